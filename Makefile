@@ -1,0 +1,30 @@
+# Two commands set up everything on a fresh Debian machine:
+#   make run    install what is missing, build, start the program
+#   make test   install what is missing, build, run every test
+BUILD ?= build
+JOBS ?= $(shell nproc)
+
+.PHONY: all deps configure build test test-slow run bench clean
+
+all: build
+
+deps:
+	@bash scripts/install-deps.sh
+
+configure: deps
+	@cmake --preset default -B $(BUILD) >/dev/null
+
+build: configure
+	@cmake --build $(BUILD) -j $(JOBS)
+
+test: build
+	@ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS) -LE slow
+
+test-slow: build
+	@ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS) -L slow
+
+run: build
+	@./$(BUILD)/src/corvanel-cli --help
+
+clean:
+	@rm -rf $(BUILD)

@@ -1,0 +1,100 @@
+#pragma once
+// TChessboard: the position record of the search.
+//
+// One record per ply lives in the ply stack of the thread's TSearchData; a move
+// is tried by copying the parent record whole into the slot numbered by the
+// parent's m_nMoves and changing the copy, so nothing is ever unmade. Besides
+// the squares the record carries everything a node needs without looking at
+// other structures: the parent link, plies left, the special-heuristics word,
+// flag words, king squares and check state, figure counts and short lists of
+// the white figures. These derived members are rebuilt from the squares by the
+// recalculation and kept exact by every move maker.
+//
+// Copying: assignment is the plain ply copy (it shares the search data); the
+// copy constructor gives the copy its own clone of the search data.
+//
+// The member functions are many and belong to many areas of the engine; each
+// area declares its members in a fragment beside its sources, included below
+// inside the class body.
+
+#include <cstdint>
+
+#include "board/figures.h"
+#include "board/move.h"
+
+class TProblem;
+class TSearchData;
+
+using TSpecialHeuristics = uint32_t;
+
+// A king square kept as a file and a rank; -1, -1 when there is no king.
+struct TKingSquare {
+  int8_t m_File;
+  int8_t m_Rank;
+  int Square() const { return m_File + 8 * m_Rank; }
+  bool IsOnBoard() const { return m_File >= 0; }
+};
+
+// Results of the move makers. MM_DEFENDS (the byte 255) comes only from the
+// search form of the black move maker: the move was made and White can no
+// longer force mate, so the node's other replies need not be examined.
+constexpr uint8_t MM_NOTMADE = 0;
+constexpr uint8_t MM_MADE = 1;
+constexpr uint8_t MM_DEFENDS = 255;
+
+// Checker codes (m_WhiteKingChecker, m_BlackKingChecker): the square of the
+// single attacker, CHECKER_DOUBLE for two or more, CHECKER_NONE for none.
+constexpr uint8_t CHECKER_DOUBLE = 64;
+constexpr uint8_t CHECKER_NONE = 255;
+
+// Bits of m_wFlags2 that the record code itself reads or writes.
+constexpr uint16_t F2_PROMOTED_BLACK_FIGURES = 0x0003;
+constexpr uint16_t F2_PASS_ROOT_MARK = 0x0004;
+constexpr uint16_t F2_BLACK_KING_EDGE_DISTANCE = 0x0018;
+constexpr int F2_BLACK_KING_EDGE_DISTANCE_SHIFT = 3;
+
+class TChessboard {
+ public:
+  // Members in the order of the record; their sizes are part of its layout.
+  TFigureCode m_Board[64];
+  TProblem* m_pProblem;
+  uint8_t m_aDLFUSquares[8];  // squares SH_DONTLETFIGUREUNBLOCK keeps blocked; 0xFF free
+  TChessboard* m_pParent;     // the position before m_LastMove; null at a root
+  TSearchData* m_pSearchData;
+  TMove m_LastMove;
+  uint16_t m_nMoves;      // plies left; odd: White to move, even: Black to move
+  uint16_t m_nRootMoves;  // plies at the root of the current search
+  TSpecialHeuristics m_SpecialHeuristics;
+  uint32_t m_HeurParams;  // key of the heuristic parameters in force
+  uint16_t m_wFlags;      // position-class flags
+  uint16_t m_wFlags2;     // second flag word; bits 3-4 black king's edge distance
+  uint8_t m_OneColorPlayMode : 2;
+  uint8_t m_nWhiteFiguresCaptured : 2;  // white figures taken by Black on this line, 0..3
+  uint8_t m_nBlackFiguresCaptured : 2;  // black figures taken by White on this line, 0..3
+  uint8_t m_UnusedBits : 2;
+  uint8_t m_nPass;  // 1 while special heuristics may prune, 2 in the exact pass
+  TKingSquare m_WhiteKing;
+  TKingSquare m_BlackKing;
+  uint8_t m_WhiteKingChecker;
+  uint8_t m_BlackKingChecker;
+  uint8_t m_aFigureCounts[FC_COUNT];
+  TSquare m_aWhiteRooks[2];
+  TSquare m_aWhiteBishops[2];
+  TSquare m_aWhiteKnights[2];
+  TSquare m_WhiteQueen;
+  uint8_t m_bFigureListsValid;  // 1 while the four lists above hold every such white figure
+
+  // A free-standing empty position; with bWithSearchData it owns a new search
+  // data record whose owner is this position.
+  explicit TChessboard(bool bWithSearchData = false);
+  // Copies every member and gives the copy its own clone of the search data.
+  TChessboard(const TChessboard& source);
+  // The plain ply copy: every member, the search data shared.
+  TChessboard& operator=(const TChessboard&) = default;
+  ~TChessboard() = default;
+
+  // Frees the search data this position owns.
+  void DeleteSearchData();
+
+  // Member functions by area.
+};
