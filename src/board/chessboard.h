@@ -97,4 +97,5 @@ class TChessboard {
   void DeleteSearchData();
 
   // Member functions by area.
+#include "registers/register_hash.members.inc"
 };
