@@ -18,9 +18,12 @@
 // inside the class body.
 
 #include <cstdint>
+#include <string>
+#include <string_view>
 
 #include "board/figures.h"
 #include "board/move.h"
+#include "board/move_text.h"
 
 class TProblem;
 class TSearchData;
@@ -97,4 +100,8 @@ class TChessboard {
   void DeleteSearchData();
 
   // Member functions by area.
+#include "board/fen.members.inc"
+#include "board/line_rights.members.inc"
+#include "board/move_text.members.inc"
+#include "board/placement.members.inc"
 };
