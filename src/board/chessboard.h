@@ -21,14 +21,19 @@
 #include <string>
 #include <string_view>
 
+#include "board/attacker_switches.h"
 #include "board/figures.h"
 #include "board/move.h"
 #include "board/move_text.h"
+#include "board/position_flags.h"
+#include "board/special_heuristics.h"
 
 class TProblem;
 class TSearchData;
 
-using TSpecialHeuristics = uint32_t;
+// Material code of a position for the precalculated endgame data: one 4-bit
+// digit per figure, shifted left by one bit.
+using TPositionTypeCode = uint64_t;
 
 // A king square kept as a file and a rank; -1, -1 when there is no king.
 struct TKingSquare {
@@ -49,12 +54,6 @@ constexpr uint8_t MM_DEFENDS = 255;
 // single attacker, CHECKER_DOUBLE for two or more, CHECKER_NONE for none.
 constexpr uint8_t CHECKER_DOUBLE = 64;
 constexpr uint8_t CHECKER_NONE = 255;
-
-// Bits of m_wFlags2 that the record code itself reads or writes.
-constexpr uint16_t F2_PROMOTED_BLACK_FIGURES = 0x0003;
-constexpr uint16_t F2_PASS_ROOT_MARK = 0x0004;
-constexpr uint16_t F2_BLACK_KING_EDGE_DISTANCE = 0x0018;
-constexpr int F2_BLACK_KING_EDGE_DISTANCE_SHIFT = 3;
 
 class TChessboard {
  public:
@@ -104,4 +103,7 @@ class TChessboard {
 #include "board/line_rights.members.inc"
 #include "board/move_text.members.inc"
 #include "board/placement.members.inc"
+#include "board/recalculation.members.inc"
+#include "chess/checkers.members.inc"
+#include "chess/figure_list_repair.members.inc"
 };
