@@ -106,4 +106,5 @@ class TChessboard {
 #include "board/recalculation.members.inc"
 #include "chess/checkers.members.inc"
 #include "chess/figure_list_repair.members.inc"
+#include "registers/register_hash.members.inc"
 };
