@@ -107,4 +107,6 @@ class TChessboard {
 #include "chess/checkers.members.inc"
 #include "chess/figure_list_repair.members.inc"
 #include "registers/register_hash.members.inc"
+#include "search/heur_params.members.inc"
+#include "search/node_analysis.members.inc"
 };
