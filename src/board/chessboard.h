@@ -18,10 +18,13 @@
 // inside the class body.
 
 #include <cstdint>
+#include <string>
+#include <string_view>
 
 #include "board/attacker_switches.h"
 #include "board/figures.h"
 #include "board/move.h"
+#include "board/move_text.h"
 #include "board/position_flags.h"
 #include "board/special_heuristics.h"
 
@@ -96,8 +99,14 @@ class TChessboard {
   void DeleteSearchData();
 
   // Member functions by area.
+#include "board/fen.members.inc"
+#include "board/line_rights.members.inc"
+#include "board/move_text.members.inc"
+#include "board/placement.members.inc"
 #include "board/recalculation.members.inc"
 #include "chess/checkers.members.inc"
 #include "chess/figure_list_repair.members.inc"
 #include "registers/register_hash.members.inc"
+#include "search/heur_params.members.inc"
+#include "search/node_analysis.members.inc"
 };

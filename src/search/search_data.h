@@ -11,6 +11,7 @@
 #include <memory>
 
 #include "board/chessboard.h"
+#include "board/setup_history.h"
 
 constexpr int PLY_STACK_SIZE = 600;
 
@@ -24,6 +25,7 @@ class TSearchData {
   TSquare m_aBlackCaptureSquares[4];
   TFigureCode m_aWhiteCapturedFigures[4];
   TSquare m_aWhiteCaptureSquares[4];
+  TSetupHistory m_SetupHistory;  // the made-up line above a position set up from FEN
 
   // Allocates a zeroed ply stack; both owner links point at the owner.
   // Throws std::bad_alloc when memory runs out.
