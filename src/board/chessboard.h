@@ -109,4 +109,6 @@ class TChessboard {
 #include "registers/register_hash.members.inc"
 #include "search/heur_params.members.inc"
 #include "search/node_analysis.members.inc"
+#include "search/stop_claim.members.inc"
+#include "search/worker_ids.members.inc"
 };
