@@ -97,6 +97,15 @@ class TChessboard {
 
   // Member functions by area.
 #include "board/recalculation.members.inc"
+#include "board/movegen.members.inc"
+#include "board/legality.members.inc"
+#include "board/attacks.members.inc"
+#include "board/lines.members.inc"
 #include "chess/checkers.members.inc"
+#include "chess/black_line_moves.members.inc"
 #include "chess/figure_list_repair.members.inc"
+#include "chess/castling_path.members.inc"
+#include "chess/en_passant_exposure.members.inc"
+#include "chess/pawn_check_evasions.members.inc"
+#include "search/heur_params.members.inc"
 };
