@@ -132,8 +132,8 @@ void TSearchData::ResetSearchState(bool keepOwner) {
   ClearMoveSquares(m_nCurrentRootMove);
   m_bFFMAddNeighbourCaptures = 1;
   m_chVerifyHeuristics = -1;
-  m_bFFMPreliminary = 0;
-  m_nHeuristicsAfterPreliminary = 0;
+  m_bAllowExtEdgeSwitch = 0;
+  m_SavedSpecialHeuristics = 0;
   m_bPromotedMoveStrict = 0;
   m_nHeuristicsOfPass = 0;
   m_nScreenDefencesNesting = m_nScreenNesting = m_nNodeAnalysisNesting = 0;

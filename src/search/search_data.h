@@ -200,8 +200,13 @@ struct TSearchState {
   TSquare m_aSingleQueenMateSquares[4] = {NO_SQUARE, 0, 0, 0};  // 255 ends the list
   uint8_t m_nSingleQueenTargetIndex = 0;
   int8_t m_chSingleQueenChooseTargets = -1;
-  TSquareList64 m_SingleQueenMateFigureSquares{};
-  TSquareList64 m_SingleQueenMateBlackPawnSquares{};
+  // Squares of the figures the special-heuristics selection treats as fixed
+  // (white figures other than queens, black officers other than the king,
+  // black pawns blocked by listed figures), and the black pawns among them
+  // that pass its further tests. Under SH_SINGLEQUEENMATE the white king does
+  // not step off one of them.
+  TSquareList64 m_aFigureSquares{};
+  TSquareList64 m_aPawnSquares{};
   TSquare m_sqMainDiagonalFigure = NO_SQUARE;
   uint8_t m_nFFMLevel = 2;  // FFMLevel 0 to 9; the root dispatchers switch on it
   uint8_t m_nFFMStartLevel = 0;
@@ -211,6 +216,8 @@ struct TSearchState {
   int8_t m_chVerifyHeuristics = -1;  // VerifyHeuristics: 1 yes, 0 no, -1 partially
   uint8_t m_bFFMCycleTwice = 0;
   uint8_t m_nFFMCustomRelaxCount = 0;
+  uint8_t m_bAllowExtEdgeSwitch = 0;                // SH_FINDFORCEDMATE may switch to the extended edge
+  TSpecialHeuristics m_SavedSpecialHeuristics = 0;  // the word saved by that switch
   uint8_t m_bFFMPreliminary = 0;
   uint32_t m_nHeuristicsAfterPreliminary = 0;
   uint8_t m_bPromotedMoveStrict = 0;
