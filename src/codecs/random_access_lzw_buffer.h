@@ -58,6 +58,8 @@ class CRandomAccessLZWBuffer final : public CRandomAccessPackedBufferBase {
   using TWholeLock = std::conditional_t<U == 1, std::mutex, TNoLock>;
 
  public:
+  using TValue = T;
+
   // A shared buffer is told which initial dictionary its data were packed
   // with (bit 63 of the file's first field); a packer's always uses the plain one.
   explicit CRandomAccessLZWBuffer(bool plainDictionary)
