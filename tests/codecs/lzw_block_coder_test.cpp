@@ -145,7 +145,7 @@ TEST(LZWBlockCoder, EncoderFailsWithoutRoomOrForValuesWithoutAString) {
   TCoder<uint8_t, 2048> bytes(true);
   EXPECT_EQ(EncodeLZWBlock(*bytes.work, *bytes.initial, out.data(), 4, block.data(), 3), 4u);
   std::fill(out.begin(), out.end(), 0);
-  EXPECT_EQ(EncodeLZWBlock(*bytes.work, *bytes.initial, out.data(), out.size(), block.data(), 3),
+  EXPECT_EQ(EncodeLZWBlock(*bytes.work, *bytes.initial, out.data(), 3, block.data(), 3),
             0u);
 }
 

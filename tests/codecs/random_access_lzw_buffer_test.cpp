@@ -77,9 +77,11 @@ TYPED_TEST(PackedBufferTest, EveryEntryReadsBackInMemoryAndFromDisk) {
       ASSERT_TRUE(buffer.Pack(count, values.data(), true, 0, 0));
       // Every read decodes its block from the start: sample, but take in
       // both ends of every block.
-      for (uint64_t i = 0; i < count; ++i)
-        if (i % 7 == 0 || i % n < 2 || i % n == n - 1 || i == count - 1)
+      for (uint64_t i = 0; i < count; ++i) {
+        if (i % 7 == 0 || i % n < 2 || i % n == n - 1 || i == count - 1) {
           ASSERT_EQ(buffer.GetValue(i, false), values[i]) << count << " " << i;
+        }
+      }
       const TUnpackedData all = buffer.UnpackAll();
       ASSERT_EQ(all.entries, count);
       EXPECT_EQ(std::memcmp(all.data, values.data(), count * sizeof(T)), 0);
