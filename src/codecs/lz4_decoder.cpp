@@ -15,6 +15,9 @@ namespace {
 
 constexpr size_t SINGLE_BLOCK_SPARE = 32;
 constexpr size_t BLOCK_LIST_SPARE = 16;
+// No stream byte yields more than 255 output bytes (a length continuation
+// byte), so a header announcing more is damaged and allocates nothing.
+constexpr size_t MAX_EXPANSION = 255;
 
 class TStreamDecoder {
  public:
@@ -142,7 +145,8 @@ bool DecodeBlockList(const uint8_t* container, size_t containerLength, uint8_t*&
   if (containerLength < LZ4_LIST_HEADER) return false;
   const size_t total = ReadLE<uint32_t>(container + 4);
   const uint32_t blocks = ReadLE<uint32_t>(container + 12);
-  if (!ReserveOutput(output, outputLength, total + BLOCK_LIST_SPARE)) return false;
+  if (total > containerLength * MAX_EXPANSION ||
+      !ReserveOutput(output, outputLength, total + BLOCK_LIST_SPARE)) return false;
   size_t offset = LZ4_LIST_HEADER;
   size_t done = 0;
   for (uint32_t b = 0; b < blocks; ++b) {
@@ -163,7 +167,8 @@ bool DecodeSingleBlock(const uint8_t* container, size_t containerLength, uint8_t
                        size_t& outputLength) {
   if (containerLength < LZ4_BLOCK_HEADER || std::memcmp(container, "LZ4", 3) != 0) return false;
   const size_t length = AnnouncedLength(container);
-  if (!ReserveOutput(output, outputLength, length + SINGLE_BLOCK_SPARE)) return false;
+  if (length > (containerLength - LZ4_BLOCK_HEADER) * MAX_EXPANSION ||
+      !ReserveOutput(output, outputLength, length + SINGLE_BLOCK_SPARE)) return false;
   size_t produced;
   outputLength = length;
   return DecodeBlockInto(container, containerLength, output, length, produced);

@@ -47,7 +47,7 @@ class TSequenceWriter {
   void Literals(const uint8_t* literals, size_t count, uint8_t matchNibble) {
     *m_out++ = uint8_t(std::min<size_t>(count, 15) << 4 | matchNibble);
     if (count >= 15) PutRun(count - 15);
-    std::memcpy(m_out, literals, count);
+    if (count) std::memcpy(m_out, literals, count);  // an empty input has no data pointer
     m_out += count;
   }
 

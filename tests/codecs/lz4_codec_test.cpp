@@ -284,6 +284,7 @@ TEST(LZ4Decode, RejectsDamagedContainers) {
   EXPECT_TRUE(damaged([](Bytes& c) { c.resize(c.size() - 5); }));              // short
   EXPECT_TRUE(damaged([](Bytes& c) { WriteLE<uint32_t>(&c[4], 2999); }));       // too long
   EXPECT_TRUE(damaged([](Bytes& c) { WriteLE<uint32_t>(&c[4], 3001); }));       // too short
+  EXPECT_TRUE(damaged([](Bytes& c) { WriteLE<uint32_t>(&c[4], 0xFFFFFFFF); }));  // impossible
   EXPECT_TRUE(damaged([](Bytes& c) { c.push_back(0x10); c.push_back('z'); }));  // extra bytes
   // The first match reaches back before the start of the output.
   EXPECT_TRUE(DecodeFails({'L', 'Z', '4', ' ', 8, 0, 0, 0, 23, 0, 0, 0, 0, 0, 0, 0,
