@@ -3,6 +3,4 @@
 
 #include <cstdio>
 
-std::atomic<uint32_t> g_nLanguageId{1};
-
 void ShowErrorMessageBox(const std::string& text) { std::fprintf(stderr, "Error: %s\n", text.c_str()); }
