@@ -84,14 +84,17 @@ void TAggregatedTemporaryChessboardRegister::InsertIntoSubregisterByKey(uint64_t
     EmptySomeDataWhenRegisterFull(false);
   }
   if (!m_bStoreShortResults && n == 3 && !bMate) return;
+  // The count of sub-register records rises while the lock is still held,
+  // so that RemoveDoubtful never subtracts a record that is not counted yet.
   std::optional<TSubRegister::TStore> stored;
   {
     TReaderLockGuard reader(m_Lock);
-    if (TSubRegister* sub = FindSubRegister(key))
+    if (TSubRegister* sub = FindSubRegister(key)) {
       stored = sub->Store<TSubRegister::TSource::File>(n, board, bMate, nullptr, nullptr);
+      if (*stored == TSubRegister::TStore::Added) m_nSubRegisterElements.fetch_add(1);
+    }
   }
   if (!stored) stored = CreateSubRegisterAndStore(key, n, board, bMate);
-  if (*stored == TSubRegister::TStore::Added) m_nSubRegisterElements.fetch_add(1);
   if (*stored == TSubRegister::TStore::OutOfMemory && m_nMaxElements != 0) EmptySomeDataWhenRegisterFull(false);
 }
 
@@ -109,7 +112,9 @@ TAggregatedTemporaryChessboardRegister::CreateSubRegisterAndStore(uint64_t key, 
       fresh->m_bStoreShortResults = bool(m_bStoreShortResults);
       sub = std::move(fresh);
     }
-    return sub->Store<TSubRegister::TSource::File>(n, board, bMate, nullptr, nullptr);
+    const TSubRegister::TStore stored = sub->Store<TSubRegister::TSource::File>(n, board, bMate, nullptr, nullptr);
+    if (stored == TSubRegister::TStore::Added) m_nSubRegisterElements.fetch_add(1);
+    return stored;
   } catch (const std::bad_alloc&) {
     return TSubRegister::TStore::OutOfMemory;
   }
