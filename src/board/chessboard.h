@@ -115,6 +115,7 @@ class TChessboard {
 #include "chess/en_passant_exposure.members.inc"
 #include "chess/pawn_check_evasions.members.inc"
 #include "registers/register_hash.members.inc"
+#include "registers/register_probes.members.inc"
 #include "search/heur_params.members.inc"
 #include "search/node_analysis.members.inc"
 #include "search/stop_claim.members.inc"
