@@ -129,3 +129,11 @@ TEST(ChessboardRegisterQuota, FollowsTheBudgetAndThePhysicalMemory) {
 }
 
 }  // namespace
+
+TEST(MoveListText, NumberedLines) {
+  TMoveList moves;
+  moves.Add(TMove{12, 28, 0, 0});
+  moves.Add(TMove{52, 60, QUEEN, 0});
+  EXPECT_EQ(moves.ToNumberedText(true), "\n1. e2-e4\n2. e7-e8Q\n");
+  EXPECT_EQ(moves.ToNumberedText(false), "1. e2-e42. e7-e8Q");
+}
