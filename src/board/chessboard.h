@@ -27,6 +27,7 @@
 #include "board/move_text.h"
 #include "board/position_flags.h"
 #include "board/special_heuristics.h"
+#include "online/tablebase_answer.h"
 
 class TProblem;
 class TSearchData;
@@ -117,8 +118,11 @@ class TChessboard {
 #include "heuristics/special_heuristic_text.members.inc"
 #include "registers/register_hash.members.inc"
 #include "search/heur_params.members.inc"
+#include "search/current_line.members.inc"
 #include "search/node_analysis.members.inc"
 #include "search/search_log.members.inc"
+#include "search/online_query_start.members.inc"
+#include "search/start_position.members.inc"
 #include "search/stop_claim.members.inc"
 #include "search/worker_ids.members.inc"
 };
