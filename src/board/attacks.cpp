@@ -232,10 +232,8 @@ bool TChessboard::HasWhiteKingFlightSquareInCheck() {
   const int file = m_WhiteKing.m_File, rank = m_WhiteKing.m_Rank;
   const int kingSquare = MakeSquare(file, rank);
   m_Board[kingSquare] = EMPTY;
-  static constexpr int8_t kNeighbours[8][2] = {{0, -1}, {-1, -1}, {+1, -1}, {0, +1},
-                                               {-1, +1}, {+1, +1}, {-1, 0}, {+1, 0}};
   bool flight = false;
-  for (const auto& step : kNeighbours) {
+  for (const auto& step : g_abKingStepOrder) {
     int toFile = file + step[0], toRank = rank + step[1];
     if (!IsOnBoard(toFile, toRank) || IsWhite(m_Board[MakeSquare(toFile, toRank)])) continue;
     if (!IsSquareAttackedByBlack(toFile, toRank)) {

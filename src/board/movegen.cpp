@@ -1,5 +1,6 @@
 #include <initializer_list>
 
+#include "board/board_tables.h"
 #include "board/chessboard.h"
 #include "board/geometry.h"
 #include "board/move_writer.h"
@@ -11,8 +12,6 @@ constexpr int8_t kRookRays[4][2] = {{0, +1}, {0, -1}, {+1, 0}, {-1, 0}};
 constexpr int8_t kBishopRays[4][2] = {{+1, +1}, {-1, +1}, {+1, -1}, {-1, -1}};
 constexpr int8_t kKnightJumps[8][2] = {{-1, -2}, {-1, +2}, {-2, -1}, {-2, +1},
                                        {+1, -2}, {+1, +2}, {+2, -1}, {+2, +1}};
-constexpr int8_t kKingSteps[8][2] = {{0, -1}, {-1, -1}, {+1, -1}, {0, +1},
-                                     {-1, +1}, {+1, +1}, {-1, 0}, {+1, 0}};
 
 template <uint8_t Colour>
 uint8_t GenerateRays(const TFigureCode* board, int square, const int8_t (&rays)[4][2], TMove* pMoves) {
@@ -75,7 +74,7 @@ template <uint8_t Colour>
 uint8_t TChessboard::GenerateKingMovesOf(int file, int rank, TMove* pMoves) const {
   TMove* out = pMoves;
   int from = MakeSquare(file, rank);
-  for (const auto& step : kKingSteps) {
+  for (const auto& step : g_abKingStepOrder) {
     int toFile = file + step[0], toRank = rank + step[1];
     if (IsOnBoard(toFile, toRank) && !(m_Board[MakeSquare(toFile, toRank)] & Colour))
       WriteMove(out, from, MakeSquare(toFile, toRank));
@@ -101,7 +100,7 @@ template uint8_t TChessboard::GenerateKingMovesOf<BLACK>(int, int, TMove*) const
 
 uint8_t TChessboard::GenerateWhiteKingCaptures(int file, int rank, TMove* pMoves) const {
   TMove* out = pMoves;
-  for (const auto& step : kKingSteps) {
+  for (const auto& step : g_abKingStepOrder) {
     int toFile = file + step[0], toRank = rank + step[1];
     if (IsOnBoard(toFile, toRank) && IsBlack(m_Board[MakeSquare(toFile, toRank)]))
       WriteMove(out, MakeSquare(file, rank), MakeSquare(toFile, toRank));
