@@ -96,7 +96,8 @@ uint8_t TChessboard::ListAttackersOfSquare(int file, int rank, uint8_t* pAttacke
     return true;
   };
   // Lists every further figure of the side on the ray that moves that way.
-  auto listBehind = [&](int fromFile, int fromRank, int fileStep, int rankStep, bool (*movesThatWay)(uint8_t, TFigureCode)) {
+  auto listBehind = [&](int fromFile, int fromRank, int fileStep, int rankStep,
+                        bool (*movesThatWay)(uint8_t, TFigureCode)) {
     for (int f = fromFile + fileStep, r = fromRank + rankStep; IsOnBoard(f, r); f += fileStep, r += rankStep) {
       TFigureCode code = m_Board[MakeSquare(f, r)];
       if (code == EMPTY) continue;

@@ -58,16 +58,11 @@ const TChessboard& TChessboard::OwnerChessboard() const {
   return m_pSearchData && m_pSearchData->m_pOwnerChessboard ? *m_pSearchData->m_pOwnerChessboard : *this;
 }
 
-bool TChessboard::DoesMoveChainTarget(int square) const {
-  for (const TChessboard* position = this; position->m_pParent; position = position->m_pParent)
-    if (position->m_LastMove.m_To == square) return true;
-  return false;
-}
-
 bool TChessboard::HasCastlingRights(int kingSquare, int cornerSquare) const {
   const TChessboard& owner = OwnerChessboard();
   return owner.m_Board[kingSquare] == m_Board[kingSquare] && owner.m_Board[cornerSquare] == m_Board[cornerSquare] &&
-         !DoesMoveChainTarget(kingSquare) && !DoesMoveChainTarget(cornerSquare);
+         !IsTargetOfMoveChain(static_cast<TSquare>(kingSquare)) &&
+         !IsTargetOfMoveChain(static_cast<TSquare>(cornerSquare));
 }
 
 template <uint8_t Colour>

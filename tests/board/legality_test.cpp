@@ -28,10 +28,13 @@ Texts Filtered(TChessboard& board, bool white, const Texts& texts) {
   TMove moves[MAX_SIDE_MOVES];
   for (size_t i = 0; i < texts.size(); ++i) moves[i] = MakeMove(texts[i].c_str());
   auto count = static_cast<uint8_t>(texts.size());
-  return MoveTexts(moves, white ? board.FilterLegalWhiteMoves(moves, count) : board.FilterLegalBlackMoves(moves, count));
+  count = white ? board.FilterLegalWhiteMoves(moves, count) : board.FilterLegalBlackMoves(moves, count);
+  return MoveTexts(moves, count);
 }
 
-bool Contains(const Texts& texts, const char* move) { return std::find(texts.begin(), texts.end(), move) != texts.end(); }
+bool Contains(const Texts& texts, const char* move) {
+  return std::find(texts.begin(), texts.end(), move) != texts.end();
+}
 
 }  // namespace
 

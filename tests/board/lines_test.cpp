@@ -96,7 +96,8 @@ TEST(ExtendedEdgeSwitch, OnlyForFindForcedMateWhenAllowed) {
   TChessboard board(true);
   PlaceFigures(board, "Ke1 kh8");
   board.RecalculateFromSquares(true);
-  const TSpecialHeuristics word = SH_FINDFORCEDMATE | SH_KEEPKINGONTHEEDGE | SH_ASSERTBLACKKINGSURROUNDED | SH_KEYSQUARE;
+  const TSpecialHeuristics word =
+      SH_FINDFORCEDMATE | SH_KEEPKINGONTHEEDGE | SH_ASSERTBLACKKINGSURROUNDED | SH_KEYSQUARE;
   board.m_SpecialHeuristics = SH_KEEPKINGONTHEEDGE;
   board.m_pSearchData->m_bAllowExtEdgeSwitch = 1;
   EXPECT_FALSE(board.SwitchFindForcedMateToExtEdge());
