@@ -106,6 +106,7 @@ class TChessboard {
 #include "board/recalculation.members.inc"
 #include "chess/checkers.members.inc"
 #include "chess/figure_list_repair.members.inc"
+#include "chess/mirror_board.members.inc"
 #include "registers/register_hash.members.inc"
 #include "search/heur_params.members.inc"
 #include "search/node_analysis.members.inc"
