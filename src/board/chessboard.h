@@ -107,6 +107,7 @@ class TChessboard {
 #include "chess/checkers.members.inc"
 #include "chess/figure_list_repair.members.inc"
 #include "chess/mirror_board.members.inc"
+#include "problems/position_ops.members.inc"
 #include "registers/register_hash.members.inc"
 #include "search/heur_params.members.inc"
 #include "search/node_analysis.members.inc"
