@@ -54,6 +54,9 @@ uint8_t TChessboard::FindCheckersOfSquare(int file, int rank, uint8_t* pAttacker
   return code;
 }
 
+template uint8_t TChessboard::FindCheckersOfSquare<WHITE>(int, int, uint8_t*, uint64_t*) const;
+template uint8_t TChessboard::FindCheckersOfSquare<BLACK>(int, int, uint8_t*, uint64_t*) const;
+
 uint8_t TChessboard::FindWhiteCheckersOfSquare(int file, int rank, uint8_t* pAttackers, uint64_t* pCount) const {
   return FindCheckersOfSquare<WHITE>(file, rank, pAttackers, pCount);
 }

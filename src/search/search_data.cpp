@@ -47,4 +47,7 @@ void TSearchData::AssignState(const TSearchData& source) {
             m_aWhiteCapturedFigures);
   std::copy(std::begin(source.m_aWhiteCaptureSquares), std::end(source.m_aWhiteCaptureSquares),
             m_aWhiteCaptureSquares);
+  m_aFigureSquares = source.m_aFigureSquares;
+  m_bAllowExtEdgeSwitch = source.m_bAllowExtEdgeSwitch;
+  m_SavedSpecialHeuristics = source.m_SavedSpecialHeuristics;
 }

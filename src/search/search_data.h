@@ -12,6 +12,7 @@
 
 #include "board/chessboard.h"
 #include "board/setup_history.h"
+#include "board/square_sets.h"
 
 constexpr int PLY_STACK_SIZE = 600;
 
@@ -25,6 +26,11 @@ class TSearchData {
   TSquare m_aBlackCaptureSquares[4];
   TFigureCode m_aWhiteCapturedFigures[4];
   TSquare m_aWhiteCaptureSquares[4];
+  // Squares of the figures the special-heuristics selection treats as fixed;
+  // under SH_SINGLEQUEENMATE the white king does not step off one of them.
+  TSquareList64 m_aFigureSquares;
+  uint8_t m_bAllowExtEdgeSwitch = 0;              // SH_FINDFORCEDMATE may switch to the extended edge
+  TSpecialHeuristics m_SavedSpecialHeuristics = 0;  // the word saved by that switch
   TSetupHistory m_SetupHistory;  // the made-up line above a position set up from FEN
 
   // Allocates a zeroed ply stack; both owner links point at the owner.
