@@ -119,4 +119,8 @@ class TChessboard {
 #include "chess/castling_path.members.inc"
 #include "chess/en_passant_exposure.members.inc"
 #include "chess/pawn_check_evasions.members.inc"
+#include "heuristics/special_heuristic_text.members.inc"
+#include "search/search_log.members.inc"
+#include "search/stop_claim.members.inc"
+#include "search/worker_ids.members.inc"
 };

@@ -303,6 +303,8 @@ class TProblem {
   // bAskUser the note goes to standard error and the answer is true.
   bool CheckQueensAndPawnsCount(bool bAskUser) const;
 
+#include "search/problem_solving_ops.members.inc"
+
  private:
   static uint32_t PackState(uint8_t state, int16_t owner) {
     return state | (static_cast<uint32_t>(static_cast<uint16_t>(owner)) << 16);
