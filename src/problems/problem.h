@@ -261,6 +261,12 @@ class TProblem {
   // to the run's; the number of variants added.
   int ApplyPredefinedSortIndications();
 
+  // Heuristics snapshot: stores the position's special-heuristics settings
+  // unless an equal or stronger snapshot is kept; applies the kept settings
+  // to a position, true when they were applied.
+  void UpdateHeuristicsSnapshot(const TChessboard& position);
+  bool RestoreHeuristicsSnapshot(TChessboard& position);
+
   // Transforms of the start position; each rebuilds its derived members and
   // moves the solved-problems database to the new position.
   // Mirrors top to bottom with the colours exchanged.
