@@ -30,6 +30,7 @@
 
 class TProblem;
 class TSearchData;
+class TMoveList;
 
 // Material code of a position for the precalculated endgame data: one 4-bit
 // digit per figure, shifted left by one bit.
@@ -123,6 +124,7 @@ class TChessboard {
 #include "chess/pawn_check_evasions.members.inc"
 #include "heuristics/special_heuristic_text.members.inc"
 #include "search/search_log.members.inc"
+#include "search/solve_position.members.inc"
 #include "search/stop_claim.members.inc"
 #include "search/worker_ids.members.inc"
 };

@@ -41,6 +41,7 @@
 #include "registers/move_list.h"
 
 class TMultithreadedRootChessboard;
+struct TSearchState;
 struct TFoundKeyMovesSlot;
 struct TDefenceStatistics;
 
@@ -277,6 +278,10 @@ class TProblem {
   // Clockwise by 90 degrees: a1 goes to a8, a8 to h8.
   void RotatePosition90();
   bool IsStartPositionKnown() const;
+  // The special-heuristics word the engine chooses for the problem, 0 when
+  // the position cannot be prepared. With a target whose key-figure square
+  // is unset (255), a chosen SH_KEYWHITEFIGURE passes its squares on.
+  TSpecialHeuristics ComputeAutomaticSpecialHeuristics(TSearchState* keyFigureTarget) const;
   // The tags block of the bracketed problem text; "" without tags.
   std::string GetTagsText() const;
 
