@@ -31,6 +31,7 @@
 
 class TProblem;
 class TSearchData;
+class TMoveList;
 
 // Material code of a position for the precalculated endgame data: one 4-bit
 // digit per figure, shifted left by one bit.
@@ -112,6 +113,13 @@ class TChessboard {
 #include "chess/checkers.members.inc"
 #include "chess/black_line_moves.members.inc"
 #include "chess/figure_list_repair.members.inc"
+#include "chess/dlfu_squares.members.inc"
+#include "chess/mirror_board.members.inc"
+#include "chess/trace_figure.members.inc"
+#include "problems/position_ops.members.inc"
+#include "registers/register_hash.members.inc"
+#include "search/heur_params.members.inc"
+#include "search/node_analysis.members.inc"
 #include "chess/castling_path.members.inc"
 #include "chess/en_passant_exposure.members.inc"
 #include "chess/pawn_check_evasions.members.inc"
@@ -120,13 +128,11 @@ class TChessboard {
 #include "chess/moves_onto_square.members.inc"
 #include "search/known_results.members.inc"
 #include "search/last_target_mate.members.inc"
-#include "registers/register_hash.members.inc"
-#include "search/heur_params.members.inc"
 #include "search/current_line.members.inc"
-#include "search/node_analysis.members.inc"
 #include "search/search_log.members.inc"
 #include "search/online_query_start.members.inc"
 #include "search/start_position.members.inc"
+#include "search/solve_position.members.inc"
 #include "search/stop_claim.members.inc"
 #include "search/worker_ids.members.inc"
 };
