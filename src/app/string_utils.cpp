@@ -28,9 +28,8 @@ std::string LetterCaseToAlphanum5(std::string_view text) {
   std::vector<uint8_t> bits(text.size() / 8 + 1, 0);
   int count = 0;
   for (char c : text) {
-    bool upper = c >= 'A' && c <= 'Z';
-    if (!upper && !(c >= 'a' && c <= 'z')) continue;
-    if (upper) bits[count / 8] |= static_cast<uint8_t>(1 << (count % 8));
+    if (!IsAsciiLetter(c)) continue;
+    if (IsAsciiUpper(c)) bits[count / 8] |= static_cast<uint8_t>(1 << (count % 8));
     ++count;
   }
   return ToAlphanum5(bits.data(), count);

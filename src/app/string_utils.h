@@ -5,6 +5,13 @@
 #include <string>
 #include <string_view>
 
+// Character classes of plain ASCII text, whatever the locale: texts of files,
+// the clipboard and the user are UTF-8, whose other bytes are none of these.
+constexpr bool IsAsciiDigit(char c) { return c >= '0' && c <= '9'; }
+constexpr bool IsAsciiLower(char c) { return c >= 'a' && c <= 'z'; }
+constexpr bool IsAsciiUpper(char c) { return c >= 'A' && c <= 'Z'; }
+constexpr bool IsAsciiLetter(char c) { return IsAsciiLower(c) || IsAsciiUpper(c); }
+
 // A copy without leading and trailing blanks (only the space character); a
 // text of blanks gives "".
 std::string TrimBlanks(std::string_view text);

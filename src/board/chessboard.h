@@ -27,9 +27,11 @@
 #include "board/move_text.h"
 #include "board/position_flags.h"
 #include "board/special_heuristics.h"
+#include "online/tablebase_answer.h"
 
 class TProblem;
 class TSearchData;
+class TMoveList;
 
 // Material code of a position for the precalculated endgame data: one 4-bit
 // digit per figure, shifted left by one bit.
@@ -111,13 +113,27 @@ class TChessboard {
 #include "chess/checkers.members.inc"
 #include "chess/black_line_moves.members.inc"
 #include "chess/figure_list_repair.members.inc"
-#include "chess/castling_path.members.inc"
-#include "chess/en_passant_exposure.members.inc"
-#include "chess/pawn_check_evasions.members.inc"
+#include "chess/dlfu_squares.members.inc"
+#include "chess/mirror_board.members.inc"
+#include "chess/trace_figure.members.inc"
+#include "problems/position_ops.members.inc"
 #include "registers/register_hash.members.inc"
 #include "registers/register_probes.members.inc"
 #include "search/heur_params.members.inc"
 #include "search/node_analysis.members.inc"
+#include "chess/castling_path.members.inc"
+#include "chess/en_passant_exposure.members.inc"
+#include "chess/pawn_check_evasions.members.inc"
+#include "heuristics/special_heuristic_text.members.inc"
+#include "board/make_white_move.members.inc"
+#include "chess/moves_onto_square.members.inc"
+#include "search/known_results.members.inc"
+#include "search/last_target_mate.members.inc"
+#include "search/current_line.members.inc"
+#include "search/search_log.members.inc"
+#include "search/online_query_start.members.inc"
+#include "search/start_position.members.inc"
+#include "search/solve_position.members.inc"
 #include "search/stop_claim.members.inc"
 #include "search/worker_ids.members.inc"
 };

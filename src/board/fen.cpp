@@ -14,10 +14,6 @@
 
 namespace {
 
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-bool IsLower(char c) { return c >= 'a' && c <= 'z'; }
-bool IsLetter(char c) { return IsLower(c) || (c >= 'A' && c <= 'Z'); }
-
 std::vector<std::string_view> SplitAtBlanks(std::string_view text) {
   std::vector<std::string_view> fields;
   size_t start = 0;
@@ -39,10 +35,10 @@ bool IsPlacementShaped(std::string_view placement) {
     if (c == '/') {
       if (squares != 8 || ++ranks > 8) return false;
       squares = 0;
-    } else if (IsDigit(c)) {
+    } else if (IsAsciiDigit(c)) {
       if (c == '0' || c == '9') return false;
       squares += c - '0';
-    } else if (IsLetter(c)) {
+    } else if (IsAsciiLetter(c)) {
       ++squares;
     } else {
       return false;
@@ -62,10 +58,10 @@ bool ReadPlacement(std::string_view placement, TFigureCode* squares) {
     if (c == '/') {
       --rank;
       file = 0;
-    } else if (IsDigit(c)) {
+    } else if (IsAsciiDigit(c)) {
       for (int run = c - '0'; run > 0; --run) squares[MakeSquare(file++, rank)] = EMPTY;
     } else {
-      squares[MakeSquare(file++, rank)] = FigureLetterToKind(c) | (IsLower(c) ? BLACK : WHITE);
+      squares[MakeSquare(file++, rank)] = FigureLetterToKind(c) | (IsAsciiLower(c) ? BLACK : WHITE);
     }
   }
   return true;

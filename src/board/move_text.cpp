@@ -1,7 +1,5 @@
 #include "board/move_text.h"
 
-#include <cctype>
-
 #include "app/string_utils.h"
 #include "board/chess_exception.h"
 #include "board/chessboard.h"
@@ -28,12 +26,10 @@ char* WriteSquare(char* out, TSquare square) {
   return out;
 }
 
-bool IsLetter(char c) { return std::isalpha(static_cast<unsigned char>(c)); }
-
 // A square from a file letter (either case) and a rank digit; NO_SQUARE when
 // either lies off the board.
 TSquare ReadSquare(char fileLetter, char rankDigit) {
-  int file = std::toupper(static_cast<unsigned char>(fileLetter)) - 'A';
+  int file = IsAsciiLower(fileLetter) ? fileLetter - 'a' : fileLetter - 'A';
   int rank = rankDigit - '1';
   return IsOnBoard(file, rank) ? static_cast<TSquare>(MakeSquare(file, rank)) : NO_SQUARE;
 }
@@ -71,13 +67,13 @@ TMove String2Move(std::string_view text, bool bWhite) {
 
   uint8_t promotion = 0;
   size_t length = move.size();
-  if (length > 0 && IsLetter(move[length - 1])) promotion = FigureLetterToKind(move[--length]);
+  if (length > 0 && IsAsciiLetter(move[length - 1])) promotion = FigureLetterToKind(move[--length]);
   if (length != 5 && length != 6) throw ChessException("Improper string length");
   // Six characters: a figure letter leads; the figure is taken from the board.
   const char* squares = move.data() + (length - 5);
   // The separator in the middle is not checked: '-', ':' and 'x' all occur.
-  if (!IsLetter(squares[0]) || !std::isdigit(static_cast<unsigned char>(squares[1])) || !IsLetter(squares[3]) ||
-      !std::isdigit(static_cast<unsigned char>(squares[4])))
+  if (!IsAsciiLetter(squares[0]) || !IsAsciiDigit(squares[1]) || !IsAsciiLetter(squares[3]) ||
+      !IsAsciiDigit(squares[4]))
     throw ChessException("Improper full description of move");
   TSquare from = ReadSquare(squares[0], squares[1]);
   TSquare to = ReadSquare(squares[3], squares[4]);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 
+#include "app/string_utils.h"
 #include "board/chessboard.h"
 #include "board/figure_letters.h"
 
@@ -112,7 +113,7 @@ size_t DecodePlacementRank(std::string_view placement, size_t index, TFigureCode
   for (; index < placement.size() && placement[index] != '/'; ++index) {
     if (filled >= 8) continue;
     const char c = placement[index];
-    if (c >= '0' && c <= '9') filled = std::min(8, filled + (c - '0'));
+    if (IsAsciiDigit(c)) filled = std::min(8, filled + (c - '0'));
     else codes[filled++] = g_abLetterToFigure[static_cast<uint8_t>(c)];
   }
   return index < placement.size() ? index + 1 : index;
@@ -161,7 +162,7 @@ bool IsFenPlacementPlausible(std::string_view text) {
       ++slashes;
     } else if (c >= '1' && c <= '9') {
       squares += c - '0';
-    } else if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z')) {
+    } else if (IsAsciiLetter(c)) {
       ++squares;
       whiteKings += c == 'K';
       blackKings += c == 'k';

@@ -4,12 +4,13 @@
 #include <exception>
 #include <regex>
 
+#include "app/string_utils.h"
 #include "board/fen.h"
 
 namespace {
 
 bool IsAllDigits(std::string_view text) {
-  return !text.empty() && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+  return !text.empty() && std::all_of(text.begin(), text.end(), IsAsciiDigit);
 }
 
 std::string_view LastWord(std::string_view text) {

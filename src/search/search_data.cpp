@@ -35,7 +35,7 @@ TSearchData::TSearchData(TChessboard* root) : m_pPlyStack(AllocatePlyStack(this)
 
 TSearchData::~TSearchData() {
   ReplaceDisplayedSearchData(this, nullptr);
-  if (m_pLogFile && m_bLogFileOpenedHere && m_bChained == 0) std::fclose(m_pLogFile);
+  if (m_bChained == 0) CloseLogFile();
   delete[] m_pPlyStack;
 }
 

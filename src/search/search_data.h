@@ -296,4 +296,10 @@ class TSearchData : public TSearchState {
   void AssignState(const TSearchState& state) { static_cast<TSearchState&>(*this) = state; }
   // A copy of the state part with the per-ply move lists cleared.
   TSearchState CopyConstructState() const;
+
+  // Opens the search log file for the thread's worker id unless it is open
+  // already: a clone's first line moves it from its parent's file to its own.
+  void MovesLogger();
+  // Closes the log file if this record opened it, and forgets it.
+  void CloseLogFile();
 };
