@@ -18,14 +18,24 @@
 // inside the class body.
 
 #include <cstdint>
+#include <string>
+#include <string_view>
 
+#include "board/attacker_switches.h"
 #include "board/figures.h"
 #include "board/move.h"
+#include "board/move_text.h"
+#include "board/position_flags.h"
+#include "board/special_heuristics.h"
+#include "online/tablebase_answer.h"
 
 class TProblem;
 class TSearchData;
+class TMoveList;
 
-using TSpecialHeuristics = uint32_t;
+// Material code of a position for the precalculated endgame data: one 4-bit
+// digit per figure, shifted left by one bit.
+using TPositionTypeCode = uint64_t;
 
 // A king square kept as a file and a rank; -1, -1 when there is no king.
 struct TKingSquare {
@@ -46,12 +56,6 @@ constexpr uint8_t MM_DEFENDS = 255;
 // single attacker, CHECKER_DOUBLE for two or more, CHECKER_NONE for none.
 constexpr uint8_t CHECKER_DOUBLE = 64;
 constexpr uint8_t CHECKER_NONE = 255;
-
-// Bits of m_wFlags2 that the record code itself reads or writes.
-constexpr uint16_t F2_PROMOTED_BLACK_FIGURES = 0x0003;
-constexpr uint16_t F2_PASS_ROOT_MARK = 0x0004;
-constexpr uint16_t F2_BLACK_KING_EDGE_DISTANCE = 0x0018;
-constexpr int F2_BLACK_KING_EDGE_DISTANCE_SHIFT = 3;
 
 class TChessboard {
  public:
@@ -97,4 +101,38 @@ class TChessboard {
   void DeleteSearchData();
 
   // Member functions by area.
+#include "board/fen.members.inc"
+#include "board/line_rights.members.inc"
+#include "board/move_text.members.inc"
+#include "board/placement.members.inc"
+#include "board/recalculation.members.inc"
+#include "board/movegen.members.inc"
+#include "board/legality.members.inc"
+#include "board/attacks.members.inc"
+#include "board/lines.members.inc"
+#include "chess/checkers.members.inc"
+#include "chess/black_line_moves.members.inc"
+#include "chess/figure_list_repair.members.inc"
+#include "chess/dlfu_squares.members.inc"
+#include "chess/mirror_board.members.inc"
+#include "chess/trace_figure.members.inc"
+#include "problems/position_ops.members.inc"
+#include "registers/register_hash.members.inc"
+#include "search/heur_params.members.inc"
+#include "search/node_analysis.members.inc"
+#include "chess/castling_path.members.inc"
+#include "chess/en_passant_exposure.members.inc"
+#include "chess/pawn_check_evasions.members.inc"
+#include "heuristics/special_heuristic_text.members.inc"
+#include "board/make_white_move.members.inc"
+#include "chess/moves_onto_square.members.inc"
+#include "search/known_results.members.inc"
+#include "search/last_target_mate.members.inc"
+#include "search/current_line.members.inc"
+#include "search/search_log.members.inc"
+#include "search/online_query_start.members.inc"
+#include "search/start_position.members.inc"
+#include "search/solve_position.members.inc"
+#include "search/stop_claim.members.inc"
+#include "search/worker_ids.members.inc"
 };

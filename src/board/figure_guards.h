@@ -1,0 +1,43 @@
+#pragma once
+// Scope guards that change a position in place for a test and put it back,
+// keeping the counts, white figure lists and king squares exact meanwhile.
+// Nested guards end in the reverse order of their construction.
+
+#include "board/chessboard.h"
+
+// Takes the figure off one square for the lifetime of the guard. King squares
+// are kept while a king is lifted.
+class TLiftedFigure {
+ public:
+  TLiftedFigure(TChessboard& position, TSquare square);
+  ~TLiftedFigure();
+  TLiftedFigure(const TLiftedFigure&) = delete;
+  TLiftedFigure& operator=(const TLiftedFigure&) = delete;
+
+ private:
+  TChessboard& m_Position;
+  TSquare m_Square;
+  TFigureCode m_Figure;
+};
+
+// Plays a move on the squares, counts, lists and king squares only (no last
+// move, plies, checker codes, castling rook or en passant; a king's edge
+// distance is not updated) and takes it back when the guard ends. A pawn
+// reaching its last rank becomes the given kind of its colour, a queen when
+// the kind is 0.
+class TTrialMove {
+ public:
+  TTrialMove(TChessboard& position, TSquare from, TSquare to, uint8_t promotedKind);
+  ~TTrialMove();
+  TTrialMove(const TTrialMove&) = delete;
+  TTrialMove& operator=(const TTrialMove&) = delete;
+
+ private:
+  TChessboard& m_Position;
+  TSquare m_From;
+  TSquare m_To;
+  TFigureCode m_Moving;
+  TFigureCode m_Captured;
+  TFigureCode m_Placed;
+  uint8_t m_bListsWereValid;
+};

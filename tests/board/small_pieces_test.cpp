@@ -1,0 +1,149 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+#include "board/chess_exception.h"
+#include "board/lang_text.h"
+#include "board/lock_guards.h"
+#include "board/move.h"
+#include "board/square_sets.h"
+#include "platform/critical_section.h"
+#include "position_support.h"
+
+namespace {
+
+// A lockable that counts what the guard does to it.
+struct TCountingSection {
+  int locks = 0, unlocks = 0;
+  void lock() { ++locks; }
+  void unlock() { ++unlocks; }
+  bool try_lock() { return ++locks; }
+};
+
+TSquareSet SetOf(std::initializer_list<const char*> squares) {
+  TSquareSet set;
+  for (const char* square : squares) set.AddUnique(static_cast<TSquare>(SquareOf(square)));
+  return set;
+}
+
+}  // namespace
+
+TEST(ChessException, CarriesItsMessage) {
+  try {
+    throw ChessException("Illegal number of kings.");
+  } catch (const std::exception& error) {
+    EXPECT_STREQ(error.what(), "Illegal number of kings.");
+    ChessException copy = dynamic_cast<const ChessException&>(error);
+    EXPECT_EQ(copy.Message(), "Illegal number of kings.");
+  }
+}
+
+TEST(CriticalSectionGuard, LeavesOnceAndOnlyWhatItEntered) {
+  TCountingSection section;
+  { TCriticalSectionGuard guard(section, false); }
+  EXPECT_EQ(section.unlocks, 0);
+  {
+    TCriticalSectionGuard guard(section, true);
+    guard.Leave();
+    EXPECT_EQ(section.unlocks, 1);
+  }
+  EXPECT_EQ(section.unlocks, 1);
+  {
+    TCriticalSectionGuard guard(section, true);
+    guard.LeaveNow();
+  }
+  EXPECT_EQ(section.locks, 2);
+  EXPECT_EQ(section.unlocks, 2);
+}
+
+TEST(CriticalSectionGuard, HoldsAPlatformCriticalSection) {
+  TCriticalSection section(2000);
+  auto enterableFromAnotherThread = [&] {
+    bool entered = false;
+    std::thread([&] {
+      entered = section.TryEnter();
+      if (entered) section.Leave();
+    }).join();
+    return entered;
+  };
+  {
+    TCriticalSectionGuard guard(section, true);
+    EXPECT_FALSE(enterableFromAnotherThread());
+  }
+  EXPECT_TRUE(enterableFromAnotherThread());
+}
+
+TEST(GlobalSpinLock, ExcludesOtherHolders) {
+  int shared = 0;
+  auto work = [&] {
+    for (int i = 0; i < 2000; ++i) {
+      TGlobalSpinLockGuard guard;
+      AcquireGlobalSpinLock(guard);
+      shared = shared + 1;
+    }
+  };
+  std::vector<std::thread> threads;
+  for (int i = 0; i < 4; ++i) threads.emplace_back(work);
+  for (auto& thread : threads) thread.join();
+  EXPECT_EQ(shared, 8000);
+  EXPECT_EQ(g_nGlobalSpinCounter.load(), 0);
+}
+
+TEST(SquareSet, AddUniqueEqualsAndMerge) {
+  TSquareSet set = SetOf({"a1", "b2"});
+  TSquare* entry = set.AddUnique(static_cast<TSquare>(SquareOf("a1")));
+  EXPECT_EQ(entry, &set.m_aSquares[0]);
+  EXPECT_EQ(set.m_nCount, 2);
+  EXPECT_TRUE(set.Equals(SetOf({"b2", "a1"})));
+  EXPECT_FALSE(SetOf({"a1"}).Equals(set));
+  EXPECT_TRUE(TSquareSet{}.Equals(TSquareSet{}));
+
+  TSquareSet merged = SetOf({"c3"});
+  merged.Merge(SetOf({"b2", "c3", "d4"}));
+  EXPECT_EQ(merged.m_nCount, 3);
+  EXPECT_EQ(merged.m_aSquares[1], SquareOf("b2"));
+  EXPECT_EQ(merged.m_aSquares[2], SquareOf("d4"));
+  merged.Clear();
+  EXPECT_FALSE(merged.Contains(static_cast<TSquare>(SquareOf("c3"))));
+}
+
+TEST(SquareSet, FullSetRefusesNewSquares) {
+  TSquareSet set;
+  for (int square = 0; square < TSquareSet::CAPACITY; ++square) ASSERT_NE(set.AddUnique(square), nullptr);
+  EXPECT_EQ(set.AddUnique(40), nullptr);
+  EXPECT_NE(set.AddUnique(3), nullptr);
+  EXPECT_EQ(set.m_nCount, TSquareSet::CAPACITY);
+
+  TSquareList64 list;
+  for (int square = 0; square < 64; ++square) list.AddUnique(static_cast<TSquare>(square));
+  EXPECT_EQ(list.m_nCount, 64);
+  EXPECT_TRUE(list.Contains(63));
+}
+
+TEST(SelectLangText, PicksByLanguageWithEnglishAsDefault) {
+  int32_t saved = g_nLanguageId;
+  for (auto [language, expected] : {std::pair{0, "pl"}, {1, "en"}, {2, "uk"}, {5, "en"}}) {
+    g_nLanguageId = language;
+    EXPECT_STREQ(SelectLangText("pl", "en", "uk"), expected);
+  }
+  g_nLanguageId = saved;
+}
+
+TEST(MoveOrder, ComparatorsOrderByUnsignedAndSignedScore) {
+  TMove moves[] = {{0, 1, 0, -1}, {0, 2, 0, 127}, {0, 3, 0, 5}, {0, 4, 0, -128}};
+  std::qsort(moves, 4, sizeof(TMove), CompareMovesByScore);
+  EXPECT_EQ(moves[0].m_Priority, 5);
+  EXPECT_EQ(moves[1].m_Priority, 127);
+  EXPECT_EQ(moves[2].m_Priority, -128);
+  EXPECT_EQ(moves[3].m_Priority, -1);
+  std::qsort(moves, 4, sizeof(TMove), CompareMovesBySignedScore);
+  EXPECT_EQ(moves[0].m_Priority, -128);
+  EXPECT_EQ(moves[1].m_Priority, -1);
+  EXPECT_EQ(moves[3].m_Priority, 127);
+  EXPECT_TRUE(MoveScoreLess(moves[1], moves[2]));
+  EXPECT_FALSE(MoveScoreLess(moves[2], moves[2]));
+}
