@@ -9,9 +9,9 @@
 #include <random>
 #include <vector>
 
-#include "codecs/encoder_cores.h"
 #include "codecs/lz4_codec.h"
 #include "codecs/random_access_lzw_buffer.h"
+#include "platform/system_info.h"
 
 namespace {
 
@@ -62,7 +62,7 @@ BENCHMARK(LZ4EncodeBlock)->ArgsProduct({{0, 1}, {0, 1}})->ArgNames({"text", "ext
 
 void LZ4EncodeBlockList(benchmark::State& state) {
   const auto& data = Data(int(state.range(0)));
-  const uint64_t cores = EncoderCoreCount();
+  const uint64_t cores = GetProcessorCount(false, true);
   const uint64_t threads = state.range(1) ? uint64_t(state.range(1)) : cores;
   for (auto _ : state) {
     uint8_t* out = nullptr;

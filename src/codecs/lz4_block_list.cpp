@@ -1,4 +1,4 @@
-// The parallel LZ4 encoder: the input is cut into one block per core, the
+// The parallel LZ4 encoder: the input is cut into one block per physical core, the
 // blocks are encoded as standard single-block containers at the same time,
 // and the block-list container gathers them in input order.
 
@@ -10,10 +10,10 @@
 #include <tbb/parallel_for.h>
 #include <tbb/task_arena.h>
 
-#include "codecs/encoder_cores.h"
 #include "codecs/little_endian.h"
 #include "codecs/lz4_codec.h"
 #include "codecs/lz4_format.h"
+#include "platform/system_info.h"
 
 namespace {
 
@@ -93,14 +93,15 @@ bool EncodeLZ4BlockList(const uint8_t* input, size_t length, uint8_t*& output, s
   return true;
 }
 
+// One block and one thread per physical core.
 bool EncodeLZ4BlockListParallel(const uint8_t* input, size_t length, uint8_t*& output,
                                 size_t& outputSize) {
-  const uint64_t cores = EncoderCoreCount();
+  const uint64_t cores = GetProcessorCount(false, true);
   return EncodeLZ4BlockList(input, length, output, outputSize, cores, cores);
 }
 
 bool EncodeLZ4(const uint8_t* input, size_t length, uint8_t*& output, size_t& outputLength) {
-  if (length < PARALLEL_FROM || EncoderCoreCount() == 1)
+  if (length < PARALLEL_FROM || GetProcessorCount(false, true) == 1)
     return EncodeLZ4Block(input, length, output, outputLength);
   return EncodeLZ4BlockListParallel(input, length, output, outputLength);
 }

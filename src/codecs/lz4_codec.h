@@ -34,7 +34,7 @@ bool EncodeLZ4eBlockNoShrink(const uint8_t* input, size_t length, uint8_t*& outp
 bool EncodeLZ4BlockVariant(const uint8_t* input, size_t length, uint8_t*& output,
                            size_t& outputLength, bool extended);
 
-// The block-list container: the input cut into one block per processor core,
+// The block-list container: the input cut into one block per physical core,
 // the blocks encoded in parallel. A caller's buffer too small for the result
 // is reallocated.
 bool EncodeLZ4BlockListParallel(const uint8_t* input, size_t length, uint8_t*& output,

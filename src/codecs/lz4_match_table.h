@@ -64,13 +64,15 @@ class TLZ4MatchTable {
   TLZ4Match FindLongest(size_t pos) const {
     const uint32_t head = Read32(pos);
     const std::vector<uint32_t>& bucket = m_buckets[Hash(head)];
+    const size_t left = m_length - pos;
     TLZ4Match best;
-    for (auto it = bucket.rbegin(); it != bucket.rend(); ++it) {
+    // A match reaching the end of the input cannot be beaten.
+    for (auto it = bucket.rbegin(); it != bucket.rend() && best.length < left; ++it) {
       const size_t candidate = *it;
       const size_t distance = pos - candidate;
       if (distance > P::MAX_DISTANCE) break;  // older ones are farther still
       if (distance < LZ4_MIN_MATCH || Read32(candidate) != head) continue;
-      size_t cap = m_length - pos;
+      size_t cap = left;
       if (distance < LZ4_OVERLAP_DISTANCE) cap = std::min(cap, distance);
       // Only a strictly longer match counts, so the nearest of equal ones wins.
       if (cap <= best.length || m_input[candidate + best.length] != m_input[pos + best.length])

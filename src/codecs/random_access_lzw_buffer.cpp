@@ -1,7 +1,8 @@
 #include "codecs/random_access_lzw_buffer.h"
 
-#include "app/message_box.h"
+#include "board/lang_text.h"
 #include "codecs/little_endian.h"
+#include "engine/host.h"
 
 namespace RandomAccessLZWBuffer {
 
@@ -18,9 +19,13 @@ constexpr uint64_t PLAIN_DICTIONARY = uint64_t(1) << 63;
 
 }  // namespace
 
+// The text exists in Polish and English only.
 void ReportUnpackError() {
-  ShowErrorMessageBox(g_nLanguageId == 0 ? "Błąd podczas rozpakowywania danych LZW do pamięci"
-                                         : "Error unpacking LZW data");
+  const bool polish = g_nLanguageId.load(std::memory_order_relaxed) == 0;
+  CurrentHost().MessageBox(SelectLangText("Błąd", "Error", "Помилка"),
+                           polish ? "Błąd podczas rozpakowywania danych LZW do pamięci"
+                                  : "Error unpacking LZW data",
+                           TMessageButtons::Ok, TMessageAnswer::Ok);
 }
 
 void ThrowDamagedBlock() { throw std::runtime_error("Error unpacking LZW data"); }

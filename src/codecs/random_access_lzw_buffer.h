@@ -29,7 +29,7 @@
 
 namespace RandomAccessLZWBuffer {
 
-// Shows that a buffer could not be unpacked (message box "Error").
+// Tells the user that a buffer could not be unpacked (message box "Error").
 void ReportUnpackError();
 [[noreturn]] void ThrowDamagedBlock();
 

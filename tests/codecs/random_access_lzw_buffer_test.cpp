@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "codecs/little_endian.h"
+#include "engine/host.h"
 
 namespace RandomAccessLZWBuffer {
 namespace {
@@ -49,6 +50,21 @@ class TempDir {
 
  private:
   fs::path m_path;
+};
+
+class TRecordingHost : public TEngineHost {
+ public:
+  TRecordingHost() : m_previous(SetCurrentHost(this)) {}
+  ~TRecordingHost() override { SetCurrentHost(m_previous); }
+  TMessageAnswer MessageBox(const std::string& caption, const std::string& text, TMessageButtons,
+                            TMessageAnswer answer) override {
+    shown.push_back(caption + ": " + text);
+    return answer;
+  }
+  std::vector<std::string> shown;
+
+ private:
+  TEngineHost* m_previous;
 };
 
 template <typename TBuffer>
@@ -228,11 +244,14 @@ TEST(PackedBuffer, DamagedFilesAreRefusedOrReported) {
   const auto garbled = write("g", [](auto& b) {
     for (size_t i = ReadLE<uint64_t>(&b[40]); i < b.size(); ++i) b[i] = 0xFF;
   });
+  TRecordingHost host;
   for (bool onDisk : {false, true}) {
     ASSERT_TRUE(loaded.LoadFromFile(garbled, onDisk));
     EXPECT_EQ(loaded.GetValue(5, false), values[5]);
     EXPECT_THROW(loaded.GetValue(8192, false), std::runtime_error);
     EXPECT_EQ(loaded.UnpackAll().data, nullptr);
+    EXPECT_EQ(host.shown, std::vector<std::string>{"Error: Error unpacking LZW data"});
+    host.shown.clear();
     std::set<uint64_t> indexes;
     EXPECT_THROW(loaded.CollectIndexesOfMaxValue(indexes, 3), std::runtime_error);
   }
