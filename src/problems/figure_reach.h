@@ -35,3 +35,10 @@ inline bool IsPinnedOffItsLine(const TChessboard& position, TFigureCode code, in
   return IsWhite(code) ? position.WouldVacatingSquareExposeWhiteKing(FileOf(from), RankOf(from))
                        : position.WouldVacatingSquareExposeBlackKing(FileOf(from), RankOf(from));
 }
+
+// True when a black figure other than the king, not pinned to its king,
+// attacks the square.
+inline bool HasUnpinnedBlackAttacker(const TChessboard& position, int square) {
+  uint8_t attackers[64];
+  return position.ListBlackAttackersOfSquare<NoKing, SkipPinned, NoXRay>(FileOf(square), RankOf(square), attackers) > 0;
+}

@@ -23,12 +23,6 @@ int WhiteFigureCount(const TChessboard& position) {
          counts[FC_WHITE_PAWNS] + 1;
 }
 
-// Whether a black figure other than the king, not pinned, attacks the square.
-bool HasUnpinnedBlackAttacker(const TChessboard& position, int square) {
-  uint8_t attackers[64];
-  return position.ListBlackAttackersOfSquare<NoKing, SkipPinned, NoXRay>(FileOf(square), RankOf(square), attackers) > 0;
-}
-
 // Whether a black figure other than the king can legally step onto the
 // empty square.
 bool CanBlackInterpose(const TChessboard& position, int square) {
