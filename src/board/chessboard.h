@@ -29,6 +29,7 @@
 #include "board/position_flags.h"
 #include "board/special_heuristics.h"
 #include "board/square_sets.h"
+#include "online/tablebase_answer.h"
 
 class TProblem;
 class TSearchData;
@@ -126,7 +127,14 @@ class TChessboard {
 #include "chess/en_passant_exposure.members.inc"
 #include "chess/pawn_check_evasions.members.inc"
 #include "heuristics/special_heuristic_text.members.inc"
+#include "board/make_white_move.members.inc"
+#include "chess/moves_onto_square.members.inc"
+#include "search/known_results.members.inc"
+#include "search/last_target_mate.members.inc"
+#include "search/current_line.members.inc"
 #include "search/search_log.members.inc"
+#include "search/online_query_start.members.inc"
+#include "search/start_position.members.inc"
 #include "search/solve_position.members.inc"
 #include "search/stop_claim.members.inc"
 #include "search/worker_ids.members.inc"
