@@ -18,6 +18,7 @@
 // inside the class body.
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -27,6 +28,7 @@
 #include "board/move_text.h"
 #include "board/position_flags.h"
 #include "board/special_heuristics.h"
+#include "board/square_sets.h"
 #include "online/tablebase_answer.h"
 
 class TProblem;
@@ -116,6 +118,7 @@ class TChessboard {
 #include "chess/dlfu_squares.members.inc"
 #include "chess/mirror_board.members.inc"
 #include "chess/trace_figure.members.inc"
+#include "problems/notation.members.inc"
 #include "problems/position_ops.members.inc"
 #include "registers/register_hash.members.inc"
 #include "registers/register_probes.members.inc"
