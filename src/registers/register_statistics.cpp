@@ -3,9 +3,13 @@
 #include <cstdio>
 
 std::string FormatWithCommaGroups(uint64_t number) {
-  std::string digits = std::to_string(number);
-  for (int i = int(digits.size()) - 3; i > 0; i -= 3) digits.insert(size_t(i), ",");
-  return digits;
+  const std::string digits = std::to_string(number);
+  std::string grouped;
+  for (size_t i = 0; i < digits.size(); ++i) {
+    if (i > 0 && (digits.size() - i) % 3 == 0) grouped += ',';
+    grouped += digits[i];
+  }
+  return grouped;
 }
 
 std::string FormatMoveCountHistogram(const std::map<uint16_t, uint64_t>& histogram) {
