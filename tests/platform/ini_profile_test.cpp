@@ -1,0 +1,87 @@
+#include "platform/ini_profile.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <fstream>
+#include <sstream>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class IniProfile : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    m_Folder = fs::temp_directory_path() /
+               ("corvanel_ini_" + std::to_string(getpid()) + "_" +
+                ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(m_Folder);
+    fs::create_directories(m_Folder);
+    m_File = m_Folder / "options.ini";
+  }
+  void TearDown() override { fs::remove_all(m_Folder); }
+
+  void WriteText(const std::string& text) { std::ofstream(m_File, std::ios::binary) << text; }
+  std::string ReadText() const {
+    std::ifstream in(m_File, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+  }
+
+  fs::path m_Folder;
+  fs::path m_File;
+};
+
+TEST(ProfileInt, ParsesLeadingDecimalDigits) {
+  struct TCase {
+    const char* text;
+    int32_t expected;
+  };
+  const TCase cases[] = {{"42", 42},          {"  -7", -7},      {"+15", 15},   {"12abc", 12},
+                         {"abc", 0},          {"-", 0},          {"0x1F", 0},   {"3.9", 3},
+                         {"- 5", 0},          {"-2147483648", INT32_MIN},
+                         {"4294967295", -1},  {"4294967296", 0}, {"300", 300}};
+  for (const TCase& c : cases) EXPECT_EQ(ParseProfileInt(c.text), c.expected) << c.text;
+}
+
+TEST_F(IniProfile, MissingFileSectionOrKeyGivesTheDefault) {
+  EXPECT_EQ(ReadProfileInt(m_File, "chess", "LanguageId", 1), 1);
+  EXPECT_EQ(ReadProfileString(m_File, "chess", "PrecalcPath", "none  "), "none");
+  WriteText("[chess]\nQuickMode=0\nAutoSaveMB=\nLogMoves=yes\n");
+  EXPECT_EQ(ReadProfileInt(m_File, "chess", "QuickMode", 1), 0);
+  EXPECT_EQ(ReadProfileInt(m_File, "chess", "AutoSaveMB", 256), 256);  // empty value
+  EXPECT_EQ(ReadProfileInt(m_File, "chess", "LogMoves", 1), 0);        // text without digits
+  EXPECT_EQ(ReadProfileInt(m_File, "other", "QuickMode", 5), 5);
+  EXPECT_EQ(ReadProfileString(m_File, "chess", "AutoSaveMB", "x"), "");
+}
+
+TEST_F(IniProfile, WritesCreateTheFileAndKeepTheRest) {
+  ASSERT_TRUE(WriteProfileString(m_File, "AutoSave", "ProcessId", "123"));
+  ASSERT_TRUE(WriteProfileString(m_File, "AutoSave", "Description", "Study"));
+  EXPECT_EQ(ReadText(), "[AutoSave]\nProcessId=123\nDescription=Study\n");
+
+  WriteText("; kept\r\n[chess]\r\nQuickMode=1\r\n\r\n[other]\r\nx=1\r\n");
+  ASSERT_TRUE(WriteProfileString(m_File, "Chess", "QUICKMODE", "0"));
+  ASSERT_TRUE(WriteProfileString(m_File, "chess", "LanguageId", "2"));
+  EXPECT_EQ(ReadText(), "; kept\r\n[chess]\r\nQuickMode=0\r\nLanguageId=2\r\n\r\n[other]\r\nx=1\r\n");
+  EXPECT_EQ(ReadProfileInt(m_File, "CHESS", "languageid", 1), 2);
+}
+
+TEST_F(IniProfile, ReplacedFileKeepsItsPermissionsAndLeavesNoTemporary) {
+  WriteText("[chess]\nQuickMode=1\n");
+  fs::permissions(m_File, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+  ASSERT_TRUE(WriteProfileString(m_File, "chess", "QuickMode", "0"));
+  EXPECT_EQ(fs::status(m_File).permissions(), fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+  EXPECT_EQ(std::distance(fs::directory_iterator(m_Folder), fs::directory_iterator()), 1);
+}
+
+TEST_F(IniProfile, FailedWriteLeavesNothingChanged) {
+  EXPECT_FALSE(WriteProfileString(m_Folder / "no_such_folder" / "x.ini", "a", "b", "c"));
+  WriteText("[chess]\nQuickMode=1\n");
+  EXPECT_FALSE(WriteProfileString(m_File, "chess", "Bad=Key", "0"));
+  EXPECT_EQ(ReadText(), "[chess]\nQuickMode=1\n");
+}
+
+}  // namespace

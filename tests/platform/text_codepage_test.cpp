@@ -1,0 +1,48 @@
+#include "platform/text_codepage.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/utf8.h"
+
+namespace {
+
+TEST(TextCodePage, CentralEuropeanLettersRoundTrip) {
+  // Polish, Czech, Slovak, Hungarian, Slovenian and Romanian letters of the code page.
+  const std::string letters = "Zażółć gęślą jaźń ZAŻÓŁĆ GĘŚLĄ JAŹŃ Příliš žluťoučký kůň ďábel Ľubomír "
+                              "Őrült Űrhajós šđčćž ŠĐČĆŽ Ţară ăâî €„”–";
+  const std::string cp1250 = Utf8ToCp1250(letters);
+  EXPECT_EQ(cp1250.find('?'), std::string::npos);
+  EXPECT_EQ(Cp1250ToUtf8(cp1250), letters);
+  EXPECT_EQ(Utf8ToCp1250("ąęłńóśźż"), "\xB9\xEA\xB3\xF1\xF3\x9C\x9F\xBF");
+  EXPECT_EQ(Utf8ToCp1250("ĄĘŁŃÓŚŹŻ"), "\xA5\xCA\xA3\xD1\xD3\x8C\x8F\xAF");
+}
+
+TEST(TextCodePage, UnrepresentableCharactersBecomeQuestionMarks) {
+  EXPECT_EQ(Utf8ToCp1250("Основний"), "????????");
+  EXPECT_EQ(Utf8ToCp1250("ñ 中 😀 é"), "? ? ? \xE9");
+}
+
+TEST(TextCodePage, IllFormedUtf8BecomesOneQuestionMarkPerBrokenPiece) {
+  EXPECT_EQ(Utf8ToCp1250(std::string("a\xFF" "b")), "a?b");
+  EXPECT_EQ(Utf8ToCp1250(std::string("a\xC5")), "a?");            // cut at the end
+  EXPECT_EQ(Utf8ToCp1250(std::string("\xE2\x82" "x")), "?x");      // cut in the middle
+  EXPECT_EQ(Utf8ToCp1250(std::string("\xC0\xAF")), "??");          // overlong
+  EXPECT_EQ(Utf8ToCp1250(std::string("\xED\xA0\x80")), "???");     // surrogate
+  EXPECT_EQ(Utf8ToCp1250(std::string("x\0y", 3)), std::string("x\0y", 3));
+}
+
+TEST(TextCodePage, EveryByteSurvivesARoundTrip) {
+  std::string all;
+  for (int byte = 1; byte < 256; ++byte) all += static_cast<char>(byte);
+  const std::string utf8 = Cp1250ToUtf8(all);
+  EXPECT_EQ(ToValidUtf8(utf8), utf8);
+  EXPECT_EQ(Utf8ToCp1250(utf8), all);
+  EXPECT_EQ(Cp1250ToUtf8("\x81"), "\xC2\x81");
+}
+
+TEST(Utf8, BrokenPiecesAreReplacedAndTheRestKept) {
+  EXPECT_EQ(ToValidUtf8("żółw"), "żółw");
+  EXPECT_EQ(ToValidUtf8(std::string("a\xF0\x9F\x98" "b\x80")), "a\xEF\xBF\xBD" "b\xEF\xBF\xBD");
+}
+
+}  // namespace

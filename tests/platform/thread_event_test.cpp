@@ -1,0 +1,106 @@
+#include <gtest/gtest.h>
+#include <pthread.h>
+
+#include <atomic>
+
+#include "platform/event.h"
+#include "platform/spin_flag.h"
+#include "platform/system_info.h"
+#include "platform/thread.h"
+
+namespace {
+
+TEST(Event, WaitAnyReportsTheLowestSetEventOrTheTimeOut) {
+  TEvent manual(TEvent::TReset::Manual);
+  TEvent automatic(TEvent::TReset::Auto);
+  TEvent* events[] = {&manual, &automatic};
+
+  EXPECT_EQ(WaitForAnyEvent(events, 5), WAIT_RESULT_TIMEOUT);
+  automatic.Set();
+  EXPECT_EQ(WaitForAnyEvent(events, 0), 1);
+  EXPECT_EQ(WaitForAnyEvent(events, 0), WAIT_RESULT_TIMEOUT);  // the auto-reset event was consumed
+  manual.Set();
+  automatic.Set();
+  EXPECT_EQ(WaitForAnyEvent(events, 0), 0);
+  EXPECT_EQ(WaitForAllEvents(events, 0), 0);
+  EXPECT_TRUE(manual.IsSet());
+  EXPECT_FALSE(automatic.IsSet());
+  EXPECT_EQ(WaitForAllEvents(events, 1), WAIT_RESULT_TIMEOUT);
+  EXPECT_EQ(WaitForAnyEvent({}, 0), WAIT_RESULT_FAILED);
+}
+
+TEST(Event, WaitWakesWhenAnotherThreadSetsTheEvent) {
+  TEvent go(TEvent::TReset::Auto);
+  TEvent done(TEvent::TReset::Manual);
+  auto thread = TThread::Start([&] {
+    go.Wait();
+    done.Set();
+  });
+  ASSERT_NE(thread, nullptr);
+  TEvent* events[] = {&done, &thread->EndedEvent()};
+  EXPECT_EQ(WaitForAnyEvent(events, 1), WAIT_RESULT_TIMEOUT);
+  go.Set();
+  EXPECT_EQ(WaitForAllEvents(events, WAIT_INFINITE), 0);
+  EXPECT_TRUE(thread->HasEnded());
+}
+
+TEST(Thread, RunsOnAStackOfTheRequestedSize) {
+  // Larger than the usual 8 MiB default, so only a stack of the requested size passes.
+  constexpr size_t STACK_BYTES = 20 * 1024 * 1024 + 100;
+  size_t stackSize = 0;
+  auto thread = TThread::Start(
+      [&] {
+        pthread_attr_t attributes;
+        pthread_getattr_np(pthread_self(), &attributes);
+        pthread_attr_getstacksize(&attributes, &stackSize);
+        pthread_attr_destroy(&attributes);
+      },
+      STACK_BYTES);
+  ASSERT_NE(thread, nullptr);
+  EXPECT_TRUE(thread->Wait(WAIT_INFINITE));
+  thread->Join();
+  EXPECT_GE(stackSize, STACK_BYTES);
+}
+
+TEST(Thread, SuspendedThreadRunsOnlyAfterResumeAndIsDroppedIfNeverResumed) {
+  std::atomic<int> runs{0};
+  auto thread = TThread::Start([&] { ++runs; }, 0, TThread::TStart::Suspended);
+  ASSERT_NE(thread, nullptr);
+  EXPECT_NE(thread->GetId(), 0u);
+  EXPECT_TRUE(thread->SetPriority(THREAD_PRIORITY_BELOW_NORMAL));
+  EXPECT_FALSE(thread->Wait(5));
+  thread->Resume();
+  EXPECT_TRUE(thread->Wait(WAIT_INFINITE));
+  EXPECT_EQ(runs, 1);
+
+  TThread::Start([&] { ++runs; }, 0, TThread::TStart::Suspended).reset();
+  EXPECT_EQ(runs, 1);
+}
+
+TEST(SpinFlag, GuardsACounterAcrossThreads) {
+  TSpinFlag flag;
+  int counter = 0;
+  auto add = [&] {
+    for (int i = 0; i < 10000; ++i) {
+      flag.Lock();
+      ++counter;
+      flag.Unlock();
+    }
+  };
+  auto first = TThread::Start(add);
+  auto second = TThread::Start(add);
+  ASSERT_TRUE(first && second);
+  first->Join();
+  second->Join();
+  EXPECT_EQ(counter, 20000);
+}
+
+TEST(SystemInfo, CountsAreConsistent) {
+  const uint64_t logical = GetProcessorCount(true, false);
+  const uint64_t cores = GetProcessorCount(false, true);
+  EXPECT_GE(cores, 1u);
+  EXPECT_LE(cores, logical);
+  EXPECT_GT(GetPhysicalMemoryStatus().m_nTotalPhysicalBytes, 0u);
+}
+
+}  // namespace
