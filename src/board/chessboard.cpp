@@ -41,6 +41,8 @@ TChessboard::TChessboard(const TChessboard& source) {
 }
 
 void TChessboard::DeleteSearchData() {
+  // A line made up by the FEN reader goes with the search data.
+  if (m_pSearchData && m_pSearchData->m_SetupHistory.Holds(m_pParent)) m_pParent = nullptr;
   delete m_pSearchData;
   m_pSearchData = nullptr;
 }

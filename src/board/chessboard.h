@@ -18,10 +18,13 @@
 // inside the class body.
 
 #include <cstdint>
+#include <string>
+#include <string_view>
 
 #include "board/attacker_switches.h"
 #include "board/figures.h"
 #include "board/move.h"
+#include "board/move_text.h"
 #include "board/position_flags.h"
 #include "board/special_heuristics.h"
 
@@ -96,6 +99,10 @@ class TChessboard {
   void DeleteSearchData();
 
   // Member functions by area.
+#include "board/fen.members.inc"
+#include "board/line_rights.members.inc"
+#include "board/move_text.members.inc"
+#include "board/placement.members.inc"
 #include "board/recalculation.members.inc"
 #include "board/movegen.members.inc"
 #include "board/legality.members.inc"

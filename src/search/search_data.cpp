@@ -33,6 +33,7 @@ TSearchData* TSearchData::Clone(const TSearchData& source, TChessboard* newOwner
               sizeof(TChessboard) * PLY_STACK_SIZE);
   for (int slot = 0; slot < PLY_STACK_SIZE; ++slot) clone->m_pPlyStack[slot].m_pSearchData = clone.get();
   clone->AssignState(source);
+  clone->m_SetupHistory.CopyFrom(source.m_SetupHistory, clone.get(), newOwner);
   return clone.release();
 }
 

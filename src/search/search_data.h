@@ -11,6 +11,7 @@
 #include <memory>
 
 #include "board/chessboard.h"
+#include "board/setup_history.h"
 #include "board/square_sets.h"
 
 constexpr int PLY_STACK_SIZE = 600;
@@ -30,6 +31,7 @@ class TSearchData {
   TSquareList64 m_aFigureSquares;
   uint8_t m_bAllowExtEdgeSwitch = 0;              // SH_FINDFORCEDMATE may switch to the extended edge
   TSpecialHeuristics m_SavedSpecialHeuristics = 0;  // the word saved by that switch
+  TSetupHistory m_SetupHistory;  // the made-up line above a position set up from FEN
 
   // Allocates a zeroed ply stack; both owner links point at the owner.
   // Throws std::bad_alloc when memory runs out.

@@ -1,0 +1,29 @@
+#pragma once
+// Small text helpers shared across the program.
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+// Character classes of plain ASCII text, whatever the locale: texts of files,
+// the clipboard and the user are UTF-8, whose other bytes are none of these.
+constexpr bool IsAsciiDigit(char c) { return c >= '0' && c <= '9'; }
+constexpr bool IsAsciiLower(char c) { return c >= 'a' && c <= 'z'; }
+constexpr bool IsAsciiUpper(char c) { return c >= 'A' && c <= 'Z'; }
+constexpr bool IsAsciiLetter(char c) { return IsAsciiLower(c) || IsAsciiUpper(c); }
+
+// A copy without leading and trailing blanks (only the space character); a
+// text of blanks gives "".
+std::string TrimBlanks(std::string_view text);
+
+// The 5-bit text form of a bit string: groups of five bits, least significant
+// first (bit k is bit k % 8 of byte k / 8), each written as "0"-"9" or
+// "a"-"v". Bits of the last group beyond bitCount are taken from the buffer
+// as they are, so callers pass buffers whose unused bits are 0.
+std::string ToAlphanum5(const uint8_t* bits, int bitCount);
+
+// The case pattern of the letters of a text, one bit per letter in order
+// (1 for upper case), in the 5-bit text form; "" when the text has no letter.
+// File names built from case-sensitive texts carry it, so that names stay
+// apart on file systems that ignore case.
+std::string LetterCaseToAlphanum5(std::string_view text);
