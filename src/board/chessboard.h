@@ -114,5 +114,11 @@ class TChessboard {
 #include "chess/castling_path.members.inc"
 #include "chess/en_passant_exposure.members.inc"
 #include "chess/pawn_check_evasions.members.inc"
+#include "heuristics/special_heuristic_text.members.inc"
+#include "registers/register_hash.members.inc"
 #include "search/heur_params.members.inc"
+#include "search/node_analysis.members.inc"
+#include "search/search_log.members.inc"
+#include "search/stop_claim.members.inc"
+#include "search/worker_ids.members.inc"
 };

@@ -1,0 +1,10 @@
+#include "app/settings.h"
+
+// Not yet built: reading options.ini; neutral behaviour: every setting has the default of a missing file.
+std::atomic<uint8_t> g_bQuickMode{1};
+std::atomic<int16_t> g_nSchedulerLevels{6};
+std::atomic<uint8_t> g_bCustomScheduler{1};
+std::atomic<uint8_t> g_nUseMainVariantAsSortIndications{0};
+std::atomic<uint8_t> g_nMultithreadingLevels{1};
+std::atomic<uint32_t> g_nTempRegMemoryBudgetMB{0};
+std::atomic<uint8_t> g_bSmallTempRegister{0};

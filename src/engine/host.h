@@ -1,0 +1,35 @@
+#pragma once
+// TEngineHost: the engine's only way to reach the user.
+//
+// The engine never talks to a window. Where it must show a message or ask a
+// question it calls the current host: the console host writes to standard
+// error and answers with the documented default; the desktop program installs
+// a host that shows real dialogs; tests install a recording host of their own.
+
+#include <string>
+
+enum class TMessageButtons { Ok, YesNo, YesNoCancel };
+enum class TMessageAnswer { Ok, Yes, No, Cancel };
+
+class TEngineHost {
+ public:
+  virtual ~TEngineHost() = default;
+
+  // Shows a message and returns the user's answer. defaultAnswer is what a
+  // host without a user (the console) answers.
+  virtual TMessageAnswer MessageBox(const std::string& caption, const std::string& text,
+                                    TMessageButtons buttons, TMessageAnswer defaultAnswer) = 0;
+};
+
+// Prints every message to standard error and answers with the default.
+class TConsoleHost : public TEngineHost {
+ public:
+  TMessageAnswer MessageBox(const std::string& caption, const std::string& text, TMessageButtons buttons,
+                            TMessageAnswer defaultAnswer) override;
+};
+
+// The host in force; a console host until another is installed.
+TEngineHost& CurrentHost();
+// Installs a host (null puts the console host back) and returns the previous
+// one. The caller keeps ownership of the host it installs.
+TEngineHost* SetCurrentHost(TEngineHost* host);

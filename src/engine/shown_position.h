@@ -1,0 +1,12 @@
+#pragma once
+// What the window shows, as far as the engine reads it.
+
+#include <atomic>
+
+class TChessboard;
+
+// The position shown on the main window's board; null when none is shown.
+extern std::atomic<TChessboard*> g_pCurrentChessboard;
+// Set when the main window has accepted its close request; problems then
+// leave their start positions to the end of the process.
+extern std::atomic<bool> g_bProgramClosing;

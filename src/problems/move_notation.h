@@ -1,0 +1,34 @@
+#pragma once
+// Moves given as text: the full notation of the dialogs ("Ng1-f3", "e4:d5",
+// "e7-e8Q", "0-0"), the short notation of pasted move lists ("Nf3", "exd5",
+// "Rfe1"), and numbered move sequences ("1. e4 e5 2. Nf3"). The position
+// methods are declared in problems/notation.members.inc.
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "board/move.h"
+
+class TChessboard;
+
+// Told of every move MakeMove plays: the move and -1.
+using TMoveCallback = std::function<void(const TMove& move, int index)>;
+
+// Parses a move in full notation for the side to move, checks it against the
+// position and, when the position has plies left, makes the position after
+// it in the next ply slot. Throws ChessException on any fault.
+TMove ParseMoveDescription(TChessboard& position, const std::string& text);
+
+// Plays one move in full or short notation; the position after it (in the
+// next ply slot), or null on any fault. Never throws.
+TChessboard* MakeMove(TChessboard& position, const std::string& text, const TMoveCallback& callback = {});
+
+// Plays a blank-separated sequence of moves with optional running move
+// numbers; the position after the last move, or null on any fault.
+TChessboard* PlayMoveSequenceText(TChessboard& position, const std::string& text,
+                                  const TMoveCallback& callback = {});
+
+// The number of letters of a text; of a FEN placement, the number of figures.
+uint8_t CountLetters(std::string_view text);

@@ -1,0 +1,314 @@
+#pragma once
+// TProblem: one problem of the open problem file with everything the engine
+// needs to solve it: type and stipulation, the start position and the
+// position the user navigated to, the options of the problem file, saved
+// variants, tags and sort indications, the two position registers, the
+// thread settings of a run, the solving state that every search thread polls,
+// and the counters and callbacks through which a run reports progress.
+//
+// Every position of a search points back to its problem, which is how the
+// search reaches the solving state, the registers and the options.
+//
+// Threads: the solving state is one atomic value, written only under
+// m_spinSolvingState, so a thread that reads it without the lock still sees
+// a state and owner that belong together. The counters that search threads
+// raise are atomic. Everything else is written by the window's thread or by
+// the solving driver before it starts the search threads.
+
+#include <array>
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <set>
+#include <span>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "board/chessboard.h"
+#include "platform/critical_section.h"
+#include "platform/spin_flag.h"
+#include "problems/heuristics_snapshot.h"
+#include "problems/problem_options.h"
+#include "problems/run_records.h"
+#include "problems/sort_indications.h"
+#include "problems/variant.h"
+#include "registers/aggregated_temporary_register.h"
+#include "registers/chessboard_register.h"
+#include "registers/move_list.h"
+
+class TMultithreadedRootChessboard;
+struct TFoundKeyMovesSlot;
+struct TDefenceStatistics;
+
+// State and owner of the solving state, as one value.
+struct TSolvingState {
+  uint8_t m_nState;
+  int16_t m_shOwner;
+  bool operator==(const TSolvingState&) const = default;
+};
+
+// Orders moves by from square, to square and promotion kind.
+struct TMoveOrder {
+  bool operator()(const TMove& a, const TMove& b) const {
+    if (a.m_From != b.m_From) return a.m_From < b.m_From;
+    if (a.m_To != b.m_To) return a.m_To < b.m_To;
+    return a.PromotedKind() < b.PromotedKind();
+  }
+};
+using TMoveSet = std::set<TMove, TMoveOrder>;
+
+// The area the heuristics dialog keeps per problem.
+struct THeuristicsDialogState {
+  uint8_t m_aBlock[130];
+  uint64_t m_aValues[2];
+  void* m_pData;
+  uint64_t m_aWords[128];
+};
+
+// One entry of the map of squares a run fills (candidate moves, node analysis).
+using TRunSquareEntry = std::array<uint8_t, 24>;
+
+using TProgressCallback =
+    std::function<void(const TMove& move, const std::string& moveText, int32_t problemId, const std::string* description)>;
+using TReportDefenceCallback = std::function<void(TProblem& problem, const TMove& defence)>;
+using TPrepareRootCallback = std::function<int(TProblem& problem, TChessboard& root)>;
+using TRunStatusCallback = std::function<void(TProblem& problem, int value)>;
+
+constexpr int ANALYSED_DEPTHS = 600;
+
+class TProblem {
+ public:
+  // Identity and stipulation.
+  uint8_t m_nType = PROBLEM_DIRECTMATE;
+  int32_t m_nId = 0;
+  uint16_t m_nPlies = 3;  // 2n-1 for a mate in n, 2n+1 for a selfmate in n, 255 for moves only
+  TChessboard* m_pStartChessboard = nullptr;
+  TChessboard* m_pCurrentChessboard = nullptr;  // its parent chain leads back to the start position
+
+  // Threads.
+  uint8_t m_nThreads = 1;
+  uint8_t m_nMultithreadingLevels = 0;
+  uint8_t m_nRootThreads = 1;  // the count the start position was built for
+  std::atomic<uint8_t> m_nFinishedPassWorkers{0};
+
+  // Answer and expected order.
+  TMoveList m_vAnswer;
+  TMoveList m_vExpectedSortWhiteMoves;  // a failed move carries 64 on its squares
+  uint8_t m_bMirroredRun = 0;
+  uint8_t m_bMirrorTestRun = 0;
+  uint8_t m_bSolvedProblemsDBLoadPending = 0;
+
+  // Options of the problem file.
+  uint32_t m_nOptions = 0;
+  int8_t m_nThreadsOption = -1;
+  int8_t m_nLevelsOption = -1;
+  int16_t m_shSchedulerLevelsOption = -1;
+  int16_t m_shLichessLevels = -1;
+  int32_t m_nGlobRegMB = -1;
+  uint8_t m_bStopRelaxHeuristicsOnFirstSolution = 0;
+  std::string m_wsDescription;
+  uint8_t m_nRequestedSolveMode = 0;  // the command's mode + 1; 0 derive it
+  uint8_t m_nRequestedThreads = 0;    // 0 default
+  std::atomic<uint8_t> m_bStopRelaxingHeuristics{0};
+
+  // Black's defences.
+  std::vector<TMove> m_vDefences;
+  std::vector<bool> m_vbDefenceMarks;  // the best defence is marked
+  std::map<uint32_t, int64_t> m_mapDefenceEffort;
+  uint16_t m_shGuiCheckCount = 0;
+  std::atomic<uint64_t> m_nLastAutoSaveTick{0};
+  TRunOverrides* m_pRunOverrides = nullptr;  // lent by one call of the solving driver
+  TMoveList m_vKeyMovesFound;
+
+  // Heuristics and kept positions.
+  TProblemHeuristicsSnapshot m_heuristicsSnapshot;
+  std::set<TSquaresAndPlies> m_setKeptPositions;
+  std::map<int, std::string> m_mapProblemSpecialHeuristics;  // SH bit -> parameter text or "OFF"
+  std::set<std::string> m_setRequires;
+  std::set<std::string> m_setAllSolutionsRequires;
+
+  // Run bookkeeping.
+  uint8_t m_bLookForBestDefences = 0;
+  TFoundKeyMovesSlot* m_pFoundKeyMoves = nullptr;  // the driver's slot for this run; never copied
+  std::atomic<int16_t> m_shRunningSolvers{0};
+  std::atomic<uint8_t> m_bHeuristicsDialogOpen{0};
+  int16_t m_shLookForQuickerMateDepth = -1;
+  std::atomic<uint64_t> m_nProgressDone{0};
+  uint64_t m_nProgressTotal = 0;
+  uint8_t m_nProgressFactor = 0;
+  std::atomic<float> m_fProgressPercent{0.0f};
+  std::set<std::pair<uint32_t, uint32_t>> m_setTriedHeuristics;  // (SH word, heuristic parameters)
+  TCriticalSection m_csProblem{2000};  // the shared root-move list and results of a run
+  std::string m_sInitialHeuristics;
+  uint8_t m_nHybridBruteForcePhase = HYBRID_OFF;
+  uint8_t m_bTwoWorkersOnDeeperLevels = 0;
+  uint8_t m_bBruteForceRun = 0;
+  std::atomic<uint8_t> m_bExactPassLastRootMoveTaken{0};
+  std::atomic<uint8_t> m_bExactPassReached{0};
+  std::set<int16_t> m_setActiveWorkers;
+  TSpinFlag m_spinActiveWorkers;
+  std::map<std::string, TVariant> m_mapVariants;
+
+  // Solving state.
+  std::atomic<uint8_t> m_bStopRequested{0};
+  std::atomic<uint8_t> m_bRunActive{0};
+  std::atomic<uint8_t> m_bThreadChangeRequested{0};
+  TSpinFlag m_spinSolvingState;  // guards every change of the solving state and the redirect fields
+  std::atomic<uint8_t> m_bIdle{1};
+  std::atomic<uint8_t> m_nRedirectSavedState{0};
+  std::atomic<int16_t> m_shRedirectSavedOwner{SOLVING_OWNER_ALL};
+  std::atomic<int16_t> m_shRedirectMoves{0};
+  std::atomic<uint8_t> m_nRedirectParam{0};
+  std::atomic<int8_t> m_nRedirectAction{0};  // 0 go to the move, 1 stay, n advance n-1 moves
+  std::atomic<TMove> m_RedirectMove{TMove{}};
+  std::atomic<uint64_t> m_nAnalysedPositionsRun{0};
+  std::atomic<uint64_t> m_nAnalysedPositions{0};
+  uint64_t m_aAnalysedAtDepth[ANALYSED_DEPTHS] = {};  // written by the thread entering that depth
+  uint8_t m_nSolveMode = SOLVE_SINGLE_SOLUTION;
+
+  // Registers and settings in force.
+  int8_t m_nKeyLineFile = -1;
+  int16_t m_shKeyDiagonal = -1;
+  TChessboardRegister<bool> m_solvedProblemsRegister;
+  TAggregatedTemporaryChessboardRegister m_tempRegister;
+  std::set<TSquares64> m_setRootTranspositions;
+  int32_t m_nThreadPriority = -1;
+  uint32_t m_nSolveNesting = 0;
+  uint8_t m_aMaterial[10] = {};
+  uint8_t m_bSafeMode = 0;
+  uint8_t m_nSchedulerLevels = 0;
+  uint8_t m_bCustomScheduler = 0;
+  uint8_t m_bAuxiliaryAnalysis = 0;
+  int16_t m_shAuxCount = 0;
+  uint8_t m_bAuxMateSearch = 0;
+  uint8_t m_bSnapshotRestored = 0;
+  uint8_t m_bAuxFlag1 = 0;
+  uint8_t m_bAuxFlag2 = 0;
+  uint16_t m_nPliesAsRead = 3;
+  uint8_t m_bQuickerMateSearch = 1;
+  uint8_t m_nUseMainVariantAsSortIndications = 0;  // 0 off, 1 main variant, 2 all variants
+
+  // Variants, tags and indications.
+  TVariant m_variantLookForBestDefencesAfter;
+  std::vector<TMove> m_vLookForBestDefencesAfter;
+  std::map<uint8_t, TRunSquareEntry> m_mapRunSquares;
+  TMoveSet m_setRootMoveFilter;  // when not empty, the only root moves a run tries
+  TMoveSet m_setRootMoveFilterSaved;
+  std::set<std::string> m_setTags;
+  std::unique_ptr<TZugzwangMap> m_pZugzwangMap;
+  TSortIndications m_sortIndications;     // of the problem text
+  TSortIndications m_runSortIndications;  // in force for a run
+  std::string m_wsTmpRegFile;
+  uint32_t m_nTmpRegFileMoves = 0;
+  THeuristicsDialogState m_HeuristicsDialogState{};
+  TProgressCallback m_pfnProgress;
+  TReportDefenceCallback m_pfnReportDefence;
+  TPrepareRootCallback m_pfnPrepareRoot;
+  TRunStatusCallback m_pfnRunStatus;
+  std::map<uint64_t, TAnalysedCounts> m_mapAnalysedCountStatistics;
+
+  // An empty directmate in 2 with an empty start position built for the
+  // machine's physical cores.
+  TProblem();
+  // A working copy: options, tags, indications and run state of the source,
+  // a plain single-thread start position of its own; no description, no
+  // saved variants, no defence lists.
+  TProblem(const TProblem& source);
+  TProblem& operator=(const TProblem&) = delete;
+  ~TProblem();
+
+  uint32_t GetFlags() const { return m_nOptions; }
+  TChessboard* GetStartChessboard() const { return m_pStartChessboard; }
+  TChessboard* GetCurrentBoard() const { return m_pCurrentChessboard; }
+  std::string& GetDescription() { return m_wsDescription; }
+  int32_t GetId() const { return m_nId; }
+  // A mate in n: 2n-1 plies.
+  void SetMoves(int n);
+  // Builds a new start position for the count when it is not built for it
+  // yet; the problem's own THREADS option wins, 0 means the physical cores.
+  void SetThreadCount(int requested);
+
+  // Solving state.
+  TSolvingState GetSolvingState() const { return UnpackState(m_SolvingState.load(std::memory_order_acquire)); }
+  // Sets the state unless that would lower it, or take an equal state from
+  // another owner (-1 may take any).
+  bool RaiseSolvingState(uint8_t state, int16_t owner);
+  // Sets the state unless a stop is pending.
+  bool SetSolvingState(uint8_t state, int16_t owner);
+  // Writes stop for all threads.
+  void StopAllSolving();
+  // Writes the state whatever it was; for callers that hold
+  // m_spinSolvingState and have decided under it.
+  void StoreSolvingStateLocked(uint8_t state, int16_t owner) {
+    m_SolvingState.store(PackState(state, owner), std::memory_order_release);
+  }
+
+  // Saved variants.
+  TVariant* FindMainVariant();
+  uint16_t CountMainVariantMatch(const TChessboard* position, std::span<const TMove> history);
+  uint16_t FindBestMatchingVariant(const TChessboard* position, std::span<const TMove> history,
+                                   const TVariant** bestVariant = nullptr) const;
+  bool IsAtMainVariantEnd() const;
+  using TVariantSets = std::map<const TChessboard*, std::set<std::string>>;
+  void GetVariantBranches(const TChessboard* current, TVariantSets& branching, TVariantSets& following,
+                          std::map<std::string, std::set<std::string>>& continuations) const;
+
+  // Sort indications: adds the built-in indications of the start position
+  // to the run's; the number of variants added.
+  int ApplyPredefinedSortIndications();
+
+  // Run preparation and accounting.
+  // Readies the problem for a run (run caches, scheduler, solve mode, thread
+  // count, levels) and returns the start position. forcedThreads 0: none.
+  TChessboard* PrepareForSolving(uint8_t forcedThreads);
+  // Applies the special heuristics the problem file names to the position.
+  // Throws the text of ParseSetOfSquares for a bad square list.
+  void ApplyProblemSpecialHeuristics(TChessboard& position) const;
+  // Compares the engine's order of the first white moves with the expected
+  // one; a mismatch marks the expected move and stops the run. With a
+  // position the moves are first ordered as the engine orders them there.
+  void CheckExpectedSortWhiteMoves(const TMove* moves, int count, TChessboard* position);
+  // The text of the first failed expected move (its mark taken off), or "".
+  std::string GetExpectedSortWhiteMovesFailure();
+  void AddZugzwangMove(const TChessboard& position, const TMove& move, const TZugzwangRecord& record);
+  bool ZugzwangMapHasNullMove() const;
+  bool IsInZugzwangMap(const TMove& move) const;
+  void KeepMatePosition(const TChessboard& position, uint16_t plies);
+  // Inserts every kept position, as mates, into the temporary register while
+  // it has room or can make some; the kept set stays.
+  void InsertKeptPositionsIntoTempRegister(const TChessboard& templatePosition);
+  void RecordAnalysedCountForPosition(uint16_t plies, const TChessboard& position, uint32_t index, uint32_t level,
+                                      uint64_t count);
+  void ClearAnalysedCountStatistics();
+  void IncrementFinishedPassWorkers();
+  // False when the start position has more than nine queens and pawns of one
+  // colour and the user, asked through the host, declines to go on; without
+  // bAskUser the note goes to standard error and the answer is true.
+  bool CheckQueensAndPawnsCount(bool bAskUser) const;
+
+#include "search/problem_solving_ops.members.inc"
+
+ private:
+  static uint32_t PackState(uint8_t state, int16_t owner) {
+    return state | (static_cast<uint32_t>(static_cast<uint16_t>(owner)) << 16);
+  }
+  static TSolvingState UnpackState(uint32_t packed) {
+    return {static_cast<uint8_t>(packed & 0xFF), static_cast<int16_t>(packed >> 16)};
+  }
+  void InitialiseEmpty();
+  void CopyMembers(const TProblem& source);
+  // A new start position for the thread count with the given squares (empty
+  // without) and plies; it becomes the current position.
+  void BuildStartChessboard(int threads, const TSquares64* squares, uint16_t plies);
+  bool IsStartBuiltForThreads(int threads) const;
+  void DeleteStartChessboard();
+  void ApplyDontLetFigureUnblockSquares(TChessboard& position, const std::string& squareList) const;
+
+  std::atomic<uint32_t> m_SolvingState{0};  // state in the low byte, owner in the high half
+  std::unique_ptr<TMultithreadedRootChessboard> m_pOwnedMultithreadedRoot;
+  std::unique_ptr<TChessboard> m_pOwnedPlainRoot;
+};

@@ -1,0 +1,75 @@
+#pragma once
+// Sort indications: white moves the engine tries first, described by figure,
+// squares, capture, promotion and checks, for a given move number of the
+// solution (0: any), optionally only when the line so far followed a saved
+// variant or the position matches a placement pattern.
+
+#include <cstdint>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "problems/variant.h"
+
+class TChessboard;
+
+constexpr uint8_t SORT_ANY_CAPTURE = 255;
+
+struct TSortIndication {
+  uint8_t m_Figure = 0;          // 0 any figure, else a figure code
+  uint8_t m_From = NO_SQUARE;    // 255 when not given
+  uint8_t m_To = 0;
+  uint8_t m_Capture = SORT_ANY_CAPTURE;  // 1 must capture, 0 must not, 255 either
+  uint8_t m_Checks = 0;          // 0 none required, 1 check, 2 double check
+  uint8_t m_Promotion = 0;       // promoted kind, 0 none
+  int16_t m_nNumber = 0;         // white move number; 0 unnumbered
+  uint8_t m_bStrong = 0;         // written with a leading "~"
+  uint8_t m_bGuarded = 0;        // written with "*" before the check signs
+  const TVariant* m_pSourceVariant = nullptr;  // the stored variant it was made from
+  uint8_t m_bChained = 1;        // applies only when the lower numbers matched too
+  std::string m_sPattern;        // FEN placement the position before the move must match
+
+  std::string ToText() const;
+};
+
+// Reads one indication into the given record (its other fields kept).
+// Throws a std::string message on bad text.
+void ParseSortIndication(TSortIndication& indication, const std::string& text);
+
+struct TVariantNameLess {
+  bool operator()(const TVariant& a, const TVariant& b) const { return a.m_wsName < b.m_wsName; }
+};
+
+class TSortIndications {
+ public:
+  std::map<int16_t, std::vector<TSortIndication>> m_mapIndications;
+  std::set<TVariant, TVariantNameLess> m_setVariants;  // the variants indications were made from
+  uint8_t m_bHasUnnumbered = 0;
+  uint8_t m_nMaxPatternLetters = 0;
+
+  TSortIndications() = default;
+  // Copies keep their own variants: the indications of a copy point into the
+  // copy's set, never into the source's.
+  TSortIndications(const TSortIndications& source);
+  TSortIndications& operator=(const TSortIndications& source);
+
+  std::string ToText() const;
+  // Replaces the content by the indications of the text; on a bad piece the
+  // previous content is restored and the message thrown on.
+  void Parse(const std::string& text);
+  void Add(const TSortIndication& indication);
+  // Stores the variant and adds one indication per white move of it.
+  void AddVariant(const TVariant& variant);
+  void Clear();
+  bool HasUnnumbered() const { return m_bHasUnnumbered; }
+  uint8_t GetMaxPatternLetters() const { return m_nMaxPatternLetters; }
+  bool IsEmpty() const { return m_mapIndications.empty(); }
+
+  // True when the moves played before the position at the move numbers
+  // below n match indications of their numbers.
+  bool Match(int n, const TChessboard* position) const;
+  // True when the variant's first k moves equal the last k moves that led to
+  // the position.
+  static bool VariantAgreesWithLine(const TVariant& variant, const TChessboard* position, int k);
+};

@@ -1,0 +1,18 @@
+#pragma once
+// TMoveList: a growable list of moves, optionally refusing a move that is
+// already listed. Problems keep their answers, expected moves and found keys in
+// it; the pass drivers keep the first moves and the key moves of each thread.
+
+#include <vector>
+
+#include "board/move.h"
+
+class TMoveList : public std::vector<TMove> {
+ public:
+  bool m_bRefuseDuplicates = false;
+
+  // Appends the move; with m_bRefuseDuplicates set a move equal to a listed
+  // one (same squares and promotion kind, marks and priority ignored) is
+  // left out.
+  void Add(const TMove& move);
+};

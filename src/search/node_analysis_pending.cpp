@@ -1,0 +1,7 @@
+#include "board/chessboard.h"
+
+// Not yet built: scoring of the attacker's moves; neutral behaviour: every move kept in its order.
+uint8_t TChessboard::ScoreAndFilterAttackerMoves(uint8_t count, TMove*) { return count; }
+
+// Not yet built: the stalemate test of node analysis; neutral behaviour: never stalemate.
+bool TChessboard::IsBlackStalemated() const { return false; }
