@@ -58,5 +58,5 @@ void TSetupHistory::CopyFrom(const TSetupHistory& source, TSearchData* searchDat
     m_aPositions[i].m_pSearchData = searchData;
     m_aPositions[i].m_pParent = Rebased(source, m_aPositions[i].m_pParent);
   }
-  newOwner->m_pParent = Rebased(source, newOwner->m_pParent);
+  if (newOwner) newOwner->m_pParent = Rebased(source, newOwner->m_pParent);
 }

@@ -286,3 +286,32 @@ TEST(FenReader, ValidityTestUsesAScratchPosition) {
   EXPECT_FALSE(IsValidFEN("8/8/8/8/8/8/8/K6k9"));
   EXPECT_THROW(IsValidFEN("8/8/8/8/8/8/8/8"), ChessException);
 }
+
+TEST(FenReader, MoveGenerationHonoursTheRightsOfTheText) {
+  auto kingMoves = [](const TChessboard& board, bool bWhite) {
+    TMove moves[16];
+    const TKingSquare& king = bWhite ? board.m_WhiteKing : board.m_BlackKing;
+    int count = bWhite ? board.GenerateWhiteKingMovesUnfiltered(king.m_File, king.m_Rank, moves)
+                       : board.GenerateBlackKingMoves(king.m_File, king.m_Rank, moves);
+    return MoveTexts(moves, count);
+  };
+  auto has = [](const std::vector<std::string>& moves, const char* move) {
+    return std::find(moves.begin(), moves.end(), move) != moves.end();
+  };
+  TOwnedBoard owned;
+  TChessboard& board = owned.m_Board;
+  ASSERT_TRUE(Read(board, "r3k2r/8/8/8/8/8/8/R3K2R w Kq - 0 1").m_bAccepted);
+  std::vector<std::string> white = kingMoves(board, true);
+  EXPECT_TRUE(has(white, "e1g1"));
+  EXPECT_FALSE(has(white, "e1c1"));
+  ASSERT_TRUE(Read(board, "r3k2r/8/8/8/8/8/8/R3K2R b Kq - 0 1").m_bAccepted);
+  std::vector<std::string> black = kingMoves(board, false);
+  EXPECT_TRUE(has(black, "e8c8"));
+  EXPECT_FALSE(has(black, "e8g8"));
+
+  TMove moves[16];
+  ASSERT_TRUE(Read(board, "4k3/8/8/3pP3/8/8/8/4K3 w - d6 0 1").m_bAccepted);
+  EXPECT_TRUE(has(MoveTexts(moves, board.GenerateWhitePawnMoves(4, 4, moves)), "e5d6"));
+  ASSERT_TRUE(Read(board, "4k3/8/8/3pP3/8/8/8/4K3 w - - 0 1").m_bAccepted);
+  EXPECT_FALSE(has(MoveTexts(moves, board.GenerateWhitePawnMoves(4, 4, moves)), "e5d6"));
+}
