@@ -123,6 +123,7 @@ class TChessboard {
 #include "board/white_move.members.inc"
 #include "board/black_move.members.inc"
 #include "board/mate_in_one.members.inc"
+#include "board/checking_moves.members.inc"
 #include "chess/in_place_probe.members.inc"
 #include "chess/black_king_flights.members.inc"
 #include "chess/line_predicates.members.inc"

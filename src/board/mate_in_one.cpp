@@ -239,10 +239,10 @@ bool TChessboard::HasMateByWhitePawn(int square) {
   for (int index = 0; index < count; ++index) {
     const int promotion = targets[index];
     if (IsFigurePinnedForMove<WHITE>(square, promotion)) continue;
-    m_Board[square] = EMPTY;  // the pawn leaves its square
-    const bool straight = (kr == 7 || (kf == FileOf(promotion) && kr < 7)) && IsPathEmpty(m_Board, promotion, king);
-    const bool diagonal = !straight && ShareDiagonal(promotion, king) && IsPathEmpty(m_Board, promotion, king);
-    m_Board[square] = WHITE_PAWN;
+    // The pawn leaves its square.
+    const bool open = ShareLine(promotion, king) && IsPathEmptyBut(m_Board, promotion, king, square);
+    const bool straight = open && (kr == 7 || kf == FileOf(promotion));
+    const bool diagonal = open && !straight;
     if (straight && (IsMateAfterWhiteMove(square, promotion, QUEEN) || IsMateAfterWhiteMove(square, promotion, ROOK)))
       return true;
     if (diagonal && (IsMateAfterWhiteMove(square, promotion, QUEEN) || IsMateAfterWhiteMove(square, promotion, BISHOP)))
@@ -309,7 +309,7 @@ bool TChessboard::HasMateByWhiteRook(int square) {
 
 bool TChessboard::HasMateByWhiteQueen(int square) {
   const int king = m_BlackKing.Square();
-  const uint16_t entry = g_SquarePairLines.Entry(square, king);
+  const uint16_t entry = SquarePairLineEntry(square, king);
   if (entry == SQUARE_PAIR_ADJACENT) return false;
   if (entry & SQUARE_PAIR_SHARE_LINE) {
     const int step = StepTowards(square, king);
@@ -321,7 +321,7 @@ bool TChessboard::HasMateByWhiteQueen(int square) {
       }
     if (blockers == 1 && IsBlack(m_Board[blocker]) && IsMateAfterWhiteMove(square, blocker, 0)) return true;
   }
-  const uint8_t* list = g_SquarePairLines.List(entry);
+  const uint8_t* list = SquarePairLineList(entry);
   int pathStart = square;
   bool directionOpen = false;
   for (int index = 1; index <= list[0]; ++index) {
