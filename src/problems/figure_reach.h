@@ -13,16 +13,22 @@ inline bool AttacksByKind(const TFigureCode* board, TFigureCode code, int from, 
   const int fileStep = FileOf(to) - FileOf(from), rankStep = RankOf(to) - RankOf(from);
   if (from == to) return false;
   switch (KindOf(code)) {
-    case KING: return AreAdjacentOrEqual(from, to);
-    case PAWN: return rankStep == (IsWhite(code) ? 1 : -1) && (fileStep == 1 || fileStep == -1);
+    case KING:
+      return AreAdjacentOrEqual(from, to);
+    case PAWN:
+      return rankStep == (IsWhite(code) ? 1 : -1) && (fileStep == 1 || fileStep == -1);
     case KNIGHT:
       for (const auto& jump : g_abKnightJumps)
         if (jump[0] == fileStep && jump[1] == rankStep) return true;
       return false;
-    case BISHOP: return ShareDiagonal(from, to) && IsPathEmpty(board, from, to);
-    case ROOK: return (fileStep == 0 || rankStep == 0) && IsPathEmpty(board, from, to);
-    case QUEEN: return ShareLine(from, to) && IsPathEmpty(board, from, to);
-    default: return false;
+    case BISHOP:
+      return ShareDiagonal(from, to) && IsPathEmpty(board, from, to);
+    case ROOK:
+      return (fileStep == 0 || rankStep == 0) && IsPathEmpty(board, from, to);
+    case QUEEN:
+      return ShareLine(from, to) && IsPathEmpty(board, from, to);
+    default:
+      return false;
   }
 }
 
@@ -39,6 +45,6 @@ inline bool IsPinnedOffItsLine(const TChessboard& position, TFigureCode code, in
 // True when a black figure other than the king, not pinned to its king,
 // attacks the square.
 inline bool HasUnpinnedBlackAttacker(const TChessboard& position, int square) {
-  uint8_t attackers[64];
-  return position.ListBlackAttackersOfSquare<NoKing, SkipPinned, NoXRay>(FileOf(square), RankOf(square), attackers) > 0;
+  uint8_t attacker;
+  return position.FindBlackAttackerOfSquare<NoKing, SkipPinned>(FileOf(square), RankOf(square), attacker);
 }

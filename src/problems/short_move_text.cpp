@@ -10,13 +10,20 @@ namespace {
 // The letter of a figure kind in short notation: "" for a pawn.
 std::string FigureLetter(uint8_t kind) {
   switch (kind) {
-    case KING: return "K";
-    case QUEEN: return "Q";
-    case ROOK: return "R";
-    case BISHOP: return "B";
-    case KNIGHT: return "N";
-    case PAWN: return "";
-    default: return "E";
+    case KING:
+      return "K";
+    case QUEEN:
+      return "Q";
+    case ROOK:
+      return "R";
+    case BISHOP:
+      return "B";
+    case KNIGHT:
+      return "N";
+    case PAWN:
+      return "";
+    default:
+      return "E";
   }
 }
 
@@ -59,11 +66,13 @@ std::string TChessboard::GetLastMoveShortText() const {
   TSquareSet others;
   std::string disambiguation;
   switch (FindOtherMoversToSquare(others)) {
-    case 0: break;
+    case 0:
+      break;
     case 1:
       disambiguation = FileOf(others.m_aSquares[0]) == FileOf(from) ? RankDigit(from) : FileLetter(from);
       break;
-    default: disambiguation = {FileLetter(from), RankDigit(from)};
+    default:
+      disambiguation = {FileLetter(from), RankDigit(from)};
   }
   const bool bPawn = KindOf(moving) == PAWN;
   const bool bCapture = m_pParent->m_Board[to] != EMPTY || (bPawn && FileOf(from) != FileOf(to));

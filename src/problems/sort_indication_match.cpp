@@ -65,7 +65,8 @@ bool TSortIndications::VariantAgreesWithLine(const TVariant& variant, const TChe
   return true;
 }
 
-bool TSortIndications::MatchesIndication(const TSortIndication& indication, int number, const TChessboard& after) const {
+bool TSortIndications::MatchesIndication(const TSortIndication& indication, int number,
+                                         const TChessboard& after) const {
   const TChessboard& before = *after.m_pParent;
   const TMove& move = after.m_LastMove;
   if (indication.m_To != move.m_To) return false;
