@@ -9,7 +9,7 @@
 
 #include "board/figure_guards.h"
 #include "board/lang_text.h"
-#include "problems/figure_reach.h"
+#include "problems/pin_tests.h"
 
 namespace {
 

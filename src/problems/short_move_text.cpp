@@ -3,7 +3,7 @@
 
 #include "board/chessboard.h"
 #include "board/square_sets.h"
-#include "problems/figure_reach.h"
+#include "problems/pin_tests.h"
 
 namespace {
 
@@ -32,11 +32,11 @@ std::string PromotionLetter(uint8_t kind) { return kind == PAWN ? " " : FigureLe
 char FileLetter(int square) { return static_cast<char>('a' + FileOf(square)); }
 char RankDigit(int square) { return static_cast<char>('1' + RankOf(square)); }
 
-// Whether a figure of the code on the square could have moved to the target
+// Whether the figure on the square could have moved to the target
 // in the position before the move; a pawn only by a capture.
-bool CouldReach(const TChessboard& before, TFigureCode code, int square, int target) {
-  if (KindOf(code) == PAWN && before.m_Board[target] == EMPTY) return false;
-  return AttacksByKind(before.m_Board, code, square, target);
+bool CouldReach(const TChessboard& before, int square, int target) {
+  if (KindOf(before.m_Board[square]) == PAWN && before.m_Board[target] == EMPTY) return false;
+  return before.IsSquareAttackedByFigureAt(target, square);
 }
 
 }  // namespace
@@ -49,7 +49,7 @@ uint8_t TChessboard::FindOtherMoversToSquare(TSquareSet& others) const {
   const TChessboard& before = *m_pParent;
   for (int square = 0; square < 64; ++square) {
     if (square == target || m_Board[square] != code) continue;
-    if (CouldReach(before, code, square, target) && !IsPinnedOffItsLine(before, code, square, target))
+    if (CouldReach(before, square, target) && !IsPinnedOffItsLine(before, code, square, target))
       others.AddUnique(static_cast<TSquare>(square));
   }
   return others.m_nCount;

@@ -3,7 +3,7 @@
 // saved variants need before they order a move.
 
 #include "board/figure_guards.h"
-#include "problems/figure_reach.h"
+#include "problems/pin_tests.h"
 #include "problems/move_notation.h"
 #include "problems/sort_indications.h"
 #include "registers/placement_pattern.h"
