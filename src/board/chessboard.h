@@ -168,4 +168,10 @@ class TChessboard {
 #include "search/solve_position.members.inc"
 #include "search/stop_claim.members.inc"
 #include "search/worker_ids.members.inc"
+
+  // Mate search: leaf code.
+
+  // Mate search: nodes.
+
+  // Mate search: probes and drivers.
 };
