@@ -172,6 +172,18 @@ class TChessboard {
   // Mate search: leaf code.
 
   // Mate search: nodes.
+#include "search/white_node.members.inc"
+#include "search/black_node.members.inc"
+#include "search/white_move_cuts.members.inc"
+#include "search/king_edge_retry.members.inc"
+#include "search/passing_bishop_proof.members.inc"
+#include "search/key_figure_lists.members.inc"
+#include "search/screening.members.inc"
+#include "search/level_handoff.members.inc"
+#include "search/candidate_moves.members.inc"
+#include "chess/node_predicates.members.inc"
+#include "chess/white_move_order.members.inc"
+#include "heuristics/stored_position_moves.members.inc"
 
   // Mate search: probes and drivers.
 };

@@ -151,6 +151,10 @@ class TProblem {
   std::set<int16_t> m_setActiveWorkers;
   TSpinFlag m_spinActiveWorkers;
   std::map<std::string, TVariant> m_mapVariants;
+  // The white moves the sea-snake analysis keeps: the first set, and the set
+  // the white node puts in front of its candidates at White's second move.
+  TMoveSet m_setSeaSnakeMoves;
+  TMoveSet m_setSeaSnakeSecondMoves;
 
   // Solving state.
   std::atomic<uint8_t> m_bStopRequested{0};

@@ -261,6 +261,8 @@ struct TSearchState {
   // Mate search: leaf code.
 
   // Mate search: nodes.
+  uint8_t m_nEdgeEntryNesting = 0;    // searches running with the black king kept on the edge
+  TMove m_ZugzwangTriangleMove{};     // the mating move found under SH_ZUGZWANGTRIANGLES
 
   // Mate search: probes and drivers.
 
