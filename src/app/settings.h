@@ -12,6 +12,7 @@ extern std::atomic<uint8_t> g_bCustomScheduler;
 extern std::atomic<uint8_t> g_nUseMainVariantAsSortIndications;  // 0, 1 or 2 (all variants)
 extern std::atomic<uint8_t> g_nMultithreadingLevels;
 extern std::atomic<uint32_t> g_nTempRegMemoryBudgetMB;  // share of physical memory for temporary registers
+extern std::atomic<uint8_t> g_bClearRegisterOnStartSolving;  // empty the temporary register when solving starts
 
 // Set while the find dialog solves problems: temporary registers stay small.
 extern std::atomic<uint8_t> g_bSmallTempRegister;

@@ -11,3 +11,4 @@ std::atomic<uint8_t> g_nMultithreadingLevels{1};
 // MaxMemRatioForTempReg 20: a fifth of the physical memory.
 std::atomic<uint32_t> g_nTempRegMemoryBudgetMB{uint32_t((GetPhysicalMemoryStatus().m_nTotalPhysicalBytes >> 20) * 20 / 100)};
 std::atomic<uint8_t> g_bSmallTempRegister{0};
+std::atomic<uint8_t> g_bClearRegisterOnStartSolving{0};

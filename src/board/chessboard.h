@@ -189,4 +189,7 @@ class TChessboard {
 #include "heuristics/stored_position_moves.members.inc"
 
   // Mate search: probes and drivers.
+#include "search/deepening_probes.members.inc"
+#include "search/shortcut_searches.members.inc"
+#include "search/known_mate_replies.members.inc"
 };
