@@ -8,9 +8,7 @@ int16_t TChessboard::ComputeQuickerMateBound() const { return -1; }
 bool TChessboard::QuickTestQueenPinsRookBesideBlackKing(TMove*) { return false; }
 bool TChessboard::IsQueenPinningRookBesideBlackKing() const { return false; }
 
-// Not yet built: the shortcut searches and the mate-in-n entry; neutral behaviour: no mate found.
-bool TChessboard::FindMateWithShortcutBelow5Plies() { return false; }
-bool TChessboard::FindMateWithShortcutBelow7Plies() { return false; }
+// Not yet built: the mate-in-n entry; neutral behaviour: no mate found.
 bool TChessboard::FindMateInNMoves(uint16_t) { return false; }
 
 // Not yet built: the known-mate tests; neutral behaviour: replies open, no move found.

@@ -1,9 +1,12 @@
 #include "search_problem_support.h"
 
+#include <algorithm>
 #include <fstream>
+#include <random>
 #include <sstream>
 #include <stdexcept>
 
+#include "board/position_support.h"
 #include "search/search_data.h"
 
 TSearchProblem::TSearchProblem(const std::string& fen, uint16_t plies) : m_pProblem(std::make_unique<TProblem>()) {
@@ -16,6 +19,14 @@ TSearchProblem::TSearchProblem(const std::string& fen, uint16_t plies) : m_pProb
   bool bCastlingDiffers = false, bEnPassantGiven = false;
   if (!root.SetFromFEN(fen, bCastlingDiffers, bEnPassantGiven)) throw std::invalid_argument(fen);
   root.InitSearchAtStartPosition(plies, false, nullptr);
+}
+
+std::unique_ptr<TSearchProblem> TSearchProblem::TryCreate(const std::string& fen, uint16_t plies) {
+  try {
+    return std::make_unique<TSearchProblem>(fen, plies);
+  } catch (...) {
+    return nullptr;
+  }
 }
 
 std::vector<TPublicProblem> LoadPublicProblems() {
@@ -41,37 +52,9 @@ std::vector<TPublicProblem> LoadPublicProblems() {
   return problems;
 }
 
-std::string MoveToText(const TMove& move) {
-  std::string text{char('a' + FileOf(move.m_From)), char('1' + RankOf(move.m_From)), char('a' + FileOf(move.m_To)),
-                   char('1' + RankOf(move.m_To))};
-  switch (move.PromotedKind()) {
-    case QUEEN: text += 'q'; break;
-    case ROOK: text += 'r'; break;
-    case BISHOP: text += 'b'; break;
-    case KNIGHT: text += 'n'; break;
-    default: break;
-  }
-  return text;
-}
-
-TMove TextToMove(const std::string& text) {
-  TMove move{TSquare(MakeSquare(text[0] - 'a', text[1] - '1')), TSquare(MakeSquare(text[2] - 'a', text[3] - '1')), 0,
-             0};
-  if (text.size() > 4) {
-    switch (text[4]) {
-      case 'q': move.m_Promotion = QUEEN; break;
-      case 'r': move.m_Promotion = ROOK; break;
-      case 'b': move.m_Promotion = BISHOP; break;
-      case 'n': move.m_Promotion = KNIGHT; break;
-      default: throw std::invalid_argument(text);
-    }
-  }
-  return move;
-}
-
-std::set<std::string> MoveTexts(const std::vector<TMove>& moves) {
+std::set<std::string> MoveTextSet(const std::vector<TMove>& moves) {
   std::set<std::string> texts;
-  for (const TMove& move : moves) texts.insert(MoveToText(move));
+  for (const TMove& move : moves) texts.insert(MoveText(move));
   return texts;
 }
 
@@ -137,6 +120,45 @@ std::set<std::string> ReferenceKeys(TChessboard& root) {
   TMove moves[MAX_SIDE_MOVES];
   const int count = LegalMovesOf(root, true, moves);
   for (int i = 0; i < count; ++i)
-    if (MatesAfter(root, moves[i])) keys.insert(MoveToText(moves[i]));
+    if (MatesAfter(root, moves[i])) keys.insert(MoveText(moves[i]));
   return keys;
+}
+
+std::string RandomMiniatureFEN(uint32_t seed) {
+  std::mt19937 random(seed);
+  char squares[64];
+  std::fill(std::begin(squares), std::end(squares), '.');
+  auto place = [&](char figure) {
+    for (;;) {
+      const int square = int(random() % 64);
+      const bool bPawn = figure == 'P' || figure == 'p';
+      if (squares[square] != '.' || (bPawn && (RankOf(square) == 0 || RankOf(square) == 7))) continue;
+      squares[square] = figure;
+      return;
+    }
+  };
+  place('K');
+  place('k');
+  const char whiteFigures[] = "QRRBNPP";
+  const char blackFigures[] = "rbnppp";
+  const int whiteCount = 1 + int(random() % 3), blackCount = int(random() % 3);
+  for (int i = 0; i < whiteCount; ++i) place(whiteFigures[random() % 7]);
+  for (int i = 0; i < blackCount; ++i) place(blackFigures[random() % 6]);
+  std::string fen;
+  for (int rank = 7; rank >= 0; --rank) {
+    int empty = 0;
+    for (int file = 0; file < 8; ++file) {
+      const char figure = squares[MakeSquare(file, rank)];
+      if (figure == '.') {
+        ++empty;
+        continue;
+      }
+      if (empty) fen += char('0' + empty);
+      empty = 0;
+      fen += figure;
+    }
+    if (empty) fen += char('0' + empty);
+    if (rank) fen += '/';
+  }
+  return fen + " w - - 0 1";
 }

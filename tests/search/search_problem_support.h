@@ -16,6 +16,8 @@
 class TSearchProblem {
  public:
   TSearchProblem(const std::string& fen, uint16_t plies);
+  // Null when the FEN is refused or the position cannot start a search.
+  static std::unique_ptr<TSearchProblem> TryCreate(const std::string& fen, uint16_t plies);
   TProblem& Problem() { return *m_pProblem; }
   TChessboard& Root() { return *m_pProblem->GetStartChessboard(); }
 
@@ -32,10 +34,8 @@ struct TPublicProblem {
 };
 std::vector<TPublicProblem> LoadPublicProblems();
 
-// "e2e4", "e7e8q", "e1e1" for a pass.
-std::string MoveToText(const TMove& move);
-TMove TextToMove(const std::string& text);
-std::set<std::string> MoveTexts(const std::vector<TMove>& moves);
+// The moves as texts ("e2e4", "e7e8q").
+std::set<std::string> MoveTextSet(const std::vector<TMove>& moves);
 
 // White to move: the first moves after which White forces mate within the
 // position's plies left, by trying every legal move of both sides with the
@@ -43,3 +43,9 @@ std::set<std::string> MoveTexts(const std::vector<TMove>& moves);
 std::set<std::string> ReferenceKeys(TChessboard& root);
 // White to move: White forces mate within the position's plies left.
 bool ReferenceForcesMate(TChessboard& position);
+
+// A FEN of a random position with both kings, a few white figures and at
+// most two black ones (pawns off the first and last ranks), White to move,
+// no castling; it may still be illegal (the reader or the start of the
+// search refuses it then).
+std::string RandomMiniatureFEN(uint32_t seed);
