@@ -6,6 +6,7 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "app/settings.h"
 #include "board/position_support.h"
 #include "search/search_data.h"
 
@@ -161,4 +162,16 @@ std::string RandomMiniatureFEN(uint32_t seed) {
     if (rank) fen += '/';
   }
   return fen + " w - - 0 1";
+}
+
+std::set<std::string> SolveKeys(TSearchProblem& problem, bool bFinalPassOnly) {
+  TChessboard& root = problem.Root();
+  TMoveList keys;
+  keys.m_bRefuseDuplicates = true;
+  const uint8_t clearSetting = g_bClearRegisterOnStartSolving.exchange(bFinalPassOnly ? 1 : 0);
+  const int8_t result = root.SolveProblemPosition<0>(root.m_nRootMoves, &keys, false, false, bFinalPassOnly, false,
+                                                     true, bFinalPassOnly ? 2 : 1);
+  g_bClearRegisterOnStartSolving = clearSetting;
+  if (result != 0) throw std::runtime_error("the driver answered " + std::to_string(result));
+  return MoveTextSet(keys);
 }

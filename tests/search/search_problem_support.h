@@ -49,3 +49,9 @@ bool ReferenceForcesMate(TChessboard& position);
 // no castling; it may still be illegal (the reader or the start of the
 // search refuses it then).
 std::string RandomMiniatureFEN(uint32_t seed);
+
+// Solves the problem's root with the one-thread driver, word 0, and returns
+// the keys. bFinalPassOnly: the register emptied at the start and only the
+// final pass run; otherwise the quick pass, the pass under (no) special
+// heuristics and the final pass, on the register as it stands.
+std::set<std::string> SolveKeys(TSearchProblem& problem, bool bFinalPassOnly);

@@ -1,0 +1,39 @@
+#include <gtest/gtest.h>
+
+#include "search/running_threads.h"
+#include "search/search_data.h"
+#include "search/temp_register_capacity.h"
+#include "search_problem_support.h"
+
+namespace {
+
+TEST(TempRegisterCapacity, GrowsWithTheStipulationAndTheMemoryBudget) {
+  EXPECT_EQ(TempRegisterCapacity(14, false, 100000), 0x4000u);
+  EXPECT_EQ(TempRegisterCapacity(22, false, 100000), 0x80000u);
+  EXPECT_EQ(TempRegisterCapacity(23, false, 8192), 0x80000u);
+  EXPECT_EQ(TempRegisterCapacity(23, false, 8193), 0x400000u);
+  EXPECT_EQ(TempRegisterCapacity(23, true, 8193), 0x4000u);
+}
+
+// The public problems of at most three moves, solved by both routes.
+TEST(SolveProblemPosition, FindsExactlyTheKeysOfShortPublicProblemsThroughTheQuickPass) {
+  for (const TPublicProblem& entry : LoadPublicProblems()) {
+    if (entry.m_nMoves > 3) continue;
+    TSearchProblem problem(entry.m_sFEN, uint16_t(2 * entry.m_nMoves - 1));
+    EXPECT_EQ(SolveKeys(problem, false), entry.m_setKeys) << entry.m_sId;
+  }
+}
+
+TEST(SolveProblemPosition, LeavesTheThreadCountersAndTheRootAsItFoundThem) {
+  TSearchProblem problem("3k1K2/8/8/1B6/8/2Q5/8/8 w - - 0 1", 3);
+  const int64_t running = g_nMainThreadsRunning, runningExclLevels = g_nMainThreadsRunningExclMTLThreads;
+  problem.Root().m_pSearchData->m_nRelaxationStep = 3;
+  EXPECT_EQ(SolveKeys(problem, false), (std::set<std::string>{"f8g7"}));
+  EXPECT_EQ(g_nMainThreadsRunning, running);
+  EXPECT_EQ(g_nMainThreadsRunningExclMTLThreads, runningExclLevels);
+  EXPECT_EQ(problem.Root().m_pSearchData->m_nRelaxationStep, 3);
+  EXPECT_EQ(problem.Root().m_nPass, 2);
+  EXPECT_EQ(problem.Root().m_nMoves, 3);
+}
+
+}  // namespace
