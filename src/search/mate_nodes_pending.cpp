@@ -1,28 +1,5 @@
 #include "board/chessboard.h"
 
-// Not yet built: the white-to-move node; neutral behaviour: no mate (0).
-template <int nBlackNodeKind, int bLogMoves, int bUseGlobalRegister>
-int8_t TChessboard::FindMate(bool) {
-  return 0;
-}
-template int8_t TChessboard::FindMate<0, 0, 1>(bool);
-template int8_t TChessboard::FindMate<0, 1, 1>(bool);
-template int8_t TChessboard::FindMate<0, 0, 0>(bool);
-
-// Not yet built: the black-to-move node and its edge entry; neutral behaviour: Black defends (0).
-template <int nBlackNodeKind, int bLogMoves>
-int8_t TChessboard::FindMateBlackNode() {
-  return 0;
-}
-template <int nBlackNodeKind, int bLogMoves>
-int8_t TChessboard::FindMateBlackNodeEntry() {
-  return 0;
-}
-template int8_t TChessboard::FindMateBlackNode<0, 0>();
-template int8_t TChessboard::FindMateBlackNode<0, 1>();
-template int8_t TChessboard::FindMateBlackNodeEntry<0, 0>();
-template int8_t TChessboard::FindMateBlackNodeEntry<0, 1>();
-
 // Not yet built: the edge retry; neutral behaviour: no retry, no mate.
 bool TChessboard::IsBlackKingCaughtOnTheEdge() { return false; }
 template <int nBlackNodeKind, int bLogMoves>
@@ -42,10 +19,6 @@ template bool TChessboard::IsMateAfterBlackBishopOnEverySquare<0, 1>();
 
 // Not yet built: the cuts of the special heuristics; neutral behaviour: nothing cut.
 bool TChessboard::IsWhiteMoveCut() { return false; }
-// Not yet built: the king-retreat pattern; neutral behaviour: false.
-bool TChessboard::TestBlackKingRetreatPattern() { return false; }
-// Not yet built: the zugzwang-triangle queen moves; neutral behaviour: none.
-uint8_t TChessboard::GetZugzwangTriangleQueenMoves(TMove*) { return 0; }
 // Not yet built: the key-figure and sea-snake lists; neutral behaviour: no checks, list unchanged.
 uint8_t TChessboard::ListCheckingMovesForcingReturn(TMove*) { return 0; }
 uint8_t TChessboard::PrependPlayableStoredMoves(TMove*, uint8_t count, const TMove*, size_t) const { return count; }

@@ -3,7 +3,9 @@
 #include "search/running_threads.h"
 #include "search/search_data.h"
 #include "search/temp_register_capacity.h"
-#include "search_problem_support.h"
+#include "public_problems_support.h"
+#include "reference_solver_support.h"
+#include "solve_support.h"
 
 namespace {
 
@@ -17,10 +19,9 @@ TEST(TempRegisterCapacity, GrowsWithTheStipulationAndTheMemoryBudget) {
 
 // The public problems of at most three moves, solved by both routes.
 TEST(SolveProblemPosition, FindsExactlyTheKeysOfShortPublicProblemsThroughTheQuickPass) {
-  for (const TPublicProblem& entry : LoadPublicProblems()) {
-    if (entry.m_nMoves > 3) continue;
+  for (const TPublicProblem& entry : LoadPublicProblems(3)) {
     TSearchProblem problem(entry.m_sFEN, uint16_t(2 * entry.m_nMoves - 1));
-    EXPECT_EQ(SolveKeys(problem, false), entry.m_setKeys) << entry.m_sId;
+    EXPECT_EQ(SolveKeys(problem, false), AsSet(entry.m_Keys)) << entry.m_sId;
   }
 }
 

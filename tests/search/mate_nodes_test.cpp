@@ -1,0 +1,181 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <random>
+
+#include "board/owned_position_support.h"
+#include "board/position_support.h"
+#include "public_problems_support.h"
+#include "reference_solver_support.h"
+#include "search/search_data.h"
+#include "search_problem_support.h"
+
+namespace {
+
+std::vector<std::string> Sorted(std::vector<std::string> moves) {
+  std::sort(moves.begin(), moves.end());
+  return moves;
+}
+
+// The black node on the start position (Black to move) with plies left.
+int8_t BlackNodeOn(const char* fen, uint16_t plies, uint64_t* searched = nullptr) {
+  TSearchProblem problem(fen, plies);
+  const int8_t result = problem.Root().FindMateBlackNode<0, 0>();
+  if (searched) *searched = problem.Problem().m_nAnalysedPositions;
+  return result;
+}
+
+int8_t BlackNode(TChessboard& position) { return position.FindMateBlackNode<0, 0>(); }
+
+int8_t WhiteNode(TChessboard& position, bool bGlobal = true) {
+  return bGlobal ? position.FindMate<0, 0, 1>(true) : position.FindMate<0, 0, 0>(true);
+}
+
+struct THorizonCase {
+  const char* m_sName;
+  const char* m_sFEN;
+  int8_t m_nExpected;
+};
+
+TEST(BlackNodeTest, AtTheHorizonOnlyCheckmateIsMate) {
+  const THorizonCase cases[] = {
+      {"checkmate", "7k/6Q1/6K1/8/8/8/8/8 b - - 0 1", 1},
+      {"check with a king flight", "k6R/8/8/8/8/8/8/K7 b - - 0 1", 0},
+      {"check answered by a capture", "k6R/8/1K6/8/8/8/7r/8 b - - 0 1", 0},
+      {"no check", "k7/8/8/8/8/8/8/K6R b - - 0 1", 0},
+      {"stalemate", "k7/2Q5/1K6/8/8/8/8/8 b - - 0 1", 0},
+  };
+  for (const THorizonCase& c : cases) EXPECT_EQ(BlackNodeOn(c.m_sFEN, 0), c.m_nExpected) << c.m_sName;
+}
+
+TEST(BlackNodeTest, StalemateWithPliesLeftIsNoMate) {
+  EXPECT_EQ(BlackNodeOn("k7/2Q5/1K6/8/8/8/8/8 b - - 0 1", 2), 0);
+  EXPECT_EQ(BlackNodeOn("k7/2Q5/1K6/8/8/8/8/8 b - - 0 1", 4), 0);
+}
+
+TEST(BlackNodeTest, LoneWhiteFigureThatBlackTakesEndsTheNodeWithoutSearch) {
+  const char* const capturable[] = {
+      "k7/1R6/8/8/8/8/8/7K b - - 0 1",         // the king takes the unguarded rook
+      "k7/8/8/8/8/1n6/8/R6K b - - 0 1",        // a knight takes the checking rook
+      "8/8/8/8/3pP3/8/8/k6K b - e3 0 1",       // the pawn that just stepped twice is taken en passant
+  };
+  for (const char* fen : capturable) {
+    uint64_t searched = 1;
+    EXPECT_EQ(BlackNodeOn(fen, 4, &searched), 0) << fen;
+    EXPECT_EQ(searched, 0u) << fen;
+  }
+  uint64_t searched = 0;
+  EXPECT_EQ(BlackNodeOn("8/8/8/8/3pP3/8/8/k6K b - - 0 1", 4, &searched), 0);
+  EXPECT_GT(searched, 0u) << "without the en-passant right the node searches";
+}
+
+TEST(BlackNodeTest, EveryReplyMatedIsMate) {
+  // Keys d1b3 and d1h5; the king's step a1a2 fails.
+  TSearchProblem problem("8/3Q4/5k2/8/8/3PB1P1/8/K2B4 w - - 0 1", 3);
+  for (const auto& [move, expected] : {std::pair{"d1b3", 1}, {"d1h5", 1}, {"a1a2", 0}}) {
+    const TPlayed played = Play(problem.Root(), move);
+    ASSERT_EQ(played.m_nResult, MM_MADE);
+    EXPECT_EQ(BlackNode(*played.m_pChild), expected) << move;
+  }
+}
+
+TEST(WhiteNodeTest, OnePlyIsTheMateInOneTest) {
+  for (const bool bGlobal : {true, false}) {
+    TSearchProblem mate("7k/8/6K1/8/8/8/8/Q7 w - - 0 1", 1);
+    EXPECT_EQ(WhiteNode(mate.Root(), bGlobal), 1);
+    // Qa8 would stalemate here, no other move checks.
+    TSearchProblem stalemate("7k/8/5K2/8/8/8/8/6R1 w - - 0 1", 1);
+    EXPECT_EQ(WhiteNode(stalemate.Root(), bGlobal), 0);
+  }
+}
+
+TEST(WhiteNodeTest, ThreePliesFindTheMateInTwo) {
+  TSearchProblem problem("3k1K2/8/8/1B6/8/2Q5/8/8 w - - 0 1", 3);
+  EXPECT_EQ(WhiteNode(problem.Root()), 1);
+  TSearchProblem shorter("3k1K2/8/8/1B6/8/2Q5/8/8 w - - 0 1", 1);
+  EXPECT_EQ(WhiteNode(shorter.Root()), ReferenceWhiteMates(shorter.Root()) ? 1 : 0);
+}
+
+TEST(WhiteNodeTest, AMateEarlierThanTheHorizonCounts) {
+  TSearchProblem problem("7k/8/6K1/8/8/8/8/Q7 w - - 0 1", 5);
+  EXPECT_EQ(WhiteNode(problem.Root()), 1);
+}
+
+// The first moves the nodes prove mating are exactly the listed keys, in
+// the final pass without special heuristics.
+TEST(MateNodesTest, PublicProblemsUpToThreeMovesGiveTheirKeys) {
+  for (const TPublicProblem& entry : LoadPublicProblems(3)) {
+    TSearchProblem problem(entry.m_sFEN, uint16_t(2 * entry.m_nMoves - 1));
+    EXPECT_EQ(Sorted(KeysByBlackNodes(problem.Root())), Sorted(entry.m_Keys)) << entry.m_sId;
+  }
+}
+
+TEST(MateNodesTest, PublicProblemsUpToThreeMovesAgreeWithTheReference) {
+  for (const TPublicProblem& entry : LoadPublicProblems(3)) {
+    TSearchProblem problem(entry.m_sFEN, uint16_t(2 * entry.m_nMoves - 1));
+    EXPECT_EQ(Sorted(KeysByBlackNodes(problem.Root())), Sorted(ReferenceKeys(problem.Root()))) << entry.m_sId;
+  }
+}
+
+// A random position with a few figures, White to move and Black not in
+// check, as FEN; empty when the draw is no legal position.
+std::string RandomSmallPosition(std::mt19937& random) {
+  static const char kWhiteFigures[] = "QRRBBNNPP";
+  static const char kBlackFigures[] = "rbnpp";
+  char board[64];
+  std::fill(std::begin(board), std::end(board), '.');
+  auto place = [&](char figure) {
+    for (;;) {
+      const int square = int(random() % 64);
+      if (board[square] != '.') continue;
+      if ((figure == 'P' || figure == 'p') && (square < 8 || square >= 56)) continue;
+      board[square] = figure;
+      return;
+    }
+  };
+  place('K');
+  place('k');
+  for (int i = 2 + int(random() % 3); i > 0; --i) place(kWhiteFigures[random() % 9]);
+  for (int i = int(random() % 3); i > 0; --i) place(kBlackFigures[random() % 5]);
+  std::string fen;
+  for (int rank = 7; rank >= 0; --rank) {
+    int empty = 0;
+    for (int file = 0; file < 8; ++file) {
+      const char figure = board[8 * rank + file];
+      if (figure == '.') {
+        ++empty;
+        continue;
+      }
+      if (empty) fen += char('0' + empty);
+      empty = 0;
+      fen += figure;
+    }
+    if (empty) fen += char('0' + empty);
+    if (rank) fen += '/';
+  }
+  return fen + " w - - 0 1";
+}
+
+}  // namespace
+
+// Small random positions: the nodes' mates in two are the reference's.
+TEST(MateNodesTest, RandomSmallPositionsAgreeWithTheReference) {
+  std::mt19937 random(20261217);
+  int positions = 0, withKeys = 0;
+  while (positions < 500) {
+    const std::string fen = RandomSmallPosition(random);
+    std::unique_ptr<TSearchProblem> problem;
+    try {
+      problem = std::make_unique<TSearchProblem>(fen, 3);
+    } catch (...) {
+      continue;
+    }
+    if (problem->Root().m_BlackKingChecker != CHECKER_NONE) continue;
+    ++positions;
+    const std::vector<std::string> keys = Sorted(ReferenceKeys(problem->Root()));
+    withKeys += !keys.empty();
+    EXPECT_EQ(Sorted(KeysByBlackNodes(problem->Root())), keys) << fen;
+  }
+  EXPECT_GT(withKeys, 20);
+}
