@@ -24,9 +24,7 @@ bool TChessboard::ClearTempRegisterOnStartSolving(bool bClearRegister) {
 }
 
 void TChessboard::SizeTempRegisterForProblem() {
-  const TChessboard* start = m_pProblem->GetStartChessboard();
-  const uint16_t rootPlies = start ? start->m_nRootMoves : m_nRootMoves;
-  m_pProblem->m_tempRegister.Resize(TempRegisterCapacity(rootPlies), true);
+  m_pProblem->m_tempRegister.Resize(TempRegisterCapacity(m_pProblem->m_nPlies), true);
 }
 
 void TChessboard::UpdateRootGlobalRegisterFlag() {

@@ -17,12 +17,34 @@ TEST(TempRegisterCapacity, GrowsWithTheStipulationAndTheMemoryBudget) {
   EXPECT_EQ(TempRegisterCapacity(23, true, 8193), 0x4000u);
 }
 
-// The public problems of at most three moves, solved by both routes.
-TEST(SolveProblemPosition, FindsExactlyTheKeysOfShortPublicProblemsThroughTheQuickPass) {
+// The public problems of at most three moves, by both routes: the final
+// pass alone on an emptied register, and the quick pass, the pass of the
+// special heuristics and the final pass; the reference agrees.
+TEST(SolveProblemPosition, FindsExactlyTheKeysOfShortPublicProblemsByBothRoutes) {
   for (const TPublicProblem& entry : LoadPublicProblems(3)) {
-    TSearchProblem problem(entry.m_sFEN, uint16_t(2 * entry.m_nMoves - 1));
-    EXPECT_EQ(SolveKeys(problem, false), AsSet(entry.m_Keys)) << entry.m_sId;
+    const uint16_t plies = uint16_t(2 * entry.m_nMoves - 1);
+    TSearchProblem finalPass(entry.m_sFEN, plies), allPasses(entry.m_sFEN, plies);
+    EXPECT_EQ(SolveKeys(finalPass, true), AsSet(entry.m_Keys)) << entry.m_sId;
+    EXPECT_EQ(SolveKeys(allPasses, false), AsSet(entry.m_Keys)) << entry.m_sId;
+    TSearchProblem reference(entry.m_sFEN, plies);
+    EXPECT_EQ(AsSet(ReferenceKeys(reference.Root())), AsSet(entry.m_Keys)) << entry.m_sId;
   }
+}
+
+TEST(SolveProblemPosition, AgreesWithTheReferenceOnRandomMatesInTwo) {
+  int compared = 0, withKeys = 0;
+  for (uint32_t seed = 1000; compared < 120; ++seed) {
+    const std::string fen = RandomMiniatureFEN(seed);
+    auto reference = TryMakeSearchProblem(fen, 3);
+    if (!reference) continue;
+    ++compared;
+    const std::set<std::string> keys = AsSet(ReferenceKeys(reference->Root()));
+    withKeys += !keys.empty();
+    auto finalPass = TryMakeSearchProblem(fen, 3), allPasses = TryMakeSearchProblem(fen, 3);
+    EXPECT_EQ(SolveKeys(*finalPass, true), keys) << fen;
+    EXPECT_EQ(SolveKeys(*allPasses, false), keys) << fen;
+  }
+  EXPECT_GT(withKeys, 4);
 }
 
 TEST(SolveProblemPosition, LeavesTheThreadCountersAndTheRootAsItFoundThem) {
