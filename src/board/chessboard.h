@@ -205,4 +205,5 @@ class TChessboard {
 #include "search/root_preparation.members.inc"
 #include "search/forced_mate_root.members.inc"
 #include "heuristics/relaxation.members.inc"
+#include "chess/quicker_mate_patterns.members.inc"
 };

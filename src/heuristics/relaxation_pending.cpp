@@ -11,3 +11,5 @@ bool TChessboard::SettleBySingleQueenMateSteps(TMoveList*) { return false; }
 void TChessboard::SwitchOffKeyWhiteFigureAndFindForcedMate() {}
 // Not yet built: the problem's move set; neutral behaviour: every move allowed.
 bool TChessboard::IsMoveAllowedByProblemMoveSet(const TMove&) const { return true; }
+// Not yet built: the replies of the zugzwang move map; neutral behaviour: none.
+bool TChessboard::IsZugzwangMapReply() const { return false; }
