@@ -1,4 +1,5 @@
 #include "registers/temporary_register.h"
+#include "search/node_control.h"
 #include "search/search_data.h"
 #include "search/side_move_lists.h"
 
@@ -18,7 +19,7 @@ int8_t TChessboard::JudgeFirstMoveInQuickPass() {
     if (made == MM_NOTMADE) continue;
     if (made != MM_MADE) return -1;
     bReplied = true;
-    if (IsStoppedForThisThread()) return -2;
+    if (IsStopMeantForThread(*this)) return -2;
     if (!child.IsReplyMatedInQuickPass()) return -1;
   }
   if (bReplied) return 1;

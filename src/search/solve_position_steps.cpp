@@ -1,15 +1,21 @@
 #include <algorithm>
-#include <chrono>
 #include <mutex>
-#include <thread>
 
 #include "app/settings.h"
 #include "board/move_text.h"
 #include "problems/problem.h"
 #include "search/search_data.h"
+#include "search/node_control.h"
 #include "search/side_move_lists.h"
 #include "search/solve_position.h"
 #include "search/temp_register_capacity.h"
+
+namespace {
+
+// The root loop looks at a paused problem ten times a second.
+constexpr uint32_t ROOT_PAUSE_SLEEP_MS = 100;
+
+}  // namespace
 
 bool TChessboard::ClearTempRegisterOnStartSolving(bool bClearRegister) {
   if (!g_bClearRegisterOnStartSolving.load(std::memory_order_relaxed) || !bClearRegister) return false;
@@ -38,39 +44,17 @@ uint8_t TChessboard::GenerateRootMoves(TMove* moves) const {
   return m_nMoves == 1 ? GenerateWhiteCheckingMoves(moves) : GenerateWhiteMoveList(*this, moves);
 }
 
-namespace {
-
-bool IsMeantFor(const TSolvingState& state, int16_t workerId) {
-  return state.m_shOwner == SOLVING_OWNER_ALL || state.m_shOwner == workerId;
-}
-
-}  // namespace
-
-bool TChessboard::IsStoppedForThisThread() const {
-  const TSolvingState state = m_pProblem->GetSolvingState();
-  return state.m_nState >= SOLVING_STOP && IsMeantFor(state, m_pSearchData->m_shWorkerId);
-}
-
 TChessboard::TRootControl TChessboard::ControlRootMoveLoop(TRootMoves& root, int& index) {
-  TProblem& problem = *m_pProblem;
-  const int16_t workerId = m_pSearchData->m_shWorkerId;
-  for (;;) {
-    TSolvingState state = problem.GetSolvingState();
-    if (state.m_nState == SOLVING_RUN || !IsMeantFor(state, workerId)) return TRootControl::Search;
-    if (state.m_nState == SOLVING_PAUSE) {
-      std::this_thread::sleep_for(std::chrono::milliseconds(100));
-      continue;
-    }
-    std::lock_guard<TSpinFlag> lock(problem.m_spinSolvingState);
-    state = problem.GetSolvingState();
-    if (!IsMeantFor(state, workerId)) continue;
-    if (state.m_nState >= SOLVING_STOP) return TRootControl::EndPass;
-    if (state.m_nState == SOLVING_REDIRECT) {
-      ApplyRedirect(root, index);
-      problem.StoreSolvingStateLocked(SOLVING_RUN, state.m_shOwner);
-      return TRootControl::Search;
-    }
+  switch (PollSolvingState(*this, ROOT_PAUSE_SLEEP_MS)) {
+    case TNodeControl::Search: return TRootControl::Search;
+    case TNodeControl::Stop: return TRootControl::EndPass;
+    case TNodeControl::Redirect: break;
   }
+  TProblem& problem = *m_pProblem;
+  std::lock_guard<TSpinFlag> lock(problem.m_spinSolvingState);
+  ApplyRedirect(root, index);
+  problem.StoreSolvingStateLocked(SOLVING_RUN, problem.GetSolvingState().m_shOwner);
+  return TRootControl::Search;
 }
 
 void TChessboard::ApplyRedirect(TRootMoves& root, int& index) {
