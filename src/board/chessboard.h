@@ -206,4 +206,5 @@ class TChessboard {
 #include "search/forced_mate_root.members.inc"
 #include "heuristics/relaxation.members.inc"
 #include "chess/quicker_mate_patterns.members.inc"
+#include "search/forced_mate_candidates.members.inc"
 };
