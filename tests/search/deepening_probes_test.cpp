@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <stdexcept>
 #include <vector>
 
@@ -91,7 +90,7 @@ TEST_F(DeepeningProbe, TriesEveryOddHorizonUpToTheBoundAndLeavesEverythingAsFoun
   before = position;
   EXPECT_FALSE(position.RunDeepeningTries(std::min<uint16_t>(9, 7), TRecordingTry{&m_Seen}));
   EXPECT_EQ(Horizons(m_Seen), (std::vector<uint16_t>{1, 3, 5, 7}));
-  EXPECT_EQ(std::memcmp(&before, &position, sizeof(TChessboard)), 0);
+  EXPECT_TRUE(AreSameRecords(before, position));
   EXPECT_EQ(Data().m_nProbeNesting, 0);
   EXPECT_EQ(Data().m_shProbeMoves, 0);
   EXPECT_EQ(Data().m_shProbeExtraMoves, 0);

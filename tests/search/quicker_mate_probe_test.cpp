@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <cstring>
 
 #include "search/search_data.h"
 #include "solve_support.h"
@@ -44,7 +43,7 @@ TEST(LookForQuickerMate, FindsAShortMateAndLeavesThePositionAsFound) {
   TChessboard before;
   before = position;
   EXPECT_TRUE(position.LookForQuickerMate());
-  EXPECT_EQ(std::memcmp(&before, &position, sizeof(TChessboard)), 0);
+  EXPECT_TRUE(AreSameRecords(before, position));
   EXPECT_EQ(position.m_pSearchData->m_nProbeNesting, 0);
 
   position.m_pSearchData->m_nQuickDeepeningNesting = 1;  // inside the quick-mate deepening: no probe

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <random>
+#include <tuple>
 #include <stdexcept>
 
 #include "app/settings.h"
@@ -73,3 +74,22 @@ std::set<std::string> SolveKeys(TSearchProblem& search, bool bFinalPassOnly) {
 }
 
 std::set<std::string> AsSet(const std::vector<std::string>& texts) { return {texts.begin(), texts.end()}; }
+
+bool AreSameRecords(const TChessboard& a, const TChessboard& b) {
+  auto members = [](const TChessboard& p) {
+    return std::tie(p.m_pProblem, p.m_pParent, p.m_pSearchData, p.m_LastMove.m_From, p.m_LastMove.m_To,
+                    p.m_LastMove.m_Promotion, p.m_LastMove.m_Priority, p.m_nMoves, p.m_nRootMoves,
+                    p.m_SpecialHeuristics, p.m_HeurParams, p.m_wFlags, p.m_wFlags2, p.m_nPass,
+                    p.m_WhiteKing.m_File, p.m_WhiteKing.m_Rank, p.m_BlackKing.m_File, p.m_BlackKing.m_Rank,
+                    p.m_WhiteKingChecker, p.m_BlackKingChecker, p.m_WhiteQueen, p.m_bFigureListsValid);
+  };
+  auto bits = [](const TChessboard& p) {
+    return std::make_tuple(int(p.m_OneColorPlayMode), int(p.m_nWhiteFiguresCaptured), int(p.m_nBlackFiguresCaptured));
+  };
+  return members(a) == members(b) && bits(a) == bits(b) && std::equal(a.m_Board, a.m_Board + 64, b.m_Board) &&
+         std::equal(a.m_aDLFUSquares, a.m_aDLFUSquares + 8, b.m_aDLFUSquares) &&
+         std::equal(a.m_aFigureCounts, a.m_aFigureCounts + FC_COUNT, b.m_aFigureCounts) &&
+         std::equal(a.m_aWhiteRooks, a.m_aWhiteRooks + 2, b.m_aWhiteRooks) &&
+         std::equal(a.m_aWhiteBishops, a.m_aWhiteBishops + 2, b.m_aWhiteBishops) &&
+         std::equal(a.m_aWhiteKnights, a.m_aWhiteKnights + 2, b.m_aWhiteKnights);
+}

@@ -27,3 +27,6 @@ std::string RandomMiniatureFEN(uint32_t seed);
 std::set<std::string> SolveKeys(TSearchProblem& problem, bool bFinalPassOnly);
 
 std::set<std::string> AsSet(const std::vector<std::string>& texts);
+
+// Every member of the two position records is equal (padding bytes aside).
+bool AreSameRecords(const TChessboard& a, const TChessboard& b);
