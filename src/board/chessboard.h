@@ -201,4 +201,5 @@ class TChessboard {
 #include "search/deepening_probes.members.inc"
 #include "search/shortcut_searches.members.inc"
 #include "search/known_mate_replies.members.inc"
+#include "search/reduced_screening.members.inc"
 };

@@ -1,18 +1,5 @@
 #include "board/chessboard.h"
 
-// Not yet built: the iterative-deepening probes; neutral behaviour: no mate found.
-bool TChessboard::FindMateByIterativeDeepeningUpTo3Plies() { return false; }
-bool TChessboard::FindMateByIterativeDeepeningUpTo5Plies() { return false; }
-bool TChessboard::FindMateByIterativeDeepeningUpTo7Plies() { return false; }
-bool TChessboard::FindMateByIterativeDeepeningUpTo9Plies() { return false; }
-bool TChessboard::FindMateByIterativeDeepeningUpTo9PliesB() { return false; }
-bool TChessboard::FindMateByIterativeDeepeningUpTo11Plies() { return false; }
-bool TChessboard::FindMateByIterativeDeepeningUpTo13Plies() { return false; }
-bool TChessboard::FindMateByIterativeDeepeningUpTo15Plies() { return false; }
-bool TChessboard::FindMateByIterativeDeepeningUpTo17Plies() { return false; }
-bool TChessboard::FindMateByIterativeDeepeningUpTo19Plies() { return false; }
-bool TChessboard::FindMateByIterativeDeepeningUpToPliesLeft() { return false; }
-
 // Not yet built: the quicker-mate probe; neutral behaviour: no quicker mate.
 bool TChessboard::LookForQuickerMate() { return false; }
 int16_t TChessboard::ComputeQuickerMateBound() const { return -1; }
@@ -21,9 +8,7 @@ int16_t TChessboard::ComputeQuickerMateBound() const { return -1; }
 bool TChessboard::QuickTestQueenPinsRookBesideBlackKing(TMove*) { return false; }
 bool TChessboard::IsQueenPinningRookBesideBlackKing() const { return false; }
 
-// Not yet built: the shortcut searches and the mate-in-n entry; neutral behaviour: no mate found.
-bool TChessboard::FindMateWithShortcutBelow5Plies() { return false; }
-bool TChessboard::FindMateWithShortcutBelow7Plies() { return false; }
+// Not yet built: the mate-in-n entry; neutral behaviour: no mate found.
 bool TChessboard::FindMateInNMoves(uint16_t) { return false; }
 
 // Not yet built: the known-mate tests; neutral behaviour: replies open, no move found.

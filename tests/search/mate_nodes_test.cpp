@@ -2,25 +2,33 @@
 
 #include <algorithm>
 #include <memory>
-#include <random>
+#include <set>
 
 #include "board/owned_position_support.h"
 #include "board/position_support.h"
-#include "public_problems_support.h"
-#include "reference_solver_support.h"
 #include "search/search_data.h"
 #include "search_problem_support.h"
 
 namespace {
 
-std::vector<std::string> Sorted(std::vector<std::string> moves) {
-  std::sort(moves.begin(), moves.end());
-  return moves;
+// The root loop of the nodes alone: every first move that the white move
+// maker makes, answered by the black node; the moves it proves mating.
+std::set<std::string> KeysByBlackNodes(TChessboard& root) {
+  std::set<std::string> keys;
+  TMove moves[MAX_SIDE_MOVES];
+  const int count = LegalMoves(root, true, moves);
+  for (int i = 0; i < count; ++i) {
+    TChessboard& child = root.CopyToNextPly();
+    if (child.MakeWhiteMove(moves[i]) == MM_MADE && child.FindMateBlackNode<0, 0>() == 1)
+      keys.insert(MoveText(moves[i]));
+  }
+  return keys;
 }
 
 // The black node on the start position (Black to move) with plies left.
 int8_t BlackNodeOn(const char* fen, uint16_t plies, uint64_t* searched = nullptr) {
   TSearchProblem problem(fen, plies);
+  problem.Root().m_nPass = 2;
   const int8_t result = problem.Root().FindMateBlackNode<0, 0>();
   if (searched) *searched = problem.Problem().m_nAnalysedPositions;
   return result;
@@ -82,7 +90,7 @@ TEST(BlackNodeTest, EveryReplyMatedIsMate) {
 
 TEST(WhiteNodeTest, OnePlyIsTheMateInOneTest) {
   for (const bool bGlobal : {true, false}) {
-    TSearchProblem mate("7k/8/6K1/8/8/8/8/Q7 w - - 0 1", 1);
+    TSearchProblem mate("7k/8/6K1/8/8/8/8/1Q6 w - - 0 1", 1);
     EXPECT_EQ(WhiteNode(mate.Root(), bGlobal), 1);
     // Qa8 would stalemate here, no other move checks.
     TSearchProblem stalemate("7k/8/5K2/8/8/8/8/6R1 w - - 0 1", 1);
@@ -94,88 +102,47 @@ TEST(WhiteNodeTest, ThreePliesFindTheMateInTwo) {
   TSearchProblem problem("3k1K2/8/8/1B6/8/2Q5/8/8 w - - 0 1", 3);
   EXPECT_EQ(WhiteNode(problem.Root()), 1);
   TSearchProblem shorter("3k1K2/8/8/1B6/8/2Q5/8/8 w - - 0 1", 1);
-  EXPECT_EQ(WhiteNode(shorter.Root()), ReferenceWhiteMates(shorter.Root()) ? 1 : 0);
+  EXPECT_EQ(WhiteNode(shorter.Root()), ReferenceForcesMate(shorter.Root()) ? 1 : 0);
 }
 
 TEST(WhiteNodeTest, AMateEarlierThanTheHorizonCounts) {
-  TSearchProblem problem("7k/8/6K1/8/8/8/8/Q7 w - - 0 1", 5);
+  TSearchProblem problem("7k/8/6K1/8/8/8/8/1Q6 w - - 0 1", 5);
   EXPECT_EQ(WhiteNode(problem.Root()), 1);
 }
 
 // The first moves the nodes prove mating are exactly the listed keys, in
 // the final pass without special heuristics.
 TEST(MateNodesTest, PublicProblemsUpToThreeMovesGiveTheirKeys) {
-  for (const TPublicProblem& entry : LoadPublicProblems(3)) {
+  for (const TPublicProblem& entry : LoadPublicProblems()) {
+    if (entry.m_nMoves > 3) continue;
     TSearchProblem problem(entry.m_sFEN, uint16_t(2 * entry.m_nMoves - 1));
-    EXPECT_EQ(Sorted(KeysByBlackNodes(problem.Root())), Sorted(entry.m_Keys)) << entry.m_sId;
+    problem.Root().m_nPass = 2;
+    EXPECT_EQ(KeysByBlackNodes(problem.Root()), entry.m_setKeys) << entry.m_sId;
   }
 }
 
 TEST(MateNodesTest, PublicProblemsUpToThreeMovesAgreeWithTheReference) {
-  for (const TPublicProblem& entry : LoadPublicProblems(3)) {
+  for (const TPublicProblem& entry : LoadPublicProblems()) {
+    if (entry.m_nMoves > 3) continue;
     TSearchProblem problem(entry.m_sFEN, uint16_t(2 * entry.m_nMoves - 1));
-    EXPECT_EQ(Sorted(KeysByBlackNodes(problem.Root())), Sorted(ReferenceKeys(problem.Root()))) << entry.m_sId;
+    problem.Root().m_nPass = 2;
+    EXPECT_EQ(KeysByBlackNodes(problem.Root()), ReferenceKeys(problem.Root())) << entry.m_sId;
   }
-}
-
-// A random position with a few figures, White to move and Black not in
-// check, as FEN; empty when the draw is no legal position.
-std::string RandomSmallPosition(std::mt19937& random) {
-  static const char kWhiteFigures[] = "QRRBBNNPP";
-  static const char kBlackFigures[] = "rbnpp";
-  char board[64];
-  std::fill(std::begin(board), std::end(board), '.');
-  auto place = [&](char figure) {
-    for (;;) {
-      const int square = int(random() % 64);
-      if (board[square] != '.') continue;
-      if ((figure == 'P' || figure == 'p') && (square < 8 || square >= 56)) continue;
-      board[square] = figure;
-      return;
-    }
-  };
-  place('K');
-  place('k');
-  for (int i = 2 + int(random() % 3); i > 0; --i) place(kWhiteFigures[random() % 9]);
-  for (int i = int(random() % 3); i > 0; --i) place(kBlackFigures[random() % 5]);
-  std::string fen;
-  for (int rank = 7; rank >= 0; --rank) {
-    int empty = 0;
-    for (int file = 0; file < 8; ++file) {
-      const char figure = board[8 * rank + file];
-      if (figure == '.') {
-        ++empty;
-        continue;
-      }
-      if (empty) fen += char('0' + empty);
-      empty = 0;
-      fen += figure;
-    }
-    if (empty) fen += char('0' + empty);
-    if (rank) fen += '/';
-  }
-  return fen + " w - - 0 1";
 }
 
 }  // namespace
 
 // Small random positions: the nodes' mates in two are the reference's.
-TEST(MateNodesTest, RandomSmallPositionsAgreeWithTheReference) {
-  std::mt19937 random(20261217);
+TEST(MateNodesTest, RandomMiniaturesAgreeWithTheReference) {
   int positions = 0, withKeys = 0;
-  while (positions < 500) {
-    const std::string fen = RandomSmallPosition(random);
-    std::unique_ptr<TSearchProblem> problem;
-    try {
-      problem = std::make_unique<TSearchProblem>(fen, 3);
-    } catch (...) {
-      continue;
-    }
-    if (problem->Root().m_BlackKingChecker != CHECKER_NONE) continue;
+  for (uint32_t seed = 1; positions < 500; ++seed) {
+    const std::unique_ptr<TSearchProblem> problem = TSearchProblem::TryCreate(RandomMiniatureFEN(seed), 3);
+    if (!problem || problem->Root().m_BlackKingChecker != CHECKER_NONE) continue;
+    problem->Root().m_nPass = 2;
     ++positions;
-    const std::vector<std::string> keys = Sorted(ReferenceKeys(problem->Root()));
+    const std::set<std::string> keys = ReferenceKeys(problem->Root());
     withKeys += !keys.empty();
-    EXPECT_EQ(Sorted(KeysByBlackNodes(problem->Root())), keys) << fen;
+    EXPECT_EQ(KeysByBlackNodes(problem->Root()), keys) << RandomMiniatureFEN(seed);
   }
   EXPECT_GT(withKeys, 20);
 }
