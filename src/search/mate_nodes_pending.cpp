@@ -17,8 +17,6 @@ bool TChessboard::IsMateAfterBlackBishopOnEverySquare() {
 template bool TChessboard::IsMateAfterBlackBishopOnEverySquare<0, 0>();
 template bool TChessboard::IsMateAfterBlackBishopOnEverySquare<0, 1>();
 
-// Not yet built: the cuts of the special heuristics; neutral behaviour: nothing cut.
-bool TChessboard::IsWhiteMoveCut() { return false; }
 // Not yet built: the key-figure and sea-snake lists; neutral behaviour: no checks, list unchanged.
 uint8_t TChessboard::ListCheckingMovesForcingReturn(TMove*) { return 0; }
 uint8_t TChessboard::PrependPlayableStoredMoves(TMove*, uint8_t count, const TMove*, size_t) const { return count; }
