@@ -202,4 +202,7 @@ class TChessboard {
 #include "search/shortcut_searches.members.inc"
 #include "search/known_mate_replies.members.inc"
 #include "search/reduced_screening.members.inc"
+#include "search/root_preparation.members.inc"
+#include "search/forced_mate_root.members.inc"
+#include "heuristics/relaxation.members.inc"
 };

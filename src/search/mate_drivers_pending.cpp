@@ -11,11 +11,3 @@ bool TChessboard::IsQueenPinningRookBesideBlackKing() const { return false; }
 // Not yet built: the mate-in-n entry; neutral behaviour: no mate found.
 bool TChessboard::FindMateInNMoves(uint16_t) { return false; }
 
-// Not yet built: the known-mate tests; neutral behaviour: replies open, no move found.
-int8_t TChessboard::AreAllBlackRepliesKnownMates(uint16_t) { return -1; }
-void TChessboard::FindMatingMoveFromRegisters(TMove& out, uint16_t) { out = TMove{}; }
-void TChessboard::FindMatingMoveFromRegistersUnlocked(TMove& out) { out = TMove{}; }
-void TChessboard::FindMatingMovesFromTemporaryRegister(TMove& out, TMoveList*, int& count) {
-  out = TMove{};
-  count = 0;
-}

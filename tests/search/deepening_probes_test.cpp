@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "search/deepening_probes.h"
-#include "search_problem_support.h"
+#include "solve_support.h"
 
 namespace {
 

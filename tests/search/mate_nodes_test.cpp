@@ -2,33 +2,25 @@
 
 #include <algorithm>
 #include <memory>
-#include <set>
 
 #include "board/owned_position_support.h"
 #include "board/position_support.h"
 #include "search/search_data.h"
+#include "public_problems_support.h"
+#include "reference_solver_support.h"
 #include "search_problem_support.h"
+#include "solve_support.h"
 
 namespace {
 
-// The root loop of the nodes alone: every first move that the white move
-// maker makes, answered by the black node; the moves it proves mating.
-std::set<std::string> KeysByBlackNodes(TChessboard& root) {
-  std::set<std::string> keys;
-  TMove moves[MAX_SIDE_MOVES];
-  const int count = LegalMoves(root, true, moves);
-  for (int i = 0; i < count; ++i) {
-    TChessboard& child = root.CopyToNextPly();
-    if (child.MakeWhiteMove(moves[i]) == MM_MADE && child.FindMateBlackNode<0, 0>() == 1)
-      keys.insert(MoveText(moves[i]));
-  }
-  return keys;
+std::vector<std::string> Sorted(std::vector<std::string> moves) {
+  std::sort(moves.begin(), moves.end());
+  return moves;
 }
 
 // The black node on the start position (Black to move) with plies left.
 int8_t BlackNodeOn(const char* fen, uint16_t plies, uint64_t* searched = nullptr) {
   TSearchProblem problem(fen, plies);
-  problem.Root().m_nPass = 2;
   const int8_t result = problem.Root().FindMateBlackNode<0, 0>();
   if (searched) *searched = problem.Problem().m_nAnalysedPositions;
   return result;
@@ -102,7 +94,7 @@ TEST(WhiteNodeTest, ThreePliesFindTheMateInTwo) {
   TSearchProblem problem("3k1K2/8/8/1B6/8/2Q5/8/8 w - - 0 1", 3);
   EXPECT_EQ(WhiteNode(problem.Root()), 1);
   TSearchProblem shorter("3k1K2/8/8/1B6/8/2Q5/8/8 w - - 0 1", 1);
-  EXPECT_EQ(WhiteNode(shorter.Root()), ReferenceForcesMate(shorter.Root()) ? 1 : 0);
+  EXPECT_EQ(WhiteNode(shorter.Root()), ReferenceWhiteMates(shorter.Root()) ? 1 : 0);
 }
 
 TEST(WhiteNodeTest, AMateEarlierThanTheHorizonCounts) {
@@ -113,20 +105,16 @@ TEST(WhiteNodeTest, AMateEarlierThanTheHorizonCounts) {
 // The first moves the nodes prove mating are exactly the listed keys, in
 // the final pass without special heuristics.
 TEST(MateNodesTest, PublicProblemsUpToThreeMovesGiveTheirKeys) {
-  for (const TPublicProblem& entry : LoadPublicProblems()) {
-    if (entry.m_nMoves > 3) continue;
+  for (const TPublicProblem& entry : LoadPublicProblems(3)) {
     TSearchProblem problem(entry.m_sFEN, uint16_t(2 * entry.m_nMoves - 1));
-    problem.Root().m_nPass = 2;
-    EXPECT_EQ(KeysByBlackNodes(problem.Root()), entry.m_setKeys) << entry.m_sId;
+    EXPECT_EQ(Sorted(KeysByBlackNodes(problem.Root())), Sorted(entry.m_Keys)) << entry.m_sId;
   }
 }
 
 TEST(MateNodesTest, PublicProblemsUpToThreeMovesAgreeWithTheReference) {
-  for (const TPublicProblem& entry : LoadPublicProblems()) {
-    if (entry.m_nMoves > 3) continue;
+  for (const TPublicProblem& entry : LoadPublicProblems(3)) {
     TSearchProblem problem(entry.m_sFEN, uint16_t(2 * entry.m_nMoves - 1));
-    problem.Root().m_nPass = 2;
-    EXPECT_EQ(KeysByBlackNodes(problem.Root()), ReferenceKeys(problem.Root())) << entry.m_sId;
+    EXPECT_EQ(Sorted(KeysByBlackNodes(problem.Root())), Sorted(ReferenceKeys(problem.Root()))) << entry.m_sId;
   }
 }
 
@@ -136,13 +124,12 @@ TEST(MateNodesTest, PublicProblemsUpToThreeMovesAgreeWithTheReference) {
 TEST(MateNodesTest, RandomMiniaturesAgreeWithTheReference) {
   int positions = 0, withKeys = 0;
   for (uint32_t seed = 1; positions < 500; ++seed) {
-    const std::unique_ptr<TSearchProblem> problem = TSearchProblem::TryCreate(RandomMiniatureFEN(seed), 3);
-    if (!problem || problem->Root().m_BlackKingChecker != CHECKER_NONE) continue;
-    problem->Root().m_nPass = 2;
+    const std::unique_ptr<TSearchProblem> problem = TryMakeSearchProblem(RandomMiniatureFEN(seed), 3);
+    if (!problem) continue;
     ++positions;
-    const std::set<std::string> keys = ReferenceKeys(problem->Root());
+    const std::vector<std::string> keys = Sorted(ReferenceKeys(problem->Root()));
     withKeys += !keys.empty();
-    EXPECT_EQ(KeysByBlackNodes(problem->Root()), keys) << RandomMiniatureFEN(seed);
+    EXPECT_EQ(Sorted(KeysByBlackNodes(problem->Root())), keys) << RandomMiniatureFEN(seed);
   }
   EXPECT_GT(withKeys, 20);
 }

@@ -1,51 +1,32 @@
 #pragma once
-// Test helpers of the mate search: a one-thread problem set up from FEN, the
-// public problem collection, move texts and a plain reference minimax.
+// A problem whose start position is read from FEN and searched in one
+// thread: the tests of the search nodes and drivers build on it.
 
-#include <cstdint>
-#include <memory>
-#include <set>
 #include <string>
 #include <vector>
 
 #include "board/chessboard.h"
 #include "problems/problem.h"
 
-// A directmate with a plain one-thread start position read from FEN, White to
-// move with `plies` plies, every key wanted (not stopping at the first).
 class TSearchProblem {
  public:
-  TSearchProblem(const std::string& fen, uint16_t plies);
-  // Null when the FEN is refused or the position cannot start a search.
-  static std::unique_ptr<TSearchProblem> TryCreate(const std::string& fen, uint16_t plies);
-  TProblem& Problem() { return *m_pProblem; }
-  TChessboard& Root() { return *m_pProblem->GetStartChessboard(); }
+  // plies: plies left at the root (2n - 1 for a mate in n), also the
+  // problem's stipulation; passKind: 2 the final pass, 1 a pass with special
+  // heuristics, 0 the quick pass. The temporary register has room.
+  TSearchProblem(const std::string& fen, uint16_t plies, uint8_t passKind = 2);
+  ~TSearchProblem();
+  TSearchProblem(const TSearchProblem&) = delete;
+  TSearchProblem& operator=(const TSearchProblem&) = delete;
+
+  TChessboard& Root() { return m_Root; }
+  TProblem& Problem() { return m_Problem; }
 
  private:
-  std::unique_ptr<TProblem> m_pProblem;
+  TProblem m_Problem;
+  TChessboard m_Root{true};
 };
 
-// One line of tests/data/public_problems.tsv.
-struct TPublicProblem {
-  std::string m_sId;
-  std::string m_sFEN;
-  int m_nMoves;
-  std::set<std::string> m_setKeys;  // empty for "none"
-};
-std::vector<TPublicProblem> LoadPublicProblems();
-
-// The moves as texts ("e2e4", "e7e8q").
-std::set<std::string> MoveTextSet(const std::vector<TMove>& moves);
-
-// White to move: the first moves after which White forces mate within the
-// position's plies left, by trying every legal move of both sides with the
-// move makers' plain form (no verdicts, no registers, no pruning).
-std::set<std::string> ReferenceKeys(TChessboard& root);
-// White to move: White forces mate within the position's plies left.
-bool ReferenceForcesMate(TChessboard& position);
-
-// A FEN of a random position with both kings, a few white figures and at
-// most two black ones (pawns off the first and last ranks), White to move,
-// no castling; it may still be illegal (the reader or the start of the
-// search refuses it then).
-std::string RandomMiniatureFEN(uint32_t seed);
+// The root loop of the nodes alone: every first move that the white move
+// maker makes, answered by the black node; the moves it proves mating
+// ("e2e4", "e7e8q"), in generation order.
+std::vector<std::string> KeysByBlackNodes(TChessboard& root);

@@ -1,7 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "search/search_data.h"
-#include "search_problem_support.h"
+#include "reference_solver_support.h"
+#include "solve_support.h"
 
 namespace {
 
@@ -23,7 +24,7 @@ TEST(MateWithinThreePlies, AnswersMatesAndNeverCountsAStalemate) {
   for (const TShallowCase& entry : SHALLOW_CASES) {
     TSearchProblem problem(entry.m_sFEN, 3);
     EXPECT_EQ(problem.Root().HasMateWithinThreePlies(), entry.m_bMateWithinThree) << entry.m_sName;
-    EXPECT_EQ(ReferenceForcesMate(problem.Root()), entry.m_bMateWithinThree) << entry.m_sName;
+    EXPECT_EQ(ReferenceWhiteMates(problem.Root()), entry.m_bMateWithinThree) << entry.m_sName;
   }
 }
 
@@ -34,10 +35,10 @@ TEST(MateWithinThreePlies, BlacksPassIsOneMoreReplyToMeet) {
   TSearchProblem problem("k3N3/8/3Q4/8/8/1K6/8/8 w - - 0 1", 3);
   TChessboard& root = problem.Root();
   EXPECT_FALSE(root.HasMateWithinThreePlies());
-  EXPECT_FALSE(ReferenceForcesMate(root));
+  EXPECT_FALSE(ReferenceWhiteMates(root));
   root.m_OneColorPlayMode = 2;
   EXPECT_TRUE(root.HasMateWithinThreePlies());
-  EXPECT_TRUE(ReferenceForcesMate(root));
+  EXPECT_TRUE(ReferenceWhiteMates(root));
 }
 
 TEST(ShortcutSearches, BelowFiveAndSevenPliesFollowTheShallowTestsNearTheHorizon) {
@@ -56,15 +57,15 @@ TEST(ShortcutSearches, AgreeWithTheReferenceOnRandomMiniatures) {
   int compared = 0, mates = 0;
   for (uint32_t seed = 1; compared < 150; ++seed) {
     const std::string fen = RandomMiniatureFEN(seed);
-    auto threePlies = TSearchProblem::TryCreate(fen, 3);
+    auto threePlies = TryMakeSearchProblem(fen, 3);
     if (!threePlies) continue;
     ++compared;
-    const bool bMate = ReferenceForcesMate(threePlies->Root());
+    const bool bMate = ReferenceWhiteMates(threePlies->Root());
     mates += bMate;
     EXPECT_EQ(threePlies->Root().HasMateWithinThreePlies(), bMate) << fen;
     if (compared % 5 != 0) continue;
-    auto fivePlies = TSearchProblem::TryCreate(fen, 5);
-    EXPECT_EQ(fivePlies->Root().FindMateWithShortcutBelow5Plies(), ReferenceForcesMate(fivePlies->Root())) << fen;
+    auto fivePlies = TryMakeSearchProblem(fen, 5);
+    EXPECT_EQ(fivePlies->Root().FindMateWithShortcutBelow5Plies(), ReferenceWhiteMates(fivePlies->Root())) << fen;
   }
   EXPECT_GT(mates, 4);
 }
