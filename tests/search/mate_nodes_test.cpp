@@ -97,6 +97,28 @@ TEST(WhiteNodeTest, ThreePliesFindTheMateInTwo) {
   EXPECT_EQ(WhiteNode(shorter.Root()), ReferenceWhiteMates(shorter.Root()) ? 1 : 0);
 }
 
+// Without the global register the entry node writes the move its own loop
+// proved; the register argument changes nothing there.
+TEST(WhiteNodeTest, EntryWithoutGlobalRegisterWritesTheProvedMove) {
+  for (const bool bProbe : {false, true}) {
+    TSearchProblem problem("3k1K2/8/8/1B6/8/2Q5/8/8 w - - 0 1", 3);
+    EXPECT_EQ((problem.Root().FindMate<0, 0, 0>(bProbe)), 1);
+    EXPECT_EQ(MoveText(problem.Root().m_pSearchData->m_LastMatingMove), "f8g7");
+  }
+  TSearchProblem problem("3k1K2/8/8/1B6/8/2Q5/8/8 w - - 0 1", 3);
+  EXPECT_EQ(WhiteNode(problem.Root()), 1);
+  EXPECT_EQ(problem.Root().m_pSearchData->m_LastMatingMove.m_To, 0) << "the reference instance writes none";
+}
+
+// The log twins search as the plain instances do.
+TEST(WhiteNodeTest, LogInstancesGiveTheSameAnswers) {
+  for (const TPublicProblem& entry : LoadPublicProblems(2)) {
+    TSearchProblem problem(entry.m_sFEN, uint16_t(2 * entry.m_nMoves - 1));
+    problem.Root().m_pSearchData->m_bLogSuppressed = 1;
+    EXPECT_EQ((problem.Root().FindMate<0, 1, 1>(true)), entry.m_Keys.empty() ? 0 : 1) << entry.m_sId;
+  }
+}
+
 TEST(WhiteNodeTest, AMateEarlierThanTheHorizonCounts) {
   TSearchProblem problem("7k/8/6K1/8/8/8/8/1Q6 w - - 0 1", 5);
   EXPECT_EQ(WhiteNode(problem.Root()), 1);
