@@ -264,7 +264,7 @@ class TBlackNodeSearch {
     if constexpr (bLogMoves) child.LogSearchMove(reply, made != MM_DEFENDS);
     if (made == MM_DEFENDS) return 0;
     KeepZugzwangTrianglePattern(child);
-    if (m_Node.m_nPass == 1) ReduceBishopToPassRight(child);
+    if (m_Node.m_nPass == 1) child.TryBishopPassReduction();
     if (m_nMoves >= 3) {
       const std::optional<int8_t> known = AskRegister(child);
       if (known == 1) return std::nullopt;
@@ -298,51 +298,6 @@ class TBlackNodeSearch {
       child.m_SpecialHeuristics &= ~SH_ZUGZWANGTRIANGLES;
       child.m_HeurParams = child.ComputeHeurParams();
     }
-  }
-
-  // In a lone-bishop ending where the black bishop can only shuffle on its
-  // colour, the bishop is replaced by a pass right of that colour.
-  void ReduceBishopToPassRight(TChessboard& child) {
-    if (!IsBishopPassEnding(child)) return;
-    int bishop = 0;
-    while (child.m_Board[bishop] != BLACK_BISHOP) ++bishop;
-    if ((child.m_SpecialHeuristics & SH_DONTLETFIGUREUNBLOCK) &&
-        std::find(child.m_aDLFUSquares, child.m_aDLFUSquares + 8, bishop) != child.m_aDLFUSquares + 8)
-      return;
-    TMove moves[MAX_SIDE_MOVES];
-    if (child.m_aFigureCounts[FC_BLACK_PAWNS] != 0 && child.GenerateBlackFigureMoves(bishop, moves) < 5) return;
-    if (!child.TestBlackBishopForPassReduction(bishop)) return;
-    const int colour = SquareColour(child.m_aWhiteBishops[0]);
-    if (SquareColour(child.m_WhiteKing.Square()) != colour) return;
-    if (!child.TestWhiteKnightsForBishopPassReduction() || !child.TestPawnsForBishopPassReduction(colour)) return;
-    if (!AreKnightsOnColour(child, colour)) return;
-    child.m_OneColorPlayMode = 1 + SquareColour(bishop);
-    child.m_HeurParams = child.ComputeHeurParams();
-    child.m_Board[bishop] = EMPTY;
-    --child.m_aFigureCounts[FC_BLACK_BISHOPS];
-  }
-
-  bool IsBishopPassEnding(const TChessboard& child) const {
-    const uint8_t* counts = child.m_aFigureCounts;
-    if (!(child.m_SpecialHeuristics & SH_ONECOLORPLAYPOSSIBLE) || !child.m_bFigureListsValid) return false;
-    if (child.m_OneColorPlayMode != 0 || child.m_nMoves <= 12) return false;
-    if (child.m_nMoves == child.m_nRootMoves && !m_Problem.m_bAuxMateSearch) return false;
-    if (counts[FC_BLACK_KNIGHTS] || counts[FC_WHITE_ROOKS] || counts[FC_BLACK_ROOKS] || counts[FC_WHITE_QUEENS] ||
-        counts[FC_BLACK_QUEENS])
-      return false;
-    if (counts[FC_WHITE_BISHOPS] != 1 || counts[FC_BLACK_BISHOPS] != 1) return false;
-    int blackBishop = 0;
-    while (child.m_Board[blackBishop] != BLACK_BISHOP) ++blackBishop;
-    return SquareColour(blackBishop) != SquareColour(child.m_aWhiteBishops[0]) &&
-           child.m_WhiteKingChecker == CHECKER_NONE;
-  }
-
-  bool AreKnightsOnColour(TChessboard& child, int colour) const {
-    const int knights = std::min<int>(child.m_aFigureCounts[FC_WHITE_KNIGHTS], 2);
-    if (knights == 0) return true;
-    for (int i = 0; i < knights; ++i)
-      if (SquareColour(child.m_aWhiteKnights[i]) != colour) return false;
-    return child.AreWhiteKnightsSoleGuardsNearBlackKing();
   }
 
   // The temporary register on the position after the reply: 1 when it knows

@@ -1,22 +1,13 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "search/edge_retreat_patterns.h"
 #include "search/search_data.h"
 
 namespace {
 
-bool IsOnEdge(int square) {
-  return FileOf(square) == 0 || FileOf(square) == 7 || RankOf(square) == 0 || RankOf(square) == 7;
-}
-
 int KingDistance(int a, int b) {
   return std::max(std::abs(FileOf(a) - FileOf(b)), std::abs(RankOf(a) - RankOf(b)));
-}
-
-int FirstSquareOf(const TChessboard& position, TFigureCode code) {
-  for (int square = 0; square < 64; ++square)
-    if (position.m_Board[square] == code) return square;
-  return NO_SQUARE;
 }
 
 // The white king stepped onto the first rank right under a black pawn,
@@ -27,22 +18,6 @@ bool IsWhiteKingStepUnderPawn(const TChessboard& position, const TChessboard& no
   return KingDistance(king, blackKing) == 2 && KingDistance(node.m_WhiteKing.Square(), blackKing) > 2;
 }
 
-// A bishop ending without rooks and queens in which the black bishop (or
-// Black's pass right) and White's bishop keep to squares of other colours.
-bool IsOppositeBishopEnding(const TChessboard& position) {
-  const uint8_t* counts = position.m_aFigureCounts;
-  if (counts[FC_WHITE_ROOKS] || counts[FC_BLACK_ROOKS] || counts[FC_WHITE_QUEENS] || counts[FC_BLACK_QUEENS])
-    return false;
-  const bool bPassingBishop = (position.m_SpecialHeuristics & SH_ONECOLORPLAYPOSSIBLE) && position.m_OneColorPlayMode;
-  const bool bBlackMinors = counts[FC_BLACK_BISHOPS] == 1 && counts[FC_BLACK_KNIGHTS] == 0;
-  const bool bPassOnly = bPassingBishop && counts[FC_BLACK_BISHOPS] == 0 && counts[FC_BLACK_KNIGHTS] == 0;
-  if (!bBlackMinors && !bPassOnly) return false;
-  if (counts[FC_WHITE_BISHOPS] > 1 || !position.m_bFigureListsValid) return false;
-  if (counts[FC_WHITE_BISHOPS] == 1 && counts[FC_BLACK_BISHOPS] == 1)
-    return SquareColour(position.m_aWhiteBishops[0]) != SquareColour(FirstSquareOf(position, BLACK_BISHOP));
-  return true;
-}
-
 }  // namespace
 
 bool TChessboard::TestBlackKingRetreatPattern() {
@@ -50,8 +25,8 @@ bool TChessboard::TestBlackKingRetreatPattern() {
   if (!m_pSearchData->m_bHeuristicsFallback || !node || !node->m_pParent) return false;
   const int blackKing = m_BlackKing.Square();
   const TMove& retreat = node->m_LastMove;
-  if (retreat.m_To != blackKing || IsOnEdge(retreat.m_From)) return false;
-  const bool bPattern = IsWhiteKingStepUnderPawn(*this, *node) || (IsOnEdge(blackKing) && IsOppositeBishopEnding(*this));
+  if (retreat.m_To != blackKing || IsOnBoardEdge(retreat.m_From)) return false;
+  const bool bPattern = IsWhiteKingStepUnderPawn(*this, *node) || (IsOnBoardEdge(blackKing) && IsOppositeBishopEnding(*this));
   return bPattern && !HasBlackKingFlightSquareFrom(m_BlackKing.m_File, m_BlackKing.m_Rank);
 }
 

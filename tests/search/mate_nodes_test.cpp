@@ -2,14 +2,14 @@
 
 #include <algorithm>
 #include <memory>
-#include <random>
 
 #include "board/owned_position_support.h"
 #include "board/position_support.h"
+#include "search/search_data.h"
 #include "public_problems_support.h"
 #include "reference_solver_support.h"
-#include "search/search_data.h"
 #include "search_problem_support.h"
+#include "solve_support.h"
 
 namespace {
 
@@ -82,7 +82,7 @@ TEST(BlackNodeTest, EveryReplyMatedIsMate) {
 
 TEST(WhiteNodeTest, OnePlyIsTheMateInOneTest) {
   for (const bool bGlobal : {true, false}) {
-    TSearchProblem mate("7k/8/6K1/8/8/8/8/Q7 w - - 0 1", 1);
+    TSearchProblem mate("7k/8/6K1/8/8/8/8/1Q6 w - - 0 1", 1);
     EXPECT_EQ(WhiteNode(mate.Root(), bGlobal), 1);
     // Qa8 would stalemate here, no other move checks.
     TSearchProblem stalemate("7k/8/5K2/8/8/8/8/6R1 w - - 0 1", 1);
@@ -97,8 +97,30 @@ TEST(WhiteNodeTest, ThreePliesFindTheMateInTwo) {
   EXPECT_EQ(WhiteNode(shorter.Root()), ReferenceWhiteMates(shorter.Root()) ? 1 : 0);
 }
 
+// Without the global register the entry node writes the move its own loop
+// proved; the register argument changes nothing there.
+TEST(WhiteNodeTest, EntryWithoutGlobalRegisterWritesTheProvedMove) {
+  for (const bool bProbe : {false, true}) {
+    TSearchProblem problem("3k1K2/8/8/1B6/8/2Q5/8/8 w - - 0 1", 3);
+    EXPECT_EQ((problem.Root().FindMate<0, 0, 0>(bProbe)), 1);
+    EXPECT_EQ(MoveText(problem.Root().m_pSearchData->m_LastMatingMove), "f8g7");
+  }
+  TSearchProblem problem("3k1K2/8/8/1B6/8/2Q5/8/8 w - - 0 1", 3);
+  EXPECT_EQ(WhiteNode(problem.Root()), 1);
+  EXPECT_EQ(problem.Root().m_pSearchData->m_LastMatingMove.m_To, 0) << "the reference instance writes none";
+}
+
+// The log twins search as the plain instances do.
+TEST(WhiteNodeTest, LogInstancesGiveTheSameAnswers) {
+  for (const TPublicProblem& entry : LoadPublicProblems(2)) {
+    TSearchProblem problem(entry.m_sFEN, uint16_t(2 * entry.m_nMoves - 1));
+    problem.Root().m_pSearchData->m_bLogSuppressed = 1;
+    EXPECT_EQ((problem.Root().FindMate<0, 1, 1>(true)), entry.m_Keys.empty() ? 0 : 1) << entry.m_sId;
+  }
+}
+
 TEST(WhiteNodeTest, AMateEarlierThanTheHorizonCounts) {
-  TSearchProblem problem("7k/8/6K1/8/8/8/8/Q7 w - - 0 1", 5);
+  TSearchProblem problem("7k/8/6K1/8/8/8/8/1Q6 w - - 0 1", 5);
   EXPECT_EQ(WhiteNode(problem.Root()), 1);
 }
 
@@ -118,64 +140,18 @@ TEST(MateNodesTest, PublicProblemsUpToThreeMovesAgreeWithTheReference) {
   }
 }
 
-// A random position with a few figures, White to move and Black not in
-// check, as FEN; empty when the draw is no legal position.
-std::string RandomSmallPosition(std::mt19937& random) {
-  static const char kWhiteFigures[] = "QRRBBNNPP";
-  static const char kBlackFigures[] = "rbnpp";
-  char board[64];
-  std::fill(std::begin(board), std::end(board), '.');
-  auto place = [&](char figure) {
-    for (;;) {
-      const int square = int(random() % 64);
-      if (board[square] != '.') continue;
-      if ((figure == 'P' || figure == 'p') && (square < 8 || square >= 56)) continue;
-      board[square] = figure;
-      return;
-    }
-  };
-  place('K');
-  place('k');
-  for (int i = 2 + int(random() % 3); i > 0; --i) place(kWhiteFigures[random() % 9]);
-  for (int i = int(random() % 3); i > 0; --i) place(kBlackFigures[random() % 5]);
-  std::string fen;
-  for (int rank = 7; rank >= 0; --rank) {
-    int empty = 0;
-    for (int file = 0; file < 8; ++file) {
-      const char figure = board[8 * rank + file];
-      if (figure == '.') {
-        ++empty;
-        continue;
-      }
-      if (empty) fen += char('0' + empty);
-      empty = 0;
-      fen += figure;
-    }
-    if (empty) fen += char('0' + empty);
-    if (rank) fen += '/';
-  }
-  return fen + " w - - 0 1";
-}
-
 }  // namespace
 
 // Small random positions: the nodes' mates in two are the reference's.
-TEST(MateNodesTest, RandomSmallPositionsAgreeWithTheReference) {
-  std::mt19937 random(20261217);
+TEST(MateNodesTest, RandomMiniaturesAgreeWithTheReference) {
   int positions = 0, withKeys = 0;
-  while (positions < 500) {
-    const std::string fen = RandomSmallPosition(random);
-    std::unique_ptr<TSearchProblem> problem;
-    try {
-      problem = std::make_unique<TSearchProblem>(fen, 3);
-    } catch (...) {
-      continue;
-    }
-    if (problem->Root().m_BlackKingChecker != CHECKER_NONE) continue;
+  for (uint32_t seed = 1; positions < 500; ++seed) {
+    const std::unique_ptr<TSearchProblem> problem = TryMakeSearchProblem(RandomMiniatureFEN(seed), 3);
+    if (!problem) continue;
     ++positions;
     const std::vector<std::string> keys = Sorted(ReferenceKeys(problem->Root()));
     withKeys += !keys.empty();
-    EXPECT_EQ(Sorted(KeysByBlackNodes(problem->Root())), keys) << fen;
+    EXPECT_EQ(Sorted(KeysByBlackNodes(problem->Root())), keys) << RandomMiniatureFEN(seed);
   }
   EXPECT_GT(withKeys, 20);
 }
