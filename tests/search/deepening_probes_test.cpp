@@ -156,4 +156,26 @@ TEST_F(DeepeningProbe, AnExceptionOfATryRestoresTheProbeState) {
   EXPECT_EQ(position.m_nMoves, 25);
 }
 
+TEST(DeepeningProbeQueenPin, QuickTestRunsOnceFromAThirdOfTheDepth) {
+  // The queen pins the rook beside the king; the quick test's threat search
+  // lets White pass in the ply slot of the plies left, which the tries watch.
+  TSearchProblem problem("7k/6r1/7K/8/8/8/8/Q7 w - - 0 1", 21, 1);
+  TChessboard& position = problem.Root();
+  TChessboard& passSlot = position.m_pSearchData->m_pPlyStack[21];
+  std::vector<uint16_t> afterQuickTest;
+  auto watchingTry = [&](TChessboard& board) -> int8_t {
+    if (passSlot.m_LastMove.IsPass()) afterQuickTest.push_back(board.m_nMoves);
+    passSlot.m_LastMove = TMove{0, 8, 0, 0};
+    return 0;
+  };
+  passSlot.m_LastMove = TMove{0, 8, 0, 0};
+  EXPECT_FALSE(position.RunDeepeningTries(11, watchingTry));
+  EXPECT_EQ(afterQuickTest, (std::vector<uint16_t>{7}));
+
+  afterQuickTest.clear();
+  position.m_nPass = 2;  // never in the final pass
+  EXPECT_FALSE(position.RunDeepeningTries(11, watchingTry));
+  EXPECT_TRUE(afterQuickTest.empty());
+}
+
 }  // namespace
