@@ -25,8 +25,10 @@
 #include "search/side_move_lists.h"
 
 // Result bytes of the first moves (signed): 1 key, 0 refuted, negative open.
+// The quick pass answers ROOT_MOVE_STOPPED for a stop meant for the thread.
 constexpr int8_t ROOT_MOVE_OPEN = -1;
-constexpr int8_t ROOT_MOVE_ILLEGAL = -2;
+constexpr int8_t ROOT_MOVE_STOPPED = -2;
+constexpr int8_t ROOT_MOVE_ILLEGAL = -3;
 
 struct TChessboard::TRootMoves {
   TMove m_aMoves[SIDE_MOVE_LIST_SIZE];
@@ -93,96 +95,30 @@ int8_t TChessboard::SolveProblemPosition(uint16_t plies, TMoveList* keyMoves, bo
   TProblem& problem = *m_pProblem;
   TSolveRunScope run(*this);
 
-  // Root state, register and root flags.
   const bool bAtRoot = m_nRootMoves == m_nMoves;
   if (bAtRoot) {
     if (!problem.m_bAuxMateSearch) data.ResetSearchState(true);
     data.m_pRootChessboard = this;
   }
   const bool bRegisterCleared = ClearTempRegisterOnStartSolving(bClearRegister);
-  SizeTempRegisterForProblem();
-  problem.m_vKeyMovesFound.clear();
-  m_nMoves = plies;
-  m_nPass = nPassKind;
-  {
-    std::lock_guard<TSpinFlag> lock(problem.m_spinSolvingState);
-    problem.StoreSolvingStateLocked(SOLVING_RUN, problem.GetSolvingState().m_shOwner);
-  }
-  problem.m_nFinishedPassWorkers = 0;
-  data.m_shWorkerId = 0;
-  data.m_nRootWorkers = 1;
-  data.m_pRootChessboard = this;
-  UpdateRootGlobalRegisterFlag();
-
+  StartRootRun(plies, nPassKind);
   if (bMainRun && plies > 12 && (m_wFlags & F_DEEP_POSITION) && keyMoves && keyMoves->size() > 3 &&
       !((*keyMoves)[0].m_Promotion & 0x40))
     return int8_t(252);
 
-  // White's first moves.
   TRootMoves root;
   root.m_nCount = GenerateRootMoves(root.m_aMoves);
-  if (plies >= 4) {
-    if (!bAtRoot) {
-      if (problem.m_bLookForBestDefences) data.m_pRootChessboard = this;
-      m_HeurParams = ComputeHeurParams();
-    } else {
-      uint8_t nKeys = 0;
-      if (problem.m_bAuxMateSearch)
-        root.m_nCount = ScoreAndFilterAttackerMoves(root.m_nCount, root.m_aMoves);
-      else if (plies < 6)
-        root.m_nCount = ScoreAndSortWhiteMoves(root.m_nCount, root.m_aMoves);
-      else
-        root.m_nCount = PrepareRootMoveList(root.m_nCount, root.m_aMoves, nKeys);
-      const auto [steps, newSettings] = CountPossibleRelaxationSteps(false);
-      problem.m_nProgressTotal = uint64_t(steps - newSettings + (data.m_bRunFinalPass != 0) + (m_SpecialHeuristics != 0));
-      if (m_SpecialHeuristics == 0 && !bMainRun) {
-        problem.m_bExactPassReached = 1;
-        m_nPass = 2;
-      }
-      // Keys the preparation proved.
-      const std::vector<TMove> prepared(root.m_aMoves, root.m_aMoves + nKeys);
-      for (const TMove& key : prepared)
-        if (keyMoves) keyMoves->Add(key);
-      if (nKeys && (problem.m_nSolveMode & SOLVE_SINGLE_SOLUTION)) return 1;
-      if (nKeys && keyMoves && HasEnoughKeysToStop(keyMoves->size())) return 1;
-      for (const TMove& key : prepared) ReportRootKey(key);
-      root.m_nCount = RemoveMovesContainedInVector(root.m_nCount, root.m_aMoves, prepared);
-
-      if ((m_SpecialHeuristics & problem.m_nRequiredSpecialHeuristics) != problem.m_nRequiredSpecialHeuristics)
-        return 127;
-      if (bPrepareOnly) return int8_t(255);
-      if (SettleBySingleQueenMateSteps(keyMoves) && (problem.m_nSolveMode & SOLVE_SINGLE_SOLUTION)) return 1;
-
-      // A preparation that marked moves for threads of their own asks once
-      // per problem for that many threads.
-      const int wanted = int(std::count_if(root.m_aMoves, root.m_aMoves + root.m_nCount, [](const TMove& move) {
-        return (move.m_Promotion & 0x80) && move.m_Priority != 0;
-      }));
-      if (plies > 13 && wanted > 1 && bMainRun && !data.m_bNoThreadRequest && !problem.m_bThreadChangeRequested) {
-        problem.m_bThreadChangeRequested = 1;
-        return int8_t(-std::min(wanted, 127));
-      }
-
-      if (m_SpecialHeuristics == 0) m_nPass = 2;
-      problem.m_nRelaxationStartTick = SystemClock().NowMs();
-      if (data.m_bQueenRookPatternStored && MatchesQueenVersusRookPattern())
-        MoveZugzwangTriangleMovesToFront(root.m_nCount, root.m_aMoves);
-      data.m_nHeuristicsOfPass = m_SpecialHeuristics;
-      SwitchFindForcedMateToExtEdge();
-      data.m_QueenPinKeyMove = TMove{};
-      TMove pinKey{};
-      if (plies >= 21 && QuickTestQueenPinsRookBesideBlackKing(&pinKey)) {
-        const TMove key = data.m_QueenPinKeyMove.m_From != 0 ? data.m_QueenPinKeyMove : pinKey;
-        if (RecordRootKey(key, keyMoves)) return 1;
-        root.m_nCount = RemoveMovesContainedInVector(root.m_nCount, root.m_aMoves, {key});
-      }
-    }
+  if (plies >= 4 && !bAtRoot) {
+    if (problem.m_bLookForBestDefences) data.m_pRootChessboard = this;
+    m_HeurParams = ComputeHeurParams();
+  } else if (plies >= 4) {
+    if (const int verdict = PrepareRootMoves(root, keyMoves, bMainRun, bPrepareOnly); verdict != ROOT_PREPARED)
+      return int8_t(verdict);
   }
 
-  // The passes.
+  // The passes: each decides the moves still open, until none is.
   std::fill(root.m_aResults, root.m_aResults + root.m_nCount, ROOT_MOVE_OPEN);
   int open = root.m_nCount;
-  const uint8_t startState = bRegisterCleared && bClearRegister ? nPassKind : 0;
   run.SaveUnreduced();
   if ((m_SpecialHeuristics & SH_ONECOLORPLAYPOSSIBLE) && TryBishopPassReduction()) run.MarkReduced();
   if (bRegisterCleared) {
@@ -192,30 +128,16 @@ int8_t TChessboard::SolveProblemPosition(uint16_t plies, TMoveList* keyMoves, bo
   }
   run.PublishList(plies, root.m_aMoves, root.m_nCount);
   if (!problem.m_bAuxMateSearch) problem.m_nProgressFactor = root.m_nCount;
+  const uint8_t startState = bRegisterCleared && bClearRegister ? nPassKind : 0;
   if (startState != 1 || m_SpecialHeuristics != 0 || m_nPass != 2) m_nPass = startState;
 
   int8_t result = 0;
-  while (m_nPass <= 2) {
+  for (; m_nPass <= 2; ++m_nPass) {
     if (nPassKind == 2 && m_nPass == 1) m_nPass = 2;
     if (m_nPass == 2) {
       if (bStopWhenUnrelaxed && !(m_SpecialHeuristics & (SH_KEEPKINGONTHEEDGE | SH_ASSERTBLACKKINGSURROUNDED))) break;
       if (run.IsReduced()) run.RestoreUnreduced();
-      if (m_SpecialHeuristics != 0) {
-        problem.m_tempRegister.RemoveDoubtful(m_SpecialHeuristics, m_HeurParams);
-        const bool bMayRelax =
-            plies > 1 && ((problem.m_nSolveMode & SOLVE_ALL_SOLUTIONS) || (keyMoves && keyMoves->empty()));
-        const int8_t relaxed = bMayRelax ? TryRelaxSpecialHeuristics() : int8_t(0);
-        if (relaxed != 0) {
-          m_nPass = 1;
-          if (relaxed < 0) ++problem.m_nProgressTotal;
-          data.m_nHeuristicsOfPass = m_SpecialHeuristics;
-        } else {
-          // The final pass runs without special heuristics, so that its
-          // answers are exact.
-          m_SpecialHeuristics = 0;
-          m_HeurParams = 0;
-        }
-      }
+      if (m_SpecialHeuristics != 0) RelaxOrDropSpecialHeuristics(keyMoves);
       if (m_nPass == 2 && !data.m_bRunFinalPass) break;
     }
     if (m_SpecialHeuristics != 0) problem.m_tempRegister.IncrementSubregisterUseCount(m_SpecialHeuristics, m_HeurParams);
@@ -224,77 +146,88 @@ int8_t TChessboard::SolveProblemPosition(uint16_t plies, TMoveList* keyMoves, bo
       open = 0;
       if (m_nPass == 2) problem.m_bExactPassReached = 1;
     }
-
-    for (int index = 0; index < root.m_nCount; ++index) {
-      if (ControlRootMoveLoop(root, index) == TRootControl::EndPass) break;
-      TMove& move = root.m_aMoves[index];
-      int8_t& moveResult = root.m_aResults[index];
-      const uint8_t state = m_nPass;
-      if (moveResult >= 0) continue;  // decided in an earlier pass
-      if (state >= 1 && (m_SpecialHeuristics & SH_FINDFORCEDMATE) && plies > 3) {
-        data.m_nCurrentRootMove = move;
-        data.m_nAnalysedRootMove = move;
-        data.m_aCurMoveIndex[plies] = uint8_t(index);
-        data.m_aCurMoveIndex2[plies] = uint8_t(index);
-        const TSpecialHeuristics word = m_SpecialHeuristics;
-        const uint32_t params = m_HeurParams;
-        AdjustLoneQueenAndBishopEdgeHeuristic();
-        const int8_t forced = RunFindForcedMateRoot<bLog>();
-        m_SpecialHeuristics = word;
-        m_HeurParams = params;
-        moveResult = forced > 0 ? 1 : ROOT_MOVE_OPEN;
-      } else if (state >= 1 && (m_SpecialHeuristics & SH_ZUGZWANG) && !problem.IsInZugzwangMap(move) &&
-                 !problem.ZugzwangMapHasNullMove()) {
-        moveResult = ROOT_MOVE_OPEN;
-      } else {
-        TChessboard& child = CopyToChildSlot(*this);
-        if (child.MakeWhiteMove(move) != MM_MADE) {
-          moveResult = ROOT_MOVE_ILLEGAL;
-          continue;
-        }
-        data.m_nAnalysedRootMove = move;
-        data.m_aCurMoveIndex[plies] = uint8_t(index);
-        data.m_aCurMoveIndex2[plies] = uint8_t(index);
-        if (state == 0 && plies >= 2) {
-          moveResult = child.JudgeFirstMoveInQuickPass();
-          if (moveResult == -2) return 0;  // stopped
-        } else if (state == 1 && (m_SpecialHeuristics & 0x20808a6) && child.IsWhiteMoveCut()) {
-          moveResult = ROOT_MOVE_OPEN;
-        } else if (!child.PassesSeaSnakeRootTest(move)) {
-          moveResult = ROOT_MOVE_OPEN;
-        } else {
-          if (problem.m_bAuxMateSearch && state == 1) child.TryBishopPassReduction();
-          const int8_t answer = child.FindMateBlackNode<0, bLog>();
-          moveResult = answer > 0 ? 1 : answer;
-        }
-      }
-      if (moveResult == 1) {
-        if (state >= 1 && bAtRoot) problem.UpdateHeuristicsSnapshot(*this);
-        if (keyMoves && std::none_of(keyMoves->begin(), keyMoves->end(),
-                                     [&](const TMove& key) { return key.IsSameMove(move); }) &&
-            RecordRootKey(move, keyMoves)) {
-          result = 1;
-          break;
-        }
-      }
-      if (moveResult < 0) ++open;
-      if (keyMoves)
-        if (TCurrentLineHook hook = CurrentLineHook.load()) {
-          hook(this, nullptr, data.m_pPlyStack);
-          data.m_nLastCurrentLineTick = SystemClock().NowMs();
-        }
-      if (state >= 1) problem.CountAnalysedRootMove();
+    const TPassOutcome outcome = RunRootPass<bLog>(root, keyMoves, open, bAtRoot);
+    if (outcome == TPassOutcome::Stopped) return 0;
+    if (outcome == TPassOutcome::KeyEndsRun) {
+      result = 1;
+      break;
     }
-    if (result == 1) break;
     const TSolvingState state = problem.GetSolvingState();
     if (state.m_nState == SOLVING_REDIRECT &&
         (state.m_shOwner == SOLVING_OWNER_ALL || state.m_shOwner == data.m_shWorkerId))
       problem.ClearRedirect();
-    ++m_nPass;
   }
 
   m_nPass = std::min<uint8_t>(m_nPass, 2);
   if (bReportEnd && problem.m_pfnProgress)
     problem.m_pfnProgress(root.m_nCount ? root.m_aMoves[0] : TMove{}, std::string(), problem.GetId(), nullptr);
   return result;
+}
+
+template <int bLog>
+TChessboard::TPassOutcome TChessboard::RunRootPass(TRootMoves& root, TMoveList* keyMoves, int& open, bool bAtRoot) {
+  TSearchData& data = *m_pSearchData;
+  TProblem& problem = *m_pProblem;
+  const uint8_t state = m_nPass;
+  for (int index = 0; index < root.m_nCount; ++index) {
+    if (ControlRootMoveLoop(root, index) == TRootControl::EndPass) break;
+    int8_t& result = root.m_aResults[index];
+    if (result >= 0) continue;  // decided in an earlier pass
+    const TMove& move = root.m_aMoves[index];
+    result = JudgeRootMove<bLog>(root.m_aMoves[index], index);
+    if (result == ROOT_MOVE_STOPPED) return TPassOutcome::Stopped;
+    if (result == ROOT_MOVE_ILLEGAL) continue;
+    if (result == 1) {
+      if (state >= 1 && bAtRoot) problem.UpdateHeuristicsSnapshot(*this);
+      const bool bNew = keyMoves && std::none_of(keyMoves->begin(), keyMoves->end(),
+                                                 [&](const TMove& key) { return key.IsSameMove(move); });
+      if (bNew && RecordRootKey(move, keyMoves)) return TPassOutcome::KeyEndsRun;
+    }
+    if (result < 0) ++open;
+    if (keyMoves)
+      if (TCurrentLineHook hook = CurrentLineHook.load()) {
+        hook(this, nullptr, data.m_pPlyStack);
+        data.m_nLastCurrentLineTick = SystemClock().NowMs();
+      }
+    if (state >= 1) problem.CountAnalysedRootMove();
+  }
+  return TPassOutcome::Done;
+}
+
+template <int bLog>
+int8_t TChessboard::JudgeRootMove(TMove& move, int index) {
+  TSearchData& data = *m_pSearchData;
+  const uint8_t state = m_nPass;
+  const uint16_t plies = m_nMoves;
+  auto recordAnalysed = [&] {
+    data.m_nAnalysedRootMove = move;
+    data.m_aCurMoveIndex[plies] = uint8_t(index);
+    data.m_aCurMoveIndex2[plies] = uint8_t(index);
+  };
+  if (state >= 1 && (m_SpecialHeuristics & SH_FINDFORCEDMATE) && plies > 3) {
+    data.m_nCurrentRootMove = move;
+    recordAnalysed();
+    const TSpecialHeuristics word = m_SpecialHeuristics;
+    const uint32_t params = m_HeurParams;
+    AdjustLoneQueenAndBishopEdgeHeuristic();
+    const int8_t forced = RunFindForcedMateRoot<bLog>();
+    m_SpecialHeuristics = word;
+    m_HeurParams = params;
+    return forced > 0 ? 1 : ROOT_MOVE_OPEN;
+  }
+  const TProblem& problem = *m_pProblem;
+  if (state >= 1 && (m_SpecialHeuristics & SH_ZUGZWANG) && !problem.IsInZugzwangMap(move) &&
+      !problem.ZugzwangMapHasNullMove())
+    return ROOT_MOVE_OPEN;
+
+  TChessboard& child = CopyToChildSlot(*this);
+  if (child.MakeWhiteMove(move) != MM_MADE) return ROOT_MOVE_ILLEGAL;
+  recordAnalysed();
+  if (state == 0 && plies >= 2) return child.JudgeFirstMoveInQuickPass();
+  if (state == 1 && (m_SpecialHeuristics & 0x20808a6) && child.IsWhiteMoveCut()) return ROOT_MOVE_OPEN;
+  if (!child.PassesSeaSnakeRootTest(move)) return ROOT_MOVE_OPEN;
+  if (problem.m_bAuxMateSearch && state == 1) child.TryBishopPassReduction();
+  // Every negative code of the node leaves the move open.
+  const int8_t answer = child.FindMateBlackNode<0, bLog>();
+  return answer > 0 ? 1 : answer < 0 ? ROOT_MOVE_OPEN : 0;
 }

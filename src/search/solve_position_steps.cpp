@@ -3,9 +3,11 @@
 
 #include "app/settings.h"
 #include "board/move_text.h"
+#include "platform/clock.h"
 #include "problems/problem.h"
-#include "search/search_data.h"
 #include "search/node_control.h"
+#include "search/root_preparation.h"
+#include "search/search_data.h"
 #include "search/side_move_lists.h"
 #include "search/solve_position.h"
 #include "search/temp_register_capacity.h"
@@ -31,6 +33,99 @@ bool TChessboard::ClearTempRegisterOnStartSolving(bool bClearRegister) {
 
 void TChessboard::SizeTempRegisterForProblem() {
   m_pProblem->m_tempRegister.Resize(TempRegisterCapacity(m_pProblem->m_nPlies), true);
+}
+
+void TChessboard::StartRootRun(uint16_t plies, uint8_t nPassKind) {
+  TProblem& problem = *m_pProblem;
+  TSearchData& data = *m_pSearchData;
+  SizeTempRegisterForProblem();
+  problem.m_vKeyMovesFound.clear();
+  m_nMoves = plies;
+  m_nPass = nPassKind;
+  {
+    std::lock_guard<TSpinFlag> lock(problem.m_spinSolvingState);
+    problem.StoreSolvingStateLocked(SOLVING_RUN, problem.GetSolvingState().m_shOwner);
+  }
+  problem.m_nFinishedPassWorkers = 0;
+  data.m_shWorkerId = 0;
+  data.m_nRootWorkers = 1;
+  data.m_pRootChessboard = this;
+  UpdateRootGlobalRegisterFlag();
+}
+
+int TChessboard::PrepareRootMoves(TRootMoves& root, TMoveList* keyMoves, bool bMainRun, bool bPrepareOnly) {
+  TProblem& problem = *m_pProblem;
+  TSearchData& data = *m_pSearchData;
+  const uint16_t plies = m_nMoves;
+  uint8_t nKeys = 0;
+  if (problem.m_bAuxMateSearch)
+    root.m_nCount = ScoreAndFilterAttackerMoves(root.m_nCount, root.m_aMoves);
+  else if (plies < 6)
+    root.m_nCount = ScoreAndSortWhiteMoves(root.m_nCount, root.m_aMoves);
+  else
+    root.m_nCount = PrepareRootMoveList(root.m_nCount, root.m_aMoves, nKeys);
+  const auto [steps, newSettings] = CountPossibleRelaxationSteps(false);
+  problem.m_nProgressTotal = uint64_t(steps - newSettings + (data.m_bRunFinalPass != 0) + (m_SpecialHeuristics != 0));
+  if (m_SpecialHeuristics == 0 && !bMainRun) {
+    problem.m_bExactPassReached = 1;
+    m_nPass = 2;
+  }
+
+  // Keys the preparation proved.
+  const std::vector<TMove> prepared(root.m_aMoves, root.m_aMoves + nKeys);
+  if (keyMoves)
+    for (const TMove& key : prepared) keyMoves->Add(key);
+  if (nKeys && (problem.m_nSolveMode & SOLVE_SINGLE_SOLUTION)) return 1;
+  if (nKeys && keyMoves && HasEnoughKeysToStop(keyMoves->size())) return 1;
+  for (const TMove& key : prepared) ReportRootKey(key);
+  root.m_nCount = RemoveMovesContainedInVector(root.m_nCount, root.m_aMoves, prepared);
+
+  if ((m_SpecialHeuristics & problem.m_nRequiredSpecialHeuristics) != problem.m_nRequiredSpecialHeuristics) return 127;
+  if (bPrepareOnly) return -1;
+  if (SettleBySingleQueenMateSteps(keyMoves) && (problem.m_nSolveMode & SOLVE_SINGLE_SOLUTION)) return 1;
+
+  // Moves the preparation marked for threads of their own: the position asks
+  // once per problem for that many threads.
+  const int wanted = int(std::count_if(root.m_aMoves, root.m_aMoves + root.m_nCount, [](const TMove& move) {
+    return (move.m_Promotion & 0x80) && move.m_Priority != 0;
+  }));
+  if (plies > 13 && wanted > 1 && bMainRun && !data.m_bNoThreadRequest && !problem.m_bThreadChangeRequested) {
+    problem.m_bThreadChangeRequested = 1;
+    return -std::min(wanted, 127);
+  }
+
+  if (m_SpecialHeuristics == 0) m_nPass = 2;
+  problem.m_nRelaxationStartTick = SystemClock().NowMs();
+  if (data.m_bQueenRookPatternStored && MatchesQueenVersusRookPattern())
+    MoveZugzwangTriangleMovesToFront(root.m_nCount, root.m_aMoves);
+  data.m_nHeuristicsOfPass = m_SpecialHeuristics;
+  SwitchFindForcedMateToExtEdge();
+  data.m_QueenPinKeyMove = TMove{};
+  TMove pinKey{};
+  if (plies >= 21 && QuickTestQueenPinsRookBesideBlackKing(&pinKey)) {
+    const TMove key = data.m_QueenPinKeyMove.m_From != 0 ? data.m_QueenPinKeyMove : pinKey;
+    if (RecordRootKey(key, keyMoves)) return 1;
+    root.m_nCount = RemoveMovesContainedInVector(root.m_nCount, root.m_aMoves, {key});
+  }
+  return ROOT_PREPARED;
+}
+
+void TChessboard::RelaxOrDropSpecialHeuristics(TMoveList* keyMoves) {
+  TProblem& problem = *m_pProblem;
+  problem.m_tempRegister.RemoveDoubtful(m_SpecialHeuristics, m_HeurParams);
+  const bool bMayRelax =
+      m_nMoves > 1 && ((problem.m_nSolveMode & SOLVE_ALL_SOLUTIONS) || (keyMoves && keyMoves->empty()));
+  const int8_t relaxed = bMayRelax ? TryRelaxSpecialHeuristics() : int8_t(0);
+  if (relaxed == 0) {
+    // Nothing left to relax: the final pass runs without special heuristics,
+    // so that its answers are exact.
+    m_SpecialHeuristics = 0;
+    m_HeurParams = 0;
+    return;
+  }
+  m_nPass = 1;
+  if (relaxed < 0) ++problem.m_nProgressTotal;
+  m_pSearchData->m_nHeuristicsOfPass = m_SpecialHeuristics;
 }
 
 void TChessboard::UpdateRootGlobalRegisterFlag() {
