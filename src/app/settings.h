@@ -12,6 +12,11 @@ extern std::atomic<uint8_t> g_bCustomScheduler;
 extern std::atomic<uint8_t> g_nUseMainVariantAsSortIndications;  // 0, 1 or 2 (all variants)
 extern std::atomic<uint8_t> g_nMultithreadingLevels;
 extern std::atomic<uint32_t> g_nTempRegMemoryBudgetMB;  // share of physical memory for temporary registers
+extern std::atomic<uint8_t> g_nMaxMemRatioForTempReg;             // percent of physical memory
+extern std::atomic<uint8_t> g_nMaxMemRatioForPrecalculatedData;  // percent; 0 no precalculated data
+// Problem files are saved twice: without move comments under their name and
+// in full under the name with an "x" appended, which is the one read.
+extern std::atomic<uint8_t> g_bCommentCompatibilityMode;
 
 // Set while the find dialog solves problems: temporary registers stay small.
 extern std::atomic<uint8_t> g_bSmallTempRegister;

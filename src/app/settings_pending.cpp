@@ -7,4 +7,7 @@ std::atomic<uint8_t> g_bCustomScheduler{1};
 std::atomic<uint8_t> g_nUseMainVariantAsSortIndications{0};
 std::atomic<uint8_t> g_nMultithreadingLevels{1};
 std::atomic<uint32_t> g_nTempRegMemoryBudgetMB{0};
+std::atomic<uint8_t> g_nMaxMemRatioForTempReg{20};
+std::atomic<uint8_t> g_nMaxMemRatioForPrecalculatedData{20};
+std::atomic<uint8_t> g_bCommentCompatibilityMode{0};
 std::atomic<uint8_t> g_bSmallTempRegister{0};

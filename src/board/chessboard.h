@@ -30,6 +30,7 @@
 
 class TProblem;
 class TSearchData;
+struct ProblemSourceRecord;
 
 // Material code of a position for the precalculated endgame data: one 4-bit
 // digit per figure, shifted left by one bit.
@@ -113,6 +114,7 @@ class TChessboard {
 #include "chess/figure_list_repair.members.inc"
 #include "chess/mirror_board.members.inc"
 #include "problems/position_ops.members.inc"
+#include "problems/problem_source.members.inc"
 #include "registers/register_hash.members.inc"
 #include "search/heur_params.members.inc"
 #include "search/node_analysis.members.inc"
