@@ -30,6 +30,7 @@
 
 class TProblem;
 class TSearchData;
+class TMoveList;
 struct ProblemSourceRecord;
 
 // Material code of a position for the precalculated endgame data: one 4-bit
@@ -112,7 +113,9 @@ class TChessboard {
 #include "chess/checkers.members.inc"
 #include "chess/black_line_moves.members.inc"
 #include "chess/figure_list_repair.members.inc"
+#include "chess/dlfu_squares.members.inc"
 #include "chess/mirror_board.members.inc"
+#include "chess/trace_figure.members.inc"
 #include "problems/position_ops.members.inc"
 #include "problems/problem_source.members.inc"
 #include "registers/register_hash.members.inc"
@@ -121,4 +124,9 @@ class TChessboard {
 #include "chess/castling_path.members.inc"
 #include "chess/en_passant_exposure.members.inc"
 #include "chess/pawn_check_evasions.members.inc"
+#include "heuristics/special_heuristic_text.members.inc"
+#include "search/search_log.members.inc"
+#include "search/solve_position.members.inc"
+#include "search/stop_claim.members.inc"
+#include "search/worker_ids.members.inc"
 };

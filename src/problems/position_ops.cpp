@@ -11,6 +11,16 @@ int16_t TChessboard::LimitSchedulerLevels(int16_t requested) const {
   return static_cast<int16_t>(std::min<int>(requested, limit));
 }
 
+TSpecialHeuristics TChessboard::GetMainLineSpecialHeuristics() const {
+  const TChessboard* position = this;
+  while (position->m_pSearchData && position->m_pSearchData->m_nProbeNesting != 0) {
+    const TChessboard* grandparent = position->m_pParent ? position->m_pParent->m_pParent : nullptr;
+    if (!grandparent) break;
+    position = grandparent;
+  }
+  return position->m_SpecialHeuristics;
+}
+
 bool TChessboard::RecomputeCheckersAndKingEdge() {
   m_WhiteKingChecker = m_WhiteKing.IsOnBoard()
                            ? FindBlackCheckersOfSquare(m_WhiteKing.m_File, m_WhiteKing.m_Rank, nullptr, nullptr)

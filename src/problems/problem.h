@@ -41,6 +41,7 @@
 #include "registers/move_list.h"
 
 class TMultithreadedRootChessboard;
+struct TSearchState;
 struct TFoundKeyMovesSlot;
 struct TDefenceStatistics;
 
@@ -261,6 +262,12 @@ class TProblem {
   // to the run's; the number of variants added.
   int ApplyPredefinedSortIndications();
 
+  // Heuristics snapshot: stores the position's special-heuristics settings
+  // unless an equal or stronger snapshot is kept; applies the kept settings
+  // to a position, true when they were applied.
+  void UpdateHeuristicsSnapshot(const TChessboard& position);
+  bool RestoreHeuristicsSnapshot(TChessboard& position);
+
   // Transforms of the start position; each rebuilds its derived members and
   // moves the solved-problems database to the new position.
   // Mirrors top to bottom with the colours exchanged.
@@ -271,6 +278,10 @@ class TProblem {
   // Clockwise by 90 degrees: a1 goes to a8, a8 to h8.
   void RotatePosition90();
   bool IsStartPositionKnown() const;
+  // The special-heuristics word the engine chooses for the problem, 0 when
+  // the position cannot be prepared. With a target whose key-figure square
+  // is unset (255), a chosen SH_KEYWHITEFIGURE passes its squares on.
+  TSpecialHeuristics ComputeAutomaticSpecialHeuristics(TSearchState* keyFigureTarget) const;
   // The tags block of the bracketed problem text; "" without tags.
   std::string GetTagsText() const;
 
@@ -302,6 +313,8 @@ class TProblem {
   // colour and the user, asked through the host, declines to go on; without
   // bAskUser the note goes to standard error and the answer is true.
   bool CheckQueensAndPawnsCount(bool bAskUser) const;
+
+#include "search/problem_solving_ops.members.inc"
 
  private:
   static uint32_t PackState(uint8_t state, int16_t owner) {

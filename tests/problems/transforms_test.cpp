@@ -3,6 +3,7 @@
 #include "problem_support.h"
 #include "problems/problem.h"
 #include "problems/problem_lookups.h"
+#include "search/search_data.h"
 
 namespace {
 
@@ -94,6 +95,34 @@ TEST(ProblemLookups, TagsText) {
   EXPECT_EQ(problem.GetTagsText(), "");
   problem.m_setTags = {"Zugzwang", "Miniature"};
   EXPECT_EQ(problem.GetTagsText(), "//#TAGS\n//#Miniature\n//#Zugzwang\n");
+}
+
+}  // namespace
+
+namespace {
+
+TEST(AutomaticHeuristics, KeyFigureGoesToAnUnsetTarget) {
+  TProblem problem;
+  problem.SetThreadCount(1);
+  TChessboard& start = *problem.GetStartChessboard();
+  SetPosition(start, "4k3/8/8/8/8/8/8/R3K3 w - - 0 1");
+  start.m_nRootMoves = 5;
+  // The working copy keeps what the preparation leaves in its start position.
+  start.m_SpecialHeuristics = SH_KEYWHITEFIGURE;
+  start.m_pSearchData->m_sqKeyWhiteFigure = static_cast<TSquare>(Sq("a1"));
+  start.m_pSearchData->m_sqKeyPinnedFigure = static_cast<TSquare>(Sq("a8"));
+
+  TSearchState unset;
+  unset.m_sqKeyWhiteFigure = NO_SQUARE;
+  EXPECT_EQ(problem.ComputeAutomaticSpecialHeuristics(&unset), SH_KEYWHITEFIGURE);
+  EXPECT_EQ(unset.m_sqKeyWhiteFigure, Sq("a1"));
+  EXPECT_EQ(unset.m_sqKeyPinnedFigure, Sq("a8"));
+
+  TSearchState set;
+  set.m_sqKeyWhiteFigure = static_cast<TSquare>(Sq("h1"));
+  problem.ComputeAutomaticSpecialHeuristics(&set);
+  EXPECT_EQ(set.m_sqKeyWhiteFigure, Sq("h1"));
+  EXPECT_EQ(problem.ComputeAutomaticSpecialHeuristics(nullptr), SH_KEYWHITEFIGURE);
 }
 
 }  // namespace

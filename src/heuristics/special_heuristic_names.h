@@ -1,0 +1,11 @@
+#pragma once
+// Names of the special-heuristic bits, as the logs, the heuristics texts and
+// the problem-file header spell them.
+
+#include <string>
+
+#include "board/special_heuristics.h"
+
+// "SH_AREKINGSNEAR" .. "SH_ZUGZWANG"; "..." for a value that is not a single
+// named bit.
+std::string GetSpecialHeuristicName(TSpecialHeuristics bit);

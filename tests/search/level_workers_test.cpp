@@ -1,0 +1,140 @@
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <set>
+#include <thread>
+#include <vector>
+
+#include "problems/problem.h"
+#include "search/search_data.h"
+#include "search/shared_move_list.h"
+#include "search/worker_ids.h"
+
+TEST(SharedMoveList, HandsOutEveryIndexOnceThenTheCount) {
+  TSharedMoveList list;
+  list.m_nCount = 5;
+  for (int i = 0; i < 5; ++i) EXPECT_EQ(list.TakeNextMoveIndex(), i);
+  EXPECT_EQ(list.TakeNextMoveIndex(), 5);
+  EXPECT_EQ(list.TakeNextMoveIndex(), 5);
+}
+
+TEST(SharedMoveList, ConcurrentWorkersTakeEachMoveExactlyOnce) {
+  TSharedMoveList list;
+  list.m_nCount = TSharedMoveList::CAPACITY;
+  std::vector<std::vector<int>> taken(8);
+  std::vector<std::thread> workers;
+  for (auto& mine : taken)
+    workers.emplace_back([&list, &mine] {
+      for (int index; (index = list.TakeNextMoveIndex()) < TSharedMoveList::CAPACITY;) mine.push_back(index);
+    });
+  for (auto& worker : workers) worker.join();
+  std::multiset<int> all;
+  for (auto& mine : taken) all.insert(mine.begin(), mine.end());
+  EXPECT_EQ(all.size(), size_t(TSharedMoveList::CAPACITY));
+  EXPECT_EQ(std::set<int>(all.begin(), all.end()).size(), all.size());
+}
+
+class WorkerIds : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    problem.m_nMultithreadingLevels = 3;
+    position.m_pProblem = &problem;
+    position.m_nRootMoves = 21;
+    data.m_nRootWorkers = 3;
+  }
+  // The position of a thread after `played` moves of each side.
+  void At(int played, int16_t workerId) {
+    position.m_nMoves = uint16_t(21 - 2 * played);
+    data.m_shWorkerId = workerId;
+  }
+
+  TProblem problem;
+  TChessboard position{true};
+  TSearchData& data = *position.m_pSearchData;
+
+  void TearDown() override { position.DeleteSearchData(); }
+};
+
+TEST_F(WorkerIds, ThreePassThreadsWithTwoWorkersPerLevel) {
+  At(1, 1);
+  EXPECT_EQ(position.GetNextLevelFirstWorkerId(2), 5);  // children 5 and 6
+  At(1, 0);
+  EXPECT_EQ(position.GetNextLevelFirstWorkerId(2), 3);
+  At(2, 3);
+  EXPECT_EQ(position.GetNextLevelFirstWorkerId(2), 9);  // the second level starts at 9
+  At(2, 8);
+  EXPECT_EQ(position.GetNextLevelFirstWorkerId(2), 19);
+  At(3, 9);
+  EXPECT_EQ(position.GetNextLevelFirstWorkerId(2), 27);
+}
+
+TEST_F(WorkerIds, DefaultRadixIsTheRootWorkerCount) {
+  At(1, 2);
+  EXPECT_EQ(position.GetNextLevelFirstWorkerId(-1), 3 + 2 * 3);
+  problem.m_bBruteForceRun = 1;
+  EXPECT_EQ(position.GetNextLevelFirstWorkerId(0), 3 + 2 * 2);
+}
+
+TEST_F(WorkerIds, RangesThatLeaveSixteenBitsAreRefusedNotWrapped) {
+  data.m_nRootWorkers = 64;
+  At(2, 64);
+  EXPECT_EQ(position.GetNextLevelFirstWorkerId(64), 64 * 65);
+  At(3, 64 * 65);
+  EXPECT_EQ(position.GetNextLevelFirstWorkerId(64), WORKER_IDS_EXHAUSTED);
+  At(2, 64 + 64 * 64 - 1);  // the last worker of level 1: its range would pass 32767
+  int32_t first = position.GetNextLevelFirstWorkerId(64);
+  EXPECT_TRUE(first == WORKER_IDS_EXHAUSTED || IsWorkerIdRangeUsable(first, 64));
+  EXPECT_FALSE(IsWorkerIdRangeUsable(32767, 2));
+  EXPECT_FALSE(IsWorkerIdRangeUsable(-1, 1));
+}
+
+TEST_F(WorkerIds, WorkerOfNextLevelOnlyWithinTheLevels) {
+  At(1, 1);
+  int32_t first = position.GetNextLevelFirstWorkerId(-1);
+  EXPECT_TRUE(position.IsWorkerOfNextLevel(int16_t(first)));
+  EXPECT_FALSE(position.IsWorkerOfNextLevel(int16_t(first + 1)));
+  At(3, 1);
+  EXPECT_FALSE(position.IsWorkerOfNextLevel(int16_t(first)));
+}
+
+class WinnerClaim : public WorkerIds {};
+
+TEST_F(WinnerClaim, SucceedsWhileTheProblemRunsPausesOrIsRedirected) {
+  data.m_shWorkerId = 5;
+  for (uint8_t state : {SOLVING_RUN, SOLVING_PAUSE, SOLVING_REDIRECT}) {
+    problem.StoreSolvingStateLocked(state, SOLVING_OWNER_ALL);
+    data.m_bWonStop = 0;
+    EXPECT_TRUE(position.TryStopProblemAsWinner());
+    EXPECT_EQ(problem.GetSolvingState(), (TSolvingState{SOLVING_STOP, 5}));
+    EXPECT_EQ(data.m_bWonStop, 1);
+  }
+  EXPECT_TRUE(position.TryStopProblemAsWinner());  // already ours
+}
+
+TEST_F(WinnerClaim, FailsAtOnceOnAStopForAllOrWhenCancelled) {
+  data.m_shWorkerId = 5;
+  problem.StopAllSolving();
+  EXPECT_FALSE(position.TryStopProblemAsWinner());
+  EXPECT_EQ(data.m_bWonStop, 0);
+  problem.StoreSolvingStateLocked(SOLVING_STOP, 9);
+  data.m_nSchedulerState = 2;
+  EXPECT_FALSE(position.TryStopProblemAsWinner());
+  EXPECT_EQ(problem.GetSolvingState(), (TSolvingState{SOLVING_STOP, 9}));
+}
+
+TEST_F(WinnerClaim, WaitsUntilAnotherGroupsStopIsLifted) {
+  data.m_shWorkerId = 5;
+  problem.StoreSolvingStateLocked(SOLVING_STOP, 9);
+  std::atomic<bool> claimed{false};
+  std::thread claimer([&] { claimed = position.TryStopProblemAsWinner(); });
+  std::this_thread::sleep_for(std::chrono::milliseconds(30));
+  EXPECT_FALSE(claimed.load());
+  problem.SetSolvingState(SOLVING_RUN, SOLVING_OWNER_ALL);  // refused: a stop is pending
+  {
+    std::lock_guard<TSpinFlag> lock(problem.m_spinSolvingState);
+    problem.StoreSolvingStateLocked(SOLVING_RUN, SOLVING_OWNER_ALL);  // the group's pass ended
+  }
+  claimer.join();
+  EXPECT_TRUE(claimed.load());
+  EXPECT_EQ(problem.GetSolvingState(), (TSolvingState{SOLVING_STOP, 5}));
+}

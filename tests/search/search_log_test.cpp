@@ -1,0 +1,130 @@
+#include "search/search_log.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "board/chessboard_id.h"
+#include "problems/problem.h"
+#include "search/search_data.h"
+
+namespace {
+
+std::string ReadAndRemove(const std::string& path) {
+  std::ifstream file(path);
+  std::stringstream text;
+  text << file.rdbuf();
+  file.close();
+  std::filesystem::remove(path);
+  return text.str();
+}
+
+class SearchLog : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    problem.m_nId = 9901;
+    root.m_pProblem = &problem;
+    data.m_shWorkerId = 2;
+    position.m_pProblem = &problem;
+    position.m_pSearchData = &data;
+    position.m_nRootMoves = 700;
+  }
+  void TearDown() override {
+    data.CloseLogFile();
+    std::filesystem::remove(SearchLogFileName(9901, 2));
+    root.DeleteSearchData();
+  }
+  std::string Log() {
+    data.CloseLogFile();
+    return ReadAndRemove(SearchLogFileName(9901, 2));
+  }
+
+  TProblem problem;
+  TChessboard root{true};
+  TSearchData& data = *root.m_pSearchData;
+  TChessboard position;
+};
+
+const std::string DASHES = "----------------------------------------------------\n";
+
+}  // namespace
+
+TEST_F(SearchLog, MoveLinesGoDownToDepth600AndNoFurther) {
+  position.m_nMoves = 100;  // index 600
+  position.LogSearchMove(TMove{0, 8, 0, 0}, false);
+  position.m_nMoves = 99;  // index 601
+  position.LogSearchMove(TMove{0, 8, 0, 0}, false);
+  EXPECT_EQ(Log(), DASHES + std::string(601, '\t') + "301.a1-a2\n");
+}
+
+TEST_F(SearchLog, ResultsAndTextsAtTheirDepth) {
+  position.m_nMoves = 697;  // index 2 for results and texts
+  position.LogSearchMove(TMove{12, 28, 0, 0}, false);
+  position.LogSearchText("Mate found (pos.in temp.reg.)");
+  position.LogSearchResult(1);
+  position.m_nMoves = 696;  // index 3: a black move
+  position.LogSearchResult(0);
+  position.LogSearchResult(7);
+  position.m_nMoves = 700;  // the root itself
+  position.LogSearchResult(1);
+  EXPECT_EQ(Log(), DASHES + "\t\t\t\t2 ... e2-e4\n" + "\t\t\tMate found (pos.in temp.reg.)\n" + "\t\t\t2.mate\n" +
+                       "\t\t\t\t2 ...no mate\n" + "\t\t\t\t2 ...result error\n");
+}
+
+TEST_F(SearchLog, DoubtfulResultsGiveTheirReason) {
+  position.m_nMoves = 697;
+  position.LogSearchMove(TMove{12, 28, 0, 0}, false);
+  for (int32_t reason : {-1, 0, -2}) {
+    data.m_nDoubtfulReason = reason;
+    position.LogSearchResult(255);
+  }
+  EXPECT_EQ(Log(), DASHES + "\t\t\t\t2 ... e2-e4\n" + "\t\t\t2.doubtful (-1 (temp.reg.))\n" +
+                       "\t\t\t2.doubtful (0 (temp.reg.))\n" + "\t\t\t2.doubtful/impossible (-2)\n");
+}
+
+TEST_F(SearchLog, NothingWhileAProbeRunsOrTheLogIsOff) {
+  position.m_nMoves = 697;
+  data.m_nProbeNesting = 1;
+  position.LogSearchMove(TMove{12, 28, 0, 0}, false);
+  data.m_nProbeNesting = 0;
+  data.m_bLogSuppressed = 1;
+  position.LogSearchMove(TMove{12, 28, 0, 0}, false);
+  EXPECT_EQ(data.m_pLogFile, nullptr);
+  EXPECT_FALSE(std::filesystem::exists(SearchLogFileName(9901, 2)));
+}
+
+TEST_F(SearchLog, FirstMoveNamesItsPass) {
+  TChessboard parent = position;
+  parent.m_Board[12] = WHITE_PAWN;
+  position.m_Board[28] = WHITE_PAWN;
+  position.m_pParent = &parent;
+  position.m_LastMove = TMove{12, 28, 0, 0};
+  position.m_nMoves = 699;
+  position.m_nPass = 2;
+  position.LogSearchMove(position.m_LastMove, true);
+  const std::string log = Log();
+  const std::string id = TChessboardId(position.m_Board).ToAlphanum6();
+  EXPECT_EQ(log, DASHES + "\t1.e2-e4 " + id + " Pass 2\n");
+}
+
+TEST_F(SearchLog, CloneWithAnotherWorkerIdOpensItsOwnFile) {
+  position.m_nMoves = 697;
+  position.LogSearchMove(TMove{12, 28, 0, 0}, false);
+  TChessboard workerBoard;
+  TSearchData* clone = TSearchData::Clone(data, &workerBoard);
+  clone->m_pOwnerChessboard = &root;
+  clone->m_shWorkerId = 7;
+  TChessboard workerPosition = position;
+  workerPosition.m_pSearchData = clone;
+  workerPosition.m_nMoves = 695;
+  workerPosition.LogSearchMove(TMove{52, 36, 0, 0}, false);
+  delete clone;  // closes the worker's file, not the parent's
+  position.LogSearchMove(TMove{11, 27, 0, 0}, false);
+
+  EXPECT_EQ(ReadAndRemove(SearchLogFileName(9901, 7)),
+            DASHES + "NextMultithreadingLevel analysis...\n" + "\t\t\t\t\t\t3 ... e7-e5\n");
+  EXPECT_EQ(Log(), DASHES + "\t\t\t\t2 ... e2-e4\n\t\t\t\t2 ... d2-d4\n");
+}
