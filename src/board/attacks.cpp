@@ -96,7 +96,8 @@ uint8_t TChessboard::ListAttackersOfSquare(int file, int rank, uint8_t* pAttacke
     return true;
   };
   // Lists every further figure of the side on the ray that moves that way.
-  auto listBehind = [&](int fromFile, int fromRank, int fileStep, int rankStep, bool (*movesThatWay)(uint8_t, TFigureCode)) {
+  auto listBehind = [&](int fromFile, int fromRank, int fileStep, int rankStep,
+                        bool (*movesThatWay)(uint8_t, TFigureCode)) {
     for (int f = fromFile + fileStep, r = fromRank + rankStep; IsOnBoard(f, r); f += fileStep, r += rankStep) {
       TFigureCode code = m_Board[MakeSquare(f, r)];
       if (code == EMPTY) continue;
@@ -232,10 +233,8 @@ bool TChessboard::HasWhiteKingFlightSquareInCheck() {
   const int file = m_WhiteKing.m_File, rank = m_WhiteKing.m_Rank;
   const int kingSquare = MakeSquare(file, rank);
   m_Board[kingSquare] = EMPTY;
-  static constexpr int8_t kNeighbours[8][2] = {{0, -1}, {-1, -1}, {+1, -1}, {0, +1},
-                                               {-1, +1}, {+1, +1}, {-1, 0}, {+1, 0}};
   bool flight = false;
-  for (const auto& step : kNeighbours) {
+  for (const auto& step : g_abKingStepOrder) {
     int toFile = file + step[0], toRank = rank + step[1];
     if (!IsOnBoard(toFile, toRank) || IsWhite(m_Board[MakeSquare(toFile, toRank)])) continue;
     if (!IsSquareAttackedByBlack(toFile, toRank)) {

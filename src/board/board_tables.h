@@ -27,6 +27,11 @@ inline constexpr uint8_t g_abCentreDistance[8] = {3, 2, 1, 0, 0, 1, 2, 3};
 inline constexpr int8_t g_abKingSteps[8][2] = {{-1, -1}, {-1, 0}, {-1, +1}, {0, +1},
                                                {+1, +1}, {+1, 0}, {+1, -1}, {0, -1}};
 
+// The order in which king steps are generated and the king's flight squares
+// tried: down, down-left, down-right, up, up-left, up-right, left, right.
+inline constexpr int8_t g_abKingStepOrder[8][2] = {{0, -1}, {-1, -1}, {+1, -1}, {0, +1},
+                                                   {-1, +1}, {+1, +1}, {-1, 0}, {+1, 0}};
+
 // The knight jumps as (file step, rank step).
 inline constexpr int8_t g_abKnightJumps[8][2] = {{-2, -1}, {-2, +1}, {-1, -2}, {-1, +2},
                                                  {+1, -2}, {+1, +2}, {+2, -1}, {+2, +1}};

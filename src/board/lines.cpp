@@ -35,7 +35,8 @@ bool TChessboard::IsFigurePinnedForMove(int from, int to) const {
   const int fromFile = FileOf(from), fromRank = RankOf(from);
   if (!ShareLine(from, king.Square())) return false;
   bool onEdge = IsEdgeLine(fromFile) || IsEdgeLine(fromRank);
-  bool edgeShared = (IsEdgeLine(fromFile) && fromFile == king.m_File) || (IsEdgeLine(fromRank) && fromRank == king.m_Rank);
+  bool edgeShared =
+      (IsEdgeLine(fromFile) && fromFile == king.m_File) || (IsEdgeLine(fromRank) && fromRank == king.m_Rank);
   if (onEdge && !edgeShared) return false;
   if (IsAlongLine(king.Square(), from, FileOf(to) - fromFile, RankOf(to) - fromRank)) return false;
   return WouldVacatingSquareExposeKing<Side>(fromFile, fromRank);
@@ -52,7 +53,8 @@ bool TChessboard::IsWhiteFigurePinned(int file, int rank) const {
   const TFigureCode figure = m_Board[square];
   if (figure & (straight ? ROOK : BISHOP)) return false;
   if (!IsPathEmpty(m_Board, king, square)) return false;
-  TSquare beyond = FirstFigureOnRay(m_Board, file, rank, Sign(file - m_WhiteKing.m_File), Sign(rank - m_WhiteKing.m_Rank));
+  TSquare beyond =
+      FirstFigureOnRay(m_Board, file, rank, Sign(file - m_WhiteKing.m_File), Sign(rank - m_WhiteKing.m_Rank));
   if (beyond == NO_SQUARE) return false;
   return straight ? IsRookOrQueenOf(BLACK, m_Board[beyond]) : IsBishopOrQueenOf(BLACK, m_Board[beyond]);
 }

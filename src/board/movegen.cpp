@@ -1,5 +1,6 @@
 #include <initializer_list>
 
+#include "board/board_tables.h"
 #include "board/chessboard.h"
 #include "board/geometry.h"
 #include "board/move_writer.h"
@@ -11,8 +12,6 @@ constexpr int8_t kRookRays[4][2] = {{0, +1}, {0, -1}, {+1, 0}, {-1, 0}};
 constexpr int8_t kBishopRays[4][2] = {{+1, +1}, {-1, +1}, {+1, -1}, {-1, -1}};
 constexpr int8_t kKnightJumps[8][2] = {{-1, -2}, {-1, +2}, {-2, -1}, {-2, +1},
                                        {+1, -2}, {+1, +2}, {+2, -1}, {+2, +1}};
-constexpr int8_t kKingSteps[8][2] = {{0, -1}, {-1, -1}, {+1, -1}, {0, +1},
-                                     {-1, +1}, {+1, +1}, {-1, 0}, {+1, 0}};
 
 template <uint8_t Colour>
 uint8_t GenerateRays(const TFigureCode* board, int square, const int8_t (&rays)[4][2], TMove* pMoves) {
@@ -59,23 +58,18 @@ const TChessboard& TChessboard::OwnerChessboard() const {
   return m_pSearchData && m_pSearchData->m_pOwnerChessboard ? *m_pSearchData->m_pOwnerChessboard : *this;
 }
 
-bool TChessboard::DoesMoveChainTarget(int square) const {
-  for (const TChessboard* position = this; position->m_pParent; position = position->m_pParent)
-    if (position->m_LastMove.m_To == square) return true;
-  return false;
-}
-
 bool TChessboard::HasCastlingRights(int kingSquare, int cornerSquare) const {
   const TChessboard& owner = OwnerChessboard();
   return owner.m_Board[kingSquare] == m_Board[kingSquare] && owner.m_Board[cornerSquare] == m_Board[cornerSquare] &&
-         !DoesMoveChainTarget(kingSquare) && !DoesMoveChainTarget(cornerSquare);
+         !IsTargetOfMoveChain(static_cast<TSquare>(kingSquare)) &&
+         !IsTargetOfMoveChain(static_cast<TSquare>(cornerSquare));
 }
 
 template <uint8_t Colour>
 uint8_t TChessboard::GenerateKingMovesOf(int file, int rank, TMove* pMoves) const {
   TMove* out = pMoves;
   int from = MakeSquare(file, rank);
-  for (const auto& step : kKingSteps) {
+  for (const auto& step : g_abKingStepOrder) {
     int toFile = file + step[0], toRank = rank + step[1];
     if (IsOnBoard(toFile, toRank) && !(m_Board[MakeSquare(toFile, toRank)] & Colour))
       WriteMove(out, from, MakeSquare(toFile, toRank));
@@ -101,7 +95,7 @@ template uint8_t TChessboard::GenerateKingMovesOf<BLACK>(int, int, TMove*) const
 
 uint8_t TChessboard::GenerateWhiteKingCaptures(int file, int rank, TMove* pMoves) const {
   TMove* out = pMoves;
-  for (const auto& step : kKingSteps) {
+  for (const auto& step : g_abKingStepOrder) {
     int toFile = file + step[0], toRank = rank + step[1];
     if (IsOnBoard(toFile, toRank) && IsBlack(m_Board[MakeSquare(toFile, toRank)]))
       WriteMove(out, MakeSquare(file, rank), MakeSquare(toFile, toRank));

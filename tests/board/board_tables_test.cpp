@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "board/figure_letters.h"
+#include "board/geometry.h"
 #include "board/square_pair_lines.h"
 #include "position_support.h"
 
@@ -17,8 +18,8 @@ std::vector<int> KnightOffsets(const char* square) {
 }
 
 std::vector<int> PairList(const char* figure, const char* target) {
-  uint16_t entry = g_SquarePairLines.Entry(SquareOf(figure), SquareOf(target));
-  const uint8_t* list = g_SquarePairLines.List(entry);
+  uint16_t entry = SquarePairLineEntry(SquareOf(figure), SquareOf(target));
+  const uint8_t* list = SquarePairLineList(entry);
   return std::vector<int>(list + 1, list + 1 + list[0]);
 }
 
@@ -64,20 +65,21 @@ TEST(BoardTables, ValuesAndDistances) {
 }
 
 TEST(SquarePairLines, NeighboursAndTheSameSquareHaveNoList) {
-  EXPECT_EQ(g_SquarePairLines.Entry(SquareOf("d4"), SquareOf("e5")), SQUARE_PAIR_ADJACENT);
-  EXPECT_EQ(g_SquarePairLines.Entry(SquareOf("d4"), SquareOf("d4")), SQUARE_PAIR_ADJACENT);
-  EXPECT_EQ(g_SquarePairLines.Entry(SquareOf("a1"), SquareOf("b1")), SQUARE_PAIR_ADJACENT);
+  EXPECT_EQ(g_nSquarePairLineListsLength, 25924);
+  EXPECT_EQ(SquarePairLineEntry(SquareOf("d4"), SquareOf("e5")), SQUARE_PAIR_ADJACENT);
+  EXPECT_EQ(SquarePairLineEntry(SquareOf("d4"), SquareOf("d4")), SQUARE_PAIR_ADJACENT);
+  EXPECT_EQ(SquarePairLineEntry(SquareOf("a1"), SquareOf("b1")), SQUARE_PAIR_ADJACENT);
 }
 
 TEST(SquarePairLines, PairOnOneDiagonalLeavesThatDiagonalOut) {
-  uint16_t entry = g_SquarePairLines.Entry(SquareOf("a1"), SquareOf("c3"));
+  uint16_t entry = SquarePairLineEntry(SquareOf("a1"), SquareOf("c3"));
   EXPECT_TRUE(entry & SQUARE_PAIR_SHARE_LINE);
   EXPECT_EQ(PairList("a1", "c3"), (std::vector<int>{SquareOf("a3") + 64, SquareOf("a5"), SquareOf("c1") + 64,
                                                      SquareOf("e1")}));
 }
 
 TEST(SquarePairLines, PairOffAnyLineListsEveryDirection) {
-  EXPECT_FALSE(g_SquarePairLines.Entry(SquareOf("a1"), SquareOf("b3")) & SQUARE_PAIR_SHARE_LINE);
+  EXPECT_FALSE(SquarePairLineEntry(SquareOf("a1"), SquareOf("b3")) & SQUARE_PAIR_SHARE_LINE);
   EXPECT_EQ(PairList("a1", "b3"), (std::vector<int>{SquareOf("a2") + 64, SquareOf("a3"), SquareOf("a4"),
                                                      SquareOf("b1") + 64, SquareOf("d1"), SquareOf("b2") + 64,
                                                      SquareOf("c3")}));

@@ -98,6 +98,18 @@ TEST(MoveGeneration, WhitePawnInCheckGivesOnlyItsAnswers) {
   EXPECT_EQ(WhiteMovesOf(board, "f2"), Texts{});
   TChessboard capture = MakePosition("Ke1 Pa3 kh8 bb4");
   EXPECT_EQ(WhiteMovesOf(capture, "a3"), (Texts{"a3b4"}));
+  TChessboard diagonal = MakePosition("Kg1 Pe2 Pd2 kh8 bb6");
+  EXPECT_EQ(WhiteMovesOf(diagonal, "e2"), (Texts{"e2e3"}));
+  EXPECT_EQ(WhiteMovesOf(diagonal, "d2"), (Texts{"d2d4"}));
+  TChessboard promotion = MakePosition("Ka8 Pc7 kh1 rh8");
+  EXPECT_EQ(WhiteMovesOf(promotion, "c7"), (Texts{"c7c8q", "c7c8r", "c7c8b", "c7c8n"}));
+  TChessboard pinned = MakePosition("Ke1 Pe2 Pc2 kh8 re8 nd3");
+  EXPECT_EQ(WhiteMovesOf(pinned, "e2"), Texts{});  // pinned on the file, it may not take the knight
+  EXPECT_EQ(WhiteMovesOf(pinned, "c2"), (Texts{"c2d3"}));
+  TChessboard parent = MakePosition("Ke4 Pe5 kh8 pd7");
+  TChessboard child;
+  PlayMoveForTest(parent, MakeMove("d7d5"), child);
+  EXPECT_EQ(WhiteMovesOf(child, "e5"), (Texts{"e5d6"}));
   TChessboard black = MakePosition("Kh1 Bb5 ke8 pd7 pa7");
   EXPECT_EQ(BlackMovesOf(black, "a7"), (Texts{"a7a6", "a7a5"}));
 }

@@ -11,6 +11,7 @@
 #include "board/lock_guards.h"
 #include "board/move.h"
 #include "board/square_sets.h"
+#include "platform/critical_section.h"
 #include "position_support.h"
 
 namespace {
@@ -57,6 +58,23 @@ TEST(CriticalSectionGuard, LeavesOnceAndOnlyWhatItEntered) {
   }
   EXPECT_EQ(section.locks, 2);
   EXPECT_EQ(section.unlocks, 2);
+}
+
+TEST(CriticalSectionGuard, HoldsAPlatformCriticalSection) {
+  TCriticalSection section(2000);
+  auto enterableFromAnotherThread = [&] {
+    bool entered = false;
+    std::thread([&] {
+      entered = section.TryEnter();
+      if (entered) section.Leave();
+    }).join();
+    return entered;
+  };
+  {
+    TCriticalSectionGuard guard(section, true);
+    EXPECT_FALSE(enterableFromAnotherThread());
+  }
+  EXPECT_TRUE(enterableFromAnotherThread());
 }
 
 TEST(GlobalSpinLock, ExcludesOtherHolders) {
