@@ -38,6 +38,7 @@ std::string AutoSaveProblemText(const TProblem& problem, const std::string& plac
 }  // namespace
 
 fs::path GetTmpRegisterFolder() { return g_wsStartupDirectory / "SavedTmpRegisterData"; }
+fs::path GetProblemTmpRegPath(const std::string& fileName) { return GetTmpRegisterFolder() / fileName; }
 fs::path GetAutoSaveTmpRegPath() { return GetTmpRegisterFolder() / "AutoSave.tmpReg"; }
 fs::path GetAutoSavePendingPath() { return GetTmpRegisterFolder() / "AutoSavePending.tmp"; }
 fs::path GetAutoSaveProblemPath() { return GetTmpRegisterFolder() / "AutoSave.cp"; }

@@ -18,6 +18,9 @@ class TProblem;
 // "SavedTmpRegisterData" below the start-up directory; saved registers, the
 // auto-save files and the register files that problem files name lie here.
 std::filesystem::path GetTmpRegisterFolder();
+// Where the register file a problem names lies: its plain name in the
+// register folder.
+std::filesystem::path GetProblemTmpRegPath(const std::string& fileName);
 
 std::filesystem::path GetAutoSaveTmpRegPath();    // "AutoSave.tmpReg"
 std::filesystem::path GetAutoSavePendingPath();   // "AutoSavePending.tmp", the register while written
