@@ -18,6 +18,7 @@
 // inside the class body.
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -27,6 +28,8 @@
 #include "board/move_text.h"
 #include "board/position_flags.h"
 #include "board/special_heuristics.h"
+#include "board/square_sets.h"
+#include "online/tablebase_answer.h"
 
 class TProblem;
 class TSearchData;
@@ -116,6 +119,7 @@ class TChessboard {
 #include "chess/dlfu_squares.members.inc"
 #include "chess/mirror_board.members.inc"
 #include "chess/trace_figure.members.inc"
+#include "problems/notation.members.inc"
 #include "problems/position_ops.members.inc"
 #include "problems/problem_source.members.inc"
 #include "registers/register_hash.members.inc"
@@ -125,7 +129,14 @@ class TChessboard {
 #include "chess/en_passant_exposure.members.inc"
 #include "chess/pawn_check_evasions.members.inc"
 #include "heuristics/special_heuristic_text.members.inc"
+#include "board/make_white_move.members.inc"
+#include "chess/moves_onto_square.members.inc"
+#include "search/known_results.members.inc"
+#include "search/last_target_mate.members.inc"
+#include "search/current_line.members.inc"
 #include "search/search_log.members.inc"
+#include "search/online_query_start.members.inc"
+#include "search/start_position.members.inc"
 #include "search/solve_position.members.inc"
 #include "search/stop_claim.members.inc"
 #include "search/worker_ids.members.inc"

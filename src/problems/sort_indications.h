@@ -72,4 +72,16 @@ class TSortIndications {
   // True when the variant's first k moves equal the last k moves that led to
   // the position.
   static bool VariantAgreesWithLine(const TVariant& variant, const TChessboard* position, int k);
+
+ private:
+  // Whether the white move of the given number that led to the position
+  // matches the indication.
+  bool MatchesIndication(const TSortIndication& indication, int number, const TChessboard& after) const;
 };
+
+// Adds the built-in indications of a known position: solution lines (move
+// numbers removed) become variants, texts with a comma replace the
+// indications, and pattern moves are added with their placement pattern.
+// `added` counts the variants added, also when a text throws its message.
+int AddKnownPositionIndications(TSortIndications& indications, const std::vector<std::string>* solutions,
+                                const std::map<std::string, std::string>* moves, int& added);

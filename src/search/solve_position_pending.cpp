@@ -1,10 +1,5 @@
 #include "board/chessboard.h"
 
-// Not yet built: the start checks of a search; neutral behaviour: the plies are set, nothing is checked.
-void TChessboard::InitSearchAtStartPosition(uint16_t plies, bool, const TChessboard*) {
-  m_nMoves = m_nRootMoves = plies;
-}
-
 // Not yet built: the one-thread solving driver; neutral behaviour: no heuristics chosen, nothing searched.
 template <int bLog>
 int8_t TChessboard::SolveProblemPosition(uint16_t, TMoveList*, bool, bool, bool, bool bPrepareOnly, bool, uint8_t) {
