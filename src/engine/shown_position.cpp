@@ -1,4 +1,4 @@
 #include "engine/shown_position.h"
 
 std::atomic<TChessboard*> g_pCurrentChessboard{nullptr};
-std::atomic<bool> g_bProgramClosing{false};
+// g_bProgramClosing is defined beside the record pool, which reads it too.
