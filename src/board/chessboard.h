@@ -123,6 +123,7 @@ class TChessboard {
 #include "problems/position_ops.members.inc"
 #include "problems/problem_source.members.inc"
 #include "registers/register_hash.members.inc"
+#include "registers/register_probes.members.inc"
 #include "search/heur_params.members.inc"
 #include "search/node_analysis.members.inc"
 #include "chess/castling_path.members.inc"

@@ -2,6 +2,7 @@
 
 #include <system_error>
 
+#include "app/file_backup.h"
 #include "app/settings.h"
 #include "app/startup_directory.h"
 #include "board/chessboard.h"
@@ -9,7 +10,6 @@
 #include "platform/ini_profile.h"
 #include "platform/process.h"
 #include "platform/text_codepage.h"
-#include "problems/file_backup.h"
 #include "problems/problem.h"
 
 namespace fs = std::filesystem;
@@ -81,7 +81,7 @@ void MoveAutoSaveTmpRegToBackup(bool bOnlyIfOwn) {
   }
   const fs::path backup = tmpReg.string() + ".BAK";
   fs::remove(backup, error);
-  RenameFileWithRetry(tmpReg, backup, RENAME_RETRIES);
+  RenameFileWithRetry(tmpReg.string(), backup.string(), RENAME_RETRIES);
 }
 
 std::string GetProcessProgramPath(uint32_t processId) { return GetProcessExecutablePath(processId); }

@@ -3,9 +3,9 @@
 #include <algorithm>
 
 #include "app/settings.h"
-#include "engine/shown_position.h"
 #include "platform/clock.h"
 #include "platform/system_info.h"
+#include "registers/record_pool.h"
 #include "search/multithreaded_root.h"
 #include "search/search_data.h"
 

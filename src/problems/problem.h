@@ -21,7 +21,6 @@
 #include <functional>
 #include <map>
 #include <memory>
-#include <mutex>
 #include <set>
 #include <span>
 #include <string>
@@ -43,7 +42,6 @@
 class TMultithreadedRootChessboard;
 struct TSearchState;
 struct TFoundKeyMovesSlot;
-struct TDefenceStatistics;
 
 // State and owner of the solving state, as one value.
 struct TSolvingState {

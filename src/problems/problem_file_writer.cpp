@@ -3,6 +3,7 @@
 #include <fstream>
 #include <vector>
 
+#include "app/file_backup.h"
 #include "app/settings.h"
 #include "board/chessboard.h"
 #include "board/lang_text.h"
@@ -11,7 +12,6 @@
 #include "heuristics/special_heuristic_names.h"
 #include "platform/file_replace.h"
 #include "platform/text_codepage.h"
-#include "problems/file_backup.h"
 #include "problems/problem_file_format.h"
 #include "problems/problem_text_parts.h"
 
