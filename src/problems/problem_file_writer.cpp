@@ -203,10 +203,12 @@ void WriteSpecialLines(std::string& entry, const TProblem& problem, bool bWithCo
 }
 
 // The moves played from the start position to the current one, oldest first.
+// The walk stops at the start position: above it may lie the made-up line of
+// a FEN text, which is no played move.
 void WritePlayedMoves(std::string& entry, const TProblem& problem) {
   std::vector<std::string> moves;
-  for (const TChessboard* position = problem.m_pCurrentChessboard; position && position->m_pParent;
-       position = position->m_pParent) {
+  for (const TChessboard* position = problem.m_pCurrentChessboard;
+       position && position != problem.m_pStartChessboard && position->m_pParent; position = position->m_pParent) {
     char text[MOVE_TEXT_SIZE];
     moves.emplace_back(position->GetLastMoveText(text));
   }
