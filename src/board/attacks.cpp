@@ -159,6 +159,17 @@ uint8_t TChessboard::ListBlackAttackersOfSquare(int file, int rank, uint8_t* pAt
 
 template uint8_t TChessboard::ListWhiteAttackersOfSquare<King, MarkPinned, NoXRay>(int, int, uint8_t*) const;
 template uint8_t TChessboard::ListWhiteAttackersOfSquare<King, MarkPinned, XRay>(int, int, uint8_t*) const;
+template uint8_t TChessboard::ListWhiteAttackersOfSquare<NoKing, MarkPinned, XRay>(int, int, uint8_t*) const;
+template uint8_t TChessboard::ListWhiteAttackersOfSquare<King, SkipPinned, XRay>(int, int, uint8_t*) const;
+template uint8_t TChessboard::ListWhiteAttackersOfSquare<NoKing, MarkPinned, NoXRay>(int, int, uint8_t*) const;
+template uint8_t TChessboard::ListWhiteAttackersOfSquare<King, SkipPinned, NoXRay>(int, int, uint8_t*) const;
+template uint8_t TChessboard::ListWhiteAttackersOfSquare<NoKing, SkipPinned, NoXRay>(int, int, uint8_t*) const;
+template uint8_t TChessboard::ListBlackAttackersOfSquare<King, MarkPinned, XRay>(int, int, uint8_t*) const;
+template uint8_t TChessboard::ListBlackAttackersOfSquare<NoKing, MarkPinned, XRay>(int, int, uint8_t*) const;
+template uint8_t TChessboard::ListBlackAttackersOfSquare<King, SkipPinned, XRay>(int, int, uint8_t*) const;
+template uint8_t TChessboard::ListBlackAttackersOfSquare<NoKing, SkipPinned, XRay>(int, int, uint8_t*) const;
+template uint8_t TChessboard::ListBlackAttackersOfSquare<King, MarkPinned, NoXRay>(int, int, uint8_t*) const;
+template uint8_t TChessboard::ListBlackAttackersOfSquare<King, SkipPinned, NoXRay>(int, int, uint8_t*) const;
 template uint8_t TChessboard::ListBlackAttackersOfSquare<NoKing, SkipPinned, NoXRay>(int, int, uint8_t*) const;
 
 template <uint8_t Side>

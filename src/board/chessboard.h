@@ -25,6 +25,7 @@
 #include "board/attacker_switches.h"
 #include "board/figures.h"
 #include "board/move.h"
+#include "board/move_forms.h"
 #include "board/move_text.h"
 #include "board/position_flags.h"
 #include "board/special_heuristics.h"
@@ -34,6 +35,7 @@
 class TProblem;
 class TSearchData;
 class TMoveList;
+class TGlobalRegister;
 struct ProblemSourceRecord;
 
 // Material code of a position for the precalculated endgame data: one 4-bit
@@ -135,6 +137,33 @@ class TChessboard {
 #include "search/known_results.members.inc"
 #include "search/last_target_mate.members.inc"
 #include "search/current_line.members.inc"
+#include "board/white_move.members.inc"
+#include "board/black_move.members.inc"
+#include "board/mate_in_one.members.inc"
+#include "board/checking_moves.members.inc"
+#include "chess/in_place_probe.members.inc"
+#include "chess/black_king_flights.members.inc"
+#include "chess/line_predicates.members.inc"
+#include "chess/incremental_movegen.members.inc"
+#include "chess/pawn_endgame_rules.members.inc"
+#include "chess/en_passant_lines.members.inc"
+#include "chess/castling_en_passant_rights.members.inc"
+#include "chess/unpinned_attackers.members.inc"
+#include "chess/attacker_find.members.inc"
+#include "chess/position_predicates.members.inc"
+#include "chess/ply_slot_copies.members.inc"
+#include "chess/line_history.members.inc"
+#include "chess/pawn_material_tests.members.inc"
+#include "chess/black_mobility.members.inc"
+#include "chess/pins_and_escapes.members.inc"
+#include "chess/discovering_king_moves.members.inc"
+#include "chess/heavy_figure_captures.members.inc"
+#include "chess/guarded_pawn_blocks.members.inc"
+#include "chess/last_moved_figure.members.inc"
+#include "chess/shallow_tests.members.inc"
+#include "search/short_mates.members.inc"
+#include "search/hanging_figure.members.inc"
+#include "heuristics/material_lists.members.inc"
 #include "search/search_log.members.inc"
 #include "search/online_query_start.members.inc"
 #include "search/start_position.members.inc"

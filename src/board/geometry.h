@@ -47,3 +47,11 @@ inline bool IsPathEmpty(const TFigureCode* board, int from, int to) {
     if (board[square] != EMPTY) return false;
   return true;
 }
+
+// The same with one square of the path counted as empty (a figure leaving it).
+inline bool IsPathEmptyBut(const TFigureCode* board, int from, int to, int vacated) {
+  int step = StepTowards(from, to);
+  for (int square = from + step; square != to; square += step)
+    if (square != vacated && board[square] != EMPTY) return false;
+  return true;
+}

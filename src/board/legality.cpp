@@ -105,6 +105,11 @@ bool TChessboard::IsLegalWhenInCheck(const TMove& move) {
          !DoesEnPassantExposeKing<Side>(move);
 }
 
+template bool TChessboard::IsLegalWhenNotInCheck<WHITE>(const TMove&) const;
+template bool TChessboard::IsLegalWhenNotInCheck<BLACK>(const TMove&) const;
+template bool TChessboard::IsLegalWhenInCheck<WHITE>(const TMove&);
+template bool TChessboard::IsLegalWhenInCheck<BLACK>(const TMove&);
+
 template <uint8_t Side>
 uint8_t TChessboard::FilterLegalMovesOf(TMove* pMoves, uint8_t count) {
   const uint8_t checker = Side == WHITE ? m_WhiteKingChecker : m_BlackKingChecker;

@@ -4,7 +4,10 @@
 // count of their users.
 //
 // Minimal form: the members that the search control reads and its small
-// routines on them; the global register's own code adds the rest.
+// routines on them, and what the move makers and board predicates ask: only
+// whether usable data exist for a position's material. They never keep a
+// register: one obtained from the container is given back at once with
+// TGlobalRegister::TouchLastUse. The global register's own code adds the rest.
 
 #include <cstdint>
 #include <cstdio>
@@ -13,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "board/chessboard.h"
 #include "platform/critical_section.h"
 #include "registers/combination_index.h"
 
@@ -46,9 +50,18 @@ class TGlobalRegister {
   // One byte per letter before the first "+": 1 for a pawn; the number of ones.
   int GetPawnFlags(uint8_t* flags) const;
 
+  // The register's data are loaded.
+  bool IsReady() const;
+  // The data are read from a file at need (an open data file, or a packed
+  // buffer whose blocks come from a file) rather than held in memory.
+  bool IsServedFromDisk() const;
+  // The data are held in memory as a plain array, not packed.
+  bool IsPlainArray() const;
+
   // Gives back one use of a register the container handed out, stamping its
   // last use; nothing while the container is switched off, unless bForce.
   static void TouchLastUse(TGlobalRegisterContainer& container, TGlobalRegister* reg, bool bForce);
+  static void TouchLastUse(TGlobalRegisterContainer* pContainer, TGlobalRegister* pRegister, bool bForce);
 };
 
 class TGlobalRegisterContainer {
@@ -63,4 +76,24 @@ class TGlobalRegisterContainer {
   TCriticalSection m_csInUse{4000};  // guards m_mapRegistersInUse
 
   bool IsDisabled() const { return m_bDisabled; }
+
+  // The register of the position's material, loaded when missing; null when
+  // none applies. A register returned is counted in use until given back.
+  TGlobalRegister* GetRegisterOfPosition(const TChessboard& position);
+  // The same, but null wherever the search may not use precalculated data.
+  TGlobalRegister* GetRegisterOfPositionForSearch(const TChessboard& position);
+  // The loaded register of a material code, under the map's lock; nothing is
+  // loaded and nothing counted in use. Null when the code is not loaded.
+  TGlobalRegister* FindLoadedRegister(TPositionTypeCode code);
 };
+
+// The process-wide container; null while the program has none.
+extern TGlobalRegisterContainer* g_pGlobalRegisterContainer;
+
+// The loaded register of the position's material (null with more than five
+// figures besides the kings, or when it is not loaded). Nothing is loaded.
+TGlobalRegister* FindGlobalRegisterOfPosition(const TChessboard& position);
+
+// True when a register of the code is loaded, ready, held in memory and
+// stored as a plain array: the only data a shallow position may use.
+bool IsPlainRegisterInMemory(TPositionTypeCode code);

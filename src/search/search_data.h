@@ -249,6 +249,15 @@ struct TSearchState {
   uint64_t m_nStartTick = 0;
   TRelaxedAtomic<uint8_t> m_bLastLevelWorker = 0;  // set by the plain level spawner
 
+  // Parameters of the special heuristics that only the move makers read.
+  uint8_t m_bKeyWhiteFigureIsRook = 0;       // SH_KEYWHITEFIGURE: the key figure is a rook (else it acts on diagonals)
+  uint8_t m_bKeyWhiteFigureTestRunning = 0;  // a black king move is testing the key figure's answers
+  int16_t m_nBlockBlackPawnsPly = -1;        // SH_USEBLOCKBLACKPAWNSLEVEL: black pawns stay at this many plies left
+  int16_t m_nSaveQueenRookDepth = 0;         // SH_SAVEQUEEN/ROOK: depth of its deferred judgement, 0 none
+  // Black officers that the special-heuristics analysis marks at the root;
+  // a listed blocked figure counts as mobile only when it started on one.
+  TSquareSet m_AuxBlackOfficerSquares{};
+
   // Written by the move makers.
   uint16_t m_awFFMCutDepth[PLY_STACK_SIZE] = {};
   TFigureCode m_aBlackCapturedFigures[4] = {};

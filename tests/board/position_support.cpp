@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "board/figure_letters.h"
+#include "search/search_data.h"
 
 int SquareOf(const char* name) { return MakeSquare(name[0] - 'a', name[1] - '1'); }
 
@@ -71,31 +72,49 @@ int LegalMoves(TChessboard& position, bool white, TMove* moves) {
 void PlayMoveForTest(TChessboard& parent, const TMove& move, TChessboard& child) {
   child = parent;
   child.m_pParent = &parent;
-  child.m_LastMove = move;
-  TFigureCode* board = child.m_Board;
-  TFigureCode figure = board[move.m_From];
-  int fileChange = FileOf(move.m_To) - FileOf(move.m_From);
-  if (KindOf(figure) == KING && (fileChange == 2 || fileChange == -2)) {
-    int corner = fileChange > 0 ? move.m_From + 3 : move.m_From - 4;
-    board[(move.m_From + move.m_To) / 2] = board[corner];
-    board[corner] = EMPTY;
-  }
-  if (KindOf(figure) == PAWN && fileChange != 0 && board[move.m_To] == EMPTY)
-    board[MakeSquare(FileOf(move.m_To), RankOf(move.m_From))] = EMPTY;
-  board[move.m_From] = EMPTY;
-  board[move.m_To] = move.PromotedKind() ? (figure & COLOUR_MASK) | move.PromotedKind() : figure;
-  child.RecalculateFromSquaresInChain(false);
+  const bool white = IsWhite(parent.m_Board[move.m_From]);
+  // A placed position has no plies left: give the child some, of the mover's parity.
+  if (child.m_nMoves == 0) child.m_nMoves = white ? 101 : 100;
+  TMove played = move;
+  const uint8_t made = white ? child.MakeWhiteMove_Ctl(played) : child.MakeBlackMove_Ctl(played, false);
+  if (made == MM_NOTMADE) throw std::invalid_argument("move not made: " + MoveText(move));
 }
 
-uint64_t Perft(TChessboard& position, bool white, int depth) {
+namespace {
+
+// Leaves below a position whose side to move follows from its plies left:
+// every generated move is offered to the move maker of the search, which
+// refuses the illegal ones. The children go into the ply stack.
+uint64_t CountLeaves(TChessboard& position, int depth) {
+  const bool white = position.m_nMoves & 1;
   TMove moves[MAX_SIDE_MOVES];
-  int count = LegalMoves(position, white, moves);
-  if (depth == 1) return count;
+  int count = 0;
+  const uint8_t checker = white ? position.m_WhiteKingChecker : position.m_BlackKingChecker;
+  if (checker != CHECKER_NONE) {
+    count = white ? position.GenerateWhiteCheckEvasions(moves) : position.GenerateBlackCheckEvasions(moves);
+  } else {
+    for (int square = 0; square < 64; ++square)
+      count += white ? position.GenerateWhiteFigureMoves(square, moves + count)
+                     : position.GenerateBlackFigureMoves(square, moves + count);
+  }
+  TChessboard& child = position.m_pSearchData->m_pPlyStack[position.m_nMoves];
   uint64_t leaves = 0;
-  TChessboard child;
   for (int i = 0; i < count; ++i) {
-    PlayMoveForTest(position, moves[i], child);
-    leaves += Perft(child, !white, depth - 1);
+    child = position;
+    child.m_pParent = &position;
+    const uint8_t made = white ? child.MakeWhiteMove(moves[i]) : child.MakeBlackMove(moves[i], false);
+    if (made == MM_NOTMADE) continue;
+    leaves += depth == 1 ? 1 : CountLeaves(child, depth - 1);
   }
   return leaves;
+}
+
+}  // namespace
+
+uint64_t Perft(TChessboard& position, bool white, int depth) {
+  // Plies enough for the depth, of the side's parity, in the exact pass.
+  position.m_nMoves = static_cast<uint16_t>(2 * depth + 20 + (white ? 1 : 0));
+  position.m_nRootMoves = position.m_nMoves;
+  position.m_nPass = 2;
+  return CountLeaves(position, depth);
 }

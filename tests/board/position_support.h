@@ -25,12 +25,14 @@ TMove MakeMove(const char* text);
 // evasions while in check, then the side's legality filter.
 int LegalMoves(TChessboard& position, bool white, TMove* moves);
 
-// A test stand-in for the move makers: the child is a ply copy of the parent
-// with the move played on its squares (castling rook, en passant, promotion)
-// and the derived members recalculated.
+// Plays the move on a ply copy of the parent with the engine-control move
+// maker of the mover's side (a placed position without plies lends the copy
+// some); throws when the move is not made.
 void PlayMoveForTest(TChessboard& parent, const TMove& move, TChessboard& child);
 
-// Number of leaf positions after depth plies of legal moves.
+// Number of leaf positions after depth plies of legal moves, made by the move
+// makers of the search on the ply stack of the position's search data. The
+// position gets plies of the side's parity for the count.
 uint64_t Perft(TChessboard& position, bool white, int depth);
 
 // Positions with known leaf counts; the first side to move is White.

@@ -1,0 +1,248 @@
+#include <algorithm>
+
+#include "board/chessboard.h"
+#include "board/geometry.h"
+#include "search/search_data.h"
+
+namespace {
+
+constexpr uint8_t PROMOTION_MARK_EVALUATED = 0x20;  // the pattern evaluator's mark on a singled-out move
+
+int ChebyshevDistance(int a, int b) {
+  return std::max(Distance(FileOf(a) - FileOf(b)), Distance(RankOf(a) - RankOf(b)));
+}
+
+// Replaces the first blocked-figure entry equal to one square by another (or
+// frees it with 0xFF); false when the square is not listed.
+bool ReplaceBlockedEntry(uint8_t (&squares)[8], int square, uint8_t replacement) {
+  uint8_t* entry = std::find(std::begin(squares), std::end(squares), square);
+  if (entry == std::end(squares)) return false;
+  *entry = replacement;
+  return true;
+}
+
+}  // namespace
+
+void TChessboard::CountBlackPromotion(const TMove& move) {
+  --m_aFigureCounts[FC_BLACK_PAWNS];
+  const int index = FigureCountIndex(BLACK | move.PromotedKind());
+  if (index >= 0 && move.PromotedKind() != PAWN) ++m_aFigureCounts[index];
+}
+
+bool TChessboard::MakeBlackNullMove() {
+  if (m_pParent->m_BlackKingChecker != CHECKER_NONE) return false;
+  const TSquare king = static_cast<TSquare>(m_BlackKing.Square());
+  m_LastMove.m_From = king;
+  m_LastMove.m_To = king;
+  m_LastMove.m_Promotion = 0;
+  --m_nMoves;
+  if (m_pSearchData) m_pSearchData->m_awFFMCutDepth[m_nMoves] = 0;
+  m_WhiteKingChecker = m_pParent->m_WhiteKingChecker;
+  return true;
+}
+
+bool TChessboard::IsBlackKingExposedByVacating(int square) const {
+  const int king = m_BlackKing.Square();
+  if (square == king || !ShareLine(square, king)) return false;
+  const bool straight = FileOf(square) == m_BlackKing.m_File || RankOf(square) == m_BlackKing.m_Rank;
+  if (!m_aFigureCounts[FC_WHITE_QUEENS] && !m_aFigureCounts[straight ? FC_WHITE_ROOKS : FC_WHITE_BISHOPS]) return false;
+  const int fileStep = Sign(FileOf(square) - m_BlackKing.m_File), rankStep = Sign(RankOf(square) - m_BlackKing.m_Rank);
+  const TSquare first = FirstFigureOnRay(m_Board, m_BlackKing.m_File, m_BlackKing.m_Rank, fileStep, rankStep);
+  if (first == NO_SQUARE) return false;
+  return straight ? IsRookOrQueenOf(WHITE, m_Board[first]) : IsBishopOrQueenOf(WHITE, m_Board[first]);
+}
+
+void TChessboard::RecordWhiteCapture(TFigureCode captured, int square) {
+  if (m_nWhiteFiguresCaptured >= 3 || !m_pSearchData) return;
+  m_pSearchData->m_aWhiteCapturedFigures[m_nWhiteFiguresCaptured] = captured;
+  m_pSearchData->m_aWhiteCaptureSquares[m_nWhiteFiguresCaptured] = static_cast<TSquare>(square);
+  ++m_nWhiteFiguresCaptured;
+}
+
+void TChessboard::UpdateListsAfterBlackCapture(TFigureCode captured, int square) {
+  const int index = FigureCountIndex(captured);
+  if (captured <= WHITE_PAWN) {
+    --m_aFigureCounts[index];
+    return;
+  }
+  if (m_bFigureListsValid) {
+    UncountFigure(captured, static_cast<TSquare>(square));
+  } else {
+    --m_aFigureCounts[index];
+    if (m_aFigureCounts[FC_WHITE_QUEENS] <= 1 && m_aFigureCounts[FC_WHITE_ROOKS] <= 2 &&
+        m_aFigureCounts[FC_WHITE_BISHOPS] <= 2 && m_aFigureCounts[FC_WHITE_KNIGHTS] <= 2 && !AreWhiteBishopsOnSameColour())
+      RebuildFigureLists();
+  }
+}
+
+void TChessboard::MoveBlockedFigureEntry(int from, int to) {
+  if (!ReplaceBlockedEntry(m_aDLFUSquares, from, static_cast<uint8_t>(to))) return;
+  const TSearchData* data = m_pSearchData;
+  if ((m_SpecialHeuristics & SH_KEYSQUARE) && data && ChebyshevDistance(from, data->m_sqKeySquare) == 1 &&
+      (m_Board[to] & ROOK)) {
+    m_SpecialHeuristics &= ~SH_KEYSQUARE;
+    m_wFlags2 &= ~F2_KEY_SQUARE_TEST;
+    m_HeurParams = ComputeHeurParams();
+  }
+}
+
+void TChessboard::TestKeyWhiteFigureAfterBlackKingMove(const TMove& move) {
+  TSearchData& data = *m_pSearchData;
+  data.m_bKeyWhiteFigureTestRunning = 1;
+  const int key = data.m_sqKeyWhiteFigure, king = m_BlackKing.Square();
+  const bool onKeyLine = data.m_bKeyWhiteFigureIsRook
+                             ? FileOf(key) == m_BlackKing.m_File || RankOf(key) == m_BlackKing.m_Rank
+                             : ShareDiagonal(key, king);
+  if (!onKeyLine) {
+    // The copy is finished far enough to look at White's answers; the later
+    // steps overwrite the last move and both checker codes.
+    m_LastMove = move;
+    m_WhiteKingChecker = ComputeCheckerAfterMove(BLACK, move.m_From, move.m_To, -1, -1);
+    --m_nMoves;
+    m_BlackKingChecker = CHECKER_NONE;
+    TMove answers[MAX_SIDE_MOVES];
+    if (m_nMoves < 3 || ListWhiteMovesWithoutRepetitionAnswer(answers) == 0) {
+      m_SpecialHeuristics &= ~SH_KEYWHITEFIGURE;
+      m_HeurParams = ComputeHeurParams();
+    }
+    ++m_nMoves;
+  }
+  data.m_bKeyWhiteFigureTestRunning = 0;
+}
+
+void TChessboard::MarkEdgeKingStep() {
+  const uint8_t edge = BlackKingEdgeDistance();
+  const bool strict = m_pSearchData && m_pSearchData->m_bKeepKingStrict;
+  const bool corner = IsEdgeLine(m_BlackKing.m_File) && IsEdgeLine(m_BlackKing.m_Rank);
+  if ((m_SpecialHeuristics & SH_KEEPKINGONTHEEDGE) && (strict ? !corner : edge != 0)) m_wFlags2 |= F2_EDGE_KING_STEP;
+  if ((m_SpecialHeuristics & SH_KEEPKINGWITHINEXTEDGE) && edge >= 2) m_wFlags2 |= F2_EDGE_KING_STEP;
+  if (!(m_wFlags2 & F2_EDGE_KING_STEP)) return;
+  m_HeurParams = ComputeHeurParams();
+  if (m_pSearchData) {
+    const int leavePly = m_nMoves - 2 * m_pSearchData->m_nDeferCheckMoves;
+    m_pSearchData->m_nDeferCheckUntil = static_cast<uint16_t>(std::max(1, leavePly));
+  }
+}
+
+bool TChessboard::IsBareKingPawnEndingDrawn() const {
+  if (!(m_wFlags & F_BLACK_BARE_KING) || m_aFigureCounts[FC_WHITE_PAWNS] != 1 || m_aFigureCounts[FC_WHITE_KNIGHTS] ||
+      m_aFigureCounts[FC_WHITE_ROOKS] || m_aFigureCounts[FC_WHITE_QUEENS])
+    return false;
+  switch (m_aFigureCounts[FC_WHITE_BISHOPS]) {
+    case 0: return IsKingAndPawnVersusKingDrawn();
+    case 1: return IsWrongBishopRookPawnDrawn();
+    default: return false;
+  }
+}
+
+template <TBlackMoveForm Form>
+uint8_t TChessboard::MakeBlackMoveAs(TMove& move, bool bKnownLegal) {
+  constexpr TBlackMoveRules rules = RulesOf(Form);
+  const bool knownLegal = rules.m_bTrustKnownLegal && bKnownLegal;
+  const int from = move.m_From, to = move.m_To;
+  if (from == to) {
+    --m_nMoves;
+    if (m_pSearchData) m_pSearchData->m_awFFMCutDepth[m_nMoves] = 0;
+    m_LastMove = move;
+    m_WhiteKingChecker = CHECKER_NONE;
+    return MM_MADE;
+  }
+
+  const TFigureCode mover = m_Board[from];
+  const uint8_t kind = KindOf(mover);
+  TFigureCode captured = m_Board[to];
+  const bool dontLetUnblock = m_SpecialHeuristics & SH_DONTLETFIGUREUNBLOCK;
+  int capturedSquare = to;
+  move.m_Priority = 0;
+  if (kind == PAWN) {
+    if ((m_SpecialHeuristics & SH_USEBLOCKBLACKPAWNSLEVEL) && m_pSearchData &&
+        m_nMoves == m_pSearchData->m_nBlockBlackPawnsPly)
+      return MM_NOTMADE;
+    if (captured == EMPTY && FileOf(from) != FileOf(to)) {
+      move.m_Priority = 1;
+      captured = WHITE_PAWN;
+      capturedSquare = MakeSquare(FileOf(to), RankOf(from));
+      m_Board[capturedSquare] = EMPTY;
+      if (dontLetUnblock) ReplaceBlockedEntry(m_aDLFUSquares, capturedSquare, 0xFF);
+    }
+  }
+  const bool enPassant = move.m_Priority == 1;
+
+  const uint8_t promoted = move.PromotedKind();
+  const bool promotion = promoted != 0;
+  if (promotion) {
+    m_Board[to] = BLACK | promoted;
+    CountBlackPromotion(move);
+    if (m_pSearchData) m_pSearchData->m_bPromotedFigureCaptured = 0;
+    if ((m_wFlags2 & F2_PROMOTED_BLACK_FIGURES) != 3) ++m_wFlags2;
+  } else {
+    m_Board[to] = mover;
+  }
+  m_Board[from] = EMPTY;
+
+  int castlingRook = -1;
+  if (kind == KING && from == 60 && Distance(to - from) == 2) {
+    const int corner = to == 62 ? 63 : 56;
+    castlingRook = to == 62 ? 61 : 59;
+    if (m_pParent->m_Board[corner] != OwnerChessboard().m_Board[corner] ||
+        m_pParent->IsTargetOfMoveChain(static_cast<TSquare>(corner)))
+      return MM_NOTMADE;
+    m_Board[castlingRook] = BLACK_ROOK;
+    m_Board[corner] = EMPTY;
+    if (dontLetUnblock) ReplaceBlockedEntry(m_aDLFUSquares, corner, static_cast<uint8_t>(castlingRook));
+  }
+
+  if (captured != EMPTY) {
+    RecordWhiteCapture(captured, capturedSquare);
+    UpdateListsAfterBlackCapture(captured, capturedSquare);
+    if (captured > WHITE_PAWN) {
+      if ((captured & ROOK) && (move.m_Promotion & PROMOTION_MARK_EVALUATED) &&
+          (m_SpecialHeuristics & SH_SAVEQUEENROOK)) {
+        m_wFlags2 |= m_pSearchData && m_pSearchData->m_nSaveQueenRookDepth ? F2_SAVE_QUEEN_ROOK_CAPTURE_DEEP
+                                                                          : F2_SAVE_QUEEN_ROOK_CAPTURE;
+        m_HeurParams = ComputeHeurParams();
+      }
+      if (!(m_wFlags & F_PAWN_MATERIAL_FREE_BLACK_KING) && IsPawnMaterialWithFreeBlackKing())
+        m_wFlags |= F_PAWN_MATERIAL_FREE_BLACK_KING;
+    }
+  }
+
+  bool drawnEnding = false;
+  if (kind == KING) {
+    PlaceKing(BLACK_KING, static_cast<TSquare>(to));
+    if (!knownLegal && IsSquareAttackedByWhite(FileOf(to), RankOf(to))) return MM_NOTMADE;
+    if ((m_SpecialHeuristics & SH_KEYWHITEFIGURE) && m_pSearchData && !m_pSearchData->m_bKeyWhiteFigureTestRunning)
+      TestKeyWhiteFigureAfterBlackKingMove(move);
+    if (move.m_Promotion & PROMOTION_MARK_EVALUATED) MarkEdgeKingStep();
+    drawnEnding = rules.m_bVerdicts && IsBareKingPawnEndingDrawn();
+  } else if (!knownLegal) {
+    if (m_BlackKingChecker != CHECKER_NONE) {
+      if (IsSquareAttackedByWhite(m_BlackKing.m_File, m_BlackKing.m_Rank)) return MM_NOTMADE;
+    } else if (m_aFigureCounts[FC_WHITE_ROOKS] + m_aFigureCounts[FC_WHITE_BISHOPS] + m_aFigureCounts[FC_WHITE_QUEENS] &&
+               ((enPassant && IsBlackKingExposedByVacating(capturedSquare)) || IsBlackKingExposedByVacating(from))) {
+      return MM_NOTMADE;
+    }
+  }
+
+  m_LastMove = move;
+  m_WhiteKingChecker = ComputeCheckerAfterMove(BLACK, from, to, castlingRook, enPassant ? capturedSquare : -1);
+  --m_nMoves;
+  if (dontLetUnblock) MoveBlockedFigureEntry(from, to);
+  m_BlackKingChecker = CHECKER_NONE;
+
+  // A drawn bare-king ending is judged once the position is complete.
+  if (drawnEnding) return MM_DEFENDS;
+  if (JudgeBlackMove<Form>(captured != EMPTY, promotion) == MM_DEFENDS) return MM_DEFENDS;
+  if (rules.m_bClearCutDepth && m_pSearchData) m_pSearchData->m_awFFMCutDepth[m_nMoves] = 0;
+  return MM_MADE;
+}
+
+uint8_t TChessboard::MakeBlackMove(TMove& move, bool bKnownLegal) {
+  return MakeBlackMoveAs<TBlackMoveForm::Search>(move, bKnownLegal);
+}
+bool TChessboard::MakeBlackMove_Ctl(TMove& move, bool) {
+  return MakeBlackMoveAs<TBlackMoveForm::Control>(move, false) != MM_NOTMADE;
+}
+bool TChessboard::MakeBlackMoveForVariant(TMove& move, bool) {
+  return MakeBlackMoveAs<TBlackMoveForm::ForVariant>(move, false) != MM_NOTMADE;
+}

@@ -1,0 +1,248 @@
+#include "board/chessboard.h"
+#include "board/geometry.h"
+#include "search/search_data.h"
+
+namespace {
+
+constexpr uint8_t PROMOTION_MARK_ROOT = 0x80;  // the root's mark that keeps m_wFlags2 0x4
+
+int FirstSquareHolding(const TFigureCode* board, TFigureCode figure) {
+  for (int square = 0; square < 64; ++square)
+    if (board[square] == figure) return square;
+  return -1;
+}
+
+// Replaces a listed square by another: the first entry when it holds the
+// old square, else the second.
+void ReplaceListEntry(TSquare* list, int from, int to) { list[list[0] == from ? 0 : 1] = static_cast<TSquare>(to); }
+
+}  // namespace
+
+bool TChessboard::IsRefusedByOneColourPlay(const TMove& move, bool bRemoveSeparatedBishop) {
+  const int from = move.m_From, to = move.m_To;
+  if (m_OneColorPlayMode == 1 || m_OneColorPlayMode == 2) {
+    if (SquareColour(to) == (m_OneColorPlayMode == 1 ? 0 : 1)) return true;
+    return m_Board[from] == WHITE_PAWN && to == from + 16;
+  }
+  if (m_OneColorPlayMode != 3 || !m_pSearchData) return false;
+  if (bRemoveSeparatedBishop && m_nMoves == m_nRootMoves) {
+    // The separated bishop stays off the board for the whole line.
+    const int bishop = FirstSquareHolding(m_Board, BLACK_BISHOP);
+    if (bishop >= 0) {
+      m_Board[bishop] = EMPTY;
+      --m_aFigureCounts[FC_BLACK_BISHOPS];
+    }
+  }
+  const TSearchData& data = *m_pSearchData;
+  const TSquare target = static_cast<TSquare>(to);
+  if (data.m_ClosedBishopPawns.Contains(target) || data.m_ClosedBishopRegion.m_aFlags[to]) return true;
+  if (m_pParent && m_pParent->m_pParent && data.m_ClosedBishopPawns.Contains(m_LastMove.m_From)) return true;
+  const uint8_t kind = KindOf(m_Board[from]);
+  if (kind == KING || kind == KNIGHT) return false;
+  const int step = 8 * Sign(RankOf(to) - RankOf(from)) + Sign(FileOf(to) - FileOf(from));
+  for (int square = from + step; square != to; square += step)
+    if (data.m_ClosedBishopRegion.m_aFlags[square]) return true;
+  return false;
+}
+
+bool TChessboard::IsWhiteKingExposedByVacating(int square) const {
+  const int king = m_WhiteKing.Square();
+  if (square == king || !ShareLine(square, king)) return false;
+  const bool straight = FileOf(square) == m_WhiteKing.m_File || RankOf(square) == m_WhiteKing.m_Rank;
+  // Without a black figure that moves along that kind of line nothing can pin.
+  if (!m_aFigureCounts[FC_BLACK_QUEENS] && !m_aFigureCounts[straight ? FC_BLACK_ROOKS : FC_BLACK_BISHOPS]) return false;
+  const int fileStep = Sign(FileOf(square) - m_WhiteKing.m_File), rankStep = Sign(RankOf(square) - m_WhiteKing.m_Rank);
+  const TSquare first = FirstFigureOnRay(m_Board, m_WhiteKing.m_File, m_WhiteKing.m_Rank, fileStep, rankStep);
+  if (first == NO_SQUARE) return false;
+  return straight ? IsRookOrQueenOf(BLACK, m_Board[first]) : IsBishopOrQueenOf(BLACK, m_Board[first]);
+}
+
+bool TChessboard::AreWhiteBishopsOfOneColour(int& firstBishop) const {
+  const int bishops = m_aFigureCounts[FC_WHITE_BISHOPS];
+  if (bishops == 0) return false;
+  if (m_bFigureListsValid) {
+    firstBishop = m_aWhiteBishops[0];
+    return bishops == 1 || (bishops == 2 && SquareColour(m_aWhiteBishops[0]) == SquareColour(m_aWhiteBishops[1]));
+  }
+  firstBishop = FirstSquareHolding(m_Board, WHITE_BISHOP);
+  for (int square = firstBishop + 1; square < 64; ++square)
+    if (m_Board[square] == WHITE_BISHOP && SquareColour(square) != SquareColour(firstBishop)) return false;
+  return true;
+}
+
+void TChessboard::UpdateWrongBishopFlagAfterCapture(bool bPawnMove, int to) {
+  const bool flagged = m_wFlags2 & F2_WRONG_BISHOP_ENDING;
+  if (bPawnMove && flagged) {
+    if (FileOf(to) != 0 && FileOf(to) != 7) m_wFlags2 &= ~F2_WRONG_BISHOP_ENDING;
+    return;
+  }
+  if (flagged || m_aFigureCounts[FC_WHITE_ROOKS] || m_aFigureCounts[FC_WHITE_KNIGHTS] || m_aFigureCounts[FC_WHITE_QUEENS])
+    return;
+  int pawnFile;
+  if (bPawnMove) {
+    pawnFile = FileOf(to);
+    if (pawnFile != 0 && pawnFile != 7) return;
+  } else {
+    const int pawn = FirstSquareHolding(m_Board, WHITE_PAWN);
+    if (pawn < 0) return;
+    pawnFile = FileOf(pawn);
+  }
+  int firstBishop;
+  if (!AreWhiteBishopsOfOneColour(firstBishop)) return;
+  if (SquareColour(firstBishop) != SquareColour(MakeSquare(pawnFile, 7)) && AreWhitePawnsOnOneRookFile())
+    m_wFlags2 |= F2_WRONG_BISHOP_ENDING;
+}
+
+uint8_t TChessboard::ComputeCheckerAfterMove(uint8_t mover, int from, int to, int castlingRook,
+                                             int enPassantVictim) const {
+  const int king = mover == WHITE ? m_BlackKing.Square() : m_WhiteKing.Square();
+  const int checking = castlingRook >= 0 ? castlingRook : to;
+  uint8_t checker = IsSquareAttackedByFigureAt(king, checking) ? static_cast<uint8_t>(checking) : CHECKER_NONE;
+  auto addChecker = [&](TSquare square) {
+    // A figure that moved away along its own line, or the castled rook, is
+    // the direct checker already found, not a second one.
+    if (square == NO_SQUARE || square == to || square == checker) return;
+    checker = checker == CHECKER_NONE ? square : CHECKER_DOUBLE;
+  };
+  if (enPassantVictim >= 0 && checker == CHECKER_NONE) addChecker(FindLineFigureBehind(mover, enPassantVictim, king));
+  addChecker(FindLineFigureBehind(mover, from, king));
+  return checker;
+}
+
+void TChessboard::UpdateCountsForWhitePromotion(const TMove& move) {
+  const uint8_t kind = move.PromotedKind();
+  --m_aFigureCounts[FC_WHITE_PAWNS];
+  const int index = FigureCountIndex(WHITE | kind);
+  if (index < 0) return;
+  const uint8_t before = m_aFigureCounts[index]++;
+  if (!m_bFigureListsValid) return;
+  switch (kind) {
+    case ROOK:
+    case KNIGHT:
+      if (before < 2) (kind == ROOK ? m_aWhiteRooks : m_aWhiteKnights)[before] = move.m_To;
+      else m_bFigureListsValid = 0;
+      break;
+    case QUEEN:
+      if (before == 0) m_WhiteQueen = move.m_To;
+      else m_bFigureListsValid = 0;
+      break;
+    case BISHOP:
+      if (before == 0) m_aWhiteBishops[0] = move.m_To;
+      else if (before == 1 && SquareColour(m_aWhiteBishops[0]) != SquareColour(move.m_To)) m_aWhiteBishops[1] = move.m_To;
+      else m_bFigureListsValid = 0;
+      break;
+  }
+}
+
+template <TWhiteMoveForm Form>
+uint8_t TChessboard::MakeWhiteMoveAs(TMove& move) {
+  constexpr TWhiteMoveRules rules = RulesOf(Form);
+  const int from = move.m_From, to = move.m_To;
+  if (m_OneColorPlayMode && IsRefusedByOneColourPlay(move, rules.m_bRemoveSeparatedBishop)) return MM_NOTMADE;
+
+  const TFigureCode mover = m_Board[from];
+  const uint8_t kind = KindOf(mover);
+  TFigureCode captured = m_Board[to];
+  const bool enPassant = kind == PAWN && captured == EMPTY && FileOf(from) != FileOf(to);
+  move.m_Priority = enPassant ? 1 : 0;
+  const int capturedSquare = enPassant ? MakeSquare(FileOf(to), RankOf(from)) : to;
+
+  const uint8_t promoted = move.PromotedKind();
+  if (promoted) {
+    m_Board[to] = WHITE | promoted;
+    UpdateCountsForWhitePromotion(move);
+    if (promoted == QUEEN) m_wFlags2 |= F2_QUEEN_PROMOTED;
+    if (promoted & ROOK) m_wFlags &= ~F_PAWN_MATERIAL_FREE_BLACK_KING;
+    else if ((m_wFlags & F_PAWN_MATERIAL_FREE_BLACK_KING) && !IsPawnMaterialWithFreeBlackKing())
+      m_wFlags &= ~F_PAWN_MATERIAL_FREE_BLACK_KING;
+  } else {
+    m_Board[to] = mover;
+  }
+  m_Board[from] = EMPTY;
+
+  int castlingRook = -1;
+  if (kind == KING) {
+    if (from == 4 && Distance(to - from) == 2) {
+      const int corner = to == 6 ? 7 : 0;
+      castlingRook = to == 6 ? 5 : 3;
+      if (m_pParent->m_Board[corner] != OwnerChessboard().m_Board[corner] ||
+          m_pParent->IsTargetOfMoveChain(static_cast<TSquare>(corner)))
+        return MM_NOTMADE;
+      m_Board[castlingRook] = m_Board[corner];
+      m_Board[corner] = EMPTY;
+      ReplaceListEntry(m_aWhiteRooks, corner, castlingRook);
+    }
+    if (rules.m_bSingleQueenMateKingSquare && (m_SpecialHeuristics & SH_SINGLEQUEENMATE) && m_pSearchData &&
+        m_pSearchData->m_aFigureSquares.Contains(static_cast<TSquare>(from)))
+      return MM_NOTMADE;
+    if (IsSquareAttackedByBlack(FileOf(to), RankOf(to))) return MM_NOTMADE;
+    m_WhiteKing = {static_cast<int8_t>(FileOf(to)), static_cast<int8_t>(RankOf(to))};
+  } else {
+    switch (kind) {
+      case BISHOP: ReplaceListEntry(m_aWhiteBishops, from, to); break;
+      case ROOK: ReplaceListEntry(m_aWhiteRooks, from, to); break;
+      case KNIGHT: ReplaceListEntry(m_aWhiteKnights, from, to); break;
+      case QUEEN: m_WhiteQueen = static_cast<TSquare>(to); break;
+    }
+    if (enPassant) {
+      m_Board[capturedSquare] = EMPTY;
+      captured = BLACK_PAWN;
+    }
+    if (m_WhiteKingChecker != CHECKER_NONE) {
+      if (IsSquareAttackedByBlack(m_WhiteKing.m_File, m_WhiteKing.m_Rank)) return MM_NOTMADE;
+    } else if ((enPassant && IsWhiteKingExposedByVacating(capturedSquare)) || IsWhiteKingExposedByVacating(from)) {
+      return MM_NOTMADE;
+    }
+  }
+
+  if (captured != EMPTY) {
+    --m_aFigureCounts[FigureCountIndex(captured)];
+    if (m_nBlackFiguresCaptured < 3 && m_pSearchData) {
+      m_pSearchData->m_aBlackCapturedFigures[m_nBlackFiguresCaptured] = captured;
+      m_pSearchData->m_aBlackCaptureSquares[m_nBlackFiguresCaptured] = static_cast<TSquare>(capturedSquare);
+      ++m_nBlackFiguresCaptured;
+    }
+    const uint16_t promotedBlack = m_wFlags2 & F2_PROMOTED_BLACK_FIGURES;
+    if (rules.m_bCountPromotedBlackFigures && captured != BLACK_PAWN && (promotedBlack == 1 || promotedBlack == 2) &&
+        m_pParent->IsFigureFromBlackPawnMove(to))
+      --m_wFlags2;
+    const bool blackBare = !(m_aFigureCounts[FC_BLACK_PAWNS] + m_aFigureCounts[FC_BLACK_QUEENS] +
+                             m_aFigureCounts[FC_BLACK_ROOKS] + m_aFigureCounts[FC_BLACK_BISHOPS] +
+                             m_aFigureCounts[FC_BLACK_KNIGHTS]);
+    if (blackBare) {
+      const bool bishopsOnly = !(m_aFigureCounts[FC_WHITE_ROOKS] + m_aFigureCounts[FC_WHITE_QUEENS] +
+                                 m_aFigureCounts[FC_WHITE_PAWNS] + m_aFigureCounts[FC_WHITE_KNIGHTS]);
+      int firstBishop;
+      // Bishops of one colour cannot mate a bare king.
+      if (rules.m_bRefuseBishopsOnlyMaterial && bishopsOnly &&
+          (m_aFigureCounts[FC_WHITE_BISHOPS] < 2 || AreWhiteBishopsOfOneColour(firstBishop)))
+        return MM_NOTMADE;
+      m_wFlags |= F_BLACK_BARE_KING;
+    }
+    if (rules.m_bWrongBishopFlag) UpdateWrongBishopFlagAfterCapture(kind == PAWN, to);
+  }
+
+  m_LastMove = move;
+  if (m_nMoves != 0) m_BlackKingChecker = ComputeCheckerAfterMove(WHITE, from, to, castlingRook, enPassant ? capturedSquare : -1);
+  --m_nMoves;
+  if constexpr (rules.m_bMaterialRules) {
+    if (captured != EMPTY && !ApplyWhiteCaptureRules(to, capturedSquare, captured, rules.m_bKnightsOnlyEndings))
+      return MM_NOTMADE;
+  }
+  if (rules.m_bClearPassRootMark && !(move.m_Promotion & PROMOTION_MARK_ROOT)) m_wFlags2 &= ~F2_PASS_ROOT_MARK;
+  if (promoted) {
+    if constexpr (rules.m_bMaterialRules) ApplyWhitePromotionRules(move);
+    if (rules.m_bKeepWrongBishopOnPromotion &&
+        !(m_aFigureCounts[FC_WHITE_BISHOPS] == 1 && m_aFigureCounts[FC_WHITE_PAWNS] >= 1))
+      m_wFlags2 &= ~F2_WRONG_BISHOP_ENDING;
+  }
+  if (rules.m_bClearCutDepth && m_pSearchData) m_pSearchData->m_awFFMCutDepth[m_nMoves + 1] = 0;
+  m_WhiteKingChecker = CHECKER_NONE;
+  return MM_MADE;
+}
+
+uint8_t TChessboard::MakeWhiteMove(TMove& move) { return MakeWhiteMoveAs<TWhiteMoveForm::Search>(move); }
+uint8_t TChessboard::MakeWhiteMove_Ctl(TMove& move) { return MakeWhiteMoveAs<TWhiteMoveForm::Control>(move); }
+uint8_t TChessboard::MakeWhiteMoveNoRegister(TMove& move) { return MakeWhiteMoveAs<TWhiteMoveForm::NoRegister>(move); }
+uint8_t TChessboard::MakeWhiteMoveForText(TMove& move) { return MakeWhiteMoveAs<TWhiteMoveForm::ForText>(move); }
+uint8_t TChessboard::MakeWhiteMoveForVariant(TMove& move) { return MakeWhiteMoveAs<TWhiteMoveForm::ForVariant>(move); }

@@ -1,0 +1,70 @@
+#include <initializer_list>
+
+#include "board/chessboard.h"
+#include "board/geometry.h"
+#include "search/search_data.h"
+
+namespace {
+
+// The rook of cornerSquare keeps its castling right: on its square here and in
+// the root position, and no move of the chain went to the corner. The king's
+// part is tested by the caller.
+bool KeepsCastlingRight(const TChessboard& position, const TChessboard& root, int cornerSquare, TFigureCode rook) {
+  return position.m_Board[cornerSquare] == rook && root.m_Board[cornerSquare] == rook &&
+         !position.IsTargetOfMoveChain(static_cast<TSquare>(cornerSquare));
+}
+
+bool HasCastlingRightOf(const TChessboard& position, const TChessboard& root, uint8_t colour) {
+  const int king = colour == WHITE ? 4 : 60;
+  const TFigureCode kingCode = colour | KING, rook = colour | ROOK;
+  if (position.m_Board[king] != kingCode || root.m_Board[king] != kingCode) return false;
+  if (position.m_Board[king - 4] != rook && position.m_Board[king + 3] != rook) return false;
+  if (position.IsTargetOfMoveChain(static_cast<TSquare>(king))) return false;
+  return KeepsCastlingRight(position, root, king - 4, rook) || KeepsCastlingRight(position, root, king + 3, rook);
+}
+
+}  // namespace
+
+bool TChessboard::HasNoCastlingOrEnPassantRights() const {
+  if (m_OneColorPlayMode) return false;
+  const TChessboard& root = OwnerChessboard();
+  if (HasCastlingRightOf(*this, root, WHITE) || HasCastlingRightOf(*this, root, BLACK)) return false;
+  if (!m_pParent) return true;
+
+  const bool whiteToMove = m_nMoves & 1;
+  const int target = m_LastMove.m_To;
+  const int forward = whiteToMove ? -16 : 16;  // from the double step's origin to its target
+  const TFigureCode stepper = whiteToMove ? BLACK_PAWN : WHITE_PAWN, capturer = whiteToMove ? WHITE_PAWN : BLACK_PAWN;
+  if (RankOf(target) != (whiteToMove ? 4 : 3) || m_LastMove.m_From != target - forward || m_Board[target] != stepper)
+    return true;
+  const uint8_t checker = whiteToMove ? m_WhiteKingChecker : m_BlackKingChecker;
+  if (checker != CHECKER_NONE && checker != target) return true;
+  for (int side : {-1, +1}) {
+    const int file = FileOf(target) + side;
+    if (file >= 0 && file <= 7 && m_Board[target + side] == capturer) return false;
+  }
+  return true;
+}
+
+uint8_t TChessboard::ListEnPassantCapturersOfDoubleStep(const TMove& move, TSquare* pSquares) const {
+  const bool whiteToMove = m_nMoves & 1;
+  const int target = move.m_To;
+  const int origin = MakeSquare(FileOf(target), whiteToMove ? 1 : 6);
+  const TKingSquare& enemyKing = whiteToMove ? m_BlackKing : m_WhiteKing;
+  const uint8_t side = whiteToMove ? WHITE : BLACK;
+  const int king = enemyKing.Square();
+  // Leaving the origin must not uncover a check: then no capture is possible.
+  const bool onRank = enemyKing.m_Rank == RankOf(origin);
+  if ((onRank || ShareDiagonal(king, origin)) && king != origin && IsPathEmpty(m_Board, king, origin)) {
+    const int fileStep = Sign(FileOf(origin) - enemyKing.m_File), rankStep = Sign(RankOf(origin) - enemyKing.m_Rank);
+    const TSquare beyond = FirstFigureOnRay(m_Board, FileOf(origin), RankOf(origin), fileStep, rankStep);
+    if (beyond != NO_SQUARE &&
+        (onRank ? IsRookOrQueenOf(side, m_Board[beyond]) : IsBishopOrQueenOf(side, m_Board[beyond])))
+      return 0;
+  }
+  const TFigureCode capturer = whiteToMove ? BLACK_PAWN : WHITE_PAWN;
+  uint8_t count = 0;
+  if (FileOf(target) > 0 && m_Board[target - 1] == capturer) pSquares[count++] = static_cast<TSquare>(target - 1);
+  if (FileOf(target) < 7 && m_Board[target + 1] == capturer) pSquares[count++] = static_cast<TSquare>(target + 1);
+  return count;
+}

@@ -1,0 +1,120 @@
+#include "board/chessboard.h"
+#include "board/chessboard_restorer.h"
+#include "board/geometry.h"
+
+namespace {
+
+bool IsKnightJump(int a, int b) { return Distance(FileOf(a) - FileOf(b)) * Distance(RankOf(a) - RankOf(b)) == 2; }
+
+}  // namespace
+
+TSquare TChessboard::FindLineFigureBehind(uint8_t colour, int square, int kingSquare) const {
+  if (square == kingSquare || !ShareLine(square, kingSquare) || !IsPathEmpty(m_Board, square, kingSquare))
+    return NO_SQUARE;
+  const int file = FileOf(square), rank = RankOf(square);
+  const int fileStep = Sign(file - FileOf(kingSquare)), rankStep = Sign(rank - RankOf(kingSquare));
+  const bool straight = fileStep == 0 || rankStep == 0;
+  if (colour == WHITE)
+    return straight ? FindWhiteRookOrQueenOnRay(file, rank, fileStep, rankStep)
+                    : FindWhiteBishopOrQueenOnRay(file, rank, fileStep, rankStep);
+  return straight ? FindBlackRookOrQueenOnRay(file, rank, fileStep, rankStep)
+                  : FindBlackBishopOrQueenOnRay(file, rank, fileStep, rankStep);
+}
+
+bool TChessboard::IsSquareAttackedByFigureAt(int target, int figureSquare) const {
+  const TFigureCode figure = m_Board[figureSquare];
+  const int fileDistance = Distance(FileOf(target) - FileOf(figureSquare));
+  const int rankDifference = RankOf(target) - RankOf(figureSquare);
+  switch (KindOf(figure)) {
+    case KING: return fileDistance <= 1 && Distance(rankDifference) <= 1;
+    case PAWN: return fileDistance == 1 && rankDifference == (IsWhite(figure) ? 1 : -1);
+    case KNIGHT: return IsKnightJump(target, figureSquare);
+    case BISHOP: return ShareDiagonal(target, figureSquare) && IsPathEmpty(m_Board, figureSquare, target);
+    case ROOK:
+      return (fileDistance == 0 || rankDifference == 0) && IsPathEmpty(m_Board, figureSquare, target);
+    case QUEEN: return ShareLine(target, figureSquare) && IsPathEmpty(m_Board, figureSquare, target);
+    default: return false;
+  }
+}
+
+bool TChessboard::IsSquareAttackedByFigureAtWithSquareEmptied(int target, int figureSquare, int emptied) {
+  const TFigureCode saved = m_Board[emptied];
+  m_Board[emptied] = EMPTY;
+  const bool attacked = IsSquareAttackedByFigureAt(target, figureSquare);
+  m_Board[emptied] = saved;
+  return attacked;
+}
+
+void TChessboard::TakeFigureOff(TSquare square) {
+  const TFigureCode figure = m_Board[square];
+  m_Board[square] = EMPTY;
+  UncountFigure(figure, square);
+}
+
+void TChessboard::PutFigureOn(TFigureCode figure, TSquare square) {
+  m_Board[square] = figure;
+  if (figure == WHITE_KING || figure == BLACK_KING) PlaceKing(figure, square);
+  else CountAndListFigure(figure, square);
+}
+
+void TChessboard::PlayMoveInPlace(const TMove& move) {
+  const int from = move.m_From, to = move.m_To;
+  const TFigureCode figure = m_Board[from];
+  const uint8_t mover = figure & COLOUR_MASK;
+  const bool white = mover == WHITE;
+  const int ownKingBefore = white ? m_WhiteKing.Square() : m_BlackKing.Square();
+  const bool pawn = KindOf(figure) == PAWN;
+  const bool enPassant = pawn && FileOf(from) != FileOf(to) && m_Board[to] == EMPTY;
+  const int victim = MakeSquare(FileOf(to), RankOf(from));
+  TFigureCode placed = figure;
+  if (pawn && (RankOf(to) == 0 || RankOf(to) == 7))
+    placed = (RankOf(to) == 7 ? WHITE : BLACK) | (move.PromotedKind() ? move.PromotedKind() : QUEEN);
+  const bool castling = KindOf(figure) == KING && Distance(to - from) == 2;
+  const int rookTo = to > from ? from + 1 : from - 1;
+
+  if (m_Board[to] != EMPTY) {
+    TakeFigureOff(static_cast<TSquare>(to));
+  } else if (castling) {
+    const int rookFrom = to > from ? from + 3 : from - 4;
+    const TFigureCode rook = from == 60 ? BLACK_ROOK : WHITE_ROOK;
+    TakeFigureOff(static_cast<TSquare>(rookFrom));
+    PutFigureOn(rook, static_cast<TSquare>(rookTo));
+  } else if (enPassant) {
+    TakeFigureOff(static_cast<TSquare>(victim));
+  }
+  TakeFigureOff(static_cast<TSquare>(from));
+  PutFigureOn(placed, static_cast<TSquare>(to));
+
+  const TKingSquare& ownKing = white ? m_WhiteKing : m_BlackKing;
+  bool ownKingAttacked = false;
+  if (!enPassant || KindOf(figure) == KING || ShareLine(from, ownKingBefore))
+    ownKingAttacked = white ? IsSquareAttackedByBlack(ownKing.m_File, ownKing.m_Rank)
+                            : IsSquareAttackedByWhite(ownKing.m_File, ownKing.m_Rank);
+  if (!ownKingAttacked) {
+    uint8_t& checker = white ? m_BlackKingChecker : m_WhiteKingChecker;
+    const int enemyKing = white ? m_BlackKing.Square() : m_WhiteKing.Square();
+    if (castling) {
+      checker = IsSquareAttackedByFigureAt(enemyKing, rookTo) ? static_cast<uint8_t>(rookTo) : CHECKER_NONE;
+    } else {
+      checker = IsSquareAttackedByFigureAt(enemyKing, to) ? static_cast<uint8_t>(to) : CHECKER_NONE;
+      (white ? m_WhiteKingChecker : m_BlackKingChecker) = CHECKER_NONE;
+      // A figure that moved away along the line it stood on is the direct
+      // checker found above, not a second one.
+      TSquare discovered = FindLineFigureBehind(mover, from, enemyKing);
+      if (discovered != NO_SQUARE && discovered != to) checker = checker == CHECKER_NONE ? discovered : CHECKER_DOUBLE;
+      if (enPassant && checker == CHECKER_NONE) checker = FindLineFigureBehind(mover, victim, enemyKing);
+    }
+  }
+  m_LastMove = move;
+}
+
+bool TChessboard::DoesFigureAttackSquareAfterMove(int target, int figureSquare, const TMove& move) {
+  TChessboardRestorer restorer(this);
+  PlayMoveInPlace(move);
+  return IsSquareAttackedByFigureAt(target, figureSquare);
+}
+
+bool TChessboard::DoesFigureAttackSquareAfterMoveBySquares(int target, int figureSquare, int from, int to) {
+  return DoesFigureAttackSquareAfterMove(target, figureSquare,
+                                         TMove{static_cast<TSquare>(from), static_cast<TSquare>(to), 0, 0});
+}

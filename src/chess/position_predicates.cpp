@@ -1,0 +1,223 @@
+#include <algorithm>
+
+#include "board/board_tables.h"
+#include "board/chessboard.h"
+#include "board/chessboard_restorer.h"
+#include "board/geometry.h"
+#include "registers/global_register.h"
+#include "search/search_data.h"
+
+namespace {
+
+bool IsBlackOfficer(TFigureCode code) { return IsBlack(code) && KindOf(code) >= BISHOP; }
+
+int KingDistance(int a, int b) { return std::max(Distance(FileOf(a) - FileOf(b)), Distance(RankOf(a) - RankOf(b))); }
+
+// Walks from square by the step; true at the first square that `near` accepts
+// (tested before its content); stops after an occupied square or at the edge.
+template <typename Near>
+bool WalkUntil(const TFigureCode* board, int square, int fileStep, int rankStep, Near near) {
+  for (int file = FileOf(square) + fileStep, rank = RankOf(square) + rankStep; IsOnBoard(file, rank);
+       file += fileStep, rank += rankStep) {
+    if (near(file, rank)) return true;
+    if (board[MakeSquare(file, rank)] != EMPTY) return false;
+  }
+  return false;
+}
+
+}  // namespace
+
+uint8_t TChessboard::CountBlackPawnsOnSecondRank() const {
+  return static_cast<uint8_t>(std::count(m_Board, m_Board + 16, BLACK_PAWN));
+}
+
+uint8_t TChessboard::CountBlackPawnsUpToRank(int n) const {
+  return static_cast<uint8_t>(std::count(m_Board + 8, m_Board + 8 * (n + 1), BLACK_PAWN));
+}
+
+uint8_t TChessboard::CountBlackOfficersNearBlackKing() const {
+  uint8_t count = 0;
+  for (int file = std::max(0, m_BlackKing.m_File - 2); file <= std::min(7, m_BlackKing.m_File + 2); ++file)
+    for (int rank = std::max(0, m_BlackKing.m_Rank - 2); rank <= std::min(7, m_BlackKing.m_Rank + 2); ++rank)
+      count += IsBlackOfficer(m_Board[MakeSquare(file, rank)]);
+  return count;
+}
+
+uint8_t TChessboard::CountBlackOfficersMinusRootList() const {
+  const int officers = m_aFigureCounts[FC_BLACK_KNIGHTS] + m_aFigureCounts[FC_BLACK_BISHOPS] +
+                       m_aFigureCounts[FC_BLACK_ROOKS] + m_aFigureCounts[FC_BLACK_QUEENS];
+  const int listed = m_pSearchData ? m_pSearchData->m_AuxBlackOfficerSquares.m_nCount : 0;
+  return static_cast<uint8_t>(officers - listed);
+}
+
+TSquare TChessboard::FindLastWhitePawnSquare() const {
+  if (!m_aFigureCounts[FC_WHITE_PAWNS]) return NO_SQUARE;
+  for (int square = 63; square >= 0; --square)
+    if (m_Board[square] == WHITE_PAWN) return static_cast<TSquare>(square);
+  return NO_SQUARE;
+}
+
+uint8_t TChessboard::CountOrthogonalNeighboursNotOwn(int square) const {
+  const uint8_t own = m_Board[square] & COLOUR_MASK;
+  uint8_t count = 0;
+  for (const auto& step : {std::pair{0, -1}, std::pair{0, +1}, std::pair{-1, 0}, std::pair{+1, 0}}) {
+    const int file = FileOf(square) + step.first, rank = RankOf(square) + step.second;
+    count += IsOnBoard(file, rank) && !(m_Board[MakeSquare(file, rank)] & own);
+  }
+  return count;
+}
+
+uint8_t TChessboard::CountDiagonalNeighboursNotOwn(int square) const {
+  const uint8_t own = m_Board[square] & COLOUR_MASK;
+  uint8_t count = 0;
+  for (const auto& step : {std::pair{-1, -1}, std::pair{-1, +1}, std::pair{+1, -1}, std::pair{+1, +1}}) {
+    const int file = FileOf(square) + step.first, rank = RankOf(square) + step.second;
+    count += IsOnBoard(file, rank) && !(m_Board[MakeSquare(file, rank)] & own);
+  }
+  return count;
+}
+
+bool TChessboard::AreAllKnightSquaresBlack(int file, int rank, bool bKingCounts) const {
+  for (const auto& jump : g_abKnightJumps) {
+    const int toFile = file + jump[0], toRank = rank + jump[1];
+    if (!IsOnBoard(toFile, toRank)) continue;
+    const TFigureCode code = m_Board[MakeSquare(toFile, toRank)];
+    if (!IsBlack(code) || (code == BLACK_KING && !bKingCounts)) return false;
+  }
+  return true;
+}
+
+uint8_t TChessboard::GetRookLineReachToBlackKingZone(int square) const {
+  const int file = FileOf(square), rank = RankOf(square);
+  const int kingFile = m_BlackKing.m_File, kingRank = m_BlackKing.m_Rank;
+  if (Distance(file - kingFile) <= 1) {
+    if (rank == kingRank) return 2;
+    if (WalkUntil(m_Board, square, 0, Sign(kingRank - rank), [&](int, int r) { return Distance(r - kingRank) <= 1; }))
+      return 1;
+  }
+  if (Distance(rank - kingRank) > 1) return 0;
+  return WalkUntil(m_Board, square, Sign(kingFile - file), 0, [&](int f, int) { return Distance(f - kingFile) <= 1; })
+             ? 1
+             : 0;
+}
+
+void TChessboard::GetGlobalRegisterOfPositionType(TGlobalRegister*& pRegister) const {
+  pRegister = g_pGlobalRegisterContainer ? g_pGlobalRegisterContainer->GetRegisterOfPositionForSearch(*this) : nullptr;
+}
+
+bool TChessboard::DoesWhiteRookConfineBlackKing() {
+  TSquare rooks[10];
+  int count = 0;
+  if (m_bFigureListsValid) {
+    for (int slot = 0; slot < 2 && slot < m_aFigureCounts[FC_WHITE_ROOKS]; ++slot) rooks[count++] = m_aWhiteRooks[slot];
+  } else {
+    for (int square = 0; square < 64 && count < 10; ++square)
+      if (m_Board[square] == WHITE_ROOK) rooks[count++] = static_cast<TSquare>(square);
+  }
+  const int king = m_BlackKing.Square();
+  const int kingFile = m_BlackKing.m_File, kingRank = m_BlackKing.m_Rank;
+  for (int index = 0; index < count; ++index) {
+    const int rook = rooks[index];
+    const int file = FileOf(rook), rank = RankOf(rook);
+    if (KingDistance(rook, king) == 1) {
+      bool taken = false;
+      if (!(m_nMoves & 1)) {
+        m_Board[king] = EMPTY;
+        const bool guarded = IsSquareAttackedByWhiteByRays(file, rank);
+        m_Board[king] = BLACK_KING;
+        uint8_t taker;
+        const bool otherCheck = m_BlackKingChecker != CHECKER_NONE && m_BlackKingChecker != rook;
+        taken = !guarded || (!otherCheck && FindBlackAttackerOfSquare<NoKing, SkipPinned>(file, rank, taker));
+      }
+      if (taken) continue;
+      if (file == kingFile || rank == kingRank) return true;
+    }
+    // The rook holds the zone line beside the king up to one square beyond it.
+    auto holdsLine = [&](int lineFile, int lineRank, int fileStep, int rankStep, int goal) {
+      for (int f = lineFile + fileStep, r = lineRank + rankStep; IsOnBoard(f, r); f += fileStep, r += rankStep) {
+        if ((fileStep ? f : r) == goal) return true;
+        if (m_Board[MakeSquare(f, r)] != EMPTY) return false;
+      }
+      return false;
+    };
+    if (Distance(file - kingFile) == 1 && rank != kingRank) {
+      const int step = Sign(kingRank - rank);
+      const int goal = IsOnBoard(kingFile, kingRank + step) ? kingRank + step : kingRank;
+      if (holdsLine(file, rank, 0, step, goal)) return true;
+    }
+    if (Distance(rank - kingRank) == 1 && file != kingFile) {
+      const int step = Sign(kingFile - file);
+      const int goal = IsOnBoard(kingFile + step, kingRank) ? kingFile + step : kingFile;
+      if (holdsLine(file, rank, step, 0, goal)) return true;
+    }
+  }
+  return false;
+}
+
+bool TChessboard::CanBlackFigureReachBlackKingZone(int file, int rank) const {
+  const int square = MakeSquare(file, rank);
+  const TFigureCode figure = m_Board[square];
+  const int kf = m_BlackKing.m_File, kr = m_BlackKing.m_Rank, king = m_BlackKing.Square();
+  auto isFree = [&](int f, int r) { return IsOnBoard(f, r) && !IsBlack(m_Board[MakeSquare(f, r)]); };
+  auto freeInZone = [&](int f, int r) {
+    return Distance(f - kf) <= 1 && Distance(r - kr) <= 1 && isFree(f, r);
+  };
+  if (figure == BLACK_KNIGHT) {
+    if (KingDistance(square, king) > 3 || (Distance(file - kf) > 2 && Distance(rank - kr) > 2)) return false;
+    for (const auto& jump : g_abKnightJumps) {
+      const int f = file + jump[0], r = rank + jump[1];
+      if (IsOnBoard(f, r) && isFree(f, r) && KingDistance(MakeSquare(f, r), king) == 1) return true;
+    }
+    return false;
+  }
+  if (!IsBlack(figure)) return false;
+  if (figure & ROOK) {
+    if (Distance(file - kf) <= 1) {
+      if (Distance(rank - kr) <= 1 && (file == kf || rank == kr || isFree(file, kr) || isFree(kf, rank))) return true;
+      if (WalkUntil(m_Board, square, 0, Sign(kr - rank), [&](int f, int r) { return Distance(r - kr) <= 1 && isFree(f, r); }))
+        return true;
+    }
+    if (Distance(rank - kr) <= 1 &&
+        WalkUntil(m_Board, square, Sign(kf - file), 0, [&](int f, int r) { return Distance(f - kf) <= 1 && isFree(f, r); }))
+      return true;
+  }
+  if (!(figure & BISHOP)) return false;
+  if (file == kf) {
+    if (Distance(rank - kr) > 2) return false;
+    const int step = Sign(kr - rank);
+    return (file > 0 && isFree(file - 1, rank + step)) || (file < 7 && isFree(file + 1, rank + step));
+  }
+  if (rank == kr) {
+    if (Distance(file - kf) > 2) return false;
+    const int step = Sign(kf - file);
+    return (rank > 0 && isFree(file + step, rank - 1)) || (rank < 7 && isFree(file + step, rank + 1));
+  }
+  return WalkUntil(m_Board, square, Sign(kf - file), Sign(kr - rank), freeInZone);
+}
+
+bool TChessboard::CanBlackFigureReachBlackKingZoneAfterMove(int file, int rank, const TMove& move) {
+  TChessboardRestorer restorer(this);
+  PlayMoveInPlace(move);
+  return CanBlackFigureReachBlackKingZone(file, rank);
+}
+
+bool TChessboard::HasBlackPawnPairAheadOfSquare(int square) const {
+  const int af = FileOf(square), ar = RankOf(square);
+  const int white = m_aFigureCounts[FC_WHITE_PAWNS] + m_aFigureCounts[FC_WHITE_KNIGHTS] +
+                    m_aFigureCounts[FC_WHITE_BISHOPS] + m_aFigureCounts[FC_WHITE_ROOKS] + m_aFigureCounts[FC_WHITE_QUEENS];
+  const int allowance = std::max(0, white - 2);
+  const int breakFile = af == 0 ? 1 : 6;
+  for (int first = 8; first < 56; ++first) {
+    if (m_Board[first] != BLACK_PAWN || RankOf(first) <= ar) continue;
+    const int e = Distance(FileOf(first) - af);
+    if (RankOf(first) - ar < e) continue;
+    const int e1 = Distance(e - 1);
+    if (allowance < e1) continue;
+    for (int second = 8; second < 56; ++second) {
+      if (second == first || m_Board[second] != BLACK_PAWN || RankOf(second) < ar + 2) continue;
+      const int h = Distance(FileOf(second) - breakFile);
+      if (RankOf(second) - ar - 2 >= h && allowance - e1 >= h) return true;
+    }
+  }
+  return false;
+}

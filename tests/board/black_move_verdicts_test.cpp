@@ -1,0 +1,47 @@
+#include <gtest/gtest.h>
+
+#include "owned_position_support.h"
+#include "position_support.h"
+#include "search/search_data.h"
+
+// Material in which White, to move, cannot force mate ends the reply's
+// examination at once; the move is made all the same.
+TEST(BlackMoveVerdicts, MaterialCutOffsAfterCaptures) {
+  struct Case {
+    const char* fen;
+    const char* move;
+    uint8_t result;
+  } cases[] = {
+      // King and bishop: no black figure beside the king; two beside it hold.
+      {"8/8/3k4/3P4/8/8/8/1B2K3 b - -", "d6d5", MM_DEFENDS},
+      {"8/8/2pk4/2pP4/8/8/8/1B2K3 b - -", "d6d5", MM_MADE},
+      // King and two knights against the bare king away from the edge.
+      {"8/8/3k4/3P4/8/8/8/1NN1K3 b - -", "d6d5", MM_DEFENDS},
+      // On the edge right after a capture the knights go on.
+      {"k7/P7/8/8/8/8/8/1NN1K3 b - -", "a8a7", MM_MADE},
+      // King and knight against king and pawn: drawn unless the king is shut
+      // in on the rook file with its pawn.
+      {"3k4/3P3p/8/8/8/8/8/1N2K3 b - -", "d8d7", MM_DEFENDS},
+      {"k7/P7/8/p7/8/8/8/1N2K3 b - -", "a8a7", MM_MADE},
+  };
+  for (const Case& c : cases) {
+    TFENPosition position(c.fen, 10);
+    EXPECT_EQ(Play(*position, c.move).m_nResult, c.result) << c.fen << " " << c.move;
+  }
+}
+
+TEST(BlackMoveVerdicts, FlaggedEndingsAreJudgedAfterQuietMoves) {
+  TFENPosition edge("3k4/8/8/8/8/8/8/1NN1K3 b - -", 10);
+  edge->m_wFlags2 |= F2_MATERIAL_CUTOFF;
+  EXPECT_EQ(Play(*edge, "d8e8").m_nResult, MM_DEFENDS);  // neither side captured
+  TFENPosition twoPlies("3k4/8/8/8/8/8/8/1NN1K3 b - -", 2);
+  twoPlies->m_wFlags2 |= F2_MATERIAL_CUTOFF;
+  EXPECT_EQ(Play(*twoPlies, "d8e8").m_nResult, MM_MADE);  // with two plies left nothing is cut
+}
+
+TEST(BlackMoveVerdicts, ControlFormsNeverDefend) {
+  TFENPosition position("8/8/3k4/3P4/8/8/8/1B2K3 b - -", 10);
+  TChessboard& child = PlyCopy(*position);
+  TMove move = MakeMove("d6d5");
+  EXPECT_TRUE(child.MakeBlackMove_Ctl(move, true));
+}
