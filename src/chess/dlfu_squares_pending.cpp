@@ -2,7 +2,7 @@
 
 #include "search/search_data.h"
 
-// Not yet built: the bookkeeping bytes of the SH_DONTLETFIGUREUNBLOCK list; neutral behaviour: the bit set and the list copied, the bytes left alone.
+// Not yet built: the DLFU list's bookkeeping bytes; neutral behaviour: bit set, list copied, bytes left alone.
 void TChessboard::SetDLFUSquares() {
   m_SpecialHeuristics |= SH_DONTLETFIGUREUNBLOCK;
   const int count = std::min<int>(m_pSearchData->m_nDLFUSquares, 8);

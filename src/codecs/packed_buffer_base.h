@@ -25,9 +25,10 @@ class CRandomAccessPackedBufferBase {
   virtual bool LoadFromFile(const std::filesystem::path& path, bool keepOnDisk) = 0;
   virtual bool SaveToFile(const std::filesystem::path& path, bool callHook, uint16_t flags) = 0;
   // The value of one entry (255 or 0xFFFF: unknown). Throws std::out_of_range
-  // for an index beyond the entries and std::runtime_error for a damaged block.
+  // for an index beyond the entries, and the text "Error unpacking LZW data"
+  // (a std::string) for a damaged block, as CollectIndexesOfMaxValue does.
   virtual uint16_t GetValue(uint64_t index, bool wholeBlock) = 0;
-  // Packed buffers are read-only: always throws.
+  // Packed buffers are read-only: always throws a text (std::string).
   virtual void Update(uint64_t index, uint16_t value) = 0;
   virtual TUnpackedData UnpackAll() = 0;
   // The largest known value and up to `limit` of its indexes (index 0 is

@@ -28,7 +28,7 @@ void ReportUnpackError() {
                            TMessageButtons::Ok, TMessageAnswer::Ok);
 }
 
-void ThrowDamagedBlock() { throw std::runtime_error("Error unpacking LZW data"); }
+void ThrowDamagedBlock() { throw std::string("Error unpacking LZW data"); }
 
 // Each chunk is packed in memory, its streams appended to the file and its
 // block offsets moved to their place there; header and table come last.

@@ -19,6 +19,7 @@
 #include <mutex>
 #include <set>
 #include <stdexcept>
+#include <string>
 #include <type_traits>
 #include <vector>
 
@@ -90,7 +91,7 @@ class CRandomAccessLZWBuffer final : public CRandomAccessPackedBufferBase {
   }
 
   void Update(uint64_t, uint16_t) override {
-    throw std::runtime_error("Call to Update for non-update'able instance of CRandomAccessLZWBuffer.");
+    throw std::string("Call to Update for non-update'able instance of CRandomAccessLZWBuffer.");
   }
 
   TUnpackedData UnpackAll() override {

@@ -11,16 +11,16 @@ uint8_t TChessboard::GetCheckState() const {
 }
 
 uint8_t TChessboard::IsCheckmate(bool bQuality) {
-  // Mate is judged by the rules of chess alone: no special heuristic may
-  // turn a check that can be answered into a mate.
-  TMove evasions[MAX_SIDE_MOVES];
-  if (m_nMoves % 2 == 1) {
-    if (m_WhiteKingChecker == CHECKER_NONE) return 0;
-    return FilterLegalWhiteMoves(evasions, GenerateWhiteCheckEvasions(evasions)) == 0;
+  if (m_nMoves % 2 == 0) {
+    if (m_BlackKingChecker == CHECKER_NONE || HasBlackAnswerToCheck()) return 0;
+    return bQuality ? 1 + GetMateQuality() : 1;
   }
-  if (m_BlackKingChecker == CHECKER_NONE) return 0;
-  if (FilterLegalBlackMoves(evasions, GenerateBlackCheckEvasions(evasions)) != 0) return 0;
-  return bQuality ? 1 + GetMateQuality() : 1;
+  // White's evasions are judged by the rules of chess alone: no special
+  // heuristic of the position may turn a check that can be answered into a
+  // mate.
+  if (m_WhiteKingChecker == CHECKER_NONE) return 0;
+  TMove evasions[MAX_SIDE_MOVES];
+  return FilterLegalWhiteMoves(evasions, GenerateWhiteCheckEvasions(evasions)) == 0;
 }
 
 std::string TChessboard::GetLastMoveNoMateText() {

@@ -82,7 +82,8 @@ bool TProblemHeuristicsSnapshot::Restore(TChessboard& position, TProblem& proble
   position.m_HeurParams = m_HeurParams;
   CopyHeuristicParameters(*this, *position.m_pSearchData);
   for (int i = 0; i < 8; ++i)
-    position.m_aDLFUSquares[i] = m_aDLFUSquares[i] == NO_SQUARE ? NO_SQUARE : position.TraceFigureFromRoot(m_aDLFUSquares[i]);
+    position.m_aDLFUSquares[i] =
+        m_aDLFUSquares[i] == NO_SQUARE ? NO_SQUARE : position.TraceFigureFromRoot(m_aDLFUSquares[i]);
   problem.m_nKeyLineFile = m_nKeyLineFile;
   problem.m_shKeyDiagonal = m_shKeyDiagonal;
   return true;

@@ -9,7 +9,7 @@
 
 #include "board/figure_guards.h"
 #include "board/lang_text.h"
-#include "problems/figure_reach.h"
+#include "problems/pin_tests.h"
 
 namespace {
 
@@ -23,18 +23,6 @@ int WhiteFigureCount(const TChessboard& position) {
          counts[FC_WHITE_PAWNS] + 1;
 }
 
-// Whether a black figure other than the king can legally step onto the
-// empty square.
-bool CanBlackInterpose(const TChessboard& position, int square) {
-  uint8_t figures[2 * 64];
-  const int count = position.ListBlackFiguresReachingEmptySquare(FileOf(square), RankOf(square), figures);
-  for (int i = 0; i < count; ++i) {
-    const int from = MakeSquare(figures[2 * i], figures[2 * i + 1]);
-    if (!IsPinnedOffItsLine(position, position.m_Board[from], from, square)) return true;
-  }
-  return false;
-}
-
 // Whether lifting the idle line figure would let Black out of the mate: a
 // capture of the checker or a block of its line.
 bool DoesLiftingFreeBlack(TChessboard& position, TSquare idle, int checker) {
@@ -44,8 +32,10 @@ bool DoesLiftingFreeBlack(TChessboard& position, TSquare idle, int checker) {
     return HasUnpinnedBlackAttacker(position, checker);
   if (position.IsSquareAttackedByBlackExceptKing(FileOf(checker), RankOf(checker))) return true;
   const int step = StepTowards(checker, king);
-  for (int square = checker + step; square != king; square += step)
-    if (CanBlackInterpose(position, square)) return true;
+  for (int square = checker + step; square != king; square += step) {
+    int file, rank;
+    if (position.FindBlackInterposerForSquare(FileOf(square), RankOf(square), file, rank)) return true;
+  }
   return false;
 }
 

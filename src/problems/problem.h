@@ -71,8 +71,8 @@ struct THeuristicsDialogState {
 // One entry of the map of squares a run fills (candidate moves, node analysis).
 using TRunSquareEntry = std::array<uint8_t, 24>;
 
-using TProgressCallback =
-    std::function<void(const TMove& move, const std::string& moveText, int32_t problemId, const std::string* description)>;
+using TProgressCallback = std::function<void(const TMove& move, const std::string& moveText, int32_t problemId,
+                                             const std::string* description)>;
 using TReportDefenceCallback = std::function<void(TProblem& problem, const TMove& defence)>;
 using TPrepareRootCallback = std::function<int(TProblem& problem, TChessboard& root)>;
 using TRunStatusCallback = std::function<void(TProblem& problem, int value)>;
@@ -141,7 +141,7 @@ class TProblem {
   uint8_t m_nProgressFactor = 0;
   std::atomic<float> m_fProgressPercent{0.0f};
   std::set<std::pair<uint32_t, uint32_t>> m_setTriedHeuristics;  // (SH word, heuristic parameters)
-  TCriticalSection m_csProblem{2000};  // the shared root-move list and results of a run
+  TCriticalSection m_csProblem{2000};                            // the shared root-move list and results of a run
   std::string m_sInitialHeuristics;
   uint8_t m_nHybridBruteForcePhase = HYBRID_OFF;
   uint8_t m_bTwoWorkersOnDeeperLevels = 0;

@@ -1,7 +1,8 @@
 // The special heuristics that a problem file names, applied to a position.
 
-#include <algorithm>
 #include <strings.h>
+
+#include <algorithm>
 
 #include "problems/problem.h"
 #include "registers/square_set_text.h"
@@ -13,10 +14,14 @@ namespace {
 // other two.
 TSpecialHeuristics ExcludedBy(TSpecialHeuristics bit) {
   switch (bit) {
-    case SH_KEEPKINGONTHEEDGE: return SH_ASSERTBLACKKINGSURROUNDED | SH_KEEPKINGWITHINEXTEDGE;
-    case SH_KEEPKINGWITHINEXTEDGE: return SH_ASSERTBLACKKINGSURROUNDED | SH_KEEPKINGONTHEEDGE;
-    case SH_ASSERTBLACKKINGSURROUNDED: return SH_KEEPKINGWITHINEXTEDGE | SH_KEEPKINGONTHEEDGE;
-    default: return 0;
+    case SH_KEEPKINGONTHEEDGE:
+      return SH_ASSERTBLACKKINGSURROUNDED | SH_KEEPKINGWITHINEXTEDGE;
+    case SH_KEEPKINGWITHINEXTEDGE:
+      return SH_ASSERTBLACKKINGSURROUNDED | SH_KEEPKINGONTHEEDGE;
+    case SH_ASSERTBLACKKINGSURROUNDED:
+      return SH_KEEPKINGWITHINEXTEDGE | SH_KEEPKINGONTHEEDGE;
+    default:
+      return 0;
   }
 }
 

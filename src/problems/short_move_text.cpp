@@ -3,20 +3,27 @@
 
 #include "board/chessboard.h"
 #include "board/square_sets.h"
-#include "problems/figure_reach.h"
+#include "problems/pin_tests.h"
 
 namespace {
 
 // The letter of a figure kind in short notation: "" for a pawn.
 std::string FigureLetter(uint8_t kind) {
   switch (kind) {
-    case KING: return "K";
-    case QUEEN: return "Q";
-    case ROOK: return "R";
-    case BISHOP: return "B";
-    case KNIGHT: return "N";
-    case PAWN: return "";
-    default: return "E";
+    case KING:
+      return "K";
+    case QUEEN:
+      return "Q";
+    case ROOK:
+      return "R";
+    case BISHOP:
+      return "B";
+    case KNIGHT:
+      return "N";
+    case PAWN:
+      return "";
+    default:
+      return "E";
   }
 }
 
@@ -25,11 +32,11 @@ std::string PromotionLetter(uint8_t kind) { return kind == PAWN ? " " : FigureLe
 char FileLetter(int square) { return static_cast<char>('a' + FileOf(square)); }
 char RankDigit(int square) { return static_cast<char>('1' + RankOf(square)); }
 
-// Whether a figure of the code on the square could have moved to the target
+// Whether the figure on the square could have moved to the target
 // in the position before the move; a pawn only by a capture.
-bool CouldReach(const TChessboard& before, TFigureCode code, int square, int target) {
-  if (KindOf(code) == PAWN && before.m_Board[target] == EMPTY) return false;
-  return AttacksByKind(before.m_Board, code, square, target);
+bool CouldReach(const TChessboard& before, int square, int target) {
+  if (KindOf(before.m_Board[square]) == PAWN && before.m_Board[target] == EMPTY) return false;
+  return before.IsSquareAttackedByFigureAt(target, square);
 }
 
 }  // namespace
@@ -42,7 +49,7 @@ uint8_t TChessboard::FindOtherMoversToSquare(TSquareSet& others) const {
   const TChessboard& before = *m_pParent;
   for (int square = 0; square < 64; ++square) {
     if (square == target || m_Board[square] != code) continue;
-    if (CouldReach(before, code, square, target) && !IsPinnedOffItsLine(before, code, square, target))
+    if (CouldReach(before, square, target) && !IsPinnedOffItsLine(before, code, square, target))
       others.AddUnique(static_cast<TSquare>(square));
   }
   return others.m_nCount;
@@ -59,11 +66,13 @@ std::string TChessboard::GetLastMoveShortText() const {
   TSquareSet others;
   std::string disambiguation;
   switch (FindOtherMoversToSquare(others)) {
-    case 0: break;
+    case 0:
+      break;
     case 1:
       disambiguation = FileOf(others.m_aSquares[0]) == FileOf(from) ? RankDigit(from) : FileLetter(from);
       break;
-    default: disambiguation = {FileLetter(from), RankDigit(from)};
+    default:
+      disambiguation = {FileLetter(from), RankDigit(from)};
   }
   const bool bPawn = KindOf(moving) == PAWN;
   const bool bCapture = m_pParent->m_Board[to] != EMPTY || (bPawn && FileOf(from) != FileOf(to));

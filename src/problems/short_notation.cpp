@@ -37,7 +37,8 @@ TSquare TChessboard::FindPosFrom(TFigureCode code, TSquare to, char disambiguati
   const int file = FileOf(to), rank = RankOf(to);
   TSquareSet candidates;
   auto addIf = [&](int f, int r, TFigureCode figure) {
-    if (IsOnBoard(f, r) && m_Board[MakeSquare(f, r)] == figure) candidates.AddUnique(static_cast<TSquare>(MakeSquare(f, r)));
+    if (IsOnBoard(f, r) && m_Board[MakeSquare(f, r)] == figure)
+      candidates.AddUnique(static_cast<TSquare>(MakeSquare(f, r)));
   };
 
   switch (KindOf(code)) {
@@ -67,8 +68,12 @@ TSquare TChessboard::FindPosFrom(TFigureCode code, TSquare to, char disambiguati
       }
       break;
     }
-    case BISHOP: AddLineFigures(m_Board, to, code, true, candidates); break;
-    case ROOK: AddLineFigures(m_Board, to, code, false, candidates); break;
+    case BISHOP:
+      AddLineFigures(m_Board, to, code, true, candidates);
+      break;
+    case ROOK:
+      AddLineFigures(m_Board, to, code, false, candidates);
+      break;
     case QUEEN:
       AddLineFigures(m_Board, to, code, true, candidates);
       AddLineFigures(m_Board, to, code, false, candidates);
@@ -122,7 +127,8 @@ std::optional<std::string> TChessboard::ExpandShortMove(std::string_view text) c
         continue;
       const bool bTakes = m_Board[MakeSquare(toFile, rank + 1)] == BLACK_PAWN;
       const bool bTakesInPassing = rank == 4 && m_Board[MakeSquare(toFile, 4)] == BLACK_PAWN &&
-                                   m_LastMove.m_From == MakeSquare(toFile, 6) && m_LastMove.m_To == MakeSquare(toFile, 4);
+                                   m_LastMove.m_From == MakeSquare(toFile, 6) &&
+                                   m_LastMove.m_To == MakeSquare(toFile, 4);
       if (bTakes || bTakesInPassing) to = MakeSquare(toFile, rank + 1);
     }
     if (to < 0) return std::nullopt;

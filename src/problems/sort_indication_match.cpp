@@ -3,7 +3,7 @@
 // saved variants need before they order a move.
 
 #include "board/figure_guards.h"
-#include "problems/figure_reach.h"
+#include "problems/pin_tests.h"
 #include "problems/move_notation.h"
 #include "problems/sort_indications.h"
 #include "registers/placement_pattern.h"
@@ -65,7 +65,8 @@ bool TSortIndications::VariantAgreesWithLine(const TVariant& variant, const TChe
   return true;
 }
 
-bool TSortIndications::MatchesIndication(const TSortIndication& indication, int number, const TChessboard& after) const {
+bool TSortIndications::MatchesIndication(const TSortIndication& indication, int number,
+                                         const TChessboard& after) const {
   const TChessboard& before = *after.m_pParent;
   const TMove& move = after.m_LastMove;
   if (indication.m_To != move.m_To) return false;

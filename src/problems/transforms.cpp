@@ -19,8 +19,9 @@ const std::string DEGREES = "°";
 std::string RotatedDescription(const std::string& description) {
   if (description.rfind(ROTATED, 0) != 0) return ROTATED + "90" + DEGREES + ": " + description;
   const size_t degrees = description.find(DEGREES);
-  const int angle =
-      degrees == std::string::npos ? -1 : std::atoi(description.substr(ROTATED.size(), degrees - ROTATED.size()).c_str());
+  const int angle = degrees == std::string::npos
+                        ? -1
+                        : std::atoi(description.substr(ROTATED.size(), degrees - ROTATED.size()).c_str());
   if (angle % 90 != 0) return ROTATED + "90" + DEGREES + ": " + description;
   const size_t colon = description.find(": ");
   if (colon == std::string::npos) return description;
@@ -53,8 +54,7 @@ void TProblem::ShiftPosition(int8_t shift) {
 void TProblem::RotatePosition90() {
   TFigureCode* board = m_pStartChessboard->m_Board;
   TFigureCode rotated[64];
-  for (int square = 0; square < 64; ++square)
-    rotated[square] = board[MakeSquare(7 - RankOf(square), FileOf(square))];
+  for (int square = 0; square < 64; ++square) rotated[square] = board[MakeSquare(7 - RankOf(square), FileOf(square))];
   std::copy(std::begin(rotated), std::end(rotated), board);
   m_wsDescription = RotatedDescription(m_wsDescription);
   FinishTransform();

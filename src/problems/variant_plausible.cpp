@@ -4,7 +4,7 @@
 #include <cctype>
 
 #include "board/figure_letters.h"
-#include "problems/figure_reach.h"
+#include "problems/pin_tests.h"
 
 namespace {
 

@@ -13,7 +13,8 @@ bool MatchesFENPlacementPattern(const TChessboard& position, std::string_view pl
     } else if (std::isdigit(static_cast<unsigned char>(c))) {
       file += c - '0';
     } else {
-      if (!IsOnBoard(file, rank) || position.m_Board[MakeSquare(file, rank)] != g_abLetterToFigure[static_cast<uint8_t>(c)])
+      if (!IsOnBoard(file, rank) ||
+          position.m_Board[MakeSquare(file, rank)] != g_abLetterToFigure[static_cast<uint8_t>(c)])
         return false;
       ++file;
     }

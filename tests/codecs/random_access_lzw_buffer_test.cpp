@@ -126,11 +126,11 @@ TEST(PackedBuffer, GetValueOutsideTheEntriesThrows) {
   const auto values = Values<unsigned char>(100, true);
   ASSERT_TRUE(buffer.Pack(100, values.data(), false, 0, 0));
   EXPECT_THROW(buffer.GetValue(100, false), std::out_of_range);
-  EXPECT_THROW(buffer.Update(0, 1), std::runtime_error);
   try {
     buffer.Update(0, 1);
-  } catch (const std::runtime_error& e) {
-    EXPECT_STREQ(e.what(), "Call to Update for non-update'able instance of CRandomAccessLZWBuffer.");
+    ADD_FAILURE();
+  } catch (const std::string& text) {
+    EXPECT_EQ(text, "Call to Update for non-update'able instance of CRandomAccessLZWBuffer.");
   }
 }
 
@@ -248,12 +248,12 @@ TEST(PackedBuffer, DamagedFilesAreRefusedOrReported) {
   for (bool onDisk : {false, true}) {
     ASSERT_TRUE(loaded.LoadFromFile(garbled, onDisk));
     EXPECT_EQ(loaded.GetValue(5, false), values[5]);
-    EXPECT_THROW(loaded.GetValue(8192, false), std::runtime_error);
+    EXPECT_THROW(loaded.GetValue(8192, false), std::string);
     EXPECT_EQ(loaded.UnpackAll().data, nullptr);
     EXPECT_EQ(host.shown, std::vector<std::string>{"Error: Error unpacking LZW data"});
     host.shown.clear();
     std::set<uint64_t> indexes;
-    EXPECT_THROW(loaded.CollectIndexesOfMaxValue(indexes, 3), std::runtime_error);
+    EXPECT_THROW(loaded.CollectIndexesOfMaxValue(indexes, 3), std::string);
   }
 }
 

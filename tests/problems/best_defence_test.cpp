@@ -32,17 +32,16 @@ TEST_P(BestDefence, MarksTheDefenceThatCostMost) {
 }
 
 const TMove A = M("e7", "e6"), B = M("d7", "d6"), C = M("c7", "c6"), NONE{0, 0, 0, 0};
-INSTANTIATE_TEST_SUITE_P(
-    Cases, BestDefence,
-    ::testing::Values(
-        // The first defence after the first one with a mate that was not
-        // short replaces it outright; 40 ms is too short for the time rule.
-        TChoiceCase{{{A, 30, 40, 0}, {B, 10, 20, 0}}, B},
-        // Few positions and one defence far slower: the slowest is marked.
-        TChoiceCase{{{A, 30, 200, 0}, {B, 10, 20, 0}}, A},
-        // Short mates compete by their positions.
-        TChoiceCase{{{A, 30, 10, 1}, {B, 10, 20, 1}, {C, 300, 30, 1}}, C},
-        TChoiceCase{{{A, 0, 10, 0}}, NONE}));
+INSTANTIATE_TEST_SUITE_P(Cases, BestDefence,
+                         ::testing::Values(
+                             // The first defence after the first one with a mate that was not
+                             // short replaces it outright; 40 ms is too short for the time rule.
+                             TChoiceCase{{{A, 30, 40, 0}, {B, 10, 20, 0}}, B},
+                             // Few positions and one defence far slower: the slowest is marked.
+                             TChoiceCase{{{A, 30, 200, 0}, {B, 10, 20, 0}}, A},
+                             // Short mates compete by their positions.
+                             TChoiceCase{{{A, 30, 10, 1}, {B, 10, 20, 1}, {C, 300, 30, 1}}, C},
+                             TChoiceCase{{{A, 0, 10, 0}}, NONE}));
 
 TEST(BestDefenceEffort, IsRecordedAndAKnownDefenceIsKept) {
   TProblem problem;

@@ -43,7 +43,8 @@ TEST_F(HeuristicsText, NamesInBitOrderThenQuickModeThenTheDLFUNote) {
   position->m_SpecialHeuristics = SH_KEEPKINGONTHEEDGE | SH_AREKINGSNEAR;
   EXPECT_EQ(position->GetSpecialHeuristicsText(true), "SH_AREKINGSNEAR, SH_KEEPKINGONTHEEDGE,  QuickMode");
   position->m_pSearchData->m_bDLFUDynamic = 0;
-  EXPECT_EQ(position->GetSpecialHeuristicsText(false), "SH_AREKINGSNEAR, SH_KEEPKINGONTHEEDGE (CannotApplyDLFUDynamically)");
+  EXPECT_EQ(position->GetSpecialHeuristicsText(false),
+            "SH_AREKINGSNEAR, SH_KEEPKINGONTHEEDGE (CannotApplyDLFUDynamically)");
 }
 
 TEST_F(HeuristicsText, NoQuickModeInTheExactPassInSafeModeOrOnAStrictEdgeWithOneOfficer) {

@@ -7,8 +7,7 @@ void SetPosition(TChessboard& position, const std::string& fen) {
   ASSERT_TRUE(position.SetFromFEN(fen, bCastlingDiffers, bEnPassantGiven)) << fen;
 }
 
-void PlayByHand(const TChessboard& parent, TChessboard& child, const char* from, const char* to,
-                uint8_t promotedKind) {
+void PlayByHand(const TChessboard& parent, TChessboard& child, const char* from, const char* to, uint8_t promotedKind) {
   const int source = Sq(from), target = Sq(to);
   child = parent;
   child.m_pParent = const_cast<TChessboard*>(&parent);

@@ -191,3 +191,21 @@ TEST(RunAccounting, KeptPositionsAndAnalysedCounts) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(RunAccounting, KeptMatePositionsGoIntoTheTemporaryRegister) {
+  TProblem problem;
+  problem.m_tempRegister.Resize(0x4000, false);
+  TChessboard first, second;
+  SetPosition(first, "4k3/8/8/8/8/8/8/4K2R w - - 0 1");
+  SetPosition(second, "4k3/8/8/8/8/8/8/R3K3 w - - 0 1");
+  problem.KeepMatePosition(first, 3);
+  problem.KeepMatePosition(second, 5);
+  problem.InsertKeptPositionsIntoTempRegister(first);
+  EXPECT_EQ(problem.m_tempRegister.Lookup(3, first.m_Board, 0, 0), REGISTER_MATE);
+  EXPECT_EQ(problem.m_tempRegister.Lookup(5, second.m_Board, 0, 0), REGISTER_MATE);
+  EXPECT_EQ(problem.m_setKeptPositions.size(), 2u) << "the kept set stays";
+}
+
+}  // namespace

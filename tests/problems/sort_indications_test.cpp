@@ -39,19 +39,18 @@ TEST_P(SortIndicationText, ReadsTheFieldsAndWritesTheTextBack) {
 const TSquare NONE = NO_SQUARE;
 INSTANTIATE_TEST_SUITE_P(
     Cases, SortIndicationText,
-    ::testing::Values(
-        TIndicationCase{"1.e2-e4", "1.e2-e4", 0, 12, 28, 255, 0, 0, 1, 0, 0},
-        TIndicationCase{"Nf3+", "Nf3+", WHITE_KNIGHT, NONE, 21, 255, 1, 0, 0, 0, 0},
-        // A letter followed by a digit is a square, never a figure.
-        TIndicationCase{"b5", "b5", 0, NONE, 33, 255, 0, 0, 0, 0, 0},
-        TIndicationCase{"e4:d5", "e4:d5", 0, 28, 35, 1, 0, 0, 0, 0, 0},
-        TIndicationCase{":d5", ":d5", 0, NONE, 35, 1, 0, 0, 0, 0, 0},
-        TIndicationCase{"0-0", "e1>g1", 0, 4, 6, 0, 0, 0, 0, 0, 0},
-        TIndicationCase{"0-0-0+", "e1>c1+", 0, 4, 2, 0, 1, 0, 0, 0, 0},
-        TIndicationCase{"e7-e8Q", "e7-e8Q", 0, 52, 60, 255, 0, QUEEN, 0, 0, 0},
-        TIndicationCase{"~2.Qd1-h5*++", "~2.Qd1-h5*++", WHITE_QUEEN, 3, 39, 255, 2, 0, 2, 1, 1},
-        TIndicationCase{" 3. Sg1>f3 ", "3.Ng1>f3", WHITE_KNIGHT, 6, 21, 0, 0, 0, 3, 0, 0},
-        TIndicationCase{"P:d5", "p:d5", WHITE_PAWN, NONE, 35, 1, 0, 0, 0, 0, 0}));
+    ::testing::Values(TIndicationCase{"1.e2-e4", "1.e2-e4", 0, 12, 28, 255, 0, 0, 1, 0, 0},
+                      TIndicationCase{"Nf3+", "Nf3+", WHITE_KNIGHT, NONE, 21, 255, 1, 0, 0, 0, 0},
+                      // A letter followed by a digit is a square, never a figure.
+                      TIndicationCase{"b5", "b5", 0, NONE, 33, 255, 0, 0, 0, 0, 0},
+                      TIndicationCase{"e4:d5", "e4:d5", 0, 28, 35, 1, 0, 0, 0, 0, 0},
+                      TIndicationCase{":d5", ":d5", 0, NONE, 35, 1, 0, 0, 0, 0, 0},
+                      TIndicationCase{"0-0", "e1>g1", 0, 4, 6, 0, 0, 0, 0, 0, 0},
+                      TIndicationCase{"0-0-0+", "e1>c1+", 0, 4, 2, 0, 1, 0, 0, 0, 0},
+                      TIndicationCase{"e7-e8Q", "e7-e8Q", 0, 52, 60, 255, 0, QUEEN, 0, 0, 0},
+                      TIndicationCase{"~2.Qd1-h5*++", "~2.Qd1-h5*++", WHITE_QUEEN, 3, 39, 255, 2, 0, 2, 1, 1},
+                      TIndicationCase{" 3. Sg1>f3 ", "3.Ng1>f3", WHITE_KNIGHT, 6, 21, 0, 0, 0, 3, 0, 0},
+                      TIndicationCase{"P:d5", "p:d5", WHITE_PAWN, NONE, 35, 1, 0, 0, 0, 0, 0}));
 
 struct TBadCase {
   const char* text;
@@ -72,12 +71,13 @@ TEST_P(SortIndicationErrors, ThrowTheirMessage) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, SortIndicationErrors,
-    ::testing::Values(
-        TBadCase{"", "Invalid description of SortIndication"},
-        TBadCase{"e7-e8Q!", "Move description too long (note that moves should be separated with a comma or semicolon)"},
-        TBadCase{"0-1", "Invalid description of SortIndication: 0-1"},
-        TBadCase{"Nf", "Invalid description of SortIndication: Nf"},
-        TBadCase{"Xf3", "Unknown figure letter: X"}));
+    ::testing::Values(TBadCase{"", "Invalid description of SortIndication"},
+                      TBadCase{
+                          "e7-e8Q!",
+                          "Move description too long (note that moves should be separated with a comma or semicolon)"},
+                      TBadCase{"0-1", "Invalid description of SortIndication: 0-1"},
+                      TBadCase{"Nf", "Invalid description of SortIndication: Nf"},
+                      TBadCase{"Xf3", "Unknown figure letter: X"}));
 
 TEST(SortIndicationErrors, FollowTheLanguage) {
   g_nLanguageId = 0;

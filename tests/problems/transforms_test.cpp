@@ -74,7 +74,8 @@ TEST(ProblemLookups, ProblemsWithTheSamePositionFindEachOther) {
     problem->m_nId = id;
     problem->m_nPlies = 5;
     problem->m_wsDescription = "Problem " + std::to_string(id);
-    SetPosition(*problem->GetStartChessboard(), id == 8 ? "4k3/8/8/8/8/8/8/R3K3 w - - 0 1" : "4k3/8/8/8/8/8/8/4K2R w - - 0 1");
+    SetPosition(*problem->GetStartChessboard(),
+                id == 8 ? "4k3/8/8/8/8/8/8/R3K3 w - - 0 1" : "4k3/8/8/8/8/8/8/4K2R w - - 0 1");
     file.m_mapProblems[id] = std::move(problem);
   }
   EXPECT_EQ(DescribeOtherProblemWithSamePosition(5, file), "3. #3 Problem 3");

@@ -14,7 +14,7 @@ void Place(TChessboard& position, std::initializer_list<std::pair<int, TFigureCo
   for (auto [square, code] : figures) position.m_Board[square] = code;
 }
 
-constexpr int E1 = 4, E2 = 12, E4 = 28, E5 = 36, E7 = 52, E8 = 60, H5 = 39, A1 = 0, A8 = 56;
+constexpr int E1 = 4, E2 = 12, E7 = 52, E8 = 60, H5 = 39, A1 = 0, A8 = 56;
 
 }  // namespace
 
