@@ -1,7 +1,7 @@
 #include <algorithm>
 #include <initializer_list>
 
-#include "app/precalc_setting.h"
+#include "app/settings.h"
 #include "board/chessboard.h"
 #include "board/geometry.h"
 #include "registers/global_register.h"
