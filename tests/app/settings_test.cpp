@@ -245,14 +245,16 @@ TEST_F(Settings, SaveKeepsOtherKeysAndSectionsAndRoundTrips) {
   WriteText(
       "; Corvanel\r\n"
       "[view]\r\nQuickMode=7\r\n"
-      "[chess]\r\nLanguageId=2\r\nSchedulerLevels=-1\r\nPrecalcPath=D:\\data\r\nQuickMode=0\r\nLastProcessedMsgId=12\r\n"
+      "[chess]\r\nLanguageId=2\r\nSchedulerLevels=-1\r\nPrecalcPath=D:\\data\r\nQuickMode=0\r\n"
+      "LastProcessedMsgId=12\r\n"
       "[tail]\r\nx=1\r\n");
   LoadOptions(m_File, 16 * GIB);
   g_nLanguageId = 0;  // not a dialog key: the file keeps 2
   SaveOptions(m_File);
   const std::string text = ReadText();
-  EXPECT_TRUE(text.starts_with("; Corvanel\r\n[view]\r\nQuickMode=7\r\n[chess]\r\nLanguageId=2\r\nSchedulerLevels=-1\r\n"
-                               "PrecalcPath=D:\\data\r\nQuickMode=0\r\nLastProcessedMsgId=12\r\n"))
+  EXPECT_TRUE(text.starts_with("; Corvanel\r\n[view]\r\nQuickMode=7\r\n"
+                               "[chess]\r\nLanguageId=2\r\nSchedulerLevels=-1\r\nPrecalcPath=D:\\data\r\n"
+                               "QuickMode=0\r\nLastProcessedMsgId=12\r\n"))
       << text;
   EXPECT_NE(text.find("AutoSaveMB=256\r\n[tail]\r\nx=1\r\n"), std::string::npos) << text;
   LoadOptions(m_File, 16 * GIB);
