@@ -18,6 +18,7 @@
 // inside the class body.
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -29,9 +30,11 @@
 #include "board/position_flags.h"
 #include "board/special_heuristics.h"
 #include "board/square_sets.h"
+#include "online/tablebase_answer.h"
 
 class TProblem;
 class TSearchData;
+class TMoveList;
 class TGlobalRegister;
 
 // Material code of a position for the precalculated endgame data: one 4-bit
@@ -114,12 +117,24 @@ class TChessboard {
 #include "chess/checkers.members.inc"
 #include "chess/black_line_moves.members.inc"
 #include "chess/figure_list_repair.members.inc"
+#include "chess/dlfu_squares.members.inc"
+#include "chess/mirror_board.members.inc"
+#include "chess/trace_figure.members.inc"
+#include "problems/notation.members.inc"
+#include "problems/position_ops.members.inc"
+#include "registers/register_hash.members.inc"
+#include "registers/register_probes.members.inc"
+#include "search/heur_params.members.inc"
+#include "search/node_analysis.members.inc"
 #include "chess/castling_path.members.inc"
 #include "chess/en_passant_exposure.members.inc"
 #include "chess/pawn_check_evasions.members.inc"
 #include "heuristics/special_heuristic_text.members.inc"
-#include "registers/register_hash.members.inc"
-#include "search/heur_params.members.inc"
+#include "board/make_white_move.members.inc"
+#include "chess/moves_onto_square.members.inc"
+#include "search/known_results.members.inc"
+#include "search/last_target_mate.members.inc"
+#include "search/current_line.members.inc"
 #include "board/white_move.members.inc"
 #include "board/black_move.members.inc"
 #include "board/mate_in_one.members.inc"
@@ -150,8 +165,16 @@ class TChessboard {
 #include "search/short_mates.members.inc"
 #include "search/hanging_figure.members.inc"
 #include "heuristics/material_lists.members.inc"
-#include "search/node_analysis.members.inc"
 #include "search/search_log.members.inc"
+#include "search/online_query_start.members.inc"
+#include "search/start_position.members.inc"
+#include "search/solve_position.members.inc"
 #include "search/stop_claim.members.inc"
 #include "search/worker_ids.members.inc"
+
+  // Mate search: leaf code.
+
+  // Mate search: nodes.
+
+  // Mate search: probes and drivers.
 };

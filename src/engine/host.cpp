@@ -10,8 +10,8 @@ std::atomic<TEngineHost*> g_pHost{nullptr};
 
 }  // namespace
 
-TMessageAnswer TConsoleHost::MessageBox(const std::string& caption, const std::string& text,
-                                        TMessageButtons, TMessageAnswer defaultAnswer) {
+TMessageAnswer TConsoleHost::MessageBox(const std::string& caption, const std::string& text, TMessageButtons,
+                                        TMessageAnswer defaultAnswer) {
   std::fprintf(stderr, "%s: %s\n", caption.c_str(), text.c_str());
   return defaultAnswer;
 }

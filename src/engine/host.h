@@ -17,8 +17,8 @@ class TEngineHost {
 
   // Shows a message and returns the user's answer. defaultAnswer is what a
   // host without a user (the console) answers.
-  virtual TMessageAnswer MessageBox(const std::string& caption, const std::string& text,
-                                    TMessageButtons buttons, TMessageAnswer defaultAnswer) = 0;
+  virtual TMessageAnswer MessageBox(const std::string& caption, const std::string& text, TMessageButtons buttons,
+                                    TMessageAnswer defaultAnswer) = 0;
 };
 
 // Prints every message to standard error and answers with the default.

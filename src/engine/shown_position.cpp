@@ -1,4 +1,3 @@
 #include "engine/shown_position.h"
 
 std::atomic<TChessboard*> g_pCurrentChessboard{nullptr};
-std::atomic<bool> g_bProgramClosing{false};

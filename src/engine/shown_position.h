@@ -7,6 +7,3 @@ class TChessboard;
 
 // The position shown on the main window's board; null when none is shown.
 extern std::atomic<TChessboard*> g_pCurrentChessboard;
-// Set when the main window has accepted its close request; problems then
-// leave their start positions to the end of the process.
-extern std::atomic<bool> g_bProgramClosing;

@@ -11,9 +11,9 @@ class TProblem;
 
 struct TDefenceRecord {
   TMove m_Move;
-  int64_t m_nPositions;    // positions analysed while it was refuted
+  int64_t m_nPositions;  // positions analysed while it was refuted
   uint64_t m_nMilliseconds;
-  uint8_t m_bShortMate;    // the mate found after it was short
+  uint8_t m_bShortMate;  // the mate found after it was short
 };
 
 struct TDefenceStatistics {

@@ -20,45 +20,56 @@ struct TProblemHeuristicsSnapshot {
   int8_t m_nStrength = SNAPSHOT_NONE;
   TSpecialHeuristics m_SpecialHeuristics = 0;
   uint32_t m_HeurParams = 0;
-  // Parameters of the position's search data.
-  uint8_t m_bKeepKingOnEdgeStrict = 0;
-  uint8_t m_bKeepKingOnEdgeAlmostStrict = 0;
+
+  // Parameters of the special heuristics, named as in the search data.
+  uint8_t m_bKeepKingStrict = 0;
+  uint8_t m_bKeepKingAllowExceptions = 0;
   uint8_t m_bAssertBKSStrict = 0;
-  int8_t m_nKeepKingNearCorner = 0;
+  int8_t m_chKingNearCorner = 0;
   uint8_t m_nDLFUSquares = 0;
-  uint8_t m_aDLFUSquares[8] = {};
-  uint8_t m_aDLFUOriginSquares[8] = {};
-  uint8_t m_aDLFUState[2] = {};
-  uint8_t m_KeyWhiteFigureSquare = 0;
+  TSquare m_aDLFUSquares[8] = {};        // 255 beyond m_nDLFUSquares
+  TSquare m_aDLFUOriginSquares[8] = {};  // 255 beyond m_nDLFUSquares
+  uint8_t m_bDLFUEff = 0;
+  uint8_t m_nDLFUSquaresSaved = 0;
+  TSquare m_sqKeyWhiteFigure = 0;
+  uint16_t m_nDeferCheckMoves = 0;
+  uint16_t m_nDeferCheckUntil = 0;
+  uint8_t m_nRelaxOnCaptures = 0;
+  uint8_t m_bRelaxOnCapturesInclPawns = 0;
+  uint8_t m_bRelaxOnAdvancedPawn = 0;
+  uint8_t m_bRelaxExtEdgeOnly = 0;
+  uint8_t m_bSkipDeferIfNoBalanceChange = 0;
+  uint8_t m_bAutoDynamicRelax = 0;
+  uint8_t m_bExtEdgeStrict = 0;
+  uint8_t m_bEdgeInclCorner = 0;
+  uint8_t m_nDontLoseFiguresScope = 0;
+  uint8_t m_bDLFUDynamic = 0;
+  uint8_t m_bPromotedMoveStrict = 0;
+  uint8_t m_nFFMLevel = 0;
+  uint8_t m_nFFMStartLevel = 0;
+  uint8_t m_nFFMRelaxCount = 0;
+  uint8_t m_bFFMAddNeighbourCaptures = 0;
+  int8_t m_chVerifyHeuristics = 0;
+  uint8_t m_bFFMCycleTwice = 0;
+  uint8_t m_bFFMPreliminary = 0;
+  uint32_t m_nHeuristicsAfterPreliminary = 0;
+  uint8_t m_nFFMCustomRelaxCount = 0;
+  TSquare m_sqMainDiagonalFigure = 0;
+  TSquare m_sqKeyPinnedFigure = 0;
+  TSquare m_sqKeySquare = 0;
+  uint8_t m_bSaveQueenRookDefer = 0;
+  uint16_t m_nSaveQueenRookDeferUntil = 0;
+
   // Parameters of the problem.
   int8_t m_nKeyLineFile = -1;
   int16_t m_shKeyDiagonal = -1;
-  // Further parameters of the search data.
-  int16_t m_shExtEdgeD = 0;
-  int16_t m_shExtEdgeM = 0;
-  int16_t m_shExtEdgeParam = 0;
-  uint8_t m_nExtEdgeParamByte = 0;
-  uint8_t m_aExtEdge[6] = {};  // C value, its flag, A flag, three further bytes
-  uint8_t m_bKeepKingOnEdgeInclCorner = 0;
-  uint8_t m_nDontLoseAnyFiguresPawnMode = 0;  // 1 incl.pawns, 2 incl.pawnsBeforePromo
-  uint8_t m_nFurtherByte1 = 0;
-  uint8_t m_aFurtherParams[3] = {};
-  uint8_t m_bDLFUDynamic = 0;
-  uint8_t m_bPromotedFigureStrict = 0;
-  uint8_t m_aFindForcedMate[7] = {};  // level, two bytes, one byte, VerifyHeuristics, custom, preliminary
-  int32_t m_nFindForcedMateValue = 0;
-  uint8_t m_nFurtherByte2 = 0;
-  uint8_t m_MainDiagonalSquare = 0;
-  uint8_t m_KeyWhiteFigureSecond = 0;
-  uint8_t m_nFurtherByte3 = 0;
-  // Settings of the problem.
   uint8_t m_bSafeMode = 0;
   int16_t m_shLookForQuickerMateDepth = -1;
 
   // Copies the settings of the position, its search data and the problem.
-  void Store(const TChessboard& position, const TProblem& problem, bool bFromAuxMateSearch);
-  // Applies the kept settings to the position when it is the problem's start
-  // position; the problem's safe mode and quicker-mate depth are taken over
-  // in any case.
+  void Store(const TChessboard& position, const TProblem& problem, int8_t strength);
+  // Applies the kept settings to the position when the problem's start
+  // position still has the squares they were chosen for; the problem's safe
+  // mode and quicker-mate depth are taken over in any case.
   bool Restore(TChessboard& position, TProblem& problem) const;
 };

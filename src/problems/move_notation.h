@@ -27,8 +27,7 @@ TChessboard* MakeMove(TChessboard& position, const std::string& text, const TMov
 
 // Plays a blank-separated sequence of moves with optional running move
 // numbers; the position after the last move, or null on any fault.
-TChessboard* PlayMoveSequenceText(TChessboard& position, const std::string& text,
-                                  const TMoveCallback& callback = {});
+TChessboard* PlayMoveSequenceText(TChessboard& position, const std::string& text, const TMoveCallback& callback = {});
 
 // The number of letters of a text; of a FEN placement, the number of figures.
 uint8_t CountLetters(std::string_view text);

@@ -3,9 +3,9 @@
 #include <algorithm>
 
 #include "app/settings.h"
-#include "engine/shown_position.h"
 #include "platform/clock.h"
 #include "platform/system_info.h"
+#include "registers/record_pool.h"
 #include "search/multithreaded_root.h"
 #include "search/search_data.h"
 
@@ -14,9 +14,7 @@ namespace {
 constexpr int MAX_THREADS = 255;
 constexpr uint16_t NEW_PROBLEM_ROOT_PLIES = 5;
 
-int PhysicalCores() {
-  return static_cast<int>(std::min<uint64_t>(GetProcessorCount(false, true), MAX_THREADS));
-}
+int PhysicalCores() { return static_cast<int>(std::min<uint64_t>(GetProcessorCount(false, true), MAX_THREADS)); }
 
 // The temporary register of a working copy: small for short problems and
 // for the find dialog, large only when the stipulation and memory allow.

@@ -21,7 +21,6 @@
 #include <functional>
 #include <map>
 #include <memory>
-#include <mutex>
 #include <set>
 #include <span>
 #include <string>
@@ -41,8 +40,8 @@
 #include "registers/move_list.h"
 
 class TMultithreadedRootChessboard;
+struct TSearchState;
 struct TFoundKeyMovesSlot;
-struct TDefenceStatistics;
 
 // State and owner of the solving state, as one value.
 struct TSolvingState {
@@ -72,8 +71,8 @@ struct THeuristicsDialogState {
 // One entry of the map of squares a run fills (candidate moves, node analysis).
 using TRunSquareEntry = std::array<uint8_t, 24>;
 
-using TProgressCallback =
-    std::function<void(const TMove& move, const std::string& moveText, int32_t problemId, const std::string* description)>;
+using TProgressCallback = std::function<void(const TMove& move, const std::string& moveText, int32_t problemId,
+                                             const std::string* description)>;
 using TReportDefenceCallback = std::function<void(TProblem& problem, const TMove& defence)>;
 using TPrepareRootCallback = std::function<int(TProblem& problem, TChessboard& root)>;
 using TRunStatusCallback = std::function<void(TProblem& problem, int value)>;
@@ -142,7 +141,7 @@ class TProblem {
   uint8_t m_nProgressFactor = 0;
   std::atomic<float> m_fProgressPercent{0.0f};
   std::set<std::pair<uint32_t, uint32_t>> m_setTriedHeuristics;  // (SH word, heuristic parameters)
-  TCriticalSection m_csProblem{2000};  // the shared root-move list and results of a run
+  TCriticalSection m_csProblem{2000};                            // the shared root-move list and results of a run
   std::string m_sInitialHeuristics;
   uint8_t m_nHybridBruteForcePhase = HYBRID_OFF;
   uint8_t m_bTwoWorkersOnDeeperLevels = 0;
@@ -261,6 +260,29 @@ class TProblem {
   // to the run's; the number of variants added.
   int ApplyPredefinedSortIndications();
 
+  // Heuristics snapshot: stores the position's special-heuristics settings
+  // unless an equal or stronger snapshot is kept; applies the kept settings
+  // to a position, true when they were applied.
+  void UpdateHeuristicsSnapshot(const TChessboard& position);
+  bool RestoreHeuristicsSnapshot(TChessboard& position);
+
+  // Transforms of the start position; each rebuilds its derived members and
+  // moves the solved-problems database to the new position.
+  // Mirrors top to bottom with the colours exchanged.
+  void SwapColours();
+  // By shift files (-7 to 7), or one rank up (8) or down (-8); figures
+  // pushed off the board vanish.
+  void ShiftPosition(int8_t shift);
+  // Clockwise by 90 degrees: a1 goes to a8, a8 to h8.
+  void RotatePosition90();
+  bool IsStartPositionKnown() const;
+  // The special-heuristics word the engine chooses for the problem, 0 when
+  // the position cannot be prepared. With a target whose key-figure square
+  // is unset (255), a chosen SH_KEYWHITEFIGURE passes its squares on.
+  TSpecialHeuristics ComputeAutomaticSpecialHeuristics(TSearchState* keyFigureTarget) const;
+  // The tags block of the bracketed problem text; "" without tags.
+  std::string GetTagsText() const;
+
   // Run preparation and accounting.
   // Readies the problem for a run (run caches, scheduler, solve mode, thread
   // count, levels) and returns the start position. forcedThreads 0: none.
@@ -306,6 +328,7 @@ class TProblem {
   void BuildStartChessboard(int threads, const TSquares64* squares, uint16_t plies);
   bool IsStartBuiltForThreads(int threads) const;
   void DeleteStartChessboard();
+  void FinishTransform();
   void ApplyDontLetFigureUnblockSquares(TChessboard& position, const std::string& squareList) const;
 
   std::atomic<uint32_t> m_SolvingState{0};  // state in the low byte, owner in the high half

@@ -22,13 +22,20 @@ constexpr const char* TOO_LONG =
 // The letter of a figure kind; a blank for a pawn, "E" for anything else.
 char KindLetter(uint8_t kind) {
   switch (kind) {
-    case KING: return 'K';
-    case QUEEN: return 'Q';
-    case ROOK: return 'R';
-    case BISHOP: return 'B';
-    case KNIGHT: return 'N';
-    case PAWN: return ' ';
-    default: return 'E';
+    case KING:
+      return 'K';
+    case QUEEN:
+      return 'Q';
+    case ROOK:
+      return 'R';
+    case BISHOP:
+      return 'B';
+    case KNIGHT:
+      return 'N';
+    case PAWN:
+      return ' ';
+    default:
+      return 'E';
   }
 }
 

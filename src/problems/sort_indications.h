@@ -17,18 +17,18 @@ class TChessboard;
 constexpr uint8_t SORT_ANY_CAPTURE = 255;
 
 struct TSortIndication {
-  uint8_t m_Figure = 0;          // 0 any figure, else a figure code
-  uint8_t m_From = NO_SQUARE;    // 255 when not given
+  uint8_t m_Figure = 0;        // 0 any figure, else a figure code
+  uint8_t m_From = NO_SQUARE;  // 255 when not given
   uint8_t m_To = 0;
-  uint8_t m_Capture = SORT_ANY_CAPTURE;  // 1 must capture, 0 must not, 255 either
-  uint8_t m_Checks = 0;          // 0 none required, 1 check, 2 double check
-  uint8_t m_Promotion = 0;       // promoted kind, 0 none
-  int16_t m_nNumber = 0;         // white move number; 0 unnumbered
-  uint8_t m_bStrong = 0;         // written with a leading "~"
-  uint8_t m_bGuarded = 0;        // written with "*" before the check signs
+  uint8_t m_Capture = SORT_ANY_CAPTURE;        // 1 must capture, 0 must not, 255 either
+  uint8_t m_Checks = 0;                        // 0 none required, 1 check, 2 double check
+  uint8_t m_Promotion = 0;                     // promoted kind, 0 none
+  int16_t m_nNumber = 0;                       // white move number; 0 unnumbered
+  uint8_t m_bStrong = 0;                       // written with a leading "~"
+  uint8_t m_bGuarded = 0;                      // written with "*" before the check signs
   const TVariant* m_pSourceVariant = nullptr;  // the stored variant it was made from
-  uint8_t m_bChained = 1;        // applies only when the lower numbers matched too
-  std::string m_sPattern;        // FEN placement the position before the move must match
+  uint8_t m_bChained = 1;                      // applies only when the lower numbers matched too
+  std::string m_sPattern;                      // FEN placement the position before the move must match
 
   std::string ToText() const;
 };
@@ -72,4 +72,16 @@ class TSortIndications {
   // True when the variant's first k moves equal the last k moves that led to
   // the position.
   static bool VariantAgreesWithLine(const TVariant& variant, const TChessboard* position, int k);
+
+ private:
+  // Whether the white move of the given number that led to the position
+  // matches the indication.
+  bool MatchesIndication(const TSortIndication& indication, int number, const TChessboard& after) const;
 };
+
+// Adds the built-in indications of a known position: solution lines (move
+// numbers removed) become variants, texts with a comma replace the
+// indications, and pattern moves are added with their placement pattern.
+// `added` counts the variants added, also when a text throws its message.
+int AddKnownPositionIndications(TSortIndications& indications, const std::vector<std::string>* solutions,
+                                const std::map<std::string, std::string>* moves, int& added);

@@ -14,8 +14,8 @@
 class TChessboard;
 
 struct TVariantMove {
-  TMove m_Move;          // promotion kind in the low five bits of the third byte
-  std::string m_sText;   // as written, without trailing check or mate signs
+  TMove m_Move;             // promotion kind in the low five bits of the third byte
+  std::string m_sText;      // as written, without trailing check or mate signs
   std::string m_wsComment;  // empty when none
 };
 
@@ -40,8 +40,8 @@ class TVariant {
   // followed by its mate, check or stalemate sign; bNotationFromPosition then
   // writes each move in short notation. Moves at the start that diffA or
   // diffB share with this variant are left out.
-  std::string ToText(bool bWithComments, uint8_t nameMode, bool bNumbered, const TVariant* diffA,
-                     const TVariant* diffB, TChessboard* position, bool bNotationFromPosition) const;
+  std::string ToText(bool bWithComments, uint8_t nameMode, bool bNumbered, const TVariant* diffA, const TVariant* diffB,
+                     TChessboard* position, bool bNotationFromPosition) const;
 };
 
 // The English main-variant name, which the problem files carry.
@@ -63,5 +63,4 @@ std::string WriteVariantsSection(const std::map<std::string, TVariant>& variants
 // led from the start position to the position and then with the moves that
 // follow it in the window's history (history is walked from its last entry
 // to its first).
-uint16_t CountVariantMatch(const TChessboard* position, std::span<const TMove> history,
-                           const TVariant& variant);
+uint16_t CountVariantMatch(const TChessboard* position, std::span<const TMove> history, const TVariant& variant);

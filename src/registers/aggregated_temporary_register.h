@@ -1,29 +1,148 @@
 #pragma once
 // TAggregatedTemporaryChessboardRegister: the temporary register of one
-// problem, the store of positions analysed during a run.
+// problem, the store of analysed positions that every search thread of the
+// problem probes and fills.
 //
-// Minimal form: what the problem record needs until the register is built.
+// Its own table holds the results that are certain. A no-mate that a special
+// heuristic made doubtful is valid only for searches under the same
+// special-heuristics word and heuristic parameters, so it goes into the
+// sub-register of that setting, keyed (parameters << 32) | word. Use counts
+// of the settings let the doubtful results of a setting go when no thread
+// uses it any more, and the clean-up frees room under the memory quota by
+// removing the shallowest results first.
+//
+// Locks, outermost first: g_csRegisterCleanup (one clean-up in the process),
+// m_csSubRegisters (creation of a sub-register), m_Lock, the m_TableLock of
+// one table, one slot lock, then m_csLog. The maps of sub-registers and use
+// counts change only under the writer side of m_Lock and are walked only
+// under its reader side; inserts into a sub-register hold the reader side,
+// so a sub-register is never deleted under a running insert. A thread never
+// asks for the writer side while it holds the reader side.
 
+#include <atomic>
 #include <cstdint>
+#include <iosfwd>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
 
-#include "registers/chessboard_register.h"
+#include "board/special_heuristics.h"
+#include "platform/clock.h"
+#include "platform/critical_section.h"
+#include "registers/temporary_register.h"
 
-// Answers of TAggregatedTemporaryChessboardRegister::Lookup.
-constexpr uint8_t REGISTER_NO_MATE = 0;
-constexpr uint8_t REGISTER_MATE = 1;
-constexpr uint8_t REGISTER_UNKNOWN = 0xFE;
-constexpr uint8_t REGISTER_DOUBTFUL_NO_MATE = 0xFF;
+class TProblem;
+struct TRegisterStatistics;
+struct TTmpRegLoadStats;
 
-class TAggregatedTemporaryChessboardRegister : public TChessboardRegister<bool> {
+// One clean-up at a time in the whole process.
+extern TCriticalSection g_csRegisterCleanup;
+// Set while a clean-up runs; the progress panel shows " cleaning".
+extern std::atomic<uint8_t> g_bRegisterCleanupRunning;
+// The last ply count the removal loop of a clean-up reached; 0 starts afresh.
+extern std::atomic<int16_t> g_nLastRemovedMoveCount;
+
+// Section keys of the register files and the map of sub-registers.
+inline uint64_t SubRegisterKey(TSpecialHeuristics word, uint32_t heurParams) {
+  return (uint64_t(heurParams) << 32) | word;
+}
+
+class TAggregatedTemporaryChessboardRegister : public TTemporaryChessboardRegister<0> {
  public:
-  TProblem* m_pProblem = nullptr;  // the owner problem
+  using TSubRegister = TTemporaryChessboardRegister<1>;
 
-  TAggregatedTemporaryChessboardRegister() { m_bTemporary = true; }
+  std::map<uint64_t, std::unique_ptr<TSubRegister>> m_mapSubRegisters;
+  std::atomic<uint32_t> m_nSubRegisterElements{0};  // records in all sub-registers
+  std::map<uint64_t, int32_t> m_mapUseCounts;
+  TCriticalSection m_csLog;
+  TCriticalSection m_csSubRegisters;
+  std::atomic<uint64_t> m_nLastCleanupTick;  // end of the last clean-up
+  TProblem* m_pProblem = nullptr;
+  uint32_t m_nCapacity = 0;  // slot count last given to Resize; new sub-registers get it
+  const TClock* m_pClock;    // tests drive the clean-up's rate limit by hand
 
-  uint8_t Lookup(uint16_t plies, const TChessboard& position, TSpecialHeuristics word, uint32_t heurParams);
-  // Stores a result; 1 when a new record was added.
-  int Insert(uint16_t plies, const TChessboard& position, bool bMate);
-  void Resize(uint32_t capacity, bool bKeep);
-  // Frees room in a full register; false when no room was made.
+  explicit TAggregatedTemporaryChessboardRegister(const TClock& clock = SystemClock());
+  ~TAggregatedTemporaryChessboardRegister() override;
+
+  void UpdateMemoryQuota() override;
+  uint32_t GetCount() const override;
+  uint32_t GetDoubtfulCount() const override { return m_nSubRegisterElements.load(std::memory_order_relaxed); }
+  uint32_t RemoveUnusedDoubtful() override;
+
+  // 0 no mate up to n plies, 1 mate within n, REGISTER_UNKNOWN, or
+  // REGISTER_DOUBTFUL_NO_MATE when only the sub-register of the setting
+  // knows a no-mate.
+  uint8_t Lookup(uint16_t n, const TFigureCode* board, TSpecialHeuristics word, uint32_t heurParams) const;
+  // As Lookup, with REGISTER_QUICKER_MATE for a mate beyond n within the bound.
+  uint8_t LookupWithQuickerMateBound(uint16_t n, uint16_t bound, const TFigureCode* board, TSpecialHeuristics word,
+                                     uint32_t heurParams) const;
+  // The marks of the fixed-depth step: 0 or 1 from the sub-register,
+  // REGISTER_DOUBTFUL_NO_MATE when it knows nothing.
+  uint8_t LookupInSubregister(uint16_t n, uint16_t bound, const TFigureCode* board, TSpecialHeuristics word,
+                              uint32_t heurParams) const;
+  // The smallest ply count of n's parity, stepping down from n, at which the
+  // own table still answers mate; a lookup result (0, -2, -1) when n gets none.
+  int16_t FindShortestMateDepth(uint16_t n, const TFigureCode* board, TSpecialHeuristics word,
+                                uint32_t heurParams) const;
+
+  void InsertNoMateIntoSubregister(uint16_t n, const TFigureCode* board, TSpecialHeuristics word,
+                                   uint32_t heurParams);
+  void InsertIntoSubregister(uint16_t n, const TFigureCode* board, TSpecialHeuristics word, uint32_t heurParams,
+                             bool bNoMate);
+  // A count of a loaded record, into the sub-register of the section's key.
+  void InsertLoadedIntoSubregister(uint64_t key, uint16_t n, const TFigureCode* board, bool bNoMate);
+
+  void IncrementSubregisterUseCount(TSpecialHeuristics word, uint32_t heurParams);
+  // Lowers the setting's use count; a count already at 0 empties its
+  // sub-register. The number of records removed.
+  uint32_t RemoveDoubtful(TSpecialHeuristics word, uint32_t heurParams);
+  // Removes the results of n plies and fewer from the own table and every
+  // sub-register (bounds by kind: TTemporaryChessboardRegister::RemoveNMovers).
+  uint32_t RemoveNMovers(uint16_t n);
+  // Frees room under the quota; false at once when another clean-up runs.
   bool EmptySomeDataWhenRegisterFull(bool bFromScheduler);
+
+  // mode >= 0: the own table (slot array kept unless mode is 0);
+  // mode <= 0: every sub-register, deleted. Use counts stay.
+  void Clear(int8_t mode, bool bNoRepaint = false);
+  void Resize(uint32_t capacity, bool bKeep);
+  // Exchanges every member but the locks and critical sections.
+  void SwapContents(TAggregatedTemporaryChessboardRegister& other);
+  // Exchanges only the records: sub-registers, use counts, the own table and
+  // the two record counts. Neither register may be in use meanwhile.
+  void Swap(TAggregatedTemporaryChessboardRegister& other);
+
+  void CollectStatistics(TRegisterStatistics& statistics);
+  // Two lines in "registerInfo.log" when the setting RegisterInfoLog is on.
+  void WriteRegisterInfoLog(const char* message, int parameter1, int parameter2);
+
+  // Register files (".tmpReg").
+
+  // Writes the sections of move count n: own table, then every sub-register
+  // in key order. False when the limit was reached; throws a text on a
+  // write error.
+  bool SaveExact(std::ostream& file, uint64_t limit, uint64_t& bytes, uint16_t n);
+  // Writes the register as a ".tmpReg" file, deepest results first, within
+  // sizeMB; packed when bCompress. 0 failure, 1 success, 255 success after
+  // the packing was skipped. Messages go to the host unless bQuiet.
+  uint8_t SaveToFile(const std::string& path, uint16_t stipulationPlies, uint32_t sizeMB, bool bCompress,
+                     bool bQuiet);
+  // Adds the records of a ".tmpReg" stream (plain or packed) after resizing
+  // to `capacity` slots. The whole stream is checked first: a damaged one
+  // throws its text and adds nothing.
+  template <bool bLog>
+  void Load(std::istream& file, uint32_t capacity, int64_t fileSize, TTmpRegLoadStats* stats = nullptr);
+
+ private:
+  void InsertIntoSubregisterByKey(uint64_t key, uint16_t n, const TFigureCode* board, bool bMate);
+  TSubRegister::TStore CreateSubRegisterAndStore(uint64_t key, uint16_t n, const TFigureCode* board, bool bMate);
+  TSubRegister* FindSubRegister(uint64_t key) const;
+  bool IsStoppedForAllThreads() const;
+  void AutoSaveIfDue(uint64_t now);
+  void FillSaveBuffer(uint8_t* buffer, uint64_t size, uint64_t& bytes, int top, int& stopCount);
 };
+
+// Writes the problem's temporary register (see SaveToFile); the size is
+// AutoSaveMB when quiet, else the save dialog's.
+uint8_t SaveTemporaryRegisterToFile(TProblem& problem, const std::string& path, bool bCompress, bool bQuiet);

@@ -1,18 +1,55 @@
 #pragma once
-// The global register: precalculated endgame data per material type, kept in
-// one process-wide container that loads registers on demand and releases the
-// least recently used ones beyond its memory quota.
+// TGlobalRegister: the precalculated results of every position of one
+// material type; TGlobalRegisterContainer: the process's registers and the
+// count of their users.
 //
-// The move makers and board predicates only ask whether usable data exist for
-// a position's material; they never keep a register: one obtained from the
-// container is given back at once with TGlobalRegister::TouchLastUse.
+// Minimal form: the members that the search control reads and its small
+// routines on them, and what the move makers and board predicates ask: only
+// whether usable data exist for a position's material. They never keep a
+// register: one obtained from the container is given back at once with
+// TGlobalRegister::TouchLastUse. The global register's own code adds the rest.
+
+#include <cstdint>
+#include <cstdio>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
 
 #include "board/chessboard.h"
+#include "platform/critical_section.h"
+#include "registers/combination_index.h"
 
+class CRandomAccessPackedBufferBase;
 class TGlobalRegisterContainer;
+
+constexpr uint8_t GLOBAL_REGISTER_PACKED = 2;  // storage kind: data in a packed buffer
+constexpr int MAX_GLOBAL_REGISTER_FIGURES = 8;  // two kings and up to six figures
 
 class TGlobalRegister {
  public:
+  std::string m_Type;  // the position type: letters of "QRBNPqrbnpXx", custom registers also "+" and "("
+  uint64_t m_aPlaceValues[MAX_GLOBAL_REGISTER_FIGURES] = {};  // multipliers of the position index
+  uint8_t m_bLoaded = 0;
+  // Per letter: the numbering of the run of equal letters it starts, or null.
+  std::vector<CMappingCombinationIndexIntoSetBase*> m_vecCombinationMappings;
+  FILE* m_pDataFile = nullptr;  // open while the values are read from disk
+  uint8_t m_nStorageKind = 0;
+  CRandomAccessPackedBufferBase* m_pPackedBuffer = nullptr;
+  std::set<int8_t> m_setFixedSquares;  // custom registers only
+
+  uint8_t IsLoaded() const { return m_bLoaded; }
+  bool HasOpenDataFile() const { return m_pDataFile != nullptr; }
+  CRandomAccessPackedBufferBase* GetPackedBuffer() const { return m_pPackedBuffer; }
+  bool IsPacked() const { return m_nStorageKind == GLOBAL_REGISTER_PACKED; }
+  // Men of the register's type, the two kings included.
+  uint8_t GetFigureCount() const;
+  // Fills the multipliers of the position index from the type letters; a
+  // custom type ("+") or one of more than six letters keeps them.
+  void SetIndexRadices();
+  // One byte per letter before the first "+": 1 for a pawn; the number of ones.
+  int GetPawnFlags(uint8_t* flags) const;
+
   // The register's data are loaded.
   bool IsReady() const;
   // The data are read from a file at need (an open data file, or a packed
@@ -21,14 +58,25 @@ class TGlobalRegister {
   // The data are held in memory as a plain array, not packed.
   bool IsPlainArray() const;
 
-  // Gives back a register obtained from the container: lowers its in-use
-  // count and stamps its last use, unless the container's bookkeeping is
-  // switched off and bForce is false.
+  // Gives back one use of a register the container handed out, stamping its
+  // last use; nothing while the container is switched off, unless bForce.
+  static void TouchLastUse(TGlobalRegisterContainer& container, TGlobalRegister* reg, bool bForce);
   static void TouchLastUse(TGlobalRegisterContainer* pContainer, TGlobalRegister* pRegister, bool bForce);
 };
 
 class TGlobalRegisterContainer {
  public:
+  struct TUse {
+    int32_t m_nCount;
+    uint64_t m_nLastAccess;  // tick of the last use
+  };
+
+  uint8_t m_bDisabled = 0;
+  std::map<TGlobalRegister*, TUse> m_mapRegistersInUse;
+  TCriticalSection m_csInUse{4000};  // guards m_mapRegistersInUse
+
+  bool IsDisabled() const { return m_bDisabled; }
+
   // The register of the position's material, loaded when missing; null when
   // none applies. A register returned is counted in use until given back.
   TGlobalRegister* GetRegisterOfPosition(const TChessboard& position);

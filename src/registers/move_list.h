@@ -3,6 +3,7 @@
 // already listed. Problems keep their answers, expected moves and found keys in
 // it; the pass drivers keep the first moves and the key moves of each thread.
 
+#include <string>
 #include <vector>
 
 #include "board/move.h"
@@ -15,4 +16,8 @@ class TMoveList : public std::vector<TMove> {
   // one (same squares and promotion kind, marks and priority ignored) is
   // left out.
   void Add(const TMove& move);
+  // The moves as numbered lines ("1. e2-e4"), in coordinates; with
+  // bNewLines the text starts with a line break and each entry ends with
+  // one, without it the entries follow one another.
+  std::string ToNumberedText(bool bNewLines) const;
 };

@@ -14,6 +14,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <iosfwd>
 
 #include "platform/clock.h"
 #include "registers/register_slot.h"
@@ -61,6 +62,13 @@ class TRegisterCombinedMap {
   uint32_t RemoveByBounds(uint16_t mateBound, uint16_t noMateBound);
   uint32_t RemoveInSlot(uint16_t mateBound, uint16_t noMateBound, uint32_t slotIndex);
   void AddStatistics(TRegisterStatistics& statistics, bool bSubRegister);
+  // Writes the records of move count n (the larger of their two counts) in
+  // the ".tmpReg" layout, slot by slot under each slot's lock. False as soon
+  // as the byte count leaves no room for another record under the limit;
+  // throws a text when the file refuses a write.
+  bool SaveExact(std::ostream& file, uint64_t limit, uint64_t& bytes, uint16_t n);
+  // The same into a buffer of `size` bytes; false when it is used up.
+  bool SaveExactToBuffer(uint8_t* buffer, uint64_t size, uint64_t& bytes, uint16_t n);
 
  private:
   void FreeAllSlots(uint64_t threshold);

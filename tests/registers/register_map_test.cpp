@@ -6,6 +6,7 @@
 #include <array>
 #include <random>
 #include <set>
+#include <thread>
 #include <vector>
 
 #include "board/chessboard.h"
@@ -205,4 +206,20 @@ TEST(RegisterStatistics, CountsEveryRecordOnceInEachMapOfItsTable) {
   map.AddStatistics(statistics, true);
   EXPECT_EQ(statistics.m_mapDoubtful[7], 10u);
   EXPECT_EQ(statistics.m_mapNotDoubtful[5], 4u);
+}
+
+TEST(RegisterMap, ThreadsStoringUnderSlotLocksLoseNothing) {
+  TRegisterCombinedMap map;
+  map.Resize(64, false);  // few slots: threads meet in the same buckets
+  std::vector<TBoard> boards = DistinctBoards(64 * 40);
+  std::vector<std::thread> threads;
+  for (int t = 0; t < 4; ++t)
+    threads.emplace_back([&, t] {
+      for (size_t i = t; i < boards.size(); i += 4) {
+        Insert(map, boards[i], uint32_t(i));
+        ASSERT_NE(Lookup(map, boards[i]), nullptr);
+      }
+    });
+  for (auto& thread : threads) thread.join();
+  for (size_t i = 0; i < boards.size(); ++i) ASSERT_EQ(Lookup(map, boards[i])->GetValue(), i);
 }

@@ -44,3 +44,24 @@ TEST(SmallUtilities, BitCountAndKeysWithoutWindow) {
   EXPECT_FALSE(IsControlKeyDown());
   SetModifierKeysQuery(nullptr);
 }
+
+#include "registers/lock_guards.h"
+
+TEST(LockGuards, SpinFlagGuardReleasesOnceAndByteSetterRestores) {
+  TSpinFlag flag;
+  {
+    TSpinFlagGuard guard(flag);
+    EXPECT_FALSE(flag.TryLock());
+    guard.Release();
+    EXPECT_TRUE(flag.TryLock());  // taken again here; the guard must not release it
+  }
+  EXPECT_FALSE(flag.TryLock());
+  flag.Unlock();
+
+  uint8_t byte = 3;
+  {
+    TScopedByteSetter setter(byte, 9);
+    EXPECT_EQ(byte, 9);
+  }
+  EXPECT_EQ(byte, 3);
+}

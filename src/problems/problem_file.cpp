@@ -1,0 +1,3 @@
+#include "problems/problem_file.h"
+
+TProblemFile g_ProblemFile;

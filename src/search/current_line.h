@@ -1,0 +1,43 @@
+#pragma once
+// The current search line: the moves from the root of a thread's search down
+// to the position it examines, as the console prints it and as the window's
+// progress panel lists it.
+//
+// The search reaches the display through CurrentLineHook: called with a
+// position (and a note, null from the mate-in-N entry) it shows the line to
+// that position; called with no position and a thread's ply stack it drops
+// that thread's line. The solving run installs the console printer; the
+// window installs its own form.
+
+#include <atomic>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "board/chessboard.h"
+
+struct TCurrentLineEntry {
+  TMove m_Move;
+  std::string m_sText;
+  uint16_t m_nPliesLeft;  // before the move
+  uint16_t m_nDepth;      // below the thread's root
+  int16_t m_shWorkerId;   // of the thread that played it
+  TFigureCode m_aSquares[64];  // after the move
+};
+
+// Emptied and refilled as a whole, only under the window hook's locks.
+extern std::vector<TCurrentLineEntry> g_vecCurrentLineEntries;
+
+using TCurrentLineHook = void (*)(TChessboard* position, const char* note, const TChessboard* plyStack);
+extern std::atomic<TCurrentLineHook> CurrentLineHook;
+// Installs the hook the search calls; null: no display.
+void SetCurrentLineCallback(TCurrentLineHook hook);
+
+// The console form of the hook: prints the progress line of the position
+// over the previous one. Does nothing without a position.
+void PrintConsoleCurrentLine(TChessboard* position, const char* note, const TChessboard* plyStack);
+
+constexpr size_t PROGRESS_LINE_SIZE = 2048;
+
+// Allocation failures met while building progress texts, for the reports.
+extern std::atomic<uint64_t> g_nProgressAllocationFailures;

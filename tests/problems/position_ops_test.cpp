@@ -1,0 +1,86 @@
+#include <gtest/gtest.h>
+
+#include "engine/shown_position.h"
+#include "problem_support.h"
+#include "problems/pass_thread_record.h"
+#include "search/search_data.h"
+
+namespace {
+
+struct TLimitCase {
+  uint16_t rootPlies;
+  bool bDeeperQuickSearches;
+  int16_t requested;
+  int16_t expected;
+};
+
+class SchedulerLevelLimit : public ::testing::TestWithParam<TLimitCase> {};
+
+TEST_P(SchedulerLevelLimit, FollowsTheRootPlies) {
+  const TLimitCase& c = GetParam();
+  TChessboard position;
+  position.m_nRootMoves = c.rootPlies;
+  if (c.bDeeperQuickSearches) position.m_wFlags |= F_QUICK_SEARCH_DEEPER;
+  EXPECT_EQ(position.LimitSchedulerLevels(c.requested), c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, SchedulerLevelLimit,
+                         ::testing::Values(TLimitCase{15, false, 5, 0}, TLimitCase{21, false, 5, 3},
+                                           TLimitCase{21, false, 2, 2}, TLimitCase{21, true, 5, 2},
+                                           TLimitCase{17, true, 5, 0}, TLimitCase{21, false, -1, -1}));
+
+TEST(PositionOps, RecomputedCheckersAndKingEdge) {
+  TChessboard position;
+  SetPosition(position, "8/8/8/3k4/8/8/8/4K2R w - - 0 1");
+  position.m_wFlags2 &= ~F2_BLACK_KING_EDGE_DISTANCE;
+  EXPECT_TRUE(position.RecomputeCheckersAndKingEdge());
+  EXPECT_EQ(position.BlackKingEdgeDistance(), 3);
+
+  TChessboard edge;
+  SetPosition(edge, "8/8/8/8/7k/8/8/4K3 w - - 0 1");
+  EXPECT_TRUE(edge.RecomputeCheckersAndKingEdge());
+  EXPECT_EQ(edge.BlackKingEdgeDistance(), 0);
+
+  // Both kings in check: placed figures, not a position of a game.
+  TChessboard both;
+  both.m_Board[Sq("e1")] = WHITE_KING;
+  both.m_Board[Sq("e8")] = BLACK_KING;
+  both.m_Board[Sq("e4")] = WHITE_ROOK;
+  both.m_Board[Sq("a1")] = BLACK_ROOK;
+  both.m_WhiteKing = {4, 0};
+  both.m_BlackKing = {4, 7};
+  both.m_aFigureCounts[FC_WHITE_ROOKS] = both.m_aFigureCounts[FC_BLACK_ROOKS] = 1;
+  EXPECT_FALSE(both.RecomputeCheckersAndKingEdge());
+  EXPECT_EQ(both.m_WhiteKingChecker, Sq("a1"));
+  EXPECT_EQ(both.m_BlackKingChecker, Sq("e4"));
+}
+
+TEST(PositionOps, ShownPositionChainCountsBackToTheRoot) {
+  EXPECT_EQ(CountShownPositionChain(), 0);
+  TChessboard root, afterOne, afterTwo;
+  afterOne.m_pParent = &root;
+  afterTwo.m_pParent = &afterOne;
+  g_pCurrentChessboard = &root;
+  EXPECT_EQ(CountShownPositionChain(), 1);
+  g_pCurrentChessboard = &afterTwo;
+  EXPECT_EQ(CountShownPositionChain(), 3);
+  g_pCurrentChessboard = nullptr;
+}
+
+TEST(PositionOps, PassThreadRecordOwnsACopyWithItsOwnSearchData) {
+  TChessboard root(true);
+  SetPosition(root, "4k3/8/8/8/8/8/8/4K2R w - - 0 1");
+  root.m_nMoves = 7;
+  PassThreadRecord record(root);
+  TChessboard& copy = *record.m_pPosition;
+  EXPECT_EQ(copy.GetFEN(true), root.GetFEN(true));
+  EXPECT_EQ(copy.m_nMoves, 7);
+  ASSERT_NE(copy.m_pSearchData, nullptr);
+  EXPECT_NE(copy.m_pSearchData, root.m_pSearchData);
+  EXPECT_EQ(copy.m_pSearchData->m_pOwnerChessboard, &copy);
+  EXPECT_EQ(record.m_nState, 0);
+  EXPECT_TRUE(record.m_vMoves.empty());
+  root.DeleteSearchData();
+}
+
+}  // namespace

@@ -1,0 +1,211 @@
+#include <gtest/gtest.h>
+
+#include <climits>
+
+#include "app/settings.h"
+#include "engine/host.h"
+#include "platform/system_info.h"
+#include "problem_support.h"
+#include "problems/problem.h"
+#include "search/multithreaded_root.h"
+
+namespace {
+
+// Answers every message box with a fixed answer and remembers what it asked.
+class TRecordingHost : public TEngineHost {
+ public:
+  explicit TRecordingHost(TMessageAnswer answer) : m_Answer(answer), m_pPrevious(SetCurrentHost(this)) {}
+  ~TRecordingHost() override { SetCurrentHost(m_pPrevious); }
+  TMessageAnswer MessageBox(const std::string& caption, const std::string& text, TMessageButtons,
+                            TMessageAnswer) override {
+    m_vCaptions.push_back(caption);
+    m_vTexts.push_back(text);
+    return m_Answer;
+  }
+  std::vector<std::string> m_vCaptions, m_vTexts;
+
+ private:
+  TMessageAnswer m_Answer;
+  TEngineHost* m_pPrevious;
+};
+
+TMove M(const char* from, const char* to, uint8_t promotion = 0) {
+  return TMove{static_cast<TSquare>(Sq(from)), static_cast<TSquare>(Sq(to)), promotion, 0};
+}
+
+class ExpectedMoves : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    for (const TMove& move : {M("e2", "e4"), M("d2", "d4"), M("g1", "f3")}) problem.m_vExpectedSortWhiteMoves.Add(move);
+  }
+  TProblem problem;
+};
+
+TEST_F(ExpectedMoves, AgreeingOrderLeavesTheRunGoing) {
+  const TMove engine[] = {M("e2", "e4"), M("d2", "d4"), M("g1", "f3"), M("c2", "c4")};
+  problem.CheckExpectedSortWhiteMoves(engine, 4, nullptr);
+  EXPECT_EQ(problem.GetSolvingState().m_nState, SOLVING_RUN);
+  EXPECT_EQ(problem.GetExpectedSortWhiteMovesFailure(), "");
+}
+
+TEST_F(ExpectedMoves, FirstMoveBeyondTheKeptCountFailsOnce) {
+  const TMove engine[] = {M("e2", "e4"), M("d2", "d4")};
+  problem.CheckExpectedSortWhiteMoves(engine, 2, nullptr);
+  EXPECT_EQ(problem.GetSolvingState(), (TSolvingState{SOLVING_STOP, SOLVING_OWNER_ALL}));
+  EXPECT_EQ(problem.GetExpectedSortWhiteMovesFailure(), "ExpectedSortWhiteMoves failed: move 3");
+  EXPECT_EQ(problem.GetExpectedSortWhiteMovesFailure(), "") << "the mark is taken off";
+  EXPECT_TRUE(problem.m_vExpectedSortWhiteMoves[2].IsSameMove(M("g1", "f3")));
+}
+
+TEST_F(ExpectedMoves, MirroredRunComparesMirroredFiles) {
+  problem.m_bMirroredRun = 1;
+  const TMove engine[] = {M("d2", "d4"), M("e2", "e4"), M("b1", "c3")};
+  problem.CheckExpectedSortWhiteMoves(engine, 3, nullptr);
+  EXPECT_EQ(problem.GetExpectedSortWhiteMovesFailure(), "");
+  const TMove unmirrored[] = {M("e2", "e4")};
+  problem.CheckExpectedSortWhiteMoves(unmirrored, 1, nullptr);
+  EXPECT_EQ(problem.GetExpectedSortWhiteMovesFailure(), "ExpectedSortWhiteMoves failed: move 1");
+}
+
+TEST(ExpectedMovesOnly, StopsAtTheFirstCheckEvenWithoutExpectedMoves) {
+  TProblem problem;
+  problem.m_nOptions = ProblemOption::ExpectedSortWhiteMoves | ProblemOption::ExpectedSortWhiteMovesOnly;
+  const TMove engine[] = {M("e2", "e4")};
+  problem.CheckExpectedSortWhiteMoves(engine, 1, problem.GetStartChessboard());
+  EXPECT_EQ(problem.GetSolvingState(), (TSolvingState{SOLVING_STOP, SOLVING_OWNER_ALL}));
+}
+
+TEST(QueensAndPawns, TenOfOneColourAskTheUser) {
+  TProblem problem;
+  SetPosition(*problem.GetStartChessboard(), "4k3/8/8/8/8/PQ6/PPPPPPPP/4K3 w - - 0 1");
+  {
+    TRecordingHost host(TMessageAnswer::No);
+    EXPECT_FALSE(problem.CheckQueensAndPawnsCount(true));
+    ASSERT_EQ(host.m_vTexts.size(), 1u);
+    EXPECT_EQ(host.m_vCaptions[0], "Question");
+    EXPECT_EQ(host.m_vTexts[0].rfind("Note: There are more than 9 queens and pawns of the same color.", 0), 0u);
+    EXPECT_NE(host.m_vTexts[0].find("\nDo you want to continue anyway?"), std::string::npos);
+  }
+  TRecordingHost host(TMessageAnswer::Yes);
+  EXPECT_TRUE(problem.CheckQueensAndPawnsCount(true));
+  EXPECT_TRUE(problem.CheckQueensAndPawnsCount(false));
+  EXPECT_EQ(host.m_vTexts.size(), 1u) << "without asking the note goes to the console";
+}
+
+TEST(QueensAndPawns, NinePawnsAloneAreNoReasonToAsk) {
+  TProblem problem;
+  SetPosition(*problem.GetStartChessboard(), "4k3/8/8/8/8/P7/PPPPPPPP/4K3 w - - 0 1");
+  TRecordingHost host(TMessageAnswer::No);
+  EXPECT_TRUE(problem.CheckQueensAndPawnsCount(true));
+  EXPECT_TRUE(host.m_vTexts.empty());
+}
+
+TEST(PrepareForSolving, EmptiesTheRunCachesAndTakesTheSchedulerLevels) {
+  TProblem problem;
+  problem.m_mapRunSquares[3] = {};
+  problem.m_setRootMoveFilter.insert(M("e2", "e4"));
+  problem.m_pZugzwangMap->emplace(TZugzwangKey{4, 4, 0}, TZugzwangEntry{});
+  problem.m_bCustomScheduler = 1;
+  problem.m_shSchedulerLevelsOption = 0;
+  problem.PrepareForSolving(0);
+  EXPECT_TRUE(problem.m_mapRunSquares.empty());
+  EXPECT_TRUE(problem.m_setRootMoveFilter.empty());
+  EXPECT_TRUE(problem.m_pZugzwangMap->empty());
+  EXPECT_EQ(problem.m_nSchedulerLevels, 0);
+  EXPECT_EQ(problem.m_bCustomScheduler, 0);
+
+  problem.m_shSchedulerLevelsOption = -1;
+  problem.m_bCustomScheduler = 0;
+  problem.PrepareForSolving(0);
+  EXPECT_EQ(problem.m_nSchedulerLevels, g_nSchedulerLevels.load());
+  EXPECT_EQ(problem.m_bCustomScheduler, 0) << "a level count other than 0 keeps the switch";
+
+  TRunOverrides overrides;
+  overrides.m_nSchedulerLevels = 2;
+  problem.m_pRunOverrides = &overrides;
+  problem.PrepareForSolving(0);
+  EXPECT_EQ(problem.m_nSchedulerLevels, 2);
+  EXPECT_EQ(problem.m_bCustomScheduler, 1);
+}
+
+TEST(PrepareForSolving, SolveModeAndThreads) {
+  TProblem problem;
+  problem.m_nRequestedSolveMode = SOLVE_SINGLE_SOLUTION;
+  problem.m_nRequestedThreads = 1;
+  problem.m_nOptions = ProblemOption::AllSolutions;
+  TChessboard* start = problem.PrepareForSolving(0);
+  EXPECT_EQ(problem.m_nSolveMode, SOLVE_ALL_SOLUTIONS);
+  EXPECT_EQ(start, problem.GetStartChessboard());
+  EXPECT_EQ(problem.m_nThreads, 1);
+
+  // A forced thread count makes the run multithreaded with its levels.
+  problem.m_nLevelsOption = 3;
+  start = problem.PrepareForSolving(2);
+  EXPECT_EQ(problem.m_nSolveMode, SOLVE_ALL_SOLUTIONS | SOLVE_MULTITHREADED);
+  EXPECT_EQ(static_cast<TMultithreadedRootChessboard*>(start)->m_nThreads, 2);
+  EXPECT_EQ(problem.m_nMultithreadingLevels, 3);
+
+  // A mode kept from the last preparation loses only its keep bit.
+  problem.m_nSolveMode = SOLVE_KEEP_MODE | SOLVE_SINGLE_SOLUTION;
+  problem.m_nOptions = 0;
+  problem.PrepareForSolving(0);
+  EXPECT_EQ(problem.m_nSolveMode, SOLVE_SINGLE_SOLUTION);
+}
+
+TEST(PrepareForSolving, OverridesAskForHalfTheLogicalProcessors) {
+  TProblem problem;
+  TRunOverrides overrides;
+  overrides.m_nThreads = INT64_MAX;
+  overrides.m_nMultithreadingLevels = 2;
+  problem.m_pRunOverrides = &overrides;
+  problem.m_nRequestedSolveMode = SOLVE_SINGLE_SOLUTION | SOLVE_MULTITHREADED;
+  problem.PrepareForSolving(0);
+  const uint64_t half = GetProcessorCount(true, true) / 2;
+  if (half > 1) {
+    EXPECT_EQ(problem.m_nThreads, std::min<uint64_t>(half, 255));
+  }
+  EXPECT_EQ(problem.m_nMultithreadingLevels, 2);
+}
+
+TEST(RunAccounting, KeptPositionsAndAnalysedCounts) {
+  TProblem problem;
+  TChessboard position;
+  SetPosition(position, "4k3/8/8/8/8/8/8/4K2R w - - 0 1");
+  problem.KeepMatePosition(position, 3);
+  problem.KeepMatePosition(position, 3);
+  problem.KeepMatePosition(position, 5);
+  EXPECT_EQ(problem.m_setKeptPositions.size(), 2u);
+
+  problem.RecordAnalysedCountForPosition(3, position, 7, 2, 0);
+  EXPECT_TRUE(problem.m_mapAnalysedCountStatistics.empty()) << "nothing for a count of 0";
+  problem.RecordAnalysedCountForPosition(3, position, 7, 2, 40);
+  problem.RecordAnalysedCountForPosition(3, position, 7, 2, 41);
+  const TAnalysedCounts& counts = problem.m_mapAnalysedCountStatistics.at(uint64_t{2} << 32 | 7);
+  EXPECT_EQ(counts.at({SquaresOf(position), 3}), 41u);
+  problem.ClearAnalysedCountStatistics();
+  EXPECT_TRUE(problem.m_mapAnalysedCountStatistics.empty());
+
+  problem.IncrementFinishedPassWorkers();
+  problem.IncrementFinishedPassWorkers();
+  EXPECT_EQ(problem.m_nFinishedPassWorkers, 2);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(RunAccounting, KeptMatePositionsGoIntoTheTemporaryRegister) {
+  TProblem problem;
+  problem.m_tempRegister.Resize(0x4000, false);
+  TChessboard first, second;
+  SetPosition(first, "4k3/8/8/8/8/8/8/4K2R w - - 0 1");
+  SetPosition(second, "4k3/8/8/8/8/8/8/R3K3 w - - 0 1");
+  problem.KeepMatePosition(first, 3);
+  problem.KeepMatePosition(second, 5);
+  problem.InsertKeptPositionsIntoTempRegister(first);
+  EXPECT_EQ(problem.m_tempRegister.Lookup(3, first.m_Board, 0, 0), REGISTER_MATE);
+  EXPECT_EQ(problem.m_tempRegister.Lookup(5, second.m_Board, 0, 0), REGISTER_MATE);
+  EXPECT_EQ(problem.m_setKeptPositions.size(), 2u) << "the kept set stays";
+}
+
+}  // namespace

@@ -1,0 +1,129 @@
+#include <gtest/gtest.h>
+
+#include "problem_support.h"
+#include "problems/problem.h"
+#include "problems/problem_lookups.h"
+#include "search/search_data.h"
+
+namespace {
+
+TEST(Transforms, SwappingColoursTwiceGivesThePositionBackWithTwoPrefixes) {
+  TProblem problem;
+  problem.m_wsDescription = "X";
+  TChessboard& start = *problem.GetStartChessboard();
+  SetPosition(start, "4k3/8/8/8/8/8/4P3/4K2R w - - 0 1");
+  problem.SwapColours();
+  EXPECT_EQ(start.GetFEN(true), "4k2r/4p3/8/8/8/8/8/4K3");
+  EXPECT_EQ(start.m_WhiteKing.Square(), Sq("e1"));
+  EXPECT_EQ(start.m_BlackKing.Square(), Sq("e8"));
+  problem.SwapColours();
+  EXPECT_EQ(start.GetFEN(true), "4k3/8/8/8/8/8/4P3/4K2R");
+  EXPECT_EQ(problem.m_wsDescription, "B&Wh.swapped: B&Wh.swapped: X");
+}
+
+TEST(Transforms, FourRotationsCarryAFigureRoundTheBoard) {
+  TProblem problem;
+  TFigureCode* board = problem.GetStartChessboard()->m_Board;
+  board[Sq("e1")] = WHITE_ROOK;
+  board[Sq("a1")] = BLACK_KNIGHT;
+  const char* rookPath[] = {"a4", "d8", "h5", "e1"};
+  const char* cornerPath[] = {"a8", "h8", "h1", "a1"};
+  for (int turn = 0; turn < 4; ++turn) {
+    problem.RotatePosition90();
+    EXPECT_EQ(board[Sq(rookPath[turn])], WHITE_ROOK) << "turn " << turn + 1;
+    EXPECT_EQ(board[Sq(cornerPath[turn])], BLACK_KNIGHT) << "turn " << turn + 1;
+    EXPECT_EQ(std::count(board, board + 64, EMPTY), 62);
+  }
+}
+
+TEST(Transforms, FourRotationsGiveTheDescriptionBack) {
+  TProblem problem;
+  problem.m_wsDescription = "X";
+  const char* expected[] = {"Rotated 90°: X", "Rotated 180°: X", "Rotated 270°: X", "X"};
+  for (const char* description : expected) {
+    problem.RotatePosition90();
+    EXPECT_EQ(problem.m_wsDescription, description);
+  }
+  problem.m_wsDescription = "Rotated 45°: Y";
+  problem.RotatePosition90();
+  EXPECT_EQ(problem.m_wsDescription, "Rotated 90°: Rotated 45°: Y");
+}
+
+TEST(Transforms, ShiftsPushFiguresOffTheBoard) {
+  TProblem problem;
+  TFigureCode* board = problem.GetStartChessboard()->m_Board;
+  board[Sq("h4")] = WHITE_PAWN;
+  board[Sq("a1")] = WHITE_KING;
+  problem.m_wsDescription = "kept";
+  problem.ShiftPosition(1);
+  EXPECT_EQ(board[Sq("b1")], WHITE_KING);
+  EXPECT_EQ(std::count(board, board + 64, EMPTY), 63) << "the pawn on h4 left the board";
+  problem.ShiftPosition(8);
+  EXPECT_EQ(board[Sq("b2")], WHITE_KING);
+  problem.ShiftPosition(-1);
+  problem.ShiftPosition(-8);
+  problem.ShiftPosition(-8);
+  EXPECT_EQ(std::count(board, board + 64, EMPTY), 64) << "the king on a1 left the board";
+  EXPECT_EQ(problem.m_wsDescription, "kept");
+}
+
+TEST(ProblemLookups, ProblemsWithTheSamePositionFindEachOther) {
+  TProblemFile file;
+  for (int id : {5, 3, 8}) {
+    auto problem = std::make_unique<TProblem>();
+    problem->m_nId = id;
+    problem->m_nPlies = 5;
+    problem->m_wsDescription = "Problem " + std::to_string(id);
+    SetPosition(*problem->GetStartChessboard(),
+                id == 8 ? "4k3/8/8/8/8/8/8/R3K3 w - - 0 1" : "4k3/8/8/8/8/8/8/4K2R w - - 0 1");
+    file.m_mapProblems[id] = std::move(problem);
+  }
+  EXPECT_EQ(DescribeOtherProblemWithSamePosition(5, file), "3. #3 Problem 3");
+  EXPECT_EQ(DescribeOtherProblemWithSamePosition(3, file), "5. #3 Problem 5");
+  EXPECT_EQ(DescribeOtherProblemWithSamePosition(8, file), "");
+  EXPECT_EQ(DescribeOtherProblemWithSamePosition(42, file), "");
+  EXPECT_EQ(FindProblemIdByPosition(file.m_mapProblems[5]->GetStartChessboard()->m_Board, file), 3);
+  TFigureCode empty[64] = {};
+  EXPECT_EQ(FindProblemIdByPosition(empty, file), -1);
+
+  auto index = BuildProblemsByPlacementIndex(file);
+  EXPECT_EQ(index.size(), 2u);
+  EXPECT_EQ(index.at("4k3/8/8/8/8/8/8/4K2R"), file.m_mapProblems[5].get()) << "the last in id order";
+}
+
+TEST(ProblemLookups, TagsText) {
+  TProblem problem;
+  EXPECT_EQ(problem.GetTagsText(), "");
+  problem.m_setTags = {"Zugzwang", "Miniature"};
+  EXPECT_EQ(problem.GetTagsText(), "//#TAGS\n//#Miniature\n//#Zugzwang\n");
+}
+
+}  // namespace
+
+namespace {
+
+TEST(AutomaticHeuristics, KeyFigureGoesToAnUnsetTarget) {
+  TProblem problem;
+  problem.SetThreadCount(1);
+  TChessboard& start = *problem.GetStartChessboard();
+  SetPosition(start, "4k3/8/8/8/8/8/8/R3K3 w - - 0 1");
+  start.m_nRootMoves = 5;
+  // The working copy keeps what the preparation leaves in its start position.
+  start.m_SpecialHeuristics = SH_KEYWHITEFIGURE;
+  start.m_pSearchData->m_sqKeyWhiteFigure = static_cast<TSquare>(Sq("a1"));
+  start.m_pSearchData->m_sqKeyPinnedFigure = static_cast<TSquare>(Sq("a8"));
+
+  TSearchState unset;
+  unset.m_sqKeyWhiteFigure = NO_SQUARE;
+  EXPECT_EQ(problem.ComputeAutomaticSpecialHeuristics(&unset), SH_KEYWHITEFIGURE);
+  EXPECT_EQ(unset.m_sqKeyWhiteFigure, Sq("a1"));
+  EXPECT_EQ(unset.m_sqKeyPinnedFigure, Sq("a8"));
+
+  TSearchState set;
+  set.m_sqKeyWhiteFigure = static_cast<TSquare>(Sq("h1"));
+  problem.ComputeAutomaticSpecialHeuristics(&set);
+  EXPECT_EQ(set.m_sqKeyWhiteFigure, Sq("h1"));
+  EXPECT_EQ(problem.ComputeAutomaticSpecialHeuristics(nullptr), SH_KEYWHITEFIGURE);
+}
+
+}  // namespace

@@ -1,0 +1,259 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <set>
+#include <sstream>
+#include <tuple>
+
+#include "registers/aggregated_temporary_register.h"
+#include "registers/register_statistics.h"
+#include "registers/tmpreg_format.h"
+#include "app/string_utils.h"
+#include "register_support.h"
+
+namespace {
+
+constexpr TSpecialHeuristics WORD = 0x4;
+constexpr uint32_t PARAMS = 7;
+
+// Every record of a register as (key, board, MovesMate, MovesNoMate).
+using TDump = std::set<std::tuple<uint64_t, TBoard, uint16_t, uint16_t>>;
+
+void DumpTable(TRegisterCombinedMap& map, uint64_t key, TDump& dump) {
+  for (uint32_t i = 0; map.m_pSlots && i < map.m_nCapacity; ++i)
+    map.m_pSlots[i].ForEachRecord([&](const TRegisterRecord& record) {
+      TBoard board;
+      std::copy(std::begin(record.m_Board), std::end(record.m_Board), board.begin());
+      dump.emplace(key, board, record.MovesMate, record.MovesNoMate);
+    });
+}
+
+TDump Dump(TAggregatedTemporaryChessboardRegister& reg) {
+  TDump dump;
+  DumpTable(reg.m_Map, 0, dump);
+  for (auto& [key, sub] : reg.m_mapSubRegisters) DumpTable(sub->m_Map, key, dump);
+  return dump;
+}
+
+class TmpRegFileTest : public ::testing::Test {
+ protected:
+  TmpRegFileTest() {
+    for (auto* reg : {&m_Saved, &m_Loaded}) {
+      reg->Resize(0x100, false);
+      reg->m_nMaxElements = 1000000;
+    }
+    for (uint32_t i = 0; i < 300; ++i) {
+      const uint16_t plies = uint16_t(3 + 2 * (i % 4));
+      m_Saved.Insert(plies, PositionOf(TestBoard(i)), i % 3 == 0);
+    }
+    m_Saved.Insert(9, PositionOf(TestBoard(5)), false);
+    for (uint32_t i = 0; i < 40; ++i) m_Saved.InsertNoMateIntoSubregister(7, TestBoard(1000 + i).data(), WORD, PARAMS);
+    m_Saved.InsertIntoSubregister(5, TestBoard(1000).data(), WORD, PARAMS, false);
+  }
+
+  void LoadFile(const std::string& path, TTmpRegLoadStats* stats = nullptr) {
+    std::ifstream file(path, std::ios::binary);
+    m_Loaded.Load<false>(file, 0x200, int64_t(std::filesystem::file_size(path)), stats);
+  }
+
+  TScratchFolder m_Folder;
+  TRecordingHost m_Host;
+  TAggregatedTemporaryChessboardRegister m_Saved;
+  TAggregatedTemporaryChessboardRegister m_Loaded;
+};
+
+TEST_F(TmpRegFileTest, PlainAndPackedFilesGiveEqualRegisters) {
+  for (bool bCompress : {false, true}) {
+    const std::string path = bCompress ? "packed.tmpReg" : "plain.tmpReg";
+    ASSERT_EQ(m_Saved.SaveToFile(path, 9, 16, bCompress, true), 1);
+    EXPECT_EQ(IsPackedTmpReg(ReadFileBytes(path).data()), bCompress);
+    m_Loaded.Clear(0);
+    TTmpRegLoadStats stats;
+    LoadFile(path, &stats);
+    EXPECT_EQ(Dump(m_Loaded), Dump(m_Saved));
+    EXPECT_EQ(m_Loaded.GetCount(), m_Saved.GetCount());
+    EXPECT_EQ(m_Loaded.GetDoubtfulCount(), 40u);
+    EXPECT_EQ(stats.m_nRecords, 340u);
+    EXPECT_EQ(stats.m_nSmallestMoveCount, 3);
+    EXPECT_EQ(stats.m_nLargestMoveCount, 9);
+  }
+  EXPECT_TRUE(m_Host.m_Messages.empty());
+}
+
+TEST_F(TmpRegFileTest, SaveReportsToTheUserUnlessQuiet) {
+  ASSERT_EQ(m_Saved.SaveToFile("shown.tmpReg", 9, 16, false, false), 1);
+  ASSERT_EQ(m_Host.m_Messages.size(), 1u);
+  EXPECT_EQ(m_Host.m_Messages[0].second, "File created: shown.tmpReg");
+  EXPECT_EQ(m_Saved.SaveToFile("missing-folder/x.tmpReg", 9, 16, false, false), 0);
+  EXPECT_EQ(m_Host.m_Messages.back().second, "Error opening file missing-folder/x.tmpReg");
+}
+
+TEST_F(TmpRegFileTest, SizeLimitKeepsTheDeepestResults) {
+  // A limit of 0 leaves room for one record: one of the deepest.
+  ASSERT_EQ(m_Saved.SaveToFile("small.tmpReg", 9, 0, false, false), 1);
+  EXPECT_NE(m_Host.m_Messages.back().second.find("start from #5 to #5."), std::string::npos);
+  TTmpRegLoadStats stats;
+  LoadFile("small.tmpReg", &stats);
+  EXPECT_EQ(m_Loaded.GetCount(), 1u);
+  EXPECT_EQ(stats.m_nSmallestMoveCount, 9);
+  EXPECT_EQ(stats.m_nLargestMoveCount, 9);
+}
+
+TEST_F(TmpRegFileTest, EmptyRegisterGivesOneHeaderPerMoveCount) {
+  TAggregatedTemporaryChessboardRegister empty;
+  empty.Resize(0x10, false);
+  ASSERT_EQ(empty.SaveToFile("empty.tmpReg", 9, 1, false, true), 1);
+  const std::vector<uint8_t> bytes = ReadFileBytes("empty.tmpReg");
+  ASSERT_EQ(bytes.size(), 5 * TMPREG_HEADER_BYTES);
+  EXPECT_EQ(ReadLE<uint64_t>(bytes.data() + 4), 0u);
+  LoadFile("empty.tmpReg");
+  EXPECT_EQ(m_Loaded.GetCount(), 0u);
+}
+
+TEST_F(TmpRegFileTest, DamagedFilesAreRefusedAndAddNothing) {
+  ASSERT_EQ(m_Saved.SaveToFile("good.tmpReg", 9, 16, false, true), 1);
+  const std::vector<uint8_t> good = ReadFileBytes("good.tmpReg");
+  struct TCase {
+    const char* name;
+    std::vector<uint8_t> bytes;
+    const char* error;
+  };
+  std::vector<uint8_t> truncated(good.begin(), good.end() - 5);
+  std::vector<uint8_t> invalidBoard = good;
+  invalidBoard[TMPREG_HEADER_BYTES + 4 + 30] = 0x85;  // a black figure of no kind
+  std::vector<uint8_t> badContainer = {'L', 'Z', '4', ' ', 9, 9, 9, 9, 0, 0, 0, 0, 1, 2, 3};
+  const TCase cases[] = {
+      {"short", {0xFF, 0xFF, 0xFF}, "Error - data file is empty."},
+      {"truncated", truncated, "Error reading file in TAggregatedTemporaryChessboardRegister::Load"},
+      {"invalid board", invalidBoard, "Error - the data file holds an invalid position."},
+      {"bad container", badContainer, "An error occurred during LZ4 decompression."},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    WriteFileBytes("bad.tmpReg", c.bytes);
+    try {
+      LoadFile("bad.tmpReg");
+      ADD_FAILURE() << "accepted";
+    } catch (const std::string& text) {
+      EXPECT_EQ(text, c.error);
+    }
+    EXPECT_EQ(m_Loaded.GetCount(), 0u);
+  }
+}
+
+TEST_F(TmpRegFileTest, InterruptedSaveLeavesThePreviousFile) {
+  ASSERT_EQ(m_Saved.SaveToFile("kept.tmpReg", 9, 16, false, true), 1);
+  const std::vector<uint8_t> before = ReadFileBytes("kept.tmpReg");
+  std::filesystem::create_directory("kept.tmpReg.partial");  // the new file cannot be created
+  EXPECT_EQ(m_Saved.SaveToFile("kept.tmpReg", 9, 16, false, true), 0);
+  EXPECT_EQ(ReadFileBytes("kept.tmpReg"), before);
+}
+
+// Solved-problems database.
+class SolvedProblemsDbTest : public ::testing::Test {
+ protected:
+  SolvedProblemsDbTest() {
+    TBoard root = TestBoard(77);
+    m_Register.SetRootPosition(root.data(), nullptr);
+    std::filesystem::create_directory("SolvedProblemsDB");
+  }
+  TScratchFolder m_Folder;
+  TRecordingHost m_Host;
+  TChessboardRegister<bool> m_Register;
+};
+
+TEST_F(SolvedProblemsDbTest, FilesAreNamedAfterTheRootPosition) {
+  const std::string id = m_Register.m_RootId.ToAlphanum6();
+  EXPECT_EQ(m_Register.m_strResultsFile, "SolvedProblemsDB/" + id + "." + LetterCaseToAlphanum5(id) + ".cspdb");
+  EXPECT_EQ(m_Register.m_strSummaryFile, "SolvedProblemsDB/" + id + "." + LetterCaseToAlphanum5(id) + ".cpdb");
+}
+
+TEST_F(SolvedProblemsDbTest, ResultsAndSummaryRoundTrip) {
+  const TMove key{12, 28, 0, 0}, defence{52, 36, 0, 0};
+  m_Register.Insert(9, TestBoard(1).data(), true, &key, false);
+  m_Register.Insert(7, TestBoard(2).data(), false, nullptr, false);
+  m_Register.InsertDefence(8, TestBoard(3).data(), true, &defence, true);
+  m_Register.RecordBestResultSummary(&key, 9, 1234);
+  TMoveList keys;
+  keys.Add(key);
+  keys.Add(defence);
+  m_Register.RecordAllSolutionsSummary(keys, 9, 4321);
+
+  TChessboardRegister<bool> loaded;
+  loaded.SetRootPosition(m_Register.m_RootPosition, nullptr);
+  EXPECT_EQ(static_cast<const TRegisterBaseMap<bool>&>(loaded).size(), m_Register.size());
+  EXPECT_EQ(loaded.m_nElements, 2u);
+  TMove found{};
+  EXPECT_EQ(loaded.FindEntryAcrossMoveCounts(8, TestBoard(3).data(), &found), 1);
+  EXPECT_TRUE(found.IsSameMove(defence));
+  EXPECT_EQ(loaded.FindMateEntryAcrossMoveCounts(11, TestBoard(1).data()), 1);
+  EXPECT_EQ(loaded.FindMateEntryAcrossMoveCounts(5, TestBoard(2).data()), 0);
+  EXPECT_EQ(std::memcmp(&loaded.m_Summary, &m_Register.m_Summary, sizeof(TSolvedProblemSummary)), 0);
+  EXPECT_EQ(loaded.m_KeyMoves.size(), 2u);
+  EXPECT_TRUE(loaded.HasBestResultSummary(11));
+  EXPECT_FALSE(loaded.HasBestResultSummary(7));
+  EXPECT_TRUE(loaded.HasAllSolutionsSummary(9));
+  EXPECT_FALSE(loaded.HasAllSolutionsSummary(11));
+  EXPECT_TRUE(std::filesystem::exists(m_Register.m_strSummaryFile + ".BAK"));  // the first summary
+  EXPECT_TRUE(m_Host.m_Messages.empty());
+}
+
+TEST_F(SolvedProblemsDbTest, BestResultWithoutKeyMoveAnswersShorterQueries) {
+  m_Register.RecordBestResultSummary(nullptr, 9, 10);
+  EXPECT_TRUE(m_Register.HasBestResultSummary(7));
+  EXPECT_TRUE(m_Register.HasBestResultSummary(9));
+  EXPECT_FALSE(m_Register.HasBestResultSummary(11));
+}
+
+TEST_F(SolvedProblemsDbTest, DamagedFilesAreRefusedAndChangeNothing) {
+  m_Register.Insert(9, TestBoard(1).data(), true, nullptr, true);
+  m_Register.RecordBestResultSummary(nullptr, 9, 10);
+  const std::vector<uint8_t> results = ReadFileBytes(m_Register.m_strResultsFile);
+  const std::vector<uint8_t> summary = ReadFileBytes(m_Register.m_strSummaryFile);
+  auto withCount = [&](int32_t count, bool bAllSolutions) {
+    std::vector<uint8_t> bytes = summary;
+    bytes[3] = bAllSolutions;
+    WriteLE<uint32_t>(bytes.data() + 44, uint32_t(count));
+    return bytes;
+  };
+
+  WriteFileBytes(m_Register.m_strResultsFile, std::vector<uint8_t>(results.begin(), results.end() - 3));
+  EXPECT_FALSE(m_Register.LoadSolvedProblemsDBRecords());
+  EXPECT_EQ(m_Register.m_nElements, 1u);
+  for (auto bytes : {withCount(-1, false), withCount(5, true), std::vector<uint8_t>(summary.begin(), summary.end() - 1)}) {
+    WriteFileBytes(m_Register.m_strSummaryFile, bytes);
+    EXPECT_FALSE(m_Register.LoadSolvedProblemsDBHeader());
+    EXPECT_TRUE(m_Register.HasBestResultSummary(9));
+  }
+  EXPECT_EQ(m_Host.m_Messages.size(), 4u);
+  // A count left from an earlier all-solutions result is not a claim.
+  WriteFileBytes(m_Register.m_strSummaryFile, withCount(5, false));
+  EXPECT_TRUE(m_Register.LoadSolvedProblemsDBHeader());
+  EXPECT_TRUE(m_Register.m_KeyMoves.empty());
+}
+
+TEST_F(SolvedProblemsDbTest, EmptyResultsFileLoadsAsEmptyRegister) {
+  WriteFileBytes(m_Register.m_strResultsFile, {});
+  EXPECT_TRUE(m_Register.LoadSolvedProblemsDBRecords());
+  EXPECT_TRUE(m_Register.empty());
+}
+
+TEST_F(SolvedProblemsDbTest, FailedSaveIsReportedToCallerAndUser) {
+  std::filesystem::create_directory(m_Register.m_strResultsFile + ".partial");
+  EXPECT_FALSE(m_Register.Insert(9, TestBoard(1).data(), true, nullptr, true));
+  ASSERT_EQ(m_Host.m_Messages.size(), 1u);
+  EXPECT_EQ(m_Host.m_Messages[0].second, "Error writing to file " + m_Register.m_strResultsFile);
+  EXPECT_EQ(m_Register.FindMateEntryAcrossMoveCounts(9, TestBoard(1).data()), 1);  // kept in memory
+}
+
+TEST_F(SolvedProblemsDbTest, ResultsFileKeepsItsFirst13797Records) {
+  for (uint32_t i = 0; i < 13798; ++i) m_Register.Insert(9, TestBoard(i).data(), true, nullptr, false);
+  EXPECT_FALSE(m_Register.SaveSolvedProblemsDB());
+  EXPECT_EQ(std::filesystem::file_size(m_Register.m_strResultsFile), 13797u * 76);
+  EXPECT_NE(ReadFileBytes("registerInfo.log").size(), 0u);
+  m_Register.Clear();
+  for (uint32_t i = 0; i < 13797; ++i) m_Register.Insert(9, TestBoard(i).data(), true, nullptr, false);
+  EXPECT_TRUE(m_Register.SaveSolvedProblemsDB());
+}
+
+}  // namespace
