@@ -41,17 +41,6 @@ bool TChessboard::MakeBlackNullMove() {
   return true;
 }
 
-bool TChessboard::IsBlackKingExposedByVacating(int square) const {
-  const int king = m_BlackKing.Square();
-  if (square == king || !ShareLine(square, king)) return false;
-  const bool straight = FileOf(square) == m_BlackKing.m_File || RankOf(square) == m_BlackKing.m_Rank;
-  if (!m_aFigureCounts[FC_WHITE_QUEENS] && !m_aFigureCounts[straight ? FC_WHITE_ROOKS : FC_WHITE_BISHOPS]) return false;
-  const int fileStep = Sign(FileOf(square) - m_BlackKing.m_File), rankStep = Sign(RankOf(square) - m_BlackKing.m_Rank);
-  const TSquare first = FirstFigureOnRay(m_Board, m_BlackKing.m_File, m_BlackKing.m_Rank, fileStep, rankStep);
-  if (first == NO_SQUARE) return false;
-  return straight ? IsRookOrQueenOf(WHITE, m_Board[first]) : IsBishopOrQueenOf(WHITE, m_Board[first]);
-}
-
 void TChessboard::RecordWhiteCapture(TFigureCode captured, int square) {
   if (m_nWhiteFiguresCaptured >= 3 || !m_pSearchData) return;
   m_pSearchData->m_aWhiteCapturedFigures[m_nWhiteFiguresCaptured] = captured;
@@ -219,7 +208,8 @@ uint8_t TChessboard::MakeBlackMoveAs(TMove& move, bool bKnownLegal) {
     if (m_BlackKingChecker != CHECKER_NONE) {
       if (IsSquareAttackedByWhite(m_BlackKing.m_File, m_BlackKing.m_Rank)) return MM_NOTMADE;
     } else if (m_aFigureCounts[FC_WHITE_ROOKS] + m_aFigureCounts[FC_WHITE_BISHOPS] + m_aFigureCounts[FC_WHITE_QUEENS] &&
-               ((enPassant && IsBlackKingExposedByVacating(capturedSquare)) || IsBlackKingExposedByVacating(from))) {
+               ((enPassant && WouldVacatingSquareExposeBlackKing(FileOf(capturedSquare), RankOf(capturedSquare))) ||
+                WouldVacatingSquareExposeBlackKing(FileOf(from), RankOf(from)))) {
       return MM_NOTMADE;
     }
   }

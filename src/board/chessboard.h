@@ -114,6 +114,7 @@ class TChessboard {
 #include "board/legality.members.inc"
 #include "board/attacks.members.inc"
 #include "board/lines.members.inc"
+#include "board/line_behind.members.inc"
 #include "chess/checkers.members.inc"
 #include "chess/black_line_moves.members.inc"
 #include "chess/figure_list_repair.members.inc"

@@ -45,28 +45,9 @@ bool TChessboard::IsRefusedByOneColourPlay(const TMove& move, bool bRemoveSepara
   return false;
 }
 
-bool TChessboard::IsWhiteKingExposedByVacating(int square) const {
-  const int king = m_WhiteKing.Square();
-  if (square == king || !ShareLine(square, king)) return false;
-  const bool straight = FileOf(square) == m_WhiteKing.m_File || RankOf(square) == m_WhiteKing.m_Rank;
-  // Without a black figure that moves along that kind of line nothing can pin.
-  if (!m_aFigureCounts[FC_BLACK_QUEENS] && !m_aFigureCounts[straight ? FC_BLACK_ROOKS : FC_BLACK_BISHOPS]) return false;
-  const int fileStep = Sign(FileOf(square) - m_WhiteKing.m_File), rankStep = Sign(RankOf(square) - m_WhiteKing.m_Rank);
-  const TSquare first = FirstFigureOnRay(m_Board, m_WhiteKing.m_File, m_WhiteKing.m_Rank, fileStep, rankStep);
-  if (first == NO_SQUARE) return false;
-  return straight ? IsRookOrQueenOf(BLACK, m_Board[first]) : IsBishopOrQueenOf(BLACK, m_Board[first]);
-}
-
 bool TChessboard::AreWhiteBishopsOfOneColour(int& firstBishop) const {
-  const int bishops = m_aFigureCounts[FC_WHITE_BISHOPS];
-  if (bishops == 0) return false;
-  if (m_bFigureListsValid) {
-    firstBishop = m_aWhiteBishops[0];
-    return bishops == 1 || (bishops == 2 && SquareColour(m_aWhiteBishops[0]) == SquareColour(m_aWhiteBishops[1]));
-  }
-  firstBishop = FirstSquareHolding(m_Board, WHITE_BISHOP);
-  for (int square = firstBishop + 1; square < 64; ++square)
-    if (m_Board[square] == WHITE_BISHOP && SquareColour(square) != SquareColour(firstBishop)) return false;
+  if (!m_aFigureCounts[FC_WHITE_BISHOPS] || HasWhiteBishopsOfBothColours()) return false;
+  firstBishop = m_bFigureListsValid ? m_aWhiteBishops[0] : FirstSquareHolding(m_Board, WHITE_BISHOP);
   return true;
 }
 
@@ -190,7 +171,8 @@ uint8_t TChessboard::MakeWhiteMoveAs(TMove& move) {
     }
     if (m_WhiteKingChecker != CHECKER_NONE) {
       if (IsSquareAttackedByBlack(m_WhiteKing.m_File, m_WhiteKing.m_Rank)) return MM_NOTMADE;
-    } else if ((enPassant && IsWhiteKingExposedByVacating(capturedSquare)) || IsWhiteKingExposedByVacating(from)) {
+    } else if ((enPassant && WouldVacatingSquareExposeWhiteKing(FileOf(capturedSquare), RankOf(capturedSquare))) ||
+               WouldVacatingSquareExposeWhiteKing(FileOf(from), RankOf(from))) {
       return MM_NOTMADE;
     }
   }
