@@ -30,14 +30,15 @@ void TChessboard::CountBlackPromotion(const TMove& move) {
 }
 
 bool TChessboard::MakeBlackNullMove() {
-  if (m_pParent->m_BlackKingChecker != CHECKER_NONE) return false;
+  const TChessboard& parent = m_pParent ? *m_pParent : *this;
+  if (parent.m_BlackKingChecker != CHECKER_NONE) return false;
   const TSquare king = static_cast<TSquare>(m_BlackKing.Square());
   m_LastMove.m_From = king;
   m_LastMove.m_To = king;
   m_LastMove.m_Promotion = 0;
   --m_nMoves;
   if (m_pSearchData) m_pSearchData->m_awFFMCutDepth[m_nMoves] = 0;
-  m_WhiteKingChecker = m_pParent->m_WhiteKingChecker;
+  m_WhiteKingChecker = parent.m_WhiteKingChecker;
   return true;
 }
 
@@ -173,8 +174,10 @@ uint8_t TChessboard::MakeBlackMoveAs(TMove& move, bool bKnownLegal) {
   if (kind == KING && from == 60 && Distance(to - from) == 2) {
     const int corner = to == 62 ? 63 : 56;
     castlingRook = to == 62 ? 61 : 59;
-    if (m_pParent->m_Board[corner] != OwnerChessboard().m_Board[corner] ||
-        m_pParent->IsTargetOfMoveChain(static_cast<TSquare>(corner)))
+    // The corner still holds what the parent had there.
+    const TChessboard& parent = m_pParent ? *m_pParent : *this;
+    if (parent.m_Board[corner] != OwnerChessboard().m_Board[corner] ||
+        parent.IsTargetOfMoveChain(static_cast<TSquare>(corner)))
       return MM_NOTMADE;
     m_Board[castlingRook] = BLACK_ROOK;
     m_Board[corner] = EMPTY;

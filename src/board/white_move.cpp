@@ -146,8 +146,10 @@ uint8_t TChessboard::MakeWhiteMoveAs(TMove& move) {
     if (from == 4 && Distance(to - from) == 2) {
       const int corner = to == 6 ? 7 : 0;
       castlingRook = to == 6 ? 5 : 3;
-      if (m_pParent->m_Board[corner] != OwnerChessboard().m_Board[corner] ||
-          m_pParent->IsTargetOfMoveChain(static_cast<TSquare>(corner)))
+      // The corner still holds what the parent had there.
+      const TChessboard& parent = m_pParent ? *m_pParent : *this;
+      if (parent.m_Board[corner] != OwnerChessboard().m_Board[corner] ||
+          parent.IsTargetOfMoveChain(static_cast<TSquare>(corner)))
         return MM_NOTMADE;
       m_Board[castlingRook] = m_Board[corner];
       m_Board[corner] = EMPTY;
@@ -186,7 +188,7 @@ uint8_t TChessboard::MakeWhiteMoveAs(TMove& move) {
     }
     const uint16_t promotedBlack = m_wFlags2 & F2_PROMOTED_BLACK_FIGURES;
     if (rules.m_bCountPromotedBlackFigures && captured != BLACK_PAWN && (promotedBlack == 1 || promotedBlack == 2) &&
-        m_pParent->IsFigureFromBlackPawnMove(to))
+        m_pParent && m_pParent->IsFigureFromBlackPawnMove(to))
       --m_wFlags2;
     const bool blackBare = !(m_aFigureCounts[FC_BLACK_PAWNS] + m_aFigureCounts[FC_BLACK_QUEENS] +
                              m_aFigureCounts[FC_BLACK_ROOKS] + m_aFigureCounts[FC_BLACK_BISHOPS] +
