@@ -131,7 +131,6 @@ class TChessboard {
 #include "chess/en_passant_exposure.members.inc"
 #include "chess/pawn_check_evasions.members.inc"
 #include "heuristics/special_heuristic_text.members.inc"
-#include "board/make_white_move.members.inc"
 #include "chess/moves_onto_square.members.inc"
 #include "search/known_results.members.inc"
 #include "search/last_target_mate.members.inc"
