@@ -115,6 +115,7 @@ class TChessboard {
 #include "board/legality.members.inc"
 #include "board/attacks.members.inc"
 #include "board/lines.members.inc"
+#include "board/line_behind.members.inc"
 #include "chess/checkers.members.inc"
 #include "chess/black_line_moves.members.inc"
 #include "chess/figure_list_repair.members.inc"
@@ -132,7 +133,6 @@ class TChessboard {
 #include "chess/en_passant_exposure.members.inc"
 #include "chess/pawn_check_evasions.members.inc"
 #include "heuristics/special_heuristic_text.members.inc"
-#include "board/make_white_move.members.inc"
 #include "chess/moves_onto_square.members.inc"
 #include "search/known_results.members.inc"
 #include "search/last_target_mate.members.inc"
@@ -141,6 +141,9 @@ class TChessboard {
 #include "board/black_move.members.inc"
 #include "board/mate_in_one.members.inc"
 #include "board/checking_moves.members.inc"
+#include "board/search_tests.members.inc"
+#include "board/king_walk_moves.members.inc"
+#include "board/single_queen_pattern.members.inc"
 #include "chess/in_place_probe.members.inc"
 #include "chess/black_king_flights.members.inc"
 #include "chess/line_predicates.members.inc"
@@ -170,4 +173,10 @@ class TChessboard {
 #include "search/solve_position.members.inc"
 #include "search/stop_claim.members.inc"
 #include "search/worker_ids.members.inc"
+
+  // Mate search: leaf code.
+
+  // Mate search: nodes.
+
+  // Mate search: probes and drivers.
 };

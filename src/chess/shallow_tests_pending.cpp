@@ -14,6 +14,8 @@ bool TChessboard::DoesWhiteThreatenMateAfterBlackPass() {
   TChessboard& passed = PlayBlackPassOnNextPly();
   if (passed.HasWhiteMateInOne()) return true;
   if (passed.m_nMoves <= 1) return false;
+  if (passed.m_nMoves <= 3) return passed.HasMateWithinThreePlies();
+  // A copy limited to three plies, in a slot above the ones its moves use.
   TChessboard& threeMoves = passed.CopyToNextPly();
   threeMoves.m_nMoves = 3;
   threeMoves.m_pParent = passed.m_pParent;

@@ -4,7 +4,7 @@
 
 #include "app/file_backup.h"
 #include "app/settings.h"
-#include "app/startup_directory.h"
+#include "app/start_directory.h"
 #include "board/chessboard.h"
 #include "platform/file_replace.h"
 #include "platform/ini_profile.h"
@@ -37,7 +37,7 @@ std::string AutoSaveProblemText(const TProblem& problem, const std::string& plac
 
 }  // namespace
 
-fs::path GetTmpRegisterFolder() { return g_wsStartupDirectory / "SavedTmpRegisterData"; }
+fs::path GetTmpRegisterFolder() { return g_wszStartDirectory / "SavedTmpRegisterData"; }
 fs::path GetProblemTmpRegPath(const std::string& fileName) { return GetTmpRegisterFolder() / fileName; }
 fs::path GetAutoSaveTmpRegPath() { return GetTmpRegisterFolder() / "AutoSave.tmpReg"; }
 fs::path GetAutoSavePendingPath() { return GetTmpRegisterFolder() / "AutoSavePending.tmp"; }

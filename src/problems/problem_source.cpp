@@ -16,12 +16,6 @@ namespace {
 // The largest n of "#n" whose 2n-1 plies fit the 16-bit ply counts.
 constexpr int64_t MAX_SOURCE_MOVES = 32768;
 
-std::string_view TrimCharacter(std::string_view text, char c) {
-  while (!text.empty() && text.front() == c) text.remove_prefix(1);
-  while (!text.empty() && text.back() == c) text.remove_suffix(1);
-  return text;
-}
-
 bool StartsWith(std::string_view text, std::string_view prefix) { return text.starts_with(prefix); }
 bool Contains(std::string_view text, std::string_view part) { return text.find(part) != std::string_view::npos; }
 
@@ -99,9 +93,10 @@ bool TakeDatabaseAuthor(std::string& authors, std::string_view line) {
   return true;
 }
 
-std::string_view TrimSourceLine(std::string_view line) {
-  for (char c : {'\r', ' ', '\t', '>'}) line = TrimCharacter(line, c);
-  return line;
+std::string TrimSourceLine(std::string_view line) {
+  std::string trimmed(line);
+  for (char32_t c : {U'\r', U' ', U'\t', U'>'}) trimmed = TrimCharacter(trimmed, c);
+  return trimmed;
 }
 
 }  // namespace
@@ -119,7 +114,8 @@ ProblemSourceRecord ParseProblemSourceText(std::string_view text) {
   std::vector<std::string> lines;
   SplitStringAtAnyOf(text, lines, "\n");
   for (size_t i = 0; i < lines.size(); ++i) {
-    const std::string_view line = TrimSourceLine(lines[i]);
+    const std::string trimmed = TrimSourceLine(lines[i]);
+    const std::string_view line = trimmed;
     if (int place = AwardPlace(line)) record.place = place, record.found = true;
     if (i == 0) {
       std::string key = GetProblemDatabaseKey(line);

@@ -258,6 +258,12 @@ struct TSearchState {
   // a listed blocked figure counts as mobile only when it started on one.
   TSquareSet m_AuxBlackOfficerSquares{};
 
+  // Mate search: leaf code.
+
+  // Mate search: nodes.
+
+  // Mate search: probes and drivers.
+
   // Written by the move makers.
   uint16_t m_awFFMCutDepth[PLY_STACK_SIZE] = {};
   TFigureCode m_aBlackCapturedFigures[4] = {};

@@ -6,7 +6,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "app/startup_directory.h"
+#include "app/start_directory.h"
 #include "platform/ini_profile.h"
 #include "platform/process.h"
 #include "problems/problem.h"
@@ -25,9 +25,9 @@ std::string FileText(const fs::path& path) {
 class AutoSave : public testing::Test {
  protected:
   void SetUp() override {
-    saved = g_wsStartupDirectory;
-    g_wsStartupDirectory = fs::temp_directory_path() / ("corvanel_autosave_" + std::to_string(GetOwnProcessId()));
-    fs::remove_all(g_wsStartupDirectory);
+    saved = g_wszStartDirectory;
+    g_wszStartDirectory = fs::temp_directory_path() / ("corvanel_autosave_" + std::to_string(GetOwnProcessId()));
+    fs::remove_all(g_wszStartDirectory);
     fs::create_directories(GetTmpRegisterFolder());
     problem.m_wsDescription = "Study";
     TChessboard& root = *problem.m_pStartChessboard;
@@ -37,8 +37,8 @@ class AutoSave : public testing::Test {
     root.m_nMoves = root.m_nRootMoves = 5;
   }
   void TearDown() override {
-    fs::remove_all(g_wsStartupDirectory);
-    g_wsStartupDirectory = saved;
+    fs::remove_all(g_wszStartDirectory);
+    g_wszStartDirectory = saved;
   }
 
   std::string Key(const char* key) {
