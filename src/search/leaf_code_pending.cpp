@@ -11,4 +11,3 @@ bool TChessboard::DidCaptureLeaveBlackOfficersImmobile() { return false; }
 bool TChessboard::HasMobileBlackOfficer() { return true; }
 uint8_t TChessboard::CountBlackOfficersOutsideDLFUList() { return 0; }
 bool TChessboard::HasWhiteMateInOneForwarder() { return HasWhiteMateInOne(); }
-bool TChessboard::HasWhiteMateInOneByFigureMoves() { return HasWhiteMateInOne(); }
