@@ -43,7 +43,9 @@ int ExpectAgreement(TChessboard& position) {
   position.m_pSearchData->m_LastMatingMove = TMove{NO_SQUARE, NO_SQUARE, 0, 0};
   const bool found = position.HasWhiteMateInOneByFigureMoves();
   EXPECT_EQ(found, !mates.empty()) << fen;
-  if (found) EXPECT_TRUE(mates.contains(KeyOf(position.m_pSearchData->m_LastMatingMove))) << fen;
+  if (found) {
+    EXPECT_TRUE(mates.contains(KeyOf(position.m_pSearchData->m_LastMatingMove))) << fen;
+  }
   return !mates.empty();
 }
 
@@ -82,7 +84,9 @@ TEST(MateInOneByFigureMoves, RecordsTheMatingMove) {
     TFENPosition position(c.fen, 1);
     position->m_pSearchData->m_LastMatingMove = TMove{NO_SQUARE, NO_SQUARE, 0, 0};
     EXPECT_EQ(position->HasWhiteMateInOneByFigureMoves(), *c.move != 0) << c.fen;
-    if (*c.move) EXPECT_EQ(MoveText(position->m_pSearchData->m_LastMatingMove), c.move) << c.fen;
+    if (*c.move) {
+      EXPECT_EQ(MoveText(position->m_pSearchData->m_LastMatingMove), c.move) << c.fen;
+    }
   }
 }
 
