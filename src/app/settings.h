@@ -1,17 +1,90 @@
 #pragma once
-// Program-wide settings of options.ini (section "chess"), each its own
-// global as the settings file holds it. Engine threads read them without a
-// lock while the options dialog may change them, so each is atomic.
+// The program's settings: one global per key of the settings file
+// "options.ini" (section "chess"), each starting with the value that a
+// missing file gives. LoadOptions reads them once at start-up; SaveOptions
+// writes back those the options dialog edits. Engine threads read them
+// without a lock while the dialog may change them, so each is atomic.
+//
+// A key's integer becomes its global by the key's storage form: a flag is 0
+// or 1 (any value other than 0 reads as 1); a byte keeps the low 8 bits (300
+// becomes 44, -1 becomes 255); a 16-bit value keeps the low 16 bits, signed.
 
 #include <atomic>
 #include <cstdint>
+#include <filesystem>
+#include <string>
 
-extern std::atomic<uint8_t> g_bQuickMode;        // 0 is safe mode
-extern std::atomic<int16_t> g_nSchedulerLevels;  // the key's value plus 1
-extern std::atomic<uint8_t> g_bCustomScheduler;
+extern std::atomic<int32_t> g_nLanguageId;  // 0 Polish, 1 English, 2 Ukrainian; other values show English
+extern std::atomic<uint8_t> g_bQuickMode;   // 0 is safe mode
+extern std::atomic<uint8_t> g_bWarningOnLichessDataRepetition;  // duplicates in a tablebase cache file
+extern std::atomic<int16_t> g_nSchedulerLevels;                  // the key's value plus 1
+extern std::atomic<uint8_t> g_bCheckTempRegCoherency;            // report contradictions of exact results
+extern std::atomic<uint8_t> g_bCustomScheduler;                  // the program's own scheduler
+extern std::atomic<uint8_t> g_bSchedulerThreadPool;              // the scheduler keeps a thread pool
+extern std::atomic<int16_t> g_shObserverLevels;                  // kept for the options dialog only
+// Moves from the root within which the search asks the online tablebase;
+// below 0 the queries are off unless the problem asks for them.
+extern std::atomic<int16_t> g_shLichessLevels;
+extern std::atomic<uint8_t> g_nWarnAboutSecondInstanceOfProgram;  // 0 silent, 1 status line, 2+ message box
+extern std::atomic<uint8_t> g_bPromptHeuristics;
+extern std::atomic<uint8_t> g_nMaxMemRatioForTempReg;  // percent of physical memory
+extern std::atomic<uint8_t> g_bClearRegisterOnStartSolving;
+extern std::atomic<uint8_t> g_nMaxMemRatioForPrecalculatedData;  // percent; 0 no precalculated data
+extern std::atomic<uint8_t> g_bLetAnalyzeTheSameMoveInTwoThreads;
+// Problem files are saved twice: without move comments under their name and
+// in full under the name with an "x" appended, which is the one read.
+extern std::atomic<uint8_t> g_bCommentCompatibilityMode;
+extern std::atomic<uint8_t> g_bShowMainVariant;
 extern std::atomic<uint8_t> g_nUseMainVariantAsSortIndications;  // 0, 1 or 2 (all variants)
+extern std::atomic<uint8_t> g_bLogMoves;                         // full search log
+extern std::atomic<uint8_t> g_bRegisterInfoLog;                  // "registerInfo.log"
+extern std::atomic<uint8_t> g_bTryRelaxSpecialHeuristicsLog;
+extern std::atomic<uint8_t> g_nMinimizeToTray;  // 0 never, 1 always, other values only while Ctrl is held
+extern std::atomic<uint8_t> g_nAskForGlobalRegisterRecompression;  // never above the packing below
+extern std::atomic<uint8_t> g_nUseDataPackedForRandomAccess;
+extern std::atomic<uint8_t> g_bUseGlobalRules;
+extern std::atomic<uint8_t> g_bGlobalRegisterForceDiskAccess;  // precalculated data read from disk
+extern std::string g_wsPrecalcPath;  // extra folder of precalculated data; written only by LoadOptions
+extern std::atomic<uint8_t> g_bAskIfSaveAfterDecompressAllToMem;
+// Read as a flag; the processor rule of the start-up may set 2, which a
+// later save writes as it is.
 extern std::atomic<uint8_t> g_nMultithreadingLevels;
-extern std::atomic<uint32_t> g_nTempRegMemoryBudgetMB;  // share of physical memory for temporary registers
+extern std::atomic<uint8_t> g_bLogToFileTmpRegLoad;  // "TmpRegLoad.log"
+extern std::atomic<uint8_t> g_bCustomizedVersion;    // developer switch
+extern std::atomic<uint8_t> g_bEnableManualEngineControl;
+extern std::atomic<uint8_t> g_bScalingWarningDismissed;
+extern std::atomic<uint8_t> g_nUsePredefinedIndications;  // 2 also marks the problems in the window
+extern std::atomic<int32_t> g_nAutoSaveMinutes;           // 0: no auto-save
+extern std::atomic<int32_t> g_nAutoSaveMB;                // size limit of an auto-saved register; 0: no auto-save
+extern std::atomic<uint8_t> g_bExtendedTempRegDetails;
+extern std::atomic<uint8_t> g_bAddTestCrashHandlerMenuItem;
+extern std::atomic<uint8_t> g_bUseSystemCrashHandler;
 
-// Set while the find dialog solves problems: temporary registers stay small.
-extern std::atomic<uint8_t> g_bSmallTempRegister;
+// Memory budgets derived from the physical memory and the ratios above.
+extern std::atomic<uint32_t> g_nTempRegMemoryBudgetMB;          // MaxMemRatioForTempReg percent, in MiB
+extern std::atomic<uint32_t> g_nSchedulerMemoryBudgetMB;        // always 20 percent, in MiB
+extern std::atomic<uint64_t> g_nPrecalculatedDataMemoryLimit;  // MaxMemRatioForPrecalculatedData percent, in bytes
+
+// Reads every setting from the settings file (GetOptionsIniPath) and derives
+// the budgets from the machine's physical memory. A missing or unreadable
+// file gives the defaults. Warns through the engine host when a full search
+// log is on and when AskForGlobalRegisterRecompression exceeds
+// UseDataPackedForRandomAccess (which then caps it; the file keeps its value).
+void LoadOptions();
+void LoadOptions(const std::filesystem::path& file, uint64_t totalPhysicalBytes);
+
+// Writes the settings that the options dialog edits; every other key and
+// section of the file stays as it is. A failed write is silent.
+void SaveOptions();
+void SaveOptions(const std::filesystem::path& file);
+
+// Recomputes the three budgets from the current ratios.
+void UpdateMemoryBudgets(uint64_t totalPhysicalBytes);
+
+// Keys read or written outside the options dialog, each when it is needed.
+void SaveLanguageId();               // g_nLanguageId, when the user picks another language
+void SaveScalingWarningDismissed();  // "1"
+uint32_t ReadLastProcessedMsgId();   // the last announcement of the maker's server shown
+void SaveLastProcessedMsgId(uint32_t id);
+int32_t ReadShortRegTestSeconds();  // time limit of the short regression test
+bool ReadRunRegressionTestInLoop();

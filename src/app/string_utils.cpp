@@ -1,12 +1,64 @@
 #include "app/string_utils.h"
 
-#include <vector>
+#include <cstdio>
+
+#include "platform/utf8.h"
+
+namespace {
+
+std::string Utf8Of(char32_t character) {
+  std::string text;
+  AppendUtf8(text, character);
+  return text;
+}
+
+}  // namespace
 
 std::string TrimBlanks(std::string_view text) {
   size_t first = text.find_first_not_of(' ');
   if (first == std::string_view::npos) return {};
   size_t last = text.find_last_not_of(' ');
   return std::string(text.substr(first, last - first + 1));
+}
+
+std::string IntToZeroPaddedString(uint32_t value, uint16_t minWidth) {
+  std::string text = std::to_string(static_cast<int32_t>(value));
+  if (text.size() < minWidth) text.insert(0, minWidth - text.size(), '0');
+  return text;
+}
+
+std::string ZeroPadToTwo(std::string_view text) {
+  std::string padded(text);
+  if (padded.size() < 2) padded.insert(0, 2 - padded.size(), '0');
+  return padded;
+}
+
+std::string GlobalFlagsToHexText(uint32_t flags) {
+  char text[16];
+  std::snprintf(text, sizeof text, "%xh", flags);
+  return text;
+}
+
+std::string TrimCharacter(std::string_view text, char32_t character) {
+  const std::string unit = Utf8Of(character);
+  while (text.starts_with(unit)) text.remove_prefix(unit.size());
+  while (text.ends_with(unit)) text.remove_suffix(unit.size());
+  return std::string(text);
+}
+
+void RemoveCharacter(std::string& text, char32_t character) {
+  const std::string unit = Utf8Of(character);
+  for (size_t at = text.find(unit); at != std::string::npos; at = text.find(unit, at)) text.erase(at, unit.size());
+}
+
+void SplitString(std::string_view text, char separator, std::vector<std::string>& fields) {
+  text = text.substr(0, text.find('\0'));
+  for (size_t start = 0;;) {
+    const size_t end = text.find(separator, start);
+    fields.emplace_back(text.substr(start, end - start));
+    if (end == std::string_view::npos) return;
+    start = end + 1;
+  }
 }
 
 std::string ToAlphanum5(const uint8_t* bits, int bitCount) {

@@ -1,9 +1,11 @@
 #pragma once
-// Small text helpers shared across the program.
+// Small text helpers shared across the program. Texts are UTF-8 throughout;
+// conversions to and from Windows-1250 are in platform/text_codepage.h.
 
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 // Character classes of plain ASCII text, whatever the locale: texts of files,
 // the clipboard and the user are UTF-8, whose other bytes are none of these.
@@ -15,6 +17,29 @@ constexpr bool IsAsciiLetter(char c) { return IsAsciiLower(c) || IsAsciiUpper(c)
 // A copy without leading and trailing blanks (only the space character); a
 // text of blanks gives "".
 std::string TrimBlanks(std::string_view text);
+
+// The value in decimal, read as a signed number, with "0" characters put in
+// front up to minWidth characters (0: no padding).
+std::string IntToZeroPaddedString(uint32_t value, uint16_t minWidth = 0);
+
+// A text shorter than 2 characters with "0" put in front up to 2 ("" gives
+// "00", "7" gives "07"); longer texts as they are.
+std::string ZeroPadToTwo(std::string_view text);
+
+// A flag word as the progress display shows it: lower-case hexadecimal and
+// "h" ("240h").
+std::string GlobalFlagsToHexText(uint32_t flags);
+
+// Without leading and trailing occurrences of the character.
+std::string TrimCharacter(std::string_view text, char32_t character);
+
+// Removes every occurrence of the character.
+void RemoveCharacter(std::string& text, char32_t character);
+
+// Appends to fields every piece of the text between separators, empty
+// pieces included, and the piece after the last separator; a text without
+// separator is one field. The text counts up to its first zero character.
+void SplitString(std::string_view text, char separator, std::vector<std::string>& fields);
 
 // The 5-bit text form of a bit string: groups of five bits, least significant
 // first (bit k is bit k % 8 of byte k / 8), each written as "0"-"9" or

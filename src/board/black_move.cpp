@@ -30,26 +30,16 @@ void TChessboard::CountBlackPromotion(const TMove& move) {
 }
 
 bool TChessboard::MakeBlackNullMove() {
-  if (m_pParent->m_BlackKingChecker != CHECKER_NONE) return false;
+  const TChessboard& parent = m_pParent ? *m_pParent : *this;
+  if (parent.m_BlackKingChecker != CHECKER_NONE) return false;
   const TSquare king = static_cast<TSquare>(m_BlackKing.Square());
   m_LastMove.m_From = king;
   m_LastMove.m_To = king;
   m_LastMove.m_Promotion = 0;
   --m_nMoves;
   if (m_pSearchData) m_pSearchData->m_awFFMCutDepth[m_nMoves] = 0;
-  m_WhiteKingChecker = m_pParent->m_WhiteKingChecker;
+  m_WhiteKingChecker = parent.m_WhiteKingChecker;
   return true;
-}
-
-bool TChessboard::IsBlackKingExposedByVacating(int square) const {
-  const int king = m_BlackKing.Square();
-  if (square == king || !ShareLine(square, king)) return false;
-  const bool straight = FileOf(square) == m_BlackKing.m_File || RankOf(square) == m_BlackKing.m_Rank;
-  if (!m_aFigureCounts[FC_WHITE_QUEENS] && !m_aFigureCounts[straight ? FC_WHITE_ROOKS : FC_WHITE_BISHOPS]) return false;
-  const int fileStep = Sign(FileOf(square) - m_BlackKing.m_File), rankStep = Sign(RankOf(square) - m_BlackKing.m_Rank);
-  const TSquare first = FirstFigureOnRay(m_Board, m_BlackKing.m_File, m_BlackKing.m_Rank, fileStep, rankStep);
-  if (first == NO_SQUARE) return false;
-  return straight ? IsRookOrQueenOf(WHITE, m_Board[first]) : IsBishopOrQueenOf(WHITE, m_Board[first]);
 }
 
 void TChessboard::RecordWhiteCapture(TFigureCode captured, int square) {
@@ -184,8 +174,10 @@ uint8_t TChessboard::MakeBlackMoveAs(TMove& move, bool bKnownLegal) {
   if (kind == KING && from == 60 && Distance(to - from) == 2) {
     const int corner = to == 62 ? 63 : 56;
     castlingRook = to == 62 ? 61 : 59;
-    if (m_pParent->m_Board[corner] != OwnerChessboard().m_Board[corner] ||
-        m_pParent->IsTargetOfMoveChain(static_cast<TSquare>(corner)))
+    // The corner still holds what the parent had there.
+    const TChessboard& parent = m_pParent ? *m_pParent : *this;
+    if (parent.m_Board[corner] != OwnerChessboard().m_Board[corner] ||
+        parent.IsTargetOfMoveChain(static_cast<TSquare>(corner)))
       return MM_NOTMADE;
     m_Board[castlingRook] = BLACK_ROOK;
     m_Board[corner] = EMPTY;
@@ -219,7 +211,8 @@ uint8_t TChessboard::MakeBlackMoveAs(TMove& move, bool bKnownLegal) {
     if (m_BlackKingChecker != CHECKER_NONE) {
       if (IsSquareAttackedByWhite(m_BlackKing.m_File, m_BlackKing.m_Rank)) return MM_NOTMADE;
     } else if (m_aFigureCounts[FC_WHITE_ROOKS] + m_aFigureCounts[FC_WHITE_BISHOPS] + m_aFigureCounts[FC_WHITE_QUEENS] &&
-               ((enPassant && IsBlackKingExposedByVacating(capturedSquare)) || IsBlackKingExposedByVacating(from))) {
+               ((enPassant && WouldVacatingSquareExposeBlackKing(FileOf(capturedSquare), RankOf(capturedSquare))) ||
+                WouldVacatingSquareExposeBlackKing(FileOf(from), RankOf(from)))) {
       return MM_NOTMADE;
     }
   }

@@ -1,7 +1,7 @@
 #include <algorithm>
 #include <initializer_list>
 
-#include "app/precalc_setting.h"
+#include "app/settings.h"
 #include "board/chessboard.h"
 #include "board/geometry.h"
 #include "registers/global_register.h"
@@ -190,9 +190,11 @@ void TChessboard::TrySingleQueenMateStep(bool bCaptured) {
 template <TBlackMoveForm Form>
 uint8_t TChessboard::JudgeBlackMove(bool bCaptured, bool bPromoted) {
   constexpr TBlackMoveRules rules = RulesOf(Form);
+  // White's last move led to the parent.
   const TChessboard* parent = m_pParent;
-  const TMove& whiteMove = parent->m_LastMove;
-  const bool whiteCapturedLast = parent->m_pParent && !whiteMove.IsPass() &&
+  const bool whiteMoveKnown = parent && parent->m_pParent;
+  const TMove whiteMove = whiteMoveKnown ? parent->m_LastMove : TMove{};
+  const bool whiteCapturedLast = whiteMoveKnown && !whiteMove.IsPass() &&
                                  parent->m_pParent->m_Board[whiteMove.m_To] != EMPTY;
   const uint8_t whitePromotion = whiteMove.PromotedKind();
   if constexpr (rules.m_bMaterialFlags) {

@@ -184,13 +184,9 @@ uint8_t TChessboard::GenerateWhiteCheckingMoves(TMove* pMoves) const {
       case WHITE_ROOK: AppendRookChecks(square, out); break;
       case WHITE_QUEEN: AppendQueenChecks(square, out); continue;  // a queen uncovers nothing
     }
-    if (!ShareLine(square, king) || !IsPathEmpty(m_Board, square, king)) continue;
     const bool straight = FileOf(square) == m_BlackKing.m_File || RankOf(square) == m_BlackKing.m_Rank;
-    const uint8_t lineBit = straight ? ROOK : BISHOP;
-    if (figure & lineBit) continue;
-    const TSquare behind = FirstFigureOnRay(m_Board, FileOf(square), RankOf(square), Sign(FileOf(square) - m_BlackKing.m_File),
-                                            Sign(RankOf(square) - m_BlackKing.m_Rank));
-    if (behind == NO_SQUARE || !HasAllBits(m_Board[behind], WHITE | lineBit)) continue;
+    // A line figure moving along the line stays in the way.
+    if ((figure & (straight ? ROOK : BISHOP)) || FindLineFigureBehind(WHITE, square, king) == NO_SQUARE) continue;
     TMove discovered[32];
     uint8_t count = 0;
     switch (figure) {

@@ -36,6 +36,7 @@ class TProblem;
 class TSearchData;
 class TMoveList;
 class TGlobalRegister;
+struct ProblemSourceRecord;
 
 // Material code of a position for the precalculated endgame data: one 4-bit
 // digit per figure, shifted left by one bit.
@@ -114,6 +115,7 @@ class TChessboard {
 #include "board/legality.members.inc"
 #include "board/attacks.members.inc"
 #include "board/lines.members.inc"
+#include "board/line_behind.members.inc"
 #include "chess/checkers.members.inc"
 #include "chess/black_line_moves.members.inc"
 #include "chess/figure_list_repair.members.inc"
@@ -122,6 +124,7 @@ class TChessboard {
 #include "chess/trace_figure.members.inc"
 #include "problems/notation.members.inc"
 #include "problems/position_ops.members.inc"
+#include "problems/problem_source.members.inc"
 #include "registers/register_hash.members.inc"
 #include "registers/register_probes.members.inc"
 #include "search/heur_params.members.inc"
@@ -130,7 +133,6 @@ class TChessboard {
 #include "chess/en_passant_exposure.members.inc"
 #include "chess/pawn_check_evasions.members.inc"
 #include "heuristics/special_heuristic_text.members.inc"
-#include "board/make_white_move.members.inc"
 #include "chess/moves_onto_square.members.inc"
 #include "search/known_results.members.inc"
 #include "search/last_target_mate.members.inc"

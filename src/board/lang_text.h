@@ -2,7 +2,7 @@
 // One of three user texts by the current language: 0 Polish, 2 Ukrainian,
 // any other value English.
 
-#include "app/language_setting.h"
+#include "app/settings.h"
 
 template <class TText>
 const TText& SelectLangText(const TText& polish, const TText& english, const TText& ukrainian) {

@@ -7,16 +7,11 @@ bool TChessboard::WouldVacatingSquareExposeKing(int file, int rank) const {
   const TKingSquare& king = KingColour == WHITE ? m_WhiteKing : m_BlackKing;
   const int square = MakeSquare(file, rank);
   if (square == king.Square() || !ShareLine(square, king.Square())) return false;
-  if (!IsPathEmpty(m_Board, square, king.Square())) return false;
-
   constexpr uint8_t enemy = Opponent(KingColour);
   const int queens = m_aFigureCounts[CountIndex(enemy, FC_WHITE_QUEENS)];
   const bool straight = file == king.m_File || rank == king.m_Rank;
   const int liners = queens + m_aFigureCounts[CountIndex(enemy, straight ? FC_WHITE_ROOKS : FC_WHITE_BISHOPS)];
-  if (!liners) return false;
-  TSquare beyond = FirstFigureOnRay(m_Board, file, rank, Sign(file - king.m_File), Sign(rank - king.m_Rank));
-  if (beyond == NO_SQUARE) return false;
-  return straight ? IsRookOrQueenOf(enemy, m_Board[beyond]) : IsBishopOrQueenOf(enemy, m_Board[beyond]);
+  return liners && FindLineFigureBehind(enemy, square, king.Square()) != NO_SQUARE;
 }
 
 template bool TChessboard::WouldVacatingSquareExposeKing<WHITE>(int, int) const;

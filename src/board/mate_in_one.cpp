@@ -8,10 +8,6 @@
 
 namespace {
 
-// Neighbours of the black king in the order of the flight test: the rank
-// below, the rank above, then beside the king.
-constexpr int8_t kFlightOrder[8][2] = {{0, -1}, {-1, -1}, {+1, -1}, {0, +1}, {-1, +1}, {+1, +1}, {-1, 0}, {+1, 0}};
-
 bool IsKnightJump(int a, int b) { return Distance(FileOf(a) - FileOf(b)) * Distance(RankOf(a) - RankOf(b)) == 2; }
 
 }  // namespace
@@ -74,27 +70,12 @@ bool TChessboard::IsMateAfterWhiteKnightMove(int fromFile, int fromRank, int toF
 
 bool TChessboard::IsBlackFigurePinnedForMove(int from, int to) const { return IsFigurePinnedForMove<BLACK>(from, to); }
 
-bool TChessboard::HasBlackKingFlightInCheck(bool bLiftKing) {
-  const int king = m_BlackKing.Square();
-  if (bLiftKing) m_Board[king] = EMPTY;
-  bool flight = false;
-  for (const auto& step : kFlightOrder) {
-    const int file = m_BlackKing.m_File + step[0], rank = m_BlackKing.m_Rank + step[1];
-    if (IsOnBoard(file, rank) && !IsBlack(m_Board[MakeSquare(file, rank)]) && !IsSquareAttackedByWhite(file, rank)) {
-      flight = true;
-      break;
-    }
-  }
-  m_Board[king] = BLACK_KING;
-  return flight;
-}
-
 bool TChessboard::HasBlackAnswerToCheck() {
   const int king = m_BlackKing.Square();
   const int checker = m_BlackKingChecker;
-  if (checker == CHECKER_DOUBLE) return HasBlackKingFlightInCheck(true);
-  // A knight or pawn checks along no line the king could shield.
-  if (HasBlackKingFlightInCheck((m_Board[checker] & (BISHOP | ROOK)) != 0)) return true;
+  // The king lifted, so that a line through its square counts as open.
+  if (HasBlackKingFlightSquareFrom(m_BlackKing.m_File, m_BlackKing.m_Rank)) return true;
+  if (checker == CHECKER_DOUBLE) return false;
 
   uint8_t takers[2 * 24];
   uint64_t count = 0;
@@ -372,13 +353,8 @@ bool TChessboard::HasMateByDiscoveredCheckOf(int square) {
   const int file = FileOf(square), rank = RankOf(square);
   const bool straight = file == m_BlackKing.m_File || rank == m_BlackKing.m_Rank;
   if (!straight && !ShareDiagonal(square, king)) return false;
-  const uint8_t lineBit = straight ? ROOK : BISHOP;
-  if ((figure & lineBit) || !(m_aFigureCounts[FC_WHITE_QUEENS] + m_aFigureCounts[straight ? FC_WHITE_ROOKS : FC_WHITE_BISHOPS]))
-    return false;
-  if (!IsPathEmpty(m_Board, square, king)) return false;
-  const TSquare behind =
-      FirstFigureOnRay(m_Board, file, rank, Sign(file - m_BlackKing.m_File), Sign(rank - m_BlackKing.m_Rank));
-  if (behind == NO_SQUARE || !HasAllBits(m_Board[behind], WHITE | lineBit)) return false;
+  // A line figure moving along the line stays in the way.
+  if ((figure & (straight ? ROOK : BISHOP)) || FindLineFigureBehind(WHITE, square, king) == NO_SQUARE) return false;
 
   TMove moves[64];
   uint8_t count = 0;

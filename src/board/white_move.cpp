@@ -45,28 +45,9 @@ bool TChessboard::IsRefusedByOneColourPlay(const TMove& move, bool bRemoveSepara
   return false;
 }
 
-bool TChessboard::IsWhiteKingExposedByVacating(int square) const {
-  const int king = m_WhiteKing.Square();
-  if (square == king || !ShareLine(square, king)) return false;
-  const bool straight = FileOf(square) == m_WhiteKing.m_File || RankOf(square) == m_WhiteKing.m_Rank;
-  // Without a black figure that moves along that kind of line nothing can pin.
-  if (!m_aFigureCounts[FC_BLACK_QUEENS] && !m_aFigureCounts[straight ? FC_BLACK_ROOKS : FC_BLACK_BISHOPS]) return false;
-  const int fileStep = Sign(FileOf(square) - m_WhiteKing.m_File), rankStep = Sign(RankOf(square) - m_WhiteKing.m_Rank);
-  const TSquare first = FirstFigureOnRay(m_Board, m_WhiteKing.m_File, m_WhiteKing.m_Rank, fileStep, rankStep);
-  if (first == NO_SQUARE) return false;
-  return straight ? IsRookOrQueenOf(BLACK, m_Board[first]) : IsBishopOrQueenOf(BLACK, m_Board[first]);
-}
-
 bool TChessboard::AreWhiteBishopsOfOneColour(int& firstBishop) const {
-  const int bishops = m_aFigureCounts[FC_WHITE_BISHOPS];
-  if (bishops == 0) return false;
-  if (m_bFigureListsValid) {
-    firstBishop = m_aWhiteBishops[0];
-    return bishops == 1 || (bishops == 2 && SquareColour(m_aWhiteBishops[0]) == SquareColour(m_aWhiteBishops[1]));
-  }
-  firstBishop = FirstSquareHolding(m_Board, WHITE_BISHOP);
-  for (int square = firstBishop + 1; square < 64; ++square)
-    if (m_Board[square] == WHITE_BISHOP && SquareColour(square) != SquareColour(firstBishop)) return false;
+  if (!m_aFigureCounts[FC_WHITE_BISHOPS] || HasWhiteBishopsOfBothColours()) return false;
+  firstBishop = m_bFigureListsValid ? m_aWhiteBishops[0] : FirstSquareHolding(m_Board, WHITE_BISHOP);
   return true;
 }
 
@@ -165,8 +146,10 @@ uint8_t TChessboard::MakeWhiteMoveAs(TMove& move) {
     if (from == 4 && Distance(to - from) == 2) {
       const int corner = to == 6 ? 7 : 0;
       castlingRook = to == 6 ? 5 : 3;
-      if (m_pParent->m_Board[corner] != OwnerChessboard().m_Board[corner] ||
-          m_pParent->IsTargetOfMoveChain(static_cast<TSquare>(corner)))
+      // The corner still holds what the parent had there.
+      const TChessboard& parent = m_pParent ? *m_pParent : *this;
+      if (parent.m_Board[corner] != OwnerChessboard().m_Board[corner] ||
+          parent.IsTargetOfMoveChain(static_cast<TSquare>(corner)))
         return MM_NOTMADE;
       m_Board[castlingRook] = m_Board[corner];
       m_Board[corner] = EMPTY;
@@ -190,7 +173,8 @@ uint8_t TChessboard::MakeWhiteMoveAs(TMove& move) {
     }
     if (m_WhiteKingChecker != CHECKER_NONE) {
       if (IsSquareAttackedByBlack(m_WhiteKing.m_File, m_WhiteKing.m_Rank)) return MM_NOTMADE;
-    } else if ((enPassant && IsWhiteKingExposedByVacating(capturedSquare)) || IsWhiteKingExposedByVacating(from)) {
+    } else if ((enPassant && WouldVacatingSquareExposeWhiteKing(FileOf(capturedSquare), RankOf(capturedSquare))) ||
+               WouldVacatingSquareExposeWhiteKing(FileOf(from), RankOf(from))) {
       return MM_NOTMADE;
     }
   }
@@ -204,7 +188,7 @@ uint8_t TChessboard::MakeWhiteMoveAs(TMove& move) {
     }
     const uint16_t promotedBlack = m_wFlags2 & F2_PROMOTED_BLACK_FIGURES;
     if (rules.m_bCountPromotedBlackFigures && captured != BLACK_PAWN && (promotedBlack == 1 || promotedBlack == 2) &&
-        m_pParent->IsFigureFromBlackPawnMove(to))
+        m_pParent && m_pParent->IsFigureFromBlackPawnMove(to))
       --m_wFlags2;
     const bool blackBare = !(m_aFigureCounts[FC_BLACK_PAWNS] + m_aFigureCounts[FC_BLACK_QUEENS] +
                              m_aFigureCounts[FC_BLACK_ROOKS] + m_aFigureCounts[FC_BLACK_BISHOPS] +

@@ -1,6 +1,6 @@
 #include <algorithm>
 
-#include "app/precalc_setting.h"
+#include "app/settings.h"
 #include "board/chessboard.h"
 #include "board/figure_guards.h"
 #include "board/geometry.h"

@@ -37,17 +37,11 @@ uint8_t TChessboard::ListEnPassantCapturersOfDoubleStep(const TMove& move, TSqua
   const int target = move.m_To;
   const int origin = MakeSquare(FileOf(target), whiteToMove ? 1 : 6);
   const TKingSquare& enemyKing = whiteToMove ? m_BlackKing : m_WhiteKing;
-  const uint8_t side = whiteToMove ? WHITE : BLACK;
-  const int king = enemyKing.Square();
-  // Leaving the origin must not uncover a check: then no capture is possible.
-  const bool onRank = enemyKing.m_Rank == RankOf(origin);
-  if ((onRank || ShareDiagonal(king, origin)) && king != origin && IsPathEmpty(m_Board, king, origin)) {
-    const int fileStep = Sign(FileOf(origin) - enemyKing.m_File), rankStep = Sign(RankOf(origin) - enemyKing.m_Rank);
-    const TSquare beyond = FirstFigureOnRay(m_Board, FileOf(origin), RankOf(origin), fileStep, rankStep);
-    if (beyond != NO_SQUARE &&
-        (onRank ? IsRookOrQueenOf(side, m_Board[beyond]) : IsBishopOrQueenOf(side, m_Board[beyond])))
-      return 0;
-  }
+  // Leaving the origin must not uncover a check on the rank or a diagonal
+  // (the pawn stays on its file): then no capture is possible.
+  if (enemyKing.m_File != FileOf(origin) &&
+      FindLineFigureBehind(whiteToMove ? WHITE : BLACK, origin, enemyKing.Square()) != NO_SQUARE)
+    return 0;
   const TFigureCode capturer = whiteToMove ? BLACK_PAWN : WHITE_PAWN;
   uint8_t count = 0;
   if (FileOf(target) > 0 && m_Board[target - 1] == capturer) pSquares[count++] = static_cast<TSquare>(target - 1);

@@ -1,20 +1,6 @@
 #include "board/chessboard.h"
 #include "board/geometry.h"
 
-namespace {
-
-// The line figure of the side first beyond `square`, seen from target, on a
-// line whose kind is given; NO_SQUARE when it is another figure or none.
-TSquare LineFigureBeyond(const TChessboard& position, uint8_t side, int square, int target, bool straight) {
-  const int file = FileOf(square), rank = RankOf(square);
-  const int fileStep = Sign(file - FileOf(target)), rankStep = Sign(rank - RankOf(target));
-  const TSquare beyond = FirstFigureOnRay(position.m_Board, file, rank, fileStep, rankStep);
-  if (beyond == NO_SQUARE) return NO_SQUARE;
-  const TFigureCode code = position.m_Board[beyond];
-  return (straight ? IsRookOrQueenOf(side, code) : IsBishopOrQueenOf(side, code)) ? beyond : NO_SQUARE;
-}
-
-}  // namespace
 
 template <uint8_t Side>
 TSquare TChessboard::GetLineOpenedOntoSquareByEnPassant(const TMove& move, int target) {
@@ -28,26 +14,24 @@ TSquare TChessboard::GetLineOpenedOntoSquareByEnPassant(const TMove& move, int t
     m_Board[from] = pawn;
     return first != NO_SQUARE && IsRookOrQueenOf(Side, m_Board[first]) ? first : NO_SQUARE;
   }
-  if (ShareDiagonal(victim, target) && IsPathEmpty(m_Board, victim, target)) {
-    const TSquare found = LineFigureBeyond(*this, Side, victim, target, false);
+  if (ShareDiagonal(victim, target)) {
+    const TSquare found = FindLineFigureBehind(Side, victim, target);
     if (found != NO_SQUARE) return found;
   }
   if (RankOf(target) == RankOf(from)) {
-    m_Board[from] = EMPTY;
-    TSquare found = NO_SQUARE;
-    if (IsPathEmpty(m_Board, victim, target)) found = LineFigureBeyond(*this, Side, victim, target, true);
+    m_Board[from] = EMPTY;  // both pawns leave the rank
+    const TSquare found = FindLineFigureBehind(Side, victim, target);
     m_Board[from] = pawn;
     if (found != NO_SQUARE) return found;
   }
   if (FileOf(from) == FileOf(target) || RankOf(from) == RankOf(target)) {
     m_Board[victim] = EMPTY;
-    TSquare found = NO_SQUARE;
-    if (IsPathEmpty(m_Board, from, target)) found = LineFigureBeyond(*this, Side, from, target, true);
+    const TSquare found = FindLineFigureBehind(Side, from, target);
     m_Board[victim] = victimPawn;
     if (found != NO_SQUARE) return found;
   }
-  if (ShareDiagonal(from, target) && !ShareDiagonal(to, target) && IsPathEmpty(m_Board, from, target))
-    return LineFigureBeyond(*this, Side, from, target, false);
+  // A capture along the diagonal through the pawn's own square keeps it shut.
+  if (ShareDiagonal(from, target) && !ShareDiagonal(to, target)) return FindLineFigureBehind(Side, from, target);
   return NO_SQUARE;
 }
 

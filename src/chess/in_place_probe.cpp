@@ -8,19 +8,6 @@ bool IsKnightJump(int a, int b) { return Distance(FileOf(a) - FileOf(b)) * Dista
 
 }  // namespace
 
-TSquare TChessboard::FindLineFigureBehind(uint8_t colour, int square, int kingSquare) const {
-  if (square == kingSquare || !ShareLine(square, kingSquare) || !IsPathEmpty(m_Board, square, kingSquare))
-    return NO_SQUARE;
-  const int file = FileOf(square), rank = RankOf(square);
-  const int fileStep = Sign(file - FileOf(kingSquare)), rankStep = Sign(rank - RankOf(kingSquare));
-  const bool straight = fileStep == 0 || rankStep == 0;
-  if (colour == WHITE)
-    return straight ? FindWhiteRookOrQueenOnRay(file, rank, fileStep, rankStep)
-                    : FindWhiteBishopOrQueenOnRay(file, rank, fileStep, rankStep);
-  return straight ? FindBlackRookOrQueenOnRay(file, rank, fileStep, rankStep)
-                  : FindBlackBishopOrQueenOnRay(file, rank, fileStep, rankStep);
-}
-
 bool TChessboard::IsSquareAttackedByFigureAt(int target, int figureSquare) const {
   const TFigureCode figure = m_Board[figureSquare];
   const int fileDistance = Distance(FileOf(target) - FileOf(figureSquare));

@@ -13,13 +13,8 @@ bool CapturedOnLastMove(const TChessboard& position) {
 // on the black king from a white line figure behind it.
 bool CaptureDiscoversCheck(const TChessboard& position, int attacker, int target) {
   const int king = position.m_BlackKing.Square();
-  if (attacker == king || !ShareLine(attacker, king) || !IsPathEmpty(position.m_Board, attacker, king)) return false;
+  if (position.FindLineFigureBehind(WHITE, attacker, king) == NO_SQUARE) return false;
   const bool straight = FileOf(attacker) == FileOf(king) || RankOf(attacker) == RankOf(king);
-  const TSquare behind = FirstFigureOnRay(position.m_Board, FileOf(attacker), RankOf(attacker),
-                                          Sign(FileOf(attacker) - FileOf(king)), Sign(RankOf(attacker) - RankOf(king)));
-  if (behind == NO_SQUARE) return false;
-  if (!(straight ? IsRookOrQueenOf(WHITE, position.m_Board[behind]) : IsBishopOrQueenOf(WHITE, position.m_Board[behind])))
-    return false;
   const bool targetOnLine = straight ? (FileOf(attacker) == FileOf(king) ? FileOf(target) == FileOf(king)
                                                                          : RankOf(target) == RankOf(king))
                                      : ShareDiagonal(target, attacker) && ShareDiagonal(target, king);

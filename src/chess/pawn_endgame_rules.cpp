@@ -52,17 +52,9 @@ TFigureCode TChessboard::LiftLoneWhiteMinorFigure(TSquare& square) {
   int minor = 0;
   while (m_Board[minor] != WHITE_BISHOP && m_Board[minor] != WHITE_KNIGHT) ++minor;
   const TFigureCode figure = m_Board[minor];
-  const int file = FileOf(minor), rank = RankOf(minor), king = m_BlackKing.Square();
-  const bool straight = file == m_BlackKing.m_File || rank == m_BlackKing.m_Rank;
-  const bool diagonal = !straight && ShareDiagonal(minor, king);
   // Leaving any line to the black king can uncover a line figure behind: a
   // bishop leaves a diagonal along its other diagonal.
-  if ((straight || diagonal) && IsPathEmpty(m_Board, minor, king)) {
-    const int fileStep = Sign(file - m_BlackKing.m_File), rankStep = Sign(rank - m_BlackKing.m_Rank);
-    const TSquare behind = straight ? FindWhiteRookOrQueenOnRay(file, rank, fileStep, rankStep)
-                                    : FindWhiteBishopOrQueenOnRay(file, rank, fileStep, rankStep);
-    if (behind != NO_SQUARE) return 0;
-  }
+  if (FindLineFigureBehind(WHITE, minor, m_BlackKing.Square()) != NO_SQUARE) return 0;
   m_Board[minor] = EMPTY;
   --m_aFigureCounts[FigureCountIndex(figure)];
   square = static_cast<TSquare>(minor);

@@ -19,6 +19,11 @@ class TEngineHost {
   // host without a user (the console) answers.
   virtual TMessageAnswer MessageBox(const std::string& caption, const std::string& text, TMessageButtons buttons,
                                     TMessageAnswer defaultAnswer) = 0;
+
+  // Works off the window's pending messages, so that the window stays
+  // responsive while a long operation runs on its thread; a request to quit
+  // is left for the window's own loop. Nothing to do without a window.
+  virtual void PumpWindowMessages() {}
 };
 
 // Prints every message to standard error and answers with the default.

@@ -3,16 +3,10 @@
 // its own and answers through a callback; the process keeps one query in
 // flight at a time.
 
-#include <atomic>
-#include <cstdint>
 #include <string>
 
 #include "board/chessboard.h"
 #include "online/tablebase_answer.h"
-
-// The setting LichessLevels; below 0 the queries are off unless the problem
-// asks for them.
-extern std::atomic<int16_t> g_shLichessLevels;
 
 // Runs in its own detached thread: answers the callback from the cache or
 // from the online tablebase, then releases its slot of

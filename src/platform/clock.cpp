@@ -11,3 +11,8 @@ const TClock& SystemClock() {
   static const TSteadyClock clock;
   return clock;
 }
+
+const TWallClock& SystemWallClock() {
+  static const TSystemWallClock clock;
+  return clock;
+}

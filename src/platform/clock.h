@@ -6,6 +6,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <ctime>
 
 // Milliseconds since an arbitrary fixed point (the system's boot on Linux).
 uint64_t GetTickCountMs();
@@ -35,4 +36,31 @@ class TManualClock final : public TClock {
 
  private:
   std::atomic<uint64_t> m_nNowMs;
+};
+
+// Calendar time in seconds since the epoch, for texts that show the date and
+// time (log lines, file names). Kept apart from TClock: the wall clock may
+// jump, so nothing measures elapsed time with it.
+class TWallClock {
+ public:
+  virtual ~TWallClock() = default;
+  virtual std::time_t NowSeconds() const = 0;
+};
+
+class TSystemWallClock final : public TWallClock {
+ public:
+  std::time_t NowSeconds() const override { return std::time(nullptr); }
+};
+
+const TWallClock& SystemWallClock();
+
+// A wall clock that shows a fixed time until told otherwise.
+class TManualWallClock final : public TWallClock {
+ public:
+  explicit TManualWallClock(std::time_t now = 0) : m_Now(now) {}
+  std::time_t NowSeconds() const override { return m_Now.load(std::memory_order_relaxed); }
+  void SetSeconds(std::time_t now) { m_Now.store(now, std::memory_order_relaxed); }
+
+ private:
+  std::atomic<std::time_t> m_Now;
 };

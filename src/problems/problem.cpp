@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "app/problem_search.h"
 #include "app/settings.h"
 #include "platform/clock.h"
 #include "platform/system_info.h"

@@ -5,7 +5,6 @@
 #include <limits>
 #include <new>
 
-#include "app/language_setting.h"
 #include "app/settings.h"
 #include "engine/host.h"
 #include "registers/aggregated_temporary_register.h"

@@ -5,7 +5,7 @@
 #include <mutex>
 
 #include "app/file_backup.h"
-#include "app/register_settings.h"
+#include "app/settings.h"
 #include "problems/auto_save.h"
 #include "problems/problem.h"
 #include "registers/aggregated_temporary_register.h"

@@ -4,7 +4,7 @@
 #include <cstring>
 #include <mutex>
 
-#include "app/register_settings.h"
+#include "app/settings.h"
 #include "board/chessboard.h"
 #include "registers/aggregated_temporary_register.h"
 

@@ -2,7 +2,7 @@
 
 #include <new>
 
-#include "app/register_settings.h"
+#include "app/settings.h"
 #include "board/chessboard.h"
 #include "engine/host.h"
 #include "problems/problem.h"

@@ -9,7 +9,8 @@
 #include <mutex>
 
 #include "app/file_backup.h"
-#include "app/register_settings.h"
+#include "app/save_register_dialog.h"
+#include "app/settings.h"
 #include "codecs/little_endian.h"
 #include "codecs/lz4_codec.h"
 #include "engine/host.h"

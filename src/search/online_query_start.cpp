@@ -3,6 +3,7 @@
 #include <system_error>
 #include <thread>
 
+#include "app/settings.h"
 #include "board/fen.h"
 #include "online/tablebase_query.h"
 #include "platform/clock.h"

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 TEST(TrimBlanks, RemovesOnlyOuterSpaces) {
   EXPECT_EQ(TrimBlanks("  a b  "), "a b");
   EXPECT_EQ(TrimBlanks("\ta "), "\ta");
@@ -25,4 +28,52 @@ TEST(LetterCaseToAlphanum5, OneBitPerLetter) {
   EXPECT_EQ(LetterCaseToAlphanum5("0(1)"), "");
   // Digits and brackets are skipped: A, B, c, D, E | F give 27 and 1.
   EXPECT_EQ(LetterCaseToAlphanum5("A1B(cDEF"), "r1");
+}
+
+TEST(NumberTexts, PaddingAndHex) {
+  EXPECT_EQ(IntToZeroPaddedString(7, 3), "007");
+  EXPECT_EQ(IntToZeroPaddedString(1234, 2), "1234");
+  EXPECT_EQ(IntToZeroPaddedString(5), "5");
+  EXPECT_EQ(IntToZeroPaddedString(0xFFFFFFFF), "-1");  // read as signed, as settings are written
+  EXPECT_EQ(ZeroPadToTwo(""), "00");
+  EXPECT_EQ(ZeroPadToTwo("7"), "07");
+  EXPECT_EQ(ZeroPadToTwo("123"), "123");
+  EXPECT_EQ(GlobalFlagsToHexText(0x240), "240h");
+  EXPECT_EQ(GlobalFlagsToHexText(0), "0h");
+  EXPECT_EQ(GlobalFlagsToHexText(0xABCDEF12), "abcdef12h");
+}
+
+TEST(CharacterEdits, TrimAndRemoveWholeCharacters) {
+  EXPECT_EQ(TrimCharacter("--a-b--", U'-'), "a-b");
+  EXPECT_EQ(TrimCharacter("----", U'-'), "");
+  EXPECT_EQ(TrimCharacter("ąaąbą", U'ą'), "aąb");
+  // "ć" shares its first byte with "ą": only whole characters go.
+  EXPECT_EQ(TrimCharacter("ćaą", U'ą'), "ća");
+  std::string text = "a-b--c-";
+  RemoveCharacter(text, U'-');
+  EXPECT_EQ(text, "abc");
+  text = "łąłkał";
+  RemoveCharacter(text, U'ł');
+  EXPECT_EQ(text, "ąka");
+}
+
+TEST(SplitString, KeepsEmptyFieldsAndAppends) {
+  struct TCase {
+    std::string text;
+    std::vector<std::string> fields;
+  };
+  const TCase cases[] = {
+      {"a,,b,", {"a", "", "b", ""}},
+      {"abc", {"abc"}},
+      {"", {""}},
+      {",", {"", ""}},
+      {std::string("a,b\0,c", 6), {"a", "b"}},  // up to the first zero character
+  };
+  for (const TCase& test : cases) {
+    std::vector<std::string> fields = {"kept"};
+    SplitString(test.text, ',', fields);
+    std::vector<std::string> expected = {"kept"};
+    expected.insert(expected.end(), test.fields.begin(), test.fields.end());
+    EXPECT_EQ(fields, expected) << test.text;
+  }
 }

@@ -141,3 +141,24 @@ TEST(WhiteMove, PromotionEntersTheBishopList) {
   TFENPosition lightListed("7k/2P5/8/8/8/8/8/4KB2 w - -");
   EXPECT_FALSE(Play(*lightListed, "c7c8b").m_pChild->m_bFigureListsValid);
 }
+
+TEST(WhiteMove, KnightsCannotMateABareKingInTheMiddle) {
+  TFENPosition position("8/8/8/8/4k3/n7/8/1N4NK w - -", 5);
+  EXPECT_EQ(Play(*position, "b1a3").m_nResult, MM_NOTMADE);
+}
+
+TEST(WhiteMove, EdgeHeuristicRelaxesWhenTheLastOfficerFalls) {
+  auto captureWithPlies = [](uint16_t plies) {
+    TFENPosition position("4k3/8/8/3n4/8/8/8/K2Q4 w - -", plies);
+    position->m_SpecialHeuristics = SH_KEEPKINGONTHEEDGE;
+    TSearchData& data = *position->m_pSearchData;
+    data.m_bAutoDynamicRelax = 1;
+    data.m_bKeepKingStrict = 0;
+    data.m_nMobileBlackOfficers = 1;
+    TPlayed played = Play(*position, "d1d5");
+    EXPECT_EQ(played.m_nResult, MM_MADE);
+    return played.m_pChild->m_SpecialHeuristics;
+  };
+  EXPECT_EQ(captureWithPlies(13), SH_KEEPKINGWITHINEXTEDGE | SH_SAVEQUEENROOK);
+  EXPECT_EQ(captureWithPlies(9), SH_KEEPKINGONTHEEDGE);
+}

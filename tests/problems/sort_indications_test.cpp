@@ -4,7 +4,7 @@
 
 #include <memory>
 
-#include "app/language_setting.h"
+#include "app/settings.h"
 #include "board/move_text.h"
 #include "problem_support.h"
 

@@ -2,7 +2,7 @@
 
 #include <deque>
 
-#include "app/language_setting.h"
+#include "app/settings.h"
 #include "board/chess_exception.h"
 #include "problem_support.h"
 #include "problems/problem.h"

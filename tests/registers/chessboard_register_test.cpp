@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include "app/language_setting.h"
 #include "app/settings.h"
 #include "platform/system_info.h"
 #include "registers/register_display.h"

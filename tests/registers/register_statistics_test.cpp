@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/register_settings.h"
+#include "app/settings.h"
 #include "registers/aggregated_temporary_register.h"
 #include "registers/register_logs.h"
 #include "register_support.h"

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/register_settings.h"
+#include "app/settings.h"
 #include "problems/problem.h"
 #include "register_support.h"
 

@@ -1,0 +1,87 @@
+#include "app/program_log.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <ctime>
+#include <string>
+
+#include "board/chessboard.h"
+#include "platform/clock.h"
+#include "platform/process.h"
+
+std::filesystem::path g_wsProgramLogPath;
+
+namespace {
+
+std::atomic<const TWallClock*> g_pLogClock{nullptr};
+
+std::string LocalTimeText(std::time_t now) {
+  std::tm local{};
+  localtime_r(&now, &local);
+  char text[128];
+  return std::string(text, std::strftime(text, sizeof text, "%Y-%m-%d %H:%M:%S", &local));
+}
+
+// Only "%s" (the first one) and "%%" are read: the format never reaches
+// printf, so a stray '%' in it can do no harm.
+std::string FillFormat(std::string_view format, std::string_view argument) {
+  std::string message;
+  bool argumentUsed = false;
+  for (size_t i = 0; i < format.size(); ++i) {
+    const char next = i + 1 < format.size() ? format[i + 1] : '\0';
+    if (format[i] == '%' && next == '%') {
+      message += '%';
+      ++i;
+    } else if (format[i] == '%' && next == 's' && !argumentUsed) {
+      message += argument;
+      argumentUsed = true;
+      ++i;
+    } else {
+      message += format[i];
+    }
+  }
+  return message;
+}
+
+const char* ModeTag(int mode) {
+  switch (mode) {
+    case 1: return " (AllSolutions) ";
+    case 2: return " (BruteForce) ";
+    case 3: return " (HybridBruteForce) ";
+    default: return "";
+  }
+}
+
+}  // namespace
+
+void WriteProgramLog(std::string_view text) {
+  if (g_wsProgramLogPath.empty()) return;
+  const TWallClock* clock = g_pLogClock.load();
+  std::string line = LocalTimeText((clock ? *clock : SystemWallClock()).NowSeconds());
+  line += ", " + std::to_string(GetOwnProcessId()) + ": ";
+  line += text;
+  line += '\n';
+  // One write in append mode: lines of other threads and instances land
+  // before or after it, never inside it.
+  const int file = open(g_wsProgramLogPath.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0666);
+  if (file < 0) return;
+  for (std::string_view rest = line; !rest.empty();) {
+    const ssize_t written = write(file, rest.data(), rest.size());
+    if (written <= 0) break;
+    rest.remove_prefix(static_cast<size_t>(written));
+  }
+  close(file);
+}
+
+void WriteProgramLog(std::string_view format, std::string_view argument) {
+  WriteProgramLog(FillFormat(format, argument));
+}
+
+void GetSolveModeLogTags(const TChessboard& board, std::string_view format, std::string_view argument, int mode) {
+  std::string message = board.GetFEN(false) + " #" + std::to_string(board.m_nMoves / 2 + 1) + ModeTag(mode) + ": ";
+  WriteProgramLog(message + FillFormat(format, argument));
+}
+
+void SetProgramLogClock(const TWallClock* clock) { g_pLogClock.store(clock); }

@@ -1,0 +1,32 @@
+#pragma once
+// The program log "rarovORO.log": the start and end of every run, one line
+// per finished solving run and the notes of a few tools. Every line is
+// appended on its own, opening and closing the file, so the log survives a
+// crash, can be read while the program runs and is shared by all instances
+// started in the same folder; the process id in each line tells them apart.
+//
+// A line: the local time as "YYYY-MM-DD hh:mm:ss", ", ", the process id,
+// ": ", the message. A log that cannot be written loses the line silently.
+
+#include <filesystem>
+#include <string_view>
+
+class TChessboard;
+class TWallClock;
+
+// Empty until the start-up sets it; nothing is written before.
+extern std::filesystem::path g_wsProgramLogPath;
+
+// Appends the text as it is.
+void WriteProgramLog(std::string_view text);
+// Appends the format with its "%s" replaced by the argument ("%%" gives "%").
+void WriteProgramLog(std::string_view format, std::string_view argument);
+
+// A line about a solving run of the position: its FEN, " #", the stipulated
+// number of moves, the tag of the mode (1 " (AllSolutions) ", 2
+// " (BruteForce) ", 3 " (HybridBruteForce) ", none for other values), ": ",
+// then the format with its argument.
+void GetSolveModeLogTags(const TChessboard& board, std::string_view format, std::string_view argument, int mode);
+
+// The clock that dates the lines; null puts the system's back. For tests.
+void SetProgramLogClock(const TWallClock* clock);

@@ -1,0 +1,290 @@
+#include "app/settings.h"
+
+#include <algorithm>
+#include <string_view>
+#include <variant>
+
+#include "app/start_directory.h"
+#include "board/lang_text.h"
+#include "engine/host.h"
+#include "platform/ini_profile.h"
+#include "platform/system_info.h"
+
+namespace {
+
+constexpr std::string_view SECTION = "chess";
+
+// How a key's integer is kept in its global and written back.
+enum class TForm : uint8_t {
+  Flag,            // 0 or 1, written "0" or "1"
+  FlagKeptAsIs,    // read as a flag, written as the number the global holds
+  Plain,           // cut to the global's width, written as the global's number
+  CappedAt2,       // values above 1 (compared unsigned) read and written as 2
+  WrittenUpTo2,    // cut to the global's width, written as 2 when above 1
+  PlusOne,         // the key's value + 1, written as the global's number - 1
+};
+
+using TGlobal = std::variant<std::atomic<uint8_t>*, std::atomic<int16_t>*, std::atomic<int32_t>*>;
+
+struct TOption {
+  std::string_view m_Key;
+  TForm m_Form;
+  int32_t m_nDefault;  // as the file holds it
+  TGlobal m_pGlobal;
+};
+
+// Every integer key in the order LoadOptions reads them; PrecalcPath, a text,
+// is read on its own.
+constexpr TOption OPTIONS[] = {
+    {"LanguageId", TForm::Plain, 1, &g_nLanguageId},
+    {"QuickMode", TForm::Flag, 1, &g_bQuickMode},
+    {"WarningOnLichessDataRepetition", TForm::Flag, 0, &g_bWarningOnLichessDataRepetition},
+    {"SchedulerLevels", TForm::PlusOne, 5, &g_nSchedulerLevels},
+    {"CheckTempRegCoherency", TForm::Flag, 0, &g_bCheckTempRegCoherency},
+    {"CustomScheduler", TForm::Flag, 1, &g_bCustomScheduler},
+    {"SchedulerThreadPool", TForm::Flag, 1, &g_bSchedulerThreadPool},
+    {"ObserverLevels", TForm::Plain, 0, &g_shObserverLevels},
+    {"LichessLevels", TForm::Plain, 1, &g_shLichessLevels},
+    {"WarnAboutSecondInstanceOfProgram", TForm::WrittenUpTo2, 2, &g_nWarnAboutSecondInstanceOfProgram},
+    {"PromptHeuristics", TForm::Flag, 0, &g_bPromptHeuristics},
+    {"MaxMemRatioForTempReg", TForm::Plain, 20, &g_nMaxMemRatioForTempReg},
+    {"ClearRegisterOnStartSolving", TForm::Flag, 0, &g_bClearRegisterOnStartSolving},
+    {"MaxMemRatioForPrecalculatedData", TForm::Plain, 20, &g_nMaxMemRatioForPrecalculatedData},
+    {"LetAnalyzeTheSameMoveInTwoThreads", TForm::Flag, 1, &g_bLetAnalyzeTheSameMoveInTwoThreads},
+    {"CommentCompatibilityMode", TForm::Flag, 0, &g_bCommentCompatibilityMode},
+    {"ShowMainVariant", TForm::Flag, 1, &g_bShowMainVariant},
+    {"UseMainVariantAsSortIndications", TForm::CappedAt2, 0, &g_nUseMainVariantAsSortIndications},
+    {"LogMoves", TForm::Flag, 0, &g_bLogMoves},
+    {"RegisterInfoLog", TForm::Flag, 0, &g_bRegisterInfoLog},
+    {"TryRelaxSpecialHeuristicsLog", TForm::Flag, 0, &g_bTryRelaxSpecialHeuristicsLog},
+    {"MinimizeToTray", TForm::Plain, 2, &g_nMinimizeToTray},
+    {"AskForGlobalRegisterRecompression", TForm::Plain, 0, &g_nAskForGlobalRegisterRecompression},
+    {"UseDataPackedForRandomAccess", TForm::Plain, 2, &g_nUseDataPackedForRandomAccess},
+    {"UseGlobalRules", TForm::Flag, 1, &g_bUseGlobalRules},
+    {"GlobalRegisterForceDiskAccess", TForm::Flag, 1, &g_bGlobalRegisterForceDiskAccess},
+    {"AskIfSaveAfterDecompressAllToMem", TForm::Flag, 0, &g_bAskIfSaveAfterDecompressAllToMem},
+    {"MultithreadingLevels", TForm::FlagKeptAsIs, 1, &g_nMultithreadingLevels},
+    {"LogToFileTmpRegLoad", TForm::Flag, 0, &g_bLogToFileTmpRegLoad},
+    {"CustomizedVersion", TForm::Flag, 0, &g_bCustomizedVersion},
+    {"EnableManualEngineControl", TForm::Flag, 0, &g_bEnableManualEngineControl},
+    {"ScalingWarningDismissed", TForm::Flag, 0, &g_bScalingWarningDismissed},
+    {"UsePredefinedIndications", TForm::WrittenUpTo2, 0, &g_nUsePredefinedIndications},
+    {"AutoSaveMinutes", TForm::Plain, 240, &g_nAutoSaveMinutes},
+    {"AutoSaveMB", TForm::Plain, 256, &g_nAutoSaveMB},
+    {"ExtendedTempRegDetails", TForm::Flag, 0, &g_bExtendedTempRegDetails},
+    {"AddTestCrashHandlerMenuItem", TForm::Flag, 0, &g_bAddTestCrashHandlerMenuItem},
+    {"UseSystemCrashHandler", TForm::Flag, 0, &g_bUseSystemCrashHandler},
+};
+
+// The keys SaveOptions writes, in its order.
+constexpr std::string_view SAVED_KEYS[] = {
+    "QuickMode",
+    "SchedulerLevels",
+    "CustomScheduler",
+    "SchedulerThreadPool",
+    "ObserverLevels",
+    "LichessLevels",
+    "WarnAboutSecondInstanceOfProgram",
+    "PromptHeuristics",
+    "MaxMemRatioForTempReg",
+    "ClearRegisterOnStartSolving",
+    "GlobalRegisterForceDiskAccess",
+    "MaxMemRatioForPrecalculatedData",
+    "CommentCompatibilityMode",
+    "ShowMainVariant",
+    "UseMainVariantAsSortIndications",
+    "LogMoves",
+    "LetAnalyzeTheSameMoveInTwoThreads",
+    "RegisterInfoLog",
+    "TryRelaxSpecialHeuristicsLog",
+    "MinimizeToTray",
+    "MultithreadingLevels",
+    "EnableManualEngineControl",
+    "UsePredefinedIndications",
+    "UseGlobalRules",
+    "AutoSaveMinutes",
+    "AutoSaveMB",
+};
+
+constexpr const TOption* FindOption(std::string_view key) {
+  for (const TOption& option : OPTIONS)
+    if (option.m_Key == key) return &option;
+  return nullptr;
+}
+
+static_assert(std::ranges::all_of(SAVED_KEYS, [](std::string_view key) { return FindOption(key) != nullptr; }));
+
+// The value a global takes for the key's value; the global's type then cuts
+// it to its width.
+constexpr int32_t FromFile(TForm form, int32_t value) {
+  switch (form) {
+    case TForm::Flag:
+    case TForm::FlagKeptAsIs: return value != 0;
+    case TForm::CappedAt2: return static_cast<uint32_t>(value) > 1 ? 2 : value;
+    case TForm::PlusOne: return static_cast<int32_t>(static_cast<uint32_t>(value) + 1);
+    default: return value;
+  }
+}
+
+std::string ToFile(TForm form, int32_t value) {
+  switch (form) {
+    case TForm::Flag: return value ? "1" : "0";
+    case TForm::CappedAt2:
+    case TForm::WrittenUpTo2: return static_cast<uint32_t>(value) > 1 ? "2" : std::to_string(value);
+    case TForm::PlusOne: return std::to_string(value - 1);
+    default: return std::to_string(value);
+  }
+}
+
+// Each global starts with the value a missing file gives, taken from the
+// table above at compile time.
+template <class T>
+consteval T DefaultOf(const std::atomic<T>& global) {
+  for (const TOption& option : OPTIONS)
+    if (auto* pointer = std::get_if<std::atomic<T>*>(&option.m_pGlobal); pointer && *pointer == &global)
+      return static_cast<T>(FromFile(option.m_Form, option.m_nDefault));
+  throw "not a setting";
+}
+
+int32_t Load(const TGlobal& global) {
+  return std::visit([](auto* pointer) -> int32_t { return pointer->load(std::memory_order_relaxed); }, global);
+}
+
+void Store(const TGlobal& global, int32_t value) {
+  std::visit(
+      [value](auto* pointer) {
+        using T = typename std::remove_pointer_t<decltype(pointer)>::value_type;
+        pointer->store(static_cast<T>(value), std::memory_order_relaxed);
+      },
+      global);
+}
+
+uint64_t TotalPhysicalBytes() { return GetPhysicalMemoryStatus().m_nTotalPhysicalBytes; }
+
+uint32_t TempRegBudgetMB(uint64_t totalBytes) {
+  return static_cast<uint32_t>((totalBytes >> 20) * g_nMaxMemRatioForTempReg.load() / 100);
+}
+
+uint32_t SchedulerBudgetMB(uint64_t totalBytes) { return static_cast<uint32_t>((totalBytes >> 20) * 20 / 100); }
+
+// ratio * bytes / 100 without the product overflowing.
+uint64_t PrecalculatedDataLimit(uint64_t totalBytes) {
+  const uint64_t ratio = g_nMaxMemRatioForPrecalculatedData.load();
+  return totalBytes / 100 * ratio + totalBytes % 100 * ratio / 100;
+}
+
+void ShowWarning(const char* polish, const char* english) {
+  CurrentHost().MessageBox(SelectLangText("Ostrzeżenie", "Warning", "Увага"), SelectLangText(polish, english, english),
+                           TMessageButtons::Ok, TMessageAnswer::Ok);
+}
+
+// Data cannot be offered for a packing stronger than the one in use.
+void CapRecompressionToPacking() {
+  if (g_nAskForGlobalRegisterRecompression.load() <= g_nUseDataPackedForRandomAccess.load()) return;
+  ShowWarning(
+      "Wartość parametru AskForGlobalRegisterRecompression nie powinna być większa niż UseDataPackedForRandomAccess.",
+      "Value of parameter AskForGlobalRegisterRecompression should not be greater than UseDataPackedForRandomAccess.");
+  g_nAskForGlobalRegisterRecompression = g_nUseDataPackedForRandomAccess.load();
+}
+
+void WarnAboutFullSearchLog() {
+  if (!g_bLogMoves.load()) return;
+  ShowWarning(
+      "Program został otwarty z opcją zapisu pełnego loga analizy - opcja jest niezalecana (wydłuża czas analizy i "
+      "produkowane są b.duże pliki)",
+      "Program has been opened with the option to write log of full analysis - this option is not recommended (it "
+      "makes solving last much longer and produces large log files)");
+}
+
+void WriteOption(std::string_view key, const std::string& value) {
+  WriteProfileString(GetOptionsIniPath(), SECTION, key, value);
+}
+
+}  // namespace
+
+constinit std::atomic<int32_t> g_nLanguageId{DefaultOf(g_nLanguageId)};
+constinit std::atomic<uint8_t> g_bQuickMode{DefaultOf(g_bQuickMode)};
+constinit std::atomic<uint8_t> g_bWarningOnLichessDataRepetition{DefaultOf(g_bWarningOnLichessDataRepetition)};
+constinit std::atomic<int16_t> g_nSchedulerLevels{DefaultOf(g_nSchedulerLevels)};
+constinit std::atomic<uint8_t> g_bCheckTempRegCoherency{DefaultOf(g_bCheckTempRegCoherency)};
+constinit std::atomic<uint8_t> g_bCustomScheduler{DefaultOf(g_bCustomScheduler)};
+constinit std::atomic<uint8_t> g_bSchedulerThreadPool{DefaultOf(g_bSchedulerThreadPool)};
+constinit std::atomic<int16_t> g_shObserverLevels{DefaultOf(g_shObserverLevels)};
+constinit std::atomic<int16_t> g_shLichessLevels{DefaultOf(g_shLichessLevels)};
+constinit std::atomic<uint8_t> g_nWarnAboutSecondInstanceOfProgram{DefaultOf(g_nWarnAboutSecondInstanceOfProgram)};
+constinit std::atomic<uint8_t> g_bPromptHeuristics{DefaultOf(g_bPromptHeuristics)};
+constinit std::atomic<uint8_t> g_nMaxMemRatioForTempReg{DefaultOf(g_nMaxMemRatioForTempReg)};
+constinit std::atomic<uint8_t> g_bClearRegisterOnStartSolving{DefaultOf(g_bClearRegisterOnStartSolving)};
+constinit std::atomic<uint8_t> g_nMaxMemRatioForPrecalculatedData{DefaultOf(g_nMaxMemRatioForPrecalculatedData)};
+constinit std::atomic<uint8_t> g_bLetAnalyzeTheSameMoveInTwoThreads{DefaultOf(g_bLetAnalyzeTheSameMoveInTwoThreads)};
+constinit std::atomic<uint8_t> g_bCommentCompatibilityMode{DefaultOf(g_bCommentCompatibilityMode)};
+constinit std::atomic<uint8_t> g_bShowMainVariant{DefaultOf(g_bShowMainVariant)};
+constinit std::atomic<uint8_t> g_nUseMainVariantAsSortIndications{DefaultOf(g_nUseMainVariantAsSortIndications)};
+constinit std::atomic<uint8_t> g_bLogMoves{DefaultOf(g_bLogMoves)};
+constinit std::atomic<uint8_t> g_bRegisterInfoLog{DefaultOf(g_bRegisterInfoLog)};
+constinit std::atomic<uint8_t> g_bTryRelaxSpecialHeuristicsLog{DefaultOf(g_bTryRelaxSpecialHeuristicsLog)};
+constinit std::atomic<uint8_t> g_nMinimizeToTray{DefaultOf(g_nMinimizeToTray)};
+constinit std::atomic<uint8_t> g_nAskForGlobalRegisterRecompression{DefaultOf(g_nAskForGlobalRegisterRecompression)};
+constinit std::atomic<uint8_t> g_nUseDataPackedForRandomAccess{DefaultOf(g_nUseDataPackedForRandomAccess)};
+constinit std::atomic<uint8_t> g_bUseGlobalRules{DefaultOf(g_bUseGlobalRules)};
+constinit std::atomic<uint8_t> g_bGlobalRegisterForceDiskAccess{DefaultOf(g_bGlobalRegisterForceDiskAccess)};
+std::string g_wsPrecalcPath;
+constinit std::atomic<uint8_t> g_bAskIfSaveAfterDecompressAllToMem{DefaultOf(g_bAskIfSaveAfterDecompressAllToMem)};
+constinit std::atomic<uint8_t> g_nMultithreadingLevels{DefaultOf(g_nMultithreadingLevels)};
+constinit std::atomic<uint8_t> g_bLogToFileTmpRegLoad{DefaultOf(g_bLogToFileTmpRegLoad)};
+constinit std::atomic<uint8_t> g_bCustomizedVersion{DefaultOf(g_bCustomizedVersion)};
+constinit std::atomic<uint8_t> g_bEnableManualEngineControl{DefaultOf(g_bEnableManualEngineControl)};
+constinit std::atomic<uint8_t> g_bScalingWarningDismissed{DefaultOf(g_bScalingWarningDismissed)};
+constinit std::atomic<uint8_t> g_nUsePredefinedIndications{DefaultOf(g_nUsePredefinedIndications)};
+constinit std::atomic<int32_t> g_nAutoSaveMinutes{DefaultOf(g_nAutoSaveMinutes)};
+constinit std::atomic<int32_t> g_nAutoSaveMB{DefaultOf(g_nAutoSaveMB)};
+constinit std::atomic<uint8_t> g_bExtendedTempRegDetails{DefaultOf(g_bExtendedTempRegDetails)};
+constinit std::atomic<uint8_t> g_bAddTestCrashHandlerMenuItem{DefaultOf(g_bAddTestCrashHandlerMenuItem)};
+constinit std::atomic<uint8_t> g_bUseSystemCrashHandler{DefaultOf(g_bUseSystemCrashHandler)};
+
+// The ratios above are constant-initialised, so these may read them.
+std::atomic<uint32_t> g_nTempRegMemoryBudgetMB{TempRegBudgetMB(TotalPhysicalBytes())};
+std::atomic<uint32_t> g_nSchedulerMemoryBudgetMB{SchedulerBudgetMB(TotalPhysicalBytes())};
+std::atomic<uint64_t> g_nPrecalculatedDataMemoryLimit{PrecalculatedDataLimit(TotalPhysicalBytes())};
+
+void UpdateMemoryBudgets(uint64_t totalPhysicalBytes) {
+  g_nTempRegMemoryBudgetMB = TempRegBudgetMB(totalPhysicalBytes);
+  g_nSchedulerMemoryBudgetMB = SchedulerBudgetMB(totalPhysicalBytes);
+  g_nPrecalculatedDataMemoryLimit = PrecalculatedDataLimit(totalPhysicalBytes);
+}
+
+void LoadOptions() { LoadOptions(GetOptionsIniPath(), TotalPhysicalBytes()); }
+
+void LoadOptions(const std::filesystem::path& file, uint64_t totalPhysicalBytes) {
+  for (const TOption& option : OPTIONS)
+    Store(option.m_pGlobal, FromFile(option.m_Form, ReadProfileInt(file, SECTION, option.m_Key, option.m_nDefault)));
+  g_wsPrecalcPath = ReadProfileString(file, SECTION, "PrecalcPath", "");
+  UpdateMemoryBudgets(totalPhysicalBytes);
+  CapRecompressionToPacking();
+  WarnAboutFullSearchLog();
+}
+
+void SaveOptions() { SaveOptions(GetOptionsIniPath()); }
+
+void SaveOptions(const std::filesystem::path& file) {
+  for (std::string_view key : SAVED_KEYS) {
+    const TOption& option = *FindOption(key);
+    WriteProfileString(file, SECTION, key, ToFile(option.m_Form, Load(option.m_pGlobal)));
+  }
+}
+
+void SaveLanguageId() { WriteOption("LanguageId", std::to_string(g_nLanguageId.load())); }
+
+void SaveScalingWarningDismissed() { WriteOption("ScalingWarningDismissed", "1"); }
+
+uint32_t ReadLastProcessedMsgId() {
+  return static_cast<uint32_t>(ReadProfileInt(GetOptionsIniPath(), SECTION, "LastProcessedMsgId", 0));
+}
+
+void SaveLastProcessedMsgId(uint32_t id) { WriteOption("LastProcessedMsgId", std::to_string(id)); }
+
+int32_t ReadShortRegTestSeconds() { return ReadProfileInt(GetOptionsIniPath(), SECTION, "ShortRegTestSeconds", 64); }
+
+bool ReadRunRegressionTestInLoop() {
+  return ReadProfileInt(GetOptionsIniPath(), SECTION, "RunRegressionTestInLoop", 0) != 0;
+}

@@ -1,0 +1,286 @@
+#include "app/settings.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <fstream>
+#include <functional>
+#include <sstream>
+#include <utility>
+#include <vector>
+
+#include "app/start_directory.h"
+#include "engine/host.h"
+#include "platform/system_info.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr uint64_t GIB = uint64_t(1) << 30;
+
+class TRecordingHost : public TEngineHost {
+ public:
+  TRecordingHost() : m_pPrevious(SetCurrentHost(this)) {}
+  ~TRecordingHost() override { SetCurrentHost(m_pPrevious); }
+  TMessageAnswer MessageBox(const std::string& caption, const std::string& text, TMessageButtons,
+                            TMessageAnswer defaultAnswer) override {
+    m_Messages.emplace_back(caption, text);
+    return defaultAnswer;
+  }
+  std::vector<std::pair<std::string, std::string>> m_Messages;
+
+ private:
+  TEngineHost* m_pPrevious;
+};
+
+class Settings : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    m_Folder = fs::temp_directory_path() / ("corvanel_settings_" + std::to_string(getpid()) + "_" +
+                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(m_Folder);
+    fs::create_directories(m_Folder);
+    m_File = m_Folder / "options.ini";
+    m_SavedStartDirectory = std::exchange(g_wszStartDirectory, m_Folder);
+  }
+  // Back to the defaults, so that other tests see the settings of a missing file.
+  void TearDown() override {
+    LoadOptions(m_Folder / "missing.ini", GetPhysicalMemoryStatus().m_nTotalPhysicalBytes);
+    g_wszStartDirectory = m_SavedStartDirectory;
+    fs::remove_all(m_Folder);
+  }
+
+  void WriteText(const std::string& text) { std::ofstream(m_File, std::ios::binary) << text; }
+  std::string ReadText() const {
+    std::ifstream in(m_File, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+  }
+  void Load(const std::string& text, uint64_t physicalBytes = 16 * GIB) {
+    WriteText(text);
+    LoadOptions(m_File, physicalBytes);
+  }
+
+  TRecordingHost m_Host;
+  fs::path m_Folder;
+  fs::path m_File;
+  fs::path m_SavedStartDirectory;
+};
+
+template <class T>
+std::function<int64_t()> Of(const std::atomic<T>& global) {
+  return [&global] { return int64_t(global.load()); };
+}
+
+struct TSettingCase {
+  const char* key;
+  std::function<int64_t()> value;
+  int64_t defaultValue;  // in memory
+  const char* text;      // a value in the file
+  int64_t read;          // what it gives in memory
+};
+
+// Every integer key: its default and a value read from the file, out-of-range
+// values stored as the key's form says.
+const std::vector<TSettingCase>& SettingCases() {
+  static const std::vector<TSettingCase> cases = {
+      {"LanguageId", Of(g_nLanguageId), 1, "7", 7},
+      {"QuickMode", Of(g_bQuickMode), 1, "0", 0},
+      {"WarningOnLichessDataRepetition", Of(g_bWarningOnLichessDataRepetition), 0, "5", 1},
+      {"SchedulerLevels", Of(g_nSchedulerLevels), 6, "-1", 0},
+      {"CheckTempRegCoherency", Of(g_bCheckTempRegCoherency), 0, "1", 1},
+      {"CustomScheduler", Of(g_bCustomScheduler), 1, "0", 0},
+      {"SchedulerThreadPool", Of(g_bSchedulerThreadPool), 1, "0", 0},
+      {"ObserverLevels", Of(g_shObserverLevels), 0, "65537", 1},
+      {"LichessLevels", Of(g_shLichessLevels), 1, "-1", -1},
+      {"WarnAboutSecondInstanceOfProgram", Of(g_nWarnAboutSecondInstanceOfProgram), 2, "300", 44},
+      {"PromptHeuristics", Of(g_bPromptHeuristics), 0, "-3", 1},
+      {"MaxMemRatioForTempReg", Of(g_nMaxMemRatioForTempReg), 20, "300", 44},
+      {"ClearRegisterOnStartSolving", Of(g_bClearRegisterOnStartSolving), 0, "1", 1},
+      {"MaxMemRatioForPrecalculatedData", Of(g_nMaxMemRatioForPrecalculatedData), 20, "0", 0},
+      {"LetAnalyzeTheSameMoveInTwoThreads", Of(g_bLetAnalyzeTheSameMoveInTwoThreads), 1, "0", 0},
+      {"CommentCompatibilityMode", Of(g_bCommentCompatibilityMode), 0, "1", 1},
+      {"ShowMainVariant", Of(g_bShowMainVariant), 1, "0", 0},
+      {"UseMainVariantAsSortIndications", Of(g_nUseMainVariantAsSortIndications), 0, "5", 2},
+      {"UseMainVariantAsSortIndications", Of(g_nUseMainVariantAsSortIndications), 0, "-1", 2},
+      {"UseMainVariantAsSortIndications", Of(g_nUseMainVariantAsSortIndications), 0, "1", 1},
+      {"RegisterInfoLog", Of(g_bRegisterInfoLog), 0, "1", 1},
+      {"TryRelaxSpecialHeuristicsLog", Of(g_bTryRelaxSpecialHeuristicsLog), 0, "1", 1},
+      {"MinimizeToTray", Of(g_nMinimizeToTray), 2, "-1", 255},
+      {"UseDataPackedForRandomAccess", Of(g_nUseDataPackedForRandomAccess), 2, "3", 3},
+      {"UseGlobalRules", Of(g_bUseGlobalRules), 1, "0", 0},
+      {"GlobalRegisterForceDiskAccess", Of(g_bGlobalRegisterForceDiskAccess), 1, "0", 0},
+      {"AskIfSaveAfterDecompressAllToMem", Of(g_bAskIfSaveAfterDecompressAllToMem), 0, "1", 1},
+      {"MultithreadingLevels", Of(g_nMultithreadingLevels), 1, "2", 1},
+      {"LogToFileTmpRegLoad", Of(g_bLogToFileTmpRegLoad), 0, "1", 1},
+      {"CustomizedVersion", Of(g_bCustomizedVersion), 0, "1", 1},
+      {"EnableManualEngineControl", Of(g_bEnableManualEngineControl), 0, "1", 1},
+      {"ScalingWarningDismissed", Of(g_bScalingWarningDismissed), 0, "1", 1},
+      {"UsePredefinedIndications", Of(g_nUsePredefinedIndications), 0, "7", 7},
+      {"AutoSaveMinutes", Of(g_nAutoSaveMinutes), 240, "0", 0},
+      {"AutoSaveMB", Of(g_nAutoSaveMB), 256, "-1", -1},
+      {"ExtendedTempRegDetails", Of(g_bExtendedTempRegDetails), 0, "1", 1},
+      {"AddTestCrashHandlerMenuItem", Of(g_bAddTestCrashHandlerMenuItem), 0, "1", 1},
+      {"UseSystemCrashHandler", Of(g_bUseSystemCrashHandler), 0, "1", 1},
+  };
+  return cases;
+}
+
+TEST_F(Settings, MissingFileGivesTheDefaultsAndTheBudgetsOfTheMemory) {
+  LoadOptions(m_Folder / "missing.ini", 16 * GIB);
+  for (const TSettingCase& setting : SettingCases()) EXPECT_EQ(setting.value(), setting.defaultValue) << setting.key;
+  EXPECT_EQ(g_bLogMoves.load(), 0);
+  EXPECT_EQ(g_nAskForGlobalRegisterRecompression.load(), 0);
+  EXPECT_EQ(g_wsPrecalcPath, "");
+  EXPECT_EQ(g_nTempRegMemoryBudgetMB.load(), 3276u);
+  EXPECT_EQ(g_nSchedulerMemoryBudgetMB.load(), 3276u);
+  EXPECT_EQ(g_nPrecalculatedDataMemoryLimit.load(), 3435973836u);
+  EXPECT_TRUE(m_Host.m_Messages.empty());
+}
+
+TEST_F(Settings, EachKeyIsReadByItsForm) {
+  for (const TSettingCase& setting : SettingCases()) {
+    Load(std::string("[Chess]\n") + setting.key + "=" + setting.text + "\n");
+    EXPECT_EQ(setting.value(), setting.read) << setting.key << "=" << setting.text;
+  }
+  Load("[chess]\nPrecalcPath=/data/precalc folder\nLogMoves=1\n");
+  EXPECT_EQ(g_wsPrecalcPath, "/data/precalc folder");
+  EXPECT_EQ(g_bLogMoves.load(), 1);
+}
+
+TEST_F(Settings, KeysOutsideTheSectionAreIgnored) {
+  Load("QuickMode=0\n[other]\nLanguageId=0\n");
+  EXPECT_EQ(g_bQuickMode.load(), 1);
+  EXPECT_EQ(g_nLanguageId.load(), 1);
+}
+
+TEST_F(Settings, BudgetsFollowTheRatios) {
+  Load("[chess]\nMaxMemRatioForTempReg=300\nMaxMemRatioForPrecalculatedData=0\n", 16 * GIB);
+  EXPECT_EQ(g_nTempRegMemoryBudgetMB.load(), 16384u * 44 / 100);
+  EXPECT_EQ(g_nSchedulerMemoryBudgetMB.load(), 3276u);  // 20 % whatever the settings say
+  EXPECT_EQ(g_nPrecalculatedDataMemoryLimit.load(), 0u);
+  // The byte limit does not overflow on huge machines.
+  Load("[chess]\nMaxMemRatioForPrecalculatedData=255\n", 100 * (uint64_t(1) << 56) + 99);
+  EXPECT_EQ(g_nPrecalculatedDataMemoryLimit.load(), 255 * (uint64_t(1) << 56) + 252);
+  // The temporary-register budget counts whole MiB.
+  UpdateMemoryBudgets(1000 * (uint64_t(1) << 20) + 12345);
+  EXPECT_EQ(g_nTempRegMemoryBudgetMB.load(), 200u);
+}
+
+TEST_F(Settings, RecompressionAboveThePackingWarnsAndIsCapped) {
+  const std::string text = "[chess]\nAskForGlobalRegisterRecompression=3\nUseDataPackedForRandomAccess=1\n";
+  Load(text);
+  EXPECT_EQ(g_nAskForGlobalRegisterRecompression.load(), 1);
+  ASSERT_EQ(m_Host.m_Messages.size(), 1u);
+  EXPECT_EQ(m_Host.m_Messages[0].first, "Warning");
+  EXPECT_EQ(m_Host.m_Messages[0].second,
+            "Value of parameter AskForGlobalRegisterRecompression should not be greater than "
+            "UseDataPackedForRandomAccess.");
+  EXPECT_EQ(ReadText(), text);  // the file keeps its value, so the warning comes at every start
+
+  m_Host.m_Messages.clear();
+  Load("[chess]\nLanguageId=2\nAskForGlobalRegisterRecompression=2\nUseDataPackedForRandomAccess=2\n");
+  EXPECT_EQ(g_nAskForGlobalRegisterRecompression.load(), 2);
+  EXPECT_TRUE(m_Host.m_Messages.empty());
+}
+
+TEST_F(Settings, FullSearchLogWarnsInTheLanguageRead) {
+  Load("[chess]\nLogMoves=1\nLanguageId=0\n");
+  ASSERT_EQ(m_Host.m_Messages.size(), 1u);
+  EXPECT_EQ(m_Host.m_Messages[0].first, "Ostrzeżenie");
+  EXPECT_TRUE(m_Host.m_Messages[0].second.starts_with("Program został otwarty"));
+
+  m_Host.m_Messages.clear();
+  Load("[chess]\nLogMoves=1\nLanguageId=2\nAskForGlobalRegisterRecompression=1\nUseDataPackedForRandomAccess=0\n");
+  ASSERT_EQ(m_Host.m_Messages.size(), 2u);
+  EXPECT_EQ(m_Host.m_Messages[0].first, "Увага");
+  EXPECT_TRUE(m_Host.m_Messages[0].second.starts_with("Value of parameter"));
+  EXPECT_TRUE(m_Host.m_Messages[1].second.starts_with("Program has been opened"));
+}
+
+TEST_F(Settings, SaveWritesTheDialogKeysInTheirOrderAndForm) {
+  LoadOptions(m_File, 16 * GIB);
+  g_nSchedulerLevels = 0;             // the key -1
+  g_shLichessLevels = -1;
+  g_nWarnAboutSecondInstanceOfProgram = 44;
+  g_nUseMainVariantAsSortIndications = 2;
+  g_nMultithreadingLevels = 2;        // set by the processor rule, saved as it is
+  g_nUsePredefinedIndications = 7;
+  g_bLogMoves = 1;
+  g_nAutoSaveMB = -1;
+  SaveOptions();
+  EXPECT_EQ(ReadText(),
+            "[chess]\n"
+            "QuickMode=1\n"
+            "SchedulerLevels=-1\n"
+            "CustomScheduler=1\n"
+            "SchedulerThreadPool=1\n"
+            "ObserverLevels=0\n"
+            "LichessLevels=-1\n"
+            "WarnAboutSecondInstanceOfProgram=2\n"
+            "PromptHeuristics=0\n"
+            "MaxMemRatioForTempReg=20\n"
+            "ClearRegisterOnStartSolving=0\n"
+            "GlobalRegisterForceDiskAccess=1\n"
+            "MaxMemRatioForPrecalculatedData=20\n"
+            "CommentCompatibilityMode=0\n"
+            "ShowMainVariant=1\n"
+            "UseMainVariantAsSortIndications=2\n"
+            "LogMoves=1\n"
+            "LetAnalyzeTheSameMoveInTwoThreads=1\n"
+            "RegisterInfoLog=0\n"
+            "TryRelaxSpecialHeuristicsLog=0\n"
+            "MinimizeToTray=2\n"
+            "MultithreadingLevels=2\n"
+            "EnableManualEngineControl=0\n"
+            "UsePredefinedIndications=2\n"
+            "UseGlobalRules=1\n"
+            "AutoSaveMinutes=240\n"
+            "AutoSaveMB=-1\n");
+}
+
+TEST_F(Settings, SaveKeepsOtherKeysAndSectionsAndRoundTrips) {
+  WriteText(
+      "; Corvanel\r\n"
+      "[view]\r\nQuickMode=7\r\n"
+      "[chess]\r\nLanguageId=2\r\nSchedulerLevels=-1\r\nPrecalcPath=D:\\data\r\nQuickMode=0\r\n"
+      "LastProcessedMsgId=12\r\n"
+      "[tail]\r\nx=1\r\n");
+  LoadOptions(m_File, 16 * GIB);
+  g_nLanguageId = 0;  // not a dialog key: the file keeps 2
+  SaveOptions(m_File);
+  const std::string text = ReadText();
+  EXPECT_TRUE(text.starts_with("; Corvanel\r\n[view]\r\nQuickMode=7\r\n"
+                               "[chess]\r\nLanguageId=2\r\nSchedulerLevels=-1\r\nPrecalcPath=D:\\data\r\n"
+                               "QuickMode=0\r\nLastProcessedMsgId=12\r\n"))
+      << text;
+  EXPECT_NE(text.find("AutoSaveMB=256\r\n[tail]\r\nx=1\r\n"), std::string::npos) << text;
+  LoadOptions(m_File, 16 * GIB);
+  EXPECT_EQ(g_nSchedulerLevels.load(), 0);
+  EXPECT_EQ(g_nLanguageId.load(), 2);
+  EXPECT_EQ(g_bQuickMode.load(), 0);
+  EXPECT_EQ(g_wsPrecalcPath, "D:\\data");
+}
+
+TEST_F(Settings, KeysReadAndWrittenOutsideTheDialog) {
+  EXPECT_EQ(ReadShortRegTestSeconds(), 64);
+  EXPECT_FALSE(ReadRunRegressionTestInLoop());
+  EXPECT_EQ(ReadLastProcessedMsgId(), 0u);
+  WriteText("[chess]\nShortRegTestSeconds=10\nRunRegressionTestInLoop=2\n");
+  EXPECT_EQ(ReadShortRegTestSeconds(), 10);
+  EXPECT_TRUE(ReadRunRegressionTestInLoop());
+
+  SaveLastProcessedMsgId(4000000000u);
+  EXPECT_EQ(ReadLastProcessedMsgId(), 4000000000u);
+  g_nLanguageId = 0;
+  SaveLanguageId();
+  SaveScalingWarningDismissed();
+  LoadOptions();
+  EXPECT_EQ(g_nLanguageId.load(), 0);
+  EXPECT_EQ(g_bScalingWarningDismissed.load(), 1);
+  EXPECT_EQ(g_nAutoSaveMinutes.load(), 240);
+}
+
+}  // namespace
