@@ -179,6 +179,8 @@ class TChessboard {
 #include "search/temp_register_access.members.inc"
 #include "search/node_primitives.members.inc"
 #include "search/mate_in_one_by_figures.members.inc"
+#include "search/boxed_black_officers.members.inc"
+#include "search/black_figure_mobility.members.inc"
 #include "chess/flight_counts.members.inc"
 #include "chess/move_tests.members.inc"
 #include "chess/candidate_appenders.members.inc"

@@ -19,7 +19,16 @@ bool TChessboard::IsMateAfterWhiteMove(int from, int to, uint8_t promotedKind) {
   TMove move{static_cast<TSquare>(from), static_cast<TSquare>(to), promotedKind, 0};
   // A move that does not check never mates: a stalemate is no mate.
   if (child.MakeWhiteMoveNoRegister(move) != MM_MADE || child.m_BlackKingChecker == CHECKER_NONE) return false;
-  return !child.HasBlackAnswerToCheck();
+  if (child.HasBlackAnswerToCheck()) return false;
+  RecordMatingMove(from, to, promotedKind);
+  return true;
+}
+
+void TChessboard::RecordMatingMove(int from, int to, uint8_t promotedKind) {
+  TMove& mate = m_pSearchData->m_LastMatingMove;
+  mate.m_From = static_cast<TSquare>(from);
+  mate.m_To = static_cast<TSquare>(to);
+  mate.m_Promotion = promotedKind;
 }
 
 bool TChessboard::IsMateAfterWhiteMoveFileRank(int fromFile, int fromRank, int toFile, int toRank) {
@@ -43,7 +52,9 @@ bool TChessboard::IsMateAfterWhiteMoveInPlace(int from, int to) {
   m_Board[from] = figure;
   m_Board[to] = EMPTY;
   list[slot] = static_cast<TSquare>(from);
-  return !answered;
+  if (answered) return false;
+  RecordMatingMove(from, to, 0);
+  return true;
 }
 
 bool TChessboard::IsMateAfterWhiteRookMove(int fromFile, int fromRank, int toFile, int toRank) {

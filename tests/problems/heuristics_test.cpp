@@ -41,10 +41,11 @@ TEST_F(HeuristicsText, QuickModeAloneHasNoSeparator) {
 
 TEST_F(HeuristicsText, NamesInBitOrderThenQuickModeThenTheDLFUNote) {
   position->m_SpecialHeuristics = SH_KEEPKINGONTHEEDGE | SH_AREKINGSNEAR;
-  EXPECT_EQ(position->GetSpecialHeuristicsText(true), "SH_AREKINGSNEAR, SH_KEEPKINGONTHEEDGE,  QuickMode");
+  // The edge heuristic's strict form (the reset value) is shown by its own name.
+  EXPECT_EQ(position->GetSpecialHeuristicsText(true), "SH_AREKINGSNEAR, SH_DONTLETKINGMOVE,  QuickMode");
   position->m_pSearchData->m_bDLFUDynamic = 0;
   EXPECT_EQ(position->GetSpecialHeuristicsText(false),
-            "SH_AREKINGSNEAR, SH_KEEPKINGONTHEEDGE (CannotApplyDLFUDynamically)");
+            "SH_AREKINGSNEAR, SH_DONTLETKINGMOVE (CannotApplyDLFUDynamically)");
 }
 
 TEST_F(HeuristicsText, NoQuickModeInTheExactPassInSafeModeOrOnAStrictEdgeWithOneOfficer) {
@@ -58,10 +59,10 @@ TEST_F(HeuristicsText, NoQuickModeInTheExactPassInSafeModeOrOnAStrictEdgeWithOne
   position->m_SpecialHeuristics = SH_KEEPKINGONTHEEDGE;
   position->m_pSearchData->m_bKeepKingStrict = 1;
   position->m_pSearchData->m_bKeepKingAllowExceptions = 1;
-  EXPECT_EQ(position->GetSpecialHeuristicsText(true), "SH_KEEPKINGONTHEEDGE,  QuickMode") << "two rooks";
+  EXPECT_EQ(position->GetSpecialHeuristicsText(true), "SH_DONTLETKINGMOVE(excptns),  QuickMode") << "two rooks";
   SetPosition(*position, "4k3/8/8/8/8/8/8/R3K3 w - - 0 1");
   position->m_SpecialHeuristics = SH_KEEPKINGONTHEEDGE;
-  EXPECT_EQ(position->GetSpecialHeuristicsText(true), "SH_KEEPKINGONTHEEDGE");
+  EXPECT_EQ(position->GetSpecialHeuristicsText(true), "SH_DONTLETKINGMOVE(excptns)");
 }
 
 class HeuristicsSnapshot : public ::testing::Test {

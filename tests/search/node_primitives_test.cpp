@@ -1,0 +1,133 @@
+#include <gtest/gtest.h>
+
+#include <initializer_list>
+#include <stdexcept>
+
+#include "board/owned_position_support.h"
+#include "board/position_support.h"
+#include "search/search_data.h"
+
+namespace {
+
+TChessboard& PlayLine(TChessboard& start, std::initializer_list<const char*> moves) {
+  TChessboard* position = &start;
+  for (const char* text : moves) {
+    TChessboard& child = PlyCopy(*position);
+    TMove move = MakeMove(text);
+    const bool made = position->m_nMoves & 1 ? child.MakeWhiteMove(move) == MM_MADE
+                                              : child.MakeBlackMove(move, false) == MM_MADE;
+    if (!made) throw std::invalid_argument(text);
+    position = &child;
+  }
+  return *position;
+}
+
+}  // namespace
+
+TEST(DLFUList, AddRefusesDuplicatesANinthSquareAndUnadmittedPawns) {
+  TFENPosition root("1nbqkbnr/pppppppp/8/8/8/8/8/4K3 w - -", 9);
+  TSearchData& data = *root->m_pSearchData;
+  EXPECT_EQ(root->AddDLFUSquare(SquareOf("b8")), 0);
+  EXPECT_TRUE(root->m_SpecialHeuristics & SH_DONTLETFIGUREUNBLOCK);
+  EXPECT_EQ(root->AddDLFUSquare(SquareOf("b8")), NO_SQUARE) << "listed already";
+  EXPECT_EQ(data.m_nDLFUSquares, 1);
+  for (const char* square : {"c8", "d8", "f8", "g8", "h8", "a7", "b7"}) root->AddDLFUSquare(SquareOf(square));
+  EXPECT_EQ(data.m_nDLFUSquares, 8) << "a pawn at the root admits pawns";
+  EXPECT_EQ(root->AddDLFUSquare(SquareOf("c7")), NO_SQUARE) << "a ninth square";
+}
+
+TEST(DLFUList, StartedBelowTheRootOnAPawnAdmitsPawnsAndTracesOrigins) {
+  TFENPosition root("4k3/2p5/8/8/8/1n6/8/4K2R w - -", 9);
+  TSearchData& data = *root->m_pSearchData;
+  // The knight went b3-d4-f5 in the line: listed on f5, traced back to b3.
+  TChessboard& below = PlayLine(*root, {"h1h2", "b3d4", "h2h1", "d4f5", "h1h2"});
+  EXPECT_EQ(below.AddDLFUSquare(SquareOf("c7")), 0) << "the first square admits pawns";
+  EXPECT_EQ(data.m_bDLFUAdmitsPawnFigures, 1);
+  EXPECT_EQ(data.m_nDLFUOpenedAtMoves, below.m_nMoves);
+  EXPECT_EQ(below.AddDLFUSquare(SquareOf("f5")), 1);
+  EXPECT_EQ(data.m_aDLFUOriginSquares[1], SquareOf("b3"));
+  EXPECT_EQ(below.m_aDLFUSquares[1], SquareOf("f5"));
+
+  TFENPosition other("4k3/2p5/8/8/8/1n6/8/4K2R w - -", 9);
+  TChessboard& child = PlayLine(*other, {"h1h2"});
+  EXPECT_EQ(child.AddDLFUSquare(SquareOf("b3")), 0);
+  EXPECT_EQ(child.AddDLFUSquare(SquareOf("c7")), NO_SQUARE) << "pawns were not admitted";
+}
+
+TEST(DLFUList, RemoveTakesAnEntryOutOfAllThreeLists) {
+  TFENPosition root("1nb1kbn1/8/8/8/8/8/8/4K3 w - -", 9);
+  TSearchData& data = *root->m_pSearchData;
+  for (const char* square : {"b8", "c8", "f8"}) root->AddDLFUSquare(SquareOf(square));
+  root->RemoveDLFUSquareAt(0);
+  EXPECT_EQ(data.m_nDLFUSquares, 2);
+  EXPECT_EQ(data.m_aDLFUSquares[0], SquareOf("c8"));
+  EXPECT_EQ(data.m_aDLFUOriginSquares[1], SquareOf("f8"));
+  EXPECT_EQ(root->m_aDLFUSquares[0], SquareOf("c8"));
+  root->RemoveDLFUSquareAt(1);
+  EXPECT_EQ(data.m_nDLFUSquares, 1);
+  EXPECT_EQ(data.m_aDLFUSquares[1], SquareOf("f8")) << "the vacated slot keeps its contents";
+  uint8_t saved = 1;
+  root->RemoveDLFUSquareAt(0, &saved);
+  EXPECT_EQ(saved, 0);
+  EXPECT_EQ(data.m_nDLFUSquares, 1);
+}
+
+TEST(HeurParams, FoldOfTheWordAndItsParameters) {
+  TFENPosition root("4k3/8/3b4/8/8/8/8/4K3 w - -", 9);
+  TSearchData& data = *root->m_pSearchData;
+  data.m_bKeepKingStrict = 1;
+  data.m_chKingNearCorner = 3;
+  EXPECT_EQ(root->ComputeHeurParams(), 0u) << "an empty word, whatever the parameters";
+  root->m_wFlags2 = 0;
+  struct Case {
+    TSpecialHeuristics word;
+    uint32_t expected;
+  } cases[] = {
+      {SH_KEEPKINGONTHEEDGE, 24},    // ((1 * 4 + 2 "STRICT") * 2 + 0) * 2 + 0
+      {SH_KEEPKINGNEARCORNER, 12},   // 1 * 8 + (3 + 1)
+      {SH_FINDFORCEDMATE, 130},      // ((1 * 8 + 2) * 8 - 1) * 2 - 28
+      {SH_SKIPWORSTWHITEMOVES, 3},   // 1 * 2 + 1
+      {SH_DONTLETFIGUREUNBLOCK, 11}, // the list of d6 below
+  };
+  root->AddDLFUSquare(SquareOf("d6"));
+  for (const Case& c : cases) {
+    root->m_SpecialHeuristics = c.word;
+    EXPECT_EQ(root->ComputeHeurParams(), c.expected) << c.word;
+  }
+  data.m_chKingNearCorner = -2;
+  root->m_SpecialHeuristics = SH_KEEPKINGNEARCORNER;
+  EXPECT_EQ(root->ComputeHeurParams(), 8u) << "1 * 8 + (-2 + 1) + 1";
+}
+
+TEST(HeurParams, SquaresOutsideTheListDoNotMatter) {
+  TFENPosition root("4k3/8/3b4/8/8/8/8/4K3 w - -", 9);
+  root->AddDLFUSquare(SquareOf("d6"));
+  root->m_HeurParams = root->ComputeHeurParams();
+  TChessboard& later = PlayLine(*root, {"e1d1", "e8d8"});
+  EXPECT_EQ(later.ComputeHeurParams(), root->m_HeurParams);
+}
+
+TEST(NodePrimitives, PawnWonAndBackAtTheRoot) {
+  TFENPosition root("7k/8/8/8/8/8/6p1/K5R1 w - -", 9);
+  TChessboard& back = PlayLine(*root, {"g1g2", "h8h7", "g2g1", "h7h8"});
+  EXPECT_TRUE(back.MatchesStoredPositionOrAncestor());
+  EXPECT_FALSE(PlayLine(*root, {"g1g2", "h8h7", "g2g1"}).MatchesStoredPositionOrAncestor());
+  TFENPosition far("7k/8/8/8/8/6p1/8/K5R1 w - -", 9);  // taken on the third rank, away from the king
+  EXPECT_FALSE(PlayLine(*far, {"g1g3", "h8h7", "g3g1", "h7h8"}).MatchesStoredPositionOrAncestor());
+  TFENPosition officer("7k/8/8/8/8/8/6n1/K5R1 w - -", 9);
+  EXPECT_FALSE(PlayLine(*officer, {"g1g2", "h8h7", "g2g1", "h7h8"}).MatchesStoredPositionOrAncestor());
+}
+
+TEST(NodePrimitives, BlackOfficerTests) {
+  TFENPosition rooks("4k3/8/8/8/3r4/8/8/r3K2R w - -", 9);
+  EXPECT_EQ(rooks->CountBlackOfficersOutsideDLFUList(), 1) << "a1 lies on the edge";
+  rooks->AddDLFUSquare(SquareOf("d4"));
+  EXPECT_EQ(rooks->CountBlackOfficersOutsideDLFUList(), 0);
+
+  TFENPosition last("4k3/8/8/8/3n4/8/p7/4K2R w - -", 9);
+  EXPECT_FALSE(PlayLine(*last, {"h1h2"}).DidCaptureLeaveBlackOfficersImmobile()) << "a quiet move";
+  EXPECT_FALSE(PlayLine(*last, {"h1h2", "e8d8", "h2a2"}).DidCaptureLeaveBlackOfficersImmobile()) << "a pawn";
+  EXPECT_TRUE(PlayLine(*last, {"h1h4", "e8d8", "h4d4"}).DidCaptureLeaveBlackOfficersImmobile());
+  EXPECT_FALSE(PlayLine(*last, {"h1h4", "e8d8", "h4d4"}).HasMobileBlackOfficer());
+  EXPECT_TRUE(last->HasMobileBlackOfficer());
+}

@@ -1,0 +1,56 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "board/chessboard.h"
+#include "problems/problem.h"
+#include "search/found_key_moves.h"
+#include "search/square_names.h"
+
+TEST(SquareNames, BothWays) {
+  EXPECT_EQ(String2Square("e4"), 28);
+  EXPECT_EQ(String2Square("E4"), 28);
+  EXPECT_EQ(String2Square("h8 and more"), 63);
+  for (const char* bad : {"i1", "a9", "", "e"}) {
+    try {
+      String2Square(bad);
+      ADD_FAILURE() << bad;
+    } catch (const std::string& error) {
+      EXPECT_EQ(error, std::string("Error in String2Square() ") + bad);
+    }
+  }
+  EXPECT_EQ(Square2String(0), "A1");
+  EXPECT_EQ(Square2String(63), "H8");
+  EXPECT_EQ(Square2String(64), "");
+  EXPECT_EQ(Square2String(255), "");
+  EXPECT_EQ(Square2String(255, "-"), "-");
+}
+
+TEST(FoundKeyMoves, ContainsComparesSquaresAndPromotedKind) {
+  TFoundKeyMoves found;
+  EXPECT_FALSE(found.Contains(TMove{12, 28, 0, 0}));
+  EXPECT_TRUE(found.Append(TMove{12, 28, 0, 0}));
+  EXPECT_TRUE(found.Append(TMove{52, 60, KNIGHT, 0}));
+  EXPECT_TRUE(found.Contains(TMove{12, 28, 0, 33})) << "the priority byte is ignored";
+  EXPECT_TRUE(found.Contains(TMove{52, 60, KNIGHT | 0x20, 0})) << "marks above the kind are ignored";
+  EXPECT_FALSE(found.Contains(TMove{52, 60, QUEEN, 0}));
+  for (int i = 2; i < TFoundKeyMoves::CAPACITY; ++i) EXPECT_TRUE(found.Append(TMove{0, 1, 0, 0}));
+  EXPECT_FALSE(found.Append(TMove{0, 1, 0, 0})) << "full";
+  EXPECT_EQ(found.m_nCount.load(), TFoundKeyMoves::CAPACITY);
+}
+
+TEST(RecordedNodeCounts, FoundUnderItsWordAndParametersOnly) {
+  TProblem problem;
+  TChessboard position;
+  position.m_Board[4] = WHITE_KING;
+  position.m_Board[60] = BLACK_KING;
+  problem.RecordAnalysedCountForPosition(7, position, SH_KEEPKINGONTHEEDGE, 99, 40);
+  problem.m_nAnalysedPositions = 0;
+  EXPECT_FALSE(problem.AddRecordedNodeCountForPosition(7, position, SH_KEEPKINGONTHEEDGE, 98));
+  EXPECT_FALSE(problem.AddRecordedNodeCountForPosition(7, position, SH_AREKINGSNEAR, 99));
+  EXPECT_TRUE(problem.AddRecordedNodeCountForPosition(5, position, SH_KEEPKINGONTHEEDGE, 99)) << "plies not used";
+  EXPECT_TRUE(problem.AddRecordedNodeCountForPosition(7, position, SH_KEEPKINGONTHEEDGE, 99));
+  EXPECT_EQ(problem.m_nAnalysedPositions.load(), 80u);
+  position.m_Board[5] = WHITE_ROOK;
+  EXPECT_FALSE(problem.AddRecordedNodeCountForPosition(7, position, SH_KEEPKINGONTHEEDGE, 99));
+}
