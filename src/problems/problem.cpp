@@ -2,14 +2,13 @@
 
 #include <algorithm>
 
-#include "app/problem_search.h"
 #include "app/settings.h"
 #include "platform/clock.h"
 #include "platform/system_info.h"
 #include "registers/record_pool.h"
 #include "search/multithreaded_root.h"
-#include "search/temp_register_capacity.h"
 #include "search/search_data.h"
+#include "search/temp_register_capacity.h"
 
 namespace {
 

@@ -1,5 +1,6 @@
 #include "search/temp_register_capacity.h"
 
+#include "app/problem_search.h"
 #include "app/settings.h"
 
 uint32_t TempRegisterCapacity(uint16_t rootPlies, bool bSmallRegister, uint32_t memoryBudgetMB) {
