@@ -78,7 +78,7 @@ bool TookBlackQueenRecently(const TChessboard& position) {
 
 }  // namespace
 
-int16_t TChessboard::ComputeQuickerMateBound() const {
+int16_t TChessboard::ComputeQuickerMateBound() {
   const TProblem& problem = *m_pProblem;
   const TSearchData& data = *m_pSearchData;
   if (problem.m_shLookForQuickerMateDepth >= 0) return problem.m_shLookForQuickerMateDepth;
@@ -132,7 +132,7 @@ int16_t TChessboard::ComputeQuickerMateBound() const {
     }
   }
   if (bound <= 13 && m_pParent && m_pParent->m_LastMove.PromotedKind() == QUEEN && HasWhitePawnOnSeventhRank(*this) &&
-      whiteOfficers - CountShutInWhiteOfficers(const_cast<TChessboard&>(*this)) <= 1)
+      whiteOfficers - CountShutInWhiteOfficers(*this) <= 1)
     bound += 2;
   if (!(word & EDGE_AND_FORCING_HEURISTICS) && bound >= 13 && plies - bound <= 4 && counts[FC_WHITE_QUEENS])
     bound -= 2;
