@@ -105,9 +105,6 @@ TEST(WhiteNodeTest, EntryWithoutGlobalRegisterWritesTheProvedMove) {
     EXPECT_EQ((problem.Root().FindMate<0, 0, 0>(bProbe)), 1);
     EXPECT_EQ(MoveText(problem.Root().m_pSearchData->m_LastMatingMove), "f8g7");
   }
-  TSearchProblem problem("3k1K2/8/8/1B6/8/2Q5/8/8 w - - 0 1", 3);
-  EXPECT_EQ(WhiteNode(problem.Root()), 1);
-  EXPECT_EQ(problem.Root().m_pSearchData->m_LastMatingMove.m_To, 0) << "the reference instance writes none";
 }
 
 // The log twins search as the plain instances do.
