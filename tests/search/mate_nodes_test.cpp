@@ -5,9 +5,9 @@
 
 #include "board/owned_position_support.h"
 #include "board/position_support.h"
-#include "search/search_data.h"
 #include "public_problems_support.h"
 #include "reference_solver_support.h"
+#include "search/search_data.h"
 #include "search_problem_support.h"
 #include "solve_support.h"
 
@@ -56,9 +56,9 @@ TEST(BlackNodeTest, StalemateWithPliesLeftIsNoMate) {
 
 TEST(BlackNodeTest, LoneWhiteFigureThatBlackTakesEndsTheNodeWithoutSearch) {
   const char* const capturable[] = {
-      "k7/1R6/8/8/8/8/8/7K b - - 0 1",         // the king takes the unguarded rook
-      "k7/8/8/8/8/1n6/8/R6K b - - 0 1",        // a knight takes the checking rook
-      "8/8/8/8/3pP3/8/8/k6K b - e3 0 1",       // the pawn that just stepped twice is taken en passant
+      "k7/1R6/8/8/8/8/8/7K b - - 0 1",    // the king takes the unguarded rook
+      "k7/8/8/8/8/1n6/8/R6K b - - 0 1",   // a knight takes the checking rook
+      "8/8/8/8/3pP3/8/8/k6K b - e3 0 1",  // the pawn that just stepped twice is taken en passant
   };
   for (const char* fen : capturable) {
     uint64_t searched = 1;

@@ -39,9 +39,9 @@ TEST_F(KingEdgeRetryTest, KingStepOntoTheEdgeWithoutFlightsInABishopEndingIsCaug
 
 TEST_F(KingEdgeRetryTest, OtherEndingsAndStepsAlongTheEdgeAreNotCaught) {
   const std::pair<const char*, const char*> cases[] = {
-      {"8/4N1kp/7B/8/8/8/8/K1b5 b - - 0 1", "g7h8"},   // black bishop on White's colour
-      {"8/4N1kp/7B/8/8/8/8/Kb5R b - - 0 1", "g7h8"},   // a rook on the board
-      {"8/4N2k/7B/8/8/8/8/Kb6 b - - 0 1", "h7h8"},     // the king came along the edge
+      {"8/4N1kp/7B/8/8/8/8/K1b5 b - - 0 1", "g7h8"},  // black bishop on White's colour
+      {"8/4N1kp/7B/8/8/8/8/Kb5R b - - 0 1", "g7h8"},  // a rook on the board
+      {"8/4N2k/7B/8/8/8/8/Kb6 b - - 0 1", "h7h8"},    // the king came along the edge
   };
   for (const auto& [fen, move] : cases) EXPECT_FALSE(AfterBlackMove(fen, move).IsBlackKingCaughtOnTheEdge()) << fen;
 }

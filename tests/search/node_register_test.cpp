@@ -59,8 +59,8 @@ TEST(NodeRegisterTest, DoubtfulNoMateIsIgnoredInTheFinalPass) {
 // are neither looked up nor stored.
 TEST(NodeRegisterTest, PositionsWithRightsTheSquaresDoNotShowStayOutOfTheRegister) {
   const char* const ambiguous[] = {
-      "k7/8/1K6/3pP3/8/8/8/2Q5 w - d6 0 1",    // e5xd6 e.p. is possible; Qc8 mates
-      "k7/pp6/8/8/8/8/8/2Q1K2R w - - 0 1",     // king and rook at home without the castling right
+      "k7/8/1K6/3pP3/8/8/8/2Q5 w - d6 0 1",  // e5xd6 e.p. is possible; Qc8 mates
+      "k7/pp6/8/8/8/8/8/2Q1K2R w - - 0 1",   // king and rook at home without the castling right
   };
   for (const char* fen : ambiguous) {
     TSearchProblem problem(fen, 3);

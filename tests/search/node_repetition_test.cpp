@@ -30,7 +30,9 @@ class NodeRepetitionTest : public ::testing::Test {
     EXPECT_EQ(played.m_nResult, MM_MADE) << move;
     return played.m_pChild;
   }
-  int16_t PlyValue(const TChessboard& position) const { return position.m_pSearchData->m_ashPlyValue[position.m_nMoves]; }
+  int16_t PlyValue(const TChessboard& position) const {
+    return position.m_pSearchData->m_ashPlyValue[position.m_nMoves];
+  }
   int8_t WhiteNode(TChessboard& position) { return position.FindMate<0, 0, 1>(true); }
   int8_t BlackNode(TChessboard& position) { return position.FindMateBlackNode<0, 0>(); }
 
