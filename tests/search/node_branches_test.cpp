@@ -90,6 +90,16 @@ TEST(KeyFigureListTest, ChecksAfterWhichBlackMustGoBack) {
   EXPECT_EQ(Texts(moves, count), std::vector<std::string>{"a1h1"});
 }
 
+TEST(KeyFigureListTest, CheckWhoseAnswerRepeatsThePositionFourPliesUpIsDropped) {
+  // Rh1-a1 Kg8-h8 Ra1-h1+ Kh8-g8 would stand where the search began.
+  TSearchProblem problem("6k1/8/5K2/8/8/8/8/7R w - - 0 1", 11);
+  const TPlayed rookAway = Play(problem.Root(), "h1a1");
+  const TPlayed kingAway = Play(*rookAway.m_pChild, "g8h8");
+  ASSERT_EQ(kingAway.m_nResult, MM_MADE);
+  TMove moves[MAX_SIDE_MOVES];
+  EXPECT_EQ(kingAway.m_pChild->ListCheckingMovesForcingReturn(moves), 0);
+}
+
 TEST(KeyFigureListTest, StoredMovesGoInFrontInReverseOrder) {
   TSearchProblem problem("7k/8/5K2/8/8/8/8/R7 w - - 0 1", 3);
   TMove list[8] = {MakeMove("a1a2"), MakeMove("f6g6")};
