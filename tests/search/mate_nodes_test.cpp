@@ -70,6 +70,19 @@ TEST(BlackNodeTest, LoneWhiteFigureThatBlackTakesEndsTheNodeWithoutSearch) {
   EXPECT_GT(searched, 0u) << "without the en-passant right the node searches";
 }
 
+// At four plies a king with four or more flights lets the node try Black's
+// figures one at a time (the pawn a7 first, and a6 already refutes); a
+// confined king has all replies screened at once.
+TEST(BlackNodeTest, FourPliesGenerateFigureByFigureUnlessTheKingIsConfined) {
+  const std::pair<const char*, int> cases[] = {{"4k3/p7/8/8/8/8/7R/7K b - - 0 1", 2},
+                                               {"4k3/p6R/8/8/8/8/8/7K b - - 0 1", 4}};
+  for (const auto& [fen, published] : cases) {
+    TSearchProblem problem(fen, 4);
+    EXPECT_EQ(BlackNode(problem.Root()), 0) << fen;
+    EXPECT_EQ(int(problem.Root().m_pSearchData->m_aMoveCount[4]), published) << fen;
+  }
+}
+
 TEST(BlackNodeTest, EveryReplyMatedIsMate) {
   // Keys d1b3 and d1h5; the king's step a1a2 fails.
   TSearchProblem problem("8/3Q4/5k2/8/8/3PB1P1/8/K2B4 w - - 0 1", 3);
