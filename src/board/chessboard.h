@@ -186,6 +186,12 @@ class TChessboard {
 #include "chess/candidate_appenders.members.inc"
 #include "chess/king_zone_predicates.members.inc"
 #include "chess/pawn_races.members.inc"
+#include "search/king_zone_patterns.members.inc"
+#include "chess/king_zone_attacks.members.inc"
+#include "chess/pawn_move_tests.members.inc"
+#include "heuristics/king_line_tests.members.inc"
+#include "chess/queen_backed_squares.members.inc"
+#include "search/win_by_check.members.inc"
 
   // Mate search: nodes.
 #include "search/white_node.members.inc"

@@ -2,12 +2,6 @@
 // search; neutral behaviour: nothing found (no flights beyond the limit, no capture, no threat, lists unchanged).
 #include "board/chessboard.h"
 
-bool TChessboard::HasBlackKingMoreFlightSquaresThanEdgeOnce(uint8_t) { return false; }
-uint8_t TChessboard::CountBlackKingFlightSquaresInclUndefendedNeighbours(uint8_t, int8_t) { return 0; }
-uint8_t TChessboard::CountBlackKingFlightSquaresInclUndefendedNeighboursEdgeHalf(uint8_t, int8_t) { return 0; }
-bool TChessboard::HasBlackKingInnerFlightSquare() { return false; }
-bool TChessboard::CanWhiteCaptureBlackFigureBesideBlackKing() { return false; }
-bool TChessboard::IsFigureFromBlackPawnMoveNotAfterQueenLoss(int) const { return false; }
 
 bool TChessboard::CanWhiteOfficerMoveTo(int, int) const { return false; }
 uint8_t TChessboard::CountBlackPawnMovesFrom(int, int) const { return 0; }

@@ -263,6 +263,8 @@ struct TSearchState {
   // SH_KEEPKINGONTHEEDGE "ALMOST_STRICT": while the plies left are below this
   // bound the exception the black king used still holds.
   uint16_t m_nKeepKingExceptionPlies = 0;
+  // SH_SEASNAKE: root squares of the figures the sea-snake analysis tracks.
+  TSquareSet m_SeaSnakeSquares{};
 
   // Mate search: nodes.
   uint8_t m_nEdgeEntryNesting = 0;    // searches running with the black king kept on the edge
