@@ -18,8 +18,7 @@ bool TChessboard::TestLinesAroundSquare(int) { return false; }
 bool TChessboard::IsSquareSealedByPawnWalls(int) { return false; }
 bool TChessboard::AreRaysFromSquareClosedByPawns(int) { return false; }
 bool TChessboard::AreKnightSquaresClosedByPawns(int) { return false; }
-// Not yet built: the tests of the queen-pin pattern; neutral behaviour: no safe capture, no pawn break, no record.
-bool TChessboard::CanWhiteCaptureOnSquareSafely(int, int) { return false; }
+// Not yet built: the tests of the queen-pin pattern; neutral behaviour: no pawn break, no record.
 bool TChessboard::CanBlackPawnCaptureNearKingSafely() { return false; }
 bool TChessboard::CanBlackPawnFreeBlockedDLFUFigure() { return false; }
 void TChessboard::ComputeQueenPinRecord(int) {
