@@ -82,6 +82,28 @@ TEST_F(WhiteMoveCutsTest, DoubleCheckIsNeverCutByTheSurroundRule) {
   EXPECT_EQ(m_pLast->m_BlackKingChecker, CHECKER_DOUBLE);
 }
 
+// Black's king e5 in the open against White's queen: a quiet queen move that
+// leaves it all its flights is cut, one that takes flights away is not.
+TEST_F(WhiteMoveCutsTest, SurroundRuleCutsMovesThatLeaveTheKingItsFlights) {
+  const char* fen = "8/8/8/4k3/8/8/8/Q6K w - - 0 1";
+  SetUpPosition(fen, SH_ASSERTBLACKKINGSURROUNDED);
+  EXPECT_TRUE(IsCut("a1a2"));
+  EXPECT_EQ(Data().m_nDoubtfulReason, int32_t(SH_ASSERTBLACKKINGSURROUNDED));
+  EXPECT_FALSE(IsCut("a1d1"));
+  SetUpPosition(fen, SH_ASSERTBLACKKINGSURROUNDED, 2);
+  EXPECT_FALSE(IsCut("a1a2"));
+}
+
+TEST_F(WhiteMoveCutsTest, StrictSurroundRuleCutsEveryMoveLeavingThreeFlights) {
+  SetUpPosition("8/8/8/4k3/8/8/8/Q6K w - - 0 1", SH_ASSERTBLACKKINGSURROUNDED);
+  Data().m_bAssertBKSStrict = 1;
+  EXPECT_TRUE(IsCut("a1d1"));
+  // The cornered king has no flight left.
+  SetUpPosition("7k/6pp/8/8/8/8/8/Q6K w - - 0 1", SH_ASSERTBLACKKINGSURROUNDED);
+  Data().m_bAssertBKSStrict = 1;
+  EXPECT_FALSE(IsCut("a1a2"));
+}
+
 TEST_F(WhiteMoveCutsTest, BlockedFigureLeavingItsSquareCutsAfterAMarkedBlackMove) {
   SetUpPosition("7k/8/8/8/8/8/8/K5R1 w - - 0 1", SH_DONTLETFIGUREUNBLOCK);
   Node().m_LastMove.m_Promotion |= 0x80;
