@@ -58,6 +58,11 @@ TEST(PositionIdentity, RepetitionFourPliesUp) {
   EXPECT_EQ(again.FindRepeatedAncestor(9), &*root);
   EXPECT_TRUE(again.IsPositionRepetition());
   EXPECT_EQ(again.FindRepeatedAncestor(8), nullptr) << "above the limit";
+  for (uint16_t plies : {0, 8}) {  // no plies left, or the other side to move
+    root->m_nMoves = plies;
+    EXPECT_EQ(again.FindRepeatedAncestor(20), nullptr) << plies;
+  }
+  root->m_nMoves = 9;
   // Two plies up is never compared.
   EXPECT_EQ(PlayVariantLine(*root, {"g1f3", "h8h7"}).FindRepeatedAncestor(9), nullptr);
   // A ply that cannot be undone ends the walk, even where the squares agree.
