@@ -68,7 +68,7 @@ uint8_t TChessboard::AppendRetreatsOfThreatenedRearLineFigure(uint8_t count, TMo
     uint8_t attacker;
     const bool checkedByOther = m_BlackKingChecker != CHECKER_NONE && m_BlackKingChecker != rear;
     const bool inDanger = kingTakes(rear) || (!checkedByOther && FindBlackAttackerOfSquare<NoKing, SkipPinned>(
-                                                                    FileOf(rear), RankOf(rear), attacker));
+                                                                     FileOf(rear), RankOf(rear), attacker));
     if (!inDanger) continue;
     // Back from the front figure, past the rear figure's square, to the
     // first figure or the board edge.

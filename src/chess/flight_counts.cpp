@@ -246,7 +246,8 @@ uint8_t TChessboard::CountBlackKingFlightsInclUndefendedNeighbours(uint8_t limit
   const int visited = bEdgeHalf ? count : flights.m_nCount;
   for (int i = 0; i < visited; ++i) {
     const int square = flights.m_aSquares[i], file = FileOf(square), rank = RankOf(square);
-    const int from = bEdgeHalf ? CountBlackKingFlightSquaresFromEdgeHalf(file, rank) : CountBlackKingFlightSquaresFrom(file, rank);
+    const int from =
+        bEdgeHalf ? CountBlackKingFlightSquaresFromEdgeHalf(file, rank) : CountBlackKingFlightSquaresFrom(file, rank);
     if (from <= limit) continue;
     if (from == limit + 1) {
       if (white.m_nQueens && HasQueenBackedSquareAround(file, rank)) continue;
@@ -284,7 +285,8 @@ bool TChessboard::CanWhiteCaptureBlackFigureBesideBlackKing() {
     if (!IsBlack(m_Board[square]) || KindOf(m_Board[square]) == KING || IsSquareAttackedByBlackExceptKing(file, rank))
       return false;
     uint8_t attackers[32];
-    if (KingDistance(square, whiteKing) == 1) return FindWhiteAttackerOfSquare<NoKing, SkipPinned>(file, rank, attackers[0]);
+    if (KingDistance(square, whiteKing) == 1)
+      return FindWhiteAttackerOfSquare<NoKing, SkipPinned>(file, rank, attackers[0]);
     const int count = ListWhiteAttackersOfSquare<NoKing, MarkPinned, XRay>(file, rank, attackers);
     return count >= 2 && std::any_of(attackers, attackers + count, [](uint8_t entry) { return entry < 64; });
   });

@@ -151,7 +151,8 @@ bool TChessboard::IsLastMovedBlackFigurePromoted() const {
   if (from >= 8) return false;
   for (const TChessboard* position = m_pParent ? m_pParent->m_pParent : nullptr; position && position->m_pParent;
        position = position->m_pParent->m_pParent) {
-    if (position->m_LastMove.m_To == from) return position->m_pParent->m_Board[position->m_LastMove.m_From] == BLACK_PAWN;
+    if (position->m_LastMove.m_To == from)
+      return position->m_pParent->m_Board[position->m_LastMove.m_From] == BLACK_PAWN;
   }
   return false;
 }

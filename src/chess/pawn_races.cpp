@@ -123,7 +123,8 @@ uint8_t TChessboard::ScoreBlackPromotionThreat(int square) {
     TMove captures[40];
     int count = 0;
     uint8_t attackers[32];
-    const int listed = ListWhiteAttackersOfSquare<NoKing, SkipPinned, NoXRay>(FileOf(checker), RankOf(checker), attackers);
+    const int listed =
+        ListWhiteAttackersOfSquare<NoKing, SkipPinned, NoXRay>(FileOf(checker), RankOf(checker), attackers);
     for (int i = 0; i < listed; ++i) captures[count++] = TMove{static_cast<TSquare>(attackers[i] & 63), checker, 0, 0};
     const int king = m_WhiteKing.Square();
     if (KingDistance(king, checker) == 1) {
@@ -140,8 +141,7 @@ uint8_t TChessboard::ScoreBlackPromotionThreat(int square) {
       TMove capture = captures[i];
       if (RankOf(capture.m_To) == 7 && m_Board[capture.m_From] == WHITE_PAWN) capture.m_Promotion = QUEEN;
       TChessboard& child = CopyToNextPly();
-      if (child.MakeWhiteMove(capture) == MM_MADE &&
-          child.CanWhiteTakeOnSquareWithFigureLifted(file, 0, square))
+      if (child.MakeWhiteMove(capture) == MM_MADE && child.CanWhiteTakeOnSquareWithFigureLifted(file, 0, square))
         return 0;
     }
   }
@@ -246,8 +246,10 @@ bool TChessboard::IsWhitePawnDecisiveWithoutFigure(int square) {
   {
     TLiftedFigure lifted(*this, static_cast<TSquare>(square));
     const bool knightJump =
-        figure == BLACK_KNIGHT && Distance(FileOf(square) - FileOf(whiteKing)) * Distance(RankOf(square) - RankOf(whiteKing)) == 2;
-    if ((square != whiteKing && ShareLine(square, whiteKing) && IsPathEmpty(m_Board, square, whiteKing)) || knightJump) {
+        figure == BLACK_KNIGHT &&
+        Distance(FileOf(square) - FileOf(whiteKing)) * Distance(RankOf(square) - RankOf(whiteKing)) == 2;
+    if ((square != whiteKing && ShareLine(square, whiteKing) && IsPathEmpty(m_Board, square, whiteKing)) ||
+        knightJump) {
       uint8_t attacker;
       m_WhiteKingChecker = FindBlackAttackerOfSquare<NoKing, MarkPinned>(FileOf(whiteKing), RankOf(whiteKing), attacker)
                                ? attacker & 63
@@ -282,8 +284,8 @@ bool TChessboard::IsSixthRankPawnDecisive() {
       // The king beside the file cannot stop a push that White covers twice.
       TLiftedFigure lifted(*this, static_cast<TSquare>(pawn));
       uint8_t attacker;
-      if (IsSquareAttackedByWhite(file, 6) && IsSquareAttackedByWhite(file, 7) && PassesPinRule(*this, pawn, pawn + 8) &&
-          !FindBlackAttackerOfSquare<NoKing, MarkPinned>(file, 6, attacker) &&
+      if (IsSquareAttackedByWhite(file, 6) && IsSquareAttackedByWhite(file, 7) &&
+          PassesPinRule(*this, pawn, pawn + 8) && !FindBlackAttackerOfSquare<NoKing, MarkPinned>(file, 6, attacker) &&
           !FindBlackAttackerOfSquare<NoKing, MarkPinned>(file, 7, attacker))
         return true;
     }

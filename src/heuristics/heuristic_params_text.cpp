@@ -53,7 +53,8 @@ std::string KeepKingWithinExtEdgeText(const TSearchData& data) {
 
 std::string DLFUText(const TSearchData& data) {
   std::string text = data.m_bDLFUEff ? "EFF" : "";
-  for (int i = 0; i < data.m_nDLFUSquares && i < 8; ++i) AppendWithSeparator(text, Square2String(data.m_aDLFUSquares[i]));
+  for (int i = 0; i < data.m_nDLFUSquares && i < 8; ++i)
+    AppendWithSeparator(text, Square2String(data.m_aDLFUSquares[i]));
   return text;
 }
 
@@ -99,7 +100,9 @@ std::string TChessboard::GetSpecialHeuristicParamsText(TSpecialHeuristics bit) c
     case SH_DONTLETPROMOTEDQUEENMOVE:
     case SH_DONTLETPROMOTEDFIGUREMOVE: return data.m_bPromotedMoveStrict ? "strict" : "";
     case SH_DONTLOSEANYFIGURES:
-      return data.m_nDontLoseFiguresScope == 0 ? "" : data.m_nDontLoseFiguresScope == 1 ? "incl.pawns" : "incl.pawnsBeforePromo";
+      return data.m_nDontLoseFiguresScope == 0   ? ""
+             : data.m_nDontLoseFiguresScope == 1 ? "incl.pawns"
+                                                 : "incl.pawnsBeforePromo";
     case SH_KEYSQUARE: return Square2String(data.m_sqKeySquare);
     case SH_ASSERTBLACKKINGSURROUNDED: return data.m_bAssertBKSStrict ? "strict" : "";
     case SH_KEYWHITEFIGURE: return Square2String(data.m_sqKeyWhiteFigure);

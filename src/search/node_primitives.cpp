@@ -6,7 +6,9 @@
 
 namespace {
 
-constexpr bool IsBlackOfficer(TFigureCode code) { return IsBlack(code) && KindOf(code) != KING && KindOf(code) != PAWN; }
+constexpr bool IsBlackOfficer(TFigureCode code) {
+  return IsBlack(code) && KindOf(code) != KING && KindOf(code) != PAWN;
+}
 
 int BlackOfficerCount(const TChessboard& position) {
   const uint8_t* counts = position.m_aFigureCounts;

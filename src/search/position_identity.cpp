@@ -97,7 +97,8 @@ const TChessboard* TChessboard::FindRepeatedAncestor(uint16_t limit) const {
     for (int ply = 0; ply < 2 && ancestor; ++ply) ancestor = StepUp(ancestor);
     if (!ancestor) return nullptr;
     if (distance < 4 || !IsEqualForRepetition(*this, *ancestor)) continue;
-    const bool counts = (ancestor->m_nMoves - m_nMoves) % 2 == 0 && ancestor->m_nMoves != 0 && ancestor->m_nMoves <= limit;
+    const bool counts =
+        (ancestor->m_nMoves - m_nMoves) % 2 == 0 && ancestor->m_nMoves != 0 && ancestor->m_nMoves <= limit;
     return counts ? ancestor : nullptr;
   }
 }

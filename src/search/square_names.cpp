@@ -13,5 +13,6 @@ int String2Square(std::string_view text) {
 
 std::string Square2String(unsigned square, const char* fallback) {
   if (square & 0xC0) return fallback ? fallback : "";
-  return {static_cast<char>('A' + FileOf(static_cast<int>(square))), static_cast<char>('1' + RankOf(static_cast<int>(square)))};
+  return {static_cast<char>('A' + FileOf(static_cast<int>(square))),
+          static_cast<char>('1' + RankOf(static_cast<int>(square)))};
 }

@@ -28,7 +28,8 @@ bool TChessboard::MayStoreInTempRegister() const {
   if (!m_pProblem || m_nRootMoves <= 9 || m_nMoves < 3) return false;
   const TSearchData& thread = *m_pSearchData;
   const TSolvingState state = m_pProblem->GetSolvingState();
-  if (state.m_nState >= SOLVING_REDIRECT && (state.m_shOwner == SOLVING_OWNER_ALL || state.m_shOwner == thread.m_shWorkerId))
+  if (state.m_nState >= SOLVING_REDIRECT &&
+      (state.m_shOwner == SOLVING_OWNER_ALL || state.m_shOwner == thread.m_shWorkerId))
     return false;
   if (thread.m_nSchedulerState >= 2 || thread.m_nSchedulerStops != 0) return false;
   return IsDeterminedBySquares();

@@ -23,8 +23,9 @@ TEST(CandidateAppenders, RetreatsOfAThreatenedRearFigure) {
   // square between), or beyond to a2, unless Black holds the square.
   TFENPosition threatened("1r4k1/8/8/3N4/8/1Q6/8/K7 w - -", 9);
   EXPECT_EQ(Appended(*threatened, {}), (std::vector<std::string>{"b3c4", "b3a2"}));
-  EXPECT_EQ(Appended(*threatened, {TMove{SquareOf("b3"), SquareOf("a2"), 0, 55}}),
-            (std::vector<std::string>{"b3c4"}))
+  TMove given = MakeMove("b3a2");
+  given.m_Priority = 55;
+  EXPECT_EQ(Appended(*threatened, {given}), (std::vector<std::string>{"b3c4"}))
       << "a move already given, with another priority byte, is not appended again";
   TFENPosition safe("6k1/8/8/3N4/8/1Q6/8/K7 w - -", 9);
   EXPECT_TRUE(Appended(*safe, {}).empty()) << "the queen is not attacked";

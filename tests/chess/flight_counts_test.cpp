@@ -2,7 +2,7 @@
 
 #include "board/owned_position_support.h"
 #include "board/position_support.h"
-#include "line_support.h"
+#include "board/line_support.h"
 
 TEST(FlightCounts, EdgeFlightsCountOnce) {
   TFENPosition corner("7k/8/8/8/8/8/8/K7 w - -", 9);  // g8 and h7 on the edge, g7 inside
@@ -18,12 +18,12 @@ TEST(FlightCounts, CountsByCase) {
     int8_t mode;
     uint8_t count;
   } cases[] = {
-      {"7k/6N1/8/8/8/8/8/K7 w - -", 8, 0, 3},      // the undefended knight's square is a flight
-      {"7k/6N1/7B/8/8/8/8/K7 w - -", 8, 0, 2},     // ... not once the bishop defends it
-      {"4k3/R1B5/8/8/8/8/8/7K w - -", 8, 0, 1},    // d7-f7 held by the rook through the bishop
-      {"8/1k6/8/3N4/8/8/8/2R4K w - -", 3, 0, 3},   // four edge flights held on the edge: 3
-      {"8/1k6/8/3N4/8/8/8/2R4K w - -", 4, 0, 4},   // within the limit: the count
-      {"7k/8/8/8/8/8/8/K7 w - -", 1, 0, 3},        // mode 0: the plain count
+      {"7k/6N1/8/8/8/8/8/K7 w - -", 8, 0, 3},     // the undefended knight's square is a flight
+      {"7k/6N1/7B/8/8/8/8/K7 w - -", 8, 0, 2},    // ... not once the bishop defends it
+      {"4k3/R1B5/8/8/8/8/8/7K w - -", 8, 0, 1},   // d7-f7 held by the rook through the bishop
+      {"8/1k6/8/3N4/8/8/8/2R4K w - -", 3, 0, 3},  // four edge flights held on the edge: 3
+      {"8/1k6/8/3N4/8/8/8/2R4K w - -", 4, 0, 4},  // within the limit: the count
+      {"7k/8/8/8/8/8/8/K7 w - -", 1, 0, 3},       // mode 0: the plain count
   };
   for (const Case& c : cases) {
     TFENPosition position(c.fen, 9);
@@ -60,11 +60,14 @@ TEST(FlightCounts, InnerFlightAndCapturesBesideTheKing) {
 TEST(FlightCounts, PromotedFigureAfterTheQueenWasTaken) {
   // Qd8-d4 quietly, Rxd4, b1=Q: the new queen only replaces the lost one.
   TFENPosition quiet("3qk3/8/8/8/8/8/1p6/3RK3 b - -", 10);
-  EXPECT_FALSE(PlayVariantLine(*quiet, {"d8d4", "d1d4", "b2b1q"}).IsFigureFromBlackPawnMoveNotAfterQueenLoss(SquareOf("b1")));
+  EXPECT_FALSE(
+      PlayVariantLine(*quiet, {"d8d4", "d1d4", "b2b1q"}).IsFigureFromBlackPawnMoveNotAfterQueenLoss(SquareOf("b1")));
   // The queen had just taken the knight on d4 when the rook took her.
   TFENPosition capture("3qk3/8/8/8/3N4/8/1p6/3RK3 b - -", 10);
-  EXPECT_TRUE(PlayVariantLine(*capture, {"d8d4", "d1d4", "b2b1q"}).IsFigureFromBlackPawnMoveNotAfterQueenLoss(SquareOf("b1")));
+  EXPECT_TRUE(
+      PlayVariantLine(*capture, {"d8d4", "d1d4", "b2b1q"}).IsFigureFromBlackPawnMoveNotAfterQueenLoss(SquareOf("b1")));
   TFENPosition noQueen("4k3/8/8/8/8/8/1p6/3RK3 b - -", 10);
-  EXPECT_TRUE(PlayVariantLine(*noQueen, {"e8f8", "d1d2", "b2b1q"}).IsFigureFromBlackPawnMoveNotAfterQueenLoss(SquareOf("b1")));
+  EXPECT_TRUE(
+      PlayVariantLine(*noQueen, {"e8f8", "d1d2", "b2b1q"}).IsFigureFromBlackPawnMoveNotAfterQueenLoss(SquareOf("b1")));
   EXPECT_FALSE(PlayVariantLine(*noQueen, {"e8f8", "d1d2"}).IsFigureFromBlackPawnMoveNotAfterQueenLoss(SquareOf("f8")));
 }

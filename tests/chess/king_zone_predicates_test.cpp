@@ -2,7 +2,7 @@
 
 #include "board/owned_position_support.h"
 #include "board/position_support.h"
-#include "line_support.h"
+#include "board/line_support.h"
 #include "search/search_data.h"
 
 TEST(KingZonePredicates, PawnsAndFiguresNextToTheBlackKing) {
@@ -22,8 +22,8 @@ TEST(KingZonePredicates, FilesRanksAndPawnsAhead) {
   struct Case {
     const char* fen;
     bool beside;  // the white king beside the e-file for the sixth rank
-  } kings[] = {{"8/3K4/8/8/8/8/8/7k w - -", true}, {"8/5K2/8/8/8/8/8/7k w - -", true},
-               {"8/8/3K4/8/8/8/8/7k w - -", false}};
+  } kings[] = {
+      {"8/3K4/8/8/8/8/8/7k w - -", true}, {"8/5K2/8/8/8/8/8/7k w - -", true}, {"8/8/3K4/8/8/8/8/7k w - -", false}};
   for (const auto& c : kings) {
     TFENPosition position(c.fen, 9);
     EXPECT_EQ(position->IsWhiteKingBesideFileOnUpperRanks(4, 5), c.beside) << c.fen;

@@ -2,7 +2,7 @@
 
 #include "board/owned_position_support.h"
 #include "board/position_support.h"
-#include "line_support.h"
+#include "board/line_support.h"
 
 TEST(MoveTests, WhiteOfficerMoves) {
   struct Case {

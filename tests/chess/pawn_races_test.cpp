@@ -2,7 +2,7 @@
 
 #include "board/owned_position_support.h"
 #include "board/position_support.h"
-#include "line_support.h"
+#include "board/line_support.h"
 
 TEST(PawnRaces, UnstoppablePawns) {
   struct Case {
@@ -10,12 +10,12 @@ TEST(PawnRaces, UnstoppablePawns) {
     const char* pawn;
     bool unstoppable;
   } cases[] = {
-      {"8/P7/2k5/8/8/8/8/4K3 w - -", "a7", false},        // the king c6 catches it
-      {"8/P7/8/2k5/8/8/8/4K3 w - -", "a7", true},         // from c5 it cannot
-      {"8/P7/1n6/2k5/8/8/8/4K3 w - -", "a7", false},      // the knight b6 guards a8
-      {"8/P7/8/2k5/8/8/8/n3K3 w - -", "a7", true},        // a knight that guards neither a8 nor a7
-      {"R7/P7/8/2k5/8/8/8/4K3 w - -", "a7", true},        // the square in front is not looked at
-      {"3k4/P2r4/8/8/8/8/8/3RK3 w - -", "a7", false},     // a pinned black rook still guards a7
+      {"8/P7/2k5/8/8/8/8/4K3 w - -", "a7", false},     // the king c6 catches it
+      {"8/P7/8/2k5/8/8/8/4K3 w - -", "a7", true},      // from c5 it cannot
+      {"8/P7/1n6/2k5/8/8/8/4K3 w - -", "a7", false},   // the knight b6 guards a8
+      {"8/P7/8/2k5/8/8/8/n3K3 w - -", "a7", true},     // a knight that guards neither a8 nor a7
+      {"R7/P7/8/2k5/8/8/8/4K3 w - -", "a7", true},     // the square in front is not looked at
+      {"3k4/P2r4/8/8/8/8/8/3RK3 w - -", "a7", false},  // a pinned black rook still guards a7
   };
   for (const Case& c : cases) {
     TFENPosition position(c.fen, 9);

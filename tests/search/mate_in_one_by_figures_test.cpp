@@ -11,6 +11,7 @@
 #include <tuple>
 #include <vector>
 
+#include "board/line_support.h"
 #include "board/owned_position_support.h"
 #include "board/position_support.h"
 #include "search/search_data.h"
@@ -71,14 +72,14 @@ TEST(MateInOneByFigureMoves, RecordsTheMatingMove) {
     const char* fen;
     const char* move;  // "" for no mate
   } cases[] = {
-      {"4rkr1/4p1p1/8/8/8/8/8/4K2R w K -", "e1g1"},    // castling is tried before the rook
-      {"2B5/8/8/k2pP2R/N7/1K6/8/8 w - d6", "e5d6"},    // en passant uncovers the rook
-      {"6nb/5Ppk/6pp/8/8/8/8/4K3 w - -", "f7f8n"},     // only the knight mates
-      {"7k/5P2/6K1/8/8/8/8/8 w - -", "f7f8q"},         // queen and rook mate: the queen is written
-      {"7k/4N3/6P1/8/8/8/8/K1B5 w - -", "c1b2"},       // the bishop mates from b2
-      {"7k/4N3/6P1/8/8/8/8/K1B4r w - -", ""},          // ... but not while pinned to its king
-      {"R3r2k/6pp/8/8/8/8/8/4K3 w - -", "a8e8"},       // in check: the evading capture mates
-      {"4k3/8/4K3/8/8/8/8/8 w - -", ""},               // nothing to mate with
+      {"4rkr1/4p1p1/8/8/8/8/8/4K2R w K -", "e1g1"},  // castling is tried before the rook
+      {"2B5/8/8/k2pP2R/N7/1K6/8/8 w - d6", "e5d6"},  // en passant uncovers the rook
+      {"6nb/5Ppk/6pp/8/8/8/8/4K3 w - -", "f7f8n"},   // only the knight mates
+      {"7k/5P2/6K1/8/8/8/8/8 w - -", "f7f8q"},       // queen and rook mate: the queen is written
+      {"7k/4N3/6P1/8/8/8/8/K1B5 w - -", "c1b2"},     // the bishop mates from b2
+      {"7k/4N3/6P1/8/8/8/8/K1B4r w - -", ""},        // ... but not while pinned to its king
+      {"R3r2k/6pp/8/8/8/8/8/4K3 w - -", "a8e8"},     // in check: the evading capture mates
+      {"4k3/8/4K3/8/8/8/8/8 w - -", ""},             // nothing to mate with
   };
   for (const Case& c : cases) {
     TFENPosition position(c.fen, 1);
@@ -93,15 +94,7 @@ TEST(MateInOneByFigureMoves, RecordsTheMatingMove) {
 TEST(MateInOneByFigureMoves, CastlingRightLostOnTheWay) {
   // The rook went h1-h2-h1: the rook's own move to f1 is the mate written.
   TFENPosition root("4rkr1/p3p1p1/8/8/8/8/8/4K2R w K -", 7);
-  TChessboard* position = &*root;
-  for (const char* text : {"h1h2", "a7a6", "h2h1", "a6a5"}) {
-    TChessboard& child = PlyCopy(*position);
-    TMove move = MakeMove(text);
-    const bool made = position->m_nMoves & 1 ? child.MakeWhiteMoveForVariant(move) == MM_MADE
-                                              : child.MakeBlackMoveForVariant(move, false);
-    ASSERT_TRUE(made) << text;
-    position = &child;
-  }
+  TChessboard* position = &PlayVariantLine(*root, {"h1h2", "a7a6", "h2h1", "a6a5"});
   ASSERT_TRUE(position->HasWhiteMateInOneByFigureMoves());
   EXPECT_EQ(MoveText(position->m_pSearchData->m_LastMatingMove), "h1f1");
 }
@@ -132,7 +125,7 @@ TEST(MateInOneByFigureMoves, AgreesWithTryingEveryMoveBelowThePublicProblems) {
         TMove move = moves[random() % moves.size()];
         TChessboard& child = PlyCopy(*position);
         const bool made = position->m_nMoves & 1 ? child.MakeWhiteMoveForVariant(move) == MM_MADE
-                                                  : child.MakeBlackMoveForVariant(move, false);
+                                                 : child.MakeBlackMoveForVariant(move, false);
         if (!made) break;
         position = &child;
         if (position->m_nMoves & 1) {

@@ -1,28 +1,9 @@
 #include <gtest/gtest.h>
 
-#include <initializer_list>
-#include <stdexcept>
-
+#include "board/line_support.h"
 #include "board/owned_position_support.h"
 #include "board/position_support.h"
 #include "search/search_data.h"
-
-namespace {
-
-TChessboard& PlayLine(TChessboard& start, std::initializer_list<const char*> moves) {
-  TChessboard* position = &start;
-  for (const char* text : moves) {
-    TChessboard& child = PlyCopy(*position);
-    TMove move = MakeMove(text);
-    const bool made = position->m_nMoves & 1 ? child.MakeWhiteMove(move) == MM_MADE
-                                              : child.MakeBlackMove(move, false) == MM_MADE;
-    if (!made) throw std::invalid_argument(text);
-    position = &child;
-  }
-  return *position;
-}
-
-}  // namespace
 
 TEST(DLFUList, AddRefusesDuplicatesANinthSquareAndUnadmittedPawns) {
   TFENPosition root("1nbqkbnr/pppppppp/8/8/8/8/8/4K3 w - -", 9);
@@ -40,7 +21,7 @@ TEST(DLFUList, StartedBelowTheRootOnAPawnAdmitsPawnsAndTracesOrigins) {
   TFENPosition root("4k3/2p5/8/8/8/1n6/8/4K2R w - -", 9);
   TSearchData& data = *root->m_pSearchData;
   // The knight went b3-d4-f5 in the line: listed on f5, traced back to b3.
-  TChessboard& below = PlayLine(*root, {"h1h2", "b3d4", "h2h1", "d4f5", "h1h2"});
+  TChessboard& below = PlayVariantLine(*root, {"h1h2", "b3d4", "h2h1", "d4f5", "h1h2"});
   EXPECT_EQ(below.AddDLFUSquare(SquareOf("c7")), 0) << "the first square admits pawns";
   EXPECT_EQ(data.m_bDLFUAdmitsPawnFigures, 1);
   EXPECT_EQ(data.m_nDLFUOpenedAtMoves, below.m_nMoves);
@@ -49,7 +30,7 @@ TEST(DLFUList, StartedBelowTheRootOnAPawnAdmitsPawnsAndTracesOrigins) {
   EXPECT_EQ(below.m_aDLFUSquares[1], SquareOf("f5"));
 
   TFENPosition other("4k3/2p5/8/8/8/1n6/8/4K2R w - -", 9);
-  TChessboard& child = PlayLine(*other, {"h1h2"});
+  TChessboard& child = PlayVariantLine(*other, {"h1h2"});
   EXPECT_EQ(child.AddDLFUSquare(SquareOf("b3")), 0);
   EXPECT_EQ(child.AddDLFUSquare(SquareOf("c7")), NO_SQUARE) << "pawns were not admitted";
 }
@@ -83,11 +64,11 @@ TEST(HeurParams, FoldOfTheWordAndItsParameters) {
     TSpecialHeuristics word;
     uint32_t expected;
   } cases[] = {
-      {SH_KEEPKINGONTHEEDGE, 24},    // ((1 * 4 + 2 "STRICT") * 2 + 0) * 2 + 0
-      {SH_KEEPKINGNEARCORNER, 12},   // 1 * 8 + (3 + 1)
-      {SH_FINDFORCEDMATE, 130},      // ((1 * 8 + 2) * 8 - 1) * 2 - 28
-      {SH_SKIPWORSTWHITEMOVES, 3},   // 1 * 2 + 1
-      {SH_DONTLETFIGUREUNBLOCK, 11}, // the list of d6 below
+      {SH_KEEPKINGONTHEEDGE, 24},     // ((1 * 4 + 2 "STRICT") * 2 + 0) * 2 + 0
+      {SH_KEEPKINGNEARCORNER, 12},    // 1 * 8 + (3 + 1)
+      {SH_FINDFORCEDMATE, 130},       // ((1 * 8 + 2) * 8 - 1) * 2 - 28
+      {SH_SKIPWORSTWHITEMOVES, 3},    // 1 * 2 + 1
+      {SH_DONTLETFIGUREUNBLOCK, 11},  // the list of d6 below
   };
   root->AddDLFUSquare(SquareOf("d6"));
   for (const Case& c : cases) {
@@ -103,19 +84,19 @@ TEST(HeurParams, SquaresOutsideTheListDoNotMatter) {
   TFENPosition root("4k3/8/3b4/8/8/8/8/4K3 w - -", 9);
   root->AddDLFUSquare(SquareOf("d6"));
   root->m_HeurParams = root->ComputeHeurParams();
-  TChessboard& later = PlayLine(*root, {"e1d1", "e8d8"});
+  TChessboard& later = PlayVariantLine(*root, {"e1d1", "e8d8"});
   EXPECT_EQ(later.ComputeHeurParams(), root->m_HeurParams);
 }
 
 TEST(NodePrimitives, PawnWonAndBackAtTheRoot) {
   TFENPosition root("7k/8/8/8/8/8/6p1/K5R1 w - -", 9);
-  TChessboard& back = PlayLine(*root, {"g1g2", "h8h7", "g2g1", "h7h8"});
+  TChessboard& back = PlayVariantLine(*root, {"g1g2", "h8h7", "g2g1", "h7h8"});
   EXPECT_TRUE(back.MatchesStoredPositionOrAncestor());
-  EXPECT_FALSE(PlayLine(*root, {"g1g2", "h8h7", "g2g1"}).MatchesStoredPositionOrAncestor());
+  EXPECT_FALSE(PlayVariantLine(*root, {"g1g2", "h8h7", "g2g1"}).MatchesStoredPositionOrAncestor());
   TFENPosition far("7k/8/8/8/8/6p1/8/K5R1 w - -", 9);  // taken on the third rank, away from the king
-  EXPECT_FALSE(PlayLine(*far, {"g1g3", "h8h7", "g3g1", "h7h8"}).MatchesStoredPositionOrAncestor());
+  EXPECT_FALSE(PlayVariantLine(*far, {"g1g3", "h8h7", "g3g1", "h7h8"}).MatchesStoredPositionOrAncestor());
   TFENPosition officer("7k/8/8/8/8/8/6n1/K5R1 w - -", 9);
-  EXPECT_FALSE(PlayLine(*officer, {"g1g2", "h8h7", "g2g1", "h7h8"}).MatchesStoredPositionOrAncestor());
+  EXPECT_FALSE(PlayVariantLine(*officer, {"g1g2", "h8h7", "g2g1", "h7h8"}).MatchesStoredPositionOrAncestor());
 }
 
 TEST(NodePrimitives, BlackOfficerTests) {
@@ -125,9 +106,9 @@ TEST(NodePrimitives, BlackOfficerTests) {
   EXPECT_EQ(rooks->CountBlackOfficersOutsideDLFUList(), 0);
 
   TFENPosition last("4k3/8/8/8/3n4/8/p7/4K2R w - -", 9);
-  EXPECT_FALSE(PlayLine(*last, {"h1h2"}).DidCaptureLeaveBlackOfficersImmobile()) << "a quiet move";
-  EXPECT_FALSE(PlayLine(*last, {"h1h2", "e8d8", "h2a2"}).DidCaptureLeaveBlackOfficersImmobile()) << "a pawn";
-  EXPECT_TRUE(PlayLine(*last, {"h1h4", "e8d8", "h4d4"}).DidCaptureLeaveBlackOfficersImmobile());
-  EXPECT_FALSE(PlayLine(*last, {"h1h4", "e8d8", "h4d4"}).HasMobileBlackOfficer());
+  EXPECT_FALSE(PlayVariantLine(*last, {"h1h2"}).DidCaptureLeaveBlackOfficersImmobile()) << "a quiet move";
+  EXPECT_FALSE(PlayVariantLine(*last, {"h1h2", "e8d8", "h2a2"}).DidCaptureLeaveBlackOfficersImmobile()) << "a pawn";
+  EXPECT_TRUE(PlayVariantLine(*last, {"h1h4", "e8d8", "h4d4"}).DidCaptureLeaveBlackOfficersImmobile());
+  EXPECT_FALSE(PlayVariantLine(*last, {"h1h4", "e8d8", "h4d4"}).HasMobileBlackOfficer());
   EXPECT_TRUE(last->HasMobileBlackOfficer());
 }

@@ -2,8 +2,8 @@
 
 #include <stdexcept>
 
-#include "board/owned_position_support.h"
-#include "board/position_support.h"
+#include "owned_position_support.h"
+#include "position_support.h"
 
 TChessboard& PlayVariantLine(TChessboard& start, std::initializer_list<const char*> moves) {
   TChessboard* position = &start;
@@ -11,7 +11,7 @@ TChessboard& PlayVariantLine(TChessboard& start, std::initializer_list<const cha
     TChessboard& child = PlyCopy(*position);
     TMove move = MakeMove(text);
     const bool made = position->m_nMoves & 1 ? child.MakeWhiteMoveForVariant(move) == MM_MADE
-                                              : child.MakeBlackMoveForVariant(move, false);
+                                             : child.MakeBlackMoveForVariant(move, false);
     if (!made) throw std::invalid_argument(text);
     position = &child;
   }

@@ -1,5 +1,5 @@
 #pragma once
-// Lines of play for the board predicate tests.
+// Lines of play for the tests.
 
 #include <initializer_list>
 
