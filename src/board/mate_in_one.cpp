@@ -25,6 +25,7 @@ bool TChessboard::IsMateAfterWhiteMove(int from, int to, uint8_t promotedKind) {
 }
 
 void TChessboard::RecordMatingMove(int from, int to, uint8_t promotedKind) {
+  if (!m_pSearchData->m_bRecordMatingMove) return;
   TMove& mate = m_pSearchData->m_LastMatingMove;
   mate.m_From = static_cast<TSquare>(from);
   mate.m_To = static_cast<TSquare>(to);

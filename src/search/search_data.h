@@ -260,6 +260,7 @@ struct TSearchState {
 
   // Mate search: leaf code.
   TMove m_LastMatingMove{};  // written by the mate-in-one test by figure moves
+  uint8_t m_bRecordMatingMove = 0;  // set while that test runs: the mate found is recorded
   // SH_KEEPKINGONTHEEDGE "ALMOST_STRICT": while the plies left are below this
   // bound the exception the black king used still holds.
   uint16_t m_nKeepKingExceptionPlies = 0;

@@ -1,28 +1,8 @@
 #include <gtest/gtest.h>
 
-#include <initializer_list>
-#include <stdexcept>
-
 #include "board/owned_position_support.h"
 #include "board/position_support.h"
-
-namespace {
-
-// Plays the moves on ply copies with the variant move makers; the last child.
-TChessboard& Line(TChessboard& start, std::initializer_list<const char*> moves) {
-  TChessboard* position = &start;
-  for (const char* text : moves) {
-    TChessboard& child = PlyCopy(*position);
-    TMove move = MakeMove(text);
-    const bool made = position->m_nMoves & 1 ? child.MakeWhiteMoveForVariant(move) == MM_MADE
-                                              : child.MakeBlackMoveForVariant(move, false);
-    if (!made) throw std::invalid_argument(text);
-    position = &child;
-  }
-  return *position;
-}
-
-}  // namespace
+#include "line_support.h"
 
 TEST(FlightCounts, EdgeFlightsCountOnce) {
   TFENPosition corner("7k/8/8/8/8/8/8/K7 w - -", 9);  // g8 and h7 on the edge, g7 inside
@@ -80,11 +60,11 @@ TEST(FlightCounts, InnerFlightAndCapturesBesideTheKing) {
 TEST(FlightCounts, PromotedFigureAfterTheQueenWasTaken) {
   // Qd8-d4 quietly, Rxd4, b1=Q: the new queen only replaces the lost one.
   TFENPosition quiet("3qk3/8/8/8/8/8/1p6/3RK3 b - -", 10);
-  EXPECT_FALSE(Line(*quiet, {"d8d4", "d1d4", "b2b1q"}).IsFigureFromBlackPawnMoveNotAfterQueenLoss(SquareOf("b1")));
+  EXPECT_FALSE(PlayVariantLine(*quiet, {"d8d4", "d1d4", "b2b1q"}).IsFigureFromBlackPawnMoveNotAfterQueenLoss(SquareOf("b1")));
   // The queen had just taken the knight on d4 when the rook took her.
   TFENPosition capture("3qk3/8/8/8/3N4/8/1p6/3RK3 b - -", 10);
-  EXPECT_TRUE(Line(*capture, {"d8d4", "d1d4", "b2b1q"}).IsFigureFromBlackPawnMoveNotAfterQueenLoss(SquareOf("b1")));
+  EXPECT_TRUE(PlayVariantLine(*capture, {"d8d4", "d1d4", "b2b1q"}).IsFigureFromBlackPawnMoveNotAfterQueenLoss(SquareOf("b1")));
   TFENPosition noQueen("4k3/8/8/8/8/8/1p6/3RK3 b - -", 10);
-  EXPECT_TRUE(Line(*noQueen, {"e8f8", "d1d2", "b2b1q"}).IsFigureFromBlackPawnMoveNotAfterQueenLoss(SquareOf("b1")));
-  EXPECT_FALSE(Line(*noQueen, {"e8f8", "d1d2"}).IsFigureFromBlackPawnMoveNotAfterQueenLoss(SquareOf("f8")));
+  EXPECT_TRUE(PlayVariantLine(*noQueen, {"e8f8", "d1d2", "b2b1q"}).IsFigureFromBlackPawnMoveNotAfterQueenLoss(SquareOf("b1")));
+  EXPECT_FALSE(PlayVariantLine(*noQueen, {"e8f8", "d1d2"}).IsFigureFromBlackPawnMoveNotAfterQueenLoss(SquareOf("f8")));
 }

@@ -1,0 +1,339 @@
+#include <algorithm>
+
+#include "board/chessboard.h"
+#include "board/figure_guards.h"
+#include "board/geometry.h"
+#include "board/position_flags.h"
+#include "search/search_data.h"
+
+namespace {
+
+constexpr int KingDistance(int a, int b) {
+  return std::max(Distance(FileOf(a) - FileOf(b)), Distance(RankOf(a) - RankOf(b)));
+}
+
+int Officers(const uint8_t* counts, uint8_t colour) {
+  return colour == WHITE
+             ? counts[FC_WHITE_QUEENS] + counts[FC_WHITE_ROOKS] + counts[FC_WHITE_BISHOPS] + counts[FC_WHITE_KNIGHTS]
+             : counts[FC_BLACK_QUEENS] + counts[FC_BLACK_ROOKS] + counts[FC_BLACK_BISHOPS] + counts[FC_BLACK_KNIGHTS];
+}
+
+// Only the king may take on the square: a double check, or a single check
+// from elsewhere whose line the square does not block.
+bool OnlyKingMayTake(uint8_t checker, int king, int square) {
+  if (checker == CHECKER_NONE || checker == square) return false;
+  if (checker == CHECKER_DOUBLE) return true;
+  const bool between = square != king && ShareLine(king, checker) && ShareLine(king, square) &&
+                       StepTowards(king, square) == StepTowards(king, checker) &&
+                       KingDistance(king, square) < KingDistance(king, checker);
+  return !between;
+}
+
+// The pawn's move from its square does not open a line to the white king.
+bool PassesPinRule(const TChessboard& position, int from, int target) {
+  return !position.IsFigurePinnedForMove<WHITE>(from, target);
+}
+
+}  // namespace
+
+bool TChessboard::CanWhiteTakeOnSquare(int square) {
+  const int file = FileOf(square), rank = RankOf(square), king = m_WhiteKing.Square();
+  auto kingTakes = [&] {
+    if (KingDistance(king, square) != 1) return false;
+    TLiftedFigure lifted(*this, static_cast<TSquare>(king));
+    return !IsSquareAttackedByBlack(file, rank);
+  };
+  if (OnlyKingMayTake(m_WhiteKingChecker, king, square)) return kingTakes();
+  uint8_t attacker;
+  if (kingTakes() || FindWhiteAttackerOfSquare<NoKing, SkipPinned>(file, rank, attacker)) return true;
+  // En passant of a black pawn that has just made its double step.
+  if (!(m_nMoves & 1) || !m_pParent || m_Board[square] != BLACK_PAWN || rank != 4 || m_LastMove.m_To != square ||
+      m_LastMove.m_From != square + 16)
+    return false;
+  for (int side : {-1, +1}) {
+    if (file + side < 0 || file + side > 7 || m_Board[square + side] != WHITE_PAWN) continue;
+    const TMove capture{static_cast<TSquare>(square + side), static_cast<TSquare>(square + 8), 0, 0};
+    if (!DoesWhiteMoveExposeKing(capture)) return true;
+  }
+  return false;
+}
+
+bool TChessboard::CanBlackTakeOnSquare(int square) {
+  const int file = FileOf(square), rank = RankOf(square), king = m_BlackKing.Square();
+  auto kingTakes = [&] {
+    if (KingDistance(king, square) != 1) return false;
+    TLiftedFigure lifted(*this, static_cast<TSquare>(king));
+    return !IsSquareAttackedByWhiteByRays(file, rank);
+  };
+  if (OnlyKingMayTake(m_BlackKingChecker, king, square)) return kingTakes();
+  uint8_t attacker;
+  if (kingTakes() || FindBlackAttackerOfSquare<NoKing, SkipPinned>(file, rank, attacker)) return true;
+  if ((m_nMoves & 1) || !m_pParent || m_Board[square] != WHITE_PAWN || rank != 3 || m_LastMove.m_To != square ||
+      m_LastMove.m_From != square - 16)
+    return false;
+  for (int side : {-1, +1}) {
+    if (file + side < 0 || file + side > 7 || m_Board[square + side] != BLACK_PAWN) continue;
+    const TMove capture{static_cast<TSquare>(square + side), static_cast<TSquare>(square - 8), 0, 0};
+    if (!IsBlackEnPassantIllegal(capture)) return true;
+  }
+  return false;
+}
+
+bool TChessboard::CanWhitePawnPromoteSafely() {
+  const int king = m_BlackKing.Square();
+  for (int pawn = 48; pawn < 56; ++pawn) {
+    if (m_Board[pawn] != WHITE_PAWN) continue;
+    const int file = FileOf(pawn);
+    auto safe = [&](int target) {
+      if (KingDistance(king, target) <= 1) return false;
+      TLiftedFigure lifted(*this, static_cast<TSquare>(pawn));
+      return !IsSquareAttackedByBlackExceptKing(FileOf(target), 7);
+    };
+    if (m_Board[pawn + 8] == EMPTY && safe(pawn + 8)) return true;
+    if (file > 0 && IsBlack(m_Board[pawn + 7]) && safe(pawn + 7)) return true;
+    if (file < 7 && IsBlack(m_Board[pawn + 9]) && safe(pawn + 9)) return true;
+  }
+  return false;
+}
+
+bool TChessboard::IsBlackPawnUnstoppable(int square) const {
+  const int file = FileOf(square), rank = RankOf(square);
+  if (KingDistance(m_WhiteKing.Square(), square) <= 2 && m_WhiteKing.m_Rank <= rank + 1) return false;
+  if (Officers(m_aFigureCounts, WHITE) == 0) return true;
+  uint8_t attacker;
+  // A pinned white figure stops nothing.
+  return !FindWhiteAttackerOfSquare<NoKing, SkipPinned>(file, 0, attacker) &&
+         !FindWhiteAttackerOfSquare<NoKing, SkipPinned>(file, rank, attacker);
+}
+
+TSquare TChessboard::FindBlackUnstoppablePawn() const {
+  for (int square = 8; square < 16; ++square)
+    if (m_Board[square] == BLACK_PAWN && IsBlackPawnUnstoppable(square)) return static_cast<TSquare>(square);
+  return NO_SQUARE;
+}
+
+uint8_t TChessboard::ScoreBlackPromotionThreat(int square) {
+  const int promotion = square - 8;
+  const int file = FileOf(promotion);
+  if (m_Board[promotion] != EMPTY || m_LastMove.m_To == square || !m_pParent) return 0;
+  // White in a single check: does a capture of the checker also keep the
+  // promotion square?
+  const uint8_t checker = m_WhiteKingChecker;
+  if (checker != CHECKER_NONE && checker != CHECKER_DOUBLE && m_LastMove.m_From != promotion) {
+    TMove captures[40];
+    int count = 0;
+    uint8_t attackers[32];
+    const int listed = ListWhiteAttackersOfSquare<NoKing, SkipPinned, NoXRay>(FileOf(checker), RankOf(checker), attackers);
+    for (int i = 0; i < listed; ++i) captures[count++] = TMove{static_cast<TSquare>(attackers[i] & 63), checker, 0, 0};
+    const int king = m_WhiteKing.Square();
+    if (KingDistance(king, checker) == 1) {
+      TLiftedFigure lifted(*this, static_cast<TSquare>(king));
+      if (!IsSquareAttackedByBlack(FileOf(checker), RankOf(checker)))
+        captures[count++] = TMove{static_cast<TSquare>(king), checker, 0, 0};
+    }
+    if (m_Board[checker] == BLACK_PAWN && RankOf(checker) == 4 && m_LastMove.m_To == checker &&
+        m_LastMove.m_From == checker + 16)
+      for (int side : {-1, +1})
+        if (FileOf(checker) + side >= 0 && FileOf(checker) + side <= 7 && m_Board[checker + side] == WHITE_PAWN)
+          captures[count++] = TMove{static_cast<TSquare>(checker + side), static_cast<TSquare>(checker + 8), 0, 0};
+    for (int i = 0; i < count; ++i) {
+      TMove capture = captures[i];
+      if (RankOf(capture.m_To) == 7 && m_Board[capture.m_From] == WHITE_PAWN) capture.m_Promotion = QUEEN;
+      TChessboard& child = CopyToNextPly();
+      if (child.MakeWhiteMove(capture) == MM_MADE &&
+          child.CanWhiteTakeOnSquareWithFigureLifted(file, 0, square))
+        return 0;
+    }
+  }
+  TChessboard& parent = const_cast<TChessboard&>(*m_pParent);
+  if (parent.m_BlackKingChecker == CHECKER_NONE) {
+    if (!parent.CanWhiteTakeOnSquareWithFigureLifted(file, 0, square)) return 0;
+  } else {
+    TLiftedFigure lifted(parent, static_cast<TSquare>(square));
+    uint8_t attacker;
+    const int king = parent.m_WhiteKing.Square();
+    if (!parent.FindWhiteAttackerOfSquare<NoKing, SkipPinned>(file, 0, attacker) &&
+        !(KingDistance(king, promotion) == 1 && !parent.IsSquareAttackedByBlack(file, 0)))
+      return 0;
+  }
+  if (parent.CanBlackCaptureOnSquareAfterLiftingFigure(file, 0, square)) return 0;
+  const bool blackTakesPromotion = CanBlackCaptureOnSquareAfterLiftingFigure(file, 0, square);
+  if (!blackTakesPromotion && CanWhiteTakeOnSquare(square)) return 0;
+  if (CanWhiteCaptureOnSquareSafely(FileOf(square), RankOf(square))) return 0;
+  if (CanWhiteTakeOnSquare(promotion) && !CanBlackTakeOnSquare(promotion)) return 0;
+  if (CanWhiteTakeOnSquare(square)) return 1;
+  if (CanWhiteTakeOnSquareWithFigureLifted(file, 0, square)) return 1;
+  if (m_WhiteKingChecker != CHECKER_NONE) return 2;
+  TLiftedFigure lifted(*this, static_cast<TSquare>(square));
+  return HasSafeWhiteMoveControllingSquare(file, 0) ? 1 : 2;
+}
+
+void TChessboard::GetBestBlackPromotionCandidate(int8_t& score, TSquare& square) {
+  score = 0;
+  square = NO_SQUARE;
+  for (int pawn = 8; pawn < 16; ++pawn) {
+    if (m_Board[pawn] != BLACK_PAWN) continue;
+    const int8_t threat = static_cast<int8_t>(ScoreBlackPromotionThreat(pawn));
+    if (threat > score) {
+      score = threat;
+      square = static_cast<TSquare>(pawn);
+    }
+  }
+}
+
+bool TChessboard::HoldsDecisivePromotionRule() {
+  for (int pawn = 48; pawn < 56; ++pawn) {
+    if (m_Board[pawn] != WHITE_PAWN) continue;
+    const int file = FileOf(pawn);
+    const uint8_t checker = m_WhiteKingChecker;
+    if (checker != CHECKER_NONE) {
+      if (checker == CHECKER_DOUBLE || RankOf(checker) != 7 || Distance(FileOf(checker) - file) != 1) continue;
+      bool taken;
+      {
+        TLiftedFigure lifted(*this, static_cast<TSquare>(pawn));
+        taken = CanBlackTakeOnSquare(checker);
+      }
+      if (!taken && PassesPinRule(*this, pawn, checker)) return true;
+      continue;
+    }
+    int targets[3], count = 0;
+    if (m_Board[pawn + 8] == EMPTY) targets[count++] = pawn + 8;
+    if (file > 0 && IsBlack(m_Board[pawn + 7])) targets[count++] = pawn + 7;
+    if (file < 7 && IsBlack(m_Board[pawn + 9])) targets[count++] = pawn + 9;
+    for (int i = 0; i < count; ++i) {
+      const int target = targets[i];
+      bool taken;
+      {
+        TLiftedFigure lifted(*this, static_cast<TSquare>(pawn));
+        taken = CanBlackTakeOnSquare(target);
+      }
+      if (!taken) {
+        if (PassesPinRule(*this, pawn, target)) return true;
+        continue;
+      }
+      // A capture Black can answer still counts when a second white pawn,
+      // two files away and itself free, keeps the square and Black has a
+      // single taker.
+      if (target == pawn + 8) continue;
+      const int second = pawn + 2 * (FileOf(target) - file);
+      if (FileOf(second) != FileOf(target) + (FileOf(target) - file) || m_Board[second] != WHITE_PAWN ||
+          IsFigurePinnedForMove<WHITE>(second, target))
+        continue;
+      TLiftedFigure first(*this, static_cast<TSquare>(pawn));
+      TLiftedFigure other(*this, static_cast<TSquare>(second));
+      uint8_t takers[32];
+      if (ListBlackAttackersOfSquare<King, SkipPinned, XRay>(FileOf(target), 7, takers) <= 1) return true;
+    }
+  }
+  return false;
+}
+
+bool TChessboard::HasDecisiveWhitePromotionOrPromotedQueen() {
+  if (m_aFigureCounts[FC_WHITE_QUEENS] && (m_wFlags2 & F2_QUEEN_PROMOTED)) return true;
+  return HoldsDecisivePromotionRule();
+}
+
+bool TChessboard::HasDecisiveWhitePromotionOrNewQueen() {
+  if (m_aFigureCounts[FC_WHITE_QUEENS] && m_pParent && m_pParent->m_LastMove.PromotedKind() == QUEEN) return true;
+  return HoldsDecisivePromotionRule();
+}
+
+bool TChessboard::IsWhitePawnDecisiveWithoutFigure(int square) {
+  const uint8_t checker = m_WhiteKingChecker;
+  const TFigureCode figure = m_Board[square];
+  const int whiteKing = m_WhiteKing.Square(), blackKing = m_BlackKing.Square();
+  bool result;
+  {
+    TLiftedFigure lifted(*this, static_cast<TSquare>(square));
+    const bool knightJump =
+        figure == BLACK_KNIGHT && Distance(FileOf(square) - FileOf(whiteKing)) * Distance(RankOf(square) - RankOf(whiteKing)) == 2;
+    if ((square != whiteKing && ShareLine(square, whiteKing) && IsPathEmpty(m_Board, square, whiteKing)) || knightJump) {
+      uint8_t attacker;
+      m_WhiteKingChecker = FindBlackAttackerOfSquare<NoKing, MarkPinned>(FileOf(whiteKing), RankOf(whiteKing), attacker)
+                               ? attacker & 63
+                               : CHECKER_NONE;
+    }
+    // Lifting a figure must not leave Black in check with White to move.
+    const bool opensBlackKing = square != blackKing && ShareLine(square, blackKing) &&
+                                IsPathEmpty(m_Board, square, blackKing) && (m_nMoves & 1) &&
+                                IsSquareAttackedByWhite(m_BlackKing.m_File, m_BlackKing.m_Rank);
+    result = !opensBlackKing && IsWhitePawnDecisive();
+  }
+  m_WhiteKingChecker = checker;
+  return result;
+}
+
+bool TChessboard::IsWhitePawnDecisive() {
+  bool pawns = false;
+  for (int square = 40; square < 64 && !pawns; ++square) pawns = m_Board[square] == WHITE_PAWN;
+  if (!pawns) return false;
+  if (!(m_nMoves & 1)) return IsEveryBlackMoveAnsweredByPawn();
+  if (HoldsDecisivePromotionRule()) return true;
+  if (m_WhiteKingChecker != CHECKER_NONE) return HasWhiteUnstoppablePawn();
+  return IsSixthRankPawnDecisive();
+}
+
+bool TChessboard::IsSixthRankPawnDecisive() {
+  if (m_nMoves == 1) return false;
+  for (int pawn = 40; pawn < 48; ++pawn) {
+    if (m_Board[pawn] != WHITE_PAWN) continue;
+    const int file = FileOf(pawn);
+    if (m_BlackKing.m_Rank == 7 && Distance(m_BlackKing.m_File - file) == 1) {
+      // The king beside the file cannot stop a push that White covers twice.
+      TLiftedFigure lifted(*this, static_cast<TSquare>(pawn));
+      uint8_t attacker;
+      if (IsSquareAttackedByWhite(file, 6) && IsSquareAttackedByWhite(file, 7) && PassesPinRule(*this, pawn, pawn + 8) &&
+          !FindBlackAttackerOfSquare<NoKing, MarkPinned>(file, 6, attacker) &&
+          !FindBlackAttackerOfSquare<NoKing, MarkPinned>(file, 7, attacker))
+        return true;
+    }
+    int targets[3], count = 0;
+    if (file > 0 && IsBlack(m_Board[pawn + 7]) && m_Board[pawn + 15] == EMPTY) targets[count++] = pawn + 7;
+    if (file < 7 && IsBlack(m_Board[pawn + 9]) && m_Board[pawn + 17] == EMPTY) targets[count++] = pawn + 9;
+    if (m_Board[pawn + 8] == EMPTY && m_Board[pawn + 16] == EMPTY) targets[count++] = pawn + 8;
+    for (int i = 0; i < count; ++i) {
+      const int landing = targets[i], promotion = landing + 8;
+      if (IsSquareAttackedByBlack(FileOf(landing), RankOf(landing))) continue;
+      TChessboard& child = CopyToNextPly();
+      TMove move{static_cast<TSquare>(pawn), static_cast<TSquare>(landing), 0, 0};
+      if (child.MakeWhiteMove(move) == MM_MADE && !child.IsSquareAttackedByBlack(FileOf(promotion), 7) &&
+          !child.CanAnyBlackFigureGuardSquare(FileOf(promotion), 7) && !child.HasBlackLegalMove())
+        return true;
+    }
+  }
+  return false;
+}
+
+bool TChessboard::IsEveryBlackMoveAnsweredByPawn() {
+  TMove moves[MAX_SIDE_MOVES + 1];
+  int count = 0;
+  if (m_BlackKingChecker != CHECKER_NONE) {
+    count = GenerateBlackCheckEvasions(moves);
+  } else {
+    for (int square = 0; square < 64; ++square)
+      if (IsBlack(m_Board[square])) count += GenerateBlackFigureMoves(square, moves + count);
+    if (m_OneColorPlayMode) {
+      const TSquare king = static_cast<TSquare>(m_BlackKing.Square());
+      moves[count++] = TMove{king, king, 0, 0};
+    }
+  }
+  bool anyLegal = false;
+  for (int i = 0; i < count; ++i) {
+    TChessboard& child = CopyToNextPly();
+    TMove move = moves[i];
+    const uint8_t made = child.MakeBlackMove(move, false);
+    if (made == MM_NOTMADE) continue;
+    if (made == MM_DEFENDS) return false;
+    anyLegal = true;
+    if (!child.IsBlackMoveAnsweredByPawn(move.m_To)) return false;
+  }
+  return anyLegal;
+}
+
+bool TChessboard::IsBlackMoveAnsweredByPawn(int target) {
+  if (IsWhitePawnPromotionUnstoppable()) return true;
+  if (m_nMoves <= 3) return false;
+  if (CanWhiteCaptureOnSquareSafely(FileOf(target), RankOf(target))) return CanWhiteMoveOntoSquareAndPromote(target);
+  if (CanBlackTakeOnSquare(target) || CanWhiteTakeOnSquare(target)) return false;
+  return CanWhiteWinFigureOnSquareByCheck(target, 0) && IsWhitePawnDecisiveWithoutFigure(target);
+}
