@@ -61,8 +61,7 @@ class TBlackNodeSearch {
   int8_t Run() {
     if (!WaitWhileSuspendedByScheduler(m_Node)) return 0;
     m_Data.m_ashPlyValue[m_nMoves] = 0;
-    if (m_nMoves == 0)
-      return m_Node.m_BlackKingChecker != CHECKER_NONE && !m_Node.HasBlackAnswerToCheck();
+    if (m_nMoves == 0) return m_Node.m_BlackKingChecker != CHECKER_NONE && !m_Node.HasBlackAnswerToCheck();
     if (CanBlackTakeLoneWhiteFigure()) return 0;
     m_bScreened = ShouldScreen();
     do {
@@ -354,18 +353,19 @@ class TBlackNodeSearch {
   bool ProbeByDepthTable(TChessboard& child) {
     const int depth = QuickerMateDepth(child);
     if (depth == -1) return child.LookForQuickerMate();
-    switch (depth) {
-      case 1: case 2: return child.HasWhiteMateInOneForwarder();
-      case 3: case 4: return child.FindMateByIterativeDeepeningUpTo3Plies();
-      case 5: case 6: return child.FindMateByIterativeDeepeningUpTo5Plies();
-      case 7: case 8: return child.FindMateByIterativeDeepeningUpTo7Plies();
-      case 9: case 10: return child.FindMateByIterativeDeepeningUpTo9Plies();
-      case 11: case 12: return child.FindMateByIterativeDeepeningUpTo11Plies();
-      case 13: case 14: return child.FindMateByIterativeDeepeningUpTo13Plies();
-      case 15: case 16: return child.FindMateByIterativeDeepeningUpTo15Plies();
-      case 17: case 18: return child.FindMateByIterativeDeepeningUpTo17Plies();
-      default: return false;
-    }
+    // Depths 1-2 ask for a mate in one, 3-4 probe up to 3 plies, ... 17-18 up to 17.
+    using TProbe = bool (TChessboard::*)();
+    static constexpr TProbe PROBES[] = {&TChessboard::HasWhiteMateInOneForwarder,
+                                        &TChessboard::FindMateByIterativeDeepeningUpTo3Plies,
+                                        &TChessboard::FindMateByIterativeDeepeningUpTo5Plies,
+                                        &TChessboard::FindMateByIterativeDeepeningUpTo7Plies,
+                                        &TChessboard::FindMateByIterativeDeepeningUpTo9Plies,
+                                        &TChessboard::FindMateByIterativeDeepeningUpTo11Plies,
+                                        &TChessboard::FindMateByIterativeDeepeningUpTo13Plies,
+                                        &TChessboard::FindMateByIterativeDeepeningUpTo15Plies,
+                                        &TChessboard::FindMateByIterativeDeepeningUpTo17Plies};
+    if (depth < 1 || depth > 18) return false;
+    return (child.*PROBES[(depth - 1) / 2])();
   }
 
   int QuickerMateDepth(TChessboard& child) const {

@@ -1,10 +1,12 @@
 #include "board/chessboard.h"
 
-// Not yet built: the defence screening; neutral behaviour: every legal reply kept in its order, illegal ones dropped, nothing marked dropped.
+// Not yet built: the defence screening; neutral behaviour: every legal reply kept in its order at priority 0, illegal ones dropped, none marked as dropped.
 template <int bLogMoves, int bVerifyHeuristics, int bReportDefences>
 int TChessboard::ScreenDefences(uint8_t count, TMove* moves, uint8_t* pDropped) {
   *pDropped = 0;
-  return FilterLegalBlackMoves(moves, count);
+  const uint8_t kept = FilterLegalBlackMoves(moves, count);
+  for (uint8_t i = 0; i < kept; ++i) moves[i].m_Priority = 0;
+  return kept;
 }
 
 template int TChessboard::ScreenDefences<0, 1, 0>(uint8_t, TMove*, uint8_t*);

@@ -12,10 +12,9 @@
 
 namespace {
 
-constexpr TSpecialHeuristics CUTTING_HEURISTICS = SH_SWEEPINGWHITEROOK | SH_KEEPKINGONTHEEDGE |
-                                                  SH_DONTLEAVEMAINDIAGONAL | SH_DONTLETFIGUREUNBLOCK |
-                                                  SH_DONTLETPROMOTEDQUEENMOVE | SH_ASSERTBLACKKINGSURROUNDED |
-                                                  SH_DONTLETPROMOTEDFIGUREMOVE;
+constexpr TSpecialHeuristics CUTTING_HEURISTICS =
+    SH_SWEEPINGWHITEROOK | SH_KEEPKINGONTHEEDGE | SH_DONTLEAVEMAINDIAGONAL | SH_DONTLETFIGUREUNBLOCK |
+    SH_DONTLETPROMOTEDQUEENMOVE | SH_ASSERTBLACKKINGSURROUNDED | SH_DONTLETPROMOTEDFIGUREMOVE;
 constexpr uint16_t F_STRONG_MATERIAL_CLASS = F_BLACK_BARE_KING;  // the selection's class bit 0x400
 
 int Distance(int a, int b) { return std::max(std::abs(FileOf(a) - FileOf(b)), std::abs(RankOf(a) - RankOf(b))); }
@@ -24,8 +23,9 @@ bool IsOfficer(TFigureCode code) { return KindOf(code) >= BISHOP; }
 
 int CountOfficers(const TChessboard& position, bool bWhite) {
   const uint8_t* counts = position.m_aFigureCounts;
-  return bWhite ? counts[FC_WHITE_QUEENS] + counts[FC_WHITE_ROOKS] + counts[FC_WHITE_BISHOPS] + counts[FC_WHITE_KNIGHTS]
-                : counts[FC_BLACK_QUEENS] + counts[FC_BLACK_ROOKS] + counts[FC_BLACK_BISHOPS] + counts[FC_BLACK_KNIGHTS];
+  return bWhite
+             ? counts[FC_WHITE_QUEENS] + counts[FC_WHITE_ROOKS] + counts[FC_WHITE_BISHOPS] + counts[FC_WHITE_KNIGHTS]
+             : counts[FC_BLACK_QUEENS] + counts[FC_BLACK_ROOKS] + counts[FC_BLACK_BISHOPS] + counts[FC_BLACK_KNIGHTS];
 }
 
 int EdgeDistance(const TChessboard& position) {
@@ -81,8 +81,7 @@ class TWhiteMoveJudge {
     if (m_Data.m_bPromotedMoveStrict) {
       if ((word & SH_DONTLETFIGUREUNBLOCK) && HasBlockedFigureLeft()) return Cut(SH_DONTLETFIGUREUNBLOCK);
       if (m_P.m_wFlags2 & F2_PROMOTED_BLACK_FIGURES) {
-        if ((word & SH_DONTLETPROMOTEDQUEENMOVE) && IsPromotedQueenLeftFree())
-          return Cut(SH_DONTLETPROMOTEDQUEENMOVE);
+        if ((word & SH_DONTLETPROMOTEDQUEENMOVE) && IsPromotedQueenLeftFree()) return Cut(SH_DONTLETPROMOTEDQUEENMOVE);
         if ((word & SH_DONTLETPROMOTEDFIGUREMOVE) && IsPromotedFigureLeftFree())
           return Cut(SH_DONTLETPROMOTEDFIGUREMOVE);
       }
@@ -173,12 +172,15 @@ class TWhiteMoveJudge {
   int SurroundAllowance(int whiteOfficers) const {
     const uint8_t* counts = m_P.m_aFigureCounts;
     int allowance = 2;
-    if (m_P.m_BlackKingChecker != CHECKER_NONE) allowance = 3;
-    else if ((m_P.m_SpecialHeuristics & SH_SAVEQUEENROOK) && whiteOfficers == 1) allowance = 3;
+    if (m_P.m_BlackKingChecker != CHECKER_NONE)
+      allowance = 3;
+    else if ((m_P.m_SpecialHeuristics & SH_SAVEQUEENROOK) && whiteOfficers == 1)
+      allowance = 3;
     bool bWhitePawnHigh = false;
     for (int square = 48; square < 64; ++square) bWhitePawnHigh |= m_P.m_Board[square] == WHITE_PAWN;
-    const bool bStrong = counts[FC_WHITE_QUEENS] >= 2 || (m_P.m_wFlags & F_STRONG_MATERIAL_CLASS) ||
-                         (counts[FC_WHITE_ROOKS] && EdgeDistance(m_P) == 0 && (counts[FC_WHITE_QUEENS] || bWhitePawnHigh));
+    const bool bStrong =
+        counts[FC_WHITE_QUEENS] >= 2 || (m_P.m_wFlags & F_STRONG_MATERIAL_CLASS) ||
+        (counts[FC_WHITE_ROOKS] && EdgeDistance(m_P) == 0 && (counts[FC_WHITE_QUEENS] || bWhitePawnHigh));
     if (bStrong) allowance += counts[FC_WHITE_QUEENS] >= 3 && whiteOfficers < 5 ? 2 : 1;
     if (m_P.m_LastMove.PromotedKind() == QUEEN) ++allowance;
     if (IsOfficer(m_Captured)) ++allowance;
@@ -229,7 +231,8 @@ class TWhiteMoveJudge {
   std::vector<int> WhiteRooks() const {
     std::vector<int> rooks;
     if (m_P.m_bFigureListsValid) {
-      for (int i = 0; i < std::min<int>(m_P.m_aFigureCounts[FC_WHITE_ROOKS], 2); ++i) rooks.push_back(m_P.m_aWhiteRooks[i]);
+      for (int i = 0; i < std::min<int>(m_P.m_aFigureCounts[FC_WHITE_ROOKS], 2); ++i)
+        rooks.push_back(m_P.m_aWhiteRooks[i]);
       return rooks;
     }
     for (int square = 0; square < 64; ++square)

@@ -286,8 +286,10 @@ class TWhiteNodeSearch {
     bDone = true;
     if (word & SH_ZUGZWANGTRIANGLES) {
       m_nCount = m_Node.GetZugzwangTriangleQueenMoves(m_aMoves);
-      if (m_nCount) ++m_nCuts;
-      else GenerateAllMoves();
+      if (m_nCount)
+        ++m_nCuts;
+      else
+        GenerateAllMoves();
     } else if (word & SH_SEASNAKE) {
       if (IsSeaSnakeBroken()) {
         SetWord(word & ~SH_SEASNAKE);
@@ -363,8 +365,8 @@ class TWhiteNodeSearch {
         m_nCount = m_Node.ScoreAndSortWhiteMoves(m_nCount, m_aMoves);
       } else {
         bool bMateFound = false;
-        m_nCount = m_Node.ScoreAndFilterAttackerMoves(m_nCount, m_aMoves, bMateFound, m_nLeadCount, bScored,
-                                                       m_bAppliedDLFU);
+        m_nCount =
+            m_Node.ScoreAndFilterAttackerMoves(m_nCount, m_aMoves, bMateFound, m_nLeadCount, bScored, m_bAppliedDLFU);
         if (bMateFound) return 1;
       }
     }
@@ -392,7 +394,8 @@ class TWhiteNodeSearch {
       return;
     }
     m_nCount = 0;
-    for (int square = 0; square < 64; ++square) m_nCount += m_Node.GenerateWhiteFigureMoves(square, m_aMoves + m_nCount);
+    for (int square = 0; square < 64; ++square)
+      m_nCount += m_Node.GenerateWhiteFigureMoves(square, m_aMoves + m_nCount);
   }
 
   std::optional<int8_t> StartIncremental() {
@@ -518,7 +521,8 @@ class TWhiteNodeSearch {
     using namespace white_node;
     const TChessboard* repeated = child.FindRepeatedAncestor(m_nRootMoves);
     if (!repeated) return false;
-    const bool bHeuristic = m_Node.m_nPass < 2 && !m_Problem.m_bSafeMode && !IsEdgeAlmostStrictAgainstOneOfficer(m_Node);
+    const bool bHeuristic =
+        m_Node.m_nPass < 2 && !m_Problem.m_bSafeMode && !IsEdgeAlmostStrictAgainstOneOfficer(m_Node);
     if (!bHeuristic) {
       if (m_nMoves <= EXACT_REPETITION_DEPTH) return false;
       if (m_nMoves < SKIPPED_REPETITION_DEPTH && !IsRepetitionSkippedNearHorizon(child, *repeated)) return false;
@@ -605,8 +609,10 @@ class TWhiteNodeSearch {
     }
     const bool bDoubtful = m_Node.m_SpecialHeuristics != 0 || m_nCuts != 0;
     if (MayStoreEnding()) {
-      if (m_Node.m_SpecialHeuristics != 0) m_Node.StoreDoubtfulNoMateInTempRegister(m_nMoves);
-      else if (m_nCuts == 0) m_Node.StoreInTempRegister(m_nMoves, false);
+      if (m_Node.m_SpecialHeuristics != 0)
+        m_Node.StoreDoubtfulNoMateInTempRegister(m_nMoves);
+      else if (m_nCuts == 0)
+        m_Node.StoreInTempRegister(m_nMoves, false);
     }
     return bDoubtful ? -1 : 0;
   }
@@ -619,8 +625,10 @@ class TWhiteNodeSearch {
       result = -3;
     }
     if (MayStoreEnding()) {
-      if (m_nCuts) m_Node.StoreDoubtfulNoMateInTempRegister(m_nMoves);
-      else m_Node.StoreInTempRegister(m_nMoves, false);
+      if (m_nCuts)
+        m_Node.StoreDoubtfulNoMateInTempRegister(m_nMoves);
+      else
+        m_Node.StoreInTempRegister(m_nMoves, false);
     }
     return result;
   }

@@ -6,9 +6,7 @@
 
 namespace {
 
-int KingDistance(int a, int b) {
-  return std::max(std::abs(FileOf(a) - FileOf(b)), std::abs(RankOf(a) - RankOf(b)));
-}
+int KingDistance(int a, int b) { return std::max(std::abs(FileOf(a) - FileOf(b)), std::abs(RankOf(a) - RankOf(b))); }
 
 // The white king stepped onto the first rank right under a black pawn,
 // closing in to two squares from the black king.
@@ -26,7 +24,8 @@ bool TChessboard::TestBlackKingRetreatPattern() {
   const int blackKing = m_BlackKing.Square();
   const TMove& retreat = node->m_LastMove;
   if (retreat.m_To != blackKing || IsOnBoardEdge(retreat.m_From)) return false;
-  const bool bPattern = IsWhiteKingStepUnderPawn(*this, *node) || (IsOnBoardEdge(blackKing) && IsOppositeBishopEnding(*this));
+  const bool bPattern =
+      IsWhiteKingStepUnderPawn(*this, *node) || (IsOnBoardEdge(blackKing) && IsOppositeBishopEnding(*this));
   return bPattern && !HasBlackKingFlightSquareFrom(m_BlackKing.m_File, m_BlackKing.m_Rank);
 }
 

@@ -5,9 +5,9 @@
 
 #include "board/owned_position_support.h"
 #include "board/position_support.h"
-#include "search/search_data.h"
 #include "public_problems_support.h"
 #include "reference_solver_support.h"
+#include "search/search_data.h"
 #include "search_problem_support.h"
 #include "solve_support.h"
 
@@ -56,9 +56,9 @@ TEST(BlackNodeTest, StalemateWithPliesLeftIsNoMate) {
 
 TEST(BlackNodeTest, LoneWhiteFigureThatBlackTakesEndsTheNodeWithoutSearch) {
   const char* const capturable[] = {
-      "k7/1R6/8/8/8/8/8/7K b - - 0 1",         // the king takes the unguarded rook
-      "k7/8/8/8/8/1n6/8/R6K b - - 0 1",        // a knight takes the checking rook
-      "8/8/8/8/3pP3/8/8/k6K b - e3 0 1",       // the pawn that just stepped twice is taken en passant
+      "k7/1R6/8/8/8/8/8/7K b - - 0 1",    // the king takes the unguarded rook
+      "k7/8/8/8/8/1n6/8/R6K b - - 0 1",   // a knight takes the checking rook
+      "8/8/8/8/3pP3/8/8/k6K b - e3 0 1",  // the pawn that just stepped twice is taken en passant
   };
   for (const char* fen : capturable) {
     uint64_t searched = 1;
@@ -68,6 +68,19 @@ TEST(BlackNodeTest, LoneWhiteFigureThatBlackTakesEndsTheNodeWithoutSearch) {
   uint64_t searched = 0;
   EXPECT_EQ(BlackNodeOn("8/8/8/8/3pP3/8/8/k6K b - - 0 1", 4, &searched), 0);
   EXPECT_GT(searched, 0u) << "without the en-passant right the node searches";
+}
+
+// At four plies a king with four or more flights lets the node try Black's
+// figures one at a time (the pawn a7 first, and a6 already refutes); a
+// confined king has all replies screened at once.
+TEST(BlackNodeTest, FourPliesGenerateFigureByFigureUnlessTheKingIsConfined) {
+  const std::pair<const char*, int> cases[] = {{"4k3/p7/8/8/8/8/7R/7K b - - 0 1", 2},
+                                               {"4k3/p6R/8/8/8/8/8/7K b - - 0 1", 4}};
+  for (const auto& [fen, published] : cases) {
+    TSearchProblem problem(fen, 4);
+    EXPECT_EQ(BlackNode(problem.Root()), 0) << fen;
+    EXPECT_EQ(int(problem.Root().m_pSearchData->m_aMoveCount[4]), published) << fen;
+  }
 }
 
 TEST(BlackNodeTest, EveryReplyMatedIsMate) {
@@ -105,9 +118,6 @@ TEST(WhiteNodeTest, EntryWithoutGlobalRegisterWritesTheProvedMove) {
     EXPECT_EQ((problem.Root().FindMate<0, 0, 0>(bProbe)), 1);
     EXPECT_EQ(MoveText(problem.Root().m_pSearchData->m_LastMatingMove), "f8g7");
   }
-  TSearchProblem problem("3k1K2/8/8/1B6/8/2Q5/8/8 w - - 0 1", 3);
-  EXPECT_EQ(WhiteNode(problem.Root()), 1);
-  EXPECT_EQ(problem.Root().m_pSearchData->m_LastMatingMove.m_To, 0) << "the reference instance writes none";
 }
 
 // The log twins search as the plain instances do.

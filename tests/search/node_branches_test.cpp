@@ -39,9 +39,9 @@ TEST_F(KingEdgeRetryTest, KingStepOntoTheEdgeWithoutFlightsInABishopEndingIsCaug
 
 TEST_F(KingEdgeRetryTest, OtherEndingsAndStepsAlongTheEdgeAreNotCaught) {
   const std::pair<const char*, const char*> cases[] = {
-      {"8/4N1kp/7B/8/8/8/8/K1b5 b - - 0 1", "g7h8"},   // black bishop on White's colour
-      {"8/4N1kp/7B/8/8/8/8/Kb5R b - - 0 1", "g7h8"},   // a rook on the board
-      {"8/4N2k/7B/8/8/8/8/Kb6 b - - 0 1", "h7h8"},     // the king came along the edge
+      {"8/4N1kp/7B/8/8/8/8/K1b5 b - - 0 1", "g7h8"},  // black bishop on White's colour
+      {"8/4N1kp/7B/8/8/8/8/Kb5R b - - 0 1", "g7h8"},  // a rook on the board
+      {"8/4N2k/7B/8/8/8/8/Kb6 b - - 0 1", "h7h8"},    // the king came along the edge
   };
   for (const auto& [fen, move] : cases) EXPECT_FALSE(AfterBlackMove(fen, move).IsBlackKingCaughtOnTheEdge()) << fen;
 }
@@ -88,6 +88,16 @@ TEST(KeyFigureListTest, ChecksAfterWhichBlackMustGoBack) {
   TMove moves[MAX_SIDE_MOVES];
   const uint8_t count = played.m_pChild->ListCheckingMovesForcingReturn(moves);
   EXPECT_EQ(Texts(moves, count), std::vector<std::string>{"a1h1"});
+}
+
+TEST(KeyFigureListTest, CheckWhoseAnswerRepeatsThePositionFourPliesUpIsDropped) {
+  // Rh1-a1 Kg8-h8 Ra1-h1+ Kh8-g8 would stand where the search began.
+  TSearchProblem problem("6k1/8/5K2/8/8/8/8/7R w - - 0 1", 11);
+  const TPlayed rookAway = Play(problem.Root(), "h1a1");
+  const TPlayed kingAway = Play(*rookAway.m_pChild, "g8h8");
+  ASSERT_EQ(kingAway.m_nResult, MM_MADE);
+  TMove moves[MAX_SIDE_MOVES];
+  EXPECT_EQ(kingAway.m_pChild->ListCheckingMovesForcingReturn(moves), 0);
 }
 
 TEST(KeyFigureListTest, StoredMovesGoInFrontInReverseOrder) {
