@@ -173,6 +173,15 @@ class TChessboard {
 #include "search/worker_ids.members.inc"
 
   // Mate search: leaf code.
+#include "search/position_identity.members.inc"
+#include "search/temp_register_access.members.inc"
+#include "search/node_primitives.members.inc"
+#include "search/mate_in_one_by_figures.members.inc"
+#include "chess/flight_counts.members.inc"
+#include "chess/move_tests.members.inc"
+#include "chess/candidate_appenders.members.inc"
+#include "chess/king_zone_predicates.members.inc"
+#include "chess/pawn_races.members.inc"
 
   // Mate search: nodes.
 

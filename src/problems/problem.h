@@ -41,7 +41,7 @@
 
 class TMultithreadedRootChessboard;
 struct TSearchState;
-struct TFoundKeyMovesSlot;
+struct TFoundKeyMoves;
 
 // State and owner of the solving state, as one value.
 struct TSolvingState {
@@ -132,7 +132,7 @@ class TProblem {
 
   // Run bookkeeping.
   uint8_t m_bLookForBestDefences = 0;
-  TFoundKeyMovesSlot* m_pFoundKeyMoves = nullptr;  // the driver's slot for this run; never copied
+  TFoundKeyMoves* m_pFoundKeyMoves = nullptr;  // the driver's record for this run; never copied
   std::atomic<int16_t> m_shRunningSolvers{0};
   std::atomic<uint8_t> m_bHeuristicsDialogOpen{0};
   int16_t m_shLookForQuickerMateDepth = -1;
@@ -313,6 +313,7 @@ class TProblem {
   bool CheckQueensAndPawnsCount(bool bAskUser) const;
 
 #include "search/problem_solving_ops.members.inc"
+#include "search/recorded_counts.members.inc"
 
  private:
   static uint32_t PackState(uint8_t state, int16_t owner) {
