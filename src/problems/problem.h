@@ -329,7 +329,6 @@ class TProblem {
 #include "search/problem_solving_ops.members.inc"
 #include "engine/solving_driver.members.inc"
 #include "search/recorded_counts.members.inc"
-#include "engine/solution_keys.members.inc"
 
  private:
   static uint32_t PackState(uint8_t state, int16_t owner) {
