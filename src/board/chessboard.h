@@ -39,6 +39,7 @@ class TProblem;
 class TSearchData;
 class TMoveList;
 class TGlobalRegister;
+struct ProblemSourceRecord;
 
 // Material code of a position for the precalculated endgame data: one 4-bit
 // digit per figure, shifted left by one bit.
@@ -126,8 +127,12 @@ class TChessboard {
 #include "chess/trace_figure.members.inc"
 #include "problems/notation.members.inc"
 #include "problems/position_ops.members.inc"
+<<<<<<< HEAD
 #include "engine/position_tests.members.inc"
 #include "registers/global_register_marking.members.inc"
+=======
+#include "problems/problem_source.members.inc"
+>>>>>>> main
 #include "registers/register_hash.members.inc"
 #include "registers/register_probes.members.inc"
 #include "search/heur_params.members.inc"
