@@ -127,12 +127,9 @@ class TChessboard {
 #include "chess/trace_figure.members.inc"
 #include "problems/notation.members.inc"
 #include "problems/position_ops.members.inc"
-<<<<<<< HEAD
 #include "engine/position_tests.members.inc"
 #include "registers/global_register_marking.members.inc"
-=======
 #include "problems/problem_source.members.inc"
->>>>>>> main
 #include "registers/register_hash.members.inc"
 #include "registers/register_probes.members.inc"
 #include "search/heur_params.members.inc"

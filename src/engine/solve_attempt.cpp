@@ -21,7 +21,9 @@
 
 namespace {
 
-bool IsAuxiliary(const TProblem& problem) { return problem.GetId() == PROBLEM_ID_IN_MEMORY_ONLY; }
+// The largest id marks a problem made for an auxiliary analysis, no part of
+// the file.
+bool IsAuxiliary(const TProblem& problem) { return problem.GetId() == MAX_PROBLEM_ID; }
 
 bool IsStoppedForAll(const TProblem& problem) {
   return problem.GetSolvingState() == TSolvingState{SOLVING_STOP, SOLVING_OWNER_ALL};
