@@ -18,9 +18,12 @@
 // inside the class body.
 
 #include <cstdint>
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "board/attacker_switches.h"
 #include "board/figures.h"
@@ -124,6 +127,8 @@ class TChessboard {
 #include "chess/trace_figure.members.inc"
 #include "problems/notation.members.inc"
 #include "problems/position_ops.members.inc"
+#include "engine/position_tests.members.inc"
+#include "registers/global_register_marking.members.inc"
 #include "problems/problem_source.members.inc"
 #include "registers/register_hash.members.inc"
 #include "registers/register_probes.members.inc"

@@ -2,7 +2,12 @@
 
 // Not yet built: the relaxation of the special heuristics; neutral behaviour: nothing to relax.
 std::pair<int, int> TChessboard::CountPossibleRelaxationSteps(bool) { return {0, 0}; }
-int8_t TChessboard::TryRelaxSpecialHeuristics() { return 0; }
+// Not yet built: the relaxation of the special heuristics; neutral behaviour: relaxed at once to none, so the next pass is exact.
+int8_t TChessboard::TryRelaxSpecialHeuristics() {
+  m_SpecialHeuristics = 0;
+  m_HeurParams = 0;
+  return 0;
+}
 // Not yet built: the lone queen and bishop adjustment; neutral behaviour: no change.
 bool TChessboard::AdjustLoneQueenAndBishopEdgeHeuristic() { return false; }
 // Not yet built: the single-queen mate steps; neutral behaviour: nothing proved.

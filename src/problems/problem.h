@@ -42,6 +42,7 @@
 class TMultithreadedRootChessboard;
 struct TSearchState;
 struct TFoundKeyMoves;
+struct TSolveRequest;
 
 // State and owner of the solving state, as one value.
 struct TSolvingState {
@@ -122,6 +123,10 @@ class TProblem {
   std::atomic<uint64_t> m_nLastAutoSaveTick{0};
   TRunOverrides* m_pRunOverrides = nullptr;  // lent by one call of the solving driver
   TMoveList m_vKeyMovesFound;
+  // The first key move played on a copy of the start position in its ply
+  // stack, by the solving driver after a run with key moves; null before
+  // and after the start position is rebuilt.
+  TChessboard* m_pPositionAfterKeyMove = nullptr;
 
   // Heuristics and kept positions.
   TProblemHeuristicsSnapshot m_heuristicsSnapshot;
@@ -134,6 +139,7 @@ class TProblem {
   uint8_t m_bLookForBestDefences = 0;
   TFoundKeyMoves* m_pFoundKeyMoves = nullptr;  // the driver's record for this run; never copied
   std::atomic<int16_t> m_shRunningSolvers{0};
+  std::atomic<int16_t> m_shOnlineQueriesInFlight{0};  // online tablebase queries of the root
   std::atomic<uint8_t> m_bHeuristicsDialogOpen{0};
   int16_t m_shLookForQuickerMateDepth = -1;
   std::atomic<uint64_t> m_nProgressDone{0};
@@ -321,8 +327,8 @@ class TProblem {
   bool CheckQueensAndPawnsCount(bool bAskUser) const;
 
 #include "search/problem_solving_ops.members.inc"
+#include "engine/solving_driver.members.inc"
 #include "search/recorded_counts.members.inc"
-#include "engine/solution_keys.members.inc"
 
  private:
   static uint32_t PackState(uint8_t state, int16_t owner) {

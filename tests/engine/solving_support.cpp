@@ -1,0 +1,59 @@
+#include "solving_support.h"
+
+#include <unistd.h>
+
+#include <random>
+#include <stdexcept>
+
+#include "../board/position_support.h"
+
+TTempWorkingDirectory::TTempWorkingDirectory() : m_Previous(std::filesystem::current_path()) {
+  std::random_device random;
+  do {
+    m_Path = std::filesystem::temp_directory_path() /
+             ("corvanel-solving-" + std::to_string(::getpid()) + "-" + std::to_string(random()));
+  } while (!std::filesystem::create_directory(m_Path));
+  std::filesystem::current_path(m_Path);
+}
+
+TTempWorkingDirectory::~TTempWorkingDirectory() {
+  std::filesystem::current_path(m_Previous);
+  std::error_code ignored;
+  std::filesystem::remove_all(m_Path, ignored);
+}
+
+std::unique_ptr<TProblem> MakeFenProblem(const std::string& fen, int moves, uint8_t mode) {
+  auto problem = std::make_unique<TProblem>();
+  problem->m_nId = 1;
+  problem->m_nRequestedThreads = 1;
+  problem->m_nRequestedSolveMode = mode;
+  // Built for its thread count before the position is read: a later rebuild
+  // would be the thing under test.
+  problem->SetThreadCount(1);
+  problem->SetMoves(moves);
+  TChessboard& root = *problem->m_pStartChessboard;
+  root.m_nMoves = root.m_nRootMoves = problem->m_nPlies;
+  bool bCastlingDiffers = false, bEnPassantGiven = false;
+  if (!root.SetFromFEN(fen, bCastlingDiffers, bEnPassantGiven)) throw std::invalid_argument(fen);
+  root.m_nRootMoves = root.m_nMoves;
+  problem->m_solvedProblemsRegister.SetRootPosition(root, problem.get());
+  return problem;
+}
+
+TMoveList MoveListOf(const std::vector<std::string>& moves) {
+  TMoveList list;
+  for (const std::string& move : moves) list.push_back(MakeMove(move.c_str()));
+  return list;
+}
+
+TRunReport SolvePublicProblem(const TPublicProblem& entry) {
+  auto problem = MakeFenProblem(entry.m_sFEN, entry.m_nMoves, SOLVE_ALL_SOLUTIONS);
+  problem->m_nThreadsOption = 1;
+  problem->m_nOptions |= ProblemOption::AllSolutions | ProblemOption::Answer;
+  problem->m_vAnswer = MoveListOf(entry.m_Keys);
+  TRunReport report;
+  TSolveRequest request;
+  request.pReport = &report;
+  problem->SolveProblem(request);
+  return report;
+}
