@@ -18,9 +18,12 @@
 // inside the class body.
 
 #include <cstdint>
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "board/attacker_switches.h"
 #include "board/figures.h"
@@ -123,6 +126,8 @@ class TChessboard {
 #include "chess/trace_figure.members.inc"
 #include "problems/notation.members.inc"
 #include "problems/position_ops.members.inc"
+#include "engine/position_tests.members.inc"
+#include "registers/global_register_marking.members.inc"
 #include "registers/register_hash.members.inc"
 #include "registers/register_probes.members.inc"
 #include "search/heur_params.members.inc"
@@ -173,6 +178,15 @@ class TChessboard {
 #include "search/worker_ids.members.inc"
 
   // Mate search: leaf code.
+#include "search/position_identity.members.inc"
+#include "search/temp_register_access.members.inc"
+#include "search/node_primitives.members.inc"
+#include "search/mate_in_one_by_figures.members.inc"
+#include "chess/flight_counts.members.inc"
+#include "chess/move_tests.members.inc"
+#include "chess/candidate_appenders.members.inc"
+#include "chess/king_zone_predicates.members.inc"
+#include "chess/pawn_races.members.inc"
 
   // Mate search: nodes.
 

@@ -6,7 +6,13 @@
 // error and answers with the documented default; the desktop program installs
 // a host that shows real dialogs; tests install a recording host of their own.
 
+#include <optional>
 #include <string>
+
+#include "board/move.h"
+
+class TChessboard;
+class TProblem;
 
 enum class TMessageButtons { Ok, YesNo, YesNoCancel };
 enum class TMessageAnswer { Ok, Yes, No, Cancel };
@@ -24,6 +30,18 @@ class TEngineHost {
   // responsive while a long operation runs on its thread; a request to quit
   // is left for the window's own loop. Nothing to do without a window.
   virtual void PumpWindowMessages() {}
+
+  // The window's status line below the board; nothing without a window.
+  virtual void SetStatusText(const std::string& /*text*/) {}
+  // Menus and toolbar follow a change of the engine's state.
+  virtual void RefreshCommands() {}
+  virtual void Redraw() {}
+  // The solving run rebuilt the problem's start position: a window that
+  // shows the problem shows the new one.
+  virtual void OnRootPositionChanged(TProblem& /*problem*/) {}
+  // Asks the user for a move in the position; none without a window or when
+  // the user chose nothing.
+  virtual std::optional<TMove> AskMove(const TChessboard& /*position*/) { return std::nullopt; }
 };
 
 // Prints every message to standard error and answers with the default.

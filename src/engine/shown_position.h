@@ -4,6 +4,9 @@
 #include <atomic>
 
 class TChessboard;
+class TProblem;
 
 // The position shown on the main window's board; null when none is shown.
 extern std::atomic<TChessboard*> g_pCurrentChessboard;
+// The problem the window shows; null when none.
+extern std::atomic<TProblem*> g_pCurrentProblem;

@@ -41,7 +41,8 @@
 
 class TMultithreadedRootChessboard;
 struct TSearchState;
-struct TFoundKeyMovesSlot;
+struct TFoundKeyMoves;
+struct TSolveRequest;
 
 // State and owner of the solving state, as one value.
 struct TSolvingState {
@@ -132,8 +133,9 @@ class TProblem {
 
   // Run bookkeeping.
   uint8_t m_bLookForBestDefences = 0;
-  TFoundKeyMovesSlot* m_pFoundKeyMoves = nullptr;  // the driver's slot for this run; never copied
+  TFoundKeyMoves* m_pFoundKeyMoves = nullptr;  // the driver's record for this run; never copied
   std::atomic<int16_t> m_shRunningSolvers{0};
+  std::atomic<int16_t> m_shOnlineQueriesInFlight{0};  // online tablebase queries of the root
   std::atomic<uint8_t> m_bHeuristicsDialogOpen{0};
   int16_t m_shLookForQuickerMateDepth = -1;
   std::atomic<uint64_t> m_nProgressDone{0};
@@ -313,6 +315,8 @@ class TProblem {
   bool CheckQueensAndPawnsCount(bool bAskUser) const;
 
 #include "search/problem_solving_ops.members.inc"
+#include "engine/solving_driver.members.inc"
+#include "search/recorded_counts.members.inc"
 
  private:
   static uint32_t PackState(uint8_t state, int16_t owner) {

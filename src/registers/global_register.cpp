@@ -68,3 +68,5 @@ void TGlobalRegister::TouchLastUse(TGlobalRegisterContainer& container, TGlobalR
   --it->second.m_nCount;
   it->second.m_nLastAccess = GetTickCountMs();
 }
+
+std::atomic<uint64_t> g_nPrecalculatedDataQuotaBytes{0};

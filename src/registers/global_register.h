@@ -9,6 +9,7 @@
 // register: one obtained from the container is given back at once with
 // TGlobalRegister::TouchLastUse. The global register's own code adds the rest.
 
+#include <atomic>
 #include <cstdint>
 #include <cstdio>
 #include <map>
@@ -85,10 +86,16 @@ class TGlobalRegisterContainer {
   // The loaded register of a material code, under the map's lock; nothing is
   // loaded and nothing counted in use. Null when the code is not loaded.
   TGlobalRegister* FindLoadedRegister(TPositionTypeCode code);
+  // Frees the loaded registers: with bKeepInUse only those nobody uses.
+  void ReleaseRegisters(bool bKeepInUse);
 };
 
 // The process-wide container; null while the program has none.
 extern TGlobalRegisterContainer* g_pGlobalRegisterContainer;
+
+// The memory the precalculated data may take, in bytes; the solving driver
+// sets it before each run.
+extern std::atomic<uint64_t> g_nPrecalculatedDataQuotaBytes;
 
 // The loaded register of the position's material (null with more than five
 // figures besides the kings, or when it is not loaded). Nothing is loaded.

@@ -13,3 +13,6 @@ void TGlobalRegister::TouchLastUse(TGlobalRegisterContainer*, TGlobalRegister*, 
 TGlobalRegister* TGlobalRegisterContainer::GetRegisterOfPosition(const TChessboard&) { return nullptr; }
 TGlobalRegister* TGlobalRegisterContainer::GetRegisterOfPositionForSearch(const TChessboard&) { return nullptr; }
 TGlobalRegister* TGlobalRegisterContainer::FindLoadedRegister(TPositionTypeCode) { return nullptr; }
+
+// Not yet built: freeing loaded registers; neutral behaviour: nothing is loaded, nothing to free.
+void TGlobalRegisterContainer::ReleaseRegisters(bool) {}

@@ -20,4 +20,7 @@ class TMoveList : public std::vector<TMove> {
   // bNewLines the text starts with a line break and each entry ends with
   // one, without it the entries follow one another.
   std::string ToNumberedText(bool bNewLines) const;
+  // The same moves (squares and promotion kind) in any order, each list
+  // taken as a set: equal counts, and every move of a found in b.
+  static bool SameMovesAnyOrder(const TMoveList& a, const TMoveList& b);
 };

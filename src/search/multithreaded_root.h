@@ -33,4 +33,7 @@ class TMultithreadedRootChessboard : public TChessboard {
   ~TMultithreadedRootChessboard();
   TMultithreadedRootChessboard(const TMultithreadedRootChessboard&) = delete;
   TMultithreadedRootChessboard& operator=(const TMultithreadedRootChessboard&) = delete;
+
+  // Sets the count of pass threads; the old count becomes the previous one.
+  void SetThreadCount(int threads);
 };

@@ -88,6 +88,7 @@ void TSearchData::ResetSearchState(bool keepOwner) {
   m_bKeepKingStrict = 1;
   m_bKeepKingAllowExceptions = 0;
   m_sqKeepKingExceptionFrom = -1;
+  m_nKeepKingExceptionPlies = 0;
   m_chKingNearCorner = 0;
   m_bEdgeProbeFailed = 0;
   m_nRelaxOnCaptures = 0;

@@ -259,6 +259,10 @@ struct TSearchState {
   TSquareSet m_AuxBlackOfficerSquares{};
 
   // Mate search: leaf code.
+  TMove m_LastMatingMove{};  // written by the mate-in-one test by figure moves
+  // SH_KEEPKINGONTHEEDGE "ALMOST_STRICT": while the plies left are below this
+  // bound the exception the black king used still holds.
+  uint16_t m_nKeepKingExceptionPlies = 0;
 
   // Mate search: nodes.
 
