@@ -191,4 +191,7 @@ class TChessboard {
   // Mate search: nodes.
 
   // Mate search: probes and drivers.
+#include "search/deepening_probes.members.inc"
+#include "search/shortcut_searches.members.inc"
+#include "search/known_mate_replies.members.inc"
 };

@@ -8,6 +8,7 @@
 #include "platform/system_info.h"
 #include "registers/record_pool.h"
 #include "search/multithreaded_root.h"
+#include "search/temp_register_capacity.h"
 #include "search/search_data.h"
 
 namespace {
@@ -16,14 +17,6 @@ constexpr int MAX_THREADS = 255;
 constexpr uint16_t NEW_PROBLEM_ROOT_PLIES = 5;
 
 int PhysicalCores() { return static_cast<int>(std::min<uint64_t>(GetProcessorCount(false, true), MAX_THREADS)); }
-
-// The temporary register of a working copy: small for short problems and
-// for the find dialog, large only when the stipulation and memory allow.
-uint32_t CopyRegisterCapacity(uint16_t rootPlies) {
-  if (rootPlies < 15 || g_bSmallTempRegister.load(std::memory_order_relaxed)) return 0x4000;
-  if (rootPlies < 23 || g_nTempRegMemoryBudgetMB.load(std::memory_order_relaxed) <= 8192) return 0x80000;
-  return 0x400000;
-}
 
 }  // namespace
 
@@ -137,7 +130,7 @@ void TProblem::CopyMembers(const TProblem& source) {
   m_pfnRunStatus = source.m_pfnRunStatus;
   m_pZugzwangMap = source.m_pZugzwangMap ? std::make_unique<TZugzwangMap>(*source.m_pZugzwangMap) : nullptr;
 
-  m_tempRegister.Resize(CopyRegisterCapacity(m_pStartChessboard->m_nRootMoves), true);
+  m_tempRegister.Resize(TempRegisterCapacity(m_pStartChessboard->m_nRootMoves), true);
 }
 
 void TProblem::BuildStartChessboard(int threads, const TSquares64* squares, uint16_t plies) {

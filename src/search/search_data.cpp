@@ -109,6 +109,9 @@ void TSearchData::ResetSearchState(bool keepOwner) {
   m_bProbeExtraNeedsLoneOfficer = 0;
   m_nProbeStartPlies = 0;
   m_nQuickDeepeningNesting = 0;
+  m_shQueenPinTestDepth = -1;
+  m_nKeySquarePlies = 0;
+  m_shSubSearchPlyBound = -1;
   ClearPlyLists();
   m_nSchedulerStops = 0;
   m_chPinningQueenSquare = -1;

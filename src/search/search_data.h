@@ -267,6 +267,11 @@ struct TSearchState {
   // Mate search: nodes.
 
   // Mate search: probes and drivers.
+  // Plies of the current search of the queen-pin quick test, -1 outside it;
+  // the quick test does not start inside its own searches.
+  int16_t m_shQueenPinTestDepth = -1;
+  uint16_t m_nKeySquarePlies = 0;      // plies left where m_sqKeySquare was set
+  int16_t m_shSubSearchPlyBound = -1;  // bound of the candidate sub-searches for the quicker-mate probe
 
   // Written by the move makers.
   uint16_t m_awFFMCutDepth[PLY_STACK_SIZE] = {};
