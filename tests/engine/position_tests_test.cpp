@@ -147,4 +147,20 @@ TEST(MirrorFiles, PassesTheErrorOfAnImpossiblePosition) {
   EXPECT_THROW(position.MirrorFiles(), ChessException);
 }
 
+TEST(ListMovableBlackPawns, ListsPawnsWithALegalMove) {
+  TFENPosition position("4k3/p2p4/8/1B5p/7P/8/8/7K b - - 0 1", 4);  // d7 pinned, h5 blocked
+  TSquareSet pawns;
+  position->ListMovableBlackPawns(pawns);
+  ASSERT_EQ(pawns.m_nCount, 1);
+  EXPECT_EQ(pawns.m_aSquares[0], SquareOf("a7"));
+  EXPECT_EQ(position->m_SpecialHeuristics, 0u);
+}
+
+TEST(ListMovableBlackPawns, MarksASurroundedKing) {
+  TFENPosition position("7k/p7/8/8/8/8/8/1B1K2R1 b - - 0 1", 4);  // g-file and h7 taken
+  TSquareSet pawns;
+  position->ListMovableBlackPawns(pawns);
+  EXPECT_EQ(position->m_SpecialHeuristics, SH_ASSERTBLACKKINGSURROUNDED);
+}
+
 }  // namespace
