@@ -28,6 +28,14 @@ bool BackupFileAsBak(const std::string& path, bool bDeleteOlder) {
   return !error;
 }
 
+void BackupProblemFileAsBak(const std::string& path) {
+  std::error_code error;
+  if (!fs::is_regular_file(path, error)) return;
+  const fs::path backup = path + ".BAK";
+  fs::remove(backup, error);
+  fs::copy_file(path, FreeBackupName(backup), error);
+}
+
 bool RenameFileWithRetry(const std::string& from, const std::string& to, int retries) {
   std::error_code error;
   fs::rename(from, to, error);

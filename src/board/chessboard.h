@@ -39,6 +39,7 @@ class TProblem;
 class TSearchData;
 class TMoveList;
 class TGlobalRegister;
+struct ProblemSourceRecord;
 
 // Material code of a position for the precalculated endgame data: one 4-bit
 // digit per figure, shifted left by one bit.
@@ -129,6 +130,7 @@ class TChessboard {
 #include "engine/position_tests.members.inc"
 #include "registers/global_register_marking.members.inc"
 #include "registers/global_register_mate_tests.members.inc"
+#include "problems/problem_source.members.inc"
 #include "registers/register_hash.members.inc"
 #include "registers/register_probes.members.inc"
 #include "search/heur_params.members.inc"

@@ -1,6 +1,9 @@
 #include "heuristics/special_heuristic_names.h"
 
+#include <strings.h>
+
 #include <bit>
+#include <cstring>
 
 namespace {
 
@@ -46,4 +49,13 @@ std::string GetSpecialHeuristicName(TSpecialHeuristics bit) {
   if (!std::has_single_bit(bit)) return "...";
   const char* name = NAMES[std::countr_zero(bit)];
   return name ? name : "...";
+}
+
+int FindSpecialHeuristicByName(std::string_view name) {
+  for (int index = 0; index < 32; ++index) {
+    const char* candidate = NAMES[index];
+    if (candidate && std::strlen(candidate) == name.size() && strncasecmp(candidate, name.data(), name.size()) == 0)
+      return static_cast<int>(1u << index);
+  }
+  return -1;
 }

@@ -1,15 +1,12 @@
 #include "platform/ini_profile.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <fstream>
 #include <mutex>
 #include <optional>
 #include <sstream>
 #include <string>
 
+#include "platform/file_replace.h"
 #include "platform/ini_document.h"
 
 namespace {
@@ -32,34 +29,6 @@ std::optional<std::string> ReadFileText(const fs::path& file) {
   text << in.rdbuf();
   if (in.bad()) return std::nullopt;
   return text.str();
-}
-
-bool WriteAll(int descriptor, std::string_view text) {
-  while (!text.empty()) {
-    const ssize_t written = write(descriptor, text.data(), text.size());
-    if (written <= 0) return false;
-    text.remove_prefix(static_cast<size_t>(written));
-  }
-  return true;
-}
-
-// Writes a sibling file and renames it over the target. A new file gets the
-// permissions the umask allows, a replaced one keeps its own.
-bool ReplaceFileText(const fs::path& file, std::string_view text) {
-  const fs::path temporary = file.string() + "." + std::to_string(getpid()) + ".tmp";
-  const int descriptor = open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0666);
-  if (descriptor < 0) return false;
-  struct stat existing;
-  if (stat(file.c_str(), &existing) == 0) fchmod(descriptor, existing.st_mode & 07777);
-  const bool written = WriteAll(descriptor, text);
-  const bool closed = close(descriptor) == 0;
-  std::error_code error;
-  if (written && closed) fs::rename(temporary, file, error);
-  if (!written || !closed || error) {
-    fs::remove(temporary, error);
-    return false;
-  }
-  return true;
 }
 
 std::optional<std::string> FindValue(const fs::path& file, std::string_view section, std::string_view key) {

@@ -1,3 +1,4 @@
 #include "problems/problem_file.h"
 
 TProblemFile g_ProblemFile;
+TCriticalSection g_csProblemCollection{4000};

@@ -7,13 +7,19 @@
 #include <memory>
 #include <string>
 
+#include "platform/critical_section.h"
 #include "problems/problem.h"
+
+using TProblemCollection = std::map<int32_t, std::unique_ptr<TProblem>>;
 
 class TProblemFile {
  public:
-  std::map<int32_t, std::unique_ptr<TProblem>> m_mapProblems;  // ordered by id
+  TProblemCollection m_mapProblems;  // ordered by id
   std::string m_wsPath;
 };
 
 // The collection open in the window.
 extern TProblemFile g_ProblemFile;
+// Guards a collection while a problem is put into it against the window's
+// moves between problems.
+extern TCriticalSection g_csProblemCollection;

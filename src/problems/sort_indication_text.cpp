@@ -54,11 +54,13 @@ void AppendSquare(std::string& text, uint8_t square) {
 bool IsLetter(char c) { return std::isalpha(static_cast<unsigned char>(c)); }
 bool IsDigit(char c) { return std::isdigit(static_cast<unsigned char>(c)); }
 
-// A file letter (either case) and a rank digit; other characters give
-// squares outside the board, which the matcher never meets.
-uint8_t ReadSquare(const char* text) {
+// A file letter (either case) and a rank digit. Anything else is refused:
+// a square off the board has no text, so the indication could not be
+// written back and a saved problem file would no longer read.
+uint8_t ReadSquare(const char* text, const std::string& indication) {
   const char file = static_cast<char>(std::tolower(static_cast<unsigned char>(text[0])));
-  return static_cast<uint8_t>(text[1] * 8 + file + 23);
+  if (file < 'a' || file > 'h' || text[1] < '1' || text[1] > '8') ThrowInvalid(indication);
+  return static_cast<uint8_t>(MakeSquare(file - 'a', text[1] - '1'));
 }
 
 bool EndsWith(const std::string& text, const char* suffix) {
@@ -142,7 +144,7 @@ void ParseSortIndication(TSortIndication& indication, const std::string& rawText
   }
 
   if (text.size() - at >= 2 && IsLetter(text[at]) && rest.find_first_of(":>-") != std::string::npos) {
-    indication.m_From = ReadSquare(&text[at]);
+    indication.m_From = ReadSquare(&text[at], whole);
     at += 2;
   }
   if (at < text.size() && text[at] == ':') {
@@ -156,7 +158,7 @@ void ParseSortIndication(TSortIndication& indication, const std::string& rawText
   }
 
   if (text.size() - at < 2 || !IsLetter(text[at])) ThrowInvalid(whole);
-  indication.m_To = ReadSquare(&text[at]);
+  indication.m_To = ReadSquare(&text[at], whole);
   at += 2;
   if (at < text.size() && IsLetter(text[at])) {
     indication.m_Promotion = FigureLetterToKind(text[at]);

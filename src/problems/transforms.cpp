@@ -7,6 +7,7 @@
 
 #include "heuristics/known_positions.h"
 #include "problems/problem.h"
+#include "problems/problem_file_format.h"
 
 namespace {
 
@@ -74,6 +75,7 @@ bool TProblem::IsStartPositionKnown() const { return IsKnownPosition(m_pStartChe
 std::string TProblem::GetTagsText() const {
   if (m_setTags.empty()) return {};
   std::string text = "//#TAGS\n";
-  for (const std::string& tag : m_setTags) text += "//#" + tag + "\n";
+  // A line end inside a tag would end its line early and break the text.
+  for (const std::string& tag : m_setTags) text += "//#" + ToFileLine(tag) + "\n";
   return text;
 }

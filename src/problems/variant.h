@@ -48,6 +48,8 @@ class TVariant {
 extern const std::string ENGLISH_MAIN_VARIANT;
 // The main-variant name in the current language.
 const std::string& MainVariantName();
+// The main-variant name in a language: 0 Polish, 2 Ukrainian, else English.
+const std::string& MainVariantNameIn(int language);
 // True when the name is the main-variant name of any language.
 bool IsMainVariantName(const std::string& name);
 

@@ -1,0 +1,70 @@
+// Problem files and clipboard texts come from users and other programs:
+// whatever they hold, the readers answer with problems or one of their
+// error texts, and a collection they accept is written in a form that reads
+// back into the same text.
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+#include <string_view>
+
+#include "board/chess_exception.h"
+#include "engine/host.h"
+#include "problems/problem.h"
+#include "problems/problem_file_reader.h"
+#include "problems/problem_file_writer.h"
+#include "problems/problem_source.h"
+#include "problems/problem_text.h"
+
+namespace {
+
+class TSilentHost : public TEngineHost {
+ public:
+  TMessageAnswer MessageBox(const std::string&, const std::string&, TMessageButtons,
+                            TMessageAnswer defaultAnswer) override {
+    return defaultAnswer;
+  }
+};
+
+TSilentHost g_SilentHost;
+[[maybe_unused]] TEngineHost* const g_pPreviousHost = SetCurrentHost(&g_SilentHost);
+
+// What a collection writes is read back into a collection that writes the
+// same text: nothing the reader took is lost or changed by the writer.
+void ReadWriteRead(std::string_view text) {
+  TProblemCollection first;
+  try {
+    ReadProblemFileText(text, first);
+  } catch (const std::string&) {
+    return;
+  }
+  const std::string written = WriteProblemFileText(first, true);
+  TProblemCollection second;
+  try {
+    ReadProblemFileText(written, second);
+  } catch (const std::string& message) {
+    std::fprintf(stderr, "written text refused: %s\n%s\n", message.c_str(), written.c_str());
+    abort();
+  }
+  if (WriteProblemFileText(second, true) != written) abort();
+}
+
+void ReadProblemText(const std::string& text) {
+  TProblem problem;
+  try {
+    ParseProblemText(*problem.m_pStartChessboard, text.c_str());
+    WriteProblemText(*problem.m_pStartChessboard, true, true, true);
+  } catch (const std::string&) {
+  } catch (const ChessException&) {
+  }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  const std::string text(reinterpret_cast<const char*>(data), size);
+  ReadWriteRead(text);
+  ReadProblemText(text);
+  ParseProblemSourceText(text);
+  return 0;
+}

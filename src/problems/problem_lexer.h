@@ -1,0 +1,57 @@
+#pragma once
+// The lexer of problem texts: the problem file and the bracketed problem text
+// of the clipboard read their lexemes here.
+//
+// Lexemes: an identifier (an ASCII letter or digit followed by ASCII letters,
+// digits, '^' and '_'), or any other single character except '/'. Blanks
+// (space, tab, line feed, carriage return, 0xA0) separate lexemes. "/*...*/"
+// and "//..." are comments; a lone '/' is an error. Where asked for, a line
+// comment beginning "//!", "//#", "//@SortIndications" or "//@tmpreg=" is a
+// special line: one lexeme holding the comment up to its line end.
+//
+// The text is zero-terminated; every reader takes the cursor by reference and
+// leaves it after what it consumed (unchanged when it consumed nothing).
+// Errors are thrown as std::string.
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+constexpr const char* UNEXPECTED_END_OF_FILE = "Unexpected end of file.";
+
+// The next lexeme. At the end of the text: "" without consuming, or the
+// end-of-file error when bFailAtEnd.
+std::string ScanLexeme(const char*& cursor, bool bFailAtEnd, bool bKeepSpecialLines);
+
+// ScanLexeme cut before its first carriage return. Every lexeme of the
+// problem texts is read through this.
+std::string NextLexeme(const char*& cursor, bool bFailAtEnd, bool bKeepSpecialLines);
+
+// A lexeme that must begin with an ASCII letter or digit.
+std::string NextIdentifier(const char*& cursor);
+
+// Blanks, then the ASCII letters, digits and '/' that follow (possibly none),
+// then the blanks after them. The end of the text before the word or right
+// after it is the end-of-file error. Comments are not recognised.
+std::string NextFenWord(const char*& cursor);
+
+// Spaces and tabs, then the characters up to the next space, tab, line feed
+// or the end; "" when a line feed or the end comes first.
+std::string ReadWordToBlank(const char*& cursor);
+
+// Whether the next character after tabs, line feeds and spaces is '}'.
+bool NextCharIsClosingBrace(const char* text);
+
+// Cuts the text at every separator: the text before each separator is a
+// piece (empty ones too), the rest after the last one a piece when not empty.
+void SplitAtChar(std::string_view text, std::vector<std::string>& pieces, char separator);
+
+// The value of the leading decimal digits; 0 without any. Values beyond the
+// range of int64_t stop growing at its maximum, so range checks see them.
+int64_t LeadingNumber(std::string_view text);
+
+// ASCII upper case; other bytes unchanged.
+std::string ToUpperAscii(std::string_view text);
+bool EqualsIgnoreCase(std::string_view a, std::string_view b);
+bool StartsWithIgnoreCase(std::string_view text, std::string_view prefix);

@@ -1,0 +1,35 @@
+#pragma once
+// The bracketed problem text: the compact text of one problem that the window
+// copies to the clipboard, reads back on paste and hands to a second
+// instance of the program:
+//
+//   #n
+//   [//#TAGS and //#tag lines] [//!VARIANTS ... //!ENDVARIANTS]
+//   [//@SortIndications: text] [//@tmpreg=moves,file]
+//   {  Description: text
+//     FEN: placement
+//   }
+//
+// With an id and a blank in front it is an entry of a problem file.
+
+#include <cstdint>
+#include <string>
+
+class TChessboard;
+
+// Reads the text into the position and its problem (which may be null; then
+// the special lines are comments) and returns the description. On failure the
+// position, the problem's tags, variants, sort indications and register
+// reference are as before, and the error is thrown on.
+std::string ParseProblemText(TChessboard& position, const char* text);
+
+// The text of the position and its problem. For a position after moves the
+// description says how many moves were played ("After 2* move(s): ..."; "*"
+// when Black is to move). Tags with bWithTags; variants and sort indications
+// with bWithVariants and only for the start position; bEnglishMainVariant
+// writes a main variant under its English name.
+std::string WriteProblemText(const TChessboard& position, bool bWithVariants, bool bEnglishMainVariant, bool bWithTags);
+
+// The text of a new problem whose start position is the board shown in the
+// window, pliesPlayed into its line with pliesLeft to go; "" on any error.
+std::string MakeProblemFromPosition(uint16_t pliesPlayed, uint16_t pliesLeft, const std::string& description);
