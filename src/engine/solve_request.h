@@ -9,7 +9,9 @@
 #include <functional>
 #include <string>
 
+class TChessboard;
 class TClock;
+class TMoveList;
 
 // Filled only when the result came from the solved-problems database.
 struct TSolvedProblemInfo {
@@ -32,6 +34,12 @@ struct TRunReport {
   uint64_t m_nTimeMs = 0;
 };
 
+// A search in place of the engine's (for tests of the driver): the root,
+// its plies, the key-move list to fill, whether it may ask for another
+// thread count, the time-limit flag. Result codes as the engine's.
+using TSearchFunction = std::function<int8_t(TChessboard& root, uint16_t plies, TMoveList& keyMoves,
+                                             bool bMayNegotiateThreads, std::atomic<uint8_t>* pbTimedOut)>;
+
 struct TSolveRequest {
   // A window shows the run; without one the driver runs in console mode:
   // no questions, progress on standard error, the result line on standard
@@ -52,4 +60,6 @@ struct TSolveRequest {
   // The clock of the solving time and of the time limit; null: the steady
   // clock of the system.
   const TClock* pClock = nullptr;
+  // Null: the engine's search.
+  TSearchFunction fnSearch;
 };

@@ -151,7 +151,7 @@ void TProblem::DeleteStartChessboard() {
   if (m_pOwnedPlainRoot) m_pOwnedPlainRoot->DeleteSearchData();
   m_pOwnedPlainRoot.reset();
   m_pOwnedMultithreadedRoot.reset();
-  m_pStartChessboard = m_pCurrentChessboard = nullptr;
+  m_pStartChessboard = m_pCurrentChessboard = m_pPositionAfterKeyMove = nullptr;
 }
 
 bool TProblem::IsStartBuiltForThreads(int threads) const {

@@ -123,6 +123,10 @@ class TProblem {
   std::atomic<uint64_t> m_nLastAutoSaveTick{0};
   TRunOverrides* m_pRunOverrides = nullptr;  // lent by one call of the solving driver
   TMoveList m_vKeyMovesFound;
+  // The first key move played on a copy of the start position in its ply
+  // stack, by the solving driver after a run with key moves; null before
+  // and after the start position is rebuilt.
+  TChessboard* m_pPositionAfterKeyMove = nullptr;
 
   // Heuristics and kept positions.
   TProblemHeuristicsSnapshot m_heuristicsSnapshot;

@@ -19,14 +19,17 @@ inline TSquares64 SquaresOf(const TChessboard& position) {
   return squares;
 }
 
-// Settings that one call of the solving driver imposes on the problem.
+// Settings that one call of the solving driver imposes on the problem (the
+// two phases of a brute-force run).
 struct TRunOverrides {
+  // [0] 0: the register keeps its content at the start of the run;
+  // [1] as a signed byte above 0: safe mode.
   uint8_t m_aDriverBytes[2] = {0, 0};
   int8_t m_nMultithreadingLevels = -1;  // negative: none
   int8_t m_nSchedulerLevels = -1;       // negative: none
   int64_t m_nThreads = 0;               // INT64_MAX: half the logical processors; 0 or less: none
-  uint8_t m_nDriverByte = 0;
-  int16_t m_shDriverValue = 0;
+  int8_t m_nDriverByte = 0;             // above 0: no special heuristics for the root
+  int16_t m_shDriverValue = 0;          // quicker-mate depth in moves; 0 none, negative unset
 };
 
 // A position given by its squares and plies left, ordered by the squares

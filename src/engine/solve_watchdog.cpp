@@ -1,0 +1,68 @@
+#include "engine/solve_watchdog.h"
+
+#include "board/chess_exception.h"
+#include "engine/run_state.h"
+#include "platform/clock.h"
+#include "problems/problem.h"
+
+namespace {
+
+constexpr int THREAD_START_ATTEMPTS = 100;
+
+}  // namespace
+
+TSolveWatchdog::TSolveWatchdog(TProblem& problem, std::atomic<uint8_t>& timeLimitHit, const TClock& clock,
+                               std::FILE* progress, std::chrono::milliseconds period)
+    : m_Problem(problem), m_bTimeLimitHit(timeLimitHit), m_Clock(clock), m_pProgress(progress), m_Period(period) {
+  for (int attempt = 0; attempt < THREAD_START_ATTEMPTS && !m_pThread; ++attempt) {
+    if (attempt > 0) SleepMs(1);
+    m_pThread = TThread::Start([this] { ConsoleProgressCallback(); });
+  }
+  if (!m_pThread) throw ChessException("Cannot start a solving thread.");
+}
+
+TSolveWatchdog::~TSolveWatchdog() { Stop(); }
+
+void TSolveWatchdog::Stop() {
+  {
+    std::lock_guard lock(m_Mutex);
+    m_bFinished = true;
+    // Signalled under the mutex: the watchdog cannot miss it between its
+    // look at the flag and its wait.
+    m_Wake.notify_all();
+  }
+  if (m_pThread) m_pThread->Join();
+}
+
+bool TSolveWatchdog::IsTimeLimitExceeded(uint64_t startMs) const {
+  const uint32_t limit = g_nSolvingTimeLimitSeconds.load(std::memory_order_relaxed);
+  if (limit == NO_SOLVING_TIME_LIMIT) return false;
+  const uint64_t allowedMs = uint64_t{limit} * 1000 + g_nTimeLimitAllowanceMs.load(std::memory_order_relaxed);
+  return m_Clock.NowMs() - startMs > allowedMs;
+}
+
+// The clock stands still for the user: neither while the heuristics dialog
+// is open nor while every thread is paused does the limit stop the run.
+bool TSolveWatchdog::MayStopForTimeLimit() const {
+  return !m_Problem.m_bHeuristicsDialogOpen.load(std::memory_order_relaxed) &&
+         m_Problem.GetSolvingState() != TSolvingState{SOLVING_PAUSE, SOLVING_OWNER_ALL};
+}
+
+void TSolveWatchdog::ConsoleProgressCallback() {
+  m_bTimeLimitHit = 0;
+  const uint64_t startMs = m_Clock.NowMs();
+  std::unique_lock lock(m_Mutex);
+  for (;;) {
+    if (m_bFinished) return;
+    if (IsTimeLimitExceeded(startMs) && MayStopForTimeLimit()) break;
+    if (m_Wake.wait_for(lock, m_Period, [this] { return m_bFinished; })) return;
+    if (m_pProgress) {
+      std::fprintf(m_pProgress, "%d%s... %d sec(s)...     \r", m_Problem.GetId(), "",
+                   g_nProgressSeconds.fetch_add(1, std::memory_order_relaxed) + 1);
+      std::fflush(m_pProgress);
+    }
+  }
+  m_bTimeLimitHit = 1;
+  m_Problem.m_bStopRequested = 1;
+  m_Problem.StopAllSolving();
+}
