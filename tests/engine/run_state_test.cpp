@@ -14,7 +14,7 @@
 
 namespace {
 
-class TRecordingHost : public TEngineHost {
+class TControlHost : public TEngineHost {
  public:
   std::vector<std::string> m_vMessages;
   std::vector<std::string> m_vStatusTexts;
@@ -55,7 +55,7 @@ class EngineControl : public testing::Test {
   }
 
   TProblem m_Problem;
-  TRecordingHost m_Host;
+  TControlHost m_Host;
   TEngineHost* m_pPreviousHost = nullptr;
 };
 
