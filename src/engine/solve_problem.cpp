@@ -50,6 +50,18 @@ void ClearRunState(TProblem& problem, const TClock& clock) {
   problem.ClearAnalysedCountStatistics();
 }
 
+// The database files of the start position are read when a window first
+// shows it; a run nobody watches reads them itself, so that it finds and
+// records its results there.
+void LoadPendingSolvedProblemsDatabase(TProblem& problem) {
+  if (!problem.m_bSolvedProblemsDBLoadPending) return;
+  problem.m_bSolvedProblemsDBLoadPending = 0;
+  TChessboardRegister<bool>& database = problem.m_solvedProblemsRegister;
+  database.NameDatabaseFiles();
+  database.LoadSolvedProblemsDBRecords();
+  database.LoadSolvedProblemsDBHeader();
+}
+
 // A register file the problem names, or a brute-force run that must keep
 // what the heuristic phase stored, keeps the register's content.
 bool MustKeepTempRegister(const TProblem& problem) {
@@ -100,6 +112,7 @@ std::vector<TMove> TProblem::SolveProblem(const TSolveRequest& request) {
   TSolveRun run(*this, request);
   TScopedValue underDriver(m_bRunActive, uint8_t{1});
   ClearRunState(*this, run.m_Clock);
+  LoadPendingSolvedProblemsDatabase(*this);
 
   if (g_bSkipAutoSaveBackupOnce.exchange(0) == 0) MoveAutoSaveTmpRegToBackup(true);
   SizeTempRegister(*this, run.m_nPlies);

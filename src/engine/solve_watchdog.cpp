@@ -13,7 +13,13 @@ constexpr int THREAD_START_ATTEMPTS = 100;
 
 TSolveWatchdog::TSolveWatchdog(TProblem& problem, std::atomic<uint8_t>& timeLimitHit, const TClock& clock,
                                std::FILE* progress, std::chrono::milliseconds period)
-    : m_Problem(problem), m_bTimeLimitHit(timeLimitHit), m_Clock(clock), m_pProgress(progress), m_Period(period) {
+    : m_Problem(problem),
+      m_bTimeLimitHit(timeLimitHit),
+      m_Clock(clock),
+      m_pProgress(progress),
+      m_Period(period),
+      m_nStartMs(clock.NowMs()) {
+  m_bTimeLimitHit = 0;
   for (int attempt = 0; attempt < THREAD_START_ATTEMPTS && !m_pThread; ++attempt) {
     if (attempt > 0) SleepMs(1);
     m_pThread = TThread::Start([this] { ConsoleProgressCallback(); });
@@ -34,11 +40,11 @@ void TSolveWatchdog::Stop() {
   if (m_pThread) m_pThread->Join();
 }
 
-bool TSolveWatchdog::IsTimeLimitExceeded(uint64_t startMs) const {
+bool TSolveWatchdog::IsTimeLimitExceeded() const {
   const uint32_t limit = g_nSolvingTimeLimitSeconds.load(std::memory_order_relaxed);
   if (limit == NO_SOLVING_TIME_LIMIT) return false;
   const uint64_t allowedMs = uint64_t{limit} * 1000 + g_nTimeLimitAllowanceMs.load(std::memory_order_relaxed);
-  return m_Clock.NowMs() - startMs > allowedMs;
+  return m_Clock.NowMs() - m_nStartMs > allowedMs;
 }
 
 // The clock stands still for the user: neither while the heuristics dialog
@@ -49,12 +55,10 @@ bool TSolveWatchdog::MayStopForTimeLimit() const {
 }
 
 void TSolveWatchdog::ConsoleProgressCallback() {
-  m_bTimeLimitHit = 0;
-  const uint64_t startMs = m_Clock.NowMs();
   std::unique_lock lock(m_Mutex);
   for (;;) {
     if (m_bFinished) return;
-    if (IsTimeLimitExceeded(startMs) && MayStopForTimeLimit()) break;
+    if (IsTimeLimitExceeded() && MayStopForTimeLimit()) break;
     if (m_Wake.wait_for(lock, m_Period, [this] { return m_bFinished; })) return;
     if (m_pProgress) {
       std::fprintf(m_pProgress, "%d%s... %d sec(s)...     \r", m_Problem.GetId(), "",

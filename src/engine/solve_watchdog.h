@@ -33,7 +33,7 @@ class TSolveWatchdog {
 
  private:
   void ConsoleProgressCallback();
-  bool IsTimeLimitExceeded(uint64_t startMs) const;
+  bool IsTimeLimitExceeded() const;
   bool MayStopForTimeLimit() const;
 
   TProblem& m_Problem;
@@ -41,6 +41,7 @@ class TSolveWatchdog {
   const TClock& m_Clock;
   std::FILE* m_pProgress;
   const std::chrono::milliseconds m_Period;
+  const uint64_t m_nStartMs;
   std::mutex m_Mutex;
   std::condition_variable m_Wake;
   bool m_bFinished = false;  // under m_Mutex

@@ -166,8 +166,24 @@ void TProblem::SetThreadCount(int requested) {
   threads = threads == 0 ? PhysicalCores() : std::min(threads, MAX_THREADS);
   if (IsStartBuiltForThreads(threads)) return;
   const TSquares64 squares = SquaresOf(*m_pStartChessboard);
+  // The castling and en-passant rights a FEN gave live in the made-up line
+  // above the start position: the new one takes the line over.
+  TSetupHistory line;
+  TChessboard lineOwner;
+  lineOwner.m_pParent = nullptr;
+  if (const TSearchData* data = m_pStartChessboard->m_pSearchData;
+      data && data->m_SetupHistory.Holds(m_pStartChessboard->m_pParent)) {
+    lineOwner.m_pParent = m_pStartChessboard->m_pParent;
+    lineOwner.m_LastMove = m_pStartChessboard->m_LastMove;
+    line.CopyFrom(data->m_SetupHistory, nullptr, &lineOwner);
+  }
   DeleteStartChessboard();
   BuildStartChessboard(threads, &squares, m_nPlies);
+  if (TSearchData* data = m_pStartChessboard->m_pSearchData; data && lineOwner.m_pParent) {
+    m_pStartChessboard->m_pParent = lineOwner.m_pParent;
+    m_pStartChessboard->m_LastMove = lineOwner.m_LastMove;
+    data->m_SetupHistory.CopyFrom(line, data, m_pStartChessboard);
+  }
   m_nThreads = m_nRootThreads = static_cast<uint8_t>(threads);
   if (threads > 1) m_nSolveMode |= SOLVE_MULTITHREADED;
 }

@@ -1,0 +1,64 @@
+#pragma once
+// Helpers of the solving-driver tests: a fresh working directory (a solving
+// run writes logs and folders into the current one), problems read from FEN,
+// the public problems with their keys, and a host that records its questions.
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/host.h"
+#include "problems/problem.h"
+
+// Makes a fresh temporary directory the current one for its lifetime, then
+// goes back and removes it.
+class TTempWorkingDirectory {
+ public:
+  TTempWorkingDirectory();
+  ~TTempWorkingDirectory();
+  TTempWorkingDirectory(const TTempWorkingDirectory&) = delete;
+  TTempWorkingDirectory& operator=(const TTempWorkingDirectory&) = delete;
+
+  const std::filesystem::path& Path() const { return m_Path; }
+
+ private:
+  std::filesystem::path m_Previous;
+  std::filesystem::path m_Path;
+};
+
+// A directmate in `moves` from the FEN, solved in one thread in the mode
+// given (SOLVE_SINGLE_SOLUTION or SOLVE_ALL_SOLUTIONS).
+std::unique_ptr<TProblem> MakeFenProblem(const std::string& fen, int moves, uint8_t mode = SOLVE_SINGLE_SOLUTION);
+
+// "h5g6", "b7b8q" as a move list.
+TMoveList MoveListOf(const std::vector<std::string>& moves);
+
+struct TPublicProblem {
+  std::string m_sId;
+  std::string m_sFen;
+  int m_nMoves = 0;
+  std::vector<std::string> m_vKeys;  // empty: no solution
+};
+
+// tests/data/public_problems.tsv
+std::vector<TPublicProblem> LoadPublicProblems();
+
+// Answers every question with a fixed answer and counts them.
+class TRecordingHost : public TEngineHost {
+ public:
+  explicit TRecordingHost(TMessageAnswer answer) : m_Answer(answer) { m_pPrevious = SetCurrentHost(this); }
+  ~TRecordingHost() override { SetCurrentHost(m_pPrevious); }
+
+  TMessageAnswer MessageBox(const std::string& caption, const std::string& text, TMessageButtons,
+                            TMessageAnswer) override {
+    m_vTexts.push_back(caption + ": " + text);
+    return m_Answer;
+  }
+
+  std::vector<std::string> m_vTexts;
+
+ private:
+  TMessageAnswer m_Answer;
+  TEngineHost* m_pPrevious;
+};
