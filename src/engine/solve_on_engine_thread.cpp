@@ -5,6 +5,7 @@
 
 #include "board/chess_exception.h"
 #include "engine/engine_control.h"
+#include "engine/run_state.h"
 #include "platform/thread.h"
 #include "problems/problem.h"
 
@@ -21,13 +22,22 @@ std::unique_ptr<TThread> StartWithRetries(const std::function<void()>& body, siz
   throw ChessException("Cannot start a solving thread.");
 }
 
+// The brute-force modes have their own driver around the plain one.
+void RunSolvingDriver(TProblem& problem, const TSolveRequest& request) {
+  const uint32_t bruteForce = ProblemOption::BruteForce | ProblemOption::HybridBruteForce;
+  if (g_bBruteForce.load() || (problem.m_nOptions & bruteForce))
+    problem.SolveCurrentProblem(request);
+  else
+    problem.SolveProblem(request);
+}
+
 }  // namespace
 
 void SolveOnEngineThread(TProblem& problem, const TSolveRequest& request, const std::atomic<bool>* pbInterrupt) {
   std::exception_ptr error;
   const auto body = [&] {
     try {
-      problem.SolveProblem(request);
+      RunSolvingDriver(problem, request);
     } catch (...) {
       error = std::current_exception();
     }

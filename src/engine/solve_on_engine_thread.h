@@ -8,7 +8,8 @@
 
 class TProblem;
 
-// Runs TProblem::SolveProblem with the request and waits for its end. When
+// Runs the solving driver (TProblem::SolveCurrentProblem for the brute-force
+// modes, else TProblem::SolveProblem) with the request and waits for its end. When
 // pbInterrupt becomes true meanwhile, the run is stopped like a user stop.
 // An error of the run is thrown again on the calling thread; a thread that
 // cannot be started gives ChessException "Cannot start a solving thread.".
