@@ -3,7 +3,6 @@
 #include <cstdio>
 #include <cstring>
 #include <fstream>
-#include <limits>
 #include <mutex>
 #include <new>
 #include <sstream>
@@ -139,9 +138,8 @@ bool ParseDefaultClause(const char*& cursor, TDefaultOptionMap& defaults) {
 const char* ParseProblem(TProblem& problem, const char* cursor, bool bUtf8, const TDefaultOptionMap& defaults) {
   const std::string identifier = NextIdentifier(cursor);
   const int64_t id = LeadingNumber(identifier);
-  // The largest id marks the window's scratch problem, which is never saved.
-  if (id >= PROBLEM_ID_IN_MEMORY_ONLY)
-    throw "Problem id out of range (0 to " + std::to_string(PROBLEM_ID_IN_MEMORY_ONLY - 1) + "): " + identifier;
+  if (id > MAX_PROBLEM_ID)
+    throw "Problem id out of range (0 to " + std::to_string(MAX_PROBLEM_ID) + "): " + identifier;
   problem.m_nId = static_cast<int32_t>(id);
   const std::string context = "Error parsing problem " + std::to_string(id) + ": ";
   try {

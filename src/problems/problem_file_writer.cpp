@@ -265,7 +265,7 @@ std::string WriteProblemEntry(const TProblem& problem, bool bWithComments) {
 std::string WriteProblemFileText(const TProblemCollection& collection, bool bWithComments) {
   std::string text = "UTF-8\n\n";
   for (const auto& [id, problem] : collection)
-    if (id != PROBLEM_ID_IN_MEMORY_ONLY) text += WriteProblemEntry(*problem, bWithComments);
+    text += WriteProblemEntry(*problem, bWithComments);
   return text;
 }
 

@@ -9,8 +9,8 @@ constexpr uint8_t PROBLEM_DIRECTMATE = 1;
 constexpr uint8_t PROBLEM_SELFMATE = 2;
 constexpr uint8_t PROBLEM_MOVES_ONLY = 4;  // no stipulation: moves to play from the start position
 
-// TProblem::m_nId of a problem that exists only in memory; the writer skips it.
-constexpr int32_t PROBLEM_ID_IN_MEMORY_ONLY = 0x7FFFFFFF;
+// The largest TProblem::m_nId a problem file can hold.
+constexpr int32_t MAX_PROBLEM_ID = 0x7FFFFFFF;
 
 // TProblem::m_nOptions. The names are the flags of the problem-file keywords.
 namespace ProblemOption {

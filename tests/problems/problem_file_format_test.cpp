@@ -94,7 +94,7 @@ TEST(ProblemFileFormat, RefusedFormsAndTheirMessages) {
        "Error parsing problem 1: Register file must be a plain file name in the register folder: sub\\x.tmpReg"},
       {Entry("1 #2\n//@SortIndications: Rh1-h9"),
        "Error parsing problem 1: Invalid description of SortIndication: Rh1-h9"},
-      {Entry("2147483647 #2"), "Problem id out of range (0 to 2147483646): 2147483647"},
+      {Entry("2147483648 #2"), "Problem id out of range (0 to 2147483647): 2147483648"},
       {Entry("1 #2") + std::string(1, '\0'), "Invalid character (zero byte) in the file."},
       {"UTF-8\n" + Entry("1 #2", "{ D: caf\xE9\n FEN: 4k3/8/8/8/8/8/8/4K3 }"),
        "Error parsing problem 1: Text is not valid UTF-8:  caf\xEF\xBF\xBD"},

@@ -126,12 +126,13 @@ TEST_F(ProblemFileIo, TextsAreKeptOnOneLine) {
   EXPECT_EQ(reread.at(1)->m_setTags, std::set<std::string>{"tag break"});
 }
 
-TEST_F(ProblemFileIo, ScratchProblemIsNotWritten) {
+TEST_F(ProblemFileIo, LargestIdSurvivesSaving) {
   TProblemCollection collection;
-  collection[PROBLEM_ID_IN_MEMORY_ONLY] = std::make_unique<TProblem>();
-  EXPECT_EQ(WriteProblemFileText(collection, true), "UTF-8\n\n");
+  ASSERT_EQ(ReadError("2147483647 #2\n{ FEN: 4k3/8/8/8/8/8/8/4K2R }", collection), "");
   TProblemCollection reread;
-  EXPECT_EQ(ReadError(WriteProblemFileText(collection, true), reread), "Unexpected end of file.");
+  ASSERT_EQ(ReadError(WriteProblemFileText(collection, true), reread), "");
+  ASSERT_EQ(reread.count(MAX_PROBLEM_ID), 1u);
+  EXPECT_EQ(DumpCollection(reread), DumpCollection(collection));
 }
 
 TEST_F(ProblemFileIo, ErrorsNameTheFile) {
