@@ -192,9 +192,27 @@ class TChessboard {
 #include "chess/pawn_races.members.inc"
 
   // Mate search: nodes.
+#include "search/white_node.members.inc"
+#include "search/black_node.members.inc"
+#include "search/white_move_cuts.members.inc"
+#include "search/king_edge_retry.members.inc"
+#include "search/passing_bishop_proof.members.inc"
+#include "search/key_figure_lists.members.inc"
+#include "search/screening.members.inc"
+#include "search/level_handoff.members.inc"
+#include "search/candidate_moves.members.inc"
+#include "chess/node_predicates.members.inc"
+#include "chess/white_move_order.members.inc"
+#include "heuristics/stored_position_moves.members.inc"
 
   // Mate search: probes and drivers.
 #include "search/deepening_probes.members.inc"
 #include "search/shortcut_searches.members.inc"
 #include "search/known_mate_replies.members.inc"
+#include "search/reduced_screening.members.inc"
+#include "search/root_preparation.members.inc"
+#include "search/forced_mate_root.members.inc"
+#include "heuristics/relaxation.members.inc"
+#include "chess/quicker_mate_patterns.members.inc"
+#include "search/forced_mate_candidates.members.inc"
 };

@@ -29,21 +29,7 @@ bool TChessboard::HasNoCastlingOrEnPassantRights() const {
   if (m_OneColorPlayMode) return false;
   const TChessboard& root = OwnerChessboard();
   if (HasCastlingRightOf(*this, root, WHITE) || HasCastlingRightOf(*this, root, BLACK)) return false;
-  if (!m_pParent) return true;
-
-  const bool whiteToMove = m_nMoves & 1;
-  const int target = m_LastMove.m_To;
-  const int forward = whiteToMove ? -16 : 16;  // from the double step's origin to its target
-  const TFigureCode stepper = whiteToMove ? BLACK_PAWN : WHITE_PAWN, capturer = whiteToMove ? WHITE_PAWN : BLACK_PAWN;
-  if (RankOf(target) != (whiteToMove ? 4 : 3) || m_LastMove.m_From != target - forward || m_Board[target] != stepper)
-    return true;
-  const uint8_t checker = whiteToMove ? m_WhiteKingChecker : m_BlackKingChecker;
-  if (checker != CHECKER_NONE && checker != target) return true;
-  for (int side : {-1, +1}) {
-    const int file = FileOf(target) + side;
-    if (file >= 0 && file <= 7 && m_Board[target + side] == capturer) return false;
-  }
-  return true;
+  return !IsEnPassantCaptureAvailable();
 }
 
 uint8_t TChessboard::ListEnPassantCapturersOfDoubleStep(const TMove& move, TSquare* pSquares) const {

@@ -1,6 +1,9 @@
+#include "engine/move_lists.h"
+
 #include <algorithm>
 
-#include "registers/move_list.h"
+#include "app/string_utils.h"
+#include "board/move_text.h"
 
 namespace {
 
@@ -16,4 +19,16 @@ bool AllFoundIn(const TMoveList& moves, const TMoveList& in) {
 // with another move in its place.
 bool TMoveList::SameMovesAnyOrder(const TMoveList& a, const TMoveList& b) {
   return a.size() == b.size() && AllFoundIn(a, b) && AllFoundIn(b, a);
+}
+
+TMoveList ParseWhiteMoveList(std::string_view text, bool bRefuseDuplicates) {
+  TMoveList moves;
+  moves.m_bRefuseDuplicates = bRefuseDuplicates;
+  for (size_t start = 0; start < text.size();) {
+    const size_t end = std::min(text.find_first_of(" \t\r\n", start), text.size());
+    const std::string word = TrimBlanks(text.substr(start, end - start));
+    if (!word.empty()) moves.Add(String2Move(word, true));
+    start = end + 1;
+  }
+  return moves;
 }

@@ -99,6 +99,9 @@ void TProblem::CopyMembers(const TProblem& source) {
   m_setRequires = source.m_setRequires;
   m_setAllSolutionsRequires = source.m_setAllSolutionsRequires;
   m_bLookForBestDefences = source.m_bLookForBestDefences;
+  m_setSeaSnakeMoves = source.m_setSeaSnakeMoves;
+  m_setSeaSnakeSecondMoves = source.m_setSeaSnakeSecondMoves;
+  m_nRequiredSpecialHeuristics = source.m_nRequiredSpecialHeuristics;
   m_nProgressDone = source.m_nProgressDone.load();
   m_nProgressTotal = source.m_nProgressTotal;
   m_nProgressFactor = source.m_nProgressFactor;

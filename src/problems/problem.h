@@ -157,6 +157,14 @@ class TProblem {
   std::set<int16_t> m_setActiveWorkers;
   TSpinFlag m_spinActiveWorkers;
   std::map<std::string, TVariant> m_mapVariants;
+  // The white moves the sea-snake analysis keeps: the first set, and the set
+  // the white node puts in front of its candidates at White's second move.
+  TMoveSet m_setSeaSnakeMoves;
+  TMoveSet m_setSeaSnakeSecondMoves;
+  // Special-heuristic bits the problem requires of the selection, and the
+  // start of the run's relaxation of the special heuristics.
+  uint32_t m_nRequiredSpecialHeuristics = 0;
+  uint64_t m_nRelaxationStartTick = 0;
 
   // Solving state.
   std::atomic<uint8_t> m_bStopRequested{0};

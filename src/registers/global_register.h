@@ -59,6 +59,12 @@ class TGlobalRegister {
   // The data are held in memory as a plain array, not packed.
   bool IsPlainArray() const;
 
+  // The stored mate length of the position in plies: 0 no mate, -1 the
+  // register has no answer.
+  int16_t IsMateByIndex(const TChessboard& position);
+  // Set while the register's data are being generated, cleared once loaded.
+  bool IsBeingGenerated() const;
+
   // Gives back one use of a register the container handed out, stamping its
   // last use; nothing while the container is switched off, unless bForce.
   static void TouchLastUse(TGlobalRegisterContainer& container, TGlobalRegister* reg, bool bForce);

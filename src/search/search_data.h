@@ -265,6 +265,8 @@ struct TSearchState {
   uint16_t m_nKeepKingExceptionPlies = 0;
 
   // Mate search: nodes.
+  uint8_t m_nEdgeEntryNesting = 0;    // searches running with the black king kept on the edge
+  TMove m_ZugzwangTriangleMove{};     // the mating move found under SH_ZUGZWANGTRIANGLES
 
   // Mate search: probes and drivers.
   // Plies of the current search of the queen-pin quick test, -1 outside it;

@@ -4,7 +4,9 @@
 #include <vector>
 
 #include "../board/position_support.h"
+#include "board/chess_exception.h"
 #include "engine/found_key_moves_pool.h"
+#include "engine/move_lists.h"
 #include "problems/problem.h"
 #include "search/multithreaded_root.h"
 
@@ -123,4 +125,14 @@ TEST(Stipulation, PreviousThreadCountOfAMultithreadedStart) {
   problem.SetThreadCount(4);
   problem.GetMultithreadedRoot()->SetThreadCount(6);
   EXPECT_EQ(problem.GetPreviousThreadCount(), 4u);
+}
+
+TEST(MoveLists, ParsesWhiteMovesSeparatedByBlanks) {
+  const TMoveList moves = ParseWhiteMoveList("  Bd1-b3\tBd1-h5  e7-e8Q 0-0 Bd1-b3 ");
+  ASSERT_EQ(moves.size(), 5u);
+  EXPECT_TRUE(moves[2].IsSameMove(MakeMove("e7e8q")));
+  EXPECT_TRUE(moves[3].IsSameMove(MakeMove("e1g1")));
+  EXPECT_EQ(ParseWhiteMoveList("Bd1-b3 Bd1-b3", true).size(), 1u);
+  EXPECT_TRUE(ParseWhiteMoveList("   ").empty());
+  EXPECT_THROW(ParseWhiteMoveList("Bd1-b3 Bz9"), ChessException);
 }

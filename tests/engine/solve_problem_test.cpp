@@ -298,3 +298,36 @@ TEST_F(SolveProblem, StoppedRunRecordsNothing) {
   problem->SolveProblem(Request(search));
   EXPECT_FALSE(problem->m_solvedProblemsRegister.HasBestResultSummary(-1));
 }
+
+TEST_F(SolveProblem, HybridBruteForceRunsAHeuristicPhaseThenAnExactOne) {
+  auto problem = MakeFenProblem(CP_03, 2);
+  problem->m_nOptions |= ProblemOption::HybridBruteForce;
+  std::vector<std::pair<int, uint8_t>> phases;  // (safe-mode byte, hybrid phase)
+  TScriptedSearch search(*problem, {{1, {"d1h5"}}, {1, {"d1b3", "d1h5"}}});
+  search.m_fnDuring = [&] {
+    const TRunOverrides* overrides = problem->GetSolvingRunRecord();
+    ASSERT_NE(overrides, nullptr);
+    phases.emplace_back(overrides->m_nDriverByte, problem->m_nHybridBruteForcePhase);
+    EXPECT_EQ(problem->m_bSafeMode, 1);
+    clock.AdvanceMs(10);
+  };
+  const std::vector<TMove> keys = problem->SolveCurrentProblem(Request(search));
+
+  ASSERT_EQ(phases.size(), 2u);
+  EXPECT_EQ(phases[0], (std::pair<int, uint8_t>{-1, HYBRID_HEURISTIC_PHASE}));
+  EXPECT_EQ(phases[1], (std::pair<int, uint8_t>{1, HYBRID_BRUTE_FORCE_PHASE}));
+  EXPECT_EQ(keys.size(), 2u);  // the exact phase's keys replace the first
+  EXPECT_EQ(timeMs, 20u);
+  EXPECT_TRUE(problem->m_nSolveMode & SOLVE_ALL_SOLUTIONS);
+  EXPECT_EQ(problem->m_bBruteForceRun, 1);
+  EXPECT_EQ(problem->GetSolvingRunRecord(), nullptr);
+}
+
+TEST_F(SolveProblem, StoppedHeuristicPhaseEndsTheBruteForceRun) {
+  auto problem = MakeFenProblem(CP_03, 2);
+  problem->m_nOptions |= ProblemOption::HybridBruteForce;
+  TScriptedSearch search(*problem, {{0, {}}});
+  search.m_fnDuring = [&] { problem->m_bStopRequested = 1; };
+  problem->SolveCurrentProblem(Request(search));
+  EXPECT_EQ(search.m_vNegotiate.size(), 1u);
+}

@@ -2,9 +2,7 @@
 
 #include <unistd.h>
 
-#include <fstream>
 #include <random>
-#include <sstream>
 #include <stdexcept>
 
 #include "../board/position_support.h"
@@ -48,25 +46,14 @@ TMoveList MoveListOf(const std::vector<std::string>& moves) {
   return list;
 }
 
-std::vector<TPublicProblem> LoadPublicProblems() {
-  std::ifstream file(std::string(CORVANEL_TEST_DATA) + "/public_problems.tsv");
-  if (!file) throw std::runtime_error("public_problems.tsv not found");
-  std::vector<TPublicProblem> problems;
-  std::string line;
-  std::getline(file, line);  // the header
-  while (std::getline(file, line)) {
-    std::istringstream fields(line);
-    TPublicProblem problem;
-    std::string moves, keys;
-    std::getline(fields, problem.m_sId, '\t');
-    std::getline(fields, problem.m_sFen, '\t');
-    std::getline(fields, moves, '\t');
-    std::getline(fields, keys, '\t');
-    problem.m_nMoves = std::stoi(moves);
-    std::istringstream keyWords(keys);
-    for (std::string key; keyWords >> key;)
-      if (key != "none") problem.m_vKeys.push_back(key);
-    problems.push_back(problem);
-  }
-  return problems;
+TRunReport SolvePublicProblem(const TPublicProblem& entry) {
+  auto problem = MakeFenProblem(entry.m_sFEN, entry.m_nMoves, SOLVE_ALL_SOLUTIONS);
+  problem->m_nThreadsOption = 1;
+  problem->m_nOptions |= ProblemOption::AllSolutions | ProblemOption::Answer;
+  problem->m_vAnswer = MoveListOf(entry.m_Keys);
+  TRunReport report;
+  TSolveRequest request;
+  request.pReport = &report;
+  problem->SolveProblem(request);
+  return report;
 }

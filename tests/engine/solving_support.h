@@ -8,7 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "../search/public_problems_support.h"
 #include "engine/host.h"
+#include "engine/solve_request.h"
 #include "problems/problem.h"
 
 // Makes a fresh temporary directory the current one for its lifetime, then
@@ -34,15 +36,9 @@ std::unique_ptr<TProblem> MakeFenProblem(const std::string& fen, int moves, uint
 // "h5g6", "b7b8q" as a move list.
 TMoveList MoveListOf(const std::vector<std::string>& moves);
 
-struct TPublicProblem {
-  std::string m_sId;
-  std::string m_sFen;
-  int m_nMoves = 0;
-  std::vector<std::string> m_vKeys;  // empty: no solution
-};
-
-// tests/data/public_problems.tsv
-std::vector<TPublicProblem> LoadPublicProblems();
+// Solves the public problem in one thread through the solving driver in
+// console mode, all solutions, with its keys as the answer; the run's report.
+TRunReport SolvePublicProblem(const TPublicProblem& entry);
 
 // Answers every question with a fixed answer and counts them.
 class TRecordingHost : public TEngineHost {

@@ -110,14 +110,16 @@ TEST(AutomaticHeuristics, KeyFigureGoesToAnUnsetTarget) {
   start.m_nRootMoves = 5;
   // The working copy keeps what the preparation leaves in its start position.
   start.m_SpecialHeuristics = SH_KEYWHITEFIGURE;
-  start.m_pSearchData->m_sqKeyWhiteFigure = static_cast<TSquare>(Sq("a1"));
-  start.m_pSearchData->m_sqKeyPinnedFigure = static_cast<TSquare>(Sq("a8"));
 
+  // The preparation starts from a fresh search state; the key figure it
+  // leaves there (none, until the root preparation chooses one) goes to the
+  // unset target.
   TSearchState unset;
   unset.m_sqKeyWhiteFigure = NO_SQUARE;
+  unset.m_sqKeyPinnedFigure = static_cast<TSquare>(Sq("a8"));
   EXPECT_EQ(problem.ComputeAutomaticSpecialHeuristics(&unset), SH_KEYWHITEFIGURE);
-  EXPECT_EQ(unset.m_sqKeyWhiteFigure, Sq("a1"));
-  EXPECT_EQ(unset.m_sqKeyPinnedFigure, Sq("a8"));
+  EXPECT_EQ(unset.m_sqKeyWhiteFigure, NO_SQUARE);
+  EXPECT_EQ(unset.m_sqKeyPinnedFigure, NO_SQUARE);
 
   TSearchState set;
   set.m_sqKeyWhiteFigure = static_cast<TSquare>(Sq("h1"));

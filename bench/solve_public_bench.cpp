@@ -1,0 +1,100 @@
+// Single-thread solving of the public directmates (tests/data): one benchmark
+// per problem, the final pass alone without special heuristics on an emptied
+// register, as a run with ClearRegisterOnStartSolving does. Reports the time,
+// the searched positions the engine counts (white nodes with at most 3 plies
+// left) and their rate. Select problems with --benchmark_filter, e.g.
+// --benchmark_filter='Solve/(cp-03|mt-0062)$'.
+
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/settings.h"
+#include "problems/problem.h"
+#include "search/search_data.h"
+
+namespace {
+
+struct TBenchProblem {
+  std::string m_sId;
+  std::string m_sFEN;
+  int m_nMoves;
+};
+
+std::vector<TBenchProblem> LoadProblems() {
+  const auto path = std::filesystem::path(__FILE__).parent_path() / ".." / "tests" / "data" / "public_problems.tsv";
+  std::ifstream file(path);
+  std::vector<TBenchProblem> problems;
+  std::string line;
+  std::getline(file, line);
+  while (std::getline(file, line)) {
+    std::istringstream fields(line);
+    TBenchProblem problem;
+    std::string moves;
+    std::getline(fields, problem.m_sId, '\t');
+    std::getline(fields, problem.m_sFEN, '\t');
+    std::getline(fields, moves, '\t');
+    problem.m_nMoves = std::stoi(moves);
+    problems.push_back(problem);
+  }
+  return problems;
+}
+
+// Solves one problem; the keys found and the searched positions.
+uint64_t SolveOnce(const TBenchProblem& entry, size_t& keys) {
+  TProblem problem;
+  problem.m_nSolveMode = SOLVE_ALL_SOLUTIONS;
+  TChessboard root(true);
+  root.m_nMoves = uint16_t(2 * entry.m_nMoves - 1);
+  bool bCastlingDiffers = false, bEnPassantGiven = false;
+  root.SetFromFEN(entry.m_sFEN, bCastlingDiffers, bEnPassantGiven);
+  root.m_pProblem = &problem;
+  problem.m_nPlies = root.m_nMoves;
+  root.InitSearchAtStartPosition(root.m_nMoves, false, nullptr);
+  TMoveList found;
+  found.m_bRefuseDuplicates = true;
+  g_bClearRegisterOnStartSolving = 1;
+  root.SolveProblemPosition<0>(root.m_nMoves, &found, false, false, true, false, false, 2);
+  keys = found.size();
+  const uint64_t positions = problem.m_nAnalysedPositions;
+  root.DeleteSearchData();
+  return positions;
+}
+
+void SolvePublicProblem(benchmark::State& state, const TBenchProblem& entry) {
+  uint64_t positions = 0;
+  size_t keys = 0;
+  for (auto _ : state) positions += SolveOnce(entry, keys);
+  state.counters["positions"] = benchmark::Counter(double(positions), benchmark::Counter::kAvgIterations);
+  state.counters["positions/s"] = benchmark::Counter(double(positions), benchmark::Counter::kIsRate);
+  state.counters["keys"] = double(keys);
+  state.counters["moves"] = entry.m_nMoves;
+}
+
+// The whole collection in one run: the total time and rate.
+void SolveAllPublicProblems(benchmark::State& state, const std::vector<TBenchProblem>& problems) {
+  uint64_t positions = 0;
+  for (auto _ : state)
+    for (const TBenchProblem& entry : problems) {
+      size_t keys = 0;
+      positions += SolveOnce(entry, keys);
+    }
+  state.counters["positions"] = benchmark::Counter(double(positions), benchmark::Counter::kAvgIterations);
+  state.counters["positions/s"] = benchmark::Counter(double(positions), benchmark::Counter::kIsRate);
+}
+
+const bool registered = [] {
+  static const std::vector<TBenchProblem> problems = LoadProblems();
+  for (const TBenchProblem& entry : problems)
+    benchmark::RegisterBenchmark(("Solve/" + entry.m_sId).c_str(), SolvePublicProblem, entry)
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(1);
+  benchmark::RegisterBenchmark("SolveAll", SolveAllPublicProblems, problems)->Unit(benchmark::kSecond)->Iterations(1);
+  return true;
+}();
+
+}  // namespace

@@ -1,0 +1,34 @@
+// The public directmates of up to three moves, solved end to end through the
+// solving driver with the real search.
+
+#include <gtest/gtest.h>
+
+#include "app/settings.h"
+#include "solving_support.h"
+
+namespace {
+
+class ShortPublicProblem : public ::testing::TestWithParam<TPublicProblem> {
+ protected:
+  void SetUp() override { m_nLichessLevels = g_shLichessLevels.exchange(-1); }
+  void TearDown() override { g_shLichessLevels = m_nLichessLevels; }
+
+  TTempWorkingDirectory m_Directory;
+  int16_t m_nLichessLevels = 0;
+};
+
+TEST_P(ShortPublicProblem, DriverFindsExactlyTheKeys) {
+  const TRunReport report = SolvePublicProblem(GetParam());
+  EXPECT_EQ(report.m_Verdict, TRunVerdict::Ok) << report.m_sLine;
+  EXPECT_TRUE(report.m_sLine.starts_with("[AllSolutions, 1thrd(s)] Test #1 M0 ok (")) << report.m_sLine;
+}
+
+INSTANTIATE_TEST_SUITE_P(UpToThreeMoves, ShortPublicProblem, ::testing::ValuesIn(LoadPublicProblems(3)),
+                         [](const ::testing::TestParamInfo<TPublicProblem>& info) {
+                           std::string name = info.param.m_sId;
+                           for (char& c : name)
+                             if (!isalnum(static_cast<unsigned char>(c))) c = '_';
+                           return name;
+                         });
+
+}  // namespace

@@ -1,0 +1,136 @@
+#include <gtest/gtest.h>
+
+#include <initializer_list>
+#include <stdexcept>
+
+#include "board/owned_position_support.h"
+#include "board/position_support.h"
+#include "search/black_pass_marker.h"
+#include "search/search_data.h"
+
+namespace {
+
+// Plays the moves one after the other on ply copies with the move makers'
+// variant forms (legal moves, no verdicts); the last child.
+TChessboard& PlayLine(TChessboard& start, std::initializer_list<const char*> moves) {
+  TChessboard* position = &start;
+  for (const char* text : moves) {
+    TChessboard& child = PlyCopy(*position);
+    TMove move = MakeMove(text);
+    const bool made = position->m_nMoves & 1 ? child.MakeWhiteMoveForVariant(move) == MM_MADE
+                                              : child.MakeBlackMoveForVariant(move, false);
+    if (!made) throw std::invalid_argument(text);
+    position = &child;
+  }
+  return *position;
+}
+
+}  // namespace
+
+TEST(PositionIdentity, EnPassantCaptureMakesSquaresAmbiguous) {
+  struct Case {
+    const char* fen;
+    const char* move;
+    bool available;
+  } cases[] = {
+      {"4k3/3p4/8/4P3/8/8/8/4K3 b - -", "d7d5", true},    // e5 may take d5
+      {"4k3/7p/P7/8/8/8/8/4K3 b - -", "h7h5", false},     // a6 is no neighbour of h5
+      {"4k3/3p4/8/4P3/8/8/8/4K3 b - -", "d7d6", false},   // a single step
+      {"2b1k3/3p4/8/4P3/8/7K/8/8 b - -", "d7d5", false},  // the step uncovers the bishop's check
+      {"4k3/8/8/8/3p4/8/4P3/4K3 w - -", "e2e4", true},    // mirrored: d4 may take e4
+  };
+  for (const Case& c : cases) {
+    TFENPosition root(c.fen, 10);
+    TChessboard& child = PlayLine(*root, {c.move});
+    EXPECT_EQ(child.IsEnPassantCaptureAvailable(), c.available) << c.fen << " " << c.move;
+    EXPECT_EQ(child.IsDeterminedBySquares(), !c.available) << c.fen << " " << c.move;
+  }
+}
+
+TEST(PositionIdentity, CastlingRightsByTheLine) {
+  // The rook went h1-h2-h1: the squares suggest a right the line has lost.
+  TFENPosition rook("4k3/p7/8/8/8/8/8/4K2R w K -", 9);
+  TChessboard& back = PlayLine(*rook, {"h1h2", "a7a6", "h2h1"});
+  EXPECT_EQ(back.CastlingRightsByHistory(WHITE), 0);
+  EXPECT_FALSE(back.IsDeterminedBySquares());
+  EXPECT_TRUE(PlayLine(*rook, {"e1d1", "a7a6"}).IsDeterminedBySquares()) << "no king at home";
+
+  // The king was not on e1 at the root.
+  TFENPosition king("4k3/p7/8/8/8/8/8/3K3R w - -", 9);
+  TChessboard& home = PlayLine(*king, {"d1e1", "a7a6"});
+  EXPECT_EQ(home.CastlingRightsByHistory(WHITE), 0);
+  EXPECT_FALSE(home.IsDeterminedBySquares());
+
+  // A FEN without the right gives the root a made-up line that takes it.
+  TFENPosition withheld("4k3/8/8/8/8/8/8/4K2R w - -", 9);
+  EXPECT_EQ(withheld->CastlingRightsByHistory(WHITE), 0);
+  EXPECT_FALSE(withheld->IsDeterminedBySquares());
+  TFENPosition granted("r3k2r/8/8/8/8/8/8/R3K2R w KQq -", 9);
+  EXPECT_EQ(granted->CastlingRightsByHistory(WHITE), 3);
+  EXPECT_EQ(granted->CastlingRightsByHistory(BLACK), 2);
+  EXPECT_FALSE(granted->IsDeterminedBySquares()) << "Black's king side is withheld";
+  TFENPosition all("r3k2r/8/8/8/8/8/8/R3K2R w KQkq -", 9);
+  EXPECT_TRUE(all->IsDeterminedBySquares());
+}
+
+TEST(PositionIdentity, RepetitionFourPliesUp) {
+  TFENPosition root("7k/8/8/8/8/8/8/K5N1 w - -", 9);
+  TChessboard& again = PlayLine(*root, {"g1f3", "h8h7", "f3g1", "h7h8"});
+  EXPECT_EQ(again.FindRepeatedAncestor(9), &*root);
+  EXPECT_TRUE(again.IsPositionRepetition());
+  EXPECT_EQ(again.FindRepeatedAncestor(8), nullptr) << "above the limit";
+  // Two plies up is never compared.
+  EXPECT_EQ(PlayLine(*root, {"g1f3", "h8h7"}).FindRepeatedAncestor(9), nullptr);
+  // A ply that cannot be undone ends the walk, even where the squares agree.
+  TChessboard& pawnStep = PlayLine(*root, {"g1f3", "h8h7", "f3g1"});
+  TChessboard& faked = PlayLine(pawnStep, {"h7h8"});
+  pawnStep.m_Board[SquareOf("g1")] = WHITE_PAWN;  // the knight's return now reads as a pawn move
+  EXPECT_EQ(faked.FindRepeatedAncestor(9), nullptr);
+}
+
+TEST(PositionIdentity, BlackCastlingRightsTellEqualSquaresApart) {
+  TFENPosition root("r3k3/8/8/8/8/8/8/7K w q -", 13);
+  TChessboard& once = PlayLine(*root, {"h1g1", "e8d8", "g1h1", "d8e8"});
+  EXPECT_EQ(once.FindRepeatedAncestor(13), nullptr) << "the king's trip took the right";
+  TChessboard& twice = PlayLine(once, {"h1g1", "e8d8", "g1h1", "d8e8"});
+  EXPECT_EQ(twice.FindRepeatedAncestor(13), &once);
+}
+
+TEST(PositionIdentity, NothingAboveTheSearchRootOrWithEnPassantCounts) {
+  TFENPosition root("7k/8/8/8/8/8/8/K5N1 w - -", 9);
+  TChessboard& again = PlayLine(*root, {"g1f3", "h8h7", "f3g1", "h7h8"});
+  TChessboard* savedRoot = root->m_pSearchData->m_pRootChessboard;
+  root->m_pSearchData->m_pRootChessboard = again.m_pParent->m_pParent;
+  EXPECT_EQ(again.FindRepeatedAncestor(9), nullptr);
+  root->m_pSearchData->m_pRootChessboard = savedRoot;
+
+  // The root could take en passant; the same squares later cannot.
+  TFENPosition enPassant("4k3/8/8/3Pp3/8/8/8/4K3 w - e6", 9);
+  TChessboard& later = PlayLine(*enPassant, {"e1d1", "e8d8", "d1e1", "d8e8"});
+  EXPECT_EQ(later.FindRepeatedAncestor(20), nullptr);
+}
+
+TEST(PositionIdentity, TempoWalk) {
+  TFENPosition root("7k/8/8/8/8/8/8/K5N1 w - -", 11);
+  // White loses a tempo on the triangle a1-b1-b2: Black to move in the
+  // position White had to move in five plies up.
+  TChessboard& tempo = PlayLine(*root, {"a1b1", "h8g8", "b1b2", "g8h8", "b2a1"});
+  EXPECT_EQ(tempo.GetTempoRepetitionPlies(11), 11);
+  EXPECT_EQ(tempo.GetTempoRepetitionPlies(10), 0) << "above the limit";
+  TChessboard& quiet = PlayLine(*root, {"a1b1", "h8g8", "b1c1", "g8f8", "c1d1", "f8e8", "d1e1", "e8d8", "e1f1"});
+  EXPECT_EQ(quiet.GetTempoRepetitionPlies(11), 1);
+  EXPECT_EQ(PlayLine(*root, {"a1b1", "h8g8"}).GetTempoRepetitionPlies(11), 0) << "the line ends early";
+}
+
+TEST(BlackPassMarker, FirstEmptySquareOfTheModesColour) {
+  TFENPosition root("4k3/8/8/8/8/8/8/R3K3 w - -", 9);
+  root->m_OneColorPlayMode = 2;
+  {
+    TBlackPassMarker marker(*root);
+    EXPECT_EQ(root->m_Board[2], BLACK_BISHOP) << "a1 taken: c1";
+  }
+  EXPECT_EQ(root->m_Board[2], EMPTY);
+  EXPECT_EQ(FindBlackPassMarkerSquare(root->m_Board, 1), 1);
+  EXPECT_EQ(FindBlackPassMarkerSquare(root->m_Board, 3), NO_SQUARE);
+  EXPECT_EQ(FindBlackPassMarkerSquare(root->m_Board, 0), NO_SQUARE);
+}

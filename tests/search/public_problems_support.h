@@ -1,0 +1,16 @@
+#pragma once
+// The public directmates of tests/data/public_problems.tsv with their keys.
+
+#include <string>
+#include <vector>
+
+struct TPublicProblem {
+  std::string m_sId;
+  std::string m_sFEN;
+  int m_nMoves;                     // mate in this many moves
+  std::vector<std::string> m_Keys;  // "e1c1", "c7c8b"; empty for "none"
+};
+
+// Every problem of the file, in file order; with maxMoves only those of at
+// most that many moves.
+std::vector<TPublicProblem> LoadPublicProblems(int maxMoves = 1000);

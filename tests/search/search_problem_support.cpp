@@ -1,0 +1,31 @@
+#include "search_problem_support.h"
+
+#include <stdexcept>
+
+#include "board/position_support.h"
+#include "search/search_data.h"
+
+TSearchProblem::TSearchProblem(const std::string& fen, uint16_t plies, uint8_t passKind) {
+  m_Root.m_nMoves = plies;
+  bool castlingDiffers = false, enPassantGiven = false;
+  if (!m_Root.SetFromFEN(fen, castlingDiffers, enPassantGiven)) throw std::invalid_argument(fen);
+  m_Root.m_nRootMoves = m_Root.m_nMoves;
+  m_Root.m_pProblem = &m_Problem;
+  m_Root.m_nPass = passKind;
+  m_Problem.m_nPlies = m_Root.m_nMoves;
+  m_Problem.m_tempRegister.Resize(0x4000, false);
+}
+
+TSearchProblem::~TSearchProblem() { m_Root.DeleteSearchData(); }
+
+std::vector<std::string> KeysByBlackNodes(TChessboard& root) {
+  std::vector<std::string> keys;
+  TMove moves[MAX_SIDE_MOVES];
+  const int count = LegalMoves(root, true, moves);
+  for (int i = 0; i < count; ++i) {
+    TChessboard& child = root.CopyToNextPly();
+    if (child.MakeWhiteMove(moves[i]) == MM_MADE && child.FindMateBlackNode<0, 0>() == 1)
+      keys.push_back(MoveText(moves[i]));
+  }
+  return keys;
+}

@@ -1,0 +1,32 @@
+#pragma once
+// A problem whose start position is read from FEN and searched in one
+// thread: the tests of the search nodes and drivers build on it.
+
+#include <string>
+#include <vector>
+
+#include "board/chessboard.h"
+#include "problems/problem.h"
+
+class TSearchProblem {
+ public:
+  // plies: plies left at the root (2n - 1 for a mate in n), also the
+  // problem's stipulation; passKind: 2 the final pass, 1 a pass with special
+  // heuristics, 0 the quick pass. The temporary register has room.
+  TSearchProblem(const std::string& fen, uint16_t plies, uint8_t passKind = 2);
+  ~TSearchProblem();
+  TSearchProblem(const TSearchProblem&) = delete;
+  TSearchProblem& operator=(const TSearchProblem&) = delete;
+
+  TChessboard& Root() { return m_Root; }
+  TProblem& Problem() { return m_Problem; }
+
+ private:
+  TProblem m_Problem;
+  TChessboard m_Root{true};
+};
+
+// The root loop of the nodes alone: every first move that the white move
+// maker makes, answered by the black node; the moves it proves mating
+// ("e2e4", "e7e8q"), in generation order.
+std::vector<std::string> KeysByBlackNodes(TChessboard& root);

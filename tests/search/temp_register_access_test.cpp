@@ -1,0 +1,76 @@
+#include <gtest/gtest.h>
+
+#include "board/owned_position_support.h"
+#include "board/position_support.h"
+#include "problems/problem.h"
+#include "search/search_data.h"
+
+namespace {
+
+class TempRegisterAccess : public ::testing::Test {
+ protected:
+  TempRegisterAccess() {
+    m_Problem.m_tempRegister.Resize(0x40, false);
+    m_Problem.m_tempRegister.m_nMaxElements = 1000;
+  }
+  // A position of a search of rootPlies plies, with its problem.
+  void Attach(TFENPosition& position) { position->m_pProblem = &m_Problem; }
+  TProblem m_Problem;
+};
+
+}  // namespace
+
+TEST_F(TempRegisterAccess, StoredResultsAreFoundUnderTheGate) {
+  TFENPosition root("7k/8/8/8/8/8/8/K5N1 w - -", 11);
+  Attach(root);
+  EXPECT_EQ(root->LookupInTempRegister(11, 11), REGISTER_UNKNOWN);
+  root->StoreInTempRegister(11, true);
+  EXPECT_EQ(root->LookupInTempRegister(11, 11), REGISTER_MATE);
+  root->StoreDoubtfulNoMateInTempRegister(9);
+  EXPECT_EQ(m_Problem.m_tempRegister.GetDoubtfulCount(), 1u);
+}
+
+TEST_F(TempRegisterAccess, StoreGate) {
+  TFENPosition shallow("7k/8/8/8/8/8/8/K5N1 w - -", 9);
+  Attach(shallow);
+  EXPECT_FALSE(shallow->MayStoreInTempRegister()) << "searches of 9 plies store nothing";
+  TFENPosition root("7k/8/8/8/8/8/8/K5N1 w - -", 11);
+  Attach(root);
+  EXPECT_TRUE(root->MayStoreInTempRegister());
+  root->m_nMoves = 1;
+  EXPECT_FALSE(root->MayStoreInTempRegister()) << "fewer than 3 plies left";
+  root->m_nMoves = 11;
+  root->m_pSearchData->m_nSchedulerStops = 1;
+  EXPECT_FALSE(root->MayStoreInTempRegister());
+  root->m_pSearchData->m_nSchedulerStops = 0;
+  m_Problem.StopAllSolving();
+  EXPECT_FALSE(root->MayStoreInTempRegister());
+  root->StoreInTempRegister(11, true);
+  EXPECT_EQ(m_Problem.m_tempRegister.GetCount(), 0u);
+}
+
+TEST_F(TempRegisterAccess, AmbiguousSquaresAreNeitherReadNorWritten) {
+  TFENPosition withheld("4k3/8/8/8/8/8/8/4K2R w - -", 11);  // castling withheld by the FEN
+  Attach(withheld);
+  EXPECT_FALSE(withheld->MayStoreInTempRegister());
+  withheld->StoreInTempRegister(11, true);
+  EXPECT_EQ(m_Problem.m_tempRegister.GetCount(), 0u);
+  TFENPosition granted("4k3/8/8/8/8/8/8/4K2R w K -", 11);
+  Attach(granted);
+  granted->StoreInTempRegister(11, true);
+  EXPECT_EQ(granted->LookupInTempRegister(11, 11), REGISTER_MATE);
+  EXPECT_EQ(withheld->LookupInTempRegister(11, 11), REGISTER_UNKNOWN) << "the same squares";
+}
+
+TEST_F(TempRegisterAccess, PassPositionsKeyWithTheMarker) {
+  TFENPosition root("7k/8/8/8/8/8/8/K5N1 w - -", 11);
+  Attach(root);
+  root->StoreInTempRegister(11, true);
+  root->m_OneColorPlayMode = 1;
+  EXPECT_EQ(root->LookupInTempRegister(11, 11), REGISTER_UNKNOWN);
+  root->StoreInTempRegister(11, false);
+  EXPECT_EQ(root->LookupInTempRegister(11, 11), REGISTER_NO_MATE);
+  EXPECT_EQ(root->m_Board[1], EMPTY) << "the marker is taken off";
+  root->m_OneColorPlayMode = 0;
+  EXPECT_EQ(root->LookupInTempRegister(11, 11), REGISTER_MATE);
+}
