@@ -32,7 +32,6 @@ bool ReadProblems(const TCliCommand& command, TProblemCollection& problems, std:
     std::fprintf(err, "%s\n", RunErrorText(std::current_exception()).c_str());
     return false;
   }
-  problems.erase(PROBLEM_ID_IN_MEMORY_ONLY);
   if (problems.empty()) {
     std::fprintf(err, "No problem in %s\n", command.m_sFile.c_str());
     return false;

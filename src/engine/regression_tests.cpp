@@ -209,7 +209,8 @@ void RunRegressionTests(TProblemCollection& problems, const TRegressionOptions& 
   do {
     for (auto& [id, problem] : problems) {
       if (!IsPending()) break;
-      if (id != PROBLEM_ID_IN_MEMORY_ONLY) TestProblem(*problem, options, tally, solver);
+      // The window's scratch problem takes the largest id; the test leaves it alone.
+      if (id != MAX_PROBLEM_ID) TestProblem(*problem, options, tally, solver);
     }
   } while (options.m_bWithWindow && g_bRunRegressionTestInLoop.load() && IsPending());
   g_bRegressionTestsPending = 0;

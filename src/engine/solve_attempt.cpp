@@ -21,7 +21,7 @@
 
 namespace {
 
-bool IsAuxiliary(const TProblem& problem) { return problem.GetId() == PROBLEM_ID_IN_MEMORY_ONLY; }
+bool IsAuxiliary(const TProblem& problem) { return problem.GetId() == MAX_PROBLEM_ID; }
 
 bool IsStoppedForAll(const TProblem& problem) {
   return problem.GetSolvingState() == TSolvingState{SOLVING_STOP, SOLVING_OWNER_ALL};

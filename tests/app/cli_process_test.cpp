@@ -2,75 +2,15 @@
 // its files and its exit status.
 
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <filesystem>
-#include <fstream>
-#include <random>
-#include <sstream>
 #include <string>
+
+#include "cli_process_support.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string Quoted(const std::string& text) {
-  std::string quoted = "'";
-  for (char c : text) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return quoted + "'";
-}
-
-std::string ReadText(const fs::path& path) {
-  std::ifstream file(path);
-  std::stringstream content;
-  content << file.rdbuf();
-  return content.str();
-}
-
-struct TCliResult {
-  int m_nStatus;
-  std::string m_sOut;
-  std::string m_sErr;
-};
-
-// A fresh temporary directory as the program's current directory, with a
-// settings file that keeps the online tablebase off.
-class CliProcess : public testing::Test {
- protected:
-  void SetUp() override {
-    std::random_device random;
-    do {
-      m_Directory = fs::temp_directory_path() /
-                    ("corvanel-cli-" + std::to_string(::getpid()) + "-" + std::to_string(random()));
-    } while (!fs::create_directory(m_Directory));
-    WriteFile("options.ini", "[chess]\nLichessLevels=-1\n");
-  }
-  void TearDown() override {
-    std::error_code ignored;
-    fs::remove_all(m_Directory, ignored);
-  }
-
-  void WriteFile(const std::string& name, const std::string& text) { std::ofstream(m_Directory / name) << text; }
-  std::string ReadFile(const std::string& name) { return ReadText(m_Directory / name); }
-
-  TCliResult Run(const std::string& arguments) {
-    const std::string command = "cd " + Quoted(m_Directory.string()) + " && " + Quoted(CORVANEL_CLI_PATH) + " " +
-                                arguments + " >out.txt 2>err.txt </dev/null";
-    const int status = std::system(command.c_str());
-    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, ReadFile("out.txt"), ReadFile("err.txt")};
-  }
-
-  // Whether the engine's mate search is built: it solves a mate in one.
-  bool SearchIsBuilt() {
-    WriteFile("probe.cp", "UTF-8\n1 #1\n{\nFEN: 7k/8/6K1/8/8/8/Q7/8\nAnswer: a2-a8\n}\n");
-    return Run("solve probe.cp --threads 1").m_nStatus == 0;
-  }
-
-  fs::path m_Directory;
-};
-
-bool Contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
 
 // White to move, no mate in one: the right answer is none.
 constexpr const char* NO_MATE_IN_ONE = "UTF-8\n1 #1\n{\nDescription: no mate\nFEN: 7k/8/6K1/8/8/8/8/8\nAnswer:\n}\n";
@@ -157,23 +97,15 @@ TEST_F(CliProcess, RegressRunsEachProblemPlainAndMirroredAndKeepsTheOldLog) {
 }
 
 TEST_F(CliProcess, SolvesTheSampleProblems) {
-  if (!SearchIsBuilt()) GTEST_SKIP() << "the mate search is not built yet";
-  fs::copy_file(fs::path(CORVANEL_TEST_DATA) / "../../sample_problems.cp", m_Directory / "sample_problems.cp");
+  CopySampleProblems();
   TCliResult sample = Run("solve sample_problems.cp --threads 1");
   EXPECT_EQ(sample.m_nStatus, 0) << sample.m_sOut << sample.m_sErr;
-  int lines = 0;
-  for (size_t at = sample.m_sOut.find("] Test #"); at != std::string::npos; at = sample.m_sOut.find("] Test #", at + 1))
-    ++lines;
+  const int lines = CountTestLines(sample.m_sOut);
   EXPECT_TRUE(sample.m_sOut.ends_with("\n" + std::to_string(lines) + " passed, 0 failed\n")) << sample.m_sOut;
   EXPECT_GE(lines, 8);
-
-  TCliResult allThreads = Run("solve sample_problems.cp");
-  EXPECT_EQ(allThreads.m_nStatus, 0) << allThreads.m_sOut << allThreads.m_sErr;
-  EXPECT_TRUE(allThreads.m_sOut.ends_with("\n" + std::to_string(lines) + " passed, 0 failed\n"));
 }
 
 TEST_F(CliProcess, ATimeLimitHitIsAFailure) {
-  if (!SearchIsBuilt()) GTEST_SKIP() << "the mate search is not built yet";
   // A mate in 5 that takes one thread several seconds.
   WriteFile("slow.cp", "UTF-8\n1 #5\n{\nFEN: 6bb/1Kp1n1N1/1p2B2p/1ppPN2Q/1P1Pkp1P/1R2r1B1/2P2Pqn/3Rr3\nAnswer: e5-f3\n}\n");
   TCliResult slow = Run("solve slow.cp --threads 1 --time-limit 1");

@@ -9,6 +9,7 @@
 #include "board/position_support.h"
 #include "engine/position_checks.h"
 #include "problems/problem.h"
+#include "solving_support.h"
 
 namespace {
 
@@ -148,19 +149,30 @@ TEST(MirrorFiles, PassesTheErrorOfAnImpossiblePosition) {
 }
 
 TEST(ListMovableBlackPawns, ListsPawnsWithALegalMove) {
-  TFENPosition position("4k3/p2p4/8/1B5p/7P/8/8/7K b - - 0 1", 4);  // d7 pinned, h5 blocked
+  auto problem = MakeFenProblem("4k3/p2p4/8/1B5p/7P/8/8/7K b - - 0 1", 2);  // d7 pinned, h5 blocked
+  TChessboard& position = *problem->GetStartChessboard();
   TSquareSet pawns;
-  position->ListMovableBlackPawns(pawns);
+  position.ListMovableBlackPawns(pawns);
   ASSERT_EQ(pawns.m_nCount, 1);
   EXPECT_EQ(pawns.m_aSquares[0], SquareOf("a7"));
-  EXPECT_EQ(position->m_SpecialHeuristics, 0u);
+  EXPECT_EQ(position.m_SpecialHeuristics, 0u);
+}
+
+TEST(ListMovableBlackPawns, LeavesOutPawnsWhoseEveryMoveIsMated) {
+  auto problem = MakeFenProblem("7k/p5pp/8/8/8/8/8/1R4K1 b - - 0 1", 2);  // a7 moves allow Rb8#
+  TSquareSet pawns;
+  problem->GetStartChessboard()->ListMovableBlackPawns(pawns);
+  ASSERT_EQ(pawns.m_nCount, 2);
+  EXPECT_EQ(pawns.m_aSquares[0], SquareOf("g7"));
+  EXPECT_EQ(pawns.m_aSquares[1], SquareOf("h7"));
 }
 
 TEST(ListMovableBlackPawns, MarksASurroundedKing) {
-  TFENPosition position("7k/p7/8/8/8/8/8/1B1K2R1 b - - 0 1", 4);  // g-file and h7 taken
+  auto problem = MakeFenProblem("7k/p7/8/8/8/8/8/1B1K2R1 b - - 0 1", 2);  // g-file and h7 taken
+  TChessboard& position = *problem->GetStartChessboard();
   TSquareSet pawns;
-  position->ListMovableBlackPawns(pawns);
-  EXPECT_EQ(position->m_SpecialHeuristics, SH_ASSERTBLACKKINGSURROUNDED);
+  position.ListMovableBlackPawns(pawns);
+  EXPECT_EQ(position.m_SpecialHeuristics, SH_ASSERTBLACKKINGSURROUNDED);
 }
 
 }  // namespace

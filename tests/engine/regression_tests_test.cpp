@@ -101,7 +101,7 @@ TEST_F(RegressionTests, ChoosesThePlainAndMirroredRunsOfEachProblem) {
   Add(2, MATE_IN_ONE, 1, NoMirror);
   Add(3, MATE_IN_ONE, 1, MirrorOnly);
   Add(4, CASTLING, 1);
-  Add(PROBLEM_ID_IN_MEMORY_ONLY, MATE_IN_ONE, 1);
+  Add(MAX_PROBLEM_ID, MATE_IN_ONE, 1);
   RunRegressionTests(m_Problems, m_Options, m_Tally, Recorder());
   std::vector<std::pair<int32_t, bool>> runs;
   for (const TSeenRun& run : m_vSeen) runs.emplace_back(run.m_nId, run.m_bMirrored);

@@ -98,6 +98,7 @@ TEST_F(EngineControl, RunningSetsServeReadersWhileTheyChange) {
         ++reads;
       }
     });
+  while (reads < 3) std::this_thread::yield();  // the readers are at work
   for (int i = 0; i < 2000; ++i) {
     SetProblemRunning(true, 100);
     IsProblemRunning(100, true);
@@ -107,7 +108,6 @@ TEST_F(EngineControl, RunningSetsServeReadersWhileTheyChange) {
   for (std::thread& reader : readers) reader.join();
   EXPECT_FALSE(IsAnyProblemRunning());
   EXPECT_TRUE(setProblemsBeingStoppedIds.empty());
-  EXPECT_GT(reads.load(), 0u);
 }
 
 TEST_F(EngineControl, StartAtTheStartPositionRunsTheMainSolvingThread) {

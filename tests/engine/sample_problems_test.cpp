@@ -24,10 +24,10 @@ TEST(SampleProblems, MatchThePublicProblemsWithTheirFullKeySets) {
     EXPECT_EQ(problem->m_nPlies, 2 * source.m_nMoves - 1);
     EXPECT_GE(source.m_nMoves, 2);
     EXPECT_LE(source.m_nMoves, 5);
-    EXPECT_EQ(problem->GetStartChessboard()->GetFEN(true), source.m_sFen.substr(0, source.m_sFen.find(' ')));
+    EXPECT_EQ(problem->GetStartChessboard()->GetFEN(true), source.m_sFEN.substr(0, source.m_sFEN.find(' ')));
     EXPECT_TRUE(problem->m_nOptions & ProblemOption::Answer);
-    EXPECT_TRUE(TMoveList::SameMovesAnyOrder(problem->m_vAnswer, MoveListOf(source.m_vKeys)));
-    EXPECT_EQ((problem->m_nOptions & ProblemOption::AllSolutions) != 0, source.m_vKeys.size() > 1);
+    EXPECT_TRUE(TMoveList::SameMovesAnyOrder(problem->m_vAnswer, MoveListOf(source.m_Keys)));
+    EXPECT_EQ((problem->m_nOptions & ProblemOption::AllSolutions) != 0, source.m_Keys.size() > 1);
   }
 }
 
