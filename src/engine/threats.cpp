@@ -4,12 +4,13 @@
 #include <algorithm>
 
 #include "board/chessboard.h"
+#include "engine/white_move_list.h"
 #include "problems/problem.h"
 #include "search/temp_register_capacity.h"
 
 namespace {
 
-constexpr int MOVE_BUFFER = 256;
+constexpr int MOVE_BUFFER = 256;  // Black's replies
 
 // White to move in every form a short mate test takes.
 bool IsMatedAtLength(TChessboard& position, int length) {
@@ -45,13 +46,6 @@ bool IsThreatOfLength(TChessboard& afterMove, int length) {
   return bPlayed || afterMove.m_BlackKingChecker != CHECKER_NONE;
 }
 
-int GenerateWhiteMoves(const TChessboard& position, TMove* moves) {
-  if (position.m_WhiteKingChecker != CHECKER_NONE) return position.GenerateWhiteCheckEvasions(moves);
-  int count = 0;
-  for (int square = 0; square < 64; ++square) count += position.GenerateWhiteFigureMoves(square, moves + count);
-  return count;
-}
-
 }  // namespace
 
 int TChessboard::CollectThreats(uint16_t maxPlies, TThreatMap& threats) {
@@ -65,8 +59,8 @@ int TChessboard::CollectThreats(uint16_t maxPlies, TThreatMap& threats) {
 int TChessboard::CollectWhiteThreats(uint16_t maxPlies, TThreatMap& threats) {
   if (m_pProblem)
     m_pProblem->m_tempRegister.Resize(TempRegisterCapacity(m_pProblem->GetStartChessboard()->m_nRootMoves), false);
-  TMove moves[MOVE_BUFFER];
-  const int count = GenerateWhiteMoves(*this, moves);
+  TMove moves[WHITE_MOVE_LIST_SIZE];
+  const int count = ListWhiteMoves(*this, moves);
   const int longest = std::min<int>(maxPlies, m_nMoves);
   for (int length = 1; length <= longest; length += 2) {
     int found = 0;

@@ -9,6 +9,7 @@
 #include "board/position_support.h"
 #include "engine/position_checks.h"
 #include "problems/problem.h"
+#include "search/search_data.h"
 #include "solving_support.h"
 
 namespace {
@@ -173,6 +174,26 @@ TEST(ListMovableBlackPawns, MarksASurroundedKing) {
   TSquareSet pawns;
   position.ListMovableBlackPawns(pawns);
   EXPECT_EQ(position.m_SpecialHeuristics, SH_ASSERTBLACKKINGSURROUNDED);
+}
+
+TEST(GetPositionHeuristics, ReadiesTheProblemAndAnswersTheRootsChoice) {
+  auto problem = MakeFenProblem("7k/8/6K1/8/8/8/Q7/8 w - - 0 1", 3);
+  TChessboard& root = *problem->GetStartChessboard();
+  problem->m_vKeyMovesFound = MoveListOf({"a2a8"});
+  problem->m_bSafeMode = 1;
+  problem->StopAllSolving();
+  root.m_SpecialHeuristics = SH_ASSERTBLACKKINGSURROUNDED;
+  const auto [heuristics, safeMode] = root.GetPositionHeuristics(true);
+  EXPECT_EQ(heuristics, root.m_SpecialHeuristics);
+  EXPECT_EQ(safeMode, 1);
+  EXPECT_TRUE(problem->m_vKeyMovesFound.empty());
+  EXPECT_EQ(problem->GetSolvingState().m_nState, SOLVING_RUN);
+  EXPECT_EQ(problem->GetCurrentBoard(), &root);
+  EXPECT_EQ(root.m_pSearchData->m_bRootPreparationOnly, 0) << "the switch is only on during the preparation";
+
+  auto checked = MakeFenProblem("R6k/8/6K1/8/8/8/8/8 b - - 0 1", 3);
+  checked->GetStartChessboard()->m_SpecialHeuristics = SH_ASSERTBLACKKINGSURROUNDED;
+  EXPECT_EQ(checked->GetStartChessboard()->GetPositionHeuristics(false), (std::pair<TSpecialHeuristics, uint8_t>{0, 0}));
 }
 
 }  // namespace
