@@ -21,6 +21,8 @@
 
 namespace {
 
+// The largest id marks a problem made for an auxiliary analysis, no part of
+// the file.
 bool IsAuxiliary(const TProblem& problem) { return problem.GetId() == MAX_PROBLEM_ID; }
 
 bool IsStoppedForAll(const TProblem& problem) {

@@ -259,9 +259,22 @@ TEST_F(SolveProblem, RegisterSizedByStipulationAndKeptWhenPinned) {
   EXPECT_EQ(TempRegisterCapacity(23, true, 100000), 0x4000u);
 
   auto problem = MakeFenProblem("8/8/8/8/8/4k3/8/5K1Q w - - 0 1", 8);  // 15 plies
+  TChessboard& root = *problem->m_pStartChessboard;
+  uint32_t recordsDuringSearch = 0;
   TScriptedSearch search(*problem, {{0, {}}});
-  search.m_fnDuring = [&] { EXPECT_EQ(problem->m_tempRegister.m_nCapacity, 0x80000u); };
-  problem->SolveProblem(Request(search));
+  search.m_fnDuring = [&] {
+    EXPECT_EQ(problem->m_tempRegister.m_nCapacity, 0x80000u);
+    recordsDuringSearch = problem->m_tempRegister.GetCount();
+  };
+  for (const std::string pinned : {"", "pinned.tmpReg"}) {
+    problem->m_wsTmpRegFile = pinned;
+    problem->m_tempRegister.Resize(0x80000, true);
+    problem->KeepMatePosition(root, 3);
+    problem->InsertKeptPositionsIntoTempRegister(root);
+    ASSERT_GT(problem->m_tempRegister.GetCount(), 0u);
+    problem->SolveProblem(Request(search));
+    EXPECT_EQ(recordsDuringSearch > 0, !pinned.empty()) << pinned;
+  }
 }
 
 TEST_F(SolveProblem, LongRunRecordsItsResultAndAStoredResultSkipsTheSearch) {
