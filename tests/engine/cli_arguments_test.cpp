@@ -21,7 +21,8 @@ TEST(CliArguments, ReadsEveryOptionInAnyPlace) {
   EXPECT_EQ(command.m_nLevels, 2);
   EXPECT_EQ(command.m_nTimeLimitSeconds, 30u);
 
-  const TCliCommand& regress = std::get<TCliCommand>(Parse({"regress", "x.cp"}));
+  const auto parsedRegress = Parse({"regress", "x.cp"});
+  const TCliCommand& regress = std::get<TCliCommand>(parsedRegress);
   EXPECT_EQ(regress.m_Verb, TCliVerb::Regress);
   EXPECT_FALSE(regress.m_nThreads || regress.m_nLevels || regress.m_nTimeLimitSeconds || regress.m_nId);
 }
