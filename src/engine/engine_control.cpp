@@ -1,6 +1,5 @@
 #include "engine/engine_control.h"
 
-#include <algorithm>
 #include <functional>
 #include <mutex>
 

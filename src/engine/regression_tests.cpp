@@ -1,21 +1,19 @@
 #include "engine/regression_tests.h"
 
 #include <algorithm>
-#include <cstddef>
 #include <optional>
 
 #include "app/settings.h"
 #include "board/figure_letters.h"
+#include "engine/host.h"
 #include "engine/regression_log.h"
 #include "engine/run_errors.h"
-#include "engine/solve_on_engine_thread.h"
-#include "engine/host.h"
 #include "engine/run_state.h"
 #include "engine/scoped_value.h"
+#include "engine/solve_on_engine_thread.h"
 #include "online/tablebase_cache.h"
 #include "problems/problem.h"
 #include "registers/global_register.h"
-#include "search/thread_stack.h"
 
 std::atomic<uint8_t> g_bRunRegressionTestInLoop{0};
 
