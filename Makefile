@@ -24,7 +24,7 @@ test-slow: build
 	@ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS) -L slow
 
 run: build
-	@./$(BUILD)/src/corvanel-cli --help
+	@./$(BUILD)/src/corvanel-cli solve sample_problems.cp
 
 clean:
 	@rm -rf $(BUILD)

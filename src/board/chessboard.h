@@ -129,6 +129,7 @@ class TChessboard {
 #include "problems/position_ops.members.inc"
 #include "engine/position_tests.members.inc"
 #include "registers/global_register_marking.members.inc"
+#include "registers/global_register_mate_tests.members.inc"
 #include "problems/problem_source.members.inc"
 #include "registers/register_hash.members.inc"
 #include "registers/register_probes.members.inc"

@@ -6,6 +6,7 @@
 // error and answers with the documented default; the desktop program installs
 // a host that shows real dialogs; tests install a recording host of their own.
 
+#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -42,6 +43,22 @@ class TEngineHost {
   // Asks the user for a move in the position; none without a window or when
   // the user chose nothing.
   virtual std::optional<TMove> AskMove(const TChessboard& /*position*/) { return std::nullopt; }
+
+  // The window's view while the engine is driven from it; without a window
+  // moves are played and nothing is animated.
+  // Moves are played on the board (it is not in the position-setting mode).
+  virtual bool IsPlayMode() { return true; }
+  // Leaves the position-setting mode; false when the window keeps it.
+  virtual bool LeavePositionSettingMode() { return true; }
+  // The thread count chosen in the window's menu; 0 the physical cores.
+  virtual uint8_t ThreadCountSetting() { return 0; }
+  // The worker the progress panel observes; -1 when none is selected.
+  virtual int16_t ObservedWorkerId() { return -1; }
+  // The problem's one-second solving clock of the progress panel.
+  virtual void StartSolvingClock(int32_t /*problemId*/) {}
+  virtual void StopSolvingClock(int32_t /*problemId*/) {}
+  // The animated window icon: 1 start, 2 resume, -1 pause, 0 stop.
+  virtual void SetIconAnimation(int /*state*/) {}
 };
 
 // Prints every message to standard error and answers with the default.

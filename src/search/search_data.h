@@ -63,6 +63,7 @@ struct TSearchState {
   TChessboard* m_pOwnerChessboard = nullptr;  // the position this record was made for
   TChessboard* m_pRootChessboard = nullptr;   // topmost position of this thread's search
   int16_t m_shHeuristicSelection = -1;        // written by the heuristics selection and the solving run
+  uint8_t m_bRootPreparationOnly = 0;          // the root preparation only chooses the special heuristics
   // 0 for the solving driver, 0..n-1 for a pass thread, from
   // GetNextLevelFirstWorkerId for a level worker; compared with the owner
   // of the problem's solving state.

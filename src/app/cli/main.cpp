@@ -1,24 +1,44 @@
-// corvanel-cli: the console form of the solving driver.
+// corvanel-cli: the console form of the solving driver. Progress goes to
+// standard error, result lines to standard output; every question of the
+// engine gets its default answer.
+
+#include <csignal>
 #include <cstdio>
-#include <cstring>
+#include <variant>
+
+#include "app/program_log.h"
+#include "app/settings.h"
+#include "app/start_directory.h"
+#include "engine/cli_arguments.h"
+#include "engine/cli_commands.h"
+#include "platform/process.h"
 
 namespace {
 
-constexpr const char* USAGE =
-    "Usage: corvanel-cli solve FILE [--id N] [--threads T] [--levels L] [--time-limit S]\n"
-    "       corvanel-cli regress FILE\n"
-    "       corvanel-cli --help\n"
-    "\n"
-    "  solve    solves every problem of the problem file FILE, or the one with id N\n"
-    "  regress  runs the regression test over the problems of FILE\n";
+std::atomic<bool> g_bInterrupted{false};
+
+void OnInterrupt(int) { g_bInterrupted = true; }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc >= 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)) {
-    std::fputs(USAGE, stdout);
-    return 0;
+  const auto parsed = ParseCliArguments(argc, argv);
+  if (const TUsageError* error = std::get_if<TUsageError>(&parsed)) {
+    std::fprintf(stderr, "corvanel-cli: %s\n\n%s", error->m_sText.c_str(), CliUsageText());
+    return CLI_EXIT_ERROR;
   }
-  std::fputs(USAGE, stderr);
-  return 2;
+  const TCliCommand& command = std::get<TCliCommand>(parsed);
+  if (command.m_Verb == TCliVerb::Help) {
+    std::fputs(CliUsageText(), stdout);
+    return CLI_EXIT_OK;
+  }
+
+  LoadOptions();
+  g_wsProgramLogPath = g_wszStartDirectory / "rarovORO.log";
+  const std::string executable = GetProcessExecutablePath(GetOwnProcessId());
+  WriteProgramLog("Program opened (%s)", executable);
+  std::signal(SIGINT, OnInterrupt);
+  const int status = RunCliCommand(command, stdout, stderr, &g_bInterrupted);
+  WriteProgramLog("Program close (%s)", executable);
+  return status;
 }

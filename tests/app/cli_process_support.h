@@ -1,0 +1,34 @@
+#pragma once
+// corvanel-cli run as a process in a fresh temporary directory, which is the
+// program's current directory and holds a settings file that keeps the
+// online tablebase off.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+struct TCliResult {
+  int m_nStatus;  // the exit status; -1 when the program did not exit
+  std::string m_sOut;
+  std::string m_sErr;
+};
+
+class CliProcess : public testing::Test {
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+
+  void WriteFile(const std::string& name, const std::string& text);
+  std::string ReadFile(const std::string& name);
+  // Runs the program with the arguments (a shell word list) in the directory.
+  TCliResult Run(const std::string& arguments);
+  // Copies the bundled sample_problems.cp into the directory.
+  void CopySampleProblems();
+
+  std::filesystem::path m_Directory;
+};
+
+bool Contains(const std::string& text, const std::string& part);
+// The number of judged result lines ("] Test #").
+int CountTestLines(const std::string& output);

@@ -1,0 +1,118 @@
+// corvanel-cli run as a process in a fresh current directory: its output,
+// its files and its exit status.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "cli_process_support.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// White to move, no mate in one: the right answer is none.
+constexpr const char* NO_MATE_IN_ONE = "UTF-8\n1 #1\n{\nDescription: no mate\nFEN: 7k/8/6K1/8/8/8/8/8\nAnswer:\n}\n";
+
+TEST_F(CliProcess, HelpAndUsageErrors) {
+  TCliResult help = Run("--help");
+  EXPECT_EQ(help.m_nStatus, 0);
+  EXPECT_TRUE(help.m_sOut.starts_with("Usage: corvanel-cli solve FILE")) << help.m_sOut;
+
+  for (const char* arguments : {"", "solve", "solve x.cp --fast", "solve x.cp --threads 0", "bogus x.cp"}) {
+    TCliResult error = Run(arguments);
+    EXPECT_EQ(error.m_nStatus, 2) << arguments;
+    EXPECT_TRUE(error.m_sErr.starts_with("corvanel-cli: ")) << error.m_sErr;
+    EXPECT_TRUE(Contains(error.m_sErr, "Usage:")) << arguments;
+    EXPECT_TRUE(error.m_sOut.empty()) << arguments;
+  }
+  EXPECT_FALSE(fs::exists(m_Directory / "rarovORO.log")) << "nothing started";
+}
+
+TEST_F(CliProcess, FileErrorsGiveTheReadersMessage) {
+  TCliResult missing = Run("solve missing.cp");
+  EXPECT_EQ(missing.m_nStatus, 2);
+  EXPECT_EQ(missing.m_sErr, "Error opening file: missing.cp\n");
+
+  WriteFile("bad.cp", "UTF-8\n1 #1\n{\nFEN: 7k/8/6K1/8/8/8/Q7/9\n}\n");
+  TCliResult bad = Run("solve bad.cp");
+  EXPECT_EQ(bad.m_nStatus, 2);
+  EXPECT_EQ(bad.m_sErr, "Error parsing problem 1: Improper FEN code\nwhen loading file bad.cp\n");
+  EXPECT_FALSE(Contains(bad.m_sOut, "passed")) << bad.m_sOut;
+
+  WriteFile("one.cp", NO_MATE_IN_ONE);
+  TCliResult unknown = Run("solve one.cp --id 9");
+  EXPECT_EQ(unknown.m_nStatus, 2);
+  EXPECT_EQ(unknown.m_sErr, "No problem with id 9 in one.cp\n");
+}
+
+TEST_F(CliProcess, JudgesTheAnswerAndWritesTheProgramLog) {
+  WriteFile("one.cp", NO_MATE_IN_ONE);
+  TCliResult ok = Run("solve one.cp --threads 1");
+  EXPECT_EQ(ok.m_nStatus, 0) << ok.m_sErr;
+  EXPECT_TRUE(Contains(ok.m_sOut, "[SnglSolution, 1thrd(s)] Test #1 M0 ok (")) << ok.m_sOut;
+  EXPECT_TRUE(ok.m_sOut.ends_with("\n1 passed, 0 failed\n")) << ok.m_sOut;
+  const std::string log = ReadFile("rarovORO.log");
+  EXPECT_TRUE(Contains(log, ": Program opened (")) << log;
+  EXPECT_TRUE(Contains(log, "7k/8/6K1/8/8/8/8/8 w - - 0 1 #1: Engine has completed: no solution (0")) << log;
+  EXPECT_TRUE(Contains(log, ": Program close (")) << log;
+
+  WriteFile("wrong.cp", "UTF-8\n1 #1\n{\nFEN: 7k/8/6K1/8/8/8/8/8\nAnswer: g6-g7\n}\n");
+  TCliResult wrong = Run("solve wrong.cp --threads 1");
+  EXPECT_EQ(wrong.m_nStatus, 1);
+  EXPECT_TRUE(Contains(wrong.m_sOut, "[SnglSolution, 1thrd(s)] Test #1 M0 failed:\n\tfound:\n\n\tshould be:\n\n1. g6-g7\n"))
+      << wrong.m_sOut;
+  EXPECT_TRUE(wrong.m_sOut.ends_with("0 passed, 1 failed\n")) << wrong.m_sOut;
+}
+
+TEST_F(CliProcess, AnEngineErrorNamesTheProblem) {
+  WriteFile("illegal.cp", "UTF-8\n1 #1\n{\nDescription: checked\nFEN: k7/8/8/8/8/8/8/R3K3\nAnswer:\n}\n");
+  TCliResult error = Run("solve illegal.cp --threads 1");
+  EXPECT_EQ(error.m_nStatus, 2);
+  EXPECT_TRUE(error.m_sErr.starts_with("Thread solving problem 1. \"checked\" completed with error:\n\n")) << error.m_sErr;
+  EXPECT_TRUE(error.m_sOut.ends_with("0 passed, 1 failed\n")) << error.m_sOut;
+}
+
+TEST_F(CliProcess, TheCommandLineTakesPrecedenceOverTheSettings) {
+  WriteFile("options.ini", "[chess]\nLichessLevels=-1\nMultithreadingLevels=1\n");
+  WriteFile("one.cp", NO_MATE_IN_ONE);
+  EXPECT_TRUE(Contains(Run("solve one.cp --threads 2").m_sOut, "[SnglSolution, 2thrd(s)] Test #1"));
+  const TCliResult levels = Run("solve one.cp --threads 2 --levels 3");
+  EXPECT_TRUE(Contains(levels.m_sOut, "[SnglSolution, 2^3thrd(s)] Test #1")) << levels.m_sOut;
+  WriteFile("own.cp", "UTF-8\n1 #1 THREADS 4\n{\nFEN: 7k/8/6K1/8/8/8/8/8\nAnswer:\n}\n");
+  EXPECT_TRUE(Contains(Run("solve own.cp --threads 1").m_sOut, "[SnglSolution, 1thrd(s)] Test #1"));
+}
+
+TEST_F(CliProcess, RegressRunsEachProblemPlainAndMirroredAndKeepsTheOldLog) {
+  WriteFile("one.cp", NO_MATE_IN_ONE);
+  WriteFile("RegressionTest_8_0_0__1004.log", "earlier\n");
+  TCliResult regress = Run("regress one.cp --threads 1");
+  EXPECT_EQ(regress.m_nStatus, 0) << regress.m_sErr;
+  EXPECT_TRUE(Contains(regress.m_sOut, "Test #1 M0 ok (")) << regress.m_sOut;
+  EXPECT_TRUE(Contains(regress.m_sOut, "Test #1 M1 ok (")) << regress.m_sOut;
+  EXPECT_TRUE(regress.m_sOut.ends_with("2 passed, 0 failed\n")) << regress.m_sOut;
+  EXPECT_EQ(ReadFile("RegressionTest_8_0_0__1004.log.BAK"), "earlier\n");
+  EXPECT_TRUE(Contains(ReadFile("RegressionTest_8_0_0__1004.log"), "Test #1 M1 ok ("));
+}
+
+TEST_F(CliProcess, SolvesTheSampleProblems) {
+  CopySampleProblems();
+  TCliResult sample = Run("solve sample_problems.cp --threads 1");
+  EXPECT_EQ(sample.m_nStatus, 0) << sample.m_sOut << sample.m_sErr;
+  const int lines = CountTestLines(sample.m_sOut);
+  EXPECT_TRUE(sample.m_sOut.ends_with("\n" + std::to_string(lines) + " passed, 0 failed\n")) << sample.m_sOut;
+  EXPECT_GE(lines, 8);
+}
+
+TEST_F(CliProcess, ATimeLimitHitIsAFailure) {
+  // A mate in 5 that takes one thread several seconds.
+  WriteFile("slow.cp", "UTF-8\n1 #5\n{\nFEN: 6bb/1Kp1n1N1/1p2B2p/1ppPN2Q/1P1Pkp1P/1R2r1B1/2P2Pqn/3Rr3\nAnswer: e5-f3\n}\n");
+  TCliResult slow = Run("solve slow.cp --threads 1 --time-limit 1");
+  EXPECT_EQ(slow.m_nStatus, 1);
+  EXPECT_TRUE(Contains(slow.m_sOut, "[SnglSolution, 1thrd(s)] Test #1 M0 failed: Solving time limit hit: 1 seconds\n"))
+      << slow.m_sOut;
+  EXPECT_TRUE(slow.m_sOut.ends_with("0 passed, 1 failed\n"));
+}
+
+}  // namespace

@@ -1,0 +1,206 @@
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "engine/engine_control.h"
+#include "engine/host.h"
+#include "engine/run_state.h"
+#include "engine/running_problems.h"
+#include "engine/shown_position.h"
+#include "problems/problem.h"
+
+namespace {
+
+class TControlHost : public TEngineHost {
+ public:
+  std::vector<std::string> m_vMessages;
+  std::vector<std::string> m_vStatusTexts;
+  std::vector<int> m_vIconStates;
+  int16_t m_shObservedWorker = -1;
+  std::optional<TMove> m_AskedMove;
+
+  TMessageAnswer MessageBox(const std::string& caption, const std::string& text, TMessageButtons,
+                            TMessageAnswer defaultAnswer) override {
+    m_vMessages.push_back(caption + ": " + text);
+    return defaultAnswer;
+  }
+  void SetStatusText(const std::string& text) override { m_vStatusTexts.push_back(text); }
+  void SetIconAnimation(int state) override { m_vIconStates.push_back(state); }
+  int16_t ObservedWorkerId() override { return m_shObservedWorker; }
+  std::optional<TMove> AskMove(const TChessboard&) override { return m_AskedMove; }
+};
+
+// The window shows the start position of a mate in 5.
+class EngineControl : public testing::Test {
+ protected:
+  void SetUp() override {
+    m_Problem.m_nId = 17;
+    m_Problem.m_nPlies = 9;
+    m_pPreviousHost = SetCurrentHost(&m_Host);
+    g_pCurrentProblem = &m_Problem;
+    g_pCurrentChessboard = m_Problem.GetStartChessboard();
+  }
+  void TearDown() override {
+    if (g_pEngineThread) g_pEngineThread->Join();
+    g_pEngineThread.reset();
+    ClearRunningProblems();
+    setProblemsBeingStoppedIds.clear();
+    g_pCurrentProblem = nullptr;
+    g_pCurrentChessboard = nullptr;
+    g_pSolvingProblem = nullptr;
+    SetCurrentHost(m_pPreviousHost);
+  }
+
+  TProblem m_Problem;
+  TControlHost m_Host;
+  TEngineHost* m_pPreviousHost = nullptr;
+};
+
+TEST(EngineThreadStack, TwoKilobytesPerPlyOfTheOddStipulationAtLeastOneMebibyte) {
+  EXPECT_EQ(EngineThreadStackBytes(1), 0x100000u);
+  EXPECT_EQ(EngineThreadStackBytes(511), 0x100000u);
+  EXPECT_EQ(EngineThreadStackBytes(1023), 2095104u);
+  EXPECT_EQ(EngineThreadStackBytes(1024), 2095104u);
+}
+
+TEST_F(EngineControl, RunningSetsEnterMarkAndForget) {
+  EXPECT_FALSE(IsCurrentProblemRunning());
+  SetCurrentProblemRunning(true);
+  SetProblemRunning(true, 4);
+  EXPECT_TRUE(IsCurrentProblemRunning());
+  EXPECT_EQ(CountRunningProblems(), 2u);
+  EXPECT_EQ(bRunning, 1);
+  EXPECT_FALSE(IsProblemBeingStopped(4));
+  EXPECT_TRUE(IsProblemRunning(4, true));
+  EXPECT_TRUE(IsProblemBeingStopped(4));
+  EXPECT_FALSE(IsProblemRunning(5, true));
+  EXPECT_FALSE(IsProblemBeingStopped(5)) << "only a running problem is marked";
+  SetProblemRunning(false, 4);
+  EXPECT_FALSE(IsProblemRunning(4, false));
+  EXPECT_FALSE(IsProblemBeingStopped(4));
+  EXPECT_EQ(bRunning, 0);
+  EXPECT_TRUE(IsAnyProblemRunning());
+}
+
+TEST_F(EngineControl, RunningSetsServeReadersWhileTheyChange) {
+  std::atomic<bool> bDone{false};
+  std::vector<std::thread> readers;
+  std::atomic<uint64_t> reads{0};
+  for (int i = 0; i < 3; ++i)
+    readers.emplace_back([&] {
+      while (!bDone) {
+        const size_t count = CountRunningProblems();
+        EXPECT_LE(count, 1u);
+        IsProblemRunning(100, false);
+        ++reads;
+      }
+    });
+  while (reads < 3) std::this_thread::yield();  // the readers are at work
+  for (int i = 0; i < 2000; ++i) {
+    SetProblemRunning(true, 100);
+    IsProblemRunning(100, true);
+    SetProblemRunning(false, 100);
+  }
+  bDone = true;
+  for (std::thread& reader : readers) reader.join();
+  EXPECT_FALSE(IsAnyProblemRunning());
+  EXPECT_TRUE(setProblemsBeingStoppedIds.empty());
+}
+
+TEST_F(EngineControl, StartAtTheStartPositionRunsTheMainSolvingThread) {
+  StartSolving(true, 2);
+  ASSERT_TRUE(g_pEngineThread);
+  g_pEngineThread->Join();
+  EXPECT_EQ(g_pSolvingProblem.load(), &m_Problem);
+  EXPECT_EQ(m_Problem.m_nRequestedSolveMode, SOLVE_ALL_SOLUTIONS);
+  EXPECT_EQ(g_bBruteForce, 2);
+  EXPECT_FALSE(IsCurrentProblemRunning()) << "the thread's end leaves the running set";
+  EXPECT_TRUE(m_Host.m_vMessages.empty());
+}
+
+TEST_F(EngineControl, StartOnARunningProblemOnlyTellsOnAStoppingOneDoesNothing) {
+  SetCurrentProblemRunning(true);
+  StartSolving(false, 0);
+  EXPECT_FALSE(g_pEngineThread);
+  ASSERT_EQ(m_Host.m_vMessages.size(), 1u);
+  EXPECT_EQ(m_Host.m_vMessages[0], "Information: Search for solution of the current problem is pending");
+
+  IsProblemRunning(m_Problem.GetId(), true);
+  StartSolving(false, 0);
+  EXPECT_FALSE(g_pEngineThread);
+  EXPECT_EQ(m_Host.m_vMessages.size(), 1u);
+}
+
+TEST_F(EngineControl, PauseOfOneThreadWithoutSelectionPausesAll) {
+  SetCurrentProblemRunning(true);
+  PauseSolving(true);
+  EXPECT_EQ(m_Problem.GetSolvingState(), (TSolvingState{SOLVING_PAUSE, SOLVING_OWNER_ALL}));
+  EXPECT_EQ(m_Host.m_vIconStates, std::vector<int>{-1});
+
+  ResumeSolving();
+  EXPECT_EQ(m_Problem.GetSolvingState().m_nState, SOLVING_RUN);
+  EXPECT_EQ(m_Host.m_vIconStates, (std::vector<int>{-1, 2}));
+
+  m_Host.m_shObservedWorker = 3;
+  PauseSolving(true);
+  EXPECT_EQ(m_Problem.GetSolvingState(), (TSolvingState{SOLVING_PAUSE, 3}));
+  EXPECT_EQ(m_Host.m_vIconStates.size(), 2u) << "one thread paused: the clock and icon go on";
+}
+
+TEST_F(EngineControl, StopOfAPausedProblemResumesTheIconFirstAndWaitsForTheThread) {
+  SetCurrentProblemRunning(true);
+  PauseSolving(false);
+  m_Problem.m_bIdle = 0;
+  std::thread engine([&] {
+    while (m_Problem.GetSolvingState().m_nState != SOLVING_STOP) std::this_thread::yield();
+    m_Problem.m_bIdle = 1;
+  });
+  StopSolving();
+  engine.join();
+  EXPECT_EQ(m_Problem.GetSolvingState(), (TSolvingState{SOLVING_STOP, SOLVING_OWNER_ALL}));
+  EXPECT_EQ(m_Problem.m_bStopRequested, 1);
+  EXPECT_EQ(m_Host.m_vIconStates.back(), 2);
+  EXPECT_FALSE(IsCurrentProblemRunning());
+  EXPECT_TRUE(IsProblemBeingStopped(m_Problem.GetId())) << "until the engine thread's end";
+  EXPECT_EQ(m_Host.m_vStatusTexts.back(), "Stop pending...");
+}
+
+TEST_F(EngineControl, RedirectAtTheWholeStipulationStoresItsMoves) {
+  SetCurrentProblemRunning(true);
+  RedirectSolving(599, 2, 1, 3);
+  EXPECT_EQ(m_Problem.GetSolvingState(), (TSolvingState{SOLVING_REDIRECT, 2}));
+  EXPECT_EQ(m_Problem.m_shRedirectMoves, 5);
+  EXPECT_EQ(m_Problem.m_nRedirectParam, 1);
+  EXPECT_EQ(m_Problem.m_nRedirectAction, 3);
+  EXPECT_EQ(m_Problem.m_nRedirectSavedState, SOLVING_RUN);
+  EXPECT_EQ(m_Problem.m_shRedirectSavedOwner, 0);
+}
+
+TEST_F(EngineControl, RedirectToAChosenMoveOrNoneAtAll) {
+  SetCurrentProblemRunning(true);
+  RedirectSolving(3, -1, 0, 0);
+  EXPECT_EQ(m_Problem.GetSolvingState().m_nState, SOLVING_RUN) << "no move chosen: nothing redirected";
+  m_Host.m_AskedMove = TMove{12, 28, 0, 0};
+  m_Problem.m_nSolveMode = SOLVE_ALL_SOLUTIONS;
+  RedirectSolving(3, -1, 0, 0);
+  EXPECT_EQ(m_Problem.GetSolvingState().m_nState, SOLVING_REDIRECT);
+  EXPECT_TRUE(m_Problem.m_RedirectMove.load().IsSameMove(TMove{12, 28, 0, 0}));
+  EXPECT_EQ(m_Problem.m_nRedirectAction, 0);
+  EXPECT_TRUE(m_Problem.m_solvedProblemsRegister.m_bTemporary) << "an incomplete run stores nothing";
+}
+
+TEST_F(EngineControl, StopAllProblemsStopsEveryProblemAndForgetsTheRunningSet) {
+  TProblemCollection problems;
+  problems[1] = std::make_unique<TProblem>();
+  problems[2] = std::make_unique<TProblem>();
+  SetProblemRunning(true, 1);
+  StopAllProblems(problems);
+  for (const auto& [id, problem] : problems)
+    EXPECT_EQ(problem->GetSolvingState(), (TSolvingState{SOLVING_STOP, SOLVING_OWNER_ALL}));
+  EXPECT_FALSE(IsAnyProblemRunning());
+}
+
+}  // namespace
