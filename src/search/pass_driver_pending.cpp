@@ -15,8 +15,3 @@ template int8_t RunPassDriver<0, 1>(TMultithreadedRootChessboard&, uint16_t, TMo
 template int8_t RunPassDriver<1, 0>(TMultithreadedRootChessboard&, uint16_t, TMoveList&, bool, std::atomic<uint8_t>*);
 template int8_t RunPassDriver<1, 1>(TMultithreadedRootChessboard&, uint16_t, TMoveList&, bool, std::atomic<uint8_t>*);
 
-// Not yet built: the thread count of the pass threads; neutral behaviour: the count is recorded, the old one kept as the previous.
-void TMultithreadedRootChessboard::SetThreadCount(int threads) {
-  m_nPreviousThreads = static_cast<uint32_t>(m_nThreads);
-  m_nThreads = static_cast<int16_t>(threads);
-}
