@@ -223,4 +223,8 @@ class TChessboard {
 #include "heuristics/relaxation.members.inc"
 #include "chess/quicker_mate_patterns.members.inc"
 #include "search/forced_mate_candidates.members.inc"
+
+  // Threads: levels.
+#include "search/plain_level.members.inc"
+#include "search/forced_mate.members.inc"
 };

@@ -42,10 +42,7 @@ void ClearRunState(TProblem& problem, const TClock& clock) {
   problem.m_nProgressTotal = 1;
   problem.m_vKeyMovesFound.clear();
   g_nTimeLimitAllowanceMs = 0;
-  {
-    std::lock_guard lock(problem.m_spinActiveWorkers);
-    problem.m_setActiveWorkers.clear();
-  }
+  problem.m_WorkerIdPool.Clear();
   problem.m_nLastAutoSaveTick = clock.NowMs();
   problem.ClearAnalysedCountStatistics();
 }

@@ -38,6 +38,7 @@
 #include "registers/aggregated_temporary_register.h"
 #include "registers/chessboard_register.h"
 #include "registers/move_list.h"
+#include "search/worker_id_pool.h"
 
 class TMultithreadedRootChessboard;
 struct TSearchState;
@@ -154,8 +155,7 @@ class TProblem {
   uint8_t m_bBruteForceRun = 0;
   std::atomic<uint8_t> m_bExactPassLastRootMoveTaken{0};
   std::atomic<uint8_t> m_bExactPassReached{0};
-  std::set<int16_t> m_setActiveWorkers;
-  TSpinFlag m_spinActiveWorkers;
+  TWorkerIdPool m_WorkerIdPool;  // ids of the extra level splits of a brute-force run
   std::map<std::string, TVariant> m_mapVariants;
   // The white moves the sea-snake analysis keeps: the first set, and the set
   // the white node puts in front of its candidates at White's second move.

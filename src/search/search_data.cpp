@@ -149,6 +149,7 @@ void TSearchData::ResetSearchState(bool keepOwner) {
   m_bWonStop = 0;
   m_nStartTick = GetTickCountMs();
   m_bLastLevelWorker.Exchange(0);
+  m_bLevelSplitTaken.Exchange(0);
   if (!keepOwner) {
     m_pOwnerChessboard = nullptr;
     m_pRootChessboard = nullptr;

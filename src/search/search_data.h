@@ -249,6 +249,9 @@ struct TSearchState {
   uint16_t m_nBlackNodeCounter = 0;
   uint64_t m_nStartTick = 0;
   TRelaxedAtomic<uint8_t> m_bLastLevelWorker = 0;  // set by the plain level spawner
+  // The thread's one extra level split of a brute-force run, taken by
+  // exchange with 1 and given back by exchange with 0.
+  TRelaxedAtomic<uint8_t> m_bLevelSplitTaken = 0;
 
   // Parameters of the special heuristics that only the move makers read.
   uint8_t m_bKeyWhiteFigureIsRook = 0;       // SH_KEYWHITEFIGURE: the key figure is a rook (else it acts on diagonals)
@@ -310,6 +313,10 @@ class TSearchData : public TSearchState {
   ~TSearchData();
   TSearchData(const TSearchData&) = delete;
   TSearchData& operator=(const TSearchData&) = delete;
+
+  // The scheduler registered under the smallest plies above the given
+  // ones, or null.
+  TScheduler* FindSchedulerJobAbove(uint16_t plies) const;
 
   // A record for a worker's board copy: the whole stack copied, every slot
   // pointing at the clone, the state copied, both owner links set to board.

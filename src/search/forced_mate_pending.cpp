@@ -1,0 +1,18 @@
+#include <stdexcept>
+
+#include "board/chessboard.h"
+#include "search/forced_mate_availability.h"
+#include "search/instances/ffm_cells.h"
+
+// Not yet built: the forced-mate search; neutral behaviour: not available, so its levels are refused (128) and its cells, never reached, throw instead of answering.
+bool IsForcedMateSearchAvailable() { return false; }
+
+template <int FFMLevel, int VerifyHeuristics, int bLogMoves, int bProbeTempReg, int bCapDepthAfterQueenMove,
+          int shLookForQuickerMateDepth>
+int8_t TChessboard::FindForcedMate(uint16_t) {
+  throw std::logic_error("The forced-mate search is not built.");
+}
+
+#define FFM_CELL(L, V, G, P, C, D) template int8_t TChessboard::FindForcedMate<L, V, G, P, C, D>(uint16_t);
+FFM_CELLS(FFM_CELL)
+#undef FFM_CELL

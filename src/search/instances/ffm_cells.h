@@ -1,0 +1,16 @@
+#pragma once
+// The argument sets of the forced-mate search family, listed once: X is
+// called with (FFMLevel, VerifyHeuristics, bLogMoves, bProbeTempReg,
+// bCapDepthAfterQueenMove, depth) for every combination the level workers'
+// dispatchers reach: levels 0 to 9, VerifyHeuristics -1, 0 and 1, both
+// values of the three flags, and the depths 9, 11 and 0x7fff (720 in all).
+
+#define FFM_CELLS_DEPTHS(X, L, V, G, P, C) X(L, V, G, P, C, 9) X(L, V, G, P, C, 11) X(L, V, G, P, C, 0x7fff)
+#define FFM_CELLS_CAPS(X, L, V, G, P) FFM_CELLS_DEPTHS(X, L, V, G, P, 0) FFM_CELLS_DEPTHS(X, L, V, G, P, 1)
+#define FFM_CELLS_PROBES(X, L, V, G) FFM_CELLS_CAPS(X, L, V, G, 0) FFM_CELLS_CAPS(X, L, V, G, 1)
+#define FFM_CELLS_LOGS(X, L, V) FFM_CELLS_PROBES(X, L, V, 0) FFM_CELLS_PROBES(X, L, V, 1)
+#define FFM_CELLS_OF_LEVEL(X, L) FFM_CELLS_LOGS(X, L, -1) FFM_CELLS_LOGS(X, L, 0) FFM_CELLS_LOGS(X, L, 1)
+#define FFM_CELLS(X)                                                                                \
+  FFM_CELLS_OF_LEVEL(X, 0) FFM_CELLS_OF_LEVEL(X, 1) FFM_CELLS_OF_LEVEL(X, 2) FFM_CELLS_OF_LEVEL(X, 3) \
+  FFM_CELLS_OF_LEVEL(X, 4) FFM_CELLS_OF_LEVEL(X, 5) FFM_CELLS_OF_LEVEL(X, 6) FFM_CELLS_OF_LEVEL(X, 7) \
+  FFM_CELLS_OF_LEVEL(X, 8) FFM_CELLS_OF_LEVEL(X, 9)

@@ -1,0 +1,28 @@
+#pragma once
+// TWorkerIdPool: worker ids handed out one at a time to the workers of
+// levels that cannot use the fixed id ranges (the extra splits of a
+// brute-force run). Ids start at one and a half times the logical processor
+// count, above every range the pass threads and the first levels use; the
+// smallest free id is taken, and a released id is free again.
+
+#include <cstdint>
+#include <set>
+
+#include "platform/spin_flag.h"
+
+class TWorkerIdPool {
+ public:
+  // The first id of the pool for a machine with that many logical processors.
+  static int16_t FirstId(uint64_t logicalProcessors);
+
+  // The smallest id at or above FirstId not in use, now in use.
+  int16_t Allocate(uint64_t logicalProcessors);
+  // Frees an id; an id not in use is ignored.
+  void Release(int16_t id);
+  // Frees every id (a new run).
+  void Clear();
+
+ private:
+  std::set<int16_t> m_setInUse;
+  TSpinFlag m_Lock;
+};
