@@ -98,6 +98,23 @@ class TScopedSetting {
   T m_Saved;
 };
 
+TEST(PassWorker, OwnsACopyOfTheRootWithItsOwnSearchData) {
+  TPassProblem problem(MATE_IN_TWO, 7, 4);
+  TMultithreadedRootChessboard& root = problem.Root();
+  TPassWorker worker(root, 3, 4);
+  TChessboard& copy = *worker.m_pBoard;
+  EXPECT_EQ(copy.GetFEN(true), root.GetFEN(true));
+  EXPECT_EQ(copy.m_nMoves, 7);
+  ASSERT_NE(copy.m_pSearchData, nullptr);
+  EXPECT_NE(copy.m_pSearchData, root.m_pSearchData);
+  EXPECT_EQ(copy.m_pSearchData->m_pOwnerChessboard, &copy);
+  EXPECT_EQ(copy.m_pSearchData->m_shWorkerId, 3);
+  EXPECT_EQ(copy.m_pSearchData->m_nRootWorkers, 4);
+  EXPECT_EQ(worker.m_pRoot, &root);
+  EXPECT_EQ(worker.m_nResult.load(), PASS_WORKER_RUNNING);
+  EXPECT_TRUE(worker.m_KeyMoves.empty());
+}
+
 TEST(PassDriver, PublicProblemsOfUpToThreeMovesWithFourThreads) {
   for (const TPublicProblem& entry : LoadPublicProblems(3)) {
     TPassProblem problem(entry.m_sFEN, uint16_t(2 * entry.m_nMoves - 1), 4);
