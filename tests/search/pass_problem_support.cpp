@@ -1,5 +1,6 @@
 #include "pass_problem_support.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 #include "board/position_support.h"
@@ -7,8 +8,11 @@
 
 TPassProblem::TPassProblem(const std::string& fen, uint16_t plies, int threads) {
   m_Problem.m_nPlies = plies;
-  m_Problem.SetThreadCount(threads);
+  // The problem builds a multithreaded start position for two threads and
+  // more; the driver also runs it with one.
+  m_Problem.SetThreadCount(std::max(threads, 2));
   TMultithreadedRootChessboard& root = Root();
+  root.SetThreadCount(threads);
   bool castlingDiffers = false, enPassantGiven = false;
   if (!root.SetFromFEN(fen, castlingDiffers, enPassantGiven)) throw std::invalid_argument(fen);
   root.m_pProblem = &m_Problem;

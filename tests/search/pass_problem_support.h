@@ -12,7 +12,7 @@
 
 class TPassProblem {
  public:
-  // plies at the root (2n - 1 for a mate in n); threads above 1.
+  // plies at the root (2n - 1 for a mate in n); threads: 1 or more.
   TPassProblem(const std::string& fen, uint16_t plies, int threads);
   TPassProblem(const TPassProblem&) = delete;
   TPassProblem& operator=(const TPassProblem&) = delete;
