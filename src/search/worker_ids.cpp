@@ -10,14 +10,6 @@ namespace {
 
 constexpr int64_t MAX_WORKER_ID = std::numeric_limits<int16_t>::max();
 
-// The thread count of the run before the last change of the thread count,
-// or 0 when the problem runs one thread per level or has no multithreaded
-// root.
-uint32_t PreviousRunThreads(const TProblem& problem) {
-  const TMultithreadedRootChessboard* root = problem.GetMultithreadedRoot();
-  return problem.m_nRootThreads > 1 && root ? root->m_nPreviousThreads : 0;
-}
-
 int DefaultRadix(const TProblem& problem, int rootWorkers) {
   if (problem.m_bBruteForceRun) return 2;
   uint32_t previous = PreviousRunThreads(problem);
@@ -27,6 +19,11 @@ int DefaultRadix(const TProblem& problem, int rootWorkers) {
 int MovesPlayed(const TChessboard& position) { return (int(position.m_nRootMoves) - int(position.m_nMoves)) / 2; }
 
 }  // namespace
+
+uint32_t PreviousRunThreads(const TProblem& problem) {
+  const TMultithreadedRootChessboard* root = problem.GetMultithreadedRoot();
+  return problem.m_nRootThreads > 1 && root ? root->m_nPreviousThreads : 0;
+}
 
 int32_t TChessboard::GetNextLevelFirstWorkerId(int16_t threadsPerLevel) const {
   const TSearchData& searchData = *m_pSearchData;

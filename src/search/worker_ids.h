@@ -16,9 +16,16 @@
 #include <cstdint>
 #include <limits>
 
+class TProblem;
+
 constexpr int32_t WORKER_IDS_EXHAUSTED = std::numeric_limits<int32_t>::max();
 
 // Whether the count ids from first are all valid live worker ids.
 constexpr bool IsWorkerIdRangeUsable(int32_t first, int32_t count) {
   return first >= 0 && count >= 0 && int64_t(first) + count - 1 <= std::numeric_limits<int16_t>::max();
 }
+
+// The thread count of the run before the last change of the thread count,
+// or 0 when the problem runs one thread per level or has no multithreaded
+// root.
+uint32_t PreviousRunThreads(const TProblem& problem);

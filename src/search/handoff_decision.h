@@ -1,0 +1,41 @@
+#pragma once
+// Whether a white node hands its candidate list to a plain multithreading
+// level. Within the problem's levels every node that searches a full list of
+// its own may; below them only brute-force runs split further, while
+// logical processors are free.
+
+#include <cstdint>
+
+struct THandOffFacts {
+  uint16_t m_nMoves = 0;      // plies left of the node
+  uint16_t m_nRootMoves = 0;  // plies at the root
+  uint8_t m_nLevels = 0;      // the problem's multithreading levels
+  uint8_t m_nCount = 0;       // candidate moves
+  uint8_t m_nRootListModeAtEntry = 0;
+  bool m_bAuxMateSearch = false;  // the mate search from the shown position
+  bool m_bBruteForceRun = false;
+  bool m_bDeepPosition = false;  // selection flag F_DEEP_POSITION
+  // Inside a probe, a screening, a node analysis or the queen-pin test.
+  bool m_bNestedSearch = false;
+  bool m_bLogSuppressed = false;
+  bool m_bZugzwangTriangles = false;
+  bool m_bDefenceAnalysis = false;
+  bool m_bLastLevelWorker = false;
+  bool m_bLastRootMoveOfExactPass = false;  // the exact pass took the last first move
+  uint8_t m_nWhiteQueensAndRooks = 0;
+  uint8_t m_nWhiteOfficers = 0;
+};
+
+struct THandOffDecision {
+  bool m_bLevel = false;            // an ordinary level within the levels
+  bool m_bLastWorkerSplit = false;  // below them, when the thread's split flag can be taken
+  bool m_bExtraSplit = false;       // below them, when the processor budget allows
+};
+
+THandOffDecision DecidePlainLevel(const THandOffFacts& facts);
+
+// The processor budget of an extra split: reservations, twice the running
+// pass threads and the extra splits in progress stay below the logical
+// processors. On success the split is counted in g_nAdditionalThreadsSpawned
+// (the caller takes it off again when the level ends).
+bool TryReserveExtraSplit(uint64_t logicalProcessors);

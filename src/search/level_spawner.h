@@ -1,0 +1,423 @@
+#pragma once
+// The spawner of a multithreading level: the moves of one node go into a
+// shared list; up to 64 workers, each on its own copy of the spawning
+// thread's position and search data, take them one at a time and search
+// them; the spawner waits, folds the results and returns the node's result.
+// The forced-mate levels and the plain levels of the white-to-move node share
+// this body; TRecord selects the few differences.
+//
+// Results: 1 when any worker mated, else the smallest of the workers'
+// results (-3 repetition: the largest ply value goes to the node's entry at
+// m_nMoves - 1); LEVEL_NOT_SET_UP when the level could not be set up.
+//
+// Stops. The problem has one owner id and a thread obeys a stop only for -1
+// (all) or its own id, so a stop addressed to the spawning thread W is handed
+// down to its running workers one at a time (the relay), and after a mate the
+// other running workers are stopped one at a time (the cut-off). Each
+// handover waits until its target has ended, so a stop stays in force until
+// the thread it was meant for has left its search, and every result read
+// afterwards comes from a thread that obeyed it.
+//
+// No deadlock between nested levels: a spawner that is itself being stopped
+// (owner W) while it waits to hand a stop to a worker would wait for a change
+// of owner that only its own end brings. Every handover wait therefore
+// watches for owner W and switches to the relay for the workers still
+// running: each nested level hands the stop further down and gives the owner
+// back, every handover ends when its target thread ends, and the relay
+// always ends with the owner back at W. The plain levels serialise their
+// cut-offs on g_csLevelStopHandover; a spawner never blocks on it, it polls
+// TryEnter and watches for its own stop meanwhile (the holder may be its
+// parent, waiting for this very thread).
+//
+// Failures. Nothing a worker could not search counts as "no mate": a
+// worker's exception, or an unwind signal, stops the other workers like a
+// mate and is thrown again in the spawning thread after the level is torn
+// down. The teardown, on every way out, aborts workers that never started,
+// joins every thread and frees the copies; only then does the spawner return
+// or throw.
+
+#include <algorithm>
+#include <deque>
+#include <exception>
+#include <mutex>
+#include <new>
+#include <optional>
+#include <type_traits>
+#include <vector>
+
+#include "platform/critical_section.h"
+#include "platform/event.h"
+#include "platform/thread.h"
+#include "problems/problem.h"
+#include "search/current_line.h"
+#include "search/level_worker.h"
+#include "search/search_data.h"
+#include "search/shared_move_list.h"
+#include "search/spin_wait.h"
+#include "search/thread_stack.h"
+#include "search/unwind_signal.h"
+#include "search/worker_id_pool.h"
+
+// Orders the mate cut-offs of the plain levels of the process.
+extern TCriticalSection g_csLevelStopHandover;
+
+// Who the workers of a level are.
+struct TLevelPlan {
+  uint8_t m_nWorkers;
+  int32_t m_nFirstId;           // worker i gets m_nFirstId + i, unless ...
+  TWorkerIdPool* m_pIdPool;     // ... the ids come from this pool
+  uint64_t m_nLogicalProcessors;  // for the pool
+};
+
+// The plan of a level spawned from node: worker count and ids by the
+// problem's settings; nullopt when the level must not be set up (no worker,
+// or no ids left in 16 bits).
+std::optional<TLevelPlan> PlanLevel(const TChessboard& node, uint8_t count, bool bPlain, bool bUseWorkerIdPool);
+
+template <class TRecord>
+class TLevelRun {
+  static constexpr bool bPlain = std::is_same_v<TRecord, TPlainLevelWorker>;
+
+ public:
+  TLevelRun(TChessboard& node, const TLevelHooks<TRecord>& hooks)
+      : m_Node(node),
+        m_Data(*node.m_pSearchData),
+        m_Problem(*node.m_pProblem),
+        m_shThreadId(m_Data.m_shWorkerId),
+        m_Hooks(hooks) {}
+
+  // Teardown: workers still waiting for the start signal are aborted, then
+  // every thread is joined and every copy freed.
+  ~TLevelRun() {
+    for (TRecord& worker : m_Workers) {
+      int8_t waiting = LEVEL_WORKER_WAITING;
+      worker.m_nState.compare_exchange_strong(waiting, LEVEL_WORKER_ABORT);
+    }
+    while (!m_Workers.empty()) m_Workers.pop_back();
+  }
+
+  TLevelRun(const TLevelRun&) = delete;
+  TLevelRun& operator=(const TLevelRun&) = delete;
+
+  // initWorker writes the arguments of the worker's search into its record.
+  template <class TInit>
+  int8_t Run(uint8_t count, const TMove* moves, bool bUseWorkerIdPool, TInit initWorker) {
+    if (count == 0) return 0;
+    if (IsStopMeantForSpawningThread()) return 0;
+    const std::optional<TLevelPlan> plan = PlanLevel(m_Node, count, bPlain, bUseWorkerIdPool);
+    if (!plan || !SetUp(count, moves, *plan, initWorker)) return LEVEL_NOT_SET_UP;
+    for (TRecord& worker : m_Workers) worker.m_nState.exchange(LEVEL_WORKER_STARTED);
+    return Wait();
+  }
+
+  // The first worker failure, else a caught unwind signal, else null.
+  std::exception_ptr TakeFailure() const {
+    for (const TRecord& worker : m_Workers)
+      if (IsFinished(worker) && worker.HasFailed()) return worker.m_Failure;
+    for (const TRecord& worker : m_Workers)
+      if (IsFinished(worker) && worker.HasUnwound())
+        return std::make_exception_ptr(TUnwindSignal{worker.m_shUnwindTarget, worker.m_nUnwindResult});
+    return nullptr;
+  }
+
+ private:
+  // Set-up.
+
+  bool IsStopMeantForSpawningThread() {
+    if (m_Problem.GetSolvingState().m_nState != SOLVING_STOP) return false;
+    std::lock_guard lock(m_Problem.m_spinSolvingState);
+    const TSolvingState state = m_Problem.GetSolvingState();
+    return state.m_nState > SOLVING_REDIRECT &&
+           (state.m_shOwner == SOLVING_OWNER_ALL || state.m_shOwner == m_shThreadId);
+  }
+
+  template <class TInit>
+  bool SetUp(uint8_t count, const TMove* moves, const TLevelPlan& plan, TInit& initWorker) {
+    // The workers copy the node from its slot in the spawning thread's stack.
+    if (count > TSharedMoveList::CAPACITY || &m_Node != &m_Data.m_pPlyStack[m_Node.m_nMoves + 1]) return false;
+    std::copy(moves, moves + count, m_SharedList.m_aMoves);
+    m_SharedList.m_nCount = count;
+    try {
+      m_EndEvents.reserve(plan.m_nWorkers);
+      m_LiveWorkers.reserve(plan.m_nWorkers);
+      for (uint8_t i = 0; i < plan.m_nWorkers; ++i) {
+        TRecord& worker = m_Workers.emplace_back();
+        MakeWorkerCopy(worker, plan, i);
+        initWorker(worker);
+        if (!StartWorkerThread(worker)) return false;
+      }
+    } catch (const std::bad_alloc&) {
+      return false;
+    }
+    return true;
+  }
+
+  void MakeWorkerCopy(TRecord& worker, const TLevelPlan& plan, uint8_t index) {
+    worker.m_pChessboard = std::make_unique<TChessboard>();
+    TChessboard& board = *worker.m_pChessboard;
+    board = *m_Data.m_pOwnerChessboard;
+    board.m_pSearchData = nullptr;  // the plain copy shared the spawning thread's
+    board.m_pSearchData = TSearchData::Clone(m_Data, &board);
+    TSearchData& clone = *board.m_pSearchData;
+    clone.m_pChainNext = &m_Data;
+    clone.m_pChainParentPlyStack = m_Data.m_pPlyStack;
+    if (plan.m_pIdPool) {
+      worker.m_shWorkerId = plan.m_pIdPool->Allocate(plan.m_nLogicalProcessors);
+      worker.m_pIdPool = plan.m_pIdPool;
+    } else {
+      worker.m_shWorkerId = int16_t(plan.m_nFirstId + index);
+    }
+    clone.m_shWorkerId = worker.m_shWorkerId;
+    worker.m_pPlySlot = &clone.m_pPlyStack[m_Node.m_nMoves + 1];
+    worker.m_pSharedMoveList = &m_SharedList;
+  }
+
+  bool StartWorkerThread(TRecord& worker) {
+    TRecord* record = &worker;
+    const TLevelWorkerSearch<TRecord>* search = &m_Hooks.m_Search;
+    worker.m_pThread = m_Hooks.m_StartThread([record, search] { RunLevelWorkerBody(*record, *search); },
+                                             SearchThreadStackBytes(m_Node.m_nRootMoves));
+    if (!worker.m_pThread) return false;
+    worker.m_pThread->SetPriority(m_Problem.m_nThreadPriority);
+    m_EndEvents.push_back(&worker.m_pThread->EndedEvent());
+    m_LiveWorkers.push_back(&worker);
+    return true;
+  }
+
+  // Waiting and collection.
+
+  static bool IsFinished(const TRecord& worker) {
+    return worker.m_nState.load(std::memory_order_acquire) == LEVEL_WORKER_FINISHED;
+  }
+  static bool IsRunning(const TRecord& worker) {
+    return worker.m_nState.load(std::memory_order_acquire) > 0 && !worker.m_pThread->HasEnded();
+  }
+  // A finished worker whose end ends the level: a mate, or a search that
+  // could not finish.
+  static bool EndsLevel(const TRecord& worker) {
+    return IsFinished(worker) && (worker.m_nResult.load() == 1 || worker.HasFailed() || worker.HasUnwound());
+  }
+
+  int8_t Wait() {
+    int8_t result = 0;
+    uint16_t plyValue = 0;
+    while (!m_LiveWorkers.empty()) {
+      if (WaitForAllEvents(m_EndEvents, 0) == 0) break;
+      int k;
+      while ((k = WaitForAnyEvent(m_EndEvents, 1)) == WAIT_RESULT_TIMEOUT)
+        if (IsStoppedInNameOf(m_shThreadId)) return Relay();
+      if (k < 0) break;  // the collection waits on the states alone
+      TRecord& worker = *m_LiveWorkers[k];
+      if (std::any_of(m_Workers.begin(), m_Workers.end(), EndsLevel)) return CutOff(worker);
+      const int8_t workerResult = worker.m_nResult.load();
+      if (workerResult == -3) plyValue = std::max(plyValue, worker.m_nPlyValue.load());
+      result = std::min(result, workerResult);
+      m_LiveWorkers.erase(m_LiveWorkers.begin() + k);
+      m_EndEvents.erase(m_EndEvents.begin() + k);
+      if constexpr (bPlain) {
+        if (m_LiveWorkers.size() == 1) m_LiveWorkers.front()->m_pPlySlot->m_pSearchData->m_bLastLevelWorker = 1;
+      }
+    }
+    return Collect(result, plyValue);
+  }
+
+  int8_t Collect(int8_t result, uint16_t plyValue) {
+    bool bMate = false;
+    for (TRecord& worker : m_Workers) {
+      WaitUntilEnded(worker);
+      const int8_t workerResult = worker.m_nResult.load();
+      if (workerResult == 1) {
+        bMate = true;
+        break;
+      }
+      if (workerResult == -3) plyValue = std::max(plyValue, worker.m_nPlyValue.load());
+      result = std::min(result, workerResult);
+    }
+    WaitUntilAllEnded();
+    ForgetWorkerLines();
+    if (!bMate && result == -3) m_Data.m_ashPlyValue[m_Node.m_nMoves - 1] = int16_t(plyValue);
+    ClaimWonStop();
+    return bMate ? 1 : result;
+  }
+
+  static void WaitUntilEnded(const TRecord& worker) {
+    TSpinWait wait;
+    while (worker.m_nState.load(std::memory_order_acquire) > 0) wait.Pause();
+  }
+
+  void WaitUntilAllEnded() const {
+    for (const TRecord& worker : m_Workers) WaitUntilEnded(worker);
+  }
+
+  // The display forgets the workers' lines.
+  void ForgetWorkerLines() const {
+    for (const TRecord& worker : m_Workers)
+      if (TCurrentLineHook hook = CurrentLineHook.load())
+        hook(nullptr, nullptr, worker.m_pChessboard->m_pSearchData->m_pPlyStack);
+  }
+
+  // A stop a worker claimed in its own name moves up to the spawning thread.
+  void ClaimWonStop() {
+    if (std::any_of(m_Workers.begin(), m_Workers.end(), [](const TRecord& worker) { return worker.m_bWonStop.load(); }))
+      m_Node.TryStopProblemAsWinner();
+  }
+
+  // Stops.
+
+  bool IsStoppedInNameOf(int16_t id) const {
+    const TSolvingState state = m_Problem.GetSolvingState();
+    return state.m_nState == SOLVING_STOP && state.m_shOwner == id;
+  }
+  bool IsStoppedForAll() const {
+    const TSolvingState state = m_Problem.GetSolvingState();
+    return state.m_nState == SOLVING_STOP && state.m_shOwner == SOLVING_OWNER_ALL;
+  }
+
+  // A stop meant for the spawning thread goes to each running worker in
+  // turn, then back to the spawning thread.
+  int8_t Relay() {
+    RelayStopToRunningWorkers();
+    WaitUntilAllEnded();
+    ForgetWorkerLines();
+    if constexpr (bPlain) ClaimWonStop();
+    return 0;
+  }
+
+  void RelayStopToRunningWorkers() {
+    int16_t last = m_shThreadId;
+    for (TRecord& worker : m_Workers) {
+      if (!IsRunning(worker)) continue;
+      if (!HandStopDown(worker, last)) break;
+    }
+    std::lock_guard lock(m_Problem.m_spinSolvingState);
+    if (m_Problem.GetSolvingState().m_shOwner != SOLVING_OWNER_ALL)
+      m_Problem.StoreSolvingStateLocked(SOLVING_STOP, m_shThreadId);
+  }
+
+  // Hands the stop held by last to the worker and waits for its end; false
+  // when a stop for all ends the relay.
+  bool HandStopDown(TRecord& worker, int16_t& last) {
+    TSpinWait wait;
+    for (;;) {
+      const TSolvingState state = m_Problem.GetSolvingState();
+      if (IsStoppedForAll()) return false;
+      if (state.m_nState == SOLVING_STOP && state.m_shOwner != last) {
+        wait.Pause();
+        continue;
+      }
+      {
+        std::lock_guard lock(m_Problem.m_spinSolvingState);
+        const TSolvingState locked = m_Problem.GetSolvingState();
+        if (locked.m_nState >= SOLVING_STOP && locked.m_shOwner == SOLVING_OWNER_ALL) continue;
+        m_Problem.StoreSolvingStateLocked(SOLVING_STOP, worker.m_shWorkerId);
+      }
+      last = worker.m_shWorkerId;
+      if (WaitForStoppedWorker(worker)) return true;
+    }
+  }
+
+  // Waits until the worker has ended; false when the stop moved away from
+  // it first.
+  bool WaitForStoppedWorker(const TRecord& worker) const {
+    TSpinWait wait;
+    while (IsRunning(worker)) {
+      if (m_Problem.GetSolvingState().m_shOwner != worker.m_shWorkerId) return false;
+      wait.Pause();
+    }
+    return true;
+  }
+
+  // A worker mated (or could not finish): every other running worker gets a
+  // stop in its own name in turn, and the status goes back to run after each.
+  int8_t CutOff(const TRecord& ended) {
+    for (TRecord& worker : m_Workers) {
+      if (&worker == &ended || !IsRunning(worker)) continue;
+      const THandover handover = StopSibling(worker);
+      if (handover == THandover::StoppedForAll) break;
+      if (handover == THandover::SpawnerStopped) {
+        RelayStopToRunningWorkers();
+        break;
+      }
+    }
+    WaitUntilAllEnded();
+    ForgetWorkerLines();
+    if constexpr (bPlain) ClaimWonStop();
+    return 1;
+  }
+
+  enum class THandover { Done, StoppedForAll, SpawnerStopped };
+
+  THandover StopSibling(TRecord& worker) {
+    std::unique_lock<TCriticalSection> handoverLock(g_csLevelStopHandover, std::defer_lock);
+    TSpinWait wait;
+    for (;;) {
+      if constexpr (bPlain) {
+        if (!handoverLock.owns_lock() && !handoverLock.try_lock()) {
+          if (IsStoppedInNameOf(m_shThreadId)) return THandover::SpawnerStopped;
+          wait.Pause();
+          continue;
+        }
+      }
+      const TSolvingState state = m_Problem.GetSolvingState();
+      if (IsStoppedForAll()) return THandover::StoppedForAll;
+      if (state.m_nState == SOLVING_STOP && state.m_shOwner == m_shThreadId) return THandover::SpawnerStopped;
+      if (state.m_nState == SOLVING_STOP && state.m_shOwner != worker.m_shWorkerId) {
+        PauseOutsideHandover(handoverLock, wait);
+        continue;
+      }
+      if (!ClaimStopFor(worker)) continue;
+      if (!WaitForStoppedWorker(worker)) {
+        PauseOutsideHandover(handoverLock, wait);
+        continue;
+      }
+      std::lock_guard lock(m_Problem.m_spinSolvingState);
+      const TSolvingState locked = m_Problem.GetSolvingState();
+      if (locked.m_nState != SOLVING_STOP || locked.m_shOwner != SOLVING_OWNER_ALL)
+        m_Problem.StoreSolvingStateLocked(SOLVING_RUN, locked.m_shOwner);
+      return THandover::Done;
+    }
+  }
+
+  // Going back to wait for the owner leaves the handover section, so that a
+  // nested level holding up the owner can take it.
+  static void PauseOutsideHandover(std::unique_lock<TCriticalSection>& handoverLock, TSpinWait& wait) {
+    if (handoverLock.owns_lock()) handoverLock.unlock();
+    wait.Pause();
+  }
+
+  bool ClaimStopFor(const TRecord& worker) {
+    std::lock_guard lock(m_Problem.m_spinSolvingState);
+    const TSolvingState state = m_Problem.GetSolvingState();
+    if (state.m_nState > SOLVING_STOP || (state.m_nState == SOLVING_STOP && state.m_shOwner != worker.m_shWorkerId))
+      return false;
+    m_Problem.StoreSolvingStateLocked(SOLVING_STOP, worker.m_shWorkerId);
+    return true;
+  }
+
+  TChessboard& m_Node;
+  TSearchData& m_Data;
+  TProblem& m_Problem;
+  const int16_t m_shThreadId;
+  const TLevelHooks<TRecord>& m_Hooks;
+  TSharedMoveList m_SharedList;
+  std::deque<TRecord> m_Workers;  // never moves a record; destroyed before the list
+  std::vector<TRecord*> m_LiveWorkers;
+  std::vector<TEvent*> m_EndEvents;  // of m_LiveWorkers
+};
+
+// Runs a level of the node's moves: the level's result, or
+// LEVEL_NOT_SET_UP. A worker's failure or unwind signal is thrown here once
+// the level is torn down.
+template <class TRecord, class TInit>
+int8_t RunLevel(TChessboard& node, uint8_t count, const TMove* moves, bool bUseWorkerIdPool,
+                const TLevelHooks<TRecord>& hooks, TInit initWorker) {
+  std::exception_ptr failure;
+  int8_t result;
+  {
+    TLevelRun<TRecord> level(node, hooks);
+    result = level.Run(count, moves, bUseWorkerIdPool, initWorker);
+    failure = level.TakeFailure();
+  }
+  if (failure) std::rethrow_exception(failure);
+  return result;
+}
