@@ -21,7 +21,10 @@ TSchedulerThreadPool::TSchedulerThreadPool(const std::atomic<uint8_t>& enabled, 
   TEvent(TEvent::TReset::Manual).Set();
 }
 
-TSchedulerThreadPool::~TSchedulerThreadPool() { Shutdown(); }
+// Threads still running a job are let finish it and park first.
+TSchedulerThreadPool::~TSchedulerThreadPool() {
+  for (Shutdown(); CountLive() > 0; Shutdown()) SleepMs(RETRY_SLEEP_MS);
+}
 
 TSchedulerThread* TSchedulerThreadPool::AcquireThread(TSchedulerJobRunner& scheduler, uint8_t slot, uint8_t moveCount,
                                                       size_t stackBytes) {

@@ -55,6 +55,7 @@ class TSchedulerThreadPool {
 
   // enabled: the option that lets finished threads park.
   explicit TSchedulerThreadPool(const std::atomic<uint8_t>& enabled, size_t maxParked = MAX_PARKED);
+  // Waits for the threads that still run a job, then ends them all.
   ~TSchedulerThreadPool();
   TSchedulerThreadPool(const TSchedulerThreadPool&) = delete;
   TSchedulerThreadPool& operator=(const TSchedulerThreadPool&) = delete;
