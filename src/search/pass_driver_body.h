@@ -248,6 +248,7 @@ class TPassDriverRun {
     const int threads = std::clamp<int>(m_Root.m_nThreads, 1, MAX_PASS_THREADS);
     if (threads == 1) m_Problem.m_nMultithreadingLevels = 1;
     m_List.Publish(m_aMoves, m_nCount);
+    m_Problem.m_nProgressFactor = m_nCount;
     const TPassThreadSettings settings{threads,     m_Options.m_pClock, m_nStartMs, m_Options.m_pfnSearch,
                                        bLogMoves != 0, bWithWindow == 0};
     const int8_t result = RunPassThreads(m_Root, m_aMoves, m_nCount, m_KeyMoves, m_pbTimedOut, settings);

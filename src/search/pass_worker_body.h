@@ -98,7 +98,6 @@ class TPassWorkerRun {
     m_Data.m_nHeuristicsOfPass = m_StartHeuristics;
     if (!RunSingleQueenMateSteps()) {
       if (m_Board.m_SpecialHeuristics != 0) CountSettingInUse();
-      m_Problem.m_nProgressFactor = uint8_t(m_Root.m_RootMoves.size());
       if (m_Board.m_nPass == 2) m_Problem.m_bExactPassReached = 1;
       RunPasses();
     }
