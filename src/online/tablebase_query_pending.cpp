@@ -1,7 +1,9 @@
-// Not yet built: the online tablebase client; neutral behaviour: queries answer nothing.
+// Not yet built: the online tablebase client; neutral behaviour: a query ends at once with an empty answer, so
+// whoever waits for it goes on without waiting out its time.
 #include "online/tablebase_query.h"
 #include "search/online_query_start.h"
 
-void QueryLichessIntoCache(TTablebaseAnswerCallback, const TChessboard*, TChessboard, std::string) {
+void QueryLichessIntoCache(TTablebaseAnswerCallback callback, const TChessboard*, TChessboard position, std::string) {
   g_nLichessQueriesInFlight.fetch_sub(1);
+  if (callback) callback(position, std::string());
 }

@@ -7,3 +7,4 @@ int8_t TChessboard::RunFindForcedMateRoot() {
 }
 
 template int8_t TChessboard::RunFindForcedMateRoot<0>();
+template int8_t TChessboard::RunFindForcedMateRoot<1>();

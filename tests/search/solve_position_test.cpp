@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <filesystem>
 #include <thread>
 
 #include "board/position_support.h"
@@ -34,6 +35,20 @@ TEST(SolveProblemPosition, FindsExactlyTheKeysOfShortPublicProblemsByBothRoutes)
     TSearchProblem reference(entry.m_sFEN, plies);
     EXPECT_EQ(AsSet(ReferenceKeys(reference.Root())), AsSet(entry.m_Keys)) << entry.m_sId;
   }
+}
+
+// The driver with the search log finds the same keys as the one without.
+TEST(SolveProblemPosition, WithTheSearchLogFindsTheSameKeys) {
+  const std::filesystem::path previous = std::filesystem::current_path();
+  const std::filesystem::path folder = std::filesystem::temp_directory_path() / "corvanel-solve-log-test";
+  std::filesystem::create_directories(folder);
+  std::filesystem::current_path(folder);
+  for (const TPublicProblem& entry : LoadPublicProblems(2)) {
+    TSearchProblem search(entry.m_sFEN, uint16_t(2 * entry.m_nMoves - 1));
+    EXPECT_EQ(SolveKeys(search, true, true), AsSet(entry.m_Keys)) << entry.m_sId;
+  }
+  std::filesystem::current_path(previous);
+  std::filesystem::remove_all(folder);
 }
 
 TEST(SolveProblemPosition, AgreesWithTheReferenceOnRandomMatesInTwo) {

@@ -58,14 +58,15 @@ std::string RandomMiniatureFEN(uint32_t seed) {
   return fen + " w - - 0 1";
 }
 
-std::set<std::string> SolveKeys(TSearchProblem& search, bool bFinalPassOnly) {
+std::set<std::string> SolveKeys(TSearchProblem& search, bool bFinalPassOnly, bool bWithLog) {
   TChessboard& root = search.Root();
   search.Problem().m_nSolveMode = SOLVE_ALL_SOLUTIONS;
   TMoveList keys;
   keys.m_bRefuseDuplicates = true;
   const uint8_t clearSetting = g_bClearRegisterOnStartSolving.exchange(bFinalPassOnly ? 1 : 0);
-  const int8_t result = root.SolveProblemPosition<0>(root.m_nRootMoves, &keys, false, false, bFinalPassOnly, false,
-                                                     true, bFinalPassOnly ? 2 : 1);
+  const auto solve = bWithLog ? &TChessboard::SolveProblemPosition<1> : &TChessboard::SolveProblemPosition<0>;
+  const int8_t result =
+      (root.*solve)(root.m_nRootMoves, &keys, false, false, bFinalPassOnly, false, true, bFinalPassOnly ? 2 : 1);
   g_bClearRegisterOnStartSolving = clearSetting;
   if (result != 0) throw std::runtime_error("the driver answered " + std::to_string(result));
   std::set<std::string> texts;
