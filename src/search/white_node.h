@@ -20,6 +20,7 @@
 #include "search/current_line.h"
 #include "search/found_key_moves.h"
 #include "search/node_control.h"
+#include "search/node_scheduler.h"
 #include "search/search_data.h"
 #include "search/shared_move_list.h"
 
@@ -423,8 +424,20 @@ class TWhiteNodeSearch {
   }
 
   // Phase 9: the move loop; a value when the node ends in it. A move given
-  // up for a redirect is looked after even when it was the last one.
+  // up for a redirect is looked after even when it was the last one. In the
+  // scheduler band the black nodes run as scheduler jobs; the scheduler
+  // ends with the loop.
   std::optional<int8_t> SearchMoves() {
+    if constexpr (nBlackNodeKind == 0) {
+      if (m_Jobs.Begin(m_Node, m_nLeadCount) == TNodeScheduler::TStart::ReturnZero) return 0;
+    }
+    std::optional<int8_t> result = SearchMovesInOrder();
+    if (!result) result = TakeJobSteps(m_Jobs.Drain());
+    m_Jobs.End();
+    return result;
+  }
+
+  std::optional<int8_t> SearchMovesInOrder() {
     Publish();
     uint8_t index = m_nFirst;
     while (index < m_nCount || m_bAbandoned) {
@@ -436,6 +449,7 @@ class TWhiteNodeSearch {
       }
       if (index >= m_nCount) break;
       if (auto result = SearchMove(index)) return *result;
+      if (std::exchange(m_bRetryMove, false)) continue;
       index = m_bSharedList ? m_Data.m_pSharedMoveList->TakeNextMoveIndex() : uint8_t(index + 1);
     }
     m_bAbandoned = false;
@@ -486,13 +500,47 @@ class TWhiteNodeSearch {
       ++m_nCuts;
       return std::nullopt;
     }
+    if (m_Jobs.IsActive()) return TakeJobSteps(m_Jobs.Submit(child, index, m_nCount, JobSearch(child)), &child);
     m_Data.m_aCurMoveIndex[m_nMoves] = index;
     m_Data.m_aCurMoveIndex2[m_nMoves] = index;
+    return AnswerDirectly(index, child);
+  }
+
+  std::optional<int8_t> AnswerDirectly(uint8_t index, TChessboard& child) {
     const int8_t reply = AskBlackNode(child);
     m_bAbandoned = reply == -2;
+    if constexpr (bLogMoves) {
+      if (reply > 0) child.LogSearchResult(1);
+    }
+    return TakeReply(index, reply);
+  }
+
+  // The steps of the scheduler up to the next move; child is the position
+  // of the move just submitted (null while draining).
+  std::optional<int8_t> TakeJobSteps(TJobStep step, TChessboard* child = nullptr) {
+    for (;; step = m_Jobs.Next()) {
+      switch (step.m_Kind) {
+        case TJobStep::TKind::Reply:
+          if (auto result = TakeReply(step.m_nMoveIndex, step.m_nResult)) return result;
+          break;
+        case TJobStep::TKind::SearchDirectly:
+          return AnswerDirectly(step.m_nMoveIndex, *child);
+        case TJobStep::TKind::RetryMove:
+          m_bRetryMove = true;
+          return std::nullopt;
+        case TJobStep::TKind::NextMove:
+          return std::nullopt;
+        case TJobStep::TKind::ReturnZero:
+          return 0;
+      }
+    }
+  }
+
+  // A black node's answer to the move at index, from this thread or a job.
+  std::optional<int8_t> TakeReply(uint8_t index, int8_t reply) {
     if (reply > 0) {
-      if constexpr (bLogMoves) child.LogSearchResult(1);
-      return FoundMate(move);
+      m_Jobs.End();  // no job may read the ancestors while the mate is stored
+      return FoundMate(m_aMoves[index]);
     }
     if (reply == -1) ++m_nCuts;
     if (reply >= -2) return std::nullopt;
@@ -542,13 +590,23 @@ class TWhiteNodeSearch {
     return earlier && earlier->m_nMoves == repeated.m_nMoves + 4;
   }
 
-  int8_t AskBlackNode(TChessboard& child) {
+  // Below the retreat entry's depth the black king on the edge is first
+  // held there strictly.
+  bool IsRetreatEntry(TChessboard& child) const {
     using namespace white_node;
-    const bool bRetreatEntry = m_nMoves >= RETRY_DEPTH && m_nRootMoves - m_nMoves <= RETRY_ROOT_DISTANCE &&
-                               m_Node.m_nPass < 2 && !IsEdgeHeldStrictly(m_Node) &&
-                               IsOnEdge(m_Node.m_BlackKing.Square()) && child.TestBlackKingRetreatPattern();
-    if (bRetreatEntry) return child.FindMateBlackNodeEntry<nBlackNodeKind, bLogMoves>();
+    return m_nMoves >= RETRY_DEPTH && m_nRootMoves - m_nMoves <= RETRY_ROOT_DISTANCE && m_Node.m_nPass < 2 &&
+           !IsEdgeHeldStrictly(m_Node) && IsOnEdge(m_Node.m_BlackKing.Square()) && child.TestBlackKingRetreatPattern();
+  }
+
+  int8_t AskBlackNode(TChessboard& child) {
+    if (IsRetreatEntry(child)) return child.FindMateBlackNodeEntry<nBlackNodeKind, bLogMoves>();
     return child.FindMateBlackNode<nBlackNodeKind, bLogMoves>();
+  }
+
+  // The same black node, run by a scheduler job.
+  TJobSearch JobSearch(TChessboard& child) const {
+    if (IsRetreatEntry(child)) return [](TChessboard& p) { return p.FindMateBlackNodeEntry<nBlackNodeKind, bLogMoves>(); };
+    return [](TChessboard& p) { return p.FindMateBlackNode<nBlackNodeKind, bLogMoves>(); };
   }
 
   void RaisePlyValueToChild() {
@@ -673,6 +731,8 @@ class TWhiteNodeSearch {
   bool m_bMoreFigures = false;
   bool m_bAppliedDLFU = false;
   bool m_bAbandoned = false;  // the last move was given up for a redirect
+  bool m_bRetryMove = false;  // the scheduler asks for the same move again
+  TNodeScheduler m_Jobs;
 };
 
 template <int nBlackNodeKind, int bLogMoves, int bUseGlobalRegister>

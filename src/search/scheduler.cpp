@@ -1,0 +1,288 @@
+#include "search/scheduler.h"
+
+#include <mutex>
+#include <new>
+
+#include "platform/clock.h"
+#include "platform/thread.h"
+#include "problems/problem.h"
+#include "search/scheduler_globals.h"
+#include "search/scheduler_slices.h"
+#include "search/search_data.h"
+#include "search/thread_stack.h"
+
+namespace {
+
+constexpr uint32_t SWEEP_RETRY_MS = 1;
+constexpr uint32_t SUSPENDED_RETRY_MS = 10;
+constexpr int ADD_CHILD_TRIES = 100;
+
+bool IsWithinSchedulerLevels(uint16_t rootPlies, uint16_t nodeMoves, int levels, int schedulerLevels) {
+  const int distance = int(rootPlies) - int(nodeMoves);
+  return 2 * levels - 2 < distance && distance <= 2 * (levels + schedulerLevels) - 2;
+}
+
+}  // namespace
+
+TSchedulerServices DefaultSchedulerServices() { return {&SystemClock(), &g_SchedulerThreadPool}; }
+
+void TScheduler::TJobRecordDeleter::operator()(TChessboard* record) const {
+  record->DeleteSearchData();
+  delete record;
+}
+
+std::unique_ptr<TScheduler> TScheduler::Create(TChessboard& node, TScheduler* parent, uint8_t leadCount,
+                                               std::optional<uint8_t> deepLeadCount,
+                                               const TSchedulerServices& services) {
+  std::unique_ptr<TScheduler> scheduler(new (std::nothrow)
+                                            TScheduler(node, parent, leadCount, deepLeadCount, services));
+  if (!scheduler) return nullptr;
+  if (parent && !parent->AddChild(*scheduler)) return nullptr;
+  return scheduler;
+}
+
+TScheduler::TScheduler(TChessboard& node, TScheduler* parent, uint8_t leadCount, std::optional<uint8_t> deepLeadCount,
+                       const TSchedulerServices& services)
+    : m_pNodeChessboard(&node),
+      m_pParent(parent),
+      m_Services(services),
+      m_nNodeMoves(node.m_nMoves),
+      m_nRootPlies(node.m_nRootMoves),
+      m_nSchedulerLevels(node.m_pProblem->m_nSchedulerLevels),
+      m_nMultithreadingLevels(node.m_pProblem->m_nMultithreadingLevels),
+      m_nLeadCount(leadCount),
+      m_nDeepLeadCount(deepLeadCount.value_or(0)),
+      m_bWithinSchedulerLevels(deepLeadCount || IsWithinSchedulerLevels(m_nRootPlies, m_nNodeMoves,
+                                                                        m_nMultithreadingLevels, m_nSchedulerLevels)),
+      m_nLevel(SchedulerLevelOf(m_nRootPlies, m_nMultithreadingLevels, m_nNodeMoves)),
+      m_TickRings(TSchedulerTickRings::Fresh(services.m_pClock->NowMs())) {}
+
+// Jobs are cancelled and waited for before anything they use goes: their
+// records, the events they set, and this scheduler as their parent's child.
+TScheduler::~TScheduler() {
+  m_bStop = true;
+  {
+    TSearchData& node = NodeThread();
+    std::lock_guard lock(node.m_csSchedulerJobs);
+    const auto entry = node.m_mapSchedulerJobs.find(MapKey());
+    if (entry != node.m_mapSchedulerJobs.end() && entry->second == this) node.m_mapSchedulerJobs.erase(entry);
+  }
+  if (m_pParent) m_pParent->RemoveChild(*this);
+  while (m_bSweeping) YieldThread();
+  CancelJobs();
+  TSearchData* shown = NodeThread().m_bChained ? nullptr : &NodeThread();
+  const TSchedulerDisplayHook hook = g_pfnSchedulerDisplayHook.load();
+  for (TSlot& slot : m_aSlots) {
+    if (slot.m_hThread) m_Services.m_pPool->CloseIfExited(slot.m_hThread);
+    if (slot.m_pJobRecord && hook) hook(&JobThread(slot), shown);
+    NodeThread().m_bWonStop |= slot.m_bWonStop.load();
+  }
+}
+
+TSearchData& TScheduler::NodeThread() const { return *m_pNodeChessboard->m_pSearchData; }
+
+TSearchData& TScheduler::JobThread(const TSlot& slot) { return *slot.m_pJobChessboard->m_pSearchData; }
+
+uint64_t TScheduler::Now() const { return m_Services.m_pClock->NowMs(); }
+
+bool TScheduler::IsLive(uint8_t slot) const {
+  const TSlot& s = m_aSlots[slot];
+  return !s.m_bNotStarted.load(std::memory_order_acquire) && !s.m_bFinished.load(std::memory_order_acquire);
+}
+
+bool TScheduler::IsRunning(uint8_t slot) const { return IsLive(slot) && !m_aSlots[slot].m_bSuspended; }
+
+bool TScheduler::IsAnySlotRunning(int except) const {
+  const int count = m_nMoveCount;
+  for (int slot = 0; slot < count && slot < SLOTS; ++slot)
+    if (slot != except && IsRunning(uint8_t(slot))) return true;
+  return false;
+}
+
+int TScheduler::FirstLiveSlot() const {
+  for (int slot = 0; slot < SLOTS; ++slot)
+    if (IsLive(uint8_t(slot))) return slot;
+  return -1;
+}
+
+std::vector<TLiveSlot> TScheduler::CollectLiveSlots() const {
+  std::vector<TLiveSlot> live;
+  for (int slot = 0; slot < SLOTS; ++slot)
+    if (IsLive(uint8_t(slot))) live.push_back({uint8_t(slot), m_aSlots[slot].m_nCost});
+  return live;
+}
+
+bool TScheduler::AddChild(TScheduler& child) {
+  for (int attempt = 0; attempt < ADD_CHILD_TRIES; ++attempt) {
+    if (attempt) YieldThread();
+    try {
+      std::lock_guard lock(m_csChildren);
+      m_setChildren.insert(&child);
+      return true;
+    } catch (const std::bad_alloc&) {
+    }
+  }
+  return false;
+}
+
+void TScheduler::RemoveChild(TScheduler& child) {
+  std::lock_guard lock(m_csChildren);
+  m_setChildren.erase(&child);
+}
+
+// Stop tests.
+
+bool TScheduler::IsProblemStopFor(int16_t workerId) const {
+  TProblem& problem = *m_pNodeChessboard->m_pProblem;
+  const auto applies = [&problem, workerId](const TSolvingState& state) {
+    if (state.m_nState < SOLVING_REDIRECT) return false;
+    if (state.m_shOwner != SOLVING_OWNER_ALL && state.m_shOwner != workerId) return false;
+    return state.m_nState == SOLVING_STOP || problem.m_nPlies < problem.m_shRedirectMoves;
+  };
+  if (!applies(problem.GetSolvingState())) return false;
+  std::lock_guard lock(problem.m_spinSolvingState);
+  return applies(problem.GetSolvingState());
+}
+
+bool TScheduler::IsStopRequested() const {
+  return m_bStop || NodeThread().m_nSchedulerState >= 2 || IsProblemStopFor(NodeThread().m_shWorkerId);
+}
+
+bool TScheduler::IsSlotStopRequested(uint8_t slot) const {
+  const TSlot& s = m_aSlots[slot];
+  if (s.m_pJobChessboard) {
+    const TSearchData& job = JobThread(s);
+    if (job.m_nSchedulerState >= 2 || IsProblemStopFor(job.m_shWorkerId)) return true;
+  }
+  return NodeThread().m_nSchedulerState >= 2 || IsProblemStopFor(NodeThread().m_shWorkerId);
+}
+
+// Submission.
+
+bool TScheduler::SubmitJob(TChessboard& position, uint8_t slot, uint8_t moveCount, bool& capReached,
+                           TJobSearch search) {
+  capReached = g_nSchedulerJobsRunning.load() >= int64_t(MaxSchedulerJobs(m_nRootPlies));
+  if (capReached) return false;
+  TSearchData& caller = *position.m_pSearchData;
+  // The job's copy is taken from the position's slot of the ply stack.
+  if (&position != &caller.m_pPlyStack[position.m_nMoves + 1] || !caller.m_pOwnerChessboard) return false;
+  std::unique_lock lock(g_csScheduler);
+  if (!WaitUntilSubmissionAllowed(lock)) return false;
+  CountDiscoveredCheck(position, slot);
+  TSlot& s = m_aSlots[slot];
+  TJobRecord record = MakeJobRecord(*caller.m_pOwnerChessboard, slot == 0);
+  if (!record) return false;
+  {
+    std::lock_guard slots(m_csSlots);
+    s.m_pJobRecord = std::move(record);
+    s.m_pJobChessboard = &s.m_pJobRecord->m_pSearchData->m_pPlyStack[position.m_nMoves + 1];
+    s.m_pCallerChessboard = &position;
+    s.m_pfnSearch = search;
+  }
+  if (m_bStop) return false;
+  return StartJob(slot, moveCount, SearchThreadStackBytes(m_nRootPlies));
+}
+
+// Under g_csScheduler: waits while a sweep runs or while the node's thread
+// or the whole scheduler is suspended; false when submitting must stop.
+bool TScheduler::WaitUntilSubmissionAllowed(std::unique_lock<TRecursiveCriticalSection>& lock) {
+  for (;;) {
+    if (m_bStop) return false;
+    uint32_t sleepMs = 0;
+    if (m_bSweeping) {
+      sleepMs = SWEEP_RETRY_MS;
+    } else if (NodeThread().m_nSchedulerState != 0 || m_bSuspended) {
+      if (NodeThread().m_nSchedulerState >= 2 || IsProblemStopFor(NodeThread().m_shWorkerId)) return false;
+      sleepMs = SUSPENDED_RETRY_MS;
+    }
+    if (!sleepMs) return true;
+    lock.unlock();
+    SleepMs(sleepMs);
+    lock.lock();
+  }
+}
+
+// The slots from 0 whose moves give discovered or double check form a lead
+// of their own.
+void TScheduler::CountDiscoveredCheck(const TChessboard& position, uint8_t slot) {
+  if (slot != m_nLeadingDiscoveredChecks) return;
+  const bool bBlackToMove = position.m_nMoves % 2 == 0;
+  const uint8_t checker = bBlackToMove ? position.m_BlackKingChecker : position.m_WhiteKingChecker;
+  if (checker == CHECKER_NONE) return;
+  const int king = bBlackToMove ? position.m_BlackKing.Square() : position.m_WhiteKing.Square();
+  if (checker == CHECKER_DOUBLE || !position.IsSquareAttackedByFigureAt(king, position.m_LastMove.m_To))
+    ++m_nLeadingDiscoveredChecks;
+}
+
+bool TScheduler::StartJob(uint8_t slot, uint8_t moveCount, size_t stackBytes) {
+  TSlot& s = m_aSlots[slot];
+  if (!s.m_pJobDone) {
+    s.m_pJobDone.reset(new (std::nothrow) TEvent(TEvent::TReset::Manual));
+    if (!s.m_pJobDone) return false;
+  }
+  s.m_pJobDone->Reset();
+  m_nRunningJobs.fetch_add(1);
+  g_nSchedulerJobsRunning.fetch_add(1);
+  m_nLastSubmittedSlot = slot;
+  m_nMoveCount = moveCount;
+  s.m_bNotStarted = 0;
+  TSchedulerThread* thread = m_Services.m_pPool->AcquireThread(*this, slot, moveCount, stackBytes);
+  if (!thread) {
+    s.m_bNotStarted = 1;
+    m_nRunningJobs.fetch_sub(1);
+    g_nSchedulerJobsRunning.fetch_sub(1);
+    return false;
+  }
+  s.m_hThread = thread->m_hThread;
+  thread->m_pThread->SetPriority(JobPriority(slot));
+  return true;
+}
+
+// The first job of a node whose enclosing jobs all run gets the problem's
+// priority; the others run two steps lower.
+int TScheduler::JobPriority(uint8_t slot) const {
+  const int priority = m_pNodeChessboard->m_pProblem->m_nThreadPriority;
+  if (slot == 0 && AreAncestorsRunning()) return priority;
+  return LowerThreadPriority(LowerThreadPriority(priority));
+}
+
+// Cancellation.
+
+// Cancels the jobs and everything nested in them, without waiting: each
+// job's searches return 0 at their next black-node entry and store nothing.
+// A nested scheduler is reached through its job thread's map under the map
+// lock, so it cannot be destroyed meanwhile.
+void TScheduler::MarkJobsCancelled() {
+  m_bStop = true;
+  for (TSlot& s : m_aSlots) {
+    TSearchData* job;
+    {
+      std::lock_guard slots(m_csSlots);
+      if (s.m_bNotStarted || s.m_bJobEnded || !s.m_pJobChessboard) continue;
+      job = &JobThread(s);
+    }
+    if (job->m_nSchedulerStops < 255) job->m_nSchedulerStops.FetchAdd(1);
+    job->m_nSchedulerState = 2;
+    std::lock_guard map(job->m_csSchedulerJobs);
+    auto& schedulers = job->m_mapSchedulerJobs;
+    const auto mine = schedulers.find(MapKey());
+    if (mine == schedulers.end()) continue;
+    for (auto nested = std::make_reverse_iterator(mine); nested != schedulers.rend(); ++nested)
+      nested->second->MarkJobsCancelled();
+    schedulers.erase(MapKey());
+  }
+}
+
+// Returns once every job that was handed to a thread has left it.
+void TScheduler::CancelJobs() {
+  MarkJobsCancelled();
+  for (TSlot& s : m_aSlots) {
+    if (s.m_bNotStarted || !s.m_pJobDone) continue;
+    if (!s.m_bJobEnded) {
+      TSearchData& job = JobThread(s);
+      if (job.m_nSchedulerStops < 255) job.m_nSchedulerStops.FetchAdd(1);
+      job.m_nSchedulerState = 2;
+    }
+    s.m_pJobDone->Wait(WAIT_INFINITE);
+  }
+}
