@@ -7,42 +7,15 @@
 
 #include <benchmark/benchmark.h>
 
-#include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "app/settings.h"
 #include "problems/problem.h"
+#include "public_problems.h"
 #include "search/search_data.h"
 
 namespace {
-
-struct TBenchProblem {
-  std::string m_sId;
-  std::string m_sFEN;
-  int m_nMoves;
-};
-
-std::vector<TBenchProblem> LoadProblems() {
-  const auto path = std::filesystem::path(__FILE__).parent_path() / ".." / "tests" / "data" / "public_problems.tsv";
-  std::ifstream file(path);
-  std::vector<TBenchProblem> problems;
-  std::string line;
-  std::getline(file, line);
-  while (std::getline(file, line)) {
-    std::istringstream fields(line);
-    TBenchProblem problem;
-    std::string moves;
-    std::getline(fields, problem.m_sId, '\t');
-    std::getline(fields, problem.m_sFEN, '\t');
-    std::getline(fields, moves, '\t');
-    problem.m_nMoves = std::stoi(moves);
-    problems.push_back(problem);
-  }
-  return problems;
-}
 
 // Solves one problem; the keys found and the searched positions.
 uint64_t SolveOnce(const TBenchProblem& entry, size_t& keys) {
@@ -88,7 +61,7 @@ void SolveAllPublicProblems(benchmark::State& state, const std::vector<TBenchPro
 }
 
 const bool registered = [] {
-  static const std::vector<TBenchProblem> problems = LoadProblems();
+  static const std::vector<TBenchProblem> problems = LoadBenchProblems();
   for (const TBenchProblem& entry : problems)
     benchmark::RegisterBenchmark(("Solve/" + entry.m_sId).c_str(), SolvePublicProblem, entry)
         ->Unit(benchmark::kMillisecond)

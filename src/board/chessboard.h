@@ -227,4 +227,10 @@ class TChessboard {
   // Threads: levels.
 #include "search/plain_level.members.inc"
 #include "search/forced_mate.members.inc"
+
+  // Threads: passes.
+#include "search/pass_driver.members.inc"
+#include "search/won_stop.members.inc"
+#include "chess/mobility_counts.members.inc"
+#include "heuristics/single_queen_steps.members.inc"
 };

@@ -33,3 +33,4 @@ std::atomic<uint8_t> g_bPromptHeuristicsBeforeStart{0};
 std::atomic<int32_t> g_nProgressProblemId{0};
 std::atomic<uint8_t> g_bProgressMirrored{0};
 std::atomic<int32_t> g_nProgressSeconds{0};
+std::atomic<int32_t> g_nConsoleProgressWatchdogs{0};

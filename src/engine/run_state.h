@@ -59,3 +59,6 @@ extern std::atomic<uint8_t> g_bPromptHeuristicsBeforeStart;
 extern std::atomic<int32_t> g_nProgressProblemId;
 extern std::atomic<uint8_t> g_bProgressMirrored;
 extern std::atomic<int32_t> g_nProgressSeconds;
+// Solving watchdogs printing the console progress line now; the pass
+// drivers print their own only while there is none.
+extern std::atomic<int32_t> g_nConsoleProgressWatchdogs;

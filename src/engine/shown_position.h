@@ -2,6 +2,7 @@
 // What the window shows, as far as the engine reads it.
 
 #include <atomic>
+#include <cstdint>
 
 class TChessboard;
 class TProblem;
@@ -10,3 +11,6 @@ class TProblem;
 extern std::atomic<TChessboard*> g_pCurrentChessboard;
 // The problem the window shows; null when none.
 extern std::atomic<TProblem*> g_pCurrentProblem;
+// The number of positions from the shown one back to its root, both
+// counted; 0 when none is shown.
+uint16_t CountShownPositionChain();

@@ -25,6 +25,7 @@ TSolveWatchdog::TSolveWatchdog(TProblem& problem, std::atomic<uint8_t>& timeLimi
     m_pThread = TThread::Start([this] { ConsoleProgressCallback(); });
   }
   if (!m_pThread) throw ChessException("Cannot start a solving thread.");
+  if (m_pProgress) g_nConsoleProgressWatchdogs.fetch_add(1);
 }
 
 TSolveWatchdog::~TSolveWatchdog() { Stop(); }
@@ -37,7 +38,10 @@ void TSolveWatchdog::Stop() {
     // look at the flag and its wait.
     m_Wake.notify_all();
   }
-  if (m_pThread) m_pThread->Join();
+  if (!m_pThread) return;
+  m_pThread->Join();
+  m_pThread.reset();
+  if (m_pProgress) g_nConsoleProgressWatchdogs.fetch_sub(1);
 }
 
 bool TSolveWatchdog::IsTimeLimitExceeded() const {

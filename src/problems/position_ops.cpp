@@ -2,7 +2,6 @@
 #include <atomic>
 
 #include "engine/shown_position.h"
-#include "problems/pass_thread_record.h"
 #include "search/search_data.h"
 
 int16_t TChessboard::LimitSchedulerLevels(int16_t requested) const {
@@ -40,10 +39,3 @@ uint16_t CountShownPositionChain() {
     ++count;
   return count;
 }
-
-PassThreadRecord::PassThreadRecord(const TChessboard& root) : m_pPosition(std::make_unique<TChessboard>()) {
-  *m_pPosition = root;
-  m_pPosition->m_pSearchData = TSearchData::Clone(*root.m_pSearchData, m_pPosition.get());
-}
-
-PassThreadRecord::~PassThreadRecord() { m_pPosition->DeleteSearchData(); }

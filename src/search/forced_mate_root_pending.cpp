@@ -1,10 +1,12 @@
 #include "board/chessboard.h"
+#include "search/instances/ffm_root_cells.h"
 
-// Not yet built: the forced-mate root search; neutral behaviour: undecided (0), the move stays for the next pass.
-template <int bLogMoves>
-int8_t TChessboard::RunFindForcedMateRoot() {
-  return 0;
+// Not yet built: the forced-mate root searches; neutral behaviour: nothing proved (false), the first move stays undecided for the next pass.
+template <int FFMLevel, int VerifyHeuristics, int bLogMoves, int depth>
+bool TChessboard::FindForcedMateRoot(uint16_t) {
+  return false;
 }
 
-template int8_t TChessboard::RunFindForcedMateRoot<0>();
-template int8_t TChessboard::RunFindForcedMateRoot<1>();
+#define FFM_ROOT_CELL(L, V, G, D) template bool TChessboard::FindForcedMateRoot<L, V, G, D>(uint16_t);
+FFM_ROOT_CELLS(FFM_ROOT_CELL)
+#undef FFM_ROOT_CELL

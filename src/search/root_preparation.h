@@ -1,5 +1,5 @@
 #pragma once
-// Move-list helpers of the root preparation (search/root_preparation_pending.cpp).
+// Move-list helpers of the root preparation (search/root_move_removal.cpp).
 
 #include <cstdint>
 #include <vector>

@@ -1,5 +1,4 @@
 #include "board/chessboard.h"
-#include "search/root_preparation.h"
 
 // Not yet built: the root move preparation; neutral behaviour: every first move kept in its order, no key proved, no special heuristic selected.
 uint8_t TChessboard::PrepareRootMoveList(uint8_t count, TMove*, uint8_t& nKeys) {
@@ -7,5 +6,3 @@ uint8_t TChessboard::PrepareRootMoveList(uint8_t count, TMove*, uint8_t& nKeys) 
   return count;
 }
 
-// Not yet built: removing listed moves; neutral behaviour: the list unchanged (a key searched again is refused by the key list).
-uint8_t RemoveMovesContainedInVector(uint8_t count, TMove*, const std::vector<TMove>&) { return count; }

@@ -2,8 +2,6 @@
 
 #include "engine/shown_position.h"
 #include "problem_support.h"
-#include "problems/pass_thread_record.h"
-#include "search/search_data.h"
 
 namespace {
 
@@ -65,22 +63,6 @@ TEST(PositionOps, ShownPositionChainCountsBackToTheRoot) {
   g_pCurrentChessboard = &afterTwo;
   EXPECT_EQ(CountShownPositionChain(), 3);
   g_pCurrentChessboard = nullptr;
-}
-
-TEST(PositionOps, PassThreadRecordOwnsACopyWithItsOwnSearchData) {
-  TChessboard root(true);
-  SetPosition(root, "4k3/8/8/8/8/8/8/4K2R w - - 0 1");
-  root.m_nMoves = 7;
-  PassThreadRecord record(root);
-  TChessboard& copy = *record.m_pPosition;
-  EXPECT_EQ(copy.GetFEN(true), root.GetFEN(true));
-  EXPECT_EQ(copy.m_nMoves, 7);
-  ASSERT_NE(copy.m_pSearchData, nullptr);
-  EXPECT_NE(copy.m_pSearchData, root.m_pSearchData);
-  EXPECT_EQ(copy.m_pSearchData->m_pOwnerChessboard, &copy);
-  EXPECT_EQ(record.m_nState, 0);
-  EXPECT_TRUE(record.m_vMoves.empty());
-  root.DeleteSearchData();
 }
 
 }  // namespace

@@ -1,0 +1,69 @@
+// Solving with several pass threads: the wall time of the public directmates
+// by the pass driver with 1, 2, 4, 8, 16 and 32 threads, all solutions, on a
+// fresh problem (empty register) each time, without thread request. Two
+// sets: every public problem ("Threads/All"), and the five- to
+// seven-movers alone ("Threads/Deep"). Speed-ups are the ratios of the
+// times; e.g. --benchmark_filter='Threads/Deep'.
+
+#include <benchmark/benchmark.h>
+
+#include <string>
+#include <vector>
+
+#include "app/settings.h"
+#include "problems/problem.h"
+#include "public_problems.h"
+#include "search/multithreaded_root.h"
+#include "search/pass_driver.h"
+
+namespace {
+
+size_t SolveWithThreads(const TBenchProblem& entry, int threads) {
+  TProblem problem;
+  problem.m_nPlies = uint16_t(2 * entry.m_nMoves - 1);
+  problem.SetThreadCount(std::max(threads, 2));
+  TMultithreadedRootChessboard& root = *problem.GetMultithreadedRoot();
+  root.SetThreadCount(threads);
+  bool bCastlingDiffers = false, bEnPassantGiven = false;
+  root.SetFromFEN(entry.m_sFEN, bCastlingDiffers, bEnPassantGiven);
+  root.m_pProblem = &problem;
+  root.m_nMoves = root.m_nRootMoves = problem.m_nPlies;
+  problem.m_nSolveMode = SOLVE_ALL_SOLUTIONS | SOLVE_MULTITHREADED;
+  problem.m_nMultithreadingLevels = 1;
+  problem.m_nSchedulerLevels = 0;
+  TMoveList keys;
+  keys.m_bRefuseDuplicates = true;
+  RunPassDriver<0, 1>(root, problem.m_nPlies, keys, false, nullptr);
+  return keys.size();
+}
+
+void SolveSet(benchmark::State& state, const std::vector<TBenchProblem>& problems) {
+  const int threads = int(state.range(0));
+  size_t keys = 0;
+  for (auto _ : state)
+    for (const TBenchProblem& entry : problems) keys += SolveWithThreads(entry, threads);
+  state.counters["keys"] = benchmark::Counter(double(keys), benchmark::Counter::kAvgIterations);
+}
+
+std::vector<TBenchProblem> DeepProblems(const std::vector<TBenchProblem>& problems) {
+  std::vector<TBenchProblem> deep;
+  for (const TBenchProblem& entry : problems)
+    if (entry.m_nMoves >= 5 && entry.m_nMoves <= 7) deep.push_back(entry);
+  return deep;
+}
+
+const bool registered = [] {
+  g_bClearRegisterOnStartSolving = 1;
+  static const std::vector<TBenchProblem> all = LoadBenchProblems();
+  static const std::vector<TBenchProblem> deep = DeepProblems(all);
+  for (const auto& [name, set] : {std::pair{"Threads/All", &all}, std::pair{"Threads/Deep", &deep}})
+    benchmark::RegisterBenchmark(name, SolveSet, *set)
+        ->RangeMultiplier(2)
+        ->Range(1, 32)
+        ->Unit(benchmark::kSecond)
+        ->UseRealTime()
+        ->Iterations(1);
+  return true;
+}();
+
+}  // namespace

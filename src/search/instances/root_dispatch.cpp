@@ -1,0 +1,47 @@
+// The six root dispatchers and the table of root searches each reaches.
+
+#include <utility>
+
+#include "problems/problem.h"
+#include "search/root_dispatch.h"
+#include "search/search_data.h"
+
+namespace {
+
+template <int V, int bLog, int L>
+bool RunRootSearchOfLevel(TChessboard& position, bool bUnbounded) {
+  constexpr int SHORT_DEPTH = L <= 6 ? 9 : 11;
+  if (bUnbounded) return position.FindForcedMateRoot<L, V, bLog, FORCED_MATE_UNBOUNDED_DEPTH>(0x7fff);
+  return position.FindForcedMateRoot<L, V, bLog, SHORT_DEPTH>(0x7fff);
+}
+
+template <int V, int bLog, size_t... Levels>
+bool RunRootSearch(TChessboard& position, uint8_t level, bool bUnbounded, std::index_sequence<Levels...>) {
+  using TRootSearch = bool (*)(TChessboard&, bool);
+  static constexpr TRootSearch searches[] = {&RunRootSearchOfLevel<V, bLog, int(Levels)>...};
+  return searches[level](position, bUnbounded);
+}
+
+}  // namespace
+
+int16_t ForcedMateRootDepth(uint8_t level, int16_t quickerMateDepth) {
+  if (level > MAX_FORCED_MATE_LEVEL) return 0;
+  if (quickerMateDepth >= 0) return FORCED_MATE_UNBOUNDED_DEPTH;
+  return level <= 6 ? 9 : 11;
+}
+
+template <int VerifyHeuristics, int bLogMoves>
+bool DispatchFindForcedMateRoot(TChessboard& position) {
+  const uint8_t level = position.m_pSearchData->m_nFFMLevel;
+  const int16_t depth = ForcedMateRootDepth(level, position.m_pProblem->m_shLookForQuickerMateDepth);
+  if (depth == 0) return false;
+  return RunRootSearch<VerifyHeuristics, bLogMoves>(position, level, depth == FORCED_MATE_UNBOUNDED_DEPTH,
+                                                    std::make_index_sequence<MAX_FORCED_MATE_LEVEL + 1>());
+}
+
+template bool DispatchFindForcedMateRoot<1, 0>(TChessboard&);
+template bool DispatchFindForcedMateRoot<0, 0>(TChessboard&);
+template bool DispatchFindForcedMateRoot<-1, 0>(TChessboard&);
+template bool DispatchFindForcedMateRoot<1, 1>(TChessboard&);
+template bool DispatchFindForcedMateRoot<0, 1>(TChessboard&);
+template bool DispatchFindForcedMateRoot<-1, 1>(TChessboard&);

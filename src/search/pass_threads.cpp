@@ -1,0 +1,219 @@
+#include "search/pass_threads.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <memory>
+#include <mutex>
+#include <new>
+#include <vector>
+
+#include "board/chess_exception.h"
+#include "engine/run_state.h"
+#include "platform/event.h"
+#include "platform/thread.h"
+#include "problems/problem.h"
+#include "search/multithreaded_root.h"
+#include "search/search_data.h"
+#include "search/thread_stack.h"
+
+namespace {
+
+// Thread starts and record allocations are tried this often, 1 ms apart,
+// before the run gives up.
+constexpr int START_ATTEMPTS = 100;
+constexpr uint32_t WAIT_TICK_MS = 1000;
+
+template <class TMake>
+auto MakeWithRetries(TMake make) -> decltype(make()) {
+  for (int attempt = 0; attempt < START_ATTEMPTS; ++attempt) {
+    if (attempt > 0) SleepMs(1);
+    try {
+      if (auto made = make()) return made;
+    } catch (const std::bad_alloc&) {
+    }
+  }
+  throw ChessException("Cannot start a search thread.");
+}
+
+bool IsAllSolutionsMode(const TProblem& problem) {
+  return (problem.m_nSolveMode & (SOLVE_SINGLE_SOLUTION | SOLVE_ALL_SOLUTIONS)) == SOLVE_ALL_SOLUTIONS;
+}
+
+// The threads of one run. Every way out, also an exception, stops the
+// threads still running and joins them before the records go.
+class TPassThreads {
+ public:
+  TPassThreads(TMultithreadedRootChessboard& root, const TPassThreadSettings& settings)
+      : m_Root(root), m_Problem(*root.m_pProblem), m_Settings(settings) {}
+  ~TPassThreads() {
+    if (!m_bJoined) {
+      m_Problem.StopAllSolving();
+      JoinAll();
+    }
+    m_Root.m_vecPassWorkers.clear();
+  }
+  TPassThreads(const TPassThreads&) = delete;
+  TPassThreads& operator=(const TPassThreads&) = delete;
+
+  void Start(TMove* moves, uint8_t count) {
+    m_Problem.m_nFinishedPassWorkers = 0;
+    m_Root.m_vecPassWorkers.assign(m_Settings.m_nThreads, nullptr);
+    for (int i = 0; i < m_Settings.m_nThreads; ++i) {
+      m_Workers.push_back(MakeWithRetries([&] {
+        return std::make_unique<TPassWorker>(m_Root, uint64_t(i), m_Settings.m_nThreads);
+      }));
+      TPassWorker& worker = *m_Workers.back();
+      m_Root.m_vecPassWorkers[i] = &worker;
+      PrepareClone(worker, moves, count);
+      worker.m_pThread = MakeWithRetries([&] {
+        return TThread::Start([&worker] { PassWorkerThreadProc(worker); }, SearchThreadStackBytes(m_Root.m_nRootMoves));
+      });
+      worker.m_pThread->SetPriority(m_Problem.m_nThreadPriority);
+      m_Ended.push_back(&worker.m_pThread->EndedEvent());
+    }
+  }
+
+  // Waits until the run ends; the threads are stopped and joined.
+  void Wait(std::atomic<uint8_t>* pbTimedOut) {
+    if (IsAllSolutionsMode(m_Problem))
+      WaitForAllSolutions(pbTimedOut);
+    else
+      WaitForFirstSolution(pbTimedOut);
+    m_Problem.StopAllSolving();
+    JoinAll();
+    if (IsComplete()) LiftStop();
+  }
+
+  // After Wait: the error of the first thread that failed is thrown again;
+  // else the keys go to keyMoves, 1 when there is any.
+  int8_t CollectKeys(TMoveList& keyMoves) const {
+    for (const auto& worker : m_Workers)
+      if (worker->m_Failure) std::rethrow_exception(worker->m_Failure);
+    int8_t result = 0;
+    for (const auto& worker : m_Workers) {
+      if (worker->m_nResult != PASS_WORKER_FOUND_KEY || worker->m_KeyMoves.empty()) continue;
+      result = 1;
+      if (!IsAllSolutionsMode(m_Problem)) {
+        keyMoves.Add(worker->m_KeyMoves.front());
+        break;
+      }
+      for (const TMove& key : worker->m_KeyMoves)
+        if (std::none_of(keyMoves.begin(), keyMoves.end(), [&](const TMove& known) { return known.IsSameMove(key); }))
+          keyMoves.Add(key);
+    }
+    return result;
+  }
+
+ private:
+  // The answer is whole: every first move decided, or the key a solution
+  // run looks for found; no thread failed.
+  bool IsComplete() const {
+    for (const auto& worker : m_Workers)
+      if (worker->m_Failure) return false;
+    if (m_Root.AreAllRootMovesDecided()) return true;
+    return !IsAllSolutionsMode(m_Problem) &&
+           std::any_of(m_Workers.begin(), m_Workers.end(),
+                       [](const auto& worker) { return worker->m_nResult == PASS_WORKER_FOUND_KEY; });
+  }
+
+  // A run that ended complete ends running, as a run of one thread does,
+  // unless the user or the time limit stopped it.
+  void LiftStop() {
+    if (m_Problem.m_bStopRequested) return;
+    std::lock_guard lock(m_Problem.m_spinSolvingState);
+    if (m_Problem.GetSolvingState() == TSolvingState{SOLVING_STOP, SOLVING_OWNER_ALL})
+      m_Problem.StoreSolvingStateLocked(SOLVING_RUN, SOLVING_OWNER_ALL);
+  }
+
+  void PrepareClone(TPassWorker& worker, TMove* moves, uint8_t count) {
+    TSearchData& data = *worker.m_pBoard->m_pSearchData;
+    data.m_aMoveCount[m_Root.m_nMoves] = count;
+    data.m_apMoveList[m_Root.m_nMoves] = moves;
+    if (m_Settings.m_bOwnSearchLogs) data.m_pLogFile = nullptr;
+    worker.m_pfnSearch = m_Settings.m_pfnSearch;
+  }
+
+  // All solutions: every first move must be decided. The threads end by
+  // themselves when no move is left for them; once every move is decided
+  // the ones still searching a move another thread decided are stopped.
+  void WaitForAllSolutions(std::atomic<uint8_t>* pbTimedOut) {
+    while (WaitForAllEvents(m_Ended, WAIT_TICK_MS) != 0) {
+      if (OnTick(pbTimedOut) || m_Root.AreAllRootMovesDecided()) return;
+    }
+  }
+
+  // One solution: the first thread that finds a key, or fails, ends the run.
+  void WaitForFirstSolution(std::atomic<uint8_t>* pbTimedOut) {
+    std::vector<TEvent*> running = m_Ended;
+    std::vector<TPassWorker*> owners;
+    for (const auto& worker : m_Workers) owners.push_back(worker.get());
+    const uint32_t timeout = IsTimeLimitOn() || m_Settings.m_bProgressEverySecond ? WAIT_TICK_MS : WAIT_INFINITE;
+    while (!running.empty()) {
+      const int index = WaitForAnyEvent(running, timeout);
+      if (index < 0) {
+        if (OnTick(pbTimedOut)) return;
+        continue;
+      }
+      const TPassWorker& ended = *owners[index];
+      if (ended.m_nResult == PASS_WORKER_FOUND_KEY || ended.m_Failure) return;
+      running.erase(running.begin() + index);
+      owners.erase(owners.begin() + index);
+    }
+  }
+
+  // Once a second while waiting: the progress line, and the time limit;
+  // true when the limit ends the run.
+  bool OnTick(std::atomic<uint8_t>* pbTimedOut) {
+    if ((IsTimeLimitOn() || m_Settings.m_bProgressEverySecond) && g_nConsoleProgressWatchdogs.load() == 0)
+      PrintProgress();
+    if (!IsTimeLimitExceeded()) return false;
+    m_Problem.m_bStopRequested = 1;
+    if (pbTimedOut) *pbTimedOut = 1;
+    return true;
+  }
+
+  static bool IsTimeLimitOn() { return g_nSolvingTimeLimitSeconds.load() != NO_SOLVING_TIME_LIMIT; }
+
+  // The time of a pause for all threads still counts, but a paused run is
+  // not ended by the limit.
+  bool IsTimeLimitExceeded() const {
+    if (!IsTimeLimitOn() || m_Problem.GetSolvingState() == TSolvingState{SOLVING_PAUSE, SOLVING_OWNER_ALL})
+      return false;
+    const uint64_t allowedMs = uint64_t{g_nSolvingTimeLimitSeconds.load()} * 1000 + g_nTimeLimitAllowanceMs.load();
+    return m_Settings.m_pClock->NowMs() - m_Settings.m_nStartMs > allowedMs;
+  }
+
+  static void PrintProgress() {
+    std::fprintf(stderr, "%d%s... %d sec(s)...     \r", g_nProgressProblemId.load(),
+                 g_bProgressMirrored.load() ? "(m)" : "", g_nProgressSeconds.fetch_add(1) + 1);
+    std::fflush(stderr);
+  }
+
+  void JoinAll() {
+    for (const auto& worker : m_Workers)
+      if (worker->m_pThread) worker->m_pThread->Join();
+    m_bJoined = true;
+  }
+
+  TMultithreadedRootChessboard& m_Root;
+  TProblem& m_Problem;
+  const TPassThreadSettings& m_Settings;
+  std::vector<std::unique_ptr<TPassWorker>> m_Workers;
+  std::vector<TEvent*> m_Ended;
+  bool m_bJoined = false;
+};
+
+}  // namespace
+
+int8_t RunPassThreads(TMultithreadedRootChessboard& root, TMove* moves, uint8_t count, TMoveList& keyMoves,
+                      std::atomic<uint8_t>* pbTimedOut, const TPassThreadSettings& settings) {
+  root.FillRootMoves(moves, count);
+  TSearchData& data = *root.m_pSearchData;
+  data.m_pRootMoveStates = &root.m_vecMoveState;
+  data.m_pRootMoveThreads = &root.m_vecMoveThreads;
+  data.m_pRootMovePasses = &root.m_vecMovePasses;
+  TPassThreads threads(root, settings);
+  threads.Start(moves, count);
+  threads.Wait(pbTimedOut);
+  return threads.CollectKeys(keyMoves);
+}
