@@ -53,7 +53,7 @@ class TSplitAccount {
 
 template <int nBlackNodeKind, int bLogMoves>
 int8_t TChessboard::HandOffToLevelWorkers(uint8_t count, TMove* moves, bool bProbeTempReg,
-                                          uint8_t rootListModeAtEntry, uint8_t) {
+                                          uint8_t rootListModeAtEntry) {
   const THandOffDecision decision = DecidePlainLevel(GatherHandOffFacts(*this, count, rootListModeAtEntry));
   TSearchData& data = *m_pSearchData;
   bool bExtraSplit = false;
@@ -70,5 +70,5 @@ int8_t TChessboard::HandOffToLevelWorkers(uint8_t count, TMove* moves, bool bPro
   return RunFindMateMultithreadingLevel<nBlackNodeKind, bLogMoves>(count, moves, bProbeTempReg, bUseWorkerIdPool);
 }
 
-template int8_t TChessboard::HandOffToLevelWorkers<0, 0>(uint8_t, TMove*, bool, uint8_t, uint8_t);
-template int8_t TChessboard::HandOffToLevelWorkers<0, 1>(uint8_t, TMove*, bool, uint8_t, uint8_t);
+template int8_t TChessboard::HandOffToLevelWorkers<0, 0>(uint8_t, TMove*, bool, uint8_t);
+template int8_t TChessboard::HandOffToLevelWorkers<0, 1>(uint8_t, TMove*, bool, uint8_t);

@@ -327,6 +327,9 @@ class TLevelRun {
     return true;
   }
 
+  // How handing a stop to a sibling ended.
+  enum class THandover { Done, StoppedForAll, SpawnerStopped };
+
   // A worker mated (or could not finish): every other running worker gets a
   // stop in its own name in turn, and the status goes back to run after each.
   int8_t CutOff(const TRecord& ended) {
@@ -344,8 +347,6 @@ class TLevelRun {
     if constexpr (bPlain) ClaimWonStop();
     return 1;
   }
-
-  enum class THandover { Done, StoppedForAll, SpawnerStopped };
 
   THandover StopSibling(TRecord& worker) {
     std::unique_lock<TCriticalSection> handoverLock(g_csLevelStopHandover, std::defer_lock);

@@ -129,7 +129,7 @@ class TWhiteNodeSearch {
     for (;;) {
       if (!m_bIncremental) {
         const int8_t level = m_Node.HandOffToLevelWorkers<nBlackNodeKind, bLogMoves>(
-            m_nCount, m_aMoves, !bUseGlobalRegister || bProbeTempReg, m_nRootListModeAtEntry, m_nLeadCount);
+            m_nCount, m_aMoves, !bUseGlobalRegister || bProbeTempReg, m_nRootListModeAtEntry);
         if (level != int8_t(-128)) return FinishLevel(level);
       }
       if (auto result = SearchMoves()) return *result;
