@@ -8,6 +8,7 @@
 #include <functional>
 
 #include "board/chessboard.h"
+#include "platform/clock.h"
 #include "search/scheduler.h"
 
 struct TFakeJob {
@@ -34,3 +35,24 @@ int8_t RunFakeJob(TChessboard& position);
 
 // Polls until the condition holds.
 void WaitFor(const std::function<bool()>& condition);
+
+// A clock that stands still until told to jump: it then jumps at its second
+// reading, so that a waiting node thread sees the jump within its wait
+// whether or not it had taken the wait's start time yet.
+class TJumpingClock final : public TClock {
+ public:
+  explicit TJumpingClock(uint64_t startMs) : m_nNowMs(startMs) {}
+  uint64_t NowMs() const override {
+    if (m_nReadsToJump.load() > 0 && m_nReadsToJump.fetch_sub(1) == 1) m_nNowMs.fetch_add(m_nJumpMs.load());
+    return m_nNowMs.load();
+  }
+  void JumpSoon(uint64_t ms) {
+    m_nJumpMs = ms;
+    m_nReadsToJump = 2;
+  }
+
+ private:
+  mutable std::atomic<uint64_t> m_nNowMs;
+  mutable std::atomic<int> m_nReadsToJump{0};
+  std::atomic<uint64_t> m_nJumpMs{0};
+};

@@ -22,6 +22,7 @@ constexpr uint16_t ROOT_PLIES = 23;
 constexpr uint16_t NODE_PLIES = 15;  // the deepest of four scheduler levels below one plain level
 
 TSchedulerServices g_TestServices{};
+TSchedulerServices g_NestedServices{};
 
 // A job that runs a scheduler of its own one full move further down, with
 // one fake job (slot 100), and answers what that job answers.
@@ -30,7 +31,7 @@ int8_t RunNestingJob(TChessboard& position) {
   TChessboard& inner = position.CopyToNextPly();
   inner.m_nMoves = uint16_t(position.m_nMoves - 1);
   std::unique_ptr<TScheduler> nested =
-      TScheduler::Create(inner, data.FindSchedulerJobAbove(inner.m_nMoves), 0, std::nullopt, g_TestServices);
+      TScheduler::Create(inner, data.FindSchedulerJobAbove(inner.m_nMoves), 0, std::nullopt, g_NestedServices);
   {
     std::lock_guard lock(data.m_csSchedulerJobs);
     data.m_mapSchedulerJobs[inner.m_nMoves] = nested.get();
@@ -54,6 +55,7 @@ class SchedulerJobs : public ::testing::Test {
     m_Problem.Problem().m_nMultithreadingLevels = 1;
     ResetFakeJobs();
     g_TestServices = {&m_Clock, &m_Pool};
+    g_NestedServices = {&m_NestedClock, &m_Pool};
   }
   ~SchedulerJobs() override {
     for (std::thread& helper : m_Helpers) helper.join();
@@ -86,11 +88,14 @@ class SchedulerJobs : public ::testing::Test {
     });
   }
 
-  void AdvanceWhenStarted(int slot, uint64_t ms) {
-    When([slot] { return g_FakeJobs[slot].m_bStarted.load(); }, [this, ms] { m_Clock.AdvanceMs(ms); });
+  // The slice of the wait under way or about to begin runs out once the
+  // slot's job has started.
+  void ExpireSliceWhenStarted(int slot, uint64_t ms) {
+    When([slot] { return g_FakeJobs[slot].m_bStarted.load(); }, [this, ms] { m_Clock.JumpSoon(ms); });
   }
 
-  TManualClock m_Clock{100000};
+  TJumpingClock m_Clock{100000};
+  TManualClock m_NestedClock{100000};
   std::atomic<uint8_t> m_bPoolOn{1};
   TSchedulerThreadPool m_Pool{m_bPoolOn};
   TSearchProblem m_Problem{FEN, ROOT_PLIES};
@@ -102,7 +107,7 @@ class SchedulerJobs : public ::testing::Test {
 TEST_F(SchedulerJobs, SliceOutSuspendsAndChargesTheJobUntilItIsChosenAgain) {
   auto scheduler = Make();
   ASSERT_TRUE(Submit(*scheduler, 0));
-  AdvanceWhenStarted(0, 3000);
+  ExpireSliceWhenStarted(0, 3000);
   EXPECT_EQ(scheduler->WaitForSlot(0), -2);
   EXPECT_EQ(scheduler->GetSlotCost(0), 30u);
   WaitFor([] { return g_FakeJobs[0].m_bSawSuspension.load(); });
@@ -126,7 +131,7 @@ TEST_F(SchedulerJobs, SliceOutSuspendsAndChargesTheJobUntilItIsChosenAgain) {
 TEST_F(SchedulerJobs, SuspendedSlotIsResumedForItsNextWaitAndCanMate) {
   auto scheduler = Make();
   ASSERT_TRUE(Submit(*scheduler, 0));
-  AdvanceWhenStarted(0, 3000);
+  ExpireSliceWhenStarted(0, 3000);
   ASSERT_EQ(scheduler->WaitForSlot(0), -2);
   WaitFor([] { return g_FakeJobs[0].m_bSawSuspension.load(); });
   When([] { return g_FakeJobs[0].m_nResumptions.load() == 1; }, [] { ReleaseFakeJob(0, 1); });
@@ -142,11 +147,8 @@ TEST_F(SchedulerJobs, RedirectAtTheNodeSettlesTheSlotAsDoubtfulAndRestoresTheSta
   problem.m_shRedirectMoves = NODE_PLIES;
   auto scheduler = Make();
   ASSERT_TRUE(Submit(*scheduler, 0));
-  When([] { return g_FakeJobs[0].m_bStarted.load(); },
-       [this, &problem] {
-         problem.SetSolvingState(SOLVING_REDIRECT, SOLVING_OWNER_ALL);
-         m_Clock.AdvanceMs(3000);
-       });
+  problem.SetSolvingState(SOLVING_REDIRECT, SOLVING_OWNER_ALL);
+  ExpireSliceWhenStarted(0, 3000);
   EXPECT_EQ(scheduler->WaitForSlot(0), -2);
   EXPECT_EQ((problem.GetSolvingState()), (TSolvingState{SOLVING_PAUSE, 3}));
   EXPECT_EQ(scheduler->ChooseNextSlot(false), 0);
@@ -159,7 +161,7 @@ TEST_F(SchedulerJobs, DestructionCancelsSuspendedJobsAndWaitsForRunningOnes) {
   {
     auto scheduler = Make();
     ASSERT_TRUE(Submit(*scheduler, 0));
-    AdvanceWhenStarted(0, 3000);
+    ExpireSliceWhenStarted(0, 3000);
     ASSERT_EQ(scheduler->WaitForSlot(0), -2);
     g_FakeJobs[1].m_nExitDelayMs = 50;
     ASSERT_TRUE(Submit(*scheduler, 1));
@@ -214,7 +216,7 @@ TEST_F(SchedulerJobs, NestedSchedulerIsSuspendedAndResumedWithItsJob) {
   TSearchData& data = *Node().m_pSearchData;
   data.m_mapSchedulerJobs[NODE_PLIES] = scheduler.get();
   ASSERT_TRUE(Submit(*scheduler, 0, &RunNestingJob));
-  AdvanceWhenStarted(100, 3000);
+  ExpireSliceWhenStarted(100, 3000);
   EXPECT_EQ(scheduler->WaitForSlot(0), -2);
   WaitFor([] { return g_FakeJobs[100].m_bSawSuspension.load(); });
   When([] { return g_FakeJobs[100].m_nResumptions.load() == 1; }, [] { ReleaseFakeJob(100, 1); });
