@@ -9,19 +9,10 @@
 #include "search/scheduler_globals.h"
 #include "search/search_data.h"
 
-namespace {
-
-const TChessboard& TopmostAncestor(const TChessboard& position) {
-  const TChessboard* top = &position;
-  while (top->m_pParent) top = top->m_pParent;
-  return *top;
-}
-
-}  // namespace
-
 // A copy of the home position with a clone of its search data (the whole
 // ply stack with the line that led to the node); the clone borrows the
-// node thread's log and is linked to it.
+// node thread's log, is linked to it and searches below the same root, so
+// its repetition tests see the ancestors the node's own search would.
 TScheduler::TJobRecord TScheduler::MakeJobRecord(const TChessboard& home, bool bFirst) const {
   TJobRecord record;
   try {
@@ -34,6 +25,7 @@ TScheduler::TJobRecord TScheduler::MakeJobRecord(const TChessboard& home, bool b
   job.m_bSchedulerJob = bFirst;
   job.m_pChainNext = home.m_pSearchData;
   job.m_pChainParentPlyStack = home.m_pSearchData->m_pPlyStack;
+  job.m_pRootChessboard = home.m_pSearchData->m_pRootChessboard;
   return record;
 }
 
@@ -44,7 +36,6 @@ void TScheduler::RunJob(uint8_t slot, uint8_t moveCount) {
   TSlot& s = m_aSlots[slot];
   TChessboard& position = *s.m_pJobChessboard;
   TSearchData& job = *position.m_pSearchData;
-  job.m_pRootChessboard = const_cast<TChessboard*>(&TopmostAncestor(position));
   int8_t result = -2;
   std::exception_ptr failure;
   try {
