@@ -108,7 +108,7 @@ int TScheduler::FirstLiveSlot() const {
 std::vector<TLiveSlot> TScheduler::CollectLiveSlots() const {
   std::vector<TLiveSlot> live;
   for (int slot = 0; slot < SLOTS; ++slot)
-    if (IsLive(uint8_t(slot))) live.push_back({uint8_t(slot), m_aSlots[slot].m_nCost});
+    if (IsLive(uint8_t(slot))) live.push_back({uint8_t(slot), GetSlotCost(uint8_t(slot))});
   return live;
 }
 

@@ -94,7 +94,7 @@ class TScheduler final : public TSchedulerJobRunner {
   // Slot + 1 of the last job that mated, 0 for none.
   uint8_t GetMateSlot() const { return m_nMateSlot.load(std::memory_order_acquire); }
   // Time charged to the slot, in units of 100 ms.
-  uint32_t GetSlotCost(uint8_t slot) const { return m_aSlots[slot].m_nCost; }
+  uint32_t GetSlotCost(uint8_t slot) const { return m_aSlots[slot].m_nCost.load(std::memory_order_relaxed); }
 
   void RunJob(uint8_t slot, uint8_t moveCount) override;
 
@@ -117,7 +117,7 @@ class TScheduler final : public TSchedulerJobRunner {
     std::atomic<uint8_t> m_bJobEnded{0};
     uint8_t m_bSuspendedBeforeSweep = 0;
     std::atomic<int8_t> m_chResult{-2};
-    uint32_t m_nCost = 0;
+    std::atomic<uint32_t> m_nCost{0};
     std::atomic<uint16_t> m_nPlyValue{0};
     std::exception_ptr m_Failure;        // an error that ended the job's search
     std::atomic<uint8_t> m_bWonStop{0};  // the job stopped the problem in its thread's name
