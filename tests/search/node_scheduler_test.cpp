@@ -226,7 +226,7 @@ TEST_F(NodeScheduler, KingWalkMetDuringJobZeroEndsTheSchedulerAfterIt) {
 
 TEST_F(NodeScheduler, AStopWhileCollectingEndsTheNodeWithZero) {
   Begin();
-  RunOutFirstSlice(0, 1);
+  RunOutFirstSlice(0, 2);
   m_Problem.Problem().StopAllSolving();
   EXPECT_EQ(Follow(m_Jobs.Drain()), TJobStep::TKind::ReturnZero);
 }
