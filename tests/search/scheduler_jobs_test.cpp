@@ -163,12 +163,12 @@ TEST_F(SchedulerJobs, DestructionCancelsSuspendedJobsAndWaitsForRunningOnes) {
     ASSERT_TRUE(Submit(*scheduler, 0));
     ExpireSliceWhenStarted(0, 3000);
     ASSERT_EQ(scheduler->WaitForSlot(0), -2);
+    WaitFor([] { return g_FakeJobs[0].m_bSawSuspension.load(); });
     g_FakeJobs[1].m_nExitDelayMs = 50;
     ASSERT_TRUE(Submit(*scheduler, 1));
     WaitFor([] { return g_FakeJobs[1].m_bStarted.load(); });
     EXPECT_EQ(scheduler->CountRunningJobs(), 2);
   }
-  EXPECT_TRUE(g_FakeJobs[0].m_bSawSuspension);
   EXPECT_TRUE(g_FakeJobs[0].m_bCancelled);
   EXPECT_TRUE(g_FakeJobs[1].m_bCancelled);
   EXPECT_TRUE(g_FakeJobs[1].m_bEnded);  // the destructor waited for it
