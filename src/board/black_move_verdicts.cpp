@@ -63,9 +63,12 @@ bool TChessboard::IsMaterialCutOff(bool bCaptured, bool bWhiteCapturedLast) {
     const int king = m_BlackKing.Square();
     return !IsCornerSquare(kingFile, kingRank) && neighbours < 2 && king != 62 && king != 57;
   }
-  // One white knight.
+  // One white knight. A lone black officer can block its own king's last
+  // flight (W Kf7 Ne5, B Kh8 Nh7: Ng6#), so only a bare king or a lone pawn
+  // is a sure draw here; an officer goes to the hemmed-in test below.
   const int blackFigures = BlackOfficerCount(counts) + counts[FC_BLACK_PAWNS];
-  if (blackFigures <= 1 && !(IsEdgeLine(kingFile) && HasBlackPawnOnFile(kingFile))) return true;
+  if (blackFigures <= 1 && !BlackOfficerCount(counts) && !(IsEdgeLine(kingFile) && HasBlackPawnOnFile(kingFile)))
+    return true;
   if (counts[FC_BLACK_PAWNS]) return false;
   // How tightly the king's own figures and the edge hem it in.
   const int tightness = neighbours + (kingOnEdge ? 3 : 0) + (IsCornerSquare(kingFile, kingRank) ? 2 : 0);

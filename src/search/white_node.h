@@ -21,6 +21,7 @@
 #include "search/found_key_moves.h"
 #include "search/node_control.h"
 #include "search/node_scheduler.h"
+#include "search/officer_counts.h"
 #include "search/search_data.h"
 #include "search/shared_move_list.h"
 
@@ -48,16 +49,6 @@ inline int KingDistance(int a, int b) {
 
 inline bool IsOnEdge(int square) {
   return FileOf(square) == 0 || FileOf(square) == 7 || RankOf(square) == 0 || RankOf(square) == 7;
-}
-
-inline int CountWhiteOfficers(const TChessboard& position) {
-  const uint8_t* counts = position.m_aFigureCounts;
-  return counts[FC_WHITE_QUEENS] + counts[FC_WHITE_ROOKS] + counts[FC_WHITE_BISHOPS] + counts[FC_WHITE_KNIGHTS];
-}
-
-inline int CountBlackOfficers(const TChessboard& position) {
-  const uint8_t* counts = position.m_aFigureCounts;
-  return counts[FC_BLACK_QUEENS] + counts[FC_BLACK_ROOKS] + counts[FC_BLACK_BISHOPS] + counts[FC_BLACK_KNIGHTS];
 }
 
 inline int BlackKingEdgeDistance(const TChessboard& position) {
@@ -171,7 +162,7 @@ class TWhiteNodeSearch {
     if (m_Data.m_nProbeNesting == 0 || !reg.IsBeingGenerated() || m_nRootMoves - m_Data.m_nProbeStartPlies <= 13)
       return true;
     return m_Data.m_shProbeExtraMoves >= 5 &&
-           white_node::CountWhiteOfficers(m_Node) + white_node::CountBlackOfficers(m_Node) <= 1 &&
+           CountWhiteOfficers(m_Node) + CountBlackOfficers(m_Node) <= 1 &&
            HasOfficerFallenOrBeenMadeRecently();
   }
 

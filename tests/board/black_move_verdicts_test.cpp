@@ -23,6 +23,9 @@ TEST(BlackMoveVerdicts, MaterialCutOffsAfterCaptures) {
       // in on the rook file with its pawn.
       {"3k4/3P3p/8/8/8/8/8/1N2K3 b - -", "d8d7", MM_DEFENDS},
       {"k7/P7/8/p7/8/8/8/1N2K3 b - -", "a8a7", MM_MADE},
+      // King and knight against king and knight: the black knight may block
+      // its own king (here Ng6# follows).
+      {"7k/5K1B/8/4N1n1/8/8/8/8 b - -", "g5h7", MM_MADE},
   };
   for (const Case& c : cases) {
     TFENPosition position(c.fen, 10);

@@ -23,11 +23,6 @@ TEST_P(PublicProblem, DriverFindsExactlyTheKeys) {
 }
 
 INSTANTIATE_TEST_SUITE_P(All, PublicProblem, ::testing::ValuesIn(LoadPublicProblems()),
-                         [](const ::testing::TestParamInfo<TPublicProblem>& info) {
-                           std::string name = info.param.m_sId;
-                           for (char& c : name)
-                             if (!isalnum(static_cast<unsigned char>(c))) c = '_';
-                           return name;
-                         });
+                         [](const auto& info) { return AsTestName(info.param.m_sId); });
 
 }  // namespace

@@ -24,11 +24,6 @@ TEST_P(ShortPublicProblem, DriverFindsExactlyTheKeys) {
 }
 
 INSTANTIATE_TEST_SUITE_P(UpToThreeMoves, ShortPublicProblem, ::testing::ValuesIn(LoadPublicProblems(3)),
-                         [](const ::testing::TestParamInfo<TPublicProblem>& info) {
-                           std::string name = info.param.m_sId;
-                           for (char& c : name)
-                             if (!isalnum(static_cast<unsigned char>(c))) c = '_';
-                           return name;
-                         });
+                         [](const auto& info) { return AsTestName(info.param.m_sId); });
 
 }  // namespace

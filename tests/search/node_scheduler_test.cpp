@@ -55,22 +55,14 @@ struct TReply {
   bool operator==(const TReply&) const = default;
 };
 
-class NodeScheduler : public ::testing::Test {
+class NodeScheduler : public TSchedulerFixture {
  protected:
-  NodeScheduler() {
-    Node().m_nMoves = 15;
-    TProblem& problem = m_Problem.Problem();
-    problem.m_nSchedulerLevels = 4;
-    problem.m_nMultithreadingLevels = 1;
-    ResetFakeJobs();
-  }
   ~NodeScheduler() override {
     m_Jobs.End();
-    for (std::thread& helper : m_Helpers) helper.join();
+    JoinHelpers();
     m_Problem.Problem().StoreSolvingStateLocked(SOLVING_RUN, SOLVING_OWNER_ALL);
   }
 
-  TChessboard& Node() { return m_Problem.Root(); }
   TSearchData& Data() { return *Node().m_pSearchData; }
 
   void Begin() { ASSERT_EQ(m_Jobs.Begin(Node(), 0, {&m_Clock, &m_Pool}), TNodeScheduler::TStart::Active); }
@@ -78,10 +70,7 @@ class NodeScheduler : public ::testing::Test {
   // Submits the move and follows the steps as the white node does up to
   // the next move or a mate; the replies are collected.
   TJobStep::TKind Move(uint8_t index, uint8_t count) {
-    TChessboard& child = Node().CopyToNextPly();
-    child.m_nMoves = uint16_t(Node().m_nMoves - 1);
-    child.m_HeurParams = index;
-    return Follow(m_Jobs.Submit(child, index, count, &RunFakeJob));
+    return Follow(m_Jobs.Submit(Child(index), index, count, &RunFakeJob));
   }
 
   TJobStep::TKind Follow(TJobStep step) {
@@ -92,17 +81,6 @@ class NodeScheduler : public ::testing::Test {
     return step.m_Kind;
   }
 
-  void When(std::function<bool()> condition, std::function<void()> action) {
-    m_Helpers.emplace_back([condition, action] {
-      WaitFor(condition);
-      action();
-    });
-  }
-
-  void ExpireSliceWhenStarted(int slot, uint64_t ms) {
-    When([slot] { return g_FakeJobs[slot].m_bStarted.load(); }, [this, ms] { m_Clock.JumpSoon(ms); });
-  }
-
   // The job's slice runs out, and the job is seen suspended.
   void RunOutFirstSlice(uint8_t index, uint8_t count) {
     ExpireSliceWhenStarted(index, 3000);
@@ -110,13 +88,8 @@ class NodeScheduler : public ::testing::Test {
     WaitFor([index] { return g_FakeJobs[index].m_bSawSuspension.load(); });
   }
 
-  TJumpingClock m_Clock{100000};
-  std::atomic<uint8_t> m_bPoolOn{1};
-  TSchedulerThreadPool m_Pool{m_bPoolOn};
-  TSearchProblem m_Problem{"4k3/8/8/8/8/8/8/4K2R w - - 0 1", 23};
   TNodeScheduler m_Jobs;
   std::vector<TReply> m_Replies;
-  std::vector<std::thread> m_Helpers;
 };
 
 }  // namespace

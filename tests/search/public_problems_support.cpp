@@ -1,5 +1,6 @@
 #include "public_problems_support.h"
 
+#include <cctype>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
@@ -30,4 +31,10 @@ std::vector<TPublicProblem> LoadPublicProblems(int maxMoves) {
     if (problem.m_nMoves <= maxMoves) problems.push_back(problem);
   }
   return problems;
+}
+
+std::string AsTestName(std::string text) {
+  for (char& c : text)
+    if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+  return text;
 }

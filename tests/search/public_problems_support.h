@@ -14,3 +14,7 @@ struct TPublicProblem {
 // Every problem of the file, in file order; with maxMoves only those of at
 // most that many moves.
 std::vector<TPublicProblem> LoadPublicProblems(int maxMoves = 1000);
+
+// A test name made of text: every character but letters and digits becomes
+// '_' ("mt-0295" -> "mt_0295").
+std::string AsTestName(std::string text);

@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "platform/thread.h"
+#include "problems/problem.h"
 #include "search/node_control.h"
 #include "search/search_data.h"
 
@@ -54,4 +55,34 @@ int8_t RunFakeJob(TChessboard& position) {
 
 void WaitFor(const std::function<bool()>& condition) {
   while (!condition()) SleepMs(1);
+}
+
+TSchedulerFixture::TSchedulerFixture() {
+  Node().m_nMoves = NODE_PLIES;
+  m_Problem.Problem().m_nSchedulerLevels = 4;
+  m_Problem.Problem().m_nMultithreadingLevels = 1;
+  ResetFakeJobs();
+}
+
+TChessboard& TSchedulerFixture::Child(uint8_t slot) {
+  TChessboard& child = Node().CopyToNextPly();
+  child.m_nMoves = uint16_t(Node().m_nMoves - 1);
+  child.m_HeurParams = slot;
+  return child;
+}
+
+void TSchedulerFixture::When(std::function<bool()> condition, std::function<void()> action) {
+  m_Helpers.emplace_back([condition, action] {
+    WaitFor(condition);
+    action();
+  });
+}
+
+void TSchedulerFixture::ExpireSliceWhenStarted(int slot, uint64_t ms) {
+  When([slot] { return g_FakeJobs[slot].m_bStarted.load(); }, [this, ms] { m_Clock.JumpSoon(ms); });
+}
+
+void TSchedulerFixture::JoinHelpers() {
+  for (std::thread& helper : m_Helpers) helper.join();
+  m_Helpers.clear();
 }

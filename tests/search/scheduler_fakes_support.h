@@ -2,14 +2,20 @@
 // Scripted scheduler jobs: a job runs until the test releases it, noting
 // what it went through; its slot is the submitted position's m_HeurParams.
 
+#include <gtest/gtest.h>
+
 #include <array>
 #include <atomic>
 #include <cstdint>
 #include <functional>
+#include <thread>
+#include <vector>
 
 #include "board/chessboard.h"
 #include "platform/clock.h"
 #include "search/scheduler.h"
+#include "search/scheduler_thread_pool.h"
+#include "search_problem_support.h"
 
 struct TFakeJob {
   std::atomic<bool> m_bReleased{false};
@@ -55,4 +61,36 @@ class TJumpingClock final : public TClock {
   mutable std::atomic<uint64_t> m_nNowMs;
   mutable std::atomic<int> m_nReadsToJump{0};
   std::atomic<uint64_t> m_nJumpMs{0};
+};
+
+// The scheduler tests' node: the deepest of four scheduler levels below one
+// plain level, with a thread pool of its own, a clock the test makes jump
+// and helper threads that act once a condition holds.
+class TSchedulerFixture : public ::testing::Test {
+ public:
+  static constexpr uint16_t ROOT_PLIES = 23;
+  static constexpr uint16_t NODE_PLIES = 15;
+
+ protected:
+  TSchedulerFixture();
+  ~TSchedulerFixture() override { JoinHelpers(); }
+
+  TChessboard& Node() { return m_Problem.Root(); }
+  // The position after the slot's move, in the node thread's ply stack; its
+  // m_HeurParams names the fake job that searches it.
+  TChessboard& Child(uint8_t slot);
+  // From a helper thread: once the condition holds, does the action.
+  void When(std::function<bool()> condition, std::function<void()> action);
+  // The slice of the wait under way or about to begin runs out once the
+  // slot's job has started.
+  void ExpireSliceWhenStarted(int slot, uint64_t ms);
+  void JoinHelpers();
+
+  TJumpingClock m_Clock{100000};
+  std::atomic<uint8_t> m_bPoolOn{1};
+  TSchedulerThreadPool m_Pool{m_bPoolOn};
+  TSearchProblem m_Problem{"4k3/8/8/8/8/8/8/4K2R w - - 0 1", ROOT_PLIES};
+
+ private:
+  std::vector<std::thread> m_Helpers;
 };

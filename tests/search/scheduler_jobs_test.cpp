@@ -17,9 +17,7 @@
 
 namespace {
 
-constexpr const char* FEN = "4k3/8/8/8/8/8/8/4K2R w - - 0 1";
-constexpr uint16_t ROOT_PLIES = 23;
-constexpr uint16_t NODE_PLIES = 15;  // the deepest of four scheduler levels below one plain level
+constexpr uint16_t NODE_PLIES = TSchedulerFixture::NODE_PLIES;
 
 TSchedulerServices g_TestServices{};
 TSchedulerServices g_NestedServices{};
@@ -47,32 +45,15 @@ int8_t RunNestingJob(TChessboard& position) {
   return result;
 }
 
-class SchedulerJobs : public ::testing::Test {
+class SchedulerJobs : public TSchedulerFixture {
  protected:
   SchedulerJobs() {
-    Node().m_nMoves = NODE_PLIES;
-    m_Problem.Problem().m_nSchedulerLevels = 4;
-    m_Problem.Problem().m_nMultithreadingLevels = 1;
-    ResetFakeJobs();
     g_TestServices = {&m_Clock, &m_Pool};
     g_NestedServices = {&m_NestedClock, &m_Pool};
   }
-  ~SchedulerJobs() override {
-    for (std::thread& helper : m_Helpers) helper.join();
-  }
-
-  TChessboard& Node() { return m_Problem.Root(); }
 
   std::unique_ptr<TScheduler> Make(uint8_t leadCount = 0) {
     return TScheduler::Create(Node(), nullptr, leadCount, std::nullopt, g_TestServices);
-  }
-
-  // The position after the slot's move, in the node thread's ply stack.
-  TChessboard& Child(uint8_t slot) {
-    TChessboard& child = Node().CopyToNextPly();
-    child.m_nMoves = uint16_t(Node().m_nMoves - 1);
-    child.m_HeurParams = slot;
-    return child;
   }
 
   bool Submit(TScheduler& scheduler, uint8_t slot, TJobSearch search = &RunFakeJob) {
@@ -80,26 +61,7 @@ class SchedulerJobs : public ::testing::Test {
     return scheduler.SubmitJob(Child(slot), slot, 8, bCapReached, search);
   }
 
-  // From a helper thread: once the condition holds, does the action.
-  void When(std::function<bool()> condition, std::function<void()> action) {
-    m_Helpers.emplace_back([condition, action] {
-      WaitFor(condition);
-      action();
-    });
-  }
-
-  // The slice of the wait under way or about to begin runs out once the
-  // slot's job has started.
-  void ExpireSliceWhenStarted(int slot, uint64_t ms) {
-    When([slot] { return g_FakeJobs[slot].m_bStarted.load(); }, [this, ms] { m_Clock.JumpSoon(ms); });
-  }
-
-  TJumpingClock m_Clock{100000};
   TManualClock m_NestedClock{100000};
-  std::atomic<uint8_t> m_bPoolOn{1};
-  TSchedulerThreadPool m_Pool{m_bPoolOn};
-  TSearchProblem m_Problem{FEN, ROOT_PLIES};
-  std::vector<std::thread> m_Helpers;
 };
 
 }  // namespace

@@ -35,11 +35,8 @@ TEST_P(ThreadsKeys, AreTheListedOnes) {
 INSTANTIATE_TEST_SUITE_P(All, ThreadsKeys,
                          ::testing::Combine(::testing::ValuesIn(SETTINGS), ::testing::ValuesIn(LoadPublicProblems())),
                          [](const auto& info) {
-                           std::string name = std::string(std::get<0>(info.param).m_sName) + "_" +
-                                              std::get<1>(info.param).m_sId;
-                           for (char& c : name)
-                             if (!isalnum(static_cast<unsigned char>(c))) c = '_';
-                           return name;
+                           return AsTestName(std::string(std::get<0>(info.param).m_sName) + "_" +
+                                             std::get<1>(info.param).m_sId);
                          });
 
 }  // namespace
