@@ -3,19 +3,11 @@
 
 #include <gtest/gtest.h>
 
-#include "app/settings.h"
 #include "solving_support.h"
 
 namespace {
 
-class PublicProblem : public ::testing::TestWithParam<TPublicProblem> {
- protected:
-  void SetUp() override { m_nLichessLevels = g_shLichessLevels.exchange(-1); }
-  void TearDown() override { g_shLichessLevels = m_nLichessLevels; }
-
-  TTempWorkingDirectory m_Directory;
-  int16_t m_nLichessLevels = 0;
-};
+class PublicProblem : public TPublicProblemTest {};
 
 TEST_P(PublicProblem, DriverFindsExactlyTheKeys) {
   const TRunReport report = SolvePublicProblem(GetParam());

@@ -6,6 +6,7 @@
 #include <stdexcept>
 
 #include "../board/position_support.h"
+#include "app/settings.h"
 
 TTempWorkingDirectory::TTempWorkingDirectory() : m_Previous(std::filesystem::current_path()) {
   std::random_device random;
@@ -57,3 +58,7 @@ TRunReport SolvePublicProblem(const TPublicProblem& entry) {
   problem->SolveProblem(request);
   return report;
 }
+
+void TPublicProblemTest::SetUp() { m_nLichessLevels = g_shLichessLevels.exchange(-1); }
+
+void TPublicProblemTest::TearDown() { g_shLichessLevels = m_nLichessLevels; }

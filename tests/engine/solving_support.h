@@ -3,6 +3,8 @@
 // run writes logs and folders into the current one), problems read from FEN,
 // the public problems with their keys, and a host that records its questions.
 
+#include <gtest/gtest.h>
+
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -39,6 +41,18 @@ TMoveList MoveListOf(const std::vector<std::string>& moves);
 // Solves the public problem in one thread through the solving driver in
 // console mode, all solutions, with its keys as the answer; the run's report.
 TRunReport SolvePublicProblem(const TPublicProblem& entry);
+
+// A public problem solved in a working directory of its own, with the
+// online tablebase turned off for the test.
+class TPublicProblemTest : public ::testing::TestWithParam<TPublicProblem> {
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+
+ private:
+  TTempWorkingDirectory m_Directory;
+  int16_t m_nLichessLevels = 0;
+};
 
 // Answers every question with a fixed answer and counts them.
 class TRecordingHost : public TEngineHost {
