@@ -121,6 +121,10 @@ void* TRecordPool::AllocateFromChunks(int units) {
   return nullptr;
 }
 
+TRecordPool::~TRecordPool() {
+  for (const auto& [address, chunkClass] : m_mapChunkClass) std::free(reinterpret_cast<void*>(address));
+}
+
 bool TRecordPool::AddNewChunk() {
   m_Spin.Unlock();
   m_ChunkSpin.Lock();

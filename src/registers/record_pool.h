@@ -45,6 +45,12 @@ struct TRecordPoolStatistics {
 
 class TRecordPool {
  public:
+  TRecordPool() = default;
+  // The chunks go with the pool (blocks from malloc stay their owners').
+  ~TRecordPool();
+  TRecordPool(const TRecordPool&) = delete;
+  TRecordPool& operator=(const TRecordPool&) = delete;
+
   // A block of size bytes: from a chunk when size is a whole number of units
   // up to 128, else from malloc. Null only when malloc fails.
   void* Allocate(size_t size);

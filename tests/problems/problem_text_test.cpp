@@ -112,7 +112,8 @@ TEST_F(ProblemText, DescriptionsOfLaterPositionsCountTheMoves) {
   SetPosition(Root(), "4k3/8/8/8/8/8/8/4K2R");
   Root().m_nMoves = Root().m_nRootMoves = 5;
   problem.m_wsDescription = "Study";
-  TChessboard later = Root();
+  TChessboard later;
+  later = Root();  // shares the root's search data
   const auto described = [&](int pliesLeft, const char* description) {
     later.m_nMoves = static_cast<uint16_t>(pliesLeft);
     problem.m_wsDescription = description;

@@ -97,7 +97,8 @@ TEST_F(SearchLog, NothingWhileAProbeRunsOrTheLogIsOff) {
 }
 
 TEST_F(SearchLog, FirstMoveNamesItsPass) {
-  TChessboard parent = position;
+  TChessboard parent;
+  parent = position;  // shares the search data: only its squares matter
   parent.m_Board[12] = WHITE_PAWN;
   position.m_Board[28] = WHITE_PAWN;
   position.m_pParent = &parent;
@@ -117,7 +118,8 @@ TEST_F(SearchLog, CloneWithAnotherWorkerIdOpensItsOwnFile) {
   TSearchData* clone = TSearchData::Clone(data, &workerBoard);
   clone->m_pOwnerChessboard = &root;
   clone->m_shWorkerId = 7;
-  TChessboard workerPosition = position;
+  TChessboard workerPosition;
+  workerPosition = position;
   workerPosition.m_pSearchData = clone;
   workerPosition.m_nMoves = 695;
   workerPosition.LogSearchMove(TMove{52, 36, 0, 0}, false);

@@ -8,7 +8,17 @@
 TSearchProblem::TSearchProblem(const std::string& fen, uint16_t plies, uint8_t passKind) {
   m_Root.m_nMoves = plies;
   bool castlingDiffers = false, enPassantGiven = false;
-  if (!m_Root.SetFromFEN(fen, castlingDiffers, enPassantGiven)) throw std::invalid_argument(fen);
+  bool bRead = false;
+  try {
+    bRead = m_Root.SetFromFEN(fen, castlingDiffers, enPassantGiven);
+  } catch (...) {
+    m_Root.DeleteSearchData();  // no destructor runs for a constructor that throws
+    throw;
+  }
+  if (!bRead) {
+    m_Root.DeleteSearchData();
+    throw std::invalid_argument(fen);
+  }
   m_Root.m_nRootMoves = m_Root.m_nMoves;
   m_Root.m_pProblem = &m_Problem;
   m_Root.m_nPass = passKind;
