@@ -42,7 +42,7 @@ THandOffDecision DecidePlainLevel(const THandOffFacts& facts) {
   const int fullMoves = (int(facts.m_nRootMoves) - int(facts.m_nMoves)) / 2;
   const int lastLevel = facts.m_bAuxMateSearch ? facts.m_nLevels : facts.m_nLevels - 1;
   if (fullMoves <= lastLevel) return {.m_bLevel = !facts.m_bLogSuppressed};
-  if (!facts.m_bBruteForceRun || facts.m_bAuxMateSearch) return {};
+  if (!facts.m_bBruteForceRun || facts.m_bAuxMateSearch || facts.m_bUnderScheduler) return {};
   return {.m_bLastWorkerSplit = facts.m_bLastLevelWorker && facts.m_nMoves >= LAST_WORKER_SPLIT_MIN_PLIES,
           .m_bExtraSplit = facts.m_bLastRootMoveOfExactPass && HasForceForExtraSplit(facts, fullMoves)};
 }

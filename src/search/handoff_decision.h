@@ -2,7 +2,9 @@
 // Whether a white node hands its candidate list to a plain multithreading
 // level. Within the problem's levels every node that searches a full list of
 // its own may; below them only brute-force runs split further, while
-// logical processors are free.
+// logical processors are free, and never in a thread under a scheduler: the
+// workers would inherit its schedulers but stay out of their reach, so a
+// suspension of theirs could never be lifted.
 
 #include <cstdint>
 
@@ -22,6 +24,9 @@ struct THandOffFacts {
   bool m_bDefenceAnalysis = false;
   bool m_bLastLevelWorker = false;
   bool m_bLastRootMoveOfExactPass = false;  // the exact pass took the last first move
+  // The thread runs under a scheduler: a scheduler's job, a thread with
+  // schedulers of its own, or a worker cloned from either.
+  bool m_bUnderScheduler = false;
   uint8_t m_nWhiteQueensAndRooks = 0;
   uint8_t m_nWhiteOfficers = 0;
 };

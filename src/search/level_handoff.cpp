@@ -1,3 +1,5 @@
+#include <mutex>
+
 #include "board/chessboard.h"
 #include "platform/system_info.h"
 #include "problems/problem.h"
@@ -7,6 +9,12 @@
 #include "search/search_data.h"
 
 namespace {
+
+bool IsUnderScheduler(const TSearchData& data) {
+  if (data.m_bChained) return true;
+  std::lock_guard lock(data.m_csSchedulerJobs);
+  return !data.m_mapSchedulerJobs.empty();
+}
 
 THandOffFacts GatherHandOffFacts(const TChessboard& node, uint8_t count, uint8_t rootListModeAtEntry) {
   const TProblem& problem = *node.m_pProblem;
@@ -29,6 +37,7 @@ THandOffFacts GatherHandOffFacts(const TChessboard& node, uint8_t count, uint8_t
           .m_bDefenceAnalysis = problem.m_bLookForBestDefences != 0,
           .m_bLastLevelWorker = data.m_bLastLevelWorker != 0,
           .m_bLastRootMoveOfExactPass = problem.m_bExactPassLastRootMoveTaken != 0,
+          .m_bUnderScheduler = IsUnderScheduler(data),
           .m_nWhiteQueensAndRooks = uint8_t(heavy),
           .m_nWhiteOfficers = uint8_t(heavy + counts[FC_WHITE_BISHOPS] + counts[FC_WHITE_KNIGHTS])};
 }

@@ -81,6 +81,18 @@ TEST(HandOffDecision, SplitsBelowTheLevelsOnlyInBruteForceRuns) {
   EXPECT_FALSE(DecidePlainLevel(last).m_bLastWorkerSplit);
 }
 
+TEST(HandOffDecision, NoSplitBelowTheLevelsUnderAScheduler) {
+  THandOffFacts facts{.m_nMoves = 21, .m_nRootMoves = 25, .m_nLevels = 2, .m_nCount = 20, .m_bBruteForceRun = true,
+                      .m_bLastLevelWorker = true, .m_bLastRootMoveOfExactPass = true};
+  const THandOffDecision free = DecidePlainLevel(facts);
+  ASSERT_TRUE(free.m_bExtraSplit && free.m_bLastWorkerSplit);
+  facts.m_bUnderScheduler = true;
+  const THandOffDecision under = DecidePlainLevel(facts);
+  EXPECT_FALSE(under.m_bExtraSplit || under.m_bLastWorkerSplit || under.m_bLevel);
+  facts.m_nMoves = 23;  // within the levels the fact does not matter
+  EXPECT_TRUE(DecidePlainLevel(facts).m_bLevel);
+}
+
 TEST(HandOffDecision, AnExtraSplitKeepsWithinTheLogicalProcessors) {
   g_nMainThreadsRunningExclMTLThreads = 3;
   g_nAdditionalThreadsSpawned = 1;
