@@ -115,6 +115,10 @@ TNodeScheduler::TStart TNodeScheduler::Begin(TChessboard& node, uint8_t leadCoun
 
 void TNodeScheduler::End() { m_pScheduler.reset(); }
 
+void TNodeScheduler::RetireMove(uint8_t index) {
+  if (IsActive()) m_pScheduler->RetireSlot(index);
+}
+
 TJobStep TNodeScheduler::Submit(TChessboard& child, uint8_t index, uint8_t count, TJobSearch search) {
   TSearchData& data = *m_pNode->m_pSearchData;
   const uint16_t m = m_pNode->m_nMoves;
@@ -136,6 +140,10 @@ TJobStep TNodeScheduler::Submit(TChessboard& child, uint8_t index, uint8_t count
     if (result == -2) return WaitForKingWalkJob();
     m_bKingWalkJobDone = true;
     return Reply(0, result);
+  }
+  if (result == -2 && m_pScheduler->TakeAbandonedSlot(index)) {
+    m_Mode = TMode::Done;
+    return {TJobStep::TKind::SearchAgain, 0, index};
   }
   if (result != -2) {
     m_Mode = TMode::Done;
@@ -192,6 +200,8 @@ TJobStep TNodeScheduler::Collect() {
     if (IsEnded()) return {TJobStep::TKind::ReturnZero};
     if (const uint8_t mateSlot = m_pScheduler->GetMateSlot())
       return Reply(result == 1 ? uint8_t(slot) : uint8_t(mateSlot - 1), 1);
+    if (result == -2 && m_pScheduler->TakeAbandonedSlot(uint8_t(slot)))
+      return {TJobStep::TKind::SearchAgain, 0, uint8_t(slot)};
     if (result != 0 && result != -2) return Reply(uint8_t(slot), result);
   }
 }
@@ -200,18 +210,19 @@ TJobStep TNodeScheduler::WaitForKingWalkJob() {
   for (;;) {
     const int8_t result = m_pScheduler->WaitForSlot(0);
     if (IsEnded()) return {TJobStep::TKind::ReturnZero};
-    if (result == -2) continue;
+    const bool bAbandoned = result == -2 && m_pScheduler->TakeAbandonedSlot(0);
+    if (result == -2 && !bAbandoned) continue;
     m_bKingWalkJobDone = true;
+    if (bAbandoned) return {TJobStep::TKind::SearchAgain, 0, 0};
     return Reply(0, result);
   }
 }
 
 // A repetition code carries the job's ply bound up to the node's child
-// entry, where the node reads it as from its own black node.
+// entry, where the node reads it as from its own black node, which sets the
+// entry afresh.
 TJobStep TNodeScheduler::Reply(uint8_t slot, int8_t result) {
-  if (result < -2) {
-    int16_t& childValue = m_pNode->m_pSearchData->m_ashPlyValue[m_pNode->m_nMoves - 1];
-    childValue = std::max<int16_t>(childValue, int16_t(m_pScheduler->GetSlotPlyValue(slot)));
-  }
+  if (result < -2)
+    m_pNode->m_pSearchData->m_ashPlyValue[m_pNode->m_nMoves - 1] = int16_t(m_pScheduler->GetSlotPlyValue(slot));
   return {TJobStep::TKind::Reply, result, slot};
 }

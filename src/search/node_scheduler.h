@@ -46,6 +46,7 @@ struct TJobStep {
   enum class TKind : uint8_t {
     Reply,           // handle m_nResult as the black node's answer to the move m_nMoveIndex
     SearchDirectly,  // no job could be started: the node asks the black node itself
+    SearchAgain,     // the job gave the move m_nMoveIndex up for a redirect: the node searches it again itself
     NextMove,        // go on with the next move (after the last one: the loop is done)
     RetryMove,       // the jobs were collected to make room: submit the same move again
     ReturnZero,      // a stop or a cancellation: the node ends with 0
@@ -81,6 +82,10 @@ class TNodeScheduler {
   TJobStep Next();
   // After the last move: the replies still to come, then NextMove.
   TJobStep Drain();
+  // Before the move at index is searched again after a redirect: its job,
+  // if any, is cancelled and its slot freed, so no late reply names the
+  // move that may now stand at index.
+  void RetireMove(uint8_t index);
   // Cancels the jobs and gives up the scheduler.
   void End();
 

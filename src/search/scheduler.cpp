@@ -144,17 +144,17 @@ bool TScheduler::IsProblemStopFor(int16_t workerId) const {
   return applies(problem.GetSolvingState());
 }
 
-bool TScheduler::IsStopRequested() const {
-  return m_bStop || NodeThread().m_nSchedulerState >= 2 || IsProblemStopFor(NodeThread().m_shWorkerId);
+// The thread is cancelled, or a stop for it came.
+bool TScheduler::IsThreadStopRequested(const TSearchData& thread) const {
+  return thread.m_nSchedulerState >= 2 || IsProblemStopFor(thread.m_shWorkerId);
 }
+
+bool TScheduler::IsStopRequested() const { return m_bStop || IsThreadStopRequested(NodeThread()); }
 
 bool TScheduler::IsSlotStopRequested(uint8_t slot) const {
   const TSlot& s = m_aSlots[slot];
-  if (s.m_pJobChessboard) {
-    const TSearchData& job = JobThread(s);
-    if (job.m_nSchedulerState >= 2 || IsProblemStopFor(job.m_shWorkerId)) return true;
-  }
-  return NodeThread().m_nSchedulerState >= 2 || IsProblemStopFor(NodeThread().m_shWorkerId);
+  if (s.m_pJobChessboard && IsThreadStopRequested(JobThread(s))) return true;
+  return IsThreadStopRequested(NodeThread());
 }
 
 // Submission.
@@ -166,21 +166,22 @@ bool TScheduler::SubmitJob(TChessboard& position, uint8_t slot, uint8_t moveCoun
   TSearchData& caller = *position.m_pSearchData;
   // The job's copy is taken from the position's slot of the ply stack.
   if (&position != &caller.m_pPlyStack[position.m_nMoves + 1] || !caller.m_pOwnerChessboard) return false;
+  RetireSlot(slot);
   std::unique_lock lock(g_csScheduler);
   if (!WaitUntilSubmissionAllowed(lock)) return false;
   CountDiscoveredCheck(position, slot);
   TSlot& s = m_aSlots[slot];
-  TJobRecord record = MakeJobRecord(*caller.m_pOwnerChessboard, slot == 0);
+  TJobRecord record = MakeJobRecord(*caller.m_pOwnerChessboard);
   if (!record) return false;
   {
     std::lock_guard slots(m_csSlots);
     s.m_pJobRecord = std::move(record);
     s.m_pJobChessboard = &s.m_pJobRecord->m_pSearchData->m_pPlyStack[position.m_nMoves + 1];
-    s.m_pCallerChessboard = &position;
     s.m_pfnSearch = search;
   }
   if (m_bStop) return false;
-  return StartJob(slot, moveCount, SearchThreadStackBytes(m_nRootPlies));
+  m_nMoveCount = moveCount;
+  return StartJob(slot, SearchThreadStackBytes(m_nRootPlies));
 }
 
 // Under g_csScheduler: waits while a sweep runs or while the node's thread
@@ -192,7 +193,7 @@ bool TScheduler::WaitUntilSubmissionAllowed(std::unique_lock<TRecursiveCriticalS
     if (m_bSweeping) {
       sleepMs = SWEEP_RETRY_MS;
     } else if (NodeThread().m_nSchedulerState != 0 || m_bSuspended) {
-      if (NodeThread().m_nSchedulerState >= 2 || IsProblemStopFor(NodeThread().m_shWorkerId)) return false;
+      if (IsThreadStopRequested(NodeThread())) return false;
       sleepMs = SUSPENDED_RETRY_MS;
     }
     if (!sleepMs) return true;
@@ -214,7 +215,7 @@ void TScheduler::CountDiscoveredCheck(const TChessboard& position, uint8_t slot)
     ++m_nLeadingDiscoveredChecks;
 }
 
-bool TScheduler::StartJob(uint8_t slot, uint8_t moveCount, size_t stackBytes) {
+bool TScheduler::StartJob(uint8_t slot, size_t stackBytes) {
   TSlot& s = m_aSlots[slot];
   if (!s.m_pJobDone) {
     s.m_pJobDone.reset(new (std::nothrow) TEvent(TEvent::TReset::Manual));
@@ -223,19 +224,43 @@ bool TScheduler::StartJob(uint8_t slot, uint8_t moveCount, size_t stackBytes) {
   s.m_pJobDone->Reset();
   m_nRunningJobs.fetch_add(1);
   g_nSchedulerJobsRunning.fetch_add(1);
-  m_nLastSubmittedSlot = slot;
-  m_nMoveCount = moveCount;
   s.m_bNotStarted = 0;
-  TSchedulerThread* thread = m_Services.m_pPool->AcquireThread(*this, slot, moveCount, stackBytes);
+  // A cancellation whose scan passed the slot while it was not started yet
+  // still reaches the job: it starts cancelled.
+  if (m_bStop) CancelSlotJob(s);
+  const TSchedulerThreadHandle thread = m_Services.m_pPool->AcquireThread(*this, slot, stackBytes, JobPriority(slot));
   if (!thread) {
     s.m_bNotStarted = 1;
     m_nRunningJobs.fetch_sub(1);
     g_nSchedulerJobsRunning.fetch_sub(1);
     return false;
   }
-  s.m_hThread = thread->m_hThread;
-  thread->m_pThread->SetPriority(JobPriority(slot));
+  s.m_hThread = thread;
   return true;
+}
+
+void TScheduler::RetireSlot(uint8_t slot) {
+  TSlot& s = m_aSlots[slot];
+  if (s.m_bNotStarted) return;
+  CancelSlotJob(s);
+  s.m_pJobDone->Wait(WAIT_INFINITE);
+  m_Services.m_pPool->CloseIfExited(s.m_hThread);
+  NodeThread().m_bWonStop |= s.m_bWonStop.load();
+  std::lock_guard slots(m_csSlots);
+  s.m_bNotStarted = 1;
+  s.m_hThread = 0;
+  s.m_bSuspended = 0;
+  s.m_bFinished = 0;
+  s.m_bJobEnded = 0;
+  s.m_bAbandoned = 0;
+  s.m_chResult = -2;
+  s.m_nCost = 0;
+  s.m_nPlyValue = 0;
+  s.m_Failure = nullptr;
+  s.m_bWonStop = 0;
+  uint8_t mate = uint8_t(slot + 1);
+  m_nMateSlot.compare_exchange_strong(mate, 0);
+  m_setOutstandingSlots.erase(slot);
 }
 
 // The first job of a node whose enclosing jobs all run gets the problem's
@@ -254,35 +279,32 @@ int TScheduler::JobPriority(uint8_t slot) const {
 // lock, so it cannot be destroyed meanwhile.
 void TScheduler::MarkJobsCancelled() {
   m_bStop = true;
-  for (TSlot& s : m_aSlots) {
-    TSearchData* job;
-    {
-      std::lock_guard slots(m_csSlots);
-      if (s.m_bNotStarted || s.m_bJobEnded || !s.m_pJobChessboard) continue;
-      job = &JobThread(s);
-    }
-    if (job->m_nSchedulerStops < 255) job->m_nSchedulerStops.FetchAdd(1);
-    job->m_nSchedulerState = 2;
-    std::lock_guard map(job->m_csSchedulerJobs);
-    auto& schedulers = job->m_mapSchedulerJobs;
-    const auto mine = schedulers.find(MapKey());
-    if (mine == schedulers.end()) continue;
-    for (auto nested = std::make_reverse_iterator(mine); nested != schedulers.rend(); ++nested)
-      nested->second->MarkJobsCancelled();
-    schedulers.erase(MapKey());
-  }
+  for (TSlot& s : m_aSlots) CancelSlotJob(s);
 }
 
-// Returns once every job that was handed to a thread has left it.
+// The slot's job and the schedulers nested in it.
+void TScheduler::CancelSlotJob(TSlot& s) {
+  TSearchData* job;
+  {
+    std::lock_guard slots(m_csSlots);
+    if (s.m_bNotStarted || s.m_bJobEnded || !s.m_pJobChessboard) return;
+    job = &JobThread(s);
+  }
+  if (job->m_nSchedulerStops < 255) job->m_nSchedulerStops.FetchAdd(1);
+  job->m_nSchedulerState = 2;
+  std::lock_guard map(job->m_csSchedulerJobs);
+  auto& schedulers = job->m_mapSchedulerJobs;
+  const auto mine = schedulers.find(MapKey());
+  if (mine == schedulers.end()) return;
+  for (auto nested = std::make_reverse_iterator(mine); nested != schedulers.rend(); ++nested)
+    nested->second->MarkJobsCancelled();
+  schedulers.erase(MapKey());
+}
+
+// Returns once every job that was handed to a thread has left it. A job
+// started after the scan was cancelled as it started.
 void TScheduler::CancelJobs() {
   MarkJobsCancelled();
-  for (TSlot& s : m_aSlots) {
-    if (s.m_bNotStarted || !s.m_pJobDone) continue;
-    if (!s.m_bJobEnded) {
-      TSearchData& job = JobThread(s);
-      if (job.m_nSchedulerStops < 255) job.m_nSchedulerStops.FetchAdd(1);
-      job.m_nSchedulerState = 2;
-    }
-    s.m_pJobDone->Wait(WAIT_INFINITE);
-  }
+  for (TSlot& s : m_aSlots)
+    if (!s.m_bNotStarted && s.m_pJobDone) s.m_pJobDone->Wait(WAIT_INFINITE);
 }

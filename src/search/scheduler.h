@@ -91,12 +91,19 @@ class TScheduler final : public TSchedulerJobRunner {
   int ChooseNextSlot(bool moreMoves);
   // Jobs submitted and not yet ended.
   uint8_t CountRunningJobs() const { return m_nRunningJobs.load(std::memory_order_acquire); }
+  // True, once, for a finished slot whose job gave its move up without a
+  // verdict (a redirect aimed above its position): the move is undecided
+  // and must be searched again.
+  bool TakeAbandonedSlot(uint8_t slot);
+  // Before a slot is submitted again: its job is cancelled and waited for,
+  // and nothing of it is left in the slot.
+  void RetireSlot(uint8_t slot);
   // Slot + 1 of the last job that mated, 0 for none.
   uint8_t GetMateSlot() const { return m_nMateSlot.load(std::memory_order_acquire); }
   // Time charged to the slot, in units of 100 ms.
   uint32_t GetSlotCost(uint8_t slot) const { return m_aSlots[slot].m_nCost.load(std::memory_order_relaxed); }
 
-  void RunJob(uint8_t slot, uint8_t moveCount) override;
+  void RunJob(uint8_t slot) override;
 
  private:
   struct TJobRecordDeleter {
@@ -107,7 +114,6 @@ class TScheduler final : public TSchedulerJobRunner {
   struct TSlot {
     TJobRecord m_pJobRecord;                  // the job's home position, owning its search data
     TChessboard* m_pJobChessboard = nullptr;  // the job's copy of the position, in its own ply stack
-    TChessboard* m_pCallerChessboard = nullptr;
     TJobSearch m_pfnSearch = nullptr;
     TSchedulerThreadHandle m_hThread = 0;
     std::unique_ptr<TEvent> m_pJobDone;  // set when the job's thread has left the job
@@ -115,6 +121,7 @@ class TScheduler final : public TSchedulerJobRunner {
     std::atomic<uint8_t> m_bSuspended{0};
     std::atomic<uint8_t> m_bFinished{0};  // the result is valid (the job ended, or a redirect settled it)
     std::atomic<uint8_t> m_bJobEnded{0};
+    std::atomic<uint8_t> m_bAbandoned{0};  // the job ended with no verdict
     uint8_t m_bSuspendedBeforeSweep = 0;
     std::atomic<int8_t> m_chResult{-2};
     std::atomic<uint32_t> m_nCost{0};
@@ -143,8 +150,8 @@ class TScheduler final : public TSchedulerJobRunner {
   // Submission.
   bool WaitUntilSubmissionAllowed(std::unique_lock<TRecursiveCriticalSection>& lock);
   void CountDiscoveredCheck(const TChessboard& position, uint8_t slot);
-  TJobRecord MakeJobRecord(const TChessboard& home, bool bFirst) const;
-  bool StartJob(uint8_t slot, uint8_t moveCount, size_t stackBytes);
+  TJobRecord MakeJobRecord(const TChessboard& home) const;
+  bool StartJob(uint8_t slot, size_t stackBytes);
   int JobPriority(uint8_t slot) const;
 
   // Waiting.
@@ -156,17 +163,19 @@ class TScheduler final : public TSchedulerJobRunner {
 
   // Stop tests.
   bool IsProblemStopFor(int16_t workerId) const;
+  bool IsThreadStopRequested(const TSearchData& thread) const;
   bool IsSlotStopRequested(uint8_t slot) const;
 
   // Suspension.
   bool SetSlotSuspended(uint8_t slot, bool suspend, bool fromSweep);
-  bool SetSuspended(bool suspend);
+  void SetSuspended(bool suspend);
   void SuspendRunningSlots();
   bool AreAncestorsRunning() const;
   void SuspendNestedInJob(uint8_t slot, bool suspend);
   void SweepChildren(bool suspend);
 
   // Cancellation.
+  void CancelSlotJob(TSlot& slot);
   void MarkJobsCancelled();
   void CancelJobs();
 
@@ -189,7 +198,6 @@ class TScheduler final : public TSchedulerJobRunner {
   std::atomic<uint8_t> m_nMoveCount{0};
   std::atomic<uint8_t> m_nRunningJobs{0};
   std::atomic<uint8_t> m_nMateSlot{0};
-  uint8_t m_nLastSubmittedSlot = 0;
   std::atomic<bool> m_bStop{false};
   std::atomic<bool> m_bSuspended{false};
   std::atomic<bool> m_bSweeping{false};

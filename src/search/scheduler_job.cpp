@@ -13,7 +13,7 @@
 // ply stack with the line that led to the node); the clone borrows the
 // node thread's log, is linked to it and searches below the same root, so
 // its repetition tests see the ancestors the node's own search would.
-TScheduler::TJobRecord TScheduler::MakeJobRecord(const TChessboard& home, bool bFirst) const {
+TScheduler::TJobRecord TScheduler::MakeJobRecord(const TChessboard& home) const {
   TJobRecord record;
   try {
     record.reset(new TChessboard(home));
@@ -22,7 +22,6 @@ TScheduler::TJobRecord TScheduler::MakeJobRecord(const TChessboard& home, bool b
   }
   TSearchData& job = *record->m_pSearchData;
   job.m_bChained = m_nNodeMoves;
-  job.m_bSchedulerJob = bFirst;
   job.m_pChainNext = home.m_pSearchData;
   job.m_pChainParentPlyStack = home.m_pSearchData->m_pPlyStack;
   job.m_pRootChessboard = home.m_pSearchData->m_pRootChessboard;
@@ -31,8 +30,7 @@ TScheduler::TJobRecord TScheduler::MakeJobRecord(const TChessboard& home, bool b
 
 // The search's outcome goes to the slot unless a redirect settled the slot
 // first. Nothing escapes: an error is kept for the node's thread.
-void TScheduler::RunJob(uint8_t slot, uint8_t moveCount) {
-  m_nMoveCount = moveCount;
+void TScheduler::RunJob(uint8_t slot) {
   TSlot& s = m_aSlots[slot];
   TChessboard& position = *s.m_pJobChessboard;
   TSearchData& job = *position.m_pSearchData;
@@ -49,6 +47,7 @@ void TScheduler::RunJob(uint8_t slot, uint8_t moveCount) {
       s.m_Failure = failure;
       s.m_nPlyValue.store(uint16_t(job.m_ashPlyValue[position.m_nMoves]), std::memory_order_relaxed);
       s.m_chResult.store(result, std::memory_order_relaxed);
+      s.m_bAbandoned.store(result == -2 && !failure, std::memory_order_relaxed);
       if (result == 1) m_nMateSlot.store(uint8_t(slot + 1), std::memory_order_release);
       s.m_bFinished.store(1, std::memory_order_release);
     }

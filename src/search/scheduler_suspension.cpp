@@ -69,10 +69,10 @@ void TScheduler::SweepChildren(bool suspend) {
     if (suspend || child->NodeThread().m_nSchedulerState == 0) child->SetSuspended(suspend);
 }
 
-// True when a slot was resumed.
-bool TScheduler::SetSuspended(bool suspend) {
+// On a resumption the first slot that may run again runs.
+void TScheduler::SetSuspended(bool suspend) {
   std::lock_guard lock(g_csScheduler);
-  if (m_bSuspended == suspend) return false;
+  if (m_bSuspended == suspend) return;
   m_bSweeping = true;
   if (suspend) m_bSuspended = true;
   bool bResumed = false;
@@ -86,7 +86,6 @@ bool TScheduler::SetSuspended(bool suspend) {
     if (!m_bStop) SweepChildren(false);
   }
   m_bSweeping = false;
-  return bResumed;
 }
 
 void TScheduler::SuspendRunningSlots() {

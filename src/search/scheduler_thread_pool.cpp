@@ -26,8 +26,8 @@ TSchedulerThreadPool::~TSchedulerThreadPool() {
   for (Shutdown(); CountLive() > 0; Shutdown()) SleepMs(RETRY_SLEEP_MS);
 }
 
-TSchedulerThread* TSchedulerThreadPool::AcquireThread(TSchedulerJobRunner& scheduler, uint8_t slot, uint8_t moveCount,
-                                                      size_t stackBytes) {
+TSchedulerThreadHandle TSchedulerThreadPool::AcquireThread(TSchedulerJobRunner& scheduler, uint8_t slot,
+                                                           size_t stackBytes, int priority) {
   {
     std::lock_guard lock(m_Mutex);
     const auto parked = std::find_if(m_Parked.rbegin(), m_Parked.rend(), [stackBytes](const TSchedulerThread* t) {
@@ -38,34 +38,34 @@ TSchedulerThread* TSchedulerThreadPool::AcquireThread(TSchedulerJobRunner& sched
       m_Parked.erase(std::next(parked).base());
       thread->m_pScheduler = &scheduler;
       thread->m_nSlot = slot;
-      thread->m_nMoveCount = moveCount;
+      thread->m_pThread->SetPriority(priority);
       thread->m_Wake.Set();
-      return thread;
+      return thread->m_hThread;
     }
   }
   CloseEndedThreads();
   std::unique_ptr<TSchedulerThread> record(new (std::nothrow) TSchedulerThread);
-  if (!record) return nullptr;
+  if (!record) return 0;
   record->m_pScheduler = &scheduler;
   record->m_nSlot = slot;
-  record->m_nMoveCount = moveCount;
   record->m_nStackBytes = stackBytes;
-  return StartThread(std::move(record));
+  return StartThread(std::move(record), priority);
 }
 
 // The thread starts held back, is registered, and only then runs.
-TSchedulerThread* TSchedulerThreadPool::StartThread(std::unique_ptr<TSchedulerThread> record) {
+TSchedulerThreadHandle TSchedulerThreadPool::StartThread(std::unique_ptr<TSchedulerThread> record, int priority) {
   TSchedulerThread* thread = record.get();
   for (int attempt = 0; attempt < START_TRIES && !thread->m_pThread; ++attempt) {
     if (attempt) SleepMs(RETRY_SLEEP_MS);
     thread->m_pThread =
         TThread::Start([this, thread] { ThreadBody(*thread); }, thread->m_nStackBytes, TThread::TStart::Suspended);
   }
-  if (!thread->m_pThread) return nullptr;
-  thread->m_nThreadId = thread->m_pThread->GetId();
-  if (!RegisterLive(record)) return nullptr;  // the record's thread never runs its body
+  if (!thread->m_pThread) return 0;
+  thread->m_pThread->SetPriority(priority);
+  if (!RegisterLive(record)) return 0;  // the record's thread never runs its body
+  const TSchedulerThreadHandle handle = thread->m_hThread;
   thread->m_pThread->Resume();
-  return thread;
+  return handle;
 }
 
 bool TSchedulerThreadPool::RegisterLive(std::unique_ptr<TSchedulerThread>& record) {
@@ -172,7 +172,7 @@ size_t TSchedulerThreadPool::CountLive() const {
 // end. The jobs catch their own errors, so nothing escapes.
 void TSchedulerThreadPool::ThreadBody(TSchedulerThread& thread) {
   while (!thread.m_bStop) {
-    thread.m_pScheduler->RunJob(thread.m_nSlot, thread.m_nMoveCount);
+    thread.m_pScheduler->RunJob(thread.m_nSlot);
     TEvent* wake = ParkThread(thread);
     if (!wake) return;
     wake->Wait(WAIT_INFINITE);

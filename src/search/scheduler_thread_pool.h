@@ -29,7 +29,7 @@ class TSchedulerJobRunner {
  public:
   // Never throws. Setting the slot's job-done event is its last access to
   // the runner.
-  virtual void RunJob(uint8_t slot, uint8_t moveCount) = 0;
+  virtual void RunJob(uint8_t slot) = 0;
 
  protected:
   ~TSchedulerJobRunner() = default;
@@ -38,9 +38,7 @@ class TSchedulerJobRunner {
 struct TSchedulerThread {
   TSchedulerJobRunner* m_pScheduler = nullptr;
   uint8_t m_nSlot = 0;
-  uint8_t m_nMoveCount = 0;  // the node's move count handed over with the job
   std::atomic<uint8_t> m_bStop{0};
-  uint32_t m_nThreadId = 0;  // the system's id
   TSchedulerThreadHandle m_hThread = 0;
   size_t m_nStackBytes = 0;
   TEvent m_Wake{TEvent::TReset::Auto};  // set with the next job or the stop
@@ -61,8 +59,10 @@ class TSchedulerThreadPool {
   TSchedulerThreadPool& operator=(const TSchedulerThreadPool&) = delete;
 
   // Hands the job to a parked thread whose stack is large enough, or to a
-  // new one; null when no thread could be started.
-  TSchedulerThread* AcquireThread(TSchedulerJobRunner& scheduler, uint8_t slot, uint8_t moveCount, size_t stackBytes);
+  // new one, which takes the priority before it runs the job; the thread's
+  // handle, 0 when no thread could be started. The record is the pool's:
+  // once the job is handed over the thread may end and be closed.
+  TSchedulerThreadHandle AcquireThread(TSchedulerJobRunner& scheduler, uint8_t slot, size_t stackBytes, int priority);
   // Called by a thread after its job: the event to wait on for the next
   // one, or null when the thread is to end.
   TEvent* ParkThread(TSchedulerThread& thread);
@@ -76,7 +76,7 @@ class TSchedulerThreadPool {
   size_t CountLive() const;  // running a job or parked
 
  private:
-  TSchedulerThread* StartThread(std::unique_ptr<TSchedulerThread> record);
+  TSchedulerThreadHandle StartThread(std::unique_ptr<TSchedulerThread> record, int priority);
   bool RegisterLive(std::unique_ptr<TSchedulerThread>& record);
   void CloseEndedThreads();
   void ThreadBody(TSchedulerThread& thread);

@@ -41,7 +41,6 @@ int8_t TScheduler::WaitForSlot(uint8_t slot) {
     ApplyRedirect(slot);
     return -2;
   }
-  while (!s.m_bFinished.load(std::memory_order_acquire)) YieldThread();
   if (IsAnySlotRunning()) SuspendRunningSlots();
   ApplyRedirect(slot);
   m_setOutstandingSlots.erase(slot);
@@ -78,6 +77,13 @@ uint16_t TScheduler::GetSlotPlyValue(uint8_t slot) const {
   return s.m_nPlyValue.load(std::memory_order_acquire);
 }
 
+bool TScheduler::TakeAbandonedSlot(uint8_t slot) {
+  TSlot& s = m_aSlots[slot];
+  if (!s.m_bFinished.load(std::memory_order_acquire) || !s.m_bAbandoned.exchange(0)) return false;
+  m_setOutstandingSlots.erase(slot);
+  return true;
+}
+
 int TScheduler::ComputeTimeSlice(uint8_t slot) const {
   bool bLiveBelow = false;
   for (uint8_t below = 0; below < slot && !bLiveBelow; ++below) bLiveBelow = IsLive(below);
@@ -95,7 +101,8 @@ uint64_t TScheduler::GetRunningTimeSince(uint64_t t0, bool bTieSuspended) const 
 }
 
 // A redirect of the manual engine control aimed at this node settles the
-// slot as doubtful and puts the solving state back.
+// slot as doubtful and puts the solving state back; the slot's job, if it
+// still runs, is cancelled and waited for, so it counts no longer.
 void TScheduler::ApplyRedirect(uint8_t slot) {
   TSlot& s = m_aSlots[slot];
   TProblem& problem = *m_pNodeChessboard->m_pProblem;
@@ -104,14 +111,19 @@ void TScheduler::ApplyRedirect(uint8_t slot) {
   if (state.m_nState != SOLVING_REDIRECT || (state.m_shOwner != SOLVING_OWNER_ALL && state.m_shOwner != workerId))
     return;
   if (problem.m_shRedirectMoves != (s.m_pJobChessboard->m_nMoves | 1)) return;
+  bool bSettled = false;
   {
     std::lock_guard slots(m_csSlots);
     if (!s.m_bFinished) {
       s.m_chResult.store(-1, std::memory_order_release);
       s.m_bFinished.store(1, std::memory_order_release);
+      bSettled = true;
     }
   }
   problem.SetSolvingState(problem.m_nRedirectSavedState, problem.m_shRedirectSavedOwner);
+  if (!bSettled) return;
+  CancelSlotJob(s);
+  s.m_pJobDone->Wait(WAIT_INFINITE);
 }
 
 int TScheduler::ChooseNextSlot(bool moreMoves) {

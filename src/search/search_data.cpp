@@ -122,7 +122,6 @@ void TSearchData::ResetSearchState(bool keepOwner) {
   m_bChained = 0;
   m_pChainNext = nullptr;
   m_pChainParentPlyStack = nullptr;
-  m_bSchedulerJob = 0;
   m_nSchedulerState = 0;
   m_nRelaxationStep = 0;
   m_bDLFUAtRoot = 0;

@@ -194,7 +194,6 @@ struct TSearchState {
   uint16_t m_bChained = 0;
   TSearchData* m_pChainNext = nullptr;          // the parent thread's search data
   TChessboard* m_pChainParentPlyStack = nullptr;
-  uint8_t m_bSchedulerJob = 0;                  // 1 in the first job of a scheduler
   TRelaxedAtomic<uint8_t> m_nSchedulerState = 0;  // 0 run, 1 suspended, 2 or more cancelled
   uint8_t m_nRelaxationStep = 0;                // names the pass "1" + ('a' + step) in the log
   uint8_t m_bDLFUAtRoot = 0;

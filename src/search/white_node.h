@@ -455,6 +455,7 @@ class TWhiteNodeSearch {
     if (m_nMoves < m_Problem.m_shRedirectMoves) return -2;
     const uint8_t operation = m_Problem.m_nRedirectParam;
     if (index > 0 && (operation != 0 || m_bAbandoned)) {
+      m_Jobs.RetireMove(uint8_t(index - 1));
       if (operation != 0) {
         ApplyRedirectListOperation(m_aMoves, m_nCount, index - 1, operation);
         Publish();
@@ -516,6 +517,9 @@ class TWhiteNodeSearch {
           break;
         case TJobStep::TKind::SearchDirectly:
           return AnswerDirectly(step.m_nMoveIndex, *child);
+        case TJobStep::TKind::SearchAgain:
+          if (auto result = SearchAbandonedMoveAgain(step.m_nMoveIndex)) return result;
+          break;
         case TJobStep::TKind::RetryMove:
           m_bRetryMove = true;
           return std::nullopt;
@@ -524,6 +528,24 @@ class TWhiteNodeSearch {
         case TJobStep::TKind::ReturnZero:
           return 0;
       }
+    }
+  }
+
+  // A job gave its move up for a redirect: the move is still undecided. The
+  // node searches it itself once the redirect is done, or gives up without
+  // a verdict while the redirect aims above it.
+  std::optional<int8_t> SearchAbandonedMoveAgain(uint8_t index) {
+    for (;;) {
+      const TNodeControl control = PollSolvingState(m_Node, white_node::PAUSE_SLEEP_MS);
+      if (control == TNodeControl::Stop || m_Data.m_nSchedulerState > 1) return 0;
+      if (control == TNodeControl::Redirect) {
+        if (m_nMoves < m_Problem.m_shRedirectMoves) return -2;
+        if (!RestoreStateAfterRedirect(m_Node)) return 0;
+      }
+      TChessboard& child = m_Node.CopyToNextPly();
+      if (child.MakeWhiteMove(m_aMoves[index]) != MM_MADE) return std::nullopt;
+      const int8_t reply = AskBlackNode(child);
+      if (reply != -2) return TakeReply(index, reply);
     }
   }
 

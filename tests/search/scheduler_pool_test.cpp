@@ -14,14 +14,14 @@ constexpr size_t STACK = 1 << 20;
 // Jobs that wait for the gate, then note what they were given.
 class TGatedJobs : public TSchedulerJobRunner {
  public:
-  void RunJob(uint8_t slot, uint8_t moveCount) override {
+  void RunJob(uint8_t slot) override {
     m_Gate.Wait();
     std::lock_guard lock(m_Mutex);
-    m_Runs.push_back({slot, moveCount, CurrentThreadId()});
+    m_Runs.push_back({slot, CurrentThreadId()});
   }
 
   struct TRun {
-    uint8_t m_nSlot, m_nMoveCount;
+    uint8_t m_nSlot;
     uint32_t m_nThreadId;
   };
   std::vector<TRun> Runs() {
@@ -51,41 +51,37 @@ class SchedulerThreadPool : public ::testing::Test {
 TEST_F(SchedulerThreadPool, ParkedThreadTakesTheNextJobNewestFirst) {
   TSchedulerThreadPool pool(m_bEnabled);
   m_Jobs.m_Gate.Reset();
-  TSchedulerThread* first = pool.AcquireThread(m_Jobs, 1, 10, STACK);
-  TSchedulerThread* second = pool.AcquireThread(m_Jobs, 2, 20, STACK);
+  const TSchedulerThreadHandle first = pool.AcquireThread(m_Jobs, 1, STACK, 0);
+  const TSchedulerThreadHandle second = pool.AcquireThread(m_Jobs, 2, STACK, 0);
   ASSERT_TRUE(first && second);
-  EXPECT_NE(first->m_hThread, second->m_hThread);
+  EXPECT_NE(first, second);
   m_Jobs.m_Gate.Set();
   WaitUntil([&] { return pool.CountParked() == 2; });
   const uint32_t newest = m_Jobs.Runs().back().m_nThreadId;
 
-  TSchedulerThread* reused = pool.AcquireThread(m_Jobs, 3, 30, STACK);
-  ASSERT_TRUE(reused);
-  EXPECT_EQ(reused->m_nThreadId, newest);
+  const TSchedulerThreadHandle reused = pool.AcquireThread(m_Jobs, 3, STACK, 0);
+  EXPECT_TRUE(reused == first || reused == second);
   WaitUntil([&] { return m_Jobs.Runs().size() == 3; });
   EXPECT_EQ(m_Jobs.Runs().back().m_nSlot, 3);
-  EXPECT_EQ(m_Jobs.Runs().back().m_nMoveCount, 30);
   EXPECT_EQ(m_Jobs.Runs().back().m_nThreadId, newest);
   EXPECT_EQ(pool.CountLive(), 2u);
 }
 
 TEST_F(SchedulerThreadPool, ParkedThreadWithTooSmallAStackIsPassedOver) {
   TSchedulerThreadPool pool(m_bEnabled);
-  TSchedulerThread* small = pool.AcquireThread(m_Jobs, 0, 1, STACK);
+  const TSchedulerThreadHandle small = pool.AcquireThread(m_Jobs, 0, STACK, 0);
   ASSERT_TRUE(small);
-  const TSchedulerThreadHandle smallHandle = small->m_hThread;
   WaitUntil([&] { return pool.CountParked() == 1; });
-  TSchedulerThread* large = pool.AcquireThread(m_Jobs, 0, 1, 2 * STACK);
+  const TSchedulerThreadHandle large = pool.AcquireThread(m_Jobs, 0, 2 * STACK, 0);
   ASSERT_TRUE(large);
-  EXPECT_NE(large->m_hThread, smallHandle);
+  EXPECT_NE(large, small);
 }
 
 TEST_F(SchedulerThreadPool, WithThePoolOffAThreadEndsAfterItsJobAndIsClosedOnce) {
   m_bEnabled = 0;
   TSchedulerThreadPool pool(m_bEnabled);
-  TSchedulerThread* thread = pool.AcquireThread(m_Jobs, 0, 1, STACK);
-  ASSERT_TRUE(thread);
-  const TSchedulerThreadHandle handle = thread->m_hThread;
+  const TSchedulerThreadHandle handle = pool.AcquireThread(m_Jobs, 0, STACK, 0);
+  ASSERT_TRUE(handle);
   WaitUntil([&] { return pool.CountLive() == 0; });
   EXPECT_EQ(pool.CountParked(), 0u);
   EXPECT_TRUE(pool.CloseIfExited(handle));
@@ -95,21 +91,20 @@ TEST_F(SchedulerThreadPool, WithThePoolOffAThreadEndsAfterItsJobAndIsClosedOnce)
 TEST_F(SchedulerThreadPool, AThreadThatRunsOrIsParkedIsNotClosed) {
   TSchedulerThreadPool pool(m_bEnabled);
   m_Jobs.m_Gate.Reset();
-  TSchedulerThread* thread = pool.AcquireThread(m_Jobs, 0, 1, STACK);
+  const TSchedulerThreadHandle thread = pool.AcquireThread(m_Jobs, 0, STACK, 0);
   ASSERT_TRUE(thread);
-  EXPECT_FALSE(pool.CloseIfExited(thread->m_hThread));
+  EXPECT_FALSE(pool.CloseIfExited(thread));
   m_Jobs.m_Gate.Set();
   WaitUntil([&] { return pool.CountParked() == 1; });
-  EXPECT_FALSE(pool.CloseIfExited(thread->m_hThread));
+  EXPECT_FALSE(pool.CloseIfExited(thread));
 }
 
 TEST_F(SchedulerThreadPool, AFullPoolLetsTheNextFinishedThreadEnd) {
   TSchedulerThreadPool pool(m_bEnabled, 1);
   m_Jobs.m_Gate.Reset();
-  TSchedulerThread* first = pool.AcquireThread(m_Jobs, 0, 1, STACK);
-  TSchedulerThread* second = pool.AcquireThread(m_Jobs, 1, 1, STACK);
-  ASSERT_TRUE(first && second);
-  const TSchedulerThreadHandle handles[] = {first->m_hThread, second->m_hThread};
+  const TSchedulerThreadHandle handles[] = {pool.AcquireThread(m_Jobs, 0, STACK, 0),
+                                            pool.AcquireThread(m_Jobs, 1, STACK, 0)};
+  ASSERT_TRUE(handles[0] && handles[1]);
   m_Jobs.m_Gate.Set();
   WaitUntil([&] { return pool.CountLive() == 1 && pool.CountParked() == 1; });
   EXPECT_EQ(pool.CloseIfExited(handles[0]) + pool.CloseIfExited(handles[1]), 1);
@@ -118,14 +113,14 @@ TEST_F(SchedulerThreadPool, AFullPoolLetsTheNextFinishedThreadEnd) {
 TEST_F(SchedulerThreadPool, ShutdownEndsEveryParkedThread) {
   TSchedulerThreadPool pool(m_bEnabled);
   m_Jobs.m_Gate.Reset();
-  for (uint8_t slot = 0; slot < 3; ++slot) ASSERT_TRUE(pool.AcquireThread(m_Jobs, slot, 1, STACK));
+  for (uint8_t slot = 0; slot < 3; ++slot) ASSERT_TRUE(pool.AcquireThread(m_Jobs, slot, STACK, 0));
   m_Jobs.m_Gate.Set();
   WaitUntil([&] { return pool.CountParked() == 3; });
   pool.Shutdown();
   EXPECT_EQ(pool.CountParked(), 0u);
   EXPECT_EQ(pool.CountLive(), 0u);
   // The pool still serves after a shutdown.
-  ASSERT_TRUE(pool.AcquireThread(m_Jobs, 0, 1, STACK));
+  ASSERT_TRUE(pool.AcquireThread(m_Jobs, 0, STACK, 0));
   WaitUntil([&] { return m_Jobs.Runs().size() == 4; });
 }
 
@@ -135,19 +130,20 @@ TEST_F(SchedulerThreadPool, AJobHandedBetweenParkingAndWaitingIsNotLost) {
   TSchedulerThreadPool pool(m_bEnabled);
   TSchedulerThread parking;
   parking.m_nStackBytes = STACK;
+  parking.m_hThread = 77;
+  parking.m_pThread = TThread::Start([] {});
   TEvent* wake = pool.ParkThread(parking);
   ASSERT_EQ(wake, &parking.m_Wake);
-  EXPECT_EQ(pool.AcquireThread(m_Jobs, 7, 9, STACK), &parking);
+  EXPECT_EQ(pool.AcquireThread(m_Jobs, 7, STACK, 0), 77u);
   EXPECT_TRUE(wake->Wait(0));
   EXPECT_EQ(parking.m_nSlot, 7);
-  EXPECT_EQ(parking.m_nMoveCount, 9);
   EXPECT_FALSE(wake->Wait(0));  // one wake per job
 }
 
 TEST_F(SchedulerThreadPool, ManyShortJobsReuseAFewThreads) {
   TSchedulerThreadPool pool(m_bEnabled);
   for (int job = 0; job < 200; ++job) {
-    ASSERT_TRUE(pool.AcquireThread(m_Jobs, uint8_t(job % 248), 1, STACK));
+    ASSERT_TRUE(pool.AcquireThread(m_Jobs, uint8_t(job % 248), STACK, 0));
     if (job % 7 == 0) WaitUntil([&] { return m_Jobs.Runs().size() == size_t(job + 1); });
   }
   WaitUntil([&] { return m_Jobs.Runs().size() == 200; });
