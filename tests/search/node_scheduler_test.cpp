@@ -152,12 +152,39 @@ TEST_F(NodeScheduler, RepetitionReplyCarriesTheJobsPlyValueToTheNode) {
   RunOutFirstSlice(0, 2);
   ReleaseFakeJob(1, 0);
   EXPECT_EQ(Move(1, 2), TJobStep::TKind::NextMove);
-  Data().m_ashPlyValue[14] = 17;
+  Data().m_ashPlyValue[14] = 23;  // a stale bound above the job's
   g_FakeJobs[0].m_nPlyValue = 21;
   When([] { return g_FakeJobs[0].m_nResumptions.load() == 1; }, [] { ReleaseFakeJob(0, -3); });
   EXPECT_EQ(Follow(m_Jobs.Drain()), TJobStep::TKind::NextMove);
   EXPECT_EQ(m_Replies, (std::vector<TReply>{{1, 0}, {0, -3}}));
   EXPECT_EQ(Data().m_ashPlyValue[14], 21);
+}
+
+TEST_F(NodeScheduler, AMoveAJobGaveUpWithoutAVerdictIsSearchedAgainOnce) {
+  Begin();
+  RunOutFirstSlice(0, 2);
+  ReleaseFakeJob(1, -2);  // a black node below a redirect's target
+  TJobStep step = m_Jobs.Submit(Child(1), 1, 2, &RunFakeJob);
+  EXPECT_EQ(step.m_Kind, TJobStep::TKind::SearchAgain);
+  EXPECT_EQ(step.m_nMoveIndex, 1);
+  EXPECT_EQ(m_Jobs.Next().m_Kind, TJobStep::TKind::NextMove);
+  When([] { return g_FakeJobs[0].m_nResumptions.load() == 1; }, [] { ReleaseFakeJob(0, -2); });
+  step = m_Jobs.Drain();
+  EXPECT_EQ(step.m_Kind, TJobStep::TKind::SearchAgain);
+  EXPECT_EQ(step.m_nMoveIndex, 0);
+  EXPECT_EQ(Follow(m_Jobs.Next()), TJobStep::TKind::NextMove);
+  EXPECT_TRUE(m_Replies.empty());
+}
+
+TEST_F(NodeScheduler, KingWalkJobThatGaveUpIsSearchedAgainNotWaitedForever) {
+  Begin();
+  m_Problem.Problem().MarkKingWalkPattern();
+  ReleaseFakeJob(0, -2);
+  const TJobStep step = m_Jobs.Submit(Child(0), 0, 3, &RunFakeJob);
+  EXPECT_EQ(step.m_Kind, TJobStep::TKind::SearchAgain);
+  EXPECT_EQ(step.m_nMoveIndex, 0);
+  EXPECT_EQ(m_Jobs.Next().m_Kind, TJobStep::TKind::NextMove);
+  EXPECT_FALSE(m_Jobs.IsActive());
 }
 
 TEST_F(NodeScheduler, WithoutRoomForAJobTheMoveIsSearchedDirectly) {

@@ -113,9 +113,29 @@ TEST_F(SchedulerJobs, RedirectAtTheNodeSettlesTheSlotAsDoubtfulAndRestoresTheSta
   ExpireSliceWhenStarted(0, 3000);
   EXPECT_EQ(scheduler->WaitForSlot(0), -2);
   EXPECT_EQ((problem.GetSolvingState()), (TSolvingState{SOLVING_PAUSE, 3}));
+  EXPECT_TRUE(g_FakeJobs[0].m_bEnded);  // cancelled and waited for: it no longer runs
+  EXPECT_EQ(scheduler->CountRunningJobs(), 0);
   EXPECT_EQ(scheduler->ChooseNextSlot(false), 0);
   EXPECT_EQ(scheduler->WaitForSlot(0), -1);
   problem.SetSolvingState(SOLVING_RUN, SOLVING_OWNER_ALL);
+}
+
+TEST_F(SchedulerJobs, ASlotSubmittedAgainRetiresItsOldJobFirst) {
+  auto scheduler = Make();
+  ASSERT_TRUE(Submit(*scheduler, 0));
+  ExpireSliceWhenStarted(0, 3000);
+  ASSERT_EQ(scheduler->WaitForSlot(0), -2);
+  WaitFor([] { return g_FakeJobs[0].m_bSawSuspension.load(); });
+  // The slot's move now names another position, searched by fake job 1.
+  ReleaseFakeJob(1, -1);
+  TChessboard& other = Child(0);
+  other.m_HeurParams = 1;
+  bool bCapReached;
+  ASSERT_TRUE(scheduler->SubmitJob(other, 0, 8, bCapReached, &RunFakeJob));
+  EXPECT_TRUE(g_FakeJobs[0].m_bCancelled && g_FakeJobs[0].m_bEnded);
+  EXPECT_EQ(scheduler->WaitForSlot(0), -1);
+  EXPECT_EQ(scheduler->CountRunningJobs(), 0);
+  EXPECT_EQ(scheduler->ChooseNextSlot(false), -1);
 }
 
 TEST_F(SchedulerJobs, DestructionCancelsSuspendedJobsAndWaitsForRunningOnes) {
