@@ -18,12 +18,13 @@ std::optional<TLevelPlan> PlanLevel(const TChessboard& node, uint8_t count, bool
   const uint8_t workers = CountLevelWorkers(facts);
   if (workers == 0) return std::nullopt;
   const uint64_t processors = GetProcessorCount(true, true);
-  if (bUseWorkerIdPool) return TLevelPlan{workers, 0, &problem.m_WorkerIdPool, processors};
+  if (bUseWorkerIdPool)
+    return TLevelPlan{workers, 0, &problem.m_WorkerIdPool, processors, node.GetEndOfLevelWorkerIds()};
   // The mate search from the shown position sizes its levels by the
   // threads-per-level setting, so its ids are numbered with that radix: the
   // default radix may be smaller, and the ranges of sibling levels would
   // overlap.
   const int32_t first = node.GetNextLevelFirstWorkerId(problem.m_bAuxMateSearch ? int16_t(workers) : int16_t(-1));
   if (first == WORKER_IDS_EXHAUSTED || !IsWorkerIdRangeUsable(first, workers)) return std::nullopt;
-  return TLevelPlan{workers, first, nullptr, processors};
+  return TLevelPlan{workers, first, nullptr, processors, 0};
 }

@@ -57,6 +57,7 @@
 #include "search/thread_stack.h"
 #include "search/unwind_signal.h"
 #include "search/worker_id_pool.h"
+#include "search/worker_ids.h"
 
 // Orders the mate cut-offs of the plain levels of the process.
 extern TCriticalSection g_csLevelStopHandover;
@@ -67,6 +68,7 @@ struct TLevelPlan {
   int32_t m_nFirstId;           // worker i gets m_nFirstId + i, unless ...
   TWorkerIdPool* m_pIdPool;     // ... the ids come from this pool
   uint64_t m_nLogicalProcessors;  // for the pool
+  int32_t m_nLevelIdsEnd;         // the pool's ids lie above the levels' ids
 };
 
 // The plan of a level spawned from node: worker count and ids by the
@@ -142,7 +144,7 @@ class TLevelRun {
       m_LiveWorkers.reserve(plan.m_nWorkers);
       for (uint8_t i = 0; i < plan.m_nWorkers; ++i) {
         TRecord& worker = m_Workers.emplace_back();
-        MakeWorkerCopy(worker, plan, i);
+        if (!MakeWorkerCopy(worker, plan, i)) return false;
         initWorker(worker);
         if (!StartWorkerThread(worker)) return false;
       }
@@ -152,7 +154,8 @@ class TLevelRun {
     return true;
   }
 
-  void MakeWorkerCopy(TRecord& worker, const TLevelPlan& plan, uint8_t index) {
+  // False when the pool has no id left for the worker.
+  bool MakeWorkerCopy(TRecord& worker, const TLevelPlan& plan, uint8_t index) {
     worker.m_pChessboard = std::make_unique<TChessboard>();
     TChessboard& board = *worker.m_pChessboard;
     board = *m_Data.m_pOwnerChessboard;
@@ -162,7 +165,9 @@ class TLevelRun {
     clone.m_pChainNext = &m_Data;
     clone.m_pChainParentPlyStack = m_Data.m_pPlyStack;
     if (plan.m_pIdPool) {
-      worker.m_shWorkerId = plan.m_pIdPool->Allocate(plan.m_nLogicalProcessors);
+      const int32_t id = plan.m_pIdPool->Allocate(plan.m_nLogicalProcessors, plan.m_nLevelIdsEnd);
+      if (id == WORKER_IDS_EXHAUSTED) return false;
+      worker.m_shWorkerId = int16_t(id);
       worker.m_pIdPool = plan.m_pIdPool;
     } else {
       worker.m_shWorkerId = int16_t(plan.m_nFirstId + index);
@@ -170,6 +175,7 @@ class TLevelRun {
     clone.m_shWorkerId = worker.m_shWorkerId;
     worker.m_pPlySlot = &clone.m_pPlyStack[m_Node.m_nMoves + 1];
     worker.m_pSharedMoveList = &m_SharedList;
+    return true;
   }
 
   bool StartWorkerThread(TRecord& worker) {
@@ -307,8 +313,9 @@ class TLevelRun {
       }
       {
         std::lock_guard lock(m_Problem.m_spinSolvingState);
+        // Another level's stop may have come since the look above.
         const TSolvingState locked = m_Problem.GetSolvingState();
-        if (locked.m_nState >= SOLVING_STOP && locked.m_shOwner == SOLVING_OWNER_ALL) continue;
+        if (locked.m_nState == SOLVING_STOP && locked.m_shOwner != last) continue;
         m_Problem.StoreSolvingStateLocked(SOLVING_STOP, worker.m_shWorkerId);
       }
       last = worker.m_shWorkerId;

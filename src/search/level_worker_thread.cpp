@@ -17,20 +17,6 @@ TChessboard* TopmostAncestor(TChessboard& position) {
   return top;
 }
 
-// A stop the search claimed in its worker's name is given back when the
-// worker ends; the spawner claims it again for its own thread.
-void GiveBackWonStop(TLevelWorkerCore& worker, TSearchData& data, TProblem& problem) {
-  if (!data.m_bWonStop) return;
-  worker.m_bWonStop = 1;
-  {
-    std::lock_guard lock(problem.m_spinSolvingState);
-    const TSolvingState state = problem.GetSolvingState();
-    if (state.m_nState != SOLVING_STOP || state.m_shOwner != SOLVING_OWNER_ALL)
-      problem.StoreSolvingStateLocked(SOLVING_RUN, state.m_shOwner);
-  }
-  data.m_bWonStop = 0;
-}
-
 }  // namespace
 
 TLevelWorkerCore::~TLevelWorkerCore() {
@@ -69,7 +55,10 @@ void RunLevelWorkerBody(TRecord& worker, const TLevelWorkerSearch<TRecord>& sear
     worker.m_Failure = std::current_exception();
     result = 0;
   }
-  GiveBackWonStop(worker, data, *slot.m_pProblem);
+  // A stop the search claimed in its worker's name is given back when the
+  // worker ends; the spawner claims it again for its own thread.
+  if (data.m_bWonStop) worker.m_bWonStop = 1;
+  slot.GiveBackWonStop();
   worker.m_nPlyValue.exchange(uint16_t(data.m_ashPlyValue[slot.m_nMoves]));
   worker.m_nResult.exchange(result);
   worker.m_nState.exchange(LEVEL_WORKER_FINISHED);

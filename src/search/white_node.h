@@ -230,8 +230,9 @@ class TWhiteNodeSearch {
       m_Data.m_nLastCurrentLineTick = GetTickCountMs();
     }
     const TFoundKeyMoves* found = m_Problem.m_pFoundKeyMoves;
-    if (found && found->m_nCount > 0 && found->Contains(m_Data.m_nAnalysedRootMove))
-      m_Problem.RaiseSolvingState(SOLVING_STOP, m_Data.m_shWorkerId);
+    // The stop is claimed as a winner's, so that the thread gives it back
+    // once its search has unwound and goes on with its next first move.
+    if (found && found->m_nCount > 0 && found->Contains(m_Data.m_nAnalysedRootMove)) m_Node.TryStopProblemAsWinner();
   }
 
   // Phase 6: Black passes with a bishop of one colour; the mate is proved

@@ -2,7 +2,8 @@
 // TWorkerIdPool: worker ids handed out one at a time to the workers of
 // levels that cannot use the fixed id ranges (the extra splits of a
 // brute-force run). Ids start at one and a half times the logical processor
-// count, above every range the pass threads and the first levels use; the
+// count, and never below the end of the ranges of the pass threads and the
+// multithreading levels, which a deep run can carry past that count; the
 // smallest free id is taken, and a released id is free again.
 
 #include <cstdint>
@@ -15,8 +16,9 @@ class TWorkerIdPool {
   // The first id of the pool for a machine with that many logical processors.
   static int16_t FirstId(uint64_t logicalProcessors);
 
-  // The smallest id at or above FirstId not in use, now in use.
-  int16_t Allocate(uint64_t logicalProcessors);
+  // The smallest id at or above FirstId and levelIdsEnd not in use, now in
+  // use; WORKER_IDS_EXHAUSTED when no 16-bit id is left.
+  int32_t Allocate(uint64_t logicalProcessors, int32_t levelIdsEnd = 0);
   // Frees an id; an id not in use is ignored.
   void Release(int16_t id);
   // Frees every id (a new run).

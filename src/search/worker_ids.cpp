@@ -41,6 +41,14 @@ int32_t TChessboard::GetNextLevelFirstWorkerId(int16_t threadsPerLevel) const {
   return int32_t(first);
 }
 
+int32_t TChessboard::GetEndOfLevelWorkerIds() const {
+  const int64_t rootWorkers = m_pSearchData->m_nRootWorkers;
+  const int64_t radix = DefaultRadix(*m_pProblem, int(rootWorkers));
+  int64_t end = rootWorkers;
+  for (int level = 0; level < m_pProblem->m_nMultithreadingLevels && end <= MAX_WORKER_ID; ++level) end *= radix + 1;
+  return int32_t(std::min(end, MAX_WORKER_ID + 1));
+}
+
 bool TChessboard::IsWorkerOfNextLevel(int16_t id) const {
   if (MovesPlayed(*this) >= m_pProblem->m_nMultithreadingLevels) return false;
   const int32_t first = GetNextLevelFirstWorkerId(-1);

@@ -88,6 +88,18 @@ TEST_F(WorkerIds, RangesThatLeaveSixteenBitsAreRefusedNotWrapped) {
   EXPECT_FALSE(IsWorkerIdRangeUsable(-1, 1));
 }
 
+// The pool of the extra splits starts where the levels' ids end.
+TEST_F(WorkerIds, TheLevelsIdsEndAboveTheirDeepestRange) {
+  EXPECT_EQ(position.GetEndOfLevelWorkerIds(), 3 * 4 * 4 * 4);
+  problem.m_bBruteForceRun = 1;
+  EXPECT_EQ(position.GetEndOfLevelWorkerIds(), 3 * 3 * 3 * 3);
+  At(3, 26);  // the last worker of the second level: its two ids are the deepest
+  EXPECT_LE(position.GetNextLevelFirstWorkerId(-1) + 2, position.GetEndOfLevelWorkerIds());
+  data.m_nRootWorkers = 64;
+  problem.m_nMultithreadingLevels = 9;
+  EXPECT_EQ(position.GetEndOfLevelWorkerIds(), 32768);
+}
+
 TEST_F(WorkerIds, WorkerOfNextLevelOnlyWithinTheLevels) {
   At(1, 1);
   int32_t first = position.GetNextLevelFirstWorkerId(-1);

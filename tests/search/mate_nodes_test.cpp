@@ -7,6 +7,7 @@
 #include "board/position_support.h"
 #include "public_problems_support.h"
 #include "reference_solver_support.h"
+#include "search/found_key_moves.h"
 #include "search/search_data.h"
 #include "search_problem_support.h"
 #include "solve_support.h"
@@ -164,4 +165,24 @@ TEST(MateNodesTest, RandomMiniaturesAgreeWithTheReference) {
     EXPECT_EQ(Sorted(KeysByBlackNodes(problem->Root())), keys) << RandomMiniatureFEN(seed);
   }
   EXPECT_GT(withKeys, 20);
+}
+
+// A pass thread whose first move another thread has proved a key stops its
+// search as a winner: it gives the stop back afterwards, and nothing the
+// stopped search saw is stored.
+TEST(WhiteNodeTest, AFirstMoveFoundAsKeyElsewhereEndsItsSearchWithAStopToGiveBack) {
+  TSearchProblem problem("8/8/8/4k3/8/8/8/K5QR w - - 0 1", 9);
+  TChessboard& root = problem.Root();
+  TSearchData& data = *root.m_pSearchData;
+  TFoundKeyMoves found;
+  found.Append(MakeMove("h1h5"));
+  problem.Problem().m_pFoundKeyMoves = &found;
+  data.m_nAnalysedRootMove = MakeMove("h1h5");
+  data.m_shWorkerId = 3;
+  EXPECT_EQ((root.FindMate<0, 0, 1>(true)), 0);
+  EXPECT_EQ(data.m_bWonStop, 1);
+  EXPECT_EQ(problem.Problem().GetSolvingState(), (TSolvingState{SOLVING_STOP, 3}));
+  EXPECT_EQ(problem.Problem().m_tempRegister.Lookup(9, root.m_Board, 0, 0), REGISTER_UNKNOWN);
+  root.GiveBackWonStop();
+  EXPECT_EQ(problem.Problem().GetSolvingState().m_nState, SOLVING_RUN);
 }

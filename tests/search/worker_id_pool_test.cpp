@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "search/worker_id_pool.h"
+#include "search/worker_ids.h"
 
 TEST(WorkerIdPool, SmallestFreeIdFromOneAndAHalfTimesTheProcessors) {
   TWorkerIdPool pool;
@@ -13,4 +14,16 @@ TEST(WorkerIdPool, SmallestFreeIdFromOneAndAHalfTimesTheProcessors) {
   EXPECT_EQ(pool.Allocate(8), 15);
   pool.Clear();
   EXPECT_EQ(pool.Allocate(8), 12);
+}
+
+// A deep run's levels may use ids past one and a half times the processors;
+// the pool then starts where they end, and gives up at the 16-bit limit.
+TEST(WorkerIdPool, StartsAboveTheLevelsIdsAndEndsAtSixteenBits) {
+  TWorkerIdPool pool;
+  EXPECT_EQ(pool.Allocate(8, 72), 72);
+  EXPECT_EQ(pool.Allocate(8, 72), 73);
+  EXPECT_EQ(pool.Allocate(8, 5), 12);
+  EXPECT_EQ(pool.Allocate(8, 32767), 32767);
+  EXPECT_EQ(pool.Allocate(8, 32767), WORKER_IDS_EXHAUSTED);
+  EXPECT_EQ(pool.Allocate(8, 32768), WORKER_IDS_EXHAUSTED);
 }
