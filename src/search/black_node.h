@@ -13,6 +13,7 @@
 #include "registers/global_register.h"
 #include "search/node_control.h"
 #include "search/search_data.h"
+#include "search/strict_edge_scope.h"
 
 namespace black_node {
 
@@ -444,19 +445,11 @@ int8_t TChessboard::FindMateBlackNode() {
 
 template <int nBlackNodeKind, int bLogMoves>
 int8_t TChessboard::FindMateBlackNodeEntry() {
-  TSearchData& searchData = *m_pSearchData;
-  const TSpecialHeuristics word = m_SpecialHeuristics;
-  const uint32_t params = m_HeurParams;
-  const uint8_t strict = searchData.m_bKeepKingStrict;
-  ++searchData.m_nEdgeEntryNesting;
-  m_SpecialHeuristics |= SH_KEEPKINGONTHEEDGE;
-  searchData.m_bKeepKingStrict = 1;
-  m_HeurParams = ComputeHeurParams();
-  int8_t result = FindMateBlackNode<nBlackNodeKind, bLogMoves>();
-  m_SpecialHeuristics = word;
-  m_HeurParams = params;
-  searchData.m_bKeepKingStrict = strict;
-  --searchData.m_nEdgeEntryNesting;
+  int8_t result;
+  {
+    TStrictEdgeScope edge(*this, 0);
+    result = FindMateBlackNode<nBlackNodeKind, bLogMoves>();
+  }
   if (result < 1) result = FindMateBlackNode<nBlackNodeKind, bLogMoves>();
   return result;
 }
