@@ -11,7 +11,7 @@
 
 #include "codecs/lz4_codec.h"
 #include "codecs/random_access_lzw_buffer.h"
-#include "platform/system_info.h"
+#include "platform/system.h"
 
 namespace {
 

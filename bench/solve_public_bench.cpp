@@ -11,9 +11,9 @@
 #include <vector>
 
 #include "app/settings.h"
+#include "board/search_data.h"
 #include "problems/problem.h"
 #include "public_problems.h"
-#include "search/search_data.h"
 
 namespace {
 

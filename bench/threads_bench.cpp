@@ -13,8 +13,7 @@
 #include "app/settings.h"
 #include "problems/problem.h"
 #include "public_problems.h"
-#include "search/multithreaded_root.h"
-#include "search/pass_driver.h"
+#include "search/threads/pass_driver.h"
 
 namespace {
 

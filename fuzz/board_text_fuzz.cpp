@@ -7,12 +7,11 @@
 #include <string>
 #include <string_view>
 
-#include "board/chess_exception.h"
 #include "board/chessboard.h"
 #include "board/chessboard_id.h"
-#include "board/fen.h"
-#include "board/move_text.h"
-#include "board/placement.h"
+#include "board/move.h"
+#include "board/position_text.h"
+#include "board/types.h"
 
 namespace {
 

@@ -8,11 +8,10 @@
 #include <string>
 #include <string_view>
 
-#include "board/chess_exception.h"
-#include "engine/host.h"
+#include "app/host.h"
+#include "board/types.h"
 #include "problems/problem.h"
-#include "problems/problem_file_reader.h"
-#include "problems/problem_file_writer.h"
+#include "problems/problem_file.h"
 #include "problems/problem_source.h"
 #include "problems/problem_text.h"
 

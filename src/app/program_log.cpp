@@ -9,7 +9,7 @@
 
 #include "board/chessboard.h"
 #include "platform/clock.h"
-#include "platform/process.h"
+#include "platform/system.h"
 
 std::filesystem::path g_wsProgramLogPath;
 

@@ -8,6 +8,7 @@
 // A line: the local time as "YYYY-MM-DD hh:mm:ss", ", ", the process id,
 // ": ", the message. A log that cannot be written loses the line silently.
 
+#include <cstdint>
 #include <filesystem>
 #include <string_view>
 
@@ -30,3 +31,10 @@ void GetSolveModeLogTags(const TChessboard& board, std::string_view format, std:
 
 // The clock that dates the lines; null puts the system's back. For tests.
 void SetProgramLogClock(const TWallClock* clock);
+
+
+// The program's version and build number, as the log names, the crash
+// report and the solved-problems database record them.
+constexpr const char* PROGRAM_VERSION_TEXT = "8.0.0";
+constexpr const char* PROGRAM_VERSION_UNDERSCORED = "8_0_0";
+constexpr uint32_t PROGRAM_BUILD_NUMBER = 1004;

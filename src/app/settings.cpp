@@ -4,11 +4,10 @@
 #include <string_view>
 #include <variant>
 
-#include "app/start_directory.h"
-#include "board/lang_text.h"
-#include "engine/host.h"
-#include "platform/ini_profile.h"
-#include "platform/system_info.h"
+#include "app/file_utils.h"
+#include "app/host.h"
+#include "platform/ini.h"
+#include "platform/system.h"
 
 namespace {
 

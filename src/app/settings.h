@@ -88,3 +88,33 @@ uint32_t ReadLastProcessedMsgId();   // the last announcement of the maker's ser
 void SaveLastProcessedMsgId(uint32_t id);
 int32_t ReadShortRegTestSeconds();  // time limit of the short regression test
 bool ReadRunRegressionTestInLoop();
+
+
+// One of three user texts by the current language: 0 Polish, 2 Ukrainian,
+// any other value English.
+template <class TText>
+const TText& SelectLangText(const TText& polish, const TText& english, const TText& ukrainian) {
+  switch (g_nLanguageId.load(std::memory_order_relaxed)) {
+    case 0: return polish;
+    case 2: return ukrainian;
+    default: return english;
+  }
+}
+
+inline const char* SelectLangText(const char* polish, const char* english, const char* ukrainian) {
+  return SelectLangText<const char*>(polish, english, ukrainian);
+}
+
+
+// Set while the find dialog solves problems: temporary registers stay small.
+extern std::atomic<uint8_t> g_bSmallTempRegister;
+
+
+// What the save dialog of the temporary register stored last: the size limit
+// of the saved register and whether it is compressed.
+extern std::atomic<uint32_t> g_nTmpRegSaveSizeMB;
+extern std::atomic<uint8_t> g_bTmpRegSaveCompress;
+
+
+// Set at start-up when another instance of the program was already running.
+extern std::atomic<bool> g_bSecondInstance;

@@ -1,8 +1,9 @@
 #include "app/string_utils.h"
 
+#include <algorithm>
 #include <cstdio>
 
-#include "platform/utf8.h"
+#include "platform/text.h"
 
 namespace {
 
@@ -85,4 +86,58 @@ std::string LetterCaseToAlphanum5(std::string_view text) {
     ++count;
   }
   return ToAlphanum5(bits.data(), count);
+}
+
+
+bool TrimSegmentsToText(std::vector<TDescriptionSegment>& segments, std::string_view text, bool bAllowLinks) {
+  size_t start = 0;
+  for (auto segment = segments.begin(); segment != segments.end(); ++segment) {
+    const size_t end = start + segment->m_wsText.size();
+    if (end <= text.size() && text.compare(start, segment->m_wsText.size(), segment->m_wsText) == 0) {
+      start = end;
+      continue;
+    }
+    const auto hasLink = [](const TDescriptionSegment& later) { return !later.m_sLink.empty(); };
+    if (!bAllowLinks && std::any_of(segment + 1, segments.end(), hasLink)) return false;
+    segment->m_wsText = text.substr(start);
+    segments.erase(segment + 1, segments.end());
+    return true;
+  }
+  return true;
+}
+
+
+void SplitStringAtAnyOf(std::string_view text, std::vector<std::string>& pieces, std::string_view delimiters) {
+  pieces.clear();
+  size_t start = 0;
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (delimiters.find(text[i]) == std::string_view::npos) continue;
+    pieces.emplace_back(text.substr(start, i - start));
+    start = i + 1;
+  }
+  if (start < text.size()) pieces.emplace_back(text.substr(start));
+}
+
+std::string StripMoveTextDecorations(std::string_view text) {
+  constexpr std::string_view DROPPED = "\r\n!?+x#";
+  std::string clean;
+  clean.reserve(text.size());
+  for (size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if (DROPPED.find(c) != std::string_view::npos) continue;
+    if (c == '(') {
+      size_t close = text.find(')', i);
+      if (close == std::string_view::npos) break;
+      i = close;
+      continue;
+    }
+    // A move number: a digit other than 0 that starts a word, up to and
+    // including the first '.' or blank ("0" starts castling).
+    if (IsAsciiDigit(c) && c != '0' && (i == 0 || text[i - 1] == ' ')) {
+      while (i < text.size() && text[i] != '.' && text[i] != ' ') ++i;
+      continue;
+    }
+    clean += c;
+  }
+  return clean;
 }

@@ -1,6 +1,6 @@
 #pragma once
 // Small text helpers shared across the program. Texts are UTF-8 throughout;
-// conversions to and from Windows-1250 are in platform/text_codepage.h.
+// conversions to and from Windows-1250 are in platform/text.h.
 
 #include <cstdint>
 #include <string>
@@ -52,3 +52,33 @@ std::string ToAlphanum5(const uint8_t* bits, int bitCount);
 // File names built from case-sensitive texts carry it, so that names stay
 // apart on file systems that ignore case.
 std::string LetterCaseToAlphanum5(std::string_view text);
+
+
+// The description line above the board is drawn in segments: plain text and
+// links to online problem databases. When the line is shortened to fit, the
+// segments must follow the shortened text so that the link areas stay right.
+struct TDescriptionSegment {
+  std::string m_wsText;       // visible text
+  std::string m_sLink;        // address of the link; empty for plain text
+  std::string m_wsSavedText;  // the visible text before abbreviation; empty until abbreviated
+};
+
+// Makes the segments spell the text. Segments whose texts in order are a
+// prefix of it stay; the segment in which the text departs from them gets
+// the rest of the text from its own start, and the segments after it go.
+// Without bAllowLinks, a link among those that would go leaves everything
+// unchanged and gives false; otherwise true.
+bool TrimSegmentsToText(std::vector<TDescriptionSegment>& segments, std::string_view text, bool bAllowLinks);
+
+
+// Splitting and cleaning of texts that come from outside: pasted move lists
+// and downloaded messages.
+// Cuts the text at every character of delimiters: the text before each
+// delimiter is a piece, empty ones included; the rest after the last one is
+// a piece only when it is not empty. An empty text gives no piece.
+void SplitStringAtAnyOf(std::string_view text, std::vector<std::string>& pieces, std::string_view delimiters);
+
+// A pasted move list without move numbers, comments in round brackets, line
+// ends and the signs ! ? + x #: "1. e4 e5 2. Nf3+ (best) Nc6!" becomes
+// " e4 e5  Nf3  Nc6". Castling "0-0" and the digits of squares stay.
+std::string StripMoveTextDecorations(std::string_view text);

@@ -1,8 +1,8 @@
 #include <initializer_list>
 
-#include "board/board_tables.h"
 #include "board/chessboard.h"
 #include "board/geometry.h"
+#include "board/search_data.h"
 
 namespace {
 
@@ -256,3 +256,330 @@ bool TChessboard::HasWhiteKingFlightSquareInCheck() {
   m_Board[kingSquare] = WHITE_KING;
   return flight;
 }
+
+
+template <uint8_t KingColour>
+bool TChessboard::WouldVacatingSquareExposeKing(int file, int rank) const {
+  const TKingSquare& king = KingColour == WHITE ? m_WhiteKing : m_BlackKing;
+  const int square = MakeSquare(file, rank);
+  if (square == king.Square() || !ShareLine(square, king.Square())) return false;
+  constexpr uint8_t enemy = Opponent(KingColour);
+  const int queens = m_aFigureCounts[CountIndex(enemy, FC_WHITE_QUEENS)];
+  const bool straight = file == king.m_File || rank == king.m_Rank;
+  const int liners = queens + m_aFigureCounts[CountIndex(enemy, straight ? FC_WHITE_ROOKS : FC_WHITE_BISHOPS)];
+  return liners && FindLineFigureBehind(enemy, square, king.Square()) != NO_SQUARE;
+}
+
+template bool TChessboard::WouldVacatingSquareExposeKing<WHITE>(int, int) const;
+template bool TChessboard::WouldVacatingSquareExposeKing<BLACK>(int, int) const;
+
+bool TChessboard::WouldVacatingSquareExposeBlackKing(int file, int rank) const {
+  return WouldVacatingSquareExposeKing<BLACK>(file, rank);
+}
+bool TChessboard::WouldVacatingSquareExposeWhiteKing(int file, int rank) const {
+  return WouldVacatingSquareExposeKing<WHITE>(file, rank);
+}
+
+template <uint8_t Side>
+bool TChessboard::IsFigurePinnedForMove(int from, int to) const {
+  const TKingSquare& king = Side == WHITE ? m_WhiteKing : m_BlackKing;
+  const int fromFile = FileOf(from), fromRank = RankOf(from);
+  if (!ShareLine(from, king.Square())) return false;
+  bool onEdge = IsEdgeLine(fromFile) || IsEdgeLine(fromRank);
+  bool edgeShared =
+      (IsEdgeLine(fromFile) && fromFile == king.m_File) || (IsEdgeLine(fromRank) && fromRank == king.m_Rank);
+  if (onEdge && !edgeShared) return false;
+  if (IsAlongLine(king.Square(), from, FileOf(to) - fromFile, RankOf(to) - fromRank)) return false;
+  return WouldVacatingSquareExposeKing<Side>(fromFile, fromRank);
+}
+
+template bool TChessboard::IsFigurePinnedForMove<WHITE>(int, int) const;
+template bool TChessboard::IsFigurePinnedForMove<BLACK>(int, int) const;
+
+bool TChessboard::IsWhiteFigurePinned(int file, int rank) const {
+  const int square = MakeSquare(file, rank);
+  const int king = m_WhiteKing.Square();
+  if (square == king || !ShareLine(square, king)) return false;
+  const bool straight = file == m_WhiteKing.m_File || rank == m_WhiteKing.m_Rank;
+  const TFigureCode figure = m_Board[square];
+  if (figure & (straight ? ROOK : BISHOP)) return false;
+  if (!IsPathEmpty(m_Board, king, square)) return false;
+  TSquare beyond =
+      FirstFigureOnRay(m_Board, file, rank, Sign(file - m_WhiteKing.m_File), Sign(rank - m_WhiteKing.m_Rank));
+  if (beyond == NO_SQUARE) return false;
+  return straight ? IsRookOrQueenOf(BLACK, m_Board[beyond]) : IsBishopOrQueenOf(BLACK, m_Board[beyond]);
+}
+
+namespace {
+
+uint8_t FindOnRay(const TFigureCode* board, int file, int rank, int fileStep, int rankStep, uint8_t mask) {
+  TSquare square = FirstFigureOnRay(board, file, rank, fileStep, rankStep);
+  return square != NO_SQUARE && HasAllBits(board[square], mask) ? square : NO_SQUARE;
+}
+
+}  // namespace
+
+uint8_t TChessboard::FindWhiteRookOrQueenOnRay(int file, int rank, int fileStep, int rankStep) const {
+  return FindOnRay(m_Board, file, rank, fileStep, rankStep, WHITE | ROOK);
+}
+uint8_t TChessboard::FindBlackRookOrQueenOnRay(int file, int rank, int fileStep, int rankStep) const {
+  return FindOnRay(m_Board, file, rank, fileStep, rankStep, BLACK | ROOK);
+}
+uint8_t TChessboard::FindWhiteBishopOrQueenOnRay(int file, int rank, int fileStep, int rankStep) const {
+  return FindOnRay(m_Board, file, rank, fileStep, rankStep, WHITE | BISHOP);
+}
+uint8_t TChessboard::FindBlackBishopOrQueenOnRay(int file, int rank, int fileStep, int rankStep) const {
+  return FindOnRay(m_Board, file, rank, fileStep, rankStep, BLACK | BISHOP);
+}
+
+bool TChessboard::IsLineFreeWithFigureOnSquare(int fromFile, int fromRank, int toFile, int toRank, TFigureCode figure,
+                                               int square) {
+  m_Board[square] = figure;
+  bool free = IsPathEmpty(m_Board, MakeSquare(fromFile, fromRank), MakeSquare(toFile, toRank));
+  m_Board[square] = EMPTY;
+  return free;
+}
+
+bool TChessboard::IsBlackRookOrQueenOnAnySquare(int count, const uint8_t* pSquares) const {
+  for (int i = 0; i < count; ++i)
+    if (IsRookOrQueenOf(BLACK, m_Board[pSquares[i]])) return true;
+  return false;
+}
+
+bool TChessboard::SwitchFindForcedMateToExtEdge() {
+  if (!m_pSearchData || !m_pSearchData->m_bAllowExtEdgeSwitch) return false;
+  if (!(m_SpecialHeuristics & SH_FINDFORCEDMATE)) return false;
+  m_pSearchData->m_SavedSpecialHeuristics = m_SpecialHeuristics;
+  m_SpecialHeuristics &= ~(SH_KEEPKINGONTHEEDGE | SH_ASSERTBLACKKINGSURROUNDED);
+  m_SpecialHeuristics |= SH_KEEPKINGWITHINEXTEDGE;
+  m_HeurParams = ComputeHeurParams();
+  return true;
+}
+
+
+TSquare TChessboard::FindLineFigureBehind(uint8_t colour, int square, int kingSquare) const {
+  if (square == kingSquare || !ShareLine(square, kingSquare) || !IsPathEmpty(m_Board, square, kingSquare))
+    return NO_SQUARE;
+  const int file = FileOf(square), rank = RankOf(square);
+  const int fileStep = Sign(file - FileOf(kingSquare)), rankStep = Sign(rank - RankOf(kingSquare));
+  const bool straight = fileStep == 0 || rankStep == 0;
+  if (colour == WHITE)
+    return straight ? FindWhiteRookOrQueenOnRay(file, rank, fileStep, rankStep)
+                    : FindWhiteBishopOrQueenOnRay(file, rank, fileStep, rankStep);
+  return straight ? FindBlackRookOrQueenOnRay(file, rank, fileStep, rankStep)
+                  : FindBlackBishopOrQueenOnRay(file, rank, fileStep, rankStep);
+}
+
+
+namespace {
+
+// Knight jumps in the order the checker codes list them.
+constexpr int8_t kKnightJumps[8][2] = {{-2, -1}, {+2, -1}, {-1, -2}, {+1, -2},
+                                       {-2, +1}, {+2, +1}, {-1, +2}, {+1, +2}};
+constexpr int8_t kDiagonals[4][2] = {{+1, +1}, {+1, -1}, {-1, +1}, {-1, -1}};
+constexpr int8_t kLines[4][2] = {{0, -1}, {0, +1}, {-1, 0}, {+1, 0}};
+
+}  // namespace
+
+template <uint8_t Colour>
+uint8_t TChessboard::FindCheckersOfSquare(int file, int rank, uint8_t* pAttackers, uint64_t* pCount) const {
+  constexpr bool white = Colour == WHITE;
+  uint8_t code = CHECKER_NONE;
+  const TKingSquare& king = white ? m_WhiteKing : m_BlackKing;
+  if (Distance(king.m_File - file) <= 1 && Distance(king.m_Rank - rank) <= 1)
+    code = static_cast<uint8_t>(king.Square());
+  auto add = [&](int attackerFile, int attackerRank) {
+    if (pAttackers) {
+      pAttackers[2 * *pCount] = static_cast<uint8_t>(attackerFile);
+      pAttackers[2 * *pCount + 1] = static_cast<uint8_t>(attackerRank);
+      ++*pCount;
+    }
+    code = code == CHECKER_NONE ? static_cast<uint8_t>(MakeSquare(attackerFile, attackerRank)) : CHECKER_DOUBLE;
+  };
+
+  int pawnRank = white ? rank - 1 : rank + 1;
+  if (pawnRank >= 0 && pawnRank <= 7)
+    for (int pawnFile : {file - 1, file + 1})
+      if (pawnFile >= 0 && pawnFile <= 7 && m_Board[MakeSquare(pawnFile, pawnRank)] == (Colour | PAWN))
+        add(pawnFile, pawnRank);
+
+  if (m_aFigureCounts[CountIndex(Colour, FC_WHITE_KNIGHTS)])
+    for (const auto& jump : kKnightJumps) {
+      int knightFile = file + jump[0], knightRank = rank + jump[1];
+      if (IsOnBoard(knightFile, knightRank) && m_Board[MakeSquare(knightFile, knightRank)] == (Colour | KNIGHT))
+        add(knightFile, knightRank);
+    }
+
+  auto scanRays = [&](const int8_t(&rays)[4][2], bool (*isAttacker)(uint8_t, TFigureCode)) {
+    for (const auto& ray : rays) {
+      TSquare square = FirstFigureOnRay(m_Board, file, rank, ray[0], ray[1]);
+      if (square != NO_SQUARE && isAttacker(Colour, m_Board[square])) add(FileOf(square), RankOf(square));
+    }
+  };
+  int queens = m_aFigureCounts[CountIndex(Colour, FC_WHITE_QUEENS)];
+  if (queens + m_aFigureCounts[CountIndex(Colour, FC_WHITE_BISHOPS)]) scanRays(kDiagonals, IsBishopOrQueenOf);
+  if (queens + m_aFigureCounts[CountIndex(Colour, FC_WHITE_ROOKS)]) scanRays(kLines, IsRookOrQueenOf);
+  return code;
+}
+
+template uint8_t TChessboard::FindCheckersOfSquare<WHITE>(int, int, uint8_t*, uint64_t*) const;
+template uint8_t TChessboard::FindCheckersOfSquare<BLACK>(int, int, uint8_t*, uint64_t*) const;
+
+uint8_t TChessboard::FindWhiteCheckersOfSquare(int file, int rank, uint8_t* pAttackers, uint64_t* pCount) const {
+  return FindCheckersOfSquare<WHITE>(file, rank, pAttackers, pCount);
+}
+
+uint8_t TChessboard::FindBlackCheckersOfSquare(int file, int rank, uint8_t* pAttackers, uint64_t* pCount) const {
+  return FindCheckersOfSquare<BLACK>(file, rank, pAttackers, pCount);
+}
+
+
+namespace {
+
+constexpr int8_t kBlackDiagonals[4][2] = {{+1, +1}, {-1, +1}, {+1, -1}, {-1, -1}};
+constexpr int8_t kWhiteDiagonals[4][2] = {{+1, +1}, {+1, -1}, {-1, +1}, {-1, -1}};
+
+}  // namespace
+
+template <uint8_t Side, TAttackerKing K, TAttackerPins P>
+bool TChessboard::FindAttackerOfSquare(int file, int rank, uint8_t& attacker) const {
+  constexpr bool white = Side == WHITE;
+  const int target = MakeSquare(file, rank);
+  // Reports the figure unless it is pinned and pinned figures are skipped.
+  auto report = [&](int square) {
+    const bool pinned = IsFigurePinnedForMove<Side>(square, target);
+    if (pinned && !P) return false;
+    attacker = static_cast<uint8_t>(square + (pinned ? ATTACKER_PINNED : 0));
+    return true;
+  };
+
+  const TKingSquare& king = white ? m_WhiteKing : m_BlackKing;
+  if (K && Distance(king.m_File - file) <= 1 && Distance(king.m_Rank - rank) <= 1) {
+    attacker = static_cast<uint8_t>(king.Square());
+    return true;
+  }
+  if (m_aFigureCounts[CountIndex(Side, FC_WHITE_PAWNS)] && (white ? rank >= 2 : rank <= 5)) {
+    const int pawnRank = white ? rank - 1 : rank + 1;
+    for (int side : {-1, +1}) {
+      const int pawnFile = file + side;
+      if (pawnFile >= 0 && pawnFile <= 7 && m_Board[MakeSquare(pawnFile, pawnRank)] == (Side | PAWN) &&
+          report(MakeSquare(pawnFile, pawnRank)))
+        return true;
+    }
+  }
+  if (const int knights = m_aFigureCounts[CountIndex(Side, FC_WHITE_KNIGHTS)]) {
+    if (white && m_bFigureListsValid) {
+      for (int slot = 0; slot < 2 && slot < knights; ++slot) {
+        const int knight = m_aWhiteKnights[slot];
+        if (Distance(FileOf(knight) - file) * Distance(RankOf(knight) - rank) == 2 && report(knight)) return true;
+      }
+    } else {
+      const int knightClass = g_abKnightSquareClass[target];
+      for (int jump = 0; jump < g_abKnightJumpCount[knightClass]; ++jump) {
+        const int square = target + g_anKnightJumpOffsets[knightClass][jump];
+        if (m_Board[square] == (Side | KNIGHT) && report(square)) return true;
+      }
+    }
+  }
+  auto scan = [&](const int8_t(&rays)[4][2], bool (*movesThatWay)(uint8_t, TFigureCode)) {
+    for (const auto& ray : rays) {
+      const TSquare first = FirstFigureOnRay(m_Board, file, rank, ray[0], ray[1]);
+      if (first != NO_SQUARE && movesThatWay(Side, m_Board[first]) && report(first)) return true;
+    }
+    return false;
+  };
+  const int queens = m_aFigureCounts[CountIndex(Side, FC_WHITE_QUEENS)];
+  if (queens + m_aFigureCounts[CountIndex(Side, FC_WHITE_BISHOPS)] &&
+      scan(white ? kWhiteDiagonals : kBlackDiagonals, IsBishopOrQueenOf))
+    return true;
+  return queens + m_aFigureCounts[CountIndex(Side, FC_WHITE_ROOKS)] && scan(kLines, IsRookOrQueenOf);
+}
+
+template <TAttackerKing K, TAttackerPins P>
+bool TChessboard::FindWhiteAttackerOfSquare(int file, int rank, uint8_t& attacker) const {
+  return FindAttackerOfSquare<WHITE, K, P>(file, rank, attacker);
+}
+template <TAttackerKing K, TAttackerPins P>
+bool TChessboard::FindBlackAttackerOfSquare(int file, int rank, uint8_t& attacker) const {
+  return FindAttackerOfSquare<BLACK, K, P>(file, rank, attacker);
+}
+
+template bool TChessboard::FindWhiteAttackerOfSquare<King, MarkPinned>(int, int, uint8_t&) const;
+template bool TChessboard::FindWhiteAttackerOfSquare<King, SkipPinned>(int, int, uint8_t&) const;
+template bool TChessboard::FindWhiteAttackerOfSquare<NoKing, MarkPinned>(int, int, uint8_t&) const;
+template bool TChessboard::FindWhiteAttackerOfSquare<NoKing, SkipPinned>(int, int, uint8_t&) const;
+template bool TChessboard::FindBlackAttackerOfSquare<King, MarkPinned>(int, int, uint8_t&) const;
+template bool TChessboard::FindBlackAttackerOfSquare<King, SkipPinned>(int, int, uint8_t&) const;
+template bool TChessboard::FindBlackAttackerOfSquare<NoKing, MarkPinned>(int, int, uint8_t&) const;
+template bool TChessboard::FindBlackAttackerOfSquare<NoKing, SkipPinned>(int, int, uint8_t&) const;
+
+
+bool TChessboard::IsSquareAttackedByUnpinnedWhitePawn(int file, int rank) const {
+  if (rank <= 1 || !m_aFigureCounts[FC_WHITE_PAWNS]) return false;
+  const int target = MakeSquare(file, rank);
+  for (int side : {-1, +1}) {
+    const int pawnFile = file + side;
+    if (pawnFile < 0 || pawnFile > 7) continue;
+    const int pawn = MakeSquare(pawnFile, rank - 1);
+    if (m_Board[pawn] == WHITE_PAWN && !IsFigurePinnedForMove<WHITE>(pawn, target)) return true;
+  }
+  return false;
+}
+
+bool TChessboard::IsSquareAttackedByUnpinnedWhiteBishop(int file, int rank) const {
+  if (!m_aFigureCounts[FC_WHITE_BISHOPS]) return false;
+  const int target = MakeSquare(file, rank);
+  static constexpr int8_t kDiagonals[4][2] = {{-1, -1}, {-1, +1}, {+1, -1}, {+1, +1}};
+  for (const auto& ray : kDiagonals) {
+    const TSquare first = FirstFigureOnRay(m_Board, file, rank, ray[0], ray[1]);
+    if (first != NO_SQUARE && m_Board[first] == WHITE_BISHOP && !IsFigurePinnedForMove<WHITE>(first, target))
+      return true;
+  }
+  return false;
+}
+
+
+template <uint8_t Attacker>
+bool TChessboard::IsPathAttackedBy(int from, int to) const {
+  int step = StepTowards(from, to);
+  for (int square = from + step; square != to; square += step)
+    if (IsSquareAttackedBy<Attacker>(FileOf(square), RankOf(square))) return true;
+  return false;
+}
+
+template bool TChessboard::IsPathAttackedBy<WHITE>(int, int) const;
+template bool TChessboard::IsPathAttackedBy<BLACK>(int, int) const;
+
+bool TChessboard::IsPathAttackedByWhite(int from, int to) const { return IsPathAttackedBy<WHITE>(from, to); }
+
+
+template <uint8_t Side>
+bool TChessboard::DoesEnPassantExposeKing(const TMove& move) const {
+  constexpr uint8_t enemy = Opponent(Side);
+  const TKingSquare& king = Side == WHITE ? m_WhiteKing : m_BlackKing;
+  const int from = move.m_From;
+  const int captured = MakeSquare(FileOf(move.m_To), RankOf(from));
+  const int fileStep = Sign(FileOf(captured) - king.m_File), rankStep = Sign(RankOf(captured) - king.m_Rank);
+
+  if (ShareDiagonal(captured, king.Square())) {
+    if (!IsPathEmpty(m_Board, captured, king.Square())) return false;
+    TSquare beyond = FirstFigureOnRay(m_Board, FileOf(captured), RankOf(captured), fileStep, rankStep);
+    return beyond != NO_SQUARE && IsBishopOrQueenOf(enemy, m_Board[beyond]);
+  }
+  if (king.m_Rank != RankOf(from)) return false;
+  // Both pawns leave the rank: look along it as if the capturing pawn were gone.
+  auto occupied = [&](int square) { return square != from && m_Board[square] != EMPTY; };
+  for (int square = captured - fileStep; square != king.Square(); square -= fileStep)
+    if (occupied(square)) return false;
+  for (int file = FileOf(captured) + fileStep; file >= 0 && file <= 7; file += fileStep) {
+    int square = MakeSquare(file, RankOf(from));
+    if (occupied(square)) return IsRookOrQueenOf(enemy, m_Board[square]);
+  }
+  return false;
+}
+
+template bool TChessboard::DoesEnPassantExposeKing<WHITE>(const TMove&) const;
+template bool TChessboard::DoesEnPassantExposeKing<BLACK>(const TMove&) const;
+
+bool TChessboard::DoesWhiteEnPassantExposeKing(const TMove& move) const { return DoesEnPassantExposeKing<WHITE>(move); }
+bool TChessboard::DoesBlackEnPassantExposeKing(const TMove& move) const { return DoesEnPassantExposeKing<BLACK>(move); }

@@ -14,8 +14,8 @@
 // copy constructor gives the copy its own clone of the search data.
 //
 // The member functions are many and belong to many areas of the engine; each
-// area declares its members in a fragment beside its sources, included below
-// inside the class body.
+// area declares its members in a chapter beside its sources (a header named
+// *_chapter.h), included below inside the class body.
 
 #include <cstdint>
 #include <map>
@@ -25,14 +25,8 @@
 #include <utility>
 #include <vector>
 
-#include "board/attacker_switches.h"
-#include "board/figures.h"
 #include "board/move.h"
-#include "board/move_forms.h"
-#include "board/move_text.h"
-#include "board/position_flags.h"
-#include "board/special_heuristics.h"
-#include "board/square_sets.h"
+#include "board/types.h"
 #include "online/tablebase_answer.h"
 
 class TProblem;
@@ -108,129 +102,20 @@ class TChessboard {
   // Frees the search data this position owns.
   void DeleteSearchData();
 
-  // Member functions by area.
-#include "board/fen.members.inc"
-#include "board/line_rights.members.inc"
-#include "board/move_text.members.inc"
-#include "board/placement.members.inc"
-#include "board/recalculation.members.inc"
-#include "board/movegen.members.inc"
-#include "board/legality.members.inc"
-#include "board/attacks.members.inc"
-#include "board/lines.members.inc"
-#include "board/line_behind.members.inc"
-#include "chess/checkers.members.inc"
-#include "chess/black_line_moves.members.inc"
-#include "chess/figure_list_repair.members.inc"
-#include "chess/dlfu_squares.members.inc"
-#include "chess/mirror_board.members.inc"
-#include "chess/trace_figure.members.inc"
-#include "problems/notation.members.inc"
-#include "problems/position_ops.members.inc"
-#include "engine/position_tests.members.inc"
-#include "registers/global_register_marking.members.inc"
-#include "registers/global_register_mate_tests.members.inc"
-#include "problems/problem_source.members.inc"
-#include "registers/register_hash.members.inc"
-#include "registers/register_probes.members.inc"
-#include "search/heur_params.members.inc"
-#include "search/node_analysis.members.inc"
-#include "chess/castling_path.members.inc"
-#include "chess/en_passant_exposure.members.inc"
-#include "chess/pawn_check_evasions.members.inc"
-#include "heuristics/special_heuristic_text.members.inc"
-#include "chess/moves_onto_square.members.inc"
-#include "search/known_results.members.inc"
-#include "search/last_target_mate.members.inc"
-#include "search/current_line.members.inc"
-#include "board/white_move.members.inc"
-#include "board/black_move.members.inc"
-#include "board/mate_in_one.members.inc"
-#include "board/checking_moves.members.inc"
-#include "board/search_tests.members.inc"
-#include "board/king_walk_moves.members.inc"
-#include "board/single_queen_pattern.members.inc"
-#include "chess/in_place_probe.members.inc"
-#include "chess/black_king_flights.members.inc"
-#include "chess/line_predicates.members.inc"
-#include "chess/incremental_movegen.members.inc"
-#include "chess/pawn_endgame_rules.members.inc"
-#include "chess/en_passant_lines.members.inc"
-#include "chess/castling_en_passant_rights.members.inc"
-#include "chess/unpinned_attackers.members.inc"
-#include "chess/attacker_find.members.inc"
-#include "chess/position_predicates.members.inc"
-#include "chess/ply_slot_copies.members.inc"
-#include "chess/line_history.members.inc"
-#include "chess/pawn_material_tests.members.inc"
-#include "chess/black_mobility.members.inc"
-#include "chess/pins_and_escapes.members.inc"
-#include "chess/discovering_king_moves.members.inc"
-#include "chess/heavy_figure_captures.members.inc"
-#include "chess/guarded_pawn_blocks.members.inc"
-#include "chess/last_moved_figure.members.inc"
-#include "chess/shallow_tests.members.inc"
-#include "search/short_mates.members.inc"
-#include "search/hanging_figure.members.inc"
-#include "heuristics/material_lists.members.inc"
-#include "search/search_log.members.inc"
-#include "search/online_query_start.members.inc"
-#include "search/start_position.members.inc"
-#include "search/solve_position.members.inc"
-#include "search/stop_claim.members.inc"
-#include "search/worker_ids.members.inc"
-
-  // Mate search: leaf code.
-#include "search/position_identity.members.inc"
-#include "search/temp_register_access.members.inc"
-#include "search/node_primitives.members.inc"
-#include "search/mate_in_one_by_figures.members.inc"
-#include "search/boxed_black_officers.members.inc"
-#include "search/black_figure_mobility.members.inc"
-#include "chess/flight_counts.members.inc"
-#include "chess/move_tests.members.inc"
-#include "chess/candidate_appenders.members.inc"
-#include "chess/king_zone_predicates.members.inc"
-#include "chess/pawn_races.members.inc"
-#include "search/king_zone_patterns.members.inc"
-#include "chess/king_zone_attacks.members.inc"
-#include "chess/pawn_move_tests.members.inc"
-#include "heuristics/king_line_tests.members.inc"
-#include "chess/queen_backed_squares.members.inc"
-#include "search/win_by_check.members.inc"
-
-  // Mate search: nodes.
-#include "search/white_node.members.inc"
-#include "search/black_node.members.inc"
-#include "search/white_move_cuts.members.inc"
-#include "search/king_edge_retry.members.inc"
-#include "search/passing_bishop_proof.members.inc"
-#include "search/key_figure_lists.members.inc"
-#include "search/screening.members.inc"
-#include "search/level_handoff.members.inc"
-#include "search/candidate_moves.members.inc"
-#include "chess/node_predicates.members.inc"
-#include "chess/white_move_order.members.inc"
-#include "heuristics/stored_position_moves.members.inc"
-
-  // Mate search: probes and drivers.
-#include "search/deepening_probes.members.inc"
-#include "search/shortcut_searches.members.inc"
-#include "search/known_mate_replies.members.inc"
-#include "search/reduced_screening.members.inc"
-#include "search/root_preparation.members.inc"
-#include "search/forced_mate_root.members.inc"
-#include "heuristics/relaxation.members.inc"
-#include "chess/quicker_mate_patterns.members.inc"
-#include "search/forced_mate_candidates.members.inc"
-
-  // Threads: levels.
-#include "search/plain_level.members.inc"
-#include "search/forced_mate.members.inc"
-
-  // Threads: passes.
-#include "search/pass_driver.members.inc"
-#include "search/won_stop.members.inc"
-#include "chess/mobility_counts.members.inc"
-#include "heuristics/single_queen_steps.members.inc"
+  // Member functions, chapter by chapter from the board up: each chapter
+  // groups the members of one area by concept.
+#include "board/position_chapter.h"
+#include "board/moves_chapter.h"
+#include "board/attacks_chapter.h"
+#include "chess/predicates_chapter.h"
+#include "registers/registers_chapter.h"
+#include "problems/problems_chapter.h"
+#include "heuristics/heuristics_chapter.h"
+#include "online/online_chapter.h"
+#include "search/nodes/nodes_chapter.h"
+#include "search/probes/probes_chapter.h"
+#include "search/pruning_chapter.h"
+#include "search/root/root_chapter.h"
+#include "search/threads/threads_chapter.h"
+#include "engine/engine_chapter.h"
 };

@@ -17,7 +17,7 @@
 #include <string>
 #include <string_view>
 
-#include "board/figures.h"
+#include "board/types.h"
 
 class TChessboardId {
  public:

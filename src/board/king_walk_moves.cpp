@@ -1,12 +1,10 @@
 #include <initializer_list>
 
-#include "board/board_tables.h"
 #include "board/chessboard.h"
 #include "board/figure_guards.h"
 #include "board/geometry.h"
-#include "board/move_writer.h"
-#include "chess/square_between.h"
-#include "search/search_data.h"
+#include "board/move.h"
+#include "board/search_data.h"
 
 namespace {
 

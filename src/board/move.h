@@ -5,9 +5,13 @@
 // two files; an en-passant capture is a pawn's diagonal move onto an empty
 // square. Move lists are plain arrays of TMove owned by the caller.
 
+#include <array>
 #include <cstdint>
+#include <initializer_list>
+#include <string>
+#include <string_view>
 
-#include "board/figures.h"
+#include "board/types.h"
 
 // Marks that the candidate-move evaluation puts into TMove::m_Promotion above
 // the promoted kind; equality of moves and the move text ignore them.
@@ -43,4 +47,146 @@ int CompareMovesBySignedScore(const void* first, const void* second);
 // Ordering predicate for the standard algorithms: rising signed priority.
 inline bool MoveScoreLess(const TMove& first, const TMove& second) {
   return first.m_Priority < second.m_Priority;
+}
+
+
+// Moves in full notation: an optional figure letter, the from square, '-' for
+// a move or ':' for a capture, the to square and, for a promotion, the letter
+// of the new figure ("Ng1-f3", "e4:d5", "e7-e8Q"); castling is "0-0" or
+// "0-0-0" and a pass is "-".
+// Room for the longest move text and its terminating zero.
+constexpr int MOVE_TEXT_SIZE = 7;
+
+struct TMoveWithText {
+  TMove m_Move;
+  std::string m_Text;
+};
+
+// Writes the text of a move made by `figure` into buffer (MOVE_TEXT_SIZE
+// characters) and returns it; a square off the board gives "".
+char* Move2String(const TMove& move, char* buffer, TFigureCode figure, bool bCapture);
+
+// Reads a move in full notation for the given side; the priority byte is 0.
+// Throws ChessException "Empty string", "Improper string length" or "Improper
+// full description of move", and the text of FigureLetterToKind for an
+// unknown promotion letter.
+TMove String2Move(std::string_view text, bool bWhite);
+
+
+// Figure letters: the English letters of the precalculated data and the
+// regression tests, and the letters of both languages that problem texts, move
+// notation and sort indications read.
+namespace figure_letters_detail {
+
+inline constexpr char kLetters[] = "KQRBNP";
+inline constexpr TFigureCode kKinds[] = {KING, QUEEN, ROOK, BISHOP, KNIGHT, PAWN};
+
+constexpr char ToLower(char letter) { return static_cast<char>(letter - 'A' + 'a'); }
+
+}  // namespace figure_letters_detail
+
+// Letter to figure code: K Q R B N P to the white codes, k q r b n p to the
+// black ones, every other byte to 0.
+inline constexpr std::array<TFigureCode, 256> g_abLetterToFigure = [] {
+  using namespace figure_letters_detail;
+  std::array<TFigureCode, 256> codes{};
+  for (int i = 0; i < 6; ++i) {
+    codes[static_cast<uint8_t>(kLetters[i])] = WHITE | kKinds[i];
+    codes[static_cast<uint8_t>(ToLower(kLetters[i]))] = BLACK | kKinds[i];
+  }
+  return codes;
+}();
+
+// Figure code to letter: the lower-case letter of the kind (code & 0x3f) when
+// bit 7 is set, else the capital; 'e' or 'E' when the kind is none of the six.
+inline constexpr std::array<char, 256> g_abFigureToLetter = [] {
+  using namespace figure_letters_detail;
+  std::array<char, 256> letters{};
+  for (int code = 0; code < 256; ++code) {
+    char letter = 'E';
+    for (int i = 0; i < 6; ++i)
+      if ((code & 0x3F) == kKinds[i]) letter = kLetters[i];
+    letters[code] = (code & BLACK) ? ToLower(letter) : letter;
+  }
+  return letters;
+}();
+
+// The figure kind of an English or Polish figure letter, either case:
+// K king; P pawn; B or G bishop; R or W rook; Q or H queen; N or S knight.
+// Throws the text "Unknown figure letter: " followed by the character (a
+// std::string, as the problem-text readers expect) for any other character.
+uint8_t FigureLetterToKind(char letter);
+
+
+// Writing generated moves: from, to and promotion; the priority byte belongs
+// to the filters and is left as found.
+inline void WriteMove(TMove*& out, int from, int to, uint8_t promotion = 0) {
+  out->m_From = static_cast<TSquare>(from);
+  out->m_To = static_cast<TSquare>(to);
+  out->m_Promotion = promotion;
+  ++out;
+}
+
+// A pawn move, or its four promotions in the order queen, rook, bishop, knight.
+inline void WritePawnMove(TMove*& out, int from, int to, bool promotes) {
+  if (!promotes) return WriteMove(out, from, to);
+  for (uint8_t kind : {QUEEN, ROOK, BISHOP, KNIGHT}) WriteMove(out, from, to, kind);
+}
+
+
+// The forms of the move makers. Each caller gets the rules of its form; the
+// forms share one body per side, the rules a form leaves out switched off at
+// compile time.
+enum class TWhiteMoveForm : uint8_t {
+  Search,      // the searches, board tests, move notation and problem operations
+  Control,     // engine control threads and the main window
+  NoRegister,  // the mate-in-one tests and a few pattern tests
+  ForText,     // solution texts on the last ply
+  ForVariant,  // the replay check of a stored variant
+};
+
+struct TWhiteMoveRules {
+  bool m_bRemoveSeparatedBishop;         // one-colour mode 3: the black bishop leaves at the root
+  bool m_bSingleQueenMateKingSquare;     // SH_SINGLEQUEENMATE keeps the white king on a fixed square
+  bool m_bCountPromotedBlackFigures;     // m_wFlags2 bits 0-1 follow captures of promoted figures
+  bool m_bRefuseBishopsOnlyMaterial;     // bishops of one colour cannot mate a bare king
+  bool m_bWrongBishopFlag;               // m_wFlags2 0x800 after captures
+  bool m_bKeepWrongBishopOnPromotion;    // a promotion keeps 0x800 only with one bishop and pawns
+  bool m_bClearPassRootMark;             // an unmarked move clears m_wFlags2 0x4
+  bool m_bMaterialRules;                 // capture rules 1, 2, 4 and the promotion rules
+  bool m_bKnightsOnlyEndings;            // capture rule 3
+  bool m_bClearCutDepth;                 // the slot's forced-mate cut depth is cleared
+};
+
+constexpr TWhiteMoveRules RulesOf(TWhiteMoveForm form) {
+  switch (form) {
+    case TWhiteMoveForm::Search: return {true, true, true, true, true, true, true, true, true, true};
+    case TWhiteMoveForm::Control: return {false, false, true, false, true, true, true, true, false, true};
+    case TWhiteMoveForm::NoRegister: return {true, true, false, true, false, false, false, false, false, false};
+    case TWhiteMoveForm::ForText: return {false, false, false, false, false, false, false, false, false, false};
+    case TWhiteMoveForm::ForVariant: return {false, false, true, false, true, false, false, false, false, false};
+  }
+  return {};
+}
+
+enum class TBlackMoveForm : uint8_t {
+  Search,      // the search: honours bKnownLegal, may answer MM_DEFENDS
+  Control,     // engine control threads and the main window
+  ForVariant,  // the replay check of a stored variant
+};
+
+struct TBlackMoveRules {
+  bool m_bTrustKnownLegal;       // bKnownLegal skips the tests of the king's safety
+  bool m_bVerdicts;              // MM_DEFENDS: bare-king pawn endings, material cut-offs, fortress
+  bool m_bMaterialFlags;         // the wrong-bishop and global-register flags
+  bool m_bClearCutDepth;         // the slot's forced-mate cut depth is cleared
+};
+
+constexpr TBlackMoveRules RulesOf(TBlackMoveForm form) {
+  switch (form) {
+    case TBlackMoveForm::Search: return {true, true, true, true};
+    case TBlackMoveForm::Control: return {false, false, true, false};
+    case TBlackMoveForm::ForVariant: return {false, false, false, false};
+  }
+  return {};
 }

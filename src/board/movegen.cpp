@@ -1,10 +1,10 @@
+#include <algorithm>
 #include <initializer_list>
 
-#include "board/board_tables.h"
 #include "board/chessboard.h"
 #include "board/geometry.h"
-#include "board/move_writer.h"
-#include "search/search_data.h"
+#include "board/move.h"
+#include "board/search_data.h"
 
 namespace {
 
@@ -205,3 +205,276 @@ bool TChessboard::IsCastlingPathAttackedBy(int kingSquare, int target) const {
 
 template bool TChessboard::IsCastlingPathAttackedBy<WHITE>(int, int) const;
 template bool TChessboard::IsCastlingPathAttackedBy<BLACK>(int, int) const;
+
+
+namespace {
+
+// Room for the attackers or reachers of one square as (file, rank) pairs.
+constexpr int MAX_SQUARE_PAIRS = 24;
+
+}  // namespace
+
+template <uint8_t Side>
+uint8_t TChessboard::GenerateCheckEvasionsOf(TMove* pMoves) const {
+  constexpr bool white = Side == WHITE;
+  constexpr int promotionRank = white ? 7 : 0;
+  constexpr int forward = white ? 8 : -8;
+  const TKingSquare& king = white ? m_WhiteKing : m_BlackKing;
+  const uint8_t checker = white ? m_WhiteKingChecker : m_BlackKingChecker;
+
+  TMove* out = pMoves + GenerateKingMovesOf<Side>(king.m_File, king.m_Rank, pMoves);
+  if (checker >= CHECKER_DOUBLE) return static_cast<uint8_t>(out - pMoves);
+
+  auto writeFrom = [&](const uint8_t* pairs, int count, int to) {
+    for (int i = 0; i < count; ++i) {
+      int from = MakeSquare(pairs[2 * i], pairs[2 * i + 1]);
+      WritePawnMove(out, from, to, m_Board[from] == (Side | PAWN) && RankOf(to) == promotionRank);
+    }
+  };
+  uint8_t pairs[2 * MAX_SQUARE_PAIRS];
+  uint64_t attackers = 0;
+  FindCheckersOfSquare<Side>(FileOf(checker), RankOf(checker), pairs, &attackers);
+  writeFrom(pairs, static_cast<int>(attackers), checker);
+
+  const int kingSquare = king.Square();
+  bool straight = FileOf(checker) == king.m_File || RankOf(checker) == king.m_Rank;
+  if (ShareDiagonal(checker, kingSquare) || (straight && !AreAdjacentOrEqual(checker, kingSquare))) {
+    int step = StepTowards(kingSquare, checker);
+    for (int square = kingSquare + step; square != checker; square += step)
+      writeFrom(pairs, ListFiguresReachingEmptySquare<Side>(FileOf(square), RankOf(square), pairs), square);
+  }
+
+  constexpr int enPassantRank = white ? 4 : 3;
+  if (RankOf(checker) == enPassantRank && m_Board[checker] == (Opponent(Side) | PAWN) &&
+      m_LastMove.m_From == checker + 2 * forward && m_LastMove.m_To == checker) {
+    for (int side : {-1, +1}) {
+      int file = FileOf(checker) + side;
+      if (file >= 0 && file <= 7 && m_Board[checker + side] == (Side | PAWN))
+        WriteMove(out, checker + side, checker + forward);
+    }
+  }
+  return static_cast<uint8_t>(out - pMoves);
+}
+
+uint8_t TChessboard::GenerateWhiteCheckEvasions(TMove* pMoves) const { return GenerateCheckEvasionsOf<WHITE>(pMoves); }
+uint8_t TChessboard::GenerateBlackCheckEvasions(TMove* pMoves) const { return GenerateCheckEvasionsOf<BLACK>(pMoves); }
+
+template <uint8_t Side>
+bool TChessboard::IsLegalWhenNotInCheck(const TMove& move) const {
+  constexpr uint8_t enemy = Opponent(Side);
+  const int from = move.m_From, to = move.m_To;
+  const TFigureCode figure = m_Board[from];
+  if (figure == (Side | KING)) {
+    int fileChange = Distance(FileOf(to) - FileOf(from));
+    if (fileChange <= 1) {
+      if (IsSquareAttackedBy<enemy>(FileOf(to), RankOf(to))) return false;
+      // Under the single-queen mate the white king keeps the square it held
+      // when the heuristic was chosen.
+      return Side != WHITE || !(m_SpecialHeuristics & SH_SINGLEQUEENMATE) || !m_pSearchData ||
+             !m_pSearchData->m_aFigureSquares.Contains(static_cast<TSquare>(from));
+    }
+    if (fileChange != 2 || IsCastlingPathAttackedBy<enemy>(from, to)) return false;
+    return HasCastlingRights(from, MakeSquare(FileOf(to) == 6 ? 7 : 0, RankOf(from)));
+  }
+  if (IsFigurePinnedForMove<Side>(from, to)) return false;
+  bool enPassant = figure == (Side | PAWN) && FileOf(from) != FileOf(to) && !(m_Board[to] & enemy);
+  return !enPassant || !DoesEnPassantExposeKing<Side>(move);
+}
+
+template <uint8_t Side>
+bool TChessboard::IsLegalWhenInCheck(const TMove& move) {
+  constexpr bool white = Side == WHITE;
+  const int from = move.m_From, to = move.m_To;
+  const TFigureCode figure = m_Board[from];
+  const uint8_t checker = white ? m_WhiteKingChecker : m_BlackKingChecker;
+  if (figure == (Side | KING)) {
+    if (Distance(FileOf(to) - FileOf(from)) > 1) return false;  // no castling out of check
+    m_Board[from] = EMPTY;
+    bool attacked = white ? IsSquareAttackedByBlack(FileOf(to), RankOf(to))
+                          : IsSquareAttackedByWhiteByRays(FileOf(to), RankOf(to));
+    m_Board[from] = figure;
+    return !attacked;
+  }
+  if (checker == CHECKER_DOUBLE || IsFigurePinnedForMove<Side>(from, to)) return false;
+  const int kingSquare = white ? m_WhiteKing.Square() : m_BlackKing.Square();
+  if (to == checker || IsSquareBetween(to, checker, kingSquare)) return true;
+  constexpr int forward = white ? 8 : -8;
+  return to == checker + forward && RankOf(checker) == (white ? 4 : 3) &&
+         m_Board[checker] == (Opponent(Side) | PAWN) && figure == (Side | PAWN) && m_Board[to] == EMPTY &&
+         m_LastMove.m_From == checker + 2 * forward && m_LastMove.m_To == checker &&
+         !DoesEnPassantExposeKing<Side>(move);
+}
+
+template bool TChessboard::IsLegalWhenNotInCheck<WHITE>(const TMove&) const;
+template bool TChessboard::IsLegalWhenNotInCheck<BLACK>(const TMove&) const;
+template bool TChessboard::IsLegalWhenInCheck<WHITE>(const TMove&);
+template bool TChessboard::IsLegalWhenInCheck<BLACK>(const TMove&);
+
+template <uint8_t Side>
+uint8_t TChessboard::FilterLegalMovesOf(TMove* pMoves, uint8_t count) {
+  const uint8_t checker = Side == WHITE ? m_WhiteKingChecker : m_BlackKingChecker;
+  const bool inCheck = !(checker & 0x80);
+  TMove kept[MAX_SIDE_MOVES];
+  int keptCount = 0;
+  for (int i = 0; i < count; ++i)
+    if (inCheck ? IsLegalWhenInCheck<Side>(pMoves[i]) : IsLegalWhenNotInCheck<Side>(pMoves[i]))
+      kept[keptCount++] = pMoves[i];
+  std::copy(kept, kept + keptCount, pMoves);
+  return static_cast<uint8_t>(keptCount);
+}
+
+uint8_t TChessboard::FilterLegalWhiteMoves(TMove* pMoves, uint8_t count) {
+  return FilterLegalMovesOf<WHITE>(pMoves, count);
+}
+uint8_t TChessboard::FilterLegalBlackMoves(TMove* pMoves, uint8_t count) {
+  return FilterLegalMovesOf<BLACK>(pMoves, count);
+}
+
+bool TChessboard::IsBlackEnPassantIllegal(const TMove& move) const {
+  return IsFigurePinnedForMove<BLACK>(move.m_From, move.m_To) || DoesEnPassantExposeKing<BLACK>(move);
+}
+
+
+uint8_t TChessboard::GenerateBlackBishopMoves(int square, TMove* pMoves) const {
+  return GenerateBishopMovesOf<BLACK>(square, pMoves);
+}
+
+uint8_t TChessboard::GenerateBlackRookMoves(int square, TMove* pMoves) const {
+  return GenerateRookMovesOf<BLACK>(square, pMoves);
+}
+
+
+bool TChessboard::GenerateNextWhiteFigureMoves(TMove* pMoves, uint8_t& count, uint8_t& resume) const {
+  if (m_WhiteKingChecker != CHECKER_NONE) {
+    count += GenerateWhiteCheckEvasions(pMoves);
+    return false;
+  }
+  for (int square = resume; square < 64; ++square) {
+    if (!IsWhite(m_Board[square])) continue;
+    const uint8_t written = GenerateWhiteFigureMoves(square, pMoves);
+    if (written) {
+      count = written;
+      resume = static_cast<uint8_t>(square + 1);
+      return true;
+    }
+  }
+  return false;
+}
+
+uint8_t TChessboard::GenerateLegalBlackMoves(TMove* pMoves) {
+  int count = 0;
+  if (m_BlackKingChecker != CHECKER_NONE) {
+    count = GenerateBlackCheckEvasions(pMoves);
+  } else {
+    for (int square = 0; square < 64; ++square)
+      if (IsBlack(m_Board[square])) count += GenerateBlackFigureMoves(square, pMoves + count);
+    if (m_OneColorPlayMode) {
+      TMove* out = pMoves + count;
+      WriteMove(out, m_BlackKing.Square(), m_BlackKing.Square());
+      ++count;
+    }
+  }
+  return FilterLegalBlackMoves(pMoves, static_cast<uint8_t>(count));
+}
+
+void TChessboard::RebuildFigureLists() {
+  auto refill = [&](TSquare* list, int capacity, TFigureCode figure) {
+    const int count = m_aFigureCounts[FigureCountIndex(figure)];
+    if (!count) return;
+    for (int slot = 0; slot < capacity && slot < count; ++slot) list[slot] = NO_SQUARE;
+    for (int square = 0, found = 0; square < 64 && found < capacity && found < count; ++square)
+      if (m_Board[square] == figure) list[found++] = static_cast<TSquare>(square);
+  };
+  refill(&m_WhiteQueen, 1, WHITE_QUEEN);
+  refill(m_aWhiteRooks, 2, WHITE_ROOK);
+  refill(m_aWhiteBishops, 2, WHITE_BISHOP);
+  refill(m_aWhiteKnights, 2, WHITE_KNIGHT);
+  m_bFigureListsValid = 1;
+}
+
+bool TChessboard::AreWhiteBishopsOnSameColour() const {
+  if (m_aFigureCounts[FC_WHITE_BISHOPS] < 2) return false;
+  int first = -1;
+  for (int square = 0; square < 64; ++square) {
+    if (m_Board[square] != WHITE_BISHOP) continue;
+    if (first < 0) first = square;
+    else return SquareColour(first) == SquareColour(square);
+  }
+  return false;
+}
+
+bool TChessboard::HasWhiteBishopsOfBothColours() const {
+  if (m_aFigureCounts[FC_WHITE_BISHOPS] < 2) return false;
+  if (m_bFigureListsValid) return SquareColour(m_aWhiteBishops[0]) != SquareColour(m_aWhiteBishops[1]);
+  int first = -1;
+  for (int square = 0; square < 64; ++square) {
+    if (m_Board[square] != WHITE_BISHOP) continue;
+    if (first < 0) first = square;
+    else if (SquareColour(first) != SquareColour(square)) return true;
+  }
+  return false;
+}
+
+
+uint8_t TChessboard::GenerateWhitePawnCheckEvasions(int file, int rank, TMove* pMoves) const {
+  if (m_WhiteKingChecker >= CHECKER_DOUBLE) return 0;
+  TMove* out = pMoves;
+  const int pawn = MakeSquare(file, rank);
+  const int checker = m_WhiteKingChecker;
+  const int king = m_WhiteKing.Square();
+
+  if (RankOf(checker) == rank + 1 && Distance(FileOf(checker) - file) == 1 &&
+      !IsFigurePinnedForMove<WHITE>(pawn, checker))
+    WritePawnMove(out, pawn, checker, RankOf(checker) == 7);
+
+  const int ahead = pawn + 8;
+  if ((m_Board[checker] & (BISHOP | ROOK)) && FileOf(checker) != m_WhiteKing.m_File && m_Board[ahead] == EMPTY &&
+      !IsFigurePinnedForMove<WHITE>(pawn, ahead)) {
+    int step = StepTowards(checker, king);
+    for (int square = checker + step; square != king; square += step) {
+      if (FileOf(square) != file) continue;
+      if (square == ahead) WritePawnMove(out, pawn, ahead, rank == 6);
+      else if (rank == 1 && square == pawn + 16 && m_Board[square] == EMPTY) WriteMove(out, pawn, square);
+      break;
+    }
+  }
+
+  // The captured pawn never stands on a line through the king and the
+  // capturing pawn, so the pin test needs no lifted pawn.
+  if (rank == 4 && RankOf(checker) == 4 && Distance(FileOf(checker) - file) == 1 &&
+      m_Board[checker] == BLACK_PAWN && m_LastMove.m_From == checker + 16 && m_LastMove.m_To == checker &&
+      !IsFigurePinnedForMove<WHITE>(pawn, checker + 8))
+    WriteMove(out, pawn, checker + 8);
+  return static_cast<uint8_t>(out - pMoves);
+}
+
+
+namespace {
+
+constexpr int8_t kSteps[8][2] = {{0, -1}, {-1, -1}, {+1, -1}, {0, +1}, {-1, +1}, {+1, +1}, {-1, 0}, {+1, 0}};
+
+}  // namespace
+
+uint8_t TChessboard::GenerateWhiteKingMoves(int file, int rank, TMove* pMoves) const {
+  TMove* out = pMoves;
+  const int from = MakeSquare(file, rank), blackKing = m_BlackKing.Square();
+  const bool straight = file == m_BlackKing.m_File || rank == m_BlackKing.m_Rank;
+  for (const auto& step : kSteps) {
+    const int toFile = file + step[0], toRank = rank + step[1];
+    if (!IsOnBoard(toFile, toRank) || IsWhite(m_Board[MakeSquare(toFile, toRank)])) continue;
+    const int to = MakeSquare(toFile, toRank);
+    const bool staysOnLine = straight ? (toFile == m_BlackKing.m_File || toRank == m_BlackKing.m_Rank)
+                                      : ShareDiagonal(to, blackKing);
+    if (!staysOnLine) WriteMove(out, from, to);
+  }
+  if (from == 4 && m_BlackKing.m_Rank == 0 && IsPathEmpty(m_Board, from, blackKing) &&
+      m_WhiteKingChecker == CHECKER_NONE) {
+    if (m_Board[5] == EMPTY && m_Board[6] == EMPTY && m_Board[7] == WHITE_ROOK && HasCastlingRights(4, 7) &&
+        !IsCastlingPathAttackedBy<BLACK>(4, 6))
+      WriteMove(out, 4, 6);
+    if (m_Board[3] == EMPTY && m_Board[2] == EMPTY && m_Board[1] == EMPTY && m_Board[0] == WHITE_ROOK &&
+        HasCastlingRights(4, 0) && !IsCastlingPathAttackedBy<BLACK>(4, 2))
+      WriteMove(out, 4, 2);
+  }
+  return static_cast<uint8_t>(out - pMoves);
+}

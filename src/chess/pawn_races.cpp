@@ -3,8 +3,8 @@
 #include "board/chessboard.h"
 #include "board/figure_guards.h"
 #include "board/geometry.h"
-#include "board/position_flags.h"
-#include "search/search_data.h"
+#include "board/search_data.h"
+#include "board/types.h"
 
 namespace {
 

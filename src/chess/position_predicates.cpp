@@ -1,11 +1,11 @@
 #include <algorithm>
 
-#include "board/board_tables.h"
 #include "board/chessboard.h"
-#include "board/chessboard_restorer.h"
+#include "board/figure_guards.h"
 #include "board/geometry.h"
+#include "board/search_data.h"
+#include "problems/problem.h"
 #include "registers/global_register.h"
-#include "search/search_data.h"
 
 namespace {
 
@@ -220,4 +220,135 @@ bool TChessboard::HasBlackPawnPairAheadOfSquare(int square) const {
     }
   }
   return false;
+}
+
+
+const TChessboard* TChessboard::FindBlackPawnMoveOfFigure(int square) const {
+  if (m_nMoves == m_nRootMoves && (!m_pParent || !m_pProblem || !m_pProblem->m_bAuxMateSearch)) return nullptr;
+  // One position back along the line: the move that ended on the square, if
+  // this position's last move did.
+  auto traceBack = [&square](const TChessboard& position) {
+    if (position.m_LastMove.m_To != square) return false;
+    if (position.m_pParent && position.m_pParent->m_Board[position.m_LastMove.m_From] == BLACK_PAWN) return true;
+    square = position.m_LastMove.m_From;
+    return false;
+  };
+  if (m_pParent && traceBack(*this)) return this;
+  for (const TChessboard* position = this; position->m_pParent && position->m_pParent->m_pParent;) {
+    position = position->m_pParent->m_pParent;
+    if (traceBack(*position)) return position;
+  }
+  return nullptr;
+}
+
+bool TChessboard::IsFigureFromBlackPawnMove(int square) const { return FindBlackPawnMoveOfFigure(square) != nullptr; }
+
+bool TChessboard::HasWhitePromotedToQueenRecently() const {
+  if (!m_aFigureCounts[FC_WHITE_QUEENS] || (m_pSearchData && m_pSearchData->m_bRootPositionFlag)) return false;
+  const TChessboard* position = m_pParent;
+  for (int move = 0; move < 3 && position; ++move) {
+    if (position->m_LastMove.PromotedKind() == QUEEN) return true;
+    position = position->m_pParent ? position->m_pParent->m_pParent : nullptr;
+  }
+  return false;
+}
+
+
+namespace {
+
+bool CapturedOnLastMove(const TChessboard& position) {
+  return position.m_pParent && position.m_LastMove.m_From != position.m_LastMove.m_To &&
+         position.m_pParent->m_Board[position.m_LastMove.m_To] != EMPTY;
+}
+
+// The capture by the white figure on `attacker` onto target uncovers a check
+// on the black king from a white line figure behind it.
+bool CaptureDiscoversCheck(const TChessboard& position, int attacker, int target) {
+  const int king = position.m_BlackKing.Square();
+  if (position.FindLineFigureBehind(WHITE, attacker, king) == NO_SQUARE) return false;
+  const bool straight = FileOf(attacker) == FileOf(king) || RankOf(attacker) == RankOf(king);
+  const bool targetOnLine = straight ? (FileOf(attacker) == FileOf(king) ? FileOf(target) == FileOf(king)
+                                                                         : RankOf(target) == RankOf(king))
+                                     : ShareDiagonal(target, attacker) && ShareDiagonal(target, king);
+  return !targetOnLine;
+}
+
+}  // namespace
+
+bool TChessboard::CanSideToMoveWinLastMovedFigure() const {
+  const int target = m_LastMove.m_To;
+  const int file = FileOf(target), rank = RankOf(target);
+  const TFigureCode figure = m_Board[target];
+  if (!(m_nMoves & 1)) {
+    if (figure == WHITE_KING || CapturedOnLastMove(*this)) return false;
+    return !IsSquareAttackedByWhite(file, rank) && IsSquareAttackedByBlack(file, rank);
+  }
+  if (figure == BLACK_KING || CapturedOnLastMove(*this)) return false;
+
+  uint8_t found;
+  const uint8_t checker = m_WhiteKingChecker;
+  if (checker == CHECKER_DOUBLE)
+    return AreAdjacentOrEqual(target, m_WhiteKing.Square()) && !IsSquareAttackedByBlack(file, rank);
+  if (checker != CHECKER_NONE && checker != target) {
+    uint8_t takers[40];
+    const uint8_t count = ListWhiteAttackersOfSquare<NoKing, SkipPinned, NoXRay>(FileOf(checker), RankOf(checker), takers);
+    if (count == 0) return false;
+    if (count == 1) return !FindBlackAttackerOfSquare<King, SkipPinned>(FileOf(checker), RankOf(checker), found);
+    return !FindBlackAttackerOfSquare<NoKing, SkipPinned>(FileOf(checker), RankOf(checker), found);
+  }
+  if (figure >= BLACK_BISHOP && IsSquareAttackedByUnpinnedWhitePawn(file, rank)) return true;
+
+  uint8_t white[40];
+  const uint8_t whiteCount = ListWhiteAttackersOfSquare<King, SkipPinned, XRay>(file, rank, white);
+  int direct = 0;
+  for (int i = 0; i < whiteCount; ++i) direct += white[i] < 64;
+  if (direct == 0) return false;
+  if (direct == 1 && white[0] == m_WhiteKing.Square())
+    return !FindBlackAttackerOfSquare<King, MarkPinned>(file, rank, found);
+
+  uint8_t black[40];
+  const uint8_t blackCount = ListBlackAttackersOfSquare<King, MarkPinned, NoXRay>(file, rank, black);
+  if (blackCount == 0) return true;
+  const bool kingNextToTarget = AreAdjacentOrEqual(target, m_BlackKing.Square());
+  for (int i = 0; i < whiteCount; ++i)
+    if (white[i] < 64 && CaptureDiscoversCheck(*this, white[i], target)) return !kingNextToTarget || whiteCount > 1;
+
+  int defenders = 0, defender = -1;
+  for (int i = 0; i < blackCount; ++i)
+    if (black[i] < 64) {
+      ++defenders;
+      defender = black[i];
+    }
+  if (defenders == 0) return true;
+  if (defenders >= 2 || whiteCount == 1) return false;
+  if (m_Board[defender] == BLACK_KING) return true;
+  if (m_Board[defender] != BLACK_QUEEN) return false;
+  if (direct < 2) return false;
+  for (int i = 0; i < whiteCount; ++i)
+    if (white[i] < 64 && g_abFigureValue[KindOf(m_Board[white[i]])] <= 3) return true;
+  return false;
+}
+
+
+bool TChessboard::IsSquareGuardedByBlackOfficerThroughPawns(int file, int rank) const {
+  uint8_t attackers[40];
+  const uint8_t count = ListBlackAttackersOfSquare<King, SkipPinned, NoXRay>(file, rank, attackers);
+  for (int i = 0; i < count; ++i) {
+    const TFigureCode code = m_Board[attackers[i]];
+    if (KindOf(code) >= BISHOP) return true;
+    if (code == BLACK_PAWN && IsSquareGuardedByBlackOfficerThroughPawns(FileOf(attackers[i]), RankOf(attackers[i])))
+      return true;
+  }
+  return false;
+}
+
+bool TChessboard::AreWhiteFiguresBlockedByGuardedBlackPawns() const {
+  const bool pawnsCount = m_aFigureCounts[FC_WHITE_QUEENS] != 0;
+  for (int square = 0; square < 64; ++square) {
+    const TFigureCode code = m_Board[square];
+    if (!IsWhite(code) || code == WHITE_QUEEN || (code == WHITE_PAWN && !pawnsCount)) continue;
+    if (RankOf(square) > 5 || m_Board[square + 8] != BLACK_PAWN) return false;
+    if (!IsSquareGuardedByBlackOfficerThroughPawns(FileOf(square + 8), RankOf(square + 8))) return false;
+  }
+  return true;
 }

@@ -56,3 +56,39 @@ bool EncodeLZ4(const uint8_t* input, size_t length, uint8_t*& output, size_t& ou
 // uncompressed length; the buffer has 16 or more spare bytes after it.
 bool DecodeLZ4Container(const uint8_t* container, size_t containerLength, uint8_t*& output,
                         size_t& outputLength);
+
+
+// Layout constants shared by the LZ4-format encoders and the decoder.
+enum class TLZ4Variant { Standard, Extended };
+
+constexpr size_t LZ4_BLOCK_HEADER = 16;  // magic, length, container length, 0
+constexpr size_t LZ4_LIST_HEADER = 32;   // magic, length, sum, block count, 16 zeros
+constexpr size_t LZ4_MIN_MATCH = 4;
+// A match nibble of 15 marks a match of 19 bytes or more.
+constexpr size_t LZ4_LONG_MATCH = 15 + LZ4_MIN_MATCH;
+// Below this distance a match never overlaps its own output, so a decoder
+// copying 16 bytes at a time stays correct.
+constexpr size_t LZ4_OVERLAP_DISTANCE = 16;
+// The extended variant's length byte: bit 7 = three-byte offset, bits 0-6 the
+// extra length, 127 = continued.
+constexpr uint8_t LZ4E_LONG_OFFSET = 0x80;
+constexpr size_t LZ4E_EXTRA_CONTINUED = 127;
+constexpr size_t LZ4E_LONG_DISTANCE = 0x10000;
+// Lengths are u32 fields: longer inputs and containers are refused.
+constexpr size_t LZ4_MAX_LENGTH = 0xFFFFFFFF;
+
+
+// Little-endian field access for the packed file formats. Every multi-byte
+// field of the containers and the packed buffers is stored least significant
+// byte first, whatever the machine.
+template <typename T, size_t Bytes = sizeof(T)>
+inline T ReadLE(const uint8_t* p) {
+  T value = 0;
+  for (size_t i = 0; i < Bytes; ++i) value |= T(p[i]) << (8 * i);
+  return value;
+}
+
+template <typename T, size_t Bytes = sizeof(T)>
+inline void WriteLE(uint8_t* p, T value) {
+  for (size_t i = 0; i < Bytes; ++i) p[i] = uint8_t(value >> (8 * i));
+}

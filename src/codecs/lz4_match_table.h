@@ -15,7 +15,7 @@
 #include <cstring>
 #include <vector>
 
-#include "codecs/lz4_format.h"
+#include "codecs/lz4_codec.h"
 
 template <TLZ4Variant V>
 struct TLZ4MatchParams;

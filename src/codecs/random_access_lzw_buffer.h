@@ -12,21 +12,237 @@
 // files' loaders and packers use.
 
 #include <algorithm>
+#include <array>
+#include <condition_variable>
+#include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <limits>
 #include <memory>
 #include <mutex>
 #include <set>
+#include <span>
 #include <stdexcept>
 #include <string>
 #include <type_traits>
 #include <vector>
 
 #include "codecs/lzw_block_coder.h"
-#include "codecs/lzw_slot_pool.h"
-#include "codecs/packed_buffer_base.h"
-#include "codecs/packed_lzw_image.h"
+
+// The decode slots of a random-access LZW buffer: each reader decodes in a
+// slot of its own (dictionary and block). A shared buffer hands out its F
+// slots under a lock and makes a reader wait while all are taken; a buffer
+// used by one thread has its single slot without any locking.
+namespace RandomAccessLZWBuffer {
+
+struct TNoLock {
+  void lock() {}
+  void unlock() {}
+};
+
+template <typename TSlot, unsigned F, bool Shared>
+class TSlotPool;
+
+template <typename TSlot, unsigned F>
+class TSlotPool<TSlot, F, true> {
+ public:
+  TSlotPool() : m_slots(std::make_unique<TSlot[]>(F)) {}
+
+  size_t Acquire() {
+    std::unique_lock lock(m_lock);
+    size_t slot = 0;
+    m_freed.wait(lock, [&] {
+      for (slot = 0; slot < F; ++slot)
+        if (!m_busy[slot]) return true;
+      return false;
+    });
+    m_busy[slot] = true;
+    return slot;
+  }
+
+  void Release(size_t slot) {
+    {
+      std::lock_guard lock(m_lock);
+      m_busy[slot] = false;
+    }
+    m_freed.notify_one();
+  }
+
+  TSlot& operator[](size_t slot) { return m_slots[slot]; }
+
+ private:
+  std::unique_ptr<TSlot[]> m_slots;
+  std::array<bool, F> m_busy{};
+  std::mutex m_lock;
+  std::condition_variable m_freed;
+};
+
+template <typename TSlot>
+class TSlotPool<TSlot, 1, false> {
+ public:
+  TSlotPool() : m_slot(std::make_unique<TSlot>()) {}
+  size_t Acquire() { return 0; }
+  void Release(size_t) {}
+  TSlot& operator[](size_t) { return *m_slot; }
+
+ private:
+  std::unique_ptr<TSlot> m_slot;
+};
+
+// A slot taken for one decode and given back at the end of the scope.
+template <typename TPool>
+class TSlotLease {
+ public:
+  explicit TSlotLease(TPool& pool) : m_pool(pool), m_slot(pool.Acquire()) {}
+  ~TSlotLease() { m_pool.Release(m_slot); }
+  TSlotLease(const TSlotLease&) = delete;
+  TSlotLease& operator=(const TSlotLease&) = delete;
+
+  auto& operator*() { return m_pool[m_slot]; }
+  auto* operator->() { return &m_pool[m_slot]; }
+
+ private:
+  TPool& m_pool;
+  size_t m_slot;
+};
+
+}  // namespace RandomAccessLZWBuffer
+
+
+// The interface of a packed random-access buffer of register values: an
+// array of one- or two-byte entries kept compressed block by block, read one
+// value at a time, from memory or straight from its file.
+namespace RandomAccessLZWBuffer {
+
+// A whole buffer unpacked: malloc'ed entries (the caller frees them).
+struct TUnpackedData {
+  void* data = nullptr;
+  uint64_t entries = 0;
+};
+
+class CRandomAccessPackedBufferBase {
+ public:
+  virtual ~CRandomAccessPackedBufferBase() = default;
+
+  // Reads a packed file; with keepOnDisk only its header and block table stay
+  // in memory and blocks are read from the open file when needed.
+  virtual bool LoadFromFile(const std::filesystem::path& path, bool keepOnDisk) = 0;
+  virtual bool SaveToFile(const std::filesystem::path& path, bool callHook, uint16_t flags) = 0;
+  // The value of one entry (255 or 0xFFFF: unknown). Throws std::out_of_range
+  // for an index beyond the entries, and the text "Error unpacking LZW data"
+  // (a std::string) for a damaged block, as CollectIndexesOfMaxValue does.
+  virtual uint16_t GetValue(uint64_t index, bool wholeBlock) = 0;
+  // Packed buffers are read-only: always throws a text (std::string).
+  virtual void Update(uint64_t index, uint16_t value) = 0;
+  virtual TUnpackedData UnpackAll() = 0;
+  // The largest known value and up to `limit` of its indexes (index 0 is
+  // never counted).
+  virtual uint16_t CollectIndexesOfMaxValue(std::set<uint64_t>& indexes, uint32_t limit) = 0;
+  virtual bool Pack(uint64_t entries, const void* data, bool shrink, uint32_t minimumBlockBytes,
+                    uint32_t extraBytes) = 0;
+  virtual uint64_t GetMemorySize() = 0;
+  virtual uint64_t GetResidentMemorySize() = 0;
+  virtual void BeforeSave() = 0;
+  virtual void Clear() = 0;
+  virtual void SetUserValue(uint32_t value) = 0;
+  virtual uint32_t GetUserValue() = 0;
+  virtual uint32_t GetBlockLength() = 0;
+  virtual bool IsDiskBacked() = 0;
+  // Packs `entries` values read from `input` into a packed file, a chunk at a
+  // time, so the input never has to fit in memory.
+  virtual bool PackFileToFile(const std::filesystem::path& path, std::FILE* input,
+                              uint64_t entries, uint16_t flags) = 0;
+  virtual uint32_t GetValueBits() = 0;
+};
+
+}  // namespace RandomAccessLZWBuffer
+
+
+// The packed image of a random-access LZW buffer, which is also its file
+// (".packed.lzw"), all fields little-endian:
+//
+//   0  u64  image size in bytes; bit 63 set in the file = plain initial dictionary
+//   8  u64  entry count
+//  16  u32  entries per block (8192 or 16384)
+//  20  u32  user value
+//  24  u16  flags (2 combination mappings in use, 4 two-byte values)
+//  26  u16  0,  28 u32 0
+//  32  u64 per block: absolute offset of the block's code stream
+//  ... the code streams in block order, each possibly followed by reserved room
+//
+// In memory mode the image holds the whole file; in disk mode only the
+// header and the offset table, and block streams are read from the open file.
+// Loading checks the header and every offset against the image size, so a
+// block's stream always lies inside the image.
+// Serialises every seek-and-read of a block from the file of any packed buffer.
+extern std::mutex g_csPackedBlockRead;
+
+namespace RandomAccessLZWBuffer {
+
+class TPackedLZWImage {
+ public:
+  static constexpr size_t HEADER = 32;
+
+  uint64_t Entries() const { return m_entries; }
+  uint32_t Blocks() const { return m_blocks; }
+  uint64_t Size() const { return m_size; }
+  bool IsDiskBacked() const { return m_file != nullptr; }
+  size_t TableEnd() const { return HEADER + 8 * size_t(m_blocks); }
+  uint64_t BlockOffset(uint32_t block) const;
+  uint32_t BlockEntries(uint32_t block) const;
+
+  // The image size + 8 (8 without an image); in disk mode what stays in
+  // memory: the header, the table and 8.
+  uint64_t MemorySize() const;
+  uint64_t ResidentMemorySize() const;
+
+  uint32_t UserValue() const;
+  void SetUserValue(uint32_t value);
+
+  void Reset();
+  bool Load(const std::filesystem::path& path, bool keepOnDisk, uint32_t blockLength,
+            bool plainDictionary);
+  bool Save(const std::filesystem::path& path, uint16_t flags, bool plainDictionary);
+
+  // The code stream of a block: in place in memory mode; in disk mode read
+  // into readBuffer, at most `longest` bytes (all a block can need).
+  std::span<const uint8_t> BlockStream(uint32_t block, std::vector<uint8_t>& readBuffer,
+                                       size_t longest) const;
+
+  // Packing: a zero-filled image of `capacity` bytes for `entries` entries;
+  // the caller writes the streams, sets their offsets, and finishes at
+  // `size` bytes.
+  bool Create(uint64_t entries, uint32_t blockLength, uint64_t capacity);
+  uint8_t* Data() { return m_data.get(); }
+  void SetBlockOffset(uint32_t block, uint64_t offset);
+  void Finish(uint64_t size, bool shrink);
+
+ private:
+  struct TFree {
+    void operator()(void* p) const;
+  };
+  struct TClose {
+    void operator()(std::FILE* f) const;
+  };
+
+  bool ReadHeader(std::FILE* file, uint32_t blockLength, bool plainDictionary);
+  bool ReadBody(std::FILE* file, size_t bytes);
+  bool OffsetsAreOrdered() const;
+  bool CopyStreamsFromFile(std::FILE* out) const;
+  void WriteHeader();
+
+  std::unique_ptr<uint8_t, TFree> m_data;
+  std::unique_ptr<std::FILE, TClose> m_file;
+  uint64_t m_size = 0;
+  uint64_t m_entries = 0;
+  uint32_t m_blocks = 0;
+  uint32_t m_blockLength = 0;
+};
+
+}  // namespace RandomAccessLZWBuffer
+
 
 namespace RandomAccessLZWBuffer {
 

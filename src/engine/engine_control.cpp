@@ -3,16 +3,12 @@
 #include <functional>
 #include <mutex>
 
+#include "app/host.h"
 #include "app/settings.h"
-#include "board/chess_exception.h"
-#include "board/lang_text.h"
-#include "engine/engine_threads.h"
-#include "engine/host.h"
+#include "board/types.h"
 #include "engine/run_state.h"
-#include "engine/running_problems.h"
-#include "engine/shown_position.h"
-#include "registers/register_texts.h"
-#include "search/thread_stack.h"
+#include "registers/tmpreg_file.h"
+#include "search/threads/worker_ids.h"
 
 namespace {
 

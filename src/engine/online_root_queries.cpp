@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "app/settings.h"
-#include "online/tablebase_cache.h"
+#include "online/tablebase_query.h"
 #include "platform/clock.h"
 #include "platform/thread.h"
 #include "problems/problem.h"

@@ -1,5 +1,11 @@
 #include "engine/run_state.h"
 
+#include <mutex>
+
+#include "app/host.h"
+#include "board/types.h"
+#include "problems/problem.h"
+
 std::atomic<uint8_t> g_bEngineThreadProcRunning{0};
 std::atomic<int64_t> EngineThreadProc_AuxMate_pending{0};
 std::atomic<int64_t> EngineThreadProc_BlackMoves_pending{0};
@@ -34,3 +40,133 @@ std::atomic<int32_t> g_nProgressProblemId{0};
 std::atomic<uint8_t> g_bProgressMirrored{0};
 std::atomic<int32_t> g_nProgressSeconds{0};
 std::atomic<int32_t> g_nConsoleProgressWatchdogs{0};
+
+
+std::set<int32_t> setRunningProblemsIds;
+std::set<int32_t> setProblemsBeingStoppedIds;
+TRecursiveRWSpinLock g_lockRunningProblemsIds;
+TRecursiveRWSpinLock g_lockProblemsBeingStoppedIds;
+TRecursiveCriticalSection g_csRunState;
+
+void SetProblemRunning(bool bOn, int32_t problemId) {
+  {
+    std::lock_guard section(g_csRunState);
+    bRunning = bOn;
+    {
+      TWriterLockGuard writer(g_lockRunningProblemsIds);
+      if (bOn)
+        setRunningProblemsIds.insert(problemId);
+      else
+        setRunningProblemsIds.erase(problemId);
+    }
+    if (!bOn) {
+      TWriterLockGuard writer(g_lockProblemsBeingStoppedIds);
+      setProblemsBeingStoppedIds.erase(problemId);
+    }
+  }
+  CurrentHost().RefreshCommands();
+}
+
+void SetCurrentProblemRunning(bool bOn) {
+  if (const TProblem* problem = g_pCurrentProblem.load()) SetProblemRunning(bOn, problem->GetId());
+}
+
+bool IsAnyProblemRunning() { return CountRunningProblems() != 0; }
+
+size_t CountRunningProblems() {
+  std::lock_guard section(g_csRunState);
+  TReaderLockGuard reader(g_lockRunningProblemsIds);
+  return setRunningProblemsIds.size();
+}
+
+bool IsProblemRunning(int32_t problemId, bool bMarkAsStopping) {
+  std::lock_guard section(g_csRunState);
+  bool bFound;
+  {
+    TReaderLockGuard reader(g_lockRunningProblemsIds);
+    bFound = setRunningProblemsIds.contains(problemId);
+  }
+  if (bFound && bMarkAsStopping) {
+    TWriterLockGuard writer(g_lockProblemsBeingStoppedIds);
+    setProblemsBeingStoppedIds.insert(problemId);
+  }
+  return bFound;
+}
+
+bool IsCurrentProblemRunning() {
+  const TProblem* problem = g_pCurrentProblem.load();
+  return problem && IsProblemRunning(problem->GetId(), false);
+}
+
+bool IsProblemBeingStopped(int32_t problemId) {
+  std::lock_guard section(g_csRunState);
+  TReaderLockGuard reader(g_lockProblemsBeingStoppedIds);
+  return setProblemsBeingStoppedIds.contains(problemId);
+}
+
+void ClearRunningProblems() {
+  std::lock_guard section(g_csRunState);
+  TWriterLockGuard writer(g_lockRunningProblemsIds);
+  setRunningProblemsIds.clear();
+}
+
+
+std::string RunErrorText(std::exception_ptr error) {
+  try {
+    std::rethrow_exception(error);
+  } catch (const std::string& text) {
+    return text;
+  } catch (const char* text) {
+    return text;
+  } catch (const std::exception& exception) {
+    return exception.what();
+  } catch (...) {
+    return "Unknown error.";
+  }
+}
+
+std::string ThreadErrorText(const TProblem& problem, const std::string& text) {
+  return "Thread solving problem " + std::to_string(problem.m_nId) + ". \"" + problem.m_wsDescription +
+         "\" completed with error:\n\n" + text + "\n";
+}
+
+
+std::atomic<TChessboard*> g_pCurrentChessboard{nullptr};
+std::atomic<TProblem*> g_pCurrentProblem{nullptr};
+
+
+TFoundKeyMovesPool g_FoundKeyMovesPool;
+
+TFoundKeyMoves* TFoundKeyMovesPool::Take() {
+  for (;;) {
+    if (m_nInUse.load(std::memory_order_acquire) >= SLOTS) return nullptr;
+    for (int i = 0; i < SLOTS; ++i) {
+      if (m_abInUse[i].exchange(1, std::memory_order_acq_rel) != 0) continue;
+      TFoundKeyMoves& record = m_aRecords[i];
+      record.m_nCount.exchange(0, std::memory_order_acq_rel);
+      record.m_nWriteIndex.exchange(0, std::memory_order_acq_rel);
+      m_nInUse.fetch_add(1, std::memory_order_acq_rel);
+      return &record;
+    }
+    // Every record was taken meanwhile: look at the count again.
+  }
+}
+
+void TFoundKeyMovesPool::GiveBack(TFoundKeyMoves* record) {
+  const auto index = record - m_aRecords;
+  m_abInUse[index].exchange(0, std::memory_order_acq_rel);
+  m_nInUse.fetch_sub(1, std::memory_order_acq_rel);
+}
+
+bool TFoundKeyMovesSlot::Acquire(TFoundKeyMoves** problemSlot) {
+  m_ppProblemSlot = problemSlot;
+  m_pRecord = m_Pool.Take();
+  *problemSlot = m_pRecord;
+  return m_pRecord != nullptr;
+}
+
+TFoundKeyMovesSlot::~TFoundKeyMovesSlot() {
+  if (!m_pRecord) return;
+  *m_ppProblemSlot = nullptr;
+  m_Pool.GiveBack(m_pRecord);
+}

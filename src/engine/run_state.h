@@ -7,10 +7,17 @@
 // atomic; the 64-bit counters count engine threads of one kind that run.
 
 #include <atomic>
+#include <cstddef>
 #include <cstdint>
+#include <exception>
 #include <memory>
+#include <set>
+#include <string>
 
+#include "platform/sync.h"
 #include "platform/thread.h"
+#include "registers/rw_spin_lock.h"
+#include "search/root/solve_position.h"
 
 class TChessboard;
 class TProblem;
@@ -62,3 +69,99 @@ extern std::atomic<int32_t> g_nProgressSeconds;
 // Solving watchdogs printing the console progress line now; the pass
 // drivers print their own only while there is none.
 extern std::atomic<int32_t> g_nConsoleProgressWatchdogs;
+
+
+// Which problems are being solved and which of them are being stopped. The
+// window asks before it starts or stops anything; the engine threads enter
+// and leave their problems. Lock order: g_csRunState first, then the reader
+// or writer side of one set.
+extern std::set<int32_t> setRunningProblemsIds;
+extern std::set<int32_t> setProblemsBeingStoppedIds;
+extern TRecursiveRWSpinLock g_lockRunningProblemsIds;
+extern TRecursiveRWSpinLock g_lockProblemsBeingStoppedIds;
+extern TRecursiveCriticalSection g_csRunState;
+
+// Enters (on) or removes (off) the problem; removing also ends its stop.
+void SetCurrentProblemRunning(bool bOn);
+void SetProblemRunning(bool bOn, int32_t problemId);
+bool IsAnyProblemRunning();
+size_t CountRunningProblems();
+// With bMarkAsStopping a running problem is entered as being stopped.
+bool IsProblemRunning(int32_t problemId, bool bMarkAsStopping);
+// False when the window shows no problem.
+bool IsCurrentProblemRunning();
+bool IsProblemBeingStopped(int32_t problemId);
+// Forgets every running problem (the window closes).
+void ClearRunningProblems();
+
+
+// The text of an error that ended a solving run, as the console reports it.
+class TProblem;
+
+// The message of the exception: a ChessException, a thrown text or any
+// standard exception.
+std::string RunErrorText(std::exception_ptr error);
+// "Thread solving problem 5. "description" completed with error:\n\n" and
+// the text, ending with a line end.
+std::string ThreadErrorText(const TProblem& problem, const std::string& text);
+
+
+// What the window shows, as far as the engine reads it.
+class TChessboard;
+class TProblem;
+
+// The position shown on the main window's board; null when none is shown.
+extern std::atomic<TChessboard*> g_pCurrentChessboard;
+// The problem the window shows; null when none.
+extern std::atomic<TProblem*> g_pCurrentProblem;
+// The number of positions from the shown one back to its root, both
+// counted; 0 when none is shown.
+uint16_t CountShownPositionChain();
+
+
+// The engine threads the window starts: the main solving thread, the mate
+// search from the shown position, Black's best defence and the move of a
+// problem of type 4. Each reads what it works on from the run state
+// (g_pSolvingProblem, g_pAuxMateChessboard, the shown position).
+void EngineThreadProc();
+void EngineThreadProc_AuxMate();
+void EngineThreadProc_BlackMoves();
+void EngineMoveThreadProc();
+
+
+// The records through which the threads of an all-solutions run see the key
+// moves already proven (TFoundKeyMoves), so that no thread searches a key
+// move again. Four exist; a fifth problem solved at the same time runs
+// without one. Taking and giving back a record is lock-free.
+struct TFoundKeyMovesPool {
+  static constexpr int SLOTS = 4;
+
+  TFoundKeyMoves m_aRecords[SLOTS];
+  std::atomic<uint8_t> m_abInUse[SLOTS] = {};
+  std::atomic<int64_t> m_nInUse{0};
+
+  // An emptied record, or null when all are taken.
+  TFoundKeyMoves* Take();
+  void GiveBack(TFoundKeyMoves* record);
+};
+
+extern TFoundKeyMovesPool g_FoundKeyMovesPool;
+
+// Holds a record of the pool for one pass of a run and gives it back when it
+// ends, emptying the problem's pointer to it first.
+class TFoundKeyMovesSlot {
+ public:
+  explicit TFoundKeyMovesSlot(TFoundKeyMovesPool& pool = g_FoundKeyMovesPool) : m_Pool(pool) {}
+  ~TFoundKeyMovesSlot();
+  TFoundKeyMovesSlot(const TFoundKeyMovesSlot&) = delete;
+  TFoundKeyMovesSlot& operator=(const TFoundKeyMovesSlot&) = delete;
+
+  // Stores a record, or null when none is free, in the problem's pointer;
+  // true when a record was stored.
+  bool Acquire(TFoundKeyMoves** problemSlot);
+
+ private:
+  TFoundKeyMovesPool& m_Pool;
+  TFoundKeyMoves* m_pRecord = nullptr;
+  TFoundKeyMoves** m_ppProblemSlot = nullptr;
+};

@@ -4,19 +4,24 @@
 
 #include "engine/solve_problem.h"
 
+#include <climits>
 #include <mutex>
+#include <string>
 
+#include "app/host.h"
 #include "app/settings.h"
-#include "board/lang_text.h"
-#include "engine/found_key_moves_pool.h"
-#include "engine/host.h"
+#include "board/search_data.h"
+#include "engine/online_root_queries.h"
 #include "engine/run_state.h"
-#include "engine/scoped_value.h"
 #include "platform/clock.h"
+#include "platform/scoped_value.h"
 #include "problems/auto_save.h"
 #include "problems/problem.h"
 #include "registers/global_register.h"
-#include "search/temp_register_capacity.h"
+#include "registers/rw_spin_lock.h"
+#include "search/current_line.h"
+#include "search/nodes/temp_register_capacity.h"
+#include "search/threads/pass_driver.h"
 
 TSolveRun::TSolveRun(TProblem& problem, const TSolveRequest& request)
     : m_Problem(problem),
@@ -135,4 +140,281 @@ std::vector<TMove> TProblem::SolveProblem(const TSolveRequest& request) {
 
   if (!RunSolvingAttempts(run)) return {};
   return FinishSolvingRun(run);
+}
+
+
+// The attempts of a solving run: the start of the search at the root, the
+// search itself under its watchdog, and the negotiation of the thread count
+// when the search asks for another.
+namespace {
+
+// The largest id marks a problem made for an auxiliary analysis, no part of
+// the file.
+bool IsAuxiliary(const TProblem& problem) { return problem.GetId() == MAX_PROBLEM_ID; }
+
+bool IsStoppedForAll(const TProblem& problem) {
+  return problem.GetSolvingState() == TSolvingState{SOLVING_STOP, SOLVING_OWNER_ALL};
+}
+
+void ChooseSchedulerLevels(TProblem& problem, const TChessboard& root) {
+  const TRunOverrides* overrides = problem.GetSolvingRunRecord();
+  int16_t levels;
+  if (overrides && overrides->m_nSchedulerLevels >= 0) {
+    levels = overrides->m_nSchedulerLevels;
+  } else {
+    levels = root.LimitSchedulerLevels(g_nSchedulerLevels.load());
+    if (problem.m_shSchedulerLevelsOption >= 0) levels = root.LimitSchedulerLevels(problem.m_shSchedulerLevelsOption);
+  }
+  problem.m_nSchedulerLevels = static_cast<uint8_t>(levels);
+  if (levels == 0) problem.m_bCustomScheduler = 0;
+}
+
+uint8_t ChooseSortIndicationMode(const TProblem& problem) {
+  const uint8_t setting = g_nUseMainVariantAsSortIndications.load();
+  if (setting > 1 || (problem.GetFlags() & ProblemOption::UseVariantsAsSortIndications)) return 2;
+  if (setting == 1 || (problem.GetFlags() & ProblemOption::UseMainVariantAsSortIndications)) return 1;
+  return 0;
+}
+
+// The indications the search works with: the problem's own, after the moves
+// of its main variant (mode 1) or of all its variants (mode 2), and the
+// built-in lines of a known position.
+void GatherSortIndications(TProblem& problem) {
+  TSortIndications& working = problem.m_runSortIndications;
+  const uint8_t mode = problem.m_nUseMainVariantAsSortIndications;
+  const TVariant* main = problem.FindMainVariant();
+  if (mode == 0 || (mode == 1 && !main)) {
+    working = problem.m_sortIndications;
+  } else {
+    if (mode == 1)
+      working.AddVariant(*main);
+    else
+      for (const auto& [name, variant] : problem.m_mapVariants) working.AddVariant(variant);
+    for (const auto& [number, indications] : problem.m_sortIndications.m_mapIndications)
+      for (const TSortIndication& indication : indications) working.Add(indication);
+  }
+  if (g_nUsePredefinedIndications.load() || problem.UsesPredefinedSettings()) problem.ApplyPredefinedSortIndications();
+}
+
+// A stored result that answers the question ends the run without a search.
+bool TakeStoredResult(TSolveRun& run, const TChessboard& root) {
+  const auto& record = run.m_Problem.m_solvedProblemsRegister;
+  const TSolvedProblemSummary& summary = record.GetSummary();
+  const int16_t plies = static_cast<int16_t>(root.m_nRootMoves);
+  TSolvedProblemInfo info;
+  if (record.HasAllSolutionsSummary(plies)) {
+    run.m_Result = record.m_KeyMoves;
+    info = {int32_t(summary.m_nAllDate), int32_t(summary.m_nAllTime), int32_t(summary.m_nAllVersion),
+            int32_t(summary.m_nAllMilliseconds)};
+  } else if (record.HasBestResultSummary(plies)) {
+    if (summary.m_bKeyMoveStored) run.m_Result.push_back(summary.m_KeyMove);
+    info = {int32_t(summary.m_nBestDate), int32_t(summary.m_nBestTime), int32_t(summary.m_nBestVersion),
+            int32_t(summary.m_nBestMilliseconds)};
+  } else {
+    return false;
+  }
+  if (run.m_Request.pInfo) *run.m_Request.pInfo = info;
+  run.m_bFromDatabase = true;
+  return true;
+}
+
+int8_t RunEngineSearch(TProblem& problem, TChessboard& root, uint16_t plies, TMoveList& keyMoves, bool bNegotiate,
+                       std::atomic<uint8_t>* pbTimedOut, bool bWithWindow) {
+  const bool bLog = g_bLogMoves.load();
+  TMultithreadedRootChessboard* multithreaded = problem.GetMultithreadedRoot();
+  if (problem.m_nThreads <= 1 || !multithreaded) {
+    const bool bClear = g_bClearRegisterOnStartSolving.load();
+    return bLog ? root.SolveProblemPosition<1>(plies, &keyMoves, false, bNegotiate, bClear, false, true, 1)
+                : root.SolveProblemPosition<0>(plies, &keyMoves, false, bNegotiate, bClear, false, true, 1);
+  }
+  if (bLog)
+    return bWithWindow ? RunPassDriver<1, 1>(*multithreaded, plies, keyMoves, bNegotiate, pbTimedOut)
+                       : RunPassDriver<1, 0>(*multithreaded, plies, keyMoves, bNegotiate, pbTimedOut);
+  return bWithWindow ? RunPassDriver<0, 1>(*multithreaded, plies, keyMoves, bNegotiate, pbTimedOut)
+                     : RunPassDriver<0, 0>(*multithreaded, plies, keyMoves, bNegotiate, pbTimedOut);
+}
+
+int8_t Search(TSolveRun& run, bool bNegotiate) {
+  TProblem& problem = run.m_Problem;
+  TChessboard& root = *problem.m_pStartChessboard;
+  run.m_Result.clear();
+  if (run.m_Request.fnSearch)
+    return run.m_Request.fnSearch(root, run.m_nPlies, run.m_Result, bNegotiate, &run.m_bTimeLimitHit);
+  return RunEngineSearch(problem, root, run.m_nPlies, run.m_Result, bNegotiate, &run.m_bTimeLimitHit,
+                         run.m_Request.bWithWindow);
+}
+
+// Console runs, regression tests and a resumed analysis take the change;
+// with a window the user is asked.
+bool AcceptThreadCount(TSolveRun& run, int threads) {
+  if (!run.m_Request.bWithWindow || run.m_Request.bRegression || g_bAcceptThreadCountOnce.load()) return true;
+  const std::string count = std::to_string(threads);
+  const std::string question =
+      SelectLangText<std::string>("Silnik chce wymusić inną liczbę wątków (" + count + "). Czy akceptujesz?",
+                                  "Engine wants to force a different number of threads (" + count +
+                                      "). Do you accept it?",
+                                  "Двигун хоче форсувати різну кількість потоків (" + count + "). Ви приймаєте? ");
+  const uint64_t askedMs = run.m_Clock.NowMs();
+  const TMessageAnswer answer = CurrentHost().MessageBox(SelectLangText("Pytanie", "Question", "Питання"), question,
+                                                         TMessageButtons::YesNo, TMessageAnswer::Yes);
+  if (answer != TMessageAnswer::Yes) return false;
+  run.SetExcludedMs(run.ExcludedMs() + (run.m_Clock.NowMs() - askedMs));
+  return true;
+}
+
+std::FILE* ProgressStream(const TSolveRun& run) { return run.m_Request.bWithWindow ? nullptr : stderr; }
+
+enum class TSearchEnd { Done, RestartAttempt };
+
+// The search under its watchdog. A request for another thread count is met
+// at most once per call: accepted, the search runs again with that count
+// (several threads: at once; one thread: from the attempt's start);
+// declined, it runs once more with the old count. Either way the rerun may
+// ask for nothing more.
+TSearchEnd SearchWithNegotiation(TSolveRun& run) {
+  TProblem& problem = run.m_Problem;
+  bool bNegotiate = problem.m_nThreadsOption < 0 && problem.m_nHybridBruteForcePhase != HYBRID_BRUTE_FORCE_PHASE &&
+                    !run.m_bThreadChangeDone;
+  const uint8_t bPromptHeuristics = g_bPromptHeuristicsBeforeStart.load();
+  for (;;) {
+    {
+      TSolveWatchdog watchdog(problem, run.m_bTimeLimitHit, run.m_Clock, ProgressStream(run));
+      run.m_nCode = Search(run, bNegotiate);
+    }
+    if (run.m_nCode >= 0 || !bNegotiate || IsStoppedForAll(problem)) return TSearchEnd::Done;
+    const int threads = -run.m_nCode;
+    g_bPromptHeuristicsBeforeStart = bPromptHeuristics;
+    run.m_bThreadChangeDone = true;
+    bNegotiate = false;
+    if (!AcceptThreadCount(run, threads)) {
+      problem.m_bThreadChangeRequested = 0;
+      run.m_nStartMs = run.m_Clock.NowMs();
+      run.SetExcludedMs(0);
+      continue;
+    }
+    g_bAcceptThreadCountOnce = 0;
+    if (TMultithreadedRootChessboard* root = problem.GetMultithreadedRoot(); root && problem.m_nThreads > 1) {
+      root->SetThreadCount(threads);
+      problem.m_nThreads = static_cast<uint8_t>(threads);
+      continue;
+    }
+    run.SetExcludedMs(0);
+    run.m_nForcedThreads = static_cast<uint8_t>(threads);
+    return TSearchEnd::RestartAttempt;
+  }
+}
+
+// The start of an attempt up to the search: false when the run ends here
+// without anything to report.
+bool StartAttempt(TSolveRun& run) {
+  TProblem& problem = run.m_Problem;
+  if (run.m_nForcedThreads) problem.PrepareForSolving(run.m_nForcedThreads);
+  if (!IsAuxiliary(problem)) {
+    SetCurrentLineCallback(PrintConsoleCurrentLine);
+    if (run.m_Request.bWithWindow) CurrentHost().OnRootPositionChanged(problem);
+  }
+  g_nProgressProblemId = problem.GetId();
+  g_bProgressMirrored = run.m_bMirrored;
+  g_nProgressSeconds = 0;
+
+  problem.m_nFinishedPassWorkers = 0;
+  TChessboard& root = *problem.m_pStartChessboard;
+  if (TSearchData* data = root.m_pSearchData) {
+    data->m_pRootChessboard = &root;
+    data->m_nStartTick = run.m_Clock.NowMs();
+  }
+  root.InitSearchAtStartPosition(run.m_nPlies, true, nullptr);
+  run.m_nOnlineWaitMs += QueryOnlineTablebaseAtRoot(problem, root, run.m_nPlies, run.m_Request.bWithWindow,
+                                                    run.m_Clock);
+  ChooseSchedulerLevels(problem, root);
+  problem.m_nUseMainVariantAsSortIndications = ChooseSortIndicationMode(problem);
+  run.m_Result.clear();
+  if (!run.m_Request.bRegression && !IsAuxiliary(problem) &&
+      !problem.CheckQueensAndPawnsCount(run.m_Request.bWithWindow)) {
+    run.m_bMaterialDeclined = true;
+    return false;
+  }
+  GatherSortIndications(problem);
+  if (run.m_Request.bUseStoredResults && TakeStoredResult(run, root)) return true;
+  root.MarkGlobalRegisterPosition();
+  {
+    std::lock_guard lock(problem.m_spinSolvingState);
+    problem.StoreSolvingStateLocked(SOLVING_RUN, SOLVING_OWNER_ALL);
+  }
+  return true;
+}
+
+}  // namespace
+
+bool RunSolvingAttempts(TSolveRun& run) {
+  for (;;) {
+    // The run is unfinished for as long as an attempt lasts; a stop waits
+    // for this flag, which every way out of the attempt sets back.
+    TScopedValue unfinished(run.m_Problem.m_bIdle, uint8_t{0});
+    if (!StartAttempt(run)) return false;
+    if (run.m_bFromDatabase || SearchWithNegotiation(run) == TSearchEnd::Done) return true;
+  }
+}
+
+
+// The brute-force modes: a run without special heuristics over every first
+// move, preceded in the hybrid mode by a heuristic phase whose result it
+// replaces.
+namespace {
+
+// The heuristic phase: first solution, safe mode, the problem's own levels
+// and thread count.
+constexpr TRunOverrides HYBRID_PHASE_OVERRIDES{{0xFF, 1}, -1, -1, -1, -1, 0};
+// The brute-force run: the register kept, safe mode, two multithreading
+// levels, no scheduler, half the logical processors, no special heuristics,
+// quicker mates within 2 moves.
+constexpr TRunOverrides BRUTE_FORCE_OVERRIDES{{0, 1}, 2, 0, INT64_MAX, 1, 2};
+
+// What the heuristic phase kept under its heuristics is of no use without them.
+void DropHeuristicRecords(TAggregatedTemporaryChessboardRegister& reg) {
+  TWriterLockGuard writer(reg.m_Lock);
+  reg.m_mapUseCounts.clear();
+  reg.m_mapSubRegisters.clear();
+  reg.m_nSubRegisterElements = 0;
+}
+
+}  // namespace
+
+std::vector<TMove> TProblem::SolveCurrentProblem(const TSolveRequest& request) {
+  const bool bHybrid = g_bBruteForce.load() > 1 || (m_nOptions & ProblemOption::HybridBruteForce);
+  m_nHybridBruteForcePhase = bHybrid ? HYBRID_HEURISTIC_PHASE : HYBRID_OFF;
+  // The window's solving thread prepared the problem for a normal run; each
+  // phase is prepared for its own (a console run prepares itself).
+  auto prepareWindowRun = [&] {
+    if (request.bWithWindow && !request.bRegression) PrepareForSolving(0);
+  };
+
+  std::vector<TMove> result;
+  uint64_t heuristicPhaseMs = 0;
+  if (bHybrid) {
+    m_nSolveMode = (SOLVE_SINGLE_SOLUTION | SOLVE_MULTITHREADED) | SOLVE_KEEP_MODE;
+    TRunOverrides overrides = HYBRID_PHASE_OVERRIDES;
+    TScopedValue lent(m_pRunOverrides, &overrides);
+    prepareWindowRun();
+    TSolveRequest phase = request;
+    phase.pnTimeMs = &heuristicPhaseMs;
+    result = SolveProblem(phase);
+    DropHeuristicRecords(m_tempRegister);
+  }
+  if (bHybrid && (m_bStopRequested.load() || (request.pbTimeLimitHit && request.pbTimeLimitHit->load()))) return result;
+
+  m_bBruteForceRun = 1;
+  if (m_nHybridBruteForcePhase == HYBRID_HEURISTIC_PHASE) m_nHybridBruteForcePhase = HYBRID_BRUTE_FORCE_PHASE;
+  m_nSolveMode = (SOLVE_ALL_SOLUTIONS | SOLVE_MULTITHREADED) | SOLVE_KEEP_MODE;
+  m_nRequestedSolveMode = SOLVE_ALL_SOLUTIONS;
+  TRunOverrides overrides = BRUTE_FORCE_OVERRIDES;
+  TScopedValue lent(m_pRunOverrides, &overrides);
+  prepareWindowRun();
+  m_pStartChessboard->m_SpecialHeuristics = 0;
+  m_pStartChessboard->m_HeurParams = m_pStartChessboard->ComputeHeurParams();
+  TSolveRequest run = request;
+  run.pnExcludedMs = nullptr;
+  result = SolveProblem(run);
+  if (request.pnTimeMs) *request.pnTimeMs += heuristicPhaseMs;
+  return result;
 }

@@ -2,18 +2,23 @@
 // solved-problems database, the position after the key move and the result
 // line of console runs and regression tests.
 
-#include <cstdio>
+#include "engine/solve_report.h"
 
-#include "engine/regression_log.h"
-#include "engine/run_result_line.h"
+#include <cstdio>
+#include <mutex>
+
+#include "app/settings.h"
+#include "board/chessboard.h"
+#include "engine/regression.h"
 #include "engine/run_state.h"
-#include "engine/solutions_text.h"
 #include "engine/solve_problem.h"
-#include "online/tablebase_cache.h"
+#include "online/tablebase_query.h"
 #include "platform/clock.h"
 #include "problems/auto_save.h"
+#include "problems/move_notation.h"
 #include "problems/problem.h"
 #include "registers/global_register.h"
+#include "search/root/solve_position.h"
 #include "search/run_texts.h"
 
 namespace {
@@ -139,4 +144,96 @@ std::vector<TMove> FinishSolvingRun(TSolveRun& run) {
   }
   MoveAutoSaveTmpRegToBackup(true);
   return bNothingToReport ? std::vector<TMove>{} : std::vector<TMove>(run.m_Result);
+}
+
+
+// The key moves a run proves, from whichever search thread proves them.
+namespace {
+
+std::mutex g_csSolutionKeyMoves;
+
+bool MeetsStopOption(uint32_t options, size_t keys) {
+  return ((options & ProblemOption::StopOnDual) && keys >= 2) || ((options & ProblemOption::StopOn3Sol) && keys >= 3) ||
+         ((options & ProblemOption::StopOn4Sol) && keys >= 4);
+}
+
+}  // namespace
+
+void TProblem::AddSolutionKeyMove(const TMove& move) {
+  std::lock_guard lock(g_csSolutionKeyMoves);
+  for (const TMove& known : m_vKeyMovesFound)
+    if (known.IsSameMove(move)) return;
+  // Published before the list: a thread that reads the record skips the move
+  // from now on.
+  if (m_pFoundKeyMoves) m_pFoundKeyMoves->Append(move);
+  m_vKeyMovesFound.Add(move);
+  if (MeetsStopOption(m_nOptions, m_vKeyMovesFound.size())) StopAllSolving();
+}
+
+
+namespace {
+
+// The copy of the position after the white move, or null when the move
+// cannot be played.
+TChessboard* PlayOnNextPly(const TChessboard& position, TMove move) {
+  TChessboard& copy = position.CopyToNextPly();
+  return copy.MakeWhiteMove_Ctl(move) ? &copy : nullptr;
+}
+
+std::string EffectSign(TChessboard& reached) {
+  if (reached.IsCheckmate(false)) return "x";
+  switch (reached.GetCheckState()) {
+    case 1:
+      return "+";
+    case 2:
+      return "++";
+  }
+  return reached.IsBlackStalemated() ? "=" : "";
+}
+
+}  // namespace
+
+std::string KeyMoveText(const TChessboard& position, const TMove& move) {
+  char text[MOVE_TEXT_SIZE];
+  if (move.m_From >= 64 || move.m_To >= 64) return Move2String(move, text, EMPTY, false);
+  const TFigureCode figure = position.m_Board[move.m_From];
+  const bool bCapture = IsBlack(position.m_Board[move.m_To]) ||
+                        (figure == WHITE_PAWN && FileOf(move.m_From) != FileOf(move.m_To));
+  return Move2String(move, text, figure, bCapture);
+}
+
+uint8_t GetMateQualityAfterMove(const TChessboard& position, const TMove& move) {
+  TChessboard* reached = PlayOnNextPly(position, move);
+  return reached ? reached->IsCheckmate(true) : 0;
+}
+
+std::string GetSolutionsText(const std::vector<TMove>& moves, const std::vector<uint8_t>* qualities,
+                             const TChessboard* position, bool bAddNoSolution) {
+  if (!position) position = g_pCurrentChessboard.load(std::memory_order_acquire);
+  std::string text;
+  if (position) {
+    for (size_t i = 0; i < moves.size(); ++i) {
+      if (i > 0) text += ", ";
+      text += KeyMoveText(*position, moves[i]);
+      if (TChessboard* reached = PlayOnNextPly(*position, moves[i])) text += EffectSign(*reached);
+      if (qualities && i < qualities->size() && (*qualities)[i] != 0) text += GetMateQualityText((*qualities)[i]);
+    }
+  }
+  if (moves.empty() && bAddNoSolution) text += SelectLangText("brak rozwiązań", "no solution", "немає рішення");
+  return text;
+}
+
+
+std::string FormatSolvingTimeText(uint64_t milliseconds) {
+  const uint64_t seconds = milliseconds / 1000;
+  const int digits = seconds == 0 ? 3 : seconds < 60 ? 2 : seconds < 600 ? 1 : 0;
+  uint64_t fraction = milliseconds % 1000;
+  for (int cut = 3 - digits; cut > 0; --cut) fraction /= 10;
+  char text[48];
+  if (fraction > 0)
+    std::snprintf(text, sizeof text, "%llu.%0*llu sec.", static_cast<unsigned long long>(seconds), digits,
+                  static_cast<unsigned long long>(fraction));
+  else
+    std::snprintf(text, sizeof text, "%llu sec.", static_cast<unsigned long long>(seconds));
+  return text;
 }

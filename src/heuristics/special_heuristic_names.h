@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "board/special_heuristics.h"
+#include "board/types.h"
 
 // "SH_AREKINGSNEAR" .. "SH_ZUGZWANG"; "..." for a value that is not a single
 // named bit.

@@ -3,6 +3,9 @@
 // its own and answers through a callback; the process keeps one query in
 // flight at a time.
 
+#include <atomic>
+#include <cstdint>
+#include <optional>
 #include <string>
 
 #include "board/chessboard.h"
@@ -13,3 +16,21 @@
 // g_nLichessQueriesInFlight. The position is the thread's own copy.
 void QueryLichessIntoCache(TTablebaseAnswerCallback callback, const TChessboard* root, TChessboard position,
                            std::string fen);
+
+
+// The cache of online tablebase answers: one process-wide map, filled from
+// the problem's cache file and by the queries, emptied after console runs.
+class TChessboard;
+
+// Reads the cache file of the position into the cache; bWarnDuplicates
+// reports positions the file holds twice.
+void LoadLichessCacheFile(bool bWithWindow, const TChessboard& position, bool bWarnDuplicates);
+void ClearLichessCache();
+// The cached answer of the position (the tablebase's text), or none.
+std::optional<std::string> FindInLichessCache(const TChessboard& position);
+
+
+// Counters of the online tablebase queries that StartOnlineTablebaseQueryThread
+// starts.
+extern std::atomic<uint64_t> g_nLichessQueriesInFlight;
+extern std::atomic<uint64_t> g_nLichessQueriesTimedOut;

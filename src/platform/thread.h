@@ -17,7 +17,7 @@
 #include <functional>
 #include <memory>
 
-#include "platform/event.h"
+#include "platform/sync.h"
 
 struct TThreadState;
 

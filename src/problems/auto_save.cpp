@@ -2,14 +2,13 @@
 
 #include <system_error>
 
-#include "app/file_backup.h"
+#include "app/file_utils.h"
 #include "app/settings.h"
-#include "app/start_directory.h"
 #include "board/chessboard.h"
-#include "platform/file_replace.h"
-#include "platform/ini_profile.h"
-#include "platform/process.h"
-#include "platform/text_codepage.h"
+#include "platform/files.h"
+#include "platform/ini.h"
+#include "platform/system.h"
+#include "platform/text.h"
 #include "problems/problem.h"
 
 namespace fs = std::filesystem;

@@ -2,10 +2,13 @@
 
 #include <algorithm>
 #include <mutex>
+#include <strings.h>
 
-#include "platform/critical_section.h"
+#include "board/position_text.h"
+#include "board/search_data.h"
+#include "platform/sync.h"
 #include "problems/problem.h"
-#include "search/search_data.h"
+#include "search/run_texts.h"
 
 namespace {
 
@@ -105,4 +108,122 @@ void TProblem::UpdateHeuristicsSnapshot(const TChessboard& position) {
 bool TProblem::RestoreHeuristicsSnapshot(TChessboard& position) {
   if (m_heuristicsSnapshot.m_nStrength == SNAPSHOT_NONE) return false;
   return m_heuristicsSnapshot.Restore(position, *this);
+}
+
+
+// The one-line text of the special heuristics in force at a position, as the
+// window, the heuristics dialog, the search log and the run summary show it.
+namespace {
+
+// Quick mode adds nothing to a king held strictly on the edge by a lone
+// white officer: the text leaves it out there.
+bool IsStrictEdgeWithLoneOfficer(const TChessboard& position) {
+  const TSearchData* searchData = position.m_pSearchData;
+  if (!(position.m_SpecialHeuristics & SH_KEEPKINGONTHEEDGE) || !searchData) return false;
+  if (!searchData->m_bKeepKingStrict || !searchData->m_bKeepKingAllowExceptions) return false;
+  const uint8_t* counts = position.m_aFigureCounts;
+  return counts[FC_WHITE_QUEENS] + counts[FC_WHITE_ROOKS] + counts[FC_WHITE_BISHOPS] + counts[FC_WHITE_KNIGHTS] <= 1;
+}
+
+}  // namespace
+
+std::set<uint32_t> CollectSpecialHeuristicBits(uint32_t word) {
+  std::set<uint32_t> bits;
+  for (uint32_t bit = 1; bit != 0; bit <<= 1)
+    if (word & bit) bits.insert(bit);
+  return bits;
+}
+
+std::string TChessboard::GetSpecialHeuristicsText(bool bWithQuickMode) const {
+  std::string text;
+  for (uint32_t bit : CollectSpecialHeuristicBits(m_SpecialHeuristics)) {
+    if (!text.empty()) text += ", ";
+    text += FormatSpecialHeuristicItem(bit, *this);
+  }
+  const bool bSafeMode = m_pProblem && m_pProblem->m_bSafeMode;
+  if (bWithQuickMode && m_nPass < 2 && !bSafeMode && !IsStrictEdgeWithLoneOfficer(*this)) {
+    if (!text.empty()) text += ", ";
+    text += " QuickMode";
+  }
+  if (m_pSearchData && !m_pSearchData->m_bDLFUDynamic) text += " (CannotApplyDLFUDynamically)";
+  return text;
+}
+
+
+// The special heuristics that a problem file names, applied to a position.
+namespace {
+
+// The special heuristics that exclude one another: setting one clears the
+// other two.
+TSpecialHeuristics ExcludedBy(TSpecialHeuristics bit) {
+  switch (bit) {
+    case SH_KEEPKINGONTHEEDGE:
+      return SH_ASSERTBLACKKINGSURROUNDED | SH_KEEPKINGWITHINEXTEDGE;
+    case SH_KEEPKINGWITHINEXTEDGE:
+      return SH_ASSERTBLACKKINGSURROUNDED | SH_KEEPKINGONTHEEDGE;
+    case SH_ASSERTBLACKKINGSURROUNDED:
+      return SH_KEEPKINGWITHINEXTEDGE | SH_KEEPKINGONTHEEDGE;
+    default:
+      return 0;
+  }
+}
+
+void SetHeuristics(TChessboard& position, TSpecialHeuristics word) {
+  position.m_SpecialHeuristics = word;
+  position.m_HeurParams = position.ComputeHeurParams();
+}
+
+}  // namespace
+
+void TProblem::ApplyProblemSpecialHeuristics(TChessboard& position) const {
+  if (m_mapProblemSpecialHeuristics.empty()) return;
+  for (const auto& [bitValue, parameters] : m_mapProblemSpecialHeuristics) {
+    const auto bit = static_cast<TSpecialHeuristics>(bitValue);
+    if (strcasecmp(parameters.c_str(), "OFF") == 0) {
+      SetHeuristics(position, position.m_SpecialHeuristics & ~bit);
+      continue;
+    }
+    SetHeuristics(position, position.m_SpecialHeuristics | bit);
+    if (const TSpecialHeuristics excluded = ExcludedBy(bit))
+      SetHeuristics(position, position.m_SpecialHeuristics & ~excluded);
+    if (bit == SH_DONTLETFIGUREUNBLOCK) ApplyDontLetFigureUnblockSquares(position, parameters);
+  }
+  position.m_HeurParams = position.ComputeHeurParams();
+}
+
+void TProblem::ApplyDontLetFigureUnblockSquares(TChessboard& position, const std::string& squareList) const {
+  TSquareSet squares = ParseSetOfSquares(squareList);
+  if (m_bMirroredRun || m_bMirrorTestRun)
+    for (int i = 0; i < squares.m_nCount; ++i) {
+      const TSquare square = squares.m_aSquares[i];
+      squares.m_aSquares[i] = static_cast<TSquare>(MakeSquare(7 - FileOf(square), RankOf(square)));
+    }
+  if (position.m_nPass >= 2) return;
+  position.m_SpecialHeuristics |= SH_DONTLETFIGUREUNBLOCK;
+  // The list holds at most eight figures; further squares are dropped.
+  TSearchData& searchData = *position.m_pSearchData;
+  searchData.m_nDLFUSquares = static_cast<uint8_t>(std::min<int>(squares.m_nCount, 8));
+  std::copy_n(squares.m_aSquares, searchData.m_nDLFUSquares, searchData.m_aDLFUSquares);
+  position.SetDLFUSquares();
+}
+
+
+// The special heuristics the engine would choose for a problem, found by
+// preparing a working copy of it for a run without searching.
+TSpecialHeuristics TProblem::ComputeAutomaticSpecialHeuristics(TSearchState* keyFigureTarget) const {
+  try {
+    TProblem copy(*this);
+    TChessboard& start = *copy.GetStartChessboard();
+    start.InitSearchAtStartPosition(start.m_nRootMoves, true, nullptr);
+    start.SolveProblemPosition<0>(start.m_nRootMoves, nullptr, false, false, false, true, true, 1);
+    const TSpecialHeuristics word = start.m_SpecialHeuristics;
+    if (keyFigureTarget && (word & SH_KEYWHITEFIGURE) && keyFigureTarget->m_sqKeyWhiteFigure == NO_SQUARE) {
+      keyFigureTarget->m_sqKeyWhiteFigure = start.m_pSearchData->m_sqKeyWhiteFigure;
+      keyFigureTarget->m_sqKeyPinnedFigure = start.m_pSearchData->m_sqKeyPinnedFigure;
+    }
+    return word;
+  } catch (...) {
+    // The window asks for a suggestion; an impossible position has none.
+    return 0;
+  }
 }

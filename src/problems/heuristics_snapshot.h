@@ -5,6 +5,7 @@
 // instead of choosing them again.
 
 #include <cstdint>
+#include <set>
 
 #include "board/chessboard.h"
 
@@ -73,3 +74,9 @@ struct TProblemHeuristicsSnapshot {
   // mode and quicker-mate depth are taken over in any case.
   bool Restore(TChessboard& position, TProblem& problem) const;
 };
+
+
+// The special heuristics of a position as text; the position method is
+// TChessboard::GetSpecialHeuristicsText.
+// The single-bit masks of a special-heuristics word, lowest first.
+std::set<uint32_t> CollectSpecialHeuristicBits(uint32_t word);

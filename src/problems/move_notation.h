@@ -2,13 +2,15 @@
 // Moves given as text: the full notation of the dialogs ("Ng1-f3", "e4:d5",
 // "e7-e8Q", "0-0"), the short notation of pasted move lists ("Nf3", "exd5",
 // "Rfe1"), and numbered move sequences ("1. e4 e5 2. Nf3"). The position
-// methods are declared in problems/notation.members.inc.
+// methods are declared in problems/problems_chapter.h.
 
 #include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
 
+#include "board/chessboard.h"
+#include "board/geometry.h"
 #include "board/move.h"
 
 class TChessboard;
@@ -31,3 +33,28 @@ TChessboard* PlayMoveSequenceText(TChessboard& position, const std::string& text
 
 // The number of letters of a text; of a FEN placement, the number of figures.
 uint8_t CountLetters(std::string_view text);
+
+
+// Pins as the notation, mate-quality and sort-indication code ask about them.
+// True when the figure of the code on `from`, standing on a line with its own
+// king, would leave that line by moving to `to` and so expose its king.
+inline bool IsPinnedOffItsLine(const TChessboard& position, TFigureCode code, int from, int to) {
+  const TKingSquare& king = IsWhite(code) ? position.m_WhiteKing : position.m_BlackKing;
+  if (KindOf(code) == KING || !king.IsOnBoard() || !ShareLine(from, king.Square())) return false;
+  if (IsAlongLine(king.Square(), from, FileOf(to) - FileOf(from), RankOf(to) - RankOf(from))) return false;
+  return IsWhite(code) ? position.WouldVacatingSquareExposeWhiteKing(FileOf(from), RankOf(from))
+                       : position.WouldVacatingSquareExposeBlackKing(FileOf(from), RankOf(from));
+}
+
+// True when a black figure other than the king, not pinned to its king,
+// attacks the square.
+inline bool HasUnpinnedBlackAttacker(const TChessboard& position, int square) {
+  uint8_t attacker;
+  return position.FindBlackAttackerOfSquare<NoKing, SkipPinned>(FileOf(square), RankOf(square), attacker);
+}
+
+
+// Rating of a checkmate as a problem mate.
+// The suffix of a checkmate rating of TChessboard::IsCheckmate: "" for a
+// plain mate, " model mate" or " ideal mate" in the current language.
+std::string GetMateQualityText(uint8_t code);

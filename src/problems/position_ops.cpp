@@ -1,8 +1,17 @@
 #include <algorithm>
 #include <atomic>
+#include <cstdio>
+#include <cstdlib>
+#include <vector>
 
-#include "engine/shown_position.h"
-#include "search/search_data.h"
+#include "app/host.h"
+#include "app/settings.h"
+#include "board/chessboard.h"
+#include "board/search_data.h"
+#include "engine/run_state.h"
+#include "heuristics/known_positions.h"
+#include "problems/problem.h"
+#include "problems/problem_file.h"
 
 int16_t TChessboard::LimitSchedulerLevels(int16_t requested) const {
   const int exempt = (m_wFlags & F_QUICK_SEARCH_DEEPER) ? 17 : 15;
@@ -38,4 +47,183 @@ uint16_t CountShownPositionChain() {
        position = position->m_pParent)
     ++count;
   return count;
+}
+
+
+// Transforms of a problem's start position (colours swapped, shifted,
+// rotated) with the matching change of the description, and two small
+// queries of the problem.
+namespace {
+
+const std::string ROTATED = "Rotated ";
+const std::string DEGREES = "°";
+
+// The new description after a rotation by 90 degrees; four rotations give
+// the first description back.
+std::string RotatedDescription(const std::string& description) {
+  if (description.rfind(ROTATED, 0) != 0) return ROTATED + "90" + DEGREES + ": " + description;
+  const size_t degrees = description.find(DEGREES);
+  const int angle = degrees == std::string::npos
+                        ? -1
+                        : std::atoi(description.substr(ROTATED.size(), degrees - ROTATED.size()).c_str());
+  if (angle % 90 != 0) return ROTATED + "90" + DEGREES + ": " + description;
+  const size_t colon = description.find(": ");
+  if (colon == std::string::npos) return description;
+  const std::string rest = description.substr(colon + 2);
+  if (angle == 270) return rest;
+  return ROTATED + std::to_string(angle + 90) + DEGREES + ": " + rest;
+}
+
+}  // namespace
+
+void TProblem::SwapColours() {
+  m_pStartChessboard->MirrorBoardSwappingColours();
+  m_wsDescription = "B&Wh.swapped: " + m_wsDescription;
+  FinishTransform();
+}
+
+void TProblem::ShiftPosition(int8_t shift) {
+  TFigureCode* board = m_pStartChessboard->m_Board;
+  TFigureCode shifted[64] = {};
+  const int files = shift == 8 || shift == -8 ? 0 : shift;
+  const int ranks = shift == 8 ? 1 : shift == -8 ? -1 : 0;
+  for (int square = 0; square < 64; ++square) {
+    const int file = FileOf(square) + files, rank = RankOf(square) + ranks;
+    if (IsOnBoard(file, rank)) shifted[MakeSquare(file, rank)] = board[square];
+  }
+  std::copy(std::begin(shifted), std::end(shifted), board);
+  FinishTransform();
+}
+
+void TProblem::RotatePosition90() {
+  TFigureCode* board = m_pStartChessboard->m_Board;
+  TFigureCode rotated[64];
+  for (int square = 0; square < 64; ++square) rotated[square] = board[MakeSquare(7 - RankOf(square), FileOf(square))];
+  std::copy(std::begin(rotated), std::end(rotated), board);
+  m_wsDescription = RotatedDescription(m_wsDescription);
+  FinishTransform();
+}
+
+void TProblem::FinishTransform() {
+  // A transformed position may be impossible (a pawn shifted onto the first
+  // rank); it stays on the board for the user to mend.
+  try {
+    m_pStartChessboard->RecalculateFromSquares(false);
+  } catch (...) {
+  }
+  m_solvedProblemsRegister.SetRootPosition(*m_pStartChessboard, nullptr);
+}
+
+bool TProblem::IsStartPositionKnown() const { return IsKnownPosition(m_pStartChessboard->GetFEN(true)); }
+
+std::string TProblem::GetTagsText() const {
+  if (m_setTags.empty()) return {};
+  std::string text = "//#TAGS\n";
+  // A line end inside a tag would end its line early and break the text.
+  for (const std::string& tag : m_setTags) text += "//#" + ToFileLine(tag) + "\n";
+  return text;
+}
+
+
+// The figures of the initial position of a game.
+void TChessboard::SetInitialPosition() {
+  static constexpr uint8_t BACK_RANK[8] = {ROOK, KNIGHT, BISHOP, QUEEN, KING, BISHOP, KNIGHT, ROOK};
+  for (int file = 0; file < 8; ++file) {
+    m_Board[MakeSquare(file, 0)] = WHITE | BACK_RANK[file];
+    m_Board[MakeSquare(file, 1)] = WHITE_PAWN;
+    m_Board[MakeSquare(file, 6)] = BLACK_PAWN;
+    m_Board[MakeSquare(file, 7)] = BLACK | BACK_RANK[file];
+  }
+  m_WhiteKing = {4, 0};
+  m_BlackKing = {4, 7};
+  m_WhiteKingChecker = m_BlackKingChecker = CHECKER_NONE;
+}
+
+
+// The warning for positions with more than nine queens and pawns of one
+// colour: the move lists of the engine are sized for legal positions.
+namespace {
+
+constexpr int MAX_QUEENS_AND_PAWNS = 9;
+
+const char* Note() {
+  return SelectLangText(
+      "Uwaga: Na szachownicy znajduje się więcej niż 9 hetmanów i pionków tego samego koloru. Program jest "
+      "przystosowany do analizy pozycji, w których możliwych jest nie więcej niż 218 posunięć; w przeciwnym razie "
+      "jego zachowanie może być nieprzewidywalne.",
+      "Note: There are more than 9 queens and pawns of the same color. Program is able to properly handle only legal "
+      "positions (in which no more than 218 moves are possible); otherwise its behaviour may be unpredictable.",
+      "Примітка: існує більше 9 ферзів і пішаків одного кольору. Програма здатна правильно обробляти тільки "
+      "легальні позиції (в яких можливо не більше 218 ходів); інакше його поведінка може бути непередбачуваною.");
+}
+
+bool HasTooManyQueensAndPawns(const TChessboard& position) {
+  int white = 0, black = 0;
+  for (TFigureCode code : position.m_Board) {
+    if (KindOf(code) != QUEEN && KindOf(code) != PAWN) continue;
+    (IsWhite(code) ? white : black) += 1;
+  }
+  return white > MAX_QUEENS_AND_PAWNS || black > MAX_QUEENS_AND_PAWNS;
+}
+
+}  // namespace
+
+bool TProblem::CheckQueensAndPawnsCount(bool bAskUser) const {
+  if (!HasTooManyQueensAndPawns(*m_pStartChessboard)) return true;
+  if (!bAskUser) {
+    std::fprintf(stderr, "\n%s\n", Note());
+    return true;
+  }
+  const std::string question =
+      std::string(Note()) + SelectLangText("\nCzy mimo to chcesz kontynuować?", "\nDo you want to continue anyway?",
+                                           "\nВи все одно хочете продовжити?");
+  const TMessageAnswer answer = CurrentHost().MessageBox(SelectLangText("Pytanie", "Question", "Питання"), question,
+                                                         TMessageButtons::YesNo, TMessageAnswer::Yes);
+  return answer != TMessageAnswer::No;
+}
+
+
+// The check of the engine's order of the first white moves against the
+// order the problem file expects.
+namespace {
+
+constexpr uint8_t FAILED_MARK = 64;
+
+TSquare MirrorFile(TSquare square) { return static_cast<TSquare>(MakeSquare(7 - FileOf(square), RankOf(square))); }
+
+}  // namespace
+
+void TProblem::CheckExpectedSortWhiteMoves(const TMove* moves, int count, TChessboard* position) {
+  if (position && !m_vExpectedSortWhiteMoves.empty()) {
+    std::vector<TMove> ordered(moves, moves + count);
+    const int kept = position->ScoreAndFilterAttackerMoves(static_cast<uint8_t>(count), ordered.data());
+    CheckExpectedSortWhiteMoves(ordered.data(), kept, nullptr);
+    return;
+  }
+  const bool bMirrored = m_bMirroredRun || m_bMirrorTestRun;
+  for (size_t i = 0; i < m_vExpectedSortWhiteMoves.size(); ++i) {
+    TMove& expected = m_vExpectedSortWhiteMoves[i];
+    const TSquare from = bMirrored ? MirrorFile(expected.m_From) : expected.m_From;
+    const TSquare to = bMirrored ? MirrorFile(expected.m_To) : expected.m_To;
+    const bool bAgrees = static_cast<int>(i) < count && moves[i].m_From == from && moves[i].m_To == to &&
+                         moves[i].PromotedKind() == expected.PromotedKind();
+    if (!bAgrees) {
+      expected.m_From += FAILED_MARK;
+      expected.m_To += FAILED_MARK;
+      StopAllSolving();
+      break;
+    }
+  }
+  if (m_nOptions & ProblemOption::ExpectedSortWhiteMovesOnly) StopAllSolving();
+}
+
+std::string TProblem::GetExpectedSortWhiteMovesFailure() {
+  for (size_t i = 0; i < m_vExpectedSortWhiteMoves.size(); ++i) {
+    TMove& expected = m_vExpectedSortWhiteMoves[i];
+    if (expected.m_From < FAILED_MARK && expected.m_To < FAILED_MARK) continue;
+    expected.m_From -= FAILED_MARK;
+    expected.m_To -= FAILED_MARK;
+    return "ExpectedSortWhiteMoves failed: move " + std::to_string(i + 1);
+  }
+  return {};
 }

@@ -1,14 +1,16 @@
 #include "problems/problem.h"
 
 #include <algorithm>
+#include <climits>
+#include <mutex>
 
 #include "app/settings.h"
+#include "board/search_data.h"
 #include "platform/clock.h"
-#include "platform/system_info.h"
-#include "registers/record_pool.h"
-#include "search/multithreaded_root.h"
-#include "search/search_data.h"
-#include "search/temp_register_capacity.h"
+#include "platform/system.h"
+#include "registers/register_map.h"
+#include "search/nodes/temp_register_capacity.h"
+#include "search/threads/pass_driver.h"
 
 namespace {
 
@@ -188,4 +190,162 @@ void TProblem::SetThreadCount(int requested) {
   }
   m_nThreads = m_nRootThreads = static_cast<uint8_t>(threads);
   if (threads > 1) m_nSolveMode |= SOLVE_MULTITHREADED;
+}
+
+
+bool TProblem::RaiseSolvingState(uint8_t state, int16_t owner) {
+  std::lock_guard guard(m_spinSolvingState);
+  const TSolvingState current = GetSolvingState();
+  if (state < current.m_nState) return false;
+  // A stop for all may replace a group's stop, never the reverse.
+  if (state == current.m_nState && owner != SOLVING_OWNER_ALL && owner != current.m_shOwner) return false;
+  StoreSolvingStateLocked(state, owner);
+  return true;
+}
+
+bool TProblem::SetSolvingState(uint8_t state, int16_t owner) {
+  std::lock_guard guard(m_spinSolvingState);
+  if (GetSolvingState().m_nState >= SOLVING_STOP) return false;
+  StoreSolvingStateLocked(state, owner);
+  return true;
+}
+
+void TProblem::StopAllSolving() {
+  std::lock_guard guard(m_spinSolvingState);
+  StoreSolvingStateLocked(SOLVING_STOP, SOLVING_OWNER_ALL);
+}
+
+
+// Preparing a problem for a solving run: run caches, scheduler levels, solve
+// mode, thread count and multithreading levels, and the special heuristics
+// that the problem file names.
+namespace {
+
+void ChooseSchedulerLevels(TProblem& problem) {
+  const TRunOverrides* overrides = problem.m_pRunOverrides;
+  if (overrides && overrides->m_nSchedulerLevels >= 0) {
+    problem.m_nSchedulerLevels = static_cast<uint8_t>(overrides->m_nSchedulerLevels);
+    problem.m_bCustomScheduler = problem.m_nSchedulerLevels != 0;
+    return;
+  }
+  problem.m_nSchedulerLevels = static_cast<uint8_t>(g_nSchedulerLevels.load(std::memory_order_relaxed));
+  if (problem.m_shSchedulerLevelsOption >= 0)
+    problem.m_nSchedulerLevels = static_cast<uint8_t>(problem.m_shSchedulerLevelsOption);
+  if (problem.m_nSchedulerLevels == 0) problem.m_bCustomScheduler = 0;
+}
+
+uint8_t ChooseSolveMode(const TProblem& problem) {
+  uint8_t mode;
+  if (problem.m_nSolveMode & SOLVE_KEEP_MODE) {
+    mode = problem.m_nSolveMode & ~SOLVE_KEEP_MODE;
+  } else if (problem.m_nRequestedSolveMode != 0) {
+    mode = problem.m_nRequestedSolveMode;
+  } else {
+    const bool bMultithreaded = problem.m_nRequestedThreads > 1 || GetProcessorCount(false, true) > 1;
+    mode = bMultithreaded ? SOLVE_SINGLE_SOLUTION | SOLVE_MULTITHREADED : SOLVE_SINGLE_SOLUTION;
+  }
+  if (problem.m_nOptions & ProblemOption::AllSolutions) {
+    if (mode == (SOLVE_SINGLE_SOLUTION | SOLVE_MULTITHREADED)) mode = SOLVE_ALL_SOLUTIONS | SOLVE_MULTITHREADED;
+    if (mode == SOLVE_SINGLE_SOLUTION) mode = SOLVE_ALL_SOLUTIONS;
+  }
+  return mode;
+}
+
+}  // namespace
+
+TChessboard* TProblem::PrepareForSolving(uint8_t forcedThreads) {
+  m_mapRunSquares.clear();
+  m_setRootMoveFilter.clear();
+  if (m_pZugzwangMap)
+    m_pZugzwangMap->clear();
+  else
+    m_pZugzwangMap = std::make_unique<TZugzwangMap>();
+
+  ChooseSchedulerLevels(*this);
+  m_nSolveMode = ChooseSolveMode(*this);
+
+  int threads;
+  if (m_pRunOverrides && m_pRunOverrides->m_nThreads == INT64_MAX) {
+    threads = static_cast<int>(std::min<uint64_t>(GetProcessorCount(true, true) / 2, 255));
+  } else if (forcedThreads != 0) {
+    threads = forcedThreads;
+    m_nSolveMode |= SOLVE_MULTITHREADED;
+  } else {
+    threads = m_nRequestedThreads;
+  }
+  SetThreadCount(threads);
+
+  if (m_nSolveMode & SOLVE_MULTITHREADED) {
+    if (m_pRunOverrides && m_pRunOverrides->m_nMultithreadingLevels >= 0)
+      m_nMultithreadingLevels = static_cast<uint8_t>(m_pRunOverrides->m_nMultithreadingLevels);
+    else if (m_nLevelsOption >= 0)
+      m_nMultithreadingLevels = static_cast<uint8_t>(m_nLevelsOption);
+    else
+      m_nMultithreadingLevels = g_nMultithreadingLevels.load(std::memory_order_relaxed);
+  }
+  return m_pStartChessboard;
+}
+
+
+// What a problem records while it is solved: the SH_ZUGZWANG move map, mate
+// positions kept for the temporary register, positions analysed per node and
+// the pass workers that have ended.
+bool TProblem::ZugzwangMapHasNullMove() const {
+  if (!m_pZugzwangMap) return false;
+  for (const auto& [key, entry] : *m_pZugzwangMap)
+    if (key.m_From == key.m_To) return true;
+  return false;
+}
+
+bool TProblem::IsInZugzwangMap(const TMove& move) const {
+  return m_pZugzwangMap && m_pZugzwangMap->contains(TZugzwangKey::Of(move));
+}
+
+void TProblem::KeepMatePosition(const TChessboard& position, uint16_t plies) {
+  m_setKeptPositions.insert({SquaresOf(position), plies});
+}
+
+void TProblem::InsertKeptPositionsIntoTempRegister(const TChessboard& templatePosition) {
+  TAggregatedTemporaryChessboardRegister& cleaner =
+      m_tempRegister.m_pAggregatedRegister ? *m_tempRegister.m_pAggregatedRegister : m_tempRegister;
+  auto hasRoom = [&] {
+    const uint32_t maximum = m_tempRegister.m_nMaxElements;
+    return maximum == 0 || m_tempRegister.GetCount() < maximum;
+  };
+  TChessboard kept;
+  kept = templatePosition;
+  for (const TSquaresAndPlies& entry : m_setKeptPositions) {
+    if (!hasRoom() && !(cleaner.EmptySomeDataWhenRegisterFull(false) && hasRoom())) continue;
+    std::copy(entry.m_Squares.begin(), entry.m_Squares.end(), kept.m_Board);
+    m_tempRegister.Insert(entry.m_nPlies, kept, true);
+  }
+}
+
+void TProblem::RecordAnalysedCountForPosition(uint16_t plies, const TChessboard& position, uint32_t index,
+                                              uint32_t level, uint64_t count) {
+  if (count == 0) return;
+  const uint64_t key = static_cast<uint64_t>(level) << 32 | index;
+  m_mapAnalysedCountStatistics[key][{SquaresOf(position), plies}] = count;
+}
+
+void TProblem::ClearAnalysedCountStatistics() { m_mapAnalysedCountStatistics.clear(); }
+
+void TProblem::IncrementFinishedPassWorkers() { m_nFinishedPassWorkers.fetch_add(1, std::memory_order_relaxed); }
+
+
+void TProblem::AddZugzwangMove(const TChessboard& position, const TMove& move, const TZugzwangRecord& record) {
+  TChessboard& child = position.m_pSearchData->m_pPlyStack[position.m_nMoves];
+  child = position;
+  child.m_pParent = const_cast<TChessboard*>(&position);
+  const TChessboard* reached = &position;
+  if (!move.IsPass()) {
+    TMove played = move;
+    // A move that cannot be made reaches no position worth keeping.
+    if (child.MakeWhiteMove(played) != MM_MADE) return;
+    reached = &child;
+  }
+  if (!m_pZugzwangMap) m_pZugzwangMap = std::make_unique<TZugzwangMap>();
+  TZugzwangEntry& entry = (*m_pZugzwangMap)[TZugzwangKey::Of(move)];
+  entry.m_Position = *reached;
+  entry.m_Record = record;
 }

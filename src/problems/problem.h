@@ -15,8 +15,10 @@
 // raise are atomic. Everything else is written by the window's thread or by
 // the solving driver before it starts the search threads.
 
+#include <algorithm>
 #include <array>
 #include <atomic>
+#include <compare>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -28,17 +30,132 @@
 #include <vector>
 
 #include "board/chessboard.h"
-#include "platform/critical_section.h"
-#include "platform/spin_flag.h"
+#include "platform/sync.h"
 #include "problems/heuristics_snapshot.h"
-#include "problems/problem_options.h"
-#include "problems/run_records.h"
 #include "problems/sort_indications.h"
 #include "problems/variant.h"
 #include "registers/aggregated_temporary_register.h"
 #include "registers/chessboard_register.h"
 #include "registers/move_list.h"
-#include "search/worker_id_pool.h"
+#include "search/threads/worker_ids.h"
+
+// Constants of the problem record: problem types, the option word read from
+// the problem file, the solve-mode bits and the solving states.
+// TProblem::m_nType
+constexpr uint8_t PROBLEM_DIRECTMATE = 1;
+constexpr uint8_t PROBLEM_SELFMATE = 2;
+constexpr uint8_t PROBLEM_MOVES_ONLY = 4;  // no stipulation: moves to play from the start position
+
+// The largest TProblem::m_nId a problem file can hold.
+constexpr int32_t MAX_PROBLEM_ID = 0x7FFFFFFF;
+
+// TProblem::m_nOptions. The names are the flags of the problem-file keywords.
+namespace ProblemOption {
+enum : uint32_t {
+  NoMirror = 0x1,
+  AllSolutions = 0x2,
+  Answer = 0x4,
+  StopOnDual = 0x8,
+  StopOn3Sol = 0x10,
+  UseMainVariantAsSortIndications = 0x20,
+  NoGlobReg = 0x40,
+  SafeMode = 0x80,
+  MirrorOnly = 0x100,
+  ExpectedSortWhiteMoves = 0x200,
+  ExpectedSortWhiteMovesOnly = 0x400,
+  GuiCheckBestDefence = 0x800,
+  GuiCheck = 0x1000,
+  RequiresSyzygy = 0x2000,
+  AllSolutionsRequiresSyzygy = 0x4000,
+  UsePredefinedSettings = 0x8000,
+  HybridBruteForce = 0x10000,
+  BruteForce = 0x20000,
+  UseVariantsAsSortIndications = 0x40000,
+  StopOn4Sol = 0x80000,
+};
+}  // namespace ProblemOption
+
+// TProblem::m_nSolveMode
+constexpr uint8_t SOLVE_SINGLE_SOLUTION = 1;
+constexpr uint8_t SOLVE_ALL_SOLUTIONS = 2;
+constexpr uint8_t SOLVE_MULTITHREADED = 4;
+constexpr uint8_t SOLVE_KEEP_MODE = 8;  // keep the other bits at the next preparation
+
+// Solving states; the owner -1 addresses every thread.
+constexpr uint8_t SOLVING_RUN = 0;
+constexpr uint8_t SOLVING_PAUSE = 1;
+constexpr uint8_t SOLVING_REDIRECT = 2;
+constexpr uint8_t SOLVING_STOP = 3;
+constexpr int16_t SOLVING_OWNER_ALL = -1;
+
+// TProblem::m_nHybridBruteForcePhase
+constexpr uint8_t HYBRID_OFF = 0;
+constexpr uint8_t HYBRID_HEURISTIC_PHASE = 1;
+constexpr uint8_t HYBRID_BRUTE_FORCE_PHASE = 2;
+
+
+// Small records that a problem keeps for a run: the overrides one call of the
+// solving driver lends it, the positions kept for the temporary register, the
+// SH_ZUGZWANG move map and the statistics of positions analysed per node.
+using TSquares64 = std::array<TFigureCode, 64>;
+
+inline TSquares64 SquaresOf(const TChessboard& position) {
+  TSquares64 squares;
+  std::copy(std::begin(position.m_Board), std::end(position.m_Board), squares.begin());
+  return squares;
+}
+
+// Settings that one call of the solving driver imposes on the problem (the
+// two phases of a brute-force run).
+struct TRunOverrides {
+  // [0] 0: the register keeps its content at the start of the run;
+  // [1] as a signed byte above 0: safe mode.
+  uint8_t m_aDriverBytes[2] = {0, 0};
+  int8_t m_nMultithreadingLevels = -1;  // negative: none
+  int8_t m_nSchedulerLevels = -1;       // negative: none
+  int64_t m_nThreads = 0;               // INT64_MAX: half the logical processors; 0 or less: none
+  int8_t m_nDriverByte = 0;             // above 0: no special heuristics for the root
+  int16_t m_shDriverValue = 0;          // quicker-mate depth in moves; 0 none, negative unset
+};
+
+// A position given by its squares and plies left, ordered by the squares
+// compared bytewise and then by the plies.
+struct TSquaresAndPlies {
+  TSquares64 m_Squares;
+  uint16_t m_nPlies;
+  auto operator<=>(const TSquaresAndPlies&) const = default;
+};
+
+// Key of the SH_ZUGZWANG move map: from, to and promotion kind, compared in
+// that order. from == to stands for the null move.
+struct TZugzwangKey {
+  TSquare m_From;
+  TSquare m_To;
+  uint8_t m_Promotion;
+  auto operator<=>(const TZugzwangKey&) const = default;
+  static TZugzwangKey Of(const TMove& move) { return {move.m_From, move.m_To, move.PromotedKind()}; }
+};
+
+// The record the root move preparation hands over with a move of the map.
+using TZugzwangRecord = std::array<uint8_t, 24>;
+
+// The position reached by a move of the map and the record the root move
+// preparation hands over with it. The position is a plain record copy: it
+// shares the search data of the position it was made from and owns nothing.
+struct TZugzwangEntry {
+  TChessboard m_Position;
+  TZugzwangRecord m_Record{};
+
+  TZugzwangEntry() = default;
+  TZugzwangEntry(const TZugzwangEntry& other) : m_Record(other.m_Record) { m_Position = other.m_Position; }
+  TZugzwangEntry& operator=(const TZugzwangEntry& other) = default;
+};
+
+using TZugzwangMap = std::map<TZugzwangKey, TZugzwangEntry>;
+
+// Positions analysed per node: key level << 32 | index, then the position.
+using TAnalysedCounts = std::map<TSquaresAndPlies, uint64_t>;
+
 
 class TMultithreadedRootChessboard;
 struct TSearchState;
@@ -326,9 +443,58 @@ class TProblem {
   // bAskUser the note goes to standard error and the answer is true.
   bool CheckQueensAndPawnsCount(bool bAskUser) const;
 
-#include "search/problem_solving_ops.members.inc"
-#include "engine/solving_driver.members.inc"
-#include "search/recorded_counts.members.inc"
+// Small operations on the solving state that the search calls
+// (search/root/problem_solving_ops.cpp).
+
+// Set when a search met the white king-walk pattern; cleared at the start of
+// each run.
+std::atomic<uint8_t> m_bKingWalkPattern{0};
+
+// The multithreaded start position, null when the problem runs one thread.
+TMultithreadedRootChessboard* GetMultithreadedRoot() const { return m_pOwnedMultithreadedRoot.get(); }
+// A pending redirect becomes run again.
+void ClearRedirect();
+// One more root move analysed: raises the counter and the progress percent,
+// except during the auxiliary analyses.
+void CountAnalysedRootMove();
+// Counts a (special-heuristics word, heuristic parameters) pair tried in this run.
+void AddTriedHeuristicSetting(uint32_t heuristics, uint32_t heurParams);
+uint8_t GetStopRelaxHeuristicsOnFirstSolution() const { return m_bStopRelaxHeuristicsOnFirstSolution; }
+void SetStopRelaxing() { m_bStopRelaxingHeuristics = 1; }
+void MarkKingWalkPattern() { m_bKingWalkPattern = 1; }
+// The record of the current brute-force solving run, null outside one.
+TRunOverrides* GetSolvingRunRecord() const { return m_pRunOverrides; }
+bool UsesPredefinedSettings() const { return m_nOptions & ProblemOption::UsePredefinedSettings; }
+// The black moves reported by the defence analysis, each with a flag bit.
+void SetBlackMoveFlag(const TMove& move, bool bFlag);
+bool RemoveFlaggedBlackMove(const TMove& move);
+void AddReportedMoveAtFront(const TMove& move);
+std::vector<TMove>& GetReportedMoves() { return m_vDefences; }
+std::vector<bool>& GetMoveFlagContainer() { return m_vbDefenceMarks; }
+// The solving driver of one problem (engine/solve_problem.cpp and beside it).
+
+// Solves the problem from its start position and returns the key moves
+// found. Throws the text of an illegal start position and of search errors.
+std::vector<TMove> SolveProblem(const TSolveRequest& request);
+// The brute-force modes: a heuristic phase (hybrid) and then a run without
+// heuristics, each one call of SolveProblem.
+std::vector<TMove> SolveCurrentProblem(const TSolveRequest& request);
+// Records a key move proven by any search thread of the run; stops the run
+// when the problem's stop-on-n-solutions option is met.
+void AddSolutionKeyMove(const TMove& move);
+// Lengthens (shortens, for negative moves) the stipulation, 1 to 599 plies.
+void AddMovesToStipulation(int moves);
+// The thread count the multithreaded start position had before its last
+// change; 0 for one thread.
+uint32_t GetPreviousThreadCount() const;
+// Waits until at most count online queries of the problem are in flight or
+// the time is over; true when none is in flight.
+bool WaitForOnlineQueries(uint32_t timeoutMs, int16_t count);
+// While Black's defence is analysed: the position is recorded in the map of
+// analysed-position counts under (heurParams << 32 | word); its count is then
+// added to the searched-position counter. plies is not used.
+bool AddRecordedNodeCountForPosition(uint16_t plies, const TChessboard& position, TSpecialHeuristics word,
+                                     uint32_t heurParams);
 
  private:
   static uint32_t PackState(uint8_t state, int16_t owner) {

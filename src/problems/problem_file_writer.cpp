@@ -1,19 +1,17 @@
-#include "problems/problem_file_writer.h"
+#include "problems/problem_file.h"
 
 #include <fstream>
 #include <vector>
 
-#include "app/file_backup.h"
+#include "app/file_utils.h"
+#include "app/host.h"
 #include "app/settings.h"
 #include "board/chessboard.h"
-#include "board/lang_text.h"
-#include "board/move_text.h"
-#include "engine/host.h"
+#include "board/move.h"
 #include "heuristics/special_heuristic_names.h"
-#include "platform/file_replace.h"
-#include "platform/text_codepage.h"
-#include "problems/problem_file_format.h"
-#include "problems/problem_text_parts.h"
+#include "platform/files.h"
+#include "platform/text.h"
+#include "problems/problem_lexer.h"
 
 namespace {
 

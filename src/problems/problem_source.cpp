@@ -3,11 +3,9 @@
 #include <algorithm>
 #include <vector>
 
-#include "app/pasted_text.h"
 #include "app/string_utils.h"
 #include "board/chessboard.h"
-#include "board/placement.h"
-#include "board/source_text.h"
+#include "board/position_text.h"
 #include "problems/problem.h"
 #include "problems/problem_lexer.h"
 

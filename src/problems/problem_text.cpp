@@ -4,15 +4,14 @@
 #include <cstring>
 #include <optional>
 
+#include "app/settings.h"
 #include "app/string_utils.h"
 #include "board/chessboard.h"
-#include "board/lang_text.h"
-#include "engine/shown_position.h"
-#include "platform/utf8.h"
+#include "engine/run_state.h"
+#include "platform/text.h"
 #include "problems/problem.h"
-#include "problems/problem_file_format.h"
+#include "problems/problem_file.h"
 #include "problems/problem_lexer.h"
-#include "problems/problem_text_parts.h"
 #include "problems/theme_tags.h"
 
 namespace {

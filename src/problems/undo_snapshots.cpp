@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "board/chessboard.h"
-#include "engine/shown_position.h"
+#include "engine/run_state.h"
 #include "problems/problem.h"
 
 TUndoHistory g_dqUndoHistory;

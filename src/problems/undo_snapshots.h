@@ -12,7 +12,7 @@
 #include <set>
 #include <string>
 
-#include "board/figures.h"
+#include "board/types.h"
 #include "problems/variant.h"
 
 class TChessboard;

@@ -66,3 +66,11 @@ std::string WriteVariantsSection(const std::map<std::string, TVariant>& variants
 // follow it in the window's history (history is walked from its last entry
 // to its first).
 uint16_t CountVariantMatch(const TChessboard* position, std::span<const TMove> history, const TVariant& variant);
+
+
+// The main variant of a problem read from a file carries the name of the
+// language the file was written in; the window shows it under the current
+// language's name.
+// When the variants hold none under the current language's main-variant name,
+// the first found under the Polish, English or Ukrainian name moves there.
+void TranslateMainVariantName(std::map<std::string, TVariant>& variants);

@@ -6,7 +6,7 @@
 #include <utility>
 
 #include "problems/problem.h"
-#include "registers/register_statistics.h"
+#include "registers/temporary_register.h"
 
 namespace {
 constexpr uint64_t FIRST_CLEANUP_HEADSTART_MS = 100;

@@ -27,9 +27,9 @@
 #include <string>
 #include <vector>
 
-#include "board/special_heuristics.h"
+#include "board/types.h"
 #include "platform/clock.h"
-#include "platform/critical_section.h"
+#include "platform/sync.h"
 #include "registers/temporary_register.h"
 
 class TProblem;

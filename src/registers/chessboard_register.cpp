@@ -5,11 +5,11 @@
 #include <limits>
 #include <new>
 
+#include "app/file_utils.h"
+#include "app/host.h"
 #include "app/settings.h"
-#include "engine/host.h"
 #include "registers/aggregated_temporary_register.h"
-#include "registers/register_texts.h"
-#include "registers/small_utilities.h"
+#include "registers/tmpreg_file.h"
 
 namespace {
 

@@ -22,10 +22,10 @@
 #include <string>
 
 #include "board/chessboard_id.h"
-#include "board/figures.h"
 #include "board/move.h"
+#include "board/types.h"
 #include "registers/move_list.h"
-#include "registers/register_record.h"
+#include "registers/register_map.h"
 #include "registers/rw_spin_lock.h"
 
 class TAggregatedTemporaryChessboardRegister;

@@ -70,3 +70,15 @@ void TGlobalRegister::TouchLastUse(TGlobalRegisterContainer& container, TGlobalR
 }
 
 std::atomic<uint64_t> g_nPrecalculatedDataQuotaBytes{0};
+
+
+TGlobalRegister* FindGlobalRegisterOfPosition(const TChessboard& position) {
+  if (!g_pGlobalRegisterContainer) return nullptr;
+  return g_pGlobalRegisterContainer->FindLoadedRegister(position.GetPositionTypeCode());
+}
+
+bool IsPlainRegisterInMemory(TPositionTypeCode code) {
+  if (!g_pGlobalRegisterContainer) return false;
+  const TGlobalRegister* pRegister = g_pGlobalRegisterContainer->FindLoadedRegister(code);
+  return pRegister && pRegister->IsReady() && !pRegister->IsServedFromDisk() && pRegister->IsPlainArray();
+}

@@ -18,8 +18,22 @@
 #include <vector>
 
 #include "board/chessboard.h"
-#include "platform/critical_section.h"
-#include "registers/combination_index.h"
+#include "platform/sync.h"
+#include "registers/chessboard_register.h"
+
+// Numbering of the sets of k squares of a run of equal figures in a global
+// register: every set of k distinct squares maps to a dense index.
+class CMappingCombinationIndexIntoSetBase {
+ public:
+  virtual ~CMappingCombinationIndexIntoSetBase() = default;
+  // The number of sets.
+  virtual uint64_t GetCount() const = 0;
+  // The k squares of the set with that index, ascending.
+  virtual const uint8_t* GetSquares(uint64_t index) const = 0;
+  // The index of the set of k ascending squares.
+  virtual uint64_t GetIndex(const uint8_t* squares) const = 0;
+};
+
 
 class CRandomAccessPackedBufferBase;
 class TGlobalRegisterContainer;
@@ -110,3 +124,14 @@ TGlobalRegister* FindGlobalRegisterOfPosition(const TChessboard& position);
 // True when a register of the code is loaded, ready, held in memory and
 // stored as a plain array: the only data a shallow position may use.
 bool IsPlainRegisterInMemory(TPositionTypeCode code);
+
+
+// What the solved-problems register knows about a position of the move list,
+// asked while the board is painted.
+// 1 when a mate within n plies is stored, 0 when no mate up to n plies is
+// stored (white-to-move entries only), REGISTER_UNKNOWN otherwise. Holds the
+// register's reader side for the whole walk.
+inline uint8_t LookupRegisterResultForDisplay(const TChessboardRegister<bool>& reg, uint16_t n,
+                                              const TFigureCode* position) {
+  return reg.FindMateEntryAcrossMoveCounts(n, position);
+}

@@ -1,10 +1,44 @@
 #include "registers/move_list.h"
 
 #include <algorithm>
+#include <cstdio>
 
 void TMoveList::Add(const TMove& move) {
   if (m_bRefuseDuplicates &&
       std::any_of(begin(), end(), [&](const TMove& listed) { return listed.IsSameMove(move); }))
     return;
   push_back(move);
+}
+
+
+namespace {
+
+// From square, "-", to square, then the promoted figure's letter.
+std::string CoordinateMoveText(const TMove& move) {
+  char text[16];
+  std::snprintf(text, sizeof text, "%c%d-%c%d", 'a' + FileOf(move.m_From), RankOf(move.m_From) + 1,
+                'a' + FileOf(move.m_To), RankOf(move.m_To) + 1);
+  std::string result = text;
+  switch (move.PromotedKind()) {
+    case 0: break;
+    case KING: result += 'K'; break;
+    case PAWN: result += ' '; break;
+    case BISHOP: result += 'B'; break;
+    case ROOK: result += 'R'; break;
+    case QUEEN: result += 'Q'; break;
+    case KNIGHT: result += 'N'; break;
+    default: result += 'E'; break;
+  }
+  return result;
+}
+
+}  // namespace
+
+std::string TMoveList::ToNumberedText(bool bNewLines) const {
+  std::string text = bNewLines ? "\n" : "";
+  for (size_t i = 0; i < size(); ++i) {
+    text += std::to_string(i + 1) + ". " + CoordinateMoveText((*this)[i]);
+    if (bNewLines) text += "\n";
+  }
+  return text;
 }

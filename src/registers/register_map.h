@@ -12,12 +12,230 @@
 // Resize, Rehash, UndoRehash, Free and Clear touch slots without slot locks:
 // their callers must have the table to themselves.
 
+#include <array>
 #include <atomic>
+#include <bit>
+#include <compare>
+#include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <iosfwd>
+#include <map>
+#include <string>
+#include <unordered_set>
+#include <utility>
+#include <vector>
 
+#include "board/types.h"
 #include "platform/clock.h"
-#include "registers/register_slot.h"
+#include "platform/sync.h"
+
+// TRegisterRecord: one position of a temporary register with its two ply
+// counts, 68 bytes without gaps. The .tmpReg files store the same fields with
+// the two counts in front of the squares.
+//
+// The sorted buckets order boards by eight unsigned 64-bit words, word k being
+// squares 8k .. 8k + 7 with square 8k as its least significant byte, word 0
+// deciding first. This is not the byte order of memcmp: square 7 outweighs
+// square 0.
+struct TRegisterRecord {
+  TFigureCode m_Board[64];
+  uint16_t MovesMate;    // ply count stored with the mate flag; 0 = none
+  uint16_t MovesNoMate;  // largest ply count stored without mate; 0 = none
+
+  // Both counts as one value, MovesMate in the low half.
+  uint32_t GetValue() const { return MovesMate | (uint32_t(MovesNoMate) << 16); }
+  void SetValue(uint32_t value) {
+    MovesMate = uint16_t(value);
+    MovesNoMate = uint16_t(value >> 16);
+  }
+};
+static_assert(sizeof(TRegisterRecord) == 68);
+
+constexpr uint32_t MakeRegisterValue(uint16_t movesMate, uint16_t movesNoMate) {
+  return movesMate | (uint32_t(movesNoMate) << 16);
+}
+
+// Word k of a board in the register order.
+inline uint64_t BoardWord(const TFigureCode* board, int k) {
+  uint64_t word;
+  std::memcpy(&word, board + 8 * k, 8);
+  if constexpr (std::endian::native == std::endian::big) word = __builtin_bswap64(word);
+  return word;
+}
+
+inline std::strong_ordering CompareBoards(const TFigureCode* a, const TFigureCode* b) {
+  for (int k = 0; k < 8; ++k) {
+    uint64_t wa = BoardWord(a, k), wb = BoardWord(b, k);
+    if (wa != wb) return wa <=> wb;
+  }
+  return std::strong_ordering::equal;
+}
+
+inline bool BoardsEqual(const TFigureCode* a, const TFigureCode* b) { return std::memcmp(a, b, 64) == 0; }
+
+// Sum of square[i] * (i + 1)^2; the largest possible sum fits 32 bits.
+inline uint32_t RegisterHashOf(const TFigureCode* board) {
+  uint32_t hash = 0;
+  for (uint32_t i = 0; i < 64; ++i) hash += board[i] * (i + 1) * (i + 1);
+  return hash;
+}
+
+
+// The two kinds of bucket a register slot points to, and the process-wide
+// pools that recycle them.
+//
+// A slot starts with a small bucket of eight records kept in insertion order;
+// at the ninth distinct board it turns into a sorted bucket, an array ordered
+// by CompareBoards and searched by halving. Buckets given back go to a pool
+// (a sorted one keeps its storage), so steady-state inserts allocate nothing.
+struct TRegisterSmallBucket {
+  static constexpr size_t CAPACITY = 8;
+
+  TRegisterRecord m_aRecords[CAPACITY];
+  uint64_t m_nCount;  // records in use at the front
+
+  uint64_t GetCount() const { return m_nCount; }
+  TRegisterRecord* RecordAt(size_t index) { return &m_aRecords[index]; }
+  // The first record with this board, or null.
+  TRegisterRecord* Find(const TFigureCode* board);
+  void ResetForPool() { m_nCount = 0; }
+};
+
+struct TRegisterSortedBucket {
+  TRegisterRecord* m_pStorage;  // from AllocateRegisterRecords, m_nCapacity records
+  uint64_t m_nLength;
+  uint64_t m_nCapacity;
+
+  TRegisterRecord* Begin() const { return m_pStorage; }
+  TRegisterRecord* End() const { return m_pStorage + m_nLength; }
+  // The record with this board, or End().
+  TRegisterRecord* Find(const TFigureCode* board) const;
+  // Puts the record at its sorted place; an equal board stays unchanged and
+  // is reported as not inserted. Throws std::bad_alloc when growing fails.
+  std::pair<TRegisterRecord*, bool> Insert(const TRegisterRecord& record);
+  // The record with this board, inserted with both counts 0 when absent.
+  TRegisterRecord* FindOrInsert(const TFigureCode* board);
+  // Removes the record at the index; later records move down.
+  void EraseAt(uint64_t index);
+  // Replaces the storage by exactly `capacity` records, keeping the records.
+  void Reallocate(uint64_t capacity);
+  void ReleaseStorage();
+  void ResetForPool() { m_nLength = 0; }
+
+ private:
+  TRegisterRecord* LowerBound(const TFigureCode* board) const;
+  TRegisterRecord* InsertAt(uint64_t index, const TRegisterRecord& record);
+};
+
+// A free list of buckets shared by all registers, guarded by its own spin flag.
+template <class TBucket>
+class TBucketPool {
+ public:
+  static constexpr size_t LIMIT = 4194304;
+
+  // A pooled bucket, or a new empty one. Throws std::bad_alloc.
+  TBucket* Take();
+  // Resets the bucket and keeps it, or deletes it when the pool is full.
+  void Return(TBucket* bucket);
+  size_t Size();
+  // Makes room for `count` pointers; false when that fails.
+  bool Reserve(size_t count);
+  size_t ReservedCapacity();
+  // Adds a new bucket; false (the bucket deleted) when the pool cannot grow.
+  bool AddNew(TBucket* bucket);
+
+ private:
+  std::vector<TBucket*> m_vecFree;
+  TSpinFlag m_Spin;
+};
+
+extern TBucketPool<TRegisterSmallBucket>& g_SmallBucketPool;
+extern TBucketPool<TRegisterSortedBucket>& g_SortedBucketPool;
+
+TRegisterSmallBucket* TakeSmallBucket();
+TRegisterSortedBucket* TakeSortedBucket();
+void ReturnSmallBucket(TRegisterSmallBucket* bucket);
+void ReturnSortedBucket(TRegisterSortedBucket* bucket);
+void DeleteSortedBucket(TRegisterSortedBucket* bucket);
+
+// Start-up threads that fill the two pools in the background, so that the
+// first searches do not pay for making buckets. Each returns at once; the
+// threads are stopped and joined at exit.
+void StartSmallBucketPoolPrefill();
+void StartSortedBucketPoolPrefill();
+
+
+// TRegisterSlot: one 64-bit slot of a register hash table.
+//
+// Bytes 0-5 hold the address of the slot's bucket (bits 0-47 of the word),
+// byte 6 the slot lock (0 free, 1 held) and byte 7 the bucket kind (1 sorted,
+// 0 small or no bucket). The lock byte is a separate atomic so that spinning
+// on it never races with the holder rewriting the address. Every access to
+// the bucket happens under the slot lock; the slot word itself is only
+// rewritten by the lock holder or by a map operation that has the table to
+// itself.
+//
+// Packing an address into 48 bits needs user-space addresses below 2^47; a
+// bucket at a higher address is treated as memory that could not be had.
+struct TRegisterStatistics;
+
+class TRegisterSlot {
+ public:
+  static constexpr uint64_t KEEP_ALL_STORAGE = ~uint64_t(0);
+  static constexpr uint64_t SLOT_DESTRUCTOR_THRESHOLD = 64;
+
+  TRegisterSlot() = default;
+  ~TRegisterSlot() { Free(SLOT_DESTRUCTOR_THRESHOLD); }
+  TRegisterSlot(const TRegisterSlot&) = delete;
+  TRegisterSlot& operator=(const TRegisterSlot&) = delete;
+
+  bool HasBucket() const { return GetBucket() != nullptr; }
+  bool IsSorted() const { return m_nKind & 1; }
+  void* GetBucket() const;
+  TRegisterSmallBucket* SmallBucket() const { return static_cast<TRegisterSmallBucket*>(GetBucket()); }
+  TRegisterSortedBucket* SortedBucket() const { return static_cast<TRegisterSortedBucket*>(GetBucket()); }
+
+  void Lock() {
+    while (m_Lock.exchange(1, std::memory_order_acquire) != 0) {
+    }
+  }
+  void Unlock() { m_Lock.exchange(0, std::memory_order_release); }
+
+  // Records held and record places of the bucket.
+  uint64_t CountRecords() const;
+  // The record with this board, or null.
+  TRegisterRecord* Find(const TFigureCode* board) const;
+  // Stores the board with its value; an equal board only gets the new value.
+  // Throws std::bad_alloc; the slot then still holds every record it held.
+  void InsertRecord(const TFigureCode* board, uint32_t value);
+  // Replaces the full small bucket by a sorted one.
+  void ConvertToSorted();
+  // Empties the slot; a sorted bucket whose capacity is at least the
+  // threshold releases its storage before it goes back to its pool.
+  void Free(uint64_t threshold);
+  void AddStatistics(TRegisterStatistics& statistics, bool bSubRegister) const;
+
+  // Calls f(record) for every record of the bucket.
+  template <class F>
+  void ForEachRecord(F f) const {
+    if (!HasBucket()) return;
+    if (IsSorted()) {
+      for (TRegisterRecord* record = SortedBucket()->Begin(); record != SortedBucket()->End(); ++record) f(*record);
+    } else {
+      for (uint64_t i = 0; i < SmallBucket()->GetCount(); ++i) f(*SmallBucket()->RecordAt(i));
+    }
+  }
+
+ private:
+  void SetBucket(void* bucket, bool bSorted);
+
+  uint8_t m_aAddress[6] = {};
+  std::atomic<uint8_t> m_Lock{0};
+  uint8_t m_nKind = 0;
+};
+static_assert(sizeof(TRegisterSlot) == 8);
+
 
 struct TRegisterStatistics;
 
@@ -94,3 +312,88 @@ class TRegisterSlotLock {
 
 // Releases a slot array, freeing every slot's bucket.
 void FreeSlotArray(TRegisterSlot* slots);
+
+
+// g_RecordPool: the chunk allocator behind the record storage of the sorted
+// register buckets.
+//
+// A sorted bucket holds 16 * 2^k records, so its storage is a power-of-two
+// number of units of 1088 bytes (16 records of 68 bytes). The pool carves such
+// blocks out of chunks of 128 units and keeps every chunk for reuse, so the
+// steady growing and shrinking of buckets does not reach malloc. Each chunk
+// has a class: an upper bound c on its longest free run (c + 1 units), or -1
+// when it is full; allocations look only at classes that may hold the run
+// asked for and lower a class when a search on the chunk fails.
+//
+// Chunks whose units are all free stay in the pool; no chunk is given back to
+// the system while the program runs.
+constexpr size_t RECORD_UNIT_BYTES = 1088;  // 16 records
+constexpr int CHUNK_UNITS = 128;
+
+struct TRecordChunk {
+  uint8_t m_Units[CHUNK_UNITS * RECORD_UNIT_BYTES];
+  uint64_t m_aUsedBits[2];  // bit k of word 0 is unit k, of word 1 unit 64 + k
+  uint64_t m_nFreeUnits;
+};
+static_assert(sizeof(TRecordChunk) == 139288);
+
+struct TRecordPoolStatistics {
+  uint64_t m_nChunks;
+  uint64_t m_nSpareChunks;
+  uint64_t m_nTotalUnits;
+  uint64_t m_nFreeUnits;
+
+  // The allocator report that the register statistics end with.
+  std::string ToText() const;
+};
+
+class TRecordPool {
+ public:
+  TRecordPool() = default;
+  // The chunks go with the pool (blocks from malloc stay their owners').
+  ~TRecordPool();
+  TRecordPool(const TRecordPool&) = delete;
+  TRecordPool& operator=(const TRecordPool&) = delete;
+
+  // A block of size bytes: from a chunk when size is a whole number of units
+  // up to 128, else from malloc. Null only when malloc fails.
+  void* Allocate(size_t size);
+  // Gives a block back; true when it lay in a chunk, false when it went to
+  // free (or was kept because the program is closing).
+  bool Free(void* mem, size_t size);
+  TRecordPoolStatistics GetStatistics();
+
+ private:
+  struct TRun {
+    int m_nStart;
+    int m_nLength;
+  };
+
+  void* AllocateFromChunks(int units);
+  bool AddNewChunk();
+  void SetClass(TRecordChunk* chunk, int oldClass, int newClass);
+  void MarkUnits(TRecordChunk* chunk, int start, int units, bool used);
+  static TRun FindFreeRun(const TRecordChunk& chunk, int units);
+  static int LongestFreeRun(const TRecordChunk& chunk);
+  static int FreeRunContaining(const TRecordChunk& chunk, int unit);
+
+  std::map<uintptr_t, int> m_mapChunkClass;  // chunk address -> class
+  std::array<std::unordered_set<TRecordChunk*>, CHUNK_UNITS> m_aClassChunks;
+  uint64_t m_nFreeUnits = 0;
+  TSpinFlag m_Spin;       // guards everything above
+  TSpinFlag m_ChunkSpin;  // held while a chunk is created
+};
+
+// Lives for the whole process; it is never torn down, so storage given back
+// by static destructors at exit still finds its chunk.
+extern TRecordPool& g_RecordPool;
+
+// Set by the main window once it accepts closing: from then on storage that
+// lies in no chunk is no longer handed to free.
+extern std::atomic<bool> g_bProgramClosing;
+
+// Storage for n register records. Throws std::bad_alloc when no memory can be
+// had and std::length_error when n * 68 bytes do not fit 64 bits.
+void* AllocateRegisterRecords(size_t n);
+// Gives back storage that AllocateRegisterRecords(n) returned.
+void FreeRegisterRecords(void* storage, size_t n);

@@ -2,9 +2,9 @@
 #include <array>
 
 #include "board/chessboard.h"
+#include "board/line_rights.h"
 #include "problems/problem.h"
 #include "registers/aggregated_temporary_register.h"
-#include "search/black_pass_marker.h"
 
 bool TChessboard::IsRegisterSafe() const { return IsDeterminedBySquares(); }
 

@@ -9,16 +9,14 @@
 #include <iterator>
 #include <vector>
 
-#include "app/file_backup.h"
+#include "app/file_utils.h"
+#include "app/host.h"
 #include "app/string_utils.h"
 #include "board/chessboard.h"
-#include "codecs/little_endian.h"
-#include "engine/host.h"
+#include "codecs/lz4_codec.h"
 #include "problems/problem.h"
 #include "registers/chessboard_register.h"
-#include "registers/register_logs.h"
-#include "registers/register_texts.h"
-#include "registers/tmpreg_format.h"
+#include "registers/tmpreg_file.h"
 
 namespace fs = std::filesystem;
 

@@ -1,13 +1,19 @@
 #include "registers/temporary_register.h"
 
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <mutex>
 #include <new>
 
+#include "app/file_utils.h"
+#include "app/host.h"
 #include "app/settings.h"
 #include "board/chessboard.h"
-#include "engine/host.h"
+#include "board/search_data.h"
+#include "problems/auto_save.h"
 #include "problems/problem.h"
 #include "registers/aggregated_temporary_register.h"
-#include "search/search_data.h"
 
 namespace {
 
@@ -194,3 +200,170 @@ template class TTemporaryChessboardRegister<1>;
 template TTemporaryChessboardRegister<1>::TStore TTemporaryChessboardRegister<1>::Store<
     TTemporaryChessboardRegister<1>::TSource::File>(uint16_t, const TFigureCode*, bool, const TChessboard*,
                                                    TContradiction*);
+
+
+// Clean-up of a full temporary register: unused doubtful results first, then
+// the shallowest results, two ply counts per step, until enough room is free.
+TCriticalSection g_csRegisterCleanup;
+std::atomic<uint8_t> g_bRegisterCleanupRunning{0};
+std::atomic<int16_t> g_nLastRemovedMoveCount{0};
+
+namespace {
+
+constexpr uint64_t CLEANUP_INTERVAL_MS = 64;
+constexpr uint32_t SCHEDULER_ENOUGH = 0x40000;
+constexpr uint32_t SCHEDULER_MIN_TARGET = 0x80000;
+constexpr uint32_t ENOUGH = 4096;
+constexpr uint16_t LAST_REMOVED_PLIES = 255;
+
+// Whether memory can be had again: a small allocation that succeeds.
+bool CanAllocateAgain() {
+  void* probe = std::malloc(1024);
+  std::free(probe);
+  return probe != nullptr;
+}
+
+// Puts the running flag back however the clean-up ends.
+class TCleanupRunningFlag {
+ public:
+  TCleanupRunningFlag() : m_nSaved(g_bRegisterCleanupRunning.exchange(1)) {}
+  ~TCleanupRunningFlag() { g_bRegisterCleanupRunning = m_nSaved; }
+
+ private:
+  uint8_t m_nSaved;
+};
+
+}  // namespace
+
+void TAggregatedTemporaryChessboardRegister::AutoSaveIfDue(uint64_t now) {
+  const int32_t minutes = g_nAutoSaveMinutes.load(std::memory_order_relaxed);
+  const int32_t sizeMB = g_nAutoSaveMB.load(std::memory_order_relaxed);
+  if (minutes == 0 || sizeMB == 0 || !m_pProblem || !m_pProblem->m_bRunActive) return;
+  if (now - m_pProblem->m_nLastAutoSaveTick <= uint64_t(minutes) * 60000) return;
+  const std::string pending = GetAutoSavePendingPath();
+  const std::string target = GetAutoSaveTmpRegPath();
+  if (SaveToFile(pending, m_pProblem->m_nPlies, uint32_t(sizeMB), true, true) != 0) {
+    MoveAutoSaveTmpRegToBackup(false);
+    RenameFileWithRetry(pending, target, 10);
+  }
+  m_pProblem->m_nLastAutoSaveTick = now;
+  WriteAutoSaveIni(*m_pProblem, target + ".ini", GetAutoSaveProblemPath());
+}
+
+bool TAggregatedTemporaryChessboardRegister::EmptySomeDataWhenRegisterFull(bool bFromScheduler) {
+  WriteRegisterInfoLog("EmptySomeDataWhenRegisterFull started", bFromScheduler, 0);
+  if (g_bRegisterCleanupRunning.load()) return false;
+  std::lock_guard cleanup(g_csRegisterCleanup);
+  TCleanupRunningFlag running;
+  const uint64_t now = m_pClock->NowMs();
+  if (now <= m_nLastCleanupTick + CLEANUP_INTERVAL_MS) return true;
+
+  const uint32_t count = GetCount();
+  const uint32_t max = m_nMaxElements;
+  if (bFromScheduler && (count >= max ? 0 : max - count) >= max / 4) return true;
+
+  AutoSaveIfDue(now);
+
+  const uint32_t start = count;
+  uint64_t freed = RemoveUnusedDoubtful();
+  bool enough = freed > (bFromScheduler ? SCHEDULER_ENOUGH : ENOUGH);
+  if (!enough && m_bStoreShortResults) {
+    freed += RemoveNMovers(3);
+    enough = freed > ENOUGH;
+    if (freed < max / 3) {
+      // From now on results of 3 plies or fewer are not stored until a clear.
+      m_bStoreShortResults = false;
+      TReaderLockGuard reader(m_Lock);
+      for (auto& [key, sub] : m_mapSubRegisters) sub->m_bStoreShortResults = false;
+    }
+  }
+
+  const int16_t lastRemoved = g_nLastRemovedMoveCount.load();
+  const uint64_t target = std::max<uint64_t>(bFromScheduler ? max / 12 : max / 25,
+                                             bFromScheduler ? SCHEDULER_MIN_TARGET : ENOUGH);
+  bool finished = false;
+  for (uint16_t n = lastRemoved > 6 ? uint16_t(lastRemoved - 2) : 5;; n += 2) {
+    if (enough && GetCount() < start && CanAllocateAgain()) {
+      finished = true;
+      break;
+    }
+    if (IsStoppedForAllThreads()) break;
+    freed += RemoveNMovers(n);
+    freed += RemoveNMovers(uint16_t(n - 1));
+    g_nLastRemovedMoveCount.exchange(int16_t(n));
+    const uint32_t current = GetCount();
+    if (freed > target || (!enough && current <= max && max - current >= max / 5)) enough = true;
+    if (n >= LAST_REMOVED_PLIES) break;
+  }
+  if (!finished && !IsStoppedForAllThreads()) WriteRegisterInfoLog("!!!! EmptySomeDataWhenRegisterFull failed.", 0, 0);
+  WriteRegisterInfoLog("EmptySomeDataWhenRegisterFull complete", 0, 0);
+  m_nLastCleanupTick = m_pClock->NowMs();
+  return true;
+}
+
+
+std::string FormatWithCommaGroups(uint64_t number) {
+  const std::string digits = std::to_string(number);
+  std::string grouped;
+  for (size_t i = 0; i < digits.size(); ++i) {
+    if (i > 0 && (digits.size() - i) % 3 == 0) grouped += ',';
+    grouped += digits[i];
+  }
+  return grouped;
+}
+
+std::string FormatMoveCountHistogram(const std::map<uint16_t, uint64_t>& histogram) {
+  if (histogram.empty()) return "";
+  std::string text = " (";
+  for (const auto& [plies, count] : histogram) {
+    if (text.size() > 2) text += ", ";
+    text += "#" + std::to_string(plies / 2 + 1) + " " + FormatWithCommaGroups(count);
+  }
+  return text + ")";
+}
+
+namespace {
+
+std::string HistogramLine(const char* title, const std::map<uint16_t, uint64_t>& histogram) {
+  uint64_t sum = 0;
+  for (const auto& [plies, count] : histogram) sum += count;
+  return title + FormatWithCommaGroups(sum) + FormatMoveCountHistogram(histogram) + "\n\n";
+}
+
+}  // namespace
+
+std::string TRegisterStatistics::ToText() const {
+  std::string text;
+  try {
+    text = "Buckets count = " + FormatWithCommaGroups(m_nBuckets);
+    if (m_nBuckets != 0) {
+      char perBucket[64];
+      std::snprintf(perBucket, sizeof perBucket, "%0.1f", double(m_nElements) / double(m_nBuckets));
+      text += std::string(" (") + perBucket + " elems per bucket)";
+    }
+    text += "\nElements count = " + FormatWithCommaGroups(m_nElements) + "\n";
+    if (m_nCapacity != 0) {
+      text += "Current capacity = " + FormatWithCommaGroups(m_nCapacity);
+      const uint64_t percent = m_nElements == 0 ? 0 : m_nCapacity * 100 / m_nElements;
+      if (percent != 0) text += " (" + std::to_string(percent) + "%)";
+      text += "\n";
+    }
+    text += "Max. elements count = " + FormatWithCommaGroups(m_nMaxElements) + "\n\n";
+    text += HistogramLine("Mate elements = ", m_mapMate);
+    text += HistogramLine("No mate elements = ", m_mapNoMate);
+    text += HistogramLine("Doubtful elements = ", m_mapDoubtful);
+    text += HistogramLine("Not doubtful elements = ", m_mapNotDoubtful);
+  } catch (...) {
+    // The report ends where it stands.
+  }
+  return text;
+}
+
+std::string TTmpRegLoadStats::ToText() const {
+  return "Total number of positions: " + std::to_string(m_nRecords) + "\n#n range: #" +
+         std::to_string(m_nSmallestMoveCount / 2 + 1) + "-#" + std::to_string(m_nLargestMoveCount / 2 + 1) +
+         "\nTotal number of 'mate' positions: " + std::to_string(m_nOwnMate) +
+         "\nTotal number of 'no mate' positions: " + std::to_string(m_nOwnNoMate) +
+         "\nTotal number of 'mate doubtful' positions: " + std::to_string(m_nSubRegisterNoMate) +
+         "\nTotal number of 'mate not doubtful' positions: " + std::to_string(m_nSubRegisterMate);
+}

@@ -11,10 +11,12 @@
 
 #include <atomic>
 #include <cstdint>
+#include <mutex>
 #include <string>
 #include <vector>
 
 #include "board/chessboard.h"
+#include "platform/sync.h"
 
 struct TCurrentLineEntry {
   TMove m_Move;
@@ -41,3 +43,25 @@ constexpr size_t PROGRESS_LINE_SIZE = 2048;
 
 // Allocation failures met while building progress texts, for the reports.
 extern std::atomic<uint64_t> g_nProgressAllocationFailures;
+
+
+// The search data whose current line the progress panel shows. The panel
+// reads through the pointer under the mutex; a search data that goes away
+// takes itself out first.
+class TSearchData;
+
+extern TSearchData* g_pDisplayedSearchData;
+extern std::mutex g_mtxDisplayedSearchData;
+
+// When the panel shows from, it shows to instead (null: nothing).
+void ReplaceDisplayedSearchData(TSearchData* from, TSearchData* to);
+
+
+// The search log: with the setting LogMoves on, every search thread writes
+// the tree it searches to a file of its own, one line per move tried,
+// indented by its depth, and one line per result.
+// The file is "MovesLogger_problem<id>_thread<worker id>.log" in the current
+// directory. Every line of every thread is written whole under g_csSearchLog.
+extern TCriticalSection g_csSearchLog;
+
+std::string SearchLogFileName(int32_t problemId, int16_t workerId);

@@ -1,4 +1,4 @@
-#include "app/description_segments.h"
+#include "app/string_utils.h"
 
 #include <gtest/gtest.h>
 

@@ -6,10 +6,7 @@
 #include <sstream>
 #include <string>
 
-#include "app/file_backup.h"
-#include "app/file_queries.h"
-#include "app/temp_problem_file.h"
-#include "app/widened_data_file.h"
+#include "app/file_utils.h"
 
 namespace {
 

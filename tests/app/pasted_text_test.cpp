@@ -1,4 +1,4 @@
-#include "app/pasted_text.h"
+#include "app/string_utils.h"
 
 #include <gtest/gtest.h>
 

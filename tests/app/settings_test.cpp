@@ -9,9 +9,9 @@
 #include <utility>
 #include <vector>
 
-#include "app/start_directory.h"
-#include "engine/host.h"
-#include "platform/system_info.h"
+#include "app/file_utils.h"
+#include "app/host.h"
+#include "platform/system.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
+#include "board/search_data.h"
 #include "owned_position_support.h"
 #include "position_support.h"
-#include "search/search_data.h"
 
 TEST(BlackMove, PassesWithAndWithoutCheck) {
   TFENPosition checked("4k3/8/8/8/8/8/8/4R1K1 b - -", 10);

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
+#include "board/search_data.h"
 #include "owned_position_support.h"
 #include "position_support.h"
-#include "search/search_data.h"
 
 // Material in which White, to move, cannot force mate ends the reply's
 // examination at once; the move is made all the same.

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
+#include "board/search_data.h"
 #include "owned_position_support.h"
 #include "position_support.h"
-#include "search/search_data.h"
 
 TEST(BoardSearchTests, ListedFiguresNextToASquare) {
   TFENPosition position("4k3/8/8/8/3b4/2r5/8/4K3 b - -", 10);

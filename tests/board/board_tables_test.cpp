@@ -1,12 +1,10 @@
-#include "board/board_tables.h"
+#include "board/geometry.h"
 
 #include <gtest/gtest.h>
 
 #include <vector>
 
-#include "board/figure_letters.h"
-#include "board/geometry.h"
-#include "board/square_pair_lines.h"
+#include "board/move.h"
 #include "position_support.h"
 
 namespace {

@@ -8,9 +8,9 @@
 #include <set>
 #include <tuple>
 
+#include "board/search_data.h"
 #include "owned_position_support.h"
 #include "position_support.h"
-#include "search/search_data.h"
 
 namespace {
 

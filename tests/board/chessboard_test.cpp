@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "search/search_data.h"
+#include "board/search_data.h"
 
 TEST(Chessboard, FreshPositionIsEmptyWithNoKings) {
   TChessboard board;

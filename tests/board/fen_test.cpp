@@ -1,4 +1,4 @@
-#include "board/fen.h"
+#include "board/position_text.h"
 
 #include <gtest/gtest.h>
 
@@ -6,10 +6,10 @@
 #include <array>
 #include <memory>
 
-#include "board/chess_exception.h"
 #include "board/line_rights.h"
+#include "board/search_data.h"
+#include "board/types.h"
 #include "position_support.h"
-#include "search/search_data.h"
 
 namespace {
 

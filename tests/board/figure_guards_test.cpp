@@ -4,7 +4,6 @@
 
 #include <cstring>
 
-#include "board/chessboard_restorer.h"
 #include "position_support.h"
 
 namespace {

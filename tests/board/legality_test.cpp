@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
+#include "board/search_data.h"
 #include "position_support.h"
-#include "search/search_data.h"
 
 using Texts = std::vector<std::string>;
 

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "chess/square_between.h"
+#include "board/geometry.h"
+#include "board/search_data.h"
 #include "position_support.h"
-#include "search/search_data.h"
 
 TEST(ExposureTests, LineFigureBehindTheVacatedSquare) {
   struct Case {

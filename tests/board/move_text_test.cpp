@@ -1,8 +1,8 @@
-#include "board/move_text.h"
+#include "board/move.h"
 
 #include <gtest/gtest.h>
 
-#include "board/chess_exception.h"
+#include "board/types.h"
 #include "position_support.h"
 
 namespace {

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "board/search_data.h"
 #include "position_support.h"
-#include "search/search_data.h"
 
 using Texts = std::vector<std::string>;
 

@@ -2,8 +2,8 @@
 
 #include <stdexcept>
 
+#include "board/search_data.h"
 #include "position_support.h"
-#include "search/search_data.h"
 
 TFENPosition::TFENPosition(const char* fen, uint16_t plies) {
   m_Board.m_nMoves = plies;

@@ -1,4 +1,4 @@
-#include "board/placement.h"
+#include "board/position_text.h"
 
 #include <gtest/gtest.h>
 

@@ -3,8 +3,8 @@
 #include <sstream>
 #include <stdexcept>
 
-#include "board/figure_letters.h"
-#include "search/search_data.h"
+#include "board/move.h"
+#include "board/search_data.h"
 
 int SquareOf(const char* name) { return MakeSquare(name[0] - 'a', name[1] - '1'); }
 

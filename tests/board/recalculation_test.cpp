@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
-#include "board/chess_exception.h"
 #include "board/chessboard.h"
-#include "board/position_type_codes.h"
+#include "board/material.h"
+#include "board/search_data.h"
+#include "board/types.h"
 #include "position_support.h"
-#include "search/search_data.h"
 
 namespace {
 

@@ -6,12 +6,10 @@
 #include <thread>
 #include <vector>
 
-#include "board/chess_exception.h"
-#include "board/lang_text.h"
-#include "board/lock_guards.h"
+#include "app/settings.h"
 #include "board/move.h"
-#include "board/square_sets.h"
-#include "platform/critical_section.h"
+#include "board/types.h"
+#include "platform/sync.h"
 #include "position_support.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "board/source_text.h"
+#include "board/position_text.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
+#include "board/search_data.h"
 #include "owned_position_support.h"
 #include "position_support.h"
-#include "search/search_data.h"
 
 TEST(WhiteMove, CheckerComesFromTheMoveAlone) {
   // Bishop a1 and rook d4 against the king h8: the rook checks along the

@@ -2,7 +2,7 @@
 
 #include "board/owned_position_support.h"
 #include "board/position_support.h"
-#include "search/search_data.h"
+#include "board/search_data.h"
 
 TEST(AttackerFind, PinnedAttackersMarkedOrSkipped) {
   // The pawn d5 attacks e4 but is pinned to the king on the d-file; the knight f6 is free.

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
+#include "board/line_support.h"
 #include "board/owned_position_support.h"
 #include "board/position_support.h"
-#include "board/line_support.h"
 
 TEST(FlightCounts, EdgeFlightsCountOnce) {
   TFENPosition corner("7k/8/8/8/8/8/8/K7 w - -", 9);  // g8 and h7 on the edge, g7 inside

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
+#include "board/line_support.h"
 #include "board/owned_position_support.h"
 #include "board/position_support.h"
-#include "board/line_support.h"
-#include "search/search_data.h"
+#include "board/search_data.h"
 
 TEST(KingZonePredicates, PawnsAndFiguresNextToTheBlackKing) {
   TFENPosition guarded("k7/1P6/P7/8/8/8/8/4K3 b - -", 10);

@@ -1,9 +1,8 @@
 #include <gtest/gtest.h>
 
+#include "board/geometry.h"
 #include "board/owned_position_support.h"
 #include "board/position_support.h"
-#include "chess/diagonal_line.h"
-#include "chess/square_between.h"
 
 TEST(PseudoLegalMoves, StoredMovesAgainstThePosition) {
   struct Case {

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
+#include "board/line_support.h"
 #include "board/owned_position_support.h"
 #include "board/position_support.h"
-#include "board/line_support.h"
 
 TEST(PawnRaces, UnstoppablePawns) {
   struct Case {

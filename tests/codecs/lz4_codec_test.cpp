@@ -7,7 +7,6 @@
 #include <random>
 #include <vector>
 
-#include "codecs/little_endian.h"
 
 namespace {
 

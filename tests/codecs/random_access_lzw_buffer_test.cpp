@@ -10,8 +10,8 @@
 #include <thread>
 #include <vector>
 
-#include "codecs/little_endian.h"
-#include "engine/host.h"
+#include "app/host.h"
+#include "codecs/lz4_codec.h"
 
 namespace RandomAccessLZWBuffer {
 namespace {

@@ -1,4 +1,4 @@
-#include "engine/cli_arguments.h"
+#include "cli/cli_arguments.h"
 
 #include <gtest/gtest.h>
 

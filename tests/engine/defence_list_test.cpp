@@ -1,4 +1,4 @@
-#include "engine/defence_list.h"
+#include "engine/position_tests.h"
 
 #include <gtest/gtest.h>
 

@@ -4,11 +4,11 @@
 #include <vector>
 
 #include "../board/position_support.h"
-#include "board/chess_exception.h"
-#include "engine/found_key_moves_pool.h"
-#include "engine/move_lists.h"
+#include "board/types.h"
+#include "engine/position_tests.h"
+#include "engine/run_state.h"
 #include "problems/problem.h"
-#include "search/multithreaded_root.h"
+#include "search/threads/pass_driver.h"
 
 TEST(FoundKeyMovesPool, FifthHolderGetsNoneUntilOneIsGivenBack) {
   TFoundKeyMovesPool pool;

@@ -3,13 +3,13 @@
 #include <string>
 #include <vector>
 
-#include "board/chess_exception.h"
 #include "board/chessboard.h"
 #include "board/owned_position_support.h"
 #include "board/position_support.h"
-#include "engine/position_checks.h"
+#include "board/search_data.h"
+#include "board/types.h"
+#include "engine/position_tests.h"
 #include "problems/problem.h"
-#include "search/search_data.h"
 #include "solving_support.h"
 
 namespace {

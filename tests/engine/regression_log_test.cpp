@@ -1,4 +1,4 @@
-#include "engine/regression_log.h"
+#include "engine/regression.h"
 
 #include <gtest/gtest.h>
 

@@ -8,9 +8,8 @@
 
 #include "../board/position_support.h"
 #include "app/settings.h"
-#include "board/chess_exception.h"
-#include "engine/regression_log.h"
-#include "engine/regression_tests.h"
+#include "board/types.h"
+#include "engine/regression.h"
 #include "engine/run_state.h"
 #include "solving_support.h"
 

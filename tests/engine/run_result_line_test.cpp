@@ -1,9 +1,9 @@
-#include "engine/run_result_line.h"
+#include "engine/regression.h"
 
 #include <gtest/gtest.h>
 
 #include "../board/position_support.h"
-#include "problems/problem_options.h"
+#include "problems/problem.h"
 
 namespace {
 

@@ -5,11 +5,9 @@
 #include <thread>
 #include <vector>
 
+#include "app/host.h"
 #include "engine/engine_control.h"
-#include "engine/host.h"
 #include "engine/run_state.h"
-#include "engine/running_problems.h"
-#include "engine/shown_position.h"
 #include "problems/problem.h"
 
 namespace {

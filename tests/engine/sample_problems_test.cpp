@@ -5,7 +5,7 @@
 
 #include <map>
 
-#include "problems/problem_file_reader.h"
+#include "problems/problem_file.h"
 #include "solving_support.h"
 
 namespace {

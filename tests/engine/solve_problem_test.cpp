@@ -9,12 +9,12 @@
 
 #include "../board/position_support.h"
 #include "app/settings.h"
-#include "engine/regression_log.h"
+#include "engine/regression.h"
 #include "engine/run_state.h"
-#include "engine/solve_request.h"
+#include "engine/solve_problem.h"
 #include "platform/clock.h"
-#include "search/multithreaded_root.h"
-#include "search/temp_register_capacity.h"
+#include "search/nodes/temp_register_capacity.h"
+#include "search/threads/pass_driver.h"
 #include "solving_support.h"
 
 namespace {

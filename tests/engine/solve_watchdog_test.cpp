@@ -1,4 +1,4 @@
-#include "engine/solve_watchdog.h"
+#include "engine/solve_problem.h"
 
 #include <gtest/gtest.h>
 

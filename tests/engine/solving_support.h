@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "../search/public_problems_support.h"
-#include "engine/host.h"
-#include "engine/solve_request.h"
+#include "app/host.h"
+#include "engine/solve_problem.h"
 #include "problems/problem.h"
 
 // Makes a fresh temporary directory the current one for its lifetime, then

@@ -2,8 +2,7 @@
 
 #include "../board/owned_position_support.h"
 #include "../board/position_support.h"
-#include "engine/solutions_text.h"
-#include "engine/solving_time_text.h"
+#include "engine/solve_report.h"
 
 TEST(SolvingTimeText, DigitsFollowTheWholeSeconds) {
   const std::pair<uint64_t, const char*> cases[] = {

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "board/owned_position_support.h"
+#include "board/search_data.h"
 #include "heuristics/special_heuristic_names.h"
 #include "problems/problem.h"
-#include "search/search_data.h"
 
 namespace {
 

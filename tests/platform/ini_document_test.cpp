@@ -1,4 +1,4 @@
-#include "platform/ini_document.h"
+#include "platform/ini.h"
 
 #include <gtest/gtest.h>
 

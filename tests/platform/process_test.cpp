@@ -1,4 +1,4 @@
-#include "platform/process.h"
+#include "platform/system.h"
 
 #include <gtest/gtest.h>
 

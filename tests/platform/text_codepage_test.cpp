@@ -1,8 +1,7 @@
-#include "platform/text_codepage.h"
+#include "platform/text.h"
 
 #include <gtest/gtest.h>
 
-#include "platform/utf8.h"
 
 namespace {
 

@@ -3,9 +3,8 @@
 
 #include <atomic>
 
-#include "platform/event.h"
-#include "platform/spin_flag.h"
-#include "platform/system_info.h"
+#include "platform/sync.h"
+#include "platform/system.h"
 #include "platform/thread.h"
 
 namespace {

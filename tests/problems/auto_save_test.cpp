@@ -6,9 +6,9 @@
 #include <fstream>
 #include <sstream>
 
-#include "app/start_directory.h"
-#include "platform/ini_profile.h"
-#include "platform/process.h"
+#include "app/file_utils.h"
+#include "platform/ini.h"
+#include "platform/system.h"
 #include "problems/problem.h"
 
 namespace {

@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
+#include "board/search_data.h"
 #include "heuristics/special_heuristic_names.h"
 #include "problem_support.h"
-#include "problems/heuristics_text.h"
+#include "problems/heuristics_snapshot.h"
 #include "problems/problem.h"
-#include "search/search_data.h"
 
 namespace {
 

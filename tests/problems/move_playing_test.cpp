@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
-#include "board/chess_exception.h"
+#include "board/search_data.h"
+#include "board/types.h"
 #include "problem_support.h"
 #include "problems/move_notation.h"
 #include "problems/problem.h"
-#include "search/search_data.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
+#include "board/search_data.h"
 #include "problem_support.h"
 #include "problems/move_notation.h"
-#include "search/search_data.h"
 
 namespace {
 

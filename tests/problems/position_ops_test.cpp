@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "engine/shown_position.h"
+#include "engine/run_state.h"
 #include "problem_support.h"
 
 namespace {

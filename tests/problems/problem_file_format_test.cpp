@@ -1,11 +1,10 @@
 // The forms a problem file may take, and the messages for those it may not.
 #include <gtest/gtest.h>
 
+#include "board/search_data.h"
 #include "problem_file_support.h"
 #include "problems/problem.h"
-#include "problems/problem_file_reader.h"
-#include "problems/problem_file_writer.h"
-#include "search/search_data.h"
+#include "problems/problem_file.h"
 
 namespace {
 

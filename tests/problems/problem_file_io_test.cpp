@@ -7,11 +7,10 @@
 #include <sstream>
 
 #include "app/settings.h"
-#include "platform/process.h"
+#include "platform/system.h"
 #include "problem_file_support.h"
 #include "problems/problem.h"
-#include "problems/problem_file_reader.h"
-#include "problems/problem_file_writer.h"
+#include "problems/problem_file.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 #include <sstream>
 
 #include "board/chessboard.h"
-#include "board/move_text.h"
-#include "problems/problem_file_reader.h"
+#include "board/move.h"
+#include "problems/problem_file.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "engine/host.h"
+#include "app/host.h"
 #include "problems/problem_file.h"
 
 // Every member of a problem that a problem file holds, as text, so that two

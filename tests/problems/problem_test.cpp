@@ -2,9 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/system_info.h"
-#include "search/multithreaded_root.h"
-#include "search/search_data.h"
+#include "board/search_data.h"
+#include "platform/system.h"
+#include "search/threads/pass_driver.h"
 
 namespace {
 

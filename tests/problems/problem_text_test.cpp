@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "board/chessboard.h"
-#include "engine/shown_position.h"
+#include "engine/run_state.h"
 #include "problem_support.h"
 #include "problems/problem.h"
 #include "problems/theme_tags.h"

@@ -2,12 +2,12 @@
 
 #include <climits>
 
+#include "app/host.h"
 #include "app/settings.h"
-#include "engine/host.h"
-#include "platform/system_info.h"
+#include "platform/system.h"
 #include "problem_support.h"
 #include "problems/problem.h"
-#include "search/multithreaded_root.h"
+#include "search/threads/pass_driver.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <memory>
 
 #include "app/settings.h"
-#include "board/move_text.h"
+#include "board/move.h"
 #include "problem_support.h"
 
 namespace {

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
+#include "board/search_data.h"
 #include "problem_support.h"
 #include "problems/problem.h"
-#include "problems/problem_lookups.h"
-#include "search/search_data.h"
+#include "problems/problem_file.h"
 
 namespace {
 

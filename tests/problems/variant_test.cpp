@@ -3,11 +3,11 @@
 #include <deque>
 
 #include "app/settings.h"
-#include "board/chess_exception.h"
+#include "board/position_text.h"
+#include "board/search_data.h"
+#include "board/types.h"
 #include "problem_support.h"
 #include "problems/problem.h"
-#include "registers/placement_pattern.h"
-#include "search/search_data.h"
 
 namespace {
 

@@ -3,9 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "app/settings.h"
-#include "platform/system_info.h"
-#include "registers/register_display.h"
+#include "platform/system.h"
 #include "register_support.h"
+#include "registers/global_register.h"
 
 namespace {
 

@@ -1,8 +1,7 @@
-#include "registers/record_pool.h"
+#include "registers/register_map.h"
 
 #include <gtest/gtest.h>
 
-#include "registers/register_record.h"
 
 namespace {
 

@@ -5,9 +5,9 @@
 #include <thread>
 #include <vector>
 
-#include "registers/aggregated_temporary_register.h"
-#include "registers/register_statistics.h"
 #include "register_support.h"
+#include "registers/aggregated_temporary_register.h"
+#include "registers/temporary_register.h"
 
 namespace {
 

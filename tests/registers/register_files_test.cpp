@@ -5,11 +5,11 @@
 #include <sstream>
 #include <tuple>
 
-#include "registers/aggregated_temporary_register.h"
-#include "registers/register_statistics.h"
-#include "registers/tmpreg_format.h"
 #include "app/string_utils.h"
 #include "register_support.h"
+#include "registers/aggregated_temporary_register.h"
+#include "registers/temporary_register.h"
+#include "registers/tmpreg_file.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "board/chessboard.h"
-#include "registers/register_statistics.h"
+#include "registers/temporary_register.h"
 
 namespace {
 

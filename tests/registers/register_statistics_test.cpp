@@ -1,11 +1,11 @@
-#include "registers/register_statistics.h"
+#include "registers/temporary_register.h"
 
 #include <gtest/gtest.h>
 
 #include "app/settings.h"
-#include "registers/aggregated_temporary_register.h"
-#include "registers/register_logs.h"
 #include "register_support.h"
+#include "registers/aggregated_temporary_register.h"
+#include "registers/tmpreg_file.h"
 
 namespace {
 

@@ -9,8 +9,8 @@
 #include <utility>
 #include <vector>
 
+#include "app/host.h"
 #include "board/chessboard.h"
-#include "engine/host.h"
 
 using TBoard = std::array<TFigureCode, 64>;
 

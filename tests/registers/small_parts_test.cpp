@@ -4,8 +4,8 @@
 #include <filesystem>
 #include <fstream>
 
+#include "app/file_utils.h"
 #include "registers/move_list.h"
-#include "registers/small_utilities.h"
 
 TEST(MoveList, RefusesOnlyWhatMatchesSquaresAndPromotionKind) {
   TMoveList list;
@@ -45,7 +45,7 @@ TEST(SmallUtilities, BitCountAndKeysWithoutWindow) {
   SetModifierKeysQuery(nullptr);
 }
 
-#include "registers/lock_guards.h"
+#include "platform/sync.h"
 
 TEST(LockGuards, SpinFlagGuardReleasesOnceAndByteSetterRestores) {
   TSpinFlag flag;

@@ -3,7 +3,7 @@
 #include <stdexcept>
 #include <vector>
 
-#include "search/deepening_probes.h"
+#include "search/probes/deepening_probes.h"
 #include "solve_support.h"
 
 namespace {

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "search/handoff_decision.h"
-#include "search/running_threads.h"
+#include "search/threads/levels.h"
+#include "search/threads/worker_ids.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "board/position_support.h"
+#include "board/search_data.h"
 #include "reference_solver_support.h"
 #include "registers/move_list.h"
-#include "search/search_data.h"
 #include "solve_support.h"
 
 namespace {

@@ -1,8 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "board/search_data.h"
 #include "registers/temporary_register.h"
-#include "search/search_data.h"
-#include "search/side_move_lists.h"
 #include "solve_support.h"
 
 namespace {

@@ -4,7 +4,7 @@
 
 #include "platform/thread.h"
 #include "search/current_line.h"
-#include "search/spin_wait.h"
+#include "search/nodes/node_control.h"
 
 namespace {
 

@@ -9,9 +9,9 @@
 #include <mutex>
 #include <vector>
 
+#include "board/search_data.h"
 #include "problems/problem.h"
-#include "search/level_worker.h"
-#include "search/search_data.h"
+#include "search/threads/level_spawner.h"
 
 // What a scripted worker does on its ply slot; its result is the worker's.
 using TWorkerScript = std::function<int8_t(TChessboard& slot)>;

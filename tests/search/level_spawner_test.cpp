@@ -7,12 +7,11 @@
 #include <thread>
 
 #include "level_spawner_support.h"
-#include "platform/system_info.h"
-#include "search/ffm_level.h"
-#include "search/level_worker_count.h"
-#include "search/plain_level.h"
-#include "search/running_threads.h"
-#include "search/unwind_signal.h"
+#include "platform/system.h"
+#include "search/forced_mate/forced_mate.h"
+#include "search/nodes/node_control.h"
+#include "search/threads/levels.h"
+#include "search/threads/worker_ids.h"
 
 namespace {
 

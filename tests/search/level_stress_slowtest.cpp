@@ -8,7 +8,7 @@
 #include "level_keys_support.h"
 #include "level_spawner_support.h"
 #include "public_problems_support.h"
-#include "search/plain_level.h"
+#include "search/threads/levels.h"
 #include "solve_support.h"
 
 namespace {

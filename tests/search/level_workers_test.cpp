@@ -5,10 +5,10 @@
 #include <thread>
 #include <vector>
 
+#include "board/search_data.h"
 #include "problems/problem.h"
-#include "search/search_data.h"
-#include "search/shared_move_list.h"
-#include "search/worker_ids.h"
+#include "search/threads/level_spawner.h"
+#include "search/threads/worker_ids.h"
 
 TEST(SharedMoveList, HandsOutEveryIndexOnceThenTheCount) {
   TSharedMoveList list;

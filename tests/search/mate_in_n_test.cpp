@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "board/search_data.h"
 #include "reference_solver_support.h"
-#include "search/search_data.h"
 #include "solve_support.h"
 
 namespace {

@@ -14,7 +14,7 @@
 #include "board/line_support.h"
 #include "board/owned_position_support.h"
 #include "board/position_support.h"
-#include "search/search_data.h"
+#include "board/search_data.h"
 
 namespace {
 

@@ -5,10 +5,10 @@
 
 #include "board/owned_position_support.h"
 #include "board/position_support.h"
+#include "board/search_data.h"
 #include "public_problems_support.h"
 #include "reference_solver_support.h"
-#include "search/found_key_moves.h"
-#include "search/search_data.h"
+#include "search/root/solve_position.h"
 #include "search_problem_support.h"
 #include "solve_support.h"
 

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
+#include "board/search_data.h"
+#include "chess/material.h"
 #include "registers/global_register.h"
-#include "search/exchange.h"
-#include "search/search_data.h"
 
 namespace {
 

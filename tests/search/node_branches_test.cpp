@@ -4,7 +4,7 @@
 
 #include "board/owned_position_support.h"
 #include "board/position_support.h"
-#include "search/search_data.h"
+#include "board/search_data.h"
 #include "search_problem_support.h"
 
 namespace {

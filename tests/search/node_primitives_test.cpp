@@ -3,7 +3,7 @@
 #include "board/line_support.h"
 #include "board/owned_position_support.h"
 #include "board/position_support.h"
-#include "search/search_data.h"
+#include "board/search_data.h"
 
 TEST(DLFUList, AddRefusesDuplicatesANinthSquareAndUnadmittedPawns) {
   TFENPosition root("1nbqkbnr/pppppppp/8/8/8/8/8/4K3 w - -", 9);

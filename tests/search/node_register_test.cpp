@@ -3,8 +3,8 @@
 #include <array>
 
 #include "board/owned_position_support.h"
+#include "board/search_data.h"
 #include "registers/temporary_register.h"
-#include "search/search_data.h"
 #include "search_problem_support.h"
 
 namespace {

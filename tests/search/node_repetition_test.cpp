@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "board/owned_position_support.h"
-#include "search/search_data.h"
+#include "board/search_data.h"
 #include "search_problem_support.h"
 
 namespace {

@@ -5,10 +5,10 @@
 #include <vector>
 
 #include "app/settings.h"
+#include "board/search_data.h"
 #include "problems/problem.h"
 #include "scheduler_fakes_support.h"
-#include "search/node_scheduler.h"
-#include "search/search_data.h"
+#include "search/threads/node_scheduler.h"
 #include "search_problem_support.h"
 
 namespace {

@@ -9,11 +9,11 @@
 
 #include "app/settings.h"
 #include "board/position_support.h"
+#include "board/search_data.h"
 #include "engine/run_state.h"
 #include "pass_problem_support.h"
 #include "public_problems_support.h"
-#include "search/node_control.h"
-#include "search/search_data.h"
+#include "search/nodes/node_control.h"
 
 namespace {
 

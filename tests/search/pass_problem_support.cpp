@@ -4,7 +4,7 @@
 #include <stdexcept>
 
 #include "board/position_support.h"
-#include "search/search_data.h"
+#include "board/search_data.h"
 
 TPassProblem::TPassProblem(const std::string& fen, uint16_t plies, int threads) {
   m_Problem.m_nPlies = plies;

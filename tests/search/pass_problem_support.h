@@ -7,8 +7,7 @@
 #include <string>
 
 #include "problems/problem.h"
-#include "search/multithreaded_root.h"
-#include "search/pass_driver.h"
+#include "search/threads/pass_driver.h"
 
 class TPassProblem {
  public:

@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
+#include "board/line_rights.h"
 #include "board/line_support.h"
 #include "board/owned_position_support.h"
 #include "board/position_support.h"
-#include "search/black_pass_marker.h"
-#include "search/search_data.h"
+#include "board/search_data.h"
 
 TEST(PositionIdentity, EnPassantCaptureMakesSquaresAmbiguous) {
   struct Case {

@@ -1,4 +1,4 @@
-#include "search/root_dispatch.h"
+#include "search/forced_mate/forced_mate.h"
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,7 @@
 #include <thread>
 #include <vector>
 
-#include "search/multithreaded_root.h"
+#include "search/threads/pass_driver.h"
 
 namespace {
 

@@ -2,11 +2,11 @@
 
 #include <deque>
 
-#include "board/chess_exception.h"
+#include "board/search_data.h"
+#include "board/types.h"
 #include "problems/problem.h"
 #include "search/current_line.h"
 #include "search/run_texts.h"
-#include "search/search_data.h"
 
 namespace {
 

@@ -2,10 +2,10 @@
 
 #include <stdexcept>
 
+#include "board/search_data.h"
 #include "platform/thread.h"
 #include "problems/problem.h"
-#include "search/node_control.h"
-#include "search/search_data.h"
+#include "search/nodes/node_control.h"
 
 std::array<TFakeJob, TScheduler::SLOTS> g_FakeJobs;
 

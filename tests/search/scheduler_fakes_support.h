@@ -13,8 +13,8 @@
 
 #include "board/chessboard.h"
 #include "platform/clock.h"
-#include "search/scheduler.h"
-#include "search/scheduler_thread_pool.h"
+#include "search/threads/scheduler.h"
+#include "search/threads/scheduler_pool.h"
 #include "search_problem_support.h"
 
 struct TFakeJob {

@@ -7,12 +7,11 @@
 #include <vector>
 
 #include "app/settings.h"
+#include "board/search_data.h"
 #include "platform/clock.h"
 #include "problems/problem.h"
 #include "scheduler_fakes_support.h"
-#include "search/scheduler.h"
-#include "search/scheduler_globals.h"
-#include "search/search_data.h"
+#include "search/threads/scheduler.h"
 #include "search_problem_support.h"
 
 namespace {

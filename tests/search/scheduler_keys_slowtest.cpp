@@ -3,7 +3,7 @@
 #include <atomic>
 
 #include "pass_problem_support.h"
-#include "search/scheduler_globals.h"
+#include "search/threads/scheduler.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "platform/thread.h"
-#include "search/scheduler_thread_pool.h"
+#include "search/threads/scheduler_pool.h"
 
 namespace {
 

@@ -1,11 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "search/scheduler_choice.h"
-#include "search/scheduler_globals.h"
-#include "search/scheduler_slices.h"
-#include "search/scheduler_time.h"
-#include "search/search_data.h"
-#include "search/thread_stack.h"
+#include "board/search_data.h"
+#include "search/threads/scheduler.h"
+#include "search/threads/worker_ids.h"
 
 namespace {
 

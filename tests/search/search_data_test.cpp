@@ -1,8 +1,8 @@
-#include "search/search_data.h"
+#include "board/search_data.h"
 
 #include <gtest/gtest.h>
 
-#include "search/displayed_search_data.h"
+#include "search/current_line.h"
 
 TEST(SearchData, CloneBelongsToTheWorkerBoardWhateverTheParentHad) {
   TChessboard root(true);

@@ -1,4 +1,4 @@
-#include "search/search_log.h"
+#include "search/current_line.h"
 
 #include <gtest/gtest.h>
 
@@ -8,8 +8,8 @@
 #include <sstream>
 
 #include "board/chessboard_id.h"
+#include "board/search_data.h"
 #include "problems/problem.h"
-#include "search/search_data.h"
 
 namespace {
 

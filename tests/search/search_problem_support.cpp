@@ -3,7 +3,7 @@
 #include <stdexcept>
 
 #include "board/position_support.h"
-#include "search/search_data.h"
+#include "board/search_data.h"
 
 TSearchProblem::TSearchProblem(const std::string& fen, uint16_t plies, uint8_t passKind) {
   m_Root.m_nMoves = plies;

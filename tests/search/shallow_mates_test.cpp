@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "search/search_data.h"
+#include "board/search_data.h"
 #include "reference_solver_support.h"
 #include "solve_support.h"
 

@@ -5,12 +5,12 @@
 #include <thread>
 
 #include "board/position_support.h"
-#include "search/running_threads.h"
-#include "search/solve_position.h"
-#include "search/search_data.h"
-#include "search/temp_register_capacity.h"
+#include "board/search_data.h"
 #include "public_problems_support.h"
 #include "reference_solver_support.h"
+#include "search/nodes/temp_register_capacity.h"
+#include "search/root/solve_position.h"
+#include "search/threads/worker_ids.h"
 #include "solve_support.h"
 
 namespace {

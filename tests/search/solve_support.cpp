@@ -7,7 +7,7 @@
 
 #include "app/settings.h"
 #include "board/position_support.h"
-#include "search/search_data.h"
+#include "board/search_data.h"
 
 std::unique_ptr<TSearchProblem> TryMakeSearchProblem(const std::string& fen, uint16_t plies) {
   try {

@@ -4,8 +4,8 @@
 
 #include "board/chessboard.h"
 #include "problems/problem.h"
-#include "search/found_key_moves.h"
-#include "search/square_names.h"
+#include "search/root/solve_position.h"
+#include "search/run_texts.h"
 
 TEST(SquareNames, BothWays) {
   EXPECT_EQ(String2Square("e4"), 28);

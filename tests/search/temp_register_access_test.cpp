@@ -2,8 +2,8 @@
 
 #include "board/owned_position_support.h"
 #include "board/position_support.h"
+#include "board/search_data.h"
 #include "problems/problem.h"
-#include "search/search_data.h"
 
 namespace {
 

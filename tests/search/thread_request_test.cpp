@@ -1,4 +1,4 @@
-#include "search/thread_request.h"
+#include "search/threads/pass_driver.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "search/worker_id_pool.h"
-#include "search/worker_ids.h"
+#include "search/threads/worker_ids.h"
 
 TEST(WorkerIdPool, SmallestFreeIdFromOneAndAHalfTimesTheProcessors) {
   TWorkerIdPool pool;

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "search/deepening_probes.h"
+#include "search/probes/deepening_probes.h"
 
 template <uint16_t N>
 bool TChessboard::FindMateByIterativeDeepening() {

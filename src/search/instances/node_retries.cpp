@@ -1,5 +1,4 @@
-#include "search/king_edge_retry.h"
-#include "search/passing_bishop_proof.h"
+#include "search/nodes/edge_retry.h"
 
 template int8_t TChessboard::RetryWithKingKeptOnTheEdge<0, 0>();
 template int8_t TChessboard::RetryWithKingKeptOnTheEdge<0, 1>();

@@ -1,6 +1,6 @@
 // The pass driver with and without the search log, with and without the window.
 
-#include "search/pass_driver_body.h"
+#include "search/threads/pass_driver_body.h"
 
 #define PASS_DRIVER_INSTANCES(bLog, bWindow)                                                                    \
   template int8_t RunPassDriver<bLog, bWindow>(TMultithreadedRootChessboard&, uint16_t, TMoveList&, bool,       \

@@ -1,4 +1,4 @@
-#include "search/plain_level.h"
+#include "search/threads/levels.h"
 
 template int8_t TChessboard::RunFindMateMultithreadingLevel<0, 0>(uint8_t, const TMove*, bool, bool);
 template int8_t TChessboard::RunFindMateMultithreadingLevel<0, 1>(uint8_t, const TMove*, bool, bool);

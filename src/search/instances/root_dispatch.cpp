@@ -2,9 +2,9 @@
 
 #include <utility>
 
+#include "board/search_data.h"
 #include "problems/problem.h"
-#include "search/root_dispatch.h"
-#include "search/search_data.h"
+#include "search/forced_mate/forced_mate.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 // The one-thread solving driver without the search log.
 
-#include "search/solve_position.h"
+#include "search/root/solve_position.h"
 
 template int8_t TChessboard::SolveProblemPosition<0>(uint16_t, TMoveList*, bool, bool, bool, bool, bool, uint8_t);

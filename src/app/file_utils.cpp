@@ -1,0 +1,275 @@
+#include "app/file_utils.h"
+
+#include <atomic>
+#include <bit>
+#include <cerrno>
+#include <cstdint>
+#include <cstdio>
+#include <fcntl.h>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <system_error>
+#include <unistd.h>
+#include <vector>
+
+#include "platform/system.h"
+#include "platform/thread.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+fs::path FreeBackupName(const fs::path& backup) {
+  std::error_code error;
+  if (!fs::exists(backup, error)) return backup;
+  for (int i = 1;; ++i) {
+    fs::path candidate = backup.string() + std::to_string(i);
+    if (!fs::exists(candidate, error)) return candidate;
+  }
+}
+
+}  // namespace
+
+bool BackupFileAsBak(const std::string& path, bool bDeleteOlder) {
+  std::error_code error;
+  if (!fs::is_regular_file(path, error)) return true;
+  const fs::path backup = path + ".BAK";
+  if (bDeleteOlder) fs::remove(backup, error);
+  fs::rename(path, FreeBackupName(backup), error);
+  return !error;
+}
+
+void BackupProblemFileAsBak(const std::string& path) {
+  std::error_code error;
+  if (!fs::is_regular_file(path, error)) return;
+  const fs::path backup = path + ".BAK";
+  fs::remove(backup, error);
+  fs::copy_file(path, FreeBackupName(backup), error);
+}
+
+bool RenameFileWithRetry(const std::string& from, const std::string& to, int retries) {
+  std::error_code error;
+  fs::rename(from, to, error);
+  for (int i = 0; error && i < retries; ++i) {
+    SleepMs(uint32_t(i) * 100);
+    error.clear();
+    fs::rename(from, to, error);
+  }
+  return !error;
+}
+
+
+namespace fs = std::filesystem;
+
+bool FileExists(const fs::path& path) {
+  std::error_code error;
+  const fs::file_status status = fs::status(path, error);
+  return fs::exists(status) && !fs::is_directory(status);
+}
+
+bool GetFileAttributesCached(const fs::path& path) {
+  static std::mutex mutex;
+  static std::map<fs::path, bool> answers;
+  {
+    std::lock_guard lock(mutex);
+    if (auto found = answers.find(path); found != answers.end()) return found->second;
+  }
+  // The system is asked outside the lock; a thread that answered meanwhile
+  // keeps its answer.
+  std::error_code error;
+  const bool isFolder = fs::is_directory(path, error);
+  std::lock_guard lock(mutex);
+  return answers.try_emplace(path, isFolder).first->second;
+}
+
+bool ReadWholeFile(const fs::path& path, std::string& content) {
+  std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.c_str(), "rb"), std::fclose);
+  if (!file) return false;
+  std::string bytes;
+  char chunk[65536];
+  for (size_t count; (count = std::fread(chunk, 1, sizeof chunk, file.get())) != 0;) bytes.append(chunk, count);
+  if (std::ferror(file.get()) || bytes.empty()) return false;
+  content = std::move(bytes);
+  return true;
+}
+
+
+namespace {
+
+std::filesystem::path CurrentDirectory() {
+  std::error_code error;
+  std::filesystem::path directory = std::filesystem::current_path(error);
+  return error ? std::filesystem::path(".") : directory;
+}
+
+}  // namespace
+
+// Taken while the program's globals are built, before any code can change
+// the current directory.
+std::filesystem::path g_wszStartDirectory = CurrentDirectory();
+
+std::filesystem::path GetOptionsIniPath() { return g_wszStartDirectory / "options.ini"; }
+
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr const char* TEMP_FOLDER = "tmp";
+
+// Line ends become CRLF; those that already are stay as they are.
+std::string WithCrLf(std::string_view text) {
+  std::string out;
+  out.reserve(text.size() + text.size() / 16);
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '\n' && (i == 0 || text[i - 1] != '\r')) out += '\r';
+    out += text[i];
+  }
+  return out;
+}
+
+}  // namespace
+
+bool WriteUtf8TempFile(std::string& name, std::optional<std::string_view> text, bool bAddX) {
+  std::error_code error;
+  if (!fs::is_directory(TEMP_FOLDER, error)) fs::create_directory(TEMP_FOLDER, error);
+  for (int n = 1;; ++n) {
+    const std::string candidate =
+        (fs::path(TEMP_FOLDER) / (name + std::to_string(n) + ".cp" + (bAddX ? "x" : ""))).string();
+    // Exclusive creation: a file another instance has just made is skipped,
+    // never appended to.
+    std::FILE* file = std::fopen(candidate.c_str(), "wbx");
+    if (!file && errno == EEXIST) continue;
+    if (!file) return false;
+    const std::string content = text ? WithCrLf("UTF-8\n\n" + std::string(*text)) : std::string();
+    const bool written = std::fwrite(content.data(), 1, content.size(), file) == content.size();
+    if (std::fclose(file) != 0 || !written) {
+      fs::remove(candidate, error);
+      return false;
+    }
+    name = candidate;
+    return true;
+  }
+}
+
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr size_t READ_CHUNK_BYTES = 0x1000000;  // 16 MiB in, 32 MiB out per step
+
+// Closes the descriptor when it goes out of scope.
+class TFileDescriptor {
+ public:
+  explicit TFileDescriptor(int descriptor) : m_nDescriptor(descriptor) {}
+  ~TFileDescriptor() {
+    if (m_nDescriptor >= 0) close(m_nDescriptor);
+  }
+  TFileDescriptor(const TFileDescriptor&) = delete;
+  TFileDescriptor& operator=(const TFileDescriptor&) = delete;
+
+  int Get() const { return m_nDescriptor; }
+  // Closes now, reporting a failure (a delayed write error shows here).
+  bool Close() {
+    const int descriptor = m_nDescriptor;
+    m_nDescriptor = -1;
+    return close(descriptor) == 0;
+  }
+
+ private:
+  int m_nDescriptor;
+};
+
+bool WriteAll(int descriptor, const uint8_t* data, size_t size) {
+  while (size != 0) {
+    const ssize_t written = write(descriptor, data, size);
+    if (written <= 0) return false;
+    data += written;
+    size -= static_cast<size_t>(written);
+  }
+  return true;
+}
+
+bool WriteWidenedCopy(const fs::path& source, const fs::path& target) {
+  TFileDescriptor in(open(source.c_str(), O_RDONLY | O_CLOEXEC));
+  if (in.Get() < 0) return false;
+  TFileDescriptor out(open(target.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666));
+  if (out.Get() < 0) return false;
+  std::vector<uint8_t> bytes(READ_CHUNK_BYTES);
+  std::vector<uint8_t> entries(2 * READ_CHUNK_BYTES);
+  for (;;) {
+    const ssize_t count = read(in.Get(), bytes.data(), bytes.size());
+    if (count < 0) return false;
+    if (count == 0) break;
+    for (ssize_t i = 0; i < count; ++i) {
+      entries[2 * i] = bytes[i];
+      entries[2 * i + 1] = 0;
+    }
+    if (!WriteAll(out.Get(), entries.data(), 2 * static_cast<size_t>(count))) return false;
+  }
+  return fsync(out.Get()) == 0 && out.Close();
+}
+
+}  // namespace
+
+bool ReplaceFileViaCopy(const fs::path& dataFile, const fs::path& backupFile) {
+  // The rename below would replace a file at the backup path.
+  if (!BackupFileAsBak(backupFile.string(), false)) return false;
+  const fs::path widened = dataFile.string() + ".widening";
+  std::error_code error;
+  if (!WriteWidenedCopy(dataFile, widened)) {
+    fs::remove(widened, error);
+    return false;
+  }
+  fs::rename(dataFile, backupFile, error);
+  if (error) {
+    fs::remove(widened, error);
+    return false;
+  }
+  fs::rename(widened, dataFile, error);
+  if (error) {
+    fs::rename(backupFile, dataFile, error);
+    fs::remove(widened, error);
+    return false;
+  }
+  return true;
+}
+
+
+namespace {
+
+std::atomic<TModifierKeysQuery> g_pfnModifierKeysQuery{nullptr};
+
+bool IsModifierDown(TModifierKey key) {
+  TModifierKeysQuery query = g_pfnModifierKeysQuery.load();
+  return query && (query() & key);
+}
+
+}  // namespace
+
+int64_t GetFileSizeByName(const std::string& path) {
+  std::ifstream file(path, std::ios::binary);
+  if (!file) return -1;
+  std::error_code error;
+  uintmax_t size = std::filesystem::file_size(path, error);
+  return error ? -1 : int64_t(size);
+}
+
+bool CreateEmptyFileIfMissing(const std::string& path) {
+  std::error_code error;
+  if (std::filesystem::exists(path, error)) return false;
+  std::ofstream file(path);
+  return bool(file);
+}
+
+uint64_t GetTotalPhysicalMemory() { return GetPhysicalMemoryStatus().m_nTotalPhysicalBytes; }
+
+void SetModifierKeysQuery(TModifierKeysQuery query) { g_pfnModifierKeysQuery.store(query); }
+bool IsControlKeyDown() { return IsModifierDown(MODIFIER_CONTROL); }
+bool IsShiftKeyDown() { return IsModifierDown(MODIFIER_SHIFT); }
+
+uint32_t CountSetBits64(uint64_t word) { return uint32_t(std::popcount(word)); }

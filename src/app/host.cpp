@@ -1,0 +1,32 @@
+#include "app/host.h"
+
+#include <atomic>
+#include <cstdio>
+
+namespace {
+
+TConsoleHost g_ConsoleHost;
+std::atomic<TEngineHost*> g_pHost{nullptr};
+
+}  // namespace
+
+TMessageAnswer TConsoleHost::MessageBox(const std::string& caption, const std::string& text, TMessageButtons,
+                                        TMessageAnswer defaultAnswer) {
+  std::fprintf(stderr, "%s: %s\n", caption.c_str(), text.c_str());
+  return defaultAnswer;
+}
+
+TEngineHost& CurrentHost() {
+  TEngineHost* host = g_pHost.load(std::memory_order_acquire);
+  return host ? *host : g_ConsoleHost;
+}
+
+TEngineHost* SetCurrentHost(TEngineHost* host) {
+  TEngineHost* previous = g_pHost.exchange(host, std::memory_order_acq_rel);
+  return previous ? previous : &g_ConsoleHost;
+}
+
+
+// Not yet built: the main window's repaint during long register operations; neutral behaviour: no window, nothing painted.
+bool HasMainWindow() { return false; }
+void RepaintMainWindow() {}

@@ -1,0 +1,117 @@
+#include "board/geometry.h"
+
+#include "board/types.h"
+
+bool TSquareSet::Equals(const TSquareSet& other) const {
+  if (m_nCount != other.m_nCount) return false;
+  for (int i = 0; i < m_nCount; ++i)
+    if (!other.Contains(m_aSquares[i])) return false;
+  return true;
+}
+
+void TSquareSet::Merge(const TSquareSet& other) {
+  for (int i = 0; i < other.m_nCount; ++i) AddUnique(other.m_aSquares[i]);
+}
+
+
+namespace {
+
+bool IsStrictlyBetween(int value, int bound1, int bound2) {
+  return (bound1 < value && value < bound2) || (bound2 < value && value < bound1);
+}
+
+}  // namespace
+
+bool IsSquareBetween(int a, int b, int c) {
+  if (RankOf(b) == RankOf(c)) return RankOf(a) == RankOf(b) && IsStrictlyBetween(FileOf(a), FileOf(b), FileOf(c));
+  if (FileOf(b) == FileOf(c)) return FileOf(a) == FileOf(b) && IsStrictlyBetween(RankOf(a), RankOf(b), RankOf(c));
+  return ShareDiagonal(b, c) && ShareDiagonal(a, b) && ShareDiagonal(a, c) &&
+         IsStrictlyBetween(FileOf(a), FileOf(b), FileOf(c));
+}
+
+
+namespace {
+
+// Same a1-h8 diagonal (file and rank differ by the same amount, 0 included).
+bool OnRisingDiagonal(int a, int b) { return FileOf(a) - FileOf(b) == RankOf(a) - RankOf(b); }
+// Same a8-h1 diagonal.
+bool OnFallingDiagonal(int a, int b) { return FileOf(a) - FileOf(b) == RankOf(b) - RankOf(a); }
+
+}  // namespace
+
+bool IsMoveInDiagonalLineWithSquare(int square, uint8_t first, uint8_t second) {
+  return (OnRisingDiagonal(square, first) && OnRisingDiagonal(square, second)) ||
+         (OnFallingDiagonal(square, first) && OnFallingDiagonal(square, second));
+}
+
+
+namespace {
+
+constexpr int8_t kDirections[8][2] = {{-1, -1}, {-1, 0}, {-1, +1}, {0, -1}, {0, +1}, {+1, -1}, {+1, 0}, {+1, +1}};
+
+// Writes the list of the pair (figure, target) to out when given; returns its
+// length in bytes, count byte included.
+constexpr int BuildList(int figure, int target, uint8_t* out) {
+  bool shareLine = ShareLine(figure, target);
+  int towardsFile = Sign(FileOf(target) - FileOf(figure));
+  int towardsRank = Sign(RankOf(target) - RankOf(figure));
+  int count = 0;
+  for (const auto& direction : kDirections) {
+    int fileStep = direction[0], rankStep = direction[1];
+    bool alongPairLine = (fileStep == towardsFile && rankStep == towardsRank) ||
+                         (fileStep == -towardsFile && rankStep == -towardsRank);
+    if (shareLine && alongPairLine) continue;
+    bool firstOfDirection = true;
+    for (int file = FileOf(figure) + fileStep, rank = RankOf(figure) + rankStep; IsOnBoard(file, rank);
+         file += fileStep, rank += rankStep) {
+      int square = MakeSquare(file, rank);
+      if (!ShareLine(square, target)) continue;
+      if (out) out[1 + count] = static_cast<uint8_t>(square + (firstOfDirection ? SQUARE_LIST_NEW_DIRECTION : 0));
+      firstOfDirection = false;
+      ++count;
+    }
+  }
+  if (out) out[0] = static_cast<uint8_t>(count);
+  return 1 + count;
+}
+
+constexpr int ListsLength() {
+  int length = 0;
+  for (int target = 0; target < 64; ++target)
+    for (int figure = 0; figure < 64; ++figure)
+      if (!AreAdjacentOrEqual(figure, target)) length += BuildList(figure, target, nullptr);
+  return length;
+}
+
+constexpr int LISTS_LENGTH = ListsLength();
+static_assert(LISTS_LENGTH <= SQUARE_PAIR_OFFSET_MASK);
+
+struct TSquarePairLineTable {
+  std::array<uint16_t, 64 * 64> m_awEntries;
+  std::array<uint8_t, LISTS_LENGTH> m_abLists;
+};
+
+constexpr TSquarePairLineTable BuildSquarePairLineTable() {
+  TSquarePairLineTable table{};
+  int offset = 0;
+  for (int target = 0; target < 64; ++target) {
+    for (int figure = 0; figure < 64; ++figure) {
+      uint16_t& entry = table.m_awEntries[target * 64 + figure];
+      if (AreAdjacentOrEqual(figure, target)) {
+        entry = SQUARE_PAIR_ADJACENT;
+        continue;
+      }
+      entry = static_cast<uint16_t>(offset | (ShareLine(figure, target) ? SQUARE_PAIR_SHARE_LINE : 0));
+      offset += BuildList(figure, target, &table.m_abLists[offset]);
+    }
+  }
+  return table;
+}
+
+constexpr TSquarePairLineTable kSquarePairLines = BuildSquarePairLineTable();
+
+}  // namespace
+
+constinit const std::array<uint16_t, 64 * 64> g_awSquarePairLines = kSquarePairLines.m_awEntries;
+constinit const uint8_t* const g_pabSquarePairLineLists = kSquarePairLines.m_abLists.data();
+constinit const int g_nSquarePairLineListsLength = LISTS_LENGTH;

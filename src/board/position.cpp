@@ -1,0 +1,295 @@
+#include <algorithm>
+
+#include "board/chessboard.h"
+#include "board/figure_guards.h"
+#include "board/geometry.h"
+#include "board/search_data.h"
+#include "board/types.h"
+
+TChessboard::TChessboard(bool bWithSearchData) {
+  std::fill(std::begin(m_Board), std::end(m_Board), EMPTY);
+  m_pProblem = nullptr;
+  std::fill(std::begin(m_aDLFUSquares), std::end(m_aDLFUSquares), 0xFF);
+  m_pParent = nullptr;
+  m_pSearchData = nullptr;
+  m_LastMove = {};
+  m_nMoves = 0;
+  m_nRootMoves = 0;
+  m_SpecialHeuristics = 0;
+  m_HeurParams = 0;
+  m_wFlags = 0;
+  m_wFlags2 = F2_PASS_ROOT_MARK;
+  m_OneColorPlayMode = 0;
+  m_nWhiteFiguresCaptured = 0;
+  m_nBlackFiguresCaptured = 0;
+  m_UnusedBits = 0;
+  m_nPass = 1;
+  m_WhiteKing = {-1, -1};
+  m_BlackKing = {-1, -1};
+  m_WhiteKingChecker = CHECKER_NONE;
+  m_BlackKingChecker = CHECKER_NONE;
+  std::fill(std::begin(m_aFigureCounts), std::end(m_aFigureCounts), 0);
+  std::fill(std::begin(m_aWhiteRooks), std::end(m_aWhiteRooks), NO_SQUARE);
+  std::fill(std::begin(m_aWhiteBishops), std::end(m_aWhiteBishops), NO_SQUARE);
+  std::fill(std::begin(m_aWhiteKnights), std::end(m_aWhiteKnights), NO_SQUARE);
+  m_WhiteQueen = NO_SQUARE;
+  m_bFigureListsValid = 1;
+  if (bWithSearchData) m_pSearchData = new TSearchData(this);
+}
+
+TChessboard::TChessboard(const TChessboard& source) {
+  *this = source;
+  m_pSearchData = source.m_pSearchData ? TSearchData::Clone(*source.m_pSearchData, this) : nullptr;
+}
+
+void TChessboard::DeleteSearchData() {
+  // A line made up by the FEN reader goes with the search data.
+  if (m_pSearchData && m_pSearchData->m_SetupHistory.Holds(m_pParent)) m_pParent = nullptr;
+  delete m_pSearchData;
+  m_pSearchData = nullptr;
+}
+
+
+namespace {
+
+template <bool bThrow>
+bool Fail(const char* message) {
+  if constexpr (bThrow) throw ChessException(message);
+  return false;
+}
+
+bool IsOnPromotionOrBaseRank(int square) { return RankOf(square) == 0 || RankOf(square) == 7; }
+
+}  // namespace
+
+void TChessboard::CountAndListFigure(TFigureCode code, TSquare square) {
+  int index = FigureCountIndex(code);
+  if (index < 0) return;
+  uint8_t listed = m_aFigureCounts[index]++;
+  if (!m_bFigureListsValid) return;
+  auto append = [&](TSquare* list) {
+    if (listed < 2) list[listed] = square;
+    else m_bFigureListsValid = 0;
+  };
+  switch (code) {
+    case WHITE_ROOK: append(m_aWhiteRooks); break;
+    case WHITE_KNIGHT: append(m_aWhiteKnights); break;
+    case WHITE_BISHOP:
+      if (listed == 1 && SquareColour(m_aWhiteBishops[0]) == SquareColour(square)) m_bFigureListsValid = 0;
+      else append(m_aWhiteBishops);
+      break;
+    case WHITE_QUEEN:
+      if (listed == 0) m_WhiteQueen = square;
+      else m_bFigureListsValid = 0;
+      break;
+  }
+}
+
+void TChessboard::UncountFigure(TFigureCode code, TSquare square) {
+  int index = FigureCountIndex(code);
+  if (index < 0) return;
+  uint8_t listed = m_aFigureCounts[index]--;
+  if (!m_bFigureListsValid || listed != 2) return;
+  TSquare* list = code == WHITE_ROOK     ? m_aWhiteRooks
+                  : code == WHITE_BISHOP ? m_aWhiteBishops
+                  : code == WHITE_KNIGHT ? m_aWhiteKnights
+                                         : nullptr;
+  if (list && list[0] == square) list[0] = list[1];
+}
+
+void TChessboard::PlaceKing(TFigureCode king, TSquare square) {
+  TKingSquare& kingSquare = king == WHITE_KING ? m_WhiteKing : m_BlackKing;
+  kingSquare = {static_cast<int8_t>(FileOf(square)), static_cast<int8_t>(RankOf(square))};
+  if (king == BLACK_KING) SetBlackKingEdgeDistance();
+}
+
+void TChessboard::SetBlackKingEdgeDistance() {
+  int distance = std::min(g_abEdgeDistance[m_BlackKing.m_File], g_abEdgeDistance[m_BlackKing.m_Rank]);
+  m_wFlags2 = static_cast<uint16_t>((m_wFlags2 & ~F2_BLACK_KING_EDGE_DISTANCE) |
+                                    (distance << F2_BLACK_KING_EDGE_DISTANCE_SHIFT));
+}
+
+template <bool bThrow, bool bInChain>
+bool TChessboard::RecalculateDerivedMembers(bool bResetHeuristics) {
+  std::fill(std::begin(m_aFigureCounts), std::end(m_aFigureCounts), 0);
+  std::fill(std::begin(m_aWhiteRooks), std::end(m_aWhiteRooks), NO_SQUARE);
+  std::fill(std::begin(m_aWhiteBishops), std::end(m_aWhiteBishops), NO_SQUARE);
+  std::fill(std::begin(m_aWhiteKnights), std::end(m_aWhiteKnights), NO_SQUARE);
+  m_WhiteQueen = NO_SQUARE;
+  m_bFigureListsValid = 1;
+  int whiteKings = 0, blackKings = 0;
+  for (int square = 0; square < 64; ++square) {
+    TFigureCode code = m_Board[square];
+    if (code == WHITE_KING || code == BLACK_KING) {
+      (code == WHITE_KING ? whiteKings : blackKings)++;
+      PlaceKing(code, static_cast<TSquare>(square));
+    } else if ((code == WHITE_PAWN || code == BLACK_PAWN) && IsOnPromotionOrBaseRank(square)) {
+      return Fail<bThrow>("Pawns cannot occupy 1st nor 8th line of the chessboard.");
+    } else {
+      CountAndListFigure(code, static_cast<TSquare>(square));
+    }
+  }
+  if (whiteKings != 1 || blackKings != 1) return Fail<bThrow>("Illegal number of kings.");
+
+  m_WhiteKingChecker = FindBlackCheckersOfSquare(m_WhiteKing.m_File, m_WhiteKing.m_Rank, nullptr, nullptr);
+  m_BlackKingChecker = FindWhiteCheckersOfSquare(m_BlackKing.m_File, m_BlackKing.m_Rank, nullptr, nullptr);
+  if (!bInChain || !m_pParent) {
+    m_nWhiteFiguresCaptured = 0;
+    m_nBlackFiguresCaptured = 0;
+  }
+  if (static_cast<int8_t>(m_WhiteKingChecker) >= 0 && static_cast<int8_t>(m_BlackKingChecker) >= 0)
+    return Fail<bThrow>("Both kings attacked.");
+  if (bResetHeuristics) {
+    m_wFlags = 0;
+    m_SpecialHeuristics = 0;
+  }
+  return true;
+}
+
+bool TChessboard::RecalculateFromSquares(bool bResetHeuristics) {
+  return RecalculateDerivedMembers<true, false>(bResetHeuristics);
+}
+bool TChessboard::TryRecalculateFromSquares(bool bResetHeuristics) {
+  return RecalculateDerivedMembers<false, false>(bResetHeuristics);
+}
+bool TChessboard::RecalculateFromSquaresInChain(bool bResetHeuristics) {
+  return RecalculateDerivedMembers<true, true>(bResetHeuristics);
+}
+bool TChessboard::TryRecalculateFromSquaresInChain(bool bResetHeuristics) {
+  return RecalculateDerivedMembers<false, true>(bResetHeuristics);
+}
+
+bool TChessboard::MakeWhitePassInPlace() {
+  TSquare kingSquare = static_cast<TSquare>(m_WhiteKing.Square());
+  m_LastMove.m_From = kingSquare;
+  m_LastMove.m_To = kingSquare;
+  m_LastMove.m_Promotion = 0;
+  --m_nMoves;
+  if (m_pSearchData) m_pSearchData->m_awFFMCutDepth[m_nMoves] = 0;
+  if (m_pParent) m_BlackKingChecker = m_pParent->m_BlackKingChecker;
+  return true;
+}
+
+
+void TChessboard::RepairWhiteFigureLists() {
+  auto holds = [&](TSquare square, TFigureCode figure) { return square < 64 && m_Board[square] == figure; };
+  auto repair = [&](TSquare* list, TFigureCode figure, uint8_t count) {
+    if (count == 0) return;
+    bool broken = !holds(list[0], figure);
+    if (count == 2) broken = broken || list[1] == list[0] || !holds(list[1], figure);
+    if (!broken) return;
+    list[0] = list[1] = NO_SQUARE;
+    for (int square = 0, found = 0; square < 64 && found < 2; ++square)
+      if (m_Board[square] == figure) list[found++] = static_cast<TSquare>(square);
+  };
+  repair(m_aWhiteKnights, WHITE_KNIGHT, m_aFigureCounts[FC_WHITE_KNIGHTS]);
+  repair(m_aWhiteBishops, WHITE_BISHOP, m_aFigureCounts[FC_WHITE_BISHOPS]);
+  repair(m_aWhiteRooks, WHITE_ROOK, m_aFigureCounts[FC_WHITE_ROOKS]);
+  if (m_aFigureCounts[FC_WHITE_QUEENS] && !holds(m_WhiteQueen, WHITE_QUEEN)) {
+    m_WhiteQueen = NO_SQUARE;
+    for (int square = 0; square < 64; ++square)
+      if (m_Board[square] == WHITE_QUEEN) {
+        m_WhiteQueen = static_cast<TSquare>(square);
+        break;
+      }
+  }
+}
+
+
+void TChessboard::MirrorBoardSwappingColours() {
+  TFigureCode mirrored[64];
+  for (int square = 0; square < 64; ++square) {
+    const TFigureCode code = m_Board[MakeSquare(FileOf(square), 7 - RankOf(square))];
+    // The colour bits change places; the kind and the bit between stay.
+    mirrored[square] =
+        code == EMPTY ? EMPTY : static_cast<TFigureCode>((code & ~COLOUR_MASK) | (IsWhite(code) ? BLACK : WHITE));
+  }
+  std::copy(std::begin(mirrored), std::end(mirrored), m_Board);
+}
+
+
+TChessboard& TChessboard::CopyToNextPly() const {
+  TChessboard& child = m_pSearchData->m_pPlyStack[m_nMoves];
+  child = *this;
+  child.m_pParent = const_cast<TChessboard*>(this);
+  return child;
+}
+
+TChessboard& TChessboard::PlayBlackPassOnNextPly() const {
+  TChessboard& child = CopyToNextPly();
+  if (m_BlackKingChecker == CHECKER_NONE) child.MakeBlackNullMove();
+  return child;
+}
+
+TChessboard& TChessboard::PlayWhitePassOnNextPly() const {
+  TChessboard& child = CopyToNextPly();
+  child.MakeWhitePassInPlace();
+  return child;
+}
+
+bool TChessboard::HasWhiteMateInOneAfterBlackPass() const {
+  if (m_BlackKingChecker != CHECKER_NONE) return false;
+  return PlayBlackPassOnNextPly().HasWhiteMateInOne();
+}
+
+
+namespace {
+
+bool IsKing(TFigureCode code) { return code == WHITE_KING || code == BLACK_KING; }
+
+// The figure a move leaves on its target square.
+TFigureCode PlacedFigure(TFigureCode moving, TSquare to, uint8_t promotedKind) {
+  uint8_t kind = promotedKind ? promotedKind : QUEEN;
+  if (moving == WHITE_PAWN && RankOf(to) == 7) return WHITE | kind;
+  if (moving == BLACK_PAWN && RankOf(to) == 0) return BLACK | kind;
+  return moving;
+}
+
+// Moves a king's file and rank without its edge distance.
+void SetKingSquare(TChessboard& position, TFigureCode king, TSquare square) {
+  TKingSquare& kingSquare = king == WHITE_KING ? position.m_WhiteKing : position.m_BlackKing;
+  kingSquare = {static_cast<int8_t>(FileOf(square)), static_cast<int8_t>(RankOf(square))};
+}
+
+}  // namespace
+
+TLiftedFigure::TLiftedFigure(TChessboard& position, TSquare square)
+    : m_Position(position), m_Square(square), m_Figure(position.m_Board[square]) {
+  m_Position.m_Board[square] = EMPTY;
+  m_Position.UncountFigure(m_Figure, square);
+}
+
+TLiftedFigure::~TLiftedFigure() {
+  m_Position.m_Board[m_Square] = m_Figure;
+  if (IsKing(m_Figure)) m_Position.PlaceKing(m_Figure, m_Square);
+  else m_Position.CountAndListFigure(m_Figure, m_Square);
+}
+
+TTrialMove::TTrialMove(TChessboard& position, TSquare from, TSquare to, uint8_t promotedKind)
+    : m_Position(position),
+      m_From(from),
+      m_To(to),
+      m_Moving(position.m_Board[from]),
+      m_Captured(position.m_Board[to]),
+      m_Placed(PlacedFigure(m_Moving, to, promotedKind)),
+      m_bListsWereValid(position.m_bFigureListsValid) {
+  m_Position.m_Board[from] = EMPTY;
+  m_Position.UncountFigure(m_Moving, from);
+  m_Position.UncountFigure(m_Captured, to);
+  m_Position.m_Board[to] = m_Placed;
+  m_Position.CountAndListFigure(m_Placed, to);
+  if (IsKing(m_Moving)) SetKingSquare(m_Position, m_Moving, to);
+}
+
+TTrialMove::~TTrialMove() {
+  m_Position.UncountFigure(m_Placed, m_To);
+  m_Position.m_Board[m_To] = m_Captured;
+  m_Position.CountAndListFigure(m_Captured, m_To);
+  m_Position.m_Board[m_From] = m_Moving;
+  m_Position.CountAndListFigure(m_Moving, m_From);
+  if (IsKing(m_Moving)) SetKingSquare(m_Position, m_Moving, m_From);
+  if (m_Position.m_bFigureListsValid != m_bListsWereValid) {
+    m_Position.m_bFigureListsValid = m_bListsWereValid;
+    if (m_bListsWereValid) m_Position.RepairWhiteFigureLists();
+  }
+}

@@ -1,0 +1,183 @@
+// FEN text of the position.
+
+// Writes the FEN text into buffer (FEN_BUFFER_SIZE characters) and returns it.
+// Castling and en passant are those the line of the position leaves; the
+// halfmove clock is always 0; moveNumber 0 means the number counted from the
+// root of the search.
+char* GetFENToBuffer(char* buffer, bool bPlacementOnly, uint16_t moveNumber = 0) const;
+std::string GetFEN(bool bPlacementOnly) const;
+
+// Sets the position from a FEN text: the placement alone or followed by the
+// side to move, castling, en-passant square and the two counters (which the
+// record has no place for). Blanks at both ends are ignored. False, with the
+// position untouched, when the text is no valid FEN; an unknown figure letter
+// throws its text and an impossible position the recalculation's
+// ChessException (the squares are then written).
+//
+// The side to move sets the parity of m_nMoves (raising it by one when it
+// differs). Castling and en passant are kept in a made-up line above the
+// position (TSetupHistory in its search data): the castling field takes away
+// the castlings the squares allow but the field lacks, and an en-passant
+// square makes the pawn's double step the last move. A position without
+// search data gets the squares and the side only.
+//
+// bCastlingDiffers: the text has a castling field that lacks a castling the
+// squares allow. bEnPassantGiven: the text names an en-passant square.
+bool SetFromFEN(std::string_view text, bool& bCastlingDiffers, bool& bEnPassantGiven);
+
+
+// How far the position is from a FEN placement: squares that differ, a figure
+// on another square counted once; with bAllowShifts the smallest count over the
+// placement mirrored (plus 1) and moved by one or two squares (plus the
+// figures moved off the board). Saturates at 255.
+uint8_t CountPlacementDifferences(std::string_view placement, bool bAllowShifts) const;
+
+
+// Text of the last move: the moving figure and the capture mark come from the
+// parent position when there is one.
+char* GetLastMoveText(char* buffer) const;
+TMoveWithText GetLastMoveWithText() const;
+
+
+// Derived members: recalculation from the squares, the white pass in place,
+// the material code, and the count and list upkeep shared by the figure guards.
+
+// Rebuild king squares, figure counts, white figure lists, checker codes and
+// the black king's edge distance from the squares and reject impossible
+// positions. The plain variants clear the capture counters; the chain variants
+// keep them unless the position has no parent. bResetHeuristics clears
+// m_wFlags and m_SpecialHeuristics. The Try variants return false where the
+// others throw ChessException; a position that failed is not usable.
+bool RecalculateFromSquares(bool bResetHeuristics);
+bool TryRecalculateFromSquares(bool bResetHeuristics);
+bool RecalculateFromSquaresInChain(bool bResetHeuristics);
+bool TryRecalculateFromSquaresInChain(bool bResetHeuristics);
+template <bool bThrow, bool bInChain>
+bool RecalculateDerivedMembers(bool bResetHeuristics);
+
+// White passes on a record already copied into its child slot with its parent set.
+bool MakeWhitePassInPlace();
+
+// Material code for the precalculated data; 0 with more than five figures
+// besides the kings.
+TPositionTypeCode GetPositionTypeCode() const;
+
+// Counts a figure standing on the square and lists a white rook, bishop,
+// knight or queen while the lists are valid and have room; a figure the lists
+// cannot hold makes them invalid. Kings and empty squares change nothing.
+void CountAndListFigure(TFigureCode code, TSquare square);
+// Uncounts a figure leaving the square; a listed white rook, bishop or knight
+// first in its list of two gives its place to the second.
+void UncountFigure(TFigureCode code, TSquare square);
+// Stores a king's square; for the black king also its edge distance.
+void PlaceKing(TFigureCode king, TSquare square);
+void SetBlackKingEdgeDistance();
+uint8_t BlackKingEdgeDistance() const {
+  return (m_wFlags2 & F2_BLACK_KING_EDGE_DISTANCE) >> F2_BLACK_KING_EDGE_DISTANCE_SHIFT;
+}
+
+
+// Refills every white figure list whose entries no longer hold its figure
+// from the first squares, in rising order, that do (255 for a missing one).
+// The counts must agree with the board; the valid flag is not changed.
+void RepairWhiteFigureLists();
+
+
+// Castling and en-passant rights that the line of the position leaves.
+
+// The CASTLING_* bits of the castlings still possible: king and rook on their
+// squares in this position and in the owner position of the search data (the
+// position itself when it has none), and no last move of the move chain ended
+// on the king's or the rook's square. Attacks and the squares between are the
+// move generators' business.
+uint8_t GetCastlingRights() const;
+// True when a last move of the move chain (this position and its ancestors
+// up to, not including, the first one without a parent) ended on the square.
+bool IsTargetOfMoveChain(TSquare square) const;
+// The square a pawn passed over with the double step that was the last move
+// of the side not to move; NO_SQUARE when there was none or the position has
+// no parent.
+TSquare GetEnPassantSquare() const;
+
+
+// Whether the 64 squares describe the position fully, as the precalculated
+// data require.
+
+// True when no pass mode is set, neither side keeps a castling right (by the
+// owner position of the search and the chain of last moves) and no en-passant
+// capture is available (only the presence of a capturing pawn is asked).
+bool HasNoCastlingOrEnPassantRights() const;
+// The enemy pawns that could take the side to move's pawn en passant after
+// the double step onto move.m_To, left then right; none when the step itself
+// would uncover a check on the enemy king. Returns the count (0 to 2).
+uint8_t ListEnPassantCapturersOfDoubleStep(const TMove& move, TSquare* pSquares) const;
+
+
+// Position identity: whether the 64 squares identify a position, and
+// repetitions along its line. The temporary register keys positions by their
+// squares alone; castling and en-passant rights follow from the line
+// (board/line_rights.h), so positions whose rights the squares do not show
+// are kept out of it.
+
+// The castling rights the side (WHITE or BLACK) keeps by its line: 2 for the
+// queen side plus 1 for the king side, each while king and rook stand on
+// their squares here and in the owner position and no move of the line
+// (made-up set-up moves included) arrived on either square.
+uint8_t CastlingRightsByHistory(uint8_t colour) const;
+// The last move was a pawn's double step and an enemy pawn stands beside it,
+// the side to move not being in check by another figure (pins are not
+// looked at).
+bool IsEnPassantCaptureAvailable() const;
+// The squares identify the position: true without a parent; false when an
+// en-passant capture is available or a side's castling rights by history
+// differ from the rights its king and rook squares suggest.
+bool IsDeterminedBySquares() const;
+// The ancestor 4, 6, 8 ... plies up that repeats this position (same squares,
+// same black castling rights), or null. The walk ends at a missing parent, a
+// ply that is not reversible (a capture, or a pawn on the target afterwards),
+// the thread's search root (nothing above it is compared) and an ancestor in
+// which an en-passant capture was available. The first equal ancestor ends
+// it; it counts only with plies left of the same parity as this position's,
+// not 0 and not above limit.
+const TChessboard* FindRepeatedAncestor(uint16_t limit) const;
+// The root search's form: a repetition within the plies of the thread's
+// search root.
+bool IsPositionRepetition() const;
+// The tempo walk: the equal ancestor 3, 5, 7 or 9 plies up (the other side
+// to move). Its plies left when they do not exceed limit, else 0; 0 when the
+// walk ends early; 1 when all four distances pass without an equal ancestor.
+uint16_t GetTempoRepetitionPlies(uint16_t limit) const;
+
+
+// Register hash of the 64 squares (registers/register_map.h).
+uint32_t ComputeRegisterHash() const;
+
+
+// Rewrites the squares mirrored top to bottom with white and black
+// exchanged, so that a question about Black can be asked of White's routines.
+// The caller rebuilds the derived members.
+void MirrorBoardSwappingColours();
+
+
+// Where the figure that stood on the square at the root of the line stands
+// now, following the moves of the parent chain; 255 when it was captured.
+TSquare TraceFigureFromRoot(TSquare square) const;
+
+
+// Switches SH_DONTLETFIGUREUNBLOCK on with the list of its search data:
+// the listed squares become the position's own.
+void SetDLFUSquares();
+
+
+// Copies into the child slot of the ply stack and passes played there. The
+// slot is the one numbered by this position's m_nMoves; it is overwritten.
+
+// The slot holding a copy of this position with its parent set to it.
+TChessboard& CopyToNextPly() const;
+// The copy with Black's pass played on it, unless Black is in check (then the
+// plain copy).
+TChessboard& PlayBlackPassOnNextPly() const;
+// The copy with White's pass played on it, also when White is in check.
+TChessboard& PlayWhitePassOnNextPly() const;
+// Black to move and not in check: White mates in one after a Black pass.
+bool HasWhiteMateInOneAfterBlackPass() const;

@@ -1,0 +1,413 @@
+#pragma once
+// TSearchData: the state of one search thread, reached from every position of
+// that thread through TChessboard::m_pSearchData.
+//
+// It holds the ply stack, into which positions are copied by value: a node
+// with k plies left copies each child into slot k, so a position with k plies
+// left lives in slot k + 1 and a sibling simply overwrites its slot. Next to
+// it lives the state part (TSearchState): the worker id, the per-ply move
+// lists and indices, the parameters of the special heuristics, the
+// forced-mate level and VerifyHeuristics mode, the nesting counters of the
+// nested searches, the search log and the flags with which a thread takes
+// part in stopping its problem.
+//
+// Every search thread has its own record: the solving driver, each pass
+// thread, each level worker and each scheduler job; workers and jobs work on
+// clones of their parent's. Fields that other threads read while the owner
+// runs (the progress display, the scheduler, a level spawner) are relaxed
+// atomics; everything else belongs to the owning thread.
+
+#include <atomic>
+#include <cstdint>
+#include <cstdio>
+#include <map>
+#include <new>
+#include <vector>
+
+#include "board/chessboard.h"
+#include "board/line_rights.h"
+#include "board/types.h"
+#include "platform/sync.h"
+
+// TRelaxedAtomic: a value that its own thread writes and other threads read
+// now and then (the progress display, the scheduler, a level spawner), with
+// no order implied. It reads and writes like the plain value and copies as
+// one, so records that hold it keep their member-by-member copy.
+template <class T>
+class TRelaxedAtomic {
+ public:
+  TRelaxedAtomic(T value = T()) : m_Value(value) {}
+  TRelaxedAtomic(const TRelaxedAtomic& other) : m_Value(other.Load()) {}
+  TRelaxedAtomic& operator=(const TRelaxedAtomic& other) {
+    Store(other.Load());
+    return *this;
+  }
+  TRelaxedAtomic& operator=(T value) {
+    Store(value);
+    return *this;
+  }
+  operator T() const { return Load(); }
+
+  T Load() const { return m_Value.load(std::memory_order_relaxed); }
+  void Store(T value) { m_Value.store(value, std::memory_order_relaxed); }
+  T Exchange(T value) { return m_Value.exchange(value); }
+  T FetchAdd(T delta) { return m_Value.fetch_add(delta, std::memory_order_relaxed); }
+
+ private:
+  std::atomic<T> m_Value;
+};
+
+
+constexpr int PLY_STACK_SIZE = 600;
+
+class TScheduler;
+class TSharedMoveList;
+class TSearchData;
+
+// The queen-against-rook pattern that SH_ZUGZWANGTRIANGLES follows.
+struct TQueenRookPattern {
+  TSquare m_aQueenSquares[4];
+  TSquare m_aRookSquares[3];
+  uint8_t m_nSpare;
+  TFigureCode m_Board[64];
+};
+static_assert(sizeof(TQueenRookPattern) == 72);
+
+// The squares a closed-in black bishop can reach (SH_ONECOLORPLAYPOSSIBLE,
+// mode 3): one flag per square and their count.
+struct TSquareFlags64 {
+  uint8_t m_aFlags[64];
+  uint8_t m_nCount;
+};
+
+// The part of a thread's state that a clone copies and a saved state
+// restores. Default member values are the values after construction; the
+// fields the reset touches are listed in TSearchData::ResetSearchState.
+struct TSearchState {
+  // Moves that a fixed-depth step of the single-queen-mate procedure found
+  // mating; the callers merge them into their key lists.
+  std::vector<TMove> m_vecFoundMoves;
+  uint8_t m_bFoundMovesFlag = 0;
+
+  TChessboard* m_pOwnerChessboard = nullptr;  // the position this record was made for
+  TChessboard* m_pRootChessboard = nullptr;   // topmost position of this thread's search
+  int16_t m_shHeuristicSelection = -1;        // written by the heuristics selection and the solving run
+  uint8_t m_bRootPreparationOnly = 0;          // the root preparation only chooses the special heuristics
+  // 0 for the solving driver, 0..n-1 for a pass thread, from
+  // GetNextLevelFirstWorkerId for a level worker; compared with the owner
+  // of the problem's solving state.
+  TRelaxedAtomic<int16_t> m_shWorkerId = 0;
+  uint8_t m_nRootWorkers = 1;  // pass threads at the root; first radix of the worker ids
+  TMove m_nAnalysedRootMove{};
+
+  // The quick test of a queen pinning a rook beside the black king.
+  TQueenRookPattern m_QueenRookPattern{{0, 0, 0, NO_SQUARE}, {}, 0, {}};
+  uint8_t m_bQueenPinTestRunning = 0;  // the probes do not start the test meanwhile
+  uint8_t m_bQueenRookPatternStored = 0;
+  TMove m_QueenPinKeyMove{};
+  uint8_t m_bPromotedFigureCaptured = 0;  // White took on the square of Black's last promotion
+  int16_t m_shMarkedSquare = -1;          // set by the queen-pin test and by black moves
+
+  // SH_DONTLETFIGUREUNBLOCK: black figures that must stay blocked.
+  uint8_t m_bDLFUEff = 0;
+  uint8_t m_nDLFUSquares = 0;
+  uint8_t m_nDLFUSquaresSaved = 0;
+  TSquare m_aDLFUSquares[8] = {};
+  TSquare m_aDLFUOriginSquares[8] = {};
+
+  // Parameters of the special heuristics, set by their selection and
+  // relaxation and read by the search.
+  uint8_t m_bDLFUDynamic = 0;
+  uint8_t m_bDLFUDynamicPending = 0;
+  uint8_t m_bDLFURemovalEnabled = 0;
+  uint8_t m_bDLFUDroppedInVariantB = 0;
+  uint8_t m_bTryDLFUFirst = 0;  // the black node tries the answer with SH_DONTLETFIGUREUNBLOCK first
+  TSquareSet m_aDLFURemovalSquares{};
+  uint8_t m_bDLFUAdmitsPawnFigures = 0;
+  uint8_t m_bDLFUOpenedAtRoot = 0;
+  uint16_t m_nDLFUOpenedAtMoves = 0;
+  uint8_t m_bRelaxPromotedQueenFirst = 0;
+  uint8_t m_bRelaxQueenCheckTwiceFirst = 0;
+  uint8_t m_bEdgeKingHasFlights = 0;
+  uint8_t m_nDLFUListChanges = 0;
+  uint8_t m_nBlockedBlackQueens = 0;
+  uint8_t m_nBlockedBlackRooks = 0;
+  uint8_t m_nBlockedBlackBishops = 0;
+  uint8_t m_nBlockedBlackKnights = 0;
+  int8_t m_nMobileBlackOfficers = 0;
+  uint8_t m_nBlackHeavyFigures = 0;
+  uint8_t m_nWhiteHeavyFigures = 0;
+  uint8_t m_nWhiteMinorFigures = 0;
+  uint8_t m_nImmobileWhiteOfficers = 0;
+  int16_t m_shWhiteMaterial = 0;
+  int16_t m_shBlackMaterial = 0;
+  int16_t m_shWhitePawnsOn7th = 0;
+  uint8_t m_bSmallEdgeEnding = 0;
+  uint8_t m_nPassedPawnPairFile = 0;
+  uint8_t m_bNoThreadRequest = 0;  // the pass driver asks for no other thread count
+  uint8_t m_bKeepKingStrict = 0;
+  uint8_t m_bKeepKingAllowExceptions = 0;
+  int8_t m_sqKeepKingExceptionFrom = 0;
+  uint8_t m_bExtEdgeStrict = 0;
+  uint8_t m_bAssertBKSStrict = 0;
+  int8_t m_chKingNearCorner = 0;
+  uint8_t m_bEdgeProbeFailed = 0;
+  uint8_t m_nRelaxOnCaptures = 0;
+  uint8_t m_bRelaxOnCapturesInclPawns = 0;
+  uint8_t m_bRelaxExtEdgeOnly = 0;
+  uint8_t m_bRelaxOnAdvancedPawn = 0;
+  uint8_t m_bSkipDeferIfNoBalanceChange = 0;
+  uint8_t m_bAutoDynamicRelax = 0;
+  uint8_t m_bEdgeToSurroundedOnDrop = 0;
+  TSquare m_sqKeySquare = 0;
+  TSquare m_sqKeyWhiteFigure = 0;
+  TSquare m_sqKeyPinnedFigure = 0;
+  uint8_t m_bDLFUKeyFigureSwapPending = 0;
+  uint8_t m_bDLFUOffForOnePass = 0;
+  uint8_t m_bWhiteQueenTrapped = 0;
+  uint8_t m_bWhitePawnPromotesUnstoppably = 0;
+  TSquareSet m_setDLFUExtraSquares{};
+  TSquareList64 m_aQueenManoeuvreSquares{};
+
+  // The search log and the nested searches.
+  uint8_t m_bLogSuppressed = 0;  // the search log writes nothing
+  uint8_t m_nProbeNesting = 0;   // iterative-deepening probes; the log writes only at 0
+  TChessboard* m_pProbeStart = nullptr;
+  int16_t m_shProbeMoves = 0;
+  int16_t m_shProbeExtraMoves = 0;
+  uint8_t m_bProbeExtraMovesUsed = 0;
+  uint8_t m_bProbeExtraNeedsLoneOfficer = 0;
+  uint16_t m_nProbeStartPlies = 0;
+  uint8_t m_nQuickDeepeningNesting = 0;
+  TChessboard* m_pQuickDeepeningStart = nullptr;
+
+  // Per ply, indexed by the plies left of the node whose moves they are;
+  // the progress display reads them while the thread runs.
+  TRelaxedAtomic<uint8_t> m_aCurMoveIndex[PLY_STACK_SIZE];
+  TRelaxedAtomic<uint8_t> m_aCurMoveIndex2[PLY_STACK_SIZE];
+  TRelaxedAtomic<uint8_t> m_aMoveCount[PLY_STACK_SIZE];
+  TRelaxedAtomic<TMove*> m_apMoveList[PLY_STACK_SIZE];
+  // The multithreaded root's per-move vectors, shared with the pass driver.
+  std::vector<int8_t>* m_pRootMoveStates = nullptr;
+  std::vector<uint8_t>* m_pRootMoveThreads = nullptr;
+  std::vector<uint8_t>* m_pRootMovePasses = nullptr;
+  TRelaxedAtomic<uint8_t> m_nSchedulerStops = 0;  // raised by the scheduler when it cancels jobs
+  int8_t m_chPinningQueenSquare = -1;
+
+  uint8_t m_bSaveQueenRookDefer = 0;
+  uint16_t m_nSaveQueenRookDeferUntil = 0;
+  uint8_t m_bSaveQueenRookLostRook = 0;
+  uint16_t m_nDeferCheckMoves = 0;
+  uint16_t m_nDeferCheckUntil = 0;
+  uint8_t m_bEdgeInclCorner = 0;
+  uint8_t m_nDontLoseFiguresScope = 0;
+  uint8_t m_bWhiteQueenCountedTrapped = 0;
+  uint8_t m_bCaptureKnightFlag = 0;
+  uint8_t m_nCaptureKnightState = 0;
+  uint8_t m_bSeaSnakeRequested = 0;
+  uint8_t m_bSeaSnakeByHand = 0;
+  uint8_t m_bSeaSnakeInconclusive = 0;
+  uint8_t m_nSeaSnakeExtraDepth = 0;
+  uint8_t m_bRelaxHeuristics = 0;
+  uint8_t m_bHeuristicsFallback = 0;
+  uint8_t m_bRunPass2 = 0;
+
+  // Per ply: with the result -3 (position repetition) how far up the
+  // repeated position lies.
+  int16_t m_ashPlyValue[PLY_STACK_SIZE] = {};
+  uint8_t m_bRelaxationAllowed = 1;
+  uint8_t m_bRootSearchOption = 1;  // read by the root searches
+  uint8_t m_bRunFinalPass = 1;      // 0: the pass loop ends without the final pass
+  // Plies left of the scheduling node in a scheduler job, which writes into
+  // its parent's log file; 0 elsewhere.
+  uint16_t m_bChained = 0;
+  TSearchData* m_pChainNext = nullptr;          // the parent thread's search data
+  TChessboard* m_pChainParentPlyStack = nullptr;
+  TRelaxedAtomic<uint8_t> m_nSchedulerState = 0;  // 0 run, 1 suspended, 2 or more cancelled
+  uint8_t m_nRelaxationStep = 0;                // names the pass "1" + ('a' + step) in the log
+  uint8_t m_bDLFUAtRoot = 0;
+  TSquare m_aSingleQueenMateSquares[4] = {NO_SQUARE, 0, 0, 0};  // 255 ends the list
+  uint8_t m_nSingleQueenTargetIndex = 0;
+  int8_t m_chSingleQueenChooseTargets = -1;
+  // Squares of the figures the special-heuristics selection treats as fixed
+  // (white figures other than queens, black officers other than the king,
+  // black pawns blocked by listed figures), and the black pawns among them
+  // that pass its further tests. Under SH_SINGLEQUEENMATE the white king does
+  // not step off one of them.
+  TSquareList64 m_aFigureSquares{};
+  TSquareList64 m_aPawnSquares{};
+  TSquare m_sqMainDiagonalFigure = NO_SQUARE;
+  uint8_t m_nFFMLevel = 2;  // FFMLevel 0 to 9; the root dispatchers switch on it
+  uint8_t m_nFFMStartLevel = 0;
+  uint8_t m_nFFMRelaxCount = 0;
+  TMove m_nCurrentRootMove{};  // the first move handed to the forced-mate root search
+  uint8_t m_bFFMAddNeighbourCaptures = 1;
+  int8_t m_chVerifyHeuristics = -1;  // VerifyHeuristics: 1 yes, 0 no, -1 partially
+  uint8_t m_bFFMCycleTwice = 0;
+  uint8_t m_nFFMCustomRelaxCount = 0;
+  uint8_t m_bAllowExtEdgeSwitch = 0;                // SH_FINDFORCEDMATE may switch to the extended edge
+  TSpecialHeuristics m_SavedSpecialHeuristics = 0;  // the word saved by that switch
+  uint8_t m_bFFMPreliminary = 0;
+  uint32_t m_nHeuristicsAfterPreliminary = 0;
+  uint8_t m_bPromotedMoveStrict = 0;
+  uint32_t m_nHeuristicsOfPass = 0;  // the SH word of the current pass
+  uint8_t m_nMobileBlackFigures = 0;
+  TSquareSet m_ClosedBishopPawns{};
+  TSquareFlags64 m_ClosedBishopRegion{};
+  uint8_t m_bReductionToGlobRegPartial = 0;
+  uint8_t m_bRootPositionFlag = 0;
+  uint8_t m_nScreenDefencesNesting = 0;
+  uint8_t m_nScreenNesting = 0;
+  uint8_t m_nNodeAnalysisNesting = 0;
+  TChessboard* m_pQuickerMateReference = nullptr;  // read by the quicker-mate searches
+  uint8_t m_nRootCandidates = 0;                   // a preset first-move list for the root searches
+  TMove* m_pRootCandidates = nullptr;
+  TSharedMoveList* m_pSharedMoveList = nullptr;  // the level of a level worker
+  // Where the next mate search takes its first moves: 0 its own list, 1 or 2
+  // the preset root candidates, 3 or more the shared list.
+  uint8_t m_nRootListMode = 0;
+  bool (*m_pfnWinMaterialTest)(const TChessboard&) = nullptr;
+  int32_t m_nDoubtfulReason = 0;  // the SH bit that pruned, or a small code
+  uint8_t m_bLogMoves = 1;
+  FILE* m_pLogFile = nullptr;
+  bool m_bLogFileOpenedHere = false;  // this record opened m_pLogFile and closes it
+  int32_t m_nLogWorkerId = 0;         // the worker id m_pLogFile was opened for
+  uint64_t m_nLastCurrentLineTick = 0;
+  uint8_t m_bWonStop = 0;  // this thread stopped the problem in its own name
+  uint16_t m_nBlackNodeCounter = 0;
+  uint64_t m_nStartTick = 0;
+  TRelaxedAtomic<uint8_t> m_bLastLevelWorker = 0;  // set by the plain level spawner
+  // The thread's one extra level split of a brute-force run, taken by
+  // exchange with 1 and given back by exchange with 0.
+  TRelaxedAtomic<uint8_t> m_bLevelSplitTaken = 0;
+
+  // Parameters of the special heuristics that only the move makers read.
+  uint8_t m_bKeyWhiteFigureIsRook = 0;       // SH_KEYWHITEFIGURE: the key figure is a rook (else it acts on diagonals)
+  uint8_t m_bKeyWhiteFigureTestRunning = 0;  // a black king move is testing the key figure's answers
+  int16_t m_nBlockBlackPawnsPly = -1;        // SH_USEBLOCKBLACKPAWNSLEVEL: black pawns stay at this many plies left
+  int16_t m_nSaveQueenRookDepth = 0;         // SH_SAVEQUEEN/ROOK: depth of its deferred judgement, 0 none
+  // Black officers that the special-heuristics analysis marks at the root;
+  // a listed blocked figure counts as mobile only when it started on one.
+  TSquareSet m_AuxBlackOfficerSquares{};
+
+  // Mate search: leaf code.
+  TMove m_LastMatingMove{};  // written by the mate-in-one test by figure moves
+  uint8_t m_bRecordMatingMove = 0;  // set while that test runs: the mate found is recorded
+  // SH_KEEPKINGONTHEEDGE "ALMOST_STRICT": while the plies left are below this
+  // bound the exception the black king used still holds.
+  uint16_t m_nKeepKingExceptionPlies = 0;
+  // SH_SEASNAKE: root squares of the figures the sea-snake analysis tracks.
+  TSquareSet m_SeaSnakeSquares{};
+
+  // Mate search: nodes.
+  uint8_t m_nEdgeEntryNesting = 0;    // searches running with the black king kept on the edge
+  TMove m_ZugzwangTriangleMove{};     // the mating move found under SH_ZUGZWANGTRIANGLES
+
+  // Mate search: probes and drivers.
+  // Plies of the current search of the queen-pin quick test, -1 outside it;
+  // the quick test does not start inside its own searches.
+  int16_t m_shQueenPinTestDepth = -1;
+  uint16_t m_nKeySquarePlies = 0;      // plies left where m_sqKeySquare was set
+  int16_t m_shSubSearchPlyBound = -1;  // bound of the candidate sub-searches for the quicker-mate probe
+
+  // Written by the move makers.
+  uint16_t m_awFFMCutDepth[PLY_STACK_SIZE] = {};
+  TFigureCode m_aBlackCapturedFigures[4] = {};
+  TSquare m_aBlackCaptureSquares[4] = {};
+  TFigureCode m_aWhiteCapturedFigures[4] = {};
+  TSquare m_aWhiteCaptureSquares[4] = {};
+};
+
+// Thrown when a search data record cannot get its ply stack.
+class TSearchDataAllocationError : public std::bad_alloc {
+ public:
+  const char* what() const noexcept override { return "Cannot allocate memory"; }
+};
+
+class TSearchData : public TSearchState {
+ public:
+  TChessboard* m_pPlyStack;  // PLY_STACK_SIZE slots, each pointing back at this record
+  // Schedulers of black-to-move jobs run by this thread's white nodes, by
+  // the node's plies left (made odd).
+  std::map<uint16_t, TScheduler*> m_mapSchedulerJobs;
+  mutable TRecursiveCriticalSection m_csSchedulerJobs{4000};  // guards m_mapSchedulerJobs
+  TSetupHistory m_SetupHistory;  // the made-up line above a position set up from FEN
+
+  // A new thread state for a search from root, both owner links pointing at
+  // it. Throws TSearchDataAllocationError when the ply stack cannot be had.
+  explicit TSearchData(TChessboard* root);
+  // Closes a log file that this record opened (unless a scheduler job
+  // borrowed its parent's) and drops the progress display's reference.
+  ~TSearchData();
+  TSearchData(const TSearchData&) = delete;
+  TSearchData& operator=(const TSearchData&) = delete;
+
+  // The scheduler registered under the smallest plies above the given
+  // ones, or null.
+  TScheduler* FindSchedulerJobAbove(uint16_t plies) const;
+
+  // A record for a worker's board copy: the whole stack copied, every slot
+  // pointing at the clone, the state copied, both owner links set to board.
+  static TSearchData* Clone(const TSearchData& source, TChessboard* board);
+
+  // Start values for a new search; keepOwner keeps both owner links. The
+  // log file is forgotten, not closed.
+  void ResetSearchState(bool keepOwner);
+  // Per-ply move indices 255, counts 0, lists and root-move vectors null.
+  void ClearPlyLists();
+  // Copies the found moves, the scheduler-job map and the state part.
+  void AssignState(const TSearchData& other);
+  // Restores a state saved with CopyConstructState.
+  void AssignState(const TSearchState& state) { static_cast<TSearchState&>(*this) = state; }
+  // A copy of the state part with the per-ply move lists cleared.
+  TSearchState CopyConstructState() const;
+
+  // Opens the search log file for the thread's worker id unless it is open
+  // already: a clone's first line moves it from its parent's file to its own.
+  void MovesLogger();
+  // Closes the log file if this record opened it, and forgets it.
+  void CloseLogFile();
+};
+
+
+// The move lists the exact searches try: all of a side's moves in square
+// order, or its check evasions while in check. Pseudo-legal: the move makers
+// refuse the illegal ones.
+// Room for a whole side's moves and Black's pass.
+constexpr int SIDE_MOVE_LIST_SIZE = MAX_SIDE_MOVES + 1;
+
+// White to move: the evasions in check, else every white figure's moves from a1 to h8.
+inline uint8_t GenerateWhiteMoveList(const TChessboard& position, TMove* moves) {
+  if (position.m_WhiteKingChecker != CHECKER_NONE) return position.GenerateWhiteCheckEvasions(moves);
+  uint8_t count = 0;
+  for (int square = 0; square < 64; ++square) count += position.GenerateWhiteFigureMoves(square, moves + count);
+  return count;
+}
+
+// Black to move: the evasions in check, else every black figure's moves from
+// a1 to h8 and, while Black may pass, the pass (the king's square twice).
+inline uint8_t GenerateBlackReplyList(const TChessboard& position, TMove* moves) {
+  if (position.m_BlackKingChecker != CHECKER_NONE) return position.GenerateBlackCheckEvasions(moves);
+  uint8_t count = 0;
+  for (int square = 0; square < 64; ++square) count += position.GenerateBlackFigureMoves(square, moves + count);
+  if (position.m_OneColorPlayMode != 0) {
+    const TSquare king = TSquare(position.m_BlackKing.Square());
+    moves[count++] = TMove{king, king, 0, 0};
+  }
+  return count;
+}
+
+// The position copied into its child slot of the ply stack, parent set.
+inline TChessboard& CopyToChildSlot(TChessboard& position) {
+  TChessboard& child = position.m_pSearchData->m_pPlyStack[position.m_nMoves];
+  child = position;
+  child.m_pParent = &position;
+  return child;
+}
+
+
+// The search's root position as the special heuristics see it.
+// The root recorded in the thread's search data; the top of the parent chain
+// while the problem runs a mate search from the current position of the
+// navigated line (and when no root is recorded).
+const TChessboard& HeuristicsRoot(const TChessboard& position);

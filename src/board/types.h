@@ -1,0 +1,241 @@
+#pragma once
+// Squares and figure codes of the position record.
+//
+// A square is one byte 0..63, file + 8 * rank (a1 = 0, h1 = 7, a8 = 56).
+// A figure code is a colour bit (0x40 white, 0x80 black) plus the kind in the
+// low five bits. The queen is the bishop bit and the rook bit together, so a
+// figure slides diagonally when kind & 4 and straight when kind & 8. Kinds are
+// always tested by these bits, never by table; a black code is negative as a
+// signed byte.
+
+#include <cstdint>
+#include <exception>
+#include <string>
+
+using TSquare = uint8_t;
+using TFigureCode = uint8_t;
+
+constexpr TSquare NO_SQUARE = 255;
+
+constexpr int FileOf(int square) { return square & 7; }
+constexpr int RankOf(int square) { return square >> 3; }
+constexpr int MakeSquare(int file, int rank) { return file + 8 * rank; }
+constexpr bool IsOnBoard(int file, int rank) { return file >= 0 && file < 8 && rank >= 0 && rank < 8; }
+// 0 for the dark squares (a1), 1 for the light ones.
+constexpr int SquareColour(int square) { return (square + (square >> 3)) & 1; }
+
+constexpr uint8_t WHITE = 0x40;
+constexpr uint8_t BLACK = 0x80;
+constexpr uint8_t COLOUR_MASK = 0xC0;
+constexpr uint8_t KIND_MASK = 0x1F;
+
+constexpr uint8_t KING = 1;
+constexpr uint8_t PAWN = 2;
+constexpr uint8_t BISHOP = 4;
+constexpr uint8_t ROOK = 8;
+constexpr uint8_t QUEEN = 12;
+constexpr uint8_t KNIGHT = 16;
+
+constexpr TFigureCode EMPTY = 0;
+constexpr TFigureCode WHITE_KING = WHITE | KING;      // 0x41
+constexpr TFigureCode WHITE_PAWN = WHITE | PAWN;      // 0x42
+constexpr TFigureCode WHITE_BISHOP = WHITE | BISHOP;  // 0x44
+constexpr TFigureCode WHITE_ROOK = WHITE | ROOK;      // 0x48
+constexpr TFigureCode WHITE_QUEEN = WHITE | QUEEN;    // 0x4C
+constexpr TFigureCode WHITE_KNIGHT = WHITE | KNIGHT;  // 0x50
+constexpr TFigureCode BLACK_KING = BLACK | KING;      // 0x81
+constexpr TFigureCode BLACK_PAWN = BLACK | PAWN;      // 0x82
+constexpr TFigureCode BLACK_BISHOP = BLACK | BISHOP;  // 0x84
+constexpr TFigureCode BLACK_ROOK = BLACK | ROOK;      // 0x88
+constexpr TFigureCode BLACK_QUEEN = BLACK | QUEEN;    // 0x8C
+constexpr TFigureCode BLACK_KNIGHT = BLACK | KNIGHT;  // 0x90
+
+constexpr uint8_t KindOf(TFigureCode code) { return code & KIND_MASK; }
+constexpr bool IsWhite(TFigureCode code) { return code & WHITE; }
+constexpr bool IsBlack(TFigureCode code) { return code & BLACK; }
+
+// The colour bit of a side and of its opponent.
+constexpr uint8_t Opponent(uint8_t colour) { return colour == WHITE ? BLACK : WHITE; }
+
+// Line figures by bits: a rook or queen of the colour carries colour | ROOK,
+// a bishop or queen colour | BISHOP.
+constexpr bool HasAllBits(TFigureCode code, uint8_t mask) { return (code & mask) == mask; }
+constexpr bool IsRookOrQueenOf(uint8_t colour, TFigureCode code) { return HasAllBits(code, colour | ROOK); }
+constexpr bool IsBishopOrQueenOf(uint8_t colour, TFigureCode code) { return HasAllBits(code, colour | BISHOP); }
+
+// Indices of TChessboard::m_aFigureCounts; kings are not counted.
+enum TFigureCountIndex : uint8_t {
+  FC_WHITE_QUEENS,
+  FC_BLACK_QUEENS,
+  FC_WHITE_ROOKS,
+  FC_BLACK_ROOKS,
+  FC_WHITE_BISHOPS,
+  FC_BLACK_BISHOPS,
+  FC_WHITE_KNIGHTS,
+  FC_BLACK_KNIGHTS,
+  FC_WHITE_PAWNS,
+  FC_BLACK_PAWNS,
+  FC_COUNT
+};
+
+// The count index of a queen, rook, bishop, knight or pawn code; -1 for a king,
+// an empty square or any other byte.
+constexpr int FigureCountIndex(TFigureCode code) {
+  int base;
+  switch (KindOf(code)) {
+    case QUEEN: base = FC_WHITE_QUEENS; break;
+    case ROOK: base = FC_WHITE_ROOKS; break;
+    case BISHOP: base = FC_WHITE_BISHOPS; break;
+    case KNIGHT: base = FC_WHITE_KNIGHTS; break;
+    case PAWN: base = FC_WHITE_PAWNS; break;
+    default: return -1;
+  }
+  if ((code & COLOUR_MASK) == WHITE) return base;
+  if ((code & COLOUR_MASK) == BLACK) return base + 1;
+  return -1;
+}
+
+// Count indices of a side: the side's colour selects the white or black entry.
+constexpr int CountIndex(uint8_t colour, TFigureCountIndex whiteIndex) {
+  return colour == WHITE ? whiteIndex : whiteIndex + 1;
+}
+
+
+// Small fixed-capacity sets of squares kept inside the records that use them,
+// so no allocation takes place. Order is the order of insertion.
+template <int Capacity>
+struct TSquareArraySet {
+  TSquare m_aSquares[Capacity];
+  uint8_t m_nCount = 0;
+
+  static constexpr int CAPACITY = Capacity;
+
+  bool Contains(TSquare square) const {
+    for (int i = 0; i < m_nCount; ++i)
+      if (m_aSquares[i] == square) return true;
+    return false;
+  }
+  // The entry of the square: the existing one, or a new one appended; null
+  // when the square is new and the set is full (the square is refused).
+  TSquare* AddUnique(TSquare square) {
+    for (int i = 0; i < m_nCount; ++i)
+      if (m_aSquares[i] == square) return &m_aSquares[i];
+    if (m_nCount == Capacity) return nullptr;
+    m_aSquares[m_nCount] = square;
+    return &m_aSquares[m_nCount++];
+  }
+  void Clear() { m_nCount = 0; }
+};
+
+// Up to 23 squares followed by their count.
+struct TSquareSet : TSquareArraySet<23> {
+  // Same count, and every square of this set is in the other.
+  bool Equals(const TSquareSet& other) const;
+  // Adds the squares of the other set that are not yet here, in its order.
+  void Merge(const TSquareSet& other);
+};
+
+// Up to 64 squares followed by their count.
+struct TSquareList64 : TSquareArraySet<64> {};
+
+static_assert(sizeof(TSquareSet) == 24);
+static_assert(sizeof(TSquareList64) == 65);
+
+
+// Compile-time switches of the attacker lists of a square:
+// whether the side's own king is listed, whether a figure pinned to its king
+// is listed with a mark or left out, and whether line figures standing behind
+// another attacker on the same line are listed too.
+enum TAttackerKing : bool { NoKing = false, King = true };
+enum TAttackerPins : bool { SkipPinned = false, MarkPinned = true };
+enum TAttackerXRay : bool { NoXRay = false, XRay = true };
+
+// Marks of an attacker list entry, added to the attacker's square.
+constexpr uint8_t ATTACKER_PINNED = 64;
+constexpr uint8_t ATTACKER_XRAY = 128;
+
+
+// Bits of the two flag words of the position record. The special-heuristics
+// selection writes the whole of m_wFlags for the position it prepares; the
+// move makers, node analysis and candidate generation adjust single bits, and
+// the ply copy carries both words to every later ply.
+// m_wFlags: position-class flags.
+constexpr uint16_t F_SELECTION_CLASS_BITS = 0x0001 | 0x0004 | 0x0010 | 0x0040 | 0x0080 | 0x0100 | 0x4000;
+constexpr uint16_t F_SELECTION_MATERIAL_CLASS = 0x0100;   // the selection's material class routine reported a class
+constexpr uint16_t F_SCREENING_CLASS = 0x0010;            // read by the defence screening
+constexpr uint16_t F_QUICK_SEARCH_DEEPER = 0x0002;        // quick searches allow 14 plies instead of 12
+constexpr uint16_t F_PAWN_MATERIAL_FREE_BLACK_KING = 0x0008;
+constexpr uint16_t F_DEEP_POSITION = 0x0020;              // at least 12 figures other than pawns
+constexpr uint16_t F_ROOT_PREPARATION_MARK = 0x0200;      // root move preparation, queen-pins-rook test
+constexpr uint16_t F_BLACK_BARE_KING = 0x0400;            // Black has only its king
+constexpr uint16_t F_GLOBAL_REGISTER_PROBE = 0x0800;      // precalculated data exists for the material
+constexpr uint16_t F_CANDIDATE_CAPTURE_RECORDED = 0x1000; // marks of white candidate generation
+constexpr uint16_t F_CANDIDATE_SEASNAKE_MARK = 0x2000;
+
+// m_wFlags2: second flag word.
+constexpr uint16_t F2_PROMOTED_BLACK_FIGURES = 0x0003;    // promoted black figures on the board, 0..3 (3 sticks)
+constexpr uint16_t F2_PASS_ROOT_MARK = 0x0004;            // root of a pass, until a move without mark 0x80
+constexpr uint16_t F2_BLACK_KING_EDGE_DISTANCE = 0x0018;  // black king's distance to the nearest edge, 0..3
+constexpr int F2_BLACK_KING_EDGE_DISTANCE_SHIFT = 3;
+constexpr uint16_t F2_SAVE_QUEEN_ROOK_CAPTURE_DEEP = 0x0020;  // Black took a rook or queen under SH_SAVEQUEEN/ROOK,
+constexpr uint16_t F2_SAVE_QUEEN_ROOK_CAPTURE = 0x0040;       // with and without a save-queen depth
+constexpr uint16_t F2_QUEEN_PROMOTED = 0x0080;            // a white pawn promoted to a queen on this line
+constexpr uint16_t F2_EDGE_KING_STEP = 0x0100;            // marked black king step under the edge heuristics
+constexpr uint16_t F2_NODE_ANALYSIS_SUBSEARCH = 0x0200;   // record under a sub-search of node analysis
+constexpr uint16_t F2_MATERIAL_CUTOFF = 0x0400;           // the material cut-off tests applied
+constexpr uint16_t F2_WRONG_BISHOP_ENDING = 0x0800;
+constexpr uint16_t F2_SINGLE_QUEEN_MATE_MINOR_LIFTED = 0x1000;
+constexpr uint16_t F2_WHITE_OFFICER_LOST = 0x2000;        // Black took a white officer under SH_DONTLOSEANYFIGURES
+constexpr uint16_t F2_KEY_SQUARE_TEST = 0x4000;           // the root's key-square test held
+constexpr uint16_t F2_CANDIDATE_MARK = 0x8000;            // mark of white candidate generation
+
+
+// The special-heuristics word that a position carries (m_SpecialHeuristics):
+// one bit per pruning heuristic, chosen by the special-heuristics selection and
+// relaxed pass by pass.
+using TSpecialHeuristics = uint32_t;
+
+constexpr TSpecialHeuristics SH_AREKINGSNEAR = 0x1;
+constexpr TSpecialHeuristics SH_SWEEPINGWHITEROOK = 0x2;
+constexpr TSpecialHeuristics SH_KEEPKINGONTHEEDGE = 0x4;
+constexpr TSpecialHeuristics SH_ONECOLORPLAYPOSSIBLE = 0x8;
+constexpr TSpecialHeuristics SH_ZUGZWANGTRIANGLES = 0x10;
+constexpr TSpecialHeuristics SH_DONTLEAVEMAINDIAGONAL = 0x20;
+constexpr TSpecialHeuristics SH_KEEPKINGWITHINEXTEDGE = 0x40;
+constexpr TSpecialHeuristics SH_DONTLETFIGUREUNBLOCK = 0x80;
+constexpr TSpecialHeuristics SH_FINDFORCEDMATE = 0x200;
+constexpr TSpecialHeuristics SH_DONTRECEDEBLACKKING = 0x400;
+constexpr TSpecialHeuristics SH_DONTLETPROMOTEDQUEENMOVE = 0x800;
+constexpr TSpecialHeuristics SH_KEYLINE = 0x1000;
+constexpr TSpecialHeuristics SH_KEYDIAGONAL = 0x2000;
+constexpr TSpecialHeuristics SH_SAVEQUEENROOK = 0x4000;
+constexpr TSpecialHeuristics SH_DONTLOSEANYFIGURES = 0x8000;
+constexpr TSpecialHeuristics SH_DONTLETBLACKQUEENCHECKTWICE = 0x10000;
+constexpr TSpecialHeuristics SH_USEBLOCKBLACKPAWNSLEVEL = 0x20000;
+constexpr TSpecialHeuristics SH_KEYSQUARE = 0x40000;
+constexpr TSpecialHeuristics SH_ASSERTBLACKKINGSURROUNDED = 0x80000;
+constexpr TSpecialHeuristics SH_SINGLEQUEENMATE = 0x100000;
+constexpr TSpecialHeuristics SH_3MOVESTOMATE = 0x200000;
+constexpr TSpecialHeuristics SH_KEYWHITEFIGURE = 0x400000;
+constexpr TSpecialHeuristics SH_CAPTUREKNIGHT = 0x800000;
+constexpr TSpecialHeuristics SH_SKIPWORSTWHITEMOVES = 0x1000000;
+constexpr TSpecialHeuristics SH_DONTLETPROMOTEDFIGUREMOVE = 0x2000000;
+constexpr TSpecialHeuristics SH_KEEPKINGNEARCORNER = 0x4000000;
+constexpr TSpecialHeuristics SH_SEASNAKE = 0x8000000;
+constexpr TSpecialHeuristics SH_REDUCTIONTOGLOBREGPOS = 0x40000000;
+constexpr TSpecialHeuristics SH_ZUGZWANG = 0x80000000;
+
+
+// ChessException: the error of positions and move texts. It is thrown by
+// value and caught by reference; the command handlers show its text.
+class ChessException : public std::exception {
+ public:
+  explicit ChessException(const char* message) : m_sMessage(message) {}
+  explicit ChessException(std::string message) : m_sMessage(std::move(message)) {}
+
+  const std::string& Message() const noexcept { return m_sMessage; }
+  const char* what() const noexcept override { return m_sMessage.c_str(); }
+
+ private:
+  std::string m_sMessage;
+};

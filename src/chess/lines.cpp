@@ -1,0 +1,263 @@
+#include <initializer_list>
+
+#include "board/chessboard.h"
+#include "board/geometry.h"
+#include "board/types.h"
+
+namespace {
+
+bool IsPawnMovePseudoLegal(const TChessboard& position, int from, int to) {
+  const TFigureCode pawn = position.m_Board[from];
+  const bool white = IsWhite(pawn);
+  const int fileChange = FileOf(to) - FileOf(from), rankChange = RankOf(to) - RankOf(from);
+  if (RankOf(from) == 0 || RankOf(from) == 7 || Distance(fileChange) > 1) return false;
+  const int forward = white ? 1 : -1;
+  if (fileChange == 0) {
+    if (position.m_Board[to] != EMPTY) return false;
+    if (rankChange == forward) return true;
+    return rankChange == 2 * forward && RankOf(from) == (white ? 1 : 6) && position.m_Board[from + 8 * forward] == EMPTY;
+  }
+  if (rankChange != forward) return false;
+  if (position.m_Board[to] != EMPTY) return true;
+  const int beside = MakeSquare(FileOf(to), RankOf(from));
+  const TMove& last = position.m_LastMove;
+  return RankOf(from) == (white ? 4 : 3) && position.m_pParent && last.m_To == beside &&
+         last.m_From == beside + 16 * forward && position.m_Board[beside] == (white ? BLACK_PAWN : WHITE_PAWN);
+}
+
+bool IsCastlingPseudoLegal(const TChessboard& position, int from, int to) {
+  const bool white = position.m_Board[from] == WHITE_KING;
+  const int home = white ? 4 : 60;
+  if (from != home || Distance(to - from) != 2) return false;
+  const TFigureCode rook = white ? WHITE_ROOK : BLACK_ROOK;
+  const TFigureCode* board = position.m_Board;
+  if (to > from) return board[home + 3] == rook && board[home + 1] == EMPTY && board[home + 2] == EMPTY;
+  return board[home - 4] == rook && board[home - 1] == EMPTY && board[home - 2] == EMPTY && board[home - 3] == EMPTY;
+}
+
+}  // namespace
+
+bool TChessboard::IsMovePseudoLegal(const TMove& move) const {
+  const int from = move.m_From, to = move.m_To;
+  if (from == to) return m_OneColorPlayMode != 0;
+  const int fileDistance = Distance(FileOf(to) - FileOf(from)), rankDistance = Distance(RankOf(to) - RankOf(from));
+  switch (KindOf(m_Board[from])) {
+    case KING:
+      return (fileDistance <= 1 && rankDistance <= 1) || (rankDistance == 0 && IsCastlingPseudoLegal(*this, from, to));
+    case PAWN: return IsPawnMovePseudoLegal(*this, from, to);
+    case BISHOP: return fileDistance == rankDistance && IsPathEmpty(m_Board, from, to);
+    case ROOK: return (fileDistance == 0 || rankDistance == 0) && IsPathEmpty(m_Board, from, to);
+    case QUEEN: return ShareLine(from, to) && IsPathEmpty(m_Board, from, to);
+    case KNIGHT: return fileDistance * rankDistance == 2;
+    default: return false;
+  }
+}
+
+bool TChessboard::IsSquareControlledByWhiteThroughOwnFigure(int file, int rank) const {
+  const int square = MakeSquare(file, rank);
+  if (Distance(m_WhiteKing.m_File - file) <= 1 && Distance(m_WhiteKing.m_Rank - rank) <= 1) return true;
+  if (rank >= 2)
+    for (int side : {-1, +1})
+      if (IsOnBoard(file + side, rank - 1) && m_Board[MakeSquare(file + side, rank - 1)] == WHITE_PAWN) return true;
+  if (m_aFigureCounts[FC_WHITE_KNIGHTS])
+    for (const auto& jump : g_abKnightJumps)
+      if (IsOnBoard(file + jump[0], rank + jump[1]) && m_Board[MakeSquare(file + jump[0], rank + jump[1])] == WHITE_KNIGHT)
+        return true;
+
+  if (m_bFigureListsValid) {
+    // Walks from the square to the figure; one white non-pawn figure may stand between.
+    auto controls = [&](int figure, bool straight) {
+      if (figure == square) return false;
+      bool onLine = straight ? (FileOf(figure) == file || RankOf(figure) == rank) : ShareDiagonal(figure, square);
+      if (!onLine) return false;
+      const int step = StepTowards(square, figure);
+      int passed = 0;
+      for (int between = square + step; between != figure; between += step) {
+        const TFigureCode code = m_Board[between];
+        if (code == EMPTY) continue;
+        if (IsBlack(code) || code == WHITE_PAWN || ++passed > 1) return false;
+      }
+      return true;
+    };
+    if (m_aFigureCounts[FC_WHITE_QUEENS] && (controls(m_WhiteQueen, true) || controls(m_WhiteQueen, false)))
+      return true;
+    for (int slot = 0; slot < m_aFigureCounts[FC_WHITE_ROOKS] && slot < 2; ++slot)
+      if (controls(m_aWhiteRooks[slot], true)) return true;
+    for (int slot = 0; slot < m_aFigureCounts[FC_WHITE_BISHOPS] && slot < 2; ++slot)
+      if (controls(m_aWhiteBishops[slot], false)) return true;
+    return false;
+  }
+  // Any number of white figures other than pawns may stand between.
+  auto scan = [&](const int8_t(&rays)[4][2], uint8_t kindBit) {
+    for (const auto& ray : rays)
+      for (int f = file + ray[0], r = rank + ray[1]; IsOnBoard(f, r); f += ray[0], r += ray[1]) {
+        const TFigureCode code = m_Board[MakeSquare(f, r)];
+        if (code == EMPTY) continue;
+        if (HasAllBits(code, WHITE | kindBit)) return true;
+        if (IsBlack(code) || code == WHITE_PAWN) break;
+      }
+    return false;
+  };
+  static constexpr int8_t kDiagonals[4][2] = {{+1, +1}, {+1, -1}, {-1, +1}, {-1, -1}};
+  static constexpr int8_t kLines[4][2] = {{0, -1}, {0, +1}, {-1, 0}, {+1, 0}};
+  if (m_aFigureCounts[FC_WHITE_QUEENS] + m_aFigureCounts[FC_WHITE_BISHOPS] && scan(kDiagonals, BISHOP)) return true;
+  return m_aFigureCounts[FC_WHITE_QUEENS] + m_aFigureCounts[FC_WHITE_ROOKS] && scan(kLines, ROOK);
+}
+
+bool TChessboard::IsBlackFigurePinned(int file, int rank) const {
+  const int square = MakeSquare(file, rank), king = m_BlackKing.Square();
+  const TFigureCode figure = m_Board[square];
+  const bool sameFile = file == m_BlackKing.m_File, sameRank = rank == m_BlackKing.m_Rank;
+  if (sameFile || sameRank) {
+    if (figure & ROOK) return false;
+    if (sameFile && figure == BLACK_PAWN && rank > 0 && m_Board[square - 8] == EMPTY) return false;
+  } else if (!ShareDiagonal(square, king) || (figure & BISHOP)) {
+    return false;
+  }
+  if (!IsPathEmpty(m_Board, king, square)) return false;
+  const int fileStep = Sign(file - m_BlackKing.m_File), rankStep = Sign(rank - m_BlackKing.m_Rank);
+  TSquare beyond = FirstFigureOnRay(m_Board, file, rank, fileStep, rankStep);
+  if (beyond == NO_SQUARE) return false;
+  return (sameFile || sameRank) ? IsRookOrQueenOf(WHITE, m_Board[beyond]) : IsBishopOrQueenOf(WHITE, m_Board[beyond]);
+}
+
+void TChessboard::CollectPinnedWhiteOfficers(TSquareSet& set) const {
+  auto consider = [&](int square) {
+    if (IsWhiteFigurePinned(FileOf(square), RankOf(square))) set.AddUnique(static_cast<TSquare>(square));
+  };
+  if (m_bFigureListsValid) {
+    for (int slot = 0; slot < m_aFigureCounts[FC_WHITE_ROOKS] && slot < 2; ++slot) consider(m_aWhiteRooks[slot]);
+    for (int slot = 0; slot < m_aFigureCounts[FC_WHITE_BISHOPS] && slot < 2; ++slot) consider(m_aWhiteBishops[slot]);
+    for (int slot = 0; slot < m_aFigureCounts[FC_WHITE_KNIGHTS] && slot < 2; ++slot) consider(m_aWhiteKnights[slot]);
+    return;
+  }
+  for (int square = 0; square < 64; ++square)
+    if (m_Board[square] == WHITE_ROOK || m_Board[square] == WHITE_BISHOP || m_Board[square] == WHITE_KNIGHT)
+      consider(square);
+}
+
+bool TChessboard::IsBlackRookOrQueenFirstOnRay(int file, int rank, int fileStep, int rankStep) const {
+  return FindBlackRookOrQueenOnRay(file, rank, fileStep, rankStep) != NO_SQUARE;
+}
+
+bool TChessboard::IsBlackBishopOrQueenFirstOnRay(int file, int rank, int fileStep, int rankStep) const {
+  return FindBlackBishopOrQueenOnRay(file, rank, fileStep, rankStep) != NO_SQUARE;
+}
+
+bool TChessboard::DoesMoveUncoverBlackLineOn(const TMove& move, int square) {
+  const int from = move.m_From;
+  if (m_Board[from] == BLACK_PAWN && FileOf(from) != FileOf(move.m_To) && m_Board[move.m_To] == EMPTY)
+    return GetBlackLineOpenedOntoSquareByEnPassant(move, square) != NO_SQUARE;
+  if (square == from || !ShareLine(from, square) || !IsPathEmpty(m_Board, from, square)) return false;
+  const int fileStep = Sign(FileOf(from) - FileOf(square)), rankStep = Sign(RankOf(from) - RankOf(square));
+  return fileStep && rankStep ? IsBlackBishopOrQueenFirstOnRay(FileOf(from), RankOf(from), fileStep, rankStep)
+                              : IsBlackRookOrQueenFirstOnRay(FileOf(from), RankOf(from), fileStep, rankStep);
+}
+
+
+bool TChessboard::IsSquarePinnedToBlackKing(int square) const {
+  return WouldVacatingSquareExposeBlackKing(FileOf(square), RankOf(square));
+}
+
+uint8_t TChessboard::FilterPinnedWhiteMoves(TMove* pMoves, uint8_t count) {
+  if (m_SpecialHeuristics & SH_SINGLEQUEENMATE) return FilterLegalWhiteMoves(pMoves, count);
+  uint8_t kept = 0;
+  for (int i = 0; i < count; ++i)
+    if (!IsFigurePinnedForMove<WHITE>(pMoves[i].m_From, pMoves[i].m_To)) pMoves[kept++] = pMoves[i];
+  return kept;
+}
+
+TFigureCode TChessboard::GetCheapestWhiteAttackerCode(int file, int rank) const {
+  uint8_t attackers[40];
+  const uint8_t count = ListWhiteAttackersOfSquare<NoKing, SkipPinned, NoXRay>(file, rank, attackers);
+  TFigureCode cheapest = EMPTY;
+  for (int i = 0; i < count; ++i) {
+    const TFigureCode code = m_Board[attackers[i]];
+    if (cheapest == EMPTY || g_abFigureValue[KindOf(code)] < g_abFigureValue[KindOf(cheapest)]) cheapest = code;
+  }
+  return cheapest;
+}
+
+namespace {
+
+constexpr int8_t kRookSteps[4][2] = {{0, -1}, {0, +1}, {-1, 0}, {+1, 0}};
+
+}  // namespace
+
+uint8_t TChessboard::CountBlackRookContinuations(int square, int excludedFileStep, int excludedRankStep) const {
+  uint8_t count = 0;
+  for (const auto& step : kRookSteps) {
+    if (step[0] == excludedFileStep && step[1] == excludedRankStep) continue;
+    const int file = FileOf(square) + step[0], rank = RankOf(square) + step[1];
+    count += IsOnBoard(file, rank) && !IsBlack(m_Board[MakeSquare(file, rank)]);
+  }
+  return count;
+}
+
+uint8_t TChessboard::CountBlackQueenContinuations(int square, int fileStep, int rankStep) const {
+  uint8_t count = 0;
+  for (const auto& step : g_abKingSteps) {
+    if ((step[0] == fileStep && step[1] == rankStep) || (step[0] == -fileStep && step[1] == -rankStep)) continue;
+    const int file = FileOf(square) + step[0], rank = RankOf(square) + step[1];
+    count += IsOnBoard(file, rank) && !IsBlack(m_Board[MakeSquare(file, rank)]);
+  }
+  return count;
+}
+
+
+template <uint8_t Side>
+TSquare TChessboard::GetLineOpenedOntoSquareByEnPassant(const TMove& move, int target) {
+  const int from = move.m_From, to = move.m_To;
+  const int victim = MakeSquare(FileOf(to), RankOf(from));
+  const TFigureCode pawn = Side | PAWN, victimPawn = Opponent(Side) | PAWN;
+  if (target == victim) {
+    m_Board[from] = EMPTY;
+    const int fileStep = Sign(FileOf(from) - FileOf(victim));
+    const TSquare first = FirstFigureOnRay(m_Board, FileOf(victim), RankOf(victim), fileStep, 0);
+    m_Board[from] = pawn;
+    return first != NO_SQUARE && IsRookOrQueenOf(Side, m_Board[first]) ? first : NO_SQUARE;
+  }
+  if (ShareDiagonal(victim, target)) {
+    const TSquare found = FindLineFigureBehind(Side, victim, target);
+    if (found != NO_SQUARE) return found;
+  }
+  if (RankOf(target) == RankOf(from)) {
+    m_Board[from] = EMPTY;  // both pawns leave the rank
+    const TSquare found = FindLineFigureBehind(Side, victim, target);
+    m_Board[from] = pawn;
+    if (found != NO_SQUARE) return found;
+  }
+  if (FileOf(from) == FileOf(target) || RankOf(from) == RankOf(target)) {
+    m_Board[victim] = EMPTY;
+    const TSquare found = FindLineFigureBehind(Side, from, target);
+    m_Board[victim] = victimPawn;
+    if (found != NO_SQUARE) return found;
+  }
+  // A capture along the diagonal through the pawn's own square keeps it shut.
+  if (ShareDiagonal(from, target) && !ShareDiagonal(to, target)) return FindLineFigureBehind(Side, from, target);
+  return NO_SQUARE;
+}
+
+template TSquare TChessboard::GetLineOpenedOntoSquareByEnPassant<WHITE>(const TMove&, int);
+template TSquare TChessboard::GetLineOpenedOntoSquareByEnPassant<BLACK>(const TMove&, int);
+
+TSquare TChessboard::GetDiscoveredCheckerOfPawnMove(const TMove& move) {
+  return GetLineOpenedOntoSquareByEnPassant<WHITE>(move, m_BlackKing.Square());
+}
+TSquare TChessboard::GetWhiteLineOpenedOntoSquareByEnPassant(const TMove& move, int target) {
+  return GetLineOpenedOntoSquareByEnPassant<WHITE>(move, target);
+}
+TSquare TChessboard::GetBlackLineOpenedOntoSquareByEnPassant(const TMove& move, int target) {
+  return GetLineOpenedOntoSquareByEnPassant<BLACK>(move, target);
+}
+
+bool TChessboard::IsWhiteEnPassantIllegal(const TMove& move) const {
+  return IsFigurePinnedForMove<WHITE>(move.m_From, move.m_To) || DoesEnPassantExposeKing<WHITE>(move);
+}
+
+bool TChessboard::DoesWhiteEnPassantDiscoverCheck(const TMove& move) {
+  return GetLineOpenedOntoSquareByEnPassant<WHITE>(move, m_BlackKing.Square()) != NO_SQUARE;
+}
+bool TChessboard::DoesBlackEnPassantDiscoverCheck(const TMove& move) {
+  return GetLineOpenedOntoSquareByEnPassant<BLACK>(move, m_WhiteKing.Square()) != NO_SQUARE;
+}

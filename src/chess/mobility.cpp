@@ -1,0 +1,520 @@
+#include <algorithm>
+#include <initializer_list>
+
+#include "board/chessboard.h"
+#include "board/figure_guards.h"
+#include "board/geometry.h"
+#include "board/search_data.h"
+
+namespace {
+
+bool IsBlackOfficerCode(TFigureCode code) { return IsBlack(code) && KindOf(code) >= BISHOP; }
+
+// The pass before the position was made while White was in check: the black
+// figure on the parent's checker square is what White could not answer.
+int CheckerBeforeWhitePass(const TChessboard& position) {
+  if (!position.m_LastMove.IsPass() || !position.m_pParent) return -1;
+  const uint8_t checker = position.m_pParent->m_WhiteKingChecker;
+  return checker < CHECKER_DOUBLE ? checker : -1;
+}
+
+}  // namespace
+
+template <TAttackerKing K, TAttackerPins P>
+bool TChessboard::FindBlackAttackerOfSquareWithSquareEmptied(int file, int rank, uint8_t& attacker, int emptied) {
+  const TFigureCode saved = m_Board[emptied];
+  m_Board[emptied] = EMPTY;
+  const bool found = FindBlackAttackerOfSquare<K, P>(file, rank, attacker);
+  m_Board[emptied] = saved;
+  return found;
+}
+
+template bool TChessboard::FindBlackAttackerOfSquareWithSquareEmptied<NoKing, SkipPinned>(int, int, uint8_t&, int);
+
+bool TChessboard::FindBlackAttackerOfSquareWithTwoSquaresEmptied(int file, int rank, uint8_t& attacker, int first,
+                                                                 int second) {
+  const TFigureCode savedFirst = m_Board[first], savedSecond = m_Board[second];
+  m_Board[first] = m_Board[second] = EMPTY;
+  const bool found = FindBlackAttackerOfSquare<NoKing, SkipPinned>(file, rank, attacker);
+  m_Board[first] = savedFirst;
+  m_Board[second] = savedSecond;
+  return found;
+}
+
+uint8_t TChessboard::SumValueOfListedFiguresNextToSquare(int square) const {
+  if (!(m_SpecialHeuristics & SH_DONTLETFIGUREUNBLOCK) || !m_pSearchData) return 0;
+  uint8_t sum = 0;
+  for (int entry = 0; entry < m_pSearchData->m_nDLFUSquares && entry < 8; ++entry) {
+    const int listed = m_aDLFUSquares[entry];
+    if (listed == 0xFF || !AreAdjacentOrEqual(listed, square)) continue;
+    if (IsSquareAttackedByFigureAt(square, listed)) sum = static_cast<uint8_t>(sum + g_abFigureValue[KindOf(m_Board[listed])]);
+  }
+  return sum;
+}
+
+bool TChessboard::IsSafeBlackMove(TMove& move, bool& bDefends) {
+  TChessboard& child = CopyToNextPly();
+  const uint8_t made = child.MakeBlackMove(move, false);
+  bDefends = made == MM_DEFENDS;
+  if (made != MM_MADE) return bDefends;
+  return !child.HasWhiteMateInOne() && !child.CanSideToMoveWinLastMovedFigure();
+}
+
+uint8_t TChessboard::CountBlackFiguresWithSafeMove() {
+  if (m_nMoves & 1) return PlayWhitePassOnNextPly().CountBlackFiguresWithSafeMove();
+  const int excluded = CheckerBeforeWhitePass(*this);
+  uint8_t counted = 0;
+  TMove moves[MAX_SIDE_MOVES];
+  for (int square = 0; square < 64 && counted < 2; ++square) {
+    if (!IsBlack(m_Board[square]) || m_Board[square] == BLACK_PAWN || square == excluded) continue;
+    const uint8_t count = GenerateBlackFigureMoves(square, moves);
+    bool defends;
+    for (int i = 0; i < count; ++i)
+      if (IsSafeBlackMove(moves[i], defends)) {
+        ++counted;
+        break;
+      }
+  }
+  return counted;
+}
+
+uint8_t TChessboard::CountMobileBlackOfficers() {
+  if (m_nMoves & 1) return PlayWhitePassOnNextPly().CountMobileBlackOfficers();
+  const int checkerAtPass = CheckerBeforeWhitePass(*this);
+  const TSearchData* data = m_pSearchData;
+  const int listed = (m_SpecialHeuristics & SH_DONTLETFIGUREUNBLOCK) && data ? std::min<int>(data->m_nDLFUSquares, 8) : 0;
+  uint8_t counted = 0;
+  TMove moves[MAX_SIDE_MOVES];
+  for (int square = 0; square < 64; ++square) {
+    if (!IsBlackOfficerCode(m_Board[square])) continue;
+    const uint8_t* entry = std::find(m_aDLFUSquares, m_aDLFUSquares + listed, square);
+    if (entry != m_aDLFUSquares + listed &&
+        !data->m_AuxBlackOfficerSquares.Contains(data->m_aDLFUOriginSquares[entry - m_aDLFUSquares]))
+      continue;
+    if (square == checkerAtPass) {
+      ++counted;
+      continue;
+    }
+    const uint8_t count = GenerateBlackFigureMoves(square, moves);
+    bool defends;
+    for (int i = 0; i < count; ++i)
+      if (IsSafeBlackMove(moves[i], defends)) {
+        ++counted;
+        break;
+      }
+  }
+  return counted;
+}
+
+bool TChessboard::CanBlackFigureMove(int file, int rank) {
+  const int square = MakeSquare(file, rank);
+  switch (m_Board[square]) {
+    case BLACK_KING: return HasBlackKingFlightSquareFrom(file, rank);
+    case BLACK_ROOK: return CanBlackFigureStepOrthogonally(file, rank);
+    case BLACK_BISHOP: return CanBlackFigureStepDiagonally(file, rank);
+    case BLACK_QUEEN: return CanBlackFigureStepOrthogonally(file, rank) || CanBlackFigureStepDiagonally(file, rank);
+    case BLACK_KNIGHT: return CanBlackKnightMove(file, rank);
+    case BLACK_PAWN: break;
+    default: return false;
+  }
+  if (rank == 0) return false;
+  if (m_Board[square - 8] == EMPTY && !IsFigurePinnedForMove<BLACK>(square, square - 8)) return true;
+  for (int side : {-1, +1}) {
+    if (file + side < 0 || file + side > 7) continue;
+    const int target = square - 8 + side;
+    if (IsWhite(m_Board[target]) && !IsFigurePinnedForMove<BLACK>(square, target)) return true;
+  }
+  if (rank != 3) return false;
+  for (int side : {-1, +1}) {
+    if (file + side < 0 || file + side > 7) continue;
+    const int beside = square + side;
+    if (m_Board[beside] != WHITE_PAWN || m_LastMove.m_To != beside || m_LastMove.m_From != beside - 16) continue;
+    const TMove capture{static_cast<TSquare>(square), static_cast<TSquare>(beside - 8), 0, 0};
+    if (!IsFigurePinnedForMove<BLACK>(square, beside - 8) && !DoesBlackEnPassantExposeKing(capture)) return true;
+  }
+  return false;
+}
+
+bool TChessboard::CanBlackKingTakeOn(int square) {
+  return AreAdjacentOrEqual(square, m_BlackKing.Square()) &&
+         !IsSquareAttackedByWhiteWithSquareEmptied(FileOf(square), RankOf(square), m_BlackKing.Square());
+}
+
+bool TChessboard::HasWhiteSafeCheck() {
+  if (!(m_nMoves & 1)) {
+    if (m_BlackKingChecker != CHECKER_NONE) return false;
+    return PlayBlackPassOnNextPly().HasWhiteSafeCheck();
+  }
+  TMove checks[MAX_SIDE_MOVES];
+  const uint8_t count = GenerateWhiteCheckingMoves(checks);
+  const int blackKing = m_BlackKing.Square(), whiteKing = m_WhiteKing.Square();
+  for (int i = 0; i < count; ++i) {
+    TMove move = checks[i];
+    const int to = move.m_To;
+    if (move.m_From == whiteKing && Distance(FileOf(to) - FileOf(whiteKing)) <= 1) {
+      // A king step checks only by uncovering a line figure behind the king.
+      const bool leaves = !ShareLine(to, blackKing) || StepTowards(to, blackKing) != StepTowards(whiteKing, blackKing);
+      if (!leaves || FindLineFigureBehind(WHITE, whiteKing, blackKing) == NO_SQUARE) continue;
+    }
+    TChessboard& child = CopyToNextPly();
+    const TFigureCode moving = m_Board[move.m_From];
+    if (child.MakeWhiteMove(move) != MM_MADE) continue;
+    const uint8_t checker = child.m_BlackKingChecker;
+    const int file = FileOf(to), rank = RankOf(to);
+    if (checker == to || checker == CHECKER_NONE) {
+      uint8_t taker;
+      if (child.CanBlackKingTakeOn(to) || child.FindBlackAttackerOfSquare<NoKing, SkipPinned>(file, rank, taker)) continue;
+      bool takenEnPassant = false;
+      if (moving == WHITE_PAWN && to == move.m_From + 16) {
+        for (int side : {-1, +1}) {
+          if (file + side < 0 || file + side > 7 || child.m_Board[to + side] != BLACK_PAWN) continue;
+          const TMove capture{static_cast<TSquare>(to + side), static_cast<TSquare>(to - 8), 0, 0};
+          takenEnPassant = takenEnPassant || !child.IsBlackEnPassantIllegal(capture);
+        }
+      }
+      if (!takenEnPassant) return true;
+    } else if (!child.CanBlackKingTakeOn(to)) {
+      return true;
+    }
+  }
+  return false;
+}
+
+uint8_t TChessboard::CountWhiteFiguresWalledInByBlockedPawns() const {
+  uint8_t count = 0;
+  for (int square = 0; square < 64; ++square) {
+    switch (m_Board[square]) {
+      case WHITE_BISHOP: count += IsWhiteBishopWalledIn(square); break;
+      case WHITE_ROOK: count += IsWhiteRookWalledIn(square); break;
+      case WHITE_KNIGHT: {
+        bool walledIn = true;
+        for (const auto& jump : g_abKnightJumps) {
+          const int file = FileOf(square) + jump[0], rank = RankOf(square) + jump[1];
+          if (!IsOnBoard(file, rank)) continue;
+          const int target = MakeSquare(file, rank);
+          const bool blockedPawn = m_Board[target] == WHITE_PAWN && rank < 7 && IsBlack(m_Board[target + 8]) &&
+                                   !(file > 0 && IsBlack(m_Board[target + 7])) && !(file < 7 && IsBlack(m_Board[target + 9]));
+          if (!blockedPawn) {
+            walledIn = false;
+            break;
+          }
+        }
+        count += walledIn;
+        break;
+      }
+    }
+  }
+  return count;
+}
+
+bool TChessboard::IsWhiteOfficerOnBlackPawnPromotionSquare() const {
+  for (int pawn = 8; pawn < 16; ++pawn) {
+    if (m_Board[pawn] != BLACK_PAWN) continue;
+    const TFigureCode front = m_Board[pawn - 8];
+    if (!IsWhite(front) || KindOf(front) < BISHOP) continue;
+    for (int side : {-1, +1}) {
+      const int file = FileOf(pawn) + side;
+      if (file < 0 || file > 7) continue;
+      const int protector = pawn + 8 + side;
+      if (m_Board[protector] == BLACK_PAWN) {
+        if (!IsFigurePinnedForMove<BLACK>(protector, pawn)) return true;
+        break;
+      }
+    }
+  }
+  return false;
+}
+
+uint8_t TChessboard::CountUnblockadedBlackPawnsOnSecondRank() const {
+  uint8_t count = 0;
+  for (int pawn = 8; pawn < 16; ++pawn) {
+    if (m_Board[pawn] != BLACK_PAWN) continue;
+    const TFigureCode front = m_Board[pawn - 8];
+    const bool capture = (FileOf(pawn) > 0 && IsWhite(m_Board[pawn - 9])) || (FileOf(pawn) < 7 && IsWhite(m_Board[pawn - 7]));
+    count += front == EMPTY || front == BLACK_KING || capture;
+  }
+  return count;
+}
+
+bool TChessboard::IsWhiteQueenTrapped(uint8_t& alone) {
+  alone = 0;
+  const int queens = m_aFigureCounts[FC_WHITE_QUEENS];
+  if (!queens || (!m_bFigureListsValid && queens > 1)) return false;
+  int queen = m_WhiteQueen;
+  if (!m_bFigureListsValid)
+    for (queen = 0; m_Board[queen] != WHITE_QUEEN; ++queen) {
+    }
+  uint8_t attackers[40];
+  const uint8_t attacked = ListBlackAttackersOfSquare<King, MarkPinned, XRay>(FileOf(queen), RankOf(queen), attackers);
+  if (attacked == 0) return false;
+  const uint8_t checker = m_WhiteKingChecker;
+  if (checker == CHECKER_DOUBLE) return true;
+  if (checker == CHECKER_NONE) {
+    TMove moves[32];
+    uint8_t count = GenerateWhiteFigureMoves(queen, moves);
+    count = FilterPinnedWhiteMoves(moves, count);
+    TLiftedFigure lifted(*this, static_cast<TSquare>(queen));
+    for (int i = 0; i < count; ++i) {
+      const int to = moves[i].m_To;
+      uint8_t taker;
+      if (FindBlackAttackerOfSquare<NoKing, SkipPinned>(FileOf(to), RankOf(to), taker)) continue;
+      if (!AreAdjacentOrEqual(to, m_BlackKing.Square()) || IsSquareAttackedByWhite(FileOf(to), RankOf(to))) return false;
+    }
+    return true;
+  }
+  if (!ShareLine(queen, checker) || !IsPathEmpty(m_Board, queen, checker)) return true;
+  uint8_t defenders[40], whiteAttackers[40];
+  const int black = ListBlackAttackersOfSquare<King, MarkPinned, XRay>(FileOf(checker), RankOf(checker), defenders);
+  const int white = ListWhiteAttackersOfSquare<King, MarkPinned, XRay>(FileOf(checker), RankOf(checker), whiteAttackers);
+  if (black == 0) return false;
+  if (attacked == 1 && (attackers[0] & 63) == checker) {
+    if (white > 1) return false;
+    alone = 1;
+    return true;
+  }
+  return white <= black || attacked != 1;
+}
+
+template <bool bQueen>
+uint8_t TChessboard::CountBlackLineFigureEscapes(int square) {
+  static constexpr int8_t kSteps[8][2] = {{0, -1}, {0, +1}, {-1, 0}, {+1, 0}, {-1, -1}, {-1, +1}, {+1, -1}, {+1, +1}};
+  constexpr int directions = bQueen ? 8 : 4;
+  constexpr TFigureCode outright = bQueen ? WHITE_QUEEN : WHITE_ROOK;
+  TLiftedFigure lifted(*this, static_cast<TSquare>(square));
+  auto whiteAttacks = [&](int target) { return IsSquareAttackedByWhiteByRays(FileOf(target), RankOf(target)); };
+  // Black can hold the square against White's cheapest attacker.
+  auto holds = [&](int target) {
+    if (!IsSquareAttackedByBlackExceptKing(FileOf(target), RankOf(target))) return false;
+    const TFigureCode cheapest = GetCheapestWhiteAttackerCode(FileOf(target), RankOf(target));
+    return bQueen ? cheapest == WHITE_QUEEN : (cheapest & ROOK) != 0;
+  };
+  auto continues = [&](int target, int fileStep, int rankStep) {
+    return bQueen ? CountBlackQueenContinuations(target, fileStep, rankStep) != 0
+                  : CountBlackRookContinuations(target, -fileStep, -rankStep) != 0;
+  };
+  uint8_t count = 0;
+  for (int direction = 0; direction < directions; ++direction) {
+    const int fileStep = kSteps[direction][0], rankStep = kSteps[direction][1];
+    const int file = FileOf(square) + fileStep, rank = RankOf(square) + rankStep;
+    if (!IsOnBoard(file, rank)) continue;
+    const int next = MakeSquare(file, rank);
+    const TFigureCode code = m_Board[next];
+    if (IsBlack(code)) continue;
+    if (!whiteAttacks(next) || holds(next)) {
+      count += continues(next, fileStep, rankStep);
+      continue;
+    }
+    if (code == outright || (!bQueen && (code == WHITE_ROOK || code == WHITE_QUEEN || code == WHITE_KNIGHT))) {
+      ++count;
+      continue;
+    }
+    if (IsWhite(code)) {
+      uint8_t takers[40];
+      if (IsSquareAttackedByUnpinnedWhitePawn(file, rank) ||
+          ListBlackAttackersOfSquare<King, SkipPinned, NoXRay>(file, rank, takers) == 0)
+        continue;
+    }
+    bool counted = false, ended = false;
+    for (int f = file + fileStep, r = rank + rankStep; IsOnBoard(f, r) && !counted && !ended; f += fileStep, r += rankStep) {
+      const int beyond = MakeSquare(f, r);
+      const TFigureCode seen = m_Board[beyond];
+      if (IsBlack(seen)) break;
+      if (seen == outright || (!bQueen && seen == WHITE_QUEEN)) {
+        counted = true;
+      } else if (!whiteAttacks(beyond) || holds(beyond)) {
+        counted = true;
+      } else if (seen == EMPTY) {
+        continue;
+      } else if (!bQueen && seen == WHITE_KNIGHT) {
+        counted = true;
+      } else {
+        ended = true;
+      }
+    }
+    if (counted) ++count;
+    else count += !whiteAttacks(next) && continues(next, fileStep, rankStep);
+  }
+  return count;
+}
+
+template uint8_t TChessboard::CountBlackLineFigureEscapes<false>(int);
+template uint8_t TChessboard::CountBlackLineFigureEscapes<true>(int);
+
+uint8_t TChessboard::CountBlackRookEscapeDirections(int square) { return CountBlackLineFigureEscapes<false>(square); }
+uint8_t TChessboard::CountBlackQueenEscapeDirections(int square) { return CountBlackLineFigureEscapes<true>(square); }
+
+bool TChessboard::HasWhiteMateInOneOrSafeQueenPromotion() {
+  if (HasWhiteMateInOne()) return true;
+  TMove moves[MAX_SIDE_MOVES];
+  uint8_t count = 0;
+  if (m_WhiteKingChecker != CHECKER_NONE) {
+    count = GenerateWhiteCheckEvasions(moves);
+  } else {
+    for (int square = 0; square < 64; ++square) count += GenerateWhiteFigureMoves(square, moves + count);
+  }
+  for (int i = 0; i < count; ++i) {
+    if (moves[i].PromotedKind() != QUEEN) continue;
+    TChessboard& child = CopyToNextPly();
+    if (child.MakeWhiteMove(moves[i]) != MM_MADE) continue;
+    const int to = moves[i].m_To;
+    const uint8_t checker = child.m_BlackKingChecker;
+    if (child.CanBlackKingTakeOn(to)) continue;
+    uint8_t taker;
+    if ((checker == to || checker == CHECKER_NONE) &&
+        child.FindBlackAttackerOfSquare<NoKing, SkipPinned>(FileOf(to), RankOf(to), taker))
+      continue;
+    return true;
+  }
+  return false;
+}
+
+
+bool TChessboard::HasBlackLegalMove() {
+  TMove moves[MAX_SIDE_MOVES];
+  if (m_BlackKingChecker != CHECKER_NONE) {
+    const uint8_t count = GenerateBlackCheckEvasions(moves);
+    for (int i = 0; i < count; ++i)
+      if (IsLegalWhenInCheck<BLACK>(moves[i])) return true;
+    return false;
+  }
+  for (int square = 0; square < 64; ++square) {
+    if (!IsBlack(m_Board[square])) continue;
+    const uint8_t count = GenerateBlackFigureMoves(square, moves);
+    for (int i = 0; i < count; ++i)
+      if (IsLegalWhenNotInCheck<BLACK>(moves[i])) return true;
+  }
+  return false;
+}
+
+bool TChessboard::HasBlackExactlyOneLegalMove() const {
+  TMove moves[MAX_SIDE_MOVES];
+  int found = 0;
+  for (int square = 0; square < 64; ++square) {
+    if (!IsBlack(m_Board[square])) continue;
+    const uint8_t count = GenerateBlackFigureMoves(square, moves);
+    for (int i = 0; i < count; ++i)
+      if (IsLegalWhenNotInCheck<BLACK>(moves[i]) && ++found > 1) return false;
+  }
+  return found == 1;
+}
+
+namespace {
+
+template <typename Steps>
+bool CanStep(const TChessboard& position, int file, int rank, const Steps& steps) {
+  const int from = MakeSquare(file, rank);
+  for (const auto& step : steps) {
+    const int toFile = file + step[0], toRank = rank + step[1];
+    if (!IsOnBoard(toFile, toRank) || IsBlack(position.m_Board[MakeSquare(toFile, toRank)])) continue;
+    if (!position.IsFigurePinnedForMove<BLACK>(from, MakeSquare(toFile, toRank))) return true;
+  }
+  return false;
+}
+
+constexpr int8_t kOrthogonalSteps[4][2] = {{-1, 0}, {+1, 0}, {0, -1}, {0, +1}};
+constexpr int8_t kDiagonalSteps[4][2] = {{-1, -1}, {-1, +1}, {+1, -1}, {+1, +1}};
+
+}  // namespace
+
+bool TChessboard::CanBlackFigureStepOrthogonally(int file, int rank) const {
+  return CanStep(*this, file, rank, kOrthogonalSteps);
+}
+bool TChessboard::CanBlackFigureStepDiagonally(int file, int rank) const {
+  return CanStep(*this, file, rank, kDiagonalSteps);
+}
+bool TChessboard::CanBlackKnightMove(int file, int rank) const { return CanStep(*this, file, rank, g_abKnightJumps); }
+
+
+namespace {
+
+int BlackOfficers(const uint8_t* counts) {
+  return counts[FC_BLACK_QUEENS] + counts[FC_BLACK_ROOKS] + counts[FC_BLACK_BISHOPS] + counts[FC_BLACK_KNIGHTS];
+}
+int WhiteOfficers(const uint8_t* counts) {
+  return counts[FC_WHITE_QUEENS] + counts[FC_WHITE_ROOKS] + counts[FC_WHITE_BISHOPS] + counts[FC_WHITE_KNIGHTS];
+}
+
+}  // namespace
+
+bool TChessboard::CanWhiteOfficerMoveTo(int from, int to) const {
+  if (from == to || IsWhite(m_Board[to])) return false;
+  const bool straight = FileOf(from) == FileOf(to) || RankOf(from) == RankOf(to);
+  bool reaches;
+  switch (m_Board[from]) {
+    case WHITE_BISHOP: reaches = ShareDiagonal(from, to); break;
+    case WHITE_ROOK: reaches = straight; break;
+    case WHITE_QUEEN: reaches = straight || ShareDiagonal(from, to); break;
+    case WHITE_KNIGHT:
+      return Distance(FileOf(from) - FileOf(to)) * Distance(RankOf(from) - RankOf(to)) == 2 &&
+             !IsWhiteFigurePinned(FileOf(from), RankOf(from));
+    default: return false;
+  }
+  return reaches && IsPathEmpty(m_Board, from, to) && !IsFigurePinnedForMove<WHITE>(from, to);
+}
+
+uint8_t TChessboard::CountBlackPawnMovesFrom(int file, int rank) const {
+  const int from = MakeSquare(file, rank);
+  const int weight = rank == 1 ? 4 : 1;  // a promotion weighs four moves
+  int count = 0;
+  const int ahead = from - 8;
+  if (m_Board[ahead] == EMPTY && !IsFigurePinnedForMove<BLACK>(from, ahead)) {
+    count += weight;
+    if (rank == 6 && m_Board[ahead - 8] == EMPTY) ++count;
+  }
+  for (int side : {-1, +1}) {
+    const int target = ahead + side;
+    if (file + side >= 0 && file + side <= 7 && IsWhite(m_Board[target]) && !IsFigurePinnedForMove<BLACK>(from, target))
+      count += weight;
+  }
+  return static_cast<uint8_t>(count);
+}
+
+uint8_t TChessboard::CountBlackPawnMoves() {
+  if (m_BlackKingChecker == CHECKER_DOUBLE) return 0;
+  if (m_BlackKingChecker == CHECKER_NONE) {
+    int count = 0;
+    for (int square = 0; square < 64; ++square)
+      if (m_Board[square] == BLACK_PAWN) count += CountBlackPawnMovesFrom(FileOf(square), RankOf(square));
+    return static_cast<uint8_t>(count);
+  }
+  TMove evasions[MAX_SIDE_MOVES];
+  const uint8_t legal = FilterLegalBlackMoves(evasions, GenerateBlackCheckEvasions(evasions));
+  return static_cast<uint8_t>(
+      std::count_if(evasions, evasions + legal, [&](const TMove& move) { return m_Board[move.m_From] == BLACK_PAWN; }));
+}
+
+bool TChessboard::WasLastBlackQueenJustCaptured() const {
+  return m_pParent && m_LastMove.m_To < 64 && m_pParent->m_Board[m_LastMove.m_To] == BLACK_QUEEN &&
+         m_aFigureCounts[FC_BLACK_QUEENS] == 0;
+}
+
+bool TChessboard::CanBlackCaptureLastMovedWhiteFigure() {
+  if (!m_pParent) return false;
+  const int target = m_LastMove.m_To;
+  const TFigureCode moved = m_Board[target];
+  const uint8_t* counts = m_aFigureCounts;
+  if (moved == WHITE_KING || moved == WHITE_PAWN) return false;
+  if (counts[FC_WHITE_QUEENS] + counts[FC_WHITE_ROOKS] >= 2 && WhiteOfficers(counts) > 3) return false;
+  const TFigureCode captured = m_pParent->m_Board[target];
+  const bool kingBeside = AreAdjacentOrEqual(target, m_BlackKing.Square());
+  if (IsBlack(captured) && KindOf(captured) != PAWN && KindOf(captured) != KING) return false;
+  if (captured == BLACK_PAWN && !m_LastMove.IsPass() && kingBeside) return false;
+  auto kingTakes = [&] {
+    if (!kingBeside) return false;
+    TLiftedFigure king(*this, static_cast<TSquare>(m_BlackKing.Square()));
+    return !IsSquareAttackedByWhiteByRays(FileOf(target), RankOf(target));
+  };
+  if (m_BlackKingChecker != CHECKER_NONE && m_BlackKingChecker != target) return kingTakes();
+  uint8_t attacker;
+  return kingTakes() || FindBlackAttackerOfSquare<NoKing, SkipPinned>(FileOf(target), RankOf(target), attacker);
+}
+
+bool TChessboard::IsSquareHeldByWhiteWithRunningPawn(int square) {
+  const uint8_t* counts = m_aFigureCounts;
+  if (BlackOfficers(counts) > 1 || WhiteOfficers(counts) == 0) return false;
+  const int file = FileOf(square), rank = RankOf(square);
+  if (!IsSquareAttackedByWhite(file, rank) || IsSquareAttackedByBlack(file, rank)) return false;
+  for (int pawn = 8; pawn < 56; ++pawn)
+    if (m_Board[pawn] == WHITE_PAWN && DoesWhitePawnWinPromotionRace(pawn)) return true;
+  return false;
+}

@@ -1,0 +1,195 @@
+#include <algorithm>
+
+#include "board/chessboard.h"
+#include "board/search_data.h"
+#include "chess/shallow_mates.h"
+
+// Not yet built: the five-ply mate search with its register probes and stores; neutral behaviour: the exact answer by trying every move.
+bool TChessboard::HasMateWithinFivePlies() { return ForcesMateByTryingEveryMove(*this); }
+
+// Not yet built: the threat test with its register probe; neutral behaviour: the exact answer (mate in one after a Black pass).
+bool TChessboard::DoesWhiteThreatenMateInOne2() { return HasWhiteMateInOneAfterBlackPass(); }
+
+// Not yet built: the threat test after a pass with its quick patterns; neutral behaviour: the exact answer by trying every move.
+bool TChessboard::DoesWhiteThreatenMateAfterBlackPass() {
+  if (m_BlackKingChecker != CHECKER_NONE) return false;
+  TChessboard& passed = PlayBlackPassOnNextPly();
+  if (passed.HasWhiteMateInOne()) return true;
+  if (passed.m_nMoves <= 1) return false;
+  if (passed.m_nMoves <= 3) return passed.HasMateWithinThreePlies();
+  // A copy limited to three plies, in a slot above the ones its moves use.
+  TChessboard& threeMoves = passed.CopyToNextPly();
+  threeMoves.m_nMoves = 3;
+  threeMoves.m_pParent = passed.m_pParent;
+  return threeMoves.HasMateWithinThreePlies();
+}
+
+// Not yet built: the safe-move test after a White pass; neutral behaviour: the exact answer by trying every black move.
+bool TChessboard::HasBlackSafeMoveAfterWhitePass() {
+  if (m_nMoves & 1) return PlayWhitePassOnNextPly().HasBlackSafeMoveAfterWhitePass();
+  TMove moves[MAX_SIDE_MOVES];
+  TChessboard& child = m_pSearchData->m_pPlyStack[m_nMoves];
+  for (int square = 0; square < 64; ++square) {
+    if (!IsBlack(m_Board[square])) continue;
+    const uint8_t count = GenerateBlackFigureMoves(square, moves);
+    for (int i = 0; i < count; ++i) {
+      child = *this;
+      child.m_pParent = this;
+      const uint8_t made = child.MakeBlackMove(moves[i], false);
+      if (made == MM_DEFENDS) return true;
+      if (made == MM_MADE && !child.HasWhiteMateInOne() && !child.CanSideToMoveWinLastMovedFigure()) return true;
+    }
+  }
+  return false;
+}
+
+// Not yet built: the repetition-answer filter; neutral behaviour: every legal white move counts.
+uint8_t TChessboard::ListWhiteMovesWithoutRepetitionAnswer(TMove* pMoves) {
+  uint8_t count = 0;
+  if (m_WhiteKingChecker != CHECKER_NONE) count = GenerateWhiteCheckEvasions(pMoves);
+  else
+    for (int square = 0; square < 64; ++square) count += GenerateWhiteFigureMoves(square, pMoves + count);
+  return FilterLegalWhiteMoves(pMoves, count);
+}
+
+// Not yet built: the blocked-figure tests; neutral behaviour: black figures never count as blocked.
+bool TChessboard::AreBlackFiguresBlocked(TSquareSet&) { return false; }
+bool TChessboard::AreBlackFiguresPermanentlyBlocked(TSquareSet&) { return false; }
+bool TChessboard::IsLockedExceptWhiteQueen(int) { return false; }
+
+// Not yet built: the walled-in tests of white figures; neutral behaviour: never walled in.
+bool TChessboard::IsWhiteBishopWalledIn(int) const { return false; }
+bool TChessboard::IsWhiteRookWalledIn(int) const { return false; }
+
+// Not yet built: the single-queen-mate decision of the search; neutral behaviour: the heuristic is never switched on.
+bool TChessboard::TrySetSingleQueenMate() { return false; }
+
+// Not yet built: the guard test of black figures; neutral behaviour: Black can always guard the square.
+bool TChessboard::CanAnyBlackFigureGuardSquare(int, int) { return true; }
+
+
+// Not yet built: attack and move tests around the black king; neutral behaviour: the king has 8 flights from any
+// square, no black officer controls its zone, White guards, exposes, takes and promotes nothing.
+uint8_t TChessboard::CountBlackKingFlightSquaresFrom(int, int) { return 8; }
+uint8_t TChessboard::CollectBlackNonPawnFiguresControllingBlackKingZone(TSquareSet& figures) {
+  figures = TSquareSet{};
+  return 0;
+}
+bool TChessboard::CanWhiteGuardSquareInOneMove2(int, int, uint8_t) { return false; }
+bool TChessboard::DoesWhiteMoveExposeKing(const TMove&) { return false; }
+bool TChessboard::CanWhiteTakeOnSquareWithFigureLifted(int, int, int) { return false; }
+bool TChessboard::CanWhiteCaptureOnSquareSafely(int, int) { return false; }
+bool TChessboard::IsWhitePawnPromotionUnstoppable() { return false; }
+
+
+// Not yet built: the knights' guard test; neutral behaviour: true (no bishop-placement proof, no bishop-pass reduction).
+bool TChessboard::AreWhiteKnightsSoleGuardsNearBlackKing() { return true; }
+// Not yet built: the zugzwang-triangle queen test; neutral behaviour: false (moves keep their order).
+bool TChessboard::DoesQueenMoveKeepZugzwangTriangle(const TMove&) { return false; }
+// Not yet built: the bishop-pass reduction tests; neutral behaviour: false (no reduction).
+bool TChessboard::TestBlackBishopForPassReduction(int) { return false; }
+bool TChessboard::TestWhiteKnightsForBishopPassReduction() { return false; }
+bool TChessboard::TestPawnsForBishopPassReduction(int) { return false; }
+// Not yet built: the blocked-figure neighbour test; neutral behaviour: false (answer searched once).
+bool TChessboard::IsLastMoveBesideBlockedFigures() { return false; }
+// Not yet built: the queen-against-rook pattern match; neutral behaviour: false.
+bool TChessboard::MatchesQueenVersusRookPattern() const { return false; }
+// Not yet built: the key-line pin test; neutral behaviour: none found.
+bool TChessboard::FindWhiteSliderPinningOnKeyLine(uint8_t& square) {
+  square = NO_SQUARE;
+  return false;
+}
+// Not yet built: the pinned figure on a rank; neutral behaviour: none (0).
+uint8_t TChessboard::FindPinnedBlackFigureOnRank(int) { return 0; }
+// Not yet built: the en-prise test of the last white move; neutral behaviour: false.
+bool TChessboard::IsLastMovedWhiteFigureEnPrise() { return false; }
+// Not yet built: the flight-square bound of node analysis; neutral behaviour: false.
+bool TChessboard::HasBlackKingMoreFlightSquaresThan(int) { return false; }
+// Not yet built: Black's escapes from a short mate; neutral behaviour: 1, Black has a way out.
+int TChessboard::HasBlackFigureMoveAvoidingMateInOne() { return 1; }
+int TChessboard::HasBlackFigureMoveAvoidingQuickMate() { return 1; }
+// Not yet built: the figures controlling the black king's zone; neutral behaviour: none.
+uint8_t TChessboard::AddWhiteNonPawnFiguresControllingBlackKingZone(TSquareSet&) { return 0; }
+uint8_t TChessboard::CollectWhiteFiguresControllingBlackKingZone(TSquareSet&) { return 0; }
+// Not yet built: the safe battery test; neutral behaviour: false.
+bool TChessboard::HasWhiteSafeBatteryAgainstSquare(int) { return false; }
+// Not yet built: the quick mate in two; neutral behaviour: false.
+bool TChessboard::HasWhiteQuickMateInTwo() { return false; }
+// Not yet built: the safe move of a white figure; neutral behaviour: false.
+bool TChessboard::HasWhiteFigureSafeMoveEntry(int) { return false; }
+
+
+// Not yet built: the promotion-race and king-chase tests; neutral behaviour: no candidate, nothing proved.
+uint8_t TChessboard::ListWhitePawnQueenPromotions(TMove*, int) { return 0; }
+bool TChessboard::DoesWhiteMoveForceMateWithin13Plies(const TMove&) { return false; }
+uint8_t TChessboard::GetOppositionSquareBetweenKings() const { return 0; }
+uint8_t TChessboard::CountLinesOfListedSquares() { return 0; }
+uint8_t TChessboard::CountLinesOfListedSquaresAfterMove(const TMove&) { return 0; }
+bool TChessboard::CanWhiteKingTakeOppositionWithMate() { return false; }
+// Not yet built: mobility counts of the pattern tests; neutral behaviour: two mobile figures, no mobile pawn.
+uint8_t TChessboard::CountMobileBlackFigures(bool) { return 2; }
+uint8_t TChessboard::FindMobileBlackPawnOnLowerRanks() { return NO_SQUARE; }
+// Not yet built: threat and capture candidates; neutral behaviour: none.
+uint8_t TChessboard::ListWhiteThreatMoves(bool, TMove*) { return 0; }
+uint8_t TChessboard::AddSafeWhiteCapturesOfSquare(int, uint8_t count, TMove*) { return count; }
+// Not yet built: the shut-in tests of white officers; neutral behaviour: never shut in.
+bool TChessboard::TestLinesAroundSquare(int) { return false; }
+bool TChessboard::IsSquareSealedByPawnWalls(int) { return false; }
+bool TChessboard::AreRaysFromSquareClosedByPawns(int) { return false; }
+bool TChessboard::AreKnightSquaresClosedByPawns(int) { return false; }
+// Not yet built: the tests of the queen-pin pattern; neutral behaviour: no pawn break, no record.
+bool TChessboard::CanBlackPawnCaptureNearKingSafely() { return false; }
+bool TChessboard::CanBlackPawnFreeBlockedDLFUFigure() { return false; }
+void TChessboard::ComputeQueenPinRecord(int) {
+  TQueenRookPattern& record = m_pSearchData->m_QueenRookPattern;
+  record.m_aQueenSquares[0] = record.m_aQueenSquares[3] = NO_SQUARE;
+}
+
+
+// Not yet built: promotion and capture tests of pawn moves; neutral behaviour: no race won, no promotion, Black
+// can take on any square, White has no safe controlling move.
+bool TChessboard::DoesWhitePawnWinPromotionRace(int) { return false; }
+TSquare TChessboard::FindWhitePawnWithLegalPromotion() { return 0; }
+bool TChessboard::CanBlackCaptureOnSquareAfterLiftingFigure(int, int, int) { return true; }
+bool TChessboard::HasSafeWhiteMoveControllingSquare(int, int) { return false; }
+bool TChessboard::CanWhiteMoveOntoSquareAndPromote(int) { return false; }
+
+
+// Not yet built: the count of mobile white pawns; neutral behaviour: every white pawn counts as mobile.
+uint8_t TChessboard::CountMobileWhitePawns() { return m_aFigureCounts[FC_WHITE_PAWNS]; }
+
+// Not yet built: the mobile black figures; neutral behaviour: none found.
+uint8_t TChessboard::CollectMobileBlackFigures(int, TSquare*) { return 0; }
+
+
+// Not yet built: White's moves onto a square; neutral behaviour: no moves.
+uint8_t TChessboard::GenerateWhiteMovesOntoSquare(TSquare, TMove*) const { return 0; }
+
+
+// Not yet built: the queen-backed square test; neutral behaviour: false.
+bool TChessboard::HasQueenBackedSquareAround(int, int) { return false; }
+
+
+// Not yet built: following a figure through the moves of the line; neutral behaviour: the square itself, as at a root.
+TSquare TChessboard::TraceFigureFromRoot(TSquare square) const { return square; }
+
+
+// Not yet built: the DLFU list's bookkeeping bytes; neutral behaviour: bit set, list copied, bytes left alone.
+void TChessboard::SetDLFUSquares() {
+  m_SpecialHeuristics |= SH_DONTLETFIGUREUNBLOCK;
+  const int count = std::min<int>(m_pSearchData->m_nDLFUSquares, 8);
+  std::fill(std::begin(m_aDLFUSquares), std::end(m_aDLFUSquares), NO_SQUARE);
+  std::copy_n(m_pSearchData->m_aDLFUSquares, count, m_aDLFUSquares);
+}
+
+
+// Not yet built: the quick mobility test of a black figure; neutral behaviour: true (the figure can move).
+bool TChessboard::CanBlackFigureMoveIgnoringPins(int, int) { return true; }
+
+
+// Not yet built: the boxed-in test of the black officers; neutral behaviour: false (not boxed in).
+bool TChessboard::AreBlackOfficersBoxedInByOwnFigures(TSquareSet&) { return false; }
+
+
+// Not yet built: winning a black figure by check; neutral behaviour: false.
+bool TChessboard::CanWhiteWinFigureOnSquareByCheck(int, uint8_t) { return false; }

@@ -1,0 +1,551 @@
+// Line, pin and control predicates.
+
+// True when a stored move still fits the position: the figure on its from
+// square moves that way on the present squares (castling by the figures of
+// the first or eighth rank only; rights and attacks are not examined; the
+// colour on the to square is not looked at). A null move fits while Black
+// may pass.
+bool IsMovePseudoLegal(const TMove& move) const;
+// True when White controls the square, one white figure other than a pawn
+// allowed between a listed line figure and the square.
+bool IsSquareControlledByWhiteThroughOwnFigure(int file, int rank) const;
+// True when the black figure on the square is pinned to its king along a
+// line it cannot move on (a pawn with a free step on the king's file is not).
+bool IsBlackFigurePinned(int file, int rank) const;
+// Adds to the set the white rooks, bishops and knights pinned to the white king.
+void CollectPinnedWhiteOfficers(TSquareSet& set) const;
+// True when the first figure on the ray from (file, rank) is a black rook or
+// queen, respectively a black bishop or queen.
+bool IsBlackRookOrQueenFirstOnRay(int file, int rank, int fileStep, int rankStep) const;
+bool IsBlackBishopOrQueenFirstOnRay(int file, int rank, int fileStep, int rankStep) const;
+// True when the black move leaves a black line figure's line open onto the
+// square: the line from the square through the from square is empty up to it
+// and a black figure of the line's kind stands first beyond (for en passant,
+// the lines the capture opens).
+bool DoesMoveUncoverBlackLineOn(const TMove& move, int square);
+
+
+// Pin tests and escape helpers of the board tests.
+
+// True when vacating the square would expose the black king along its line
+// (the squares between empty, a white line figure of the line's kind first
+// beyond); false for a square on no line with the king.
+bool IsSquarePinnedToBlackKing(int square) const;
+// Keeps, in order, the moves whose white figure is not pinned to the white
+// king for that move; under SH_SINGLEQUEENMATE the full legality filter.
+uint8_t FilterPinnedWhiteMoves(TMove* pMoves, uint8_t count);
+// The code of the cheapest white figure other than the king that attacks the
+// square and is not pinned; 0 when none.
+TFigureCode GetCheapestWhiteAttackerCode(int file, int rank) const;
+// The neighbours of the square along files and ranks, the excluded direction
+// left out, through which a black rook there could go on (on the board, no
+// black figure there). The queen twin covers the eight directions and leaves
+// out both the given direction and its opposite.
+uint8_t CountBlackRookContinuations(int square, int excludedFileStep, int excludedRankStep) const;
+uint8_t CountBlackQueenContinuations(int square, int fileStep, int rankStep) const;
+
+
+// Lines that an en-passant capture opens (both pawns leave their squares).
+// Callers pass only en-passant captures.
+
+// The white line figure that checks the black king after the white capture;
+// NO_SQUARE when none.
+TSquare GetDiscoveredCheckerOfPawnMove(const TMove& move);
+// The line figure of the capturing side whose line onto the target square
+// the capture opens; NO_SQUARE when none.
+TSquare GetWhiteLineOpenedOntoSquareByEnPassant(const TMove& move, int target);
+TSquare GetBlackLineOpenedOntoSquareByEnPassant(const TMove& move, int target);
+template <uint8_t Side>
+TSquare GetLineOpenedOntoSquareByEnPassant(const TMove& move, int target);
+
+// The full legality test of a white en-passant capture: the capturing pawn
+// pinned, or the capture exposing the white king through the captured pawn.
+bool IsWhiteEnPassantIllegal(const TMove& move) const;
+// The capture gives a discovered check on the other king.
+bool DoesWhiteEnPassantDiscoverCheck(const TMove& move);
+bool DoesBlackEnPassantDiscoverCheck(const TMove& move);
+
+
+// Flight squares of the black king.
+
+// The squares next to the black king that are on the board, hold no black
+// figure and are not attacked by White (king not lifted).
+uint8_t CountBlackKingFlightSquares() const;
+// With the figure on (file, rank) lifted: true at the first square next to it
+// that is on the board, holds no black figure and is not attacked by White.
+// Asked with the black king's square.
+bool HasBlackKingFlightSquareFrom(int file, int rank);
+// The quick flight count of the mate-in-one pre-tests, for a black king off
+// the edge and not in check, White without queen and with valid lists: the
+// king's neighbours free of black figures and of cover by the white king,
+// pawns, knights and the listed rooks and bishops (lines through the king's
+// square count as open). With two free squares pairFlag tells whether they
+// lie on one diagonal line through the king's box; with three, lineFlag
+// whether they lie on one rank.
+uint8_t CountBlackKingFlightSquaresWithShape(uint8_t& pairFlag, uint8_t& lineFlag) const;
+
+
+// How much room the black king has. A flight square is a square next to the
+// black king holding no black figure that White does not attack while the
+// king is lifted. Figures lifted for a count are put back before returning.
+
+// More flight squares than limit, all edge flights counting as one.
+bool HasBlackKingMoreFlightSquaresThanEdgeOnce(uint8_t limit);
+// The flight count (White's lines count through one white figure; black
+// figures that White wins beside the king are taken off for a recount when
+// the first count exceeds limit), or, above limit, a verdict by mode: 0 the
+// count; 1 and -1 (-1 only in some patterns) 0 when from every flight the
+// king would again have at most limit flights; other modes judge the excess.
+// 3 for four flights against a limit of 3 that White's heavy figures hold.
+uint8_t CountBlackKingFlightSquaresInclUndefendedNeighbours(uint8_t limit, int8_t mode);
+// The same with edge flights weighing one half.
+uint8_t CountBlackKingFlightSquaresInclUndefendedNeighboursEdgeHalf(uint8_t limit, int8_t mode);
+// A neighbour of the black king on files c-f and ranks 3-6 that White does
+// not attack with the king lifted.
+bool HasBlackKingInnerFlightSquare();
+// White can win a black figure standing next to the black king.
+bool CanWhiteCaptureBlackFigureBesideBlackKing();
+// The figure on the square came from a black pawn move of the line, and not
+// as a queen made right after White took Black's queen following a quiet
+// black move.
+bool IsFigureFromBlackPawnMoveNotAfterQueenLoss(int square) const;
+
+// The two counts above, edge flights weighing one half with bEdgeHalf.
+template <bool bEdgeHalf>
+uint8_t CountBlackKingFlightsInclUndefendedNeighbours(uint8_t limit, int8_t mode);
+
+
+// The squares around the black king and the pawn structure.
+
+bool IsWhitePawnNextToBlackKing() const;
+// A white pawn next to the black king, on the third rank or higher, protected
+// by another white pawn.
+bool IsProtectedWhitePawnNextToBlackKing() const;
+// A black figure other than the king within king distance radius + 1.
+bool IsBlackFigureNearBlackKing(uint8_t radius) const;
+// The white king stands beside the file on the seventh rank (rank 5), or on
+// the seventh or eighth (ranks 6, 7); false for ranks up to 4.
+bool IsWhiteKingBesideFileOnUpperRanks(int file, int rank) const;
+// A black pawn on the first three ranks next to the black king, or two away
+// on the second rank and defended or unattacked (king below the fifth rank).
+bool IsBlackKingNearOwnAdvancedPawn() const;
+// Black pawns ahead of (file, rank) up to the seventh rank: on the file, and
+// from two ranks ahead on the neighbouring files.
+uint8_t CountBlackPawnsAheadOfSquare(int file, int rank) const;
+// A black pawn on the file or a neighbouring one, ahead of rank up to the
+// seventh rank.
+bool IsBlackPawnAheadOnNearFiles(int file, int rank) const;
+// With the white king on the square (moved there for the test), some black
+// pawn on the second or third rank that White now holds would get free.
+bool DoesWhiteKingStepFreeBlackPawn(int square);
+// A figure of the sea-snake set, traced from the root, stands within one file
+// of the square's file and has a free way up to the eighth rank.
+bool HasTrackedPawnFreePathToEighthRank(int square) const;
+// The black figure of the last move came to the first rank by promotion.
+bool IsLastMovedBlackFigurePromoted() const;
+// The first black figure on the long diagonal a1-h8 (the square on it) or
+// h1-a8; 255 when none.
+TSquare FindFirstBlackFigureOnLongDiagonal(int square) const;
+
+
+// Attack tests around the black king and of single white moves.
+
+// With the black king lifted: the flights the king would have on (file, rank).
+uint8_t CountBlackKingFlightSquaresFrom(int file, int rank);
+// The black figures other than pawns that attack the squares next to the
+// black king, into the cleared set; their number.
+uint8_t CollectBlackNonPawnFiguresControllingBlackKingZone(TSquareSet& figures);
+// A white figure not on the square can reach or guard it in one legal move.
+bool CanWhiteGuardSquareInOneMove2(int file, int rank, uint8_t mode);
+// The white move leaves the white king attacked along the line it opens.
+bool DoesWhiteMoveExposeKing(const TMove& move);
+// With the figure on lifted taken off: White can legally take on (file, rank).
+bool CanWhiteTakeOnSquareWithFigureLifted(int file, int rank, int lifted);
+// White can take on (file, rank) without losing the capturer.
+bool CanWhiteCaptureOnSquareSafely(int file, int rank);
+// A white pawn of the 6th or 7th rank goes through to promotion.
+bool IsWhitePawnPromotionUnstoppable();
+
+
+// Board tests the search asks of a position. Moves are tried in the child
+// slot of the ply stack; lifted figures and emptied squares are put back.
+
+// FindBlackAttackerOfSquare with one or two squares emptied for the question.
+template <TAttackerKing K, TAttackerPins P>
+bool FindBlackAttackerOfSquareWithSquareEmptied(int file, int rank, uint8_t& attacker, int emptied);
+bool FindBlackAttackerOfSquareWithTwoSquaresEmptied(int file, int rank, uint8_t& attacker, int first, int second);
+// Under SH_DONTLETFIGUREUNBLOCK: the values of the listed blocked figures next
+// to the square that attack it (0 otherwise).
+uint8_t SumValueOfListedFiguresNextToSquare(int square) const;
+// Black figures other than pawns with a safe move (0, 1 or 2; White to move:
+// after a White pass). A move is safe when it defends, or when White then
+// neither mates in one nor wins the moved figure.
+uint8_t CountBlackFiguresWithSafeMove();
+// Black officers with a safe move (the listed blocked ones only when they
+// started on a square the analysis marked); no early stop.
+uint8_t CountMobileBlackOfficers();
+// The black figure on the square has a legal move, judged locally.
+bool CanBlackFigureMove(int file, int rank);
+// White has a legal check whose checker Black cannot take (Black to move and
+// not in check: after a Black pass).
+bool HasWhiteSafeCheck();
+// White bishops, rooks and knights that cannot get out past blocked pawns.
+uint8_t CountWhiteFiguresWalledInByBlockedPawns() const;
+// A white officer stands on the promotion square of a black pawn on the
+// second rank that another black pawn protects.
+bool IsWhiteOfficerOnBlackPawnPromotionSquare() const;
+// Black pawns on the second rank free to promote or to take.
+uint8_t CountUnblockadedBlackPawnsOnSecondRank() const;
+// The white queen is attacked and cannot get away; the byte is 1 in the case
+// of a single checker as the queen's only attacker that White can take once.
+bool IsWhiteQueenTrapped(uint8_t& alone);
+// Directions in which the black rook (queen) on the square has a way out.
+uint8_t CountBlackRookEscapeDirections(int square);
+uint8_t CountBlackQueenEscapeDirections(int square);
+// White mates in one or promotes to a queen that Black cannot take.
+bool HasWhiteMateInOneOrSafeQueenPromotion();
+
+// Helpers of the board tests.
+template <bool bQueen>
+uint8_t CountBlackLineFigureEscapes(int square);
+bool IsSafeBlackMove(TMove& move, bool& bDefends);
+bool CanBlackKingTakeOn(int square);
+
+
+// Whether black figures can move.
+
+// True as soon as Black has a legal move (the check evasions when in check).
+bool HasBlackLegalMove();
+// Black not in check: true when Black has exactly one legal move.
+bool HasBlackExactlyOneLegalMove() const;
+// The black figure on (file, rank) has a step to a rank or file neighbour,
+// respectively a diagonal neighbour, holding no black figure that does not
+// expose its king; attacks on the target are not looked at.
+bool CanBlackFigureStepOrthogonally(int file, int rank) const;
+bool CanBlackFigureStepDiagonally(int file, int rank) const;
+// The same for the jumps of the black knight on (file, rank).
+bool CanBlackKnightMove(int file, int rank) const;
+
+
+// Tests of single moves and counts of moves.
+
+// The white bishop, rook, queen or knight on from can move to to: the path is
+// free and the move does not expose the white king (checks are not asked).
+bool CanWhiteOfficerMoveTo(int from, int to) const;
+// The moves of the black pawn on (file, rank), a promoting move weighing 4.
+uint8_t CountBlackPawnMovesFrom(int file, int rank) const;
+// Black's pawn moves: the weighted sum when not in check, the legal pawn
+// evasions in a single check, 0 in a double check.
+uint8_t CountBlackPawnMoves();
+// White's last move took Black's last queen.
+bool WasLastBlackQueenJustCaptured() const;
+// Black can take the white figure that made the last move.
+bool CanBlackCaptureLastMovedWhiteFigure();
+// White holds the square that Black does not, and a white pawn wins its race
+// to promotion (Black with at most one officer, White with one).
+bool IsSquareHeldByWhiteWithRunningPawn(int square);
+
+
+// Counts of mobile figures the pass driver's thread request reads
+// (chess/pending.cpp).
+
+// White's pawns on the second to seventh rank that have a move (a pawn on a
+// line with its own king only where the move keeps the king covered); 0
+// without white pawns.
+uint8_t CountMobileWhitePawns();
+// White to move: after a White pass, the squares of the black figures (king
+// included) that have a legal move, into squares; their number. The first
+// argument is not used.
+uint8_t CollectMobileBlackFigures(int unused, TSquare* squares);
+
+
+// The black figure on (file, rank) has a move, judged from its neighbour
+// squares; pins are not considered.
+bool CanBlackFigureMoveIgnoringPins(int file, int rank);
+
+
+// Every black officer is boxed in by black figures (the set is work space,
+// passed empty).
+bool AreBlackOfficersBoxedInByOwnFigures(TSquareSet& work);
+
+
+// White figures stuck under guarded black pawns.
+
+// True when every white figure other than the queens (the pawns only when
+// White has a queen; the king included) stands on ranks 1 to 6 directly
+// below a black pawn guarded by a black officer or a chain of black pawns
+// leading to one.
+bool AreWhiteFiguresBlockedByGuardedBlackPawns() const;
+// Among the unpinned black attackers of the square other than the king there
+// is an officer, or a pawn whose own square passes the same test.
+bool IsSquareGuardedByBlackOfficerThroughPawns(int file, int rank) const;
+
+
+// Small counts and predicates over the position.
+
+// Black pawns on the first and second ranks (squares 0 to 15).
+uint8_t CountBlackPawnsOnSecondRank() const;
+// Black pawns on rank indices 1 to n, all files.
+uint8_t CountBlackPawnsUpToRank(int n) const;
+// Black officers within two files and two ranks of the black king.
+uint8_t CountBlackOfficersNearBlackKing() const;
+// Black officers less the officers the special-heuristics analysis lists at
+// the root (as an unsigned byte).
+uint8_t CountBlackOfficersMinusRootList() const;
+// The highest square holding a white pawn; NO_SQUARE when there is none.
+TSquare FindLastWhitePawnSquare() const;
+// Neighbours one file or rank away (or diagonal ones) on the board that hold
+// no figure of the colour of the figure on the square.
+uint8_t CountOrthogonalNeighboursNotOwn(int square) const;
+uint8_t CountDiagonalNeighboursNotOwn(int square) const;
+// True when every knight square of (file, rank) holds a black figure; the
+// black king counts only when bKingCounts.
+bool AreAllKnightSquaresBlack(int file, int rank, bool bKingCounts) const;
+// 2 when the square is beside the black king on its rank, 1 when a rook on
+// the square would reach the king's zone along its file or rank, else 0.
+uint8_t GetRookLineReachToBlackKingZone(int square) const;
+// The register of the position's material that the search may use (loaded
+// when needed), or null.
+void GetGlobalRegisterOfPositionType(TGlobalRegister*& pRegister) const;
+// True when a white rook holds the black king in: a check from beside it that
+// Black cannot take, or a whole line of the king's zone beside the king.
+bool DoesWhiteRookConfineBlackKing();
+// True when the black figure on (file, rank) can reach a square of its own
+// king's zone free of black figures with one move; the same after a move
+// played in place.
+bool CanBlackFigureReachBlackKingZone(int file, int rank) const;
+bool CanBlackFigureReachBlackKingZoneAfterMove(int file, int rank, const TMove& move);
+// The pawn race of the wrong-bishop ending: true when two black pawns can
+// break the fortress of the white rook pawn on the square.
+bool HasBlackPawnPairAheadOfSquare(int square) const;
+
+
+// Questions about the line that led to the position.
+
+// True when the figure on the square came there, through the moves of its
+// side in the line, from a black pawn (a pawn that moved or promoted). At the
+// search root the moves before it are followed only while the problem is the
+// working copy of a mate search from the current position.
+bool IsFigureFromBlackPawnMove(int square) const;
+// The position whose last move was that black pawn move; null when none.
+const TChessboard* FindBlackPawnMoveOfFigure(int square) const;
+// True when one of the last three moves of the side that moved before the
+// last move promoted to a queen (false without a white queen, and while the
+// special-heuristics analysis has marked the root).
+bool HasWhitePromotedToQueenRecently() const;
+
+
+// With White to move: White can win the black figure that has just moved
+// (not the king, not after a capture), weighing attackers against defenders,
+// checks and pins. With Black to move: the white figure that has just moved
+// is unguarded and attacked.
+bool CanSideToMoveWinLastMovedFigure() const;
+
+
+// True when Black can take a white queen (a white rook when White has no
+// queen) other than the one on the square (NO_SQUARE: any): the black king
+// next to it unprotected, or, unless another figure checks the king, an
+// unpinned black figure attacking it.
+bool CanBlackCaptureOtherWhiteHeavyFigure(int square);
+// White attacks the square (by rays, the king included) while the other
+// square is emptied for the question.
+bool IsSquareAttackedByWhiteWithSquareEmptied(int file, int rank, int emptied);
+
+
+// White can win the black figure on the square by a pin or a checking move.
+bool CanWhiteWinFigureOnSquareByCheck(int square, uint8_t flag);
+
+
+// Pawns one or two steps from promotion, judged without a search.
+
+// A white pawn on the seventh rank can promote on a square no black figure
+// other than the king guards and the king does not reach.
+bool CanWhitePawnPromoteSafely();
+// White cannot stop the black pawn on the square (second rank); the first
+// such pawn, 255 when none.
+bool IsBlackPawnUnstoppable(int square) const;
+TSquare FindBlackUnstoppablePawn() const;
+// White to move, Black's last move made: the threat of the black pawn on the
+// square (second rank), 0, 1 or 2.
+uint8_t ScoreBlackPromotionThreat(int square);
+// The black pawn with the highest threat score (first on ties); (0, 255) when
+// none scores above 0.
+void GetBestBlackPromotionCandidate(int8_t& score, TSquare& square);
+// A white pawn decides once the figure on the square is gone (for either side
+// to move); the square is lifted for the test.
+bool IsWhitePawnDecisiveWithoutFigure(int square);
+// The same test on the position as it stands.
+bool IsWhitePawnDecisive();
+// A queen made on the way is still there, or the decisive promotion rule holds.
+bool HasDecisiveWhitePromotionOrPromotedQueen();
+// White's previous move made a queen that is still there, or the rule holds.
+bool HasDecisiveWhitePromotionOrNewQueen();
+
+// Helpers of the pawn tests.
+// White (Black) can take on the square: the king next to it and the square
+// unguarded with the king lifted, an unpinned figure, or en passant.
+bool CanWhiteTakeOnSquare(int square);
+bool CanBlackTakeOnSquare(int square);
+bool HoldsDecisivePromotionRule();
+bool IsSixthRankPawnDecisive();
+// Black to move: every legal black move is answered by the pawn test.
+bool IsEveryBlackMoveAnsweredByPawn();
+// White to move after Black's move onto target.
+bool IsBlackMoveAnsweredByPawn(int target);
+
+
+// Promotion and capture tests of pawn moves.
+
+// The white pawn on the square wins its race to promotion.
+bool DoesWhitePawnWinPromotionRace(int square);
+// The first white pawn of the 7th rank with a legal promotion; 0 when none.
+TSquare FindWhitePawnWithLegalPromotion();
+// With the figure on lifted taken off: Black can legally take on (file, rank).
+bool CanBlackCaptureOnSquareAfterLiftingFigure(int file, int rank, int lifted);
+// A legal white move to or guarding (file, rank) that Black cannot take.
+bool HasSafeWhiteMoveControllingSquare(int file, int rank);
+// A white move onto the square leads to a promotion Black cannot stop.
+bool CanWhiteMoveOntoSquareAndPromote(int square);
+
+
+// A square next to (file, rank) that Black does not attack is attacked by two
+// or more white figures, the queen among them.
+bool HasQueenBackedSquareAround(int file, int rank);
+
+
+// The single-queen-mate pattern of the board display: White has, or is about
+// to have, a single queen, and with that queen off the board no black figure
+// other than the king can ever move while every other white figure is stuck
+// under a guarded black pawn. The argument is not used.
+bool IsSingleQueenMatePattern_Ctl(uint8_t mode);
+
+// Helpers of the pattern test.
+bool IsSafeForNewWhiteQueen(int square);
+bool CanSeventhRankPawnPromote();
+bool CanSixthRankPawnPromoteSoon();
+bool AreBlackFiguresFrozenWithoutWhiteQueen();
+
+
+// White's moves onto the square (one per attacker, pins respected; only a
+// king step there while the white king is in check from elsewhere); the count.
+uint8_t GenerateWhiteMovesOntoSquare(TSquare target, TMove* moves) const;
+
+
+// Shallow mate searches, threat tests and blocking patterns that the board
+// tests and the move makers ask. Moves are tried in the ply slots below the
+// position.
+
+// Position with 4 or 5 plies left, White to move: White forces mate within
+// five plies.
+bool HasMateWithinFivePlies();
+// Black not in check: after a Black pass White mates in one.
+bool DoesWhiteThreatenMateInOne2();
+// Black not in check: after a Black pass White mates in one or, with more
+// than one ply left, within three plies.
+bool DoesWhiteThreatenMateAfterBlackPass();
+// Some black figure has a move after which White neither mates in one nor
+// wins the moved figure (White to move: after a White pass).
+bool HasBlackSafeMoveAfterWhitePass();
+// The white moves after which no black reply is refused or moves the figure
+// Black just moved back into an earlier position of the line.
+uint8_t ListWhiteMovesWithoutRepetitionAnswer(TMove* pMoves);
+// No black figure other than the king can move now / can ever move; the set
+// receives squares of the test.
+bool AreBlackFiguresBlocked(TSquareSet& squares);
+bool AreBlackFiguresPermanentlyBlocked(TSquareSet& squares);
+// The position stays locked with the white queen lifted (mode 0 or 1).
+bool IsLockedExceptWhiteQueen(int mode);
+// The white bishop or rook on the square cannot get out past blocked pawns.
+bool IsWhiteBishopWalledIn(int square) const;
+bool IsWhiteRookWalledIn(int square) const;
+// The search-path decision for SH_SINGLEQUEENMATE (Black not in check): sets
+// the bit and returns true when the single-queen-mate pattern holds.
+bool TrySetSingleQueenMate();
+// Some black figure other than one standing on the square has a move after
+// which it guards the square.
+bool CanAnyBlackFigureGuardSquare(int file, int rank);
+
+
+// Board predicates that the mate search's nodes, their cuts and their
+// special branches ask (chess/pending.cpp).
+
+// Every white knight is within three files and ranks of the black king and
+// the only white figure covering its square toward the king.
+bool AreWhiteKnightsSoleGuardsNearBlackKing();
+// Plays the SH_ZUGZWANGTRIANGLES queen move on a copy: true when a black
+// reply leaves the stored pattern and a short mate search still mates.
+bool DoesQueenMoveKeepZugzwangTriangle(const TMove& move);
+// The three parts of the bishop-pass reduction of the black node: the black
+// bishop on square, White's knights, and the pawns on the square colour.
+bool TestBlackBishopForPassReduction(int square);
+bool TestWhiteKnightsForBishopPassReduction();
+bool TestPawnsForBishopPassReduction(int colour);
+// Black's last move stepped beside figures that SH_DONTLETFIGUREUNBLOCK keeps blocked.
+bool IsLastMoveBesideBlockedFigures();
+// The queen-against-rook pattern of the thread's search data still matches.
+bool MatchesQueenVersusRookPattern() const;
+// A white slider pins along the key line of SH_KEYWHITEFIGURE; its square in square.
+bool FindWhiteSliderPinningOnKeyLine(uint8_t& square);
+// On rank of square toward the black king's file: the square of the first
+// black figure other than the king when it is pinned, else 0.
+uint8_t FindPinnedBlackFigureOnRank(int square);
+// The white figure that moved last can be taken without loss.
+bool IsLastMovedWhiteFigureEnPrise();
+// With the black king lifted: more than n flight squares.
+bool HasBlackKingMoreFlightSquaresThan(int n);
+// Black to move: some black figure move avoids White's mate in one (the
+// quick-mate form also White's quick mates); above 0 when one does.
+int HasBlackFigureMoveAvoidingMateInOne();
+int HasBlackFigureMoveAvoidingQuickMate();
+// The white non-pawn figures attacking squares next to the black king, added
+// to the set; the number added.
+uint8_t AddWhiteNonPawnFiguresControllingBlackKingZone(TSquareSet& figures);
+// The white figures controlling the black king's zone, written to the set; their number.
+uint8_t CollectWhiteFiguresControllingBlackKingZone(TSquareSet& figures);
+// White has a battery against the square whose uncovering move is safe.
+bool HasWhiteSafeBatteryAgainstSquare(int square);
+// White forces mate in two by a check or a quiet threat (false with one ply).
+bool HasWhiteQuickMateInTwo();
+// The white figure on square has a safe move.
+bool HasWhiteFigureSafeMoveEntry(int square);
+
+
+// Board tests of the quicker-mate probe's endgame patterns and of the
+// queen-pin quick test (chess/pending.cpp).
+
+// The queen promotions (push and captures) of the white pawn on the seventh
+// rank that pass their pin and check tests, appended to list; their number.
+uint8_t ListWhitePawnQueenPromotions(TMove* list, int square);
+// The white move, played on a copy, is met after every legal black reply by
+// a mate within 13 plies.
+bool DoesWhiteMoveForceMateWithin13Plies(const TMove& move);
+// The square between the kings when they face each other two squares apart
+// on a file or rank, else 0.
+uint8_t GetOppositionSquareBetweenKings() const;
+// The smaller of the numbers of files and ranks among the squares the black
+// king can reach; the same after the move played in place.
+uint8_t CountLinesOfListedSquares();
+uint8_t CountLinesOfListedSquaresAfterMove(const TMove& move);
+// A white king move onto the opposition square mates within 13 plies.
+bool CanWhiteKingTakeOppositionWithMate();
+// The black figures, king included, with a legal move (flag 0: pawn pushes
+// do not count).
+uint8_t CountMobileBlackFigures(bool bCountPawnPushes);
+// The first black pawn on ranks 1 to 4 free to advance or take; 255 when none.
+uint8_t FindMobileBlackPawnOnLowerRanks();
+// The legal white moves that threaten mate, into list; their number.
+uint8_t ListWhiteThreatMoves(bool bFlag, TMove* list);
+// Appends White's safe captures on the square not listed yet; the new count.
+uint8_t AddSafeWhiteCapturesOfSquare(int square, uint8_t count, TMove* list);
+// White officers shut in by pawns: a bishop, rook, queen, knight on the square.
+bool TestLinesAroundSquare(int square);
+bool IsSquareSealedByPawnWalls(int square);
+bool AreRaysFromSquareClosedByPawns(int square);
+bool AreKnightSquaresClosedByPawns(int square);
+// A black pawn can capture toward its king's side without being pinned.
+bool CanBlackPawnCaptureNearKingSafely();
+// A movable black pawn stands where a figure SH_DONTLETFIGUREUNBLOCK keeps
+// blocked would move.
+bool CanBlackPawnFreeBlockedDLFUFigure();
+// Fills the queen-pin record of the search data for the queen on the square.
+void ComputeQueenPinRecord(int queenSquare);

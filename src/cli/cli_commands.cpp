@@ -1,0 +1,149 @@
+#include "cli/cli_commands.h"
+
+#include <string>
+#include <vector>
+
+#include "app/file_utils.h"
+#include "app/program_log.h"
+#include "engine/regression.h"
+#include "engine/run_state.h"
+#include "engine/solve_problem.h"
+#include "engine/solve_report.h"
+#include "problems/problem.h"
+#include "problems/problem_file.h"
+
+namespace {
+
+// Log modes of GetSolveModeLogTags.
+constexpr int LOG_MODE_PLAIN = 0;
+constexpr int LOG_MODE_ALL_SOLUTIONS = 1;
+constexpr int LOG_MODE_BRUTE_FORCE = 2;
+constexpr int LOG_MODE_HYBRID_BRUTE_FORCE = 3;
+
+bool IsInterrupted(const std::atomic<bool>* pbInterrupt) { return pbInterrupt && pbInterrupt->load(); }
+
+bool ReadProblems(const TCliCommand& command, TProblemCollection& problems, std::FILE* err) {
+  try {
+    ReadProblemFile(command.m_sFile, problems, false);
+  } catch (...) {
+    std::fprintf(err, "%s\n", RunErrorText(std::current_exception()).c_str());
+    return false;
+  }
+  if (problems.empty()) {
+    std::fprintf(err, "No problem in %s\n", command.m_sFile.c_str());
+    return false;
+  }
+  return true;
+}
+
+int LogModeOf(const TProblem& problem) {
+  if (problem.m_bBruteForceRun)
+    return problem.m_nHybridBruteForcePhase != HYBRID_OFF ? LOG_MODE_HYBRID_BRUTE_FORCE : LOG_MODE_BRUTE_FORCE;
+  return problem.m_nSolveMode & SOLVE_ALL_SOLUTIONS ? LOG_MODE_ALL_SOLUTIONS : LOG_MODE_PLAIN;
+}
+
+// The program log's line of a finished run: the key moves with their mates
+// and the solving time; a stopped run without key moves leaves none.
+void LogRunResult(TProblem& problem, const TRunReport& report) {
+  const bool bStopped = report.m_bTimeLimitHit || problem.m_bStopRequested.load();
+  const std::vector<TMove> keys(problem.m_vKeyMovesFound.begin(), problem.m_vKeyMovesFound.end());
+  if (bStopped && keys.empty()) return;
+  TChessboard& root = *problem.GetStartChessboard();
+  std::vector<uint8_t> qualities;
+  for (const TMove& key : keys) qualities.push_back(GetMateQualityAfterMove(root, key));
+  const std::string text =
+      GetSolutionsText(keys, &qualities, &root, !bStopped) + " (" + FormatSolvingTimeText(report.m_nTimeMs) + ")";
+  GetSolveModeLogTags(root, bStopped ? "Engine stopped: %s" : "Engine has completed: %s", text, LogModeOf(problem));
+}
+
+void CountVerdict(TRunVerdict verdict, TCliTally& tally) {
+  if (verdict == TRunVerdict::Ok) ++tally.m_nPassed;
+  if (verdict == TRunVerdict::Failed) ++tally.m_nFailed;
+}
+
+void SolveOne(TProblem& problem, const TCliCommand& command, TCliTally& tally, std::FILE* err,
+              const std::atomic<bool>* pbInterrupt) {
+  ApplyCliOverrides(problem, command);
+  TRunReport report;
+  TSolveRequest request;
+  request.pbTimeLimitHit = &g_bTimeLimitHit;
+  request.pReport = &report;
+  try {
+    SolveOnEngineThread(problem, request, pbInterrupt);
+  } catch (...) {
+    ++tally.m_nErrors;
+    std::fputs(ThreadErrorText(problem, RunErrorText(std::current_exception())).c_str(), err);
+    return;
+  }
+  CountVerdict(report.m_Verdict, tally);
+  LogRunResult(problem, report);
+}
+
+int RunSolve(const TCliCommand& command, TCliTally& tally, std::FILE* err, const std::atomic<bool>* pbInterrupt) {
+  TProblemCollection problems;
+  if (!ReadProblems(command, problems, err)) return CLI_EXIT_ERROR;
+  if (command.m_nId) {
+    const auto found = problems.find(*command.m_nId);
+    if (found == problems.end()) {
+      std::fprintf(err, "No problem with id %d in %s\n", *command.m_nId, command.m_sFile.c_str());
+      return CLI_EXIT_ERROR;
+    }
+    SolveOne(*found->second, command, tally, err, pbInterrupt);
+    return CliExitCode(tally);
+  }
+  for (auto& [id, problem] : problems) {
+    if (IsInterrupted(pbInterrupt)) break;
+    SolveOne(*problem, command, tally, err, pbInterrupt);
+  }
+  return CliExitCode(tally);
+}
+
+int RunRegress(const TCliCommand& command, TCliTally& tally, std::FILE* err, const std::atomic<bool>* pbInterrupt) {
+  TProblemCollection problems;
+  if (!ReadProblems(command, problems, err)) return CLI_EXIT_ERROR;
+  BackupFileAsBak(GetRegressionTestLogFileName(), true);
+  TRegressionOptions options;
+  options.m_fnReportError = [err](const TProblem& problem, const std::string& text) {
+    std::fputs(ThreadErrorText(problem, text).c_str(), err);
+  };
+  const TRegressionSolver solver = [&](TProblem& problem, const TSolveRequest& request) {
+    ApplyCliOverrides(problem, command);
+    SolveOnEngineThread(problem, request, pbInterrupt);
+    if (IsInterrupted(pbInterrupt)) g_bRegressionTestsPending = 0;
+  };
+  TRegressionTally regression;
+  g_bRegressionTestsPending = 1;
+  RunRegressionTests(problems, options, regression, solver);
+  tally.m_nPassed = regression.m_nPassed;
+  tally.m_nFailed = regression.m_nFailed;
+  tally.m_nErrors = regression.m_nErrors;
+  return CliExitCode(tally);
+}
+
+}  // namespace
+
+int CliExitCode(const TCliTally& tally) {
+  if (tally.m_nErrors) return CLI_EXIT_ERROR;
+  return tally.m_nFailed || tally.m_bInterrupted ? CLI_EXIT_FAILED : CLI_EXIT_OK;
+}
+
+void ApplyCliOverrides(TProblem& problem, const TCliCommand& command) {
+  if (command.m_nThreads) problem.m_nThreadsOption = static_cast<int8_t>(*command.m_nThreads);
+  if (command.m_nLevels) problem.m_nLevelsOption = static_cast<int8_t>(*command.m_nLevels);
+}
+
+int RunCliCommand(const TCliCommand& command, std::FILE* out, std::FILE* err, const std::atomic<bool>* pbInterrupt) {
+  if (command.m_nTimeLimitSeconds) g_nSolvingTimeLimitSeconds = *command.m_nTimeLimitSeconds;
+  TCliTally tally;
+  const int status = command.m_Verb == TCliVerb::Regress ? RunRegress(command, tally, err, pbInterrupt)
+                                                        : RunSolve(command, tally, err, pbInterrupt);
+  std::fflush(stdout);
+  if (IsInterrupted(pbInterrupt)) {
+    tally.m_bInterrupted = true;
+    std::fputs("Interrupted.\n", err);
+  }
+  if (tally.m_nPassed + tally.m_nFailed + tally.m_nErrors > 0)
+    std::fprintf(out, "%d passed, %d failed\n", tally.m_nPassed, tally.m_nFailed + tally.m_nErrors);
+  std::fflush(out);
+  return status == CLI_EXIT_ERROR ? status : CliExitCode(tally);
+}

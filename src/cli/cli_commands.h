@@ -1,0 +1,38 @@
+#pragma once
+// The two commands of corvanel-cli. solve: the problems of a file (or the
+// one asked for) solved one after the other in the driver's console mode,
+// each result line on standard output as the driver writes it. regress: the
+// regression test over the file, each problem also mirrored. Both end with
+// "N passed, N failed" when any problem was judged.
+//
+// The caller has read the settings; the command's options take precedence
+// over them and over the problems' own thread counts for this run.
+
+#include <atomic>
+#include <cstdio>
+
+#include "cli/cli_arguments.h"
+
+class TProblem;
+
+constexpr int CLI_EXIT_OK = 0;
+constexpr int CLI_EXIT_FAILED = 1;  // a wrong answer, a time limit, a failed check, an interrupt
+constexpr int CLI_EXIT_ERROR = 2;   // a usage error, a file that cannot be read, an engine error
+
+struct TCliTally {
+  int m_nPassed = 0;
+  int m_nFailed = 0;
+  int m_nErrors = 0;
+  bool m_bInterrupted = false;
+};
+
+int CliExitCode(const TCliTally& tally);
+
+// The command's thread count and levels as the problem's own.
+void ApplyCliOverrides(TProblem& problem, const TCliCommand& command);
+
+// Runs solve or regress; the final count goes to out, errors to err. When
+// pbInterrupt becomes true the run at hand is stopped and nothing further
+// is solved.
+int RunCliCommand(const TCliCommand& command, std::FILE* out, std::FILE* err,
+                  const std::atomic<bool>* pbInterrupt = nullptr);

@@ -1,0 +1,26 @@
+// Position tests, threats and utilities of the engine threads
+// (engine/position_tests.cpp, threats.cpp, mirror_files.cpp,
+// position_checks.cpp, position_heuristics.cpp, movable_pawns.cpp).
+
+// White's mate threats by length in plies (1, 3, 5 ...).
+using TThreatMap = std::map<uint16_t, std::vector<TMoveWithText>>;
+
+// White to move: 0 when White's material cannot mate, 255 undecided,
+// otherwise the verdict of a shallow mate test (1 mate found, 0 none).
+uint8_t TestMatePossibleByMaterial();
+// Black to move: White's threats of up to maxPlies plies; their number.
+int CollectThreats(uint16_t maxPlies, TThreatMap& threats);
+// White to move (after a Black pass): the threats at the first length that
+// has any; their number.
+int CollectWhiteThreats(uint16_t maxPlies, TThreatMap& threats);
+// White to move: the threats after the key move; their number.
+int CollectThreatsAfterKeyMove(const TMove& keyMove, TThreatMap& threats);
+// Mirrors the position left to right (with its problem's registers and sort
+// indications); true when neither side could castle before.
+bool MirrorFiles();
+bool AreDerivedFieldsConsistent() const;
+// The special heuristics the root preparation would choose, and the
+// problem's safe-mode flag.
+std::pair<TSpecialHeuristics, uint8_t> GetPositionHeuristics(bool bClearRegisters);
+// The black pawns that may move without losing at once.
+TSquareSet& ListMovableBlackPawns(TSquareSet& pawns);

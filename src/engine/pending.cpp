@@ -1,0 +1,21 @@
+#include "engine/run_state.h"
+
+namespace {
+
+// What every thread does at its end: the shown position is taken over and
+// the current problem no longer runs.
+void FinishWithoutWork() {
+  g_bPreparingChessboard = 0;
+  SetCurrentProblemRunning(false);
+}
+
+}  // namespace
+
+// Not yet built: the main solving thread with its result texts; neutral behaviour: ends at once, the problem no longer running.
+void EngineThreadProc() { FinishWithoutWork(); }
+// Not yet built: the mate search from the shown position; neutral behaviour: ends at once, the problem no longer running.
+void EngineThreadProc_AuxMate() { FinishWithoutWork(); }
+// Not yet built: Black's best defence in the shown position; neutral behaviour: ends at once, the problem no longer running.
+void EngineThreadProc_BlackMoves() { FinishWithoutWork(); }
+// Not yet built: the move of a problem of type 4; neutral behaviour: ends at once, the problem no longer running.
+void EngineMoveThreadProc() { FinishWithoutWork(); }

@@ -1,0 +1,371 @@
+#include "engine/regression.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <fcntl.h>
+#include <mutex>
+#include <optional>
+#include <unistd.h>
+#include <utility>
+
+#include "app/host.h"
+#include "app/program_log.h"
+#include "app/settings.h"
+#include "board/chessboard.h"
+#include "board/move.h"
+#include "engine/run_state.h"
+#include "engine/solve_problem.h"
+#include "online/tablebase_query.h"
+#include "platform/scoped_value.h"
+#include "problems/problem.h"
+#include "registers/global_register.h"
+
+std::atomic<uint8_t> g_bRunRegressionTestInLoop{0};
+
+namespace {
+
+using namespace ProblemOption;
+
+constexpr int MAX_TABLEBASE_MEN = 7;
+constexpr uint32_t ONLINE_QUERY_WAIT_MS = 1500;
+
+bool IsPending() { return g_bRegressionTestsPending.load() != 0; }
+
+TSquare MirroredSquare(TSquare square) {
+  return square == NO_SQUARE ? square : static_cast<TSquare>((square & 0xF8) + 7 - (square & 7));
+}
+
+TMove MirroredMove(TMove move) {
+  move.m_From = MirroredSquare(move.m_From);
+  move.m_To = MirroredSquare(move.m_To);
+  return move;
+}
+
+// File letters a-h exchange (a-h, b-g, c-f, d-e); other characters stay.
+std::string MirroredMoveText(std::string text) {
+  for (char& c : text)
+    if (c >= 'a' && c <= 'h') c = static_cast<char>('a' + 'h' - c);
+  return text;
+}
+
+// A register of precalculated data exists for the position type.
+bool HasPrecalculatedData(const std::string& figures) {
+  TChessboard position;
+  TGlobalRegisterContainer* container = g_pGlobalRegisterContainer;
+  if (!container || !BuildRequiredPositionType(figures, position)) return false;
+  TGlobalRegister* reg = container->GetRegisterOfPosition(position);
+  if (!reg) return false;
+  TGlobalRegister::TouchLastUse(container, reg, false);
+  return true;
+}
+
+bool HasTablebaseAnswer(TProblem& problem) {
+  TChessboard& position = *problem.GetStartChessboard();
+  if (position.MarkGlobalRegisterPosition()) return true;  // precalculated data cover it
+  int men = 2;
+  for (uint8_t count : position.m_aFigureCounts) men += count;
+  if (men > MAX_TABLEBASE_MEN) return false;
+  problem.WaitForOnlineQueries(ONLINE_QUERY_WAIT_MS, 0);
+  return FindInLichessCache(position).has_value();
+}
+
+// The requirement clauses; false when the problem is to be skipped.
+bool CheckRequirements(TProblem& problem) {
+  for (const std::string& figures : problem.m_setRequires)
+    if (!HasPrecalculatedData(figures)) {
+      AppendToRegressionTestLog("Requires clause not satisfied\n");
+      return false;
+    }
+  if (problem.m_nOptions & AllSolutions)
+    for (const std::string& figures : problem.m_setAllSolutionsRequires)
+      if (!HasPrecalculatedData(figures)) {
+        AppendToRegressionTestLog("AllSolutionsRequires clause not satisfied\n");
+        problem.m_nOptions &= ~AllSolutions;
+        break;
+      }
+  if (!(problem.m_nOptions & (RequiresSyzygy | AllSolutionsRequiresSyzygy))) return true;
+  if (g_shLichessLevels.load() <= 0 && problem.m_shLichessLevels <= 0) return true;
+  if (HasTablebaseAnswer(problem)) return true;
+  if (problem.m_nOptions & RequiresSyzygy) {
+    AppendToRegressionTestLog("RequiresSyzygy not satisfied\n");
+    return false;
+  }
+  AppendToRegressionTestLog("AllSolutionsRequiresSyzygy not satisfied\n");
+  problem.m_nOptions &= ~AllSolutions;
+  return true;
+}
+
+// A mirrored run: the problem with its start position, expected key moves,
+// main variant and description mirrored for the life of the object, then
+// exactly as before.
+class TMirroredProblem {
+ public:
+  explicit TMirroredProblem(TProblem& problem) : m_Problem(problem), m_sDescription(problem.m_wsDescription) {
+    TChessboard& root = *problem.GetStartChessboard();
+    if (!root.MirrorFiles()) {
+      root.MirrorFiles();  // castling has no mirror image
+      return;
+    }
+    m_bMirrored = true;
+    for (TMove& key : problem.m_vAnswer) key = MirroredMove(key);
+    if (TVariant* main = problem.FindMainVariant()) {
+      m_SavedMainVariant = *main;
+      *main = MirroredVariant(*main);
+    }
+    problem.m_bMirroredRun = 1;
+    problem.m_wsDescription = "Mirror: " + m_sDescription;
+  }
+  ~TMirroredProblem() {
+    if (!m_bMirrored) return;
+    m_Problem.GetStartChessboard()->MirrorFiles();
+    for (TMove& key : m_Problem.m_vAnswer) key = MirroredMove(key);
+    if (m_SavedMainVariant) *m_Problem.FindMainVariant() = *m_SavedMainVariant;
+    m_Problem.m_bMirroredRun = 0;
+    m_Problem.m_wsDescription = m_sDescription;
+  }
+  TMirroredProblem(const TMirroredProblem&) = delete;
+  TMirroredProblem& operator=(const TMirroredProblem&) = delete;
+
+  // False when the start position keeps a castling possibility.
+  bool IsMirrored() const { return m_bMirrored; }
+
+ private:
+  TProblem& m_Problem;
+  std::string m_sDescription;
+  std::optional<TVariant> m_SavedMainVariant;
+  bool m_bMirrored = false;
+};
+
+void CountVerdict(const TRunReport& report, TRegressionTally& tally) {
+  if (report.m_Verdict == TRunVerdict::Ok) ++tally.m_nPassed;
+  if (report.m_Verdict == TRunVerdict::Failed) ++tally.m_nFailed;
+}
+
+void SolveRun(TProblem& problem, const TRegressionOptions& options, TRegressionTally& tally,
+              const TRegressionSolver& solver) {
+  TRunReport report;
+  TSolveRequest request;
+  request.bWithWindow = options.m_bWithWindow;
+  request.bRegression = true;
+  request.fnResetClock = [](int32_t) { return IsPending(); };
+  request.pbTimeLimitHit = &g_bTimeLimitHit;
+  request.pReport = &report;
+  try {
+    solver(problem, request);
+  } catch (...) {
+    ++tally.m_nErrors;
+    if (options.m_fnReportError) options.m_fnReportError(problem, RunErrorText(std::current_exception()));
+    return;
+  }
+  CountVerdict(report, tally);
+}
+
+// The runs of one problem: the plain one, then the mirrored ones.
+void TestProblem(TProblem& problem, const TRegressionOptions& options, TRegressionTally& tally,
+                 const TRegressionSolver& solver) {
+  if (!CheckRequirements(problem)) return;
+  for (int run = 0; run <= options.m_nMirrorRuns && IsPending(); ++run) {
+    const bool bMirrorRun = run >= 1;
+    if (!bMirrorRun && (problem.m_nOptions & MirrorOnly)) continue;
+    if (bMirrorRun && (problem.m_nOptions & NoMirror)) continue;
+    std::optional<TMirroredProblem> mirrored;
+    if (bMirrorRun && !mirrored.emplace(problem).IsMirrored()) continue;
+    TScopedValue mirrorRun(problem.m_bMirrorTestRun, uint8_t{bMirrorRun});
+    SolveRun(problem, options, tally, solver);
+    // The walk of the main variant and the best defences after a given line
+    // need Black's defence analysis and the mate search from a position,
+    // which the engine does not offer yet: they check nothing.
+  }
+  problem.m_tempRegister.Clear(0);
+  if (TGlobalRegisterContainer* container = g_pGlobalRegisterContainer) container->ReleaseRegisters(true);
+}
+
+}  // namespace
+
+bool BuildRequiredPositionType(const std::string& figures, TChessboard& position) {
+  constexpr int FIRST_SQUARE = 8;  // a2
+  if (figures.size() > 64 - FIRST_SQUARE - 2) return false;
+  std::fill(std::begin(position.m_Board), std::end(position.m_Board), EMPTY);
+  position.m_Board[MakeSquare(5, 7)] = WHITE_KING;
+  position.m_Board[MakeSquare(7, 7)] = BLACK_KING;
+  for (size_t i = 0; i < figures.size(); ++i) {
+    const TFigureCode figure = g_abLetterToFigure[static_cast<uint8_t>(figures[i])];
+    if (figure == EMPTY) return false;
+    position.m_Board[FIRST_SQUARE + i] = figure;
+  }
+  return position.TryRecalculateFromSquares(false);
+}
+
+TVariant MirroredVariant(const TVariant& variant) {
+  TVariant mirrored;
+  mirrored.m_wsName = variant.m_wsName;
+  for (const TVariantMove& move : variant.m_vMoves) {
+    if (move.m_sText.starts_with("0")) break;  // castling has no mirror image
+    mirrored.m_vMoves.push_back({MirroredMove(move.m_Move), MirroredMoveText(move.m_sText), move.m_wsComment});
+  }
+  return mirrored;
+}
+
+void RunRegressionTests(TProblemCollection& problems, const TRegressionOptions& options, TRegressionTally& tally,
+                        const TRegressionSolver& solver) {
+  TScopedValue procPending(g_bRegressionsTestsProcPending, uint8_t{1});
+  const uint32_t savedLimit = g_nSolvingTimeLimitSeconds.load();
+  if (options.m_bShortTest) g_nSolvingTimeLimitSeconds = static_cast<uint32_t>(ReadShortRegTestSeconds());
+  do {
+    for (auto& [id, problem] : problems) {
+      if (!IsPending()) break;
+      // The window's scratch problem takes the largest id; the test leaves it alone.
+      if (id != MAX_PROBLEM_ID) TestProblem(*problem, options, tally, solver);
+    }
+  } while (options.m_bWithWindow && g_bRunRegressionTestInLoop.load() && IsPending());
+  g_bRegressionTestsPending = 0;
+  CurrentHost().RefreshCommands();
+  CurrentHost().Redraw();
+  g_nSolvingTimeLimitSeconds = savedLimit;
+}
+
+void RegressionsTestsProc(uint8_t mirror, uint8_t shortTest) {
+  TRegressionOptions options;
+  options.m_nMirrorRuns = mirror;
+  options.m_bShortTest = shortTest != 0;
+  options.m_bWithWindow = true;
+  options.m_fnReportError = [](const TProblem& problem, const std::string& text) {
+    CurrentHost().MessageBox("Thread solving problem " + std::to_string(problem.GetId()) + " completed with error.",
+                             ThreadErrorText(problem, text), TMessageButtons::Ok, TMessageAnswer::Ok);
+  };
+  TRegressionTally tally;
+  RunRegressionTests(g_ProblemFile.m_mapProblems, options, tally,
+                     [](TProblem& problem, const TSolveRequest& request) { SolveOnEngineThread(problem, request); });
+}
+
+std::thread StartRegressionTestThread(bool bMirror, bool bShortTest) {
+  return std::thread(RegressionsTestsProc, uint8_t{bMirror}, uint8_t{bShortTest});
+}
+
+
+namespace {
+
+std::mutex g_csRegressionTestLog;
+
+}  // namespace
+
+const std::string& GetRegressionTestLogFileName() {
+  static const std::string name =
+      std::string("RegressionTest_") + PROGRAM_VERSION_UNDERSCORED + "__" + std::to_string(PROGRAM_BUILD_NUMBER) + ".log";
+  return name;
+}
+
+void AppendToRegressionTestLog(std::string_view text) {
+  std::lock_guard lock(g_csRegressionTestLog);
+  // One append-mode write per text: another process appending to the same
+  // log cannot split it either.
+  const int file = ::open(GetRegressionTestLogFileName().c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
+  if (file < 0) return;
+  while (!text.empty()) {
+    const ssize_t written = ::write(file, text.data(), text.size());
+    if (written < 0 && errno == EINTR) continue;
+    if (written <= 0) break;
+    text.remove_prefix(static_cast<size_t>(written));
+  }
+  ::close(file);
+}
+
+
+namespace {
+
+std::string Printf(const char* format, auto... arguments) {
+  const int size = std::snprintf(nullptr, 0, format, arguments...);
+  std::string text(static_cast<size_t>(size) + 1, '\0');
+  std::snprintf(text.data(), text.size(), format, arguments...);
+  text.resize(static_cast<size_t>(size));
+  return text;
+}
+
+bool HasExpectation(const TRunResultFacts& facts) {
+  return (facts.nOptions & ProblemOption::Answer) || facts.bHasMainVariant;
+}
+
+// What the run should have found: the answer, else the main variant's key.
+TMoveList ExpectedKeyMoves(const TRunResultFacts& facts) {
+  if (facts.nOptions & ProblemOption::Answer) return facts.answer;
+  TMoveList expected;
+  if (facts.mainVariantKey) expected.push_back(*facts.mainVariantKey);
+  return expected;
+}
+
+bool IsJudgedOk(const TRunResultFacts& facts) {
+  if (facts.nOptions & ProblemOption::Answer) return TMoveList::SameMovesAnyOrder(facts.found, facts.answer);
+  if (!facts.mainVariantKey) return true;
+  return facts.found.size() == 1 && facts.found[0].IsSameMove(*facts.mainVariantKey);
+}
+
+}  // namespace
+
+TRunResultLine FormatRunResultLine(const TRunResultFacts& facts) {
+  const char* tag = facts.sModeTag.c_str();
+  const int id = facts.nId;
+  const char* mirror = facts.bMirrored ? " M1" : " M0";
+  const long long ms = static_cast<long long>(facts.nTimeMs);
+  const bool bJudged = HasExpectation(facts);
+
+  // A stopped run found only part of what it would have: never judged.
+  if (facts.bTimeLimitHit) {
+    const int seconds = static_cast<int>(facts.nTimeLimitSeconds);
+    if (bJudged)
+      return {Printf("[%s] Test #%d%s failed: Solving time limit hit: %d seconds\n", tag, id, mirror, seconds),
+              TRunVerdict::Failed};
+    return {Printf("[%s] Prob.#%d%s Solving time limit hit: %d seconds\n", tag, id, mirror, seconds),
+            TRunVerdict::Failed};
+  }
+  if ((facts.nOptions & ProblemOption::ExpectedSortWhiteMoves) && !facts.sExpectedSortFailure.empty())
+    return {Printf("[%s] Test #%d%s failed: %s\n", tag, id, mirror, facts.sExpectedSortFailure.c_str()),
+            TRunVerdict::Failed};
+  if (facts.nOptions & ProblemOption::ExpectedSortWhiteMovesOnly)
+    return {Printf("[%s] Test #%d%s ok (%lld msec) - ExpectedSortWhiteMovesOnly.\n", tag, id, mirror, ms),
+            TRunVerdict::Ok};
+  if (bJudged) {
+    if (IsJudgedOk(facts)) return {Printf("[%s] Test #%d%s ok (%lld msec).\n", tag, id, mirror, ms), TRunVerdict::Ok};
+    return {Printf("[%s] Test #%d%s failed:\n\tfound:\n%s\tshould be:\n%s", tag, id, mirror,
+                   facts.found.ToNumberedText(true).c_str(), ExpectedKeyMoves(facts).ToNumberedText(true).c_str()),
+            TRunVerdict::Failed};
+  }
+  const std::string found = facts.found.empty() ? "No solution" : facts.sFoundText;
+  return {Printf("[%s] Prob.#%d%s %s (%lld msec).\n", tag, id, mirror, found.c_str(), ms), TRunVerdict::Info};
+}
+
+
+// The left-right mirror of a problem position (files a-h, b-g, c-f, d-e
+// exchanged), with what the problem keeps about the position's squares.
+namespace {
+
+// A king on its castling square with a rook on a corner of its rank: a right
+// to castle may exist, and castling has no mirror image.
+bool MayCastle(const TFigureCode* board, TFigureCode king, TFigureCode rook, int rank) {
+  const int base = MakeSquare(0, rank);
+  const bool bKingHome = board[base + 4] == king || board[base + 3] == king;
+  return bKingHome && (board[base] == rook || board[base + 7] == rook);
+}
+
+void MirrorSortIndicationSquares(TSortIndications& indications) {
+  for (auto& [number, list] : indications.m_mapIndications)
+    for (TSortIndication& indication : list) {
+      indication.m_From = MirroredSquare(indication.m_From);
+      indication.m_To = MirroredSquare(indication.m_To);
+    }
+}
+
+}  // namespace
+
+bool TChessboard::MirrorFiles() {
+  const bool bNoCastling =
+      !MayCastle(m_Board, WHITE_KING, WHITE_ROOK, 0) && !MayCastle(m_Board, BLACK_KING, BLACK_ROOK, 7);
+  for (int rank = 0; rank < 8; ++rank)
+    for (int file = 0; file < 4; ++file) std::swap(m_Board[MakeSquare(file, rank)], m_Board[MakeSquare(7 - file, rank)]);
+  RecalculateFromSquares(false);
+  if (m_pProblem) {
+    m_pProblem->m_solvedProblemsRegister.SetRootPosition(*this, nullptr);
+    MirrorSortIndicationSquares(m_pProblem->m_sortIndications);
+  }
+  return bNoCastling;
+}

@@ -1,0 +1,33 @@
+#pragma once
+// Texts of the key moves a run found: each move with its figure and capture
+// mark taken from the position it is played in, followed by what it does
+// there ("x" mate, "++" double check, "+" check, "=" stalemate) and, when
+// asked, the quality of the mate (" model mate", " ideal mate").
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "board/move.h"
+
+class TChessboard;
+
+// The move in full notation with the figure standing on its from square; a
+// capture when the target holds a black figure or a white pawn changes its
+// file (en passant).
+std::string KeyMoveText(const TChessboard& position, const TMove& move);
+// 0 when the white move does not mate (or cannot be played), 1 a mate, 2 a
+// model mate, 3 an ideal mate.
+uint8_t GetMateQualityAfterMove(const TChessboard& position, const TMove& move);
+// The moves joined by ", ", each played in the position (the shown position
+// when null; no moves at all without either); qualities, when given, hold
+// one entry per move. An empty list gives "no solution" when asked.
+std::string GetSolutionsText(const std::vector<TMove>& moves, const std::vector<uint8_t>* qualities,
+                             const TChessboard* position, bool bAddNoSolution);
+
+
+// The solving time as the result texts show it: whole seconds and a
+// fraction of 3 digits below 1 s, 2 below 60 s, 1 below 600 s and none from
+// there on, the fraction left out when its digits are all zero:
+// 42 ms "0.042 sec.", 12987 ms "12.98 sec.", 5000 ms "5 sec.".
+std::string FormatSolvingTimeText(uint64_t milliseconds);

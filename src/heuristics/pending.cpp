@@ -1,0 +1,58 @@
+#include "board/chessboard.h"
+#include "board/types.h"
+#include "heuristics/known_positions.h"
+
+// Not yet built: the relaxation of the special heuristics; neutral behaviour: nothing to relax.
+std::pair<int, int> TChessboard::CountPossibleRelaxationSteps(bool) { return {0, 0}; }
+// Not yet built: the relaxation of the special heuristics; neutral behaviour: relaxed at once to none, so the next pass is exact.
+int8_t TChessboard::TryRelaxSpecialHeuristics() {
+  m_SpecialHeuristics = 0;
+  m_HeurParams = 0;
+  return 0;
+}
+// Not yet built: the lone queen and bishop adjustment; neutral behaviour: no change.
+bool TChessboard::AdjustLoneQueenAndBishopEdgeHeuristic() { return false; }
+// Not yet built: the single-queen mate steps; neutral behaviour: nothing proved.
+bool TChessboard::SettleBySingleQueenMateSteps(TMoveList*) { return false; }
+// Not yet built: the sea-snake switch of the key-figure heuristics; neutral behaviour: the word unchanged.
+void TChessboard::SwitchOffKeyWhiteFigureAndFindForcedMate() {}
+// Not yet built: the problem's move set; neutral behaviour: every move allowed.
+bool TChessboard::IsMoveAllowedByProblemMoveSet(const TMove&) const { return true; }
+// Not yet built: the replies of the zugzwang move map; neutral behaviour: none.
+bool TChessboard::IsZugzwangMapReply() const { return false; }
+
+
+// Not yet built: the king-zone counts of the special heuristics; neutral behaviour: 0.
+uint8_t TChessboard::CountBlackPawnsNearBlackKing() const { return 0; }
+
+// Not yet built: the fixed-square lists of the single-queen mate; neutral behaviour: both lists left empty.
+bool TChessboard::SplitFigureAndBlackPawnSquareLists(TSquareList64& figureSquares, TSquareList64& pawnSquares) const {
+  figureSquares.Clear();
+  pawnSquares.Clear();
+  return false;
+}
+
+
+// Not yet built: line and room tests of the special-heuristics selection; neutral behaviour: no line held, all 8
+// squares two away free.
+bool TChessboard::TestWhiteHeavyFigureLinesToBlackKing() { return false; }
+uint8_t TChessboard::CountFreeSquaresTwoFromBlackKing() const { return 8; }
+
+
+// Not yet built: the moves toward stored positions; neutral behaviour: none.
+uint8_t TChessboard::CollectMovesTowardStoredPositions(TMove*) { return 0; }
+// Not yet built: the preferred zugzwang-triangle moves; neutral behaviour: the order kept.
+void TChessboard::MoveZugzwangTriangleMovesToFront(uint8_t, TMove*) {}
+
+
+// Not yet built: the fixed-depth steps of the single-queen mate; neutral behaviour: nothing proved (0).
+int8_t TChessboard::RunSingleQueenMateStep(uint8_t) { return 0; }
+
+
+// Not yet built: the built-in tables of known positions; neutral behaviour: no position is known.
+const std::map<std::string, std::vector<std::string>> g_mapKnownPositionSolutions;
+const std::map<std::string, std::map<std::string, std::string>> g_mapKnownPositionMoves;
+
+bool IsKnownPosition(const std::string& placement) {
+  return g_mapKnownPositionSolutions.contains(placement) || g_mapKnownPositionMoves.contains(placement);
+}

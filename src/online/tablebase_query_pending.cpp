@@ -1,9 +1,0 @@
-// Not yet built: the online tablebase client; neutral behaviour: a query ends at once with an empty answer, so
-// whoever waits for it goes on without waiting out its time.
-#include "online/tablebase_query.h"
-#include "search/online_query_start.h"
-
-void QueryLichessIntoCache(TTablebaseAnswerCallback callback, const TChessboard*, TChessboard position, std::string) {
-  g_nLichessQueriesInFlight.fetch_sub(1);
-  if (callback) callback(position, std::string());
-}

@@ -1,0 +1,234 @@
+#include "platform/ini.h"
+
+#include <algorithm>
+#include <fstream>
+#include <mutex>
+#include <optional>
+#include <sstream>
+#include <string>
+
+#include "platform/files.h"
+
+namespace {
+
+constexpr std::string_view UTF8_BOM = "\xEF\xBB\xBF";
+
+bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+
+std::string_view Trim(std::string_view text) {
+  while (!text.empty() && IsBlank(text.front())) text.remove_prefix(1);
+  while (!text.empty() && IsBlank(text.back())) text.remove_suffix(1);
+  return text;
+}
+
+char LowerAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+
+bool NamesEqual(std::string_view a, std::string_view b) {
+  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+           return LowerAscii(x) == LowerAscii(y);
+         });
+}
+
+// The name of a section header line, or nothing for any other line.
+std::optional<std::string_view> SectionName(std::string_view line) {
+  line = Trim(line);
+  if (line.empty() || line.front() != '[') return std::nullopt;
+  line.remove_prefix(1);
+  return Trim(line.substr(0, line.find(']')));
+}
+
+struct TKeyLine {
+  std::string_view m_Key;
+  size_t m_nValueStart;  // offset of the value's first non-blank character
+};
+
+std::optional<TKeyLine> KeyLine(std::string_view line) {
+  const std::string_view content = Trim(line);
+  if (content.empty() || content.front() == ';' || content.front() == '[') return std::nullopt;
+  const size_t equals = line.find('=');
+  if (equals == std::string_view::npos) return std::nullopt;
+  size_t valueStart = equals + 1;
+  while (valueStart < line.size() && IsBlank(line[valueStart])) ++valueStart;
+  return TKeyLine{Trim(line.substr(0, equals)), valueStart};
+}
+
+std::string_view Unquote(std::string_view value) {
+  if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') && value.back() == value.front())
+    return value.substr(1, value.size() - 2);
+  return value;
+}
+
+bool HasLineBreak(std::string_view text) { return text.find_first_of("\r\n") != std::string_view::npos; }
+
+std::string OneLine(std::string_view value) {
+  std::string line;
+  for (size_t i = 0; i < value.size(); ++i) {
+    const bool crlf = value[i] == '\r' && i + 1 < value.size() && value[i + 1] == '\n';
+    line += value[i] == '\r' || value[i] == '\n' ? ' ' : value[i];
+    if (crlf) ++i;
+  }
+  return line;
+}
+
+}  // namespace
+
+TIniDocument::TIniDocument(std::string_view text) {
+  while (!text.empty()) {
+    const size_t newline = text.find('\n');
+    std::string_view line = text.substr(0, newline);
+    std::string end = newline == std::string_view::npos ? "" : "\n";
+    if (!end.empty() && !line.empty() && line.back() == '\r') {
+      line.remove_suffix(1);
+      end = "\r\n";
+    }
+    m_Lines.push_back({std::string(line), end});
+    text.remove_prefix(newline == std::string_view::npos ? text.size() : newline + 1);
+  }
+}
+
+std::optional<TIniDocument::TSectionRange> TIniDocument::FindSection(std::string_view section) const {
+  for (size_t i = 0; i < m_Lines.size(); ++i) {
+    std::string_view text = m_Lines[i].m_sText;
+    if (i == 0 && text.starts_with(UTF8_BOM)) text.remove_prefix(UTF8_BOM.size());
+    const auto name = SectionName(text);
+    if (!name || !NamesEqual(*name, section)) continue;
+    size_t end = i + 1;
+    while (end < m_Lines.size() && !SectionName(m_Lines[end].m_sText)) ++end;
+    return TSectionRange{i, end};
+  }
+  return std::nullopt;
+}
+
+std::optional<size_t> TIniDocument::FindKeyLine(const TSectionRange& range, std::string_view key) const {
+  for (size_t i = range.m_nHeader + 1; i < range.m_nEnd; ++i) {
+    const auto keyLine = KeyLine(m_Lines[i].m_sText);
+    if (keyLine && NamesEqual(keyLine->m_Key, key)) return i;
+  }
+  return std::nullopt;
+}
+
+std::optional<std::string> TIniDocument::Find(std::string_view section, std::string_view key) const {
+  const auto range = FindSection(Trim(section));
+  if (!range) return std::nullopt;
+  const auto index = FindKeyLine(*range, Trim(key));
+  if (!index) return std::nullopt;
+  const std::string_view line = m_Lines[*index].m_sText;
+  return std::string(Unquote(Trim(line.substr(KeyLine(line)->m_nValueStart))));
+}
+
+bool TIniDocument::Set(std::string_view section, std::string_view key, std::string_view value) {
+  section = Trim(section);
+  key = Trim(key);
+  if (section.empty() || key.empty() || HasLineBreak(section) || HasLineBreak(key) ||
+      section.find(']') != std::string_view::npos || key.find('=') != std::string_view::npos ||
+      key.front() == ';' || key.front() == '[')
+    return false;
+  const std::string newValue = OneLine(value);
+
+  const auto range = FindSection(section);
+  if (!range) {
+    if (!m_Lines.empty() && !Trim(m_Lines.back().m_sText).empty()) InsertLine(m_Lines.size(), "");
+    InsertLine(m_Lines.size(), "[" + std::string(section) + "]");
+    InsertLine(m_Lines.size(), std::string(key) + "=" + newValue);
+    return true;
+  }
+  if (const auto index = FindKeyLine(*range, key)) {
+    std::string& line = m_Lines[*index].m_sText;
+    line = line.substr(0, KeyLine(line)->m_nValueStart) + newValue;
+    return true;
+  }
+  // After the section's last non-blank line, so blank lines stay between it
+  // and the next section.
+  size_t after = range->m_nEnd;
+  while (after > range->m_nHeader + 1 && Trim(m_Lines[after - 1].m_sText).empty()) --after;
+  InsertLine(after, std::string(key) + "=" + newValue);
+  return true;
+}
+
+void TIniDocument::InsertLine(size_t index, std::string text) {
+  const std::string end = LineEnd();
+  if (index > 0 && m_Lines[index - 1].m_sEnd.empty()) m_Lines[index - 1].m_sEnd = end;
+  m_Lines.insert(m_Lines.begin() + static_cast<std::ptrdiff_t>(index), TLine{std::move(text), end});
+}
+
+// New lines end like the file's first line; a file without any line end
+// gets the Linux one.
+std::string TIniDocument::LineEnd() const {
+  for (const TLine& line : m_Lines)
+    if (!line.m_sEnd.empty()) return line.m_sEnd;
+  return "\n";
+}
+
+std::string TIniDocument::Text() const {
+  std::string text;
+  for (const TLine& line : m_Lines) text += line.m_sText + line.m_sEnd;
+  return text;
+}
+
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::mutex& ProfileWriteMutex() {
+  static std::mutex mutex;
+  return mutex;
+}
+
+// The file's text; "" for a missing file, nothing when it exists but cannot
+// be read (then it must not be replaced).
+std::optional<std::string> ReadFileText(const fs::path& file) {
+  std::error_code error;
+  if (!fs::exists(file, error)) return error ? std::nullopt : std::optional<std::string>("");
+  std::ifstream in(file, std::ios::binary);
+  if (!in) return std::nullopt;
+  std::ostringstream text;
+  text << in.rdbuf();
+  if (in.bad()) return std::nullopt;
+  return text.str();
+}
+
+std::optional<std::string> FindValue(const fs::path& file, std::string_view section, std::string_view key) {
+  const auto text = ReadFileText(file);
+  if (!text) return std::nullopt;
+  return TIniDocument(*text).Find(section, key);
+}
+
+}  // namespace
+
+std::string ReadProfileString(const fs::path& file, std::string_view section, std::string_view key,
+                              std::string_view defaultValue) {
+  if (auto value = FindValue(file, section, key)) return *value;
+  while (!defaultValue.empty() && defaultValue.back() == ' ') defaultValue.remove_suffix(1);
+  return std::string(defaultValue);
+}
+
+int32_t ReadProfileInt(const fs::path& file, std::string_view section, std::string_view key, int32_t defaultValue) {
+  const auto value = FindValue(file, section, key);
+  return value && !value->empty() ? ParseProfileInt(*value) : defaultValue;
+}
+
+int32_t ParseProfileInt(std::string_view text) {
+  size_t i = 0;
+  while (i < text.size() && (text[i] == ' ' || text[i] == '\t')) ++i;
+  const bool negative = i < text.size() && text[i] == '-';
+  if (i < text.size() && (text[i] == '-' || text[i] == '+')) ++i;
+  uint32_t magnitude = 0;
+  for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i)
+    magnitude = magnitude * 10 + static_cast<uint32_t>(text[i] - '0');
+  return static_cast<int32_t>(negative ? 0u - magnitude : magnitude);
+}
+
+bool WriteProfileString(const fs::path& file, std::string_view section, std::string_view key,
+                        std::string_view value) {
+  std::lock_guard lock(ProfileWriteMutex());
+  // Through a link the file it points to is changed, not the link.
+  std::error_code error;
+  const bool isLink = fs::symlink_status(file, error).type() == fs::file_type::symlink;
+  const fs::path target = isLink ? fs::canonical(file, error) : file;
+  if (isLink && error) return false;
+  const auto text = ReadFileText(target);
+  if (!text) return false;
+  TIniDocument document(*text);
+  return document.Set(section, key, value) && ReplaceFileText(target, document.Text());
+}

@@ -1,0 +1,85 @@
+#pragma once
+// The text of an INI settings file, read and edited with the rules of the
+// profile functions the settings were designed for:
+// - section and key names match without regard to case (ASCII letters);
+// - the first section of a name and the first key of a name in it count;
+// - names and values are read with blanks and tabs trimmed, and a value
+//   enclosed in a pair of equal quotes (" or ') loses them;
+// - lines starting with ';' are comments, lines without '=' name no key;
+// - lines before the first section belong to no section.
+// Edits change only the line they concern: every other byte of the text,
+// comments and line ends included, is kept.
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+class TIniDocument {
+ public:
+  TIniDocument() = default;
+  explicit TIniDocument(std::string_view text);
+
+  std::optional<std::string> Find(std::string_view section, std::string_view key) const;
+
+  // Replaces the key's value, adds the key at the end of its section, or adds
+  // the section at the end of the text. Line breaks in the value become
+  // blanks, since they would start new lines of the file. False, and nothing
+  // changed, for a name that cannot be written (empty, or holding a line
+  // break, '=' in a key, ']' in a section).
+  bool Set(std::string_view section, std::string_view key, std::string_view value);
+
+  std::string Text() const;
+
+ private:
+  struct TLine {
+    std::string m_sText;  // without its line end
+    std::string m_sEnd;   // "\n", "\r\n" or "" for a last line without one
+  };
+
+  // The line range [m_nHeader + 1, m_nEnd) holds the section's lines.
+  struct TSectionRange {
+    size_t m_nHeader;
+    size_t m_nEnd;
+  };
+
+  std::optional<TSectionRange> FindSection(std::string_view section) const;
+  std::optional<size_t> FindKeyLine(const TSectionRange& range, std::string_view key) const;
+  void InsertLine(size_t index, std::string text);
+  std::string LineEnd() const;
+
+  std::vector<TLine> m_Lines;
+};
+
+
+// Settings files read and written one key at a time, with the behaviour of
+// the profile functions the settings were designed for (see ini_document.h
+// for how the text is read). A file that is missing or cannot be read gives
+// the defaults.
+//
+// A write reads the whole file, changes one line (or adds the key or the
+// section) and puts the new text in place by renaming a completed copy, so
+// a failed write leaves the old file whole. Writes within the program are
+// serialised.
+// The key's value; the default (less trailing blanks) when the file, the
+// section or the key is missing. A key present with an empty value gives "".
+std::string ReadProfileString(const std::filesystem::path& file, std::string_view section,
+                              std::string_view key, std::string_view defaultValue);
+
+// The key's value read as a decimal integer (ParseProfileInt); the default
+// when the file, the section or the key is missing or the value is empty.
+int32_t ReadProfileInt(const std::filesystem::path& file, std::string_view section, std::string_view key,
+                       int32_t defaultValue);
+
+// Leading blanks, an optional sign, then the leading decimal digits; the
+// rest is ignored. No digits give 0 ("abc", "-", "0x1F" read as 0). Larger
+// numbers wrap around modulo 2^32, as the original parser's 32-bit sum did.
+int32_t ParseProfileInt(std::string_view text);
+
+// Creates the file, the section or the key as needed; false when the name is
+// unusable (TIniDocument::Set) or the file cannot be read or written, and
+// then the file is unchanged.
+bool WriteProfileString(const std::filesystem::path& file, std::string_view section, std::string_view key,
+                        std::string_view value);

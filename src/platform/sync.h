@@ -1,0 +1,220 @@
+#pragma once
+// Critical sections. A critical section of the engine is a mutex; the spin
+// count its creator passes is accepted for readability at the call site and
+// ignored, since the standard mutexes already spin briefly before they sleep.
+//
+// TCriticalSection may not be entered twice by one thread. Code that re-enters
+// a section through nested calls (the scheduler does) uses
+// TRecursiveCriticalSection. Both are Lockable, so std::lock_guard,
+// std::unique_lock and std::scoped_lock work with them; TryEnter is the
+// non-blocking attempt.
+
+#include <atomic>
+#include <cstdint>
+#include <mutex>
+#include <span>
+#include <thread>
+#include <vector>
+
+template <class TMutex>
+class TBasicCriticalSection {
+ public:
+  explicit TBasicCriticalSection(uint32_t spinCount = 0) { static_cast<void>(spinCount); }
+  TBasicCriticalSection(const TBasicCriticalSection&) = delete;
+  TBasicCriticalSection& operator=(const TBasicCriticalSection&) = delete;
+
+  void Enter() { m_Mutex.lock(); }
+  void Leave() { m_Mutex.unlock(); }
+  bool TryEnter() { return m_Mutex.try_lock(); }
+
+  void lock() { Enter(); }
+  void unlock() { Leave(); }
+  bool try_lock() { return TryEnter(); }
+
+ private:
+  TMutex m_Mutex;
+};
+
+using TCriticalSection = TBasicCriticalSection<std::mutex>;
+using TRecursiveCriticalSection = TBasicCriticalSection<std::recursive_mutex>;
+
+
+// One-byte spin locks for short critical regions (the solving state of a
+// problem, small pools, the lock byte of a hash slot). A byte is 0 while free
+// and 1 while held. Taking it spins on an atomic exchange, yielding the
+// processor between attempts; the acquire/release pair orders the data the
+// lock guards.
+using TSpinByte = std::atomic<uint8_t>;
+
+inline bool TryLockSpinByte(TSpinByte& byte) noexcept {
+  return byte.exchange(1, std::memory_order_acquire) == 0;
+}
+
+inline void LockSpinByte(TSpinByte& byte) noexcept {
+  while (!TryLockSpinByte(byte)) std::this_thread::yield();
+}
+
+inline void UnlockSpinByte(TSpinByte& byte) noexcept { byte.store(0, std::memory_order_release); }
+
+class TSpinFlag {
+ public:
+  TSpinFlag() = default;
+  TSpinFlag(const TSpinFlag&) = delete;
+  TSpinFlag& operator=(const TSpinFlag&) = delete;
+
+  void Lock() noexcept { LockSpinByte(m_Byte); }
+  void Unlock() noexcept { UnlockSpinByte(m_Byte); }
+  bool TryLock() noexcept { return TryLockSpinByte(m_Byte); }
+
+  // Lockable, for std::lock_guard and friends.
+  void lock() noexcept { Lock(); }
+  void unlock() noexcept { Unlock(); }
+  bool try_lock() noexcept { return TryLock(); }
+
+ private:
+  TSpinByte m_Byte{0};
+};
+
+static_assert(sizeof(TSpinFlag) == 1, "TSpinFlag is one byte in the records that hold it");
+
+
+// Events and waiting on several of them at once.
+//
+// A manual-reset event stays set until Reset; an auto-reset event is reset by
+// the one wait that it releases. WaitForAnyEvent and WaitForAllEvents follow
+// the rules of the system wait the engine was designed around: wait-any
+// reports the lowest index among the set events and consumes only that one;
+// wait-all returns when every event is set at the same moment and consumes
+// the auto-reset ones together. A thread's end is an event too
+// (TThread::EndedEvent), so threads and events are waited on alike.
+//
+// All events share one internal mutex; a waiter registers with the events it
+// waits on and only those wake it, so parked threads are not woken by
+// unrelated events.
+constexpr uint32_t WAIT_INFINITE = UINT32_MAX;
+
+// Results of the waits besides the index of a signalled event.
+constexpr int WAIT_RESULT_TIMEOUT = -1;
+constexpr int WAIT_RESULT_FAILED = -2;  // no events, or a null entry
+
+struct TEventWaiter;
+
+class TEvent {
+ public:
+  enum class TReset { Manual, Auto };
+
+  explicit TEvent(TReset reset, bool initiallySet = false);
+  TEvent(const TEvent&) = delete;
+  TEvent& operator=(const TEvent&) = delete;
+
+  void Set();
+  void Reset();
+  // True when the event was set within the time-out (consuming it when it
+  // resets automatically); time-out 0 only tests.
+  bool Wait(uint32_t timeoutMs = WAIT_INFINITE);
+  // Looks without consuming.
+  bool IsSet() const;
+
+ private:
+  friend class TEventWaitList;
+
+  const bool m_bManualReset;
+  bool m_bSignalled;
+  std::vector<TEventWaiter*> m_Waiters;
+};
+
+// Index of the event that released the wait, WAIT_RESULT_TIMEOUT or
+// WAIT_RESULT_FAILED.
+int WaitForAnyEvent(std::span<TEvent* const> events, uint32_t timeoutMs);
+// 0 when all were set together, WAIT_RESULT_TIMEOUT or WAIT_RESULT_FAILED.
+int WaitForAllEvents(std::span<TEvent* const> events, uint32_t timeoutMs);
+
+
+// Scoped lock guards shared by the whole program.
+// Holds a critical section (any lockable with lock and unlock) for its scope.
+// It may be left early; its destructor then does nothing.
+template <class TLockable>
+class TCriticalSectionGuard {
+ public:
+  TCriticalSectionGuard(TLockable& section, bool bEnter) : m_pSection(&section) {
+    if (bEnter) {
+      m_pSection->lock();
+      m_nEntered = 1;
+    }
+  }
+  ~TCriticalSectionGuard() { Leave(); }
+  TCriticalSectionGuard(const TCriticalSectionGuard&) = delete;
+  TCriticalSectionGuard& operator=(const TCriticalSectionGuard&) = delete;
+
+  // Leaves the section when the guard holds it; otherwise does nothing.
+  void Leave() {
+    if (m_nEntered > 0) LeaveNow();
+  }
+  // Leaves the section without a test, for a guard known to hold it.
+  void LeaveNow() {
+    --m_nEntered;
+    m_pSection->unlock();
+  }
+
+ private:
+  int32_t m_nEntered = 0;
+  TLockable* m_pSection;
+};
+
+// The program's one global spin lock: a 16-bit counter taken by atomic add.
+// The special-heuristics relaxation holds it while it updates the per-thread
+// time stamps of a problem.
+extern std::atomic<int16_t> g_nGlobalSpinCounter;
+
+class TGlobalSpinLockGuard {
+ public:
+  TGlobalSpinLockGuard() = default;
+  ~TGlobalSpinLockGuard() {
+    if (m_pCounter) m_pCounter->fetch_sub(1, std::memory_order_release);
+  }
+  TGlobalSpinLockGuard(const TGlobalSpinLockGuard&) = delete;
+  TGlobalSpinLockGuard& operator=(const TGlobalSpinLockGuard&) = delete;
+
+ private:
+  friend void AcquireGlobalSpinLock(TGlobalSpinLockGuard& guard);
+  std::atomic<int16_t>* m_pCounter = nullptr;
+};
+
+// Takes the global spin lock into the guard, spinning (and yielding every
+// 100th pass) until the counter shows no other holder; the guard releases it.
+void AcquireGlobalSpinLock(TGlobalSpinLockGuard& guard);
+
+
+// Small scoped helpers of the register locks.
+// Holds a TSpinFlag; Release gives it back early, once.
+class TSpinFlagGuard {
+ public:
+  explicit TSpinFlagGuard(TSpinFlag& flag) : m_Flag(flag) { m_Flag.Lock(); }
+  ~TSpinFlagGuard() { Release(); }
+  TSpinFlagGuard(const TSpinFlagGuard&) = delete;
+  TSpinFlagGuard& operator=(const TSpinFlagGuard&) = delete;
+
+  void Release() {
+    if (m_bReleased) return;
+    m_Flag.Unlock();
+    m_bReleased = true;
+  }
+
+ private:
+  TSpinFlag& m_Flag;
+  bool m_bReleased = false;
+};
+
+// Stores a value into a byte for the length of a scope and puts the old
+// value back when the scope ends.
+class TScopedByteSetter {
+ public:
+  TScopedByteSetter(uint8_t& byte, uint8_t value) : m_Byte(byte), m_nSaved(byte) { m_Byte = value; }
+  ~TScopedByteSetter() { m_Byte = m_nSaved; }
+  TScopedByteSetter(const TScopedByteSetter&) = delete;
+  TScopedByteSetter& operator=(const TScopedByteSetter&) = delete;
+
+ private:
+  uint8_t& m_Byte;
+  uint8_t m_nSaved;
+};

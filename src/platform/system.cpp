@@ -1,0 +1,126 @@
+#include "platform/system.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cerrno>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <signal.h>
+#include <string>
+#include <unistd.h>
+#include <utility>
+
+namespace {
+
+std::atomic<uint64_t> g_nLogicalProcessors{0};
+std::atomic<uint64_t> g_nPhysicalCores{0};
+
+uint64_t ReadMemAvailableBytes() {
+  std::ifstream meminfo("/proc/meminfo");
+  std::string name;
+  uint64_t kibibytes = 0;
+  std::string unit;
+  while (meminfo >> name >> kibibytes >> unit)
+    if (name == "MemAvailable:") return kibibytes * 1024;
+  return 0;
+}
+
+uint64_t QueryLogicalProcessors() {
+  const long online = sysconf(_SC_NPROCESSORS_ONLN);
+  return online > 0 ? static_cast<uint64_t>(online) : 1;
+}
+
+bool ReadNumber(const std::filesystem::path& file, long& value) {
+  std::ifstream in(file);
+  return static_cast<bool>(in >> value);
+}
+
+// Distinct (package, core) pairs among the processors whose topology is
+// published; 0 when none is.
+uint64_t QueryPhysicalCores() {
+  std::set<std::pair<long, long>> cores;
+  std::error_code error;
+  for (const auto& entry : std::filesystem::directory_iterator("/sys/devices/system/cpu", error)) {
+    const std::string name = entry.path().filename().string();
+    if (name.size() < 4 || name.compare(0, 3, "cpu") != 0 ||
+        !std::all_of(name.begin() + 3, name.end(), [](char c) { return c >= '0' && c <= '9'; }))
+      continue;
+    long package = 0, core = 0;
+    if (ReadNumber(entry.path() / "topology/physical_package_id", package) &&
+        ReadNumber(entry.path() / "topology/core_id", core))
+      cores.emplace(package, core);
+  }
+  return cores.size();
+}
+
+void RefreshProcessorCounts() {
+  const uint64_t logical = QueryLogicalProcessors();
+  const uint64_t cores = logical > 1 ? QueryPhysicalCores() : 1;
+  g_nLogicalProcessors.exchange(logical);
+  g_nPhysicalCores.exchange(cores != 0 ? std::min(cores, logical) : logical);
+}
+
+}  // namespace
+
+TMemoryStatus GetPhysicalMemoryStatus() {
+  const long pages = sysconf(_SC_PHYS_PAGES);
+  const long pageSize = sysconf(_SC_PAGESIZE);
+  TMemoryStatus status{0, 0};
+  if (pages > 0 && pageSize > 0) status.m_nTotalPhysicalBytes = static_cast<uint64_t>(pages) * pageSize;
+  status.m_nAvailablePhysicalBytes = ReadMemAvailableBytes();
+  if (status.m_nAvailablePhysicalBytes == 0) {
+    const long freePages = sysconf(_SC_AVPHYS_PAGES);
+    if (freePages > 0 && pageSize > 0) status.m_nAvailablePhysicalBytes = static_cast<uint64_t>(freePages) * pageSize;
+  }
+  return status;
+}
+
+uint64_t GetProcessorCount(bool logical, bool useCache) {
+  if (!useCache || g_nPhysicalCores.load() == 0) RefreshProcessorCounts();
+  return logical ? g_nLogicalProcessors.load() : g_nPhysicalCores.load();
+}
+
+
+namespace {
+
+std::filesystem::path ProcEntry(uint32_t processId, const char* name) {
+  return std::filesystem::path("/proc") / std::to_string(processId) / name;
+}
+
+// The one-letter state of /proc/<id>/stat: the field after the parenthesised
+// command name, which may itself hold blanks and parentheses.
+char ProcessState(uint32_t processId) {
+  std::ifstream in(ProcEntry(processId, "stat"));
+  std::string line;
+  if (!std::getline(in, line)) return '\0';
+  const size_t close = line.rfind(')');
+  return close != std::string::npos && close + 2 < line.size() ? line[close + 2] : '\0';
+}
+
+}  // namespace
+
+uint32_t GetOwnProcessId() { return static_cast<uint32_t>(getpid()); }
+
+bool IsProcessRunning(uint32_t processId) {
+  if (processId == 0 || processId > static_cast<uint32_t>(INT32_MAX)) return false;
+  if (kill(static_cast<pid_t>(processId), 0) != 0 && errno != EPERM) return false;
+  const char state = ProcessState(processId);
+  return state != 'Z' && state != 'X';
+}
+
+std::string GetProcessExecutablePath(uint32_t processId) {
+  if (processId == 0) return {};
+  std::error_code error;
+  const auto target = std::filesystem::read_symlink(ProcEntry(processId, "exe"), error);
+  return error ? std::string() : target.string();
+}
+
+uint64_t GetOwnResidentMemoryBytes() {
+  std::ifstream status("/proc/self/status");
+  std::string line;
+  while (std::getline(status, line))
+    if (line.compare(0, 6, "VmRSS:") == 0) return std::strtoull(line.c_str() + 6, nullptr, 10) * 1024;
+  return 0;
+}

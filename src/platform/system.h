@@ -1,0 +1,35 @@
+#pragma once
+// The machine: physical memory and processors.
+
+#include <cstdint>
+#include <string>
+
+struct TMemoryStatus {
+  uint64_t m_nTotalPhysicalBytes;
+  uint64_t m_nAvailablePhysicalBytes;  // what can be given to programs without swapping
+};
+
+TMemoryStatus GetPhysicalMemoryStatus();
+
+// The number of logical processors (logical true) or of physical cores. With
+// useCache the counts found by an earlier call are returned without asking the
+// system again. Never fails: when the core topology cannot be read, or lists
+// no core, the core count is the logical count. At least 1.
+uint64_t GetProcessorCount(bool logical, bool useCache);
+
+
+// Processes: the program's own id, whether another process still runs, the
+// program file another process runs, and the program's own memory use.
+uint32_t GetOwnProcessId();
+
+// False for 0, for an id that no process has, and for a process that has
+// ended but not yet been reaped.
+bool IsProcessRunning(uint32_t processId);
+
+// The full path of the program file of a running process; empty when the
+// process does not exist or its file may not be inspected.
+std::string GetProcessExecutablePath(uint32_t processId);
+
+// The physical memory the program occupies now (its resident set), in bytes;
+// 0 when it cannot be read.
+uint64_t GetOwnResidentMemoryBytes();

@@ -1,0 +1,39 @@
+#pragma once
+// Conversion between UTF-8, the program's text everywhere inside, and
+// Windows-1250, the code page of problem files without the "UTF-8" marker
+// and of the few files written in it.
+//
+// Both directions take any input and always give a result:
+// - UTF-8 to 1250: a character the code page cannot show, and every
+//   ill-formed piece of UTF-8, becomes '?' (the code page's default
+//   character). Letters are never replaced by look-alikes.
+// - 1250 to UTF-8: the five bytes the code page leaves undefined (0x81, 0x83,
+//   0x88, 0x90, 0x98) become the control characters U+0081 ... U+0098 of the
+//   same number, and those convert back to the same bytes, so any byte string
+//   survives a round trip.
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+std::string Utf8ToCp1250(std::string_view utf8);
+std::string Cp1250ToUtf8(std::string_view cp1250);
+
+
+// UTF-8 decoding with the standard's rule for broken input: every maximal
+// piece of an ill-formed sequence counts as one bad character (what becomes
+// U+FFFD), so the text after it is decoded unchanged.
+struct TUtf8Char {
+  char32_t m_CodePoint;  // UTF8_BAD_CHAR when the bytes are ill-formed
+  size_t m_nLength;      // bytes taken, at least 1
+};
+
+constexpr char32_t UTF8_BAD_CHAR = 0xFFFFFFFF;
+
+// Decodes the character at the start of text (which must not be empty).
+TUtf8Char DecodeUtf8Char(std::string_view text);
+
+// The text with every bad character replaced by U+FFFD.
+std::string ToValidUtf8(std::string_view text);
+
+void AppendUtf8(std::string& out, char32_t codePoint);

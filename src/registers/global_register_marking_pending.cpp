@@ -1,7 +1,0 @@
-#include "board/chessboard.h"
-
-// Not yet built: the global-register marking of subsystem 24; neutral behaviour: no precalculated data covers the position.
-bool TChessboard::MarkGlobalRegisterPosition() {
-  SetGlobalRegisterFlag(false);
-  return false;
-}

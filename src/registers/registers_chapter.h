@@ -1,0 +1,26 @@
+// Register probes of the engine threads (registers/register_probes.cpp).
+
+// The registers key positions by their squares alone, so a position whose
+// en-passant or castling situation differs from what its squares suggest is
+// never looked up: false after a pawn's double step that an enemy pawn
+// beside it may take, and when a king and rook stand on their squares
+// without the castling right. A position without a parent is always safe.
+bool IsRegisterSafe() const;
+// True when the position is register-safe and its problem's temporary
+// register holds it as a mate within its plies. A position in which Black
+// may pass is looked up with the pass mark on its squares.
+bool IsMateInTemporaryRegister() const;
+
+
+// The global-register marking of a position (the solving driver applies it
+// to the root): F_GLOBAL_REGISTER_PROBE is set when precalculated data may
+// answer the position and cleared otherwise; true when set.
+bool MarkGlobalRegisterPosition();
+
+
+// Short mate tests of the precalculated-data code, White to move.
+
+// A white move checks and leaves Black without an answer.
+bool HasWhiteMateInOneForGlobalRegister();
+// White mates within three plies.
+bool HasMateWithinThreePliesForGlobalRegister();

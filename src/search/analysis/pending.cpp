@@ -1,0 +1,17 @@
+#include "board/chessboard.h"
+
+// Not yet built: scoring of the attacker's moves; neutral behaviour: every move kept in its order.
+uint8_t TChessboard::ScoreAndFilterAttackerMoves(uint8_t count, TMove*) { return count; }
+uint8_t TChessboard::ScoreAndFilterAttackerMoves(uint8_t count, TMove*, bool& bMateFound, uint8_t& leadCount, bool,
+                                                 bool& bAppliedDLFU) {
+  bMateFound = bAppliedDLFU = false;
+  leadCount = 0;
+  return count;
+}
+
+// Not yet built: the stalemate test of node analysis; neutral behaviour: never stalemate.
+bool TChessboard::IsBlackStalemated() const { return false; }
+
+
+// Not yet built: the hanging-figure term of node analysis; neutral behaviour: no white figure hangs.
+int TChessboard::FindHangingWhiteFigure() const { return -1; }

@@ -1,0 +1,102 @@
+#include "search/forced_mate/forced_mate.h"
+
+#include <stdexcept>
+
+#include "board/search_data.h"
+#include "search/threads/level_spawner.h"
+
+namespace {
+
+constexpr uint16_t NO_DEPTH_LIMIT = 0x7fff;
+
+[[noreturn]] void ThrowNoImplementation(const char* argument) {
+  throw std::runtime_error(std::string("Error: no implementation in FindMateMultithreadingLevelThreadProcFFM for ") +
+                           argument);
+}
+
+template <int L, int V, int G, int P, int C>
+int8_t DispatchByDepth(TLevelWorker& worker) {
+  TChessboard& slot = *worker.m_pPlySlot;
+  switch (worker.m_shLookForQuickerMateDepth) {
+    case 9:
+      return slot.FindForcedMate<L, V, G, P, C, 9>(NO_DEPTH_LIMIT);
+    case 11:
+      return slot.FindForcedMate<L, V, G, P, C, 11>(NO_DEPTH_LIMIT);
+    case 0x7fff:
+      return slot.FindForcedMate<L, V, G, P, C, 0x7fff>(NO_DEPTH_LIMIT);
+    default:
+      ThrowNoImplementation("m_shLookForQuickerMateDepth");
+  }
+}
+
+template <int L, int V, int G>
+int8_t DispatchFindForcedMate(TLevelWorker& worker) {
+  if (worker.bProbeTempReg)
+    return worker.bCapDepthAfterQueenMove ? DispatchByDepth<L, V, G, 1, 1>(worker)
+                                          : DispatchByDepth<L, V, G, 1, 0>(worker);
+  return worker.bCapDepthAfterQueenMove ? DispatchByDepth<L, V, G, 0, 1>(worker)
+                                        : DispatchByDepth<L, V, G, 0, 0>(worker);
+}
+
+template <int L, int V>
+int8_t RouteByLog(TLevelWorker& worker) {
+  return worker.bLogMoves ? DispatchFindForcedMate<L, V, 1>(worker) : DispatchFindForcedMate<L, V, 0>(worker);
+}
+
+template <int L>
+int8_t RouteByVerify(TLevelWorker& worker) {
+  switch (worker.VerifyHeuristics) {
+    case -1:
+      return RouteByLog<L, -1>(worker);
+    case 0:
+      return RouteByLog<L, 0>(worker);
+    case 1:
+      return RouteByLog<L, 1>(worker);
+    default:
+      ThrowNoImplementation("VerifyHeuristics");
+  }
+}
+
+}  // namespace
+
+int8_t RouteForcedMateWorker(TLevelWorker& worker) {
+  switch (worker.FFMLevel) {
+    case 0: return RouteByVerify<0>(worker);
+    case 1: return RouteByVerify<1>(worker);
+    case 2: return RouteByVerify<2>(worker);
+    case 3: return RouteByVerify<3>(worker);
+    case 4: return RouteByVerify<4>(worker);
+    case 5: return RouteByVerify<5>(worker);
+    case 6: return RouteByVerify<6>(worker);
+    case 7: return RouteByVerify<7>(worker);
+    case 8: return RouteByVerify<8>(worker);
+    case 9: return RouteByVerify<9>(worker);
+    default: ThrowNoImplementation("bAllowExceptions");
+  }
+}
+
+
+template <int bLogMoves>
+int8_t TChessboard::RunFindForcedMateRoot() {
+  const TSearchData& data = *m_pSearchData;
+  // The forced-mate mode and the extended-edge switch verify the heuristics.
+  if (data.m_chVerifyHeuristics == 1 || data.m_bAllowExtEdgeSwitch || data.m_bFFMCycleTwice)
+    return DispatchFindForcedMateRoot<1, bLogMoves>(*this);
+  if (data.m_chVerifyHeuristics != 0) return DispatchFindForcedMateRoot<-1, bLogMoves>(*this);
+  return DispatchFindForcedMateRoot<0, bLogMoves>(*this);
+}
+
+template int8_t TChessboard::RunFindForcedMateRoot<0>();
+template int8_t TChessboard::RunFindForcedMateRoot<1>();
+
+
+uint8_t TChessboard::CountForcingRootMoves(uint8_t count, TMove* moves) {
+  uint8_t forcing = 0;
+  for (uint8_t i = 0; i < count; ++i) {
+    TChessboard& child = CopyToChildSlot(*this);
+    if (child.MakeWhiteMove(moves[i]) != MM_MADE) continue;
+    const bool bCheck = child.m_BlackKingChecker != CHECKER_NONE;
+    if (bCheck || child.DoesWhiteThreatenMateInOne2() || child.DoesWhiteThreatenMateAfterBlackPass()) ++forcing;
+  }
+  return forcing;
+}

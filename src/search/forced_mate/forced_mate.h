@@ -1,0 +1,79 @@
+#pragma once
+// Whether the forced-mate search can run. Until it can, a forced-mate level
+// refuses to set up (128), so no worker ever runs a search that would
+// answer nothing.
+
+#include <cstdint>
+
+#include "search/threads/level_spawner.h"
+
+bool IsForcedMateSearchAvailable();
+
+
+// Routing of a forced-mate level worker to the search instance with the
+// arguments its record names: by FFMLevel (0 to 9), VerifyHeuristics (-1, 0,
+// 1) and bLogMoves to one of 60 dispatchers, each of which picks the
+// instance by bProbeTempReg, bCapDepthAfterQueenMove and the depth (9, 11 or
+// 0x7fff), run on the worker's ply slot without a forced-mate depth limit.
+// An argument outside these sets throws std::runtime_error, which the worker
+// keeps as its failure.
+struct TLevelWorker;
+
+constexpr bool IsServedForcedMateDepth(int depth) { return depth == 9 || depth == 11 || depth == 0x7fff; }
+
+int8_t RouteForcedMateWorker(TLevelWorker& worker);
+
+
+// The multithreading level of the forced-mate search: its workers run the
+// forced-mate search with the spawning node's six template arguments.
+//
+// Included only by the instance files in search/instances/.
+template <int FFMLevel, int VerifyHeuristics, int bLogMoves, int bProbeTempReg, int bCapDepthAfterQueenMove,
+          int shLookForQuickerMateDepth>
+int8_t RunForcedMateLevel(TChessboard& node, uint8_t count, const TMove* moves,
+                          const TLevelHooks<TLevelWorker>& hooks) {
+  return RunLevel<TLevelWorker>(node, count, moves, false, hooks, [](TLevelWorker& worker) {
+    worker.FFMLevel = FFMLevel;
+    worker.VerifyHeuristics = VerifyHeuristics;
+    worker.bLogMoves = bLogMoves;
+    worker.bProbeTempReg = bProbeTempReg;
+    worker.bCapDepthAfterQueenMove = bCapDepthAfterQueenMove;
+    worker.m_shLookForQuickerMateDepth = shLookForQuickerMateDepth;
+  });
+}
+
+// A depth that no dispatcher serves (the variant-B members) would give a
+// level of workers that search nothing: the level is refused and the node
+// searches its moves itself.
+template <int FFMLevel, int VerifyHeuristics, int bLogMoves, int bProbeTempReg, int bCapDepthAfterQueenMove,
+          int shLookForQuickerMateDepth>
+int8_t TChessboard::RunFindMateMultithreadingLevelFFM(uint8_t count, const TMove* moves, int16_t) {
+  if constexpr (!IsServedForcedMateDepth(shLookForQuickerMateDepth)) {
+    return LEVEL_NOT_SET_UP;
+  } else {
+    if (!IsForcedMateSearchAvailable()) return LEVEL_NOT_SET_UP;
+    const TLevelHooks<TLevelWorker> hooks{RouteForcedMateWorker};
+    return RunForcedMateLevel<FFMLevel, VerifyHeuristics, bLogMoves, bProbeTempReg, bCapDepthAfterQueenMove,
+                              shLookForQuickerMateDepth>(*this, count, moves, hooks);
+  }
+}
+
+
+// The root dispatchers of the forced-mate passes: from the thread's
+// forced-mate level and the problem's quicker-mate depth they choose the
+// instance of the forced-mate root search and run it on the position, whose
+// search data names the first move (m_nCurrentRootMove).
+class TChessboard;
+
+constexpr uint8_t MAX_FORCED_MATE_LEVEL = 9;
+constexpr int16_t FORCED_MATE_UNBOUNDED_DEPTH = 0x7fff;
+
+// The depth argument of the root search: 9 for levels 0 to 6 and 11 for
+// levels 7 to 9 when no quicker mate is asked (a negative depth), else
+// 0x7fff; 0 for a level above 9, which has no root search.
+int16_t ForcedMateRootDepth(uint8_t level, int16_t quickerMateDepth);
+
+// True when the root search proved mate after the first move; false also
+// for a level above 9, which searches nothing.
+template <int VerifyHeuristics, int bLogMoves>
+bool DispatchFindForcedMateRoot(TChessboard& position);

@@ -1,0 +1,71 @@
+#include "search/nodes/node_control.h"
+
+#include <algorithm>
+#include <mutex>
+
+#include "board/search_data.h"
+#include "platform/thread.h"
+#include "problems/problem.h"
+
+namespace {
+
+constexpr uint32_t SUSPENSION_SLEEP_MS = 10;
+constexpr uint32_t RESTORE_RETRY_SLEEP_MS = 10;
+
+bool IsMeantFor(const TSolvingState& state, const TChessboard& node) {
+  return state.m_shOwner == SOLVING_OWNER_ALL || state.m_shOwner == node.m_pSearchData->m_shWorkerId;
+}
+
+// The state confirmed under the spin flag is still state and meant for the thread.
+bool IsConfirmed(const TChessboard& node, uint8_t state) {
+  TProblem& problem = *node.m_pProblem;
+  std::lock_guard guard(problem.m_spinSolvingState);
+  const TSolvingState current = problem.GetSolvingState();
+  return current.m_nState == state && IsMeantFor(current, node);
+}
+
+}  // namespace
+
+TNodeControl PollSolvingState(const TChessboard& node, uint32_t pauseMs) {
+  for (;;) {
+    const TSolvingState state = node.m_pProblem->GetSolvingState();
+    if (state.m_nState == SOLVING_RUN || !IsMeantFor(state, node)) return TNodeControl::Search;
+    if (state.m_nState == SOLVING_PAUSE) {
+      SleepMs(pauseMs);
+      continue;
+    }
+    if (IsConfirmed(node, state.m_nState))
+      return state.m_nState == SOLVING_STOP ? TNodeControl::Stop : TNodeControl::Redirect;
+  }
+}
+
+bool IsStopMeantForThread(const TChessboard& node) {
+  const TSolvingState state = node.m_pProblem->GetSolvingState();
+  return state.m_nState == SOLVING_STOP && IsMeantFor(state, node) && IsConfirmed(node, SOLVING_STOP);
+}
+
+bool RestoreStateAfterRedirect(const TChessboard& node) {
+  TProblem& problem = *node.m_pProblem;
+  while (!problem.SetSolvingState(problem.m_nRedirectSavedState, problem.m_shRedirectSavedOwner)) {
+    if (IsStopMeantForThread(node) || node.m_pSearchData->m_nSchedulerState > 1) return false;
+    SleepMs(RESTORE_RETRY_SLEEP_MS);
+  }
+  return true;
+}
+
+bool WaitWhileSuspendedByScheduler(const TChessboard& node) {
+  const TSearchData& searchData = *node.m_pSearchData;
+  while (searchData.m_nSchedulerState != 0) {
+    if (searchData.m_nSchedulerState > 1 || IsStopMeantForThread(node)) return false;
+    SleepMs(SUSPENSION_SLEEP_MS);
+  }
+  return true;
+}
+
+void ApplyRedirectListOperation(TMove* moves, uint8_t count, uint8_t from, uint8_t operation) {
+  if (operation == 1) {
+    if (from + 1 < count) std::swap(moves[from], moves[from + 1]);
+  } else {
+    std::rotate(moves + from, moves + from + 1, moves + count);
+  }
+}

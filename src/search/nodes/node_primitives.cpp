@@ -1,0 +1,317 @@
+#include <algorithm>
+#include <cstdint>
+
+#include "app/settings.h"
+#include "board/chessboard.h"
+#include "board/geometry.h"
+#include "board/line_rights.h"
+#include "board/search_data.h"
+#include "problems/problem.h"
+#include "search/nodes/temp_register_capacity.h"
+
+namespace {
+
+constexpr bool IsBlackOfficer(TFigureCode code) {
+  return IsBlack(code) && KindOf(code) != KING && KindOf(code) != PAWN;
+}
+
+int BlackOfficerCount(const TChessboard& position) {
+  const uint8_t* counts = position.m_aFigureCounts;
+  return counts[FC_BLACK_QUEENS] + counts[FC_BLACK_ROOKS] + counts[FC_BLACK_BISHOPS] + counts[FC_BLACK_KNIGHTS];
+}
+
+bool HaveSameSquaresBut(const TChessboard& a, const TChessboard& b, int skipped) {
+  for (int square = 0; square < 64; ++square)
+    if (square != skipped && a.m_Board[square] != b.m_Board[square]) return false;
+  return true;
+}
+
+}  // namespace
+
+uint8_t TChessboard::AddDLFUSquare(uint8_t square) {
+  TSearchData& data = *m_pSearchData;
+  if (m_SpecialHeuristics & SH_DONTLETFIGUREUNBLOCK) {
+    if (std::find(std::begin(m_aDLFUSquares), std::end(m_aDLFUSquares), square) != std::end(m_aDLFUSquares))
+      return NO_SQUARE;
+  }
+  const bool bPawnDerived = m_Board[square] == BLACK_PAWN || IsFigureFromBlackPawnMove(square);
+  const bool bAtRoot = m_nMoves == m_nRootMoves;
+  if (!(m_SpecialHeuristics & SH_DONTLETFIGUREUNBLOCK)) {
+    m_SpecialHeuristics |= SH_DONTLETFIGUREUNBLOCK;
+    if (!bAtRoot) {
+      // A list started below the root is keyed by where its figures stood at
+      // the top of the line.
+      data.m_nDLFUOpenedAtMoves = m_nMoves;
+      data.m_bDLFUOpenedAtRoot = 0;
+      if (bPawnDerived) data.m_bDLFUAdmitsPawnFigures = 1;
+    }
+  }
+  if (bAtRoot && bPawnDerived) data.m_bDLFUAdmitsPawnFigures = 1;
+  if (bPawnDerived && !data.m_bDLFUAdmitsPawnFigures) return NO_SQUARE;
+  if (data.m_nDLFUSquares >= 8) return NO_SQUARE;
+
+  const uint8_t index = data.m_nDLFUSquares++;
+  TSquare origin = square;
+  for (const TChessboard* position = this; position->m_pParent; position = position->m_pParent)
+    if (position->m_LastMove.m_To == origin) origin = position->m_LastMove.m_From;
+  data.m_aDLFUSquares[index] = square;
+  data.m_aDLFUOriginSquares[index] = origin;
+  m_aDLFUSquares[index] = square;
+  return index;
+}
+
+void TChessboard::RemoveDLFUSquareAt(uint8_t index, uint8_t* pCount) {
+  TSearchData& data = *m_pSearchData;
+  uint8_t& count = pCount ? *pCount : data.m_nDLFUSquares;
+  if (index >= count) return;
+  for (int i = index; i + 1 < count; ++i) {
+    m_aDLFUSquares[i] = m_aDLFUSquares[i + 1];
+    data.m_aDLFUSquares[i] = data.m_aDLFUSquares[i + 1];
+    data.m_aDLFUOriginSquares[i] = data.m_aDLFUOriginSquares[i + 1];
+  }
+  --count;
+}
+
+bool TChessboard::MatchesStoredPositionOrAncestor() const {
+  const TSearchData& data = *m_pSearchData;
+  if (m_nBlackFiguresCaptured != 1 || m_nWhiteFiguresCaptured != 0 || data.m_aBlackCapturedFigures[0] != BLACK_PAWN)
+    return false;
+  const int captured = data.m_aBlackCaptureSquares[0];
+  const int kingDistance =
+      std::max(Distance(FileOf(captured) - m_BlackKing.m_File), Distance(RankOf(captured) - m_BlackKing.m_Rank));
+  if (kingDistance > 1 && captured >= 16) return false;
+  if (data.m_pRootChessboard && HaveSameSquaresBut(*this, *data.m_pRootChessboard, captured)) return true;
+  const int below = m_nRootMoves - m_nMoves;
+  for (int d = 2; d <= 6 && below >= d; d += 2) {
+    const TChessboard& earlier = data.m_pPlyStack[m_nRootMoves - d + 1];
+    if (earlier.m_nWhiteFiguresCaptured == 0 && earlier.m_nBlackFiguresCaptured == 0 &&
+        HaveSameSquaresBut(*this, earlier, captured))
+      return true;
+  }
+  return false;
+}
+
+bool TChessboard::DidCaptureLeaveBlackOfficersImmobile() {
+  if (!m_pParent || m_LastMove.m_To >= 64 || !IsBlackOfficer(m_pParent->m_Board[m_LastMove.m_To])) return false;
+  if (BlackOfficerCount(*this) == 0) return true;
+  TSquareSet work{};
+  return AreBlackOfficersBoxedInByOwnFigures(work);
+}
+
+bool TChessboard::HasMobileBlackOfficer() {
+  if (BlackOfficerCount(*this) == 0) return false;
+  for (int square = 0; square < 64; ++square)
+    if (IsBlackOfficer(m_Board[square]) && CanBlackFigureMoveIgnoringPins(FileOf(square), RankOf(square))) return true;
+  return false;
+}
+
+uint8_t TChessboard::CountBlackOfficersOutsideDLFUList() {
+  const TSquare* listed = m_aDLFUSquares;
+  const TSquare* listedEnd = listed + std::min<int>(m_pSearchData->m_nDLFUSquares, 8);
+  uint8_t count = 0;
+  // Officers on the board edge never count.
+  for (int square = 0; square < 64; ++square)
+    if (IsBlackOfficer(m_Board[square]) && !IsEdgeLine(FileOf(square)) && !IsEdgeLine(RankOf(square)) &&
+        std::find(listed, listedEnd, square) == listedEnd)
+      ++count;
+  return count;
+}
+
+bool TChessboard::HasWhiteMateInOneForwarder() { return HasWhiteMateInOne(); }
+
+
+// Every fold is unsigned 32-bit arithmetic that wraps; shifts count modulo 32
+// and signed parameters are sign-extended before they are added.
+
+namespace {
+
+constexpr uint32_t Shl(uint32_t value, uint32_t count) { return value << (count & 31); }
+constexpr uint32_t Signed(int8_t value) { return static_cast<uint32_t>(static_cast<int32_t>(value)); }
+
+// The index of square s among the black figures of the root (pawns only when
+// admitted), counted in square order; the number of such figures when s
+// holds none.
+uint32_t IndexAmongBlackFigures(const TChessboard& root, int s, bool bPawns) {
+  auto counts = [&](int square) {
+    const TFigureCode code = root.m_Board[square];
+    return IsBlack(code) && (bPawns || code != BLACK_PAWN);
+  };
+  uint32_t below = 0, all = 0;
+  for (int square = 0; square < 64; ++square) {
+    if (!counts(square)) continue;
+    ++all;
+    if (square < s) ++below;
+  }
+  return s < 64 && counts(s) ? below : all;
+}
+
+// The DLFU list's part: its squares (listed or traced to the top of the line)
+// as bits of the root's black figures, the "EFF" mode and, for a list keyed by
+// origin squares, the figures that have moved since.
+uint32_t FoldDLFUList(const TChessboard& position) {
+  const TSearchData& data = *position.m_pSearchData;
+  const TChessboard& root = HeuristicsRoot(position);
+  const bool bPawns = data.m_bDLFUAdmitsPawnFigures, bByCurrentSquares = data.m_bDLFUOpenedAtRoot;
+  const uint8_t* counts = root.m_aFigureCounts;
+  const uint32_t officers = counts[FC_BLACK_QUEENS] + counts[FC_BLACK_ROOKS] + counts[FC_BLACK_BISHOPS] +
+                            counts[FC_BLACK_KNIGHTS] + (bPawns ? counts[FC_BLACK_PAWNS] : 0);
+  uint32_t a = Shl(bByCurrentSquares, officers + 1), moved = 0, movedBits = 0;
+  for (int i = 0; i < data.m_nDLFUSquares && i < 8; ++i) {
+    const TSquare listed = data.m_aDLFUSquares[i], origin = data.m_aDLFUOriginSquares[i];
+    a |= Shl(1, IndexAmongBlackFigures(root, bByCurrentSquares ? listed : origin, bPawns));
+    if (!bByCurrentSquares && listed != origin) {
+      moved = moved * 64 + listed;
+      movedBits += 6;
+    }
+  }
+  a += data.m_bDLFUEff != 0;
+  if (!bByCurrentSquares) a = movedBits == 0 ? a * 2 + 1 : Shl(a, movedBits + 1) + moved;
+  return a;
+}
+
+// SH_KEEPKINGONTHEEDGE's strictness: 0 off (or the flag word's sign bit set),
+// 2 "STRICT", and for "ALMOST_STRICT" 1 while the exception still holds, else 3.
+uint32_t KeepKingStrictness(const TChessboard& position) {
+  const TSearchData& data = *position.m_pSearchData;
+  if (!data.m_bKeepKingStrict || (position.m_wFlags2 & 0x8000)) return 0;
+  if (!data.m_bKeepKingAllowExceptions) return 2;
+  if (data.m_sqKeepKingExceptionFrom < 0) return 3;
+  return position.m_nMoves < data.m_nKeepKingExceptionPlies ? 1 : 3;
+}
+
+uint32_t FoldBitParameters(const TChessboard& position, uint32_t b) {
+  const TSearchData& data = *position.m_pSearchData;
+  const TSpecialHeuristics word = position.m_SpecialHeuristics;
+  const uint32_t bit5 = (position.m_wFlags2 >> 5) & 1, bit8 = (position.m_wFlags2 >> 8) & 1;
+  const uint32_t inclCorner = data.m_bEdgeInclCorner != 0;
+  if (word & SH_KEEPKINGONTHEEDGE) b = ((b * 4 + KeepKingStrictness(position)) * 2 + bit8) * 2 + inclCorner;
+  if (word & SH_ONECOLORPLAYPOSSIBLE) b = b * 4 + position.m_OneColorPlayMode;
+  if (word & SH_ZUGZWANGTRIANGLES) {
+    const TSquare* triangle = data.m_QueenRookPattern.m_aQueenSquares;
+    b = (b * 64 + Signed(static_cast<int8_t>(triangle[0]))) * 64 + Signed(static_cast<int8_t>(triangle[1]));
+  }
+  if (word & SH_KEEPKINGWITHINEXTEDGE)
+    b = b * 16 + bit8 + 8 * (data.m_nRelaxOnCaptures != 0) + 4 * inclCorner + 2 * (data.m_bExtEdgeStrict != 0);
+  if (word & SH_SAVEQUEENROOK) b = b * 4 + bit5 + 2 * (data.m_bSaveQueenRookDefer != 0);
+  if (word & SH_DONTLOSEANYFIGURES) b = b * 4 + data.m_nDontLoseFiguresScope;
+  if (word & SH_ASSERTBLACKKINGSURROUNDED) b = b * 2 + (data.m_bAssertBKSStrict != 0);
+  if (word & SH_CAPTUREKNIGHT) b = b * 2 + (data.m_bCaptureKnightFlag != 0);
+  if (word & SH_SKIPWORSTWHITEMOVES) b = b * 2 + 1;
+  if (word & SH_KEEPKINGNEARCORNER) {
+    const int8_t v = data.m_chKingNearCorner;
+    b = b * 8 + Signed(static_cast<int8_t>(v + 1)) + (v < 0);
+  }
+  return b;
+}
+
+}  // namespace
+
+const TChessboard& HeuristicsRoot(const TChessboard& position) {
+  const TChessboard* root = position.m_pSearchData ? position.m_pSearchData->m_pRootChessboard : nullptr;
+  if (!root || (position.m_pProblem && position.m_pProblem->m_bAuxMateSearch)) {
+    root = &position;
+    while (root->m_pParent) root = root->m_pParent;
+  }
+  return *root;
+}
+
+uint32_t TChessboard::ComputeHeurParams() const {
+  const TSpecialHeuristics word = m_SpecialHeuristics;
+  if (word == 0) return 0;
+  const TSearchData& data = *m_pSearchData;
+  uint32_t b = (word & SH_DONTLETFIGUREUNBLOCK ? FoldDLFUList(*this) : 0) * 2 + (data.m_bDLFUDynamic != 0);
+  if (word & SH_KEYWHITEFIGURE) b = b * 64 + Signed(static_cast<int8_t>(data.m_sqKeyWhiteFigure));
+  b = FoldBitParameters(*this, b);
+  if (word & SH_FINDFORCEDMATE) {
+    const uint32_t d = (b * 8 + data.m_nFFMLevel) * 8;
+    b = data.m_bFFMCycleTwice ? d * 2 - 18 : (d + Signed(data.m_chVerifyHeuristics)) * 2 - 28;
+    b += data.m_bFFMPreliminary;
+  }
+  if (word & SH_SINGLEQUEENMATE) b = b * 4 + data.m_nSingleQueenTargetIndex;
+  return b;
+}
+
+
+namespace {
+
+constexpr int MAX_FIGURES = 5;  // besides the kings
+constexpr int MAX_MOVES_ONTO_SQUARE = 16;
+
+int FiguresBesidesKings(const TChessboard& position) {
+  int count = 0;
+  for (TFigureCode code : position.m_Board) count += code != EMPTY && KindOf(code) != KING;
+  return count;
+}
+
+}  // namespace
+
+bool TChessboard::HasMatingMoveOntoLastTarget() {
+  if (m_nMoves == 1 || FiguresBesidesKings(*this) > MAX_FIGURES) return false;
+  TMove moves[MAX_MOVES_ONTO_SQUARE];
+  const uint8_t count = GenerateWhiteMovesOntoSquare(m_LastMove.m_To, moves);
+  TChessboard& child = m_pSearchData->m_pPlyStack[m_nMoves];
+  for (uint8_t i = 0; i < count; ++i) {
+    child = *this;
+    child.m_pParent = this;
+    if (child.MakeWhiteMove(moves[i]) && int8_t(child.TestBlackRepliesByKnownResults()) > 0) return true;
+  }
+  return false;
+}
+
+
+namespace {
+
+// Room for one more entry: below the maximum (0: none), or made by the
+// clean-up target; a clean-up that cannot run leaves the insert to the
+// register's own overflow handling.
+bool HasRoomForEntry(TAggregatedTemporaryChessboardRegister& reg) {
+  auto below = [&] { return reg.m_nMaxElements == 0 || reg.GetCount() < reg.m_nMaxElements; };
+  if (below()) return true;
+  TAggregatedTemporaryChessboardRegister& cleaner = reg.m_pAggregatedRegister ? *reg.m_pAggregatedRegister : reg;
+  return !cleaner.EmptySomeDataWhenRegisterFull(false) || below();
+}
+
+}  // namespace
+
+uint8_t TChessboard::LookupInTempRegister(uint16_t plies, uint16_t bound) {
+  if (!m_pProblem || !IsDeterminedBySquares()) return REGISTER_UNKNOWN;
+  const TAggregatedTemporaryChessboardRegister& reg = m_pProblem->m_tempRegister;
+  TBlackPassMarker marker(*this);
+  return bound > plies ? reg.LookupWithQuickerMateBound(plies, bound, m_Board, m_SpecialHeuristics, m_HeurParams)
+                       : reg.Lookup(plies, m_Board, m_SpecialHeuristics, m_HeurParams);
+}
+
+bool TChessboard::MayStoreInTempRegister() const {
+  if (!m_pProblem || m_nRootMoves <= 9 || m_nMoves < 3) return false;
+  const TSearchData& thread = *m_pSearchData;
+  const TSolvingState state = m_pProblem->GetSolvingState();
+  if (state.m_nState >= SOLVING_REDIRECT &&
+      (state.m_shOwner == SOLVING_OWNER_ALL || state.m_shOwner == thread.m_shWorkerId))
+    return false;
+  if (thread.m_nSchedulerState >= 2 || thread.m_nSchedulerStops != 0) return false;
+  return IsDeterminedBySquares();
+}
+
+void TChessboard::StoreInTempRegister(uint16_t plies, bool bMate) {
+  if (!MayStoreInTempRegister() || !HasRoomForEntry(m_pProblem->m_tempRegister)) return;
+  TBlackPassMarker marker(*this);
+  m_pProblem->m_tempRegister.Insert(plies, *this, bMate);
+}
+
+void TChessboard::StoreDoubtfulNoMateInTempRegister(uint16_t plies) {
+  if (!MayStoreInTempRegister() || !HasRoomForEntry(m_pProblem->m_tempRegister)) return;
+  TBlackPassMarker marker(*this);
+  m_pProblem->m_tempRegister.InsertNoMateIntoSubregister(plies, m_Board, m_SpecialHeuristics, m_HeurParams);
+}
+
+
+uint32_t TempRegisterCapacity(uint16_t rootPlies, bool bSmallRegister, uint32_t memoryBudgetMB) {
+  if (rootPlies < 15 || bSmallRegister) return 0x4000;
+  if (rootPlies < 23 || memoryBudgetMB <= 8192) return 0x80000;
+  return 0x400000;
+}
+
+uint32_t TempRegisterCapacity(uint16_t rootPlies) {
+  return TempRegisterCapacity(rootPlies, g_bSmallTempRegister.load(std::memory_order_relaxed),
+                              g_nTempRegMemoryBudgetMB.load(std::memory_order_relaxed));
+}

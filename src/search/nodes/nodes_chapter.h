@@ -1,0 +1,139 @@
+// The white-to-move node of the mate search (search/nodes/white_node.h).
+
+// White to move, at least one ply left: does White force mate within
+// m_nMoves plies? 1 mate; 0 no mate (or stopped); -1 doubtful (moves were cut
+// by special heuristics or a reply was doubtful); -3 position repetition
+// (the ply value of this node tells how far up); codes of a level handed the
+// list are passed through. bProbeTempReg: look the position up in the
+// temporary register first (the instances without the global register
+// ignore it). Only the ply slots m_nMoves and below are written; the position
+// keeps its squares, but may lose SH_SEASNAKE, SH_ZUGZWANG,
+// SH_ZUGZWANGTRIANGLES or SH_DONTLETFIGUREUNBLOCK on the way.
+template <int nBlackNodeKind, int bLogMoves, int bUseGlobalRegister>
+int8_t FindMate(bool bProbeTempReg);
+
+// On the position after White's move (Black to move): Black's king stepped
+// from an inner square and White's move catches it in the king-retreat
+// pattern; the black node is then entered with the king kept on the edge.
+bool TestBlackKingRetreatPattern();
+
+// SH_ZUGZWANGTRIANGLES: the one or two queen moves of the stored triangle
+// pattern (0 to 2, written to moves); without the material the heuristic is
+// dropped from the word and 0 returned.
+uint8_t GetZugzwangTriangleQueenMoves(TMove* moves);
+
+
+// The black-to-move node of the mate search (search/nodes/black_node.h).
+
+// Black to move with m_nMoves plies left: is every legal reply met by a
+// forced mate? 1 yes (or Black is checkmated); 0 Black defends, is
+// stalemated, or the node was stopped; -1 doubtful; -2 passed up from the
+// white node; below -2 repetition codes, passed up while the node lies below
+// their ply bound. The position itself is left as found.
+template <int nBlackNodeKind, int bLogMoves>
+int8_t FindMateBlackNode();
+
+// The black node run first with the black king held strictly on the edge
+// and, when that finds no mate, with the word as it was.
+template <int nBlackNodeKind, int bLogMoves>
+int8_t FindMateBlackNodeEntry();
+
+
+// Small operations every mate-search node asks before it expands its moves.
+
+// Lists a black figure that SH_DONTLETFIGUREUNBLOCK keeps blocked and
+// switches the heuristic on: the new entry's index, 255 when refused (listed
+// already, list full, or a pawn-derived figure while pawns are not admitted).
+uint8_t AddDLFUSquare(uint8_t square);
+// Takes entry index out of the list (the position's squares, the listed and
+// the origin squares); the count is *pCount, or the search data's when null.
+void RemoveDLFUSquareAt(uint8_t index, uint8_t* pCount = nullptr);
+// White has won one black pawn and is otherwise back at the search root or
+// at the position 2, 4 or 6 plies below it.
+bool MatchesStoredPositionOrAncestor() const;
+// White's last move took a black officer and left Black no officer that can
+// get out.
+bool DidCaptureLeaveBlackOfficersImmobile();
+// Some black officer can move (pins ignored).
+bool HasMobileBlackOfficer();
+// Black officers off the board edge that the DLFU list does not hold.
+uint8_t CountBlackOfficersOutsideDLFUList();
+bool HasWhiteMateInOneForwarder();
+
+
+// The 32-bit key of the special-heuristics parameters in force, derived from
+// m_SpecialHeuristics, m_wFlags2 and the heuristic parameters of the search
+// data; 0 when the word is empty.
+uint32_t ComputeHeurParams() const;
+
+
+// Reads and writes of the problem's temporary register by the searches. Each
+// applies the key gate (IsDeterminedBySquares) and the black pass marker.
+
+// The register's answer for the position: REGISTER_NO_MATE, REGISTER_MATE,
+// REGISTER_QUICKER_MATE (mate only within bound, when bound > plies),
+// REGISTER_DOUBTFUL_NO_MATE, or REGISTER_UNKNOWN when the position has no
+// problem or its squares do not identify it.
+uint8_t LookupInTempRegister(uint16_t plies, uint16_t bound);
+// The store gate: more than 9 plies at the search root, at least 3 plies
+// left, no stop or redirect meant for the thread, the scheduler neither
+// cancelling nor having cancelled, and the squares identify the position.
+bool MayStoreInTempRegister() const;
+// Under the store gate and when the register has or can make room: a mate or
+// a sure no-mate within plies into the register's own table ...
+void StoreInTempRegister(uint16_t plies, bool bMate);
+// ... and a doubtful no-mate into the sub-register of the position's special
+// heuristics and their parameters.
+void StoreDoubtfulNoMateInTempRegister(uint16_t plies);
+
+
+// Special-heuristic cuts of a white move (search/nodes/white_move_cuts.cpp).
+
+// Called on the position after White's move (its parent the node's position)
+// in a pass with special heuristics: true when a special heuristic rules the
+// move out without search. May lift SH_SWEEPINGWHITEROOK from this position
+// after a safe capture and mark F2_WHITE_OFFICER_LOST. Never cuts or marks
+// outside pass kind 1 or without one of the heuristics it judges.
+bool IsWhiteMoveCut();
+
+
+// White to move: true when a white move onto the square of Black's last move
+// leaves Black mated by what the registers know.
+bool HasMatingMoveOntoLastTarget();
+
+
+// Move lists of the key-figure and sea-snake branches of the white node
+// (search/nodes/white_move_cuts.cpp).
+
+// White's checks after which every legal reply of Black goes back to the
+// square Black's last move left (a reply taking that move back must not
+// repeat a position of the line); the number written to moves.
+uint8_t ListCheckingMovesForcingReturn(TMove* moves);
+// Puts the stored moves (setCount of them, in their order) that White can
+// play here and the list lacks in front of the list, so they stand in
+// reverse order; the new count. The list must have room for them.
+uint8_t PrependPlayableStoredMoves(TMove* moves, uint8_t count, const TMove* stored, size_t storedCount) const;
+
+
+// Retry of a white node with the black king kept on the edge
+// (search/nodes/edge_retry.h).
+
+// White to move: Black's king has just stepped from an inner square onto the
+// edge in a thinned-out minor-figure ending and has no flight square.
+bool IsBlackKingCaughtOnTheEdge();
+// Searches the position again with SH_KEEPKINGONTHEEDGE in its strict form;
+// the mate result when positive, else 0. Word, parameters and strictness are
+// restored.
+template <int nBlackNodeKind, int bLogMoves>
+int8_t RetryWithKingKeptOnTheEdge();
+
+
+// Proof of a one-colour play reduction (search/nodes/edge_retry.h).
+
+// White to move, Black holding the pass right of one square colour (mode 1
+// or 2): true when White mates within the plies left with a black bishop on
+// each free square of that colour in turn (the position is then left as the
+// last placement made it); false, with the position as before, at the first
+// placement that is not mated.
+template <int nBlackNodeKind, int bLogMoves>
+bool IsMateAfterBlackBishopOnEverySquare();

@@ -1,0 +1,436 @@
+// The cuts of the special heuristics, judged on the position after White's
+// move (P) with its parent, the node's position (N), and N's parent (G).
+// Only the passes with special heuristics run them: in the final pass and the
+// quick pass nothing is cut or marked.
+
+#include <algorithm>
+#include <cstdlib>
+#include <vector>
+
+#include "board/search_data.h"
+#include "problems/problem.h"
+#include "search/nodes/edge_retry.h"
+
+namespace {
+
+constexpr TSpecialHeuristics CUTTING_HEURISTICS =
+    SH_SWEEPINGWHITEROOK | SH_KEEPKINGONTHEEDGE | SH_DONTLEAVEMAINDIAGONAL | SH_DONTLETFIGUREUNBLOCK |
+    SH_DONTLETPROMOTEDQUEENMOVE | SH_ASSERTBLACKKINGSURROUNDED | SH_DONTLETPROMOTEDFIGUREMOVE;
+constexpr uint16_t F_STRONG_MATERIAL_CLASS = F_BLACK_BARE_KING;  // the selection's class bit 0x400
+
+int Distance(int a, int b) { return std::max(std::abs(FileOf(a) - FileOf(b)), std::abs(RankOf(a) - RankOf(b))); }
+
+bool IsOfficer(TFigureCode code) { return KindOf(code) >= BISHOP; }
+
+int CountOfficers(const TChessboard& position, bool bWhite) {
+  const uint8_t* counts = position.m_aFigureCounts;
+  return bWhite
+             ? counts[FC_WHITE_QUEENS] + counts[FC_WHITE_ROOKS] + counts[FC_WHITE_BISHOPS] + counts[FC_WHITE_KNIGHTS]
+             : counts[FC_BLACK_QUEENS] + counts[FC_BLACK_ROOKS] + counts[FC_BLACK_BISHOPS] + counts[FC_BLACK_KNIGHTS];
+}
+
+int EdgeDistance(const TChessboard& position) {
+  return (position.m_wFlags2 & F2_BLACK_KING_EDGE_DISTANCE) >> F2_BLACK_KING_EDGE_DISTANCE_SHIFT;
+}
+
+// The square shares the black king's file on the a- or h-file, or its rank
+// on the first or eighth rank.
+bool IsOnKingsEdgeLine(const TChessboard& position, int square) {
+  const int king = position.m_BlackKing.Square();
+  const bool bSameFile = FileOf(square) == FileOf(king) && (FileOf(king) == 0 || FileOf(king) == 7);
+  const bool bSameRank = RankOf(square) == RankOf(king) && (RankOf(king) == 0 || RankOf(king) == 7);
+  return bSameFile || bSameRank;
+}
+
+int FirstBlackPawn(const TChessboard& position) {
+  for (int square = 0; square < 64; ++square)
+    if (position.m_Board[square] == BLACK_PAWN) return square;
+  return NO_SQUARE;
+}
+
+// Every square strictly between two squares of one line is empty.
+bool IsLineOpenBetween(const TChessboard& position, int from, int to) {
+  const int fileStep = (FileOf(to) > FileOf(from)) - (FileOf(to) < FileOf(from));
+  const int rankStep = (RankOf(to) > RankOf(from)) - (RankOf(to) < RankOf(from));
+  for (int square = from + fileStep + 8 * rankStep; square != to; square += fileStep + 8 * rankStep)
+    if (position.m_Board[square] != EMPTY) return false;
+  return true;
+}
+
+class TWhiteMoveJudge {
+ public:
+  explicit TWhiteMoveJudge(TChessboard& position)
+      : m_P(position),
+        m_N(*position.m_pParent),
+        m_G(position.m_pParent->m_pParent),
+        m_Data(*position.m_pSearchData),
+        m_nFrom(position.m_LastMove.m_From),
+        m_nTo(position.m_LastMove.m_To),
+        m_Captured(m_N.m_Board[m_nTo]) {}
+
+  bool IsCut() {
+    const TSpecialHeuristics word = m_P.m_SpecialHeuristics;
+    if ((word & SH_SWEEPINGWHITEROOK) && (CountOfficers(m_P, false) > 0 || CountOfficers(m_P, true) == 0)) {
+      if (IsCutBySweepingRook()) return Cut(SH_SWEEPINGWHITEROOK);
+      LiftSweepingRookAfterSafeCapture();
+    }
+    const bool bMarkedForcedMate = (word & SH_FINDFORCEDMATE) && m_Data.m_bFFMCycleTwice;
+    if ((word & SH_ASSERTBLACKKINGSURROUNDED) && !bMarkedForcedMate && IsCutBySurroundRule())
+      return Cut(SH_ASSERTBLACKKINGSURROUNDED);
+    if (IsCutByMainDiagonal()) return Cut(SH_DONTLEAVEMAINDIAGONAL);
+    if (!(m_N.m_LastMove.m_Promotion & 0x80)) return false;
+    if (m_Data.m_bPromotedMoveStrict) {
+      if ((word & SH_DONTLETFIGUREUNBLOCK) && HasBlockedFigureLeft()) return Cut(SH_DONTLETFIGUREUNBLOCK);
+      if (m_P.m_wFlags2 & F2_PROMOTED_BLACK_FIGURES) {
+        if ((word & SH_DONTLETPROMOTEDQUEENMOVE) && IsPromotedQueenLeftFree()) return Cut(SH_DONTLETPROMOTEDQUEENMOVE);
+        if ((word & SH_DONTLETPROMOTEDFIGUREMOVE) && IsPromotedFigureLeftFree())
+          return Cut(SH_DONTLETPROMOTEDFIGUREMOVE);
+      }
+    }
+    if ((word & SH_DONTLOSEANYFIGURES) && m_G && IsWhite(m_G->m_Board[m_N.m_LastMove.m_To]) &&
+        IsOfficer(m_G->m_Board[m_N.m_LastMove.m_To]))
+      m_P.m_wFlags2 |= F2_WHITE_OFFICER_LOST;
+    return false;
+  }
+
+ private:
+  // The search log names the heuristic that cut.
+  bool Cut(TSpecialHeuristics heuristic) {
+    m_Data.m_nDoubtfulReason = int32_t(heuristic);
+    return true;
+  }
+
+  bool IsProbeActive() const { return m_Data.m_nProbeNesting != 0; }
+  int BlackKing() const { return m_P.m_BlackKing.Square(); }
+
+  // SH_SWEEPINGWHITEROOK: a white rook leaving the first rank must stay
+  // above Black's pawns, out of reach and covered.
+  bool IsCutBySweepingRook() {
+    if (m_P.m_Board[m_nTo] != WHITE_ROOK || RankOf(m_nTo) == 0) return false;
+    if (IsProbeActive() && !IsOnKingsEdgeLine(m_P, m_nFrom)) return false;
+    if (RankOf(m_nFrom) > 0 && !IsOnKingsEdgeLine(m_P, m_nFrom) && IsOnKingsEdgeLine(m_P, m_nTo)) return false;
+    if (m_P.m_BlackKingChecker != CHECKER_NONE || m_P.FindPinnedBlackFigureOnRank(m_nTo) != 0) return false;
+    const int firstPawn = FirstBlackPawn(m_P);
+    if (m_Captured == EMPTY && IsQuietRookMoveJudged() && firstPawn != NO_SQUARE && RankOf(firstPawn) <= RankOf(m_nTo))
+      return true;
+    uint8_t attacker;
+    if (m_P.FindBlackAttackerOfSquare<NoKing, SkipPinned>(FileOf(m_nTo), RankOf(m_nTo), attacker)) return true;
+    if (Distance(m_nTo, BlackKing()) == 1 && !m_P.IsSquareAttackedByWhite(FileOf(m_nTo), RankOf(m_nTo))) return true;
+    if (m_Captured == BLACK_PAWN && firstPawn != NO_SQUARE && firstPawn < 16)
+      return !m_P.PlayBlackPassOnNextPly().HasWhiteMateInOne();
+    return false;
+  }
+
+  bool IsQuietRookMoveJudged() {
+    return RankOf(m_nTo) != RankOf(BlackKing()) || m_P.IsLastMovedWhiteFigureEnPrise() || !IsProbeActive() ||
+           !m_P.HasWhiteMateInOneAfterBlackPass();
+  }
+
+  // A safe capture of a black officer ends the sweeping rook's duty for the
+  // rest of the line; the parameters are left as they are.
+  void LiftSweepingRookAfterSafeCapture() {
+    if (!IsBlack(m_Captured) || !IsOfficer(m_Captured)) return;
+    if (RankOf(m_nTo) == 0) {
+      if (!m_G) return;
+      const TMove& black = m_N.m_LastMove;
+      if (black.m_To == m_nTo && !(m_Data.m_nScreenNesting == 0 && black.PromotedKind() == 0)) return;
+    }
+    const int king = BlackKing();
+    if (!m_P.HasBlackKingFlightSquareFrom(FileOf(king), RankOf(king))) return;
+    const bool bBesideKing = Distance(m_nTo, king) == 1;
+    const bool bGuarded = m_P.IsSquareAttackedByWhiteWithSquareEmptied(FileOf(m_nTo), RankOf(m_nTo), king);
+    const uint8_t checker = m_P.m_BlackKingChecker;
+    bool bSafe;
+    if (checker != CHECKER_NONE && checker != m_nTo) {
+      bSafe = !bBesideKing || bGuarded;
+    } else {
+      uint8_t attacker;
+      bSafe = (!bBesideKing || bGuarded) &&
+              !m_P.FindBlackAttackerOfSquare<NoKing, SkipPinned>(FileOf(m_nTo), RankOf(m_nTo), attacker);
+    }
+    if (bSafe) m_P.m_SpecialHeuristics &= ~SH_SWEEPINGWHITEROOK;
+  }
+
+  // SH_ASSERTBLACKKINGSURROUNDED: the black king may not gain more flight
+  // squares than White's material allows.
+  bool IsCutBySurroundRule() {
+    if (m_Data.m_bAssertBKSStrict) return m_P.HasBlackKingMoreFlightSquaresThanEdgeOnce(2);
+    const uint8_t checker = m_P.m_BlackKingChecker;
+    if (checker == CHECKER_DOUBLE) return false;
+    const int whiteOfficers = CountOfficers(m_P, true);
+    int allowance = SurroundAllowance(whiteOfficers);
+    const uint8_t* counts = m_P.m_aFigureCounts;
+    if (m_P.m_wFlags & F_QUICK_SEARCH_DEEPER) {
+      const int kingsNear = Distance(m_P.m_WhiteKing.Square(), BlackKing()) <= 3;
+      if ((counts[FC_WHITE_ROOKS] || counts[FC_WHITE_QUEENS]) && whiteOfficers + kingsNear >= 3)
+        return m_P.HasBlackKingMoreFlightSquaresThanEdgeOnce(uint8_t(allowance));
+      return m_P.HasBlackKingMoreFlightSquaresThan(allowance);
+    }
+    if (checker == CHECKER_NONE) return IsCutWithoutCheck(allowance, whiteOfficers);
+    return IsCutInCheck(allowance, whiteOfficers, checker);
+  }
+
+  int SurroundAllowance(int whiteOfficers) const {
+    const uint8_t* counts = m_P.m_aFigureCounts;
+    int allowance = 2;
+    if (m_P.m_BlackKingChecker != CHECKER_NONE)
+      allowance = 3;
+    else if ((m_P.m_SpecialHeuristics & SH_SAVEQUEENROOK) && whiteOfficers == 1)
+      allowance = 3;
+    bool bWhitePawnHigh = false;
+    for (int square = 48; square < 64; ++square) bWhitePawnHigh |= m_P.m_Board[square] == WHITE_PAWN;
+    const bool bStrong =
+        counts[FC_WHITE_QUEENS] >= 2 || (m_P.m_wFlags & F_STRONG_MATERIAL_CLASS) ||
+        (counts[FC_WHITE_ROOKS] && EdgeDistance(m_P) == 0 && (counts[FC_WHITE_QUEENS] || bWhitePawnHigh));
+    if (bStrong) allowance += counts[FC_WHITE_QUEENS] >= 3 && whiteOfficers < 5 ? 2 : 1;
+    if (m_P.m_LastMove.PromotedKind() == QUEEN) ++allowance;
+    if (IsOfficer(m_Captured)) ++allowance;
+    return allowance;
+  }
+
+  // White keeps a queen against none after an exchange of queens.
+  bool IsQueenExchange() const {
+    if (m_P.m_aFigureCounts[FC_WHITE_QUEENS] == 0 || m_P.m_aFigureCounts[FC_BLACK_QUEENS] != 0) return false;
+    if (m_Captured == BLACK_QUEEN) return true;
+    if (m_N.m_WhiteKingChecker == CHECKER_NONE || !m_G || !m_G->m_pParent) return false;
+    return m_G->m_pParent->m_Board[m_G->m_LastMove.m_To] == BLACK_QUEEN;
+  }
+
+  bool IsCutWithoutCheck(int allowance, int whiteOfficers) {
+    const uint8_t* counts = m_P.m_aFigureCounts;
+    if (CountOfficers(m_P, false) == 0 && whiteOfficers >= 3) {
+      ++allowance;
+      if (m_Captured != EMPTY && KindOf(m_Captured) < BISHOP && m_nFrom != m_nTo) ++allowance;
+    }
+    const int heavy = counts[FC_WHITE_QUEENS] + (counts[FC_WHITE_ROOKS] ? 1 : 0);
+    const int8_t mode = heavy >= 2 ? 1 : heavy == 1 ? (m_P.CanWhitePawnPromoteSafely() ? 1 : 0) : 0;
+    const int flights = m_P.CountBlackKingFlightSquaresInclUndefendedNeighbours(uint8_t(allowance), mode);
+    if (flights <= allowance || IsQueenExchange()) return false;
+    if (allowance < 3 && flights - allowance <= 1 && counts[FC_WHITE_ROOKS] && EdgeDistance(m_P) == 1 &&
+        HasOpenRookCorner() && !m_P.HasBlackKingInnerFlightSquare())
+      return false;
+    if (flights < FlightsBeforeWhiteMove()) return false;
+    if (counts[FC_WHITE_QUEENS] == 0 || EdgeDistance(m_P) >= 2 || !m_P.CanWhiteCaptureBlackFigureBesideBlackKing())
+      return true;
+    return m_P.CountBlackKingFlightSquaresInclUndefendedNeighboursEdgeHalf(uint8_t(allowance), mode) > allowance;
+  }
+
+  // A white rook can reach a corner of the rectangle it spans with the black
+  // king, over open lines, where Black does not attack.
+  bool HasOpenRookCorner() const {
+    const int king = BlackKing();
+    for (int rook : WhiteRooks()) {
+      for (int corner : {MakeSquare(FileOf(rook), RankOf(king)), MakeSquare(FileOf(king), RankOf(rook))}) {
+        if (IsWhite(m_P.m_Board[corner]) || corner == rook || corner == king) continue;
+        if (!IsLineOpenBetween(m_P, rook, corner) || !IsLineOpenBetween(m_P, corner, king)) continue;
+        if (!m_P.IsSquareAttackedByBlack(FileOf(corner), RankOf(corner))) return true;
+      }
+    }
+    return false;
+  }
+
+  std::vector<int> WhiteRooks() const {
+    std::vector<int> rooks;
+    if (m_P.m_bFigureListsValid) {
+      for (int i = 0; i < std::min<int>(m_P.m_aFigureCounts[FC_WHITE_ROOKS], 2); ++i)
+        rooks.push_back(m_P.m_aWhiteRooks[i]);
+      return rooks;
+    }
+    for (int square = 0; square < 64; ++square)
+      if (m_P.m_Board[square] == WHITE_ROOK) rooks.push_back(square);
+    return rooks;
+  }
+
+  // The black king's flight squares before White's move, king lifted.
+  int FlightsBeforeWhiteMove() const {
+    const int king = m_N.m_BlackKing.Square();
+    m_N.m_Board[king] = EMPTY;
+    const int flights = m_N.CountBlackKingFlightSquares();
+    m_N.m_Board[king] = BLACK_KING;
+    return flights;
+  }
+
+  bool IsCutInCheck(int allowance, int whiteOfficers, uint8_t checker) {
+    const int flights = m_P.CountBlackKingFlightSquaresInclUndefendedNeighbours(uint8_t(allowance), int8_t(254));
+    if (flights <= allowance || IsQueenExchange()) return false;
+    const bool bQueenChecks = m_P.m_Board[checker] == WHITE_QUEEN;
+    if (bQueenChecks && checker == m_nTo && m_nFrom >= 56 && m_G && m_G->m_LastMove.PromotedKind() == QUEEN)
+      return false;
+    if (!bQueenChecks) return true;
+    return whiteOfficers + (EdgeDistance(m_P) == 0 ? 1 : 0) < 4;
+  }
+
+  // SH_DONTLEAVEMAINDIAGONAL with the king held strictly on the edge: a white
+  // bishop may not leave a diagonal through the black king.
+  bool IsCutByMainDiagonal() const {
+    const TSpecialHeuristics word = m_P.m_SpecialHeuristics;
+    if (!(word & SH_KEEPKINGONTHEEDGE) || !(word & SH_DONTLEAVEMAINDIAGONAL) || !m_Data.m_bKeepKingStrict) return false;
+    if (m_P.m_Board[m_nTo] != WHITE_BISHOP) return false;
+    const int king = BlackKing();
+    auto onDiagonal = [king](int square) {
+      return std::abs(FileOf(square) - FileOf(king)) == std::abs(RankOf(square) - RankOf(king));
+    };
+    return onDiagonal(m_nFrom) && !onDiagonal(m_nTo);
+  }
+
+  // A figure that SH_DONTLETFIGUREUNBLOCK keeps blocked has left its square.
+  bool HasBlockedFigureLeft() const {
+    for (int i = 0; i < m_Data.m_nDLFUSquares && i < 8; ++i)
+      if (m_P.m_aDLFUSquares[i] != NO_SQUARE && m_P.m_aDLFUSquares[i] != m_Data.m_aDLFUSquares[i]) return true;
+    return false;
+  }
+
+  // After a marked move of a queen Black promoted in the line, White must
+  // answer on the queen's square.
+  bool IsPromotedQueenLeftFree() const {
+    const TMove& black = m_N.m_LastMove;
+    if (!m_G || m_P.m_Board[black.m_To] != BLACK_QUEEN || m_G->m_Board[black.m_From] == BLACK_PAWN) return false;
+    const bool bNoQueenAtStart = m_P.m_pProblem->m_aMaterial[9] == 0;
+    return (bNoQueenAtStart || m_N.IsFigureFromBlackPawnMoveNotAfterQueenLoss(black.m_To)) && m_nTo != black.m_To;
+  }
+
+  bool IsPromotedFigureLeftFree() const {
+    const TMove& black = m_N.m_LastMove;
+    if (!m_G) return false;
+    const TFigureCode mover = m_G->m_Board[black.m_From];
+    if (mover == BLACK_KING || mover == BLACK_PAWN) return false;
+    return m_N.IsFigureFromBlackPawnMoveNotAfterQueenLoss(black.m_To) && m_nTo != black.m_To;
+  }
+
+  TChessboard& m_P;
+  TChessboard& m_N;
+  const TChessboard* m_G;
+  TSearchData& m_Data;
+  const int m_nFrom;
+  const int m_nTo;
+  const TFigureCode m_Captured;  // what stood on the target before White's move
+};
+
+}  // namespace
+
+bool TChessboard::IsWhiteMoveCut() {
+  if (m_nPass != 1 || !(m_SpecialHeuristics & CUTTING_HEURISTICS) || !m_pParent) return false;
+  return TWhiteMoveJudge(*this).IsCut();
+}
+
+
+namespace {
+
+int KingDistance(int a, int b) { return std::max(std::abs(FileOf(a) - FileOf(b)), std::abs(RankOf(a) - RankOf(b))); }
+
+// The white king stepped onto the first rank right under a black pawn,
+// closing in to two squares from the black king.
+bool IsWhiteKingStepUnderPawn(const TChessboard& position, const TChessboard& node) {
+  const int king = position.m_WhiteKing.Square(), blackKing = position.m_BlackKing.Square();
+  if (position.m_LastMove.m_To != king || RankOf(king) != 0 || position.m_Board[king + 8] != BLACK_PAWN) return false;
+  return KingDistance(king, blackKing) == 2 && KingDistance(node.m_WhiteKing.Square(), blackKing) > 2;
+}
+
+}  // namespace
+
+bool TChessboard::TestBlackKingRetreatPattern() {
+  const TChessboard* node = m_pParent;
+  if (!m_pSearchData->m_bHeuristicsFallback || !node || !node->m_pParent) return false;
+  const int blackKing = m_BlackKing.Square();
+  const TMove& retreat = node->m_LastMove;
+  if (retreat.m_To != blackKing || IsOnBoardEdge(retreat.m_From)) return false;
+  const bool bPattern =
+      IsWhiteKingStepUnderPawn(*this, *node) || (IsOnBoardEdge(blackKing) && IsOppositeBishopEnding(*this));
+  return bPattern && !HasBlackKingFlightSquareFrom(m_BlackKing.m_File, m_BlackKing.m_Rank);
+}
+
+uint8_t TChessboard::GetZugzwangTriangleQueenMoves(TMove* moves) {
+  if (m_aFigureCounts[FC_WHITE_QUEENS] != 1 || m_aFigureCounts[FC_BLACK_ROOKS] == 0) {
+    m_SpecialHeuristics &= ~SH_ZUGZWANGTRIANGLES;
+    m_HeurParams = ComputeHeurParams();
+    return 0;
+  }
+  const TSquare queen = m_WhiteQueen;
+  const TSquare* corners = m_pSearchData->m_QueenRookPattern.m_aQueenSquares;
+  uint8_t count = 0;
+  auto add = [&](TSquare target) {
+    if (target != NO_SQUARE) moves[count++] = TMove{queen, target, 0, 0};
+  };
+  if (queen != corners[3]) {
+    add(queen == corners[0] ? corners[3] : corners[0]);
+    return count;
+  }
+  add(corners[2]);
+  add(corners[1]);
+  if (count == 2 && !DoesQueenMoveKeepZugzwangTriangle(moves[0])) std::swap(moves[0], moves[1]);
+  return count;
+}
+
+
+namespace {
+
+// Black's replies in the position after White's check, the pass included
+// while Black may pass.
+uint8_t GenerateReplies(const TChessboard& position, TMove* replies) {
+  if (position.m_BlackKingChecker != CHECKER_NONE) return position.GenerateBlackCheckEvasions(replies);
+  uint8_t count = 0;
+  for (int square = 0; square < 64; ++square) count += position.GenerateBlackFigureMoves(square, replies + count);
+  if (position.m_OneColorPlayMode != 0) {
+    const TSquare king = TSquare(position.m_BlackKing.Square());
+    replies[count++] = TMove{king, king, 0, 0};
+  }
+  return count;
+}
+
+}  // namespace
+
+uint8_t TChessboard::ListCheckingMovesForcingReturn(TMove* moves) {
+  TMove checks[MAX_SIDE_MOVES];
+  const uint8_t checkCount = GenerateWhiteCheckingMoves(checks);
+  const TMove& blackMove = m_LastMove;
+  uint8_t count = 0;
+  for (uint8_t i = 0; i < checkCount; ++i) {
+    TChessboard& child = CopyToNextPly();
+    if (child.MakeWhiteMove(checks[i]) != MM_MADE) continue;
+    TMove replies[MAX_SIDE_MOVES + 1];
+    const uint8_t replyCount = GenerateReplies(child, replies);
+    bool bForcesReturn = true;
+    for (uint8_t j = 0; j < replyCount && bForcesReturn; ++j) {
+      TChessboard& grandchild = child.CopyToNextPly();
+      const uint8_t made = grandchild.MakeBlackMove(replies[j], false);
+      if (made == MM_NOTMADE) continue;
+      const TMove& reply = replies[j];
+      if (made == MM_DEFENDS) {
+        bForcesReturn = false;
+      } else if (reply.m_From == blackMove.m_To && reply.m_To == blackMove.m_From) {
+        // Taking the move back must not repeat a position of the line.
+        bForcesReturn = !grandchild.FindRepeatedAncestor(m_nRootMoves);
+      } else {
+        const int mobility = (grandchild.m_SpecialHeuristics & SH_SEASNAKE)
+                                 ? child.HasBlackFigureMoveAvoidingQuickMate()
+                                 : child.HasBlackFigureMoveAvoidingMateInOne();
+        bForcesReturn = reply.m_To == blackMove.m_From && grandchild.m_nMoves > 1 && mobility <= 0;
+      }
+    }
+    if (bForcesReturn) moves[count++] = checks[i];
+  }
+  return count;
+}
+
+uint8_t TChessboard::PrependPlayableStoredMoves(TMove* moves, uint8_t count, const TMove* stored,
+                                                size_t storedCount) const {
+  if (storedCount == 0) return count;
+  TMove playable[MAX_SIDE_MOVES];
+  uint8_t playableCount = 0;
+  if (m_WhiteKingChecker != CHECKER_NONE) {
+    playableCount = GenerateWhiteCheckEvasions(playable);
+  } else {
+    for (int square = 0; square < 64; ++square)
+      playableCount += GenerateWhiteFigureMoves(square, playable + playableCount);
+  }
+  for (size_t i = 0; i < storedCount; ++i) {
+    const TMove& move = stored[i];
+    auto isSame = [&move](const TMove& other) { return other.IsSameMove(move); };
+    if (std::any_of(moves, moves + count, isSame)) continue;
+    if (std::none_of(playable, playable + playableCount, isSame)) continue;
+    std::copy_backward(moves, moves + count, moves + count + 1);
+    moves[0] = move;
+    ++count;
+  }
+  return count;
+}

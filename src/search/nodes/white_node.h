@@ -1,0 +1,756 @@
+#pragma once
+// The white-to-move node of the mate search: does White, to move, force mate
+// within the plies left? The precalculated data and the temporary register
+// answer first; one ply is settled by the mate-in-one test; otherwise the
+// node builds its candidate moves, plays each into the ply slot m_nMoves,
+// skips repetitions and moves cut by special heuristics, and asks the black
+// node whether every defence is mated. The first mating move ends the node;
+// without one the node decides between a sure no-mate, a doubtful result and
+// a repetition that depends on the path, and stores what the register may keep.
+//
+// Included only by the instance files in search/instances/.
+
+#include <algorithm>
+#include <optional>
+#include <vector>
+
+#include "board/material.h"
+#include "board/search_data.h"
+#include "platform/clock.h"
+#include "problems/problem.h"
+#include "registers/global_register.h"
+#include "search/current_line.h"
+#include "search/nodes/node_control.h"
+#include "search/root/solve_position.h"
+#include "search/threads/level_spawner.h"
+#include "search/threads/node_scheduler.h"
+
+namespace white_node {
+
+constexpr uint32_t PAUSE_SLEEP_MS = 100;
+// The special heuristics that bring a candidate list of their own.
+constexpr TSpecialHeuristics LIST_HEURISTICS =
+    SH_ZUGZWANG | SH_SEASNAKE | SH_KEYWHITEFIGURE | SH_ZUGZWANGTRIANGLES | SH_ONECOLORPLAYPOSSIBLE;
+// The heuristics that hold the black king: with them a scored node still
+// tries the figures one at a time while White's force is small.
+constexpr TSpecialHeuristics KING_HOLDING_HEURISTICS =
+    SH_KEEPKINGONTHEEDGE | SH_KEEPKINGWITHINEXTEDGE | SH_DONTLETFIGUREUNBLOCK | SH_ASSERTBLACKKINGSURROUNDED;
+constexpr uint16_t SCORED_ELSEWHERE_DEPTH = 9;  // below it the moves come one figure at a time
+constexpr uint16_t SORTED_ONLY_DEPTH = 15;      // the final pass only sorts up to it
+constexpr uint16_t RETRY_DEPTH = 17;            // the edge retry and the retreat entry from here on
+constexpr int RETRY_ROOT_DISTANCE = 9;
+constexpr uint16_t EXACT_REPETITION_DEPTH = 13;  // the final pass searches repetitions up to it
+constexpr uint16_t SKIPPED_REPETITION_DEPTH = 16;
+constexpr int RECENT_MOVES = 13;  // the precalculated data are read in a probe after an officer fell here
+
+inline int KingDistance(int a, int b) {
+  return std::max(std::abs(FileOf(a) - FileOf(b)), std::abs(RankOf(a) - RankOf(b)));
+}
+
+inline bool IsOnEdge(int square) {
+  return FileOf(square) == 0 || FileOf(square) == 7 || RankOf(square) == 0 || RankOf(square) == 7;
+}
+
+inline int BlackKingEdgeDistance(const TChessboard& position) {
+  return (position.m_wFlags2 & F2_BLACK_KING_EDGE_DISTANCE) >> F2_BLACK_KING_EDGE_DISTANCE_SHIFT;
+}
+
+// SH_KEEPKINGONTHEEDGE in its strict form.
+inline bool IsEdgeHeldStrictly(const TChessboard& position) {
+  return (position.m_SpecialHeuristics & SH_KEEPKINGONTHEEDGE) && position.m_pSearchData->m_bKeepKingStrict;
+}
+
+// SH_KEEPKINGONTHEEDGE "ALMOST_STRICT" with at most one white officer: the
+// node judges as exactly as in the final pass.
+inline bool IsEdgeAlmostStrictAgainstOneOfficer(const TChessboard& position) {
+  return IsEdgeHeldStrictly(position) && position.m_pSearchData->m_bKeepKingAllowExceptions &&
+         CountWhiteOfficers(position) <= 1;
+}
+
+}  // namespace white_node
+
+// What the kind of the answering black node changes in the white node. Kind
+// 0 serves the solving passes; the kinds of the analysis of Black's defence
+// add their proof-size counting in a specialisation of their own.
+template <int nBlackNodeKind>
+struct TWhiteNodeKind;
+
+template <>
+struct TWhiteNodeKind<0> {
+  // While Black's defence is analysed a register hit counts only for a
+  // position whose proof size is recorded.
+  static bool ConfirmRegisterHit(TChessboard& position) {
+    return position.m_pProblem->AddRecordedNodeCountForPosition(position.m_nMoves, position,
+                                                                position.m_SpecialHeuristics, position.m_HeurParams);
+  }
+};
+
+template <int nBlackNodeKind, int bLogMoves, int bUseGlobalRegister>
+class TWhiteNodeSearch {
+  using TKind = TWhiteNodeKind<nBlackNodeKind>;
+
+ public:
+  explicit TWhiteNodeSearch(TChessboard& node)
+      : m_Node(node),
+        m_Data(*node.m_pSearchData),
+        m_Problem(*node.m_pProblem),
+        m_nMoves(node.m_nMoves),
+        m_nRootMoves(node.m_nRootMoves),
+        m_nRootListModeAtEntry(m_Data.m_nRootListMode) {}
+
+  int8_t Run(bool bProbeTempReg) {
+    m_Data.m_ashPlyValue[m_nMoves] = 0;
+    if constexpr (bUseGlobalRegister) {
+      if (auto known = AskPrecalculatedData()) return *known;
+      if (bProbeTempReg) {
+        if (auto known = AskTempRegister()) return *known;
+      }
+    }
+    if (m_nMoves <= 3 && m_Data.m_nProbeNesting == 0) ++m_Problem.m_nAnalysedPositions;
+    if (m_nMoves == 1) {
+      if constexpr (bUseGlobalRegister) return m_Node.HasWhiteMateInOne();
+      return m_Node.HasWhiteMateInOneByFigureMoves();
+    }
+    if (auto mate = TryKingKeptOnTheEdge()) return *mate;
+    ReportCurrentLine();
+    if constexpr (bUseGlobalRegister) {
+      if (IsMateForEveryPassingBishop()) return 1;
+    }
+    if (auto mate = BuildCandidates()) return *mate;
+    for (;;) {
+      if (!m_bIncremental) {
+        const int8_t level = m_Node.HandOffToLevelWorkers<nBlackNodeKind, bLogMoves>(
+            m_nCount, m_aMoves, !bUseGlobalRegister || bProbeTempReg, m_nRootListModeAtEntry);
+        if (level != int8_t(-128)) return FinishLevel(level);
+      }
+      if (auto result = SearchMoves()) return *result;
+      if (m_bMoreFigures) {
+        GenerateNextFigureMoves();
+        continue;
+      }
+      if (auto ended = EndedBySolvingState()) return *ended;
+      if (IsExactEnding()) return Logged(FinishExactly());
+      const int8_t result = Logged(FinishHeuristically());
+      if (!m_bAppliedDLFU || !(m_Node.m_SpecialHeuristics & SH_DONTLETFIGUREUNBLOCK)) return result;
+      // The node analysis switched SH_DONTLETFIGUREUNBLOCK on by itself and
+      // nothing mated: the same list once more without it.
+      m_bAppliedDLFU = false;
+      SetWord(m_Node.m_SpecialHeuristics & ~SH_DONTLETFIGUREUNBLOCK);
+      m_nCount = m_nSavedCount;
+      m_nFirst = 0;
+    }
+  }
+
+ private:
+  // Phase 1: the precalculated data of the position's material.
+  std::optional<int8_t> AskPrecalculatedData() {
+    if (!(m_Node.m_wFlags & F_GLOBAL_REGISTER_PROBE) || m_Problem.m_bLookForBestDefences ||
+        !m_Node.HasNoCastlingOrEnPassantRights())
+      return std::nullopt;
+    TGlobalRegisterContainer* container = g_pGlobalRegisterContainer;
+    TGlobalRegister* reg = container ? container->GetRegisterOfPositionForSearch(m_Node) : nullptr;
+    if (!reg) return std::nullopt;
+    std::optional<int8_t> answer;
+    if (MayReadPrecalculatedData(*reg)) answer = JudgeMateLength(reg->IsMateByIndex(m_Node));
+    TGlobalRegister::TouchLastUse(container, reg, false);
+    return answer;
+  }
+
+  // Inside a deep probe, data still being generated are read only for the
+  // simple endings an officer's fall has just produced.
+  bool MayReadPrecalculatedData(const TGlobalRegister& reg) const {
+    if (m_Data.m_nProbeNesting == 0 || !reg.IsBeingGenerated() || m_nRootMoves - m_Data.m_nProbeStartPlies <= 13)
+      return true;
+    return m_Data.m_shProbeExtraMoves >= 5 &&
+           CountWhiteOfficers(m_Node) + CountBlackOfficers(m_Node) <= 1 &&
+           HasOfficerFallenOrBeenMadeRecently();
+  }
+
+  bool HasOfficerFallenOrBeenMadeRecently() const {
+    const TChessboard* position = &m_Node;
+    for (int i = 0; i < white_node::RECENT_MOVES && position->m_pParent; ++i, position = position->m_pParent) {
+      const TMove& move = position->m_LastMove;
+      if (move.PromotedKind() != 0 || KindOf(position->m_pParent->m_Board[move.m_To]) >= BISHOP) return true;
+    }
+    return false;
+  }
+
+  std::optional<int8_t> JudgeMateLength(int16_t plies) {
+    if (plies == 0) return 0;
+    if (plies < 0) return std::nullopt;
+    if (plies <= m_nMoves) return 1;
+    const int extra = m_Data.m_nProbeNesting ? m_Data.m_shProbeExtraMoves : 0;
+    if (extra && plies <= m_nMoves + 2 * extra) {
+      m_Data.m_bProbeExtraMovesUsed = 1;
+      return 1;
+    }
+    return 0;
+  }
+
+  // Phase 2: the temporary register.
+  std::optional<int8_t> AskTempRegister() {
+    const int extra = m_Data.m_nProbeNesting ? m_Data.m_shProbeExtraMoves : 0;
+    if (m_nRootMoves <= 9 || (m_nMoves < 3 && !extra)) return std::nullopt;
+    const uint8_t known = m_Node.LookupInTempRegister(m_nMoves, uint16_t(m_nMoves + 2 * extra));
+    // Any other answer (the register has nothing for the position) is no
+    // verdict; a doubtful no-mate does not bind the final pass.
+    if (known != REGISTER_NO_MATE && known != REGISTER_MATE && known != REGISTER_QUICKER_MATE &&
+        known != REGISTER_DOUBTFUL_NO_MATE)
+      return std::nullopt;
+    if (known == REGISTER_DOUBTFUL_NO_MATE && m_Node.m_nPass >= 2) return std::nullopt;
+    if (m_Problem.m_bLookForBestDefences && m_Data.m_nProbeNesting == 0 && !TKind::ConfirmRegisterHit(m_Node))
+      return std::nullopt;
+    if (known == REGISTER_QUICKER_MATE) m_Data.m_bProbeExtraMovesUsed = 1;
+    const int8_t result = known == REGISTER_QUICKER_MATE ? 1 : int8_t(known);
+    if constexpr (bLogMoves) {
+      m_Data.m_nDoubtfulReason = result ? -1 : 0;
+      m_Node.LogSearchResult(uint8_t(result));
+    }
+    return result;
+  }
+
+  // Phase 4: the black king has just been caught on the edge; a search with
+  // it kept there strictly may mate at once.
+  std::optional<int8_t> TryKingKeptOnTheEdge() {
+    using namespace white_node;
+    if (m_nMoves < RETRY_DEPTH || m_nRootMoves - m_nMoves > RETRY_ROOT_DISTANCE || m_Node.m_nPass >= 2) return {};
+    if (IsEdgeHeldStrictly(m_Node) || BlackKingEdgeDistance(m_Node) != 0) return std::nullopt;
+    if (!m_Node.IsBlackKingCaughtOnTheEdge()) return std::nullopt;
+    const int8_t result = m_Node.RetryWithKingKeptOnTheEdge<nBlackNodeKind, bLogMoves>();
+    if (result > 0) return result;
+    return std::nullopt;
+  }
+
+  // Phase 5: the current line for the display, and the end of a root move's
+  // analysis once another thread has found it to be a key.
+  void ReportCurrentLine() {
+    if (m_nMoves != 9 && (m_nMoves % 16 != 9 || m_nRootMoves - m_nMoves < 9)) return;
+    if (TCurrentLineHook hook = CurrentLineHook.load()) {
+      hook(&m_Node, nullptr, nullptr);
+      m_Data.m_nLastCurrentLineTick = GetTickCountMs();
+    }
+    const TFoundKeyMoves* found = m_Problem.m_pFoundKeyMoves;
+    // The stop is claimed as a winner's, so that the thread gives it back
+    // once its search has unwound and goes on with its next first move.
+    if (found && found->m_nCount > 0 && found->Contains(m_Data.m_nAnalysedRootMove)) m_Node.TryStopProblemAsWinner();
+  }
+
+  // Phase 6: Black passes with a bishop of one colour; the mate is proved
+  // for a black bishop on every square of that colour.
+  bool IsMateForEveryPassingBishop() {
+    const uint8_t mode = m_Node.m_OneColorPlayMode;
+    if ((mode != 1 && mode != 2) || m_Node.m_aFigureCounts[FC_WHITE_KNIGHTS] == 0) return false;
+    return !m_Node.AreWhiteKnightsSoleGuardsNearBlackKing() &&
+           m_Node.IsMateAfterBlackBishopOnEverySquare<nBlackNodeKind, bLogMoves>();
+  }
+
+  // Phase 7: the candidate moves; a value when they already prove the mate.
+  std::optional<int8_t> BuildCandidates() {
+    if (m_Data.m_nRootListMode != 0) {
+      TakeRootList();
+      return std::nullopt;
+    }
+    if (m_Node.m_SpecialHeuristics & white_node::LIST_HEURISTICS) {
+      bool bDone = false;
+      if (auto mate = BuildHeuristicList(bDone)) return *mate;
+      if (bDone) return std::nullopt;
+    }
+    return BuildByDepth();
+  }
+
+  void TakeRootList() {
+    if (m_Data.m_nRootListMode >= 3) {
+      TSharedMoveList& shared = *m_Data.m_pSharedMoveList;
+      m_nCount = shared.m_nCount;
+      std::copy(shared.m_aMoves, shared.m_aMoves + m_nCount, m_aMoves);
+      m_nFirst = shared.TakeNextMoveIndex();
+      m_bSharedList = true;
+    } else {
+      m_nCount = m_Data.m_nRootCandidates;
+      std::copy(m_Data.m_pRootCandidates, m_Data.m_pRootCandidates + m_nCount, m_aMoves);
+    }
+    m_Data.m_nRootListMode = 0;
+  }
+
+  // The list of the first special heuristic of the word that brings one;
+  // bDone false lets the depth rules build the list.
+  std::optional<int8_t> BuildHeuristicList(bool& bDone) {
+    const TSpecialHeuristics word = m_Node.m_SpecialHeuristics;
+    bDone = true;
+    if (word & SH_ZUGZWANGTRIANGLES) {
+      m_nCount = m_Node.GetZugzwangTriangleQueenMoves(m_aMoves);
+      if (m_nCount)
+        ++m_nCuts;
+      else
+        GenerateAllMoves();
+    } else if (word & SH_SEASNAKE) {
+      if (IsSeaSnakeBroken()) {
+        SetWord(word & ~SH_SEASNAKE);
+        bDone = false;
+        return std::nullopt;
+      }
+      const auto [count, bMate] = m_Node.GenerateWhiteCandidateMoves(m_aMoves);
+      if (bMate) return 1;
+      m_nCount = count;
+      PrependSeaSnakeMoves();
+      ++m_nCuts;
+    } else if (word & SH_ZUGZWANG) {
+      m_nCount = m_Node.CollectMovesTowardStoredPositions(m_aMoves);
+      if (m_nCount || m_nMoves > 13) {
+        ++m_nCuts;
+      } else {
+        GenerateAllMoves();
+        SetWord(word & ~SH_ZUGZWANG);
+      }
+    } else if (word & SH_KEYWHITEFIGURE) {
+      ++m_nCuts;
+      uint8_t slider;
+      if (m_nMoves > 7 && m_Node.FindWhiteSliderPinningOnKeyLine(slider))
+        m_nCount = m_Node.ListCheckingMovesForcingReturn(m_aMoves);
+      else
+        bDone = false;
+    } else {
+      if (m_Node.m_OneColorPlayMode != 0) ++m_nCuts;
+      bDone = false;
+    }
+    return std::nullopt;
+  }
+
+  // White's previous move took a black pawn whose file is now free up to the
+  // promotion square for a tracked pawn: the sea snake no longer holds.
+  bool IsSeaSnakeBroken() {
+    const TChessboard* parent = m_Node.m_pParent;
+    if (m_nMoves == m_nRootMoves || m_Node.m_WhiteKingChecker != CHECKER_NONE || !parent || !parent->m_pParent)
+      return false;
+    const int square = parent->m_LastMove.m_To;
+    if (parent->m_pParent->m_Board[square] != BLACK_PAWN) return false;
+    for (int above = square; above < 56; above += 8)
+      if (m_Node.m_Board[above] == BLACK_PAWN) return false;
+    return m_Node.HasTrackedPawnFreePathToEighthRank(square);
+  }
+
+  // At White's second move the sea snake's stored moves go first.
+  void PrependSeaSnakeMoves() {
+    if (m_nRootMoves != m_nMoves + 2) return;
+    if (m_Problem.m_setSeaSnakeMoves.empty() || m_Problem.m_setSeaSnakeSecondMoves.empty()) return;
+    const std::vector<TMove> stored(m_Problem.m_setSeaSnakeSecondMoves.begin(),
+                                    m_Problem.m_setSeaSnakeSecondMoves.end());
+    m_nCount = m_Node.PrependPlayableStoredMoves(m_aMoves, m_nCount, stored.data(), stored.size());
+  }
+
+  // Steps 4 to 6 of phase 7: by the plies left, moves one figure at a time,
+  // or all moves sorted, or all moves through the node analysis.
+  std::optional<int8_t> BuildByDepth() {
+    using namespace white_node;
+    const TSpecialHeuristics word = m_Node.m_SpecialHeuristics;
+    const bool bScored = IsScored();
+    bool bSortedOnly = m_Node.m_nPass >= 2 && m_nMoves <= SORTED_ONLY_DEPTH;
+    if (bScored && (word & KING_HOLDING_HEURISTICS)) {
+      const int kingsNear = KingDistance(m_Node.m_WhiteKing.Square(), m_Node.m_BlackKing.Square()) <= 3;
+      if (m_nMoves < SCORED_ELSEWHERE_DEPTH || CountWhiteOfficers(m_Node) + kingsNear < 4) return StartIncremental();
+      bSortedOnly = true;
+    } else if (!bScored && m_nMoves < SCORED_ELSEWHERE_DEPTH) {
+      return StartIncremental();
+    }
+    GenerateAllMoves();
+    if (!(word & SH_USEBLOCKBLACKPAWNSLEVEL)) {
+      if (bSortedOnly) {
+        m_nCount = m_Node.ScoreAndSortWhiteMoves(m_nCount, m_aMoves);
+      } else {
+        bool bMateFound = false;
+        m_nCount =
+            m_Node.ScoreAndFilterAttackerMoves(m_nCount, m_aMoves, bMateFound, m_nLeadCount, bScored, m_bAppliedDLFU);
+        if (bMateFound) return 1;
+      }
+    }
+    m_nSavedCount = m_nCount;
+    if (!bScored && m_Data.m_bQueenPinTestRunning && m_Node.MatchesQueenVersusRookPattern())
+      m_Node.MoveZugzwangTriangleMovesToFront(m_nCount, m_aMoves);
+    return std::nullopt;
+  }
+
+  // Whether the node analysis may prune the list, by the plies left.
+  bool IsScored() const {
+    const uint8_t* counts = m_Node.m_aFigureCounts;
+    if (m_nMoves < 9) return m_nMoves == 7 && counts[FC_WHITE_QUEENS] >= 3;
+    if (m_nMoves <= 10) return true;
+    if (m_nMoves <= 12)
+      return !(m_Node.m_wFlags & F_DEEP_POSITION) &&
+             counts[FC_WHITE_ROOKS] + counts[FC_WHITE_QUEENS] + counts[FC_BLACK_BISHOPS] < 4;
+    if (m_nMoves == 13) return m_Node.m_wFlags & F_QUICK_SEARCH_DEEPER;
+    return false;
+  }
+
+  void GenerateAllMoves() {
+    if (m_Node.m_WhiteKingChecker != CHECKER_NONE) {
+      m_nCount = m_Node.GenerateWhiteCheckEvasions(m_aMoves);
+      return;
+    }
+    m_nCount = 0;
+    for (int square = 0; square < 64; ++square)
+      m_nCount += m_Node.GenerateWhiteFigureMoves(square, m_aMoves + m_nCount);
+  }
+
+  std::optional<int8_t> StartIncremental() {
+    m_bIncremental = true;
+    GenerateNextFigureMoves();
+    return std::nullopt;
+  }
+
+  // The next white figure's moves (all evasions in check); whether more
+  // figures follow decides whether the node comes back for them.
+  void GenerateNextFigureMoves() {
+    m_nCount = 0;
+    m_nFirst = 0;
+    m_bMoreFigures = m_Node.GenerateNextWhiteFigureMoves(m_aMoves, m_nCount, m_nResume);
+  }
+
+  void SetWord(TSpecialHeuristics word) {
+    m_Node.m_SpecialHeuristics = word;
+    m_Node.m_HeurParams = m_Node.ComputeHeurParams();
+  }
+
+  void Publish() {
+    m_Data.m_apMoveList[m_nMoves] = m_aMoves;
+    m_Data.m_aMoveCount[m_nMoves] = m_nCount;
+  }
+
+  // Phase 9: the move loop; a value when the node ends in it. A move given
+  // up for a redirect is looked after even when it was the last one. In the
+  // scheduler band the black nodes run as scheduler jobs; the scheduler
+  // ends with the loop.
+  std::optional<int8_t> SearchMoves() {
+    if constexpr (nBlackNodeKind == 0) {
+      if (m_Jobs.Begin(m_Node, m_nLeadCount) == TNodeScheduler::TStart::ReturnZero) return 0;
+    }
+    std::optional<int8_t> result = SearchMovesInOrder();
+    if (!result) result = TakeJobSteps(m_Jobs.Drain());
+    m_Jobs.End();
+    return result;
+  }
+
+  std::optional<int8_t> SearchMovesInOrder() {
+    Publish();
+    uint8_t index = m_nFirst;
+    while (index < m_nCount || m_bAbandoned) {
+      const TNodeControl control = PollSolvingState(m_Node, white_node::PAUSE_SLEEP_MS);
+      if (control == TNodeControl::Stop) return 0;
+      if (control == TNodeControl::Redirect) {
+        if (auto result = CarryOutRedirect(index)) return *result;
+        continue;
+      }
+      if (index >= m_nCount) break;
+      if (auto result = SearchMove(index)) return *result;
+      if (std::exchange(m_bRetryMove, false)) continue;
+      index = m_bSharedList ? m_Data.m_pSharedMoveList->TakeNextMoveIndex() : uint8_t(index + 1);
+    }
+    m_bAbandoned = false;
+    return std::nullopt;
+  }
+
+  // The manual engine control moves the search: every node below the target
+  // gives up without a verdict (-2: nothing is claimed or stored for the
+  // abandoned line); the target reorders its list so that the abandoned move
+  // is searched again.
+  std::optional<int8_t> CarryOutRedirect(uint8_t& index) {
+    if (m_nMoves < m_Problem.m_shRedirectMoves) return -2;
+    const uint8_t operation = m_Problem.m_nRedirectParam;
+    if (index > 0 && (operation != 0 || m_bAbandoned)) {
+      m_Jobs.RetireMove(uint8_t(index - 1));
+      if (operation != 0) {
+        ApplyRedirectListOperation(m_aMoves, m_nCount, index - 1, operation);
+        Publish();
+      }
+      --index;
+    }
+    m_bAbandoned = false;
+    if (!RestoreStateAfterRedirect(m_Node)) return 0;
+    const int8_t action = m_Problem.m_nRedirectAction;
+    if (action == 0) {
+      const TMove target = m_Problem.m_RedirectMove.load();
+      for (uint8_t i = index; i < m_nCount; ++i)
+        if (m_aMoves[i].IsSameMove(target)) {
+          index = i;
+          break;
+        }
+    } else if (action >= 2) {
+      index = uint8_t(std::min<int>(index + action - 1, m_nCount - 1));
+    }
+    return std::nullopt;
+  }
+
+  std::optional<int8_t> SearchMove(uint8_t index) {
+    TMove& move = m_aMoves[index];
+    if (IsRecedingKingStep(move)) {
+      ++m_nCuts;
+      return std::nullopt;
+    }
+    TChessboard& child = m_Node.CopyToNextPly();
+    if (child.MakeWhiteMove(move) != MM_MADE) return std::nullopt;
+    if constexpr (bLogMoves) child.LogSearchMove(move, true);
+    if (IsSkippedRepetition(child)) return std::nullopt;
+    if (child.IsWhiteMoveCut()) {
+      ++m_nCuts;
+      return std::nullopt;
+    }
+    if (m_Jobs.IsActive()) return TakeJobSteps(m_Jobs.Submit(child, index, m_nCount, JobSearch(child)), &child);
+    m_Data.m_aCurMoveIndex[m_nMoves] = index;
+    m_Data.m_aCurMoveIndex2[m_nMoves] = index;
+    return AnswerDirectly(index, child);
+  }
+
+  std::optional<int8_t> AnswerDirectly(uint8_t index, TChessboard& child) {
+    const int8_t reply = AskBlackNode(child);
+    m_bAbandoned = reply == -2;
+    if constexpr (bLogMoves) {
+      if (reply > 0) child.LogSearchResult(1);
+    }
+    return TakeReply(index, reply);
+  }
+
+  // The steps of the scheduler up to the next move; child is the position
+  // of the move just submitted (null while draining).
+  std::optional<int8_t> TakeJobSteps(TJobStep step, TChessboard* child = nullptr) {
+    for (;; step = m_Jobs.Next()) {
+      switch (step.m_Kind) {
+        case TJobStep::TKind::Reply:
+          if (auto result = TakeReply(step.m_nMoveIndex, step.m_nResult)) return result;
+          break;
+        case TJobStep::TKind::SearchDirectly:
+          return AnswerDirectly(step.m_nMoveIndex, *child);
+        case TJobStep::TKind::SearchAgain:
+          if (auto result = SearchAbandonedMoveAgain(step.m_nMoveIndex)) return result;
+          break;
+        case TJobStep::TKind::RetryMove:
+          m_bRetryMove = true;
+          return std::nullopt;
+        case TJobStep::TKind::NextMove:
+          return std::nullopt;
+        case TJobStep::TKind::ReturnZero:
+          return 0;
+      }
+    }
+  }
+
+  // A job gave its move up for a redirect: the move is still undecided. The
+  // node searches it itself once the redirect is done, or gives up without
+  // a verdict while the redirect aims above it.
+  std::optional<int8_t> SearchAbandonedMoveAgain(uint8_t index) {
+    for (;;) {
+      const TNodeControl control = PollSolvingState(m_Node, white_node::PAUSE_SLEEP_MS);
+      if (control == TNodeControl::Stop || m_Data.m_nSchedulerState > 1) return 0;
+      if (control == TNodeControl::Redirect) {
+        if (m_nMoves < m_Problem.m_shRedirectMoves) return -2;
+        if (!RestoreStateAfterRedirect(m_Node)) return 0;
+      }
+      TChessboard& child = m_Node.CopyToNextPly();
+      if (child.MakeWhiteMove(m_aMoves[index]) != MM_MADE) return std::nullopt;
+      const int8_t reply = AskBlackNode(child);
+      if (reply != -2) return TakeReply(index, reply);
+    }
+  }
+
+  // A black node's answer to the move at index, from this thread or a job.
+  std::optional<int8_t> TakeReply(uint8_t index, int8_t reply) {
+    if (reply > 0) {
+      m_Jobs.End();  // no job may read the ancestors while the mate is stored
+      return FoundMate(m_aMoves[index]);
+    }
+    if (reply == -1) ++m_nCuts;
+    if (reply >= -2) return std::nullopt;
+    if (reply == -3 && IsStopMeantForThread(m_Node)) {
+      m_Data.m_ashPlyValue[m_nMoves] = m_nRootMoves;
+      return reply;
+    }
+    RaisePlyValueToChild();
+    ++m_nRepetitions;
+    return std::nullopt;
+  }
+
+  // SH_DONTRECEDEBLACKKING: the white king may not step away from the black
+  // king without taking something.
+  bool IsRecedingKingStep(const TMove& move) const {
+    if (m_Node.m_nPass != 1 || !(m_Node.m_SpecialHeuristics & SH_DONTRECEDEBLACKKING)) return false;
+    if (m_Node.m_Board[move.m_From] != WHITE_KING || IsBlack(m_Node.m_Board[move.m_To])) return false;
+    const int blackKing = m_Node.m_BlackKing.Square();
+    return white_node::KingDistance(move.m_To, blackKing) > white_node::KingDistance(move.m_From, blackKing);
+  }
+
+  // A white move back into a position of the line is not searched where the
+  // shortest mate cannot need it; the node's ply value then remembers how
+  // far up the repeated position lies.
+  bool IsSkippedRepetition(TChessboard& child) {
+    using namespace white_node;
+    const TChessboard* repeated = child.FindRepeatedAncestor(m_nRootMoves);
+    if (!repeated) return false;
+    const bool bHeuristic =
+        m_Node.m_nPass < 2 && !m_Problem.m_bSafeMode && !IsEdgeAlmostStrictAgainstOneOfficer(m_Node);
+    if (!bHeuristic) {
+      if (m_nMoves <= EXACT_REPETITION_DEPTH) return false;
+      if (m_nMoves < SKIPPED_REPETITION_DEPTH && !IsRepetitionSkippedNearHorizon(child, *repeated)) return false;
+    }
+    int16_t& plyValue = m_Data.m_ashPlyValue[m_nMoves];
+    plyValue = std::max<int16_t>(plyValue, int16_t(repeated->m_nMoves));
+    ++m_nRepetitions;
+    if constexpr (bLogMoves) child.LogSearchResult(253);
+    return true;
+  }
+
+  // At 14 and 15 plies a repetition close above is skipped outside probes,
+  // any other only when the position stands there for the third time.
+  bool IsRepetitionSkippedNearHorizon(const TChessboard& child, const TChessboard& repeated) const {
+    if (m_Data.m_nProbeNesting == 0 && repeated.m_nMoves - child.m_nMoves <= 4) return true;
+    const TChessboard* earlier = repeated.FindRepeatedAncestor(m_nRootMoves);
+    return earlier && earlier->m_nMoves == repeated.m_nMoves + 4;
+  }
+
+  // Below the retreat entry's depth the black king on the edge is first
+  // held there strictly.
+  bool IsRetreatEntry(TChessboard& child) const {
+    using namespace white_node;
+    return m_nMoves >= RETRY_DEPTH && m_nRootMoves - m_nMoves <= RETRY_ROOT_DISTANCE && m_Node.m_nPass < 2 &&
+           !IsEdgeHeldStrictly(m_Node) && IsOnEdge(m_Node.m_BlackKing.Square()) && child.TestBlackKingRetreatPattern();
+  }
+
+  int8_t AskBlackNode(TChessboard& child) {
+    if (IsRetreatEntry(child)) return child.FindMateBlackNodeEntry<nBlackNodeKind, bLogMoves>();
+    return child.FindMateBlackNode<nBlackNodeKind, bLogMoves>();
+  }
+
+  // The same black node, run by a scheduler job.
+  TJobSearch JobSearch(TChessboard& child) const {
+    if (IsRetreatEntry(child)) return [](TChessboard& p) { return p.FindMateBlackNodeEntry<nBlackNodeKind, bLogMoves>(); };
+    return [](TChessboard& p) { return p.FindMateBlackNode<nBlackNodeKind, bLogMoves>(); };
+  }
+
+  void RaisePlyValueToChild() {
+    int16_t& plyValue = m_Data.m_ashPlyValue[m_nMoves];
+    plyValue = std::max(plyValue, m_Data.m_ashPlyValue[m_nMoves - 1]);
+  }
+
+  // Phase 10: the move mates. A mate that took the figure Black has just
+  // promoted proves the same for every other promotion of that pawn move.
+  int8_t FoundMate(const TMove& move) {
+    if (m_Node.m_SpecialHeuristics & SH_ZUGZWANGTRIANGLES) m_Data.m_ZugzwangTriangleMove = move;
+    const int extra = m_Data.m_bProbeExtraMovesUsed ? m_Data.m_shProbeExtraMoves : 0;
+    const uint16_t plies = uint16_t(m_nMoves + 2 * extra);
+    const TMove& last = m_Node.m_LastMove;
+    if (m_Node.m_pParent && last.PromotedKind() != 0 && move.m_To == last.m_To) {
+      m_Data.m_bPromotedFigureCaptured = 1;
+      const TFigureCode promoted = m_Node.m_Board[last.m_To];
+      for (const uint8_t kind : {QUEEN, ROOK, BISHOP, KNIGHT}) {
+        if (kind == last.PromotedKind()) continue;
+        m_Node.m_Board[last.m_To] = BLACK | kind;
+        m_Node.StoreInTempRegister(plies, true);
+      }
+      m_Node.m_Board[last.m_To] = promoted;
+    }
+    m_Node.StoreInTempRegister(plies, true);
+    if constexpr (!bUseGlobalRegister) m_Data.m_LastMatingMove = move;
+    return 1;
+  }
+
+  // Phase 11: no candidate mated. A stop or cancellation ends the node
+  // with no mate, a redirect without a verdict.
+  std::optional<int8_t> EndedBySolvingState() const {
+    if (m_Data.m_nSchedulerState > 1) return 0;
+    const TSolvingState state = m_Problem.GetSolvingState();
+    if (state.m_shOwner != SOLVING_OWNER_ALL && state.m_shOwner != m_Data.m_shWorkerId) return std::nullopt;
+    if (state.m_nState == SOLVING_STOP) return 0;
+    if (state.m_nState == SOLVING_REDIRECT) return -2;
+    return std::nullopt;
+  }
+
+  bool IsExactEnding() const {
+    return m_Node.m_nPass >= 2 || m_Problem.m_bSafeMode || white_node::IsEdgeAlmostStrictAgainstOneOfficer(m_Node);
+  }
+
+  bool MayStoreEnding() const { return m_nRootListModeAtEntry < 2; }
+
+  // A repetition of a position above this node makes the result depend on
+  // the path: nothing is stored. One at or below it does not.
+  int8_t FinishExactly() {
+    const int16_t plyValue = m_Data.m_ashPlyValue[m_nMoves];
+    if (plyValue > m_nMoves) {
+      RaisePlyValueToChild();
+      return -3;
+    }
+    if (plyValue == 0 && m_nCuts == 0) {
+      if (MayStoreEnding()) m_Node.StoreInTempRegister(m_nMoves, false);
+      return 0;
+    }
+    const bool bDoubtful = m_Node.m_SpecialHeuristics != 0 || m_nCuts != 0;
+    if (MayStoreEnding()) {
+      if (m_Node.m_SpecialHeuristics != 0)
+        m_Node.StoreDoubtfulNoMateInTempRegister(m_nMoves);
+      else if (m_nCuts == 0)
+        m_Node.StoreInTempRegister(m_nMoves, false);
+    }
+    return bDoubtful ? -1 : 0;
+  }
+
+  int8_t FinishHeuristically() {
+    int8_t result = m_nCuts ? -1 : 0;
+    if (m_nRepetitions) {
+      ++m_nCuts;
+      RaisePlyValueToChild();
+      result = -3;
+    }
+    if (MayStoreEnding()) {
+      if (m_nCuts)
+        m_Node.StoreDoubtfulNoMateInTempRegister(m_nMoves);
+      else
+        m_Node.StoreInTempRegister(m_nMoves, false);
+    }
+    return result;
+  }
+
+  int8_t Logged(int8_t result) {
+    if constexpr (bLogMoves) m_Node.LogSearchResult(uint8_t(result));
+    return result;
+  }
+
+  // Phase 12: a plain level searched the list.
+  int8_t FinishLevel(int8_t result) {
+    if (result == -3) m_Data.m_ashPlyValue[m_nMoves] = m_Data.m_ashPlyValue[m_nMoves - 1];
+    if (IsStopMeantForThread(m_Node)) return result;
+    if (!MayStoreEnding() && result <= 0) return result;
+    if (result > 0) {
+      m_Node.StoreInTempRegister(m_nMoves, true);
+    } else if (result == 0) {
+      m_Node.StoreInTempRegister(m_nMoves, false);
+    } else {
+      if (result != -1 && (m_Node.m_SpecialHeuristics == 0 || IsExactEnding())) return result;
+      m_Node.StoreDoubtfulNoMateInTempRegister(m_nMoves);
+    }
+    return result;
+  }
+
+  TChessboard& m_Node;
+  TSearchData& m_Data;
+  TProblem& m_Problem;
+  const uint16_t m_nMoves;
+  const uint16_t m_nRootMoves;
+  const uint8_t m_nRootListModeAtEntry;
+  TMove m_aMoves[256];  // a byte count never exceeds it
+  uint8_t m_nCount = 0;
+  uint8_t m_nFirst = 0;
+  uint8_t m_nSavedCount = 0;  // the node analysis's count, for the search without SH_DONTLETFIGUREUNBLOCK
+  uint8_t m_nLeadCount = 0;
+  uint8_t m_nResume = 0;  // square of the next figure of the incremental generator
+  int m_nCuts = 0;
+  int m_nRepetitions = 0;
+  bool m_bSharedList = false;
+  bool m_bIncremental = false;
+  bool m_bMoreFigures = false;
+  bool m_bAppliedDLFU = false;
+  bool m_bAbandoned = false;  // the last move was given up for a redirect
+  bool m_bRetryMove = false;  // the scheduler asks for the same move again
+  TNodeScheduler m_Jobs;
+};
+
+template <int nBlackNodeKind, int bLogMoves, int bUseGlobalRegister>
+int8_t TChessboard::FindMate(bool bProbeTempReg) {
+  static_assert(nBlackNodeKind == 0, "the white nodes of the defence analysis come with its black nodes");
+  return TWhiteNodeSearch<nBlackNodeKind, bLogMoves, bUseGlobalRegister>(*this).Run(bProbeTempReg);
+}

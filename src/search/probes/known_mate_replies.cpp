@@ -1,0 +1,104 @@
+#include "board/search_data.h"
+#include "registers/global_register.h"
+#include "registers/move_list.h"
+#include "registers/temporary_register.h"
+
+namespace {
+
+// What the precalculated data say of a reply position within plies: 1 mate,
+// 0 a longer mate or none, -1 nothing known. They know no castling or
+// en-passant rights, so positions keeping any are not asked.
+int8_t KnownMateInPrecalculatedData(TChessboard& position, uint16_t plies) {
+  if (!g_pGlobalRegisterContainer || !position.HasNoCastlingOrEnPassantRights()) return -1;
+  TGlobalRegister* reg = nullptr;
+  if (position.m_wFlags & F_GLOBAL_REGISTER_PROBE) {
+    reg = g_pGlobalRegisterContainer->GetRegisterOfPositionForSearch(position);
+  } else {
+    int men = 0;
+    for (TFigureCode code : position.m_Board) men += code != EMPTY;
+    if (men <= 6) reg = g_pGlobalRegisterContainer->GetRegisterOfPosition(position);
+  }
+  if (!reg) return -1;
+  const int16_t mate = reg->IsMateByIndex(position);
+  TGlobalRegister::TouchLastUse(g_pGlobalRegisterContainer, reg, false);
+  if (mate < 0) return -1;
+  return mate != 0 && mate <= plies ? 1 : 0;
+}
+
+}  // namespace
+
+int8_t TChessboard::AreAllBlackRepliesKnownMates(uint16_t plies) {
+  const uint16_t limit = plies ? plies : uint16_t(m_nMoves - 1);
+  TMove replies[SIDE_MOVE_LIST_SIZE];
+  const uint8_t count = GenerateBlackReplyList(*this, replies);
+  bool bReplied = false;
+  int8_t result = 1;
+  for (uint8_t i = 0; i < count; ++i) {
+    TChessboard& child = CopyToChildSlot(*this);
+    const uint8_t made = child.MakeBlackMove(replies[i], false);
+    if (made == MM_NOTMADE) continue;
+    if (made != MM_MADE) return 0;
+    bReplied = true;
+    if (child.MayReadTempRegisterInShallowTest()) {
+      const uint8_t known = child.LookupInTempRegister(limit, limit);
+      if (known == REGISTER_MATE) continue;
+      if (known == REGISTER_NO_MATE) return 0;
+    }
+    if (child.HasWhiteMateInOne()) continue;
+    const int8_t precalculated = KnownMateInPrecalculatedData(child, limit);
+    if (precalculated == 0) return 0;
+    if (precalculated < 0) result = -1;
+  }
+  if (!bReplied) return m_BlackKingChecker != CHECKER_NONE ? 1 : 0;
+  return result;
+}
+
+namespace {
+
+// The registers answer for the position: deep enough in a long search (or
+// in a probe that grants extra moves), and its squares identify it.
+bool MayAskRegistersAbout(const TChessboard& position, uint16_t plies) {
+  const TSearchData& data = *position.m_pSearchData;
+  const bool bDeepEnough = plies > 2 || (data.m_nProbeNesting != 0 && data.m_shProbeExtraMoves != 0);
+  return position.m_nRootMoves > 9 && bDeepEnough && position.IsDeterminedBySquares();
+}
+
+// The white moves of the position after which Black is checkmated or every
+// reply is a known mate within plies - 2, given to found() in list order
+// until it answers false.
+template <class TFound>
+void ForEachMoveToKnownMate(TChessboard& position, uint16_t plies, TFound&& found) {
+  TMove moves[SIDE_MOVE_LIST_SIZE];
+  const uint8_t count = GenerateWhiteMoveList(position, moves);
+  for (uint8_t i = 0; i < count; ++i) {
+    TChessboard& child = CopyToChildSlot(position);
+    if (child.MakeWhiteMove(moves[i]) != MM_MADE) continue;
+    const bool bMated = child.m_BlackKingChecker != CHECKER_NONE && !child.HasBlackAnswerToCheck();
+    if ((bMated || (plies >= 2 && child.AreAllBlackRepliesKnownMates(uint16_t(plies - 2)) > 0)) && !found(moves[i]))
+      return;
+  }
+}
+
+}  // namespace
+
+void TChessboard::FindMatingMoveFromRegisters(TMove& out, uint16_t plies) {
+  out = TMove{};
+  const uint16_t limit = plies ? plies : m_nMoves;
+  if (!MayAskRegistersAbout(*this, limit)) return;
+  ForEachMoveToKnownMate(*this, limit, [&](const TMove& move) {
+    out = move;
+    return false;
+  });
+}
+
+void TChessboard::FindMatingMovesFromTemporaryRegister(TMove& out, TMoveList* pList, int& count) {
+  out = TMove{};
+  count = 0;
+  if (!MayAskRegistersAbout(*this, m_nMoves) || LookupInTempRegister(m_nMoves, m_nMoves) != REGISTER_MATE) return;
+  ForEachMoveToKnownMate(*this, m_nMoves, [&](const TMove& move) {
+    if (count == 0) out = move;
+    ++count;
+    if (pList) pList->push_back(move);
+    return pList != nullptr;
+  });
+}

@@ -1,0 +1,252 @@
+// The mate-in-N entry: a self-contained forced-mate search of N moves (N
+// from 1 to 4) with its own move loop, shallow tests for the last moves, an
+// exact quick probe, the forced-mate candidate lists and a rescue search for
+// replies after which Black is left without officers that can move.
+
+#include <algorithm>
+#include <mutex>
+
+#include "board/material.h"
+#include "board/search_data.h"
+#include "platform/thread.h"
+#include "problems/problem.h"
+#include "registers/temporary_register.h"
+#include "search/current_line.h"
+#include "search/nodes/node_control.h"
+#include "search/threads/level_spawner.h"
+
+namespace {
+
+constexpr uint32_t SUSPENSION_SLEEP_MS = 10;
+
+// Where the white-move list comes from.
+enum class TListSource : uint8_t { Own, Preset, Shared };
+
+// The white move took Black's last queen.
+bool TookLastBlackQueen(const TChessboard& afterWhiteMove) {
+  const TChessboard* parent = afterWhiteMove.m_pParent;
+  return parent->m_Board[afterWhiteMove.m_LastMove.m_To] == BLACK_QUEEN &&
+         afterWhiteMove.m_aFigureCounts[FC_BLACK_QUEENS] == 0;
+}
+
+// The material the rescue search needs on the reply position: a white queen
+// or rook, three white officers (the kings near each other counting as one
+// more), and no black officer that can move.
+bool HasRescueMaterial(TChessboard& reply) {
+  const uint8_t* counts = reply.m_aFigureCounts;
+  if (!counts[FC_WHITE_QUEENS] && !counts[FC_WHITE_ROOKS]) return false;
+  if (CountWhiteOfficers(reply) + (KingDistance(reply) <= 3) < 3) return false;
+  const int blackOfficers = CountBlackOfficers(reply);
+  return blackOfficers == 0 || (blackOfficers == 1 && !reply.HasMobileBlackOfficer());
+}
+
+int FirstBlackOfficerSquare(const TChessboard& position) {
+  for (int square = 0; square < 64; ++square) {
+    const TFigureCode code = position.m_Board[square];
+    if (IsBlack(code) && KindOf(code) != KING && KindOf(code) != PAWN) return square;
+  }
+  return -1;
+}
+
+}  // namespace
+
+bool TChessboard::FindMateInNMoves(uint16_t nMoves) {
+  bool bBeyondBound = false;
+  return ProveMateInNMoves(nMoves, bBeyondBound);
+}
+
+bool TChessboard::ProveMateInNMoves(uint16_t nMoves, bool& bBeyondBound) {
+  TSearchData& data = *m_pSearchData;
+  bBeyondBound = false;
+  // The root-list hand-over belongs to the first entry of a level only.
+  const uint8_t listMode = data.m_nRootListMode;
+  data.m_nRootListMode = 0;
+  if (nMoves < 1) return false;
+  const uint16_t plies = m_nMoves, bound = uint16_t(2 * nMoves - 1), searched = std::min(plies, bound);
+
+  if (plies < 4 || nMoves <= 2) {
+    if (searched != 3) return HasWhiteMateInOne();
+    return HasWhiteMateInOne() || HasMateWithinThreePliesCapped();
+  }
+  if (m_nRootMoves > 9) {
+    switch (LookupInTempRegister(searched, searched)) {
+      case REGISTER_NO_MATE: return false;
+      case REGISTER_MATE: return true;
+      case REGISTER_DOUBTFUL_NO_MATE:
+        if (m_nPass != 2 && (m_SpecialHeuristics & SH_FINDFORCEDMATE)) return false;
+        break;
+      default: break;
+    }
+  }
+  ShowCurrentLineForMateInN();
+  if (uint16_t probePlies = 0; ProbeMateWithoutHeuristics(bound, probePlies)) {
+    StoreMateFromMateInN(probePlies);
+    return true;
+  }
+
+  TMove moves[SIDE_MOVE_LIST_SIZE];
+  uint8_t count = 0, index = 0;
+  const TListSource source = listMode == 0 ? TListSource::Own : listMode <= 2 ? TListSource::Preset : TListSource::Shared;
+  if (source == TListSource::Own) {
+    count = BuildMateInNCandidates(moves);
+  } else if (source == TListSource::Preset) {
+    count = data.m_nRootCandidates;
+    std::copy(data.m_pRootCandidates, data.m_pRootCandidates + count, moves);
+  } else {
+    const TSharedMoveList& shared = *data.m_pSharedMoveList;
+    count = shared.m_nCount;
+    std::copy(shared.m_aMoves, shared.m_aMoves + count, moves);
+    index = data.m_pSharedMoveList->TakeNextMoveIndex();
+  }
+  data.m_aMoveCount[plies] = count;
+  data.m_apMoveList[plies] = moves;
+
+  while (index < count) {
+    switch (ControlMateInNMoveLoop(moves, count, index)) {
+      case TMateInNControl::Search: break;
+      case TMateInNControl::Mate: return true;
+      case TMateInNControl::NoMate: return false;
+    }
+    bool bMoveBeyondBound = false;
+    if (DoesWhiteMoveMateInN(moves[index], index, nMoves, bMoveBeyondBound)) {
+      bBeyondBound = bMoveBeyondBound;
+      StoreMateFromMateInN(uint16_t(bMoveBeyondBound ? plies : searched));
+      return true;
+    }
+    index = source == TListSource::Shared ? data.m_pSharedMoveList->TakeNextMoveIndex() : uint8_t(index + 1);
+  }
+  return false;
+}
+
+void TChessboard::ShowCurrentLineForMateInN() {
+  const uint16_t plies = m_nMoves;
+  if (plies % 32 != 11 || (plies != 11 && m_nRootMoves - plies < 11)) return;
+  if (TCurrentLineHook hook = CurrentLineHook.load()) {
+    hook(this, nullptr, m_pSearchData->m_pPlyStack);
+    m_pSearchData->m_nLastCurrentLineTick = SystemClock().NowMs();
+  }
+}
+
+bool TChessboard::ProbeMateWithoutHeuristics(uint16_t bound, uint16_t& probePlies) {
+  const TSpecialHeuristics word = m_SpecialHeuristics;
+  const uint32_t params = m_HeurParams;
+  m_SpecialHeuristics = 0;
+  m_HeurParams = ComputeHeurParams();
+  probePlies = std::min<uint16_t>(uint16_t(bound - 2), m_nMoves);
+  const bool bMate = probePlies >= 5 ? FindMateByIterativeDeepeningUpTo5Plies() : FindMateByIterativeDeepeningUpTo3Plies();
+  m_SpecialHeuristics = word;
+  m_HeurParams = params;
+  return bMate;
+}
+
+void TChessboard::StoreMateFromMateInN(uint16_t plies) {
+  const TSearchData& data = *m_pSearchData;
+  const uint16_t extra = data.m_bProbeExtraMovesUsed ? uint16_t(2 * data.m_shProbeExtraMoves) : 0;
+  StoreInTempRegister(uint16_t(plies + extra), true);
+}
+
+uint8_t TChessboard::BuildMateInNCandidates(TMove* moves) {
+  if (m_nMoves >= 13) {
+    if (MatchesStoredPositionOrAncestor()) return BuildForcedMateCandidatesOfType<0>(5, moves);
+    const TChessboard* grandparent = m_pParent ? m_pParent->m_pParent : nullptr;
+    if (m_nRootMoves - m_nMoves >= 6 && grandparent && grandparent->MatchesStoredPositionOrAncestor())
+      return BuildForcedMateCandidatesOfType<0>(4, moves);
+  }
+  return BuildForcedMateCandidates<3, 0, 1>(moves);
+}
+
+TChessboard::TMateInNControl TChessboard::ControlMateInNMoveLoop(TMove* moves, uint8_t count, uint8_t& index) {
+  const TSearchData& data = *m_pSearchData;
+  for (;;) {
+    if (data.m_nSchedulerState != 0 && !WaitWhileSuspendedByScheduler(*this)) return TMateInNControl::NoMate;
+    switch (PollSolvingState(*this, SUSPENSION_SLEEP_MS)) {
+      case TNodeControl::Search: return TMateInNControl::Search;
+      case TNodeControl::Stop: return TMateInNControl::NoMate;
+      case TNodeControl::Redirect: break;
+    }
+    const TProblem& problem = *m_pProblem;
+    const int bound = problem.m_shRedirectMoves;
+    // Above the redirect's depth the redirect answers for the node.
+    if (m_nMoves < bound) return bound == m_nMoves + 1 ? TMateInNControl::Mate : TMateInNControl::NoMate;
+    if (problem.m_nRedirectParam != 0 && index > 0) {
+      ApplyRedirectListOperation(moves, count, uint8_t(index - 1), problem.m_nRedirectParam);
+      --index;
+      m_pSearchData->m_apMoveList[m_nMoves] = moves;
+    }
+    if (!RestoreStateAfterRedirect(*this)) return TMateInNControl::NoMate;
+  }
+}
+
+bool TChessboard::DoesWhiteMoveMateInN(TMove& move, uint8_t index, uint16_t nMoves, bool& bBeyondBound) {
+  TSearchData& data = *m_pSearchData;
+  TChessboard& child = CopyToChildSlot(*this);
+  if (child.MakeWhiteMove(move) != MM_MADE) return false;
+  data.m_aCurMoveIndex[m_nMoves] = index;
+  data.m_aCurMoveIndex2[m_nMoves] = index;
+  if (child.FindRepeatedAncestor(m_pProblem->m_nPlies)) return false;
+  if (child.m_BlackKingChecker != CHECKER_NONE && !child.HasBlackAnswerToCheck()) return true;
+
+  TMove replies[SIDE_MOVE_LIST_SIZE];
+  int count = GenerateBlackReplyList(child, replies);
+  if (count >= 2) {
+    uint8_t dropped = 0;
+    count = child.ScreenDefences<0, 0, 0>(uint8_t(count), replies, &dropped);
+    if (count < 0) return false;
+  }
+  data.m_aMoveCount[child.m_nMoves] = uint8_t(count);
+  data.m_apMoveList[child.m_nMoves] = replies;
+  bool bPlayed = false;
+  for (int i = 0; i < count; ++i) {
+    TChessboard& reply = CopyToChildSlot(child);
+    const uint8_t made = reply.MakeBlackMove(replies[i], false);
+    if (made == MM_NOTMADE) continue;
+    bPlayed = true;
+    if (made != MM_MADE) return false;
+    data.m_aCurMoveIndex[child.m_nMoves] = uint8_t(i);
+    data.m_aCurMoveIndex2[child.m_nMoves] = uint8_t(i);
+    if (reply.FindRepeatedAncestor(m_pProblem->m_nPlies)) return false;
+    bool bReplyBeyondBound = false;
+    const bool bMated = reply.ProveMateInNMoves(uint16_t(nMoves - 1), bReplyBeyondBound);
+    RestoreRedirectAfterMateInNReply();
+    if (bMated) {
+      bBeyondBound |= bReplyBeyondBound;
+      continue;
+    }
+    if (reply.m_nMoves <= 1 || !reply.IsReplyRescuedForMateInN(child)) return false;
+    // The rescue proves a mate within the reply's plies left, not within N - 1 moves.
+    bBeyondBound = true;
+  }
+  return bPlayed || child.m_BlackKingChecker != CHECKER_NONE;
+}
+
+void TChessboard::RestoreRedirectAfterMateInNReply() {
+  TProblem& problem = *m_pProblem;
+  const TSolvingState state = problem.GetSolvingState();
+  const int16_t workerId = m_pSearchData->m_shWorkerId;
+  if (state.m_nState != SOLVING_REDIRECT || problem.m_shRedirectMoves >= m_nMoves) return;
+  if (state.m_shOwner != SOLVING_OWNER_ALL && state.m_shOwner != workerId && !IsWorkerOfNextLevel(state.m_shOwner))
+    return;
+  std::lock_guard<TSpinFlag> lock(problem.m_spinSolvingState);
+  problem.StoreSolvingStateLocked(problem.m_nRedirectSavedState, problem.m_shRedirectSavedOwner);
+}
+
+bool TChessboard::IsReplyRescuedForMateInN(TChessboard& afterWhiteMove) {
+  if (!TookLastBlackQueen(afterWhiteMove) && !afterWhiteMove.DidCaptureLeaveBlackOfficersImmobile()) return false;
+  if (!HasRescueMaterial(*this)) return false;
+  const uint16_t entryPlies = uint16_t(m_nMoves + 2);
+  m_SpecialHeuristics &= ~SH_FINDFORCEDMATE;
+  if (m_aFigureCounts[FC_WHITE_QUEENS] + m_aFigureCounts[FC_WHITE_ROOKS] > 1 && entryPlies > 13)
+    m_SpecialHeuristics |= SH_SKIPWORSTWHITEMOVES;
+  m_HeurParams = ComputeHeurParams();
+  if (FindMate<0, 0, 1>(true) > 0) return true;
+
+  constexpr TSpecialHeuristics EDGE = SH_KEEPKINGONTHEEDGE | SH_KEEPKINGWITHINEXTEDGE | SH_ASSERTBLACKKINGSURROUNDED;
+  if (!(m_SpecialHeuristics & EDGE)) return false;
+  m_SpecialHeuristics = (m_SpecialHeuristics & ~EDGE) | SH_SAVEQUEENROOK | SH_DONTLETPROMOTEDFIGUREMOVE;
+  const int officer = FirstBlackOfficerSquare(*this);
+  const uint8_t entry = officer >= 0 ? AddDLFUSquare(uint8_t(officer)) : NO_SQUARE;
+  m_HeurParams = ComputeHeurParams();
+  const bool bMated = FindMate<0, 0, 1>(true) > 0;
+  if (entry != NO_SQUARE) RemoveDLFUSquareAt(entry);
+  return bMated;
+}

@@ -1,0 +1,152 @@
+// Iterative-deepening probes, the quicker-mate probe and the queen-pin quick
+// test (search/deepening_probes.*, search/probes/quicker_mate_probe.cpp,
+// search/probes/queen_pin_test.cpp).
+
+// White to move: true as soon as the white node mates with a horizon of 1,
+// 3, 5 ... plies, at most N and at most the plies left (N = 0x7fff: all plies
+// left). Afterwards the position, the problem's searched-position count and
+// the probe state of the search data are as before, except that a node may
+// have set m_bProbeExtraMovesUsed.
+template <uint16_t N>
+bool FindMateByIterativeDeepening();
+bool FindMateByIterativeDeepeningUpTo3Plies();
+bool FindMateByIterativeDeepeningUpTo5Plies();
+bool FindMateByIterativeDeepeningUpTo7Plies();
+bool FindMateByIterativeDeepeningUpTo9Plies();
+bool FindMateByIterativeDeepeningUpTo9PliesB();
+bool FindMateByIterativeDeepeningUpTo11Plies();
+bool FindMateByIterativeDeepeningUpTo13Plies();
+bool FindMateByIterativeDeepeningUpTo15Plies();
+bool FindMateByIterativeDeepeningUpTo17Plies();
+bool FindMateByIterativeDeepeningUpTo19Plies();
+bool FindMateByIterativeDeepeningUpToPliesLeft();
+// The loop of every probe with horizons 1, 3 ... count: tryAt(position) runs
+// one try on this position with its plies left set to the horizon and answers
+// like the white node (above 0: mate). Defined in search/probes/deepening_probes.h.
+template <class TTry>
+bool RunDeepeningTries(uint16_t count, TTry&& tryAt);
+
+// White to move: a mate much shorter than the plies left, by the probe loop
+// with a bound from the problem's quicker-mate depth or else from the plies,
+// the special heuristics and the material; then a few endgame patterns.
+bool LookForQuickerMate();
+// The bound of the quicker-mate probe, called with the probe nesting already
+// raised; -1 when the probe gives up at once.
+int16_t ComputeQuickerMateBound();
+// The endgame patterns of the quicker-mate probe, tried after the probe
+// loop failed: a white pawn's promotion race, the chase of the black king
+// by king and queen, and captures or threats after which every reply is
+// mated quickly.
+bool WinsPromotionRace();
+bool MayChaseWithKingAndQueen();
+bool WinsKingAndQueenChase();
+bool AreAllRepliesMetByOpposition();
+bool WinsByCandidateCapture();
+bool ForcesSingleReplyIntoMate(const TMove& move);
+bool IsCaptureAnsweredByMates(const TMove& move, bool bQueenTaken);
+// Black, to move, can take back on the square at once.
+bool CanBlackRetakeOn(int square);
+// The capture's squares stand as at the search root, untouched by the line,
+// and there Black could take back.
+bool CouldBlackRetakeAtTheRoot(const TMove& move) const;
+
+// White to move, 21 plies or more: the white queen pins a black rook beside
+// the black king on a diagonal and a threat search proves the mate; the key
+// move goes to pKeyMove when given. The position is left as it was, except
+// for the key-square mark (F_ROOT_PREPARATION_MARK) it may set.
+bool QuickTestQueenPinsRookBesideBlackKing(TMove* pKeyMove);
+// The geometry of the queen-pin quick test: queen and black king on one
+// diagonal, not adjacent, only black rooks between, the nearest beside the king.
+bool IsQueenPinningRookBesideBlackKing() const;
+
+
+// Exact shallow mate searches with their own move loops
+// (search/probes/shortcut_searches.cpp, search/probes/mate_in_n.cpp).
+
+// White to move: White forces mate within min(plies left, K) plies, K = 5 or
+// 7, trying every legal move; results are read from and stored into the
+// temporary register under K plies.
+template <int K>
+bool FindMateWithShortcutBelow();
+bool FindMateWithShortcutBelow5Plies();
+bool FindMateWithShortcutBelow7Plies();
+// White to move: mate within min(plies left, 3) plies: the mate in one with
+// 1 ply left, else the three-ply test, on a copy cut to 3 plies (in the child
+// slot, the position's parent as parent) when more plies are left.
+bool HasMateWithinThreePliesCapped();
+// Black to move after White's move in a shortcut search: each of the count
+// kept replies leads to a mate within K - 2 plies, and Black is not
+// stalemated.
+template <int K>
+bool AreKeptRepliesMated(uint8_t count, TMove* replies);
+
+// White to move: White forces mate in nMoves moves (2 nMoves - 1 plies),
+// whatever the plies left beyond that; nMoves 1 to 4. Stores only mates.
+bool FindMateInNMoves(uint16_t nMoves);
+
+// Steps of the mate-in-N entry (search/probes/mate_in_n.cpp).
+// The entry itself; bBeyondBound is set when a rescue search proved the
+// mate, which then holds within the plies left but not within nMoves moves.
+bool ProveMateInNMoves(uint16_t nMoves, bool& bBeyondBound);
+void ShowCurrentLineForMateInN();
+// The quick probe without special heuristics up to bound - 2 plies (3 or
+// 5); probePlies receives the plies probed.
+bool ProbeMateWithoutHeuristics(uint16_t bound, uint16_t& probePlies);
+// A mate within plies (and the extra moves a probe granted) into the register.
+void StoreMateFromMateInN(uint16_t plies);
+// White's candidates: the forced-mate candidate lists of the level the
+// position calls for.
+uint8_t BuildMateInNCandidates(TMove* moves);
+// What the entry's move loop does after a look at the solving state and the
+// scheduler: go on (a redirect may have moved index), or answer.
+enum class TMateInNControl : uint8_t { Search, Mate, NoMate };
+TMateInNControl ControlMateInNMoveLoop(TMove* moves, uint8_t count, uint8_t& index);
+// The white move, played in the child slot, mates in nMoves moves.
+bool DoesWhiteMoveMateInN(TMove& move, uint8_t index, uint16_t nMoves, bool& bBeyondBound);
+// A redirect carried out below gives the solving state back.
+void RestoreRedirectAfterMateInNReply();
+// On a reply after which the recursion found no mate: White took Black's
+// last queen or left Black's officers immobile, and a full search proves the
+// mate (with the edge heuristics traded for saving White's heavy figures
+// when the first try fails).
+bool IsReplyRescuedForMateInN(TChessboard& afterWhiteMove);
+
+
+// Short mate tests of the search (search/probes/shortcut_searches.cpp).
+
+// White to move with 2 or 3 plies left: White mates at once, or has a move
+// after which every legal black reply allows a mate in one (a move that
+// stalemates does not count). Deep in long searches the answer is read from
+// and stored into the temporary register under 3 plies.
+bool HasMateWithinThreePlies();
+// The search of the test without the register.
+bool SearchMateWithinThreePlies();
+// Black to move after White's move: every legal reply allows a mate in one,
+// or Black is checkmated. A reply the move maker judges hopeless for White
+// fails the move.
+bool IsEveryReplyMatedInOne();
+// The temporary register may be read for a shallow test of this position:
+// more than 9 plies at the search root and 3 plies left, or a probe that
+// grants extra moves.
+bool MayReadTempRegisterInShallowTest() const;
+
+
+// Mates known without a search (search/probes/known_mate_replies.cpp).
+
+// Black to move: every black reply leads to a mate known from the temporary
+// register, a mate in one or the precalculated data, within plies (0: the
+// plies left - 1). 1 every reply mated (or Black checkmated), 0 a reply
+// holds (or stalemate), -1 some reply stays open.
+int8_t AreAllBlackRepliesKnownMates(uint16_t plies);
+// White to move: the first white move after which Black is checkmated or
+// every reply is a known mate within plies - 2 (plies 0: the plies left);
+// the null move (all zero) when none is found or the registers cannot be
+// asked for this position.
+void FindMatingMoveFromRegisters(TMove& out, uint16_t plies);
+// The same answer through the pass drivers' probe of the registers.
+void FindMatingMoveFromRegistersUnlocked(TMove& out);
+// The mate search from the displayed position: the white moves that lead to
+// known mates when the temporary register knows this position as a mate.
+// Without a list the first one; with a list every one. count receives their
+// number and out the first (the null move when none).
+void FindMatingMovesFromTemporaryRegister(TMove& out, TMoveList* pList, int& count);

@@ -1,0 +1,148 @@
+#include <cassert>
+
+#include "board/search_data.h"
+#include "registers/temporary_register.h"
+#include "search/nodes/node_control.h"
+
+bool TChessboard::HasMateWithinThreePliesCapped() {
+  if (m_nMoves == 0) return false;
+  if (m_nMoves == 1) return HasWhiteMateInOne();
+  if (m_nMoves <= 3) return HasMateWithinThreePlies();
+  TChessboard& copy = CopyToChildSlot(*this);
+  copy.m_pParent = m_pParent;
+  copy.m_nMoves = 3;
+  return copy.HasMateWithinThreePlies();
+}
+
+template <int K>
+bool TChessboard::AreKeptRepliesMated(uint8_t count, TMove* replies) {
+  bool bReplied = false;
+  for (uint8_t i = 0; i < count; ++i) {
+    TChessboard& child = CopyToChildSlot(*this);
+    const uint8_t made = child.MakeBlackMove(replies[i], false);
+    if (made == MM_NOTMADE) continue;
+    if (made != MM_MADE) return false;
+    bReplied = true;
+    const bool bMated =
+        K == 5 ? child.HasMateWithinThreePliesCapped() : child.FindMateWithShortcutBelow5Plies();
+    if (!bMated) return false;
+  }
+  return bReplied || m_BlackKingChecker != CHECKER_NONE;
+}
+
+template <int K>
+bool TChessboard::FindMateWithShortcutBelow() {
+  if constexpr (K == 7) {
+    if (m_nMoves < 7) return FindMateWithShortcutBelow<5>();
+  } else {
+    if (m_nMoves < 5) return HasMateWithinThreePliesCapped();
+  }
+  if (m_nRootMoves > 9) {
+    const uint8_t known = LookupInTempRegister(K, K);
+    if (known == REGISTER_MATE) return true;
+    if (known == REGISTER_NO_MATE) return false;
+  }
+  TMove moves[SIDE_MOVE_LIST_SIZE];
+  const uint8_t count = GenerateWhiteMoveList(*this, moves);
+  bool bInconclusive = false;
+  for (uint8_t i = 0; i < count; ++i) {
+    TChessboard& child = CopyToChildSlot(*this);
+    if (child.MakeWhiteMove(moves[i]) != MM_MADE) continue;
+    TMove replies[SIDE_MOVE_LIST_SIZE];
+    uint8_t flag = 0;
+    const int kept = child.ScreenDefencesReduced<0, 0>(GenerateBlackReplyList(child, replies), replies, &flag);
+    if (kept < 0) {
+      bInconclusive = true;
+      continue;
+    }
+    if (child.AreKeptRepliesMated<K>(uint8_t(kept), replies)) {
+      StoreInTempRegister(K, true);
+      return true;
+    }
+  }
+  // A screening that could not judge some move leaves the no-mate unproved.
+  if (!bInconclusive) StoreInTempRegister(K, false);
+  return false;
+}
+
+bool TChessboard::FindMateWithShortcutBelow5Plies() { return FindMateWithShortcutBelow<5>(); }
+bool TChessboard::FindMateWithShortcutBelow7Plies() { return FindMateWithShortcutBelow<7>(); }
+
+
+bool TChessboard::MayReadTempRegisterInShallowTest() const {
+  const TSearchData& data = *m_pSearchData;
+  return m_nRootMoves > 9 && (m_nMoves >= 3 || (data.m_nProbeNesting != 0 && data.m_shProbeExtraMoves > 0));
+}
+
+bool TChessboard::HasMateWithinThreePlies() {
+  // The search below always looks three plies deep, so a record is read and
+  // written for 3 plies, whatever the plies left.
+  if (MayReadTempRegisterInShallowTest()) {
+    const uint8_t known = LookupInTempRegister(3, 3);
+    if (known == REGISTER_MATE) return true;
+    if (known == REGISTER_NO_MATE) return false;
+  }
+  const bool bMate = SearchMateWithinThreePlies();
+  StoreInTempRegister(3, bMate);
+  return bMate;
+}
+
+bool TChessboard::SearchMateWithinThreePlies() {
+  assert(m_nMoves >= 2);
+  TMove moves[SIDE_MOVE_LIST_SIZE];
+  const uint8_t count = GenerateWhiteMoveList(*this, moves);
+  for (uint8_t i = 0; i < count; ++i) {
+    TChessboard& child = CopyToChildSlot(*this);
+    if (child.MakeWhiteMove(moves[i]) == MM_MADE && child.IsEveryReplyMatedInOne()) return true;
+  }
+  return false;
+}
+
+bool TChessboard::IsEveryReplyMatedInOne() {
+  TMove replies[SIDE_MOVE_LIST_SIZE];
+  const uint8_t count = GenerateBlackReplyList(*this, replies);
+  bool bReplied = false;
+  for (uint8_t i = 0; i < count; ++i) {
+    TChessboard& child = CopyToChildSlot(*this);
+    const uint8_t made = child.MakeBlackMove(replies[i], false);
+    if (made == MM_NOTMADE) continue;
+    if (made != MM_MADE || !child.HasWhiteMateInOne()) return false;
+    bReplied = true;
+  }
+  return bReplied || m_BlackKingChecker != CHECKER_NONE;
+}
+
+
+namespace {
+
+bool IsNullEntry(const TMove& move) { return move.m_From == 0 && move.m_To == 0 && move.m_Promotion == 0; }
+
+}  // namespace
+
+int8_t TChessboard::JudgeFirstMoveInQuickPass() {
+  TMove replies[SIDE_MOVE_LIST_SIZE];
+  const uint8_t count = GenerateBlackReplyList(*this, replies);
+  bool bReplied = false;
+  for (uint8_t i = 0; i < count; ++i) {
+    TChessboard& child = CopyToChildSlot(*this);
+    const uint8_t made = child.MakeBlackMove(replies[i], false);
+    if (made == MM_NOTMADE) continue;
+    if (made != MM_MADE) return -1;
+    bReplied = true;
+    if (IsStopMeantForThread(*this)) return -2;
+    if (!child.IsReplyMatedInQuickPass()) return -1;
+  }
+  if (bReplied) return 1;
+  return m_BlackKingChecker != CHECKER_NONE ? 1 : 0;
+}
+
+bool TChessboard::IsReplyMatedInQuickPass() {
+  if (MayReadTempRegisterInShallowTest() && LookupInTempRegister(m_nMoves, m_nMoves) == REGISTER_MATE) return true;
+  TMove known;
+  FindMatingMoveFromRegistersUnlocked(known);
+  if (!IsNullEntry(known) || HasWhiteMateInOne()) return true;
+  if (m_nMoves < 2) return false;
+  if (HasMateWithinThreePliesCapped()) return true;
+  // With 4 plies the shortcut search is the capped test above.
+  return m_nMoves > 4 && FindMateWithShortcutBelow5Plies();
+}

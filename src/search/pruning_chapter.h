@@ -1,0 +1,92 @@
+// The defence screening of Black's replies (search/screening/pending.cpp).
+
+// Black to move: scores, drops and orders the count replies in moves and
+// returns how many remain at the front of the list, or a negative code: -1
+// doubtful, -2 no mate, below -2 a repetition code whose ply bound stands in
+// m_ashPlyValue. *pDropped is set when replies were dropped as losing, so
+// that none left does not mean Black had none. The replies left are legal.
+template <int bLogMoves, int bVerifyHeuristics, int bReportDefences>
+int ScreenDefences(uint8_t count, TMove* moves, uint8_t* pDropped);
+
+
+// The reduced defence screening of Black's replies (search/screening/pending.cpp).
+
+// Black to move: orders and thins the count replies in moves for the exact
+// shortcut searches and returns how many remain at the front of the list, or
+// a negative code that makes the caller's search inconclusive. *pFlag is set
+// to 0 on entry.
+template <int bLogMoves, int bVerifyHeuristics>
+int ScreenDefencesReduced(uint8_t count, TMove* moves, uint8_t* pFlag);
+
+
+// Node analysis: scores the attacker's moves of the position into their
+// priority bytes, orders them best first and returns how many are kept.
+uint8_t ScoreAndFilterAttackerMoves(uint8_t count, TMove* moves);
+// The white node's form: bScored lets it prune; bMateFound is set when it
+// proved a mating move, leadCount gives the leading moves the scheduler
+// weighs (0 none), bAppliedDLFU is set when it switched on
+// SH_DONTLETFIGUREUNBLOCK by itself.
+uint8_t ScoreAndFilterAttackerMoves(uint8_t count, TMove* moves, bool& bMateFound, uint8_t& leadCount, bool bScored,
+                                    bool& bAppliedDLFU);
+// True when Black is not in check and has no move.
+bool IsBlackStalemated() const;
+
+
+// The square of a white figure (queens first) that Black can capture without
+// loss, or -1 when there is none.
+int FindHangingWhiteFigure() const;
+
+
+// Ordering of White's moves by a cheap score (search/candidates/pending.cpp).
+
+// Scores the count moves into their priority bytes and sorts them best
+// first; returns the count (nothing is dropped).
+uint8_t ScoreAndSortWhiteMoves(uint8_t count, TMove* moves);
+
+
+// White's candidate moves under the special heuristics (search/candidates/pending.cpp).
+
+// Fills moves with White's candidates and returns their number, and true
+// when a mate was found on the way (the node then answers mate at once).
+std::pair<uint8_t, bool> GenerateWhiteCandidateMoves(TMove* moves);
+
+
+// The forced-mate candidate lists of White's moves (search/candidates/pending.cpp).
+
+// The candidates of the forced-mate level of the given type (4 "#1+", 5
+// "#2") into moves; their number.
+template <int nVerifyHeuristics>
+uint8_t BuildForcedMateCandidatesOfType(int type, TMove* moves);
+// The candidates of a level (3: "threat #1"); bDeeper looks further.
+template <int nLevel, int nVerifyHeuristics, int bDeeper>
+uint8_t BuildForcedMateCandidates(TMove* moves);
+
+
+// Stages of the forced-mate candidate lists. Both append after count moves of
+// pMoves, skip moves already among those count moves, and return the new
+// count.
+
+// The retreats of a white rook, bishop or queen standing in danger behind one
+// white figure that aims at the black king (White not in check).
+uint8_t AppendRetreatsOfThreatenedRearLineFigure(uint8_t count, TMove* pMoves);
+// White in check: the evasions that give check, or after which (Black
+// passing) a white pawn has a legal promotion.
+uint8_t AppendChecksAndPromotionThreats(uint8_t count, TMove* pMoves);
+
+
+// King-zone patterns of the position pattern evaluator.
+
+// The flight list holds a corner with edge squares next to it.
+bool AreFlightSquaresAroundCorner(const TSquare* pFlights, uint8_t count) const;
+// A white rook or queen holds the file (rank) where it meets the black king's
+// rank (file); false off the board.
+bool IsFileHeldByWhiteHeavyFigure(int file) const;
+bool IsRankHeldByWhiteHeavyFigure(int rank) const;
+// A black officer attacks a free square next to the black king.
+bool IsBlackKingZoneGuardedByBlackOfficer() const;
+// A white rook or queen cuts the black king off along a line beside it.
+bool IsWhiteHeavyFigureCuttingOffBlackKing();
+// Free squares two from the black king that White does not attack, up to 3.
+uint8_t CountFreeSquaresTwoFromBlackKingUpTo3() const;
+// The black king's flights from (file, rank), edge flights weighing one half.
+uint8_t CountBlackKingFlightSquaresFromEdgeHalf(int file, int rank);

@@ -1,0 +1,107 @@
+#include "board/search_data.h"
+#include "problems/problem.h"
+#include "registers/global_register.h"
+#include "registers/temporary_register.h"
+
+namespace {
+
+constexpr uint8_t KNOWN_MATED = 1;
+constexpr uint8_t KNOWN_DEFENDED = 0;
+constexpr uint8_t KNOWN_UNDECIDED = 255;
+
+enum class TReplyAnswer : uint8_t { Mated, Defends, Unknown };
+
+// The register keeps results of positions with more than two plies left
+// (fewer only inside a probe that grants extra moves), in long searches.
+bool MayAskTempRegister(const TChessboard& reply) {
+  const TSearchData& data = *reply.m_pSearchData;
+  return reply.m_nRootMoves > 9 && (reply.m_nMoves > 2 || (data.m_nProbeNesting != 0 && data.m_shProbeExtraMoves != 0));
+}
+
+TReplyAnswer AskTempRegister(TChessboard& reply, uint16_t depth) {
+  if (!MayAskTempRegister(reply)) return TReplyAnswer::Unknown;
+  switch (reply.LookupInTempRegister(depth, depth)) {
+    case REGISTER_MATE: return TReplyAnswer::Mated;
+    case REGISTER_NO_MATE: return TReplyAnswer::Defends;
+    // A no-mate under special heuristics decides only while they are in force.
+    case REGISTER_DOUBTFUL_NO_MATE: return reply.m_nPass == 2 ? TReplyAnswer::Unknown : TReplyAnswer::Defends;
+    default: return TReplyAnswer::Unknown;
+  }
+}
+
+// The precalculated data of the reply's material are asked for a position
+// marked for them or, in a deep quicker-mate search below the node analysis,
+// for any position of at most six men.
+bool MayAskPrecalculatedData(const TChessboard& reply) {
+  if (reply.m_wFlags & F_GLOBAL_REGISTER_PROBE) return true;
+  const TSearchData& data = *reply.m_pSearchData;
+  int men = 0;
+  for (TFigureCode code : reply.m_Board) men += code != EMPTY;
+  return men <= 6 && data.m_nNodeAnalysisNesting != 0 && data.m_pQuickerMateReference &&
+         data.m_pQuickerMateReference->m_nMoves >= 16;
+}
+
+TGlobalRegister* FindPrecalculatedData(TChessboard& reply) {
+  if (!g_pGlobalRegisterContainer) return nullptr;
+  if (reply.m_wFlags & F_GLOBAL_REGISTER_PROBE) return g_pGlobalRegisterContainer->GetRegisterOfPositionForSearch(reply);
+  return g_pGlobalRegisterContainer->GetRegisterOfPosition(reply);
+}
+
+TReplyAnswer AskPrecalculatedData(TChessboard& reply, uint16_t depth) {
+  TGlobalRegister* data = FindPrecalculatedData(reply);
+  if (!data) return TReplyAnswer::Unknown;
+  TReplyAnswer answer = TReplyAnswer::Unknown;
+  // The data know no castling or en-passant rights.
+  if (reply.HasNoCastlingOrEnPassantRights()) {
+    const int16_t mate = data->IsMateByIndex(reply);
+    if (mate == 0 || mate > depth) answer = TReplyAnswer::Defends;
+    if (mate >= 1 && mate <= depth) answer = TReplyAnswer::Mated;
+  }
+  TGlobalRegister::TouchLastUse(g_pGlobalRegisterContainer, data, false);
+  return answer;
+}
+
+TReplyAnswer AnswerReply(TChessboard& reply, uint16_t depth, bool bToDepth) {
+  const TReplyAnswer stored = AskTempRegister(reply, depth);
+  if (stored != TReplyAnswer::Unknown) return stored;
+  if (bToDepth) {
+    if (depth > 2 && reply.HasMateWithinThreePliesCapped()) return TReplyAnswer::Mated;
+  } else if (reply.HasWhiteMateInOne()) {
+    return TReplyAnswer::Mated;
+  }
+  if (MayAskPrecalculatedData(reply)) return AskPrecalculatedData(reply, depth);
+  if (bToDepth) return TReplyAnswer::Unknown;
+  TMove mating;
+  reply.FindMatingMoveFromRegisters(mating, 0);
+  return mating.m_From != mating.m_To ? TReplyAnswer::Mated : TReplyAnswer::Unknown;
+}
+
+uint8_t TestRepliesByKnownResults(TChessboard& position, uint16_t depth, bool bToDepth) {
+  TMove replies[SIDE_MOVE_LIST_SIZE];
+  const uint8_t count = GenerateBlackReplyList(position, replies);
+  bool bReplied = false, bKnown = true;
+  for (uint8_t i = 0; i < count; ++i) {
+    TChessboard& reply = CopyToChildSlot(position);
+    const uint8_t made = reply.MakeBlackMove(replies[i], false);
+    if (made == MM_NOTMADE) continue;
+    if (made == MM_DEFENDS) return KNOWN_DEFENDED;
+    bReplied = true;
+    switch (AnswerReply(reply, depth, bToDepth)) {
+      case TReplyAnswer::Mated: break;
+      case TReplyAnswer::Defends: return KNOWN_DEFENDED;
+      case TReplyAnswer::Unknown: bKnown = false; break;
+    }
+  }
+  if (!bReplied) return position.m_BlackKingChecker != CHECKER_NONE ? KNOWN_MATED : KNOWN_DEFENDED;
+  return bKnown ? KNOWN_MATED : KNOWN_UNDECIDED;
+}
+
+}  // namespace
+
+uint8_t TChessboard::TestBlackRepliesByKnownResults() {
+  return TestRepliesByKnownResults(*this, uint16_t(m_nMoves - 1), false);
+}
+
+uint8_t TChessboard::TestBlackRepliesByKnownResultsToDepth(uint16_t depth) {
+  return TestRepliesByKnownResults(*this, depth ? depth : uint16_t(m_nMoves - 1), true);
+}

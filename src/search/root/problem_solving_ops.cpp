@@ -1,0 +1,70 @@
+#include <algorithm>
+#include <mutex>
+
+#include "problems/problem.h"
+
+namespace {
+
+// The index of the move among the reported ones, or -1.
+int FindReportedMove(const std::vector<TMove>& moves, const TMove& move) {
+  auto it = std::find_if(moves.begin(), moves.end(), [&](const TMove& listed) { return listed.IsSameMove(move); });
+  return it == moves.end() ? -1 : int(it - moves.begin());
+}
+
+}  // namespace
+
+void TProblem::ClearRedirect() {
+  std::lock_guard<TSpinFlag> lock(m_spinSolvingState);
+  const TSolvingState state = GetSolvingState();
+  if (state.m_nState == SOLVING_REDIRECT) StoreSolvingStateLocked(SOLVING_RUN, state.m_shOwner);
+}
+
+void TProblem::CountAnalysedRootMove() {
+  if (m_bAuxiliaryAnalysis || (m_bAuxMateSearch && m_bAuxFlag1)) return;
+  const uint64_t done = m_nProgressDone.fetch_add(1) + 1;
+  // m_nProgressFactor counts the root moves, m_nProgressTotal the tried settings.
+  const double whole = double(m_nProgressFactor) * double(m_nProgressTotal);
+  if (whole > 0) m_fProgressPercent.exchange(float(double(done) * 100.0 / whole));
+}
+
+void TProblem::AddTriedHeuristicSetting(uint32_t heuristics, uint32_t heurParams) {
+  std::lock_guard<TCriticalSection> lock(m_csProblem);
+  if (m_setTriedHeuristics.insert({heuristics, heurParams}).second) ++m_nProgressTotal;
+}
+
+void TProblem::SetBlackMoveFlag(const TMove& move, bool bFlag) {
+  int index = FindReportedMove(m_vDefences, move);
+  if (index >= 0) {
+    m_vbDefenceMarks[index] = bFlag;
+    return;
+  }
+  m_vDefences.push_back(move);
+  m_vbDefenceMarks.push_back(bFlag);
+}
+
+bool TProblem::RemoveFlaggedBlackMove(const TMove& move) {
+  int index = FindReportedMove(m_vDefences, move);
+  if (index < 0 || !m_vbDefenceMarks[index]) return false;
+  m_vDefences.erase(m_vDefences.begin() + index);
+  m_vbDefenceMarks.erase(m_vbDefenceMarks.begin() + index);
+  return true;
+}
+
+void TProblem::AddReportedMoveAtFront(const TMove& move) {
+  if (FindReportedMove(m_vDefences, move) >= 0) return;
+  m_vDefences.insert(m_vDefences.begin(), move);
+  m_vbDefenceMarks.insert(m_vbDefenceMarks.begin(), false);
+}
+
+
+bool TProblem::AddRecordedNodeCountForPosition(uint16_t, const TChessboard& position, TSpecialHeuristics word,
+                                               uint32_t heurParams) {
+  const auto counts = m_mapAnalysedCountStatistics.find(static_cast<uint64_t>(heurParams) << 32 | word);
+  if (counts == m_mapAnalysedCountStatistics.end()) return false;
+  // The counts are kept per squares and plies; the squares alone decide.
+  const TSquares64 squares = SquaresOf(position);
+  const auto entry = counts->second.lower_bound({squares, 0});
+  if (entry == counts->second.end() || entry->first.m_Squares != squares) return false;
+  m_nAnalysedPositions.fetch_add(entry->second, std::memory_order_relaxed);
+  return true;
+}

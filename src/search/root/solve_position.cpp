@@ -1,0 +1,295 @@
+#include "search/root/solve_position.h"
+
+#include <algorithm>
+#include <mutex>
+
+#include "app/settings.h"
+#include "board/move.h"
+#include "board/search_data.h"
+#include "board/types.h"
+#include "platform/clock.h"
+#include "problems/problem.h"
+#include "search/nodes/node_control.h"
+#include "search/nodes/temp_register_capacity.h"
+
+namespace {
+
+// The root loop looks at a paused problem ten times a second.
+constexpr uint32_t ROOT_PAUSE_SLEEP_MS = 100;
+
+}  // namespace
+
+bool TChessboard::ClearTempRegisterOnStartSolving(bool bClearRegister) {
+  if (!g_bClearRegisterOnStartSolving.load(std::memory_order_relaxed) || !bClearRegister) return false;
+  TProblem& problem = *m_pProblem;
+  // A pinned register file and the brute-force run that keeps what its
+  // heuristic pre-run stored keep the register.
+  if (!problem.m_wsTmpRegFile.empty()) return false;
+  const TRunOverrides* run = problem.GetSolvingRunRecord();
+  if (run && run->m_aDriverBytes[0] == 0) return false;
+  problem.m_tempRegister.Clear(0);
+  return true;
+}
+
+void TChessboard::SizeTempRegisterForProblem() {
+  m_pProblem->m_tempRegister.Resize(TempRegisterCapacity(m_pProblem->m_nPlies), true);
+}
+
+void TChessboard::StartRootRun(uint16_t plies, uint8_t nPassKind) {
+  TProblem& problem = *m_pProblem;
+  TSearchData& data = *m_pSearchData;
+  SizeTempRegisterForProblem();
+  problem.m_vKeyMovesFound.clear();
+  m_nMoves = plies;
+  m_nPass = nPassKind;
+  {
+    std::lock_guard<TSpinFlag> lock(problem.m_spinSolvingState);
+    problem.StoreSolvingStateLocked(SOLVING_RUN, problem.GetSolvingState().m_shOwner);
+  }
+  problem.m_nFinishedPassWorkers = 0;
+  data.m_shWorkerId = 0;
+  data.m_nRootWorkers = 1;
+  data.m_pRootChessboard = this;
+  UpdateRootGlobalRegisterFlag();
+}
+
+int TChessboard::PrepareRootMoves(TRootMoves& root, TMoveList* keyMoves, bool bMainRun, bool bPrepareOnly) {
+  TProblem& problem = *m_pProblem;
+  TSearchData& data = *m_pSearchData;
+  const uint16_t plies = m_nMoves;
+  uint8_t nKeys = 0;
+  if (problem.m_bAuxMateSearch)
+    root.m_nCount = ScoreAndFilterAttackerMoves(root.m_nCount, root.m_aMoves);
+  else if (plies < 6)
+    root.m_nCount = ScoreAndSortWhiteMoves(root.m_nCount, root.m_aMoves);
+  else
+    root.m_nCount = PrepareRootMoveList(root.m_nCount, root.m_aMoves, nKeys);
+  const auto [steps, newSettings] = CountPossibleRelaxationSteps(false);
+  problem.m_nProgressTotal = uint64_t(steps - newSettings + (data.m_bRunFinalPass != 0) + (m_SpecialHeuristics != 0));
+  if (m_SpecialHeuristics == 0 && !bMainRun) {
+    problem.m_bExactPassReached = 1;
+    m_nPass = 2;
+  }
+
+  // Keys the preparation proved.
+  const std::vector<TMove> prepared(root.m_aMoves, root.m_aMoves + nKeys);
+  if (keyMoves)
+    for (const TMove& key : prepared) keyMoves->Add(key);
+  if (nKeys && (problem.m_nSolveMode & SOLVE_SINGLE_SOLUTION)) return 1;
+  if (nKeys && keyMoves && HasEnoughKeysToStop(keyMoves->size())) return 1;
+  for (const TMove& key : prepared) ReportRootKey(key);
+  root.m_nCount = RemoveMovesContainedInVector(root.m_nCount, root.m_aMoves, prepared);
+
+  if ((m_SpecialHeuristics & problem.m_nRequiredSpecialHeuristics) != problem.m_nRequiredSpecialHeuristics) return 127;
+  if (bPrepareOnly) return -1;
+  if (SettleBySingleQueenMateSteps(keyMoves) && (problem.m_nSolveMode & SOLVE_SINGLE_SOLUTION)) return 1;
+
+  // Moves the preparation marked for threads of their own: the position asks
+  // once per problem for that many threads.
+  const int wanted = int(std::count_if(root.m_aMoves, root.m_aMoves + root.m_nCount, [](const TMove& move) {
+    return (move.m_Promotion & 0x80) && move.m_Priority != 0;
+  }));
+  if (plies > 13 && wanted > 1 && bMainRun && !data.m_bNoThreadRequest && !problem.m_bThreadChangeRequested) {
+    problem.m_bThreadChangeRequested = 1;
+    return -std::min(wanted, 127);
+  }
+
+  if (m_SpecialHeuristics == 0) m_nPass = 2;
+  problem.m_nRelaxationStartTick = SystemClock().NowMs();
+  if (data.m_bQueenRookPatternStored && MatchesQueenVersusRookPattern())
+    MoveZugzwangTriangleMovesToFront(root.m_nCount, root.m_aMoves);
+  data.m_nHeuristicsOfPass = m_SpecialHeuristics;
+  SwitchFindForcedMateToExtEdge();
+  data.m_QueenPinKeyMove = TMove{};
+  TMove pinKey{};
+  if (plies >= 21 && QuickTestQueenPinsRookBesideBlackKing(&pinKey)) {
+    const TMove key = data.m_QueenPinKeyMove.m_From != 0 ? data.m_QueenPinKeyMove : pinKey;
+    if (RecordRootKey(key, keyMoves)) return 1;
+    root.m_nCount = RemoveMovesContainedInVector(root.m_nCount, root.m_aMoves, {key});
+  }
+  return ROOT_PREPARED;
+}
+
+void TChessboard::RelaxOrDropSpecialHeuristics(TMoveList* keyMoves) {
+  TProblem& problem = *m_pProblem;
+  problem.m_tempRegister.RemoveDoubtful(m_SpecialHeuristics, m_HeurParams);
+  const bool bMayRelax =
+      m_nMoves > 1 && ((problem.m_nSolveMode & SOLVE_ALL_SOLUTIONS) || (keyMoves && keyMoves->empty()));
+  const int8_t relaxed = bMayRelax ? TryRelaxSpecialHeuristics() : int8_t(0);
+  if (relaxed == 0) {
+    // Nothing left to relax: the final pass runs without special heuristics,
+    // so that its answers are exact.
+    m_SpecialHeuristics = 0;
+    m_HeurParams = 0;
+    return;
+  }
+  m_nPass = 1;
+  if (relaxed < 0) ++problem.m_nProgressTotal;
+  m_pSearchData->m_nHeuristicsOfPass = m_SpecialHeuristics;
+}
+
+void TChessboard::UpdateRootGlobalRegisterFlag() {
+  // The same rules as after a white move; below the root the last move's
+  // capture counts as it does there.
+  const bool bCaptured = m_pParent && m_pParent->m_Board[m_LastMove.m_To] != EMPTY;
+  ProbeGlobalRegisterAfterWhiteMove(bCaptured, m_LastMove.m_To);
+}
+
+uint8_t TChessboard::GenerateRootMoves(TMove* moves) const {
+  return m_nMoves == 1 ? GenerateWhiteCheckingMoves(moves) : GenerateWhiteMoveList(*this, moves);
+}
+
+TChessboard::TRootControl TChessboard::ControlRootMoveLoop(TRootMoves& root, int& index) {
+  switch (PollSolvingState(*this, ROOT_PAUSE_SLEEP_MS)) {
+    case TNodeControl::Search: return TRootControl::Search;
+    case TNodeControl::Stop: return TRootControl::EndPass;
+    case TNodeControl::Redirect: break;
+  }
+  TProblem& problem = *m_pProblem;
+  std::lock_guard<TSpinFlag> lock(problem.m_spinSolvingState);
+  ApplyRedirect(root, index);
+  problem.StoreSolvingStateLocked(SOLVING_RUN, problem.GetSolvingState().m_shOwner);
+  return TRootControl::Search;
+}
+
+void TChessboard::ApplyRedirect(TRootMoves& root, int& index) {
+  const TProblem& problem = *m_pProblem;
+  int next = index;
+  const uint8_t kind = problem.m_nRedirectParam;
+  if (kind != 0 && index > 0) {
+    // The interrupted move changes places with the next one, or goes last.
+    TMove* moves = root.m_aMoves;
+    int8_t* results = root.m_aResults;
+    if (kind == 1) {
+      std::swap(moves[index - 1], moves[index]);
+      std::swap(results[index - 1], results[index]);
+    } else {
+      std::rotate(moves + index - 1, moves + index, moves + root.m_nCount);
+      std::rotate(results + index - 1, results + index, results + root.m_nCount);
+    }
+    m_pSearchData->m_apMoveList[m_nMoves] = moves;
+    next = index - 1;
+  }
+  const int8_t step = problem.m_nRedirectAction;
+  if (step == 0) {
+    const TMove target = problem.m_RedirectMove.load();
+    for (int i = next + 1; i < root.m_nCount; ++i)
+      if (root.m_aMoves[i].IsSameMove(target)) {
+        next = i;
+        break;
+      }
+  } else if (step >= 2) {
+    next = std::min(next + step - 1, root.m_nCount - 1);
+  }
+  index = next;
+}
+
+bool TChessboard::HasEnoughKeysToStop(size_t count) const {
+  const uint32_t options = m_pProblem->GetFlags();
+  return ((options & ProblemOption::StopOnDual) && count > 1) || ((options & ProblemOption::StopOn3Sol) && count > 2) ||
+         ((options & ProblemOption::StopOn4Sol) && count > 3);
+}
+
+void TChessboard::ReportRootKey(const TMove& key) {
+  TProblem& problem = *m_pProblem;
+  if (problem.m_pfnProgress) {
+    char text[MOVE_TEXT_SIZE];
+    Move2String(key, text, m_Board[key.m_From], m_Board[key.m_To] != EMPTY);
+    problem.m_pfnProgress(key, text, problem.GetId(), &problem.GetDescription());
+  }
+  problem.AddSolutionKeyMove(key);
+}
+
+bool TChessboard::RecordRootKey(const TMove& key, TMoveList* keyMoves) {
+  TProblem& problem = *m_pProblem;
+  if (keyMoves) keyMoves->Add(key);
+  if (problem.m_nSolveMode & SOLVE_SINGLE_SOLUTION) return true;
+  if (problem.GetStopRelaxHeuristicsOnFirstSolution()) problem.SetStopRelaxing();
+  ReportRootKey(key);
+  return keyMoves && HasEnoughKeysToStop(keyMoves->size());
+}
+
+bool TChessboard::PassesSeaSnakeRootTest(const TMove& move) {
+  if (!(m_SpecialHeuristics & SH_SEASNAKE)) return true;
+  SwitchOffKeyWhiteFigureAndFindForcedMate();
+  return IsMoveAllowedByProblemMoveSet(move);
+}
+
+
+namespace {
+
+// Material of a position in the order the problem keeps it: figures (kings
+// included) and pawns of both colours, white figures, white pawns, black
+// figures, black pawns, all men, white men, black men, black queens.
+void StoreMaterial(const TChessboard& position, uint8_t* material) {
+  uint8_t whiteFigures = 0, whitePawns = 0, blackFigures = 0, blackPawns = 0, blackQueens = 0;
+  for (TFigureCode code : position.m_Board) {
+    if (code == EMPTY) continue;
+    const bool pawn = KindOf(code) == PAWN;
+    if (IsWhite(code))
+      ++(pawn ? whitePawns : whiteFigures);
+    else
+      ++(pawn ? blackPawns : blackFigures);
+    if (code == BLACK_QUEEN) ++blackQueens;
+  }
+  const uint8_t counts[10] = {uint8_t(whiteFigures + blackFigures),
+                              uint8_t(whitePawns + blackPawns),
+                              whiteFigures,
+                              whitePawns,
+                              blackFigures,
+                              blackPawns,
+                              uint8_t(whiteFigures + blackFigures + whitePawns + blackPawns),
+                              uint8_t(whiteFigures + whitePawns),
+                              uint8_t(blackFigures + blackPawns),
+                              blackQueens};
+  std::copy(std::begin(counts), std::end(counts), material);
+}
+
+}  // namespace
+
+void TChessboard::InitSearchAtStartPosition(uint16_t plies, bool bValidate, const TChessboard* countSource) {
+  m_nMoves = plies;
+  m_nRootMoves = plies;
+  if (bValidate)
+    RecalculateFromSquares(false);
+  else
+    RecalculateFromSquaresInChain(false);
+  if (plies % 2 == 1 && IsSquareAttackedByWhite(m_BlackKing.m_File, m_BlackKing.m_Rank))
+    throw ChessException("Black king cannot be checked in the mate task starting postition.");
+  if (plies % 2 == 0 && IsSquareAttackedByBlack(m_WhiteKing.m_File, m_WhiteKing.m_Rank))
+    throw ChessException("White king cannot be checked in the mate-defence task starting postition.");
+  if (!m_pProblem) return;
+  m_pProblem->m_fProgressPercent.exchange(0.0f);
+  m_pProblem->m_nAnalysedPositionsRun.exchange(0);
+  m_pProblem->m_nAnalysedPositions.exchange(0);
+  StoreMaterial(countSource ? *countSource : *this, m_pProblem->m_aMaterial);
+}
+
+
+uint8_t RemoveMovesContainedInVector(uint8_t count, TMove* moves, const std::vector<TMove>& vector) {
+  TMove* end = std::remove_if(moves, moves + count, [&](const TMove& move) {
+    return std::any_of(vector.begin(), vector.end(), [&](const TMove& listed) { return listed.IsSameMove(move); });
+  });
+  return uint8_t(end - moves);
+}
+
+
+bool TFoundKeyMoves::Contains(const TMove& move) const {
+  const int count = m_nCount.load(std::memory_order_acquire);
+  for (int index = 0; index < count; ++index)
+    if (m_aMoves[index].IsSameMove(move)) return true;
+  return false;
+}
+
+bool TFoundKeyMoves::Append(const TMove& move) {
+  uint8_t index = m_nWriteIndex.load(std::memory_order_relaxed);
+  do {
+    if (index >= CAPACITY) return false;
+  } while (!m_nWriteIndex.compare_exchange_weak(index, index + 1, std::memory_order_relaxed));
+  m_aMoves[index] = move;
+  // Entries complete in claim order: wait for the writers of earlier ones.
+  uint8_t expected = index;
+  while (!m_nCount.compare_exchange_weak(expected, index + 1, std::memory_order_release, std::memory_order_relaxed))
+    expected = index;
+  return true;
+}

@@ -1,0 +1,259 @@
+#pragma once
+// The one-thread solving driver: prepares the root (search state, temporary
+// register, first moves, special heuristics) and runs passes over the first
+// moves until each is decided. The quick pass proves keys from the register
+// and shallow mate tests; the passes under special heuristics relax them step
+// by step; the final pass, without heuristics, decides every move still open
+// exactly. Each first move is answered by the black-to-move node (or, under
+// SH_FINDFORCEDMATE, by the forced-mate root search).
+//
+// The pass kind byte of the root (m_nPass) is the state of the pass loop: 0
+// the quick pass, 1 the passes under special heuristics, 2 the final pass.
+//
+// Included by the driver's instance files only.
+
+#include <algorithm>
+#include <atomic>
+#include <cstdint>
+#include <vector>
+
+#include "board/move.h"
+#include "board/search_data.h"
+#include "board/types.h"
+#include "platform/clock.h"
+#include "problems/problem.h"
+#include "search/current_line.h"
+#include "search/threads/worker_ids.h"
+
+// Move-list helpers of the root preparation (search/root/solve_position.cpp).
+// Removes from the count moves every move the vector holds (from, to and
+// promotion kind compared); the new count.
+uint8_t RemoveMovesContainedInVector(uint8_t count, TMove* moves, const std::vector<TMove>& vector);
+
+
+// Result bytes of the first moves (signed): 1 key, 0 refuted, negative open.
+// The quick pass answers ROOT_MOVE_STOPPED for a stop meant for the thread.
+constexpr int8_t ROOT_MOVE_OPEN = -1;
+constexpr int8_t ROOT_MOVE_STOPPED = -2;
+constexpr int8_t ROOT_MOVE_ILLEGAL = -3;
+
+struct TChessboard::TRootMoves {
+  TMove m_aMoves[SIDE_MOVE_LIST_SIZE];
+  int8_t m_aResults[SIDE_MOVE_LIST_SIZE];
+  uint8_t m_nCount = 0;
+};
+
+// Counts the driver among the running threads, keeps the relaxation step of
+// the pass names, and on every way out gives back what the run changed: the
+// counters, the relaxation step, a reduced position and the ply list.
+class TSolveRunScope {
+ public:
+  explicit TSolveRunScope(TChessboard& position)
+      : m_Position(position), m_Data(*position.m_pSearchData), m_nRelaxationStep(m_Data.m_nRelaxationStep) {
+    g_nMainThreadsRunningExclMTLThreads.fetch_add(1);
+    g_nMainThreadsRunning.fetch_add(1);
+    m_Data.m_nRelaxationStep = 0;
+  }
+  ~TSolveRunScope() {
+    if (m_bReduced) RestoreUnreduced();
+    if (m_nListPlies) {
+      m_Data.m_apMoveList[m_nListPlies] = nullptr;
+      m_Data.m_aMoveCount[m_nListPlies] = 0;
+    }
+    m_Data.m_nRelaxationStep = m_nRelaxationStep;
+    g_nMainThreadsRunning.fetch_sub(1);
+    g_nMainThreadsRunningExclMTLThreads.fetch_sub(1);
+  }
+  TSolveRunScope(const TSolveRunScope&) = delete;
+  TSolveRunScope& operator=(const TSolveRunScope&) = delete;
+
+  // The position before the bishop-pass reduction.
+  void SaveUnreduced() { m_Unreduced = m_Position; }
+  void MarkReduced() { m_bReduced = true; }
+  void RestoreUnreduced() {
+    // The pass loop's state survives the restore.
+    const uint8_t pass = m_Position.m_nPass;
+    m_Position = m_Unreduced;
+    m_Position.m_nPass = pass;
+    m_bReduced = false;
+  }
+  bool IsReduced() const { return m_bReduced; }
+  // The list published in the per-ply record, withdrawn at the end.
+  void PublishList(uint16_t plies, TMove* moves, uint8_t count) {
+    m_nListPlies = plies;
+    m_Data.m_apMoveList[plies] = moves;
+    m_Data.m_aMoveCount[plies] = count;
+  }
+
+ private:
+  TChessboard& m_Position;
+  TSearchData& m_Data;
+  const uint8_t m_nRelaxationStep;
+  TChessboard m_Unreduced;
+  bool m_bReduced = false;
+  uint16_t m_nListPlies = 0;
+};
+
+template <int bLog>
+int8_t TChessboard::SolveProblemPosition(uint16_t plies, TMoveList* keyMoves, bool bStopWhenUnrelaxed, bool bMainRun,
+                                         bool bClearRegister, bool bPrepareOnly, bool bReportEnd,
+                                         uint8_t nPassKind) {
+  TSearchData& data = *m_pSearchData;
+  TProblem& problem = *m_pProblem;
+  TSolveRunScope run(*this);
+
+  const bool bAtRoot = m_nRootMoves == m_nMoves;
+  if (bAtRoot) {
+    if (!problem.m_bAuxMateSearch) data.ResetSearchState(true);
+    data.m_pRootChessboard = this;
+  }
+  const bool bRegisterCleared = ClearTempRegisterOnStartSolving(bClearRegister);
+  StartRootRun(plies, nPassKind);
+  if (bMainRun && plies > 12 && (m_wFlags & F_DEEP_POSITION) && keyMoves && keyMoves->size() > 3 &&
+      !((*keyMoves)[0].m_Promotion & 0x40))
+    return int8_t(252);
+
+  TRootMoves root;
+  root.m_nCount = GenerateRootMoves(root.m_aMoves);
+  if (plies >= 4 && !bAtRoot) {
+    if (problem.m_bLookForBestDefences) data.m_pRootChessboard = this;
+    m_HeurParams = ComputeHeurParams();
+  } else if (plies >= 4) {
+    if (const int verdict = PrepareRootMoves(root, keyMoves, bMainRun, bPrepareOnly); verdict != ROOT_PREPARED)
+      return int8_t(verdict);
+  }
+
+  // The passes: each decides the moves still open, until none is.
+  std::fill(root.m_aResults, root.m_aResults + root.m_nCount, ROOT_MOVE_OPEN);
+  int open = root.m_nCount;
+  run.SaveUnreduced();
+  if ((m_SpecialHeuristics & SH_ONECOLORPLAYPOSSIBLE) && TryBishopPassReduction()) run.MarkReduced();
+  if (bRegisterCleared) {
+    problem.m_tempRegister.Clear(0);
+    SizeTempRegisterForProblem();
+    problem.InsertKeptPositionsIntoTempRegister(*this);
+  }
+  run.PublishList(plies, root.m_aMoves, root.m_nCount);
+  if (!problem.m_bAuxMateSearch) problem.m_nProgressFactor = root.m_nCount;
+  const uint8_t startState = bRegisterCleared && bClearRegister ? nPassKind : 0;
+  if (startState != 1 || m_SpecialHeuristics != 0 || m_nPass != 2) m_nPass = startState;
+
+  int8_t result = 0;
+  for (; m_nPass <= 2; ++m_nPass) {
+    if (nPassKind == 2 && m_nPass == 1) m_nPass = 2;
+    if (m_nPass == 2) {
+      if (bStopWhenUnrelaxed && !(m_SpecialHeuristics & (SH_KEEPKINGONTHEEDGE | SH_ASSERTBLACKKINGSURROUNDED))) break;
+      if (run.IsReduced()) run.RestoreUnreduced();
+      if (m_SpecialHeuristics != 0) RelaxOrDropSpecialHeuristics(keyMoves);
+      if (m_nPass == 2 && !data.m_bRunFinalPass) break;
+    }
+    if (m_SpecialHeuristics != 0) problem.m_tempRegister.IncrementSubregisterUseCount(m_SpecialHeuristics, m_HeurParams);
+    if (open == 0) break;
+    if (m_nPass >= 1) {
+      open = 0;
+      if (m_nPass == 2) problem.m_bExactPassReached = 1;
+    }
+    const TPassOutcome outcome = RunRootPass<bLog>(root, keyMoves, open, bAtRoot);
+    if (outcome == TPassOutcome::Stopped) return 0;
+    if (outcome == TPassOutcome::KeyEndsRun) {
+      result = 1;
+      break;
+    }
+    const TSolvingState state = problem.GetSolvingState();
+    if (state.m_nState == SOLVING_REDIRECT &&
+        (state.m_shOwner == SOLVING_OWNER_ALL || state.m_shOwner == data.m_shWorkerId))
+      problem.ClearRedirect();
+  }
+
+  m_nPass = std::min<uint8_t>(m_nPass, 2);
+  if (bReportEnd && problem.m_pfnProgress)
+    problem.m_pfnProgress(root.m_nCount ? root.m_aMoves[0] : TMove{}, std::string(), problem.GetId(), nullptr);
+  return result;
+}
+
+template <int bLog>
+TChessboard::TPassOutcome TChessboard::RunRootPass(TRootMoves& root, TMoveList* keyMoves, int& open, bool bAtRoot) {
+  TSearchData& data = *m_pSearchData;
+  TProblem& problem = *m_pProblem;
+  const uint8_t state = m_nPass;
+  for (int index = 0; index < root.m_nCount; ++index) {
+    if (ControlRootMoveLoop(root, index) == TRootControl::EndPass) break;
+    int8_t& result = root.m_aResults[index];
+    if (result >= 0) continue;  // decided in an earlier pass
+    const TMove& move = root.m_aMoves[index];
+    result = JudgeRootMove<bLog>(root.m_aMoves[index], index);
+    if (result == ROOT_MOVE_STOPPED) return TPassOutcome::Stopped;
+    if (result == ROOT_MOVE_ILLEGAL) continue;
+    if (result == 1) {
+      if (state >= 1 && bAtRoot) problem.UpdateHeuristicsSnapshot(*this);
+      const bool bNew = keyMoves && std::none_of(keyMoves->begin(), keyMoves->end(),
+                                                 [&](const TMove& key) { return key.IsSameMove(move); });
+      if (bNew && RecordRootKey(move, keyMoves)) return TPassOutcome::KeyEndsRun;
+    }
+    if (result < 0) ++open;
+    if (keyMoves)
+      if (TCurrentLineHook hook = CurrentLineHook.load()) {
+        hook(this, nullptr, data.m_pPlyStack);
+        data.m_nLastCurrentLineTick = SystemClock().NowMs();
+      }
+    if (state >= 1) problem.CountAnalysedRootMove();
+  }
+  return TPassOutcome::Done;
+}
+
+template <int bLog>
+int8_t TChessboard::JudgeRootMove(TMove& move, int index) {
+  TSearchData& data = *m_pSearchData;
+  const uint8_t state = m_nPass;
+  const uint16_t plies = m_nMoves;
+  auto recordAnalysed = [&] {
+    data.m_nAnalysedRootMove = move;
+    data.m_aCurMoveIndex[plies] = uint8_t(index);
+    data.m_aCurMoveIndex2[plies] = uint8_t(index);
+  };
+  if (state >= 1 && (m_SpecialHeuristics & SH_FINDFORCEDMATE) && plies > 3) {
+    data.m_nCurrentRootMove = move;
+    recordAnalysed();
+    const TSpecialHeuristics word = m_SpecialHeuristics;
+    const uint32_t params = m_HeurParams;
+    AdjustLoneQueenAndBishopEdgeHeuristic();
+    const int8_t forced = RunFindForcedMateRoot<bLog>();
+    m_SpecialHeuristics = word;
+    m_HeurParams = params;
+    return forced > 0 ? 1 : ROOT_MOVE_OPEN;
+  }
+  const TProblem& problem = *m_pProblem;
+  if (state >= 1 && (m_SpecialHeuristics & SH_ZUGZWANG) && !problem.IsInZugzwangMap(move) &&
+      !problem.ZugzwangMapHasNullMove())
+    return ROOT_MOVE_OPEN;
+
+  TChessboard& child = CopyToChildSlot(*this);
+  if (child.MakeWhiteMove(move) != MM_MADE) return ROOT_MOVE_ILLEGAL;
+  recordAnalysed();
+  if (state == 0 && plies >= 2) return child.JudgeFirstMoveInQuickPass();
+  if (state == 1 && (m_SpecialHeuristics & 0x20808a6) && child.IsWhiteMoveCut()) return ROOT_MOVE_OPEN;
+  if (!child.PassesSeaSnakeRootTest(move)) return ROOT_MOVE_OPEN;
+  if (problem.m_bAuxMateSearch && state == 1) child.TryBishopPassReduction();
+  // Every negative code of the node leaves the move open.
+  const int8_t answer = child.FindMateBlackNode<0, bLog>();
+  return answer > 0 ? 1 : answer < 0 ? ROOT_MOVE_OPEN : 0;
+}
+
+
+// TFoundKeyMoves: the key moves a solving run has found so far, shared by its
+// threads. A writer claims an entry by raising the write index, fills it and
+// only then raises the count, so readers trust the first count entries
+// without a lock.
+struct TFoundKeyMoves {
+  static constexpr int CAPACITY = 255;
+
+  std::atomic<uint8_t> m_nWriteIndex{0};
+  std::atomic<uint8_t> m_nCount{0};
+  TMove m_aMoves[CAPACITY] = {};
+
+  // Some entry is the same move (from, to and promoted kind; the priority
+  // byte is ignored).
+  bool Contains(const TMove& move) const;
+  // Appends the move; false when the record is full.
+  bool Append(const TMove& move);
+};

@@ -1,0 +1,230 @@
+#pragma once
+// TMultithreadedRootChessboard: the start position of a problem solved with
+// two or more threads. It is the root position itself, with its own search
+// data, followed by the bookkeeping through which the pass threads share the
+// first moves.
+//
+// Per first move (entry i of the four parallel vectors): its state (1 key,
+// 0 decided without mate, negative undecided: -2 not yet examined, -1 or
+// another negative search result after a pass with special heuristics), the
+// number of threads analysing it now and the number of passes started on it.
+// The driver fills them before the threads start; from then on they change
+// only under m_csRoot.
+//
+// Taking rule: a thread with pass index k takes, among the undecided moves
+// whose pass count p is at least k and (unless the same move may be analysed
+// by two threads) that no thread analyses now, the one with the smallest p,
+// the first in list order among equals. So every move finishes a pass before
+// any move starts the next one, and a thread never goes back to a pass it has
+// left.
+
+#include <atomic>
+#include <cstdint>
+#include <exception>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "board/chessboard.h"
+#include "platform/clock.h"
+#include "platform/sync.h"
+#include "platform/thread.h"
+#include "registers/move_list.h"
+
+class TPassWorker;
+
+// States of a first move besides the search results 1 and 0.
+constexpr int8_t ROOT_MOVE_NOT_EXAMINED = -2;
+constexpr int8_t ROOT_MOVE_DOUBTFUL = -1;
+
+// A first move a thread took: its index and move, its pass count before the
+// taking, the threads analysing it after, and whether it is the last move.
+struct TTakenRootMove {
+  uint8_t m_nIndex;
+  TMove m_Move;
+  uint8_t m_nPasses;
+  uint8_t m_nThreads;
+  bool m_bLast;
+};
+
+class TMultithreadedRootChessboard : public TChessboard {
+ public:
+  int16_t m_nProcessorCount;  // physical cores when the record was made
+  int16_t m_nThreads;         // pass threads
+  TMoveList m_RootMoves;
+  std::vector<int8_t> m_vecMoveState;
+  std::vector<uint8_t> m_vecMoveThreads;
+  std::vector<uint8_t> m_vecMovePasses;
+  std::vector<TPassWorker*> m_vecPassWorkers;
+  TCriticalSection m_csRoot{64000};  // guards the per-move vectors
+  uint32_t m_nPreviousThreads = 0;
+
+  // An empty root position with its own search data.
+  TMultithreadedRootChessboard(int threads, int processorCount);
+  ~TMultithreadedRootChessboard();
+  TMultithreadedRootChessboard(const TMultithreadedRootChessboard&) = delete;
+  TMultithreadedRootChessboard& operator=(const TMultithreadedRootChessboard&) = delete;
+
+  // Sets the count of pass threads; the old count becomes the previous one.
+  void SetThreadCount(int threads);
+
+  // The bookkeeping of a run: every listed move not yet examined.
+  void FillRootMoves(const TMove* moves, uint8_t count);
+  // Takes a first move by the taking rule for a thread with pass index
+  // passIndex (its pass count and thread count go up); none when no move
+  // qualifies.
+  std::optional<TTakenRootMove> TakeFirstMove(uint8_t passIndex, bool bAllowSame);
+  // Undoes a taking: the pass did not run on the move.
+  void GiveBackFirstMove(uint8_t index);
+  // The end of a thread's pass on the move: the search result, unless
+  // another thread decided the move meanwhile. In the final pass (pass kind
+  // 2) every result decides: a negative one becomes 0.
+  void RecordResult(uint8_t index, int8_t result, uint8_t passKind);
+  // The move was not searched in this pass (cut by the special heuristics,
+  // or refused by their gates): open again after a pass with special
+  // heuristics, decided without mate in the final pass.
+  void RecordMiss(uint8_t index, uint8_t passKind);
+  // The smallest pass count among the undecided moves, less the threads
+  // analysing that move: 0 while some move has not finished its first pass;
+  // 255 when every move is decided.
+  uint8_t GetLowestCompletedPass();
+  // Every first move is decided.
+  bool AreAllRootMovesDecided();
+};
+
+
+// The pass threads of a problem solved with several threads. Each runs on
+// its own copy of the root position with a clone of the root's search data,
+// takes first moves from the shared list of the TMultithreadedRootChessboard
+// by the taking rule, relaxes its own special heuristics pass by pass as it
+// catches up with the passes the moves have had, searches each move and
+// records its outcome in the shared list.
+//
+// A pass thread never lets an exception out: an error of its search is kept
+// in the record (never counted as "no mate"), the move it held goes back to
+// undecided, and the problem is stopped for every thread so that the driver
+// ends the run and reports the error.
+class TMultithreadedRootChessboard;
+
+// The search of a first move on the position after it (Black to move), as
+// the black-to-move node answers: 1 mate, 0 no mate, negative undecided.
+// Null: the black-to-move node itself. Tests put scripted searches here.
+using TFirstMoveSearch = int8_t (*)(TChessboard& afterMove);
+
+// Results of a pass thread.
+constexpr int32_t PASS_WORKER_RUNNING = 0;
+constexpr int32_t PASS_WORKER_FOUND_KEY = 1;
+constexpr int32_t PASS_WORKER_NO_KEY = 2;
+
+class TPassWorker {
+ public:
+  std::unique_ptr<TChessboard> m_pBoard;  // owns its clone of the root's search data
+  TMultithreadedRootChessboard* m_pRoot;
+  uint64_t m_nIndex;  // also the thread's worker id
+  std::atomic<int32_t> m_nResult{PASS_WORKER_RUNNING};
+  TMoveList m_KeyMoves;        // in the order found; read by the driver after the thread ended
+  std::exception_ptr m_Failure;  // the error that ended the thread, if any
+  TFirstMoveSearch m_pfnSearch = nullptr;
+  std::unique_ptr<TThread> m_pThread;
+
+  // A copy of the root's position part with a clone of its search data,
+  // numbered index among threads pass threads.
+  TPassWorker(TMultithreadedRootChessboard& root, uint64_t index, int threads);
+  // Joins the thread, if any, before the board goes.
+  ~TPassWorker();
+  TPassWorker(const TPassWorker&) = delete;
+  TPassWorker& operator=(const TPassWorker&) = delete;
+};
+
+// The body of a pass thread.
+void PassWorkerThreadProc(TPassWorker& worker);
+
+// The pass worker: true when it found a key move.
+template <int bLogMoves>
+bool RunPassWorker(TPassWorker& worker);
+
+
+// The pass driver of a problem solved with several threads. It prepares the
+// root once for all threads (temporary register, White's first moves and
+// their order), may ask its caller for another thread count, settles the
+// first moves that known results decide at once, then starts one pass
+// thread per configured thread (at most 64), waits for them and collects the
+// key moves they found.
+//
+// Results: 1 a key move was found (keyMoves holds it, or every key found in
+// the all-solutions modes); 0 none, no first move left, or the problem was
+// already being stopped; -n a request for n threads, before anything was
+// searched (only with bMayNegotiateThreads). *pbTimedOut becomes 1 when the
+// run's time limit ended it. An error in a pass thread stops the run and is
+// thrown again here once every thread has ended.
+class TMultithreadedRootChessboard;
+class TMoveList;
+
+// How a run measures time and searches its first moves; tests script both.
+struct TPassDriverOptions {
+  const TClock* m_pClock = &SystemClock();
+  TFirstMoveSearch m_pfnSearch = nullptr;  // null: the black-to-move node
+};
+
+// bWithWindow 0 prints the console progress line every second while no
+// solving watchdog prints it; 1 prints it only while a time limit is set.
+template <int bLogMoves, int bWithWindow>
+int8_t RunPassDriver(TMultithreadedRootChessboard& root, uint16_t plies, TMoveList& keyMoves,
+                     bool bMayNegotiateThreads, std::atomic<uint8_t>* pbTimedOut);
+
+template <int bLogMoves, int bWithWindow>
+int8_t RunPassDriver(TMultithreadedRootChessboard& root, uint16_t plies, TMoveList& keyMoves,
+                     bool bMayNegotiateThreads, std::atomic<uint8_t>* pbTimedOut, const TPassDriverOptions& options);
+
+// Threads of a pass run at most.
+constexpr int MAX_PASS_THREADS = 64;
+
+
+// The thread part of a pass run: the pass threads started over a prepared
+// root, the wait for them (progress line, time limit, the end of the run
+// once every first move is decided), and the key moves they found.
+class TMultithreadedRootChessboard;
+class TMoveList;
+
+struct TPassThreadSettings {
+  int m_nThreads;               // 1 to MAX_PASS_THREADS
+  const TClock* m_pClock;
+  uint64_t m_nStartMs;          // the start of the run, for its time limit
+  TFirstMoveSearch m_pfnSearch;  // null: the black-to-move node
+  bool m_bOwnSearchLogs;        // every thread opens its own search log
+  bool m_bProgressEverySecond;  // the progress line also without a time limit
+};
+
+// Runs the pass threads over the root's first moves (the list the root's
+// search data publishes), each thread starting with a copy of the root as
+// it stands. Keys found go to keyMoves: in solution mode the first key of
+// the first thread (in thread order) that found one, in the all-solutions
+// modes every key of every thread. 1 when a key was found, else 0.
+// Throws ChessException when no thread can be started, and rethrows the
+// error of a pass thread that failed, once every thread has ended.
+int8_t RunPassThreads(TMultithreadedRootChessboard& root, TMove* moves, uint8_t count, TMoveList& keyMoves,
+                      std::atomic<uint8_t>* pbTimedOut, const TPassThreadSettings& settings);
+
+
+// The thread count a pass driver asks its caller for before it searches: a
+// run whose first moves would leave threads idle, or that has more moves
+// worth a thread of their own than threads, asks once per problem for
+// another count.
+struct TThreadRequestFacts {
+  uint16_t nPlies;              // plies at the root
+  bool bMayNegotiate;           // the caller lets the driver ask
+  bool bNoThreadRequest;        // the heuristics selection by material forbids asking
+  bool bRequestedBefore;        // the problem asked once already
+  int nThreads;                 // T, the pass threads of the run
+  int nFirstMoves;              // C
+  int nProcessorCount;          // p, physical cores
+  int nWanted;                  // W, moves worth a thread of their own
+  bool bNoOfficers;             // neither side has a queen, rook, bishop or knight
+  int nMobileWhitePawns;
+  // Black's only mobile figure is a rook or queen and the black king has no
+  // flight square.
+  bool bLoneHeavyBlackDefender;
+};
+
+// The count to ask for, or 0 to go on with nThreads.
+int ComputeThreadRequest(const TThreadRequestFacts& facts);

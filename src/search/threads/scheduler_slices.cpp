@@ -1,0 +1,271 @@
+#include <algorithm>
+#include <mutex>
+
+#include "board/search_data.h"
+#include "platform/clock.h"
+#include "platform/thread.h"
+#include "problems/problem.h"
+#include "search/threads/scheduler.h"
+
+namespace {
+
+constexpr TSliceRow SLICE_ROWS[MAX_SCHEDULER_LEVELS] = {
+    {3, -1, 10}, {5, 0, 7}, {11, 1, 3}, {17, 2, 2}, {21, 3, 2}, {25, 5, 2}, {35, 8, 2}, {55, 13, 2}, {83, 21, 2},
+};
+
+// Below the scheduler levels: the slots of the deep lead, or a node with
+// fewer than two jobs, keep 2 s after the first slice; the others 100 ms.
+TSliceRow DeepRow(const TSliceFacts& facts) {
+  const bool bLong = facts.m_nSlot < facts.m_nDeepLeadCount || facts.m_nRunningJobs < 2;
+  return {DEEP_FIRST_JOB_SECONDS, int8_t(bLong ? 2 : -1), 1};
+}
+
+bool IsBelowLevels(int8_t level, uint8_t schedulerLevels) { return level > int(schedulerLevels); }
+
+}  // namespace
+
+TSliceRow SliceRowForDistance(int distance) {
+  return SLICE_ROWS[std::clamp(distance, 0, int(MAX_SCHEDULER_LEVELS) - 1)];
+}
+
+int8_t SchedulerLevelOf(uint16_t rootPlies, uint8_t multithreadingLevels, uint16_t nodeMoves) {
+  const int twice = int(rootPlies) - 2 * int(multithreadingLevels) - int(nodeMoves) + 2;
+  return int8_t(twice >> 1);
+}
+
+int ComputeSliceCode(const TSliceFacts& facts) {
+  const TSliceRow row = IsBelowLevels(facts.m_nLevel, facts.m_nSchedulerLevels)
+                            ? DeepRow(facts)
+                            : SliceRowForDistance(facts.m_nSchedulerLevels - facts.m_nLevel);
+  if (facts.m_nRunningJobs == 1 || facts.m_nSlot == 0 || !facts.m_bLiveSlotBelow) return row.m_nFirstJobSeconds;
+  const int followOn = row.m_nFollowOnCode;
+  if (facts.m_nSlot >= facts.m_nLeadingDiscoveredChecks && facts.m_nSlot >= facts.m_nLeadCount) return followOn;
+  if (followOn > 0) return row.m_nLeadFactor * followOn;
+  return followOn == 0 ? 2 : 1;
+}
+
+uint32_t FirstJobSliceSeconds(int8_t level, uint8_t schedulerLevels) {
+  if (IsBelowLevels(level, schedulerLevels)) return DEEP_FIRST_JOB_SECONDS;
+  return SliceRowForDistance(schedulerLevels - level).m_nFirstJobSeconds;
+}
+
+uint32_t SliceCodeMs(int code) {
+  if (code > 0) return uint32_t(code) * 1000;
+  return code == 0 ? 300 : 100;
+}
+
+uint32_t SliceCodeCost(int code) {
+  if (code > 0) return uint32_t(code) * 10;
+  return code == 0 ? 3 : 1;
+}
+
+
+namespace {
+
+void Push(uint64_t (&ring)[SCHEDULER_TICK_RING], uint64_t tick) {
+  std::copy_backward(ring, ring + SCHEDULER_TICK_RING - 1, ring + SCHEDULER_TICK_RING);
+  ring[0] = tick;
+}
+
+uint64_t After(uint64_t from, uint64_t to) { return to > from ? to - from : 0; }
+
+// Running since before t0 until the newest resumption or suspension.
+uint64_t SinceResumeBeforeT0(const TSchedulerTickRings& rings, uint64_t t0, uint64_t now, bool bTieSuspended) {
+  const uint64_t resumed = rings.m_aResumeTicks[0];
+  const uint64_t suspended = rings.m_aSuspendTicks[0];
+  if (suspended < resumed) return After(t0, now);
+  if (suspended > resumed) return After(t0, std::min(suspended, now));
+  return bTieSuspended ? 0 : After(t0, now);
+}
+
+}  // namespace
+
+TSchedulerTickRings TSchedulerTickRings::Fresh(uint64_t now) {
+  TSchedulerTickRings rings;
+  for (int i = 0; i < SCHEDULER_TICK_RING; ++i) {
+    const uint64_t tick = now > uint64_t(500 + i) ? now - 500 - i : 0;
+    rings.m_aSuspendTicks[i] = tick;
+    rings.m_aResumeTicks[i] = tick;
+  }
+  return rings;
+}
+
+void TSchedulerTickRings::PushSuspend(uint64_t tick) { Push(m_aSuspendTicks, tick); }
+
+void TSchedulerTickRings::PushResume(uint64_t tick) { Push(m_aResumeTicks, tick); }
+
+uint64_t RunningTimeSince(const TSchedulerTickRings& rings, uint64_t t0, uint64_t now, bool bTieSuspended) {
+  const uint64_t* resumes = rings.m_aResumeTicks;
+  const uint64_t* suspends = rings.m_aSuspendTicks;
+  if (resumes[0] <= t0) return SinceResumeBeforeT0(rings, t0, now, bTieSuspended);
+  const bool bRunning = resumes[0] > suspends[0] || (resumes[0] == suspends[0] && !bTieSuspended);
+  // Running intervals, newest first: resume i up to the suspension that
+  // followed it (suspension i - 1 while running, else suspension i).
+  uint64_t total = 0;
+  for (int i = 0; i < SCHEDULER_TICK_RING; ++i) {
+    const int ending = bRunning ? i - 1 : i;
+    const uint64_t end = ending < 0 ? now : std::min(suspends[ending], now);
+    if (resumes[i] <= t0) return total + After(t0, end);
+    total += After(resumes[i], end);
+  }
+  if (bRunning) total += After(t0, suspends[SCHEDULER_TICK_RING - 1]);
+  return total;
+}
+
+
+uint8_t PickCheapestLiveSlot(std::span<const TLiveSlot> live, uint8_t leadingDiscoveredChecks, uint8_t leadCount) {
+  const TLiveSlot* best = &live.front();
+  for (const TLiveSlot& slot : live.subspan(1)) {
+    const bool bInLead = slot.m_nSlot < leadingDiscoveredChecks || slot.m_nSlot < leadCount;
+    const uint64_t weight = uint64_t(slot.m_nSlot - best->m_nSlot) + (bInLead ? 2 : 4);
+    if (best->m_nCost <= uint64_t(slot.m_nCost) * weight) break;
+    best = &slot;
+  }
+  return best->m_nSlot;
+}
+
+bool HaveLeadingSlotsUsedFirstSlice(std::span<const TLiveSlot> live, uint8_t runningJobs,
+                                    uint32_t firstJobSliceSeconds) {
+  const auto leading = live.first(std::min<size_t>(runningJobs, live.size()));
+  if (leading.empty()) return true;
+  const auto cheapest = std::min_element(leading.begin(), leading.end(),
+                                         [](const TLiveSlot& a, const TLiveSlot& b) { return a.m_nCost < b.m_nCost; });
+  return cheapest->m_nCost >= 10 * firstJobSliceSeconds;
+}
+
+
+// The node's side of a scheduler: waiting for a slot within its time slice
+// and choosing the slot to wait for next.
+namespace {
+
+constexpr uint32_t SUSPENDED_SLEEP_MS = 10;
+// The job-done event is looked at this often, so that the slice follows the
+// scheduler's clock and its suspensions.
+constexpr uint32_t SLICE_POLL_MS = 10;
+// A slice counts as used up this close to its end.
+constexpr uint64_t SLICE_TOLERANCE_MS = 30;
+
+}  // namespace
+
+int8_t TScheduler::WaitForSlot(uint8_t slot) {
+  TSlot& s = m_aSlots[slot];
+  if (s.m_bFinished.load(std::memory_order_acquire)) return TakeResult(slot);
+  m_setOutstandingSlots.insert(slot);
+  ResumeForWait(slot);
+  const int code = ComputeTimeSlice(slot);
+  const uint64_t sliceMs = SliceCodeMs(code);
+  const uint64_t t0 = Now();
+  while (!s.m_pJobDone->Wait(SLICE_POLL_MS)) {
+    if (m_bSuspended && !IsSlotStopRequested(slot)) continue;
+    const bool bTieSuspended = JobThread(s).m_nSchedulerState != 0;
+    if (GetRunningTimeSince(t0, bTieSuspended) + SLICE_TOLERANCE_MS < sliceMs) continue;
+    SetSlotSuspended(slot, true, false);
+    s.m_nCost += SliceCodeCost(code);
+    if (s.m_bFinished.load(std::memory_order_acquire)) break;
+    if (IsAnySlotRunning()) SuspendRunningSlots();
+    ApplyRedirect(slot);
+    return -2;
+  }
+  if (IsAnySlotRunning()) SuspendRunningSlots();
+  ApplyRedirect(slot);
+  m_setOutstandingSlots.erase(slot);
+  return TakeResult(slot);
+}
+
+// Before its slice a suspended slot runs again, once the node may run and
+// no other slot does.
+void TScheduler::ResumeForWait(uint8_t slot) {
+  for (;;) {
+    while ((m_bSuspended || NodeThread().m_nSchedulerState == 1) && !IsSlotStopRequested(slot))
+      SleepMs(SUSPENDED_SLEEP_MS);
+    if (!m_aSlots[slot].m_bSuspended) return;
+    if (IsAnySlotRunning()) SuspendRunningSlots();
+    std::lock_guard lock(g_csScheduler);
+    if ((!m_bSuspended && NodeThread().m_nSchedulerState != 1) || IsSlotStopRequested(slot)) {
+      SetSlotSuspended(slot, false, false);
+      return;
+    }
+  }
+}
+
+// The result of a finished slot; an error of its search is thrown here.
+int8_t TScheduler::TakeResult(uint8_t slot) {
+  TSlot& s = m_aSlots[slot];
+  NodeThread().m_bWonStop |= s.m_bWonStop.load();
+  if (s.m_Failure) std::rethrow_exception(s.m_Failure);
+  return s.m_chResult.load(std::memory_order_acquire);
+}
+
+uint16_t TScheduler::GetSlotPlyValue(uint8_t slot) const {
+  const TSlot& s = m_aSlots[slot];
+  while (!s.m_bFinished.load(std::memory_order_acquire)) YieldThread();
+  return s.m_nPlyValue.load(std::memory_order_acquire);
+}
+
+bool TScheduler::TakeAbandonedSlot(uint8_t slot) {
+  TSlot& s = m_aSlots[slot];
+  if (!s.m_bFinished.load(std::memory_order_acquire) || !s.m_bAbandoned.exchange(0)) return false;
+  m_setOutstandingSlots.erase(slot);
+  return true;
+}
+
+int TScheduler::ComputeTimeSlice(uint8_t slot) const {
+  bool bLiveBelow = false;
+  for (uint8_t below = 0; below < slot && !bLiveBelow; ++below) bLiveBelow = IsLive(below);
+  return ComputeSliceCode({m_nLevel, m_nSchedulerLevels, m_nDeepLeadCount, slot, CountRunningJobs(), bLiveBelow,
+                           m_nLeadingDiscoveredChecks, m_nLeadCount});
+}
+
+uint64_t TScheduler::GetRunningTimeSince(uint64_t t0, bool bTieSuspended) const {
+  TSchedulerTickRings rings;
+  {
+    std::lock_guard lock(g_csScheduler);
+    rings = m_TickRings;
+  }
+  return RunningTimeSince(rings, t0, Now(), bTieSuspended);
+}
+
+// A redirect of the manual engine control aimed at this node settles the
+// slot as doubtful and puts the solving state back; the slot's job, if it
+// still runs, is cancelled and waited for, so it counts no longer.
+void TScheduler::ApplyRedirect(uint8_t slot) {
+  TSlot& s = m_aSlots[slot];
+  TProblem& problem = *m_pNodeChessboard->m_pProblem;
+  const TSolvingState state = problem.GetSolvingState();
+  const int16_t workerId = JobThread(s).m_shWorkerId;
+  if (state.m_nState != SOLVING_REDIRECT || (state.m_shOwner != SOLVING_OWNER_ALL && state.m_shOwner != workerId))
+    return;
+  if (problem.m_shRedirectMoves != (s.m_pJobChessboard->m_nMoves | 1)) return;
+  bool bSettled = false;
+  {
+    std::lock_guard slots(m_csSlots);
+    if (!s.m_bFinished) {
+      s.m_chResult.store(-1, std::memory_order_release);
+      s.m_bFinished.store(1, std::memory_order_release);
+      bSettled = true;
+    }
+  }
+  problem.SetSolvingState(problem.m_nRedirectSavedState, problem.m_shRedirectSavedOwner);
+  if (!bSettled) return;
+  CancelSlotJob(s);
+  s.m_pJobDone->Wait(WAIT_INFINITE);
+}
+
+int TScheduler::ChooseNextSlot(bool moreMoves) {
+  for (const uint8_t slot : m_setOutstandingSlots)
+    if (m_aSlots[slot].m_bFinished.load(std::memory_order_acquire)) {
+      m_setOutstandingSlots.erase(slot);
+      return slot;
+    }
+  std::lock_guard slots(m_csSlots);
+  const std::vector<TLiveSlot> live = CollectLiveSlots();
+  if (moreMoves && m_bWithinSchedulerLevels) {
+    const uint8_t running = CountRunningJobs();
+    if (running == 0 ||
+        HaveLeadingSlotsUsedFirstSlice(live, running, FirstJobSliceSeconds(m_nLevel, m_nSchedulerLevels)))
+      return -1;
+  }
+  if (live.empty()) return -1;
+  if (CountRunningJobs() == 1) return live.front().m_nSlot;
+  return PickCheapestLiveSlot(live, m_nLeadingDiscoveredChecks, m_nLeadCount);
+}
