@@ -41,6 +41,12 @@ bool GetFileAttributesCached(const std::filesystem::path& path);
 // cannot be opened or read, or is empty.
 bool ReadWholeFile(const std::filesystem::path& path, std::string& content);
 
+// Size in bytes of the file, -1 when it cannot be opened or sized.
+int64_t GetFileSizeByName(const std::string& path);
+// Creates an empty file unless the path names an existing one; true when it
+// created it.
+bool CreateEmptyFileIfMissing(const std::string& path);
+
 
 // The current directory when the program started: the base of the settings
 // file, the program log and the program's other relative files, which stay
@@ -73,22 +79,3 @@ bool WriteUtf8TempFile(std::string& name, std::optional<std::string_view> text, 
 // written. False, with the data file unchanged, when anything fails.
 bool ReplaceFileViaCopy(const std::filesystem::path& dataFile, const std::filesystem::path& backupFile);
 
-
-// Small system queries used across the program.
-// Size in bytes of the file, -1 when it cannot be opened or sized.
-int64_t GetFileSizeByName(const std::string& path);
-// Creates an empty file unless the path names an existing one; true when it
-// created it.
-bool CreateEmptyFileIfMissing(const std::string& path);
-// Total physical memory in bytes.
-uint64_t GetTotalPhysicalMemory();
-
-// The window installs the query of the keyboard's modifier keys; without a
-// window no key is down.
-enum TModifierKey : uint8_t { MODIFIER_CONTROL = 1, MODIFIER_SHIFT = 2 };
-using TModifierKeysQuery = uint8_t (*)();
-void SetModifierKeysQuery(TModifierKeysQuery query);
-bool IsControlKeyDown();
-bool IsShiftKeyDown();
-
-uint32_t CountSetBits64(uint64_t word);

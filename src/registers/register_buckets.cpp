@@ -8,8 +8,8 @@
 #include <thread>
 #include <vector>
 
-#include "app/file_utils.h"
 #include "app/settings.h"
+#include "platform/system.h"
 #include "platform/sync.h"
 #include "registers/register_map.h"
 

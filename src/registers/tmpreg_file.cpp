@@ -20,6 +20,7 @@
 #include "app/file_utils.h"
 #include "app/host.h"
 #include "app/settings.h"
+#include "platform/system.h"
 #include "board/chessboard.h"
 #include "codecs/lz4_codec.h"
 #include "problems/problem.h"
