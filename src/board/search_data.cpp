@@ -4,7 +4,6 @@
 #include <mutex>
 
 #include "platform/clock.h"
-#include "search/current_line.h"
 
 namespace {
 
@@ -26,6 +25,14 @@ void ClearMoveSquares(TMove& move) {
 }
 
 }  // namespace
+
+TSearchData* g_pDisplayedSearchData = nullptr;
+std::mutex g_mtxDisplayedSearchData;
+
+void ReplaceDisplayedSearchData(TSearchData* from, TSearchData* to) {
+  std::lock_guard<std::mutex> lock(g_mtxDisplayedSearchData);
+  if (g_pDisplayedSearchData == from) g_pDisplayedSearchData = to;
+}
 
 TSearchData::TSearchData(TChessboard* root) : m_pPlyStack(AllocatePlyStack(this)) {
   ResetSearchState(false);

@@ -21,6 +21,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <map>
+#include <mutex>
 #include <new>
 #include <vector>
 
@@ -368,6 +369,15 @@ class TSearchData : public TSearchState {
   // Closes the log file if this record opened it, and forgets it.
   void CloseLogFile();
 };
+
+// The search data whose current line the progress panel shows. The panel
+// reads through the pointer under the mutex; a search data that goes away
+// takes itself out first.
+extern TSearchData* g_pDisplayedSearchData;
+extern std::mutex g_mtxDisplayedSearchData;
+
+// When the panel shows from, it shows to instead (null: nothing).
+void ReplaceDisplayedSearchData(TSearchData* from, TSearchData* to);
 
 
 // The move lists the exact searches try: all of a side's moves in square

@@ -138,15 +138,6 @@ uint32_t TChessboard::BuildCurrentLineEntries() const {
 }
 
 
-TSearchData* g_pDisplayedSearchData = nullptr;
-std::mutex g_mtxDisplayedSearchData;
-
-void ReplaceDisplayedSearchData(TSearchData* from, TSearchData* to) {
-  std::lock_guard<std::mutex> lock(g_mtxDisplayedSearchData);
-  if (g_pDisplayedSearchData == from) g_pDisplayedSearchData = to;
-}
-
-
 TCriticalSection g_csSearchLog;
 
 namespace {

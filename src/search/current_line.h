@@ -11,7 +11,6 @@
 
 #include <atomic>
 #include <cstdint>
-#include <mutex>
 #include <string>
 #include <vector>
 
@@ -43,18 +42,6 @@ constexpr size_t PROGRESS_LINE_SIZE = 2048;
 
 // Allocation failures met while building progress texts, for the reports.
 extern std::atomic<uint64_t> g_nProgressAllocationFailures;
-
-
-// The search data whose current line the progress panel shows. The panel
-// reads through the pointer under the mutex; a search data that goes away
-// takes itself out first.
-class TSearchData;
-
-extern TSearchData* g_pDisplayedSearchData;
-extern std::mutex g_mtxDisplayedSearchData;
-
-// When the panel shows from, it shows to instead (null: nothing).
-void ReplaceDisplayedSearchData(TSearchData* from, TSearchData* to);
 
 
 // The search log: with the setting LogMoves on, every search thread writes
