@@ -5,7 +5,6 @@
 #include "board/chessboard.h"
 #include "board/geometry.h"
 #include "board/search_data.h"
-#include "registers/global_register.h"
 
 namespace {
 
@@ -367,11 +366,7 @@ void TChessboard::UpdateGlobalRegisterFlagAfterBlackMove(bool bCaptured, bool bP
         }
       }
     }
-    if (!skipped && g_pGlobalRegisterContainer) {
-      TGlobalRegister* pRegister = bDeepening ? g_pGlobalRegisterContainer->GetRegisterOfPosition(*this)
-                                              : g_pGlobalRegisterContainer->GetRegisterOfPositionForSearch(*this);
-      if (TakeGlobalRegisterVerdict(pRegister, !bDeepening)) return;
-    }
+    if (!skipped && TakeGlobalRegisterVerdict(FindGlobalRegister(bDeepening), !bDeepening)) return;
   }
   SetGlobalRegisterFlagFromMemory();
 }

@@ -154,13 +154,6 @@ void ApplyWhitePromotionRules(const TMove& move);
 void ProbeGlobalRegisterAfterWhiteMove(bool bCapturedOnTarget, int to);
 bool PassesRegisterReductionTest(bool bCapturedOnTarget, bool bPermanentForm);
 bool IsBlackCheckerSafelyProtected(int checker);
-// The register verdict of the global-register flag: set when a register was
-// found (given back at once), cleared for a register served from disk with
-// fewer than 13 plies left when bSlowRule. False when none was found.
-bool TakeGlobalRegisterVerdict(TGlobalRegister* pRegister, bool bSlowRule);
-// The in-memory check: the flag set only for a plain register already held in
-// memory, from 3 plies left (5 without a white queen).
-void SetGlobalRegisterFlagFromMemory();
 void SetGlobalRegisterFlag(bool bSet);
 
 

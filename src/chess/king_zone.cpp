@@ -4,7 +4,6 @@
 #include "board/figure_guards.h"
 #include "board/geometry.h"
 #include "board/search_data.h"
-#include "problems/problem.h"
 
 uint8_t TChessboard::CountBlackKingFlightSquares() const {
   uint8_t count = 0;

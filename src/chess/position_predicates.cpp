@@ -5,7 +5,6 @@
 #include "board/geometry.h"
 #include "board/search_data.h"
 #include "problems/problem.h"
-#include "registers/global_register.h"
 
 namespace {
 
@@ -99,10 +98,6 @@ uint8_t TChessboard::GetRookLineReachToBlackKingZone(int square) const {
   return WalkUntil(m_Board, square, Sign(kingFile - file), 0, [&](int f, int) { return Distance(f - kingFile) <= 1; })
              ? 1
              : 0;
-}
-
-void TChessboard::GetGlobalRegisterOfPositionType(TGlobalRegister*& pRegister) const {
-  pRegister = g_pGlobalRegisterContainer ? g_pGlobalRegisterContainer->GetRegisterOfPositionForSearch(*this) : nullptr;
 }
 
 bool TChessboard::DoesWhiteRookConfineBlackKing() {

@@ -304,9 +304,6 @@ bool AreAllKnightSquaresBlack(int file, int rank, bool bKingCounts) const;
 // 2 when the square is beside the black king on its rank, 1 when a rook on
 // the square would reach the king's zone along its file or rank, else 0.
 uint8_t GetRookLineReachToBlackKingZone(int square) const;
-// The register of the position's material that the search may use (loaded
-// when needed), or null.
-void GetGlobalRegisterOfPositionType(TGlobalRegister*& pRegister) const;
 // True when a white rook holds the black king in: a check from beside it that
 // Black cannot take, or a whole line of the king's zone beside the king.
 bool DoesWhiteRookConfineBlackKing();

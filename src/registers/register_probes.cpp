@@ -5,8 +5,35 @@
 #include "board/line_rights.h"
 #include "problems/problem.h"
 #include "registers/aggregated_temporary_register.h"
+#include "registers/global_register.h"
 
 bool TChessboard::IsRegisterSafe() const { return IsDeterminedBySquares(); }
+
+TGlobalRegister* TChessboard::FindGlobalRegister(bool bDeepening) const {
+  TGlobalRegisterContainer* container = g_pGlobalRegisterContainer;
+  if (!container) return nullptr;
+  return bDeepening ? container->GetRegisterOfPosition(*this) : container->GetRegisterOfPositionForSearch(*this);
+}
+
+void TChessboard::GetGlobalRegisterOfPositionType(TGlobalRegister*& pRegister) const {
+  pRegister = FindGlobalRegister(false);
+}
+
+bool TChessboard::TakeGlobalRegisterVerdict(TGlobalRegister* pRegister, bool bSlowRule) {
+  if (!pRegister) return false;
+  // Data read from disk pay only from 13 plies left upward.
+  SetGlobalRegisterFlag(!(bSlowRule && m_nMoves < 13 && pRegister->IsServedFromDisk()));
+  TGlobalRegister::TouchLastUse(g_pGlobalRegisterContainer, pRegister, false);
+  return true;
+}
+
+void TChessboard::SetGlobalRegisterFlagFromMemory() {
+  if (m_nMoves < 3 || (m_nMoves < 5 && !m_aFigureCounts[FC_WHITE_QUEENS])) {
+    SetGlobalRegisterFlag(false);
+    return;
+  }
+  SetGlobalRegisterFlag(IsPlainRegisterInMemory(GetPositionTypeCode()));
+}
 
 bool TChessboard::IsMateInTemporaryRegister() const {
   if (!m_pProblem || !IsRegisterSafe()) return false;

@@ -12,6 +12,27 @@ bool IsRegisterSafe() const;
 bool IsMateInTemporaryRegister() const;
 
 
+// The global-register flag of a position a move maker reached: the move
+// makers decide whether the precalculated data may answer it, these look it
+// up.
+
+// The register of the position's material (loaded when needed, counted in
+// use until given back), or null without precalculated data. A deepening
+// probe may use any register; otherwise null wherever the search may not use
+// precalculated data.
+TGlobalRegister* FindGlobalRegister(bool bDeepening) const;
+// The register of the position's material that the search may use (loaded
+// when needed), or null.
+void GetGlobalRegisterOfPositionType(TGlobalRegister*& pRegister) const;
+// The register verdict of the global-register flag: set when a register was
+// found (given back at once), cleared for a register served from disk with
+// fewer than 13 plies left when bSlowRule. False when none was found.
+bool TakeGlobalRegisterVerdict(TGlobalRegister* pRegister, bool bSlowRule);
+// The in-memory check: the flag set only for a plain register already held in
+// memory, from 3 plies left (5 without a white queen).
+void SetGlobalRegisterFlagFromMemory();
+
+
 // The global-register marking of a position (the solving driver applies it
 // to the root): F_GLOBAL_REGISTER_PROBE is set when precalculated data may
 // answer the position and cleared otherwise; true when set.
