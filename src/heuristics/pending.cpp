@@ -1,6 +1,5 @@
 #include "board/chessboard.h"
 #include "board/types.h"
-#include "heuristics/known_positions.h"
 
 // Not yet built: the relaxation of the special heuristics; neutral behaviour: nothing to relax.
 std::pair<int, int> TChessboard::CountPossibleRelaxationSteps(bool) { return {0, 0}; }
@@ -47,12 +46,3 @@ void TChessboard::MoveZugzwangTriangleMovesToFront(uint8_t, TMove*) {}
 
 // Not yet built: the fixed-depth steps of the single-queen mate; neutral behaviour: nothing proved (0).
 int8_t TChessboard::RunSingleQueenMateStep(uint8_t) { return 0; }
-
-
-// Not yet built: the built-in tables of known positions; neutral behaviour: no position is known.
-const std::map<std::string, std::vector<std::string>> g_mapKnownPositionSolutions;
-const std::map<std::string, std::map<std::string, std::string>> g_mapKnownPositionMoves;
-
-bool IsKnownPosition(const std::string& placement) {
-  return g_mapKnownPositionSolutions.contains(placement) || g_mapKnownPositionMoves.contains(placement);
-}

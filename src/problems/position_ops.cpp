@@ -9,7 +9,7 @@
 #include "board/chessboard.h"
 #include "board/search_data.h"
 #include "engine/run_state.h"
-#include "heuristics/known_positions.h"
+#include "problems/known_positions.h"
 #include "problems/problem.h"
 #include "problems/problem_file.h"
 
