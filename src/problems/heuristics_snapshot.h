@@ -74,9 +74,3 @@ struct TProblemHeuristicsSnapshot {
   // mode and quicker-mate depth are taken over in any case.
   bool Restore(TChessboard& position, TProblem& problem) const;
 };
-
-
-// The special heuristics of a position as text; the position method is
-// TChessboard::GetSpecialHeuristicsText.
-// The single-bit masks of a special-heuristics word, lowest first.
-std::set<uint32_t> CollectSpecialHeuristicBits(uint32_t word);

@@ -10,7 +10,7 @@
 #include "board/search_data.h"
 #include "problems/problem.h"
 #include "registers/temporary_register.h"
-#include "search/run_texts.h"
+#include "heuristics/heuristics_text.h"
 
 std::vector<TCurrentLineEntry> g_vecCurrentLineEntries;
 std::atomic<TCurrentLineHook> CurrentLineHook{nullptr};

@@ -2,7 +2,7 @@
 
 #include "board/owned_position_support.h"
 #include "board/search_data.h"
-#include "heuristics/special_heuristic_names.h"
+#include "board/special_heuristic_names.h"
 #include "problems/problem.h"
 
 namespace {
