@@ -34,10 +34,10 @@
 #include "problems/heuristics_snapshot.h"
 #include "problems/sort_indications.h"
 #include "problems/variant.h"
+#include "problems/worker_id_pool.h"
 #include "registers/aggregated_temporary_register.h"
 #include "registers/chessboard_register.h"
 #include "registers/move_list.h"
-#include "search/threads/worker_ids.h"
 
 // Constants of the problem record: problem types, the option word read from
 // the problem file, the solve-mode bits and the solving states.
