@@ -13,7 +13,7 @@
 #include "engine/run_state.h"
 #include "engine/solve_problem.h"
 #include "platform/clock.h"
-#include "search/nodes/temp_register_capacity.h"
+#include "registers/temp_register_capacity.h"
 #include "search/threads/pass_driver.h"
 #include "solving_support.h"
 

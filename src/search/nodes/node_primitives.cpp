@@ -7,7 +7,6 @@
 #include "board/line_rights.h"
 #include "board/search_data.h"
 #include "problems/problem.h"
-#include "search/nodes/temp_register_capacity.h"
 
 namespace {
 
@@ -302,16 +301,4 @@ void TChessboard::StoreDoubtfulNoMateInTempRegister(uint16_t plies) {
   if (!MayStoreInTempRegister() || !HasRoomForEntry(m_pProblem->m_tempRegister)) return;
   TBlackPassMarker marker(*this);
   m_pProblem->m_tempRegister.InsertNoMateIntoSubregister(plies, m_Board, m_SpecialHeuristics, m_HeurParams);
-}
-
-
-uint32_t TempRegisterCapacity(uint16_t rootPlies, bool bSmallRegister, uint32_t memoryBudgetMB) {
-  if (rootPlies < 15 || bSmallRegister) return 0x4000;
-  if (rootPlies < 23 || memoryBudgetMB <= 8192) return 0x80000;
-  return 0x400000;
-}
-
-uint32_t TempRegisterCapacity(uint16_t rootPlies) {
-  return TempRegisterCapacity(rootPlies, g_bSmallTempRegister.load(std::memory_order_relaxed),
-                              g_nTempRegMemoryBudgetMB.load(std::memory_order_relaxed));
 }
