@@ -131,10 +131,6 @@ std::string ThreadErrorText(const TProblem& problem, const std::string& text) {
 }
 
 
-std::atomic<TChessboard*> g_pCurrentChessboard{nullptr};
-std::atomic<TProblem*> g_pCurrentProblem{nullptr};
-
-
 TFoundKeyMovesPool g_FoundKeyMovesPool;
 
 TFoundKeyMoves* TFoundKeyMovesPool::Take() {

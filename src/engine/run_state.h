@@ -106,19 +106,6 @@ std::string RunErrorText(std::exception_ptr error);
 std::string ThreadErrorText(const TProblem& problem, const std::string& text);
 
 
-// What the window shows, as far as the engine reads it.
-class TChessboard;
-class TProblem;
-
-// The position shown on the main window's board; null when none is shown.
-extern std::atomic<TChessboard*> g_pCurrentChessboard;
-// The problem the window shows; null when none.
-extern std::atomic<TProblem*> g_pCurrentProblem;
-// The number of positions from the shown one back to its root, both
-// counted; 0 when none is shown.
-uint16_t CountShownPositionChain();
-
-
 // The engine threads the window starts: the main solving thread, the mate
 // search from the shown position, Black's best defence and the move of a
 // problem of type 4. Each reads what it works on from the run state

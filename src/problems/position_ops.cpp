@@ -8,7 +8,6 @@
 #include "app/settings.h"
 #include "board/chessboard.h"
 #include "board/search_data.h"
-#include "engine/run_state.h"
 #include "problems/known_positions.h"
 #include "problems/problem.h"
 #include "problems/problem_file.h"
@@ -40,6 +39,9 @@ bool TChessboard::RecomputeCheckersAndKingEdge() {
   if (m_BlackKing.IsOnBoard()) SetBlackKingEdgeDistance();
   return true;
 }
+
+std::atomic<TChessboard*> g_pCurrentChessboard{nullptr};
+std::atomic<TProblem*> g_pCurrentProblem{nullptr};
 
 uint16_t CountShownPositionChain() {
   uint16_t count = 0;

@@ -517,3 +517,14 @@ bool AddRecordedNodeCountForPosition(uint16_t plies, const TChessboard& position
   std::unique_ptr<TMultithreadedRootChessboard> m_pOwnedMultithreadedRoot;
   std::unique_ptr<TChessboard> m_pOwnedPlainRoot;
 };
+
+
+// What the window shows, as far as the engine reads it.
+
+// The position shown on the main window's board; null when none is shown.
+extern std::atomic<TChessboard*> g_pCurrentChessboard;
+// The problem the window shows; null when none.
+extern std::atomic<TProblem*> g_pCurrentProblem;
+// The number of positions from the shown one back to its root, both
+// counted; 0 when none is shown.
+uint16_t CountShownPositionChain();
