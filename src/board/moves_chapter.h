@@ -277,11 +277,6 @@ bool HasMateByWhiteQueen(int square);
 bool IsBlackFigurePinnedForMove(int from, int to) const;
 
 
-// White to move: some white move mates at once. The mating move is written
-// to the search data's m_LastMatingMove (from, to, promotion).
-bool HasWhiteMateInOneByFigureMoves();
-
-
 // The white moves that give check, black king not in check: per white figure
 // from a1 to h8 its direct checks, then its discovered checks that are not
 // also direct ones. Pseudo-legal: pass the list through FilterLegalWhiteMoves.
@@ -298,26 +293,3 @@ void AppendQueenChecks(int square, TMove*& out) const;
 // The white pawn on square can take en passant after the last move's double
 // step; the captured pawn's square, or -1.
 int EnPassantVictimBeside(int square) const;
-
-
-// Move selection of the king-walk search: White's candidates for its deeper
-// steps and Black's single reply worth playing. Moves are tried in the child
-// slot (and for the five-ply test the slot below it).
-
-// White to move: the moves that check, leave Black a single legal move,
-// threaten a needed mate, or quietly take away the last flights of a black
-// king that is short of material; returns their number (room for a whole
-// white move list).
-uint8_t GenerateWhiteKingWalkCandidates(TMove* pMoves);
-// Black to move: true when exactly one legal reply escapes a quick mate,
-// written out; false at a reply that defends outright.
-bool FindSingleBlackSavingReply(TMove& reply);
-// Black to move: true when the black king has at most one flight and exactly
-// one reply counts, written out.
-bool FindSingleBlackReplyNearMate(TMove& reply);
-
-// Helpers of the move selection.
-uint8_t GenerateBlackReplies(TMove* pMoves) const;
-bool CouldWhiteHaveTakenABlackQueen();
-bool CanBlackTakeMovedWhiteFigure(const TMove& move, TFigureCode moved);
-int CountMaterialBalance() const;

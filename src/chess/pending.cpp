@@ -2,10 +2,6 @@
 
 #include "board/chessboard.h"
 #include "board/search_data.h"
-#include "chess/shallow_mates.h"
-
-// Not yet built: the five-ply mate search with its register probes and stores; neutral behaviour: the exact answer by trying every move.
-bool TChessboard::HasMateWithinFivePlies() { return ForcesMateByTryingEveryMove(*this); }
 
 // Not yet built: the threat test with its register probe; neutral behaviour: the exact answer (mate in one after a Black pass).
 bool TChessboard::DoesWhiteThreatenMateInOne2() { return HasWhiteMateInOneAfterBlackPass(); }

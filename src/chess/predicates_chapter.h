@@ -428,13 +428,9 @@ bool AreBlackFiguresFrozenWithoutWhiteQueen();
 uint8_t GenerateWhiteMovesOntoSquare(TSquare target, TMove* moves) const;
 
 
-// Shallow mate searches, threat tests and blocking patterns that the board
-// tests and the move makers ask. Moves are tried in the ply slots below the
-// position.
+// Threat tests and blocking patterns that the board tests and the move
+// makers ask. Moves are tried in the ply slots below the position.
 
-// Position with 4 or 5 plies left, White to move: White forces mate within
-// five plies.
-bool HasMateWithinFivePlies();
 // Black not in check: after a Black pass White mates in one.
 bool DoesWhiteThreatenMateInOne2();
 // Black not in check: after a Black pass White mates in one or, with more

@@ -74,6 +74,30 @@ uint8_t AppendRetreatsOfThreatenedRearLineFigure(uint8_t count, TMove* pMoves);
 uint8_t AppendChecksAndPromotionThreats(uint8_t count, TMove* pMoves);
 
 
+// Move selection of the king-walk search (search/candidates/king_walk_moves.cpp):
+// White's candidates for its deeper steps and Black's single reply worth
+// playing. Moves are tried in the child slot (and for the five-ply test the
+// slot below it).
+
+// White to move: the moves that check, leave Black a single legal move,
+// threaten a needed mate, or quietly take away the last flights of a black
+// king that is short of material; returns their number (room for a whole
+// white move list).
+uint8_t GenerateWhiteKingWalkCandidates(TMove* pMoves);
+// Black to move: true when exactly one legal reply escapes a quick mate,
+// written out; false at a reply that defends outright.
+bool FindSingleBlackSavingReply(TMove& reply);
+// Black to move: true when the black king has at most one flight and exactly
+// one reply counts, written out.
+bool FindSingleBlackReplyNearMate(TMove& reply);
+
+// Helpers of the move selection.
+uint8_t GenerateBlackReplies(TMove* pMoves) const;
+bool CouldWhiteHaveTakenABlackQueen();
+bool CanBlackTakeMovedWhiteFigure(const TMove& move, TFigureCode moved);
+int CountMaterialBalance() const;
+
+
 // King-zone patterns of the position pattern evaluator.
 
 // The flight list holds a corner with edge squares next to it.

@@ -118,6 +118,18 @@ uint8_t TChessboard::CountBlackOfficersOutsideDLFUList() {
 
 bool TChessboard::HasWhiteMateInOneForwarder() { return HasWhiteMateInOne(); }
 
+// The mate-in-one test builds only checking moves, figure by figure; here it
+// also records the mating move it finds, which the instances without the
+// global register and the sub-searches read.
+bool TChessboard::HasWhiteMateInOneByFigureMoves() {
+  TSearchData& data = *m_pSearchData;
+  const uint8_t recording = data.m_bRecordMatingMove;
+  data.m_bRecordMatingMove = 1;
+  const bool mate = HasWhiteMateInOne();
+  data.m_bRecordMatingMove = recording;
+  return mate;
+}
+
 
 // Every fold is unsigned 32-bit arithmetic that wraps; shifts count modulo 32
 // and signed parameters are sign-extended before they are added.

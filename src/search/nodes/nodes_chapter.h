@@ -59,6 +59,9 @@ bool HasMobileBlackOfficer();
 // Black officers off the board edge that the DLFU list does not hold.
 uint8_t CountBlackOfficersOutsideDLFUList();
 bool HasWhiteMateInOneForwarder();
+// White to move: some white move mates at once. The mating move is written
+// to the search data's m_LastMatingMove (from, to, promotion).
+bool HasWhiteMateInOneByFigureMoves();
 
 
 // The 32-bit key of the special-heuristics parameters in force, derived from

@@ -121,6 +121,9 @@ bool IsReplyRescuedForMateInN(TChessboard& afterWhiteMove);
 bool HasMateWithinThreePlies();
 // The search of the test without the register.
 bool SearchMateWithinThreePlies();
+// Position with 4 or 5 plies left, White to move: White forces mate within
+// five plies (search/probes/pending.cpp).
+bool HasMateWithinFivePlies();
 // Black to move after White's move: every legal reply allows a mate in one,
 // or Black is checkmated. A reply the move maker judges hopeless for White
 // fails the move.

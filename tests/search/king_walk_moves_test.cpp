@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "owned_position_support.h"
-#include "position_support.h"
+#include "board/owned_position_support.h"
+#include "board/position_support.h"
 
 TEST(KingWalkMoves, ChecksAreAlwaysCandidates) {
   TFENPosition position("7k/8/8/4N3/8/8/8/4K3 w - -", 5);

@@ -1,4 +1,4 @@
-#include "chess/shallow_mates.h"
+#include "search/probes/shallow_mates.h"
 
 #include "board/search_data.h"
 
