@@ -30,6 +30,11 @@ class TEngineHost {
   // responsive while a long operation runs on its thread; a request to quit
   // is left for the window's own loop. Nothing to do without a window.
   virtual void PumpWindowMessages() {}
+  // Whether there is a main window, and its repaint, which also works off
+  // its pending messages: a long operation (clearing or resizing a large
+  // register) keeps the window alive through them.
+  virtual bool HasMainWindow() { return false; }
+  virtual void RepaintMainWindow() {}
 
   // The window's status line below the board; nothing without a window.
   virtual void SetStatusText(const std::string& /*text*/) {}
@@ -42,12 +47,6 @@ class TEngineHost {
   // Asks the user for a move in the position; none without a window or when
   // the user chose nothing.
   virtual std::optional<TMove> AskMove(const TChessboard& position);
-
-  // Whether there is a main window, and its repaint, which also works off
-  // its pending messages: a long operation (clearing or resizing a large
-  // register) keeps the window alive through them.
-  virtual bool HasMainWindow() { return false; }
-  virtual void RepaintMainWindow() {}
   // The keyboard's modifier keys, which change what a command does; without
   // a window no key is down.
   virtual bool IsControlKeyDown() { return false; }
