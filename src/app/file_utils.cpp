@@ -250,4 +250,3 @@ bool ReplaceFileViaCopy(const fs::path& dataFile, const fs::path& backupFile) {
   }
   return true;
 }
-

@@ -78,4 +78,3 @@ bool WriteUtf8TempFile(std::string& name, std::optional<std::string_view> text, 
 // two are swapped, so a failure or a crash never leaves the data file half
 // written. False, with the data file unchanged, when anything fails.
 bool ReplaceFileViaCopy(const std::filesystem::path& dataFile, const std::filesystem::path& backupFile);
-

@@ -58,4 +58,3 @@ int FindSpecialHeuristicByName(std::string_view name) {
   }
   return -1;
 }
-

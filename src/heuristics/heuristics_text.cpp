@@ -164,4 +164,3 @@ std::string TChessboard::GetSpecialHeuristicsText(bool bWithQuickMode) const {
   if (m_pSearchData && !m_pSearchData->m_bDLFUDynamic) text += " (CannotApplyDLFUDynamically)";
   return text;
 }
-

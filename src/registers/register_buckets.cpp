@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "app/settings.h"
-#include "platform/system.h"
 #include "platform/sync.h"
+#include "platform/system.h"
 #include "registers/register_map.h"
 
 // Pools live for the whole process: buckets returned by static destructors

@@ -20,9 +20,9 @@
 #include "app/file_utils.h"
 #include "app/host.h"
 #include "app/settings.h"
-#include "platform/system.h"
 #include "board/chessboard.h"
 #include "codecs/lz4_codec.h"
+#include "platform/system.h"
 #include "registers/aggregated_temporary_register.h"
 #include "registers/temporary_register.h"
 

@@ -8,9 +8,9 @@
 
 #include "board/chessboard_id.h"
 #include "board/search_data.h"
+#include "heuristics/heuristics_text.h"
 #include "problems/problem.h"
 #include "registers/temporary_register.h"
-#include "heuristics/heuristics_text.h"
 
 std::vector<TCurrentLineEntry> g_vecCurrentLineEntries;
 std::atomic<TCurrentLineHook> CurrentLineHook{nullptr};
