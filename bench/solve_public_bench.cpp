@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "app/settings.h"
-#include "board/search_data.h"
+#include "board/owned_chessboard.h"
 #include "problems/problem.h"
 #include "public_problems.h"
 
@@ -21,21 +21,16 @@ namespace {
 uint64_t SolveOnce(const TBenchProblem& entry, size_t& keys) {
   TProblem problem;
   problem.m_nSolveMode = SOLVE_ALL_SOLUTIONS;
-  TChessboard root(true);
-  root.m_nMoves = uint16_t(2 * entry.m_nMoves - 1);
-  bool bCastlingDiffers = false, bEnPassantGiven = false;
-  root.SetFromFEN(entry.m_sFEN, bCastlingDiffers, bEnPassantGiven);
-  root.m_pProblem = &problem;
-  problem.m_nPlies = root.m_nMoves;
-  root.InitSearchAtStartPosition(root.m_nMoves, false, nullptr);
+  TOwnedChessboard root = TOwnedChessboard::FromFEN(entry.m_sFEN, uint16_t(2 * entry.m_nMoves - 1));
+  root->m_pProblem = &problem;
+  problem.m_nPlies = root->m_nMoves;
+  root->InitSearchAtStartPosition(root->m_nMoves, false, nullptr);
   TMoveList found;
   found.m_bRefuseDuplicates = true;
   g_bClearRegisterOnStartSolving = 1;
-  root.SolveProblemPosition<0>(root.m_nMoves, &found, false, false, true, false, false, 2);
+  root->SolveProblemPosition<0>(root->m_nMoves, &found, false, false, true, false, false, 2);
   keys = found.size();
-  const uint64_t positions = problem.m_nAnalysedPositions;
-  root.DeleteSearchData();
-  return positions;
+  return problem.m_nAnalysedPositions;
 }
 
 void SolvePublicProblem(benchmark::State& state, const TBenchProblem& entry) {
