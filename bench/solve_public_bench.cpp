@@ -13,12 +13,12 @@
 #include "app/settings.h"
 #include "board/owned_chessboard.h"
 #include "problems/problem.h"
-#include "public_problems.h"
+#include "support/public_problems.h"
 
 namespace {
 
 // Solves one problem; the keys found and the searched positions.
-uint64_t SolveOnce(const TBenchProblem& entry, size_t& keys) {
+uint64_t SolveOnce(const TPublicProblem& entry, size_t& keys) {
   TProblem problem;
   problem.m_nSolveMode = SOLVE_ALL_SOLUTIONS;
   TOwnedChessboard root = TOwnedChessboard::FromFEN(entry.m_sFEN, uint16_t(2 * entry.m_nMoves - 1));
@@ -33,7 +33,7 @@ uint64_t SolveOnce(const TBenchProblem& entry, size_t& keys) {
   return problem.m_nAnalysedPositions;
 }
 
-void SolvePublicProblem(benchmark::State& state, const TBenchProblem& entry) {
+void SolvePublicProblem(benchmark::State& state, const TPublicProblem& entry) {
   uint64_t positions = 0;
   size_t keys = 0;
   for (auto _ : state) positions += SolveOnce(entry, keys);
@@ -44,10 +44,10 @@ void SolvePublicProblem(benchmark::State& state, const TBenchProblem& entry) {
 }
 
 // The whole collection in one run: the total time and rate.
-void SolveAllPublicProblems(benchmark::State& state, const std::vector<TBenchProblem>& problems) {
+void SolveAllPublicProblems(benchmark::State& state, const std::vector<TPublicProblem>& problems) {
   uint64_t positions = 0;
   for (auto _ : state)
-    for (const TBenchProblem& entry : problems) {
+    for (const TPublicProblem& entry : problems) {
       size_t keys = 0;
       positions += SolveOnce(entry, keys);
     }
@@ -56,8 +56,8 @@ void SolveAllPublicProblems(benchmark::State& state, const std::vector<TBenchPro
 }
 
 const bool registered = [] {
-  static const std::vector<TBenchProblem> problems = LoadBenchProblems();
-  for (const TBenchProblem& entry : problems)
+  static const std::vector<TPublicProblem> problems = LoadPublicProblems();
+  for (const TPublicProblem& entry : problems)
     benchmark::RegisterBenchmark(("Solve/" + entry.m_sId).c_str(), SolvePublicProblem, entry)
         ->Unit(benchmark::kMillisecond)
         ->Iterations(1);
