@@ -3,6 +3,7 @@
 #include "board/chessboard.h"
 #include "board/figure_guards.h"
 #include "board/geometry.h"
+#include "board/owned_chessboard.h"
 #include "board/search_data.h"
 #include "board/types.h"
 
@@ -47,6 +48,32 @@ void TChessboard::DeleteSearchData() {
   if (m_pSearchData && m_pSearchData->m_SetupHistory.Holds(m_pParent)) m_pParent = nullptr;
   delete m_pSearchData;
   m_pSearchData = nullptr;
+}
+
+
+void TOwnedChessboard::TDeleter::operator()(TChessboard* position) const {
+  position->DeleteSearchData();
+  delete position;
+}
+
+TOwnedChessboard::TOwnedChessboard() : m_pPosition(new TChessboard(true)) {}
+
+TOwnedChessboard::TOwnedChessboard(const TChessboard& position, const TSearchData& record)
+    : m_pPosition(new TChessboard) {
+  *m_pPosition = position;
+  // The plain copy shares the record of position, which must not go with
+  // this handle should the clone fail.
+  m_pPosition->m_pSearchData = nullptr;
+  m_pPosition->m_pSearchData = TSearchData::Clone(record, m_pPosition.get());
+}
+
+TOwnedChessboard TOwnedChessboard::FromFEN(std::string_view fen, uint16_t plies) {
+  TOwnedChessboard owned;
+  owned->m_nMoves = plies;
+  bool bCastlingDiffers = false, bEnPassantGiven = false;
+  if (!owned->SetFromFEN(fen, bCastlingDiffers, bEnPassantGiven)) return nullptr;
+  owned->m_nRootMoves = owned->m_nMoves;
+  return owned;
 }
 
 

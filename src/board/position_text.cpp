@@ -13,6 +13,7 @@
 #include "board/chessboard.h"
 #include "board/line_rights.h"
 #include "board/move.h"
+#include "board/owned_chessboard.h"
 #include "board/search_data.h"
 
 namespace {
@@ -212,16 +213,7 @@ bool TChessboard::SetFromFEN(std::string_view text, bool& bCastlingDiffers, bool
   return true;
 }
 
-bool IsValidFEN(std::string_view text) {
-  TChessboard scratch(true);
-  struct TRelease {
-    TChessboard& m_Board;
-    ~TRelease() { m_Board.DeleteSearchData(); }
-  } release{scratch};
-  bool bCastlingDiffers;
-  bool bEnPassantGiven;
-  return scratch.SetFromFEN(text, bCastlingDiffers, bEnPassantGiven);
-}
+bool IsValidFEN(std::string_view text) { return bool(TOwnedChessboard::FromFEN(text, 0)); }
 
 
 namespace {

@@ -84,7 +84,7 @@ void TProblem::CopyMembers(const TProblem& source) {
 
   // Whatever the source's thread count, the copy solves on a plain position
   // with its own clone of the source's search data.
-  m_pOwnedPlainRoot = std::make_unique<TChessboard>(*source.m_pStartChessboard);
+  m_pOwnedPlainRoot = TOwnedChessboard(*source.m_pStartChessboard, *source.m_pStartChessboard->m_pSearchData);
   m_pStartChessboard = m_pCurrentChessboard = m_pOwnedPlainRoot.get();
   m_pStartChessboard->m_pProblem = this;
   m_pStartChessboard->m_pParent = nullptr;
@@ -142,7 +142,7 @@ void TProblem::BuildStartChessboard(int threads, const TSquares64* squares, uint
     m_pOwnedMultithreadedRoot = std::make_unique<TMultithreadedRootChessboard>(threads, PhysicalCores());
     m_pStartChessboard = m_pOwnedMultithreadedRoot.get();
   } else {
-    m_pOwnedPlainRoot = std::make_unique<TChessboard>(true);
+    m_pOwnedPlainRoot = TOwnedChessboard();
     m_pStartChessboard = m_pOwnedPlainRoot.get();
   }
   if (squares) std::copy(squares->begin(), squares->end(), m_pStartChessboard->m_Board);
@@ -152,15 +152,14 @@ void TProblem::BuildStartChessboard(int threads, const TSquares64* squares, uint
 }
 
 void TProblem::DeleteStartChessboard() {
-  if (m_pOwnedPlainRoot) m_pOwnedPlainRoot->DeleteSearchData();
-  m_pOwnedPlainRoot.reset();
+  m_pOwnedPlainRoot = nullptr;
   m_pOwnedMultithreadedRoot.reset();
   m_pStartChessboard = m_pCurrentChessboard = m_pPositionAfterKeyMove = nullptr;
 }
 
 bool TProblem::IsStartBuiltForThreads(int threads) const {
   if (threads > 1) return m_pOwnedMultithreadedRoot && m_pOwnedMultithreadedRoot->m_nThreads == threads;
-  return m_pOwnedPlainRoot != nullptr;
+  return bool(m_pOwnedPlainRoot);
 }
 
 void TProblem::SetMoves(int n) { m_nPlies = m_nPliesAsRead = static_cast<uint16_t>(2 * n - 1); }

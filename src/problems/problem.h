@@ -30,6 +30,7 @@
 #include <vector>
 
 #include "board/chessboard.h"
+#include "board/owned_chessboard.h"
 #include "platform/sync.h"
 #include "problems/heuristics_snapshot.h"
 #include "problems/sort_indications.h"
@@ -515,5 +516,5 @@ bool AddRecordedNodeCountForPosition(uint16_t plies, const TChessboard& position
 
   std::atomic<uint32_t> m_SolvingState{0};  // state in the low byte, owner in the high half
   std::unique_ptr<TMultithreadedRootChessboard> m_pOwnedMultithreadedRoot;
-  std::unique_ptr<TChessboard> m_pOwnedPlainRoot;
+  TOwnedChessboard m_pOwnedPlainRoot = nullptr;
 };

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "board/move.h"
-#include "position_support.h"
+#include "support/positions.h"
 
 namespace {
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "board/chessboard.h"
+#include "board/owned_chessboard.h"
 #include "engine/run_state.h"
 #include "problem_support.h"
 #include "problems/problem.h"
@@ -79,10 +80,9 @@ TEST_F(ProblemText, SpecialLinesBelongToTheProblem) {
   EXPECT_EQ(problem.m_mapVariants.size(), 1u);
 
   // Without a problem they are comments.
-  TChessboard position(true);
-  EXPECT_EQ(ParseProblemText(position, "#2\n//#TAGS\n//#x\n{ FEN: 4k3/8/8/8/8/8/8/4K3 }"), "");
-  EXPECT_EQ(position.GetFEN(true), KINGS);
-  position.DeleteSearchData();
+  TOwnedChessboard position;
+  EXPECT_EQ(ParseProblemText(*position, "#2\n//#TAGS\n//#x\n{ FEN: 4k3/8/8/8/8/8/8/4K3 }"), "");
+  EXPECT_EQ(position->GetFEN(true), KINGS);
 }
 
 TEST_F(ProblemText, WrittenTextReadsBack) {

@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "board/chessboard_id.h"
+#include "board/owned_chessboard.h"
 #include "board/search_data.h"
 #include "problems/problem.h"
 
@@ -26,7 +27,7 @@ class SearchLog : public ::testing::Test {
  protected:
   void SetUp() override {
     problem.m_nId = 9901;
-    root.m_pProblem = &problem;
+    root->m_pProblem = &problem;
     data.m_shWorkerId = 2;
     position.m_pProblem = &problem;
     position.m_pSearchData = &data;
@@ -35,7 +36,6 @@ class SearchLog : public ::testing::Test {
   void TearDown() override {
     data.CloseLogFile();
     std::filesystem::remove(SearchLogFileName(9901, 2));
-    root.DeleteSearchData();
   }
   std::string Log() {
     data.CloseLogFile();
@@ -43,8 +43,8 @@ class SearchLog : public ::testing::Test {
   }
 
   TProblem problem;
-  TChessboard root{true};
-  TSearchData& data = *root.m_pSearchData;
+  TOwnedChessboard root;
+  TSearchData& data = *root->m_pSearchData;
   TChessboard position;
 };
 
@@ -116,7 +116,7 @@ TEST_F(SearchLog, CloneWithAnotherWorkerIdOpensItsOwnFile) {
   position.LogSearchMove(TMove{12, 28, 0, 0}, false);
   TChessboard workerBoard;
   TSearchData* clone = TSearchData::Clone(data, &workerBoard);
-  clone->m_pOwnerChessboard = &root;
+  clone->m_pOwnerChessboard = root.get();
   clone->m_shWorkerId = 7;
   TChessboard workerPosition;
   workerPosition = position;

@@ -4,14 +4,14 @@
 #include <filesystem>
 #include <thread>
 
-#include "board/position_support.h"
 #include "board/search_data.h"
-#include "public_problems_support.h"
 #include "reference_solver_support.h"
 #include "search/nodes/temp_register_capacity.h"
 #include "search/root/solve_position.h"
 #include "search/threads/worker_ids.h"
 #include "solve_support.h"
+#include "support/positions.h"
+#include "support/public_problems.h"
 
 namespace {
 

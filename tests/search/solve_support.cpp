@@ -6,8 +6,8 @@
 #include <stdexcept>
 
 #include "app/settings.h"
-#include "board/position_support.h"
 #include "board/search_data.h"
+#include "support/positions.h"
 
 std::unique_ptr<TSearchProblem> TryMakeSearchProblem(const std::string& fen, uint16_t plies) {
   try {

@@ -51,6 +51,7 @@
 
 #include "board/chessboard.h"
 #include "board/move.h"
+#include "board/owned_chessboard.h"
 #include "board/search_data.h"
 #include "platform/sync.h"
 #include "platform/thread.h"
@@ -97,7 +98,7 @@ struct TLevelWorkerCore {
   bool HasFailed() const { return m_Failure != nullptr; }
   bool HasUnwound() const { return m_nUnwindResult != -2; }
 
-  std::unique_ptr<TChessboard> m_pChessboard;  // owns the clone
+  TOwnedChessboard m_pChessboard = nullptr;    // owns the clone
   TChessboard* m_pPlySlot = nullptr;           // slot node m_nMoves + 1 of the clone's ply stack
   std::atomic<int8_t> m_nResult{-2};
   std::atomic<uint16_t> m_nPlyValue{0};  // the clone's ply value at the slot's plies left
@@ -272,12 +273,8 @@ class TLevelRun {
 
   // False when the pool has no id left for the worker.
   bool MakeWorkerCopy(TRecord& worker, const TLevelPlan& plan, uint8_t index) {
-    worker.m_pChessboard = std::make_unique<TChessboard>();
-    TChessboard& board = *worker.m_pChessboard;
-    board = *m_Data.m_pOwnerChessboard;
-    board.m_pSearchData = nullptr;  // the plain copy shared the spawning thread's
-    board.m_pSearchData = TSearchData::Clone(m_Data, &board);
-    TSearchData& clone = *board.m_pSearchData;
+    worker.m_pChessboard = TOwnedChessboard(*m_Data.m_pOwnerChessboard, m_Data);
+    TSearchData& clone = *worker.m_pChessboard->m_pSearchData;
     clone.m_pChainNext = &m_Data;
     clone.m_pChainParentPlyStack = m_Data.m_pPlyStack;
     if (plan.m_pIdPool) {

@@ -50,7 +50,7 @@ TChessboard* TopmostAncestor(TChessboard& position) {
 
 TLevelWorkerCore::~TLevelWorkerCore() {
   m_pThread.reset();
-  if (m_pChessboard) m_pChessboard->DeleteSearchData();
+  m_pChessboard = nullptr;
   if (m_pIdPool) m_pIdPool->Release(m_shWorkerId);
 }
 

@@ -297,18 +297,13 @@ int8_t RunPassThreads(TMultithreadedRootChessboard& root, TMove* moves, uint8_t 
 
 
 TPassWorker::TPassWorker(TMultithreadedRootChessboard& root, uint64_t index, int threads)
-    : m_pBoard(std::make_unique<TChessboard>()), m_pRoot(&root), m_nIndex(index) {
-  *m_pBoard = root;
-  m_pBoard->m_pSearchData = TSearchData::Clone(*root.m_pSearchData, m_pBoard.get());
+    : m_pBoard(root, *root.m_pSearchData), m_pRoot(&root), m_nIndex(index) {
   TSearchData& data = *m_pBoard->m_pSearchData;
   data.m_shWorkerId = int16_t(index);
   data.m_nRootWorkers = uint8_t(threads);
 }
 
-TPassWorker::~TPassWorker() {
-  m_pThread.reset();
-  m_pBoard->DeleteSearchData();
-}
+TPassWorker::~TPassWorker() { m_pThread.reset(); }
 
 void PassWorkerThreadProc(TPassWorker& worker) {
   TChessboard& board = *worker.m_pBoard;

@@ -26,6 +26,7 @@
 #include <vector>
 
 #include "board/chessboard.h"
+#include "board/owned_chessboard.h"
 #include "platform/clock.h"
 #include "platform/sync.h"
 #include "platform/thread.h"
@@ -118,7 +119,7 @@ constexpr int32_t PASS_WORKER_NO_KEY = 2;
 
 class TPassWorker {
  public:
-  std::unique_ptr<TChessboard> m_pBoard;  // owns its clone of the root's search data
+  TOwnedChessboard m_pBoard;  // owns its clone of the root's search data
   TMultithreadedRootChessboard* m_pRoot;
   uint64_t m_nIndex;  // also the thread's worker id
   std::atomic<int32_t> m_nResult{PASS_WORKER_RUNNING};

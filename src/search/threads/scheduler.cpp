@@ -29,11 +29,6 @@ bool IsWithinSchedulerLevels(uint16_t rootPlies, uint16_t nodeMoves, int levels,
 
 TSchedulerServices DefaultSchedulerServices() { return {&SystemClock(), &g_SchedulerThreadPool}; }
 
-void TScheduler::TJobRecordDeleter::operator()(TChessboard* record) const {
-  record->DeleteSearchData();
-  delete record;
-}
-
 std::unique_ptr<TScheduler> TScheduler::Create(TChessboard& node, TScheduler* parent, uint8_t leadCount,
                                                std::optional<uint8_t> deepLeadCount,
                                                const TSchedulerServices& services) {
@@ -174,7 +169,7 @@ bool TScheduler::SubmitJob(TChessboard& position, uint8_t slot, uint8_t moveCoun
   if (!WaitUntilSubmissionAllowed(lock)) return false;
   CountDiscoveredCheck(position, slot);
   TSlot& s = m_aSlots[slot];
-  TJobRecord record = MakeJobRecord(*caller.m_pOwnerChessboard);
+  TOwnedChessboard record = MakeJobRecord(*caller.m_pOwnerChessboard);
   if (!record) return false;
   {
     std::lock_guard slots(m_csSlots);
@@ -319,10 +314,10 @@ void TScheduler::CancelJobs() {
 // ply stack with the line that led to the node); the clone borrows the
 // node thread's log, is linked to it and searches below the same root, so
 // its repetition tests see the ancestors the node's own search would.
-TScheduler::TJobRecord TScheduler::MakeJobRecord(const TChessboard& home) const {
-  TJobRecord record;
+TOwnedChessboard TScheduler::MakeJobRecord(const TChessboard& home) const {
+  TOwnedChessboard record = nullptr;
   try {
-    record.reset(new TChessboard(home));
+    record = TOwnedChessboard(home, *home.m_pSearchData);
   } catch (const std::bad_alloc&) {
     return nullptr;
   }

@@ -37,6 +37,7 @@
 #include <span>
 #include <vector>
 
+#include "board/owned_chessboard.h"
 #include "platform/sync.h"
 #include "search/threads/scheduler_pool.h"
 
@@ -88,7 +89,6 @@ struct TSchedulerTickRings {
 uint64_t RunningTimeSince(const TSchedulerTickRings& rings, uint64_t t0, uint64_t now, bool bTieSuspended);
 
 
-class TChessboard;
 class TClock;
 class TSearchData;
 
@@ -153,13 +153,8 @@ class TScheduler final : public TSchedulerJobRunner {
   void RunJob(uint8_t slot) override;
 
  private:
-  struct TJobRecordDeleter {
-    void operator()(TChessboard* record) const;
-  };
-  using TJobRecord = std::unique_ptr<TChessboard, TJobRecordDeleter>;
-
   struct TSlot {
-    TJobRecord m_pJobRecord;                  // the job's home position, owning its search data
+    TOwnedChessboard m_pJobRecord = nullptr;  // the job's home position, owning its search data
     TChessboard* m_pJobChessboard = nullptr;  // the job's copy of the position, in its own ply stack
     TJobSearch m_pfnSearch = nullptr;
     TSchedulerThreadHandle m_hThread = 0;
@@ -197,7 +192,7 @@ class TScheduler final : public TSchedulerJobRunner {
   // Submission.
   bool WaitUntilSubmissionAllowed(std::unique_lock<TRecursiveCriticalSection>& lock);
   void CountDiscoveredCheck(const TChessboard& position, uint8_t slot);
-  TJobRecord MakeJobRecord(const TChessboard& home) const;
+  TOwnedChessboard MakeJobRecord(const TChessboard& home) const;
   bool StartJob(uint8_t slot, size_t stackBytes);
   int JobPriority(uint8_t slot) const;
 
