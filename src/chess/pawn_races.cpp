@@ -1,5 +1,3 @@
-#include <algorithm>
-
 #include "board/chessboard.h"
 #include "board/figure_guards.h"
 #include "board/geometry.h"
