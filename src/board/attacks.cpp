@@ -6,13 +6,11 @@
 
 namespace {
 
-constexpr int8_t kDiagonalsA8Second[4][2] = {{+1, +1}, {-1, +1}, {+1, -1}, {-1, -1}};  // +9, +7, -7, -9
-constexpr int8_t kDiagonalsH1Second[4][2] = {{+1, +1}, {+1, -1}, {-1, +1}, {-1, -1}};  // +9, -7, +7, -9
-constexpr int8_t kLineRays[4][2] = {{0, -1}, {0, +1}, {-1, 0}, {+1, 0}};  // -8, +8, -1, +1
-
-bool IsKnightJump(int a, int b) {
-  return Distance(FileOf(a) - FileOf(b)) * Distance(RankOf(a) - RankOf(b)) == 2;
-}
+// Black's attackers are listed, and the first one found reported, along the
+// diagonals in the order up-right, up-left, down-right, down-left; White's in
+// the attack scan order (up-right, down-right, ...). Both orders show in results.
+constexpr auto& kBlackAttackerDiagonals = g_abDiagonalSteps;
+constexpr auto& kWhiteAttackerDiagonals = g_abAttackScanDiagonals;
 
 bool SharesRankOrFile(int a, int b) { return FileOf(a) == FileOf(b) || RankOf(a) == RankOf(b); }
 
@@ -23,7 +21,7 @@ bool TChessboard::IsSquareAttackedByVariant(int file, int rank) const {
   constexpr bool white = Attacker == WHITE;
   if constexpr (bWithKing) {
     const TKingSquare& king = white ? m_WhiteKing : m_BlackKing;
-    if (Distance(king.m_File - file) <= 1 && Distance(king.m_Rank - rank) <= 1) return true;
+    if (SquareDistance(king.m_File, king.m_Rank, file, rank) <= 1) return true;
   }
   if (white ? rank >= 2 : rank <= 5) {
     int pawnRank = white ? rank - 1 : rank + 1;
@@ -51,12 +49,12 @@ bool TChessboard::IsSquareAttackedByVariant(int file, int rank) const {
     }
   }
   if (queens + bishops)
-    for (const auto& ray : kDiagonalsA8Second) {
+    for (const auto& ray : g_abDiagonalSteps) {
       TSquare figure = FirstFigureOnRay(m_Board, file, rank, ray[0], ray[1]);
       if (figure != NO_SQUARE && IsBishopOrQueenOf(Attacker, m_Board[figure])) return true;
     }
   if (queens + rooks)
-    for (const auto& ray : kLineRays) {
+    for (const auto& ray : g_abAttackScanLines) {
       TSquare figure = FirstFigureOnRay(m_Board, file, rank, ray[0], ray[1]);
       if (figure != NO_SQUARE && IsRookOrQueenOf(Attacker, m_Board[figure])) return true;
     }
@@ -109,7 +107,7 @@ uint8_t TChessboard::ListAttackersOfSquare(int file, int rank, uint8_t* pAttacke
   const int rooksAndQueens = queens + m_aFigureCounts[CountIndex(Side, FC_WHITE_ROOKS)];
 
   const TKingSquare& king = white ? m_WhiteKing : m_BlackKing;
-  if (K && Distance(king.m_File - file) <= 1 && Distance(king.m_Rank - rank) <= 1)
+  if (K && SquareDistance(king.m_File, king.m_Rank, file, rank) <= 1)
     *out++ = static_cast<uint8_t>(king.Square());
 
   if (m_aFigureCounts[CountIndex(Side, FC_WHITE_PAWNS)] && (white ? rank >= 2 : rank <= 5)) {
@@ -143,8 +141,8 @@ uint8_t TChessboard::ListAttackersOfSquare(int file, int rank, uint8_t* pAttacke
       if (X) listBehind(FileOf(first), RankOf(first), ray[0], ray[1], movesThatWay);
     }
   };
-  if (bishopsAndQueens) scanRays(white ? kDiagonalsH1Second : kDiagonalsA8Second, IsBishopOrQueenOf);
-  if (rooksAndQueens) scanRays(kLineRays, IsRookOrQueenOf);
+  if (bishopsAndQueens) scanRays(white ? kWhiteAttackerDiagonals : kBlackAttackerDiagonals, IsBishopOrQueenOf);
+  if (rooksAndQueens) scanRays(g_abAttackScanLines, IsRookOrQueenOf);
   return static_cast<uint8_t>(out - pAttackers);
 }
 
@@ -224,8 +222,8 @@ uint8_t TChessboard::ListFiguresReachingEmptySquare(int file, int rank, uint8_t*
         if (figure != NO_SQUARE && movesThatWay(Side, m_Board[figure])) add(figure);
       }
     };
-    if (queens + bishops) scanRays(kDiagonalsH1Second, IsBishopOrQueenOf);
-    if (queens + rooks) scanRays(kLineRays, IsRookOrQueenOf);
+    if (queens + bishops) scanRays(g_abAttackScanDiagonals, IsBishopOrQueenOf);
+    if (queens + rooks) scanRays(g_abAttackScanLines, IsRookOrQueenOf);
   }
   return static_cast<uint8_t>((out - pSquares) / 2);
 }
@@ -373,11 +371,10 @@ TSquare TChessboard::FindLineFigureBehind(uint8_t colour, int square, int kingSq
 
 namespace {
 
-// Knight jumps in the order the checker codes list them.
+// Knight jumps in the order the checkers are listed (square offsets -10, -6,
+// -17, -15, +6, +10, +15, +17): the list shows it.
 constexpr int8_t kKnightJumps[8][2] = {{-2, -1}, {+2, -1}, {-1, -2}, {+1, -2},
                                        {-2, +1}, {+2, +1}, {-1, +2}, {+1, +2}};
-constexpr int8_t kDiagonals[4][2] = {{+1, +1}, {+1, -1}, {-1, +1}, {-1, -1}};
-constexpr int8_t kLines[4][2] = {{0, -1}, {0, +1}, {-1, 0}, {+1, 0}};
 
 }  // namespace
 
@@ -386,7 +383,7 @@ uint8_t TChessboard::FindCheckersOfSquare(int file, int rank, uint8_t* pAttacker
   constexpr bool white = Colour == WHITE;
   uint8_t code = CHECKER_NONE;
   const TKingSquare& king = white ? m_WhiteKing : m_BlackKing;
-  if (Distance(king.m_File - file) <= 1 && Distance(king.m_Rank - rank) <= 1)
+  if (SquareDistance(king.m_File, king.m_Rank, file, rank) <= 1)
     code = static_cast<uint8_t>(king.Square());
   auto add = [&](int attackerFile, int attackerRank) {
     if (pAttackers) {
@@ -417,8 +414,9 @@ uint8_t TChessboard::FindCheckersOfSquare(int file, int rank, uint8_t* pAttacker
     }
   };
   int queens = m_aFigureCounts[CountIndex(Colour, FC_WHITE_QUEENS)];
-  if (queens + m_aFigureCounts[CountIndex(Colour, FC_WHITE_BISHOPS)]) scanRays(kDiagonals, IsBishopOrQueenOf);
-  if (queens + m_aFigureCounts[CountIndex(Colour, FC_WHITE_ROOKS)]) scanRays(kLines, IsRookOrQueenOf);
+  if (queens + m_aFigureCounts[CountIndex(Colour, FC_WHITE_BISHOPS)])
+    scanRays(g_abAttackScanDiagonals, IsBishopOrQueenOf);
+  if (queens + m_aFigureCounts[CountIndex(Colour, FC_WHITE_ROOKS)]) scanRays(g_abAttackScanLines, IsRookOrQueenOf);
   return code;
 }
 
@@ -434,13 +432,6 @@ uint8_t TChessboard::FindBlackCheckersOfSquare(int file, int rank, uint8_t* pAtt
 }
 
 
-namespace {
-
-constexpr int8_t kBlackDiagonals[4][2] = {{+1, +1}, {-1, +1}, {+1, -1}, {-1, -1}};
-constexpr int8_t kWhiteDiagonals[4][2] = {{+1, +1}, {+1, -1}, {-1, +1}, {-1, -1}};
-
-}  // namespace
-
 template <uint8_t Side, TAttackerKing K, TAttackerPins P>
 bool TChessboard::FindAttackerOfSquare(int file, int rank, uint8_t& attacker) const {
   constexpr bool white = Side == WHITE;
@@ -454,7 +445,7 @@ bool TChessboard::FindAttackerOfSquare(int file, int rank, uint8_t& attacker) co
   };
 
   const TKingSquare& king = white ? m_WhiteKing : m_BlackKing;
-  if (K && Distance(king.m_File - file) <= 1 && Distance(king.m_Rank - rank) <= 1) {
+  if (K && SquareDistance(king.m_File, king.m_Rank, file, rank) <= 1) {
     attacker = static_cast<uint8_t>(king.Square());
     return true;
   }
@@ -471,7 +462,7 @@ bool TChessboard::FindAttackerOfSquare(int file, int rank, uint8_t& attacker) co
     if (white && m_bFigureListsValid) {
       for (int slot = 0; slot < 2 && slot < knights; ++slot) {
         const int knight = m_aWhiteKnights[slot];
-        if (Distance(FileOf(knight) - file) * Distance(RankOf(knight) - rank) == 2 && report(knight)) return true;
+        if (IsKnightJump(knight, target) && report(knight)) return true;
       }
     } else {
       const int knightClass = g_abKnightSquareClass[target];
@@ -490,9 +481,9 @@ bool TChessboard::FindAttackerOfSquare(int file, int rank, uint8_t& attacker) co
   };
   const int queens = m_aFigureCounts[CountIndex(Side, FC_WHITE_QUEENS)];
   if (queens + m_aFigureCounts[CountIndex(Side, FC_WHITE_BISHOPS)] &&
-      scan(white ? kWhiteDiagonals : kBlackDiagonals, IsBishopOrQueenOf))
+      scan(white ? kWhiteAttackerDiagonals : kBlackAttackerDiagonals, IsBishopOrQueenOf))
     return true;
-  return queens + m_aFigureCounts[CountIndex(Side, FC_WHITE_ROOKS)] && scan(kLines, IsRookOrQueenOf);
+  return queens + m_aFigureCounts[CountIndex(Side, FC_WHITE_ROOKS)] && scan(g_abAttackScanLines, IsRookOrQueenOf);
 }
 
 template <TAttackerKing K, TAttackerPins P>
@@ -529,8 +520,7 @@ bool TChessboard::IsSquareAttackedByUnpinnedWhitePawn(int file, int rank) const 
 bool TChessboard::IsSquareAttackedByUnpinnedWhiteBishop(int file, int rank) const {
   if (!m_aFigureCounts[FC_WHITE_BISHOPS]) return false;
   const int target = MakeSquare(file, rank);
-  static constexpr int8_t kDiagonals[4][2] = {{-1, -1}, {-1, +1}, {+1, -1}, {+1, +1}};
-  for (const auto& ray : kDiagonals) {
+  for (const auto& ray : g_abDiagonalSteps) {
     const TSquare first = FirstFigureOnRay(m_Board, file, rank, ray[0], ray[1]);
     if (first != NO_SQUARE && m_Board[first] == WHITE_BISHOP && !IsFigurePinnedForMove<WHITE>(first, target))
       return true;

@@ -1,19 +1,17 @@
 #include <algorithm>
+#include <cstdlib>
 #include <initializer_list>
 
 #include "app/settings.h"
 #include "board/chessboard.h"
 #include "board/geometry.h"
+#include "board/material.h"
 #include "board/search_data.h"
 #include "registers/global_register.h"
 
 namespace {
 
 constexpr uint8_t PROMOTION_MARK_EVALUATED = 0x20;  // the pattern evaluator's mark on a singled-out move
-
-int ChebyshevDistance(int a, int b) {
-  return std::max(Distance(FileOf(a) - FileOf(b)), Distance(RankOf(a) - RankOf(b)));
-}
 
 // Replaces the first blocked-figure entry equal to one square by another (or
 // frees it with 0xFF); false when the square is not listed.
@@ -71,7 +69,7 @@ void TChessboard::UpdateListsAfterBlackCapture(TFigureCode captured, int square)
 void TChessboard::MoveBlockedFigureEntry(int from, int to) {
   if (!ReplaceBlockedEntry(m_aDLFUSquares, from, static_cast<uint8_t>(to))) return;
   const TSearchData* data = m_pSearchData;
-  if ((m_SpecialHeuristics & SH_KEYSQUARE) && data && ChebyshevDistance(from, data->m_sqKeySquare) == 1 &&
+  if ((m_SpecialHeuristics & SH_KEYSQUARE) && data && SquareDistance(from, data->m_sqKeySquare) == 1 &&
       (m_Board[to] & ROOK)) {
     m_SpecialHeuristics &= ~SH_KEYSQUARE;
     m_wFlags2 &= ~F2_KEY_SQUARE_TEST;
@@ -174,7 +172,7 @@ uint8_t TChessboard::MakeBlackMoveAs(TMove& move, bool bKnownLegal) {
   m_Board[from] = EMPTY;
 
   int castlingRook = -1;
-  if (kind == KING && from == 60 && Distance(to - from) == 2) {
+  if (kind == KING && from == 60 && std::abs(to - from) == 2) {
     const int corner = to == 62 ? 63 : 56;
     castlingRook = to == 62 ? 61 : 59;
     // The corner still holds what the parent had there.
@@ -244,16 +242,6 @@ bool TChessboard::MakeBlackMoveForVariant(TMove& move, bool) {
 }
 
 
-namespace {
-
-int BlackOfficerCount(const uint8_t* counts) {
-  return counts[FC_BLACK_QUEENS] + counts[FC_BLACK_ROOKS] + counts[FC_BLACK_BISHOPS] + counts[FC_BLACK_KNIGHTS];
-}
-
-bool IsCornerSquare(int file, int rank) { return IsEdgeLine(file) && IsEdgeLine(rank); }
-
-}  // namespace
-
 bool TChessboard::IsMaterialCutOff(bool bCaptured, bool bWhiteCapturedLast) {
   const uint8_t* counts = m_aFigureCounts;
   const int knights = counts[FC_WHITE_KNIGHTS], bishops = counts[FC_WHITE_BISHOPS];
@@ -264,8 +252,8 @@ bool TChessboard::IsMaterialCutOff(bool bCaptured, bool bWhiteCapturedLast) {
 
   if (knights == 2 && !whitePawns) {
     if (!counts[FC_BLACK_PAWNS]) {
-      const int officers = BlackOfficerCount(counts);
-      const bool minors = counts[FC_BLACK_BISHOPS] + counts[FC_BLACK_KNIGHTS] != 0;
+      const int officers = CountOfficers(counts, BLACK);
+      const bool minors = CountMinorFigures(counts, BLACK) != 0;
       if (officers == 0) {
         if (!kingOnEdge || (!bCaptured && !bWhiteCapturedLast)) return true;
       } else if (!minors && !counts[FC_BLACK_ROOKS]) {
@@ -298,18 +286,18 @@ bool TChessboard::IsMaterialCutOff(bool bCaptured, bool bWhiteCapturedLast) {
   if (bishops == 1) {
     if (neighbours == 0) return true;
     const int king = m_BlackKing.Square();
-    return !IsCornerSquare(kingFile, kingRank) && neighbours < 2 && king != 62 && king != 57;
+    return !IsCornerSquare(king) && neighbours < 2 && king != 62 && king != 57;
   }
   // One white knight. A lone black officer can block its own king's last
   // flight (W Kf7 Ne5, B Kh8 Nh7: Ng6#), so only a bare king or a lone pawn
   // is a sure draw here; an officer goes to the hemmed-in test below.
-  const int blackFigures = BlackOfficerCount(counts) + counts[FC_BLACK_PAWNS];
-  if (blackFigures <= 1 && !BlackOfficerCount(counts) && !(IsEdgeLine(kingFile) && HasBlackPawnOnFile(kingFile)))
+  const int blackFigures = CountFiguresBesidesKing(counts, BLACK);
+  if (blackFigures <= 1 && !CountOfficers(counts, BLACK) && !(IsEdgeLine(kingFile) && HasBlackPawnOnFile(kingFile)))
     return true;
   if (counts[FC_BLACK_PAWNS]) return false;
   // How tightly the king's own figures and the edge hem it in.
-  const int tightness = neighbours + (kingOnEdge ? 3 : 0) + (IsCornerSquare(kingFile, kingRank) ? 2 : 0);
-  const int kingsApart = std::max(Distance(kingFile - m_WhiteKing.m_File), Distance(kingRank - m_WhiteKing.m_Rank));
+  const int tightness = neighbours + (kingOnEdge ? 3 : 0) + (IsCornerSquare(m_BlackKing.Square()) ? 2 : 0);
+  const int kingsApart = KingDistance(*this);
   return kingsApart > 2 ? tightness < 5 : tightness < 4;
 }
 
@@ -333,7 +321,7 @@ bool TChessboard::IsWrongBishopFortress(bool bFortressTest) {
   }
   if (!bFortressTest) return false;
   const int kingFile = m_BlackKing.m_File, kingRank = m_BlackKing.m_Rank;
-  if (kingRank < 6 || Distance(kingFile - FileOf(pawn)) > 1) return false;
+  if (kingRank < 6 || LineDistance(kingFile, FileOf(pawn)) > 1) return false;
   for (int fileStep = -1; fileStep <= 1; ++fileStep)
     for (int rankStep = -1; rankStep <= 1; ++rankStep) {
       const int file = kingFile + fileStep, rank = kingRank + rankStep;
@@ -394,7 +382,7 @@ void TChessboard::TrySingleQueenMateStep(bool bCaptured) {
     return;
   }
   if (m_SpecialHeuristics & SH_FINDFORCEDMATE) return;
-  const int minors = m_aFigureCounts[FC_WHITE_KNIGHTS] + m_aFigureCounts[FC_WHITE_BISHOPS];
+  const int minors = CountMinorFigures(m_aFigureCounts, WHITE);
   if (minors >= 2) return;
   TSquare liftedSquare = NO_SQUARE;
   TFigureCode lifted = EMPTY;

@@ -47,8 +47,6 @@ bool IsMoveInDiagonalLineWithSquare(int square, uint8_t first, uint8_t second) {
 
 namespace {
 
-constexpr int8_t kDirections[8][2] = {{-1, -1}, {-1, 0}, {-1, +1}, {0, -1}, {0, +1}, {+1, -1}, {+1, 0}, {+1, +1}};
-
 // Writes the list of the pair (figure, target) to out when given; returns its
 // length in bytes, count byte included.
 constexpr int BuildList(int figure, int target, uint8_t* out) {
@@ -56,7 +54,7 @@ constexpr int BuildList(int figure, int target, uint8_t* out) {
   int towardsFile = Sign(FileOf(target) - FileOf(figure));
   int towardsRank = Sign(RankOf(target) - RankOf(figure));
   int count = 0;
-  for (const auto& direction : kDirections) {
+  for (const auto& direction : g_abQueenDirections) {
     int fileStep = direction[0], rankStep = direction[1];
     bool alongPairLine = (fileStep == towardsFile && rankStep == towardsRank) ||
                          (fileStep == -towardsFile && rankStep == -towardsRank);

@@ -4,6 +4,7 @@
 
 #include "app/string_utils.h"
 #include "board/chessboard.h"
+#include "board/geometry.h"
 #include "board/types.h"
 
 namespace {
@@ -58,8 +59,7 @@ char* Move2String(const TMove& move, char* buffer, TFigureCode figure, bool bCap
     *out++ = '-';
   } else if (move.m_From < 64 && move.m_To < 64) {
     uint8_t kind = KindOf(figure);
-    int fileChange = FileOf(move.m_To) - FileOf(move.m_From);
-    if (move.PromotedKind() == 0 && kind == KING && (fileChange >= 2 || fileChange <= -2)) {
+    if (move.PromotedKind() == 0 && kind == KING && FileDistance(move.m_From, move.m_To) >= 2) {
       const char* castling = FileOf(move.m_To) == 6 ? "0-0" : "0-0-0";
       while (*castling) *out++ = *castling++;
     } else {

@@ -8,8 +8,8 @@
 
 namespace {
 
-constexpr int8_t kRookRays[4][2] = {{0, +1}, {0, -1}, {+1, 0}, {-1, 0}};
-constexpr int8_t kBishopRays[4][2] = {{+1, +1}, {-1, +1}, {+1, -1}, {-1, -1}};
+// Knight moves are generated in this order (square offsets -17, +15, -10,
+// +6, -15, +17, -6, +10), which the move lists show.
 constexpr int8_t kKnightJumps[8][2] = {{-1, -2}, {-1, +2}, {-2, -1}, {-2, +1},
                                        {+1, -2}, {+1, +2}, {+2, -1}, {+2, +1}};
 
@@ -32,12 +32,12 @@ uint8_t GenerateRays(const TFigureCode* board, int square, const int8_t (&rays)[
 
 template <uint8_t Colour>
 uint8_t TChessboard::GenerateRookMovesOf(int square, TMove* pMoves) const {
-  return GenerateRays<Colour>(m_Board, square, kRookRays, pMoves);
+  return GenerateRays<Colour>(m_Board, square, g_abOrthogonalSteps, pMoves);
 }
 
 template <uint8_t Colour>
 uint8_t TChessboard::GenerateBishopMovesOf(int square, TMove* pMoves) const {
-  return GenerateRays<Colour>(m_Board, square, kBishopRays, pMoves);
+  return GenerateRays<Colour>(m_Board, square, g_abDiagonalSteps, pMoves);
 }
 
 template uint8_t TChessboard::GenerateRookMovesOf<BLACK>(int, TMove*) const;
@@ -128,7 +128,7 @@ uint8_t TChessboard::GeneratePawnMovesOf(int file, int rank, TMove* pMoves) cons
     int toFile = file + side;
     if (toFile < 0 || toFile > 7) continue;
     int to = from + forward + side;
-    if (onKingDiagonal && Distance(toFile - m_BlackKing.m_File) == Distance(RankOf(to) - m_BlackKing.m_Rank)) continue;
+    if (onKingDiagonal && ShareDiagonal(to, m_BlackKing.Square())) continue;
     if (m_Board[to] & opponent) WritePawnMove(out, from, to, promotes);
     int besides = from + side;
     if (rank == enPassantRank && m_Board[besides] == (opponent | PAWN) && m_pParent &&
@@ -265,7 +265,7 @@ bool TChessboard::IsLegalWhenNotInCheck(const TMove& move) const {
   const int from = move.m_From, to = move.m_To;
   const TFigureCode figure = m_Board[from];
   if (figure == (Side | KING)) {
-    int fileChange = Distance(FileOf(to) - FileOf(from));
+    int fileChange = FileDistance(to, from);
     if (fileChange <= 1) {
       if (IsSquareAttackedBy<enemy>(FileOf(to), RankOf(to))) return false;
       // Under the single-queen mate the white king keeps the square it held
@@ -288,7 +288,7 @@ bool TChessboard::IsLegalWhenInCheck(const TMove& move) {
   const TFigureCode figure = m_Board[from];
   const uint8_t checker = white ? m_WhiteKingChecker : m_BlackKingChecker;
   if (figure == (Side | KING)) {
-    if (Distance(FileOf(to) - FileOf(from)) > 1) return false;  // no castling out of check
+    if (FileDistance(to, from) > 1) return false;  // no castling out of check
     m_Board[from] = EMPTY;
     bool attacked = white ? IsSquareAttackedByBlack(FileOf(to), RankOf(to))
                           : IsSquareAttackedByWhiteByRays(FileOf(to), RankOf(to));
@@ -423,7 +423,7 @@ uint8_t TChessboard::GenerateWhitePawnCheckEvasions(int file, int rank, TMove* p
   const int checker = m_WhiteKingChecker;
   const int king = m_WhiteKing.Square();
 
-  if (RankOf(checker) == rank + 1 && Distance(FileOf(checker) - file) == 1 &&
+  if (RankOf(checker) == rank + 1 && LineDistance(FileOf(checker), file) == 1 &&
       !IsFigurePinnedForMove<WHITE>(pawn, checker))
     WritePawnMove(out, pawn, checker, RankOf(checker) == 7);
 
@@ -441,7 +441,7 @@ uint8_t TChessboard::GenerateWhitePawnCheckEvasions(int file, int rank, TMove* p
 
   // The captured pawn never stands on a line through the king and the
   // capturing pawn, so the pin test needs no lifted pawn.
-  if (rank == 4 && RankOf(checker) == 4 && Distance(FileOf(checker) - file) == 1 &&
+  if (rank == 4 && RankOf(checker) == 4 && LineDistance(FileOf(checker), file) == 1 &&
       m_Board[checker] == BLACK_PAWN && m_LastMove.m_From == checker + 16 && m_LastMove.m_To == checker &&
       !IsFigurePinnedForMove<WHITE>(pawn, checker + 8))
     WriteMove(out, pawn, checker + 8);
@@ -449,17 +449,11 @@ uint8_t TChessboard::GenerateWhitePawnCheckEvasions(int file, int rank, TMove* p
 }
 
 
-namespace {
-
-constexpr int8_t kSteps[8][2] = {{0, -1}, {-1, -1}, {+1, -1}, {0, +1}, {-1, +1}, {+1, +1}, {-1, 0}, {+1, 0}};
-
-}  // namespace
-
 uint8_t TChessboard::GenerateWhiteKingMoves(int file, int rank, TMove* pMoves) const {
   TMove* out = pMoves;
   const int from = MakeSquare(file, rank), blackKing = m_BlackKing.Square();
   const bool straight = file == m_BlackKing.m_File || rank == m_BlackKing.m_Rank;
-  for (const auto& step : kSteps) {
+  for (const auto& step : g_abKingStepOrder) {
     const int toFile = file + step[0], toRank = rank + step[1];
     if (!IsOnBoard(toFile, toRank) || IsWhite(m_Board[MakeSquare(toFile, toRank)])) continue;
     const int to = MakeSquare(toFile, toRank);

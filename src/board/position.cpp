@@ -131,7 +131,7 @@ void TChessboard::PlaceKing(TFigureCode king, TSquare square) {
 }
 
 void TChessboard::SetBlackKingEdgeDistance() {
-  int distance = std::min(g_abEdgeDistance[m_BlackKing.m_File], g_abEdgeDistance[m_BlackKing.m_Rank]);
+  int distance = EdgeDistance(m_BlackKing.Square());
   m_wFlags2 = static_cast<uint16_t>((m_wFlags2 & ~F2_BLACK_KING_EDGE_DISTANCE) |
                                     (distance << F2_BLACK_KING_EDGE_DISTANCE_SHIFT));
 }

@@ -1,19 +1,15 @@
+#include <cstdlib>
+
 #include "board/chessboard.h"
 #include "board/figure_guards.h"
 #include "board/geometry.h"
 
-namespace {
-
-bool IsKnightJump(int a, int b) { return Distance(FileOf(a) - FileOf(b)) * Distance(RankOf(a) - RankOf(b)) == 2; }
-
-}  // namespace
-
 bool TChessboard::IsSquareAttackedByFigureAt(int target, int figureSquare) const {
   const TFigureCode figure = m_Board[figureSquare];
-  const int fileDistance = Distance(FileOf(target) - FileOf(figureSquare));
+  const int fileDistance = FileDistance(target, figureSquare);
   const int rankDifference = RankOf(target) - RankOf(figureSquare);
   switch (KindOf(figure)) {
-    case KING: return fileDistance <= 1 && Distance(rankDifference) <= 1;
+    case KING: return AreAdjacentOrEqual(target, figureSquare);
     case PAWN: return fileDistance == 1 && rankDifference == (IsWhite(figure) ? 1 : -1);
     case KNIGHT: return IsKnightJump(target, figureSquare);
     case BISHOP: return ShareDiagonal(target, figureSquare) && IsPathEmpty(m_Board, figureSquare, target);
@@ -56,7 +52,7 @@ void TChessboard::PlayMoveInPlace(const TMove& move) {
   TFigureCode placed = figure;
   if (pawn && (RankOf(to) == 0 || RankOf(to) == 7))
     placed = (RankOf(to) == 7 ? WHITE : BLACK) | (move.PromotedKind() ? move.PromotedKind() : QUEEN);
-  const bool castling = KindOf(figure) == KING && Distance(to - from) == 2;
+  const bool castling = KindOf(figure) == KING && std::abs(to - from) == 2;
   const int rookTo = to > from ? from + 1 : from - 1;
 
   if (m_Board[to] != EMPTY) {

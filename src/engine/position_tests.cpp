@@ -9,6 +9,7 @@
 
 #include "app/string_utils.h"
 #include "board/chessboard.h"
+#include "board/material.h"
 #include "board/move.h"
 #include "board/search_data.h"
 #include "problems/problem.h"
@@ -24,23 +25,13 @@ constexpr uint8_t UNDECIDED = 255;
 struct TMaterial {
   const uint8_t* m_aCounts;
   int Count(TFigureCountIndex index) const { return m_aCounts[index]; }
-  int WhiteMen() const {  // with the king
-    return 1 + Count(FC_WHITE_QUEENS) + Count(FC_WHITE_ROOKS) + Count(FC_WHITE_BISHOPS) + Count(FC_WHITE_KNIGHTS) +
-           Count(FC_WHITE_PAWNS);
-  }
-  int BlackFigures() const {  // without the king
-    return Count(FC_BLACK_QUEENS) + Count(FC_BLACK_ROOKS) + Count(FC_BLACK_BISHOPS) + Count(FC_BLACK_KNIGHTS) +
-           Count(FC_BLACK_PAWNS);
-  }
+  int WhiteMen() const { return 1 + CountFiguresBesidesKing(m_aCounts, WHITE); }  // with the king
+  int BlackFigures() const { return CountFiguresBesidesKing(m_aCounts, BLACK); }  // without the king
   bool WhiteHasHeavyOrPawn() const {
     return Count(FC_WHITE_QUEENS) || Count(FC_WHITE_ROOKS) || Count(FC_WHITE_PAWNS);
   }
   bool WhiteHasTwoKnightsOnly() const { return WhiteMen() == 3 && Count(FC_WHITE_KNIGHTS) == 2; }
 };
-
-bool IsOnEdge(const TKingSquare& king) {
-  return king.m_File == 0 || king.m_File == 7 || king.m_Rank == 0 || king.m_Rank == 7;
-}
 
 // The mate test of the precalculated-data code: mate in one at the last ply,
 // else mate within three plies (a longer stipulation is asked only that).
@@ -71,7 +62,7 @@ uint8_t TChessboard::TestMatePossibleByMaterial() {
   if (total == 4) {
     if (white == 2) {
       if (m.WhiteHasHeavyOrPawn()) return UNDECIDED;
-      if (!m.Count(FC_BLACK_PAWNS)) return IsOnEdge(m_BlackKing) ? mateInOne() : CANNOT_MATE;
+      if (!m.Count(FC_BLACK_PAWNS)) return IsEdgeSquare(m_BlackKing.Square()) ? mateInOne() : CANNOT_MATE;
       if (m.Count(FC_WHITE_KNIGHTS)) return UNDECIDED;
       if (!m.Count(FC_BLACK_QUEENS) && !m.Count(FC_BLACK_ROOKS)) return UNDECIDED;
       return ShallowMateTest(*this);
@@ -173,11 +164,6 @@ int TChessboard::CollectThreatsAfterKeyMove(const TMove& keyMove, TThreatMap& th
 namespace {
 
 constexpr int PAWN_MOVE_BUFFER = 32;  // one pawn's moves
-
-int CountWhiteOfficers(const TChessboard& position) {
-  return position.m_aFigureCounts[FC_WHITE_QUEENS] + position.m_aFigureCounts[FC_WHITE_ROOKS] +
-         position.m_aFigureCounts[FC_WHITE_BISHOPS] + position.m_aFigureCounts[FC_WHITE_KNIGHTS];
-}
 
 }  // namespace
 

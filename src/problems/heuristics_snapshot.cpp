@@ -4,6 +4,7 @@
 #include <mutex>
 #include <strings.h>
 
+#include "board/material.h"
 #include "board/position_text.h"
 #include "board/search_data.h"
 #include "platform/sync.h"
@@ -121,8 +122,7 @@ bool IsStrictEdgeWithLoneOfficer(const TChessboard& position) {
   const TSearchData* searchData = position.m_pSearchData;
   if (!(position.m_SpecialHeuristics & SH_KEEPKINGONTHEEDGE) || !searchData) return false;
   if (!searchData->m_bKeepKingStrict || !searchData->m_bKeepKingAllowExceptions) return false;
-  const uint8_t* counts = position.m_aFigureCounts;
-  return counts[FC_WHITE_QUEENS] + counts[FC_WHITE_ROOKS] + counts[FC_WHITE_BISHOPS] + counts[FC_WHITE_KNIGHTS] <= 1;
+  return CountWhiteOfficers(position) <= 1;
 }
 
 }  // namespace

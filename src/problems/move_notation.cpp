@@ -142,9 +142,7 @@ std::string SquareText(int square) {
 
 // The first figure on each ray from the square that holds the code.
 void AddLineFigures(const TFigureCode* board, int to, TFigureCode code, bool bDiagonal, TSquareSet& candidates) {
-  static constexpr int DIAGONAL[4][2] = {{1, 1}, {-1, 1}, {1, -1}, {-1, -1}};
-  static constexpr int STRAIGHT[4][2] = {{0, 1}, {0, -1}, {1, 0}, {-1, 0}};
-  for (const auto& step : bDiagonal ? DIAGONAL : STRAIGHT) {
+  for (const auto& step : bDiagonal ? g_abDiagonalSteps : g_abOrthogonalSteps) {
     const TSquare square = FirstFigureOnRay(board, FileOf(to), RankOf(to), step[0], step[1]);
     if (square != NO_SQUARE && board[square] == code) candidates.AddUnique(square);
   }
@@ -331,7 +329,7 @@ std::string TChessboard::GetLastMoveShortText() const {
   if (!m_pParent) return {};
   const int from = m_LastMove.m_From, to = m_LastMove.m_To;
   const TFigureCode moving = m_pParent->m_Board[from];
-  if (KindOf(m_Board[to]) == KING && (FileOf(from) - FileOf(to) == 2 || FileOf(to) - FileOf(from) == 2))
+  if (KindOf(m_Board[to]) == KING && FileDistance(from, to) == 2)
     return to > from ? "0-0" : "0-0-0";
 
   std::string text = FigureLetter(KindOf(moving));

@@ -8,6 +8,7 @@
 #include "board/chessboard.h"
 #include "board/figure_guards.h"
 #include "board/geometry.h"
+#include "board/material.h"
 #include "board/move.h"
 #include "board/search_data.h"
 #include "problems/move_notation.h"
@@ -175,9 +176,7 @@ constexpr uint8_t MODEL_MATE = 1;
 constexpr uint8_t IDEAL_MATE = 2;
 
 int WhiteFigureCount(const TChessboard& position) {
-  const uint8_t* counts = position.m_aFigureCounts;
-  return counts[FC_WHITE_QUEENS] + counts[FC_WHITE_ROOKS] + counts[FC_WHITE_BISHOPS] + counts[FC_WHITE_KNIGHTS] +
-         counts[FC_WHITE_PAWNS] + 1;
+  return CountFiguresBesidesKing(position.m_aFigureCounts, WHITE) + 1;
 }
 
 // Whether lifting the idle line figure would let Black out of the mate: a

@@ -10,6 +10,7 @@
 #include "app/host.h"
 #include "app/settings.h"
 #include "board/chessboard.h"
+#include "board/material.h"
 #include "board/search_data.h"
 #include "problems/auto_save.h"
 #include "problems/problem.h"
@@ -28,8 +29,7 @@ bool IsExactContext(const TChessboard& position) {
   if (!(position.m_SpecialHeuristics & SH_KEEPKINGONTHEEDGE) || !data || !data->m_bKeepKingStrict ||
       !data->m_bKeepKingAllowExceptions)
     return false;
-  const uint8_t* counts = position.m_aFigureCounts;
-  return counts[FC_WHITE_QUEENS] + counts[FC_WHITE_ROOKS] + counts[FC_WHITE_BISHOPS] + counts[FC_WHITE_KNIGHTS] <= 1;
+  return CountWhiteOfficers(position) <= 1;
 }
 
 // The no-mate depth is cut below the mate depth.

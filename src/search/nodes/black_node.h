@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <optional>
 
+#include "board/material.h"
 #include "board/search_data.h"
 #include "problems/problem.h"
 #include "registers/global_register.h"
@@ -21,10 +22,6 @@ namespace black_node {
 // special heuristics are on or the black king has at most this many flights.
 constexpr uint8_t LAZY_FLIGHT_SQUARES = 4;
 constexpr uint32_t PAUSE_SLEEP_MS = 100;
-
-inline int KingDistance(int a, int b) {
-  return std::max(std::abs(FileOf(a) - FileOf(b)), std::abs(RankOf(a) - RankOf(b)));
-}
 
 // The black king's flight squares counted with the king lifted, so that
 // squares behind it on a checking line count as attacked.
@@ -43,12 +40,6 @@ inline bool IsCoveredWithBlackKingLifted(TChessboard& position, int square) {
   const bool covered = position.IsSquareAttackedByWhiteByRays(FileOf(square), RankOf(square));
   position.m_Board[king] = BLACK_KING;
   return covered;
-}
-
-inline int CountWhiteFigures(const TChessboard& position) {
-  const uint8_t* counts = position.m_aFigureCounts;
-  return counts[FC_WHITE_QUEENS] + counts[FC_WHITE_ROOKS] + counts[FC_WHITE_BISHOPS] + counts[FC_WHITE_KNIGHTS] +
-         counts[FC_WHITE_PAWNS];
 }
 
 }  // namespace black_node
@@ -77,7 +68,7 @@ class TBlackNodeSearch {
   // White's only figure besides the king can be taken: no mate is possible.
   bool CanBlackTakeLoneWhiteFigure() {
     using namespace black_node;
-    if (CountWhiteFigures(m_Node) != 1) return false;
+    if (CountFiguresBesidesKing(m_Node.m_aFigureCounts, WHITE) != 1) return false;
     int figure = m_Node.m_WhiteKing.Square();
     for (int square = 0; square < 64; ++square)
       if (IsWhite(m_Node.m_Board[square]) && m_Node.m_Board[square] != WHITE_KING) {
@@ -87,8 +78,8 @@ class TBlackNodeSearch {
     const int king = m_Node.m_BlackKing.Square();
     const uint8_t checker = m_Node.m_BlackKingChecker;
     if (checker != CHECKER_NONE && checker != figure)
-      return KingDistance(figure, king) == 1 && !IsCoveredWithBlackKingLifted(m_Node, figure);
-    if (KingDistance(figure, king) < 2 && !IsCoveredWithBlackKingLifted(m_Node, figure)) return true;
+      return SquareDistance(figure, king) == 1 && !IsCoveredWithBlackKingLifted(m_Node, figure);
+    if (SquareDistance(figure, king) < 2 && !IsCoveredWithBlackKingLifted(m_Node, figure)) return true;
     uint8_t attacker;
     if (m_Node.FindBlackAttackerOfSquare<NoKing, SkipPinned>(FileOf(figure), RankOf(figure), attacker)) return true;
     return CanTakeDoubleSteppedPawnEnPassant(figure);
@@ -192,15 +183,11 @@ class TBlackNodeSearch {
     if (m_nMoves + 1 != node.m_nRootMoves || m_Data.m_chPinningQueenSquare >= 0) return;
     if (node.m_BlackKingChecker != CHECKER_NONE || (node.m_SpecialHeuristics & SH_USEBLOCKBLACKPAWNSLEVEL)) return;
     const int king = node.m_BlackKing.Square(), queen = node.m_LastMove.m_To;
-    if (KingDistance(king, node.m_WhiteKing.Square()) != 2 || node.m_Board[queen] != WHITE_QUEEN) return;
-    const int fileStep = FileOf(queen) - FileOf(king), rankStep = RankOf(queen) - RankOf(king);
-    if (std::abs(fileStep) != 3 || std::abs(rankStep) != 3) return;
-    const uint8_t* counts = node.m_aFigureCounts;
-    if (counts[FC_WHITE_QUEENS] + counts[FC_WHITE_ROOKS] + counts[FC_WHITE_BISHOPS] + counts[FC_WHITE_KNIGHTS] != 1)
+    if (KingDistance(node) != 2 || node.m_Board[queen] != WHITE_QUEEN) return;
+    if (FileDistance(queen, king) != 3 || RankDistance(queen, king) != 3) return;
+    if (CountWhiteOfficers(node) != 1 || node.m_aFigureCounts[FC_BLACK_ROOKS] != 1 || CountBlackOfficers(node) != 1)
       return;
-    if (counts[FC_BLACK_ROOKS] != 1 || counts[FC_BLACK_QUEENS] + counts[FC_BLACK_BISHOPS] + counts[FC_BLACK_KNIGHTS])
-      return;
-    const int step = (fileStep > 0 ? 1 : -1) + 8 * (rankStep > 0 ? 1 : -1);
+    const int step = StepTowards(king, queen);
     if (node.m_Board[king + step] != BLACK_ROOK || node.m_Board[king + 2 * step] != EMPTY) return;
     uint8_t attacker;
     if (node.FindBlackAttackerOfSquare<NoKing, SkipPinned>(FileOf(queen), RankOf(queen), attacker)) return;

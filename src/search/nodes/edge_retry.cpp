@@ -8,7 +8,7 @@
 bool TChessboard::IsBlackKingCaughtOnTheEdge() {
   if (!m_pSearchData->m_bHeuristicsFallback || !m_pParent) return false;
   const int king = m_BlackKing.Square();
-  if (m_LastMove.m_To != king || IsOnBoardEdge(m_LastMove.m_From) || !IsOnBoardEdge(king)) return false;
+  if (m_LastMove.m_To != king || IsEdgeSquare(m_LastMove.m_From) || !IsEdgeSquare(king)) return false;
   return IsOppositeBishopEnding(*this) && !HasBlackKingFlightSquareFrom(m_BlackKing.m_File, m_BlackKing.m_Rank);
 }
 
@@ -35,7 +35,7 @@ namespace {
 // squares of different colours.
 bool HasBishopPassMaterial(const TChessboard& position) {
   const uint8_t* counts = position.m_aFigureCounts;
-  return counts[FC_WHITE_QUEENS] + counts[FC_BLACK_QUEENS] + counts[FC_WHITE_ROOKS] + counts[FC_BLACK_ROOKS] == 0 &&
+  return CountHeavyFigures(counts, WHITE) + CountHeavyFigures(counts, BLACK) == 0 &&
          counts[FC_BLACK_KNIGHTS] == 0 && counts[FC_WHITE_BISHOPS] == 1 && counts[FC_BLACK_BISHOPS] == 1;
 }
 

@@ -3,6 +3,7 @@
 // for each kind of node. Included only by the instance files.
 
 #include "board/chessboard.h"
+#include "board/material.h"
 #include "board/search_data.h"
 
 // A search of a node with the black king held strictly on the edge: the
@@ -45,8 +46,7 @@ int8_t TChessboard::RetryWithKingKeptOnTheEdge() {
   // With only two minor figures the white king has to come near as well.
   TSpecialHeuristics extra = 0;
   const uint8_t* counts = m_aFigureCounts;
-  if (counts[FC_WHITE_QUEENS] == 0 && counts[FC_WHITE_ROOKS] == 0 &&
-      counts[FC_WHITE_BISHOPS] + counts[FC_WHITE_KNIGHTS] <= 2) {
+  if (counts[FC_WHITE_QUEENS] == 0 && counts[FC_WHITE_ROOKS] == 0 && CountMinorFigures(counts, WHITE) <= 2) {
     TSquareSet figures{};
     if (AddWhiteNonPawnFiguresControllingBlackKingZone(figures) > 0) extra = SH_AREKINGSNEAR;
   }
@@ -60,10 +60,6 @@ int8_t TChessboard::RetryWithKingKeptOnTheEdge() {
 // onto the edge is worth holding there: no rooks or queens, Black with one
 // bishop (or only its pass right), White with at most one bishop, on the
 // other square colour.
-inline bool IsOnBoardEdge(int square) {
-  return FileOf(square) == 0 || FileOf(square) == 7 || RankOf(square) == 0 || RankOf(square) == 7;
-}
-
 bool IsOppositeBishopEnding(const TChessboard& position);
 
 

@@ -43,18 +43,6 @@ constexpr uint16_t EXACT_REPETITION_DEPTH = 13;  // the final pass searches repe
 constexpr uint16_t SKIPPED_REPETITION_DEPTH = 16;
 constexpr int RECENT_MOVES = 13;  // the precalculated data are read in a probe after an officer fell here
 
-inline int KingDistance(int a, int b) {
-  return std::max(std::abs(FileOf(a) - FileOf(b)), std::abs(RankOf(a) - RankOf(b)));
-}
-
-inline bool IsOnEdge(int square) {
-  return FileOf(square) == 0 || FileOf(square) == 7 || RankOf(square) == 0 || RankOf(square) == 7;
-}
-
-inline int BlackKingEdgeDistance(const TChessboard& position) {
-  return (position.m_wFlags2 & F2_BLACK_KING_EDGE_DISTANCE) >> F2_BLACK_KING_EDGE_DISTANCE_SHIFT;
-}
-
 // SH_KEEPKINGONTHEEDGE in its strict form.
 inline bool IsEdgeHeldStrictly(const TChessboard& position) {
   return (position.m_SpecialHeuristics & SH_KEEPKINGONTHEEDGE) && position.m_pSearchData->m_bKeepKingStrict;
@@ -214,7 +202,7 @@ class TWhiteNodeSearch {
   std::optional<int8_t> TryKingKeptOnTheEdge() {
     using namespace white_node;
     if (m_nMoves < RETRY_DEPTH || m_nRootMoves - m_nMoves > RETRY_ROOT_DISTANCE || m_Node.m_nPass >= 2) return {};
-    if (IsEdgeHeldStrictly(m_Node) || BlackKingEdgeDistance(m_Node) != 0) return std::nullopt;
+    if (IsEdgeHeldStrictly(m_Node) || m_Node.BlackKingEdgeDistance() != 0) return std::nullopt;
     if (!m_Node.IsBlackKingCaughtOnTheEdge()) return std::nullopt;
     const int8_t result = m_Node.RetryWithKingKeptOnTheEdge<nBlackNodeKind, bLogMoves>();
     if (result > 0) return result;
@@ -346,7 +334,7 @@ class TWhiteNodeSearch {
     const bool bScored = IsScored();
     bool bSortedOnly = m_Node.m_nPass >= 2 && m_nMoves <= SORTED_ONLY_DEPTH;
     if (bScored && (word & KING_HOLDING_HEURISTICS)) {
-      const int kingsNear = KingDistance(m_Node.m_WhiteKing.Square(), m_Node.m_BlackKing.Square()) <= 3;
+      const int kingsNear = KingDistance(m_Node) <= 3;
       if (m_nMoves < SCORED_ELSEWHERE_DEPTH || CountWhiteOfficers(m_Node) + kingsNear < 4) return StartIncremental();
       bSortedOnly = true;
     } else if (!bScored && m_nMoves < SCORED_ELSEWHERE_DEPTH) {
@@ -376,7 +364,7 @@ class TWhiteNodeSearch {
     if (m_nMoves <= 10) return true;
     if (m_nMoves <= 12)
       return !(m_Node.m_wFlags & F_DEEP_POSITION) &&
-             counts[FC_WHITE_ROOKS] + counts[FC_WHITE_QUEENS] + counts[FC_BLACK_BISHOPS] < 4;
+             CountHeavyFigures(counts, WHITE) + counts[FC_BLACK_BISHOPS] < 4;
     if (m_nMoves == 13) return m_Node.m_wFlags & F_QUICK_SEARCH_DEEPER;
     return false;
   }
@@ -573,7 +561,7 @@ class TWhiteNodeSearch {
     if (m_Node.m_nPass != 1 || !(m_Node.m_SpecialHeuristics & SH_DONTRECEDEBLACKKING)) return false;
     if (m_Node.m_Board[move.m_From] != WHITE_KING || IsBlack(m_Node.m_Board[move.m_To])) return false;
     const int blackKing = m_Node.m_BlackKing.Square();
-    return white_node::KingDistance(move.m_To, blackKing) > white_node::KingDistance(move.m_From, blackKing);
+    return SquareDistance(move.m_To, blackKing) > SquareDistance(move.m_From, blackKing);
   }
 
   // A white move back into a position of the line is not searched where the
@@ -609,7 +597,8 @@ class TWhiteNodeSearch {
   bool IsRetreatEntry(TChessboard& child) const {
     using namespace white_node;
     return m_nMoves >= RETRY_DEPTH && m_nRootMoves - m_nMoves <= RETRY_ROOT_DISTANCE && m_Node.m_nPass < 2 &&
-           !IsEdgeHeldStrictly(m_Node) && IsOnEdge(m_Node.m_BlackKing.Square()) && child.TestBlackKingRetreatPattern();
+           !IsEdgeHeldStrictly(m_Node) && IsEdgeSquare(m_Node.m_BlackKing.Square()) &&
+           child.TestBlackKingRetreatPattern();
   }
 
   int8_t AskBlackNode(TChessboard& child) {

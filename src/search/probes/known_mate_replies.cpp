@@ -1,3 +1,4 @@
+#include "board/material.h"
 #include "board/search_data.h"
 #include "registers/global_register.h"
 #include "registers/move_list.h"
@@ -13,10 +14,8 @@ int8_t KnownMateInPrecalculatedData(TChessboard& position, uint16_t plies) {
   TGlobalRegister* reg = nullptr;
   if (position.m_wFlags & F_GLOBAL_REGISTER_PROBE) {
     reg = g_pGlobalRegisterContainer->GetRegisterOfPositionForSearch(position);
-  } else {
-    int men = 0;
-    for (TFigureCode code : position.m_Board) men += code != EMPTY;
-    if (men <= 6) reg = g_pGlobalRegisterContainer->GetRegisterOfPosition(position);
+  } else if (CountMen(position) <= 6) {
+    reg = g_pGlobalRegisterContainer->GetRegisterOfPosition(position);
   }
   if (!reg) return -1;
   const int16_t mate = reg->IsMateByIndex(position);

@@ -235,7 +235,7 @@ bool TChessboard::IsReplyRescuedForMateInN(TChessboard& afterWhiteMove) {
   if (!HasRescueMaterial(*this)) return false;
   const uint16_t entryPlies = uint16_t(m_nMoves + 2);
   m_SpecialHeuristics &= ~SH_FINDFORCEDMATE;
-  if (m_aFigureCounts[FC_WHITE_QUEENS] + m_aFigureCounts[FC_WHITE_ROOKS] > 1 && entryPlies > 13)
+  if (CountHeavyFigures(m_aFigureCounts, WHITE) > 1 && entryPlies > 13)
     m_SpecialHeuristics |= SH_SKIPWORSTWHITEMOVES;
   m_HeurParams = ComputeHeurParams();
   if (FindMate<0, 0, 1>(true) > 0) return true;

@@ -1,3 +1,4 @@
+#include "board/material.h"
 #include "board/search_data.h"
 #include "problems/problem.h"
 #include "registers/global_register.h"
@@ -35,9 +36,7 @@ TReplyAnswer AskTempRegister(TChessboard& reply, uint16_t depth) {
 bool MayAskPrecalculatedData(const TChessboard& reply) {
   if (reply.m_wFlags & F_GLOBAL_REGISTER_PROBE) return true;
   const TSearchData& data = *reply.m_pSearchData;
-  int men = 0;
-  for (TFigureCode code : reply.m_Board) men += code != EMPTY;
-  return men <= 6 && data.m_nNodeAnalysisNesting != 0 && data.m_pQuickerMateReference &&
+  return CountMen(reply) <= 6 && data.m_nNodeAnalysisNesting != 0 && data.m_pQuickerMateReference &&
          data.m_pQuickerMateReference->m_nMoves >= 16;
 }
 

@@ -6,6 +6,7 @@
 #include <type_traits>
 
 #include "board/chessboard.h"
+#include "board/material.h"
 #include "board/search_data.h"
 #include "platform/system.h"
 #include "problems/problem.h"
@@ -186,8 +187,6 @@ bool IsUnderScheduler(const TSearchData& data) {
 THandOffFacts GatherHandOffFacts(const TChessboard& node, uint8_t count, uint8_t rootListModeAtEntry) {
   const TProblem& problem = *node.m_pProblem;
   const TSearchData& data = *node.m_pSearchData;
-  const uint8_t* counts = node.m_aFigureCounts;
-  const int heavy = counts[FC_WHITE_QUEENS] + counts[FC_WHITE_ROOKS];
   return {.m_nMoves = node.m_nMoves,
           .m_nRootMoves = node.m_nRootMoves,
           .m_nLevels = problem.m_nMultithreadingLevels,
@@ -205,8 +204,8 @@ THandOffFacts GatherHandOffFacts(const TChessboard& node, uint8_t count, uint8_t
           .m_bLastLevelWorker = data.m_bLastLevelWorker != 0,
           .m_bLastRootMoveOfExactPass = problem.m_bExactPassLastRootMoveTaken != 0,
           .m_bUnderScheduler = IsUnderScheduler(data),
-          .m_nWhiteQueensAndRooks = uint8_t(heavy),
-          .m_nWhiteOfficers = uint8_t(heavy + counts[FC_WHITE_BISHOPS] + counts[FC_WHITE_KNIGHTS])};
+          .m_nWhiteQueensAndRooks = uint8_t(CountHeavyFigures(node.m_aFigureCounts, WHITE)),
+          .m_nWhiteOfficers = uint8_t(CountWhiteOfficers(node))};
 }
 
 // Takes the counts of a split back on every way out of the level.

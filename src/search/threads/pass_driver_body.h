@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <optional>
 
+#include "board/material.h"
 #include "board/search_data.h"
 #include "board/types.h"
 #include "problems/problem.h"
@@ -21,12 +22,6 @@ constexpr uint16_t QUEEN_PIN_TEST_PLIES = 20;
 constexpr uint16_t ROOT_PREPARATION_PLIES = 6;
 // Up to this many plies the threads start at once.
 constexpr uint16_t QUICK_START_PLIES = 3;
-
-inline int CountOfficers(const TChessboard& position) {
-  const uint8_t* counts = position.m_aFigureCounts;
-  return counts[FC_WHITE_QUEENS] + counts[FC_WHITE_ROOKS] + counts[FC_WHITE_BISHOPS] + counts[FC_WHITE_KNIGHTS] +
-         counts[FC_BLACK_QUEENS] + counts[FC_BLACK_ROOKS] + counts[FC_BLACK_BISHOPS] + counts[FC_BLACK_KNIGHTS];
-}
 
 // The published first-move list of the root's search data is withdrawn on
 // every way out: the list lives on the driver's stack.
@@ -142,7 +137,7 @@ class TPassDriverRun {
     facts.nFirstMoves = m_nCount;
     facts.nProcessorCount = m_Root.m_nProcessorCount;
     facts.nWanted = CountWantedThreads();
-    facts.bNoOfficers = pass_driver::CountOfficers(m_Root) == 0;
+    facts.bNoOfficers = CountWhiteOfficers(m_Root) + CountBlackOfficers(m_Root) == 0;
     facts.nMobileWhitePawns = m_Root.CountMobileWhitePawns();
     facts.bLoneHeavyBlackDefender = HasLoneHeavyBlackDefender();
     return facts;
@@ -173,13 +168,11 @@ class TPassDriverRun {
   // officer) is searched with one multithreading level.
   bool ShouldUseOneLevel() const {
     const uint8_t* counts = m_Root.m_aFigureCounts;
-    const bool bLoneQueen = counts[FC_WHITE_QUEENS] == 1 && counts[FC_WHITE_ROOKS] == 0 &&
-                            counts[FC_WHITE_BISHOPS] == 0 && counts[FC_WHITE_KNIGHTS] == 0;
+    const bool bLoneQueen = counts[FC_WHITE_QUEENS] == 1 && CountWhiteOfficers(m_Root) == 1;
     const bool bEdgeWithExceptions =
         (m_Root.m_SpecialHeuristics & SH_KEEPKINGONTHEEDGE) && m_Data.m_bKeepKingStrict && m_Data.m_bKeepKingAllowExceptions;
     const int freeRooks = counts[FC_BLACK_ROOKS] - m_Data.m_nBlockedBlackRooks;
-    const int freeOfficers = counts[FC_BLACK_QUEENS] + counts[FC_BLACK_ROOKS] + counts[FC_BLACK_BISHOPS] +
-                             counts[FC_BLACK_KNIGHTS] - m_Data.m_nBlockedBlackQueens - m_Data.m_nBlockedBlackRooks -
+    const int freeOfficers = CountBlackOfficers(m_Root) - m_Data.m_nBlockedBlackQueens - m_Data.m_nBlockedBlackRooks -
                              m_Data.m_nBlockedBlackBishops - m_Data.m_nBlockedBlackKnights;
     return m_Problem.m_nMultithreadingLevels > 1 && m_Root.m_nPass < 2 && !m_Problem.m_bSafeMode && bLoneQueen &&
            !bEdgeWithExceptions && freeRooks == 1 && freeOfficers == 1;

@@ -14,6 +14,7 @@
 #include <algorithm>
 
 #include "app/settings.h"
+#include "board/material.h"
 #include "board/search_data.h"
 #include "platform/clock.h"
 #include "platform/thread.h"
@@ -171,10 +172,8 @@ class TPassWorkerRun {
   }
 
   bool IsPawnRace() const {
-    int men = 0;
-    for (TFigureCode code : m_Board.m_Board) men += code != EMPTY;
     const TFigureCode* squares = m_Board.m_Board;
-    return men <= 7 && (m_Board.m_wFlags2 & F2_BLACK_KING_EDGE_DISTANCE) != 0 &&
+    return CountMen(m_Board) <= 7 && m_Board.BlackKingEdgeDistance() != 0 &&
            std::find(squares + 48, squares + 64, WHITE_PAWN) != squares + 64 &&
            std::find(squares, squares + 16, BLACK_PAWN) != squares + 16;
   }
