@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "position_support.h"
+#include "support/positions.h"
 
 TEST(Material, CountsOfEachSideLeaveTheKingsOut) {
   const TChessboard position = MakePosition("Ke1 Qd1 Ra1 Bc1 Nb1 Pe2 ke8 rh8 nb8 pa7 pb7");
