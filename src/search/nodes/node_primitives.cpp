@@ -1,8 +1,8 @@
 // The small operations of the mate-search nodes: the list of figures
 // SH_DONTLETFIGUREUNBLOCK keeps blocked and the questions a node asks about
-// Black's officers and its place in the line, the key of the special-heuristic
-// parameters, the mate by a move onto Black's last target square, and the
-// temporary register as the searches read, write and size it.
+// Black's officers and its place in the line, the key of the
+// special-heuristics parameters, the mate by a move onto Black's last target
+// square, and the temporary register as the searches read, write and size it.
 
 #include <algorithm>
 #include <cstdint>
@@ -128,7 +128,7 @@ uint8_t TChessboard::CountBlackOfficersOutsideDLFUList() {
 
 bool TChessboard::HasWhiteMateInOneForwarder() { return HasWhiteMateInOne(); }
 
-// The key of the special-heuristic parameters: every parameter of the
+// The key of the special-heuristics parameters: every parameter of the
 // heuristics in the word folded into 32 bits. Every fold is unsigned 32-bit
 // arithmetic that wraps; shifts count modulo 32 and signed parameters are
 // sign-extended before they are added.

@@ -1,7 +1,8 @@
 // The nodes of the mate search: the white-to-move and the black-to-move
 // node, what the special heuristics cut and list in the white node's move
-// loop, the retries with the black king kept on the edge, and the small
-// questions and temporary-register reads and writes of every node.
+// loop, the retries with the black king kept on the edge, the small
+// questions a node asks, the key of the special-heuristics parameters, and
+// the temporary register as the nodes read and write it.
 
  public:
 // The white-to-move node (template body: search/nodes/white_node.h)
