@@ -111,7 +111,6 @@ class TChessboard {
 #include "registers/registers_chapter.h"
 #include "problems/problems_chapter.h"
 #include "heuristics/heuristics_chapter.h"
-#include "online/online_chapter.h"
 #include "search/nodes/nodes_chapter.h"
 #include "search/probes/probes_chapter.h"
 #include "search/pruning_chapter.h"

@@ -1,3 +1,7 @@
+// What a search shows of itself while it runs: the current search line and
+// the console's progress line, the search data the progress panel shows, and
+// the search log of each thread.
+
 #include "search/current_line.h"
 
 #include <algorithm>
@@ -11,6 +15,8 @@
 #include "problems/problem.h"
 #include "registers/temporary_register.h"
 #include "search/run_texts.h"
+
+// The current search line.
 
 std::vector<TCurrentLineEntry> g_vecCurrentLineEntries;
 std::atomic<TCurrentLineHook> CurrentLineHook{nullptr};
@@ -137,6 +143,7 @@ uint32_t TChessboard::BuildCurrentLineEntries() const {
   return 0;
 }
 
+// The search data the progress panel shows.
 
 TSearchData* g_pDisplayedSearchData = nullptr;
 std::mutex g_mtxDisplayedSearchData;
@@ -146,6 +153,7 @@ void ReplaceDisplayedSearchData(TSearchData* from, TSearchData* to) {
   if (g_pDisplayedSearchData == from) g_pDisplayedSearchData = to;
 }
 
+// The search log.
 
 TCriticalSection g_csSearchLog;
 

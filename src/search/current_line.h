@@ -1,13 +1,7 @@
 #pragma once
-// The current search line: the moves from the root of a thread's search down
-// to the position it examines, as the console prints it and as the window's
-// progress panel lists it.
-//
-// The search reaches the display through CurrentLineHook: called with a
-// position (and a note, null from the mate-in-N entry) it shows the line to
-// that position; called with no position and a thread's ply stack it drops
-// that thread's line. The solving run installs the console printer; the
-// window installs its own form.
+// What a search shows of itself while it runs: the current search line, as
+// the console prints it and as the window's progress panel lists it, the
+// search data whose line the panel shows, and the search log of each thread.
 
 #include <atomic>
 #include <cstdint>
@@ -17,6 +11,16 @@
 
 #include "board/chessboard.h"
 #include "platform/sync.h"
+
+// The current search line: the moves from the root of a thread's search down
+// to the position it examines, as the console prints it and as the window's
+// progress panel lists it.
+//
+// The search reaches the display through CurrentLineHook: called with a
+// position (and a note, null from the mate-in-N entry) it shows the line to
+// that position; called with no position and a thread's ply stack it drops
+// that thread's line. The solving run installs the console printer; the
+// window installs its own form.
 
 struct TCurrentLineEntry {
   TMove m_Move;
@@ -44,18 +48,14 @@ constexpr size_t PROGRESS_LINE_SIZE = 2048;
 // Allocation failures met while building progress texts, for the reports.
 extern std::atomic<uint64_t> g_nProgressAllocationFailures;
 
-
 // The search data whose current line the progress panel shows. The panel
 // reads through the pointer under the mutex; a search data that goes away
 // takes itself out first.
-class TSearchData;
-
 extern TSearchData* g_pDisplayedSearchData;
 extern std::mutex g_mtxDisplayedSearchData;
 
 // When the panel shows from, it shows to instead (null: nothing).
 void ReplaceDisplayedSearchData(TSearchData* from, TSearchData* to);
-
 
 // The search log: with the setting LogMoves on, every search thread writes
 // the tree it searches to a file of its own, one line per move tried,

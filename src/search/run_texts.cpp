@@ -1,3 +1,7 @@
+// Short texts around a solving run: formatted buffers, the run's mode and
+// threads, square names and the special heuristics as the log names them;
+// and the validity test of square contents.
+
 #include "search/run_texts.h"
 
 #include <cstdarg>
@@ -36,6 +40,7 @@ bool IsValidSquareContent(TFigureCode code) {
   return kind == KING || kind == PAWN || kind == BISHOP || kind == ROOK || kind == QUEEN || kind == KNIGHT;
 }
 
+// Square names.
 
 int String2Square(std::string_view text) {
   if (text.size() >= 2) {
@@ -52,6 +57,7 @@ std::string Square2String(unsigned square, const char* fallback) {
           static_cast<char>('1' + RankOf(static_cast<int>(square)))};
 }
 
+// One special heuristic as the log names it.
 
 std::string FormatSpecialHeuristicItem(TSpecialHeuristics bit, const TChessboard& position) {
   std::string item = GetSpecialHeuristicName(bit);

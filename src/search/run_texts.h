@@ -1,5 +1,7 @@
 #pragma once
-// Short texts around a solving run, and the validity test of square contents.
+// Short texts around a solving run: formatted buffers, the run's mode and
+// threads, square names and the special heuristics as the log names them;
+// and the validity test of square contents.
 
 #include <cstddef>
 #include <cstdint>
@@ -24,7 +26,6 @@ std::string FormatRunModeAndThreadsText(uint8_t mode, size_t threadsPerLevel, si
 // a black pawn carrying the 0x20 mark.
 bool IsValidSquareContent(TFigureCode code);
 
-
 // Square names: "e4" and "E4" name square 28 (file + 8 * rank, a1 = 0).
 // The square named by the first two characters (a letter a-h in either case,
 // a digit 1-8; the rest is ignored). Throws the std::string
@@ -33,7 +34,6 @@ int String2Square(std::string_view text);
 // "A1" .. "H8" for a square 0..63; the fallback (or "" without one) for any
 // value with bit 6 or 7 set.
 std::string Square2String(unsigned square, const char* fallback = nullptr);
-
 
 // One special heuristic as the search log and the heuristics texts write it:
 // its name, followed by its parameters in brackets when it has any. The

@@ -18,7 +18,6 @@ int8_t TChessboard::FindForcedMate(uint16_t) {
 FFM_CELLS(FFM_CELL)
 #undef FFM_CELL
 
-
 // Not yet built: the forced-mate root searches; neutral behaviour: nothing proved (false), the first move stays undecided for the next pass.
 template <int FFMLevel, int VerifyHeuristics, int bLogMoves, int depth>
 bool TChessboard::FindForcedMateRoot(uint16_t) {

@@ -1,6 +1,9 @@
 #pragma once
-// The retry of a white node with the black king held strictly on the edge,
-// for each kind of node. Included only by the instance files.
+// The black king kept on the edge: the retry of a white node with the king
+// held strictly on the edge, the bishop endings in which a king that has just
+// stepped onto the edge is worth holding there, and the proof of a one-colour
+// play reduction. The template bodies are instantiated in
+// search/instances/node_retries.cpp.
 
 #include "board/chessboard.h"
 #include "board/material.h"
@@ -40,7 +43,8 @@ class TStrictEdgeScope {
   const uint8_t m_bStrict;
 };
 
-
+// The retry of a white node with the black king held strictly on the edge,
+// for each kind of node.
 template <int nBlackNodeKind, int bLogMoves>
 int8_t TChessboard::RetryWithKingKeptOnTheEdge() {
   // With only two minor figures the white king has to come near as well.
@@ -55,6 +59,9 @@ int8_t TChessboard::RetryWithKingKeptOnTheEdge() {
   return result > 0 ? result : 0;
 }
 
+inline bool IsOnBoardEdge(int square) {
+  return FileOf(square) == 0 || FileOf(square) == 7 || RankOf(square) == 0 || RankOf(square) == 7;
+}
 
 // The thinned-out bishop endings in which a black king that has just stepped
 // onto the edge is worth holding there: no rooks or queens, Black with one
@@ -62,11 +69,10 @@ int8_t TChessboard::RetryWithKingKeptOnTheEdge() {
 // other square colour.
 bool IsOppositeBishopEnding(const TChessboard& position);
 
-
 // The proof of a one-colour play reduction: Black's pass right stands for a
 // bishop that can only shuffle on one square colour, so a mate proved with
 // a black bishop on every free square of that colour holds for the pass
-// right too. Included only by the instance files.
+// right too.
 template <int nBlackNodeKind, int bLogMoves>
 bool TChessboard::IsMateAfterBlackBishopOnEverySquare() {
   const uint8_t mode = m_OneColorPlayMode;

@@ -1,3 +1,9 @@
+// The small operations of the mate-search nodes: the list of figures
+// SH_DONTLETFIGUREUNBLOCK keeps blocked and the questions a node asks about
+// Black's officers and its place in the line, the key of the
+// special-heuristics parameters, the mate by a move onto Black's last target
+// square, and the temporary register as the searches read, write and size it.
+
 #include <algorithm>
 #include <cstdint>
 
@@ -9,6 +15,9 @@
 #include "board/search_data.h"
 #include "problems/problem.h"
 #include "search/nodes/temp_register_capacity.h"
+
+// The DLFU list, and what a node asks about Black's officers and about its
+// place in the line.
 
 namespace {
 
@@ -114,9 +123,10 @@ uint8_t TChessboard::CountBlackOfficersOutsideDLFUList() {
 
 bool TChessboard::HasWhiteMateInOneForwarder() { return HasWhiteMateInOne(); }
 
-
-// Every fold is unsigned 32-bit arithmetic that wraps; shifts count modulo 32
-// and signed parameters are sign-extended before they are added.
+// The key of the special-heuristics parameters: every parameter of the
+// heuristics in the word folded into 32 bits. Every fold is unsigned 32-bit
+// arithmetic that wraps; shifts count modulo 32 and signed parameters are
+// sign-extended before they are added.
 
 namespace {
 
@@ -225,6 +235,8 @@ uint32_t TChessboard::ComputeHeurParams() const {
   return b;
 }
 
+// The mate by a white move onto the square of Black's last move, in endings
+// of few figures, as the registers know it.
 
 namespace {
 
@@ -246,6 +258,7 @@ bool TChessboard::HasMatingMoveOntoLastTarget() {
   return false;
 }
 
+// The temporary register as the searches read and write it.
 
 namespace {
 
@@ -292,6 +305,7 @@ void TChessboard::StoreDoubtfulNoMateInTempRegister(uint16_t plies) {
   m_pProblem->m_tempRegister.InsertNoMateIntoSubregister(plies, m_Board, m_SpecialHeuristics, m_HeurParams);
 }
 
+// The slot count of a problem's temporary register.
 
 uint32_t TempRegisterCapacity(uint16_t rootPlies, bool bSmallRegister, uint32_t memoryBudgetMB) {
   if (rootPlies < 15 || bSmallRegister) return 0x4000;

@@ -1,7 +1,6 @@
-// The cuts of the special heuristics, judged on the position after White's
-// move (P) with its parent, the node's position (N), and N's parent (G).
-// Only the passes with special heuristics run them: in the final pass and the
-// quick pass nothing is cut or marked.
+// The special heuristics in the white node's move loop: the cuts of White's
+// moves, the king-retreat and zugzwang-triangle patterns, and the move lists
+// of the key-figure and sea-snake branches.
 
 #include <algorithm>
 #include <vector>
@@ -10,6 +9,11 @@
 #include "board/search_data.h"
 #include "problems/problem.h"
 #include "search/nodes/edge_retry.h"
+
+// The cuts of the special heuristics, judged on the position after White's
+// move (P) with its parent, the node's position (N), and N's parent (G).
+// Only the passes with special heuristics run them: in the final pass and the
+// quick pass nothing is cut or marked.
 
 namespace {
 
@@ -289,6 +293,8 @@ bool TChessboard::IsWhiteMoveCut() {
   return TWhiteMoveJudge(*this).IsCut();
 }
 
+// The king-retreat pattern after White's move, and the queen moves of the
+// zugzwang triangle.
 
 namespace {
 
@@ -335,6 +341,7 @@ uint8_t TChessboard::GetZugzwangTriangleQueenMoves(TMove* moves) {
   return count;
 }
 
+// The move lists of the key-figure and sea-snake branches.
 
 namespace {
 

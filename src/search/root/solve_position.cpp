@@ -1,3 +1,7 @@
+// The steps of the one-thread solving driver, the preparation of the start
+// position of a search, the move-list helper of the root preparation and
+// the key moves a run has found.
+
 #include "search/root/solve_position.h"
 
 #include <algorithm>
@@ -11,6 +15,8 @@
 #include "problems/problem.h"
 #include "search/nodes/node_control.h"
 #include "search/nodes/temp_register_capacity.h"
+
+// The steps of the driver.
 
 namespace {
 
@@ -215,6 +221,7 @@ bool TChessboard::PassesSeaSnakeRootTest(const TMove& move) {
   return IsMoveAllowedByProblemMoveSet(move);
 }
 
+// The start position of a search.
 
 namespace {
 
@@ -265,6 +272,7 @@ void TChessboard::InitSearchAtStartPosition(uint16_t plies, bool bValidate, cons
   StoreMaterial(countSource ? *countSource : *this, m_pProblem->m_aMaterial);
 }
 
+// The move-list helper of the root preparation.
 
 uint8_t RemoveMovesContainedInVector(uint8_t count, TMove* moves, const std::vector<TMove>& vector) {
   TMove* end = std::remove_if(moves, moves + count, [&](const TMove& move) {
@@ -273,6 +281,7 @@ uint8_t RemoveMovesContainedInVector(uint8_t count, TMove* moves, const std::vec
   return uint8_t(end - moves);
 }
 
+// The key moves a run has found.
 
 bool TFoundKeyMoves::Contains(const TMove& move) const {
   const int count = m_nCount.load(std::memory_order_acquire);

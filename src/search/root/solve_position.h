@@ -10,7 +10,10 @@
 // The pass kind byte of the root (m_nPass) is the state of the pass loop: 0
 // the quick pass, 1 the passes under special heuristics, 2 the final pass.
 //
-// Included by the driver's instance files only.
+// Beside the driver stand what the multithreaded run shares with it: the
+// result bytes of the first moves, a move-list helper of the root
+// preparation, and the key moves a run has found so far. The driver's
+// template body is instantiated by its instance files only.
 
 #include <algorithm>
 #include <atomic>
@@ -25,11 +28,10 @@
 #include "search/current_line.h"
 #include "search/threads/worker_ids.h"
 
-// Move-list helpers of the root preparation (search/root/solve_position.cpp).
+// Move-list helpers of the root preparation.
 // Removes from the count moves every move the vector holds (from, to and
 // promotion kind compared); the new count.
 uint8_t RemoveMovesContainedInVector(uint8_t count, TMove* moves, const std::vector<TMove>& vector);
-
 
 // Result bytes of the first moves (signed): 1 key, 0 refuted, negative open.
 // The quick pass answers ROOT_MOVE_STOPPED for a stop meant for the thread.
@@ -238,7 +240,6 @@ int8_t TChessboard::JudgeRootMove(TMove& move, int index) {
   const int8_t answer = child.FindMateBlackNode<0, bLog>();
   return answer > 0 ? 1 : answer < 0 ? ROOT_MOVE_OPEN : 0;
 }
-
 
 // TFoundKeyMoves: the key moves a solving run has found so far, shared by its
 // threads. A writer claims an entry by raising the write index, fills it and

@@ -4,7 +4,8 @@
 // thread's position and search data, take them one at a time and search
 // them; the spawner waits, folds the results and returns the node's result.
 // The forced-mate levels and the plain levels of the white-to-move node share
-// this body; TRecord selects the few differences.
+// this body; TRecord selects the few differences. The worker records and the
+// shared move list stand here with the spawner.
 //
 // Results: 1 when any worker mated, else the smallest of the workers'
 // results (-3 repetition: the largest ply value goes to the node's entry at
@@ -75,7 +76,6 @@
 // workers keep 1 while they search), 2 searching (plain workers), 0 finished,
 // -2 abort: leave without searching.
 class TSharedMoveList;
-class TWorkerIdPool;
 
 constexpr int8_t LEVEL_WORKER_WAITING = -1;
 constexpr int8_t LEVEL_WORKER_ABORT = -2;
@@ -155,7 +155,6 @@ struct TLevelHooks {
 template <class TRecord>
 void RunLevelWorkerBody(TRecord& worker, const TLevelWorkerSearch<TRecord>& search) noexcept;
 
-
 // TSharedMoveList: the moves of one node that the workers of a
 // multithreading level share. The spawner fills it before the workers start
 // and keeps it for the life of the level; each worker takes the next move
@@ -174,7 +173,6 @@ class TSharedMoveList {
   uint8_t m_nNext = 0;
   std::mutex m_Mutex;
 };
-
 
 // Orders the mate cut-offs of the plain levels of the process.
 extern TCriticalSection g_csLevelStopHandover;

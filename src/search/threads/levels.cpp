@@ -1,3 +1,8 @@
+// The multithreading levels: the plan of a level's workers, the worker
+// thread's body, the worker count, the search of a plain level's worker,
+// the decision whether a white node hands its moves to a plain level and
+// the hand-off itself, and the shared move list the workers take from.
+
 #include "search/threads/levels.h"
 
 #include <algorithm>
@@ -13,6 +18,8 @@
 #include "search/nodes/node_control.h"
 #include "search/threads/level_spawner.h"
 #include "search/threads/worker_ids.h"
+
+// The plan of a level.
 
 TCriticalSection g_csLevelStopHandover{2000};
 
@@ -38,6 +45,7 @@ std::optional<TLevelPlan> PlanLevel(const TChessboard& node, uint8_t count, bool
   return TLevelPlan{workers, first, nullptr, processors, 0};
 }
 
+// The worker records and the worker thread's body.
 
 namespace {
 
@@ -97,6 +105,7 @@ void RunLevelWorkerBody(TRecord& worker, const TLevelWorkerSearch<TRecord>& sear
 template void RunLevelWorkerBody(TLevelWorker&, const TLevelWorkerSearch<TLevelWorker>&) noexcept;
 template void RunLevelWorkerBody(TPlainLevelWorker&, const TLevelWorkerSearch<TPlainLevelWorker>&) noexcept;
 
+// How many workers a level starts.
 
 uint8_t CountLevelWorkers(const TLevelWorkerCountFacts& facts) {
   uint64_t workers;
@@ -111,6 +120,7 @@ uint8_t CountLevelWorkers(const TLevelWorkerCountFacts& facts) {
   return uint8_t(std::min<uint64_t>(workers, MAX_LEVEL_WORKERS));
 }
 
+// The search of a plain level's worker.
 
 int8_t RunPlainLevelWorkerSearch(TPlainLevelWorker& worker) {
   TChessboard& slot = *worker.m_pPlySlot;
@@ -119,6 +129,7 @@ int8_t RunPlainLevelWorkerSearch(TPlainLevelWorker& worker) {
   return worker.bLogMoves ? slot.FindMate<0, 1, 1>(true) : slot.FindMate<0, 0, 1>(true);
 }
 
+// Whether a white node hands its candidate list to a plain level.
 
 namespace {
 
@@ -175,6 +186,7 @@ bool TryReserveExtraSplit(uint64_t logicalProcessors) {
   return bFits;
 }
 
+// The hand-off of a white node's moves to a plain level.
 
 namespace {
 
@@ -248,6 +260,7 @@ int8_t TChessboard::HandOffToLevelWorkers(uint8_t count, TMove* moves, bool bPro
 template int8_t TChessboard::HandOffToLevelWorkers<0, 0>(uint8_t, TMove*, bool, uint8_t);
 template int8_t TChessboard::HandOffToLevelWorkers<0, 1>(uint8_t, TMove*, bool, uint8_t);
 
+// The shared move list.
 
 uint8_t TSharedMoveList::TakeNextMoveIndex() {
   std::lock_guard<std::mutex> lock(m_Mutex);

@@ -1,3 +1,7 @@
+// The search of a problem in several threads: the shared root's bookkeeping
+// of the first moves, the thread part of a pass run, the pass thread's
+// record and body, and the thread count a driver asks for.
+
 #include "search/threads/pass_driver.h"
 
 #include <algorithm>
@@ -15,6 +19,8 @@
 #include "platform/thread.h"
 #include "problems/problem.h"
 #include "search/threads/worker_ids.h"
+
+// The shared root and its first moves.
 
 TMultithreadedRootChessboard::TMultithreadedRootChessboard(int threads, int processorCount)
     : TChessboard(true),
@@ -92,6 +98,7 @@ bool TMultithreadedRootChessboard::AreAllRootMovesDecided() {
   return std::none_of(m_vecMoveState.begin(), m_vecMoveState.end(), [](int8_t state) { return state < 0; });
 }
 
+// The thread part of a pass run.
 
 namespace {
 
@@ -295,6 +302,7 @@ int8_t RunPassThreads(TMultithreadedRootChessboard& root, TMove* moves, uint8_t 
   return threads.CollectKeys(keyMoves);
 }
 
+// The pass threads.
 
 TPassWorker::TPassWorker(TMultithreadedRootChessboard& root, uint64_t index, int threads)
     : m_pBoard(root, *root.m_pSearchData), m_pRoot(&root), m_nIndex(index) {
@@ -325,6 +333,7 @@ void PassWorkerThreadProc(TPassWorker& worker) {
   YieldThread();
 }
 
+// The thread count a driver asks for.
 
 namespace {
 

@@ -1,3 +1,8 @@
+// The scheduler of black-to-move jobs: creating and ending a scheduler,
+// handing out and cancelling its jobs, the work of a job's pooled thread,
+// the suspension and resumption of jobs, and the process-wide state of all
+// schedulers.
+
 #include "search/threads/scheduler.h"
 
 #include <algorithm>
@@ -307,9 +312,9 @@ void TScheduler::CancelJobs() {
     if (!s.m_bNotStarted && s.m_pJobDone) s.m_pJobDone->Wait(WAIT_INFINITE);
 }
 
-
 // The jobs of a scheduler: the home record of a job and the work its
 // pooled thread does.
+
 // A copy of the home position with a clone of its search data (the whole
 // ply stack with the line that led to the node); the clone borrows the
 // node thread's log, is linked to it and searches below the same root, so
@@ -363,12 +368,12 @@ void TScheduler::RunJob(uint8_t slot) {
   s.m_pJobDone->Set();
 }
 
-
 // Suspension and resumption of a scheduler's jobs. At most one slot of a
 // scheduler runs at a time: a resumption is refused while another slot
 // runs, and every wait of the node ends with the running slots suspended. A
 // suspended job sleeps at its next black-node entry; the schedulers nested
 // in it are suspended with it.
+
 namespace {
 
 constexpr int MAP_LOCK_SPINS = 4000;
@@ -465,6 +470,7 @@ bool TScheduler::AreAncestorsRunning() const {
   return true;
 }
 
+// Process-wide state of the schedulers.
 
 TRecursiveCriticalSection g_csScheduler{4000};
 std::atomic<int32_t> g_nSchedulerJobsRunning{0};
@@ -503,6 +509,8 @@ int LowerThreadPriority(int priority) {
   }
 }
 
+// A thread's map of the schedulers its white nodes run, by the nodes' plies
+// left.
 
 TScheduler* TSearchData::FindSchedulerJobAbove(uint16_t plies) const {
   std::lock_guard lock(m_csSchedulerJobs);

@@ -25,6 +25,10 @@
 // is held), the slot lock of a nested scheduler; the child set lock is held
 // while a child is suspended or resumed, so a child stays alive meanwhile.
 // No lock is held while the node waits for a job.
+//
+// Besides the scheduler, this header holds its parts: the choice of the job
+// to wait for next, the running time of a scheduler, the time slices of the
+// jobs and the process-wide state of all schedulers.
 
 #include <array>
 #include <atomic>
@@ -61,7 +65,6 @@ uint8_t PickCheapestLiveSlot(std::span<const TLiveSlot> live, uint8_t leadingDis
 bool HaveLeadingSlotsUsedFirstSlice(std::span<const TLiveSlot> live, uint8_t runningJobs,
                                     uint32_t firstJobSliceSeconds);
 
-
 // How long a scheduler has been running since a moment.
 //
 // A whole scheduler is suspended while the job it lives in is suspended by
@@ -88,7 +91,7 @@ struct TSchedulerTickRings {
 // scheduler counts as running.
 uint64_t RunningTimeSince(const TSchedulerTickRings& rings, uint64_t t0, uint64_t now, bool bTieSuspended);
 
-
+class TChessboard;
 class TClock;
 class TSearchData;
 
@@ -249,7 +252,6 @@ class TScheduler final : public TSchedulerJobRunner {
   std::array<TSlot, SLOTS> m_aSlots;
 };
 
-
 // Time slices of the scheduler's jobs.
 //
 // A white node in the scheduler band hands each of its moves to a job and
@@ -305,15 +307,12 @@ uint32_t SliceCodeMs(int code);
 // What a used-up slice adds to its slot's cost, in units of 100 ms.
 uint32_t SliceCodeCost(int code);
 
-
 // Process-wide state of the schedulers of black-to-move jobs.
 //
 // Lock order: g_csScheduler, then a scheduler's slot lock, then a job
 // thread's scheduler map lock (taken with TryEnter) or a scheduler's child
 // set lock. g_csScheduler is re-entered by the nested calls of suspension
 // and resumption, so it is recursive.
-class TSearchData;
-
 extern TRecursiveCriticalSection g_csScheduler;
 // Running jobs of all schedulers (the progress panel shows it).
 extern std::atomic<int32_t> g_nSchedulerJobsRunning;

@@ -1,3 +1,8 @@
+// Who the search threads are and how many run: the worker id ranges of the
+// multithreading levels, the id pool, the counts of running search threads,
+// and the stop a thread claims in its own name when it mates and gives back
+// when its search ends.
+
 #include "search/threads/worker_ids.h"
 
 #include <algorithm>
@@ -8,6 +13,8 @@
 #include "platform/thread.h"
 #include "problems/problem.h"
 #include "search/threads/pass_driver.h"
+
+// The worker id ranges of the levels.
 
 namespace {
 
@@ -59,6 +66,7 @@ bool TChessboard::IsWorkerOfNextLevel(int16_t id) const {
   return first <= id && id <= first + int32_t(PreviousRunThreads(*m_pProblem));
 }
 
+// The id pool.
 
 int16_t TWorkerIdPool::FirstId(uint64_t logicalProcessors) {
   return int16_t(logicalProcessors + logicalProcessors / 2);
@@ -85,6 +93,7 @@ void TWorkerIdPool::Clear() {
   m_setInUse.clear();
 }
 
+// The counts of running search threads.
 
 std::atomic<int64_t> g_nMainThreadsRunning{0};
 std::atomic<int64_t> g_nMainThreadsRunningExclMTLThreads{0};
@@ -92,6 +101,8 @@ std::atomic<int64_t> g_nAdditionalThreadsSpawned{0};
 std::atomic<int64_t> g_nAdditionalThreadsReserved{0};
 std::atomic<uint64_t> g_nThreadsPerLevel{GetProcessorCount(false, true)};
 
+// The stop a thread claims in its own name when it mates, and gives back
+// when its search ends.
 
 namespace {
 
@@ -128,7 +139,6 @@ bool TChessboard::TryStopProblemAsWinner() {
       SleepMs(1);
   }
 }
-
 
 void TChessboard::GiveBackWonStop() {
   TSearchData& data = *m_pSearchData;

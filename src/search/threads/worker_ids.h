@@ -1,4 +1,20 @@
 #pragma once
+// Who the search threads are and how many run: the worker ids of the pass
+// threads and the multithreading levels, the pool of ids for the levels
+// outside the fixed ranges, the counts of running search threads, and the
+// stack size a search thread gets.
+
+#include <algorithm>
+#include <atomic>
+#include <cstddef>
+#include <cstdint>
+#include <limits>
+#include <set>
+
+#include "platform/sync.h"
+
+class TProblem;
+
 // Worker ids of the search threads.
 //
 // Pass threads are 0 .. n - 1 (n = m_nRootWorkers). A level spawned below
@@ -13,17 +29,6 @@
 // spawner then searches the moves itself instead of wrapping onto -1 or onto
 // the ids of live workers.
 
-#include <algorithm>
-#include <atomic>
-#include <cstddef>
-#include <cstdint>
-#include <limits>
-#include <set>
-
-#include "platform/sync.h"
-
-class TProblem;
-
 constexpr int32_t WORKER_IDS_EXHAUSTED = std::numeric_limits<int32_t>::max();
 
 // Whether the count ids from first are all valid live worker ids.
@@ -35,7 +40,6 @@ constexpr bool IsWorkerIdRangeUsable(int32_t first, int32_t count) {
 // or 0 when the problem runs one thread per level or has no multithreaded
 // root.
 uint32_t PreviousRunThreads(const TProblem& problem);
-
 
 // TWorkerIdPool: worker ids handed out one at a time to the workers of
 // levels that cannot use the fixed id ranges (the extra splits of a
@@ -60,7 +64,6 @@ class TWorkerIdPool {
   std::set<int16_t> m_setInUse;
   TSpinFlag m_Lock;
 };
-
 
 // Counts of the running search threads of the process: every pass thread,
 // one-thread solving driver and multithreading-level worker (a worker that
@@ -103,7 +106,6 @@ class TThreadCountPause {
  private:
   std::atomic<int64_t>& m_Counter;
 };
-
 
 // Stack size of a thread that searches: 2048 bytes per ply of the deepest
 // search it may run, at least 1 MiB.
