@@ -1,3 +1,9 @@
+// The black move maker: one body for every form, the steps it takes on the
+// copy (promotions, captures of white figures, the blocked-figure list, the
+// edge and key-figure marks), and the verdicts of its search form on the
+// position the move reached (material cut-offs, the wrong-bishop fortress,
+// the global-register flag, the single-queen-mate step).
+
 #include <algorithm>
 #include <initializer_list>
 
@@ -6,6 +12,8 @@
 #include "board/geometry.h"
 #include "board/search_data.h"
 #include "registers/global_register.h"
+
+// Making the move.
 
 namespace {
 
@@ -243,6 +251,7 @@ bool TChessboard::MakeBlackMoveForVariant(TMove& move, bool) {
   return MakeBlackMoveAs<TBlackMoveForm::ForVariant>(move, false) != MM_NOTMADE;
 }
 
+// The verdicts on the position a black move reached.
 
 namespace {
 

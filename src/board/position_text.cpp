@@ -1,3 +1,8 @@
+// Positions and squares as text: the FEN writer and reader, FEN placements
+// (decoding, shifting, the plausibility test and the distance of a position
+// from a placement), the text routines of the problem-source reader,
+// placement patterns, and lists of squares.
+
 #include "board/position_text.h"
 
 #include <algorithm>
@@ -14,6 +19,8 @@
 #include "board/line_rights.h"
 #include "board/move.h"
 #include "board/search_data.h"
+
+// FEN texts.
 
 namespace {
 
@@ -223,6 +230,7 @@ bool IsValidFEN(std::string_view text) {
   return scratch.SetFromFEN(text, bCastlingDiffers, bEnPassantGiven);
 }
 
+// FEN placements.
 
 namespace {
 
@@ -390,6 +398,7 @@ bool IsFenPlacementPlausible(std::string_view text) {
   return slashes == 7 && whiteKings == 1 && blackKings == 1 && squares == 64;
 }
 
+// Text routines of the problem-source reader.
 
 namespace {
 
@@ -447,6 +456,7 @@ std::string GetProblemDatabaseKey(std::string_view text) {
   return {};
 }
 
+// Placement patterns.
 
 bool MatchesFENPlacementPattern(const TChessboard& position, std::string_view placement) {
   int file = 0, rank = 7;
@@ -466,6 +476,7 @@ bool MatchesFENPlacementPattern(const TChessboard& position, std::string_view pl
   return true;
 }
 
+// Lists of squares.
 
 namespace {
 
