@@ -113,6 +113,8 @@ bool IsLineFreeWithFigureOnSquare(int fromFile, int fromRank, int toFile, int to
 // True when one of the listed squares holds a black rook or queen.
 bool IsBlackRookOrQueenOnAnySquare(int count, const uint8_t* pSquares) const;
 
+// En-passant captures that expose the own king.
+
 // For an en-passant capture of the side (white from the fifth rank, black from
 // the fourth): true when taking the enemy pawn exposes the side's own king,
 // either because the captured pawn shielded it on a diagonal, or because the

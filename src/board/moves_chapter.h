@@ -200,6 +200,8 @@ bool IsMateAfterWhiteMoveSquares(int from, int to);
 bool IsMateAfterWhiteCastling(int target);
 bool IsMateAfterWhiteRookMove(int fromFile, int fromRank, int toFile, int toRank);
 
+// Checking moves.
+
 // The white moves that give check, black king not in check: per white figure
 // from a1 to h8 its direct checks, then its discovered checks that are not
 // also direct ones. Pseudo-legal: pass the list through FilterLegalWhiteMoves.
