@@ -1,8 +1,15 @@
+// Attacks: the attack tests and attacker lists of a square, pins and the
+// lines through the kings, the line figure behind a square, the checker codes,
+// the first attacker of a square, the unpinned pawn and bishop attackers,
+// attacked castling paths, and en-passant captures that expose the own king.
+
 #include <initializer_list>
 
 #include "board/chessboard.h"
 #include "board/geometry.h"
 #include "board/search_data.h"
+
+// Attack tests and attacker lists of a square.
 
 namespace {
 
@@ -255,6 +262,7 @@ bool TChessboard::HasWhiteKingFlightSquareInCheck() {
   return flight;
 }
 
+// Pins, rays and the lines through the kings.
 
 template <uint8_t KingColour>
 bool TChessboard::WouldVacatingSquareExposeKing(int file, int rank) const {
@@ -354,6 +362,7 @@ bool TChessboard::SwitchFindForcedMateToExtEdge() {
   return true;
 }
 
+// The line figure behind a square.
 
 TSquare TChessboard::FindLineFigureBehind(uint8_t colour, int square, int kingSquare) const {
   if (square == kingSquare || !ShareLine(square, kingSquare) || !IsPathEmpty(m_Board, square, kingSquare))
@@ -368,6 +377,7 @@ TSquare TChessboard::FindLineFigureBehind(uint8_t colour, int square, int kingSq
                   : FindBlackBishopOrQueenOnRay(file, rank, fileStep, rankStep);
 }
 
+// Checker codes.
 
 namespace {
 
@@ -431,6 +441,7 @@ uint8_t TChessboard::FindBlackCheckersOfSquare(int file, int rank, uint8_t* pAtt
   return FindCheckersOfSquare<BLACK>(file, rank, pAttackers, pCount);
 }
 
+// The first attacker of a square.
 
 template <uint8_t Side, TAttackerKing K, TAttackerPins P>
 bool TChessboard::FindAttackerOfSquare(int file, int rank, uint8_t& attacker) const {
@@ -504,6 +515,7 @@ template bool TChessboard::FindBlackAttackerOfSquare<King, SkipPinned>(int, int,
 template bool TChessboard::FindBlackAttackerOfSquare<NoKing, MarkPinned>(int, int, uint8_t&) const;
 template bool TChessboard::FindBlackAttackerOfSquare<NoKing, SkipPinned>(int, int, uint8_t&) const;
 
+// Unpinned white pawn and bishop attackers.
 
 bool TChessboard::IsSquareAttackedByUnpinnedWhitePawn(int file, int rank) const {
   if (rank <= 1 || !m_aFigureCounts[FC_WHITE_PAWNS]) return false;
@@ -528,6 +540,7 @@ bool TChessboard::IsSquareAttackedByUnpinnedWhiteBishop(int file, int rank) cons
   return false;
 }
 
+// Attacked squares on a path.
 
 template <uint8_t Attacker>
 bool TChessboard::IsPathAttackedBy(int from, int to) const {
@@ -542,6 +555,7 @@ template bool TChessboard::IsPathAttackedBy<BLACK>(int, int) const;
 
 bool TChessboard::IsPathAttackedByWhite(int from, int to) const { return IsPathAttackedBy<WHITE>(from, to); }
 
+// En-passant captures that expose the own king.
 
 template <uint8_t Side>
 bool TChessboard::DoesEnPassantExposeKing(const TMove& move) const {

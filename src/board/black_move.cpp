@@ -1,3 +1,9 @@
+// The black move maker: one body for every form, the steps it takes on the
+// copy (promotions, captures of white figures, the blocked-figure list, the
+// edge and key-figure marks), and the verdicts of its search form on the
+// position the move reached (material cut-offs, the wrong-bishop fortress,
+// the global-register flag, the single-queen-mate step).
+
 #include <algorithm>
 #include <cstdlib>
 #include <initializer_list>
@@ -8,6 +14,8 @@
 #include "board/material.h"
 #include "board/search_data.h"
 #include "registers/global_register.h"
+
+// Making the move.
 
 namespace {
 
@@ -241,6 +249,7 @@ bool TChessboard::MakeBlackMoveForVariant(TMove& move, bool) {
   return MakeBlackMoveAs<TBlackMoveForm::ForVariant>(move, false) != MM_NOTMADE;
 }
 
+// The verdicts on the position a black move reached.
 
 bool TChessboard::IsMaterialCutOff(bool bCaptured, bool bWhiteCapturedLast) {
   const uint8_t* counts = m_aFigureCounts;

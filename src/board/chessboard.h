@@ -103,7 +103,8 @@ class TChessboard {
   void DeleteSearchData();
 
   // Member functions, chapter by chapter from the board up: each chapter
-  // groups the members of one area by concept.
+  // groups the members of one area by concept, opens with its interface and
+  // ends with the private helpers of its own files.
 #include "board/position_chapter.h"
 #include "board/moves_chapter.h"
 #include "board/attacks_chapter.h"

@@ -1,9 +1,15 @@
+// The endgame rules of the move makers: the drawn king-and-pawn and
+// wrong-bishop endings that the black move maker asks after a reply, and the
+// material and pawn tests those rules and the white move maker build on.
+
 #include <initializer_list>
 
 #include "board/chessboard.h"
 #include "board/figure_guards.h"
 #include "board/geometry.h"
 #include "board/material.h"
+
+// Drawn endings.
 
 namespace {
 
@@ -86,6 +92,7 @@ bool TChessboard::HasBlackPawnOnFile(int file) const {
   return false;
 }
 
+// Material and pawn tests.
 
 bool TChessboard::IsPawnMaterialWithFreeBlackKing() const {
   if (m_aFigureCounts[FC_WHITE_ROOKS] || m_aFigureCounts[FC_WHITE_QUEENS] || !m_aFigureCounts[FC_WHITE_PAWNS] ||

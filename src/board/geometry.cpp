@@ -1,6 +1,12 @@
+// Square geometry that is not written inline: the small square sets, the line
+// tests between squares, and the square-pair line table of the mate-in-one
+// tests, which is computed at compile time.
+
 #include "board/geometry.h"
 
 #include "board/types.h"
+
+// Sets of squares.
 
 bool TSquareSet::Equals(const TSquareSet& other) const {
   if (m_nCount != other.m_nCount) return false;
@@ -13,6 +19,7 @@ void TSquareSet::Merge(const TSquareSet& other) {
   for (int i = 0; i < other.m_nCount; ++i) AddUnique(other.m_aSquares[i]);
 }
 
+// The plain line test.
 
 namespace {
 
@@ -29,6 +36,7 @@ bool IsSquareBetween(int a, int b, int c) {
          IsStrictlyBetween(FileOf(a), FileOf(b), FileOf(c));
 }
 
+// The key-diagonal test.
 
 namespace {
 
@@ -44,6 +52,7 @@ bool IsMoveInDiagonalLineWithSquare(int square, uint8_t first, uint8_t second) {
          (OnFallingDiagonal(square, first) && OnFallingDiagonal(square, second));
 }
 
+// The square-pair line table.
 
 namespace {
 

@@ -1,6 +1,8 @@
 #pragma once
-// Square geometry on the 64 squares: lines, steps and rays. Edges are found by
-// file and rank arithmetic.
+// Square geometry on the 64 squares: lines, steps and rays; the constant tables
+// of figure values, distances, king steps and knight jumps; the line tests
+// between squares; and the square-pair line table of the mate-in-one tests.
+// Edges are found by file and rank arithmetic.
 
 #include <algorithm>
 #include <array>
@@ -74,9 +76,9 @@ inline bool IsPathEmptyBut(const TFigureCode* board, int from, int to, int vacat
   return true;
 }
 
-
 // Constant tables shared by the board code: figure values, distances, king and
 // knight steps, corners and the long diagonals.
+
 // Value of a figure by its kind (code & 0x1f); 0 for any other index.
 inline constexpr std::array<uint8_t, 32> g_abFigureValue = [] {
   std::array<uint8_t, 32> values{};
@@ -200,20 +202,18 @@ inline constexpr std::array<std::array<int8_t, 8>, KNIGHT_CLASS_COUNT> g_anKnigh
   return offsets;
 }();
 
-
 // The plain line test of the engine.
 
 // True when square a lies strictly between squares b and c on one rank, file
 // or diagonal; false when b and c share no line, and when a equals b or c.
 bool IsSquareBetween(int a, int b, int c);
 
-
 // The key-diagonal test of SH_KEYDIAGONAL.
+
 // True when square lies on one diagonal with both squares of the pair (a
 // square equal to one of the pair counts as on its diagonals). Lines never
 // wrap across the board edge.
 bool IsMoveInDiagonalLineWithSquare(int square, uint8_t first, uint8_t second);
-
 
 // The square-pair line table of the mate-in-one tests.
 //

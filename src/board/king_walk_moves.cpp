@@ -1,3 +1,6 @@
+// The move selection of the king-walk search: White's candidates for its
+// deeper steps, and Black's single reply worth playing.
+
 #include <initializer_list>
 
 #include "board/chessboard.h"

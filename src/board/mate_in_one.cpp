@@ -1,3 +1,7 @@
+// Mate in one: White's mating move found by trying only checking moves, figure
+// by figure, Black's answers to a check, and the generator of White's
+// checking moves.
+
 #include <algorithm>
 #include <cstdlib>
 #include <initializer_list>
@@ -6,6 +10,8 @@
 #include "board/geometry.h"
 #include "board/move.h"
 #include "board/search_data.h"
+
+// The mate-in-one test.
 
 bool TChessboard::IsMateAfterWhiteMove(int from, int to, uint8_t promotedKind) {
   TChessboard& child = m_pSearchData->m_pPlyStack[m_nMoves];
@@ -382,6 +388,7 @@ bool TChessboard::HasWhiteMateInOne() {
   return false;
 }
 
+// White's checking moves.
 
 int TChessboard::EnPassantVictimBeside(int square) const {
   const TMove& last = m_LastMove;
@@ -574,7 +581,6 @@ uint8_t TChessboard::GenerateWhiteCheckingMoves(TMove* pMoves) const {
   }
   return static_cast<uint8_t>(out - pMoves);
 }
-
 
 // The mate-in-one test builds only checking moves, figure by figure; here it
 // also records the mating move it finds, which the instances without the

@@ -1,5 +1,7 @@
 #pragma once
-// Officer counts of a position: queens, rooks, bishops and knights of a side.
+// Material of a position: the officer counts of a side (queens, rooks, bishops
+// and knights), and the material codes of positions for the precalculated
+// endgame data.
 
 #include "board/chessboard.h"
 #include "board/geometry.h"
@@ -47,8 +49,8 @@ inline int KingDistance(const TChessboard& position) {
   return SquareDistance(white.m_File, white.m_Rank, black.m_File, black.m_Rank);
 }
 
-
 // Material codes of positions for the precalculated endgame data.
+
 // The material code of a position with exactly one pawn on its promotion
 // square (a white pawn on rank 8 or a black pawn on rank 1), for generating
 // precalculated data of the shown position: the white figures, the digit 11

@@ -1,3 +1,6 @@
+// Moves: the comparators of move lists, moves as text in full notation, and
+// the figure letters of problem texts.
+
 #include "board/move.h"
 
 #include <string>
@@ -6,6 +9,8 @@
 #include "board/chessboard.h"
 #include "board/geometry.h"
 #include "board/types.h"
+
+// Comparators of move lists.
 
 namespace {
 
@@ -21,6 +26,7 @@ int CompareMovesBySignedScore(const void* first, const void* second) {
   return AsMove(first).m_Priority - AsMove(second).m_Priority;
 }
 
+// Moves in full notation.
 
 namespace {
 
@@ -115,6 +121,7 @@ TMoveWithText TChessboard::GetLastMoveWithText() const {
   return TMoveWithText{m_LastMove, GetLastMoveText(text)};
 }
 
+// Figure letters.
 
 uint8_t FigureLetterToKind(char letter) {
   switch (letter) {

@@ -1,9 +1,7 @@
 #pragma once
-// TMove: four bytes, from square, to square, promotion byte and priority.
-// A move whose from and to squares are equal is a pass; the search writes a
-// pass as the passing side's king square twice. Castling is the king's move of
-// two files; an en-passant capture is a pawn's diagonal move onto an empty
-// square. Move lists are plain arrays of TMove owned by the caller.
+// Moves: the four-byte TMove and its lists, moves as text in full notation,
+// the figure letters, the writers of generated moves, and the forms of the
+// move makers.
 
 #include <array>
 #include <cstdint>
@@ -12,6 +10,12 @@
 #include <string_view>
 
 #include "board/types.h"
+
+// TMove: four bytes, from square, to square, promotion byte and priority.
+// A move whose from and to squares are equal is a pass; the search writes a
+// pass as the passing side's king square twice. Castling is the king's move of
+// two files; an en-passant capture is a pawn's diagonal move onto an empty
+// square. Move lists are plain arrays of TMove owned by the caller.
 
 // Marks that the candidate-move evaluation puts into TMove::m_Promotion above
 // the promoted kind; equality of moves and the move text ignore them.
@@ -49,11 +53,11 @@ inline bool MoveScoreLess(const TMove& first, const TMove& second) {
   return first.m_Priority < second.m_Priority;
 }
 
-
 // Moves in full notation: an optional figure letter, the from square, '-' for
 // a move or ':' for a capture, the to square and, for a promotion, the letter
 // of the new figure ("Ng1-f3", "e4:d5", "e7-e8Q"); castling is "0-0" or
 // "0-0-0" and a pass is "-".
+
 // Room for the longest move text and its terminating zero.
 constexpr int MOVE_TEXT_SIZE = 7;
 
@@ -72,10 +76,10 @@ char* Move2String(const TMove& move, char* buffer, TFigureCode figure, bool bCap
 // unknown promotion letter.
 TMove String2Move(std::string_view text, bool bWhite);
 
-
 // Figure letters: the English letters of the precalculated data and the
 // regression tests, and the letters of both languages that problem texts, move
 // notation and sort indications read.
+
 namespace figure_letters_detail {
 
 inline constexpr char kLetters[] = "KQRBNP";
@@ -117,7 +121,6 @@ inline constexpr std::array<char, 256> g_abFigureToLetter = [] {
 // std::string, as the problem-text readers expect) for any other character.
 uint8_t FigureLetterToKind(char letter);
 
-
 // Writing generated moves: from, to and promotion; the priority byte belongs
 // to the filters and is left as found.
 inline void WriteMove(TMove*& out, int from, int to, uint8_t promotion = 0) {
@@ -132,7 +135,6 @@ inline void WritePawnMove(TMove*& out, int from, int to, bool promotes) {
   if (!promotes) return WriteMove(out, from, to);
   for (uint8_t kind : {QUEEN, ROOK, BISHOP, KNIGHT}) WriteMove(out, from, to, kind);
 }
-
 
 // The forms of the move makers. Each caller gets the rules of its form; the
 // forms share one body per side, the rules a form leaves out switched off at

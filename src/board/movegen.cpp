@@ -1,3 +1,8 @@
+// Move generation: the pseudo-legal moves of each figure with castling, the
+// check evasions and legality filters, move generation one figure at a time
+// with the upkeep of the white figure lists, the pawn's answers to a check,
+// and the white king's moves that uncover a check.
+
 #include <algorithm>
 #include <initializer_list>
 
@@ -5,6 +10,8 @@
 #include "board/geometry.h"
 #include "board/move.h"
 #include "board/search_data.h"
+
+// Moves of each figure, and castling.
 
 namespace {
 
@@ -206,6 +213,7 @@ bool TChessboard::IsCastlingPathAttackedBy(int kingSquare, int target) const {
 template bool TChessboard::IsCastlingPathAttackedBy<WHITE>(int, int) const;
 template bool TChessboard::IsCastlingPathAttackedBy<BLACK>(int, int) const;
 
+// Check evasions and legality filters.
 
 namespace {
 
@@ -334,6 +342,7 @@ bool TChessboard::IsBlackEnPassantIllegal(const TMove& move) const {
   return IsFigurePinnedForMove<BLACK>(move.m_From, move.m_To) || DoesEnPassantExposeKing<BLACK>(move);
 }
 
+// Line moves of black figures.
 
 uint8_t TChessboard::GenerateBlackBishopMoves(int square, TMove* pMoves) const {
   return GenerateBishopMovesOf<BLACK>(square, pMoves);
@@ -343,6 +352,8 @@ uint8_t TChessboard::GenerateBlackRookMoves(int square, TMove* pMoves) const {
   return GenerateRookMovesOf<BLACK>(square, pMoves);
 }
 
+// Move generation one figure at a time, Black's legal moves, and the upkeep
+// of the white figure lists.
 
 bool TChessboard::GenerateNextWhiteFigureMoves(TMove* pMoves, uint8_t& count, uint8_t& resume) const {
   if (m_WhiteKingChecker != CHECKER_NONE) {
@@ -415,6 +426,7 @@ bool TChessboard::HasWhiteBishopsOfBothColours() const {
   return false;
 }
 
+// A white pawn's answers to a single check.
 
 uint8_t TChessboard::GenerateWhitePawnCheckEvasions(int file, int rank, TMove* pMoves) const {
   if (m_WhiteKingChecker >= CHECKER_DOUBLE) return 0;
@@ -448,6 +460,7 @@ uint8_t TChessboard::GenerateWhitePawnCheckEvasions(int file, int rank, TMove* p
   return static_cast<uint8_t>(out - pMoves);
 }
 
+// The white king's moves that uncover a check.
 
 uint8_t TChessboard::GenerateWhiteKingMoves(int file, int rank, TMove* pMoves) const {
   TMove* out = pMoves;

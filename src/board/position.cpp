@@ -1,3 +1,8 @@
+// The position record: construction and copies, the members derived from the
+// squares and their upkeep, the mirrored board, the copies into the ply stack
+// with the passes played there, and the guards that lift a figure or try a
+// move on the record and put it back.
+
 #include <algorithm>
 
 #include "board/chessboard.h"
@@ -6,6 +11,8 @@
 #include "board/owned_chessboard.h"
 #include "board/search_data.h"
 #include "board/types.h"
+
+// Construction, copies and the search data.
 
 TChessboard::TChessboard(bool bWithSearchData) {
   std::fill(std::begin(m_Board), std::end(m_Board), EMPTY);
@@ -50,6 +57,7 @@ void TChessboard::DeleteSearchData() {
   m_pSearchData = nullptr;
 }
 
+// The members derived from the squares.
 
 void TOwnedChessboard::TDeleter::operator()(TChessboard* position) const {
   position->DeleteSearchData();
@@ -197,7 +205,6 @@ bool TChessboard::MakeWhitePassInPlace() {
   return true;
 }
 
-
 void TChessboard::RepairWhiteFigureLists() {
   auto holds = [&](TSquare square, TFigureCode figure) { return square < 64 && m_Board[square] == figure; };
   auto repair = [&](TSquare* list, TFigureCode figure, uint8_t count) {
@@ -222,6 +229,7 @@ void TChessboard::RepairWhiteFigureLists() {
   }
 }
 
+// The board mirrored, colours exchanged.
 
 void TChessboard::MirrorBoardSwappingColours() {
   TFigureCode mirrored[64];
@@ -234,6 +242,7 @@ void TChessboard::MirrorBoardSwappingColours() {
   std::copy(std::begin(mirrored), std::end(mirrored), m_Board);
 }
 
+// Copies into the child slot of the ply stack, and the passes played there.
 
 TChessboard& TChessboard::CopyToNextPly() const {
   TChessboard& child = m_pSearchData->m_pPlyStack[m_nMoves];
@@ -259,6 +268,8 @@ bool TChessboard::HasWhiteMateInOneAfterBlackPass() const {
   return PlayBlackPassOnNextPly().HasWhiteMateInOne();
 }
 
+// The figure guards: a figure lifted, a move tried, each put back when the
+// guard ends.
 
 namespace {
 

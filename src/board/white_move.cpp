@@ -1,3 +1,8 @@
+// The white move maker: one body for every form, the steps it takes on the
+// copy (one-colour play, counts and lists, the checker codes), and the rules
+// of the material change it applies after a capture or promotion, with the
+// flag that sends the search to the precalculated data.
+
 #include <algorithm>
 #include <cstdlib>
 
@@ -8,6 +13,8 @@
 #include "board/material.h"
 #include "board/search_data.h"
 #include "registers/global_register.h"
+
+// Making the move.
 
 namespace {
 
@@ -236,6 +243,7 @@ uint8_t TChessboard::MakeWhiteMoveNoRegister(TMove& move) { return MakeWhiteMove
 uint8_t TChessboard::MakeWhiteMoveForText(TMove& move) { return MakeWhiteMoveAs<TWhiteMoveForm::ForText>(move); }
 uint8_t TChessboard::MakeWhiteMoveForVariant(TMove& move) { return MakeWhiteMoveAs<TWhiteMoveForm::ForVariant>(move); }
 
+// The rules of the material change and the global-register flag.
 
 namespace {
 

@@ -1,8 +1,14 @@
+// The in-place move probe: attacks by one figure and after one move, answered
+// on the record itself; and the captures of White's heavy figures that the
+// white move maker asks.
+
 #include <cstdlib>
 
 #include "board/chessboard.h"
 #include "board/figure_guards.h"
 #include "board/geometry.h"
+
+// The in-place move probe.
 
 bool TChessboard::IsSquareAttackedByFigureAt(int target, int figureSquare) const {
   const TFigureCode figure = m_Board[figureSquare];
@@ -102,6 +108,7 @@ bool TChessboard::DoesFigureAttackSquareAfterMoveBySquares(int target, int figur
                                          TMove{static_cast<TSquare>(from), static_cast<TSquare>(to), 0, 0});
 }
 
+// Captures of White's heavy figures.
 
 bool TChessboard::IsSquareAttackedByWhiteWithSquareEmptied(int file, int rank, int emptied) {
   const TFigureCode saved = m_Board[emptied];

@@ -1,3 +1,7 @@
+// The black king's room: its flight squares, the flight counts of the
+// special heuristics, and the predicates about the squares around it and the
+// pawn structure.
+
 #include <algorithm>
 #include <cstdlib>
 
@@ -7,6 +11,8 @@
 #include "board/material.h"
 #include "board/search_data.h"
 #include "problems/problem.h"
+
+// Flight squares of the black king.
 
 uint8_t TChessboard::CountBlackKingFlightSquares() const {
   uint8_t count = 0;
@@ -110,6 +116,7 @@ uint8_t TChessboard::CountBlackKingFlightSquaresWithShape(uint8_t& pairFlag, uin
   return count;
 }
 
+// Flight counts of the special heuristics.
 
 namespace {
 
@@ -411,6 +418,7 @@ bool TChessboard::IsFigureFromBlackPawnMoveNotAfterQueenLoss(int square) const {
   return !(black.IsPass() || earlier->m_Board[black.m_To] == EMPTY);
 }
 
+// The squares around the black king and the pawn structure.
 
 namespace {
 

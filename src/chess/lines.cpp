@@ -1,9 +1,16 @@
+// Line predicates: stored moves that still fit the position, pins, uncovered
+// lines and the control of squares through a white figure, the pin tests and
+// escape counts of the board tests, and the lines that an en-passant capture
+// opens.
+
 #include <cstdlib>
 #include <initializer_list>
 
 #include "board/chessboard.h"
 #include "board/geometry.h"
 #include "board/types.h"
+
+// Stored moves that still fit the position, lines and pins.
 
 namespace {
 
@@ -154,6 +161,7 @@ bool TChessboard::DoesMoveUncoverBlackLineOn(const TMove& move, int square) {
                               : IsBlackRookOrQueenFirstOnRay(FileOf(from), RankOf(from), fileStep, rankStep);
 }
 
+// Pin tests and escape counts of the board tests.
 
 bool TChessboard::IsSquarePinnedToBlackKing(int square) const {
   return WouldVacatingSquareExposeBlackKing(FileOf(square), RankOf(square));
@@ -198,6 +206,7 @@ uint8_t TChessboard::CountBlackQueenContinuations(int square, int fileStep, int 
   return count;
 }
 
+// Lines that an en-passant capture opens.
 
 template <uint8_t Side>
 TSquare TChessboard::GetLineOpenedOntoSquareByEnPassant(const TMove& move, int target) {

@@ -1,3 +1,7 @@
+// Mobility: the board tests the search asks about which figures can move
+// safely, whether Black has a legal move and which black figures can step,
+// and the tests and counts of single moves.
+
 #include <algorithm>
 #include <initializer_list>
 
@@ -6,6 +10,8 @@
 #include "board/geometry.h"
 #include "board/material.h"
 #include "board/search_data.h"
+
+// Board tests of the search.
 
 namespace {
 
@@ -364,6 +370,7 @@ bool TChessboard::HasWhiteMateInOneOrSafeQueenPromotion() {
   return false;
 }
 
+// Whether black figures can move.
 
 bool TChessboard::HasBlackLegalMove() {
   TMove moves[MAX_SIDE_MOVES];
@@ -417,6 +424,7 @@ bool TChessboard::CanBlackFigureStepDiagonally(int file, int rank) const {
 }
 bool TChessboard::CanBlackKnightMove(int file, int rank) const { return CanStep(*this, file, rank, g_abKnightJumps); }
 
+// Tests of single moves and counts of moves.
 
 bool TChessboard::CanWhiteOfficerMoveTo(int from, int to) const {
   if (from == to || IsWhite(m_Board[to])) return false;

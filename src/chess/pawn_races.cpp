@@ -1,3 +1,6 @@
+// Pawn races: pawns one or two steps from promotion, judged without a search,
+// and the decisive-promotion rule with Black's replies it must answer.
+
 #include "board/chessboard.h"
 #include "board/figure_guards.h"
 #include "board/geometry.h"

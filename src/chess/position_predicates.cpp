@@ -1,3 +1,8 @@
+// Predicates over the position and its line: small counts and tests around
+// the black king, the line that led to the position, whether the side to move
+// wins the figure that has just moved, and white figures stuck under guarded
+// black pawns.
+
 #include <algorithm>
 #include <cstdlib>
 
@@ -8,6 +13,8 @@
 #include "board/search_data.h"
 #include "problems/problem.h"
 #include "registers/global_register.h"
+
+// Small counts and predicates over the position.
 
 namespace {
 
@@ -224,6 +231,7 @@ bool TChessboard::HasBlackPawnPairAheadOfSquare(int square) const {
   return false;
 }
 
+// The line that led to the position.
 
 const TChessboard* TChessboard::FindBlackPawnMoveOfFigure(int square) const {
   if (m_nMoves == m_nRootMoves && (!m_pParent || !m_pProblem || !m_pProblem->m_bAuxMateSearch)) return nullptr;
@@ -255,6 +263,7 @@ bool TChessboard::HasWhitePromotedToQueenRecently() const {
   return false;
 }
 
+// Winning the figure that has just moved.
 
 namespace {
 
@@ -331,6 +340,7 @@ bool TChessboard::CanSideToMoveWinLastMovedFigure() const {
   return false;
 }
 
+// White figures stuck under guarded black pawns.
 
 bool TChessboard::IsSquareGuardedByBlackOfficerThroughPawns(int file, int rank) const {
   uint8_t attackers[40];

@@ -1,3 +1,8 @@
+// Queen endings: the single-queen-mate pattern, in which White has or is about
+// to have a single queen and, with that queen off the board, no black figure
+// but the king can ever move while the other white figures are stuck under
+// guarded black pawns.
+
 #include <initializer_list>
 
 #include "board/chessboard.h"

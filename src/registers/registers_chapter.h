@@ -1,3 +1,4 @@
+ public:
 // Register probes of the engine threads (registers/register_probes.cpp).
 
 // The registers key positions by their squares alone, so a position whose
