@@ -86,7 +86,6 @@ uint8_t TChessboard::TestMatePossibleByMaterial() {
   return UNDECIDED;
 }
 
-
 // White's mate threats: the white moves after which every black reply is
 // mated, found at the shortest length that has any.
 namespace {
@@ -167,7 +166,6 @@ int TChessboard::CollectThreatsAfterKeyMove(const TMove& keyMove, TThreatMap& th
   return afterKey.CollectThreats(7, threats);
 }
 
-
 // The black pawns that may move without losing at once: those with a move
 // after which White finds no mate within eleven plies.
 namespace {
@@ -209,7 +207,6 @@ TSquareSet& TChessboard::ListMovableBlackPawns(TSquareSet& pawns) {
   return pawns;
 }
 
-
 // Sanity checks of a position: derived members within their ranges, pawns
 // where no pawn can stand.
 namespace {
@@ -245,7 +242,6 @@ TSquare FindPawnOnPromotionRank(const TFigureCode* squares) {
     if (look(square, WHITE_PAWN)) return SEVERAL_SQUARES;
   return found;
 }
-
 
 // The special heuristics the root preparation chooses for a position, asked
 // without a search (the window shows them before a run).
@@ -286,7 +282,6 @@ std::pair<TSpecialHeuristics, uint8_t> TChessboard::GetPositionHeuristics(bool b
   return {m_SpecialHeuristics, problem.m_bSafeMode};
 }
 
-
 namespace {
 
 constexpr int MAX_STIPULATION_PLIES = 599;
@@ -304,23 +299,6 @@ uint32_t TProblem::GetPreviousThreadCount() const {
   return root ? root->m_nPreviousThreads : 0;
 }
 
-
-namespace {
-
-bool AllFoundIn(const TMoveList& moves, const TMoveList& in) {
-  return std::all_of(moves.begin(), moves.end(), [&in](const TMove& move) {
-    return std::any_of(in.begin(), in.end(), [&move](const TMove& other) { return other.IsSameMove(move); });
-  });
-}
-
-}  // namespace
-
-// Both directions: a list that names one move twice never equals a list
-// with another move in its place.
-bool TMoveList::SameMovesAnyOrder(const TMoveList& a, const TMoveList& b) {
-  return a.size() == b.size() && AllFoundIn(a, b) && AllFoundIn(b, a);
-}
-
 TMoveList ParseWhiteMoveList(std::string_view text, bool bRefuseDuplicates) {
   TMoveList moves;
   moves.m_bRefuseDuplicates = bRefuseDuplicates;
@@ -332,7 +310,6 @@ TMoveList ParseWhiteMoveList(std::string_view text, bool bRefuseDuplicates) {
   }
   return moves;
 }
-
 
 TDefenceList::const_iterator FindDefence(const TDefenceList& list, const TDefenceEntry& entry) {
   return std::find_if(list.begin(), list.end(), [&](const TDefenceEntry& listed) {
