@@ -14,6 +14,10 @@
 // a state and owner that belong together. The counters that search threads
 // raise are atomic. Everything else is written by the window's thread or by
 // the solving driver before it starts the search threads.
+//
+// Before the class: the constants of the problem record (types, options,
+// solve modes, solving states) and the small records a problem keeps for a
+// run.
 
 #include <algorithm>
 #include <array>
@@ -93,10 +97,10 @@ constexpr uint8_t HYBRID_OFF = 0;
 constexpr uint8_t HYBRID_HEURISTIC_PHASE = 1;
 constexpr uint8_t HYBRID_BRUTE_FORCE_PHASE = 2;
 
-
 // Small records that a problem keeps for a run: the overrides one call of the
 // solving driver lends it, the positions kept for the temporary register, the
 // SH_ZUGZWANG move map and the statistics of positions analysed per node.
+
 using TSquares64 = std::array<TFigureCode, 64>;
 
 inline TSquares64 SquaresOf(const TChessboard& position) {
@@ -156,6 +160,7 @@ using TZugzwangMap = std::map<TZugzwangKey, TZugzwangEntry>;
 // Positions analysed per node: key level << 32 | index, then the position.
 using TAnalysedCounts = std::map<TSquaresAndPlies, uint64_t>;
 
+// The problem record and the types of its members.
 
 class TMultithreadedRootChessboard;
 struct TSearchState;
