@@ -1,6 +1,7 @@
-// Whether White's material can still mate, decided from the figure counts
-// alone where that is certain and by a shallow mate test where the material
-// mates only in a few known patterns.
+// Position tests of the engine threads: whether White's material can still
+// mate, White's mate threats, the black pawns that may move, sanity checks,
+// the special heuristics the root preparation would choose; small problem
+// operations; white moves read from text and the defence lists.
 
 #include "engine/position_tests.h"
 
@@ -16,6 +17,9 @@
 #include "search/nodes/temp_register_capacity.h"
 #include "search/threads/pass_driver.h"
 
+// Whether White's material can still mate, decided from the figure counts
+// alone where that is certain and by a shallow mate test where the material
+// mates only in a few known patterns.
 namespace {
 
 constexpr uint8_t CANNOT_MATE = 0;
@@ -282,6 +286,8 @@ std::pair<TSpecialHeuristics, uint8_t> TChessboard::GetPositionHeuristics(bool b
   return {m_SpecialHeuristics, problem.m_bSafeMode};
 }
 
+// The stipulation and the thread count of a problem, as the engine threads
+// change and read them.
 namespace {
 
 constexpr int MAX_STIPULATION_PLIES = 599;
@@ -299,6 +305,7 @@ uint32_t TProblem::GetPreviousThreadCount() const {
   return root ? root->m_nPreviousThreads : 0;
 }
 
+// White moves read from text, and the lists of Black's-defence analysis.
 TMoveList ParseWhiteMoveList(std::string_view text, bool bRefuseDuplicates) {
   TMoveList moves;
   moves.m_bRefuseDuplicates = bRefuseDuplicates;
