@@ -1,3 +1,7 @@
+// The program's files: backups and retried renames, questions about files,
+// the start directory, problem files handed to a second instance, the
+// widening of a data file, and small system queries.
+
 #include "app/file_utils.h"
 
 #include <atomic>
@@ -20,6 +24,7 @@
 
 namespace fs = std::filesystem;
 
+// Backups and retried renames.
 namespace {
 
 fs::path FreeBackupName(const fs::path& backup) {
@@ -61,8 +66,7 @@ bool RenameFileWithRetry(const std::string& from, const std::string& to, int ret
   return !error;
 }
 
-
-namespace fs = std::filesystem;
+// Questions about files.
 
 bool FileExists(const fs::path& path) {
   std::error_code error;
@@ -96,7 +100,7 @@ bool ReadWholeFile(const fs::path& path, std::string& content) {
   return true;
 }
 
-
+// The start directory and the settings file.
 namespace {
 
 std::filesystem::path CurrentDirectory() {
@@ -113,9 +117,7 @@ std::filesystem::path g_wszStartDirectory = CurrentDirectory();
 
 std::filesystem::path GetOptionsIniPath() { return g_wszStartDirectory / "options.ini"; }
 
-
-namespace fs = std::filesystem;
-
+// Problem files handed to a second instance.
 namespace {
 
 constexpr const char* TEMP_FOLDER = "tmp";
@@ -155,9 +157,7 @@ bool WriteUtf8TempFile(std::string& name, std::optional<std::string_view> text, 
   }
 }
 
-
-namespace fs = std::filesystem;
-
+// The widening of a data file.
 namespace {
 
 constexpr size_t READ_CHUNK_BYTES = 0x1000000;  // 16 MiB in, 32 MiB out per step
@@ -239,7 +239,7 @@ bool ReplaceFileViaCopy(const fs::path& dataFile, const fs::path& backupFile) {
   return true;
 }
 
-
+// Small system queries.
 namespace {
 
 std::atomic<TModifierKeysQuery> g_pfnModifierKeysQuery{nullptr};

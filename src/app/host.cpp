@@ -26,7 +26,6 @@ TEngineHost* SetCurrentHost(TEngineHost* host) {
   return previous ? previous : &g_ConsoleHost;
 }
 
-
 // Not yet built: the main window's repaint during long register operations; neutral behaviour: no window, nothing painted.
 bool HasMainWindow() { return false; }
 void RepaintMainWindow() {}

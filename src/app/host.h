@@ -74,7 +74,6 @@ TEngineHost& CurrentHost();
 // one. The caller keeps ownership of the host it installs.
 TEngineHost* SetCurrentHost(TEngineHost* host);
 
-
 // What the engine asks of the main window while a long operation (clearing
 // or resizing a large register) keeps it waiting: whether there is a window,
 // and a repaint that also works off its pending messages.

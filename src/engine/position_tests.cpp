@@ -1,6 +1,7 @@
-// Whether White's material can still mate, decided from the figure counts
-// alone where that is certain and by a shallow mate test where the material
-// mates only in a few known patterns.
+// Position tests of the engine threads: whether White's material can still
+// mate, White's mate threats, the black pawns that may move, sanity checks,
+// the special heuristics the root preparation would choose; small problem
+// operations; white moves read from text and the defence lists.
 
 #include "engine/position_tests.h"
 
@@ -17,6 +18,9 @@
 #include "search/nodes/temp_register_capacity.h"
 #include "search/threads/pass_driver.h"
 
+// Whether White's material can still mate, decided from the figure counts
+// alone where that is certain and by a shallow mate test where the material
+// mates only in a few known patterns.
 namespace {
 
 constexpr uint8_t CANNOT_MATE = 0;
@@ -76,7 +80,6 @@ uint8_t TChessboard::TestMatePossibleByMaterial() {
     return mateInOne();
   return UNDECIDED;
 }
-
 
 // White's mate threats: the white moves after which every black reply is
 // mated, found at the shortest length that has any.
@@ -158,7 +161,6 @@ int TChessboard::CollectThreatsAfterKeyMove(const TMove& keyMove, TThreatMap& th
   return afterKey.CollectThreats(7, threats);
 }
 
-
 // The black pawns that may move without losing at once: those with a move
 // after which White finds no mate within eleven plies.
 namespace {
@@ -195,7 +197,6 @@ TSquareSet& TChessboard::ListMovableBlackPawns(TSquareSet& pawns) {
   return pawns;
 }
 
-
 // Sanity checks of a position: derived members within their ranges, pawns
 // where no pawn can stand.
 namespace {
@@ -231,7 +232,6 @@ TSquare FindPawnOnPromotionRank(const TFigureCode* squares) {
     if (look(square, WHITE_PAWN)) return SEVERAL_SQUARES;
   return found;
 }
-
 
 // The special heuristics the root preparation chooses for a position, asked
 // without a search (the window shows them before a run).
@@ -272,7 +272,8 @@ std::pair<TSpecialHeuristics, uint8_t> TChessboard::GetPositionHeuristics(bool b
   return {m_SpecialHeuristics, problem.m_bSafeMode};
 }
 
-
+// The stipulation and the thread count of a problem, as the engine threads
+// change and read them.
 namespace {
 
 constexpr int MAX_STIPULATION_PLIES = 599;
@@ -290,23 +291,7 @@ uint32_t TProblem::GetPreviousThreadCount() const {
   return root ? root->m_nPreviousThreads : 0;
 }
 
-
-namespace {
-
-bool AllFoundIn(const TMoveList& moves, const TMoveList& in) {
-  return std::all_of(moves.begin(), moves.end(), [&in](const TMove& move) {
-    return std::any_of(in.begin(), in.end(), [&move](const TMove& other) { return other.IsSameMove(move); });
-  });
-}
-
-}  // namespace
-
-// Both directions: a list that names one move twice never equals a list
-// with another move in its place.
-bool TMoveList::SameMovesAnyOrder(const TMoveList& a, const TMoveList& b) {
-  return a.size() == b.size() && AllFoundIn(a, b) && AllFoundIn(b, a);
-}
-
+// White moves read from text, and the lists of Black's-defence analysis.
 TMoveList ParseWhiteMoveList(std::string_view text, bool bRefuseDuplicates) {
   TMoveList moves;
   moves.m_bRefuseDuplicates = bRefuseDuplicates;
@@ -318,7 +303,6 @@ TMoveList ParseWhiteMoveList(std::string_view text, bool bRefuseDuplicates) {
   }
   return moves;
 }
-
 
 TDefenceList::const_iterator FindDefence(const TDefenceList& list, const TDefenceEntry& entry) {
   return std::find_if(list.begin(), list.end(), [&](const TDefenceEntry& listed) {

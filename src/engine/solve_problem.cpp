@@ -1,6 +1,6 @@
 // TProblem::SolveProblem: one problem from the start of solving to the key
-// moves found. This file holds the set-up of the run; the attempts and the
-// report follow in solve_attempt.cpp and solve_report.cpp.
+// moves found. This file holds the set-up of the run, its attempts with the
+// search, and the brute-force modes; the report follows in solve_report.cpp.
 
 #include "engine/solve_problem.h"
 
@@ -23,6 +23,8 @@
 #include "search/nodes/temp_register_capacity.h"
 #include "search/threads/pass_driver.h"
 
+// The set-up of a run: fresh run state, the memory of the registers, the
+// problem's start position and what the solved-problems database knows.
 TSolveRun::TSolveRun(TProblem& problem, const TSolveRequest& request)
     : m_Problem(problem),
       m_Request(request),
@@ -141,7 +143,6 @@ std::vector<TMove> TProblem::SolveProblem(const TSolveRequest& request) {
   if (!RunSolvingAttempts(run)) return {};
   return FinishSolvingRun(run);
 }
-
 
 // The attempts of a solving run: the start of the search at the root, the
 // search itself under its watchdog, and the negotiation of the thread count
@@ -355,7 +356,6 @@ bool RunSolvingAttempts(TSolveRun& run) {
     if (run.m_bFromDatabase || SearchWithNegotiation(run) == TSearchEnd::Done) return true;
   }
 }
-
 
 // The brute-force modes: a run without special heuristics over every first
 // move, preceded in the hybrid mode by a heuristic phase whose result it

@@ -1,3 +1,8 @@
+// Stand-ins for the parts of the special heuristics not built yet: the
+// relaxation, the analyses behind the selection, the moves of the zugzwang
+// map, the single-queen mate steps and the tables of known positions. Each
+// keeps the neutral behaviour the rest of the program relies on.
+
 #include "board/chessboard.h"
 #include "board/types.h"
 #include "heuristics/known_positions.h"
@@ -21,7 +26,6 @@ bool TChessboard::IsMoveAllowedByProblemMoveSet(const TMove&) const { return tru
 // Not yet built: the replies of the zugzwang move map; neutral behaviour: none.
 bool TChessboard::IsZugzwangMapReply() const { return false; }
 
-
 // Not yet built: the king-zone counts of the special heuristics; neutral behaviour: 0.
 uint8_t TChessboard::CountBlackPawnsNearBlackKing() const { return 0; }
 
@@ -32,22 +36,18 @@ bool TChessboard::SplitFigureAndBlackPawnSquareLists(TSquareList64& figureSquare
   return false;
 }
 
-
 // Not yet built: line and room tests of the special-heuristics selection; neutral behaviour: no line held, all 8
 // squares two away free.
 bool TChessboard::TestWhiteHeavyFigureLinesToBlackKing() { return false; }
 uint8_t TChessboard::CountFreeSquaresTwoFromBlackKing() const { return 8; }
-
 
 // Not yet built: the moves toward stored positions; neutral behaviour: none.
 uint8_t TChessboard::CollectMovesTowardStoredPositions(TMove*) { return 0; }
 // Not yet built: the preferred zugzwang-triangle moves; neutral behaviour: the order kept.
 void TChessboard::MoveZugzwangTriangleMovesToFront(uint8_t, TMove*) {}
 
-
 // Not yet built: the fixed-depth steps of the single-queen mate; neutral behaviour: nothing proved (0).
 int8_t TChessboard::RunSingleQueenMateStep(uint8_t) { return 0; }
-
 
 // Not yet built: the built-in tables of known positions; neutral behaviour: no position is known.
 const std::map<std::string, std::vector<std::string>> g_mapKnownPositionSolutions;

@@ -1,3 +1,7 @@
+// The special heuristics by name and with their parameters: the names of
+// the bits, as the logs and the problem files spell them, and the parameter
+// text of one special heuristic.
+
 #include "heuristics/special_heuristic_names.h"
 
 #include <bit>
@@ -10,6 +14,7 @@
 #include "problems/problem.h"
 #include "search/run_texts.h"
 
+// The names of the special-heuristic bits.
 namespace {
 
 // By bit number; the reserved bits 8, 28 and 29 have no name.
@@ -64,7 +69,6 @@ int FindSpecialHeuristicByName(std::string_view name) {
   }
   return -1;
 }
-
 
 // The parameter text of one special heuristic, shown in brackets behind its
 // name: "STRICT,,C3f", "E7,D5", "#2+-Preliminary" ...

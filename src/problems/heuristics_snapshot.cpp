@@ -1,3 +1,8 @@
+// The special heuristics of a problem: the snapshot of the settings chosen
+// for its start position, the one-line text of a position's special
+// heuristics, the special heuristics that the problem file names applied to
+// a position, and those the engine would choose for the problem.
+
 #include "problems/heuristics_snapshot.h"
 
 #include <algorithm>
@@ -11,6 +16,7 @@
 #include "problems/problem.h"
 #include "search/run_texts.h"
 
+// The snapshot, stored and restored.
 namespace {
 
 // Stores of all problems are serialised: a run's pass threads may store at once.
@@ -111,7 +117,6 @@ bool TProblem::RestoreHeuristicsSnapshot(TChessboard& position) {
   return m_heuristicsSnapshot.Restore(position, *this);
 }
 
-
 // The one-line text of the special heuristics in force at a position, as the
 // window, the heuristics dialog, the search log and the run summary show it.
 namespace {
@@ -148,7 +153,6 @@ std::string TChessboard::GetSpecialHeuristicsText(bool bWithQuickMode) const {
   if (m_pSearchData && !m_pSearchData->m_bDLFUDynamic) text += " (CannotApplyDLFUDynamically)";
   return text;
 }
-
 
 // The special heuristics that a problem file names, applied to a position.
 namespace {
@@ -206,7 +210,6 @@ void TProblem::ApplyDontLetFigureUnblockSquares(TChessboard& position, const std
   std::copy_n(squares.m_aSquares, searchData.m_nDLFUSquares, searchData.m_aDLFUSquares);
   position.SetDLFUSquares();
 }
-
 
 // The special heuristics the engine would choose for a problem, found by
 // preparing a working copy of it for a run without searching.

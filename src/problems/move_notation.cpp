@@ -1,4 +1,6 @@
-// Moves in full notation typed into the dialogs, checked against a position.
+// Moves as text: the full notation typed into the dialogs, checked against
+// a position; the short notation of pasted move lists, turned into full
+// notation; the last move of a position written in short notation.
 
 #include "problems/move_notation.h"
 
@@ -12,6 +14,7 @@
 #include "board/search_data.h"
 #include "board/types.h"
 
+// Moves in full notation typed into the dialogs, checked against a position.
 namespace {
 
 constexpr const char* IMPROPER = "Improper move description";
@@ -125,7 +128,6 @@ TMove ParseMoveDescription(TChessboard& position, const std::string& rawText) {
   }
   return move;
 }
-
 
 // Short notation of pasted move lists ("Nf3", "Rfe1", "exd5", "e8Q", "ed")
 // turned into full notation by finding the figure that makes the move.
@@ -272,7 +274,6 @@ std::optional<std::string> TChessboard::ExpandShortMove(std::string_view text) c
   return expanded;
 }
 
-
 // The last move of a position in short notation, as saved-variant texts and
 // the window's move list write it.
 namespace {
@@ -359,7 +360,7 @@ std::string TChessboard::GetLastMoveShortText() const {
   return text;
 }
 
-
+// The letter count of a text; of a FEN placement, its figures.
 uint8_t CountLetters(std::string_view text) {
   return static_cast<uint8_t>(
       std::count_if(text.begin(), text.end(), [](char c) { return std::isalpha(static_cast<unsigned char>(c)); }));

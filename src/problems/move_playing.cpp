@@ -1,5 +1,6 @@
-// Playing moves given as text: one move in full or short notation, or a
-// numbered sequence of them, each in the next ply slot of the position before.
+// Moves given as text played on a position; check and checkmate of the side
+// to move, with the text of a line whose last move did not mate; the rating
+// of a checkmate of Black as a problem mate.
 
 #include <cctype>
 #include <set>
@@ -13,6 +14,8 @@
 #include "board/search_data.h"
 #include "problems/move_notation.h"
 
+// Playing moves given as text: one move in full or short notation, or a
+// numbered sequence of them, each in the next ply slot of the position before.
 namespace {
 
 // The most moves the generator writes for one figure (a queen in the centre).
@@ -122,7 +125,6 @@ bool TChessboard::PlayMoveIfGenerated(const TMove& move) {
   return bWhite ? child.MakeWhiteMove_Ctl(played) != MM_NOTMADE : child.MakeBlackMove_Ctl(played, false);
 }
 
-
 // Whether the side to move is checkmated or in check, and the text shown
 // when the last move of a line did not mate.
 uint8_t TChessboard::GetCheckState() const {
@@ -163,7 +165,6 @@ std::string TChessboard::GetLastMoveNoMateText() {
   }
   return text;
 }
-
 
 // Rating a checkmate of Black as a problem mate. A mate is pure when every
 // square of the king's field is guarded or blocked once; it is then an ideal

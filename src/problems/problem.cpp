@@ -1,3 +1,7 @@
+// The problem record at work: construction and copies, the start position
+// rebuilt for a thread count, the solving state, the preparation of a run,
+// and what a problem records while it is solved.
+
 #include "problems/problem.h"
 
 #include <algorithm>
@@ -191,6 +195,7 @@ void TProblem::SetThreadCount(int requested) {
   if (threads > 1) m_nSolveMode |= SOLVE_MULTITHREADED;
 }
 
+// The solving state, raised, set and stopped under its spin flag.
 
 bool TProblem::RaiseSolvingState(uint8_t state, int16_t owner) {
   std::lock_guard guard(m_spinSolvingState);
@@ -213,7 +218,6 @@ void TProblem::StopAllSolving() {
   std::lock_guard guard(m_spinSolvingState);
   StoreSolvingStateLocked(SOLVING_STOP, SOLVING_OWNER_ALL);
 }
-
 
 // Preparing a problem for a solving run: run caches, scheduler levels, solve
 // mode, thread count and multithreading levels, and the special heuristics
@@ -285,10 +289,10 @@ TChessboard* TProblem::PrepareForSolving(uint8_t forcedThreads) {
   return m_pStartChessboard;
 }
 
-
 // What a problem records while it is solved: the SH_ZUGZWANG move map, mate
 // positions kept for the temporary register, positions analysed per node and
 // the pass workers that have ended.
+
 bool TProblem::ZugzwangMapHasNullMove() const {
   if (!m_pZugzwangMap) return false;
   for (const auto& [key, entry] : *m_pZugzwangMap)
@@ -331,7 +335,8 @@ void TProblem::ClearAnalysedCountStatistics() { m_mapAnalysedCountStatistics.cle
 
 void TProblem::IncrementFinishedPassWorkers() { m_nFinishedPassWorkers.fetch_add(1, std::memory_order_relaxed); }
 
-
+// A move of the SH_ZUGZWANG map: the position it reaches is kept with the
+// record the root move preparation hands over.
 void TProblem::AddZugzwangMove(const TChessboard& position, const TMove& move, const TZugzwangRecord& record) {
   TChessboard& child = position.m_pSearchData->m_pPlyStack[position.m_nMoves];
   child = position;

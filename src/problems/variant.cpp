@@ -1,3 +1,7 @@
+// Saved variants: reading and writing their texts, the main-variant names
+// and their translation, how the variants relate to the line leading to a
+// position, and whether a stored move still fits a position.
+
 #include "problems/variant.h"
 
 #include <algorithm>
@@ -9,6 +13,7 @@
 #include "problems/move_notation.h"
 #include "problems/problem.h"
 
+// Reading a variant: its move tokens and their comments.
 namespace {
 
 bool IsTokenStart(char c) { return std::isalnum(static_cast<unsigned char>(c)); }
@@ -58,7 +63,8 @@ void TVariant::Parse(const std::string& text, bool bTranslateName) {
   m_vMoves = std::move(moves);
 }
 
-
+// The main-variant name in the three languages, and its translation when a
+// file written in another language is read.
 namespace {
 
 const std::string POLISH_MAIN_VARIANT = "Wariant główny";
@@ -84,7 +90,6 @@ bool IsMainVariantName(const std::string& name) {
   return name == POLISH_MAIN_VARIANT || name == ENGLISH_MAIN_VARIANT || name == UKRAINIAN_MAIN_VARIANT;
 }
 
-
 void TranslateMainVariantName(std::map<std::string, TVariant>& variants) {
   const std::string& current = MainVariantName();
   if (variants.empty() || variants.contains(current)) return;
@@ -98,7 +103,6 @@ void TranslateMainVariantName(std::map<std::string, TVariant>& variants) {
     return;
   }
 }
-
 
 // The text form of a saved variant, written with or without a position to
 // play its moves on.
@@ -171,7 +175,6 @@ std::string WriteVariantsSection(const std::map<std::string, TVariant>& variants
     text += "//!" + variant.ToText(true, nameMode, false, nullptr, nullptr, nullptr, false) + "\n";
   return text + "//!ENDVARIANTS\n";
 }
-
 
 // How the saved variants relate to the line of moves that leads to a
 // position: how far they follow it, where they branch off, what they play next.
@@ -264,7 +267,6 @@ void TProblem::GetVariantBranches(const TChessboard* current, TVariantSets& bran
   }
   if (continuations.size() < 2) continuations.clear();
 }
-
 
 // Whether a move stored in a saved variant fits a position, without making
 // it: the window marks stored variants that no longer fit the problem.

@@ -2,6 +2,9 @@
 // Saved variants: named lines of moves that the user keeps with a problem,
 // each move with an optional comment. The first move of a variant is White's;
 // the moves alternate from there.
+//
+// Beside the variant itself: the main-variant names of the three languages,
+// the variant texts, and how far a variant follows a line of moves.
 
 #include <cstdint>
 #include <map>
@@ -67,10 +70,10 @@ std::string WriteVariantsSection(const std::map<std::string, TVariant>& variants
 // to its first).
 uint16_t CountVariantMatch(const TChessboard* position, std::span<const TMove> history, const TVariant& variant);
 
-
 // The main variant of a problem read from a file carries the name of the
 // language the file was written in; the window shows it under the current
 // language's name.
+
 // When the variants hold none under the current language's main-variant name,
 // the first found under the Polish, English or Ukrainian name moves there.
 void TranslateMainVariantName(std::map<std::string, TVariant>& variants);

@@ -1,3 +1,7 @@
+// The temporary register's table at work: lookups, stores and removals by
+// move count with the contradictions they meet, the clean-up of a full
+// register, and the statistics report of what a register holds.
+
 #include "registers/temporary_register.h"
 
 #include <algorithm>
@@ -201,7 +205,6 @@ template TTemporaryChessboardRegister<1>::TStore TTemporaryChessboardRegister<1>
     TTemporaryChessboardRegister<1>::TSource::File>(uint16_t, const TFigureCode*, bool, const TChessboard*,
                                                    TContradiction*);
 
-
 // Clean-up of a full temporary register: unused doubtful results first, then
 // the shallowest results, two ply counts per step, until enough room is free.
 TCriticalSection g_csRegisterCleanup;
@@ -301,7 +304,8 @@ bool TAggregatedTemporaryChessboardRegister::EmptySomeDataWhenRegisterFull(bool 
   return true;
 }
 
-
+// The statistics report: counts with comma groups and histograms by move
+// count.
 std::string FormatWithCommaGroups(uint64_t number) {
   const std::string digits = std::to_string(number);
   std::string grouped;

@@ -15,6 +15,9 @@
 // m_TableLock and one slot lock, so any number of threads work on a table at
 // once; the clears and the recount hold the writer side. An insert checks the
 // count and starts the owner's clean-up before it takes any lock.
+//
+// Beside it: what a register holds, for the statistics report, and what a
+// load of a ".tmpReg" file brought; the counts the progress texts show.
 
 #include <atomic>
 #include <cstdint>
@@ -99,7 +102,6 @@ class TTemporaryChessboardRegister : public TChessboardRegister<bool> {
 extern template class TTemporaryChessboardRegister<0>;
 extern template class TTemporaryChessboardRegister<1>;
 
-
 // What a temporary register holds (TRegisterStatistics, collected for the
 // statistics report; the hash table adds its slots to it) and what a load of
 // a ".tmpReg" file brought (TTmpRegLoadStats).
@@ -136,7 +138,6 @@ struct TTmpRegLoadStats {
   // The load report that the main window shows after its first line.
   std::string ToText() const;
 };
-
 
 // Counts of a temporary register that the progress texts show.
 class TAggregatedTemporaryChessboardRegister;

@@ -2,8 +2,8 @@
 // Black's defences, the node analysis of the attacker's moves, the order and
 // the candidates of White's moves, and the king-zone patterns of the position
 // evaluator. Each concept has its room under search/.
-
  public:
+
 // The screening of Black's defences (search/screening/)
 
 // Black to move: scores, drops and orders the count replies in moves and

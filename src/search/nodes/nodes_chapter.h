@@ -3,8 +3,8 @@
 // loop, the retries with the black king kept on the edge, the small
 // questions a node asks, the key of the special-heuristics parameters, and
 // the temporary register as the nodes read and write it.
-
  public:
+
 // The white-to-move node (template body: search/nodes/white_node.h)
 
 // White to move, at least one ply left: does White force mate within

@@ -3,8 +3,8 @@
 // quicker-mate probe, the queen-pin quick test, the exact shallow mate
 // searches with their own move loops (the shortcut searches, the mate in N
 // moves, the mate within three plies), and the mates known without a search.
-
  public:
+
 // The iterative-deepening probes (the loop: search/probes/deepening_probes.h)
 
 // White to move: true as soon as the white node mates with a horizon of 1,

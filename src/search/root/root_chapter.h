@@ -3,8 +3,8 @@
 // pass, the preparation of the first moves, the forced-mate root search, the
 // known-results test of a first move and the online tablebase query of a
 // root position.
-
  public:
+
 // The start position
 
 // Prepares the position on which a search of `plies` starts (a mate task

@@ -3,8 +3,8 @@
 // steps, the worker ids of the levels and the stop a thread claims when it
 // mates, and what a thread shows of its search: the current line and the
 // search log.
-
  public:
+
 // Plain multithreading levels of the white-to-move node (template body:
 // search/threads/levels.h)
 
