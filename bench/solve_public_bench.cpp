@@ -31,7 +31,7 @@ uint64_t SolveOnce(const TBenchProblem& entry, size_t& keys) {
   TMoveList found;
   found.m_bRefuseDuplicates = true;
   g_bClearRegisterOnStartSolving = 1;
-  root.SolveProblemPosition<0>(root.m_nMoves, &found, false, false, true, false, false, 2);
+  root.SolveProblemPosition<0>(root.m_nMoves, &found, {.bClearRegister = true, .nPassKind = 2});
   keys = found.size();
   const uint64_t positions = problem.m_nAnalysedPositions;
   root.DeleteSearchData();

@@ -75,14 +75,15 @@ int TChessboard::PrepareRootMoves(TRootMoves& root, TMoveList* keyMoves, bool bM
   const std::vector<TMove> prepared(root.m_aMoves, root.m_aMoves + nKeys);
   if (keyMoves)
     for (const TMove& key : prepared) keyMoves->Add(key);
-  if (nKeys && (problem.m_nSolveMode & SOLVE_SINGLE_SOLUTION)) return 1;
-  if (nKeys && keyMoves && HasEnoughKeysToStop(keyMoves->size())) return 1;
+  if (nKeys && (problem.m_nSolveMode & SOLVE_SINGLE_SOLUTION)) return DRIVER_KEY_FOUND;
+  if (nKeys && keyMoves && HasEnoughKeysToStop(keyMoves->size())) return DRIVER_KEY_FOUND;
   for (const TMove& key : prepared) ReportRootKey(key);
   root.m_nCount = RemoveMovesContainedInVector(root.m_nCount, root.m_aMoves, prepared);
 
-  if ((m_SpecialHeuristics & problem.m_nRequiredSpecialHeuristics) != problem.m_nRequiredSpecialHeuristics) return 127;
-  if (bPrepareOnly) return -1;
-  if (SettleBySingleQueenMateSteps(keyMoves) && (problem.m_nSolveMode & SOLVE_SINGLE_SOLUTION)) return 1;
+  if ((m_SpecialHeuristics & problem.m_nRequiredSpecialHeuristics) != problem.m_nRequiredSpecialHeuristics)
+    return DRIVER_NOTHING_TO_REPORT;
+  if (bPrepareOnly) return DRIVER_PREPARED_ONLY;
+  if (SettleBySingleQueenMateSteps(keyMoves) && (problem.m_nSolveMode & SOLVE_SINGLE_SOLUTION)) return DRIVER_KEY_FOUND;
 
   // Moves the preparation marked for threads of their own: the position asks
   // once per problem for that many threads.
@@ -91,7 +92,7 @@ int TChessboard::PrepareRootMoves(TRootMoves& root, TMoveList* keyMoves, bool bM
   }));
   if (plies > 13 && wanted > 1 && bMainRun && !data.m_bNoThreadRequest && !problem.m_bThreadChangeRequested) {
     problem.m_bThreadChangeRequested = 1;
-    return -std::min(wanted, 127);
+    return ThreadRequest(std::min(wanted, MAX_REQUESTED_THREADS));
   }
 
   if (m_SpecialHeuristics == 0) m_nPass = 2;
@@ -104,7 +105,7 @@ int TChessboard::PrepareRootMoves(TRootMoves& root, TMoveList* keyMoves, bool bM
   TMove pinKey{};
   if (plies >= 21 && QuickTestQueenPinsRookBesideBlackKing(&pinKey)) {
     const TMove key = data.m_QueenPinKeyMove.m_From != 0 ? data.m_QueenPinKeyMove : pinKey;
-    if (RecordRootKey(key, keyMoves)) return 1;
+    if (RecordRootKey(key, keyMoves)) return DRIVER_KEY_FOUND;
     root.m_nCount = RemoveMovesContainedInVector(root.m_nCount, root.m_aMoves, {key});
   }
   return ROOT_PREPARED;
