@@ -135,7 +135,8 @@ int8_t TChessboard::SolveProblemPosition(uint16_t plies, TMoveList* keyMoves, co
   for (; m_nPass <= 2; ++m_nPass) {
     if (options.nPassKind == 2 && m_nPass == 1) m_nPass = 2;
     if (m_nPass == 2) {
-      if (options.bStopWhenUnrelaxed && !(m_SpecialHeuristics & (SH_KEEPKINGONTHEEDGE | SH_ASSERTBLACKKINGSURROUNDED))) break;
+      const bool bEdgeHeld = m_SpecialHeuristics & (SH_KEEPKINGONTHEEDGE | SH_ASSERTBLACKKINGSURROUNDED);
+      if (options.bStopWhenUnrelaxed && !bEdgeHeld) break;
       if (run.IsReduced()) run.RestoreUnreduced();
       if (m_SpecialHeuristics != 0) RelaxOrDropSpecialHeuristics(keyMoves);
       if (m_nPass == 2 && !data.m_bRunFinalPass) break;
