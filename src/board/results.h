@@ -23,6 +23,11 @@ constexpr uint8_t REGISTER_QUICKER_MATE = 2;        // mate only within a probe'
 constexpr uint8_t REGISTER_UNKNOWN = 254;           // nothing stored for the position
 constexpr uint8_t REGISTER_DOUBTFUL_NO_MATE = 255;  // no mate under the special heuristics in force only
 
+// The start of an online tablebase query (unsigned byte).
+constexpr uint8_t TABLEBASE_QUERY_OFF = 0;        // queries are off, or the position has too many figures
+constexpr uint8_t TABLEBASE_QUERY_STARTED = 1;    // the query runs in a thread of its own
+constexpr uint8_t TABLEBASE_QUERY_REFUSED = 255;  // no query slot or thread could be had
+
 // What the known results (registers, precalculated data, material, short mate
 // tests) decide without a search (unsigned byte).
 constexpr uint8_t KNOWN_NO_MATE = 0;      // White cannot mate, or a reply is known to hold
@@ -60,16 +65,16 @@ constexpr int SCREENING_NO_MATE = -2;
 // a key, RESULT_NO_MATE for a refuted move, and below them the states of a
 // move not yet decided.
 constexpr int8_t ROOT_MOVE_OPEN = -1;          // left open by a pass: the next pass searches it again
-constexpr int8_t ROOT_MOVE_STOPPED = -2;       // the quick pass was stopped for the thread
+constexpr int8_t ROOT_MOVE_STOPPED = -2;       // the quick pass was stopped for the thread: the pass ends
 constexpr int8_t ROOT_MOVE_NOT_EXAMINED = -2;  // no pass thread has taken the move yet
 constexpr int8_t ROOT_MOVE_ILLEGAL = -3;       // the move cannot be played: no pass searches it
 // A first move is decided once a pass found it a key or refuted it.
 constexpr bool IsDecided(int result) { return result >= RESULT_NO_MATE; }
 
 // The results of a pass thread (TPassWorker::m_nResult).
-constexpr int32_t PASS_WORKER_RUNNING = 0;
-constexpr int32_t PASS_WORKER_FOUND_KEY = 1;
-constexpr int32_t PASS_WORKER_NO_KEY = 2;
+constexpr int32_t PASS_WORKER_RUNNING = 0;    // the thread still takes first moves
+constexpr int32_t PASS_WORKER_FOUND_KEY = 1;  // the thread ended with keys in its key list
+constexpr int32_t PASS_WORKER_NO_KEY = 2;     // the thread ended without a key
 
 // The results of the solving drivers, SolveProblemPosition and RunPassDriver
 // (signed byte; the byte forms in brackets).
