@@ -76,6 +76,12 @@ constexpr int32_t PASS_WORKER_RUNNING = 0;    // the thread still takes first mo
 constexpr int32_t PASS_WORKER_FOUND_KEY = 1;  // the thread ended with keys in its key list
 constexpr int32_t PASS_WORKER_NO_KEY = 2;     // the thread ended without a key
 
+// One relaxation step of the special heuristics (signed byte): any other
+// result relaxed them a step.
+constexpr int8_t NOTHING_TO_RELAX = 0;  // the final pass runs without special heuristics
+// A step with bit 7 set (negative) reached a setting not tried before.
+constexpr bool IsNewHeuristicSetting(int result) { return result < 0; }
+
 // The results of the solving drivers, SolveProblemPosition and RunPassDriver
 // (signed byte; the byte forms in brackets).
 constexpr int8_t DRIVER_KEY_FOUND = 1;  // a key was found; with one thread, it ends the run

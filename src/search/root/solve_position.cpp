@@ -116,8 +116,8 @@ void TChessboard::RelaxOrDropSpecialHeuristics(TMoveList* keyMoves) {
   problem.m_tempRegister.RemoveDoubtful(m_SpecialHeuristics, m_HeurParams);
   const bool bMayRelax =
       m_nMoves > 1 && ((problem.m_nSolveMode & SOLVE_ALL_SOLUTIONS) || (keyMoves && keyMoves->empty()));
-  const int8_t relaxed = bMayRelax ? TryRelaxSpecialHeuristics() : int8_t(0);
-  if (relaxed == 0) {
+  const int8_t relaxed = bMayRelax ? TryRelaxSpecialHeuristics() : NOTHING_TO_RELAX;
+  if (relaxed == NOTHING_TO_RELAX) {
     // Nothing left to relax: the final pass runs without special heuristics,
     // so that its answers are exact.
     m_SpecialHeuristics = 0;
@@ -125,7 +125,7 @@ void TChessboard::RelaxOrDropSpecialHeuristics(TMoveList* keyMoves) {
     return;
   }
   m_nPass = 1;
-  if (relaxed < 0) ++problem.m_nProgressTotal;
+  if (IsNewHeuristicSetting(relaxed)) ++problem.m_nProgressTotal;
   m_pSearchData->m_nHeuristicsOfPass = m_SpecialHeuristics;
 }
 

@@ -152,8 +152,8 @@ class TPassWorkerRun {
   // left to relax and the final pass begins.
   bool RelaxOneStep() {
     const int8_t relaxed = m_Board.TryRelaxSpecialHeuristics();
-    if (relaxed != 0) {
-      if (relaxed < 0) m_Problem.AddTriedHeuristicSetting(m_Board.m_SpecialHeuristics, m_Board.m_HeurParams);
+    if (relaxed != NOTHING_TO_RELAX) {
+      if (IsNewHeuristicSetting(relaxed)) m_Problem.AddTriedHeuristicSetting(m_Board.m_SpecialHeuristics, m_Board.m_HeurParams);
       m_Data.m_nHeuristicsOfPass = m_Board.m_SpecialHeuristics;
       m_Board.m_nPass = 1;
       CountSettingInUse();
