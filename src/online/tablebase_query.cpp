@@ -41,7 +41,8 @@ bool WaitForFreeSlot() {
 
 uint8_t TChessboard::StartOnlineTablebaseQueryThread(TTablebaseAnswerCallback callback) const {
   const bool problemAsks = m_pProblem && m_pProblem->m_shLichessLevels > 0;
-  if ((g_shLichessLevels.load() < 0 && !problemAsks) || FiguresBesidesKings(*this) > MAX_FIGURES) return TABLEBASE_QUERY_OFF;
+  if ((g_shLichessLevels.load() < 0 && !problemAsks) || FiguresBesidesKings(*this) > MAX_FIGURES)
+    return TABLEBASE_QUERY_OFF;
   if (!WaitForFreeSlot()) {
     g_nLichessQueriesTimedOut.fetch_add(1);
     return TABLEBASE_QUERY_REFUSED;

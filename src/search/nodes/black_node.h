@@ -172,7 +172,7 @@ class TBlackNodeSearch {
     return code == SCREENING_NO_MATE ? RESULT_NO_MATE : RESULT_DOUBTFUL;
   }
 
-  // A code below -2 from below goes up while this node lies below its ply
+  // A repetition code from below goes up while this node lies below its ply
   // bound; otherwise it ends here with ending.
   int8_t CarryRepetitionCode(int8_t code, int8_t ending) {
     const int16_t bound = m_Data.m_ashPlyValue[m_nMoves - 1];

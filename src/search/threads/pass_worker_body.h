@@ -153,7 +153,8 @@ class TPassWorkerRun {
   bool RelaxOneStep() {
     const int8_t relaxed = m_Board.TryRelaxSpecialHeuristics();
     if (relaxed != NOTHING_TO_RELAX) {
-      if (IsNewHeuristicSetting(relaxed)) m_Problem.AddTriedHeuristicSetting(m_Board.m_SpecialHeuristics, m_Board.m_HeurParams);
+      if (IsNewHeuristicSetting(relaxed))
+        m_Problem.AddTriedHeuristicSetting(m_Board.m_SpecialHeuristics, m_Board.m_HeurParams);
       m_Data.m_nHeuristicsOfPass = m_Board.m_SpecialHeuristics;
       m_Board.m_nPass = 1;
       CountSettingInUse();
