@@ -54,6 +54,9 @@ constexpr int8_t LEVEL_NOT_SET_UP = -128;
 
 // Every result above no mate is a mate.
 constexpr bool IsMate(int result) { return result > RESULT_NO_MATE; }
+// Mate or no mate: every negative result leaves the question open (a first
+// move with one is searched again in the next pass).
+constexpr bool IsDecided(int result) { return result >= RESULT_NO_MATE; }
 // Results below RESULT_NO_VERDICT travel up the line as repetition codes.
 constexpr bool IsRepetitionCode(int result) { return result < RESULT_NO_VERDICT; }
 
@@ -68,8 +71,6 @@ constexpr int8_t ROOT_MOVE_OPEN = -1;          // left open by a pass: the next 
 constexpr int8_t ROOT_MOVE_STOPPED = -2;       // the quick pass was stopped for the thread: the pass ends
 constexpr int8_t ROOT_MOVE_NOT_EXAMINED = -2;  // no pass thread has taken the move yet
 constexpr int8_t ROOT_MOVE_ILLEGAL = -3;       // the move cannot be played: no pass searches it
-// A first move is decided once a pass found it a key or refuted it.
-constexpr bool IsDecided(int result) { return result >= RESULT_NO_MATE; }
 
 // The results of a pass thread (TPassWorker::m_nResult).
 constexpr int32_t PASS_WORKER_RUNNING = 0;    // the thread still takes first moves
