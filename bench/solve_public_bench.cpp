@@ -28,7 +28,7 @@ uint64_t SolveOnce(const TPublicProblem& entry, size_t& keys) {
   TMoveList found;
   found.m_bRefuseDuplicates = true;
   g_bClearRegisterOnStartSolving = 1;
-  root->SolveProblemPosition<0>(root->m_nMoves, &found, false, false, true, false, false, 2);
+  root->SolveProblemPosition<0>(root->m_nMoves, &found, {.bClearRegister = true, .nPassKind = 2});
   keys = found.size();
   return problem.m_nAnalysedPositions;
 }

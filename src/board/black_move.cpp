@@ -340,7 +340,8 @@ bool TChessboard::IsWrongBishopFortress(bool bFortressTest) {
   return !(kingRank == 7 && counts[FC_BLACK_PAWNS] >= 2 && HasBlackPawnPairAheadOfSquare(pawn));
 }
 
-void TChessboard::UpdateGlobalRegisterFlagAfterBlackMove(bool bCaptured, bool bPromoted, bool bDeepening) {
+void TChessboard::UpdateGlobalRegisterFlagAfterBlackMove(const TBlackMoveFacts& move) {
+  const auto [bCaptured, bPromoted, bDeepening] = move;
   const bool lookUp = g_nMaxMemRatioForPrecalculatedData != 0 && (bDeepening || m_nMoves > 10);
   if (lookUp) {
     int figures = 0;
@@ -387,7 +388,7 @@ bool TChessboard::IsSquareTakenByFreeBlackPawn(int square) const {
 
 void TChessboard::TrySingleQueenMateStep(bool bCaptured) {
   if (m_SpecialHeuristics & SH_SINGLEQUEENMATE) {
-    UpdateGlobalRegisterFlagAfterBlackMove(bCaptured, false, false);
+    UpdateGlobalRegisterFlagAfterBlackMove({.bCaptured = bCaptured});
     return;
   }
   if (m_SpecialHeuristics & SH_FINDFORCEDMATE) return;
@@ -402,7 +403,7 @@ void TChessboard::TrySingleQueenMateStep(bool bCaptured) {
   if (TrySetSingleQueenMate()) {
     if (lifted == EMPTY) {
       SplitFigureAndBlackPawnSquareLists(m_pSearchData->m_aFigureSquares, m_pSearchData->m_aPawnSquares);
-      UpdateGlobalRegisterFlagAfterBlackMove(bCaptured, false, false);
+      UpdateGlobalRegisterFlagAfterBlackMove({.bCaptured = bCaptured});
       m_HeurParams = ComputeHeurParams();
     } else {
       m_SpecialHeuristics &= ~SH_SINGLEQUEENMATE;
@@ -441,9 +442,9 @@ uint8_t TChessboard::JudgeBlackMove(bool bCaptured, bool bPromoted) {
     if (materialChanged) {
       if (rules.m_bVerdicts && IsMaterialCutOff(bCaptured, whiteCapturedLast)) return MM_DEFENDS;
       if (IsWrongBishopFortress(rules.m_bVerdicts)) return MM_DEFENDS;
-      UpdateGlobalRegisterFlagAfterBlackMove(bCaptured, bPromoted, deepening);
+      UpdateGlobalRegisterFlagAfterBlackMove({.bCaptured = bCaptured, .bPromoted = bPromoted, .bDeepening = deepening});
     } else if (bPromoted) {
-      UpdateGlobalRegisterFlagAfterBlackMove(bCaptured, bPromoted, deepening);
+      UpdateGlobalRegisterFlagAfterBlackMove({.bCaptured = bCaptured, .bPromoted = bPromoted, .bDeepening = deepening});
     }
   }
   const TSearchData* data = m_pSearchData;

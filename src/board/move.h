@@ -147,26 +147,48 @@ enum class TWhiteMoveForm : uint8_t {
   ForVariant,  // the replay check of a stored variant
 };
 
+// Each rule is off unless a form names it.
 struct TWhiteMoveRules {
-  bool m_bRemoveSeparatedBishop;         // one-colour mode 3: the black bishop leaves at the root
-  bool m_bSingleQueenMateKingSquare;     // SH_SINGLEQUEENMATE keeps the white king on a fixed square
-  bool m_bCountPromotedBlackFigures;     // m_wFlags2 bits 0-1 follow captures of promoted figures
-  bool m_bRefuseBishopsOnlyMaterial;     // bishops of one colour cannot mate a bare king
-  bool m_bWrongBishopFlag;               // m_wFlags2 0x800 after captures
-  bool m_bKeepWrongBishopOnPromotion;    // a promotion keeps 0x800 only with one bishop and pawns
-  bool m_bClearPassRootMark;             // an unmarked move clears m_wFlags2 0x4
-  bool m_bMaterialRules;                 // capture rules 1, 2, 4 and the promotion rules
-  bool m_bKnightsOnlyEndings;            // capture rule 3
-  bool m_bClearCutDepth;                 // the slot's forced-mate cut depth is cleared
+  bool m_bRemoveSeparatedBishop = false;       // one-colour mode 3: the black bishop leaves at the root
+  bool m_bSingleQueenMateKingSquare = false;   // SH_SINGLEQUEENMATE keeps the white king on a fixed square
+  bool m_bCountPromotedBlackFigures = false;   // m_wFlags2 bits 0-1 follow captures of promoted figures
+  bool m_bRefuseBishopsOnlyMaterial = false;   // bishops of one colour cannot mate a bare king
+  bool m_bWrongBishopFlag = false;             // m_wFlags2 0x800 after captures
+  bool m_bKeepWrongBishopOnPromotion = false;  // a promotion keeps 0x800 only with one bishop and pawns
+  bool m_bClearPassRootMark = false;           // an unmarked move clears m_wFlags2 0x4
+  bool m_bMaterialRules = false;               // capture rules 1, 2, 4 and the promotion rules
+  bool m_bKnightsOnlyEndings = false;          // capture rule 3
+  bool m_bClearCutDepth = false;               // the slot's forced-mate cut depth is cleared
 };
 
 constexpr TWhiteMoveRules RulesOf(TWhiteMoveForm form) {
   switch (form) {
-    case TWhiteMoveForm::Search: return {true, true, true, true, true, true, true, true, true, true};
-    case TWhiteMoveForm::Control: return {false, false, true, false, true, true, true, true, false, true};
-    case TWhiteMoveForm::NoRegister: return {true, true, false, true, false, false, false, false, false, false};
-    case TWhiteMoveForm::ForText: return {false, false, false, false, false, false, false, false, false, false};
-    case TWhiteMoveForm::ForVariant: return {false, false, true, false, true, false, false, false, false, false};
+    case TWhiteMoveForm::Search:
+      return {.m_bRemoveSeparatedBishop = true,
+              .m_bSingleQueenMateKingSquare = true,
+              .m_bCountPromotedBlackFigures = true,
+              .m_bRefuseBishopsOnlyMaterial = true,
+              .m_bWrongBishopFlag = true,
+              .m_bKeepWrongBishopOnPromotion = true,
+              .m_bClearPassRootMark = true,
+              .m_bMaterialRules = true,
+              .m_bKnightsOnlyEndings = true,
+              .m_bClearCutDepth = true};
+    case TWhiteMoveForm::Control:
+      return {.m_bCountPromotedBlackFigures = true,
+              .m_bWrongBishopFlag = true,
+              .m_bKeepWrongBishopOnPromotion = true,
+              .m_bClearPassRootMark = true,
+              .m_bMaterialRules = true,
+              .m_bClearCutDepth = true};
+    case TWhiteMoveForm::NoRegister:
+      return {.m_bRemoveSeparatedBishop = true,
+              .m_bSingleQueenMateKingSquare = true,
+              .m_bRefuseBishopsOnlyMaterial = true};
+    case TWhiteMoveForm::ForText:
+      return {};
+    case TWhiteMoveForm::ForVariant:
+      return {.m_bCountPromotedBlackFigures = true, .m_bWrongBishopFlag = true};
   }
   return {};
 }
@@ -177,18 +199,22 @@ enum class TBlackMoveForm : uint8_t {
   ForVariant,  // the replay check of a stored variant
 };
 
+// Each rule is off unless a form names it.
 struct TBlackMoveRules {
-  bool m_bTrustKnownLegal;       // bKnownLegal skips the tests of the king's safety
-  bool m_bVerdicts;              // MM_DEFENDS: bare-king pawn endings, material cut-offs, fortress
-  bool m_bMaterialFlags;         // the wrong-bishop and global-register flags
-  bool m_bClearCutDepth;         // the slot's forced-mate cut depth is cleared
+  bool m_bTrustKnownLegal = false;  // bKnownLegal skips the tests of the king's safety
+  bool m_bVerdicts = false;         // MM_DEFENDS: bare-king pawn endings, material cut-offs, fortress
+  bool m_bMaterialFlags = false;    // the wrong-bishop and global-register flags
+  bool m_bClearCutDepth = false;    // the slot's forced-mate cut depth is cleared
 };
 
 constexpr TBlackMoveRules RulesOf(TBlackMoveForm form) {
   switch (form) {
-    case TBlackMoveForm::Search: return {true, true, true, true};
-    case TBlackMoveForm::Control: return {false, false, true, false};
-    case TBlackMoveForm::ForVariant: return {false, false, false, false};
+    case TBlackMoveForm::Search:
+      return {.m_bTrustKnownLegal = true, .m_bVerdicts = true, .m_bMaterialFlags = true, .m_bClearCutDepth = true};
+    case TBlackMoveForm::Control:
+      return {.m_bMaterialFlags = true};
+    case TBlackMoveForm::ForVariant:
+      return {};
   }
   return {};
 }

@@ -286,7 +286,13 @@ template <TBlackMoveForm Form>
 uint8_t JudgeBlackMove(bool bCaptured, bool bPromoted);
 bool IsMaterialCutOff(bool bCaptured, bool bWhiteCapturedLast);
 bool IsWrongBishopFortress(bool bFortressTest);
-void UpdateGlobalRegisterFlagAfterBlackMove(bool bCaptured, bool bPromoted, bool bDeepening);
+// What the global-register flag takes from the black move just made.
+struct TBlackMoveFacts {
+  bool bCaptured = false;
+  bool bPromoted = false;
+  bool bDeepening = false;  // inside a probe that grants extra moves
+};
+void UpdateGlobalRegisterFlagAfterBlackMove(const TBlackMoveFacts& move);
 void TrySingleQueenMateStep(bool bCaptured);
 bool IsSquareTakenByFreeBlackPawn(int square) const;
 

@@ -71,7 +71,7 @@ uint64_t QueryOnlineTablebaseAtRoot(TProblem& problem, TChessboard& root, uint16
     g_PendingOnlineRootQueries.m_Problems.push_back(&problem);
     before = problem.m_shOnlineQueriesInFlight.fetch_add(1);
   }
-  if (root.StartOnlineTablebaseQueryThread(OnRootQueryAnswered) == 1)
+  if (root.StartOnlineTablebaseQueryThread(OnRootQueryAnswered) == TABLEBASE_QUERY_STARTED)
     problem.WaitForOnlineQueries(ONLINE_ROOT_WAIT_MS, before);
   // Not started, or no answer in time: nothing may stay queued for a problem
   // that the answer could outlive.

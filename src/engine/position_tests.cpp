@@ -23,9 +23,6 @@
 // mates only in a few known patterns.
 namespace {
 
-constexpr uint8_t CANNOT_MATE = 0;
-constexpr uint8_t UNDECIDED = 255;
-
 struct TMaterial {
   const uint8_t* m_aCounts;
   int Count(TFigureCountIndex index) const { return m_aCounts[index]; }
@@ -37,15 +34,17 @@ struct TMaterial {
   bool WhiteHasTwoKnightsOnly() const { return WhiteMen() == 3 && Count(FC_WHITE_KNIGHTS) == 2; }
 };
 
+uint8_t KnownVerdict(bool bMate) { return bMate ? KNOWN_MATE : KNOWN_NO_MATE; }
+
 // The mate test of the precalculated-data code: mate in one at the last ply,
 // else mate within three plies (a longer stipulation is asked only that).
 uint8_t ShallowMateTest(TChessboard& position) {
-  if (position.m_nMoves <= 1) return position.HasWhiteMateInOneForGlobalRegister();
-  if (position.m_nMoves <= 3) return position.HasMateWithinThreePliesForGlobalRegister();
+  if (position.m_nMoves <= 1) return KnownVerdict(position.HasWhiteMateInOneForGlobalRegister());
+  if (position.m_nMoves <= 3) return KnownVerdict(position.HasMateWithinThreePliesForGlobalRegister());
   TChessboard& shortened = position.CopyToNextPly();
   shortened.m_pParent = position.m_pParent;
   shortened.m_nMoves = 3;
-  return shortened.HasMateWithinThreePliesForGlobalRegister();
+  return KnownVerdict(shortened.HasMateWithinThreePliesForGlobalRegister());
 }
 
 }  // namespace
@@ -53,32 +52,32 @@ uint8_t ShallowMateTest(TChessboard& position) {
 uint8_t TChessboard::TestMatePossibleByMaterial() {
   const TMaterial m{m_aFigureCounts};
   const int white = m.WhiteMen(), black = m.BlackFigures(), total = white + black;
-  const auto mateInOne = [this] { return static_cast<uint8_t>(HasWhiteMateInOne()); };
-  if (white == 1) return CANNOT_MATE;
-  if (total == 2) return m.WhiteHasHeavyOrPawn() ? UNDECIDED : CANNOT_MATE;
+  const auto mateInOne = [this] { return KnownVerdict(HasWhiteMateInOne()); };
+  if (white == 1) return KNOWN_NO_MATE;
+  if (total == 2) return m.WhiteHasHeavyOrPawn() ? KNOWN_UNDECIDED : KNOWN_NO_MATE;
   if (total == 3) {
     if (m.WhiteHasTwoKnightsOnly()) return mateInOne();
-    if (black == 0 || m.WhiteHasHeavyOrPawn()) return UNDECIDED;
-    if (m.Count(FC_WHITE_KNIGHTS) && m.Count(FC_BLACK_PAWNS)) return UNDECIDED;
-    if (m.Count(FC_BLACK_QUEENS)) return CANNOT_MATE;
+    if (black == 0 || m.WhiteHasHeavyOrPawn()) return KNOWN_UNDECIDED;
+    if (m.Count(FC_WHITE_KNIGHTS) && m.Count(FC_BLACK_PAWNS)) return KNOWN_UNDECIDED;
+    if (m.Count(FC_BLACK_QUEENS)) return KNOWN_NO_MATE;
     return mateInOne();
   }
   if (total == 4) {
     if (white == 2) {
-      if (m.WhiteHasHeavyOrPawn()) return UNDECIDED;
-      if (!m.Count(FC_BLACK_PAWNS)) return IsEdgeSquare(m_BlackKing.Square()) ? mateInOne() : CANNOT_MATE;
-      if (m.Count(FC_WHITE_KNIGHTS)) return UNDECIDED;
-      if (!m.Count(FC_BLACK_QUEENS) && !m.Count(FC_BLACK_ROOKS)) return UNDECIDED;
+      if (m.WhiteHasHeavyOrPawn()) return KNOWN_UNDECIDED;
+      if (!m.Count(FC_BLACK_PAWNS)) return IsEdgeSquare(m_BlackKing.Square()) ? mateInOne() : KNOWN_NO_MATE;
+      if (m.Count(FC_WHITE_KNIGHTS)) return KNOWN_UNDECIDED;
+      if (!m.Count(FC_BLACK_QUEENS) && !m.Count(FC_BLACK_ROOKS)) return KNOWN_UNDECIDED;
       return ShallowMateTest(*this);
     }
     if (m.WhiteHasTwoKnightsOnly() && m.Count(FC_BLACK_QUEENS)) return mateInOne();
     if (m.WhiteHasTwoKnightsOnly() && m.Count(FC_BLACK_ROOKS)) return ShallowMateTest(*this);
-    return UNDECIDED;
+    return KNOWN_UNDECIDED;
   }
   if (m.WhiteHasTwoKnightsOnly() && !m.Count(FC_BLACK_PAWNS) && !m.Count(FC_BLACK_BISHOPS) &&
       !m.Count(FC_BLACK_KNIGHTS))
     return mateInOne();
-  return UNDECIDED;
+  return KNOWN_UNDECIDED;
 }
 
 // White's mate threats: the white moves after which every black reply is

@@ -224,9 +224,10 @@ int8_t RunEngineSearch(TProblem& problem, TChessboard& root, uint16_t plies, TMo
   const bool bLog = g_bLogMoves.load();
   TMultithreadedRootChessboard* multithreaded = problem.GetMultithreadedRoot();
   if (problem.m_nThreads <= 1 || !multithreaded) {
-    const bool bClear = g_bClearRegisterOnStartSolving.load();
-    return bLog ? root.SolveProblemPosition<1>(plies, &keyMoves, false, bNegotiate, bClear, false, true, 1)
-                : root.SolveProblemPosition<0>(plies, &keyMoves, false, bNegotiate, bClear, false, true, 1);
+    const TChessboard::TSolvePositionOptions options{
+        .bMainRun = bNegotiate, .bClearRegister = g_bClearRegisterOnStartSolving.load() != 0, .bReportEnd = true};
+    return bLog ? root.SolveProblemPosition<1>(plies, &keyMoves, options)
+                : root.SolveProblemPosition<0>(plies, &keyMoves, options);
   }
   if (bLog)
     return bWithWindow ? RunPassDriver<1, 1>(*multithreaded, plies, keyMoves, bNegotiate, pbTimedOut)
@@ -282,8 +283,11 @@ TSearchEnd SearchWithNegotiation(TSolveRun& run) {
       TSolveWatchdog watchdog(problem, run.m_bTimeLimitHit, run.m_Clock, ProgressStream(run));
       run.m_nCode = Search(run, bNegotiate);
     }
-    if (run.m_nCode >= 0 || !bNegotiate || IsStoppedForAll(problem)) return TSearchEnd::Done;
-    const int threads = -run.m_nCode;
+    // Below DRIVER_DONE the driver asks for a thread count: the engine's
+    // runs neither prepare only nor start with keys known, which the other
+    // negative results answer.
+    if (run.m_nCode >= DRIVER_DONE || !bNegotiate || IsStoppedForAll(problem)) return TSearchEnd::Done;
+    const int threads = RequestedThreads(run.m_nCode);
     g_bPromptHeuristicsBeforeStart = bPromptHeuristics;
     run.m_bThreadChangeDone = true;
     bNegotiate = false;

@@ -25,7 +25,6 @@
 
 namespace {
 
-constexpr int8_t NOTHING_TO_REPORT = 127;
 constexpr uint16_t MIN_PLIES_FOR_DATABASE = 13;
 
 uint64_t MeasureSolvingTime(const TSolveRun& run) {
@@ -125,7 +124,7 @@ std::vector<TMove> FinishSolvingRun(TSolveRun& run) {
   run.m_nTimeMs = MeasureSolvingTime(run);
   problem.m_vKeyMovesFound = run.m_Result;
   FillReport(run);
-  const bool bNothingToReport = !run.m_bFromDatabase && run.m_nCode == NOTHING_TO_REPORT;
+  const bool bNothingToReport = !run.m_bFromDatabase && run.m_nCode == DRIVER_NOTHING_TO_REPORT;
   if (!bNothingToReport) {
     RecordInDatabase(run, root);
     PlayFirstKeyMove(run, root);

@@ -13,7 +13,7 @@ std::pair<int, int> TChessboard::CountPossibleRelaxationSteps(bool) { return {0,
 int8_t TChessboard::TryRelaxSpecialHeuristics() {
   m_SpecialHeuristics = 0;
   m_HeurParams = 0;
-  return 0;
+  return NOTHING_TO_RELAX;
 }
 // Not yet built: the lone queen and bishop adjustment; neutral behaviour: no change.
 bool TChessboard::AdjustLoneQueenAndBishopEdgeHeuristic() { return false; }
@@ -46,8 +46,9 @@ uint8_t TChessboard::CollectMovesTowardStoredPositions(TMove*) { return 0; }
 // Not yet built: the preferred zugzwang-triangle moves; neutral behaviour: the order kept.
 void TChessboard::MoveZugzwangTriangleMovesToFront(uint8_t, TMove*) {}
 
-// Not yet built: the fixed-depth steps of the single-queen mate; neutral behaviour: nothing proved (0).
-int8_t TChessboard::RunSingleQueenMateStep(uint8_t) { return 0; }
+
+// Not yet built: the fixed-depth steps of the single-queen mate; neutral behaviour: nothing proved (RESULT_NO_MATE).
+int8_t TChessboard::RunSingleQueenMateStep(uint8_t) { return RESULT_NO_MATE; }
 
 // Not yet built: the built-in tables of known positions; neutral behaviour: no position is known.
 const std::map<std::string, std::vector<std::string>> g_mapKnownPositionSolutions;

@@ -36,10 +36,11 @@ bool WaitForFreeSlot() {
 
 uint8_t TChessboard::StartOnlineTablebaseQueryThread(TTablebaseAnswerCallback callback) const {
   const bool problemAsks = m_pProblem && m_pProblem->m_shLichessLevels > 0;
-  if ((g_shLichessLevels.load() < 0 && !problemAsks) || CountMenBesidesKings(*this) > MAX_FIGURES) return 0;
+  if ((g_shLichessLevels.load() < 0 && !problemAsks) || CountMenBesidesKings(*this) > MAX_FIGURES)
+    return TABLEBASE_QUERY_OFF;
   if (!WaitForFreeSlot()) {
     g_nLichessQueriesTimedOut.fetch_add(1);
-    return 255;
+    return TABLEBASE_QUERY_REFUSED;
   }
   g_nLichessQueriesInFlight.fetch_add(1);
   char fen[FEN_BUFFER_SIZE];
@@ -53,11 +54,11 @@ uint8_t TChessboard::StartOnlineTablebaseQueryThread(TTablebaseAnswerCallback ca
   for (int attempt = 0; attempt < THREAD_START_TRIES; ++attempt) {
     try {
       std::thread(QueryLichessIntoCache, callback, root, position, std::string(fen)).detach();
-      return 1;
+      return TABLEBASE_QUERY_STARTED;
     } catch (const std::system_error&) {
       SleepMs(1);
     }
   }
   g_nLichessQueriesInFlight.fetch_sub(1);
-  return 255;
+  return TABLEBASE_QUERY_REFUSED;
 }

@@ -218,7 +218,7 @@ TSpecialHeuristics TProblem::ComputeAutomaticSpecialHeuristics(TSearchState* key
     TProblem copy(*this);
     TChessboard& start = *copy.GetStartChessboard();
     start.InitSearchAtStartPosition(start.m_nRootMoves, true, nullptr);
-    start.SolveProblemPosition<0>(start.m_nRootMoves, nullptr, false, false, false, true, true, 1);
+    start.SolveProblemPosition<0>(start.m_nRootMoves, nullptr, {.bPrepareOnly = true, .bReportEnd = true});
     const TSpecialHeuristics word = start.m_SpecialHeuristics;
     if (keyFigureTarget && (word & SH_KEYWHITEFIGURE) && keyFigureTarget->m_sqKeyWhiteFigure == NO_SQUARE) {
       keyFigureTarget->m_sqKeyWhiteFigure = start.m_pSearchData->m_sqKeyWhiteFigure;

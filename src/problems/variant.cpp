@@ -134,14 +134,15 @@ std::string ResultSign(TChessboard& reached, bool bWhiteMoved) {
 
 }  // namespace
 
-std::string TVariant::ToText(bool bWithComments, uint8_t nameMode, bool bNumbered, const TVariant* diffA,
-                             const TVariant* diffB, TChessboard* position, bool bNotationFromPosition) const {
+std::string TVariant::ToText(const TVariantTextOptions& options) const {
   std::string text;
-  if (!(nameMode & VARIANT_NAME_NONE))
-    text = "{" + (nameMode != VARIANT_NAME_AS_STORED && IsMainVariantName(m_wsName) ? ENGLISH_MAIN_VARIANT : m_wsName) +
-           "}";
+  if (!(options.nameMode & VARIANT_NAME_NONE)) {
+    const bool bEnglishMain = options.nameMode != VARIANT_NAME_AS_STORED && IsMainVariantName(m_wsName);
+    text = "{" + (bEnglishMain ? ENGLISH_MAIN_VARIANT : m_wsName) + "}";
+  }
 
-  const size_t firstWritten = SharedLeadingMoves(*this, diffA, diffB);
+  TChessboard* position = options.position;
+  const size_t firstWritten = SharedLeadingMoves(*this, options.diffA, options.diffB);
   for (size_t i = 0; i < m_vMoves.size(); ++i) {
     const TVariantMove& move = m_vMoves[i];
     const bool bWhite = i % 2 == 0;
@@ -150,20 +151,20 @@ std::string TVariant::ToText(bool bWithComments, uint8_t nameMode, bool bNumbere
     if (i < firstWritten) continue;
 
     if (!text.empty()) text += ' ';
-    if (bNumbered) {
+    if (options.bNumbered) {
       const std::string number = std::to_string(i / 2 + 1);
       if (bWhite)
         text += number + ".";
-      else if (i == firstWritten || (bWithComments && !m_vMoves[i - 1].m_wsComment.empty()))
+      else if (i == firstWritten || (options.bWithComments && !m_vMoves[i - 1].m_wsComment.empty()))
         text += number + ". ...";
     }
-    if (reached && bNotationFromPosition)
+    if (reached && options.bNotationFromPosition)
       text += reached->GetLastMoveShortText();
     else
       text += move.m_sText;
     if (reached) text += ResultSign(*reached, bWhite);
-    if (bWithComments && !move.m_wsComment.empty())
-      text += bNumbered ? "(" + move.m_wsComment + ")" : "[" + move.m_wsComment + "]";
+    if (options.bWithComments && !move.m_wsComment.empty())
+      text += options.bNumbered ? "(" + move.m_wsComment + ")" : "[" + move.m_wsComment + "]";
   }
   return text;
 }
@@ -172,7 +173,7 @@ std::string WriteVariantsSection(const std::map<std::string, TVariant>& variants
   if (variants.empty()) return {};
   std::string text = "//!VARIANTS\n";
   for (const auto& [name, variant] : variants)
-    text += "//!" + variant.ToText(true, nameMode, false, nullptr, nullptr, nullptr, false) + "\n";
+    text += "//!" + variant.ToText({.bWithComments = true, .nameMode = nameMode}) + "\n";
   return text + "//!ENDVARIANTS\n";
 }
 

@@ -29,12 +29,6 @@
 
 class TChessboard;
 
-// Answers of the lookups.
-constexpr uint8_t REGISTER_NO_MATE = 0;
-constexpr uint8_t REGISTER_MATE = 1;
-constexpr uint8_t REGISTER_QUICKER_MATE = 2;  // mate found only with a probe's extra moves
-constexpr uint8_t REGISTER_DOUBTFUL_NO_MATE = 255;
-
 template <int nKind>
 class TTemporaryChessboardRegister : public TChessboardRegister<bool> {
   static_assert(nKind == 0 || nKind == 1);

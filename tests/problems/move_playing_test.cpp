@@ -135,34 +135,32 @@ TVariant Parsed(const std::string& text) {
 
 TEST(VariantToText, NamesNumbersAndComments) {
   TVariant variant = Parsed("{Wariant główny} e2-e4[c] e7-e5");
-  EXPECT_EQ(variant.ToText(false, VARIANT_NAME_NONE, false, nullptr, nullptr, nullptr, false), "e2-e4 e7-e5");
-  EXPECT_EQ(variant.ToText(false, VARIANT_NAME_NONE, true, nullptr, nullptr, nullptr, false), "1.e2-e4 e7-e5");
-  EXPECT_EQ(variant.ToText(true, VARIANT_NAME_NONE, true, nullptr, nullptr, nullptr, false), "1.e2-e4(c) 1. ...e7-e5");
-  EXPECT_EQ(variant.ToText(true, VARIANT_NAME_NONE, false, nullptr, nullptr, nullptr, false), "e2-e4[c] e7-e5");
-  EXPECT_EQ(variant.ToText(false, VARIANT_NAME_ENGLISH_MAIN, false, nullptr, nullptr, nullptr, false),
-            "{Main variant} e2-e4 e7-e5");
-  EXPECT_EQ(variant.ToText(false, VARIANT_NAME_AS_STORED, false, nullptr, nullptr, nullptr, false),
-            "{Wariant główny} e2-e4 e7-e5");
+  EXPECT_EQ(variant.ToText({}), "e2-e4 e7-e5");
+  EXPECT_EQ(variant.ToText({.bNumbered = true}), "1.e2-e4 e7-e5");
+  EXPECT_EQ(variant.ToText({.bWithComments = true, .bNumbered = true}), "1.e2-e4(c) 1. ...e7-e5");
+  EXPECT_EQ(variant.ToText({.bWithComments = true}), "e2-e4[c] e7-e5");
+  EXPECT_EQ(variant.ToText({.nameMode = VARIANT_NAME_ENGLISH_MAIN}), "{Main variant} e2-e4 e7-e5");
+  EXPECT_EQ(variant.ToText({.nameMode = VARIANT_NAME_AS_STORED}), "{Wariant główny} e2-e4 e7-e5");
 }
 
 TEST(VariantToText, MovesSharedWithTheComparisonVariantsAreLeftOut) {
   const TVariant base = Parsed("{A} e2-e4 e7-e5 Ng1-f3 Nb8-c6");
   const TVariant third = Parsed("{B} e2-e4 e7-e5 Bf1-c4 Nb8-c6");
-  EXPECT_EQ(third.ToText(false, VARIANT_NAME_NONE, true, &base, nullptr, nullptr, false), "2.Bf1-c4 Nb8-c6");
+  EXPECT_EQ(third.ToText({.bNumbered = true, .diffA = &base}), "2.Bf1-c4 Nb8-c6");
   const TVariant fourth = Parsed("{C} e2-e4 e7-e5 Ng1-f3 d7-d6");
-  EXPECT_EQ(fourth.ToText(false, VARIANT_NAME_NONE, true, nullptr, &base, nullptr, false), "2. ...d7-d6");
+  EXPECT_EQ(fourth.ToText({.bNumbered = true, .diffB = &base}), "2. ...d7-d6");
 }
 
 TEST(VariantToText, WithAPositionMovesCarryTheirSigns) {
   TOwnedChessboard root = RootPosition("6k1/5ppp/8/8/8/8/8/R3K3 w - - 0 1");
   const TVariant variant = Parsed("{M} Ra1-a8");
-  EXPECT_EQ(variant.ToText(false, VARIANT_NAME_NONE, false, nullptr, nullptr, &*root, false), "Ra1-a8x model mate")
+  EXPECT_EQ(variant.ToText({.position = &*root}), "Ra1-a8x model mate")
       << "the white king takes no part";
   const TVariant check = Parsed("{C} Ra1-a8 Kg8-h7");
   TOwnedChessboard open = RootPosition("6k1/5pp1/8/8/8/8/8/R3K3 w - - 0 1");
-  EXPECT_EQ(check.ToText(false, VARIANT_NAME_NONE, false, nullptr, nullptr, &*open, true), "Ra8+ Kh7");
+  EXPECT_EQ(check.ToText({.position = &*open, .bNotationFromPosition = true}), "Ra8+ Kh7");
   const TVariant broken = Parsed("{B} Ra1-b8 Kg8-h8");
-  EXPECT_EQ(broken.ToText(false, VARIANT_NAME_NONE, false, nullptr, nullptr, &*open, false), "Ra1-b8 Kg8-h8");
+  EXPECT_EQ(broken.ToText({.position = &*open}), "Ra1-b8 Kg8-h8");
 }
 
 TEST(VariantsSection, OneLinePerVariantInNameOrder) {

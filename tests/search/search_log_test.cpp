@@ -64,14 +64,17 @@ TEST_F(SearchLog, ResultsAndTextsAtTheirDepth) {
   position.m_nMoves = 697;  // index 2 for results and texts
   position.LogSearchMove(TMove{12, 28, 0, 0}, false);
   position.LogSearchText("Mate found (pos.in temp.reg.)");
-  position.LogSearchResult(1);
+  position.LogSearchResult(RESULT_MATE);
   position.m_nMoves = 696;  // index 3: a black move
-  position.LogSearchResult(0);
+  position.LogSearchResult(RESULT_NO_MATE);
+  position.LogSearchResult(RESULT_REPETITION);
+  position.LogSearchResult(RESULT_DEPTH_END);
   position.LogSearchResult(7);
   position.m_nMoves = 700;  // the root itself
-  position.LogSearchResult(1);
+  position.LogSearchResult(RESULT_MATE);
   EXPECT_EQ(Log(), DASHES + "\t\t\t\t2 ... e2-e4\n" + "\t\t\tMate found (pos.in temp.reg.)\n" + "\t\t\t2.mate\n" +
-                       "\t\t\t\t2 ...no mate\n" + "\t\t\t\t2 ...result error\n");
+                       "\t\t\t\t2 ...no mate\n" + "\t\t\t\t2 ...position repetition\n" +
+                       "\t\t\t\t2 ...end of FindForcedMate depth\n" + "\t\t\t\t2 ...result error\n");
 }
 
 TEST_F(SearchLog, DoubtfulResultsGiveTheirReason) {
@@ -79,7 +82,7 @@ TEST_F(SearchLog, DoubtfulResultsGiveTheirReason) {
   position.LogSearchMove(TMove{12, 28, 0, 0}, false);
   for (int32_t reason : {-1, 0, -2}) {
     data.m_nDoubtfulReason = reason;
-    position.LogSearchResult(255);
+    position.LogSearchResult(RESULT_DOUBTFUL);
   }
   EXPECT_EQ(Log(), DASHES + "\t\t\t\t2 ... e2-e4\n" + "\t\t\t2.doubtful (-1 (temp.reg.))\n" +
                        "\t\t\t2.doubtful (0 (temp.reg.))\n" + "\t\t\t2.doubtful/impossible (-2)\n");

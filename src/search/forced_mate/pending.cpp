@@ -5,7 +5,7 @@
 #include "search/instances/ffm_cells.h"
 #include "search/instances/ffm_root_cells.h"
 
-// Not yet built: the forced-mate search; neutral behaviour: not available, so its levels are refused (128) and its cells, never reached, throw instead of answering.
+// Not yet built: the forced-mate search; neutral behaviour: not available, so its levels are refused (LEVEL_NOT_SET_UP) and its cells, never reached, throw instead of answering.
 bool IsForcedMateSearchAvailable() { return false; }
 
 template <int FFMLevel, int VerifyHeuristics, int bLogMoves, int bProbeTempReg, int bCapDepthAfterQueenMove,

@@ -56,7 +56,7 @@ int8_t TChessboard::RetryWithKingKeptOnTheEdge() {
   }
   TStrictEdgeScope edge(*this, extra);
   const int8_t result = FindMate<nBlackNodeKind, bLogMoves, 1>(true);
-  return result > 0 ? result : 0;
+  return IsMate(result) ? result : RESULT_NO_MATE;
 }
 
 inline bool IsOnBoardEdge(int square) {
@@ -94,7 +94,7 @@ bool TChessboard::IsMateAfterBlackBishopOnEverySquare() {
         !IsSquareAttackedByBlackExceptKing(m_WhiteKing.m_File, m_WhiteKing.m_Rank))
       m_WhiteKingChecker = CHECKER_NONE;
     const bool bProbed = m_nMoves > 2 && !(m_SpecialHeuristics & SH_ZUGZWANGTRIANGLES) && LookForQuickerMate();
-    if (bProbed || FindMate<nBlackNodeKind, bLogMoves, 1>(true) >= 1) continue;
+    if (bProbed || IsMate(FindMate<nBlackNodeKind, bLogMoves, 1>(true))) continue;
     *this = saved;
     m_OneColorPlayMode = mode;
     m_HeurParams = ComputeHeurParams();

@@ -253,7 +253,7 @@ bool TChessboard::HasMatingMoveOntoLastTarget() {
   for (uint8_t i = 0; i < count; ++i) {
     child = *this;
     child.m_pParent = this;
-    if (child.MakeWhiteMove(moves[i]) && int8_t(child.TestBlackRepliesByKnownResults()) > 0) return true;
+    if (child.MakeWhiteMove(moves[i]) && child.TestBlackRepliesByKnownResults() == KNOWN_MATE) return true;
   }
   return false;
 }

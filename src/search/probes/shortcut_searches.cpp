@@ -139,13 +139,13 @@ int8_t TChessboard::JudgeFirstMoveInQuickPass() {
     TChessboard& child = CopyToChildSlot(*this);
     const uint8_t made = child.MakeBlackMove(replies[i], false);
     if (made == MM_NOTMADE) continue;
-    if (made != MM_MADE) return -1;
+    if (made != MM_MADE) return ROOT_MOVE_OPEN;
     bReplied = true;
-    if (IsStopMeantForThread(*this)) return -2;
-    if (!child.IsReplyMatedInQuickPass()) return -1;
+    if (IsStopMeantForThread(*this)) return ROOT_MOVE_STOPPED;
+    if (!child.IsReplyMatedInQuickPass()) return ROOT_MOVE_OPEN;
   }
-  if (bReplied) return 1;
-  return m_BlackKingChecker != CHECKER_NONE ? 1 : 0;
+  if (bReplied) return RESULT_MATE;
+  return m_BlackKingChecker != CHECKER_NONE ? RESULT_MATE : RESULT_NO_MATE;
 }
 
 bool TChessboard::IsReplyMatedInQuickPass() {

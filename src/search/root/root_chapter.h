@@ -19,16 +19,31 @@ void InitSearchAtStartPosition(uint16_t plies, bool bValidate, const TChessboard
 // Solving a start position in one thread (template body:
 // search/root/solve_position.h)
 
+// How a call of the one-thread driver runs.
+struct TSolvePositionOptions {
+  // The problem's own run: it may refuse at once when many keys are known,
+  // and ask for another thread count.
+  bool bMainRun = false;
+  bool bClearRegister = false;  // the temporary register emptied first, where the settings allow
+  bool bPrepareOnly = false;    // the first moves and the special heuristics prepared, nothing searched
+  bool bReportEnd = false;      // the progress callback told when the passes end
+  // The final pass left out unless an edge heuristic is in force.
+  bool bStopWhenUnrelaxed = false;
+  // 0 starts with the quick pass, 1 with the passes under the special
+  // heuristics, 2 with the final pass.
+  uint8_t nPassKind = 1;
+};
+
 // Solves the position in the calling thread (bLog: with the search log):
-// every first move that forces mate within plies goes to keyMoves. Returns 1
-// when a key ended the run, 0 when the passes ended, 252 (as -4) for a quick
-// refusal, 255 (-1) after bPrepareOnly, 127 when the problem requires special
-// heuristics the selection did not choose, -n when the position wants n
-// threads. nPassKind: 0 starts with the quick pass, 1 with the passes under
-// the special heuristics, 2 with the final pass.
+// every first move that forces mate within plies goes to keyMoves. Returns
+// DRIVER_KEY_FOUND when a key ended the run, DRIVER_DONE when the passes
+// ended, DRIVER_QUICK_REFUSAL, DRIVER_PREPARED_ONLY as asked,
+// DRIVER_NOTHING_TO_REPORT when the problem requires special heuristics the
+// selection did not choose, ThreadRequest(n) when the position wants n
+// threads.
 template <int bLog>
-int8_t SolveProblemPosition(uint16_t plies, TMoveList* keyMoves, bool bStopWhenUnrelaxed, bool bMainRun,
-                            bool bClearRegister, bool bPrepareOnly, bool bReportEnd, uint8_t nPassKind);
+int8_t SolveProblemPosition(uint16_t plies, TMoveList* keyMoves, const TSolvePositionOptions& options);
+
 // The list and the per-move results of the driver's passes (defined in
 // search/root/solve_position.h).
 struct TRootMoves;
@@ -122,8 +137,6 @@ uint8_t StartOnlineTablebaseQueryThread(TTablebaseAnswerCallback callback) const
 
 // How a pass over the first moves ended.
 enum class TPassOutcome : uint8_t { Done, KeyEndsRun, Stopped };
-// The preparation of the first moves let the passes begin.
-static constexpr int ROOT_PREPARED = 1000;
 // At the search root: scores or prepares the first moves, takes the keys the
 // preparation proved and chooses the final pass for a run without special
 // heuristics. ROOT_PREPARED to go on, else the driver's result.

@@ -81,14 +81,15 @@ int TChessboard::PrepareRootMoves(TRootMoves& root, TMoveList* keyMoves, bool bM
   const std::vector<TMove> prepared(root.m_aMoves, root.m_aMoves + nKeys);
   if (keyMoves)
     for (const TMove& key : prepared) keyMoves->Add(key);
-  if (nKeys && (problem.m_nSolveMode & SOLVE_SINGLE_SOLUTION)) return 1;
-  if (nKeys && keyMoves && HasEnoughKeysToStop(keyMoves->size())) return 1;
+  if (nKeys && (problem.m_nSolveMode & SOLVE_SINGLE_SOLUTION)) return DRIVER_KEY_FOUND;
+  if (nKeys && keyMoves && HasEnoughKeysToStop(keyMoves->size())) return DRIVER_KEY_FOUND;
   for (const TMove& key : prepared) ReportRootKey(key);
   root.m_nCount = RemoveMovesContainedInVector(root.m_nCount, root.m_aMoves, prepared);
 
-  if ((m_SpecialHeuristics & problem.m_nRequiredSpecialHeuristics) != problem.m_nRequiredSpecialHeuristics) return 127;
-  if (bPrepareOnly) return -1;
-  if (SettleBySingleQueenMateSteps(keyMoves) && (problem.m_nSolveMode & SOLVE_SINGLE_SOLUTION)) return 1;
+  if ((m_SpecialHeuristics & problem.m_nRequiredSpecialHeuristics) != problem.m_nRequiredSpecialHeuristics)
+    return DRIVER_NOTHING_TO_REPORT;
+  if (bPrepareOnly) return DRIVER_PREPARED_ONLY;
+  if (SettleBySingleQueenMateSteps(keyMoves) && (problem.m_nSolveMode & SOLVE_SINGLE_SOLUTION)) return DRIVER_KEY_FOUND;
 
   // Moves the preparation marked for threads of their own: the position asks
   // once per problem for that many threads.
@@ -97,7 +98,7 @@ int TChessboard::PrepareRootMoves(TRootMoves& root, TMoveList* keyMoves, bool bM
   }));
   if (plies > 13 && wanted > 1 && bMainRun && !data.m_bNoThreadRequest && !problem.m_bThreadChangeRequested) {
     problem.m_bThreadChangeRequested = 1;
-    return -std::min(wanted, 127);
+    return ThreadRequest(std::min(wanted, MAX_REQUESTED_THREADS));
   }
 
   if (m_SpecialHeuristics == 0) m_nPass = 2;
@@ -110,7 +111,7 @@ int TChessboard::PrepareRootMoves(TRootMoves& root, TMoveList* keyMoves, bool bM
   TMove pinKey{};
   if (plies >= 21 && QuickTestQueenPinsRookBesideBlackKing(&pinKey)) {
     const TMove key = data.m_QueenPinKeyMove.m_From != 0 ? data.m_QueenPinKeyMove : pinKey;
-    if (RecordRootKey(key, keyMoves)) return 1;
+    if (RecordRootKey(key, keyMoves)) return DRIVER_KEY_FOUND;
     root.m_nCount = RemoveMovesContainedInVector(root.m_nCount, root.m_aMoves, {key});
   }
   return ROOT_PREPARED;
@@ -121,8 +122,8 @@ void TChessboard::RelaxOrDropSpecialHeuristics(TMoveList* keyMoves) {
   problem.m_tempRegister.RemoveDoubtful(m_SpecialHeuristics, m_HeurParams);
   const bool bMayRelax =
       m_nMoves > 1 && ((problem.m_nSolveMode & SOLVE_ALL_SOLUTIONS) || (keyMoves && keyMoves->empty()));
-  const int8_t relaxed = bMayRelax ? TryRelaxSpecialHeuristics() : int8_t(0);
-  if (relaxed == 0) {
+  const int8_t relaxed = bMayRelax ? TryRelaxSpecialHeuristics() : NOTHING_TO_RELAX;
+  if (relaxed == NOTHING_TO_RELAX) {
     // Nothing left to relax: the final pass runs without special heuristics,
     // so that its answers are exact.
     m_SpecialHeuristics = 0;
@@ -130,7 +131,7 @@ void TChessboard::RelaxOrDropSpecialHeuristics(TMoveList* keyMoves) {
     return;
   }
   m_nPass = 1;
-  if (relaxed < 0) ++problem.m_nProgressTotal;
+  if (IsNewHeuristicSetting(relaxed)) ++problem.m_nProgressTotal;
   m_pSearchData->m_nHeuristicsOfPass = m_SpecialHeuristics;
 }
 

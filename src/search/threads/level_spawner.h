@@ -53,6 +53,7 @@
 #include "board/chessboard.h"
 #include "board/move.h"
 #include "board/owned_chessboard.h"
+#include "board/results.h"
 #include "board/search_data.h"
 #include "platform/sync.h"
 #include "platform/thread.h"
@@ -83,10 +84,6 @@ constexpr int8_t LEVEL_WORKER_FINISHED = 0;
 constexpr int8_t LEVEL_WORKER_STARTED = 1;
 constexpr int8_t LEVEL_WORKER_SEARCHING = 2;
 
-// The level's result when it could not be set up or cannot run: the node
-// searches its moves itself.
-constexpr int8_t LEVEL_NOT_SET_UP = -128;
-
 struct TLevelWorkerCore {
   TLevelWorkerCore() = default;
   // Joins the thread (it must have left its wait for the start signal),
@@ -96,11 +93,11 @@ struct TLevelWorkerCore {
   TLevelWorkerCore& operator=(const TLevelWorkerCore&) = delete;
 
   bool HasFailed() const { return m_Failure != nullptr; }
-  bool HasUnwound() const { return m_nUnwindResult != -2; }
+  bool HasUnwound() const { return m_nUnwindResult != RESULT_NO_VERDICT; }
 
   TOwnedChessboard m_pChessboard = nullptr;    // owns the clone
   TChessboard* m_pPlySlot = nullptr;           // slot node m_nMoves + 1 of the clone's ply stack
-  std::atomic<int8_t> m_nResult{-2};
+  std::atomic<int8_t> m_nResult{RESULT_NO_VERDICT};
   std::atomic<uint16_t> m_nPlyValue{0};  // the clone's ply value at the slot's plies left
   std::atomic<int8_t> m_nState{LEVEL_WORKER_WAITING};
   std::atomic<uint8_t> m_bWonStop{0};  // the search stopped the problem in its own name
@@ -111,7 +108,7 @@ struct TLevelWorkerCore {
   // What ended the search instead of a result; never counted as one.
   std::exception_ptr m_Failure;
   int16_t m_shUnwindTarget = 0;
-  int8_t m_nUnwindResult = -2;  // -2: no unwind signal caught
+  int8_t m_nUnwindResult = RESULT_NO_VERDICT;  // so while no unwind signal was caught
 };
 
 // A worker of a forced-mate level with the template arguments of the
@@ -219,8 +216,8 @@ class TLevelRun {
   // initWorker writes the arguments of the worker's search into its record.
   template <class TInit>
   int8_t Run(uint8_t count, const TMove* moves, bool bUseWorkerIdPool, TInit initWorker) {
-    if (count == 0) return 0;
-    if (IsStopMeantForSpawningThread()) return 0;
+    if (count == 0) return RESULT_NO_MATE;
+    if (IsStopMeantForSpawningThread()) return RESULT_NO_MATE;
     const std::optional<TLevelPlan> plan = PlanLevel(m_Node, count, bPlain, bUseWorkerIdPool);
     if (!plan || !SetUp(count, moves, *plan, initWorker)) return LEVEL_NOT_SET_UP;
     for (TRecord& worker : m_Workers) worker.m_nState.exchange(LEVEL_WORKER_STARTED);
@@ -312,11 +309,11 @@ class TLevelRun {
   // A finished worker whose end ends the level: a mate, or a search that
   // could not finish.
   static bool EndsLevel(const TRecord& worker) {
-    return IsFinished(worker) && (worker.m_nResult.load() == 1 || worker.HasFailed() || worker.HasUnwound());
+    return IsFinished(worker) && (worker.m_nResult.load() == RESULT_MATE || worker.HasFailed() || worker.HasUnwound());
   }
 
   int8_t Wait() {
-    int8_t result = 0;
+    int8_t result = RESULT_NO_MATE;
     uint16_t plyValue = 0;
     while (!m_LiveWorkers.empty()) {
       if (WaitForAllEvents(m_EndEvents, 0) == 0) break;
@@ -327,7 +324,7 @@ class TLevelRun {
       TRecord& worker = *m_LiveWorkers[k];
       if (std::any_of(m_Workers.begin(), m_Workers.end(), EndsLevel)) return CutOff(worker);
       const int8_t workerResult = worker.m_nResult.load();
-      if (workerResult == -3) plyValue = std::max(plyValue, worker.m_nPlyValue.load());
+      if (workerResult == RESULT_REPETITION) plyValue = std::max(plyValue, worker.m_nPlyValue.load());
       result = std::min(result, workerResult);
       m_LiveWorkers.erase(m_LiveWorkers.begin() + k);
       m_EndEvents.erase(m_EndEvents.begin() + k);
@@ -343,18 +340,18 @@ class TLevelRun {
     for (TRecord& worker : m_Workers) {
       WaitUntilEnded(worker);
       const int8_t workerResult = worker.m_nResult.load();
-      if (workerResult == 1) {
+      if (workerResult == RESULT_MATE) {
         bMate = true;
         break;
       }
-      if (workerResult == -3) plyValue = std::max(plyValue, worker.m_nPlyValue.load());
+      if (workerResult == RESULT_REPETITION) plyValue = std::max(plyValue, worker.m_nPlyValue.load());
       result = std::min(result, workerResult);
     }
     WaitUntilAllEnded();
     ForgetWorkerLines();
-    if (!bMate && result == -3) m_Data.m_ashPlyValue[m_Node.m_nMoves - 1] = int16_t(plyValue);
+    if (!bMate && result == RESULT_REPETITION) m_Data.m_ashPlyValue[m_Node.m_nMoves - 1] = int16_t(plyValue);
     ClaimWonStop();
-    return bMate ? 1 : result;
+    return bMate ? RESULT_MATE : result;
   }
 
   static void WaitUntilEnded(const TRecord& worker) {
@@ -397,7 +394,7 @@ class TLevelRun {
     WaitUntilAllEnded();
     ForgetWorkerLines();
     if constexpr (bPlain) ClaimWonStop();
-    return 0;
+    return RESULT_NO_MATE;
   }
 
   void RelayStopToRunningWorkers() {
@@ -463,7 +460,7 @@ class TLevelRun {
     WaitUntilAllEnded();
     ForgetWorkerLines();
     if constexpr (bPlain) ClaimWonStop();
-    return 1;
+    return RESULT_MATE;
   }
 
   THandover StopSibling(TRecord& worker) {

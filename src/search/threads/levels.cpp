@@ -82,16 +82,16 @@ void RunLevelWorkerBody(TRecord& worker, const TLevelWorkerSearch<TRecord>& sear
   data.m_nRootListMode = 3;
   data.m_pSharedMoveList = worker.m_pSharedMoveList;
   data.m_pRootChessboard = TopmostAncestor(slot);
-  int8_t result = 0;
+  int8_t result = RESULT_NO_MATE;
   try {
     result = search(worker);
   } catch (const TUnwindSignal& signal) {
     worker.m_shUnwindTarget = signal.m_shTarget;
     worker.m_nUnwindResult = signal.m_nResult;
-    result = 0;
+    result = RESULT_NO_MATE;
   } catch (...) {
     worker.m_Failure = std::current_exception();
-    result = 0;
+    result = RESULT_NO_MATE;
   }
   // A stop the search claimed in its worker's name is given back when the
   // worker ends; the spawner claims it again for its own thread.

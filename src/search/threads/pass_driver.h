@@ -13,6 +13,7 @@
 
 #include "board/chessboard.h"
 #include "board/owned_chessboard.h"
+#include "board/results.h"
 #include "platform/clock.h"
 #include "platform/sync.h"
 #include "platform/thread.h"
@@ -38,10 +39,6 @@
 // left.
 
 class TPassWorker;
-
-// States of a first move besides the search results 1 and 0.
-constexpr int8_t ROOT_MOVE_NOT_EXAMINED = -2;
-constexpr int8_t ROOT_MOVE_DOUBTFUL = -1;
 
 // A first move a thread took: its index and move, its pass count before the
 // taking, the threads analysing it after, and whether it is the last move.
@@ -114,11 +111,6 @@ class TMultithreadedRootChessboard : public TChessboard {
 // the black-to-move node answers: 1 mate, 0 no mate, negative undecided.
 // Null: the black-to-move node itself. Tests put scripted searches here.
 using TFirstMoveSearch = int8_t (*)(TChessboard& afterMove);
-
-// Results of a pass thread.
-constexpr int32_t PASS_WORKER_RUNNING = 0;
-constexpr int32_t PASS_WORKER_FOUND_KEY = 1;
-constexpr int32_t PASS_WORKER_NO_KEY = 2;
 
 class TPassWorker {
  public:

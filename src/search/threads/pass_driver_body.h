@@ -93,7 +93,7 @@ class TPassDriverRun {
     if (const std::optional<int8_t> result = OrderFirstMoves()) return result;
     if (const int wanted = ComputeThreadRequest(GatherThreadRequestFacts())) {
       m_Problem.m_bThreadChangeRequested = 1;
-      return int8_t(-wanted);
+      return ThreadRequest(wanted);
     }
     m_Problem.m_nRelaxationStartTick = m_Options.m_pClock->NowMs();
     if (ShouldUseOneLevel()) m_Problem.m_nMultithreadingLevels = 1;
@@ -120,7 +120,8 @@ class TPassDriverRun {
 
     // Keys the preparation proved stand at the front of the list.
     for (uint8_t i = 0; i < nKeys; ++i) m_KeyMoves.Add(m_aMoves[i]);
-    if ((m_Problem.m_nSolveMode & SOLVE_SINGLE_SOLUTION) || m_Root.HasEnoughKeysToStop(m_KeyMoves.size())) return 1;
+    if ((m_Problem.m_nSolveMode & SOLVE_SINGLE_SOLUTION) || m_Root.HasEnoughKeysToStop(m_KeyMoves.size()))
+      return DRIVER_KEY_FOUND;
     for (const TMove& key : m_KeyMoves) m_Root.ReportRootKey(key);
     RemoveKnownKeysFromList();
     return std::nullopt;
@@ -184,14 +185,14 @@ class TPassDriverRun {
     TChessboard unreduced;
     unreduced = m_Root;
     if (!m_Root.TryBishopPassReduction()) return std::nullopt;
-    const int8_t result = m_Root.template SolveProblemPosition<bLogMoves>(m_nPlies, &m_KeyMoves, false, false, true,
-                                                                          false, true, 1);
+    const int8_t result = m_Root.template SolveProblemPosition<bLogMoves>(
+        m_nPlies, &m_KeyMoves, {.bClearRegister = true, .bReportEnd = true});
     static_cast<TChessboard&>(m_Root) = unreduced;
     m_List.Publish(m_aMoves, m_nCount);
-    if (result != 1 || m_KeyMoves.empty()) return std::nullopt;
-    if (m_Problem.m_nSolveMode & SOLVE_SINGLE_SOLUTION) return 1;
+    if (result != DRIVER_KEY_FOUND || m_KeyMoves.empty()) return std::nullopt;
+    if (m_Problem.m_nSolveMode & SOLVE_SINGLE_SOLUTION) return DRIVER_KEY_FOUND;
     m_Root.ReportRootKey(m_KeyMoves.back());
-    if (m_Root.HasEnoughKeysToStop(m_KeyMoves.size())) return 1;
+    if (m_Root.HasEnoughKeysToStop(m_KeyMoves.size())) return DRIVER_KEY_FOUND;
     RemoveKnownKeysFromList();
     return std::nullopt;
   }
@@ -201,11 +202,11 @@ class TPassDriverRun {
     if (m_bRegisterCleared && !m_Problem.m_bAuxMateSearch) return std::nullopt;
     for (uint8_t i = 0; i < m_nCount;) {
       TChessboard& child = CopyToChildSlot(m_Root);
-      if (child.MakeWhiteMove(m_aMoves[i]) != MM_MADE || child.TestBlackRepliesByKnownResults() != 1) {
+      if (child.MakeWhiteMove(m_aMoves[i]) != MM_MADE || child.TestBlackRepliesByKnownResults() != KNOWN_MATE) {
         ++i;
         continue;
       }
-      if (m_Root.RecordRootKey(m_aMoves[i], &m_KeyMoves)) return 1;
+      if (m_Root.RecordRootKey(m_aMoves[i], &m_KeyMoves)) return DRIVER_KEY_FOUND;
       RemoveKnownKeysFromList();  // the next move now stands at i
     }
     return std::nullopt;
@@ -217,7 +218,7 @@ class TPassDriverRun {
     TMove pinKey{};
     if (m_Root.QuickTestQueenPinsRookBesideBlackKing(&pinKey)) {
       const TMove key = m_Data.m_QueenPinKeyMove.m_From != 0 ? m_Data.m_QueenPinKeyMove : pinKey;
-      if (m_Root.RecordRootKey(key, &m_KeyMoves)) return 1;
+      if (m_Root.RecordRootKey(key, &m_KeyMoves)) return DRIVER_KEY_FOUND;
       RemoveKnownKeysFromList();
     }
     if (TCurrentLineHook hook = CurrentLineHook.load()) hook(nullptr, nullptr, m_Data.m_pPlyStack);
@@ -233,7 +234,7 @@ class TPassDriverRun {
     m_Problem.m_fProgressPercent.exchange(0.0f);
     m_Root.m_wFlags2 |= F2_PASS_ROOT_MARK;
     ShowRootLine();
-    if (m_nCount == 0 || m_Problem.GetSolvingState().m_nState >= SOLVING_STOP) return 0;
+    if (m_nCount == 0 || m_Problem.GetSolvingState().m_nState >= SOLVING_STOP) return DRIVER_DONE;
     const int threads = std::clamp<int>(m_Root.m_nThreads, 1, MAX_PASS_THREADS);
     if (threads == 1) m_Problem.m_nMultithreadingLevels = 1;
     m_List.Publish(m_aMoves, m_nCount);

@@ -256,7 +256,7 @@ void TScheduler::RetireSlot(uint8_t slot) {
   s.m_bFinished = 0;
   s.m_bJobEnded = 0;
   s.m_bAbandoned = 0;
-  s.m_chResult = -2;
+  s.m_chResult = RESULT_NO_VERDICT;
   s.m_nCost = 0;
   s.m_nPlyValue = 0;
   s.m_Failure = nullptr;
@@ -340,7 +340,7 @@ void TScheduler::RunJob(uint8_t slot) {
   TSlot& s = m_aSlots[slot];
   TChessboard& position = *s.m_pJobChessboard;
   TSearchData& job = *position.m_pSearchData;
-  int8_t result = -2;
+  int8_t result = RESULT_NO_VERDICT;
   std::exception_ptr failure;
   try {
     result = s.m_pfnSearch(position);
@@ -353,8 +353,8 @@ void TScheduler::RunJob(uint8_t slot) {
       s.m_Failure = failure;
       s.m_nPlyValue.store(uint16_t(job.m_ashPlyValue[position.m_nMoves]), std::memory_order_relaxed);
       s.m_chResult.store(result, std::memory_order_relaxed);
-      s.m_bAbandoned.store(result == -2 && !failure, std::memory_order_relaxed);
-      if (result == 1) m_nMateSlot.store(uint8_t(slot + 1), std::memory_order_release);
+      s.m_bAbandoned.store(result == RESULT_NO_VERDICT && !failure, std::memory_order_relaxed);
+      if (result == RESULT_MATE) m_nMateSlot.store(uint8_t(slot + 1), std::memory_order_release);
       s.m_bFinished.store(1, std::memory_order_release);
     }
     if (const TSchedulerDisplayHook hook = g_pfnSchedulerDisplayHook.load())

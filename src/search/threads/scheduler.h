@@ -42,6 +42,7 @@
 #include <vector>
 
 #include "board/owned_chessboard.h"
+#include "board/results.h"
 #include "platform/sync.h"
 #include "search/threads/scheduler_pool.h"
 
@@ -130,8 +131,8 @@ class TScheduler final : public TSchedulerJobRunner {
   bool SubmitJob(TChessboard& position, uint8_t slot, uint8_t moveCount, bool& capReached, TJobSearch search);
   // A stop, cancellation or redirect for the node, or the scheduler stopped.
   bool IsStopRequested() const;
-  // Waits up to the slot's time slice: the job's result, or -2 when the
-  // slice ran out and the job was suspended. An error that ended the job's
+  // Waits up to the slot's time slice: the job's result, or RESULT_NO_VERDICT
+  // when the slice ran out and the job was suspended. An error that ended the job's
   // search is thrown here, in the node's thread.
   int8_t WaitForSlot(uint8_t slot);
   // The ply bound the slot's job left (its position's plies), once finished.
@@ -168,7 +169,7 @@ class TScheduler final : public TSchedulerJobRunner {
     std::atomic<uint8_t> m_bJobEnded{0};
     std::atomic<uint8_t> m_bAbandoned{0};  // the job ended with no verdict
     uint8_t m_bSuspendedBeforeSweep = 0;
-    std::atomic<int8_t> m_chResult{-2};
+    std::atomic<int8_t> m_chResult{RESULT_NO_VERDICT};
     std::atomic<uint32_t> m_nCost{0};
     std::atomic<uint16_t> m_nPlyValue{0};
     std::exception_ptr m_Failure;        // an error that ended the job's search

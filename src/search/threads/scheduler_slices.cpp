@@ -173,7 +173,7 @@ int8_t TScheduler::WaitForSlot(uint8_t slot) {
     if (s.m_bFinished.load(std::memory_order_acquire)) break;
     if (IsAnySlotRunning()) SuspendRunningSlots();
     ApplyRedirect(slot);
-    return -2;
+    return RESULT_NO_VERDICT;
   }
   if (IsAnySlotRunning()) SuspendRunningSlots();
   ApplyRedirect(slot);
@@ -249,7 +249,7 @@ void TScheduler::ApplyRedirect(uint8_t slot) {
   {
     std::lock_guard slots(m_csSlots);
     if (!s.m_bFinished) {
-      s.m_chResult.store(-1, std::memory_order_release);
+      s.m_chResult.store(RESULT_DOUBTFUL, std::memory_order_release);
       s.m_bFinished.store(1, std::memory_order_release);
       bSettled = true;
     }

@@ -86,5 +86,6 @@ uint32_t BuildCurrentLineEntries() const;
 void LogSearchMove(const TMove& move, bool bMade);
 // A text line at the depth of the position, into a file already open.
 void LogSearchText(const char* text);
-// The result line of the position's search, into a file already open.
-void LogSearchResult(uint8_t result);
+// The result line of the position's search (a node result), into a file
+// already open.
+void LogSearchResult(int8_t result);
