@@ -11,34 +11,29 @@
 #include <vector>
 
 #include "app/settings.h"
-#include "board/search_data.h"
+#include "board/owned_chessboard.h"
 #include "problems/problem.h"
-#include "public_problems.h"
+#include "support/public_problems.h"
 
 namespace {
 
 // Solves one problem; the keys found and the searched positions.
-uint64_t SolveOnce(const TBenchProblem& entry, size_t& keys) {
+uint64_t SolveOnce(const TPublicProblem& entry, size_t& keys) {
   TProblem problem;
   problem.m_nSolveMode = SOLVE_ALL_SOLUTIONS;
-  TChessboard root(true);
-  root.m_nMoves = uint16_t(2 * entry.m_nMoves - 1);
-  bool bCastlingDiffers = false, bEnPassantGiven = false;
-  root.SetFromFEN(entry.m_sFEN, bCastlingDiffers, bEnPassantGiven);
-  root.m_pProblem = &problem;
-  problem.m_nPlies = root.m_nMoves;
-  root.InitSearchAtStartPosition(root.m_nMoves, false, nullptr);
+  TOwnedChessboard root = TOwnedChessboard::FromFEN(entry.m_sFEN, uint16_t(2 * entry.m_nMoves - 1));
+  root->m_pProblem = &problem;
+  problem.m_nPlies = root->m_nMoves;
+  root->InitSearchAtStartPosition(root->m_nMoves, false, nullptr);
   TMoveList found;
   found.m_bRefuseDuplicates = true;
   g_bClearRegisterOnStartSolving = 1;
-  root.SolveProblemPosition<0>(root.m_nMoves, &found, false, false, true, false, false, 2);
+  root->SolveProblemPosition<0>(root->m_nMoves, &found, {.bClearRegister = true, .nPassKind = 2});
   keys = found.size();
-  const uint64_t positions = problem.m_nAnalysedPositions;
-  root.DeleteSearchData();
-  return positions;
+  return problem.m_nAnalysedPositions;
 }
 
-void SolvePublicProblem(benchmark::State& state, const TBenchProblem& entry) {
+void SolvePublicProblem(benchmark::State& state, const TPublicProblem& entry) {
   uint64_t positions = 0;
   size_t keys = 0;
   for (auto _ : state) positions += SolveOnce(entry, keys);
@@ -49,10 +44,10 @@ void SolvePublicProblem(benchmark::State& state, const TBenchProblem& entry) {
 }
 
 // The whole collection in one run: the total time and rate.
-void SolveAllPublicProblems(benchmark::State& state, const std::vector<TBenchProblem>& problems) {
+void SolveAllPublicProblems(benchmark::State& state, const std::vector<TPublicProblem>& problems) {
   uint64_t positions = 0;
   for (auto _ : state)
-    for (const TBenchProblem& entry : problems) {
+    for (const TPublicProblem& entry : problems) {
       size_t keys = 0;
       positions += SolveOnce(entry, keys);
     }
@@ -61,8 +56,8 @@ void SolveAllPublicProblems(benchmark::State& state, const std::vector<TBenchPro
 }
 
 const bool registered = [] {
-  static const std::vector<TBenchProblem> problems = LoadBenchProblems();
-  for (const TBenchProblem& entry : problems)
+  static const std::vector<TPublicProblem> problems = LoadPublicProblems();
+  for (const TPublicProblem& entry : problems)
     benchmark::RegisterBenchmark(("Solve/" + entry.m_sId).c_str(), SolvePublicProblem, entry)
         ->Unit(benchmark::kMillisecond)
         ->Iterations(1);

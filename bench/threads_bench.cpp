@@ -12,12 +12,12 @@
 
 #include "app/settings.h"
 #include "problems/problem.h"
-#include "public_problems.h"
 #include "search/threads/pass_driver.h"
+#include "support/public_problems.h"
 
 namespace {
 
-size_t SolveWithThreads(const TBenchProblem& entry, int threads) {
+size_t SolveWithThreads(const TPublicProblem& entry, int threads) {
   TProblem problem;
   problem.m_nPlies = uint16_t(2 * entry.m_nMoves - 1);
   problem.SetThreadCount(std::max(threads, 2));
@@ -36,25 +36,25 @@ size_t SolveWithThreads(const TBenchProblem& entry, int threads) {
   return keys.size();
 }
 
-void SolveSet(benchmark::State& state, const std::vector<TBenchProblem>& problems) {
+void SolveSet(benchmark::State& state, const std::vector<TPublicProblem>& problems) {
   const int threads = int(state.range(0));
   size_t keys = 0;
   for (auto _ : state)
-    for (const TBenchProblem& entry : problems) keys += SolveWithThreads(entry, threads);
+    for (const TPublicProblem& entry : problems) keys += SolveWithThreads(entry, threads);
   state.counters["keys"] = benchmark::Counter(double(keys), benchmark::Counter::kAvgIterations);
 }
 
-std::vector<TBenchProblem> DeepProblems(const std::vector<TBenchProblem>& problems) {
-  std::vector<TBenchProblem> deep;
-  for (const TBenchProblem& entry : problems)
+std::vector<TPublicProblem> DeepProblems(const std::vector<TPublicProblem>& problems) {
+  std::vector<TPublicProblem> deep;
+  for (const TPublicProblem& entry : problems)
     if (entry.m_nMoves >= 5 && entry.m_nMoves <= 7) deep.push_back(entry);
   return deep;
 }
 
 const bool registered = [] {
   g_bClearRegisterOnStartSolving = 1;
-  static const std::vector<TBenchProblem> all = LoadBenchProblems();
-  static const std::vector<TBenchProblem> deep = DeepProblems(all);
+  static const std::vector<TPublicProblem> all = LoadPublicProblems();
+  static const std::vector<TPublicProblem> deep = DeepProblems(all);
   for (const auto& [name, set] : {std::pair{"Threads/All", &all}, std::pair{"Threads/Deep", &deep}})
     benchmark::RegisterBenchmark(name, SolveSet, *set)
         ->RangeMultiplier(2)

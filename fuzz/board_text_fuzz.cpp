@@ -10,26 +10,25 @@
 #include "board/chessboard.h"
 #include "board/chessboard_id.h"
 #include "board/move.h"
+#include "board/owned_chessboard.h"
 #include "board/position_text.h"
 #include "board/types.h"
 
 namespace {
 
 void ReadFen(std::string_view text) {
-  TChessboard board(true);
+  TOwnedChessboard board;
   try {
     bool bCastlingDiffers, bEnPassantGiven;
-    if (board.SetFromFEN(text, bCastlingDiffers, bEnPassantGiven)) {
-      std::string written = board.GetFEN(false);
-      TChessboard again(true);
-      if (!again.SetFromFEN(written, bCastlingDiffers, bEnPassantGiven) || again.GetFEN(false) != written) abort();
-      again.DeleteSearchData();
+    if (board->SetFromFEN(text, bCastlingDiffers, bEnPassantGiven)) {
+      std::string written = board->GetFEN(false);
+      TOwnedChessboard again;
+      if (!again->SetFromFEN(written, bCastlingDiffers, bEnPassantGiven) || again->GetFEN(false) != written) abort();
     }
   } catch (const ChessException&) {
   } catch (const std::string&) {
   }
-  board.CountPlacementDifferences(text, true);
-  board.DeleteSearchData();
+  board->CountPlacementDifferences(text, true);
 }
 
 void ReadMove(std::string_view text) {

@@ -52,7 +52,8 @@ void ReadProblemText(const std::string& text) {
   TProblem problem;
   try {
     ParseProblemText(*problem.m_pStartChessboard, text.c_str());
-    WriteProblemText(*problem.m_pStartChessboard, true, true, true);
+    WriteProblemText(*problem.m_pStartChessboard,
+                     {.bWithVariants = true, .bEnglishMainVariant = true, .bWithTags = true});
   } catch (const std::string&) {
   } catch (const ChessException&) {
   }

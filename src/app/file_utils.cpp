@@ -1,3 +1,7 @@
+// The program's files: backups and retried renames, questions about files,
+// the start directory, problem files handed to a second instance and the
+// widening of a data file.
+
 #include "app/file_utils.h"
 
 #include <cerrno>
@@ -17,6 +21,7 @@
 
 namespace fs = std::filesystem;
 
+// Backups and retried renames.
 namespace {
 
 fs::path FreeBackupName(const fs::path& backup) {
@@ -58,8 +63,7 @@ bool RenameFileWithRetry(const std::string& from, const std::string& to, int ret
   return !error;
 }
 
-
-namespace fs = std::filesystem;
+// Questions about files.
 
 bool FileExists(const fs::path& path) {
   std::error_code error;
@@ -108,7 +112,7 @@ bool CreateEmptyFileIfMissing(const std::string& path) {
   return bool(file);
 }
 
-
+// The start directory and the settings file.
 namespace {
 
 std::filesystem::path CurrentDirectory() {
@@ -125,9 +129,7 @@ std::filesystem::path g_wszStartDirectory = CurrentDirectory();
 
 std::filesystem::path GetOptionsIniPath() { return g_wszStartDirectory / "options.ini"; }
 
-
-namespace fs = std::filesystem;
-
+// Problem files handed to a second instance.
 namespace {
 
 constexpr const char* TEMP_FOLDER = "tmp";
@@ -167,9 +169,7 @@ bool WriteUtf8TempFile(std::string& name, std::optional<std::string_view> text, 
   }
 }
 
-
-namespace fs = std::filesystem;
-
+// The widening of a data file.
 namespace {
 
 constexpr size_t READ_CHUNK_BYTES = 0x1000000;  // 16 MiB in, 32 MiB out per step

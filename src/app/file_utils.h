@@ -1,12 +1,16 @@
 #pragma once
-// Replacing files without losing the old content: backups as ".BAK" and
-// renames that retry while another program holds the file.
+// The program's files: backups and retried renames, questions about files,
+// the start directory with the settings file, problem files handed to a
+// second instance and the widening of a data file.
 
 #include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
+
+// Replacing files without losing the old content: backups as ".BAK" and
+// renames that retry while another program holds the file.
 
 // When the path names an existing file (not a folder) renames it to path +
 // ".BAK"; with bDeleteOlder an older ".BAK" is deleted first. When a ".BAK"
@@ -25,9 +29,10 @@ void BackupProblemFileAsBak(const std::string& path);
 // `retries` times, sleeping i * 100 ms before try i. True on success.
 bool RenameFileWithRetry(const std::string& from, const std::string& to, int retries);
 
+// Questions about files: existence, a whole file's bytes and size, a
+// remembered answer to whether a folder exists, and an empty file made when
+// missing.
 
-// Questions about files: existence, a whole file's bytes, and a remembered
-// answer to whether a folder exists.
 // True when the path names something that exists and is not a folder.
 bool FileExists(const std::filesystem::path& path);
 
@@ -47,7 +52,6 @@ int64_t GetFileSizeByName(const std::string& path);
 // created it.
 bool CreateEmptyFileIfMissing(const std::string& path);
 
-
 // The current directory when the program started: the base of the settings
 // file, the program log and the program's other relative files, which stay
 // where they are when the program later changes its current directory.
@@ -56,7 +60,6 @@ extern std::filesystem::path g_wszStartDirectory;
 
 // The settings file: the start directory + "options.ini".
 std::filesystem::path GetOptionsIniPath();
-
 
 // A single problem written to a file of its own in the folder "tmp" of the
 // current directory, to hand it to a second instance of the program.
@@ -68,9 +71,9 @@ std::filesystem::path GetOptionsIniPath();
 // file cannot be created or written.
 bool WriteUtf8TempFile(std::string& name, std::optional<std::string_view> text, bool bAddX);
 
-
 // Widening a data file of 1-byte entries to 2-byte entries, for data whose
 // values outgrow one byte.
+
 // Rewrites the data file with every byte as a 16-bit little-endian entry
 // (the byte low, 0 high) and keeps the old file under the backup path; a
 // file already at the backup path is first moved aside like a ".BAK" backup.

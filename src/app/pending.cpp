@@ -1,14 +1,14 @@
-// Not yet built: the search over problem files by heuristics; neutral behaviour: no such search runs.
+// Stand-ins for the dialogs and start-up checks of the window not built yet,
+// each with the neutral behaviour the engine relies on.
 
 #include "app/settings.h"
 
+// Not yet built: the search over problem files by heuristics; neutral behaviour: no such search runs.
 std::atomic<uint8_t> g_bSmallTempRegister{0};
-
 
 // Not yet built: the save dialog of the temporary register; neutral behaviour: 256 MB, compressed.
 std::atomic<uint32_t> g_nTmpRegSaveSizeMB{256};
 std::atomic<uint8_t> g_bTmpRegSaveCompress{1};
-
 
 // Not yet built: the single-instance check at start-up; neutral behaviour: never a second instance.
 std::atomic<bool> g_bSecondInstance{false};

@@ -7,6 +7,8 @@
 //
 // A line: the local time as "YYYY-MM-DD hh:mm:ss", ", ", the process id,
 // ": ", the message. A log that cannot be written loses the line silently.
+//
+// Beside it: the program's version and build number.
 
 #include <cstdint>
 #include <filesystem>
@@ -24,7 +26,6 @@ void WriteProgramLog(std::string_view format, std::string_view argument);
 
 // The clock that dates the lines; null puts the system's back. For tests.
 void SetProgramLogClock(const TWallClock* clock);
-
 
 // The program's version and build number, as the log names, the crash
 // report and the solved-problems database record them.

@@ -8,6 +8,9 @@
 // A key's integer becomes its global by the key's storage form: a flag is 0
 // or 1 (any value other than 0 reads as 1); a byte keeps the low 8 bits (300
 // becomes 44, -1 becomes 255); a 16-bit value keeps the low 16 bits, signed.
+//
+// Beside them: the choice of a user text by the interface language, and the
+// values that the window's dialogs and start-up checks keep for the engine.
 
 #include <atomic>
 #include <cstdint>
@@ -89,7 +92,6 @@ void SaveLastProcessedMsgId(uint32_t id);
 int32_t ReadShortRegTestSeconds();  // time limit of the short regression test
 bool ReadRunRegressionTestInLoop();
 
-
 // One of three user texts by the current language: 0 Polish, 2 Ukrainian,
 // any other value English.
 template <class TText>
@@ -105,16 +107,13 @@ inline const char* SelectLangText(const char* polish, const char* english, const
   return SelectLangText<const char*>(polish, english, ukrainian);
 }
 
-
 // Set while the find dialog solves problems: temporary registers stay small.
 extern std::atomic<uint8_t> g_bSmallTempRegister;
-
 
 // What the save dialog of the temporary register stored last: the size limit
 // of the saved register and whether it is compressed.
 extern std::atomic<uint32_t> g_nTmpRegSaveSizeMB;
 extern std::atomic<uint8_t> g_bTmpRegSaveCompress;
-
 
 // Set at start-up when another instance of the program was already running.
 extern std::atomic<bool> g_bSecondInstance;

@@ -1,3 +1,6 @@
+// Small text helpers: case and trimming of texts, the short names built from
+// them, the segments of the description line, and pasted texts.
+
 #include "app/string_utils.h"
 
 #include <algorithm>
@@ -88,7 +91,7 @@ std::string LetterCaseToAlphanum5(std::string_view text) {
   return ToAlphanum5(bits.data(), count);
 }
 
-
+// The segments of the description line.
 bool TrimSegmentsToText(std::vector<TDescriptionSegment>& segments, std::string_view text, bool bAllowLinks) {
   size_t start = 0;
   for (auto segment = segments.begin(); segment != segments.end(); ++segment) {
@@ -106,7 +109,7 @@ bool TrimSegmentsToText(std::vector<TDescriptionSegment>& segments, std::string_
   return true;
 }
 
-
+// Pasted texts: split and cleaned.
 void SplitStringAtAnyOf(std::string_view text, std::vector<std::string>& pieces, std::string_view delimiters) {
   pieces.clear();
   size_t start = 0;

@@ -1,6 +1,8 @@
 #pragma once
-// Small text helpers shared across the program. Texts are UTF-8 throughout;
-// conversions to and from Windows-1250 are in platform/text.h.
+// Small text helpers shared across the program: character classes and case
+// of ASCII text, trimming and the short names built from texts, the segments
+// of the description line, and the cleaning of pasted texts. Texts are UTF-8
+// throughout; conversions to and from Windows-1250 are in platform/text.h.
 
 #include <cstdint>
 #include <string>
@@ -53,7 +55,6 @@ std::string ToAlphanum5(const uint8_t* bits, int bitCount);
 // apart on file systems that ignore case.
 std::string LetterCaseToAlphanum5(std::string_view text);
 
-
 // The description line above the board is drawn in segments: plain text and
 // links to online problem databases. When the line is shortened to fit, the
 // segments must follow the shortened text so that the link areas stay right.
@@ -70,9 +71,9 @@ struct TDescriptionSegment {
 // unchanged and gives false; otherwise true.
 bool TrimSegmentsToText(std::vector<TDescriptionSegment>& segments, std::string_view text, bool bAllowLinks);
 
-
 // Splitting and cleaning of texts that come from outside: pasted move lists
 // and downloaded messages.
+
 // Cuts the text at every character of delimiters: the text before each
 // delimiter is a piece, empty ones included; the rest after the last one is
 // a piece only when it is not empty. An empty text gives no piece.

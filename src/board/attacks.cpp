@@ -1,18 +1,23 @@
+// Attacks: the attack tests and attacker lists of a square, pins and the
+// lines through the kings, the line figure behind a square, the checker codes,
+// the first attacker of a square, the unpinned pawn and bishop attackers,
+// attacked castling paths, and en-passant captures that expose the own king.
+
 #include <initializer_list>
 
 #include "board/chessboard.h"
 #include "board/geometry.h"
 #include "board/search_data.h"
 
+// Attack tests and attacker lists of a square.
+
 namespace {
 
-constexpr int8_t kDiagonalsA8Second[4][2] = {{+1, +1}, {-1, +1}, {+1, -1}, {-1, -1}};  // +9, +7, -7, -9
-constexpr int8_t kDiagonalsH1Second[4][2] = {{+1, +1}, {+1, -1}, {-1, +1}, {-1, -1}};  // +9, -7, +7, -9
-constexpr int8_t kLineRays[4][2] = {{0, -1}, {0, +1}, {-1, 0}, {+1, 0}};  // -8, +8, -1, +1
-
-bool IsKnightJump(int a, int b) {
-  return Distance(FileOf(a) - FileOf(b)) * Distance(RankOf(a) - RankOf(b)) == 2;
-}
+// Black's attackers are listed, and the first one found reported, along the
+// diagonals in the order up-right, up-left, down-right, down-left; White's in
+// the attack scan order (up-right, down-right, ...). Both orders show in results.
+constexpr auto& kBlackAttackerDiagonals = g_abDiagonalSteps;
+constexpr auto& kWhiteAttackerDiagonals = g_abAttackScanDiagonals;
 
 bool SharesRankOrFile(int a, int b) { return FileOf(a) == FileOf(b) || RankOf(a) == RankOf(b); }
 
@@ -23,7 +28,7 @@ bool TChessboard::IsSquareAttackedByVariant(int file, int rank) const {
   constexpr bool white = Attacker == WHITE;
   if constexpr (bWithKing) {
     const TKingSquare& king = white ? m_WhiteKing : m_BlackKing;
-    if (Distance(king.m_File - file) <= 1 && Distance(king.m_Rank - rank) <= 1) return true;
+    if (SquareDistance(king.m_File, king.m_Rank, file, rank) <= 1) return true;
   }
   if (white ? rank >= 2 : rank <= 5) {
     int pawnRank = white ? rank - 1 : rank + 1;
@@ -51,12 +56,12 @@ bool TChessboard::IsSquareAttackedByVariant(int file, int rank) const {
     }
   }
   if (queens + bishops)
-    for (const auto& ray : kDiagonalsA8Second) {
+    for (const auto& ray : g_abDiagonalSteps) {
       TSquare figure = FirstFigureOnRay(m_Board, file, rank, ray[0], ray[1]);
       if (figure != NO_SQUARE && IsBishopOrQueenOf(Attacker, m_Board[figure])) return true;
     }
   if (queens + rooks)
-    for (const auto& ray : kLineRays) {
+    for (const auto& ray : g_abAttackScanLines) {
       TSquare figure = FirstFigureOnRay(m_Board, file, rank, ray[0], ray[1]);
       if (figure != NO_SQUARE && IsRookOrQueenOf(Attacker, m_Board[figure])) return true;
     }
@@ -109,7 +114,7 @@ uint8_t TChessboard::ListAttackersOfSquare(int file, int rank, uint8_t* pAttacke
   const int rooksAndQueens = queens + m_aFigureCounts[CountIndex(Side, FC_WHITE_ROOKS)];
 
   const TKingSquare& king = white ? m_WhiteKing : m_BlackKing;
-  if (K && Distance(king.m_File - file) <= 1 && Distance(king.m_Rank - rank) <= 1)
+  if (K && SquareDistance(king.m_File, king.m_Rank, file, rank) <= 1)
     *out++ = static_cast<uint8_t>(king.Square());
 
   if (m_aFigureCounts[CountIndex(Side, FC_WHITE_PAWNS)] && (white ? rank >= 2 : rank <= 5)) {
@@ -143,8 +148,8 @@ uint8_t TChessboard::ListAttackersOfSquare(int file, int rank, uint8_t* pAttacke
       if (X) listBehind(FileOf(first), RankOf(first), ray[0], ray[1], movesThatWay);
     }
   };
-  if (bishopsAndQueens) scanRays(white ? kDiagonalsH1Second : kDiagonalsA8Second, IsBishopOrQueenOf);
-  if (rooksAndQueens) scanRays(kLineRays, IsRookOrQueenOf);
+  if (bishopsAndQueens) scanRays(white ? kWhiteAttackerDiagonals : kBlackAttackerDiagonals, IsBishopOrQueenOf);
+  if (rooksAndQueens) scanRays(g_abAttackScanLines, IsRookOrQueenOf);
   return static_cast<uint8_t>(out - pAttackers);
 }
 
@@ -224,8 +229,8 @@ uint8_t TChessboard::ListFiguresReachingEmptySquare(int file, int rank, uint8_t*
         if (figure != NO_SQUARE && movesThatWay(Side, m_Board[figure])) add(figure);
       }
     };
-    if (queens + bishops) scanRays(kDiagonalsH1Second, IsBishopOrQueenOf);
-    if (queens + rooks) scanRays(kLineRays, IsRookOrQueenOf);
+    if (queens + bishops) scanRays(g_abAttackScanDiagonals, IsBishopOrQueenOf);
+    if (queens + rooks) scanRays(g_abAttackScanLines, IsRookOrQueenOf);
   }
   return static_cast<uint8_t>((out - pSquares) / 2);
 }
@@ -257,6 +262,7 @@ bool TChessboard::HasWhiteKingFlightSquareInCheck() {
   return flight;
 }
 
+// Pins, rays and the lines through the kings.
 
 template <uint8_t KingColour>
 bool TChessboard::WouldVacatingSquareExposeKing(int file, int rank) const {
@@ -356,6 +362,7 @@ bool TChessboard::SwitchFindForcedMateToExtEdge() {
   return true;
 }
 
+// The line figure behind a square.
 
 TSquare TChessboard::FindLineFigureBehind(uint8_t colour, int square, int kingSquare) const {
   if (square == kingSquare || !ShareLine(square, kingSquare) || !IsPathEmpty(m_Board, square, kingSquare))
@@ -370,14 +377,14 @@ TSquare TChessboard::FindLineFigureBehind(uint8_t colour, int square, int kingSq
                   : FindBlackBishopOrQueenOnRay(file, rank, fileStep, rankStep);
 }
 
+// Checker codes.
 
 namespace {
 
-// Knight jumps in the order the checker codes list them.
+// Knight jumps in the order the checkers are listed (square offsets -10, -6,
+// -17, -15, +6, +10, +15, +17): the list shows it.
 constexpr int8_t kKnightJumps[8][2] = {{-2, -1}, {+2, -1}, {-1, -2}, {+1, -2},
                                        {-2, +1}, {+2, +1}, {-1, +2}, {+1, +2}};
-constexpr int8_t kDiagonals[4][2] = {{+1, +1}, {+1, -1}, {-1, +1}, {-1, -1}};
-constexpr int8_t kLines[4][2] = {{0, -1}, {0, +1}, {-1, 0}, {+1, 0}};
 
 }  // namespace
 
@@ -386,7 +393,7 @@ uint8_t TChessboard::FindCheckersOfSquare(int file, int rank, uint8_t* pAttacker
   constexpr bool white = Colour == WHITE;
   uint8_t code = CHECKER_NONE;
   const TKingSquare& king = white ? m_WhiteKing : m_BlackKing;
-  if (Distance(king.m_File - file) <= 1 && Distance(king.m_Rank - rank) <= 1)
+  if (SquareDistance(king.m_File, king.m_Rank, file, rank) <= 1)
     code = static_cast<uint8_t>(king.Square());
   auto add = [&](int attackerFile, int attackerRank) {
     if (pAttackers) {
@@ -417,8 +424,9 @@ uint8_t TChessboard::FindCheckersOfSquare(int file, int rank, uint8_t* pAttacker
     }
   };
   int queens = m_aFigureCounts[CountIndex(Colour, FC_WHITE_QUEENS)];
-  if (queens + m_aFigureCounts[CountIndex(Colour, FC_WHITE_BISHOPS)]) scanRays(kDiagonals, IsBishopOrQueenOf);
-  if (queens + m_aFigureCounts[CountIndex(Colour, FC_WHITE_ROOKS)]) scanRays(kLines, IsRookOrQueenOf);
+  if (queens + m_aFigureCounts[CountIndex(Colour, FC_WHITE_BISHOPS)])
+    scanRays(g_abAttackScanDiagonals, IsBishopOrQueenOf);
+  if (queens + m_aFigureCounts[CountIndex(Colour, FC_WHITE_ROOKS)]) scanRays(g_abAttackScanLines, IsRookOrQueenOf);
   return code;
 }
 
@@ -433,13 +441,7 @@ uint8_t TChessboard::FindBlackCheckersOfSquare(int file, int rank, uint8_t* pAtt
   return FindCheckersOfSquare<BLACK>(file, rank, pAttackers, pCount);
 }
 
-
-namespace {
-
-constexpr int8_t kBlackDiagonals[4][2] = {{+1, +1}, {-1, +1}, {+1, -1}, {-1, -1}};
-constexpr int8_t kWhiteDiagonals[4][2] = {{+1, +1}, {+1, -1}, {-1, +1}, {-1, -1}};
-
-}  // namespace
+// The first attacker of a square.
 
 template <uint8_t Side, TAttackerKing K, TAttackerPins P>
 bool TChessboard::FindAttackerOfSquare(int file, int rank, uint8_t& attacker) const {
@@ -454,7 +456,7 @@ bool TChessboard::FindAttackerOfSquare(int file, int rank, uint8_t& attacker) co
   };
 
   const TKingSquare& king = white ? m_WhiteKing : m_BlackKing;
-  if (K && Distance(king.m_File - file) <= 1 && Distance(king.m_Rank - rank) <= 1) {
+  if (K && SquareDistance(king.m_File, king.m_Rank, file, rank) <= 1) {
     attacker = static_cast<uint8_t>(king.Square());
     return true;
   }
@@ -471,7 +473,7 @@ bool TChessboard::FindAttackerOfSquare(int file, int rank, uint8_t& attacker) co
     if (white && m_bFigureListsValid) {
       for (int slot = 0; slot < 2 && slot < knights; ++slot) {
         const int knight = m_aWhiteKnights[slot];
-        if (Distance(FileOf(knight) - file) * Distance(RankOf(knight) - rank) == 2 && report(knight)) return true;
+        if (IsKnightJump(knight, target) && report(knight)) return true;
       }
     } else {
       const int knightClass = g_abKnightSquareClass[target];
@@ -490,9 +492,9 @@ bool TChessboard::FindAttackerOfSquare(int file, int rank, uint8_t& attacker) co
   };
   const int queens = m_aFigureCounts[CountIndex(Side, FC_WHITE_QUEENS)];
   if (queens + m_aFigureCounts[CountIndex(Side, FC_WHITE_BISHOPS)] &&
-      scan(white ? kWhiteDiagonals : kBlackDiagonals, IsBishopOrQueenOf))
+      scan(white ? kWhiteAttackerDiagonals : kBlackAttackerDiagonals, IsBishopOrQueenOf))
     return true;
-  return queens + m_aFigureCounts[CountIndex(Side, FC_WHITE_ROOKS)] && scan(kLines, IsRookOrQueenOf);
+  return queens + m_aFigureCounts[CountIndex(Side, FC_WHITE_ROOKS)] && scan(g_abAttackScanLines, IsRookOrQueenOf);
 }
 
 template <TAttackerKing K, TAttackerPins P>
@@ -513,6 +515,7 @@ template bool TChessboard::FindBlackAttackerOfSquare<King, SkipPinned>(int, int,
 template bool TChessboard::FindBlackAttackerOfSquare<NoKing, MarkPinned>(int, int, uint8_t&) const;
 template bool TChessboard::FindBlackAttackerOfSquare<NoKing, SkipPinned>(int, int, uint8_t&) const;
 
+// Unpinned white pawn and bishop attackers.
 
 bool TChessboard::IsSquareAttackedByUnpinnedWhitePawn(int file, int rank) const {
   if (rank <= 1 || !m_aFigureCounts[FC_WHITE_PAWNS]) return false;
@@ -529,8 +532,7 @@ bool TChessboard::IsSquareAttackedByUnpinnedWhitePawn(int file, int rank) const 
 bool TChessboard::IsSquareAttackedByUnpinnedWhiteBishop(int file, int rank) const {
   if (!m_aFigureCounts[FC_WHITE_BISHOPS]) return false;
   const int target = MakeSquare(file, rank);
-  static constexpr int8_t kDiagonals[4][2] = {{-1, -1}, {-1, +1}, {+1, -1}, {+1, +1}};
-  for (const auto& ray : kDiagonals) {
+  for (const auto& ray : g_abDiagonalSteps) {
     const TSquare first = FirstFigureOnRay(m_Board, file, rank, ray[0], ray[1]);
     if (first != NO_SQUARE && m_Board[first] == WHITE_BISHOP && !IsFigurePinnedForMove<WHITE>(first, target))
       return true;
@@ -538,6 +540,7 @@ bool TChessboard::IsSquareAttackedByUnpinnedWhiteBishop(int file, int rank) cons
   return false;
 }
 
+// Attacked squares on a path.
 
 template <uint8_t Attacker>
 bool TChessboard::IsPathAttackedBy(int from, int to) const {
@@ -552,6 +555,7 @@ template bool TChessboard::IsPathAttackedBy<BLACK>(int, int) const;
 
 bool TChessboard::IsPathAttackedByWhite(int from, int to) const { return IsPathAttackedBy<WHITE>(from, to); }
 
+// En-passant captures that expose the own king.
 
 template <uint8_t Side>
 bool TChessboard::DoesEnPassantExposeKing(const TMove& move) const {

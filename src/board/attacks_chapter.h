@@ -1,7 +1,11 @@
-// Attack tests and attacker lists of a square. What stands on the square
-// itself is never looked at; every figure on a ray blocks it, kings included.
-// The tests trust the counts (a zero count skips a whole scan) and, for White,
-// the figure lists while they are marked valid.
+// Attacks: attack tests and the attackers and checkers of a square, pins and
+// the lines through the kings, and the in-place move probe. What stands on the
+// square itself is never looked at; every figure on a ray blocks it, kings
+// included. The tests trust the counts (a zero count skips a whole scan) and,
+// for White, the figure lists while they are marked valid.
+ public:
+
+// Attacks on a square.
 
 // By Black, the king included (by its king fields), or without the king.
 bool IsSquareAttackedByBlack(int file, int rank) const;
@@ -12,8 +16,23 @@ bool IsSquareAttackedByWhite(int file, int rank) const;
 bool IsSquareAttackedByWhiteByRays(int file, int rank) const;
 template <uint8_t Attacker>
 bool IsSquareAttackedBy(int file, int rank) const;
-template <uint8_t Attacker, bool bWithKing, bool bUseLists>
-bool IsSquareAttackedByVariant(int file, int rank) const;
+
+// White pawn and bishop attackers of a square that may capture there as far
+// as pins go (en passant and pushes not considered; a white queen is no bishop).
+bool IsSquareAttackedByUnpinnedWhitePawn(int file, int rank) const;
+bool IsSquareAttackedByUnpinnedWhiteBishop(int file, int rank) const;
+
+// True at the first square strictly between two squares of one line that the
+// side attacks; the end squares are not tested. Serves the castling king's path.
+bool IsPathAttackedByWhite(int from, int to) const;
+template <uint8_t Attacker>
+bool IsPathAttackedBy(int from, int to) const;
+
+// With the white king lifted for the test: true when a neighbour square holds
+// no white figure and is not attacked by Black.
+bool HasWhiteKingFlightSquareInCheck();
+
+// Attackers and checkers of a square.
 
 // The attackers of a square as bytes: the square plus ATTACKER_PINNED for a
 // figure pinned to its own king for a move to the square, plus ATTACKER_XRAY
@@ -23,31 +42,6 @@ template <TAttackerKing K, TAttackerPins P, TAttackerXRay X>
 uint8_t ListWhiteAttackersOfSquare(int file, int rank, uint8_t* pAttackers) const;
 template <TAttackerKing K, TAttackerPins P, TAttackerXRay X>
 uint8_t ListBlackAttackersOfSquare(int file, int rank, uint8_t* pAttackers) const;
-template <uint8_t Side, TAttackerKing K, TAttackerPins P, TAttackerXRay X>
-uint8_t ListAttackersOfSquare(int file, int rank, uint8_t* pAttackers) const;
-
-// The figures of a side other than the king that can move onto the empty
-// square, as (file, rank) byte pairs; no pin test. Returns the count of pairs.
-uint8_t ListWhiteFiguresReachingEmptySquare(int file, int rank, uint8_t* pSquares) const;
-uint8_t ListBlackFiguresReachingEmptySquare(int file, int rank, uint8_t* pSquares) const;
-template <uint8_t Side>
-uint8_t ListFiguresReachingEmptySquare(int file, int rank, uint8_t* pSquares) const;
-
-// With the white king lifted for the test: true when a neighbour square holds
-// no white figure and is not attacked by Black.
-bool HasWhiteKingFlightSquareInCheck();
-
-
-// Checker codes of a square: the square of the single attacker of the side,
-// CHECKER_DOUBLE for two or more, CHECKER_NONE for none. The side's king counts
-// in the code when it stands next to the square (or on it) but is never
-// listed. With a list, the other attackers are appended to it as (file, rank)
-// byte pairs at pair index *pCount, which is raised per pair; no pin test.
-uint8_t FindWhiteCheckersOfSquare(int file, int rank, uint8_t* pAttackers, uint64_t* pCount) const;
-uint8_t FindBlackCheckersOfSquare(int file, int rank, uint8_t* pAttackers, uint64_t* pCount) const;
-template <uint8_t Colour>
-uint8_t FindCheckersOfSquare(int file, int rank, uint8_t* pAttackers, uint64_t* pCount) const;
-
 
 // The first attacker of a square in the order of the attacker lists (king,
 // pawns, knights, diagonals, ranks and files), without x-rays. MarkPinned
@@ -59,35 +53,25 @@ template <TAttackerKing K, TAttackerPins P>
 bool FindWhiteAttackerOfSquare(int file, int rank, uint8_t& attacker) const;
 template <TAttackerKing K, TAttackerPins P>
 bool FindBlackAttackerOfSquare(int file, int rank, uint8_t& attacker) const;
-template <uint8_t Side, TAttackerKing K, TAttackerPins P>
-bool FindAttackerOfSquare(int file, int rank, uint8_t& attacker) const;
 
-
-// White pawn and bishop attackers of a square that may capture there as far
-// as pins go (en passant and pushes not considered; a white queen is no bishop).
-bool IsSquareAttackedByUnpinnedWhitePawn(int file, int rank) const;
-bool IsSquareAttackedByUnpinnedWhiteBishop(int file, int rank) const;
-
-
-// True at the first square strictly between two squares of one line that the
-// side attacks; the end squares are not tested. Serves the castling king's path.
-bool IsPathAttackedByWhite(int from, int to) const;
-template <uint8_t Attacker>
-bool IsPathAttackedBy(int from, int to) const;
-
-
-// For an en-passant capture of the side (white from the fifth rank, black from
-// the fourth): true when taking the enemy pawn exposes the side's own king,
-// either because the captured pawn shielded it on a diagonal, or because the
-// two pawns together shielded a king standing on their rank. Whether the
-// capturing pawn itself is pinned is not looked at.
-bool DoesWhiteEnPassantExposeKing(const TMove& move) const;
-bool DoesBlackEnPassantExposeKing(const TMove& move) const;
+// The figures of a side other than the king that can move onto the empty
+// square, as (file, rank) byte pairs; no pin test. Returns the count of pairs.
+uint8_t ListWhiteFiguresReachingEmptySquare(int file, int rank, uint8_t* pSquares) const;
+uint8_t ListBlackFiguresReachingEmptySquare(int file, int rank, uint8_t* pSquares) const;
 template <uint8_t Side>
-bool DoesEnPassantExposeKing(const TMove& move) const;
+uint8_t ListFiguresReachingEmptySquare(int file, int rank, uint8_t* pSquares) const;
 
+// Checker codes of a square: the square of the single attacker of the side,
+// CHECKER_DOUBLE for two or more, CHECKER_NONE for none. The side's king counts
+// in the code when it stands next to the square (or on it) but is never
+// listed. With a list, the other attackers are appended to it as (file, rank)
+// byte pairs at pair index *pCount, which is raised per pair; no pin test.
+uint8_t FindWhiteCheckersOfSquare(int file, int rank, uint8_t* pAttackers, uint64_t* pCount) const;
+uint8_t FindBlackCheckersOfSquare(int file, int rank, uint8_t* pAttackers, uint64_t* pCount) const;
+template <uint8_t Colour>
+uint8_t FindCheckersOfSquare(int file, int rank, uint8_t* pAttackers, uint64_t* pCount) const;
 
-// Line, pin and ray tests.
+// Pins, rays and the lines through the kings.
 
 // For a square on a rank, file or diagonal of the king (not the king's own
 // square): true when the squares between it and the king are empty and the
@@ -96,8 +80,6 @@ bool DoesEnPassantExposeKing(const TMove& move) const;
 // False for a square on no line with the king.
 bool WouldVacatingSquareExposeBlackKing(int file, int rank) const;
 bool WouldVacatingSquareExposeWhiteKing(int file, int rank) const;
-template <uint8_t KingColour>
-bool WouldVacatingSquareExposeKing(int file, int rank) const;
 
 // The pin test of the legality filters and attacker lists: the figure of the
 // side on `from` is pinned to its king for a move to `to` when the two share a
@@ -109,6 +91,12 @@ bool IsFigurePinnedForMove(int from, int to) const;
 // True when the white figure on the square is pinned to the white king and is
 // not a line figure of the pinning line's kind.
 bool IsWhiteFigurePinned(int file, int rank) const;
+
+// The line figure of the colour that attacks kingSquare through the empty
+// square `square`: the path between the two empty and the first figure beyond
+// `square`, away from the king, a figure of that colour moving along that
+// line; NO_SQUARE otherwise.
+TSquare FindLineFigureBehind(uint8_t colour, int square, int kingSquare) const;
 
 // The square of the first figure on the ray from the square (excluded) when it
 // is a line figure of the named colour and kind, else NO_SQUARE.
@@ -125,19 +113,17 @@ bool IsLineFreeWithFigureOnSquare(int fromFile, int fromRank, int toFile, int to
 // True when one of the listed squares holds a black rook or queen.
 bool IsBlackRookOrQueenOnAnySquare(int count, const uint8_t* pSquares) const;
 
-// The solving driver's switch of SH_FINDFORCEDMATE to the extended-edge form,
-// when the thread's search data allows it: saves the word, clears
-// SH_KEEPKINGONTHEEDGE and SH_ASSERTBLACKKINGSURROUNDED, sets
-// SH_KEEPKINGWITHINEXTEDGE and recomputes m_HeurParams. True when switched.
-bool SwitchFindForcedMateToExtEdge();
+// En-passant captures that expose the own king.
 
-
-// The line figure of the colour that attacks kingSquare through the empty
-// square `square`: the path between the two empty and the first figure beyond
-// `square`, away from the king, a figure of that colour moving along that
-// line; NO_SQUARE otherwise.
-TSquare FindLineFigureBehind(uint8_t colour, int square, int kingSquare) const;
-
+// For an en-passant capture of the side (white from the fifth rank, black from
+// the fourth): true when taking the enemy pawn exposes the side's own king,
+// either because the captured pawn shielded it on a diagonal, or because the
+// two pawns together shielded a king standing on their rank. Whether the
+// capturing pawn itself is pinned is not looked at.
+bool DoesWhiteEnPassantExposeKing(const TMove& move) const;
+bool DoesBlackEnPassantExposeKing(const TMove& move) const;
+template <uint8_t Side>
+bool DoesEnPassantExposeKing(const TMove& move) const;
 
 // The in-place move probe: predicates about the position one move would
 // produce, answered on the record itself. The caller saves the record
@@ -149,12 +135,6 @@ TSquare FindLineFigureBehind(uint8_t colour, int square, int kingSquare) const;
 // when the kind is 0), both checker codes (left as they were when the mover's
 // own king ends attacked) and the last move. m_nMoves is not changed.
 void PlayMoveInPlace(const TMove& move);
-// Empties the square, uncounting its figure (a listed white rook, bishop or
-// knight first in its list of two gives its place to the second).
-void TakeFigureOff(TSquare square);
-// Writes the figure on the square and counts and lists it; a king's square
-// is stored (the black king's with its edge distance).
-void PutFigureOn(TFigureCode figure, TSquare square);
 
 // True when the figure on figureSquare attacks target by its kind (king step,
 // pawn capture of its colour, knight jump, bishop, rook or queen along an
@@ -164,5 +144,36 @@ bool IsSquareAttackedByFigureAt(int target, int figureSquare) const;
 bool IsSquareAttackedByFigureAtWithSquareEmptied(int target, int figureSquare, int emptied);
 // The same question after a move played in place; the position is unchanged
 // afterwards. BySquares promotes a pawn to a queen.
-bool DoesFigureAttackSquareAfterMove(int target, int figureSquare, const TMove& move);
 bool DoesFigureAttackSquareAfterMoveBySquares(int target, int figureSquare, int from, int to);
+
+// The edge heuristics of the solving driver.
+
+// The solving driver's switch of SH_FINDFORCEDMATE to the extended-edge form,
+// when the thread's search data allows it: saves the word, clears
+// SH_KEEPKINGONTHEEDGE and SH_ASSERTBLACKKINGSURROUNDED, sets
+// SH_KEEPKINGWITHINEXTEDGE and recomputes m_HeurParams. True when switched.
+bool SwitchFindForcedMateToExtEdge();
+
+ private:
+// The attack test, attacker list and first attacker by side, behind the
+// white and black forms above.
+template <uint8_t Attacker, bool bWithKing, bool bUseLists>
+bool IsSquareAttackedByVariant(int file, int rank) const;
+template <uint8_t Side, TAttackerKing K, TAttackerPins P, TAttackerXRay X>
+uint8_t ListAttackersOfSquare(int file, int rank, uint8_t* pAttackers) const;
+template <uint8_t Side, TAttackerKing K, TAttackerPins P>
+bool FindAttackerOfSquare(int file, int rank, uint8_t& attacker) const;
+template <uint8_t KingColour>
+bool WouldVacatingSquareExposeKing(int file, int rank) const;
+
+// Steps of the in-place move probe.
+
+// Empties the square, uncounting its figure (a listed white rook, bishop or
+// knight first in its list of two gives its place to the second).
+void TakeFigureOff(TSquare square);
+// Writes the figure on the square and counts and lists it; a king's square
+// is stored (the black king's with its edge distance).
+void PutFigureOn(TFigureCode figure, TSquare square);
+// IsSquareAttackedByFigureAt after the move played in place; the position is
+// unchanged afterwards.
+bool DoesFigureAttackSquareAfterMove(int target, int figureSquare, const TMove& move);

@@ -1,18 +1,24 @@
+// The black move maker: one body for every form, the steps it takes on the
+// copy (promotions, captures of white figures, the blocked-figure list, the
+// edge and key-figure marks), and the verdicts of its search form on the
+// position the move reached (material cut-offs, the wrong-bishop fortress,
+// the global-register flag, the single-queen-mate step).
+
 #include <algorithm>
+#include <cstdlib>
 #include <initializer_list>
 
 #include "app/settings.h"
 #include "board/chessboard.h"
 #include "board/geometry.h"
+#include "board/material.h"
 #include "board/search_data.h"
+
+// Making the move.
 
 namespace {
 
 constexpr uint8_t PROMOTION_MARK_EVALUATED = 0x20;  // the pattern evaluator's mark on a singled-out move
-
-int ChebyshevDistance(int a, int b) {
-  return std::max(Distance(FileOf(a) - FileOf(b)), Distance(RankOf(a) - RankOf(b)));
-}
 
 // Replaces the first blocked-figure entry equal to one square by another (or
 // frees it with 0xFF); false when the square is not listed.
@@ -70,7 +76,7 @@ void TChessboard::UpdateListsAfterBlackCapture(TFigureCode captured, int square)
 void TChessboard::MoveBlockedFigureEntry(int from, int to) {
   if (!ReplaceBlockedEntry(m_aDLFUSquares, from, static_cast<uint8_t>(to))) return;
   const TSearchData* data = m_pSearchData;
-  if ((m_SpecialHeuristics & SH_KEYSQUARE) && data && ChebyshevDistance(from, data->m_sqKeySquare) == 1 &&
+  if ((m_SpecialHeuristics & SH_KEYSQUARE) && data && SquareDistance(from, data->m_sqKeySquare) == 1 &&
       (m_Board[to] & ROOK)) {
     m_SpecialHeuristics &= ~SH_KEYSQUARE;
     m_wFlags2 &= ~F2_KEY_SQUARE_TEST;
@@ -173,7 +179,7 @@ uint8_t TChessboard::MakeBlackMoveAs(TMove& move, bool bKnownLegal) {
   m_Board[from] = EMPTY;
 
   int castlingRook = -1;
-  if (kind == KING && from == 60 && Distance(to - from) == 2) {
+  if (kind == KING && from == 60 && std::abs(to - from) == 2) {
     const int corner = to == 62 ? 63 : 56;
     castlingRook = to == 62 ? 61 : 59;
     // The corner still holds what the parent had there.
@@ -242,16 +248,7 @@ bool TChessboard::MakeBlackMoveForVariant(TMove& move, bool) {
   return MakeBlackMoveAs<TBlackMoveForm::ForVariant>(move, false) != MM_NOTMADE;
 }
 
-
-namespace {
-
-int BlackOfficerCount(const uint8_t* counts) {
-  return counts[FC_BLACK_QUEENS] + counts[FC_BLACK_ROOKS] + counts[FC_BLACK_BISHOPS] + counts[FC_BLACK_KNIGHTS];
-}
-
-bool IsCornerSquare(int file, int rank) { return IsEdgeLine(file) && IsEdgeLine(rank); }
-
-}  // namespace
+// The verdicts on the position a black move reached.
 
 bool TChessboard::IsMaterialCutOff(bool bCaptured, bool bWhiteCapturedLast) {
   const uint8_t* counts = m_aFigureCounts;
@@ -263,8 +260,8 @@ bool TChessboard::IsMaterialCutOff(bool bCaptured, bool bWhiteCapturedLast) {
 
   if (knights == 2 && !whitePawns) {
     if (!counts[FC_BLACK_PAWNS]) {
-      const int officers = BlackOfficerCount(counts);
-      const bool minors = counts[FC_BLACK_BISHOPS] + counts[FC_BLACK_KNIGHTS] != 0;
+      const int officers = CountOfficers(counts, BLACK);
+      const bool minors = CountMinorFigures(counts, BLACK) != 0;
       if (officers == 0) {
         if (!kingOnEdge || (!bCaptured && !bWhiteCapturedLast)) return true;
       } else if (!minors && !counts[FC_BLACK_ROOKS]) {
@@ -297,18 +294,18 @@ bool TChessboard::IsMaterialCutOff(bool bCaptured, bool bWhiteCapturedLast) {
   if (bishops == 1) {
     if (neighbours == 0) return true;
     const int king = m_BlackKing.Square();
-    return !IsCornerSquare(kingFile, kingRank) && neighbours < 2 && king != 62 && king != 57;
+    return !IsCornerSquare(king) && neighbours < 2 && king != 62 && king != 57;
   }
   // One white knight. A lone black officer can block its own king's last
   // flight (W Kf7 Ne5, B Kh8 Nh7: Ng6#), so only a bare king or a lone pawn
   // is a sure draw here; an officer goes to the hemmed-in test below.
-  const int blackFigures = BlackOfficerCount(counts) + counts[FC_BLACK_PAWNS];
-  if (blackFigures <= 1 && !BlackOfficerCount(counts) && !(IsEdgeLine(kingFile) && HasBlackPawnOnFile(kingFile)))
+  const int blackFigures = CountFiguresBesidesKing(counts, BLACK);
+  if (blackFigures <= 1 && !CountOfficers(counts, BLACK) && !(IsEdgeLine(kingFile) && HasBlackPawnOnFile(kingFile)))
     return true;
   if (counts[FC_BLACK_PAWNS]) return false;
   // How tightly the king's own figures and the edge hem it in.
-  const int tightness = neighbours + (kingOnEdge ? 3 : 0) + (IsCornerSquare(kingFile, kingRank) ? 2 : 0);
-  const int kingsApart = std::max(Distance(kingFile - m_WhiteKing.m_File), Distance(kingRank - m_WhiteKing.m_Rank));
+  const int tightness = neighbours + (kingOnEdge ? 3 : 0) + (IsCornerSquare(m_BlackKing.Square()) ? 2 : 0);
+  const int kingsApart = KingDistance(*this);
   return kingsApart > 2 ? tightness < 5 : tightness < 4;
 }
 
@@ -332,7 +329,7 @@ bool TChessboard::IsWrongBishopFortress(bool bFortressTest) {
   }
   if (!bFortressTest) return false;
   const int kingFile = m_BlackKing.m_File, kingRank = m_BlackKing.m_Rank;
-  if (kingRank < 6 || Distance(kingFile - FileOf(pawn)) > 1) return false;
+  if (kingRank < 6 || LineDistance(kingFile, FileOf(pawn)) > 1) return false;
   for (int fileStep = -1; fileStep <= 1; ++fileStep)
     for (int rankStep = -1; rankStep <= 1; ++rankStep) {
       const int file = kingFile + fileStep, rank = kingRank + rankStep;
@@ -342,7 +339,8 @@ bool TChessboard::IsWrongBishopFortress(bool bFortressTest) {
   return !(kingRank == 7 && counts[FC_BLACK_PAWNS] >= 2 && HasBlackPawnPairAheadOfSquare(pawn));
 }
 
-void TChessboard::UpdateGlobalRegisterFlagAfterBlackMove(bool bCaptured, bool bPromoted, bool bDeepening) {
+void TChessboard::UpdateGlobalRegisterFlagAfterBlackMove(const TBlackMoveFacts& move) {
+  const auto [bCaptured, bPromoted, bDeepening] = move;
   const bool lookUp = g_nMaxMemRatioForPrecalculatedData != 0 && (bDeepening || m_nMoves > 10);
   if (lookUp) {
     int figures = 0;
@@ -385,11 +383,11 @@ bool TChessboard::IsSquareTakenByFreeBlackPawn(int square) const {
 
 void TChessboard::TrySingleQueenMateStep(bool bCaptured) {
   if (m_SpecialHeuristics & SH_SINGLEQUEENMATE) {
-    UpdateGlobalRegisterFlagAfterBlackMove(bCaptured, false, false);
+    UpdateGlobalRegisterFlagAfterBlackMove({.bCaptured = bCaptured});
     return;
   }
   if (m_SpecialHeuristics & SH_FINDFORCEDMATE) return;
-  const int minors = m_aFigureCounts[FC_WHITE_KNIGHTS] + m_aFigureCounts[FC_WHITE_BISHOPS];
+  const int minors = CountMinorFigures(m_aFigureCounts, WHITE);
   if (minors >= 2) return;
   TSquare liftedSquare = NO_SQUARE;
   TFigureCode lifted = EMPTY;
@@ -400,7 +398,7 @@ void TChessboard::TrySingleQueenMateStep(bool bCaptured) {
   if (TrySetSingleQueenMate()) {
     if (lifted == EMPTY) {
       SplitFigureAndBlackPawnSquareLists(m_pSearchData->m_aFigureSquares, m_pSearchData->m_aPawnSquares);
-      UpdateGlobalRegisterFlagAfterBlackMove(bCaptured, false, false);
+      UpdateGlobalRegisterFlagAfterBlackMove({.bCaptured = bCaptured});
       m_HeurParams = ComputeHeurParams();
     } else {
       m_SpecialHeuristics &= ~SH_SINGLEQUEENMATE;
@@ -439,9 +437,9 @@ uint8_t TChessboard::JudgeBlackMove(bool bCaptured, bool bPromoted) {
     if (materialChanged) {
       if (rules.m_bVerdicts && IsMaterialCutOff(bCaptured, whiteCapturedLast)) return MM_DEFENDS;
       if (IsWrongBishopFortress(rules.m_bVerdicts)) return MM_DEFENDS;
-      UpdateGlobalRegisterFlagAfterBlackMove(bCaptured, bPromoted, deepening);
+      UpdateGlobalRegisterFlagAfterBlackMove({.bCaptured = bCaptured, .bPromoted = bPromoted, .bDeepening = deepening});
     } else if (bPromoted) {
-      UpdateGlobalRegisterFlagAfterBlackMove(bCaptured, bPromoted, deepening);
+      UpdateGlobalRegisterFlagAfterBlackMove({.bCaptured = bCaptured, .bPromoted = bPromoted, .bDeepening = deepening});
     }
   }
   const TSearchData* data = m_pSearchData;

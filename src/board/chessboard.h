@@ -26,6 +26,7 @@
 #include <vector>
 
 #include "board/move.h"
+#include "board/results.h"
 #include "board/types.h"
 #include "online/tablebase_answer.h"
 
@@ -46,13 +47,6 @@ struct TKingSquare {
   int Square() const { return m_File + 8 * m_Rank; }
   bool IsOnBoard() const { return m_File >= 0; }
 };
-
-// Results of the move makers. MM_DEFENDS (the byte 255) comes only from the
-// search form of the black move maker: the move was made and White can no
-// longer force mate, so the node's other replies need not be examined.
-constexpr uint8_t MM_NOTMADE = 0;
-constexpr uint8_t MM_MADE = 1;
-constexpr uint8_t MM_DEFENDS = 255;
 
 // Checker codes (m_WhiteKingChecker, m_BlackKingChecker): the square of the
 // single attacker, CHECKER_DOUBLE for two or more, CHECKER_NONE for none.
@@ -103,7 +97,8 @@ class TChessboard {
   void DeleteSearchData();
 
   // Member functions, chapter by chapter from the board up: each chapter
-  // groups the members of one area by concept.
+  // groups the members of one area by concept, opens with its interface and
+  // ends with the private helpers of its own files.
 #include "board/position_chapter.h"
 #include "board/moves_chapter.h"
 #include "board/attacks_chapter.h"
@@ -111,7 +106,6 @@ class TChessboard {
 #include "registers/registers_chapter.h"
 #include "problems/problems_chapter.h"
 #include "heuristics/heuristics_chapter.h"
-#include "online/online_chapter.h"
 #include "search/nodes/nodes_chapter.h"
 #include "search/probes/probes_chapter.h"
 #include "search/pruning_chapter.h"

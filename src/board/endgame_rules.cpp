@@ -1,15 +1,17 @@
-#include <algorithm>
+// The endgame rules of the move makers: the drawn king-and-pawn and
+// wrong-bishop endings that the black move maker asks after a reply, and the
+// material and pawn tests those rules and the white move maker build on.
+
 #include <initializer_list>
 
 #include "board/chessboard.h"
 #include "board/figure_guards.h"
 #include "board/geometry.h"
+#include "board/material.h"
+
+// Drawn endings.
 
 namespace {
-
-int KingDistance(int fileA, int rankA, int fileB, int rankB) {
-  return std::max(Distance(fileA - fileB), Distance(rankA - rankB));
-}
 
 int FirstSquareOf(const TFigureCode* board, TFigureCode figure) {
   for (int square = 0; square < 64; ++square)
@@ -25,16 +27,16 @@ bool TChessboard::IsKingAndPawnVersusKingDrawn() const {
   const int pf = FileOf(pawn), pr = RankOf(pawn);
   const int bf = m_BlackKing.m_File, br = m_BlackKing.m_Rank;
   const int wf = m_WhiteKing.m_File, wr = m_WhiteKing.m_Rank;
-  if (pf == 0 || pf == 7) return Distance(bf - pf) <= 1 && br > pr;
+  if (IsEdgeLine(pf)) return LineDistance(bf, pf) <= 1 && br > pr;
   if (pr <= 1) return false;
   if (bf == pf && (br == pr + 1 || br == pr + 2) && br != 7) return true;
   if (pr >= 5) return false;
-  if (KingDistance(bf, br, pf, pr + 1) != 1) return false;
-  if (wr == pr + 2 && Distance(wf - pf) <= 1) return false;
+  if (SquareDistance(bf, br, pf, pr + 1) != 1) return false;
+  if (wr == pr + 2 && LineDistance(wf, pf) <= 1) return false;
   const int sideFile = bf == pf - 1 ? pf + 1 : pf - 1;
   const int sideRank = br == pr ? pr : pr + 1;
-  if (Distance(wf - sideFile) > 1) return true;
-  return !(Distance(wr - sideRank) <= 1 || Distance(wr - (pr + 2)) <= 1);
+  if (LineDistance(wf, sideFile) > 1) return true;
+  return !(LineDistance(wr, sideRank) <= 1 || LineDistance(wr, pr + 2) <= 1);
 }
 
 bool TChessboard::IsWrongBishopRookPawnDrawn() const {
@@ -42,15 +44,16 @@ bool TChessboard::IsWrongBishopRookPawnDrawn() const {
   if (pawn < 0) return false;
   const int pf = FileOf(pawn), pr = RankOf(pawn);
   const int bf = m_BlackKing.m_File, br = m_BlackKing.m_Rank;
-  if ((pf != 0 && pf != 7) || Distance(bf - pf) > 1 || br <= pr) return false;
+  if (!IsEdgeLine(pf) || LineDistance(bf, pf) > 1 || br <= pr) return false;
   if (SquareColour(m_aWhiteBishops[0]) == SquareColour(MakeSquare(pf, 7))) return false;
-  if (KingDistance(bf, br, pf, 7) <= 1) return true;
+  if (SquareDistance(bf, br, pf, 7) <= 1) return true;
   const int cornerFile = pf == 0 ? 1 : 6;
-  return KingDistance(bf, br, cornerFile, 6) < KingDistance(m_WhiteKing.m_File, m_WhiteKing.m_Rank, cornerFile, 6) - 1;
+  return SquareDistance(bf, br, cornerFile, 6) <
+         SquareDistance(m_WhiteKing.m_File, m_WhiteKing.m_Rank, cornerFile, 6) - 1;
 }
 
 TFigureCode TChessboard::LiftLoneWhiteMinorFigure(TSquare& square) {
-  if (m_aFigureCounts[FC_WHITE_KNIGHTS] + m_aFigureCounts[FC_WHITE_BISHOPS] != 1) return 0;
+  if (CountMinorFigures(m_aFigureCounts, WHITE) != 1) return 0;
   int minor = 0;
   while (m_Board[minor] != WHITE_BISHOP && m_Board[minor] != WHITE_KNIGHT) ++minor;
   const TFigureCode figure = m_Board[minor];
@@ -70,9 +73,9 @@ bool TChessboard::AreWhitePawnsOutOfReach() const {
     if (m_Board[square] != WHITE_PAWN) continue;
     const int pf = FileOf(square), pr = RankOf(square);
     if (pr == 1 ? whiteMoves >= 5 : whiteMoves >= 7 - pr) return false;
-    if (Distance(bf - pf) > whiteMoves + 1) continue;
+    if (LineDistance(bf, pf) > whiteMoves + 1) continue;
     if (pr < br) {
-      int steps = Distance(br - pr) - 1;
+      int steps = LineDistance(br, pr) - 1;
       if (pr == 1 && steps != 0) --steps;
       if (whiteMoves >= steps) return false;
     } else if (m_nMoves == 1 || whiteMoves >= pr - br + 3) {
@@ -89,10 +92,11 @@ bool TChessboard::HasBlackPawnOnFile(int file) const {
   return false;
 }
 
+// Material and pawn tests.
 
 bool TChessboard::IsPawnMaterialWithFreeBlackKing() const {
   if (m_aFigureCounts[FC_WHITE_ROOKS] || m_aFigureCounts[FC_WHITE_QUEENS] || !m_aFigureCounts[FC_WHITE_PAWNS] ||
-      m_aFigureCounts[FC_WHITE_BISHOPS] + m_aFigureCounts[FC_WHITE_KNIGHTS] > 1)
+      CountMinorFigures(m_aFigureCounts, WHITE) > 1)
     return false;
   int neighbours = 0;
   for (int fileStep = -1; fileStep <= 1; ++fileStep)
@@ -100,7 +104,7 @@ bool TChessboard::IsPawnMaterialWithFreeBlackKing() const {
       const int file = m_BlackKing.m_File + fileStep, rank = m_BlackKing.m_Rank + rankStep;
       if ((fileStep || rankStep) && IsOnBoard(file, rank)) neighbours += IsBlack(m_Board[MakeSquare(file, rank)]);
     }
-  const bool corner = IsEdgeLine(m_BlackKing.m_File) && IsEdgeLine(m_BlackKing.m_Rank);
+  const bool corner = IsCornerSquare(m_BlackKing.Square());
   return neighbours <= (corner ? 0 : 1);
 }
 
@@ -110,7 +114,7 @@ bool TChessboard::AreWhitePawnsOnOneRookFile() const {
     if (m_Board[square] != WHITE_PAWN) continue;
     if (rookFile < 0) {
       rookFile = FileOf(square);
-      if (rookFile != 0 && rookFile != 7) return false;
+      if (!IsEdgeLine(rookFile)) return false;
     } else if (FileOf(square) != rookFile) {
       return false;
     }
@@ -136,12 +140,9 @@ bool TChessboard::CanWhitePawnCapture() const {
 
 bool TChessboard::IsWhitePawnUnstoppable(int square) const {
   const int file = FileOf(square), rank = RankOf(square);
-  const int kingDistance =
-      std::max(Distance(m_BlackKing.m_File - file), Distance(m_BlackKing.m_Rank - rank));
+  const int kingDistance = SquareDistance(m_BlackKing.m_File, m_BlackKing.m_Rank, file, rank);
   if (kingDistance <= 2 && m_BlackKing.m_Rank >= rank - 1) return false;
-  if (!(m_aFigureCounts[FC_BLACK_QUEENS] + m_aFigureCounts[FC_BLACK_ROOKS] + m_aFigureCounts[FC_BLACK_BISHOPS] +
-        m_aFigureCounts[FC_BLACK_KNIGHTS]))
-    return true;
+  if (!CountBlackOfficers(*this)) return true;
   return !IsSquareAttackedByBlackExceptKing(file, 7) && !IsSquareAttackedByBlackExceptKing(file, rank);
 }
 

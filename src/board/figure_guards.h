@@ -1,7 +1,9 @@
 #pragma once
-// Scope guards that change a position in place for a test and put it back,
-// keeping the counts, white figure lists and king squares exact meanwhile.
-// Nested guards end in the reverse order of their construction.
+// Scope guards that change a position in place for a test and put it back.
+// A lifted figure and a trial move keep the counts, white figure lists and
+// king squares exact meanwhile; the restorer saves the whole record and
+// copies it back. Nested guards end in the reverse order of their
+// construction.
 
 #include "board/chessboard.h"
 
@@ -41,7 +43,6 @@ class TTrialMove {
   TFigureCode m_Placed;
   uint8_t m_bListsWereValid;
 };
-
 
 // TChessboardRestorer: a scope guard for predicates that change a position in
 // place to test something. It saves a plain copy of the target and copies it

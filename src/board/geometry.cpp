@@ -1,6 +1,12 @@
+// Square geometry that is not written inline: the small square sets, the line
+// tests between squares, and the square-pair line table of the mate-in-one
+// tests, which is computed at compile time.
+
 #include "board/geometry.h"
 
 #include "board/types.h"
+
+// Sets of squares.
 
 bool TSquareSet::Equals(const TSquareSet& other) const {
   if (m_nCount != other.m_nCount) return false;
@@ -13,6 +19,7 @@ void TSquareSet::Merge(const TSquareSet& other) {
   for (int i = 0; i < other.m_nCount; ++i) AddUnique(other.m_aSquares[i]);
 }
 
+// The plain line test.
 
 namespace {
 
@@ -29,6 +36,7 @@ bool IsSquareBetween(int a, int b, int c) {
          IsStrictlyBetween(FileOf(a), FileOf(b), FileOf(c));
 }
 
+// The key-diagonal test.
 
 namespace {
 
@@ -44,10 +52,9 @@ bool IsMoveInDiagonalLineWithSquare(int square, uint8_t first, uint8_t second) {
          (OnFallingDiagonal(square, first) && OnFallingDiagonal(square, second));
 }
 
+// The square-pair line table.
 
 namespace {
-
-constexpr int8_t kDirections[8][2] = {{-1, -1}, {-1, 0}, {-1, +1}, {0, -1}, {0, +1}, {+1, -1}, {+1, 0}, {+1, +1}};
 
 // Writes the list of the pair (figure, target) to out when given; returns its
 // length in bytes, count byte included.
@@ -56,7 +63,7 @@ constexpr int BuildList(int figure, int target, uint8_t* out) {
   int towardsFile = Sign(FileOf(target) - FileOf(figure));
   int towardsRank = Sign(RankOf(target) - RankOf(figure));
   int count = 0;
-  for (const auto& direction : kDirections) {
+  for (const auto& direction : g_abQueenDirections) {
     int fileStep = direction[0], rankStep = direction[1];
     bool alongPairLine = (fileStep == towardsFile && rankStep == towardsRank) ||
                          (fileStep == -towardsFile && rankStep == -towardsRank);

@@ -1,26 +1,43 @@
 #pragma once
-// Square geometry on the 64 squares: lines, steps and rays. Edges are found by
-// file and rank arithmetic.
+// Square geometry on the 64 squares: lines, steps and rays; the constant tables
+// of figure values, distances, king steps and knight jumps; the line tests
+// between squares; and the square-pair line table of the mate-in-one tests.
+// Edges are found by file and rank arithmetic.
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 
 #include "board/types.h"
 
 constexpr int Sign(int value) { return (value > 0) - (value < 0); }
-constexpr int Distance(int value) { return value < 0 ? -value : value; }
 
-constexpr bool ShareDiagonal(int a, int b) {
-  return Distance(FileOf(a) - FileOf(b)) == Distance(RankOf(a) - RankOf(b));
+// Distances. Two files (or two ranks) are as far apart as their numbers
+// differ; two squares, given as squares or as file and rank, are as far apart
+// as a king walks between them on an empty board: the larger of their file and
+// rank distances.
+constexpr int LineDistance(int lineA, int lineB) { return lineA > lineB ? lineA - lineB : lineB - lineA; }
+constexpr int FileDistance(int a, int b) { return LineDistance(FileOf(a), FileOf(b)); }
+constexpr int RankDistance(int a, int b) { return LineDistance(RankOf(a), RankOf(b)); }
+constexpr int SquareDistance(int fileA, int rankA, int fileB, int rankB) {
+  return std::max(LineDistance(fileA, fileB), LineDistance(rankA, rankB));
 }
+constexpr int SquareDistance(int a, int b) { return SquareDistance(FileOf(a), RankOf(a), FileOf(b), RankOf(b)); }
+
+constexpr bool ShareDiagonal(int a, int b) { return FileDistance(a, b) == RankDistance(a, b); }
 // True when the squares share a rank, a file or a diagonal (also for a == b).
 constexpr bool ShareLine(int a, int b) {
   return FileOf(a) == FileOf(b) || RankOf(a) == RankOf(b) || ShareDiagonal(a, b);
 }
-constexpr bool AreAdjacentOrEqual(int a, int b) {
-  return Distance(FileOf(a) - FileOf(b)) <= 1 && Distance(RankOf(a) - RankOf(b)) <= 1;
-}
+constexpr bool AreAdjacentOrEqual(int a, int b) { return SquareDistance(a, b) <= 1; }
+// A knight jumps two lines one way and one line the other.
+constexpr bool IsKnightJump(int a, int b) { return FileDistance(a, b) * RankDistance(a, b) == 2; }
+
+// The a- and h-files and the first and eighth ranks bound the board: a king
+// there has fewer flights, in a corner fewest.
 constexpr bool IsEdgeLine(int line) { return line == 0 || line == 7; }
+constexpr bool IsEdgeSquare(int square) { return IsEdgeLine(FileOf(square)) || IsEdgeLine(RankOf(square)); }
+constexpr bool IsCornerSquare(int square) { return IsEdgeLine(FileOf(square)) && IsEdgeLine(RankOf(square)); }
 
 // The square step from one square towards another on a shared line.
 constexpr int StepTowards(int from, int to) {
@@ -59,9 +76,9 @@ inline bool IsPathEmptyBut(const TFigureCode* board, int from, int to, int vacat
   return true;
 }
 
-
 // Constant tables shared by the board code: figure values, distances, king and
 // knight steps, corners and the long diagonals.
+
 // Value of a figure by its kind (code & 0x1f); 0 for any other index.
 inline constexpr std::array<uint8_t, 32> g_abFigureValue = [] {
   std::array<uint8_t, 32> values{};
@@ -77,6 +94,10 @@ inline constexpr std::array<uint8_t, 32> g_abFigureValue = [] {
 // Distance of a file or rank to the nearer board edge, and to the centre.
 inline constexpr uint8_t g_abEdgeDistance[8] = {0, 1, 2, 3, 3, 2, 1, 0};
 inline constexpr uint8_t g_abCentreDistance[8] = {3, 2, 1, 0, 0, 1, 2, 3};
+// The king steps from a square to the nearest edge: 0 on the edge, 3 in the centre.
+constexpr int EdgeDistance(int square) {
+  return std::min(g_abEdgeDistance[FileOf(square)], g_abEdgeDistance[RankOf(square)]);
+}
 
 // The king ring: (file step, rank step) from south-west, clockwise around the king.
 inline constexpr int8_t g_abKingSteps[8][2] = {{-1, -1}, {-1, 0}, {-1, +1}, {0, +1},
@@ -90,6 +111,25 @@ inline constexpr int8_t g_abKingStepOrder[8][2] = {{0, -1}, {-1, -1}, {+1, -1}, 
 // The knight jumps as (file step, rank step).
 inline constexpr int8_t g_abKnightJumps[8][2] = {{-2, -1}, {-2, +1}, {-1, -2}, {-1, +2},
                                                  {+1, -2}, {+1, +2}, {+2, -1}, {+2, +1}};
+
+// The diagonal steps (up-right, up-left, down-right, down-left) and the
+// orthogonal steps (up, down, right, left) as (file step, rank step). Bishop
+// and rook moves are generated in this order, so move lists show it.
+inline constexpr int8_t g_abDiagonalSteps[4][2] = {{+1, +1}, {-1, +1}, {+1, -1}, {-1, -1}};
+inline constexpr int8_t g_abOrthogonalSteps[4][2] = {{0, +1}, {0, -1}, {+1, 0}, {-1, 0}};
+
+// The eight queen directions in rising (file step, rank step) order; queen
+// checks are generated and the square-pair lists below are built in it.
+inline constexpr int8_t g_abQueenDirections[8][2] = {{-1, -1}, {-1, 0}, {-1, +1}, {0, -1},
+                                                     {0, +1},  {+1, -1}, {+1, 0}, {+1, +1}};
+
+// The order in which the attack scans look along the lines from a square:
+// the diagonals up-right, down-right, up-left, down-left, then down, up,
+// left, right. Attackers, checkers and interposers are listed in it and the
+// first one found is the one reported, so the order is part of their results.
+// (Black's attackers are scanned along the diagonals of g_abDiagonalSteps.)
+inline constexpr int8_t g_abAttackScanDiagonals[4][2] = {{+1, +1}, {+1, -1}, {-1, +1}, {-1, -1}};
+inline constexpr int8_t g_abAttackScanLines[4][2] = {{0, -1}, {0, +1}, {-1, 0}, {+1, 0}};
 
 // The corners a1, a8, h8, h1.
 inline constexpr uint8_t g_abCornerSquares[4] = {0, 56, 63, 7};
@@ -162,20 +202,18 @@ inline constexpr std::array<std::array<int8_t, 8>, KNIGHT_CLASS_COUNT> g_anKnigh
   return offsets;
 }();
 
-
 // The plain line test of the engine.
 
 // True when square a lies strictly between squares b and c on one rank, file
 // or diagonal; false when b and c share no line, and when a equals b or c.
 bool IsSquareBetween(int a, int b, int c);
 
-
 // The key-diagonal test of SH_KEYDIAGONAL.
+
 // True when square lies on one diagonal with both squares of the pair (a
 // square equal to one of the pair counts as on its diagonals). Lines never
 // wrap across the board edge.
 bool IsMoveInDiagonalLineWithSquare(int square, uint8_t first, uint8_t second);
-
 
 // The square-pair line table of the mate-in-one tests.
 //

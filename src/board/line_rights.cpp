@@ -1,3 +1,7 @@
+// What the line of a position says about it: the castling and en-passant
+// rights it leaves, the made-up line of a position set up from a FEN text,
+// whether the squares alone identify the position, and its repetitions.
+
 #include "board/line_rights.h"
 
 #include <algorithm>
@@ -6,6 +10,8 @@
 #include "board/chessboard.h"
 #include "board/geometry.h"
 #include "board/search_data.h"
+
+// Castling and en-passant rights by the move chain.
 
 bool TChessboard::IsTargetOfMoveChain(TSquare square) const {
   for (const TChessboard* position = this; position->m_pParent; position = position->m_pParent)
@@ -41,6 +47,7 @@ TSquare TChessboard::GetEnPassantSquare() const {
   return static_cast<TSquare>((move.m_From + move.m_To) / 2);
 }
 
+// The made-up line of a FEN position.
 
 void TSetupHistory::Build(TChessboard& position, uint8_t withheldCastlings, const std::optional<TMove>& doubleStep) {
   m_nPositions = 0;
@@ -101,6 +108,8 @@ void TSetupHistory::CopyFrom(const TSetupHistory& source, TSearchData* searchDat
   if (newOwner) newOwner->m_pParent = Rebased(source, newOwner->m_pParent);
 }
 
+// Whether the squares describe the position fully, as the precalculated data
+// require.
 
 namespace {
 
@@ -147,6 +156,7 @@ uint8_t TChessboard::ListEnPassantCapturersOfDoubleStep(const TMove& move, TSqua
   return count;
 }
 
+// Position identity and repetitions.
 
 namespace {
 

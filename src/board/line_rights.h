@@ -3,7 +3,9 @@
 // is possible while king and rook stand on their squares here and in the
 // owner position of the search data and no last move of the move chain ended
 // on either square; an en-passant capture answers a pawn's double step that
-// was the last move.
+// was the last move. Here also: the made-up line that gives a position set up
+// from a FEN text the rights the text names, and the black pass marker that
+// keeps the squares alone telling positions apart where Black may pass.
 
 #include <cstdint>
 #include <optional>
@@ -35,11 +37,10 @@ inline constexpr TCastling g_aCastlings[4] = {
     {CASTLING_BLACK_LONG, 'q', BLACK_KING, 60, BLACK_ROOK, 56},
 };
 
-
 // TSetupHistory: the made-up line above a position set up from a FEN text.
 //
 // A position keeps no castling or en-passant rights of its own; they follow
-// from its line (see line_rights.h). A FEN text can name an en-passant square
+// from its line (see above). A FEN text can name an en-passant square
 // and can withhold castlings that the squares would allow, so the reader gives
 // the position a short line that says the same:
 //  - for an en-passant square, the pawn's double step is the position's last
@@ -77,13 +78,13 @@ class TSetupHistory {
   uint8_t m_nPositions = 0;
 };
 
-
 // The black pass marker. The registers key positions by their squares alone,
 // yet a position in which Black may pass a move (one-colour play with the
 // black bishop taken off, pass bits 1 or 2) is a different search problem
 // from the same placement without that right. While such a position is looked
 // up or stored, a black bishop stands on the first empty square of 1, 3, 5 ...
 // (pass bits 1) or 0, 2, 4 ... (pass bits 2); bits 0 and 3 place nothing.
+
 // The marker square for the squares and pass bits; NO_SQUARE for none.
 TSquare FindBlackPassMarkerSquare(const TFigureCode* board, uint8_t passBits);
 

@@ -1,4 +1,9 @@
+// Mate in one: White's mating move found by trying only checking moves, figure
+// by figure, Black's answers to a check, and the generator of White's
+// checking moves.
+
 #include <algorithm>
+#include <cstdlib>
 #include <initializer_list>
 
 #include "board/chessboard.h"
@@ -6,11 +11,7 @@
 #include "board/move.h"
 #include "board/search_data.h"
 
-namespace {
-
-bool IsKnightJump(int a, int b) { return Distance(FileOf(a) - FileOf(b)) * Distance(RankOf(a) - RankOf(b)) == 2; }
-
-}  // namespace
+// The mate-in-one test.
 
 bool TChessboard::IsMateAfterWhiteMove(int from, int to, uint8_t promotedKind) {
   TChessboard& child = m_pSearchData->m_pPlyStack[m_nMoves];
@@ -134,15 +135,13 @@ bool TChessboard::FindBlackInterposerForSquare(int file, int rank, int& fromFile
     }
     return -1;
   };
-  static constexpr int8_t kDiagonals[4][2] = {{+1, +1}, {+1, -1}, {-1, +1}, {-1, -1}};
-  static constexpr int8_t kLines[4][2] = {{0, -1}, {0, +1}, {-1, 0}, {+1, 0}};
   const int queens = m_aFigureCounts[FC_BLACK_QUEENS];
   if (queens + m_aFigureCounts[FC_BLACK_BISHOPS]) {
-    const int square = lineInterposer(kDiagonals, IsBishopOrQueenOf);
+    const int square = lineInterposer(g_abAttackScanDiagonals, IsBishopOrQueenOf);
     if (square >= 0) return found(square);
   }
   if (queens + m_aFigureCounts[FC_BLACK_ROOKS]) {
-    const int square = lineInterposer(kLines, IsRookOrQueenOf);
+    const int square = lineInterposer(g_abAttackScanLines, IsRookOrQueenOf);
     if (square >= 0) return found(square);
   }
   return false;
@@ -152,7 +151,7 @@ bool TChessboard::MayOfficersGiveDirectCheck(bool& bMayMate) {
   bMayMate = true;
   const uint8_t* counts = m_aFigureCounts;
   const int officers = counts[FC_WHITE_ROOKS] + counts[FC_WHITE_BISHOPS] + counts[FC_WHITE_KNIGHTS];
-  const bool kingOnEdge = IsEdgeLine(m_BlackKing.m_File) || IsEdgeLine(m_BlackKing.m_Rank);
+  const bool kingOnEdge = IsEdgeSquare(m_BlackKing.Square());
   bool pawnOnSeventh = false;
   for (int square = 48; square < 56 && !pawnOnSeventh; ++square) pawnOnSeventh = m_Board[square] == WHITE_PAWN;
   if (counts[FC_WHITE_QUEENS] || (m_wFlags & F_DEEP_POSITION) || !m_bFigureListsValid || officers > 1 || kingOnEdge ||
@@ -198,7 +197,7 @@ bool TChessboard::HasMateByWhitePawn(int square) {
   const TMove& last = m_LastMove;
   // The black pawn beside this one whose double step was the last move, or -1.
   const int doubleStepped = r == 4 && m_pParent && last.m_From == last.m_To + 16 && m_Board[last.m_To] == BLACK_PAWN &&
-                                    RankOf(last.m_To) == 4 && Distance(FileOf(last.m_To) - f) == 1
+                                    RankOf(last.m_To) == 4 && LineDistance(FileOf(last.m_To), f) == 1
                                 ? last.m_To
                                 : -1;
   if (doubleStepped >= 0 && (ShareDiagonal(doubleStepped, king) || RankOf(doubleStepped) == kr) &&
@@ -206,11 +205,12 @@ bool TChessboard::HasMateByWhitePawn(int square) {
     return true;
 
   if (kr - r == 2) {
-    if (Distance(kf - f) == 1 && m_Board[square + 8] == EMPTY) return IsMateAfterWhiteMoveSquares(square, square + 8);
+    if (LineDistance(kf, f) == 1 && m_Board[square + 8] == EMPTY)
+      return IsMateAfterWhiteMoveSquares(square, square + 8);
     if (kf == f) {
       if (f > 0 && IsBlack(m_Board[square + 7]) && IsMateAfterWhiteMoveSquares(square, square + 7)) return true;
       if (f < 7 && IsBlack(m_Board[square + 9]) && IsMateAfterWhiteMoveSquares(square, square + 9)) return true;
-    } else if (Distance(kf - f) == 2) {
+    } else if (LineDistance(kf, f) == 2) {
       const int target = square + 8 + Sign(kf - f);
       if (IsBlack(m_Board[target]) && IsMateAfterWhiteMoveSquares(square, target)) return true;
     }
@@ -221,7 +221,7 @@ bool TChessboard::HasMateByWhitePawn(int square) {
     return false;
   }
   if (kr - r == 3 && r == 1)
-    return Distance(kf - f) == 1 && m_Board[square + 8] == EMPTY && m_Board[square + 16] == EMPTY &&
+    return LineDistance(kf, f) == 1 && m_Board[square + 8] == EMPTY && m_Board[square + 16] == EMPTY &&
            IsMateAfterWhiteMoveSquares(square, square + 16);
   if (r != 6) return false;
 
@@ -267,8 +267,7 @@ bool TChessboard::HasMateByWhiteBishop(int square) {
     return first != king && IsBlack(m_Board[first]) && IsPathEmpty(m_Board, first, king) &&
            IsMateAfterWhiteBishopMove(FileOf(square), RankOf(square), FileOf(first), RankOf(first));
   }
-  static constexpr int8_t kDiagonals[4][2] = {{+1, +1}, {-1, +1}, {+1, -1}, {-1, -1}};
-  for (const auto& ray : kDiagonals) {
+  for (const auto& ray : g_abDiagonalSteps) {
     for (int file = FileOf(square) + ray[0], rank = RankOf(square) + ray[1]; IsOnBoard(file, rank);
          file += ray[0], rank += ray[1]) {
       const int target = MakeSquare(file, rank);
@@ -389,11 +388,12 @@ bool TChessboard::HasWhiteMateInOne() {
   return false;
 }
 
+// White's checking moves.
 
 int TChessboard::EnPassantVictimBeside(int square) const {
   const TMove& last = m_LastMove;
   if (RankOf(square) != 4 || !m_pParent || m_Board[last.m_To] != BLACK_PAWN || last.m_From != last.m_To + 16 ||
-      RankOf(last.m_To) != 4 || Distance(FileOf(last.m_To) - FileOf(square)) != 1)
+      RankOf(last.m_To) != 4 || FileDistance(last.m_To, square) != 1)
     return -1;
   return last.m_To;
 }
@@ -428,14 +428,14 @@ void TChessboard::AppendPawnChecks(int square, TMove*& out) const {
       WriteMove(out, square, victim + 8);
   }
   if (kr == r + 2) {
-    if (Distance(kf - f) == 1) {
+    if (LineDistance(kf, f) == 1) {
       if (m_Board[square + 8] == EMPTY) WriteMove(out, square, square + 8);
       return;
     }
     if (kf == f) {
       if (f > 0 && IsBlack(m_Board[square + 7])) WriteMove(out, square, square + 7);
       if (f < 7 && IsBlack(m_Board[square + 9])) WriteMove(out, square, square + 9);
-    } else if (Distance(kf - f) == 2 && IsBlack(m_Board[square + 8 + Sign(kf - f)])) {
+    } else if (LineDistance(kf, f) == 2 && IsBlack(m_Board[square + 8 + Sign(kf - f)])) {
       WriteMove(out, square, square + 8 + Sign(kf - f));
     }
     if (victim >= 0) {
@@ -445,7 +445,7 @@ void TChessboard::AppendPawnChecks(int square, TMove*& out) const {
     return;
   }
   if (r == 1) {
-    if (kr == 4 && Distance(kf - f) == 1 && m_Board[square + 8] == EMPTY && m_Board[square + 16] == EMPTY)
+    if (kr == 4 && LineDistance(kf, f) == 1 && m_Board[square + 8] == EMPTY && m_Board[square + 16] == EMPTY)
       WriteMove(out, square, square + 16);
     return;
   }
@@ -478,7 +478,7 @@ void TChessboard::AppendKnightChecks(int square, TMove*& out) const {
     offsets[count][1] = rankOffset;
     ++count;
   };
-  switch (Distance(dx) * 8 + Distance(dy)) {
+  switch (std::abs(dx) * 8 + std::abs(dy)) {
     case 1 * 8 + 1: add(2 * dx, -dy), add(-dx, 2 * dy); break;
     case 2 * 8 + 0: add(dx / 2, +2), add(dx / 2, -2); break;
     case 0 * 8 + 2: add(+2, dy / 2), add(-2, dy / 2); break;
@@ -506,7 +506,7 @@ void TChessboard::AppendBishopChecks(int square, TMove*& out) const {
     return;
   }
   int rays[2][2];
-  if (Distance(dy) < Distance(dx)) rays[0][0] = rays[1][0] = Sign(dx), rays[0][1] = -1, rays[1][1] = +1;
+  if (std::abs(dy) < std::abs(dx)) rays[0][0] = rays[1][0] = Sign(dx), rays[0][1] = -1, rays[1][1] = +1;
   else rays[0][0] = -1, rays[1][0] = +1, rays[0][1] = rays[1][1] = Sign(dy);
   for (const auto& ray : rays) {
     for (int file = FileOf(square) + ray[0], rank = RankOf(square) + ray[1]; IsOnBoard(file, rank);
@@ -535,10 +535,8 @@ void TChessboard::AppendRookChecks(int square, TMove*& out) const {
 }
 
 void TChessboard::AppendQueenChecks(int square, TMove*& out) const {
-  static constexpr int8_t kDirections[8][2] = {{-1, -1}, {-1, 0}, {-1, +1}, {0, -1},
-                                               {0, +1},  {+1, -1}, {+1, 0}, {+1, +1}};
   const int king = m_BlackKing.Square();
-  for (const auto& direction : kDirections) {
+  for (const auto& direction : g_abQueenDirections) {
     for (int file = FileOf(square) + direction[0], rank = RankOf(square) + direction[1]; IsOnBoard(file, rank);
          file += direction[0], rank += direction[1]) {
       const int target = MakeSquare(file, rank);

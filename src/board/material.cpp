@@ -1,3 +1,6 @@
+// Material codes of positions for the precalculated endgame data: one 4-bit
+// digit per figure, White's figures before Black's.
+
 #include "board/material.h"
 
 #include <algorithm>

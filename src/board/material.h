@@ -1,29 +1,56 @@
 #pragma once
-// Officer counts of a position: queens, rooks, bishops and knights of a side.
-
-#include <algorithm>
+// Material of a position: the officer counts of a side (queens, rooks, bishops
+// and knights), and the material codes of positions for the precalculated
+// endgame data.
 
 #include "board/chessboard.h"
+#include "board/geometry.h"
 
-inline int CountWhiteOfficers(const TChessboard& position) {
-  const uint8_t* counts = position.m_aFigureCounts;
-  return counts[FC_WHITE_QUEENS] + counts[FC_WHITE_ROOKS] + counts[FC_WHITE_BISHOPS] + counts[FC_WHITE_KNIGHTS];
+// The material of a side from a position's figure counts (m_aFigureCounts),
+// kings never counted: the heavy figures are its queens and rooks, the minor
+// figures its bishops and knights, the officers both together.
+constexpr int CountHeavyFigures(const uint8_t* counts, uint8_t colour) {
+  return counts[CountIndex(colour, FC_WHITE_QUEENS)] + counts[CountIndex(colour, FC_WHITE_ROOKS)];
+}
+constexpr int CountMinorFigures(const uint8_t* counts, uint8_t colour) {
+  return counts[CountIndex(colour, FC_WHITE_BISHOPS)] + counts[CountIndex(colour, FC_WHITE_KNIGHTS)];
+}
+constexpr int CountOfficers(const uint8_t* counts, uint8_t colour) {
+  return CountHeavyFigures(counts, colour) + CountMinorFigures(counts, colour);
+}
+// The officers and the pawns: every figure of the side but its king.
+constexpr int CountFiguresBesidesKing(const uint8_t* counts, uint8_t colour) {
+  return CountOfficers(counts, colour) + counts[CountIndex(colour, FC_WHITE_PAWNS)];
+}
+// Every figure on the board but the two kings.
+constexpr int CountFiguresBesidesKings(const uint8_t* counts) {
+  return CountFiguresBesidesKing(counts, WHITE) + CountFiguresBesidesKing(counts, BLACK);
 }
 
-inline int CountBlackOfficers(const TChessboard& position) {
-  const uint8_t* counts = position.m_aFigureCounts;
-  return counts[FC_BLACK_QUEENS] + counts[FC_BLACK_ROOKS] + counts[FC_BLACK_BISHOPS] + counts[FC_BLACK_KNIGHTS];
+inline int CountWhiteOfficers(const TChessboard& position) { return CountOfficers(position.m_aFigureCounts, WHITE); }
+inline int CountBlackOfficers(const TChessboard& position) { return CountOfficers(position.m_aFigureCounts, BLACK); }
+
+// The men on the board, read from its squares, so that the answer holds also
+// while the figure counts are out of date: all of them, and all but the kings.
+inline int CountMen(const TChessboard& position) {
+  int men = 0;
+  for (TFigureCode code : position.m_Board) men += code != EMPTY;
+  return men;
+}
+inline int CountMenBesidesKings(const TChessboard& position) {
+  int men = 0;
+  for (TFigureCode code : position.m_Board) men += code != EMPTY && KindOf(code) != KING;
+  return men;
 }
 
-// The larger of the file and rank distances of the two kings.
+// The king distance between the two kings.
 inline int KingDistance(const TChessboard& position) {
-  const int files = position.m_WhiteKing.m_File - position.m_BlackKing.m_File;
-  const int ranks = position.m_WhiteKing.m_Rank - position.m_BlackKing.m_Rank;
-  return std::max(files < 0 ? -files : files, ranks < 0 ? -ranks : ranks);
+  const TKingSquare &white = position.m_WhiteKing, &black = position.m_BlackKing;
+  return SquareDistance(white.m_File, white.m_Rank, black.m_File, black.m_Rank);
 }
-
 
 // Material codes of positions for the precalculated endgame data.
+
 // The material code of a position with exactly one pawn on its promotion
 // square (a white pawn on rank 8 or a black pawn on rank 1), for generating
 // precalculated data of the shown position: the white figures, the digit 11

@@ -1,10 +1,16 @@
+// Moves: the comparators of move lists, square names, moves as text in full
+// notation, and the figure letters of problem texts.
+
 #include "board/move.h"
 
 #include <string>
 
 #include "app/string_utils.h"
 #include "board/chessboard.h"
+#include "board/geometry.h"
 #include "board/types.h"
+
+// Comparators of move lists.
 
 namespace {
 
@@ -20,6 +26,7 @@ int CompareMovesBySignedScore(const void* first, const void* second) {
   return AsMove(first).m_Priority - AsMove(second).m_Priority;
 }
 
+// Square names.
 
 int String2Square(std::string_view text) {
   if (text.size() >= 2) {
@@ -36,6 +43,7 @@ std::string Square2String(unsigned square, const char* fallback) {
           static_cast<char>('1' + RankOf(static_cast<int>(square)))};
 }
 
+// Moves in full notation.
 
 namespace {
 
@@ -74,8 +82,7 @@ char* Move2String(const TMove& move, char* buffer, TFigureCode figure, bool bCap
     *out++ = '-';
   } else if (move.m_From < 64 && move.m_To < 64) {
     uint8_t kind = KindOf(figure);
-    int fileChange = FileOf(move.m_To) - FileOf(move.m_From);
-    if (move.PromotedKind() == 0 && kind == KING && (fileChange >= 2 || fileChange <= -2)) {
+    if (move.PromotedKind() == 0 && kind == KING && FileDistance(move.m_From, move.m_To) >= 2) {
       const char* castling = FileOf(move.m_To) == 6 ? "0-0" : "0-0-0";
       while (*castling) *out++ = *castling++;
     } else {
@@ -131,6 +138,7 @@ TMoveWithText TChessboard::GetLastMoveWithText() const {
   return TMoveWithText{m_LastMove, GetLastMoveText(text)};
 }
 
+// Figure letters.
 
 uint8_t FigureLetterToKind(char letter) {
   switch (letter) {

@@ -1,9 +1,7 @@
 #pragma once
-// TMove: four bytes, from square, to square, promotion byte and priority.
-// A move whose from and to squares are equal is a pass; the search writes a
-// pass as the passing side's king square twice. Castling is the king's move of
-// two files; an en-passant capture is a pawn's diagonal move onto an empty
-// square. Move lists are plain arrays of TMove owned by the caller.
+// Moves: the four-byte TMove and its lists, square names, moves as text in
+// full notation, the figure letters, the writers of generated moves, and the
+// forms of the move makers.
 
 #include <array>
 #include <cstdint>
@@ -12,6 +10,12 @@
 #include <string_view>
 
 #include "board/types.h"
+
+// TMove: four bytes, from square, to square, promotion byte and priority.
+// A move whose from and to squares are equal is a pass; the search writes a
+// pass as the passing side's king square twice. Castling is the king's move of
+// two files; an en-passant capture is a pawn's diagonal move onto an empty
+// square. Move lists are plain arrays of TMove owned by the caller.
 
 // Marks that the candidate-move evaluation puts into TMove::m_Promotion above
 // the promoted kind; equality of moves and the move text ignore them.
@@ -49,7 +53,6 @@ inline bool MoveScoreLess(const TMove& first, const TMove& second) {
   return first.m_Priority < second.m_Priority;
 }
 
-
 // Square names: "e4" and "E4" name square 28 (file + 8 * rank, a1 = 0).
 // The square named by the first two characters (a letter a-h in either case,
 // a digit 1-8; the rest is ignored). Throws the std::string
@@ -59,11 +62,11 @@ int String2Square(std::string_view text);
 // value with bit 6 or 7 set.
 std::string Square2String(unsigned square, const char* fallback = nullptr);
 
-
 // Moves in full notation: an optional figure letter, the from square, '-' for
 // a move or ':' for a capture, the to square and, for a promotion, the letter
 // of the new figure ("Ng1-f3", "e4:d5", "e7-e8Q"); castling is "0-0" or
 // "0-0-0" and a pass is "-".
+
 // Room for the longest move text and its terminating zero.
 constexpr int MOVE_TEXT_SIZE = 7;
 
@@ -82,10 +85,10 @@ char* Move2String(const TMove& move, char* buffer, TFigureCode figure, bool bCap
 // unknown promotion letter.
 TMove String2Move(std::string_view text, bool bWhite);
 
-
 // Figure letters: the English letters of the precalculated data and the
 // regression tests, and the letters of both languages that problem texts, move
 // notation and sort indications read.
+
 namespace figure_letters_detail {
 
 inline constexpr char kLetters[] = "KQRBNP";
@@ -127,7 +130,6 @@ inline constexpr std::array<char, 256> g_abFigureToLetter = [] {
 // std::string, as the problem-text readers expect) for any other character.
 uint8_t FigureLetterToKind(char letter);
 
-
 // Writing generated moves: from, to and promotion; the priority byte belongs
 // to the filters and is left as found.
 inline void WriteMove(TMove*& out, int from, int to, uint8_t promotion = 0) {
@@ -143,7 +145,6 @@ inline void WritePawnMove(TMove*& out, int from, int to, bool promotes) {
   for (uint8_t kind : {QUEEN, ROOK, BISHOP, KNIGHT}) WriteMove(out, from, to, kind);
 }
 
-
 // The forms of the move makers. Each caller gets the rules of its form; the
 // forms share one body per side, the rules a form leaves out switched off at
 // compile time.
@@ -155,26 +156,48 @@ enum class TWhiteMoveForm : uint8_t {
   ForVariant,  // the replay check of a stored variant
 };
 
+// Each rule is off unless a form names it.
 struct TWhiteMoveRules {
-  bool m_bRemoveSeparatedBishop;         // one-colour mode 3: the black bishop leaves at the root
-  bool m_bSingleQueenMateKingSquare;     // SH_SINGLEQUEENMATE keeps the white king on a fixed square
-  bool m_bCountPromotedBlackFigures;     // m_wFlags2 bits 0-1 follow captures of promoted figures
-  bool m_bRefuseBishopsOnlyMaterial;     // bishops of one colour cannot mate a bare king
-  bool m_bWrongBishopFlag;               // m_wFlags2 0x800 after captures
-  bool m_bKeepWrongBishopOnPromotion;    // a promotion keeps 0x800 only with one bishop and pawns
-  bool m_bClearPassRootMark;             // an unmarked move clears m_wFlags2 0x4
-  bool m_bMaterialRules;                 // capture rules 1, 2, 4 and the promotion rules
-  bool m_bKnightsOnlyEndings;            // capture rule 3
-  bool m_bClearCutDepth;                 // the slot's forced-mate cut depth is cleared
+  bool m_bRemoveSeparatedBishop = false;       // one-colour mode 3: the black bishop leaves at the root
+  bool m_bSingleQueenMateKingSquare = false;   // SH_SINGLEQUEENMATE keeps the white king on a fixed square
+  bool m_bCountPromotedBlackFigures = false;   // m_wFlags2 bits 0-1 follow captures of promoted figures
+  bool m_bRefuseBishopsOnlyMaterial = false;   // bishops of one colour cannot mate a bare king
+  bool m_bWrongBishopFlag = false;             // m_wFlags2 0x800 after captures
+  bool m_bKeepWrongBishopOnPromotion = false;  // a promotion keeps 0x800 only with one bishop and pawns
+  bool m_bClearPassRootMark = false;           // an unmarked move clears m_wFlags2 0x4
+  bool m_bMaterialRules = false;               // capture rules 1, 2, 4 and the promotion rules
+  bool m_bKnightsOnlyEndings = false;          // capture rule 3
+  bool m_bClearCutDepth = false;               // the slot's forced-mate cut depth is cleared
 };
 
 constexpr TWhiteMoveRules RulesOf(TWhiteMoveForm form) {
   switch (form) {
-    case TWhiteMoveForm::Search: return {true, true, true, true, true, true, true, true, true, true};
-    case TWhiteMoveForm::Control: return {false, false, true, false, true, true, true, true, false, true};
-    case TWhiteMoveForm::NoRegister: return {true, true, false, true, false, false, false, false, false, false};
-    case TWhiteMoveForm::ForText: return {false, false, false, false, false, false, false, false, false, false};
-    case TWhiteMoveForm::ForVariant: return {false, false, true, false, true, false, false, false, false, false};
+    case TWhiteMoveForm::Search:
+      return {.m_bRemoveSeparatedBishop = true,
+              .m_bSingleQueenMateKingSquare = true,
+              .m_bCountPromotedBlackFigures = true,
+              .m_bRefuseBishopsOnlyMaterial = true,
+              .m_bWrongBishopFlag = true,
+              .m_bKeepWrongBishopOnPromotion = true,
+              .m_bClearPassRootMark = true,
+              .m_bMaterialRules = true,
+              .m_bKnightsOnlyEndings = true,
+              .m_bClearCutDepth = true};
+    case TWhiteMoveForm::Control:
+      return {.m_bCountPromotedBlackFigures = true,
+              .m_bWrongBishopFlag = true,
+              .m_bKeepWrongBishopOnPromotion = true,
+              .m_bClearPassRootMark = true,
+              .m_bMaterialRules = true,
+              .m_bClearCutDepth = true};
+    case TWhiteMoveForm::NoRegister:
+      return {.m_bRemoveSeparatedBishop = true,
+              .m_bSingleQueenMateKingSquare = true,
+              .m_bRefuseBishopsOnlyMaterial = true};
+    case TWhiteMoveForm::ForText:
+      return {};
+    case TWhiteMoveForm::ForVariant:
+      return {.m_bCountPromotedBlackFigures = true, .m_bWrongBishopFlag = true};
   }
   return {};
 }
@@ -185,18 +208,22 @@ enum class TBlackMoveForm : uint8_t {
   ForVariant,  // the replay check of a stored variant
 };
 
+// Each rule is off unless a form names it.
 struct TBlackMoveRules {
-  bool m_bTrustKnownLegal;       // bKnownLegal skips the tests of the king's safety
-  bool m_bVerdicts;              // MM_DEFENDS: bare-king pawn endings, material cut-offs, fortress
-  bool m_bMaterialFlags;         // the wrong-bishop and global-register flags
-  bool m_bClearCutDepth;         // the slot's forced-mate cut depth is cleared
+  bool m_bTrustKnownLegal = false;  // bKnownLegal skips the tests of the king's safety
+  bool m_bVerdicts = false;         // MM_DEFENDS: bare-king pawn endings, material cut-offs, fortress
+  bool m_bMaterialFlags = false;    // the wrong-bishop and global-register flags
+  bool m_bClearCutDepth = false;    // the slot's forced-mate cut depth is cleared
 };
 
 constexpr TBlackMoveRules RulesOf(TBlackMoveForm form) {
   switch (form) {
-    case TBlackMoveForm::Search: return {true, true, true, true};
-    case TBlackMoveForm::Control: return {false, false, true, false};
-    case TBlackMoveForm::ForVariant: return {false, false, false, false};
+    case TBlackMoveForm::Search:
+      return {.m_bTrustKnownLegal = true, .m_bVerdicts = true, .m_bMaterialFlags = true, .m_bClearCutDepth = true};
+    case TBlackMoveForm::Control:
+      return {.m_bMaterialFlags = true};
+    case TBlackMoveForm::ForVariant:
+      return {};
   }
   return {};
 }

@@ -1,3 +1,8 @@
+// Move generation: the pseudo-legal moves of each figure with castling, the
+// check evasions and legality filters, move generation one figure at a time
+// with the upkeep of the white figure lists, the pawn's answers to a check,
+// and the white king's moves that uncover a check.
+
 #include <algorithm>
 #include <initializer_list>
 
@@ -6,10 +11,12 @@
 #include "board/move.h"
 #include "board/search_data.h"
 
+// Moves of each figure, and castling.
+
 namespace {
 
-constexpr int8_t kRookRays[4][2] = {{0, +1}, {0, -1}, {+1, 0}, {-1, 0}};
-constexpr int8_t kBishopRays[4][2] = {{+1, +1}, {-1, +1}, {+1, -1}, {-1, -1}};
+// Knight moves are generated in this order (square offsets -17, +15, -10,
+// +6, -15, +17, -6, +10), which the move lists show.
 constexpr int8_t kKnightJumps[8][2] = {{-1, -2}, {-1, +2}, {-2, -1}, {-2, +1},
                                        {+1, -2}, {+1, +2}, {+2, -1}, {+2, +1}};
 
@@ -32,12 +39,12 @@ uint8_t GenerateRays(const TFigureCode* board, int square, const int8_t (&rays)[
 
 template <uint8_t Colour>
 uint8_t TChessboard::GenerateRookMovesOf(int square, TMove* pMoves) const {
-  return GenerateRays<Colour>(m_Board, square, kRookRays, pMoves);
+  return GenerateRays<Colour>(m_Board, square, g_abOrthogonalSteps, pMoves);
 }
 
 template <uint8_t Colour>
 uint8_t TChessboard::GenerateBishopMovesOf(int square, TMove* pMoves) const {
-  return GenerateRays<Colour>(m_Board, square, kBishopRays, pMoves);
+  return GenerateRays<Colour>(m_Board, square, g_abDiagonalSteps, pMoves);
 }
 
 template uint8_t TChessboard::GenerateRookMovesOf<BLACK>(int, TMove*) const;
@@ -128,7 +135,7 @@ uint8_t TChessboard::GeneratePawnMovesOf(int file, int rank, TMove* pMoves) cons
     int toFile = file + side;
     if (toFile < 0 || toFile > 7) continue;
     int to = from + forward + side;
-    if (onKingDiagonal && Distance(toFile - m_BlackKing.m_File) == Distance(RankOf(to) - m_BlackKing.m_Rank)) continue;
+    if (onKingDiagonal && ShareDiagonal(to, m_BlackKing.Square())) continue;
     if (m_Board[to] & opponent) WritePawnMove(out, from, to, promotes);
     int besides = from + side;
     if (rank == enPassantRank && m_Board[besides] == (opponent | PAWN) && m_pParent &&
@@ -206,6 +213,7 @@ bool TChessboard::IsCastlingPathAttackedBy(int kingSquare, int target) const {
 template bool TChessboard::IsCastlingPathAttackedBy<WHITE>(int, int) const;
 template bool TChessboard::IsCastlingPathAttackedBy<BLACK>(int, int) const;
 
+// Check evasions and legality filters.
 
 namespace {
 
@@ -265,7 +273,7 @@ bool TChessboard::IsLegalWhenNotInCheck(const TMove& move) const {
   const int from = move.m_From, to = move.m_To;
   const TFigureCode figure = m_Board[from];
   if (figure == (Side | KING)) {
-    int fileChange = Distance(FileOf(to) - FileOf(from));
+    int fileChange = FileDistance(to, from);
     if (fileChange <= 1) {
       if (IsSquareAttackedBy<enemy>(FileOf(to), RankOf(to))) return false;
       // Under the single-queen mate the white king keeps the square it held
@@ -288,7 +296,7 @@ bool TChessboard::IsLegalWhenInCheck(const TMove& move) {
   const TFigureCode figure = m_Board[from];
   const uint8_t checker = white ? m_WhiteKingChecker : m_BlackKingChecker;
   if (figure == (Side | KING)) {
-    if (Distance(FileOf(to) - FileOf(from)) > 1) return false;  // no castling out of check
+    if (FileDistance(to, from) > 1) return false;  // no castling out of check
     m_Board[from] = EMPTY;
     bool attacked = white ? IsSquareAttackedByBlack(FileOf(to), RankOf(to))
                           : IsSquareAttackedByWhiteByRays(FileOf(to), RankOf(to));
@@ -334,6 +342,7 @@ bool TChessboard::IsBlackEnPassantIllegal(const TMove& move) const {
   return IsFigurePinnedForMove<BLACK>(move.m_From, move.m_To) || DoesEnPassantExposeKing<BLACK>(move);
 }
 
+// Line moves of black figures.
 
 uint8_t TChessboard::GenerateBlackBishopMoves(int square, TMove* pMoves) const {
   return GenerateBishopMovesOf<BLACK>(square, pMoves);
@@ -343,6 +352,8 @@ uint8_t TChessboard::GenerateBlackRookMoves(int square, TMove* pMoves) const {
   return GenerateRookMovesOf<BLACK>(square, pMoves);
 }
 
+// Move generation one figure at a time, Black's legal moves, and the upkeep
+// of the white figure lists.
 
 bool TChessboard::GenerateNextWhiteFigureMoves(TMove* pMoves, uint8_t& count, uint8_t& resume) const {
   if (m_WhiteKingChecker != CHECKER_NONE) {
@@ -415,6 +426,7 @@ bool TChessboard::HasWhiteBishopsOfBothColours() const {
   return false;
 }
 
+// A white pawn's answers to a single check.
 
 uint8_t TChessboard::GenerateWhitePawnCheckEvasions(int file, int rank, TMove* pMoves) const {
   if (m_WhiteKingChecker >= CHECKER_DOUBLE) return 0;
@@ -423,7 +435,7 @@ uint8_t TChessboard::GenerateWhitePawnCheckEvasions(int file, int rank, TMove* p
   const int checker = m_WhiteKingChecker;
   const int king = m_WhiteKing.Square();
 
-  if (RankOf(checker) == rank + 1 && Distance(FileOf(checker) - file) == 1 &&
+  if (RankOf(checker) == rank + 1 && LineDistance(FileOf(checker), file) == 1 &&
       !IsFigurePinnedForMove<WHITE>(pawn, checker))
     WritePawnMove(out, pawn, checker, RankOf(checker) == 7);
 
@@ -441,25 +453,20 @@ uint8_t TChessboard::GenerateWhitePawnCheckEvasions(int file, int rank, TMove* p
 
   // The captured pawn never stands on a line through the king and the
   // capturing pawn, so the pin test needs no lifted pawn.
-  if (rank == 4 && RankOf(checker) == 4 && Distance(FileOf(checker) - file) == 1 &&
+  if (rank == 4 && RankOf(checker) == 4 && LineDistance(FileOf(checker), file) == 1 &&
       m_Board[checker] == BLACK_PAWN && m_LastMove.m_From == checker + 16 && m_LastMove.m_To == checker &&
       !IsFigurePinnedForMove<WHITE>(pawn, checker + 8))
     WriteMove(out, pawn, checker + 8);
   return static_cast<uint8_t>(out - pMoves);
 }
 
-
-namespace {
-
-constexpr int8_t kSteps[8][2] = {{0, -1}, {-1, -1}, {+1, -1}, {0, +1}, {-1, +1}, {+1, +1}, {-1, 0}, {+1, 0}};
-
-}  // namespace
+// The white king's moves that uncover a check.
 
 uint8_t TChessboard::GenerateWhiteKingMoves(int file, int rank, TMove* pMoves) const {
   TMove* out = pMoves;
   const int from = MakeSquare(file, rank), blackKing = m_BlackKing.Square();
   const bool straight = file == m_BlackKing.m_File || rank == m_BlackKing.m_Rank;
-  for (const auto& step : kSteps) {
+  for (const auto& step : g_abKingStepOrder) {
     const int toFile = file + step[0], toRank = rank + step[1];
     if (!IsOnBoard(toFile, toRank) || IsWhite(m_Board[MakeSquare(toFile, toRank)])) continue;
     const int to = MakeSquare(toFile, toRank);

@@ -1,3 +1,8 @@
+// Moves: generation per figure and per side, legality, the move makers of
+// both sides with the endgame rules they apply, and mate in one with the
+// checking moves it is built from.
+ public:
+
 // Move generation per figure. Each generator writes the pseudo-legal moves of
 // one figure (from, to and promotion; the priority byte is left as found) into
 // the caller's list from its first entry and returns their number. Orders are
@@ -12,34 +17,31 @@ uint8_t GenerateBlackFigureMoves(int square, TMove* pMoves) const;
 // captured. A queen gives the rook moves, then the bishop moves.
 uint8_t GenerateWhiteRookMoves(int square, TMove* pMoves) const;
 uint8_t GenerateWhiteBishopMoves(int square, TMove* pMoves) const;
-template <uint8_t Colour>
-uint8_t GenerateRookMovesOf(int square, TMove* pMoves) const;
-template <uint8_t Colour>
-uint8_t GenerateBishopMovesOf(int square, TMove* pMoves) const;
 
 uint8_t GenerateWhiteKnightMoves(int file, int rank, TMove* pMoves) const;
-uint8_t GenerateBlackKnightMoves(int file, int rank, TMove* pMoves) const;
-template <uint8_t Colour>
-uint8_t GenerateKnightMovesOf(int file, int rank, TMove* pMoves) const;
 
 // King steps (no attack test), then short and long castling.
 uint8_t GenerateWhiteKingMovesUnfiltered(int file, int rank, TMove* pMoves) const;
 uint8_t GenerateBlackKingMoves(int file, int rank, TMove* pMoves) const;
-template <uint8_t Colour>
-uint8_t GenerateKingMovesOf(int file, int rank, TMove* pMoves) const;
 // The steps of a king on the square onto neighbours holding black figures.
 uint8_t GenerateWhiteKingCaptures(int file, int rank, TMove* pMoves) const;
+// The white king's moves for discovered checks: steps onto squares without a
+// white figure, in the order -8, -9, -7, +8, +7, +9, -1, +1, that leave the
+// king's line to the black king (sharing a file or rank: not onto the black
+// king's file or rank; else not onto a diagonal through it); then the
+// castlings, only from e1 on the black king's rank with the squares between
+// the kings empty.
+uint8_t GenerateWhiteKingMoves(int file, int rank, TMove* pMoves) const;
 
 // Pawn moves: push (or its four promotions), double step, left capture, left
 // en passant, right capture, right en passant. While the white king is in
 // check the white generators give only the pawn's check evasions.
 uint8_t GenerateWhitePawnMoves(int file, int rank, TMove* pMoves) const;
-uint8_t GenerateBlackPawnMoves(int file, int rank, TMove* pMoves) const;
 // For a white pawn between a white line figure and the black king: only the
 // moves that leave the line to the king (discovered checks).
 uint8_t GenerateWhitePawnMovesLeavingKingLine(int file, int rank, TMove* pMoves) const;
-template <uint8_t Colour, bool bLeavingKingLine>
-uint8_t GeneratePawnMovesOf(int file, int rank, TMove* pMoves) const;
+
+// Castling.
 
 // Castling rights are never stored. A king on kingSquare may castle with the
 // rook of cornerSquare when the owner position of the thread's search holds
@@ -52,15 +54,7 @@ const TChessboard& OwnerChessboard() const;
 template <uint8_t Attacker>
 bool IsCastlingPathAttackedBy(int kingSquare, int target) const;
 
-
-// Line moves of a black bishop (up-right, up-left, down-right, down-left) and
-// of a black rook (up, down, right, left), or of the halves of a black queen.
-uint8_t GenerateBlackBishopMoves(int square, TMove* pMoves) const;
-uint8_t GenerateBlackRookMoves(int square, TMove* pMoves) const;
-
-
-// Move generation one figure at a time, Black's legal moves, and the upkeep
-// of the white figure lists.
+// Move generation per side.
 
 // Not in check: from *pResume upwards, writes the moves of the next white
 // figure that has any, sets *pCount to their number and *pResume past it, and
@@ -70,42 +64,14 @@ bool GenerateNextWhiteFigureMoves(TMove* pMoves, uint8_t& count, uint8_t& resume
 // Black's legal moves: the check evasions, or every figure's moves in square
 // order followed by the pass while Black may pass; filtered for legality.
 uint8_t GenerateLegalBlackMoves(TMove* pMoves);
-// Refills the white figure lists from the squares (first squares from a1 up)
-// and marks them valid; kinds White lacks keep their stale entries.
-void RebuildFigureLists();
-// With two or more white bishops: the first two found stand on one colour.
-bool AreWhiteBishopsOnSameColour() const;
-// With two or more white bishops: bishops of both colours stand on the board.
-bool HasWhiteBishopsOfBothColours() const;
-
-
-// The moves of the white pawn on (file, rank) that answer the single check on
-// the white king, each only when no pin forbids it: the capture of the checker
-// (four promotions on the eighth rank), the push or double step onto the line
-// of a checking bishop, rook or queen, and the en-passant capture of a checking
-// pawn that has just made its double step. Nothing in double check.
-uint8_t GenerateWhitePawnCheckEvasions(int file, int rank, TMove* pMoves) const;
-
-
-// The white king's moves for discovered checks: steps onto squares without a
-// white figure, in the order -8, -9, -7, +8, +7, +9, -1, +1, that leave the
-// king's line to the black king (sharing a file or rank: not onto the black
-// king's file or rank; else not onto a diagonal through it); then the
-// castlings, only from e1 on the black king's rank with the squares between
-// the kings empty.
-uint8_t GenerateWhiteKingMoves(int file, int rank, TMove* pMoves) const;
-
-
-// Check evasions and legality filters.
-
 // The moves that can answer a check on the side's king: king steps, then (in a
 // single check) captures of the checker, interpositions from the square next
 // to the king outwards, and the en-passant capture of a checking pawn.
 // Pinned figures are not removed. Call only while the king is in check.
 uint8_t GenerateWhiteCheckEvasions(TMove* pMoves) const;
 uint8_t GenerateBlackCheckEvasions(TMove* pMoves) const;
-template <uint8_t Side>
-uint8_t GenerateCheckEvasionsOf(TMove* pMoves) const;
+
+// Legality filters.
 
 // Remove from a list of the side's moves (at most MAX_SIDE_MOVES) those that
 // leave its king attacked, keeping the order; returns the new count. A king is
@@ -113,15 +79,21 @@ uint8_t GenerateCheckEvasionsOf(TMove* pMoves) const;
 uint8_t FilterLegalWhiteMoves(TMove* pMoves, uint8_t count);
 uint8_t FilterLegalBlackMoves(TMove* pMoves, uint8_t count);
 template <uint8_t Side>
-uint8_t FilterLegalMovesOf(TMove* pMoves, uint8_t count);
-template <uint8_t Side>
 bool IsLegalWhenNotInCheck(const TMove& move) const;
 template <uint8_t Side>
 bool IsLegalWhenInCheck(const TMove& move);
-
 // True when the black pawn's en-passant capture would leave the black king attacked.
 bool IsBlackEnPassantIllegal(const TMove& move) const;
 
+// The white figure lists.
+
+// Refills the white figure lists from the squares (first squares from a1 up)
+// and marks them valid; kinds White lacks keep their stale entries.
+void RebuildFigureLists();
+// With two or more white bishops: the first two found stand on one colour.
+bool AreWhiteBishopsOnSameColour() const;
+// With two or more white bishops: bishops of both colours stand on the board.
+bool HasWhiteBishopsOfBothColours() const;
 
 // The white move makers. Called on a ply copy of a white-to-move position
 // (parent set) with a real move of a white figure that a white generator
@@ -135,27 +107,13 @@ uint8_t MakeWhiteMove_Ctl(TMove& move);
 uint8_t MakeWhiteMoveNoRegister(TMove& move);
 uint8_t MakeWhiteMoveForText(TMove& move);
 uint8_t MakeWhiteMoveForVariant(TMove& move);
-template <TWhiteMoveForm Form>
-uint8_t MakeWhiteMoveAs(TMove& move);
 
-// Count and list upkeep of a white promotion on move.m_To.
-void UpdateCountsForWhitePromotion(const TMove& move);
-
-// Steps of the white move maker.
-bool IsRefusedByOneColourPlay(const TMove& move, bool bRemoveSeparatedBishop);
+// Steps of the white move maker that the black one shares.
 bool AreWhiteBishopsOfOneColour(int& firstBishop) const;
-void UpdateWrongBishopFlagAfterCapture(bool bPawnMove, int to);
 uint8_t ComputeCheckerAfterMove(uint8_t mover, int from, int to, int castlingRook, int enPassantVictim) const;
-// The capture and promotion rules of the material change (the rule of
-// knights-only endings only with bKnightsOnlyEndings); false refuses the move.
-bool ApplyWhiteCaptureRules(int to, int capturedSquare, TFigureCode captured, bool bKnightsOnlyEndings);
-void ApplyWhitePromotionRules(const TMove& move);
 // Sets or clears F_GLOBAL_REGISTER_PROBE after a white capture or promotion.
 void ProbeGlobalRegisterAfterWhiteMove(bool bCapturedOnTarget, int to);
-bool PassesRegisterReductionTest(bool bCapturedOnTarget, bool bPermanentForm);
-bool IsBlackCheckerSafelyProtected(int checker);
 void SetGlobalRegisterFlag(bool bSet);
-
 
 // The black move makers. Called on a ply copy of a black-to-move position
 // (parent set). MM_NOTMADE: illegal or refused, the copy is garbage; MM_MADE:
@@ -167,31 +125,8 @@ void SetGlobalRegisterFlag(bool bSet);
 uint8_t MakeBlackMove(TMove& move, bool bKnownLegal);
 bool MakeBlackMove_Ctl(TMove& move, bool bIgnored);
 bool MakeBlackMoveForVariant(TMove& move, bool bIgnored);
-template <TBlackMoveForm Form>
-uint8_t MakeBlackMoveAs(TMove& move, bool bKnownLegal);
 // Black passes in a ply copy; refused while Black is in check in the parent.
 bool MakeBlackNullMove();
-// Count upkeep of a black promotion.
-void CountBlackPromotion(const TMove& move);
-
-// Steps of the black move maker.
-void RecordWhiteCapture(TFigureCode captured, int square);
-void UpdateListsAfterBlackCapture(TFigureCode captured, int square);
-void TestKeyWhiteFigureAfterBlackKingMove(const TMove& move);
-void MarkEdgeKingStep();
-bool IsBareKingPawnEndingDrawn() const;
-void MoveBlockedFigureEntry(int from, int to);
-// The verdicts on the position a black move reached (MM_DEFENDS or MM_MADE):
-// material cut-offs, the wrong-bishop ending, the global-register flag and
-// the single-queen-mate step, as far as the form runs them.
-template <TBlackMoveForm Form>
-uint8_t JudgeBlackMove(bool bCaptured, bool bPromoted);
-bool IsMaterialCutOff(bool bCaptured, bool bWhiteCapturedLast);
-bool IsWrongBishopFortress(bool bFortressTest);
-void UpdateGlobalRegisterFlagAfterBlackMove(bool bCaptured, bool bPromoted, bool bDeepening);
-void TrySingleQueenMateStep(bool bCaptured);
-bool IsSquareTakenByFreeBlackPawn(int square) const;
-
 
 // Endgame rules the black move maker asks after a black reply.
 
@@ -210,7 +145,6 @@ TFigureCode LiftLoneWhiteMinorFigure(TSquare& square);
 bool AreWhitePawnsOutOfReach() const;
 // True when a black pawn stands on the file on ranks 2 to 7.
 bool HasBlackPawnOnFile(int file) const;
-
 
 // Material and pawn tests of the move makers' endgame rules.
 
@@ -232,7 +166,6 @@ bool HasWhiteUnstoppablePawn() const;
 // a black pawn on the second rank that could otherwise promote safely.
 bool DoesWhiteFigureStopBlackPromotion(int square);
 
-
 // Mate in one and answers to check.
 
 // White to move: some white move checks and leaves Black without a legal
@@ -253,15 +186,96 @@ bool FindBlackInterposerForSquare(int file, int rank, int& fromFile, int& fromRa
 // and leaves Black no answer. The rook, bishop and knight members are asked
 // only with targets from which the moved figure checks; a quiet move of
 // theirs is tried in place.
-bool IsMateAfterWhiteMoveFileRank(int fromFile, int fromRank, int toFile, int toRank);
 bool IsMateAfterWhiteMoveSquares(int from, int to);
-bool IsMateAfterWhiteMove(int from, int to, uint8_t promotedKind);
 bool IsMateAfterWhiteCastling(int target);
 bool IsMateAfterWhiteRookMove(int fromFile, int fromRank, int toFile, int toRank);
+
+// Checking moves.
+
+// The white moves that give check, black king not in check: per white figure
+// from a1 to h8 its direct checks, then its discovered checks that are not
+// also direct ones. Pseudo-legal: pass the list through FilterLegalWhiteMoves.
+// The list must have room for every checking move; returns their number.
+uint8_t GenerateWhiteCheckingMoves(TMove* pMoves) const;
+
+ private:
+// The generators by colour behind the white and black ones above, and the
+// black figures' own.
+template <uint8_t Colour>
+uint8_t GenerateRookMovesOf(int square, TMove* pMoves) const;
+template <uint8_t Colour>
+uint8_t GenerateBishopMovesOf(int square, TMove* pMoves) const;
+// Line moves of a black bishop (up-right, up-left, down-right, down-left) and
+// of a black rook (up, down, right, left), or of the halves of a black queen.
+uint8_t GenerateBlackBishopMoves(int square, TMove* pMoves) const;
+uint8_t GenerateBlackRookMoves(int square, TMove* pMoves) const;
+uint8_t GenerateBlackKnightMoves(int file, int rank, TMove* pMoves) const;
+template <uint8_t Colour>
+uint8_t GenerateKnightMovesOf(int file, int rank, TMove* pMoves) const;
+template <uint8_t Colour>
+uint8_t GenerateKingMovesOf(int file, int rank, TMove* pMoves) const;
+uint8_t GenerateBlackPawnMoves(int file, int rank, TMove* pMoves) const;
+template <uint8_t Colour, bool bLeavingKingLine>
+uint8_t GeneratePawnMovesOf(int file, int rank, TMove* pMoves) const;
+// The moves of the white pawn on (file, rank) that answer the single check on
+// the white king, each only when no pin forbids it: the capture of the checker
+// (four promotions on the eighth rank), the push or double step onto the line
+// of a checking bishop, rook or queen, and the en-passant capture of a checking
+// pawn that has just made its double step. Nothing in double check.
+uint8_t GenerateWhitePawnCheckEvasions(int file, int rank, TMove* pMoves) const;
+template <uint8_t Side>
+uint8_t GenerateCheckEvasionsOf(TMove* pMoves) const;
+template <uint8_t Side>
+uint8_t FilterLegalMovesOf(TMove* pMoves, uint8_t count);
+
+// Steps of the white move maker.
+template <TWhiteMoveForm Form>
+uint8_t MakeWhiteMoveAs(TMove& move);
+// Count and list upkeep of a white promotion on move.m_To.
+void UpdateCountsForWhitePromotion(const TMove& move);
+bool IsRefusedByOneColourPlay(const TMove& move, bool bRemoveSeparatedBishop);
+void UpdateWrongBishopFlagAfterCapture(bool bPawnMove, int to);
+// The capture and promotion rules of the material change (the rule of
+// knights-only endings only with bKnightsOnlyEndings); false refuses the move.
+bool ApplyWhiteCaptureRules(int to, int capturedSquare, TFigureCode captured, bool bKnightsOnlyEndings);
+void ApplyWhitePromotionRules(const TMove& move);
+bool PassesRegisterReductionTest(bool bCapturedOnTarget, bool bPermanentForm);
+bool IsBlackCheckerSafelyProtected(int checker);
+
+// Steps of the black move maker.
+template <TBlackMoveForm Form>
+uint8_t MakeBlackMoveAs(TMove& move, bool bKnownLegal);
+// Count upkeep of a black promotion.
+void CountBlackPromotion(const TMove& move);
+void RecordWhiteCapture(TFigureCode captured, int square);
+void UpdateListsAfterBlackCapture(TFigureCode captured, int square);
+void TestKeyWhiteFigureAfterBlackKingMove(const TMove& move);
+void MarkEdgeKingStep();
+bool IsBareKingPawnEndingDrawn() const;
+void MoveBlockedFigureEntry(int from, int to);
+// The verdicts on the position a black move reached (MM_DEFENDS or MM_MADE):
+// material cut-offs, the wrong-bishop ending, the global-register flag and
+// the single-queen-mate step, as far as the form runs them.
+template <TBlackMoveForm Form>
+uint8_t JudgeBlackMove(bool bCaptured, bool bPromoted);
+bool IsMaterialCutOff(bool bCaptured, bool bWhiteCapturedLast);
+bool IsWrongBishopFortress(bool bFortressTest);
+// What the global-register flag takes from the black move just made.
+struct TBlackMoveFacts {
+  bool bCaptured = false;
+  bool bPromoted = false;
+  bool bDeepening = false;  // inside a probe that grants extra moves
+};
+void UpdateGlobalRegisterFlagAfterBlackMove(const TBlackMoveFacts& move);
+void TrySingleQueenMateStep(bool bCaptured);
+bool IsSquareTakenByFreeBlackPawn(int square) const;
+
+// Steps of the mate-in-one test: the rest of the play-and-test family, and
+// the mates of each white figure by direct and by discovered check.
+bool IsMateAfterWhiteMoveFileRank(int fromFile, int fromRank, int toFile, int toRank);
+bool IsMateAfterWhiteMove(int from, int to, uint8_t promotedKind);
 bool IsMateAfterWhiteBishopMove(int fromFile, int fromRank, int toFile, int toRank);
 bool IsMateAfterWhiteKnightMove(int fromFile, int fromRank, int toFile, int toRank);
-
-// Steps of the mate-in-one test.
 bool IsMateAfterWhiteMoveInPlace(int from, int to);
 // Writes from, to and the promotion byte of the mating move found, when asked.
 void RecordMatingMove(int from, int to, uint8_t promotedKind);
@@ -275,13 +289,6 @@ bool HasMateByWhiteBishop(int square);
 bool HasMateByWhiteRook(int square);
 bool HasMateByWhiteQueen(int square);
 bool IsBlackFigurePinnedForMove(int from, int to) const;
-
-
-// The white moves that give check, black king not in check: per white figure
-// from a1 to h8 its direct checks, then its discovered checks that are not
-// also direct ones. Pseudo-legal: pass the list through FilterLegalWhiteMoves.
-// The list must have room for every checking move; returns their number.
-uint8_t GenerateWhiteCheckingMoves(TMove* pMoves) const;
 
 // The direct checks of one white figure, appended at out.
 void AppendCastlingChecks(TMove*& out) const;

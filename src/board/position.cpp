@@ -1,10 +1,18 @@
+// The position record: construction and copies, the members derived from the
+// squares and their upkeep, the mirrored board, the copies into the ply stack
+// with the passes played there, and the guards that lift a figure or try a
+// move on the record and put it back.
+
 #include <algorithm>
 
 #include "board/chessboard.h"
 #include "board/figure_guards.h"
 #include "board/geometry.h"
+#include "board/owned_chessboard.h"
 #include "board/search_data.h"
 #include "board/types.h"
+
+// Construction, copies and the search data.
 
 TChessboard::TChessboard(bool bWithSearchData) {
   std::fill(std::begin(m_Board), std::end(m_Board), EMPTY);
@@ -47,6 +55,33 @@ void TChessboard::DeleteSearchData() {
   if (m_pSearchData && m_pSearchData->m_SetupHistory.Holds(m_pParent)) m_pParent = nullptr;
   delete m_pSearchData;
   m_pSearchData = nullptr;
+}
+
+// The members derived from the squares.
+
+void TOwnedChessboard::TDeleter::operator()(TChessboard* position) const {
+  position->DeleteSearchData();
+  delete position;
+}
+
+TOwnedChessboard::TOwnedChessboard() : m_pPosition(new TChessboard(true)) {}
+
+TOwnedChessboard::TOwnedChessboard(const TChessboard& position, const TSearchData& record)
+    : m_pPosition(new TChessboard) {
+  *m_pPosition = position;
+  // The plain copy shares the record of position, which must not go with
+  // this handle should the clone fail.
+  m_pPosition->m_pSearchData = nullptr;
+  m_pPosition->m_pSearchData = TSearchData::Clone(record, m_pPosition.get());
+}
+
+TOwnedChessboard TOwnedChessboard::FromFEN(std::string_view fen, uint16_t plies) {
+  TOwnedChessboard owned;
+  owned->m_nMoves = plies;
+  bool bCastlingDiffers = false, bEnPassantGiven = false;
+  if (!owned->SetFromFEN(fen, bCastlingDiffers, bEnPassantGiven)) return nullptr;
+  owned->m_nRootMoves = owned->m_nMoves;
+  return owned;
 }
 
 
@@ -104,7 +139,7 @@ void TChessboard::PlaceKing(TFigureCode king, TSquare square) {
 }
 
 void TChessboard::SetBlackKingEdgeDistance() {
-  int distance = std::min(g_abEdgeDistance[m_BlackKing.m_File], g_abEdgeDistance[m_BlackKing.m_Rank]);
+  int distance = EdgeDistance(m_BlackKing.Square());
   m_wFlags2 = static_cast<uint16_t>((m_wFlags2 & ~F2_BLACK_KING_EDGE_DISTANCE) |
                                     (distance << F2_BLACK_KING_EDGE_DISTANCE_SHIFT));
 }
@@ -170,7 +205,6 @@ bool TChessboard::MakeWhitePassInPlace() {
   return true;
 }
 
-
 void TChessboard::RepairWhiteFigureLists() {
   auto holds = [&](TSquare square, TFigureCode figure) { return square < 64 && m_Board[square] == figure; };
   auto repair = [&](TSquare* list, TFigureCode figure, uint8_t count) {
@@ -195,6 +229,7 @@ void TChessboard::RepairWhiteFigureLists() {
   }
 }
 
+// The board mirrored, colours exchanged.
 
 void TChessboard::MirrorBoardSwappingColours() {
   TFigureCode mirrored[64];
@@ -207,6 +242,7 @@ void TChessboard::MirrorBoardSwappingColours() {
   std::copy(std::begin(mirrored), std::end(mirrored), m_Board);
 }
 
+// Copies into the child slot of the ply stack, and the passes played there.
 
 TChessboard& TChessboard::CopyToNextPly() const {
   TChessboard& child = m_pSearchData->m_pPlyStack[m_nMoves];
@@ -232,6 +268,8 @@ bool TChessboard::HasWhiteMateInOneAfterBlackPass() const {
   return PlayBlackPassOnNextPly().HasWhiteMateInOne();
 }
 
+// The figure guards: a figure lifted, a move tried, each put back when the
+// guard ends.
 
 namespace {
 

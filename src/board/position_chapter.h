@@ -1,4 +1,9 @@
-// FEN text of the position.
+// The position record's own upkeep: the position as text, the members derived
+// from the squares, the castling and en-passant rights and the identity that
+// the line of the position gives it, and the copies into the ply stack.
+ public:
+
+// Position as text.
 
 // Writes the FEN text into buffer (FEN_BUFFER_SIZE characters) and returns it.
 // Castling and en passant are those the line of the position leaves; the
@@ -25,22 +30,19 @@ std::string GetFEN(bool bPlacementOnly) const;
 // squares allow. bEnPassantGiven: the text names an en-passant square.
 bool SetFromFEN(std::string_view text, bool& bCastlingDiffers, bool& bEnPassantGiven);
 
-
 // How far the position is from a FEN placement: squares that differ, a figure
 // on another square counted once; with bAllowShifts the smallest count over the
 // placement mirrored (plus 1) and moved by one or two squares (plus the
 // figures moved off the board). Saturates at 255.
 uint8_t CountPlacementDifferences(std::string_view placement, bool bAllowShifts) const;
 
-
 // Text of the last move: the moving figure and the capture mark come from the
 // parent position when there is one.
 char* GetLastMoveText(char* buffer) const;
 TMoveWithText GetLastMoveWithText() const;
 
-
-// Derived members: recalculation from the squares, the white pass in place,
-// the material code, and the count and list upkeep shared by the figure guards.
+// Squares and the members derived from them: the recalculation, the count
+// and list upkeep shared by the figure guards, and the material code.
 
 // Rebuild king squares, figure counts, white figure lists, checker codes and
 // the black king's edge distance from the squares and reject impossible
@@ -52,15 +54,6 @@ bool RecalculateFromSquares(bool bResetHeuristics);
 bool TryRecalculateFromSquares(bool bResetHeuristics);
 bool RecalculateFromSquaresInChain(bool bResetHeuristics);
 bool TryRecalculateFromSquaresInChain(bool bResetHeuristics);
-template <bool bThrow, bool bInChain>
-bool RecalculateDerivedMembers(bool bResetHeuristics);
-
-// White passes on a record already copied into its child slot with its parent set.
-bool MakeWhitePassInPlace();
-
-// Material code for the precalculated data; 0 with more than five figures
-// besides the kings.
-TPositionTypeCode GetPositionTypeCode() const;
 
 // Counts a figure standing on the square and lists a white rook, bishop,
 // knight or queen while the lists are valid and have room; a figure the lists
@@ -75,13 +68,19 @@ void SetBlackKingEdgeDistance();
 uint8_t BlackKingEdgeDistance() const {
   return (m_wFlags2 & F2_BLACK_KING_EDGE_DISTANCE) >> F2_BLACK_KING_EDGE_DISTANCE_SHIFT;
 }
-
-
 // Refills every white figure list whose entries no longer hold its figure
 // from the first squares, in rising order, that do (255 for a missing one).
 // The counts must agree with the board; the valid flag is not changed.
 void RepairWhiteFigureLists();
 
+// Rewrites the squares mirrored top to bottom with white and black
+// exchanged, so that a question about Black can be asked of White's routines.
+// The caller rebuilds the derived members.
+void MirrorBoardSwappingColours();
+
+// Material code for the precalculated data; 0 with more than five figures
+// besides the kings.
+TPositionTypeCode GetPositionTypeCode() const;
 
 // Castling and en-passant rights that the line of the position leaves.
 
@@ -98,20 +97,16 @@ bool IsTargetOfMoveChain(TSquare square) const;
 // of the side not to move; NO_SQUARE when there was none or the position has
 // no parent.
 TSquare GetEnPassantSquare() const;
-
-
 // Whether the 64 squares describe the position fully, as the precalculated
-// data require.
-
-// True when no pass mode is set, neither side keeps a castling right (by the
-// owner position of the search and the chain of last moves) and no en-passant
-// capture is available (only the presence of a capturing pawn is asked).
+// data require: true when no pass mode is set, neither side keeps a castling
+// right (by the owner position of the search and the chain of last moves) and
+// no en-passant capture is available (only the presence of a capturing pawn
+// is asked).
 bool HasNoCastlingOrEnPassantRights() const;
 // The enemy pawns that could take the side to move's pawn en passant after
 // the double step onto move.m_To, left then right; none when the step itself
 // would uncover a check on the enemy king. Returns the count (0 to 2).
 uint8_t ListEnPassantCapturersOfDoubleStep(const TMove& move, TSquare* pSquares) const;
-
 
 // Position identity: whether the 64 squares identify a position, and
 // repetitions along its line. The temporary register keys positions by their
@@ -132,6 +127,8 @@ bool IsEnPassantCaptureAvailable() const;
 // en-passant capture is available or a side's castling rights by history
 // differ from the rights its king and rook squares suggest.
 bool IsDeterminedBySquares() const;
+// Register hash of the 64 squares.
+uint32_t ComputeRegisterHash() const;
 // The ancestor 4, 6, 8 ... plies up that repeats this position (same squares,
 // same black castling rights), or null. The walk ends at a missing parent, a
 // ply that is not reversible (a capture, or a pawn on the target afterwards),
@@ -148,26 +145,14 @@ bool IsPositionRepetition() const;
 // walk ends early; 1 when all four distances pass without an equal ancestor.
 uint16_t GetTempoRepetitionPlies(uint16_t limit) const;
 
-
-// Register hash of the 64 squares (registers/register_map.h).
-uint32_t ComputeRegisterHash() const;
-
-
-// Rewrites the squares mirrored top to bottom with white and black
-// exchanged, so that a question about Black can be asked of White's routines.
-// The caller rebuilds the derived members.
-void MirrorBoardSwappingColours();
-
+// Figures followed along the line, and figures kept blocked.
 
 // Where the figure that stood on the square at the root of the line stands
 // now, following the moves of the parent chain; 255 when it was captured.
 TSquare TraceFigureFromRoot(TSquare square) const;
-
-
 // Switches SH_DONTLETFIGUREUNBLOCK on with the list of its search data:
 // the listed squares become the position's own.
 void SetDLFUSquares();
-
 
 // Copies into the child slot of the ply stack and passes played there. The
 // slot is the one numbered by this position's m_nMoves; it is overwritten.
@@ -179,5 +164,12 @@ TChessboard& CopyToNextPly() const;
 TChessboard& PlayBlackPassOnNextPly() const;
 // The copy with White's pass played on it, also when White is in check.
 TChessboard& PlayWhitePassOnNextPly() const;
+// White passes on a record already copied into its child slot with its parent set.
+bool MakeWhitePassInPlace();
 // Black to move and not in check: White mates in one after a Black pass.
 bool HasWhiteMateInOneAfterBlackPass() const;
+
+ private:
+// The recalculation behind the four public forms.
+template <bool bThrow, bool bInChain>
+bool RecalculateDerivedMembers(bool bResetHeuristics);

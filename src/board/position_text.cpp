@@ -1,3 +1,8 @@
+// Positions and squares as text: the FEN writer and reader, FEN placements
+// (decoding, shifting, the plausibility test and the distance of a position
+// from a placement), the text routines of the problem-source reader,
+// placement patterns, and lists of squares.
+
 #include "board/position_text.h"
 
 #include <algorithm>
@@ -13,7 +18,10 @@
 #include "board/chessboard.h"
 #include "board/line_rights.h"
 #include "board/move.h"
+#include "board/owned_chessboard.h"
 #include "board/search_data.h"
+
+// FEN texts.
 
 namespace {
 
@@ -212,17 +220,9 @@ bool TChessboard::SetFromFEN(std::string_view text, bool& bCastlingDiffers, bool
   return true;
 }
 
-bool IsValidFEN(std::string_view text) {
-  TChessboard scratch(true);
-  struct TRelease {
-    TChessboard& m_Board;
-    ~TRelease() { m_Board.DeleteSearchData(); }
-  } release{scratch};
-  bool bCastlingDiffers;
-  bool bEnPassantGiven;
-  return scratch.SetFromFEN(text, bCastlingDiffers, bEnPassantGiven);
-}
+bool IsValidFEN(std::string_view text) { return bool(TOwnedChessboard::FromFEN(text, 0)); }
 
+// FEN placements.
 
 namespace {
 
@@ -390,6 +390,7 @@ bool IsFenPlacementPlausible(std::string_view text) {
   return slashes == 7 && whiteKings == 1 && blackKings == 1 && squares == 64;
 }
 
+// Text routines of the problem-source reader.
 
 namespace {
 
@@ -447,6 +448,7 @@ std::string GetProblemDatabaseKey(std::string_view text) {
   return {};
 }
 
+// Placement patterns.
 
 bool MatchesFENPlacementPattern(const TChessboard& position, std::string_view placement) {
   int file = 0, rank = 7;
@@ -466,6 +468,7 @@ bool MatchesFENPlacementPattern(const TChessboard& position, std::string_view pl
   return true;
 }
 
+// Lists of squares.
 
 namespace {
 

@@ -1,6 +1,10 @@
 #pragma once
-// FEN text of a position: placement, side to move, castling, en passant,
-// halfmove clock and move number, separated by blanks.
+// Positions and squares as text: FEN texts and placements, FEN placements
+// used as patterns, the text routines of the problem-source reader, and lists
+// of squares.
+//
+// A FEN text holds placement, side to move, castling, en passant, halfmove
+// clock and move number, separated by blanks.
 
 #include <string>
 #include <string_view>
@@ -15,9 +19,9 @@ constexpr int FEN_BUFFER_SIZE = 96;
 // Its exceptions propagate.
 bool IsValidFEN(std::string_view text);
 
-
 // FEN placements as seen by the search for similar positions: decoding rank by
 // rank, moving all figures by one square, and a quick plausibility test.
+
 // Decodes the rank field that starts at index into eight codes: figure
 // letters (K Q R B N P, k q r b n p) to codes, a digit to that many empty
 // squares, any other character to one empty square; a short rank is filled
@@ -37,9 +41,9 @@ std::string ShiftPlacementLeft(std::string_view placement, int& nDropped);
 // add up to 64 squares.
 bool IsFenPlacementPlausible(std::string_view text);
 
-
 // Text routines of the reader of problem sources (texts copied from problem
 // databases and tourney pages).
+
 // The index of the first year-like match at or after start: a blank, '|',
 // '(' or '/' followed by four characters that read like a year from 1000 to
 // 2999 (the separator included in the match); -1 when there is none.
@@ -55,15 +59,15 @@ std::string GetWordAfterColon(std::string_view text);
 // it) reads as a FEN; "" otherwise.
 std::string GetProblemDatabaseKey(std::string_view text);
 
-
 // A FEN placement used as a pattern of a position.
+
 // True when the squares match the placement: a letter asks for that figure
 // on its square, a digit leaves that many squares open.
 bool MatchesFENPlacementPattern(const TChessboard& position, std::string_view placement);
 
-
 // A list of squares as the problem file and the precalculated-data names
 // write it: "e4 f5,g6".
+
 // Reads up to 23 squares, each once, separated by blanks, tabs, commas or
 // no-break spaces. Throws the text "Error in ParseSetOfSquares: " followed
 // by the text when a piece is not a square or there are too many.

@@ -1,3 +1,7 @@
+// The search data record of a thread: its ply stack, the record the progress
+// panel shows, the clones that workers and jobs search on, and the reset and
+// copies of the thread state.
+
 #include "board/search_data.h"
 
 #include <algorithm>

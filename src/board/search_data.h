@@ -1,4 +1,8 @@
 #pragma once
+// The search data of a thread: the record itself, the relaxed atomics through
+// which other threads look at it, the record the progress panel shows, the
+// move lists of the exact searches, and the search's root position.
+//
 // TSearchData: the state of one search thread, reached from every position of
 // that thread through TChessboard::m_pSearchData.
 //
@@ -58,6 +62,7 @@ class TRelaxedAtomic {
   std::atomic<T> m_Value;
 };
 
+// The search data record and the thread state it carries.
 
 constexpr int PLY_STACK_SIZE = 600;
 
@@ -379,10 +384,10 @@ extern std::mutex g_mtxDisplayedSearchData;
 // When the panel shows from, it shows to instead (null: nothing).
 void ReplaceDisplayedSearchData(TSearchData* from, TSearchData* to);
 
-
 // The move lists the exact searches try: all of a side's moves in square
 // order, or its check evasions while in check. Pseudo-legal: the move makers
 // refuse the illegal ones.
+
 // Room for a whole side's moves and Black's pass.
 constexpr int SIDE_MOVE_LIST_SIZE = MAX_SIDE_MOVES + 1;
 
@@ -415,8 +420,8 @@ inline TChessboard& CopyToChildSlot(TChessboard& position) {
   return child;
 }
 
-
 // The search's root position as the special heuristics see it.
+
 // The root recorded in the thread's search data; the top of the parent chain
 // while the problem runs a mate search from the current position of the
 // navigated line (and when no root is recorded).

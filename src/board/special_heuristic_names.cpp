@@ -1,3 +1,6 @@
+// The names of the special-heuristic bits, as the logs, the heuristics texts
+// and the problem-file header spell them.
+
 #include "board/special_heuristic_names.h"
 
 #include <bit>

@@ -1,5 +1,14 @@
 #pragma once
-// Squares and figure codes of the position record.
+// The vocabulary of the position record: squares and figure codes, figure
+// counts, small sets of squares, the switches of the attacker lists, the bits
+// of the flag words and of the special-heuristics word, and the error that
+// positions and move texts throw.
+
+#include <cstdint>
+#include <exception>
+#include <string>
+
+// Squares and figure codes.
 //
 // A square is one byte 0..63, file + 8 * rank (a1 = 0, h1 = 7, a8 = 56).
 // A figure code is a colour bit (0x40 white, 0x80 black) plus the kind in the
@@ -7,10 +16,6 @@
 // figure slides diagonally when kind & 4 and straight when kind & 8. Kinds are
 // always tested by these bits, never by table; a black code is negative as a
 // signed byte.
-
-#include <cstdint>
-#include <exception>
-#include <string>
 
 using TSquare = uint8_t;
 using TFigureCode = uint8_t;
@@ -100,7 +105,6 @@ constexpr int CountIndex(uint8_t colour, TFigureCountIndex whiteIndex) {
   return colour == WHITE ? whiteIndex : whiteIndex + 1;
 }
 
-
 // Small fixed-capacity sets of squares kept inside the records that use them,
 // so no allocation takes place. Order is the order of insertion.
 template <int Capacity>
@@ -141,7 +145,6 @@ struct TSquareList64 : TSquareArraySet<64> {};
 static_assert(sizeof(TSquareSet) == 24);
 static_assert(sizeof(TSquareList64) == 65);
 
-
 // Compile-time switches of the attacker lists of a square:
 // whether the side's own king is listed, whether a figure pinned to its king
 // is listed with a mark or left out, and whether line figures standing behind
@@ -154,11 +157,11 @@ enum TAttackerXRay : bool { NoXRay = false, XRay = true };
 constexpr uint8_t ATTACKER_PINNED = 64;
 constexpr uint8_t ATTACKER_XRAY = 128;
 
-
 // Bits of the two flag words of the position record. The special-heuristics
 // selection writes the whole of m_wFlags for the position it prepares; the
 // move makers, node analysis and candidate generation adjust single bits, and
 // the ply copy carries both words to every later ply.
+
 // m_wFlags: position-class flags.
 constexpr uint16_t F_SELECTION_CLASS_BITS = 0x0001 | 0x0004 | 0x0010 | 0x0040 | 0x0080 | 0x0100 | 0x4000;
 constexpr uint16_t F_SELECTION_MATERIAL_CLASS = 0x0100;   // the selection's material class routine reported a class
@@ -188,7 +191,6 @@ constexpr uint16_t F2_SINGLE_QUEEN_MATE_MINOR_LIFTED = 0x1000;
 constexpr uint16_t F2_WHITE_OFFICER_LOST = 0x2000;        // Black took a white officer under SH_DONTLOSEANYFIGURES
 constexpr uint16_t F2_KEY_SQUARE_TEST = 0x4000;           // the root's key-square test held
 constexpr uint16_t F2_CANDIDATE_MARK = 0x8000;            // mark of white candidate generation
-
 
 // The special-heuristics word that a position carries (m_SpecialHeuristics):
 // one bit per pruning heuristic, chosen by the special-heuristics selection and
@@ -224,7 +226,6 @@ constexpr TSpecialHeuristics SH_KEEPKINGNEARCORNER = 0x4000000;
 constexpr TSpecialHeuristics SH_SEASNAKE = 0x8000000;
 constexpr TSpecialHeuristics SH_REDUCTIONTOGLOBREGPOS = 0x40000000;
 constexpr TSpecialHeuristics SH_ZUGZWANG = 0x80000000;
-
 
 // ChessException: the error of positions and move texts. It is thrown by
 // value and caught by reference; the command handlers show its text.

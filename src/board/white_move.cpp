@@ -1,10 +1,19 @@
+// The white move maker: one body for every form, the steps it takes on the
+// copy (one-colour play, counts and lists, the checker codes), and the rules
+// of the material change it applies after a capture or promotion, with the
+// flag that sends the search to the precalculated data.
+
 #include <algorithm>
+#include <cstdlib>
 
 #include "app/settings.h"
 #include "board/chessboard.h"
 #include "board/figure_guards.h"
 #include "board/geometry.h"
+#include "board/material.h"
 #include "board/search_data.h"
+
+// Making the move.
 
 namespace {
 
@@ -43,7 +52,7 @@ bool TChessboard::IsRefusedByOneColourPlay(const TMove& move, bool bRemoveSepara
   if (m_pParent && m_pParent->m_pParent && data.m_ClosedBishopPawns.Contains(m_LastMove.m_From)) return true;
   const uint8_t kind = KindOf(m_Board[from]);
   if (kind == KING || kind == KNIGHT) return false;
-  const int step = 8 * Sign(RankOf(to) - RankOf(from)) + Sign(FileOf(to) - FileOf(from));
+  const int step = StepTowards(from, to);
   for (int square = from + step; square != to; square += step)
     if (data.m_ClosedBishopRegion.m_aFlags[square]) return true;
   return false;
@@ -58,7 +67,7 @@ bool TChessboard::AreWhiteBishopsOfOneColour(int& firstBishop) const {
 void TChessboard::UpdateWrongBishopFlagAfterCapture(bool bPawnMove, int to) {
   const bool flagged = m_wFlags2 & F2_WRONG_BISHOP_ENDING;
   if (bPawnMove && flagged) {
-    if (FileOf(to) != 0 && FileOf(to) != 7) m_wFlags2 &= ~F2_WRONG_BISHOP_ENDING;
+    if (!IsEdgeLine(FileOf(to))) m_wFlags2 &= ~F2_WRONG_BISHOP_ENDING;
     return;
   }
   if (flagged || m_aFigureCounts[FC_WHITE_ROOKS] || m_aFigureCounts[FC_WHITE_KNIGHTS] || m_aFigureCounts[FC_WHITE_QUEENS])
@@ -66,7 +75,7 @@ void TChessboard::UpdateWrongBishopFlagAfterCapture(bool bPawnMove, int to) {
   int pawnFile;
   if (bPawnMove) {
     pawnFile = FileOf(to);
-    if (pawnFile != 0 && pawnFile != 7) return;
+    if (!IsEdgeLine(pawnFile)) return;
   } else {
     const int pawn = FirstSquareHolding(m_Board, WHITE_PAWN);
     if (pawn < 0) return;
@@ -147,7 +156,7 @@ uint8_t TChessboard::MakeWhiteMoveAs(TMove& move) {
 
   int castlingRook = -1;
   if (kind == KING) {
-    if (from == 4 && Distance(to - from) == 2) {
+    if (from == 4 && std::abs(to - from) == 2) {
       const int corner = to == 6 ? 7 : 0;
       castlingRook = to == 6 ? 5 : 3;
       // The corner still holds what the parent had there.
@@ -194,9 +203,7 @@ uint8_t TChessboard::MakeWhiteMoveAs(TMove& move) {
     if (rules.m_bCountPromotedBlackFigures && captured != BLACK_PAWN && (promotedBlack == 1 || promotedBlack == 2) &&
         m_pParent && m_pParent->IsFigureFromBlackPawnMove(to))
       --m_wFlags2;
-    const bool blackBare = !(m_aFigureCounts[FC_BLACK_PAWNS] + m_aFigureCounts[FC_BLACK_QUEENS] +
-                             m_aFigureCounts[FC_BLACK_ROOKS] + m_aFigureCounts[FC_BLACK_BISHOPS] +
-                             m_aFigureCounts[FC_BLACK_KNIGHTS]);
+    const bool blackBare = !CountFiguresBesidesKing(m_aFigureCounts, BLACK);
     if (blackBare) {
       const bool bishopsOnly = !(m_aFigureCounts[FC_WHITE_ROOKS] + m_aFigureCounts[FC_WHITE_QUEENS] +
                                  m_aFigureCounts[FC_WHITE_PAWNS] + m_aFigureCounts[FC_WHITE_KNIGHTS]);
@@ -235,28 +242,9 @@ uint8_t TChessboard::MakeWhiteMoveNoRegister(TMove& move) { return MakeWhiteMove
 uint8_t TChessboard::MakeWhiteMoveForText(TMove& move) { return MakeWhiteMoveAs<TWhiteMoveForm::ForText>(move); }
 uint8_t TChessboard::MakeWhiteMoveForVariant(TMove& move) { return MakeWhiteMoveAs<TWhiteMoveForm::ForVariant>(move); }
 
+// The rules of the material change and the global-register flag.
 
 namespace {
-
-int ChebyshevDistance(int a, int b) {
-  return std::max(Distance(FileOf(a) - FileOf(b)), Distance(RankOf(a) - RankOf(b)));
-}
-
-bool IsCorner(const TKingSquare& king) { return IsEdgeLine(king.m_File) && IsEdgeLine(king.m_Rank); }
-
-int FiguresBesideKings(const uint8_t* counts) {
-  int figures = 0;
-  for (int index = 0; index < FC_COUNT; ++index) figures += counts[index];
-  return figures;
-}
-
-int WhiteOfficers(const uint8_t* counts) {
-  return counts[FC_WHITE_QUEENS] + counts[FC_WHITE_ROOKS] + counts[FC_WHITE_BISHOPS] + counts[FC_WHITE_KNIGHTS];
-}
-
-int BlackOfficers(const uint8_t* counts) {
-  return counts[FC_BLACK_QUEENS] + counts[FC_BLACK_ROOKS] + counts[FC_BLACK_BISHOPS] + counts[FC_BLACK_KNIGHTS];
-}
 
 bool IsProbeDeepening(const TSearchData* data) { return data && data->m_nProbeNesting && data->m_shProbeExtraMoves; }
 
@@ -271,7 +259,7 @@ bool TChessboard::PassesRegisterReductionTest(bool bCapturedOnTarget, bool bDeep
   if (m_SpecialHeuristics & SH_SINGLEQUEENMATE) return true;
   const bool promoted = m_LastMove.PromotedKind() != 0;
   if (m_nMoves != m_nRootMoves && !bCapturedOnTarget && !promoted) return false;
-  if ((bDeepening && m_nMoves <= 7) || BlackOfficers(m_aFigureCounts) < 2 || m_aFigureCounts[FC_WHITE_QUEENS] != 1)
+  if ((bDeepening && m_nMoves <= 7) || CountBlackOfficers(*this) < 2 || m_aFigureCounts[FC_WHITE_QUEENS] != 1)
     return false;
   TSquareSet squares;
   int queen = 0;
@@ -293,7 +281,7 @@ void TChessboard::ProbeGlobalRegisterAfterWhiteMove(bool bCapturedOnTarget, int 
     SetGlobalRegisterFlagFromMemory();
     return;
   }
-  const int figures = FiguresBesideKings(m_aFigureCounts);
+  const int figures = CountFiguresBesidesKings(m_aFigureCounts);
   if (figures == 0) {
     SetGlobalRegisterFlag(false);
     return;
@@ -337,7 +325,7 @@ bool TChessboard::ApplyWhiteCaptureRules(int to, int capturedSquare, TFigureCode
     uint8_t* entry = std::find(std::begin(m_aDLFUSquares), std::end(m_aDLFUSquares), capturedSquare);
     if (entry != std::end(m_aDLFUSquares)) {
       *entry = 0xFF;
-      if ((m_SpecialHeuristics & SH_KEYSQUARE) && data && ChebyshevDistance(to, data->m_sqKeySquare) == 1 &&
+      if ((m_SpecialHeuristics & SH_KEYSQUARE) && data && SquareDistance(to, data->m_sqKeySquare) == 1 &&
           (captured & ROOK)) {
         m_SpecialHeuristics &= ~SH_KEYSQUARE;
         m_wFlags2 &= ~F2_KEY_SQUARE_TEST;
@@ -353,12 +341,12 @@ bool TChessboard::ApplyWhiteCaptureRules(int to, int capturedSquare, TFigureCode
       counts[FC_WHITE_KNIGHTS] <= 2 && !counts[FC_WHITE_BISHOPS] && !counts[FC_WHITE_ROOKS] && !counts[FC_WHITE_QUEENS]) {
     // Knights mate only a king held in its corner or on its edge.
     const bool inCheck = m_BlackKingChecker != CHECKER_NONE;
-    const int officers = BlackOfficers(counts);
+    const int officers = CountOfficers(counts, BLACK);
     const bool hasFlight = HasBlackKingFlightSquareFrom(m_BlackKing.m_File, m_BlackKing.m_Rank);
     if (officers == 0) {
       if (!(counts[FC_WHITE_KNIGHTS] == 2 && BlackKingEdgeDistance() == 0 && inCheck && !hasFlight)) return false;
     } else if (!counts[FC_BLACK_BISHOPS] && !counts[FC_BLACK_KNIGHTS]) {
-      const bool corner = IsCorner(m_BlackKing);
+      const bool corner = IsCornerSquare(m_BlackKing.Square());
       const bool accepted = counts[FC_BLACK_ROOKS] ? corner && !hasFlight : corner && inCheck;
       const bool checkerStays = m_BlackKingChecker == CHECKER_DOUBLE ||
                                 (inCheck && IsBlackCheckerSafelyProtected(m_BlackKingChecker));
@@ -370,14 +358,13 @@ bool TChessboard::ApplyWhiteCaptureRules(int to, int capturedSquare, TFigureCode
     const TSpecialHeuristics edgeBits = SH_KEEPKINGONTHEEDGE | SH_ASSERTBLACKKINGSURROUNDED;
     if (m_SpecialHeuristics & edgeBits) {
       const bool surrounded = m_SpecialHeuristics & SH_ASSERTBLACKKINGSURROUNDED;
-      const int blackOfficers = BlackOfficers(counts);
+      const int blackOfficers = CountOfficers(counts, BLACK);
       const bool whiteQueen = counts[FC_WHITE_QUEENS] != 0;
       const bool blackWeak = blackOfficers == 0 ||
-                             (blackOfficers == 1 && counts[FC_BLACK_BISHOPS] + counts[FC_BLACK_KNIGHTS] == 1 && whiteQueen);
+                             (blackOfficers == 1 && CountMinorFigures(counts, BLACK) == 1 && whiteQueen);
       const bool pathOne = !surrounded && (whiteQueen || (counts[FC_BLACK_PAWNS] < 5 && CountBlackPawnsNearBlackKing() < 3));
       const bool pathTwo = data->m_nBlackHeavyFigures != 0 &&
-                           (WhiteOfficers(counts) >= 2 ||
-                            (whiteQueen && ChebyshevDistance(m_WhiteKing.Square(), m_BlackKing.Square()) <= 3));
+                           (CountOfficers(counts, WHITE) >= 2 || (whiteQueen && KingDistance(*this) <= 3));
       const bool blackPawnOnSecondRank = std::count(m_Board + 8, m_Board + 16, BLACK_PAWN) != 0;
       if (m_nMoves > 9 && (!data->m_bKeepKingStrict || !(m_SpecialHeuristics & SH_KEEPKINGONTHEEDGE)) &&
           (whiteQueen || counts[FC_WHITE_ROOKS]) && blackWeak && data->m_nMobileBlackOfficers != 0 &&
@@ -388,7 +375,7 @@ bool TChessboard::ApplyWhiteCaptureRules(int to, int capturedSquare, TFigureCode
           m_SpecialHeuristics &= ~SH_KEEPKINGONTHEEDGE;
           m_SpecialHeuristics |= SH_KEEPKINGWITHINEXTEDGE;
         }
-        if (counts[FC_WHITE_ROOKS] + counts[FC_WHITE_QUEENS] == 1) m_SpecialHeuristics |= SH_SAVEQUEENROOK;
+        if (CountHeavyFigures(counts, WHITE) == 1) m_SpecialHeuristics |= SH_SAVEQUEENROOK;
         m_HeurParams = ComputeHeurParams();
       }
     } else if ((m_SpecialHeuristics & SH_CAPTUREKNIGHT) && captured == BLACK_KNIGHT) {
@@ -408,7 +395,7 @@ void TChessboard::ApplyWhitePromotionRules(const TMove& move) {
   if (!(m_SpecialHeuristics & kingBits)) return;
   if (data.m_bKeepKingStrict && !(m_SpecialHeuristics & (SH_KEEPKINGWITHINEXTEDGE | SH_ASSERTBLACKKINGSURROUNDED)))
     return;
-  if (WhiteOfficers(m_aFigureCounts) < 2 || data.m_bWhitePawnPromotesUnstoppably) return;
+  if (CountWhiteOfficers(*this) < 2 || data.m_bWhitePawnPromotesUnstoppably) return;
   if (m_BlackKingChecker != to || (FileOf(to) != m_BlackKing.m_File && RankOf(to) != m_BlackKing.m_Rank)) return;
   if (!IsBlackCheckerSafelyProtected(to)) return;
   m_SpecialHeuristics &= ~kingBits;

@@ -1,19 +1,21 @@
+// The in-place move probe: attacks by one figure and after one move, answered
+// on the record itself; and the captures of White's heavy figures that the
+// white move maker asks.
+
+#include <cstdlib>
+
 #include "board/chessboard.h"
 #include "board/figure_guards.h"
 #include "board/geometry.h"
 
-namespace {
-
-bool IsKnightJump(int a, int b) { return Distance(FileOf(a) - FileOf(b)) * Distance(RankOf(a) - RankOf(b)) == 2; }
-
-}  // namespace
+// The in-place move probe.
 
 bool TChessboard::IsSquareAttackedByFigureAt(int target, int figureSquare) const {
   const TFigureCode figure = m_Board[figureSquare];
-  const int fileDistance = Distance(FileOf(target) - FileOf(figureSquare));
+  const int fileDistance = FileDistance(target, figureSquare);
   const int rankDifference = RankOf(target) - RankOf(figureSquare);
   switch (KindOf(figure)) {
-    case KING: return fileDistance <= 1 && Distance(rankDifference) <= 1;
+    case KING: return AreAdjacentOrEqual(target, figureSquare);
     case PAWN: return fileDistance == 1 && rankDifference == (IsWhite(figure) ? 1 : -1);
     case KNIGHT: return IsKnightJump(target, figureSquare);
     case BISHOP: return ShareDiagonal(target, figureSquare) && IsPathEmpty(m_Board, figureSquare, target);
@@ -56,7 +58,7 @@ void TChessboard::PlayMoveInPlace(const TMove& move) {
   TFigureCode placed = figure;
   if (pawn && (RankOf(to) == 0 || RankOf(to) == 7))
     placed = (RankOf(to) == 7 ? WHITE : BLACK) | (move.PromotedKind() ? move.PromotedKind() : QUEEN);
-  const bool castling = KindOf(figure) == KING && Distance(to - from) == 2;
+  const bool castling = KindOf(figure) == KING && std::abs(to - from) == 2;
   const int rookTo = to > from ? from + 1 : from - 1;
 
   if (m_Board[to] != EMPTY) {
@@ -106,6 +108,7 @@ bool TChessboard::DoesFigureAttackSquareAfterMoveBySquares(int target, int figur
                                          TMove{static_cast<TSquare>(from), static_cast<TSquare>(to), 0, 0});
 }
 
+// Captures of White's heavy figures.
 
 bool TChessboard::IsSquareAttackedByWhiteWithSquareEmptied(int file, int rank, int emptied) {
   const TFigureCode saved = m_Board[emptied];

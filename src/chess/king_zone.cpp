@@ -1,9 +1,17 @@
+// The black king's room: its flight squares, the flight counts of the
+// special heuristics, and the predicates about the squares around it and the
+// pawn structure.
+
 #include <algorithm>
+#include <cstdlib>
 
 #include "board/chessboard.h"
 #include "board/figure_guards.h"
 #include "board/geometry.h"
+#include "board/material.h"
 #include "board/search_data.h"
+
+// Flight squares of the black king.
 
 uint8_t TChessboard::CountBlackKingFlightSquares() const {
   uint8_t count = 0;
@@ -40,7 +48,7 @@ struct TKingBox {
   int m_KingFile, m_KingRank;
 
   bool Contains(int file, int rank) const {
-    return Distance(file - m_KingFile) <= 1 && Distance(rank - m_KingRank) <= 1;
+    return SquareDistance(file, rank, m_KingFile, m_KingRank) <= 1;
   }
   void Block(int file, int rank) {
     if (Contains(file, rank)) m_aFree[(file - m_KingFile + 1) * 3 + (rank - m_KingRank + 1)] = false;
@@ -60,9 +68,6 @@ void BlockAlongRays(TKingBox& box, const TFigureCode* board, int square, int kin
   }
 }
 
-constexpr int8_t kStraightRays[4][2] = {{0, +1}, {0, -1}, {+1, 0}, {-1, 0}};
-constexpr int8_t kDiagonalRays[4][2] = {{+1, +1}, {-1, +1}, {+1, -1}, {-1, -1}};
-
 }  // namespace
 
 uint8_t TChessboard::CountBlackKingFlightSquaresWithShape(uint8_t& pairFlag, uint8_t& lineFlag) const {
@@ -74,20 +79,20 @@ uint8_t TChessboard::CountBlackKingFlightSquaresWithShape(uint8_t& pairFlag, uin
     if (IsBlack(m_Board[MakeSquare(file, rank)]) && cell != 4) box.m_aFree[cell] = false;
   }
   for (int slot = 0; slot < m_aFigureCounts[FC_WHITE_ROOKS] && slot < 2; ++slot)
-    BlockAlongRays(box, m_Board, m_aWhiteRooks[slot], kingSquare, kStraightRays);
+    BlockAlongRays(box, m_Board, m_aWhiteRooks[slot], kingSquare, g_abOrthogonalSteps);
   for (int slot = 0; slot < m_aFigureCounts[FC_WHITE_BISHOPS] && slot < 2; ++slot) {
     const int bishop = m_aWhiteBishops[slot];
     // A bishop reaches the box only when its file and rank distances to the
     // king differ by at most two.
-    if (Distance(Distance(FileOf(bishop) - kingFile) - Distance(RankOf(bishop) - kingRank)) <= 2)
-      BlockAlongRays(box, m_Board, bishop, kingSquare, kDiagonalRays);
+    if (std::abs(FileDistance(bishop, kingSquare) - RankDistance(bishop, kingSquare)) <= 2)
+      BlockAlongRays(box, m_Board, bishop, kingSquare, g_abDiagonalSteps);
   }
   for (int slot = 0; slot < m_aFigureCounts[FC_WHITE_KNIGHTS] && slot < 2; ++slot) {
     const int knight = m_aWhiteKnights[slot];
-    if (Distance(FileOf(knight) - kingFile) > 3 || Distance(RankOf(knight) - kingRank) > 3) continue;
+    if (SquareDistance(knight, kingSquare) > 3) continue;
     for (const auto& jump : g_abKnightJumps) box.Block(FileOf(knight) + jump[0], RankOf(knight) + jump[1]);
   }
-  if (Distance(m_WhiteKing.m_File - kingFile) <= 2 && Distance(m_WhiteKing.m_Rank - kingRank) <= 2)
+  if (SquareDistance(m_WhiteKing.m_File, m_WhiteKing.m_Rank, kingFile, kingRank) <= 2)
     for (const auto& step : g_abKingSteps) box.Block(m_WhiteKing.m_File + step[0], m_WhiteKing.m_Rank + step[1]);
   for (int cell = 0; cell < 9; ++cell) {
     const int file = kingFile + cell / 3 - 1, rank = kingRank + cell % 3 - 1;
@@ -110,13 +115,9 @@ uint8_t TChessboard::CountBlackKingFlightSquaresWithShape(uint8_t& pairFlag, uin
   return count;
 }
 
+// Flight counts of the special heuristics.
 
 namespace {
-
-constexpr bool IsEdgeSquare(int square) { return IsEdgeLine(FileOf(square)) || IsEdgeLine(RankOf(square)); }
-constexpr int KingDistance(int a, int b) {
-  return std::max(Distance(FileOf(a) - FileOf(b)), Distance(RankOf(a) - RankOf(b)));
-}
 
 // Calls visit(square) for the squares next to the black king in the order of
 // the counts: file offset -1, 0, +1 outside, rank offset -1, 0, +1 inside; a
@@ -137,8 +138,8 @@ struct TWhiteMaterial {
 
 TWhiteMaterial WhiteMaterial(const TChessboard& position) {
   const uint8_t* counts = position.m_aFigureCounts;
-  const int queens = counts[FC_WHITE_QUEENS], heavy = queens + counts[FC_WHITE_ROOKS];
-  const int minor = counts[FC_WHITE_BISHOPS] + counts[FC_WHITE_KNIGHTS];
+  const int queens = counts[FC_WHITE_QUEENS], heavy = CountHeavyFigures(counts, WHITE);
+  const int minor = CountMinorFigures(counts, WHITE);
   return {queens, heavy, heavy + minor, minor};
 }
 
@@ -271,16 +272,18 @@ bool IsWhiteQueenNearBlackKing(const TChessboard& position) {
   const int kf = FileOf(king), kr = RankOf(king);
   for (int i = 0; i < count; ++i) {
     const int queen = queens[i], qf = FileOf(queen), qr = RankOf(queen);
-    if (KingDistance(queen, king) <= 2) return true;
-    if (Distance(qf - kf) <= 1 && qr != kr && IsPathEmpty(position.m_Board, queen, MakeSquare(qf, kr + Sign(qr - kr))))
+    if (SquareDistance(queen, king) <= 2) return true;
+    if (LineDistance(qf, kf) <= 1 && qr != kr &&
+        IsPathEmpty(position.m_Board, queen, MakeSquare(qf, kr + Sign(qr - kr))))
       return true;
-    if (Distance(qr - kr) <= 1 && qf != kf && IsPathEmpty(position.m_Board, queen, MakeSquare(kf + Sign(qf - kf), qr)))
+    if (LineDistance(qr, kr) <= 1 && qf != kf &&
+        IsPathEmpty(position.m_Board, queen, MakeSquare(kf + Sign(qf - kf), qr)))
       return true;
-    if (Distance(Distance(qf - kf) - Distance(qr - kr)) <= 2) {
+    if (std::abs(FileDistance(queen, king) - RankDistance(queen, king)) <= 2) {
       const int df = Sign(kf - qf), dr = Sign(kr - qr);
       for (int f = qf + df, r = qr + dr; IsOnBoard(f, r); f += df, r += dr) {
         const int square = MakeSquare(f, r);
-        if (KingDistance(square, king) <= 1) return true;
+        if (SquareDistance(square, king) <= 1) return true;
         if (position.m_Board[square] != EMPTY) break;
       }
     }
@@ -326,7 +329,7 @@ uint8_t TChessboard::CountBlackKingFlightsInclUndefendedNeighbours(uint8_t limit
   if (mode == 1) {
     bOnward = true;
   } else if (mode == -1) {
-    const int kingDistance = KingDistance(m_WhiteKing.Square(), m_BlackKing.Square());
+    const int kingDistance = KingDistance(*this);
     bOnward = (white.m_nHeavy >= 2 && TestWhiteHeavyFigureLinesToBlackKing()) ||
               (white.m_nQueens && white.m_nOfficers > 1 && (BlackKingEdgeDistance() <= 1 || kingDistance == 2)) ||
               CanWhiteRookCheckSafely(*this) ||
@@ -347,8 +350,7 @@ uint8_t TChessboard::CountBlackKingFlightsInclUndefendedNeighbours(uint8_t limit
 
   // Onward: from every flight the king would again be held.
   const uint8_t* counts = m_aFigureCounts;
-  const int blackOfficers =
-      counts[FC_BLACK_QUEENS] + counts[FC_BLACK_ROOKS] + counts[FC_BLACK_BISHOPS] + counts[FC_BLACK_KNIGHTS];
+  const int blackOfficers = CountOfficers(counts, BLACK);
   const int visited = bEdgeHalf ? count : flights.m_nCount;
   for (int i = 0; i < visited; ++i) {
     const int square = flights.m_aSquares[i], file = FileOf(square), rank = RankOf(square);
@@ -391,7 +393,7 @@ bool TChessboard::CanWhiteCaptureBlackFigureBesideBlackKing() {
     if (!IsBlack(m_Board[square]) || KindOf(m_Board[square]) == KING || IsSquareAttackedByBlackExceptKing(file, rank))
       return false;
     uint8_t attackers[32];
-    if (KingDistance(square, whiteKing) == 1)
+    if (SquareDistance(square, whiteKing) == 1)
       return FindWhiteAttackerOfSquare<NoKing, SkipPinned>(file, rank, attackers[0]);
     const int count = ListWhiteAttackersOfSquare<NoKing, MarkPinned, XRay>(file, rank, attackers);
     return count >= 2 && std::any_of(attackers, attackers + count, [](uint8_t entry) { return entry < 64; });
@@ -415,37 +417,24 @@ bool TChessboard::IsFigureFromBlackPawnMoveNotAfterQueenLoss(int square) const {
   return !(black.IsPass() || earlier->m_Board[black.m_To] == EMPTY);
 }
 
+// The squares around the black king and the pawn structure.
 
 namespace {
-
-constexpr int KingDistance(int fileA, int rankA, int fileB, int rankB) {
-  return std::max(Distance(fileA - fileB), Distance(rankA - rankB));
-}
 
 bool HasFigureAt(const TChessboard& position, int file, int rank, TFigureCode figure) {
   return IsOnBoard(file, rank) && position.m_Board[MakeSquare(file, rank)] == figure;
 }
 
-// Calls test(file, rank) for the squares next to the black king.
-template <typename Test>
-bool AnyBlackKingNeighbour(const TChessboard& position, Test test) {
-  for (int df = -1; df <= 1; ++df)
-    for (int dr = -1; dr <= 1; ++dr) {
-      const int file = position.m_BlackKing.m_File + df, rank = position.m_BlackKing.m_Rank + dr;
-      if ((df || dr) && IsOnBoard(file, rank) && test(file, rank)) return true;
-    }
-  return false;
-}
-
 }  // namespace
 
 bool TChessboard::IsWhitePawnNextToBlackKing() const {
-  return AnyBlackKingNeighbour(*this, [&](int file, int rank) { return HasFigureAt(*this, file, rank, WHITE_PAWN); });
+  return ForEachBlackKingNeighbour(*this, [&](int square) { return m_Board[square] == WHITE_PAWN; });
 }
 
 bool TChessboard::IsProtectedWhitePawnNextToBlackKing() const {
-  return AnyBlackKingNeighbour(*this, [&](int file, int rank) {
-    return rank >= 2 && HasFigureAt(*this, file, rank, WHITE_PAWN) &&
+  return ForEachBlackKingNeighbour(*this, [&](int square) {
+    const int file = FileOf(square), rank = RankOf(square);
+    return rank >= 2 && m_Board[square] == WHITE_PAWN &&
            (HasFigureAt(*this, file - 1, rank - 1, WHITE_PAWN) || HasFigureAt(*this, file + 1, rank - 1, WHITE_PAWN));
   });
 }
@@ -461,7 +450,7 @@ bool TChessboard::IsBlackFigureNearBlackKing(uint8_t radius) const {
 }
 
 bool TChessboard::IsWhiteKingBesideFileOnUpperRanks(int file, int rank) const {
-  if (rank <= 4 || Distance(m_WhiteKing.m_File - file) != 1) return false;
+  if (rank <= 4 || LineDistance(m_WhiteKing.m_File, file) != 1) return false;
   return rank == 5 ? m_WhiteKing.m_Rank == 6 : m_WhiteKing.m_Rank >= 6;
 }
 
@@ -470,7 +459,7 @@ bool TChessboard::IsBlackKingNearOwnAdvancedPawn() const {
   for (int square = 0; square < 24; ++square) {
     if (m_Board[square] != BLACK_PAWN) continue;
     const int file = FileOf(square), rank = RankOf(square);
-    const int distance = KingDistance(file, rank, m_BlackKing.m_File, m_BlackKing.m_Rank);
+    const int distance = SquareDistance(file, rank, m_BlackKing.m_File, m_BlackKing.m_Rank);
     if (distance == 1) return true;
     if (distance == 2 && rank == 1 && (IsSquareAttackedByBlack(file, rank) || !IsSquareAttackedByWhite(file, rank)))
       return true;
@@ -543,7 +532,7 @@ bool TChessboard::HasTrackedPawnFreePathToEighthRank(int square) const {
   const TSquareSet& tracked = m_pSearchData->m_SeaSnakeSquares;
   for (int i = 0; i < tracked.m_nCount; ++i) {
     const TSquare now = TraceFigureFromRoot(tracked.m_aSquares[i]);
-    if (now == NO_SQUARE || Distance(FileOf(now) - FileOf(square)) > 1) continue;
+    if (now == NO_SQUARE || FileDistance(now, square) > 1) continue;
     const int file = FileOf(now);
     bool free = true;
     for (int rank = RankOf(now) + 1; rank <= 7 && free; ++rank) {

@@ -1,8 +1,16 @@
+// Line predicates: stored moves that still fit the position, pins, uncovered
+// lines and the control of squares through a white figure, the pin tests and
+// escape counts of the board tests, and the lines that an en-passant capture
+// opens.
+
+#include <cstdlib>
 #include <initializer_list>
 
 #include "board/chessboard.h"
 #include "board/geometry.h"
 #include "board/types.h"
+
+// Stored moves that still fit the position, lines and pins.
 
 namespace {
 
@@ -10,7 +18,7 @@ bool IsPawnMovePseudoLegal(const TChessboard& position, int from, int to) {
   const TFigureCode pawn = position.m_Board[from];
   const bool white = IsWhite(pawn);
   const int fileChange = FileOf(to) - FileOf(from), rankChange = RankOf(to) - RankOf(from);
-  if (RankOf(from) == 0 || RankOf(from) == 7 || Distance(fileChange) > 1) return false;
+  if (IsEdgeLine(RankOf(from)) || std::abs(fileChange) > 1) return false;
   const int forward = white ? 1 : -1;
   if (fileChange == 0) {
     if (position.m_Board[to] != EMPTY) return false;
@@ -28,7 +36,7 @@ bool IsPawnMovePseudoLegal(const TChessboard& position, int from, int to) {
 bool IsCastlingPseudoLegal(const TChessboard& position, int from, int to) {
   const bool white = position.m_Board[from] == WHITE_KING;
   const int home = white ? 4 : 60;
-  if (from != home || Distance(to - from) != 2) return false;
+  if (from != home || std::abs(to - from) != 2) return false;
   const TFigureCode rook = white ? WHITE_ROOK : BLACK_ROOK;
   const TFigureCode* board = position.m_Board;
   if (to > from) return board[home + 3] == rook && board[home + 1] == EMPTY && board[home + 2] == EMPTY;
@@ -40,7 +48,7 @@ bool IsCastlingPseudoLegal(const TChessboard& position, int from, int to) {
 bool TChessboard::IsMovePseudoLegal(const TMove& move) const {
   const int from = move.m_From, to = move.m_To;
   if (from == to) return m_OneColorPlayMode != 0;
-  const int fileDistance = Distance(FileOf(to) - FileOf(from)), rankDistance = Distance(RankOf(to) - RankOf(from));
+  const int fileDistance = FileDistance(to, from), rankDistance = RankDistance(to, from);
   switch (KindOf(m_Board[from])) {
     case KING:
       return (fileDistance <= 1 && rankDistance <= 1) || (rankDistance == 0 && IsCastlingPseudoLegal(*this, from, to));
@@ -48,14 +56,14 @@ bool TChessboard::IsMovePseudoLegal(const TMove& move) const {
     case BISHOP: return fileDistance == rankDistance && IsPathEmpty(m_Board, from, to);
     case ROOK: return (fileDistance == 0 || rankDistance == 0) && IsPathEmpty(m_Board, from, to);
     case QUEEN: return ShareLine(from, to) && IsPathEmpty(m_Board, from, to);
-    case KNIGHT: return fileDistance * rankDistance == 2;
+    case KNIGHT: return IsKnightJump(from, to);
     default: return false;
   }
 }
 
 bool TChessboard::IsSquareControlledByWhiteThroughOwnFigure(int file, int rank) const {
   const int square = MakeSquare(file, rank);
-  if (Distance(m_WhiteKing.m_File - file) <= 1 && Distance(m_WhiteKing.m_Rank - rank) <= 1) return true;
+  if (SquareDistance(m_WhiteKing.m_File, m_WhiteKing.m_Rank, file, rank) <= 1) return true;
   if (rank >= 2)
     for (int side : {-1, +1})
       if (IsOnBoard(file + side, rank - 1) && m_Board[MakeSquare(file + side, rank - 1)] == WHITE_PAWN) return true;
@@ -98,10 +106,9 @@ bool TChessboard::IsSquareControlledByWhiteThroughOwnFigure(int file, int rank) 
       }
     return false;
   };
-  static constexpr int8_t kDiagonals[4][2] = {{+1, +1}, {+1, -1}, {-1, +1}, {-1, -1}};
-  static constexpr int8_t kLines[4][2] = {{0, -1}, {0, +1}, {-1, 0}, {+1, 0}};
-  if (m_aFigureCounts[FC_WHITE_QUEENS] + m_aFigureCounts[FC_WHITE_BISHOPS] && scan(kDiagonals, BISHOP)) return true;
-  return m_aFigureCounts[FC_WHITE_QUEENS] + m_aFigureCounts[FC_WHITE_ROOKS] && scan(kLines, ROOK);
+  if (m_aFigureCounts[FC_WHITE_QUEENS] + m_aFigureCounts[FC_WHITE_BISHOPS] && scan(g_abDiagonalSteps, BISHOP))
+    return true;
+  return m_aFigureCounts[FC_WHITE_QUEENS] + m_aFigureCounts[FC_WHITE_ROOKS] && scan(g_abOrthogonalSteps, ROOK);
 }
 
 bool TChessboard::IsBlackFigurePinned(int file, int rank) const {
@@ -154,6 +161,7 @@ bool TChessboard::DoesMoveUncoverBlackLineOn(const TMove& move, int square) {
                               : IsBlackRookOrQueenFirstOnRay(FileOf(from), RankOf(from), fileStep, rankStep);
 }
 
+// Pin tests and escape counts of the board tests.
 
 bool TChessboard::IsSquarePinnedToBlackKing(int square) const {
   return WouldVacatingSquareExposeBlackKing(FileOf(square), RankOf(square));
@@ -178,15 +186,9 @@ TFigureCode TChessboard::GetCheapestWhiteAttackerCode(int file, int rank) const 
   return cheapest;
 }
 
-namespace {
-
-constexpr int8_t kRookSteps[4][2] = {{0, -1}, {0, +1}, {-1, 0}, {+1, 0}};
-
-}  // namespace
-
 uint8_t TChessboard::CountBlackRookContinuations(int square, int excludedFileStep, int excludedRankStep) const {
   uint8_t count = 0;
-  for (const auto& step : kRookSteps) {
+  for (const auto& step : g_abOrthogonalSteps) {
     if (step[0] == excludedFileStep && step[1] == excludedRankStep) continue;
     const int file = FileOf(square) + step[0], rank = RankOf(square) + step[1];
     count += IsOnBoard(file, rank) && !IsBlack(m_Board[MakeSquare(file, rank)]);
@@ -204,6 +206,7 @@ uint8_t TChessboard::CountBlackQueenContinuations(int square, int fileStep, int 
   return count;
 }
 
+// Lines that an en-passant capture opens.
 
 template <uint8_t Side>
 TSquare TChessboard::GetLineOpenedOntoSquareByEnPassant(const TMove& move, int target) {

@@ -1,10 +1,17 @@
+// Mobility: the board tests the search asks about which figures can move
+// safely, whether Black has a legal move and which black figures can step,
+// and the tests and counts of single moves.
+
 #include <algorithm>
 #include <initializer_list>
 
 #include "board/chessboard.h"
 #include "board/figure_guards.h"
 #include "board/geometry.h"
+#include "board/material.h"
 #include "board/search_data.h"
+
+// Board tests of the search.
 
 namespace {
 
@@ -151,7 +158,7 @@ bool TChessboard::HasWhiteSafeCheck() {
   for (int i = 0; i < count; ++i) {
     TMove move = checks[i];
     const int to = move.m_To;
-    if (move.m_From == whiteKing && Distance(FileOf(to) - FileOf(whiteKing)) <= 1) {
+    if (move.m_From == whiteKing && FileDistance(to, whiteKing) <= 1) {
       // A king step checks only by uncovering a line figure behind the king.
       const bool leaves = !ShareLine(to, blackKing) || StepTowards(to, blackKing) != StepTowards(whiteKing, blackKing);
       if (!leaves || FindLineFigureBehind(WHITE, whiteKing, blackKing) == NO_SQUARE) continue;
@@ -277,8 +284,6 @@ bool TChessboard::IsWhiteQueenTrapped(uint8_t& alone) {
 
 template <bool bQueen>
 uint8_t TChessboard::CountBlackLineFigureEscapes(int square) {
-  static constexpr int8_t kSteps[8][2] = {{0, -1}, {0, +1}, {-1, 0}, {+1, 0}, {-1, -1}, {-1, +1}, {+1, -1}, {+1, +1}};
-  constexpr int directions = bQueen ? 8 : 4;
   constexpr TFigureCode outright = bQueen ? WHITE_QUEEN : WHITE_ROOK;
   TLiftedFigure lifted(*this, static_cast<TSquare>(square));
   auto whiteAttacks = [&](int target) { return IsSquareAttackedByWhiteByRays(FileOf(target), RankOf(target)); };
@@ -292,27 +297,21 @@ uint8_t TChessboard::CountBlackLineFigureEscapes(int square) {
     return bQueen ? CountBlackQueenContinuations(target, fileStep, rankStep) != 0
                   : CountBlackRookContinuations(target, -fileStep, -rankStep) != 0;
   };
-  uint8_t count = 0;
-  for (int direction = 0; direction < directions; ++direction) {
-    const int fileStep = kSteps[direction][0], rankStep = kSteps[direction][1];
+  // Whether the figure escapes by the direction, judged on its own.
+  auto escapes = [&](int fileStep, int rankStep) {
     const int file = FileOf(square) + fileStep, rank = RankOf(square) + rankStep;
-    if (!IsOnBoard(file, rank)) continue;
+    if (!IsOnBoard(file, rank)) return false;
     const int next = MakeSquare(file, rank);
     const TFigureCode code = m_Board[next];
-    if (IsBlack(code)) continue;
-    if (!whiteAttacks(next) || holds(next)) {
-      count += continues(next, fileStep, rankStep);
-      continue;
-    }
-    if (code == outright || (!bQueen && (code == WHITE_ROOK || code == WHITE_QUEEN || code == WHITE_KNIGHT))) {
-      ++count;
-      continue;
-    }
+    if (IsBlack(code)) return false;
+    if (!whiteAttacks(next) || holds(next)) return continues(next, fileStep, rankStep);
+    if (code == outright || (!bQueen && (code == WHITE_ROOK || code == WHITE_QUEEN || code == WHITE_KNIGHT)))
+      return true;
     if (IsWhite(code)) {
       uint8_t takers[40];
       if (IsSquareAttackedByUnpinnedWhitePawn(file, rank) ||
           ListBlackAttackersOfSquare<King, SkipPinned, NoXRay>(file, rank, takers) == 0)
-        continue;
+        return false;
     }
     bool counted = false, ended = false;
     for (int f = file + fileStep, r = rank + rankStep; IsOnBoard(f, r) && !counted && !ended; f += fileStep, r += rankStep) {
@@ -331,9 +330,12 @@ uint8_t TChessboard::CountBlackLineFigureEscapes(int square) {
         ended = true;
       }
     }
-    if (counted) ++count;
-    else count += !whiteAttacks(next) && continues(next, fileStep, rankStep);
-  }
+    return counted || (!whiteAttacks(next) && continues(next, fileStep, rankStep));
+  };
+  uint8_t count = 0;
+  for (const auto& step : g_abOrthogonalSteps) count += escapes(step[0], step[1]);
+  if constexpr (bQueen)
+    for (const auto& step : g_abDiagonalSteps) count += escapes(step[0], step[1]);
   return count;
 }
 
@@ -368,6 +370,7 @@ bool TChessboard::HasWhiteMateInOneOrSafeQueenPromotion() {
   return false;
 }
 
+// Whether black figures can move.
 
 bool TChessboard::HasBlackLegalMove() {
   TMove moves[MAX_SIDE_MOVES];
@@ -411,30 +414,17 @@ bool CanStep(const TChessboard& position, int file, int rank, const Steps& steps
   return false;
 }
 
-constexpr int8_t kOrthogonalSteps[4][2] = {{-1, 0}, {+1, 0}, {0, -1}, {0, +1}};
-constexpr int8_t kDiagonalSteps[4][2] = {{-1, -1}, {-1, +1}, {+1, -1}, {+1, +1}};
-
 }  // namespace
 
 bool TChessboard::CanBlackFigureStepOrthogonally(int file, int rank) const {
-  return CanStep(*this, file, rank, kOrthogonalSteps);
+  return CanStep(*this, file, rank, g_abOrthogonalSteps);
 }
 bool TChessboard::CanBlackFigureStepDiagonally(int file, int rank) const {
-  return CanStep(*this, file, rank, kDiagonalSteps);
+  return CanStep(*this, file, rank, g_abDiagonalSteps);
 }
 bool TChessboard::CanBlackKnightMove(int file, int rank) const { return CanStep(*this, file, rank, g_abKnightJumps); }
 
-
-namespace {
-
-int BlackOfficers(const uint8_t* counts) {
-  return counts[FC_BLACK_QUEENS] + counts[FC_BLACK_ROOKS] + counts[FC_BLACK_BISHOPS] + counts[FC_BLACK_KNIGHTS];
-}
-int WhiteOfficers(const uint8_t* counts) {
-  return counts[FC_WHITE_QUEENS] + counts[FC_WHITE_ROOKS] + counts[FC_WHITE_BISHOPS] + counts[FC_WHITE_KNIGHTS];
-}
-
-}  // namespace
+// Tests of single moves and counts of moves.
 
 bool TChessboard::CanWhiteOfficerMoveTo(int from, int to) const {
   if (from == to || IsWhite(m_Board[to])) return false;
@@ -445,7 +435,7 @@ bool TChessboard::CanWhiteOfficerMoveTo(int from, int to) const {
     case WHITE_ROOK: reaches = straight; break;
     case WHITE_QUEEN: reaches = straight || ShareDiagonal(from, to); break;
     case WHITE_KNIGHT:
-      return Distance(FileOf(from) - FileOf(to)) * Distance(RankOf(from) - RankOf(to)) == 2 &&
+      return IsKnightJump(from, to) &&
              !IsWhiteFigurePinned(FileOf(from), RankOf(from));
     default: return false;
   }
@@ -494,7 +484,7 @@ bool TChessboard::CanBlackCaptureLastMovedWhiteFigure() {
   const TFigureCode moved = m_Board[target];
   const uint8_t* counts = m_aFigureCounts;
   if (moved == WHITE_KING || moved == WHITE_PAWN) return false;
-  if (counts[FC_WHITE_QUEENS] + counts[FC_WHITE_ROOKS] >= 2 && WhiteOfficers(counts) > 3) return false;
+  if (CountHeavyFigures(counts, WHITE) >= 2 && CountOfficers(counts, WHITE) > 3) return false;
   const TFigureCode captured = m_pParent->m_Board[target];
   const bool kingBeside = AreAdjacentOrEqual(target, m_BlackKing.Square());
   if (IsBlack(captured) && KindOf(captured) != PAWN && KindOf(captured) != KING) return false;
@@ -511,7 +501,7 @@ bool TChessboard::CanBlackCaptureLastMovedWhiteFigure() {
 
 bool TChessboard::IsSquareHeldByWhiteWithRunningPawn(int square) {
   const uint8_t* counts = m_aFigureCounts;
-  if (BlackOfficers(counts) > 1 || WhiteOfficers(counts) == 0) return false;
+  if (CountOfficers(counts, BLACK) > 1 || CountOfficers(counts, WHITE) == 0) return false;
   const int file = FileOf(square), rank = RankOf(square);
   if (!IsSquareAttackedByWhite(file, rank) || IsSquareAttackedByBlack(file, rank)) return false;
   for (int pawn = 8; pawn < 56; ++pawn)

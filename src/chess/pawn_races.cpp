@@ -1,22 +1,14 @@
-#include <algorithm>
+// Pawn races: pawns one or two steps from promotion, judged without a search,
+// and the decisive-promotion rule with Black's replies it must answer.
 
 #include "board/chessboard.h"
 #include "board/figure_guards.h"
 #include "board/geometry.h"
+#include "board/material.h"
 #include "board/search_data.h"
 #include "board/types.h"
 
 namespace {
-
-constexpr int KingDistance(int a, int b) {
-  return std::max(Distance(FileOf(a) - FileOf(b)), Distance(RankOf(a) - RankOf(b)));
-}
-
-int Officers(const uint8_t* counts, uint8_t colour) {
-  return colour == WHITE
-             ? counts[FC_WHITE_QUEENS] + counts[FC_WHITE_ROOKS] + counts[FC_WHITE_BISHOPS] + counts[FC_WHITE_KNIGHTS]
-             : counts[FC_BLACK_QUEENS] + counts[FC_BLACK_ROOKS] + counts[FC_BLACK_BISHOPS] + counts[FC_BLACK_KNIGHTS];
-}
 
 // Only the king may take on the square: a double check, or a single check
 // from elsewhere whose line the square does not block.
@@ -25,7 +17,7 @@ bool OnlyKingMayTake(uint8_t checker, int king, int square) {
   if (checker == CHECKER_DOUBLE) return true;
   const bool between = square != king && ShareLine(king, checker) && ShareLine(king, square) &&
                        StepTowards(king, square) == StepTowards(king, checker) &&
-                       KingDistance(king, square) < KingDistance(king, checker);
+                       SquareDistance(king, square) < SquareDistance(king, checker);
   return !between;
 }
 
@@ -39,7 +31,7 @@ bool PassesPinRule(const TChessboard& position, int from, int target) {
 bool TChessboard::CanWhiteTakeOnSquare(int square) {
   const int file = FileOf(square), rank = RankOf(square), king = m_WhiteKing.Square();
   auto kingTakes = [&] {
-    if (KingDistance(king, square) != 1) return false;
+    if (SquareDistance(king, square) != 1) return false;
     TLiftedFigure lifted(*this, static_cast<TSquare>(king));
     return !IsSquareAttackedByBlack(file, rank);
   };
@@ -61,7 +53,7 @@ bool TChessboard::CanWhiteTakeOnSquare(int square) {
 bool TChessboard::CanBlackTakeOnSquare(int square) {
   const int file = FileOf(square), rank = RankOf(square), king = m_BlackKing.Square();
   auto kingTakes = [&] {
-    if (KingDistance(king, square) != 1) return false;
+    if (SquareDistance(king, square) != 1) return false;
     TLiftedFigure lifted(*this, static_cast<TSquare>(king));
     return !IsSquareAttackedByWhiteByRays(file, rank);
   };
@@ -85,7 +77,7 @@ bool TChessboard::CanWhitePawnPromoteSafely() {
     if (m_Board[pawn] != WHITE_PAWN) continue;
     const int file = FileOf(pawn);
     auto safe = [&](int target) {
-      if (KingDistance(king, target) <= 1) return false;
+      if (SquareDistance(king, target) <= 1) return false;
       TLiftedFigure lifted(*this, static_cast<TSquare>(pawn));
       return !IsSquareAttackedByBlackExceptKing(FileOf(target), 7);
     };
@@ -98,8 +90,8 @@ bool TChessboard::CanWhitePawnPromoteSafely() {
 
 bool TChessboard::IsBlackPawnUnstoppable(int square) const {
   const int file = FileOf(square), rank = RankOf(square);
-  if (KingDistance(m_WhiteKing.Square(), square) <= 2 && m_WhiteKing.m_Rank <= rank + 1) return false;
-  if (Officers(m_aFigureCounts, WHITE) == 0) return true;
+  if (SquareDistance(m_WhiteKing.Square(), square) <= 2 && m_WhiteKing.m_Rank <= rank + 1) return false;
+  if (CountWhiteOfficers(*this) == 0) return true;
   uint8_t attacker;
   // A pinned white figure stops nothing.
   return !FindWhiteAttackerOfSquare<NoKing, SkipPinned>(file, 0, attacker) &&
@@ -127,7 +119,7 @@ uint8_t TChessboard::ScoreBlackPromotionThreat(int square) {
         ListWhiteAttackersOfSquare<NoKing, SkipPinned, NoXRay>(FileOf(checker), RankOf(checker), attackers);
     for (int i = 0; i < listed; ++i) captures[count++] = TMove{static_cast<TSquare>(attackers[i] & 63), checker, 0, 0};
     const int king = m_WhiteKing.Square();
-    if (KingDistance(king, checker) == 1) {
+    if (SquareDistance(king, checker) == 1) {
       TLiftedFigure lifted(*this, static_cast<TSquare>(king));
       if (!IsSquareAttackedByBlack(FileOf(checker), RankOf(checker)))
         captures[count++] = TMove{static_cast<TSquare>(king), checker, 0, 0};
@@ -153,7 +145,7 @@ uint8_t TChessboard::ScoreBlackPromotionThreat(int square) {
     uint8_t attacker;
     const int king = parent.m_WhiteKing.Square();
     if (!parent.FindWhiteAttackerOfSquare<NoKing, SkipPinned>(file, 0, attacker) &&
-        !(KingDistance(king, promotion) == 1 && !parent.IsSquareAttackedByBlack(file, 0)))
+        !(SquareDistance(king, promotion) == 1 && !parent.IsSquareAttackedByBlack(file, 0)))
       return 0;
   }
   if (parent.CanBlackCaptureOnSquareAfterLiftingFigure(file, 0, square)) return 0;
@@ -187,7 +179,7 @@ bool TChessboard::HoldsDecisivePromotionRule() {
     const int file = FileOf(pawn);
     const uint8_t checker = m_WhiteKingChecker;
     if (checker != CHECKER_NONE) {
-      if (checker == CHECKER_DOUBLE || RankOf(checker) != 7 || Distance(FileOf(checker) - file) != 1) continue;
+      if (checker == CHECKER_DOUBLE || RankOf(checker) != 7 || LineDistance(FileOf(checker), file) != 1) continue;
       bool taken;
       {
         TLiftedFigure lifted(*this, static_cast<TSquare>(pawn));
@@ -247,7 +239,7 @@ bool TChessboard::IsWhitePawnDecisiveWithoutFigure(int square) {
     TLiftedFigure lifted(*this, static_cast<TSquare>(square));
     const bool knightJump =
         figure == BLACK_KNIGHT &&
-        Distance(FileOf(square) - FileOf(whiteKing)) * Distance(RankOf(square) - RankOf(whiteKing)) == 2;
+        IsKnightJump(square, whiteKing);
     if ((square != whiteKing && ShareLine(square, whiteKing) && IsPathEmpty(m_Board, square, whiteKing)) ||
         knightJump) {
       uint8_t attacker;
@@ -280,7 +272,7 @@ bool TChessboard::IsSixthRankPawnDecisive() {
   for (int pawn = 40; pawn < 48; ++pawn) {
     if (m_Board[pawn] != WHITE_PAWN) continue;
     const int file = FileOf(pawn);
-    if (m_BlackKing.m_Rank == 7 && Distance(m_BlackKing.m_File - file) == 1) {
+    if (m_BlackKing.m_Rank == 7 && LineDistance(m_BlackKing.m_File, file) == 1) {
       // The king beside the file cannot stop a push that White covers twice.
       TLiftedFigure lifted(*this, static_cast<TSquare>(pawn));
       uint8_t attacker;

@@ -1,3 +1,7 @@
+// Stand-ins for the board predicates that are not built yet. Each gives the
+// neutral answer its callers expect, as its comment says; the threat tests
+// answer exactly, by trying every move.
+
 #include <algorithm>
 
 #include "board/chessboard.h"
@@ -63,7 +67,6 @@ bool TChessboard::TrySetSingleQueenMate() { return false; }
 // Not yet built: the guard test of black figures; neutral behaviour: Black can always guard the square.
 bool TChessboard::CanAnyBlackFigureGuardSquare(int, int) { return true; }
 
-
 // Not yet built: attack and move tests around the black king; neutral behaviour: the king has 8 flights from any
 // square, no black officer controls its zone, White guards, exposes, takes and promotes nothing.
 uint8_t TChessboard::CountBlackKingFlightSquaresFrom(int, int) { return 8; }
@@ -76,7 +79,6 @@ bool TChessboard::DoesWhiteMoveExposeKing(const TMove&) { return false; }
 bool TChessboard::CanWhiteTakeOnSquareWithFigureLifted(int, int, int) { return false; }
 bool TChessboard::CanWhiteCaptureOnSquareSafely(int, int) { return false; }
 bool TChessboard::IsWhitePawnPromotionUnstoppable() { return false; }
-
 
 // Not yet built: the knights' guard test; neutral behaviour: true (no bishop-placement proof, no bishop-pass reduction).
 bool TChessboard::AreWhiteKnightsSoleGuardsNearBlackKing() { return true; }
@@ -114,7 +116,6 @@ bool TChessboard::HasWhiteQuickMateInTwo() { return false; }
 // Not yet built: the safe move of a white figure; neutral behaviour: false.
 bool TChessboard::HasWhiteFigureSafeMoveEntry(int) { return false; }
 
-
 // Not yet built: the promotion-race and king-chase tests; neutral behaviour: no candidate, nothing proved.
 uint8_t TChessboard::ListWhitePawnQueenPromotions(TMove*, int) { return 0; }
 bool TChessboard::DoesWhiteMoveForceMateWithin13Plies(const TMove&) { return false; }
@@ -141,7 +142,6 @@ void TChessboard::ComputeQueenPinRecord(int) {
   record.m_aQueenSquares[0] = record.m_aQueenSquares[3] = NO_SQUARE;
 }
 
-
 // Not yet built: promotion and capture tests of pawn moves; neutral behaviour: no race won, no promotion, Black
 // can take on any square, White has no safe controlling move.
 bool TChessboard::DoesWhitePawnWinPromotionRace(int) { return false; }
@@ -150,25 +150,20 @@ bool TChessboard::CanBlackCaptureOnSquareAfterLiftingFigure(int, int, int) { ret
 bool TChessboard::HasSafeWhiteMoveControllingSquare(int, int) { return false; }
 bool TChessboard::CanWhiteMoveOntoSquareAndPromote(int) { return false; }
 
-
 // Not yet built: the count of mobile white pawns; neutral behaviour: every white pawn counts as mobile.
 uint8_t TChessboard::CountMobileWhitePawns() { return m_aFigureCounts[FC_WHITE_PAWNS]; }
 
 // Not yet built: the mobile black figures; neutral behaviour: none found.
 uint8_t TChessboard::CollectMobileBlackFigures(int, TSquare*) { return 0; }
 
-
 // Not yet built: White's moves onto a square; neutral behaviour: no moves.
 uint8_t TChessboard::GenerateWhiteMovesOntoSquare(TSquare, TMove*) const { return 0; }
-
 
 // Not yet built: the queen-backed square test; neutral behaviour: false.
 bool TChessboard::HasQueenBackedSquareAround(int, int) { return false; }
 
-
 // Not yet built: following a figure through the moves of the line; neutral behaviour: the square itself, as at a root.
 TSquare TChessboard::TraceFigureFromRoot(TSquare square) const { return square; }
-
 
 // Not yet built: the DLFU list's bookkeeping bytes; neutral behaviour: bit set, list copied, bytes left alone.
 void TChessboard::SetDLFUSquares() {
@@ -178,14 +173,11 @@ void TChessboard::SetDLFUSquares() {
   std::copy_n(m_pSearchData->m_aDLFUSquares, count, m_aDLFUSquares);
 }
 
-
 // Not yet built: the quick mobility test of a black figure; neutral behaviour: true (the figure can move).
 bool TChessboard::CanBlackFigureMoveIgnoringPins(int, int) { return true; }
 
-
 // Not yet built: the boxed-in test of the black officers; neutral behaviour: false (not boxed in).
 bool TChessboard::AreBlackOfficersBoxedInByOwnFigures(TSquareSet&) { return false; }
-
 
 // Not yet built: winning a black figure by check; neutral behaviour: false.
 bool TChessboard::CanWhiteWinFigureOnSquareByCheck(int, uint8_t) { return false; }

@@ -1,16 +1,23 @@
+// Predicates over the position and its line: small counts and tests around
+// the black king, the line that led to the position, whether the side to move
+// wins the figure that has just moved, and white figures stuck under guarded
+// black pawns.
+
 #include <algorithm>
+#include <cstdlib>
 
 #include "board/chessboard.h"
 #include "board/figure_guards.h"
 #include "board/geometry.h"
+#include "board/material.h"
 #include "board/search_data.h"
 #include "problems/problem.h"
+
+// Small counts and predicates over the position.
 
 namespace {
 
 bool IsBlackOfficer(TFigureCode code) { return IsBlack(code) && KindOf(code) >= BISHOP; }
-
-int KingDistance(int a, int b) { return std::max(Distance(FileOf(a) - FileOf(b)), Distance(RankOf(a) - RankOf(b))); }
 
 // Walks from square by the step; true at the first square that `near` accepts
 // (tested before its content); stops after an occupied square or at the edge.
@@ -43,8 +50,7 @@ uint8_t TChessboard::CountBlackOfficersNearBlackKing() const {
 }
 
 uint8_t TChessboard::CountBlackOfficersMinusRootList() const {
-  const int officers = m_aFigureCounts[FC_BLACK_KNIGHTS] + m_aFigureCounts[FC_BLACK_BISHOPS] +
-                       m_aFigureCounts[FC_BLACK_ROOKS] + m_aFigureCounts[FC_BLACK_QUEENS];
+  const int officers = CountBlackOfficers(*this);
   const int listed = m_pSearchData ? m_pSearchData->m_AuxBlackOfficerSquares.m_nCount : 0;
   return static_cast<uint8_t>(officers - listed);
 }
@@ -59,8 +65,8 @@ TSquare TChessboard::FindLastWhitePawnSquare() const {
 uint8_t TChessboard::CountOrthogonalNeighboursNotOwn(int square) const {
   const uint8_t own = m_Board[square] & COLOUR_MASK;
   uint8_t count = 0;
-  for (const auto& step : {std::pair{0, -1}, std::pair{0, +1}, std::pair{-1, 0}, std::pair{+1, 0}}) {
-    const int file = FileOf(square) + step.first, rank = RankOf(square) + step.second;
+  for (const auto& step : g_abOrthogonalSteps) {
+    const int file = FileOf(square) + step[0], rank = RankOf(square) + step[1];
     count += IsOnBoard(file, rank) && !(m_Board[MakeSquare(file, rank)] & own);
   }
   return count;
@@ -69,8 +75,8 @@ uint8_t TChessboard::CountOrthogonalNeighboursNotOwn(int square) const {
 uint8_t TChessboard::CountDiagonalNeighboursNotOwn(int square) const {
   const uint8_t own = m_Board[square] & COLOUR_MASK;
   uint8_t count = 0;
-  for (const auto& step : {std::pair{-1, -1}, std::pair{-1, +1}, std::pair{+1, -1}, std::pair{+1, +1}}) {
-    const int file = FileOf(square) + step.first, rank = RankOf(square) + step.second;
+  for (const auto& step : g_abDiagonalSteps) {
+    const int file = FileOf(square) + step[0], rank = RankOf(square) + step[1];
     count += IsOnBoard(file, rank) && !(m_Board[MakeSquare(file, rank)] & own);
   }
   return count;
@@ -89,13 +95,15 @@ bool TChessboard::AreAllKnightSquaresBlack(int file, int rank, bool bKingCounts)
 uint8_t TChessboard::GetRookLineReachToBlackKingZone(int square) const {
   const int file = FileOf(square), rank = RankOf(square);
   const int kingFile = m_BlackKing.m_File, kingRank = m_BlackKing.m_Rank;
-  if (Distance(file - kingFile) <= 1) {
+  if (LineDistance(file, kingFile) <= 1) {
     if (rank == kingRank) return 2;
-    if (WalkUntil(m_Board, square, 0, Sign(kingRank - rank), [&](int, int r) { return Distance(r - kingRank) <= 1; }))
+    if (WalkUntil(m_Board, square, 0, Sign(kingRank - rank),
+                  [&](int, int r) { return LineDistance(r, kingRank) <= 1; }))
       return 1;
   }
-  if (Distance(rank - kingRank) > 1) return 0;
-  return WalkUntil(m_Board, square, Sign(kingFile - file), 0, [&](int f, int) { return Distance(f - kingFile) <= 1; })
+  if (LineDistance(rank, kingRank) > 1) return 0;
+  return WalkUntil(m_Board, square, Sign(kingFile - file), 0,
+                   [&](int f, int) { return LineDistance(f, kingFile) <= 1; })
              ? 1
              : 0;
 }
@@ -114,7 +122,7 @@ bool TChessboard::DoesWhiteRookConfineBlackKing() {
   for (int index = 0; index < count; ++index) {
     const int rook = rooks[index];
     const int file = FileOf(rook), rank = RankOf(rook);
-    if (KingDistance(rook, king) == 1) {
+    if (SquareDistance(rook, king) == 1) {
       bool taken = false;
       if (!(m_nMoves & 1)) {
         m_Board[king] = EMPTY;
@@ -135,12 +143,12 @@ bool TChessboard::DoesWhiteRookConfineBlackKing() {
       }
       return false;
     };
-    if (Distance(file - kingFile) == 1 && rank != kingRank) {
+    if (LineDistance(file, kingFile) == 1 && rank != kingRank) {
       const int step = Sign(kingRank - rank);
       const int goal = IsOnBoard(kingFile, kingRank + step) ? kingRank + step : kingRank;
       if (holdsLine(file, rank, 0, step, goal)) return true;
     }
-    if (Distance(rank - kingRank) == 1 && file != kingFile) {
+    if (LineDistance(rank, kingRank) == 1 && file != kingFile) {
       const int step = Sign(kingFile - file);
       const int goal = IsOnBoard(kingFile + step, kingRank) ? kingFile + step : kingFile;
       if (holdsLine(file, rank, step, 0, goal)) return true;
@@ -154,36 +162,38 @@ bool TChessboard::CanBlackFigureReachBlackKingZone(int file, int rank) const {
   const TFigureCode figure = m_Board[square];
   const int kf = m_BlackKing.m_File, kr = m_BlackKing.m_Rank, king = m_BlackKing.Square();
   auto isFree = [&](int f, int r) { return IsOnBoard(f, r) && !IsBlack(m_Board[MakeSquare(f, r)]); };
-  auto freeInZone = [&](int f, int r) {
-    return Distance(f - kf) <= 1 && Distance(r - kr) <= 1 && isFree(f, r);
-  };
+  auto freeInZone = [&](int f, int r) { return SquareDistance(f, r, kf, kr) <= 1 && isFree(f, r); };
   if (figure == BLACK_KNIGHT) {
-    if (KingDistance(square, king) > 3 || (Distance(file - kf) > 2 && Distance(rank - kr) > 2)) return false;
+    if (SquareDistance(square, king) > 3 || (FileDistance(square, king) > 2 && RankDistance(square, king) > 2))
+      return false;
     for (const auto& jump : g_abKnightJumps) {
       const int f = file + jump[0], r = rank + jump[1];
-      if (IsOnBoard(f, r) && isFree(f, r) && KingDistance(MakeSquare(f, r), king) == 1) return true;
+      if (IsOnBoard(f, r) && isFree(f, r) && SquareDistance(MakeSquare(f, r), king) == 1) return true;
     }
     return false;
   }
   if (!IsBlack(figure)) return false;
   if (figure & ROOK) {
-    if (Distance(file - kf) <= 1) {
-      if (Distance(rank - kr) <= 1 && (file == kf || rank == kr || isFree(file, kr) || isFree(kf, rank))) return true;
-      if (WalkUntil(m_Board, square, 0, Sign(kr - rank), [&](int f, int r) { return Distance(r - kr) <= 1 && isFree(f, r); }))
+    if (LineDistance(file, kf) <= 1) {
+      if (LineDistance(rank, kr) <= 1 && (file == kf || rank == kr || isFree(file, kr) || isFree(kf, rank)))
+        return true;
+      if (WalkUntil(m_Board, square, 0, Sign(kr - rank),
+                    [&](int f, int r) { return LineDistance(r, kr) <= 1 && isFree(f, r); }))
         return true;
     }
-    if (Distance(rank - kr) <= 1 &&
-        WalkUntil(m_Board, square, Sign(kf - file), 0, [&](int f, int r) { return Distance(f - kf) <= 1 && isFree(f, r); }))
+    if (LineDistance(rank, kr) <= 1 &&
+        WalkUntil(m_Board, square, Sign(kf - file), 0,
+                  [&](int f, int r) { return LineDistance(f, kf) <= 1 && isFree(f, r); }))
       return true;
   }
   if (!(figure & BISHOP)) return false;
   if (file == kf) {
-    if (Distance(rank - kr) > 2) return false;
+    if (LineDistance(rank, kr) > 2) return false;
     const int step = Sign(kr - rank);
     return (file > 0 && isFree(file - 1, rank + step)) || (file < 7 && isFree(file + 1, rank + step));
   }
   if (rank == kr) {
-    if (Distance(file - kf) > 2) return false;
+    if (LineDistance(file, kf) > 2) return false;
     const int step = Sign(kf - file);
     return (rank > 0 && isFree(file + step, rank - 1)) || (rank < 7 && isFree(file + step, rank + 1));
   }
@@ -198,25 +208,25 @@ bool TChessboard::CanBlackFigureReachBlackKingZoneAfterMove(int file, int rank, 
 
 bool TChessboard::HasBlackPawnPairAheadOfSquare(int square) const {
   const int af = FileOf(square), ar = RankOf(square);
-  const int white = m_aFigureCounts[FC_WHITE_PAWNS] + m_aFigureCounts[FC_WHITE_KNIGHTS] +
-                    m_aFigureCounts[FC_WHITE_BISHOPS] + m_aFigureCounts[FC_WHITE_ROOKS] + m_aFigureCounts[FC_WHITE_QUEENS];
+  const int white = CountFiguresBesidesKing(m_aFigureCounts, WHITE);
   const int allowance = std::max(0, white - 2);
   const int breakFile = af == 0 ? 1 : 6;
   for (int first = 8; first < 56; ++first) {
     if (m_Board[first] != BLACK_PAWN || RankOf(first) <= ar) continue;
-    const int e = Distance(FileOf(first) - af);
+    const int e = LineDistance(FileOf(first), af);
     if (RankOf(first) - ar < e) continue;
-    const int e1 = Distance(e - 1);
+    const int e1 = std::abs(e - 1);
     if (allowance < e1) continue;
     for (int second = 8; second < 56; ++second) {
       if (second == first || m_Board[second] != BLACK_PAWN || RankOf(second) < ar + 2) continue;
-      const int h = Distance(FileOf(second) - breakFile);
+      const int h = LineDistance(FileOf(second), breakFile);
       if (RankOf(second) - ar - 2 >= h && allowance - e1 >= h) return true;
     }
   }
   return false;
 }
 
+// The line that led to the position.
 
 const TChessboard* TChessboard::FindBlackPawnMoveOfFigure(int square) const {
   if (m_nMoves == m_nRootMoves && (!m_pParent || !m_pProblem || !m_pProblem->m_bAuxMateSearch)) return nullptr;
@@ -248,6 +258,7 @@ bool TChessboard::HasWhitePromotedToQueenRecently() const {
   return false;
 }
 
+// Winning the figure that has just moved.
 
 namespace {
 
@@ -324,6 +335,7 @@ bool TChessboard::CanSideToMoveWinLastMovedFigure() const {
   return false;
 }
 
+// White figures stuck under guarded black pawns.
 
 bool TChessboard::IsSquareGuardedByBlackOfficerThroughPawns(int file, int rank) const {
   uint8_t attackers[40];

@@ -1,39 +1,33 @@
-// Line, pin and control predicates.
+// Board predicates: what the move makers, the mate tests and the search ask of
+// a position beyond its attacks. Lines and pins, the black king's flights and
+// surroundings, which figures can move, the line that led to the position,
+// winning figures, pawn races and queen endings, and the threat tests. Moves
+// are tried in the ply slots below the position; lifted figures and emptied
+// squares are put back before returning.
+ public:
 
-// True when a stored move still fits the position: the figure on its from
-// square moves that way on the present squares (castling by the figures of
-// the first or eighth rank only; rights and attacks are not examined; the
-// colour on the to square is not looked at). A null move fits while Black
-// may pass.
-bool IsMovePseudoLegal(const TMove& move) const;
+// Lines and pins.
+
 // True when White controls the square, one white figure other than a pawn
 // allowed between a listed line figure and the square.
 bool IsSquareControlledByWhiteThroughOwnFigure(int file, int rank) const;
 // True when the black figure on the square is pinned to its king along a
 // line it cannot move on (a pawn with a free step on the king's file is not).
 bool IsBlackFigurePinned(int file, int rank) const;
+// True when vacating the square would expose the black king along its line
+// (the squares between empty, a white line figure of the line's kind first
+// beyond); false for a square on no line with the king.
+bool IsSquarePinnedToBlackKing(int square) const;
 // Adds to the set the white rooks, bishops and knights pinned to the white king.
 void CollectPinnedWhiteOfficers(TSquareSet& set) const;
-// True when the first figure on the ray from (file, rank) is a black rook or
-// queen, respectively a black bishop or queen.
-bool IsBlackRookOrQueenFirstOnRay(int file, int rank, int fileStep, int rankStep) const;
-bool IsBlackBishopOrQueenFirstOnRay(int file, int rank, int fileStep, int rankStep) const;
+// Keeps, in order, the moves whose white figure is not pinned to the white
+// king for that move; under SH_SINGLEQUEENMATE the full legality filter.
+uint8_t FilterPinnedWhiteMoves(TMove* pMoves, uint8_t count);
 // True when the black move leaves a black line figure's line open onto the
 // square: the line from the square through the from square is empty up to it
 // and a black figure of the line's kind stands first beyond (for en passant,
 // the lines the capture opens).
 bool DoesMoveUncoverBlackLineOn(const TMove& move, int square);
-
-
-// Pin tests and escape helpers of the board tests.
-
-// True when vacating the square would expose the black king along its line
-// (the squares between empty, a white line figure of the line's kind first
-// beyond); false for a square on no line with the king.
-bool IsSquarePinnedToBlackKing(int square) const;
-// Keeps, in order, the moves whose white figure is not pinned to the white
-// king for that move; under SH_SINGLEQUEENMATE the full legality filter.
-uint8_t FilterPinnedWhiteMoves(TMove* pMoves, uint8_t count);
 // The code of the cheapest white figure other than the king that attacks the
 // square and is not pinned; 0 when none.
 TFigureCode GetCheapestWhiteAttackerCode(int file, int rank) const;
@@ -44,7 +38,6 @@ TFigureCode GetCheapestWhiteAttackerCode(int file, int rank) const;
 uint8_t CountBlackRookContinuations(int square, int excludedFileStep, int excludedRankStep) const;
 uint8_t CountBlackQueenContinuations(int square, int fileStep, int rankStep) const;
 
-
 // Lines that an en-passant capture opens (both pawns leave their squares).
 // Callers pass only en-passant captures.
 
@@ -54,17 +47,12 @@ TSquare GetDiscoveredCheckerOfPawnMove(const TMove& move);
 // The line figure of the capturing side whose line onto the target square
 // the capture opens; NO_SQUARE when none.
 TSquare GetWhiteLineOpenedOntoSquareByEnPassant(const TMove& move, int target);
-TSquare GetBlackLineOpenedOntoSquareByEnPassant(const TMove& move, int target);
-template <uint8_t Side>
-TSquare GetLineOpenedOntoSquareByEnPassant(const TMove& move, int target);
-
 // The full legality test of a white en-passant capture: the capturing pawn
 // pinned, or the capture exposing the white king through the captured pawn.
 bool IsWhiteEnPassantIllegal(const TMove& move) const;
 // The capture gives a discovered check on the other king.
 bool DoesWhiteEnPassantDiscoverCheck(const TMove& move);
 bool DoesBlackEnPassantDiscoverCheck(const TMove& move);
-
 
 // Flight squares of the black king.
 
@@ -83,7 +71,6 @@ bool HasBlackKingFlightSquareFrom(int file, int rank);
 // lie on one diagonal line through the king's box; with three, lineFlag
 // whether they lie on one rank.
 uint8_t CountBlackKingFlightSquaresWithShape(uint8_t& pairFlag, uint8_t& lineFlag) const;
-
 
 // How much room the black king has. A flight square is a square next to the
 // black king holding no black figure that White does not attack while the
@@ -109,11 +96,6 @@ bool CanWhiteCaptureBlackFigureBesideBlackKing();
 // as a queen made right after White took Black's queen following a quiet
 // black move.
 bool IsFigureFromBlackPawnMoveNotAfterQueenLoss(int square) const;
-
-// The two counts above, edge flights weighing one half with bEdgeHalf.
-template <bool bEdgeHalf>
-uint8_t CountBlackKingFlightsInclUndefendedNeighbours(uint8_t limit, int8_t mode);
-
 
 // The squares around the black king and the pawn structure.
 
@@ -146,7 +128,18 @@ bool IsLastMovedBlackFigurePromoted() const;
 // The first black figure on the long diagonal a1-h8 (the square on it) or
 // h1-a8; 255 when none.
 TSquare FindFirstBlackFigureOnLongDiagonal(int square) const;
-
+// Black officers within two files and two ranks of the black king.
+uint8_t CountBlackOfficersNearBlackKing() const;
+// 2 when the square is beside the black king on its rank, 1 when a rook on
+// the square would reach the king's zone along its file or rank, else 0.
+uint8_t GetRookLineReachToBlackKingZone(int square) const;
+// True when a white rook holds the black king in: a check from beside it that
+// Black cannot take, or a whole line of the king's zone beside the king.
+bool DoesWhiteRookConfineBlackKing();
+// True, after a move played in place, when the black figure on (file, rank)
+// can reach a square of its own king's zone free of black figures with one
+// move.
+bool CanBlackFigureReachBlackKingZoneAfterMove(int file, int rank, const TMove& move);
 
 // Attack tests around the black king and of single white moves.
 
@@ -155,6 +148,9 @@ uint8_t CountBlackKingFlightSquaresFrom(int file, int rank);
 // The black figures other than pawns that attack the squares next to the
 // black king, into the cleared set; their number.
 uint8_t CollectBlackNonPawnFiguresControllingBlackKingZone(TSquareSet& figures);
+// A square next to (file, rank) that Black does not attack is attacked by two
+// or more white figures, the queen among them.
+bool HasQueenBackedSquareAround(int file, int rank);
 // A white figure not on the square can reach or guard it in one legal move.
 bool CanWhiteGuardSquareInOneMove2(int file, int rank, uint8_t mode);
 // The white move leaves the white king attacked along the line it opens.
@@ -165,7 +161,6 @@ bool CanWhiteTakeOnSquareWithFigureLifted(int file, int rank, int lifted);
 bool CanWhiteCaptureOnSquareSafely(int file, int rank);
 // A white pawn of the 6th or 7th rank goes through to promotion.
 bool IsWhitePawnPromotionUnstoppable();
-
 
 // Board tests the search asks of a position. Moves are tried in the child
 // slot of the ply stack; lifted figures and emptied squares are put back.
@@ -205,33 +200,41 @@ uint8_t CountBlackQueenEscapeDirections(int square);
 // White mates in one or promotes to a queen that Black cannot take.
 bool HasWhiteMateInOneOrSafeQueenPromotion();
 
-// Helpers of the board tests.
-template <bool bQueen>
-uint8_t CountBlackLineFigureEscapes(int square);
-bool IsSafeBlackMove(TMove& move, bool& bDefends);
-bool CanBlackKingTakeOn(int square);
-
-
-// Whether black figures can move.
+// Whether figures can move.
 
 // True as soon as Black has a legal move (the check evasions when in check).
 bool HasBlackLegalMove();
 // Black not in check: true when Black has exactly one legal move.
 bool HasBlackExactlyOneLegalMove() const;
-// The black figure on (file, rank) has a step to a rank or file neighbour,
-// respectively a diagonal neighbour, holding no black figure that does not
-// expose its king; attacks on the target are not looked at.
-bool CanBlackFigureStepOrthogonally(int file, int rank) const;
-bool CanBlackFigureStepDiagonally(int file, int rank) const;
-// The same for the jumps of the black knight on (file, rank).
-bool CanBlackKnightMove(int file, int rank) const;
-
+// The black figure on (file, rank) has a move, judged from its neighbour
+// squares; pins are not considered.
+bool CanBlackFigureMoveIgnoringPins(int file, int rank);
+// Every black officer is boxed in by black figures (the set is work space,
+// passed empty).
+bool AreBlackOfficersBoxedInByOwnFigures(TSquareSet& work);
+// White's pawns on the second to seventh rank that have a move (a pawn on a
+// line with its own king only where the move keeps the king covered); 0
+// without white pawns.
+uint8_t CountMobileWhitePawns();
+// White to move: after a White pass, the squares of the black figures (king
+// included) that have a legal move, into squares; their number. The first
+// argument is not used.
+uint8_t CollectMobileBlackFigures(int unused, TSquare* squares);
 
 // Tests of single moves and counts of moves.
 
+// True when a stored move still fits the position: the figure on its from
+// square moves that way on the present squares (castling by the figures of
+// the first or eighth rank only; rights and attacks are not examined; the
+// colour on the to square is not looked at). A null move fits while Black
+// may pass.
+bool IsMovePseudoLegal(const TMove& move) const;
 // The white bishop, rook, queen or knight on from can move to to: the path is
 // free and the move does not expose the white king (checks are not asked).
 bool CanWhiteOfficerMoveTo(int from, int to) const;
+// White's moves onto the square (one per attacker, pins respected; only a
+// king step there while the white king is in check from elsewhere); the count.
+uint8_t GenerateWhiteMovesOntoSquare(TSquare target, TMove* moves) const;
 // The moves of the black pawn on (file, rank), a promoting move weighing 4.
 uint8_t CountBlackPawnMovesFrom(int file, int rank) const;
 // Black's pawn moves: the weighted sum when not in check, the legal pawn
@@ -245,50 +248,12 @@ bool CanBlackCaptureLastMovedWhiteFigure();
 // to promotion (Black with at most one officer, White with one).
 bool IsSquareHeldByWhiteWithRunningPawn(int square);
 
-
-// Counts of mobile figures the pass driver's thread request reads
-// (chess/pending.cpp).
-
-// White's pawns on the second to seventh rank that have a move (a pawn on a
-// line with its own king only where the move keeps the king covered); 0
-// without white pawns.
-uint8_t CountMobileWhitePawns();
-// White to move: after a White pass, the squares of the black figures (king
-// included) that have a legal move, into squares; their number. The first
-// argument is not used.
-uint8_t CollectMobileBlackFigures(int unused, TSquare* squares);
-
-
-// The black figure on (file, rank) has a move, judged from its neighbour
-// squares; pins are not considered.
-bool CanBlackFigureMoveIgnoringPins(int file, int rank);
-
-
-// Every black officer is boxed in by black figures (the set is work space,
-// passed empty).
-bool AreBlackOfficersBoxedInByOwnFigures(TSquareSet& work);
-
-
-// White figures stuck under guarded black pawns.
-
-// True when every white figure other than the queens (the pawns only when
-// White has a queen; the king included) stands on ranks 1 to 6 directly
-// below a black pawn guarded by a black officer or a chain of black pawns
-// leading to one.
-bool AreWhiteFiguresBlockedByGuardedBlackPawns() const;
-// Among the unpinned black attackers of the square other than the king there
-// is an officer, or a pawn whose own square passes the same test.
-bool IsSquareGuardedByBlackOfficerThroughPawns(int file, int rank) const;
-
-
 // Small counts and predicates over the position.
 
 // Black pawns on the first and second ranks (squares 0 to 15).
 uint8_t CountBlackPawnsOnSecondRank() const;
 // Black pawns on rank indices 1 to n, all files.
 uint8_t CountBlackPawnsUpToRank(int n) const;
-// Black officers within two files and two ranks of the black king.
-uint8_t CountBlackOfficersNearBlackKing() const;
 // Black officers less the officers the special-heuristics analysis lists at
 // the root (as an unsigned byte).
 uint8_t CountBlackOfficersMinusRootList() const;
@@ -301,21 +266,14 @@ uint8_t CountDiagonalNeighboursNotOwn(int square) const;
 // True when every knight square of (file, rank) holds a black figure; the
 // black king counts only when bKingCounts.
 bool AreAllKnightSquaresBlack(int file, int rank, bool bKingCounts) const;
-// 2 when the square is beside the black king on its rank, 1 when a rook on
-// the square would reach the king's zone along its file or rank, else 0.
-uint8_t GetRookLineReachToBlackKingZone(int square) const;
-// True when a white rook holds the black king in: a check from beside it that
-// Black cannot take, or a whole line of the king's zone beside the king.
-bool DoesWhiteRookConfineBlackKing();
-// True when the black figure on (file, rank) can reach a square of its own
-// king's zone free of black figures with one move; the same after a move
-// played in place.
-bool CanBlackFigureReachBlackKingZone(int file, int rank) const;
-bool CanBlackFigureReachBlackKingZoneAfterMove(int file, int rank, const TMove& move);
-// The pawn race of the wrong-bishop ending: true when two black pawns can
-// break the fortress of the white rook pawn on the square.
-bool HasBlackPawnPairAheadOfSquare(int square) const;
 
+// White figures stuck under guarded black pawns.
+
+// True when every white figure other than the queens (the pawns only when
+// White has a queen; the king included) stands on ranks 1 to 6 directly
+// below a black pawn guarded by a black officer or a chain of black pawns
+// leading to one.
+bool AreWhiteFiguresBlockedByGuardedBlackPawns() const;
 
 // Questions about the line that led to the position.
 
@@ -331,14 +289,15 @@ const TChessboard* FindBlackPawnMoveOfFigure(int square) const;
 // special-heuristics analysis has marked the root).
 bool HasWhitePromotedToQueenRecently() const;
 
+// Winning figures.
 
 // With White to move: White can win the black figure that has just moved
 // (not the king, not after a capture), weighing attackers against defenders,
 // checks and pins. With Black to move: the white figure that has just moved
 // is unguarded and attacked.
 bool CanSideToMoveWinLastMovedFigure() const;
-
-
+// White can win the black figure on the square by a pin or a checking move.
+bool CanWhiteWinFigureOnSquareByCheck(int square, uint8_t flag);
 // True when Black can take a white queen (a white rook when White has no
 // queen) other than the one on the square (NO_SQUARE: any): the black king
 // next to it unprotected, or, unless another figure checks the king, an
@@ -347,11 +306,6 @@ bool CanBlackCaptureOtherWhiteHeavyFigure(int square);
 // White attacks the square (by rays, the king included) while the other
 // square is emptied for the question.
 bool IsSquareAttackedByWhiteWithSquareEmptied(int file, int rank, int emptied);
-
-
-// White can win the black figure on the square by a pin or a checking move.
-bool CanWhiteWinFigureOnSquareByCheck(int square, uint8_t flag);
-
 
 // Pawns one or two steps from promotion, judged without a search.
 
@@ -377,19 +331,9 @@ bool IsWhitePawnDecisive();
 bool HasDecisiveWhitePromotionOrPromotedQueen();
 // White's previous move made a queen that is still there, or the rule holds.
 bool HasDecisiveWhitePromotionOrNewQueen();
-
-// Helpers of the pawn tests.
-// White (Black) can take on the square: the king next to it and the square
-// unguarded with the king lifted, an unpinned figure, or en passant.
-bool CanWhiteTakeOnSquare(int square);
-bool CanBlackTakeOnSquare(int square);
-bool HoldsDecisivePromotionRule();
-bool IsSixthRankPawnDecisive();
-// Black to move: every legal black move is answered by the pawn test.
-bool IsEveryBlackMoveAnsweredByPawn();
-// White to move after Black's move onto target.
-bool IsBlackMoveAnsweredByPawn(int target);
-
+// The pawn race of the wrong-bishop ending: true when two black pawns can
+// break the fortress of the white rook pawn on the square.
+bool HasBlackPawnPairAheadOfSquare(int square) const;
 
 // Promotion and capture tests of pawn moves.
 
@@ -404,29 +348,11 @@ bool HasSafeWhiteMoveControllingSquare(int file, int rank);
 // A white move onto the square leads to a promotion Black cannot stop.
 bool CanWhiteMoveOntoSquareAndPromote(int square);
 
-
-// A square next to (file, rank) that Black does not attack is attacked by two
-// or more white figures, the queen among them.
-bool HasQueenBackedSquareAround(int file, int rank);
-
-
 // The single-queen-mate pattern of the board display: White has, or is about
 // to have, a single queen, and with that queen off the board no black figure
 // other than the king can ever move while every other white figure is stuck
 // under a guarded black pawn. The argument is not used.
 bool IsSingleQueenMatePattern_Ctl(uint8_t mode);
-
-// Helpers of the pattern test.
-bool IsSafeForNewWhiteQueen(int square);
-bool CanSeventhRankPawnPromote();
-bool CanSixthRankPawnPromoteSoon();
-bool AreBlackFiguresFrozenWithoutWhiteQueen();
-
-
-// White's moves onto the square (one per attacker, pins respected; only a
-// king step there while the white king is in check from elsewhere); the count.
-uint8_t GenerateWhiteMovesOntoSquare(TSquare target, TMove* moves) const;
-
 
 // Threat tests and blocking patterns that the board tests and the move
 // makers ask. Moves are tried in the ply slots below the position.
@@ -458,9 +384,8 @@ bool TrySetSingleQueenMate();
 // which it guards the square.
 bool CanAnyBlackFigureGuardSquare(int file, int rank);
 
-
 // Board predicates that the mate search's nodes, their cuts and their
-// special branches ask (chess/pending.cpp).
+// special branches ask.
 
 // Every white knight is within three files and ranks of the black king and
 // the only white figure covering its square toward the king.
@@ -502,9 +427,8 @@ bool HasWhiteQuickMateInTwo();
 // The white figure on square has a safe move.
 bool HasWhiteFigureSafeMoveEntry(int square);
 
-
 // Board tests of the quicker-mate probe's endgame patterns and of the
-// queen-pin quick test (chess/pending.cpp).
+// queen-pin quick test.
 
 // The queen promotions (push and captures) of the white pawn on the seventh
 // rank that pass their pin and check tests, appended to list; their number.
@@ -542,3 +466,57 @@ bool CanBlackPawnCaptureNearKingSafely();
 bool CanBlackPawnFreeBlockedDLFUFigure();
 // Fills the queen-pin record of the search data for the queen on the square.
 void ComputeQueenPinRecord(int queenSquare);
+
+ private:
+// Helpers of the line tests: the first figure on the ray from (file, rank) is
+// a black rook or queen, respectively a black bishop or queen; the line an
+// en-passant capture opens, by side.
+bool IsBlackRookOrQueenFirstOnRay(int file, int rank, int fileStep, int rankStep) const;
+bool IsBlackBishopOrQueenFirstOnRay(int file, int rank, int fileStep, int rankStep) const;
+TSquare GetBlackLineOpenedOntoSquareByEnPassant(const TMove& move, int target);
+template <uint8_t Side>
+TSquare GetLineOpenedOntoSquareByEnPassant(const TMove& move, int target);
+
+// The two flight counts above, edge flights weighing one half with bEdgeHalf.
+template <bool bEdgeHalf>
+uint8_t CountBlackKingFlightsInclUndefendedNeighbours(uint8_t limit, int8_t mode);
+
+// True when the black figure on (file, rank) can reach a square of its own
+// king's zone free of black figures with one move.
+bool CanBlackFigureReachBlackKingZone(int file, int rank) const;
+
+// Helpers of the board tests.
+template <bool bQueen>
+uint8_t CountBlackLineFigureEscapes(int square);
+bool IsSafeBlackMove(TMove& move, bool& bDefends);
+bool CanBlackKingTakeOn(int square);
+
+// The black figure on (file, rank) has a step to a rank or file neighbour,
+// respectively a diagonal neighbour, holding no black figure that does not
+// expose its king; attacks on the target are not looked at.
+bool CanBlackFigureStepOrthogonally(int file, int rank) const;
+bool CanBlackFigureStepDiagonally(int file, int rank) const;
+// The same for the jumps of the black knight on (file, rank).
+bool CanBlackKnightMove(int file, int rank) const;
+
+// Among the unpinned black attackers of the square other than the king there
+// is an officer, or a pawn whose own square passes the same test.
+bool IsSquareGuardedByBlackOfficerThroughPawns(int file, int rank) const;
+
+// Helpers of the pawn tests.
+// White (Black) can take on the square: the king next to it and the square
+// unguarded with the king lifted, an unpinned figure, or en passant.
+bool CanWhiteTakeOnSquare(int square);
+bool CanBlackTakeOnSquare(int square);
+bool HoldsDecisivePromotionRule();
+bool IsSixthRankPawnDecisive();
+// Black to move: every legal black move is answered by the pawn test.
+bool IsEveryBlackMoveAnsweredByPawn();
+// White to move after Black's move onto target.
+bool IsBlackMoveAnsweredByPawn(int target);
+
+// Helpers of the single-queen-mate pattern.
+bool IsSafeForNewWhiteQueen(int square);
+bool CanSeventhRankPawnPromote();
+bool CanSixthRankPawnPromoteSoon();
+bool AreBlackFiguresFrozenWithoutWhiteQueen();

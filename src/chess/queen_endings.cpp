@@ -1,8 +1,14 @@
+// Queen endings: the single-queen-mate pattern, in which White has or is about
+// to have a single queen and, with that queen off the board, no black figure
+// but the king can ever move while the other white figures are stuck under
+// guarded black pawns.
+
 #include <initializer_list>
 
 #include "board/chessboard.h"
 #include "board/figure_guards.h"
 #include "board/geometry.h"
+#include "board/material.h"
 #include "board/search_data.h"
 
 bool TChessboard::IsSafeForNewWhiteQueen(int square) {
@@ -19,7 +25,7 @@ bool TChessboard::CanSeventhRankPawnPromote() {
     const int file = FileOf(pawn);
     if (checker != CHECKER_NONE) {
       // In check only the capture of a checker in front of the pawn helps.
-      if (checker == CHECKER_DOUBLE || RankOf(checker) != 7 || Distance(FileOf(checker) - file) != 1) continue;
+      if (checker == CHECKER_DOUBLE || RankOf(checker) != 7 || LineDistance(FileOf(checker), file) != 1) continue;
       if (IsFigurePinnedForMove<WHITE>(pawn, checker)) continue;
       TLiftedFigure lifted(*this, static_cast<TSquare>(pawn));
       if (IsSafeForNewWhiteQueen(checker)) return true;
@@ -53,7 +59,8 @@ bool TChessboard::CanSixthRankPawnPromoteSoon() {
   for (int pawn = 40; pawn < 48; ++pawn) {
     if (m_Board[pawn] != WHITE_PAWN) continue;
     const int file = FileOf(pawn);
-    if (m_BlackKing.m_Rank == 7 && Distance(m_BlackKing.m_File - file) == 1 && !IsFigurePinnedForMove<WHITE>(pawn, pawn + 8)) {
+    if (m_BlackKing.m_Rank == 7 && LineDistance(m_BlackKing.m_File, file) == 1 &&
+        !IsFigurePinnedForMove<WHITE>(pawn, pawn + 8)) {
       TLiftedFigure lifted(*this, static_cast<TSquare>(pawn));
       uint8_t found;
       const int seventh = pawn + 8, eighth = pawn + 16;
@@ -91,8 +98,7 @@ bool TChessboard::AreBlackFiguresFrozenWithoutWhiteQueen() {
 
 bool TChessboard::IsSingleQueenMatePattern_Ctl(uint8_t) {
   const uint8_t* counts = m_aFigureCounts;
-  if (counts[FC_BLACK_QUEENS] + counts[FC_BLACK_ROOKS] + counts[FC_BLACK_BISHOPS] + counts[FC_BLACK_KNIGHTS] < 2)
-    return false;
+  if (CountBlackOfficers(*this) < 2) return false;
   const int queens = counts[FC_WHITE_QUEENS];
   if (queens == 1) return AreBlackFiguresFrozenWithoutWhiteQueen();
   const bool whiteToMove = m_nMoves & 1;

@@ -1,7 +1,5 @@
-// The LZ4-format decoder. Every count read from the stream is checked against
-// the bytes left in the input and the room left in the output, and every
-// match offset against the bytes already decoded, so a damaged container is
-// rejected without reading or writing outside its buffers.
+// The LZ4-format codec: the decoder, the single-block encoders, and the
+// parallel encoder of block-list containers.
 
 #include "codecs/lz4_codec.h"
 
@@ -17,6 +15,10 @@
 #include "codecs/lz4_match_table.h"
 #include "platform/system.h"
 
+// The LZ4-format decoder. Every count read from the stream is checked against
+// the bytes left in the input and the room left in the output, and every
+// match offset against the bytes already decoded, so a damaged container is
+// rejected without reading or writing outside its buffers.
 namespace {
 
 constexpr size_t SINGLE_BLOCK_SPARE = 32;
@@ -195,11 +197,9 @@ bool DecodeLZ4Container(const uint8_t* container, size_t containerLength, uint8_
   return ok;
 }
 
-
 // The single-block LZ4-format encoders: greedy parsing with the match table,
 // sequences written in the standard or the extended form.
 namespace {
-
 
 class TSequenceWriter {
  public:
@@ -346,7 +346,6 @@ bool EncodeLZ4BlockVariant(const uint8_t* input, size_t length, uint8_t*& output
   return extended ? EncodeLZ4eBlock(input, length, output, outputLength)
                   : EncodeLZ4Block(input, length, output, outputLength);
 }
-
 
 // The parallel LZ4 encoder: the input is cut into one block per physical core, the
 // blocks are encoded as standard single-block containers at the same time,

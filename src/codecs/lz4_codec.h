@@ -15,6 +15,9 @@
 // asks the callee to allocate; a non-null one comes with its capacity in the
 // length argument. On failure the callee frees what it allocated and leaves
 // the pointer null.
+//
+// Beside the entry points: the layout constants that the encoders and the
+// decoder share, and the little-endian field access of the packed formats.
 
 #include <cstddef>
 #include <cstdint>
@@ -57,7 +60,6 @@ bool EncodeLZ4(const uint8_t* input, size_t length, uint8_t*& output, size_t& ou
 bool DecodeLZ4Container(const uint8_t* container, size_t containerLength, uint8_t*& output,
                         size_t& outputLength);
 
-
 // Layout constants shared by the LZ4-format encoders and the decoder.
 enum class TLZ4Variant { Standard, Extended };
 
@@ -76,7 +78,6 @@ constexpr size_t LZ4E_EXTRA_CONTINUED = 127;
 constexpr size_t LZ4E_LONG_DISTANCE = 0x10000;
 // Lengths are u32 fields: longer inputs and containers are refused.
 constexpr size_t LZ4_MAX_LENGTH = 0xFFFFFFFF;
-
 
 // Little-endian field access for the packed file formats. Every multi-byte
 // field of the containers and the packed buffers is stored least significant

@@ -1,14 +1,17 @@
 #pragma once
-// The LZW block coder of the random-access buffers. Each block is coded on
-// its own, its dictionary starting from the buffer's initial one. Codes are
-// written in the width current when they are written, least significant bit
-// first: bit j of the stream is bit j % 8 of byte j / 8.
+// The LZW block coder of the random-access buffers, with its dictionary and
+// the encoder's lookup of strings. Each block is coded on its own, its
+// dictionary starting from the buffer's initial one. Codes are written in the
+// width current when they are written, least significant bit first: bit j of
+// the stream is bit j % 8 of byte j / 8.
 
 #include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
 #include <limits>
+
+namespace RandomAccessLZWBuffer {
 
 // The dictionary of the LZW block coder. Every string is an earlier string
 // plus one element, so a string is kept as (prefix code, last element) with
@@ -20,7 +23,6 @@
 // and at the pool and length limits of the file format, which count each
 // string as a record of a small header and its elements. Encoder and decoder
 // apply the same limits, so both always agree on the codes and widths.
-namespace RandomAccessLZWBuffer {
 
 template <typename T, uint32_t M>
 class TLZWDictionary {
@@ -122,13 +124,9 @@ class TLZWDictionary {
   std::array<uint32_t, M> m_length;
 };
 
-}  // namespace RandomAccessLZWBuffer
-
-
 // The encoder's lookup from (prefix code, next element) to the code of that
 // string: an open-addressing hash table with room for four times the
 // dictionary's strings, so probes stay short.
-namespace RandomAccessLZWBuffer {
 
 template <uint32_t M>
 class TLZWStringIndex {
@@ -170,10 +168,7 @@ class TLZWStringIndex {
   std::array<uint16_t, SLOTS> m_codes;
 };
 
-}  // namespace RandomAccessLZWBuffer
-
-
-namespace RandomAccessLZWBuffer {
+// The coder of one block.
 
 // A working dictionary with the encoder's lookup, both started from the
 // initial ones before each block.

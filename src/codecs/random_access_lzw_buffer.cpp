@@ -1,3 +1,7 @@
+// Random-access LZW buffers: the unpacking errors, a large file packed chunk
+// by chunk, the buffer types the data files use, and the packed image read
+// from and written to its file.
+
 #include "codecs/random_access_lzw_buffer.h"
 
 #include <algorithm>
@@ -80,7 +84,7 @@ template class CRandomAccessLZWBuffer<unsigned short, 16384, 0, 1, 0, 0>;
 
 }  // namespace RandomAccessLZWBuffer
 
-
+// The packed image.
 std::mutex g_csPackedBlockRead;
 
 namespace RandomAccessLZWBuffer {

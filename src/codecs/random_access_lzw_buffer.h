@@ -1,15 +1,8 @@
 #pragma once
-// CRandomAccessLZWBuffer: a register's values (one or two bytes per position
-// index) packed in blocks of N entries, each block LZW-coded on its own, so
-// that any value is read by decoding just the start of its block, from
-// memory or straight from the file. Buffers are read-only once packed or
-// loaded.
-//
-// T: the value type (unsigned char or unsigned short); N: entries per block
-// (8192 or 16384); F: decode slots, how many readers decode at once; U: 1
-// when the buffer is shared between threads. The third and sixth arguments
-// are always 0: they are kept so the buffer types keep the names the data
-// files' loaders and packers use.
+// Random-access LZW buffers: a register's values kept packed block by block
+// and read one at a time, from memory or straight from the file. The decode
+// slots of the readers, the interface of a packed buffer, the packed image
+// that is also the buffer's file, and CRandomAccessLZWBuffer itself.
 
 #include <algorithm>
 #include <array>
@@ -108,13 +101,9 @@ class TSlotLease {
   size_t m_slot;
 };
 
-}  // namespace RandomAccessLZWBuffer
-
-
 // The interface of a packed random-access buffer of register values: an
 // array of one- or two-byte entries kept compressed block by block, read one
 // value at a time, from memory or straight from its file.
-namespace RandomAccessLZWBuffer {
 
 // A whole buffer unpacked: malloc'ed entries (the caller frees them).
 struct TUnpackedData {
@@ -159,7 +148,6 @@ class CRandomAccessPackedBufferBase {
 
 }  // namespace RandomAccessLZWBuffer
 
-
 // The packed image of a random-access LZW buffer, which is also its file
 // (".packed.lzw"), all fields little-endian:
 //
@@ -176,6 +164,7 @@ class CRandomAccessPackedBufferBase {
 // header and the offset table, and block streams are read from the open file.
 // Loading checks the header and every offset against the image size, so a
 // block's stream always lies inside the image.
+
 // Serialises every seek-and-read of a block from the file of any packed buffer.
 extern std::mutex g_csPackedBlockRead;
 
@@ -241,10 +230,17 @@ class TPackedLZWImage {
   uint32_t m_blockLength = 0;
 };
 
-}  // namespace RandomAccessLZWBuffer
-
-
-namespace RandomAccessLZWBuffer {
+// CRandomAccessLZWBuffer: a register's values (one or two bytes per position
+// index) packed in blocks of N entries, each block LZW-coded on its own, so
+// that any value is read by decoding just the start of its block, from
+// memory or straight from the file. Buffers are read-only once packed or
+// loaded.
+//
+// T: the value type (unsigned char or unsigned short); N: entries per block
+// (8192 or 16384); F: decode slots, how many readers decode at once; U: 1
+// when the buffer is shared between threads. The third and sixth arguments
+// are always 0: they are kept so the buffer types keep the names the data
+// files' loaders and packers use.
 
 // Tells the user that a buffer could not be unpacked (message box "Error").
 void ReportUnpackError();

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "app/settings.h"
+#include "board/material.h"
 #include "online/tablebase_query.h"
 #include "platform/clock.h"
 #include "platform/thread.h"
@@ -16,11 +17,6 @@ constexpr int MAX_MEN_FOR_ONLINE_QUERY = 7;
 constexpr uint16_t MIN_PLIES_FOR_ONLINE_QUERY = 15;
 constexpr uint32_t ONLINE_ROOT_WAIT_MS = 1500;
 constexpr int BUSY_CHECKS_BEFORE_SLEEP = 64000;
-
-int CountMen(const TChessboard& position) {
-  return static_cast<int>(std::count_if(std::begin(position.m_Board), std::end(position.m_Board),
-                                        [](TFigureCode code) { return code != EMPTY; }));
-}
 
 void OnRootQueryAnswered(const TChessboard& position, const std::string&) {
   RemovePendingPositionsByKeyPrefix(position.GetFEN(true));
@@ -75,7 +71,7 @@ uint64_t QueryOnlineTablebaseAtRoot(TProblem& problem, TChessboard& root, uint16
     g_PendingOnlineRootQueries.m_Problems.push_back(&problem);
     before = problem.m_shOnlineQueriesInFlight.fetch_add(1);
   }
-  if (root.StartOnlineTablebaseQueryThread(OnRootQueryAnswered) == 1)
+  if (root.StartOnlineTablebaseQueryThread(OnRootQueryAnswered) == TABLEBASE_QUERY_STARTED)
     problem.WaitForOnlineQueries(ONLINE_ROOT_WAIT_MS, before);
   // Not started, or no answer in time: nothing may stay queued for a problem
   // that the answer could outlive.

@@ -1,3 +1,6 @@
+// Stand-ins for the engine threads the window starts, not built yet: each
+// ends at once, as a thread with no work does.
+
 #include "engine/run_state.h"
 
 namespace {

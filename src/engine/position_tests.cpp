@@ -1,6 +1,7 @@
-// Whether White's material can still mate, decided from the figure counts
-// alone where that is certain and by a shallow mate test where the material
-// mates only in a few known patterns.
+// Position tests of the engine threads: whether White's material can still
+// mate, White's mate threats, the black pawns that may move, sanity checks,
+// the special heuristics the root preparation would choose; small problem
+// operations; white moves read from text and the defence lists.
 
 #include "engine/position_tests.h"
 
@@ -9,6 +10,7 @@
 
 #include "app/string_utils.h"
 #include "board/chessboard.h"
+#include "board/material.h"
 #include "board/move.h"
 #include "board/search_data.h"
 #include "problems/problem.h"
@@ -16,41 +18,33 @@
 #include "registers/temp_register_capacity.h"
 #include "search/threads/pass_driver.h"
 
+// Whether White's material can still mate, decided from the figure counts
+// alone where that is certain and by a shallow mate test where the material
+// mates only in a few known patterns.
 namespace {
-
-constexpr uint8_t CANNOT_MATE = 0;
-constexpr uint8_t UNDECIDED = 255;
 
 struct TMaterial {
   const uint8_t* m_aCounts;
   int Count(TFigureCountIndex index) const { return m_aCounts[index]; }
-  int WhiteMen() const {  // with the king
-    return 1 + Count(FC_WHITE_QUEENS) + Count(FC_WHITE_ROOKS) + Count(FC_WHITE_BISHOPS) + Count(FC_WHITE_KNIGHTS) +
-           Count(FC_WHITE_PAWNS);
-  }
-  int BlackFigures() const {  // without the king
-    return Count(FC_BLACK_QUEENS) + Count(FC_BLACK_ROOKS) + Count(FC_BLACK_BISHOPS) + Count(FC_BLACK_KNIGHTS) +
-           Count(FC_BLACK_PAWNS);
-  }
+  int WhiteMen() const { return 1 + CountFiguresBesidesKing(m_aCounts, WHITE); }  // with the king
+  int BlackFigures() const { return CountFiguresBesidesKing(m_aCounts, BLACK); }  // without the king
   bool WhiteHasHeavyOrPawn() const {
     return Count(FC_WHITE_QUEENS) || Count(FC_WHITE_ROOKS) || Count(FC_WHITE_PAWNS);
   }
   bool WhiteHasTwoKnightsOnly() const { return WhiteMen() == 3 && Count(FC_WHITE_KNIGHTS) == 2; }
 };
 
-bool IsOnEdge(const TKingSquare& king) {
-  return king.m_File == 0 || king.m_File == 7 || king.m_Rank == 0 || king.m_Rank == 7;
-}
+uint8_t KnownVerdict(bool bMate) { return bMate ? KNOWN_MATE : KNOWN_NO_MATE; }
 
 // The mate test of the precalculated-data code: mate in one at the last ply,
 // else mate within three plies (a longer stipulation is asked only that).
 uint8_t ShallowMateTest(TChessboard& position) {
-  if (position.m_nMoves <= 1) return position.HasWhiteMateInOneForGlobalRegister();
-  if (position.m_nMoves <= 3) return position.HasMateWithinThreePliesForGlobalRegister();
+  if (position.m_nMoves <= 1) return KnownVerdict(position.HasWhiteMateInOneForGlobalRegister());
+  if (position.m_nMoves <= 3) return KnownVerdict(position.HasMateWithinThreePliesForGlobalRegister());
   TChessboard& shortened = position.CopyToNextPly();
   shortened.m_pParent = position.m_pParent;
   shortened.m_nMoves = 3;
-  return shortened.HasMateWithinThreePliesForGlobalRegister();
+  return KnownVerdict(shortened.HasMateWithinThreePliesForGlobalRegister());
 }
 
 }  // namespace
@@ -58,34 +52,33 @@ uint8_t ShallowMateTest(TChessboard& position) {
 uint8_t TChessboard::TestMatePossibleByMaterial() {
   const TMaterial m{m_aFigureCounts};
   const int white = m.WhiteMen(), black = m.BlackFigures(), total = white + black;
-  const auto mateInOne = [this] { return static_cast<uint8_t>(HasWhiteMateInOne()); };
-  if (white == 1) return CANNOT_MATE;
-  if (total == 2) return m.WhiteHasHeavyOrPawn() ? UNDECIDED : CANNOT_MATE;
+  const auto mateInOne = [this] { return KnownVerdict(HasWhiteMateInOne()); };
+  if (white == 1) return KNOWN_NO_MATE;
+  if (total == 2) return m.WhiteHasHeavyOrPawn() ? KNOWN_UNDECIDED : KNOWN_NO_MATE;
   if (total == 3) {
     if (m.WhiteHasTwoKnightsOnly()) return mateInOne();
-    if (black == 0 || m.WhiteHasHeavyOrPawn()) return UNDECIDED;
-    if (m.Count(FC_WHITE_KNIGHTS) && m.Count(FC_BLACK_PAWNS)) return UNDECIDED;
-    if (m.Count(FC_BLACK_QUEENS)) return CANNOT_MATE;
+    if (black == 0 || m.WhiteHasHeavyOrPawn()) return KNOWN_UNDECIDED;
+    if (m.Count(FC_WHITE_KNIGHTS) && m.Count(FC_BLACK_PAWNS)) return KNOWN_UNDECIDED;
+    if (m.Count(FC_BLACK_QUEENS)) return KNOWN_NO_MATE;
     return mateInOne();
   }
   if (total == 4) {
     if (white == 2) {
-      if (m.WhiteHasHeavyOrPawn()) return UNDECIDED;
-      if (!m.Count(FC_BLACK_PAWNS)) return IsOnEdge(m_BlackKing) ? mateInOne() : CANNOT_MATE;
-      if (m.Count(FC_WHITE_KNIGHTS)) return UNDECIDED;
-      if (!m.Count(FC_BLACK_QUEENS) && !m.Count(FC_BLACK_ROOKS)) return UNDECIDED;
+      if (m.WhiteHasHeavyOrPawn()) return KNOWN_UNDECIDED;
+      if (!m.Count(FC_BLACK_PAWNS)) return IsEdgeSquare(m_BlackKing.Square()) ? mateInOne() : KNOWN_NO_MATE;
+      if (m.Count(FC_WHITE_KNIGHTS)) return KNOWN_UNDECIDED;
+      if (!m.Count(FC_BLACK_QUEENS) && !m.Count(FC_BLACK_ROOKS)) return KNOWN_UNDECIDED;
       return ShallowMateTest(*this);
     }
     if (m.WhiteHasTwoKnightsOnly() && m.Count(FC_BLACK_QUEENS)) return mateInOne();
     if (m.WhiteHasTwoKnightsOnly() && m.Count(FC_BLACK_ROOKS)) return ShallowMateTest(*this);
-    return UNDECIDED;
+    return KNOWN_UNDECIDED;
   }
   if (m.WhiteHasTwoKnightsOnly() && !m.Count(FC_BLACK_PAWNS) && !m.Count(FC_BLACK_BISHOPS) &&
       !m.Count(FC_BLACK_KNIGHTS))
     return mateInOne();
-  return UNDECIDED;
+  return KNOWN_UNDECIDED;
 }
-
 
 // White's mate threats: the white moves after which every black reply is
 // mated, found at the shortest length that has any.
@@ -167,17 +160,11 @@ int TChessboard::CollectThreatsAfterKeyMove(const TMove& keyMove, TThreatMap& th
   return afterKey.CollectThreats(7, threats);
 }
 
-
 // The black pawns that may move without losing at once: those with a move
 // after which White finds no mate within eleven plies.
 namespace {
 
 constexpr int PAWN_MOVE_BUFFER = 32;  // one pawn's moves
-
-int CountWhiteOfficers(const TChessboard& position) {
-  return position.m_aFigureCounts[FC_WHITE_QUEENS] + position.m_aFigureCounts[FC_WHITE_ROOKS] +
-         position.m_aFigureCounts[FC_WHITE_BISHOPS] + position.m_aFigureCounts[FC_WHITE_KNIGHTS];
-}
 
 }  // namespace
 
@@ -208,7 +195,6 @@ TSquareSet& TChessboard::ListMovableBlackPawns(TSquareSet& pawns) {
   }
   return pawns;
 }
-
 
 // Sanity checks of a position: derived members within their ranges, pawns
 // where no pawn can stand.
@@ -245,7 +231,6 @@ TSquare FindPawnOnPromotionRank(const TFigureCode* squares) {
     if (look(square, WHITE_PAWN)) return SEVERAL_SQUARES;
   return found;
 }
-
 
 // The special heuristics the root preparation chooses for a position, asked
 // without a search (the window shows them before a run).
@@ -286,7 +271,8 @@ std::pair<TSpecialHeuristics, uint8_t> TChessboard::GetPositionHeuristics(bool b
   return {m_SpecialHeuristics, problem.m_bSafeMode};
 }
 
-
+// The stipulation and the thread count of a problem, as the engine threads
+// change and read them.
 namespace {
 
 constexpr int MAX_STIPULATION_PLIES = 599;
@@ -304,23 +290,7 @@ uint32_t TProblem::GetPreviousThreadCount() const {
   return root ? root->m_nPreviousThreads : 0;
 }
 
-
-namespace {
-
-bool AllFoundIn(const TMoveList& moves, const TMoveList& in) {
-  return std::all_of(moves.begin(), moves.end(), [&in](const TMove& move) {
-    return std::any_of(in.begin(), in.end(), [&move](const TMove& other) { return other.IsSameMove(move); });
-  });
-}
-
-}  // namespace
-
-// Both directions: a list that names one move twice never equals a list
-// with another move in its place.
-bool TMoveList::SameMovesAnyOrder(const TMoveList& a, const TMoveList& b) {
-  return a.size() == b.size() && AllFoundIn(a, b) && AllFoundIn(b, a);
-}
-
+// White moves read from text, and the lists of Black's-defence analysis.
 TMoveList ParseWhiteMoveList(std::string_view text, bool bRefuseDuplicates) {
   TMoveList moves;
   moves.m_bRefuseDuplicates = bRefuseDuplicates;
@@ -332,7 +302,6 @@ TMoveList ParseWhiteMoveList(std::string_view text, bool bRefuseDuplicates) {
   }
   return moves;
 }
-
 
 TDefenceList::const_iterator FindDefence(const TDefenceList& list, const TDefenceEntry& entry) {
   return std::find_if(list.begin(), list.end(), [&](const TDefenceEntry& listed) {

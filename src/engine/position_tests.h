@@ -1,5 +1,8 @@
 #pragma once
-// Quick checks of a position's squares.
+// What the engine threads ask of positions and move lists outside a search:
+// quick checks of a position's squares, white moves given as text, White's
+// moves as the engine threads list them, and the lists of Black's-defence
+// analysis.
 
 #include <cstddef>
 #include <cstdint>
@@ -14,21 +17,23 @@
 #include "board/types.h"
 #include "registers/move_list.h"
 
+// Quick checks of a position's squares.
+
 // A black pawn on the first rank or a white pawn on the eighth: its square,
 // 64 when there are several, 255 when there is none.
 TSquare FindPawnOnPromotionRank(const TFigureCode* squares);
 
-
 // White moves given as text in full notation, separated by blanks
 // ("Bd1-b3 Bd1-h5").
+
 // The moves of the text in their order; with bRefuseDuplicates a move named
 // twice is listed once. Throws the ChessException of a word that is no move.
 TMoveList ParseWhiteMoveList(std::string_view text, bool bRefuseDuplicates = false);
 
-
 // White's moves as the engine threads list them: the check evasions while
 // White is in check, else every move of every white figure from a1 to h8.
 // Not filtered: the move makers refuse the illegal ones.
+
 // Room for the longest list.
 constexpr int WHITE_MOVE_LIST_SIZE = 256;
 
@@ -38,7 +43,6 @@ inline int ListWhiteMoves(const TChessboard& position, TMove* moves) {
   for (int square = 0; square < 64; ++square) count += position.GenerateWhiteFigureMoves(square, moves + count);
   return count;
 }
-
 
 // The lists that Black's-defence analysis and the mate search from the shown
 // position keep: the defences found, each with its text and a flag, and the

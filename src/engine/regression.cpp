@@ -1,3 +1,6 @@
+// The regression test over a collection, its log, the result line of a
+// console or regression run, and the left-right mirror of a problem position.
+
 #include "engine/regression.h"
 
 #include <algorithm>
@@ -243,7 +246,7 @@ std::thread StartRegressionTestThread(bool bMirror, bool bShortTest) {
   return std::thread(RegressionsTestsProc, uint8_t{bMirror}, uint8_t{bShortTest});
 }
 
-
+// The regression-test log.
 namespace {
 
 std::mutex g_csRegressionTestLog;
@@ -271,7 +274,7 @@ void AppendToRegressionTestLog(std::string_view text) {
   ::close(file);
 }
 
-
+// The result line of a run and its verdict.
 namespace {
 
 std::string Printf(const char* format, auto... arguments) {
@@ -333,7 +336,6 @@ TRunResultLine FormatRunResultLine(const TRunResultFacts& facts) {
   const std::string found = facts.found.empty() ? "No solution" : facts.sFoundText;
   return {Printf("[%s] Prob.#%d%s %s (%lld msec).\n", tag, id, mirror, found.c_str(), ms), TRunVerdict::Info};
 }
-
 
 // The left-right mirror of a problem position (files a-h, b-g, c-f, d-e
 // exchanged), with what the problem keeps about the position's squares.

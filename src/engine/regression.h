@@ -5,6 +5,9 @@
 // "RegressionTest_8_0_0__1004.log". Problems that need precalculated data or
 // tablebase answers the program lacks are skipped or solved for the first
 // solution only, with a line in the log that says so.
+//
+// Beside it: the regression-test log, the result line of a console or
+// regression run with its verdict, and the left-right mirror of a problem.
 
 #include <atomic>
 #include <cstdint>
@@ -64,14 +67,12 @@ bool BuildRequiredPositionType(const std::string& figures, TChessboard& position
 // the texts exchanged, cut before the first castling.
 TVariant MirroredVariant(const TVariant& variant);
 
-
 // The regression-test log "RegressionTest_8_0_0__1004.log" in the current
 // directory. The regression tests and the solving driver append to it from
 // several threads; each text is written whole, so lines never interleave.
 const std::string& GetRegressionTestLogFileName();
 // Appends the text unchanged; a log that cannot be opened loses it silently.
 void AppendToRegressionTestLog(std::string_view text);
-
 
 // The result line of a console or regression run, and its verdict: the key
 // moves found are judged against the problem's expected answer, or its main

@@ -1,3 +1,6 @@
+// The process-wide state of the engine threads, the running problems, the
+// texts of run errors and the pool of found-key-move records.
+
 #include "engine/run_state.h"
 
 #include <mutex>
@@ -41,7 +44,7 @@ std::atomic<uint8_t> g_bProgressMirrored{0};
 std::atomic<int32_t> g_nProgressSeconds{0};
 std::atomic<int32_t> g_nConsoleProgressWatchdogs{0};
 
-
+// Which problems are being solved and which of them are being stopped.
 std::set<int32_t> setRunningProblemsIds;
 std::set<int32_t> setProblemsBeingStoppedIds;
 TRecursiveRWSpinLock g_lockRunningProblemsIds;
@@ -110,7 +113,7 @@ void ClearRunningProblems() {
   setRunningProblemsIds.clear();
 }
 
-
+// The text of an error that ended a solving run.
 std::string RunErrorText(std::exception_ptr error) {
   try {
     std::rethrow_exception(error);
@@ -130,7 +133,7 @@ std::string ThreadErrorText(const TProblem& problem, const std::string& text) {
          "\" completed with error:\n\n" + text + "\n";
 }
 
-
+// The records of the key moves already proven.
 TFoundKeyMovesPool g_FoundKeyMovesPool;
 
 TFoundKeyMoves* TFoundKeyMovesPool::Take() {

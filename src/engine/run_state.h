@@ -5,6 +5,10 @@
 //
 // Every flag is written by one thread and polled by others, so each is an
 // atomic; the 64-bit counters count engine threads of one kind that run.
+//
+// Beside it: which problems run and which are being stopped, the text of an
+// error that ended a run, the engine threads the window starts, and the
+// records of the key moves already proven.
 
 #include <atomic>
 #include <cstddef>
@@ -70,7 +74,6 @@ extern std::atomic<int32_t> g_nProgressSeconds;
 // drivers print their own only while there is none.
 extern std::atomic<int32_t> g_nConsoleProgressWatchdogs;
 
-
 // Which problems are being solved and which of them are being stopped. The
 // window asks before it starts or stops anything; the engine threads enter
 // and leave their problems. Lock order: g_csRunState first, then the reader
@@ -94,9 +97,7 @@ bool IsProblemBeingStopped(int32_t problemId);
 // Forgets every running problem (the window closes).
 void ClearRunningProblems();
 
-
 // The text of an error that ended a solving run, as the console reports it.
-class TProblem;
 
 // The message of the exception: a ChessException, a thrown text or any
 // standard exception.
@@ -104,7 +105,6 @@ std::string RunErrorText(std::exception_ptr error);
 // "Thread solving problem 5. "description" completed with error:\n\n" and
 // the text, ending with a line end.
 std::string ThreadErrorText(const TProblem& problem, const std::string& text);
-
 
 // The engine threads the window starts: the main solving thread, the mate
 // search from the shown position, Black's best defence and the move of a
@@ -114,7 +114,6 @@ void EngineThreadProc();
 void EngineThreadProc_AuxMate();
 void EngineThreadProc_BlackMoves();
 void EngineMoveThreadProc();
-
 
 // The records through which the threads of an all-solutions run see the key
 // moves already proven (TFoundKeyMoves), so that no thread searches a key

@@ -1,6 +1,6 @@
 // TProblem::SolveProblem: one problem from the start of solving to the key
-// moves found. This file holds the set-up of the run; the attempts and the
-// report follow in solve_attempt.cpp and solve_report.cpp.
+// moves found. This file holds the set-up of the run, its attempts with the
+// search, and the brute-force modes; the report follows in solve_report.cpp.
 
 #include "engine/solve_problem.h"
 
@@ -23,6 +23,8 @@
 #include "search/current_line.h"
 #include "search/threads/pass_driver.h"
 
+// The set-up of a run: fresh run state, the memory of the registers, the
+// problem's start position and what the solved-problems database knows.
 TSolveRun::TSolveRun(TProblem& problem, const TSolveRequest& request)
     : m_Problem(problem),
       m_Request(request),
@@ -142,7 +144,6 @@ std::vector<TMove> TProblem::SolveProblem(const TSolveRequest& request) {
   return FinishSolvingRun(run);
 }
 
-
 // The attempts of a solving run: the start of the search at the root, the
 // search itself under its watchdog, and the negotiation of the thread count
 // when the search asks for another.
@@ -223,9 +224,10 @@ int8_t RunEngineSearch(TProblem& problem, TChessboard& root, uint16_t plies, TMo
   const bool bLog = g_bLogMoves.load();
   TMultithreadedRootChessboard* multithreaded = problem.GetMultithreadedRoot();
   if (problem.m_nThreads <= 1 || !multithreaded) {
-    const bool bClear = g_bClearRegisterOnStartSolving.load();
-    return bLog ? root.SolveProblemPosition<1>(plies, &keyMoves, false, bNegotiate, bClear, false, true, 1)
-                : root.SolveProblemPosition<0>(plies, &keyMoves, false, bNegotiate, bClear, false, true, 1);
+    const TChessboard::TSolvePositionOptions options{
+        .bMainRun = bNegotiate, .bClearRegister = g_bClearRegisterOnStartSolving.load() != 0, .bReportEnd = true};
+    return bLog ? root.SolveProblemPosition<1>(plies, &keyMoves, options)
+                : root.SolveProblemPosition<0>(plies, &keyMoves, options);
   }
   if (bLog)
     return bWithWindow ? RunPassDriver<1, 1>(*multithreaded, plies, keyMoves, bNegotiate, pbTimedOut)
@@ -281,8 +283,11 @@ TSearchEnd SearchWithNegotiation(TSolveRun& run) {
       TSolveWatchdog watchdog(problem, run.m_bTimeLimitHit, run.m_Clock, ProgressStream(run));
       run.m_nCode = Search(run, bNegotiate);
     }
-    if (run.m_nCode >= 0 || !bNegotiate || IsStoppedForAll(problem)) return TSearchEnd::Done;
-    const int threads = -run.m_nCode;
+    // Below DRIVER_DONE the driver asks for a thread count: the engine's
+    // runs neither prepare only nor start with keys known, which the other
+    // negative results answer.
+    if (run.m_nCode >= DRIVER_DONE || !bNegotiate || IsStoppedForAll(problem)) return TSearchEnd::Done;
+    const int threads = RequestedThreads(run.m_nCode);
     g_bPromptHeuristicsBeforeStart = bPromptHeuristics;
     run.m_bThreadChangeDone = true;
     bNegotiate = false;
@@ -355,7 +360,6 @@ bool RunSolvingAttempts(TSolveRun& run) {
     if (run.m_bFromDatabase || SearchWithNegotiation(run) == TSearchEnd::Done) return true;
   }
 }
-
 
 // The brute-force modes: a run without special heuristics over every first
 // move, preceded in the hybrid mode by a heuristic phase whose result it

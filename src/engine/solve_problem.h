@@ -1,8 +1,7 @@
 #pragma once
-// The state of one call of TProblem::SolveProblem, shared by the steps of
-// the driver: the set-up (solve_problem.cpp), the attempts with the search
-// and the thread-count negotiation (solve_attempt.cpp), the time and the
-// report (solve_report.cpp).
+// The solving driver of one problem: what one call is asked to do and what
+// it reports, the state the steps of one call share, the run on an engine
+// thread of its own, and the watchdog beside the search.
 
 #include <atomic>
 #include <chrono>
@@ -20,13 +19,15 @@
 #include "platform/thread.h"
 #include "registers/move_list.h"
 
+class TChessboard;
+class TClock;
+class TMoveList;
+class TProblem;
+
 // What one call of the solving driver is asked to do and what it reports:
 // TSolveRequest carries the caller's arguments, TSolvedProblemInfo the data
 // of a result taken from the solved-problems database, TRunReport the result
 // line and its verdict for the console and the regression tests.
-class TChessboard;
-class TClock;
-class TMoveList;
 
 // Filled only when the result came from the solved-problems database.
 struct TSolvedProblemInfo {
@@ -79,10 +80,9 @@ struct TSolveRequest {
   TSearchFunction fnSearch;
 };
 
-
-class TClock;
-class TProblem;
-
+// The state of one call of TProblem::SolveProblem, shared by the steps of
+// the driver: the set-up, the attempts with the search and the thread-count
+// negotiation (solve_problem.cpp), the time and the report (solve_report.cpp).
 struct TSolveRun {
   TSolveRun(TProblem& problem, const TSolveRequest& request);
 
@@ -117,11 +117,8 @@ bool RunSolvingAttempts(TSolveRun& run);
 // The solving time, the solved-problems database and the result line.
 std::vector<TMove> FinishSolvingRun(TSolveRun& run);
 
-
 // A solving run on an engine thread of its own, whose stack fits the depth
 // of the problem's search, while the calling thread waits for it.
-class TProblem;
-
 // Runs the solving driver (TProblem::SolveCurrentProblem for the brute-force
 // modes, else TProblem::SolveProblem) with the request and waits for its end. When
 // pbInterrupt becomes true meanwhile, the run is stopped like a user stop.
@@ -130,15 +127,11 @@ class TProblem;
 void SolveOnEngineThread(TProblem& problem, const TSolveRequest& request,
                          const std::atomic<bool>* pbInterrupt = nullptr);
 
-
 // The watchdog of a solving run: a thread beside the search that enforces
 // the solving time limit (stopping the run like a user stop) and, in console
 // mode, prints a progress line with the seconds elapsed on standard error.
 // It lives from the start of a search to its end; Stop (or the destructor)
 // wakes it at once and waits for it.
-class TClock;
-class TProblem;
-
 class TSolveWatchdog {
  public:
   // progress: where the console line goes, null for none. period: how long

@@ -1,6 +1,8 @@
 // The end of a solving run: the solving time, the record in the problem's
 // solved-problems database, the position after the key move and the result
-// line of console runs and regression tests.
+// line of console runs and regression tests. Beside it: the key moves that
+// the search threads prove during the run, and the texts of the key moves
+// and of the solving time.
 
 #include "engine/solve_report.h"
 
@@ -23,7 +25,6 @@
 
 namespace {
 
-constexpr int8_t NOTHING_TO_REPORT = 127;
 constexpr uint16_t MIN_PLIES_FOR_DATABASE = 13;
 
 uint64_t MeasureSolvingTime(const TSolveRun& run) {
@@ -123,7 +124,7 @@ std::vector<TMove> FinishSolvingRun(TSolveRun& run) {
   run.m_nTimeMs = MeasureSolvingTime(run);
   problem.m_vKeyMovesFound = run.m_Result;
   FillReport(run);
-  const bool bNothingToReport = !run.m_bFromDatabase && run.m_nCode == NOTHING_TO_REPORT;
+  const bool bNothingToReport = !run.m_bFromDatabase && run.m_nCode == DRIVER_NOTHING_TO_REPORT;
   if (!bNothingToReport) {
     RecordInDatabase(run, root);
     PlayFirstKeyMove(run, root);
@@ -145,7 +146,6 @@ std::vector<TMove> FinishSolvingRun(TSolveRun& run) {
   MoveAutoSaveTmpRegToBackup(true);
   return bNothingToReport ? std::vector<TMove>{} : std::vector<TMove>(run.m_Result);
 }
-
 
 // The key moves a run proves, from whichever search thread proves them.
 namespace {
@@ -170,7 +170,7 @@ void TProblem::AddSolutionKeyMove(const TMove& move) {
   if (MeetsStopOption(m_nOptions, m_vKeyMovesFound.size())) StopAllSolving();
 }
 
-
+// The texts of the key moves.
 namespace {
 
 // The copy of the position after the white move, or null when the move
@@ -223,7 +223,7 @@ std::string GetSolutionsText(const std::vector<TMove>& moves, const std::vector<
   return text;
 }
 
-
+// The text of the solving time.
 std::string FormatSolvingTimeText(uint64_t milliseconds) {
   const uint64_t seconds = milliseconds / 1000;
   const int digits = seconds == 0 ? 3 : seconds < 60 ? 2 : seconds < 600 ? 1 : 0;

@@ -1,4 +1,6 @@
 #pragma once
+// The texts of a run's result: the key moves found and the solving time.
+//
 // Texts of the key moves a run found: each move with its figure and capture
 // mark taken from the position it is played in, followed by what it does
 // there ("x" mate, "++" double check, "+" check, "=" stalemate) and, when
@@ -24,7 +26,6 @@ uint8_t GetMateQualityAfterMove(const TChessboard& position, const TMove& move);
 // one entry per move. An empty list gives "no solution" when asked.
 std::string GetSolutionsText(const std::vector<TMove>& moves, const std::vector<uint8_t>* qualities,
                              const TChessboard* position, bool bAddNoSolution);
-
 
 // The solving time as the result texts show it: whole seconds and a
 // fraction of 3 digits below 1 s, 2 below 60 s, 1 below 600 s and none from

@@ -1,3 +1,7 @@
+// The threads of a solving run: the solving driver on an engine thread of
+// its own while the caller waits, and the watchdog beside the search that
+// enforces the time limit and prints the console progress.
+
 #include <exception>
 #include <memory>
 
@@ -14,6 +18,7 @@ namespace {
 constexpr int THREAD_START_TRIES = 100;
 constexpr uint32_t INTERRUPT_POLL_MS = 100;
 
+// A thread the system refuses at once is tried again a little later.
 std::unique_ptr<TThread> StartWithRetries(const std::function<void()>& body, size_t stackBytes) {
   for (int attempt = 0; attempt < THREAD_START_TRIES; ++attempt) {
     if (attempt) SleepMs(1);
@@ -32,6 +37,8 @@ void RunSolvingDriver(TProblem& problem, const TSolveRequest& request) {
 }
 
 }  // namespace
+
+// The solving driver on an engine thread.
 
 void SolveOnEngineThread(TProblem& problem, const TSolveRequest& request, const std::atomic<bool>* pbInterrupt) {
   std::exception_ptr error;
@@ -55,12 +62,7 @@ void SolveOnEngineThread(TProblem& problem, const TSolveRequest& request, const 
   if (error) std::rethrow_exception(error);
 }
 
-
-namespace {
-
-constexpr int THREAD_START_ATTEMPTS = 100;
-
-}  // namespace
+// The watchdog.
 
 TSolveWatchdog::TSolveWatchdog(TProblem& problem, std::atomic<uint8_t>& timeLimitHit, const TClock& clock,
                                std::FILE* progress, std::chrono::milliseconds period)
@@ -71,11 +73,7 @@ TSolveWatchdog::TSolveWatchdog(TProblem& problem, std::atomic<uint8_t>& timeLimi
       m_Period(period),
       m_nStartMs(clock.NowMs()) {
   m_bTimeLimitHit = 0;
-  for (int attempt = 0; attempt < THREAD_START_ATTEMPTS && !m_pThread; ++attempt) {
-    if (attempt > 0) SleepMs(1);
-    m_pThread = TThread::Start([this] { ConsoleProgressCallback(); });
-  }
-  if (!m_pThread) throw ChessException("Cannot start a solving thread.");
+  m_pThread = StartWithRetries([this] { ConsoleProgressCallback(); }, 0);
   if (m_pProgress) g_nConsoleProgressWatchdogs.fetch_add(1);
 }
 

@@ -1,4 +1,12 @@
-// Texts of the special heuristics of a position.
+// Heuristics: the special heuristics of a position. Their texts, the
+// analyses that choose them and that the move makers ask, the changes the
+// root makes to them pass by pass, the moves the problem's move set and
+// zugzwang map allow or prefer, and the fixed-depth steps of the single-queen
+// mate.
+ public:
+
+// Texts of the special heuristics (the whole list is written beside the
+// problem's heuristics snapshot, problems/heuristics_snapshot.cpp)
 
 // The parameter text of one special heuristic ("STRICT", "E7,D5", ...); empty
 // when it has none.
@@ -6,8 +14,23 @@ std::string GetSpecialHeuristicParamsText(TSpecialHeuristics bit) const;
 // Every special heuristic of the position with its parameters, ", " between.
 std::string GetSpecialHeuristicsText(bool bWithQuickMode) const;
 
+// Line and room tests of the special-heuristics selection
 
-// Relaxation of the special heuristics pass by pass (heuristics/pending.cpp).
+// A white queen or rook stands on, or reaches, the black king's lines or the
+// lines two away from it.
+bool TestWhiteHeavyFigureLinesToBlackKing();
+// Squares two from the black king free of black figures and White's attacks.
+uint8_t CountFreeSquaresTwoFromBlackKing() const;
+
+// Position analyses of the special heuristics that the move makers ask
+
+// Black pawns in the 5 x 5 box centred on the black king, clipped to the board.
+uint8_t CountBlackPawnsNearBlackKing() const;
+// Fills the two fixed-square lists of the search data (figures treated as
+// fixed, and the free black pawns among them) from the position.
+bool SplitFigureAndBlackPawnSquareLists(TSquareList64& figureSquares, TSquareList64& pawnSquares) const;
+
+// Relaxation of the special heuristics pass by pass
 
 // A dry run of the relaxation on saved state: the steps until it ends and,
 // second, how many of them make a new heuristic setting.
@@ -18,48 +41,27 @@ int8_t TryRelaxSpecialHeuristics();
 // SH_KEEPKINGONTHEEDGE with White's officers a queen and a bishop only:
 // replaced by SH_ASSERTBLACKKINGSURROUNDED; true when replaced.
 bool AdjustLoneQueenAndBishopEdgeHeuristic();
-// SH_SINGLEQUEENMATE: the fixed-depth steps of the single-queen mate; true
-// when one of them proved mates, which are added to the key list.
-bool SettleBySingleQueenMateSteps(TMoveList* keyMoves);
 // Clears SH_KEYWHITEFIGURE and SH_FINDFORCEDMATE.
 void SwitchOffKeyWhiteFigureAndFindForcedMate();
+
+// Moves the problem's move set and zugzwang map allow or prefer
+
 // The first move is in the problem's move set, or the set is empty.
 bool IsMoveAllowedByProblemMoveSet(const TMove& move) const;
 // SH_ZUGZWANG: the problem's move map holds the parent's last move with this
 // position's last move among its squares.
 bool IsZugzwangMapReply() const;
-
-
-// Position analyses of the special heuristics that the move makers ask.
-
-// Black pawns in the 5 x 5 box centred on the black king, clipped to the board.
-uint8_t CountBlackPawnsNearBlackKing() const;
-// Fills the two fixed-square lists of the search data (figures treated as
-// fixed, and the free black pawns among them) from the position.
-bool SplitFigureAndBlackPawnSquareLists(TSquareList64& figureSquares, TSquareList64& pawnSquares) const;
-
-
-// Line and room tests of the special-heuristics selection.
-
-// A white queen or rook stands on, or reaches, the black king's lines or the
-// lines two away from it.
-bool TestWhiteHeavyFigureLinesToBlackKing();
-// Squares two from the black king free of black figures and White's attacks.
-uint8_t CountFreeSquaresTwoFromBlackKing() const;
-
-
-// Moves toward the positions that SH_ZUGZWANG returns to, and the preferred
-// moves of SH_ZUGZWANGTRIANGLES (heuristics/pending.cpp).
-
 // With more than 13 plies left: the distinct white moves toward the
 // positions of the problem's zugzwang map; their number.
 uint8_t CollectMovesTowardStoredPositions(TMove* moves);
 // Moves the one or two moves SH_ZUGZWANGTRIANGLES prefers to the front.
 void MoveZugzwangTriangleMovesToFront(uint8_t count, TMove* moves);
 
+// The single-queen mate by fixed-depth steps
 
-// The fixed-depth steps of the single-queen mate (heuristics/pending.cpp).
-
+// SH_SINGLEQUEENMATE: the fixed-depth steps of the single-queen mate; true
+// when one of them proved mates, which are added to the key list.
+bool SettleBySingleQueenMateSteps(TMoveList* keyMoves);
 // Runs fixed-depth step `step` of the search data's list on the position
 // (SH_SINGLEQUEENMATE alone in force): 1 when it proved mates, whose first
 // moves it leaves in m_vecFoundMoves; anything else proves nothing.

@@ -1,8 +1,13 @@
+// The special heuristics of a position as text: the parameter text of one
+// special heuristic, one heuristic by name with its parameters, and the
+// one-line text of all those in force.
+
 #include "heuristics/heuristics_text.h"
 
 #include <string>
 
 #include "board/chessboard.h"
+#include "board/material.h"
 #include "board/move.h"
 #include "board/search_data.h"
 #include "board/special_heuristic_names.h"
@@ -116,6 +121,7 @@ std::string TChessboard::GetSpecialHeuristicParamsText(TSpecialHeuristics bit) c
   }
 }
 
+// One special heuristic by name with its parameters.
 
 std::string FormatSpecialHeuristicItem(TSpecialHeuristics bit, const TChessboard& position) {
   std::string item = GetSpecialHeuristicName(bit);
@@ -125,7 +131,6 @@ std::string FormatSpecialHeuristicItem(TSpecialHeuristics bit, const TChessboard
   if (item == "SH_KEEPKINGONTHEEDGE(ALMOST_STRICT)") return "SH_DONTLETKINGMOVE(excptns)";
   return item;
 }
-
 
 // The one-line text of the special heuristics in force at a position, as the
 // window, the heuristics dialog, the search log and the run summary show it.
@@ -137,8 +142,7 @@ bool IsStrictEdgeWithLoneOfficer(const TChessboard& position) {
   const TSearchData* searchData = position.m_pSearchData;
   if (!(position.m_SpecialHeuristics & SH_KEEPKINGONTHEEDGE) || !searchData) return false;
   if (!searchData->m_bKeepKingStrict || !searchData->m_bKeepKingAllowExceptions) return false;
-  const uint8_t* counts = position.m_aFigureCounts;
-  return counts[FC_WHITE_QUEENS] + counts[FC_WHITE_ROOKS] + counts[FC_WHITE_BISHOPS] + counts[FC_WHITE_KNIGHTS] <= 1;
+  return CountWhiteOfficers(position) <= 1;
 }
 
 }  // namespace

@@ -1,3 +1,8 @@
+// Stand-ins for the parts of the special heuristics not built yet: the
+// relaxation, the analyses behind the selection, the moves of the zugzwang
+// map and the single-queen mate steps. Each keeps the neutral behaviour the
+// rest of the program relies on.
+
 #include "board/chessboard.h"
 #include "board/types.h"
 
@@ -7,7 +12,7 @@ std::pair<int, int> TChessboard::CountPossibleRelaxationSteps(bool) { return {0,
 int8_t TChessboard::TryRelaxSpecialHeuristics() {
   m_SpecialHeuristics = 0;
   m_HeurParams = 0;
-  return 0;
+  return NOTHING_TO_RELAX;
 }
 // Not yet built: the lone queen and bishop adjustment; neutral behaviour: no change.
 bool TChessboard::AdjustLoneQueenAndBishopEdgeHeuristic() { return false; }
@@ -20,7 +25,6 @@ bool TChessboard::IsMoveAllowedByProblemMoveSet(const TMove&) const { return tru
 // Not yet built: the replies of the zugzwang move map; neutral behaviour: none.
 bool TChessboard::IsZugzwangMapReply() const { return false; }
 
-
 // Not yet built: the king-zone counts of the special heuristics; neutral behaviour: 0.
 uint8_t TChessboard::CountBlackPawnsNearBlackKing() const { return 0; }
 
@@ -31,18 +35,15 @@ bool TChessboard::SplitFigureAndBlackPawnSquareLists(TSquareList64& figureSquare
   return false;
 }
 
-
 // Not yet built: line and room tests of the special-heuristics selection; neutral behaviour: no line held, all 8
 // squares two away free.
 bool TChessboard::TestWhiteHeavyFigureLinesToBlackKing() { return false; }
 uint8_t TChessboard::CountFreeSquaresTwoFromBlackKing() const { return 8; }
-
 
 // Not yet built: the moves toward stored positions; neutral behaviour: none.
 uint8_t TChessboard::CollectMovesTowardStoredPositions(TMove*) { return 0; }
 // Not yet built: the preferred zugzwang-triangle moves; neutral behaviour: the order kept.
 void TChessboard::MoveZugzwangTriangleMovesToFront(uint8_t, TMove*) {}
 
-
-// Not yet built: the fixed-depth steps of the single-queen mate; neutral behaviour: nothing proved (0).
-int8_t TChessboard::RunSingleQueenMateStep(uint8_t) { return 0; }
+// Not yet built: the fixed-depth steps of the single-queen mate; neutral behaviour: nothing proved (RESULT_NO_MATE).
+int8_t TChessboard::RunSingleQueenMateStep(uint8_t) { return RESULT_NO_MATE; }

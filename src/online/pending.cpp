@@ -8,7 +8,6 @@ void QueryLichessIntoCache(TTablebaseAnswerCallback callback, const TChessboard*
   if (callback) callback(position, std::string());
 }
 
-
 // Not yet built: the tablebase answer cache; neutral behaviour: the cache stays empty.
 void LoadLichessCacheFile(bool, const TChessboard&, bool) {}
 void ClearLichessCache() {}

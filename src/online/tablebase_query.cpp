@@ -4,6 +4,7 @@
 #include <thread>
 
 #include "app/settings.h"
+#include "board/material.h"
 #include "board/position_text.h"
 #include "platform/clock.h"
 #include "platform/thread.h"
@@ -20,12 +21,6 @@ constexpr uint64_t SLOT_WAIT_MS = 1500;
 constexpr int THREAD_START_TRIES = 100;
 constexpr int MAX_FIGURES = 5;
 
-int FiguresBesidesKings(const TChessboard& position) {
-  int count = 0;
-  for (TFigureCode code : position.m_Board) count += code != EMPTY && KindOf(code) != KING;
-  return count;
-}
-
 // Waits for the query in flight to end; false after 1.5 s.
 bool WaitForFreeSlot() {
   for (int i = 0; i < YIELDS_FOR_A_SLOT && g_nLichessQueriesInFlight.load() != 0; ++i) YieldThread();
@@ -41,10 +36,11 @@ bool WaitForFreeSlot() {
 
 uint8_t TChessboard::StartOnlineTablebaseQueryThread(TTablebaseAnswerCallback callback) const {
   const bool problemAsks = m_pProblem && m_pProblem->m_shLichessLevels > 0;
-  if ((g_shLichessLevels.load() < 0 && !problemAsks) || FiguresBesidesKings(*this) > MAX_FIGURES) return 0;
+  if ((g_shLichessLevels.load() < 0 && !problemAsks) || CountMenBesidesKings(*this) > MAX_FIGURES)
+    return TABLEBASE_QUERY_OFF;
   if (!WaitForFreeSlot()) {
     g_nLichessQueriesTimedOut.fetch_add(1);
-    return 255;
+    return TABLEBASE_QUERY_REFUSED;
   }
   g_nLichessQueriesInFlight.fetch_add(1);
   char fen[FEN_BUFFER_SIZE];
@@ -58,11 +54,11 @@ uint8_t TChessboard::StartOnlineTablebaseQueryThread(TTablebaseAnswerCallback ca
   for (int attempt = 0; attempt < THREAD_START_TRIES; ++attempt) {
     try {
       std::thread(QueryLichessIntoCache, callback, root, position, std::string(fen)).detach();
-      return 1;
+      return TABLEBASE_QUERY_STARTED;
     } catch (const std::system_error&) {
       SleepMs(1);
     }
   }
   g_nLichessQueriesInFlight.fetch_sub(1);
-  return 255;
+  return TABLEBASE_QUERY_REFUSED;
 }

@@ -1,3 +1,6 @@
+// INI settings files: the text of one file read and edited line by line, and
+// the settings read and written one key at a time.
+
 #include "platform/ini.h"
 
 #include <algorithm>
@@ -9,6 +12,7 @@
 
 #include "platform/files.h"
 
+// The text of one file.
 namespace {
 
 constexpr std::string_view UTF8_BOM = "\xEF\xBB\xBF";
@@ -165,7 +169,7 @@ std::string TIniDocument::Text() const {
   return text;
 }
 
-
+// Settings one key at a time.
 namespace {
 
 namespace fs = std::filesystem;

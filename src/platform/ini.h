@@ -1,4 +1,14 @@
 #pragma once
+// INI settings files: the text of one file, read and edited line by line,
+// and the settings read and written one key at a time.
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
 // The text of an INI settings file, read and edited with the rules of the
 // profile functions the settings were designed for:
 // - section and key names match without regard to case (ASCII letters);
@@ -9,14 +19,6 @@
 // - lines before the first section belong to no section.
 // Edits change only the line they concern: every other byte of the text,
 // comments and line ends included, is kept.
-
-#include <cstdint>
-#include <filesystem>
-#include <optional>
-#include <string>
-#include <string_view>
-#include <vector>
-
 class TIniDocument {
  public:
   TIniDocument() = default;
@@ -53,9 +55,8 @@ class TIniDocument {
   std::vector<TLine> m_Lines;
 };
 
-
 // Settings files read and written one key at a time, with the behaviour of
-// the profile functions the settings were designed for (see ini_document.h
+// the profile functions the settings were designed for (see TIniDocument
 // for how the text is read). A file that is missing or cannot be read gives
 // the defaults.
 //
@@ -63,6 +64,7 @@ class TIniDocument {
 // section) and puts the new text in place by renaming a completed copy, so
 // a failed write leaves the old file whole. Writes within the program are
 // serialised.
+
 // The key's value; the default (less trailing blanks) when the file, the
 // section or the key is missing. A key present with an empty value gives "".
 std::string ReadProfileString(const std::filesystem::path& file, std::string_view section,

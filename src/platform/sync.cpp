@@ -1,3 +1,5 @@
+// Events with the waits on several of them, and the global spin lock.
+
 #include "platform/sync.h"
 
 #include <algorithm>
@@ -8,6 +10,7 @@
 #include <optional>
 #include <thread>
 
+// Events and the waits on them.
 struct TEventWaiter {
   std::condition_variable m_Wake;
 };
@@ -128,7 +131,7 @@ int WaitForAllEvents(std::span<TEvent* const> events, uint32_t timeoutMs) {
   return WaitForEvents(events, true, timeoutMs);
 }
 
-
+// The global spin lock.
 std::atomic<int16_t> g_nGlobalSpinCounter{0};
 
 void AcquireGlobalSpinLock(TGlobalSpinLockGuard& guard) {

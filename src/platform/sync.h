@@ -1,4 +1,15 @@
 #pragma once
+// The synchronisation of the engine's threads: critical sections, one-byte
+// spin locks, events with the waits on several of them, and the scoped
+// guards of these locks.
+
+#include <atomic>
+#include <cstdint>
+#include <mutex>
+#include <span>
+#include <thread>
+#include <vector>
+
 // Critical sections. A critical section of the engine is a mutex; the spin
 // count its creator passes is accepted for readability at the call site and
 // ignored, since the standard mutexes already spin briefly before they sleep.
@@ -8,14 +19,6 @@
 // TRecursiveCriticalSection. Both are Lockable, so std::lock_guard,
 // std::unique_lock and std::scoped_lock work with them; TryEnter is the
 // non-blocking attempt.
-
-#include <atomic>
-#include <cstdint>
-#include <mutex>
-#include <span>
-#include <thread>
-#include <vector>
-
 template <class TMutex>
 class TBasicCriticalSection {
  public:
@@ -37,7 +40,6 @@ class TBasicCriticalSection {
 
 using TCriticalSection = TBasicCriticalSection<std::mutex>;
 using TRecursiveCriticalSection = TBasicCriticalSection<std::recursive_mutex>;
-
 
 // One-byte spin locks for short critical regions (the solving state of a
 // problem, small pools, the lock byte of a hash slot). A byte is 0 while free
@@ -76,7 +78,6 @@ class TSpinFlag {
 };
 
 static_assert(sizeof(TSpinFlag) == 1, "TSpinFlag is one byte in the records that hold it");
-
 
 // Events and waiting on several of them at once.
 //
@@ -129,8 +130,8 @@ int WaitForAnyEvent(std::span<TEvent* const> events, uint32_t timeoutMs);
 // 0 when all were set together, WAIT_RESULT_TIMEOUT or WAIT_RESULT_FAILED.
 int WaitForAllEvents(std::span<TEvent* const> events, uint32_t timeoutMs);
 
-
 // Scoped lock guards shared by the whole program.
+
 // Holds a critical section (any lockable with lock and unlock) for its scope.
 // It may be left early; its destructor then does nothing.
 template <class TLockable>
@@ -184,8 +185,8 @@ class TGlobalSpinLockGuard {
 // 100th pass) until the counter shows no other holder; the guard releases it.
 void AcquireGlobalSpinLock(TGlobalSpinLockGuard& guard);
 
-
 // Small scoped helpers of the register locks.
+
 // Holds a TSpinFlag; Release gives it back early, once.
 class TSpinFlagGuard {
  public:

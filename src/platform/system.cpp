@@ -1,3 +1,5 @@
+// The machine and its processes, read from /proc and /sys.
+
 #include "platform/system.h"
 
 #include <algorithm>
@@ -12,6 +14,7 @@
 #include <unistd.h>
 #include <utility>
 
+// The machine: physical memory and processors.
 namespace {
 
 std::atomic<uint64_t> g_nLogicalProcessors{0};
@@ -84,7 +87,7 @@ uint64_t GetProcessorCount(bool logical, bool useCache) {
   return logical ? g_nLogicalProcessors.load() : g_nPhysicalCores.load();
 }
 
-
+// Processes.
 namespace {
 
 std::filesystem::path ProcEntry(uint32_t processId, const char* name) {

@@ -1,8 +1,11 @@
 #pragma once
-// The machine: physical memory and processors.
+// The machine and its processes: physical memory and processors, the
+// program's own process and the others it asks about.
 
 #include <cstdint>
 #include <string>
+
+// The machine: physical memory and processors.
 
 struct TMemoryStatus {
   uint64_t m_nTotalPhysicalBytes;
@@ -18,7 +21,6 @@ uint64_t GetTotalPhysicalMemory();
 // system again. Never fails: when the core topology cannot be read, or lists
 // no core, the core count is the logical count. At least 1.
 uint64_t GetProcessorCount(bool logical, bool useCache);
-
 
 // Processes: the program's own id, whether another process still runs, the
 // program file another process runs, and the program's own memory use.

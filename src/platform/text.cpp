@@ -1,8 +1,12 @@
+// Conversion between UTF-8 and Windows-1250 through iconv, and UTF-8
+// decoding.
+
 #include "platform/text.h"
 
 #include <cerrno>
 #include <iconv.h>
 
+// Conversion between UTF-8 and Windows-1250.
 namespace {
 
 // One conversion descriptor per thread and direction: iconv keeps shift
@@ -79,7 +83,7 @@ std::string Cp1250ToUtf8(std::string_view cp1250) {
   return Convert(converter, cp1250, RecoverToUtf8);
 }
 
-
+// UTF-8 decoding.
 namespace {
 
 constexpr char32_t REPLACEMENT_CHARACTER = 0xFFFD;

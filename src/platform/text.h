@@ -1,4 +1,11 @@
 #pragma once
+// The program's texts and their encodings: conversion between UTF-8 and
+// Windows-1250, and UTF-8 decoding that survives broken input.
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
 // Conversion between UTF-8, the program's text everywhere inside, and
 // Windows-1250, the code page of problem files without the "UTF-8" marker
 // and of the few files written in it.
@@ -11,14 +18,8 @@
 //   0x88, 0x90, 0x98) become the control characters U+0081 ... U+0098 of the
 //   same number, and those convert back to the same bytes, so any byte string
 //   survives a round trip.
-
-#include <cstddef>
-#include <string>
-#include <string_view>
-
 std::string Utf8ToCp1250(std::string_view utf8);
 std::string Cp1250ToUtf8(std::string_view cp1250);
-
 
 // UTF-8 decoding with the standard's rule for broken input: every maximal
 // piece of an ill-formed sequence counts as one bad character (what becomes

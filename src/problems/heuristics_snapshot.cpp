@@ -1,3 +1,7 @@
+// The special heuristics of a problem: the snapshot of the settings chosen
+// for its start position, the special heuristics that the problem file names
+// applied to a position, and those the engine would choose for the problem.
+
 #include "problems/heuristics_snapshot.h"
 
 #include <algorithm>
@@ -9,6 +13,7 @@
 #include "platform/sync.h"
 #include "problems/problem.h"
 
+// The snapshot, stored and restored.
 namespace {
 
 // Stores of all problems are serialised: a run's pass threads may store at once.
@@ -109,7 +114,6 @@ bool TProblem::RestoreHeuristicsSnapshot(TChessboard& position) {
   return m_heuristicsSnapshot.Restore(position, *this);
 }
 
-
 // The special heuristics that a problem file names, applied to a position.
 namespace {
 
@@ -167,7 +171,6 @@ void TProblem::ApplyDontLetFigureUnblockSquares(TChessboard& position, const std
   position.SetDLFUSquares();
 }
 
-
 // The special heuristics the engine would choose for a problem, found by
 // preparing a working copy of it for a run without searching.
 TSpecialHeuristics TProblem::ComputeAutomaticSpecialHeuristics(TSearchState* keyFigureTarget) const {
@@ -175,7 +178,7 @@ TSpecialHeuristics TProblem::ComputeAutomaticSpecialHeuristics(TSearchState* key
     TProblem copy(*this);
     TChessboard& start = *copy.GetStartChessboard();
     start.InitSearchAtStartPosition(start.m_nRootMoves, true, nullptr);
-    start.SolveProblemPosition<0>(start.m_nRootMoves, nullptr, false, false, false, true, true, 1);
+    start.SolveProblemPosition<0>(start.m_nRootMoves, nullptr, {.bPrepareOnly = true, .bReportEnd = true});
     const TSpecialHeuristics word = start.m_SpecialHeuristics;
     if (keyFigureTarget && (word & SH_KEYWHITEFIGURE) && keyFigureTarget->m_sqKeyWhiteFigure == NO_SQUARE) {
       keyFigureTarget->m_sqKeyWhiteFigure = start.m_pSearchData->m_sqKeyWhiteFigure;

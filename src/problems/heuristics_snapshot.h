@@ -5,7 +5,6 @@
 // instead of choosing them again.
 
 #include <cstdint>
-#include <set>
 
 #include "board/chessboard.h"
 

@@ -1,4 +1,6 @@
-// Moves in full notation typed into the dialogs, checked against a position.
+// Moves as text: the full notation typed into the dialogs, checked against
+// a position; the short notation of pasted move lists, turned into full
+// notation; the last move of a position written in short notation.
 
 #include "problems/move_notation.h"
 
@@ -12,6 +14,7 @@
 #include "board/search_data.h"
 #include "board/types.h"
 
+// Moves in full notation typed into the dialogs, checked against a position.
 namespace {
 
 constexpr const char* IMPROPER = "Improper move description";
@@ -126,7 +129,6 @@ TMove ParseMoveDescription(TChessboard& position, const std::string& rawText) {
   return move;
 }
 
-
 // Short notation of pasted move lists ("Nf3", "Rfe1", "exd5", "e8Q", "ed")
 // turned into full notation by finding the figure that makes the move.
 namespace {
@@ -142,9 +144,7 @@ std::string SquareText(int square) {
 
 // The first figure on each ray from the square that holds the code.
 void AddLineFigures(const TFigureCode* board, int to, TFigureCode code, bool bDiagonal, TSquareSet& candidates) {
-  static constexpr int DIAGONAL[4][2] = {{1, 1}, {-1, 1}, {1, -1}, {-1, -1}};
-  static constexpr int STRAIGHT[4][2] = {{0, 1}, {0, -1}, {1, 0}, {-1, 0}};
-  for (const auto& step : bDiagonal ? DIAGONAL : STRAIGHT) {
+  for (const auto& step : bDiagonal ? g_abDiagonalSteps : g_abOrthogonalSteps) {
     const TSquare square = FirstFigureOnRay(board, FileOf(to), RankOf(to), step[0], step[1]);
     if (square != NO_SQUARE && board[square] == code) candidates.AddUnique(square);
   }
@@ -274,7 +274,6 @@ std::optional<std::string> TChessboard::ExpandShortMove(std::string_view text) c
   return expanded;
 }
 
-
 // The last move of a position in short notation, as saved-variant texts and
 // the window's move list write it.
 namespace {
@@ -331,7 +330,7 @@ std::string TChessboard::GetLastMoveShortText() const {
   if (!m_pParent) return {};
   const int from = m_LastMove.m_From, to = m_LastMove.m_To;
   const TFigureCode moving = m_pParent->m_Board[from];
-  if (KindOf(m_Board[to]) == KING && (FileOf(from) - FileOf(to) == 2 || FileOf(to) - FileOf(from) == 2))
+  if (KindOf(m_Board[to]) == KING && FileDistance(from, to) == 2)
     return to > from ? "0-0" : "0-0-0";
 
   std::string text = FigureLetter(KindOf(moving));
@@ -361,7 +360,7 @@ std::string TChessboard::GetLastMoveShortText() const {
   return text;
 }
 
-
+// The letter count of a text; of a FEN placement, its figures.
 uint8_t CountLetters(std::string_view text) {
   return static_cast<uint8_t>(
       std::count_if(text.begin(), text.end(), [](char c) { return std::isalpha(static_cast<unsigned char>(c)); }));

@@ -3,6 +3,9 @@
 // "e7-e8Q", "0-0"), the short notation of pasted move lists ("Nf3", "exd5",
 // "Rfe1"), and numbered move sequences ("1. e4 e5 2. Nf3"). The position
 // methods are declared in problems/problems_chapter.h.
+//
+// Beside them: the pins that the notation, the mate rating and the sort
+// indications ask about, and the text of a mate's rating.
 
 #include <cstdint>
 #include <functional>
@@ -34,8 +37,8 @@ TChessboard* PlayMoveSequenceText(TChessboard& position, const std::string& text
 // The number of letters of a text; of a FEN placement, the number of figures.
 uint8_t CountLetters(std::string_view text);
 
-
 // Pins as the notation, mate-quality and sort-indication code ask about them.
+
 // True when the figure of the code on `from`, standing on a line with its own
 // king, would leave that line by moving to `to` and so expose its king.
 inline bool IsPinnedOffItsLine(const TChessboard& position, TFigureCode code, int from, int to) {
@@ -53,8 +56,8 @@ inline bool HasUnpinnedBlackAttacker(const TChessboard& position, int square) {
   return position.FindBlackAttackerOfSquare<NoKing, SkipPinned>(FileOf(square), RankOf(square), attacker);
 }
 
-
 // Rating of a checkmate as a problem mate.
+
 // The suffix of a checkmate rating of TChessboard::IsCheckmate: "" for a
 // plain mate, " model mate" or " ideal mate" in the current language.
 std::string GetMateQualityText(uint8_t code);

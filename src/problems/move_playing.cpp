@@ -1,5 +1,6 @@
-// Playing moves given as text: one move in full or short notation, or a
-// numbered sequence of them, each in the next ply slot of the position before.
+// Moves given as text played on a position; check and checkmate of the side
+// to move, with the text of a line whose last move did not mate; the rating
+// of a checkmate of Black as a problem mate.
 
 #include <cctype>
 #include <set>
@@ -8,10 +9,13 @@
 #include "board/chessboard.h"
 #include "board/figure_guards.h"
 #include "board/geometry.h"
+#include "board/material.h"
 #include "board/move.h"
 #include "board/search_data.h"
 #include "problems/move_notation.h"
 
+// Playing moves given as text: one move in full or short notation, or a
+// numbered sequence of them, each in the next ply slot of the position before.
 namespace {
 
 // The most moves the generator writes for one figure (a queen in the centre).
@@ -121,7 +125,6 @@ bool TChessboard::PlayMoveIfGenerated(const TMove& move) {
   return bWhite ? child.MakeWhiteMove_Ctl(played) != MM_NOTMADE : child.MakeBlackMove_Ctl(played, false);
 }
 
-
 // Whether the side to move is checkmated or in check, and the text shown
 // when the last move of a line did not mate.
 uint8_t TChessboard::GetCheckState() const {
@@ -163,7 +166,6 @@ std::string TChessboard::GetLastMoveNoMateText() {
   return text;
 }
 
-
 // Rating a checkmate of Black as a problem mate. A mate is pure when every
 // square of the king's field is guarded or blocked once; it is then an ideal
 // mate when every white figure takes part, and a model mate when the figures
@@ -175,9 +177,7 @@ constexpr uint8_t MODEL_MATE = 1;
 constexpr uint8_t IDEAL_MATE = 2;
 
 int WhiteFigureCount(const TChessboard& position) {
-  const uint8_t* counts = position.m_aFigureCounts;
-  return counts[FC_WHITE_QUEENS] + counts[FC_WHITE_ROOKS] + counts[FC_WHITE_BISHOPS] + counts[FC_WHITE_KNIGHTS] +
-         counts[FC_WHITE_PAWNS] + 1;
+  return CountFiguresBesidesKing(position.m_aFigureCounts, WHITE) + 1;
 }
 
 // Whether lifting the idle line figure would let Black out of the mate: a

@@ -1,3 +1,7 @@
+// Stand-ins for the parts of the problems not built yet: the built-in tables
+// of known positions, with the neutral behaviour the sort indications and the
+// position operations rely on.
+
 #include "problems/known_positions.h"
 
 // Not yet built: the built-in tables of known positions; neutral behaviour: no position is known.

@@ -1,3 +1,9 @@
+// Small operations on positions and problems for the engine and the window:
+// what a run reads off a position, the position the window shows, transforms
+// of a problem's start position, the initial position of a game, the warning
+// for too many queens and pawns, and the check of the engine's order of the
+// first white moves.
+
 #include <algorithm>
 #include <atomic>
 #include <cstdio>
@@ -11,6 +17,10 @@
 #include "problems/known_positions.h"
 #include "problems/problem.h"
 #include "problems/problem_file.h"
+
+// Small position operations of the engine and the window: what a run reads
+// off a position, the checkers of freshly placed figures, the position and
+// problem the window shows and the length of the shown line.
 
 int16_t TChessboard::LimitSchedulerLevels(int16_t requested) const {
   const int exempt = (m_wFlags & F_QUICK_SEARCH_DEEPER) ? 17 : 15;
@@ -50,7 +60,6 @@ uint16_t CountShownPositionChain() {
     ++count;
   return count;
 }
-
 
 // Transforms of a problem's start position (colours swapped, shifted,
 // rotated) with the matching change of the description, and two small
@@ -126,7 +135,6 @@ std::string TProblem::GetTagsText() const {
   return text;
 }
 
-
 // The figures of the initial position of a game.
 void TChessboard::SetInitialPosition() {
   static constexpr uint8_t BACK_RANK[8] = {ROOK, KNIGHT, BISHOP, QUEEN, KING, BISHOP, KNIGHT, ROOK};
@@ -140,7 +148,6 @@ void TChessboard::SetInitialPosition() {
   m_BlackKing = {4, 7};
   m_WhiteKingChecker = m_BlackKingChecker = CHECKER_NONE;
 }
-
 
 // The warning for positions with more than nine queens and pawns of one
 // colour: the move lists of the engine are sized for legal positions.
@@ -183,7 +190,6 @@ bool TProblem::CheckQueensAndPawnsCount(bool bAskUser) const {
                                                          TMessageButtons::YesNo, TMessageAnswer::Yes);
   return answer != TMessageAnswer::No;
 }
-
 
 // The check of the engine's order of the first white moves against the
 // order the problem file expects.

@@ -1,3 +1,7 @@
+// The problem record at work: construction and copies, the start position
+// rebuilt for a thread count, the solving state, the preparation of a run,
+// and what a problem records while it is solved.
+
 #include "problems/problem.h"
 
 #include <algorithm>
@@ -84,7 +88,7 @@ void TProblem::CopyMembers(const TProblem& source) {
 
   // Whatever the source's thread count, the copy solves on a plain position
   // with its own clone of the source's search data.
-  m_pOwnedPlainRoot = std::make_unique<TChessboard>(*source.m_pStartChessboard);
+  m_pOwnedPlainRoot = TOwnedChessboard(*source.m_pStartChessboard, *source.m_pStartChessboard->m_pSearchData);
   m_pStartChessboard = m_pCurrentChessboard = m_pOwnedPlainRoot.get();
   m_pStartChessboard->m_pProblem = this;
   m_pStartChessboard->m_pParent = nullptr;
@@ -142,7 +146,7 @@ void TProblem::BuildStartChessboard(int threads, const TSquares64* squares, uint
     m_pOwnedMultithreadedRoot = std::make_unique<TMultithreadedRootChessboard>(threads, PhysicalCores());
     m_pStartChessboard = m_pOwnedMultithreadedRoot.get();
   } else {
-    m_pOwnedPlainRoot = std::make_unique<TChessboard>(true);
+    m_pOwnedPlainRoot = TOwnedChessboard();
     m_pStartChessboard = m_pOwnedPlainRoot.get();
   }
   if (squares) std::copy(squares->begin(), squares->end(), m_pStartChessboard->m_Board);
@@ -152,15 +156,14 @@ void TProblem::BuildStartChessboard(int threads, const TSquares64* squares, uint
 }
 
 void TProblem::DeleteStartChessboard() {
-  if (m_pOwnedPlainRoot) m_pOwnedPlainRoot->DeleteSearchData();
-  m_pOwnedPlainRoot.reset();
+  m_pOwnedPlainRoot = nullptr;
   m_pOwnedMultithreadedRoot.reset();
   m_pStartChessboard = m_pCurrentChessboard = m_pPositionAfterKeyMove = nullptr;
 }
 
 bool TProblem::IsStartBuiltForThreads(int threads) const {
   if (threads > 1) return m_pOwnedMultithreadedRoot && m_pOwnedMultithreadedRoot->m_nThreads == threads;
-  return m_pOwnedPlainRoot != nullptr;
+  return bool(m_pOwnedPlainRoot);
 }
 
 void TProblem::SetMoves(int n) { m_nPlies = m_nPliesAsRead = static_cast<uint16_t>(2 * n - 1); }
@@ -192,6 +195,7 @@ void TProblem::SetThreadCount(int requested) {
   if (threads > 1) m_nSolveMode |= SOLVE_MULTITHREADED;
 }
 
+// The solving state, raised, set and stopped under its spin flag.
 
 bool TProblem::RaiseSolvingState(uint8_t state, int16_t owner) {
   std::lock_guard guard(m_spinSolvingState);
@@ -214,7 +218,6 @@ void TProblem::StopAllSolving() {
   std::lock_guard guard(m_spinSolvingState);
   StoreSolvingStateLocked(SOLVING_STOP, SOLVING_OWNER_ALL);
 }
-
 
 // Preparing a problem for a solving run: run caches, scheduler levels, solve
 // mode, thread count and multithreading levels, and the special heuristics
@@ -286,10 +289,10 @@ TChessboard* TProblem::PrepareForSolving(uint8_t forcedThreads) {
   return m_pStartChessboard;
 }
 
-
 // What a problem records while it is solved: the SH_ZUGZWANG move map, mate
 // positions kept for the temporary register, positions analysed per node and
 // the pass workers that have ended.
+
 bool TProblem::ZugzwangMapHasNullMove() const {
   if (!m_pZugzwangMap) return false;
   for (const auto& [key, entry] : *m_pZugzwangMap)
@@ -332,7 +335,8 @@ void TProblem::ClearAnalysedCountStatistics() { m_mapAnalysedCountStatistics.cle
 
 void TProblem::IncrementFinishedPassWorkers() { m_nFinishedPassWorkers.fetch_add(1, std::memory_order_relaxed); }
 
-
+// A move of the SH_ZUGZWANG map: the position it reaches is kept with the
+// record the root move preparation hands over.
 void TProblem::AddZugzwangMove(const TChessboard& position, const TMove& move, const TZugzwangRecord& record) {
   TChessboard& child = position.m_pSearchData->m_pPlyStack[position.m_nMoves];
   child = position;

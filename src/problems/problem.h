@@ -14,6 +14,10 @@
 // a state and owner that belong together. The counters that search threads
 // raise are atomic. Everything else is written by the window's thread or by
 // the solving driver before it starts the search threads.
+//
+// Before the class: the constants of the problem record (types, options,
+// solve modes, solving states) and the small records a problem keeps for a
+// run. After it: the position and problem the window shows.
 
 #include <algorithm>
 #include <array>
@@ -30,6 +34,7 @@
 #include <vector>
 
 #include "board/chessboard.h"
+#include "board/owned_chessboard.h"
 #include "platform/sync.h"
 #include "problems/heuristics_snapshot.h"
 #include "problems/sort_indications.h"
@@ -93,10 +98,10 @@ constexpr uint8_t HYBRID_OFF = 0;
 constexpr uint8_t HYBRID_HEURISTIC_PHASE = 1;
 constexpr uint8_t HYBRID_BRUTE_FORCE_PHASE = 2;
 
-
 // Small records that a problem keeps for a run: the overrides one call of the
 // solving driver lends it, the positions kept for the temporary register, the
 // SH_ZUGZWANG move map and the statistics of positions analysed per node.
+
 using TSquares64 = std::array<TFigureCode, 64>;
 
 inline TSquares64 SquaresOf(const TChessboard& position) {
@@ -156,6 +161,7 @@ using TZugzwangMap = std::map<TZugzwangKey, TZugzwangEntry>;
 // Positions analysed per node: key level << 32 | index, then the position.
 using TAnalysedCounts = std::map<TSquaresAndPlies, uint64_t>;
 
+// The problem record and the types of its members.
 
 class TMultithreadedRootChessboard;
 struct TSearchState;
@@ -282,6 +288,9 @@ class TProblem {
   // start of the run's relaxation of the special heuristics.
   uint32_t m_nRequiredSpecialHeuristics = 0;
   uint64_t m_nRelaxationStartTick = 0;
+  // Set when a search met the white king-walk pattern; cleared at the start of
+  // each run.
+  std::atomic<uint8_t> m_bKingWalkPattern{0};
 
   // Solving state.
   std::atomic<uint8_t> m_bStopRequested{0};
@@ -351,16 +360,28 @@ class TProblem {
   TProblem& operator=(const TProblem&) = delete;
   ~TProblem();
 
+  // Identity, options and stipulation.
   uint32_t GetFlags() const { return m_nOptions; }
+  bool UsesPredefinedSettings() const { return m_nOptions & ProblemOption::UsePredefinedSettings; }
   TChessboard* GetStartChessboard() const { return m_pStartChessboard; }
   TChessboard* GetCurrentBoard() const { return m_pCurrentChessboard; }
   std::string& GetDescription() { return m_wsDescription; }
   int32_t GetId() const { return m_nId; }
   // A mate in n: 2n-1 plies.
   void SetMoves(int n);
+  // Lengthens (shortens, for negative moves) the stipulation, 1 to 599 plies
+  // (engine/position_tests.cpp).
+  void AddMovesToStipulation(int moves);
+
+  // Threads of the start position.
   // Builds a new start position for the count when it is not built for it
   // yet; the problem's own THREADS option wins, 0 means the physical cores.
   void SetThreadCount(int requested);
+  // The multithreaded start position, null when the problem runs one thread.
+  TMultithreadedRootChessboard* GetMultithreadedRoot() const { return m_pOwnedMultithreadedRoot.get(); }
+  // The thread count the multithreaded start position had before its last
+  // change; 0 for one thread (engine/position_tests.cpp).
+  uint32_t GetPreviousThreadCount() const;
 
   // Solving state.
   TSolvingState GetSolvingState() const { return UnpackState(m_SolvingState.load(std::memory_order_acquire)); }
@@ -376,6 +397,8 @@ class TProblem {
   void StoreSolvingStateLocked(uint8_t state, int16_t owner) {
     m_SolvingState.store(PackState(state, owner), std::memory_order_release);
   }
+  // A pending redirect becomes run again (search/root/problem_solving_ops.cpp).
+  void ClearRedirect();
 
   // Saved variants.
   TVariant* FindMainVariant();
@@ -406,6 +429,8 @@ class TProblem {
   void ShiftPosition(int8_t shift);
   // Clockwise by 90 degrees: a1 goes to a8, a8 to h8.
   void RotatePosition90();
+
+  // What the program tells about the start position.
   bool IsStartPositionKnown() const;
   // The special-heuristics word the engine chooses for the problem, 0 when
   // the position cannot be prepared. With a target whose key-figure square
@@ -443,58 +468,46 @@ class TProblem {
   // bAskUser the note goes to standard error and the answer is true.
   bool CheckQueensAndPawnsCount(bool bAskUser) const;
 
-// Small operations on the solving state that the search calls
-// (search/root/problem_solving_ops.cpp).
+  // Solving: the solving driver of one problem (engine/solve_problem.cpp and
+  // the files beside it).
+  // Solves the problem from its start position and returns the key moves
+  // found. Throws the text of an illegal start position and of search errors.
+  std::vector<TMove> SolveProblem(const TSolveRequest& request);
+  // The brute-force modes: a heuristic phase (hybrid) and then a run without
+  // heuristics, each one call of SolveProblem.
+  std::vector<TMove> SolveCurrentProblem(const TSolveRequest& request);
+  // Records a key move proven by any search thread of the run; stops the run
+  // when the problem's stop-on-n-solutions option is met.
+  void AddSolutionKeyMove(const TMove& move);
+  // Waits until at most count online queries of the problem are in flight or
+  // the time is over; true when none is in flight.
+  bool WaitForOnlineQueries(uint32_t timeoutMs, int16_t count);
 
-// Set when a search met the white king-walk pattern; cleared at the start of
-// each run.
-std::atomic<uint8_t> m_bKingWalkPattern{0};
+  // What the search threads record in the problem during a run
+  // (search/root/problem_solving_ops.cpp).
+  // One more root move analysed: raises the counter and the progress percent,
+  // except during the auxiliary analyses.
+  void CountAnalysedRootMove();
+  // Counts a (special-heuristics word, heuristic parameters) pair tried in this run.
+  void AddTriedHeuristicSetting(uint32_t heuristics, uint32_t heurParams);
+  uint8_t GetStopRelaxHeuristicsOnFirstSolution() const { return m_bStopRelaxHeuristicsOnFirstSolution; }
+  void SetStopRelaxing() { m_bStopRelaxingHeuristics = 1; }
+  void MarkKingWalkPattern() { m_bKingWalkPattern = 1; }
+  // The record of the current brute-force solving run, null outside one.
+  TRunOverrides* GetSolvingRunRecord() const { return m_pRunOverrides; }
+  // While Black's defence is analysed: the position is recorded in the map of
+  // analysed-position counts under (heurParams << 32 | word); its count is then
+  // added to the searched-position counter. plies is not used.
+  bool AddRecordedNodeCountForPosition(uint16_t plies, const TChessboard& position, TSpecialHeuristics word,
+                                       uint32_t heurParams);
 
-// The multithreaded start position, null when the problem runs one thread.
-TMultithreadedRootChessboard* GetMultithreadedRoot() const { return m_pOwnedMultithreadedRoot.get(); }
-// A pending redirect becomes run again.
-void ClearRedirect();
-// One more root move analysed: raises the counter and the progress percent,
-// except during the auxiliary analyses.
-void CountAnalysedRootMove();
-// Counts a (special-heuristics word, heuristic parameters) pair tried in this run.
-void AddTriedHeuristicSetting(uint32_t heuristics, uint32_t heurParams);
-uint8_t GetStopRelaxHeuristicsOnFirstSolution() const { return m_bStopRelaxHeuristicsOnFirstSolution; }
-void SetStopRelaxing() { m_bStopRelaxingHeuristics = 1; }
-void MarkKingWalkPattern() { m_bKingWalkPattern = 1; }
-// The record of the current brute-force solving run, null outside one.
-TRunOverrides* GetSolvingRunRecord() const { return m_pRunOverrides; }
-bool UsesPredefinedSettings() const { return m_nOptions & ProblemOption::UsePredefinedSettings; }
-// The black moves reported by the defence analysis, each with a flag bit.
-void SetBlackMoveFlag(const TMove& move, bool bFlag);
-bool RemoveFlaggedBlackMove(const TMove& move);
-void AddReportedMoveAtFront(const TMove& move);
-std::vector<TMove>& GetReportedMoves() { return m_vDefences; }
-std::vector<bool>& GetMoveFlagContainer() { return m_vbDefenceMarks; }
-// The solving driver of one problem (engine/solve_problem.cpp and beside it).
-
-// Solves the problem from its start position and returns the key moves
-// found. Throws the text of an illegal start position and of search errors.
-std::vector<TMove> SolveProblem(const TSolveRequest& request);
-// The brute-force modes: a heuristic phase (hybrid) and then a run without
-// heuristics, each one call of SolveProblem.
-std::vector<TMove> SolveCurrentProblem(const TSolveRequest& request);
-// Records a key move proven by any search thread of the run; stops the run
-// when the problem's stop-on-n-solutions option is met.
-void AddSolutionKeyMove(const TMove& move);
-// Lengthens (shortens, for negative moves) the stipulation, 1 to 599 plies.
-void AddMovesToStipulation(int moves);
-// The thread count the multithreaded start position had before its last
-// change; 0 for one thread.
-uint32_t GetPreviousThreadCount() const;
-// Waits until at most count online queries of the problem are in flight or
-// the time is over; true when none is in flight.
-bool WaitForOnlineQueries(uint32_t timeoutMs, int16_t count);
-// While Black's defence is analysed: the position is recorded in the map of
-// analysed-position counts under (heurParams << 32 | word); its count is then
-// added to the searched-position counter. plies is not used.
-bool AddRecordedNodeCountForPosition(uint16_t plies, const TChessboard& position, TSpecialHeuristics word,
-                                     uint32_t heurParams);
+  // Black's defences: the black moves reported by the defence analysis, each
+  // with a flag bit (search/root/problem_solving_ops.cpp).
+  void SetBlackMoveFlag(const TMove& move, bool bFlag);
+  bool RemoveFlaggedBlackMove(const TMove& move);
+  void AddReportedMoveAtFront(const TMove& move);
+  std::vector<TMove>& GetReportedMoves() { return m_vDefences; }
+  std::vector<bool>& GetMoveFlagContainer() { return m_vbDefenceMarks; }
 
  private:
   static uint32_t PackState(uint8_t state, int16_t owner) {
@@ -515,9 +528,8 @@ bool AddRecordedNodeCountForPosition(uint16_t plies, const TChessboard& position
 
   std::atomic<uint32_t> m_SolvingState{0};  // state in the low byte, owner in the high half
   std::unique_ptr<TMultithreadedRootChessboard> m_pOwnedMultithreadedRoot;
-  std::unique_ptr<TChessboard> m_pOwnedPlainRoot;
+  TOwnedChessboard m_pOwnedPlainRoot = nullptr;
 };
-
 
 // What the window shows, as far as the engine reads it.
 

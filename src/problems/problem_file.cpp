@@ -1,3 +1,6 @@
+// The open collection, the look-ups over a collection's problems, and the
+// flag options and line rule that the reader and the writer share.
+
 #include "problems/problem_file.h"
 
 #include <algorithm>
@@ -9,7 +12,7 @@
 TProblemFile g_ProblemFile;
 TCriticalSection g_csProblemCollection{4000};
 
-
+// Look-ups over the problems of a collection.
 namespace {
 
 bool HasSquares(const TProblem& problem, const TFigureCode* squares) {
@@ -45,7 +48,7 @@ std::unordered_map<std::string, TProblem*> BuildProblemsByPlacementIndex(const T
 
 std::string IntToString(int n) { return std::to_string(n); }
 
-
+// The flag options in the writer's order, and the line rule.
 namespace {
 
 using namespace ProblemOption;

@@ -1,6 +1,7 @@
 #pragma once
-// TProblemFile: the open collection, the problems of one problem file by id.
-// The problem-file reader fills one; the window keeps the open one.
+// Problem files: the collection of one file's problems, the look-ups over
+// it, what the reader and the writer share (the entry layout and the flag
+// options), and the entry points of the reader and the writer.
 
 #include <cstdint>
 #include <filesystem>
@@ -16,6 +17,8 @@
 #include "platform/sync.h"
 #include "problems/problem.h"
 
+// TProblemFile: the open collection, the problems of one problem file by id.
+// The problem-file reader fills one; the window keeps the open one.
 using TProblemCollection = std::map<int32_t, std::unique_ptr<TProblem>>;
 
 class TProblemFile {
@@ -30,9 +33,9 @@ extern TProblemFile g_ProblemFile;
 // moves between problems.
 extern TCriticalSection g_csProblemCollection;
 
-
 // Look-ups over the problems of a collection: problems with the same
 // position, a problem by its position, all problems by their placement.
+
 // "id. #n description" of the first other problem (in id order) whose start
 // position has the same squares as the problem with the given id; "" when
 // there is none or the id is not in the collection.
@@ -48,7 +51,6 @@ std::unordered_map<std::string, TProblem*> BuildProblemsByPlacementIndex(const T
 
 std::string IntToString(int n);
 
-
 // What the problem-file reader and writer share: the header options that are
 // plain flags, in the order the writer writes them, and the rule that keeps
 // every written text on its line.
@@ -61,6 +63,7 @@ std::string IntToString(int n);
 //   [//@tmpreg=moves,file name]
 //   { [Description: text] FEN: placement | White: items Black: items
 //     [Moves: played moves] [Answer: key moves] }
+
 // A header keyword that sets one flag of TProblem::m_nOptions.
 struct TFlagOption {
   const char* m_sKeyword;  // in capitals; the reader compares without regard to case
@@ -86,10 +89,8 @@ std::string ToFileLine(std::string_view text);
 // single character other than '/' and the blanks.
 bool IsSingleLexeme(std::string_view text);
 
-
 // The two halves of one entry of a problem file, read by the problem-file
 // reader: the header options and the body in braces.
-class TProblem;
 
 // Reads header options from the current lexeme on, up to the lexeme that ends
 // the header ("{", "//#TAGS", "//!VARIANTS" or a special line "//@..."),
@@ -100,11 +101,11 @@ std::string ReadHeaderOptions(TProblem& problem, const char*& cursor, std::strin
 // position, played moves and the answer section.
 void ReadProblemBody(TProblem& problem, const char*& cursor, bool bUtf8);
 
-
 // The problem-file reader: the text of a ".cp" file into problems of a
 // collection. One bad entry refuses the whole file with a message that names
 // the problem and the file; problems read before it stay in the collection,
 // so callers that must not lose the open collection read into a scratch one.
+
 // The option words of the default clauses ("//!default #n word") by n.
 using TDefaultOptionMap = std::map<int, std::set<std::string>>;
 
@@ -127,11 +128,11 @@ const char* ParseProblem(TProblem& problem, const char* cursor, bool bUtf8, cons
 // lexeme is no move.
 bool ParsePlayedMove(const char*& cursor, TMove& move, bool bWhiteToMove);
 
-
 // The problem-file writer: the open collection into a ".cp" file in the
 // layout the reader reads back unchanged, and new files with one default
 // problem. A save keeps the previous file as ".BAK" and replaces the file
 // only once the new text is complete on the disk.
+
 // Modes of CreateNewProblemFile.
 constexpr int NEW_FILE_NEVER_OVERWRITE = 0;
 constexpr int NEW_FILE_ASK_BEFORE_OVERWRITING = 1;

@@ -1,3 +1,7 @@
+// The problem-file reader: the text of a ".cp" file into problems of a
+// collection. The file and its entries, the default clauses and the played
+// moves; the header options of an entry; its body in braces.
+
 #include <cstdio>
 #include <cstring>
 #include <fstream>
@@ -236,7 +240,6 @@ void ReadProblemFile(const std::filesystem::path& requestedPath, TProblemCollect
   }
 }
 
-
 // The header options of a problem-file entry.
 namespace {
 
@@ -379,7 +382,6 @@ std::string ReadHeaderOptions(TProblem& problem, const char*& cursor, std::strin
   for (; !EndsHeader(lexeme); lexeme = NextLexeme(cursor, true, true)) ReadOption(problem, cursor, ToUpperAscii(lexeme));
   return lexeme;
 }
-
 
 // The body of a problem-file entry: "{", the description, the position, the
 // moves played from the initial position and the answer section, "}".

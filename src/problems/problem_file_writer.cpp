@@ -153,8 +153,7 @@ void WriteSpecialHeuristics(std::string& entry, const TProblem& problem) {
 void WriteLookForBestDefencesAfter(std::string& entry, const TProblem& problem) {
   const TVariant& variant = problem.m_variantLookForBestDefencesAfter;
   if (variant.m_wsName.empty() && problem.m_vLookForBestDefencesAfter.empty()) return;
-  const std::string moves = Utf8ToCp1250(
-      ToFileLine(variant.ToText(true, VARIANT_NAME_NONE, false, nullptr, nullptr, nullptr, false)));
+  const std::string moves = Utf8ToCp1250(ToFileLine(variant.ToText({.bWithComments = true})));
   if (moves.find_first_of(");") != std::string::npos) return;
   entry += " LookForBestDefencesAfter(" + moves + ";";
   for (const TMove& defence : problem.m_vLookForBestDefencesAfter) entry += " " + PlainMoveText(defence);
@@ -187,10 +186,9 @@ void WriteSpecialLines(std::string& entry, const TProblem& problem, bool bWithCo
   entry += problem.GetTagsText();
   if (!problem.m_mapVariants.empty()) {
     entry += "//!VARIANTS\n";
+    const TVariantTextOptions options{.bWithComments = bWithComments, .nameMode = VARIANT_NAME_ENGLISH_MAIN};
     for (const auto& [name, variant] : problem.m_mapVariants)
-      entry += "//!" +
-          ToFileLine(variant.ToText(bWithComments, VARIANT_NAME_ENGLISH_MAIN, false, nullptr, nullptr, nullptr, false)) +
-          "\n";
+      entry += "//!" + ToFileLine(variant.ToText(options)) + "\n";
     entry += "//!ENDVARIANTS\n";
   }
   if (!problem.m_sortIndications.IsEmpty())

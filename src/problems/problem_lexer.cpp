@@ -1,3 +1,6 @@
+// The lexer of problem texts, and the pieces of problem texts that the
+// problem file and the clipboard's problem text read alike.
+
 #include "problems/problem_lexer.h"
 
 #include <cstring>
@@ -150,7 +153,7 @@ bool StartsWithIgnoreCase(std::string_view text, std::string_view prefix) {
   return text.size() >= prefix.size() && EqualsIgnoreCase(text.substr(0, prefix.size()), prefix);
 }
 
-
+// Pieces of problem texts: tags, special lines, descriptions and positions.
 namespace {
 
 constexpr std::string_view SORT_INDICATIONS_LINE = "//@SortIndications: ";

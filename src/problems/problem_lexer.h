@@ -1,6 +1,7 @@
 #pragma once
-// The lexer of problem texts: the problem file and the bracketed problem text
-// of the clipboard read their lexemes here.
+// The lexer of problem texts, and the pieces of problem texts read alike: the
+// problem file and the bracketed problem text of the clipboard read their
+// lexemes, descriptions, tags and special lines here.
 //
 // Lexemes: an identifier (an ASCII letter or digit followed by ASCII letters,
 // digits, '^' and '_'), or any other single character except '/'. Blanks
@@ -56,10 +57,10 @@ std::string ToUpperAscii(std::string_view text);
 bool EqualsIgnoreCase(std::string_view a, std::string_view b);
 bool StartsWithIgnoreCase(std::string_view text, std::string_view prefix);
 
-
 // Pieces of problem texts that the problem file and the bracketed problem
 // text of the clipboard read alike. Errors are thrown as std::string, or as
 // the ChessException and texts of the called readers.
+
 class TChessboard;
 class TProblem;
 

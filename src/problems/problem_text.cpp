@@ -181,16 +181,16 @@ std::string ParseProblemText(TChessboard& position, const char* text) {
   }
 }
 
-std::string WriteProblemText(const TChessboard& position, bool bWithVariants, bool bEnglishMainVariant, bool bWithTags) {
+std::string WriteProblemText(const TChessboard& position, const TProblemTextOptions& options) {
   const TProblem& problem = *position.m_pProblem;
   const bool bAtStart = position.m_nMoves == position.m_nRootMoves;
   const std::string description =
       CutToCharacters(ToFileLine(DescriptionOfPosition(position, problem.m_wsDescription)), MAX_DESCRIPTION_CHARACTERS);
   std::string text = "#" + std::to_string(position.m_nMoves / 2 + 1) + "\n";
-  if (bWithTags) text += problem.GetTagsText();
-  if (bWithVariants && bAtStart) {
+  if (options.bWithTags) text += problem.GetTagsText();
+  if (options.bWithVariants && bAtStart) {
     text += WriteVariantsSection(problem.m_mapVariants,
-                                 bEnglishMainVariant ? VARIANT_NAME_ENGLISH_MAIN : VARIANT_NAME_AS_STORED);
+                                 options.bEnglishMainVariant ? VARIANT_NAME_ENGLISH_MAIN : VARIANT_NAME_AS_STORED);
     if (!problem.m_sortIndications.IsEmpty())
       text += "//@SortIndications: " + ToFileLine(problem.m_sortIndications.ToText()) + "\n";
   }
@@ -211,7 +211,7 @@ std::string MakeProblemFromPosition(uint16_t pliesPlayed, uint16_t pliesLeft, co
     root.m_nMoves = root.m_nRootMoves = pliesLeft;
     if (const TChessboard* shown = g_pCurrentChessboard.load())
       std::copy(std::begin(shown->m_Board), std::end(shown->m_Board), root.m_Board);
-    return WriteProblemText(root, true, false, true);
+    return WriteProblemText(root, {.bWithVariants = true, .bWithTags = true});
   } catch (...) {
     return {};
   }

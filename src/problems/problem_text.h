@@ -23,12 +23,17 @@ class TChessboard;
 // reference are as before, and the error is thrown on.
 std::string ParseProblemText(TChessboard& position, const char* text);
 
+// What the problem text holds besides the position and its description.
+struct TProblemTextOptions {
+  bool bWithVariants = false;        // variants and sort indications, for the start position only
+  bool bEnglishMainVariant = false;  // a main variant under its English name
+  bool bWithTags = false;
+};
+
 // The text of the position and its problem. For a position after moves the
 // description says how many moves were played ("After 2* move(s): ..."; "*"
-// when Black is to move). Tags with bWithTags; variants and sort indications
-// with bWithVariants and only for the start position; bEnglishMainVariant
-// writes a main variant under its English name.
-std::string WriteProblemText(const TChessboard& position, bool bWithVariants, bool bEnglishMainVariant, bool bWithTags);
+// when Black is to move).
+std::string WriteProblemText(const TChessboard& position, const TProblemTextOptions& options = {});
 
 // The text of a new problem whose start position is the board shown in the
 // window, pliesPlayed into its line with pliesLeft to go; "" on any error.

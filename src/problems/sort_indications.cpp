@@ -1,3 +1,7 @@
+// Sort indications: the set of one problem, the text form of one
+// indication, the match of a line's moves against the indications of their
+// move numbers, and the indications built in for well-known problems.
+
 #include "problems/sort_indications.h"
 
 #include <algorithm>
@@ -97,7 +101,6 @@ void TSortIndications::Clear() {
   m_bHasUnnumbered = 0;
   m_nMaxPatternLetters = 0;
 }
-
 
 // The text form of one sort indication, written and read.
 //
@@ -259,7 +262,6 @@ void ParseSortIndication(TSortIndication& indication, const std::string& rawText
   if (at < text.size()) throw std::string(TOO_LONG);
 }
 
-
 // Whether the moves of a line match the sort indications of their move
 // numbers: the test that chained indications and indications made from
 // saved variants need before they order a move.
@@ -370,7 +372,6 @@ bool TSortIndications::Match(int n, const TChessboard* position) const {
   }
   return true;
 }
-
 
 // Sort indications built into the program for well-known problems, found by
 // the placement of the start position.

@@ -1,3 +1,7 @@
+// Saved variants: reading and writing their texts, the main-variant names
+// and their translation, how the variants relate to the line leading to a
+// position, and whether a stored move still fits a position.
+
 #include "problems/variant.h"
 
 #include <algorithm>
@@ -9,6 +13,7 @@
 #include "problems/move_notation.h"
 #include "problems/problem.h"
 
+// Reading a variant: its move tokens and their comments.
 namespace {
 
 bool IsTokenStart(char c) { return std::isalnum(static_cast<unsigned char>(c)); }
@@ -58,7 +63,8 @@ void TVariant::Parse(const std::string& text, bool bTranslateName) {
   m_vMoves = std::move(moves);
 }
 
-
+// The main-variant name in the three languages, and its translation when a
+// file written in another language is read.
 namespace {
 
 const std::string POLISH_MAIN_VARIANT = "Wariant główny";
@@ -84,7 +90,6 @@ bool IsMainVariantName(const std::string& name) {
   return name == POLISH_MAIN_VARIANT || name == ENGLISH_MAIN_VARIANT || name == UKRAINIAN_MAIN_VARIANT;
 }
 
-
 void TranslateMainVariantName(std::map<std::string, TVariant>& variants) {
   const std::string& current = MainVariantName();
   if (variants.empty() || variants.contains(current)) return;
@@ -98,7 +103,6 @@ void TranslateMainVariantName(std::map<std::string, TVariant>& variants) {
     return;
   }
 }
-
 
 // The text form of a saved variant, written with or without a position to
 // play its moves on.
@@ -130,14 +134,15 @@ std::string ResultSign(TChessboard& reached, bool bWhiteMoved) {
 
 }  // namespace
 
-std::string TVariant::ToText(bool bWithComments, uint8_t nameMode, bool bNumbered, const TVariant* diffA,
-                             const TVariant* diffB, TChessboard* position, bool bNotationFromPosition) const {
+std::string TVariant::ToText(const TVariantTextOptions& options) const {
   std::string text;
-  if (!(nameMode & VARIANT_NAME_NONE))
-    text = "{" + (nameMode != VARIANT_NAME_AS_STORED && IsMainVariantName(m_wsName) ? ENGLISH_MAIN_VARIANT : m_wsName) +
-           "}";
+  if (!(options.nameMode & VARIANT_NAME_NONE)) {
+    const bool bEnglishMain = options.nameMode != VARIANT_NAME_AS_STORED && IsMainVariantName(m_wsName);
+    text = "{" + (bEnglishMain ? ENGLISH_MAIN_VARIANT : m_wsName) + "}";
+  }
 
-  const size_t firstWritten = SharedLeadingMoves(*this, diffA, diffB);
+  TChessboard* position = options.position;
+  const size_t firstWritten = SharedLeadingMoves(*this, options.diffA, options.diffB);
   for (size_t i = 0; i < m_vMoves.size(); ++i) {
     const TVariantMove& move = m_vMoves[i];
     const bool bWhite = i % 2 == 0;
@@ -146,20 +151,20 @@ std::string TVariant::ToText(bool bWithComments, uint8_t nameMode, bool bNumbere
     if (i < firstWritten) continue;
 
     if (!text.empty()) text += ' ';
-    if (bNumbered) {
+    if (options.bNumbered) {
       const std::string number = std::to_string(i / 2 + 1);
       if (bWhite)
         text += number + ".";
-      else if (i == firstWritten || (bWithComments && !m_vMoves[i - 1].m_wsComment.empty()))
+      else if (i == firstWritten || (options.bWithComments && !m_vMoves[i - 1].m_wsComment.empty()))
         text += number + ". ...";
     }
-    if (reached && bNotationFromPosition)
+    if (reached && options.bNotationFromPosition)
       text += reached->GetLastMoveShortText();
     else
       text += move.m_sText;
     if (reached) text += ResultSign(*reached, bWhite);
-    if (bWithComments && !move.m_wsComment.empty())
-      text += bNumbered ? "(" + move.m_wsComment + ")" : "[" + move.m_wsComment + "]";
+    if (options.bWithComments && !move.m_wsComment.empty())
+      text += options.bNumbered ? "(" + move.m_wsComment + ")" : "[" + move.m_wsComment + "]";
   }
   return text;
 }
@@ -168,10 +173,9 @@ std::string WriteVariantsSection(const std::map<std::string, TVariant>& variants
   if (variants.empty()) return {};
   std::string text = "//!VARIANTS\n";
   for (const auto& [name, variant] : variants)
-    text += "//!" + variant.ToText(true, nameMode, false, nullptr, nullptr, nullptr, false) + "\n";
+    text += "//!" + variant.ToText({.bWithComments = true, .nameMode = nameMode}) + "\n";
   return text + "//!ENDVARIANTS\n";
 }
-
 
 // How the saved variants relate to the line of moves that leads to a
 // position: how far they follow it, where they branch off, what they play next.
@@ -264,7 +268,6 @@ void TProblem::GetVariantBranches(const TChessboard* current, TVariantSets& bran
   }
   if (continuations.size() < 2) continuations.clear();
 }
-
 
 // Whether a move stored in a saved variant fits a position, without making
 // it: the window marks stored variants that no longer fit the problem.

@@ -2,6 +2,9 @@
 // Saved variants: named lines of moves that the user keeps with a problem,
 // each move with an optional comment. The first move of a variant is White's;
 // the moves alternate from there.
+//
+// Beside the variant itself: the main-variant names of the three languages,
+// the variant texts, and how far a variant follows a line of moves.
 
 #include <cstdint>
 #include <map>
@@ -25,6 +28,23 @@ constexpr uint8_t VARIANT_NAME_AS_STORED = 0;
 constexpr uint8_t VARIANT_NAME_ENGLISH_MAIN = 1;
 constexpr uint8_t VARIANT_NAME_NONE = 0x80;
 
+class TVariant;
+
+// How TVariant::ToText writes a variant.
+struct TVariantTextOptions {
+  bool bWithComments = false;
+  uint8_t nameMode = VARIANT_NAME_NONE;
+  bool bNumbered = false;
+  // Moves at the start that diffA or diffB share with the variant are left out.
+  const TVariant* diffA = nullptr;
+  const TVariant* diffB = nullptr;
+  // With a position the moves are played from it and each is followed by
+  // its mate, check or stalemate sign; bNotationFromPosition then writes
+  // each move in short notation.
+  TChessboard* position = nullptr;
+  bool bNotationFromPosition = false;
+};
+
 class TVariant {
  public:
   std::string m_wsName;  // also the key under which the problem keeps it
@@ -36,12 +56,8 @@ class TVariant {
   // ChessException of a move it cannot read; the variant is then unchanged.
   void Parse(const std::string& text, bool bTranslateName);
 
-  // The text form. With a position the moves are played from it and each is
-  // followed by its mate, check or stalemate sign; bNotationFromPosition then
-  // writes each move in short notation. Moves at the start that diffA or
-  // diffB share with this variant are left out.
-  std::string ToText(bool bWithComments, uint8_t nameMode, bool bNumbered, const TVariant* diffA, const TVariant* diffB,
-                     TChessboard* position, bool bNotationFromPosition) const;
+  // The text form.
+  std::string ToText(const TVariantTextOptions& options) const;
 };
 
 // The English main-variant name, which the problem files carry.
@@ -67,10 +83,10 @@ std::string WriteVariantsSection(const std::map<std::string, TVariant>& variants
 // to its first).
 uint16_t CountVariantMatch(const TChessboard* position, std::span<const TMove> history, const TVariant& variant);
 
-
 // The main variant of a problem read from a file carries the name of the
 // language the file was written in; the window shows it under the current
 // language's name.
+
 // When the variants hold none under the current language's main-variant name,
 // the first found under the Polish, English or Ukrainian name moves there.
 void TranslateMainVariantName(std::map<std::string, TVariant>& variants);

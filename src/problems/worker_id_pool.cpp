@@ -1,8 +1,10 @@
+// The problem's pool of worker ids: the smallest free id at or above the
+// pool's first, under the pool's lock.
+
 #include "problems/worker_id_pool.h"
 
 #include <algorithm>
 #include <mutex>
-
 
 int16_t TWorkerIdPool::FirstId(uint64_t logicalProcessors) {
   return int16_t(logicalProcessors + logicalProcessors / 2);

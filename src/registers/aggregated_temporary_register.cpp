@@ -305,6 +305,7 @@ void TAggregatedTemporaryChessboardRegister::CollectStatistics(TRegisterStatisti
   }
 }
 
+// The slot count of a problem's temporary register.
 
 uint32_t TempRegisterCapacity(uint16_t rootPlies, bool bSmallRegister, uint32_t memoryBudgetMB) {
   if (rootPlies < 15 || bSmallRegister) return 0x4000;

@@ -23,6 +23,7 @@
 
 #include "board/chessboard_id.h"
 #include "board/move.h"
+#include "board/results.h"
 #include "board/types.h"
 #include "registers/move_list.h"
 #include "registers/register_map.h"
@@ -34,9 +35,6 @@ class TProblem;
 
 // Every stored result carries this version.
 constexpr uint16_t REGISTER_RESULTS_VERSION = 1004;
-
-// The answer of a lookup that found nothing.
-constexpr uint8_t REGISTER_UNKNOWN = 254;
 
 // Key of the base map: the 64 figure codes, ordered as the register buckets
 // order boards (eight little-endian words, the first word deciding first).

@@ -1,3 +1,7 @@
+// The global registers: the figure count and index radices of a register,
+// the use count of the container, and the lookups of the register of a
+// position's material.
+
 #include "registers/global_register.h"
 
 #include <algorithm>
@@ -71,7 +75,7 @@ void TGlobalRegister::TouchLastUse(TGlobalRegisterContainer& container, TGlobalR
 
 std::atomic<uint64_t> g_nPrecalculatedDataQuotaBytes{0};
 
-
+// The register of a position's material, for the search and the display.
 TGlobalRegister* FindGlobalRegisterOfPosition(const TChessboard& position) {
   if (!g_pGlobalRegisterContainer) return nullptr;
   return g_pGlobalRegisterContainer->FindLoadedRegister(position.GetPositionTypeCode());

@@ -8,6 +8,10 @@
 // whether usable data exist for a position's material. They never keep a
 // register: one obtained from the container is given back at once with
 // TGlobalRegister::TouchLastUse. The global register's own code adds the rest.
+//
+// Beside them: the numbering of the square sets of equal figures that a
+// register's index uses, the lookups of a position's register, and what the
+// solved-problems register tells the board display.
 
 #include <atomic>
 #include <cstdint>
@@ -33,7 +37,6 @@ class CMappingCombinationIndexIntoSetBase {
   // The index of the set of k ascending squares.
   virtual uint64_t GetIndex(const uint8_t* squares) const = 0;
 };
-
 
 class CRandomAccessPackedBufferBase;
 class TGlobalRegisterContainer;
@@ -124,7 +127,6 @@ TGlobalRegister* FindGlobalRegisterOfPosition(const TChessboard& position);
 // True when a register of the code is loaded, ready, held in memory and
 // stored as a plain array: the only data a shallow position may use.
 bool IsPlainRegisterInMemory(TPositionTypeCode code);
-
 
 // What the solved-problems register knows about a position of the move list,
 // asked while the board is painted.

@@ -1,3 +1,8 @@
+// Stand-ins for the parts of the registers not built yet: the global
+// register of precalculated data (container, storage, loading, marking, mate
+// tests) and the doubtful entries of the temporary register. Each keeps the
+// neutral behaviour the rest of the program relies on.
+
 #include "board/chessboard.h"
 #include "registers/global_register.h"
 #include "registers/temporary_register.h"
@@ -19,24 +24,20 @@ TGlobalRegister* TGlobalRegisterContainer::FindLoadedRegister(TPositionTypeCode)
 // Not yet built: freeing loaded registers; neutral behaviour: nothing is loaded, nothing to free.
 void TGlobalRegisterContainer::ReleaseRegisters(bool) {}
 
-
-// Not yet built: the global-register marking of subsystem 24; neutral behaviour: no precalculated data covers the position.
+// Not yet built: the global-register marking; neutral behaviour: no precalculated data covers the position.
 bool TChessboard::MarkGlobalRegisterPosition() {
   SetGlobalRegisterFlag(false);
   return false;
 }
 
-
 // Not yet built: the mate tests of the precalculated-data code; neutral behaviour: the board's own tests, which answer the same questions.
 bool TChessboard::HasWhiteMateInOneForGlobalRegister() { return HasWhiteMateInOne(); }
 bool TChessboard::HasMateWithinThreePliesForGlobalRegister() { return HasMateWithinThreePlies(); }
-
 
 // Not yet built: the mate length read from precalculated data; neutral behaviour: -1, no answer.
 int16_t TGlobalRegister::IsMateByIndex(const TChessboard&) { return -1; }
 // Not yet built: the generation mark of precalculated data; neutral behaviour: not being generated.
 bool TGlobalRegister::IsBeingGenerated() const { return false; }
-
 
 // Not yet built: the doubtful entries of the temporary register; neutral behaviour: none.
 uint32_t CountDoubtfulEntries(const TAggregatedTemporaryChessboardRegister&) { return 0; }

@@ -1,3 +1,7 @@
+// The storage of the register buckets: the small and sorted buckets with
+// their process-wide pools, the chunk pool that serves the records of the
+// sorted buckets, and the start-up threads that fill the bucket pools.
+
 #include <algorithm>
 #include <atomic>
 #include <bit>
@@ -173,7 +177,8 @@ void DeleteSortedBucket(TRegisterSortedBucket* bucket) {
   delete bucket;
 }
 
-
+// The record pool: blocks of whole units carved out of kept chunks, and
+// plain allocations for what no chunk serves.
 TRecordPool& g_RecordPool = *new TRecordPool;
 std::atomic<bool> g_bProgramClosing{false};
 
@@ -383,7 +388,6 @@ void FreeRegisterRecords(void* storage, size_t n) {
   TSpinFlagGuard guard(g_RecordMallocSpin);
   std::free(storage);
 }
-
 
 // Start-up threads that fill the bucket pools of the registers.
 namespace {

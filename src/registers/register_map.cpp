@@ -1,3 +1,8 @@
+// The hash table of the temporary registers at work: the table's resizing,
+// rehashing and clearing, the slots' packed bucket addresses and inserts,
+// the removal of records by their ply counts for the register clean-up, and
+// the register hash of a position.
+
 #include "registers/register_map.h"
 
 #include <bit>
@@ -159,7 +164,8 @@ void TRegisterCombinedMap::AddStatistics(TRegisterStatistics& statistics, bool b
   }
 }
 
-
+// Slots: the bucket address packed into six bytes, lookups and inserts, and
+// the turn of a full small bucket into a sorted one.
 namespace {
 
 constexpr uintptr_t PACKABLE_ADDRESS_LIMIT = uintptr_t(1) << 47;
@@ -278,7 +284,6 @@ void TRegisterSlot::AddStatistics(TRegisterStatistics& statistics, bool bSubRegi
     ++noMateMap[record.MovesNoMate];
   });
 }
-
 
 // Removal of register records by their ply counts (the register clean-up).
 namespace {
@@ -422,5 +427,5 @@ uint32_t TRegisterCombinedMap::RemoveByBounds(uint16_t mateBound, uint16_t noMat
   }
 }
 
-
+// The register hash of a position, as the tables place it.
 uint32_t TChessboard::ComputeRegisterHash() const { return RegisterHashOf(m_Board); }

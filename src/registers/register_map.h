@@ -1,16 +1,9 @@
 #pragma once
-// TRegisterCombinedMap: the hash table inside every temporary register. It
-// maps the 64 squares of a position to its two ply counts.
-//
-// Every search thread probes and fills it at nearly every node, so each slot
-// has its own lock byte and holds its records in a bucket of its own. Code
-// that reads the table itself follows this order: compute the register hash,
-// take the reader side of the owning register's table lock, take the slot
-// lock (TRegisterSlotLock), find the record in the slot, read or write its
-// counts, release the slot lock, release the reader side.
-//
-// Resize, Rehash, UndoRehash, Free and Clear touch slots without slot locks:
-// their callers must have the table to themselves.
+// The hash table inside every temporary register, from the record up: the
+// record of one position with its two ply counts, the two kinds of bucket a
+// slot points to and the pools that recycle them, the packed 64-bit slot with
+// its lock byte, the table of slots (TRegisterCombinedMap), and the chunk pool
+// behind the storage of the sorted buckets.
 
 #include <array>
 #include <atomic>
@@ -80,7 +73,6 @@ inline uint32_t RegisterHashOf(const TFigureCode* board) {
   for (uint32_t i = 0; i < 64; ++i) hash += board[i] * (i + 1) * (i + 1);
   return hash;
 }
-
 
 // The two kinds of bucket a register slot points to, and the process-wide
 // pools that recycle them.
@@ -165,7 +157,6 @@ void DeleteSortedBucket(TRegisterSortedBucket* bucket);
 void StartSmallBucketPoolPrefill();
 void StartSortedBucketPoolPrefill();
 
-
 // TRegisterSlot: one 64-bit slot of a register hash table.
 //
 // Bytes 0-5 hold the address of the slot's bucket (bits 0-47 of the word),
@@ -236,6 +227,18 @@ class TRegisterSlot {
 };
 static_assert(sizeof(TRegisterSlot) == 8);
 
+// TRegisterCombinedMap: the hash table inside every temporary register. It
+// maps the 64 squares of a position to its two ply counts.
+//
+// Every search thread probes and fills it at nearly every node, so each slot
+// has its own lock byte and holds its records in a bucket of its own. Code
+// that reads the table itself follows this order: compute the register hash,
+// take the reader side of the owning register's table lock, take the slot
+// lock (TRegisterSlotLock), find the record in the slot, read or write its
+// counts, release the slot lock, release the reader side.
+//
+// Resize, Rehash, UndoRehash, Free and Clear touch slots without slot locks:
+// their callers must have the table to themselves.
 
 struct TRegisterStatistics;
 
@@ -312,7 +315,6 @@ class TRegisterSlotLock {
 
 // Releases a slot array, freeing every slot's bucket.
 void FreeSlotArray(TRegisterSlot* slots);
-
 
 // g_RecordPool: the chunk allocator behind the record storage of the sorted
 // register buckets.

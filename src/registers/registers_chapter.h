@@ -1,4 +1,11 @@
-// Register probes of the engine threads (registers/register_probes.cpp).
+// Registers: how a position meets the stores of analysed positions. The
+// temporary register of its problem is probed only where the squares alone
+// decide the position; the global register of precalculated results is
+// looked up for the positions the move makers reach, marks the positions its
+// data may answer and has its own short mate tests.
+ public:
+
+// Probes of the temporary register
 
 // The registers key positions by their squares alone, so a position whose
 // en-passant or castling situation differs from what its squares suggest is
@@ -11,6 +18,7 @@ bool IsRegisterSafe() const;
 // may pass is looked up with the pass mark on its squares.
 bool IsMateInTemporaryRegister() const;
 
+// The global register of precalculated results
 
 // The global-register flag of a position a move maker reached: the move
 // makers decide whether the precalculated data may answer it, these look it
@@ -32,14 +40,12 @@ bool TakeGlobalRegisterVerdict(TGlobalRegister* pRegister, bool bSlowRule);
 // memory, from 3 plies left (5 without a white queen).
 void SetGlobalRegisterFlagFromMemory();
 
-
 // The global-register marking of a position (the solving driver applies it
 // to the root): F_GLOBAL_REGISTER_PROBE is set when precalculated data may
 // answer the position and cleared otherwise; true when set.
 bool MarkGlobalRegisterPosition();
 
-
-// Short mate tests of the precalculated-data code, White to move.
+// Short mate tests of the precalculated-data code, White to move
 
 // A white move checks and leaves Black without an answer.
 bool HasWhiteMateInOneForGlobalRegister();

@@ -1,3 +1,7 @@
+// The temporary register's table at work: lookups, stores and removals by
+// move count with the contradictions they meet, the clean-up of a full
+// register, and the statistics report of what a register holds.
+
 #include "registers/temporary_register.h"
 
 #include <algorithm>
@@ -10,6 +14,7 @@
 #include "app/host.h"
 #include "app/settings.h"
 #include "board/chessboard.h"
+#include "board/material.h"
 #include "board/search_data.h"
 #include "problems/auto_save.h"
 #include "problems/problem.h"
@@ -28,8 +33,7 @@ bool IsExactContext(const TChessboard& position) {
   if (!(position.m_SpecialHeuristics & SH_KEEPKINGONTHEEDGE) || !data || !data->m_bKeepKingStrict ||
       !data->m_bKeepKingAllowExceptions)
     return false;
-  const uint8_t* counts = position.m_aFigureCounts;
-  return counts[FC_WHITE_QUEENS] + counts[FC_WHITE_ROOKS] + counts[FC_WHITE_BISHOPS] + counts[FC_WHITE_KNIGHTS] <= 1;
+  return CountWhiteOfficers(position) <= 1;
 }
 
 // The no-mate depth is cut below the mate depth.
@@ -201,7 +205,6 @@ template TTemporaryChessboardRegister<1>::TStore TTemporaryChessboardRegister<1>
     TTemporaryChessboardRegister<1>::TSource::File>(uint16_t, const TFigureCode*, bool, const TChessboard*,
                                                    TContradiction*);
 
-
 // Clean-up of a full temporary register: unused doubtful results first, then
 // the shallowest results, two ply counts per step, until enough room is free.
 TCriticalSection g_csRegisterCleanup;
@@ -301,7 +304,8 @@ bool TAggregatedTemporaryChessboardRegister::EmptySomeDataWhenRegisterFull(bool 
   return true;
 }
 
-
+// The statistics report: counts with comma groups and histograms by move
+// count.
 std::string FormatWithCommaGroups(uint64_t number) {
   const std::string digits = std::to_string(number);
   std::string grouped;

@@ -15,6 +15,9 @@
 // m_TableLock and one slot lock, so any number of threads work on a table at
 // once; the clears and the recount hold the writer side. An insert checks the
 // count and starts the owner's clean-up before it takes any lock.
+//
+// Beside it: what a register holds, for the statistics report, and what a
+// load of a ".tmpReg" file brought; the counts the progress texts show.
 
 #include <atomic>
 #include <cstdint>
@@ -25,12 +28,6 @@
 #include "registers/register_map.h"
 
 class TChessboard;
-
-// Answers of the lookups.
-constexpr uint8_t REGISTER_NO_MATE = 0;
-constexpr uint8_t REGISTER_MATE = 1;
-constexpr uint8_t REGISTER_QUICKER_MATE = 2;  // mate found only with a probe's extra moves
-constexpr uint8_t REGISTER_DOUBTFUL_NO_MATE = 255;
 
 template <int nKind>
 class TTemporaryChessboardRegister : public TChessboardRegister<bool> {
@@ -99,7 +96,6 @@ class TTemporaryChessboardRegister : public TChessboardRegister<bool> {
 extern template class TTemporaryChessboardRegister<0>;
 extern template class TTemporaryChessboardRegister<1>;
 
-
 // What a temporary register holds (TRegisterStatistics, collected for the
 // statistics report; the hash table adds its slots to it) and what a load of
 // a ".tmpReg" file brought (TTmpRegLoadStats).
@@ -136,7 +132,6 @@ struct TTmpRegLoadStats {
   // The load report that the main window shows after its first line.
   std::string ToText() const;
 };
-
 
 // Counts of a temporary register that the progress texts show.
 class TAggregatedTemporaryChessboardRegister;

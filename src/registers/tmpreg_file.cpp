@@ -1,6 +1,5 @@
-// Loading a ".tmpReg" file into a temporary register. The whole stream is
-// read and checked before the first record is stored, so a damaged file
-// adds nothing to the register.
+// Temporary registers saved as and loaded from ".tmpReg" files, the load
+// log and the register log, and the texts of the register files.
 
 #include "registers/tmpreg_file.h"
 
@@ -26,6 +25,9 @@
 #include "registers/aggregated_temporary_register.h"
 #include "registers/temporary_register.h"
 
+// Loading a ".tmpReg" file into a temporary register. The whole stream is
+// read and checked before the first record is stored, so a damaged file
+// adds nothing to the register.
 namespace {
 
 constexpr size_t READ_CHUNK = 1 << 20;
@@ -145,7 +147,6 @@ void TAggregatedTemporaryChessboardRegister::Load(std::istream& file, uint32_t c
 
 template void TAggregatedTemporaryChessboardRegister::Load<true>(std::istream&, uint32_t, int64_t, TTmpRegLoadStats*);
 template void TAggregatedTemporaryChessboardRegister::Load<false>(std::istream&, uint32_t, int64_t, TTmpRegLoadStats*);
-
 
 // Saving a temporary register as a ".tmpReg" file: sections of one move
 // count each, from the problem's stipulation down to 1, so that a file cut
@@ -320,7 +321,7 @@ uint8_t TAggregatedTemporaryChessboardRegister::SaveToFile(const std::string& pa
   return result;
 }
 
-
+// The load log and the register log.
 namespace {
 
 constexpr const char* LOAD_LOG = "TmpRegLoad.log";
@@ -379,7 +380,7 @@ void TAggregatedTemporaryChessboardRegister::WriteRegisterInfoLog(const char* me
   std::fclose(log);
 }
 
-
+// User texts of the register files, in the interface language.
 std::string ErrorCaption() { return SelectLangText("Błąd", "Error", "Помилка"); }
 std::string InformationCaption() { return SelectLangText("Informacja", "Information", "Інформація"); }
 std::string WarningCaption() { return SelectLangText("Ostrzeżenie", "Warning", "Увага"); }

@@ -1,4 +1,8 @@
 #pragma once
+// The files of the registers: the ".tmpReg" stream that saves and loads a
+// temporary register, the logs the registers write, and the texts the user
+// sees about register files.
+//
 // The ".tmpReg" stream: sections, each a 12-byte header (i32 -1, u64 key: 0
 // for the own table, else the sub-register's key) followed by 68-byte
 // records (u16 MovesMate, u16 MovesNoMate, the 64 squares). All integers
@@ -51,7 +55,6 @@ constexpr bool IsValidFigureCode(TFigureCode code) {
   }
 }
 
-
 // The load log "TmpRegLoad.log": one line per record read from a ".tmpReg"
 // file, when the setting LogToFileTmpRegLoad is on. (The register log
 // "registerInfo.log" is written by each aggregated register,
@@ -65,7 +68,6 @@ void NoteDroppedResults(const std::string& path, uint64_t dropped);
 
 // The FEN placement of 64 squares.
 std::string PlacementText(const TFigureCode* board);
-
 
 // User texts of the register files, in the interface language.
 std::string ErrorCaption();

@@ -1,3 +1,6 @@
+// What a search shows of itself while it runs: the current search line and
+// the console's progress line, and the search log of each thread.
+
 #include "search/current_line.h"
 
 #include <algorithm>
@@ -11,6 +14,8 @@
 #include "heuristics/heuristics_text.h"
 #include "problems/problem.h"
 #include "registers/temporary_register.h"
+
+// The current search line.
 
 std::vector<TCurrentLineEntry> g_vecCurrentLineEntries;
 std::atomic<TCurrentLineHook> CurrentLineHook{nullptr};
@@ -137,18 +142,13 @@ uint32_t TChessboard::BuildCurrentLineEntries() const {
   return 0;
 }
 
+// The search log.
 
 TCriticalSection g_csSearchLog;
 
 namespace {
 
 constexpr uint16_t MAX_LOG_INDEX = 600;
-
-constexpr uint8_t RESULT_NO_MATE = 0;
-constexpr uint8_t RESULT_MATE = 1;
-constexpr uint8_t RESULT_DEPTH_END = 252;
-constexpr uint8_t RESULT_REPETITION = 253;
-constexpr uint8_t RESULT_DOUBTFUL = 255;
 
 bool IsLogging(const TSearchData& searchData) {
   return searchData.m_bLogMoves && searchData.m_nProbeNesting == 0 && !searchData.m_bLogSuppressed;
@@ -212,7 +212,7 @@ std::string DoubtfulReason(const TChessboard& position, const std::string& head)
   return line;
 }
 
-const char* ResultWords(uint8_t result) {
+const char* ResultWords(int8_t result) {
   switch (result) {
     case RESULT_NO_MATE: return "no mate";
     case RESULT_MATE: return "mate";
@@ -284,7 +284,7 @@ void TChessboard::LogSearchText(const char* text) {
   std::fprintf(searchData.m_pLogFile, "%s\n", text);
 }
 
-void TChessboard::LogSearchResult(uint8_t result) {
+void TChessboard::LogSearchResult(int8_t result) {
   TSearchData& searchData = *m_pSearchData;
   if (!IsLogging(searchData)) return;
   const uint16_t index = LogIndex(*this, 1);

@@ -1,4 +1,16 @@
 #pragma once
+// What a search shows of itself while it runs: the current search line, as
+// the console prints it and as the window's progress panel lists it, and the
+// search log of each thread.
+
+#include <atomic>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "board/chessboard.h"
+#include "platform/sync.h"
+
 // The current search line: the moves from the root of a thread's search down
 // to the position it examines, as the console prints it and as the window's
 // progress panel lists it.
@@ -8,14 +20,6 @@
 // that position; called with no position and a thread's ply stack it drops
 // that thread's line. The solving run installs the console printer; the
 // window installs its own form.
-
-#include <atomic>
-#include <cstdint>
-#include <string>
-#include <vector>
-
-#include "board/chessboard.h"
-#include "platform/sync.h"
 
 struct TCurrentLineEntry {
   TMove m_Move;
@@ -42,7 +46,6 @@ constexpr size_t PROGRESS_LINE_SIZE = 2048;
 
 // Allocation failures met while building progress texts, for the reports.
 extern std::atomic<uint64_t> g_nProgressAllocationFailures;
-
 
 // The search log: with the setting LogMoves on, every search thread writes
 // the tree it searches to a file of its own, one line per move tried,

@@ -1,4 +1,11 @@
-// The defence screening of Black's replies (search/screening/pending.cpp).
+// What prunes and orders the move lists of the search: the screening of
+// Black's defences, the node analysis of the attacker's moves, the order and
+// the candidates of White's moves, the move selection of the king-walk
+// search, and the king-zone patterns of the position evaluator. Each concept
+// has its room under search/.
+ public:
+
+// The screening of Black's defences (search/screening/)
 
 // Black to move: scores, drops and orders the count replies in moves and
 // returns how many remain at the front of the list, or a negative code: -1
@@ -7,20 +14,17 @@
 // that none left does not mean Black had none. The replies left are legal.
 template <int bLogMoves, int bVerifyHeuristics, int bReportDefences>
 int ScreenDefences(uint8_t count, TMove* moves, uint8_t* pDropped);
-
-
-// The reduced defence screening of Black's replies (search/screening/pending.cpp).
-
-// Black to move: orders and thins the count replies in moves for the exact
-// shortcut searches and returns how many remain at the front of the list, or
-// a negative code that makes the caller's search inconclusive. *pFlag is set
-// to 0 on entry.
+// The reduced form, Black to move: orders and thins the count replies in
+// moves for the exact shortcut searches and returns how many remain at the
+// front of the list, or a negative code that makes the caller's search
+// inconclusive. *pFlag is set to 0 on entry.
 template <int bLogMoves, int bVerifyHeuristics>
 int ScreenDefencesReduced(uint8_t count, TMove* moves, uint8_t* pFlag);
 
+// Node analysis (search/analysis/)
 
-// Node analysis: scores the attacker's moves of the position into their
-// priority bytes, orders them best first and returns how many are kept.
+// Scores the attacker's moves of the position into their priority bytes,
+// orders them best first and returns how many are kept.
 uint8_t ScoreAndFilterAttackerMoves(uint8_t count, TMove* moves);
 // The white node's form: bScored lets it prune; bMateFound is set when it
 // proved a mating move, leadCount gives the leading moves the scheduler
@@ -30,28 +34,21 @@ uint8_t ScoreAndFilterAttackerMoves(uint8_t count, TMove* moves, bool& bMateFoun
                                     bool& bAppliedDLFU);
 // True when Black is not in check and has no move.
 bool IsBlackStalemated() const;
-
-
 // The square of a white figure (queens first) that Black can capture without
 // loss, or -1 when there is none.
 int FindHangingWhiteFigure() const;
 
+// The order and the candidates of White's moves (search/candidates/)
 
-// Ordering of White's moves by a cheap score (search/candidates/pending.cpp).
-
-// Scores the count moves into their priority bytes and sorts them best
-// first; returns the count (nothing is dropped).
+// Scores the count moves into their priority bytes by a cheap score and
+// sorts them best first; returns the count (nothing is dropped).
 uint8_t ScoreAndSortWhiteMoves(uint8_t count, TMove* moves);
-
-
-// White's candidate moves under the special heuristics (search/candidates/pending.cpp).
-
-// Fills moves with White's candidates and returns their number, and true
-// when a mate was found on the way (the node then answers mate at once).
+// White's candidate moves under the special heuristics: fills moves with
+// them and returns their number, and true when a mate was found on the way
+// (the node then answers mate at once).
 std::pair<uint8_t, bool> GenerateWhiteCandidateMoves(TMove* moves);
 
-
-// The forced-mate candidate lists of White's moves (search/candidates/pending.cpp).
+// The forced-mate candidate lists of White's moves (search/candidates/)
 
 // The candidates of the forced-mate level of the given type (4 "#1+", 5
 // "#2") into moves; their number.
@@ -61,10 +58,9 @@ uint8_t BuildForcedMateCandidatesOfType(int type, TMove* moves);
 template <int nLevel, int nVerifyHeuristics, int bDeeper>
 uint8_t BuildForcedMateCandidates(TMove* moves);
 
-
-// Stages of the forced-mate candidate lists. Both append after count moves of
-// pMoves, skip moves already among those count moves, and return the new
-// count.
+// Stages of the forced-mate candidate lists (search/candidates/). Both append
+// after count moves of pMoves, skip moves already among those count moves,
+// and return the new count.
 
 // The retreats of a white rook, bishop or queen standing in danger behind one
 // white figure that aims at the black king (White not in check).
@@ -73,11 +69,10 @@ uint8_t AppendRetreatsOfThreatenedRearLineFigure(uint8_t count, TMove* pMoves);
 // passing) a white pawn has a legal promotion.
 uint8_t AppendChecksAndPromotionThreats(uint8_t count, TMove* pMoves);
 
-
-// Move selection of the king-walk search (search/candidates/king_walk_moves.cpp):
-// White's candidates for its deeper steps and Black's single reply worth
-// playing. Moves are tried in the child slot (and for the five-ply test the
-// slot below it).
+// The move selection of the king-walk search (search/candidates/): White's
+// candidates for its deeper steps and Black's single reply worth playing.
+// Moves are tried in the child slot (and for the five-ply test the slot below
+// it).
 
 // White to move: the moves that check, leave Black a single legal move,
 // threaten a needed mate, or quietly take away the last flights of a black
@@ -91,14 +86,7 @@ bool FindSingleBlackSavingReply(TMove& reply);
 // one reply counts, written out.
 bool FindSingleBlackReplyNearMate(TMove& reply);
 
-// Helpers of the move selection.
-uint8_t GenerateBlackReplies(TMove* pMoves) const;
-bool CouldWhiteHaveTakenABlackQueen();
-bool CanBlackTakeMovedWhiteFigure(const TMove& move, TFigureCode moved);
-int CountMaterialBalance() const;
-
-
-// King-zone patterns of the position pattern evaluator.
+// King-zone patterns of the position evaluator (search/evaluator/)
 
 // The flight list holds a corner with edge squares next to it.
 bool AreFlightSquaresAroundCorner(const TSquare* pFlights, uint8_t count) const;
@@ -114,3 +102,10 @@ bool IsWhiteHeavyFigureCuttingOffBlackKing();
 uint8_t CountFreeSquaresTwoFromBlackKingUpTo3() const;
 // The black king's flights from (file, rank), edge flights weighing one half.
 uint8_t CountBlackKingFlightSquaresFromEdgeHalf(int file, int rank);
+
+ private:
+// Helpers of the king-walk move selection.
+uint8_t GenerateBlackReplies(TMove* pMoves) const;
+bool CouldWhiteHaveTakenABlackQueen();
+bool CanBlackTakeMovedWhiteFigure(const TMove& move, TFigureCode moved);
+int CountMaterialBalance() const;

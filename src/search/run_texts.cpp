@@ -1,3 +1,6 @@
+// Short texts around a solving run (formatted buffers, the run's mode and
+// threads) and the validity test of square contents.
+
 #include "search/run_texts.h"
 
 #include <cstdarg>

@@ -1,5 +1,6 @@
 #pragma once
-// Short texts around a solving run, and the validity test of square contents.
+// Short texts around a solving run (formatted buffers, the run's mode and
+// threads) and the validity test of square contents.
 
 #include <cstddef>
 #include <cstdint>

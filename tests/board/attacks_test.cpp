@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "position_support.h"
+#include "support/positions.h"
 
 namespace {
 

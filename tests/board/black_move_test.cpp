@@ -1,11 +1,10 @@
 #include <gtest/gtest.h>
 
 #include "board/search_data.h"
-#include "owned_position_support.h"
-#include "position_support.h"
+#include "support/positions.h"
 
 TEST(BlackMove, PassesWithAndWithoutCheck) {
-  TFENPosition checked("4k3/8/8/8/8/8/8/4R1K1 b - -", 10);
+  TOwnedChessboard checked = FENPosition("4k3/8/8/8/8/8/8/4R1K1 b - -", 10);
   TChessboard& nullMove = PlyCopy(*checked);
   EXPECT_FALSE(nullMove.MakeBlackNullMove());
   // A pass handed to the move maker is made whatever the check.
@@ -16,7 +15,7 @@ TEST(BlackMove, PassesWithAndWithoutCheck) {
   EXPECT_EQ(pass.m_LastMove.m_From, SquareOf("e8"));
   EXPECT_EQ(pass.m_WhiteKingChecker, CHECKER_NONE);
 
-  TFENPosition free("4k3/8/8/8/8/8/8/3R2K1 b - -", 10);
+  TOwnedChessboard free = FENPosition("4k3/8/8/8/8/8/8/3R2K1 b - -", 10);
   TChessboard& freePass = PlyCopy(*free);
   freePass.m_LastMove.m_Priority = 7;
   ASSERT_TRUE(freePass.MakeBlackNullMove());
@@ -26,7 +25,7 @@ TEST(BlackMove, PassesWithAndWithoutCheck) {
 }
 
 TEST(BlackMove, EnPassantCapture) {
-  TFENPosition position("4k3/8/8/8/3Pp3/8/8/4K3 b - d3", 10);
+  TOwnedChessboard position = FENPosition("4k3/8/8/8/3Pp3/8/8/4K3 b - d3", 10);
   TChessboard& child = PlyCopy(*position);
   TMove move = MakeMove("e4d3");
   // Made; White is left with its bare king (MM_DEFENDS).
@@ -39,7 +38,7 @@ TEST(BlackMove, EnPassantCapture) {
 }
 
 TEST(BlackMove, CastlingRightsAndRookCheck) {
-  TFENPosition position("r3k2r/8/8/8/8/8/8/3K4 b kq -", 10);
+  TOwnedChessboard position = FENPosition("r3k2r/8/8/8/8/8/8/3K4 b kq -", 10);
   TPlayed queenSide = Play(*position, "e8c8");
   ASSERT_EQ(queenSide.m_nResult, MM_MADE);
   EXPECT_EQ(queenSide.m_pChild->m_Board[SquareOf("d8")], BLACK_ROOK);
@@ -51,14 +50,14 @@ TEST(BlackMove, CastlingRightsAndRookCheck) {
 }
 
 TEST(BlackMove, DirectAndUncoveredCheckGiveDoubleCheck) {
-  TFENPosition position("4k3/8/8/1q6/8/1n6/8/1K6 b - -", 10);
+  TOwnedChessboard position = FENPosition("4k3/8/8/1q6/8/1n6/8/1K6 b - -", 10);
   TPlayed played = Play(*position, "b3d2");  // the knight checks and opens the queen's file
   ASSERT_EQ(played.m_nResult, MM_MADE);
   EXPECT_EQ(played.m_pChild->m_WhiteKingChecker, CHECKER_DOUBLE);
 }
 
 TEST(BlackMove, KnownLegalSkipsTheKingsSafety) {
-  TFENPosition position("4k3/8/8/8/8/8/8/3RK3 b - -", 10);
+  TOwnedChessboard position = FENPosition("4k3/8/8/8/8/8/8/3RK3 b - -", 10);
   EXPECT_EQ(Play(*position, "e8d8").m_nResult, MM_NOTMADE);
   TChessboard& child = PlyCopy(*position);
   TMove move = MakeMove("e8d8");
@@ -66,11 +65,11 @@ TEST(BlackMove, KnownLegalSkipsTheKingsSafety) {
 }
 
 TEST(BlackMove, CountersStopAtThree) {
-  TFENPosition promotions("4k3/8/8/8/8/8/p7/4K3 b - -", 10);
+  TOwnedChessboard promotions = FENPosition("4k3/8/8/8/8/8/p7/4K3 b - -", 10);
   promotions->m_wFlags2 |= 3;
   EXPECT_EQ(Play(*promotions, "a2a1q").m_pChild->m_wFlags2 & F2_PROMOTED_BLACK_FIGURES, 3);
 
-  TFENPosition captures("4k3/8/8/8/8/8/rrrr4/NNNN3K b - -", 15);
+  TOwnedChessboard captures = FENPosition("4k3/8/8/8/8/8/rrrr4/NNNN3K b - -", 15);
   TChessboard* line = &*captures;
   for (const char* move : {"a2a1", "h1g1", "b2b1", "g1h1", "c2c1", "h1g1", "d2d1"}) {
     TPlayed played = Play(*line, move);
@@ -82,7 +81,7 @@ TEST(BlackMove, CountersStopAtThree) {
 }
 
 TEST(BlackMove, CaptureKeepsTheWhiteListsExact) {
-  TFENPosition position("4k3/8/8/8/8/8/r7/R5RK b - -", 10);
+  TOwnedChessboard position = FENPosition("4k3/8/8/8/8/8/r7/R5RK b - -", 10);
   TPlayed played = Play(*position, "a2a1");
   ASSERT_EQ(played.m_nResult, MM_MADE);
   ASSERT_TRUE(played.m_pChild->m_bFigureListsValid);

@@ -1,8 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "board/search_data.h"
-#include "owned_position_support.h"
-#include "position_support.h"
+#include "support/positions.h"
 
 // Material in which White, to move, cannot force mate ends the reply's
 // examination at once; the move is made all the same.
@@ -28,22 +27,22 @@ TEST(BlackMoveVerdicts, MaterialCutOffsAfterCaptures) {
       {"7k/5K1B/8/4N1n1/8/8/8/8 b - -", "g5h7", MM_MADE},
   };
   for (const Case& c : cases) {
-    TFENPosition position(c.fen, 10);
+    TOwnedChessboard position = FENPosition(c.fen, 10);
     EXPECT_EQ(Play(*position, c.move).m_nResult, c.result) << c.fen << " " << c.move;
   }
 }
 
 TEST(BlackMoveVerdicts, FlaggedEndingsAreJudgedAfterQuietMoves) {
-  TFENPosition edge("3k4/8/8/8/8/8/8/1NN1K3 b - -", 10);
+  TOwnedChessboard edge = FENPosition("3k4/8/8/8/8/8/8/1NN1K3 b - -", 10);
   edge->m_wFlags2 |= F2_MATERIAL_CUTOFF;
   EXPECT_EQ(Play(*edge, "d8e8").m_nResult, MM_DEFENDS);  // neither side captured
-  TFENPosition twoPlies("3k4/8/8/8/8/8/8/1NN1K3 b - -", 2);
+  TOwnedChessboard twoPlies = FENPosition("3k4/8/8/8/8/8/8/1NN1K3 b - -", 2);
   twoPlies->m_wFlags2 |= F2_MATERIAL_CUTOFF;
   EXPECT_EQ(Play(*twoPlies, "d8e8").m_nResult, MM_MADE);  // with two plies left nothing is cut
 }
 
 TEST(BlackMoveVerdicts, ControlFormsNeverDefend) {
-  TFENPosition position("8/8/3k4/3P4/8/8/8/1B2K3 b - -", 10);
+  TOwnedChessboard position = FENPosition("8/8/3k4/3P4/8/8/8/1B2K3 b - -", 10);
   TChessboard& child = PlyCopy(*position);
   TMove move = MakeMove("d6d5");
   EXPECT_TRUE(child.MakeBlackMove_Ctl(move, true));

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "board/move.h"
-#include "position_support.h"
+#include "support/positions.h"
 
 namespace {
 
@@ -41,7 +41,7 @@ TEST(KnightTables, ClassesMatchTheirSquaresAndPadTheirRows) {
     int jumps = 0;
     for (int offset : {-17, -15, -10, -6, 6, 10, 15, 17}) {
       int target = square + offset;
-      bool onBoard = target >= 0 && target < 64 && Distance(FileOf(target) - FileOf(square)) <= 2;
+      bool onBoard = target >= 0 && target < 64 && FileDistance(target, square) <= 2;
       if (onBoard) {
         EXPECT_EQ(g_anKnightJumpOffsets[knightClass][jumps++], offset) << square;
       }
@@ -60,6 +60,42 @@ TEST(BoardTables, ValuesAndDistances) {
   EXPECT_EQ(g_abEdgeDistance[3], 3);
   EXPECT_EQ(g_abCentreDistance[7], 3);
   EXPECT_EQ(g_abMainDiagonalMask[2], 0x24);
+}
+
+TEST(Geometry, DistancesAndKnightJumpsDoNotWrapAroundTheEdge) {
+  struct Case {
+    const char *a, *b;
+    int files, ranks, kingSteps;
+    bool knightJump;
+  } cases[] = {
+      {"e4", "e4", 0, 0, 0, false}, {"a1", "h8", 7, 7, 7, false},
+      {"h1", "a2", 7, 1, 7, false},  // next to each other by square number only
+      {"d4", "e6", 1, 2, 2, true},  {"h2", "f3", 2, 1, 2, true},
+      {"g1", "a3", 6, 2, 6, false},  // a knight's offset of 10 that leaves the board
+  };
+  for (const Case& c : cases) {
+    const int a = SquareOf(c.a), b = SquareOf(c.b);
+    EXPECT_EQ(FileDistance(a, b), c.files) << c.a << c.b;
+    EXPECT_EQ(RankDistance(b, a), c.ranks) << c.a << c.b;
+    EXPECT_EQ(SquareDistance(a, b), c.kingSteps) << c.a << c.b;
+    EXPECT_EQ(SquareDistance(FileOf(a), RankOf(a), FileOf(b), RankOf(b)), c.kingSteps) << c.a << c.b;
+    EXPECT_EQ(IsKnightJump(a, b), c.knightJump) << c.a << c.b;
+    EXPECT_EQ(AreAdjacentOrEqual(a, b), c.kingSteps <= 1) << c.a << c.b;
+  }
+}
+
+TEST(Geometry, EdgesAndCorners) {
+  struct Case {
+    const char* square;
+    bool edge, corner;
+    int edgeDistance;
+  } cases[] = {{"a1", true, true, 0}, {"h8", true, true, 0}, {"h5", true, false, 0},
+               {"e8", true, false, 0}, {"b7", false, false, 1}, {"d4", false, false, 3}};
+  for (const Case& c : cases) {
+    EXPECT_EQ(IsEdgeSquare(SquareOf(c.square)), c.edge) << c.square;
+    EXPECT_EQ(IsCornerSquare(SquareOf(c.square)), c.corner) << c.square;
+    EXPECT_EQ(EdgeDistance(SquareOf(c.square)), c.edgeDistance) << c.square;
+  }
 }
 
 TEST(SquarePairLines, NeighboursAndTheSameSquareHaveNoList) {

@@ -9,8 +9,7 @@
 #include <tuple>
 
 #include "board/search_data.h"
-#include "owned_position_support.h"
-#include "position_support.h"
+#include "support/positions.h"
 
 namespace {
 
@@ -68,7 +67,7 @@ TEST(CheckCrossCheck, MateInOneAndCheckingMovesAgreeWithTryingEveryMove) {
   int whitePositions = 0, mates = 0;
   for (const char* start : kStarts) {
     for (int line = 0; line < 40; ++line) {
-      TFENPosition root(start, 41);
+      TOwnedChessboard root = FENPosition(start, 41);
       TChessboard* position = &*root;
       for (int ply = 0; ply < 24; ++ply) {
         if (position->m_nMoves & 1) {

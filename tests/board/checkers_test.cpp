@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "position_support.h"
+#include "support/positions.h"
 
 TEST(Checkers, KingCountsInTheCodeButIsNotListed) {
   TChessboard board = MakePosition("Ka1 ke5 nc3");

@@ -1,14 +1,13 @@
 #include <gtest/gtest.h>
 
-#include "owned_position_support.h"
-#include "position_support.h"
+#include "support/positions.h"
 
 using Texts = std::vector<std::string>;
 
 namespace {
 
 Texts ChecksOf(const char* fen) {
-  TFENPosition position(fen, 1);
+  TOwnedChessboard position = FENPosition(fen, 1);
   TMove moves[MAX_SIDE_MOVES];
   return MoveTexts(moves, position->GenerateWhiteCheckingMoves(moves));
 }

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "board/owned_chessboard.h"
 #include "board/search_data.h"
 
 TEST(Chessboard, FreshPositionIsEmptyWithNoKings) {
@@ -15,16 +16,15 @@ TEST(Chessboard, FreshPositionIsEmptyWithNoKings) {
 }
 
 TEST(Chessboard, CopyConstructorClonesTheSearchData) {
-  TChessboard owner(true);
-  owner.m_Board[4] = WHITE_KING;
-  TChessboard copy(owner);
+  TOwnedChessboard owner;
+  owner->m_Board[4] = WHITE_KING;
+  TChessboard copy(*owner);
   ASSERT_NE(copy.m_pSearchData, nullptr);
-  EXPECT_NE(copy.m_pSearchData, owner.m_pSearchData);
+  EXPECT_NE(copy.m_pSearchData, owner->m_pSearchData);
   EXPECT_EQ(copy.m_pSearchData->m_pOwnerChessboard, &copy);
   EXPECT_EQ(copy.m_pSearchData->m_pPlyStack[7].m_pSearchData, copy.m_pSearchData);
   EXPECT_EQ(copy.m_Board[4], WHITE_KING);
-  copy.DeleteSearchData();
-  owner.DeleteSearchData();
+  copy.DeleteSearchData();  // a plain copy owns its clone until it frees it
 }
 
 TEST(Move, SameMoveIgnoresMarksAndPriority) {

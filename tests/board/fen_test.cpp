@@ -4,20 +4,13 @@
 
 #include <algorithm>
 #include <array>
-#include <memory>
 
 #include "board/line_rights.h"
 #include "board/search_data.h"
 #include "board/types.h"
-#include "position_support.h"
+#include "support/positions.h"
 
 namespace {
-
-// A position that owns its search data, as the problem's start position does.
-struct TOwnedBoard {
-  TChessboard m_Board{true};
-  ~TOwnedBoard() { m_Board.DeleteSearchData(); }
-};
 
 struct TReadResult {
   bool m_bAccepted;
@@ -47,8 +40,8 @@ void PlayOnCopy(TChessboard& child, const TChessboard& parent, const char* move)
 }  // namespace
 
 TEST(FenWriter, RootWithWhiteToMove) {
-  TOwnedBoard owned;
-  TChessboard& board = owned.m_Board;
+  TOwnedChessboard owned;
+  TChessboard& board = *owned;
   PlaceFigures(board, "Ke1 Rh1 ke8");
   board.m_nMoves = board.m_nRootMoves = 3;
   board.RecalculateFromSquares(true);
@@ -59,8 +52,8 @@ TEST(FenWriter, RootWithWhiteToMove) {
 }
 
 TEST(FenWriter, EnPassantSquareFollowsTheLastDoubleStep) {
-  TOwnedBoard owned;
-  TChessboard& root = owned.m_Board;
+  TOwnedChessboard owned;
+  TChessboard& root = *owned;
   PlaceFigures(root, "Ke1 Pe2 ke8 pd7");
   root.m_nMoves = root.m_nRootMoves = 3;
   root.RecalculateFromSquares(true);
@@ -79,8 +72,8 @@ TEST(FenWriter, EnPassantSquareFollowsTheLastDoubleStep) {
 }
 
 TEST(FenWriter, CastlingFollowsTheOwnerAndTheLine) {
-  TOwnedBoard owned;
-  TChessboard& root = owned.m_Board;
+  TOwnedChessboard owned;
+  TChessboard& root = *owned;
   PlaceFigures(root, "Ke1 Ra1 Rh1 ke8 ra8 rh8");
   root.m_nMoves = root.m_nRootMoves = 7;
   root.RecalculateFromSquares(true);
@@ -97,8 +90,8 @@ TEST(FenWriter, CastlingFollowsTheOwnerAndTheLine) {
 }
 
 TEST(FenWriter, OwnerPositionDecidesTheCastling) {
-  TOwnedBoard owned;
-  TChessboard& owner = owned.m_Board;
+  TOwnedChessboard owned;
+  TChessboard& owner = *owned;
   PlaceFigures(owner, "Ke1 Rb1 ke8");
   owner.m_nMoves = owner.m_nRootMoves = 1;
   owner.RecalculateFromSquares(true);
@@ -131,22 +124,23 @@ TEST(FenReader, FullTextsRoundTrip) {
       "r3k2r/8/8/pP6/8/8/8/R3K2R w - a6 0 1",
   };
   for (const char* text : texts) {
-    TOwnedBoard owned;
-    TReadResult result = Read(owned.m_Board, text);
+    TOwnedChessboard owned;
+    TReadResult result = Read(*owned, text);
     ASSERT_TRUE(result.m_bAccepted) << text;
-    EXPECT_EQ(owned.m_Board.GetFEN(false), text);
+    EXPECT_EQ(owned->GetFEN(false), text);
     // A copy for another thread keeps the line in its own search data.
-    auto copy = std::make_unique<TChessboard>(owned.m_Board);
-    owned.m_Board.DeleteSearchData();
+    TOwnedChessboard copy(*owned, *owned->m_pSearchData);
+    owned = nullptr;
     EXPECT_EQ(copy->GetFEN(false), text);
+    // The line goes with the search data: no parent is left behind.
     copy->DeleteSearchData();
     EXPECT_EQ(copy->m_pParent, nullptr);
   }
 }
 
 TEST(FenReader, FlagsTellWhatTheTextSays) {
-  TOwnedBoard owned;
-  TChessboard& board = owned.m_Board;
+  TOwnedChessboard owned;
+  TChessboard& board = *owned;
   TReadResult kq = Read(board, "r3k2r/8/8/8/8/8/8/R3K2R w Kq - 0 1");
   EXPECT_TRUE(kq.m_bCastlingDiffers);
   EXPECT_FALSE(kq.m_bEnPassantGiven);
@@ -169,8 +163,8 @@ TEST(FenReader, FlagsTellWhatTheTextSays) {
 }
 
 TEST(FenReader, SideToMoveSetsTheParityOfThePlies) {
-  TOwnedBoard owned;
-  TChessboard& board = owned.m_Board;
+  TOwnedChessboard owned;
+  TChessboard& board = *owned;
   board.m_nMoves = board.m_nRootMoves = 5;
   ASSERT_TRUE(Read(board, "8/8/8/8/8/8/8/K6k w - - 0 1").m_bAccepted);
   EXPECT_EQ(board.m_nMoves, 5);
@@ -180,8 +174,8 @@ TEST(FenReader, SideToMoveSetsTheParityOfThePlies) {
 }
 
 TEST(FenReader, WithheldCastlingHoldsDownTheLine) {
-  TOwnedBoard owned;
-  TChessboard& root = owned.m_Board;
+  TOwnedChessboard owned;
+  TChessboard& root = *owned;
   ASSERT_TRUE(Read(root, "r3k2r/8/8/8/8/8/8/R3K2R b Kq - 0 1").m_bAccepted);
   root.m_nMoves = root.m_nRootMoves = 6;
   TChessboard afterRook;
@@ -193,8 +187,8 @@ TEST(FenReader, WithheldCastlingHoldsDownTheLine) {
 }
 
 TEST(FenReader, EnPassantGivesTheParentBeforeTheDoubleStep) {
-  TOwnedBoard owned;
-  TChessboard& board = owned.m_Board;
+  TOwnedChessboard owned;
+  TChessboard& board = *owned;
   ASSERT_TRUE(Read(board, "4k3/8/8/3pP3/8/8/8/4K3 w - d6 0 1").m_bAccepted);
   ASSERT_NE(board.m_pParent, nullptr);
   EXPECT_EQ(MoveText(board.m_LastMove), "d7d5");
@@ -209,11 +203,11 @@ TEST(FenReader, EnPassantGivesTheParentBeforeTheDoubleStep) {
 }
 
 TEST(FenReader, LeadingAndTrailingBlanksAreIgnored) {
-  TOwnedBoard a, b;
-  ASSERT_TRUE(Read(a.m_Board, "  4k3/8/8/8/8/8/8/4K2R w K - 0 1 ").m_bAccepted);
-  ASSERT_TRUE(Read(b.m_Board, "4k3/8/8/8/8/8/8/4K2R   w  K - 0 1").m_bAccepted);
-  EXPECT_EQ(a.m_Board.GetFEN(false), "4k3/8/8/8/8/8/8/4K2R w K - 0 1");
-  EXPECT_EQ(b.m_Board.GetFEN(false), "4k3/8/8/8/8/8/8/4K2R w K - 0 1");
+  TOwnedChessboard a, b;
+  ASSERT_TRUE(Read(*a, "  4k3/8/8/8/8/8/8/4K2R w K - 0 1 ").m_bAccepted);
+  ASSERT_TRUE(Read(*b, "4k3/8/8/8/8/8/8/4K2R   w  K - 0 1").m_bAccepted);
+  EXPECT_EQ(a->GetFEN(false), "4k3/8/8/8/8/8/8/4K2R w K - 0 1");
+  EXPECT_EQ(b->GetFEN(false), "4k3/8/8/8/8/8/8/4K2R w K - 0 1");
 }
 
 TEST(FenReader, MalformedTextsAreRefusedAndLeaveThePosition) {
@@ -239,8 +233,8 @@ TEST(FenReader, MalformedTextsAreRefusedAndLeaveThePosition) {
       "4k3/8/8/8/4P3/8/8/4K3 b - e3e 0 1",    //
       "8/7k/8/8/4P3/8/8/1B2K3 b - e3 0 1",    // before e2-e4 Black was in check
   };
-  TOwnedBoard owned;
-  TChessboard& board = owned.m_Board;
+  TOwnedChessboard owned;
+  TChessboard& board = *owned;
   ASSERT_TRUE(Read(board, "r3k2r/8/8/8/3pP3/8/8/R3K2R b Kq e3 0 1").m_bAccepted);
   const std::string before = board.GetFEN(false);
   for (const char* text : texts) {
@@ -254,8 +248,8 @@ TEST(FenReader, MalformedTextsAreRefusedAndLeaveThePosition) {
 }
 
 TEST(FenReader, ErrorsOfLettersAndPositionsPropagate) {
-  TOwnedBoard owned;
-  TChessboard& board = owned.m_Board;
+  TOwnedChessboard owned;
+  TChessboard& board = *owned;
   try {
     Read(board, "8/8/8/8/8/8/8/K6x");
     FAIL() << "no exception";
@@ -298,8 +292,8 @@ TEST(FenReader, MoveGenerationHonoursTheRightsOfTheText) {
   auto has = [](const std::vector<std::string>& moves, const char* move) {
     return std::find(moves.begin(), moves.end(), move) != moves.end();
   };
-  TOwnedBoard owned;
-  TChessboard& board = owned.m_Board;
+  TOwnedChessboard owned;
+  TChessboard& board = *owned;
   ASSERT_TRUE(Read(board, "r3k2r/8/8/8/8/8/8/R3K2R w Kq - 0 1").m_bAccepted);
   std::vector<std::string> white = kingMoves(board, true);
   EXPECT_TRUE(has(white, "e1g1"));

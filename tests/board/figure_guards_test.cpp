@@ -4,7 +4,7 @@
 
 #include <cstring>
 
-#include "position_support.h"
+#include "support/positions.h"
 
 namespace {
 

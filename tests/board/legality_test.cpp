@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "board/search_data.h"
-#include "position_support.h"
+#include "support/positions.h"
 
 using Texts = std::vector<std::string>;
 
@@ -141,50 +141,35 @@ TEST(LegalityFilter, CastlingThroughOrIntoCheckIsDropped) {
       {"Ke1 Ra1 Rh1 kh8 ne3", {}},                // d1 and f1 are attacked
   };
   for (const Case& c : cases) {
-    TChessboard owner(true);
-    PlaceFigures(owner, c.figures);
-    owner.RecalculateFromSquares(true);
-    EXPECT_EQ(Filtered(owner, true, {"e1g1", "e1c1"}), c.kept) << c.figures;
-    owner.DeleteSearchData();
+    TOwnedChessboard owner = MakeOwnedPosition(c.figures);
+    EXPECT_EQ(Filtered(*owner, true, {"e1g1", "e1c1"}), c.kept) << c.figures;
   }
-  TChessboard black(true);
-  PlaceFigures(black, "Kh1 Bh3 ke8 ra8 rh8");
-  black.RecalculateFromSquares(true);
-  EXPECT_EQ(Filtered(black, false, {"e8g8", "e8c8"}), (Texts{"e8g8"}));
-  black.DeleteSearchData();
+  TOwnedChessboard black = MakeOwnedPosition("Kh1 Bh3 ke8 ra8 rh8");
+  EXPECT_EQ(Filtered(*black, false, {"e8g8", "e8c8"}), (Texts{"e8g8"}));
 }
 
 TEST(LegalityFilter, CastlingNeedsAnUntouchedMoveChain) {
-  TChessboard owner(true);
-  PlaceFigures(owner, "Ke1 Rh1 kh8");
-  owner.RecalculateFromSquares(true);
+  TOwnedChessboard owner = MakeOwnedPosition("Ke1 Rh1 kh8");
   TChessboard child, grandChild;
-  PlayMoveForTest(owner, MakeMove("h8g8"), child);
+  PlayMoveForTest(*owner, MakeMove("h8g8"), child);
   EXPECT_EQ(Filtered(child, true, {"e1g1"}), (Texts{"e1g1"}));
-  PlayMoveForTest(owner, MakeMove("e1e2"), child);
+  PlayMoveForTest(*owner, MakeMove("e1e2"), child);
   PlayMoveForTest(child, MakeMove("e2e1"), grandChild);
   EXPECT_EQ(Filtered(grandChild, true, {"e1g1"}), Texts{});
-  owner.DeleteSearchData();
 }
 
 TEST(LegalityFilter, SingleQueenMateKeepsTheWhiteKingOnItsSquare) {
-  TChessboard owner(true);
-  PlaceFigures(owner, "Ke1 Rh1 Qd4 kh8");
-  owner.RecalculateFromSquares(true);
-  owner.m_SpecialHeuristics = SH_SINGLEQUEENMATE;
-  owner.m_pSearchData->m_aFigureSquares.AddUnique(static_cast<TSquare>(SquareOf("e1")));
-  EXPECT_EQ(Filtered(owner, true, {"e1e2", "e1f1", "e1g1", "d4d5"}), (Texts{"e1g1", "d4d5"}));
-  owner.m_SpecialHeuristics = 0;
-  EXPECT_EQ(Filtered(owner, true, {"e1e2", "e1f1"}), (Texts{"e1e2", "e1f1"}));
-  owner.DeleteSearchData();
+  TOwnedChessboard owner = MakeOwnedPosition("Ke1 Rh1 Qd4 kh8");
+  owner->m_SpecialHeuristics = SH_SINGLEQUEENMATE;
+  owner->m_pSearchData->m_aFigureSquares.AddUnique(static_cast<TSquare>(SquareOf("e1")));
+  EXPECT_EQ(Filtered(*owner, true, {"e1e2", "e1f1", "e1g1", "d4d5"}), (Texts{"e1g1", "d4d5"}));
+  owner->m_SpecialHeuristics = 0;
+  EXPECT_EQ(Filtered(*owner, true, {"e1e2", "e1f1"}), (Texts{"e1e2", "e1f1"}));
 }
 
 TEST(LegalityFilter, NoCastlingOutOfCheck) {
-  TChessboard owner(true);
-  PlaceFigures(owner, "Ke1 Rh1 ka8 re7");
-  owner.RecalculateFromSquares(true);
-  EXPECT_EQ(Filtered(owner, true, {"e1g1", "e1f1"}), (Texts{"e1f1"}));
-  owner.DeleteSearchData();
+  TOwnedChessboard owner = MakeOwnedPosition("Ke1 Rh1 ka8 re7");
+  EXPECT_EQ(Filtered(*owner, true, {"e1g1", "e1f1"}), (Texts{"e1f1"}));
 }
 
 TEST(LegalityFilter, KeepsTheOrderAndThePriorityBytes) {

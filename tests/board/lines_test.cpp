@@ -2,7 +2,7 @@
 
 #include "board/geometry.h"
 #include "board/search_data.h"
-#include "position_support.h"
+#include "support/positions.h"
 
 TEST(ExposureTests, LineFigureBehindTheVacatedSquare) {
   struct Case {
@@ -93,23 +93,20 @@ TEST(LineTests, CastlingPathOfTheBlackKing) {
 }
 
 TEST(ExtendedEdgeSwitch, OnlyForFindForcedMateWhenAllowed) {
-  TChessboard board(true);
-  PlaceFigures(board, "Ke1 kh8");
-  board.RecalculateFromSquares(true);
+  TOwnedChessboard board = MakeOwnedPosition("Ke1 kh8");
   const TSpecialHeuristics word =
       SH_FINDFORCEDMATE | SH_KEEPKINGONTHEEDGE | SH_ASSERTBLACKKINGSURROUNDED | SH_KEYSQUARE;
-  board.m_SpecialHeuristics = SH_KEEPKINGONTHEEDGE;
-  board.m_pSearchData->m_bAllowExtEdgeSwitch = 1;
-  EXPECT_FALSE(board.SwitchFindForcedMateToExtEdge());
-  EXPECT_EQ(board.m_SpecialHeuristics, SH_KEEPKINGONTHEEDGE);
+  board->m_SpecialHeuristics = SH_KEEPKINGONTHEEDGE;
+  board->m_pSearchData->m_bAllowExtEdgeSwitch = 1;
+  EXPECT_FALSE(board->SwitchFindForcedMateToExtEdge());
+  EXPECT_EQ(board->m_SpecialHeuristics, SH_KEEPKINGONTHEEDGE);
 
-  board.m_SpecialHeuristics = word;
-  board.m_pSearchData->m_bAllowExtEdgeSwitch = 0;
-  EXPECT_FALSE(board.SwitchFindForcedMateToExtEdge());
+  board->m_SpecialHeuristics = word;
+  board->m_pSearchData->m_bAllowExtEdgeSwitch = 0;
+  EXPECT_FALSE(board->SwitchFindForcedMateToExtEdge());
 
-  board.m_pSearchData->m_bAllowExtEdgeSwitch = 1;
-  EXPECT_TRUE(board.SwitchFindForcedMateToExtEdge());
-  EXPECT_EQ(board.m_SpecialHeuristics, SH_FINDFORCEDMATE | SH_KEEPKINGWITHINEXTEDGE | SH_KEYSQUARE);
-  EXPECT_EQ(board.m_pSearchData->m_SavedSpecialHeuristics, word);
-  board.DeleteSearchData();
+  board->m_pSearchData->m_bAllowExtEdgeSwitch = 1;
+  EXPECT_TRUE(board->SwitchFindForcedMateToExtEdge());
+  EXPECT_EQ(board->m_SpecialHeuristics, SH_FINDFORCEDMATE | SH_KEEPKINGWITHINEXTEDGE | SH_KEYSQUARE);
+  EXPECT_EQ(board->m_pSearchData->m_SavedSpecialHeuristics, word);
 }

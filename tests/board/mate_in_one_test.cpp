@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "owned_position_support.h"
-#include "position_support.h"
+#include "support/positions.h"
 
 TEST(MateInOne, FoundOrRefusedByTable) {
   struct Case {
@@ -22,59 +21,59 @@ TEST(MateInOne, FoundOrRefusedByTable) {
       {"3k4/8/2K5/8/8/8/8/7R w - -", false},            // the king escapes to e8 or e7
   };
   for (const Case& c : cases) {
-    TFENPosition position(c.fen, 1);
+    TOwnedChessboard position = FENPosition(c.fen, 1);
     EXPECT_EQ(position->HasWhiteMateInOne(), c.mate) << c.fen;
   }
 }
 
 TEST(MateInOne, StalemateIsNoMate) {
   // Qc7 leaves Black without a move but not in check.
-  TFENPosition position("k7/8/1Q6/8/8/8/8/7K w - -", 1);
+  TOwnedChessboard position = FENPosition("k7/8/1Q6/8/8/8/8/7K w - -", 1);
   EXPECT_FALSE(position->IsMateAfterWhiteMoveSquares(SquareOf("b6"), SquareOf("c7")));
   EXPECT_FALSE(position->HasWhiteMateInOne());
 }
 
 TEST(MateInOne, CastlingMatesAlongTheFile) {
-  TFENPosition position("4rkr1/4p1p1/8/8/8/8/8/4K2R w K -", 1);
+  TOwnedChessboard position = FENPosition("4rkr1/4p1p1/8/8/8/8/8/4K2R w K -", 1);
   EXPECT_TRUE(position->IsMateAfterWhiteCastling(SquareOf("g1")));
 }
 
 TEST(MateInOne, WhiteInCheckTriesOnlyEvasions) {
   // Taking the checking rook on the back rank mates.
-  TFENPosition position("R3r2k/6pp/8/8/8/8/8/4K3 w - -", 1);
+  TOwnedChessboard position = FENPosition("R3r2k/6pp/8/8/8/8/8/4K3 w - -", 1);
   EXPECT_TRUE(position->HasWhiteMateInOne());
 }
 
 TEST(MateInOne, QuietRookCheckThatUncoversABishopIsDouble) {
   // Rook e5-e8 checks; the bishop b2 behind it on the long diagonal checks too.
-  TFENPosition position("6kq/5p1p/8/4R3/8/8/1B6/K7 w - -", 1);
+  TOwnedChessboard position = FENPosition("6kq/5p1p/8/4R3/8/8/1B6/K7 w - -", 1);
   EXPECT_TRUE(position->IsMateAfterWhiteRookMove(4, 4, 4, 7));
 }
 
 TEST(BlackAnswerToCheck, PinnedTakerIsNoAnswer) {
   // The rook a1 checks; the bishop c3 could take it but is pinned by e1.
-  TFENPosition pinned("8/8/8/k1K5/8/2b5/8/R3B3 b - -", 2);
+  TOwnedChessboard pinned = FENPosition("8/8/8/k1K5/8/2b5/8/R3B3 b - -", 2);
   ASSERT_EQ(pinned->m_BlackKingChecker, SquareOf("a1"));
   EXPECT_FALSE(pinned->HasBlackAnswerToCheck());
-  TFENPosition free("8/8/8/k1K5/8/2b5/8/R7 b - -", 2);
+  TOwnedChessboard free = FENPosition("8/8/8/k1K5/8/2b5/8/R7 b - -", 2);
   EXPECT_TRUE(free->HasBlackAnswerToCheck());
 }
 
 TEST(BlackAnswerToCheck, EnPassantTakesTheCheckingPawn) {
   const char* withTaker = "8/8/2ppp3/2pkp3/1p2p3/3P1N2/2P5/7K w - -";
   const char* withoutTaker = "8/8/2ppp3/2pkp3/4p3/3P1N2/2P5/7K w - -";
-  TFENPosition taker(withTaker, 3);
+  TOwnedChessboard taker = FENPosition(withTaker, 3);
   TPlayed checked = Play(*taker, "c2c4");
   ASSERT_EQ(checked.m_pChild->m_BlackKingChecker, SquareOf("c4"));
   EXPECT_TRUE(checked.m_pChild->HasBlackAnswerToCheck());
   EXPECT_FALSE(taker->HasWhiteMateInOne());
-  TFENPosition noTaker(withoutTaker, 3);
+  TOwnedChessboard noTaker = FENPosition(withoutTaker, 3);
   EXPECT_FALSE(Play(*noTaker, "c2c4").m_pChild->HasBlackAnswerToCheck());
   EXPECT_TRUE(noTaker->HasWhiteMateInOne());  // the double step mates
 }
 
 TEST(BlackInterposer, DoubleStepOntoTheFifthRank) {
-  TFENPosition position("4k3/2p5/8/8/8/8/8/4K3 b - -", 2);
+  TOwnedChessboard position = FENPosition("4k3/2p5/8/8/8/8/8/4K3 b - -", 2);
   int file, rank;
   ASSERT_TRUE(position->FindBlackInterposerForSquare(2, 4, file, rank));
   EXPECT_EQ(MakeSquare(file, rank), SquareOf("c7"));

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "board/types.h"
-#include "position_support.h"
+#include "support/positions.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "board/search_data.h"
-#include "position_support.h"
+#include "support/positions.h"
 
 using Texts = std::vector<std::string>;
 
@@ -21,24 +21,14 @@ Texts BlackMovesOf(const TChessboard& board, const char* square) {
   return MoveTexts(moves, board.GenerateBlackFigureMoves(SquareOf(square), moves));
 }
 
-// A position owned by its own search data, as at the start of a search.
-struct TOwnedPosition {
-  TChessboard board{true};
-  explicit TOwnedPosition(const std::string& figures) {
-    PlaceFigures(board, figures);
-    board.RecalculateFromSquares(true);
-  }
-  ~TOwnedPosition() { board.DeleteSearchData(); }
-};
-
 }  // namespace
 
 TEST(MoveGeneration, InitialPositionHasTwentyLegalMovesEachSide) {
-  TOwnedPosition start(INITIAL_POSITION);
+  TOwnedChessboard start = MakeOwnedPosition(INITIAL_POSITION);
   TMove moves[MAX_SIDE_MOVES];
-  EXPECT_EQ(LegalMoves(start.board, true, moves), 20);
-  EXPECT_EQ(LegalMoves(start.board, false, moves), 20);
-  EXPECT_EQ(Perft(start.board, true, 3), 8902u);
+  EXPECT_EQ(LegalMoves(*start, true, moves), 20);
+  EXPECT_EQ(LegalMoves(*start, false, moves), 20);
+  EXPECT_EQ(Perft(*start, true, 3), 8902u);
 }
 
 TEST(MoveGeneration, QueenGivesRookMovesThenBishopMoves) {
@@ -123,36 +113,36 @@ TEST(MoveGeneration, PawnLeavingTheKingLine) {
 }
 
 TEST(MoveGeneration, KingStepsThenCastlingShortBeforeLong) {
-  TOwnedPosition position("Ke1 Ra1 Rh1 ke8 ph3");
-  EXPECT_EQ(WhiteMovesOf(position.board, "e1"),
+  TOwnedChessboard position = MakeOwnedPosition("Ke1 Ra1 Rh1 ke8 ph3");
+  EXPECT_EQ(WhiteMovesOf(*position, "e1"),
             (Texts{"e1e2", "e1d2", "e1f2", "e1d1", "e1f1", "e1g1", "e1c1"}));
 }
 
 TEST(MoveGeneration, CastlingRightsFollowTheOwnerAndTheMoveChain) {
-  TOwnedPosition owner("Ke1 Rh1 ke8 pa7");
+  TOwnedChessboard owner = MakeOwnedPosition("Ke1 Rh1 ke8 pa7");
   TChessboard child, grandChild;
-  PlayMoveForTest(owner.board, MakeMove("a7a6"), child);
+  PlayMoveForTest(*owner, MakeMove("a7a6"), child);
   EXPECT_EQ(WhiteMovesOf(child, "e1").back(), "e1g1");
 
-  PlayMoveForTest(owner.board, MakeMove("h1h2"), child);
+  PlayMoveForTest(*owner, MakeMove("h1h2"), child);
   PlayMoveForTest(child, MakeMove("h2h1"), grandChild);
   EXPECT_NE(WhiteMovesOf(grandChild, "e1").back(), "e1g1");
 
-  TOwnedPosition rookArrived("Ke1 Rg1 ke8");
-  PlayMoveForTest(rookArrived.board, MakeMove("g1h1"), child);
+  TOwnedChessboard rookArrived = MakeOwnedPosition("Ke1 Rg1 ke8");
+  PlayMoveForTest(*rookArrived, MakeMove("g1h1"), child);
   child.m_pParent = nullptr;  // the owner never had a rook on h1
   EXPECT_NE(WhiteMovesOf(child, "e1").back(), "e1g1");
 }
 
 TEST(MoveGeneration, CastlingNeedsSafeKingPathButNotB1) {
-  TOwnedPosition longOnly("Ke1 Ra1 ke8 rb8");
-  EXPECT_EQ(WhiteMovesOf(longOnly.board, "e1").back(), "e1c1");
-  TOwnedPosition crossedSquareAttacked("Ke1 Ra1 Rh1 ke8 rd8 rf8");
-  EXPECT_EQ(WhiteMovesOf(crossedSquareAttacked.board, "e1").back(), "e1f1");
-  TOwnedPosition inCheck("Ke1 Rh1 ke8 re7");
-  EXPECT_NE(WhiteMovesOf(inCheck.board, "e1").back(), "e1g1");
-  TOwnedPosition black("Ke1 ke8 ra8 rh8 Bb3");
-  Texts blackKing = BlackMovesOf(black.board, "e8");
+  TOwnedChessboard longOnly = MakeOwnedPosition("Ke1 Ra1 ke8 rb8");
+  EXPECT_EQ(WhiteMovesOf(*longOnly, "e1").back(), "e1c1");
+  TOwnedChessboard crossedSquareAttacked = MakeOwnedPosition("Ke1 Ra1 Rh1 ke8 rd8 rf8");
+  EXPECT_EQ(WhiteMovesOf(*crossedSquareAttacked, "e1").back(), "e1f1");
+  TOwnedChessboard inCheck = MakeOwnedPosition("Ke1 Rh1 ke8 re7");
+  EXPECT_NE(WhiteMovesOf(*inCheck, "e1").back(), "e1g1");
+  TOwnedChessboard black = MakeOwnedPosition("Ke1 ke8 ra8 rh8 Bb3");
+  Texts blackKing = BlackMovesOf(*black, "e8");
   EXPECT_EQ(blackKing.back(), "e8c8");
   EXPECT_EQ(std::find(blackKing.begin(), blackKing.end(), "e8g8"), blackKing.end());
 }
@@ -201,7 +191,7 @@ TEST(Perft, KnownLeafCounts) {
       {CASTLING_MIDDLEGAME, 3, 62379},
   };
   for (const Case& c : cases) {
-    TOwnedPosition position(c.figures);
-    EXPECT_EQ(Perft(position.board, true, c.depth), c.leaves) << c.figures;
+    TOwnedChessboard position = MakeOwnedPosition(c.figures);
+    EXPECT_EQ(Perft(*position, true, c.depth), c.leaves) << c.figures;
   }
 }

@@ -1,9 +1,7 @@
 #include "perft_cases_support.h"
 
-#include <stdexcept>
-
 #include "board/chessboard.h"
-#include "position_support.h"
+#include "support/positions.h"
 
 namespace {
 
@@ -26,11 +24,6 @@ const TPerftCase g_aQuickPerftCases[5] = {
 };
 
 uint64_t PerftFromFEN(const char* fen, int depth) {
-  TChessboard position(true);
-  bool castlingDiffers = false, enPassantGiven = false;
-  if (!position.SetFromFEN(fen, castlingDiffers, enPassantGiven)) throw std::invalid_argument(fen);
-  const bool white = position.m_nMoves & 1;
-  const uint64_t leaves = Perft(position, white, depth);
-  position.DeleteSearchData();
-  return leaves;
+  TOwnedChessboard position = FENPosition(fen, 0);
+  return Perft(*position, position->m_nMoves & 1, depth);
 }

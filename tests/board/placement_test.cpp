@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "position_support.h"
+#include "support/positions.h"
 
 TEST(Placement, DecodesOneRankAtATime) {
   TFigureCode codes[8];

@@ -4,7 +4,7 @@
 #include "board/material.h"
 #include "board/search_data.h"
 #include "board/types.h"
-#include "position_support.h"
+#include "support/positions.h"
 
 namespace {
 
@@ -121,23 +121,20 @@ TEST(Recalculation, ChainVariantsKeepCaptureCountersBelowARoot) {
 }
 
 TEST(WhitePassInPlace, PlaysTheNullMoveOfTheWhiteKing) {
-  TChessboard owner(true);
-  PlaceFigures(owner, "Kc3 Rh7 ka8");
-  owner.RecalculateFromSquares(true);
-  owner.m_nMoves = 5;
-  TChessboard& child = owner.m_pSearchData->m_pPlyStack[owner.m_nMoves];
-  child = owner;
-  child.m_pParent = &owner;
+  TOwnedChessboard owner = MakeOwnedPosition("Kc3 Rh7 ka8");
+  owner->m_nMoves = 5;
+  TChessboard& child = owner->m_pSearchData->m_pPlyStack[owner->m_nMoves];
+  child = *owner;
+  child.m_pParent = owner.get();
   child.m_LastMove.m_Priority = 9;
-  owner.m_pSearchData->m_awFFMCutDepth[4] = 33;
+  owner->m_pSearchData->m_awFFMCutDepth[4] = 33;
   EXPECT_TRUE(child.MakeWhitePassInPlace());
   EXPECT_EQ(child.m_LastMove.m_From, SquareOf("c3"));
   EXPECT_TRUE(child.m_LastMove.IsPass());
   EXPECT_EQ(child.m_LastMove.m_Priority, 9);
   EXPECT_EQ(child.m_nMoves, 4);
-  EXPECT_EQ(owner.m_pSearchData->m_awFFMCutDepth[4], 0);
-  EXPECT_EQ(child.m_BlackKingChecker, owner.m_BlackKingChecker);
-  owner.DeleteSearchData();
+  EXPECT_EQ(owner->m_pSearchData->m_awFFMCutDepth[4], 0);
+  EXPECT_EQ(child.m_BlackKingChecker, owner->m_BlackKingChecker);
 }
 
 TEST(PositionTypeCode, OneDigitPerFigureWhiteFirst) {

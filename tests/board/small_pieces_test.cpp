@@ -10,7 +10,7 @@
 #include "board/move.h"
 #include "board/types.h"
 #include "platform/sync.h"
-#include "position_support.h"
+#include "support/positions.h"
 
 namespace {
 

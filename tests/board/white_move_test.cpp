@@ -1,13 +1,12 @@
 #include <gtest/gtest.h>
 
 #include "board/search_data.h"
-#include "owned_position_support.h"
-#include "position_support.h"
+#include "support/positions.h"
 
 TEST(WhiteMove, CheckerComesFromTheMoveAlone) {
   // Bishop a1 and rook d4 against the king h8: the rook checks along the
   // eighth rank and opens the diagonal, or opens the diagonal alone.
-  TFENPosition position("7k/8/8/8/3R4/8/8/B3K3 w - -");
+  TOwnedChessboard position = FENPosition("7k/8/8/8/3R4/8/8/B3K3 w - -");
   TPlayed toEighth = Play(*position, "d4d8");
   ASSERT_EQ(toEighth.m_nResult, MM_MADE);
   EXPECT_EQ(toEighth.m_pChild->m_BlackKingChecker, CHECKER_DOUBLE);
@@ -19,21 +18,21 @@ TEST(WhiteMove, CheckerComesFromTheMoveAlone) {
 }
 
 TEST(WhiteMove, RookMovingAwayAlongItsFileChecksOnce) {
-  TFENPosition position("4k3/8/8/8/4R3/8/8/K7 w - -");
+  TOwnedChessboard position = FENPosition("4k3/8/8/8/4R3/8/8/K7 w - -");
   EXPECT_EQ(Play(*position, "e4e2").m_pChild->m_BlackKingChecker, SquareOf("e2"));
 }
 
 TEST(WhiteMove, PinsAndEnPassantExposure) {
   // Both pawns leave the fifth rank: the rook h5 would take the king a5.
-  TFENPosition rank("8/8/8/K2pP2r/8/8/8/7k w - d6");
+  TOwnedChessboard rank = FENPosition("8/8/8/K2pP2r/8/8/8/7k w - d6");
   EXPECT_EQ(Play(*rank, "e5d6").m_nResult, MM_NOTMADE);
-  TFENPosition pinned("7k/6q1/8/8/3B4/8/1K6/8 w - -");
+  TOwnedChessboard pinned = FENPosition("7k/6q1/8/8/3B4/8/1K6/8 w - -");
   EXPECT_EQ(Play(*pinned, "d4e5").m_nResult, MM_MADE);  // along the pin line
   EXPECT_EQ(Play(*pinned, "d4c5").m_nResult, MM_NOTMADE);
 }
 
 TEST(WhiteMove, EnPassantIsMarkedInThePriorityByte) {
-  TFENPosition position("4k3/8/8/3pP3/8/8/8/4K3 w - d6");
+  TOwnedChessboard position = FENPosition("4k3/8/8/3pP3/8/8/8/4K3 w - d6");
   TChessboard& child = PlyCopy(*position);
   TMove move = MakeMove("e5d6");
   move.m_Priority = 42;
@@ -46,7 +45,7 @@ TEST(WhiteMove, EnPassantIsMarkedInThePriorityByte) {
 }
 
 TEST(WhiteMove, CastlingMovesTheRookAndItsListEntry) {
-  TFENPosition position("4k3/8/8/8/8/8/8/R3K2R w KQ -");
+  TOwnedChessboard position = FENPosition("4k3/8/8/8/8/8/8/R3K2R w KQ -");
   TPlayed played = Play(*position, "e1g1");
   ASSERT_EQ(played.m_nResult, MM_MADE);
   const TChessboard& child = *played.m_pChild;
@@ -57,7 +56,7 @@ TEST(WhiteMove, CastlingMovesTheRookAndItsListEntry) {
 }
 
 TEST(WhiteMove, CastlingNeedsTheRookUntouchedInTheLine) {
-  TFENPosition position("4k3/p7/8/8/8/8/8/4K2R w K -");
+  TOwnedChessboard position = FENPosition("4k3/p7/8/8/8/8/8/4K2R w K -");
   TChessboard* line = &*position;
   for (const char* move : {"h1h2", "a7a6", "h2h1", "a6a5"}) {
     TPlayed played = Play(*line, move);
@@ -68,7 +67,7 @@ TEST(WhiteMove, CastlingNeedsTheRookUntouchedInTheLine) {
 
   // A position of the search whose rook stands on h1 while the search's
   // owner position held something else there.
-  TFENPosition owner("4k3/8/8/8/8/8/8/4K1R1 w - -");
+  TOwnedChessboard owner = FENPosition("4k3/8/8/8/8/8/8/4K1R1 w - -");
   TChessboard moved = MakePosition("Ke1 Rh1 ke8");
   moved.m_pSearchData = owner->m_pSearchData;
   moved.m_nMoves = 9;
@@ -77,9 +76,9 @@ TEST(WhiteMove, CastlingNeedsTheRookUntouchedInTheLine) {
 }
 
 TEST(WhiteMove, BishopsOfOneColourCannotTakeTheLastBlackFigure) {
-  TFENPosition sameColour("4k3/8/8/8/2n5/1B6/8/3BK3 w - -");
+  TOwnedChessboard sameColour = FENPosition("4k3/8/8/8/2n5/1B6/8/3BK3 w - -");
   EXPECT_EQ(Play(*sameColour, "b3c4").m_nResult, MM_NOTMADE);
-  TFENPosition bothColours("4k3/8/8/8/2n5/1B6/8/2B1K3 w - -");
+  TOwnedChessboard bothColours = FENPosition("4k3/8/8/8/2n5/1B6/8/2B1K3 w - -");
   TPlayed played = Play(*bothColours, "b3c4");
   ASSERT_EQ(played.m_nResult, MM_MADE);
   EXPECT_TRUE(played.m_pChild->m_wFlags & F_BLACK_BARE_KING);
@@ -87,18 +86,18 @@ TEST(WhiteMove, BishopsOfOneColourCannotTakeTheLastBlackFigure) {
 
 TEST(WhiteMove, WrongBishopFlagAfterCaptures) {
   // a8 is light: a bishop on dark squares cannot cover the a-pawn's promotion.
-  TFENPosition lightBishop("4k3/7p/8/8/2n5/1B6/P7/4K3 w - -");
+  TOwnedChessboard lightBishop = FENPosition("4k3/7p/8/8/2n5/1B6/P7/4K3 w - -");
   EXPECT_FALSE(Play(*lightBishop, "b3c4").m_pChild->m_wFlags2 & F2_WRONG_BISHOP_ENDING);
-  TFENPosition darkBishop("4k3/7p/8/8/1n6/2B5/P7/4K3 w - -");
+  TOwnedChessboard darkBishop = FENPosition("4k3/7p/8/8/1n6/2B5/P7/4K3 w - -");
   EXPECT_TRUE(Play(*darkBishop, "c3b4").m_pChild->m_wFlags2 & F2_WRONG_BISHOP_ENDING);
   // A capture by the a-pawn onto the b-file ends the rook-file ending.
-  TFENPosition pawnCapture("4k3/7p/8/8/8/1n6/P7/2B1K3 w - -");
+  TOwnedChessboard pawnCapture = FENPosition("4k3/7p/8/8/8/1n6/P7/2B1K3 w - -");
   pawnCapture->m_wFlags2 |= F2_WRONG_BISHOP_ENDING;
   EXPECT_FALSE(Play(*pawnCapture, "a2b3").m_pChild->m_wFlags2 & F2_WRONG_BISHOP_ENDING);
 }
 
 TEST(WhiteMove, CaptureOfAPromotedFigureLowersItsCount) {
-  TFENPosition position("4k3/8/8/8/8/8/1p6/R3K3 b - -", 10);
+  TOwnedChessboard position = FENPosition("4k3/8/8/8/8/8/1p6/R3K3 b - -", 10);
   TPlayed promoted = Play(*position, "b2b1q");
   ASSERT_EQ(promoted.m_nResult, MM_MADE);
   TChessboard& queenOnB1 = *promoted.m_pChild;
@@ -110,7 +109,7 @@ TEST(WhiteMove, CaptureOfAPromotedFigureLowersItsCount) {
 }
 
 TEST(WhiteMove, FourthCaptureKeepsTheRecordOfThree) {
-  TFENPosition position("4k3/8/8/8/8/8/nnnn4/RRRR3K w - -", 15);
+  TOwnedChessboard position = FENPosition("4k3/8/8/8/8/8/nnnn4/RRRR3K w - -", 15);
   TChessboard* line = &*position;
   for (const char* move : {"a1a2", "e8e7", "b1b2", "e7e8", "c1c2", "e8e7", "d1d2"}) {
     TPlayed played = Play(*line, move);
@@ -123,7 +122,7 @@ TEST(WhiteMove, FourthCaptureKeepsTheRecordOfThree) {
 }
 
 TEST(WhiteMove, OneColourPlayKeepsWhiteOnItsSquares) {
-  TFENPosition position("4k3/8/8/8/8/8/4P3/3QK3 w - -");
+  TOwnedChessboard position = FENPosition("4k3/8/8/8/8/8/4P3/3QK3 w - -");
   position->m_OneColorPlayMode = 1;  // white squares only
   EXPECT_EQ(Play(*position, "d1d4").m_nResult, MM_NOTMADE);  // d4 is dark
   EXPECT_EQ(Play(*position, "d1b3").m_nResult, MM_MADE);
@@ -131,25 +130,25 @@ TEST(WhiteMove, OneColourPlayKeepsWhiteOnItsSquares) {
 }
 
 TEST(WhiteMove, PromotionEntersTheBishopList) {
-  TFENPosition darkListed("7k/2P5/8/8/8/8/8/2B1K3 w - -");  // c1 dark, c8 light
+  TOwnedChessboard darkListed = FENPosition("7k/2P5/8/8/8/8/8/2B1K3 w - -");  // c1 dark, c8 light
   TPlayed entered = Play(*darkListed, "c7c8b");
   ASSERT_EQ(entered.m_nResult, MM_MADE);
   ASSERT_TRUE(entered.m_pChild->m_bFigureListsValid);
   EXPECT_EQ(entered.m_pChild->m_aWhiteBishops[1], SquareOf("c8"));
   EXPECT_EQ(entered.m_pChild->m_aFigureCounts[FC_WHITE_PAWNS], 0);
   EXPECT_EQ(entered.m_pChild->m_aFigureCounts[FC_WHITE_BISHOPS], 2);
-  TFENPosition lightListed("7k/2P5/8/8/8/8/8/4KB2 w - -");
+  TOwnedChessboard lightListed = FENPosition("7k/2P5/8/8/8/8/8/4KB2 w - -");
   EXPECT_FALSE(Play(*lightListed, "c7c8b").m_pChild->m_bFigureListsValid);
 }
 
 TEST(WhiteMove, KnightsCannotMateABareKingInTheMiddle) {
-  TFENPosition position("8/8/8/8/4k3/n7/8/1N4NK w - -", 5);
+  TOwnedChessboard position = FENPosition("8/8/8/8/4k3/n7/8/1N4NK w - -", 5);
   EXPECT_EQ(Play(*position, "b1a3").m_nResult, MM_NOTMADE);
 }
 
 TEST(WhiteMove, EdgeHeuristicRelaxesWhenTheLastOfficerFalls) {
   auto captureWithPlies = [](uint16_t plies) {
-    TFENPosition position("4k3/8/8/3n4/8/8/8/K2Q4 w - -", plies);
+    TOwnedChessboard position = FENPosition("4k3/8/8/3n4/8/8/8/K2Q4 w - -", plies);
     position->m_SpecialHeuristics = SH_KEEPKINGONTHEEDGE;
     TSearchData& data = *position->m_pSearchData;
     data.m_bAutoDynamicRelax = 1;

@@ -2,8 +2,7 @@
 
 #include <cstring>
 
-#include "board/owned_position_support.h"
-#include "board/position_support.h"
+#include "support/positions.h"
 
 namespace {
 
@@ -24,7 +23,7 @@ bool SameRecord(const TChessboard& a, const TChessboard& b) {
 
 TEST(InPlaceProbe, AttackAfterAMoveAndTheRecordRestored) {
   // The rook a1 sees past its king only once the king has gone.
-  TFENPosition position("4k3/8/8/8/8/8/K7/R7 w - -");
+  TOwnedChessboard position = FENPosition("4k3/8/8/8/8/8/K7/R7 w - -");
   const TChessboard before = [&] {
     TChessboard copy;
     copy = *position;
@@ -37,7 +36,7 @@ TEST(InPlaceProbe, AttackAfterAMoveAndTheRecordRestored) {
 }
 
 TEST(InPlaceProbe, PlaysEnPassantPromotionAndCastling) {
-  TFENPosition enPassant("4k3/8/8/3pP3/8/8/8/4K3 w - d6");
+  TOwnedChessboard enPassant = FENPosition("4k3/8/8/3pP3/8/8/8/4K3 w - d6");
   TChessboard saved;
   saved = *enPassant;
   enPassant->PlayMoveInPlace(MakeMove("e5d6"));
@@ -46,7 +45,7 @@ TEST(InPlaceProbe, PlaysEnPassantPromotionAndCastling) {
   EXPECT_EQ(enPassant->m_aFigureCounts[FC_BLACK_PAWNS], 0);
   *enPassant = saved;
 
-  TFENPosition promotion("4k3/1P6/8/8/8/8/8/4K3 w - -");
+  TOwnedChessboard promotion = FENPosition("4k3/1P6/8/8/8/8/8/4K3 w - -");
   saved = *promotion;
   promotion->PlayMoveInPlace(MakeMove("b7b8"));
   EXPECT_EQ(promotion->m_Board[SquareOf("b8")], WHITE_QUEEN);
@@ -56,7 +55,7 @@ TEST(InPlaceProbe, PlaysEnPassantPromotionAndCastling) {
   EXPECT_EQ(promotion->m_Board[SquareOf("b8")], WHITE_KNIGHT);
   *promotion = saved;
 
-  TFENPosition castling("5k2/8/8/8/8/8/8/4K2R w K -");
+  TOwnedChessboard castling = FENPosition("5k2/8/8/8/8/8/8/4K2R w K -");
   castling->PlayMoveInPlace(MakeMove("e1g1"));
   EXPECT_EQ(castling->m_Board[SquareOf("f1")], WHITE_ROOK);
   EXPECT_EQ(castling->m_BlackKingChecker, SquareOf("f1"));
@@ -77,7 +76,7 @@ TEST(BlackKingFlightsWithShape, CoverOfTheKingsBox) {
       {"8/8/8/3pkp2/3ppp2/8/8/7K w - -", 3, -1, 1},      // the whole rank above
   };
   for (const Case& c : cases) {
-    TFENPosition position(c.fen);
+    TOwnedChessboard position = FENPosition(c.fen);
     uint8_t pairFlag = 255, lineFlag = 255;
     EXPECT_EQ(position->CountBlackKingFlightSquaresWithShape(pairFlag, lineFlag), c.flights) << c.fen;
     EXPECT_EQ(pairFlag, c.pairFlag < 0 ? 255 : c.pairFlag) << c.fen;

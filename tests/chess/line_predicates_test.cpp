@@ -1,8 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "board/geometry.h"
-#include "board/owned_position_support.h"
-#include "board/position_support.h"
+#include "support/positions.h"
 
 TEST(PseudoLegalMoves, StoredMovesAgainstThePosition) {
   struct Case {
@@ -18,24 +17,24 @@ TEST(PseudoLegalMoves, StoredMovesAgainstThePosition) {
       {"4k3/8/8/8/8/8/8/4K3 b - -", "e8e8", false},              // Black may not pass
   };
   for (const Case& c : cases) {
-    TFENPosition position(c.fen);
+    TOwnedChessboard position = FENPosition(c.fen);
     EXPECT_EQ(position->IsMovePseudoLegal(MakeMove(c.move)), c.fits) << c.fen << " " << c.move;
   }
 }
 
 TEST(LinePredicates, PinsOfBlackFiguresAndUncoveredLines) {
-  TFENPosition pawnOnFile("4k3/8/4p3/8/8/8/8/4R1K1 b - -");
+  TOwnedChessboard pawnOnFile = FENPosition("4k3/8/4p3/8/8/8/8/4R1K1 b - -");
   EXPECT_FALSE(pawnOnFile->IsBlackFigurePinned(4, 5));  // it can still step down the file
-  TFENPosition blockedPawn("4k3/8/4p3/4P3/8/8/8/4R1K1 b - -");
+  TOwnedChessboard blockedPawn = FENPosition("4k3/8/4p3/4P3/8/8/8/4R1K1 b - -");
   EXPECT_FALSE(blockedPawn->IsBlackFigurePinned(4, 5));  // the rook e1 is shut out by e5
-  TFENPosition knight("4k3/8/4n3/8/8/8/8/4R1K1 b - -");
+  TOwnedChessboard knight = FENPosition("4k3/8/4n3/8/8/8/8/4R1K1 b - -");
   EXPECT_TRUE(knight->IsBlackFigurePinned(4, 5));
   EXPECT_FALSE(knight->DoesMoveUncoverBlackLineOn(MakeMove("e6d4"), SquareOf("e6")));
 }
 
 TEST(LinePredicates, ControlThroughOwnFigures) {
   // With invalid lists one white figure after another may stand between.
-  TFENPosition position("4k3/8/8/8/8/3N4/3N4/3QK3 w - -");
+  TOwnedChessboard position = FENPosition("4k3/8/8/8/8/3N4/3N4/3QK3 w - -");
   EXPECT_FALSE(position->IsSquareControlledByWhiteThroughOwnFigure(3, 4));
   position->m_bFigureListsValid = 0;
   EXPECT_TRUE(position->IsSquareControlledByWhiteThroughOwnFigure(3, 4));
@@ -51,11 +50,11 @@ TEST(LineGeometry, KeyDiagonalDoesNotWrapAcrossTheEdge) {
 }
 
 TEST(UnpinnedAttackers, PawnsAndBishops) {
-  TFENPosition diagonalPin("4k3/8/8/5b2/8/3P4/8/1K6 w - -");
+  TOwnedChessboard diagonalPin = FENPosition("4k3/8/8/5b2/8/3P4/8/1K6 w - -");
   EXPECT_TRUE(diagonalPin->IsSquareAttackedByUnpinnedWhitePawn(4, 3));   // e4 stays on the pin line
   EXPECT_FALSE(diagonalPin->IsSquareAttackedByUnpinnedWhitePawn(2, 3));  // c4 leaves it
-  TFENPosition filePin("r3k3/8/8/8/8/8/P7/K7 w - -");
+  TOwnedChessboard filePin = FENPosition("r3k3/8/8/8/8/8/P7/K7 w - -");
   EXPECT_FALSE(filePin->IsSquareAttackedByUnpinnedWhitePawn(1, 2));
-  TFENPosition queenNotBishop("4k3/8/8/8/8/8/1Q6/K7 w - -");
+  TOwnedChessboard queenNotBishop = FENPosition("4k3/8/8/8/8/8/1Q6/K7 w - -");
   EXPECT_FALSE(queenNotBishop->IsSquareAttackedByUnpinnedWhiteBishop(2, 2));
 }

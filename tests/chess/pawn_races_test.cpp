@@ -1,8 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "board/line_support.h"
-#include "board/owned_position_support.h"
-#include "board/position_support.h"
+#include "support/positions.h"
 
 TEST(PawnRaces, UnstoppablePawns) {
   struct Case {
@@ -18,37 +16,38 @@ TEST(PawnRaces, UnstoppablePawns) {
       {"3k4/P2r4/8/8/8/8/8/3RK3 w - -", "a7", false},  // a pinned black rook still guards a7
   };
   for (const Case& c : cases) {
-    TFENPosition position(c.fen, 9);
+    TOwnedChessboard position = FENPosition(c.fen, 9);
     EXPECT_EQ(position->IsWhitePawnUnstoppable(SquareOf(c.pawn)), c.unstoppable) << c.fen;
   }
-  TFENPosition pinned("3r3k/8/8/8/8/8/3R3p/3K4 w - -", 9);  // the rook d2 is pinned to its king
+  TOwnedChessboard pinned = FENPosition("3r3k/8/8/8/8/8/3R3p/3K4 w - -", 9);  // the rook d2 is pinned to its king
   EXPECT_TRUE(pinned->IsBlackPawnUnstoppable(SquareOf("h2")));
   EXPECT_EQ(pinned->FindBlackUnstoppablePawn(), SquareOf("h2"));
-  TFENPosition free("7k/8/8/8/8/8/3R3p/3K4 w - -", 9);
+  TOwnedChessboard free = FENPosition("7k/8/8/8/8/8/3R3p/3K4 w - -", 9);
   EXPECT_FALSE(free->IsBlackPawnUnstoppable(SquareOf("h2")));
   EXPECT_EQ(free->FindBlackUnstoppablePawn(), NO_SQUARE);
 }
 
 TEST(PawnRaces, SafePromotions) {
-  TFENPosition pinned("k4b2/4P3/8/2K5/8/8/8/8 w - -", 9);  // e7 is pinned by the bishop f8
+  TOwnedChessboard pinned = FENPosition("k4b2/4P3/8/2K5/8/8/8/8 w - -", 9);  // e7 is pinned by the bishop f8
   EXPECT_TRUE(pinned->CanWhitePawnPromoteSafely()) << "pins are not looked at";
-  TFENPosition guarded("k3r3/4P3/8/2K5/8/8/8/8 w - -", 9);  // e8 blocked; d8 and f8 are empty
+  TOwnedChessboard guarded = FENPosition("k3r3/4P3/8/2K5/8/8/8/8 w - -", 9);  // e8 blocked; d8 and f8 are empty
   EXPECT_FALSE(guarded->CanWhitePawnPromoteSafely());
-  TFENPosition taking("k2rr3/4P3/8/2K5/8/8/8/8 w - -", 9);  // exd8 is guarded by the rook e8
+  TOwnedChessboard taking = FENPosition("k2rr3/4P3/8/2K5/8/8/8/8 w - -", 9);  // exd8 is guarded by the rook e8
   EXPECT_FALSE(taking->CanWhitePawnPromoteSafely());
-  TFENPosition near("8/4Pk2/8/2K5/8/8/8/8 w - -", 9);  // the king next to e8
+  TOwnedChessboard near = FENPosition("8/4Pk2/8/2K5/8/8/8/8 w - -", 9);  // the king next to e8
   EXPECT_FALSE(near->CanWhitePawnPromoteSafely());
 
-  TFENPosition free("k7/4P3/8/2K5/8/8/8/8 w - -", 9);
+  TOwnedChessboard free = FENPosition("k7/4P3/8/2K5/8/8/8/8 w - -", 9);
   EXPECT_TRUE(free->HasDecisiveWhitePromotionOrPromotedQueen());
   EXPECT_FALSE(near->HasDecisiveWhitePromotionOrPromotedQueen()) << "the king takes on e8";
   EXPECT_TRUE(pinned->HasDecisiveWhitePromotionOrNewQueen()) << "exf8 stays on the pin line";
-  TFENPosition rankPin("7k/K3P2r/8/8/8/8/8/8 w - -", 9);  // the rook h7 pins e7 along the seventh rank
+  // The rook h7 pins e7 along the seventh rank.
+  TOwnedChessboard rankPin = FENPosition("7k/K3P2r/8/8/8/8/8/8 w - -", 9);
   EXPECT_FALSE(rankPin->HasDecisiveWhitePromotionOrNewQueen()) << "the pin rule";
 }
 
 TEST(PawnRaces, PromotionThreatsOfBlackPawns) {
-  TFENPosition none("4k3/8/8/8/8/8/8/4K3 b - -", 10);
+  TOwnedChessboard none = FENPosition("4k3/8/8/8/8/8/8/4K3 b - -", 10);
   TChessboard& afterKing = PlayVariantLine(*none, {"e8d8"});
   int8_t score = 5;
   TSquare square = 0;
@@ -56,23 +55,23 @@ TEST(PawnRaces, PromotionThreatsOfBlackPawns) {
   EXPECT_EQ(score, 0);
   EXPECT_EQ(square, NO_SQUARE);
 
-  TFENPosition arriving("4k3/8/8/8/8/1p6/8/4K3 b - -", 10);
+  TOwnedChessboard arriving = FENPosition("4k3/8/8/8/8/1p6/8/4K3 b - -", 10);
   TChessboard& arrived = PlayVariantLine(*arriving, {"b3b2"});
   EXPECT_EQ(arrived.ScoreBlackPromotionThreat(SquareOf("b2")), 0) << "a pawn that has just arrived";
 }
 
 TEST(PawnRaces, DecisivePawnWithoutAFigure) {
-  TFENPosition noPawn("4k3/8/8/8/3P4/8/8/4K3 w - -", 9);
+  TOwnedChessboard noPawn = FENPosition("4k3/8/8/8/3P4/8/8/4K3 w - -", 9);
   EXPECT_FALSE(noPawn->IsWhitePawnDecisiveWithoutFigure(SquareOf("e8"))) << "no pawn on the sixth or seventh rank";
   // Lifting the rook d8 would leave the black king in check from the rook h8.
-  TFENPosition checking("k2r3R/4P3/8/8/8/8/8/K7 w - -", 9);
+  TOwnedChessboard checking = FENPosition("k2r3R/4P3/8/8/8/8/8/K7 w - -", 9);
   EXPECT_FALSE(checking->IsWhitePawnDecisiveWithoutFigure(SquareOf("d8")));
   EXPECT_EQ(checking->m_Board[SquareOf("d8")], BLACK_ROOK);
   // Without the black rook e8 the pawn e7 promotes: decisive.
-  TFENPosition blocked("k3r3/4P3/8/8/8/8/8/K7 w - -", 9);
+  TOwnedChessboard blocked = FENPosition("k3r3/4P3/8/8/8/8/8/K7 w - -", 9);
   EXPECT_TRUE(blocked->IsWhitePawnDecisiveWithoutFigure(SquareOf("e8")));
   EXPECT_FALSE(blocked->IsWhitePawnDecisive());
   // Black to move without any legal move: nothing is answered.
-  TFENPosition stalemate("k7/P7/1K6/8/8/8/8/8 b - -", 10);
+  TOwnedChessboard stalemate = FENPosition("k7/P7/1K6/8/8/8/8/8 b - -", 10);
   EXPECT_FALSE(stalemate->IsWhitePawnDecisive());
 }

@@ -3,12 +3,12 @@
 #include <thread>
 #include <vector>
 
-#include "../board/position_support.h"
 #include "board/types.h"
 #include "engine/position_tests.h"
 #include "engine/run_state.h"
 #include "problems/problem.h"
 #include "search/threads/pass_driver.h"
+#include "support/positions.h"
 
 TEST(FoundKeyMovesPool, FifthHolderGetsNoneUntilOneIsGivenBack) {
   TFoundKeyMovesPool pool;

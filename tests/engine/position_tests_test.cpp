@@ -4,13 +4,12 @@
 #include <vector>
 
 #include "board/chessboard.h"
-#include "board/owned_position_support.h"
-#include "board/position_support.h"
 #include "board/search_data.h"
 #include "board/types.h"
 #include "engine/position_tests.h"
 #include "problems/problem.h"
 #include "solving_support.h"
+#include "support/positions.h"
 
 namespace {
 
@@ -33,7 +32,7 @@ TEST(TestMatePossibleByMaterial, DecidesFromTheFigureCounts) {
       {"4k3/8/8/8/8/8/8/NN2QRK1 w - - 0 1", 255},  // enough material
   };
   for (const TCase& c : cases) {
-    TFENPosition position(c.m_sFen, 3);
+    TOwnedChessboard position = FENPosition(c.m_sFen, 3);
     EXPECT_EQ(position->TestMatePossibleByMaterial(), c.m_nExpected) << c.m_sFen;
   }
 }
@@ -46,13 +45,13 @@ std::vector<std::string> ThreatTexts(const TChessboard::TThreatMap& threats, uin
 }
 
 TEST(CollectThreats, FindsTheShortestThreatsOnly) {
-  TFENPosition mateInOne("7k/8/6K1/8/8/8/Q7/8 b - - 0 1", 4);
+  TOwnedChessboard mateInOne = FENPosition("7k/8/6K1/8/8/8/Q7/8 b - - 0 1", 4);
   TChessboard::TThreatMap threats;
   EXPECT_EQ(mateInOne->CollectThreats(5, threats), 1);
   EXPECT_EQ(ThreatTexts(threats, 1), (std::vector<std::string>{"Qa2-a8"}));
   EXPECT_EQ(threats.size(), 1u) << "no longer threats looked at";
 
-  TFENPosition mateInTwo("7k/8/5K2/8/8/8/8/1R6 b - - 0 1", 4);
+  TOwnedChessboard mateInTwo = FENPosition("7k/8/5K2/8/8/8/8/1R6 b - - 0 1", 4);
   threats.clear();
   EXPECT_GE(mateInTwo->CollectThreats(3, threats), 1);
   EXPECT_EQ(threats.count(1), 0u);
@@ -61,20 +60,20 @@ TEST(CollectThreats, FindsTheShortestThreatsOnly) {
 }
 
 TEST(CollectThreats, NoneWhileBlackIsInCheckOrWithoutPlies) {
-  TFENPosition inCheck("R6k/8/6K1/8/8/8/8/8 b - - 0 1", 4);
+  TOwnedChessboard inCheck = FENPosition("R6k/8/6K1/8/8/8/8/8 b - - 0 1", 4);
   TChessboard::TThreatMap threats;
   EXPECT_EQ(inCheck->CollectThreats(5, threats), 0);
-  TFENPosition noPlies("7k/8/6K1/8/8/8/Q7/8 b - - 0 1", 0);
+  TOwnedChessboard noPlies = FENPosition("7k/8/6K1/8/8/8/Q7/8 b - - 0 1", 0);
   EXPECT_EQ(noPlies->CollectThreats(5, threats), 0);
   EXPECT_TRUE(threats.empty());
 }
 
 TEST(CollectThreats, AfterTheKeyMoveUnlessItMates) {
-  TFENPosition position("7k/8/5K2/8/8/8/8/1R6 w - - 0 1", 5);
+  TOwnedChessboard position = FENPosition("7k/8/5K2/8/8/8/8/1R6 w - - 0 1", 5);
   TChessboard::TThreatMap threats;
   EXPECT_EQ(position->CollectThreatsAfterKeyMove(MakeMove("f6g6"), threats), 1);
   EXPECT_EQ(ThreatTexts(threats, 1), (std::vector<std::string>{"Rb1-b8"}));
-  TFENPosition mating("7k/8/6K1/8/8/8/8/1R6 w - - 0 1", 3);
+  TOwnedChessboard mating = FENPosition("7k/8/6K1/8/8/8/8/1R6 w - - 0 1", 3);
   threats.clear();
   EXPECT_EQ(mating->CollectThreatsAfterKeyMove(MakeMove("b1b8"), threats), 0);
 }

@@ -6,12 +6,12 @@
 #include <fstream>
 #include <sstream>
 
-#include "../board/position_support.h"
 #include "app/settings.h"
 #include "board/types.h"
 #include "engine/regression.h"
 #include "engine/run_state.h"
 #include "solving_support.h"
+#include "support/positions.h"
 
 namespace {
 

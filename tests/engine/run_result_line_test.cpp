@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "../board/position_support.h"
 #include "problems/problem.h"
+#include "support/positions.h"
 
 namespace {
 

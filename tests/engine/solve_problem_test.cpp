@@ -7,7 +7,6 @@
 #include <sstream>
 #include <thread>
 
-#include "../board/position_support.h"
 #include "app/settings.h"
 #include "engine/regression.h"
 #include "engine/run_state.h"
@@ -16,6 +15,7 @@
 #include "registers/temp_register_capacity.h"
 #include "search/threads/pass_driver.h"
 #include "solving_support.h"
+#include "support/positions.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 #include <random>
 #include <stdexcept>
 
-#include "../board/position_support.h"
 #include "app/settings.h"
+#include "support/positions.h"
 
 TTempWorkingDirectory::TTempWorkingDirectory() : m_Previous(std::filesystem::current_path()) {
   std::random_device random;

@@ -10,10 +10,10 @@
 #include <string>
 #include <vector>
 
-#include "../search/public_problems_support.h"
 #include "app/host.h"
 #include "engine/solve_problem.h"
 #include "problems/problem.h"
+#include "support/public_problems.h"
 
 // Makes a fresh temporary directory the current one for its lifetime, then
 // goes back and removes it.

@@ -1,8 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "../board/owned_position_support.h"
-#include "../board/position_support.h"
 #include "engine/solve_report.h"
+#include "support/positions.h"
 
 TEST(SolvingTimeText, DigitsFollowTheWholeSeconds) {
   const std::pair<uint64_t, const char*> cases[] = {
@@ -14,11 +13,11 @@ TEST(SolvingTimeText, DigitsFollowTheWholeSeconds) {
 
 TEST(SolutionsText, NamesFigureCaptureAndEffect) {
   // Rg1:g7 takes with check, Qa8 mates; e5:d6 takes en passant.
-  TFENPosition mate("6k1/5ppp/8/8/8/8/8/K5RQ w - - 0 1", 1);
+  TOwnedChessboard mate = FENPosition("6k1/5ppp/8/8/8/8/8/K5RQ w - - 0 1", 1);
   EXPECT_EQ(KeyMoveText(*mate, MakeMove("h1a8")), "Qh1-a8");
   EXPECT_EQ(GetSolutionsText({MakeMove("g1g7"), MakeMove("h1a8")}, nullptr, &*mate, true), "Rg1:g7+, Qh1-a8x");
 
-  TFENPosition enPassant("4k3/8/8/3pP3/8/8/8/4K3 w - d6 0 1", 3);
+  TOwnedChessboard enPassant = FENPosition("4k3/8/8/3pP3/8/8/8/4K3 w - d6 0 1", 3);
   EXPECT_EQ(KeyMoveText(*enPassant, MakeMove("e5d6")), "e5:d6");
 
   EXPECT_EQ(GetSolutionsText({}, nullptr, &*mate, true), "no solution");
@@ -27,9 +26,9 @@ TEST(SolutionsText, NamesFigureCaptureAndEffect) {
 
 TEST(SolutionsText, DoubleCheckAndMateQuality) {
   // Nd6 uncovers the rook: double check and mate.
-  TFENPosition doubleCheck("4k3/8/8/8/4N3/8/8/K3R3 w - - 0 1", 1);
+  TOwnedChessboard doubleCheck = FENPosition("4k3/8/8/8/4N3/8/8/K3R3 w - - 0 1", 1);
   EXPECT_EQ(GetSolutionsText({MakeMove("e4f6")}, nullptr, &*doubleCheck, false), "Ne4-f6++");
-  TFENPosition mate("7k/8/6KQ/8/8/8/8/8 w - - 0 1", 1);
+  TOwnedChessboard mate = FENPosition("7k/8/6KQ/8/8/8/8/8 w - - 0 1", 1);
   const TMove key = MakeMove("h6g7");
   const uint8_t quality = GetMateQualityAfterMove(*mate, key);
   EXPECT_GE(quality, 1);

@@ -1,20 +1,21 @@
 #include <gtest/gtest.h>
 
-#include "board/owned_position_support.h"
 #include "board/search_data.h"
 #include "board/special_heuristic_names.h"
 #include "problems/problem.h"
+#include "support/positions.h"
 
 namespace {
 
 class HeuristicParamsText : public ::testing::Test {
  protected:
-  HeuristicParamsText() : m_Position("4k3/8/8/8/8/8/8/4K3 w - -", 9), m_Data(*m_Position->m_pSearchData) {
+  HeuristicParamsText()
+      : m_Position(FENPosition("4k3/8/8/8/8/8/8/4K3 w - -", 9)), m_Data(*m_Position->m_pSearchData) {
     m_Data.m_bKeepKingStrict = 0;
     m_Data.m_bDLFUEff = 0;
   }
   std::string Text(TSpecialHeuristics bit) { return m_Position->GetSpecialHeuristicParamsText(bit); }
-  TFENPosition m_Position;
+  TOwnedChessboard m_Position;
   TSearchData& m_Data;
 };
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "board/owned_chessboard.h"
 #include "board/search_data.h"
 #include "board/special_heuristic_names.h"
 #include "heuristics/heuristics_text.h"
@@ -196,12 +197,13 @@ TEST_F(ProblemSpecialHeuristics, BadSquareListIsReported) {
 }
 
 TEST(MainLineSpecialHeuristics, PassesOverPositionsOfADeepeningProbe) {
-  TChessboard root(true), child, grandchild;
+  TOwnedChessboard root;
+  TChessboard child, grandchild;
   TSearchData probeData(&grandchild);
   probeData.m_nProbeNesting = 1;
-  root.m_SpecialHeuristics = SH_KEYSQUARE;
-  child = root;
-  child.m_pParent = &root;
+  root->m_SpecialHeuristics = SH_KEYSQUARE;
+  child = *root;
+  child.m_pParent = root.get();
   grandchild = child;
   grandchild.m_pParent = &child;
   grandchild.m_SpecialHeuristics = SH_FINDFORCEDMATE;
@@ -212,7 +214,6 @@ TEST(MainLineSpecialHeuristics, PassesOverPositionsOfADeepeningProbe) {
   child.m_pSearchData = &probeData;
   child.m_SpecialHeuristics = SH_ZUGZWANG;
   EXPECT_EQ(child.GetMainLineSpecialHeuristics(), SH_ZUGZWANG);
-  root.DeleteSearchData();
 }
 
 }  // namespace

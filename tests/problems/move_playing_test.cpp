@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "board/owned_chessboard.h"
 #include "board/search_data.h"
 #include "board/types.h"
 #include "problem_support.h"
@@ -12,21 +13,14 @@ const char* INITIAL = "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1"
 
 // A root position with its own search data and at least the given plies to
 // play in, odd or even as the side to move asks.
-class TRoot {
- public:
-  explicit TRoot(const char* fen, uint16_t plies = 9) : m_Position(true) {
-    SetPosition(m_Position, fen);
-    // Keep the side to move: the plies' parity says who moves.
-    if ((plies % 2 == 1) != (m_Position.m_nMoves % 2 == 1)) ++plies;
-    m_Position.m_nMoves = m_Position.m_nRootMoves = plies;
-  }
-  ~TRoot() { m_Position.DeleteSearchData(); }
-  TChessboard& operator*() { return m_Position; }
-  TChessboard* operator->() { return &m_Position; }
-
- private:
-  TChessboard m_Position;
-};
+TOwnedChessboard RootPosition(const char* fen, uint16_t plies = 9) {
+  TOwnedChessboard root;
+  SetPosition(*root, fen);
+  // Keep the side to move: the plies' parity says who moves.
+  if ((plies % 2 == 1) != (root->m_nMoves % 2 == 1)) ++plies;
+  root->m_nMoves = root->m_nRootMoves = plies;
+  return root;
+}
 
 std::string ParseError(TChessboard& position, const std::string& text) {
   try {
@@ -38,7 +32,7 @@ std::string ParseError(TChessboard& position, const std::string& text) {
 }
 
 TEST(ParseMoveDescription, FullNotationChecksFigureReachAndRules) {
-  TRoot root(INITIAL);
+  TOwnedChessboard root = RootPosition(INITIAL);
   const TMove move = ParseMoveDescription(*root, "Ng1-f3");
   EXPECT_TRUE(move.IsSameMove(TMove{6, 21, 0, 0}));
   const TChessboard& next = root->m_pSearchData->m_pPlyStack[root->m_nMoves];
@@ -58,29 +52,29 @@ TEST(ParseMoveDescription, FullNotationChecksFigureReachAndRules) {
 }
 
 TEST(ParseMoveDescription, BlackMovesEnPassantPromotionAndCastling) {
-  TRoot black("rnbqkbnr/pppppppp/8/8/4P3/8/PPPP1PPP/RNBQKBNR b KQkq - 0 1");
+  TOwnedChessboard black = RootPosition("rnbqkbnr/pppppppp/8/8/4P3/8/PPPP1PPP/RNBQKBNR b KQkq - 0 1");
   EXPECT_EQ(ParseError(*black, "Nb8-c6"), "");
 
-  TRoot passing("rnbqkbnr/ppp1pppp/8/3pP3/8/8/PPPP1PPP/RNBQKBNR w KQkq d6 0 3");
+  TOwnedChessboard passing = RootPosition("rnbqkbnr/ppp1pppp/8/3pP3/8/8/PPPP1PPP/RNBQKBNR w KQkq d6 0 3");
   EXPECT_EQ(ParseError(*passing, "e5:d6"), "") << "directly after d7-d5";
-  TRoot late("rnbqkbnr/ppp1pppp/8/3pP3/8/8/PPPP1PPP/RNBQKBNR w KQkq - 0 3");
+  TOwnedChessboard late = RootPosition("rnbqkbnr/ppp1pppp/8/3pP3/8/8/PPPP1PPP/RNBQKBNR w KQkq - 0 3");
   EXPECT_EQ(ParseError(*late, "e5:d6"), "Illegal move");
 
-  TRoot promotion("7k/4P3/8/8/8/8/8/4K3 w - - 0 1");
+  TOwnedChessboard promotion = RootPosition("7k/4P3/8/8/8/8/8/4K3 w - - 0 1");
   EXPECT_EQ(ParseError(*promotion, "e7-e8Q"), "");
-  TRoot early("7k/8/4P3/8/8/8/8/4K3 w - - 0 1");
+  TOwnedChessboard early = RootPosition("7k/8/4P3/8/8/8/8/4K3 w - - 0 1");
   EXPECT_EQ(ParseError(*early, "e6-e7Q"), "Illegal move");
 
-  TRoot castle("4k3/8/8/8/8/8/8/4K2R w K - 0 1");
+  TOwnedChessboard castle = RootPosition("4k3/8/8/8/8/8/8/4K2R w K - 0 1");
   EXPECT_EQ(ParseError(*castle, "0-0"), "");
-  TRoot attacked("4kr2/8/8/8/8/8/8/4K2R w K - 0 1");
+  TOwnedChessboard attacked = RootPosition("4kr2/8/8/8/8/8/8/4K2R w K - 0 1");
   EXPECT_EQ(ParseError(*attacked, "0-0"), "Illegal move") << "f1 is attacked";
-  TRoot moved("4k3/8/8/8/8/8/8/4K2R w - - 0 1");
+  TOwnedChessboard moved = RootPosition("4k3/8/8/8/8/8/8/4K2R w - - 0 1");
   EXPECT_EQ(ParseError(*moved, "0-0"), "Illegal move") << "the rook has moved";
 }
 
 TEST(MakeMove, PlaysFullAndShortNotationAndRefusesFaults) {
-  TRoot root(INITIAL);
+  TOwnedChessboard root = RootPosition(INITIAL);
   std::vector<TMove> told;
   auto callback = [&](const TMove& move, int index) {
     told.push_back(move);
@@ -96,23 +90,23 @@ TEST(MakeMove, PlaysFullAndShortNotationAndRefusesFaults) {
   EXPECT_EQ(MakeMove(*root, "Xg1-f3"), nullptr) << "an unknown letter gives no move";
   EXPECT_EQ(MakeMove(*root, "Nd2"), nullptr) << "no knight reaches d2";
 
-  TRoot castle("4k3/8/8/8/8/8/8/4K2R w K - 0 1");
+  TOwnedChessboard castle = RootPosition("4k3/8/8/8/8/8/8/4K2R w K - 0 1");
   EXPECT_NE(MakeMove(*castle, "0-0"), nullptr);
   EXPECT_EQ(MakeMove(*castle, "0-0 "), nullptr) << "castling must be the whole text";
 
-  TRoot promotion("7k/4P3/8/8/8/8/8/4K3 w - - 0 1");
+  TOwnedChessboard promotion = RootPosition("7k/4P3/8/8/8/8/8/4K3 w - - 0 1");
   EXPECT_EQ(MakeMove(*promotion, "e7-e8"), nullptr) << "a promotion needs its letter";
   TChessboard* queened = MakeMove(*promotion, "e7-e8Q");
   ASSERT_NE(queened, nullptr);
   EXPECT_EQ(queened->m_Board[60], WHITE_QUEEN);
 
-  TRoot none(INITIAL);
+  TOwnedChessboard none = RootPosition(INITIAL);
   none->m_nMoves = 0;
   EXPECT_EQ(MakeMove(*none, "e2-e4"), nullptr) << "no plies left";
 }
 
 TEST(PlayMoveSequenceText, PlaysNumberedMoves) {
-  TRoot root(INITIAL);
+  TOwnedChessboard root = RootPosition(INITIAL);
   TChessboard* last = PlayMoveSequenceText(*root, "1. e2-e4 e7-e5 2. Ng1-f3");
   ASSERT_NE(last, nullptr);
   EXPECT_EQ(root->m_nMoves - last->m_nMoves, 3);
@@ -127,7 +121,7 @@ TEST(PlayMoveSequenceText, PlaysNumberedMoves) {
 }
 
 TEST(PlayMoveIfGenerated, OnlyGeneratedMovesOfTheSideToMove) {
-  TRoot root(INITIAL);
+  TOwnedChessboard root = RootPosition(INITIAL);
   EXPECT_TRUE(root->PlayMoveIfGenerated(TMove{12, 28, 0, 0}));
   EXPECT_FALSE(root->PlayMoveIfGenerated(TMove{12, 36, 0, 0})) << "e2-e5 is no pawn move";
   EXPECT_FALSE(root->PlayMoveIfGenerated(TMove{52, 36, 0, 0})) << "Black is not to move";
@@ -141,34 +135,32 @@ TVariant Parsed(const std::string& text) {
 
 TEST(VariantToText, NamesNumbersAndComments) {
   TVariant variant = Parsed("{Wariant główny} e2-e4[c] e7-e5");
-  EXPECT_EQ(variant.ToText(false, VARIANT_NAME_NONE, false, nullptr, nullptr, nullptr, false), "e2-e4 e7-e5");
-  EXPECT_EQ(variant.ToText(false, VARIANT_NAME_NONE, true, nullptr, nullptr, nullptr, false), "1.e2-e4 e7-e5");
-  EXPECT_EQ(variant.ToText(true, VARIANT_NAME_NONE, true, nullptr, nullptr, nullptr, false), "1.e2-e4(c) 1. ...e7-e5");
-  EXPECT_EQ(variant.ToText(true, VARIANT_NAME_NONE, false, nullptr, nullptr, nullptr, false), "e2-e4[c] e7-e5");
-  EXPECT_EQ(variant.ToText(false, VARIANT_NAME_ENGLISH_MAIN, false, nullptr, nullptr, nullptr, false),
-            "{Main variant} e2-e4 e7-e5");
-  EXPECT_EQ(variant.ToText(false, VARIANT_NAME_AS_STORED, false, nullptr, nullptr, nullptr, false),
-            "{Wariant główny} e2-e4 e7-e5");
+  EXPECT_EQ(variant.ToText({}), "e2-e4 e7-e5");
+  EXPECT_EQ(variant.ToText({.bNumbered = true}), "1.e2-e4 e7-e5");
+  EXPECT_EQ(variant.ToText({.bWithComments = true, .bNumbered = true}), "1.e2-e4(c) 1. ...e7-e5");
+  EXPECT_EQ(variant.ToText({.bWithComments = true}), "e2-e4[c] e7-e5");
+  EXPECT_EQ(variant.ToText({.nameMode = VARIANT_NAME_ENGLISH_MAIN}), "{Main variant} e2-e4 e7-e5");
+  EXPECT_EQ(variant.ToText({.nameMode = VARIANT_NAME_AS_STORED}), "{Wariant główny} e2-e4 e7-e5");
 }
 
 TEST(VariantToText, MovesSharedWithTheComparisonVariantsAreLeftOut) {
   const TVariant base = Parsed("{A} e2-e4 e7-e5 Ng1-f3 Nb8-c6");
   const TVariant third = Parsed("{B} e2-e4 e7-e5 Bf1-c4 Nb8-c6");
-  EXPECT_EQ(third.ToText(false, VARIANT_NAME_NONE, true, &base, nullptr, nullptr, false), "2.Bf1-c4 Nb8-c6");
+  EXPECT_EQ(third.ToText({.bNumbered = true, .diffA = &base}), "2.Bf1-c4 Nb8-c6");
   const TVariant fourth = Parsed("{C} e2-e4 e7-e5 Ng1-f3 d7-d6");
-  EXPECT_EQ(fourth.ToText(false, VARIANT_NAME_NONE, true, nullptr, &base, nullptr, false), "2. ...d7-d6");
+  EXPECT_EQ(fourth.ToText({.bNumbered = true, .diffB = &base}), "2. ...d7-d6");
 }
 
 TEST(VariantToText, WithAPositionMovesCarryTheirSigns) {
-  TRoot root("6k1/5ppp/8/8/8/8/8/R3K3 w - - 0 1");
+  TOwnedChessboard root = RootPosition("6k1/5ppp/8/8/8/8/8/R3K3 w - - 0 1");
   const TVariant variant = Parsed("{M} Ra1-a8");
-  EXPECT_EQ(variant.ToText(false, VARIANT_NAME_NONE, false, nullptr, nullptr, &*root, false), "Ra1-a8x model mate")
+  EXPECT_EQ(variant.ToText({.position = &*root}), "Ra1-a8x model mate")
       << "the white king takes no part";
   const TVariant check = Parsed("{C} Ra1-a8 Kg8-h7");
-  TRoot open("6k1/5pp1/8/8/8/8/8/R3K3 w - - 0 1");
-  EXPECT_EQ(check.ToText(false, VARIANT_NAME_NONE, false, nullptr, nullptr, &*open, true), "Ra8+ Kh7");
+  TOwnedChessboard open = RootPosition("6k1/5pp1/8/8/8/8/8/R3K3 w - - 0 1");
+  EXPECT_EQ(check.ToText({.position = &*open, .bNotationFromPosition = true}), "Ra8+ Kh7");
   const TVariant broken = Parsed("{B} Ra1-b8 Kg8-h8");
-  EXPECT_EQ(broken.ToText(false, VARIANT_NAME_NONE, false, nullptr, nullptr, &*open, false), "Ra1-b8 Kg8-h8");
+  EXPECT_EQ(broken.ToText({.position = &*open}), "Ra1-b8 Kg8-h8");
 }
 
 TEST(VariantsSection, OneLinePerVariantInNameOrder) {

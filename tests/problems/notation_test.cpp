@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "board/owned_chessboard.h"
 #include "board/search_data.h"
 #include "problem_support.h"
 #include "problems/move_notation.h"
@@ -49,14 +50,14 @@ TEST(ExpandShortMoveErrors, AmbiguousOrMissingFigure) {
 }
 
 TEST(FindPosFrom, BlackCapturesInPassingAfterTheDoubleStep) {
-  TChessboard before(true), after;
-  SetPosition(before, "4k3/8/8/8/3p1p2/8/4P3/4K3 w - - 0 1");
-  PlayByHand(before, after, "e2", "e4");
+  TOwnedChessboard before;
+  TChessboard after;
+  SetPosition(*before, "4k3/8/8/8/3p1p2/8/4P3/4K3 w - - 0 1");
+  PlayByHand(*before, after, "e2", "e4");
   EXPECT_THROW(after.FindPosFrom(PAWN, static_cast<TSquare>(Sq("e3")), ' '), std::string) << "two capturers";
   EXPECT_EQ(after.FindPosFrom(PAWN, static_cast<TSquare>(Sq("e3")), 'd'), Sq("d4"));
   EXPECT_EQ(after.FindPosFrom(PAWN, static_cast<TSquare>(Sq("e3")), 'f'), Sq("f4"));
   EXPECT_EQ(after.FindPosFrom(KING, static_cast<TSquare>(Sq("a1")), ' '), Sq("e8")) << "the king wherever it goes";
-  before.DeleteSearchData();
 }
 
 TEST(InitialPosition, FillsTheBackRanksAndPawns) {

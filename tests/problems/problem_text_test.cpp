@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "board/chessboard.h"
+#include "board/owned_chessboard.h"
 #include "engine/run_state.h"
 #include "problem_support.h"
 #include "problems/problem.h"
@@ -79,10 +80,9 @@ TEST_F(ProblemText, SpecialLinesBelongToTheProblem) {
   EXPECT_EQ(problem.m_mapVariants.size(), 1u);
 
   // Without a problem they are comments.
-  TChessboard position(true);
-  EXPECT_EQ(ParseProblemText(position, "#2\n//#TAGS\n//#x\n{ FEN: 4k3/8/8/8/8/8/8/4K3 }"), "");
-  EXPECT_EQ(position.GetFEN(true), KINGS);
-  position.DeleteSearchData();
+  TOwnedChessboard position;
+  EXPECT_EQ(ParseProblemText(*position, "#2\n//#TAGS\n//#x\n{ FEN: 4k3/8/8/8/8/8/8/4K3 }"), "");
+  EXPECT_EQ(position->GetFEN(true), KINGS);
 }
 
 TEST_F(ProblemText, WrittenTextReadsBack) {
@@ -94,7 +94,8 @@ TEST_F(ProblemText, WrittenTextReadsBack) {
   problem.m_sortIndications.Parse("Rh1-h8");
   problem.m_nTmpRegFileMoves = 3;
   problem.m_wsTmpRegFile = "study.tmpReg";
-  const std::string text = WriteProblemText(Root(), true, true, true);
+  const std::string text =
+      WriteProblemText(Root(), {.bWithVariants = true, .bEnglishMainVariant = true, .bWithTags = true});
   EXPECT_EQ(text.substr(0, 19), "#2\n//#TAGS\n//#castl");
   EXPECT_NE(text.find("{  Description: Study\n  FEN: 4k3/8/8/8/8/8/8/4K2R\n}"), std::string::npos) << text;
 
@@ -117,7 +118,7 @@ TEST_F(ProblemText, DescriptionsOfLaterPositionsCountTheMoves) {
   const auto described = [&](int pliesLeft, const char* description) {
     later.m_nMoves = static_cast<uint16_t>(pliesLeft);
     problem.m_wsDescription = description;
-    return WriteProblemText(later, false, false, false);
+    return WriteProblemText(later);
   };
   EXPECT_NE(described(5, "Study").find("#3\n{  Description: Study\n"), std::string::npos);
   EXPECT_NE(described(4, "Study").find("#3\n{  Description: After 1* move(s): Study\n"), std::string::npos);
@@ -127,8 +128,8 @@ TEST_F(ProblemText, DescriptionsOfLaterPositionsCountTheMoves) {
   EXPECT_NE(described(3, "After x move(s): Study").find("After 1 move(s): After x move(s): Study\n"),
             std::string::npos);
   problem.m_wsDescription = std::string(600, 'a');
-  EXPECT_NE(WriteProblemText(Root(), false, false, false).find(std::string(512, 'a') + "\n"), std::string::npos);
-  EXPECT_EQ(WriteProblemText(Root(), false, false, false).find(std::string(513, 'a')), std::string::npos);
+  EXPECT_NE(WriteProblemText(Root()).find(std::string(512, 'a') + "\n"), std::string::npos);
+  EXPECT_EQ(WriteProblemText(Root()).find(std::string(513, 'a')), std::string::npos);
 }
 
 TEST_F(ProblemText, NewProblemFromTheShownBoard) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "board/owned_chessboard.h"
 #include "board/search_data.h"
 #include "problem_support.h"
 #include "problems/move_notation.h"
@@ -18,11 +19,11 @@ class ShortMoveText : public ::testing::TestWithParam<TShortTextCase> {};
 
 TEST_P(ShortMoveText, WritesTheLastMove) {
   const TShortTextCase& c = GetParam();
-  TChessboard before(true), after;
-  SetPosition(before, c.fen);
-  PlayByHand(before, after, c.from, c.to, c.promotion);
+  TOwnedChessboard before;
+  TChessboard after;
+  SetPosition(*before, c.fen);
+  PlayByHand(*before, after, c.from, c.to, c.promotion);
   EXPECT_EQ(after.GetLastMoveShortText(), c.text);
-  before.DeleteSearchData();
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, ShortMoveText,
@@ -55,11 +56,10 @@ struct TMateCase {
 class CheckmateQuality : public ::testing::TestWithParam<TMateCase> {};
 
 TEST_P(CheckmateQuality, RatesTheMate) {
-  TChessboard position(true);
-  SetPosition(position, GetParam().fen);
-  EXPECT_EQ(position.IsCheckmate(true), GetParam().expected) << GetParam().fen;
-  EXPECT_EQ(position.IsCheckmate(false), GetParam().expected ? 1 : 0);
-  position.DeleteSearchData();
+  TOwnedChessboard position;
+  SetPosition(*position, GetParam().fen);
+  EXPECT_EQ(position->IsCheckmate(true), GetParam().expected) << GetParam().fen;
+  EXPECT_EQ(position->IsCheckmate(false), GetParam().expected ? 1 : 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, CheckmateQuality,

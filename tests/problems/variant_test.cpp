@@ -3,6 +3,7 @@
 #include <deque>
 
 #include "app/settings.h"
+#include "board/owned_chessboard.h"
 #include "board/position_text.h"
 #include "board/search_data.h"
 #include "board/types.h"
@@ -16,23 +17,22 @@ const char* INITIAL = "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1"
 // A line of moves played by hand from a FEN position; positions stay put.
 class TLine {
  public:
-  explicit TLine(const char* fen) : m_Root(true) {
-    SetPosition(m_Root, fen);
-    m_Root.m_nMoves = 19;
+  explicit TLine(const char* fen) {
+    SetPosition(*m_Root, fen);
+    m_Root->m_nMoves = 19;
   }
-  ~TLine() { m_Root.DeleteSearchData(); }
   TLine& Play(const char* from, const char* to) {
-    const TChessboard& last = m_vPositions.empty() ? m_Root : m_vPositions.back();
+    const TChessboard& last = Last();
     m_vPositions.emplace_back();
     PlayByHand(last, m_vPositions.back(), from, to);
     return *this;
   }
-  TChessboard& Root() { return m_Root; }
-  TChessboard& Last() { return m_vPositions.empty() ? m_Root : m_vPositions.back(); }
-  TChessboard& At(int plies) { return plies == 0 ? m_Root : m_vPositions[plies - 1]; }
+  TChessboard& Root() { return *m_Root; }
+  TChessboard& Last() { return m_vPositions.empty() ? *m_Root : m_vPositions.back(); }
+  TChessboard& At(int plies) { return plies == 0 ? *m_Root : m_vPositions[plies - 1]; }
 
  private:
-  TChessboard m_Root;
+  TOwnedChessboard m_Root;
   std::deque<TChessboard> m_vPositions;
 };
 

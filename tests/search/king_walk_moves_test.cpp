@@ -2,11 +2,10 @@
 
 #include <algorithm>
 
-#include "board/owned_position_support.h"
-#include "board/position_support.h"
+#include "support/positions.h"
 
 TEST(KingWalkMoves, ChecksAreAlwaysCandidates) {
-  TFENPosition position("7k/8/8/4N3/8/8/8/4K3 w - -", 5);
+  TOwnedChessboard position = FENPosition("7k/8/8/4N3/8/8/8/4K3 w - -", 5);
   TMove moves[MAX_SIDE_MOVES];
   const auto texts = MoveTexts(moves, position->GenerateWhiteKingWalkCandidates(moves));
   EXPECT_NE(std::find(texts.begin(), texts.end(), "e5f7"), texts.end());
@@ -14,35 +13,35 @@ TEST(KingWalkMoves, ChecksAreAlwaysCandidates) {
 }
 
 TEST(KingWalkMoves, NoQuietMoveWithoutThreatOrMaterial) {
-  TFENPosition position("r3k3/8/8/8/8/8/8/4K2N w - -", 5);
+  TOwnedChessboard position = FENPosition("r3k3/8/8/8/8/8/8/4K2N w - -", 5);
   TMove moves[MAX_SIDE_MOVES];
   EXPECT_EQ(position->GenerateWhiteKingWalkCandidates(moves), 0);
 }
 
 TEST(KingWalkMoves, SingleSavingReply) {
   // Only h7-h6 keeps Ra8 from mating; the knight's moves do not.
-  TFENPosition single("7k/5K1p/8/7P/8/8/8/R6n b - -", 2);
+  TOwnedChessboard single = FENPosition("7k/5K1p/8/7P/8/8/8/R6n b - -", 2);
   TMove reply{};
   ASSERT_TRUE(single->FindSingleBlackSavingReply(reply));
   EXPECT_EQ(MoveText(reply), "h7h6");
   // Without the pawn h5, h7-h5 saves as well.
-  TFENPosition two("7k/5K1p/8/8/8/8/8/R6n b - -", 2);
+  TOwnedChessboard two = FENPosition("7k/5K1p/8/8/8/8/8/R6n b - -", 2);
   EXPECT_FALSE(two->FindSingleBlackSavingReply(reply));
 }
 
 TEST(KingWalkMoves, SingleReplyNearMate) {
   TMove reply{};
-  TFENPosition single("7k/5K1p/8/7P/8/8/8/R7 b - -", 2);
+  TOwnedChessboard single = FENPosition("7k/5K1p/8/7P/8/8/8/R7 b - -", 2);
   ASSERT_TRUE(single->FindSingleBlackReplyNearMate(reply));
   EXPECT_EQ(MoveText(reply), "h7h6");
-  TFENPosition several("7k/5K1p/8/7P/8/8/8/R6n b - -", 2);
+  TOwnedChessboard several = FENPosition("7k/5K1p/8/7P/8/8/8/R6n b - -", 2);
   EXPECT_FALSE(several->FindSingleBlackReplyNearMate(reply));
 }
 
 TEST(SingleQueenMatePattern, NeedsTwoBlackOfficersAndRestoresTheQueen) {
-  TFENPosition oneOfficer("4k3/8/8/8/8/8/8/3QK1n1 w - -");
+  TOwnedChessboard oneOfficer = FENPosition("4k3/8/8/8/8/8/8/3QK1n1 w - -");
   EXPECT_FALSE(oneOfficer->IsSingleQueenMatePattern_Ctl(0));
-  TFENPosition twoOfficers("4k3/8/8/8/8/8/8/3QK1nb w - -");
+  TOwnedChessboard twoOfficers = FENPosition("4k3/8/8/8/8/8/8/3QK1nb w - -");
   TFigureCode before[64];
   std::copy(std::begin(twoOfficers->m_Board), std::end(twoOfficers->m_Board), before);
   twoOfficers->IsSingleQueenMatePattern_Ctl(0);

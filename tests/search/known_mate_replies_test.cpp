@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
-#include "board/position_support.h"
 #include "board/search_data.h"
 #include "reference_solver_support.h"
 #include "registers/move_list.h"
 #include "solve_support.h"
+#include "support/positions.h"
 
 namespace {
 

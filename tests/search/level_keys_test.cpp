@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "level_keys_support.h"
-#include "public_problems_support.h"
+#include "support/public_problems.h"
 
 namespace {
 

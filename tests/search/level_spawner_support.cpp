@@ -23,16 +23,14 @@ TWorkerScript Returns(int8_t result, int16_t plyValue) {
 }
 
 TLevelFixture::TLevelFixture(uint16_t plies) : m_Node(m_Data.m_pPlyStack[plies + 1]) {
-  m_Root.m_pProblem = &m_Problem;
-  m_Root.m_nRootMoves = m_Root.m_nMoves = ROOT_PLIES;
+  m_Root->m_pProblem = &m_Problem;
+  m_Root->m_nRootMoves = m_Root->m_nMoves = ROOT_PLIES;
   m_Problem.m_nMultithreadingLevels = 2;
   m_Data.m_nRootWorkers = 4;
-  m_Node = m_Root;
+  m_Node = *m_Root;
   m_Node.m_nMoves = plies;
-  m_Node.m_pParent = &m_Root;
+  m_Node.m_pParent = m_Root.get();
 }
-
-TLevelFixture::~TLevelFixture() { m_Root.DeleteSearchData(); }
 
 int16_t TLevelFixture::FirstWorkerId() const { return int16_t(m_Node.GetNextLevelFirstWorkerId(-1)); }
 

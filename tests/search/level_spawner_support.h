@@ -9,6 +9,7 @@
 #include <mutex>
 #include <vector>
 
+#include "board/owned_chessboard.h"
 #include "board/search_data.h"
 #include "problems/problem.h"
 #include "search/threads/level_spawner.h"
@@ -24,11 +25,10 @@ TWorkerScript Returns(int8_t result, int16_t plyValue = 0);
 class TLevelFixture {
  public:
   explicit TLevelFixture(uint16_t plies = 13);
-  ~TLevelFixture();
 
   TProblem m_Problem;
-  TChessboard m_Root{true};
-  TSearchData& m_Data = *m_Root.m_pSearchData;
+  TOwnedChessboard m_Root;
+  TSearchData& m_Data = *m_Root->m_pSearchData;
   TChessboard& m_Node;
 
   // The first id of the level spawned from the node.

@@ -7,9 +7,9 @@
 
 #include "level_keys_support.h"
 #include "level_spawner_support.h"
-#include "public_problems_support.h"
 #include "search/threads/levels.h"
 #include "solve_support.h"
+#include "support/public_problems.h"
 
 namespace {
 

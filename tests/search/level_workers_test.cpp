@@ -5,6 +5,7 @@
 #include <thread>
 #include <vector>
 
+#include "board/owned_chessboard.h"
 #include "board/search_data.h"
 #include "problems/problem.h"
 #include "search/threads/level_spawner.h"
@@ -49,10 +50,9 @@ class WorkerIds : public ::testing::Test {
   }
 
   TProblem problem;
-  TChessboard position{true};
+  TOwnedChessboard owned;
+  TChessboard& position = *owned;
   TSearchData& data = *position.m_pSearchData;
-
-  void TearDown() override { position.DeleteSearchData(); }
 };
 
 TEST_F(WorkerIds, ThreePassThreadsWithTwoWorkersPerLevel) {

@@ -3,18 +3,15 @@
 // chosen positions and on every position met below the public problems.
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <random>
 #include <set>
-#include <sstream>
 #include <string>
 #include <tuple>
 #include <vector>
 
-#include "board/line_support.h"
-#include "board/owned_position_support.h"
-#include "board/position_support.h"
 #include "board/search_data.h"
+#include "support/positions.h"
+#include "support/public_problems.h"
 
 namespace {
 
@@ -50,21 +47,6 @@ int ExpectAgreement(TChessboard& position) {
   return !mates.empty();
 }
 
-std::vector<std::string> PublicProblemFens() {
-  std::ifstream file(CORVANEL_TEST_DATA "/public_problems.tsv");
-  std::vector<std::string> fens;
-  std::string line;
-  std::getline(file, line);  // the header
-  while (std::getline(file, line)) {
-    std::istringstream fields(line);
-    std::string id, fen;
-    std::getline(fields, id, '\t');
-    std::getline(fields, fen, '\t');
-    fens.push_back(fen);
-  }
-  return fens;
-}
-
 }  // namespace
 
 TEST(MateInOneByFigureMoves, RecordsTheMatingMove) {
@@ -82,7 +64,7 @@ TEST(MateInOneByFigureMoves, RecordsTheMatingMove) {
       {"4k3/8/4K3/8/8/8/8/8 w - -", ""},             // nothing to mate with
   };
   for (const Case& c : cases) {
-    TFENPosition position(c.fen, 1);
+    TOwnedChessboard position = FENPosition(c.fen, 1);
     position->m_pSearchData->m_LastMatingMove = TMove{NO_SQUARE, NO_SQUARE, 0, 0};
     EXPECT_EQ(position->HasWhiteMateInOneByFigureMoves(), *c.move != 0) << c.fen;
     if (*c.move) {
@@ -93,7 +75,7 @@ TEST(MateInOneByFigureMoves, RecordsTheMatingMove) {
 
 TEST(MateInOneByFigureMoves, CastlingRightLostOnTheWay) {
   // The rook went h1-h2-h1: the rook's own move to f1 is the mate written.
-  TFENPosition root("4rkr1/p3p1p1/8/8/8/8/8/4K2R w K -", 7);
+  TOwnedChessboard root = FENPosition("4rkr1/p3p1p1/8/8/8/8/8/4K2R w K -", 7);
   TChessboard* position = &PlayVariantLine(*root, {"h1h2", "a7a6", "h2h1", "a6a5"});
   ASSERT_TRUE(position->HasWhiteMateInOneByFigureMoves());
   EXPECT_EQ(MoveText(position->m_pSearchData->m_LastMatingMove), "h1f1");
@@ -102,8 +84,8 @@ TEST(MateInOneByFigureMoves, CastlingRightLostOnTheWay) {
 TEST(MateInOneByFigureMoves, AgreesWithTryingEveryMoveBelowThePublicProblems) {
   std::mt19937 random(5205);
   int positions = 0, mates = 0;
-  for (const std::string& fen : PublicProblemFens()) {
-    TFENPosition root(fen.c_str(), 41);
+  for (const TPublicProblem& problem : LoadPublicProblems()) {
+    TOwnedChessboard root = FENPosition(problem.m_sFEN, 41);
     mates += ExpectAgreement(*root);
     ++positions;
     // Every position two plies down, then random lines from there.

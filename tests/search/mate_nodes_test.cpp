@@ -3,14 +3,13 @@
 #include <algorithm>
 #include <memory>
 
-#include "board/owned_position_support.h"
-#include "board/position_support.h"
 #include "board/search_data.h"
-#include "public_problems_support.h"
 #include "reference_solver_support.h"
 #include "search/root/solve_position.h"
 #include "search_problem_support.h"
 #include "solve_support.h"
+#include "support/positions.h"
+#include "support/public_problems.h"
 
 namespace {
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "board/owned_chessboard.h"
 #include "board/search_data.h"
 #include "chess/material.h"
 #include "registers/global_register.h"
@@ -112,9 +113,8 @@ TEST_F(Exchange, LeastValuableDefenderMakesWayForTheOneBehind) {
 }
 
 TEST(LastTargetMate, OnePlyLeftIsNoMate) {
-  TChessboard position(true);
-  position.m_nMoves = 1;
-  position.m_nRootMoves = 9;
-  EXPECT_FALSE(position.HasMatingMoveOntoLastTarget());
-  position.DeleteSearchData();
+  TOwnedChessboard position;
+  position->m_nMoves = 1;
+  position->m_nRootMoves = 9;
+  EXPECT_FALSE(position->HasMatingMoveOntoLastTarget());
 }

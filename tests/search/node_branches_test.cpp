@@ -2,10 +2,9 @@
 
 #include <set>
 
-#include "board/owned_position_support.h"
-#include "board/position_support.h"
 #include "board/search_data.h"
 #include "search_problem_support.h"
+#include "support/positions.h"
 
 namespace {
 

@@ -1,12 +1,10 @@
 #include <gtest/gtest.h>
 
-#include "board/line_support.h"
-#include "board/owned_position_support.h"
-#include "board/position_support.h"
 #include "board/search_data.h"
+#include "support/positions.h"
 
 TEST(DLFUList, AddRefusesDuplicatesANinthSquareAndUnadmittedPawns) {
-  TFENPosition root("1nbqkbnr/pppppppp/8/8/8/8/8/4K3 w - -", 9);
+  TOwnedChessboard root = FENPosition("1nbqkbnr/pppppppp/8/8/8/8/8/4K3 w - -", 9);
   TSearchData& data = *root->m_pSearchData;
   EXPECT_EQ(root->AddDLFUSquare(SquareOf("b8")), 0);
   EXPECT_TRUE(root->m_SpecialHeuristics & SH_DONTLETFIGUREUNBLOCK);
@@ -18,7 +16,7 @@ TEST(DLFUList, AddRefusesDuplicatesANinthSquareAndUnadmittedPawns) {
 }
 
 TEST(DLFUList, StartedBelowTheRootOnAPawnAdmitsPawnsAndTracesOrigins) {
-  TFENPosition root("4k3/2p5/8/8/8/1n6/8/4K2R w - -", 9);
+  TOwnedChessboard root = FENPosition("4k3/2p5/8/8/8/1n6/8/4K2R w - -", 9);
   TSearchData& data = *root->m_pSearchData;
   // The knight went b3-d4-f5 in the line: listed on f5, traced back to b3.
   TChessboard& below = PlayVariantLine(*root, {"h1h2", "b3d4", "h2h1", "d4f5", "h1h2"});
@@ -29,14 +27,14 @@ TEST(DLFUList, StartedBelowTheRootOnAPawnAdmitsPawnsAndTracesOrigins) {
   EXPECT_EQ(data.m_aDLFUOriginSquares[1], SquareOf("b3"));
   EXPECT_EQ(below.m_aDLFUSquares[1], SquareOf("f5"));
 
-  TFENPosition other("4k3/2p5/8/8/8/1n6/8/4K2R w - -", 9);
+  TOwnedChessboard other = FENPosition("4k3/2p5/8/8/8/1n6/8/4K2R w - -", 9);
   TChessboard& child = PlayVariantLine(*other, {"h1h2"});
   EXPECT_EQ(child.AddDLFUSquare(SquareOf("b3")), 0);
   EXPECT_EQ(child.AddDLFUSquare(SquareOf("c7")), NO_SQUARE) << "pawns were not admitted";
 }
 
 TEST(DLFUList, RemoveTakesAnEntryOutOfAllThreeLists) {
-  TFENPosition root("1nb1kbn1/8/8/8/8/8/8/4K3 w - -", 9);
+  TOwnedChessboard root = FENPosition("1nb1kbn1/8/8/8/8/8/8/4K3 w - -", 9);
   TSearchData& data = *root->m_pSearchData;
   for (const char* square : {"b8", "c8", "f8"}) root->AddDLFUSquare(SquareOf(square));
   root->RemoveDLFUSquareAt(0);
@@ -54,7 +52,7 @@ TEST(DLFUList, RemoveTakesAnEntryOutOfAllThreeLists) {
 }
 
 TEST(HeurParams, FoldOfTheWordAndItsParameters) {
-  TFENPosition root("4k3/8/3b4/8/8/8/8/4K3 w - -", 9);
+  TOwnedChessboard root = FENPosition("4k3/8/3b4/8/8/8/8/4K3 w - -", 9);
   TSearchData& data = *root->m_pSearchData;
   data.m_bKeepKingStrict = 1;
   data.m_chKingNearCorner = 3;
@@ -81,7 +79,7 @@ TEST(HeurParams, FoldOfTheWordAndItsParameters) {
 }
 
 TEST(HeurParams, SquaresOutsideTheListDoNotMatter) {
-  TFENPosition root("4k3/8/3b4/8/8/8/8/4K3 w - -", 9);
+  TOwnedChessboard root = FENPosition("4k3/8/3b4/8/8/8/8/4K3 w - -", 9);
   root->AddDLFUSquare(SquareOf("d6"));
   root->m_HeurParams = root->ComputeHeurParams();
   TChessboard& later = PlayVariantLine(*root, {"e1d1", "e8d8"});
@@ -89,23 +87,23 @@ TEST(HeurParams, SquaresOutsideTheListDoNotMatter) {
 }
 
 TEST(NodePrimitives, PawnWonAndBackAtTheRoot) {
-  TFENPosition root("7k/8/8/8/8/8/6p1/K5R1 w - -", 9);
+  TOwnedChessboard root = FENPosition("7k/8/8/8/8/8/6p1/K5R1 w - -", 9);
   TChessboard& back = PlayVariantLine(*root, {"g1g2", "h8h7", "g2g1", "h7h8"});
   EXPECT_TRUE(back.MatchesStoredPositionOrAncestor());
   EXPECT_FALSE(PlayVariantLine(*root, {"g1g2", "h8h7", "g2g1"}).MatchesStoredPositionOrAncestor());
-  TFENPosition far("7k/8/8/8/8/6p1/8/K5R1 w - -", 9);  // taken on the third rank, away from the king
+  TOwnedChessboard far = FENPosition("7k/8/8/8/8/6p1/8/K5R1 w - -", 9);  // taken on the third rank, away from the king
   EXPECT_FALSE(PlayVariantLine(*far, {"g1g3", "h8h7", "g3g1", "h7h8"}).MatchesStoredPositionOrAncestor());
-  TFENPosition officer("7k/8/8/8/8/8/6n1/K5R1 w - -", 9);
+  TOwnedChessboard officer = FENPosition("7k/8/8/8/8/8/6n1/K5R1 w - -", 9);
   EXPECT_FALSE(PlayVariantLine(*officer, {"g1g2", "h8h7", "g2g1", "h7h8"}).MatchesStoredPositionOrAncestor());
 }
 
 TEST(NodePrimitives, BlackOfficerTests) {
-  TFENPosition rooks("4k3/8/8/8/3r4/8/8/r3K2R w - -", 9);
+  TOwnedChessboard rooks = FENPosition("4k3/8/8/8/3r4/8/8/r3K2R w - -", 9);
   EXPECT_EQ(rooks->CountBlackOfficersOutsideDLFUList(), 1) << "a1 lies on the edge";
   rooks->AddDLFUSquare(SquareOf("d4"));
   EXPECT_EQ(rooks->CountBlackOfficersOutsideDLFUList(), 0);
 
-  TFENPosition last("4k3/8/8/8/3n4/8/p7/4K2R w - -", 9);
+  TOwnedChessboard last = FENPosition("4k3/8/8/8/3n4/8/p7/4K2R w - -", 9);
   EXPECT_FALSE(PlayVariantLine(*last, {"h1h2"}).DidCaptureLeaveBlackOfficersImmobile()) << "a quiet move";
   EXPECT_FALSE(PlayVariantLine(*last, {"h1h2", "e8d8", "h2a2"}).DidCaptureLeaveBlackOfficersImmobile()) << "a pawn";
   EXPECT_TRUE(PlayVariantLine(*last, {"h1h4", "e8d8", "h4d4"}).DidCaptureLeaveBlackOfficersImmobile());

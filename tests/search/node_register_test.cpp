@@ -2,10 +2,10 @@
 
 #include <array>
 
-#include "board/owned_position_support.h"
 #include "board/search_data.h"
 #include "registers/temporary_register.h"
 #include "search_problem_support.h"
+#include "support/positions.h"
 
 namespace {
 

@@ -8,12 +8,12 @@
 #include <thread>
 
 #include "app/settings.h"
-#include "board/position_support.h"
 #include "board/search_data.h"
 #include "engine/run_state.h"
 #include "pass_problem_support.h"
-#include "public_problems_support.h"
 #include "search/nodes/node_control.h"
+#include "support/positions.h"
+#include "support/public_problems.h"
 
 namespace {
 

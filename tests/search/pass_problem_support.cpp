@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <stdexcept>
 
-#include "board/position_support.h"
 #include "board/search_data.h"
+#include "support/positions.h"
 
 TPassProblem::TPassProblem(const std::string& fen, uint16_t plies, int threads) {
   m_Problem.m_nPlies = plies;

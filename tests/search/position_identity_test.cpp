@@ -1,10 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "board/line_rights.h"
-#include "board/line_support.h"
-#include "board/owned_position_support.h"
-#include "board/position_support.h"
 #include "board/search_data.h"
+#include "support/positions.h"
 
 TEST(PositionIdentity, EnPassantCaptureMakesSquaresAmbiguous) {
   struct Case {
@@ -19,7 +17,7 @@ TEST(PositionIdentity, EnPassantCaptureMakesSquaresAmbiguous) {
       {"4k3/8/8/8/3p4/8/4P3/4K3 w - -", "e2e4", true},    // mirrored: d4 may take e4
   };
   for (const Case& c : cases) {
-    TFENPosition root(c.fen, 10);
+    TOwnedChessboard root = FENPosition(c.fen, 10);
     TChessboard& child = PlayVariantLine(*root, {c.move});
     EXPECT_EQ(child.IsEnPassantCaptureAvailable(), c.available) << c.fen << " " << c.move;
     EXPECT_EQ(child.IsDeterminedBySquares(), !c.available) << c.fen << " " << c.move;
@@ -28,32 +26,32 @@ TEST(PositionIdentity, EnPassantCaptureMakesSquaresAmbiguous) {
 
 TEST(PositionIdentity, CastlingRightsByTheLine) {
   // The rook went h1-h2-h1: the squares suggest a right the line has lost.
-  TFENPosition rook("4k3/p7/8/8/8/8/8/4K2R w K -", 9);
+  TOwnedChessboard rook = FENPosition("4k3/p7/8/8/8/8/8/4K2R w K -", 9);
   TChessboard& back = PlayVariantLine(*rook, {"h1h2", "a7a6", "h2h1"});
   EXPECT_EQ(back.CastlingRightsByHistory(WHITE), 0);
   EXPECT_FALSE(back.IsDeterminedBySquares());
   EXPECT_TRUE(PlayVariantLine(*rook, {"e1d1", "a7a6"}).IsDeterminedBySquares()) << "no king at home";
 
   // The king was not on e1 at the root.
-  TFENPosition king("4k3/p7/8/8/8/8/8/3K3R w - -", 9);
+  TOwnedChessboard king = FENPosition("4k3/p7/8/8/8/8/8/3K3R w - -", 9);
   TChessboard& home = PlayVariantLine(*king, {"d1e1", "a7a6"});
   EXPECT_EQ(home.CastlingRightsByHistory(WHITE), 0);
   EXPECT_FALSE(home.IsDeterminedBySquares());
 
   // A FEN without the right gives the root a made-up line that takes it.
-  TFENPosition withheld("4k3/8/8/8/8/8/8/4K2R w - -", 9);
+  TOwnedChessboard withheld = FENPosition("4k3/8/8/8/8/8/8/4K2R w - -", 9);
   EXPECT_EQ(withheld->CastlingRightsByHistory(WHITE), 0);
   EXPECT_FALSE(withheld->IsDeterminedBySquares());
-  TFENPosition granted("r3k2r/8/8/8/8/8/8/R3K2R w KQq -", 9);
+  TOwnedChessboard granted = FENPosition("r3k2r/8/8/8/8/8/8/R3K2R w KQq -", 9);
   EXPECT_EQ(granted->CastlingRightsByHistory(WHITE), 3);
   EXPECT_EQ(granted->CastlingRightsByHistory(BLACK), 2);
   EXPECT_FALSE(granted->IsDeterminedBySquares()) << "Black's king side is withheld";
-  TFENPosition all("r3k2r/8/8/8/8/8/8/R3K2R w KQkq -", 9);
+  TOwnedChessboard all = FENPosition("r3k2r/8/8/8/8/8/8/R3K2R w KQkq -", 9);
   EXPECT_TRUE(all->IsDeterminedBySquares());
 }
 
 TEST(PositionIdentity, RepetitionFourPliesUp) {
-  TFENPosition root("7k/8/8/8/8/8/8/K5N1 w - -", 9);
+  TOwnedChessboard root = FENPosition("7k/8/8/8/8/8/8/K5N1 w - -", 9);
   TChessboard& again = PlayVariantLine(*root, {"g1f3", "h8h7", "f3g1", "h7h8"});
   EXPECT_EQ(again.FindRepeatedAncestor(9), &*root);
   EXPECT_TRUE(again.IsPositionRepetition());
@@ -73,7 +71,7 @@ TEST(PositionIdentity, RepetitionFourPliesUp) {
 }
 
 TEST(PositionIdentity, BlackCastlingRightsTellEqualSquaresApart) {
-  TFENPosition root("r3k3/8/8/8/8/8/8/7K w q -", 13);
+  TOwnedChessboard root = FENPosition("r3k3/8/8/8/8/8/8/7K w q -", 13);
   TChessboard& once = PlayVariantLine(*root, {"h1g1", "e8d8", "g1h1", "d8e8"});
   EXPECT_EQ(once.FindRepeatedAncestor(13), nullptr) << "the king's trip took the right";
   TChessboard& twice = PlayVariantLine(once, {"h1g1", "e8d8", "g1h1", "d8e8"});
@@ -81,7 +79,7 @@ TEST(PositionIdentity, BlackCastlingRightsTellEqualSquaresApart) {
 }
 
 TEST(PositionIdentity, NothingAboveTheSearchRootOrWithEnPassantCounts) {
-  TFENPosition root("7k/8/8/8/8/8/8/K5N1 w - -", 9);
+  TOwnedChessboard root = FENPosition("7k/8/8/8/8/8/8/K5N1 w - -", 9);
   TChessboard& again = PlayVariantLine(*root, {"g1f3", "h8h7", "f3g1", "h7h8"});
   TChessboard* savedRoot = root->m_pSearchData->m_pRootChessboard;
   root->m_pSearchData->m_pRootChessboard = again.m_pParent->m_pParent;
@@ -89,13 +87,13 @@ TEST(PositionIdentity, NothingAboveTheSearchRootOrWithEnPassantCounts) {
   root->m_pSearchData->m_pRootChessboard = savedRoot;
 
   // The root could take en passant; the same squares later cannot.
-  TFENPosition enPassant("4k3/8/8/3Pp3/8/8/8/4K3 w - e6", 9);
+  TOwnedChessboard enPassant = FENPosition("4k3/8/8/3Pp3/8/8/8/4K3 w - e6", 9);
   TChessboard& later = PlayVariantLine(*enPassant, {"e1d1", "e8d8", "d1e1", "d8e8"});
   EXPECT_EQ(later.FindRepeatedAncestor(20), nullptr);
 }
 
 TEST(PositionIdentity, TempoWalk) {
-  TFENPosition root("7k/8/8/8/8/8/8/K5N1 w - -", 11);
+  TOwnedChessboard root = FENPosition("7k/8/8/8/8/8/8/K5N1 w - -", 11);
   // White loses a tempo on the triangle a1-b1-b2: Black to move in the
   // position White had to move in five plies up.
   TChessboard& tempo = PlayVariantLine(*root, {"a1b1", "h8g8", "b1b2", "g8h8", "b2a1"});
@@ -107,7 +105,7 @@ TEST(PositionIdentity, TempoWalk) {
 }
 
 TEST(BlackPassMarker, FirstEmptySquareOfTheModesColour) {
-  TFENPosition root("4k3/8/8/8/8/8/8/R3K3 w - -", 9);
+  TOwnedChessboard root = FENPosition("4k3/8/8/8/8/8/8/R3K3 w - -", 9);
   root->m_OneColorPlayMode = 2;
   {
     TBlackPassMarker marker(*root);

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "public_problems_support.h"
 #include "solve_support.h"
+#include "support/public_problems.h"
 
 namespace {
 

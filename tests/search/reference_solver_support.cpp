@@ -1,7 +1,7 @@
 #include "reference_solver_support.h"
 
-#include "board/position_support.h"
 #include "board/search_data.h"
+#include "support/positions.h"
 
 namespace {
 

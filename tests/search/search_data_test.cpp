@@ -2,11 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include "board/owned_chessboard.h"
 #include "search/current_line.h"
 
 TEST(SearchData, CloneBelongsToTheWorkerBoardWhateverTheParentHad) {
-  TChessboard root(true);
-  TSearchData& parent = *root.m_pSearchData;
+  TOwnedChessboard root;
+  TSearchData& parent = *root->m_pSearchData;
   TChessboard elsewhere;
   parent.m_pRootChessboard = &elsewhere;
   parent.m_shWorkerId = 7;
@@ -24,12 +25,11 @@ TEST(SearchData, CloneBelongsToTheWorkerBoardWhateverTheParentHad) {
   EXPECT_EQ(clone->m_aCurMoveIndex[12], 3);
   EXPECT_EQ(clone->m_pPlyStack[20].m_nMoves, 19);
   delete clone;
-  root.DeleteSearchData();
 }
 
 TEST(SearchData, ResetGivesTheStartValuesAndKeepsOwnersOnlyWhenAsked) {
-  TChessboard root(true);
-  TSearchData& data = *root.m_pSearchData;
+  TOwnedChessboard root;
+  TSearchData& data = *root->m_pSearchData;
   data.m_shWorkerId = 4;
   data.m_nFFMLevel = 7;
   data.m_chVerifyHeuristics = 1;
@@ -39,7 +39,7 @@ TEST(SearchData, ResetGivesTheStartValuesAndKeepsOwnersOnlyWhenAsked) {
   data.m_bLastLevelWorker = 1;
 
   data.ResetSearchState(true);
-  EXPECT_EQ(data.m_pOwnerChessboard, &root);
+  EXPECT_EQ(data.m_pOwnerChessboard, root.get());
   EXPECT_EQ(data.m_shWorkerId, 0);
   EXPECT_EQ(data.m_nRootWorkers, 1);
   EXPECT_EQ(data.m_nFFMLevel, 2);
@@ -54,12 +54,11 @@ TEST(SearchData, ResetGivesTheStartValuesAndKeepsOwnersOnlyWhenAsked) {
   data.ResetSearchState(false);
   EXPECT_EQ(data.m_pOwnerChessboard, nullptr);
   EXPECT_EQ(data.m_pRootChessboard, nullptr);
-  root.DeleteSearchData();
 }
 
 TEST(SearchData, SavedStateRestoresWithoutItsMoveLists) {
-  TChessboard root(true);
-  TSearchData& data = *root.m_pSearchData;
+  TOwnedChessboard root;
+  TSearchData& data = *root->m_pSearchData;
   TMove list[1] = {{12, 28, 0, 0}};
   data.m_apMoveList[5] = list;
   data.m_nRelaxationStep = 3;
@@ -68,15 +67,14 @@ TEST(SearchData, SavedStateRestoresWithoutItsMoveLists) {
   data.m_nRelaxationStep = 6;
   data.AssignState(saved);
   EXPECT_EQ(data.m_nRelaxationStep, 3);
-  root.DeleteSearchData();
 }
 
 TEST(SearchData, DestroyedRecordLeavesTheProgressPanel) {
-  TChessboard root(true);
-  g_pDisplayedSearchData = root.m_pSearchData;
-  TSearchData other(&root);
+  TOwnedChessboard root;
+  g_pDisplayedSearchData = root->m_pSearchData;
+  TSearchData other(root.get());
   ReplaceDisplayedSearchData(&other, nullptr);
-  EXPECT_EQ(g_pDisplayedSearchData, root.m_pSearchData);
-  root.DeleteSearchData();
+  EXPECT_EQ(g_pDisplayedSearchData, root->m_pSearchData);
+  root = nullptr;
   EXPECT_EQ(g_pDisplayedSearchData, nullptr);
 }

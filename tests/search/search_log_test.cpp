@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "board/chessboard_id.h"
+#include "board/owned_chessboard.h"
 #include "board/search_data.h"
 #include "problems/problem.h"
 
@@ -26,7 +27,7 @@ class SearchLog : public ::testing::Test {
  protected:
   void SetUp() override {
     problem.m_nId = 9901;
-    root.m_pProblem = &problem;
+    root->m_pProblem = &problem;
     data.m_shWorkerId = 2;
     position.m_pProblem = &problem;
     position.m_pSearchData = &data;
@@ -35,7 +36,6 @@ class SearchLog : public ::testing::Test {
   void TearDown() override {
     data.CloseLogFile();
     std::filesystem::remove(SearchLogFileName(9901, 2));
-    root.DeleteSearchData();
   }
   std::string Log() {
     data.CloseLogFile();
@@ -43,8 +43,8 @@ class SearchLog : public ::testing::Test {
   }
 
   TProblem problem;
-  TChessboard root{true};
-  TSearchData& data = *root.m_pSearchData;
+  TOwnedChessboard root;
+  TSearchData& data = *root->m_pSearchData;
   TChessboard position;
 };
 
@@ -64,14 +64,17 @@ TEST_F(SearchLog, ResultsAndTextsAtTheirDepth) {
   position.m_nMoves = 697;  // index 2 for results and texts
   position.LogSearchMove(TMove{12, 28, 0, 0}, false);
   position.LogSearchText("Mate found (pos.in temp.reg.)");
-  position.LogSearchResult(1);
+  position.LogSearchResult(RESULT_MATE);
   position.m_nMoves = 696;  // index 3: a black move
-  position.LogSearchResult(0);
+  position.LogSearchResult(RESULT_NO_MATE);
+  position.LogSearchResult(RESULT_REPETITION);
+  position.LogSearchResult(RESULT_DEPTH_END);
   position.LogSearchResult(7);
   position.m_nMoves = 700;  // the root itself
-  position.LogSearchResult(1);
+  position.LogSearchResult(RESULT_MATE);
   EXPECT_EQ(Log(), DASHES + "\t\t\t\t2 ... e2-e4\n" + "\t\t\tMate found (pos.in temp.reg.)\n" + "\t\t\t2.mate\n" +
-                       "\t\t\t\t2 ...no mate\n" + "\t\t\t\t2 ...result error\n");
+                       "\t\t\t\t2 ...no mate\n" + "\t\t\t\t2 ...position repetition\n" +
+                       "\t\t\t\t2 ...end of FindForcedMate depth\n" + "\t\t\t\t2 ...result error\n");
 }
 
 TEST_F(SearchLog, DoubtfulResultsGiveTheirReason) {
@@ -79,7 +82,7 @@ TEST_F(SearchLog, DoubtfulResultsGiveTheirReason) {
   position.LogSearchMove(TMove{12, 28, 0, 0}, false);
   for (int32_t reason : {-1, 0, -2}) {
     data.m_nDoubtfulReason = reason;
-    position.LogSearchResult(255);
+    position.LogSearchResult(RESULT_DOUBTFUL);
   }
   EXPECT_EQ(Log(), DASHES + "\t\t\t\t2 ... e2-e4\n" + "\t\t\t2.doubtful (-1 (temp.reg.))\n" +
                        "\t\t\t2.doubtful (0 (temp.reg.))\n" + "\t\t\t2.doubtful/impossible (-2)\n");
@@ -116,7 +119,7 @@ TEST_F(SearchLog, CloneWithAnotherWorkerIdOpensItsOwnFile) {
   position.LogSearchMove(TMove{12, 28, 0, 0}, false);
   TChessboard workerBoard;
   TSearchData* clone = TSearchData::Clone(data, &workerBoard);
-  clone->m_pOwnerChessboard = &root;
+  clone->m_pOwnerChessboard = root.get();
   clone->m_shWorkerId = 7;
   TChessboard workerPosition;
   workerPosition = position;

@@ -1,32 +1,15 @@
 #include "search_problem_support.h"
 
-#include <stdexcept>
-
-#include "board/position_support.h"
 #include "board/search_data.h"
+#include "support/positions.h"
 
-TSearchProblem::TSearchProblem(const std::string& fen, uint16_t plies, uint8_t passKind) {
-  m_Root.m_nMoves = plies;
-  bool castlingDiffers = false, enPassantGiven = false;
-  bool bRead = false;
-  try {
-    bRead = m_Root.SetFromFEN(fen, castlingDiffers, enPassantGiven);
-  } catch (...) {
-    m_Root.DeleteSearchData();  // no destructor runs for a constructor that throws
-    throw;
-  }
-  if (!bRead) {
-    m_Root.DeleteSearchData();
-    throw std::invalid_argument(fen);
-  }
-  m_Root.m_nRootMoves = m_Root.m_nMoves;
-  m_Root.m_pProblem = &m_Problem;
-  m_Root.m_nPass = passKind;
-  m_Problem.m_nPlies = m_Root.m_nMoves;
+TSearchProblem::TSearchProblem(const std::string& fen, uint16_t plies, uint8_t passKind)
+    : m_Root(FENPosition(fen, plies)) {
+  m_Root->m_pProblem = &m_Problem;
+  m_Root->m_nPass = passKind;
+  m_Problem.m_nPlies = m_Root->m_nMoves;
   m_Problem.m_tempRegister.Resize(0x4000, false);
 }
-
-TSearchProblem::~TSearchProblem() { m_Root.DeleteSearchData(); }
 
 std::vector<std::string> KeysByBlackNodes(TChessboard& root) {
   std::vector<std::string> keys;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "board/chessboard.h"
+#include "board/owned_chessboard.h"
 #include "problems/problem.h"
 
 class TSearchProblem {
@@ -14,16 +15,15 @@ class TSearchProblem {
   // problem's stipulation; passKind: 2 the final pass, 1 a pass with special
   // heuristics, 0 the quick pass. The temporary register has room.
   TSearchProblem(const std::string& fen, uint16_t plies, uint8_t passKind = 2);
-  ~TSearchProblem();
   TSearchProblem(const TSearchProblem&) = delete;
   TSearchProblem& operator=(const TSearchProblem&) = delete;
 
-  TChessboard& Root() { return m_Root; }
+  TChessboard& Root() { return *m_Root; }
   TProblem& Problem() { return m_Problem; }
 
  private:
   TProblem m_Problem;
-  TChessboard m_Root{true};
+  TOwnedChessboard m_Root;
 };
 
 // The root loop of the nodes alone: every first move that the white move

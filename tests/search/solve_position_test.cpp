@@ -4,13 +4,13 @@
 #include <filesystem>
 #include <thread>
 
-#include "board/position_support.h"
 #include "board/search_data.h"
-#include "public_problems_support.h"
 #include "reference_solver_support.h"
 #include "search/root/solve_position.h"
 #include "search/threads/worker_ids.h"
 #include "solve_support.h"
+#include "support/positions.h"
+#include "support/public_problems.h"
 
 namespace {
 
@@ -73,17 +73,17 @@ TEST(SolveProblemPosition, LeavesTheThreadCountersAndTheRootAsItFoundThem) {
 // A three-mover with eight keys.
 constexpr const char* EIGHT_KEYS = "k7/1pRN1p2/p3r2p/Q2N2p1/3PPP2/8/5P1P/R5K1 w - - 0 1";
 
-int8_t Solve(TSearchProblem& search, TMoveList& keys, bool bPrepareOnly = false, bool bMainRun = false) {
+int8_t Solve(TSearchProblem& search, TMoveList& keys, const TChessboard::TSolvePositionOptions& options = {}) {
   keys.m_bRefuseDuplicates = true;
   TChessboard& root = search.Root();
-  return root.SolveProblemPosition<0>(root.m_nRootMoves, &keys, false, bMainRun, false, bPrepareOnly, false, 1);
+  return root.SolveProblemPosition<0>(root.m_nRootMoves, &keys, options);
 }
 
 TEST(SolveProblemPosition, StopsWhereTheModeAndTheStopOptionsSay) {
   TSearchProblem firstKey(EIGHT_KEYS, 5);
   firstKey.Problem().m_nSolveMode = SOLVE_SINGLE_SOLUTION;
   TMoveList keys;
-  EXPECT_EQ(Solve(firstKey, keys), 1);
+  EXPECT_EQ(Solve(firstKey, keys), DRIVER_KEY_FOUND);
   EXPECT_EQ(keys.size(), 1u);
 
   TSearchProblem threeKeys(EIGHT_KEYS, 5);
@@ -94,13 +94,13 @@ TEST(SolveProblemPosition, StopsWhereTheModeAndTheStopOptionsSay) {
     reported.push_back(move);
   };
   keys.clear();
-  EXPECT_EQ(Solve(threeKeys, keys), 1);
+  EXPECT_EQ(Solve(threeKeys, keys), DRIVER_KEY_FOUND);
   EXPECT_EQ(keys.size(), 3u);
   EXPECT_EQ(reported.size(), 3u);
 
   TSearchProblem prepareOnly(EIGHT_KEYS, 5);
   keys.clear();
-  EXPECT_EQ(Solve(prepareOnly, keys, true), -1);
+  EXPECT_EQ(Solve(prepareOnly, keys, {.bPrepareOnly = true}), DRIVER_PREPARED_ONLY);
   EXPECT_TRUE(keys.empty());
 }
 
@@ -109,7 +109,7 @@ TEST(SolveProblemPosition, QuickRefusalOfALongMainRunWithManyKeysKnown) {
   problem.Root().m_wFlags |= F_DEEP_POSITION;
   TMoveList keys;
   for (const char* key : {"a5a6", "a5b4", "a5b5", "a5c5"}) keys.Add(MakeMove(key));
-  EXPECT_EQ(Solve(problem, keys, false, true), int8_t(252));
+  EXPECT_EQ(Solve(problem, keys, {.bMainRun = true}), DRIVER_QUICK_REFUSAL);
 }
 
 TEST(SolveProblemPosition, AStopEndsThePassesAndAPauseWaits) {
@@ -117,7 +117,7 @@ TEST(SolveProblemPosition, AStopEndsThePassesAndAPauseWaits) {
   stopped.Problem().m_nSolveMode = SOLVE_ALL_SOLUTIONS;
   stopped.Problem().StopAllSolving();
   TMoveList keys;
-  EXPECT_EQ(Solve(stopped, keys), 0);  // the driver starts the run, so only a later stop counts
+  EXPECT_EQ(Solve(stopped, keys), DRIVER_DONE);  // the driver starts the run, so only a later stop counts
   EXPECT_EQ(keys.size(), 8u);
 
   TSearchProblem paused(EIGHT_KEYS, 5);
@@ -135,7 +135,7 @@ TEST(SolveProblemPosition, AStopEndsThePassesAndAPauseWaits) {
     });
   };
   keys.clear();
-  EXPECT_EQ(Solve(paused, keys), 0);
+  EXPECT_EQ(Solve(paused, keys), DRIVER_DONE);
   releaser.join();
   EXPECT_TRUE(bReleased);
   EXPECT_EQ(keys.size(), 8u);

@@ -6,8 +6,8 @@
 #include <stdexcept>
 
 #include "app/settings.h"
-#include "board/position_support.h"
 #include "board/search_data.h"
+#include "support/positions.h"
 
 std::unique_ptr<TSearchProblem> TryMakeSearchProblem(const std::string& fen, uint16_t plies) {
   try {
@@ -65,10 +65,11 @@ std::set<std::string> SolveKeys(TSearchProblem& search, bool bFinalPassOnly, boo
   keys.m_bRefuseDuplicates = true;
   const uint8_t clearSetting = g_bClearRegisterOnStartSolving.exchange(bFinalPassOnly ? 1 : 0);
   const auto solve = bWithLog ? &TChessboard::SolveProblemPosition<1> : &TChessboard::SolveProblemPosition<0>;
-  const int8_t result =
-      (root.*solve)(root.m_nRootMoves, &keys, false, false, bFinalPassOnly, false, true, bFinalPassOnly ? 2 : 1);
+  const TChessboard::TSolvePositionOptions options{
+      .bClearRegister = bFinalPassOnly, .bReportEnd = true, .nPassKind = uint8_t(bFinalPassOnly ? 2 : 1)};
+  const int8_t result = (root.*solve)(root.m_nRootMoves, &keys, options);
   g_bClearRegisterOnStartSolving = clearSetting;
-  if (result != 0) throw std::runtime_error("the driver answered " + std::to_string(result));
+  if (result != DRIVER_DONE) throw std::runtime_error("the driver answered " + std::to_string(result));
   std::set<std::string> texts;
   for (const TMove& key : keys) texts.insert(MoveText(key));
   return texts;

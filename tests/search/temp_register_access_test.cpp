@@ -1,9 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "board/owned_position_support.h"
-#include "board/position_support.h"
 #include "board/search_data.h"
 #include "problems/problem.h"
+#include "support/positions.h"
 
 namespace {
 
@@ -14,14 +13,14 @@ class TempRegisterAccess : public ::testing::Test {
     m_Problem.m_tempRegister.m_nMaxElements = 1000;
   }
   // A position of a search of rootPlies plies, with its problem.
-  void Attach(TFENPosition& position) { position->m_pProblem = &m_Problem; }
+  void Attach(TOwnedChessboard& position) { position->m_pProblem = &m_Problem; }
   TProblem m_Problem;
 };
 
 }  // namespace
 
 TEST_F(TempRegisterAccess, StoredResultsAreFoundUnderTheGate) {
-  TFENPosition root("7k/8/8/8/8/8/8/K5N1 w - -", 11);
+  TOwnedChessboard root = FENPosition("7k/8/8/8/8/8/8/K5N1 w - -", 11);
   Attach(root);
   EXPECT_EQ(root->LookupInTempRegister(11, 11), REGISTER_UNKNOWN);
   root->StoreInTempRegister(11, true);
@@ -31,10 +30,10 @@ TEST_F(TempRegisterAccess, StoredResultsAreFoundUnderTheGate) {
 }
 
 TEST_F(TempRegisterAccess, StoreGate) {
-  TFENPosition shallow("7k/8/8/8/8/8/8/K5N1 w - -", 9);
+  TOwnedChessboard shallow = FENPosition("7k/8/8/8/8/8/8/K5N1 w - -", 9);
   Attach(shallow);
   EXPECT_FALSE(shallow->MayStoreInTempRegister()) << "searches of 9 plies store nothing";
-  TFENPosition root("7k/8/8/8/8/8/8/K5N1 w - -", 11);
+  TOwnedChessboard root = FENPosition("7k/8/8/8/8/8/8/K5N1 w - -", 11);
   Attach(root);
   EXPECT_TRUE(root->MayStoreInTempRegister());
   root->m_nMoves = 1;
@@ -50,12 +49,12 @@ TEST_F(TempRegisterAccess, StoreGate) {
 }
 
 TEST_F(TempRegisterAccess, AmbiguousSquaresAreNeitherReadNorWritten) {
-  TFENPosition withheld("4k3/8/8/8/8/8/8/4K2R w - -", 11);  // castling withheld by the FEN
+  TOwnedChessboard withheld = FENPosition("4k3/8/8/8/8/8/8/4K2R w - -", 11);  // castling withheld by the FEN
   Attach(withheld);
   EXPECT_FALSE(withheld->MayStoreInTempRegister());
   withheld->StoreInTempRegister(11, true);
   EXPECT_EQ(m_Problem.m_tempRegister.GetCount(), 0u);
-  TFENPosition granted("4k3/8/8/8/8/8/8/4K2R w K -", 11);
+  TOwnedChessboard granted = FENPosition("4k3/8/8/8/8/8/8/4K2R w K -", 11);
   Attach(granted);
   granted->StoreInTempRegister(11, true);
   EXPECT_EQ(granted->LookupInTempRegister(11, 11), REGISTER_MATE);
@@ -63,7 +62,7 @@ TEST_F(TempRegisterAccess, AmbiguousSquaresAreNeitherReadNorWritten) {
 }
 
 TEST_F(TempRegisterAccess, PassPositionsKeyWithTheMarker) {
-  TFENPosition root("7k/8/8/8/8/8/8/K5N1 w - -", 11);
+  TOwnedChessboard root = FENPosition("7k/8/8/8/8/8/8/K5N1 w - -", 11);
   Attach(root);
   root->StoreInTempRegister(11, true);
   root->m_OneColorPlayMode = 1;

@@ -4,7 +4,7 @@
 #include <tuple>
 
 #include "pass_problem_support.h"
-#include "public_problems_support.h"
+#include "support/public_problems.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "board/owned_position_support.h"
 #include "board/search_data.h"
 #include "search_problem_support.h"
+#include "support/positions.h"
 
 namespace {
 

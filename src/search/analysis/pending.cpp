@@ -12,6 +12,5 @@ uint8_t TChessboard::ScoreAndFilterAttackerMoves(uint8_t count, TMove*, bool& bM
 // Not yet built: the stalemate test of node analysis; neutral behaviour: never stalemate.
 bool TChessboard::IsBlackStalemated() const { return false; }
 
-
 // Not yet built: the hanging-figure term of node analysis; neutral behaviour: no white figure hangs.
 int TChessboard::FindHangingWhiteFigure() const { return -1; }

@@ -1,8 +1,12 @@
+// The move selection of the king-walk search: White's candidates for its
+// deeper steps, and Black's single reply worth playing.
+
 #include <initializer_list>
 
 #include "board/chessboard.h"
 #include "board/figure_guards.h"
 #include "board/geometry.h"
+#include "board/material.h"
 #include "board/move.h"
 #include "board/search_data.h"
 
@@ -63,7 +67,7 @@ uint8_t TChessboard::GenerateWhiteKingWalkCandidates(TMove* pMoves) {
     for (int square = 0; square < 64; ++square) count += GenerateWhiteFigureMoves(square, moves + count);
   }
   const uint8_t* counts = m_aFigureCounts;
-  const int blackOfficers = counts[FC_BLACK_QUEENS] + counts[FC_BLACK_ROOKS] + counts[FC_BLACK_BISHOPS] + counts[FC_BLACK_KNIGHTS];
+  const int blackOfficers = CountOfficers(counts, BLACK);
   const bool queenCaptureTest = counts[FC_BLACK_QUEENS] && blackOfficers <= 4 &&
                                 (counts[FC_WHITE_ROOKS] || counts[FC_WHITE_QUEENS]) && CouldWhiteHaveTakenABlackQueen();
   TMove* out = pMoves;

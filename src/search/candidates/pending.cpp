@@ -9,7 +9,6 @@ std::pair<uint8_t, bool> TChessboard::GenerateWhiteCandidateMoves(TMove* moves) 
   return {count, false};
 }
 
-
 // Not yet built: the forced-mate candidate lists; neutral behaviour: every white move (evasions in check), which keeps a search over them exact.
 template <int nVerifyHeuristics>
 uint8_t TChessboard::BuildForcedMateCandidatesOfType(int, TMove* moves) {
@@ -22,7 +21,6 @@ uint8_t TChessboard::BuildForcedMateCandidates(TMove* moves) {
 
 template uint8_t TChessboard::BuildForcedMateCandidatesOfType<0>(int, TMove*);
 template uint8_t TChessboard::BuildForcedMateCandidates<3, 0, 1>(TMove*);
-
 
 // Not yet built: the cheap scoring of White's moves; neutral behaviour: the moves kept in their order.
 uint8_t TChessboard::ScoreAndSortWhiteMoves(uint8_t count, TMove*) { return count; }

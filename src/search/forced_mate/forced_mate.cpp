@@ -1,9 +1,16 @@
+// The forced-mate search as the threads run it: the routing of a
+// forced-mate level worker to its search instance, the root search of a
+// first move under SH_FINDFORCEDMATE, and the count of forcing first moves
+// the pass driver weighs.
+
 #include "search/forced_mate/forced_mate.h"
 
 #include <stdexcept>
 
 #include "board/search_data.h"
 #include "search/threads/level_spawner.h"
+
+// The routing of a level worker.
 
 namespace {
 
@@ -75,6 +82,7 @@ int8_t RouteForcedMateWorker(TLevelWorker& worker) {
   }
 }
 
+// The root search of a first move.
 
 template <int bLogMoves>
 int8_t TChessboard::RunFindForcedMateRoot() {
@@ -89,6 +97,7 @@ int8_t TChessboard::RunFindForcedMateRoot() {
 template int8_t TChessboard::RunFindForcedMateRoot<0>();
 template int8_t TChessboard::RunFindForcedMateRoot<1>();
 
+// The forcing first moves.
 
 uint8_t TChessboard::CountForcingRootMoves(uint8_t count, TMove* moves) {
   uint8_t forcing = 0;

@@ -1,14 +1,17 @@
 #pragma once
-// Whether the forced-mate search can run. Until it can, a forced-mate level
-// refuses to set up (128), so no worker ever runs a search that would
-// answer nothing.
+// The forced-mate search as the threads run it: whether it can run, the
+// routing of a forced-mate level worker to its search instance, the
+// multithreading level of the forced-mate search, and the root dispatchers
+// of the forced-mate passes.
 
 #include <cstdint>
 
 #include "search/threads/level_spawner.h"
 
+// Whether the forced-mate search can run. Until it can, a forced-mate level
+// refuses to set up (128), so no worker ever runs a search that would
+// answer nothing.
 bool IsForcedMateSearchAvailable();
-
 
 // Routing of a forced-mate level worker to the search instance with the
 // arguments its record names: by FFMLevel (0 to 9), VerifyHeuristics (-1, 0,
@@ -17,12 +20,9 @@ bool IsForcedMateSearchAvailable();
 // 0x7fff), run on the worker's ply slot without a forced-mate depth limit.
 // An argument outside these sets throws std::runtime_error, which the worker
 // keeps as its failure.
-struct TLevelWorker;
-
 constexpr bool IsServedForcedMateDepth(int depth) { return depth == 9 || depth == 11 || depth == 0x7fff; }
 
 int8_t RouteForcedMateWorker(TLevelWorker& worker);
-
 
 // The multithreading level of the forced-mate search: its workers run the
 // forced-mate search with the spawning node's six template arguments.
@@ -58,13 +58,10 @@ int8_t TChessboard::RunFindMateMultithreadingLevelFFM(uint8_t count, const TMove
   }
 }
 
-
 // The root dispatchers of the forced-mate passes: from the thread's
 // forced-mate level and the problem's quicker-mate depth they choose the
 // instance of the forced-mate root search and run it on the position, whose
 // search data names the first move (m_nCurrentRootMove).
-class TChessboard;
-
 constexpr uint8_t MAX_FORCED_MATE_LEVEL = 9;
 constexpr int16_t FORCED_MATE_UNBOUNDED_DEPTH = 0x7fff;
 

@@ -3,4 +3,4 @@
 
 #include "search/root/solve_position.h"
 
-template int8_t TChessboard::SolveProblemPosition<1>(uint16_t, TMoveList*, bool, bool, bool, bool, bool, uint8_t);
+template int8_t TChessboard::SolveProblemPosition<1>(uint16_t, TMoveList*, const TSolvePositionOptions&);

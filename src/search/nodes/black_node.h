@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <optional>
 
+#include "board/material.h"
 #include "board/search_data.h"
 #include "problems/problem.h"
 #include "registers/global_register.h"
@@ -21,10 +22,6 @@ namespace black_node {
 // special heuristics are on or the black king has at most this many flights.
 constexpr uint8_t LAZY_FLIGHT_SQUARES = 4;
 constexpr uint32_t PAUSE_SLEEP_MS = 100;
-
-inline int KingDistance(int a, int b) {
-  return std::max(std::abs(FileOf(a) - FileOf(b)), std::abs(RankOf(a) - RankOf(b)));
-}
 
 // The black king's flight squares counted with the king lifted, so that
 // squares behind it on a checking line count as attacked.
@@ -45,12 +42,6 @@ inline bool IsCoveredWithBlackKingLifted(TChessboard& position, int square) {
   return covered;
 }
 
-inline int CountWhiteFigures(const TChessboard& position) {
-  const uint8_t* counts = position.m_aFigureCounts;
-  return counts[FC_WHITE_QUEENS] + counts[FC_WHITE_ROOKS] + counts[FC_WHITE_BISHOPS] + counts[FC_WHITE_KNIGHTS] +
-         counts[FC_WHITE_PAWNS];
-}
-
 }  // namespace black_node
 
 template <int bLogMoves>
@@ -60,10 +51,10 @@ class TBlackNodeSearch {
       : m_Node(node), m_Data(*node.m_pSearchData), m_Problem(*node.m_pProblem), m_nMoves(node.m_nMoves) {}
 
   int8_t Run() {
-    if (!WaitWhileSuspendedByScheduler(m_Node)) return 0;
+    if (!WaitWhileSuspendedByScheduler(m_Node)) return RESULT_NO_MATE;
     m_Data.m_ashPlyValue[m_nMoves] = 0;
     if (m_nMoves == 0) return m_Node.m_BlackKingChecker != CHECKER_NONE && !m_Node.HasBlackAnswerToCheck();
-    if (CanBlackTakeLoneWhiteFigure()) return 0;
+    if (CanBlackTakeLoneWhiteFigure()) return RESULT_NO_MATE;
     m_bScreened = ShouldScreen();
     do {
       if (auto result = GenerateBatch()) return *result;
@@ -77,7 +68,7 @@ class TBlackNodeSearch {
   // White's only figure besides the king can be taken: no mate is possible.
   bool CanBlackTakeLoneWhiteFigure() {
     using namespace black_node;
-    if (CountWhiteFigures(m_Node) != 1) return false;
+    if (CountFiguresBesidesKing(m_Node.m_aFigureCounts, WHITE) != 1) return false;
     int figure = m_Node.m_WhiteKing.Square();
     for (int square = 0; square < 64; ++square)
       if (IsWhite(m_Node.m_Board[square]) && m_Node.m_Board[square] != WHITE_KING) {
@@ -87,8 +78,8 @@ class TBlackNodeSearch {
     const int king = m_Node.m_BlackKing.Square();
     const uint8_t checker = m_Node.m_BlackKingChecker;
     if (checker != CHECKER_NONE && checker != figure)
-      return KingDistance(figure, king) == 1 && !IsCoveredWithBlackKingLifted(m_Node, figure);
-    if (KingDistance(figure, king) < 2 && !IsCoveredWithBlackKingLifted(m_Node, figure)) return true;
+      return SquareDistance(figure, king) == 1 && !IsCoveredWithBlackKingLifted(m_Node, figure);
+    if (SquareDistance(figure, king) < 2 && !IsCoveredWithBlackKingLifted(m_Node, figure)) return true;
     uint8_t attacker;
     if (m_Node.FindBlackAttackerOfSquare<NoKing, SkipPinned>(FileOf(figure), RankOf(figure), attacker)) return true;
     return CanTakeDoubleSteppedPawnEnPassant(figure);
@@ -166,13 +157,13 @@ class TBlackNodeSearch {
     if (state.m_nState == SOLVING_REDIRECT &&
         (state.m_shOwner == SOLVING_OWNER_ALL || state.m_shOwner == m_Data.m_shWorkerId) &&
         plies < m_Problem.m_shRedirectMoves)
-      return -2;
-    if (code < -2) return CarryRepetitionCode(int8_t(code), -1);
-    if constexpr (bLogMoves) m_Node.LogSearchResult(code == -1 ? 255 : 0);
-    return code == -2 ? 0 : -1;
+      return RESULT_NO_VERDICT;
+    if (IsRepetitionCode(code)) return CarryRepetitionCode(int8_t(code), RESULT_DOUBTFUL);
+    if constexpr (bLogMoves) m_Node.LogSearchResult(code == RESULT_DOUBTFUL ? RESULT_DOUBTFUL : RESULT_NO_MATE);
+    return code == SCREENING_NO_MATE ? RESULT_NO_MATE : RESULT_DOUBTFUL;
   }
 
-  // A code below -2 from below goes up while this node lies below its ply
+  // A repetition code from below goes up while this node lies below its ply
   // bound; otherwise it ends here with ending.
   int8_t CarryRepetitionCode(int8_t code, int8_t ending) {
     const int16_t bound = m_Data.m_ashPlyValue[m_nMoves - 1];
@@ -192,15 +183,11 @@ class TBlackNodeSearch {
     if (m_nMoves + 1 != node.m_nRootMoves || m_Data.m_chPinningQueenSquare >= 0) return;
     if (node.m_BlackKingChecker != CHECKER_NONE || (node.m_SpecialHeuristics & SH_USEBLOCKBLACKPAWNSLEVEL)) return;
     const int king = node.m_BlackKing.Square(), queen = node.m_LastMove.m_To;
-    if (KingDistance(king, node.m_WhiteKing.Square()) != 2 || node.m_Board[queen] != WHITE_QUEEN) return;
-    const int fileStep = FileOf(queen) - FileOf(king), rankStep = RankOf(queen) - RankOf(king);
-    if (std::abs(fileStep) != 3 || std::abs(rankStep) != 3) return;
-    const uint8_t* counts = node.m_aFigureCounts;
-    if (counts[FC_WHITE_QUEENS] + counts[FC_WHITE_ROOKS] + counts[FC_WHITE_BISHOPS] + counts[FC_WHITE_KNIGHTS] != 1)
+    if (KingDistance(node) != 2 || node.m_Board[queen] != WHITE_QUEEN) return;
+    if (FileDistance(queen, king) != 3 || RankDistance(queen, king) != 3) return;
+    if (CountWhiteOfficers(node) != 1 || node.m_aFigureCounts[FC_BLACK_ROOKS] != 1 || CountBlackOfficers(node) != 1)
       return;
-    if (counts[FC_BLACK_ROOKS] != 1 || counts[FC_BLACK_QUEENS] + counts[FC_BLACK_BISHOPS] + counts[FC_BLACK_KNIGHTS])
-      return;
-    const int step = (fileStep > 0 ? 1 : -1) + 8 * (rankStep > 0 ? 1 : -1);
+    const int step = StepTowards(king, queen);
     if (node.m_Board[king + step] != BLACK_ROOK || node.m_Board[king + 2 * step] != EMPTY) return;
     uint8_t attacker;
     if (node.FindBlackAttackerOfSquare<NoKing, SkipPinned>(FileOf(queen), RankOf(queen), attacker)) return;
@@ -223,13 +210,13 @@ class TBlackNodeSearch {
   }
 
   // Stop, pause and redirect before a reply. Below the redirect's target the
-  // node gives up without a verdict (-2); at or above it the replies are
+  // node gives up without a verdict; at or above it the replies are
   // reordered and the one abandoned below is searched again.
   std::optional<int8_t> ObeySolvingState() {
     const TNodeControl control = PollSolvingState(m_Node, black_node::PAUSE_SLEEP_MS);
-    if (control == TNodeControl::Stop) return 0;
+    if (control == TNodeControl::Stop) return RESULT_NO_MATE;
     if (control == TNodeControl::Search) return std::nullopt;
-    if (m_nMoves < m_Problem.m_shRedirectMoves) return -2;
+    if (m_nMoves < m_Problem.m_shRedirectMoves) return RESULT_NO_VERDICT;
     const uint8_t operation = m_Problem.m_nRedirectParam;
     if (m_nIndex > 0 && (operation != 0 || m_bAbandoned)) {
       if (operation != 0) {
@@ -239,16 +226,16 @@ class TBlackNodeSearch {
       --m_nIndex;
     }
     m_bAbandoned = false;
-    if (!RestoreStateAfterRedirect(m_Node)) return 0;
+    if (!RestoreStateAfterRedirect(m_Node)) return RESULT_NO_MATE;
     return std::nullopt;
   }
 
   std::optional<int8_t> CheckStateAfterBatch() {
     const TNodeControl control = PollSolvingState(m_Node, black_node::PAUSE_SLEEP_MS);
-    if (control == TNodeControl::Stop) return 0;
+    if (control == TNodeControl::Stop) return RESULT_NO_MATE;
     if (control == TNodeControl::Redirect) {
-      if (m_nMoves < m_Problem.m_shRedirectMoves) return -2;
-      if (!RestoreStateAfterRedirect(m_Node)) return 0;
+      if (m_nMoves < m_Problem.m_shRedirectMoves) return RESULT_NO_VERDICT;
+      if (!RestoreStateAfterRedirect(m_Node)) return RESULT_NO_MATE;
     }
     return std::nullopt;
   }
@@ -262,22 +249,22 @@ class TBlackNodeSearch {
     m_Data.m_aCurMoveIndex[m_nMoves] = m_nIndex;
     m_Data.m_aCurMoveIndex2[m_nMoves] = m_nIndex;
     if constexpr (bLogMoves) child.LogSearchMove(reply, made != MM_DEFENDS);
-    if (made == MM_DEFENDS) return 0;
+    if (made == MM_DEFENDS) return RESULT_NO_MATE;
     KeepZugzwangTrianglePattern(child);
     if (m_Node.m_nPass == 1) child.TryBishopPassReduction();
     if (m_nMoves >= 3) {
       const std::optional<int8_t> known = AskRegister(child);
-      if (known == 1) return std::nullopt;
+      if (known == RESULT_MATE) return std::nullopt;
       if (known) return *known;
     }
     m_Data.m_bPromotedFigureCaptured = 0;
     if (m_nMoves >= 3 && IsMatedByProbe(child)) return AfterMatedReply(reply);
     const int8_t answer = AnswerReply(child);
-    if (answer > 0) return AfterMatedReply(reply);
-    if constexpr (bLogMoves) child.LogSearchResult(uint8_t(answer));
-    if (answer == 0 || answer == -1) return answer;
-    if (answer == -2) return AbandonForRedirect(answer);
-    return CarryRepetitionCode(answer, m_Node.m_nPass == 1 ? -1 : 0);
+    if (IsMate(answer)) return AfterMatedReply(reply);
+    if constexpr (bLogMoves) child.LogSearchResult(answer);
+    if (answer == RESULT_NO_MATE || answer == RESULT_DOUBTFUL) return answer;
+    if (answer == RESULT_NO_VERDICT) return AbandonForRedirect(answer);
+    return CarryRepetitionCode(answer, m_Node.m_nPass == 1 ? RESULT_DOUBTFUL : RESULT_NO_MATE);
   }
 
   // A white answer given up for a redirect whose target is this node: the
@@ -300,30 +287,31 @@ class TBlackNodeSearch {
     }
   }
 
-  // The temporary register on the position after the reply: 1 when it knows
-  // the reply mated, 0 or -1 when that ends the node, nothing otherwise.
+  // The temporary register on the position after the reply: RESULT_MATE when
+  // it knows the reply mated, RESULT_NO_MATE or RESULT_DOUBTFUL when that
+  // ends the node, nothing otherwise.
   std::optional<int8_t> AskRegister(TChessboard& child) {
     const bool bProbeWithExtraMoves = m_Data.m_nProbeNesting && m_Data.m_shProbeExtraMoves;
     if (m_Node.m_nRootMoves <= 9 || (child.m_nMoves <= 2 && !bProbeWithExtraMoves)) return std::nullopt;
     const uint8_t known = child.LookupInTempRegister(child.m_nMoves, child.m_nMoves);
     if (known == REGISTER_DOUBTFUL_NO_MATE) {
       if (child.m_nPass >= 2 || m_Node.m_nPass >= 2) return std::nullopt;
-      return Refuted(child, -1);
+      return Refuted(child, RESULT_DOUBTFUL);
     }
-    if (known == REGISTER_NO_MATE) return Refuted(child, 0);
+    if (known == REGISTER_NO_MATE) return Refuted(child, RESULT_NO_MATE);
     if (known != REGISTER_MATE) return std::nullopt;
     if (m_Problem.m_bLookForBestDefences && !m_Data.m_nProbeNesting &&
         !m_Problem.AddRecordedNodeCountForPosition(child.m_nMoves, child, child.m_SpecialHeuristics,
                                                    child.m_HeurParams))
       return std::nullopt;
     if constexpr (bLogMoves) child.LogSearchText("Mate found (pos.in temp.reg.)");
-    return 1;
+    return RESULT_MATE;
   }
 
   int8_t Refuted(TChessboard& child, int8_t result) {
     if constexpr (bLogMoves) {
       m_Data.m_nDoubtfulReason = result ? -1 : 0;
-      child.LogSearchResult(uint8_t(result));
+      child.LogSearchResult(result);
     }
     return result;
   }
@@ -405,7 +393,7 @@ class TBlackNodeSearch {
     int8_t answer = child.FindMate<0, bLogMoves, 1>(true);
     child.m_SpecialHeuristics = word;
     child.m_HeurParams = params;
-    if (answer <= 0) answer = child.FindMate<0, bLogMoves, 1>(true);
+    if (!IsMate(answer)) answer = child.FindMate<0, bLogMoves, 1>(true);
     return answer;
   }
 
@@ -450,6 +438,6 @@ int8_t TChessboard::FindMateBlackNodeEntry() {
     TStrictEdgeScope edge(*this, 0);
     result = FindMateBlackNode<nBlackNodeKind, bLogMoves>();
   }
-  if (result < 1) result = FindMateBlackNode<nBlackNodeKind, bLogMoves>();
+  if (!IsMate(result)) result = FindMateBlackNode<nBlackNodeKind, bLogMoves>();
   return result;
 }

@@ -1,3 +1,8 @@
+// The black king kept on the edge: when a white node retries with the king
+// held there, and the bishop endings that call for it; and the bishop-pass
+// reduction of SH_ONECOLORPLAYPOSSIBLE, whose proof stands beside the retry
+// in the header.
+
 #include "search/nodes/edge_retry.h"
 
 #include <algorithm>
@@ -8,10 +13,9 @@
 bool TChessboard::IsBlackKingCaughtOnTheEdge() {
   if (!m_pSearchData->m_bHeuristicsFallback || !m_pParent) return false;
   const int king = m_BlackKing.Square();
-  if (m_LastMove.m_To != king || IsOnBoardEdge(m_LastMove.m_From) || !IsOnBoardEdge(king)) return false;
+  if (m_LastMove.m_To != king || IsEdgeSquare(m_LastMove.m_From) || !IsEdgeSquare(king)) return false;
   return IsOppositeBishopEnding(*this) && !HasBlackKingFlightSquareFrom(m_BlackKing.m_File, m_BlackKing.m_Rank);
 }
-
 
 bool IsOppositeBishopEnding(const TChessboard& position) {
   const uint8_t* counts = position.m_aFigureCounts;
@@ -28,6 +32,8 @@ bool IsOppositeBishopEnding(const TChessboard& position) {
   return SquareColour(position.m_aWhiteBishops[0]) != SquareColour(blackBishop);
 }
 
+// The bishop-pass reduction: a lone black bishop that can be spared becomes
+// Black's right to pass on its squares.
 
 namespace {
 
@@ -35,7 +41,7 @@ namespace {
 // squares of different colours.
 bool HasBishopPassMaterial(const TChessboard& position) {
   const uint8_t* counts = position.m_aFigureCounts;
-  return counts[FC_WHITE_QUEENS] + counts[FC_BLACK_QUEENS] + counts[FC_WHITE_ROOKS] + counts[FC_BLACK_ROOKS] == 0 &&
+  return CountHeavyFigures(counts, WHITE) + CountHeavyFigures(counts, BLACK) == 0 &&
          counts[FC_BLACK_KNIGHTS] == 0 && counts[FC_WHITE_BISHOPS] == 1 && counts[FC_BLACK_BISHOPS] == 1;
 }
 

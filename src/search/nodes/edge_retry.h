@@ -1,8 +1,12 @@
 #pragma once
-// The retry of a white node with the black king held strictly on the edge,
-// for each kind of node. Included only by the instance files.
+// The black king kept on the edge: the retry of a white node with the king
+// held strictly on the edge, the bishop endings in which a king that has just
+// stepped onto the edge is worth holding there, and the proof of a one-colour
+// play reduction. The template bodies are instantiated in
+// search/instances/node_retries.cpp.
 
 #include "board/chessboard.h"
+#include "board/material.h"
 #include "board/search_data.h"
 
 // A search of a node with the black king held strictly on the edge: the
@@ -39,38 +43,36 @@ class TStrictEdgeScope {
   const uint8_t m_bStrict;
 };
 
-
+// The retry of a white node with the black king held strictly on the edge,
+// for each kind of node.
 template <int nBlackNodeKind, int bLogMoves>
 int8_t TChessboard::RetryWithKingKeptOnTheEdge() {
   // With only two minor figures the white king has to come near as well.
   TSpecialHeuristics extra = 0;
   const uint8_t* counts = m_aFigureCounts;
-  if (counts[FC_WHITE_QUEENS] == 0 && counts[FC_WHITE_ROOKS] == 0 &&
-      counts[FC_WHITE_BISHOPS] + counts[FC_WHITE_KNIGHTS] <= 2) {
+  if (counts[FC_WHITE_QUEENS] == 0 && counts[FC_WHITE_ROOKS] == 0 && CountMinorFigures(counts, WHITE) <= 2) {
     TSquareSet figures{};
     if (AddWhiteNonPawnFiguresControllingBlackKingZone(figures) > 0) extra = SH_AREKINGSNEAR;
   }
   TStrictEdgeScope edge(*this, extra);
   const int8_t result = FindMate<nBlackNodeKind, bLogMoves, 1>(true);
-  return result > 0 ? result : 0;
+  return IsMate(result) ? result : RESULT_NO_MATE;
 }
 
+inline bool IsOnBoardEdge(int square) {
+  return FileOf(square) == 0 || FileOf(square) == 7 || RankOf(square) == 0 || RankOf(square) == 7;
+}
 
 // The thinned-out bishop endings in which a black king that has just stepped
 // onto the edge is worth holding there: no rooks or queens, Black with one
 // bishop (or only its pass right), White with at most one bishop, on the
 // other square colour.
-inline bool IsOnBoardEdge(int square) {
-  return FileOf(square) == 0 || FileOf(square) == 7 || RankOf(square) == 0 || RankOf(square) == 7;
-}
-
 bool IsOppositeBishopEnding(const TChessboard& position);
-
 
 // The proof of a one-colour play reduction: Black's pass right stands for a
 // bishop that can only shuffle on one square colour, so a mate proved with
 // a black bishop on every free square of that colour holds for the pass
-// right too. Included only by the instance files.
+// right too.
 template <int nBlackNodeKind, int bLogMoves>
 bool TChessboard::IsMateAfterBlackBishopOnEverySquare() {
   const uint8_t mode = m_OneColorPlayMode;
@@ -92,7 +94,7 @@ bool TChessboard::IsMateAfterBlackBishopOnEverySquare() {
         !IsSquareAttackedByBlackExceptKing(m_WhiteKing.m_File, m_WhiteKing.m_Rank))
       m_WhiteKingChecker = CHECKER_NONE;
     const bool bProbed = m_nMoves > 2 && !(m_SpecialHeuristics & SH_ZUGZWANGTRIANGLES) && LookForQuickerMate();
-    if (bProbed || FindMate<nBlackNodeKind, bLogMoves, 1>(true) >= 1) continue;
+    if (bProbed || IsMate(FindMate<nBlackNodeKind, bLogMoves, 1>(true))) continue;
     *this = saved;
     m_OneColorPlayMode = mode;
     m_HeurParams = ComputeHeurParams();

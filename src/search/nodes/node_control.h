@@ -1,9 +1,7 @@
 #pragma once
-// How the search nodes obey the problem's solving state: stop, pause and the
-// redirect of the manual engine control. A state is meant for a thread when
-// its owner is every thread (-1) or the thread's worker id; a node reads the
-// state without the lock and confirms a stop or redirect under the spin flag
-// before acting on it.
+// How the search nodes are controlled from outside their own search: they
+// obey the problem's solving state (stop, pause, redirect), leave a deep
+// search by the unwind signal, and wait for other threads by polling.
 
 #include <cstdint>
 
@@ -12,6 +10,11 @@
 
 class TProblem;
 class TSearchData;
+
+// The solving state: stop, pause and the redirect of the manual engine
+// control. A state is meant for a thread when its owner is every thread (-1)
+// or the thread's worker id; a node reads the state without the lock and
+// confirms a stop or redirect under the spin flag before acting on it.
 
 // What a move loop does after looking at the solving state.
 enum class TNodeControl : uint8_t { Search, Stop, Redirect };
@@ -37,7 +40,6 @@ bool WaitWhileSuspendedByScheduler(const TChessboard& node);
 // it with the next entry, any other nonzero value moves it to the end.
 void ApplyRedirectListOperation(TMove* moves, uint8_t count, uint8_t from, uint8_t operation);
 
-
 // The unwind signal: a search below a white node may leave by throwing it;
 // the white node whose plies left equal the target takes the result, every
 // other node lets it pass. A level worker that catches it hands it to its
@@ -47,7 +49,6 @@ struct TUnwindSignal {
   int16_t m_shTarget;  // m_nMoves of the node that handles it
   int8_t m_nResult;
 };
-
 
 // Waiting for another thread by polling: the first rounds give up the time
 // slice, later rounds sleep a millisecond, so that many waiting threads on

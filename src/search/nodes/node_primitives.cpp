@@ -1,3 +1,10 @@
+// The small operations of the mate-search nodes: the list of figures
+// SH_DONTLETFIGUREUNBLOCK keeps blocked and the questions a node asks about
+// Black's officers and its place in the line, the mate in one that records
+// its mating move, the key of the special-heuristics parameters, the mate by
+// a move onto Black's last target square, and the temporary register as the
+// searches read and write it.
+
 #include <algorithm>
 #include <cstdint>
 
@@ -5,18 +12,17 @@
 #include "board/chessboard.h"
 #include "board/geometry.h"
 #include "board/line_rights.h"
+#include "board/material.h"
 #include "board/search_data.h"
 #include "problems/problem.h"
+
+// The DLFU list, and what a node asks about Black's officers and about its
+// place in the line.
 
 namespace {
 
 constexpr bool IsBlackOfficer(TFigureCode code) {
   return IsBlack(code) && KindOf(code) != KING && KindOf(code) != PAWN;
-}
-
-int BlackOfficerCount(const TChessboard& position) {
-  const uint8_t* counts = position.m_aFigureCounts;
-  return counts[FC_BLACK_QUEENS] + counts[FC_BLACK_ROOKS] + counts[FC_BLACK_BISHOPS] + counts[FC_BLACK_KNIGHTS];
 }
 
 bool HaveSameSquaresBut(const TChessboard& a, const TChessboard& b, int skipped) {
@@ -76,8 +82,7 @@ bool TChessboard::MatchesStoredPositionOrAncestor() const {
   if (m_nBlackFiguresCaptured != 1 || m_nWhiteFiguresCaptured != 0 || data.m_aBlackCapturedFigures[0] != BLACK_PAWN)
     return false;
   const int captured = data.m_aBlackCaptureSquares[0];
-  const int kingDistance =
-      std::max(Distance(FileOf(captured) - m_BlackKing.m_File), Distance(RankOf(captured) - m_BlackKing.m_Rank));
+  const int kingDistance = SquareDistance(captured, m_BlackKing.Square());
   if (kingDistance > 1 && captured >= 16) return false;
   if (data.m_pRootChessboard && HaveSameSquaresBut(*this, *data.m_pRootChessboard, captured)) return true;
   const int below = m_nRootMoves - m_nMoves;
@@ -92,13 +97,13 @@ bool TChessboard::MatchesStoredPositionOrAncestor() const {
 
 bool TChessboard::DidCaptureLeaveBlackOfficersImmobile() {
   if (!m_pParent || m_LastMove.m_To >= 64 || !IsBlackOfficer(m_pParent->m_Board[m_LastMove.m_To])) return false;
-  if (BlackOfficerCount(*this) == 0) return true;
+  if (CountBlackOfficers(*this) == 0) return true;
   TSquareSet work{};
   return AreBlackOfficersBoxedInByOwnFigures(work);
 }
 
 bool TChessboard::HasMobileBlackOfficer() {
-  if (BlackOfficerCount(*this) == 0) return false;
+  if (CountBlackOfficers(*this) == 0) return false;
   for (int square = 0; square < 64; ++square)
     if (IsBlackOfficer(m_Board[square]) && CanBlackFigureMoveIgnoringPins(FileOf(square), RankOf(square))) return true;
   return false;
@@ -130,9 +135,10 @@ bool TChessboard::HasWhiteMateInOneByFigureMoves() {
   return mate;
 }
 
-
-// Every fold is unsigned 32-bit arithmetic that wraps; shifts count modulo 32
-// and signed parameters are sign-extended before they are added.
+// The key of the special-heuristics parameters: every parameter of the
+// heuristics in the word folded into 32 bits. Every fold is unsigned 32-bit
+// arithmetic that wraps; shifts count modulo 32 and signed parameters are
+// sign-extended before they are added.
 
 namespace {
 
@@ -164,8 +170,7 @@ uint32_t FoldDLFUList(const TChessboard& position) {
   const TChessboard& root = HeuristicsRoot(position);
   const bool bPawns = data.m_bDLFUAdmitsPawnFigures, bByCurrentSquares = data.m_bDLFUOpenedAtRoot;
   const uint8_t* counts = root.m_aFigureCounts;
-  const uint32_t officers = counts[FC_BLACK_QUEENS] + counts[FC_BLACK_ROOKS] + counts[FC_BLACK_BISHOPS] +
-                            counts[FC_BLACK_KNIGHTS] + (bPawns ? counts[FC_BLACK_PAWNS] : 0);
+  const uint32_t officers = bPawns ? CountFiguresBesidesKing(counts, BLACK) : CountOfficers(counts, BLACK);
   uint32_t a = Shl(bByCurrentSquares, officers + 1), moved = 0, movedBits = 0;
   for (int i = 0; i < data.m_nDLFUSquares && i < 8; ++i) {
     const TSquare listed = data.m_aDLFUSquares[i], origin = data.m_aDLFUOriginSquares[i];
@@ -242,33 +247,30 @@ uint32_t TChessboard::ComputeHeurParams() const {
   return b;
 }
 
+// The mate by a white move onto the square of Black's last move, in endings
+// of few figures, as the registers know it.
 
 namespace {
 
 constexpr int MAX_FIGURES = 5;  // besides the kings
 constexpr int MAX_MOVES_ONTO_SQUARE = 16;
 
-int FiguresBesidesKings(const TChessboard& position) {
-  int count = 0;
-  for (TFigureCode code : position.m_Board) count += code != EMPTY && KindOf(code) != KING;
-  return count;
-}
-
 }  // namespace
 
 bool TChessboard::HasMatingMoveOntoLastTarget() {
-  if (m_nMoves == 1 || FiguresBesidesKings(*this) > MAX_FIGURES) return false;
+  if (m_nMoves == 1 || CountMenBesidesKings(*this) > MAX_FIGURES) return false;
   TMove moves[MAX_MOVES_ONTO_SQUARE];
   const uint8_t count = GenerateWhiteMovesOntoSquare(m_LastMove.m_To, moves);
   TChessboard& child = m_pSearchData->m_pPlyStack[m_nMoves];
   for (uint8_t i = 0; i < count; ++i) {
     child = *this;
     child.m_pParent = this;
-    if (child.MakeWhiteMove(moves[i]) && int8_t(child.TestBlackRepliesByKnownResults()) > 0) return true;
+    if (child.MakeWhiteMove(moves[i]) && child.TestBlackRepliesByKnownResults() == KNOWN_MATE) return true;
   }
   return false;
 }
 
+// The temporary register as the searches read and write it.
 
 namespace {
 

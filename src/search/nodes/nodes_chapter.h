@@ -1,4 +1,11 @@
-// The white-to-move node of the mate search (search/nodes/white_node.h).
+// The nodes of the mate search: the white-to-move and the black-to-move
+// node, what the special heuristics cut and list in the white node's move
+// loop, the retries with the black king kept on the edge, the small
+// questions a node asks, the key of the special-heuristics parameters, and
+// the temporary register as the nodes read and write it.
+ public:
+
+// The white-to-move node (template body: search/nodes/white_node.h)
 
 // White to move, at least one ply left: does White force mate within
 // m_nMoves plies? 1 mate; 0 no mate (or stopped); -1 doubtful (moves were cut
@@ -12,18 +19,7 @@
 template <int nBlackNodeKind, int bLogMoves, int bUseGlobalRegister>
 int8_t FindMate(bool bProbeTempReg);
 
-// On the position after White's move (Black to move): Black's king stepped
-// from an inner square and White's move catches it in the king-retreat
-// pattern; the black node is then entered with the king kept on the edge.
-bool TestBlackKingRetreatPattern();
-
-// SH_ZUGZWANGTRIANGLES: the one or two queen moves of the stored triangle
-// pattern (0 to 2, written to moves); without the material the heuristic is
-// dropped from the word and 0 returned.
-uint8_t GetZugzwangTriangleQueenMoves(TMove* moves);
-
-
-// The black-to-move node of the mate search (search/nodes/black_node.h).
+// The black-to-move node (template bodies: search/nodes/black_node.h)
 
 // Black to move with m_nMoves plies left: is every legal reply met by a
 // forced mate? 1 yes (or Black is checkmated); 0 Black defends, is
@@ -32,14 +28,62 @@ uint8_t GetZugzwangTriangleQueenMoves(TMove* moves);
 // their ply bound. The position itself is left as found.
 template <int nBlackNodeKind, int bLogMoves>
 int8_t FindMateBlackNode();
-
 // The black node run first with the black king held strictly on the edge
 // and, when that finds no mate, with the word as it was.
 template <int nBlackNodeKind, int bLogMoves>
 int8_t FindMateBlackNodeEntry();
 
+// Special heuristics in the white node's move loop: the cuts of White's
+// moves, the king-retreat and zugzwang-triangle patterns, and the move lists
+// of the key-figure and sea-snake branches
 
-// Small operations every mate-search node asks before it expands its moves.
+// Called on the position after White's move (its parent the node's position)
+// in a pass with special heuristics: true when a special heuristic rules the
+// move out without search. May lift SH_SWEEPINGWHITEROOK from this position
+// after a safe capture and mark F2_WHITE_OFFICER_LOST. Never cuts or marks
+// outside pass kind 1 or without one of the heuristics it judges.
+bool IsWhiteMoveCut();
+// On the position after White's move (Black to move): Black's king stepped
+// from an inner square and White's move catches it in the king-retreat
+// pattern; the black node is then entered with the king kept on the edge.
+bool TestBlackKingRetreatPattern();
+// SH_ZUGZWANGTRIANGLES: the one or two queen moves of the stored triangle
+// pattern (0 to 2, written to moves); without the material the heuristic is
+// dropped from the word and 0 returned.
+uint8_t GetZugzwangTriangleQueenMoves(TMove* moves);
+// White's checks after which every legal reply of Black goes back to the
+// square Black's last move left (a reply taking that move back must not
+// repeat a position of the line); the number written to moves.
+uint8_t ListCheckingMovesForcingReturn(TMove* moves);
+// Puts the stored moves (setCount of them, in their order) that White can
+// play here and the list lacks in front of the list, so they stand in
+// reverse order; the new count. The list must have room for them.
+uint8_t PrependPlayableStoredMoves(TMove* moves, uint8_t count, const TMove* stored, size_t storedCount) const;
+
+// The retry with the black king kept on the edge (template body:
+// search/nodes/edge_retry.h)
+
+// White to move: Black's king has just stepped from an inner square onto the
+// edge in a thinned-out minor-figure ending and has no flight square.
+bool IsBlackKingCaughtOnTheEdge();
+// Searches the position again with SH_KEEPKINGONTHEEDGE in its strict form;
+// the mate result when positive, else 0. Word, parameters and strictness are
+// restored.
+template <int nBlackNodeKind, int bLogMoves>
+int8_t RetryWithKingKeptOnTheEdge();
+
+// The proof of a one-colour play reduction (template body:
+// search/nodes/edge_retry.h)
+
+// White to move, Black holding the pass right of one square colour (mode 1
+// or 2): true when White mates within the plies left with a black bishop on
+// each free square of that colour in turn (the position is then left as the
+// last placement made it); false, with the position as before, at the first
+// placement that is not mated.
+template <int nBlackNodeKind, int bLogMoves>
+bool IsMateAfterBlackBishopOnEverySquare();
+
+// The figures SH_DONTLETFIGUREUNBLOCK keeps blocked
 
 // Lists a black figure that SH_DONTLETFIGUREUNBLOCK keeps blocked and
 // switches the heuristic on: the new entry's index, 255 when refused (listed
@@ -48,6 +92,9 @@ uint8_t AddDLFUSquare(uint8_t square);
 // Takes entry index out of the list (the position's squares, the listed and
 // the origin squares); the count is *pCount, or the search data's when null.
 void RemoveDLFUSquareAt(uint8_t index, uint8_t* pCount = nullptr);
+
+// Small questions a node asks before it expands its moves
+
 // White has won one black pawn and is otherwise back at the search root or
 // at the position 2, 4 or 6 plies below it.
 bool MatchesStoredPositionOrAncestor() const;
@@ -58,19 +105,23 @@ bool DidCaptureLeaveBlackOfficersImmobile();
 bool HasMobileBlackOfficer();
 // Black officers off the board edge that the DLFU list does not hold.
 uint8_t CountBlackOfficersOutsideDLFUList();
+// HasWhiteMateInOne in the form of the black node's probe table.
 bool HasWhiteMateInOneForwarder();
+// White to move: true when a white move onto the square of Black's last move
+// leaves Black mated by what the registers know.
+bool HasMatingMoveOntoLastTarget();
 // White to move: some white move mates at once. The mating move is written
 // to the search data's m_LastMatingMove (from, to, promotion).
 bool HasWhiteMateInOneByFigureMoves();
 
+// The key of the special-heuristics parameters
 
 // The 32-bit key of the special-heuristics parameters in force, derived from
 // m_SpecialHeuristics, m_wFlags2 and the heuristic parameters of the search
 // data; 0 when the word is empty.
 uint32_t ComputeHeurParams() const;
 
-
-// Reads and writes of the problem's temporary register by the searches. Each
+// The temporary register as the searches read and write it. Each access
 // applies the key gate (IsDeterminedBySquares) and the black pass marker.
 
 // The register's answer for the position: REGISTER_NO_MATE, REGISTER_MATE,
@@ -88,55 +139,3 @@ void StoreInTempRegister(uint16_t plies, bool bMate);
 // ... and a doubtful no-mate into the sub-register of the position's special
 // heuristics and their parameters.
 void StoreDoubtfulNoMateInTempRegister(uint16_t plies);
-
-
-// Special-heuristic cuts of a white move (search/nodes/white_move_cuts.cpp).
-
-// Called on the position after White's move (its parent the node's position)
-// in a pass with special heuristics: true when a special heuristic rules the
-// move out without search. May lift SH_SWEEPINGWHITEROOK from this position
-// after a safe capture and mark F2_WHITE_OFFICER_LOST. Never cuts or marks
-// outside pass kind 1 or without one of the heuristics it judges.
-bool IsWhiteMoveCut();
-
-
-// White to move: true when a white move onto the square of Black's last move
-// leaves Black mated by what the registers know.
-bool HasMatingMoveOntoLastTarget();
-
-
-// Move lists of the key-figure and sea-snake branches of the white node
-// (search/nodes/white_move_cuts.cpp).
-
-// White's checks after which every legal reply of Black goes back to the
-// square Black's last move left (a reply taking that move back must not
-// repeat a position of the line); the number written to moves.
-uint8_t ListCheckingMovesForcingReturn(TMove* moves);
-// Puts the stored moves (setCount of them, in their order) that White can
-// play here and the list lacks in front of the list, so they stand in
-// reverse order; the new count. The list must have room for them.
-uint8_t PrependPlayableStoredMoves(TMove* moves, uint8_t count, const TMove* stored, size_t storedCount) const;
-
-
-// Retry of a white node with the black king kept on the edge
-// (search/nodes/edge_retry.h).
-
-// White to move: Black's king has just stepped from an inner square onto the
-// edge in a thinned-out minor-figure ending and has no flight square.
-bool IsBlackKingCaughtOnTheEdge();
-// Searches the position again with SH_KEEPKINGONTHEEDGE in its strict form;
-// the mate result when positive, else 0. Word, parameters and strictness are
-// restored.
-template <int nBlackNodeKind, int bLogMoves>
-int8_t RetryWithKingKeptOnTheEdge();
-
-
-// Proof of a one-colour play reduction (search/nodes/edge_retry.h).
-
-// White to move, Black holding the pass right of one square colour (mode 1
-// or 2): true when White mates within the plies left with a black bishop on
-// each free square of that colour in turn (the position is then left as the
-// last placement made it); false, with the position as before, at the first
-// placement that is not mated.
-template <int nBlackNodeKind, int bLogMoves>
-bool IsMateAfterBlackBishopOnEverySquare();

@@ -1,15 +1,19 @@
+// The special heuristics in the white node's move loop: the cuts of White's
+// moves, the king-retreat and zugzwang-triangle patterns, and the move lists
+// of the key-figure and sea-snake branches.
+
+#include <algorithm>
+#include <vector>
+
+#include "board/material.h"
+#include "board/search_data.h"
+#include "problems/problem.h"
+#include "search/nodes/edge_retry.h"
+
 // The cuts of the special heuristics, judged on the position after White's
 // move (P) with its parent, the node's position (N), and N's parent (G).
 // Only the passes with special heuristics run them: in the final pass and the
 // quick pass nothing is cut or marked.
-
-#include <algorithm>
-#include <cstdlib>
-#include <vector>
-
-#include "board/search_data.h"
-#include "problems/problem.h"
-#include "search/nodes/edge_retry.h"
 
 namespace {
 
@@ -18,27 +22,14 @@ constexpr TSpecialHeuristics CUTTING_HEURISTICS =
     SH_DONTLETPROMOTEDQUEENMOVE | SH_ASSERTBLACKKINGSURROUNDED | SH_DONTLETPROMOTEDFIGUREMOVE;
 constexpr uint16_t F_STRONG_MATERIAL_CLASS = F_BLACK_BARE_KING;  // the selection's class bit 0x400
 
-int Distance(int a, int b) { return std::max(std::abs(FileOf(a) - FileOf(b)), std::abs(RankOf(a) - RankOf(b))); }
-
 bool IsOfficer(TFigureCode code) { return KindOf(code) >= BISHOP; }
-
-int CountOfficers(const TChessboard& position, bool bWhite) {
-  const uint8_t* counts = position.m_aFigureCounts;
-  return bWhite
-             ? counts[FC_WHITE_QUEENS] + counts[FC_WHITE_ROOKS] + counts[FC_WHITE_BISHOPS] + counts[FC_WHITE_KNIGHTS]
-             : counts[FC_BLACK_QUEENS] + counts[FC_BLACK_ROOKS] + counts[FC_BLACK_BISHOPS] + counts[FC_BLACK_KNIGHTS];
-}
-
-int EdgeDistance(const TChessboard& position) {
-  return (position.m_wFlags2 & F2_BLACK_KING_EDGE_DISTANCE) >> F2_BLACK_KING_EDGE_DISTANCE_SHIFT;
-}
 
 // The square shares the black king's file on the a- or h-file, or its rank
 // on the first or eighth rank.
 bool IsOnKingsEdgeLine(const TChessboard& position, int square) {
   const int king = position.m_BlackKing.Square();
-  const bool bSameFile = FileOf(square) == FileOf(king) && (FileOf(king) == 0 || FileOf(king) == 7);
-  const bool bSameRank = RankOf(square) == RankOf(king) && (RankOf(king) == 0 || RankOf(king) == 7);
+  const bool bSameFile = FileOf(square) == FileOf(king) && IsEdgeLine(FileOf(king));
+  const bool bSameRank = RankOf(square) == RankOf(king) && IsEdgeLine(RankOf(king));
   return bSameFile || bSameRank;
 }
 
@@ -46,15 +37,6 @@ int FirstBlackPawn(const TChessboard& position) {
   for (int square = 0; square < 64; ++square)
     if (position.m_Board[square] == BLACK_PAWN) return square;
   return NO_SQUARE;
-}
-
-// Every square strictly between two squares of one line is empty.
-bool IsLineOpenBetween(const TChessboard& position, int from, int to) {
-  const int fileStep = (FileOf(to) > FileOf(from)) - (FileOf(to) < FileOf(from));
-  const int rankStep = (RankOf(to) > RankOf(from)) - (RankOf(to) < RankOf(from));
-  for (int square = from + fileStep + 8 * rankStep; square != to; square += fileStep + 8 * rankStep)
-    if (position.m_Board[square] != EMPTY) return false;
-  return true;
 }
 
 class TWhiteMoveJudge {
@@ -70,7 +52,7 @@ class TWhiteMoveJudge {
 
   bool IsCut() {
     const TSpecialHeuristics word = m_P.m_SpecialHeuristics;
-    if ((word & SH_SWEEPINGWHITEROOK) && (CountOfficers(m_P, false) > 0 || CountOfficers(m_P, true) == 0)) {
+    if ((word & SH_SWEEPINGWHITEROOK) && (CountBlackOfficers(m_P) > 0 || CountWhiteOfficers(m_P) == 0)) {
       if (IsCutBySweepingRook()) return Cut(SH_SWEEPINGWHITEROOK);
       LiftSweepingRookAfterSafeCapture();
     }
@@ -115,7 +97,8 @@ class TWhiteMoveJudge {
       return true;
     uint8_t attacker;
     if (m_P.FindBlackAttackerOfSquare<NoKing, SkipPinned>(FileOf(m_nTo), RankOf(m_nTo), attacker)) return true;
-    if (Distance(m_nTo, BlackKing()) == 1 && !m_P.IsSquareAttackedByWhite(FileOf(m_nTo), RankOf(m_nTo))) return true;
+    if (SquareDistance(m_nTo, BlackKing()) == 1 && !m_P.IsSquareAttackedByWhite(FileOf(m_nTo), RankOf(m_nTo)))
+      return true;
     if (m_Captured == BLACK_PAWN && firstPawn != NO_SQUARE && firstPawn < 16)
       return !m_P.PlayBlackPassOnNextPly().HasWhiteMateInOne();
     return false;
@@ -137,7 +120,7 @@ class TWhiteMoveJudge {
     }
     const int king = BlackKing();
     if (!m_P.HasBlackKingFlightSquareFrom(FileOf(king), RankOf(king))) return;
-    const bool bBesideKing = Distance(m_nTo, king) == 1;
+    const bool bBesideKing = SquareDistance(m_nTo, king) == 1;
     const bool bGuarded = m_P.IsSquareAttackedByWhiteWithSquareEmptied(FileOf(m_nTo), RankOf(m_nTo), king);
     const uint8_t checker = m_P.m_BlackKingChecker;
     bool bSafe;
@@ -157,11 +140,11 @@ class TWhiteMoveJudge {
     if (m_Data.m_bAssertBKSStrict) return m_P.HasBlackKingMoreFlightSquaresThanEdgeOnce(2);
     const uint8_t checker = m_P.m_BlackKingChecker;
     if (checker == CHECKER_DOUBLE) return false;
-    const int whiteOfficers = CountOfficers(m_P, true);
+    const int whiteOfficers = CountWhiteOfficers(m_P);
     int allowance = SurroundAllowance(whiteOfficers);
     const uint8_t* counts = m_P.m_aFigureCounts;
     if (m_P.m_wFlags & F_QUICK_SEARCH_DEEPER) {
-      const int kingsNear = Distance(m_P.m_WhiteKing.Square(), BlackKing()) <= 3;
+      const int kingsNear = KingDistance(m_P) <= 3;
       if ((counts[FC_WHITE_ROOKS] || counts[FC_WHITE_QUEENS]) && whiteOfficers + kingsNear >= 3)
         return m_P.HasBlackKingMoreFlightSquaresThanEdgeOnce(uint8_t(allowance));
       return m_P.HasBlackKingMoreFlightSquaresThan(allowance);
@@ -181,7 +164,7 @@ class TWhiteMoveJudge {
     for (int square = 48; square < 64; ++square) bWhitePawnHigh |= m_P.m_Board[square] == WHITE_PAWN;
     const bool bStrong =
         counts[FC_WHITE_QUEENS] >= 2 || (m_P.m_wFlags & F_STRONG_MATERIAL_CLASS) ||
-        (counts[FC_WHITE_ROOKS] && EdgeDistance(m_P) == 0 && (counts[FC_WHITE_QUEENS] || bWhitePawnHigh));
+        (counts[FC_WHITE_ROOKS] && m_P.BlackKingEdgeDistance() == 0 && (counts[FC_WHITE_QUEENS] || bWhitePawnHigh));
     if (bStrong) allowance += counts[FC_WHITE_QUEENS] >= 3 && whiteOfficers < 5 ? 2 : 1;
     if (m_P.m_LastMove.PromotedKind() == QUEEN) ++allowance;
     if (IsOfficer(m_Captured)) ++allowance;
@@ -198,7 +181,7 @@ class TWhiteMoveJudge {
 
   bool IsCutWithoutCheck(int allowance, int whiteOfficers) {
     const uint8_t* counts = m_P.m_aFigureCounts;
-    if (CountOfficers(m_P, false) == 0 && whiteOfficers >= 3) {
+    if (CountBlackOfficers(m_P) == 0 && whiteOfficers >= 3) {
       ++allowance;
       if (m_Captured != EMPTY && KindOf(m_Captured) < BISHOP && m_nFrom != m_nTo) ++allowance;
     }
@@ -206,11 +189,12 @@ class TWhiteMoveJudge {
     const int8_t mode = heavy >= 2 ? 1 : heavy == 1 ? (m_P.CanWhitePawnPromoteSafely() ? 1 : 0) : 0;
     const int flights = m_P.CountBlackKingFlightSquaresInclUndefendedNeighbours(uint8_t(allowance), mode);
     if (flights <= allowance || IsQueenExchange()) return false;
-    if (allowance < 3 && flights - allowance <= 1 && counts[FC_WHITE_ROOKS] && EdgeDistance(m_P) == 1 &&
+    if (allowance < 3 && flights - allowance <= 1 && counts[FC_WHITE_ROOKS] && m_P.BlackKingEdgeDistance() == 1 &&
         HasOpenRookCorner() && !m_P.HasBlackKingInnerFlightSquare())
       return false;
     if (flights < FlightsBeforeWhiteMove()) return false;
-    if (counts[FC_WHITE_QUEENS] == 0 || EdgeDistance(m_P) >= 2 || !m_P.CanWhiteCaptureBlackFigureBesideBlackKing())
+    if (counts[FC_WHITE_QUEENS] == 0 || m_P.BlackKingEdgeDistance() >= 2 ||
+        !m_P.CanWhiteCaptureBlackFigureBesideBlackKing())
       return true;
     return m_P.CountBlackKingFlightSquaresInclUndefendedNeighboursEdgeHalf(uint8_t(allowance), mode) > allowance;
   }
@@ -222,7 +206,7 @@ class TWhiteMoveJudge {
     for (int rook : WhiteRooks()) {
       for (int corner : {MakeSquare(FileOf(rook), RankOf(king)), MakeSquare(FileOf(king), RankOf(rook))}) {
         if (IsWhite(m_P.m_Board[corner]) || corner == rook || corner == king) continue;
-        if (!IsLineOpenBetween(m_P, rook, corner) || !IsLineOpenBetween(m_P, corner, king)) continue;
+        if (!IsPathEmpty(m_P.m_Board, rook, corner) || !IsPathEmpty(m_P.m_Board, corner, king)) continue;
         if (!m_P.IsSquareAttackedByBlack(FileOf(corner), RankOf(corner))) return true;
       }
     }
@@ -257,7 +241,7 @@ class TWhiteMoveJudge {
     if (bQueenChecks && checker == m_nTo && m_nFrom >= 56 && m_G && m_G->m_LastMove.PromotedKind() == QUEEN)
       return false;
     if (!bQueenChecks) return true;
-    return whiteOfficers + (EdgeDistance(m_P) == 0 ? 1 : 0) < 4;
+    return whiteOfficers + (m_P.BlackKingEdgeDistance() == 0 ? 1 : 0) < 4;
   }
 
   // SH_DONTLEAVEMAINDIAGONAL with the king held strictly on the edge: a white
@@ -266,11 +250,7 @@ class TWhiteMoveJudge {
     const TSpecialHeuristics word = m_P.m_SpecialHeuristics;
     if (!(word & SH_KEEPKINGONTHEEDGE) || !(word & SH_DONTLEAVEMAINDIAGONAL) || !m_Data.m_bKeepKingStrict) return false;
     if (m_P.m_Board[m_nTo] != WHITE_BISHOP) return false;
-    const int king = BlackKing();
-    auto onDiagonal = [king](int square) {
-      return std::abs(FileOf(square) - FileOf(king)) == std::abs(RankOf(square) - RankOf(king));
-    };
-    return onDiagonal(m_nFrom) && !onDiagonal(m_nTo);
+    return ShareDiagonal(m_nFrom, BlackKing()) && !ShareDiagonal(m_nTo, BlackKing());
   }
 
   // A figure that SH_DONTLETFIGUREUNBLOCK keeps blocked has left its square.
@@ -313,17 +293,17 @@ bool TChessboard::IsWhiteMoveCut() {
   return TWhiteMoveJudge(*this).IsCut();
 }
 
+// The king-retreat pattern after White's move, and the queen moves of the
+// zugzwang triangle.
 
 namespace {
-
-int KingDistance(int a, int b) { return std::max(std::abs(FileOf(a) - FileOf(b)), std::abs(RankOf(a) - RankOf(b))); }
 
 // The white king stepped onto the first rank right under a black pawn,
 // closing in to two squares from the black king.
 bool IsWhiteKingStepUnderPawn(const TChessboard& position, const TChessboard& node) {
   const int king = position.m_WhiteKing.Square(), blackKing = position.m_BlackKing.Square();
   if (position.m_LastMove.m_To != king || RankOf(king) != 0 || position.m_Board[king + 8] != BLACK_PAWN) return false;
-  return KingDistance(king, blackKing) == 2 && KingDistance(node.m_WhiteKing.Square(), blackKing) > 2;
+  return SquareDistance(king, blackKing) == 2 && SquareDistance(node.m_WhiteKing.Square(), blackKing) > 2;
 }
 
 }  // namespace
@@ -333,9 +313,9 @@ bool TChessboard::TestBlackKingRetreatPattern() {
   if (!m_pSearchData->m_bHeuristicsFallback || !node || !node->m_pParent) return false;
   const int blackKing = m_BlackKing.Square();
   const TMove& retreat = node->m_LastMove;
-  if (retreat.m_To != blackKing || IsOnBoardEdge(retreat.m_From)) return false;
+  if (retreat.m_To != blackKing || IsEdgeSquare(retreat.m_From)) return false;
   const bool bPattern =
-      IsWhiteKingStepUnderPawn(*this, *node) || (IsOnBoardEdge(blackKing) && IsOppositeBishopEnding(*this));
+      IsWhiteKingStepUnderPawn(*this, *node) || (IsEdgeSquare(blackKing) && IsOppositeBishopEnding(*this));
   return bPattern && !HasBlackKingFlightSquareFrom(m_BlackKing.m_File, m_BlackKing.m_Rank);
 }
 
@@ -361,6 +341,7 @@ uint8_t TChessboard::GetZugzwangTriangleQueenMoves(TMove* moves) {
   return count;
 }
 
+// The move lists of the key-figure and sea-snake branches.
 
 namespace {
 

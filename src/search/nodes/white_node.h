@@ -43,18 +43,6 @@ constexpr uint16_t EXACT_REPETITION_DEPTH = 13;  // the final pass searches repe
 constexpr uint16_t SKIPPED_REPETITION_DEPTH = 16;
 constexpr int RECENT_MOVES = 13;  // the precalculated data are read in a probe after an officer fell here
 
-inline int KingDistance(int a, int b) {
-  return std::max(std::abs(FileOf(a) - FileOf(b)), std::abs(RankOf(a) - RankOf(b)));
-}
-
-inline bool IsOnEdge(int square) {
-  return FileOf(square) == 0 || FileOf(square) == 7 || RankOf(square) == 0 || RankOf(square) == 7;
-}
-
-inline int BlackKingEdgeDistance(const TChessboard& position) {
-  return (position.m_wFlags2 & F2_BLACK_KING_EDGE_DISTANCE) >> F2_BLACK_KING_EDGE_DISTANCE_SHIFT;
-}
-
 // SH_KEEPKINGONTHEEDGE in its strict form.
 inline bool IsEdgeHeldStrictly(const TChessboard& position) {
   return (position.m_SpecialHeuristics & SH_KEEPKINGONTHEEDGE) && position.m_pSearchData->m_bKeepKingStrict;
@@ -114,14 +102,14 @@ class TWhiteNodeSearch {
     if (auto mate = TryKingKeptOnTheEdge()) return *mate;
     ReportCurrentLine();
     if constexpr (bUseGlobalRegister) {
-      if (IsMateForEveryPassingBishop()) return 1;
+      if (IsMateForEveryPassingBishop()) return RESULT_MATE;
     }
     if (auto mate = BuildCandidates()) return *mate;
     for (;;) {
       if (!m_bIncremental) {
         const int8_t level = m_Node.HandOffToLevelWorkers<nBlackNodeKind, bLogMoves>(
             m_nCount, m_aMoves, !bUseGlobalRegister || bProbeTempReg, m_nRootListModeAtEntry);
-        if (level != int8_t(-128)) return FinishLevel(level);
+        if (level != LEVEL_NOT_SET_UP) return FinishLevel(level);
       }
       if (auto result = SearchMoves()) return *result;
       if (m_bMoreFigures) {
@@ -176,15 +164,15 @@ class TWhiteNodeSearch {
   }
 
   std::optional<int8_t> JudgeMateLength(int16_t plies) {
-    if (plies == 0) return 0;
+    if (plies == 0) return RESULT_NO_MATE;
     if (plies < 0) return std::nullopt;
-    if (plies <= m_nMoves) return 1;
+    if (plies <= m_nMoves) return RESULT_MATE;
     const int extra = m_Data.m_nProbeNesting ? m_Data.m_shProbeExtraMoves : 0;
     if (extra && plies <= m_nMoves + 2 * extra) {
       m_Data.m_bProbeExtraMovesUsed = 1;
-      return 1;
+      return RESULT_MATE;
     }
-    return 0;
+    return RESULT_NO_MATE;
   }
 
   // Phase 2: the temporary register.
@@ -201,10 +189,12 @@ class TWhiteNodeSearch {
     if (m_Problem.m_bLookForBestDefences && m_Data.m_nProbeNesting == 0 && !TKind::ConfirmRegisterHit(m_Node))
       return std::nullopt;
     if (known == REGISTER_QUICKER_MATE) m_Data.m_bProbeExtraMovesUsed = 1;
-    const int8_t result = known == REGISTER_QUICKER_MATE ? 1 : int8_t(known);
+    const int8_t result = known == REGISTER_NO_MATE            ? RESULT_NO_MATE
+                          : known == REGISTER_DOUBTFUL_NO_MATE ? RESULT_DOUBTFUL
+                                                               : RESULT_MATE;
     if constexpr (bLogMoves) {
       m_Data.m_nDoubtfulReason = result ? -1 : 0;
-      m_Node.LogSearchResult(uint8_t(result));
+      m_Node.LogSearchResult(result);
     }
     return result;
   }
@@ -214,10 +204,10 @@ class TWhiteNodeSearch {
   std::optional<int8_t> TryKingKeptOnTheEdge() {
     using namespace white_node;
     if (m_nMoves < RETRY_DEPTH || m_nRootMoves - m_nMoves > RETRY_ROOT_DISTANCE || m_Node.m_nPass >= 2) return {};
-    if (IsEdgeHeldStrictly(m_Node) || BlackKingEdgeDistance(m_Node) != 0) return std::nullopt;
+    if (IsEdgeHeldStrictly(m_Node) || m_Node.BlackKingEdgeDistance() != 0) return std::nullopt;
     if (!m_Node.IsBlackKingCaughtOnTheEdge()) return std::nullopt;
     const int8_t result = m_Node.RetryWithKingKeptOnTheEdge<nBlackNodeKind, bLogMoves>();
-    if (result > 0) return result;
+    if (IsMate(result)) return result;
     return std::nullopt;
   }
 
@@ -290,7 +280,7 @@ class TWhiteNodeSearch {
         return std::nullopt;
       }
       const auto [count, bMate] = m_Node.GenerateWhiteCandidateMoves(m_aMoves);
-      if (bMate) return 1;
+      if (bMate) return RESULT_MATE;
       m_nCount = count;
       PrependSeaSnakeMoves();
       ++m_nCuts;
@@ -346,7 +336,7 @@ class TWhiteNodeSearch {
     const bool bScored = IsScored();
     bool bSortedOnly = m_Node.m_nPass >= 2 && m_nMoves <= SORTED_ONLY_DEPTH;
     if (bScored && (word & KING_HOLDING_HEURISTICS)) {
-      const int kingsNear = KingDistance(m_Node.m_WhiteKing.Square(), m_Node.m_BlackKing.Square()) <= 3;
+      const int kingsNear = KingDistance(m_Node) <= 3;
       if (m_nMoves < SCORED_ELSEWHERE_DEPTH || CountWhiteOfficers(m_Node) + kingsNear < 4) return StartIncremental();
       bSortedOnly = true;
     } else if (!bScored && m_nMoves < SCORED_ELSEWHERE_DEPTH) {
@@ -360,7 +350,7 @@ class TWhiteNodeSearch {
         bool bMateFound = false;
         m_nCount =
             m_Node.ScoreAndFilterAttackerMoves(m_nCount, m_aMoves, bMateFound, m_nLeadCount, bScored, m_bAppliedDLFU);
-        if (bMateFound) return 1;
+        if (bMateFound) return RESULT_MATE;
       }
     }
     m_nSavedCount = m_nCount;
@@ -376,7 +366,7 @@ class TWhiteNodeSearch {
     if (m_nMoves <= 10) return true;
     if (m_nMoves <= 12)
       return !(m_Node.m_wFlags & F_DEEP_POSITION) &&
-             counts[FC_WHITE_ROOKS] + counts[FC_WHITE_QUEENS] + counts[FC_BLACK_BISHOPS] < 4;
+             CountHeavyFigures(counts, WHITE) + counts[FC_BLACK_BISHOPS] < 4;
     if (m_nMoves == 13) return m_Node.m_wFlags & F_QUICK_SEARCH_DEEPER;
     return false;
   }
@@ -421,7 +411,7 @@ class TWhiteNodeSearch {
   // ends with the loop.
   std::optional<int8_t> SearchMoves() {
     if constexpr (nBlackNodeKind == 0) {
-      if (m_Jobs.Begin(m_Node, m_nLeadCount) == TNodeScheduler::TStart::ReturnZero) return 0;
+      if (m_Jobs.Begin(m_Node, m_nLeadCount) == TNodeScheduler::TStart::ReturnZero) return RESULT_NO_MATE;
     }
     std::optional<int8_t> result = SearchMovesInOrder();
     if (!result) result = TakeJobSteps(m_Jobs.Drain());
@@ -434,7 +424,7 @@ class TWhiteNodeSearch {
     uint8_t index = m_nFirst;
     while (index < m_nCount || m_bAbandoned) {
       const TNodeControl control = PollSolvingState(m_Node, white_node::PAUSE_SLEEP_MS);
-      if (control == TNodeControl::Stop) return 0;
+      if (control == TNodeControl::Stop) return RESULT_NO_MATE;
       if (control == TNodeControl::Redirect) {
         if (auto result = CarryOutRedirect(index)) return *result;
         continue;
@@ -449,11 +439,11 @@ class TWhiteNodeSearch {
   }
 
   // The manual engine control moves the search: every node below the target
-  // gives up without a verdict (-2: nothing is claimed or stored for the
+  // gives up without a verdict (nothing is claimed or stored for the
   // abandoned line); the target reorders its list so that the abandoned move
   // is searched again.
   std::optional<int8_t> CarryOutRedirect(uint8_t& index) {
-    if (m_nMoves < m_Problem.m_shRedirectMoves) return -2;
+    if (m_nMoves < m_Problem.m_shRedirectMoves) return RESULT_NO_VERDICT;
     const uint8_t operation = m_Problem.m_nRedirectParam;
     if (index > 0 && (operation != 0 || m_bAbandoned)) {
       m_Jobs.RetireMove(uint8_t(index - 1));
@@ -464,7 +454,7 @@ class TWhiteNodeSearch {
       --index;
     }
     m_bAbandoned = false;
-    if (!RestoreStateAfterRedirect(m_Node)) return 0;
+    if (!RestoreStateAfterRedirect(m_Node)) return RESULT_NO_MATE;
     const int8_t action = m_Problem.m_nRedirectAction;
     if (action == 0) {
       const TMove target = m_Problem.m_RedirectMove.load();
@@ -501,9 +491,9 @@ class TWhiteNodeSearch {
 
   std::optional<int8_t> AnswerDirectly(uint8_t index, TChessboard& child) {
     const int8_t reply = AskBlackNode(child);
-    m_bAbandoned = reply == -2;
+    m_bAbandoned = reply == RESULT_NO_VERDICT;
     if constexpr (bLogMoves) {
-      if (reply > 0) child.LogSearchResult(1);
+      if (IsMate(reply)) child.LogSearchResult(RESULT_MATE);
     }
     return TakeReply(index, reply);
   }
@@ -527,7 +517,7 @@ class TWhiteNodeSearch {
         case TJobStep::TKind::NextMove:
           return std::nullopt;
         case TJobStep::TKind::ReturnZero:
-          return 0;
+          return RESULT_NO_MATE;
       }
     }
   }
@@ -538,27 +528,27 @@ class TWhiteNodeSearch {
   std::optional<int8_t> SearchAbandonedMoveAgain(uint8_t index) {
     for (;;) {
       const TNodeControl control = PollSolvingState(m_Node, white_node::PAUSE_SLEEP_MS);
-      if (control == TNodeControl::Stop || m_Data.m_nSchedulerState > 1) return 0;
+      if (control == TNodeControl::Stop || m_Data.m_nSchedulerState > 1) return RESULT_NO_MATE;
       if (control == TNodeControl::Redirect) {
-        if (m_nMoves < m_Problem.m_shRedirectMoves) return -2;
-        if (!RestoreStateAfterRedirect(m_Node)) return 0;
+        if (m_nMoves < m_Problem.m_shRedirectMoves) return RESULT_NO_VERDICT;
+        if (!RestoreStateAfterRedirect(m_Node)) return RESULT_NO_MATE;
       }
       TChessboard& child = m_Node.CopyToNextPly();
       if (child.MakeWhiteMove(m_aMoves[index]) != MM_MADE) return std::nullopt;
       const int8_t reply = AskBlackNode(child);
-      if (reply != -2) return TakeReply(index, reply);
+      if (reply != RESULT_NO_VERDICT) return TakeReply(index, reply);
     }
   }
 
   // A black node's answer to the move at index, from this thread or a job.
   std::optional<int8_t> TakeReply(uint8_t index, int8_t reply) {
-    if (reply > 0) {
+    if (IsMate(reply)) {
       m_Jobs.End();  // no job may read the ancestors while the mate is stored
       return FoundMate(m_aMoves[index]);
     }
-    if (reply == -1) ++m_nCuts;
-    if (reply >= -2) return std::nullopt;
-    if (reply == -3 && IsStopMeantForThread(m_Node)) {
+    if (reply == RESULT_DOUBTFUL) ++m_nCuts;
+    if (!IsRepetitionCode(reply)) return std::nullopt;
+    if (reply == RESULT_REPETITION && IsStopMeantForThread(m_Node)) {
       m_Data.m_ashPlyValue[m_nMoves] = m_nRootMoves;
       return reply;
     }
@@ -573,7 +563,7 @@ class TWhiteNodeSearch {
     if (m_Node.m_nPass != 1 || !(m_Node.m_SpecialHeuristics & SH_DONTRECEDEBLACKKING)) return false;
     if (m_Node.m_Board[move.m_From] != WHITE_KING || IsBlack(m_Node.m_Board[move.m_To])) return false;
     const int blackKing = m_Node.m_BlackKing.Square();
-    return white_node::KingDistance(move.m_To, blackKing) > white_node::KingDistance(move.m_From, blackKing);
+    return SquareDistance(move.m_To, blackKing) > SquareDistance(move.m_From, blackKing);
   }
 
   // A white move back into a position of the line is not searched where the
@@ -592,7 +582,7 @@ class TWhiteNodeSearch {
     int16_t& plyValue = m_Data.m_ashPlyValue[m_nMoves];
     plyValue = std::max<int16_t>(plyValue, int16_t(repeated->m_nMoves));
     ++m_nRepetitions;
-    if constexpr (bLogMoves) child.LogSearchResult(253);
+    if constexpr (bLogMoves) child.LogSearchResult(RESULT_REPETITION);
     return true;
   }
 
@@ -609,7 +599,8 @@ class TWhiteNodeSearch {
   bool IsRetreatEntry(TChessboard& child) const {
     using namespace white_node;
     return m_nMoves >= RETRY_DEPTH && m_nRootMoves - m_nMoves <= RETRY_ROOT_DISTANCE && m_Node.m_nPass < 2 &&
-           !IsEdgeHeldStrictly(m_Node) && IsOnEdge(m_Node.m_BlackKing.Square()) && child.TestBlackKingRetreatPattern();
+           !IsEdgeHeldStrictly(m_Node) && IsEdgeSquare(m_Node.m_BlackKing.Square()) &&
+           child.TestBlackKingRetreatPattern();
   }
 
   int8_t AskBlackNode(TChessboard& child) {
@@ -647,17 +638,17 @@ class TWhiteNodeSearch {
     }
     m_Node.StoreInTempRegister(plies, true);
     if constexpr (!bUseGlobalRegister) m_Data.m_LastMatingMove = move;
-    return 1;
+    return RESULT_MATE;
   }
 
   // Phase 11: no candidate mated. A stop or cancellation ends the node
   // with no mate, a redirect without a verdict.
   std::optional<int8_t> EndedBySolvingState() const {
-    if (m_Data.m_nSchedulerState > 1) return 0;
+    if (m_Data.m_nSchedulerState > 1) return RESULT_NO_MATE;
     const TSolvingState state = m_Problem.GetSolvingState();
     if (state.m_shOwner != SOLVING_OWNER_ALL && state.m_shOwner != m_Data.m_shWorkerId) return std::nullopt;
-    if (state.m_nState == SOLVING_STOP) return 0;
-    if (state.m_nState == SOLVING_REDIRECT) return -2;
+    if (state.m_nState == SOLVING_STOP) return RESULT_NO_MATE;
+    if (state.m_nState == SOLVING_REDIRECT) return RESULT_NO_VERDICT;
     return std::nullopt;
   }
 
@@ -673,11 +664,11 @@ class TWhiteNodeSearch {
     const int16_t plyValue = m_Data.m_ashPlyValue[m_nMoves];
     if (plyValue > m_nMoves) {
       RaisePlyValueToChild();
-      return -3;
+      return RESULT_REPETITION;
     }
     if (plyValue == 0 && m_nCuts == 0) {
       if (MayStoreEnding()) m_Node.StoreInTempRegister(m_nMoves, false);
-      return 0;
+      return RESULT_NO_MATE;
     }
     const bool bDoubtful = m_Node.m_SpecialHeuristics != 0 || m_nCuts != 0;
     if (MayStoreEnding()) {
@@ -686,15 +677,15 @@ class TWhiteNodeSearch {
       else if (m_nCuts == 0)
         m_Node.StoreInTempRegister(m_nMoves, false);
     }
-    return bDoubtful ? -1 : 0;
+    return bDoubtful ? RESULT_DOUBTFUL : RESULT_NO_MATE;
   }
 
   int8_t FinishHeuristically() {
-    int8_t result = m_nCuts ? -1 : 0;
+    int8_t result = m_nCuts ? RESULT_DOUBTFUL : RESULT_NO_MATE;
     if (m_nRepetitions) {
       ++m_nCuts;
       RaisePlyValueToChild();
-      result = -3;
+      result = RESULT_REPETITION;
     }
     if (MayStoreEnding()) {
       if (m_nCuts)
@@ -706,21 +697,21 @@ class TWhiteNodeSearch {
   }
 
   int8_t Logged(int8_t result) {
-    if constexpr (bLogMoves) m_Node.LogSearchResult(uint8_t(result));
+    if constexpr (bLogMoves) m_Node.LogSearchResult(result);
     return result;
   }
 
   // Phase 12: a plain level searched the list.
   int8_t FinishLevel(int8_t result) {
-    if (result == -3) m_Data.m_ashPlyValue[m_nMoves] = m_Data.m_ashPlyValue[m_nMoves - 1];
+    if (result == RESULT_REPETITION) m_Data.m_ashPlyValue[m_nMoves] = m_Data.m_ashPlyValue[m_nMoves - 1];
     if (IsStopMeantForThread(m_Node)) return result;
-    if (!MayStoreEnding() && result <= 0) return result;
-    if (result > 0) {
+    if (!MayStoreEnding() && !IsMate(result)) return result;
+    if (IsMate(result)) {
       m_Node.StoreInTempRegister(m_nMoves, true);
-    } else if (result == 0) {
+    } else if (result == RESULT_NO_MATE) {
       m_Node.StoreInTempRegister(m_nMoves, false);
     } else {
-      if (result != -1 && (m_Node.m_SpecialHeuristics == 0 || IsExactEnding())) return result;
+      if (result != RESULT_DOUBTFUL && (m_Node.m_SpecialHeuristics == 0 || IsExactEnding())) return result;
       m_Node.StoreDoubtfulNoMateInTempRegister(m_nMoves);
     }
     return result;

@@ -123,7 +123,7 @@ bool TChessboard::RunDeepeningTries(uint16_t count, TTry&& tryAt) {
       if (data.m_shProbeExtraMoves != 0) data.m_shProbeExtraMoves -= slack;
       if (data.m_shProbeMoves != 0) data.m_shProbeMoves -= slack;
     }
-    if (result > 0) return true;
+    if (IsMate(result)) return true;
   }
   return false;
 }

@@ -1,3 +1,4 @@
+#include "board/material.h"
 #include "board/search_data.h"
 #include "registers/global_register.h"
 #include "registers/move_list.h"
@@ -5,24 +6,23 @@
 
 namespace {
 
-// What the precalculated data say of a reply position within plies: 1 mate,
-// 0 a longer mate or none, -1 nothing known. They know no castling or
-// en-passant rights, so positions keeping any are not asked.
+// What the precalculated data say of a reply position within plies:
+// RESULT_MATE, RESULT_NO_MATE for a longer mate or none, RESULT_DOUBTFUL when
+// they know nothing. They know no castling or en-passant rights, so positions
+// keeping any are not asked.
 int8_t KnownMateInPrecalculatedData(TChessboard& position, uint16_t plies) {
-  if (!g_pGlobalRegisterContainer || !position.HasNoCastlingOrEnPassantRights()) return -1;
+  if (!g_pGlobalRegisterContainer || !position.HasNoCastlingOrEnPassantRights()) return RESULT_DOUBTFUL;
   TGlobalRegister* reg = nullptr;
   if (position.m_wFlags & F_GLOBAL_REGISTER_PROBE) {
     reg = g_pGlobalRegisterContainer->GetRegisterOfPositionForSearch(position);
-  } else {
-    int men = 0;
-    for (TFigureCode code : position.m_Board) men += code != EMPTY;
-    if (men <= 6) reg = g_pGlobalRegisterContainer->GetRegisterOfPosition(position);
+  } else if (CountMen(position) <= 6) {
+    reg = g_pGlobalRegisterContainer->GetRegisterOfPosition(position);
   }
-  if (!reg) return -1;
+  if (!reg) return RESULT_DOUBTFUL;
   const int16_t mate = reg->IsMateByIndex(position);
   TGlobalRegister::TouchLastUse(g_pGlobalRegisterContainer, reg, false);
-  if (mate < 0) return -1;
-  return mate != 0 && mate <= plies ? 1 : 0;
+  if (mate < 0) return RESULT_DOUBTFUL;
+  return mate != 0 && mate <= plies ? RESULT_MATE : RESULT_NO_MATE;
 }
 
 }  // namespace
@@ -32,24 +32,24 @@ int8_t TChessboard::AreAllBlackRepliesKnownMates(uint16_t plies) {
   TMove replies[SIDE_MOVE_LIST_SIZE];
   const uint8_t count = GenerateBlackReplyList(*this, replies);
   bool bReplied = false;
-  int8_t result = 1;
+  int8_t result = RESULT_MATE;
   for (uint8_t i = 0; i < count; ++i) {
     TChessboard& child = CopyToChildSlot(*this);
     const uint8_t made = child.MakeBlackMove(replies[i], false);
     if (made == MM_NOTMADE) continue;
-    if (made != MM_MADE) return 0;
+    if (made != MM_MADE) return RESULT_NO_MATE;
     bReplied = true;
     if (child.MayReadTempRegisterInShallowTest()) {
       const uint8_t known = child.LookupInTempRegister(limit, limit);
       if (known == REGISTER_MATE) continue;
-      if (known == REGISTER_NO_MATE) return 0;
+      if (known == REGISTER_NO_MATE) return RESULT_NO_MATE;
     }
     if (child.HasWhiteMateInOne()) continue;
     const int8_t precalculated = KnownMateInPrecalculatedData(child, limit);
-    if (precalculated == 0) return 0;
-    if (precalculated < 0) result = -1;
+    if (precalculated == RESULT_NO_MATE) return RESULT_NO_MATE;
+    if (precalculated == RESULT_DOUBTFUL) result = RESULT_DOUBTFUL;
   }
-  if (!bReplied) return m_BlackKingChecker != CHECKER_NONE ? 1 : 0;
+  if (!bReplied) return m_BlackKingChecker != CHECKER_NONE ? RESULT_MATE : RESULT_NO_MATE;
   return result;
 }
 
@@ -74,7 +74,7 @@ void ForEachMoveToKnownMate(TChessboard& position, uint16_t plies, TFound&& foun
     TChessboard& child = CopyToChildSlot(position);
     if (child.MakeWhiteMove(moves[i]) != MM_MADE) continue;
     const bool bMated = child.m_BlackKingChecker != CHECKER_NONE && !child.HasBlackAnswerToCheck();
-    if ((bMated || (plies >= 2 && child.AreAllBlackRepliesKnownMates(uint16_t(plies - 2)) > 0)) && !found(moves[i]))
+    if ((bMated || (plies >= 2 && IsMate(child.AreAllBlackRepliesKnownMates(uint16_t(plies - 2))))) && !found(moves[i]))
       return;
   }
 }

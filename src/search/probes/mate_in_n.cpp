@@ -235,10 +235,10 @@ bool TChessboard::IsReplyRescuedForMateInN(TChessboard& afterWhiteMove) {
   if (!HasRescueMaterial(*this)) return false;
   const uint16_t entryPlies = uint16_t(m_nMoves + 2);
   m_SpecialHeuristics &= ~SH_FINDFORCEDMATE;
-  if (m_aFigureCounts[FC_WHITE_QUEENS] + m_aFigureCounts[FC_WHITE_ROOKS] > 1 && entryPlies > 13)
+  if (CountHeavyFigures(m_aFigureCounts, WHITE) > 1 && entryPlies > 13)
     m_SpecialHeuristics |= SH_SKIPWORSTWHITEMOVES;
   m_HeurParams = ComputeHeurParams();
-  if (FindMate<0, 0, 1>(true) > 0) return true;
+  if (IsMate(FindMate<0, 0, 1>(true))) return true;
 
   constexpr TSpecialHeuristics EDGE = SH_KEEPKINGONTHEEDGE | SH_KEEPKINGWITHINEXTEDGE | SH_ASSERTBLACKKINGSURROUNDED;
   if (!(m_SpecialHeuristics & EDGE)) return false;
@@ -246,7 +246,7 @@ bool TChessboard::IsReplyRescuedForMateInN(TChessboard& afterWhiteMove) {
   const int officer = FirstBlackOfficerSquare(*this);
   const uint8_t entry = officer >= 0 ? AddDLFUSquare(uint8_t(officer)) : NO_SQUARE;
   m_HeurParams = ComputeHeurParams();
-  const bool bMated = FindMate<0, 0, 1>(true) > 0;
+  const bool bMated = IsMate(FindMate<0, 0, 1>(true));
   if (entry != NO_SQUARE) RemoveDLFUSquareAt(entry);
   return bMated;
 }

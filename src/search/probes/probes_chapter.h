@@ -1,14 +1,18 @@
-// Iterative-deepening probes, the quicker-mate probe and the queen-pin quick
-// test (search/deepening_probes.*, search/probes/quicker_mate_probe.cpp,
-// search/probes/queen_pin_test.cpp).
+// The probes of the search: short searches that settle a position before the
+// full search does, or in its place. The iterative-deepening probes and the
+// quicker-mate probe, the queen-pin quick test, the exact shallow mate
+// searches with their own move loops (the shortcut searches, the mate in N
+// moves, the mate within three plies), the mate within five plies, and the
+// mates known without a search.
+ public:
+
+// The iterative-deepening probes (the loop: search/probes/deepening_probes.h)
 
 // White to move: true as soon as the white node mates with a horizon of 1,
-// 3, 5 ... plies, at most N and at most the plies left (N = 0x7fff: all plies
-// left). Afterwards the position, the problem's searched-position count and
+// 3, 5 ... plies, at most the plies the name gives and at most the plies
+// left. Afterwards the position, the problem's searched-position count and
 // the probe state of the search data are as before, except that a node may
 // have set m_bProbeExtraMovesUsed.
-template <uint16_t N>
-bool FindMateByIterativeDeepening();
 bool FindMateByIterativeDeepeningUpTo3Plies();
 bool FindMateByIterativeDeepeningUpTo5Plies();
 bool FindMateByIterativeDeepeningUpTo7Plies();
@@ -22,9 +26,11 @@ bool FindMateByIterativeDeepeningUpTo19Plies();
 bool FindMateByIterativeDeepeningUpToPliesLeft();
 // The loop of every probe with horizons 1, 3 ... count: tryAt(position) runs
 // one try on this position with its plies left set to the horizon and answers
-// like the white node (above 0: mate). Defined in search/probes/deepening_probes.h.
+// like the white node (above 0: mate).
 template <class TTry>
 bool RunDeepeningTries(uint16_t count, TTry&& tryAt);
+
+// The quicker-mate probe
 
 // White to move: a mate much shorter than the plies left, by the probe loop
 // with a bound from the problem's quicker-mate depth or else from the plies,
@@ -33,10 +39,84 @@ bool LookForQuickerMate();
 // The bound of the quicker-mate probe, called with the probe nesting already
 // raised; -1 when the probe gives up at once.
 int16_t ComputeQuickerMateBound();
-// The endgame patterns of the quicker-mate probe, tried after the probe
-// loop failed: a white pawn's promotion race, the chase of the black king
-// by king and queen, and captures or threats after which every reply is
-// mated quickly.
+
+// The queen-pin quick test
+
+// White to move, 21 plies or more: the white queen pins a black rook beside
+// the black king on a diagonal and a threat search proves the mate; the key
+// move goes to pKeyMove when given. The position is left as it was, except
+// for the key-square mark (F_ROOT_PREPARATION_MARK) it may set.
+bool QuickTestQueenPinsRookBesideBlackKing(TMove* pKeyMove);
+// The geometry of the queen-pin quick test: queen and black king on one
+// diagonal, not adjacent, only black rooks between, the nearest beside the king.
+bool IsQueenPinningRookBesideBlackKing() const;
+
+// Exact shallow mate searches with their own move loops
+
+// White to move: White forces mate within min(plies left, K) plies, K = 5 or
+// 7, trying every legal move; results are read from and stored into the
+// temporary register under K plies.
+bool FindMateWithShortcutBelow5Plies();
+bool FindMateWithShortcutBelow7Plies();
+// White to move: White forces mate in nMoves moves (2 nMoves - 1 plies),
+// whatever the plies left beyond that; nMoves 1 to 4. Stores only mates.
+bool FindMateInNMoves(uint16_t nMoves);
+
+// The mate within three plies
+
+// White to move with 2 or 3 plies left: White mates at once, or has a move
+// after which every legal black reply allows a mate in one (a move that
+// stalemates does not count). Deep in long searches the answer is read from
+// and stored into the temporary register under 3 plies.
+bool HasMateWithinThreePlies();
+// White to move: mate within min(plies left, 3) plies: the mate in one with
+// 1 ply left, else the three-ply test, on a copy cut to 3 plies (in the child
+// slot, the position's parent as parent) when more plies are left.
+bool HasMateWithinThreePliesCapped();
+// The temporary register may be read for a shallow test of this position:
+// more than 9 plies at the search root and 3 plies left, or a probe that
+// grants extra moves.
+bool MayReadTempRegisterInShallowTest() const;
+
+// The mate within five plies
+
+// Position with 4 or 5 plies left, White to move: White forces mate within
+// five plies.
+bool HasMateWithinFivePlies();
+
+// Mates known without a search
+
+// Black to move: every black reply leads to a mate known from the temporary
+// register, a mate in one or the precalculated data, within plies (0: the
+// plies left - 1). 1 every reply mated (or Black checkmated), 0 a reply
+// holds (or stalemate), -1 some reply stays open.
+int8_t AreAllBlackRepliesKnownMates(uint16_t plies);
+// White to move: the first white move after which Black is checkmated or
+// every reply is a known mate within plies - 2 (plies 0: the plies left);
+// the null move (all zero) when none is found or the registers cannot be
+// asked for this position.
+void FindMatingMoveFromRegisters(TMove& out, uint16_t plies);
+// The same answer through the pass drivers' probe of the registers.
+void FindMatingMoveFromRegistersUnlocked(TMove& out);
+// The mate search from the displayed position: the white moves that lead to
+// known mates when the temporary register knows this position as a mate.
+// Without a list the first one; with a list every one. count receives their
+// number and out the first (the null move when none).
+void FindMatingMovesFromTemporaryRegister(TMove& out, TMoveList* pList, int& count);
+
+ private:
+// The iterative-deepening probe
+
+// The probe behind the forms above, up to N plies (N = 0x7fff: all plies
+// left).
+template <uint16_t N>
+bool FindMateByIterativeDeepening();
+
+// The endgame patterns of the quicker-mate probe
+
+// Tried after the probe loop failed: a white pawn's promotion race, the
+// chase of the black king by king and queen, and captures or threats after
+// which every reply is mated quickly.
 bool WinsPromotionRace();
 bool MayChaseWithKingAndQueen();
 bool WinsKingAndQueenChase();
@@ -50,41 +130,19 @@ bool CanBlackRetakeOn(int square);
 // and there Black could take back.
 bool CouldBlackRetakeAtTheRoot(const TMove& move) const;
 
-// White to move, 21 plies or more: the white queen pins a black rook beside
-// the black king on a diagonal and a threat search proves the mate; the key
-// move goes to pKeyMove when given. The position is left as it was, except
-// for the key-square mark (F_ROOT_PREPARATION_MARK) it may set.
-bool QuickTestQueenPinsRookBesideBlackKing(TMove* pKeyMove);
-// The geometry of the queen-pin quick test: queen and black king on one
-// diagonal, not adjacent, only black rooks between, the nearest beside the king.
-bool IsQueenPinningRookBesideBlackKing() const;
+// Steps of the shortcut searches
 
-
-// Exact shallow mate searches with their own move loops
-// (search/probes/shortcut_searches.cpp, search/probes/mate_in_n.cpp).
-
-// White to move: White forces mate within min(plies left, K) plies, K = 5 or
-// 7, trying every legal move; results are read from and stored into the
-// temporary register under K plies.
+// The search behind the two forms above, K = 5 or 7.
 template <int K>
 bool FindMateWithShortcutBelow();
-bool FindMateWithShortcutBelow5Plies();
-bool FindMateWithShortcutBelow7Plies();
-// White to move: mate within min(plies left, 3) plies: the mate in one with
-// 1 ply left, else the three-ply test, on a copy cut to 3 plies (in the child
-// slot, the position's parent as parent) when more plies are left.
-bool HasMateWithinThreePliesCapped();
 // Black to move after White's move in a shortcut search: each of the count
 // kept replies leads to a mate within K - 2 plies, and Black is not
 // stalemated.
 template <int K>
 bool AreKeptRepliesMated(uint8_t count, TMove* replies);
 
-// White to move: White forces mate in nMoves moves (2 nMoves - 1 plies),
-// whatever the plies left beyond that; nMoves 1 to 4. Stores only mates.
-bool FindMateInNMoves(uint16_t nMoves);
+// Steps of the mate in N moves
 
-// Steps of the mate-in-N entry (search/probes/mate_in_n.cpp).
 // The entry itself; bBeyondBound is set when a rescue search proved the
 // mate, which then holds within the plies left but not within nMoves moves.
 bool ProveMateInNMoves(uint16_t nMoves, bool& bBeyondBound);
@@ -111,45 +169,11 @@ void RestoreRedirectAfterMateInNReply();
 // when the first try fails).
 bool IsReplyRescuedForMateInN(TChessboard& afterWhiteMove);
 
+// Steps of the mate within three plies
 
-// Short mate tests of the search (search/probes/shortcut_searches.cpp).
-
-// White to move with 2 or 3 plies left: White mates at once, or has a move
-// after which every legal black reply allows a mate in one (a move that
-// stalemates does not count). Deep in long searches the answer is read from
-// and stored into the temporary register under 3 plies.
-bool HasMateWithinThreePlies();
 // The search of the test without the register.
 bool SearchMateWithinThreePlies();
-// Position with 4 or 5 plies left, White to move: White forces mate within
-// five plies (search/probes/pending.cpp).
-bool HasMateWithinFivePlies();
 // Black to move after White's move: every legal reply allows a mate in one,
 // or Black is checkmated. A reply the move maker judges hopeless for White
 // fails the move.
 bool IsEveryReplyMatedInOne();
-// The temporary register may be read for a shallow test of this position:
-// more than 9 plies at the search root and 3 plies left, or a probe that
-// grants extra moves.
-bool MayReadTempRegisterInShallowTest() const;
-
-
-// Mates known without a search (search/probes/known_mate_replies.cpp).
-
-// Black to move: every black reply leads to a mate known from the temporary
-// register, a mate in one or the precalculated data, within plies (0: the
-// plies left - 1). 1 every reply mated (or Black checkmated), 0 a reply
-// holds (or stalemate), -1 some reply stays open.
-int8_t AreAllBlackRepliesKnownMates(uint16_t plies);
-// White to move: the first white move after which Black is checkmated or
-// every reply is a known mate within plies - 2 (plies 0: the plies left);
-// the null move (all zero) when none is found or the registers cannot be
-// asked for this position.
-void FindMatingMoveFromRegisters(TMove& out, uint16_t plies);
-// The same answer through the pass drivers' probe of the registers.
-void FindMatingMoveFromRegistersUnlocked(TMove& out);
-// The mate search from the displayed position: the white moves that lead to
-// known mates when the temporary register knows this position as a mate.
-// Without a list the first one; with a list every one. count receives their
-// number and out the first (the null move when none).
-void FindMatingMovesFromTemporaryRegister(TMove& out, TMoveList* pList, int& count);

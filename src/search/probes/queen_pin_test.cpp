@@ -115,7 +115,7 @@ bool TChessboard::QuickTestQueenPinsRookBesideBlackKing(TMove* pKeyMove) {
       return PlayWhitePass(position, data.m_pPlyStack[i + 1]).FindMateBlackNode<0, 0>();
     });
     if (IsInterrupted(*this)) return false;
-    if (result == 1) depth = i;
+    if (result == RESULT_MATE) depth = i;
   }
   if (!depth) return false;
 
@@ -126,7 +126,7 @@ bool TChessboard::QuickTestQueenPinsRookBesideBlackKing(TMove* pKeyMove) {
   CutToPlies(direct, uint16_t(depth + 3));
   const int8_t directResult = SearchWithBlockedBlackPawns(
       direct, int16_t(depth + 3), [](TChessboard& position) { return position.FindMate<0, 0, 1>(true); });
-  if (IsInterrupted(*this) || directResult == 1) return false;
+  if (IsInterrupted(*this) || directResult == RESULT_MATE) return false;
 
   // The pattern and its key square.
   TQueenRookPattern& record = data.m_QueenRookPattern;
@@ -153,7 +153,7 @@ bool TChessboard::QuickTestQueenPinsRookBesideBlackKing(TMove* pKeyMove) {
   m_SpecialHeuristics &= ~SH_ZUGZWANGTRIANGLES;
   m_HeurParams = ComputeHeurParams();
   data.m_bQueenPinTestRunning = 0;
-  if (result != 1) {
+  if (result != RESULT_MATE) {
     data.m_bQueenRookPatternStored = 0;
     return false;
   }

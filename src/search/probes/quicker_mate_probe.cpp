@@ -15,18 +15,6 @@ constexpr TSpecialHeuristics EDGE_HEURISTICS =
     SH_KEEPKINGONTHEEDGE | SH_KEEPKINGWITHINEXTEDGE | SH_DONTLETFIGUREUNBLOCK | SH_ASSERTBLACKKINGSURROUNDED;
 constexpr TSpecialHeuristics EDGE_AND_FORCING_HEURISTICS = EDGE_HEURISTICS | SH_FINDFORCEDMATE | SH_SEASNAKE;
 
-int EdgeDistance(int square) {
-  const int file = FileOf(square), rank = RankOf(square);
-  return std::min(std::min(file, 7 - file), std::min(rank, 7 - rank));
-}
-
-bool IsCorner(int square) { return (FileOf(square) == 0 || FileOf(square) == 7) && (RankOf(square) == 0 || RankOf(square) == 7); }
-
-int CountMen(const TChessboard& position) {
-  return int(std::count_if(std::begin(position.m_Board), std::end(position.m_Board),
-                           [](TFigureCode code) { return code != EMPTY; }));
-}
-
 bool HasWhitePawnOnSeventhRank(const TChessboard& position) {
   return std::find(position.m_Board + 48, position.m_Board + 56, WHITE_PAWN) != position.m_Board + 56;
 }
@@ -177,7 +165,7 @@ bool TChessboard::MayChaseWithKingAndQueen() {
         if (IsOnBoard(file, rank) && MakeSquare(file, rank) != king && IsBlack(m_Board[MakeSquare(file, rank)]))
           ++guards;
     if (EdgeDistance(king) > 0) return guards <= 2 || (guards == 3 && !counts[FC_WHITE_PAWNS]);
-    return !IsCorner(king) && guards <= 1;
+    return !IsCornerSquare(king) && guards <= 1;
   }
   const TSearchData& data = *m_pSearchData;
   const bool bBlockedOfficers = data.m_nBlockedBlackQueens || data.m_nBlockedBlackRooks ||
@@ -187,7 +175,7 @@ bool TChessboard::MayChaseWithKingAndQueen() {
 
 bool TChessboard::WinsKingAndQueenChase() {
   if (!MayChaseWithKingAndQueen()) return false;
-  const int edgeDistance = (m_wFlags2 & F2_BLACK_KING_EDGE_DISTANCE) >> F2_BLACK_KING_EDGE_DISTANCE_SHIFT;
+  const int edgeDistance = BlackKingEdgeDistance();
   const int opposition = GetOppositionSquareBetweenKings();
   const uint8_t lines = CountLinesOfListedSquares();
   TMove moves[SIDE_MOVE_LIST_SIZE];
@@ -254,7 +242,7 @@ bool TChessboard::WinsByCandidateCapture() {
 
 bool TChessboard::ForcesSingleReplyIntoMate(const TMove& move) {
   if (m_nMoves < 24) return false;
-  if (!CountBlackOfficers(*this) && IsCorner(m_BlackKing.Square()) &&
+  if (!CountBlackOfficers(*this) && IsCornerSquare(m_BlackKing.Square()) &&
       !HasBlackKingFlightSquareFrom(m_BlackKing.m_File, m_BlackKing.m_Rank))
     return false;
   TChessboard& child = CopyToChildSlot(*this);

@@ -1,3 +1,6 @@
+// The exact forced-mate answer by trying every move, without pruning or
+// registers: White's every move against Black's every reply.
+
 #include "search/probes/shallow_mates.h"
 
 #include "board/search_data.h"

@@ -1,8 +1,16 @@
+// Exact shallow mate searches with their own move loops over every legal
+// move: the shortcut searches below 5 and 7 plies, the mate within three
+// plies, and the quick pass, which judges a first move by known results and
+// these searches alone.
+
 #include <cassert>
 
 #include "board/search_data.h"
 #include "registers/temporary_register.h"
 #include "search/nodes/node_control.h"
+
+// The shortcut searches: every white move, Black's replies thinned by the
+// reduced screening, and each kept reply mated within K - 2 plies.
 
 bool TChessboard::HasMateWithinThreePliesCapped() {
   if (m_nMoves == 0) return false;
@@ -68,6 +76,8 @@ bool TChessboard::FindMateWithShortcutBelow() {
 bool TChessboard::FindMateWithShortcutBelow5Plies() { return FindMateWithShortcutBelow<5>(); }
 bool TChessboard::FindMateWithShortcutBelow7Plies() { return FindMateWithShortcutBelow<7>(); }
 
+// The mate within three plies: a white move after which every reply allows a
+// mate in one.
 
 bool TChessboard::MayReadTempRegisterInShallowTest() const {
   const TSearchData& data = *m_pSearchData;
@@ -112,6 +122,8 @@ bool TChessboard::IsEveryReplyMatedInOne() {
   return bReplied || m_BlackKingChecker != CHECKER_NONE;
 }
 
+// The quick pass: a first move is a key when every reply is known, or shown
+// by the shallow searches, to be mated.
 
 namespace {
 
@@ -127,13 +139,13 @@ int8_t TChessboard::JudgeFirstMoveInQuickPass() {
     TChessboard& child = CopyToChildSlot(*this);
     const uint8_t made = child.MakeBlackMove(replies[i], false);
     if (made == MM_NOTMADE) continue;
-    if (made != MM_MADE) return -1;
+    if (made != MM_MADE) return ROOT_MOVE_OPEN;
     bReplied = true;
-    if (IsStopMeantForThread(*this)) return -2;
-    if (!child.IsReplyMatedInQuickPass()) return -1;
+    if (IsStopMeantForThread(*this)) return ROOT_MOVE_STOPPED;
+    if (!child.IsReplyMatedInQuickPass()) return ROOT_MOVE_OPEN;
   }
-  if (bReplied) return 1;
-  return m_BlackKingChecker != CHECKER_NONE ? 1 : 0;
+  if (bReplied) return RESULT_MATE;
+  return m_BlackKingChecker != CHECKER_NONE ? RESULT_MATE : RESULT_NO_MATE;
 }
 
 bool TChessboard::IsReplyMatedInQuickPass() {

@@ -1,13 +1,10 @@
+#include "board/material.h"
 #include "board/search_data.h"
 #include "problems/problem.h"
 #include "registers/global_register.h"
 #include "registers/temporary_register.h"
 
 namespace {
-
-constexpr uint8_t KNOWN_MATED = 1;
-constexpr uint8_t KNOWN_DEFENDED = 0;
-constexpr uint8_t KNOWN_UNDECIDED = 255;
 
 enum class TReplyAnswer : uint8_t { Mated, Defends, Unknown };
 
@@ -35,9 +32,7 @@ TReplyAnswer AskTempRegister(TChessboard& reply, uint16_t depth) {
 bool MayAskPrecalculatedData(const TChessboard& reply) {
   if (reply.m_wFlags & F_GLOBAL_REGISTER_PROBE) return true;
   const TSearchData& data = *reply.m_pSearchData;
-  int men = 0;
-  for (TFigureCode code : reply.m_Board) men += code != EMPTY;
-  return men <= 6 && data.m_nNodeAnalysisNesting != 0 && data.m_pQuickerMateReference &&
+  return CountMen(reply) <= 6 && data.m_nNodeAnalysisNesting != 0 && data.m_pQuickerMateReference &&
          data.m_pQuickerMateReference->m_nMoves >= 16;
 }
 
@@ -84,16 +79,16 @@ uint8_t TestRepliesByKnownResults(TChessboard& position, uint16_t depth, bool bT
     TChessboard& reply = CopyToChildSlot(position);
     const uint8_t made = reply.MakeBlackMove(replies[i], false);
     if (made == MM_NOTMADE) continue;
-    if (made == MM_DEFENDS) return KNOWN_DEFENDED;
+    if (made == MM_DEFENDS) return KNOWN_NO_MATE;
     bReplied = true;
     switch (AnswerReply(reply, depth, bToDepth)) {
       case TReplyAnswer::Mated: break;
-      case TReplyAnswer::Defends: return KNOWN_DEFENDED;
+      case TReplyAnswer::Defends: return KNOWN_NO_MATE;
       case TReplyAnswer::Unknown: bKnown = false; break;
     }
   }
-  if (!bReplied) return position.m_BlackKingChecker != CHECKER_NONE ? KNOWN_MATED : KNOWN_DEFENDED;
-  return bKnown ? KNOWN_MATED : KNOWN_UNDECIDED;
+  if (!bReplied) return position.m_BlackKingChecker != CHECKER_NONE ? KNOWN_MATE : KNOWN_NO_MATE;
+  return bKnown ? KNOWN_MATE : KNOWN_UNDECIDED;
 }
 
 }  // namespace

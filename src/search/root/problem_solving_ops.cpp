@@ -1,3 +1,8 @@
+// What the search asks of its problem while it solves: the redirect
+// cleared, the progress of the analysed first moves and tried heuristic
+// settings, the reported black moves, and the node counts recorded for a
+// position.
+
 #include <algorithm>
 #include <mutex>
 
@@ -56,6 +61,7 @@ void TProblem::AddReportedMoveAtFront(const TMove& move) {
   m_vbDefenceMarks.insert(m_vbDefenceMarks.begin(), false);
 }
 
+// The node counts recorded for a position.
 
 bool TProblem::AddRecordedNodeCountForPosition(uint16_t, const TChessboard& position, TSpecialHeuristics word,
                                                uint32_t heurParams) {

@@ -1,3 +1,12 @@
+// The root of a search: the start position made ready, the one-thread
+// solving driver and the steps it shares with the pass threads, the quick
+// pass, the preparation of the first moves, the forced-mate root search, the
+// known-results test of a first move and the online tablebase query of a
+// root position.
+ public:
+
+// The start position
+
 // Prepares the position on which a search of `plies` starts (a mate task
 // when odd, a mate-defence task when even): plies left and at the root, the
 // derived members rebuilt from the squares (validated with bValidate), then
@@ -7,36 +16,127 @@
 // problem is then unchanged.
 void InitSearchAtStartPosition(uint16_t plies, bool bValidate, const TChessboard* countSource);
 
+// Solving a start position in one thread (template body:
+// search/root/solve_position.h)
 
-// Solving a start position in one thread (search/root/solve_position.h, the
-// template; search/root/solve_position.cpp and search/probes/shortcut_searches.cpp, its
-// steps).
+// How a call of the one-thread driver runs.
+struct TSolvePositionOptions {
+  // The problem's own run: it may refuse at once when many keys are known,
+  // and ask for another thread count.
+  bool bMainRun = false;
+  bool bClearRegister = false;  // the temporary register emptied first, where the settings allow
+  bool bPrepareOnly = false;    // the first moves and the special heuristics prepared, nothing searched
+  bool bReportEnd = false;      // the progress callback told when the passes end
+  // The final pass left out unless an edge heuristic is in force.
+  bool bStopWhenUnrelaxed = false;
+  // 0 starts with the quick pass, 1 with the passes under the special
+  // heuristics, 2 with the final pass.
+  uint8_t nPassKind = 1;
+};
 
 // Solves the position in the calling thread (bLog: with the search log):
-// every first move that forces mate within plies goes to keyMoves. Returns 1
-// when a key ended the run, 0 when the passes ended, 252 (as -4) for a quick
-// refusal, 255 (-1) after bPrepareOnly, 127 when the problem requires special
-// heuristics the selection did not choose, -n when the position wants n
-// threads. nPassKind: 0 starts with the quick pass, 1 with the passes under
-// the special heuristics, 2 with the final pass.
+// every first move that forces mate within plies goes to keyMoves. Returns
+// DRIVER_KEY_FOUND when a key ended the run, DRIVER_DONE when the passes
+// ended, DRIVER_QUICK_REFUSAL, DRIVER_PREPARED_ONLY as asked,
+// DRIVER_NOTHING_TO_REPORT when the problem requires special heuristics the
+// selection did not choose, ThreadRequest(n) when the position wants n
+// threads.
 template <int bLog>
-int8_t SolveProblemPosition(uint16_t plies, TMoveList* keyMoves, bool bStopWhenUnrelaxed, bool bMainRun,
-                            bool bClearRegister, bool bPrepareOnly, bool bReportEnd, uint8_t nPassKind);
+int8_t SolveProblemPosition(uint16_t plies, TMoveList* keyMoves, const TSolvePositionOptions& options);
 
 // The list and the per-move results of the driver's passes (defined in
 // search/root/solve_position.h).
 struct TRootMoves;
 // What the driver does after a look at the solving state.
 enum class TRootControl : uint8_t { Search, EndPass };
-// How a pass over the first moves ended.
-enum class TPassOutcome : uint8_t { Done, KeyEndsRun, Stopped };
-// The preparation of the first moves let the passes begin.
-static constexpr int ROOT_PREPARED = 1000;
 
-// Steps of the driver.
+// Steps of the driver that the pass threads share
+
 // The start of a run: the temporary register sized, the root's plies, pass
 // kind and global-register flag set, the problem running in one thread.
 void StartRootRun(uint16_t plies, uint8_t nPassKind);
+// Empties the problem's temporary register when solving starts, unless a
+// register file is pinned to the problem or the run without heuristics of a
+// brute-force solve keeps what its pre-run stored; true when emptied.
+bool ClearTempRegisterOnStartSolving(bool bClearRegister);
+// The global-register flag of the root position.
+void UpdateRootGlobalRegisterFlag();
+// White's first moves: checking moves with 1 ply, else all moves or evasions.
+uint8_t GenerateRootMoves(TMove* moves) const;
+// A stop, pause or redirect of the problem meant for this thread, seen
+// before the first move at index; a redirect reorders the moves and sets
+// index to the next one to examine.
+TRootControl ControlRootMoveLoop(TRootMoves& root, int& index);
+// Adds a key found at the root and reports it; true when the run ends there
+// (solution mode, or as many keys as the problem's stop option wants).
+bool RecordRootKey(const TMove& key, TMoveList* keyMoves);
+bool HasEnoughKeysToStop(size_t count) const;
+void ReportRootKey(const TMove& key);
+// On the position after a first move: under SH_SEASNAKE the key-figure and
+// forced-mate heuristics go off and the move must be in the problem's move
+// set.
+bool PassesSeaSnakeRootTest(const TMove& move);
+// SH_ONECOLORPLAYPOSSIBLE: below the search root (or in the auxiliary mate
+// search), a lone black bishop that can be spared becomes Black's right to
+// pass on its squares; true when the position was reduced. Used by the
+// driver and by the black node.
+bool TryBishopPassReduction();
+
+// The quick pass
+
+// The quick pass, on the position after a first move (Black to move): 1 when
+// every legal reply is known or quickly shown to be mated (or Black is
+// checkmated), 0 for a stalemate, -1 when undecided, -2 when the thread was
+// stopped.
+int8_t JudgeFirstMoveInQuickPass();
+
+// Preparation of the root's first moves
+
+// The first moves of a root position: draw and tablebase tests, the
+// selection of the special heuristics, scoring and filtering. Returns the
+// new count; keys proved on the way stand at the front of the list, their
+// number in nKeys.
+uint8_t PrepareRootMoveList(uint8_t count, TMove* moves, uint8_t& nKeys);
+
+// The forced-mate root search of a first move (search/forced_mate/)
+
+// SH_FINDFORCEDMATE: the root search of the first move that
+// m_nCurrentRootMove names; nonzero when the move forces mate.
+template <int bLogMoves>
+int8_t RunFindForcedMateRoot();
+// The forced-mate root search of one level: on the board of a search thread
+// whose m_nCurrentRootMove names the first move, with the start argument
+// 0x7fff; true when mate after that move is proved. depth: 9 or 11 without a
+// quicker-mate depth, 0x7fff with one.
+template <int FFMLevel, int VerifyHeuristics, int bLogMoves, int depth>
+bool FindForcedMateRoot(uint16_t nMoves);
+
+// The known-results test of a first move
+
+// On the position after a white first move (Black to move): 1 when every
+// legal black reply is known to be mated within the plies left - 1 (or
+// Black is checkmated), 0 when a reply is known not to be mated (or Black is
+// stalemated, or a reply rules the position out for White), 255 when the
+// known results do not decide. Known: the temporary register, a mate in one,
+// the precalculated data and the registers' mating-move probe.
+uint8_t TestBlackRepliesByKnownResults();
+// The same within depth plies (0: the plies left - 1), with a mate test of
+// at most three plies in place of the mate in one (run only when depth > 2)
+// and without the registers' mating-move probe.
+uint8_t TestBlackRepliesByKnownResultsToDepth(uint16_t depth);
+
+// The online tablebase query of a root position (online/)
+
+// Starts the online tablebase query of the position in a thread of its own:
+// 0 when queries are off or the position has more than five figures besides
+// the kings, 255 when no query slot or thread could be had, 1 when started.
+uint8_t StartOnlineTablebaseQueryThread(TTablebaseAnswerCallback callback) const;
+
+ private:
+// Steps of the one-thread driver
+
+// How a pass over the first moves ended.
+enum class TPassOutcome : uint8_t { Done, KeyEndsRun, Stopped };
 // At the search root: scores or prepares the first moves, takes the keys the
 // preparation proved and chooses the final pass for a run without special
 // heuristics. ROOT_PREPARED to go on, else the driver's result.
@@ -51,80 +151,13 @@ TPassOutcome RunRootPass(TRootMoves& root, TMoveList* keyMoves, int& open, bool 
 // The result byte of one first move in the current pass.
 template <int bLog>
 int8_t JudgeRootMove(TMove& move, int index);
-// Empties the problem's temporary register when solving starts, unless a
-// register file is pinned to the problem or the run without heuristics of a
-// brute-force solve keeps what its pre-run stored; true when emptied.
-bool ClearTempRegisterOnStartSolving(bool bClearRegister);
 // Sizes the temporary register for the problem's stipulation.
 void SizeTempRegisterForProblem();
-// The global-register flag of the root position.
-void UpdateRootGlobalRegisterFlag();
-// White's first moves: checking moves with 1 ply, else all moves or evasions.
-uint8_t GenerateRootMoves(TMove* moves) const;
-// A stop, pause or redirect of the problem meant for this thread, seen
-// before the first move at index; a redirect reorders the moves and sets
-// index to the next one to examine.
-TRootControl ControlRootMoveLoop(TRootMoves& root, int& index);
+// Carries out the redirect ControlRootMoveLoop confirmed: reorders the first
+// moves and sets index to the next one to examine.
 void ApplyRedirect(TRootMoves& root, int& index);
-// Adds a key found at the root and reports it; true when the run ends there
-// (solution mode, or as many keys as the problem's stop option wants).
-bool RecordRootKey(const TMove& key, TMoveList* keyMoves);
-bool HasEnoughKeysToStop(size_t count) const;
-void ReportRootKey(const TMove& key);
 
-// The quick pass, on the position after a first move (Black to move): 1 when
-// every legal reply is known or quickly shown to be mated (or Black is
-// checkmated), 0 for a stalemate, -1 when undecided, -2 when the thread was
-// stopped.
-int8_t JudgeFirstMoveInQuickPass();
+// Steps of the quick pass
+
 // The quick pass on the position after a black reply (White to move).
 bool IsReplyMatedInQuickPass();
-// On the position after a first move: under SH_SEASNAKE the key-figure and
-// forced-mate heuristics go off and the move must be in the problem's move
-// set.
-bool PassesSeaSnakeRootTest(const TMove& move);
-
-// SH_ONECOLORPLAYPOSSIBLE: below the search root (or in the auxiliary mate
-// search), a lone black bishop that can be spared becomes Black's right to
-// pass on its squares; true when the position was reduced. Used by the
-// driver and by the black node.
-bool TryBishopPassReduction();
-
-
-// Preparation of the root's first moves (search/root/pending.cpp).
-
-// The first moves of a root position: draw and tablebase tests, the
-// selection of the special heuristics, scoring and filtering. Returns the
-// new count; keys proved on the way stand at the front of the list, their
-// number in nKeys.
-uint8_t PrepareRootMoveList(uint8_t count, TMove* moves, uint8_t& nKeys);
-
-
-// The forced-mate root search of a first move (search/forced_mate/forced_mate.cpp).
-
-// SH_FINDFORCEDMATE: the root search of the first move that
-// m_nCurrentRootMove names; nonzero when the move forces mate.
-template <int bLogMoves>
-int8_t RunFindForcedMateRoot();
-
-// The forced-mate root search of one level (search/forced_mate/pending.cpp):
-// on the board of a search thread whose m_nCurrentRootMove names the first
-// move, with the start argument 0x7fff; true when mate after that move is
-// proved. depth: 9 or 11 without a quicker-mate depth, 0x7fff with one.
-template <int FFMLevel, int VerifyHeuristics, int bLogMoves, int depth>
-bool FindForcedMateRoot(uint16_t nMoves);
-
-
-// The known-results test of a first move (search/root/known_results.cpp).
-
-// On the position after a white first move (Black to move): 1 when every
-// legal black reply is known to be mated within the plies left - 1 (or
-// Black is checkmated), 0 when a reply is known not to be mated (or Black is
-// stalemated, or a reply rules the position out for White), 255 when the
-// known results do not decide. Known: the temporary register, a mate in one,
-// the precalculated data and the registers' mating-move probe.
-uint8_t TestBlackRepliesByKnownResults();
-// The same within depth plies (0: the plies left - 1), with a mate test of
-// at most three plies in place of the mate in one (run only when depth > 2)
-// and without the registers' mating-move probe.
-uint8_t TestBlackRepliesByKnownResultsToDepth(uint16_t depth);

@@ -1,3 +1,7 @@
+// The steps of the one-thread solving driver, the preparation of the start
+// position of a search, the move-list helper of the root preparation and
+// the key moves a run has found.
+
 #include "search/root/solve_position.h"
 
 #include <algorithm>
@@ -11,6 +15,8 @@
 #include "problems/problem.h"
 #include "registers/temp_register_capacity.h"
 #include "search/nodes/node_control.h"
+
+// The steps of the driver.
 
 namespace {
 
@@ -75,14 +81,15 @@ int TChessboard::PrepareRootMoves(TRootMoves& root, TMoveList* keyMoves, bool bM
   const std::vector<TMove> prepared(root.m_aMoves, root.m_aMoves + nKeys);
   if (keyMoves)
     for (const TMove& key : prepared) keyMoves->Add(key);
-  if (nKeys && (problem.m_nSolveMode & SOLVE_SINGLE_SOLUTION)) return 1;
-  if (nKeys && keyMoves && HasEnoughKeysToStop(keyMoves->size())) return 1;
+  if (nKeys && (problem.m_nSolveMode & SOLVE_SINGLE_SOLUTION)) return DRIVER_KEY_FOUND;
+  if (nKeys && keyMoves && HasEnoughKeysToStop(keyMoves->size())) return DRIVER_KEY_FOUND;
   for (const TMove& key : prepared) ReportRootKey(key);
   root.m_nCount = RemoveMovesContainedInVector(root.m_nCount, root.m_aMoves, prepared);
 
-  if ((m_SpecialHeuristics & problem.m_nRequiredSpecialHeuristics) != problem.m_nRequiredSpecialHeuristics) return 127;
-  if (bPrepareOnly) return -1;
-  if (SettleBySingleQueenMateSteps(keyMoves) && (problem.m_nSolveMode & SOLVE_SINGLE_SOLUTION)) return 1;
+  if ((m_SpecialHeuristics & problem.m_nRequiredSpecialHeuristics) != problem.m_nRequiredSpecialHeuristics)
+    return DRIVER_NOTHING_TO_REPORT;
+  if (bPrepareOnly) return DRIVER_PREPARED_ONLY;
+  if (SettleBySingleQueenMateSteps(keyMoves) && (problem.m_nSolveMode & SOLVE_SINGLE_SOLUTION)) return DRIVER_KEY_FOUND;
 
   // Moves the preparation marked for threads of their own: the position asks
   // once per problem for that many threads.
@@ -91,7 +98,7 @@ int TChessboard::PrepareRootMoves(TRootMoves& root, TMoveList* keyMoves, bool bM
   }));
   if (plies > 13 && wanted > 1 && bMainRun && !data.m_bNoThreadRequest && !problem.m_bThreadChangeRequested) {
     problem.m_bThreadChangeRequested = 1;
-    return -std::min(wanted, 127);
+    return ThreadRequest(std::min(wanted, MAX_REQUESTED_THREADS));
   }
 
   if (m_SpecialHeuristics == 0) m_nPass = 2;
@@ -104,7 +111,7 @@ int TChessboard::PrepareRootMoves(TRootMoves& root, TMoveList* keyMoves, bool bM
   TMove pinKey{};
   if (plies >= 21 && QuickTestQueenPinsRookBesideBlackKing(&pinKey)) {
     const TMove key = data.m_QueenPinKeyMove.m_From != 0 ? data.m_QueenPinKeyMove : pinKey;
-    if (RecordRootKey(key, keyMoves)) return 1;
+    if (RecordRootKey(key, keyMoves)) return DRIVER_KEY_FOUND;
     root.m_nCount = RemoveMovesContainedInVector(root.m_nCount, root.m_aMoves, {key});
   }
   return ROOT_PREPARED;
@@ -115,8 +122,8 @@ void TChessboard::RelaxOrDropSpecialHeuristics(TMoveList* keyMoves) {
   problem.m_tempRegister.RemoveDoubtful(m_SpecialHeuristics, m_HeurParams);
   const bool bMayRelax =
       m_nMoves > 1 && ((problem.m_nSolveMode & SOLVE_ALL_SOLUTIONS) || (keyMoves && keyMoves->empty()));
-  const int8_t relaxed = bMayRelax ? TryRelaxSpecialHeuristics() : int8_t(0);
-  if (relaxed == 0) {
+  const int8_t relaxed = bMayRelax ? TryRelaxSpecialHeuristics() : NOTHING_TO_RELAX;
+  if (relaxed == NOTHING_TO_RELAX) {
     // Nothing left to relax: the final pass runs without special heuristics,
     // so that its answers are exact.
     m_SpecialHeuristics = 0;
@@ -124,7 +131,7 @@ void TChessboard::RelaxOrDropSpecialHeuristics(TMoveList* keyMoves) {
     return;
   }
   m_nPass = 1;
-  if (relaxed < 0) ++problem.m_nProgressTotal;
+  if (IsNewHeuristicSetting(relaxed)) ++problem.m_nProgressTotal;
   m_pSearchData->m_nHeuristicsOfPass = m_SpecialHeuristics;
 }
 
@@ -215,6 +222,7 @@ bool TChessboard::PassesSeaSnakeRootTest(const TMove& move) {
   return IsMoveAllowedByProblemMoveSet(move);
 }
 
+// The start position of a search.
 
 namespace {
 
@@ -265,6 +273,7 @@ void TChessboard::InitSearchAtStartPosition(uint16_t plies, bool bValidate, cons
   StoreMaterial(countSource ? *countSource : *this, m_pProblem->m_aMaterial);
 }
 
+// The move-list helper of the root preparation.
 
 uint8_t RemoveMovesContainedInVector(uint8_t count, TMove* moves, const std::vector<TMove>& vector) {
   TMove* end = std::remove_if(moves, moves + count, [&](const TMove& move) {
@@ -273,6 +282,7 @@ uint8_t RemoveMovesContainedInVector(uint8_t count, TMove* moves, const std::vec
   return uint8_t(end - moves);
 }
 
+// The key moves a run has found.
 
 bool TFoundKeyMoves::Contains(const TMove& move) const {
   const int count = m_nCount.load(std::memory_order_acquire);

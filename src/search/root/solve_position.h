@@ -10,7 +10,10 @@
 // The pass kind byte of the root (m_nPass) is the state of the pass loop: 0
 // the quick pass, 1 the passes under special heuristics, 2 the final pass.
 //
-// Included by the driver's instance files only.
+// Beside the driver stand what the multithreaded run shares with it: the
+// result bytes of the first moves, a move-list helper of the root
+// preparation, and the key moves a run has found so far. The driver's
+// template body is instantiated by its instance files only.
 
 #include <algorithm>
 #include <atomic>
@@ -25,17 +28,11 @@
 #include "search/current_line.h"
 #include "search/threads/worker_ids.h"
 
-// Move-list helpers of the root preparation (search/root/solve_position.cpp).
+// Move-list helpers of the root preparation.
 // Removes from the count moves every move the vector holds (from, to and
 // promotion kind compared); the new count.
 uint8_t RemoveMovesContainedInVector(uint8_t count, TMove* moves, const std::vector<TMove>& vector);
 
-
-// Result bytes of the first moves (signed): 1 key, 0 refuted, negative open.
-// The quick pass answers ROOT_MOVE_STOPPED for a stop meant for the thread.
-constexpr int8_t ROOT_MOVE_OPEN = -1;
-constexpr int8_t ROOT_MOVE_STOPPED = -2;
-constexpr int8_t ROOT_MOVE_ILLEGAL = -3;
 
 struct TChessboard::TRootMoves {
   TMove m_aMoves[SIDE_MOVE_LIST_SIZE];
@@ -95,9 +92,7 @@ class TSolveRunScope {
 };
 
 template <int bLog>
-int8_t TChessboard::SolveProblemPosition(uint16_t plies, TMoveList* keyMoves, bool bStopWhenUnrelaxed, bool bMainRun,
-                                         bool bClearRegister, bool bPrepareOnly, bool bReportEnd,
-                                         uint8_t nPassKind) {
+int8_t TChessboard::SolveProblemPosition(uint16_t plies, TMoveList* keyMoves, const TSolvePositionOptions& options) {
   TSearchData& data = *m_pSearchData;
   TProblem& problem = *m_pProblem;
   TSolveRunScope run(*this);
@@ -107,11 +102,11 @@ int8_t TChessboard::SolveProblemPosition(uint16_t plies, TMoveList* keyMoves, bo
     if (!problem.m_bAuxMateSearch) data.ResetSearchState(true);
     data.m_pRootChessboard = this;
   }
-  const bool bRegisterCleared = ClearTempRegisterOnStartSolving(bClearRegister);
-  StartRootRun(plies, nPassKind);
-  if (bMainRun && plies > 12 && (m_wFlags & F_DEEP_POSITION) && keyMoves && keyMoves->size() > 3 &&
+  const bool bRegisterCleared = ClearTempRegisterOnStartSolving(options.bClearRegister);
+  StartRootRun(plies, options.nPassKind);
+  if (options.bMainRun && plies > 12 && (m_wFlags & F_DEEP_POSITION) && keyMoves && keyMoves->size() > 3 &&
       !((*keyMoves)[0].m_Promotion & 0x40))
-    return int8_t(252);
+    return DRIVER_QUICK_REFUSAL;
 
   TRootMoves root;
   root.m_nCount = GenerateRootMoves(root.m_aMoves);
@@ -119,7 +114,8 @@ int8_t TChessboard::SolveProblemPosition(uint16_t plies, TMoveList* keyMoves, bo
     if (problem.m_bLookForBestDefences) data.m_pRootChessboard = this;
     m_HeurParams = ComputeHeurParams();
   } else if (plies >= 4) {
-    if (const int verdict = PrepareRootMoves(root, keyMoves, bMainRun, bPrepareOnly); verdict != ROOT_PREPARED)
+    if (const int verdict = PrepareRootMoves(root, keyMoves, options.bMainRun, options.bPrepareOnly);
+        verdict != ROOT_PREPARED)
       return int8_t(verdict);
   }
 
@@ -135,14 +131,15 @@ int8_t TChessboard::SolveProblemPosition(uint16_t plies, TMoveList* keyMoves, bo
   }
   run.PublishList(plies, root.m_aMoves, root.m_nCount);
   if (!problem.m_bAuxMateSearch) problem.m_nProgressFactor = root.m_nCount;
-  const uint8_t startState = bRegisterCleared && bClearRegister ? nPassKind : 0;
+  const uint8_t startState = bRegisterCleared && options.bClearRegister ? options.nPassKind : 0;
   if (startState != 1 || m_SpecialHeuristics != 0 || m_nPass != 2) m_nPass = startState;
 
-  int8_t result = 0;
+  int8_t result = DRIVER_DONE;
   for (; m_nPass <= 2; ++m_nPass) {
-    if (nPassKind == 2 && m_nPass == 1) m_nPass = 2;
+    if (options.nPassKind == 2 && m_nPass == 1) m_nPass = 2;
     if (m_nPass == 2) {
-      if (bStopWhenUnrelaxed && !(m_SpecialHeuristics & (SH_KEEPKINGONTHEEDGE | SH_ASSERTBLACKKINGSURROUNDED))) break;
+      const bool bEdgeHeld = m_SpecialHeuristics & (SH_KEEPKINGONTHEEDGE | SH_ASSERTBLACKKINGSURROUNDED);
+      if (options.bStopWhenUnrelaxed && !bEdgeHeld) break;
       if (run.IsReduced()) run.RestoreUnreduced();
       if (m_SpecialHeuristics != 0) RelaxOrDropSpecialHeuristics(keyMoves);
       if (m_nPass == 2 && !data.m_bRunFinalPass) break;
@@ -154,9 +151,9 @@ int8_t TChessboard::SolveProblemPosition(uint16_t plies, TMoveList* keyMoves, bo
       if (m_nPass == 2) problem.m_bExactPassReached = 1;
     }
     const TPassOutcome outcome = RunRootPass<bLog>(root, keyMoves, open, bAtRoot);
-    if (outcome == TPassOutcome::Stopped) return 0;
+    if (outcome == TPassOutcome::Stopped) return DRIVER_DONE;
     if (outcome == TPassOutcome::KeyEndsRun) {
-      result = 1;
+      result = DRIVER_KEY_FOUND;
       break;
     }
     const TSolvingState state = problem.GetSolvingState();
@@ -166,7 +163,7 @@ int8_t TChessboard::SolveProblemPosition(uint16_t plies, TMoveList* keyMoves, bo
   }
 
   m_nPass = std::min<uint8_t>(m_nPass, 2);
-  if (bReportEnd && problem.m_pfnProgress)
+  if (options.bReportEnd && problem.m_pfnProgress)
     problem.m_pfnProgress(root.m_nCount ? root.m_aMoves[0] : TMove{}, std::string(), problem.GetId(), nullptr);
   return result;
 }
@@ -179,18 +176,18 @@ TChessboard::TPassOutcome TChessboard::RunRootPass(TRootMoves& root, TMoveList* 
   for (int index = 0; index < root.m_nCount; ++index) {
     if (ControlRootMoveLoop(root, index) == TRootControl::EndPass) break;
     int8_t& result = root.m_aResults[index];
-    if (result >= 0) continue;  // decided in an earlier pass
+    if (IsDecided(result)) continue;  // in an earlier pass
     const TMove& move = root.m_aMoves[index];
     result = JudgeRootMove<bLog>(root.m_aMoves[index], index);
     if (result == ROOT_MOVE_STOPPED) return TPassOutcome::Stopped;
     if (result == ROOT_MOVE_ILLEGAL) continue;
-    if (result == 1) {
+    if (result == RESULT_MATE) {
       if (state >= 1 && bAtRoot) problem.UpdateHeuristicsSnapshot(*this);
       const bool bNew = keyMoves && std::none_of(keyMoves->begin(), keyMoves->end(),
                                                  [&](const TMove& key) { return key.IsSameMove(move); });
       if (bNew && RecordRootKey(move, keyMoves)) return TPassOutcome::KeyEndsRun;
     }
-    if (result < 0) ++open;
+    if (!IsDecided(result)) ++open;
     if (keyMoves)
       if (TCurrentLineHook hook = CurrentLineHook.load()) {
         hook(this, nullptr, data.m_pPlyStack);
@@ -220,7 +217,7 @@ int8_t TChessboard::JudgeRootMove(TMove& move, int index) {
     const int8_t forced = RunFindForcedMateRoot<bLog>();
     m_SpecialHeuristics = word;
     m_HeurParams = params;
-    return forced > 0 ? 1 : ROOT_MOVE_OPEN;
+    return IsMate(forced) ? RESULT_MATE : ROOT_MOVE_OPEN;
   }
   const TProblem& problem = *m_pProblem;
   if (state >= 1 && (m_SpecialHeuristics & SH_ZUGZWANG) && !problem.IsInZugzwangMap(move) &&
@@ -236,9 +233,8 @@ int8_t TChessboard::JudgeRootMove(TMove& move, int index) {
   if (problem.m_bAuxMateSearch && state == 1) child.TryBishopPassReduction();
   // Every negative code of the node leaves the move open.
   const int8_t answer = child.FindMateBlackNode<0, bLog>();
-  return answer > 0 ? 1 : answer < 0 ? ROOT_MOVE_OPEN : 0;
+  return IsMate(answer) ? RESULT_MATE : IsDecided(answer) ? RESULT_NO_MATE : ROOT_MOVE_OPEN;
 }
-
 
 // TFoundKeyMoves: the key moves a solving run has found so far, shared by its
 // threads. A writer claims an entry by raising the write index, fills it and

@@ -13,7 +13,6 @@ template int TChessboard::ScreenDefences<0, 1, 0>(uint8_t, TMove*, uint8_t*);
 template int TChessboard::ScreenDefences<1, 1, 0>(uint8_t, TMove*, uint8_t*);
 template int TChessboard::ScreenDefences<0, 0, 0>(uint8_t, TMove*, uint8_t*);
 
-
 // Not yet built: the reduced defence screening; neutral behaviour: every legal reply kept in its order.
 template <int bLogMoves, int bVerifyHeuristics>
 int TChessboard::ScreenDefencesReduced(uint8_t count, TMove* moves, uint8_t* pFlag) {

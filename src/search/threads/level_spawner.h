@@ -4,7 +4,8 @@
 // thread's position and search data, take them one at a time and search
 // them; the spawner waits, folds the results and returns the node's result.
 // The forced-mate levels and the plain levels of the white-to-move node share
-// this body; TRecord selects the few differences.
+// this body; TRecord selects the few differences. The worker records and the
+// shared move list stand here with the spawner.
 //
 // Results: 1 when any worker mated, else the smallest of the workers'
 // results (-3 repetition: the largest ply value goes to the node's entry at
@@ -51,6 +52,8 @@
 
 #include "board/chessboard.h"
 #include "board/move.h"
+#include "board/owned_chessboard.h"
+#include "board/results.h"
 #include "board/search_data.h"
 #include "platform/sync.h"
 #include "platform/thread.h"
@@ -74,17 +77,12 @@
 // workers keep 1 while they search), 2 searching (plain workers), 0 finished,
 // -2 abort: leave without searching.
 class TSharedMoveList;
-class TWorkerIdPool;
 
 constexpr int8_t LEVEL_WORKER_WAITING = -1;
 constexpr int8_t LEVEL_WORKER_ABORT = -2;
 constexpr int8_t LEVEL_WORKER_FINISHED = 0;
 constexpr int8_t LEVEL_WORKER_STARTED = 1;
 constexpr int8_t LEVEL_WORKER_SEARCHING = 2;
-
-// The level's result when it could not be set up or cannot run: the node
-// searches its moves itself.
-constexpr int8_t LEVEL_NOT_SET_UP = -128;
 
 struct TLevelWorkerCore {
   TLevelWorkerCore() = default;
@@ -95,11 +93,11 @@ struct TLevelWorkerCore {
   TLevelWorkerCore& operator=(const TLevelWorkerCore&) = delete;
 
   bool HasFailed() const { return m_Failure != nullptr; }
-  bool HasUnwound() const { return m_nUnwindResult != -2; }
+  bool HasUnwound() const { return m_nUnwindResult != RESULT_NO_VERDICT; }
 
-  std::unique_ptr<TChessboard> m_pChessboard;  // owns the clone
+  TOwnedChessboard m_pChessboard = nullptr;    // owns the clone
   TChessboard* m_pPlySlot = nullptr;           // slot node m_nMoves + 1 of the clone's ply stack
-  std::atomic<int8_t> m_nResult{-2};
+  std::atomic<int8_t> m_nResult{RESULT_NO_VERDICT};
   std::atomic<uint16_t> m_nPlyValue{0};  // the clone's ply value at the slot's plies left
   std::atomic<int8_t> m_nState{LEVEL_WORKER_WAITING};
   std::atomic<uint8_t> m_bWonStop{0};  // the search stopped the problem in its own name
@@ -110,7 +108,7 @@ struct TLevelWorkerCore {
   // What ended the search instead of a result; never counted as one.
   std::exception_ptr m_Failure;
   int16_t m_shUnwindTarget = 0;
-  int8_t m_nUnwindResult = -2;  // -2: no unwind signal caught
+  int8_t m_nUnwindResult = RESULT_NO_VERDICT;  // so while no unwind signal was caught
 };
 
 // A worker of a forced-mate level with the template arguments of the
@@ -154,7 +152,6 @@ struct TLevelHooks {
 template <class TRecord>
 void RunLevelWorkerBody(TRecord& worker, const TLevelWorkerSearch<TRecord>& search) noexcept;
 
-
 // TSharedMoveList: the moves of one node that the workers of a
 // multithreading level share. The spawner fills it before the workers start
 // and keeps it for the life of the level; each worker takes the next move
@@ -173,7 +170,6 @@ class TSharedMoveList {
   uint8_t m_nNext = 0;
   std::mutex m_Mutex;
 };
-
 
 // Orders the mate cut-offs of the plain levels of the process.
 extern TCriticalSection g_csLevelStopHandover;
@@ -220,8 +216,8 @@ class TLevelRun {
   // initWorker writes the arguments of the worker's search into its record.
   template <class TInit>
   int8_t Run(uint8_t count, const TMove* moves, bool bUseWorkerIdPool, TInit initWorker) {
-    if (count == 0) return 0;
-    if (IsStopMeantForSpawningThread()) return 0;
+    if (count == 0) return RESULT_NO_MATE;
+    if (IsStopMeantForSpawningThread()) return RESULT_NO_MATE;
     const std::optional<TLevelPlan> plan = PlanLevel(m_Node, count, bPlain, bUseWorkerIdPool);
     if (!plan || !SetUp(count, moves, *plan, initWorker)) return LEVEL_NOT_SET_UP;
     for (TRecord& worker : m_Workers) worker.m_nState.exchange(LEVEL_WORKER_STARTED);
@@ -272,12 +268,8 @@ class TLevelRun {
 
   // False when the pool has no id left for the worker.
   bool MakeWorkerCopy(TRecord& worker, const TLevelPlan& plan, uint8_t index) {
-    worker.m_pChessboard = std::make_unique<TChessboard>();
-    TChessboard& board = *worker.m_pChessboard;
-    board = *m_Data.m_pOwnerChessboard;
-    board.m_pSearchData = nullptr;  // the plain copy shared the spawning thread's
-    board.m_pSearchData = TSearchData::Clone(m_Data, &board);
-    TSearchData& clone = *board.m_pSearchData;
+    worker.m_pChessboard = TOwnedChessboard(*m_Data.m_pOwnerChessboard, m_Data);
+    TSearchData& clone = *worker.m_pChessboard->m_pSearchData;
     clone.m_pChainNext = &m_Data;
     clone.m_pChainParentPlyStack = m_Data.m_pPlyStack;
     if (plan.m_pIdPool) {
@@ -317,11 +309,11 @@ class TLevelRun {
   // A finished worker whose end ends the level: a mate, or a search that
   // could not finish.
   static bool EndsLevel(const TRecord& worker) {
-    return IsFinished(worker) && (worker.m_nResult.load() == 1 || worker.HasFailed() || worker.HasUnwound());
+    return IsFinished(worker) && (worker.m_nResult.load() == RESULT_MATE || worker.HasFailed() || worker.HasUnwound());
   }
 
   int8_t Wait() {
-    int8_t result = 0;
+    int8_t result = RESULT_NO_MATE;
     uint16_t plyValue = 0;
     while (!m_LiveWorkers.empty()) {
       if (WaitForAllEvents(m_EndEvents, 0) == 0) break;
@@ -332,7 +324,7 @@ class TLevelRun {
       TRecord& worker = *m_LiveWorkers[k];
       if (std::any_of(m_Workers.begin(), m_Workers.end(), EndsLevel)) return CutOff(worker);
       const int8_t workerResult = worker.m_nResult.load();
-      if (workerResult == -3) plyValue = std::max(plyValue, worker.m_nPlyValue.load());
+      if (workerResult == RESULT_REPETITION) plyValue = std::max(plyValue, worker.m_nPlyValue.load());
       result = std::min(result, workerResult);
       m_LiveWorkers.erase(m_LiveWorkers.begin() + k);
       m_EndEvents.erase(m_EndEvents.begin() + k);
@@ -348,18 +340,18 @@ class TLevelRun {
     for (TRecord& worker : m_Workers) {
       WaitUntilEnded(worker);
       const int8_t workerResult = worker.m_nResult.load();
-      if (workerResult == 1) {
+      if (workerResult == RESULT_MATE) {
         bMate = true;
         break;
       }
-      if (workerResult == -3) plyValue = std::max(plyValue, worker.m_nPlyValue.load());
+      if (workerResult == RESULT_REPETITION) plyValue = std::max(plyValue, worker.m_nPlyValue.load());
       result = std::min(result, workerResult);
     }
     WaitUntilAllEnded();
     ForgetWorkerLines();
-    if (!bMate && result == -3) m_Data.m_ashPlyValue[m_Node.m_nMoves - 1] = int16_t(plyValue);
+    if (!bMate && result == RESULT_REPETITION) m_Data.m_ashPlyValue[m_Node.m_nMoves - 1] = int16_t(plyValue);
     ClaimWonStop();
-    return bMate ? 1 : result;
+    return bMate ? RESULT_MATE : result;
   }
 
   static void WaitUntilEnded(const TRecord& worker) {
@@ -402,7 +394,7 @@ class TLevelRun {
     WaitUntilAllEnded();
     ForgetWorkerLines();
     if constexpr (bPlain) ClaimWonStop();
-    return 0;
+    return RESULT_NO_MATE;
   }
 
   void RelayStopToRunningWorkers() {
@@ -468,7 +460,7 @@ class TLevelRun {
     WaitUntilAllEnded();
     ForgetWorkerLines();
     if constexpr (bPlain) ClaimWonStop();
-    return 1;
+    return RESULT_MATE;
   }
 
   THandover StopSibling(TRecord& worker) {

@@ -1,3 +1,8 @@
+// The multithreading levels: the plan of a level's workers, the worker
+// thread's body, the worker count, the search of a plain level's worker,
+// the decision whether a white node hands its moves to a plain level and
+// the hand-off itself, and the shared move list the workers take from.
+
 #include "search/threads/levels.h"
 
 #include <algorithm>
@@ -6,12 +11,15 @@
 #include <type_traits>
 
 #include "board/chessboard.h"
+#include "board/material.h"
 #include "board/search_data.h"
 #include "platform/system.h"
 #include "problems/problem.h"
 #include "search/nodes/node_control.h"
 #include "search/threads/level_spawner.h"
 #include "search/threads/worker_ids.h"
+
+// The plan of a level.
 
 TCriticalSection g_csLevelStopHandover{2000};
 
@@ -37,6 +45,7 @@ std::optional<TLevelPlan> PlanLevel(const TChessboard& node, uint8_t count, bool
   return TLevelPlan{workers, first, nullptr, processors, 0};
 }
 
+// The worker records and the worker thread's body.
 
 namespace {
 
@@ -50,7 +59,7 @@ TChessboard* TopmostAncestor(TChessboard& position) {
 
 TLevelWorkerCore::~TLevelWorkerCore() {
   m_pThread.reset();
-  if (m_pChessboard) m_pChessboard->DeleteSearchData();
+  m_pChessboard = nullptr;
   if (m_pIdPool) m_pIdPool->Release(m_shWorkerId);
 }
 
@@ -73,16 +82,16 @@ void RunLevelWorkerBody(TRecord& worker, const TLevelWorkerSearch<TRecord>& sear
   data.m_nRootListMode = 3;
   data.m_pSharedMoveList = worker.m_pSharedMoveList;
   data.m_pRootChessboard = TopmostAncestor(slot);
-  int8_t result = 0;
+  int8_t result = RESULT_NO_MATE;
   try {
     result = search(worker);
   } catch (const TUnwindSignal& signal) {
     worker.m_shUnwindTarget = signal.m_shTarget;
     worker.m_nUnwindResult = signal.m_nResult;
-    result = 0;
+    result = RESULT_NO_MATE;
   } catch (...) {
     worker.m_Failure = std::current_exception();
-    result = 0;
+    result = RESULT_NO_MATE;
   }
   // A stop the search claimed in its worker's name is given back when the
   // worker ends; the spawner claims it again for its own thread.
@@ -96,6 +105,7 @@ void RunLevelWorkerBody(TRecord& worker, const TLevelWorkerSearch<TRecord>& sear
 template void RunLevelWorkerBody(TLevelWorker&, const TLevelWorkerSearch<TLevelWorker>&) noexcept;
 template void RunLevelWorkerBody(TPlainLevelWorker&, const TLevelWorkerSearch<TPlainLevelWorker>&) noexcept;
 
+// How many workers a level starts.
 
 uint8_t CountLevelWorkers(const TLevelWorkerCountFacts& facts) {
   uint64_t workers;
@@ -110,6 +120,7 @@ uint8_t CountLevelWorkers(const TLevelWorkerCountFacts& facts) {
   return uint8_t(std::min<uint64_t>(workers, MAX_LEVEL_WORKERS));
 }
 
+// The search of a plain level's worker.
 
 int8_t RunPlainLevelWorkerSearch(TPlainLevelWorker& worker) {
   TChessboard& slot = *worker.m_pPlySlot;
@@ -118,6 +129,7 @@ int8_t RunPlainLevelWorkerSearch(TPlainLevelWorker& worker) {
   return worker.bLogMoves ? slot.FindMate<0, 1, 1>(true) : slot.FindMate<0, 0, 1>(true);
 }
 
+// Whether a white node hands its candidate list to a plain level.
 
 namespace {
 
@@ -174,6 +186,7 @@ bool TryReserveExtraSplit(uint64_t logicalProcessors) {
   return bFits;
 }
 
+// The hand-off of a white node's moves to a plain level.
 
 namespace {
 
@@ -186,8 +199,6 @@ bool IsUnderScheduler(const TSearchData& data) {
 THandOffFacts GatherHandOffFacts(const TChessboard& node, uint8_t count, uint8_t rootListModeAtEntry) {
   const TProblem& problem = *node.m_pProblem;
   const TSearchData& data = *node.m_pSearchData;
-  const uint8_t* counts = node.m_aFigureCounts;
-  const int heavy = counts[FC_WHITE_QUEENS] + counts[FC_WHITE_ROOKS];
   return {.m_nMoves = node.m_nMoves,
           .m_nRootMoves = node.m_nRootMoves,
           .m_nLevels = problem.m_nMultithreadingLevels,
@@ -205,8 +216,8 @@ THandOffFacts GatherHandOffFacts(const TChessboard& node, uint8_t count, uint8_t
           .m_bLastLevelWorker = data.m_bLastLevelWorker != 0,
           .m_bLastRootMoveOfExactPass = problem.m_bExactPassLastRootMoveTaken != 0,
           .m_bUnderScheduler = IsUnderScheduler(data),
-          .m_nWhiteQueensAndRooks = uint8_t(heavy),
-          .m_nWhiteOfficers = uint8_t(heavy + counts[FC_WHITE_BISHOPS] + counts[FC_WHITE_KNIGHTS])};
+          .m_nWhiteQueensAndRooks = uint8_t(CountHeavyFigures(node.m_aFigureCounts, WHITE)),
+          .m_nWhiteOfficers = uint8_t(CountWhiteOfficers(node))};
 }
 
 // Takes the counts of a split back on every way out of the level.
@@ -249,6 +260,7 @@ int8_t TChessboard::HandOffToLevelWorkers(uint8_t count, TMove* moves, bool bPro
 template int8_t TChessboard::HandOffToLevelWorkers<0, 0>(uint8_t, TMove*, bool, uint8_t);
 template int8_t TChessboard::HandOffToLevelWorkers<0, 1>(uint8_t, TMove*, bool, uint8_t);
 
+// The shared move list.
 
 uint8_t TSharedMoveList::TakeNextMoveIndex() {
   std::lock_guard<std::mutex> lock(m_Mutex);

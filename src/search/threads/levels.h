@@ -1,8 +1,11 @@
 #pragma once
-// The plain multithreading level of the white-to-move node: its workers run
-// the white node on their copies, taking the moves from the shared list.
+// The plain multithreading levels of the white-to-move node: the level
+// itself, whose workers run the white node on their copies, taking the moves
+// from the shared list; how many workers a level starts; and whether a white
+// node hands its candidate list to a level at all.
 //
-// Included only by the instance files in search/instances/.
+// The level's template body is instantiated only by the instance files in
+// search/instances/.
 
 #include <cstdint>
 
@@ -13,10 +16,7 @@
 // precalculated data consulted, whichever instance spawned it. A kind
 // without a white node in this build throws std::runtime_error, which the
 // worker keeps as its failure.
-struct TPlainLevelWorker;
-
 int8_t RunPlainLevelWorkerSearch(TPlainLevelWorker& worker);
-
 
 template <int nBlackNodeKind, int bLogMoves>
 int8_t RunPlainLevel(TChessboard& node, uint8_t count, const TMove* moves, bool bUseWorkerIdPool,
@@ -32,7 +32,6 @@ int8_t TChessboard::RunFindMateMultithreadingLevel(uint8_t count, const TMove* m
   const TLevelHooks<TPlainLevelWorker> hooks{RunPlainLevelWorkerSearch};
   return RunPlainLevel<nBlackNodeKind, bLogMoves>(*this, count, moves, bUseWorkerIdPool, hooks);
 }
-
 
 // How many workers a multithreading level starts.
 constexpr uint8_t MAX_LEVEL_WORKERS = 64;
@@ -52,7 +51,6 @@ struct TLevelWorkerCountFacts {
 // threads; a plain level of a brute-force run splits in two. Never above
 // MAX_LEVEL_WORKERS.
 uint8_t CountLevelWorkers(const TLevelWorkerCountFacts& facts);
-
 
 // Whether a white node hands its candidate list to a plain multithreading
 // level. Within the problem's levels every node that searches a full list of

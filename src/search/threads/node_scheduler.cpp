@@ -137,15 +137,15 @@ TJobStep TNodeScheduler::Submit(TChessboard& child, uint8_t index, uint8_t count
     // The king walk is searched without jobs: job 0 is seen to its end,
     // the other moves are searched directly.
     m_Mode = TMode::KingWalk;
-    if (result == -2) return WaitForKingWalkJob();
+    if (result == RESULT_NO_VERDICT) return WaitForKingWalkJob();
     m_bKingWalkJobDone = true;
     return Reply(0, result);
   }
-  if (result == -2 && m_pScheduler->TakeAbandonedSlot(index)) {
+  if (result == RESULT_NO_VERDICT && m_pScheduler->TakeAbandonedSlot(index)) {
     m_Mode = TMode::Done;
-    return {TJobStep::TKind::SearchAgain, 0, index};
+    return {.m_Kind = TJobStep::TKind::SearchAgain, .m_nMoveIndex = index};
   }
-  if (result != -2) {
+  if (result != RESULT_NO_VERDICT) {
     m_Mode = TMode::Done;
     return Reply(index, result);
   }
@@ -156,7 +156,7 @@ TJobStep TNodeScheduler::Submit(TChessboard& child, uint8_t index, uint8_t count
 // With no job running the node searches the move itself; otherwise the
 // jobs are collected first and the move is submitted again.
 TJobStep TNodeScheduler::SubmitFailed(uint8_t index) {
-  if (m_pScheduler->CountRunningJobs() == 0) return {TJobStep::TKind::SearchDirectly, 0, index};
+  if (m_pScheduler->CountRunningJobs() == 0) return {.m_Kind = TJobStep::TKind::SearchDirectly, .m_nMoveIndex = index};
   m_bRetryPending = true;
   m_Mode = TMode::Collect;
   return Collect();
@@ -199,10 +199,10 @@ TJobStep TNodeScheduler::Collect() {
     const int8_t result = m_pScheduler->WaitForSlot(uint8_t(slot));
     if (IsEnded()) return {TJobStep::TKind::ReturnZero};
     if (const uint8_t mateSlot = m_pScheduler->GetMateSlot())
-      return Reply(result == 1 ? uint8_t(slot) : uint8_t(mateSlot - 1), 1);
-    if (result == -2 && m_pScheduler->TakeAbandonedSlot(uint8_t(slot)))
-      return {TJobStep::TKind::SearchAgain, 0, uint8_t(slot)};
-    if (result != 0 && result != -2) return Reply(uint8_t(slot), result);
+      return Reply(result == RESULT_MATE ? uint8_t(slot) : uint8_t(mateSlot - 1), RESULT_MATE);
+    if (result == RESULT_NO_VERDICT && m_pScheduler->TakeAbandonedSlot(uint8_t(slot)))
+      return {.m_Kind = TJobStep::TKind::SearchAgain, .m_nMoveIndex = uint8_t(slot)};
+    if (result != RESULT_NO_MATE && result != RESULT_NO_VERDICT) return Reply(uint8_t(slot), result);
   }
 }
 
@@ -210,10 +210,10 @@ TJobStep TNodeScheduler::WaitForKingWalkJob() {
   for (;;) {
     const int8_t result = m_pScheduler->WaitForSlot(0);
     if (IsEnded()) return {TJobStep::TKind::ReturnZero};
-    const bool bAbandoned = result == -2 && m_pScheduler->TakeAbandonedSlot(0);
-    if (result == -2 && !bAbandoned) continue;
+    const bool bAbandoned = result == RESULT_NO_VERDICT && m_pScheduler->TakeAbandonedSlot(0);
+    if (result == RESULT_NO_VERDICT && !bAbandoned) continue;
     m_bKingWalkJobDone = true;
-    if (bAbandoned) return {TJobStep::TKind::SearchAgain, 0, 0};
+    if (bAbandoned) return {.m_Kind = TJobStep::TKind::SearchAgain, .m_nMoveIndex = 0};
     return Reply(0, result);
   }
 }
@@ -222,7 +222,7 @@ TJobStep TNodeScheduler::WaitForKingWalkJob() {
 // entry, where the node reads it as from its own black node, which sets the
 // entry afresh.
 TJobStep TNodeScheduler::Reply(uint8_t slot, int8_t result) {
-  if (result < -2)
+  if (IsRepetitionCode(result))
     m_pNode->m_pSearchData->m_ashPlyValue[m_pNode->m_nMoves - 1] = int16_t(m_pScheduler->GetSlotPlyValue(slot));
   return {TJobStep::TKind::Reply, result, slot};
 }

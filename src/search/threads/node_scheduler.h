@@ -52,7 +52,7 @@ struct TJobStep {
     ReturnZero,      // a stop or a cancellation: the node ends with 0
   };
   TKind m_Kind;
-  int8_t m_nResult = 0;
+  int8_t m_nResult = RESULT_NO_MATE;
   uint8_t m_nMoveIndex = 0;
 };
 

@@ -1,3 +1,7 @@
+// The search of a problem in several threads: the shared root's bookkeeping
+// of the first moves, the thread part of a pass run, the pass thread's
+// record and body, and the thread count a driver asks for.
+
 #include "search/threads/pass_driver.h"
 
 #include <algorithm>
@@ -15,6 +19,8 @@
 #include "platform/thread.h"
 #include "problems/problem.h"
 #include "search/threads/worker_ids.h"
+
+// The shared root and its first moves.
 
 TMultithreadedRootChessboard::TMultithreadedRootChessboard(int threads, int processorCount)
     : TChessboard(true),
@@ -50,7 +56,7 @@ std::optional<TTakenRootMove> TMultithreadedRootChessboard::TakeFirstMove(uint8_
   const size_t count = m_vecMoveState.size();
   size_t best = count;
   for (size_t i = 0; i < count; ++i) {
-    if (m_vecMoveState[i] >= 0 || m_vecMovePasses[i] < passIndex) continue;
+    if (IsDecided(m_vecMoveState[i]) || m_vecMovePasses[i] < passIndex) continue;
     if (!bAllowSame && m_vecMoveThreads[i] != 0) continue;
     if (best == count || m_vecMovePasses[i] < m_vecMovePasses[best]) best = i;
     if (m_vecMovePasses[best] == 0) break;  // nothing comes before a move no pass has started on
@@ -69,29 +75,31 @@ void TMultithreadedRootChessboard::GiveBackFirstMove(uint8_t index) {
 
 void TMultithreadedRootChessboard::RecordResult(uint8_t index, int8_t result, uint8_t passKind) {
   std::lock_guard lock(m_csRoot);
-  if (m_vecMoveState[index] < 0) m_vecMoveState[index] = passKind == 2 && result < 0 ? int8_t(0) : result;
+  if (!IsDecided(m_vecMoveState[index]))
+    m_vecMoveState[index] = passKind == 2 && !IsDecided(result) ? RESULT_NO_MATE : result;
   // Counted down whoever decided the move: the count is the threads at work on it.
   --m_vecMoveThreads[index];
 }
 
 void TMultithreadedRootChessboard::RecordMiss(uint8_t index, uint8_t passKind) {
-  RecordResult(index, ROOT_MOVE_DOUBTFUL, passKind);
+  RecordResult(index, ROOT_MOVE_OPEN, passKind);
 }
 
 uint8_t TMultithreadedRootChessboard::GetLowestCompletedPass() {
   std::lock_guard lock(m_csRoot);
   uint8_t lowest = 255;
   for (size_t i = 0; i < m_vecMoveState.size(); ++i)
-    if (m_vecMoveState[i] < 0 && m_vecMovePasses[i] < lowest)
+    if (!IsDecided(m_vecMoveState[i]) && m_vecMovePasses[i] < lowest)
       lowest = uint8_t(m_vecMovePasses[i] - m_vecMoveThreads[i]);
   return lowest;
 }
 
 bool TMultithreadedRootChessboard::AreAllRootMovesDecided() {
   std::lock_guard lock(m_csRoot);
-  return std::none_of(m_vecMoveState.begin(), m_vecMoveState.end(), [](int8_t state) { return state < 0; });
+  return std::none_of(m_vecMoveState.begin(), m_vecMoveState.end(), [](int8_t state) { return !IsDecided(state); });
 }
 
+// The thread part of a pass run.
 
 namespace {
 
@@ -162,14 +170,14 @@ class TPassThreads {
   }
 
   // After Wait: the error of the first thread that failed is thrown again;
-  // else the keys go to keyMoves, 1 when there is any.
+  // else the keys go to keyMoves, DRIVER_KEY_FOUND when there is any.
   int8_t CollectKeys(TMoveList& keyMoves) const {
     for (const auto& worker : m_Workers)
       if (worker->m_Failure) std::rethrow_exception(worker->m_Failure);
-    int8_t result = 0;
+    int8_t result = DRIVER_DONE;
     for (const auto& worker : m_Workers) {
       if (worker->m_nResult != PASS_WORKER_FOUND_KEY || worker->m_KeyMoves.empty()) continue;
-      result = 1;
+      result = DRIVER_KEY_FOUND;
       if (!IsAllSolutionsMode(m_Problem)) {
         keyMoves.Add(worker->m_KeyMoves.front());
         break;
@@ -295,20 +303,16 @@ int8_t RunPassThreads(TMultithreadedRootChessboard& root, TMove* moves, uint8_t 
   return threads.CollectKeys(keyMoves);
 }
 
+// The pass threads.
 
 TPassWorker::TPassWorker(TMultithreadedRootChessboard& root, uint64_t index, int threads)
-    : m_pBoard(std::make_unique<TChessboard>()), m_pRoot(&root), m_nIndex(index) {
-  *m_pBoard = root;
-  m_pBoard->m_pSearchData = TSearchData::Clone(*root.m_pSearchData, m_pBoard.get());
+    : m_pBoard(root, *root.m_pSearchData), m_pRoot(&root), m_nIndex(index) {
   TSearchData& data = *m_pBoard->m_pSearchData;
   data.m_shWorkerId = int16_t(index);
   data.m_nRootWorkers = uint8_t(threads);
 }
 
-TPassWorker::~TPassWorker() {
-  m_pThread.reset();
-  m_pBoard->DeleteSearchData();
-}
+TPassWorker::~TPassWorker() { m_pThread.reset(); }
 
 void PassWorkerThreadProc(TPassWorker& worker) {
   TChessboard& board = *worker.m_pBoard;
@@ -330,12 +334,7 @@ void PassWorkerThreadProc(TPassWorker& worker) {
   YieldThread();
 }
 
-
-namespace {
-
-constexpr int MAX_REQUESTED_THREADS = 127;
-
-}  // namespace
+// The thread count a driver asks for.
 
 int ComputeThreadRequest(const TThreadRequestFacts& facts) {
   if (facts.nPlies <= 13 || !facts.bMayNegotiate || facts.bNoThreadRequest || facts.bRequestedBefore) return 0;

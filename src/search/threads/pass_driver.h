@@ -1,4 +1,24 @@
 #pragma once
+// The search of a problem in several threads: the shared root whose first
+// moves the pass threads take, the pass threads, the pass driver that
+// prepares the root and starts them, the thread part of a run, and the
+// thread count the driver may ask its caller for.
+
+#include <atomic>
+#include <cstdint>
+#include <exception>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "board/chessboard.h"
+#include "board/owned_chessboard.h"
+#include "board/results.h"
+#include "platform/clock.h"
+#include "platform/sync.h"
+#include "platform/thread.h"
+#include "registers/move_list.h"
+
 // TMultithreadedRootChessboard: the start position of a problem solved with
 // two or more threads. It is the root position itself, with its own search
 // data, followed by the bookkeeping through which the pass threads share the
@@ -18,24 +38,7 @@
 // any move starts the next one, and a thread never goes back to a pass it has
 // left.
 
-#include <atomic>
-#include <cstdint>
-#include <exception>
-#include <memory>
-#include <optional>
-#include <vector>
-
-#include "board/chessboard.h"
-#include "platform/clock.h"
-#include "platform/sync.h"
-#include "platform/thread.h"
-#include "registers/move_list.h"
-
 class TPassWorker;
-
-// States of a first move besides the search results 1 and 0.
-constexpr int8_t ROOT_MOVE_NOT_EXAMINED = -2;
-constexpr int8_t ROOT_MOVE_DOUBTFUL = -1;
 
 // A first move a thread took: its index and move, its pass count before the
 // taking, the threads analysing it after, and whether it is the last move.
@@ -92,7 +95,6 @@ class TMultithreadedRootChessboard : public TChessboard {
   bool AreAllRootMovesDecided();
 };
 
-
 // The pass threads of a problem solved with several threads. Each runs on
 // its own copy of the root position with a clone of the root's search data,
 // takes first moves from the shared list of the TMultithreadedRootChessboard
@@ -104,21 +106,15 @@ class TMultithreadedRootChessboard : public TChessboard {
 // in the record (never counted as "no mate"), the move it held goes back to
 // undecided, and the problem is stopped for every thread so that the driver
 // ends the run and reports the error.
-class TMultithreadedRootChessboard;
 
 // The search of a first move on the position after it (Black to move), as
 // the black-to-move node answers: 1 mate, 0 no mate, negative undecided.
 // Null: the black-to-move node itself. Tests put scripted searches here.
 using TFirstMoveSearch = int8_t (*)(TChessboard& afterMove);
 
-// Results of a pass thread.
-constexpr int32_t PASS_WORKER_RUNNING = 0;
-constexpr int32_t PASS_WORKER_FOUND_KEY = 1;
-constexpr int32_t PASS_WORKER_NO_KEY = 2;
-
 class TPassWorker {
  public:
-  std::unique_ptr<TChessboard> m_pBoard;  // owns its clone of the root's search data
+  TOwnedChessboard m_pBoard;  // owns its clone of the root's search data
   TMultithreadedRootChessboard* m_pRoot;
   uint64_t m_nIndex;  // also the thread's worker id
   std::atomic<int32_t> m_nResult{PASS_WORKER_RUNNING};
@@ -143,7 +139,6 @@ void PassWorkerThreadProc(TPassWorker& worker);
 template <int bLogMoves>
 bool RunPassWorker(TPassWorker& worker);
 
-
 // The pass driver of a problem solved with several threads. It prepares the
 // root once for all threads (temporary register, White's first moves and
 // their order), may ask its caller for another thread count, settles the
@@ -157,8 +152,6 @@ bool RunPassWorker(TPassWorker& worker);
 // searched (only with bMayNegotiateThreads). *pbTimedOut becomes 1 when the
 // run's time limit ended it. An error in a pass thread stops the run and is
 // thrown again here once every thread has ended.
-class TMultithreadedRootChessboard;
-class TMoveList;
 
 // How a run measures time and searches its first moves; tests script both.
 struct TPassDriverOptions {
@@ -179,12 +172,9 @@ int8_t RunPassDriver(TMultithreadedRootChessboard& root, uint16_t plies, TMoveLi
 // Threads of a pass run at most.
 constexpr int MAX_PASS_THREADS = 64;
 
-
 // The thread part of a pass run: the pass threads started over a prepared
 // root, the wait for them (progress line, time limit, the end of the run
 // once every first move is decided), and the key moves they found.
-class TMultithreadedRootChessboard;
-class TMoveList;
 
 struct TPassThreadSettings {
   int m_nThreads;               // 1 to MAX_PASS_THREADS
@@ -204,7 +194,6 @@ struct TPassThreadSettings {
 // error of a pass thread that failed, once every thread has ended.
 int8_t RunPassThreads(TMultithreadedRootChessboard& root, TMove* moves, uint8_t count, TMoveList& keyMoves,
                       std::atomic<uint8_t>* pbTimedOut, const TPassThreadSettings& settings);
-
 
 // The thread count a pass driver asks its caller for before it searches: a
 // run whose first moves would leave threads idle, or that has more moves

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <optional>
 
+#include "board/material.h"
 #include "board/search_data.h"
 #include "board/types.h"
 #include "problems/problem.h"
@@ -21,12 +22,6 @@ constexpr uint16_t QUEEN_PIN_TEST_PLIES = 20;
 constexpr uint16_t ROOT_PREPARATION_PLIES = 6;
 // Up to this many plies the threads start at once.
 constexpr uint16_t QUICK_START_PLIES = 3;
-
-inline int CountOfficers(const TChessboard& position) {
-  const uint8_t* counts = position.m_aFigureCounts;
-  return counts[FC_WHITE_QUEENS] + counts[FC_WHITE_ROOKS] + counts[FC_WHITE_BISHOPS] + counts[FC_WHITE_KNIGHTS] +
-         counts[FC_BLACK_QUEENS] + counts[FC_BLACK_ROOKS] + counts[FC_BLACK_BISHOPS] + counts[FC_BLACK_KNIGHTS];
-}
 
 // The published first-move list of the root's search data is withdrawn on
 // every way out: the list lives on the driver's stack.
@@ -98,7 +93,7 @@ class TPassDriverRun {
     if (const std::optional<int8_t> result = OrderFirstMoves()) return result;
     if (const int wanted = ComputeThreadRequest(GatherThreadRequestFacts())) {
       m_Problem.m_bThreadChangeRequested = 1;
-      return int8_t(-wanted);
+      return ThreadRequest(wanted);
     }
     m_Problem.m_nRelaxationStartTick = m_Options.m_pClock->NowMs();
     if (ShouldUseOneLevel()) m_Problem.m_nMultithreadingLevels = 1;
@@ -125,7 +120,8 @@ class TPassDriverRun {
 
     // Keys the preparation proved stand at the front of the list.
     for (uint8_t i = 0; i < nKeys; ++i) m_KeyMoves.Add(m_aMoves[i]);
-    if ((m_Problem.m_nSolveMode & SOLVE_SINGLE_SOLUTION) || m_Root.HasEnoughKeysToStop(m_KeyMoves.size())) return 1;
+    if ((m_Problem.m_nSolveMode & SOLVE_SINGLE_SOLUTION) || m_Root.HasEnoughKeysToStop(m_KeyMoves.size()))
+      return DRIVER_KEY_FOUND;
     for (const TMove& key : m_KeyMoves) m_Root.ReportRootKey(key);
     RemoveKnownKeysFromList();
     return std::nullopt;
@@ -142,7 +138,7 @@ class TPassDriverRun {
     facts.nFirstMoves = m_nCount;
     facts.nProcessorCount = m_Root.m_nProcessorCount;
     facts.nWanted = CountWantedThreads();
-    facts.bNoOfficers = pass_driver::CountOfficers(m_Root) == 0;
+    facts.bNoOfficers = CountWhiteOfficers(m_Root) + CountBlackOfficers(m_Root) == 0;
     facts.nMobileWhitePawns = m_Root.CountMobileWhitePawns();
     facts.bLoneHeavyBlackDefender = HasLoneHeavyBlackDefender();
     return facts;
@@ -173,13 +169,11 @@ class TPassDriverRun {
   // officer) is searched with one multithreading level.
   bool ShouldUseOneLevel() const {
     const uint8_t* counts = m_Root.m_aFigureCounts;
-    const bool bLoneQueen = counts[FC_WHITE_QUEENS] == 1 && counts[FC_WHITE_ROOKS] == 0 &&
-                            counts[FC_WHITE_BISHOPS] == 0 && counts[FC_WHITE_KNIGHTS] == 0;
+    const bool bLoneQueen = counts[FC_WHITE_QUEENS] == 1 && CountWhiteOfficers(m_Root) == 1;
     const bool bEdgeWithExceptions =
         (m_Root.m_SpecialHeuristics & SH_KEEPKINGONTHEEDGE) && m_Data.m_bKeepKingStrict && m_Data.m_bKeepKingAllowExceptions;
     const int freeRooks = counts[FC_BLACK_ROOKS] - m_Data.m_nBlockedBlackRooks;
-    const int freeOfficers = counts[FC_BLACK_QUEENS] + counts[FC_BLACK_ROOKS] + counts[FC_BLACK_BISHOPS] +
-                             counts[FC_BLACK_KNIGHTS] - m_Data.m_nBlockedBlackQueens - m_Data.m_nBlockedBlackRooks -
+    const int freeOfficers = CountBlackOfficers(m_Root) - m_Data.m_nBlockedBlackQueens - m_Data.m_nBlockedBlackRooks -
                              m_Data.m_nBlockedBlackBishops - m_Data.m_nBlockedBlackKnights;
     return m_Problem.m_nMultithreadingLevels > 1 && m_Root.m_nPass < 2 && !m_Problem.m_bSafeMode && bLoneQueen &&
            !bEdgeWithExceptions && freeRooks == 1 && freeOfficers == 1;
@@ -191,14 +185,14 @@ class TPassDriverRun {
     TChessboard unreduced;
     unreduced = m_Root;
     if (!m_Root.TryBishopPassReduction()) return std::nullopt;
-    const int8_t result = m_Root.template SolveProblemPosition<bLogMoves>(m_nPlies, &m_KeyMoves, false, false, true,
-                                                                          false, true, 1);
+    const int8_t result = m_Root.template SolveProblemPosition<bLogMoves>(
+        m_nPlies, &m_KeyMoves, {.bClearRegister = true, .bReportEnd = true});
     static_cast<TChessboard&>(m_Root) = unreduced;
     m_List.Publish(m_aMoves, m_nCount);
-    if (result != 1 || m_KeyMoves.empty()) return std::nullopt;
-    if (m_Problem.m_nSolveMode & SOLVE_SINGLE_SOLUTION) return 1;
+    if (result != DRIVER_KEY_FOUND || m_KeyMoves.empty()) return std::nullopt;
+    if (m_Problem.m_nSolveMode & SOLVE_SINGLE_SOLUTION) return DRIVER_KEY_FOUND;
     m_Root.ReportRootKey(m_KeyMoves.back());
-    if (m_Root.HasEnoughKeysToStop(m_KeyMoves.size())) return 1;
+    if (m_Root.HasEnoughKeysToStop(m_KeyMoves.size())) return DRIVER_KEY_FOUND;
     RemoveKnownKeysFromList();
     return std::nullopt;
   }
@@ -208,11 +202,11 @@ class TPassDriverRun {
     if (m_bRegisterCleared && !m_Problem.m_bAuxMateSearch) return std::nullopt;
     for (uint8_t i = 0; i < m_nCount;) {
       TChessboard& child = CopyToChildSlot(m_Root);
-      if (child.MakeWhiteMove(m_aMoves[i]) != MM_MADE || child.TestBlackRepliesByKnownResults() != 1) {
+      if (child.MakeWhiteMove(m_aMoves[i]) != MM_MADE || child.TestBlackRepliesByKnownResults() != KNOWN_MATE) {
         ++i;
         continue;
       }
-      if (m_Root.RecordRootKey(m_aMoves[i], &m_KeyMoves)) return 1;
+      if (m_Root.RecordRootKey(m_aMoves[i], &m_KeyMoves)) return DRIVER_KEY_FOUND;
       RemoveKnownKeysFromList();  // the next move now stands at i
     }
     return std::nullopt;
@@ -224,7 +218,7 @@ class TPassDriverRun {
     TMove pinKey{};
     if (m_Root.QuickTestQueenPinsRookBesideBlackKing(&pinKey)) {
       const TMove key = m_Data.m_QueenPinKeyMove.m_From != 0 ? m_Data.m_QueenPinKeyMove : pinKey;
-      if (m_Root.RecordRootKey(key, &m_KeyMoves)) return 1;
+      if (m_Root.RecordRootKey(key, &m_KeyMoves)) return DRIVER_KEY_FOUND;
       RemoveKnownKeysFromList();
     }
     if (TCurrentLineHook hook = CurrentLineHook.load()) hook(nullptr, nullptr, m_Data.m_pPlyStack);
@@ -240,7 +234,7 @@ class TPassDriverRun {
     m_Problem.m_fProgressPercent.exchange(0.0f);
     m_Root.m_wFlags2 |= F2_PASS_ROOT_MARK;
     ShowRootLine();
-    if (m_nCount == 0 || m_Problem.GetSolvingState().m_nState >= SOLVING_STOP) return 0;
+    if (m_nCount == 0 || m_Problem.GetSolvingState().m_nState >= SOLVING_STOP) return DRIVER_DONE;
     const int threads = std::clamp<int>(m_Root.m_nThreads, 1, MAX_PASS_THREADS);
     if (threads == 1) m_Problem.m_nMultithreadingLevels = 1;
     m_List.Publish(m_aMoves, m_nCount);

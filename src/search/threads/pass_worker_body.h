@@ -14,6 +14,7 @@
 #include <algorithm>
 
 #include "app/settings.h"
+#include "board/material.h"
 #include "board/search_data.h"
 #include "platform/clock.h"
 #include "platform/thread.h"
@@ -67,7 +68,7 @@ class TTakenMoveClaim {
 struct TMoveOutcome {
   enum class TKind : uint8_t { Searched, Missed, Illegal };
   TKind m_Kind;
-  int8_t m_nResult = 0;  // of a search
+  int8_t m_nResult = RESULT_NO_MATE;  // of a search
 };
 
 }  // namespace pass_worker
@@ -152,8 +153,9 @@ class TPassWorkerRun {
   // left to relax and the final pass begins.
   bool RelaxOneStep() {
     const int8_t relaxed = m_Board.TryRelaxSpecialHeuristics();
-    if (relaxed != 0) {
-      if (relaxed < 0) m_Problem.AddTriedHeuristicSetting(m_Board.m_SpecialHeuristics, m_Board.m_HeurParams);
+    if (relaxed != NOTHING_TO_RELAX) {
+      if (IsNewHeuristicSetting(relaxed))
+        m_Problem.AddTriedHeuristicSetting(m_Board.m_SpecialHeuristics, m_Board.m_HeurParams);
       m_Data.m_nHeuristicsOfPass = m_Board.m_SpecialHeuristics;
       m_Board.m_nPass = 1;
       CountSettingInUse();
@@ -171,10 +173,8 @@ class TPassWorkerRun {
   }
 
   bool IsPawnRace() const {
-    int men = 0;
-    for (TFigureCode code : m_Board.m_Board) men += code != EMPTY;
     const TFigureCode* squares = m_Board.m_Board;
-    return men <= 7 && (m_Board.m_wFlags2 & F2_BLACK_KING_EDGE_DISTANCE) != 0 &&
+    return CountMen(m_Board) <= 7 && m_Board.BlackKingEdgeDistance() != 0 &&
            std::find(squares + 48, squares + 64, WHITE_PAWN) != squares + 64 &&
            std::find(squares, squares + 16, BLACK_PAWN) != squares + 16;
   }
@@ -211,13 +211,13 @@ class TPassWorkerRun {
     const uint8_t passKind = m_Board.m_nPass;
     const TMoveOutcome outcome = SearchFirstMove(taken);
     // A search stopped for this thread answers nothing: the move stays open.
-    const bool bMate = outcome.m_Kind == TMoveOutcome::TKind::Searched && outcome.m_nResult == 1;
+    const bool bMate = outcome.m_Kind == TMoveOutcome::TKind::Searched && outcome.m_nResult == RESULT_MATE;
     if (!bMate && outcome.m_Kind != TMoveOutcome::TKind::Illegal && IsStopMeantForThread(m_Board)) return false;
     switch (outcome.m_Kind) {
       case TMoveOutcome::TKind::Missed: claim.RecordMiss(passKind); break;
-      case TMoveOutcome::TKind::Illegal: claim.Record(0, passKind); break;
+      case TMoveOutcome::TKind::Illegal: claim.Record(RESULT_NO_MATE, passKind); break;
       case TMoveOutcome::TKind::Searched:
-        if (outcome.m_nResult == 1) {
+        if (outcome.m_nResult == RESULT_MATE) {
           if (RecordKey(taken, claim)) return false;
           break;
         }
@@ -232,7 +232,7 @@ class TPassWorkerRun {
   TMoveOutcome SearchFirstMove(const TTakenRootMove& taken) {
     using TKind = TMoveOutcome::TKind;
     if ((m_Board.m_SpecialHeuristics & SH_FINDFORCEDMATE) && m_Board.m_nMoves > 1)
-      return SearchByForcedMateRoot(taken) ? TMoveOutcome{TKind::Searched, 1} : TMoveOutcome{TKind::Missed};
+      return SearchByForcedMateRoot(taken) ? TMoveOutcome{TKind::Searched, RESULT_MATE} : TMoveOutcome{TKind::Missed};
     TMove move = taken.m_Move;
     if ((m_Board.m_SpecialHeuristics & SH_ZUGZWANG) && !m_Problem.IsInZugzwangMap(move) &&
         !m_Problem.ZugzwangMapHasNullMove())
@@ -257,7 +257,7 @@ class TPassWorkerRun {
     const TSpecialHeuristics word = m_Board.m_SpecialHeuristics;
     const uint32_t params = m_Board.m_HeurParams;
     m_Board.AdjustLoneQueenAndBishopEdgeHeuristic();
-    const bool bProved = m_Board.template RunFindForcedMateRoot<bLogMoves>() > 0;
+    const bool bProved = IsMate(m_Board.template RunFindForcedMateRoot<bLogMoves>());
     m_Board.m_SpecialHeuristics = word;
     m_Board.m_HeurParams = params;
     m_Board.GiveBackWonStop();
@@ -274,7 +274,7 @@ class TPassWorkerRun {
   bool RecordKey(const TTakenRootMove& taken, TTakenMoveClaim& claim) {
     m_bFound = true;
     m_Worker.m_KeyMoves.Add(taken.m_Move);
-    claim.Record(1, m_Board.m_nPass);
+    claim.Record(RESULT_MATE, m_Board.m_nPass);
     m_Problem.UpdateHeuristicsSnapshot(m_Board);
     if (m_Problem.m_nSolveMode & SOLVE_SINGLE_SOLUTION) return true;
     if (m_Problem.GetStopRelaxHeuristicsOnFirstSolution()) m_Problem.SetStopRelaxing();
@@ -304,7 +304,7 @@ class TPassWorkerRun {
       m_Board.m_HeurParams = m_Board.ComputeHeurParams();
       const int8_t result = m_Board.RunSingleQueenMateStep(step);
       m_Problem.m_tempRegister.RemoveDoubtful(m_Board.m_SpecialHeuristics, m_Board.m_HeurParams);
-      if (result == 1) {
+      if (result == RESULT_MATE) {
         ReportSingleQueenMates();
         return true;
       }

@@ -1,3 +1,8 @@
+// The scheduler of black-to-move jobs: creating and ending a scheduler,
+// handing out and cancelling its jobs, the work of a job's pooled thread,
+// the suspension and resumption of jobs, and the process-wide state of all
+// schedulers.
+
 #include "search/threads/scheduler.h"
 
 #include <algorithm>
@@ -28,11 +33,6 @@ bool IsWithinSchedulerLevels(uint16_t rootPlies, uint16_t nodeMoves, int levels,
 }  // namespace
 
 TSchedulerServices DefaultSchedulerServices() { return {&SystemClock(), &g_SchedulerThreadPool}; }
-
-void TScheduler::TJobRecordDeleter::operator()(TChessboard* record) const {
-  record->DeleteSearchData();
-  delete record;
-}
 
 std::unique_ptr<TScheduler> TScheduler::Create(TChessboard& node, TScheduler* parent, uint8_t leadCount,
                                                std::optional<uint8_t> deepLeadCount,
@@ -174,7 +174,7 @@ bool TScheduler::SubmitJob(TChessboard& position, uint8_t slot, uint8_t moveCoun
   if (!WaitUntilSubmissionAllowed(lock)) return false;
   CountDiscoveredCheck(position, slot);
   TSlot& s = m_aSlots[slot];
-  TJobRecord record = MakeJobRecord(*caller.m_pOwnerChessboard);
+  TOwnedChessboard record = MakeJobRecord(*caller.m_pOwnerChessboard);
   if (!record) return false;
   {
     std::lock_guard slots(m_csSlots);
@@ -256,7 +256,7 @@ void TScheduler::RetireSlot(uint8_t slot) {
   s.m_bFinished = 0;
   s.m_bJobEnded = 0;
   s.m_bAbandoned = 0;
-  s.m_chResult = -2;
+  s.m_chResult = RESULT_NO_VERDICT;
   s.m_nCost = 0;
   s.m_nPlyValue = 0;
   s.m_Failure = nullptr;
@@ -312,17 +312,17 @@ void TScheduler::CancelJobs() {
     if (!s.m_bNotStarted && s.m_pJobDone) s.m_pJobDone->Wait(WAIT_INFINITE);
 }
 
-
 // The jobs of a scheduler: the home record of a job and the work its
 // pooled thread does.
+
 // A copy of the home position with a clone of its search data (the whole
 // ply stack with the line that led to the node); the clone borrows the
 // node thread's log, is linked to it and searches below the same root, so
 // its repetition tests see the ancestors the node's own search would.
-TScheduler::TJobRecord TScheduler::MakeJobRecord(const TChessboard& home) const {
-  TJobRecord record;
+TOwnedChessboard TScheduler::MakeJobRecord(const TChessboard& home) const {
+  TOwnedChessboard record = nullptr;
   try {
-    record.reset(new TChessboard(home));
+    record = TOwnedChessboard(home, *home.m_pSearchData);
   } catch (const std::bad_alloc&) {
     return nullptr;
   }
@@ -340,7 +340,7 @@ void TScheduler::RunJob(uint8_t slot) {
   TSlot& s = m_aSlots[slot];
   TChessboard& position = *s.m_pJobChessboard;
   TSearchData& job = *position.m_pSearchData;
-  int8_t result = -2;
+  int8_t result = RESULT_NO_VERDICT;
   std::exception_ptr failure;
   try {
     result = s.m_pfnSearch(position);
@@ -353,8 +353,8 @@ void TScheduler::RunJob(uint8_t slot) {
       s.m_Failure = failure;
       s.m_nPlyValue.store(uint16_t(job.m_ashPlyValue[position.m_nMoves]), std::memory_order_relaxed);
       s.m_chResult.store(result, std::memory_order_relaxed);
-      s.m_bAbandoned.store(result == -2 && !failure, std::memory_order_relaxed);
-      if (result == 1) m_nMateSlot.store(uint8_t(slot + 1), std::memory_order_release);
+      s.m_bAbandoned.store(result == RESULT_NO_VERDICT && !failure, std::memory_order_relaxed);
+      if (result == RESULT_MATE) m_nMateSlot.store(uint8_t(slot + 1), std::memory_order_release);
       s.m_bFinished.store(1, std::memory_order_release);
     }
     if (const TSchedulerDisplayHook hook = g_pfnSchedulerDisplayHook.load())
@@ -368,12 +368,12 @@ void TScheduler::RunJob(uint8_t slot) {
   s.m_pJobDone->Set();
 }
 
-
 // Suspension and resumption of a scheduler's jobs. At most one slot of a
 // scheduler runs at a time: a resumption is refused while another slot
 // runs, and every wait of the node ends with the running slots suspended. A
 // suspended job sleeps at its next black-node entry; the schedulers nested
 // in it are suspended with it.
+
 namespace {
 
 constexpr int MAP_LOCK_SPINS = 4000;
@@ -470,6 +470,7 @@ bool TScheduler::AreAncestorsRunning() const {
   return true;
 }
 
+// Process-wide state of the schedulers.
 
 TRecursiveCriticalSection g_csScheduler{4000};
 std::atomic<int32_t> g_nSchedulerJobsRunning{0};
@@ -508,6 +509,8 @@ int LowerThreadPriority(int priority) {
   }
 }
 
+// A thread's map of the schedulers its white nodes run, by the nodes' plies
+// left.
 
 TScheduler* TSearchData::FindSchedulerJobAbove(uint16_t plies) const {
   std::lock_guard lock(m_csSchedulerJobs);

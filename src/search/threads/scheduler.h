@@ -25,6 +25,10 @@
 // is held), the slot lock of a nested scheduler; the child set lock is held
 // while a child is suspended or resumed, so a child stays alive meanwhile.
 // No lock is held while the node waits for a job.
+//
+// Besides the scheduler, this header holds its parts: the choice of the job
+// to wait for next, the running time of a scheduler, the time slices of the
+// jobs and the process-wide state of all schedulers.
 
 #include <array>
 #include <atomic>
@@ -37,6 +41,8 @@
 #include <span>
 #include <vector>
 
+#include "board/owned_chessboard.h"
+#include "board/results.h"
 #include "platform/sync.h"
 #include "search/threads/scheduler_pool.h"
 
@@ -59,7 +65,6 @@ uint8_t PickCheapestLiveSlot(std::span<const TLiveSlot> live, uint8_t leadingDis
 // the first-job slice: the node then hands out its next move instead.
 bool HaveLeadingSlotsUsedFirstSlice(std::span<const TLiveSlot> live, uint8_t runningJobs,
                                     uint32_t firstJobSliceSeconds);
-
 
 // How long a scheduler has been running since a moment.
 //
@@ -86,7 +91,6 @@ struct TSchedulerTickRings {
 // "running". Only eight intervals are remembered: before the oldest one the
 // scheduler counts as running.
 uint64_t RunningTimeSince(const TSchedulerTickRings& rings, uint64_t t0, uint64_t now, bool bTieSuspended);
-
 
 class TChessboard;
 class TClock;
@@ -127,8 +131,8 @@ class TScheduler final : public TSchedulerJobRunner {
   bool SubmitJob(TChessboard& position, uint8_t slot, uint8_t moveCount, bool& capReached, TJobSearch search);
   // A stop, cancellation or redirect for the node, or the scheduler stopped.
   bool IsStopRequested() const;
-  // Waits up to the slot's time slice: the job's result, or -2 when the
-  // slice ran out and the job was suspended. An error that ended the job's
+  // Waits up to the slot's time slice: the job's result, or RESULT_NO_VERDICT
+  // when the slice ran out and the job was suspended. An error that ended the job's
   // search is thrown here, in the node's thread.
   int8_t WaitForSlot(uint8_t slot);
   // The ply bound the slot's job left (its position's plies), once finished.
@@ -153,13 +157,8 @@ class TScheduler final : public TSchedulerJobRunner {
   void RunJob(uint8_t slot) override;
 
  private:
-  struct TJobRecordDeleter {
-    void operator()(TChessboard* record) const;
-  };
-  using TJobRecord = std::unique_ptr<TChessboard, TJobRecordDeleter>;
-
   struct TSlot {
-    TJobRecord m_pJobRecord;                  // the job's home position, owning its search data
+    TOwnedChessboard m_pJobRecord = nullptr;  // the job's home position, owning its search data
     TChessboard* m_pJobChessboard = nullptr;  // the job's copy of the position, in its own ply stack
     TJobSearch m_pfnSearch = nullptr;
     TSchedulerThreadHandle m_hThread = 0;
@@ -170,7 +169,7 @@ class TScheduler final : public TSchedulerJobRunner {
     std::atomic<uint8_t> m_bJobEnded{0};
     std::atomic<uint8_t> m_bAbandoned{0};  // the job ended with no verdict
     uint8_t m_bSuspendedBeforeSweep = 0;
-    std::atomic<int8_t> m_chResult{-2};
+    std::atomic<int8_t> m_chResult{RESULT_NO_VERDICT};
     std::atomic<uint32_t> m_nCost{0};
     std::atomic<uint16_t> m_nPlyValue{0};
     std::exception_ptr m_Failure;        // an error that ended the job's search
@@ -197,7 +196,7 @@ class TScheduler final : public TSchedulerJobRunner {
   // Submission.
   bool WaitUntilSubmissionAllowed(std::unique_lock<TRecursiveCriticalSection>& lock);
   void CountDiscoveredCheck(const TChessboard& position, uint8_t slot);
-  TJobRecord MakeJobRecord(const TChessboard& home) const;
+  TOwnedChessboard MakeJobRecord(const TChessboard& home) const;
   bool StartJob(uint8_t slot, size_t stackBytes);
   int JobPriority(uint8_t slot) const;
 
@@ -254,7 +253,6 @@ class TScheduler final : public TSchedulerJobRunner {
   std::array<TSlot, SLOTS> m_aSlots;
 };
 
-
 // Time slices of the scheduler's jobs.
 //
 // A white node in the scheduler band hands each of its moves to a job and
@@ -310,15 +308,12 @@ uint32_t SliceCodeMs(int code);
 // What a used-up slice adds to its slot's cost, in units of 100 ms.
 uint32_t SliceCodeCost(int code);
 
-
 // Process-wide state of the schedulers of black-to-move jobs.
 //
 // Lock order: g_csScheduler, then a scheduler's slot lock, then a job
 // thread's scheduler map lock (taken with TryEnter) or a scheduler's child
 // set lock. g_csScheduler is re-entered by the nested calls of suspension
 // and resumption, so it is recursive.
-class TSearchData;
-
 extern TRecursiveCriticalSection g_csScheduler;
 // Running jobs of all schedulers (the progress panel shows it).
 extern std::atomic<int32_t> g_nSchedulerJobsRunning;

@@ -1,3 +1,7 @@
+// The timing of a scheduler's jobs: the time slices by scheduler level, the
+// running time of a scheduler across its suspensions, the choice of the job
+// to resume, and the node's wait for a slot within its slice.
+
 #include <algorithm>
 #include <mutex>
 
@@ -6,6 +10,8 @@
 #include "platform/thread.h"
 #include "problems/problem.h"
 #include "search/threads/scheduler.h"
+
+// The time slices.
 
 namespace {
 
@@ -59,6 +65,8 @@ uint32_t SliceCodeCost(int code) {
   return code == 0 ? 3 : 1;
 }
 
+// The running time of a scheduler, from its rings of suspension and
+// resumption ticks.
 
 namespace {
 
@@ -112,6 +120,7 @@ uint64_t RunningTimeSince(const TSchedulerTickRings& rings, uint64_t t0, uint64_
   return total;
 }
 
+// The choice of the job to resume.
 
 uint8_t PickCheapestLiveSlot(std::span<const TLiveSlot> live, uint8_t leadingDiscoveredChecks, uint8_t leadCount) {
   const TLiveSlot* best = &live.front();
@@ -133,9 +142,9 @@ bool HaveLeadingSlotsUsedFirstSlice(std::span<const TLiveSlot> live, uint8_t run
   return cheapest->m_nCost >= 10 * firstJobSliceSeconds;
 }
 
-
 // The node's side of a scheduler: waiting for a slot within its time slice
 // and choosing the slot to wait for next.
+
 namespace {
 
 constexpr uint32_t SUSPENDED_SLEEP_MS = 10;
@@ -164,7 +173,7 @@ int8_t TScheduler::WaitForSlot(uint8_t slot) {
     if (s.m_bFinished.load(std::memory_order_acquire)) break;
     if (IsAnySlotRunning()) SuspendRunningSlots();
     ApplyRedirect(slot);
-    return -2;
+    return RESULT_NO_VERDICT;
   }
   if (IsAnySlotRunning()) SuspendRunningSlots();
   ApplyRedirect(slot);
@@ -240,7 +249,7 @@ void TScheduler::ApplyRedirect(uint8_t slot) {
   {
     std::lock_guard slots(m_csSlots);
     if (!s.m_bFinished) {
-      s.m_chResult.store(-1, std::memory_order_release);
+      s.m_chResult.store(RESULT_DOUBTFUL, std::memory_order_release);
       s.m_bFinished.store(1, std::memory_order_release);
       bSettled = true;
     }

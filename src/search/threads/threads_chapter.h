@@ -1,5 +1,12 @@
-// Hand-off of a white node's moves to the workers of a plain multithreading
-// level (search/threads/levels.cpp).
+// The search in many threads: the plain multithreading levels of the white
+// node, the forced-mate search with its levels, the pass driver's root
+// steps, the worker ids of the levels and the stop a thread claims when it
+// mates, and what a thread shows of its search: the current line and the
+// search log.
+ public:
+
+// Plain multithreading levels of the white-to-move node (template body:
+// search/threads/levels.h)
 
 // Called with a complete candidate list: when the node's depth and the run
 // call for a plain level, the level searches the list and its result is
@@ -7,10 +14,6 @@
 // worker's failure is thrown on here.
 template <int nBlackNodeKind, int bLogMoves>
 int8_t HandOffToLevelWorkers(uint8_t count, TMove* moves, bool bProbeTempReg, uint8_t rootListModeAtEntry);
-
-
-// The plain multithreading level of the white-to-move node (search/threads/levels.h).
-
 // Spreads the candidate moves of a white node over the workers of a level,
 // each running the white node on its own copy; the level's result, or 128
 // when the level could not be set up (the node then searches the moves
@@ -18,16 +21,14 @@ int8_t HandOffToLevelWorkers(uint8_t count, TMove* moves, bool bProbeTempReg, ui
 template <int nBlackNodeKind, int bLogMoves>
 int8_t RunFindMateMultithreadingLevel(uint8_t count, const TMove* moves, bool bProbeTempReg, bool bUseWorkerIdPool);
 
-
-// The forced-mate search and its multithreading levels
-// (search/forced_mate/pending.cpp, search/forced_mate/forced_mate.h).
+// The forced-mate search and its multithreading levels (template bodies:
+// search/forced_mate/)
 
 // The forced-mate search of one level of the forced-mate family: nMoves
 // above 0x3fff searches without a forced-mate depth limit.
 template <int FFMLevel, int VerifyHeuristics, int bLogMoves, int bProbeTempReg, int bCapDepthAfterQueenMove,
           int shLookForQuickerMateDepth>
 int8_t FindForcedMate(uint16_t nMoves);
-
 // Spreads the moves of a forced-mate node over the workers of a level, each
 // running the same forced-mate search; the level's result, or 128 when the
 // level could not be set up or its search cannot run (the node then searches
@@ -36,15 +37,14 @@ template <int FFMLevel, int VerifyHeuristics, int bLogMoves, int bProbeTempReg, 
           int shLookForQuickerMateDepth>
 int8_t RunFindMateMultithreadingLevelFFM(uint8_t count, const TMove* moves, int16_t nMoves);
 
-
-// The pass driver's root steps (search/forced_mate/forced_mate.cpp).
+// The pass driver's root steps
 
 // The first moves that give check or threaten mate (in one, or after a
 // Black pass): each is made in the child slot.
 uint8_t CountForcingRootMoves(uint8_t count, TMove* moves);
 
+// Worker ids of the multithreading levels
 
-// Worker ids of the multithreading levels (search/threads/worker_ids.h).
 // The first worker id of the level spawned from this position, for a level
 // of threadsPerLevel workers (0 or less: the default radix), or
 // WORKER_IDS_EXHAUSTED when that level's ids would not fit 16 bits.
@@ -55,22 +55,18 @@ int32_t GetEndOfLevelWorkerIds() const;
 // Whether an owner id names a worker of the level spawned from this position.
 bool IsWorkerOfNextLevel(int16_t id) const;
 
+// The stop a thread claims in its own name when it mates
 
 // Stops the problem in the name of this thread's worker id (the thread found
 // a mate); false when the problem is already stopped for all or for this id,
 // or when the scheduler cancelled the thread while it waited.
 bool TryStopProblemAsWinner();
-
-
-// Giving back a stop the thread claimed in its own name (search/threads/worker_ids.cpp).
-
 // When this thread's search stopped the problem in its own name
 // (m_bWonStop), the problem runs again, unless it is stopped for every
 // thread meanwhile; the flag is cleared.
 void GiveBackWonStop();
 
-
-// The current search line (search/current_line.h).
+// The current search line (search/current_line.h)
 
 // The console progress line of the position: pass, special heuristics and
 // register counts, the moves from the root, the progress and the positions
@@ -81,15 +77,15 @@ void FormatConsoleProgressLine(char* buffer) const;
 // the SH word when the position is its own root without a parent, else 0.
 uint32_t BuildCurrentLineEntries() const;
 
-
-// The search log of the thread (search/current_line.cpp). Each writes only while
-// the thread's log is on, no iterative-deepening probe runs and the log is
-// not suppressed, and nothing below depth 600.
+// The search log of the thread (search/current_line.h). Each writes only
+// while the thread's log is on, no iterative-deepening probe runs and the log
+// is not suppressed, and nothing below depth 600.
 
 // One move line: with bMade the position's own last move, else the given
 // move, which was not made as a full ply. Opens the thread's file if needed.
 void LogSearchMove(const TMove& move, bool bMade);
 // A text line at the depth of the position, into a file already open.
 void LogSearchText(const char* text);
-// The result line of the position's search, into a file already open.
-void LogSearchResult(uint8_t result);
+// The result line of the position's search (a node result), into a file
+// already open.
+void LogSearchResult(int8_t result);

@@ -1,3 +1,8 @@
+// Who the search threads are and how many run: the worker id ranges of the
+// multithreading levels, the counts of running search threads, and the stop a
+// thread claims in its own name when it mates and gives back when its search
+// ends.
+
 #include "search/threads/worker_ids.h"
 
 #include <algorithm>
@@ -9,6 +14,8 @@
 #include "platform/thread.h"
 #include "problems/problem.h"
 #include "search/threads/pass_driver.h"
+
+// The worker id ranges of the levels.
 
 namespace {
 
@@ -60,6 +67,7 @@ bool TChessboard::IsWorkerOfNextLevel(int16_t id) const {
   return first <= id && id <= first + int32_t(PreviousRunThreads(*m_pProblem));
 }
 
+// The counts of running search threads.
 
 std::atomic<int64_t> g_nMainThreadsRunning{0};
 std::atomic<int64_t> g_nMainThreadsRunningExclMTLThreads{0};
@@ -67,6 +75,8 @@ std::atomic<int64_t> g_nAdditionalThreadsSpawned{0};
 std::atomic<int64_t> g_nAdditionalThreadsReserved{0};
 std::atomic<uint64_t> g_nThreadsPerLevel{GetProcessorCount(false, true)};
 
+// The stop a thread claims in its own name when it mates, and gives back
+// when its search ends.
 
 namespace {
 
@@ -103,7 +113,6 @@ bool TChessboard::TryStopProblemAsWinner() {
       SleepMs(1);
   }
 }
-
 
 void TChessboard::GiveBackWonStop() {
   TSearchData& data = *m_pSearchData;

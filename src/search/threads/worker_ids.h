@@ -1,4 +1,18 @@
 #pragma once
+// Who the search threads are and how many run: the worker ids of the pass
+// threads and the multithreading levels (the problem's pool numbers the
+// levels outside the fixed ranges), the counts of running search threads, and
+// the stack size a search thread gets.
+
+#include <algorithm>
+#include <atomic>
+#include <cstddef>
+#include <cstdint>
+
+#include "problems/worker_id_pool.h"
+
+class TProblem;
+
 // Worker ids of the search threads.
 //
 // Pass threads are 0 .. n - 1 (n = m_nRootWorkers). A level spawned below
@@ -13,20 +27,10 @@
 // spawner then searches the moves itself instead of wrapping onto -1 or onto
 // the ids of live workers.
 
-#include <algorithm>
-#include <atomic>
-#include <cstddef>
-#include <cstdint>
-
-#include "problems/worker_id_pool.h"
-
-class TProblem;
-
 // The thread count of the run before the last change of the thread count,
 // or 0 when the problem runs one thread per level or has no multithreaded
 // root.
 uint32_t PreviousRunThreads(const TProblem& problem);
-
 
 // Counts of the running search threads of the process: every pass thread,
 // one-thread solving driver and multithreading-level worker (a worker that
@@ -69,7 +73,6 @@ class TThreadCountPause {
  private:
   std::atomic<int64_t>& m_Counter;
 };
-
 
 // Stack size of a thread that searches: 2048 bytes per ply of the deepest
 // search it may run, at least 1 MiB.

@@ -1,4 +1,4 @@
-#include "public_problems_support.h"
+#include "support/public_problems.h"
 
 #include <cctype>
 #include <fstream>

@@ -1,5 +1,6 @@
 #pragma once
-// The public directmates of tests/data/public_problems.tsv with their keys.
+// The public directmates of tests/data/public_problems.tsv with their keys,
+// for the tests and the benchmarks.
 
 #include <string>
 #include <vector>

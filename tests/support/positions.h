@@ -1,11 +1,20 @@
 #pragma once
-// Test helpers: positions placed from short figure lists and moves as text.
+// Test helpers: positions from FEN or short figure lists, moves as text, ply
+// copies and lines of play made the way the search makes them.
 
 #include <cstdint>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
 #include "board/chessboard.h"
+#include "board/owned_chessboard.h"
+
+// The position of the FEN text owning its search data, as the start position
+// of a search does. plies: plies left at the position; the side to move of
+// the FEN raises it by one when the parity differs. Throws on a text the
+// reader refuses.
+TOwnedChessboard FENPosition(const std::string& fen, uint16_t plies = 9);
 
 // Writes figures onto an empty board from a list such as "Ke1 Qd4 Pe2 ke8 pd7":
 // a capital letter is a white figure, a small one a black figure.
@@ -13,6 +22,8 @@ void PlaceFigures(TChessboard& board, const std::string& figures);
 
 // An empty position with the figures placed and recalculated (throws on a bad position).
 TChessboard MakePosition(const std::string& figures);
+// The same owning its search data, as at the start of a search.
+TOwnedChessboard MakeOwnedPosition(const std::string& figures);
 
 int SquareOf(const char* name);
 
@@ -40,3 +51,20 @@ extern const char* const KIWIPETE;
 extern const char* const ROOK_ENDGAME;
 extern const char* const PROMOTION_TANGLE;
 extern const char* const CASTLING_MIDDLEGAME;
+
+// The parent copied into its child slot with the parent link set.
+TChessboard& PlyCopy(TChessboard& parent);
+
+// Plays the move text ("e2e4", "e7e8q", "e1e1" for a pass) on a ply copy of
+// the parent with the search form of the side to move; the result and, when
+// made, the child.
+struct TPlayed {
+  uint8_t m_nResult;
+  TChessboard* m_pChild;
+};
+TPlayed Play(TChessboard& parent, const char* move);
+
+// Plays the moves one after the other on ply copies of the start with the
+// move makers' variant forms (legal moves, no verdicts); the last position.
+// Throws std::invalid_argument with the move text when one is not made.
+TChessboard& PlayVariantLine(TChessboard& start, std::initializer_list<const char*> moves);

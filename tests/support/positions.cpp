@@ -1,10 +1,16 @@
-#include "position_support.h"
+#include "support/positions.h"
 
 #include <sstream>
 #include <stdexcept>
 
 #include "board/move.h"
 #include "board/search_data.h"
+
+TOwnedChessboard FENPosition(const std::string& fen, uint16_t plies) {
+  TOwnedChessboard position = TOwnedChessboard::FromFEN(fen, plies);
+  if (!position) throw std::invalid_argument(fen);
+  return position;
+}
 
 int SquareOf(const char* name) { return MakeSquare(name[0] - 'a', name[1] - '1'); }
 
@@ -22,6 +28,13 @@ TChessboard MakePosition(const std::string& figures) {
   TChessboard board;
   PlaceFigures(board, figures);
   board.RecalculateFromSquares(true);
+  return board;
+}
+
+TOwnedChessboard MakeOwnedPosition(const std::string& figures) {
+  TOwnedChessboard board;
+  PlaceFigures(*board, figures);
+  board->RecalculateFromSquares(true);
   return board;
 }
 
@@ -117,4 +130,31 @@ uint64_t Perft(TChessboard& position, bool white, int depth) {
   position.m_nRootMoves = position.m_nMoves;
   position.m_nPass = 2;
   return CountLeaves(position, depth);
+}
+
+TChessboard& PlyCopy(TChessboard& parent) {
+  TChessboard& child = parent.m_pSearchData->m_pPlyStack[parent.m_nMoves];
+  child = parent;
+  child.m_pParent = &parent;
+  return child;
+}
+
+TPlayed Play(TChessboard& parent, const char* text) {
+  TChessboard& child = PlyCopy(parent);
+  TMove move = MakeMove(text);
+  const uint8_t result = parent.m_nMoves & 1 ? child.MakeWhiteMove(move) : child.MakeBlackMove(move, false);
+  return {result, &child};
+}
+
+TChessboard& PlayVariantLine(TChessboard& start, std::initializer_list<const char*> moves) {
+  TChessboard* position = &start;
+  for (const char* text : moves) {
+    TChessboard& child = PlyCopy(*position);
+    TMove move = MakeMove(text);
+    const bool made = position->m_nMoves & 1 ? child.MakeWhiteMoveForVariant(move) == MM_MADE
+                                             : child.MakeBlackMoveForVariant(move, false);
+    if (!made) throw std::invalid_argument(text);
+    position = &child;
+  }
+  return *position;
 }

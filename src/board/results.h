@@ -1,0 +1,102 @@
+#pragma once
+// The result codes of the mate search, in one place: what the move makers,
+// the temporary register, the known-result tests, the search nodes, the
+// first moves of a pass, the pass threads and the solving drivers answer
+// their callers. A verdict handed from one of them to the next keeps its name.
+//
+// The codes sit beside the position record because the move makers and the
+// registers answer with them as well as the search.
+
+#include <cstdint>
+
+// The move makers (unsigned byte).
+constexpr uint8_t MM_NOTMADE = 0;   // the move is illegal: nothing was played
+constexpr uint8_t MM_MADE = 1;      // the move was played
+// Only the search form of the black move maker: the move was played and White
+// can no longer force mate, so the node's other replies need not be examined.
+constexpr uint8_t MM_DEFENDS = 255;
+
+// The temporary register's answers for a position (unsigned byte).
+constexpr uint8_t REGISTER_NO_MATE = 0;             // no mate within the plies asked
+constexpr uint8_t REGISTER_MATE = 1;                // mate within the plies asked
+constexpr uint8_t REGISTER_QUICKER_MATE = 2;        // mate only within a probe's extra moves
+constexpr uint8_t REGISTER_UNKNOWN = 254;           // nothing stored for the position
+constexpr uint8_t REGISTER_DOUBTFUL_NO_MATE = 255;  // no mate under the special heuristics in force only
+
+// The start of an online tablebase query (unsigned byte).
+constexpr uint8_t TABLEBASE_QUERY_OFF = 0;        // queries are off, or the position has too many figures
+constexpr uint8_t TABLEBASE_QUERY_STARTED = 1;    // the query runs in a thread of its own
+constexpr uint8_t TABLEBASE_QUERY_REFUSED = 255;  // no query slot or thread could be had
+
+// What the known results (registers, precalculated data, material, short mate
+// tests) decide without a search (unsigned byte).
+constexpr uint8_t KNOWN_NO_MATE = 0;      // White cannot mate, or a reply is known to hold
+constexpr uint8_t KNOWN_MATE = 1;         // White mates: every reply is known to be mated
+constexpr uint8_t KNOWN_UNDECIDED = 255;  // the known results do not decide: a search must
+
+// The search nodes' results (signed byte): the white-to-move and black-to-move
+// nodes, the probes that answer like them, the forced-mate search, the
+// multithreading levels and the scheduler's jobs.
+constexpr int8_t RESULT_MATE = 1;        // White forces mate (a black node may answer up to 127)
+constexpr int8_t RESULT_NO_MATE = 0;     // no mate; also the answer of a search that was stopped
+// No mate proved, but none excluded either: special heuristics cut moves,
+// or a probe of the known results could not decide.
+constexpr int8_t RESULT_DOUBTFUL = -1;
+// Given up for a redirect, or a scheduler job not finished in its slice:
+// nothing is claimed or stored, the move is searched again.
+constexpr int8_t RESULT_NO_VERDICT = -2;
+// A position of the line repeats above the node: the answer depends on the
+// path, and the node's ply value tells how far up the repetition lies.
+constexpr int8_t RESULT_REPETITION = -3;
+constexpr int8_t RESULT_DEPTH_END = -4;  // the forced-mate depth ran out
+// The multithreading level could not be set up: the node searches its moves itself.
+constexpr int8_t LEVEL_NOT_SET_UP = -128;
+
+// Every result above no mate is a mate.
+constexpr bool IsMate(int result) { return result > RESULT_NO_MATE; }
+// Mate or no mate: every negative result leaves the question open (a first
+// move with one is searched again in the next pass).
+constexpr bool IsDecided(int result) { return result >= RESULT_NO_MATE; }
+// Results below RESULT_NO_VERDICT travel up the line as repetition codes.
+constexpr bool IsRepetitionCode(int result) { return result < RESULT_NO_VERDICT; }
+
+// The defence screening's code for a reply that holds: the node is not mated.
+// Its other negative codes are RESULT_DOUBTFUL and the repetition codes.
+constexpr int SCREENING_NO_MATE = -2;
+
+// The results of White's first moves in a pass (signed byte): RESULT_MATE for
+// a key, RESULT_NO_MATE for a refuted move, and below them the states of a
+// move not yet decided.
+constexpr int8_t ROOT_MOVE_OPEN = -1;          // left open by a pass: the next pass searches it again
+constexpr int8_t ROOT_MOVE_STOPPED = -2;       // the quick pass was stopped for the thread: the pass ends
+constexpr int8_t ROOT_MOVE_NOT_EXAMINED = -2;  // no pass thread has taken the move yet
+constexpr int8_t ROOT_MOVE_ILLEGAL = -3;       // the move cannot be played: no pass searches it
+
+// The results of a pass thread (TPassWorker::m_nResult).
+constexpr int32_t PASS_WORKER_RUNNING = 0;    // the thread still takes first moves
+constexpr int32_t PASS_WORKER_FOUND_KEY = 1;  // the thread ended with keys in its key list
+constexpr int32_t PASS_WORKER_NO_KEY = 2;     // the thread ended without a key
+
+// One relaxation step of the special heuristics (signed byte): any other
+// result relaxed them a step.
+constexpr int8_t NOTHING_TO_RELAX = 0;  // the final pass runs without special heuristics
+// A step with bit 7 set (negative) reached a setting not tried before.
+constexpr bool IsNewHeuristicSetting(int result) { return result < 0; }
+
+// The results of the solving drivers, SolveProblemPosition and RunPassDriver
+// (signed byte; the byte forms in brackets).
+constexpr int8_t DRIVER_KEY_FOUND = 1;  // a key was found; with one thread, it ends the run
+constexpr int8_t DRIVER_DONE = 0;       // the passes ended; every key found is in the key list
+constexpr int8_t DRIVER_PREPARED_ONLY = -1;  // (255) only the preparation was asked for: nothing was searched
+constexpr int8_t DRIVER_QUICK_REFUSAL = -4;  // (252) a long main run that already holds many keys ends at once
+// The problem requires special heuristics that the selection did not choose:
+// the run has nothing to report.
+constexpr int8_t DRIVER_NOTHING_TO_REPORT = 127;
+// Any other negative result -n (2 <= n <= MAX_REQUESTED_THREADS) asks the
+// caller, before anything was searched, to run again with n threads.
+constexpr int MAX_REQUESTED_THREADS = 127;
+constexpr int8_t ThreadRequest(int threads) { return int8_t(-threads); }
+constexpr int RequestedThreads(int8_t result) { return -result; }
+// The root preparation inside the one-thread driver lets the passes begin;
+// any other answer of it is the driver's result.
+constexpr int ROOT_PREPARED = 1000;
