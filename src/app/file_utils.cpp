@@ -1,11 +1,9 @@
 // The program's files: backups and retried renames, questions about files,
-// the start directory, problem files handed to a second instance, the
-// widening of a data file, and small system queries.
+// the start directory, problem files handed to a second instance and the
+// widening of a data file.
 
 #include "app/file_utils.h"
 
-#include <atomic>
-#include <bit>
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
@@ -19,7 +17,6 @@
 #include <unistd.h>
 #include <vector>
 
-#include "platform/system.h"
 #include "platform/thread.h"
 
 namespace fs = std::filesystem;
@@ -98,6 +95,21 @@ bool ReadWholeFile(const fs::path& path, std::string& content) {
   if (std::ferror(file.get()) || bytes.empty()) return false;
   content = std::move(bytes);
   return true;
+}
+
+int64_t GetFileSizeByName(const std::string& path) {
+  std::ifstream file(path, std::ios::binary);
+  if (!file) return -1;
+  std::error_code error;
+  uintmax_t size = std::filesystem::file_size(path, error);
+  return error ? -1 : int64_t(size);
+}
+
+bool CreateEmptyFileIfMissing(const std::string& path) {
+  std::error_code error;
+  if (std::filesystem::exists(path, error)) return false;
+  std::ofstream file(path);
+  return bool(file);
 }
 
 // The start directory and the settings file.
@@ -238,38 +250,3 @@ bool ReplaceFileViaCopy(const fs::path& dataFile, const fs::path& backupFile) {
   }
   return true;
 }
-
-// Small system queries.
-namespace {
-
-std::atomic<TModifierKeysQuery> g_pfnModifierKeysQuery{nullptr};
-
-bool IsModifierDown(TModifierKey key) {
-  TModifierKeysQuery query = g_pfnModifierKeysQuery.load();
-  return query && (query() & key);
-}
-
-}  // namespace
-
-int64_t GetFileSizeByName(const std::string& path) {
-  std::ifstream file(path, std::ios::binary);
-  if (!file) return -1;
-  std::error_code error;
-  uintmax_t size = std::filesystem::file_size(path, error);
-  return error ? -1 : int64_t(size);
-}
-
-bool CreateEmptyFileIfMissing(const std::string& path) {
-  std::error_code error;
-  if (std::filesystem::exists(path, error)) return false;
-  std::ofstream file(path);
-  return bool(file);
-}
-
-uint64_t GetTotalPhysicalMemory() { return GetPhysicalMemoryStatus().m_nTotalPhysicalBytes; }
-
-void SetModifierKeysQuery(TModifierKeysQuery query) { g_pfnModifierKeysQuery.store(query); }
-bool IsControlKeyDown() { return IsModifierDown(MODIFIER_CONTROL); }
-bool IsShiftKeyDown() { return IsModifierDown(MODIFIER_SHIFT); }
-
-uint32_t CountSetBits64(uint64_t word) { return uint32_t(std::popcount(word)); }

@@ -1,7 +1,7 @@
 #pragma once
 // The program's files: backups and retried renames, questions about files,
 // the start directory with the settings file, problem files handed to a
-// second instance, the widening of a data file, and small system queries.
+// second instance and the widening of a data file.
 
 #include <cstdint>
 #include <filesystem>
@@ -29,8 +29,9 @@ void BackupProblemFileAsBak(const std::string& path);
 // `retries` times, sleeping i * 100 ms before try i. True on success.
 bool RenameFileWithRetry(const std::string& from, const std::string& to, int retries);
 
-// Questions about files: existence, a whole file's bytes, and a remembered
-// answer to whether a folder exists.
+// Questions about files: existence, a whole file's bytes and size, a
+// remembered answer to whether a folder exists, and an empty file made when
+// missing.
 
 // True when the path names something that exists and is not a folder.
 bool FileExists(const std::filesystem::path& path);
@@ -44,6 +45,12 @@ bool GetFileAttributesCached(const std::filesystem::path& path);
 // The whole file into content. False, with content unchanged, when the file
 // cannot be opened or read, or is empty.
 bool ReadWholeFile(const std::filesystem::path& path, std::string& content);
+
+// Size in bytes of the file, -1 when it cannot be opened or sized.
+int64_t GetFileSizeByName(const std::string& path);
+// Creates an empty file unless the path names an existing one; true when it
+// created it.
+bool CreateEmptyFileIfMissing(const std::string& path);
 
 // The current directory when the program started: the base of the settings
 // file, the program log and the program's other relative files, which stay
@@ -74,23 +81,3 @@ bool WriteUtf8TempFile(std::string& name, std::optional<std::string_view> text, 
 // two are swapped, so a failure or a crash never leaves the data file half
 // written. False, with the data file unchanged, when anything fails.
 bool ReplaceFileViaCopy(const std::filesystem::path& dataFile, const std::filesystem::path& backupFile);
-
-// Small system queries used across the program.
-
-// Size in bytes of the file, -1 when it cannot be opened or sized.
-int64_t GetFileSizeByName(const std::string& path);
-// Creates an empty file unless the path names an existing one; true when it
-// created it.
-bool CreateEmptyFileIfMissing(const std::string& path);
-// Total physical memory in bytes.
-uint64_t GetTotalPhysicalMemory();
-
-// The window installs the query of the keyboard's modifier keys; without a
-// window no key is down.
-enum TModifierKey : uint8_t { MODIFIER_CONTROL = 1, MODIFIER_SHIFT = 2 };
-using TModifierKeysQuery = uint8_t (*)();
-void SetModifierKeysQuery(TModifierKeysQuery query);
-bool IsControlKeyDown();
-bool IsShiftKeyDown();
-
-uint32_t CountSetBits64(uint64_t word);

@@ -3,6 +3,8 @@
 #include <atomic>
 #include <cstdio>
 
+#include "board/move.h"  // AskMove's default answer is an empty optional of the move record
+
 namespace {
 
 TConsoleHost g_ConsoleHost;
@@ -26,6 +28,4 @@ TEngineHost* SetCurrentHost(TEngineHost* host) {
   return previous ? previous : &g_ConsoleHost;
 }
 
-// Not yet built: the main window's repaint during long register operations; neutral behaviour: no window, nothing painted.
-bool HasMainWindow() { return false; }
-void RepaintMainWindow() {}
+std::optional<TMove> TEngineHost::AskMove(const TChessboard& /*position*/) { return std::nullopt; }

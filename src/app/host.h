@@ -10,10 +10,9 @@
 #include <optional>
 #include <string>
 
-#include "board/move.h"
-
 class TChessboard;
 class TProblem;
+struct TMove;
 
 enum class TMessageButtons { Ok, YesNo, YesNoCancel };
 enum class TMessageAnswer { Ok, Yes, No, Cancel };
@@ -31,6 +30,11 @@ class TEngineHost {
   // responsive while a long operation runs on its thread; a request to quit
   // is left for the window's own loop. Nothing to do without a window.
   virtual void PumpWindowMessages() {}
+  // Whether there is a main window, and its repaint, which also works off
+  // its pending messages: a long operation (clearing or resizing a large
+  // register) keeps the window alive through them.
+  virtual bool HasMainWindow() { return false; }
+  virtual void RepaintMainWindow() {}
 
   // The window's status line below the board; nothing without a window.
   virtual void SetStatusText(const std::string& /*text*/) {}
@@ -42,7 +46,11 @@ class TEngineHost {
   virtual void OnRootPositionChanged(TProblem& /*problem*/) {}
   // Asks the user for a move in the position; none without a window or when
   // the user chose nothing.
-  virtual std::optional<TMove> AskMove(const TChessboard& /*position*/) { return std::nullopt; }
+  virtual std::optional<TMove> AskMove(const TChessboard& position);
+  // The keyboard's modifier keys, which change what a command does; without
+  // a window no key is down.
+  virtual bool IsControlKeyDown() { return false; }
+  virtual bool IsShiftKeyDown() { return false; }
 
   // The window's view while the engine is driven from it; without a window
   // moves are played and nothing is animated.
@@ -73,9 +81,3 @@ TEngineHost& CurrentHost();
 // Installs a host (null puts the console host back) and returns the previous
 // one. The caller keeps ownership of the host it installs.
 TEngineHost* SetCurrentHost(TEngineHost* host);
-
-// What the engine asks of the main window while a long operation (clearing
-// or resizing a large register) keeps it waiting: whether there is a window,
-// and a repaint that also works off its pending messages.
-bool HasMainWindow();
-void RepaintMainWindow();

@@ -7,7 +7,6 @@
 #include <ctime>
 #include <string>
 
-#include "board/chessboard.h"
 #include "platform/clock.h"
 #include "platform/system.h"
 
@@ -45,15 +44,6 @@ std::string FillFormat(std::string_view format, std::string_view argument) {
   return message;
 }
 
-const char* ModeTag(int mode) {
-  switch (mode) {
-    case 1: return " (AllSolutions) ";
-    case 2: return " (BruteForce) ";
-    case 3: return " (HybridBruteForce) ";
-    default: return "";
-  }
-}
-
 }  // namespace
 
 void WriteProgramLog(std::string_view text) {
@@ -77,11 +67,6 @@ void WriteProgramLog(std::string_view text) {
 
 void WriteProgramLog(std::string_view format, std::string_view argument) {
   WriteProgramLog(FillFormat(format, argument));
-}
-
-void GetSolveModeLogTags(const TChessboard& board, std::string_view format, std::string_view argument, int mode) {
-  std::string message = board.GetFEN(false) + " #" + std::to_string(board.m_nMoves / 2 + 1) + ModeTag(mode) + ": ";
-  WriteProgramLog(message + FillFormat(format, argument));
 }
 
 void SetProgramLogClock(const TWallClock* clock) { g_pLogClock.store(clock); }

@@ -14,7 +14,6 @@
 #include <filesystem>
 #include <string_view>
 
-class TChessboard;
 class TWallClock;
 
 // Empty until the start-up sets it; nothing is written before.
@@ -24,12 +23,6 @@ extern std::filesystem::path g_wsProgramLogPath;
 void WriteProgramLog(std::string_view text);
 // Appends the format with its "%s" replaced by the argument ("%%" gives "%").
 void WriteProgramLog(std::string_view format, std::string_view argument);
-
-// A line about a solving run of the position: its FEN, " #", the stipulated
-// number of moves, the tag of the mode (1 " (AllSolutions) ", 2
-// " (BruteForce) ", 3 " (HybridBruteForce) ", none for other values), ": ",
-// then the format with its argument.
-void GetSolveModeLogTags(const TChessboard& board, std::string_view format, std::string_view argument, int mode);
 
 // The clock that dates the lines; null puts the system's back. For tests.
 void SetProgramLogClock(const TWallClock* clock);

@@ -13,7 +13,6 @@
 #include "board/geometry.h"
 #include "board/material.h"
 #include "board/search_data.h"
-#include "registers/global_register.h"
 
 // Making the move.
 
@@ -365,11 +364,7 @@ void TChessboard::UpdateGlobalRegisterFlagAfterBlackMove(const TBlackMoveFacts& 
         }
       }
     }
-    if (!skipped && g_pGlobalRegisterContainer) {
-      TGlobalRegister* pRegister = bDeepening ? g_pGlobalRegisterContainer->GetRegisterOfPosition(*this)
-                                              : g_pGlobalRegisterContainer->GetRegisterOfPositionForSearch(*this);
-      if (TakeGlobalRegisterVerdict(pRegister, !bDeepening)) return;
-    }
+    if (!skipped && TakeGlobalRegisterVerdict(FindGlobalRegister(bDeepening), !bDeepening)) return;
   }
   SetGlobalRegisterFlagFromMemory();
 }

@@ -581,15 +581,3 @@ uint8_t TChessboard::GenerateWhiteCheckingMoves(TMove* pMoves) const {
   }
   return static_cast<uint8_t>(out - pMoves);
 }
-
-// The mate-in-one test builds only checking moves, figure by figure; here it
-// also records the mating move it finds, which the instances without the
-// global register and the sub-searches read.
-bool TChessboard::HasWhiteMateInOneByFigureMoves() {
-  TSearchData& data = *m_pSearchData;
-  const uint8_t recording = data.m_bRecordMatingMove;
-  data.m_bRecordMatingMove = 1;
-  const bool mate = HasWhiteMateInOne();
-  data.m_bRecordMatingMove = recording;
-  return mate;
-}

@@ -1,5 +1,5 @@
-// Moves: the comparators of move lists, moves as text in full notation, and
-// the figure letters of problem texts.
+// Moves: the comparators of move lists, square names, moves as text in full
+// notation, and the figure letters of problem texts.
 
 #include "board/move.h"
 
@@ -24,6 +24,23 @@ int CompareMovesByScore(const void* first, const void* second) {
 
 int CompareMovesBySignedScore(const void* first, const void* second) {
   return AsMove(first).m_Priority - AsMove(second).m_Priority;
+}
+
+// Square names.
+
+int String2Square(std::string_view text) {
+  if (text.size() >= 2) {
+    const char letter = static_cast<char>(text[0] | 0x20);  // lower case for letters
+    const char digit = text[1];
+    if (letter >= 'a' && letter <= 'h' && digit >= '1' && digit <= '8') return MakeSquare(letter - 'a', digit - '1');
+  }
+  throw std::string("Error in String2Square() ") + std::string(text);
+}
+
+std::string Square2String(unsigned square, const char* fallback) {
+  if (square & 0xC0) return fallback ? fallback : "";
+  return {static_cast<char>('A' + FileOf(static_cast<int>(square))),
+          static_cast<char>('1' + RankOf(static_cast<int>(square)))};
 }
 
 // Moves in full notation.

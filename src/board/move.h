@@ -1,7 +1,7 @@
 #pragma once
-// Moves: the four-byte TMove and its lists, moves as text in full notation,
-// the figure letters, the writers of generated moves, and the forms of the
-// move makers.
+// Moves: the four-byte TMove and its lists, square names, moves as text in
+// full notation, the figure letters, the writers of generated moves, and the
+// forms of the move makers.
 
 #include <array>
 #include <cstdint>
@@ -52,6 +52,15 @@ int CompareMovesBySignedScore(const void* first, const void* second);
 inline bool MoveScoreLess(const TMove& first, const TMove& second) {
   return first.m_Priority < second.m_Priority;
 }
+
+// Square names: "e4" and "E4" name square 28 (file + 8 * rank, a1 = 0).
+// The square named by the first two characters (a letter a-h in either case,
+// a digit 1-8; the rest is ignored). Throws the std::string
+// "Error in String2Square() " followed by the whole text otherwise.
+int String2Square(std::string_view text);
+// "A1" .. "H8" for a square 0..63; the fallback (or "" without one) for any
+// value with bit 6 or 7 set.
+std::string Square2String(unsigned square, const char* fallback = nullptr);
 
 // Moves in full notation: an optional figure letter, the from square, '-' for
 // a move or ':' for a capture, the to square and, for a promotion, the letter

@@ -1,6 +1,6 @@
 // Moves: generation per figure and per side, legality, the move makers of
-// both sides with the endgame rules they apply, mate in one and the checking
-// moves it is built from, and the move selection of the king-walk search.
+// both sides with the endgame rules they apply, and mate in one with the
+// checking moves it is built from.
  public:
 
 // Move generation per figure. Each generator writes the pseudo-legal moves of
@@ -113,13 +113,6 @@ bool AreWhiteBishopsOfOneColour(int& firstBishop) const;
 uint8_t ComputeCheckerAfterMove(uint8_t mover, int from, int to, int castlingRook, int enPassantVictim) const;
 // Sets or clears F_GLOBAL_REGISTER_PROBE after a white capture or promotion.
 void ProbeGlobalRegisterAfterWhiteMove(bool bCapturedOnTarget, int to);
-// The register verdict of the global-register flag: set when a register was
-// found (given back at once), cleared for a register served from disk with
-// fewer than 13 plies left when bSlowRule. False when none was found.
-bool TakeGlobalRegisterVerdict(TGlobalRegister* pRegister, bool bSlowRule);
-// The in-memory check: the flag set only for a plain register already held in
-// memory, from 3 plies left (5 without a white queen).
-void SetGlobalRegisterFlagFromMemory();
 void SetGlobalRegisterFlag(bool bSet);
 
 // The black move makers. Called on a ply copy of a black-to-move position
@@ -181,9 +174,6 @@ bool DoesWhiteFigureStopBlackPromotion(int square);
 // geometry, and each is tried in the child slot or, for quiet moves of rooks,
 // bishops and knights, in place. Needs the search data's ply stack.
 bool HasWhiteMateInOne();
-// White to move: some white move mates at once. The mating move is written
-// to the search data's m_LastMatingMove (from, to, promotion).
-bool HasWhiteMateInOneByFigureMoves();
 // Black to move and in check: true as soon as Black has a legal answer (a
 // king flight, a capture of the checker, an interposition, an en-passant
 // capture of a checking pawn).
@@ -207,22 +197,6 @@ bool IsMateAfterWhiteRookMove(int fromFile, int fromRank, int toFile, int toRank
 // also direct ones. Pseudo-legal: pass the list through FilterLegalWhiteMoves.
 // The list must have room for every checking move; returns their number.
 uint8_t GenerateWhiteCheckingMoves(TMove* pMoves) const;
-
-// Move selection of the king-walk search: White's candidates for its deeper
-// steps and Black's single reply worth playing. Moves are tried in the child
-// slot (and for the five-ply test the slot below it).
-
-// White to move: the moves that check, leave Black a single legal move,
-// threaten a needed mate, or quietly take away the last flights of a black
-// king that is short of material; returns their number (room for a whole
-// white move list).
-uint8_t GenerateWhiteKingWalkCandidates(TMove* pMoves);
-// Black to move: true when exactly one legal reply escapes a quick mate,
-// written out; false at a reply that defends outright.
-bool FindSingleBlackSavingReply(TMove& reply);
-// Black to move: true when the black king has at most one flight and exactly
-// one reply counts, written out.
-bool FindSingleBlackReplyNearMate(TMove& reply);
 
  private:
 // The generators by colour behind the white and black ones above, and the
@@ -326,9 +300,3 @@ void AppendQueenChecks(int square, TMove*& out) const;
 // The white pawn on square can take en passant after the last move's double
 // step; the captured pawn's square, or -1.
 int EnPassantVictimBeside(int square) const;
-
-// Helpers of the king-walk move selection.
-uint8_t GenerateBlackReplies(TMove* pMoves) const;
-bool CouldWhiteHaveTakenABlackQueen();
-bool CanBlackTakeMovedWhiteFigure(const TMove& move, TFigureCode moved);
-int CountMaterialBalance() const;

@@ -1,5 +1,6 @@
-// The search data record of a thread: its ply stack, the clones that workers
-// and jobs search on, and the reset and copies of the thread state.
+// The search data record of a thread: its ply stack, the record the progress
+// panel shows, the clones that workers and jobs search on, and the reset and
+// copies of the thread state.
 
 #include "board/search_data.h"
 
@@ -7,7 +8,6 @@
 #include <mutex>
 
 #include "platform/clock.h"
-#include "search/current_line.h"
 
 namespace {
 
@@ -29,6 +29,14 @@ void ClearMoveSquares(TMove& move) {
 }
 
 }  // namespace
+
+TSearchData* g_pDisplayedSearchData = nullptr;
+std::mutex g_mtxDisplayedSearchData;
+
+void ReplaceDisplayedSearchData(TSearchData* from, TSearchData* to) {
+  std::lock_guard<std::mutex> lock(g_mtxDisplayedSearchData);
+  if (g_pDisplayedSearchData == from) g_pDisplayedSearchData = to;
+}
 
 TSearchData::TSearchData(TChessboard* root) : m_pPlyStack(AllocatePlyStack(this)) {
   ResetSearchState(false);

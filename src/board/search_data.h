@@ -1,7 +1,7 @@
 #pragma once
 // The search data of a thread: the record itself, the relaxed atomics through
-// which other threads look at it, the move lists of the exact searches, and
-// the search's root position.
+// which other threads look at it, the record the progress panel shows, the
+// move lists of the exact searches, and the search's root position.
 //
 // TSearchData: the state of one search thread, reached from every position of
 // that thread through TChessboard::m_pSearchData.
@@ -25,6 +25,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <map>
+#include <mutex>
 #include <new>
 #include <vector>
 
@@ -373,6 +374,15 @@ class TSearchData : public TSearchState {
   // Closes the log file if this record opened it, and forgets it.
   void CloseLogFile();
 };
+
+// The search data whose current line the progress panel shows. The panel
+// reads through the pointer under the mutex; a search data that goes away
+// takes itself out first.
+extern TSearchData* g_pDisplayedSearchData;
+extern std::mutex g_mtxDisplayedSearchData;
+
+// When the panel shows from, it shows to instead (null: nothing).
+void ReplaceDisplayedSearchData(TSearchData* from, TSearchData* to);
 
 // The move lists the exact searches try: all of a side's moves in square
 // order, or its check evasions while in check. Pseudo-legal: the move makers

@@ -12,7 +12,6 @@
 #include "board/geometry.h"
 #include "board/material.h"
 #include "board/search_data.h"
-#include "registers/global_register.h"
 
 // Making the move.
 
@@ -256,22 +255,6 @@ void TChessboard::SetGlobalRegisterFlag(bool bSet) {
   else m_wFlags &= ~F_GLOBAL_REGISTER_PROBE;
 }
 
-bool TChessboard::TakeGlobalRegisterVerdict(TGlobalRegister* pRegister, bool bSlowRule) {
-  if (!pRegister) return false;
-  // Data read from disk pay only from 13 plies left upward.
-  SetGlobalRegisterFlag(!(bSlowRule && m_nMoves < 13 && pRegister->IsServedFromDisk()));
-  TGlobalRegister::TouchLastUse(g_pGlobalRegisterContainer, pRegister, false);
-  return true;
-}
-
-void TChessboard::SetGlobalRegisterFlagFromMemory() {
-  if (m_nMoves < 3 || (m_nMoves < 5 && !m_aFigureCounts[FC_WHITE_QUEENS])) {
-    SetGlobalRegisterFlag(false);
-    return;
-  }
-  SetGlobalRegisterFlag(IsPlainRegisterInMemory(GetPositionTypeCode()));
-}
-
 bool TChessboard::PassesRegisterReductionTest(bool bCapturedOnTarget, bool bDeepening) {
   if (m_SpecialHeuristics & SH_SINGLEQUEENMATE) return true;
   const bool promoted = m_LastMove.PromotedKind() != 0;
@@ -303,13 +286,8 @@ void TChessboard::ProbeGlobalRegisterAfterWhiteMove(bool bCapturedOnTarget, int 
     SetGlobalRegisterFlag(false);
     return;
   }
-  TGlobalRegisterContainer* container = g_pGlobalRegisterContainer;
-  auto lookUp = [&] {
-    if (!container) return static_cast<TGlobalRegister*>(nullptr);
-    return deepening ? container->GetRegisterOfPosition(*this) : container->GetRegisterOfPositionForSearch(*this);
-  };
   if (figures <= 5) {
-    if (!TakeGlobalRegisterVerdict(lookUp(), !deepening)) SetGlobalRegisterFlagFromMemory();
+    if (!TakeGlobalRegisterVerdict(FindGlobalRegister(deepening), !deepening)) SetGlobalRegisterFlagFromMemory();
     return;
   }
   if (!PassesRegisterReductionTest(bCapturedOnTarget, deepening)) {
@@ -325,7 +303,7 @@ void TChessboard::ProbeGlobalRegisterAfterWhiteMove(bool bCapturedOnTarget, int 
       return;
     }
   }
-  if (!TakeGlobalRegisterVerdict(lookUp(), !deepening)) SetGlobalRegisterFlagFromMemory();
+  if (!TakeGlobalRegisterVerdict(FindGlobalRegister(deepening), !deepening)) SetGlobalRegisterFlagFromMemory();
 }
 
 bool TChessboard::IsBlackCheckerSafelyProtected(int checker) {

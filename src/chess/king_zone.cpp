@@ -10,7 +10,6 @@
 #include "board/geometry.h"
 #include "board/material.h"
 #include "board/search_data.h"
-#include "problems/problem.h"
 
 // Flight squares of the black king.
 

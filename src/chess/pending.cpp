@@ -1,60 +1,11 @@
 // Stand-ins for the board predicates that are not built yet. Each gives the
-// neutral answer its callers expect, as its comment says; the shallow mate
-// searches answer exactly, by trying every move.
+// neutral answer its callers expect, as its comment says; the threat tests
+// answer exactly, by trying every move.
 
 #include <algorithm>
 
 #include "board/chessboard.h"
 #include "board/search_data.h"
-
-namespace {
-
-bool ForcesMateByTryingEveryMove(TChessboard& position);
-
-// Black to move: every reply that is made leads to a forced mate; having no
-// reply is mate only in check.
-bool IsEveryReplyMated(TChessboard& position) {
-  TMove moves[MAX_SIDE_MOVES];
-  const uint8_t count = position.GenerateLegalBlackMoves(moves);
-  if (count == 0) return position.m_BlackKingChecker != CHECKER_NONE;
-  if (position.m_nMoves == 0) return false;
-  TChessboard& child = position.m_pSearchData->m_pPlyStack[position.m_nMoves];
-  for (int i = 0; i < count; ++i) {
-    child = position;
-    child.m_pParent = &position;
-    const uint8_t made = child.MakeBlackMove(moves[i], true);
-    if (made == MM_DEFENDS) return false;
-    if (made == MM_MADE && !ForcesMateByTryingEveryMove(child)) return false;
-  }
-  return true;
-}
-
-// White to move: White forces mate within the position's plies left, found by
-// trying every move without pruning or registers. Moves are tried in the ply
-// slots below the position.
-bool ForcesMateByTryingEveryMove(TChessboard& position) {
-  if (position.m_nMoves == 0) return false;
-  if (position.m_nMoves == 1) return position.HasWhiteMateInOne();
-  TMove moves[MAX_SIDE_MOVES];
-  uint8_t count = 0;
-  if (position.m_WhiteKingChecker != CHECKER_NONE) {
-    count = position.GenerateWhiteCheckEvasions(moves);
-  } else {
-    for (int square = 0; square < 64; ++square) count += position.GenerateWhiteFigureMoves(square, moves + count);
-  }
-  TChessboard& child = position.m_pSearchData->m_pPlyStack[position.m_nMoves];
-  for (int i = 0; i < count; ++i) {
-    child = position;
-    child.m_pParent = &position;
-    if (child.MakeWhiteMove(moves[i]) == MM_MADE && IsEveryReplyMated(child)) return true;
-  }
-  return false;
-}
-
-}  // namespace
-
-// Not yet built: the five-ply mate search with its register probes and stores; neutral behaviour: the exact answer by trying every move.
-bool TChessboard::HasMateWithinFivePlies() { return ForcesMateByTryingEveryMove(*this); }
 
 // Not yet built: the threat test with its register probe; neutral behaviour: the exact answer (mate in one after a Black pass).
 bool TChessboard::DoesWhiteThreatenMateInOne2() { return HasWhiteMateInOneAfterBlackPass(); }

@@ -12,7 +12,6 @@
 #include "board/material.h"
 #include "board/search_data.h"
 #include "problems/problem.h"
-#include "registers/global_register.h"
 
 // Small counts and predicates over the position.
 
@@ -107,10 +106,6 @@ uint8_t TChessboard::GetRookLineReachToBlackKingZone(int square) const {
                    [&](int f, int) { return LineDistance(f, kingFile) <= 1; })
              ? 1
              : 0;
-}
-
-void TChessboard::GetGlobalRegisterOfPositionType(TGlobalRegister*& pRegister) const {
-  pRegister = g_pGlobalRegisterContainer ? g_pGlobalRegisterContainer->GetRegisterOfPositionForSearch(*this) : nullptr;
 }
 
 bool TChessboard::DoesWhiteRookConfineBlackKing() {

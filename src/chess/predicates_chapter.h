@@ -1,9 +1,9 @@
 // Board predicates: what the move makers, the mate tests and the search ask of
 // a position beyond its attacks. Lines and pins, the black king's flights and
 // surroundings, which figures can move, the line that led to the position,
-// winning figures, pawn races and queen endings, and the shallow mate and
-// threat tests. Moves are tried in the ply slots below the position; lifted
-// figures and emptied squares are put back before returning.
+// winning figures, pawn races and queen endings, and the threat tests. Moves
+// are tried in the ply slots below the position; lifted figures and emptied
+// squares are put back before returning.
  public:
 
 // Lines and pins.
@@ -266,9 +266,6 @@ uint8_t CountDiagonalNeighboursNotOwn(int square) const;
 // True when every knight square of (file, rank) holds a black figure; the
 // black king counts only when bKingCounts.
 bool AreAllKnightSquaresBlack(int file, int rank, bool bKingCounts) const;
-// The register of the position's material that the search may use (loaded
-// when needed), or null.
-void GetGlobalRegisterOfPositionType(TGlobalRegister*& pRegister) const;
 
 // White figures stuck under guarded black pawns.
 
@@ -357,13 +354,9 @@ bool CanWhiteMoveOntoSquareAndPromote(int square);
 // under a guarded black pawn. The argument is not used.
 bool IsSingleQueenMatePattern_Ctl(uint8_t mode);
 
-// Shallow mate searches, threat tests and blocking patterns that the board
-// tests and the move makers ask. Moves are tried in the ply slots below the
-// position.
+// Threat tests and blocking patterns that the board tests and the move
+// makers ask. Moves are tried in the ply slots below the position.
 
-// Position with 4 or 5 plies left, White to move: White forces mate within
-// five plies.
-bool HasMateWithinFivePlies();
 // Black not in check: after a Black pass White mates in one.
 bool DoesWhiteThreatenMateInOne2();
 // Black not in check: after a Black pass White mates in one or, with more

@@ -20,6 +20,15 @@ constexpr int LOG_MODE_ALL_SOLUTIONS = 1;
 constexpr int LOG_MODE_BRUTE_FORCE = 2;
 constexpr int LOG_MODE_HYBRID_BRUTE_FORCE = 3;
 
+const char* LogModeTag(int mode) {
+  switch (mode) {
+    case LOG_MODE_ALL_SOLUTIONS: return " (AllSolutions) ";
+    case LOG_MODE_BRUTE_FORCE: return " (BruteForce) ";
+    case LOG_MODE_HYBRID_BRUTE_FORCE: return " (HybridBruteForce) ";
+    default: return "";
+  }
+}
+
 bool IsInterrupted(const std::atomic<bool>* pbInterrupt) { return pbInterrupt && pbInterrupt->load(); }
 
 bool ReadProblems(const TCliCommand& command, TProblemCollection& problems, std::FILE* err) {
@@ -121,6 +130,13 @@ int RunRegress(const TCliCommand& command, TCliTally& tally, std::FILE* err, con
 }
 
 }  // namespace
+
+void GetSolveModeLogTags(const TChessboard& board, std::string_view format, std::string_view argument, int mode) {
+  // A FEN and the tags hold no '%': put before the format they come out unchanged.
+  const std::string tags =
+      board.GetFEN(false) + " #" + std::to_string(board.m_nMoves / 2 + 1) + LogModeTag(mode) + ": ";
+  WriteProgramLog(tags + std::string(format), argument);
+}
 
 int CliExitCode(const TCliTally& tally) {
   if (tally.m_nErrors) return CLI_EXIT_ERROR;

@@ -15,7 +15,7 @@
 #include "board/search_data.h"
 #include "problems/problem.h"
 #include "registers/global_register.h"
-#include "search/nodes/temp_register_capacity.h"
+#include "registers/temp_register_capacity.h"
 #include "search/threads/pass_driver.h"
 
 // Whether White's material can still mate, decided from the figure counts

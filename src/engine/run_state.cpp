@@ -1,6 +1,5 @@
 // The process-wide state of the engine threads, the running problems, the
-// texts of run errors, the shown position and the pool of found-key-move
-// records.
+// texts of run errors and the pool of found-key-move records.
 
 #include "engine/run_state.h"
 
@@ -133,10 +132,6 @@ std::string ThreadErrorText(const TProblem& problem, const std::string& text) {
   return "Thread solving problem " + std::to_string(problem.m_nId) + ". \"" + problem.m_wsDescription +
          "\" completed with error:\n\n" + text + "\n";
 }
-
-// What the window shows.
-std::atomic<TChessboard*> g_pCurrentChessboard{nullptr};
-std::atomic<TProblem*> g_pCurrentProblem{nullptr};
 
 // The records of the key moves already proven.
 TFoundKeyMovesPool g_FoundKeyMovesPool;

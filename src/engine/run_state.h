@@ -7,8 +7,8 @@
 // atomic; the 64-bit counters count engine threads of one kind that run.
 //
 // Beside it: which problems run and which are being stopped, the text of an
-// error that ended a run, what the window shows, the engine threads the
-// window starts, and the records of the key moves already proven.
+// error that ended a run, the engine threads the window starts, and the
+// records of the key moves already proven.
 
 #include <atomic>
 #include <cstddef>
@@ -105,16 +105,6 @@ std::string RunErrorText(std::exception_ptr error);
 // "Thread solving problem 5. "description" completed with error:\n\n" and
 // the text, ending with a line end.
 std::string ThreadErrorText(const TProblem& problem, const std::string& text);
-
-// What the window shows, as far as the engine reads it.
-
-// The position shown on the main window's board; null when none is shown.
-extern std::atomic<TChessboard*> g_pCurrentChessboard;
-// The problem the window shows; null when none.
-extern std::atomic<TProblem*> g_pCurrentProblem;
-// The number of positions from the shown one back to its root, both
-// counted; 0 when none is shown.
-uint16_t CountShownPositionChain();
 
 // The engine threads the window starts: the main solving thread, the mate
 // search from the shown position, Black's best defence and the move of a

@@ -19,8 +19,8 @@
 #include "problems/problem.h"
 #include "registers/global_register.h"
 #include "registers/rw_spin_lock.h"
+#include "registers/temp_register_capacity.h"
 #include "search/current_line.h"
-#include "search/nodes/temp_register_capacity.h"
 #include "search/threads/pass_driver.h"
 
 // The set-up of a run: fresh run state, the memory of the registers, the

@@ -1,11 +1,10 @@
 // Stand-ins for the parts of the special heuristics not built yet: the
 // relaxation, the analyses behind the selection, the moves of the zugzwang
-// map, the single-queen mate steps and the tables of known positions. Each
-// keeps the neutral behaviour the rest of the program relies on.
+// map and the single-queen mate steps. Each keeps the neutral behaviour the
+// rest of the program relies on.
 
 #include "board/chessboard.h"
 #include "board/types.h"
-#include "heuristics/known_positions.h"
 
 // Not yet built: the relaxation of the special heuristics; neutral behaviour: nothing to relax.
 std::pair<int, int> TChessboard::CountPossibleRelaxationSteps(bool) { return {0, 0}; }
@@ -46,14 +45,5 @@ uint8_t TChessboard::CollectMovesTowardStoredPositions(TMove*) { return 0; }
 // Not yet built: the preferred zugzwang-triangle moves; neutral behaviour: the order kept.
 void TChessboard::MoveZugzwangTriangleMovesToFront(uint8_t, TMove*) {}
 
-
 // Not yet built: the fixed-depth steps of the single-queen mate; neutral behaviour: nothing proved (RESULT_NO_MATE).
 int8_t TChessboard::RunSingleQueenMateStep(uint8_t) { return RESULT_NO_MATE; }
-
-// Not yet built: the built-in tables of known positions; neutral behaviour: no position is known.
-const std::map<std::string, std::vector<std::string>> g_mapKnownPositionSolutions;
-const std::map<std::string, std::map<std::string, std::string>> g_mapKnownPositionMoves;
-
-bool IsKnownPosition(const std::string& placement) {
-  return g_mapKnownPositionSolutions.contains(placement) || g_mapKnownPositionMoves.contains(placement);
-}

@@ -80,6 +80,8 @@ TMemoryStatus GetPhysicalMemoryStatus() {
   return status;
 }
 
+uint64_t GetTotalPhysicalMemory() { return GetPhysicalMemoryStatus().m_nTotalPhysicalBytes; }
+
 uint64_t GetProcessorCount(bool logical, bool useCache) {
   if (!useCache || g_nPhysicalCores.load() == 0) RefreshProcessorCounts();
   return logical ? g_nLogicalProcessors.load() : g_nPhysicalCores.load();

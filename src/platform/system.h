@@ -13,6 +13,8 @@ struct TMemoryStatus {
 };
 
 TMemoryStatus GetPhysicalMemoryStatus();
+// Total physical memory in bytes.
+uint64_t GetTotalPhysicalMemory();
 
 // The number of logical processors (logical true) or of physical cores. With
 // useCache the counts found by an earlier call are returned without asking the

@@ -1,5 +1,6 @@
 #include "problems/auto_save.h"
 
+#include <algorithm>
 #include <system_error>
 
 #include "app/file_utils.h"
@@ -42,6 +43,12 @@ fs::path GetAutoSaveTmpRegPath() { return GetTmpRegisterFolder() / "AutoSave.tmp
 fs::path GetAutoSavePendingPath() { return GetTmpRegisterFolder() / "AutoSavePending.tmp"; }
 fs::path GetAutoSaveProblemPath() { return GetTmpRegisterFolder() / "AutoSave.cp"; }
 fs::path GetAutoSaveIniPath(const fs::path& tmpRegPath) { return tmpRegPath.string() + ".ini"; }
+
+uint8_t SaveTemporaryRegisterToFile(TProblem& problem, const std::string& path, bool bCompress, bool bQuiet) {
+  const int64_t sizeMB = bQuiet ? g_nAutoSaveMB.load() : int64_t(g_nTmpRegSaveSizeMB.load());
+  return problem.m_tempRegister.SaveToFile(path, problem.m_nPlies, uint32_t(std::max<int64_t>(sizeMB, 0)), bCompress,
+                                           bQuiet);
+}
 
 void WriteAutoSaveIni(const TProblem& problem, const fs::path& iniPath, const fs::path& problemPath) {
   const TChessboard& current = *problem.m_pCurrentChessboard;

@@ -28,6 +28,10 @@ std::filesystem::path GetAutoSaveProblemPath();   // "AutoSave.cp"
 // The settings file of a register file: its name with ".ini" appended.
 std::filesystem::path GetAutoSaveIniPath(const std::filesystem::path& tmpRegPath);
 
+// Writes the problem's temporary register (see SaveToFile); the size is
+// AutoSaveMB when quiet, else the save dialog's.
+uint8_t SaveTemporaryRegisterToFile(TProblem& problem, const std::string& path, bool bCompress, bool bQuiet);
+
 // Writes the section "AutoSave" of the settings file and, when the problem
 // path is not empty, the one-problem file (Windows-1250, no "UTF-8" marker).
 void WriteAutoSaveIni(const TProblem& problem, const std::filesystem::path& iniPath,

@@ -1,7 +1,6 @@
 // The special heuristics of a problem: the snapshot of the settings chosen
-// for its start position, the one-line text of a position's special
-// heuristics, the special heuristics that the problem file names applied to
-// a position, and those the engine would choose for the problem.
+// for its start position, the special heuristics that the problem file names
+// applied to a position, and those the engine would choose for the problem.
 
 #include "problems/heuristics_snapshot.h"
 
@@ -9,12 +8,10 @@
 #include <mutex>
 #include <strings.h>
 
-#include "board/material.h"
 #include "board/position_text.h"
 #include "board/search_data.h"
 #include "platform/sync.h"
 #include "problems/problem.h"
-#include "search/run_texts.h"
 
 // The snapshot, stored and restored.
 namespace {
@@ -115,43 +112,6 @@ void TProblem::UpdateHeuristicsSnapshot(const TChessboard& position) {
 bool TProblem::RestoreHeuristicsSnapshot(TChessboard& position) {
   if (m_heuristicsSnapshot.m_nStrength == SNAPSHOT_NONE) return false;
   return m_heuristicsSnapshot.Restore(position, *this);
-}
-
-// The one-line text of the special heuristics in force at a position, as the
-// window, the heuristics dialog, the search log and the run summary show it.
-namespace {
-
-// Quick mode adds nothing to a king held strictly on the edge by a lone
-// white officer: the text leaves it out there.
-bool IsStrictEdgeWithLoneOfficer(const TChessboard& position) {
-  const TSearchData* searchData = position.m_pSearchData;
-  if (!(position.m_SpecialHeuristics & SH_KEEPKINGONTHEEDGE) || !searchData) return false;
-  if (!searchData->m_bKeepKingStrict || !searchData->m_bKeepKingAllowExceptions) return false;
-  return CountWhiteOfficers(position) <= 1;
-}
-
-}  // namespace
-
-std::set<uint32_t> CollectSpecialHeuristicBits(uint32_t word) {
-  std::set<uint32_t> bits;
-  for (uint32_t bit = 1; bit != 0; bit <<= 1)
-    if (word & bit) bits.insert(bit);
-  return bits;
-}
-
-std::string TChessboard::GetSpecialHeuristicsText(bool bWithQuickMode) const {
-  std::string text;
-  for (uint32_t bit : CollectSpecialHeuristicBits(m_SpecialHeuristics)) {
-    if (!text.empty()) text += ", ";
-    text += FormatSpecialHeuristicItem(bit, *this);
-  }
-  const bool bSafeMode = m_pProblem && m_pProblem->m_bSafeMode;
-  if (bWithQuickMode && m_nPass < 2 && !bSafeMode && !IsStrictEdgeWithLoneOfficer(*this)) {
-    if (!text.empty()) text += ", ";
-    text += " QuickMode";
-  }
-  if (m_pSearchData && !m_pSearchData->m_bDLFUDynamic) text += " (CannotApplyDLFUDynamically)";
-  return text;
 }
 
 // The special heuristics that a problem file names, applied to a position.

@@ -3,12 +3,8 @@
 // kept so that a later analysis of the same problem (the mate search from the
 // current position, Black's-defence analysis) starts from the same settings
 // instead of choosing them again.
-//
-// Beside the snapshot: the single bits of a special-heuristics word, which
-// the text of a position's special heuristics lists.
 
 #include <cstdint>
-#include <set>
 
 #include "board/chessboard.h"
 
@@ -77,9 +73,3 @@ struct TProblemHeuristicsSnapshot {
   // mode and quicker-mate depth are taken over in any case.
   bool Restore(TChessboard& position, TProblem& problem) const;
 };
-
-// The special heuristics of a position as text; the position method is
-// TChessboard::GetSpecialHeuristicsText.
-
-// The single-bit masks of a special-heuristics word, lowest first.
-std::set<uint32_t> CollectSpecialHeuristicBits(uint32_t word);

@@ -1,7 +1,8 @@
 // Small operations on positions and problems for the engine and the window:
-// what a run reads off a position, transforms of a problem's start
-// position, the initial position of a game, the warning for too many queens
-// and pawns, and the check of the engine's order of the first white moves.
+// what a run reads off a position, the position the window shows, transforms
+// of a problem's start position, the initial position of a game, the warning
+// for too many queens and pawns, and the check of the engine's order of the
+// first white moves.
 
 #include <algorithm>
 #include <atomic>
@@ -13,14 +14,13 @@
 #include "app/settings.h"
 #include "board/chessboard.h"
 #include "board/search_data.h"
-#include "engine/run_state.h"
-#include "heuristics/known_positions.h"
+#include "problems/known_positions.h"
 #include "problems/problem.h"
 #include "problems/problem_file.h"
 
 // Small position operations of the engine and the window: what a run reads
-// off a position, the checkers of freshly placed figures, the length of the
-// shown line.
+// off a position, the checkers of freshly placed figures, the position and
+// problem the window shows and the length of the shown line.
 
 int16_t TChessboard::LimitSchedulerLevels(int16_t requested) const {
   const int exempt = (m_wFlags & F_QUICK_SEARCH_DEEPER) ? 17 : 15;
@@ -49,6 +49,9 @@ bool TChessboard::RecomputeCheckersAndKingEdge() {
   if (m_BlackKing.IsOnBoard()) SetBlackKingEdgeDistance();
   return true;
 }
+
+std::atomic<TChessboard*> g_pCurrentChessboard{nullptr};
+std::atomic<TProblem*> g_pCurrentProblem{nullptr};
 
 uint16_t CountShownPositionChain() {
   uint16_t count = 0;

@@ -13,7 +13,7 @@
 #include "platform/clock.h"
 #include "platform/system.h"
 #include "registers/register_map.h"
-#include "search/nodes/temp_register_capacity.h"
+#include "registers/temp_register_capacity.h"
 #include "search/threads/pass_driver.h"
 
 namespace {

@@ -17,7 +17,7 @@
 //
 // Before the class: the constants of the problem record (types, options,
 // solve modes, solving states) and the small records a problem keeps for a
-// run.
+// run. After it: the position and problem the window shows.
 
 #include <algorithm>
 #include <array>
@@ -39,10 +39,10 @@
 #include "problems/heuristics_snapshot.h"
 #include "problems/sort_indications.h"
 #include "problems/variant.h"
+#include "problems/worker_id_pool.h"
 #include "registers/aggregated_temporary_register.h"
 #include "registers/chessboard_register.h"
 #include "registers/move_list.h"
-#include "search/threads/worker_ids.h"
 
 // Constants of the problem record: problem types, the option word read from
 // the problem file, the solve-mode bits and the solving states.
@@ -530,3 +530,13 @@ class TProblem {
   std::unique_ptr<TMultithreadedRootChessboard> m_pOwnedMultithreadedRoot;
   TOwnedChessboard m_pOwnedPlainRoot = nullptr;
 };
+
+// What the window shows, as far as the engine reads it.
+
+// The position shown on the main window's board; null when none is shown.
+extern std::atomic<TChessboard*> g_pCurrentChessboard;
+// The problem the window shows; null when none.
+extern std::atomic<TProblem*> g_pCurrentProblem;
+// The number of positions from the shown one back to its root, both
+// counted; 0 when none is shown.
+uint16_t CountShownPositionChain();

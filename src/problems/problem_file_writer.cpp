@@ -8,7 +8,7 @@
 #include "app/settings.h"
 #include "board/chessboard.h"
 #include "board/move.h"
-#include "heuristics/special_heuristic_names.h"
+#include "board/special_heuristic_names.h"
 #include "platform/files.h"
 #include "platform/text.h"
 #include "problems/problem_lexer.h"

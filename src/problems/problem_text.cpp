@@ -7,7 +7,6 @@
 #include "app/settings.h"
 #include "app/string_utils.h"
 #include "board/chessboard.h"
-#include "engine/run_state.h"
 #include "platform/text.h"
 #include "problems/problem.h"
 #include "problems/problem_file.h"

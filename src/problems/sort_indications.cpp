@@ -14,7 +14,7 @@
 #include "board/figure_guards.h"
 #include "board/move.h"
 #include "board/position_text.h"
-#include "heuristics/known_positions.h"
+#include "problems/known_positions.h"
 #include "problems/move_notation.h"
 #include "problems/problem.h"
 

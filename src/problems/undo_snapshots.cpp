@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "board/chessboard.h"
-#include "engine/run_state.h"
 #include "problems/problem.h"
 
 TUndoHistory g_dqUndoHistory;

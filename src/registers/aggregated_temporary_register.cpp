@@ -1,15 +1,13 @@
 #include "registers/aggregated_temporary_register.h"
 
-#include <algorithm>
-#include <array>
 #include <mutex>
 #include <new>
 #include <optional>
 #include <utility>
 
-#include "board/chessboard.h"
-#include "board/line_rights.h"
+#include "app/settings.h"
 #include "problems/problem.h"
+#include "registers/temp_register_capacity.h"
 #include "registers/temporary_register.h"
 
 namespace {
@@ -307,18 +305,15 @@ void TAggregatedTemporaryChessboardRegister::CollectStatistics(TRegisterStatisti
   }
 }
 
-// Probes of a position in its problem's temporary register, by the engine
-// threads.
+// The slot count of a problem's temporary register.
 
-bool TChessboard::IsRegisterSafe() const { return IsDeterminedBySquares(); }
+uint32_t TempRegisterCapacity(uint16_t rootPlies, bool bSmallRegister, uint32_t memoryBudgetMB) {
+  if (rootPlies < 15 || bSmallRegister) return 0x4000;
+  if (rootPlies < 23 || memoryBudgetMB <= 8192) return 0x80000;
+  return 0x400000;
+}
 
-bool TChessboard::IsMateInTemporaryRegister() const {
-  if (!m_pProblem || !IsRegisterSafe()) return false;
-  std::array<TFigureCode, 64> squares;
-  std::copy(std::begin(m_Board), std::end(m_Board), squares.begin());
-  // The pass mark keeps positions in which Black may pass apart from the others.
-  const TSquare marker = FindBlackPassMarkerSquare(squares.data(), m_OneColorPlayMode);
-  if (marker != NO_SQUARE) squares[marker] = BLACK_BISHOP;
-  return m_pProblem->m_tempRegister.Lookup(m_nMoves, squares.data(), m_SpecialHeuristics, m_HeurParams) ==
-         REGISTER_MATE;
+uint32_t TempRegisterCapacity(uint16_t rootPlies) {
+  return TempRegisterCapacity(rootPlies, g_bSmallTempRegister.load(std::memory_order_relaxed),
+                              g_nTempRegMemoryBudgetMB.load(std::memory_order_relaxed));
 }

@@ -142,7 +142,3 @@ class TAggregatedTemporaryChessboardRegister : public TTemporaryChessboardRegist
   void AutoSaveIfDue(uint64_t now);
   void FillSaveBuffer(uint8_t* buffer, uint64_t size, uint64_t& bytes, int top, int& stopCount);
 };
-
-// Writes the problem's temporary register (see SaveToFile); the size is
-// AutoSaveMB when quiet, else the save dialog's.
-uint8_t SaveTemporaryRegisterToFile(TProblem& problem, const std::string& path, bool bCompress, bool bQuiet);

@@ -5,9 +5,9 @@
 #include <limits>
 #include <new>
 
-#include "app/file_utils.h"
 #include "app/host.h"
 #include "app/settings.h"
+#include "platform/system.h"
 #include "registers/aggregated_temporary_register.h"
 #include "registers/tmpreg_file.h"
 

@@ -12,9 +12,9 @@
 #include <thread>
 #include <vector>
 
-#include "app/file_utils.h"
 #include "app/settings.h"
 #include "platform/sync.h"
+#include "platform/system.h"
 #include "registers/register_map.h"
 
 // Pools live for the whole process: buckets returned by static destructors

@@ -36,11 +36,11 @@ bool IsRepaintSlot(uint32_t index) { return index % REPAINT_STRIDE == REPAINT_ST
 class TPeriodicRepaint {
  public:
   void AfterSlot(uint32_t index) {
-    if (!IsRepaintSlot(index) || !HasMainWindow()) return;
+    if (!IsRepaintSlot(index) || !CurrentHost().HasMainWindow()) return;
     uint64_t now = GetTickCountMs();
     if (now - m_nLastRepaintMs < REPAINT_PERIOD_MS) return;
     m_nLastRepaintMs = now;
-    RepaintMainWindow();
+    CurrentHost().RepaintMainWindow();
   }
 
  private:
@@ -134,12 +134,12 @@ void TRegisterCombinedMap::Clear(bool bKeepArray, std::atomic<uint32_t>* pCounte
     freedSinceRepaint += uint32_t(m_pSlots[i].CountRecords());
     uint64_t now = clock.NowMs();
     m_pSlots[i].Free(now - start < STORAGE_RELEASE_BUDGET_MS ? threshold : TRegisterSlot::KEEP_ALL_STORAGE);
-    if (bNoRepaint || !IsRepaintSlot(i) || !HasMainWindow() || now - start < REPAINT_PERIOD_MS) continue;
+    if (bNoRepaint || !IsRepaintSlot(i) || !CurrentHost().HasMainWindow() || now - start < REPAINT_PERIOD_MS) continue;
     start = now;
     if (pCounter1) pCounter1->fetch_sub(freedSinceRepaint);
     if (pCounter2) pCounter2->fetch_sub(freedSinceRepaint);
     if (pCounter1 || pCounter2) freedSinceRepaint = 0;
-    RepaintMainWindow();
+    CurrentHost().RepaintMainWindow();
   }
   if (!bKeepArray) {
     FreeSlotArray(m_pSlots);

@@ -21,7 +21,7 @@
 #include "app/settings.h"
 #include "board/chessboard.h"
 #include "codecs/lz4_codec.h"
-#include "problems/problem.h"
+#include "platform/system.h"
 #include "registers/aggregated_temporary_register.h"
 #include "registers/temporary_register.h"
 
@@ -319,12 +319,6 @@ uint8_t TAggregatedTemporaryChessboardRegister::SaveToFile(const std::string& pa
     ShowMessage(InformationCaption(), text);
   }
   return result;
-}
-
-uint8_t SaveTemporaryRegisterToFile(TProblem& problem, const std::string& path, bool bCompress, bool bQuiet) {
-  const int64_t sizeMB = bQuiet ? g_nAutoSaveMB.load() : int64_t(g_nTmpRegSaveSizeMB.load());
-  return problem.m_tempRegister.SaveToFile(path, problem.m_nPlies, uint32_t(std::max<int64_t>(sizeMB, 0)), bCompress,
-                                           bQuiet);
 }
 
 // The load log and the register log.

@@ -1,6 +1,5 @@
 // What a search shows of itself while it runs: the current search line and
-// the console's progress line, the search data the progress panel shows, and
-// the search log of each thread.
+// the console's progress line, and the search log of each thread.
 
 #include "search/current_line.h"
 
@@ -12,9 +11,9 @@
 
 #include "board/chessboard_id.h"
 #include "board/search_data.h"
+#include "heuristics/heuristics_text.h"
 #include "problems/problem.h"
 #include "registers/temporary_register.h"
-#include "search/run_texts.h"
 
 // The current search line.
 
@@ -141,16 +140,6 @@ uint32_t TChessboard::BuildCurrentLineEntries() const {
     g_nProgressAllocationFailures.fetch_add(1, std::memory_order_relaxed);
   }
   return 0;
-}
-
-// The search data the progress panel shows.
-
-TSearchData* g_pDisplayedSearchData = nullptr;
-std::mutex g_mtxDisplayedSearchData;
-
-void ReplaceDisplayedSearchData(TSearchData* from, TSearchData* to) {
-  std::lock_guard<std::mutex> lock(g_mtxDisplayedSearchData);
-  if (g_pDisplayedSearchData == from) g_pDisplayedSearchData = to;
 }
 
 // The search log.

@@ -1,11 +1,10 @@
 #pragma once
 // What a search shows of itself while it runs: the current search line, as
-// the console prints it and as the window's progress panel lists it, the
-// search data whose line the panel shows, and the search log of each thread.
+// the console prints it and as the window's progress panel lists it, and the
+// search log of each thread.
 
 #include <atomic>
 #include <cstdint>
-#include <mutex>
 #include <string>
 #include <vector>
 
@@ -47,15 +46,6 @@ constexpr size_t PROGRESS_LINE_SIZE = 2048;
 
 // Allocation failures met while building progress texts, for the reports.
 extern std::atomic<uint64_t> g_nProgressAllocationFailures;
-
-// The search data whose current line the progress panel shows. The panel
-// reads through the pointer under the mutex; a search data that goes away
-// takes itself out first.
-extern TSearchData* g_pDisplayedSearchData;
-extern std::mutex g_mtxDisplayedSearchData;
-
-// When the panel shows from, it shows to instead (null: nothing).
-void ReplaceDisplayedSearchData(TSearchData* from, TSearchData* to);
 
 // The search log: with the setting LogMoves on, every search thread writes
 // the tree it searches to a file of its own, one line per move tried,

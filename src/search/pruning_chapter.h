@@ -1,7 +1,8 @@
 // What prunes and orders the move lists of the search: the screening of
 // Black's defences, the node analysis of the attacker's moves, the order and
-// the candidates of White's moves, and the king-zone patterns of the position
-// evaluator. Each concept has its room under search/.
+// the candidates of White's moves, the move selection of the king-walk
+// search, and the king-zone patterns of the position evaluator. Each concept
+// has its room under search/.
  public:
 
 // The screening of Black's defences (search/screening/)
@@ -68,6 +69,23 @@ uint8_t AppendRetreatsOfThreatenedRearLineFigure(uint8_t count, TMove* pMoves);
 // passing) a white pawn has a legal promotion.
 uint8_t AppendChecksAndPromotionThreats(uint8_t count, TMove* pMoves);
 
+// The move selection of the king-walk search (search/candidates/): White's
+// candidates for its deeper steps and Black's single reply worth playing.
+// Moves are tried in the child slot (and for the five-ply test the slot below
+// it).
+
+// White to move: the moves that check, leave Black a single legal move,
+// threaten a needed mate, or quietly take away the last flights of a black
+// king that is short of material; returns their number (room for a whole
+// white move list).
+uint8_t GenerateWhiteKingWalkCandidates(TMove* pMoves);
+// Black to move: true when exactly one legal reply escapes a quick mate,
+// written out; false at a reply that defends outright.
+bool FindSingleBlackSavingReply(TMove& reply);
+// Black to move: true when the black king has at most one flight and exactly
+// one reply counts, written out.
+bool FindSingleBlackReplyNearMate(TMove& reply);
+
 // King-zone patterns of the position evaluator (search/evaluator/)
 
 // The flight list holds a corner with edge squares next to it.
@@ -84,3 +102,10 @@ bool IsWhiteHeavyFigureCuttingOffBlackKing();
 uint8_t CountFreeSquaresTwoFromBlackKingUpTo3() const;
 // The black king's flights from (file, rank), edge flights weighing one half.
 uint8_t CountBlackKingFlightSquaresFromEdgeHalf(int file, int rank);
+
+ private:
+// Helpers of the king-walk move selection.
+uint8_t GenerateBlackReplies(TMove* pMoves) const;
+bool CouldWhiteHaveTakenABlackQueen();
+bool CanBlackTakeMovedWhiteFigure(const TMove& move, TFigureCode moved);
+int CountMaterialBalance() const;

@@ -1,14 +1,11 @@
 #pragma once
-// Short texts around a solving run: formatted buffers, the run's mode and
-// threads, square names and the special heuristics as the log names them;
-// and the validity test of square contents.
+// Short texts around a solving run (formatted buffers, the run's mode and
+// threads) and the validity test of square contents.
 
 #include <cstddef>
 #include <cstdint>
 #include <string>
-#include <string_view>
 
-#include "board/chessboard.h"
 #include "board/types.h"
 
 constexpr size_t FORMAT_BUFFER_64 = 64;
@@ -25,17 +22,3 @@ std::string FormatRunModeAndThreadsText(uint8_t mode, size_t threadsPerLevel, si
 // True for an empty square and for the codes of the twelve figures, and for
 // a black pawn carrying the 0x20 mark.
 bool IsValidSquareContent(TFigureCode code);
-
-// Square names: "e4" and "E4" name square 28 (file + 8 * rank, a1 = 0).
-// The square named by the first two characters (a letter a-h in either case,
-// a digit 1-8; the rest is ignored). Throws the std::string
-// "Error in String2Square() " followed by the whole text otherwise.
-int String2Square(std::string_view text);
-// "A1" .. "H8" for a square 0..63; the fallback (or "" without one) for any
-// value with bit 6 or 7 set.
-std::string Square2String(unsigned square, const char* fallback = nullptr);
-
-// One special heuristic as the search log and the heuristics texts write it:
-// its name, followed by its parameters in brackets when it has any. The
-// strict forms of SH_KEEPKINGONTHEEDGE carry the names the dialog gives them.
-std::string FormatSpecialHeuristicItem(TSpecialHeuristics bit, const TChessboard& position);

@@ -90,6 +90,17 @@ TEST_F(FileUtils, ReadWholeFileRefusesMissingAndEmptyFiles) {
   EXPECT_EQ(content, "before");
 }
 
+TEST_F(FileUtils, SizeAndCreationOfFiles) {
+  const std::string missing = Path("missing").string(), existing = Path("existing").string();
+  EXPECT_EQ(GetFileSizeByName(missing), -1);
+  EXPECT_EQ(GetFileSizeByName(m_Folder.string()), -1);
+  EXPECT_TRUE(CreateEmptyFileIfMissing(missing));
+  EXPECT_EQ(GetFileSizeByName(missing), 0);
+  Write(existing, "keep");
+  EXPECT_FALSE(CreateEmptyFileIfMissing(existing));
+  EXPECT_EQ(GetFileSizeByName(existing), 4);
+}
+
 TEST_F(FileUtils, TempProblemFilesTakeTheNextFreeNumber) {
   const fs::path saved = fs::current_path();
   fs::current_path(m_Folder);

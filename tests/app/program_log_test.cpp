@@ -10,6 +10,7 @@
 #include <sstream>
 
 #include "board/chessboard.h"
+#include "cli/cli_commands.h"
 #include "platform/clock.h"
 
 namespace {

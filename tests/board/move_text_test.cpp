@@ -136,3 +136,22 @@ TEST(MoveText, LastMoveTakesFigureAndCaptureFromTheParent) {
   child.m_pParent = nullptr;
   EXPECT_STREQ(child.GetLastMoveText(buffer), "Nf3-g4");
 }
+
+TEST(SquareNames, BothWays) {
+  EXPECT_EQ(String2Square("e4"), 28);
+  EXPECT_EQ(String2Square("E4"), 28);
+  EXPECT_EQ(String2Square("h8 and more"), 63);
+  for (const char* bad : {"i1", "a9", "", "e"}) {
+    try {
+      String2Square(bad);
+      ADD_FAILURE() << bad;
+    } catch (const std::string& error) {
+      EXPECT_EQ(error, std::string("Error in String2Square() ") + bad);
+    }
+  }
+  EXPECT_EQ(Square2String(0), "A1");
+  EXPECT_EQ(Square2String(63), "H8");
+  EXPECT_EQ(Square2String(64), "");
+  EXPECT_EQ(Square2String(255), "");
+  EXPECT_EQ(Square2String(255, "-"), "-");
+}

@@ -12,7 +12,7 @@
 #include "engine/run_state.h"
 #include "engine/solve_problem.h"
 #include "platform/clock.h"
-#include "search/nodes/temp_register_capacity.h"
+#include "registers/temp_register_capacity.h"
 #include "search/threads/pass_driver.h"
 #include "solving_support.h"
 #include "support/positions.h"

@@ -100,6 +100,7 @@ TEST(SystemInfo, CountsAreConsistent) {
   EXPECT_GE(cores, 1u);
   EXPECT_LE(cores, logical);
   EXPECT_GT(GetPhysicalMemoryStatus().m_nTotalPhysicalBytes, 0u);
+  EXPECT_GT(GetTotalPhysicalMemory(), 0u);
 }
 
 }  // namespace

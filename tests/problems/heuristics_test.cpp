@@ -2,7 +2,8 @@
 
 #include "board/owned_chessboard.h"
 #include "board/search_data.h"
-#include "heuristics/special_heuristic_names.h"
+#include "board/special_heuristic_names.h"
+#include "heuristics/heuristics_text.h"
 #include "problem_support.h"
 #include "problems/heuristics_snapshot.h"
 #include "problems/problem.h"

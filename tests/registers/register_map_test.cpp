@@ -9,7 +9,9 @@
 #include <thread>
 #include <vector>
 
+#include "app/host.h"
 #include "board/chessboard.h"
+#include "platform/clock.h"
 #include "registers/temporary_register.h"
 
 namespace {
@@ -143,6 +145,59 @@ TEST_F(RandomRegister, ResizeWithoutKeepAndClearEmptyTheTable) {
   ASSERT_NE(map.m_pSlots, nullptr);
   map.Clear(false, nullptr, nullptr, true, 64);
   EXPECT_EQ(map.m_pSlots, nullptr);
+}
+
+namespace {
+
+// A main window that counts its repaints and what the counter showed then.
+class TWindowHost : public TEngineHost {
+ public:
+  explicit TWindowHost(const std::atomic<uint32_t>& counter) : m_Counter(counter), m_pPrevious(SetCurrentHost(this)) {}
+  ~TWindowHost() override { SetCurrentHost(m_pPrevious); }
+  TMessageAnswer MessageBox(const std::string&, const std::string&, TMessageButtons, TMessageAnswer answer) override {
+    return answer;
+  }
+  bool HasMainWindow() override { return true; }
+  void RepaintMainWindow() override { m_vecCountsAtRepaint.push_back(m_Counter.load()); }
+
+  std::vector<uint32_t> m_vecCountsAtRepaint;
+
+ private:
+  const std::atomic<uint32_t>& m_Counter;
+  TEngineHost* m_pPrevious;
+};
+
+// 100 ms pass between any two readings.
+class TSteppingClock : public TClock {
+ public:
+  uint64_t NowMs() const override { return m_nNowMs += 100; }
+
+ private:
+  mutable uint64_t m_nNowMs = 0;
+};
+
+}  // namespace
+
+// Clearing a large table keeps the window alive: a repaint every 1024 slots
+// once 600 ms have passed, the records freed so far already taken off the
+// counter. Without a window the counter is left to the caller.
+TEST_F(RandomRegister, ClearRepaintsTheWindowAndCountsDownTheFreedRecords) {
+  map.Resize(4096, true);
+  const uint32_t records = uint32_t(stored.size());
+  std::atomic<uint32_t> counter{records};
+  {
+    TWindowHost host(counter);
+    map.Clear(true, &counter, nullptr, false, 64, TSteppingClock());
+    ASSERT_EQ(host.m_vecCountsAtRepaint.size(), 4u);  // after slots 1023, 2047, 3071 and 4095
+    EXPECT_TRUE(std::is_sorted(host.m_vecCountsAtRepaint.rbegin(), host.m_vecCountsAtRepaint.rend()));
+    EXPECT_LT(host.m_vecCountsAtRepaint.front(), records);
+    EXPECT_EQ(host.m_vecCountsAtRepaint.back(), 0u);
+  }
+  for (const TBoard& board : stored) Insert(map, board, 1);
+  counter = records;
+  map.Clear(true, &counter, nullptr, false, 64, TSteppingClock());
+  EXPECT_EQ(map.CountRecords(), 0u);
+  EXPECT_EQ(counter.load(), records);
 }
 
 TEST_F(RandomRegister, RemoveByBoundsTakesExactlyTheMatchingRecords) {

@@ -5,8 +5,17 @@
 #include "app/settings.h"
 #include "problems/problem.h"
 #include "register_support.h"
+#include "registers/temp_register_capacity.h"
 
 namespace {
+
+TEST(TempRegisterCapacity, GrowsWithTheStipulationAndTheMemoryBudget) {
+  EXPECT_EQ(TempRegisterCapacity(14, false, 100000), 0x4000u);
+  EXPECT_EQ(TempRegisterCapacity(22, false, 100000), 0x80000u);
+  EXPECT_EQ(TempRegisterCapacity(23, false, 8192), 0x80000u);
+  EXPECT_EQ(TempRegisterCapacity(23, false, 8193), 0x400000u);
+  EXPECT_EQ(TempRegisterCapacity(23, true, 8193), 0x4000u);
+}
 
 constexpr TSpecialHeuristics WORD = 0x4;
 constexpr uint32_t PARAMS = 7;

@@ -6,7 +6,6 @@
 
 #include "board/search_data.h"
 #include "reference_solver_support.h"
-#include "search/nodes/temp_register_capacity.h"
 #include "search/root/solve_position.h"
 #include "search/threads/worker_ids.h"
 #include "solve_support.h"
@@ -14,14 +13,6 @@
 #include "support/public_problems.h"
 
 namespace {
-
-TEST(TempRegisterCapacity, GrowsWithTheStipulationAndTheMemoryBudget) {
-  EXPECT_EQ(TempRegisterCapacity(14, false, 100000), 0x4000u);
-  EXPECT_EQ(TempRegisterCapacity(22, false, 100000), 0x80000u);
-  EXPECT_EQ(TempRegisterCapacity(23, false, 8192), 0x80000u);
-  EXPECT_EQ(TempRegisterCapacity(23, false, 8193), 0x400000u);
-  EXPECT_EQ(TempRegisterCapacity(23, true, 8193), 0x4000u);
-}
 
 // The public problems of at most three moves, by both routes: the final
 // pass alone on an emptied register, and the quick pass, the pass of the

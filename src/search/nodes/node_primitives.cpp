@@ -1,8 +1,9 @@
 // The small operations of the mate-search nodes: the list of figures
 // SH_DONTLETFIGUREUNBLOCK keeps blocked and the questions a node asks about
-// Black's officers and its place in the line, the key of the
-// special-heuristics parameters, the mate by a move onto Black's last target
-// square, and the temporary register as the searches read, write and size it.
+// Black's officers and its place in the line, the mate in one that records
+// its mating move, the key of the special-heuristics parameters, the mate by
+// a move onto Black's last target square, and the temporary register as the
+// searches read and write it.
 
 #include <algorithm>
 #include <cstdint>
@@ -14,7 +15,6 @@
 #include "board/material.h"
 #include "board/search_data.h"
 #include "problems/problem.h"
-#include "search/nodes/temp_register_capacity.h"
 
 // The DLFU list, and what a node asks about Black's officers and about its
 // place in the line.
@@ -122,6 +122,18 @@ uint8_t TChessboard::CountBlackOfficersOutsideDLFUList() {
 }
 
 bool TChessboard::HasWhiteMateInOneForwarder() { return HasWhiteMateInOne(); }
+
+// The mate-in-one test builds only checking moves, figure by figure; here it
+// also records the mating move it finds, which the instances without the
+// global register and the sub-searches read.
+bool TChessboard::HasWhiteMateInOneByFigureMoves() {
+  TSearchData& data = *m_pSearchData;
+  const uint8_t recording = data.m_bRecordMatingMove;
+  data.m_bRecordMatingMove = 1;
+  const bool mate = HasWhiteMateInOne();
+  data.m_bRecordMatingMove = recording;
+  return mate;
+}
 
 // The key of the special-heuristics parameters: every parameter of the
 // heuristics in the word folded into 32 bits. Every fold is unsigned 32-bit
@@ -303,17 +315,4 @@ void TChessboard::StoreDoubtfulNoMateInTempRegister(uint16_t plies) {
   if (!MayStoreInTempRegister() || !HasRoomForEntry(m_pProblem->m_tempRegister)) return;
   TBlackPassMarker marker(*this);
   m_pProblem->m_tempRegister.InsertNoMateIntoSubregister(plies, m_Board, m_SpecialHeuristics, m_HeurParams);
-}
-
-// The slot count of a problem's temporary register.
-
-uint32_t TempRegisterCapacity(uint16_t rootPlies, bool bSmallRegister, uint32_t memoryBudgetMB) {
-  if (rootPlies < 15 || bSmallRegister) return 0x4000;
-  if (rootPlies < 23 || memoryBudgetMB <= 8192) return 0x80000;
-  return 0x400000;
-}
-
-uint32_t TempRegisterCapacity(uint16_t rootPlies) {
-  return TempRegisterCapacity(rootPlies, g_bSmallTempRegister.load(std::memory_order_relaxed),
-                              g_nTempRegMemoryBudgetMB.load(std::memory_order_relaxed));
 }

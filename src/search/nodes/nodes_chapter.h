@@ -110,6 +110,9 @@ bool HasWhiteMateInOneForwarder();
 // White to move: true when a white move onto the square of Black's last move
 // leaves Black mated by what the registers know.
 bool HasMatingMoveOntoLastTarget();
+// White to move: some white move mates at once. The mating move is written
+// to the search data's m_LastMatingMove (from, to, promotion).
+bool HasWhiteMateInOneByFigureMoves();
 
 // The key of the special-heuristics parameters
 

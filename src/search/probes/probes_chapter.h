@@ -2,7 +2,8 @@
 // full search does, or in its place. The iterative-deepening probes and the
 // quicker-mate probe, the queen-pin quick test, the exact shallow mate
 // searches with their own move loops (the shortcut searches, the mate in N
-// moves, the mate within three plies), and the mates known without a search.
+// moves, the mate within three plies), the mate within five plies, and the
+// mates known without a search.
  public:
 
 // The iterative-deepening probes (the loop: search/probes/deepening_probes.h)
@@ -76,6 +77,12 @@ bool HasMateWithinThreePliesCapped();
 // more than 9 plies at the search root and 3 plies left, or a probe that
 // grants extra moves.
 bool MayReadTempRegisterInShallowTest() const;
+
+// The mate within five plies
+
+// Position with 4 or 5 plies left, White to move: White forces mate within
+// five plies.
+bool HasMateWithinFivePlies();
 
 // Mates known without a search
 

@@ -13,8 +13,8 @@
 #include "board/types.h"
 #include "platform/clock.h"
 #include "problems/problem.h"
+#include "registers/temp_register_capacity.h"
 #include "search/nodes/node_control.h"
-#include "search/nodes/temp_register_capacity.h"
 
 // The steps of the driver.
 

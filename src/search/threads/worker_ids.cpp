@@ -1,11 +1,12 @@
 // Who the search threads are and how many run: the worker id ranges of the
-// multithreading levels, the id pool, the counts of running search threads,
-// and the stop a thread claims in its own name when it mates and gives back
-// when its search ends.
+// multithreading levels, the counts of running search threads, and the stop a
+// thread claims in its own name when it mates and gives back when its search
+// ends.
 
 #include "search/threads/worker_ids.h"
 
 #include <algorithm>
+#include <limits>
 #include <mutex>
 
 #include "board/search_data.h"
@@ -64,33 +65,6 @@ bool TChessboard::IsWorkerOfNextLevel(int16_t id) const {
   const int32_t first = GetNextLevelFirstWorkerId(-1);
   if (first == WORKER_IDS_EXHAUSTED) return false;
   return first <= id && id <= first + int32_t(PreviousRunThreads(*m_pProblem));
-}
-
-// The id pool.
-
-int16_t TWorkerIdPool::FirstId(uint64_t logicalProcessors) {
-  return int16_t(logicalProcessors + logicalProcessors / 2);
-}
-
-int32_t TWorkerIdPool::Allocate(uint64_t logicalProcessors, int32_t levelIdsEnd) {
-  std::lock_guard lock(m_Lock);
-  int32_t candidate = std::max<int32_t>(FirstId(logicalProcessors), levelIdsEnd);
-  if (!IsWorkerIdRangeUsable(candidate, 1)) return WORKER_IDS_EXHAUSTED;
-  for (auto it = m_setInUse.lower_bound(int16_t(candidate)); it != m_setInUse.end() && *it == candidate; ++it)
-    ++candidate;
-  if (!IsWorkerIdRangeUsable(candidate, 1)) return WORKER_IDS_EXHAUSTED;
-  m_setInUse.insert(int16_t(candidate));
-  return candidate;
-}
-
-void TWorkerIdPool::Release(int16_t id) {
-  std::lock_guard lock(m_Lock);
-  m_setInUse.erase(id);
-}
-
-void TWorkerIdPool::Clear() {
-  std::lock_guard lock(m_Lock);
-  m_setInUse.clear();
 }
 
 // The counts of running search threads.

@@ -1,17 +1,15 @@
 #pragma once
 // Who the search threads are and how many run: the worker ids of the pass
-// threads and the multithreading levels, the pool of ids for the levels
-// outside the fixed ranges, the counts of running search threads, and the
-// stack size a search thread gets.
+// threads and the multithreading levels (the problem's pool numbers the
+// levels outside the fixed ranges), the counts of running search threads, and
+// the stack size a search thread gets.
 
 #include <algorithm>
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
-#include <limits>
-#include <set>
 
-#include "platform/sync.h"
+#include "problems/worker_id_pool.h"
 
 class TProblem;
 
@@ -29,41 +27,10 @@ class TProblem;
 // spawner then searches the moves itself instead of wrapping onto -1 or onto
 // the ids of live workers.
 
-constexpr int32_t WORKER_IDS_EXHAUSTED = std::numeric_limits<int32_t>::max();
-
-// Whether the count ids from first are all valid live worker ids.
-constexpr bool IsWorkerIdRangeUsable(int32_t first, int32_t count) {
-  return first >= 0 && count >= 0 && int64_t(first) + count - 1 <= std::numeric_limits<int16_t>::max();
-}
-
 // The thread count of the run before the last change of the thread count,
 // or 0 when the problem runs one thread per level or has no multithreaded
 // root.
 uint32_t PreviousRunThreads(const TProblem& problem);
-
-// TWorkerIdPool: worker ids handed out one at a time to the workers of
-// levels that cannot use the fixed id ranges (the extra splits of a
-// brute-force run). Ids start at one and a half times the logical processor
-// count, and never below the end of the ranges of the pass threads and the
-// multithreading levels, which a deep run can carry past that count; the
-// smallest free id is taken, and a released id is free again.
-class TWorkerIdPool {
- public:
-  // The first id of the pool for a machine with that many logical processors.
-  static int16_t FirstId(uint64_t logicalProcessors);
-
-  // The smallest id at or above FirstId and levelIdsEnd not in use, now in
-  // use; WORKER_IDS_EXHAUSTED when no 16-bit id is left.
-  int32_t Allocate(uint64_t logicalProcessors, int32_t levelIdsEnd = 0);
-  // Frees an id; an id not in use is ignored.
-  void Release(int16_t id);
-  // Frees every id (a new run).
-  void Clear();
-
- private:
-  std::set<int16_t> m_setInUse;
-  TSpinFlag m_Lock;
-};
 
 // Counts of the running search threads of the process: every pass thread,
 // one-thread solving driver and multithreading-level worker (a worker that

@@ -1,74 +1,17 @@
-// The special heuristics by name and with their parameters: the names of
-// the bits, as the logs and the problem files spell them, and the parameter
-// text of one special heuristic.
+// The special heuristics of a position as text: the parameter text of one
+// special heuristic, one heuristic by name with its parameters, and the
+// one-line text of all those in force.
 
-#include "heuristics/special_heuristic_names.h"
+#include "heuristics/heuristics_text.h"
 
-#include <bit>
-#include <cstring>
 #include <string>
-#include <strings.h>
 
 #include "board/chessboard.h"
+#include "board/material.h"
+#include "board/move.h"
 #include "board/search_data.h"
+#include "board/special_heuristic_names.h"
 #include "problems/problem.h"
-#include "search/run_texts.h"
-
-// The names of the special-heuristic bits.
-namespace {
-
-// By bit number; the reserved bits 8, 28 and 29 have no name.
-constexpr const char* NAMES[32] = {
-    "SH_AREKINGSNEAR",
-    "SH_SWEEPINGWHITEROOK",
-    "SH_KEEPKINGONTHEEDGE",
-    "SH_ONECOLORPLAYPOSSIBLE",
-    "SH_ZUGZWANGTRIANGLES",
-    "SH_DONTLEAVEMAINDIAGONAL",
-    "SH_KEEPKINGWITHINEXTEDGE",
-    "SH_DONTLETFIGUREUNBLOCK",
-    nullptr,
-    "SH_FINDFORCEDMATE",
-    "SH_DONTRECEDEBLACKKING",
-    "SH_DONTLETPROMOTEDQUEENMOVE",
-    "SH_KEYLINE",
-    "SH_KEYDIAGONAL",
-    "SH_SAVEQUEEN/ROOK",
-    "SH_DONTLOSEANYFIGURES",
-    "SH_DONTLETBLACKQUEENCHECKTWICE",
-    "SH_USEBLOCKBLACKPAWNSLEVEL",
-    "SH_KEYSQUARE",
-    "SH_ASSERTBLACKKINGSURROUNDED",
-    "SH_SINGLEQUEENMATE",
-    "SH_3MOVESTOMATE",
-    "SH_KEYWHITEFIGURE",
-    "SH_CAPTUREKNIGHT",
-    "SH_SKIPWORSTWHITEMOVES",
-    "SH_DONTLETPROMOTEDFIGUREMOVE",
-    "SH_KEEPKINGNEARCORNER",
-    "SH_SEASNAKE",
-    nullptr,
-    nullptr,
-    "SH_REDUCTIONTOGLOBREGPOS",
-    "SH_ZUGZWANG",
-};
-
-}  // namespace
-
-std::string GetSpecialHeuristicName(TSpecialHeuristics bit) {
-  if (!std::has_single_bit(bit)) return "...";
-  const char* name = NAMES[std::countr_zero(bit)];
-  return name ? name : "...";
-}
-
-int FindSpecialHeuristicByName(std::string_view name) {
-  for (int index = 0; index < 32; ++index) {
-    const char* candidate = NAMES[index];
-    if (candidate && std::strlen(candidate) == name.size() && strncasecmp(candidate, name.data(), name.size()) == 0)
-      return static_cast<int>(1u << index);
-  }
-  return -1;
-}
 
 // The parameter text of one special heuristic, shown in brackets behind its
 // name: "STRICT,,C3f", "E7,D5", "#2+-Preliminary" ...
@@ -176,4 +119,52 @@ std::string TChessboard::GetSpecialHeuristicParamsText(TSpecialHeuristics bit) c
     }
     default: return {};  // the sea-snake record is not kept yet: its text stays empty
   }
+}
+
+// One special heuristic by name with its parameters.
+
+std::string FormatSpecialHeuristicItem(TSpecialHeuristics bit, const TChessboard& position) {
+  std::string item = GetSpecialHeuristicName(bit);
+  std::string parameters = position.GetSpecialHeuristicParamsText(bit);
+  if (!parameters.empty()) item += "(" + parameters + ")";
+  if (item == "SH_KEEPKINGONTHEEDGE(strict)" || item == "SH_KEEPKINGONTHEEDGE(STRICT)") return "SH_DONTLETKINGMOVE";
+  if (item == "SH_KEEPKINGONTHEEDGE(ALMOST_STRICT)") return "SH_DONTLETKINGMOVE(excptns)";
+  return item;
+}
+
+// The one-line text of the special heuristics in force at a position, as the
+// window, the heuristics dialog, the search log and the run summary show it.
+namespace {
+
+// Quick mode adds nothing to a king held strictly on the edge by a lone
+// white officer: the text leaves it out there.
+bool IsStrictEdgeWithLoneOfficer(const TChessboard& position) {
+  const TSearchData* searchData = position.m_pSearchData;
+  if (!(position.m_SpecialHeuristics & SH_KEEPKINGONTHEEDGE) || !searchData) return false;
+  if (!searchData->m_bKeepKingStrict || !searchData->m_bKeepKingAllowExceptions) return false;
+  return CountWhiteOfficers(position) <= 1;
+}
+
+}  // namespace
+
+std::set<uint32_t> CollectSpecialHeuristicBits(uint32_t word) {
+  std::set<uint32_t> bits;
+  for (uint32_t bit = 1; bit != 0; bit <<= 1)
+    if (word & bit) bits.insert(bit);
+  return bits;
+}
+
+std::string TChessboard::GetSpecialHeuristicsText(bool bWithQuickMode) const {
+  std::string text;
+  for (uint32_t bit : CollectSpecialHeuristicBits(m_SpecialHeuristics)) {
+    if (!text.empty()) text += ", ";
+    text += FormatSpecialHeuristicItem(bit, *this);
+  }
+  const bool bSafeMode = m_pProblem && m_pProblem->m_bSafeMode;
+  if (bWithQuickMode && m_nPass < 2 && !bSafeMode && !IsStrictEdgeWithLoneOfficer(*this)) {
+    if (!text.empty()) text += ", ";
+    text += " QuickMode";
+  }
+  if (m_pSearchData && !m_pSearchData->m_bDLFUDynamic) text += " (CannotApplyDLFUDynamically)";
+  return text;
 }

@@ -5,26 +5,6 @@
 #include "board/chessboard.h"
 #include "problems/problem.h"
 #include "search/root/solve_position.h"
-#include "search/run_texts.h"
-
-TEST(SquareNames, BothWays) {
-  EXPECT_EQ(String2Square("e4"), 28);
-  EXPECT_EQ(String2Square("E4"), 28);
-  EXPECT_EQ(String2Square("h8 and more"), 63);
-  for (const char* bad : {"i1", "a9", "", "e"}) {
-    try {
-      String2Square(bad);
-      ADD_FAILURE() << bad;
-    } catch (const std::string& error) {
-      EXPECT_EQ(error, std::string("Error in String2Square() ") + bad);
-    }
-  }
-  EXPECT_EQ(Square2String(0), "A1");
-  EXPECT_EQ(Square2String(63), "H8");
-  EXPECT_EQ(Square2String(64), "");
-  EXPECT_EQ(Square2String(255), "");
-  EXPECT_EQ(Square2String(255, "-"), "-");
-}
 
 TEST(FoundKeyMoves, ContainsComparesSquaresAndPromotedKind) {
   TFoundKeyMoves found;

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "search/threads/worker_ids.h"
+#include "problems/worker_id_pool.h"
 
 TEST(WorkerIdPool, SmallestFreeIdFromOneAndAHalfTimesTheProcessors) {
   TWorkerIdPool pool;

@@ -1,0 +1,2 @@
+#include "board/chessboard.h"
+#include "search/nodes/white_node.h"

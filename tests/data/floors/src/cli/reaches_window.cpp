@@ -1,0 +1,2 @@
+#include "cli/cli_commands.h"
+#include "window/main_window.h"

@@ -1,0 +1,3 @@
+#include "engine/engine_control.h"
+
+#include <QString>

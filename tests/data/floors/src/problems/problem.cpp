@@ -1,0 +1,2 @@
+#include "problems/problem.h"
+#include "search/threads/pass_driver.h"

@@ -1,0 +1,4 @@
+#pragma once
+#include <QMainWindow>
+
+#include "engine/engine_control.h"
