@@ -26,7 +26,9 @@ std::string ReadAndRemove(const std::string& path) {
 class SearchLog : public ::testing::Test {
  protected:
   void SetUp() override {
-    problem.m_nId = 9901;
+    // CTest runs the tests of this file in parallel processes that share the
+    // working folder: each test writes log files of a problem id of its own.
+    problem.m_nId = 9000 + ::testing::UnitTest::GetInstance()->current_test_info()->line();
     root->m_pProblem = &problem;
     data.m_shWorkerId = 2;
     position.m_pProblem = &problem;
@@ -35,11 +37,11 @@ class SearchLog : public ::testing::Test {
   }
   void TearDown() override {
     data.CloseLogFile();
-    std::filesystem::remove(SearchLogFileName(9901, 2));
+    std::filesystem::remove(SearchLogFileName(problem.m_nId, 2));
   }
   std::string Log() {
     data.CloseLogFile();
-    return ReadAndRemove(SearchLogFileName(9901, 2));
+    return ReadAndRemove(SearchLogFileName(problem.m_nId, 2));
   }
 
   TProblem problem;
@@ -96,7 +98,7 @@ TEST_F(SearchLog, NothingWhileAProbeRunsOrTheLogIsOff) {
   data.m_bLogSuppressed = 1;
   position.LogSearchMove(TMove{12, 28, 0, 0}, false);
   EXPECT_EQ(data.m_pLogFile, nullptr);
-  EXPECT_FALSE(std::filesystem::exists(SearchLogFileName(9901, 2)));
+  EXPECT_FALSE(std::filesystem::exists(SearchLogFileName(problem.m_nId, 2)));
 }
 
 TEST_F(SearchLog, FirstMoveNamesItsPass) {
@@ -129,7 +131,7 @@ TEST_F(SearchLog, CloneWithAnotherWorkerIdOpensItsOwnFile) {
   delete clone;  // closes the worker's file, not the parent's
   position.LogSearchMove(TMove{11, 27, 0, 0}, false);
 
-  EXPECT_EQ(ReadAndRemove(SearchLogFileName(9901, 7)),
+  EXPECT_EQ(ReadAndRemove(SearchLogFileName(problem.m_nId, 7)),
             DASHES + "NextMultithreadingLevel analysis...\n" + "\t\t\t\t\t\t3 ... e7-e5\n");
   EXPECT_EQ(Log(), DASHES + "\t\t\t\t2 ... e2-e4\n\t\t\t\t2 ... d2-d4\n");
 }
