@@ -28,7 +28,7 @@ bool TChessboard::IsSquareAttackedByVariant(int file, int rank) const {
   constexpr bool white = Attacker == WHITE;
   if constexpr (bWithKing) {
     const TKingSquare& king = white ? m_WhiteKing : m_BlackKing;
-    if (SquareDistance(king.m_File, king.m_Rank, file, rank) <= 1) return true;
+    if (AreAdjacentOrEqual(king.m_File, king.m_Rank, file, rank)) return true;
   }
   if (white ? rank >= 2 : rank <= 5) {
     int pawnRank = white ? rank - 1 : rank + 1;
@@ -114,7 +114,7 @@ uint8_t TChessboard::ListAttackersOfSquare(int file, int rank, uint8_t* pAttacke
   const int rooksAndQueens = queens + m_aFigureCounts[CountIndex(Side, FC_WHITE_ROOKS)];
 
   const TKingSquare& king = white ? m_WhiteKing : m_BlackKing;
-  if (K && SquareDistance(king.m_File, king.m_Rank, file, rank) <= 1)
+  if (K && AreAdjacentOrEqual(king.m_File, king.m_Rank, file, rank))
     *out++ = static_cast<uint8_t>(king.Square());
 
   if (m_aFigureCounts[CountIndex(Side, FC_WHITE_PAWNS)] && (white ? rank >= 2 : rank <= 5)) {
@@ -393,7 +393,7 @@ uint8_t TChessboard::FindCheckersOfSquare(int file, int rank, uint8_t* pAttacker
   constexpr bool white = Colour == WHITE;
   uint8_t code = CHECKER_NONE;
   const TKingSquare& king = white ? m_WhiteKing : m_BlackKing;
-  if (SquareDistance(king.m_File, king.m_Rank, file, rank) <= 1)
+  if (AreAdjacentOrEqual(king.m_File, king.m_Rank, file, rank))
     code = static_cast<uint8_t>(king.Square());
   auto add = [&](int attackerFile, int attackerRank) {
     if (pAttackers) {
@@ -456,7 +456,7 @@ bool TChessboard::FindAttackerOfSquare(int file, int rank, uint8_t& attacker) co
   };
 
   const TKingSquare& king = white ? m_WhiteKing : m_BlackKing;
-  if (K && SquareDistance(king.m_File, king.m_Rank, file, rank) <= 1) {
+  if (K && AreAdjacentOrEqual(king.m_File, king.m_Rank, file, rank)) {
     attacker = static_cast<uint8_t>(king.Square());
     return true;
   }

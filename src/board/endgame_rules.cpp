@@ -46,7 +46,7 @@ bool TChessboard::IsWrongBishopRookPawnDrawn() const {
   const int bf = m_BlackKing.m_File, br = m_BlackKing.m_Rank;
   if (!IsEdgeLine(pf) || LineDistance(bf, pf) > 1 || br <= pr) return false;
   if (SquareColour(m_aWhiteBishops[0]) == SquareColour(MakeSquare(pf, 7))) return false;
-  if (SquareDistance(bf, br, pf, 7) <= 1) return true;
+  if (AreAdjacentOrEqual(bf, br, pf, 7)) return true;
   const int cornerFile = pf == 0 ? 1 : 6;
   return SquareDistance(bf, br, cornerFile, 6) <
          SquareDistance(m_WhiteKing.m_File, m_WhiteKing.m_Rank, cornerFile, 6) - 1;

@@ -29,7 +29,12 @@ constexpr bool ShareDiagonal(int a, int b) { return FileDistance(a, b) == RankDi
 constexpr bool ShareLine(int a, int b) {
   return FileOf(a) == FileOf(b) || RankOf(a) == RankOf(b) || ShareDiagonal(a, b);
 }
-constexpr bool AreAdjacentOrEqual(int a, int b) { return SquareDistance(a, b) <= 1; }
+// A king's step apart, or the same square. Tested line by line, so that the
+// hot attack tests give up at the first line that is too far.
+constexpr bool AreAdjacentOrEqual(int fileA, int rankA, int fileB, int rankB) {
+  return LineDistance(fileA, fileB) <= 1 && LineDistance(rankA, rankB) <= 1;
+}
+constexpr bool AreAdjacentOrEqual(int a, int b) { return AreAdjacentOrEqual(FileOf(a), RankOf(a), FileOf(b), RankOf(b)); }
 // A knight jumps two lines one way and one line the other.
 constexpr bool IsKnightJump(int a, int b) { return FileDistance(a, b) * RankDistance(a, b) == 2; }
 

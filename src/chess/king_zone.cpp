@@ -48,7 +48,7 @@ struct TKingBox {
   int m_KingFile, m_KingRank;
 
   bool Contains(int file, int rank) const {
-    return SquareDistance(file, rank, m_KingFile, m_KingRank) <= 1;
+    return AreAdjacentOrEqual(file, rank, m_KingFile, m_KingRank);
   }
   void Block(int file, int rank) {
     if (Contains(file, rank)) m_aFree[(file - m_KingFile + 1) * 3 + (rank - m_KingRank + 1)] = false;
@@ -283,7 +283,7 @@ bool IsWhiteQueenNearBlackKing(const TChessboard& position) {
       const int df = Sign(kf - qf), dr = Sign(kr - qr);
       for (int f = qf + df, r = qr + dr; IsOnBoard(f, r); f += df, r += dr) {
         const int square = MakeSquare(f, r);
-        if (SquareDistance(square, king) <= 1) return true;
+        if (AreAdjacentOrEqual(square, king)) return true;
         if (position.m_Board[square] != EMPTY) break;
       }
     }

@@ -63,7 +63,7 @@ bool TChessboard::IsMovePseudoLegal(const TMove& move) const {
 
 bool TChessboard::IsSquareControlledByWhiteThroughOwnFigure(int file, int rank) const {
   const int square = MakeSquare(file, rank);
-  if (SquareDistance(m_WhiteKing.m_File, m_WhiteKing.m_Rank, file, rank) <= 1) return true;
+  if (AreAdjacentOrEqual(m_WhiteKing.m_File, m_WhiteKing.m_Rank, file, rank)) return true;
   if (rank >= 2)
     for (int side : {-1, +1})
       if (IsOnBoard(file + side, rank - 1) && m_Board[MakeSquare(file + side, rank - 1)] == WHITE_PAWN) return true;

@@ -77,7 +77,7 @@ bool TChessboard::CanWhitePawnPromoteSafely() {
     if (m_Board[pawn] != WHITE_PAWN) continue;
     const int file = FileOf(pawn);
     auto safe = [&](int target) {
-      if (SquareDistance(king, target) <= 1) return false;
+      if (AreAdjacentOrEqual(king, target)) return false;
       TLiftedFigure lifted(*this, static_cast<TSquare>(pawn));
       return !IsSquareAttackedByBlackExceptKing(FileOf(target), 7);
     };

@@ -162,7 +162,7 @@ bool TChessboard::CanBlackFigureReachBlackKingZone(int file, int rank) const {
   const TFigureCode figure = m_Board[square];
   const int kf = m_BlackKing.m_File, kr = m_BlackKing.m_Rank, king = m_BlackKing.Square();
   auto isFree = [&](int f, int r) { return IsOnBoard(f, r) && !IsBlack(m_Board[MakeSquare(f, r)]); };
-  auto freeInZone = [&](int f, int r) { return SquareDistance(f, r, kf, kr) <= 1 && isFree(f, r); };
+  auto freeInZone = [&](int f, int r) { return AreAdjacentOrEqual(f, r, kf, kr) && isFree(f, r); };
   if (figure == BLACK_KNIGHT) {
     if (SquareDistance(square, king) > 3 || (FileDistance(square, king) > 2 && RankDistance(square, king) > 2))
       return false;
