@@ -267,7 +267,9 @@ bool AcceptThreadCount(TSolveRun& run, int threads) {
   return true;
 }
 
-std::FILE* ProgressStream(const TSolveRun& run) { return run.m_Request.bWithWindow ? nullptr : stderr; }
+std::FILE* ProgressStream(const TSolveRun& run) {
+  return run.m_Request.bWithWindow || !g_bConsoleProgress.load(std::memory_order_relaxed) ? nullptr : stderr;
+}
 
 enum class TSearchEnd { Done, RestartAttempt };
 
