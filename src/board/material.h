@@ -31,9 +31,9 @@ constexpr int CountFiguresBesidesKings(const uint8_t* counts) {
 
 // Whether the side's material is one a game can produce: at most eight pawns,
 // and no more promoted figures (queens beyond one, rooks, bishops and knights
-// beyond two) than pawns it has lost. The engine's move lists are sized for
-// such material, with which a side never has more than 218 moves; a position
-// that the reader keeps with more is refused by the search.
+// beyond two) than pawns it has lost. With such material a side has at most
+// 218 moves, and the engine's move lists (MAX_SIDE_MOVES) hold them; the
+// reader keeps positions with more, which the search refuses.
 constexpr bool HasMaterialOfAGame(const uint8_t* counts, uint8_t colour) {
   const auto beyond = [&](TFigureCountIndex whiteIndex, int original) {
     return std::max(0, counts[CountIndex(colour, whiteIndex)] - original);

@@ -7,10 +7,10 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <limits>
+#include <memory>
 #include <mutex>
 #include <new>
 #include <optional>
@@ -125,43 +125,33 @@ bool IsUtf8Marker(const char*& cursor) {
 // Problem files are texts of modest size; the reader takes no more.
 constexpr off_t MAX_PROBLEM_FILE_BYTES = off_t{256} << 20;
 
-class TFileDescriptor {
- public:
-  explicit TFileDescriptor(int descriptor) : m_nDescriptor(descriptor) {}
-  ~TFileDescriptor() {
-    if (m_nDescriptor >= 0) ::close(m_nDescriptor);
-  }
-  TFileDescriptor(const TFileDescriptor&) = delete;
-  TFileDescriptor& operator=(const TFileDescriptor&) = delete;
-  int Get() const { return m_nDescriptor; }
-
- private:
-  int m_nDescriptor;
-};
-
 // The whole text of the file; nothing when it cannot be opened or read. A
 // device, a pipe or a folder could be read without end (or block the
 // reader), and a file above the bound would take the memory of the machine:
 // both are refused with the open error and the reason.
 std::optional<std::string> ReadWholeFile(const std::filesystem::path& path, const std::string& shownPath) {
   // Without blocking: opening a pipe would wait for a writer.
-  const TFileDescriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
+  const int descriptor = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  if (descriptor < 0) return std::nullopt;
+  const std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(::fdopen(descriptor, "rb"), &std::fclose);
+  if (!file) {
+    ::close(descriptor);
+    return std::nullopt;
+  }
   struct stat status;
-  if (file.Get() < 0 || ::fstat(file.Get(), &status) != 0) return std::nullopt;
+  if (::fstat(descriptor, &status) != 0) return std::nullopt;
   if (!S_ISREG(status.st_mode)) throw "Error opening file: " + shownPath + " (not a regular file)";
   const std::string tooLarge = "Error opening file: " + shownPath + " (larger than 256 MB)";
   if (status.st_size > MAX_PROBLEM_FILE_BYTES) throw tooLarge;
   std::string text;
   char buffer[1 << 16];
-  for (;;) {
-    const ssize_t count = ::read(file.Get(), buffer, sizeof buffer);
-    if (count < 0 && errno == EINTR) continue;
-    if (count < 0) return std::nullopt;
-    if (count == 0) return text;
+  while (const size_t count = std::fread(buffer, 1, sizeof buffer, file.get())) {
     // The file may grow while it is read.
-    if (static_cast<off_t>(text.size()) + count > MAX_PROBLEM_FILE_BYTES) throw tooLarge;
-    text.append(buffer, static_cast<size_t>(count));
+    if (static_cast<off_t>(text.size() + count) > MAX_PROBLEM_FILE_BYTES) throw tooLarge;
+    text.append(buffer, count);
   }
+  if (std::ferror(file.get())) return std::nullopt;
+  return text;
 }
 
 // UTF-16 text: a byte-order mark, or a zero byte beside the first character.
