@@ -1,7 +1,8 @@
 // Problem files and clipboard texts come from users and other programs:
 // whatever they hold, the readers answer with problems or one of their
-// error texts, and a collection they accept is written in a form that reads
-// back into the same text.
+// error texts, a collection they accept is written in a form that reads
+// back into the same text, and a problem the search takes fits its move
+// lists. Run with -dict=fuzz/problem_reader.dict.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -9,6 +10,7 @@
 #include <string_view>
 
 #include "app/host.h"
+#include "board/search_data.h"
 #include "board/types.h"
 #include "problems/problem.h"
 #include "problems/problem_file.h"
@@ -28,6 +30,22 @@ class TSilentHost : public TEngineHost {
 TSilentHost g_SilentHost;
 [[maybe_unused]] TEngineHost* const g_pPreviousHost = SetCurrentHost(&g_SilentHost);
 
+// A position the search starts from holds no more moves of either side than
+// the move lists of the search (the address sanitizer sees any write past).
+void StartSearches(TProblemCollection& collection) {
+  for (auto& [id, problem] : collection) {
+    TChessboard& root = *problem->GetStartChessboard();
+    try {
+      root.InitSearchAtStartPosition(problem->m_nPlies, true, nullptr);
+    } catch (const ChessException&) {
+      continue;
+    }
+    TMove moves[SIDE_MOVE_LIST_SIZE];
+    GenerateWhiteMoveList(root, moves);
+    GenerateBlackReplyList(root, moves);
+  }
+}
+
 // What a collection writes is read back into a collection that writes the
 // same text: nothing the reader took is lost or changed by the writer.
 void ReadWriteRead(std::string_view text) {
@@ -46,6 +64,7 @@ void ReadWriteRead(std::string_view text) {
     abort();
   }
   if (WriteProblemFileText(second, true) != written) abort();
+  StartSearches(first);
 }
 
 void ReadProblemText(const std::string& text) {

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "board/move.h"  // AskMove's default answer is an empty optional of the move record
+#include "platform/text.h"
 
 namespace {
 
@@ -14,7 +15,8 @@ std::atomic<TEngineHost*> g_pHost{nullptr};
 
 TMessageAnswer TConsoleHost::MessageBox(const std::string& caption, const std::string& text, TMessageButtons,
                                         TMessageAnswer defaultAnswer) {
-  std::fprintf(stderr, "%s: %s\n", caption.c_str(), text.c_str());
+  // Messages quote descriptions and file names: shown escaped on the terminal.
+  std::fprintf(stderr, "%s: %s\n", caption.c_str(), EscapeControlCharacters(text, TLineBreaks::Keep).c_str());
   return defaultAnswer;
 }
 

@@ -3,6 +3,8 @@
 // and knights), and the material codes of positions for the precalculated
 // endgame data.
 
+#include <algorithm>
+
 #include "board/chessboard.h"
 #include "board/geometry.h"
 
@@ -25,6 +27,21 @@ constexpr int CountFiguresBesidesKing(const uint8_t* counts, uint8_t colour) {
 // Every figure on the board but the two kings.
 constexpr int CountFiguresBesidesKings(const uint8_t* counts) {
   return CountFiguresBesidesKing(counts, WHITE) + CountFiguresBesidesKing(counts, BLACK);
+}
+
+// Whether the side's material is one a game can produce: at most eight pawns,
+// and no more promoted figures (queens beyond one, rooks, bishops and knights
+// beyond two) than pawns it has lost. With such material a side has at most
+// 218 moves, and the engine's move lists (MAX_SIDE_MOVES) hold them; the
+// reader keeps positions with more, which the search refuses.
+constexpr bool HasMaterialOfAGame(const uint8_t* counts, uint8_t colour) {
+  const auto beyond = [&](TFigureCountIndex whiteIndex, int original) {
+    return std::max(0, counts[CountIndex(colour, whiteIndex)] - original);
+  };
+  const int pawns = counts[CountIndex(colour, FC_WHITE_PAWNS)];
+  const int promoted = beyond(FC_WHITE_QUEENS, 1) + beyond(FC_WHITE_ROOKS, 2) + beyond(FC_WHITE_BISHOPS, 2) +
+                       beyond(FC_WHITE_KNIGHTS, 2);
+  return pawns <= 8 && promoted <= 8 - pawns;
 }
 
 inline int CountWhiteOfficers(const TChessboard& position) { return CountOfficers(position.m_aFigureCounts, WHITE); }

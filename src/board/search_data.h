@@ -65,6 +65,12 @@ class TRelaxedAtomic {
 // The search data record and the thread state it carries.
 
 constexpr int PLY_STACK_SIZE = 600;
+// The longest stipulation the engine searches: a root with n plies copies its
+// children into slot n, the deepest slot of the stack. (The made-up line
+// above a FEN position lives beside the stack, and scheduler jobs and level
+// workers copy a node into its own slot of their clone.) Every way a
+// stipulation is set refuses longer ones.
+constexpr int MAX_STIPULATION_PLIES = PLY_STACK_SIZE - 1;
 
 class TScheduler;
 class TSharedMoveList;

@@ -1,5 +1,6 @@
 #include "cli/cli_commands.h"
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -9,6 +10,7 @@
 #include "engine/run_state.h"
 #include "engine/solve_problem.h"
 #include "engine/solve_report.h"
+#include "platform/text.h"
 #include "problems/problem.h"
 #include "problems/problem_file.h"
 
@@ -32,6 +34,12 @@ const char* LogModeTag(int mode) {
 bool IsInterrupted(const std::atomic<bool>* pbInterrupt) { return pbInterrupt && pbInterrupt->load(); }
 
 bool ReadProblems(const TCliCommand& command, TProblemCollection& problems, std::FILE* err) {
+  // A setting in the current folder can make the reader open another file
+  // than the one named: the user is told which.
+  const std::filesystem::path opened = ProblemFileReadPath(command.m_sFile);
+  if (opened != command.m_sFile)
+    std::fprintf(err, "Reading %s (CommentCompatibilityMode=1 in options.ini)\n",
+                 EscapeControlCharacters(opened.string()).c_str());
   try {
     ReadProblemFile(command.m_sFile, problems, false);
   } catch (...) {
@@ -39,10 +47,22 @@ bool ReadProblems(const TCliCommand& command, TProblemCollection& problems, std:
     return false;
   }
   if (problems.empty()) {
-    std::fprintf(err, "No problem in %s\n", command.m_sFile.c_str());
+    std::fprintf(err, "No problem in %s\n", EscapeControlCharacters(command.m_sFile).c_str());
     return false;
   }
   return true;
+}
+
+// The solving driver on an engine thread as the console runs it, with the
+// command's thread count and levels. The console has no thread that plays
+// the moves of a moves-only problem (type 4): such a problem is an error
+// here, and the rest of the file goes on.
+void SolveInConsole(TProblem& problem, const TSolveRequest& request, const TCliCommand& command,
+                    const std::atomic<bool>* pbInterrupt) {
+  if (problem.m_nType == PROBLEM_MOVES_ONLY)
+    throw std::string("A problem without stipulation (moves only) cannot be solved from the console.");
+  ApplyCliOverrides(problem, command);
+  SolveOnEngineThread(problem, request, pbInterrupt);
 }
 
 int LogModeOf(const TProblem& problem) {
@@ -72,13 +92,12 @@ void CountVerdict(TRunVerdict verdict, TCliTally& tally) {
 
 void SolveOne(TProblem& problem, const TCliCommand& command, TCliTally& tally, std::FILE* err,
               const std::atomic<bool>* pbInterrupt) {
-  ApplyCliOverrides(problem, command);
   TRunReport report;
   TSolveRequest request;
   request.pbTimeLimitHit = &g_bTimeLimitHit;
   request.pReport = &report;
   try {
-    SolveOnEngineThread(problem, request, pbInterrupt);
+    SolveInConsole(problem, request, command, pbInterrupt);
   } catch (...) {
     ++tally.m_nErrors;
     std::fputs(ThreadErrorText(problem, RunErrorText(std::current_exception())).c_str(), err);
@@ -94,7 +113,8 @@ int RunSolve(const TCliCommand& command, TCliTally& tally, std::FILE* err, const
   if (command.m_nId) {
     const auto found = problems.find(*command.m_nId);
     if (found == problems.end()) {
-      std::fprintf(err, "No problem with id %d in %s\n", *command.m_nId, command.m_sFile.c_str());
+      std::fprintf(err, "No problem with id %d in %s\n", *command.m_nId,
+                   EscapeControlCharacters(command.m_sFile).c_str());
       return CLI_EXIT_ERROR;
     }
     SolveOne(*found->second, command, tally, err, pbInterrupt);
@@ -116,8 +136,7 @@ int RunRegress(const TCliCommand& command, TCliTally& tally, std::FILE* err, con
     std::fputs(ThreadErrorText(problem, text).c_str(), err);
   };
   const TRegressionSolver solver = [&](TProblem& problem, const TSolveRequest& request) {
-    ApplyCliOverrides(problem, command);
-    SolveOnEngineThread(problem, request, pbInterrupt);
+    SolveInConsole(problem, request, command, pbInterrupt);
     if (IsInterrupted(pbInterrupt)) g_bRegressionTestsPending = 0;
   };
   TRegressionTally regression;
@@ -160,6 +179,10 @@ int RunCliCommand(const TCliCommand& command, std::FILE* out, std::FILE* err, co
   }
   if (tally.m_nPassed + tally.m_nFailed + tally.m_nErrors > 0)
     std::fprintf(out, "%d passed, %d failed\n", tally.m_nPassed, tally.m_nFailed + tally.m_nErrors);
-  std::fflush(out);
+  // Result lines that never reached their reader are lost results.
+  if (std::fflush(out) != 0 || std::ferror(out) || std::ferror(stdout)) {
+    std::fputs("Cannot write the results to standard output.\n", err);
+    return CLI_EXIT_ERROR;
+  }
   return status == CLI_EXIT_ERROR ? status : CliExitCode(tally);
 }

@@ -2,6 +2,8 @@
 // standard error, result lines to standard output; every question of the
 // engine gets its default answer.
 
+#include <unistd.h>
+
 #include <csignal>
 #include <cstdio>
 #include <variant>
@@ -12,6 +14,7 @@
 #include "cli/cli_arguments.h"
 #include "cli/cli_commands.h"
 #include "platform/system.h"
+#include "search/current_line.h"
 
 namespace {
 
@@ -34,6 +37,8 @@ int main(int argc, char** argv) {
   }
 
   LoadOptions();
+  // Progress lines that overwrite one another belong on a terminal only.
+  g_bConsoleProgress = ::isatty(STDERR_FILENO) != 0;
   g_wsProgramLogPath = g_wszStartDirectory / "rarovORO.log";
   const std::string executable = GetProcessExecutablePath(GetOwnProcessId());
   WriteProgramLog("Program opened (%s)", executable);

@@ -273,12 +273,6 @@ std::pair<TSpecialHeuristics, uint8_t> TChessboard::GetPositionHeuristics(bool b
 
 // The stipulation and the thread count of a problem, as the engine threads
 // change and read them.
-namespace {
-
-constexpr int MAX_STIPULATION_PLIES = 599;
-
-}  // namespace
-
 void TProblem::AddMovesToStipulation(int moves) {
   const int plies = std::clamp(int{m_nPlies} + 2 * moves, 1, MAX_STIPULATION_PLIES);
   m_nPlies = m_nPliesAsRead = static_cast<uint16_t>(plies);

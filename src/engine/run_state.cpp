@@ -7,6 +7,7 @@
 
 #include "app/host.h"
 #include "board/types.h"
+#include "platform/text.h"
 #include "problems/problem.h"
 
 std::atomic<uint8_t> g_bEngineThreadProcRunning{0};
@@ -129,8 +130,8 @@ std::string RunErrorText(std::exception_ptr error) {
 }
 
 std::string ThreadErrorText(const TProblem& problem, const std::string& text) {
-  return "Thread solving problem " + std::to_string(problem.m_nId) + ". \"" + problem.m_wsDescription +
-         "\" completed with error:\n\n" + text + "\n";
+  return "Thread solving problem " + std::to_string(problem.m_nId) + ". \"" +
+         EscapeControlCharacters(problem.m_wsDescription) + "\" completed with error:\n\n" + text + "\n";
 }
 
 // The records of the key moves already proven.

@@ -113,6 +113,9 @@ void WarnNoFoundKeyMovesSlot() {
 }  // namespace
 
 std::vector<TMove> TProblem::SolveProblem(const TSolveRequest& request) {
+  // The engine searches directmates only: a selfmate solved as one would be
+  // judged by the wrong rules.
+  if (m_nType != PROBLEM_DIRECTMATE) throw ChessException("Only mate problems (type=1) supported currently.");
   TSolveRun run(*this, request);
   TScopedValue underDriver(m_bRunActive, uint8_t{1});
   ClearRunState(*this, run.m_Clock);
@@ -140,7 +143,7 @@ std::vector<TMove> TProblem::SolveProblem(const TSolveRequest& request) {
   TScopedValue plainPass(m_bMirroredRun, uint8_t{0});
   run.m_nStartMs = run.m_Clock.NowMs();
 
-  if (!RunSolvingAttempts(run)) return {};
+  RunSolvingAttempts(run);
   return FinishSolvingRun(run);
 }
 
@@ -264,7 +267,9 @@ bool AcceptThreadCount(TSolveRun& run, int threads) {
   return true;
 }
 
-std::FILE* ProgressStream(const TSolveRun& run) { return run.m_Request.bWithWindow ? nullptr : stderr; }
+std::FILE* ProgressStream(const TSolveRun& run) {
+  return run.m_Request.bWithWindow || !g_bConsoleProgress.load(std::memory_order_relaxed) ? nullptr : stderr;
+}
 
 enum class TSearchEnd { Done, RestartAttempt };
 
@@ -309,9 +314,8 @@ TSearchEnd SearchWithNegotiation(TSolveRun& run) {
   }
 }
 
-// The start of an attempt up to the search: false when the run ends here
-// without anything to report.
-bool StartAttempt(TSolveRun& run) {
+// The start of an attempt up to the search.
+void StartAttempt(TSolveRun& run) {
   TProblem& problem = run.m_Problem;
   if (run.m_nForcedThreads) problem.PrepareForSolving(run.m_nForcedThreads);
   if (!IsAuxiliary(problem)) {
@@ -334,30 +338,22 @@ bool StartAttempt(TSolveRun& run) {
   ChooseSchedulerLevels(problem, root);
   problem.m_nUseMainVariantAsSortIndications = ChooseSortIndicationMode(problem);
   run.m_Result.clear();
-  if (!run.m_Request.bRegression && !IsAuxiliary(problem) &&
-      !problem.CheckQueensAndPawnsCount(run.m_Request.bWithWindow)) {
-    run.m_bMaterialDeclined = true;
-    return false;
-  }
   GatherSortIndications(problem);
-  if (run.m_Request.bUseStoredResults && TakeStoredResult(run, root)) return true;
+  if (run.m_Request.bUseStoredResults && TakeStoredResult(run, root)) return;
   root.MarkGlobalRegisterPosition();
-  {
-    std::lock_guard lock(problem.m_spinSolvingState);
-    problem.StoreSolvingStateLocked(SOLVING_RUN, SOLVING_OWNER_ALL);
-  }
-  return true;
+  std::lock_guard lock(problem.m_spinSolvingState);
+  problem.StoreSolvingStateLocked(SOLVING_RUN, SOLVING_OWNER_ALL);
 }
 
 }  // namespace
 
-bool RunSolvingAttempts(TSolveRun& run) {
+void RunSolvingAttempts(TSolveRun& run) {
   for (;;) {
     // The run is unfinished for as long as an attempt lasts; a stop waits
     // for this flag, which every way out of the attempt sets back.
     TScopedValue unfinished(run.m_Problem.m_bIdle, uint8_t{0});
-    if (!StartAttempt(run)) return false;
-    if (run.m_bFromDatabase || SearchWithNegotiation(run) == TSearchEnd::Done) return true;
+    StartAttempt(run);
+    if (run.m_bFromDatabase || SearchWithNegotiation(run) == TSearchEnd::Done) return;
   }
 }
 

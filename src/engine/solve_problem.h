@@ -39,7 +39,7 @@ struct TSolvedProblemInfo {
 
 // Ok / Failed: the line judged the result against an expected answer; Info:
 // the problem carries nothing to judge against; NotRun: no line was written
-// (nothing to report, material declined, a window run).
+// (nothing to report, a window run).
 enum class TRunVerdict : uint8_t { NotRun, Ok, Failed, Info };
 
 struct TRunReport {
@@ -101,7 +101,6 @@ struct TSolveRun {
   TMoveList m_Result;
   int8_t m_nCode = 0;
   bool m_bFromDatabase = false;
-  bool m_bMaterialDeclined = false;
   uint64_t m_nTimeMs = 0;
 
   uint64_t ExcludedMs() const { return m_Request.pnExcludedMs ? m_Request.pnExcludedMs->load() : 0; }
@@ -111,9 +110,9 @@ struct TSolveRun {
 };
 
 // Steps of the driver.
-// One attempt from its start to the end of its search; false when the run
-// ends without a search result to report (material declined).
-bool RunSolvingAttempts(TSolveRun& run);
+// The attempts of a run from the start of the first to the end of the
+// search whose result stands.
+void RunSolvingAttempts(TSolveRun& run);
 // The solving time, the solved-problems database and the result line.
 std::vector<TMove> FinishSolvingRun(TSolveRun& run);
 

@@ -161,3 +161,37 @@ std::string ToValidUtf8(std::string_view text) {
   }
   return out;
 }
+
+namespace {
+
+// The prefix and two hexadecimal digits of the byte.
+void AppendEscaped(std::string& out, std::string_view prefix, unsigned char byte) {
+  constexpr char HEX[] = "0123456789ABCDEF";
+  out += prefix;
+  out += HEX[byte >> 4];
+  out += HEX[byte & 0xF];
+}
+
+}  // namespace
+
+std::string EscapeControlCharacters(std::string_view text, TLineBreaks lineBreaks) {
+  std::string out;
+  out.reserve(text.size());
+  while (!text.empty()) {
+    const TUtf8Char c = DecodeUtf8Char(text);
+    const std::string_view bytes = text.substr(0, c.m_nLength);
+    text.remove_prefix(c.m_nLength);
+    const char32_t code = c.m_CodePoint;
+    const bool bKept = lineBreaks == TLineBreaks::Keep && (code == '\n' || code == '\t');
+    if (code == UTF8_BAD_CHAR) {
+      for (const char byte : bytes) AppendEscaped(out, "\\x", static_cast<unsigned char>(byte));
+    } else if ((code < 0x20 && !bKept) || code == 0x7F) {
+      AppendEscaped(out, "\\x", static_cast<unsigned char>(code));
+    } else if (code >= 0x80 && code <= 0x9F) {
+      AppendEscaped(out, "\\u00", static_cast<unsigned char>(code));
+    } else {
+      out += bytes;
+    }
+  }
+  return out;
+}

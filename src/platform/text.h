@@ -38,3 +38,11 @@ TUtf8Char DecodeUtf8Char(std::string_view text);
 std::string ToValidUtf8(std::string_view text);
 
 void AppendUtf8(std::string& out, char32_t codePoint);
+
+// A text from outside (a file, a command line) as a terminal or a message may
+// show it: every control character (C0 and DEL as "\x1B", C1 as "\u009B")
+// and every byte of ill-formed UTF-8 ("\xEF") is written escaped, so that
+// nothing read can move the cursor, clear the screen or retitle the window.
+// With TLineBreaks::Keep, line feeds and tabs stay as they are.
+enum class TLineBreaks { Escape, Keep };
+std::string EscapeControlCharacters(std::string_view text, TLineBreaks lineBreaks = TLineBreaks::Escape);

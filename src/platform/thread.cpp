@@ -45,7 +45,25 @@ bool ApplyPriority(uint32_t threadId, int priority) {
   return setpriority(PRIO_PROCESS, threadId, NiceForPriority(priority)) == 0;
 }
 
+// The address sanitizer puts red zones around every local of a frame: a
+// search as deep as the ply stack allows needs several times the stack that
+// a plain build sizes for it. (GCC names the sanitizer with a macro, Clang
+// with a feature.)
+#if defined(__SANITIZE_ADDRESS__)
+#define CORVANEL_ADDRESS_SANITIZER 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define CORVANEL_ADDRESS_SANITIZER 1
+#endif
+#endif
+#ifdef CORVANEL_ADDRESS_SANITIZER
+constexpr size_t STACK_FACTOR = 4;
+#else
+constexpr size_t STACK_FACTOR = 1;
+#endif
+
 size_t StackSizeForRequest(size_t stackBytes) {
+  stackBytes *= STACK_FACTOR;
   const size_t page = static_cast<size_t>(sysconf(_SC_PAGESIZE));
   const size_t minimum = static_cast<size_t>(PTHREAD_STACK_MIN);
   const size_t rounded = (std::max(stackBytes, minimum) + page - 1) / page * page;

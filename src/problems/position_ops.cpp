@@ -1,16 +1,12 @@
 // Small operations on positions and problems for the engine and the window:
 // what a run reads off a position, the position the window shows, transforms
-// of a problem's start position, the initial position of a game, the warning
-// for too many queens and pawns, and the check of the engine's order of the
-// first white moves.
+// of a problem's start position, the initial position of a game, and the
+// check of the engine's order of the first white moves.
 
 #include <algorithm>
 #include <atomic>
-#include <cstdio>
-#include <cstdlib>
 #include <vector>
 
-#include "app/host.h"
 #include "app/settings.h"
 #include "board/chessboard.h"
 #include "board/search_data.h"
@@ -147,48 +143,6 @@ void TChessboard::SetInitialPosition() {
   m_WhiteKing = {4, 0};
   m_BlackKing = {4, 7};
   m_WhiteKingChecker = m_BlackKingChecker = CHECKER_NONE;
-}
-
-// The warning for positions with more than nine queens and pawns of one
-// colour: the move lists of the engine are sized for legal positions.
-namespace {
-
-constexpr int MAX_QUEENS_AND_PAWNS = 9;
-
-const char* Note() {
-  return SelectLangText(
-      "Uwaga: Na szachownicy znajduje się więcej niż 9 hetmanów i pionków tego samego koloru. Program jest "
-      "przystosowany do analizy pozycji, w których możliwych jest nie więcej niż 218 posunięć; w przeciwnym razie "
-      "jego zachowanie może być nieprzewidywalne.",
-      "Note: There are more than 9 queens and pawns of the same color. Program is able to properly handle only legal "
-      "positions (in which no more than 218 moves are possible); otherwise its behaviour may be unpredictable.",
-      "Примітка: існує більше 9 ферзів і пішаків одного кольору. Програма здатна правильно обробляти тільки "
-      "легальні позиції (в яких можливо не більше 218 ходів); інакше його поведінка може бути непередбачуваною.");
-}
-
-bool HasTooManyQueensAndPawns(const TChessboard& position) {
-  int white = 0, black = 0;
-  for (TFigureCode code : position.m_Board) {
-    if (KindOf(code) != QUEEN && KindOf(code) != PAWN) continue;
-    (IsWhite(code) ? white : black) += 1;
-  }
-  return white > MAX_QUEENS_AND_PAWNS || black > MAX_QUEENS_AND_PAWNS;
-}
-
-}  // namespace
-
-bool TProblem::CheckQueensAndPawnsCount(bool bAskUser) const {
-  if (!HasTooManyQueensAndPawns(*m_pStartChessboard)) return true;
-  if (!bAskUser) {
-    std::fprintf(stderr, "\n%s\n", Note());
-    return true;
-  }
-  const std::string question =
-      std::string(Note()) + SelectLangText("\nCzy mimo to chcesz kontynuować?", "\nDo you want to continue anyway?",
-                                           "\nВи все одно хочете продовжити?");
-  const TMessageAnswer answer = CurrentHost().MessageBox(SelectLangText("Pytanie", "Question", "Питання"), question,
-                                                         TMessageButtons::YesNo, TMessageAnswer::Yes);
-  return answer != TMessageAnswer::No;
 }
 
 // The check of the engine's order of the first white moves against the

@@ -463,15 +463,13 @@ class TProblem {
                                       uint64_t count);
   void ClearAnalysedCountStatistics();
   void IncrementFinishedPassWorkers();
-  // False when the start position has more than nine queens and pawns of one
-  // colour and the user, asked through the host, declines to go on; without
-  // bAskUser the note goes to standard error and the answer is true.
-  bool CheckQueensAndPawnsCount(bool bAskUser) const;
 
   // Solving: the solving driver of one problem (engine/solve_problem.cpp and
   // the files beside it).
   // Solves the problem from its start position and returns the key moves
-  // found. Throws the text of an illegal start position and of search errors.
+  // found. Throws the text of an illegal start position and of search errors,
+  // and ChessException "Only mate problems (type=1) supported currently." for
+  // any problem but a directmate.
   std::vector<TMove> SolveProblem(const TSolveRequest& request);
   // The brute-force modes: a heuristic phase (hybrid) and then a run without
   // heuristics, each one call of SolveProblem.

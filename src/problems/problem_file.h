@@ -109,12 +109,19 @@ void ReadProblemBody(TProblem& problem, const char*& cursor, bool bUtf8);
 // The option words of the default clauses ("//!default #n word") by n.
 using TDefaultOptionMap = std::map<int, std::set<std::string>>;
 
-// Reads the file (the one with "x" appended in the comment compatibility
-// mode). A missing file is first created with one default problem when
-// bCreateIfMissing. Throws the message as std::string.
+// The file the reader opens for the path: in the comment compatibility mode
+// the one with "x" appended.
+std::filesystem::path ProblemFileReadPath(const std::filesystem::path& path);
+
+// Reads the file ProblemFileReadPath names. A missing file is first created
+// with one default problem when bCreateIfMissing. Only a regular file of at
+// most 256 MB is read. Throws the message as std::string, control characters
+// of the file's text and of the path escaped.
 void ReadProblemFile(const std::filesystem::path& path, TProblemCollection& collection, bool bCreateIfMissing);
 
-// Reads the text of a problem file, line ends already LF or CR LF.
+// Reads the text of a problem file: UTF-8 after the "UTF-8" marker or a
+// byte-order mark, else Windows-1250; lines end with LF, CR LF or CR. UTF-16
+// text is refused by name.
 void ReadProblemFileText(std::string_view text, TProblemCollection& collection);
 
 // One default clause, or nothing consumed and false.

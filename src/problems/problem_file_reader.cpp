@@ -2,13 +2,18 @@
 // collection. The file and its entries, the default clauses and the played
 // moves; the header options of an entry; its body in braces.
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
 #include <limits>
+#include <memory>
 #include <mutex>
 #include <new>
-#include <sstream>
+#include <optional>
 #include <vector>
 
 #include "app/host.h"
@@ -30,9 +35,9 @@ namespace {
 
 using namespace ProblemOption;
 
-// The largest n of "#n" or "s#n" whose plies fit the 16-bit ply counts.
-constexpr int64_t MAX_DIRECTMATE_MOVES = 32768;
-constexpr int64_t MAX_SELFMATE_MOVES = 32767;
+// The largest n of a default clause "#n": any whose plies fit the 16-bit ply
+// counts.
+constexpr int64_t MAX_DEFAULT_CLAUSE_MOVES = 32768;
 constexpr uint16_t MOVES_ONLY_PLIES = 255;
 
 void SetPlies(TProblem& problem, uint16_t plies) {
@@ -67,11 +72,15 @@ std::string ReadStipulation(TProblem& problem, const char*& cursor, const TDefau
     return NextLexeme(cursor, true, true);
   }
   const std::string number = NextIdentifier(cursor);
+  // A mate in n takes 2n - 1 plies, a selfmate in n 2n + 1; the engine
+  // searches no more than its ply stack holds.
+  const int64_t extraPlies = bSelfmate ? 1 : -1;
+  const int64_t maxMoves = (MAX_STIPULATION_PLIES - extraPlies) / 2;
   const int64_t moves = LeadingNumber(number);
-  if (moves == 0 || moves > (bSelfmate ? MAX_SELFMATE_MOVES : MAX_DIRECTMATE_MOVES))
-    throw "Invalid number of moves in the stipulation: " + number;
+  if (moves == 0 || moves > maxMoves)
+    throw "Invalid number of moves in the stipulation: " + number + " (1 to " + std::to_string(maxMoves) + ")";
   problem.m_nType = bSelfmate ? PROBLEM_SELFMATE : PROBLEM_DIRECTMATE;
-  SetPlies(problem, static_cast<uint16_t>(bSelfmate ? 2 * moves + 1 : 2 * moves - 1));
+  SetPlies(problem, static_cast<uint16_t>(2 * moves + extraPlies));
   ApplyDefaultOptions(problem, defaults, moves);
   return NextLexeme(cursor, true, true);
 }
@@ -113,13 +122,56 @@ bool IsUtf8Marker(const char*& cursor) {
   return true;
 }
 
-std::string ReadWholeFile(const std::filesystem::path& path, bool& bOpened) {
-  std::ifstream in(path, std::ios::binary);
-  bOpened = in.is_open() && !std::filesystem::is_directory(path);
-  if (!bOpened) return {};
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
+// Problem files are texts of modest size; the reader takes no more.
+constexpr off_t MAX_PROBLEM_FILE_BYTES = off_t{256} << 20;
+
+// The whole text of the file; nothing when it cannot be opened or read. A
+// device, a pipe or a folder could be read without end (or block the
+// reader), and a file above the bound would take the memory of the machine:
+// both are refused with the open error and the reason.
+std::optional<std::string> ReadWholeFile(const std::filesystem::path& path, const std::string& shownPath) {
+  // Without blocking: opening a pipe would wait for a writer.
+  const int descriptor = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  if (descriptor < 0) return std::nullopt;
+  const std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(::fdopen(descriptor, "rb"), &std::fclose);
+  if (!file) {
+    ::close(descriptor);
+    return std::nullopt;
+  }
+  struct stat status;
+  if (::fstat(descriptor, &status) != 0) return std::nullopt;
+  if (!S_ISREG(status.st_mode)) throw "Error opening file: " + shownPath + " (not a regular file)";
+  const std::string tooLarge = "Error opening file: " + shownPath + " (larger than 256 MB)";
+  if (status.st_size > MAX_PROBLEM_FILE_BYTES) throw tooLarge;
+  std::string text;
+  char buffer[1 << 16];
+  while (const size_t count = std::fread(buffer, 1, sizeof buffer, file.get())) {
+    // The file may grow while it is read.
+    if (static_cast<off_t>(text.size() + count) > MAX_PROBLEM_FILE_BYTES) throw tooLarge;
+    text.append(buffer, count);
+  }
+  if (std::ferror(file.get())) return std::nullopt;
+  return text;
+}
+
+// UTF-16 text: a byte-order mark, or a zero byte beside the first character.
+bool IsUtf16(std::string_view text) {
+  if (text.starts_with("\xFF\xFE") || text.starts_with("\xFE\xFF")) return true;
+  return text.size() >= 2 && (text[0] == '\0') != (text[1] == '\0');
+}
+
+// The text with every line end a line feed: CR LF of Windows files and the
+// lone CR of old Macintosh files alike.
+std::string WithLineFeeds(std::string_view text) {
+  std::string normalised;
+  normalised.reserve(text.size());
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (text[i] != '\r')
+      normalised += text[i];
+    else if (i + 1 == text.size() || text[i + 1] != '\n')
+      normalised += '\n';
+  }
+  return normalised;
 }
 
 }  // namespace
@@ -135,7 +187,7 @@ bool ParseDefaultClause(const char*& cursor, TDefaultOptionMap& defaults) {
   SplitAtChar(lexeme, pieces, ' ');
   if (pieces.size() != 3) throw std::string("Incorrect 'default' clause.");
   const int64_t moves = pieces[1].empty() ? 0 : LeadingNumber(std::string_view(pieces[1]).substr(1));
-  if (moves == 0 || moves > MAX_DIRECTMATE_MOVES || pieces[1][0] != '#')
+  if (moves == 0 || moves > MAX_DEFAULT_CLAUSE_MOVES || pieces[1][0] != '#')
     throw std::string("Error in 'default' clause.");
   defaults[static_cast<int>(moves)].insert(pieces[2]);
   return true;
@@ -143,6 +195,8 @@ bool ParseDefaultClause(const char*& cursor, TDefaultOptionMap& defaults) {
 
 const char* ParseProblem(TProblem& problem, const char* cursor, bool bUtf8, const TDefaultOptionMap& defaults) {
   const std::string identifier = NextIdentifier(cursor);
+  if (!std::all_of(identifier.begin(), identifier.end(), IsAsciiDigit))
+    throw "Problem id must be a whole number: " + identifier;
   const int64_t id = LeadingNumber(identifier);
   if (id > MAX_PROBLEM_ID)
     throw "Problem id out of range (0 to " + std::to_string(MAX_PROBLEM_ID) + "): " + identifier;
@@ -195,15 +249,17 @@ bool ParsePlayedMove(const char*& cursor, TMove& move, bool bWhiteToMove) {
 }
 
 void ReadProblemFileText(std::string_view text, TProblemCollection& collection) {
+  constexpr std::string_view UTF8_BYTE_ORDER_MARK = "\xEF\xBB\xBF";
+  if (IsUtf16(text)) throw std::string("The file is UTF-16 text: problem files are UTF-8 or Windows-1250 text.");
+  // Editors put the mark before UTF-8 text; the text is UTF-8 then.
+  const bool bByteOrderMark = text.starts_with(UTF8_BYTE_ORDER_MARK);
+  if (bByteOrderMark) text.remove_prefix(UTF8_BYTE_ORDER_MARK.size());
   // The text is read as a zero-terminated string: a zero byte would end it
   // early and drop the rest of the file.
   if (text.find('\0') != std::string_view::npos) throw std::string("Invalid character (zero byte) in the file.");
-  std::string normalised;
-  normalised.reserve(text.size());
-  for (size_t i = 0; i < text.size(); ++i)
-    if (!(text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n')) normalised += text[i];
+  const std::string normalised = WithLineFeeds(text);
   const char* cursor = normalised.c_str();
-  const bool bUtf8 = IsUtf8Marker(cursor);
+  const bool bUtf8 = IsUtf8Marker(cursor) || bByteOrderMark;
   TDefaultOptionMap defaults;
   while (ParseDefaultClause(cursor, defaults)) {
   }
@@ -217,26 +273,31 @@ void ReadProblemFileText(std::string_view text, TProblemCollection& collection) 
   }
 }
 
+std::filesystem::path ProblemFileReadPath(const std::filesystem::path& path) {
+  std::string text = path.string();
+  if (g_bCommentCompatibilityMode.load(std::memory_order_relaxed)) SetCompatibilitySuffix(text, true);
+  return text;
+}
+
 void ReadProblemFile(const std::filesystem::path& requestedPath, TProblemCollection& collection, bool bCreateIfMissing) {
-  std::string pathText = requestedPath.string();
-  if (g_bCommentCompatibilityMode.load(std::memory_order_relaxed)) SetCompatibilitySuffix(pathText, true);
-  const std::filesystem::path path(pathText);
-  bool bOpened = false;
-  std::string text = ReadWholeFile(path, bOpened);
+  const std::filesystem::path path = ProblemFileReadPath(requestedPath);
+  // Messages quote the path and the file's text: shown escaped.
+  const std::string pathText = EscapeControlCharacters(path.string());
+  std::optional<std::string> text = ReadWholeFile(path, pathText);
   std::error_code error;
-  if (!bOpened && bCreateIfMissing && !std::filesystem::is_regular_file(path, error) &&
+  if (!text && bCreateIfMissing && !std::filesystem::is_regular_file(path, error) &&
       CreateNewProblemFile(path, NEW_FILE_NEVER_OVERWRITE))
-    text = ReadWholeFile(path, bOpened);
-  if (!bOpened) throw "Error opening file: " + pathText;
+    text = ReadWholeFile(path, pathText);
+  if (!text) throw "Error opening file: " + pathText;
   const std::string where = "\nwhen loading file " + pathText;
   try {
-    ReadProblemFileText(text, collection);
+    ReadProblemFileText(*text, collection);
   } catch (const std::string& message) {
-    throw message + where;
+    throw EscapeControlCharacters(message) + where;
   } catch (const std::bad_alloc&) {
     throw "Cannot allocate memory" + where;
   } catch (const std::exception& error) {
-    throw error.what() + where;
+    throw EscapeControlCharacters(error.what()) + where;
   }
 }
 

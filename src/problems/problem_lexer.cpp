@@ -230,7 +230,7 @@ std::string DecodeProblemText(std::string_view raw, bool bUtf8) {
   if (!bUtf8) return Cp1250ToUtf8(raw);
   for (std::string_view rest = raw; !rest.empty();) {
     const TUtf8Char character = DecodeUtf8Char(rest);
-    if (character.m_CodePoint == UTF8_BAD_CHAR) throw "Text is not valid UTF-8: " + ToValidUtf8(raw);
+    if (character.m_CodePoint == UTF8_BAD_CHAR) throw "Text is not valid UTF-8: " + EscapeControlCharacters(raw);
     rest.remove_prefix(character.m_nLength);
   }
   return std::string(raw);

@@ -6,6 +6,7 @@
 #include "app/string_utils.h"
 #include "board/chessboard.h"
 #include "board/position_text.h"
+#include "board/search_data.h"
 #include "problems/problem.h"
 #include "problems/problem_lexer.h"
 
@@ -154,6 +155,12 @@ ProblemSourceRecord ParseProblemSourceText(std::string_view text) {
 }
 
 void TChessboard::ApplyProblemSource(const ProblemSourceRecord& record) {
+  // A stipulation longer than the engine searches is refused before anything
+  // changes.
+  constexpr int32_t MAX_MOVES = (MAX_STIPULATION_PLIES + 1) / 2;
+  if (record.moves > MAX_MOVES)
+    throw ChessException("Invalid number of moves: " + std::to_string(record.moves) + " (1 to " +
+                         std::to_string(MAX_MOVES) + ")");
   if (!record.fen.empty()) {
     bool bCastlingDiffers, bEnPassantGiven;
     SetFromFEN(record.fen, bCastlingDiffers, bEnPassantGiven);

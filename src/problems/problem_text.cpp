@@ -7,6 +7,7 @@
 #include "app/settings.h"
 #include "app/string_utils.h"
 #include "board/chessboard.h"
+#include "board/search_data.h"
 #include "platform/text.h"
 #include "problems/problem.h"
 #include "problems/problem_file.h"
@@ -16,7 +17,8 @@
 namespace {
 
 constexpr size_t MAX_DESCRIPTION_CHARACTERS = 512;
-constexpr int64_t MAX_MOVES = 32768;  // 2n-1 plies in 16 bits
+// A mate in n takes 2n - 1 plies, no more than the engine's ply stack holds.
+constexpr int64_t MAX_MOVES = (MAX_STIPULATION_PLIES + 1) / 2;
 
 // What a failed read puts back.
 struct TSavedState {
@@ -97,7 +99,8 @@ std::string ParseText(TChessboard& position, const char* cursor) {
                                      "Недійсне визначення шахової дошки"));
   const std::string number = NextIdentifier(cursor);
   const int64_t moves = LeadingNumber(number);
-  if (moves == 0 || moves > MAX_MOVES) throw "Invalid number of moves: " + number;
+  if (moves == 0 || moves > MAX_MOVES)
+    throw "Invalid number of moves: " + number + " (1 to " + std::to_string(MAX_MOVES) + ")";
   position.m_nMoves = position.m_nRootMoves = static_cast<uint16_t>(2 * moves - 1);
 
   std::string lexeme = NextLexeme(cursor, true, bSpecialLines);

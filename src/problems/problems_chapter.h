@@ -50,8 +50,9 @@ void SetInitialPosition();
 bool RecomputeCheckersAndKingEdge();
 // Writes a recognised source into the position and its problem: the
 // stipulation, a description of authors, year and source, a prize tag and
-// the FEN placement. The FEN is set first, so a placement the FEN reader
-// refuses changes nothing else.
+// the FEN placement. A stipulation longer than the engine searches throws
+// ChessException and changes nothing; the FEN is set first, so a placement
+// the FEN reader refuses changes nothing else.
 void ApplyProblemSource(const ProblemSourceRecord& record);
 
 // Settings of a run read off the position

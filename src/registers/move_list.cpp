@@ -24,9 +24,10 @@ bool AllFoundIn(const TMoveList& moves, const TMoveList& in) {
 }  // namespace
 
 // Both directions: a list that names one move twice never equals a list
-// with another move in its place.
+// with another move in its place, and an answer that repeats a key still
+// names the same keys.
 bool TMoveList::SameMovesAnyOrder(const TMoveList& a, const TMoveList& b) {
-  return a.size() == b.size() && AllFoundIn(a, b) && AllFoundIn(b, a);
+  return AllFoundIn(a, b) && AllFoundIn(b, a);
 }
 
 // The moves as numbered text.

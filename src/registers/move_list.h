@@ -21,6 +21,7 @@ class TMoveList : public std::vector<TMove> {
   // one, without it the entries follow one another.
   std::string ToNumberedText(bool bNewLines) const;
   // The same moves (squares and promotion kind) in any order, each list
-  // taken as a set: equal counts, and every move of a found in b.
+  // taken as a set: every move of a found in b and every move of b in a; a
+  // move named twice counts once.
   static bool SameMovesAnyOrder(const TMoveList& a, const TMoveList& b);
 };

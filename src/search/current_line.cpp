@@ -20,6 +20,7 @@
 std::vector<TCurrentLineEntry> g_vecCurrentLineEntries;
 std::atomic<TCurrentLineHook> CurrentLineHook{nullptr};
 std::atomic<uint64_t> g_nProgressAllocationFailures{0};
+std::atomic<bool> g_bConsoleProgress{true};
 
 namespace {
 
@@ -103,7 +104,7 @@ void TChessboard::FormatConsoleProgressLine(char* buffer) const {
 }
 
 void PrintConsoleCurrentLine(TChessboard* position, const char*, const TChessboard*) {
-  if (!position) return;
+  if (!position || !g_bConsoleProgress.load(std::memory_order_relaxed)) return;
   char line[PROGRESS_LINE_SIZE];
   position->FormatConsoleProgressLine(line);
   // Progress goes to standard error: standard output carries the results.

@@ -42,6 +42,11 @@ void SetCurrentLineCallback(TCurrentLineHook hook);
 // over the previous one. Does nothing without a position.
 void PrintConsoleCurrentLine(TChessboard* position, const char* note, const TChessboard* plyStack);
 
+// Whether the console's progress lines (this one, the seconds of a run) go to
+// standard error. The console program turns them off when standard error is
+// no terminal: logs and pipes get the messages alone.
+extern std::atomic<bool> g_bConsoleProgress;
+
 constexpr size_t PROGRESS_LINE_SIZE = 2048;
 
 // Allocation failures met while building progress texts, for the reports.

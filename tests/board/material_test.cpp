@@ -28,3 +28,27 @@ TEST(Material, MenAreReadFromTheSquaresWhileTheCountsLag) {
   EXPECT_EQ(CountMenBesidesKings(position), 2);
   EXPECT_EQ(CountWhiteOfficers(position), 1);
 }
+
+// The move lists hold what a side can have in a game, no more than 218 moves:
+// the search refuses more.
+TEST(Material, MaterialOfAGame) {
+  struct TCase {
+    const char* fen;
+    bool bWhite;
+    bool bBlack;
+  };
+  const TCase cases[] = {
+      {"rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1", true, true},
+      {"R6R/3Q4/1Q4Q1/4Q3/2Q4Q/Q4Q2/pp1Q4/kBNN1KB1 w - - 0 1", true, true},  // 218 moves: eight promoted
+      {"4k3/8/8/8/8/8/PPPPPPP1/RRR1K3 w - - 0 1", true, true},              // a third rook for the lost pawn
+      {"4k3/8/8/8/8/8/PPPPPPPP/RRR1K3 w - - 0 1", false, true},             // and without one
+      {"4k3/8/8/8/8/P7/PPPPPPPP/4K3 w - - 0 1", false, true},               // nine pawns
+      {"kn2QQQ1/ppQ4Q/Q6Q/1Q5Q/3Q3Q/Q6Q/Q5Q1/1QQQQQ1K w - - 0 1", false, true},
+      {"1k6/bbbbbbbb/bbb5/8/8/8/8/4K3 w - - 0 1", true, false},
+  };
+  for (const TCase& c : cases) {
+    const TOwnedChessboard position = FENPosition(c.fen);
+    EXPECT_EQ(HasMaterialOfAGame(position->m_aFigureCounts, WHITE), c.bWhite) << c.fen;
+    EXPECT_EQ(HasMaterialOfAGame(position->m_aFigureCounts, BLACK), c.bBlack) << c.fen;
+  }
+}

@@ -46,6 +46,8 @@ TEST(CliArguments, RefusesBadLinesWithTheReason) {
       {{"regress", "x.cp", "--id", "3"}, "unknown option \"--id\" for regress"},
       {{"solve", "x.cp", "--id"}, "option --id needs a value"},
       {{"solve", "x.cp", "--id", "2147483648"}, "--id takes a whole number"},
+      {{"solve", "x.cp", "--id", "abc"}, "not \"abc\""},
+      {{"solve", "x.cp", "--id", "0x10"}, "not \"0x10\""},
       {{"solve", "x.cp", "--threads", "0"}, "from 1 to 127, not \"0\""},
       {{"solve", "x.cp", "--threads", "128"}, "from 1 to 127"},
       {{"solve", "x.cp", "--threads", "4x"}, "not \"4x\""},

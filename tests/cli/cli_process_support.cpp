@@ -45,11 +45,12 @@ std::string CliProcess::ReadFile(const std::string& name) {
   return content.str();
 }
 
-TCliResult CliProcess::Run(const std::string& arguments) {
+TCliResult CliProcess::Run(const std::string& arguments, const std::string& output) {
   const std::string command = "cd " + Quoted(m_Directory.string()) + " && " + Quoted(CORVANEL_CLI_PATH) + " " +
-                              arguments + " >out.txt 2>err.txt </dev/null";
+                              arguments + " >" + Quoted(output) + " 2>err.txt </dev/null";
   const int status = std::system(command.c_str());
-  return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, ReadFile("out.txt"), ReadFile("err.txt")};
+  return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, output == "out.txt" ? ReadFile("out.txt") : "",
+          ReadFile("err.txt")};
 }
 
 void CliProcess::CopySampleProblems() {

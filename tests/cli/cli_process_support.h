@@ -21,8 +21,10 @@ class CliProcess : public testing::Test {
 
   void WriteFile(const std::string& name, const std::string& text);
   std::string ReadFile(const std::string& name);
-  // Runs the program with the arguments (a shell word list) in the directory.
-  TCliResult Run(const std::string& arguments);
+  // Runs the program with the arguments (a shell word list) in the directory,
+  // standard output into the file output (its text read back when it is
+  // out.txt, the default).
+  TCliResult Run(const std::string& arguments, const std::string& output = "out.txt");
   // Copies the bundled sample_problems.cp into the directory.
   void CopySampleProblems();
 

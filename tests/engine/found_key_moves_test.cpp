@@ -66,6 +66,7 @@ TEST(MoveLists, SameMovesInAnyOrder) {
   EXPECT_TRUE(TMoveList::SameMovesAnyOrder(list({}), list({})));
   EXPECT_FALSE(TMoveList::SameMovesAnyOrder(list({"e7e8q"}), list({"e7e8n"})));
   EXPECT_FALSE(TMoveList::SameMovesAnyOrder(list({"e2e4", "e2e4"}), list({"e2e4", "d2d4"})));
+  EXPECT_TRUE(TMoveList::SameMovesAnyOrder(list({"e2e4", "d2d4", "e2e4"}), list({"d2d4", "e2e4"})));
   TMove marked = MakeMove("e2e4");
   marked.m_Priority = 9;
   EXPECT_TRUE(TMoveList::SameMovesAnyOrder(list({"e2e4"}), TMoveList{{marked}}));

@@ -217,20 +217,39 @@ TEST_F(SolveProblem, TimeLimitIsReportedAsSuch) {
   EXPECT_TRUE(report.m_bTimeLimitHit);
 }
 
-TEST_F(SolveProblem, DeclinedMaterialEndsWithoutSearchOrReport) {
-  TRecordingHost host(TMessageAnswer::No);
-  auto problem = MakeFenProblem("7k/8/8/8/8/8/PPPPPPPP/QQ2K3 w - - 0 1", 2);
-  TScriptedSearch search(*problem, {{1, {"a2a3"}}});
-  TSolveRequest request = Request(search);
-  request.bWithWindow = true;
-  EXPECT_TRUE(problem->SolveProblem(request).empty());
-  EXPECT_TRUE(search.m_vNegotiate.empty());
-  EXPECT_EQ(host.m_vTexts.size(), 1u);
-  EXPECT_EQ(timeMs, 999999u);
-
-  TScriptedSearch console(*problem, {{0, {}}});  // the console notes it and goes on
-  problem->SolveProblem(Request(console));
-  EXPECT_EQ(console.m_vNegotiate.size(), 1u);
+// What the engine cannot search never reaches the search: other types than
+// directmates, a stipulation beyond the ply stack, material beyond the move
+// lists (more than 9 queens and pawns of one colour).
+TEST_F(SolveProblem, WhatTheEngineCannotSearchIsRefused) {
+  struct TCase {
+    const char* fen;
+    uint8_t type;
+    uint16_t plies;
+    const char* message;
+  };
+  const TCase cases[] = {
+      {CP_03, PROBLEM_SELFMATE, 3, "Only mate problems (type=1) supported currently."},
+      {CP_03, PROBLEM_MOVES_ONLY, 255, "Only mate problems (type=1) supported currently."},
+      {CP_03, PROBLEM_DIRECTMATE, MAX_STIPULATION_PLIES + 2,
+       "Stipulation too long: the engine searches at most 599 plies (#300)."},
+      {"7k/8/8/8/8/8/PPPPPPPP/QQ2K3 w - - 0 1", PROBLEM_DIRECTMATE, 3,
+       "More figures of one colour than a game can produce: the engine searches positions in which no side has "
+       "more than 8 pawns or more promoted figures than lost pawns."},
+  };
+  for (const TCase& refused : cases) {
+    auto problem = MakeFenProblem(refused.fen, 2);
+    problem->m_nType = refused.type;
+    problem->m_nPlies = refused.plies;
+    TScriptedSearch search(*problem, {{1, {"d1b3"}}});
+    try {
+      problem->SolveProblem(Request(search));
+      ADD_FAILURE() << refused.message;
+    } catch (const ChessException& error) {
+      EXPECT_EQ(error.Message(), refused.message);
+    }
+    EXPECT_TRUE(search.m_vNegotiate.empty()) << refused.message;
+    EXPECT_EQ(report.m_Verdict, TRunVerdict::NotRun) << refused.message;
+  }
 }
 
 TEST_F(SolveProblem, RegressionRunLogsTheMirroredLineAndRestoresTheFlag) {

@@ -44,4 +44,12 @@ TEST(Utf8, BrokenPiecesAreReplacedAndTheRestKept) {
   EXPECT_EQ(ToValidUtf8(std::string("a\xF0\x9F\x98" "b\x80")), "a\xEF\xBF\xBD" "b\xEF\xBF\xBD");
 }
 
+// A description that clears the screen and retitles the terminal shows as text.
+TEST(Utf8, ControlCharactersAndBrokenBytesAreShownEscaped) {
+  EXPECT_EQ(EscapeControlCharacters("\x1B[2J\x1B]0;T\x07 żółw"), "\\x1B[2J\\x1B]0;T\\x07 żółw");
+  EXPECT_EQ(EscapeControlCharacters(std::string("a\0\x7F\xC2\x9B\xEF\xBB" "b", 8)), "a\\x00\\x7F\\u009B\\xEF\\xBB" "b");
+  EXPECT_EQ(EscapeControlCharacters("line\n\tnext\r"), "line\\x0A\\x09next\\x0D");
+  EXPECT_EQ(EscapeControlCharacters("line\n\tnext\r", TLineBreaks::Keep), "line\n\tnext\\x0D");
+}
+
 }  // namespace

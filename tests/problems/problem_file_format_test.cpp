@@ -20,7 +20,6 @@ struct TRefusal {
 TEST(ProblemFileFormat, RefusedFormsAndTheirMessages) {
   const std::string UNRECOGNISED = "Opening bracket expected { or unrecognized option encountered: ";
   const TRefusal cases[] = {
-      {"\xEF\xBB\xBFUTF-8\n" + Entry("1 #2"), "Alphanumeric identifier expected. Found: \xEF"},
       {"", "Unexpected end of file."},
       {"UTF-8\n", "Unexpected end of file."},
       {"//!default #2 AllSolutions\n", "Unexpected end of file."},
@@ -78,9 +77,11 @@ TEST(ProblemFileFormat, RefusedFormsAndTheirMessages) {
        "Error parsing problem 1: Invalid correct answer ('to' element): E9"},
       {Entry("1 #2 THREADS 128"), "Error parsing problem 1: Number out of range (0 to 127) after THREADS: 128"},
       {Entry("1 #2 THREADS 4^200"), "Error parsing problem 1: Number out of range (0 to 127) after THREADS: 200"},
-      {Entry("1 #0"), "Error parsing problem 1: Invalid number of moves in the stipulation: 0"},
-      {Entry("1 #32769"), "Error parsing problem 1: Invalid number of moves in the stipulation: 32769"},
-      {Entry("1 s#32768"), "Error parsing problem 1: Invalid number of moves in the stipulation: 32768"},
+      {Entry("1 #0"), "Error parsing problem 1: Invalid number of moves in the stipulation: 0 (1 to 300)"},
+      // The ply stack holds 599 plies: #300 and s#299.
+      {Entry("1 #301"), "Error parsing problem 1: Invalid number of moves in the stipulation: 301 (1 to 300)"},
+      {Entry("1 s#300"), "Error parsing problem 1: Invalid number of moves in the stipulation: 300 (1 to 299)"},
+      {Entry("1 #32769"), "Error parsing problem 1: Invalid number of moves in the stipulation: 32769 (1 to 300)"},
       {Entry("1 #2", "{ FEN: 8/8/8/8/8/8/8/8 Moves: e2-e4 }"),
        "Error parsing problem 1: A Moves section belongs to a problem without stipulation."},
       {Entry("1", "{ FEN: 8/8/8/8/8/8/8/8 Moves: e2-e5 }"),
@@ -94,9 +95,15 @@ TEST(ProblemFileFormat, RefusedFormsAndTheirMessages) {
       {Entry("1 #2\n//@SortIndications: Rh1-h9"),
        "Error parsing problem 1: Invalid description of SortIndication: Rh1-h9"},
       {Entry("2147483648 #2"), "Problem id out of range (0 to 2147483647): 2147483648"},
+      {Entry("abc #2"), "Problem id must be a whole number: abc"},
+      {Entry("0x10 #2"), "Problem id must be a whole number: 0x10"},
       {Entry("1 #2") + std::string(1, '\0'), "Invalid character (zero byte) in the file."},
-      {"UTF-8\n" + Entry("1 #2", "{ D: caf\xE9\n FEN: 4k3/8/8/8/8/8/8/4K3 }"),
-       "Error parsing problem 1: Text is not valid UTF-8:  caf\xEF\xBF\xBD"},
+      {std::string("\xFF\xFE" "1\0 \0#\0" "2\0", 10), "The file is UTF-16 text: problem files are UTF-8 or Windows-1250 text."},
+      {std::string("1\0 \0#\0" "2\0", 8), "The file is UTF-16 text: problem files are UTF-8 or Windows-1250 text."},
+      {std::string("\0" "1\0 \0#\0" "2", 8), "The file is UTF-16 text: problem files are UTF-8 or Windows-1250 text."},
+      // The bytes of a broken text are named, control characters escaped.
+      {"UTF-8\n" + Entry("1 #2", "{ D: caf\xE9 \x1B[2J\n FEN: 4k3/8/8/8/8/8/8/4K3 }"),
+       "Error parsing problem 1: Text is not valid UTF-8:  caf\\xE9 \\x1B[2J"},
   };
   for (const TRefusal& refusal : cases) {
     TProblemCollection collection;
@@ -136,10 +143,27 @@ TEST_F(ProblemFileRead, StipulationForms) {
   const TProblem& selfmate = Read(Entry("3 s#3"), 3);
   EXPECT_EQ(selfmate.m_nType, PROBLEM_SELFMATE);
   EXPECT_EQ(selfmate.m_nPliesAsRead, 7);
-  const TProblem& movesOnly = Read(Entry("abc"), 0);
+  const TProblem& movesOnly = Read(Entry("7"), 7);
   EXPECT_EQ(movesOnly.m_nType, PROBLEM_MOVES_ONLY);
   EXPECT_EQ(movesOnly.m_nPlies, 255);
   EXPECT_EQ(Read(Entry("0 #1"), 0).m_nPlies, 1);
+  // The longest stipulations the ply stack holds.
+  EXPECT_EQ(Read(Entry("1 #300")).m_nPlies, MAX_STIPULATION_PLIES);
+  EXPECT_EQ(Read(Entry("1 s#299")).m_nPlies, MAX_STIPULATION_PLIES);
+}
+
+TEST_F(ProblemFileRead, FormsOfOtherEditors) {
+  const std::string entry = "1 #2\n{ D: caf\xC3\xA9\n FEN: 4k3/8/8/8/8/8/8/4K3\n}\n";
+  // A byte-order mark, with or without the marker: the text is UTF-8.
+  for (const std::string& text : {"\xEF\xBB\xBFUTF-8\n" + entry, "\xEF\xBB\xBF" + entry})
+    EXPECT_EQ(Read(text).m_wsDescription, "caf\xC3\xA9") << text;
+  // Lines ended by a lone carriage return, also right after the FEN.
+  for (const char* text : {"UTF-8\r1 #2\r{ D: x\r FEN: 4k3/8/8/8/8/8/8/4K3\r}\r",
+                           "UTF-8\r\n1 #2\r\n{ D: x\r\n FEN: 4k3/8/8/8/8/8/8/4K3\r\r\n}\r\n"}) {
+    const TProblem& problem = Read(text);
+    EXPECT_EQ(problem.m_wsDescription, "x") << text;
+    EXPECT_EQ(problem.m_pStartChessboard->GetFEN(true), "4k3/8/8/8/8/8/8/4K3") << text;
+  }
 }
 
 TEST_F(ProblemFileRead, DefaultClausesGiveAllSolutionsByNumberOfMoves) {

@@ -1,6 +1,7 @@
 // Problem files on the disk: write, read back, backups, the comment
 // compatibility mode and new files.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
@@ -139,12 +140,25 @@ TEST_F(ProblemFileIo, ErrorsNameTheFile) {
   WriteText(bad, "UTF-8\n1 #2\n{\n\tWhite: Kz9\n}\n");
   const fs::path empty = folder / "empty.cp";
   WriteText(empty, "");
+  // What is no file of text, or too large to be one, is not read at all.
+  const fs::path pipe = folder / "pipe.cp";
+  ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+  const fs::path large = folder / "large.cp";
+  WriteText(large, "");
+  fs::resize_file(large, (uintmax_t{256} << 20) + 1);  // sparse: takes no room on the disk
+  const fs::path control = folder / "a\x1B]0;T\x07.cp";
+  WriteText(control, "UTF-8\n1 #2\n{ D: \x1B[2J\xE9\n }");
   TProblemCollection collection;
   const std::pair<fs::path, std::string> cases[] = {
       {bad, "Error parsing problem 1: White figure position is invalid: KZ9\nwhen loading file " + bad.string()},
       {empty, "Unexpected end of file.\nwhen loading file " + empty.string()},
       {folder / "missing.cp", "Error opening file: " + (folder / "missing.cp").string()},
-      {folder, "Error opening file: " + folder.string()},
+      {folder, "Error opening file: " + folder.string() + " (not a regular file)"},
+      {"/dev/zero", "Error opening file: /dev/zero (not a regular file)"},
+      {pipe, "Error opening file: " + pipe.string() + " (not a regular file)"},
+      {large, "Error opening file: " + large.string() + " (larger than 256 MB)"},
+      {control, "Error parsing problem 1: Text is not valid UTF-8:  \\x1B[2J\\xE9\nwhen loading file " +
+                    folder.string() + "/a\\x1B]0;T\\x07.cp"},
   };
   for (const auto& [path, message] : cases) {
     try {

@@ -62,6 +62,22 @@ TEST(ProblemSource, LinesOneByOne) {
   }
 }
 
+TEST(ProblemSource, AStipulationBeyondThePlyStackChangesNothing) {
+  TProblem problem;
+  TChessboard& root = *problem.m_pStartChessboard;
+  root.ApplyProblemSource(ParseProblemSourceText(std::string("#300\n") + KINGS_AND_ROOK));
+  EXPECT_EQ(problem.m_nPlies, 599);
+  try {
+    root.ApplyProblemSource(ParseProblemSourceText("Smith, John\n#301\n8/8/8/8/8/8/8/K6k"));
+    ADD_FAILURE();
+  } catch (const ChessException& error) {
+    EXPECT_EQ(error.Message(), "Invalid number of moves: 301 (1 to 300)");
+  }
+  EXPECT_EQ(problem.m_nPlies, 599);
+  EXPECT_EQ(problem.m_wsDescription, "");
+  EXPECT_EQ(root.GetFEN(true), KINGS_AND_ROOK);
+}
+
 TEST(ProblemSource, NothingRecognisedLeavesTheProblemAlone) {
   ProblemSourceRecord record = ParseProblemSourceText("hello\nworld");
   EXPECT_FALSE(record.found);

@@ -59,7 +59,8 @@ TEST_F(ProblemText, FailuresLeaveThePositionAsItWas) {
       {"#2 { FEN: 8/8/8/8/8/8/8/K6k w - - 0 1 }", "Closing bracket expected."},
       {"#2 { D: no line end", "Invalid data"},
       {"#2 { FEN: 8/8/8/8/8/8/8/K7 }", "Illegal number of kings."},
-      {"#0 { FEN: 8/8/8/8/8/8/8/K6k }", "Invalid number of moves: 0"},
+      {"#0 { FEN: 8/8/8/8/8/8/8/K6k }", "Invalid number of moves: 0 (1 to 300)"},
+      {"#301 { FEN: 8/8/8/8/8/8/8/K6k }", "Invalid number of moves: 301 (1 to 300)"},  // beyond the ply stack
       {"#2 //#TAGS\n//#new\n//@tmpreg=2,/etc/passwd\n{ FEN: 8/8/8/8/8/8/8/K6k }",
        "Register file must be a plain file name in the register folder: /etc/passwd"},
   };

@@ -2,7 +2,6 @@
 
 #include <climits>
 
-#include "app/host.h"
 #include "app/settings.h"
 #include "platform/system.h"
 #include "problem_support.h"
@@ -10,24 +9,6 @@
 #include "search/threads/pass_driver.h"
 
 namespace {
-
-// Answers every message box with a fixed answer and remembers what it asked.
-class TRecordingHost : public TEngineHost {
- public:
-  explicit TRecordingHost(TMessageAnswer answer) : m_Answer(answer), m_pPrevious(SetCurrentHost(this)) {}
-  ~TRecordingHost() override { SetCurrentHost(m_pPrevious); }
-  TMessageAnswer MessageBox(const std::string& caption, const std::string& text, TMessageButtons,
-                            TMessageAnswer) override {
-    m_vCaptions.push_back(caption);
-    m_vTexts.push_back(text);
-    return m_Answer;
-  }
-  std::vector<std::string> m_vCaptions, m_vTexts;
-
- private:
-  TMessageAnswer m_Answer;
-  TEngineHost* m_pPrevious;
-};
 
 TMove M(const char* from, const char* to, uint8_t promotion = 0) {
   return TMove{static_cast<TSquare>(Sq(from)), static_cast<TSquare>(Sq(to)), promotion, 0};
@@ -73,31 +54,6 @@ TEST(ExpectedMovesOnly, StopsAtTheFirstCheckEvenWithoutExpectedMoves) {
   const TMove engine[] = {M("e2", "e4")};
   problem.CheckExpectedSortWhiteMoves(engine, 1, problem.GetStartChessboard());
   EXPECT_EQ(problem.GetSolvingState(), (TSolvingState{SOLVING_STOP, SOLVING_OWNER_ALL}));
-}
-
-TEST(QueensAndPawns, TenOfOneColourAskTheUser) {
-  TProblem problem;
-  SetPosition(*problem.GetStartChessboard(), "4k3/8/8/8/8/PQ6/PPPPPPPP/4K3 w - - 0 1");
-  {
-    TRecordingHost host(TMessageAnswer::No);
-    EXPECT_FALSE(problem.CheckQueensAndPawnsCount(true));
-    ASSERT_EQ(host.m_vTexts.size(), 1u);
-    EXPECT_EQ(host.m_vCaptions[0], "Question");
-    EXPECT_EQ(host.m_vTexts[0].rfind("Note: There are more than 9 queens and pawns of the same color.", 0), 0u);
-    EXPECT_NE(host.m_vTexts[0].find("\nDo you want to continue anyway?"), std::string::npos);
-  }
-  TRecordingHost host(TMessageAnswer::Yes);
-  EXPECT_TRUE(problem.CheckQueensAndPawnsCount(true));
-  EXPECT_TRUE(problem.CheckQueensAndPawnsCount(false));
-  EXPECT_EQ(host.m_vTexts.size(), 1u) << "without asking the note goes to the console";
-}
-
-TEST(QueensAndPawns, NinePawnsAloneAreNoReasonToAsk) {
-  TProblem problem;
-  SetPosition(*problem.GetStartChessboard(), "4k3/8/8/8/8/P7/PPPPPPPP/4K3 w - - 0 1");
-  TRecordingHost host(TMessageAnswer::No);
-  EXPECT_TRUE(problem.CheckQueensAndPawnsCount(true));
-  EXPECT_TRUE(host.m_vTexts.empty());
 }
 
 TEST(PrepareForSolving, EmptiesTheRunCachesAndTakesTheSchedulerLevels) {

@@ -11,9 +11,11 @@ TEST(ProblemSolvingOps, ProgressCountsRootMovesAgainstTriedSettings) {
   EXPECT_EQ(problem.m_nProgressTotal, 2u);
   problem.CountAnalysedRootMove();
   EXPECT_FLOAT_EQ(problem.m_fProgressPercent.load(), 5.0f);
+  for (int move = 0; move < 30; ++move) problem.CountAnalysedRootMove();
+  EXPECT_FLOAT_EQ(problem.m_fProgressPercent.load(), 100.0f) << "never more than the whole";
   problem.m_bAuxiliaryAnalysis = 1;
   problem.CountAnalysedRootMove();
-  EXPECT_EQ(problem.m_nProgressDone.load(), 1u);
+  EXPECT_EQ(problem.m_nProgressDone.load(), 31u);
 }
 
 TEST(ProblemSolvingOps, RedirectIsClearedOnlyFromRedirect) {

@@ -49,7 +49,7 @@ TEST_F(StartPosition, MateTaskRefusesABlackKingInCheck) {
     position.InitSearchAtStartPosition(3, true, nullptr);
     FAIL();
   } catch (const ChessException& error) {
-    EXPECT_STREQ(error.what(), "Black king cannot be checked in the mate task starting postition.");
+    EXPECT_STREQ(error.what(), "Black king cannot be checked in the mate task starting position.");
   }
   EXPECT_EQ(problem.m_nAnalysedPositions.load(), 7u);
   position.InitSearchAtStartPosition(4, true, nullptr);  // Black to move may stand in check

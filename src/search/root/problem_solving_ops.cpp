@@ -27,9 +27,11 @@ void TProblem::ClearRedirect() {
 void TProblem::CountAnalysedRootMove() {
   if (m_bAuxiliaryAnalysis || (m_bAuxMateSearch && m_bAuxFlag1)) return;
   const uint64_t done = m_nProgressDone.fetch_add(1) + 1;
-  // m_nProgressFactor counts the root moves, m_nProgressTotal the tried settings.
+  // m_nProgressFactor counts the root moves, m_nProgressTotal the tried
+  // settings. The whole is estimated from the relaxation steps before the
+  // passes run, and the passes may take more; the share done never exceeds it.
   const double whole = double(m_nProgressFactor) * double(m_nProgressTotal);
-  if (whole > 0) m_fProgressPercent.exchange(float(double(done) * 100.0 / whole));
+  if (whole > 0) m_fProgressPercent.exchange(float(std::min(100.0, double(done) * 100.0 / whole)));
 }
 
 void TProblem::AddTriedHeuristicSetting(uint32_t heuristics, uint32_t heurParams) {

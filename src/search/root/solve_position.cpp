@@ -6,8 +6,10 @@
 
 #include <algorithm>
 #include <mutex>
+#include <string>
 
 #include "app/settings.h"
+#include "board/material.h"
 #include "board/move.h"
 #include "board/search_data.h"
 #include "board/types.h"
@@ -256,16 +258,25 @@ void StoreMaterial(const TChessboard& position, uint8_t* material) {
 }  // namespace
 
 void TChessboard::InitSearchAtStartPosition(uint16_t plies, bool bValidate, const TChessboard* countSource) {
+  // Guards of the engine's own bounds, whatever set the stipulation or the
+  // position: the ply stack and the move lists.
+  if (plies > MAX_STIPULATION_PLIES)
+    throw ChessException("Stipulation too long: the engine searches at most " + std::to_string(MAX_STIPULATION_PLIES) +
+                         " plies (#" + std::to_string((MAX_STIPULATION_PLIES + 1) / 2) + ").");
   m_nMoves = plies;
   m_nRootMoves = plies;
   if (bValidate)
     RecalculateFromSquares(false);
   else
     RecalculateFromSquaresInChain(false);
+  if (!HasMaterialOfAGame(m_aFigureCounts, WHITE) || !HasMaterialOfAGame(m_aFigureCounts, BLACK))
+    throw ChessException(
+        "More figures of one colour than a game can produce: the engine searches positions in which no side has more "
+        "than 8 pawns or more promoted figures than lost pawns.");
   if (plies % 2 == 1 && IsSquareAttackedByWhite(m_BlackKing.m_File, m_BlackKing.m_Rank))
-    throw ChessException("Black king cannot be checked in the mate task starting postition.");
+    throw ChessException("Black king cannot be checked in the mate task starting position.");
   if (plies % 2 == 0 && IsSquareAttackedByBlack(m_WhiteKing.m_File, m_WhiteKing.m_Rank))
-    throw ChessException("White king cannot be checked in the mate-defence task starting postition.");
+    throw ChessException("White king cannot be checked in the mate-defence task starting position.");
   if (!m_pProblem) return;
   m_pProblem->m_fProgressPercent.exchange(0.0f);
   m_pProblem->m_nAnalysedPositionsRun.exchange(0);

@@ -18,6 +18,7 @@
 #include "platform/sync.h"
 #include "platform/thread.h"
 #include "problems/problem.h"
+#include "search/current_line.h"
 #include "search/threads/worker_ids.h"
 
 // The shared root and its first moves.
@@ -249,7 +250,8 @@ class TPassThreads {
   // Once a second while waiting: the progress line, and the time limit;
   // true when the limit ends the run.
   bool OnTick(std::atomic<uint8_t>* pbTimedOut) {
-    if ((IsTimeLimitOn() || m_Settings.m_bProgressEverySecond) && g_nConsoleProgressWatchdogs.load() == 0)
+    if ((IsTimeLimitOn() || m_Settings.m_bProgressEverySecond) && g_nConsoleProgressWatchdogs.load() == 0 &&
+        g_bConsoleProgress.load(std::memory_order_relaxed))
       PrintProgress();
     if (!IsTimeLimitExceeded()) return false;
     m_Problem.m_bStopRequested = 1;
