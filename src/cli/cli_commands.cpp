@@ -31,9 +31,14 @@ const char* LogModeTag(int mode) {
 
 bool IsInterrupted(const std::atomic<bool>* pbInterrupt) { return pbInterrupt && pbInterrupt->load(); }
 
-bool ReadProblems(const TCliCommand& command, TProblemCollection& problems, std::FILE* err) {
+// False when the file gives nothing to solve: an error, told on err, or the
+// user's stop during the read.
+bool ReadProblems(const TCliCommand& command, TProblemCollection& problems, std::FILE* err,
+                  const std::atomic<bool>* pbInterrupt) {
   try {
-    ReadProblemFile(command.m_sFile, problems, false);
+    ReadProblemFile(command.m_sFile, problems, false, pbInterrupt);
+  } catch (const TProblemFileReadStopped&) {
+    return false;
   } catch (...) {
     std::fprintf(err, "%s\n", RunErrorText(std::current_exception()).c_str());
     return false;
@@ -43,6 +48,11 @@ bool ReadProblems(const TCliCommand& command, TProblemCollection& problems, std:
     return false;
   }
   return true;
+}
+
+// The exit status of a command that found nothing to solve.
+int NothingReadStatus(const std::atomic<bool>* pbInterrupt) {
+  return IsInterrupted(pbInterrupt) ? CLI_EXIT_FAILED : CLI_EXIT_ERROR;
 }
 
 int LogModeOf(const TProblem& problem) {
@@ -68,6 +78,7 @@ void LogRunResult(TProblem& problem, const TRunReport& report) {
 void CountVerdict(TRunVerdict verdict, TCliTally& tally) {
   if (verdict == TRunVerdict::Ok) ++tally.m_nPassed;
   if (verdict == TRunVerdict::Failed) ++tally.m_nFailed;
+  if (verdict == TRunVerdict::Interrupted) ++tally.m_nInterrupted;
 }
 
 void SolveOne(TProblem& problem, const TCliCommand& command, TCliTally& tally, std::FILE* err,
@@ -77,8 +88,9 @@ void SolveOne(TProblem& problem, const TCliCommand& command, TCliTally& tally, s
   TSolveRequest request;
   request.pbTimeLimitHit = &g_bTimeLimitHit;
   request.pReport = &report;
+  request.pbInterrupt = pbInterrupt;
   try {
-    SolveOnEngineThread(problem, request, pbInterrupt);
+    SolveOnEngineThread(problem, request);
   } catch (...) {
     ++tally.m_nErrors;
     std::fputs(ThreadErrorText(problem, RunErrorText(std::current_exception())).c_str(), err);
@@ -90,7 +102,7 @@ void SolveOne(TProblem& problem, const TCliCommand& command, TCliTally& tally, s
 
 int RunSolve(const TCliCommand& command, TCliTally& tally, std::FILE* err, const std::atomic<bool>* pbInterrupt) {
   TProblemCollection problems;
-  if (!ReadProblems(command, problems, err)) return CLI_EXIT_ERROR;
+  if (!ReadProblems(command, problems, err, pbInterrupt)) return NothingReadStatus(pbInterrupt);
   if (command.m_nId) {
     const auto found = problems.find(*command.m_nId);
     if (found == problems.end()) {
@@ -109,7 +121,7 @@ int RunSolve(const TCliCommand& command, TCliTally& tally, std::FILE* err, const
 
 int RunRegress(const TCliCommand& command, TCliTally& tally, std::FILE* err, const std::atomic<bool>* pbInterrupt) {
   TProblemCollection problems;
-  if (!ReadProblems(command, problems, err)) return CLI_EXIT_ERROR;
+  if (!ReadProblems(command, problems, err, pbInterrupt)) return NothingReadStatus(pbInterrupt);
   BackupFileAsBak(GetRegressionTestLogFileName(), true);
   TRegressionOptions options;
   options.m_fnReportError = [err](const TProblem& problem, const std::string& text) {
@@ -117,7 +129,9 @@ int RunRegress(const TCliCommand& command, TCliTally& tally, std::FILE* err, con
   };
   const TRegressionSolver solver = [&](TProblem& problem, const TSolveRequest& request) {
     ApplyCliOverrides(problem, command);
-    SolveOnEngineThread(problem, request, pbInterrupt);
+    TSolveRequest interruptible = request;
+    interruptible.pbInterrupt = pbInterrupt;
+    SolveOnEngineThread(problem, interruptible);
     if (IsInterrupted(pbInterrupt)) g_bRegressionTestsPending = 0;
   };
   TRegressionTally regression;
@@ -126,6 +140,7 @@ int RunRegress(const TCliCommand& command, TCliTally& tally, std::FILE* err, con
   tally.m_nPassed = regression.m_nPassed;
   tally.m_nFailed = regression.m_nFailed;
   tally.m_nErrors = regression.m_nErrors;
+  tally.m_nInterrupted = regression.m_nInterrupted;
   return CliExitCode(tally);
 }
 
@@ -140,7 +155,7 @@ void GetSolveModeLogTags(const TChessboard& board, std::string_view format, std:
 
 int CliExitCode(const TCliTally& tally) {
   if (tally.m_nErrors) return CLI_EXIT_ERROR;
-  return tally.m_nFailed || tally.m_bInterrupted ? CLI_EXIT_FAILED : CLI_EXIT_OK;
+  return tally.m_nFailed || tally.m_nInterrupted || tally.m_bInterrupted ? CLI_EXIT_FAILED : CLI_EXIT_OK;
 }
 
 void ApplyCliOverrides(TProblem& problem, const TCliCommand& command) {
@@ -158,8 +173,11 @@ int RunCliCommand(const TCliCommand& command, std::FILE* out, std::FILE* err, co
     tally.m_bInterrupted = true;
     std::fputs("Interrupted.\n", err);
   }
-  if (tally.m_nPassed + tally.m_nFailed + tally.m_nErrors > 0)
-    std::fprintf(out, "%d passed, %d failed\n", tally.m_nPassed, tally.m_nFailed + tally.m_nErrors);
+  if (tally.m_nPassed + tally.m_nFailed + tally.m_nErrors + tally.m_nInterrupted > 0) {
+    std::fprintf(out, "%d passed, %d failed", tally.m_nPassed, tally.m_nFailed + tally.m_nErrors);
+    if (tally.m_nInterrupted) std::fprintf(out, ", %d interrupted", tally.m_nInterrupted);
+    std::fputc('\n', out);
+  }
   std::fflush(out);
   return status == CLI_EXIT_ERROR ? status : CliExitCode(tally);
 }

@@ -30,8 +30,9 @@ extern std::atomic<uint8_t> g_bRunRegressionTestInLoop;
 
 struct TRegressionTally {
   int m_nPassed = 0;
-  int m_nFailed = 0;  // failed result lines and failed checks
-  int m_nErrors = 0;  // runs that ended with an error
+  int m_nFailed = 0;       // failed result lines and failed checks
+  int m_nErrors = 0;       // runs that ended with an error
+  int m_nInterrupted = 0;  // runs the user stopped: neither passed nor failed
 };
 
 // Solves the problem as the request says; the console runs the solving
@@ -78,6 +79,7 @@ void AppendToRegressionTestLog(std::string_view text);
 // moves found are judged against the problem's expected answer, or its main
 // variant's key move, when it has either; otherwise the line only reports
 // them. The first rule that applies:
+//   stopped by the user            "[tag] Test #5 M0 interrupted (12 msec)." / "[tag] Prob.#5 M0 interrupted (12 msec)."
 //   time limit hit                 "[tag] Test #5 M0 failed: Solving time limit hit: 60 seconds"
 //   expected move order failed     "[tag] Test #5 M0 failed: ExpectedSortWhiteMoves failed: move 2"
 //   expected move order only       "[tag] Test #5 M0 ok (12 msec) - ExpectedSortWhiteMovesOnly."
@@ -88,6 +90,7 @@ struct TRunResultFacts {
   int32_t nId = 0;
   bool bMirrored = false;
   uint64_t nTimeMs = 0;
+  bool bInterrupted = false;
   bool bTimeLimitHit = false;
   uint32_t nTimeLimitSeconds = 0;
   uint32_t nOptions = 0;             // the problem's option word

@@ -3,6 +3,7 @@
 // it, what the reader and the writer share (the entry layout and the flag
 // options), and the entry points of the reader and the writer.
 
+#include <atomic>
 #include <cstdint>
 #include <filesystem>
 #include <map>
@@ -109,13 +110,20 @@ void ReadProblemBody(TProblem& problem, const char*& cursor, bool bUtf8);
 // The option words of the default clauses ("//!default #n word") by n.
 using TDefaultOptionMap = std::map<int, std::set<std::string>>;
 
+// Thrown when the reader sees the user's stop: the read ends between two
+// entries, as after a bad entry.
+struct TProblemFileReadStopped {};
+
 // Reads the file (the one with "x" appended in the comment compatibility
 // mode). A missing file is first created with one default problem when
-// bCreateIfMissing. Throws the message as std::string.
-void ReadProblemFile(const std::filesystem::path& path, TProblemCollection& collection, bool bCreateIfMissing);
+// bCreateIfMissing. Throws the message as std::string, or
+// TProblemFileReadStopped when pbStop becomes true during the read.
+void ReadProblemFile(const std::filesystem::path& path, TProblemCollection& collection, bool bCreateIfMissing,
+                     const std::atomic<bool>* pbStop = nullptr);
 
 // Reads the text of a problem file, line ends already LF or CR LF.
-void ReadProblemFileText(std::string_view text, TProblemCollection& collection);
+void ReadProblemFileText(std::string_view text, TProblemCollection& collection,
+                         const std::atomic<bool>* pbStop = nullptr);
 
 // One default clause, or nothing consumed and false.
 bool ParseDefaultClause(const char*& cursor, TDefaultOptionMap& defaults);

@@ -194,7 +194,7 @@ bool ParsePlayedMove(const char*& cursor, TMove& move, bool bWhiteToMove) {
   return true;
 }
 
-void ReadProblemFileText(std::string_view text, TProblemCollection& collection) {
+void ReadProblemFileText(std::string_view text, TProblemCollection& collection, const std::atomic<bool>* pbStop) {
   // The text is read as a zero-terminated string: a zero byte would end it
   // early and drop the rest of the file.
   if (text.find('\0') != std::string_view::npos) throw std::string("Invalid character (zero byte) in the file.");
@@ -208,6 +208,7 @@ void ReadProblemFileText(std::string_view text, TProblemCollection& collection) 
   while (ParseDefaultClause(cursor, defaults)) {
   }
   for (;;) {
+    if (pbStop && pbStop->load(std::memory_order_relaxed)) throw TProblemFileReadStopped{};
     auto problem = std::make_unique<TProblem>();
     cursor = ParseProblem(*problem, cursor, bUtf8, defaults);
     const int32_t id = problem->m_nId;
@@ -217,7 +218,8 @@ void ReadProblemFileText(std::string_view text, TProblemCollection& collection) 
   }
 }
 
-void ReadProblemFile(const std::filesystem::path& requestedPath, TProblemCollection& collection, bool bCreateIfMissing) {
+void ReadProblemFile(const std::filesystem::path& requestedPath, TProblemCollection& collection, bool bCreateIfMissing,
+                     const std::atomic<bool>* pbStop) {
   std::string pathText = requestedPath.string();
   if (g_bCommentCompatibilityMode.load(std::memory_order_relaxed)) SetCompatibilitySuffix(pathText, true);
   const std::filesystem::path path(pathText);
@@ -230,7 +232,7 @@ void ReadProblemFile(const std::filesystem::path& requestedPath, TProblemCollect
   if (!bOpened) throw "Error opening file: " + pathText;
   const std::string where = "\nwhen loading file " + pathText;
   try {
-    ReadProblemFileText(text, collection);
+    ReadProblemFileText(text, collection, pbStop);
   } catch (const std::string& message) {
     throw message + where;
   } catch (const std::bad_alloc&) {

@@ -1,12 +1,16 @@
 #include "cli_process_support.h"
 
+#include <fcntl.h>
+#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <fstream>
 #include <random>
 #include <sstream>
+#include <thread>
 
 namespace fs = std::filesystem;
 
@@ -49,6 +53,37 @@ TCliResult CliProcess::Run(const std::string& arguments) {
   const std::string command = "cd " + Quoted(m_Directory.string()) + " && " + Quoted(CORVANEL_CLI_PATH) + " " +
                               arguments + " >out.txt 2>err.txt </dev/null";
   const int status = std::system(command.c_str());
+  return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, ReadFile("out.txt"), ReadFile("err.txt")};
+}
+
+TCliResult CliProcess::RunAndSignalWhileSolving(const std::vector<std::string>& arguments, int signal) {
+  std::vector<char*> argv{const_cast<char*>(CORVANEL_CLI_PATH)};
+  for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
+  argv.push_back(nullptr);
+  const std::string out = (m_Directory / "out.txt").string();
+  const std::string err = (m_Directory / "err.txt").string();
+  std::filesystem::remove(err);  // what an earlier run printed must not count as progress
+  const pid_t child = fork();
+  if (child == 0) {
+    for (int each : {SIGINT, SIGTERM, SIGHUP}) ::signal(each, SIG_DFL);
+    const int input = open("/dev/null", O_RDONLY);
+    const int output = open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    const int error = open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (chdir(m_Directory.c_str()) != 0 || input < 0 || output < 0 || error < 0) _exit(127);
+    dup2(input, 0);
+    dup2(output, 1);
+    dup2(error, 2);
+    execv(argv[0], argv.data());
+    _exit(127);
+  }
+  if (child < 0) return {-1, "", "fork failed"};
+  // The watchdog's progress line goes unbuffered to standard error.
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  while (!Contains(ReadFile("err.txt"), "sec(s)...") && std::chrono::steady_clock::now() < deadline)
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  kill(child, signal);
+  int status = 0;
+  waitpid(child, &status, 0);
   return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, ReadFile("out.txt"), ReadFile("err.txt")};
 }
 

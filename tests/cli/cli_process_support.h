@@ -7,6 +7,7 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 struct TCliResult {
   int m_nStatus;  // the exit status; -1 when the program did not exit
@@ -23,6 +24,11 @@ class CliProcess : public testing::Test {
   std::string ReadFile(const std::string& name);
   // Runs the program with the arguments (a shell word list) in the directory.
   TCliResult Run(const std::string& arguments);
+  // Runs the program with the arguments and sends it the signal once its
+  // first solving run has shown a second of progress on standard error. The
+  // program starts with the signals' default dispositions, as from a
+  // terminal.
+  TCliResult RunAndSignalWhileSolving(const std::vector<std::string>& arguments, int signal);
   // Copies the bundled sample_problems.cp into the directory.
   void CopySampleProblems();
 
