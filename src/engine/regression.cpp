@@ -4,12 +4,9 @@
 #include "engine/regression.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <cstdio>
-#include <fcntl.h>
 #include <mutex>
 #include <optional>
-#include <unistd.h>
 #include <utility>
 
 #include "app/host.h"
@@ -20,9 +17,11 @@
 #include "engine/run_state.h"
 #include "engine/solve_problem.h"
 #include "online/tablebase_query.h"
+#include "platform/files.h"
 #include "platform/scoped_value.h"
 #include "problems/problem.h"
 #include "registers/global_register.h"
+#include "registers/tmpreg_file.h"
 
 std::atomic<uint8_t> g_bRunRegressionTestInLoop{0};
 
@@ -258,6 +257,7 @@ std::thread StartRegressionTestThread(bool bMirror, bool bShortTest) {
 namespace {
 
 std::mutex g_csRegressionTestLog;
+bool g_bRegressionTestLogFailureTold = false;  // under g_csRegressionTestLog
 
 }  // namespace
 
@@ -269,17 +269,13 @@ const std::string& GetRegressionTestLogFileName() {
 
 void AppendToRegressionTestLog(std::string_view text) {
   std::lock_guard lock(g_csRegressionTestLog);
-  // One append-mode write per text: another process appending to the same
-  // log cannot split it either.
-  const int file = ::open(GetRegressionTestLogFileName().c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
-  if (file < 0) return;
-  while (!text.empty()) {
-    const ssize_t written = ::write(file, text.data(), text.size());
-    if (written < 0 && errno == EINTR) continue;
-    if (written <= 0) break;
-    text.remove_prefix(static_cast<size_t>(written));
-  }
-  ::close(file);
+  const bool bWritten = AppendToFile(GetRegressionTestLogFileName(), text);
+  // A full or read-only folder loses the test's record: the user hears of
+  // it, once until the log can be written again.
+  if (!bWritten && !g_bRegressionTestLogFailureTold)
+    CurrentHost().MessageBox(ErrorCaption(), WritingFailedText(GetRegressionTestLogFileName()), TMessageButtons::Ok,
+                             TMessageAnswer::Ok);
+  g_bRegressionTestLogFailureTold = !bWritten;
 }
 
 // The result line of a run and its verdict.

@@ -72,7 +72,9 @@ TVariant MirroredVariant(const TVariant& variant);
 // directory. The regression tests and the solving driver append to it from
 // several threads; each text is written whole, so lines never interleave.
 const std::string& GetRegressionTestLogFileName();
-// Appends the text unchanged; a log that cannot be opened loses it silently.
+// Appends the text unchanged, never through a symbolic link planted at the
+// log's name. A text the log cannot take is told to the user ("Error writing
+// to file ..."), once until a text is written again.
 void AppendToRegressionTestLog(std::string_view text);
 
 // The result line of a console or regression run, and its verdict: the key
