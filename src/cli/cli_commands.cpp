@@ -98,6 +98,7 @@ void SolveOne(TProblem& problem, const TCliCommand& command, TCliTally& tally, s
   }
   CountVerdict(report.m_Verdict, tally);
   LogRunResult(problem, report);
+  problem.ReleaseSolvingBoard();  // the next problems need the memory more
 }
 
 int RunSolve(const TCliCommand& command, TCliTally& tally, std::FILE* err, const std::atomic<bool>* pbInterrupt) {

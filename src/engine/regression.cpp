@@ -189,6 +189,7 @@ void TestProblem(TProblem& problem, const TRegressionOptions& options, TRegressi
   }
   problem.m_tempRegister.Clear(0);
   if (TGlobalRegisterContainer* container = g_pGlobalRegisterContainer) container->ReleaseRegisters(true);
+  problem.ReleaseSolvingBoard();
 }
 
 }  // namespace

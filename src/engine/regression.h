@@ -49,7 +49,8 @@ struct TRegressionOptions {
 
 // Walks the collection in ascending id order while g_bRegressionTestsPending
 // is set (the caller sets it; a stop clears it). Each problem leaves the
-// test as it came, its temporary register empty.
+// test as it came, its temporary register empty, at rest unless the window
+// shows it.
 void RunRegressionTests(TProblemCollection& problems, const TRegressionOptions& options, TRegressionTally& tally,
                         const TRegressionSolver& solver);
 

@@ -209,7 +209,8 @@ void ReadProblemFileText(std::string_view text, TProblemCollection& collection, 
   }
   for (;;) {
     if (pbStop && pbStop->load(std::memory_order_relaxed)) throw TProblemFileReadStopped{};
-    auto problem = std::make_unique<TProblem>();
+    // At rest: a file of many problems must not hold a solving board each.
+    auto problem = std::make_unique<TProblem>(TProblem::TAtRest{});
     cursor = ParseProblem(*problem, cursor, bUtf8, defaults);
     const int32_t id = problem->m_nId;
     if (InsertProblem(collection, std::move(problem))) ShowDuplicateIdWarning(id);
@@ -444,6 +445,7 @@ std::string ReadPlayedMoves(TProblem& problem, const char*& cursor) {
   if (problem.m_nType != PROBLEM_MOVES_ONLY)
     throw std::string("A Moves section belongs to a problem without stipulation.");
   if (NextLexeme(cursor, true, false) != ":") throw std::string("Colon expected after Moves section start.");
+  problem.BuildSolvingBoard();  // the moves are played in its ply stack
   TChessboard* position = problem.m_pStartChessboard;
   position->SetInitialPosition();
   position->m_nMoves = position->m_nRootMoves = MAX_PLAYED_PLIES;
@@ -520,14 +522,15 @@ std::string ReadAnswer(TProblem& problem, const char*& cursor, const std::string
 }  // namespace
 
 void ReadProblemBody(TProblem& problem, const char*& cursor, bool bUtf8) {
-  TChessboard& root = *problem.m_pStartChessboard;
   std::string keyword = ToUpperAscii(NextIdentifier(cursor));
   if (IsDescriptionKeyword(keyword)) {
     ReadDescription(problem, cursor, bUtf8);
     keyword = ToUpperAscii(NextIdentifier(cursor));
   }
-  std::string lexeme = ReadPosition(root, cursor, keyword);
+  std::string lexeme = ReadPosition(*problem.m_pStartChessboard, cursor, keyword);
   if (ToUpperAscii(lexeme) == "MOVES") lexeme = ReadPlayedMoves(problem, cursor);
+  // Played moves give the problem its solving board, a new start position.
+  TChessboard& root = *problem.m_pStartChessboard;
   problem.m_nOptions &= ~Answer;
   problem.m_vAnswer.clear();
   lexeme = ReadAnswer(problem, cursor, ToUpperAscii(lexeme), lexeme);
