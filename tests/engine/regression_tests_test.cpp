@@ -267,6 +267,7 @@ TEST_F(RegressionTests, TheDriverJudgesBothRunsAgainstTheAnswer) {
   EXPECT_NE(log.find("Test #3 M0 ok ("), std::string::npos) << log;
   EXPECT_NE(log.find("Test #3 M1 ok ("), std::string::npos) << log;
   EXPECT_EQ(m_Tally.m_nPassed, 2);
+  EXPECT_FALSE(problem.HasSolvingBoard()) << "the test leaves the problem at rest";
 }
 
 }  // namespace
