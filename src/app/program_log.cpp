@@ -1,13 +1,11 @@
 #include "app/program_log.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <atomic>
 #include <ctime>
 #include <string>
 
 #include "platform/clock.h"
+#include "platform/files.h"
 #include "platform/system.h"
 
 std::filesystem::path g_wsProgramLogPath;
@@ -53,16 +51,7 @@ void WriteProgramLog(std::string_view text) {
   line += ", " + std::to_string(GetOwnProcessId()) + ": ";
   line += text;
   line += '\n';
-  // One write in append mode: lines of other threads and instances land
-  // before or after it, never inside it.
-  const int file = open(g_wsProgramLogPath.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0666);
-  if (file < 0) return;
-  for (std::string_view rest = line; !rest.empty();) {
-    const ssize_t written = write(file, rest.data(), rest.size());
-    if (written <= 0) break;
-    rest.remove_prefix(static_cast<size_t>(written));
-  }
-  close(file);
+  AppendToFile(g_wsProgramLogPath, line);
 }
 
 void WriteProgramLog(std::string_view format, std::string_view argument) {

@@ -6,7 +6,8 @@
 // started in the same folder; the process id in each line tells them apart.
 //
 // A line: the local time as "YYYY-MM-DD hh:mm:ss", ", ", the process id,
-// ": ", the message. A log that cannot be written loses the line silently.
+// ": ", the message. A log that cannot be written loses the line silently;
+// a symbolic link planted at its name is never followed.
 //
 // Beside it: the program's version and build number.
 

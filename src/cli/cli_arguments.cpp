@@ -71,7 +71,7 @@ const char* CliUsageText() {
          "\n"
          "Settings are read from options.ini in the current directory; the options above\n"
          "take precedence for this run. Exit status: 0 all judged problems ok, 1 a problem\n"
-         "failed, 2 a usage, file or engine error.\n";
+         "failed or a run was interrupted (Ctrl-C), 2 a usage, file or engine error.\n";
 }
 
 std::variant<TCliCommand, TUsageError> ParseCliArguments(int argc, const char* const* argv) {

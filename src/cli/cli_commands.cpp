@@ -33,7 +33,10 @@ const char* LogModeTag(int mode) {
 
 bool IsInterrupted(const std::atomic<bool>* pbInterrupt) { return pbInterrupt && pbInterrupt->load(); }
 
-bool ReadProblems(const TCliCommand& command, TProblemCollection& problems, std::FILE* err) {
+// False when the file gives nothing to solve: an error, told on err, or the
+// user's stop during the read.
+bool ReadProblems(const TCliCommand& command, TProblemCollection& problems, std::FILE* err,
+                  const std::atomic<bool>* pbInterrupt) {
   // A setting in the current folder can make the reader open another file
   // than the one named: the user is told which.
   const std::filesystem::path opened = ProblemFileReadPath(command.m_sFile);
@@ -41,7 +44,9 @@ bool ReadProblems(const TCliCommand& command, TProblemCollection& problems, std:
     std::fprintf(err, "Reading %s (CommentCompatibilityMode=1 in options.ini)\n",
                  EscapeControlCharacters(opened.string()).c_str());
   try {
-    ReadProblemFile(command.m_sFile, problems, false);
+    ReadProblemFile(command.m_sFile, problems, false, pbInterrupt);
+  } catch (const TProblemFileReadStopped&) {
+    return false;
   } catch (...) {
     std::fprintf(err, "%s\n", RunErrorText(std::current_exception()).c_str());
     return false;
@@ -57,12 +62,16 @@ bool ReadProblems(const TCliCommand& command, TProblemCollection& problems, std:
 // command's thread count and levels. The console has no thread that plays
 // the moves of a moves-only problem (type 4): such a problem is an error
 // here, and the rest of the file goes on.
-void SolveInConsole(TProblem& problem, const TSolveRequest& request, const TCliCommand& command,
-                    const std::atomic<bool>* pbInterrupt) {
+void SolveInConsole(TProblem& problem, const TSolveRequest& request, const TCliCommand& command) {
   if (problem.m_nType == PROBLEM_MOVES_ONLY)
     throw std::string("A problem without stipulation (moves only) cannot be solved from the console.");
   ApplyCliOverrides(problem, command);
-  SolveOnEngineThread(problem, request, pbInterrupt);
+  SolveOnEngineThread(problem, request);
+}
+
+// The exit status of a command that found nothing to solve.
+int NothingReadStatus(const std::atomic<bool>* pbInterrupt) {
+  return IsInterrupted(pbInterrupt) ? CLI_EXIT_FAILED : CLI_EXIT_ERROR;
 }
 
 int LogModeOf(const TProblem& problem) {
@@ -88,6 +97,7 @@ void LogRunResult(TProblem& problem, const TRunReport& report) {
 void CountVerdict(TRunVerdict verdict, TCliTally& tally) {
   if (verdict == TRunVerdict::Ok) ++tally.m_nPassed;
   if (verdict == TRunVerdict::Failed) ++tally.m_nFailed;
+  if (verdict == TRunVerdict::Interrupted) ++tally.m_nInterrupted;
 }
 
 void SolveOne(TProblem& problem, const TCliCommand& command, TCliTally& tally, std::FILE* err,
@@ -96,8 +106,9 @@ void SolveOne(TProblem& problem, const TCliCommand& command, TCliTally& tally, s
   TSolveRequest request;
   request.pbTimeLimitHit = &g_bTimeLimitHit;
   request.pReport = &report;
+  request.pbInterrupt = pbInterrupt;
   try {
-    SolveInConsole(problem, request, command, pbInterrupt);
+    SolveInConsole(problem, request, command);
   } catch (...) {
     ++tally.m_nErrors;
     std::fputs(ThreadErrorText(problem, RunErrorText(std::current_exception())).c_str(), err);
@@ -105,11 +116,12 @@ void SolveOne(TProblem& problem, const TCliCommand& command, TCliTally& tally, s
   }
   CountVerdict(report.m_Verdict, tally);
   LogRunResult(problem, report);
+  problem.ReleaseSolvingBoard();  // the next problems need the memory more
 }
 
 int RunSolve(const TCliCommand& command, TCliTally& tally, std::FILE* err, const std::atomic<bool>* pbInterrupt) {
   TProblemCollection problems;
-  if (!ReadProblems(command, problems, err)) return CLI_EXIT_ERROR;
+  if (!ReadProblems(command, problems, err, pbInterrupt)) return NothingReadStatus(pbInterrupt);
   if (command.m_nId) {
     const auto found = problems.find(*command.m_nId);
     if (found == problems.end()) {
@@ -129,14 +141,16 @@ int RunSolve(const TCliCommand& command, TCliTally& tally, std::FILE* err, const
 
 int RunRegress(const TCliCommand& command, TCliTally& tally, std::FILE* err, const std::atomic<bool>* pbInterrupt) {
   TProblemCollection problems;
-  if (!ReadProblems(command, problems, err)) return CLI_EXIT_ERROR;
+  if (!ReadProblems(command, problems, err, pbInterrupt)) return NothingReadStatus(pbInterrupt);
   BackupFileAsBak(GetRegressionTestLogFileName(), true);
   TRegressionOptions options;
   options.m_fnReportError = [err](const TProblem& problem, const std::string& text) {
     std::fputs(ThreadErrorText(problem, text).c_str(), err);
   };
   const TRegressionSolver solver = [&](TProblem& problem, const TSolveRequest& request) {
-    SolveInConsole(problem, request, command, pbInterrupt);
+    TSolveRequest interruptible = request;
+    interruptible.pbInterrupt = pbInterrupt;
+    SolveInConsole(problem, interruptible, command);
     if (IsInterrupted(pbInterrupt)) g_bRegressionTestsPending = 0;
   };
   TRegressionTally regression;
@@ -145,6 +159,7 @@ int RunRegress(const TCliCommand& command, TCliTally& tally, std::FILE* err, con
   tally.m_nPassed = regression.m_nPassed;
   tally.m_nFailed = regression.m_nFailed;
   tally.m_nErrors = regression.m_nErrors;
+  tally.m_nInterrupted = regression.m_nInterrupted;
   return CliExitCode(tally);
 }
 
@@ -159,7 +174,7 @@ void GetSolveModeLogTags(const TChessboard& board, std::string_view format, std:
 
 int CliExitCode(const TCliTally& tally) {
   if (tally.m_nErrors) return CLI_EXIT_ERROR;
-  return tally.m_nFailed || tally.m_bInterrupted ? CLI_EXIT_FAILED : CLI_EXIT_OK;
+  return tally.m_nFailed || tally.m_nInterrupted || tally.m_bInterrupted ? CLI_EXIT_FAILED : CLI_EXIT_OK;
 }
 
 void ApplyCliOverrides(TProblem& problem, const TCliCommand& command) {
@@ -177,8 +192,11 @@ int RunCliCommand(const TCliCommand& command, std::FILE* out, std::FILE* err, co
     tally.m_bInterrupted = true;
     std::fputs("Interrupted.\n", err);
   }
-  if (tally.m_nPassed + tally.m_nFailed + tally.m_nErrors > 0)
-    std::fprintf(out, "%d passed, %d failed\n", tally.m_nPassed, tally.m_nFailed + tally.m_nErrors);
+  if (tally.m_nPassed + tally.m_nFailed + tally.m_nErrors + tally.m_nInterrupted > 0) {
+    std::fprintf(out, "%d passed, %d failed", tally.m_nPassed, tally.m_nFailed + tally.m_nErrors);
+    if (tally.m_nInterrupted) std::fprintf(out, ", %d interrupted", tally.m_nInterrupted);
+    std::fputc('\n', out);
+  }
   // Result lines that never reached their reader are lost results.
   if (std::fflush(out) != 0 || std::ferror(out) || std::ferror(stdout)) {
     std::fputs("Cannot write the results to standard output.\n", err);

@@ -3,7 +3,8 @@
 // one asked for) solved one after the other in the driver's console mode,
 // each result line on standard output as the driver writes it. regress: the
 // regression test over the file, each problem also mirrored. Both end with
-// "N passed, N failed" when any problem was judged.
+// "N passed, N failed" when any problem was judged, followed by
+// ", N interrupted" when the user stopped runs, which count neither way.
 //
 // The caller has read the settings; the command's options take precedence
 // over them and over the problems' own thread counts for this run.
@@ -25,7 +26,8 @@ struct TCliTally {
   int m_nPassed = 0;
   int m_nFailed = 0;
   int m_nErrors = 0;
-  bool m_bInterrupted = false;
+  int m_nInterrupted = 0;       // runs the user stopped
+  bool m_bInterrupted = false;  // the command was stopped
 };
 
 int CliExitCode(const TCliTally& tally);

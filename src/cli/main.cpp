@@ -2,9 +2,10 @@
 // standard error, result lines to standard output; every question of the
 // engine gets its default answer.
 
+#include <signal.h>
 #include <unistd.h>
 
-#include <csignal>
+#include <atomic>
 #include <cstdio>
 #include <variant>
 
@@ -19,8 +20,25 @@
 namespace {
 
 std::atomic<bool> g_bInterrupted{false};
+static_assert(std::atomic<bool>::is_always_lock_free, "set from a signal handler");
 
 void OnInterrupt(int) { g_bInterrupted = true; }
+
+// Ctrl-C, a termination request and the loss of the terminal all stop the
+// run the same way: the search stops, the results so far are reported and
+// the program exits with 1. A signal the caller chose to ignore (nohup, a
+// background job of a shell) stays ignored.
+void StopOnSignals() {
+  for (int signal : {SIGINT, SIGTERM, SIGHUP}) {
+    struct sigaction current {};
+    if (sigaction(signal, nullptr, &current) == 0 && current.sa_handler == SIG_IGN) continue;
+    struct sigaction stop {};
+    stop.sa_handler = OnInterrupt;
+    stop.sa_flags = SA_RESTART;  // reads and writes under way go on
+    sigemptyset(&stop.sa_mask);
+    sigaction(signal, &stop, nullptr);
+  }
+}
 
 }  // namespace
 
@@ -36,13 +54,13 @@ int main(int argc, char** argv) {
     return CLI_EXIT_OK;
   }
 
+  StopOnSignals();
   LoadOptions();
   // Progress lines that overwrite one another belong on a terminal only.
   g_bConsoleProgress = ::isatty(STDERR_FILENO) != 0;
   g_wsProgramLogPath = g_wszStartDirectory / "rarovORO.log";
   const std::string executable = GetProcessExecutablePath(GetOwnProcessId());
   WriteProgramLog("Program opened (%s)", executable);
-  std::signal(SIGINT, OnInterrupt);
   const int status = RunCliCommand(command, stdout, stderr, &g_bInterrupted);
   WriteProgramLog("Program close (%s)", executable);
   return status;

@@ -31,7 +31,8 @@ std::pair<TSpecialHeuristics, uint8_t> GetPositionHeuristics(bool bClearRegister
 // The mirror runs
 
 // Mirrors the position left to right (with its problem's registers and sort
-// indications); true when neither side could castle before.
+// indications); true when neither side could castle before. A position the
+// recalculation refuses is left as it was and its ChessException thrown.
 bool MirrorFiles();
 
 private:

@@ -4,12 +4,9 @@
 #include "engine/regression.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <cstdio>
-#include <fcntl.h>
 #include <mutex>
 #include <optional>
-#include <unistd.h>
 #include <utility>
 
 #include "app/host.h"
@@ -20,9 +17,11 @@
 #include "engine/run_state.h"
 #include "engine/solve_problem.h"
 #include "online/tablebase_query.h"
+#include "platform/files.h"
 #include "platform/scoped_value.h"
 #include "problems/problem.h"
 #include "registers/global_register.h"
+#include "registers/tmpreg_file.h"
 
 std::atomic<uint8_t> g_bRunRegressionTestInLoop{0};
 
@@ -143,10 +142,15 @@ class TMirroredProblem {
 void CountVerdict(const TRunReport& report, TRegressionTally& tally) {
   if (report.m_Verdict == TRunVerdict::Ok) ++tally.m_nPassed;
   if (report.m_Verdict == TRunVerdict::Failed) ++tally.m_nFailed;
+  if (report.m_Verdict == TRunVerdict::Interrupted) ++tally.m_nInterrupted;
 }
 
-void SolveRun(TProblem& problem, const TRegressionOptions& options, TRegressionTally& tally,
-              const TRegressionSolver& solver) {
+// One run of the problem, plain or mirrored; false when it ended with an
+// error. The mirrored problem is made inside the error handling: a start
+// position the engine refuses fails its mirror image as it fails the solving
+// driver, with an error line.
+bool SolveRun(TProblem& problem, bool bMirrorRun, const TRegressionOptions& options, TRegressionTally& tally,
+                 const TRegressionSolver& solver) {
   TRunReport report;
   TSolveRequest request;
   request.bWithWindow = options.m_bWithWindow;
@@ -155,16 +159,22 @@ void SolveRun(TProblem& problem, const TRegressionOptions& options, TRegressionT
   request.pbTimeLimitHit = &g_bTimeLimitHit;
   request.pReport = &report;
   try {
+    std::optional<TMirroredProblem> mirrored;
+    if (bMirrorRun && !mirrored.emplace(problem).IsMirrored()) return true;  // castling has no mirror image
+    TScopedValue mirrorRun(problem.m_bMirrorTestRun, uint8_t{bMirrorRun});
     solver(problem, request);
   } catch (...) {
     ++tally.m_nErrors;
     if (options.m_fnReportError) options.m_fnReportError(problem, RunErrorText(std::current_exception()));
-    return;
+    return false;
   }
   CountVerdict(report, tally);
+  return true;
 }
 
-// The runs of one problem: the plain one, then the mirrored ones.
+// The runs of one problem: the plain one, then the mirrored ones. A problem
+// whose run ended with an error gets no further runs: its mirror image would
+// only repeat the error.
 void TestProblem(TProblem& problem, const TRegressionOptions& options, TRegressionTally& tally,
                  const TRegressionSolver& solver) {
   if (!CheckRequirements(problem)) return;
@@ -172,16 +182,14 @@ void TestProblem(TProblem& problem, const TRegressionOptions& options, TRegressi
     const bool bMirrorRun = run >= 1;
     if (!bMirrorRun && (problem.m_nOptions & MirrorOnly)) continue;
     if (bMirrorRun && (problem.m_nOptions & NoMirror)) continue;
-    std::optional<TMirroredProblem> mirrored;
-    if (bMirrorRun && !mirrored.emplace(problem).IsMirrored()) continue;
-    TScopedValue mirrorRun(problem.m_bMirrorTestRun, uint8_t{bMirrorRun});
-    SolveRun(problem, options, tally, solver);
+    if (!SolveRun(problem, bMirrorRun, options, tally, solver)) break;
     // The walk of the main variant and the best defences after a given line
     // need Black's defence analysis and the mate search from a position,
     // which the engine does not offer yet: they check nothing.
   }
   problem.m_tempRegister.Clear(0);
   if (TGlobalRegisterContainer* container = g_pGlobalRegisterContainer) container->ReleaseRegisters(true);
+  problem.ReleaseSolvingBoard();
 }
 
 }  // namespace
@@ -250,6 +258,7 @@ std::thread StartRegressionTestThread(bool bMirror, bool bShortTest) {
 namespace {
 
 std::mutex g_csRegressionTestLog;
+bool g_bRegressionTestLogFailureTold = false;  // under g_csRegressionTestLog
 
 }  // namespace
 
@@ -261,17 +270,13 @@ const std::string& GetRegressionTestLogFileName() {
 
 void AppendToRegressionTestLog(std::string_view text) {
   std::lock_guard lock(g_csRegressionTestLog);
-  // One append-mode write per text: another process appending to the same
-  // log cannot split it either.
-  const int file = ::open(GetRegressionTestLogFileName().c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
-  if (file < 0) return;
-  while (!text.empty()) {
-    const ssize_t written = ::write(file, text.data(), text.size());
-    if (written < 0 && errno == EINTR) continue;
-    if (written <= 0) break;
-    text.remove_prefix(static_cast<size_t>(written));
-  }
-  ::close(file);
+  const bool bWritten = AppendToFile(GetRegressionTestLogFileName(), text);
+  // A full or read-only folder loses the test's record: the user hears of
+  // it, once until the log can be written again.
+  if (!bWritten && !g_bRegressionTestLogFailureTold)
+    CurrentHost().MessageBox(ErrorCaption(), WritingFailedText(GetRegressionTestLogFileName()), TMessageButtons::Ok,
+                             TMessageAnswer::Ok);
+  g_bRegressionTestLogFailureTold = !bWritten;
 }
 
 // The result line of a run and its verdict.
@@ -312,7 +317,11 @@ TRunResultLine FormatRunResultLine(const TRunResultFacts& facts) {
   const long long ms = static_cast<long long>(facts.nTimeMs);
   const bool bJudged = HasExpectation(facts);
 
-  // A stopped run found only part of what it would have: never judged.
+  // A stopped run found only part of what it would have: never judged. The
+  // user's stop proves nothing either way; the time limit is the run's failure.
+  if (facts.bInterrupted)
+    return {Printf("[%s] %s%d%s interrupted (%lld msec).\n", tag, bJudged ? "Test #" : "Prob.#", id, mirror, ms),
+            TRunVerdict::Interrupted};
   if (facts.bTimeLimitHit) {
     const int seconds = static_cast<int>(facts.nTimeLimitSeconds);
     if (bJudged)
@@ -349,6 +358,11 @@ bool MayCastle(const TFigureCode* board, TFigureCode king, TFigureCode rook, int
   return bKingHome && (board[base] == rook || board[base + 7] == rook);
 }
 
+void MirrorSquares(TFigureCode* board) {
+  for (int rank = 0; rank < 8; ++rank)
+    for (int file = 0; file < 4; ++file) std::swap(board[MakeSquare(file, rank)], board[MakeSquare(7 - file, rank)]);
+}
+
 void MirrorSortIndicationSquares(TSortIndications& indications) {
   for (auto& [number, list] : indications.m_mapIndications)
     for (TSortIndication& indication : list) {
@@ -362,9 +376,15 @@ void MirrorSortIndicationSquares(TSortIndications& indications) {
 bool TChessboard::MirrorFiles() {
   const bool bNoCastling =
       !MayCastle(m_Board, WHITE_KING, WHITE_ROOK, 0) && !MayCastle(m_Board, BLACK_KING, BLACK_ROOK, 7);
-  for (int rank = 0; rank < 8; ++rank)
-    for (int file = 0; file < 4; ++file) std::swap(m_Board[MakeSquare(file, rank)], m_Board[MakeSquare(7 - file, rank)]);
-  RecalculateFromSquares(false);
+  MirrorSquares(m_Board);
+  try {
+    RecalculateFromSquares(false);
+  } catch (...) {
+    // A position the engine refuses stays as it was.
+    MirrorSquares(m_Board);
+    TryRecalculateFromSquares(false);
+    throw;
+  }
   if (m_pProblem) {
     m_pProblem->m_solvedProblemsRegister.SetRootPosition(*this, nullptr);
     MirrorSortIndicationSquares(m_pProblem->m_sortIndications);

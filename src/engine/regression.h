@@ -30,8 +30,9 @@ extern std::atomic<uint8_t> g_bRunRegressionTestInLoop;
 
 struct TRegressionTally {
   int m_nPassed = 0;
-  int m_nFailed = 0;  // failed result lines and failed checks
-  int m_nErrors = 0;  // runs that ended with an error
+  int m_nFailed = 0;       // failed result lines and failed checks
+  int m_nErrors = 0;       // runs that ended with an error
+  int m_nInterrupted = 0;  // runs the user stopped: neither passed nor failed
 };
 
 // Solves the problem as the request says; the console runs the solving
@@ -48,7 +49,8 @@ struct TRegressionOptions {
 
 // Walks the collection in ascending id order while g_bRegressionTestsPending
 // is set (the caller sets it; a stop clears it). Each problem leaves the
-// test as it came, its temporary register empty.
+// test as it came, its temporary register empty, at rest unless the window
+// shows it.
 void RunRegressionTests(TProblemCollection& problems, const TRegressionOptions& options, TRegressionTally& tally,
                         const TRegressionSolver& solver);
 
@@ -71,13 +73,16 @@ TVariant MirroredVariant(const TVariant& variant);
 // directory. The regression tests and the solving driver append to it from
 // several threads; each text is written whole, so lines never interleave.
 const std::string& GetRegressionTestLogFileName();
-// Appends the text unchanged; a log that cannot be opened loses it silently.
+// Appends the text unchanged, never through a symbolic link planted at the
+// log's name. A text the log cannot take is told to the user ("Error writing
+// to file ..."), once until a text is written again.
 void AppendToRegressionTestLog(std::string_view text);
 
 // The result line of a console or regression run, and its verdict: the key
 // moves found are judged against the problem's expected answer, or its main
 // variant's key move, when it has either; otherwise the line only reports
 // them. The first rule that applies:
+//   stopped by the user            "[tag] Test #5 M0 interrupted (12 msec)." / "[tag] Prob.#5 M0 interrupted (12 msec)."
 //   time limit hit                 "[tag] Test #5 M0 failed: Solving time limit hit: 60 seconds"
 //   expected move order failed     "[tag] Test #5 M0 failed: ExpectedSortWhiteMoves failed: move 2"
 //   expected move order only       "[tag] Test #5 M0 ok (12 msec) - ExpectedSortWhiteMovesOnly."
@@ -88,6 +93,7 @@ struct TRunResultFacts {
   int32_t nId = 0;
   bool bMirrored = false;
   uint64_t nTimeMs = 0;
+  bool bInterrupted = false;
   bool bTimeLimitHit = false;
   uint32_t nTimeLimitSeconds = 0;
   uint32_t nOptions = 0;             // the problem's option word

@@ -38,9 +38,10 @@ struct TSolvedProblemInfo {
 };
 
 // Ok / Failed: the line judged the result against an expected answer; Info:
-// the problem carries nothing to judge against; NotRun: no line was written
+// the problem carries nothing to judge against; Interrupted: the user stopped
+// the run, which therefore proves nothing; NotRun: no line was written
 // (nothing to report, a window run).
-enum class TRunVerdict : uint8_t { NotRun, Ok, Failed, Info };
+enum class TRunVerdict : uint8_t { NotRun, Ok, Failed, Info, Interrupted };
 
 struct TRunReport {
   std::string m_sLine;  // the result line as written, "" when none
@@ -78,6 +79,10 @@ struct TSolveRequest {
   const TClock* pClock = nullptr;
   // Null: the engine's search.
   TSearchFunction fnSearch;
+  // The user's stop from outside the window (Ctrl-C, a termination signal):
+  // when it becomes true the run is stopped like a user stop, and a run that
+  // ends with it set is reported as interrupted. Null: none.
+  const std::atomic<bool>* pbInterrupt = nullptr;
 };
 
 // The state of one call of TProblem::SolveProblem, shared by the steps of
@@ -119,12 +124,12 @@ std::vector<TMove> FinishSolvingRun(TSolveRun& run);
 // A solving run on an engine thread of its own, whose stack fits the depth
 // of the problem's search, while the calling thread waits for it.
 // Runs the solving driver (TProblem::SolveCurrentProblem for the brute-force
-// modes, else TProblem::SolveProblem) with the request and waits for its end. When
-// pbInterrupt becomes true meanwhile, the run is stopped like a user stop.
-// An error of the run is thrown again on the calling thread; a thread that
-// cannot be started gives ChessException "Cannot start a solving thread.".
-void SolveOnEngineThread(TProblem& problem, const TSolveRequest& request,
-                         const std::atomic<bool>* pbInterrupt = nullptr);
+// modes, else TProblem::SolveProblem) with the request and waits for its end.
+// When the request's pbInterrupt becomes true meanwhile, the run is stopped
+// like a user stop. An error of the run is thrown again on the calling
+// thread; a thread that cannot be started gives ChessException "Cannot start
+// a solving thread.".
+void SolveOnEngineThread(TProblem& problem, const TSolveRequest& request);
 
 // The watchdog of a solving run: a thread beside the search that enforces
 // the solving time limit (stopping the run like a user stop) and, in console

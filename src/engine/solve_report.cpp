@@ -77,6 +77,7 @@ TRunResultLine MakeResultLine(TSolveRun& run, const TChessboard& root) {
   facts.nId = problem.GetId();
   facts.bMirrored = run.m_Request.bRegression && run.m_bMirrored;
   facts.nTimeMs = run.m_nTimeMs;
+  facts.bInterrupted = run.m_Request.pbInterrupt && run.m_Request.pbInterrupt->load();
   facts.bTimeLimitHit = run.m_bTimeLimitHit.load() != 0;
   facts.nTimeLimitSeconds = g_nSolvingTimeLimitSeconds.load();
   facts.nOptions = problem.GetFlags();

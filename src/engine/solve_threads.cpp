@@ -40,7 +40,8 @@ void RunSolvingDriver(TProblem& problem, const TSolveRequest& request) {
 
 // The solving driver on an engine thread.
 
-void SolveOnEngineThread(TProblem& problem, const TSolveRequest& request, const std::atomic<bool>* pbInterrupt) {
+void SolveOnEngineThread(TProblem& problem, const TSolveRequest& request) {
+  const std::atomic<bool>* pbInterrupt = request.pbInterrupt;
   std::exception_ptr error;
   const auto body = [&] {
     try {

@@ -68,19 +68,22 @@ void RefreshProcessorCounts() {
 }  // namespace
 
 TMemoryStatus GetPhysicalMemoryStatus() {
-  const long pages = sysconf(_SC_PHYS_PAGES);
-  const long pageSize = sysconf(_SC_PAGESIZE);
-  TMemoryStatus status{0, 0};
-  if (pages > 0 && pageSize > 0) status.m_nTotalPhysicalBytes = static_cast<uint64_t>(pages) * pageSize;
-  status.m_nAvailablePhysicalBytes = ReadMemAvailableBytes();
+  TMemoryStatus status{GetTotalPhysicalMemory(), ReadMemAvailableBytes()};
   if (status.m_nAvailablePhysicalBytes == 0) {
     const long freePages = sysconf(_SC_AVPHYS_PAGES);
+    const long pageSize = sysconf(_SC_PAGESIZE);
     if (freePages > 0 && pageSize > 0) status.m_nAvailablePhysicalBytes = static_cast<uint64_t>(freePages) * pageSize;
   }
   return status;
 }
 
-uint64_t GetTotalPhysicalMemory() { return GetPhysicalMemoryStatus().m_nTotalPhysicalBytes; }
+// Asked by every register a problem makes: the system answers without the
+// reading of /proc/meminfo that the available memory takes.
+uint64_t GetTotalPhysicalMemory() {
+  const long pages = sysconf(_SC_PHYS_PAGES);
+  const long pageSize = sysconf(_SC_PAGESIZE);
+  return pages > 0 && pageSize > 0 ? static_cast<uint64_t>(pages) * pageSize : 0;
+}
 
 uint64_t GetProcessorCount(bool logical, bool useCache) {
   if (!useCache || g_nPhysicalCores.load() == 0) RefreshProcessorCounts();

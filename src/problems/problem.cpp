@@ -25,10 +25,15 @@ int PhysicalCores() { return static_cast<int>(std::min<uint64_t>(GetProcessorCou
 
 }  // namespace
 
-TProblem::TProblem() {
+TProblem::TProblem() : TProblem(TAtRest{}) { BuildSolvingBoard(); }
+
+TProblem::TProblem(TAtRest) {
   InitialiseEmpty();
+  m_pRestPosition = std::make_unique<TChessboard>();
+  m_pStartChessboard = m_pCurrentChessboard = m_pRestPosition.get();
+  m_pStartChessboard->m_pProblem = this;
+  m_pStartChessboard->m_nMoves = m_pStartChessboard->m_nRootMoves = NEW_PROBLEM_ROOT_PLIES;
   const int cores = PhysicalCores();
-  BuildStartChessboard(cores, nullptr, NEW_PROBLEM_ROOT_PLIES);
   m_nThreads = m_nRootThreads = static_cast<uint8_t>(cores);
   m_nSolveMode = cores > 1 ? SOLVE_SINGLE_SOLUTION | SOLVE_MULTITHREADED : SOLVE_SINGLE_SOLUTION;
   m_nMultithreadingLevels = g_nMultithreadingLevels.load(std::memory_order_relaxed);
@@ -87,11 +92,16 @@ void TProblem::CopyMembers(const TProblem& source) {
   m_shSchedulerLevelsOption = source.m_nSchedulerLevels;
 
   // Whatever the source's thread count, the copy solves on a plain position
-  // with its own clone of the source's search data.
-  m_pOwnedPlainRoot = TOwnedChessboard(*source.m_pStartChessboard, *source.m_pStartChessboard->m_pSearchData);
-  m_pStartChessboard = m_pCurrentChessboard = m_pOwnedPlainRoot.get();
-  m_pStartChessboard->m_pProblem = this;
-  m_pStartChessboard->m_pParent = nullptr;
+  // with its own clone of the source's search data, or a new one when the
+  // source is at rest.
+  if (source.HasSolvingBoard()) {
+    m_pOwnedPlainRoot = TOwnedChessboard(*source.m_pStartChessboard, *source.m_pStartChessboard->m_pSearchData);
+    m_pStartChessboard = m_pCurrentChessboard = m_pOwnedPlainRoot.get();
+    m_pStartChessboard->m_pProblem = this;
+    m_pStartChessboard->m_pParent = nullptr;
+  } else {
+    BuildStartChessboardFrom(1, *source.m_pStartChessboard);
+  }
 
   m_vKeyMovesFound = source.m_vKeyMovesFound;
   m_nKeyLineFile = source.m_nKeyLineFile;
@@ -132,7 +142,8 @@ void TProblem::CopyMembers(const TProblem& source) {
   m_setTags = source.m_setTags;
   m_sortIndications = source.m_sortIndications;
   m_runSortIndications = source.m_runSortIndications;
-  m_HeuristicsDialogState = source.m_HeuristicsDialogState;
+  if (source.m_HeuristicsDialogState)
+    m_HeuristicsDialogState = std::make_unique<THeuristicsDialogState>(*source.m_HeuristicsDialogState);
   m_pfnProgress = source.m_pfnProgress;
   m_pfnPrepareRoot = source.m_pfnPrepareRoot;
   m_pfnRunStatus = source.m_pfnRunStatus;
@@ -149,15 +160,26 @@ void TProblem::BuildStartChessboard(int threads, const TSquares64* squares, uint
     m_pOwnedPlainRoot = TOwnedChessboard();
     m_pStartChessboard = m_pOwnedPlainRoot.get();
   }
+  if (!m_aAnalysedAtDepth) m_aAnalysedAtDepth = std::make_unique<uint64_t[]>(ANALYSED_DEPTHS);
   if (squares) std::copy(squares->begin(), squares->end(), m_pStartChessboard->m_Board);
   m_pStartChessboard->m_pProblem = this;
   m_pStartChessboard->m_nMoves = m_pStartChessboard->m_nRootMoves = plies;
   m_pCurrentChessboard = m_pStartChessboard;
 }
 
+void TProblem::BuildStartChessboardFrom(int threads, const TChessboard& record) {
+  BuildStartChessboard(threads, nullptr, record.m_nMoves);
+  TSearchData* const data = m_pStartChessboard->m_pSearchData;
+  *m_pStartChessboard = record;
+  m_pStartChessboard->m_pSearchData = data;
+  m_pStartChessboard->m_pProblem = this;
+  m_pStartChessboard->m_pParent = nullptr;
+}
+
 void TProblem::DeleteStartChessboard() {
   m_pOwnedPlainRoot = nullptr;
   m_pOwnedMultithreadedRoot.reset();
+  m_pRestPosition.reset();
   m_pStartChessboard = m_pCurrentChessboard = m_pPositionAfterKeyMove = nullptr;
 }
 
@@ -166,12 +188,47 @@ bool TProblem::IsStartBuiltForThreads(int threads) const {
   return bool(m_pOwnedPlainRoot);
 }
 
+void TProblem::BuildSolvingBoardFromRest(int threads) {
+  const std::unique_ptr<TChessboard> rest = std::move(m_pRestPosition);
+  BuildStartChessboardFrom(threads, *rest);
+}
+
+void TProblem::BuildSolvingBoard() {
+  if (!HasSolvingBoard()) BuildSolvingBoardFromRest(m_nRootThreads);
+}
+
+bool TProblem::ReleaseSolvingBoard() {
+  if (!HasSolvingBoard()) return true;
+  if (m_bRunActive.load() || g_pCurrentProblem.load() == this || m_pCurrentChessboard != m_pStartChessboard ||
+      m_pStartChessboard->m_pParent)
+    return false;
+  auto rest = std::make_unique<TChessboard>();
+  *rest = *m_pStartChessboard;
+  rest->m_pSearchData = nullptr;
+  DeleteStartChessboard();
+  m_aAnalysedAtDepth.reset();
+  m_pRestPosition = std::move(rest);
+  m_pStartChessboard = m_pCurrentChessboard = m_pRestPosition.get();
+  return true;
+}
+
 void TProblem::SetMoves(int n) { m_nPlies = m_nPliesAsRead = static_cast<uint16_t>(2 * n - 1); }
 
 void TProblem::SetThreadCount(int requested) {
   int threads = m_nThreadsOption >= 0 ? m_nThreadsOption : requested;
   threads = threads == 0 ? PhysicalCores() : std::min(threads, MAX_THREADS);
   if (IsStartBuiltForThreads(threads)) return;
+  if (HasSolvingBoard())
+    RebuildStartChessboard(threads);
+  else
+    BuildSolvingBoardFromRest(threads);
+  m_nThreads = m_nRootThreads = static_cast<uint8_t>(threads);
+  if (threads > 1) m_nSolveMode |= SOLVE_MULTITHREADED;
+}
+
+// A new start position for another thread count keeps the squares and the
+// made-up line of the old one.
+void TProblem::RebuildStartChessboard(int threads) {
   const TSquares64 squares = SquaresOf(*m_pStartChessboard);
   // The castling and en-passant rights a FEN gave live in the made-up line
   // above the start position: the new one takes the line over.
@@ -191,8 +248,6 @@ void TProblem::SetThreadCount(int requested) {
     m_pStartChessboard->m_LastMove = lineOwner.m_LastMove;
     data->m_SetupHistory.CopyFrom(line, data, m_pStartChessboard);
   }
-  m_nThreads = m_nRootThreads = static_cast<uint8_t>(threads);
-  if (threads > 1) m_nSolveMode |= SOLVE_MULTITHREADED;
 }
 
 // The solving state, raised, set and stopped under its spin flag.

@@ -306,7 +306,9 @@ class TProblem {
   std::atomic<TMove> m_RedirectMove{TMove{}};
   std::atomic<uint64_t> m_nAnalysedPositionsRun{0};
   std::atomic<uint64_t> m_nAnalysedPositions{0};
-  uint64_t m_aAnalysedAtDepth[ANALYSED_DEPTHS] = {};  // written by the thread entering that depth
+  // ANALYSED_DEPTHS values, each written by the thread entering that depth;
+  // there while the problem has its solving board.
+  std::unique_ptr<uint64_t[]> m_aAnalysedAtDepth;
   uint8_t m_nSolveMode = SOLVE_SINGLE_SOLUTION;
 
   // Registers and settings in force.
@@ -343,7 +345,7 @@ class TProblem {
   TSortIndications m_runSortIndications;  // in force for a run
   std::string m_wsTmpRegFile;
   uint32_t m_nTmpRegFileMoves = 0;
-  THeuristicsDialogState m_HeuristicsDialogState{};
+  std::unique_ptr<THeuristicsDialogState> m_HeuristicsDialogState;  // made by the dialog when it keeps something
   TProgressCallback m_pfnProgress;
   TReportDefenceCallback m_pfnReportDefence;
   TPrepareRootCallback m_pfnPrepareRoot;
@@ -353,6 +355,9 @@ class TProblem {
   // An empty directmate in 2 with an empty start position built for the
   // machine's physical cores.
   TProblem();
+  // The same problem at rest: its start position without a solving board.
+  struct TAtRest {};
+  explicit TProblem(TAtRest);
   // A working copy: options, tags, indications and run state of the source,
   // a plain single-thread start position of its own; no description, no
   // saved variants, no defence lists.
@@ -373,9 +378,28 @@ class TProblem {
   // (engine/position_tests.cpp).
   void AddMovesToStipulation(int moves);
 
+  // The solving board: the start position with a search data record of its
+  // own (its ply stack, the thread state of a search, the made-up line of a
+  // FEN's castling and en-passant rights), which a search, the moves played
+  // from the start position and the navigation from it need. A problem at
+  // rest holds its start position as a plain record without one, so that a
+  // file of many problems costs memory by its size: the file reader makes
+  // its problems at rest, and the console driver puts a problem back at rest
+  // after its run.
+  bool HasSolvingBoard() const { return m_pRestPosition == nullptr; }
+  // Builds the solving board from the position at rest (every member of the
+  // record kept), for the thread count the problem was last built for. The
+  // window builds it before it shows the problem.
+  void BuildSolvingBoard();
+  // Puts the problem at rest; false, with nothing changed, while a run is
+  // active, the window shows the problem, or a position beyond the start (a
+  // played move, a FEN's made-up line) lives in the search data.
+  bool ReleaseSolvingBoard();
+
   // Threads of the start position.
   // Builds a new start position for the count when it is not built for it
-  // yet; the problem's own THREADS option wins, 0 means the physical cores.
+  // yet (the solving board of a problem at rest); the problem's own THREADS
+  // option wins, 0 means the physical cores.
   void SetThreadCount(int requested);
   // The multithreaded start position, null when the problem runs one thread.
   TMultithreadedRootChessboard* GetMultithreadedRoot() const { return m_pOwnedMultithreadedRoot.get(); }
@@ -516,6 +540,11 @@ class TProblem {
   }
   void InitialiseEmpty();
   void CopyMembers(const TProblem& source);
+  // The solving board for the thread count with every member of the record
+  // but its links; it becomes the current position.
+  void BuildStartChessboardFrom(int threads, const TChessboard& record);
+  void BuildSolvingBoardFromRest(int threads);
+  void RebuildStartChessboard(int threads);
   // A new start position for the thread count with the given squares (empty
   // without) and plies; it becomes the current position.
   void BuildStartChessboard(int threads, const TSquares64* squares, uint16_t plies);
@@ -527,13 +556,14 @@ class TProblem {
   std::atomic<uint32_t> m_SolvingState{0};  // state in the low byte, owner in the high half
   std::unique_ptr<TMultithreadedRootChessboard> m_pOwnedMultithreadedRoot;
   TOwnedChessboard m_pOwnedPlainRoot = nullptr;
+  std::unique_ptr<TChessboard> m_pRestPosition;  // the start position at rest, no search data
 };
 
 // What the window shows, as far as the engine reads it.
 
 // The position shown on the main window's board; null when none is shown.
 extern std::atomic<TChessboard*> g_pCurrentChessboard;
-// The problem the window shows; null when none.
+// The problem the window shows, with its solving board; null when none.
 extern std::atomic<TProblem*> g_pCurrentProblem;
 // The number of positions from the shown one back to its root, both
 // counted; 0 when none is shown.

@@ -3,6 +3,7 @@
 // it, what the reader and the writer share (the entry layout and the flag
 // options), and the entry points of the reader and the writer.
 
+#include <atomic>
 #include <cstdint>
 #include <filesystem>
 #include <map>
@@ -113,16 +114,23 @@ using TDefaultOptionMap = std::map<int, std::set<std::string>>;
 // the one with "x" appended.
 std::filesystem::path ProblemFileReadPath(const std::filesystem::path& path);
 
+// Thrown when the reader sees the user's stop: the read ends between two
+// entries, as after a bad entry.
+struct TProblemFileReadStopped {};
+
 // Reads the file ProblemFileReadPath names. A missing file is first created
 // with one default problem when bCreateIfMissing. Only a regular file of at
 // most 256 MB is read. Throws the message as std::string, control characters
-// of the file's text and of the path escaped.
-void ReadProblemFile(const std::filesystem::path& path, TProblemCollection& collection, bool bCreateIfMissing);
+// of the file's text and of the path escaped, or TProblemFileReadStopped when
+// pbStop becomes true during the read.
+void ReadProblemFile(const std::filesystem::path& path, TProblemCollection& collection, bool bCreateIfMissing,
+                     const std::atomic<bool>* pbStop = nullptr);
 
 // Reads the text of a problem file: UTF-8 after the "UTF-8" marker or a
 // byte-order mark, else Windows-1250; lines end with LF, CR LF or CR. UTF-16
 // text is refused by name.
-void ReadProblemFileText(std::string_view text, TProblemCollection& collection);
+void ReadProblemFileText(std::string_view text, TProblemCollection& collection,
+                         const std::atomic<bool>* pbStop = nullptr);
 
 // One default clause, or nothing consumed and false.
 bool ParseDefaultClause(const char*& cursor, TDefaultOptionMap& defaults);

@@ -248,7 +248,7 @@ bool ParsePlayedMove(const char*& cursor, TMove& move, bool bWhiteToMove) {
   return true;
 }
 
-void ReadProblemFileText(std::string_view text, TProblemCollection& collection) {
+void ReadProblemFileText(std::string_view text, TProblemCollection& collection, const std::atomic<bool>* pbStop) {
   constexpr std::string_view UTF8_BYTE_ORDER_MARK = "\xEF\xBB\xBF";
   if (IsUtf16(text)) throw std::string("The file is UTF-16 text: problem files are UTF-8 or Windows-1250 text.");
   // Editors put the mark before UTF-8 text; the text is UTF-8 then.
@@ -264,7 +264,9 @@ void ReadProblemFileText(std::string_view text, TProblemCollection& collection) 
   while (ParseDefaultClause(cursor, defaults)) {
   }
   for (;;) {
-    auto problem = std::make_unique<TProblem>();
+    if (pbStop && pbStop->load(std::memory_order_relaxed)) throw TProblemFileReadStopped{};
+    // At rest: a file of many problems must not hold a solving board each.
+    auto problem = std::make_unique<TProblem>(TProblem::TAtRest{});
     cursor = ParseProblem(*problem, cursor, bUtf8, defaults);
     const int32_t id = problem->m_nId;
     if (InsertProblem(collection, std::move(problem))) ShowDuplicateIdWarning(id);
@@ -279,7 +281,8 @@ std::filesystem::path ProblemFileReadPath(const std::filesystem::path& path) {
   return text;
 }
 
-void ReadProblemFile(const std::filesystem::path& requestedPath, TProblemCollection& collection, bool bCreateIfMissing) {
+void ReadProblemFile(const std::filesystem::path& requestedPath, TProblemCollection& collection, bool bCreateIfMissing,
+                     const std::atomic<bool>* pbStop) {
   const std::filesystem::path path = ProblemFileReadPath(requestedPath);
   // Messages quote the path and the file's text: shown escaped.
   const std::string pathText = EscapeControlCharacters(path.string());
@@ -291,7 +294,7 @@ void ReadProblemFile(const std::filesystem::path& requestedPath, TProblemCollect
   if (!text) throw "Error opening file: " + pathText;
   const std::string where = "\nwhen loading file " + pathText;
   try {
-    ReadProblemFileText(*text, collection);
+    ReadProblemFileText(*text, collection, pbStop);
   } catch (const std::string& message) {
     throw EscapeControlCharacters(message) + where;
   } catch (const std::bad_alloc&) {
@@ -503,6 +506,7 @@ std::string ReadPlayedMoves(TProblem& problem, const char*& cursor) {
   if (problem.m_nType != PROBLEM_MOVES_ONLY)
     throw std::string("A Moves section belongs to a problem without stipulation.");
   if (NextLexeme(cursor, true, false) != ":") throw std::string("Colon expected after Moves section start.");
+  problem.BuildSolvingBoard();  // the moves are played in its ply stack
   TChessboard* position = problem.m_pStartChessboard;
   position->SetInitialPosition();
   position->m_nMoves = position->m_nRootMoves = MAX_PLAYED_PLIES;
@@ -579,14 +583,15 @@ std::string ReadAnswer(TProblem& problem, const char*& cursor, const std::string
 }  // namespace
 
 void ReadProblemBody(TProblem& problem, const char*& cursor, bool bUtf8) {
-  TChessboard& root = *problem.m_pStartChessboard;
   std::string keyword = ToUpperAscii(NextIdentifier(cursor));
   if (IsDescriptionKeyword(keyword)) {
     ReadDescription(problem, cursor, bUtf8);
     keyword = ToUpperAscii(NextIdentifier(cursor));
   }
-  std::string lexeme = ReadPosition(root, cursor, keyword);
+  std::string lexeme = ReadPosition(*problem.m_pStartChessboard, cursor, keyword);
   if (ToUpperAscii(lexeme) == "MOVES") lexeme = ReadPlayedMoves(problem, cursor);
+  // Played moves give the problem its solving board, a new start position.
+  TChessboard& root = *problem.m_pStartChessboard;
   problem.m_nOptions &= ~Answer;
   problem.m_vAnswer.clear();
   lexeme = ReadAnswer(problem, cursor, ToUpperAscii(lexeme), lexeme);

@@ -164,6 +164,8 @@ class TChessboardRegister : public TRegisterBaseMap<TResult> {
   bool LoadSolvedProblemsDBHeader();
   // Writes the results file; true when every entry was written.
   bool SaveSolvedProblemsDB() { return WriteSolvedProblemsDB() == TDatabaseWrite::Written; }
+  // Writes the summary file; a file that cannot be written is told to the
+  // user. Either file is replaced whole, its old content kept as ".BAK".
   bool SaveSolvedProblemsSummary();
   // Records the best result (a key move, or none for no mate) and saves the
   // summary. The same key move again changes nothing.

@@ -14,6 +14,7 @@
 #include "app/string_utils.h"
 #include "board/chessboard.h"
 #include "codecs/lz4_codec.h"
+#include "platform/files.h"
 #include "problems/problem.h"
 #include "registers/chessboard_register.h"
 #include "registers/tmpreg_file.h"
@@ -35,29 +36,19 @@ bool ReadWholeFile(const std::string& path, std::vector<uint8_t>& data) {
   return !file.bad();
 }
 
-// Writes a file under a temporary name, keeps the old one as ".BAK" and
-// puts the new one in its place; false, with the old file untouched, when
-// anything fails.
+// Writes the file anew so that a complete one is always in its place: the
+// new content goes to a partial sibling, the old file is copied to ".BAK",
+// and the synced sibling is renamed over it. False, with the old file
+// untouched, when anything fails.
 template <class TWriter>
 bool ReplaceFile(const std::string& path, TWriter write) {
   std::error_code error;
   fs::create_directories(fs::path(path).parent_path(), error);
-  const std::string partial = path + ".partial";
-  {
-    std::ofstream file(partial, std::ios::binary | std::ios::trunc);
-    if (!file) return false;
-    write(file);
-    file.close();
-    if (file.fail()) {
-      fs::remove(partial, error);
-      return false;
-    }
-  }
-  if (!BackupFileAsBak(path, true) || !RenameFileWithRetry(partial, path, 0)) {
-    fs::remove(partial, error);
-    return false;
-  }
-  return true;
+  TPartialFile partial(path);
+  write(partial.Stream());
+  if (!partial.Stream().good()) return false;
+  BackupProblemFileAsBak(path);
+  return partial.Commit();
 }
 
 void EncodeResult(uint8_t* out, const TFigureCode* board, const TSubproblemRegisterInfo<bool>& info) {
@@ -235,13 +226,19 @@ TDatabaseWrite TChessboardRegister<TResult>::WriteSolvedProblemsDB() {
 template <class TResult>
 bool TChessboardRegister<TResult>::SaveSolvedProblemsSummary() {
   if (m_bTemporary || m_strSummaryFile.empty()) return false;
-  return ReplaceFile(m_strSummaryFile, [&](std::ostream& file) {
+  const bool bWritten = ReplaceFile(m_strSummaryFile, [&](std::ostream& file) {
     uint8_t summary[SUMMARY_BYTES];
     EncodeSummary(summary, m_Summary);
     file.write(reinterpret_cast<const char*>(summary), sizeof summary);
     if (m_Summary.m_bAllSolutions && !m_KeyMoves.empty())
       file.write(reinterpret_cast<const char*>(m_KeyMoves.data()), std::streamsize(m_KeyMoves.size() * 4));
   });
+  // A full or read-only folder loses the result: the user hears of it, as
+  // of a results file that cannot be written.
+  if (!bWritten)
+    CurrentHost().MessageBox(ErrorCaption(), WritingFailedText(m_strSummaryFile), TMessageButtons::Ok,
+                             TMessageAnswer::Ok);
+  return bWritten;
 }
 
 template <class TResult>

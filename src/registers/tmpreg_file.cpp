@@ -21,6 +21,7 @@
 #include "app/settings.h"
 #include "board/chessboard.h"
 #include "codecs/lz4_codec.h"
+#include "platform/files.h"
 #include "platform/system.h"
 #include "registers/aggregated_temporary_register.h"
 #include "registers/temporary_register.h"
@@ -269,10 +270,10 @@ uint8_t TAggregatedTemporaryChessboardRegister::SaveToFile(const std::string& pa
                                                            uint32_t sizeMB, bool bCompress, bool bQuiet) {
   // The file is written under another name and put in place when complete,
   // so an interrupted save leaves the previous file as it was.
-  const std::string partial = path + ".partial";
   const int top = (stipulationPlies + 1) / 2 * 2 - 1;
-  std::ofstream file(partial, std::ios::binary | std::ios::trunc);
-  if (!file) {
+  TPartialFile partial(path);
+  std::ostream& file = partial.Stream();
+  if (!partial.IsOpen()) {
     if (!bQuiet) ShowMessage(ErrorCaption(), OpeningFailedText(path));
     return 0;
   }
@@ -304,12 +305,8 @@ uint8_t TAggregatedTemporaryChessboardRegister::SaveToFile(const std::string& pa
         stopCount = n;
         break;
       }
-    file.close();
-    if (file.fail() || !RenameFileWithRetry(partial, path, 0)) throw std::string("Error writing");
+    if (!partial.Commit()) throw std::string("Error writing");
   } catch (const std::string&) {
-    file.close();
-    std::error_code error;
-    std::filesystem::remove(partial, error);
     if (!bQuiet) ShowMessage(ErrorCaption(), WritingFailedText(path));
     return 0;
   }
@@ -347,7 +344,7 @@ std::string PlacementText(const TFigureCode* board) {
 void AppendTmpRegLoadLog(int16_t movesMate, int16_t movesNoMate, uint32_t keyLow, uint32_t keyHigh,
                          const TFigureCode* board) {
   std::lock_guard lock(g_LoadLogMutex);
-  if (!g_pLoadLog && !(g_pLoadLog = std::fopen(LOAD_LOG, "a"))) return;
+  if (!g_pLoadLog && !(g_pLoadLog = OpenForAppending(LOAD_LOG))) return;
   const std::string placement = PlacementText(board);
   if (g_nLoadLogLines == 0) std::fputs("nMovesMate/Doubtful,nMovesNoMate/NotDoubtful,Heuristics,HeurParams,FEN\n", g_pLoadLog);
   std::fprintf(g_pLoadLog, "%d,%d,%d,%d,%s\n", movesMate, movesNoMate, int(keyLow), int(keyHigh), placement.c_str());
@@ -361,7 +358,7 @@ void AppendTmpRegLoadLog(int16_t movesMate, int16_t movesNoMate, uint32_t keyLow
 
 void NoteDroppedResults(const std::string& path, uint64_t dropped) {
   std::lock_guard lock(g_DroppedNoteMutex);
-  std::FILE* log = std::fopen(REGISTER_LOG, "a");
+  std::FILE* log = OpenForAppending(REGISTER_LOG);
   if (!log) return;
   std::fprintf(log, "Results file %s holds at most 13797 records: %llu records were not written.\n", path.c_str(),
                static_cast<unsigned long long>(dropped));
@@ -372,7 +369,7 @@ void TAggregatedTemporaryChessboardRegister::WriteRegisterInfoLog(const char* me
                                                                   int parameter2) {
   if (!g_bRegisterInfoLog.load(std::memory_order_relaxed)) return;
   std::lock_guard lock(m_csLog);
-  std::FILE* log = std::fopen(REGISTER_LOG, "a");
+  std::FILE* log = OpenForAppending(REGISTER_LOG);
   if (!log) return;
   std::fprintf(log, "%s, msg params: %d, %d\n", message, parameter1, parameter2);
   std::fprintf(log, "\t\t\tElementsIn= %d, DoubtfulElementsIn=%d\n", int(m_nElements.load()),

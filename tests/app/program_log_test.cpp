@@ -81,6 +81,12 @@ TEST_F(ProgramLog, NothingWithoutAPathOrAWritableFile) {
   g_wsProgramLogPath = m_Folder / "missing folder" / "rarovORO.log";
   WriteProgramLog("lost");
   EXPECT_FALSE(fs::exists(g_wsProgramLogPath));
+  // A link planted at the log's name is not followed.
+  std::ofstream(m_Folder / "victim") << "precious\n";
+  g_wsProgramLogPath = path;
+  fs::create_symlink(m_Folder / "victim", path);
+  WriteProgramLog("lost");
+  EXPECT_EQ(ReadLog(), "precious\n");
 }
 
 TEST_F(ProgramLog, SolvingRunLineNamesPositionStipulationAndMode) {

@@ -1,12 +1,17 @@
 #include "cli_process_support.h"
 
+#include <fcntl.h>
+#include <signal.h>
 #include <sys/wait.h>
+#include <termios.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <fstream>
 #include <random>
 #include <sstream>
+#include <thread>
 
 namespace fs = std::filesystem;
 
@@ -51,6 +56,61 @@ TCliResult CliProcess::Run(const std::string& arguments, const std::string& outp
   const int status = std::system(command.c_str());
   return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, output == "out.txt" ? ReadFile("out.txt") : "",
           ReadFile("err.txt")};
+}
+
+TCliResult CliProcess::RunAndSignalWhileSolving(const std::vector<std::string>& arguments, int signal) {
+  std::vector<char*> argv{const_cast<char*>(CORVANEL_CLI_PATH)};
+  for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
+  argv.push_back(nullptr);
+  const std::string out = (m_Directory / "out.txt").string();
+  // Standard error is a terminal, as for a user at the console: the program
+  // shows its progress there only then, and the progress tells that the
+  // search runs. The terminal passes bytes unchanged (no CR added).
+  const int terminal = posix_openpt(O_RDWR | O_NOCTTY);
+  if (terminal < 0 || grantpt(terminal) != 0 || unlockpt(terminal) != 0) return {-1, "", "no terminal"};
+  const std::string terminalName = ptsname(terminal);
+  const pid_t child = fork();
+  if (child == 0) {
+    for (int each : {SIGINT, SIGTERM, SIGHUP}) ::signal(each, SIG_DFL);
+    const int input = open("/dev/null", O_RDONLY);
+    const int output = open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    const int error = open(terminalName.c_str(), O_RDWR | O_NOCTTY);
+    if (chdir(m_Directory.c_str()) != 0 || input < 0 || output < 0 || error < 0) _exit(127);
+    termios raw{};
+    if (tcgetattr(error, &raw) == 0) {
+      cfmakeraw(&raw);
+      tcsetattr(error, TCSANOW, &raw);
+    }
+    dup2(input, 0);
+    dup2(output, 1);
+    dup2(error, 2);
+    execv(argv[0], argv.data());
+    _exit(127);
+  }
+  if (child < 0) {
+    close(terminal);
+    return {-1, "", "fork failed"};
+  }
+  fcntl(terminal, F_SETFL, fcntl(terminal, F_GETFL) | O_NONBLOCK);
+  std::string err;
+  auto drain = [&] {
+    char buffer[4096];
+    for (ssize_t n; (n = read(terminal, buffer, sizeof buffer)) > 0;) err.append(buffer, size_t(n));
+  };
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  while (!Contains(err, "sec(s)...") && std::chrono::steady_clock::now() < deadline) {
+    drain();
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  kill(child, signal);
+  int status = 0;
+  while (waitpid(child, &status, WNOHANG) == 0) {
+    drain();
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  drain();
+  close(terminal);
+  return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, ReadFile("out.txt"), err};
 }
 
 void CliProcess::CopySampleProblems() {

@@ -7,6 +7,7 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 struct TCliResult {
   int m_nStatus;  // the exit status; -1 when the program did not exit
@@ -25,6 +26,11 @@ class CliProcess : public testing::Test {
   // standard output into the file output (its text read back when it is
   // out.txt, the default).
   TCliResult Run(const std::string& arguments, const std::string& output = "out.txt");
+  // Runs the program with the arguments and sends it the signal once its
+  // first solving run has shown a second of progress on standard error. The
+  // program starts with the signals' default dispositions, as from a
+  // terminal.
+  TCliResult RunAndSignalWhileSolving(const std::vector<std::string>& arguments, int signal);
   // Copies the bundled sample_problems.cp into the directory.
   void CopySampleProblems();
 

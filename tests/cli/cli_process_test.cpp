@@ -2,6 +2,7 @@
 // its files and its exit status.
 
 #include <gtest/gtest.h>
+#include <signal.h>
 
 #include <filesystem>
 #include <string>
@@ -11,6 +12,10 @@
 namespace {
 
 namespace fs = std::filesystem;
+
+// A mate in 5 asked as a mate in 7: seconds of work even for 8 threads.
+constexpr const char* SLOW_MATE =
+    "UTF-8\n1 #7\n{\nFEN: 6bb/1Kp1n1N1/1p2B2p/1ppPN2Q/1P1Pkp1P/1R2r1B1/2P2Pqn/3Rr3\nAnswer: e5-f3\n}\n";
 
 // White to move, no mate in one: the right answer is none.
 constexpr const char* NO_MATE_IN_ONE = "UTF-8\n1 #1\n{\nDescription: no mate\nFEN: 7k/8/6K1/8/8/8/8/8\nAnswer:\n}\n";
@@ -113,6 +118,43 @@ TEST_F(CliProcess, ATimeLimitHitIsAFailure) {
   EXPECT_TRUE(Contains(slow.m_sOut, "[SnglSolution, 1thrd(s)] Test #1 M0 failed: Solving time limit hit: 1 seconds\n"))
       << slow.m_sOut;
   EXPECT_TRUE(slow.m_sOut.ends_with("0 passed, 1 failed\n"));
+}
+
+TEST_F(CliProcess, AStoppedRunIsInterruptedNotPassedNorFailed) {
+  WriteFile("slow.cp", SLOW_MATE);
+  for (int signal : {SIGINT, SIGTERM, SIGHUP}) {
+    const TCliResult stopped = RunAndSignalWhileSolving({"solve", "slow.cp", "--threads", "1"}, signal);
+    EXPECT_EQ(stopped.m_nStatus, 1) << signal;
+    EXPECT_TRUE(Contains(stopped.m_sOut, "[SnglSolution, 1thrd(s)] Test #1 M0 interrupted (")) << stopped.m_sOut;
+    EXPECT_TRUE(stopped.m_sOut.ends_with("\n0 passed, 0 failed, 1 interrupted\n")) << stopped.m_sOut;
+    EXPECT_TRUE(stopped.m_sErr.ends_with("Interrupted.\n")) << signal;
+  }
+
+  // The regression log says so too, and the mirrored run never starts.
+  const TCliResult regress =
+      RunAndSignalWhileSolving({"regress", "slow.cp", "--threads", "8", "--levels", "2"}, SIGINT);
+  EXPECT_EQ(regress.m_nStatus, 1);
+  EXPECT_TRUE(regress.m_sOut.ends_with("\n0 passed, 0 failed, 1 interrupted\n")) << regress.m_sOut;
+  const std::string log = ReadFile("RegressionTest_8_0_0__1004.log");
+  EXPECT_TRUE(Contains(log, "[SnglSolution, 8^2thrd(s)] Test #1 M0 interrupted (")) << log;
+  EXPECT_FALSE(Contains(log, " ok ") || Contains(log, "M1")) << log;
+}
+
+TEST_F(CliProcess, RegressGoesOnAfterPositionsTheEngineRefuses) {
+  WriteFile("refused.cp",
+            "UTF-8\n"
+            "1 #2\n{\nFEN: 8/8/8/8/8/8/8/8\n}\n"
+            "2 #2\n{\nFEN: 4k3/8/8/8/8/8/8/K2P4\n}\n"
+            "3 #2\n{\nFEN: 8/8/8/8/8/8/8/Kk6\n}\n"
+            "4 #1\n{\nFEN: 7k/8/6K1/8/8/8/8/8\nAnswer:\n}\n");
+  const TCliResult regress = Run("regress refused.cp --threads 1");
+  EXPECT_EQ(regress.m_nStatus, 2);
+  for (const char* error : {"Illegal number of kings.", "Pawns cannot occupy 1st nor 8th line of the chessboard.",
+                            "Both kings attacked."})
+    EXPECT_TRUE(Contains(regress.m_sErr, error)) << regress.m_sErr;
+  EXPECT_TRUE(Contains(regress.m_sOut, "Test #4 M1 ok (")) << regress.m_sOut;
+  // One error line per refused problem, then the summary.
+  EXPECT_TRUE(regress.m_sOut.ends_with("\n2 passed, 3 failed\n")) << regress.m_sOut;
 }
 
 }  // namespace

@@ -41,9 +41,25 @@ TEST(RegressionLog, TextsOfTwoThreadsNeverInterleave) {
   EXPECT_EQ(countB, 300);
 }
 
-TEST(RegressionLog, UnwritableLogLosesTheTextSilently) {
+// A lost text is told once until the log takes texts again; a link
+// planted at the log's name is not followed.
+TEST(RegressionLog, ALostTextIsToldOnceInARow) {
   TTempWorkingDirectory directory;
+  TRecordingHost host(TMessageAnswer::Ok);
+  const std::string told = "Error: Error writing to file " + GetRegressionTestLogFileName();
+  std::ofstream("victim") << "precious\n";
+  std::filesystem::create_symlink(std::filesystem::absolute("victim"), GetRegressionTestLogFileName());
+  AppendToRegressionTestLog("lost\n");
+  AppendToRegressionTestLog("lost\n");
+  EXPECT_EQ(host.m_vTexts, std::vector<std::string>{told});
+  std::filesystem::remove(GetRegressionTestLogFileName());
+  AppendToRegressionTestLog("kept\n");
+  std::filesystem::rename(GetRegressionTestLogFileName(), "kept.log");
   std::filesystem::create_directory(GetRegressionTestLogFileName());  // a folder in its place
   AppendToRegressionTestLog("lost\n");
-  EXPECT_TRUE(std::filesystem::is_directory(GetRegressionTestLogFileName()));
+  EXPECT_EQ(host.m_vTexts, (std::vector<std::string>{told, told}));
+  std::ifstream victim("victim");
+  std::stringstream content;
+  content << victim.rdbuf();
+  EXPECT_EQ(content.str(), "precious\n");
 }

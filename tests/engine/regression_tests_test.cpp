@@ -196,6 +196,34 @@ TEST_F(RegressionTests, CountsVerdictsAndErrorsAndRestoresAfterAnError) {
   EXPECT_EQ(m_Problems[2]->m_wsDescription, "two keys");
 }
 
+// A start position the engine refuses fails its mirrored run as it fails
+// the driver: one error line for the problem, the position as it was, and
+// the test goes on.
+TEST_F(RegressionTests, ARefusedPositionGetsOneErrorAndTheTestGoesOn) {
+  TChessboard& refused = *Add(1, MATE_IN_ONE, 1, MirrorOnly).GetStartChessboard();
+  refused.m_Board[MakeSquare(1, 0)] = WHITE_PAWN;  // b1: a pawn on the first rank
+  const std::string fen = refused.GetFEN(true);
+  Add(2, MATE_IN_ONE, 1);
+  Add(3, MATE_IN_ONE, 1);
+  std::vector<std::string> errors;
+  m_Options.m_fnReportError = [&](const TProblem& problem, const std::string& text) {
+    errors.push_back(std::to_string(problem.GetId()) + " " + text);
+  };
+  std::vector<int32_t> runs;
+  RunRegressionTests(m_Problems, m_Options, m_Tally, [&](TProblem& problem, const TSolveRequest& request) {
+    runs.push_back(problem.GetId());
+    if (problem.GetId() == 2) throw ChessException("Illegal number of kings.");
+    request.pReport->m_Verdict = TRunVerdict::Ok;
+  });
+  EXPECT_EQ(runs, (std::vector<int32_t>{2, 3, 3})) << "no mirrored run after an error";
+  EXPECT_EQ(errors, (std::vector<std::string>{"1 Pawns cannot occupy 1st nor 8th line of the chessboard.",
+                                              "2 Illegal number of kings."}));
+  EXPECT_EQ(m_Tally.m_nErrors, 2);
+  EXPECT_EQ(m_Tally.m_nPassed, 2);
+  EXPECT_EQ(m_Problems[1]->GetStartChessboard()->GetFEN(true), fen);
+  EXPECT_EQ(m_Problems[1]->m_bMirroredRun, 0);
+}
+
 TEST_F(RegressionTests, AStopEndsTheTestAndTheShortTestLimitIsGivenBack) {
   Add(1, MATE_IN_ONE, 1);
   Add(2, MATE_IN_ONE, 1);
@@ -239,6 +267,7 @@ TEST_F(RegressionTests, TheDriverJudgesBothRunsAgainstTheAnswer) {
   EXPECT_NE(log.find("Test #3 M0 ok ("), std::string::npos) << log;
   EXPECT_NE(log.find("Test #3 M1 ok ("), std::string::npos) << log;
   EXPECT_EQ(m_Tally.m_nPassed, 2);
+  EXPECT_FALSE(problem.HasSolvingBoard()) << "the test leaves the problem at rest";
 }
 
 }  // namespace

@@ -68,6 +68,12 @@ TEST(RunResultLine, RowsInTheirOrder) {
   EXPECT_EQ(FormatRunResultLine(facts).m_sText,
             "[SnglSolution, 1thrd(s)] Test #5 M0 failed: Solving time limit hit: 64 seconds\n");
 
+  // The user's stop proves nothing: neither ok nor failed, whatever was found.
+  facts.bInterrupted = true;
+  const TRunResultLine interrupted = FormatRunResultLine(facts);
+  EXPECT_EQ(interrupted.m_sText, "[SnglSolution, 1thrd(s)] Test #5 M0 interrupted (12 msec).\n");
+  EXPECT_EQ(interrupted.m_Verdict, TRunVerdict::Interrupted);
+
   facts = Facts(ProblemOption::ExpectedSortWhiteMovesOnly, {});
   const TRunResultLine only = FormatRunResultLine(facts);
   EXPECT_EQ(only.m_sText, "[SnglSolution, 1thrd(s)] Test #5 M0 ok (12 msec) - ExpectedSortWhiteMovesOnly.\n");
@@ -88,4 +94,6 @@ TEST(RunResultLine, WithoutExpectationOnlyReports) {
   line = FormatRunResultLine(facts);
   EXPECT_EQ(line.m_sText, "[AllSolutions, 8^2thrd(s)] Prob.#5 M0 Solving time limit hit: 1 seconds\n");
   EXPECT_EQ(line.m_Verdict, TRunVerdict::Failed);
+  facts.bInterrupted = true;
+  EXPECT_EQ(FormatRunResultLine(facts).m_sText, "[AllSolutions, 8^2thrd(s)] Prob.#5 M0 interrupted (12 msec).\n");
 }

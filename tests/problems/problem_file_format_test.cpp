@@ -139,6 +139,7 @@ TEST_F(ProblemFileRead, StipulationForms) {
     EXPECT_EQ(problem.m_nType, PROBLEM_DIRECTMATE);
     EXPECT_EQ(problem.m_nPlies, 3);
     EXPECT_EQ(problem.m_pStartChessboard->m_nRootMoves, 3);
+    EXPECT_FALSE(problem.HasSolvingBoard()) << "a problem read rests until it is solved";
   }
   const TProblem& selfmate = Read(Entry("3 s#3"), 3);
   EXPECT_EQ(selfmate.m_nType, PROBLEM_SELFMATE);
@@ -252,6 +253,7 @@ TEST_F(ProblemFileRead, PlayedMovesStartFromTheInitialPosition) {
   EXPECT_EQ(problem.m_pCurrentChessboard->GetFEN(true), "rnbqkbnr/pppp1ppp/8/4p3/4P3/5N2/PPPP1PPP/RNBQKB1R");
   EXPECT_EQ(problem.m_pCurrentChessboard->m_nMoves, 252);  // Black to move
   EXPECT_EQ(problem.m_pCurrentChessboard->m_pParent->m_pParent->m_pParent, problem.m_pStartChessboard);
+  EXPECT_TRUE(problem.HasSolvingBoard()) << "the played moves live in its ply stack";
 }
 
 TEST_F(ProblemFileRead, CommentsAndBlankLinesAroundEntries) {

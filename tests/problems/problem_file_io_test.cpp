@@ -170,6 +170,19 @@ TEST_F(ProblemFileIo, ErrorsNameTheFile) {
   }
 }
 
+// The user's stop ends a long read between two entries, not after the file.
+TEST_F(ProblemFileIo, TheReaderSeesTheStop) {
+  const fs::path path = folder / "two.cp";
+  WriteText(path, "UTF-8\n1 #1\n{\nFEN: 7k/8/6K1/8/8/8/Q7/8\n}\n2 #1\n{\nFEN: 7k/8/6K1/8/8/8/Q7/8\n}\n");
+  std::atomic<bool> stop{true};
+  TProblemCollection collection;
+  EXPECT_THROW(ReadProblemFile(path, collection, false, &stop), TProblemFileReadStopped);
+  EXPECT_TRUE(collection.empty());
+  stop = false;
+  ReadProblemFile(path, collection, false, &stop);
+  EXPECT_EQ(collection.size(), 2u);
+}
+
 TEST_F(ProblemFileIo, MissingFileIsCreatedWithOneProblem) {
   const fs::path path = folder / "new.cp";
   TProblemCollection collection;

@@ -123,6 +123,51 @@ TEST(Problem, CopyIsAWorkingCopyThatOwnsWhatItHolds) {
   EXPECT_EQ(static_cast<TMultithreadedRootChessboard*>(copy.GetStartChessboard())->m_nThreads, 4);
 }
 
+// A problem at rest holds its start position alone; the solving board is
+// built from it with every member of the record, and given up again only
+// where nothing lives in its search data.
+TEST(Problem, AtRestTheStartPositionHasNoSolvingBoard) {
+  TProblem problem{TProblem::TAtRest{}};
+  EXPECT_FALSE(problem.HasSolvingBoard());
+  TChessboard* rest = problem.GetStartChessboard();
+  EXPECT_EQ(rest->m_pSearchData, nullptr);
+  EXPECT_EQ(problem.m_aAnalysedAtDepth, nullptr);
+  rest->m_Board[4] = WHITE_KING;
+  rest->m_nMoves = rest->m_nRootMoves = 3;
+  rest->m_SpecialHeuristics = 0x200;
+
+  const TProblem copy(problem);  // a working copy of a problem at rest solves on its own board
+  EXPECT_NE(copy.GetStartChessboard()->m_pSearchData, nullptr);
+  EXPECT_EQ(copy.GetStartChessboard()->m_Board[4], WHITE_KING);
+
+  problem.SetThreadCount(1);
+  ASSERT_TRUE(problem.HasSolvingBoard());
+  TChessboard* start = problem.GetStartChessboard();
+  EXPECT_EQ(start->m_pSearchData->m_pOwnerChessboard, start);
+  EXPECT_EQ(start->m_Board[4], WHITE_KING);
+  EXPECT_EQ(start->m_nRootMoves, 3);
+  EXPECT_EQ(start->m_SpecialHeuristics, 0x200u);
+  EXPECT_EQ(problem.m_nThreads, 1);
+  EXPECT_NE(problem.m_aAnalysedAtDepth, nullptr);
+
+  // Kept while a position beyond the start lives in the ply stack, or while
+  // the window shows the problem.
+  problem.m_pCurrentChessboard = &start->CopyToNextPly();
+  EXPECT_FALSE(problem.ReleaseSolvingBoard());
+  problem.m_pCurrentChessboard = start;
+  g_pCurrentProblem = &problem;
+  EXPECT_FALSE(problem.ReleaseSolvingBoard());
+  g_pCurrentProblem = nullptr;
+  ASSERT_TRUE(problem.ReleaseSolvingBoard());
+  EXPECT_FALSE(problem.HasSolvingBoard());
+  EXPECT_EQ(problem.GetCurrentBoard(), problem.GetStartChessboard());
+  EXPECT_EQ(problem.GetStartChessboard()->m_Board[4], WHITE_KING);
+
+  problem.BuildSolvingBoard();  // for the count it was last built for
+  EXPECT_NE(problem.GetStartChessboard()->m_pSearchData, nullptr);
+  EXPECT_EQ(problem.GetMultithreadedRoot(), nullptr);
+}
+
 TEST(Problem, CopyOfAProblemWithoutZugzwangMapHasNone) {
   TProblem source;
   source.m_pZugzwangMap.reset();

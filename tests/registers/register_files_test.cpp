@@ -6,6 +6,7 @@
 #include <tuple>
 
 #include "app/string_utils.h"
+#include "platform/files.h"
 #include "register_support.h"
 #include "registers/aggregated_temporary_register.h"
 #include "registers/temporary_register.h"
@@ -144,7 +145,7 @@ TEST_F(TmpRegFileTest, DamagedFilesAreRefusedAndAddNothing) {
 TEST_F(TmpRegFileTest, InterruptedSaveLeavesThePreviousFile) {
   ASSERT_EQ(m_Saved.SaveToFile("kept.tmpReg", 9, 16, false, true), 1);
   const std::vector<uint8_t> before = ReadFileBytes("kept.tmpReg");
-  std::filesystem::create_directory("kept.tmpReg.partial");  // the new file cannot be created
+  std::filesystem::create_directory(PartialFilePath("kept.tmpReg"));  // the new file cannot be created
   EXPECT_EQ(m_Saved.SaveToFile("kept.tmpReg", 9, 16, false, true), 0);
   EXPECT_EQ(ReadFileBytes("kept.tmpReg"), before);
 }
@@ -239,11 +240,38 @@ TEST_F(SolvedProblemsDbTest, EmptyResultsFileLoadsAsEmptyRegister) {
 }
 
 TEST_F(SolvedProblemsDbTest, FailedSaveIsReportedToCallerAndUser) {
-  std::filesystem::create_directory(m_Register.m_strResultsFile + ".partial");
+  std::filesystem::create_directory(PartialFilePath(m_Register.m_strResultsFile));
   EXPECT_FALSE(m_Register.Insert(9, TestBoard(1).data(), true, nullptr, true));
   ASSERT_EQ(m_Host.m_Messages.size(), 1u);
   EXPECT_EQ(m_Host.m_Messages[0].second, "Error writing to file " + m_Register.m_strResultsFile);
   EXPECT_EQ(m_Register.FindMateEntryAcrossMoveCounts(9, TestBoard(1).data()), 1);  // kept in memory
+
+  // The summary's loss is told too, and its file keeps the last result.
+  m_Register.RecordBestResultSummary(nullptr, 9, 10);
+  const std::vector<uint8_t> summary = ReadFileBytes(m_Register.m_strSummaryFile);
+  std::filesystem::create_directory(PartialFilePath(m_Register.m_strSummaryFile));
+  const TMove key{12, 28, 0, 0};
+  m_Register.RecordBestResultSummary(&key, 9, 10);
+  ASSERT_EQ(m_Host.m_Messages.size(), 2u);
+  EXPECT_EQ(m_Host.m_Messages[1].second, "Error writing to file " + m_Register.m_strSummaryFile);
+  EXPECT_EQ(ReadFileBytes(m_Register.m_strSummaryFile), summary);
+}
+
+// A replacement never writes through a link planted at its partial file, and
+// the file it replaces stays complete: the old content is kept as ".BAK"
+// before the new one is renamed over it.
+TEST_F(SolvedProblemsDbTest, ReplacementKeepsABackupAndFollowsNoPlantedLink) {
+  WriteFileBytes("victim", {1, 2, 3});
+  std::filesystem::create_symlink(std::filesystem::absolute("victim"), PartialFilePath(m_Register.m_strResultsFile));
+  m_Register.Insert(9, TestBoard(1).data(), true, nullptr, true);
+  const std::vector<uint8_t> first = ReadFileBytes(m_Register.m_strResultsFile);
+  EXPECT_EQ(first.size(), 76u);
+  m_Register.Insert(9, TestBoard(2).data(), true, nullptr, true);
+  EXPECT_EQ(ReadFileBytes(m_Register.m_strResultsFile).size(), 2u * 76);
+  EXPECT_EQ(ReadFileBytes(m_Register.m_strResultsFile + ".BAK"), first);
+  EXPECT_EQ(ReadFileBytes("victim"), (std::vector<uint8_t>{1, 2, 3}));
+  EXPECT_FALSE(std::filesystem::exists(PartialFilePath(m_Register.m_strResultsFile)));
+  EXPECT_TRUE(m_Host.m_Messages.empty());
 }
 
 TEST_F(SolvedProblemsDbTest, ResultsFileKeepsItsFirst13797Records) {

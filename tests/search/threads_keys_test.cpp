@@ -1,3 +1,6 @@
+// The keys of every public problem by one thread, by eight, and by eight on
+// two levels with the scheduler: in the default set, so that no change that
+// makes the search answer wrongly passes `make test`.
 #include <gtest/gtest.h>
 
 #include <string>
