@@ -23,8 +23,9 @@ set(ALLOWED_UPWARD_INCLUDES
   # The host's default answer to AskMove is an empty std::optional of the
   # board's move record, which needs the record whole.
   "app/host.cpp -> board/move.h"
-  # The online chapter declares the query with the callback type through
-  # which the query answers: one alias, no further includes.
+  # The root chapter declares the online tablebase query of a root position
+  # with the callback type through which the query answers: one alias, no
+  # further includes.
   "board/chessboard.h -> online/tablebase_answer.h"
   # Tracing a black pawn's move back above the search root is allowed only
   # in the problem's auxiliary mate search (m_bAuxMateSearch).
