@@ -248,7 +248,7 @@ uint8_t TChessboard::ListBlackFiguresReachingEmptySquare(int file, int rank, uin
 bool TChessboard::HasWhiteKingFlightSquareInCheck() {
   const int file = m_WhiteKing.m_File, rank = m_WhiteKing.m_Rank;
   const int kingSquare = MakeSquare(file, rank);
-  m_Board[kingSquare] = EMPTY;
+  SetSquare(kingSquare, EMPTY);
   bool flight = false;
   for (const auto& step : g_abKingStepOrder) {
     int toFile = file + step[0], toRank = rank + step[1];
@@ -258,7 +258,7 @@ bool TChessboard::HasWhiteKingFlightSquareInCheck() {
       break;
     }
   }
-  m_Board[kingSquare] = WHITE_KING;
+  SetSquare(kingSquare, WHITE_KING);
   return flight;
 }
 
@@ -340,9 +340,9 @@ uint8_t TChessboard::FindBlackBishopOrQueenOnRay(int file, int rank, int fileSte
 
 bool TChessboard::IsLineFreeWithFigureOnSquare(int fromFile, int fromRank, int toFile, int toRank, TFigureCode figure,
                                                int square) {
-  m_Board[square] = figure;
+  SetSquare(square, figure);
   bool free = IsPathEmpty(m_Board, MakeSquare(fromFile, fromRank), MakeSquare(toFile, toRank));
-  m_Board[square] = EMPTY;
+  SetSquare(square, EMPTY);
   return free;
 }
 

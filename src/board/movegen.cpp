@@ -297,10 +297,10 @@ bool TChessboard::IsLegalWhenInCheck(const TMove& move) {
   const uint8_t checker = white ? m_WhiteKingChecker : m_BlackKingChecker;
   if (figure == (Side | KING)) {
     if (FileDistance(to, from) > 1) return false;  // no castling out of check
-    m_Board[from] = EMPTY;
+    SetSquare(from, EMPTY);
     bool attacked = white ? IsSquareAttackedByBlack(FileOf(to), RankOf(to))
                           : IsSquareAttackedByWhiteByRays(FileOf(to), RankOf(to));
-    m_Board[from] = figure;
+    SetSquare(from, figure);
     return !attacked;
   }
   if (checker == CHECKER_DOUBLE || IsFigurePinnedForMove<Side>(from, to)) return false;

@@ -28,20 +28,20 @@ bool TChessboard::IsSquareAttackedByFigureAt(int target, int figureSquare) const
 
 bool TChessboard::IsSquareAttackedByFigureAtWithSquareEmptied(int target, int figureSquare, int emptied) {
   const TFigureCode saved = m_Board[emptied];
-  m_Board[emptied] = EMPTY;
+  SetSquare(emptied, EMPTY);
   const bool attacked = IsSquareAttackedByFigureAt(target, figureSquare);
-  m_Board[emptied] = saved;
+  SetSquare(emptied, saved);
   return attacked;
 }
 
 void TChessboard::TakeFigureOff(TSquare square) {
   const TFigureCode figure = m_Board[square];
-  m_Board[square] = EMPTY;
+  SetSquare(square, EMPTY);
   UncountFigure(figure, square);
 }
 
 void TChessboard::PutFigureOn(TFigureCode figure, TSquare square) {
-  m_Board[square] = figure;
+  SetSquare(square, figure);
   if (figure == WHITE_KING || figure == BLACK_KING) PlaceKing(figure, square);
   else CountAndListFigure(figure, square);
 }
@@ -112,9 +112,9 @@ bool TChessboard::DoesFigureAttackSquareAfterMoveBySquares(int target, int figur
 
 bool TChessboard::IsSquareAttackedByWhiteWithSquareEmptied(int file, int rank, int emptied) {
   const TFigureCode saved = m_Board[emptied];
-  m_Board[emptied] = EMPTY;
+  SetSquare(emptied, EMPTY);
   const bool attacked = IsSquareAttackedByWhiteByRays(file, rank);
-  m_Board[emptied] = saved;
+  SetSquare(emptied, saved);
   return attacked;
 }
 

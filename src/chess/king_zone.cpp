@@ -28,7 +28,7 @@ uint8_t TChessboard::CountBlackKingFlightSquares() const {
 bool TChessboard::HasBlackKingFlightSquareFrom(int file, int rank) {
   const int square = MakeSquare(file, rank);
   const TFigureCode lifted = m_Board[square];
-  m_Board[square] = EMPTY;
+  SetSquare(square, EMPTY);
   bool found = false;
   for (int fileStep = -1; fileStep <= 1 && !found; ++fileStep)
     for (int rankStep = -1; rankStep <= 1 && !found; ++rankStep) {
@@ -36,7 +36,7 @@ bool TChessboard::HasBlackKingFlightSquareFrom(int file, int rank) {
       found = (fileStep || rankStep) && IsOnBoard(toFile, toRank) && !IsBlack(m_Board[MakeSquare(toFile, toRank)]) &&
               !IsSquareAttackedByWhite(toFile, toRank);
     }
-  m_Board[square] = lifted;
+  SetSquare(square, lifted);
   return found;
 }
 
@@ -227,11 +227,11 @@ void RecountWithoutLostFigures(TChessboard& position, TFlightList& flights) {
         continue;
       removed[count] = static_cast<TSquare>(square);
       codes[count++] = position.m_Board[square];
-      position.m_Board[square] = EMPTY;
+      position.SetSquare(square, EMPTY);
     }
   position.m_BlackKing.m_File = kingFile;
   flights = CollectFlights(position);
-  for (int i = 0; i < count; ++i) position.m_Board[removed[i]] = codes[i];
+  for (int i = 0; i < count; ++i) position.SetSquare(removed[i], codes[i]);
 }
 
 bool CanWhiteRookCheckSafely(const TChessboard& position) {
@@ -496,9 +496,9 @@ bool TChessboard::DoesWhiteKingStepFreeBlackPawn(int square) {
     if (square == king) {
       // Lines through the king's own square count.
       const TFigureCode saved = m_Board[square];
-      m_Board[square] = EMPTY;
+      SetSquare(square, EMPTY);
       held = IsSquareAttackedByWhiteByRays(FileOf(below), RankOf(below));
-      m_Board[square] = saved;
+      SetSquare(square, saved);
     } else {
       held = IsSquareAttackedByWhite(FileOf(below), RankOf(below));
     }
@@ -508,8 +508,8 @@ bool TChessboard::DoesWhiteKingStepFreeBlackPawn(int square) {
     const TFigureCode onTarget = m_Board[square];
     const uint8_t checker = m_WhiteKingChecker;
     if (square != king) {
-      m_Board[king] = EMPTY;
-      m_Board[square] = WHITE_KING;
+      SetSquare(king, EMPTY);
+      SetSquare(square, WHITE_KING);
       m_WhiteKing = {static_cast<int8_t>(FileOf(square)), static_cast<int8_t>(RankOf(square))};
       m_WhiteKingChecker = CHECKER_NONE;
     }
@@ -517,8 +517,8 @@ bool TChessboard::DoesWhiteKingStepFreeBlackPawn(int square) {
                        (!thirdRank || (!IsSquareAttackedByWhite(FileOf(twoBelow), RankOf(twoBelow)) &&
                                        !CanWhiteGuardSquareInOneMove2(FileOf(twoBelow), RankOf(twoBelow), 0)));
     if (square != king) {
-      m_Board[square] = onTarget;
-      m_Board[king] = WHITE_KING;
+      SetSquare(square, onTarget);
+      SetSquare(king, WHITE_KING);
       m_WhiteKing = kingSquare;
       m_WhiteKingChecker = checker;
     }

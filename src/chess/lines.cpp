@@ -214,10 +214,10 @@ TSquare TChessboard::GetLineOpenedOntoSquareByEnPassant(const TMove& move, int t
   const int victim = MakeSquare(FileOf(to), RankOf(from));
   const TFigureCode pawn = Side | PAWN, victimPawn = Opponent(Side) | PAWN;
   if (target == victim) {
-    m_Board[from] = EMPTY;
+    SetSquare(from, EMPTY);
     const int fileStep = Sign(FileOf(from) - FileOf(victim));
     const TSquare first = FirstFigureOnRay(m_Board, FileOf(victim), RankOf(victim), fileStep, 0);
-    m_Board[from] = pawn;
+    SetSquare(from, pawn);
     return first != NO_SQUARE && IsRookOrQueenOf(Side, m_Board[first]) ? first : NO_SQUARE;
   }
   if (ShareDiagonal(victim, target)) {
@@ -225,15 +225,15 @@ TSquare TChessboard::GetLineOpenedOntoSquareByEnPassant(const TMove& move, int t
     if (found != NO_SQUARE) return found;
   }
   if (RankOf(target) == RankOf(from)) {
-    m_Board[from] = EMPTY;  // both pawns leave the rank
+    SetSquare(from, EMPTY);  // both pawns leave the rank
     const TSquare found = FindLineFigureBehind(Side, victim, target);
-    m_Board[from] = pawn;
+    SetSquare(from, pawn);
     if (found != NO_SQUARE) return found;
   }
   if (FileOf(from) == FileOf(target) || RankOf(from) == RankOf(target)) {
-    m_Board[victim] = EMPTY;
+    SetSquare(victim, EMPTY);
     const TSquare found = FindLineFigureBehind(Side, from, target);
-    m_Board[victim] = victimPawn;
+    SetSquare(victim, victimPawn);
     if (found != NO_SQUARE) return found;
   }
   // A capture along the diagonal through the pawn's own square keeps it shut.

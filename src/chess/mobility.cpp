@@ -30,9 +30,9 @@ int CheckerBeforeWhitePass(const TChessboard& position) {
 template <TAttackerKing K, TAttackerPins P>
 bool TChessboard::FindBlackAttackerOfSquareWithSquareEmptied(int file, int rank, uint8_t& attacker, int emptied) {
   const TFigureCode saved = m_Board[emptied];
-  m_Board[emptied] = EMPTY;
+  SetSquare(emptied, EMPTY);
   const bool found = FindBlackAttackerOfSquare<K, P>(file, rank, attacker);
-  m_Board[emptied] = saved;
+  SetSquare(emptied, saved);
   return found;
 }
 
@@ -41,10 +41,11 @@ template bool TChessboard::FindBlackAttackerOfSquareWithSquareEmptied<NoKing, Sk
 bool TChessboard::FindBlackAttackerOfSquareWithTwoSquaresEmptied(int file, int rank, uint8_t& attacker, int first,
                                                                  int second) {
   const TFigureCode savedFirst = m_Board[first], savedSecond = m_Board[second];
-  m_Board[first] = m_Board[second] = EMPTY;
+  SetSquare(first, EMPTY);
+  SetSquare(second, EMPTY);
   const bool found = FindBlackAttackerOfSquare<NoKing, SkipPinned>(file, rank, attacker);
-  m_Board[first] = savedFirst;
-  m_Board[second] = savedSecond;
+  SetSquare(first, savedFirst);
+  SetSquare(second, savedSecond);
   return found;
 }
 

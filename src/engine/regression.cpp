@@ -189,13 +189,13 @@ void TestProblem(TProblem& problem, const TRegressionOptions& options, TRegressi
 bool BuildRequiredPositionType(const std::string& figures, TChessboard& position) {
   constexpr int FIRST_SQUARE = 8;  // a2
   if (figures.size() > 64 - FIRST_SQUARE - 2) return false;
-  std::fill(std::begin(position.m_Board), std::end(position.m_Board), EMPTY);
-  position.m_Board[MakeSquare(5, 7)] = WHITE_KING;
-  position.m_Board[MakeSquare(7, 7)] = BLACK_KING;
+  position.ClearSquares();
+  position.SetSquare(MakeSquare(5, 7), WHITE_KING);
+  position.SetSquare(MakeSquare(7, 7), BLACK_KING);
   for (size_t i = 0; i < figures.size(); ++i) {
     const TFigureCode figure = g_abLetterToFigure[static_cast<uint8_t>(figures[i])];
     if (figure == EMPTY) return false;
-    position.m_Board[FIRST_SQUARE + i] = figure;
+    position.SetSquare(FIRST_SQUARE + i, figure);
   }
   return position.TryRecalculateFromSquares(false);
 }
@@ -362,8 +362,9 @@ void MirrorSortIndicationSquares(TSortIndications& indications) {
 bool TChessboard::MirrorFiles() {
   const bool bNoCastling =
       !MayCastle(m_Board, WHITE_KING, WHITE_ROOK, 0) && !MayCastle(m_Board, BLACK_KING, BLACK_ROOK, 7);
-  for (int rank = 0; rank < 8; ++rank)
-    for (int file = 0; file < 4; ++file) std::swap(m_Board[MakeSquare(file, rank)], m_Board[MakeSquare(7 - file, rank)]);
+  TFigureCode mirrored[64];
+  for (int square = 0; square < 64; ++square) mirrored[square] = m_Board[MakeSquare(7 - FileOf(square), RankOf(square))];
+  SetSquares(mirrored);
   RecalculateFromSquares(false);
   if (m_pProblem) {
     m_pProblem->m_solvedProblemsRegister.SetRootPosition(*this, nullptr);

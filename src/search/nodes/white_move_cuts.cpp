@@ -228,9 +228,9 @@ class TWhiteMoveJudge {
   // The black king's flight squares before White's move, king lifted.
   int FlightsBeforeWhiteMove() const {
     const int king = m_N.m_BlackKing.Square();
-    m_N.m_Board[king] = EMPTY;
+    m_N.SetSquare(king, EMPTY);
     const int flights = m_N.CountBlackKingFlightSquares();
-    m_N.m_Board[king] = BLACK_KING;
+    m_N.SetSquare(king, BLACK_KING);
     return flights;
   }
 
