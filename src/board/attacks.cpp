@@ -48,7 +48,7 @@ bool TChessboard::IsSquareAttackedByVariant(int file, int rank) const {
       auto sees = [&](TSquare figure, bool alongDiagonal) {
         if (figure == square) return false;
         bool onLine = alongDiagonal ? ShareDiagonal(figure, square) : SharesRankOrFile(figure, square);
-        return onLine && IsPathEmpty(m_Board, figure, square);
+        return onLine && IsPathEmpty(figure, square);
       };
       if (queens && (sees(m_WhiteQueen, false) || sees(m_WhiteQueen, true))) return true;
       if (rooks && (sees(m_aWhiteRooks[0], false) || (rooks == 2 && sees(m_aWhiteRooks[1], false)))) return true;
@@ -57,12 +57,12 @@ bool TChessboard::IsSquareAttackedByVariant(int file, int rank) const {
   }
   if (queens + bishops)
     for (const auto& ray : g_abDiagonalSteps) {
-      TSquare figure = FirstFigureOnRay(m_Board, file, rank, ray[0], ray[1]);
+      TSquare figure = FirstFigureOnRay(file, rank, ray[0], ray[1]);
       if (figure != NO_SQUARE && IsBishopOrQueenOf(Attacker, m_Board[figure])) return true;
     }
   if (queens + rooks)
     for (const auto& ray : g_abAttackScanLines) {
-      TSquare figure = FirstFigureOnRay(m_Board, file, rank, ray[0], ray[1]);
+      TSquare figure = FirstFigureOnRay(file, rank, ray[0], ray[1]);
       if (figure != NO_SQUARE && IsRookOrQueenOf(Attacker, m_Board[figure])) return true;
     }
   return false;
@@ -143,7 +143,7 @@ uint8_t TChessboard::ListAttackersOfSquare(int file, int rank, uint8_t* pAttacke
 
   auto scanRays = [&](const int8_t(&rays)[4][2], bool (*movesThatWay)(uint8_t, TFigureCode)) {
     for (const auto& ray : rays) {
-      TSquare first = FirstFigureOnRay(m_Board, file, rank, ray[0], ray[1]);
+      TSquare first = FirstFigureOnRay(file, rank, ray[0], ray[1]);
       if (first == NO_SQUARE || !movesThatWay(Side, m_Board[first]) || !list(first, 0)) continue;
       if (X) listBehind(FileOf(first), RankOf(first), ray[0], ray[1], movesThatWay);
     }
@@ -215,7 +215,7 @@ uint8_t TChessboard::ListFiguresReachingEmptySquare(int file, int rank, uint8_t*
   if (useLists) {
     auto reaches = [&](TSquare figure, bool alongDiagonal) {
       bool onLine = alongDiagonal ? ShareDiagonal(figure, target) : SharesRankOrFile(figure, target);
-      return onLine && IsPathEmpty(m_Board, figure, target);
+      return onLine && IsPathEmpty(figure, target);
     };
     if (queens && (reaches(m_WhiteQueen, false) || reaches(m_WhiteQueen, true))) add(m_WhiteQueen);
     for (int slot = 0; slot < 2 && slot < rooks; ++slot)
@@ -225,7 +225,7 @@ uint8_t TChessboard::ListFiguresReachingEmptySquare(int file, int rank, uint8_t*
   } else {
     auto scanRays = [&](const int8_t(&rays)[4][2], bool (*movesThatWay)(uint8_t, TFigureCode)) {
       for (const auto& ray : rays) {
-        TSquare figure = FirstFigureOnRay(m_Board, file, rank, ray[0], ray[1]);
+        TSquare figure = FirstFigureOnRay(file, rank, ray[0], ray[1]);
         if (figure != NO_SQUARE && movesThatWay(Side, m_Board[figure])) add(figure);
       }
     };
@@ -309,39 +309,39 @@ bool TChessboard::IsWhiteFigurePinned(int file, int rank) const {
   const bool straight = file == m_WhiteKing.m_File || rank == m_WhiteKing.m_Rank;
   const TFigureCode figure = m_Board[square];
   if (figure & (straight ? ROOK : BISHOP)) return false;
-  if (!IsPathEmpty(m_Board, king, square)) return false;
+  if (!IsPathEmpty(king, square)) return false;
   TSquare beyond =
-      FirstFigureOnRay(m_Board, file, rank, Sign(file - m_WhiteKing.m_File), Sign(rank - m_WhiteKing.m_Rank));
+      FirstFigureOnRay(file, rank, Sign(file - m_WhiteKing.m_File), Sign(rank - m_WhiteKing.m_Rank));
   if (beyond == NO_SQUARE) return false;
   return straight ? IsRookOrQueenOf(BLACK, m_Board[beyond]) : IsBishopOrQueenOf(BLACK, m_Board[beyond]);
 }
 
 namespace {
 
-uint8_t FindOnRay(const TFigureCode* board, int file, int rank, int fileStep, int rankStep, uint8_t mask) {
-  TSquare square = FirstFigureOnRay(board, file, rank, fileStep, rankStep);
-  return square != NO_SQUARE && HasAllBits(board[square], mask) ? square : NO_SQUARE;
+uint8_t FindOnRay(const TChessboard& position, int file, int rank, int fileStep, int rankStep, uint8_t mask) {
+  TSquare square = position.FirstFigureOnRay(file, rank, fileStep, rankStep);
+  return square != NO_SQUARE && HasAllBits(position.m_Board[square], mask) ? square : NO_SQUARE;
 }
 
 }  // namespace
 
 uint8_t TChessboard::FindWhiteRookOrQueenOnRay(int file, int rank, int fileStep, int rankStep) const {
-  return FindOnRay(m_Board, file, rank, fileStep, rankStep, WHITE | ROOK);
+  return FindOnRay(*this, file, rank, fileStep, rankStep, WHITE | ROOK);
 }
 uint8_t TChessboard::FindBlackRookOrQueenOnRay(int file, int rank, int fileStep, int rankStep) const {
-  return FindOnRay(m_Board, file, rank, fileStep, rankStep, BLACK | ROOK);
+  return FindOnRay(*this, file, rank, fileStep, rankStep, BLACK | ROOK);
 }
 uint8_t TChessboard::FindWhiteBishopOrQueenOnRay(int file, int rank, int fileStep, int rankStep) const {
-  return FindOnRay(m_Board, file, rank, fileStep, rankStep, WHITE | BISHOP);
+  return FindOnRay(*this, file, rank, fileStep, rankStep, WHITE | BISHOP);
 }
 uint8_t TChessboard::FindBlackBishopOrQueenOnRay(int file, int rank, int fileStep, int rankStep) const {
-  return FindOnRay(m_Board, file, rank, fileStep, rankStep, BLACK | BISHOP);
+  return FindOnRay(*this, file, rank, fileStep, rankStep, BLACK | BISHOP);
 }
 
 bool TChessboard::IsLineFreeWithFigureOnSquare(int fromFile, int fromRank, int toFile, int toRank, TFigureCode figure,
                                                int square) {
   SetSquare(square, figure);
-  bool free = IsPathEmpty(m_Board, MakeSquare(fromFile, fromRank), MakeSquare(toFile, toRank));
+  bool free = IsPathEmpty(MakeSquare(fromFile, fromRank), MakeSquare(toFile, toRank));
   SetSquare(square, EMPTY);
   return free;
 }
@@ -365,7 +365,7 @@ bool TChessboard::SwitchFindForcedMateToExtEdge() {
 // The line figure behind a square.
 
 TSquare TChessboard::FindLineFigureBehind(uint8_t colour, int square, int kingSquare) const {
-  if (square == kingSquare || !ShareLine(square, kingSquare) || !IsPathEmpty(m_Board, square, kingSquare))
+  if (square == kingSquare || !ShareLine(square, kingSquare) || !IsPathEmpty(square, kingSquare))
     return NO_SQUARE;
   const int file = FileOf(square), rank = RankOf(square);
   const int fileStep = Sign(file - FileOf(kingSquare)), rankStep = Sign(rank - RankOf(kingSquare));
@@ -419,7 +419,7 @@ uint8_t TChessboard::FindCheckersOfSquare(int file, int rank, uint8_t* pAttacker
 
   auto scanRays = [&](const int8_t(&rays)[4][2], bool (*isAttacker)(uint8_t, TFigureCode)) {
     for (const auto& ray : rays) {
-      TSquare square = FirstFigureOnRay(m_Board, file, rank, ray[0], ray[1]);
+      TSquare square = FirstFigureOnRay(file, rank, ray[0], ray[1]);
       if (square != NO_SQUARE && isAttacker(Colour, m_Board[square])) add(FileOf(square), RankOf(square));
     }
   };
@@ -485,7 +485,7 @@ bool TChessboard::FindAttackerOfSquare(int file, int rank, uint8_t& attacker) co
   }
   auto scan = [&](const int8_t(&rays)[4][2], bool (*movesThatWay)(uint8_t, TFigureCode)) {
     for (const auto& ray : rays) {
-      const TSquare first = FirstFigureOnRay(m_Board, file, rank, ray[0], ray[1]);
+      const TSquare first = FirstFigureOnRay(file, rank, ray[0], ray[1]);
       if (first != NO_SQUARE && movesThatWay(Side, m_Board[first]) && report(first)) return true;
     }
     return false;
@@ -533,7 +533,7 @@ bool TChessboard::IsSquareAttackedByUnpinnedWhiteBishop(int file, int rank) cons
   if (!m_aFigureCounts[FC_WHITE_BISHOPS]) return false;
   const int target = MakeSquare(file, rank);
   for (const auto& ray : g_abDiagonalSteps) {
-    const TSquare first = FirstFigureOnRay(m_Board, file, rank, ray[0], ray[1]);
+    const TSquare first = FirstFigureOnRay(file, rank, ray[0], ray[1]);
     if (first != NO_SQUARE && m_Board[first] == WHITE_BISHOP && !IsFigurePinnedForMove<WHITE>(first, target))
       return true;
   }
@@ -566,8 +566,8 @@ bool TChessboard::DoesEnPassantExposeKing(const TMove& move) const {
   const int fileStep = Sign(FileOf(captured) - king.m_File), rankStep = Sign(RankOf(captured) - king.m_Rank);
 
   if (ShareDiagonal(captured, king.Square())) {
-    if (!IsPathEmpty(m_Board, captured, king.Square())) return false;
-    TSquare beyond = FirstFigureOnRay(m_Board, FileOf(captured), RankOf(captured), fileStep, rankStep);
+    if (!IsPathEmpty(captured, king.Square())) return false;
+    TSquare beyond = FirstFigureOnRay(FileOf(captured), RankOf(captured), fileStep, rankStep);
     return beyond != NO_SQUARE && IsBishopOrQueenOf(enemy, m_Board[beyond]);
   }
   if (king.m_Rank != RankOf(from)) return false;

@@ -73,6 +73,20 @@ uint8_t FindCheckersOfSquare(int file, int rank, uint8_t* pAttackers, uint64_t* 
 
 // Pins, rays and the lines through the kings.
 
+// True when every square strictly between two squares of one line is empty
+// (so also for neighbours and for a square with itself); the same with one
+// square of the path counted as empty (a figure leaving it).
+bool IsPathEmpty(int from, int to) const { return !(Between(from, to) & m_bbOccupied); }
+bool IsPathEmptyBut(int from, int to, int vacated) const {
+  return !(Between(from, to) & m_bbOccupied & ~SquareBit(vacated));
+}
+// The first occupied square on the ray from (file, rank) in the direction
+// (fileStep, rankStep), the start square excluded; NO_SQUARE when the ray
+// leaves the board first.
+TSquare FirstFigureOnRay(int file, int rank, int fileStep, int rankStep) const {
+  return FirstOccupiedOnRay(m_bbOccupied, MakeSquare(file, rank), fileStep, rankStep);
+}
+
 // For a square on a rank, file or diagonal of the king (not the king's own
 // square): true when the squares between it and the king are empty and the
 // first figure beyond it, away from the king, is an enemy line figure that

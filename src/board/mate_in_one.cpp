@@ -129,7 +129,7 @@ bool TChessboard::FindBlackInterposerForSquare(int file, int rank, int& fromFile
   }
   auto lineInterposer = [&](const int8_t(&rays)[4][2], bool (*movesThatWay)(uint8_t, TFigureCode)) {
     for (const auto& ray : rays) {
-      const TSquare first = FirstFigureOnRay(m_Board, file, rank, ray[0], ray[1]);
+      const TSquare first = FirstFigureOnRay(file, rank, ray[0], ray[1]);
       if (first != NO_SQUARE && movesThatWay(BLACK, m_Board[first]) && !IsBlackFigurePinnedForMove(first, target))
         return static_cast<int>(first);
     }
@@ -183,11 +183,11 @@ bool TChessboard::MayOfficersGiveDirectCheck(bool& bMayMate) {
 bool TChessboard::HasMateByWhiteCastling() {
   const int kingFile = m_BlackKing.m_File, king = m_BlackKing.Square();
   if (m_Board[7] == WHITE_ROOK && m_Board[5] == EMPTY && m_Board[6] == EMPTY && HasCastlingRights(4, 7) &&
-      kingFile == 5 && IsPathEmpty(m_Board, 5, king) && !IsSquareAttackedByBlack(6, 0) && !IsSquareAttackedByBlack(5, 0) &&
+      kingFile == 5 && IsPathEmpty(5, king) && !IsSquareAttackedByBlack(6, 0) && !IsSquareAttackedByBlack(5, 0) &&
       IsMateAfterWhiteCastling(6))
     return true;
   return m_Board[0] == WHITE_ROOK && m_Board[1] == EMPTY && m_Board[2] == EMPTY && m_Board[3] == EMPTY &&
-         HasCastlingRights(4, 0) && kingFile == 3 && IsPathEmpty(m_Board, 3, king) && !IsSquareAttackedByBlack(3, 0) &&
+         HasCastlingRights(4, 0) && kingFile == 3 && IsPathEmpty(3, king) && !IsSquareAttackedByBlack(3, 0) &&
          !IsSquareAttackedByBlack(2, 0) && IsMateAfterWhiteCastling(2);
 }
 
@@ -233,7 +233,7 @@ bool TChessboard::HasMateByWhitePawn(int square) {
     const int promotion = targets[index];
     if (IsFigurePinnedForMove<WHITE>(square, promotion)) continue;
     // The pawn leaves its square.
-    const bool open = ShareLine(promotion, king) && IsPathEmptyBut(m_Board, promotion, king, square);
+    const bool open = ShareLine(promotion, king) && IsPathEmptyBut(promotion, king, square);
     const bool straight = open && (kr == 7 || kf == FileOf(promotion));
     const bool diagonal = open && !straight;
     if (straight && (IsMateAfterWhiteMove(square, promotion, QUEEN) || IsMateAfterWhiteMove(square, promotion, ROOK)))
@@ -262,9 +262,9 @@ bool TChessboard::HasMateByWhiteBishop(int square) {
   const int king = m_BlackKing.Square();
   if (SquareColour(square) != SquareColour(king)) return false;
   if (ShareDiagonal(square, king)) {
-    const TSquare first = FirstFigureOnRay(m_Board, FileOf(square), RankOf(square), Sign(FileOf(king) - FileOf(square)),
+    const TSquare first = FirstFigureOnRay(FileOf(square), RankOf(square), Sign(FileOf(king) - FileOf(square)),
                                            Sign(RankOf(king) - RankOf(square)));
-    return first != king && IsBlack(m_Board[first]) && IsPathEmpty(m_Board, first, king) &&
+    return first != king && IsBlack(m_Board[first]) && IsPathEmpty(first, king) &&
            IsMateAfterWhiteBishopMove(FileOf(square), RankOf(square), FileOf(first), RankOf(first));
   }
   for (const auto& ray : g_abDiagonalSteps) {
@@ -273,7 +273,7 @@ bool TChessboard::HasMateByWhiteBishop(int square) {
       const int target = MakeSquare(file, rank);
       if (IsWhite(m_Board[target])) break;
       if (ShareDiagonal(target, king)) {
-        if (IsPathEmpty(m_Board, target, king) && IsMateAfterWhiteBishopMove(FileOf(square), RankOf(square), file, rank))
+        if (IsPathEmpty(target, king) && IsMateAfterWhiteBishopMove(FileOf(square), RankOf(square), file, rank))
           return true;
         break;
       }
@@ -288,12 +288,12 @@ bool TChessboard::HasMateByWhiteRook(int square) {
   const int file = FileOf(square), rank = RankOf(square);
   if (file == m_BlackKing.m_File || rank == m_BlackKing.m_Rank) {
     const TSquare first =
-        FirstFigureOnRay(m_Board, file, rank, Sign(m_BlackKing.m_File - file), Sign(m_BlackKing.m_Rank - rank));
-    return first != king && IsBlack(m_Board[first]) && IsPathEmpty(m_Board, first, king) &&
+        FirstFigureOnRay(file, rank, Sign(m_BlackKing.m_File - file), Sign(m_BlackKing.m_Rank - rank));
+    return first != king && IsBlack(m_Board[first]) && IsPathEmpty(first, king) &&
            IsMateAfterWhiteRookMove(file, rank, FileOf(first), RankOf(first));
   }
   for (int target : {MakeSquare(file, m_BlackKing.m_Rank), MakeSquare(m_BlackKing.m_File, rank)})
-    if (IsPathEmpty(m_Board, square, target) && !IsWhite(m_Board[target]) && IsPathEmpty(m_Board, target, king) &&
+    if (IsPathEmpty(square, target) && !IsWhite(m_Board[target]) && IsPathEmpty(target, king) &&
         IsMateAfterWhiteRookMove(file, rank, FileOf(target), RankOf(target)))
       return true;
   return false;
@@ -324,11 +324,11 @@ bool TChessboard::HasMateByWhiteQueen(int square) {
       directionOpen = true;
     }
     if (!directionOpen) continue;
-    if (IsWhite(m_Board[candidate]) || !IsPathEmpty(m_Board, pathStart, candidate)) {
+    if (IsWhite(m_Board[candidate]) || !IsPathEmpty(pathStart, candidate)) {
       directionOpen = false;
       continue;
     }
-    if (IsPathEmpty(m_Board, candidate, king) && IsMateAfterWhiteMove(square, candidate, 0)) return true;
+    if (IsPathEmpty(candidate, king) && IsMateAfterWhiteMove(square, candidate, 0)) return true;
     if (m_Board[candidate] != EMPTY) directionOpen = false;
     pathStart = candidate;
   }
@@ -402,10 +402,10 @@ void TChessboard::AppendCastlingChecks(TMove*& out) const {
   const int king = m_BlackKing.Square();
   if (m_WhiteKingChecker != CHECKER_NONE) return;
   if (m_BlackKing.m_File == 5 && m_Board[5] == EMPTY && m_Board[6] == EMPTY && m_Board[7] == WHITE_ROOK &&
-      IsPathEmpty(m_Board, 5, king) && HasCastlingRights(4, 7) && !IsCastlingPathAttackedBy<BLACK>(4, 6))
+      IsPathEmpty(5, king) && HasCastlingRights(4, 7) && !IsCastlingPathAttackedBy<BLACK>(4, 6))
     WriteMove(out, 4, 6);
   if (m_BlackKing.m_File == 3 && m_Board[3] == EMPTY && m_Board[2] == EMPTY && m_Board[1] == EMPTY &&
-      m_Board[0] == WHITE_ROOK && IsPathEmpty(m_Board, 3, king) && HasCastlingRights(4, 0) &&
+      m_Board[0] == WHITE_ROOK && IsPathEmpty(3, king) && HasCastlingRights(4, 0) &&
       !IsCastlingPathAttackedBy<BLACK>(4, 2))
     WriteMove(out, 4, 2);
 }
@@ -456,7 +456,7 @@ void TChessboard::AppendPawnChecks(int square, TMove*& out) const {
   if (f > 0 && IsBlack(m_Board[square + 7])) targets[count++] = square + 7;
   for (int index = 0; index < count; ++index) {
     const int promotion = targets[index];
-    const bool open = ShareLine(promotion, king) && IsPathEmptyBut(m_Board, promotion, king, square);  // the pawn leaves its square
+    const bool open = ShareLine(promotion, king) && IsPathEmptyBut(promotion, king, square);  // the pawn leaves its square
     if (open && (kr == 7 || kf == FileOf(promotion))) {
       WriteMove(out, square, promotion, QUEEN);
       WriteMove(out, square, promotion, ROOK);
@@ -501,8 +501,8 @@ void TChessboard::AppendBishopChecks(int square, TMove*& out) const {
   if (SquareColour(square) != SquareColour(king)) return;
   const int dx = m_BlackKing.m_File - FileOf(square), dy = m_BlackKing.m_Rank - RankOf(square);
   if (ShareDiagonal(square, king)) {
-    const TSquare first = FirstFigureOnRay(m_Board, FileOf(square), RankOf(square), Sign(dx), Sign(dy));
-    if (first != king && IsBlack(m_Board[first]) && IsPathEmpty(m_Board, first, king)) WriteMove(out, square, first);
+    const TSquare first = FirstFigureOnRay(FileOf(square), RankOf(square), Sign(dx), Sign(dy));
+    if (first != king && IsBlack(m_Board[first]) && IsPathEmpty(first, king)) WriteMove(out, square, first);
     return;
   }
   int rays[2][2];
@@ -514,7 +514,7 @@ void TChessboard::AppendBishopChecks(int square, TMove*& out) const {
       const int target = MakeSquare(file, rank);
       if (IsWhite(m_Board[target])) break;
       if (ShareDiagonal(target, king)) {
-        if (IsPathEmpty(m_Board, target, king)) WriteMove(out, square, target);
+        if (IsPathEmpty(target, king)) WriteMove(out, square, target);
         break;
       }
       if (m_Board[target] != EMPTY) break;
@@ -525,12 +525,12 @@ void TChessboard::AppendBishopChecks(int square, TMove*& out) const {
 void TChessboard::AppendRookChecks(int square, TMove*& out) const {
   const int king = m_BlackKing.Square(), file = FileOf(square), rank = RankOf(square);
   if (file == m_BlackKing.m_File || rank == m_BlackKing.m_Rank) {
-    const TSquare first = FirstFigureOnRay(m_Board, file, rank, Sign(m_BlackKing.m_File - file), Sign(m_BlackKing.m_Rank - rank));
-    if (first != king && IsBlack(m_Board[first]) && IsPathEmpty(m_Board, first, king)) WriteMove(out, square, first);
+    const TSquare first = FirstFigureOnRay(file, rank, Sign(m_BlackKing.m_File - file), Sign(m_BlackKing.m_Rank - rank));
+    if (first != king && IsBlack(m_Board[first]) && IsPathEmpty(first, king)) WriteMove(out, square, first);
     return;
   }
   for (int target : {MakeSquare(file, m_BlackKing.m_Rank), MakeSquare(m_BlackKing.m_File, rank)})
-    if (IsPathEmpty(m_Board, square, target) && !IsWhite(m_Board[target]) && IsPathEmpty(m_Board, target, king))
+    if (IsPathEmpty(square, target) && !IsWhite(m_Board[target]) && IsPathEmpty(target, king))
       WriteMove(out, square, target);
 }
 
@@ -541,7 +541,7 @@ void TChessboard::AppendQueenChecks(int square, TMove*& out) const {
          file += direction[0], rank += direction[1]) {
       const int target = MakeSquare(file, rank);
       if (IsWhite(m_Board[target])) break;
-      if (target != king && ShareLine(target, king) && IsPathEmpty(m_Board, target, king)) WriteMove(out, square, target);
+      if (target != king && ShareLine(target, king) && IsPathEmpty(target, king)) WriteMove(out, square, target);
       if (m_Board[target] != EMPTY) break;
     }
   }

@@ -18,10 +18,10 @@ bool TChessboard::IsSquareAttackedByFigureAt(int target, int figureSquare) const
     case KING: return AreAdjacentOrEqual(target, figureSquare);
     case PAWN: return fileDistance == 1 && rankDifference == (IsWhite(figure) ? 1 : -1);
     case KNIGHT: return IsKnightJump(target, figureSquare);
-    case BISHOP: return ShareDiagonal(target, figureSquare) && IsPathEmpty(m_Board, figureSquare, target);
+    case BISHOP: return ShareDiagonal(target, figureSquare) && IsPathEmpty(figureSquare, target);
     case ROOK:
-      return (fileDistance == 0 || rankDifference == 0) && IsPathEmpty(m_Board, figureSquare, target);
-    case QUEEN: return ShareLine(target, figureSquare) && IsPathEmpty(m_Board, figureSquare, target);
+      return (fileDistance == 0 || rankDifference == 0) && IsPathEmpty(figureSquare, target);
+    case QUEEN: return ShareLine(target, figureSquare) && IsPathEmpty(figureSquare, target);
     default: return false;
   }
 }

@@ -242,7 +242,7 @@ bool CanWhiteRookCheckSafely(const TChessboard& position) {
     const int rook = rooks[i];
     for (int target : {MakeSquare(FileOf(rook), RankOf(king)), MakeSquare(FileOf(king), RankOf(rook))}) {
       if (target == rook || target == king || IsWhite(position.m_Board[target])) continue;
-      if (IsPathEmpty(position.m_Board, target, king) && IsPathEmpty(position.m_Board, rook, target) &&
+      if (position.IsPathEmpty(target, king) && position.IsPathEmpty(rook, target) &&
           !position.IsSquareAttackedByBlack(FileOf(target), RankOf(target)))
         return true;
     }
@@ -274,10 +274,10 @@ bool IsWhiteQueenNearBlackKing(const TChessboard& position) {
     const int queen = queens[i], qf = FileOf(queen), qr = RankOf(queen);
     if (SquareDistance(queen, king) <= 2) return true;
     if (LineDistance(qf, kf) <= 1 && qr != kr &&
-        IsPathEmpty(position.m_Board, queen, MakeSquare(qf, kr + Sign(qr - kr))))
+        position.IsPathEmpty(queen, MakeSquare(qf, kr + Sign(qr - kr))))
       return true;
     if (LineDistance(qr, kr) <= 1 && qf != kf &&
-        IsPathEmpty(position.m_Board, queen, MakeSquare(kf + Sign(qf - kf), qr)))
+        position.IsPathEmpty(queen, MakeSquare(kf + Sign(qf - kf), qr)))
       return true;
     if (std::abs(FileDistance(queen, king) - RankDistance(queen, king)) <= 2) {
       const int df = Sign(kf - qf), dr = Sign(kr - qr);

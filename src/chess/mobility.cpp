@@ -270,7 +270,7 @@ bool TChessboard::IsWhiteQueenTrapped(uint8_t& alone) {
     }
     return true;
   }
-  if (!ShareLine(queen, checker) || !IsPathEmpty(m_Board, queen, checker)) return true;
+  if (!ShareLine(queen, checker) || !IsPathEmpty(queen, checker)) return true;
   uint8_t defenders[40], whiteAttackers[40];
   const int black = ListBlackAttackersOfSquare<King, MarkPinned, XRay>(FileOf(checker), RankOf(checker), defenders);
   const int white = ListWhiteAttackersOfSquare<King, MarkPinned, XRay>(FileOf(checker), RankOf(checker), whiteAttackers);
@@ -440,7 +440,7 @@ bool TChessboard::CanWhiteOfficerMoveTo(int from, int to) const {
              !IsWhiteFigurePinned(FileOf(from), RankOf(from));
     default: return false;
   }
-  return reaches && IsPathEmpty(m_Board, from, to) && !IsFigurePinnedForMove<WHITE>(from, to);
+  return reaches && IsPathEmpty(from, to) && !IsFigurePinnedForMove<WHITE>(from, to);
 }
 
 uint8_t TChessboard::CountBlackPawnMovesFrom(int file, int rank) const {

@@ -206,7 +206,7 @@ class TWhiteMoveJudge {
     for (int rook : WhiteRooks()) {
       for (int corner : {MakeSquare(FileOf(rook), RankOf(king)), MakeSquare(FileOf(king), RankOf(rook))}) {
         if (IsWhite(m_P.m_Board[corner]) || corner == rook || corner == king) continue;
-        if (!IsPathEmpty(m_P.m_Board, rook, corner) || !IsPathEmpty(m_P.m_Board, corner, king)) continue;
+        if (!m_P.IsPathEmpty(rook, corner) || !m_P.IsPathEmpty(corner, king)) continue;
         if (!m_P.IsSquareAttackedByBlack(FileOf(corner), RankOf(corner))) return true;
       }
     }
