@@ -2,6 +2,13 @@
 // lines through the kings, the line figure behind a square, the checker codes,
 // the first attacker of a square, the unpinned pawn and bishop attackers,
 // attacked castling paths, and en-passant captures that expose the own king.
+//
+// The answers come from the occupancy bitboards and the attack tables; where
+// a list gives its attackers in a set order, the rays are still visited in
+// that order, but only when the table says one of them holds an attacker.
+// The counts gate the scans and the white figure lists name the line figures
+// exactly as the square-by-square tests did, so the answers stay theirs also
+// while a probe has lifted a figure from the squares alone.
 
 #include <initializer_list>
 
@@ -21,7 +28,31 @@ constexpr auto& kWhiteAttackerDiagonals = g_abAttackScanDiagonals;
 
 bool SharesRankOrFile(int a, int b) { return FileOf(a) == FileOf(b) || RankOf(a) == RankOf(b); }
 
+// The squares from which a pawn of the colour captures onto the square.
+TBitboard PawnSquaresAttacking(uint8_t colour, int square) {
+  return g_abbPawnAttacks[ColourIndex(Opponent(colour))][square];
+}
+
+// The line attacks of a square along the rays of one kind.
+TBitboard LineAttacks(bool bDiagonal, int square, TBitboard occupied) {
+  return bDiagonal ? BishopAttacks(square, occupied) : RookAttacks(square, occupied);
+}
+
+// The one square of the ray that the attack set holds, or NO_SQUARE.
+TSquare OnRay(TBitboard squares, int square, const int8_t (&step)[2]) {
+  const TBitboard onRay = squares & RayMask(square, step[0], step[1]);
+  return onRay ? static_cast<TSquare>(LowestSquare(onRay)) : NO_SQUARE;
+}
+
 }  // namespace
+
+// A listed line figure attacks the square when it stands on one of its lines
+// with nothing between; the list names it even when a probe lifted it.
+bool TChessboard::DoesListedFigureSee(TSquare figure, int square, bool bDiagonal) const {
+  if (figure == square) return false;
+  const bool onLine = bDiagonal ? ShareDiagonal(figure, square) : SharesRankOrFile(figure, square);
+  return onLine && IsPathEmpty(figure, square);
+}
 
 template <uint8_t Attacker, bool bWithKing, bool bUseLists>
 bool TChessboard::IsSquareAttackedByVariant(int file, int rank) const {
@@ -30,42 +61,28 @@ bool TChessboard::IsSquareAttackedByVariant(int file, int rank) const {
     const TKingSquare& king = white ? m_WhiteKing : m_BlackKing;
     if (SquareDistance(king.m_File, king.m_Rank, file, rank) <= 1) return true;
   }
-  if (white ? rank >= 2 : rank <= 5) {
-    int pawnRank = white ? rank - 1 : rank + 1;
-    if (file > 0 && m_Board[MakeSquare(file - 1, pawnRank)] == (Attacker | PAWN)) return true;
-    if (file < 7 && m_Board[MakeSquare(file + 1, pawnRank)] == (Attacker | PAWN)) return true;
-  }
-  int square = MakeSquare(file, rank);
-  if (m_aFigureCounts[CountIndex(Attacker, FC_WHITE_KNIGHTS)]) {
-    for (int8_t offset : g_anKnightJumpOffsets[g_abKnightSquareClass[square]])
-      if (m_Board[square + offset] == (Attacker | KNIGHT)) return true;
-  }
-  int queens = m_aFigureCounts[CountIndex(Attacker, FC_WHITE_QUEENS)];
-  int bishops = m_aFigureCounts[CountIndex(Attacker, FC_WHITE_BISHOPS)];
-  int rooks = m_aFigureCounts[CountIndex(Attacker, FC_WHITE_ROOKS)];
+  const int square = MakeSquare(file, rank);
+  if ((white ? rank >= 2 : rank <= 5) && (PawnSquaresAttacking(Attacker, square) & FiguresWithBits(Attacker, PAWN)))
+    return true;
+  if (m_aFigureCounts[CountIndex(Attacker, FC_WHITE_KNIGHTS)] &&
+      (g_abbKnightAttacks[square] & FiguresWithBits(Attacker, KNIGHT)))
+    return true;
+  const int queens = m_aFigureCounts[CountIndex(Attacker, FC_WHITE_QUEENS)];
+  const int bishops = m_aFigureCounts[CountIndex(Attacker, FC_WHITE_BISHOPS)];
+  const int rooks = m_aFigureCounts[CountIndex(Attacker, FC_WHITE_ROOKS)];
   if constexpr (bUseLists) {
     if (m_bFigureListsValid) {
-      auto sees = [&](TSquare figure, bool alongDiagonal) {
-        if (figure == square) return false;
-        bool onLine = alongDiagonal ? ShareDiagonal(figure, square) : SharesRankOrFile(figure, square);
-        return onLine && IsPathEmpty(figure, square);
-      };
-      if (queens && (sees(m_WhiteQueen, false) || sees(m_WhiteQueen, true))) return true;
-      if (rooks && (sees(m_aWhiteRooks[0], false) || (rooks == 2 && sees(m_aWhiteRooks[1], false)))) return true;
-      return bishops && (sees(m_aWhiteBishops[0], true) || (bishops == 2 && sees(m_aWhiteBishops[1], true)));
+      if (queens && (DoesListedFigureSee(m_WhiteQueen, square, false) || DoesListedFigureSee(m_WhiteQueen, square, true)))
+        return true;
+      if (rooks && (DoesListedFigureSee(m_aWhiteRooks[0], square, false) ||
+                    (rooks == 2 && DoesListedFigureSee(m_aWhiteRooks[1], square, false))))
+        return true;
+      return bishops && (DoesListedFigureSee(m_aWhiteBishops[0], square, true) ||
+                         (bishops == 2 && DoesListedFigureSee(m_aWhiteBishops[1], square, true)));
     }
   }
-  if (queens + bishops)
-    for (const auto& ray : g_abDiagonalSteps) {
-      TSquare figure = FirstFigureOnRay(file, rank, ray[0], ray[1]);
-      if (figure != NO_SQUARE && IsBishopOrQueenOf(Attacker, m_Board[figure])) return true;
-    }
-  if (queens + rooks)
-    for (const auto& ray : g_abAttackScanLines) {
-      TSquare figure = FirstFigureOnRay(file, rank, ray[0], ray[1]);
-      if (figure != NO_SQUARE && IsRookOrQueenOf(Attacker, m_Board[figure])) return true;
-    }
-  return false;
+  if (queens + bishops && (BishopAttacks(square, m_bbOccupied) & FiguresWithBits(Attacker, BISHOP))) return true;
+  return queens + rooks && (RookAttacks(square, m_bbOccupied) & FiguresWithBits(Attacker, ROOK));
 }
 
 bool TChessboard::IsSquareAttackedByBlack(int file, int rank) const {
@@ -101,13 +118,10 @@ uint8_t TChessboard::ListAttackersOfSquare(int file, int rank, uint8_t* pAttacke
     return true;
   };
   // Lists every further figure of the side on the ray that moves that way.
-  auto listBehind = [&](int fromFile, int fromRank, int fileStep, int rankStep,
-                        bool (*movesThatWay)(uint8_t, TFigureCode)) {
-    for (int f = fromFile + fileStep, r = fromRank + rankStep; IsOnBoard(f, r); f += fileStep, r += rankStep) {
-      TFigureCode code = m_Board[MakeSquare(f, r)];
-      if (code == EMPTY) continue;
-      if (!movesThatWay(Side, code) || !list(MakeSquare(f, r), ATTACKER_XRAY)) return;
-    }
+  auto listBehind = [&](int from, int fileStep, int rankStep, bool (*movesThatWay)(uint8_t, TFigureCode)) {
+    for (TSquare next = FirstFigureOnRay(FileOf(from), RankOf(from), fileStep, rankStep); next != NO_SQUARE;
+         next = FirstFigureOnRay(FileOf(next), RankOf(next), fileStep, rankStep))
+      if (!movesThatWay(Side, m_Board[next]) || !list(next, ATTACKER_XRAY)) return;
   };
   const int queens = m_aFigureCounts[CountIndex(Side, FC_WHITE_QUEENS)];
   const int bishopsAndQueens = queens + m_aFigureCounts[CountIndex(Side, FC_WHITE_BISHOPS)];
@@ -123,7 +137,7 @@ uint8_t TChessboard::ListAttackersOfSquare(int file, int rank, uint8_t* pAttacke
       int pawnFile = file + fileStep, pawnRank = rank + rankStep;
       if (pawnFile < 0 || pawnFile > 7 || m_Board[MakeSquare(pawnFile, pawnRank)] != (Side | PAWN)) continue;
       list(MakeSquare(pawnFile, pawnRank), 0);
-      if (X && bishopsAndQueens) listBehind(pawnFile, pawnRank, fileStep, rankStep, IsBishopOrQueenOf);
+      if (X && bishopsAndQueens) listBehind(MakeSquare(pawnFile, pawnRank), fileStep, rankStep, IsBishopOrQueenOf);
     }
   }
 
@@ -133,23 +147,23 @@ uint8_t TChessboard::ListAttackersOfSquare(int file, int rank, uint8_t* pAttacke
       for (int slot = 0; slot < 2 && slot < knights; ++slot)
         if (IsKnightJump(m_aWhiteKnights[slot], target)) list(m_aWhiteKnights[slot], 0);
     } else {
-      int knightClass = g_abKnightSquareClass[target];
-      for (int jump = 0; jump < g_abKnightJumpCount[knightClass]; ++jump) {
-        int square = target + g_anKnightJumpOffsets[knightClass][jump];
-        if (m_Board[square] == (Side | KNIGHT)) list(square, 0);
-      }
+      // In rising square order, as the knight table lists the jumps.
+      for (TBitboard knights = g_abbKnightAttacks[target] & FiguresWithBits(Side, KNIGHT); knights;)
+        list(PopLowestSquare(knights), 0);
     }
   }
 
-  auto scanRays = [&](const int8_t(&rays)[4][2], bool (*movesThatWay)(uint8_t, TFigureCode)) {
+  auto scanRays = [&](const int8_t(&rays)[4][2], uint8_t kindBit, bool (*movesThatWay)(uint8_t, TFigureCode)) {
+    const TBitboard first = LineAttacks(kindBit == BISHOP, target, m_bbOccupied) & FiguresWithBits(Side, kindBit);
+    if (!first) return;
     for (const auto& ray : rays) {
-      TSquare first = FirstFigureOnRay(file, rank, ray[0], ray[1]);
-      if (first == NO_SQUARE || !movesThatWay(Side, m_Board[first]) || !list(first, 0)) continue;
-      if (X) listBehind(FileOf(first), RankOf(first), ray[0], ray[1], movesThatWay);
+      const TSquare attacker = OnRay(first, target, ray);
+      if (attacker == NO_SQUARE || !list(attacker, 0)) continue;
+      if (X) listBehind(attacker, ray[0], ray[1], movesThatWay);
     }
   };
-  if (bishopsAndQueens) scanRays(white ? kWhiteAttackerDiagonals : kBlackAttackerDiagonals, IsBishopOrQueenOf);
-  if (rooksAndQueens) scanRays(g_abAttackScanLines, IsRookOrQueenOf);
+  if (bishopsAndQueens) scanRays(white ? kWhiteAttackerDiagonals : kBlackAttackerDiagonals, BISHOP, IsBishopOrQueenOf);
+  if (rooksAndQueens) scanRays(g_abAttackScanLines, ROOK, IsRookOrQueenOf);
   return static_cast<uint8_t>(out - pAttackers);
 }
 
@@ -201,11 +215,8 @@ uint8_t TChessboard::ListFiguresReachingEmptySquare(int file, int rank, uint8_t*
       for (int slot = 0; slot < 2 && slot < knights; ++slot)
         if (IsKnightJump(m_aWhiteKnights[slot], target)) add(m_aWhiteKnights[slot]);
     } else {
-      int knightClass = g_abKnightSquareClass[target];
-      for (int jump = 0; jump < g_abKnightJumpCount[knightClass]; ++jump) {
-        int square = target + g_anKnightJumpOffsets[knightClass][jump];
-        if (m_Board[square] == (Side | KNIGHT)) add(square);
-      }
+      for (TBitboard found = g_abbKnightAttacks[target] & FiguresWithBits(Side, KNIGHT); found;)
+        add(PopLowestSquare(found));
     }
   }
 
@@ -223,14 +234,14 @@ uint8_t TChessboard::ListFiguresReachingEmptySquare(int file, int rank, uint8_t*
     for (int slot = 0; slot < 2 && slot < bishops; ++slot)
       if (reaches(m_aWhiteBishops[slot], true)) add(m_aWhiteBishops[slot]);
   } else {
-    auto scanRays = [&](const int8_t(&rays)[4][2], bool (*movesThatWay)(uint8_t, TFigureCode)) {
-      for (const auto& ray : rays) {
-        TSquare figure = FirstFigureOnRay(file, rank, ray[0], ray[1]);
-        if (figure != NO_SQUARE && movesThatWay(Side, m_Board[figure])) add(figure);
-      }
+    auto scanRays = [&](const int8_t(&rays)[4][2], uint8_t kindBit) {
+      const TBitboard first = LineAttacks(kindBit == BISHOP, target, m_bbOccupied) & FiguresWithBits(Side, kindBit);
+      if (!first) return;
+      for (const auto& ray : rays)
+        if (const TSquare figure = OnRay(first, target, ray); figure != NO_SQUARE) add(figure);
     };
-    if (queens + bishops) scanRays(g_abAttackScanDiagonals, IsBishopOrQueenOf);
-    if (queens + rooks) scanRays(g_abAttackScanLines, IsRookOrQueenOf);
+    if (queens + bishops) scanRays(g_abAttackScanDiagonals, BISHOP);
+    if (queens + rooks) scanRays(g_abAttackScanLines, ROOK);
   }
   return static_cast<uint8_t>((out - pSquares) / 2);
 }
@@ -410,23 +421,24 @@ uint8_t TChessboard::FindCheckersOfSquare(int file, int rank, uint8_t* pAttacker
       if (pawnFile >= 0 && pawnFile <= 7 && m_Board[MakeSquare(pawnFile, pawnRank)] == (Colour | PAWN))
         add(pawnFile, pawnRank);
 
-  if (m_aFigureCounts[CountIndex(Colour, FC_WHITE_KNIGHTS)])
+  const int square = MakeSquare(file, rank);
+  if (m_aFigureCounts[CountIndex(Colour, FC_WHITE_KNIGHTS)] &&
+      (g_abbKnightAttacks[square] & FiguresWithBits(Colour, KNIGHT)))
     for (const auto& jump : kKnightJumps) {
       int knightFile = file + jump[0], knightRank = rank + jump[1];
       if (IsOnBoard(knightFile, knightRank) && m_Board[MakeSquare(knightFile, knightRank)] == (Colour | KNIGHT))
         add(knightFile, knightRank);
     }
 
-  auto scanRays = [&](const int8_t(&rays)[4][2], bool (*isAttacker)(uint8_t, TFigureCode)) {
-    for (const auto& ray : rays) {
-      TSquare square = FirstFigureOnRay(file, rank, ray[0], ray[1]);
-      if (square != NO_SQUARE && isAttacker(Colour, m_Board[square])) add(FileOf(square), RankOf(square));
-    }
+  auto scanRays = [&](const int8_t(&rays)[4][2], uint8_t kindBit) {
+    const TBitboard first = LineAttacks(kindBit == BISHOP, square, m_bbOccupied) & FiguresWithBits(Colour, kindBit);
+    if (!first) return;
+    for (const auto& ray : rays)
+      if (const TSquare checker = OnRay(first, square, ray); checker != NO_SQUARE) add(FileOf(checker), RankOf(checker));
   };
   int queens = m_aFigureCounts[CountIndex(Colour, FC_WHITE_QUEENS)];
-  if (queens + m_aFigureCounts[CountIndex(Colour, FC_WHITE_BISHOPS)])
-    scanRays(g_abAttackScanDiagonals, IsBishopOrQueenOf);
-  if (queens + m_aFigureCounts[CountIndex(Colour, FC_WHITE_ROOKS)]) scanRays(g_abAttackScanLines, IsRookOrQueenOf);
+  if (queens + m_aFigureCounts[CountIndex(Colour, FC_WHITE_BISHOPS)]) scanRays(g_abAttackScanDiagonals, BISHOP);
+  if (queens + m_aFigureCounts[CountIndex(Colour, FC_WHITE_ROOKS)]) scanRays(g_abAttackScanLines, ROOK);
   return code;
 }
 
@@ -476,25 +488,22 @@ bool TChessboard::FindAttackerOfSquare(int file, int rank, uint8_t& attacker) co
         if (IsKnightJump(knight, target) && report(knight)) return true;
       }
     } else {
-      const int knightClass = g_abKnightSquareClass[target];
-      for (int jump = 0; jump < g_abKnightJumpCount[knightClass]; ++jump) {
-        const int square = target + g_anKnightJumpOffsets[knightClass][jump];
-        if (m_Board[square] == (Side | KNIGHT) && report(square)) return true;
-      }
+      for (TBitboard found = g_abbKnightAttacks[target] & FiguresWithBits(Side, KNIGHT); found;)
+        if (report(PopLowestSquare(found))) return true;
     }
   }
-  auto scan = [&](const int8_t(&rays)[4][2], bool (*movesThatWay)(uint8_t, TFigureCode)) {
-    for (const auto& ray : rays) {
-      const TSquare first = FirstFigureOnRay(file, rank, ray[0], ray[1]);
-      if (first != NO_SQUARE && movesThatWay(Side, m_Board[first]) && report(first)) return true;
-    }
+  auto scan = [&](const int8_t(&rays)[4][2], uint8_t kindBit) {
+    const TBitboard first = LineAttacks(kindBit == BISHOP, target, m_bbOccupied) & FiguresWithBits(Side, kindBit);
+    if (!first) return false;
+    for (const auto& ray : rays)
+      if (const TSquare attacker = OnRay(first, target, ray); attacker != NO_SQUARE && report(attacker)) return true;
     return false;
   };
   const int queens = m_aFigureCounts[CountIndex(Side, FC_WHITE_QUEENS)];
   if (queens + m_aFigureCounts[CountIndex(Side, FC_WHITE_BISHOPS)] &&
-      scan(white ? kWhiteAttackerDiagonals : kBlackAttackerDiagonals, IsBishopOrQueenOf))
+      scan(white ? kWhiteAttackerDiagonals : kBlackAttackerDiagonals, BISHOP))
     return true;
-  return queens + m_aFigureCounts[CountIndex(Side, FC_WHITE_ROOKS)] && scan(g_abAttackScanLines, IsRookOrQueenOf);
+  return queens + m_aFigureCounts[CountIndex(Side, FC_WHITE_ROOKS)] && scan(g_abAttackScanLines, ROOK);
 }
 
 template <TAttackerKing K, TAttackerPins P>
@@ -532,11 +541,10 @@ bool TChessboard::IsSquareAttackedByUnpinnedWhitePawn(int file, int rank) const 
 bool TChessboard::IsSquareAttackedByUnpinnedWhiteBishop(int file, int rank) const {
   if (!m_aFigureCounts[FC_WHITE_BISHOPS]) return false;
   const int target = MakeSquare(file, rank);
-  for (const auto& ray : g_abDiagonalSteps) {
-    const TSquare first = FirstFigureOnRay(file, rank, ray[0], ray[1]);
-    if (first != NO_SQUARE && m_Board[first] == WHITE_BISHOP && !IsFigurePinnedForMove<WHITE>(first, target))
-      return true;
-  }
+  // The white bishops: the diagonal movers that do not move straight too.
+  const TBitboard bishops = FiguresWithBits(WHITE, BISHOP) & ~FiguresWithBits(WHITE, ROOK);
+  for (TBitboard seen = BishopAttacks(target, m_bbOccupied) & bishops; seen;)
+    if (!IsFigurePinnedForMove<WHITE>(PopLowestSquare(seen), target)) return true;
   return false;
 }
 
@@ -572,14 +580,10 @@ bool TChessboard::DoesEnPassantExposeKing(const TMove& move) const {
   }
   if (king.m_Rank != RankOf(from)) return false;
   // Both pawns leave the rank: look along it as if the capturing pawn were gone.
-  auto occupied = [&](int square) { return square != from && m_Board[square] != EMPTY; };
-  for (int square = captured - fileStep; square != king.Square(); square -= fileStep)
-    if (occupied(square)) return false;
-  for (int file = FileOf(captured) + fileStep; file >= 0 && file <= 7; file += fileStep) {
-    int square = MakeSquare(file, RankOf(from));
-    if (occupied(square)) return IsRookOrQueenOf(enemy, m_Board[square]);
-  }
-  return false;
+  const TBitboard occupied = m_bbOccupied & ~SquareBit(from);
+  if (Between(captured, king.Square()) & occupied) return false;
+  const TSquare beyond = FirstOccupiedOnRay(occupied, captured, fileStep, 0);
+  return beyond != NO_SQUARE && IsRookOrQueenOf(enemy, m_Board[beyond]);
 }
 
 template bool TChessboard::DoesEnPassantExposeKing<WHITE>(const TMove&) const;

@@ -173,6 +173,9 @@ bool SwitchFindForcedMateToExtEdge();
 // white and black forms above.
 template <uint8_t Attacker, bool bWithKing, bool bUseLists>
 bool IsSquareAttackedByVariant(int file, int rank) const;
+// The white attack test's use of a figure list entry: the figure, not on the
+// square, shares a line of the kind with it and nothing stands between.
+bool DoesListedFigureSee(TSquare figure, int square, bool bDiagonal) const;
 template <uint8_t Side, TAttackerKing K, TAttackerPins P, TAttackerXRay X>
 uint8_t ListAttackersOfSquare(int file, int rank, uint8_t* pAttackers) const;
 template <uint8_t Side, TAttackerKing K, TAttackerPins P>

@@ -27,7 +27,11 @@ class TChecker {
     if (m_Tally.m_nDifferences++ >= REPORTED_DIFFERENCES) return;
     std::ostringstream text;
     text << query << "(";
-    for (int argument : arguments) text << argument << (&argument == arguments.end() - 1 ? "" : ", ");
+    const char* separator = "";
+    for (int argument : arguments) {
+      text << separator << argument;
+      separator = ", ";
+    }
     text << ") differs in " << m_Position.GetFEN(true) << " (lists " << int(m_Position.m_bFigureListsValid) << ")";
     ADD_FAILURE() << text.str();
   }
