@@ -48,54 +48,56 @@ TSquare OnRay(TBitboard squares, int square, const int8_t (&step)[2]) {
 
 // A listed line figure attacks the square when it stands on one of its lines
 // with nothing between; the list names it even when a probe lifted it.
-bool TChessboard::DoesListedFigureSee(TSquare figure, int square, bool bDiagonal) const {
+bool TChessboard::DoesListedFigureSee(TSquare figure, int square, bool bDiagonal, TBitboard occupied) const {
   if (figure == square) return false;
   const bool onLine = bDiagonal ? ShareDiagonal(figure, square) : SharesRankOrFile(figure, square);
-  return onLine && IsPathEmpty(figure, square);
+  return onLine && !(Between(figure, square) & occupied);
 }
 
 template <uint8_t Attacker, bool bWithKing, bool bUseLists>
-bool TChessboard::IsSquareAttackedByVariant(int file, int rank) const {
+bool TChessboard::IsSquareAttackedByVariant(int square, TBitboard lifted) const {
   constexpr bool white = Attacker == WHITE;
+  const int file = FileOf(square), rank = RankOf(square);
   if constexpr (bWithKing) {
     const TKingSquare& king = white ? m_WhiteKing : m_BlackKing;
     if (SquareDistance(king.m_File, king.m_Rank, file, rank) <= 1) return true;
   }
-  const int square = MakeSquare(file, rank);
-  if ((white ? rank >= 2 : rank <= 5) && (PawnSquaresAttacking(Attacker, square) & FiguresWithBits(Attacker, PAWN)))
+  const TBitboard own = FiguresOf(Attacker) & ~lifted;
+  if ((white ? rank >= 2 : rank <= 5) && (PawnSquaresAttacking(Attacker, square) & own & FiguresWithBits(Attacker, PAWN)))
     return true;
   if (m_aFigureCounts[CountIndex(Attacker, FC_WHITE_KNIGHTS)] &&
-      (g_abbKnightAttacks[square] & FiguresWithBits(Attacker, KNIGHT)))
+      (g_abbKnightAttacks[square] & own & FiguresWithBits(Attacker, KNIGHT)))
     return true;
+  const TBitboard occupied = m_bbOccupied & ~lifted;
   const int queens = m_aFigureCounts[CountIndex(Attacker, FC_WHITE_QUEENS)];
   const int bishops = m_aFigureCounts[CountIndex(Attacker, FC_WHITE_BISHOPS)];
   const int rooks = m_aFigureCounts[CountIndex(Attacker, FC_WHITE_ROOKS)];
   if constexpr (bUseLists) {
     if (m_bFigureListsValid) {
-      if (queens && (DoesListedFigureSee(m_WhiteQueen, square, false) || DoesListedFigureSee(m_WhiteQueen, square, true)))
-        return true;
-      if (rooks && (DoesListedFigureSee(m_aWhiteRooks[0], square, false) ||
-                    (rooks == 2 && DoesListedFigureSee(m_aWhiteRooks[1], square, false))))
-        return true;
-      return bishops && (DoesListedFigureSee(m_aWhiteBishops[0], square, true) ||
-                         (bishops == 2 && DoesListedFigureSee(m_aWhiteBishops[1], square, true)));
+      auto sees = [&](TSquare figure, bool bDiagonal) { return DoesListedFigureSee(figure, square, bDiagonal, occupied); };
+      if (queens && (sees(m_WhiteQueen, false) || sees(m_WhiteQueen, true))) return true;
+      if (rooks && (sees(m_aWhiteRooks[0], false) || (rooks == 2 && sees(m_aWhiteRooks[1], false)))) return true;
+      return bishops && (sees(m_aWhiteBishops[0], true) || (bishops == 2 && sees(m_aWhiteBishops[1], true)));
     }
   }
-  if (queens + bishops && (BishopAttacks(square, m_bbOccupied) & FiguresWithBits(Attacker, BISHOP))) return true;
-  return queens + rooks && (RookAttacks(square, m_bbOccupied) & FiguresWithBits(Attacker, ROOK));
+  if (queens + bishops && (BishopAttacks(square, occupied) & own & FiguresWithBits(Attacker, BISHOP))) return true;
+  return queens + rooks && (RookAttacks(square, occupied) & own & FiguresWithBits(Attacker, ROOK));
 }
 
+// The flight test of the black king asks it with the king lifted.
+template bool TChessboard::IsSquareAttackedByVariant<WHITE, true, true>(int, TBitboard) const;
+
 bool TChessboard::IsSquareAttackedByBlack(int file, int rank) const {
-  return IsSquareAttackedByVariant<BLACK, true, false>(file, rank);
+  return IsSquareAttackedByVariant<BLACK, true, false>(MakeSquare(file, rank), 0);
 }
 bool TChessboard::IsSquareAttackedByBlackExceptKing(int file, int rank) const {
-  return IsSquareAttackedByVariant<BLACK, false, false>(file, rank);
+  return IsSquareAttackedByVariant<BLACK, false, false>(MakeSquare(file, rank), 0);
 }
 bool TChessboard::IsSquareAttackedByWhite(int file, int rank) const {
-  return IsSquareAttackedByVariant<WHITE, true, true>(file, rank);
+  return IsSquareAttackedByVariant<WHITE, true, true>(MakeSquare(file, rank), 0);
 }
 bool TChessboard::IsSquareAttackedByWhiteByRays(int file, int rank) const {
-  return IsSquareAttackedByVariant<WHITE, true, false>(file, rank);
+  return IsSquareAttackedByVariant<WHITE, true, false>(MakeSquare(file, rank), 0);
 }
 
 template <uint8_t Attacker>

@@ -171,11 +171,13 @@ bool SwitchFindForcedMateToExtEdge();
  private:
 // The attack test, attacker list and first attacker by side, behind the
 // white and black forms above.
+// The attack test as if the lifted squares were empty: what a probe that
+// takes figures off the squares alone (counts and lists kept) would see.
 template <uint8_t Attacker, bool bWithKing, bool bUseLists>
-bool IsSquareAttackedByVariant(int file, int rank) const;
+bool IsSquareAttackedByVariant(int square, TBitboard lifted) const;
 // The white attack test's use of a figure list entry: the figure, not on the
 // square, shares a line of the kind with it and nothing stands between.
-bool DoesListedFigureSee(TSquare figure, int square, bool bDiagonal) const;
+bool DoesListedFigureSee(TSquare figure, int square, bool bDiagonal, TBitboard occupied) const;
 template <uint8_t Side, TAttackerKing K, TAttackerPins P, TAttackerXRay X>
 uint8_t ListAttackersOfSquare(int file, int rank, uint8_t* pAttackers) const;
 template <uint8_t Side, TAttackerKing K, TAttackerPins P>

@@ -100,11 +100,11 @@ class TChessboard {
   TSquare m_aWhiteKnights[2];
   TSquare m_WhiteQueen;
   uint8_t m_bFigureListsValid;  // 1 while the four lists above hold every such white figure
-  // Occupancy bitboards, derived from the squares: one per colour bit and per
-  // kind bit of the figure codes (a queen is in both the bishop and the rook
-  // board, as its code holds both bits), and every occupied square.
-  TBitboard m_abbColour[2];  // White, Black
-  TBitboard m_abbKind[5];    // by kind bit: king, pawn, bishop, rook, knight
+  // Occupancy bitboards, derived from the squares: one per bit of the figure
+  // codes, by bit number (the kinds king, pawn, bishop, rook, knight, the bit
+  // between, the colours White and Black; a queen is in both the bishop and
+  // the rook board, as its code holds both bits), and every occupied square.
+  TBitboard m_abbCodeBit[8];
   TBitboard m_bbOccupied;
 
   // A free-standing empty position; with bWithSearchData it owns a new search

@@ -106,18 +106,13 @@ namespace {
 
 // The bitboards the squares call for.
 struct TBitboardsOfSquares {
-  TBitboard m_abbColour[2] = {};
-  TBitboard m_abbKind[5] = {};
+  TBitboard m_abbCodeBit[8] = {};
   TBitboard m_bbOccupied = 0;
 
   explicit TBitboardsOfSquares(const TFigureCode* codes) {
     for (int square = 0; square < 64; ++square) {
-      const TFigureCode code = codes[square];
-      const TBitboard bit = SquareBit(square);
-      for (int kind = 0; kind < 5; ++kind) m_abbKind[kind] |= (code >> kind & 1) ? bit : 0;
-      m_abbColour[0] |= code & WHITE ? bit : 0;
-      m_abbColour[1] |= code & BLACK ? bit : 0;
-      m_bbOccupied |= code != EMPTY ? bit : 0;
+      for (unsigned bits = codes[square]; bits; bits &= bits - 1) m_abbCodeBit[std::countr_zero(bits)] |= SquareBit(square);
+      if (codes[square] != EMPTY) m_bbOccupied |= SquareBit(square);
     }
   }
 };
@@ -126,15 +121,13 @@ struct TBitboardsOfSquares {
 
 void TChessboard::RebuildBitboards() {
   const TBitboardsOfSquares rebuilt(m_Board);
-  std::copy(std::begin(rebuilt.m_abbColour), std::end(rebuilt.m_abbColour), m_abbColour);
-  std::copy(std::begin(rebuilt.m_abbKind), std::end(rebuilt.m_abbKind), m_abbKind);
+  std::copy(std::begin(rebuilt.m_abbCodeBit), std::end(rebuilt.m_abbCodeBit), m_abbCodeBit);
   m_bbOccupied = rebuilt.m_bbOccupied;
 }
 
 bool TChessboard::AreBitboardsInStep() const {
   const TBitboardsOfSquares rebuilt(m_Board);
-  return std::equal(std::begin(m_abbColour), std::end(m_abbColour), rebuilt.m_abbColour) &&
-         std::equal(std::begin(m_abbKind), std::end(m_abbKind), rebuilt.m_abbKind) &&
+  return std::equal(std::begin(m_abbCodeBit), std::end(m_abbCodeBit), rebuilt.m_abbCodeBit) &&
          m_bbOccupied == rebuilt.m_bbOccupied;
 }
 

@@ -48,13 +48,10 @@ TMoveWithText GetLastMoveWithText() const;
 // Writes one square and keeps the bitboards in step; nothing else changes
 // (counts, lists and king squares are the caller's business).
 void SetSquare(int square, TFigureCode code) {
-  const TFigureCode before = m_Board.m_abCodes[square];
   const TBitboard bit = SquareBit(square);
-  const unsigned changed = before ^ code;
-  for (int kind = 0; kind < 5; ++kind) m_abbKind[kind] ^= (changed >> kind & 1) ? bit : 0;
-  m_abbColour[0] ^= changed & WHITE ? bit : 0;
-  m_abbColour[1] ^= changed & BLACK ? bit : 0;
-  m_bbOccupied ^= (before == EMPTY) != (code == EMPTY) ? bit : 0;
+  for (unsigned changed = m_Board.m_abCodes[square] ^ code; changed; changed &= changed - 1)
+    m_abbCodeBit[std::countr_zero(changed)] ^= bit;
+  m_bbOccupied = (m_bbOccupied & ~bit) | (code != EMPTY ? bit : 0);
   m_Board.m_abCodes[square] = code;
   AssertBitboardsInStepAt(square);
 }
@@ -71,11 +68,10 @@ bool AreBitboardsInStep() const;
 // code holds every bit of kindBits ((WHITE, ROOK): the white rooks and queens,
 // (WHITE, QUEEN): the white queens, (BLACK, PAWN): the black pawns).
 TBitboard Occupied() const { return m_bbOccupied; }
-TBitboard FiguresOf(uint8_t colour) const { return m_abbColour[ColourIndex(colour)]; }
+TBitboard FiguresOf(uint8_t colour) const { return m_abbCodeBit[std::countr_zero(colour)]; }
 TBitboard FiguresWithBits(uint8_t colour, uint8_t kindBits) const {
   TBitboard figures = FiguresOf(colour);
-  for (int kind = 0; kind < 5; ++kind)
-    if (kindBits >> kind & 1) figures &= m_abbKind[kind];
+  for (unsigned bits = kindBits; bits; bits &= bits - 1) figures &= m_abbCodeBit[std::countr_zero(bits)];
   return figures;
 }
 
@@ -209,10 +205,8 @@ bool HasWhiteMateInOneAfterBlackPass() const;
 void AssertBitboardsInStepAt([[maybe_unused]] int square) const {
 #ifndef NDEBUG
   const TFigureCode code = m_Board.m_abCodes[square];
-  bool inStep = HasSquare(m_bbOccupied, square) == (code != EMPTY) &&
-                HasSquare(m_abbColour[0], square) == bool(code & WHITE) &&
-                HasSquare(m_abbColour[1], square) == bool(code & BLACK);
-  for (int kind = 0; kind < 5; ++kind) inStep = inStep && HasSquare(m_abbKind[kind], square) == bool(code >> kind & 1);
+  bool inStep = HasSquare(m_bbOccupied, square) == (code != EMPTY);
+  for (int bit = 0; bit < 8; ++bit) inStep = inStep && HasSquare(m_abbCodeBit[bit], square) == bool(code >> bit & 1);
   if (!inStep) FailBitboardCheck(square);
 #endif
 }

@@ -26,18 +26,12 @@ uint8_t TChessboard::CountBlackKingFlightSquares() const {
 }
 
 bool TChessboard::HasBlackKingFlightSquareFrom(int file, int rank) {
+  // The figure on the square (the black king) is lifted for the question, so
+  // that a line through its square counts as open.
   const int square = MakeSquare(file, rank);
-  const TFigureCode lifted = m_Board[square];
-  SetSquare(square, EMPTY);
-  bool found = false;
-  for (int fileStep = -1; fileStep <= 1 && !found; ++fileStep)
-    for (int rankStep = -1; rankStep <= 1 && !found; ++rankStep) {
-      const int toFile = file + fileStep, toRank = rank + rankStep;
-      found = (fileStep || rankStep) && IsOnBoard(toFile, toRank) && !IsBlack(m_Board[MakeSquare(toFile, toRank)]) &&
-              !IsSquareAttackedByWhite(toFile, toRank);
-    }
-  SetSquare(square, lifted);
-  return found;
+  for (TBitboard flights = g_abbKingAttacks[square] & ~FiguresOf(BLACK); flights;)
+    if (!IsSquareAttackedByVariant<WHITE, true, true>(PopLowestSquare(flights), SquareBit(square))) return true;
+  return false;
 }
 
 namespace {
