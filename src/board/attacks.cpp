@@ -46,14 +46,6 @@ TSquare OnRay(TBitboard squares, int square, const int8_t (&step)[2]) {
 
 }  // namespace
 
-// A listed line figure attacks the square when it stands on one of its lines
-// with nothing between; the list names it even when a probe lifted it.
-bool TChessboard::DoesListedFigureSee(TSquare figure, int square, bool bDiagonal, TBitboard occupied) const {
-  if (figure == square) return false;
-  const bool onLine = bDiagonal ? ShareDiagonal(figure, square) : SharesRankOrFile(figure, square);
-  return onLine && !(Between(figure, square) & occupied);
-}
-
 template <uint8_t Attacker, bool bWithKing, bool bUseLists>
 bool TChessboard::IsSquareAttackedByVariant(int square, TBitboard lifted) const {
   constexpr bool white = Attacker == WHITE;
@@ -74,10 +66,14 @@ bool TChessboard::IsSquareAttackedByVariant(int square, TBitboard lifted) const 
   const int rooks = m_aFigureCounts[CountIndex(Attacker, FC_WHITE_ROOKS)];
   if constexpr (bUseLists) {
     if (m_bFigureListsValid) {
-      auto sees = [&](TSquare figure, bool bDiagonal) { return DoesListedFigureSee(figure, square, bDiagonal, occupied); };
-      if (queens && (sees(m_WhiteQueen, false) || sees(m_WhiteQueen, true))) return true;
-      if (rooks && (sees(m_aWhiteRooks[0], false) || (rooks == 2 && sees(m_aWhiteRooks[1], false)))) return true;
-      return bishops && (sees(m_aWhiteBishops[0], true) || (bishops == 2 && sees(m_aWhiteBishops[1], true)));
+      // The listed figures, seen from the square along their lines; a figure
+      // a probe lifted from the squares alone is still listed, and counts.
+      TBitboard straight = 0, diagonal = 0;
+      if (queens) straight = diagonal = SquareBit(m_WhiteQueen);
+      if (rooks) straight |= SquareBit(m_aWhiteRooks[0]) | (rooks == 2 ? SquareBit(m_aWhiteRooks[1]) : 0);
+      if (bishops) diagonal |= SquareBit(m_aWhiteBishops[0]) | (bishops == 2 ? SquareBit(m_aWhiteBishops[1]) : 0);
+      return (straight && (RookAttacks(square, occupied) & straight)) ||
+             (diagonal && (BishopAttacks(square, occupied) & diagonal));
     }
   }
   if (queens + bishops && (BishopAttacks(square, occupied) & own & FiguresWithBits(Attacker, BISHOP))) return true;

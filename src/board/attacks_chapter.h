@@ -175,9 +175,6 @@ bool SwitchFindForcedMateToExtEdge();
 // takes figures off the squares alone (counts and lists kept) would see.
 template <uint8_t Attacker, bool bWithKing, bool bUseLists>
 bool IsSquareAttackedByVariant(int square, TBitboard lifted) const;
-// The white attack test's use of a figure list entry: the figure, not on the
-// square, shares a line of the kind with it and nothing stands between.
-bool DoesListedFigureSee(TSquare figure, int square, bool bDiagonal, TBitboard occupied) const;
 template <uint8_t Side, TAttackerKing K, TAttackerPins P, TAttackerXRay X>
 uint8_t ListAttackersOfSquare(int file, int rank, uint8_t* pAttackers) const;
 template <uint8_t Side, TAttackerKing K, TAttackerPins P>
