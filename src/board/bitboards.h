@@ -25,6 +25,7 @@ constexpr bool HasSquare(TBitboard squares, int square) { return (squares >> squ
 inline int LowestSquare(TBitboard squares) { return std::countr_zero(squares); }
 inline int HighestSquare(TBitboard squares) { return 63 - std::countl_zero(squares); }
 inline int CountSquares(TBitboard squares) { return std::popcount(squares); }
+constexpr TBitboard RankSquares(int rank) { return TBitboard(0xFF) << (8 * rank); }
 // Takes the lowest square out of a non-empty set and returns it.
 inline int PopLowestSquare(TBitboard& squares) {
   const int square = LowestSquare(squares);

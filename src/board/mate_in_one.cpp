@@ -152,8 +152,7 @@ bool TChessboard::MayOfficersGiveDirectCheck(bool& bMayMate) {
   const uint8_t* counts = m_aFigureCounts;
   const int officers = counts[FC_WHITE_ROOKS] + counts[FC_WHITE_BISHOPS] + counts[FC_WHITE_KNIGHTS];
   const bool kingOnEdge = IsEdgeSquare(m_BlackKing.Square());
-  bool pawnOnSeventh = false;
-  for (int square = 48; square < 56 && !pawnOnSeventh; ++square) pawnOnSeventh = m_Board[square] == WHITE_PAWN;
+  const bool pawnOnSeventh = FiguresWithBits(WHITE, PAWN) & RankSquares(6);
   if (counts[FC_WHITE_QUEENS] || (m_wFlags & F_DEEP_POSITION) || !m_bFigureListsValid || officers > 1 || kingOnEdge ||
       pawnOnSeventh)
     return true;
@@ -247,6 +246,8 @@ bool TChessboard::HasMateByWhitePawn(int square) {
 
 bool TChessboard::HasMateByWhiteKnight(int square) {
   const int king = m_BlackKing.Square();
+  // The checking squares a jump away: most knights have none.
+  if (!(g_abbKnightAttacks[square] & g_abbKnightAttacks[king] & ~FiguresOf(WHITE))) return false;
   for (const auto& jump : g_abKnightJumps) {
     const int file = FileOf(square) + jump[0], rank = RankOf(square) + jump[1];
     if (!IsOnBoard(file, rank)) continue;
@@ -267,6 +268,8 @@ bool TChessboard::HasMateByWhiteBishop(int square) {
     return first != king && IsBlack(m_Board[first]) && IsPathEmpty(first, king) &&
            IsMateAfterWhiteBishopMove(FileOf(square), RankOf(square), FileOf(first), RankOf(first));
   }
+  // The squares the bishop reaches from which the king is seen: none, mostly.
+  if (!(BishopAttacks(square, m_bbOccupied) & BishopAttacks(king, m_bbOccupied) & ~FiguresOf(WHITE))) return false;
   for (const auto& ray : g_abDiagonalSteps) {
     for (int file = FileOf(square) + ray[0], rank = RankOf(square) + ray[1]; IsOnBoard(file, rank);
          file += ray[0], rank += ray[1]) {
@@ -304,15 +307,13 @@ bool TChessboard::HasMateByWhiteQueen(int square) {
   const uint16_t entry = SquarePairLineEntry(square, king);
   if (entry == SQUARE_PAIR_ADJACENT) return false;
   if (entry & SQUARE_PAIR_SHARE_LINE) {
-    const int step = StepTowards(square, king);
-    int blocker = -1, blockers = 0;
-    for (int between = square + step; between != king; between += step)
-      if (m_Board[between] != EMPTY) {
-        blocker = between;
-        ++blockers;
-      }
-    if (blockers == 1 && IsBlack(m_Board[blocker]) && IsMateAfterWhiteMove(square, blocker, 0)) return true;
+    const TBitboard blockers = Between(square, king) & m_bbOccupied;
+    if (blockers && !(blockers & (blockers - 1)) && (blockers & FiguresOf(BLACK)) &&
+        IsMateAfterWhiteMove(square, LowestSquare(blockers), 0))
+      return true;
   }
+  // The squares the queen reaches from which the king is seen.
+  if (!(QueenAttacks(square, m_bbOccupied) & QueenAttacks(king, m_bbOccupied) & ~FiguresOf(WHITE))) return false;
   const uint8_t* list = SquarePairLineList(entry);
   int pathStart = square;
   bool directionOpen = false;
@@ -380,12 +381,26 @@ bool TChessboard::HasWhiteMateInOne() {
   }
   bool officersMayCheck;
   if (!MayOfficersGiveDirectCheck(officersMayCheck)) return false;
-  for (int square = 0; square < 64; ++square) {
-    if (!IsWhite(m_Board[square])) continue;
+  const TBitboard discoverers = WhiteFiguresAloneOnLinesToBlackKing();
+  // The white figures in rising square order; the probes put back what they move.
+  for (TBitboard figures = FiguresOf(WHITE); figures;) {
+    const int square = PopLowestSquare(figures);
     if ((officersMayCheck || m_Board[square] == WHITE_PAWN) && HasMateByDirectCheckOf(square)) return true;
-    if (HasMateByDiscoveredCheckOf(square)) return true;
+    if (HasSquare(discoverers, square) && HasMateByDiscoveredCheckOf(square)) return true;
   }
   return false;
+}
+
+TBitboard TChessboard::WhiteFiguresAloneOnLinesToBlackKing() const {
+  const int king = m_BlackKing.Square();
+  TBitboard alone = 0;
+  TBitboard lineFigures = (RookAttacks(king, 0) & FiguresWithBits(WHITE, ROOK)) |
+                          (BishopAttacks(king, 0) & FiguresWithBits(WHITE, BISHOP));
+  while (lineFigures) {
+    const TBitboard between = Between(king, PopLowestSquare(lineFigures)) & m_bbOccupied;
+    if (between && !(between & (between - 1))) alone |= between;
+  }
+  return alone & FiguresOf(WHITE);
 }
 
 // White's checking moves.

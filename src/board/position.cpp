@@ -99,7 +99,8 @@ void TChessboard::SetSquares(const TFigureCode* codes) {
 
 void TChessboard::ClearSquares() {
   std::fill(std::begin(m_Board.m_abCodes), std::end(m_Board.m_abCodes), EMPTY);
-  RebuildBitboards();
+  std::fill(std::begin(m_abbCodeBit), std::end(m_abbCodeBit), 0);
+  m_bbOccupied = 0;
 }
 
 namespace {
