@@ -33,6 +33,18 @@ TBitboard PawnSquaresAttacking(uint8_t colour, int square) {
   return g_abbPawnAttacks[ColourIndex(Opponent(colour))][square];
 }
 
+// The squares a king's record puts within one step of it, its own included:
+// by file and rank, as the single tests measure, also for a record off the board.
+TBitboard SquaresWithinOneOf(const TKingSquare& king) {
+  if (king.m_File >= 0 && king.m_File <= 7 && king.m_Rank >= 0 && king.m_Rank <= 7)
+    return g_abbKingAttacks[king.Square()] | SquareBit(king.Square());
+  TBitboard squares = 0;
+  for (int file = king.m_File - 1; file <= king.m_File + 1; ++file)
+    for (int rank = king.m_Rank - 1; rank <= king.m_Rank + 1; ++rank)
+      if (IsOnBoard(file, rank)) squares |= SquareBit(MakeSquare(file, rank));
+  return squares;
+}
+
 // The line attacks of a square along the rays of one kind.
 TBitboard LineAttacks(bool bDiagonal, int square, TBitboard occupied) {
   return bDiagonal ? BishopAttacks(square, occupied) : RookAttacks(square, occupied);
@@ -47,20 +59,19 @@ TSquare OnRay(TBitboard squares, int square, const int8_t (&step)[2]) {
 }  // namespace
 
 template <uint8_t Attacker, bool bWithKing, bool bUseLists>
-bool TChessboard::IsSquareAttackedByVariant(int square, TBitboard lifted) const {
+bool TChessboard::IsSquareAttackedByVariant(int square) const {
   constexpr bool white = Attacker == WHITE;
   const int file = FileOf(square), rank = RankOf(square);
   if constexpr (bWithKing) {
     const TKingSquare& king = white ? m_WhiteKing : m_BlackKing;
     if (SquareDistance(king.m_File, king.m_Rank, file, rank) <= 1) return true;
   }
-  const TBitboard own = FiguresOf(Attacker) & ~lifted;
-  if ((white ? rank >= 2 : rank <= 5) && (PawnSquaresAttacking(Attacker, square) & own & FiguresWithBits(Attacker, PAWN)))
+  if ((white ? rank >= 2 : rank <= 5) && (PawnSquaresAttacking(Attacker, square) & FiguresWithBits(Attacker, PAWN)))
     return true;
   if (m_aFigureCounts[CountIndex(Attacker, FC_WHITE_KNIGHTS)] &&
-      (g_abbKnightAttacks[square] & own & FiguresWithBits(Attacker, KNIGHT)))
+      (g_abbKnightAttacks[square] & FiguresWithBits(Attacker, KNIGHT)))
     return true;
-  const TBitboard occupied = m_bbOccupied & ~lifted;
+  const TBitboard occupied = m_bbOccupied;
   const int queens = m_aFigureCounts[CountIndex(Attacker, FC_WHITE_QUEENS)];
   const int bishops = m_aFigureCounts[CountIndex(Attacker, FC_WHITE_BISHOPS)];
   const int rooks = m_aFigureCounts[CountIndex(Attacker, FC_WHITE_ROOKS)];
@@ -76,24 +87,51 @@ bool TChessboard::IsSquareAttackedByVariant(int square, TBitboard lifted) const 
              (diagonal && (BishopAttacks(square, occupied) & diagonal));
     }
   }
-  if (queens + bishops && (BishopAttacks(square, occupied) & own & FiguresWithBits(Attacker, BISHOP))) return true;
-  return queens + rooks && (RookAttacks(square, occupied) & own & FiguresWithBits(Attacker, ROOK));
+  if (queens + bishops && (BishopAttacks(square, occupied) & FiguresWithBits(Attacker, BISHOP))) return true;
+  return queens + rooks && (RookAttacks(square, occupied) & FiguresWithBits(Attacker, ROOK));
 }
 
-// The flight test of the black king asks it with the king lifted.
-template bool TChessboard::IsSquareAttackedByVariant<WHITE, true, true>(int, TBitboard) const;
+TBitboard TChessboard::SquaresAttackedByWhite(TBitboard lifted) const {
+  TBitboard attacked = SquaresWithinOneOf(m_WhiteKing);
+  const TBitboard pawns = FiguresWithBits(WHITE, PAWN) & ~lifted;
+  // Pawns capture only onto the third rank and above, as the single test asks.
+  attacked |= (((pawns & ~FileSquares(0)) << 7) | ((pawns & ~FileSquares(7)) << 9)) & ~RankSquares(0) & ~RankSquares(1);
+  if (m_aFigureCounts[FC_WHITE_KNIGHTS])
+    for (TBitboard knights = FiguresWithBits(WHITE, KNIGHT) & ~lifted; knights;)
+      attacked |= g_abbKnightAttacks[PopLowestSquare(knights)];
+  const TBitboard occupied = m_bbOccupied & ~lifted;
+  const int queens = m_aFigureCounts[FC_WHITE_QUEENS];
+  const int bishops = m_aFigureCounts[FC_WHITE_BISHOPS];
+  const int rooks = m_aFigureCounts[FC_WHITE_ROOKS];
+  if (m_bFigureListsValid) {
+    if (queens) attacked |= QueenAttacks(m_WhiteQueen, occupied);
+    if (rooks)
+      attacked |= RookAttacks(m_aWhiteRooks[0], occupied) | (rooks == 2 ? RookAttacks(m_aWhiteRooks[1], occupied) : 0);
+    if (bishops)
+      attacked |= BishopAttacks(m_aWhiteBishops[0], occupied) |
+                  (bishops == 2 ? BishopAttacks(m_aWhiteBishops[1], occupied) : 0);
+    return attacked;
+  }
+  if (queens + bishops)
+    for (TBitboard figures = FiguresWithBits(WHITE, BISHOP) & ~lifted; figures;)
+      attacked |= BishopAttacks(PopLowestSquare(figures), occupied);
+  if (queens + rooks)
+    for (TBitboard figures = FiguresWithBits(WHITE, ROOK) & ~lifted; figures;)
+      attacked |= RookAttacks(PopLowestSquare(figures), occupied);
+  return attacked;
+}
 
 bool TChessboard::IsSquareAttackedByBlack(int file, int rank) const {
-  return IsSquareAttackedByVariant<BLACK, true, false>(MakeSquare(file, rank), 0);
+  return IsSquareAttackedByVariant<BLACK, true, false>(MakeSquare(file, rank));
 }
 bool TChessboard::IsSquareAttackedByBlackExceptKing(int file, int rank) const {
-  return IsSquareAttackedByVariant<BLACK, false, false>(MakeSquare(file, rank), 0);
+  return IsSquareAttackedByVariant<BLACK, false, false>(MakeSquare(file, rank));
 }
 bool TChessboard::IsSquareAttackedByWhite(int file, int rank) const {
-  return IsSquareAttackedByVariant<WHITE, true, true>(MakeSquare(file, rank), 0);
+  return IsSquareAttackedByVariant<WHITE, true, true>(MakeSquare(file, rank));
 }
 bool TChessboard::IsSquareAttackedByWhiteByRays(int file, int rank) const {
-  return IsSquareAttackedByVariant<WHITE, true, false>(MakeSquare(file, rank), 0);
+  return IsSquareAttackedByVariant<WHITE, true, false>(MakeSquare(file, rank));
 }
 
 template <uint8_t Attacker>

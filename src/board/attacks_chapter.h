@@ -16,6 +16,10 @@ bool IsSquareAttackedByWhite(int file, int rank) const;
 bool IsSquareAttackedByWhiteByRays(int file, int rank) const;
 template <uint8_t Attacker>
 bool IsSquareAttackedBy(int file, int rank) const;
+// Every square IsSquareAttackedByWhite reports attacked, at once; the lifted
+// squares are taken as empty (their figures attack nothing and block nothing,
+// a listed figure among them still counts, as in the single test).
+TBitboard SquaresAttackedByWhite(TBitboard lifted) const;
 
 // White pawn and bishop attackers of a square that may capture there as far
 // as pins go (en passant and pushes not considered; a white queen is no bishop).
@@ -171,10 +175,8 @@ bool SwitchFindForcedMateToExtEdge();
  private:
 // The attack test, attacker list and first attacker by side, behind the
 // white and black forms above.
-// The attack test as if the lifted squares were empty: what a probe that
-// takes figures off the squares alone (counts and lists kept) would see.
 template <uint8_t Attacker, bool bWithKing, bool bUseLists>
-bool IsSquareAttackedByVariant(int square, TBitboard lifted) const;
+bool IsSquareAttackedByVariant(int square) const;
 template <uint8_t Side, TAttackerKing K, TAttackerPins P, TAttackerXRay X>
 uint8_t ListAttackersOfSquare(int file, int rank, uint8_t* pAttackers) const;
 template <uint8_t Side, TAttackerKing K, TAttackerPins P>

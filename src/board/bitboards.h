@@ -26,6 +26,7 @@ inline int LowestSquare(TBitboard squares) { return std::countr_zero(squares); }
 inline int HighestSquare(TBitboard squares) { return 63 - std::countl_zero(squares); }
 inline int CountSquares(TBitboard squares) { return std::popcount(squares); }
 constexpr TBitboard RankSquares(int rank) { return TBitboard(0xFF) << (8 * rank); }
+constexpr TBitboard FileSquares(int file) { return TBitboard(0x0101010101010101) << file; }
 // Takes the lowest square out of a non-empty set and returns it.
 inline int PopLowestSquare(TBitboard& squares) {
   const int square = LowestSquare(squares);

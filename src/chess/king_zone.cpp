@@ -29,9 +29,8 @@ bool TChessboard::HasBlackKingFlightSquareFrom(int file, int rank) {
   // The figure on the square (the black king) is lifted for the question, so
   // that a line through its square counts as open.
   const int square = MakeSquare(file, rank);
-  for (TBitboard flights = g_abbKingAttacks[square] & ~FiguresOf(BLACK); flights;)
-    if (!IsSquareAttackedByVariant<WHITE, true, true>(PopLowestSquare(flights), SquareBit(square))) return true;
-  return false;
+  const TBitboard flights = g_abbKingAttacks[square] & ~FiguresOf(BLACK);
+  return flights & ~SquaresAttackedByWhite(SquareBit(square));
 }
 
 namespace {

@@ -227,6 +227,22 @@ void CheckEnPassantCaptures(TChecker& check) {
   }
 }
 
+// The white attack set at once, with each square lifted in turn as the black
+// king's flight test does, against the single test on the lifted squares.
+void CheckWhiteAttackSets(TChecker& check) {
+  const TChessboard& position = check.m_Position;
+  for (int lifted = 0; lifted < 64; lifted += 9) {
+    TChessboard emptied;
+    emptied = position;
+    emptied.SetSquare(lifted, EMPTY);
+    const TBitboard attacked = position.SquaresAttackedByWhite(SquareBit(lifted));
+    for (int square = 0; square < 64; ++square)
+      check.Same(HasSquare(attacked, square),
+                 ray_walk::IsSquareAttackedBy(emptied, WHITE, true, true, FileOf(square), RankOf(square)),
+                 "SquaresAttackedByWhite", {lifted, square});
+  }
+}
+
 }  // namespace
 
 void CrossCheckQueries(TChessboard& position, TCrossCheckTally& tally) {
@@ -237,6 +253,7 @@ void CrossCheckQueries(TChessboard& position, TCrossCheckTally& tally) {
     CheckSquare(check, square);
     CheckPairs(check, square);
   }
+  CheckWhiteAttackSets(check);
   CheckEnPassantCaptures(check);
   if (position.m_WhiteKing.IsOnBoard())
     check.Same(position.HasWhiteKingFlightSquareInCheck(), ray_walk::HasWhiteKingFlightSquareInCheck(position),
