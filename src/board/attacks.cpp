@@ -412,16 +412,16 @@ bool TChessboard::SwitchFindForcedMateToExtEdge() {
 // The line figure behind a square.
 
 TSquare TChessboard::FindLineFigureBehind(uint8_t colour, int square, int kingSquare) const {
-  if (square == kingSquare || !ShareLine(square, kingSquare) || !IsPathEmpty(square, kingSquare))
-    return NO_SQUARE;
-  const int file = FileOf(square), rank = RankOf(square);
-  const int fileStep = Sign(file - FileOf(kingSquare)), rankStep = Sign(rank - RankOf(kingSquare));
-  const bool straight = fileStep == 0 || rankStep == 0;
-  if (colour == WHITE)
-    return straight ? FindWhiteRookOrQueenOnRay(file, rank, fileStep, rankStep)
-                    : FindWhiteBishopOrQueenOnRay(file, rank, fileStep, rankStep);
-  return straight ? FindBlackRookOrQueenOnRay(file, rank, fileStep, rankStep)
-                  : FindBlackBishopOrQueenOnRay(file, rank, fileStep, rankStep);
+  const TBitboard line = LineThrough(square, kingSquare);
+  if (!line || (Between(square, kingSquare) & m_bbOccupied)) return NO_SQUARE;
+  // Beyond the square, away from the king, lie the line's higher squares when
+  // the square is the higher one, else its lower ones.
+  const bool upwards = square > kingSquare;
+  const TBitboard beyond = line & m_bbOccupied & (upwards ? ~(SquareBit(square) * 2 - 1) : SquareBit(square) - 1);
+  if (!beyond) return NO_SQUARE;
+  const int first = upwards ? LowestSquare(beyond) : HighestSquare(beyond);
+  const bool straight = FileOf(square) == FileOf(kingSquare) || RankOf(square) == RankOf(kingSquare);
+  return HasAllBits(m_Board[first], colour | (straight ? ROOK : BISHOP)) ? static_cast<TSquare>(first) : NO_SQUARE;
 }
 
 // Checker codes.
