@@ -91,33 +91,36 @@ bool TChessboard::IsSquareAttackedByVariant(int square) const {
   return queens + rooks && (RookAttacks(square, occupied) & FiguresWithBits(Attacker, ROOK));
 }
 
-TBitboard TChessboard::SquaresAttackedByWhite(TBitboard lifted) const {
-  TBitboard attacked = SquaresWithinOneOf(m_WhiteKing);
+TBitboard TChessboard::WhiteAttacksAmong(TBitboard squares, TBitboard lifted) const {
+  TBitboard attacked = squares & SquaresWithinOneOf(m_WhiteKing);
   const TBitboard pawns = FiguresWithBits(WHITE, PAWN) & ~lifted;
   // Pawns capture only onto the third rank and above, as the single test asks.
-  attacked |= (((pawns & ~FileSquares(0)) << 7) | ((pawns & ~FileSquares(7)) << 9)) & ~RankSquares(0) & ~RankSquares(1);
+  attacked |= squares & (((pawns & ~FileSquares(0)) << 7) | ((pawns & ~FileSquares(7)) << 9)) & ~RankSquares(0) &
+              ~RankSquares(1);
   if (m_aFigureCounts[FC_WHITE_KNIGHTS])
     for (TBitboard knights = FiguresWithBits(WHITE, KNIGHT) & ~lifted; knights;)
-      attacked |= g_abbKnightAttacks[PopLowestSquare(knights)];
+      attacked |= squares & g_abbKnightAttacks[PopLowestSquare(knights)];
+  // The line figures last, each only while a square it could reach is left.
   const TBitboard occupied = m_bbOccupied & ~lifted;
+  auto addLines = [&](int figure, bool bDiagonal) {
+    if (!((squares & ~attacked) & (bDiagonal ? BishopLines(figure) : RookLines(figure)))) return;
+    attacked |= squares & (bDiagonal ? BishopAttacks(figure, occupied) : RookAttacks(figure, occupied));
+  };
   const int queens = m_aFigureCounts[FC_WHITE_QUEENS];
   const int bishops = m_aFigureCounts[FC_WHITE_BISHOPS];
   const int rooks = m_aFigureCounts[FC_WHITE_ROOKS];
   if (m_bFigureListsValid) {
-    if (queens) attacked |= QueenAttacks(m_WhiteQueen, occupied);
-    if (rooks)
-      attacked |= RookAttacks(m_aWhiteRooks[0], occupied) | (rooks == 2 ? RookAttacks(m_aWhiteRooks[1], occupied) : 0);
-    if (bishops)
-      attacked |= BishopAttacks(m_aWhiteBishops[0], occupied) |
-                  (bishops == 2 ? BishopAttacks(m_aWhiteBishops[1], occupied) : 0);
+    if (queens) addLines(m_WhiteQueen, false), addLines(m_WhiteQueen, true);
+    if (rooks) addLines(m_aWhiteRooks[0], false);
+    if (rooks == 2) addLines(m_aWhiteRooks[1], false);
+    if (bishops) addLines(m_aWhiteBishops[0], true);
+    if (bishops == 2) addLines(m_aWhiteBishops[1], true);
     return attacked;
   }
   if (queens + bishops)
-    for (TBitboard figures = FiguresWithBits(WHITE, BISHOP) & ~lifted; figures;)
-      attacked |= BishopAttacks(PopLowestSquare(figures), occupied);
+    for (TBitboard figures = FiguresWithBits(WHITE, BISHOP) & ~lifted; figures;) addLines(PopLowestSquare(figures), true);
   if (queens + rooks)
-    for (TBitboard figures = FiguresWithBits(WHITE, ROOK) & ~lifted; figures;)
-      attacked |= RookAttacks(PopLowestSquare(figures), occupied);
+    for (TBitboard figures = FiguresWithBits(WHITE, ROOK) & ~lifted; figures;) addLines(PopLowestSquare(figures), false);
   return attacked;
 }
 

@@ -16,10 +16,11 @@ bool IsSquareAttackedByWhite(int file, int rank) const;
 bool IsSquareAttackedByWhiteByRays(int file, int rank) const;
 template <uint8_t Attacker>
 bool IsSquareAttackedBy(int file, int rank) const;
-// Every square IsSquareAttackedByWhite reports attacked, at once; the lifted
-// squares are taken as empty (their figures attack nothing and block nothing,
-// a listed figure among them still counts, as in the single test).
-TBitboard SquaresAttackedByWhite(TBitboard lifted) const;
+// The squares among the given ones that IsSquareAttackedByWhite reports
+// attacked, at once; the lifted squares are taken as empty (their figures
+// attack nothing and block nothing; a listed figure among them still counts,
+// as in the single test).
+TBitboard WhiteAttacksAmong(TBitboard squares, TBitboard lifted) const;
 
 // White pawn and bishop attackers of a square that may capture there as far
 // as pins go (en passant and pushes not considered; a white queen is no bishop).

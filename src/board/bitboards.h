@@ -127,6 +127,20 @@ inline constexpr auto g_abbRays = [] {
 
 inline constexpr bitboard_tables_detail::TLineTables g_LineTables = bitboard_tables_detail::BuildLineTables();
 
+// The lines of a bishop and of a rook on the square over an empty board: a
+// small table that tells, without the slider tables, whether a slider could
+// reach a square at all.
+inline constexpr auto g_abbEmptyBoardLines = [] {
+  std::array<std::array<TBitboard, 64>, 2> lines{};
+  for (int square = 0; square < 64; ++square)
+    for (int fileStep = -1; fileStep <= 1; ++fileStep)
+      for (int rankStep = -1; rankStep <= 1; ++rankStep)
+        lines[fileStep && rankStep ? 0 : 1][square] |= bitboard_tables_detail::RayFrom(square, fileStep, rankStep);
+  return lines;
+}();
+inline TBitboard BishopLines(int square) { return g_abbEmptyBoardLines[0][square]; }
+inline TBitboard RookLines(int square) { return g_abbEmptyBoardLines[1][square]; }
+
 inline TBitboard RayMask(int square, int fileStep, int rankStep) {
   return g_abbRays[fileStep + 1][rankStep + 1][square];
 }

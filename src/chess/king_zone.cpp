@@ -30,7 +30,7 @@ bool TChessboard::HasBlackKingFlightSquareFrom(int file, int rank) {
   // that a line through its square counts as open.
   const int square = MakeSquare(file, rank);
   const TBitboard flights = g_abbKingAttacks[square] & ~FiguresOf(BLACK);
-  return flights & ~SquaresAttackedByWhite(SquareBit(square));
+  return flights != WhiteAttacksAmong(flights, SquareBit(square));
 }
 
 namespace {

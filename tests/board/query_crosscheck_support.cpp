@@ -227,19 +227,22 @@ void CheckEnPassantCaptures(TChecker& check) {
   }
 }
 
-// The white attack set at once, with each square lifted in turn as the black
-// king's flight test does, against the single test on the lifted squares.
+// White's attacks among a set of squares at once, with a square lifted as the
+// black king's flight test lifts the king, against the single test on the
+// lifted squares: over the whole board and over the ring around the square.
 void CheckWhiteAttackSets(TChecker& check) {
   const TChessboard& position = check.m_Position;
   for (int lifted = 0; lifted < 64; lifted += 9) {
     TChessboard emptied;
     emptied = position;
     emptied.SetSquare(lifted, EMPTY);
-    const TBitboard attacked = position.SquaresAttackedByWhite(SquareBit(lifted));
+    TBitboard expected = 0;
     for (int square = 0; square < 64; ++square)
-      check.Same(HasSquare(attacked, square),
-                 ray_walk::IsSquareAttackedBy(emptied, WHITE, true, true, FileOf(square), RankOf(square)),
-                 "SquaresAttackedByWhite", {lifted, square});
+      if (ray_walk::IsSquareAttackedBy(emptied, WHITE, true, true, FileOf(square), RankOf(square)))
+        expected |= SquareBit(square);
+    for (TBitboard squares : {~TBitboard(0), g_abbKingAttacks[lifted]})
+      check.Same(position.WhiteAttacksAmong(squares, SquareBit(lifted)), expected & squares, "WhiteAttacksAmong",
+                 {lifted});
   }
 }
 
