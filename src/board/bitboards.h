@@ -4,19 +4,16 @@
 // the position record answer from: king, knight and pawn attacks by square,
 // the rays of the eight directions, the squares between two squares and the
 // whole line through them, and the attacks of a bishop or rook on a given
-// occupancy by magic multiplication (or by the BMI2 bit extraction where the
-// build chooses it). Everything but the slider tables is computed at compile
-// time; the slider tables are built once, before the first position exists.
+// occupancy by magic multiplication, portable to any processor (the BMI2 bit
+// extraction was measured no faster here). Everything but the slider tables is
+// computed at compile time; the slider tables are built once, before the first
+// position exists.
 
 #include <array>
 #include <bit>
 #include <cstdint>
 
 #include "board/types.h"
-
-#if defined(CORVANEL_BMI2)
-#include <immintrin.h>
-#endif
 
 using TBitboard = uint64_t;
 
@@ -165,16 +162,12 @@ inline TSquare FirstOccupiedOnRay(TBitboard occupied, int square, int fileStep, 
 
 struct TSliderMagic {
   TBitboard m_Mask;        // the squares whose occupancy matters: the rays without their edge squares
-  TBitboard m_Multiplier;  // maps every occupancy of the mask to its own index (unused with BMI2)
+  TBitboard m_Multiplier;  // maps every occupancy of the mask to an index of its own
   const TBitboard* m_pAttacks;
   uint8_t m_Shift;         // 64 minus the bits of the mask
 
   unsigned Index(TBitboard occupied) const {
-#if defined(CORVANEL_BMI2)
-    return static_cast<unsigned>(_pext_u64(occupied, m_Mask));
-#else
     return static_cast<unsigned>(((occupied & m_Mask) * m_Multiplier) >> m_Shift);
-#endif
   }
 };
 
