@@ -394,8 +394,8 @@ bool TChessboard::HasWhiteMateInOne() {
 TBitboard TChessboard::WhiteFiguresAloneOnLinesToBlackKing() const {
   const int king = m_BlackKing.Square();
   TBitboard alone = 0;
-  TBitboard lineFigures = (RookAttacks(king, 0) & FiguresWithBits(WHITE, ROOK)) |
-                          (BishopAttacks(king, 0) & FiguresWithBits(WHITE, BISHOP));
+  TBitboard lineFigures =
+      (RookLines(king) & FiguresWithBits(WHITE, ROOK)) | (BishopLines(king) & FiguresWithBits(WHITE, BISHOP));
   while (lineFigures) {
     const TBitboard between = Between(king, PopLowestSquare(lineFigures)) & m_bbOccupied;
     if (between && !(between & (between - 1))) alone |= between;
