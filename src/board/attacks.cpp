@@ -45,9 +45,13 @@ TBitboard SquaresWithinOneOf(const TKingSquare& king) {
   return squares;
 }
 
-// The line attacks of a square along the rays of one kind.
-TBitboard LineAttacks(bool bDiagonal, int square, TBitboard occupied) {
-  return bDiagonal ? BishopAttacks(square, occupied) : RookAttacks(square, occupied);
+// Which of the figures moving along the lines of the kind (BISHOP or ROOK)
+// see the square: the first figure of each such ray. The slider table is read
+// only when one of them stands on such a line at all.
+TBitboard FiguresSeeing(const TChessboard& position, TBitboard figures, uint8_t kindBit, int square) {
+  const bool bDiagonal = kindBit == BISHOP;
+  if (!(figures & (bDiagonal ? BishopLines(square) : RookLines(square)))) return 0;
+  return figures & (bDiagonal ? BishopAttacks(square, position.m_bbOccupied) : RookAttacks(square, position.m_bbOccupied));
 }
 
 // The one square of the ray that the attack set holds, or NO_SQUARE.
@@ -71,7 +75,6 @@ bool TChessboard::IsSquareAttackedByVariant(int square) const {
   if (m_aFigureCounts[CountIndex(Attacker, FC_WHITE_KNIGHTS)] &&
       (g_abbKnightAttacks[square] & FiguresWithBits(Attacker, KNIGHT)))
     return true;
-  const TBitboard occupied = m_bbOccupied;
   const int queens = m_aFigureCounts[CountIndex(Attacker, FC_WHITE_QUEENS)];
   const int bishops = m_aFigureCounts[CountIndex(Attacker, FC_WHITE_BISHOPS)];
   const int rooks = m_aFigureCounts[CountIndex(Attacker, FC_WHITE_ROOKS)];
@@ -83,12 +86,11 @@ bool TChessboard::IsSquareAttackedByVariant(int square) const {
       if (queens) straight = diagonal = SquareBit(m_WhiteQueen);
       if (rooks) straight |= SquareBit(m_aWhiteRooks[0]) | (rooks == 2 ? SquareBit(m_aWhiteRooks[1]) : 0);
       if (bishops) diagonal |= SquareBit(m_aWhiteBishops[0]) | (bishops == 2 ? SquareBit(m_aWhiteBishops[1]) : 0);
-      return (straight && (RookAttacks(square, occupied) & straight)) ||
-             (diagonal && (BishopAttacks(square, occupied) & diagonal));
+      return FiguresSeeing(*this, straight, ROOK, square) || FiguresSeeing(*this, diagonal, BISHOP, square);
     }
   }
-  if (queens + bishops && (BishopAttacks(square, occupied) & FiguresWithBits(Attacker, BISHOP))) return true;
-  return queens + rooks && (RookAttacks(square, occupied) & FiguresWithBits(Attacker, ROOK));
+  if (queens + bishops && FiguresSeeing(*this, FiguresWithBits(Attacker, BISHOP), BISHOP, square)) return true;
+  return queens + rooks && FiguresSeeing(*this, FiguresWithBits(Attacker, ROOK), ROOK, square);
 }
 
 TBitboard TChessboard::WhiteAttacksAmong(TBitboard squares, TBitboard lifted) const {
@@ -193,7 +195,7 @@ uint8_t TChessboard::ListAttackersOfSquare(int file, int rank, uint8_t* pAttacke
   }
 
   auto scanRays = [&](const int8_t(&rays)[4][2], uint8_t kindBit, bool (*movesThatWay)(uint8_t, TFigureCode)) {
-    const TBitboard first = LineAttacks(kindBit == BISHOP, target, m_bbOccupied) & FiguresWithBits(Side, kindBit);
+    const TBitboard first = FiguresSeeing(*this, FiguresWithBits(Side, kindBit), kindBit, target);
     if (!first) return;
     for (const auto& ray : rays) {
       const TSquare attacker = OnRay(first, target, ray);
@@ -274,7 +276,7 @@ uint8_t TChessboard::ListFiguresReachingEmptySquare(int file, int rank, uint8_t*
       if (reaches(m_aWhiteBishops[slot], true)) add(m_aWhiteBishops[slot]);
   } else {
     auto scanRays = [&](const int8_t(&rays)[4][2], uint8_t kindBit) {
-      const TBitboard first = LineAttacks(kindBit == BISHOP, target, m_bbOccupied) & FiguresWithBits(Side, kindBit);
+      const TBitboard first = FiguresSeeing(*this, FiguresWithBits(Side, kindBit), kindBit, target);
       if (!first) return;
       for (const auto& ray : rays)
         if (const TSquare figure = OnRay(first, target, ray); figure != NO_SQUARE) add(figure);
@@ -470,7 +472,7 @@ uint8_t TChessboard::FindCheckersOfSquare(int file, int rank, uint8_t* pAttacker
     }
 
   auto scanRays = [&](const int8_t(&rays)[4][2], uint8_t kindBit) {
-    const TBitboard first = LineAttacks(kindBit == BISHOP, square, m_bbOccupied) & FiguresWithBits(Colour, kindBit);
+    const TBitboard first = FiguresSeeing(*this, FiguresWithBits(Colour, kindBit), kindBit, square);
     if (!first) return;
     for (const auto& ray : rays)
       if (const TSquare checker = OnRay(first, square, ray); checker != NO_SQUARE) add(FileOf(checker), RankOf(checker));
@@ -532,7 +534,7 @@ bool TChessboard::FindAttackerOfSquare(int file, int rank, uint8_t& attacker) co
     }
   }
   auto scan = [&](const int8_t(&rays)[4][2], uint8_t kindBit) {
-    const TBitboard first = LineAttacks(kindBit == BISHOP, target, m_bbOccupied) & FiguresWithBits(Side, kindBit);
+    const TBitboard first = FiguresSeeing(*this, FiguresWithBits(Side, kindBit), kindBit, target);
     if (!first) return false;
     for (const auto& ray : rays)
       if (const TSquare attacker = OnRay(first, target, ray); attacker != NO_SQUARE && report(attacker)) return true;
@@ -582,7 +584,7 @@ bool TChessboard::IsSquareAttackedByUnpinnedWhiteBishop(int file, int rank) cons
   const int target = MakeSquare(file, rank);
   // The white bishops: the diagonal movers that do not move straight too.
   const TBitboard bishops = FiguresWithBits(WHITE, BISHOP) & ~FiguresWithBits(WHITE, ROOK);
-  for (TBitboard seen = BishopAttacks(target, m_bbOccupied) & bishops; seen;)
+  for (TBitboard seen = FiguresSeeing(*this, bishops, BISHOP, target); seen;)
     if (!IsFigurePinnedForMove<WHITE>(PopLowestSquare(seen), target)) return true;
   return false;
 }

@@ -381,11 +381,18 @@ bool TChessboard::HasWhiteMateInOne() {
   }
   bool officersMayCheck;
   if (!MayOfficersGiveDirectCheck(officersMayCheck)) return false;
+  // A pawn checks only from two ranks below the king, by the double step from
+  // its second rank, by promoting, or by taking en passant on the fifth rank.
+  const int kingRank = m_BlackKing.m_Rank;
+  const TBitboard pawns = FiguresWithBits(WHITE, PAWN);
+  const TBitboard checkingPawns = pawns & (RankSquares(6) | RankSquares(4) | (kingRank >= 2 ? RankSquares(kingRank - 2) : 0) |
+                                           (kingRank == 4 ? RankSquares(1) : 0));
+  const TBitboard directCheckers = officersMayCheck ? (FiguresOf(WHITE) & ~pawns) | checkingPawns : checkingPawns;
   const TBitboard discoverers = WhiteFiguresAloneOnLinesToBlackKing();
   // The white figures in rising square order; the probes put back what they move.
-  for (TBitboard figures = FiguresOf(WHITE); figures;) {
+  for (TBitboard figures = directCheckers | discoverers; figures;) {
     const int square = PopLowestSquare(figures);
-    if ((officersMayCheck || m_Board[square] == WHITE_PAWN) && HasMateByDirectCheckOf(square)) return true;
+    if (HasSquare(directCheckers, square) && HasMateByDirectCheckOf(square)) return true;
     if (HasSquare(discoverers, square) && HasMateByDiscoveredCheckOf(square)) return true;
   }
   return false;

@@ -12,16 +12,17 @@
 
 bool TChessboard::IsSquareAttackedByFigureAt(int target, int figureSquare) const {
   const TFigureCode figure = m_Board[figureSquare];
-  const int fileDistance = FileDistance(target, figureSquare);
-  const int rankDifference = RankOf(target) - RankOf(figureSquare);
+  // A line figure reaches its own square too, as an empty path leads there.
+  auto alongLines = [&](TBitboard lines) {
+    return (target == figureSquare || HasSquare(lines, target)) && !(Between(figureSquare, target) & m_bbOccupied);
+  };
   switch (KindOf(figure)) {
     case KING: return AreAdjacentOrEqual(target, figureSquare);
-    case PAWN: return fileDistance == 1 && rankDifference == (IsWhite(figure) ? 1 : -1);
-    case KNIGHT: return IsKnightJump(target, figureSquare);
-    case BISHOP: return ShareDiagonal(target, figureSquare) && IsPathEmpty(figureSquare, target);
-    case ROOK:
-      return (fileDistance == 0 || rankDifference == 0) && IsPathEmpty(figureSquare, target);
-    case QUEEN: return ShareLine(target, figureSquare) && IsPathEmpty(figureSquare, target);
+    case PAWN: return HasSquare(g_abbPawnAttacks[IsWhite(figure) ? 0 : 1][figureSquare], target);
+    case KNIGHT: return HasSquare(g_abbKnightAttacks[figureSquare], target);
+    case BISHOP: return alongLines(BishopLines(figureSquare));
+    case ROOK: return alongLines(RookLines(figureSquare));
+    case QUEEN: return alongLines(BishopLines(figureSquare) | RookLines(figureSquare));
     default: return false;
   }
 }
