@@ -33,71 +33,34 @@ bool TChessboard::HasBlackKingFlightSquareFrom(int file, int rank) {
   return flights != WhiteAttacksAmong(flights, SquareBit(square));
 }
 
-namespace {
-
-// The 3 x 3 box around the black king; cell (file offset + 1) * 3 + (rank offset + 1).
-struct TKingBox {
-  bool m_aFree[9];
-  int m_KingFile, m_KingRank;
-
-  bool Contains(int file, int rank) const {
-    return SquareDistance(file, rank, m_KingFile, m_KingRank) <= 1;
-  }
-  void Block(int file, int rank) {
-    if (Contains(file, rank)) m_aFree[(file - m_KingFile + 1) * 3 + (rank - m_KingRank + 1)] = false;
-  }
-};
-
-// Blocks the box squares a line figure on `square` reaches along its rays,
-// passing through the black king's square.
-void BlockAlongRays(TKingBox& box, const TFigureCode* board, int square, int kingSquare, const int8_t (*rays)[2]) {
-  for (int ray = 0; ray < 4; ++ray) {
-    for (int file = FileOf(square) + rays[ray][0], rank = RankOf(square) + rays[ray][1]; IsOnBoard(file, rank);
-         file += rays[ray][0], rank += rays[ray][1]) {
-      box.Block(file, rank);
-      const int reached = MakeSquare(file, rank);
-      if (board[reached] != EMPTY && reached != kingSquare) break;
-    }
-  }
-}
-
-}  // namespace
-
 uint8_t TChessboard::CountBlackKingFlightSquaresWithShape(uint8_t& pairFlag, uint8_t& lineFlag) const {
   const int kingFile = m_BlackKing.m_File, kingRank = m_BlackKing.m_Rank;
   const int kingSquare = m_BlackKing.Square();
-  TKingBox box{{true, true, true, true, true, true, true, true, true}, kingFile, kingRank};
-  for (int cell = 0; cell < 9; ++cell) {
-    const int file = kingFile + cell / 3 - 1, rank = kingRank + cell % 3 - 1;
-    if (IsBlack(m_Board[MakeSquare(file, rank)]) && cell != 4) box.m_aFree[cell] = false;
-  }
+  // What White covers, with the lines of its line figures passing through the
+  // king's square, and the squares Black's own figures hold.
+  const TBitboard throughKing = m_bbOccupied & ~SquareBit(kingSquare);
+  TBitboard covered = FiguresOf(BLACK);
   for (int slot = 0; slot < m_aFigureCounts[FC_WHITE_ROOKS] && slot < 2; ++slot)
-    BlockAlongRays(box, m_Board, m_aWhiteRooks[slot], kingSquare, g_abOrthogonalSteps);
-  for (int slot = 0; slot < m_aFigureCounts[FC_WHITE_BISHOPS] && slot < 2; ++slot) {
-    const int bishop = m_aWhiteBishops[slot];
-    // A bishop reaches the box only when its file and rank distances to the
-    // king differ by at most two.
-    if (std::abs(FileDistance(bishop, kingSquare) - RankDistance(bishop, kingSquare)) <= 2)
-      BlockAlongRays(box, m_Board, bishop, kingSquare, g_abDiagonalSteps);
-  }
-  for (int slot = 0; slot < m_aFigureCounts[FC_WHITE_KNIGHTS] && slot < 2; ++slot) {
-    const int knight = m_aWhiteKnights[slot];
-    if (SquareDistance(knight, kingSquare) > 3) continue;
-    for (const auto& jump : g_abKnightJumps) box.Block(FileOf(knight) + jump[0], RankOf(knight) + jump[1]);
-  }
+    covered |= RookAttacks(m_aWhiteRooks[slot], throughKing);
+  for (int slot = 0; slot < m_aFigureCounts[FC_WHITE_BISHOPS] && slot < 2; ++slot)
+    covered |= BishopAttacks(m_aWhiteBishops[slot], throughKing);
+  for (int slot = 0; slot < m_aFigureCounts[FC_WHITE_KNIGHTS] && slot < 2; ++slot)
+    covered |= g_abbKnightAttacks[m_aWhiteKnights[slot]];
   if (SquareDistance(m_WhiteKing.m_File, m_WhiteKing.m_Rank, kingFile, kingRank) <= 2)
-    for (const auto& step : g_abKingSteps) box.Block(m_WhiteKing.m_File + step[0], m_WhiteKing.m_Rank + step[1]);
-  for (int cell = 0; cell < 9; ++cell) {
-    const int file = kingFile + cell / 3 - 1, rank = kingRank + cell % 3 - 1;
-    for (int side : {-1, +1})
-      if (rank >= 1 && IsOnBoard(file + side, rank - 1) && m_Board[MakeSquare(file + side, rank - 1)] == WHITE_PAWN)
-        box.m_aFree[cell] = false;
-  }
+    for (const auto& step : g_abKingSteps)
+      if (IsOnBoard(m_WhiteKing.m_File + step[0], m_WhiteKing.m_Rank + step[1]))
+        covered |= SquareBit(MakeSquare(m_WhiteKing.m_File + step[0], m_WhiteKing.m_Rank + step[1]));
+  const TBitboard pawns = FiguresWithBits(WHITE, PAWN);
+  covered |= ((pawns & ~FileSquares(0)) << 7) | ((pawns & ~FileSquares(7)) << 9);
+  const TBitboard free = g_abbKingAttacks[kingSquare] & ~covered;
 
+  // The cells of the 3 x 3 box around the king, (file offset + 1) * 3 + (rank offset + 1).
   int freeCells[8];
   uint8_t count = 0;
-  for (int cell = 0; cell < 9; ++cell)
-    if (cell != 4 && box.m_aFree[cell]) freeCells[count++] = cell;
+  for (int cell = 0; cell < 9; ++cell) {
+    const int file = kingFile + cell / 3 - 1, rank = kingRank + cell % 3 - 1;
+    if (cell != 4 && IsOnBoard(file, rank) && HasSquare(free, MakeSquare(file, rank))) freeCells[count++] = cell;
+  }
   if (count == 2) {
     const int difference = freeCells[1] - freeCells[0];
     pairFlag = difference == 4 || difference == 8 || (difference == 2 && freeCells[0] / 3 != freeCells[1] / 3);

@@ -5,6 +5,7 @@
 #include <random>
 #include <sstream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "board/geometry.h"
@@ -258,6 +259,14 @@ void CrossCheckQueries(TChessboard& position, TCrossCheckTally& tally) {
   }
   CheckWhiteAttackSets(check);
   CheckEnPassantCaptures(check);
+  // Asked, as mate in one asks it, with valid lists and the king off the edges.
+  if (position.m_bFigureListsValid && !IsEdgeSquare(position.m_BlackKing.Square())) {
+    uint8_t pair = 7, line = 7, expectedPair = 7, expectedLine = 7;
+    const uint8_t flights = position.CountBlackKingFlightSquaresWithShape(pair, line);
+    const uint8_t expected = ray_walk::CountBlackKingFlightSquaresWithShape(position, expectedPair, expectedLine);
+    check.Same(std::tuple{flights, pair, line}, std::tuple{expected, expectedPair, expectedLine},
+               "CountBlackKingFlightSquaresWithShape", {});
+  }
   if (position.m_WhiteKing.IsOnBoard())
     check.Same(position.HasWhiteKingFlightSquareInCheck(), ray_walk::HasWhiteKingFlightSquareInCheck(position),
                "HasWhiteKingFlightSquareInCheck", {});

@@ -1,5 +1,6 @@
 #include "ray_walk_support.h"
 
+#include <cstdlib>
 #include <initializer_list>
 
 #include "board/geometry.h"
@@ -446,6 +447,78 @@ bool HasWhiteKingFlightSquareInCheck(const TChessboard& position) {
     if (!IsSquareAttackedBy(lifted, BLACK, true, false, toFile, toRank)) return true;
   }
   return false;
+}
+
+namespace {
+
+// The 3 x 3 box around the black king; cell (file offset + 1) * 3 + (rank offset + 1).
+struct TKingBox {
+  bool m_aFree[9];
+  int m_KingFile, m_KingRank;
+
+  bool Contains(int file, int rank) const { return SquareDistance(file, rank, m_KingFile, m_KingRank) <= 1; }
+  void Block(int file, int rank) {
+    if (Contains(file, rank)) m_aFree[(file - m_KingFile + 1) * 3 + (rank - m_KingRank + 1)] = false;
+  }
+};
+
+void BlockAlongRays(TKingBox& box, const TFigureCode* board, int square, int kingSquare, const int8_t (*rays)[2]) {
+  for (int ray = 0; ray < 4; ++ray) {
+    for (int file = FileOf(square) + rays[ray][0], rank = RankOf(square) + rays[ray][1]; IsOnBoard(file, rank);
+         file += rays[ray][0], rank += rays[ray][1]) {
+      box.Block(file, rank);
+      const int reached = MakeSquare(file, rank);
+      if (board[reached] != EMPTY && reached != kingSquare) break;
+    }
+  }
+}
+
+}  // namespace
+
+uint8_t CountBlackKingFlightSquaresWithShape(const TChessboard& position, uint8_t& pairFlag, uint8_t& lineFlag) {
+  const TFigureCode* board = position.m_Board;
+  const uint8_t* counts = position.m_aFigureCounts;
+  const int kingFile = position.m_BlackKing.m_File, kingRank = position.m_BlackKing.m_Rank;
+  const int kingSquare = position.m_BlackKing.Square();
+  TKingBox box{{true, true, true, true, true, true, true, true, true}, kingFile, kingRank};
+  for (int cell = 0; cell < 9; ++cell) {
+    const int file = kingFile + cell / 3 - 1, rank = kingRank + cell % 3 - 1;
+    if (IsBlack(board[MakeSquare(file, rank)]) && cell != 4) box.m_aFree[cell] = false;
+  }
+  for (int slot = 0; slot < counts[FC_WHITE_ROOKS] && slot < 2; ++slot)
+    BlockAlongRays(box, board, position.m_aWhiteRooks[slot], kingSquare, g_abOrthogonalSteps);
+  for (int slot = 0; slot < counts[FC_WHITE_BISHOPS] && slot < 2; ++slot) {
+    const int bishop = position.m_aWhiteBishops[slot];
+    if (std::abs(FileDistance(bishop, kingSquare) - RankDistance(bishop, kingSquare)) <= 2)
+      BlockAlongRays(box, board, bishop, kingSquare, g_abDiagonalSteps);
+  }
+  for (int slot = 0; slot < counts[FC_WHITE_KNIGHTS] && slot < 2; ++slot) {
+    const int knight = position.m_aWhiteKnights[slot];
+    if (SquareDistance(knight, kingSquare) > 3) continue;
+    for (const auto& jump : g_abKnightJumps) box.Block(FileOf(knight) + jump[0], RankOf(knight) + jump[1]);
+  }
+  const TKingSquare& whiteKing = position.m_WhiteKing;
+  if (SquareDistance(whiteKing.m_File, whiteKing.m_Rank, kingFile, kingRank) <= 2)
+    for (const auto& step : g_abKingSteps) box.Block(whiteKing.m_File + step[0], whiteKing.m_Rank + step[1]);
+  for (int cell = 0; cell < 9; ++cell) {
+    const int file = kingFile + cell / 3 - 1, rank = kingRank + cell % 3 - 1;
+    for (int side : {-1, +1})
+      if (rank >= 1 && IsOnBoard(file + side, rank - 1) && board[MakeSquare(file + side, rank - 1)] == WHITE_PAWN)
+        box.m_aFree[cell] = false;
+  }
+
+  int freeCells[8];
+  uint8_t count = 0;
+  for (int cell = 0; cell < 9; ++cell)
+    if (cell != 4 && box.m_aFree[cell]) freeCells[count++] = cell;
+  if (count == 2) {
+    const int difference = freeCells[1] - freeCells[0];
+    pairFlag = difference == 4 || difference == 8 || (difference == 2 && freeCells[0] / 3 != freeCells[1] / 3);
+  } else if (count == 3) {
+    const int rankOffset = freeCells[0] % 3;
+    lineFlag = freeCells[1] % 3 == rankOffset && freeCells[2] % 3 == rankOffset;
+  }
+  return count;
 }
 
 }  // namespace ray_walk

@@ -43,6 +43,8 @@ bool DoesEnPassantExposeKing(const TChessboard& position, uint8_t side, const TM
 bool IsSquareAttackedByFigureAt(const TChessboard& position, int target, int figureSquare);
 
 bool HasBlackKingFlightSquareFrom(const TChessboard& position, int file, int rank);
+// With the black king off the board's edges.
+uint8_t CountBlackKingFlightSquaresWithShape(const TChessboard& position, uint8_t& pairFlag, uint8_t& lineFlag);
 bool HasWhiteKingFlightSquareInCheck(const TChessboard& position);
 
 }  // namespace ray_walk
