@@ -67,7 +67,6 @@ bool AreBitboardsInStep() const;
 // The bitboards read by kind: every figure of the colour, and those whose
 // code holds every bit of kindBits ((WHITE, ROOK): the white rooks and queens,
 // (WHITE, QUEEN): the white queens, (BLACK, PAWN): the black pawns).
-TBitboard Occupied() const { return m_bbOccupied; }
 TBitboard FiguresOf(uint8_t colour) const { return m_abbCodeBit[std::countr_zero(colour)]; }
 TBitboard FiguresWithBits(uint8_t colour, uint8_t kindBits) const {
   TBitboard figures = FiguresOf(colour);
