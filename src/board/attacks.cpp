@@ -51,7 +51,8 @@ TBitboard SquaresWithinOneOf(const TKingSquare& king) {
 TBitboard FiguresSeeing(const TChessboard& position, TBitboard figures, uint8_t kindBit, int square) {
   const bool bDiagonal = kindBit == BISHOP;
   if (!(figures & (bDiagonal ? BishopLines(square) : RookLines(square)))) return 0;
-  return figures & (bDiagonal ? BishopAttacks(square, position.m_bbOccupied) : RookAttacks(square, position.m_bbOccupied));
+  const TBitboard occupied = position.m_bbOccupied;
+  return figures & (bDiagonal ? BishopAttacks(square, occupied) : RookAttacks(square, occupied));
 }
 
 // The one square of the ray that the attack set holds, or NO_SQUARE.
@@ -120,9 +121,11 @@ TBitboard TChessboard::WhiteAttacksAmong(TBitboard squares, TBitboard lifted) co
     return attacked;
   }
   if (queens + bishops)
-    for (TBitboard figures = FiguresWithBits(WHITE, BISHOP) & ~lifted; figures;) addLines(PopLowestSquare(figures), true);
+    for (TBitboard figures = FiguresWithBits(WHITE, BISHOP) & ~lifted; figures;)
+      addLines(PopLowestSquare(figures), true);
   if (queens + rooks)
-    for (TBitboard figures = FiguresWithBits(WHITE, ROOK) & ~lifted; figures;) addLines(PopLowestSquare(figures), false);
+    for (TBitboard figures = FiguresWithBits(WHITE, ROOK) & ~lifted; figures;)
+      addLines(PopLowestSquare(figures), false);
   return attacked;
 }
 
@@ -475,7 +478,8 @@ uint8_t TChessboard::FindCheckersOfSquare(int file, int rank, uint8_t* pAttacker
     const TBitboard first = FiguresSeeing(*this, FiguresWithBits(Colour, kindBit), kindBit, square);
     if (!first) return;
     for (const auto& ray : rays)
-      if (const TSquare checker = OnRay(first, square, ray); checker != NO_SQUARE) add(FileOf(checker), RankOf(checker));
+      if (const TSquare checker = OnRay(first, square, ray); checker != NO_SQUARE)
+        add(FileOf(checker), RankOf(checker));
   };
   int queens = m_aFigureCounts[CountIndex(Colour, FC_WHITE_QUEENS)];
   if (queens + m_aFigureCounts[CountIndex(Colour, FC_WHITE_BISHOPS)]) scanRays(g_abAttackScanDiagonals, BISHOP);

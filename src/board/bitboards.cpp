@@ -107,7 +107,8 @@ void BuildSliderKind(TSliderMagic (&magics)[64], const TBitboard (&multipliers)[
       const size_t entry = offset + magic.Index(occupied);
       const TBitboard attacks = WalkAttacks(square, occupied, steps);
       if (filled[entry] && table[entry] != attacks) {
-        std::fprintf(stderr, "corvanel: the slider multiplier of square %d maps two attack sets to one index\n", square);
+        std::fprintf(stderr, "corvanel: the slider multiplier of square %d maps two attack sets to one index\n",
+                     square);
         std::abort();
       }
       filled[entry] = true;

@@ -78,8 +78,7 @@ constexpr TLineTables BuildLineTables() {
       if (!OnOneLine(a, b)) continue;
       const int fileStep = SignOf(FileOf(b) - FileOf(a)), rankStep = SignOf(RankOf(b) - RankOf(a));
       tables.m_abbBetween[a][b] = RayFrom(a, fileStep, rankStep) & RayFrom(b, -fileStep, -rankStep);
-      tables.m_abbLine[a][b] =
-          RayFrom(a, fileStep, rankStep) | RayFrom(a, -fileStep, -rankStep) | SquareBit(a);
+      tables.m_abbLine[a][b] = RayFrom(a, fileStep, rankStep) | RayFrom(a, -fileStep, -rankStep) | SquareBit(a);
     }
   return tables;
 }
@@ -164,7 +163,7 @@ struct TSliderMagic {
   TBitboard m_Mask;        // the squares whose occupancy matters: the rays without their edge squares
   TBitboard m_Multiplier;  // maps every occupancy of the mask to an index of its own
   const TBitboard* m_pAttacks;
-  uint8_t m_Shift;         // 64 minus the bits of the mask
+  uint8_t m_Shift;  // 64 minus the bits of the mask
 
   unsigned Index(TBitboard occupied) const {
     return static_cast<unsigned>(((occupied & m_Mask) * m_Multiplier) >> m_Shift);

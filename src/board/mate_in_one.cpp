@@ -385,8 +385,9 @@ bool TChessboard::HasWhiteMateInOne() {
   // its second rank, by promoting, or by taking en passant on the fifth rank.
   const int kingRank = m_BlackKing.m_Rank;
   const TBitboard pawns = FiguresWithBits(WHITE, PAWN);
-  const TBitboard checkingPawns = pawns & (RankSquares(6) | RankSquares(4) | (kingRank >= 2 ? RankSquares(kingRank - 2) : 0) |
-                                           (kingRank == 4 ? RankSquares(1) : 0));
+  const TBitboard checkingRanks = RankSquares(6) | RankSquares(4) | (kingRank >= 2 ? RankSquares(kingRank - 2) : 0) |
+                                  (kingRank == 4 ? RankSquares(1) : 0);
+  const TBitboard checkingPawns = pawns & checkingRanks;
   const TBitboard directCheckers = officersMayCheck ? (FiguresOf(WHITE) & ~pawns) | checkingPawns : checkingPawns;
   const TBitboard discoverers = WhiteFiguresAloneOnLinesToBlackKing();
   // The white figures in rising square order; the probes put back what they move.

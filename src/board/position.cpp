@@ -112,7 +112,8 @@ struct TBitboardsOfSquares {
 
   explicit TBitboardsOfSquares(const TFigureCode* codes) {
     for (int square = 0; square < 64; ++square) {
-      for (unsigned bits = codes[square]; bits; bits &= bits - 1) m_abbCodeBit[std::countr_zero(bits)] |= SquareBit(square);
+      for (unsigned bits = codes[square]; bits; bits &= bits - 1)
+        m_abbCodeBit[std::countr_zero(bits)] |= SquareBit(square);
       if (codes[square] != EMPTY) m_bbOccupied |= SquareBit(square);
     }
   }

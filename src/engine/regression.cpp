@@ -363,7 +363,8 @@ bool TChessboard::MirrorFiles() {
   const bool bNoCastling =
       !MayCastle(m_Board, WHITE_KING, WHITE_ROOK, 0) && !MayCastle(m_Board, BLACK_KING, BLACK_ROOK, 7);
   TFigureCode mirrored[64];
-  for (int square = 0; square < 64; ++square) mirrored[square] = m_Board[MakeSquare(7 - FileOf(square), RankOf(square))];
+  for (int square = 0; square < 64; ++square)
+    mirrored[square] = m_Board[MakeSquare(7 - FileOf(square), RankOf(square))];
   SetSquares(mirrored);
   RecalculateFromSquares(false);
   if (m_pProblem) {

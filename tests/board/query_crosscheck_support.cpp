@@ -45,14 +45,17 @@ class TChecker {
 
 std::vector<int> Entries(const uint8_t* list, int count) { return std::vector<int>(list, list + count); }
 
-template <TAttackerKing K, TAttackerPins P, TAttackerXRay X>
-void CheckList(TChecker& check, uint8_t side, int file, int rank, const char* query) {
+template <uint8_t Side, TAttackerKing K, TAttackerPins P, TAttackerXRay X>
+void CheckList(TChecker& check, int file, int rank, const char* query) {
   uint8_t actual[64], expected[64];
   const TChessboard& position = check.m_Position;
-  const int count = side == WHITE ? position.ListWhiteAttackersOfSquare<K, P, X>(file, rank, actual)
-                                  : position.ListBlackAttackersOfSquare<K, P, X>(file, rank, actual);
+  int count;
+  if constexpr (Side == WHITE)
+    count = position.ListWhiteAttackersOfSquare<K, P, X>(file, rank, actual);
+  else
+    count = position.ListBlackAttackersOfSquare<K, P, X>(file, rank, actual);
   check.Same(Entries(actual, count),
-             Entries(expected, ray_walk::ListAttackersOfSquare(position, side, K, P, X, file, rank, expected)), query,
+             Entries(expected, ray_walk::ListAttackersOfSquare(position, Side, K, P, X, file, rank, expected)), query,
              {file, rank});
 }
 
@@ -67,23 +70,23 @@ void CheckFirstAttacker(TChecker& check, uint8_t side, int file, int rank, const
 }
 
 void CheckAttackerLists(TChecker& check, int file, int rank) {
-  CheckList<King, MarkPinned, NoXRay>(check, WHITE, file, rank, "ListWhiteAttackersOfSquare<King,MarkPinned,NoXRay>");
-  CheckList<King, MarkPinned, XRay>(check, WHITE, file, rank, "ListWhiteAttackersOfSquare<King,MarkPinned,XRay>");
-  CheckList<NoKing, MarkPinned, XRay>(check, WHITE, file, rank, "ListWhiteAttackersOfSquare<NoKing,MarkPinned,XRay>");
-  CheckList<King, SkipPinned, XRay>(check, WHITE, file, rank, "ListWhiteAttackersOfSquare<King,SkipPinned,XRay>");
-  CheckList<NoKing, MarkPinned, NoXRay>(check, WHITE, file, rank,
-                                        "ListWhiteAttackersOfSquare<NoKing,MarkPinned,NoXRay>");
-  CheckList<King, SkipPinned, NoXRay>(check, WHITE, file, rank, "ListWhiteAttackersOfSquare<King,SkipPinned,NoXRay>");
-  CheckList<NoKing, SkipPinned, NoXRay>(check, WHITE, file, rank,
-                                        "ListWhiteAttackersOfSquare<NoKing,SkipPinned,NoXRay>");
-  CheckList<King, MarkPinned, XRay>(check, BLACK, file, rank, "ListBlackAttackersOfSquare<King,MarkPinned,XRay>");
-  CheckList<NoKing, MarkPinned, XRay>(check, BLACK, file, rank, "ListBlackAttackersOfSquare<NoKing,MarkPinned,XRay>");
-  CheckList<King, SkipPinned, XRay>(check, BLACK, file, rank, "ListBlackAttackersOfSquare<King,SkipPinned,XRay>");
-  CheckList<NoKing, SkipPinned, XRay>(check, BLACK, file, rank, "ListBlackAttackersOfSquare<NoKing,SkipPinned,XRay>");
-  CheckList<King, MarkPinned, NoXRay>(check, BLACK, file, rank, "ListBlackAttackersOfSquare<King,MarkPinned,NoXRay>");
-  CheckList<King, SkipPinned, NoXRay>(check, BLACK, file, rank, "ListBlackAttackersOfSquare<King,SkipPinned,NoXRay>");
-  CheckList<NoKing, SkipPinned, NoXRay>(check, BLACK, file, rank,
-                                        "ListBlackAttackersOfSquare<NoKing,SkipPinned,NoXRay>");
+  CheckList<WHITE, King, MarkPinned, NoXRay>(check, file, rank, "ListWhiteAttackersOfSquare<King,MarkPinned,NoXRay>");
+  CheckList<WHITE, King, MarkPinned, XRay>(check, file, rank, "ListWhiteAttackersOfSquare<King,MarkPinned,XRay>");
+  CheckList<WHITE, NoKing, MarkPinned, XRay>(check, file, rank, "ListWhiteAttackersOfSquare<NoKing,MarkPinned,XRay>");
+  CheckList<WHITE, King, SkipPinned, XRay>(check, file, rank, "ListWhiteAttackersOfSquare<King,SkipPinned,XRay>");
+  CheckList<WHITE, NoKing, MarkPinned, NoXRay>(check, file, rank,
+                                               "ListWhiteAttackersOfSquare<NoKing,MarkPinned,NoXRay>");
+  CheckList<WHITE, King, SkipPinned, NoXRay>(check, file, rank, "ListWhiteAttackersOfSquare<King,SkipPinned,NoXRay>");
+  CheckList<WHITE, NoKing, SkipPinned, NoXRay>(check, file, rank,
+                                               "ListWhiteAttackersOfSquare<NoKing,SkipPinned,NoXRay>");
+  CheckList<BLACK, King, MarkPinned, XRay>(check, file, rank, "ListBlackAttackersOfSquare<King,MarkPinned,XRay>");
+  CheckList<BLACK, NoKing, MarkPinned, XRay>(check, file, rank, "ListBlackAttackersOfSquare<NoKing,MarkPinned,XRay>");
+  CheckList<BLACK, King, SkipPinned, XRay>(check, file, rank, "ListBlackAttackersOfSquare<King,SkipPinned,XRay>");
+  CheckList<BLACK, NoKing, SkipPinned, XRay>(check, file, rank, "ListBlackAttackersOfSquare<NoKing,SkipPinned,XRay>");
+  CheckList<BLACK, King, MarkPinned, NoXRay>(check, file, rank, "ListBlackAttackersOfSquare<King,MarkPinned,NoXRay>");
+  CheckList<BLACK, King, SkipPinned, NoXRay>(check, file, rank, "ListBlackAttackersOfSquare<King,SkipPinned,NoXRay>");
+  CheckList<BLACK, NoKing, SkipPinned, NoXRay>(check, file, rank,
+                                               "ListBlackAttackersOfSquare<NoKing,SkipPinned,NoXRay>");
   for (uint8_t side : {WHITE, BLACK}) {
     CheckFirstAttacker<King, MarkPinned>(check, side, file, rank, "Find*AttackerOfSquare<King,MarkPinned>");
     CheckFirstAttacker<King, SkipPinned>(check, side, file, rank, "Find*AttackerOfSquare<King,SkipPinned>");
@@ -106,7 +109,8 @@ void CheckCheckers(TChecker& check, int file, int rank) {
     auto expected = [&](bool bList) {
       uint8_t pairs[2 * 24];
       uint64_t count = 0;
-      const uint8_t code = ray_walk::FindCheckersOfSquare(position, colour, file, rank, bList ? pairs : nullptr, &count);
+      const uint8_t code =
+          ray_walk::FindCheckersOfSquare(position, colour, file, rank, bList ? pairs : nullptr, &count);
       return std::pair{code, Entries(pairs, int(2 * count))};
     };
     check.Same(checkers(false), expected(false), "Find*CheckersOfSquare", {colour, file, rank});
@@ -117,13 +121,15 @@ void CheckCheckers(TChecker& check, int file, int rank) {
 void CheckSquare(TChecker& check, int square) {
   TChessboard& position = check.m_Position;
   const int file = FileOf(square), rank = RankOf(square);
-  check.Same(position.IsSquareAttackedByBlack(file, rank), ray_walk::IsSquareAttackedBy(position, BLACK, true, false, file, rank),
-             "IsSquareAttackedByBlack", {file, rank});
+  check.Same(position.IsSquareAttackedByBlack(file, rank),
+             ray_walk::IsSquareAttackedBy(position, BLACK, true, false, file, rank), "IsSquareAttackedByBlack",
+             {file, rank});
   check.Same(position.IsSquareAttackedByBlackExceptKing(file, rank),
              ray_walk::IsSquareAttackedBy(position, BLACK, false, false, file, rank),
              "IsSquareAttackedByBlackExceptKing", {file, rank});
-  check.Same(position.IsSquareAttackedByWhite(file, rank), ray_walk::IsSquareAttackedBy(position, WHITE, true, true, file, rank),
-             "IsSquareAttackedByWhite", {file, rank});
+  check.Same(position.IsSquareAttackedByWhite(file, rank),
+             ray_walk::IsSquareAttackedBy(position, WHITE, true, true, file, rank), "IsSquareAttackedByWhite",
+             {file, rank});
   check.Same(position.IsSquareAttackedByWhiteByRays(file, rank),
              ray_walk::IsSquareAttackedBy(position, WHITE, true, false, file, rank), "IsSquareAttackedByWhiteByRays",
              {file, rank});
@@ -158,11 +164,11 @@ void CheckSquare(TChecker& check, int square) {
   for (const auto& ray : g_abQueenDirections) {
     const int fileStep = ray[0], rankStep = ray[1];
     check.Same(position.FindWhiteRookOrQueenOnRay(file, rank, fileStep, rankStep),
-               ray_walk::FindOnRay(position, file, rank, fileStep, rankStep, WHITE | ROOK),
-               "FindWhiteRookOrQueenOnRay", {file, rank, fileStep, rankStep});
+               ray_walk::FindOnRay(position, file, rank, fileStep, rankStep, WHITE | ROOK), "FindWhiteRookOrQueenOnRay",
+               {file, rank, fileStep, rankStep});
     check.Same(position.FindBlackRookOrQueenOnRay(file, rank, fileStep, rankStep),
-               ray_walk::FindOnRay(position, file, rank, fileStep, rankStep, BLACK | ROOK),
-               "FindBlackRookOrQueenOnRay", {file, rank, fileStep, rankStep});
+               ray_walk::FindOnRay(position, file, rank, fileStep, rankStep, BLACK | ROOK), "FindBlackRookOrQueenOnRay",
+               {file, rank, fileStep, rankStep});
     check.Same(position.FindWhiteBishopOrQueenOnRay(file, rank, fileStep, rankStep),
                ray_walk::FindOnRay(position, file, rank, fileStep, rankStep, WHITE | BISHOP),
                "FindWhiteBishopOrQueenOnRay", {file, rank, fileStep, rankStep});
@@ -174,7 +180,8 @@ void CheckSquare(TChecker& check, int square) {
                {file, rank, fileStep, rankStep});
   }
   check.Same(position.HasBlackKingFlightSquareFrom(file, rank),
-             ray_walk::HasBlackKingFlightSquareFrom(position, file, rank), "HasBlackKingFlightSquareFrom", {file, rank});
+             ray_walk::HasBlackKingFlightSquareFrom(position, file, rank), "HasBlackKingFlightSquareFrom",
+             {file, rank});
 }
 
 // Queries of a square pair: paths, pins of a figure for a move, attacks of one figure.
@@ -183,12 +190,13 @@ void CheckPairs(TChecker& check, int from) {
   const TFigureCode figure = position.m_Board[from];
   for (int to = 0; to < 64; ++to) {
     if (figure != EMPTY) {
-      check.Same(position.IsSquareAttackedByFigureAt(to, from), ray_walk::IsSquareAttackedByFigureAt(position, to, from),
-                 "IsSquareAttackedByFigureAt", {to, from});
+      check.Same(position.IsSquareAttackedByFigureAt(to, from),
+                 ray_walk::IsSquareAttackedByFigureAt(position, to, from), "IsSquareAttackedByFigureAt", {to, from});
       const uint8_t side = figure & COLOUR_MASK;
       const bool pinned = side == WHITE ? position.IsFigurePinnedForMove<WHITE>(from, to)
                                         : position.IsFigurePinnedForMove<BLACK>(from, to);
-      check.Same(pinned, ray_walk::IsFigurePinnedForMove(position, side, from, to), "IsFigurePinnedForMove", {from, to});
+      check.Same(pinned, ray_walk::IsFigurePinnedForMove(position, side, from, to), "IsFigurePinnedForMove",
+                 {from, to});
     }
     if (to == from || !ShareLine(from, to)) continue;
     check.Same(position.IsPathEmpty(from, to), ray_walk::IsPathEmpty(position.m_Board, from, to), "IsPathEmpty",
@@ -197,12 +205,11 @@ void CheckPairs(TChecker& check, int from) {
     check.Same(position.IsPathEmptyBut(from, to, middle), ray_walk::IsPathEmptyBut(position.m_Board, from, to, middle),
                "IsPathEmptyBut", {from, to, middle});
     if (middle != to && position.m_Board[middle] == EMPTY) {
-      const bool expected =
-          ray_walk::IsLineFreeWithFigureOnSquare(position, FileOf(from), RankOf(from), FileOf(to), RankOf(to),
-                                                 WHITE_PAWN, middle);
-      check.Same(position.IsLineFreeWithFigureOnSquare(FileOf(from), RankOf(from), FileOf(to), RankOf(to), WHITE_PAWN,
-                                                       middle),
-                 expected, "IsLineFreeWithFigureOnSquare", {from, to, middle});
+      const bool expected = ray_walk::IsLineFreeWithFigureOnSquare(position, FileOf(from), RankOf(from), FileOf(to),
+                                                                   RankOf(to), WHITE_PAWN, middle);
+      check.Same(
+          position.IsLineFreeWithFigureOnSquare(FileOf(from), RankOf(from), FileOf(to), RankOf(to), WHITE_PAWN, middle),
+          expected, "IsLineFreeWithFigureOnSquare", {from, to, middle});
     }
   }
 }
@@ -308,11 +315,10 @@ void VisitTree(TChessboard& start, int depth, const std::function<void(TChessboa
 }
 
 void VisitRandomPositions(int count, uint32_t seed, const std::function<void(TChessboard&)>& visit) {
-  static constexpr TFigureCode kFigures[] = {WHITE_QUEEN, WHITE_QUEEN,  WHITE_ROOK,   WHITE_ROOK,   WHITE_ROOK,
-                                             WHITE_BISHOP, WHITE_BISHOP, WHITE_KNIGHT, WHITE_KNIGHT, WHITE_PAWN,
-                                             WHITE_PAWN,  BLACK_QUEEN,  BLACK_QUEEN,  BLACK_ROOK,   BLACK_ROOK,
-                                             BLACK_ROOK,  BLACK_BISHOP, BLACK_BISHOP, BLACK_KNIGHT, BLACK_KNIGHT,
-                                             BLACK_PAWN,  BLACK_PAWN};
+  static constexpr TFigureCode kFigures[] = {
+      WHITE_QUEEN,  WHITE_QUEEN,  WHITE_ROOK,   WHITE_ROOK,   WHITE_ROOK,  WHITE_BISHOP, WHITE_BISHOP, WHITE_KNIGHT,
+      WHITE_KNIGHT, WHITE_PAWN,   WHITE_PAWN,   BLACK_QUEEN,  BLACK_QUEEN, BLACK_ROOK,   BLACK_ROOK,   BLACK_ROOK,
+      BLACK_BISHOP, BLACK_BISHOP, BLACK_KNIGHT, BLACK_KNIGHT, BLACK_PAWN,  BLACK_PAWN};
   std::mt19937 random(seed);
   auto below = [&](int bound) { return int(random() % unsigned(bound)); };
   for (int made = 0; made < count;) {

@@ -221,7 +221,8 @@ uint8_t ListFiguresReachingEmptySquare(const TChessboard& position, uint8_t side
 
   const int back = white ? -8 : +8;
   if (white ? rank >= 2 : rank <= 5) {
-    if (board[target + back] == (side | PAWN)) add(target + back);
+    if (board[target + back] == (side | PAWN))
+      add(target + back);
     else if (rank == (white ? 3 : 4) && board[target + back] == EMPTY && board[target + 2 * back] == (side | PAWN))
       add(target + 2 * back);
   }
@@ -411,14 +412,20 @@ bool IsSquareAttackedByFigureAt(const TChessboard& position, int target, int fig
   const int fileDistance = FileDistance(target, figureSquare);
   const int rankDifference = RankOf(target) - RankOf(figureSquare);
   switch (KindOf(figure)) {
-    case KING: return AreAdjacentOrEqual(target, figureSquare);
-    case PAWN: return fileDistance == 1 && rankDifference == (IsWhite(figure) ? 1 : -1);
-    case KNIGHT: return IsKnightJump(target, figureSquare);
-    case BISHOP: return ShareDiagonal(target, figureSquare) && IsPathEmpty(position.m_Board, figureSquare, target);
+    case KING:
+      return AreAdjacentOrEqual(target, figureSquare);
+    case PAWN:
+      return fileDistance == 1 && rankDifference == (IsWhite(figure) ? 1 : -1);
+    case KNIGHT:
+      return IsKnightJump(target, figureSquare);
+    case BISHOP:
+      return ShareDiagonal(target, figureSquare) && IsPathEmpty(position.m_Board, figureSquare, target);
     case ROOK:
       return (fileDistance == 0 || rankDifference == 0) && IsPathEmpty(position.m_Board, figureSquare, target);
-    case QUEEN: return ShareLine(target, figureSquare) && IsPathEmpty(position.m_Board, figureSquare, target);
-    default: return false;
+    case QUEEN:
+      return ShareLine(target, figureSquare) && IsPathEmpty(position.m_Board, figureSquare, target);
+    default:
+      return false;
   }
 }
 
