@@ -18,9 +18,6 @@ TSliderMagic g_aRookMagics[64];
 
 namespace {
 
-constexpr int8_t kBishopSteps[4][2] = {{+1, +1}, {-1, +1}, {+1, -1}, {-1, -1}};
-constexpr int8_t kRookSteps[4][2] = {{0, +1}, {0, -1}, {+1, 0}, {-1, 0}};
-
 constexpr TBitboard kBishopMultipliers[64] = {
     0x10102002004A1420ull, 0x8020040400584008ull, 0x10510800811201C8ull, 0x5204042080000088ull,
     0x2204106880000002ull, 0x1401042004000000ull, 0x0400880410042004ull, 0x0028208200A02020ull,
@@ -127,7 +124,7 @@ std::vector<TBitboard> g_abbRookTable;
 void InitBitboardTables() {
   static std::once_flag built;
   std::call_once(built, [] {
-    BuildSliderKind(g_aBishopMagics, kBishopMultipliers, g_abbBishopTable, kBishopSteps);
-    BuildSliderKind(g_aRookMagics, kRookMultipliers, g_abbRookTable, kRookSteps);
+    BuildSliderKind(g_aBishopMagics, kBishopMultipliers, g_abbBishopTable, g_abDiagonalSteps);
+    BuildSliderKind(g_aRookMagics, kRookMultipliers, g_abbRookTable, g_abOrthogonalSteps);
   });
 }

@@ -13,6 +13,7 @@
 #include <bit>
 #include <cstdint>
 
+#include "board/geometry.h"
 #include "board/types.h"
 
 using TBitboard = uint64_t;
@@ -44,8 +45,6 @@ constexpr TBitboard StepTargets(int square, const int8_t (&steps)[N][2]) {
   return targets;
 }
 
-constexpr int8_t kKingSteps[8][2] = {{-1, -1}, {-1, 0}, {-1, +1}, {0, -1}, {0, +1}, {+1, -1}, {+1, 0}, {+1, +1}};
-constexpr int8_t kKnightJumps[8][2] = {{-2, -1}, {-2, +1}, {-1, -2}, {-1, +2}, {+1, -2}, {+1, +2}, {+2, -1}, {+2, +1}};
 constexpr int8_t kWhitePawnCaptures[2][2] = {{-1, +1}, {+1, +1}};
 constexpr int8_t kBlackPawnCaptures[2][2] = {{-1, -1}, {+1, -1}};
 
@@ -59,13 +58,6 @@ constexpr TBitboard RayFrom(int square, int fileStep, int rankStep) {
   return ray;
 }
 
-constexpr int SignOf(int value) { return (value > 0) - (value < 0); }
-
-constexpr bool OnOneLine(int a, int b) {
-  const int files = FileOf(b) - FileOf(a), ranks = RankOf(b) - RankOf(a);
-  return a != b && (files == 0 || ranks == 0 || files == ranks || files == -ranks);
-}
-
 struct TLineTables {
   TBitboard m_abbBetween[64][64];
   TBitboard m_abbLine[64][64];
@@ -75,8 +67,8 @@ constexpr TLineTables BuildLineTables() {
   TLineTables tables{};
   for (int a = 0; a < 64; ++a)
     for (int b = 0; b < 64; ++b) {
-      if (!OnOneLine(a, b)) continue;
-      const int fileStep = SignOf(FileOf(b) - FileOf(a)), rankStep = SignOf(RankOf(b) - RankOf(a));
+      if (a == b || !ShareLine(a, b)) continue;
+      const int fileStep = Sign(FileOf(b) - FileOf(a)), rankStep = Sign(RankOf(b) - RankOf(a));
       tables.m_abbBetween[a][b] = RayFrom(a, fileStep, rankStep) & RayFrom(b, -fileStep, -rankStep);
       tables.m_abbLine[a][b] = RayFrom(a, fileStep, rankStep) | RayFrom(a, -fileStep, -rankStep) | SquareBit(a);
     }
@@ -90,13 +82,13 @@ constexpr TLineTables BuildLineTables() {
 inline constexpr std::array<TBitboard, 64> g_abbKingAttacks = [] {
   std::array<TBitboard, 64> attacks{};
   for (int square = 0; square < 64; ++square)
-    attacks[square] = bitboard_tables_detail::StepTargets(square, bitboard_tables_detail::kKingSteps);
+    attacks[square] = bitboard_tables_detail::StepTargets(square, g_abKingSteps);
   return attacks;
 }();
 inline constexpr std::array<TBitboard, 64> g_abbKnightAttacks = [] {
   std::array<TBitboard, 64> attacks{};
   for (int square = 0; square < 64; ++square)
-    attacks[square] = bitboard_tables_detail::StepTargets(square, bitboard_tables_detail::kKnightJumps);
+    attacks[square] = bitboard_tables_detail::StepTargets(square, g_abKnightJumps);
   return attacks;
 }();
 inline constexpr std::array<std::array<TBitboard, 64>, 2> g_abbPawnAttacks = [] {
