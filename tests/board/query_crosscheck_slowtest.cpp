@@ -27,7 +27,6 @@ TEST(QueryCrossCheckSlow, PerftTreesToPlyThree) {
     CrossCheckTree(*start, 3, 97, tally);
   }
   EXPECT_EQ(tally.m_nDifferences, 0u);
-  RecordProperty("calls", std::to_string(tally.m_nCalls));
   std::printf("%llu calls in %llu positions\n", (unsigned long long)tally.m_nCalls,
               (unsigned long long)tally.m_nPositions);
 }
