@@ -2,6 +2,13 @@
 // lines through the kings, the line figure behind a square, the checker codes,
 // the first attacker of a square, the unpinned pawn and bishop attackers,
 // attacked castling paths, and en-passant captures that expose the own king.
+//
+// The answers come from the occupancy bitboards and the attack tables; where
+// a list gives its attackers in a set order, the rays are still visited in
+// that order, but only when the table says one of them holds an attacker.
+// The counts gate the scans and the white figure lists name the line figures
+// exactly as the square-by-square tests did, so the answers stay theirs also
+// while a probe has lifted a figure from the squares alone.
 
 #include <initializer_list>
 
@@ -21,64 +28,118 @@ constexpr auto& kWhiteAttackerDiagonals = g_abAttackScanDiagonals;
 
 bool SharesRankOrFile(int a, int b) { return FileOf(a) == FileOf(b) || RankOf(a) == RankOf(b); }
 
+// The squares from which a pawn of the colour captures onto the square.
+TBitboard PawnSquaresAttacking(uint8_t colour, int square) {
+  return g_abbPawnAttacks[ColourIndex(Opponent(colour))][square];
+}
+
+// The squares a king's record puts within one step of it, its own included:
+// by file and rank, as the single tests measure, also for a record off the board.
+TBitboard SquaresWithinOneOf(const TKingSquare& king) {
+  if (king.m_File >= 0 && king.m_File <= 7 && king.m_Rank >= 0 && king.m_Rank <= 7)
+    return g_abbKingAttacks[king.Square()] | SquareBit(king.Square());
+  TBitboard squares = 0;
+  for (int file = king.m_File - 1; file <= king.m_File + 1; ++file)
+    for (int rank = king.m_Rank - 1; rank <= king.m_Rank + 1; ++rank)
+      if (IsOnBoard(file, rank)) squares |= SquareBit(MakeSquare(file, rank));
+  return squares;
+}
+
+// Which of the figures moving along the lines of the kind (BISHOP or ROOK)
+// see the square: the first figure of each such ray. The slider table is read
+// only when one of them stands on such a line at all.
+TBitboard FiguresSeeing(const TChessboard& position, TBitboard figures, uint8_t kindBit, int square) {
+  const bool bDiagonal = kindBit == BISHOP;
+  if (!(figures & (bDiagonal ? BishopLines(square) : RookLines(square)))) return 0;
+  const TBitboard occupied = position.m_bbOccupied;
+  return figures & (bDiagonal ? BishopAttacks(square, occupied) : RookAttacks(square, occupied));
+}
+
+// The one square of the ray that the attack set holds, or NO_SQUARE.
+TSquare OnRay(TBitboard squares, int square, const int8_t (&step)[2]) {
+  const TBitboard onRay = squares & RayMask(square, step[0], step[1]);
+  return onRay ? static_cast<TSquare>(LowestSquare(onRay)) : NO_SQUARE;
+}
+
 }  // namespace
 
 template <uint8_t Attacker, bool bWithKing, bool bUseLists>
-bool TChessboard::IsSquareAttackedByVariant(int file, int rank) const {
+bool TChessboard::IsSquareAttackedByVariant(int square) const {
   constexpr bool white = Attacker == WHITE;
+  const int file = FileOf(square), rank = RankOf(square);
   if constexpr (bWithKing) {
     const TKingSquare& king = white ? m_WhiteKing : m_BlackKing;
     if (AreAdjacentOrEqual(king.m_File, king.m_Rank, file, rank)) return true;
   }
-  if (white ? rank >= 2 : rank <= 5) {
-    int pawnRank = white ? rank - 1 : rank + 1;
-    if (file > 0 && m_Board[MakeSquare(file - 1, pawnRank)] == (Attacker | PAWN)) return true;
-    if (file < 7 && m_Board[MakeSquare(file + 1, pawnRank)] == (Attacker | PAWN)) return true;
-  }
-  int square = MakeSquare(file, rank);
-  if (m_aFigureCounts[CountIndex(Attacker, FC_WHITE_KNIGHTS)]) {
-    for (int8_t offset : g_anKnightJumpOffsets[g_abKnightSquareClass[square]])
-      if (m_Board[square + offset] == (Attacker | KNIGHT)) return true;
-  }
-  int queens = m_aFigureCounts[CountIndex(Attacker, FC_WHITE_QUEENS)];
-  int bishops = m_aFigureCounts[CountIndex(Attacker, FC_WHITE_BISHOPS)];
-  int rooks = m_aFigureCounts[CountIndex(Attacker, FC_WHITE_ROOKS)];
+  if ((white ? rank >= 2 : rank <= 5) && (PawnSquaresAttacking(Attacker, square) & FiguresWithBits(Attacker, PAWN)))
+    return true;
+  if (m_aFigureCounts[CountIndex(Attacker, FC_WHITE_KNIGHTS)] &&
+      (g_abbKnightAttacks[square] & FiguresWithBits(Attacker, KNIGHT)))
+    return true;
+  const int queens = m_aFigureCounts[CountIndex(Attacker, FC_WHITE_QUEENS)];
+  const int bishops = m_aFigureCounts[CountIndex(Attacker, FC_WHITE_BISHOPS)];
+  const int rooks = m_aFigureCounts[CountIndex(Attacker, FC_WHITE_ROOKS)];
   if constexpr (bUseLists) {
     if (m_bFigureListsValid) {
-      auto sees = [&](TSquare figure, bool alongDiagonal) {
-        if (figure == square) return false;
-        bool onLine = alongDiagonal ? ShareDiagonal(figure, square) : SharesRankOrFile(figure, square);
-        return onLine && IsPathEmpty(m_Board, figure, square);
-      };
-      if (queens && (sees(m_WhiteQueen, false) || sees(m_WhiteQueen, true))) return true;
-      if (rooks && (sees(m_aWhiteRooks[0], false) || (rooks == 2 && sees(m_aWhiteRooks[1], false)))) return true;
-      return bishops && (sees(m_aWhiteBishops[0], true) || (bishops == 2 && sees(m_aWhiteBishops[1], true)));
+      // The listed figures, seen from the square along their lines; a figure
+      // a probe lifted from the squares alone is still listed, and counts.
+      TBitboard straight = 0, diagonal = 0;
+      if (queens) straight = diagonal = SquareBit(m_WhiteQueen);
+      if (rooks) straight |= SquareBit(m_aWhiteRooks[0]) | (rooks == 2 ? SquareBit(m_aWhiteRooks[1]) : 0);
+      if (bishops) diagonal |= SquareBit(m_aWhiteBishops[0]) | (bishops == 2 ? SquareBit(m_aWhiteBishops[1]) : 0);
+      return FiguresSeeing(*this, straight, ROOK, square) || FiguresSeeing(*this, diagonal, BISHOP, square);
     }
   }
+  if (queens + bishops && FiguresSeeing(*this, FiguresWithBits(Attacker, BISHOP), BISHOP, square)) return true;
+  return queens + rooks && FiguresSeeing(*this, FiguresWithBits(Attacker, ROOK), ROOK, square);
+}
+
+TBitboard TChessboard::WhiteAttacksAmong(TBitboard squares, TBitboard lifted) const {
+  TBitboard attacked = squares & SquaresWithinOneOf(m_WhiteKing);
+  const TBitboard pawns = FiguresWithBits(WHITE, PAWN) & ~lifted;
+  // Pawns capture only onto the third rank and above, as the single test asks.
+  attacked |= squares & (((pawns & ~FileSquares(0)) << 7) | ((pawns & ~FileSquares(7)) << 9)) & ~RankSquares(0) &
+              ~RankSquares(1);
+  if (m_aFigureCounts[FC_WHITE_KNIGHTS])
+    for (TBitboard knights = FiguresWithBits(WHITE, KNIGHT) & ~lifted; knights;)
+      attacked |= squares & g_abbKnightAttacks[PopLowestSquare(knights)];
+  // The line figures last, each only while a square it could reach is left.
+  const TBitboard occupied = m_bbOccupied & ~lifted;
+  auto addLines = [&](int figure, bool bDiagonal) {
+    if (!((squares & ~attacked) & (bDiagonal ? BishopLines(figure) : RookLines(figure)))) return;
+    attacked |= squares & (bDiagonal ? BishopAttacks(figure, occupied) : RookAttacks(figure, occupied));
+  };
+  const int queens = m_aFigureCounts[FC_WHITE_QUEENS];
+  const int bishops = m_aFigureCounts[FC_WHITE_BISHOPS];
+  const int rooks = m_aFigureCounts[FC_WHITE_ROOKS];
+  if (m_bFigureListsValid) {
+    if (queens) addLines(m_WhiteQueen, false), addLines(m_WhiteQueen, true);
+    if (rooks) addLines(m_aWhiteRooks[0], false);
+    if (rooks == 2) addLines(m_aWhiteRooks[1], false);
+    if (bishops) addLines(m_aWhiteBishops[0], true);
+    if (bishops == 2) addLines(m_aWhiteBishops[1], true);
+    return attacked;
+  }
   if (queens + bishops)
-    for (const auto& ray : g_abDiagonalSteps) {
-      TSquare figure = FirstFigureOnRay(m_Board, file, rank, ray[0], ray[1]);
-      if (figure != NO_SQUARE && IsBishopOrQueenOf(Attacker, m_Board[figure])) return true;
-    }
+    for (TBitboard figures = FiguresWithBits(WHITE, BISHOP) & ~lifted; figures;)
+      addLines(PopLowestSquare(figures), true);
   if (queens + rooks)
-    for (const auto& ray : g_abAttackScanLines) {
-      TSquare figure = FirstFigureOnRay(m_Board, file, rank, ray[0], ray[1]);
-      if (figure != NO_SQUARE && IsRookOrQueenOf(Attacker, m_Board[figure])) return true;
-    }
-  return false;
+    for (TBitboard figures = FiguresWithBits(WHITE, ROOK) & ~lifted; figures;)
+      addLines(PopLowestSquare(figures), false);
+  return attacked;
 }
 
 bool TChessboard::IsSquareAttackedByBlack(int file, int rank) const {
-  return IsSquareAttackedByVariant<BLACK, true, false>(file, rank);
+  return IsSquareAttackedByVariant<BLACK, true, false>(MakeSquare(file, rank));
 }
 bool TChessboard::IsSquareAttackedByBlackExceptKing(int file, int rank) const {
-  return IsSquareAttackedByVariant<BLACK, false, false>(file, rank);
+  return IsSquareAttackedByVariant<BLACK, false, false>(MakeSquare(file, rank));
 }
 bool TChessboard::IsSquareAttackedByWhite(int file, int rank) const {
-  return IsSquareAttackedByVariant<WHITE, true, true>(file, rank);
+  return IsSquareAttackedByVariant<WHITE, true, true>(MakeSquare(file, rank));
 }
 bool TChessboard::IsSquareAttackedByWhiteByRays(int file, int rank) const {
-  return IsSquareAttackedByVariant<WHITE, true, false>(file, rank);
+  return IsSquareAttackedByVariant<WHITE, true, false>(MakeSquare(file, rank));
 }
 
 template <uint8_t Attacker>
@@ -101,13 +162,10 @@ uint8_t TChessboard::ListAttackersOfSquare(int file, int rank, uint8_t* pAttacke
     return true;
   };
   // Lists every further figure of the side on the ray that moves that way.
-  auto listBehind = [&](int fromFile, int fromRank, int fileStep, int rankStep,
-                        bool (*movesThatWay)(uint8_t, TFigureCode)) {
-    for (int f = fromFile + fileStep, r = fromRank + rankStep; IsOnBoard(f, r); f += fileStep, r += rankStep) {
-      TFigureCode code = m_Board[MakeSquare(f, r)];
-      if (code == EMPTY) continue;
-      if (!movesThatWay(Side, code) || !list(MakeSquare(f, r), ATTACKER_XRAY)) return;
-    }
+  auto listBehind = [&](int from, int fileStep, int rankStep, bool (*movesThatWay)(uint8_t, TFigureCode)) {
+    for (TSquare next = FirstFigureOnRay(FileOf(from), RankOf(from), fileStep, rankStep); next != NO_SQUARE;
+         next = FirstFigureOnRay(FileOf(next), RankOf(next), fileStep, rankStep))
+      if (!movesThatWay(Side, m_Board[next]) || !list(next, ATTACKER_XRAY)) return;
   };
   const int queens = m_aFigureCounts[CountIndex(Side, FC_WHITE_QUEENS)];
   const int bishopsAndQueens = queens + m_aFigureCounts[CountIndex(Side, FC_WHITE_BISHOPS)];
@@ -123,7 +181,7 @@ uint8_t TChessboard::ListAttackersOfSquare(int file, int rank, uint8_t* pAttacke
       int pawnFile = file + fileStep, pawnRank = rank + rankStep;
       if (pawnFile < 0 || pawnFile > 7 || m_Board[MakeSquare(pawnFile, pawnRank)] != (Side | PAWN)) continue;
       list(MakeSquare(pawnFile, pawnRank), 0);
-      if (X && bishopsAndQueens) listBehind(pawnFile, pawnRank, fileStep, rankStep, IsBishopOrQueenOf);
+      if (X && bishopsAndQueens) listBehind(MakeSquare(pawnFile, pawnRank), fileStep, rankStep, IsBishopOrQueenOf);
     }
   }
 
@@ -133,23 +191,23 @@ uint8_t TChessboard::ListAttackersOfSquare(int file, int rank, uint8_t* pAttacke
       for (int slot = 0; slot < 2 && slot < knights; ++slot)
         if (IsKnightJump(m_aWhiteKnights[slot], target)) list(m_aWhiteKnights[slot], 0);
     } else {
-      int knightClass = g_abKnightSquareClass[target];
-      for (int jump = 0; jump < g_abKnightJumpCount[knightClass]; ++jump) {
-        int square = target + g_anKnightJumpOffsets[knightClass][jump];
-        if (m_Board[square] == (Side | KNIGHT)) list(square, 0);
-      }
+      // In rising square order, as the knight table lists the jumps.
+      for (TBitboard knights = g_abbKnightAttacks[target] & FiguresWithBits(Side, KNIGHT); knights;)
+        list(PopLowestSquare(knights), 0);
     }
   }
 
-  auto scanRays = [&](const int8_t(&rays)[4][2], bool (*movesThatWay)(uint8_t, TFigureCode)) {
+  auto scanRays = [&](const int8_t(&rays)[4][2], uint8_t kindBit, bool (*movesThatWay)(uint8_t, TFigureCode)) {
+    const TBitboard first = FiguresSeeing(*this, FiguresWithBits(Side, kindBit), kindBit, target);
+    if (!first) return;
     for (const auto& ray : rays) {
-      TSquare first = FirstFigureOnRay(m_Board, file, rank, ray[0], ray[1]);
-      if (first == NO_SQUARE || !movesThatWay(Side, m_Board[first]) || !list(first, 0)) continue;
-      if (X) listBehind(FileOf(first), RankOf(first), ray[0], ray[1], movesThatWay);
+      const TSquare attacker = OnRay(first, target, ray);
+      if (attacker == NO_SQUARE || !list(attacker, 0)) continue;
+      if (X) listBehind(attacker, ray[0], ray[1], movesThatWay);
     }
   };
-  if (bishopsAndQueens) scanRays(white ? kWhiteAttackerDiagonals : kBlackAttackerDiagonals, IsBishopOrQueenOf);
-  if (rooksAndQueens) scanRays(g_abAttackScanLines, IsRookOrQueenOf);
+  if (bishopsAndQueens) scanRays(white ? kWhiteAttackerDiagonals : kBlackAttackerDiagonals, BISHOP, IsBishopOrQueenOf);
+  if (rooksAndQueens) scanRays(g_abAttackScanLines, ROOK, IsRookOrQueenOf);
   return static_cast<uint8_t>(out - pAttackers);
 }
 
@@ -201,11 +259,8 @@ uint8_t TChessboard::ListFiguresReachingEmptySquare(int file, int rank, uint8_t*
       for (int slot = 0; slot < 2 && slot < knights; ++slot)
         if (IsKnightJump(m_aWhiteKnights[slot], target)) add(m_aWhiteKnights[slot]);
     } else {
-      int knightClass = g_abKnightSquareClass[target];
-      for (int jump = 0; jump < g_abKnightJumpCount[knightClass]; ++jump) {
-        int square = target + g_anKnightJumpOffsets[knightClass][jump];
-        if (m_Board[square] == (Side | KNIGHT)) add(square);
-      }
+      for (TBitboard found = g_abbKnightAttacks[target] & FiguresWithBits(Side, KNIGHT); found;)
+        add(PopLowestSquare(found));
     }
   }
 
@@ -215,7 +270,7 @@ uint8_t TChessboard::ListFiguresReachingEmptySquare(int file, int rank, uint8_t*
   if (useLists) {
     auto reaches = [&](TSquare figure, bool alongDiagonal) {
       bool onLine = alongDiagonal ? ShareDiagonal(figure, target) : SharesRankOrFile(figure, target);
-      return onLine && IsPathEmpty(m_Board, figure, target);
+      return onLine && IsPathEmpty(figure, target);
     };
     if (queens && (reaches(m_WhiteQueen, false) || reaches(m_WhiteQueen, true))) add(m_WhiteQueen);
     for (int slot = 0; slot < 2 && slot < rooks; ++slot)
@@ -223,14 +278,14 @@ uint8_t TChessboard::ListFiguresReachingEmptySquare(int file, int rank, uint8_t*
     for (int slot = 0; slot < 2 && slot < bishops; ++slot)
       if (reaches(m_aWhiteBishops[slot], true)) add(m_aWhiteBishops[slot]);
   } else {
-    auto scanRays = [&](const int8_t(&rays)[4][2], bool (*movesThatWay)(uint8_t, TFigureCode)) {
-      for (const auto& ray : rays) {
-        TSquare figure = FirstFigureOnRay(m_Board, file, rank, ray[0], ray[1]);
-        if (figure != NO_SQUARE && movesThatWay(Side, m_Board[figure])) add(figure);
-      }
+    auto scanRays = [&](const int8_t(&rays)[4][2], uint8_t kindBit) {
+      const TBitboard first = FiguresSeeing(*this, FiguresWithBits(Side, kindBit), kindBit, target);
+      if (!first) return;
+      for (const auto& ray : rays)
+        if (const TSquare figure = OnRay(first, target, ray); figure != NO_SQUARE) add(figure);
     };
-    if (queens + bishops) scanRays(g_abAttackScanDiagonals, IsBishopOrQueenOf);
-    if (queens + rooks) scanRays(g_abAttackScanLines, IsRookOrQueenOf);
+    if (queens + bishops) scanRays(g_abAttackScanDiagonals, BISHOP);
+    if (queens + rooks) scanRays(g_abAttackScanLines, ROOK);
   }
   return static_cast<uint8_t>((out - pSquares) / 2);
 }
@@ -248,7 +303,7 @@ uint8_t TChessboard::ListBlackFiguresReachingEmptySquare(int file, int rank, uin
 bool TChessboard::HasWhiteKingFlightSquareInCheck() {
   const int file = m_WhiteKing.m_File, rank = m_WhiteKing.m_Rank;
   const int kingSquare = MakeSquare(file, rank);
-  m_Board[kingSquare] = EMPTY;
+  SetSquare(kingSquare, EMPTY);
   bool flight = false;
   for (const auto& step : g_abKingStepOrder) {
     int toFile = file + step[0], toRank = rank + step[1];
@@ -258,7 +313,7 @@ bool TChessboard::HasWhiteKingFlightSquareInCheck() {
       break;
     }
   }
-  m_Board[kingSquare] = WHITE_KING;
+  SetSquare(kingSquare, WHITE_KING);
   return flight;
 }
 
@@ -309,40 +364,40 @@ bool TChessboard::IsWhiteFigurePinned(int file, int rank) const {
   const bool straight = file == m_WhiteKing.m_File || rank == m_WhiteKing.m_Rank;
   const TFigureCode figure = m_Board[square];
   if (figure & (straight ? ROOK : BISHOP)) return false;
-  if (!IsPathEmpty(m_Board, king, square)) return false;
+  if (!IsPathEmpty(king, square)) return false;
   TSquare beyond =
-      FirstFigureOnRay(m_Board, file, rank, Sign(file - m_WhiteKing.m_File), Sign(rank - m_WhiteKing.m_Rank));
+      FirstFigureOnRay(file, rank, Sign(file - m_WhiteKing.m_File), Sign(rank - m_WhiteKing.m_Rank));
   if (beyond == NO_SQUARE) return false;
   return straight ? IsRookOrQueenOf(BLACK, m_Board[beyond]) : IsBishopOrQueenOf(BLACK, m_Board[beyond]);
 }
 
 namespace {
 
-uint8_t FindOnRay(const TFigureCode* board, int file, int rank, int fileStep, int rankStep, uint8_t mask) {
-  TSquare square = FirstFigureOnRay(board, file, rank, fileStep, rankStep);
-  return square != NO_SQUARE && HasAllBits(board[square], mask) ? square : NO_SQUARE;
+uint8_t FindOnRay(const TChessboard& position, int file, int rank, int fileStep, int rankStep, uint8_t mask) {
+  TSquare square = position.FirstFigureOnRay(file, rank, fileStep, rankStep);
+  return square != NO_SQUARE && HasAllBits(position.m_Board[square], mask) ? square : NO_SQUARE;
 }
 
 }  // namespace
 
 uint8_t TChessboard::FindWhiteRookOrQueenOnRay(int file, int rank, int fileStep, int rankStep) const {
-  return FindOnRay(m_Board, file, rank, fileStep, rankStep, WHITE | ROOK);
+  return FindOnRay(*this, file, rank, fileStep, rankStep, WHITE | ROOK);
 }
 uint8_t TChessboard::FindBlackRookOrQueenOnRay(int file, int rank, int fileStep, int rankStep) const {
-  return FindOnRay(m_Board, file, rank, fileStep, rankStep, BLACK | ROOK);
+  return FindOnRay(*this, file, rank, fileStep, rankStep, BLACK | ROOK);
 }
 uint8_t TChessboard::FindWhiteBishopOrQueenOnRay(int file, int rank, int fileStep, int rankStep) const {
-  return FindOnRay(m_Board, file, rank, fileStep, rankStep, WHITE | BISHOP);
+  return FindOnRay(*this, file, rank, fileStep, rankStep, WHITE | BISHOP);
 }
 uint8_t TChessboard::FindBlackBishopOrQueenOnRay(int file, int rank, int fileStep, int rankStep) const {
-  return FindOnRay(m_Board, file, rank, fileStep, rankStep, BLACK | BISHOP);
+  return FindOnRay(*this, file, rank, fileStep, rankStep, BLACK | BISHOP);
 }
 
 bool TChessboard::IsLineFreeWithFigureOnSquare(int fromFile, int fromRank, int toFile, int toRank, TFigureCode figure,
                                                int square) {
-  m_Board[square] = figure;
-  bool free = IsPathEmpty(m_Board, MakeSquare(fromFile, fromRank), MakeSquare(toFile, toRank));
-  m_Board[square] = EMPTY;
+  SetSquare(square, figure);
+  bool free = IsPathEmpty(MakeSquare(fromFile, fromRank), MakeSquare(toFile, toRank));
+  SetSquare(square, EMPTY);
   return free;
 }
 
@@ -365,16 +420,16 @@ bool TChessboard::SwitchFindForcedMateToExtEdge() {
 // The line figure behind a square.
 
 TSquare TChessboard::FindLineFigureBehind(uint8_t colour, int square, int kingSquare) const {
-  if (square == kingSquare || !ShareLine(square, kingSquare) || !IsPathEmpty(m_Board, square, kingSquare))
-    return NO_SQUARE;
-  const int file = FileOf(square), rank = RankOf(square);
-  const int fileStep = Sign(file - FileOf(kingSquare)), rankStep = Sign(rank - RankOf(kingSquare));
-  const bool straight = fileStep == 0 || rankStep == 0;
-  if (colour == WHITE)
-    return straight ? FindWhiteRookOrQueenOnRay(file, rank, fileStep, rankStep)
-                    : FindWhiteBishopOrQueenOnRay(file, rank, fileStep, rankStep);
-  return straight ? FindBlackRookOrQueenOnRay(file, rank, fileStep, rankStep)
-                  : FindBlackBishopOrQueenOnRay(file, rank, fileStep, rankStep);
+  const TBitboard line = LineThrough(square, kingSquare);
+  if (!line || (Between(square, kingSquare) & m_bbOccupied)) return NO_SQUARE;
+  // Beyond the square, away from the king, lie the line's higher squares when
+  // the square is the higher one, else its lower ones.
+  const bool upwards = square > kingSquare;
+  const TBitboard beyond = line & m_bbOccupied & (upwards ? ~(SquareBit(square) * 2 - 1) : SquareBit(square) - 1);
+  if (!beyond) return NO_SQUARE;
+  const int first = upwards ? LowestSquare(beyond) : HighestSquare(beyond);
+  const bool straight = FileOf(square) == FileOf(kingSquare) || RankOf(square) == RankOf(kingSquare);
+  return HasAllBits(m_Board[first], colour | (straight ? ROOK : BISHOP)) ? static_cast<TSquare>(first) : NO_SQUARE;
 }
 
 // Checker codes.
@@ -410,23 +465,25 @@ uint8_t TChessboard::FindCheckersOfSquare(int file, int rank, uint8_t* pAttacker
       if (pawnFile >= 0 && pawnFile <= 7 && m_Board[MakeSquare(pawnFile, pawnRank)] == (Colour | PAWN))
         add(pawnFile, pawnRank);
 
-  if (m_aFigureCounts[CountIndex(Colour, FC_WHITE_KNIGHTS)])
+  const int square = MakeSquare(file, rank);
+  if (m_aFigureCounts[CountIndex(Colour, FC_WHITE_KNIGHTS)] &&
+      (g_abbKnightAttacks[square] & FiguresWithBits(Colour, KNIGHT)))
     for (const auto& jump : kKnightJumps) {
       int knightFile = file + jump[0], knightRank = rank + jump[1];
       if (IsOnBoard(knightFile, knightRank) && m_Board[MakeSquare(knightFile, knightRank)] == (Colour | KNIGHT))
         add(knightFile, knightRank);
     }
 
-  auto scanRays = [&](const int8_t(&rays)[4][2], bool (*isAttacker)(uint8_t, TFigureCode)) {
-    for (const auto& ray : rays) {
-      TSquare square = FirstFigureOnRay(m_Board, file, rank, ray[0], ray[1]);
-      if (square != NO_SQUARE && isAttacker(Colour, m_Board[square])) add(FileOf(square), RankOf(square));
-    }
+  auto scanRays = [&](const int8_t(&rays)[4][2], uint8_t kindBit) {
+    const TBitboard first = FiguresSeeing(*this, FiguresWithBits(Colour, kindBit), kindBit, square);
+    if (!first) return;
+    for (const auto& ray : rays)
+      if (const TSquare checker = OnRay(first, square, ray); checker != NO_SQUARE)
+        add(FileOf(checker), RankOf(checker));
   };
   int queens = m_aFigureCounts[CountIndex(Colour, FC_WHITE_QUEENS)];
-  if (queens + m_aFigureCounts[CountIndex(Colour, FC_WHITE_BISHOPS)])
-    scanRays(g_abAttackScanDiagonals, IsBishopOrQueenOf);
-  if (queens + m_aFigureCounts[CountIndex(Colour, FC_WHITE_ROOKS)]) scanRays(g_abAttackScanLines, IsRookOrQueenOf);
+  if (queens + m_aFigureCounts[CountIndex(Colour, FC_WHITE_BISHOPS)]) scanRays(g_abAttackScanDiagonals, BISHOP);
+  if (queens + m_aFigureCounts[CountIndex(Colour, FC_WHITE_ROOKS)]) scanRays(g_abAttackScanLines, ROOK);
   return code;
 }
 
@@ -476,25 +533,22 @@ bool TChessboard::FindAttackerOfSquare(int file, int rank, uint8_t& attacker) co
         if (IsKnightJump(knight, target) && report(knight)) return true;
       }
     } else {
-      const int knightClass = g_abKnightSquareClass[target];
-      for (int jump = 0; jump < g_abKnightJumpCount[knightClass]; ++jump) {
-        const int square = target + g_anKnightJumpOffsets[knightClass][jump];
-        if (m_Board[square] == (Side | KNIGHT) && report(square)) return true;
-      }
+      for (TBitboard found = g_abbKnightAttacks[target] & FiguresWithBits(Side, KNIGHT); found;)
+        if (report(PopLowestSquare(found))) return true;
     }
   }
-  auto scan = [&](const int8_t(&rays)[4][2], bool (*movesThatWay)(uint8_t, TFigureCode)) {
-    for (const auto& ray : rays) {
-      const TSquare first = FirstFigureOnRay(m_Board, file, rank, ray[0], ray[1]);
-      if (first != NO_SQUARE && movesThatWay(Side, m_Board[first]) && report(first)) return true;
-    }
+  auto scan = [&](const int8_t(&rays)[4][2], uint8_t kindBit) {
+    const TBitboard first = FiguresSeeing(*this, FiguresWithBits(Side, kindBit), kindBit, target);
+    if (!first) return false;
+    for (const auto& ray : rays)
+      if (const TSquare attacker = OnRay(first, target, ray); attacker != NO_SQUARE && report(attacker)) return true;
     return false;
   };
   const int queens = m_aFigureCounts[CountIndex(Side, FC_WHITE_QUEENS)];
   if (queens + m_aFigureCounts[CountIndex(Side, FC_WHITE_BISHOPS)] &&
-      scan(white ? kWhiteAttackerDiagonals : kBlackAttackerDiagonals, IsBishopOrQueenOf))
+      scan(white ? kWhiteAttackerDiagonals : kBlackAttackerDiagonals, BISHOP))
     return true;
-  return queens + m_aFigureCounts[CountIndex(Side, FC_WHITE_ROOKS)] && scan(g_abAttackScanLines, IsRookOrQueenOf);
+  return queens + m_aFigureCounts[CountIndex(Side, FC_WHITE_ROOKS)] && scan(g_abAttackScanLines, ROOK);
 }
 
 template <TAttackerKing K, TAttackerPins P>
@@ -532,11 +586,10 @@ bool TChessboard::IsSquareAttackedByUnpinnedWhitePawn(int file, int rank) const 
 bool TChessboard::IsSquareAttackedByUnpinnedWhiteBishop(int file, int rank) const {
   if (!m_aFigureCounts[FC_WHITE_BISHOPS]) return false;
   const int target = MakeSquare(file, rank);
-  for (const auto& ray : g_abDiagonalSteps) {
-    const TSquare first = FirstFigureOnRay(m_Board, file, rank, ray[0], ray[1]);
-    if (first != NO_SQUARE && m_Board[first] == WHITE_BISHOP && !IsFigurePinnedForMove<WHITE>(first, target))
-      return true;
-  }
+  // The white bishops: the diagonal movers that do not move straight too.
+  const TBitboard bishops = FiguresWithBits(WHITE, BISHOP) & ~FiguresWithBits(WHITE, ROOK);
+  for (TBitboard seen = FiguresSeeing(*this, bishops, BISHOP, target); seen;)
+    if (!IsFigurePinnedForMove<WHITE>(PopLowestSquare(seen), target)) return true;
   return false;
 }
 
@@ -566,20 +619,16 @@ bool TChessboard::DoesEnPassantExposeKing(const TMove& move) const {
   const int fileStep = Sign(FileOf(captured) - king.m_File), rankStep = Sign(RankOf(captured) - king.m_Rank);
 
   if (ShareDiagonal(captured, king.Square())) {
-    if (!IsPathEmpty(m_Board, captured, king.Square())) return false;
-    TSquare beyond = FirstFigureOnRay(m_Board, FileOf(captured), RankOf(captured), fileStep, rankStep);
+    if (!IsPathEmpty(captured, king.Square())) return false;
+    TSquare beyond = FirstFigureOnRay(FileOf(captured), RankOf(captured), fileStep, rankStep);
     return beyond != NO_SQUARE && IsBishopOrQueenOf(enemy, m_Board[beyond]);
   }
   if (king.m_Rank != RankOf(from)) return false;
   // Both pawns leave the rank: look along it as if the capturing pawn were gone.
-  auto occupied = [&](int square) { return square != from && m_Board[square] != EMPTY; };
-  for (int square = captured - fileStep; square != king.Square(); square -= fileStep)
-    if (occupied(square)) return false;
-  for (int file = FileOf(captured) + fileStep; file >= 0 && file <= 7; file += fileStep) {
-    int square = MakeSquare(file, RankOf(from));
-    if (occupied(square)) return IsRookOrQueenOf(enemy, m_Board[square]);
-  }
-  return false;
+  const TBitboard occupied = m_bbOccupied & ~SquareBit(from);
+  if (Between(captured, king.Square()) & occupied) return false;
+  const TSquare beyond = FirstOccupiedOnRay(occupied, captured, fileStep, 0);
+  return beyond != NO_SQUARE && IsRookOrQueenOf(enemy, m_Board[beyond]);
 }
 
 template bool TChessboard::DoesEnPassantExposeKing<WHITE>(const TMove&) const;

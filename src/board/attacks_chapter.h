@@ -16,6 +16,11 @@ bool IsSquareAttackedByWhite(int file, int rank) const;
 bool IsSquareAttackedByWhiteByRays(int file, int rank) const;
 template <uint8_t Attacker>
 bool IsSquareAttackedBy(int file, int rank) const;
+// The squares among the given ones that IsSquareAttackedByWhite reports
+// attacked, at once; the lifted squares are taken as empty (their figures
+// attack nothing and block nothing; a listed figure among them still counts,
+// as in the single test).
+TBitboard WhiteAttacksAmong(TBitboard squares, TBitboard lifted) const;
 
 // White pawn and bishop attackers of a square that may capture there as far
 // as pins go (en passant and pushes not considered; a white queen is no bishop).
@@ -72,6 +77,20 @@ template <uint8_t Colour>
 uint8_t FindCheckersOfSquare(int file, int rank, uint8_t* pAttackers, uint64_t* pCount) const;
 
 // Pins, rays and the lines through the kings.
+
+// True when every square strictly between two squares of one line is empty
+// (so also for neighbours and for a square with itself); the same with one
+// square of the path counted as empty (a figure leaving it).
+bool IsPathEmpty(int from, int to) const { return !(Between(from, to) & m_bbOccupied); }
+bool IsPathEmptyBut(int from, int to, int vacated) const {
+  return !(Between(from, to) & m_bbOccupied & ~SquareBit(vacated));
+}
+// The first occupied square on the ray from (file, rank) in the direction
+// (fileStep, rankStep), the start square excluded; NO_SQUARE when the ray
+// leaves the board first.
+TSquare FirstFigureOnRay(int file, int rank, int fileStep, int rankStep) const {
+  return FirstOccupiedOnRay(m_bbOccupied, MakeSquare(file, rank), fileStep, rankStep);
+}
 
 // For a square on a rank, file or diagonal of the king (not the king's own
 // square): true when the squares between it and the king are empty and the
@@ -158,7 +177,7 @@ bool SwitchFindForcedMateToExtEdge();
 // The attack test, attacker list and first attacker by side, behind the
 // white and black forms above.
 template <uint8_t Attacker, bool bWithKing, bool bUseLists>
-bool IsSquareAttackedByVariant(int file, int rank) const;
+bool IsSquareAttackedByVariant(int square) const;
 template <uint8_t Side, TAttackerKing K, TAttackerPins P, TAttackerXRay X>
 uint8_t ListAttackersOfSquare(int file, int rank, uint8_t* pAttackers) const;
 template <uint8_t Side, TAttackerKing K, TAttackerPins P>

@@ -160,7 +160,7 @@ uint8_t TChessboard::MakeBlackMoveAs(TMove& move, bool bKnownLegal) {
       move.m_Priority = 1;
       captured = WHITE_PAWN;
       capturedSquare = MakeSquare(FileOf(to), RankOf(from));
-      m_Board[capturedSquare] = EMPTY;
+      SetSquare(capturedSquare, EMPTY);
       if (dontLetUnblock) ReplaceBlockedEntry(m_aDLFUSquares, capturedSquare, 0xFF);
     }
   }
@@ -169,14 +169,14 @@ uint8_t TChessboard::MakeBlackMoveAs(TMove& move, bool bKnownLegal) {
   const uint8_t promoted = move.PromotedKind();
   const bool promotion = promoted != 0;
   if (promotion) {
-    m_Board[to] = BLACK | promoted;
+    SetSquare(to, BLACK | promoted);
     CountBlackPromotion(move);
     if (m_pSearchData) m_pSearchData->m_bPromotedFigureCaptured = 0;
     if ((m_wFlags2 & F2_PROMOTED_BLACK_FIGURES) != 3) ++m_wFlags2;
   } else {
-    m_Board[to] = mover;
+    SetSquare(to, mover);
   }
-  m_Board[from] = EMPTY;
+  SetSquare(from, EMPTY);
 
   int castlingRook = -1;
   if (kind == KING && from == 60 && std::abs(to - from) == 2) {
@@ -187,8 +187,8 @@ uint8_t TChessboard::MakeBlackMoveAs(TMove& move, bool bKnownLegal) {
     if (parent.m_Board[corner] != OwnerChessboard().m_Board[corner] ||
         parent.IsTargetOfMoveChain(static_cast<TSquare>(corner)))
       return MM_NOTMADE;
-    m_Board[castlingRook] = BLACK_ROOK;
-    m_Board[corner] = EMPTY;
+    SetSquare(castlingRook, BLACK_ROOK);
+    SetSquare(corner, EMPTY);
     if (dontLetUnblock) ReplaceBlockedEntry(m_aDLFUSquares, corner, static_cast<uint8_t>(castlingRook));
   }
 
@@ -412,7 +412,7 @@ void TChessboard::TrySingleQueenMateStep(bool bCaptured) {
     }
   }
   if (lifted != EMPTY) {
-    m_Board[liftedSquare] = lifted;
+    SetSquare(liftedSquare, lifted);
     const uint8_t count = m_aFigureCounts[lifted == WHITE_BISHOP ? FC_WHITE_BISHOPS : FC_WHITE_KNIGHTS]++;
     TSquare* list = lifted == WHITE_BISHOP ? m_aWhiteBishops : m_aWhiteKnights;
     if (m_bFigureListsValid && count < 2) list[count] = liftedSquare;

@@ -7,8 +7,10 @@
 // the squares the record carries everything a node needs without looking at
 // other structures: the parent link, plies left, the special-heuristics word,
 // flag words, king squares and check state, figure counts and short lists of
-// the white figures. These derived members are rebuilt from the squares by the
-// recalculation and kept exact by every move maker.
+// the white figures, and the occupancy bitboards. These derived members are
+// rebuilt from the squares by the recalculation and kept exact by every move
+// maker; the squares are written only through SetSquare and SetSquares, which
+// keep the bitboards in step.
 //
 // Copying: assignment is the plain ply copy (it shares the search data); the
 // copy constructor gives the copy its own clone of the search data.
@@ -25,6 +27,7 @@
 #include <utility>
 #include <vector>
 
+#include "board/bitboards.h"
 #include "board/move.h"
 #include "board/results.h"
 #include "board/types.h"
@@ -53,10 +56,24 @@ struct TKingSquare {
 constexpr uint8_t CHECKER_DOUBLE = 64;
 constexpr uint8_t CHECKER_NONE = 255;
 
+// The 64 squares of the position record: read like the array they are (an
+// index, a pointer, a range), written only by TChessboard::SetSquare and
+// SetSquares.
+class TBoardSquares {
+ public:
+  operator const TFigureCode*() const { return m_abCodes; }
+  const TFigureCode* begin() const { return m_abCodes; }
+  const TFigureCode* end() const { return m_abCodes + 64; }
+
+ private:
+  friend class TChessboard;
+  TFigureCode m_abCodes[64];
+};
+
 class TChessboard {
  public:
   // Members in the order of the record; their sizes are part of its layout.
-  TFigureCode m_Board[64];
+  TBoardSquares m_Board;
   TProblem* m_pProblem;
   uint8_t m_aDLFUSquares[8];  // squares SH_DONTLETFIGUREUNBLOCK keeps blocked; 0xFF free
   TChessboard* m_pParent;     // the position before m_LastMove; null at a root
@@ -83,6 +100,12 @@ class TChessboard {
   TSquare m_aWhiteKnights[2];
   TSquare m_WhiteQueen;
   uint8_t m_bFigureListsValid;  // 1 while the four lists above hold every such white figure
+  // Occupancy bitboards, derived from the squares: one per bit of the figure
+  // codes, by bit number (the kinds king, pawn, bishop, rook, knight, the bit
+  // between, the colours White and Black; a queen is in both the bishop and
+  // the rook board, as its code holds both bits), and every occupied square.
+  TBitboard m_abbCodeBit[8];
+  TBitboard m_bbOccupied;
 
   // A free-standing empty position; with bWithSearchData it owns a new search
   // data record whose owner is this position.

@@ -60,7 +60,7 @@ TFigureCode TChessboard::LiftLoneWhiteMinorFigure(TSquare& square) {
   // Leaving any line to the black king can uncover a line figure behind: a
   // bishop leaves a diagonal along its other diagonal.
   if (FindLineFigureBehind(WHITE, minor, m_BlackKing.Square()) != NO_SQUARE) return 0;
-  m_Board[minor] = EMPTY;
+  SetSquare(minor, EMPTY);
   --m_aFigureCounts[FigureCountIndex(figure)];
   square = static_cast<TSquare>(minor);
   return figure;
@@ -164,10 +164,10 @@ bool TChessboard::DoesWhiteFigureStopBlackPromotion(int square) {
     auto isOnlyGuard = [&](int target) {
       if (!IsSquareAttackedByFigureAt(target, square)) return false;
       const TFigureCode guard = m_Board[square];
-      m_Board[square] = EMPTY;
+      SetSquare(square, EMPTY);
       uint8_t found;
       const bool defended = FindBlackAttackerOfSquare<King, SkipPinned>(FileOf(target), RankOf(target), found);
-      m_Board[square] = guard;
+      SetSquare(square, guard);
       if (defended) return false;
       TLiftedFigure liftedGuard(*this, static_cast<TSquare>(square));
       return !FindWhiteAttackerOfSquare<King, SkipPinned>(FileOf(target), RankOf(target), found);

@@ -1,8 +1,9 @@
 #pragma once
-// Square geometry on the 64 squares: lines, steps and rays; the constant tables
-// of figure values, distances, king steps and knight jumps; the line tests
+// Square geometry on the 64 squares: lines and steps; the constant tables of
+// figure values, distances, king steps and knight jumps; the line tests
 // between squares; and the square-pair line table of the mate-in-one tests.
-// Edges are found by file and rank arithmetic.
+// Edges are found by file and rank arithmetic. What stands on the squares
+// between (paths and rays) the position record answers from its bitboards.
 
 #include <algorithm>
 #include <array>
@@ -54,31 +55,6 @@ constexpr int StepTowards(int from, int to) {
 // parallel.
 constexpr bool IsAlongLine(int anchor, int square, int fileDelta, int rankDelta) {
   return fileDelta * (RankOf(square) - RankOf(anchor)) == rankDelta * (FileOf(square) - FileOf(anchor));
-}
-
-// The first occupied square on the ray from (file, rank) in the direction
-// (fileStep, rankStep), the start square excluded; NO_SQUARE when the ray
-// leaves the board first.
-inline TSquare FirstFigureOnRay(const TFigureCode* board, int file, int rank, int fileStep, int rankStep) {
-  for (file += fileStep, rank += rankStep; IsOnBoard(file, rank); file += fileStep, rank += rankStep)
-    if (board[MakeSquare(file, rank)] != EMPTY) return static_cast<TSquare>(MakeSquare(file, rank));
-  return NO_SQUARE;
-}
-
-// True when every square strictly between two squares of one line is empty.
-inline bool IsPathEmpty(const TFigureCode* board, int from, int to) {
-  int step = StepTowards(from, to);
-  for (int square = from + step; square != to; square += step)
-    if (board[square] != EMPTY) return false;
-  return true;
-}
-
-// The same with one square of the path counted as empty (a figure leaving it).
-inline bool IsPathEmptyBut(const TFigureCode* board, int from, int to, int vacated) {
-  int step = StepTowards(from, to);
-  for (int square = from + step; square != to; square += step)
-    if (square != vacated && board[square] != EMPTY) return false;
-  return true;
 }
 
 // Constant tables shared by the board code: figure values, distances, king and

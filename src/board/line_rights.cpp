@@ -56,8 +56,8 @@ void TSetupHistory::Build(TChessboard& position, uint8_t withheldCastlings, cons
   TChessboard* child = &position;
   if (doubleStep) {
     TChessboard& before = AddAbove(*child, *doubleStep);
-    before.m_Board[doubleStep->m_From] = before.m_Board[doubleStep->m_To];
-    before.m_Board[doubleStep->m_To] = EMPTY;
+    before.SetSquare(doubleStep->m_From, before.m_Board[doubleStep->m_To]);
+    before.SetSquare(doubleStep->m_To, EMPTY);
     // The reader has checked that this earlier position is possible.
     before.TryRecalculateFromSquares(true);
     child = &before;

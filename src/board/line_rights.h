@@ -93,10 +93,10 @@ class TBlackPassMarker {
  public:
   explicit TBlackPassMarker(TChessboard& position)
       : m_Position(position), m_Square(FindBlackPassMarkerSquare(position.m_Board, position.m_OneColorPlayMode)) {
-    if (m_Square != NO_SQUARE) m_Position.m_Board[m_Square] = BLACK_BISHOP;
+    if (m_Square != NO_SQUARE) m_Position.SetSquare(m_Square, BLACK_BISHOP);
   }
   ~TBlackPassMarker() {
-    if (m_Square != NO_SQUARE) m_Position.m_Board[m_Square] = EMPTY;
+    if (m_Square != NO_SQUARE) m_Position.SetSquare(m_Square, EMPTY);
   }
   TBlackPassMarker(const TBlackPassMarker&) = delete;
   TBlackPassMarker& operator=(const TBlackPassMarker&) = delete;

@@ -44,15 +44,15 @@ bool TChessboard::IsMateAfterWhiteMoveInPlace(int from, int to) {
   const TFigureCode figure = m_Board[from];
   TSquare* list = figure == WHITE_ROOK ? m_aWhiteRooks : figure == WHITE_BISHOP ? m_aWhiteBishops : m_aWhiteKnights;
   const int slot = list[0] == from ? 0 : 1;
-  m_Board[from] = EMPTY;
-  m_Board[to] = figure;
+  SetSquare(from, EMPTY);
+  SetSquare(to, figure);
   list[slot] = static_cast<TSquare>(to);
   const TSquare discovered = FindLineFigureBehind(WHITE, from, m_BlackKing.Square());
   m_BlackKingChecker = discovered != NO_SQUARE && discovered != to ? CHECKER_DOUBLE : static_cast<uint8_t>(to);
   const bool answered = HasBlackAnswerToCheck();
   m_BlackKingChecker = CHECKER_NONE;
-  m_Board[from] = figure;
-  m_Board[to] = EMPTY;
+  SetSquare(from, figure);
+  SetSquare(to, EMPTY);
   list[slot] = static_cast<TSquare>(from);
   if (answered) return false;
   RecordMatingMove(from, to, 0);
@@ -129,7 +129,7 @@ bool TChessboard::FindBlackInterposerForSquare(int file, int rank, int& fromFile
   }
   auto lineInterposer = [&](const int8_t(&rays)[4][2], bool (*movesThatWay)(uint8_t, TFigureCode)) {
     for (const auto& ray : rays) {
-      const TSquare first = FirstFigureOnRay(m_Board, file, rank, ray[0], ray[1]);
+      const TSquare first = FirstFigureOnRay(file, rank, ray[0], ray[1]);
       if (first != NO_SQUARE && movesThatWay(BLACK, m_Board[first]) && !IsBlackFigurePinnedForMove(first, target))
         return static_cast<int>(first);
     }
@@ -152,8 +152,7 @@ bool TChessboard::MayOfficersGiveDirectCheck(bool& bMayMate) {
   const uint8_t* counts = m_aFigureCounts;
   const int officers = counts[FC_WHITE_ROOKS] + counts[FC_WHITE_BISHOPS] + counts[FC_WHITE_KNIGHTS];
   const bool kingOnEdge = IsEdgeSquare(m_BlackKing.Square());
-  bool pawnOnSeventh = false;
-  for (int square = 48; square < 56 && !pawnOnSeventh; ++square) pawnOnSeventh = m_Board[square] == WHITE_PAWN;
+  const bool pawnOnSeventh = FiguresWithBits(WHITE, PAWN) & RankSquares(6);
   if (counts[FC_WHITE_QUEENS] || (m_wFlags & F_DEEP_POSITION) || !m_bFigureListsValid || officers > 1 || kingOnEdge ||
       pawnOnSeventh)
     return true;
@@ -183,11 +182,11 @@ bool TChessboard::MayOfficersGiveDirectCheck(bool& bMayMate) {
 bool TChessboard::HasMateByWhiteCastling() {
   const int kingFile = m_BlackKing.m_File, king = m_BlackKing.Square();
   if (m_Board[7] == WHITE_ROOK && m_Board[5] == EMPTY && m_Board[6] == EMPTY && HasCastlingRights(4, 7) &&
-      kingFile == 5 && IsPathEmpty(m_Board, 5, king) && !IsSquareAttackedByBlack(6, 0) && !IsSquareAttackedByBlack(5, 0) &&
+      kingFile == 5 && IsPathEmpty(5, king) && !IsSquareAttackedByBlack(6, 0) && !IsSquareAttackedByBlack(5, 0) &&
       IsMateAfterWhiteCastling(6))
     return true;
   return m_Board[0] == WHITE_ROOK && m_Board[1] == EMPTY && m_Board[2] == EMPTY && m_Board[3] == EMPTY &&
-         HasCastlingRights(4, 0) && kingFile == 3 && IsPathEmpty(m_Board, 3, king) && !IsSquareAttackedByBlack(3, 0) &&
+         HasCastlingRights(4, 0) && kingFile == 3 && IsPathEmpty(3, king) && !IsSquareAttackedByBlack(3, 0) &&
          !IsSquareAttackedByBlack(2, 0) && IsMateAfterWhiteCastling(2);
 }
 
@@ -233,7 +232,7 @@ bool TChessboard::HasMateByWhitePawn(int square) {
     const int promotion = targets[index];
     if (IsFigurePinnedForMove<WHITE>(square, promotion)) continue;
     // The pawn leaves its square.
-    const bool open = ShareLine(promotion, king) && IsPathEmptyBut(m_Board, promotion, king, square);
+    const bool open = ShareLine(promotion, king) && IsPathEmptyBut(promotion, king, square);
     const bool straight = open && (kr == 7 || kf == FileOf(promotion));
     const bool diagonal = open && !straight;
     if (straight && (IsMateAfterWhiteMove(square, promotion, QUEEN) || IsMateAfterWhiteMove(square, promotion, ROOK)))
@@ -247,6 +246,8 @@ bool TChessboard::HasMateByWhitePawn(int square) {
 
 bool TChessboard::HasMateByWhiteKnight(int square) {
   const int king = m_BlackKing.Square();
+  // The checking squares a jump away: most knights have none.
+  if (!(g_abbKnightAttacks[square] & g_abbKnightAttacks[king] & ~FiguresOf(WHITE))) return false;
   for (const auto& jump : g_abKnightJumps) {
     const int file = FileOf(square) + jump[0], rank = RankOf(square) + jump[1];
     if (!IsOnBoard(file, rank)) continue;
@@ -262,18 +263,20 @@ bool TChessboard::HasMateByWhiteBishop(int square) {
   const int king = m_BlackKing.Square();
   if (SquareColour(square) != SquareColour(king)) return false;
   if (ShareDiagonal(square, king)) {
-    const TSquare first = FirstFigureOnRay(m_Board, FileOf(square), RankOf(square), Sign(FileOf(king) - FileOf(square)),
+    const TSquare first = FirstFigureOnRay(FileOf(square), RankOf(square), Sign(FileOf(king) - FileOf(square)),
                                            Sign(RankOf(king) - RankOf(square)));
-    return first != king && IsBlack(m_Board[first]) && IsPathEmpty(m_Board, first, king) &&
+    return first != king && IsBlack(m_Board[first]) && IsPathEmpty(first, king) &&
            IsMateAfterWhiteBishopMove(FileOf(square), RankOf(square), FileOf(first), RankOf(first));
   }
+  // The squares the bishop reaches from which the king is seen: none, mostly.
+  if (!(BishopAttacks(square, m_bbOccupied) & BishopAttacks(king, m_bbOccupied) & ~FiguresOf(WHITE))) return false;
   for (const auto& ray : g_abDiagonalSteps) {
     for (int file = FileOf(square) + ray[0], rank = RankOf(square) + ray[1]; IsOnBoard(file, rank);
          file += ray[0], rank += ray[1]) {
       const int target = MakeSquare(file, rank);
       if (IsWhite(m_Board[target])) break;
       if (ShareDiagonal(target, king)) {
-        if (IsPathEmpty(m_Board, target, king) && IsMateAfterWhiteBishopMove(FileOf(square), RankOf(square), file, rank))
+        if (IsPathEmpty(target, king) && IsMateAfterWhiteBishopMove(FileOf(square), RankOf(square), file, rank))
           return true;
         break;
       }
@@ -288,12 +291,12 @@ bool TChessboard::HasMateByWhiteRook(int square) {
   const int file = FileOf(square), rank = RankOf(square);
   if (file == m_BlackKing.m_File || rank == m_BlackKing.m_Rank) {
     const TSquare first =
-        FirstFigureOnRay(m_Board, file, rank, Sign(m_BlackKing.m_File - file), Sign(m_BlackKing.m_Rank - rank));
-    return first != king && IsBlack(m_Board[first]) && IsPathEmpty(m_Board, first, king) &&
+        FirstFigureOnRay(file, rank, Sign(m_BlackKing.m_File - file), Sign(m_BlackKing.m_Rank - rank));
+    return first != king && IsBlack(m_Board[first]) && IsPathEmpty(first, king) &&
            IsMateAfterWhiteRookMove(file, rank, FileOf(first), RankOf(first));
   }
   for (int target : {MakeSquare(file, m_BlackKing.m_Rank), MakeSquare(m_BlackKing.m_File, rank)})
-    if (IsPathEmpty(m_Board, square, target) && !IsWhite(m_Board[target]) && IsPathEmpty(m_Board, target, king) &&
+    if (IsPathEmpty(square, target) && !IsWhite(m_Board[target]) && IsPathEmpty(target, king) &&
         IsMateAfterWhiteRookMove(file, rank, FileOf(target), RankOf(target)))
       return true;
   return false;
@@ -304,15 +307,13 @@ bool TChessboard::HasMateByWhiteQueen(int square) {
   const uint16_t entry = SquarePairLineEntry(square, king);
   if (entry == SQUARE_PAIR_ADJACENT) return false;
   if (entry & SQUARE_PAIR_SHARE_LINE) {
-    const int step = StepTowards(square, king);
-    int blocker = -1, blockers = 0;
-    for (int between = square + step; between != king; between += step)
-      if (m_Board[between] != EMPTY) {
-        blocker = between;
-        ++blockers;
-      }
-    if (blockers == 1 && IsBlack(m_Board[blocker]) && IsMateAfterWhiteMove(square, blocker, 0)) return true;
+    const TBitboard blockers = Between(square, king) & m_bbOccupied;
+    if (blockers && !(blockers & (blockers - 1)) && (blockers & FiguresOf(BLACK)) &&
+        IsMateAfterWhiteMove(square, LowestSquare(blockers), 0))
+      return true;
   }
+  // The squares the queen reaches from which the king is seen.
+  if (!(QueenAttacks(square, m_bbOccupied) & QueenAttacks(king, m_bbOccupied) & ~FiguresOf(WHITE))) return false;
   const uint8_t* list = SquarePairLineList(entry);
   int pathStart = square;
   bool directionOpen = false;
@@ -324,11 +325,11 @@ bool TChessboard::HasMateByWhiteQueen(int square) {
       directionOpen = true;
     }
     if (!directionOpen) continue;
-    if (IsWhite(m_Board[candidate]) || !IsPathEmpty(m_Board, pathStart, candidate)) {
+    if (IsWhite(m_Board[candidate]) || !IsPathEmpty(pathStart, candidate)) {
       directionOpen = false;
       continue;
     }
-    if (IsPathEmpty(m_Board, candidate, king) && IsMateAfterWhiteMove(square, candidate, 0)) return true;
+    if (IsPathEmpty(candidate, king) && IsMateAfterWhiteMove(square, candidate, 0)) return true;
     if (m_Board[candidate] != EMPTY) directionOpen = false;
     pathStart = candidate;
   }
@@ -380,12 +381,34 @@ bool TChessboard::HasWhiteMateInOne() {
   }
   bool officersMayCheck;
   if (!MayOfficersGiveDirectCheck(officersMayCheck)) return false;
-  for (int square = 0; square < 64; ++square) {
-    if (!IsWhite(m_Board[square])) continue;
-    if ((officersMayCheck || m_Board[square] == WHITE_PAWN) && HasMateByDirectCheckOf(square)) return true;
-    if (HasMateByDiscoveredCheckOf(square)) return true;
+  // A pawn checks only from two ranks below the king, by the double step from
+  // its second rank, by promoting, or by taking en passant on the fifth rank.
+  const int kingRank = m_BlackKing.m_Rank;
+  const TBitboard pawns = FiguresWithBits(WHITE, PAWN);
+  const TBitboard checkingRanks = RankSquares(6) | RankSquares(4) | (kingRank >= 2 ? RankSquares(kingRank - 2) : 0) |
+                                  (kingRank == 4 ? RankSquares(1) : 0);
+  const TBitboard checkingPawns = pawns & checkingRanks;
+  const TBitboard directCheckers = officersMayCheck ? (FiguresOf(WHITE) & ~pawns) | checkingPawns : checkingPawns;
+  const TBitboard discoverers = WhiteFiguresAloneOnLinesToBlackKing();
+  // The white figures in rising square order; the probes put back what they move.
+  for (TBitboard figures = directCheckers | discoverers; figures;) {
+    const int square = PopLowestSquare(figures);
+    if (HasSquare(directCheckers, square) && HasMateByDirectCheckOf(square)) return true;
+    if (HasSquare(discoverers, square) && HasMateByDiscoveredCheckOf(square)) return true;
   }
   return false;
+}
+
+TBitboard TChessboard::WhiteFiguresAloneOnLinesToBlackKing() const {
+  const int king = m_BlackKing.Square();
+  TBitboard alone = 0;
+  TBitboard lineFigures =
+      (RookLines(king) & FiguresWithBits(WHITE, ROOK)) | (BishopLines(king) & FiguresWithBits(WHITE, BISHOP));
+  while (lineFigures) {
+    const TBitboard between = Between(king, PopLowestSquare(lineFigures)) & m_bbOccupied;
+    if (between && !(between & (between - 1))) alone |= between;
+  }
+  return alone & FiguresOf(WHITE);
 }
 
 // White's checking moves.
@@ -402,10 +425,10 @@ void TChessboard::AppendCastlingChecks(TMove*& out) const {
   const int king = m_BlackKing.Square();
   if (m_WhiteKingChecker != CHECKER_NONE) return;
   if (m_BlackKing.m_File == 5 && m_Board[5] == EMPTY && m_Board[6] == EMPTY && m_Board[7] == WHITE_ROOK &&
-      IsPathEmpty(m_Board, 5, king) && HasCastlingRights(4, 7) && !IsCastlingPathAttackedBy<BLACK>(4, 6))
+      IsPathEmpty(5, king) && HasCastlingRights(4, 7) && !IsCastlingPathAttackedBy<BLACK>(4, 6))
     WriteMove(out, 4, 6);
   if (m_BlackKing.m_File == 3 && m_Board[3] == EMPTY && m_Board[2] == EMPTY && m_Board[1] == EMPTY &&
-      m_Board[0] == WHITE_ROOK && IsPathEmpty(m_Board, 3, king) && HasCastlingRights(4, 0) &&
+      m_Board[0] == WHITE_ROOK && IsPathEmpty(3, king) && HasCastlingRights(4, 0) &&
       !IsCastlingPathAttackedBy<BLACK>(4, 2))
     WriteMove(out, 4, 2);
 }
@@ -456,7 +479,7 @@ void TChessboard::AppendPawnChecks(int square, TMove*& out) const {
   if (f > 0 && IsBlack(m_Board[square + 7])) targets[count++] = square + 7;
   for (int index = 0; index < count; ++index) {
     const int promotion = targets[index];
-    const bool open = ShareLine(promotion, king) && IsPathEmptyBut(m_Board, promotion, king, square);  // the pawn leaves its square
+    const bool open = ShareLine(promotion, king) && IsPathEmptyBut(promotion, king, square);  // the pawn leaves its square
     if (open && (kr == 7 || kf == FileOf(promotion))) {
       WriteMove(out, square, promotion, QUEEN);
       WriteMove(out, square, promotion, ROOK);
@@ -501,8 +524,8 @@ void TChessboard::AppendBishopChecks(int square, TMove*& out) const {
   if (SquareColour(square) != SquareColour(king)) return;
   const int dx = m_BlackKing.m_File - FileOf(square), dy = m_BlackKing.m_Rank - RankOf(square);
   if (ShareDiagonal(square, king)) {
-    const TSquare first = FirstFigureOnRay(m_Board, FileOf(square), RankOf(square), Sign(dx), Sign(dy));
-    if (first != king && IsBlack(m_Board[first]) && IsPathEmpty(m_Board, first, king)) WriteMove(out, square, first);
+    const TSquare first = FirstFigureOnRay(FileOf(square), RankOf(square), Sign(dx), Sign(dy));
+    if (first != king && IsBlack(m_Board[first]) && IsPathEmpty(first, king)) WriteMove(out, square, first);
     return;
   }
   int rays[2][2];
@@ -514,7 +537,7 @@ void TChessboard::AppendBishopChecks(int square, TMove*& out) const {
       const int target = MakeSquare(file, rank);
       if (IsWhite(m_Board[target])) break;
       if (ShareDiagonal(target, king)) {
-        if (IsPathEmpty(m_Board, target, king)) WriteMove(out, square, target);
+        if (IsPathEmpty(target, king)) WriteMove(out, square, target);
         break;
       }
       if (m_Board[target] != EMPTY) break;
@@ -525,12 +548,12 @@ void TChessboard::AppendBishopChecks(int square, TMove*& out) const {
 void TChessboard::AppendRookChecks(int square, TMove*& out) const {
   const int king = m_BlackKing.Square(), file = FileOf(square), rank = RankOf(square);
   if (file == m_BlackKing.m_File || rank == m_BlackKing.m_Rank) {
-    const TSquare first = FirstFigureOnRay(m_Board, file, rank, Sign(m_BlackKing.m_File - file), Sign(m_BlackKing.m_Rank - rank));
-    if (first != king && IsBlack(m_Board[first]) && IsPathEmpty(m_Board, first, king)) WriteMove(out, square, first);
+    const TSquare first = FirstFigureOnRay(file, rank, Sign(m_BlackKing.m_File - file), Sign(m_BlackKing.m_Rank - rank));
+    if (first != king && IsBlack(m_Board[first]) && IsPathEmpty(first, king)) WriteMove(out, square, first);
     return;
   }
   for (int target : {MakeSquare(file, m_BlackKing.m_Rank), MakeSquare(m_BlackKing.m_File, rank)})
-    if (IsPathEmpty(m_Board, square, target) && !IsWhite(m_Board[target]) && IsPathEmpty(m_Board, target, king))
+    if (IsPathEmpty(square, target) && !IsWhite(m_Board[target]) && IsPathEmpty(target, king))
       WriteMove(out, square, target);
 }
 
@@ -541,7 +564,7 @@ void TChessboard::AppendQueenChecks(int square, TMove*& out) const {
          file += direction[0], rank += direction[1]) {
       const int target = MakeSquare(file, rank);
       if (IsWhite(m_Board[target])) break;
-      if (target != king && ShareLine(target, king) && IsPathEmpty(m_Board, target, king)) WriteMove(out, square, target);
+      if (target != king && ShareLine(target, king) && IsPathEmpty(target, king)) WriteMove(out, square, target);
       if (m_Board[target] != EMPTY) break;
     }
   }

@@ -297,10 +297,10 @@ bool TChessboard::IsLegalWhenInCheck(const TMove& move) {
   const uint8_t checker = white ? m_WhiteKingChecker : m_BlackKingChecker;
   if (figure == (Side | KING)) {
     if (FileDistance(to, from) > 1) return false;  // no castling out of check
-    m_Board[from] = EMPTY;
+    SetSquare(from, EMPTY);
     bool attacked = white ? IsSquareAttackedByBlack(FileOf(to), RankOf(to))
                           : IsSquareAttackedByWhiteByRays(FileOf(to), RankOf(to));
-    m_Board[from] = figure;
+    SetSquare(from, figure);
     return !attacked;
   }
   if (checker == CHECKER_DOUBLE || IsFigurePinnedForMove<Side>(from, to)) return false;
@@ -474,7 +474,7 @@ uint8_t TChessboard::GenerateWhiteKingMoves(int file, int rank, TMove* pMoves) c
                                       : ShareDiagonal(to, blackKing);
     if (!staysOnLine) WriteMove(out, from, to);
   }
-  if (from == 4 && m_BlackKing.m_Rank == 0 && IsPathEmpty(m_Board, from, blackKing) &&
+  if (from == 4 && m_BlackKing.m_Rank == 0 && IsPathEmpty(from, blackKing) &&
       m_WhiteKingChecker == CHECKER_NONE) {
     if (m_Board[5] == EMPTY && m_Board[6] == EMPTY && m_Board[7] == WHITE_ROOK && HasCastlingRights(4, 7) &&
         !IsCastlingPathAttackedBy<BLACK>(4, 6))

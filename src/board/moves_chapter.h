@@ -280,6 +280,9 @@ bool IsMateAfterWhiteMoveInPlace(int from, int to);
 // Writes from, to and the promotion byte of the mating move found, when asked.
 void RecordMatingMove(int from, int to, uint8_t promotedKind);
 bool MayOfficersGiveDirectCheck(bool& bMayMate);
+// The white figures that alone stand between a white line figure and the black
+// king on its line (a discovered check when one leaves the line).
+TBitboard WhiteFiguresAloneOnLinesToBlackKing() const;
 bool HasMateByDirectCheckOf(int square);
 bool HasMateByDiscoveredCheckOf(int square);
 bool HasMateByWhiteCastling();

@@ -4,6 +4,8 @@
 // move on the record and put it back.
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 
 #include "board/chessboard.h"
 #include "board/figure_guards.h"
@@ -15,7 +17,10 @@
 // Construction, copies and the search data.
 
 TChessboard::TChessboard(bool bWithSearchData) {
-  std::fill(std::begin(m_Board), std::end(m_Board), EMPTY);
+  // Every position starts here (the ply copies copy one), so the attack
+  // tables are ready before a position can be asked.
+  InitBitboardTables();
+  ClearSquares();
   m_pProblem = nullptr;
   std::fill(std::begin(m_aDLFUSquares), std::end(m_aDLFUSquares), 0xFF);
   m_pParent = nullptr;
@@ -57,7 +62,7 @@ void TChessboard::DeleteSearchData() {
   m_pSearchData = nullptr;
 }
 
-// The members derived from the squares.
+// The owning handle.
 
 void TOwnedChessboard::TDeleter::operator()(TChessboard* position) const {
   position->DeleteSearchData();
@@ -84,6 +89,56 @@ TOwnedChessboard TOwnedChessboard::FromFEN(std::string_view fen, uint16_t plies)
   return owned;
 }
 
+
+// The squares and the bitboards.
+
+void TChessboard::SetSquares(const TFigureCode* codes) {
+  std::copy(codes, codes + 64, m_Board.m_abCodes);
+  RebuildBitboards();
+}
+
+void TChessboard::ClearSquares() {
+  std::fill(std::begin(m_Board.m_abCodes), std::end(m_Board.m_abCodes), EMPTY);
+  std::fill(std::begin(m_abbCodeBit), std::end(m_abbCodeBit), 0);
+  m_bbOccupied = 0;
+}
+
+namespace {
+
+// The bitboards the squares call for.
+struct TBitboardsOfSquares {
+  TBitboard m_abbCodeBit[8] = {};
+  TBitboard m_bbOccupied = 0;
+
+  explicit TBitboardsOfSquares(const TFigureCode* codes) {
+    for (int square = 0; square < 64; ++square) {
+      for (unsigned bits = codes[square]; bits; bits &= bits - 1)
+        m_abbCodeBit[std::countr_zero(bits)] |= SquareBit(square);
+      if (codes[square] != EMPTY) m_bbOccupied |= SquareBit(square);
+    }
+  }
+};
+
+}  // namespace
+
+void TChessboard::RebuildBitboards() {
+  const TBitboardsOfSquares rebuilt(m_Board);
+  std::copy(std::begin(rebuilt.m_abbCodeBit), std::end(rebuilt.m_abbCodeBit), m_abbCodeBit);
+  m_bbOccupied = rebuilt.m_bbOccupied;
+}
+
+bool TChessboard::AreBitboardsInStep() const {
+  const TBitboardsOfSquares rebuilt(m_Board);
+  return std::equal(std::begin(m_abbCodeBit), std::end(m_abbCodeBit), rebuilt.m_abbCodeBit) &&
+         m_bbOccupied == rebuilt.m_bbOccupied;
+}
+
+void TChessboard::FailBitboardCheck(int square) const {
+  std::fprintf(stderr, "corvanel: the bitboards disagree with square %d (code 0x%02x)\n", square, m_Board[square]);
+  std::abort();
+}
+
+// The members derived from the squares.
 
 namespace {
 
@@ -146,6 +201,7 @@ void TChessboard::SetBlackKingEdgeDistance() {
 
 template <bool bThrow, bool bInChain>
 bool TChessboard::RecalculateDerivedMembers(bool bResetHeuristics) {
+  RebuildBitboards();
   std::fill(std::begin(m_aFigureCounts), std::end(m_aFigureCounts), 0);
   std::fill(std::begin(m_aWhiteRooks), std::end(m_aWhiteRooks), NO_SQUARE);
   std::fill(std::begin(m_aWhiteBishops), std::end(m_aWhiteBishops), NO_SQUARE);
@@ -239,7 +295,7 @@ void TChessboard::MirrorBoardSwappingColours() {
     mirrored[square] =
         code == EMPTY ? EMPTY : static_cast<TFigureCode>((code & ~COLOUR_MASK) | (IsWhite(code) ? BLACK : WHITE));
   }
-  std::copy(std::begin(mirrored), std::end(mirrored), m_Board);
+  SetSquares(mirrored);
 }
 
 // Copies into the child slot of the ply stack, and the passes played there.
@@ -293,12 +349,12 @@ void SetKingSquare(TChessboard& position, TFigureCode king, TSquare square) {
 
 TLiftedFigure::TLiftedFigure(TChessboard& position, TSquare square)
     : m_Position(position), m_Square(square), m_Figure(position.m_Board[square]) {
-  m_Position.m_Board[square] = EMPTY;
+  m_Position.SetSquare(square, EMPTY);
   m_Position.UncountFigure(m_Figure, square);
 }
 
 TLiftedFigure::~TLiftedFigure() {
-  m_Position.m_Board[m_Square] = m_Figure;
+  m_Position.SetSquare(m_Square, m_Figure);
   if (IsKing(m_Figure)) m_Position.PlaceKing(m_Figure, m_Square);
   else m_Position.CountAndListFigure(m_Figure, m_Square);
 }
@@ -311,19 +367,19 @@ TTrialMove::TTrialMove(TChessboard& position, TSquare from, TSquare to, uint8_t 
       m_Captured(position.m_Board[to]),
       m_Placed(PlacedFigure(m_Moving, to, promotedKind)),
       m_bListsWereValid(position.m_bFigureListsValid) {
-  m_Position.m_Board[from] = EMPTY;
+  m_Position.SetSquare(from, EMPTY);
   m_Position.UncountFigure(m_Moving, from);
   m_Position.UncountFigure(m_Captured, to);
-  m_Position.m_Board[to] = m_Placed;
+  m_Position.SetSquare(to, m_Placed);
   m_Position.CountAndListFigure(m_Placed, to);
   if (IsKing(m_Moving)) SetKingSquare(m_Position, m_Moving, to);
 }
 
 TTrialMove::~TTrialMove() {
   m_Position.UncountFigure(m_Placed, m_To);
-  m_Position.m_Board[m_To] = m_Captured;
+  m_Position.SetSquare(m_To, m_Captured);
   m_Position.CountAndListFigure(m_Captured, m_To);
-  m_Position.m_Board[m_From] = m_Moving;
+  m_Position.SetSquare(m_From, m_Moving);
   m_Position.CountAndListFigure(m_Moving, m_From);
   if (IsKing(m_Moving)) SetKingSquare(m_Position, m_Moving, m_From);
   if (m_Position.m_bFigureListsValid != m_bListsWereValid) {

@@ -41,8 +41,38 @@ uint8_t CountPlacementDifferences(std::string_view placement, bool bAllowShifts)
 char* GetLastMoveText(char* buffer) const;
 TMoveWithText GetLastMoveWithText() const;
 
-// Squares and the members derived from them: the recalculation, the count
-// and list upkeep shared by the figure guards, and the material code.
+// Squares and the members derived from them: the writers of the squares and
+// the occupancy bitboards, the recalculation, the count and list upkeep shared
+// by the figure guards, and the material code.
+
+// Writes one square and keeps the bitboards in step; nothing else changes
+// (counts, lists and king squares are the caller's business).
+void SetSquare(int square, TFigureCode code) {
+  const TBitboard bit = SquareBit(square);
+  for (unsigned changed = m_Board.m_abCodes[square] ^ code; changed; changed &= changed - 1)
+    m_abbCodeBit[std::countr_zero(changed)] ^= bit;
+  m_bbOccupied = (m_bbOccupied & ~bit) | (code != EMPTY ? bit : 0);
+  m_Board.m_abCodes[square] = code;
+  AssertBitboardsInStepAt(square);
+}
+// Writes all 64 squares (a1 first) and rebuilds the bitboards from them.
+void SetSquares(const TFigureCode* codes);
+// Empties the board.
+void ClearSquares();
+// Rebuilds the bitboards from the squares.
+void RebuildBitboards();
+// True when every bitboard holds exactly the squares whose codes carry its bit.
+bool AreBitboardsInStep() const;
+
+// The bitboards read by kind: every figure of the colour, and those whose
+// code holds every bit of kindBits ((WHITE, ROOK): the white rooks and queens,
+// (WHITE, QUEEN): the white queens, (BLACK, PAWN): the black pawns).
+TBitboard FiguresOf(uint8_t colour) const { return m_abbCodeBit[std::countr_zero(colour)]; }
+TBitboard FiguresWithBits(uint8_t colour, uint8_t kindBits) const {
+  TBitboard figures = FiguresOf(colour);
+  for (unsigned bits = kindBits; bits; bits &= bits - 1) figures &= m_abbCodeBit[std::countr_zero(bits)];
+  return figures;
+}
 
 // Rebuild king squares, figure counts, white figure lists, checker codes and
 // the black king's edge distance from the squares and reject impossible
@@ -170,6 +200,17 @@ bool MakeWhitePassInPlace();
 bool HasWhiteMateInOneAfterBlackPass() const;
 
  private:
+// Debug builds check the bitboards at the square just written.
+void AssertBitboardsInStepAt([[maybe_unused]] int square) const {
+#ifndef NDEBUG
+  const TFigureCode code = m_Board.m_abCodes[square];
+  bool inStep = HasSquare(m_bbOccupied, square) == (code != EMPTY);
+  for (int bit = 0; bit < 8; ++bit) inStep = inStep && HasSquare(m_abbCodeBit[bit], square) == bool(code >> bit & 1);
+  if (!inStep) FailBitboardCheck(square);
+#endif
+}
+[[noreturn]] void FailBitboardCheck(int square) const;
+
 // The recalculation behind the four public forms.
 template <bool bThrow, bool bInChain>
 bool RecalculateDerivedMembers(bool bResetHeuristics);

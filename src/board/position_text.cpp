@@ -111,9 +111,9 @@ bool ReadCastling(std::string_view field, TFenFields& fen) {
 // the step had the move, so the other king was not in check.
 bool IsPossibleBeforeDoubleStep(const TFigureCode* squares, const TMove& doubleStep, bool bWhiteToMove) {
   TChessboard before;
-  std::copy(squares, squares + 64, before.m_Board);
-  before.m_Board[doubleStep.m_From] = before.m_Board[doubleStep.m_To];
-  before.m_Board[doubleStep.m_To] = EMPTY;
+  before.SetSquares(squares);
+  before.SetSquare(doubleStep.m_From, before.m_Board[doubleStep.m_To]);
+  before.SetSquare(doubleStep.m_To, EMPTY);
   if (!before.TryRecalculateFromSquares(true)) return false;
   return (bWhiteToMove ? before.m_WhiteKingChecker : before.m_BlackKingChecker) == CHECKER_NONE;
 }
@@ -204,7 +204,7 @@ bool TChessboard::SetFromFEN(std::string_view text, bool& bCastlingDiffers, bool
   TFenFields fen;
   if (fields.empty() || !ReadPlacement(fields[0], squares) || !ReadFields(fields, squares, fen)) return false;
 
-  std::copy(squares, squares + 64, m_Board);
+  SetSquares(squares);
   RecalculateFromSquares(true);
   if (fen.m_bWhiteToMove && bool(m_nMoves & 1) != *fen.m_bWhiteToMove) {
     ++m_nMoves;

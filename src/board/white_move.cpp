@@ -42,7 +42,7 @@ bool TChessboard::IsRefusedByOneColourPlay(const TMove& move, bool bRemoveSepara
     // The separated bishop stays off the board for the whole line.
     const int bishop = FirstSquareHolding(m_Board, BLACK_BISHOP);
     if (bishop >= 0) {
-      m_Board[bishop] = EMPTY;
+      SetSquare(bishop, EMPTY);
       --m_aFigureCounts[FC_BLACK_BISHOPS];
     }
   }
@@ -143,16 +143,16 @@ uint8_t TChessboard::MakeWhiteMoveAs(TMove& move) {
 
   const uint8_t promoted = move.PromotedKind();
   if (promoted) {
-    m_Board[to] = WHITE | promoted;
+    SetSquare(to, WHITE | promoted);
     UpdateCountsForWhitePromotion(move);
     if (promoted == QUEEN) m_wFlags2 |= F2_QUEEN_PROMOTED;
     if (promoted & ROOK) m_wFlags &= ~F_PAWN_MATERIAL_FREE_BLACK_KING;
     else if ((m_wFlags & F_PAWN_MATERIAL_FREE_BLACK_KING) && !IsPawnMaterialWithFreeBlackKing())
       m_wFlags &= ~F_PAWN_MATERIAL_FREE_BLACK_KING;
   } else {
-    m_Board[to] = mover;
+    SetSquare(to, mover);
   }
-  m_Board[from] = EMPTY;
+  SetSquare(from, EMPTY);
 
   int castlingRook = -1;
   if (kind == KING) {
@@ -164,8 +164,8 @@ uint8_t TChessboard::MakeWhiteMoveAs(TMove& move) {
       if (parent.m_Board[corner] != OwnerChessboard().m_Board[corner] ||
           parent.IsTargetOfMoveChain(static_cast<TSquare>(corner)))
         return MM_NOTMADE;
-      m_Board[castlingRook] = m_Board[corner];
-      m_Board[corner] = EMPTY;
+      SetSquare(castlingRook, m_Board[corner]);
+      SetSquare(corner, EMPTY);
       ReplaceListEntry(m_aWhiteRooks, corner, castlingRook);
     }
     if (rules.m_bSingleQueenMateKingSquare && (m_SpecialHeuristics & SH_SINGLEQUEENMATE) && m_pSearchData &&
@@ -181,7 +181,7 @@ uint8_t TChessboard::MakeWhiteMoveAs(TMove& move) {
       case QUEEN: m_WhiteQueen = static_cast<TSquare>(to); break;
     }
     if (enPassant) {
-      m_Board[capturedSquare] = EMPTY;
+      SetSquare(capturedSquare, EMPTY);
       captured = BLACK_PAWN;
     }
     if (m_WhiteKingChecker != CHECKER_NONE) {
@@ -310,9 +310,9 @@ bool TChessboard::IsBlackCheckerSafelyProtected(int checker) {
   const int file = FileOf(checker), rank = RankOf(checker);
   if (AreAdjacentOrEqual(checker, m_BlackKing.Square())) {
     const int king = m_BlackKing.Square();
-    m_Board[king] = EMPTY;
+    SetSquare(king, EMPTY);
     const bool protectedChecker = IsSquareAttackedByWhiteByRays(file, rank);
-    m_Board[king] = BLACK_KING;
+    SetSquare(king, BLACK_KING);
     if (!protectedChecker) return false;
   }
   uint8_t taker;

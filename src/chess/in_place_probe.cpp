@@ -12,36 +12,37 @@
 
 bool TChessboard::IsSquareAttackedByFigureAt(int target, int figureSquare) const {
   const TFigureCode figure = m_Board[figureSquare];
-  const int fileDistance = FileDistance(target, figureSquare);
-  const int rankDifference = RankOf(target) - RankOf(figureSquare);
+  // A line figure reaches its own square too, as an empty path leads there.
+  auto alongLines = [&](TBitboard lines) {
+    return (target == figureSquare || HasSquare(lines, target)) && !(Between(figureSquare, target) & m_bbOccupied);
+  };
   switch (KindOf(figure)) {
     case KING: return AreAdjacentOrEqual(target, figureSquare);
-    case PAWN: return fileDistance == 1 && rankDifference == (IsWhite(figure) ? 1 : -1);
-    case KNIGHT: return IsKnightJump(target, figureSquare);
-    case BISHOP: return ShareDiagonal(target, figureSquare) && IsPathEmpty(m_Board, figureSquare, target);
-    case ROOK:
-      return (fileDistance == 0 || rankDifference == 0) && IsPathEmpty(m_Board, figureSquare, target);
-    case QUEEN: return ShareLine(target, figureSquare) && IsPathEmpty(m_Board, figureSquare, target);
+    case PAWN: return HasSquare(g_abbPawnAttacks[IsWhite(figure) ? 0 : 1][figureSquare], target);
+    case KNIGHT: return HasSquare(g_abbKnightAttacks[figureSquare], target);
+    case BISHOP: return alongLines(BishopLines(figureSquare));
+    case ROOK: return alongLines(RookLines(figureSquare));
+    case QUEEN: return alongLines(BishopLines(figureSquare) | RookLines(figureSquare));
     default: return false;
   }
 }
 
 bool TChessboard::IsSquareAttackedByFigureAtWithSquareEmptied(int target, int figureSquare, int emptied) {
   const TFigureCode saved = m_Board[emptied];
-  m_Board[emptied] = EMPTY;
+  SetSquare(emptied, EMPTY);
   const bool attacked = IsSquareAttackedByFigureAt(target, figureSquare);
-  m_Board[emptied] = saved;
+  SetSquare(emptied, saved);
   return attacked;
 }
 
 void TChessboard::TakeFigureOff(TSquare square) {
   const TFigureCode figure = m_Board[square];
-  m_Board[square] = EMPTY;
+  SetSquare(square, EMPTY);
   UncountFigure(figure, square);
 }
 
 void TChessboard::PutFigureOn(TFigureCode figure, TSquare square) {
-  m_Board[square] = figure;
+  SetSquare(square, figure);
   if (figure == WHITE_KING || figure == BLACK_KING) PlaceKing(figure, square);
   else CountAndListFigure(figure, square);
 }
@@ -112,9 +113,9 @@ bool TChessboard::DoesFigureAttackSquareAfterMoveBySquares(int target, int figur
 
 bool TChessboard::IsSquareAttackedByWhiteWithSquareEmptied(int file, int rank, int emptied) {
   const TFigureCode saved = m_Board[emptied];
-  m_Board[emptied] = EMPTY;
+  SetSquare(emptied, EMPTY);
   const bool attacked = IsSquareAttackedByWhiteByRays(file, rank);
-  m_Board[emptied] = saved;
+  SetSquare(emptied, saved);
   return attacked;
 }
 

@@ -26,85 +26,41 @@ uint8_t TChessboard::CountBlackKingFlightSquares() const {
 }
 
 bool TChessboard::HasBlackKingFlightSquareFrom(int file, int rank) {
+  // The figure on the square (the black king) is lifted for the question, so
+  // that a line through its square counts as open.
   const int square = MakeSquare(file, rank);
-  const TFigureCode lifted = m_Board[square];
-  m_Board[square] = EMPTY;
-  bool found = false;
-  for (int fileStep = -1; fileStep <= 1 && !found; ++fileStep)
-    for (int rankStep = -1; rankStep <= 1 && !found; ++rankStep) {
-      const int toFile = file + fileStep, toRank = rank + rankStep;
-      found = (fileStep || rankStep) && IsOnBoard(toFile, toRank) && !IsBlack(m_Board[MakeSquare(toFile, toRank)]) &&
-              !IsSquareAttackedByWhite(toFile, toRank);
-    }
-  m_Board[square] = lifted;
-  return found;
+  const TBitboard flights = g_abbKingAttacks[square] & ~FiguresOf(BLACK);
+  return flights != WhiteAttacksAmong(flights, SquareBit(square));
 }
-
-namespace {
-
-// The 3 x 3 box around the black king; cell (file offset + 1) * 3 + (rank offset + 1).
-struct TKingBox {
-  bool m_aFree[9];
-  int m_KingFile, m_KingRank;
-
-  bool Contains(int file, int rank) const {
-    return AreAdjacentOrEqual(file, rank, m_KingFile, m_KingRank);
-  }
-  void Block(int file, int rank) {
-    if (Contains(file, rank)) m_aFree[(file - m_KingFile + 1) * 3 + (rank - m_KingRank + 1)] = false;
-  }
-};
-
-// Blocks the box squares a line figure on `square` reaches along its rays,
-// passing through the black king's square.
-void BlockAlongRays(TKingBox& box, const TFigureCode* board, int square, int kingSquare, const int8_t (*rays)[2]) {
-  for (int ray = 0; ray < 4; ++ray) {
-    for (int file = FileOf(square) + rays[ray][0], rank = RankOf(square) + rays[ray][1]; IsOnBoard(file, rank);
-         file += rays[ray][0], rank += rays[ray][1]) {
-      box.Block(file, rank);
-      const int reached = MakeSquare(file, rank);
-      if (board[reached] != EMPTY && reached != kingSquare) break;
-    }
-  }
-}
-
-}  // namespace
 
 uint8_t TChessboard::CountBlackKingFlightSquaresWithShape(uint8_t& pairFlag, uint8_t& lineFlag) const {
   const int kingFile = m_BlackKing.m_File, kingRank = m_BlackKing.m_Rank;
   const int kingSquare = m_BlackKing.Square();
-  TKingBox box{{true, true, true, true, true, true, true, true, true}, kingFile, kingRank};
-  for (int cell = 0; cell < 9; ++cell) {
-    const int file = kingFile + cell / 3 - 1, rank = kingRank + cell % 3 - 1;
-    if (IsBlack(m_Board[MakeSquare(file, rank)]) && cell != 4) box.m_aFree[cell] = false;
-  }
+  // What White covers, with the lines of its line figures passing through the
+  // king's square, and the squares Black's own figures hold.
+  const TBitboard throughKing = m_bbOccupied & ~SquareBit(kingSquare);
+  TBitboard covered = FiguresOf(BLACK);
   for (int slot = 0; slot < m_aFigureCounts[FC_WHITE_ROOKS] && slot < 2; ++slot)
-    BlockAlongRays(box, m_Board, m_aWhiteRooks[slot], kingSquare, g_abOrthogonalSteps);
-  for (int slot = 0; slot < m_aFigureCounts[FC_WHITE_BISHOPS] && slot < 2; ++slot) {
-    const int bishop = m_aWhiteBishops[slot];
-    // A bishop reaches the box only when its file and rank distances to the
-    // king differ by at most two.
-    if (std::abs(FileDistance(bishop, kingSquare) - RankDistance(bishop, kingSquare)) <= 2)
-      BlockAlongRays(box, m_Board, bishop, kingSquare, g_abDiagonalSteps);
-  }
-  for (int slot = 0; slot < m_aFigureCounts[FC_WHITE_KNIGHTS] && slot < 2; ++slot) {
-    const int knight = m_aWhiteKnights[slot];
-    if (SquareDistance(knight, kingSquare) > 3) continue;
-    for (const auto& jump : g_abKnightJumps) box.Block(FileOf(knight) + jump[0], RankOf(knight) + jump[1]);
-  }
+    covered |= RookAttacks(m_aWhiteRooks[slot], throughKing);
+  for (int slot = 0; slot < m_aFigureCounts[FC_WHITE_BISHOPS] && slot < 2; ++slot)
+    covered |= BishopAttacks(m_aWhiteBishops[slot], throughKing);
+  for (int slot = 0; slot < m_aFigureCounts[FC_WHITE_KNIGHTS] && slot < 2; ++slot)
+    covered |= g_abbKnightAttacks[m_aWhiteKnights[slot]];
   if (SquareDistance(m_WhiteKing.m_File, m_WhiteKing.m_Rank, kingFile, kingRank) <= 2)
-    for (const auto& step : g_abKingSteps) box.Block(m_WhiteKing.m_File + step[0], m_WhiteKing.m_Rank + step[1]);
-  for (int cell = 0; cell < 9; ++cell) {
-    const int file = kingFile + cell / 3 - 1, rank = kingRank + cell % 3 - 1;
-    for (int side : {-1, +1})
-      if (rank >= 1 && IsOnBoard(file + side, rank - 1) && m_Board[MakeSquare(file + side, rank - 1)] == WHITE_PAWN)
-        box.m_aFree[cell] = false;
-  }
+    for (const auto& step : g_abKingSteps)
+      if (IsOnBoard(m_WhiteKing.m_File + step[0], m_WhiteKing.m_Rank + step[1]))
+        covered |= SquareBit(MakeSquare(m_WhiteKing.m_File + step[0], m_WhiteKing.m_Rank + step[1]));
+  const TBitboard pawns = FiguresWithBits(WHITE, PAWN);
+  covered |= ((pawns & ~FileSquares(0)) << 7) | ((pawns & ~FileSquares(7)) << 9);
+  const TBitboard free = g_abbKingAttacks[kingSquare] & ~covered;
 
+  // The cells of the 3 x 3 box around the king, (file offset + 1) * 3 + (rank offset + 1).
   int freeCells[8];
   uint8_t count = 0;
-  for (int cell = 0; cell < 9; ++cell)
-    if (cell != 4 && box.m_aFree[cell]) freeCells[count++] = cell;
+  for (int cell = 0; cell < 9; ++cell) {
+    const int file = kingFile + cell / 3 - 1, rank = kingRank + cell % 3 - 1;
+    if (cell != 4 && IsOnBoard(file, rank) && HasSquare(free, MakeSquare(file, rank))) freeCells[count++] = cell;
+  }
   if (count == 2) {
     const int difference = freeCells[1] - freeCells[0];
     pairFlag = difference == 4 || difference == 8 || (difference == 2 && freeCells[0] / 3 != freeCells[1] / 3);
@@ -227,11 +183,11 @@ void RecountWithoutLostFigures(TChessboard& position, TFlightList& flights) {
         continue;
       removed[count] = static_cast<TSquare>(square);
       codes[count++] = position.m_Board[square];
-      position.m_Board[square] = EMPTY;
+      position.SetSquare(square, EMPTY);
     }
   position.m_BlackKing.m_File = kingFile;
   flights = CollectFlights(position);
-  for (int i = 0; i < count; ++i) position.m_Board[removed[i]] = codes[i];
+  for (int i = 0; i < count; ++i) position.SetSquare(removed[i], codes[i]);
 }
 
 bool CanWhiteRookCheckSafely(const TChessboard& position) {
@@ -242,7 +198,7 @@ bool CanWhiteRookCheckSafely(const TChessboard& position) {
     const int rook = rooks[i];
     for (int target : {MakeSquare(FileOf(rook), RankOf(king)), MakeSquare(FileOf(king), RankOf(rook))}) {
       if (target == rook || target == king || IsWhite(position.m_Board[target])) continue;
-      if (IsPathEmpty(position.m_Board, target, king) && IsPathEmpty(position.m_Board, rook, target) &&
+      if (position.IsPathEmpty(target, king) && position.IsPathEmpty(rook, target) &&
           !position.IsSquareAttackedByBlack(FileOf(target), RankOf(target)))
         return true;
     }
@@ -274,10 +230,10 @@ bool IsWhiteQueenNearBlackKing(const TChessboard& position) {
     const int queen = queens[i], qf = FileOf(queen), qr = RankOf(queen);
     if (SquareDistance(queen, king) <= 2) return true;
     if (LineDistance(qf, kf) <= 1 && qr != kr &&
-        IsPathEmpty(position.m_Board, queen, MakeSquare(qf, kr + Sign(qr - kr))))
+        position.IsPathEmpty(queen, MakeSquare(qf, kr + Sign(qr - kr))))
       return true;
     if (LineDistance(qr, kr) <= 1 && qf != kf &&
-        IsPathEmpty(position.m_Board, queen, MakeSquare(kf + Sign(qf - kf), qr)))
+        position.IsPathEmpty(queen, MakeSquare(kf + Sign(qf - kf), qr)))
       return true;
     if (std::abs(FileDistance(queen, king) - RankDistance(queen, king)) <= 2) {
       const int df = Sign(kf - qf), dr = Sign(kr - qr);
@@ -496,9 +452,9 @@ bool TChessboard::DoesWhiteKingStepFreeBlackPawn(int square) {
     if (square == king) {
       // Lines through the king's own square count.
       const TFigureCode saved = m_Board[square];
-      m_Board[square] = EMPTY;
+      SetSquare(square, EMPTY);
       held = IsSquareAttackedByWhiteByRays(FileOf(below), RankOf(below));
-      m_Board[square] = saved;
+      SetSquare(square, saved);
     } else {
       held = IsSquareAttackedByWhite(FileOf(below), RankOf(below));
     }
@@ -508,8 +464,8 @@ bool TChessboard::DoesWhiteKingStepFreeBlackPawn(int square) {
     const TFigureCode onTarget = m_Board[square];
     const uint8_t checker = m_WhiteKingChecker;
     if (square != king) {
-      m_Board[king] = EMPTY;
-      m_Board[square] = WHITE_KING;
+      SetSquare(king, EMPTY);
+      SetSquare(square, WHITE_KING);
       m_WhiteKing = {static_cast<int8_t>(FileOf(square)), static_cast<int8_t>(RankOf(square))};
       m_WhiteKingChecker = CHECKER_NONE;
     }
@@ -517,8 +473,8 @@ bool TChessboard::DoesWhiteKingStepFreeBlackPawn(int square) {
                        (!thirdRank || (!IsSquareAttackedByWhite(FileOf(twoBelow), RankOf(twoBelow)) &&
                                        !CanWhiteGuardSquareInOneMove2(FileOf(twoBelow), RankOf(twoBelow), 0)));
     if (square != king) {
-      m_Board[square] = onTarget;
-      m_Board[king] = WHITE_KING;
+      SetSquare(square, onTarget);
+      SetSquare(king, WHITE_KING);
       m_WhiteKing = kingSquare;
       m_WhiteKingChecker = checker;
     }

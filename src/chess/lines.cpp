@@ -53,9 +53,9 @@ bool TChessboard::IsMovePseudoLegal(const TMove& move) const {
     case KING:
       return (fileDistance <= 1 && rankDistance <= 1) || (rankDistance == 0 && IsCastlingPseudoLegal(*this, from, to));
     case PAWN: return IsPawnMovePseudoLegal(*this, from, to);
-    case BISHOP: return fileDistance == rankDistance && IsPathEmpty(m_Board, from, to);
-    case ROOK: return (fileDistance == 0 || rankDistance == 0) && IsPathEmpty(m_Board, from, to);
-    case QUEEN: return ShareLine(from, to) && IsPathEmpty(m_Board, from, to);
+    case BISHOP: return fileDistance == rankDistance && IsPathEmpty(from, to);
+    case ROOK: return (fileDistance == 0 || rankDistance == 0) && IsPathEmpty(from, to);
+    case QUEEN: return ShareLine(from, to) && IsPathEmpty(from, to);
     case KNIGHT: return IsKnightJump(from, to);
     default: return false;
   }
@@ -121,9 +121,9 @@ bool TChessboard::IsBlackFigurePinned(int file, int rank) const {
   } else if (!ShareDiagonal(square, king) || (figure & BISHOP)) {
     return false;
   }
-  if (!IsPathEmpty(m_Board, king, square)) return false;
+  if (!IsPathEmpty(king, square)) return false;
   const int fileStep = Sign(file - m_BlackKing.m_File), rankStep = Sign(rank - m_BlackKing.m_Rank);
-  TSquare beyond = FirstFigureOnRay(m_Board, file, rank, fileStep, rankStep);
+  TSquare beyond = FirstFigureOnRay(file, rank, fileStep, rankStep);
   if (beyond == NO_SQUARE) return false;
   return (sameFile || sameRank) ? IsRookOrQueenOf(WHITE, m_Board[beyond]) : IsBishopOrQueenOf(WHITE, m_Board[beyond]);
 }
@@ -155,7 +155,7 @@ bool TChessboard::DoesMoveUncoverBlackLineOn(const TMove& move, int square) {
   const int from = move.m_From;
   if (m_Board[from] == BLACK_PAWN && FileOf(from) != FileOf(move.m_To) && m_Board[move.m_To] == EMPTY)
     return GetBlackLineOpenedOntoSquareByEnPassant(move, square) != NO_SQUARE;
-  if (square == from || !ShareLine(from, square) || !IsPathEmpty(m_Board, from, square)) return false;
+  if (square == from || !ShareLine(from, square) || !IsPathEmpty(from, square)) return false;
   const int fileStep = Sign(FileOf(from) - FileOf(square)), rankStep = Sign(RankOf(from) - RankOf(square));
   return fileStep && rankStep ? IsBlackBishopOrQueenFirstOnRay(FileOf(from), RankOf(from), fileStep, rankStep)
                               : IsBlackRookOrQueenFirstOnRay(FileOf(from), RankOf(from), fileStep, rankStep);
@@ -214,10 +214,10 @@ TSquare TChessboard::GetLineOpenedOntoSquareByEnPassant(const TMove& move, int t
   const int victim = MakeSquare(FileOf(to), RankOf(from));
   const TFigureCode pawn = Side | PAWN, victimPawn = Opponent(Side) | PAWN;
   if (target == victim) {
-    m_Board[from] = EMPTY;
+    SetSquare(from, EMPTY);
     const int fileStep = Sign(FileOf(from) - FileOf(victim));
-    const TSquare first = FirstFigureOnRay(m_Board, FileOf(victim), RankOf(victim), fileStep, 0);
-    m_Board[from] = pawn;
+    const TSquare first = FirstFigureOnRay(FileOf(victim), RankOf(victim), fileStep, 0);
+    SetSquare(from, pawn);
     return first != NO_SQUARE && IsRookOrQueenOf(Side, m_Board[first]) ? first : NO_SQUARE;
   }
   if (ShareDiagonal(victim, target)) {
@@ -225,15 +225,15 @@ TSquare TChessboard::GetLineOpenedOntoSquareByEnPassant(const TMove& move, int t
     if (found != NO_SQUARE) return found;
   }
   if (RankOf(target) == RankOf(from)) {
-    m_Board[from] = EMPTY;  // both pawns leave the rank
+    SetSquare(from, EMPTY);  // both pawns leave the rank
     const TSquare found = FindLineFigureBehind(Side, victim, target);
-    m_Board[from] = pawn;
+    SetSquare(from, pawn);
     if (found != NO_SQUARE) return found;
   }
   if (FileOf(from) == FileOf(target) || RankOf(from) == RankOf(target)) {
-    m_Board[victim] = EMPTY;
+    SetSquare(victim, EMPTY);
     const TSquare found = FindLineFigureBehind(Side, from, target);
-    m_Board[victim] = victimPawn;
+    SetSquare(victim, victimPawn);
     if (found != NO_SQUARE) return found;
   }
   // A capture along the diagonal through the pawn's own square keeps it shut.

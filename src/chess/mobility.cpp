@@ -30,9 +30,9 @@ int CheckerBeforeWhitePass(const TChessboard& position) {
 template <TAttackerKing K, TAttackerPins P>
 bool TChessboard::FindBlackAttackerOfSquareWithSquareEmptied(int file, int rank, uint8_t& attacker, int emptied) {
   const TFigureCode saved = m_Board[emptied];
-  m_Board[emptied] = EMPTY;
+  SetSquare(emptied, EMPTY);
   const bool found = FindBlackAttackerOfSquare<K, P>(file, rank, attacker);
-  m_Board[emptied] = saved;
+  SetSquare(emptied, saved);
   return found;
 }
 
@@ -41,10 +41,11 @@ template bool TChessboard::FindBlackAttackerOfSquareWithSquareEmptied<NoKing, Sk
 bool TChessboard::FindBlackAttackerOfSquareWithTwoSquaresEmptied(int file, int rank, uint8_t& attacker, int first,
                                                                  int second) {
   const TFigureCode savedFirst = m_Board[first], savedSecond = m_Board[second];
-  m_Board[first] = m_Board[second] = EMPTY;
+  SetSquare(first, EMPTY);
+  SetSquare(second, EMPTY);
   const bool found = FindBlackAttackerOfSquare<NoKing, SkipPinned>(file, rank, attacker);
-  m_Board[first] = savedFirst;
-  m_Board[second] = savedSecond;
+  SetSquare(first, savedFirst);
+  SetSquare(second, savedSecond);
   return found;
 }
 
@@ -269,7 +270,7 @@ bool TChessboard::IsWhiteQueenTrapped(uint8_t& alone) {
     }
     return true;
   }
-  if (!ShareLine(queen, checker) || !IsPathEmpty(m_Board, queen, checker)) return true;
+  if (!ShareLine(queen, checker) || !IsPathEmpty(queen, checker)) return true;
   uint8_t defenders[40], whiteAttackers[40];
   const int black = ListBlackAttackersOfSquare<King, MarkPinned, XRay>(FileOf(checker), RankOf(checker), defenders);
   const int white = ListWhiteAttackersOfSquare<King, MarkPinned, XRay>(FileOf(checker), RankOf(checker), whiteAttackers);
@@ -439,7 +440,7 @@ bool TChessboard::CanWhiteOfficerMoveTo(int from, int to) const {
              !IsWhiteFigurePinned(FileOf(from), RankOf(from));
     default: return false;
   }
-  return reaches && IsPathEmpty(m_Board, from, to) && !IsFigurePinnedForMove<WHITE>(from, to);
+  return reaches && IsPathEmpty(from, to) && !IsFigurePinnedForMove<WHITE>(from, to);
 }
 
 uint8_t TChessboard::CountBlackPawnMovesFrom(int file, int rank) const {

@@ -240,7 +240,7 @@ bool TChessboard::IsWhitePawnDecisiveWithoutFigure(int square) {
     const bool knightJump =
         figure == BLACK_KNIGHT &&
         IsKnightJump(square, whiteKing);
-    if ((square != whiteKing && ShareLine(square, whiteKing) && IsPathEmpty(m_Board, square, whiteKing)) ||
+    if ((square != whiteKing && ShareLine(square, whiteKing) && IsPathEmpty(square, whiteKing)) ||
         knightJump) {
       uint8_t attacker;
       m_WhiteKingChecker = FindBlackAttackerOfSquare<NoKing, MarkPinned>(FileOf(whiteKing), RankOf(whiteKing), attacker)
@@ -249,7 +249,7 @@ bool TChessboard::IsWhitePawnDecisiveWithoutFigure(int square) {
     }
     // Lifting a figure must not leave Black in check with White to move.
     const bool opensBlackKing = square != blackKing && ShareLine(square, blackKing) &&
-                                IsPathEmpty(m_Board, square, blackKing) && (m_nMoves & 1) &&
+                                IsPathEmpty(square, blackKing) && (m_nMoves & 1) &&
                                 IsSquareAttackedByWhite(m_BlackKing.m_File, m_BlackKing.m_Rank);
     result = !opensBlackKing && IsWhitePawnDecisive();
   }

@@ -34,11 +34,11 @@ bool WalkUntil(const TFigureCode* board, int square, int fileStep, int rankStep,
 }  // namespace
 
 uint8_t TChessboard::CountBlackPawnsOnSecondRank() const {
-  return static_cast<uint8_t>(std::count(m_Board, m_Board + 16, BLACK_PAWN));
+  return static_cast<uint8_t>(std::count(m_Board.begin(), m_Board.begin() + 16, BLACK_PAWN));
 }
 
 uint8_t TChessboard::CountBlackPawnsUpToRank(int n) const {
-  return static_cast<uint8_t>(std::count(m_Board + 8, m_Board + 8 * (n + 1), BLACK_PAWN));
+  return static_cast<uint8_t>(std::count(m_Board.begin() + 8, m_Board.begin() + 8 * (n + 1), BLACK_PAWN));
 }
 
 uint8_t TChessboard::CountBlackOfficersNearBlackKing() const {
@@ -125,9 +125,9 @@ bool TChessboard::DoesWhiteRookConfineBlackKing() {
     if (SquareDistance(rook, king) == 1) {
       bool taken = false;
       if (!(m_nMoves & 1)) {
-        m_Board[king] = EMPTY;
+        SetSquare(king, EMPTY);
         const bool guarded = IsSquareAttackedByWhiteByRays(file, rank);
-        m_Board[king] = BLACK_KING;
+        SetSquare(king, BLACK_KING);
         uint8_t taker;
         const bool otherCheck = m_BlackKingChecker != CHECKER_NONE && m_BlackKingChecker != rook;
         taken = !guarded || (!otherCheck && FindBlackAttackerOfSquare<NoKing, SkipPinned>(file, rank, taker));

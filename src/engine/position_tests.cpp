@@ -173,9 +173,9 @@ TSquareSet& TChessboard::ListMovableBlackPawns(TSquareSet& pawns) {
   // The flights are counted with the king lifted, so that squares behind it
   // on a white line count as attacked.
   const int kingSquare = m_BlackKing.Square();
-  m_Board[kingSquare] = EMPTY;
+  SetSquare(kingSquare, EMPTY);
   const uint8_t flights = CountBlackKingFlightSquares();
-  m_Board[kingSquare] = BLACK_KING;
+  SetSquare(kingSquare, BLACK_KING);
   if (flights <= 1 && CountWhiteOfficers(*this) > 1) m_SpecialHeuristics = SH_ASSERTBLACKKINGSURROUNDED;
   m_HeurParams = ComputeHeurParams();
 

@@ -197,13 +197,13 @@ void TestProblem(TProblem& problem, const TRegressionOptions& options, TRegressi
 bool BuildRequiredPositionType(const std::string& figures, TChessboard& position) {
   constexpr int FIRST_SQUARE = 8;  // a2
   if (figures.size() > 64 - FIRST_SQUARE - 2) return false;
-  std::fill(std::begin(position.m_Board), std::end(position.m_Board), EMPTY);
-  position.m_Board[MakeSquare(5, 7)] = WHITE_KING;
-  position.m_Board[MakeSquare(7, 7)] = BLACK_KING;
+  position.ClearSquares();
+  position.SetSquare(MakeSquare(5, 7), WHITE_KING);
+  position.SetSquare(MakeSquare(7, 7), BLACK_KING);
   for (size_t i = 0; i < figures.size(); ++i) {
     const TFigureCode figure = g_abLetterToFigure[static_cast<uint8_t>(figures[i])];
     if (figure == EMPTY) return false;
-    position.m_Board[FIRST_SQUARE + i] = figure;
+    position.SetSquare(FIRST_SQUARE + i, figure);
   }
   return position.TryRecalculateFromSquares(false);
 }
@@ -358,9 +358,12 @@ bool MayCastle(const TFigureCode* board, TFigureCode king, TFigureCode rook, int
   return bKingHome && (board[base] == rook || board[base + 7] == rook);
 }
 
-void MirrorSquares(TFigureCode* board) {
-  for (int rank = 0; rank < 8; ++rank)
-    for (int file = 0; file < 4; ++file) std::swap(board[MakeSquare(file, rank)], board[MakeSquare(7 - file, rank)]);
+// Files a-h exchanged on the squares of the position.
+void MirrorSquares(TChessboard& position) {
+  TFigureCode mirrored[64];
+  for (int square = 0; square < 64; ++square)
+    mirrored[square] = position.m_Board[MakeSquare(7 - FileOf(square), RankOf(square))];
+  position.SetSquares(mirrored);
 }
 
 void MirrorSortIndicationSquares(TSortIndications& indications) {
@@ -376,12 +379,12 @@ void MirrorSortIndicationSquares(TSortIndications& indications) {
 bool TChessboard::MirrorFiles() {
   const bool bNoCastling =
       !MayCastle(m_Board, WHITE_KING, WHITE_ROOK, 0) && !MayCastle(m_Board, BLACK_KING, BLACK_ROOK, 7);
-  MirrorSquares(m_Board);
+  MirrorSquares(*this);
   try {
     RecalculateFromSquares(false);
   } catch (...) {
     // A position the engine refuses stays as it was.
-    MirrorSquares(m_Board);
+    MirrorSquares(*this);
     TryRecalculateFromSquares(false);
     throw;
   }

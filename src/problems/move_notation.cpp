@@ -60,7 +60,7 @@ bool IsCastlingAllowed(const TChessboard& position, bool bWhite, int from, int t
   if (position.IsTargetOfMoveChain(static_cast<TSquare>(from)) ||
       position.IsTargetOfMoveChain(static_cast<TSquare>(corner)))
     return false;
-  if (!IsPathEmpty(position.m_Board, from, corner)) return false;
+  if (!position.IsPathEmpty(from, corner)) return false;
   const int passed = (from + to) / 2;
   for (int square : {from, passed})
     if (bWhite ? position.IsSquareAttackedByBlack(FileOf(square), RankOf(square))
@@ -143,10 +143,10 @@ std::string SquareText(int square) {
 }
 
 // The first figure on each ray from the square that holds the code.
-void AddLineFigures(const TFigureCode* board, int to, TFigureCode code, bool bDiagonal, TSquareSet& candidates) {
+void AddLineFigures(const TChessboard& position, int to, TFigureCode code, bool bDiagonal, TSquareSet& candidates) {
   for (const auto& step : bDiagonal ? g_abDiagonalSteps : g_abOrthogonalSteps) {
-    const TSquare square = FirstFigureOnRay(board, FileOf(to), RankOf(to), step[0], step[1]);
-    if (square != NO_SQUARE && board[square] == code) candidates.AddUnique(square);
+    const TSquare square = position.FirstFigureOnRay(FileOf(to), RankOf(to), step[0], step[1]);
+    if (square != NO_SQUARE && position.m_Board[square] == code) candidates.AddUnique(square);
   }
 }
 
@@ -190,14 +190,14 @@ TSquare TChessboard::FindPosFrom(TFigureCode code, TSquare to, char disambiguati
       break;
     }
     case BISHOP:
-      AddLineFigures(m_Board, to, code, true, candidates);
+      AddLineFigures(*this, to, code, true, candidates);
       break;
     case ROOK:
-      AddLineFigures(m_Board, to, code, false, candidates);
+      AddLineFigures(*this, to, code, false, candidates);
       break;
     case QUEEN:
-      AddLineFigures(m_Board, to, code, true, candidates);
-      AddLineFigures(m_Board, to, code, false, candidates);
+      AddLineFigures(*this, to, code, true, candidates);
+      AddLineFigures(*this, to, code, false, candidates);
       break;
     case KNIGHT:
       for (const auto& jump : g_abKnightJumps) addIf(file + jump[0], rank + jump[1], code);

@@ -46,7 +46,7 @@ std::optional<TMove> ReadFullMove(const TChessboard& position, std::string_view 
   const uint8_t kind = bFigureLetter ? FigureLetterToKind(text[0]) : PAWN;
   if (position.m_Board[from] != (colour | kind)) return std::nullopt;
   if ((position.m_Board[to] & COLOUR_MASK) == colour) return std::nullopt;
-  if (kind != KNIGHT && ShareLine(from, to) && !IsPathEmpty(position.m_Board, from, to)) return std::nullopt;
+  if (kind != KNIGHT && ShareLine(from, to) && !position.IsPathEmpty(from, to)) return std::nullopt;
 
   const bool bPromotes = kind == PAWN && toRank == 7 - homeRank;
   const bool bLetterFollows =
@@ -242,7 +242,7 @@ bool TChessboard::PinsBlackFigureToKing(TSquare square) const {
   if (pinned == king || !IsBlack(m_Board[pinned])) return false;
   // A black line figure of the same kind of line may move along it.
   if (m_Board[pinned] & (bStraight ? ROOK : BISHOP)) return false;
-  return IsPathEmpty(m_Board, pinned, king);
+  return IsPathEmpty(pinned, king);
 }
 
 std::string GetMateQualityText(uint8_t code) {

@@ -90,7 +90,7 @@ void TProblem::SwapColours() {
 }
 
 void TProblem::ShiftPosition(int8_t shift) {
-  TFigureCode* board = m_pStartChessboard->m_Board;
+  const TFigureCode* board = m_pStartChessboard->m_Board;
   TFigureCode shifted[64] = {};
   const int files = shift == 8 || shift == -8 ? 0 : shift;
   const int ranks = shift == 8 ? 1 : shift == -8 ? -1 : 0;
@@ -98,15 +98,15 @@ void TProblem::ShiftPosition(int8_t shift) {
     const int file = FileOf(square) + files, rank = RankOf(square) + ranks;
     if (IsOnBoard(file, rank)) shifted[MakeSquare(file, rank)] = board[square];
   }
-  std::copy(std::begin(shifted), std::end(shifted), board);
+  m_pStartChessboard->SetSquares(shifted);
   FinishTransform();
 }
 
 void TProblem::RotatePosition90() {
-  TFigureCode* board = m_pStartChessboard->m_Board;
+  const TFigureCode* board = m_pStartChessboard->m_Board;
   TFigureCode rotated[64];
   for (int square = 0; square < 64; ++square) rotated[square] = board[MakeSquare(7 - RankOf(square), FileOf(square))];
-  std::copy(std::begin(rotated), std::end(rotated), board);
+  m_pStartChessboard->SetSquares(rotated);
   m_wsDescription = RotatedDescription(m_wsDescription);
   FinishTransform();
 }
@@ -135,10 +135,10 @@ std::string TProblem::GetTagsText() const {
 void TChessboard::SetInitialPosition() {
   static constexpr uint8_t BACK_RANK[8] = {ROOK, KNIGHT, BISHOP, QUEEN, KING, BISHOP, KNIGHT, ROOK};
   for (int file = 0; file < 8; ++file) {
-    m_Board[MakeSquare(file, 0)] = WHITE | BACK_RANK[file];
-    m_Board[MakeSquare(file, 1)] = WHITE_PAWN;
-    m_Board[MakeSquare(file, 6)] = BLACK_PAWN;
-    m_Board[MakeSquare(file, 7)] = BLACK | BACK_RANK[file];
+    SetSquare(MakeSquare(file, 0), WHITE | BACK_RANK[file]);
+    SetSquare(MakeSquare(file, 1), WHITE_PAWN);
+    SetSquare(MakeSquare(file, 6), BLACK_PAWN);
+    SetSquare(MakeSquare(file, 7), BLACK | BACK_RANK[file]);
   }
   m_WhiteKing = {4, 0};
   m_BlackKing = {4, 7};

@@ -161,7 +161,7 @@ void TProblem::BuildStartChessboard(int threads, const TSquares64* squares, uint
     m_pStartChessboard = m_pOwnedPlainRoot.get();
   }
   if (!m_aAnalysedAtDepth) m_aAnalysedAtDepth = std::make_unique<uint64_t[]>(ANALYSED_DEPTHS);
-  if (squares) std::copy(squares->begin(), squares->end(), m_pStartChessboard->m_Board);
+  if (squares) m_pStartChessboard->SetSquares(squares->data());
   m_pStartChessboard->m_pProblem = this;
   m_pStartChessboard->m_nMoves = m_pStartChessboard->m_nRootMoves = plies;
   m_pCurrentChessboard = m_pStartChessboard;
@@ -374,7 +374,7 @@ void TProblem::InsertKeptPositionsIntoTempRegister(const TChessboard& templatePo
   kept = templatePosition;
   for (const TSquaresAndPlies& entry : m_setKeptPositions) {
     if (!hasRoom() && !(cleaner.EmptySomeDataWhenRegisterFull(false) && hasRoom())) continue;
-    std::copy(entry.m_Squares.begin(), entry.m_Squares.end(), kept.m_Board);
+    kept.SetSquares(entry.m_Squares.data());
     m_tempRegister.Insert(entry.m_nPlies, kept, true);
   }
 }

@@ -208,7 +208,7 @@ void PlaceFigureItem(TChessboard& position, const std::string& item, uint8_t col
   const int square = MakeSquare(file - 'A', rank - '1');
   if (position.m_Board[square] != EMPTY)
     throw "Square " + std::string(1, static_cast<char>(file - 'A' + 'a')) + rank + " already occupied.";
-  position.m_Board[square] = static_cast<TFigureCode>(kind | colour);
+  position.SetSquare(square, static_cast<TFigureCode>(kind | colour));
 }
 
 std::string ReadFigureList(const char*& cursor, TChessboard& position, uint8_t colour, bool bMayBeEmpty) {

@@ -48,7 +48,7 @@ TSavedState SaveState(const TChessboard& position) {
 }
 
 void RestoreState(TChessboard& position, TSavedState& saved) {
-  std::copy(std::begin(saved.m_Board), std::end(saved.m_Board), position.m_Board);
+  position.SetSquares(saved.m_Board);
   position.m_nMoves = saved.m_nMoves;
   position.m_nRootMoves = saved.m_nRootMoves;
   position.TryRecalculateFromSquares(false);
@@ -93,7 +93,7 @@ std::string ParseText(TChessboard& position, const char* cursor) {
     problem->m_mapVariants.clear();
     problem->m_sortIndications.Clear();
   }
-  std::fill(std::begin(position.m_Board), std::end(position.m_Board), EMPTY);
+  position.ClearSquares();
   if (NextLexeme(cursor, true, bSpecialLines) != "#")
     throw std::string(SelectLangText("Niepoprawny opis szachownicy", "Invalid chessboard definition",
                                      "Недійсне визначення шахової дошки"));
@@ -213,7 +213,7 @@ std::string MakeProblemFromPosition(uint16_t pliesPlayed, uint16_t pliesLeft, co
     TChessboard& root = *problem.m_pStartChessboard;
     root.m_nMoves = root.m_nRootMoves = pliesLeft;
     if (const TChessboard* shown = g_pCurrentChessboard.load())
-      std::copy(std::begin(shown->m_Board), std::end(shown->m_Board), root.m_Board);
+      root.SetSquares(shown->m_Board);
     return WriteProblemText(root, {.bWithVariants = true, .bWithTags = true});
   } catch (...) {
     return {};

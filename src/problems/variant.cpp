@@ -300,5 +300,5 @@ bool TChessboard::IsVariantMovePlausible(const TMove& move, std::string_view tex
   if (KindOf(figure) == KNIGHT) return true;
   // A move on no common line (a stored text the position does not fit) has
   // no path to walk.
-  return ShareLine(from, to) && from != to && IsPathEmpty(m_Board, from, to);
+  return ShareLine(from, to) && from != to && IsPathEmpty(from, to);
 }

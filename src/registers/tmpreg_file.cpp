@@ -337,7 +337,7 @@ std::mutex g_DroppedNoteMutex;
 
 std::string PlacementText(const TFigureCode* board) {
   TChessboard position;
-  std::memcpy(position.m_Board, board, 64);
+  position.SetSquares(board);
   return position.GetFEN(true);
 }
 

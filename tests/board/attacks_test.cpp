@@ -84,8 +84,8 @@ TEST(AttackerLists, PinnedFiguresAreMarkedOrLeftOut) {
 
 TEST(AttackerLists, NoPawnsBeyondTheirRanks) {
   TChessboard board = MakePosition("Kh1 kh8");
-  board.m_Board[Sq("a1")] = WHITE_PAWN;  // where no pawn can stand: not even looked at
-  board.m_Board[Sq("b8")] = BLACK_PAWN;
+  board.SetSquare(Sq("a1"), WHITE_PAWN);  // where no pawn can stand: not even looked at
+  board.SetSquare(Sq("b8"), BLACK_PAWN);
   board.m_aFigureCounts[FC_WHITE_PAWNS] = board.m_aFigureCounts[FC_BLACK_PAWNS] = 1;
   uint8_t list[16];
   EXPECT_EQ((board.ListWhiteAttackersOfSquare<King, MarkPinned, NoXRay>(1, 1, list)), 0);

@@ -17,7 +17,7 @@ TEST(Chessboard, FreshPositionIsEmptyWithNoKings) {
 
 TEST(Chessboard, CopyConstructorClonesTheSearchData) {
   TOwnedChessboard owner;
-  owner->m_Board[4] = WHITE_KING;
+  owner->SetSquare(4, WHITE_KING);
   TChessboard copy(*owner);
   ASSERT_NE(copy.m_pSearchData, nullptr);
   EXPECT_NE(copy.m_pSearchData, owner->m_pSearchData);

@@ -29,8 +29,8 @@ TReadResult Read(TChessboard& board, std::string_view text) {
 void PlayOnCopy(TChessboard& child, const TChessboard& parent, const char* move) {
   child = parent;
   TMove played = MakeMove(move);
-  child.m_Board[played.m_To] = child.m_Board[played.m_From];
-  child.m_Board[played.m_From] = EMPTY;
+  child.SetSquare(played.m_To, child.m_Board[played.m_From]);
+  child.SetSquare(played.m_From, EMPTY);
   child.m_LastMove = played;
   child.m_pParent = const_cast<TChessboard*>(&parent);
   child.m_nMoves = static_cast<uint16_t>(parent.m_nMoves - 1);
@@ -99,8 +99,8 @@ TEST(FenWriter, OwnerPositionDecidesTheCastling) {
   // has no rook there, so there is no castling.
   TChessboard shown;
   shown = owner;  // the plain copy shares the owner's search data
-  shown.m_Board[SquareOf("b1")] = EMPTY;
-  shown.m_Board[SquareOf("a1")] = WHITE_ROOK;
+  shown.SetSquare(SquareOf("b1"), EMPTY);
+  shown.SetSquare(SquareOf("a1"), WHITE_ROOK);
   shown.RecalculateFromSquares(true);
   EXPECT_EQ(shown.GetCastlingRights(), 0);
   // A position without search data judges by its own squares.

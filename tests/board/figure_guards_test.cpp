@@ -76,7 +76,7 @@ TEST(ChessboardRestorer, CopiesTheSavedRecordBack) {
   TChessboard board = MakePosition("Ke1 ke8");
   {
     TChessboardRestorer restorer(&board);
-    board.m_Board[SquareOf("d4")] = WHITE_QUEEN;
+    board.SetSquare(SquareOf("d4"), WHITE_QUEEN);
     board.m_nMoves = 9;
   }
   EXPECT_EQ(board.m_Board[SquareOf("d4")], EMPTY);

@@ -23,7 +23,7 @@ TEST(Material, MenAreReadFromTheSquaresWhileTheCountsLag) {
   TChessboard position = MakePosition("Ke1 Qd1 Pe2 ke8 pa7");
   EXPECT_EQ(CountMen(position), 5);
   EXPECT_EQ(CountMenBesidesKings(position), 3);
-  position.m_Board[SquareOf("d1")] = EMPTY;  // lifted, not uncounted
+  position.SetSquare(SquareOf("d1"), EMPTY);  // lifted, not uncounted
   EXPECT_EQ(CountMen(position), 4);
   EXPECT_EQ(CountMenBesidesKings(position), 2);
   EXPECT_EQ(CountWhiteOfficers(position), 1);

@@ -115,8 +115,8 @@ TEST(MoveText, LastMoveTakesFigureAndCaptureFromTheParent) {
     TChessboard child;
     child = parent;
     TMove move = MakeMove(c.move);
-    child.m_Board[move.m_To] = parent.m_Board[move.m_From];
-    if (!move.IsPass()) child.m_Board[move.m_From] = EMPTY;
+    child.SetSquare(move.m_To, parent.m_Board[move.m_From]);
+    if (!move.IsPass()) child.SetSquare(move.m_From, EMPTY);
     child.m_LastMove = move;
     child.m_pParent = &parent;
     TMoveWithText last = child.GetLastMoveWithText();
@@ -126,8 +126,8 @@ TEST(MoveText, LastMoveTakesFigureAndCaptureFromTheParent) {
   // A capture on an occupied square.
   TChessboard child;
   child = parent;
-  child.m_Board[SquareOf("g4")] = WHITE_KNIGHT;
-  child.m_Board[SquareOf("f3")] = EMPTY;
+  child.SetSquare(SquareOf("g4"), WHITE_KNIGHT);
+  child.SetSquare(SquareOf("f3"), EMPTY);
   child.m_LastMove = MakeMove("f3g4");
   child.m_pParent = &parent;
   char buffer[MOVE_TEXT_SIZE];

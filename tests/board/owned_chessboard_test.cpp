@@ -23,7 +23,7 @@ TEST(OwnedChessboard, MovingTheHandleLeavesThePositionInPlace) {
 
 TEST(OwnedChessboard, WorkerCopyOwnsACloneOfTheGivenRecord) {
   TOwnedChessboard thread;
-  thread->m_Board[4] = WHITE_KING;
+  thread->SetSquare(4, WHITE_KING);
   TChessboard& node = CopyToChildSlot(*thread);
   TOwnedChessboard worker(node, *thread->m_pSearchData);
   TSearchData& clone = *worker->m_pSearchData;

@@ -81,7 +81,7 @@ TEST(Recalculation, WhiteFigureListsHoldOnlyWhatTheyCan) {
   TChessboard knights = MakePosition("Ka1 Nc3 Nd4 Ne5 kh8");
   EXPECT_EQ(knights.m_bFigureListsValid, 0);
   EXPECT_EQ(knights.m_aFigureCounts[FC_WHITE_KNIGHTS], 3);
-  knights.m_Board[SquareOf("d4")] = EMPTY;
+  knights.SetSquare(SquareOf("d4"), EMPTY);
   knights.RecalculateFromSquares(false);
   EXPECT_EQ(knights.m_bFigureListsValid, 1);
   EXPECT_EQ(knights.m_aWhiteKnights[1], SquareOf("e5"));

@@ -82,9 +82,9 @@ TEST(FindPawnOnPromotionRank, FindsOneSeveralOrNone) {
   TChessboard board;
   PlaceFigures(board, "Ke1 ke8 Pa7 pb2");
   EXPECT_EQ(FindPawnOnPromotionRank(board.m_Board), NO_SQUARE);
-  board.m_Board[SquareOf("h8")] = WHITE_PAWN;
+  board.SetSquare(SquareOf("h8"), WHITE_PAWN);
   EXPECT_EQ(FindPawnOnPromotionRank(board.m_Board), SquareOf("h8"));
-  board.m_Board[SquareOf("a1")] = BLACK_PAWN;
+  board.SetSquare(SquareOf("a1"), BLACK_PAWN);
   EXPECT_EQ(FindPawnOnPromotionRank(board.m_Board), 64);
 }
 
@@ -144,7 +144,7 @@ TEST(MirrorFiles, MirrorsTheProblemPositionAndItsIndicationsBackAndForth) {
 
 TEST(MirrorFiles, PassesTheErrorOfAnImpossiblePosition) {
   TChessboard position = MakePosition("Ke1 ke8");
-  position.m_Board[SquareOf("a4")] = WHITE_KING;
+  position.SetSquare(SquareOf("a4"), WHITE_KING);
   EXPECT_THROW(position.MirrorFiles(), ChessException);
 }
 

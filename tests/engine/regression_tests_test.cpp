@@ -201,7 +201,7 @@ TEST_F(RegressionTests, CountsVerdictsAndErrorsAndRestoresAfterAnError) {
 // the test goes on.
 TEST_F(RegressionTests, ARefusedPositionGetsOneErrorAndTheTestGoesOn) {
   TChessboard& refused = *Add(1, MATE_IN_ONE, 1, MirrorOnly).GetStartChessboard();
-  refused.m_Board[MakeSquare(1, 0)] = WHITE_PAWN;  // b1: a pawn on the first rank
+  refused.SetSquare(MakeSquare(1, 0), WHITE_PAWN);  // b1: a pawn on the first rank
   const std::string fen = refused.GetFEN(true);
   Add(2, MATE_IN_ONE, 1);
   Add(3, MATE_IN_ONE, 1);

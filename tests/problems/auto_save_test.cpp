@@ -31,9 +31,9 @@ class AutoSave : public testing::Test {
     fs::create_directories(GetTmpRegisterFolder());
     problem.m_wsDescription = "Study";
     TChessboard& root = *problem.m_pStartChessboard;
-    root.m_Board[4] = WHITE_KING;
-    root.m_Board[7] = WHITE_ROOK;
-    root.m_Board[60] = BLACK_KING;
+    root.SetSquare(4, WHITE_KING);
+    root.SetSquare(7, WHITE_ROOK);
+    root.SetSquare(60, BLACK_KING);
     root.m_nMoves = root.m_nRootMoves = 5;
   }
   void TearDown() override {

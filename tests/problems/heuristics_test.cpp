@@ -108,7 +108,7 @@ TEST_F(HeuristicsSnapshot, RunStoresAndTheMateSearchDoesNotReplaceIt) {
   EXPECT_EQ(copy.m_heuristicsSnapshot.m_SpecialHeuristics, SH_KEEPKINGONTHEEDGE | SH_DONTLETFIGUREUNBLOCK);
 
   // A later run on another start position replaces it.
-  start->m_Board[Sq("a1")] = EMPTY;
+  start->SetSquare(Sq("a1"), EMPTY);
   start->m_SpecialHeuristics = 0;
   problem.UpdateHeuristicsSnapshot(*start);
   EXPECT_EQ(kept.m_SpecialHeuristics, 0u);
@@ -133,7 +133,7 @@ TEST_F(HeuristicsSnapshot, RestoreAppliesTheSettingsToTheSamePositionOnly) {
   EXPECT_EQ(copy.m_nKeyLineFile, 3);
 
   // Edited since: only safe mode and the quicker-mate depth are taken over.
-  position.m_Board[Sq("a1")] = EMPTY;
+  position.SetSquare(Sq("a1"), EMPTY);
   position.m_SpecialHeuristics = 0;
   copy.m_shLookForQuickerMateDepth = -1;
   EXPECT_FALSE(copy.RestoreHeuristicsSnapshot(position));

@@ -41,10 +41,10 @@ TEST(PositionOps, RecomputedCheckersAndKingEdge) {
 
   // Both kings in check: placed figures, not a position of a game.
   TChessboard both;
-  both.m_Board[Sq("e1")] = WHITE_KING;
-  both.m_Board[Sq("e8")] = BLACK_KING;
-  both.m_Board[Sq("e4")] = WHITE_ROOK;
-  both.m_Board[Sq("a1")] = BLACK_ROOK;
+  both.SetSquare(Sq("e1"), WHITE_KING);
+  both.SetSquare(Sq("e8"), BLACK_KING);
+  both.SetSquare(Sq("e4"), WHITE_ROOK);
+  both.SetSquare(Sq("a1"), BLACK_ROOK);
   both.m_WhiteKing = {4, 0};
   both.m_BlackKing = {4, 7};
   both.m_aFigureCounts[FC_WHITE_ROOKS] = both.m_aFigureCounts[FC_BLACK_ROOKS] = 1;

@@ -43,7 +43,7 @@ TEST(Problem, SetMovesGivesTheMateInPlies) {
 TEST(Problem, ThreadCountRebuildsTheStartPositionKeepingItsSquares) {
   TProblem problem;
   problem.SetMoves(2);
-  problem.GetStartChessboard()->m_Board[4] = WHITE_KING;
+  problem.GetStartChessboard()->SetSquare(4, WHITE_KING);
 
   problem.SetThreadCount(1);
   TChessboard* plain = problem.GetStartChessboard();
@@ -83,7 +83,7 @@ TEST(Problem, CopyIsAWorkingCopyThatOwnsWhatItHolds) {
   source.m_heuristicsSnapshot.m_nStrength = SNAPSHOT_OF_RUN;
   source.m_sortIndications.Parse("1.e2-e4");
   source.m_pZugzwangMap->emplace(TZugzwangKey{4, 4, 0}, TZugzwangEntry{});
-  source.GetStartChessboard()->m_Board[60] = BLACK_KING;
+  source.GetStartChessboard()->SetSquare(60, BLACK_KING);
   source.StoreSolvingStateLocked(SOLVING_PAUSE, 3);
   source.m_nAnalysedPositions = 99;
   source.m_bIdle = 0;
@@ -132,7 +132,7 @@ TEST(Problem, AtRestTheStartPositionHasNoSolvingBoard) {
   TChessboard* rest = problem.GetStartChessboard();
   EXPECT_EQ(rest->m_pSearchData, nullptr);
   EXPECT_EQ(problem.m_aAnalysedAtDepth, nullptr);
-  rest->m_Board[4] = WHITE_KING;
+  rest->SetSquare(4, WHITE_KING);
   rest->m_nMoves = rest->m_nRootMoves = 3;
   rest->m_SpecialHeuristics = 0x200;
 

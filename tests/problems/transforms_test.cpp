@@ -23,9 +23,10 @@ TEST(Transforms, SwappingColoursTwiceGivesThePositionBackWithTwoPrefixes) {
 
 TEST(Transforms, FourRotationsCarryAFigureRoundTheBoard) {
   TProblem problem;
-  TFigureCode* board = problem.GetStartChessboard()->m_Board;
-  board[Sq("e1")] = WHITE_ROOK;
-  board[Sq("a1")] = BLACK_KNIGHT;
+  TChessboard& position = *problem.GetStartChessboard();
+  const TFigureCode* board = position.m_Board;
+  position.SetSquare(Sq("e1"), WHITE_ROOK);
+  position.SetSquare(Sq("a1"), BLACK_KNIGHT);
   const char* rookPath[] = {"a4", "d8", "h5", "e1"};
   const char* cornerPath[] = {"a8", "h8", "h1", "a1"};
   for (int turn = 0; turn < 4; ++turn) {
@@ -51,9 +52,10 @@ TEST(Transforms, FourRotationsGiveTheDescriptionBack) {
 
 TEST(Transforms, ShiftsPushFiguresOffTheBoard) {
   TProblem problem;
-  TFigureCode* board = problem.GetStartChessboard()->m_Board;
-  board[Sq("h4")] = WHITE_PAWN;
-  board[Sq("a1")] = WHITE_KING;
+  TChessboard& position = *problem.GetStartChessboard();
+  const TFigureCode* board = position.m_Board;
+  position.SetSquare(Sq("h4"), WHITE_PAWN);
+  position.SetSquare(Sq("a1"), WHITE_KING);
   problem.m_wsDescription = "kept";
   problem.ShiftPosition(1);
   EXPECT_EQ(board[Sq("b1")], WHITE_KING);

@@ -12,8 +12,8 @@ class UndoSnapshots : public testing::Test {
  protected:
   void SetUp() override {
     problem.m_wsDescription = "Study";
-    problem.m_pStartChessboard->m_Board[4] = WHITE_KING;
-    problem.m_pStartChessboard->m_Board[60] = BLACK_KING;
+    problem.m_pStartChessboard->SetSquare(4, WHITE_KING);
+    problem.m_pStartChessboard->SetSquare(60, BLACK_KING);
     problem.m_mapVariants["Main variant"].m_wsName = "Main variant";
     g_dqUndoHistory.clear();
     g_pCurrentChessboard = problem.m_pStartChessboard;

@@ -47,9 +47,9 @@ void Insert(TRegisterCombinedMap& map, const TBoard& board, uint32_t value) {
 TEST(RegisterHash, WeighsEverySquareByItsSquaredNumber) {
   TChessboard board;
   EXPECT_EQ(board.ComputeRegisterHash(), 0u);
-  board.m_Board[63] = WHITE_KING;
+  board.SetSquare(63, WHITE_KING);
   EXPECT_EQ(board.ComputeRegisterHash(), 0x41u * 4096);
-  board.m_Board[0] = BLACK_PAWN;
+  board.SetSquare(0, BLACK_PAWN);
   EXPECT_EQ(board.ComputeRegisterHash(), 0x41u * 4096 + 0x82);
 }
 

@@ -43,7 +43,7 @@ TEST_F(RegisterProbeTest, RookThatMovedAndCameBackIsNotLookedUp) {
   TBoard board = TestBoard(0);
   board[7] = WHITE_ROOK;
   TChessboard child = Child(board, TMove{15, 7, 0, 0}, 9);  // the rook came back to h1
-  std::copy(board.begin(), board.end(), m_Parent.m_Board);
+  m_Parent.SetSquares(board.data());
   EXPECT_FALSE(child.IsRegisterSafe());
   child.m_LastMove = TMove{60, 59, 0, 0};
   EXPECT_TRUE(child.IsRegisterSafe());

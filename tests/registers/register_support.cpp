@@ -17,7 +17,7 @@ TBoard TestBoard(uint32_t index) {
 
 TChessboard PositionOf(const TBoard& board, uint16_t plies) {
   TChessboard position;
-  std::copy(board.begin(), board.end(), position.m_Board);
+  position.SetSquares(board.data());
   position.m_nMoves = plies;
   position.m_nPass = 1;
   return position;

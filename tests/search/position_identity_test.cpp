@@ -66,7 +66,7 @@ TEST(PositionIdentity, RepetitionFourPliesUp) {
   // A ply that cannot be undone ends the walk, even where the squares agree.
   TChessboard& pawnStep = PlayVariantLine(*root, {"g1f3", "h8h7", "f3g1"});
   TChessboard& faked = PlayVariantLine(pawnStep, {"h7h8"});
-  pawnStep.m_Board[SquareOf("g1")] = WHITE_PAWN;  // the knight's return now reads as a pawn move
+  pawnStep.SetSquare(SquareOf("g1"), WHITE_PAWN);  // the knight's return now reads as a pawn move
   EXPECT_EQ(faked.FindRepeatedAncestor(9), nullptr);
 }
 

@@ -11,7 +11,7 @@
 namespace {
 
 void Place(TChessboard& position, std::initializer_list<std::pair<int, TFigureCode>> figures) {
-  for (auto [square, code] : figures) position.m_Board[square] = code;
+  for (auto [square, code] : figures) position.SetSquare(square, code);
 }
 
 constexpr int E1 = 4, E2 = 12, E7 = 52, E8 = 60, H5 = 39, A1 = 0, A8 = 56;
@@ -90,8 +90,8 @@ class CurrentLine : public ::testing::Test {
       bool white = i % 2 == 0;
       TSquare from = white ? (i % 4 == 0 ? E1 : E2) : (i % 4 == 1 ? E8 : E7);
       TSquare to = white ? (i % 4 == 0 ? E2 : E1) : (i % 4 == 1 ? E7 : E8);
-      child.m_Board[to] = child.m_Board[from];
-      child.m_Board[from] = EMPTY;
+      child.SetSquare(to, child.m_Board[from]);
+      child.SetSquare(from, EMPTY);
       child.m_LastMove = TMove{from, to, 0, 0};
       child.m_pParent = &parent;
       child.m_nMoves = uint16_t(parent.m_nMoves - 1);

@@ -22,8 +22,8 @@ TEST(FoundKeyMoves, ContainsComparesSquaresAndPromotedKind) {
 TEST(RecordedNodeCounts, FoundUnderItsWordAndParametersOnly) {
   TProblem problem;
   TChessboard position;
-  position.m_Board[4] = WHITE_KING;
-  position.m_Board[60] = BLACK_KING;
+  position.SetSquare(4, WHITE_KING);
+  position.SetSquare(60, BLACK_KING);
   problem.RecordAnalysedCountForPosition(7, position, SH_KEEPKINGONTHEEDGE, 99, 40);
   problem.m_nAnalysedPositions = 0;
   EXPECT_FALSE(problem.AddRecordedNodeCountForPosition(7, position, SH_KEEPKINGONTHEEDGE, 98));
@@ -31,6 +31,6 @@ TEST(RecordedNodeCounts, FoundUnderItsWordAndParametersOnly) {
   EXPECT_TRUE(problem.AddRecordedNodeCountForPosition(5, position, SH_KEEPKINGONTHEEDGE, 99)) << "plies not used";
   EXPECT_TRUE(problem.AddRecordedNodeCountForPosition(7, position, SH_KEEPKINGONTHEEDGE, 99));
   EXPECT_EQ(problem.m_nAnalysedPositions.load(), 80u);
-  position.m_Board[5] = WHITE_ROOK;
+  position.SetSquare(5, WHITE_ROOK);
   EXPECT_FALSE(problem.AddRecordedNodeCountForPosition(7, position, SH_KEEPKINGONTHEEDGE, 99));
 }

@@ -104,8 +104,8 @@ TEST_F(SearchLog, NothingWhileAProbeRunsOrTheLogIsOff) {
 TEST_F(SearchLog, FirstMoveNamesItsPass) {
   TChessboard parent;
   parent = position;  // shares the search data: only its squares matter
-  parent.m_Board[12] = WHITE_PAWN;
-  position.m_Board[28] = WHITE_PAWN;
+  parent.SetSquare(12, WHITE_PAWN);
+  position.SetSquare(28, WHITE_PAWN);
   position.m_pParent = &parent;
   position.m_LastMove = TMove{12, 28, 0, 0};
   position.m_nMoves = 699;

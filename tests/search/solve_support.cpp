@@ -88,7 +88,7 @@ bool AreSameRecords(const TChessboard& a, const TChessboard& b) {
   auto bits = [](const TChessboard& p) {
     return std::make_tuple(int(p.m_OneColorPlayMode), int(p.m_nWhiteFiguresCaptured), int(p.m_nBlackFiguresCaptured));
   };
-  return members(a) == members(b) && bits(a) == bits(b) && std::equal(a.m_Board, a.m_Board + 64, b.m_Board) &&
+  return members(a) == members(b) && bits(a) == bits(b) && std::ranges::equal(a.m_Board, b.m_Board) &&
          std::equal(a.m_aDLFUSquares, a.m_aDLFUSquares + 8, b.m_aDLFUSquares) &&
          std::equal(a.m_aFigureCounts, a.m_aFigureCounts + FC_COUNT, b.m_aFigureCounts) &&
          std::equal(a.m_aWhiteRooks, a.m_aWhiteRooks + 2, b.m_aWhiteRooks) &&

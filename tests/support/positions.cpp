@@ -20,7 +20,7 @@ void PlaceFigures(TChessboard& board, const std::string& figures) {
   while (stream >> token) {
     TFigureCode code = g_abLetterToFigure[static_cast<uint8_t>(token[0])];
     if (!code || token.size() != 3) throw std::invalid_argument("bad figure " + token);
-    board.m_Board[SquareOf(token.c_str() + 1)] = code;
+    board.SetSquare(SquareOf(token.c_str() + 1), code);
   }
 }
 

@@ -28,10 +28,10 @@ bool TChessboard::CouldWhiteHaveTakenABlackQueen() {
   for (int queen = 0; queen < 64; ++queen) {
     if (m_Board[queen] != BLACK_QUEEN) continue;
     // Protection is judged with the white king lifted.
-    m_Board[king] = EMPTY;
+    SetSquare(king, EMPTY);
     const bool adjacentUnprotected =
         AreAdjacentOrEqual(queen, king) && !IsSquareAttackedByBlack(FileOf(queen), RankOf(queen));
-    m_Board[king] = WHITE_KING;
+    SetSquare(king, WHITE_KING);
     uint8_t attacker;
     const bool reachable = checker == CHECKER_NONE || checker == queen ||
                            (checker < CHECKER_DOUBLE && IsSquareBetween(queen, king, checker));
@@ -86,9 +86,9 @@ uint8_t TChessboard::GenerateWhiteKingWalkCandidates(TMove* pMoves) {
     }
     if (!candidate && child.m_nMoves > 2 && child.CountMaterialBalance() > 0) {
       const int king = child.m_BlackKing.Square();
-      child.m_Board[king] = EMPTY;
+      child.SetSquare(king, EMPTY);
       const int flights = child.CountBlackKingFlightSquares();
-      child.m_Board[king] = BLACK_KING;
+      child.SetSquare(king, BLACK_KING);
       const bool gain = (captured != EMPTY && captured != BLACK_PAWN) ||
                         (captured == BLACK_PAWN && child.DoesWhiteFigureStopBlackPromotion(move.m_To));
       candidate = flights <= (gain ? 1 : 0) && child.FindHangingWhiteFigure() < 0 &&
@@ -142,9 +142,9 @@ bool TChessboard::FindSingleBlackSavingReply(TMove& reply) {
 
 bool TChessboard::FindSingleBlackReplyNearMate(TMove& reply) {
   const int king = m_BlackKing.Square();
-  m_Board[king] = EMPTY;
+  SetSquare(king, EMPTY);
   const int flights = CountBlackKingFlightSquares();
-  m_Board[king] = BLACK_KING;
+  SetSquare(king, BLACK_KING);
   if (flights > 1) return false;
   TMove replies[MAX_SIDE_MOVES];
   const uint8_t count = GenerateBlackReplies(replies);

@@ -27,18 +27,18 @@ constexpr uint32_t PAUSE_SLEEP_MS = 100;
 // squares behind it on a checking line count as attacked.
 inline uint8_t CountFlightsWithKingLifted(TChessboard& position) {
   const int king = position.m_BlackKing.Square();
-  position.m_Board[king] = EMPTY;
+  position.SetSquare(king, EMPTY);
   const uint8_t flights = position.CountBlackKingFlightSquares();
-  position.m_Board[king] = BLACK_KING;
+  position.SetSquare(king, BLACK_KING);
   return flights;
 }
 
 // White covers the square with the black king lifted off its own.
 inline bool IsCoveredWithBlackKingLifted(TChessboard& position, int square) {
   const int king = position.m_BlackKing.Square();
-  position.m_Board[king] = EMPTY;
+  position.SetSquare(king, EMPTY);
   const bool covered = position.IsSquareAttackedByWhiteByRays(FileOf(square), RankOf(square));
-  position.m_Board[king] = BLACK_KING;
+  position.SetSquare(king, BLACK_KING);
   return covered;
 }
 

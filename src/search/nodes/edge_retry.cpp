@@ -68,7 +68,7 @@ bool TChessboard::TryBishopPassReduction() {
     if (SquareColour(m_aWhiteKnights[i]) != colour) return false;
   if (knights && !AreWhiteKnightsSoleGuardsNearBlackKing()) return false;
   // The black bishop becomes Black's right to pass on its squares.
-  m_Board[blackBishop] = EMPTY;
+  SetSquare(blackBishop, EMPTY);
   --m_aFigureCounts[FC_BLACK_BISHOPS];
   m_OneColorPlayMode = 1 + SquareColour(blackBishop);
   m_HeurParams = ComputeHeurParams();

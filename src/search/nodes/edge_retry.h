@@ -88,7 +88,7 @@ bool TChessboard::IsMateAfterBlackBishopOnEverySquare() {
     const TSquare square = TSquare(MakeSquare(file, rank));
     m_LastMove.m_From = m_LastMove.m_To = square;
     if (m_Board[square] != EMPTY) continue;
-    m_Board[square] = BLACK_BISHOP;
+    SetSquare(square, BLACK_BISHOP);
     ++m_aFigureCounts[FC_BLACK_BISHOPS];
     if (m_WhiteKingChecker != CHECKER_NONE &&
         !IsSquareAttackedByBlackExceptKing(m_WhiteKing.m_File, m_WhiteKing.m_Rank))

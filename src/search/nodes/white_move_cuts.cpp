@@ -206,7 +206,7 @@ class TWhiteMoveJudge {
     for (int rook : WhiteRooks()) {
       for (int corner : {MakeSquare(FileOf(rook), RankOf(king)), MakeSquare(FileOf(king), RankOf(rook))}) {
         if (IsWhite(m_P.m_Board[corner]) || corner == rook || corner == king) continue;
-        if (!IsPathEmpty(m_P.m_Board, rook, corner) || !IsPathEmpty(m_P.m_Board, corner, king)) continue;
+        if (!m_P.IsPathEmpty(rook, corner) || !m_P.IsPathEmpty(corner, king)) continue;
         if (!m_P.IsSquareAttackedByBlack(FileOf(corner), RankOf(corner))) return true;
       }
     }
@@ -228,9 +228,9 @@ class TWhiteMoveJudge {
   // The black king's flight squares before White's move, king lifted.
   int FlightsBeforeWhiteMove() const {
     const int king = m_N.m_BlackKing.Square();
-    m_N.m_Board[king] = EMPTY;
+    m_N.SetSquare(king, EMPTY);
     const int flights = m_N.CountBlackKingFlightSquares();
-    m_N.m_Board[king] = BLACK_KING;
+    m_N.SetSquare(king, BLACK_KING);
     return flights;
   }
 

@@ -631,10 +631,10 @@ class TWhiteNodeSearch {
       const TFigureCode promoted = m_Node.m_Board[last.m_To];
       for (const uint8_t kind : {QUEEN, ROOK, BISHOP, KNIGHT}) {
         if (kind == last.PromotedKind()) continue;
-        m_Node.m_Board[last.m_To] = BLACK | kind;
+        m_Node.SetSquare(last.m_To, BLACK | kind);
         m_Node.StoreInTempRegister(plies, true);
       }
-      m_Node.m_Board[last.m_To] = promoted;
+      m_Node.SetSquare(last.m_To, promoted);
     }
     m_Node.StoreInTempRegister(plies, true);
     if constexpr (!bUseGlobalRegister) m_Data.m_LastMatingMove = move;

@@ -222,7 +222,7 @@ bool TChessboard::WinsByCandidateCapture() {
   TMove candidates[SIDE_MOVE_LIST_SIZE];
   uint8_t count = ListWhiteThreatMoves(false, candidates);
   if (m_nMoves >= 22) {
-    const int queen = int(std::find(m_Board, m_Board + 64, BLACK_QUEEN) - m_Board);
+    const int queen = int(std::find(m_Board.begin(), m_Board.end(), BLACK_QUEEN) - m_Board.begin());
     if (m_aFigureCounts[FC_BLACK_QUEENS] == 1)
       count = AddSafeWhiteCapturesOfSquare(queen, count, candidates);
     else if (!m_aFigureCounts[FC_BLACK_QUEENS] && m_LastMove.PromotedKind())
@@ -283,9 +283,9 @@ bool TChessboard::IsCaptureAnsweredByMates(const TMove& move, bool bQueenTaken) 
 bool TChessboard::CanBlackRetakeOn(int square) {
   if (AreAdjacentOrEqual(square, m_BlackKing.Square())) {
     const TSquare king = TSquare(m_BlackKing.Square());
-    m_Board[king] = EMPTY;
+    SetSquare(king, EMPTY);
     const bool bGuarded = IsSquareAttackedByWhiteByRays(FileOf(square), RankOf(square));
-    m_Board[king] = BLACK_KING;
+    SetSquare(king, BLACK_KING);
     if (!bGuarded) return true;
   }
   if (m_BlackKingChecker != CHECKER_NONE && m_BlackKingChecker != square) return false;
