@@ -189,6 +189,10 @@ inline constexpr std::array<std::array<int8_t, 8>, KNIGHT_CLASS_COUNT> g_anKnigh
 // or diagonal; false when b and c share no line, and when a equals b or c.
 bool IsSquareBetween(int a, int b, int c);
 
+// Orders the set by distance from the square: by king distance, then by the
+// sum of the file and rank distances, the set's own order kept among equals.
+void SortSquareSetByDistanceFromSquare(TSquareSet& squares, int square);
+
 // The key-diagonal test of SH_KEYDIAGONAL.
 
 // True when square lies on one diagonal with both squares of the pair (a
