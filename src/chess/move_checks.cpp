@@ -79,8 +79,6 @@ bool TChessboard::DoesMoveGiveCheckOf(const TMove& move) {
     if (RankOf(to) == (Side == WHITE ? 7 : 0)) return DoesPromotionGiveCheckOf<Side>(move);
     if (FileOf(from) != FileOf(to) && m_Board[to] == EMPTY) return DoesEnPassantGiveCheckOf<Side>(move);
   }
-  // A queen leaving the line between a rook of her side and the king
-  // uncovers a check like any other figure.
   return DoesFigureCheckFrom<Side>(kind, to, from) || DoesLeavingSquareUncoverCheck<Side>(from, to);
 }
 
