@@ -524,6 +524,11 @@ uint8_t GenerateWhiteFigureCaptures(int square, TMove* pMoves) const;
 // With the white king in single check: the legal captures of the checker by
 // the white pawn on (file, rank), en passant of a checking pawn included.
 uint8_t ListWhitePawnCapturesOfChecker(int file, int rank, TMove* pMoves) const;
+// The white captures onto the square that give check: by the king (when the
+// square is unguarded with the king lifted) and the unpinned attackers, a pawn
+// promoting to a rook or bishop only when the queen checks as well. In check
+// from elsewhere only a king capture that uncovers a check.
+uint8_t ListWhiteCheckingCapturesOnSquare(int square, TMove* pMoves);
 // A white figure other than the king that can legally move onto the empty
 // square; its file and rank into the first two bytes.
 bool FindWhiteInterposerForSquare(int file, int rank, uint8_t* pFigure) const;
@@ -543,6 +548,9 @@ bool CanWhiteTakeOnSquareWithTwoFiguresLifted(int file, int rank, int first, int
 // check the undefended figures the king can take or the checker; otherwise
 // black officers only.
 uint8_t GetBestWhiteCaptureValue();
+// CanWhiteCaptureOnSquareSafely counting only captures that give check (the
+// king's when it uncovers one).
+bool CanWhiteCaptureOnSquareSafelyByMoves(int file, int rank);
 // The first safe capturer of the square (attackers, the king, en passant) into
 // the first byte; every safe capturer, in that order, and their number.
 bool FindWhiteSafeCaptureOnSquare(int file, int rank, uint8_t* pSquares);
@@ -560,6 +568,10 @@ bool CanFigureCaptureBlackFigureOfSameClass(int square) const;
 // Black can take a white officer (other than the one on the square).
 bool CanBlackTakeWhiteOfficer();
 bool CanBlackTakeWhiteOfficerExcept(int square);
+// The first black figure (queens, rooks, bishops, knights, pawns) White can
+// take safely by a checking capture, after a Black pass when Black is to
+// move; NO_SQUARE when none or when Black is in check.
+TSquare FindBlackOfficerWhiteCanCapture();
 // A white bishop or queen (rook or queen) can take on the square and Black
 // cannot take back.
 bool CanWhiteBishopOrQueenTakeOnSquareFree(int file, int rank);

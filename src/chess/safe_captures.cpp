@@ -84,7 +84,16 @@ bool TChessboard::CanWhiteCaptureOnSquareSafelyAs(int file, int rank) {
   uint8_t candidates[MAX_SAFE_CAPTURERS];
   uint8_t count = 0;
   uint8_t taker;
-  {
+  if constexpr (bByMoves) {
+    TMove checks[MAX_WHITE_MOVES_ONTO_SQUARE];
+    const uint8_t moves = ListWhiteCheckingCapturesOnSquare(target, checks);
+    TBitboard listed = 0;
+    for (int i = 0; i < moves; ++i)
+      if (!HasSquare(listed, checks[i].m_From)) {
+        listed |= SquareBit(checks[i].m_From);
+        candidates[count++] = checks[i].m_From;
+      }
+  } else {
     count = ListWhiteAttackersOfSquare<NoKing, SkipPinned, NoXRay>(file, rank, candidates);
     // En passant: judged on its own and taken off the list whatever the outcome.
     if ((m_nMoves & 1) && IsBlackPawnJustDoubleStepped(target))
@@ -117,6 +126,10 @@ bool TChessboard::CanWhiteCaptureOnSquareSafelyAs(int file, int rank) {
 
 bool TChessboard::CanWhiteCaptureOnSquareSafely(int file, int rank) {
   return CanWhiteCaptureOnSquareSafelyAs<false>(file, rank);
+}
+
+bool TChessboard::CanWhiteCaptureOnSquareSafelyByMoves(int file, int rank) {
+  return CanWhiteCaptureOnSquareSafelyAs<true>(file, rank);
 }
 
 
@@ -251,6 +264,22 @@ bool TChessboard::CanBlackTakeWhiteOfficerExcept(int square) {
   while (officers)
     if (CanBlackTakeOnSquare(PopLowestSquare(officers))) return true;
   return false;
+}
+
+TSquare TChessboard::FindBlackOfficerWhiteCanCapture() {
+  if (!(m_nMoves & 1)) {
+    if (m_BlackKingChecker != CHECKER_NONE) return NO_SQUARE;
+    return PlayBlackPassOnNextPly().FindBlackOfficerWhiteCanCapture();
+  }
+  for (uint8_t kind : {QUEEN, ROOK, BISHOP, KNIGHT, PAWN}) {
+    int left = m_aFigureCounts[FigureCountIndex(BLACK | kind)];
+    for (int square = 0; square < 64 && left; ++square) {
+      if (m_Board[square] != (BLACK | kind)) continue;
+      --left;
+      if (CanWhiteCaptureOnSquareSafelyByMoves(FileOf(square), RankOf(square))) return static_cast<TSquare>(square);
+    }
+  }
+  return NO_SQUARE;
 }
 
 template <uint8_t KindBit>

@@ -196,3 +196,52 @@ template uint8_t TChessboard::GenerateWhiteCapturesOnSquare<TCaptureSource::Piec
 template uint8_t TChessboard::GenerateWhiteCapturesOnSquare<TCaptureSource::RayScan>(TMove*, int);
 template uint8_t TChessboard::GenerateWhiteCapturesOnSquare<TCaptureSource::AttackerList>(TMove*, int);
 template uint8_t TChessboard::GenerateWhiteCapturesOnSquare<TCaptureSource::Legal>(TMove*, int);
+
+// White's captures onto one square that give check.
+
+uint8_t TChessboard::ListWhiteCheckingCapturesOnSquare(int square, TMove* pMoves) {
+  TMove* out = pMoves;
+  const int file = FileOf(square), rank = RankOf(square);
+  const int whiteKing = m_WhiteKing.Square(), blackKing = m_BlackKing.Square();
+  auto kingMayTake = [&] {
+    if (SquareDistance(whiteKing, square) != 1) return false;
+    TEmptiedSquare lifted(*this, whiteKing);
+    return !IsSquareAttackedByBlack(file, rank);
+  };
+  auto writeIfChecking = [&](int from, uint8_t kind) {
+    const TMove capture{static_cast<TSquare>(from), static_cast<TSquare>(square), kind, 0};
+    if (!DoesWhiteMoveGiveCheck(capture)) return false;
+    WriteMove(out, from, square, kind);
+    return true;
+  };
+  if (m_WhiteKingChecker != CHECKER_NONE && m_WhiteKingChecker != square) {
+    // In check from elsewhere only the king may take (a capture cannot block
+    // a check), and only a step off its line to the black king that uncovers
+    // a white line figure behind it checks.
+    if (FindLineFigureBehind(WHITE, whiteKing, blackKing) == NO_SQUARE ||
+        HasSquare(LineThrough(whiteKing, blackKing), square) || !kingMayTake())
+      return 0;
+    WriteMove(out, whiteKing, square);
+    return 1;
+  }
+  // The king first, when it may take; then the unpinned attackers.
+  uint8_t attackers[MAX_SAFE_CAPTURERS];
+  uint8_t count = 0;
+  if (kingMayTake()) attackers[count++] = static_cast<uint8_t>(whiteKing);
+  count += ListWhiteAttackersOfSquare<NoKing, SkipPinned, NoXRay>(file, rank, attackers + count);
+  for (int i = 0; i < count; ++i) {
+    const int from = attackers[i];
+    if (m_Board[from] != WHITE_PAWN || rank != 7) {
+      writeIfChecking(from, 0);
+      continue;
+    }
+    // A rook or bishop checks only where the queen would: no queen check, no
+    // need to try them. The knight checks on lines of its own.
+    if (writeIfChecking(from, QUEEN)) {
+      writeIfChecking(from, ROOK);
+      writeIfChecking(from, BISHOP);
+    }
+    writeIfChecking(from, KNIGHT);
+  }
+  return static_cast<uint8_t>(out - pMoves);
+}

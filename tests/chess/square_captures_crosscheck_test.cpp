@@ -118,6 +118,27 @@ TEST(SquareCapturesCrossCheck, MovesOntoASquareAreTheLegalMovesEndingThere) {
   EXPECT_GT(positions, 1000);
 }
 
+TEST(SquareCapturesCrossCheck, CheckingCapturesAreTheLegalCapturesThatCheck) {
+  int listed = 0;
+  VisitPositions(1, [&](TChessboard& position) {
+    if (!(position.m_nMoves & 1)) return;
+    TMove legal[MAX_SIDE_MOVES];
+    const int legalCount = LegalMoves(position, true, legal);
+    for (int target = 0; target < 64; ++target) {
+      if (!IsBlack(position.m_Board[target]) || position.m_Board[target] == BLACK_KING) continue;
+      std::vector<TMove> checks;
+      for (int i = 0; i < legalCount; ++i)
+        if (legal[i].m_To == target && position.DoesWhiteMoveGiveCheck(legal[i])) checks.push_back(legal[i]);
+      TMove moves[MAX_WHITE_MOVES_ONTO_SQUARE];
+      const int count = position.ListWhiteCheckingCapturesOnSquare(target, moves);
+      listed += count;
+      ASSERT_EQ(Keys(moves, count), Keys(checks.data(), int(checks.size())))
+          << "checking captures on " << target << " in " << position.GetFEN(false);
+    }
+  });
+  EXPECT_GT(listed, 50);
+}
+
 TEST(SquareCapturesCrossCheck, AttackTestsWithASquareEmptiedAskACopyWithItEmpty) {
   VisitPositions(37, [&](TChessboard& position) {
     const TChessboard before = Copy(position);

@@ -15,6 +15,9 @@ using Texts = std::vector<std::string>;
 
 int Sq(const char* name) { return SquareOf(name); }
 
+// An attacker list entry: the square with its marks.
+uint8_t Entry(const char* name, uint8_t marks = 0) { return static_cast<uint8_t>(SquareOf(name) + marks); }
+
 template <class Generate>
 Texts Generated(Generate generate) {
   TMove moves[MAX_SIDE_MOVES];
@@ -123,14 +126,14 @@ TEST(SquareEmptiedAttacks, RaysAndCheapestAttackers) {
   EXPECT_FALSE(position->IsWhiteRookOrQueenFirstOnRay(5, 3, -1, 0)) << "the king d4 first";
   EXPECT_FALSE(position->IsWhiteBishopOrQueenFirstOnRay(4, 4, -1, -1)) << "d4 holds the king, not a bishop";
 
-  const uint8_t marked[] = {Sq("b2") + ATTACKER_PINNED, Sq("a4") + ATTACKER_XRAY};
+  const uint8_t marked[] = {Entry("b2", ATTACKER_PINNED), Entry("a4", ATTACKER_XRAY)};
   EXPECT_EQ(position->PickLeastValuableFigure(2, marked), NO_SQUARE);
-  const uint8_t minors[] = {Sq("b1"), Sq("b2")};  // knight, bishop: 3 each
+  const uint8_t minors[] = {Entry("b1"), Entry("b2")};  // knight, bishop: 3 each
   EXPECT_EQ(position->PickLeastValuableFigure(2, minors), Sq("b1"));
-  const uint8_t kingAndPawn[] = {Sq("d4"), Sq("g2")};
+  const uint8_t kingAndPawn[] = {Entry("d4"), Entry("g2")};
   EXPECT_EQ(position->PickLeastValuableFigure(2, kingAndPawn), Sq("g2"));
   EXPECT_EQ(position->PickLeastValuableFigureExcept(2, marked, Sq("b1")), NO_SQUARE);
-  const uint8_t onlyUsable[] = {Sq("b1"), Sq("b2") + ATTACKER_PINNED};
+  const uint8_t onlyUsable[] = {Entry("b1"), Entry("b2", ATTACKER_PINNED)};
   EXPECT_EQ(position->PickLeastValuableFigureExcept(2, onlyUsable, Sq("b1")), NO_SQUARE);
 }
 
@@ -282,6 +285,45 @@ TEST(SafeCaptures, CapturersAndRecaptures) {
   EXPECT_TRUE(uncovering->FindWhiteSafeCaptureOnSquare(3, 4, squares));
   TOwnedChessboard nextToKing = FENPosition("8/3nk3/8/4N3/8/8/8/4R1K1 w - -");
   EXPECT_FALSE(nextToKing->FindWhiteSafeCaptureOnSquare(3, 6, squares));
+}
+
+TEST(SafeCaptures, OnlyCheckingCapturesCountByMoves) {
+  struct Case {
+    const char* fen;
+    const char* target;
+    bool byMoves;
+  } cases[] = {
+      {"5k2/8/5n2/8/8/8/8/5RK1 w - -", "f6", true},   // Rf1xf6 checks the king f8
+      {"7k/8/5n2/8/8/8/8/5RK1 w - -", "f6", false},   // ... not the king h8
+      {"4k3/8/8/8/8/8/4n3/4K3 w - -", "e2", false},   // the king's capture uncovers nothing
+      {"7k/8/8/8/8/1n6/1K6/B7 w - -", "b3", true},    // Kxb3 uncovers the bishop a1
+  };
+  for (const Case& c : cases) {
+    TOwnedChessboard position = FENPosition(c.fen);
+    const int target = Sq(c.target);
+    EXPECT_TRUE(position->CanWhiteCaptureOnSquareSafely(FileOf(target), RankOf(target))) << c.fen;
+    EXPECT_EQ(position->CanWhiteCaptureOnSquareSafelyByMoves(FileOf(target), RankOf(target)), c.byMoves) << c.fen;
+  }
+}
+
+TEST(SafeCaptures, CheckingCapturesAndTheBlackFigureWhiteWins) {
+  // Queen takes on b8 without check: no rook or bishop tried, the knight checks d7.
+  TOwnedChessboard knight = FENPosition("1r6/2Pk4/8/8/8/8/8/4K3 w - -");
+  EXPECT_EQ(Generated([&](TMove* m) { return knight->ListWhiteCheckingCapturesOnSquare(Sq("b8"), m); }),
+            (Texts{"c7b8n"}));
+  TOwnedChessboard file = FENPosition("1r6/2P5/8/8/1k6/8/8/4K3 w - -");
+  EXPECT_EQ(Generated([&](TMove* m) { return file->ListWhiteCheckingCapturesOnSquare(Sq("b8"), m); }),
+            (Texts{"c7b8q", "c7b8r"}));
+  // Double check by the rook a1 and the knight c3: the king's capture on d2
+  // uncovers no white line figure onto the king h1, so it is no checking capture.
+  TOwnedChessboard twice = FENPosition("8/8/8/7B/8/2n5/3n4/r2K3k w - -");
+  EXPECT_TRUE(Generated([&](TMove* m) { return twice->ListWhiteCheckingCapturesOnSquare(Sq("d2"), m); }).empty());
+
+  EXPECT_EQ(FENPosition("4k3/8/8/8/8/8/8/4RK2 b - -")->FindBlackOfficerWhiteCanCapture(), NO_SQUARE)
+      << "Black is in check and cannot pass";
+  EXPECT_EQ(FENPosition("5k2/8/5p2/8/8/8/8/5RK1 w - -")->FindBlackOfficerWhiteCanCapture(), Sq("f6"));
+  EXPECT_EQ(FENPosition("5k2/8/5p2/8/8/8/8/5RK1 b - -")->FindBlackOfficerWhiteCanCapture(), Sq("f6"))
+      << "after a Black pass";
 }
 
 TEST(SafeCaptures, EnPassantRecaptureIsLookedForOnTheSquareBehind) {
