@@ -253,7 +253,7 @@ TSquare TChessboard::PickLeastValuableFigureExcept(int count, const uint8_t* pAt
   for (int i = 0; i < count; ++i) {
     const uint8_t entry = pAttackers[i];
     if (entry >= ATTACKER_PINNED || entry == excluded) continue;
-    const int value = g_abFigureValue[KindOf(m_Board[entry])];
+    const int value = FigureValue(m_Board[entry]);
     if (value < bound) bound = value, cheapest = entry;
   }
   return cheapest;

@@ -71,6 +71,8 @@ inline constexpr std::array<uint8_t, 32> g_abFigureValue = [] {
   values[KNIGHT] = 3;
   return values;
 }();
+// The value of the figure a code names, by its kind; 0 for an empty square.
+constexpr uint8_t FigureValue(TFigureCode code) { return g_abFigureValue[KindOf(code)]; }
 
 // Distance of a file or rank to the nearer board edge, and to the centre.
 inline constexpr uint8_t g_abEdgeDistance[8] = {0, 1, 2, 3, 3, 2, 1, 0};

@@ -165,6 +165,9 @@ enum class TCaptureSource : uint8_t { PieceLists, RayScan, AttackerList, Legal }
 // The figures of one side that can take on one square, at most: a knight
 // square or a line towards the square each holds one.
 constexpr int MAX_SAFE_CAPTURERS = 18;
+// The figures of one side, the king included, at most: promotions only
+// replace pawns.
+constexpr int MAX_FIGURES_OF_A_SIDE = 16;
 
 // A figure's value and its square; (0, NO_SQUARE) names none.
 struct TValueAndSquare {

@@ -805,7 +805,7 @@ uint8_t FindWhiteSafeCapturers(int file, int rank, uint8_t* pSquares);
 bool CanWhiteWinOnSquare(int file, int rank);
 template <uint8_t KindBit>
 bool CanWhiteLineFigureTakeOnSquareFree(int file, int rank);
-template <bool bKingTakesToo>
+template <TAttackerKing K>
 bool CanBlackTakeOnSquareAfterMove(int square, const TMove& move);
 
 // Helpers of the checks given by a move and of the checking moves, one body
@@ -844,5 +844,5 @@ template <uint8_t Side>
 uint8_t ListFiguresMovableOntoSquareOf(int file, int rank, uint8_t* pSquares) const;
 template <uint8_t Side, bool bList>
 uint8_t FindMovesOffLine(int file, int rank, int fileStep, int rankStep, TMove* pMoves);
-template <uint8_t Side>
+template <uint8_t Side, TAttackerKing K = King>
 bool CanCaptureOnSquare(int square);

@@ -5,20 +5,9 @@
 // byte; the record's m_nMoves is the one before the move throughout, so its
 // parity still tells which side played it.
 
-#include <initializer_list>
-
 #include "board/chessboard.h"
 #include "board/figure_guards.h"
 #include "board/geometry.h"
-
-namespace {
-
-// White has at most sixteen figures; a list with x-rays names each once.
-constexpr int kMostFiguresOfASide = 16;
-
-uint8_t ValueOf(TFigureCode code) { return g_abFigureValue[KindOf(code)]; }
-
-}  // namespace
 
 // Attacks after a move.
 
@@ -71,43 +60,25 @@ uint8_t TChessboard::ListWhiteMovesAfterWhichSquareIsAttacked(TMove* pMoves, int
 
 // Black's captures after a move.
 
-template <bool bKingTakesToo>
+template <TAttackerKing K>
 bool TChessboard::CanBlackTakeOnSquareAfterMove(int square, const TMove& move) {
   TChessboardRestorer restorer(this);
   PlayMoveInPlace(move);
-  const int file = FileOf(square), rank = RankOf(square), king = m_BlackKing.Square();
-  // The check the move gives, pinned checkers included: they check all the same.
-  uint8_t checkers[kMostFiguresOfASide];
+  // The check the move gives, counted afresh (pinned checkers check all the
+  // same), also after a move that left the mover's own king attacked.
+  const int king = m_BlackKing.Square();
+  uint8_t checkers[MAX_FIGURES_OF_A_SIDE];
   const uint8_t count = ListWhiteAttackersOfSquare<NoKing, MarkPinned, NoXRay>(FileOf(king), RankOf(king), checkers);
   m_BlackKingChecker = count == 0 ? CHECKER_NONE : count == 1 ? checkers[0] & 63 : CHECKER_DOUBLE;
-  auto kingTakes = [&] {
-    if (SquareDistance(king, square) != 1) return false;
-    TEmptiedSquare lifted(*this, king);
-    return !IsSquareAttackedByWhiteByRays(file, rank);
-  };
-  if (m_BlackKingChecker != CHECKER_NONE && m_BlackKingChecker != square) return kingTakes();
-  uint8_t taker;
-  if ((bKingTakesToo && kingTakes()) || FindBlackAttackerOfSquare<NoKing, SkipPinned>(file, rank, taker)) return true;
-  // En passant of a white pawn the move has just brought two squares forward,
-  // when the record has Black to move.
-  if (m_Board[square] != WHITE_PAWN || rank != 3 || m_LastMove.m_To != square || m_LastMove.m_From != square - 16 ||
-      (m_nMoves & 1))
-    return false;
-  for (int side : {-1, +1}) {
-    const TMove capture{static_cast<TSquare>(square + side), static_cast<TSquare>(square - 8), 0, 0};
-    if (file + side >= 0 && file + side <= 7 && m_Board[square + side] == BLACK_PAWN &&
-        !IsBlackEnPassantIllegal(capture))
-      return true;
-  }
-  return false;
+  return CanCaptureOnSquare<BLACK, K>(square);
 }
 
 bool TChessboard::CanBlackTakeFigureAfterMove(int square, const TMove& move) {
-  return CanBlackTakeOnSquareAfterMove<false>(square, move);
+  return CanBlackTakeOnSquareAfterMove<NoKing>(square, move);
 }
 
 bool TChessboard::CanBlackCaptureOnSquareAfterMoveByRef(int square, const TMove& move) {
-  return CanBlackTakeOnSquareAfterMove<true>(square, move);
+  return CanBlackTakeOnSquareAfterMove<King>(square, move);
 }
 
 // White winning a figure by the exchange after a move.
@@ -120,13 +91,13 @@ bool TChessboard::CanWhiteWinOnSquare(int file, int rank) {
     TLiftedFigure lifted(*this, static_cast<TSquare>(whiteKing));
     return !IsSquareAttackedByBlack(file, rank);
   }
-  uint8_t white[kMostFiguresOfASide];
+  uint8_t white[MAX_FIGURES_OF_A_SIDE];
   uint8_t count = ListWhiteAttackersOfSquare<King, MarkPinned, XRay>(file, rank, white);
   if (m_SpecialHeuristics & SH_SWEEPINGWHITEROOK) KeepWhiteRookSquares(white, count);
   const TSquare capturer = PickLeastValuableFigure(count, white);
   if (capturer == NO_SQUARE) return false;
-  const uint8_t capturerValue = ValueOf(m_Board[capturer]);
-  if (capturerValue < ValueOf(m_Board[target])) return true;
+  const uint8_t capturerValue = FigureValue(m_Board[capturer]);
+  if (capturerValue < FigureValue(m_Board[target])) return true;
   int direct = 0;
   for (int i = 0; i < count; ++i) direct += white[i] < ATTACKER_PINNED;
   const bool alone = count == 1;
@@ -134,7 +105,7 @@ bool TChessboard::CanWhiteWinOnSquare(int file, int rank) {
   // Black's recaptures: against the king every black figure counts, pinned
   // ones too, and the black king may not come near; a lone capturer is taken
   // off first so that a black line figure behind it counts.
-  uint8_t black[kMostFiguresOfASide];
+  uint8_t black[MAX_FIGURES_OF_A_SIDE];
   uint8_t recaptures;
   if (capturer == whiteKing) {
     if (blackKingDistance == 1) return false;
@@ -149,8 +120,8 @@ bool TChessboard::CanWhiteWinOnSquare(int file, int rank) {
     recaptures = ListBlackAttackersOfSquare<NoKing, SkipPinned, NoXRay>(file, rank, black);
   }
   if (!recaptures) return !(alone && blackKingDistance == 1);
-  const uint8_t recapturerValue = ValueOf(m_Board[PickLeastValuableFigure(recaptures, black)]);
-  if (direct >= 2 && ValueOf(m_Board[PickLeastValuableFigureExcept(count, white, capturer)]) < recapturerValue)
+  const uint8_t recapturerValue = FigureValue(m_Board[PickLeastValuableFigure(recaptures, black)]);
+  if (direct >= 2 && FigureValue(m_Board[PickLeastValuableFigureExcept(count, white, capturer)]) < recapturerValue)
     return true;
   if (recaptures == 1 && direct >= 2 && recapturerValue >= capturerValue)
     return blackKingDistance >= 2 || direct >= 3;

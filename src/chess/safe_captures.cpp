@@ -14,15 +14,6 @@
 #include "board/geometry.h"
 #include "platform/scoped_value.h"
 
-namespace {
-
-// White has at most sixteen figures; a list with x-rays names each once.
-constexpr int kMostFiguresOfASide = 16;
-
-uint8_t ValueOf(TFigureCode code) { return g_abFigureValue[KindOf(code)]; }
-
-}  // namespace
-
 // White can take on a square.
 
 bool TChessboard::CanWhiteTakeOnSquareWithFigureLifted(int file, int rank, int lifted) {
@@ -47,18 +38,18 @@ uint8_t TChessboard::GetBestWhiteCaptureValue() {
       TEmptiedSquare king(*this, m_WhiteKing.Square());
       for (TBitboard near = g_abbKingAttacks[m_WhiteKing.Square()] & FiguresOf(BLACK); near;) {
         const int square = PopLowestSquare(near);
-        if (ValueOf(m_Board[square]) > best && !IsSquareAttackedByBlack(FileOf(square), RankOf(square)))
-          best = ValueOf(m_Board[square]);
+        if (FigureValue(m_Board[square]) > best && !IsSquareAttackedByBlack(FileOf(square), RankOf(square)))
+          best = FigureValue(m_Board[square]);
       }
     }
-    if (checker == CHECKER_DOUBLE || ValueOf(m_Board[checker]) <= best) return best;
-    return CanWhiteTakeOnSquare(checker) ? ValueOf(m_Board[checker]) : best;
+    if (checker == CHECKER_DOUBLE || FigureValue(m_Board[checker]) <= best) return best;
+    return CanWhiteTakeOnSquare(checker) ? FigureValue(m_Board[checker]) : best;
   }
   // Black's officers only: a pawn is not worth the question.
   const TBitboard officers = FiguresOf(BLACK) & ~FiguresWithBits(BLACK, PAWN) & ~FiguresWithBits(BLACK, KING);
   for (TBitboard figures = officers; figures;) {
     const int square = PopLowestSquare(figures);
-    if (ValueOf(m_Board[square]) > best && CanWhiteTakeOnSquare(square)) best = ValueOf(m_Board[square]);
+    if (FigureValue(m_Board[square]) > best && CanWhiteTakeOnSquare(square)) best = FigureValue(m_Board[square]);
   }
   return best;
 }
@@ -118,7 +109,7 @@ bool TChessboard::CanWhiteCaptureOnSquareSafelyAs(int file, int rank) {
     // Retaken by nothing but the black king, which may not take when White
     // keeps a second attacker of the square.
     if (count >= 2 || SquareDistance(blackKing, target) != 1) return true;
-    uint8_t attackers[kMostFiguresOfASide];
+    uint8_t attackers[MAX_FIGURES_OF_A_SIDE];
     return ListWhiteAttackersOfSquare<King, MarkPinned, XRay>(file, rank, attackers) > 1;
   }
   return false;
@@ -174,7 +165,7 @@ uint8_t TChessboard::FindWhiteSafeCapturers(int file, int rank, uint8_t* pSquare
       const bool retaken =
           enPassant ? FindBlackAttackerOfSquareWithTwoSquaresEmptied(toFile, toRank, taker, from, target)
                     : FindBlackAttackerOfSquareWithSquareEmptied<NoKing, SkipPinned>(toFile, toRank, taker, from);
-      uint8_t attackers[kMostFiguresOfASide];
+      uint8_t attackers[MAX_FIGURES_OF_A_SIDE];
       isSafe = !retaken && (SquareDistance(blackKing, to) > 1 ||
                             ListWhiteAttackersOfSquare<King, MarkPinned, XRay>(toFile, toRank, attackers) > 1);
     }
@@ -204,12 +195,12 @@ void TChessboard::KeepWhiteRookSquares(uint8_t* pSquares, uint8_t& count) const 
 
 TSquare TChessboard::FindWhiteCapturerWinningFigureOn(int file, int rank, int excluded) {
   const int target = MakeSquare(file, rank);
-  uint8_t attackers[kMostFiguresOfASide];
+  uint8_t attackers[MAX_FIGURES_OF_A_SIDE];
   uint8_t count = ListWhiteAttackersOfSquare<King, MarkPinned, XRay>(file, rank, attackers);
   if (m_SpecialHeuristics & SH_SWEEPINGWHITEROOK) KeepWhiteRookSquares(attackers, count);
   const TSquare capturer = PickLeastValuableFigureExcept(count, attackers, excluded);
   if (capturer == NO_SQUARE) return NO_SQUARE;
-  if (ValueOf(m_Board[capturer]) < ValueOf(m_Board[target])) return capturer;
+  if (FigureValue(m_Board[capturer]) < FigureValue(m_Board[target])) return capturer;
   // Against the king even a pinned defender counts: it may take the king.
   uint8_t defender;
   const bool defended = capturer == m_WhiteKing.Square()
@@ -315,8 +306,8 @@ TValueAndSquare TChessboard::FindBestBlackKingCapture() {
       const int file = FileOf(king) + fileStep, rank = RankOf(king) + rankStep;
       if (!IsOnBoard(file, rank)) continue;
       const TFigureCode figure = m_Board[MakeSquare(file, rank)];
-      if (!IsWhite(figure) || ValueOf(figure) <= best.m_nValue || IsSquareAttackedByWhite(file, rank)) continue;
-      best = {ValueOf(figure), static_cast<TSquare>(MakeSquare(file, rank))};
+      if (!IsWhite(figure) || FigureValue(figure) <= best.m_nValue || IsSquareAttackedByWhite(file, rank)) continue;
+      best = {FigureValue(figure), static_cast<TSquare>(MakeSquare(file, rank))};
     }
   return best;
 }
