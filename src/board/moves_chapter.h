@@ -197,6 +197,9 @@ bool IsMateAfterWhiteRookMove(int fromFile, int fromRank, int toFile, int toRank
 // also direct ones. Pseudo-legal: pass the list through FilterLegalWhiteMoves.
 // The list must have room for every checking move; returns their number.
 uint8_t GenerateWhiteCheckingMoves(TMove* pMoves) const;
+// The same for the one white figure on the square (nothing for another
+// square); the list needs room for MAX_FIGURE_CHECKS moves.
+uint8_t GenerateWhiteFigureCheckingMoves(int square, TMove* pMoves) const;
 
  private:
 // The generators by colour behind the white and black ones above, and the
@@ -293,13 +296,32 @@ bool HasMateByWhiteRook(int square);
 bool HasMateByWhiteQueen(int square);
 bool IsBlackFigurePinnedForMove(int from, int to) const;
 
-// The direct checks of one white figure, appended at out.
-void AppendCastlingChecks(TMove*& out) const;
-void AppendPawnChecks(int square, TMove*& out) const;
-void AppendKnightChecks(int square, TMove*& out) const;
-void AppendBishopChecks(int square, TMove*& out) const;
-void AppendRookChecks(int square, TMove*& out) const;
-void AppendQueenChecks(int square, TMove*& out) const;
-// The white pawn on square can take en passant after the last move's double
-// step; the captured pawn's square, or -1.
-int EnPassantVictimBeside(int square) const;
+// Steps of the checking-move generators, by the colour of the checking side.
+// Whether a figure's discovered checks that are also direct ones are written again.
+enum class TCheckRepeats : uint8_t { Dropped, Kept };
+template <uint8_t Colour>
+uint8_t GenerateSideChecksOf(TMove* pMoves, TCheckRepeats repeats) const;
+// Direct checks, then discovered checks; at most MAX_FIGURE_CHECKS.
+template <uint8_t Colour>
+uint8_t GenerateFigureChecksOf(int square, TMove* pMoves, TCheckRepeats repeats) const;
+// The direct checks of one figure, appended at out.
+template <uint8_t Colour>
+void AppendCastlingChecksOf(TMove*& out) const;
+template <uint8_t Colour>
+void AppendPawnChecksOf(int square, TMove*& out) const;
+template <uint8_t Colour>
+void AppendKnightChecksOf(int square, TMove*& out) const;
+template <uint8_t Colour>
+void AppendBishopChecksOf(int square, TMove*& out) const;
+template <uint8_t Colour>
+void AppendRookChecksOf(int square, TMove*& out) const;
+template <uint8_t Colour>
+void AppendQueenChecksOf(int square, TMove*& out) const;
+// All moves of a figure alone between the enemy king and a line figure of its
+// side that leave the line, written from pMoves; their number.
+template <uint8_t Colour>
+uint8_t AppendDiscoveredChecksOf(int square, TMove* pMoves) const;
+// The pawn on square can take en passant after the last move's double step;
+// the captured pawn's square, or -1.
+template <uint8_t Colour>
+int EnPassantVictimBesideOf(int square) const;
