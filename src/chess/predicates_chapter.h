@@ -181,9 +181,6 @@ uint8_t CountBlackFiguresWithSafeMove();
 uint8_t CountMobileBlackOfficers();
 // The black figure on the square has a legal move, judged locally.
 bool CanBlackFigureMove(int file, int rank);
-// White has a legal check whose checker Black cannot take (Black to move and
-// not in check: after a Black pass).
-bool HasWhiteSafeCheck();
 // White bishops, rooks and knights that cannot get out past blocked pawns.
 uint8_t CountWhiteFiguresWalledInByBlockedPawns() const;
 // A white officer stands on the promotion square of a black pawn on the
@@ -467,6 +464,39 @@ bool CanBlackPawnFreeBlockedDLFUFigure();
 // Fills the queen-pin record of the search data for the queen on the square.
 void ComputeQueenPinRecord(int queenSquare);
 
+
+// Safe checks: checks after which the defender cannot take the figure that
+// moved. Moves are tried in the ply slot of m_nMoves. With Black to move the
+// white questions are asked after a Black pass (no repetition test then);
+// asked while Black is in check they answer no.
+
+// The side to move can take on the square with a legal move: the king next to
+// it and the square unguarded with the king lifted, a figure free to move
+// there (a double check or a check from elsewhere leaves only the king), or
+// en passant of the pawn that has just made its double step.
+bool CanWhiteTakeOnSquare(int square);
+bool CanBlackTakeOnSquare(int square);
+// The white figure on the square has a checking move after which Black
+// cannot take it; the Entry form skips checks that repeat an earlier position
+// of the line (within the plies of the search root); the list form writes
+// every such check (room for MAX_FIGURE_CHECKS) and returns their number.
+bool HasWhiteFigureSafeCheck(int square);
+bool HasWhiteFigureSafeCheckEntry(int square);
+uint8_t ListWhiteFigureSafeChecks(int square, TMove* pSafe);
+// White to move: a legal check of the figure on the square that is safe as
+// above. Black to move: after a Black pass, any legal check of that figure.
+bool HasWhiteFigureSafeCheckOrCheckThreat(int square);
+// A legal move of the white figure on the square gives check.
+bool HasWhiteFigureCheckingMove(int square);
+// The same over all of White's checking moves.
+bool HasWhiteSafeCheck();
+bool HasWhiteSafeCheckEntry();
+// White's safe checks in the order of GenerateWhiteCheckingMoves (room for
+// MAX_SIDE_MOVES); with Skipped those that repeat a position are left out.
+enum class TRepeatedChecks : uint8_t { Listed, Skipped };
+uint8_t ListWhiteSafeChecks(TMove* pSafe, TRepeatedChecks repeated = TRepeatedChecks::Listed);
+uint8_t ListWhiteSafeChecksWithoutRepetition(TMove* pSafe);
+
  private:
 // Helpers of the line tests: the first figure on the ray from (file, rank) is
 // a black rook or queen, respectively a black bishop or queen; the line an
@@ -504,10 +534,6 @@ bool CanBlackKnightMove(int file, int rank) const;
 bool IsSquareGuardedByBlackOfficerThroughPawns(int file, int rank) const;
 
 // Helpers of the pawn tests.
-// White (Black) can take on the square: the king next to it and the square
-// unguarded with the king lifted, an unpinned figure, or en passant.
-bool CanWhiteTakeOnSquare(int square);
-bool CanBlackTakeOnSquare(int square);
 bool HoldsDecisivePromotionRule();
 bool IsSixthRankPawnDecisive();
 // Black to move: every legal black move is answered by the pawn test.
@@ -520,3 +546,20 @@ bool IsSafeForNewWhiteQueen(int square);
 bool CanSeventhRankPawnPromote();
 bool CanSixthRankPawnPromoteSoon();
 bool AreBlackFiguresFrozenWithoutWhiteQueen();
+
+// Steps of the safe-check tests.
+TChessboard* PassForWhiteCheckQuestion() const;
+// A single white king step counts as a check only when it leaves the king's
+// line to the black king with a white line figure of that line behind it.
+bool DoesWhiteKingStepUncoverCheck(const TMove& move) const;
+// How the candidate checks are judged.
+struct TWhiteCheckScan {
+  bool bSkipRepetitions = false;     // a check that repeats a position of the line fails
+  bool bOnlyMovesThatCheck = false;  // every candidate is played; one that gives no check fails
+  bool bSafetyTest = true;           // Black must not be able to take the moved figure
+};
+// White to move: the candidates that pass, written to pPassed (null: stop at
+// the first); their number.
+uint8_t ScanWhiteChecks(const TMove* pCandidates, uint8_t count, TWhiteCheckScan scan, TMove* pPassed);
+uint8_t ScanWhiteFigureChecks(int square, TWhiteCheckScan scan, TMove* pPassed);
+uint8_t ScanWhiteSideChecks(TWhiteCheckScan scan, TMove* pPassed);

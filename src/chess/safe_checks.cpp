@@ -1,0 +1,123 @@
+// Safe checks: checks after which the defender cannot simply take the figure
+// that moved. A check worth trying in an attack keeps its checker; the tests
+// here ask it of one white figure, of the white side, with or without the
+// repetition test of the line, and list such checks.
+
+#include <cassert>
+
+#include "board/chessboard.h"
+#include "board/geometry.h"
+#include "board/move.h"
+
+// Black to move: the questions of the family are asked of the position after
+// a Black pass. Black in check has no pass to play, and the family answers no.
+TChessboard* TChessboard::PassForWhiteCheckQuestion() const {
+  assert(m_BlackKingChecker == CHECKER_NONE && "a safe-check question needs a Black pass");
+  if (m_BlackKingChecker != CHECKER_NONE) return nullptr;
+  return &PlayBlackPassOnNextPly();
+}
+
+bool TChessboard::DoesWhiteKingStepUncoverCheck(const TMove& move) const {
+  const int whiteKing = m_WhiteKing.Square(), blackKing = m_BlackKing.Square(), to = move.m_To;
+  // Castling moves two files and is judged by its rook.
+  if (move.m_From != whiteKing || FileDistance(to, whiteKing) > 1) return true;
+  const bool leavesLine = !ShareLine(to, blackKing) || StepTowards(to, blackKing) != StepTowards(whiteKing, blackKing);
+  return leavesLine && FindLineFigureBehind(WHITE, whiteKing, blackKing) != NO_SQUARE;
+}
+
+uint8_t TChessboard::ScanWhiteChecks(const TMove* pCandidates, uint8_t count, TWhiteCheckScan scan, TMove* pPassed) {
+  assert(m_nMoves & 1);
+  uint8_t passed = 0;
+  for (int i = 0; i < count; ++i) {
+    TMove move = pCandidates[i];
+    if (!scan.bOnlyMovesThatCheck && !DoesWhiteKingStepUncoverCheck(move)) continue;
+    TChessboard& child = CopyToNextPly();
+    if (child.MakeWhiteMove(move) != MM_MADE) continue;
+    if (scan.bSkipRepetitions && child.IsPositionRepetition()) continue;
+    if (scan.bOnlyMovesThatCheck && child.m_BlackKingChecker == CHECKER_NONE) continue;
+    // The check is safe when Black cannot take the figure that moved; for a
+    // castling that is the king, which stays out of Black's reach.
+    if (scan.bSafetyTest && child.CanBlackTakeOnSquare(move.m_To)) continue;
+    if (!pPassed) return 1;
+    pPassed[passed++] = pCandidates[i];
+  }
+  return passed;
+}
+
+uint8_t TChessboard::ScanWhiteFigureChecks(int square, TWhiteCheckScan scan, TMove* pPassed) {
+  TMove candidates[MAX_FIGURE_CHECKS];
+  return ScanWhiteChecks(candidates, GenerateWhiteFigureCheckingMoves(square, candidates), scan, pPassed);
+}
+
+uint8_t TChessboard::ScanWhiteSideChecks(TWhiteCheckScan scan, TMove* pPassed) {
+  TMove candidates[MAX_SIDE_MOVES];
+  return ScanWhiteChecks(candidates, GenerateWhiteCheckingMoves(candidates), scan, pPassed);
+}
+
+// Checks of one white figure.
+
+bool TChessboard::HasWhiteFigureSafeCheck(int square) {
+  if (!(m_nMoves & 1)) {
+    TChessboard* passed = PassForWhiteCheckQuestion();
+    return passed && passed->HasWhiteFigureSafeCheck(square);
+  }
+  return ScanWhiteFigureChecks(square, {}, nullptr) != 0;
+}
+
+bool TChessboard::HasWhiteFigureSafeCheckEntry(int square) {
+  // After a pass the line holds a null move: no repetition is looked for.
+  if (!(m_nMoves & 1)) return HasWhiteFigureSafeCheck(square);
+  return ScanWhiteFigureChecks(square, {.bSkipRepetitions = true}, nullptr) != 0;
+}
+
+uint8_t TChessboard::ListWhiteFigureSafeChecks(int square, TMove* pSafe) {
+  if (!(m_nMoves & 1)) {
+    TChessboard* passed = PassForWhiteCheckQuestion();
+    return passed ? passed->ListWhiteFigureSafeChecks(square, pSafe) : 0;
+  }
+  return ScanWhiteFigureChecks(square, {}, pSafe);
+}
+
+bool TChessboard::HasWhiteFigureSafeCheckOrCheckThreat(int square) {
+  // With Black to move a check in hand is threat enough, safe or not.
+  if (!(m_nMoves & 1)) {
+    TChessboard* passed = PassForWhiteCheckQuestion();
+    return passed && passed->HasWhiteFigureCheckingMove(square);
+  }
+  return ScanWhiteFigureChecks(square, {.bOnlyMovesThatCheck = true}, nullptr) != 0;
+}
+
+bool TChessboard::HasWhiteFigureCheckingMove(int square) {
+  if (!(m_nMoves & 1)) {
+    TChessboard* passed = PassForWhiteCheckQuestion();
+    return passed && passed->HasWhiteFigureCheckingMove(square);
+  }
+  return ScanWhiteFigureChecks(square, {.bOnlyMovesThatCheck = true, .bSafetyTest = false}, nullptr) != 0;
+}
+
+// Checks of the white side.
+
+bool TChessboard::HasWhiteSafeCheck() {
+  if (!(m_nMoves & 1)) {
+    TChessboard* passed = PassForWhiteCheckQuestion();
+    return passed && passed->HasWhiteSafeCheck();
+  }
+  return ScanWhiteSideChecks({}, nullptr) != 0;
+}
+
+bool TChessboard::HasWhiteSafeCheckEntry() {
+  if (!(m_nMoves & 1)) return HasWhiteSafeCheck();
+  return ScanWhiteSideChecks({.bSkipRepetitions = true}, nullptr) != 0;
+}
+
+uint8_t TChessboard::ListWhiteSafeChecks(TMove* pSafe, TRepeatedChecks repeated) {
+  if (!(m_nMoves & 1)) {
+    TChessboard* passed = PassForWhiteCheckQuestion();
+    return passed ? passed->ListWhiteSafeChecks(pSafe, TRepeatedChecks::Listed) : 0;
+  }
+  return ScanWhiteSideChecks({.bSkipRepetitions = repeated == TRepeatedChecks::Skipped}, pSafe);
+}
+
+uint8_t TChessboard::ListWhiteSafeChecksWithoutRepetition(TMove* pSafe) {
+  return ListWhiteSafeChecks(pSafe, TRepeatedChecks::Skipped);
+}
