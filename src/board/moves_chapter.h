@@ -61,6 +61,9 @@ bool IsCastlingPathAttackedBy(int kingSquare, int target) const;
 // returns true; false when no figure is left. In check: adds White's check
 // evasions to *pCount and returns false.
 bool GenerateNextWhiteFigureMoves(TMove* pMoves, uint8_t& count, uint8_t& resume) const;
+// Every black move, the figures in square order, castling judged in full;
+// not filtered for legality, no pass, no regard to a check.
+uint8_t GenerateAllBlackMoves(TMove* pMoves) const;
 // Black's legal moves: the check evasions, or every figure's moves in square
 // order followed by the pass while Black may pass; filtered for legality.
 uint8_t GenerateLegalBlackMoves(TMove* pMoves);

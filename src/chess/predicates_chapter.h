@@ -421,8 +421,6 @@ uint8_t CollectWhiteFiguresControllingBlackKingZone(TSquareSet& figures);
 bool HasWhiteSafeBatteryAgainstSquare(int square);
 // White forces mate in two by a check or a quiet threat (false with one ply).
 bool HasWhiteQuickMateInTwo();
-// The white figure on square has a safe move.
-bool HasWhiteFigureSafeMoveEntry(int square);
 
 // Board tests of the quicker-mate probe's endgame patterns and of the
 // queen-pin quick test.
@@ -497,6 +495,52 @@ enum class TRepeatedChecks : uint8_t { Listed, Skipped };
 uint8_t ListWhiteSafeChecks(TMove* pSafe, TRepeatedChecks repeated = TRepeatedChecks::Listed);
 uint8_t ListWhiteSafeChecksWithoutRepetition(TMove* pSafe);
 
+// Safe moves: a legal move of the figure after which the opponent cannot take
+// it on its new square (a move into a position White cannot win counts for
+// Black). With the other side to move, asked after its pass; no pass out of
+// check, so then no. A square argument with bit 7 set (NO_SQUARE) asks about
+// every figure of the side. A white king's single step counts for the side
+// only when it uncovers a check.
+static constexpr int ALL_FIGURES = 0x80;
+bool HasWhiteFigureSafeMove(int square);
+// The black-to-move node's form of the same question.
+bool HasWhiteFigureSafeMoveEntry(int square);
+bool HasWhiteSafeMove();
+bool HasBlackFigureSafeMove(int square);
+
+// White's checking chances around the black king.
+
+// A legal check of the white figure on the square onto a square next to the
+// black king that another white figure guards and no black figure but the
+// king attacks; the same for some white queen.
+bool HasWhiteFigureSafeContactCheck(int square);
+bool HasWhiteQueenSafeContactCheck();
+// A black figure (not the king) a white queen can take, not pinned, without
+// Black taking back; NO_SQUARE when none or without a white queen. The first
+// two ask the listed queen, respectively every queen on the board.
+TSquare FindSafeWhiteQueenCaptureNearBlackKing();
+TSquare FindSafeWhiteQueenCaptureNearBlackKingByScan();
+TSquare FindWhiteQueenWinOfBlackFigure();
+// Some white queen has a safe move (Black to move: not the checking queen,
+// none in double check).
+bool HasWhiteQueenSafeMove();
+// The white queen on the square can step next to the black king, or take the
+// black figure that checks the white king from there, onto a square no black
+// figure but the king attacks and another white figure guards.
+bool TestBlackKingSquaresBehindFigure(int queen);
+// A white pawn can check the black king at once by a push, a double step or a
+// capture its pin allows (en passant not included).
+bool CanWhitePawnCheckBlackKing() const;
+// White checks only, Black answers only by taking the checker or the moved
+// figure: true when Black is not mated by checks within the plies (at least
+// 1; with one ply left White to move, when White has no safe check).
+bool CanBlackSurviveWhiteChecksForPlies(uint8_t plies);
+// After the move played in place, Black has a safe move.
+bool HasBlackSafeMoveAfterMove(TMove move);
+// White has a safe check, or a safe move among the selected ones.
+bool HasWhiteSafeCheckOrSafeSelectedMove();
+bool HasSafeWhiteMoveAmongSelected();
+
  private:
 // Helpers of the line tests: the first figure on the ray from (file, rank) is
 // a black rook or queen, respectively a black bishop or queen; the line an
@@ -563,3 +607,14 @@ struct TWhiteCheckScan {
 uint8_t ScanWhiteChecks(const TMove* pCandidates, uint8_t count, TWhiteCheckScan scan, TMove* pPassed);
 uint8_t ScanWhiteFigureChecks(int square, TWhiteCheckScan scan, TMove* pPassed);
 uint8_t ScanWhiteSideChecks(TWhiteCheckScan scan, TMove* pPassed);
+
+// Steps of the safe-move tests.
+enum class TKingSteps : uint8_t { Counted, OnlyUncoveringCheck };
+template <uint8_t Side>
+bool HasSafeMoveOf(int square, TKingSteps kingSteps);
+
+// Steps of the tests of White's checking chances.
+TSquare FindSafeWhiteQueenCaptureFrom(int queen);
+bool IsQueenStepNextToBlackKingBacked(int queen, int square);
+bool CanBlackSurviveWhiteChecks(uint8_t plies);
+bool CanBlackSurviveAfterBlackMove(uint8_t plies);
