@@ -213,11 +213,11 @@ uint8_t TChessboard::AppendDiscoveredChecksOf(int square, TMove* pMoves) const {
     return 0;
   switch (KindOf(figure)) {
     case KING:
-      if constexpr (Colour == WHITE) return GenerateWhiteKingMoves(file, rank, pMoves);
-      else return 0;  // BLACK-LINE-LEAVING pending merge
+      return Colour == WHITE ? GenerateWhiteKingMoves(file, rank, pMoves)
+                             : GenerateBlackKingMovesLeavingWhiteKingLine(file, rank, pMoves);
     case PAWN:
-      if constexpr (Colour == WHITE) return GenerateWhitePawnMovesLeavingKingLine(file, rank, pMoves);
-      else return 0;  // BLACK-LINE-LEAVING pending merge
+      return Colour == WHITE ? GenerateWhitePawnMovesLeavingKingLine(file, rank, pMoves)
+                             : GenerateBlackPawnMovesLeavingWhiteKingLine(file, rank, pMoves);
     case KNIGHT:
       return Colour == WHITE ? GenerateWhiteKnightMoves(file, rank, pMoves) : GenerateBlackKnightMoves(file, rank, pMoves);
     case BISHOP: return Colour == WHITE ? GenerateWhiteBishopMoves(square, pMoves) : GenerateBlackBishopMoves(square, pMoves);
@@ -241,12 +241,12 @@ uint8_t TChessboard::GenerateFigureChecksOf(int square, TMove* pMoves, TCheckRep
     case ROOK: AppendRookChecksOf<Colour>(square, out); break;
     case QUEEN: AppendQueenChecksOf<Colour>(square, out); break;
   }
-  const TMove* directEnd = out;
+  const TMove *directBegin = pMoves, *directEnd = out;
   TMove discovered[MAX_FIGURE_MOVES];
   const uint8_t count = AppendDiscoveredChecksOf<Colour>(square, discovered);
   for (int i = 0; i < count; ++i)
     if (repeats == TCheckRepeats::Kept ||
-        std::none_of(static_cast<const TMove*>(pMoves), directEnd, [&](const TMove& move) { return move.IsSameMove(discovered[i]); }))
+        std::none_of(directBegin, directEnd, [&](const TMove& move) { return move.IsSameMove(discovered[i]); }))
       *out++ = discovered[i];
   return static_cast<uint8_t>(out - pMoves);
 }
@@ -275,3 +275,7 @@ uint8_t TChessboard::GenerateWhiteCheckingMoves(TMove* pMoves) const {
 uint8_t TChessboard::GenerateWhiteFigureCheckingMoves(int square, TMove* pMoves) const {
   return GenerateFigureChecksOf<WHITE>(square, pMoves, TCheckRepeats::Dropped);
 }
+
+template uint8_t TChessboard::GenerateFigureChecksOf<WHITE>(int, TMove*, TCheckRepeats) const;
+template uint8_t TChessboard::GenerateFigureChecksOf<BLACK>(int, TMove*, TCheckRepeats) const;
+template uint8_t TChessboard::GenerateSideChecksOf<BLACK>(TMove*, TCheckRepeats) const;

@@ -209,6 +209,14 @@ uint8_t GenerateWhiteCheckingMoves(TMove* pMoves) const;
 // The same for the one white figure on the square (nothing for another
 // square); the list needs room for MAX_FIGURE_CHECKS moves.
 uint8_t GenerateWhiteFigureCheckingMoves(int square, TMove* pMoves) const;
+// The same by the colour of the checking side, the side's figures from a1 to
+// h8 or one figure (room for MAX_FIGURE_CHECKS); with Kept a discovered check
+// that is also a direct one is written twice.
+enum class TCheckRepeats : uint8_t { Dropped, Kept };
+template <uint8_t Colour>
+uint8_t GenerateSideChecksOf(TMove* pMoves, TCheckRepeats repeats) const;
+template <uint8_t Colour>
+uint8_t GenerateFigureChecksOf(int square, TMove* pMoves, TCheckRepeats repeats) const;
 
  private:
 // The generators by colour behind the white and black ones above, and the
@@ -308,13 +316,6 @@ bool HasMateByWhiteQueen(int square);
 bool IsBlackFigurePinnedForMove(int from, int to) const;
 
 // Steps of the checking-move generators, by the colour of the checking side.
-// Whether a figure's discovered checks that are also direct ones are written again.
-enum class TCheckRepeats : uint8_t { Dropped, Kept };
-template <uint8_t Colour>
-uint8_t GenerateSideChecksOf(TMove* pMoves, TCheckRepeats repeats) const;
-// Direct checks, then discovered checks; at most MAX_FIGURE_CHECKS.
-template <uint8_t Colour>
-uint8_t GenerateFigureChecksOf(int square, TMove* pMoves, TCheckRepeats repeats) const;
 // The direct checks of one figure, appended at out.
 template <uint8_t Colour>
 void AppendCastlingChecksOf(TMove*& out) const;

@@ -491,6 +491,24 @@ bool HasWhiteSafeCheckEntry();
 enum class TRepeatedChecks : uint8_t { Listed, Skipped };
 uint8_t ListWhiteSafeChecks(TMove* pSafe, TRepeatedChecks repeated = TRepeatedChecks::Listed);
 uint8_t ListWhiteSafeChecksWithoutRepetition(TMove* pSafe);
+// White's legal checks, each probed in place: a safe one (no repetition test,
+// and a double step is never taken en passant here).
+bool HasWhiteSafeLegalCheck();
+// Black's checking moves against the white king, pseudo-legal: every black
+// figure's direct checks then its discovered ones (a move that is both is
+// written twice), castling when the rook checks; while Black is in check its
+// check evasions that check. Room for MAX_SIDE_MOVES.
+uint8_t GenerateBlackCheckingMoves(TMove* pMoves);
+// A legal check of the black figure on the square (ALL_FIGURES: of Black)
+// after which White cannot take the checker (in double check the moved
+// figure), en passant aside; the number of such checks. Both answer yes at
+// once when White is to move in check.
+bool HasBlackFigureSafeCheck(int square);
+uint8_t CountBlackSafeChecks();
+// The first legal checking move of the figure on the square, of either
+// colour, after which the other side cannot take it on its new square; from,
+// to and promotion 0 when there is none.
+void FindSafeCheckingMoveOfFigure(TMove& found, int square);
 
 // Safe moves: a legal move of the figure after which the opponent cannot take
 // it on its new square (a move into a position White cannot win counts for
@@ -768,3 +786,8 @@ template <uint8_t Side, bool bList>
 uint8_t FindMovesOffLine(int file, int rank, int fileStep, int rankStep, TMove* pMoves);
 template <uint8_t Side>
 bool CanCaptureOnSquare(int square);
+// With the move played in place: Black checks and White cannot take the checker.
+bool IsBlackCheckSafeAfterMove(const TMove& move);
+uint8_t ScanBlackSafeChecks(int square, bool bStopAtFirst);
+template <uint8_t Colour>
+TMove FindSafeCheckingMoveOf(int square);

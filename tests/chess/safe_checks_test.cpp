@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <set>
+
 #include "support/positions.h"
 
 using Texts = std::vector<std::string>;
@@ -123,4 +126,103 @@ TEST(SafeChecks, CheckOrCheckThreatCountsOnlyMovesThatCheck) {
     TOwnedChessboard position = FENPosition(c.fen, 9);
     EXPECT_EQ(position->HasWhiteFigureSafeCheckOrCheckThreat(SquareOf(c.figure)), c.safe) << c.fen;
   }
+}
+
+TEST(SafeChecks, TheLegalTestProbesInPlaceWithoutEnPassant) {
+  // e2-e4+ could be taken en passant from d4 only with Black to move in the record.
+  TOwnedChessboard position = FENPosition("8/8/8/5k2/3p4/2N5/4P3/4K3 w - -", 9);
+  EXPECT_TRUE(position->HasWhiteSafeLegalCheck());
+  EXPECT_FALSE(position->HasWhiteSafeCheckEntry());
+  TOwnedChessboard shuttle = FENPosition(SHUTTLE, 9);
+  EXPECT_TRUE(PlayShuttle(*shuttle).HasWhiteSafeLegalCheck()) << "no repetition test";
+}
+
+namespace {
+
+Texts BlackChecks(const char* fen) {
+  TOwnedChessboard position = FENPosition(fen, 10);
+  TMove moves[MAX_SIDE_MOVES];
+  return MoveTexts(moves, position->GenerateBlackCheckingMoves(moves));
+}
+
+Texts FigureChecksOfBlack(const char* fen, const char* square) {
+  TOwnedChessboard position = FENPosition(fen, 10);
+  TMove moves[MAX_FIGURE_CHECKS];
+  return MoveTexts(moves, position->GenerateFigureChecksOf<BLACK>(SquareOf(square), moves, TChessboard::TCheckRepeats::Dropped));
+}
+
+}  // namespace
+
+TEST(SafeChecks, BlackCheckingMoves) {
+  // In check, only the evasions that check: Rxe5 checks the king on e1, not on a1.
+  EXPECT_EQ(BlackChecks("4k3/8/8/4R2r/8/8/8/4K3 b - -"), Texts{"h5e5"});
+  EXPECT_EQ(BlackChecks("4k3/8/8/4R2r/8/8/8/K7 b - -"), Texts{});
+  // Castling whose rook checks on the f-file.
+  const Texts castling = BlackChecks("4k2r/8/8/8/8/8/8/5K2 b k -");
+  EXPECT_NE(std::find(castling.begin(), castling.end(), "e8g8"), castling.end());
+  EXPECT_EQ(BlackChecks("4k2r/8/8/8/8/B7/8/5K2 b k -"), (Texts{"h8h1", "h8f8"})) << "f8 is attacked: no castling";
+  // The knight between the rook e8 and the king: its direct checks come again
+  // among its discovered ones.
+  const Texts repeated = BlackChecks("k3r3/8/8/4n3/8/8/8/4K3 b - -");
+  EXPECT_EQ(repeated.size(), 10u);
+  EXPECT_EQ(std::set<std::string>(repeated.begin(), repeated.end()).size(), 8u);
+  // A bishop of the other square colour gives no direct check.
+  EXPECT_EQ(BlackChecks("7k/8/8/3b4/8/8/8/4K3 b - -"), Texts{});
+  // Promotions of the b2 pawn: along the first rank, or along the diagonal to d3.
+  EXPECT_EQ(FigureChecksOfBlack("7k/8/8/8/8/8/1p6/4K3 b - -", "b2"), (Texts{"b2b1q", "b2b1r"}));
+  EXPECT_EQ(FigureChecksOfBlack("7k/8/8/8/8/3K4/1p6/8 b - -", "b2"), (Texts{"b2b1q", "b2b1b"}));
+}
+
+TEST(SafeChecks, BlackSafeChecks) {
+  struct Case {
+    const char* fen;
+    const char* figure;
+    bool safe;
+  } cases[] = {
+      // The rook e8 uncovered by the knight is taken by the queen a8; without it every move is safe.
+      {"Q3r2k/8/8/8/4n3/8/8/4K3 b - -", "e4", false},
+      {"4r2k/8/8/8/4n3/8/8/4K3 b - -", "e4", true},
+      // Castling: the checking rook on f8 stands far from the king.
+      {"4k2r/8/8/8/8/8/8/5K2 b k -", "e8", true},
+      // d7-d5+ is guarded by c6; en passant is not looked at.
+      {"4k3/3p4/2p5/4P3/4K3/8/8/8 b - -", "d7", true},
+      {"4k3/3p4/8/4P3/4K3/8/8/8 b - -", "d7", false},
+      {"7K/8/8/8/8/8/8/k7 b - -", "a1", false},
+  };
+  for (const Case& c : cases) {
+    TOwnedChessboard position = FENPosition(c.fen, 10);
+    EXPECT_EQ(position->HasBlackFigureSafeCheck(SquareOf(c.figure)), c.safe) << c.fen;
+  }
+  // Bd2+ and Bf2+ double-check next to the king: lost unless guarded (Nb3
+  // guards d2); the bishop's other moves uncover the rook, which stays safe.
+  TOwnedChessboard bishop = FENPosition("4r2k/8/8/8/8/4b3/8/4K3 b - -", 10);
+  EXPECT_EQ(bishop->CountBlackSafeChecks(), 9);
+  TOwnedChessboard guarded = FENPosition("4r2k/8/8/8/8/1n2b3/8/4K3 b - -", 10);
+  EXPECT_EQ(guarded->CountBlackSafeChecks(), 10);
+  // White to move in check: Black's checks have told already.
+  TOwnedChessboard inCheck = FENPosition("4r2k/8/8/8/8/8/8/4K3 w - -", 9);
+  EXPECT_TRUE(inCheck->HasBlackFigureSafeCheck(TChessboard::ALL_FIGURES));
+  EXPECT_EQ(inCheck->CountBlackSafeChecks(), 1);
+}
+
+TEST(SafeChecks, FirstSafeCheckingMoveOfAFigure) {
+  auto first = [](TChessboard& position, const char* square) {
+    TMove found;
+    position.FindSafeCheckingMoveOfFigure(found, SquareOf(square));
+    return MoveText(found);
+  };
+  TOwnedChessboard open = FENPosition("7K/8/8/8/8/2k5/8/r7 b - -", 10);
+  EXPECT_EQ(first(*open, "a1"), "a1a8");
+  TOwnedChessboard guarded = FENPosition("7K/8/1N6/8/8/2k5/8/r7 b - -", 10);
+  EXPECT_EQ(first(*guarded, "a1"), "a1h1") << "the knight takes on a8";
+  TOwnedChessboard promotion = FENPosition("7k/8/8/8/8/3K4/1p6/8 b - -", 10);
+  EXPECT_EQ(first(*promotion, "b2"), "b2b1q");
+  // e4xd3 e.p. takes both pawns off the fourth rank and uncovers the rook a4.
+  TOwnedChessboard start = FENPosition("7k/8/8/8/r3p2K/8/3P4/8 w - -", 9);
+  EXPECT_EQ(first(PlayVariantLine(*start, {"d2d4"}), "e4"), "e4d3");
+  TOwnedChessboard none = FENPosition("7k/8/8/8/8/8/8/K7 w - -", 9);
+  TMove found;
+  none->FindSafeCheckingMoveOfFigure(found, SquareOf("a1"));
+  EXPECT_TRUE(found.m_From == 0 && found.m_To == 0 && found.m_Promotion == 0);
+  EXPECT_EQ(first(*none, "a1"), first(*none, "h8")) << "a king alone gives none";
 }
