@@ -461,9 +461,12 @@ bool CanBlackPawnFreeBlockedDLFUFigure();
 void ComputeQueenPinRecord(int queenSquare);
 
 // Safe checks: checks after which the defender cannot take the figure that
-// moved. Moves are tried in the ply slot of m_nMoves. With Black to move the
-// white questions are asked after a Black pass (no repetition test then);
-// asked while Black is in check they answer no.
+// moved. White's moves are tried in the ply slot of m_nMoves, Black's in
+// place. With Black to move the white questions are asked after a Black pass
+// (no repetition test then); asked while Black is in check they answer no.
+
+// A square argument with bit 7 set (NO_SQUARE included) names every figure of the side.
+static constexpr int ALL_FIGURES = 0x80;
 
 // The side to move can take on the square with a legal move: the king next to
 // it and the square unguarded with the king lifted, a figure free to move
@@ -479,7 +482,8 @@ bool HasWhiteFigureSafeCheck(int square);
 bool HasWhiteFigureSafeCheckEntry(int square);
 uint8_t ListWhiteFigureSafeChecks(int square, TMove* pSafe);
 // White to move: a legal check of the figure on the square that is safe as
-// above. Black to move: after a Black pass, any legal check of that figure.
+// above. Black to move: after a Black pass, any legal check of that figure
+// (no, without a question, while Black is in check).
 bool HasWhiteFigureSafeCheckOrCheckThreat(int square);
 // A legal move of the white figure on the square gives check.
 bool HasWhiteFigureCheckingMove(int square);
@@ -513,10 +517,8 @@ void FindSafeCheckingMoveOfFigure(TMove& found, int square);
 // Safe moves: a legal move of the figure after which the opponent cannot take
 // it on its new square (a move into a position White cannot win counts for
 // Black). With the other side to move, asked after its pass; no pass out of
-// check, so then no. A square argument with bit 7 set (NO_SQUARE) asks about
-// every figure of the side. A white king's single step counts for the side
+// check, so then no. A white king's single step counts for the side (ALL_FIGURES)
 // only when it uncovers a check.
-static constexpr int ALL_FIGURES = 0x80;
 bool HasWhiteFigureSafeMove(int square);
 // The black-to-move node's form of the same question.
 bool HasWhiteFigureSafeMoveEntry(int square);

@@ -83,10 +83,11 @@ uint8_t TChessboard::ListWhiteFigureSafeChecks(int square, TMove* pSafe) {
 }
 
 bool TChessboard::HasWhiteFigureSafeCheckOrCheckThreat(int square) {
-  // With Black to move a check in hand is threat enough, safe or not.
+  // With Black to move a check in hand is threat enough, safe or not. The
+  // defence screening also asks about the figure that checks Black now.
   if (!(m_nMoves & 1)) {
-    TChessboard* passed = PassForWhiteCheckQuestion();
-    return passed && passed->HasWhiteFigureCheckingMove(square);
+    if (m_BlackKingChecker != CHECKER_NONE) return false;
+    return PlayBlackPassOnNextPly().HasWhiteFigureCheckingMove(square);
   }
   return ScanWhiteFigureChecks(square, {.bOnlyMovesThatCheck = true}, nullptr) != 0;
 }
