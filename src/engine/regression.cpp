@@ -16,7 +16,7 @@
 #include "board/move.h"
 #include "engine/run_state.h"
 #include "engine/solve_problem.h"
-#include "online/tablebase_query.h"
+#include "online/lichess_cache.h"
 #include "platform/files.h"
 #include "platform/scoped_value.h"
 #include "problems/problem.h"

@@ -35,6 +35,7 @@
 
 #include "board/chessboard.h"
 #include "board/owned_chessboard.h"
+#include "platform/clock.h"
 #include "platform/sync.h"
 #include "problems/heuristics_snapshot.h"
 #include "problems/sort_indications.h"
@@ -502,8 +503,8 @@ class TProblem {
   // when the problem's stop-on-n-solutions option is met.
   void AddSolutionKeyMove(const TMove& move);
   // Waits until at most count online queries of the problem are in flight or
-  // the time is over; true when none is in flight.
-  bool WaitForOnlineQueries(uint32_t timeoutMs, int16_t count);
+  // the time is over on the clock; true when none is in flight.
+  bool WaitForOnlineQueries(uint32_t timeoutMs, int16_t count, const TClock& clock = SystemClock());
 
   // What the search threads record in the problem during a run
   // (search/root/problem_solving_ops.cpp).
