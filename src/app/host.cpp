@@ -11,10 +11,6 @@ namespace {
 TConsoleHost g_ConsoleHost;
 std::atomic<TEngineHost*> g_pHost{nullptr};
 
-}  // namespace
-
-namespace {
-
 // Messages quote descriptions and file names: shown escaped on the terminal.
 void PrintMessage(const std::string& caption, const std::string& text) {
   std::fprintf(stderr, "%s: %s\n", caption.c_str(), EscapeControlCharacters(text, TLineBreaks::Keep).c_str());

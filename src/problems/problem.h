@@ -289,6 +289,8 @@ class TProblem {
   // start of the run's relaxation of the special heuristics.
   uint32_t m_nRequiredSpecialHeuristics = 0;
   uint64_t m_nRelaxationStartTick = 0;
+  // The solving run starts: the relaxation in time counts from now.
+  void StampSolvingStart(const TClock& clock) { m_nRelaxationStartTick = clock.NowMs(); }
   // Set when a search met the white king-walk pattern; cleared at the start of
   // each run.
   std::atomic<uint8_t> m_bKingWalkPattern{0};
