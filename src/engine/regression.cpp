@@ -69,7 +69,9 @@ bool HasTablebaseAnswer(TProblem& problem) {
   for (uint8_t count : position.m_aFigureCounts) men += count;
   if (men > MAX_TABLEBASE_MEN) return false;
   problem.WaitForOnlineQueries(ONLINE_QUERY_WAIT_MS, 0);
-  return FindInLichessCache(position).has_value();
+  // The placeholder of a query that failed is no answer.
+  const std::optional<TLichessAnswer> answer = FindInLichessCache(position);
+  return answer && answer->m_shMoveCount != LICHESS_MOVES_UNUSABLE;
 }
 
 // The requirement clauses; false when the problem is to be skipped.
