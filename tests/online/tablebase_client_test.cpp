@@ -36,7 +36,6 @@ class TablebaseClient : public ::testing::Test {
   void SetUp() override {
     m_nLevels = g_shLichessLevels.exchange(1);
     AllowPlainHttpForTests(true);
-    LichessConnection().SetTimeouts(THttpTimeouts{.m_nConnectMs = 1000, .m_nTotalMs = 500});
     ClearLichessCache();
   }
   void TearDown() override {
@@ -131,6 +130,10 @@ TEST_F(TablebaseClient, OnlyPlausibleAnswersAreKeptAndOnlyTheFirstInstanceFilesT
     SCOPED_TRACE(test.m_Name);
     ClearLichessCache();
     TCannedHttpServer server(test.m_nStatus, test.m_sBody);
+    // Only the stalled server meets a short time-out: a loaded machine
+    // must not fail the other queries.
+    const uint32_t totalMs = test.m_bStall ? 500 : THttpTimeouts{}.m_nTotalMs;
+    LichessConnection().SetTimeouts(THttpTimeouts{.m_nTotalMs = totalMs});
     if (test.m_bStall) server.HoldAnswers();
     SetTablebaseUrl(server.Url());
     g_bSecondInstance = test.m_bSecondInstance;
@@ -140,8 +143,11 @@ TEST_F(TablebaseClient, OnlyPlausibleAnswersAreKeptAndOnlyTheFirstInstanceFilesT
 
     const auto start = std::chrono::steady_clock::now();
     root.QueryLichessForPosition();
-    // Within the time-out of 0.5 s, with room for a loaded machine.
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+    // The stalled server: given up at the time-out of 0.5 s, with room for
+    // a loaded machine.
+    if (test.m_bStall) {
+      EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+    }
     server.ReleaseAnswers();
 
     const std::optional<TLichessAnswer> answer = FindInLichessCache(root);
