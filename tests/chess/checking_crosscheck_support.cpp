@@ -24,8 +24,9 @@ TPlayedMove PlayAndLook(TChessboard& position, const TMove& move) {
   if (!made) return {false, false, false, false};
   const TKingSquare& king = white ? child.m_BlackKing : child.m_WhiteKing;
   uint8_t checkers[40];
-  const uint8_t count = white ? child.ListWhiteAttackersOfSquare<NoKing, MarkPinned, NoXRay>(king.m_File, king.m_Rank, checkers)
-                              : child.ListBlackAttackersOfSquare<NoKing, MarkPinned, NoXRay>(king.m_File, king.m_Rank, checkers);
+  const uint8_t count =
+      white ? child.ListWhiteAttackersOfSquare<NoKing, MarkPinned, NoXRay>(king.m_File, king.m_Rank, checkers)
+            : child.ListBlackAttackersOfSquare<NoKing, MarkPinned, NoXRay>(king.m_File, king.m_Rank, checkers);
   bool other = false, moved = false;
   for (int i = 0; i < count; ++i) {
     const int square = checkers[i] & 63;
@@ -38,8 +39,8 @@ TPlayedMove PlayAndLook(TChessboard& position, const TMove& move) {
 
 void Report(TCheckTally& tally, const char* query, TChessboard& position, const TMove* move, bool said, bool found) {
   if (tally.m_nDifferences++ >= 12) return;
-  ADD_FAILURE() << query << (move ? " " + MoveText(*move) : std::string()) << " answered " << said << ", the move maker "
-                << found << " in " << position.GetFEN(false);
+  ADD_FAILURE() << query << (move ? " " + MoveText(*move) : std::string()) << " answered " << said
+                << ", the move maker " << found << " in " << position.GetFEN(false);
 }
 
 }  // namespace
@@ -61,15 +62,19 @@ void CrossCheckCheckingQueries(TChessboard& position, TCheckTally& tally) {
     tally.m_nChecks += played.m_bCheck;
     anyCheck |= played.m_bCheck;
     anyOfficerCheck |= played.m_bCheckByMovedFigure && kind != KING && kind != PAWN;
-    if (gives != played.m_bCheck) Report(tally, white ? "DoesWhiteMoveGiveCheck" : "DoesBlackMoveGiveCheck", position, &move, gives, played.m_bCheck);
+    if (gives != played.m_bCheck)
+      Report(tally, white ? "DoesWhiteMoveGiveCheck" : "DoesBlackMoveGiveCheck", position, &move, gives,
+             played.m_bCheck);
     if (white && discovers != played.m_bCheckByOtherFigure)
       Report(tally, "DoesWhiteMoveDiscoverCheck", position, &move, discovers, played.m_bCheckByOtherFigure);
   }
   const bool has = white ? position.HasWhiteCheckingMove() : position.HasBlackCheckingMove();
-  if (has != anyCheck) Report(tally, white ? "HasWhiteCheckingMove" : "HasBlackCheckingMove", position, nullptr, has, anyCheck);
+  if (has != anyCheck)
+    Report(tally, white ? "HasWhiteCheckingMove" : "HasBlackCheckingMove", position, nullptr, has, anyCheck);
   if (!white && position.m_BlackKingChecker == CHECKER_NONE) {
     const bool officer = position.HasBlackOfficerCheckingMove();
-    if (officer != anyOfficerCheck) Report(tally, "HasBlackOfficerCheckingMove", position, nullptr, officer, anyOfficerCheck);
+    if (officer != anyOfficerCheck)
+      Report(tally, "HasBlackOfficerCheckingMove", position, nullptr, officer, anyOfficerCheck);
   }
   if (!white) return;
 
