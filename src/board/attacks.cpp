@@ -232,6 +232,7 @@ template uint8_t TChessboard::ListBlackAttackersOfSquare<NoKing, MarkPinned, XRa
 template uint8_t TChessboard::ListBlackAttackersOfSquare<King, SkipPinned, XRay>(int, int, uint8_t*) const;
 template uint8_t TChessboard::ListBlackAttackersOfSquare<NoKing, SkipPinned, XRay>(int, int, uint8_t*) const;
 template uint8_t TChessboard::ListBlackAttackersOfSquare<King, MarkPinned, NoXRay>(int, int, uint8_t*) const;
+template uint8_t TChessboard::ListBlackAttackersOfSquare<NoKing, MarkPinned, NoXRay>(int, int, uint8_t*) const;
 template uint8_t TChessboard::ListBlackAttackersOfSquare<King, SkipPinned, NoXRay>(int, int, uint8_t*) const;
 template uint8_t TChessboard::ListBlackAttackersOfSquare<NoKing, SkipPinned, NoXRay>(int, int, uint8_t*) const;
 

@@ -1,7 +1,7 @@
 // Move generation: the pseudo-legal moves of each figure with castling, the
 // check evasions and legality filters, move generation one figure at a time
 // with the upkeep of the white figure lists, the pawn's answers to a check,
-// and the white king's moves that uncover a check.
+// and the king's moves that uncover a check.
 
 #include <algorithm>
 #include <initializer_list>
@@ -124,8 +124,9 @@ uint8_t TChessboard::GeneratePawnMovesOf(int file, int rank, TMove* pMoves) cons
   TMove* out = pMoves;
   int from = MakeSquare(file, rank);
   bool promotes = rank == promotingRank;
-  bool onKingFile = bLeavingKingLine && file == m_BlackKing.m_File;
-  bool onKingDiagonal = bLeavingKingLine && !onKingFile && rank != m_BlackKing.m_Rank;
+  const TKingSquare& enemyKing = white ? m_BlackKing : m_WhiteKing;
+  bool onKingFile = bLeavingKingLine && file == enemyKing.m_File;
+  bool onKingDiagonal = bLeavingKingLine && !onKingFile && rank != enemyKing.m_Rank;
 
   if (!onKingFile && m_Board[from + forward] == EMPTY) {
     WritePawnMove(out, from, from + forward, promotes);
@@ -135,7 +136,7 @@ uint8_t TChessboard::GeneratePawnMovesOf(int file, int rank, TMove* pMoves) cons
     int toFile = file + side;
     if (toFile < 0 || toFile > 7) continue;
     int to = from + forward + side;
-    if (onKingDiagonal && ShareDiagonal(to, m_BlackKing.Square())) continue;
+    if (onKingDiagonal && ShareDiagonal(to, enemyKing.Square())) continue;
     if (m_Board[to] & opponent) WritePawnMove(out, from, to, promotes);
     int besides = from + side;
     if (rank == enPassantRank && m_Board[besides] == (opponent | PAWN) && m_pParent &&
@@ -171,6 +172,9 @@ uint8_t TChessboard::GenerateBlackPawnMoves(int file, int rank, TMove* pMoves) c
 }
 uint8_t TChessboard::GenerateWhitePawnMovesLeavingKingLine(int file, int rank, TMove* pMoves) const {
   return GeneratePawnMovesOf<WHITE, true>(file, rank, pMoves);
+}
+uint8_t TChessboard::GenerateBlackPawnMovesLeavingWhiteKingLine(int file, int rank, TMove* pMoves) const {
+  return GeneratePawnMovesOf<BLACK, true>(file, rank, pMoves);
 }
 
 uint8_t TChessboard::GenerateWhiteFigureMoves(int square, TMove* pMoves) const {
@@ -460,28 +464,42 @@ uint8_t TChessboard::GenerateWhitePawnCheckEvasions(int file, int rank, TMove* p
   return static_cast<uint8_t>(out - pMoves);
 }
 
-// The white king's moves that uncover a check.
+// The king's moves that uncover a check.
 
-uint8_t TChessboard::GenerateWhiteKingMoves(int file, int rank, TMove* pMoves) const {
+template <uint8_t Colour>
+uint8_t TChessboard::GenerateKingMovesLeavingLineOf(int file, int rank, TMove* pMoves) const {
+  constexpr bool white = Colour == WHITE;
+  const TKingSquare& enemyKing = white ? m_BlackKing : m_WhiteKing;
   TMove* out = pMoves;
-  const int from = MakeSquare(file, rank), blackKing = m_BlackKing.Square();
-  const bool straight = file == m_BlackKing.m_File || rank == m_BlackKing.m_Rank;
+  const int from = MakeSquare(file, rank), target = enemyKing.Square();
+  const bool straight = file == enemyKing.m_File || rank == enemyKing.m_Rank;
   for (const auto& step : g_abKingStepOrder) {
     const int toFile = file + step[0], toRank = rank + step[1];
-    if (!IsOnBoard(toFile, toRank) || IsWhite(m_Board[MakeSquare(toFile, toRank)])) continue;
+    if (!IsOnBoard(toFile, toRank) || (m_Board[MakeSquare(toFile, toRank)] & Colour)) continue;
     const int to = MakeSquare(toFile, toRank);
-    const bool staysOnLine = straight ? (toFile == m_BlackKing.m_File || toRank == m_BlackKing.m_Rank)
-                                      : ShareDiagonal(to, blackKing);
+    const bool staysOnLine = straight ? (toFile == enemyKing.m_File || toRank == enemyKing.m_Rank)
+                                      : ShareDiagonal(to, target);
     if (!staysOnLine) WriteMove(out, from, to);
   }
-  if (from == 4 && m_BlackKing.m_Rank == 0 && IsPathEmpty(from, blackKing) &&
-      m_WhiteKingChecker == CHECKER_NONE) {
-    if (m_Board[5] == EMPTY && m_Board[6] == EMPTY && m_Board[7] == WHITE_ROOK && HasCastlingRights(4, 7) &&
-        !IsCastlingPathAttackedBy<BLACK>(4, 6))
-      WriteMove(out, 4, 6);
-    if (m_Board[3] == EMPTY && m_Board[2] == EMPTY && m_Board[1] == EMPTY && m_Board[0] == WHITE_ROOK &&
-        HasCastlingRights(4, 0) && !IsCastlingPathAttackedBy<BLACK>(4, 2))
-      WriteMove(out, 4, 2);
+  // Castling along the rank of the other king: the rook lands between the kings.
+  constexpr int home = white ? 4 : 60;
+  constexpr uint8_t rook = Colour | ROOK, opponent = Opponent(Colour);
+  const uint8_t checker = white ? m_WhiteKingChecker : m_BlackKingChecker;
+  if (from == home && enemyKing.m_Rank == RankOf(home) && IsPathEmpty(from, target) && checker == CHECKER_NONE) {
+    if (m_Board[home + 1] == EMPTY && m_Board[home + 2] == EMPTY && m_Board[home + 3] == rook &&
+        HasCastlingRights(home, home + 3) && !IsCastlingPathAttackedBy<opponent>(home, home + 2))
+      WriteMove(out, home, home + 2);
+    if (m_Board[home - 1] == EMPTY && m_Board[home - 2] == EMPTY && m_Board[home - 3] == EMPTY &&
+        m_Board[home - 4] == rook && HasCastlingRights(home, home - 4) &&
+        !IsCastlingPathAttackedBy<opponent>(home, home - 2))
+      WriteMove(out, home, home - 2);
   }
   return static_cast<uint8_t>(out - pMoves);
+}
+
+uint8_t TChessboard::GenerateWhiteKingMoves(int file, int rank, TMove* pMoves) const {
+  return GenerateKingMovesLeavingLineOf<WHITE>(file, rank, pMoves);
+}
+uint8_t TChessboard::GenerateBlackKingMovesLeavingWhiteKingLine(int file, int rank, TMove* pMoves) const {
+  return GenerateKingMovesLeavingLineOf<BLACK>(file, rank, pMoves);
 }

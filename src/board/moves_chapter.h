@@ -32,6 +32,9 @@ uint8_t GenerateWhiteKingCaptures(int file, int rank, TMove* pMoves) const;
 // castlings, only from e1 on the black king's rank with the squares between
 // the kings empty.
 uint8_t GenerateWhiteKingMoves(int file, int rank, TMove* pMoves) const;
+// The black twin for a black king between a black line figure and the white
+// king, castling from e8 on the white king's rank (room for 10 moves).
+uint8_t GenerateBlackKingMovesLeavingWhiteKingLine(int file, int rank, TMove* pMoves) const;
 
 // Pawn moves: push (or its four promotions), double step, left capture, left
 // en passant, right capture, right en passant. While the white king is in
@@ -40,6 +43,9 @@ uint8_t GenerateWhitePawnMoves(int file, int rank, TMove* pMoves) const;
 // For a white pawn between a white line figure and the black king: only the
 // moves that leave the line to the king (discovered checks).
 uint8_t GenerateWhitePawnMovesLeavingKingLine(int file, int rank, TMove* pMoves) const;
+// The black twin, for a black pawn between a black line figure and the white
+// king (room for 12 moves).
+uint8_t GenerateBlackPawnMovesLeavingWhiteKingLine(int file, int rank, TMove* pMoves) const;
 
 // Castling.
 
@@ -217,6 +223,8 @@ uint8_t GenerateKingMovesOf(int file, int rank, TMove* pMoves) const;
 uint8_t GenerateBlackPawnMoves(int file, int rank, TMove* pMoves) const;
 template <uint8_t Colour, bool bLeavingKingLine>
 uint8_t GeneratePawnMovesOf(int file, int rank, TMove* pMoves) const;
+template <uint8_t Colour>
+uint8_t GenerateKingMovesLeavingLineOf(int file, int rank, TMove* pMoves) const;
 // The moves of the white pawn on (file, rank) that answer the single check on
 // the white king, each only when no pin forbids it: the capture of the checker
 // (four promotions on the eighth rank), the push or double step onto the line

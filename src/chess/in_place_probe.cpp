@@ -1,6 +1,7 @@
 // The in-place move probe: attacks by one figure and after one move, answered
-// on the record itself; and the captures of White's heavy figures that the
-// white move maker asks.
+// on the record itself; which side can take on a square after a move or with
+// a figure lifted; and the captures of White's heavy figures that the white
+// move maker asks.
 
 #include <cstdlib>
 
@@ -107,6 +108,81 @@ bool TChessboard::DoesFigureAttackSquareAfterMove(int target, int figureSquare, 
 bool TChessboard::DoesFigureAttackSquareAfterMoveBySquares(int target, int figureSquare, int from, int to) {
   return DoesFigureAttackSquareAfterMove(target, figureSquare,
                                          TMove{static_cast<TSquare>(from), static_cast<TSquare>(to), 0, 0});
+}
+
+// Captures after a move played in place.
+
+template <uint8_t Side>
+bool TChessboard::CanCaptureOnSquare(int square) {
+  constexpr bool white = Side == WHITE;
+  const int file = FileOf(square), rank = RankOf(square);
+  const int king = white ? m_WhiteKing.Square() : m_BlackKing.Square();
+  const uint8_t checker = white ? m_WhiteKingChecker : m_BlackKingChecker;
+  // The king takes when the square stays unguarded once the king has left its own.
+  auto kingTakes = [&] {
+    SetSquare(king, EMPTY);
+    const bool guarded = white ? IsSquareAttackedByBlack(file, rank) : IsSquareAttackedByWhiteByRays(file, rank);
+    SetSquare(king, Side | KING);
+    return !guarded;
+  };
+  // White may also block a single check by a move onto the square.
+  bool blocks = false;
+  if constexpr (white) blocks = checker < CHECKER_DOUBLE && IsSquareBetween(square, king, checker);
+  if (!(checker & 0x80) && checker != square && !blocks) return SquareDistance(king, square) == 1 && kingTakes();
+
+  if (SquareDistance(king, square) <= 1 && kingTakes()) return true;
+  uint8_t attacker;
+  if (white ? FindWhiteAttackerOfSquare<NoKing, SkipPinned>(file, rank, attacker)
+            : FindBlackAttackerOfSquare<NoKing, SkipPinned>(file, rank, attacker))
+    return true;
+  // En passant of a pawn that has just made its double step, for the side
+  // whose turn the record's plies give.
+  constexpr int forward = white ? 8 : -8;
+  const bool sideToMove = (m_nMoves & 1) == (white ? 1 : 0);
+  if (m_Board[square] != (Opponent(Side) | PAWN) || rank != (white ? 4 : 3) || m_LastMove.m_To != square ||
+      m_LastMove.m_From != square + 2 * forward || !sideToMove || (white && !m_pParent))
+    return false;
+  for (int side : {-1, +1}) {
+    if (file + side < 0 || file + side > 7 || m_Board[square + side] != (Side | PAWN)) continue;
+    const TMove capture{static_cast<TSquare>(square + side), static_cast<TSquare>(square + forward), 0, 0};
+    if (white ? !DoesWhiteMoveExposeKing(capture) : !IsBlackEnPassantIllegal(capture)) return true;
+  }
+  return false;
+}
+
+template bool TChessboard::CanCaptureOnSquare<WHITE>(int);
+template bool TChessboard::CanCaptureOnSquare<BLACK>(int);
+
+bool TChessboard::CanBlackCaptureOnSquareAfterMove(int square, TMove move) {
+  TChessboardRestorer restorer(this);
+  PlayMoveInPlace(move);
+  return CanCaptureOnSquare<BLACK>(square);
+}
+
+bool TChessboard::CanWhiteCaptureOnSquareAfterMove(int square, const TMove& move) {
+  TChessboardRestorer restorer(this);
+  PlayMoveInPlace(move);
+  return CanCaptureOnSquare<WHITE>(square);
+}
+
+bool TChessboard::CanBlackCaptureOnSquareAfterLiftingFigure(int file, int rank, int lifted) {
+  const TFigureCode figure = m_Board[lifted];
+  TakeFigureOff(static_cast<TSquare>(lifted));
+  const bool captures = CanCaptureOnSquare<BLACK>(MakeSquare(file, rank));
+  if (figure != EMPTY) PutFigureOn(figure, static_cast<TSquare>(lifted));
+  return captures;
+}
+
+bool TChessboard::CanBlackCaptureOnSquareAfterMoveWithFigureLifted(int file, int rank, TMove move, int lifted) {
+  TChessboardRestorer restorer(this);
+  PlayMoveInPlace(move);
+  return CanBlackCaptureOnSquareAfterLiftingFigure(file, rank, lifted);
+}
+
+bool TChessboard::FindBlackAttackerOfSquareAfterMove(int file, int rank, uint8_t& attacker, const TMove& move) {
+  TChessboardRestorer restorer(this);
+  PlayMoveInPlace(move);
+  return FindBlackAttackerOfSquare<King, MarkPinned>(file, rank, attacker);
 }
 
 // Captures of White's heavy figures.

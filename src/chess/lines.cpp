@@ -175,6 +175,21 @@ uint8_t TChessboard::FilterPinnedWhiteMoves(TMove* pMoves, uint8_t count) {
   return kept;
 }
 
+TSquare TChessboard::FindUnpinnedWhitePawnAttackerOfSquare(int file, int rank) const {
+  if (rank < 2 || !m_aFigureCounts[FC_WHITE_PAWNS]) return NO_SQUARE;
+  const int target = MakeSquare(file, rank);
+  TSquare found = NO_SQUARE;
+  int count = 0;
+  for (int side : {-1, +1}) {
+    if (file + side < 0 || file + side > 7) continue;
+    const int pawn = target - 8 + side;
+    if (m_Board[pawn] != WHITE_PAWN || IsFigurePinnedForMove<WHITE>(pawn, target)) continue;
+    found = static_cast<TSquare>(pawn);
+    ++count;
+  }
+  return count == 2 ? TSquare{64} : found;
+}
+
 TFigureCode TChessboard::GetCheapestWhiteAttackerCode(int file, int rank) const {
   uint8_t attackers[40];
   const uint8_t count = ListWhiteAttackersOfSquare<NoKing, SkipPinned, NoXRay>(file, rank, attackers);

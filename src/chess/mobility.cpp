@@ -1,6 +1,6 @@
 // Mobility: the board tests the search asks about which figures can move
-// safely, whether Black has a legal move and which black figures can step,
-// and the tests and counts of single moves.
+// safely, whether Black has a legal move, which black figures can step and
+// which white pawns can move, and the tests and counts of single moves.
 
 #include <algorithm>
 #include <initializer_list>
@@ -404,13 +404,13 @@ bool TChessboard::HasBlackExactlyOneLegalMove() const {
 
 namespace {
 
-template <typename Steps>
+template <uint8_t Side = BLACK, typename Steps>
 bool CanStep(const TChessboard& position, int file, int rank, const Steps& steps) {
   const int from = MakeSquare(file, rank);
   for (const auto& step : steps) {
     const int toFile = file + step[0], toRank = rank + step[1];
-    if (!IsOnBoard(toFile, toRank) || IsBlack(position.m_Board[MakeSquare(toFile, toRank)])) continue;
-    if (!position.IsFigurePinnedForMove<BLACK>(from, MakeSquare(toFile, toRank))) return true;
+    if (!IsOnBoard(toFile, toRank) || (position.m_Board[MakeSquare(toFile, toRank)] & Side)) continue;
+    if (!position.IsFigurePinnedForMove<Side>(from, MakeSquare(toFile, toRank))) return true;
   }
   return false;
 }
@@ -424,6 +424,28 @@ bool TChessboard::CanBlackFigureStepDiagonally(int file, int rank) const {
   return CanStep(*this, file, rank, g_abDiagonalSteps);
 }
 bool TChessboard::CanBlackKnightMove(int file, int rank) const { return CanStep(*this, file, rank, g_abKnightJumps); }
+bool TChessboard::CanWhiteKnightMove(int file, int rank) const {
+  return CanStep<WHITE>(*this, file, rank, g_abKnightJumps);
+}
+
+uint8_t TChessboard::CountMobileWhitePawns() {
+  if (!m_aFigureCounts[FC_WHITE_PAWNS]) return 0;
+  uint8_t mobile = 0;
+  for (TBitboard pawns = FiguresWithBits(WHITE, PAWN) & ~RankSquares(0) & ~RankSquares(7); pawns;) {
+    const int pawn = PopLowestSquare(pawns), ahead = pawn + 8;
+    // A pinned pawn still pushes along its king's file and takes along its pin diagonal.
+    auto free = [&](int to) { return !IsFigurePinnedForMove<WHITE>(pawn, to); };
+    bool moves = m_Board[ahead] == EMPTY && free(ahead);
+    for (int side : {-1, +1}) {
+      const int toFile = FileOf(pawn) + side;
+      if (moves || toFile < 0 || toFile > 7) continue;
+      const TFigureCode target = m_Board[ahead + side];
+      moves = IsBlack(target) && target != BLACK_KING && free(ahead + side);
+    }
+    mobile += moves;
+  }
+  return mobile;
+}
 
 // Tests of single moves and counts of moves.
 

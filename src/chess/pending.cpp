@@ -68,14 +68,13 @@ bool TChessboard::TrySetSingleQueenMate() { return false; }
 bool TChessboard::CanAnyBlackFigureGuardSquare(int, int) { return true; }
 
 // Not yet built: attack and move tests around the black king; neutral behaviour: the king has 8 flights from any
-// square, no black officer controls its zone, White guards, exposes, takes and promotes nothing.
+// square, no black officer controls its zone, White guards, takes and promotes nothing.
 uint8_t TChessboard::CountBlackKingFlightSquaresFrom(int, int) { return 8; }
 uint8_t TChessboard::CollectBlackNonPawnFiguresControllingBlackKingZone(TSquareSet& figures) {
   figures = TSquareSet{};
   return 0;
 }
 bool TChessboard::CanWhiteGuardSquareInOneMove2(int, int, uint8_t) { return false; }
-bool TChessboard::DoesWhiteMoveExposeKing(const TMove&) { return false; }
 bool TChessboard::CanWhiteTakeOnSquareWithFigureLifted(int, int, int) { return false; }
 bool TChessboard::CanWhiteCaptureOnSquareSafely(int, int) { return false; }
 bool TChessboard::IsWhitePawnPromotionUnstoppable() { return false; }
@@ -142,16 +141,12 @@ void TChessboard::ComputeQueenPinRecord(int) {
   record.m_aQueenSquares[0] = record.m_aQueenSquares[3] = NO_SQUARE;
 }
 
-// Not yet built: promotion and capture tests of pawn moves; neutral behaviour: no race won, no promotion, Black
-// can take on any square, White has no safe controlling move.
+// Not yet built: promotion and capture tests of pawn moves; neutral behaviour: no race won, no promotion, White
+// has no safe controlling move.
 bool TChessboard::DoesWhitePawnWinPromotionRace(int) { return false; }
 TSquare TChessboard::FindWhitePawnWithLegalPromotion() { return 0; }
-bool TChessboard::CanBlackCaptureOnSquareAfterLiftingFigure(int, int, int) { return true; }
 bool TChessboard::HasSafeWhiteMoveControllingSquare(int, int) { return false; }
 bool TChessboard::CanWhiteMoveOntoSquareAndPromote(int) { return false; }
-
-// Not yet built: the count of mobile white pawns; neutral behaviour: every white pawn counts as mobile.
-uint8_t TChessboard::CountMobileWhitePawns() { return m_aFigureCounts[FC_WHITE_PAWNS]; }
 
 // Not yet built: the mobile black figures; neutral behaviour: none found.
 uint8_t TChessboard::CollectMobileBlackFigures(int, TSquare*) { return 0; }

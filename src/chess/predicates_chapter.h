@@ -153,7 +153,11 @@ uint8_t CollectBlackNonPawnFiguresControllingBlackKingZone(TSquareSet& figures);
 bool HasQueenBackedSquareAround(int file, int rank);
 // A white figure not on the square can reach or guard it in one legal move.
 bool CanWhiteGuardSquareInOneMove2(int file, int rank, uint8_t mode);
-// The white move leaves the white king attacked along the line it opens.
+// The white move would leave the white king attacked, as the move maker
+// judges it: a king step onto a square Black attacks (the king lifted),
+// castling out of or through check, a figure leaving its pin line, an
+// en-passant capture that opens a line onto the king; in check, any move
+// that does not answer it.
 bool DoesWhiteMoveExposeKing(const TMove& move);
 // With the figure on lifted taken off: White can legally take on (file, rank).
 bool CanWhiteTakeOnSquareWithFigureLifted(int file, int rank, int lifted);
@@ -341,8 +345,6 @@ bool HasBlackPawnPairAheadOfSquare(int square) const;
 bool DoesWhitePawnWinPromotionRace(int square);
 // The first white pawn of the 7th rank with a legal promotion; 0 when none.
 TSquare FindWhitePawnWithLegalPromotion();
-// With the figure on lifted taken off: Black can legally take on (file, rank).
-bool CanBlackCaptureOnSquareAfterLiftingFigure(int file, int rank, int lifted);
 // A legal white move to or guarding (file, rank) that Black cannot take.
 bool HasSafeWhiteMoveControllingSquare(int file, int rank);
 // A white move onto the square leads to a promotion Black cannot stop.
@@ -467,6 +469,120 @@ bool CanBlackPawnFreeBlockedDLFUFigure();
 // Fills the queen-pin record of the search data for the queen on the square.
 void ComputeQueenPinRecord(int queenSquare);
 
+// Captures after a move played in place. The move is played on the record
+// itself (PlayMoveInPlace) and the record copied back whole before the answer
+// is returned. A side may take on a square with its king (next to the square,
+// which the other side does not attack once the king is lifted), an unpinned
+// figure, or en passant of a pawn that has just made its double step; in
+// check from another square only the king may take, except that White may
+// also take or step onto a square between its king and a single checker.
+
+// Black can take on the square after the move; en passant only while
+// m_nMoves is even (the record's own side to move is read, not the mover's).
+bool CanBlackCaptureOnSquareAfterMove(int square, TMove move);
+// White can take on the square after the move; en passant only with a parent
+// position and m_nMoves odd.
+bool CanWhiteCaptureOnSquareAfterMove(int square, const TMove& move);
+// No move played: with the figure on lifted taken off (counts kept), Black can
+// take on (file, rank). Checker codes and the last move are not recomputed; a
+// lifted white rook, bishop or knight first of two in its list comes back second.
+bool CanBlackCaptureOnSquareAfterLiftingFigure(int file, int rank, int lifted);
+// The lifted-figure test on the record after the move.
+bool CanBlackCaptureOnSquareAfterMoveWithFigureLifted(int file, int rank, TMove move, int lifted);
+// FindBlackAttackerOfSquare<King, MarkPinned> after the move.
+bool FindBlackAttackerOfSquareAfterMove(int file, int rank, uint8_t& attacker, const TMove& move);
+
+// Checks given by a move not yet played. Exact for every legal move: a direct
+// check from the target square (lines looked at with the from square empty),
+// a line opened behind the from square, castling by the rook's new square,
+// and en passant by the lines both pawns leave.
+
+bool DoesWhiteMoveGiveCheck(const TMove& move);
+bool DoesBlackMoveGiveCheck(const TMove& move);
+bool DoesWhiteEnPassantGiveCheck(const TMove& move);
+bool DoesBlackEnPassantGiveCheck(const TMove& move);
+// The promoted figure (a queen for kind 0) checks from the target square, or
+// the pawn opens a line behind it.
+bool DoesWhitePromotionGiveCheck(const TMove& move) const;
+bool DoesBlackPromotionGiveCheck(const TMove& move) const;
+// A white line figure behind the from square checks once the move is made
+// (the target off that line); castling never; en passant by the lines both
+// pawns leave.
+bool DoesWhiteMoveDiscoverCheck(const TMove& move);
+// The square holds a black figure checking the white king along a line with a
+// white rook, bishop or queen behind the king: the white king's steps off that
+// line onto squares without white figures that Black does not attack (king
+// lifted), file step outer; their number, 0 without such a figure.
+uint8_t ListWhiteKingStepsUnmaskingLine(int file, int rank, TMove* pMoves);
+// The white figure on the square can take part in a check on White's next
+// move: a legal move of its own that checks (tried on the next ply slot), or,
+// as a line figure aimed at the black king, being uncovered by the single
+// white figure in between. Black to move: after a Black pass; false while
+// Black is in check (no pass is possible).
+bool CanWhiteFigureGiveCheck(int square);
+
+// Checking moves of the side to move, found without a move list: the common
+// checks first, the first legal one answers. With the asking side in check
+// the question goes to its checking evasions.
+
+bool HasBlackCheckingMove();
+bool HasWhiteCheckingMove();
+// A black bishop, rook, queen or knight has a checking move that its pins
+// allow (also while Black is in check: the check is not looked at).
+bool HasBlackOfficerCheckingMove();
+// The queen on the square has a checking move that its pins allow.
+bool HasWhiteQueenCheckingMove(int square) const;
+bool HasBlackQueenCheckingMove(int square) const;
+// The en-passant capture of the pawn on (file, rank) after the last move's
+// double step opens a line onto the other king.
+bool DoesBlackEnPassantUncoverCheck(int file, int rank);
+bool DoesWhiteEnPassantUncoverCheck(int file, int rank);
+// With the square emptied for the question (the figure put back): the move
+// from the first square to the second breaks a pin to the side's own king.
+bool WouldBlackMoveExposeKingWithSquareEmptied(int fromFile, int fromRank, int toFile, int toRank, int emptied);
+bool WouldWhiteMoveExposeKingWithSquareEmptied(int fromFile, int fromRank, int toFile, int toRank, int emptied);
+// The side is in check: a legal reply (capture of the checker, en passant,
+// interposition, king move) also checks the other king.
+bool HasBlackCheckingEvasion();
+bool HasWhiteCheckingEvasion();
+
+// Moves onto and off lines.
+
+// The figures of the side other than the king that can legally move onto the
+// empty square, as (file, rank) byte pairs in the order of the reachers
+// (pawns, knights, diagonals, ranks and files); their number. The caller
+// gives room for 24 pairs.
+uint8_t ListBlackFiguresMovableOntoSquare(int file, int rank, uint8_t* pSquares) const;
+uint8_t ListWhiteFiguresMovableOntoSquare(int file, int rank, uint8_t* pSquares) const;
+// The figure on (file, rank) has a legal move that does not run along the
+// direction (fileStep, rankStep) or its opposite: a king step off the line
+// onto a square the other side does not attack (king lifted), a pawn's push
+// (not for a vertical direction) or capture, one step of a line figure, any
+// knight jump; pins respected. The list writes every such move (whole rays).
+bool CanBlackFigureMoveOffLine(int file, int rank, int fileStep, int rankStep);
+bool CanWhiteFigureMoveOffLine(int file, int rank, int fileStep, int rankStep);
+uint8_t ListBlackFigureMovesOffLine(int file, int rank, int fileStep, int rankStep, TMove* pMoves);
+bool CanWhiteKnightMove(int file, int rank) const;
+// The white figure on the square has a legal move (king: a flight with the
+// king lifted; pawn: a push or capture its pin allows; others by kind).
+bool HasWhiteFigureLegalMove(int square);
+// The black figure that the white line figure on the square pins to the black
+// king (not a pawn, not a figure moving along that line); 0 when none.
+TSquare FindBlackFigurePinnedByWhiteFigure(int square) const;
+// The target has exactly one unpinned black attacker other than the king and
+// the black king does not guard it too: 1 when the white figure on the square
+// can take that attacker or step between it and the target, pins respected.
+bool CanWhiteFigureParrySingleAttackerOfSquare(int figureSquare, int target);
+
+// Open lines to the black king and pin-aware pawn tests.
+
+// Vacating the square would open a line from a white line figure to the black
+// king; what stands on the square is not looked at (false for the king's own).
+bool IsSquareOnOpenLineFromWhiteSliderToBlackKing(int square) const { return IsSquarePinnedToBlackKing(square); }
+// The white pawn that can take on (file, rank) as far as pins go: its square,
+// 64 for two, NO_SQUARE for none (the target's content is not looked at).
+TSquare FindUnpinnedWhitePawnAttackerOfSquare(int file, int rank) const;
+
  private:
 // Helpers of the line tests: the first figure on the ray from (file, rank) is
 // a black rook or queen, respectively a black bishop or queen; the line an
@@ -520,3 +636,42 @@ bool IsSafeForNewWhiteQueen(int square);
 bool CanSeventhRankPawnPromote();
 bool CanSixthRankPawnPromoteSoon();
 bool AreBlackFiguresFrozenWithoutWhiteQueen();
+
+// Helpers of the checks given by a move and of the checking moves, one body
+// for both colours: Side is the side that moves and checks.
+template <uint8_t Side>
+bool DoesMoveGiveCheckOf(const TMove& move);
+template <uint8_t Side>
+bool DoesEnPassantGiveCheckOf(const TMove& move);
+template <uint8_t Side>
+bool DoesPromotionGiveCheckOf(const TMove& move) const;
+template <uint8_t Side>
+bool DoesCastlingGiveCheck(int from, int to) const;
+template <uint8_t Side>
+bool DoesFigureCheckFrom(uint8_t kind, int square, int vacated) const;
+template <uint8_t Side>
+bool DoesLeavingSquareUncoverCheck(int from, int to) const;
+template <uint8_t Side, bool bOfficersOnly>
+bool HasCheckingMoveOf();
+template <uint8_t Side>
+bool HasCheckingEvasionOf();
+template <uint8_t Side>
+bool HasFigureCheckingMove(int square) const;
+template <uint8_t Side>
+bool HasPawnCheckingMove();
+template <uint8_t Side>
+bool HasPromotionCheck(int square) const;
+template <uint8_t Side>
+bool HasCastlingCheck() const;
+template <uint8_t Side>
+bool DoesEnPassantUncoverCheckOf(int file, int rank);
+template <uint8_t Side>
+bool WouldMoveExposeKingWithSquareEmptiedOf(int from, int to, int emptied);
+template <uint8_t Side>
+bool DoesReplyCheck(int from, int to);
+template <uint8_t Side>
+uint8_t ListFiguresMovableOntoSquareOf(int file, int rank, uint8_t* pSquares) const;
+template <uint8_t Side, bool bList>
+uint8_t FindMovesOffLine(int file, int rank, int fileStep, int rankStep, TMove* pMoves);
+template <uint8_t Side>
+bool CanCaptureOnSquare(int square);
