@@ -153,7 +153,11 @@ uint8_t CollectBlackNonPawnFiguresControllingBlackKingZone(TSquareSet& figures);
 bool HasQueenBackedSquareAround(int file, int rank);
 // A white figure not on the square can reach or guard it in one legal move.
 bool CanWhiteGuardSquareInOneMove2(int file, int rank, uint8_t mode);
-// The white move leaves the white king attacked along the line it opens.
+// The white move would leave the white king attacked, as the move maker
+// judges it: a king step onto a square Black attacks (the king lifted),
+// castling out of or through check, a figure leaving its pin line, an
+// en-passant capture that opens a line onto the king; in check, any move
+// that does not answer it.
 bool DoesWhiteMoveExposeKing(const TMove& move);
 // With the figure on lifted taken off: White can legally take on (file, rank).
 bool CanWhiteTakeOnSquareWithFigureLifted(int file, int rank, int lifted);

@@ -83,3 +83,94 @@ TEST(BlackKingFlightsWithShape, CoverOfTheKingsBox) {
     EXPECT_EQ(lineFlag, c.lineFlag < 0 ? 255 : c.lineFlag) << c.fen;
   }
 }
+
+TEST(InPlaceCaptures, CheckersAfterTheMove) {
+  // The rook retreats along the file it checks on: one checker, not two, and
+  // the black rook may take it.
+  TOwnedChessboard retreat = FENPosition("4k3/8/8/8/4R3/8/r7/7K w - -");
+  TChessboard saved;
+  saved = *retreat;
+  retreat->PlayMoveInPlace(MakeMove("e4e2"));
+  EXPECT_EQ(retreat->m_BlackKingChecker, SquareOf("e2"));
+  *retreat = saved;
+  EXPECT_TRUE(retreat->CanBlackCaptureOnSquareAfterMove(SquareOf("e2"), MakeMove("e4e2")));
+  EXPECT_TRUE(SameRecord(saved, *retreat));
+
+  // The bishop unmasks the rook; checking itself as well it makes a double
+  // check, and the knight on a7 may not take it.
+  TOwnedChessboard battery = FENPosition("4k3/n7/8/8/4B3/8/8/4R2K w - -");
+  saved = *battery;
+  battery->PlayMoveInPlace(MakeMove("e4b7"));
+  EXPECT_EQ(battery->m_BlackKingChecker, SquareOf("e1"));
+  *battery = saved;
+  battery->PlayMoveInPlace(MakeMove("e4c6"));
+  EXPECT_EQ(battery->m_BlackKingChecker, CHECKER_DOUBLE);
+  *battery = saved;
+  EXPECT_FALSE(battery->CanBlackCaptureOnSquareAfterMove(SquareOf("c6"), MakeMove("e4c6")));
+  EXPECT_TRUE(SameRecord(saved, *battery));
+}
+
+TEST(InPlaceCaptures, EnPassantCountsOnlyForTheSideToMove) {
+  TOwnedChessboard position = FENPosition("4k3/8/8/8/3p4/8/4P3/4K3 w - -");
+  const TMove push = MakeMove("e2e4");
+  EXPECT_FALSE(position->CanBlackCaptureOnSquareAfterMove(SquareOf("e4"), push));  // m_nMoves odd
+  position->m_nMoves = 8;
+  EXPECT_TRUE(position->CanBlackCaptureOnSquareAfterMove(SquareOf("e4"), push));
+  // Both pawns would leave the rank of the black king in front of the rook.
+  TOwnedChessboard pinned = FENPosition("8/8/8/8/R2p3k/8/4P3/4K3 w - -");
+  pinned->m_nMoves = 8;
+  EXPECT_FALSE(pinned->CanBlackCaptureOnSquareAfterMove(SquareOf("e4"), push));
+
+  // White's twin after Black's double step needs a parent position.
+  TOwnedChessboard start = FENPosition("4k3/3p4/8/4P3/8/8/8/4K3 b - -");
+  TChessboard& child = PlyCopy(*start);
+  child.m_nMoves = uint16_t(start->m_nMoves - 1);
+  EXPECT_TRUE(child.CanWhiteCaptureOnSquareAfterMove(SquareOf("d5"), MakeMove("d7d5")));
+  TOwnedChessboard root = FENPosition("4k3/3p4/8/4P3/8/8/8/4K3 w - -");
+  EXPECT_FALSE(root->CanWhiteCaptureOnSquareAfterMove(SquareOf("d5"), MakeMove("d7d5")));
+}
+
+TEST(InPlaceCaptures, WhiteMayBlockASingleCheck) {
+  // After Ra8-a1+ the bishop reaches c1 between the rook and the king, not
+  // h6; the king steps to d2.
+  TOwnedChessboard position = FENPosition("r3k3/8/8/8/5B2/8/8/4K3 b - -");
+  const TMove check = MakeMove("a8a1");
+  EXPECT_TRUE(position->CanWhiteCaptureOnSquareAfterMove(SquareOf("c1"), check));
+  EXPECT_FALSE(position->CanWhiteCaptureOnSquareAfterMove(SquareOf("h6"), check));
+  EXPECT_TRUE(position->CanWhiteCaptureOnSquareAfterMove(SquareOf("d2"), check));
+  EXPECT_FALSE(position->CanWhiteCaptureOnSquareAfterMove(SquareOf("a1"), check));
+}
+
+TEST(InPlaceCaptures, LiftedFigureAndAttackerAfterTheMove) {
+  // The knight on d3 shields the bishop from the rook.
+  TOwnedChessboard shield = FENPosition("4k3/8/8/8/8/r2N1B2/8/4K3 w - -");
+  const int f3 = SquareOf("f3");
+  EXPECT_FALSE(shield->CanBlackCaptureOnSquareAfterLiftingFigure(FileOf(f3), RankOf(f3), SquareOf("e4")));
+  EXPECT_TRUE(shield->CanBlackCaptureOnSquareAfterLiftingFigure(FileOf(f3), RankOf(f3), SquareOf("d3")));
+
+  // Lifting the first of two listed rooks brings the list back swapped, all else as before.
+  TOwnedChessboard rooks = FENPosition("4k3/8/8/8/2p5/3R4/8/R3K3 w - -");
+  TChessboard saved;
+  saved = *rooks;
+  EXPECT_TRUE(rooks->CanBlackCaptureOnSquareAfterLiftingFigure(3, 2, SquareOf("a1")));
+  EXPECT_EQ(std::memcmp(saved.m_Board, rooks->m_Board, sizeof saved.m_Board), 0);
+  EXPECT_EQ(std::memcmp(saved.m_aFigureCounts, rooks->m_aFigureCounts, sizeof saved.m_aFigureCounts), 0);
+  EXPECT_EQ(rooks->m_aWhiteRooks[0], saved.m_aWhiteRooks[1]);
+  EXPECT_EQ(rooks->m_aWhiteRooks[1], saved.m_aWhiteRooks[0]);
+  EXPECT_EQ(rooks->m_BlackKingChecker, saved.m_BlackKingChecker);
+  EXPECT_TRUE(rooks->m_LastMove.IsSameMove(saved.m_LastMove));
+
+  // After Be2-d3 the rook reaches d3 only with the knight on b3 lifted.
+  TOwnedChessboard blocked = FENPosition("4k3/8/8/8/8/rN6/4B3/4K3 w - -");
+  saved = *blocked;
+  EXPECT_FALSE(blocked->CanBlackCaptureOnSquareAfterMove(SquareOf("d3"), MakeMove("e2d3")));
+  EXPECT_TRUE(blocked->CanBlackCaptureOnSquareAfterMoveWithFigureLifted(3, 2, MakeMove("e2d3"), SquareOf("b3")));
+  EXPECT_TRUE(SameRecord(saved, *blocked));
+
+  TOwnedChessboard pawn = FENPosition("4k3/8/8/8/2p5/8/4B3/4K3 w - -");
+  saved = *pawn;
+  uint8_t attacker = 255;
+  EXPECT_TRUE(pawn->FindBlackAttackerOfSquareAfterMove(3, 2, attacker, MakeMove("e2d3")));
+  EXPECT_EQ(attacker, SquareOf("c4"));
+  EXPECT_TRUE(SameRecord(saved, *pawn));
+}
