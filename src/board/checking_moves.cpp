@@ -103,7 +103,8 @@ void TChessboard::AppendPawnChecksOf(int square, TMove*& out) const {
   if (f > 0 && (m_Board[square + forward - 1] & opponent)) targets[count++] = square + forward - 1;
   for (int index = 0; index < count; ++index) {
     const int promotion = targets[index];
-    const bool open = ShareLine(promotion, king) && IsPathEmptyBut(promotion, king, square);  // the pawn leaves its square
+    // The pawn leaves its square, which no longer blocks the line.
+    const bool open = ShareLine(promotion, king) && IsPathEmptyBut(promotion, king, square);
     if (open && (kr == 7 || kf == FileOf(promotion))) {
       WriteMove(out, square, promotion, QUEEN);
       WriteMove(out, square, promotion, ROOK);
@@ -141,7 +142,8 @@ void TChessboard::AppendKnightChecksOf(int square, TMove*& out) const {
   }
   for (int i = 0; i < count; ++i) {
     const int file = nf + offsets[i][0], rank = nr + offsets[i][1];
-    if (IsOnBoard(file, rank) && !(m_Board[MakeSquare(file, rank)] & Colour)) WriteMove(out, square, MakeSquare(file, rank));
+    if (IsOnBoard(file, rank) && !(m_Board[MakeSquare(file, rank)] & Colour))
+      WriteMove(out, square, MakeSquare(file, rank));
   }
 }
 
@@ -157,8 +159,10 @@ void TChessboard::AppendBishopChecksOf(int square, TMove*& out) const {
     return;
   }
   int rays[2][2];
-  if (std::abs(dy) < std::abs(dx)) rays[0][0] = rays[1][0] = Sign(dx), rays[0][1] = -1, rays[1][1] = +1;
-  else rays[0][0] = -1, rays[1][0] = +1, rays[0][1] = rays[1][1] = Sign(dy);
+  if (std::abs(dy) < std::abs(dx))
+    rays[0][0] = rays[1][0] = Sign(dx), rays[0][1] = -1, rays[1][1] = +1;
+  else
+    rays[0][0] = -1, rays[1][0] = +1, rays[0][1] = rays[1][1] = Sign(dy);
   for (const auto& ray : rays) {
     for (int file = FileOf(square) + ray[0], rank = RankOf(square) + ray[1]; IsOnBoard(file, rank);
          file += ray[0], rank += ray[1]) {
@@ -219,8 +223,10 @@ uint8_t TChessboard::AppendDiscoveredChecksOf(int square, TMove* pMoves) const {
       return Colour == WHITE ? GenerateWhitePawnMovesLeavingKingLine(file, rank, pMoves)
                              : GenerateBlackPawnMovesLeavingWhiteKingLine(file, rank, pMoves);
     case KNIGHT:
-      return Colour == WHITE ? GenerateWhiteKnightMoves(file, rank, pMoves) : GenerateBlackKnightMoves(file, rank, pMoves);
-    case BISHOP: return Colour == WHITE ? GenerateWhiteBishopMoves(square, pMoves) : GenerateBlackBishopMoves(square, pMoves);
+      return Colour == WHITE ? GenerateWhiteKnightMoves(file, rank, pMoves)
+                             : GenerateBlackKnightMoves(file, rank, pMoves);
+    case BISHOP:
+      return Colour == WHITE ? GenerateWhiteBishopMoves(square, pMoves) : GenerateBlackBishopMoves(square, pMoves);
     case ROOK: return Colour == WHITE ? GenerateWhiteRookMoves(square, pMoves) : GenerateBlackRookMoves(square, pMoves);
     default: return 0;
   }

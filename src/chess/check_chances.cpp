@@ -62,7 +62,8 @@ TSquare TChessboard::FindSafeWhiteQueenCaptureNearBlackKingByScan() {
 
 TSquare TChessboard::FindWhiteQueenWinOfBlackFigure() {
   if (!m_aFigureCounts[FC_WHITE_QUEENS]) return NO_SQUARE;
-  return m_bFigureListsValid ? FindSafeWhiteQueenCaptureNearBlackKing() : FindSafeWhiteQueenCaptureNearBlackKingByScan();
+  return m_bFigureListsValid ? FindSafeWhiteQueenCaptureNearBlackKing()
+                             : FindSafeWhiteQueenCaptureNearBlackKingByScan();
 }
 
 bool TChessboard::HasWhiteQueenSafeMove() {

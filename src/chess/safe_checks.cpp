@@ -145,7 +145,8 @@ bool TChessboard::HasWhiteSafeLegalCheck() {
 uint8_t TChessboard::GenerateBlackCheckingMoves(TMove* pMoves) {
   if (m_BlackKingChecker == CHECKER_NONE) return GenerateSideChecksOf<BLACK>(pMoves, TCheckRepeats::Kept);
   const uint8_t count = GenerateBlackCheckEvasions(pMoves);
-  const TMove* end = std::remove_if(pMoves, pMoves + count, [&](const TMove& move) { return !DoesBlackMoveGiveCheck(move); });
+  const TMove* end =
+      std::remove_if(pMoves, pMoves + count, [&](const TMove& move) { return !DoesBlackMoveGiveCheck(move); });
   return static_cast<uint8_t>(end - pMoves);
 }
 
@@ -176,7 +177,8 @@ uint8_t TChessboard::ScanBlackSafeChecks(int square, bool bStopAtFirst) {
   for (int i = 0; i < count; ++i) {
     // The side's list may name a move twice; it is one check.
     const TMove& move = candidates[i];
-    if (std::any_of(candidates, candidates + i, [&](const TMove& earlier) { return earlier.IsSameMove(move); })) continue;
+    if (std::any_of(candidates, candidates + i, [&](const TMove& earlier) { return earlier.IsSameMove(move); }))
+      continue;
     if (!IsBlackCheckSafeAfterMove(move)) continue;
     if (bStopAtFirst) return 1;
     ++safe;
@@ -198,8 +200,8 @@ TMove TChessboard::FindSafeCheckingMoveOf(int square) {
   count = white ? FilterLegalWhiteMoves(candidates, count) : FilterLegalBlackMoves(candidates, count);
   for (int i = 0; i < count; ++i) {
     const TMove& move = candidates[i];
-    const bool taken = white ? CanBlackCaptureOnSquareAfterMove(move.m_To, move)
-                             : CanWhiteCaptureOnSquareAfterMove(move.m_To, move);
+    const bool taken =
+        white ? CanBlackCaptureOnSquareAfterMove(move.m_To, move) : CanWhiteCaptureOnSquareAfterMove(move.m_To, move);
     if (!taken) return move;
   }
   return TMove{0, 0, 0, 0};

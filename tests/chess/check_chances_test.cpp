@@ -38,10 +38,10 @@ TEST(CheckChances, QueenStepNextToTheBlackKing) {
     const char* fen;
     bool backed;
   } cases[] = {
-      {"4k3/Q7/8/8/8/8/8/4R1K1 w - -", true},      // e7, covered by the rook
-      {"4k3/Q1P5/8/8/8/8/8/4R1K1 w - -", false},   // the way along the rank is blocked
-      {"4k1n1/Q7/8/8/8/8/8/4R1K1 w - -", false},   // the knight guards e7
-      {"4k3/Q7/8/8/8/8/8/6K1 w - -", false},       // nothing behind the queen
+      {"4k3/Q7/8/8/8/8/8/4R1K1 w - -", true},     // e7, covered by the rook
+      {"4k3/Q1P5/8/8/8/8/8/4R1K1 w - -", false},  // the way along the rank is blocked
+      {"4k1n1/Q7/8/8/8/8/8/4R1K1 w - -", false},  // the knight guards e7
+      {"4k3/Q7/8/8/8/8/8/6K1 w - -", false},      // nothing behind the queen
   };
   for (const Case& c : cases) {
     TOwnedChessboard position = FENPosition(c.fen, 9);
@@ -54,8 +54,8 @@ TEST(CheckChances, PawnChecks) {
     const char* fen;
     bool check;
   } cases[] = {
-      {"8/8/8/4k3/8/8/3P4/4K3 w - -", true},   // d2-d4 reaches the fourth rank
-      {"8/8/4k3/8/8/8/3P4/4K3 w - -", false},  // no double step onto the fifth
+      {"8/8/8/4k3/8/8/3P4/4K3 w - -", true},    // d2-d4 reaches the fourth rank
+      {"8/8/4k3/8/8/8/3P4/4K3 w - -", false},   // no double step onto the fifth
       {"8/8/8/4k3/3b4/2P5/1K6/8 w - -", true},  // the pinned pawn takes along its pin line
       {"8/8/8/4k3/3n4/2P5/1K6/8 w - -", true},
   };
@@ -67,7 +67,8 @@ TEST(CheckChances, PawnChecks) {
 
 TEST(CheckChances, SurvivingAChaseOfChecks) {
   // One ply: the negation of the safe-check test.
-  for (const char* fen : {"4k3/Q7/8/8/8/8/8/4R1K1 w - -", "4k1n1/Q7/8/8/8/8/8/6K1 w - -", "8/8/8/5k2/8/6N1/4P3/4K3 w - -"}) {
+  for (const char* fen :
+       {"4k3/Q7/8/8/8/8/8/4R1K1 w - -", "4k1n1/Q7/8/8/8/8/8/6K1 w - -", "8/8/8/5k2/8/6N1/4P3/4K3 w - -"}) {
     TOwnedChessboard position = FENPosition(fen, 9);
     EXPECT_EQ(position->CanBlackSurviveWhiteChecksForPlies(1), !position->HasWhiteSafeCheckEntry()) << fen;
   }
@@ -76,11 +77,11 @@ TEST(CheckChances, SurvivingAChaseOfChecks) {
     uint16_t plies;
     bool survives;
   } cases[] = {
-      {"8/8/8/3k4/8/8/8/4K3 w - -", 9, true},            // no check at all
-      {"8/8/8/3k4/3p4/6N1/4P3/4K3 w - -", 9, true},      // e2-e4+ is taken en passant
-      {"8/8/8/3k4/3p4/6N1/4P3/3RK3 w - -", 9, false},    // ... not by the pawn pinned on the file
-      {"k7/1Q6/1K6/8/8/8/8/8 b - -", 10, false},         // mated
-      {"k7/2Q5/1K6/8/8/8/8/8 b - -", 10, true},          // stalemated
+      {"8/8/8/3k4/8/8/8/4K3 w - -", 9, true},          // no check at all
+      {"8/8/8/3k4/3p4/6N1/4P3/4K3 w - -", 9, true},    // e2-e4+ is taken en passant
+      {"8/8/8/3k4/3p4/6N1/4P3/3RK3 w - -", 9, false},  // ... not by the pawn pinned on the file
+      {"k7/1Q6/1K6/8/8/8/8/8 b - -", 10, false},       // mated
+      {"k7/2Q5/1K6/8/8/8/8/8 b - -", 10, true},        // stalemated
   };
   for (const Case& c : cases) {
     TOwnedChessboard position = FENPosition(c.fen, c.plies);

@@ -41,8 +41,11 @@ TEST(SafeChecks, FigureChecksKeepOnlyThoseBlackCannotTake) {
       {"4k3/8/8/8/4N3/8/8/K3R3 w - -", "e4", {"e4f6", "e4d6", "e4d2", "e4c3", "e4c5", "e4f2", "e4g3", "e4g5"}},
       // A bishop uncovering the rook: next to the king unguarded (d7, f7) it is taken, elsewhere
       // it is safe even where a black rook attacks it (d5).
-      {"4k3/8/4B3/r7/8/8/8/4R1K1 w - -", "e6", {"e6g8", "e6c8", "e6f5", "e6g4", "e6h3", "e6d5", "e6c4", "e6b3", "e6a2"}},
-      {"4k3/8/2P1B3/r7/8/8/8/4R1K1 w - -", "e6",
+      {"4k3/8/4B3/r7/8/8/8/4R1K1 w - -",
+       "e6",
+       {"e6g8", "e6c8", "e6f5", "e6g4", "e6h3", "e6d5", "e6c4", "e6b3", "e6a2"}},
+      {"4k3/8/2P1B3/r7/8/8/8/4R1K1 w - -",
+       "e6",
        {"e6d7", "e6g8", "e6c8", "e6f5", "e6g4", "e6h3", "e6d5", "e6c4", "e6b3", "e6a2"}},  // c6 guards d7
       // The bishop f8 takes on d6 unless the rook h8 pins it to its king.
       {"4kb2/8/8/8/4N3/8/8/K7 w - -", "e4", {"e4f6"}},
@@ -104,8 +107,7 @@ TEST(SafeChecks, BlackToMoveAsksAfterABlackPass) {
 
   TOwnedChessboard castling = FENPosition("8/5k2/8/8/8/8/8/4K2R b K -", 10);
   TMove moves[MAX_SIDE_MOVES];
-  EXPECT_EQ(MoveTexts(moves, castling->ListWhiteSafeChecksWithoutRepetition(moves)),
-            (Texts{"e1g1", "h1h7", "h1f1"}));
+  EXPECT_EQ(MoveTexts(moves, castling->ListWhiteSafeChecksWithoutRepetition(moves)), (Texts{"e1g1", "h1h7", "h1f1"}));
 }
 
 TEST(SafeChecks, CheckOrCheckThreatCountsOnlyMovesThatCheck) {
@@ -116,9 +118,9 @@ TEST(SafeChecks, CheckOrCheckThreatCountsOnlyMovesThatCheck) {
   } cases[] = {
       {"8/8/8/5k2/8/2N5/4P3/4K3 w - -", "e2", true},
       {"8/8/8/5k2/3p4/2N5/4P3/4K3 w - -", "e2", false},  // taken en passant
-      {"4k3/8/8/8/8/4K3/8/4R3 w - -", "e3", true},         // a king step uncovering the rook
-      {"4k3/8/8/8/8/4K3/8/4B3 w - -", "e3", false},        // no line behind the king
-      {"8/5k2/8/8/8/8/8/4K2R w K -", "e1", true},          // castling
+      {"4k3/8/8/8/8/4K3/8/4R3 w - -", "e3", true},       // a king step uncovering the rook
+      {"4k3/8/8/8/8/4K3/8/4B3 w - -", "e3", false},      // no line behind the king
+      {"8/5k2/8/8/8/8/8/4K2R w K -", "e1", true},        // castling
       {"4k3/8/4B3/8/8/8/8/4R1K1 w - -", "e6", true},
       {"8/8/8/8/8/8/8/k3K3 w - -", "e1", false},
   };
@@ -148,7 +150,8 @@ Texts BlackChecks(const char* fen) {
 Texts FigureChecksOfBlack(const char* fen, const char* square) {
   TOwnedChessboard position = FENPosition(fen, 10);
   TMove moves[MAX_FIGURE_CHECKS];
-  return MoveTexts(moves, position->GenerateFigureChecksOf<BLACK>(SquareOf(square), moves, TChessboard::TCheckRepeats::Dropped));
+  return MoveTexts(
+      moves, position->GenerateFigureChecksOf<BLACK>(SquareOf(square), moves, TChessboard::TCheckRepeats::Dropped));
 }
 
 }  // namespace

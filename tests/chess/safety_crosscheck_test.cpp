@@ -111,7 +111,8 @@ bool HasWhiteSafeMoveByBruteForce(TChessboard& position) {
   for (int i = 0; i < count; ++i) {
     TChessboard child;
     PlayMoveForTest(position, moves[i], child);
-    const bool kingStep = position.m_Board[moves[i].m_From] == WHITE_KING && FileDistance(moves[i].m_From, moves[i].m_To) <= 1;
+    const bool kingStep =
+        position.m_Board[moves[i].m_From] == WHITE_KING && FileDistance(moves[i].m_From, moves[i].m_To) <= 1;
     if (kingStep && child.m_BlackKingChecker == CHECKER_NONE) continue;
     if (!CanReplyTakeOn(child, moves[i].m_To)) return true;
   }
@@ -169,7 +170,8 @@ void CrossCheck(TChessboard& position, TTally& tally) {
     const bool safeMove = position.HasWhiteFigureSafeMove(square);
     EXPECT_EQ(listed, expected.m_SafeChecks) << position.GetFEN(false) << " figure " << square;
     EXPECT_EQ(safeMove, expected.m_bFigureSafeMove) << position.GetFEN(false) << " figure " << square;
-    EXPECT_EQ(position.HasWhiteFigureSafeCheckOrCheckThreat(square), !expected.m_SafeChecks.empty()) << position.GetFEN(false);
+    EXPECT_EQ(position.HasWhiteFigureSafeCheckOrCheckThreat(square), !expected.m_SafeChecks.empty())
+        << position.GetFEN(false);
     tally.m_nChecks += int(listed.size());
     tally.m_nDifferences += (listed != expected.m_SafeChecks) + (safeMove != expected.m_bFigureSafeMove);
   }
