@@ -730,7 +730,7 @@ bool AreBlackFiguresFrozenWithoutWhiteQueen();
 TChessboard* PassForWhiteCheckQuestion() const;
 // A single white king step counts as a check only when it leaves the king's
 // line to the black king with a white line figure of that line behind it.
-bool DoesWhiteKingStepUncoverCheck(const TMove& move) const;
+bool DoesWhiteKingStepUncoverCheck(const TMove& move);
 // How the candidate checks are judged.
 struct TWhiteCheckScan {
   bool bSkipRepetitions = false;     // a check that repeats a position of the line fails

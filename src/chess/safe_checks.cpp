@@ -21,12 +21,11 @@ TChessboard* TChessboard::PassForWhiteCheckQuestion() const {
   return &PlayBlackPassOnNextPly();
 }
 
-bool TChessboard::DoesWhiteKingStepUncoverCheck(const TMove& move) const {
-  const int whiteKing = m_WhiteKing.Square(), blackKing = m_BlackKing.Square(), to = move.m_To;
+bool TChessboard::DoesWhiteKingStepUncoverCheck(const TMove& move) {
   // Castling moves two files and is judged by its rook.
-  if (move.m_From != whiteKing || FileDistance(to, whiteKing) > 1) return true;
-  const bool leavesLine = !ShareLine(to, blackKing) || StepTowards(to, blackKing) != StepTowards(whiteKing, blackKing);
-  return leavesLine && FindLineFigureBehind(WHITE, whiteKing, blackKing) != NO_SQUARE;
+  const int whiteKing = m_WhiteKing.Square();
+  if (move.m_From != whiteKing || FileDistance(move.m_To, whiteKing) > 1) return true;
+  return DoesWhiteMoveDiscoverCheck(move);
 }
 
 uint8_t TChessboard::ScanWhiteChecks(const TMove* pCandidates, uint8_t count, TWhiteCheckScan scan, TMove* pPassed) {
