@@ -7,6 +7,7 @@ packages=(
   build-essential cmake ninja-build g++ pkg-config ccache
   libgtest-dev libgmock-dev libbenchmark-dev
   libboost-dev libtbb-dev
+  libcurl4-openssl-dev
 )
 
 missing=()

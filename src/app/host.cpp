@@ -11,14 +11,20 @@ namespace {
 TConsoleHost g_ConsoleHost;
 std::atomic<TEngineHost*> g_pHost{nullptr};
 
+// Messages quote descriptions and file names: shown escaped on the terminal.
+void PrintMessage(const std::string& caption, const std::string& text) {
+  std::fprintf(stderr, "%s: %s\n", caption.c_str(), EscapeControlCharacters(text, TLineBreaks::Keep).c_str());
+}
+
 }  // namespace
 
 TMessageAnswer TConsoleHost::MessageBox(const std::string& caption, const std::string& text, TMessageButtons,
                                         TMessageAnswer defaultAnswer) {
-  // Messages quote descriptions and file names: shown escaped on the terminal.
-  std::fprintf(stderr, "%s: %s\n", caption.c_str(), EscapeControlCharacters(text, TLineBreaks::Keep).c_str());
+  PrintMessage(caption, text);
   return defaultAnswer;
 }
+
+void TEngineHost::Inform(const std::string& caption, const std::string& text) { PrintMessage(caption, text); }
 
 TEngineHost& CurrentHost() {
   TEngineHost* host = g_pHost.load(std::memory_order_acquire);

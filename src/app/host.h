@@ -25,6 +25,10 @@ class TEngineHost {
   // host without a user (the console) answers.
   virtual TMessageAnswer MessageBox(const std::string& caption, const std::string& text, TMessageButtons buttons,
                                     TMessageAnswer defaultAnswer) = 0;
+  // Shows a message that needs no answer without holding up the caller: a
+  // search thread reports a file error and searches on. The window queues
+  // it; without a window it goes to standard error.
+  virtual void Inform(const std::string& caption, const std::string& text);
 
   // Works off the window's pending messages, so that the window stays
   // responsive while a long operation runs on its thread; a request to quit

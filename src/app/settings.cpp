@@ -1,6 +1,7 @@
 #include "app/settings.h"
 
 #include <algorithm>
+#include <mutex>
 #include <string_view>
 #include <variant>
 
@@ -228,6 +229,23 @@ constinit std::atomic<uint8_t> g_nUseDataPackedForRandomAccess{DefaultOf(g_nUseD
 constinit std::atomic<uint8_t> g_bUseGlobalRules{DefaultOf(g_bUseGlobalRules)};
 constinit std::atomic<uint8_t> g_bGlobalRegisterForceDiskAccess{DefaultOf(g_bGlobalRegisterForceDiskAccess)};
 std::string g_wsPrecalcPath;
+
+namespace {
+
+std::mutex g_TablebaseUrlMutex;
+std::string g_sTablebaseUrl = DEFAULT_TABLEBASE_URL;
+
+}  // namespace
+
+std::string GetTablebaseUrl() {
+  std::lock_guard lock(g_TablebaseUrlMutex);
+  return g_sTablebaseUrl;
+}
+
+void SetTablebaseUrl(std::string url) {
+  std::lock_guard lock(g_TablebaseUrlMutex);
+  g_sTablebaseUrl = std::move(url);
+}
 constinit std::atomic<uint8_t> g_bAskIfSaveAfterDecompressAllToMem{DefaultOf(g_bAskIfSaveAfterDecompressAllToMem)};
 constinit std::atomic<uint8_t> g_nMultithreadingLevels{DefaultOf(g_nMultithreadingLevels)};
 constinit std::atomic<uint8_t> g_bLogToFileTmpRegLoad{DefaultOf(g_bLogToFileTmpRegLoad)};
@@ -258,6 +276,7 @@ void LoadOptions(const std::filesystem::path& file, uint64_t totalPhysicalBytes)
   for (const TOption& option : OPTIONS)
     Store(option.m_pGlobal, FromFile(option.m_Form, ReadProfileInt(file, SECTION, option.m_Key, option.m_nDefault)));
   g_wsPrecalcPath = ReadProfileString(file, SECTION, "PrecalcPath", "");
+  SetTablebaseUrl(ReadProfileString(file, SECTION, "TablebaseUrl", DEFAULT_TABLEBASE_URL));
   UpdateMemoryBudgets(totalPhysicalBytes);
   CapRecompressionToPacking();
   WarnAboutFullSearchLog();

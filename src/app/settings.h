@@ -48,6 +48,12 @@ extern std::atomic<uint8_t> g_nUseDataPackedForRandomAccess;
 extern std::atomic<uint8_t> g_bUseGlobalRules;
 extern std::atomic<uint8_t> g_bGlobalRegisterForceDiskAccess;  // precalculated data read from disk
 extern std::string g_wsPrecalcPath;  // extra folder of precalculated data; written only by LoadOptions
+// TablebaseUrl: scheme and host of the online endgame tablebase, without a
+// path. Query threads read it while a test or a reload may change it, so it
+// is read and written whole under a lock.
+constexpr const char* DEFAULT_TABLEBASE_URL = "https://tablebase.lichess.ovh";
+std::string GetTablebaseUrl();
+void SetTablebaseUrl(std::string url);
 extern std::atomic<uint8_t> g_bAskIfSaveAfterDecompressAllToMem;
 // Read as a flag; the processor rule of the start-up may set 2, which a
 // later save writes as it is.

@@ -33,6 +33,7 @@
 #include "board/types.h"
 #include "online/tablebase_answer.h"
 
+class TClock;
 class TProblem;
 class TSearchData;
 class TMoveList;

@@ -27,6 +27,13 @@ constexpr uint8_t REGISTER_DOUBTFUL_NO_MATE = 255;  // no mate under the special
 constexpr uint8_t TABLEBASE_QUERY_OFF = 0;        // queries are off, or the position has too many figures
 constexpr uint8_t TABLEBASE_QUERY_STARTED = 1;    // the query runs in a thread of its own
 constexpr uint8_t TABLEBASE_QUERY_REFUSED = 255;  // no query slot or thread could be had
+// The search's own query, made on its thread: it asked, whatever the answer.
+constexpr uint8_t TABLEBASE_QUERY_ASKED = 0;
+
+// What an online tablebase query did with its position (unsigned byte).
+constexpr uint8_t LICHESS_QUERY_FAILED = 0;  // off, no connection, an unusable or implausible answer
+constexpr uint8_t LICHESS_QUERY_STORED = 1;  // the answer is in the cache (and the problem's file)
+constexpr uint8_t LICHESS_QUERY_CACHED = 2;  // the cache knew the position already
 
 // What the known results (registers, precalculated data, material, short mate
 // tests) decide without a search (unsigned byte).

@@ -56,8 +56,12 @@ bool TChessboard::DoesEnPassantUncoverCheckOf(int file, int rank) {
   return Side == WHITE ? DoesWhiteEnPassantDiscoverCheck(capture) : DoesBlackEnPassantDiscoverCheck(capture);
 }
 
-bool TChessboard::DoesBlackEnPassantUncoverCheck(int file, int rank) { return DoesEnPassantUncoverCheckOf<BLACK>(file, rank); }
-bool TChessboard::DoesWhiteEnPassantUncoverCheck(int file, int rank) { return DoesEnPassantUncoverCheckOf<WHITE>(file, rank); }
+bool TChessboard::DoesBlackEnPassantUncoverCheck(int file, int rank) {
+  return DoesEnPassantUncoverCheckOf<BLACK>(file, rank);
+}
+bool TChessboard::DoesWhiteEnPassantUncoverCheck(int file, int rank) {
+  return DoesEnPassantUncoverCheckOf<WHITE>(file, rank);
+}
 
 // Checks by one figure.
 
@@ -202,8 +206,9 @@ template <uint8_t Side>
 bool TChessboard::DoesReplyCheck(int from, int to) {
   const uint8_t kind = KindOf(m_Board[from]);
   const bool promotes = kind == PAWN && RelativeRank<Side>(RankOf(to)) == 7;
-  const bool direct = promotes ? DoesFigureCheckFrom<Side>(QUEEN, to, from) || DoesFigureCheckFrom<Side>(KNIGHT, to, from)
-                               : DoesFigureCheckFrom<Side>(kind, to, from);
+  const bool direct = promotes
+                          ? DoesFigureCheckFrom<Side>(QUEEN, to, from) || DoesFigureCheckFrom<Side>(KNIGHT, to, from)
+                          : DoesFigureCheckFrom<Side>(kind, to, from);
   return direct || DoesLeavingSquareUncoverCheck<Side>(from, to);
 }
 
@@ -218,16 +223,16 @@ bool TChessboard::HasCheckingEvasionOf() {
   if (checker < CHECKER_DOUBLE) {
     // Captures of the checker; the king only where the other side does not guard it.
     uint8_t takers[40];
-    const uint8_t count = Side == WHITE
-                              ? ListWhiteAttackersOfSquare<King, SkipPinned, NoXRay>(FileOf(checker), RankOf(checker), takers)
-                              : ListBlackAttackersOfSquare<King, SkipPinned, NoXRay>(FileOf(checker), RankOf(checker), takers);
+    const uint8_t count =
+        Side == WHITE ? ListWhiteAttackersOfSquare<King, SkipPinned, NoXRay>(FileOf(checker), RankOf(checker), takers)
+                      : ListBlackAttackersOfSquare<King, SkipPinned, NoXRay>(FileOf(checker), RankOf(checker), takers);
     for (int i = 0; i < count; ++i) {
       if (takers[i] == own.Square() && IsSquareAttackedBy<enemy>(FileOf(checker), RankOf(checker))) continue;
       if (DoesReplyCheck<Side>(takers[i], checker)) return true;
     }
     // En passant of a checking pawn that has just made its double step.
-    if (RelativeRank<Side>(RankOf(checker)) == 4 && m_Board[checker] == (enemy | PAWN) &&
-        m_LastMove.m_To == checker && m_LastMove.m_From == checker + 2 * forward) {
+    if (RelativeRank<Side>(RankOf(checker)) == 4 && m_Board[checker] == (enemy | PAWN) && m_LastMove.m_To == checker &&
+        m_LastMove.m_From == checker + 2 * forward) {
       const int landing = checker + forward;
       for (int side : {-1, +1}) {
         const int file = FileOf(checker) + side;

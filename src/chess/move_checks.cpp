@@ -57,7 +57,8 @@ bool TChessboard::DoesCastlingGiveCheck(int from, int to) const {
 template <uint8_t Side>
 bool TChessboard::DoesPromotionGiveCheckOf(const TMove& move) const {
   const uint8_t kind = move.PromotedKind() ? move.PromotedKind() : QUEEN;
-  return DoesFigureCheckFrom<Side>(kind, move.m_To, move.m_From) || DoesLeavingSquareUncoverCheck<Side>(move.m_From, move.m_To);
+  return DoesFigureCheckFrom<Side>(kind, move.m_To, move.m_From) ||
+         DoesLeavingSquareUncoverCheck<Side>(move.m_From, move.m_To);
 }
 
 template <uint8_t Side>
@@ -112,7 +113,8 @@ bool TChessboard::DoesWhiteMoveExposeKing(const TMove& move) {
   const int from = move.m_From, to = move.m_To;
   const TFigureCode figure = m_Board[from];
   if (figure == WHITE_KING) {
-    if (FileDistance(from, to) == 2) return m_WhiteKingChecker != CHECKER_NONE || IsCastlingPathAttackedBy<BLACK>(from, to);
+    if (FileDistance(from, to) == 2)
+      return m_WhiteKingChecker != CHECKER_NONE || IsCastlingPathAttackedBy<BLACK>(from, to);
     TLiftedFigure lifted(*this, static_cast<TSquare>(from));
     return IsSquareAttackedByBlack(FileOf(to), RankOf(to));
   }
@@ -159,7 +161,8 @@ bool TChessboard::CanWhiteFigureGiveCheck(int square) {
   const TFigureCode figure = m_Board[square];
   const int king = m_BlackKing.Square();
   const bool straight = FileOf(square) == FileOf(king) || RankOf(square) == RankOf(king);
-  const bool aimed = IsWhite(figure) && ((straight && (figure & ROOK)) || (ShareDiagonal(square, king) && (figure & BISHOP)));
+  const bool aimed =
+      IsWhite(figure) && ((straight && (figure & ROOK)) || (ShareDiagonal(square, king) && (figure & BISHOP)));
   const TBitboard between = Between(square, king) & m_bbOccupied;
   if (!aimed || CountSquares(between) != 1) return false;
   const int screen = LowestSquare(between);

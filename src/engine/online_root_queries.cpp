@@ -4,7 +4,7 @@
 
 #include "app/settings.h"
 #include "board/material.h"
-#include "online/tablebase_query.h"
+#include "online/lichess_cache.h"
 #include "platform/clock.h"
 #include "platform/thread.h"
 #include "problems/problem.h"
@@ -18,9 +18,8 @@ constexpr uint16_t MIN_PLIES_FOR_ONLINE_QUERY = 15;
 constexpr uint32_t ONLINE_ROOT_WAIT_MS = 1500;
 constexpr int BUSY_CHECKS_BEFORE_SLEEP = 64000;
 
-void OnRootQueryAnswered(const TChessboard& position, const std::string&) {
-  RemovePendingPositionsByKeyPrefix(position.GetFEN(true));
-}
+// Whatever the query did, no answer will come later.
+void OnRootQueryAnswered(const std::string& key, uint8_t /*code*/) { RemovePendingPositionsByKeyPrefix(key); }
 
 // The problem leaves the queue when no answer will come for it.
 void WithdrawPendingQuery(TProblem& problem) {
@@ -47,14 +46,14 @@ void RemovePendingPositionsByKeyPrefix(std::string_view key) {
   }
 }
 
-bool TProblem::WaitForOnlineQueries(uint32_t timeoutMs, int16_t count) {
-  const uint64_t start = GetTickCountMs();
+bool TProblem::WaitForOnlineQueries(uint32_t timeoutMs, int16_t count, const TClock& clock) {
+  const uint64_t start = clock.NowMs();
   for (int checks = 0; m_shOnlineQueriesInFlight.load() > count; ++checks) {
-    if (GetTickCountMs() - start >= timeoutMs) break;
+    if (clock.NowMs() - start >= timeoutMs) break;
     if (checks < BUSY_CHECKS_BEFORE_SLEEP)
       YieldThread();
     else
-      SleepMs(1);
+      clock.Sleep(1);
   }
   return m_shOnlineQueriesInFlight.load() == 0;
 }
@@ -71,8 +70,8 @@ uint64_t QueryOnlineTablebaseAtRoot(TProblem& problem, TChessboard& root, uint16
     g_PendingOnlineRootQueries.m_Problems.push_back(&problem);
     before = problem.m_shOnlineQueriesInFlight.fetch_add(1);
   }
-  if (root.StartOnlineTablebaseQueryThread(OnRootQueryAnswered) == TABLEBASE_QUERY_STARTED)
-    problem.WaitForOnlineQueries(ONLINE_ROOT_WAIT_MS, before);
+  if (root.StartOnlineTablebaseQueryThread(OnRootQueryAnswered, clock) == TABLEBASE_QUERY_STARTED)
+    problem.WaitForOnlineQueries(ONLINE_ROOT_WAIT_MS, before, clock);
   // Not started, or no answer in time: nothing may stay queued for a problem
   // that the answer could outlive.
   WithdrawPendingQuery(problem);

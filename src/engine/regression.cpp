@@ -16,7 +16,7 @@
 #include "board/move.h"
 #include "engine/run_state.h"
 #include "engine/solve_problem.h"
-#include "online/tablebase_query.h"
+#include "online/lichess_cache.h"
 #include "platform/files.h"
 #include "platform/scoped_value.h"
 #include "problems/problem.h"
@@ -69,7 +69,9 @@ bool HasTablebaseAnswer(TProblem& problem) {
   for (uint8_t count : position.m_aFigureCounts) men += count;
   if (men > MAX_TABLEBASE_MEN) return false;
   problem.WaitForOnlineQueries(ONLINE_QUERY_WAIT_MS, 0);
-  return FindInLichessCache(position).has_value();
+  // The placeholder of a query that failed is no answer.
+  const std::optional<TLichessAnswer> answer = FindInLichessCache(position);
+  return answer && answer->m_shMoveCount != LICHESS_MOVES_UNUSABLE;
 }
 
 // The requirement clauses; false when the problem is to be skipped.

@@ -14,7 +14,7 @@
 #include "engine/regression.h"
 #include "engine/run_state.h"
 #include "engine/solve_problem.h"
-#include "online/tablebase_query.h"
+#include "online/lichess_cache.h"
 #include "platform/clock.h"
 #include "problems/auto_save.h"
 #include "problems/move_notation.h"

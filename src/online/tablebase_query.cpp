@@ -1,11 +1,14 @@
 #include "online/tablebase_query.h"
 
+#include <optional>
+#include <string>
 #include <system_error>
 #include <thread>
 
 #include "app/settings.h"
+#include "board/chessboard_id.h"
 #include "board/material.h"
-#include "board/position_text.h"
+#include "online/lichess_cache.h"
 #include "platform/clock.h"
 #include "platform/thread.h"
 #include "problems/problem.h"
@@ -15,45 +18,73 @@ std::atomic<uint64_t> g_nLichessQueriesTimedOut{0};
 
 namespace {
 
-constexpr int YIELDS_FOR_A_SLOT = 4096;
+constexpr int MAX_MEN_FOR_QUERY = 7;
+constexpr int YIELDS_FOR_A_SLOT = 4097;
 constexpr uint32_t SLOT_SLEEP_MS = 50;
 constexpr uint64_t SLOT_WAIT_MS = 1500;
 constexpr int THREAD_START_TRIES = 100;
-constexpr int MAX_FIGURES = 5;
+// The move number of the key: lookups ignore it, so every query writes the same.
+constexpr uint16_t KEY_MOVE_NUMBER = 64;
 
-// Waits for the query in flight to end; false after 1.5 s.
-bool WaitForFreeSlot() {
+enum class TSlot : uint8_t { GatedOut, TimedOut, Taken };
+
+bool AllowsQuery(const TChessboard& position) {
+  const bool bProblemAsks = position.m_pProblem && position.m_pProblem->m_shLichessLevels > 0;
+  return (g_shLichessLevels.load() >= 0 || bProblemAsks) && CountMen(position) <= MAX_MEN_FOR_QUERY;
+}
+
+// The gate and the wait that both starters apply: a short wait of yields, then
+// sleeps of 50 ms until 1.5 s have passed on the clock; the slot is then
+// counted as taken.
+TSlot TakeQuerySlot(const TChessboard& position, const TClock& clock) {
+  if (!AllowsQuery(position)) return TSlot::GatedOut;
   for (int i = 0; i < YIELDS_FOR_A_SLOT && g_nLichessQueriesInFlight.load() != 0; ++i) YieldThread();
-  const uint64_t start = GetTickCountMs();
+  const uint64_t start = clock.NowMs();
   while (g_nLichessQueriesInFlight.load() != 0) {
-    if (GetTickCountMs() - start >= SLOT_WAIT_MS) return false;
-    SleepMs(SLOT_SLEEP_MS);
+    clock.Sleep(SLOT_SLEEP_MS);
+    if (clock.NowMs() - start >= SLOT_WAIT_MS) {
+      g_nLichessQueriesTimedOut.fetch_add(1);
+      return TSlot::TimedOut;
+    }
   }
-  return true;
+  g_nLichessQueriesInFlight.fetch_add(1);
+  return TSlot::Taken;
+}
+
+// The answer goes to the ".lichess" file of the problem's root position.
+std::optional<TChessboardId> NamingRootOf(const TChessboard& position) {
+  if (!position.m_pProblem || !position.m_pProblem->m_pStartChessboard) return std::nullopt;
+  return TChessboardId(position.m_pProblem->m_pStartChessboard->m_Board);
 }
 
 }  // namespace
 
-uint8_t TChessboard::StartOnlineTablebaseQueryThread(TTablebaseAnswerCallback callback) const {
-  const bool problemAsks = m_pProblem && m_pProblem->m_shLichessLevels > 0;
-  if ((g_shLichessLevels.load() < 0 && !problemAsks) || CountMenBesidesKings(*this) > MAX_FIGURES)
-    return TABLEBASE_QUERY_OFF;
-  if (!WaitForFreeSlot()) {
-    g_nLichessQueriesTimedOut.fetch_add(1);
-    return TABLEBASE_QUERY_REFUSED;
+uint8_t TChessboard::QueryLichessForPosition() const { return QueryLichessForPosition(SystemClock()); }
+
+uint8_t TChessboard::QueryLichessForPosition(const TClock& clock) const {
+  switch (TakeQuerySlot(*this, clock)) {
+    case TSlot::GatedOut: return TABLEBASE_QUERY_OFF;
+    case TSlot::TimedOut: return TABLEBASE_QUERY_REFUSED;
+    case TSlot::Taken: break;
   }
-  g_nLichessQueriesInFlight.fetch_add(1);
-  char fen[FEN_BUFFER_SIZE];
-  GetFENToBuffer(fen, false);
-  // The query thread may outlive this ply slot: it gets a copy of the squares.
-  TChessboard position;
-  position = *this;
-  position.m_pParent = nullptr;
-  position.m_pSearchData = nullptr;
-  const TChessboard* root = m_pProblem ? m_pProblem->m_pStartChessboard : nullptr;
+  QueryLichessIntoCache(LichessConnection(), LichessKeyOf(*this, KEY_MOVE_NUMBER), NamingRootOf(*this), nullptr);
+  return TABLEBASE_QUERY_ASKED;
+}
+
+uint8_t TChessboard::StartOnlineTablebaseQueryThread(TTablebaseAnswerCallback callback, const TClock& clock) const {
+  switch (TakeQuerySlot(*this, clock)) {
+    case TSlot::GatedOut: return TABLEBASE_QUERY_OFF;
+    case TSlot::TimedOut: return TABLEBASE_QUERY_REFUSED;
+    case TSlot::Taken: break;
+  }
+  // The thread may outlive this position and its problem: it gets the key
+  // and the root's identifier by value.
+  std::string key = LichessKeyOf(*this, KEY_MOVE_NUMBER);
+  const std::optional<TChessboardId> naming = NamingRootOf(*this);
   for (int attempt = 0; attempt < THREAD_START_TRIES; ++attempt) {
     try {
-      std::thread(QueryLichessIntoCache, callback, root, position, std::string(fen)).detach();
+      std::thread([callback, key, naming] { QueryLichessIntoCache(LichessConnection(), key, naming, callback); })
+          .detach();
       return TABLEBASE_QUERY_STARTED;
     } catch (const std::system_error&) {
       SleepMs(1);

@@ -15,6 +15,9 @@ class TClock {
  public:
   virtual ~TClock() = default;
   virtual uint64_t NowMs() const = 0;
+  // Sleeps on this clock: the real clocks sleep the thread, a manual clock
+  // only moves on, so a wait in a test takes no real time.
+  virtual void Sleep(uint32_t milliseconds) const;
 };
 
 // The real monotonic clock.
@@ -33,9 +36,12 @@ class TManualClock final : public TClock {
   uint64_t NowMs() const override { return m_nNowMs.load(std::memory_order_relaxed); }
   void SetMs(uint64_t nowMs) { m_nNowMs.store(nowMs, std::memory_order_relaxed); }
   void AdvanceMs(uint64_t deltaMs) { m_nNowMs.fetch_add(deltaMs, std::memory_order_relaxed); }
+  void Sleep(uint32_t milliseconds) const override {
+    m_nNowMs.fetch_add(milliseconds, std::memory_order_relaxed);
+  }
 
  private:
-  std::atomic<uint64_t> m_nNowMs;
+  mutable std::atomic<uint64_t> m_nNowMs;
 };
 
 // Calendar time in seconds since the epoch, for texts that show the date and

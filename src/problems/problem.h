@@ -35,6 +35,7 @@
 
 #include "board/chessboard.h"
 #include "board/owned_chessboard.h"
+#include "platform/clock.h"
 #include "platform/sync.h"
 #include "problems/heuristics_snapshot.h"
 #include "problems/sort_indications.h"
@@ -288,6 +289,8 @@ class TProblem {
   // start of the run's relaxation of the special heuristics.
   uint32_t m_nRequiredSpecialHeuristics = 0;
   uint64_t m_nRelaxationStartTick = 0;
+  // The solving run starts: the relaxation in time counts from now.
+  void StampSolvingStart(const TClock& clock) { m_nRelaxationStartTick = clock.NowMs(); }
   // Set when a search met the white king-walk pattern; cleared at the start of
   // each run.
   std::atomic<uint8_t> m_bKingWalkPattern{0};
@@ -502,8 +505,8 @@ class TProblem {
   // when the problem's stop-on-n-solutions option is met.
   void AddSolutionKeyMove(const TMove& move);
   // Waits until at most count online queries of the problem are in flight or
-  // the time is over; true when none is in flight.
-  bool WaitForOnlineQueries(uint32_t timeoutMs, int16_t count);
+  // the time is over on the clock; true when none is in flight.
+  bool WaitForOnlineQueries(uint32_t timeoutMs, int16_t count, const TClock& clock = SystemClock());
 
   // What the search threads record in the problem during a run
   // (search/root/problem_solving_ops.cpp).

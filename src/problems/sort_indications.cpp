@@ -75,16 +75,21 @@ void TSortIndications::Add(const TSortIndication& indication) {
   m_mapIndications[indication.m_nNumber].push_back(indication);
 }
 
+void NumberSortIndicationLines(std::vector<TVariantMove>& moves) {
+  int whiteMove = 0;
+  for (size_t i = 0; i < moves.size(); i += 2) {
+    std::string& text = moves[i].m_sText;
+    ++whiteMove;
+    // "0-0" is castling, no number.
+    const bool bNumbered = !text.empty() && std::isdigit(static_cast<unsigned char>(text[0])) && text[0] != '0';
+    if (!bNumbered) text = std::to_string(whiteMove) + ". " + text;
+  }
+}
+
 void TSortIndications::AddVariant(const TVariant& variant) {
   const TVariant& stored = *m_setVariants.insert(variant).first;
   TVariant numbered = variant;
-  int whiteMove = 0;
-  for (size_t i = 0; i < numbered.m_vMoves.size(); i += 2) {
-    std::string& text = numbered.m_vMoves[i].m_sText;
-    ++whiteMove;
-    const bool alreadyNumbered = !text.empty() && std::isdigit(static_cast<unsigned char>(text[0])) && text[0] != '0';
-    if (!alreadyNumbered) text = std::to_string(whiteMove) + ". " + text;
-  }
+  NumberSortIndicationLines(numbered.m_vMoves);
   const size_t whiteMoves = (numbered.m_vMoves.size() + 1) / 2;
   for (size_t w = whiteMoves; w-- > 0;) {
     TSortIndication indication;
@@ -356,9 +361,9 @@ bool TSortIndications::Match(int n, const TChessboard* position) const {
 
     const TSortIndication* matched = nullptr;
     for (int group : {number, 0}) {
-      auto indications = m_mapIndications.find(static_cast<int16_t>(group));
-      if (indications == m_mapIndications.end()) continue;
-      for (const TSortIndication& indication : indications->second)
+      const std::vector<TSortIndication>* indications = FindByShortKey(m_mapIndications, static_cast<int16_t>(group));
+      if (!indications) continue;
+      for (const TSortIndication& indication : *indications)
         if (MatchesIndication(indication, number, *position)) {
           matched = &indication;
           break;

@@ -37,6 +37,20 @@ struct TSortIndication {
 // Throws a std::string message on bad text.
 void ParseSortIndication(TSortIndication& indication, const std::string& text);
 
+// Puts its white move number ("1. ", "2. ", ...) in front of the text of
+// every white move of a variant (the entries at even positions) that does
+// not begin with one; a text beginning with "0" is castling and is numbered.
+// The number is that of the white move, whether or not the moves before it
+// carried theirs.
+void NumberSortIndicationLines(std::vector<TVariantMove>& moves);
+
+// The value stored under a move number (or another short key), or null.
+template <class TValue>
+const TValue* FindByShortKey(const std::map<int16_t, TValue>& map, int16_t key) {
+  const auto found = map.find(key);
+  return found == map.end() ? nullptr : &found->second;
+}
+
 struct TVariantNameLess {
   bool operator()(const TVariant& a, const TVariant& b) const { return a.m_wsName < b.m_wsName; }
 };

@@ -1,6 +1,5 @@
 // Stand-ins for the parts of the registers not built yet: the global
-// register of precalculated data (container, storage, loading, marking, mate
-// tests) and the doubtful entries of the temporary register. Each keeps the
+// register of precalculated data (container, storage, loading, marking) and the doubtful entries of the temporary register. Each keeps the
 // neutral behaviour the rest of the program relies on.
 
 #include "board/chessboard.h"
@@ -29,10 +28,6 @@ bool TChessboard::MarkGlobalRegisterPosition() {
   SetGlobalRegisterFlag(false);
   return false;
 }
-
-// Not yet built: the mate tests of the precalculated-data code; neutral behaviour: the board's own tests, which answer the same questions.
-bool TChessboard::HasWhiteMateInOneForGlobalRegister() { return HasWhiteMateInOne(); }
-bool TChessboard::HasMateWithinThreePliesForGlobalRegister() { return HasMateWithinThreePlies(); }
 
 // Not yet built: the mate length read from precalculated data; neutral behaviour: -1, no answer.
 int16_t TGlobalRegister::IsMateByIndex(const TChessboard&) { return -1; }

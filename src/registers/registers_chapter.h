@@ -44,10 +44,3 @@ void SetGlobalRegisterFlagFromMemory();
 // to the root): F_GLOBAL_REGISTER_PROBE is set when precalculated data may
 // answer the position and cleared otherwise; true when set.
 bool MarkGlobalRegisterPosition();
-
-// Short mate tests of the precalculated-data code, White to move
-
-// A white move checks and leaves Black without an answer.
-bool HasWhiteMateInOneForGlobalRegister();
-// White mates within three plies.
-bool HasMateWithinThreePliesForGlobalRegister();

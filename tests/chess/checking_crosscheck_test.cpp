@@ -8,7 +8,7 @@
 
 TEST(CheckingCrossCheck, FixtureSampled) {
   TCheckTally tally;
-  VisitCheckFixture(97, [&](TChessboard& position) { CrossCheckCheckingQueries(position, tally); });
+  VisitCheckFixture(211, [&](TChessboard& position) { CrossCheckCheckingQueries(position, tally); });
   EXPECT_EQ(tally.m_nDifferences, 0u);
   EXPECT_GT(tally.m_nPositions, 300u);
   EXPECT_GT(tally.m_nChecks, 100u);

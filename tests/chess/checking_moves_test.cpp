@@ -10,18 +10,16 @@ TEST(MoveChecks, DirectDiscoveredCastlingPromotionAndEnPassant) {
     const char* move;
     bool check;
   } cases[] = {
-      {"5k2/8/8/8/8/8/8/4K2R w K -", "e1g1", true},      // the rook on f1 sees f8
-      {"8/8/8/8/8/8/8/R3K1k1 w Q -", "e1c1", true},      // the king's old square does not block
-      {"5k2/8/8/8/8/8/5P2/4K2R w K -", "e1g1", false},   // the f-file is shut
-      {"7k/8/8/8/3N4/8/1B6/K7 w - -", "d4b5", true},     // the knight unmasks the bishop
-      {"7k/8/8/8/3N4/8/1B6/K7 w - -", "b2c1", false},    // the bishop itself leaves its line
-      {"4k3/8/8/8/8/4P3/8/4RK2 w - -", "e3e4", false},   // a push along the rook's file
-      {"8/8/8/R2pP2k/8/8/8/4K3 w - d6", "e5d6", true},   // both pawns leave the king's rank
-      {"8/4P3/8/8/4k3/8/8/K7 w - -", "e7e8q", true},     // through the pawn's own square
-      {"8/4P3/8/8/4k3/8/8/K7 w - -", "e7e8n", false},
-      {"3q4/4P1k1/8/8/8/8/8/K7 w - -", "e7d8n", false},
-      {"3q4/4P3/4k3/8/8/8/8/K7 w - -", "e7d8n", true},
-      {"8/8/3k4/8/4P3/8/8/K7 w - -", "e4e5", true},
+      {"5k2/8/8/8/8/8/8/4K2R w K -", "e1g1", true},     // the rook on f1 sees f8
+      {"8/8/8/8/8/8/8/R3K1k1 w Q -", "e1c1", true},     // the king's old square does not block
+      {"5k2/8/8/8/8/8/5P2/4K2R w K -", "e1g1", false},  // the f-file is shut
+      {"7k/8/8/8/3N4/8/1B6/K7 w - -", "d4b5", true},    // the knight unmasks the bishop
+      {"7k/8/8/8/3N4/8/1B6/K7 w - -", "b2c1", false},   // the bishop itself leaves its line
+      {"4k3/8/8/8/8/4P3/8/4RK2 w - -", "e3e4", false},  // a push along the rook's file
+      {"8/8/8/R2pP2k/8/8/8/4K3 w - d6", "e5d6", true},  // both pawns leave the king's rank
+      {"8/4P3/8/8/4k3/8/8/K7 w - -", "e7e8q", true},    // through the pawn's own square
+      {"8/4P3/8/8/4k3/8/8/K7 w - -", "e7e8n", false},  {"3q4/4P1k1/8/8/8/8/8/K7 w - -", "e7d8n", false},
+      {"3q4/4P3/4k3/8/8/8/8/K7 w - -", "e7d8n", true}, {"8/8/3k4/8/4P3/8/8/K7 w - -", "e4e5", true},
   };
   for (const Case& c : cases) {
     TOwnedChessboard position = FENPosition(c.fen);
@@ -60,14 +58,14 @@ TEST(CheckingMoves, BlackCheckingMoveTable) {
     const char* fen;
     bool check;
   } cases[] = {
-      {"4k3/8/8/8/8/3p4/8/4K3 b - -", true},       // d3-d2 attacks e1
-      {"8/8/8/1k6/8/3p4/8/4KB2 b - -", false},     // the pawn is pinned on the diagonal
-      {"8/3k4/8/8/8/3p4/8/3RK3 b - -", true},      // pinned on its file, the push stays on it
-      {"k7/8/8/4K3/8/8/4p3/8 b - -", true},        // the new queen sees through the pawn's square
-      {"1K2k2r/8/8/8/8/8/8/8 b k -", true},        // the castled rook checks along the eighth rank
-      {"1K2k2r/8/8/8/8/8/8/6R1 b k -", true},      // no castling, but the king unmasks the rook
-      {"4k3/8/8/8/3n4/8/8/K7 b - -", true},        // Nb3
-      {"4k3/8/8/8/8/8/8/K3R2r b - -", true},       // the single white figure between is taken with check
+      {"4k3/8/8/8/8/3p4/8/4K3 b - -", true},    // d3-d2 attacks e1
+      {"8/8/8/1k6/8/3p4/8/4KB2 b - -", false},  // the pawn is pinned on the diagonal
+      {"8/3k4/8/8/8/3p4/8/3RK3 b - -", true},   // pinned on its file, the push stays on it
+      {"k7/8/8/4K3/8/8/4p3/8 b - -", true},     // the new queen sees through the pawn's square
+      {"1K2k2r/8/8/8/8/8/8/8 b k -", true},     // the castled rook checks along the eighth rank
+      {"1K2k2r/8/8/8/8/8/8/6R1 b k -", true},   // no castling, but the king unmasks the rook
+      {"4k3/8/8/8/3n4/8/8/K7 b - -", true},     // Nb3
+      {"4k3/8/8/8/8/8/8/K3R2r b - -", true},    // the single white figure between is taken with check
       {"4k3/8/8/8/8/8/8/K7 b - -", false},
   };
   for (const Case& c : cases) {
@@ -78,8 +76,8 @@ TEST(CheckingMoves, BlackCheckingMoveTable) {
 
 TEST(CheckingMoves, EnPassantChecksAfterTheDoubleStep) {
   // Both black pawns beside the pawn that has just passed them take it with check on d2.
-  for (const char* fen : {"7k/8/8/8/3p1p2/8/3KP3/8 w - -", "7k/8/8/8/3p4/8/3KP3/8 w - -",
-                          "7k/8/8/8/5p2/8/3KP3/8 w - -"}) {
+  for (const char* fen :
+       {"7k/8/8/8/3p1p2/8/3KP3/8 w - -", "7k/8/8/8/3p4/8/3KP3/8 w - -", "7k/8/8/8/5p2/8/3KP3/8 w - -"}) {
     TOwnedChessboard start = FENPosition(fen);
     TChessboard& position = PlayVariantLine(*start, {"e2e4"});
     EXPECT_TRUE(position.HasBlackCheckingMove()) << fen;
@@ -138,16 +136,16 @@ TEST(CheckPotential, WhiteFigureTable) {
     const char* square;
     bool check;
   } cases[] = {
-      {"7k/8/8/8/8/8/8/R3K3 w - -", "a1", true},          // Ra8
-      {"7k/6N1/8/8/8/8/8/K7 w - -", "g7", false},         // no checking jump, no line
-      {"4k3/8/8/4B3/8/8/8/K3R3 w - -", "e5", true},        // any bishop move unmasks the rook
-      {"4k3/8/8/4B3/8/8/8/K3R3 w - -", "e1", true},        // the rook is unmasked by the bishop
-      {"5k2/8/8/8/8/8/8/4K2R w K -", "e1", true},          // castling
+      {"7k/8/8/8/8/8/8/R3K3 w - -", "a1", true},     // Ra8
+      {"7k/6N1/8/8/8/8/8/K7 w - -", "g7", false},    // no checking jump, no line
+      {"4k3/8/8/4B3/8/8/8/K3R3 w - -", "e5", true},  // any bishop move unmasks the rook
+      {"4k3/8/8/4B3/8/8/8/K3R3 w - -", "e1", true},  // the rook is unmasked by the bishop
+      {"5k2/8/8/8/8/8/8/4K2R w K -", "e1", true},    // castling
       {"8/5k2/8/5p2/8/8/8/4K2R w K -", "e1", false},
-      {"4k3/8/8/3p4/4P3/8/8/K3R3 w - -", "e1", true},      // the pawn in front takes d5
-      {"4k3/8/8/8/4P3/8/8/K3R3 w - -", "e1", false},       // its pushes stay on the file
-      {"R2K3k/8/8/8/8/8/8/8 w - -", "a8", true},           // the king steps off the rank
-      {"R2K3k/2PPP3/8/8/8/8/8/8 w - -", "a8", false},      // every step off the rank is taken by a pawn
+      {"4k3/8/8/3p4/4P3/8/8/K3R3 w - -", "e1", true},  // the pawn in front takes d5
+      {"4k3/8/8/8/4P3/8/8/K3R3 w - -", "e1", false},   // its pushes stay on the file
+      {"R2K3k/8/8/8/8/8/8/8 w - -", "a8", true},       // the king steps off the rank
+      {"R2K3k/2PPP3/8/8/8/8/8/8 w - -", "a8", false},  // every step off the rank is taken by a pawn
   };
   for (const Case& c : cases) {
     TOwnedChessboard position = FENPosition(c.fen);

@@ -45,15 +45,15 @@ TEST(LineMoves, MovesOffALine) {
     int fileStep, rankStep;
     bool moves;
   } cases[] = {
-      {"4k3/8/8/8/8/3p4/8/K7 b - -", "d3", 0, 1, false},      // a vertical direction excludes the push
+      {"4k3/8/8/8/8/3p4/8/K7 b - -", "d3", 0, 1, false},  // a vertical direction excludes the push
       {"4k3/8/8/8/8/3p4/8/K7 b - -", "d3", 1, 0, true},
-      {"4k3/8/8/8/8/2NpN3/8/K7 b - -", "d3", 0, 1, false},    // figures beside it are no captures
-      {"4k3/8/8/8/8/8/3p4/K1N1N3 b - -", "d2", 0, 1, true},    // dxc1
-      {"4k3/8/8/8/2prp3/8/8/K7 b - -", "d4", 0, 1, false},    // boxed in sideways
+      {"4k3/8/8/8/8/2NpN3/8/K7 b - -", "d3", 0, 1, false},   // figures beside it are no captures
+      {"4k3/8/8/8/8/8/3p4/K1N1N3 b - -", "d2", 0, 1, true},  // dxc1
+      {"4k3/8/8/8/2prp3/8/8/K7 b - -", "d4", 0, 1, false},   // boxed in sideways
       {"4k3/8/8/8/2pr4/8/8/K7 b - -", "d4", 0, 1, true},
-      {"4k3/8/8/8/8/8/8/K6n b - -", "h1", 0, 1, true},         // a knight ignores the direction
-      {"4k3/8/8/8/4n3/8/8/K3R3 b - -", "e4", 1, 0, false},     // ... but not its pin
-      {"8/8/8/8/8/4k3/8/K3R3 b - -", "e3", 0, 1, true},       // the king steps off the rook's file
+      {"4k3/8/8/8/8/8/8/K6n b - -", "h1", 0, 1, true},      // a knight ignores the direction
+      {"4k3/8/8/8/4n3/8/8/K3R3 b - -", "e4", 1, 0, false},  // ... but not its pin
+      {"8/8/8/8/8/4k3/8/K3R3 b - -", "e3", 0, 1, true},     // the king steps off the rook's file
   };
   for (const Case& c : cases) {
     TOwnedChessboard position = FENPosition(c.fen);
@@ -132,11 +132,11 @@ TEST(PinAwarePawns, AttackersAndMobility) {
     const char* fen;
     int mobile;
   } cases[] = {
-      {"3rk3/8/8/8/3P4/8/8/3K4 w - -", 1},      // pinned on its file, it still pushes
-      {"4k3/8/8/4b3/8/2P5/8/K7 w - -", 0},      // pinned on a diagonal, no capture
-      {"4k3/8/8/4b3/1n6/2P5/8/K7 w - -", 0},    // the capture would leave the diagonal
-      {"4k3/8/8/8/3b4/2P5/8/K7 w - -", 1},      // the capture of the pinner stays on it
-      {"4k3/8/8/8/8/3p4/3P4/K7 w - -", 0},      // blocked
+      {"3rk3/8/8/8/3P4/8/8/3K4 w - -", 1},    // pinned on its file, it still pushes
+      {"4k3/8/8/4b3/8/2P5/8/K7 w - -", 0},    // pinned on a diagonal, no capture
+      {"4k3/8/8/4b3/1n6/2P5/8/K7 w - -", 0},  // the capture would leave the diagonal
+      {"4k3/8/8/8/3b4/2P5/8/K7 w - -", 1},    // the capture of the pinner stays on it
+      {"4k3/8/8/8/8/3p4/3P4/K7 w - -", 0},    // blocked
       {"4k3/8/8/8/8/8/8/K7 w - -", 0},
   };
   for (const Case& c : cases) {

@@ -34,9 +34,13 @@ TEST(OnlineRootQueries, QueriesOffLeaveNothingQueued) {
 
 TEST(OnlineRootQueries, WaitEndsWhenTheCountIsReachedOrTimeIsUp) {
   auto problem = MakeFenProblem("8/8/8/8/8/5k2/8/5K1Q w - - 0 1", 8);
+  TManualClock clock;
   problem->m_shOnlineQueriesInFlight = 1;
-  EXPECT_FALSE(problem->WaitForOnlineQueries(20, 0));  // nobody answers: after 20 ms
-  EXPECT_FALSE(problem->WaitForOnlineQueries(1500, 1));
+  EXPECT_FALSE(problem->WaitForOnlineQueries(20, 0, clock));  // nobody answers: after 20 ms
+  EXPECT_EQ(clock.NowMs(), 20u);
+  // At or below the count: at once.
+  EXPECT_FALSE(problem->WaitForOnlineQueries(1500, 1, clock));
   problem->m_shOnlineQueriesInFlight = 0;
-  EXPECT_TRUE(problem->WaitForOnlineQueries(1500, 0));
+  EXPECT_TRUE(problem->WaitForOnlineQueries(1500, 0, clock));
+  EXPECT_EQ(clock.NowMs(), 20u);
 }

@@ -30,6 +30,12 @@ TEST(TestMatePossibleByMaterial, DecidesFromTheFigureCounts) {
       {"6rk/7b/5K2/4N3/8/8/8/8 w - - 0 1", 1},     // knight, king on the edge: Nf7 mates
       {"8/5b2/8/4kr2/8/8/8/N5K1 w - - 0 1", 0},    // knight, king off the edge
       {"4k3/8/8/8/8/8/8/NN2QRK1 w - - 0 1", 255},  // enough material
+      // The short test within three plies: bishop against pawn and rook, two
+      // knights against a rook.
+      {"k7/p1K5/8/8/8/8/4B2r/8 w - - 0 1", 1},     // Be2-f3 mates
+      {"k7/p1K5/8/8/8/8/7r/4B3 w - - 0 1", 0},     // no mate within three plies
+      {"k7/3N4/1K2N3/8/8/8/8/7r w - - 0 1", 1},    // Ne6-c7 mates
+      {"k7/3N4/1K6/4N3/8/8/8/7r w - - 0 1", 0},    // no mate within three plies
   };
   for (const TCase& c : cases) {
     TOwnedChessboard position = FENPosition(c.m_sFen, 3);

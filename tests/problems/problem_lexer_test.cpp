@@ -80,7 +80,8 @@ TEST(ProblemLexer, IdentifiersFenWordsAndWords) {
   const char* word = " \t4k3/8 w\n";
   EXPECT_EQ(ReadWordToBlank(word), "4k3/8");
   EXPECT_EQ(ReadWordToBlank(word), "w");
-  EXPECT_EQ(ReadWordToBlank(word), "");
+  EXPECT_EQ(ReadWordToBlank(word), "");  // a line end ends the words
+  EXPECT_STREQ(word, "\n");
   EXPECT_TRUE(NextCharIsClosingBrace(" \n\t}"));
   EXPECT_FALSE(NextCharIsClosingBrace(" \r}"));
 }

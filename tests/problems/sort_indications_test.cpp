@@ -154,3 +154,25 @@ TEST(SortIndications, CopyPointsIntoItsOwnVariants) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(SortIndications, WhiteMovesOfAVariantGetTheirNumbers) {
+  std::vector<TVariantMove> moves;
+  for (const char* text : {"e2-e4", "e7-e5", "0-0", "0-0", "3. d2-d4", "b7-b6", "Ng1-f3"})
+    moves.push_back({TMove{}, text, ""});
+  NumberSortIndicationLines(moves);
+  std::vector<std::string> texts;
+  for (const TVariantMove& move : moves) texts.push_back(move.m_sText);
+  // Castling ("0-0") is numbered, a numbered text is left alone, Black's moves never.
+  EXPECT_EQ(texts, (std::vector<std::string>{"1. e2-e4", "e7-e5", "2. 0-0", "0-0", "3. d2-d4", "b7-b6", "4. Ng1-f3"}));
+}
+
+TEST(SortIndications, FindByShortKey) {
+  const std::map<int16_t, std::string> map{{-1, "minus"}, {2, "two"}};
+  ASSERT_NE(FindByShortKey(map, int16_t{-1}), nullptr);
+  EXPECT_EQ(*FindByShortKey(map, int16_t{-1}), "minus");
+  EXPECT_EQ(FindByShortKey(map, int16_t{1}), nullptr);
+}
+
+}  // namespace

@@ -238,3 +238,63 @@ TEST_F(RegisterCleanupTest, RunsAtMostOnceIn64Milliseconds) {
 }
 
 }  // namespace
+
+namespace {
+
+// A sub-register of one heuristic setting, storing through InsertResult.
+class SubRegisterInsertResult : public ::testing::Test {
+ protected:
+  SubRegisterInsertResult() : m_Register(m_Clock) {
+    m_Register.Resize(1, false);  // one slot: every position shares its bucket
+    m_Register.m_nMaxElements = 1000000;
+    m_Register.InsertNoMateIntoSubregister(9, TestBoard(1000).data(), WORD, PARAMS);
+    m_pSub = m_Register.m_mapSubRegisters.begin()->second.get();
+  }
+
+  TRegisterRecord Record(const TBoard& board) {
+    TRegisterSlotLock lock(m_pSub->m_Map, m_pSub->m_Map.SlotIndexOf(RegisterHashOf(board.data())));
+    const TRegisterRecord* record = lock.Slot().Find(board.data());
+    return record ? *record : TRegisterRecord{};
+  }
+
+  TManualClock m_Clock{1000};
+  TAggregatedTemporaryChessboardRegister m_Register;
+  TTemporaryChessboardRegister<1>* m_pSub = nullptr;
+};
+
+TEST_F(SubRegisterInsertResult, KeepsTheLargerDepthOfEachKind) {
+  const TBoard p = TestBoard(1);
+  m_pSub->m_bStoreShortResults = false;
+  EXPECT_FALSE(m_pSub->InsertResult(3, p.data(), true));  // short results wait for the switch
+  EXPECT_EQ(Record(p).MovesMate, 0);
+  m_pSub->m_bStoreShortResults = true;
+  EXPECT_TRUE(m_pSub->InsertResult(5, p.data(), true));
+  EXPECT_FALSE(m_pSub->InsertResult(7, p.data(), true));
+  EXPECT_FALSE(m_pSub->InsertResult(5, p.data(), true));
+  EXPECT_FALSE(m_pSub->InsertResult(4, p.data(), false));  // a no-mate beside the mate
+  EXPECT_EQ(Record(p).MovesMate, 7);
+  EXPECT_EQ(Record(p).MovesNoMate, 4);
+}
+
+TEST_F(SubRegisterInsertResult, NinthPositionOfASlotTurnsItsBucketIntoASortedMap) {
+  // The fixture's record and seven more fill the list bucket.
+  for (uint32_t i = 1; i < 8; ++i) EXPECT_TRUE(m_pSub->InsertResult(5, TestBoard(i).data(), true));
+  EXPECT_FALSE(m_pSub->m_Map.SlotAt(0).IsSorted());
+  EXPECT_TRUE(m_pSub->InsertResult(5, TestBoard(8).data(), true));
+  EXPECT_TRUE(m_pSub->m_Map.SlotAt(0).IsSorted());
+  for (uint32_t i = 1; i <= 8; ++i) EXPECT_EQ(Record(TestBoard(i)).MovesMate, 5) << i;
+  EXPECT_EQ(Record(TestBoard(1000)).MovesNoMate, 9);
+}
+
+TEST_F(SubRegisterInsertResult, FullRegisterCleansUpAndStillInserts) {
+  m_Register.Resize(0x400, false);
+  for (uint32_t i = 0; i < 100; ++i) m_Register.Insert(5, PositionOf(TestBoard(i)), false);
+  m_Register.m_nMaxElements = 50;
+  m_pSub->m_nMaxElements = 50;
+  m_Clock.AdvanceMs(1000);
+  EXPECT_TRUE(m_pSub->InsertResult(9, TestBoard(2000).data(), true));
+  EXPECT_LT(m_Register.GetCount(), 50u);
+  EXPECT_EQ(Record(TestBoard(2000)).MovesMate, 9);
+}
+
+}  // namespace

@@ -17,6 +17,23 @@
 
 namespace {
 
+TEST(MultithreadedRoot, StartsAsAnEmptyRootWithItsOwnSearchDataAndCounts) {
+  TMultithreadedRootChessboard root(6, 4);
+  EXPECT_TRUE(std::all_of(root.m_Board.begin(), root.m_Board.end(), [](TFigureCode code) { return code == EMPTY; }));
+  EXPECT_FALSE(root.m_WhiteKing.IsOnBoard());
+  EXPECT_FALSE(root.m_BlackKing.IsOnBoard());
+  EXPECT_EQ(root.m_pParent, nullptr);
+  EXPECT_EQ(root.m_pProblem, nullptr);
+  ASSERT_NE(root.m_pSearchData, nullptr);
+  EXPECT_EQ(root.m_nThreads, 6);
+  EXPECT_EQ(root.m_nProcessorCount, 4);
+  EXPECT_EQ(root.m_nPreviousThreads, 0u);
+  EXPECT_TRUE(root.m_RootMoves.empty() && root.m_vecMoveState.empty() && root.m_vecPassWorkers.empty());
+  root.SetThreadCount(3);
+  EXPECT_EQ(root.m_nThreads, 3);
+  EXPECT_EQ(root.m_nPreviousThreads, 6u);
+}
+
 constexpr const char* MATE_IN_TWO = "3k1K2/8/8/1B6/8/2Q5/8/8 w - - 0 1";  // key f8g7, after which every reply is mated in one
 constexpr const char* TWO_KEYS = "8/3Q4/5k2/8/8/3PB1P1/8/K2B4 w - - 0 1";   // mate in 2: d1b3, d1h5
 // Eighteen first moves, none of them giving check or threatening mate.

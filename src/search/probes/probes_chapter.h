@@ -73,6 +73,12 @@ bool HasMateWithinThreePlies();
 // 1 ply left, else the three-ply test, on a copy cut to 3 plies (in the child
 // slot, the position's parent as parent) when more plies are left.
 bool HasMateWithinThreePliesCapped();
+// The short mate tests of the material rules (TestMatePossibleByMaterial),
+// White to move, reading and storing no register: the mate in one, and a
+// white move after which every legal reply (the pass too, while Black may
+// pass) allows a mate in one, a move that stalemates not counting.
+bool HasWhiteMateInOneForGlobalRegister();
+bool HasMateWithinThreePliesForGlobalRegister();
 // The temporary register may be read for a shallow test of this position:
 // more than 9 plies at the search root and 3 plies left, or a probe that
 // grants extra moves.

@@ -97,6 +97,11 @@ bool TChessboard::HasMateWithinThreePlies() {
   return bMate;
 }
 
+// The material rules settle endings without any register: the same tests,
+// never reading or storing one.
+bool TChessboard::HasWhiteMateInOneForGlobalRegister() { return HasWhiteMateInOne(); }
+bool TChessboard::HasMateWithinThreePliesForGlobalRegister() { return SearchMateWithinThreePlies(); }
+
 bool TChessboard::SearchMateWithinThreePlies() {
   assert(m_nMoves >= 2);
   TMove moves[SIDE_MOVE_LIST_SIZE];

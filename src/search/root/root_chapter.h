@@ -125,12 +125,19 @@ uint8_t TestBlackRepliesByKnownResults();
 // and without the registers' mating-move probe.
 uint8_t TestBlackRepliesByKnownResultsToDepth(uint16_t depth);
 
-// The online tablebase query of a root position (online/)
+// The online tablebase queries of a position (online/)
 
 // Starts the online tablebase query of the position in a thread of its own:
 // 0 when queries are off or the position has more than five figures besides
 // the kings, 255 when no query slot or thread could be had, 1 when started.
-uint8_t StartOnlineTablebaseQueryThread(TTablebaseAnswerCallback callback) const;
+// The wait for a query in flight runs on the clock.
+uint8_t StartOnlineTablebaseQueryThread(TTablebaseAnswerCallback callback, const TClock& clock) const;
+// The search's query of the position, made on the calling thread: 0 when
+// queries are off, the position has more than seven men, or the query was
+// made (whatever its answer: the caller reads the cache); 255 when another
+// query stayed in flight for 1.5 s.
+uint8_t QueryLichessForPosition() const;
+uint8_t QueryLichessForPosition(const TClock& clock) const;
 
  private:
 // Steps of the one-thread driver

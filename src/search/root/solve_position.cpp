@@ -104,7 +104,7 @@ int TChessboard::PrepareRootMoves(TRootMoves& root, TMoveList* keyMoves, bool bM
   }
 
   if (m_SpecialHeuristics == 0) m_nPass = 2;
-  problem.m_nRelaxationStartTick = SystemClock().NowMs();
+  problem.StampSolvingStart(SystemClock());
   if (data.m_bQueenRookPatternStored && MatchesQueenVersusRookPattern())
     MoveZugzwangTriangleMovesToFront(root.m_nCount, root.m_aMoves);
   data.m_nHeuristicsOfPass = m_SpecialHeuristics;

@@ -95,7 +95,7 @@ class TPassDriverRun {
       m_Problem.m_bThreadChangeRequested = 1;
       return ThreadRequest(wanted);
     }
-    m_Problem.m_nRelaxationStartTick = m_Options.m_pClock->NowMs();
+    m_Problem.StampSolvingStart(*m_Options.m_pClock);
     if (ShouldUseOneLevel()) m_Problem.m_nMultithreadingLevels = 1;
     m_Root.SwitchFindForcedMateToExtEdge();
     m_List.Publish(m_aMoves, m_nCount);

@@ -1,0 +1,108 @@
+#include "online/http_connection.h"
+
+#include <curl/curl.h>
+
+#include <atomic>
+#include <memory>
+#include <new>
+
+namespace {
+
+// The agent text the tablebase service has always seen from the program.
+constexpr const char* USER_AGENT = "InetURL:/1.0";
+constexpr long HTTP_OK = 200;
+
+std::atomic<bool> g_bPlainHttpAllowed{false};
+
+void InitCurlOnce() {
+  // curl_global_init is not thread-safe: it runs once, before any transfer.
+  static const bool initialised = curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK;
+  (void)initialised;
+}
+
+struct TCurlDeleter {
+  void operator()(CURL* handle) const { curl_easy_cleanup(handle); }
+};
+
+struct TAnswerBuffer {
+  std::string m_sText;
+  bool m_bOutOfMemory = false;
+};
+
+size_t AppendChunk(char* data, size_t size, size_t count, void* userdata) {
+  auto& buffer = *static_cast<TAnswerBuffer*>(userdata);
+  const size_t bytes = size * count;
+  if (buffer.m_sText.size() + bytes > MAX_HTTP_ANSWER_BYTES) return 0;  // ends the transfer as failed
+  try {
+    buffer.m_sText.append(data, bytes);
+  } catch (const std::bad_alloc&) {
+    buffer.m_bOutOfMemory = true;
+    return 0;
+  }
+  return bytes;
+}
+
+// A handle that reaches only the server's own answer: verified https (plain
+// http only in the client's tests), no redirects, bounded in time. Proxies
+// come from the environment, as libcurl reads them.
+bool ConfigureRequest(CURL* curl, const std::string& url, const THttpTimeouts& timeouts, TAnswerBuffer& buffer) {
+  const char* protocols = g_bPlainHttpAllowed.load() ? "http,https" : "https";
+  return curl_easy_setopt(curl, CURLOPT_URL, url.c_str()) == CURLE_OK &&
+         curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, protocols) == CURLE_OK &&
+         curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 0L) == CURLE_OK &&
+         curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L) == CURLE_OK &&
+         curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L) == CURLE_OK &&
+         curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(timeouts.m_nConnectMs)) == CURLE_OK &&
+         curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, static_cast<long>(timeouts.m_nTotalMs)) == CURLE_OK &&
+         // Search threads call in: no signals for the time-outs.
+         curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L) == CURLE_OK &&
+         curl_easy_setopt(curl, CURLOPT_USERAGENT, USER_AGENT) == CURLE_OK &&
+         curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, AppendChunk) == CURLE_OK &&
+         curl_easy_setopt(curl, CURLOPT_WRITEDATA, &buffer) == CURLE_OK;
+}
+
+}  // namespace
+
+void AllowPlainHttpForTests(bool bAllow) { g_bPlainHttpAllowed = bAllow; }
+
+HTTPConnect::HTTPConnect(std::string_view server) {
+  InitCurlOnce();
+  Connect(server);
+}
+
+void HTTPConnect::Connect(std::string_view server) {
+  std::lock_guard lock(m_Mutex);
+  m_sServer = server;
+}
+
+std::string HTTPConnect::Server() const {
+  std::lock_guard lock(m_Mutex);
+  return m_sServer;
+}
+
+void HTTPConnect::SetTimeouts(THttpTimeouts timeouts) {
+  std::lock_guard lock(m_Mutex);
+  m_Timeouts = timeouts;
+}
+
+std::string HTTPConnect::GetHTMLPage(std::string_view path) const {
+  std::string server;
+  THttpTimeouts timeouts;
+  {
+    std::lock_guard lock(m_Mutex);
+    server = m_sServer;
+    timeouts = m_Timeouts;
+  }
+  if (server.empty()) return {};
+  std::unique_ptr<CURL, TCurlDeleter> curl(curl_easy_init());
+  if (!curl) return {};
+  TAnswerBuffer buffer;
+  if (!ConfigureRequest(curl.get(), server + std::string(path), timeouts, buffer)) return {};
+  const CURLcode code = curl_easy_perform(curl.get());
+  if (buffer.m_bOutOfMemory) return "Exception occurred in GetHTMLPage()";
+  long status = 0;
+  if (code != CURLE_OK || curl_easy_getinfo(curl.get(), CURLINFO_RESPONSE_CODE, &status) != CURLE_OK ||
+      status != HTTP_OK)
+    return {};
+  return std::move(buffer.m_sText);
+}
