@@ -892,9 +892,6 @@ bool IsBlackPawnJustDoubleStepped(int square) const;
 // The white king stands next to the square and Black does not guard it once
 // the king has left its own.
 bool CanWhiteKingTakeOn(int square);
-// A line figure on `figure` moving as the kind bits say (BISHOP, ROOK or
-// both) reaches the other square over empty squares.
-bool DoesLineFigureReach(int figure, int target, uint8_t kindBits) const;
 template <bool bLegal>
 uint8_t GenerateWhiteMovesToSquare(int target, TMove* pMoves);
 template <bool bByMoves>

@@ -106,12 +106,6 @@ uint8_t TChessboard::ListWhitePawnCapturesOfChecker(int file, int rank, TMove* p
   return static_cast<uint8_t>(out - pMoves);
 }
 
-bool TChessboard::DoesLineFigureReach(int figure, int target, uint8_t kindBits) const {
-  const bool onLine = ((kindBits & BISHOP) && ShareDiagonal(figure, target)) ||
-                      ((kindBits & ROOK) && ShareRankOrFile(figure, target));
-  return figure != target && onLine && IsPathEmpty(figure, target);
-}
-
 bool TChessboard::IsBlackPawnJustDoubleStepped(int square) const {
   return RankOf(square) == 4 && m_Board[square] == BLACK_PAWN && m_pParent && m_LastMove.m_To == square &&
          m_LastMove.m_From == square + 16;
