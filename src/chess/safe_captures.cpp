@@ -30,10 +30,19 @@ bool TChessboard::CanWhiteTakeOnSquareWithFigureLifted(int file, int rank, int l
 }
 
 bool TChessboard::CanWhiteTakeOnSquareWithTwoFiguresLifted(int file, int rank, int first, int second) {
-  TLiftedFigure firstFigure(*this, static_cast<TSquare>(first));
-  TLiftedFigure secondFigure(*this, static_cast<TSquare>(second));
-  TScopedValue<uint8_t, uint8_t> noCheck(m_WhiteKingChecker, CHECKER_NONE);
-  return CanWhiteTakeOnSquare(MakeSquare(file, rank));
+  // Put back in the order they were lifted, so two listed figures of a kind
+  // keep their places in the white figure lists.
+  const TFigureCode firstFigure = m_Board[first], secondFigure = m_Board[second];
+  TakeFigureOff(static_cast<TSquare>(first));
+  TakeFigureOff(static_cast<TSquare>(second));
+  bool takes;
+  {
+    TScopedValue<uint8_t, uint8_t> noCheck(m_WhiteKingChecker, CHECKER_NONE);
+    takes = CanWhiteTakeOnSquare(MakeSquare(file, rank));
+  }
+  PutFigureOn(firstFigure, static_cast<TSquare>(first));
+  PutFigureOn(secondFigure, static_cast<TSquare>(second));
+  return takes;
 }
 
 uint8_t TChessboard::GetBestWhiteCaptureValue() {

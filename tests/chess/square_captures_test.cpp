@@ -261,6 +261,12 @@ TEST(MovesOntoSquare, WhiteTakesWithFiguresLifted) {
   EXPECT_TRUE(checked->CanWhiteTakeOnSquareWithTwoFiguresLifted(3, 3, Sq("d5"), Sq("h1")));
   EXPECT_EQ(checked->m_WhiteKingChecker, Sq("h1"));
   EXPECT_EQ(checked->m_Board[Sq("h1")], BLACK_ROOK);
+  // Two listed rooks lifted in list order come back in their places.
+  TOwnedChessboard rooks = FENPosition("4k3/8/8/8/8/2n5/8/R3K2R w - -");
+  EXPECT_FALSE(rooks->CanWhiteTakeOnSquareWithTwoFiguresLifted(2, 2, Sq("a1"), Sq("h1")));
+  EXPECT_EQ(rooks->m_aWhiteRooks[0], Sq("a1"));
+  EXPECT_EQ(rooks->m_aWhiteRooks[1], Sq("h1"));
+  EXPECT_EQ(rooks->m_aFigureCounts[FC_WHITE_ROOKS], 2);
 }
 
 // Safe captures on a square.
