@@ -26,8 +26,6 @@ namespace {
 constexpr auto& kBlackAttackerDiagonals = g_abDiagonalSteps;
 constexpr auto& kWhiteAttackerDiagonals = g_abAttackScanDiagonals;
 
-bool SharesRankOrFile(int a, int b) { return FileOf(a) == FileOf(b) || RankOf(a) == RankOf(b); }
-
 // The squares from which a pawn of the colour captures onto the square.
 TBitboard PawnSquaresAttacking(uint8_t colour, int square) {
   return g_abbPawnAttacks[ColourIndex(Opponent(colour))][square];
@@ -142,6 +140,13 @@ bool TChessboard::IsSquareAttackedByWhiteByRays(int file, int rank) const {
   return IsSquareAttackedByVariant<WHITE, true, false>(MakeSquare(file, rank));
 }
 
+bool TChessboard::IsSquareAttackedByWhiteExceptKing(int file, int rank) const {
+  return IsSquareAttackedByVariant<WHITE, false, true>(MakeSquare(file, rank));
+}
+bool TChessboard::IsSquareAttackedByWhiteExceptKingByRays(int file, int rank) const {
+  return IsSquareAttackedByVariant<WHITE, false, false>(MakeSquare(file, rank));
+}
+
 template <uint8_t Attacker>
 bool TChessboard::IsSquareAttackedBy(int file, int rank) const {
   return Attacker == WHITE ? IsSquareAttackedByWhite(file, rank) : IsSquareAttackedByBlack(file, rank);
@@ -236,6 +241,22 @@ template uint8_t TChessboard::ListBlackAttackersOfSquare<NoKing, MarkPinned, NoX
 template uint8_t TChessboard::ListBlackAttackersOfSquare<King, SkipPinned, NoXRay>(int, int, uint8_t*) const;
 template uint8_t TChessboard::ListBlackAttackersOfSquare<NoKing, SkipPinned, NoXRay>(int, int, uint8_t*) const;
 
+TSquare TChessboard::PickLeastValuableFigure(int count, const uint8_t* pAttackers) const {
+  return PickLeastValuableFigureExcept(count, pAttackers, NO_SQUARE);
+}
+
+TSquare TChessboard::PickLeastValuableFigureExcept(int count, const uint8_t* pAttackers, int excluded) const {
+  TSquare cheapest = NO_SQUARE;
+  int bound = 99;
+  for (int i = 0; i < count; ++i) {
+    const uint8_t entry = pAttackers[i];
+    if (entry >= ATTACKER_PINNED || entry == excluded) continue;
+    const int value = FigureValue(m_Board[entry]);
+    if (value < bound) bound = value, cheapest = entry;
+  }
+  return cheapest;
+}
+
 template <uint8_t Side>
 uint8_t TChessboard::ListFiguresReachingEmptySquare(int file, int rank, uint8_t* pSquares) const {
   constexpr bool white = Side == WHITE;
@@ -270,7 +291,7 @@ uint8_t TChessboard::ListFiguresReachingEmptySquare(int file, int rank, uint8_t*
   const int bishops = m_aFigureCounts[CountIndex(Side, FC_WHITE_BISHOPS)];
   if (useLists) {
     auto reaches = [&](TSquare figure, bool alongDiagonal) {
-      bool onLine = alongDiagonal ? ShareDiagonal(figure, target) : SharesRankOrFile(figure, target);
+      bool onLine = alongDiagonal ? ShareDiagonal(figure, target) : ShareRankOrFile(figure, target);
       return onLine && IsPathEmpty(figure, target);
     };
     if (queens && (reaches(m_WhiteQueen, false) || reaches(m_WhiteQueen, true))) add(m_WhiteQueen);

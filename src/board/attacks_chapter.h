@@ -16,6 +16,10 @@ bool IsSquareAttackedByWhite(int file, int rank) const;
 bool IsSquareAttackedByWhiteByRays(int file, int rank) const;
 template <uint8_t Attacker>
 bool IsSquareAttackedBy(int file, int rank) const;
+// By White without the king, pins not considered; the line figures from the
+// figure lists when they are valid, else by ray scans. ByRays always scans.
+bool IsSquareAttackedByWhiteExceptKing(int file, int rank) const;
+bool IsSquareAttackedByWhiteExceptKingByRays(int file, int rank) const;
 // The squares among the given ones that IsSquareAttackedByWhite reports
 // attacked, at once; the lifted squares are taken as empty (their figures
 // attack nothing and block nothing; a listed figure among them still counts,
@@ -47,6 +51,13 @@ template <TAttackerKing K, TAttackerPins P, TAttackerXRay X>
 uint8_t ListWhiteAttackersOfSquare(int file, int rank, uint8_t* pAttackers) const;
 template <TAttackerKing K, TAttackerPins P, TAttackerXRay X>
 uint8_t ListBlackAttackersOfSquare(int file, int rank, uint8_t* pAttackers) const;
+
+// The square of the cheapest figure of an attacker list (figure values of
+// the board), the first one on equal values; marked entries (pinned, behind
+// another attacker) and the excluded square are passed over. NO_SQUARE when
+// no entry is usable.
+TSquare PickLeastValuableFigure(int count, const uint8_t* pAttackers) const;
+TSquare PickLeastValuableFigureExcept(int count, const uint8_t* pAttackers, int excluded) const;
 
 // The first attacker of a square in the order of the attacker lists (king,
 // pawns, knights, diagonals, ranks and files), without x-rays. MarkPinned
@@ -84,6 +95,12 @@ uint8_t FindCheckersOfSquare(int file, int rank, uint8_t* pAttackers, uint64_t* 
 bool IsPathEmpty(int from, int to) const { return !(Between(from, to) & m_bbOccupied); }
 bool IsPathEmptyBut(int from, int to, int vacated) const {
   return !(Between(from, to) & m_bbOccupied & ~SquareBit(vacated));
+}
+// A line figure on `figure` moving as the kind bits say (BISHOP, ROOK or
+// both, as a queen) reaches the other square over empty squares.
+bool DoesLineFigureReach(int figure, int target, uint8_t kindBits) const {
+  const TBitboard lines = ((kindBits & BISHOP) ? BishopLines(figure) : 0) | ((kindBits & ROOK) ? RookLines(figure) : 0);
+  return HasSquare(lines, target) && IsPathEmpty(figure, target);
 }
 // The first occupied square on the ray from (file, rank) in the direction
 // (fileStep, rankStep), the start square excluded; NO_SQUARE when the ray

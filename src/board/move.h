@@ -33,6 +33,10 @@ constexpr int MAX_FIGURE_MOVES = 27;
 // discovered checks are both among its moves, and the two lists may repeat a move.
 constexpr int MAX_FIGURE_CHECKS = 2 * MAX_FIGURE_MOVES;
 
+// The most moves of one side that end on one square: eight knight squares,
+// eight lines (a pawn capturing along one with its four promotions), the king.
+constexpr int MAX_WHITE_MOVES_ONTO_SQUARE = 25;
+
 struct TMove {
   TSquare m_From;
   TSquare m_To;
