@@ -78,6 +78,34 @@ bool HasBlackKingFlightSquareFrom(int file, int rank);
 // lie on one diagonal line through the king's box; with three, lineFlag
 // whether they lie on one rank.
 uint8_t CountBlackKingFlightSquaresWithShape(uint8_t& pairFlag, uint8_t& lineFlag) const;
+// The plain count's flight squares written to the search data's flight
+// list, in the order of the count; their number.
+uint8_t ListBlackKingFlightSquares();
+// The flights the black king would have on (file, rank), it and the figure
+// on the lifted square taken off.
+uint8_t CountBlackKingFlightSquaresFromWithFigureLifted(int file, int rank, int lifted);
+// With the king lifted: from some flight square a further step leads to a
+// square two away from the king that is free and not attacked.
+bool HasBlackKingTwoStepEscape() const;
+// White to move: some legal white move leaves the black king no flight
+// square among b2 to g7 (king not lifted).
+bool HasWhiteMoveLeavingNoInnerFlightSquare();
+// The flight count, king lifted, after the move played in place (callers
+// pass legal moves); the position is restored.
+uint8_t CountBlackKingFlightSquaresAfterMove(const TMove& move);
+// The least count after a white queen promotion (pins respected; in check
+// only the promotions that take or block a checker on the eighth rank);
+// without one, the present count with the king lifted.
+uint8_t GetMinBlackKingFlightSquaresAfterPromotion();
+// The least count after a legal white capture on the square; 8 when none.
+uint8_t GetMinBlackKingFlightSquaresAfterCapturesOn(int square);
+// The count, king lifted, after the move played by the side to move in the
+// child slot, which keeps the position; 8 when the move is not made.
+uint8_t CountBlackKingFlightSquaresAfterMoveOnPly(const TMove& move);
+// Black to move: the largest count, king lifted, over Black's legal moves
+// (the pass included while Black may pass); 0 without a legal move, 9 when a
+// move ends the search (the move maker answers MM_DEFENDS).
+uint8_t GetMaxBlackKingFlightSquaresAfterBlackMove();
 
 // How much room the black king has. A flight square is a square next to the
 // black king holding no black figure that White does not attack while the
@@ -148,13 +176,55 @@ bool DoesWhiteRookConfineBlackKing();
 // move.
 bool CanBlackFigureReachBlackKingZoneAfterMove(int file, int rank, const TMove& move);
 
+// The black king's zone: the on-board squares next to the black king. Its
+// controllers are the figures other than the king that attack a zone square
+// and are not pinned (ListWhiteAttackersOfSquare<NoKing,SkipPinned,NoXRay>);
+// sets keep the order of the zone (file offsets outside, rank offsets inside).
+
+// White figures, pawns respectively the rest (the white king included),
+// within two files and from two ranks below to one above the king
+// (respectively the box of radius 1, 2 or 3 around it).
+uint8_t CountWhitePawnsNearBlackKing() const;
+uint8_t CountWhiteNonPawnFiguresNextToBlackKing() const;
+uint8_t CountWhiteNonPawnFiguresNearBlackKing() const;
+uint8_t CountWhiteNonPawnFiguresWithinThreeOfBlackKing() const;
+// The white controllers of the zone into the cleared set, the white king
+// first when it stands within king distance 2; their number. The form
+// without a set only counts.
+uint8_t CollectWhiteFiguresControllingBlackKingZone(TSquareSet& figures) const;
+uint8_t CollectWhiteFiguresControllingBlackKingZone() const;
+// The white controllers other than pawns; King: the white king counted too
+// when within king distance 2; MarkPinned: pinned attackers counted too.
+template <TAttackerKing K, TAttackerPins P = SkipPinned>
+uint8_t CountWhiteNonPawnFiguresControllingBlackKingZone() const;
+// The white controllers other than pawns added to what the set holds; the
+// count of the whole set.
+uint8_t AddWhiteNonPawnFiguresControllingBlackKingZone(TSquareSet& figures) const;
+// The black controllers of the zone (the non-pawn form without pawns), into
+// the cleared set; their number.
+uint8_t CollectBlackFiguresControllingBlackKingZone(TSquareSet& figures) const;
+uint8_t CollectBlackNonPawnFiguresControllingBlackKingZone(TSquareSet& figures) const;
+// The white figure on (file, rank) can come into the zone's reach: a pawn or
+// knight close enough, a line figure whose line toward the king is open up
+// to a line next to it.
+bool IsWhiteFigureInRangeOfBlackKing(int file, int rank) const;
+// The squares around centre (the centre included) that the figure on the
+// other square reaches along its lines toward it, or by a knight's jump; a
+// rook or queen beside the centre enters its own square too.
+uint8_t CountKingZoneSquaresOnLinesOf(int centre, int figureSquare) const;
+// The zone squares that only the white figure on the square guards (it
+// lifted, no other white figure attacks them) into the cleared set; their number.
+uint8_t CollectBlackKingZoneSquaresGuardedOnlyBy(int figureSquare, TSquareSet& squares);
+// The white king's neighbours free of white figures that Black does not
+// attack, the king standing on its square; the Lifted form empties it.
+uint8_t CountSafeFlightSquaresOfWhiteKing() const;
+bool HasWhiteKingFlightSquare() const;
+bool HasWhiteKingFlightSquareKingLifted() { return HasWhiteKingFlightSquareInCheck(); }
+// With the black king lifted: the flights the king would have on (file, rank).
+uint8_t CountBlackKingFlightSquaresFrom(int file, int rank) const;
+
 // Attack tests around the black king and of single white moves.
 
-// With the black king lifted: the flights the king would have on (file, rank).
-uint8_t CountBlackKingFlightSquaresFrom(int file, int rank);
-// The black figures other than pawns that attack the squares next to the
-// black king, into the cleared set; their number.
-uint8_t CollectBlackNonPawnFiguresControllingBlackKingZone(TSquareSet& figures);
 // A square next to (file, rank) that Black does not attack is attacked by two
 // or more white figures, the queen among them.
 bool HasQueenBackedSquareAround(int file, int rank);
@@ -224,10 +294,13 @@ bool AreBlackOfficersBoxedInByOwnFigures(TSquareSet& work);
 // line with its own king only where the move keeps the king covered); 0
 // without white pawns.
 uint8_t CountMobileWhitePawns();
-// White to move: after a White pass, the squares of the black figures (king
-// included) that have a legal move, into squares; their number. The first
-// argument is not used.
-uint8_t CollectMobileBlackFigures(int unused, TSquare* squares);
+// The black figures (king included) that have a legal move, their squares
+// added to the set when one is given; their number. With White to move the
+// question is asked after a White pass; a black figure checking the king of
+// a White that passed counts as mobile. The ExceptKing form leaves the king
+// out and answers 1 at the first figure found mobile by its moves.
+uint8_t CollectMobileBlackFigures(TSquareSet* pSquares);
+uint8_t CollectMobileBlackFiguresExceptKing(TSquareSet* pSquares);
 
 // Tests of single moves and counts of moves.
 
@@ -421,11 +494,6 @@ bool HasBlackKingMoreFlightSquaresThan(int n);
 // quick-mate form also White's quick mates); above 0 when one does.
 int HasBlackFigureMoveAvoidingMateInOne();
 int HasBlackFigureMoveAvoidingQuickMate();
-// The white non-pawn figures attacking squares next to the black king, added
-// to the set; the number added.
-uint8_t AddWhiteNonPawnFiguresControllingBlackKingZone(TSquareSet& figures);
-// The white figures controlling the black king's zone, written to the set; their number.
-uint8_t CollectWhiteFiguresControllingBlackKingZone(TSquareSet& figures);
 // White has a battery against the square whose uncovering move is safe.
 bool HasWhiteSafeBatteryAgainstSquare(int square);
 // White forces mate in two by a check or a quiet threat (false with one ply).
@@ -975,3 +1043,15 @@ bool IsBlackCheckSafeAfterMove(const TMove& move);
 uint8_t ScanBlackSafeChecks(int square, bool bStopAtFirst);
 template <uint8_t Colour>
 TMove FindSafeCheckingMoveOf(int square);
+
+// Steps of the black king's zone tests.
+uint8_t CountWhiteNonPawnFiguresAroundBlackKing(int radius) const;
+void AddWhiteKingNearBlackKing(TSquareSet& figures) const;
+template <uint8_t Side, bool bWithPawns, TAttackerPins P>
+uint8_t AddFiguresControllingBlackKingZone(TSquareSet& figures) const;
+template <bool bStopAtFirst>
+uint8_t CountWhiteKingFlights() const;
+// The white pawn on from may move to to as far as a pin to its king goes.
+bool CanWhitePawnPromoteKeepingPin(int from, int to) const;
+template <bool bExceptKing>
+uint8_t CollectMobileBlackFiguresOf(TSquareSet* pSquares);
