@@ -117,6 +117,12 @@ template uint8_t TChessboard::CountWhiteNonPawnFiguresControllingBlackKingZone<K
 template uint8_t TChessboard::CountWhiteNonPawnFiguresControllingBlackKingZone<NoKing, SkipPinned>() const;
 template uint8_t TChessboard::CountWhiteNonPawnFiguresControllingBlackKingZone<King, MarkPinned>() const;
 
+uint8_t TChessboard::CountWhiteFiguresControllingBlackKingZoneAfterMove(const TMove& move) {
+  TChessboardRestorer restorer(this);
+  PlayMoveInPlace(move);
+  return CountWhiteNonPawnFiguresControllingBlackKingZone<King, MarkPinned>();
+}
+
 uint8_t TChessboard::AddWhiteNonPawnFiguresControllingBlackKingZone(TSquareSet& figures) const {
   return AddFiguresControllingBlackKingZone<WHITE, false, SkipPinned>(figures);
 }

@@ -222,6 +222,23 @@ bool HasWhiteKingFlightSquare() const;
 bool HasWhiteKingFlightSquareKingLifted() { return HasWhiteKingFlightSquareInCheck(); }
 // With the black king lifted: the flights the king would have on (file, rank).
 uint8_t CountBlackKingFlightSquaresFrom(int file, int rank) const;
+// After the move played in place: the white non-pawn figures controlling
+// the zone, pinned ones and the white king from king distance 2 included.
+uint8_t CountWhiteFiguresControllingBlackKingZoneAfterMove(const TMove& move);
+
+// How freely the black king runs, the king lifted (the caller lifts it for
+// the path search).
+
+// The king steps from the square to an empty square of c3-f6 over empty
+// squares White does not attack (the first square's attack not asked), the
+// tables filled with 255 by the caller; BLACK_KING_NO_PATH when none. The
+// distance is the one the fixed visiting order finds.
+uint8_t SearchBlackKingPathToCentre(int square, uint8_t* pAttacked, uint8_t* pDistances, int8_t depth);
+// Over the free squares next to the square (on the board, no black figure,
+// not attacked by White), the most free squares next to one of them.
+uint8_t CountBlackKingEscapesAroundSquare(int square);
+// The same after the move played in place; the position is restored.
+uint8_t TestBlackKingSquareAfterMove(int square, const TMove& move);
 
 // Attack tests around the black king and of single white moves.
 
