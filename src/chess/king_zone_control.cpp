@@ -140,37 +140,19 @@ uint8_t TChessboard::CollectBlackNonPawnFiguresControllingBlackKingZone(TSquareS
 // Single white figures against the black king.
 
 bool TChessboard::IsWhiteFigureInRangeOfBlackKing(int file, int rank) const {
-  const TFigureCode figure = m_Board[MakeSquare(file, rank)];
-  const int kingFile = m_BlackKing.m_File, kingRank = m_BlackKing.m_Rank;
-  const int df = kingFile - file, dr = kingRank - rank;
+  const int from = MakeSquare(file, rank), king = m_BlackKing.Square();
+  const TFigureCode figure = m_Board[from];
+  const int df = m_BlackKing.m_File - file, dr = m_BlackKing.m_Rank - rank;
   const int adf = std::abs(df), adr = std::abs(dr);
-  const int from = MakeSquare(file, rank);
   if (figure == WHITE_PAWN) return dr >= 0 && dr <= 2 && adf <= 2;
   if (figure == WHITE_KNIGHT) return std::max(adf, adr) <= 3 && adf + adr <= 5;
   if (!IsWhite(figure)) return false;
-  if (figure & ROOK) {
-    // Along its file (or rank) the figure must come within one line of the
-    // king's rank (file): the last square before that must be reachable.
-    if (adf <= 1) {
-      if (adr <= 1) return true;
-      if (IsPathEmpty(from, MakeSquare(file, kingRank - Sign(dr)))) return true;
-    } else if (adr <= 1) {
-      if (IsPathEmpty(from, MakeSquare(kingFile - Sign(df), rank))) return true;
-    }
-  }
+  if ((figure & ROOK) && ((adf <= 1 && adr <= 1) || DoesStraightWalkReachKingZone(from, king))) return true;
   if (!(figure & BISHOP)) return false;
   if (df == 0) return adr <= 2;
   if (dr == 0) return adf <= 2;
   if (std::abs(adf - adr) > 2) return false;
-  if (adf <= 2 && adr <= 2) return true;
-  // The first square of its diagonal toward the king that touches the king.
-  for (int step = 1; step < 8; ++step) {
-    const int toFile = file + step * Sign(df), toRank = rank + step * Sign(dr);
-    if (!IsOnBoard(toFile, toRank)) return false;
-    if (SquareDistance(toFile, toRank, kingFile, kingRank) <= 1)
-      return IsPathEmpty(from, MakeSquare(toFile, toRank));
-  }
-  return false;
+  return (adf <= 2 && adr <= 2) || DoesDiagonalWalkReachKingZone(from, king);
 }
 
 uint8_t TChessboard::CountKingZoneSquaresOnLinesOf(int centre, int figureSquare) const {

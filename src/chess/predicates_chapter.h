@@ -226,6 +226,51 @@ uint8_t CountBlackKingFlightSquaresFrom(int file, int rank) const;
 // the zone, pinned ones and the white king from king distance 2 included.
 uint8_t CountWhiteFiguresControllingBlackKingZoneAfterMove(const TMove& move);
 
+// Figures reaching the king zones, by geometry alone (empty squares on the
+// way, no legality). A queen reaches a king's zone from king distance 2, or
+// along its file (rank) within one line of the king up to the line next to
+// it, or along its diagonal toward the king up to the first square touching it.
+
+// The white queens reaching the black king's zone (only the listed one while
+// the lists are valid); some black queen reaching either king's zone; the
+// cached form keeps its answer in the caller's byte (negative: not asked yet).
+uint8_t CountWhiteQueensReachingBlackKingZone() const;
+bool CanBlackQueenReachBlackKingZone() const;
+bool CanBlackQueenReachWhiteKingZone() const;
+bool CanBlackQueenReachWhiteKingZoneCached(int8_t* pCache) const;
+// The figure on the square reaches the black king's zone by its kind (its
+// colour not looked at): a bishop from distance 2 or along its diagonal, a
+// rook beside the king or along its line, a queen by the queen rule, a knight
+// within distance 3 but not from the box's corners.
+bool IsFigureNearBlackKingZone(int square) const;
+// White queens and rooks (bishops and knights) near the black king's zone.
+uint8_t CountWhiteHeavyFiguresNearBlackKing() const;
+uint8_t CountWhiteMinorFiguresNearBlackKing() const;
+// The first figure east, west, north or south of the square is a white
+// bishop or knight that White does not defend.
+bool SeesUndefendedWhiteMinorFigureOnRookLines(int square) const;
+// A black knight a jump away from the square (an even number of steps, at
+// most 6, from the white king, holding no knight) has a check and stands
+// where White does not attack it.
+bool IsUndefendedBlackKnightNearSquare(int square) const;
+
+// Line and king-zone tests of node analysis.
+
+// A white figure arriving on the move's target stands across two different
+// black lines (the lines run on past the target).
+bool DoesMoveCutTwoBlackLines(const TMove& move) const;
+// Seen from the move's target along a clear line through the square, a black
+// line figure of the line's kind stands first behind it.
+bool IsBlackSliderBehindSquareFromMoveTarget(const TMove& move, int square) const;
+// From x on the black king's file (rank), a clear path along x's rank (file)
+// to a square on a diagonal through the king, and on along a diagonal to y.
+bool HasPathViaBlackKingDiagonalSquare(int x, int y) const;
+// The lowest black bishop, else knight, else rook, else queen; NO_SQUARE when none.
+TSquare FindFirstBlackOfficerSquare() const;
+// A neighbour of the black king off the edge (in c3-f6) White does not attack.
+bool HasUnattackedInnerKingNeighbour() const;
+bool HasUnattackedCentralKingNeighbour() const;
+
 // How freely the black king runs, the king lifted (the caller lifts it for
 // the path search).
 
@@ -1072,3 +1117,11 @@ uint8_t CountWhiteKingFlights() const;
 bool CanWhitePawnPromoteKeepingPin(int from, int to) const;
 template <bool bExceptKing>
 uint8_t CollectMobileBlackFiguresOf(TSquareSet* pSquares);
+// Steps of the figures reaching the king zones.
+bool DoesDiagonalWalkReachKingZone(int from, int king) const;
+bool DoesStraightWalkReachKingZone(int from, int king) const;
+bool DoesQueenReachKingZone(int queen, int king) const;
+bool CanBlackQueenReachKingZone(int king) const;
+uint8_t CountWhiteFiguresNearBlackKingZone(TFigureCode first, TFigureCode second) const;
+bool HasBlackKnightCheck(int knight) const;
+bool HasUnattackedKingNeighbourWithEdgeDistance(int minimum) const;
