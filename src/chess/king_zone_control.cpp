@@ -152,7 +152,7 @@ bool TChessboard::IsWhiteFigureInRangeOfBlackKing(int file, int rank) const {
   if (df == 0) return adr <= 2;
   if (dr == 0) return adf <= 2;
   if (std::abs(adf - adr) > 2) return false;
-  return (adf <= 2 && adr <= 2) || DoesDiagonalWalkReachKingZone(from, king);
+  return (adf <= 2 && adr <= 2) || DoesDiagonalWalkReachKingZone(from, king, 1);
 }
 
 uint8_t TChessboard::CountKingZoneSquaresOnLinesOf(int centre, int figureSquare) const {

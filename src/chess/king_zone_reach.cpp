@@ -21,14 +21,14 @@ bool IsBlackLineFigureFor(TFigureCode code, int fileStep, int rankStep) {
 
 // Figures reaching the king zones.
 
-bool TChessboard::DoesDiagonalWalkReachKingZone(int from, int king) const {
-  // The walk succeeds at the first square touching the king, even an
+bool TChessboard::DoesDiagonalWalkReachKingZone(int from, int king, int reach) const {
+  // The walk succeeds at the first square within reach of the king, even an
   // occupied one; a figure before it or the edge stops it.
   const int fileStep = Sign(FileOf(king) - FileOf(from)), rankStep = Sign(RankOf(king) - RankOf(from));
   for (int step = 1; step < 8; ++step) {
     const int file = FileOf(from) + step * fileStep, rank = RankOf(from) + step * rankStep;
     if (!IsOnBoard(file, rank)) return false;
-    if (SquareDistance(file, rank, FileOf(king), RankOf(king)) <= 1) return true;
+    if (SquareDistance(file, rank, FileOf(king), RankOf(king)) <= reach) return true;
     if (m_Board[MakeSquare(file, rank)] != EMPTY) return false;
   }
   return false;
@@ -47,7 +47,7 @@ bool TChessboard::DoesStraightWalkReachKingZone(int from, int king) const {
 
 bool TChessboard::DoesQueenReachKingZone(int queen, int king) const {
   if (SquareDistance(queen, king) <= 2 || DoesStraightWalkReachKingZone(queen, king)) return true;
-  return std::abs(FileDistance(queen, king) - RankDistance(queen, king)) <= 2 && DoesDiagonalWalkReachKingZone(queen, king);
+  return std::abs(FileDistance(queen, king) - RankDistance(queen, king)) <= 2 && DoesDiagonalWalkReachKingZone(queen, king, 1);
 }
 
 uint8_t TChessboard::CountWhiteQueensReachingBlackKingZone() const {
@@ -80,7 +80,7 @@ bool TChessboard::IsFigureNearBlackKingZone(int square) const {
   switch (KindOf(m_Board[square])) {
     case BISHOP:
       if (distance <= 2) return true;
-      return std::abs(fileDistance - rankDistance) <= 2 && DoesDiagonalWalkReachKingZone(square, king);
+      return std::abs(fileDistance - rankDistance) <= 2 && DoesDiagonalWalkReachKingZone(square, king, 1);
     case ROOK:
       return distance <= 1 || DoesStraightWalkReachKingZone(square, king);
     case QUEEN:

@@ -271,6 +271,52 @@ TSquare FindFirstBlackOfficerSquare() const;
 bool HasUnattackedInnerKingNeighbour() const;
 bool HasUnattackedCentralKingNeighbour() const;
 
+// Close range around the black king and single figures.
+
+// The other black figures in the 5 x 5 (3 x 3) box around the black king.
+uint8_t CountBlackFiguresInBlackKingBox() const;
+uint8_t CountBlackFiguresAroundBlackKing() const;
+// The black king's flight squares (king not lifted), counted up to two.
+uint8_t CountBlackKingFlightSquaresUpToTwo() const;
+// Black not in check: one flight square, which has one flight of its own
+// (king lifted), and no black figure beside the king or that square can move.
+bool IsBlackKingOnNarrowPath() const;
+// A white pawn on the seventh rank, on the black king's file or next to it,
+// with the square in front empty.
+bool HasWhitePawnOnSeventhBesideBlackKing() const;
+// Every jump square of the black knight holds a black figure other than the king.
+bool IsBlackKnightBoxedIn(int file, int rank) const;
+// The black knight has no jump onto a free square it could hold; false when
+// a jump square holds its own king.
+bool HasBlackKnightNoSafeJump(int file, int rank);
+// The black figure may move to the square as far as a pin goes and White's
+// attackers of the square do not outnumber Black's other guards of it.
+bool CanBlackFigureSafelyMoveToSquare(int from, int to);
+// The first square after start (from a1 for NO_SQUARE) holding a black
+// bishop, rook, queen or knight; NO_SQUARE when none.
+static TSquare FindNextBlackOfficerSquare(const TFigureCode* pSquares, int start);
+// A marked figure of at least the square's figure's value touches the
+// square: a king or queen beside it, a bishop diagonally, a rook
+// orthogonally, a knight a jump away.
+bool IsSquareTouchedByMarkedFigureOfEqualValue(int square, const uint8_t* pMarks) const;
+
+// White closing in on the black king, without a search.
+
+// The white bishops and knights within reach of the black king (the listed
+// ones while the lists are valid), by the wide rule (a knight within distance
+// 4 and 7 steps, a bishop from 3 lines or along its diagonal to distance 2)
+// or the narrow one (IsWhiteFigureInRangeOfBlackKing).
+uint8_t CountWhiteMinorFiguresNearBlackKingWide() const;
+uint8_t CountWhiteMinorFiguresNearBlackKingNarrow() const;
+// The black king off the edge: a white queen can go quietly and safely (path
+// free, pins and checks respected, Black cannot take it there) two squares
+// from the king with the three squares between empty and, of those and the
+// square on the king's other side, at most one (strict form: none) already
+// attacked; or, not yet bearing on the zone, jump in a knight's move from the
+// king where it alone covers four squares of the king's block.
+bool CanQueenReachSquareTwoFromBlackKing();
+bool CanQueenReachSquareTwoFromBlackKing2();
+
 // How freely the black king runs, the king lifted (the caller lifts it for
 // the path search).
 
@@ -1118,10 +1164,23 @@ bool CanWhitePawnPromoteKeepingPin(int from, int to) const;
 template <bool bExceptKing>
 uint8_t CollectMobileBlackFiguresOf(TSquareSet* pSquares);
 // Steps of the figures reaching the king zones.
-bool DoesDiagonalWalkReachKingZone(int from, int king) const;
+bool DoesDiagonalWalkReachKingZone(int from, int king, int reach) const;
 bool DoesStraightWalkReachKingZone(int from, int king) const;
 bool DoesQueenReachKingZone(int queen, int king) const;
 bool CanBlackQueenReachKingZone(int king) const;
 uint8_t CountWhiteFiguresNearBlackKingZone(TFigureCode first, TFigureCode second) const;
 bool HasBlackKnightCheck(int knight) const;
 bool HasUnattackedKingNeighbourWithEdgeDistance(int minimum) const;
+uint8_t CountBlackKingFlightSquaresUpToTwo(TSquare* pLast) const;
+// Steps of the confinement tests.
+bool IsWhiteMinorFigureInWideRangeOfBlackKing(int square) const;
+template <bool bWide>
+uint8_t CountWhiteMinorFiguresNearBlackKingBy() const;
+bool CanWhiteQueenGoQuietlyTo(int queen, int target);
+template <bool bStrict>
+bool CanQueenCloseInOnBlackKing(int queen);
+template <bool bStrict>
+bool CanQueenReachSquareTwoFromBlackKingBy();
+// After the white move played in place: the squares of the block around the
+// king that the white figure then on the square alone attacks.
+uint8_t CountKingZoneSquaresCoveredOnlyAfterMove(int king, int square, const TMove& move);
