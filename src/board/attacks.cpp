@@ -142,6 +142,13 @@ bool TChessboard::IsSquareAttackedByWhiteByRays(int file, int rank) const {
   return IsSquareAttackedByVariant<WHITE, true, false>(MakeSquare(file, rank));
 }
 
+bool TChessboard::IsSquareAttackedByWhiteExceptKing(int file, int rank) const {
+  return IsSquareAttackedByVariant<WHITE, false, true>(MakeSquare(file, rank));
+}
+bool TChessboard::IsSquareAttackedByWhiteExceptKingByRays(int file, int rank) const {
+  return IsSquareAttackedByVariant<WHITE, false, false>(MakeSquare(file, rank));
+}
+
 template <uint8_t Attacker>
 bool TChessboard::IsSquareAttackedBy(int file, int rank) const {
   return Attacker == WHITE ? IsSquareAttackedByWhite(file, rank) : IsSquareAttackedByBlack(file, rank);
@@ -235,6 +242,22 @@ template uint8_t TChessboard::ListBlackAttackersOfSquare<King, MarkPinned, NoXRa
 template uint8_t TChessboard::ListBlackAttackersOfSquare<NoKing, MarkPinned, NoXRay>(int, int, uint8_t*) const;
 template uint8_t TChessboard::ListBlackAttackersOfSquare<King, SkipPinned, NoXRay>(int, int, uint8_t*) const;
 template uint8_t TChessboard::ListBlackAttackersOfSquare<NoKing, SkipPinned, NoXRay>(int, int, uint8_t*) const;
+
+TSquare TChessboard::PickLeastValuableFigure(int count, const uint8_t* pAttackers) const {
+  return PickLeastValuableFigureExcept(count, pAttackers, NO_SQUARE);
+}
+
+TSquare TChessboard::PickLeastValuableFigureExcept(int count, const uint8_t* pAttackers, int excluded) const {
+  TSquare cheapest = NO_SQUARE;
+  int bound = 99;
+  for (int i = 0; i < count; ++i) {
+    const uint8_t entry = pAttackers[i];
+    if (entry >= ATTACKER_PINNED || entry == excluded) continue;
+    const int value = FigureValue(m_Board[entry]);
+    if (value < bound) bound = value, cheapest = entry;
+  }
+  return cheapest;
+}
 
 template <uint8_t Side>
 uint8_t TChessboard::ListFiguresReachingEmptySquare(int file, int rank, uint8_t* pSquares) const {

@@ -16,6 +16,10 @@ bool IsSquareAttackedByWhite(int file, int rank) const;
 bool IsSquareAttackedByWhiteByRays(int file, int rank) const;
 template <uint8_t Attacker>
 bool IsSquareAttackedBy(int file, int rank) const;
+// By White without the king, pins not considered; the line figures from the
+// figure lists when they are valid, else by ray scans. ByRays always scans.
+bool IsSquareAttackedByWhiteExceptKing(int file, int rank) const;
+bool IsSquareAttackedByWhiteExceptKingByRays(int file, int rank) const;
 // The squares among the given ones that IsSquareAttackedByWhite reports
 // attacked, at once; the lifted squares are taken as empty (their figures
 // attack nothing and block nothing; a listed figure among them still counts,
@@ -47,6 +51,13 @@ template <TAttackerKing K, TAttackerPins P, TAttackerXRay X>
 uint8_t ListWhiteAttackersOfSquare(int file, int rank, uint8_t* pAttackers) const;
 template <TAttackerKing K, TAttackerPins P, TAttackerXRay X>
 uint8_t ListBlackAttackersOfSquare(int file, int rank, uint8_t* pAttackers) const;
+
+// The square of the cheapest figure of an attacker list (figure values of
+// the board), the first one on equal values; marked entries (pinned, behind
+// another attacker) and the excluded square are passed over. NO_SQUARE when
+// no entry is usable.
+TSquare PickLeastValuableFigure(int count, const uint8_t* pAttackers) const;
+TSquare PickLeastValuableFigureExcept(int count, const uint8_t* pAttackers, int excluded) const;
 
 // The first attacker of a square in the order of the attacker lists (king,
 // pawns, knights, diagonals, ranks and files), without x-rays. MarkPinned

@@ -22,6 +22,25 @@ class TLiftedFigure {
   TFigureCode m_Figure;
 };
 
+// Empties one square for the lifetime of the guard: the squares and the
+// bitboards only, so counts, lists, king squares and checker codes still name
+// the figure. Attack questions then see every line through the square open.
+class TEmptiedSquare {
+ public:
+  TEmptiedSquare(TChessboard& position, int square)
+      : m_Position(position), m_Square(square), m_Figure(position.m_Board[square]) {
+    m_Position.SetSquare(square, EMPTY);
+  }
+  ~TEmptiedSquare() { m_Position.SetSquare(m_Square, m_Figure); }
+  TEmptiedSquare(const TEmptiedSquare&) = delete;
+  TEmptiedSquare& operator=(const TEmptiedSquare&) = delete;
+
+ private:
+  TChessboard& m_Position;
+  int m_Square;
+  TFigureCode m_Figure;
+};
+
 // Plays a move on the squares, counts, lists and king squares only (no last
 // move, plies, checker codes, castling rook or en passant; a king's edge
 // distance is not updated) and takes it back when the guard ends. A pawn

@@ -4,6 +4,8 @@
 
 #include "board/geometry.h"
 
+#include <algorithm>
+
 #include "board/types.h"
 
 // Sets of squares.
@@ -17,6 +19,17 @@ bool TSquareSet::Equals(const TSquareSet& other) const {
 
 void TSquareSet::Merge(const TSquareSet& other) {
   for (int i = 0; i < other.m_nCount; ++i) AddUnique(other.m_aSquares[i]);
+}
+
+void SortSquareSetByDistanceFromSquare(TSquareSet& squares, int square) {
+  // Nearest by king distance first, then by the sum of the file and rank
+  // distances; equals keep the set's order.
+  auto key = [square](TSquare member) {
+    const int files = FileDistance(member, square), ranks = RankDistance(member, square);
+    return 16 * std::max(files, ranks) + files + ranks;
+  };
+  std::stable_sort(squares.m_aSquares, squares.m_aSquares + squares.m_nCount,
+                   [&](TSquare a, TSquare b) { return key(a) < key(b); });
 }
 
 // The plain line test.

@@ -71,6 +71,8 @@ inline constexpr std::array<uint8_t, 32> g_abFigureValue = [] {
   values[KNIGHT] = 3;
   return values;
 }();
+// The value of the figure a code names, by its kind; 0 for an empty square.
+constexpr uint8_t FigureValue(TFigureCode code) { return g_abFigureValue[KindOf(code)]; }
 
 // Distance of a file or rank to the nearer board edge, and to the centre.
 inline constexpr uint8_t g_abEdgeDistance[8] = {0, 1, 2, 3, 3, 2, 1, 0};
@@ -188,6 +190,10 @@ inline constexpr std::array<std::array<int8_t, 8>, KNIGHT_CLASS_COUNT> g_anKnigh
 // True when square a lies strictly between squares b and c on one rank, file
 // or diagonal; false when b and c share no line, and when a equals b or c.
 bool IsSquareBetween(int a, int b, int c);
+
+// Orders the set by distance from the square: by king distance, then by the
+// sum of the file and rank distances, the set's own order kept among equals.
+void SortSquareSetByDistanceFromSquare(TSquareSet& squares, int square);
 
 // The key-diagonal test of SH_KEYDIAGONAL.
 

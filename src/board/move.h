@@ -28,6 +28,10 @@ constexpr int8_t MOVE_DROPPED = 127;
 // their result in a buffer of this size.
 constexpr int MAX_SIDE_MOVES = 248;
 
+// The most moves of one side that end on one square: eight knight squares,
+// eight lines (a pawn capturing along one with its four promotions), the king.
+constexpr int MAX_WHITE_MOVES_ONTO_SQUARE = 25;
+
 struct TMove {
   TSquare m_From;
   TSquare m_To;

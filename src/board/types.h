@@ -157,6 +157,24 @@ enum TAttackerXRay : bool { NoXRay = false, XRay = true };
 constexpr uint8_t ATTACKER_PINNED = 64;
 constexpr uint8_t ATTACKER_XRAY = 128;
 
+// The ways White's captures onto one square are generated: from the white
+// figure lists or along the rays (both unchecked), from the list of unpinned
+// attackers, or legal captures only.
+enum class TCaptureSource : uint8_t { PieceLists, RayScan, AttackerList, Legal };
+
+// The figures of one side that can take on one square, at most: a knight
+// square or a line towards the square each holds one.
+constexpr int MAX_SAFE_CAPTURERS = 18;
+// The figures of one side, the king included, at most: promotions only
+// replace pawns.
+constexpr int MAX_FIGURES_OF_A_SIDE = 16;
+
+// A figure's value and its square; (0, NO_SQUARE) names none.
+struct TValueAndSquare {
+  uint8_t m_nValue = 0;
+  TSquare m_Square = NO_SQUARE;
+};
+
 // Bits of the two flag words of the position record. The special-heuristics
 // selection writes the whole of m_wFlags for the position it prepares; the
 // move makers, node analysis and candidate generation adjust single bits, and

@@ -112,7 +112,7 @@ bool TChessboard::DoesFigureAttackSquareAfterMoveBySquares(int target, int figur
 
 // Captures after a move played in place.
 
-template <uint8_t Side>
+template <uint8_t Side, TAttackerKing K>
 bool TChessboard::CanCaptureOnSquare(int square) {
   constexpr bool white = Side == WHITE;
   const int file = FileOf(square), rank = RankOf(square);
@@ -130,7 +130,7 @@ bool TChessboard::CanCaptureOnSquare(int square) {
   if constexpr (white) blocks = checker < CHECKER_DOUBLE && IsSquareBetween(square, king, checker);
   if (!(checker & 0x80) && checker != square && !blocks) return SquareDistance(king, square) == 1 && kingTakes();
 
-  if (SquareDistance(king, square) <= 1 && kingTakes()) return true;
+  if (K && SquareDistance(king, square) <= 1 && kingTakes()) return true;
   uint8_t attacker;
   if (white ? FindWhiteAttackerOfSquare<NoKing, SkipPinned>(file, rank, attacker)
             : FindBlackAttackerOfSquare<NoKing, SkipPinned>(file, rank, attacker))
@@ -152,6 +152,7 @@ bool TChessboard::CanCaptureOnSquare(int square) {
 
 template bool TChessboard::CanCaptureOnSquare<WHITE>(int);
 template bool TChessboard::CanCaptureOnSquare<BLACK>(int);
+template bool TChessboard::CanCaptureOnSquare<BLACK, NoKing>(int);
 
 bool TChessboard::CanBlackCaptureOnSquareAfterMove(int square, TMove move) {
   TChessboardRestorer restorer(this);

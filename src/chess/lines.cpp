@@ -151,14 +151,32 @@ bool TChessboard::IsBlackBishopOrQueenFirstOnRay(int file, int rank, int fileSte
   return FindBlackBishopOrQueenOnRay(file, rank, fileStep, rankStep) != NO_SQUARE;
 }
 
-bool TChessboard::DoesMoveUncoverBlackLineOn(const TMove& move, int square) {
+bool TChessboard::IsWhiteRookOrQueenFirstOnRay(int file, int rank, int fileStep, int rankStep) const {
+  return FindWhiteRookOrQueenOnRay(file, rank, fileStep, rankStep) != NO_SQUARE;
+}
+
+bool TChessboard::IsWhiteBishopOrQueenFirstOnRay(int file, int rank, int fileStep, int rankStep) const {
+  return FindWhiteBishopOrQueenOnRay(file, rank, fileStep, rankStep) != NO_SQUARE;
+}
+
+template <uint8_t Side>
+bool TChessboard::DoesMoveUncoverLineOn(const TMove& move, int square) {
   const int from = move.m_From;
-  if (m_Board[from] == BLACK_PAWN && FileOf(from) != FileOf(move.m_To) && m_Board[move.m_To] == EMPTY)
-    return GetBlackLineOpenedOntoSquareByEnPassant(move, square) != NO_SQUARE;
-  if (square == from || !ShareLine(from, square) || !IsPathEmpty(from, square)) return false;
-  const int fileStep = Sign(FileOf(from) - FileOf(square)), rankStep = Sign(RankOf(from) - RankOf(square));
-  return fileStep && rankStep ? IsBlackBishopOrQueenFirstOnRay(FileOf(from), RankOf(from), fileStep, rankStep)
-                              : IsBlackRookOrQueenFirstOnRay(FileOf(from), RankOf(from), fileStep, rankStep);
+  if (m_Board[from] == (Side | PAWN) && FileOf(from) != FileOf(move.m_To) && m_Board[move.m_To] == EMPTY)
+    return GetLineOpenedOntoSquareByEnPassant<Side>(move, square) != NO_SQUARE;
+  // The from square on a line with the square, the path between empty, and a
+  // line figure of the side first beyond it, away from the square.
+  return FindLineFigureBehind(Side, from, square) != NO_SQUARE;
+}
+
+template bool TChessboard::DoesMoveUncoverLineOn<WHITE>(const TMove&, int);
+template bool TChessboard::DoesMoveUncoverLineOn<BLACK>(const TMove&, int);
+
+bool TChessboard::DoesMoveUncoverBlackLineOn(const TMove& move, int square) {
+  return DoesMoveUncoverLineOn<BLACK>(move, square);
+}
+bool TChessboard::DoesMoveUncoverWhiteLineOn(const TMove& move, int square) {
+  return DoesMoveUncoverLineOn<WHITE>(move, square);
 }
 
 // Pin tests and escape counts of the board tests.

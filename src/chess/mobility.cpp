@@ -37,6 +37,8 @@ bool TChessboard::FindBlackAttackerOfSquareWithSquareEmptied(int file, int rank,
 }
 
 template bool TChessboard::FindBlackAttackerOfSquareWithSquareEmptied<NoKing, SkipPinned>(int, int, uint8_t&, int);
+template bool TChessboard::FindBlackAttackerOfSquareWithSquareEmptied<NoKing, MarkPinned>(int, int, uint8_t&, int);
+template bool TChessboard::FindBlackAttackerOfSquareWithSquareEmptied<King, MarkPinned>(int, int, uint8_t&, int);
 
 bool TChessboard::FindBlackAttackerOfSquareWithTwoSquaresEmptied(int file, int rank, uint8_t& attacker, int first,
                                                                  int second) {

@@ -28,6 +28,13 @@ uint8_t FilterPinnedWhiteMoves(TMove* pMoves, uint8_t count);
 // and a black figure of the line's kind stands first beyond (for en passant,
 // the lines the capture opens).
 bool DoesMoveUncoverBlackLineOn(const TMove& move, int square);
+// The same for a white move and the white line figures; where the moving
+// figure goes is not examined.
+bool DoesMoveUncoverWhiteLineOn(const TMove& move, int square);
+// The first figure on the ray from (file, rank), the square itself excluded,
+// is a white rook or queen, respectively a white bishop or queen.
+bool IsWhiteRookOrQueenFirstOnRay(int file, int rank, int fileStep, int rankStep) const;
+bool IsWhiteBishopOrQueenFirstOnRay(int file, int rank, int fileStep, int rankStep) const;
 // The code of the cheapest white figure other than the king that attacks the
 // square and is not pinned; 0 when none.
 TFigureCode GetCheapestWhiteAttackerCode(int file, int rank) const;
@@ -469,6 +476,156 @@ bool CanBlackPawnFreeBlockedDLFUFigure();
 // Fills the queen-pin record of the search data for the queen on the square.
 void ComputeQueenPinRecord(int queenSquare);
 
+// Captures onto a square: attack questions with a square emptied, the white
+// moves and captures that end on one square, interposers, safe captures and
+// exchanges, and the in-place probes that ask about captures. Squares emptied
+// and figures lifted for a question are put back before returning; move
+// lists onto one square hold at most MAX_WHITE_MOVES_ONTO_SQUARE moves, square
+// lists of capturers at most MAX_SAFE_CAPTURERS squares.
+
+// Attack questions with one square emptied: the squares alone change, so
+// counts, lists, king fields and checker codes still name its figure, while
+// every line through it counts as open.
+bool IsSquareAttackedByBlackWithSquareEmptied(int file, int rank, int emptied);
+bool IsSquareAttackedByBlackExceptKingWithSquareEmptied(int file, int rank, int emptied);
+bool IsSquareAttackedByWhiteExceptKingWithSquareEmptied(int file, int rank, int emptied);
+template <TAttackerKing K, TAttackerPins P, TAttackerXRay X>
+uint8_t ListBlackAttackersOfSquareWithSquareEmptied(int file, int rank, uint8_t* pAttackers, int emptied);
+// Black's pawns hold the centre: unpinned black pawns cover all of d5, e5,
+// e4 and d4, or three of them and at least two of c4, c5, f4 and f5.
+bool DoBlackPawnsControlCentre() const;
+
+// White's moves and captures onto one square, in fixed orders (the search
+// tries them first to last).
+
+// White's captures onto a square holding a black figure (or the black pawn
+// that has just made its double step, taken en passant). PieceLists and
+// RayScan make no pin or check test and give the same moves, through the
+// figure lists or along the rays: pawns (promotions queen, knight, rook,
+// bishop), en passant, knights, line figures, the king last when next to the
+// square. AttackerList: the unpinned attackers, a legal en passant, the king
+// last when next to the square. Legal: legal captures only (promotions queen,
+// rook, bishop, knight); in check only captures of the checker or the king's;
+// the king last, onto an unguarded square.
+template <TCaptureSource S>
+uint8_t GenerateWhiteCapturesOnSquare(TMove* pMoves, int target);
+// Every legal white move onto a square holding no white figure: captures,
+// interpositions, pushes and double steps, en passant (promotions queen,
+// rook, bishop, knight). The pseudo-legal form tests no pin and not the
+// king's step.
+uint8_t GenerateLegalWhiteMovesToSquare(int target, TMove* pMoves);
+uint8_t GeneratePseudoLegalWhiteMovesToSquare(int target, TMove* pMoves);
+// The captures of one white figure, unchecked. A pawn while the white king is
+// in check gives only its captures of the checker; otherwise its captures
+// (promotions queen, rook, bishop, knight) and en passant. Line captures by
+// direction: rook up, down, right, left; bishop up-right, up-left,
+// down-right, down-left. A queen gives its rook captures first.
+uint8_t GenerateWhitePawnCaptures(int file, int rank, TMove* pMoves) const;
+uint8_t GenerateWhiteRookLineCaptures(int square, TMove* pMoves) const;
+uint8_t GenerateWhiteBishopLineCaptures(int square, TMove* pMoves) const;
+uint8_t GenerateWhiteKnightCaptures(int file, int rank, TMove* pMoves) const;
+uint8_t GenerateWhiteFigureCaptures(int square, TMove* pMoves) const;
+// With the white king in single check: the legal captures of the checker by
+// the white pawn on (file, rank), en passant of a checking pawn included.
+uint8_t ListWhitePawnCapturesOfChecker(int file, int rank, TMove* pMoves) const;
+// The white captures onto the square that give check: by the king (when the
+// square is unguarded with the king lifted) and the unpinned attackers, a pawn
+// promoting to a rook or bishop only when the queen checks as well. In check
+// from elsewhere only a king capture that uncovers a check.
+uint8_t ListWhiteCheckingCapturesOnSquare(int square, TMove* pMoves);
+// A white figure other than the king that can legally move onto the empty
+// square; its file and rank into the first two bytes.
+bool FindWhiteInterposerForSquare(int file, int rank, uint8_t* pFigure) const;
+// White in single check from a line figure that is not next to the king: a
+// white figure can step between. False when White is not in check.
+bool CanWhiteInterposeAgainstCheck() const;
+
+// Safe captures and exchanges. White can take on a square when the king may
+// (next to it, the square unguarded with the king lifted), when an unpinned
+// figure attacks it, or en passant; while White is in check from elsewhere
+// only the king may.
+
+// The same with two figures lifted (counts and lists kept) and no check in
+// force for the question.
+bool CanWhiteTakeOnSquareWithTwoFiguresLifted(int file, int rank, int first, int second);
+// The value of the most valuable black figure White can take at once: in
+// check the undefended figures the king can take or the checker; otherwise
+// black officers only.
+uint8_t GetBestWhiteCaptureValue();
+// CanWhiteCaptureOnSquareSafely counting only captures that give check (the
+// king's when it uncovers one).
+bool CanWhiteCaptureOnSquareSafelyByMoves(int file, int rank);
+// The first safe capturer of the square (attackers, the king, en passant) into
+// the first byte; every safe capturer, in that order, and their number.
+bool FindWhiteSafeCaptureOnSquare(int file, int rank, uint8_t* pSquares);
+uint8_t ListWhiteSafeCapturersOfSquare(int file, int rank, uint8_t* pSquares);
+// Under SH_SWEEPINGWHITEROOK only rooks count as white attackers: keeps the
+// entries of the list that name a white rook, in order.
+void KeepWhiteRookSquares(uint8_t* pSquares, uint8_t& count) const;
+// The white figure that wins the figure on the square by taking it (cheaper,
+// or the square undefended and not retaken by the black king); the excluded
+// square does not capture. NO_SQUARE when none.
+TSquare FindWhiteCapturerWinningFigureOn(int file, int rank, int excluded);
+// The white figure on the square can legally take a black figure of its own
+// class (pawn, minor figure, rook, queen).
+bool CanFigureCaptureBlackFigureOfSameClass(int square) const;
+// Black can take a white officer (other than the one on the square).
+bool CanBlackTakeWhiteOfficer();
+bool CanBlackTakeWhiteOfficerExcept(int square);
+// The first black figure (queens, rooks, bishops, knights, pawns) White can
+// take safely by a checking capture, after a Black pass when Black is to
+// move; NO_SQUARE when none or when Black is in check.
+TSquare FindBlackOfficerWhiteCanCapture();
+// A white bishop or queen (rook or queen) can take on the square and Black
+// cannot take back.
+bool CanWhiteBishopOrQueenTakeOnSquareFree(int file, int rank);
+bool CanWhiteRookOrQueenTakeOnSquareFree(int file, int rank);
+// The most valuable undefended white figure next to the black king.
+TValueAndSquare FindBestBlackKingCapture();
+// White has one rook or one queen (not both) and a black figure other than
+// the king can take it unpinned, while it gives no check and stands away
+// from the black king.
+bool CanBlackCaptureSingleWhiteRookOrQueen() const;
+
+// In-place probes about captures: each saves the record, plays the move in
+// place, asks its question and restores every byte.
+
+// Black attacks (file, rank) after the move with the figure on `lifted` taken
+// from the squares.
+bool IsSquareAttackedByBlackAfterMoveWithFigureLifted(int file, int rank, const TMove& move, int lifted);
+// White attacks every square of the set after the move (an empty set: true).
+bool AreSquaresAttackedByWhiteAfterMove(const TSquareSet& squares, const TMove& move);
+// White wins the figure on (file, rank) by an exchange after the move (the
+// square form promotes to a queen), after two moves.
+bool CanWhiteWinOnSquareAfterMove(int file, int rank, int from, int to);
+bool CanWhiteWinOnSquareAfterMoveOf(int file, int rank, const TMove& move);
+bool CanWhiteWinOnSquareAfterTwoMoves(int file, int rank, const TMove& first, const TMove& second);
+// White's legal moves after which a white figure attacks the square unpinned.
+uint8_t ListWhiteMovesAfterWhichSquareIsAttacked(TMove* pMoves, int square);
+// Black's unpinned attackers of the eighth-rank square of the file after the move.
+uint8_t ListBlackAttackersOfEighthRankSquareAfterMove(int file, const TMove& move, uint8_t* pAttackers);
+// Black can take the figure on the square after the move (the ByRef form also
+// with the king); both recompute the black king's checker first.
+bool CanBlackTakeFigureAfterMove(int square, const TMove& move);
+bool CanBlackCaptureOnSquareAfterMoveByRef(int square, const TMove& move);
+// White attacks the square after the move with the figure on `removed` taken
+// off the board (counted and listed no more).
+bool IsSquareAttackedByWhiteAfterMoveAndRemoval(int square, const TMove& move, int removed);
+
+// Line and figure geometry.
+
+// The white line figure on the square pins a black figure to the black king,
+// or stands behind a white figure towards it (a battery).
+bool IsWhiteSliderBehindOneFigureOnBlackKingLine(int square) const;
+// The black figure on (file, rank) cannot step: its own figures surround it
+// (kings and empty squares: true).
+bool IsBlackFigureHemmedIn(int file, int rank) const;
+// The squares the figure on the square attacks, honouring pins to its own king.
+void CollectSquaresCoveredByFigure(int square, TSquareList64& squares) const;
+// The white figure on (file, rank) attacks the black king's square or a
+// square next to it.
+bool DoesWhiteFigureReachBlackKingZone2(int file, int rank) const;
+
 // Captures after a move played in place. The move is played on the record
 // itself (PlayMoveInPlace) and the record copied back whole before the answer
 // is returned. A side may take on a square with its king (next to the square,
@@ -591,6 +748,8 @@ bool IsBlackRookOrQueenFirstOnRay(int file, int rank, int fileStep, int rankStep
 bool IsBlackBishopOrQueenFirstOnRay(int file, int rank, int fileStep, int rankStep) const;
 TSquare GetBlackLineOpenedOntoSquareByEnPassant(const TMove& move, int target);
 template <uint8_t Side>
+bool DoesMoveUncoverLineOn(const TMove& move, int square);
+template <uint8_t Side>
 TSquare GetLineOpenedOntoSquareByEnPassant(const TMove& move, int target);
 
 // The two flight counts above, edge flights weighing one half with bEdgeHalf.
@@ -637,6 +796,22 @@ bool CanSeventhRankPawnPromote();
 bool CanSixthRankPawnPromoteSoon();
 bool AreBlackFiguresFrozenWithoutWhiteQueen();
 
+// Helpers of the captures onto a square.
+// The en-passant condition: the square on the fifth rank holds a black pawn
+// that the last move brought there by its double step.
+bool IsBlackPawnJustDoubleStepped(int square) const;
+template <bool bLegal>
+uint8_t GenerateWhiteMovesToSquare(int target, TMove* pMoves);
+template <bool bByMoves>
+bool CanWhiteCaptureOnSquareSafelyAs(int file, int rank);
+template <bool bEvery>
+uint8_t FindWhiteSafeCapturers(int file, int rank, uint8_t* pSquares);
+bool CanWhiteWinOnSquare(int file, int rank);
+template <uint8_t KindBit>
+bool CanWhiteLineFigureTakeOnSquareFree(int file, int rank);
+template <TAttackerKing K>
+bool CanBlackTakeOnSquareAfterMove(int square, const TMove& move);
+
 // Helpers of the checks given by a move and of the checking moves, one body
 // for both colours: Side is the side that moves and checks.
 template <uint8_t Side>
@@ -673,5 +848,5 @@ template <uint8_t Side>
 uint8_t ListFiguresMovableOntoSquareOf(int file, int rank, uint8_t* pSquares) const;
 template <uint8_t Side, bool bList>
 uint8_t FindMovesOffLine(int file, int rank, int fileStep, int rankStep, TMove* pMoves);
-template <uint8_t Side>
+template <uint8_t Side, TAttackerKing K = King>
 bool CanCaptureOnSquare(int square);
