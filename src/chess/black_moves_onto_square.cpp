@@ -1,0 +1,177 @@
+// Moves that end on one square, found by looking outward from the square
+// instead of generating every move: the legal black moves onto it, Black's
+// pseudo-legal moves onto it, the captures either side can make there, and
+// the first white pawn move that reaches it. Figures are looked for in a
+// fixed order (knights, diagonals, ranks and files, pawns, the king last), so
+// the lists come out the same on every call.
+
+#include "board/chessboard.h"
+#include "board/geometry.h"
+
+namespace {
+
+// The diagonals and the lines looked along from the target square.
+constexpr int8_t kTargetDiagonals[4][2] = {{-1, -1}, {-1, +1}, {+1, -1}, {+1, +1}};
+constexpr int8_t kTargetLines[4][2] = {{-1, 0}, {+1, 0}, {0, -1}, {0, +1}};
+
+// Squares a knight's jump from the square, in the order of the knight
+// offsets (-17, -15, -10, -6, +6, +10, +15, +17).
+template <typename Visit>
+void ForEachKnightJump(int square, Visit visit) {
+  const int knightClass = g_abKnightSquareClass[square];
+  for (int jump = 0; jump < g_abKnightJumpCount[knightClass]; ++jump)
+    visit(square + g_anKnightJumpOffsets[knightClass][jump]);
+}
+
+}  // namespace
+
+// Legal black moves onto a square.
+
+uint8_t TChessboard::GenerateLegalBlackMovesToSquare(int target, TMove* pMoves) {
+  TMove* out = pMoves;
+  const int king = m_BlackKing.Square();
+  auto writeKing = [&] {
+    if (CanBlackKingTakeOn(target)) WriteMove(out, king, target);
+    return static_cast<uint8_t>(out - pMoves);
+  };
+  // In check from elsewhere only an interposition or the king helps.
+  if (m_BlackKingChecker != CHECKER_NONE && m_BlackKingChecker != target &&
+      (m_BlackKingChecker == CHECKER_DOUBLE || !IsSquareBetween(target, king, m_BlackKingChecker)))
+    return writeKing();
+  auto allowed = [&](int from) { return !IsFigurePinnedForMove<BLACK>(from, target); };
+
+  if (m_aFigureCounts[FC_BLACK_KNIGHTS])
+    ForEachKnightJump(target, [&](int from) {
+      if (m_Board[from] == BLACK_KNIGHT && !IsBlackFigurePinned(FileOf(from), RankOf(from)))
+        WriteMove(out, from, target);
+    });
+  auto scanLines = [&](const int8_t (&steps)[4][2], uint8_t lineBit) {
+    for (const auto& step : steps) {
+      const TSquare from = FirstFigureOnRay(FileOf(target), RankOf(target), step[0], step[1]);
+      if (from != NO_SQUARE && HasAllBits(m_Board[from], BLACK | lineBit) && allowed(from))
+        WriteMove(out, from, target);
+    }
+  };
+  const int queens = m_aFigureCounts[FC_BLACK_QUEENS];
+  if (queens + m_aFigureCounts[FC_BLACK_BISHOPS]) scanLines(kTargetDiagonals, BISHOP);
+  if (queens + m_aFigureCounts[FC_BLACK_ROOKS]) scanLines(kTargetLines, ROOK);
+
+  if (m_aFigureCounts[FC_BLACK_PAWNS] && target <= 47) {
+    const int file = FileOf(target);
+    auto blackPawnAt = [&](int square) { return m_Board[square] == BLACK_PAWN; };
+    if (m_Board[target] == EMPTY) {
+      if (blackPawnAt(target + 8)) {
+        if (allowed(target + 8)) WriteMove(out, target + 8, target);
+      } else if (RankOf(target) == 4 && m_Board[target + 8] == EMPTY && blackPawnAt(target + 16) &&
+                 allowed(target + 16)) {
+        WriteMove(out, target + 16, target);
+      }
+      const bool doubleStepAcross = RankOf(target) == 2 && m_LastMove.m_From == target - 8 &&
+                                    m_LastMove.m_To == target + 8 && m_Board[target + 8] == WHITE_PAWN;
+      if (doubleStepAcross)
+        for (int from : {target + 7, target + 9}) {
+          if ((from == target + 7 && file == 0) || (from == target + 9 && file == 7) || !blackPawnAt(from)) continue;
+          if (allowed(from) &&
+              !WouldBlackMoveExposeKingWithSquareEmptied(FileOf(from), RankOf(from), file, RankOf(target), target + 8))
+            WriteMove(out, from, target);
+        }
+    } else if (IsWhite(m_Board[target])) {
+      if (file > 0 && blackPawnAt(target + 7) && allowed(target + 7)) WritePawnMove(out, target + 7, target, RankOf(target) == 0);
+      if (file < 7 && blackPawnAt(target + 9) && allowed(target + 9)) WritePawnMove(out, target + 9, target, RankOf(target) == 0);
+    }
+  }
+  return writeKing();
+}
+
+// Black's moves onto a square without pin tests.
+
+uint8_t TChessboard::GenerateBlackMovesOntoSquare(int target, TMove* pMoves) const {
+  TMove* out = pMoves;
+  const int king = m_BlackKing.Square();
+  auto writeKingStep = [&] {
+    if (SquareDistance(king, target) == 1) WriteMove(out, king, target);
+    return static_cast<uint8_t>(out - pMoves);
+  };
+  if (m_BlackKingChecker != CHECKER_NONE && m_BlackKingChecker != target &&
+      (m_BlackKingChecker == CHECKER_DOUBLE || !IsSquareBetween(target, king, m_BlackKingChecker)))
+    return writeKingStep();
+
+  if (m_aFigureCounts[FC_BLACK_KNIGHTS])
+    ForEachKnightJump(target, [&](int from) {
+      if (m_Board[from] == BLACK_KNIGHT) WriteMove(out, from, target);
+    });
+  auto scanLines = [&](const int8_t (&steps)[4][2], uint8_t lineBit) {
+    for (const auto& step : steps) {
+      const TSquare from = FirstFigureOnRay(FileOf(target), RankOf(target), step[0], step[1]);
+      if (from != NO_SQUARE && HasAllBits(m_Board[from], BLACK | lineBit)) WriteMove(out, from, target);
+    }
+  };
+  scanLines(kTargetDiagonals, BISHOP);
+  scanLines(kTargetLines, ROOK);
+
+  if (m_aFigureCounts[FC_BLACK_PAWNS] && RankOf(target) < 6) {
+    const int file = FileOf(target);
+    if (m_Board[target] == EMPTY) {
+      if (m_Board[target + 8] == BLACK_PAWN) WriteMove(out, target + 8, target);
+      else if (m_Board[target + 8] == EMPTY && RankOf(target) == 4 && m_Board[target + 16] == BLACK_PAWN)
+        WriteMove(out, target + 16, target);
+      if (RankOf(target) == 2 && m_LastMove.m_From == target - 8 && m_LastMove.m_To == target + 8 &&
+          m_Board[target + 8] == WHITE_PAWN) {
+        if (file > 0 && m_Board[target + 7] == BLACK_PAWN) WriteMove(out, target + 7, target);
+        if (file < 7 && m_Board[target + 9] == BLACK_PAWN) WriteMove(out, target + 9, target);
+      }
+    } else if (IsWhite(m_Board[target])) {
+      if (file > 0 && m_Board[target + 7] == BLACK_PAWN) WritePawnMove(out, target + 7, target, RankOf(target) == 0);
+      if (file < 7 && m_Board[target + 9] == BLACK_PAWN) WritePawnMove(out, target + 9, target, RankOf(target) == 0);
+    }
+  }
+  return writeKingStep();
+}
+
+// Captures onto a square by the figures other than the king.
+
+template <uint8_t Side>
+uint8_t TChessboard::ListCapturesOnSquareOf(int target, TMove* pMoves) const {
+  const uint8_t checker = Side == WHITE ? m_WhiteKingChecker : m_BlackKingChecker;
+  if (checker != CHECKER_NONE && checker != target) return 0;
+  uint8_t attackers[32];
+  const uint8_t count = Side == WHITE
+                            ? ListWhiteAttackersOfSquare<NoKing, SkipPinned, NoXRay>(FileOf(target), RankOf(target), attackers)
+                            : ListBlackAttackersOfSquare<NoKing, SkipPinned, NoXRay>(FileOf(target), RankOf(target), attackers);
+  // The list leaves out the figures pinned for this very move, as the pin
+  // rule would. A promoting capture is written as a knight.
+  constexpr int promotionRank = Side == WHITE ? 7 : 0;
+  for (int i = 0; i < count; ++i) {
+    const bool promotes = KindOf(m_Board[attackers[i]]) == PAWN && RankOf(target) == promotionRank;
+    WriteMove(pMoves, attackers[i], target, promotes ? KNIGHT : 0);
+  }
+  return count;
+}
+
+uint8_t TChessboard::ListBlackCapturesOnSquare(int target, TMove* pMoves) const {
+  return ListCapturesOnSquareOf<BLACK>(target, pMoves);
+}
+uint8_t TChessboard::ListWhiteCapturesOnSquare(int target, TMove* pMoves) const {
+  return ListCapturesOnSquareOf<WHITE>(target, pMoves);
+}
+
+// The first white pawn move onto a square.
+
+TMove TChessboard::FindWhitePawnMoveOntoSquare(int target) const {
+  const TMove none{};
+  const int file = FileOf(target), rank = RankOf(target);
+  if (rank < 2 || IsWhite(m_Board[target])) return none;
+  const uint8_t promotion = rank == 7 ? QUEEN : 0;
+  auto pawnMove = [&](int from) {
+    return m_Board[from] == WHITE_PAWN && !IsFigurePinnedForMove<WHITE>(from, target);
+  };
+  auto move = [&](int from, uint8_t kind) { return TMove{static_cast<TSquare>(from), static_cast<TSquare>(target), kind, 0}; };
+  if (IsBlack(m_Board[target])) {
+    // Only the capture from the a-side is tried on the h-file.
+    if (file > 0) return pawnMove(target - 9) ? move(target - 9, promotion) : (file < 7 && pawnMove(target - 7) ? move(target - 7, promotion) : none);
+    return pawnMove(target - 7) ? move(target - 7, promotion) : none;
+  }
+  if (m_Board[target - 8] == WHITE_PAWN) return pawnMove(target - 8) ? move(target - 8, promotion) : none;
+  if (rank == 3 && m_Board[target - 8] == EMPTY && pawnMove(target - 16)) return move(target - 16, 0);
+  return none;
+}
