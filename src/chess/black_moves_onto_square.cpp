@@ -25,107 +25,109 @@ void ForEachKnightJump(int square, Visit visit) {
 
 }  // namespace
 
+// Which black moves onto a square can answer a check from elsewhere: an
+// interposition when the square lies between the king and a single checker,
+// the en-passant capture of a pawn that checks by its double step across the
+// square, else only the king's own step.
+
+bool TChessboard::IsWhiteDoubleStepAcross(int target) const {
+  return RankOf(target) == 2 && m_LastMove.m_From == target - 8 && m_LastMove.m_To == target + 8 &&
+         m_Board[target + 8] == WHITE_PAWN;
+}
+
+TChessboard::TBlackMovesOnto TChessboard::GetBlackMovesAnsweringCheckOnto(int target) const {
+  const uint8_t checker = m_BlackKingChecker;
+  if (checker == CHECKER_NONE || checker == target) return TBlackMovesOnto::All;
+  if (checker == CHECKER_DOUBLE) return TBlackMovesOnto::KingOnly;
+  if (IsSquareBetween(target, m_BlackKing.Square(), checker)) return TBlackMovesOnto::All;
+  if (checker == target + 8 && IsWhiteDoubleStepAcross(target)) return TBlackMovesOnto::EnPassantOnly;
+  return TBlackMovesOnto::KingOnly;
+}
+
 // Legal black moves onto a square.
 
 uint8_t TChessboard::GenerateLegalBlackMovesToSquare(int target, TMove* pMoves) {
   TMove* out = pMoves;
-  const int king = m_BlackKing.Square();
-  auto writeKing = [&] {
-    if (CanBlackKingTakeOn(target)) WriteMove(out, king, target);
-    return static_cast<uint8_t>(out - pMoves);
-  };
-  // In check from elsewhere only an interposition or the king helps.
-  if (m_BlackKingChecker != CHECKER_NONE && m_BlackKingChecker != target &&
-      (m_BlackKingChecker == CHECKER_DOUBLE || !IsSquareBetween(target, king, m_BlackKingChecker)))
-    return writeKing();
+  const int file = FileOf(target);
+  const TBlackMovesOnto answers = GetBlackMovesAnsweringCheckOnto(target);
   auto allowed = [&](int from) { return !IsFigurePinnedForMove<BLACK>(from, target); };
+  auto blackPawnAt = [&](int square) { return m_Board[square] == BLACK_PAWN; };
+  const bool pawns = m_aFigureCounts[FC_BLACK_PAWNS] && target <= 47;
 
-  if (m_aFigureCounts[FC_BLACK_KNIGHTS])
-    ForEachKnightJump(target, [&](int from) {
-      if (m_Board[from] == BLACK_KNIGHT && !IsBlackFigurePinned(FileOf(from), RankOf(from)))
-        WriteMove(out, from, target);
-    });
-  auto scanLines = [&](const int8_t (&steps)[4][2], uint8_t lineBit) {
-    for (const auto& step : steps) {
-      const TSquare from = FirstFigureOnRay(FileOf(target), RankOf(target), step[0], step[1]);
-      if (from != NO_SQUARE && HasAllBits(m_Board[from], BLACK | lineBit) && allowed(from))
-        WriteMove(out, from, target);
-    }
-  };
-  const int queens = m_aFigureCounts[FC_BLACK_QUEENS];
-  if (queens + m_aFigureCounts[FC_BLACK_BISHOPS]) scanLines(kTargetDiagonals, BISHOP);
-  if (queens + m_aFigureCounts[FC_BLACK_ROOKS]) scanLines(kTargetLines, ROOK);
-
-  if (m_aFigureCounts[FC_BLACK_PAWNS] && target <= 47) {
-    const int file = FileOf(target);
-    auto blackPawnAt = [&](int square) { return m_Board[square] == BLACK_PAWN; };
-    if (m_Board[target] == EMPTY) {
+  if (answers == TBlackMovesOnto::All) {
+    if (m_aFigureCounts[FC_BLACK_KNIGHTS])
+      ForEachKnightJump(target, [&](int from) {
+        if (m_Board[from] == BLACK_KNIGHT && !IsBlackFigurePinned(FileOf(from), RankOf(from)))
+          WriteMove(out, from, target);
+      });
+    auto scanLines = [&](const int8_t (&steps)[4][2], uint8_t lineBit) {
+      for (const auto& step : steps) {
+        const TSquare from = FirstFigureOnRay(file, RankOf(target), step[0], step[1]);
+        if (from != NO_SQUARE && HasAllBits(m_Board[from], BLACK | lineBit) && allowed(from))
+          WriteMove(out, from, target);
+      }
+    };
+    const int queens = m_aFigureCounts[FC_BLACK_QUEENS];
+    if (queens + m_aFigureCounts[FC_BLACK_BISHOPS]) scanLines(kTargetDiagonals, BISHOP);
+    if (queens + m_aFigureCounts[FC_BLACK_ROOKS]) scanLines(kTargetLines, ROOK);
+    if (pawns && m_Board[target] == EMPTY) {
       if (blackPawnAt(target + 8)) {
         if (allowed(target + 8)) WriteMove(out, target + 8, target);
       } else if (RankOf(target) == 4 && m_Board[target + 8] == EMPTY && blackPawnAt(target + 16) &&
                  allowed(target + 16)) {
         WriteMove(out, target + 16, target);
       }
-      const bool doubleStepAcross = RankOf(target) == 2 && m_LastMove.m_From == target - 8 &&
-                                    m_LastMove.m_To == target + 8 && m_Board[target + 8] == WHITE_PAWN;
-      if (doubleStepAcross)
-        for (int from : {target + 7, target + 9}) {
-          if ((from == target + 7 && file == 0) || (from == target + 9 && file == 7) || !blackPawnAt(from)) continue;
-          if (allowed(from) &&
-              !WouldBlackMoveExposeKingWithSquareEmptied(FileOf(from), RankOf(from), file, RankOf(target), target + 8))
-            WriteMove(out, from, target);
-        }
-    } else if (IsWhite(m_Board[target])) {
-      if (file > 0 && blackPawnAt(target + 7) && allowed(target + 7)) WritePawnMove(out, target + 7, target, RankOf(target) == 0);
-      if (file < 7 && blackPawnAt(target + 9) && allowed(target + 9)) WritePawnMove(out, target + 9, target, RankOf(target) == 0);
+    } else if (pawns && IsWhite(m_Board[target])) {
+      for (int from : {target + 7, target + 9})
+        if (FileDistance(from, target) == 1 && blackPawnAt(from) && allowed(from))
+          WritePawnMove(out, from, target, RankOf(target) == 0);
     }
   }
-  return writeKing();
+  if (answers != TBlackMovesOnto::KingOnly && pawns && m_Board[target] == EMPTY && IsWhiteDoubleStepAcross(target))
+    for (int from : {target + 7, target + 9})
+      if (FileDistance(from, target) == 1 && blackPawnAt(from) && allowed(from) &&
+          !WouldBlackMoveExposeKingWithSquareEmptied(FileOf(from), RankOf(from), file, RankOf(target), target + 8))
+        WriteMove(out, from, target);
+  if (CanBlackKingTakeOn(target)) WriteMove(out, m_BlackKing.Square(), target);
+  return static_cast<uint8_t>(out - pMoves);
 }
 
 // Black's moves onto a square without pin tests.
 
 uint8_t TChessboard::GenerateBlackMovesOntoSquare(int target, TMove* pMoves) const {
   TMove* out = pMoves;
-  const int king = m_BlackKing.Square();
-  auto writeKingStep = [&] {
-    if (SquareDistance(king, target) == 1) WriteMove(out, king, target);
-    return static_cast<uint8_t>(out - pMoves);
-  };
-  if (m_BlackKingChecker != CHECKER_NONE && m_BlackKingChecker != target &&
-      (m_BlackKingChecker == CHECKER_DOUBLE || !IsSquareBetween(target, king, m_BlackKingChecker)))
-    return writeKingStep();
+  const int file = FileOf(target);
+  const TBlackMovesOnto answers = GetBlackMovesAnsweringCheckOnto(target);
+  const bool pawns = m_aFigureCounts[FC_BLACK_PAWNS] && RankOf(target) < 6;
+  auto blackPawnAt = [&](int square) { return m_Board[square] == BLACK_PAWN; };
 
-  if (m_aFigureCounts[FC_BLACK_KNIGHTS])
-    ForEachKnightJump(target, [&](int from) {
-      if (m_Board[from] == BLACK_KNIGHT) WriteMove(out, from, target);
-    });
-  auto scanLines = [&](const int8_t (&steps)[4][2], uint8_t lineBit) {
-    for (const auto& step : steps) {
-      const TSquare from = FirstFigureOnRay(FileOf(target), RankOf(target), step[0], step[1]);
-      if (from != NO_SQUARE && HasAllBits(m_Board[from], BLACK | lineBit)) WriteMove(out, from, target);
-    }
-  };
-  scanLines(kTargetDiagonals, BISHOP);
-  scanLines(kTargetLines, ROOK);
-
-  if (m_aFigureCounts[FC_BLACK_PAWNS] && RankOf(target) < 6) {
-    const int file = FileOf(target);
-    if (m_Board[target] == EMPTY) {
-      if (m_Board[target + 8] == BLACK_PAWN) WriteMove(out, target + 8, target);
-      else if (m_Board[target + 8] == EMPTY && RankOf(target) == 4 && m_Board[target + 16] == BLACK_PAWN)
-        WriteMove(out, target + 16, target);
-      if (RankOf(target) == 2 && m_LastMove.m_From == target - 8 && m_LastMove.m_To == target + 8 &&
-          m_Board[target + 8] == WHITE_PAWN) {
-        if (file > 0 && m_Board[target + 7] == BLACK_PAWN) WriteMove(out, target + 7, target);
-        if (file < 7 && m_Board[target + 9] == BLACK_PAWN) WriteMove(out, target + 9, target);
+  if (answers == TBlackMovesOnto::All) {
+    if (m_aFigureCounts[FC_BLACK_KNIGHTS])
+      ForEachKnightJump(target, [&](int from) {
+        if (m_Board[from] == BLACK_KNIGHT) WriteMove(out, from, target);
+      });
+    auto scanLines = [&](const int8_t (&steps)[4][2], uint8_t lineBit) {
+      for (const auto& step : steps) {
+        const TSquare from = FirstFigureOnRay(file, RankOf(target), step[0], step[1]);
+        if (from != NO_SQUARE && HasAllBits(m_Board[from], BLACK | lineBit)) WriteMove(out, from, target);
       }
-    } else if (IsWhite(m_Board[target])) {
-      if (file > 0 && m_Board[target + 7] == BLACK_PAWN) WritePawnMove(out, target + 7, target, RankOf(target) == 0);
-      if (file < 7 && m_Board[target + 9] == BLACK_PAWN) WritePawnMove(out, target + 9, target, RankOf(target) == 0);
+    };
+    scanLines(kTargetDiagonals, BISHOP);
+    scanLines(kTargetLines, ROOK);
+    if (pawns && m_Board[target] == EMPTY) {
+      if (blackPawnAt(target + 8)) WriteMove(out, target + 8, target);
+      else if (m_Board[target + 8] == EMPTY && RankOf(target) == 4 && blackPawnAt(target + 16))
+        WriteMove(out, target + 16, target);
+    } else if (pawns && IsWhite(m_Board[target])) {
+      for (int from : {target + 7, target + 9})
+        if (FileDistance(from, target) == 1 && blackPawnAt(from)) WritePawnMove(out, from, target, RankOf(target) == 0);
     }
   }
-  return writeKingStep();
+  if (answers != TBlackMovesOnto::KingOnly && pawns && m_Board[target] == EMPTY && IsWhiteDoubleStepAcross(target))
+    for (int from : {target + 7, target + 9})
+      if (FileDistance(from, target) == 1 && blackPawnAt(from)) WriteMove(out, from, target);
+  if (SquareDistance(m_BlackKing.Square(), target) == 1) WriteMove(out, m_BlackKing.Square(), target);
+  return static_cast<uint8_t>(out - pMoves);
 }
 
 // Captures onto a square by the figures other than the king.

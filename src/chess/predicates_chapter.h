@@ -768,8 +768,9 @@ bool CanWhiteRecaptureOnSquare(int file, int rank, int whiteSquare, int blackSqu
 TMove FindWhitePawnMoveOntoSquare(int target) const;
 // Every legal black move onto a square holding no black figure: knights,
 // diagonals, ranks and files, pawns (a promoting capture four times, queen
-// first; a push with promotion byte 0), the king last. In check from
-// elsewhere only interpositions and the king.
+// first; a push with promotion byte 0), en passant, the king last. In check
+// from elsewhere only interpositions, the en-passant capture of a pawn that
+// checks by its double step, and the king.
 uint8_t GenerateLegalBlackMovesToSquare(int target, TMove* pMoves);
 // The same order without pin tests, the king's step last.
 uint8_t GenerateBlackMovesOntoSquare(int target, TMove* pMoves) const;
@@ -953,6 +954,9 @@ template <uint8_t Side, TAttackerKing K = King>
 bool CanCaptureOnSquare(int square);
 
 // Helpers of the figure moves without move lists.
+enum class TBlackMovesOnto : uint8_t { All, EnPassantOnly, KingOnly };
+TBlackMovesOnto GetBlackMovesAnsweringCheckOnto(int target) const;
+bool IsWhiteDoubleStepAcross(int target) const;
 enum class TStepVerdict : uint8_t { Safe, Unsafe, Refused };
 uint8_t GetCheapestAttackerValue(int count, const uint8_t* pAttackers) const;
 bool IsSquareGuardedByBlackPawn(int target) const;
