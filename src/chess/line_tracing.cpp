@@ -14,6 +14,16 @@ namespace {
 // The chain below a root holds at most one record per slot of the ply stack.
 constexpr int MAX_LINE_RECORDS = PLY_STACK_SIZE + 1;
 
+// The parent of a record in the line of the search; null at the root. A
+// position set up from a FEN text has a made-up line above it (the castlings
+// it withholds, the double step that allows en passant): those moves were
+// never played in the problem, so the line ends below them.
+const TChessboard* LineParent(const TChessboard& record) {
+  const TChessboard* parent = record.m_pParent;
+  if (!parent || (record.m_pSearchData && record.m_pSearchData->m_SetupHistory.Holds(parent))) return nullptr;
+  return parent;
+}
+
 // Follows the figure on the square through the moves of the chain, oldest
 // first, leaving out the moves of the oldest `skipped` records (0 from the
 // root, 1 from after the line's first move). NO_SQUARE once a move ends on
@@ -22,7 +32,7 @@ constexpr int MAX_LINE_RECORDS = PLY_STACK_SIZE + 1;
 TSquare TraceFigureForward(const TChessboard& position, TSquare square, int skipped) {
   const TChessboard* line[MAX_LINE_RECORDS];
   int count = 0;
-  for (const TChessboard* record = &position; record->m_pParent; record = record->m_pParent) {
+  for (const TChessboard* record = &position; LineParent(*record); record = LineParent(*record)) {
     assert(count < MAX_LINE_RECORDS);
     line[count++] = record;
   }
@@ -54,7 +64,7 @@ TSquare TChessboard::TraceFigureFromAfterFirstMove(TSquare square) const {
 }
 
 TSquare TChessboard::TraceFigureBackToRoot(TSquare square) const {
-  for (const TChessboard* record = this; record->m_pParent; record = record->m_pParent) {
+  for (const TChessboard* record = this; LineParent(*record); record = LineParent(*record)) {
     const TMove& move = record->m_LastMove;
     if (!move.IsPass() && move.m_To == square) square = move.m_From;
   }
@@ -66,11 +76,11 @@ bool TChessboard::IsRepetitionAfterWhiteCaptures(int16_t minPairs) const {
   if (m_nRootMoves - m_nMoves < 2 * minPairs || !m_pParent || !m_aFigureCounts[FC_WHITE_KNIGHTS]) return false;
   int pairs = 0, whiteCaptures = 0, knightMoves = 0;
   for (const TChessboard* whiteToMove = this;;) {
-    const TChessboard* blackToMove = whiteToMove->m_pParent;
+    const TChessboard* blackToMove = LineParent(*whiteToMove);
     if (!blackToMove) return false;
     const TMove& blackMove = whiteToMove->m_LastMove;
     if (!blackMove.IsPass() && blackToMove->m_Board[blackMove.m_To] != EMPTY) return false;
-    whiteToMove = blackToMove->m_pParent;
+    whiteToMove = LineParent(*blackToMove);
     if (!whiteToMove) return false;
     // Only a run of checks forces Black round the cycle.
     if (blackToMove->m_BlackKingChecker == CHECKER_NONE) return false;
