@@ -27,6 +27,11 @@ constexpr int8_t MOVE_DROPPED = 127;
 // The most moves a list of a whole side holds; the legality filters stage
 // their result in a buffer of this size.
 constexpr int MAX_SIDE_MOVES = 248;
+// The most moves one figure has: a queen in the centre of an empty board.
+constexpr int MAX_FIGURE_MOVES = 27;
+// The most checking moves one figure is given: its direct checks and its
+// discovered checks are both among its moves, and the two lists may repeat a move.
+constexpr int MAX_FIGURE_CHECKS = 2 * MAX_FIGURE_MOVES;
 
 // The most moves of one side that end on one square: eight knight squares,
 // eight lines (a pawn capturing along one with its four promotions), the king.

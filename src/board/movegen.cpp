@@ -376,6 +376,13 @@ bool TChessboard::GenerateNextWhiteFigureMoves(TMove* pMoves, uint8_t& count, ui
   return false;
 }
 
+uint8_t TChessboard::GenerateAllBlackMoves(TMove* pMoves) const {
+  uint8_t count = 0;
+  for (int square = 0; square < 64; ++square)
+    if (IsBlack(m_Board[square])) count += GenerateBlackFigureMoves(square, pMoves + count);
+  return count;
+}
+
 uint8_t TChessboard::GenerateLegalBlackMoves(TMove* pMoves) {
   int count = 0;
   if (m_BlackKingChecker != CHECKER_NONE) {

@@ -67,6 +67,9 @@ bool IsCastlingPathAttackedBy(int kingSquare, int target) const;
 // returns true; false when no figure is left. In check: adds White's check
 // evasions to *pCount and returns false.
 bool GenerateNextWhiteFigureMoves(TMove* pMoves, uint8_t& count, uint8_t& resume) const;
+// Every black move, the figures in square order, castling judged in full;
+// not filtered for legality, no pass, no regard to a check.
+uint8_t GenerateAllBlackMoves(TMove* pMoves) const;
 // Black's legal moves: the check evasions, or every figure's moves in square
 // order followed by the pass while Black may pass; filtered for legality.
 uint8_t GenerateLegalBlackMoves(TMove* pMoves);
@@ -203,6 +206,17 @@ bool IsMateAfterWhiteRookMove(int fromFile, int fromRank, int toFile, int toRank
 // also direct ones. Pseudo-legal: pass the list through FilterLegalWhiteMoves.
 // The list must have room for every checking move; returns their number.
 uint8_t GenerateWhiteCheckingMoves(TMove* pMoves) const;
+// The same for the one white figure on the square (nothing for another
+// square); the list needs room for MAX_FIGURE_CHECKS moves.
+uint8_t GenerateWhiteFigureCheckingMoves(int square, TMove* pMoves) const;
+// The same by the colour of the checking side, the side's figures from a1 to
+// h8 or one figure (room for MAX_FIGURE_CHECKS); with Kept a discovered check
+// that is also a direct one is written twice.
+enum class TCheckRepeats : uint8_t { Dropped, Kept };
+template <uint8_t Colour>
+uint8_t GenerateSideChecksOf(TMove* pMoves, TCheckRepeats repeats) const;
+template <uint8_t Colour>
+uint8_t GenerateFigureChecksOf(int square, TMove* pMoves, TCheckRepeats repeats) const;
 
  private:
 // The generators by colour behind the white and black ones above, and the
@@ -301,13 +315,25 @@ bool HasMateByWhiteRook(int square);
 bool HasMateByWhiteQueen(int square);
 bool IsBlackFigurePinnedForMove(int from, int to) const;
 
-// The direct checks of one white figure, appended at out.
-void AppendCastlingChecks(TMove*& out) const;
-void AppendPawnChecks(int square, TMove*& out) const;
-void AppendKnightChecks(int square, TMove*& out) const;
-void AppendBishopChecks(int square, TMove*& out) const;
-void AppendRookChecks(int square, TMove*& out) const;
-void AppendQueenChecks(int square, TMove*& out) const;
-// The white pawn on square can take en passant after the last move's double
-// step; the captured pawn's square, or -1.
-int EnPassantVictimBeside(int square) const;
+// Steps of the checking-move generators, by the colour of the checking side.
+// The direct checks of one figure, appended at out.
+template <uint8_t Colour>
+void AppendCastlingChecksOf(TMove*& out) const;
+template <uint8_t Colour>
+void AppendPawnChecksOf(int square, TMove*& out) const;
+template <uint8_t Colour>
+void AppendKnightChecksOf(int square, TMove*& out) const;
+template <uint8_t Colour>
+void AppendBishopChecksOf(int square, TMove*& out) const;
+template <uint8_t Colour>
+void AppendRookChecksOf(int square, TMove*& out) const;
+template <uint8_t Colour>
+void AppendQueenChecksOf(int square, TMove*& out) const;
+// All moves of a figure alone between the enemy king and a line figure of its
+// side that leave the line, written from pMoves; their number.
+template <uint8_t Colour>
+uint8_t AppendDiscoveredChecksOf(int square, TMove* pMoves) const;
+// The pawn on square can take en passant after the last move's double step;
+// the captured pawn's square, or -1.
+template <uint8_t Colour>
+int EnPassantVictimBesideOf(int square) const;

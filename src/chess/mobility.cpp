@@ -150,46 +150,6 @@ bool TChessboard::CanBlackKingTakeOn(int square) {
          !IsSquareAttackedByWhiteWithSquareEmptied(FileOf(square), RankOf(square), m_BlackKing.Square());
 }
 
-bool TChessboard::HasWhiteSafeCheck() {
-  if (!(m_nMoves & 1)) {
-    if (m_BlackKingChecker != CHECKER_NONE) return false;
-    return PlayBlackPassOnNextPly().HasWhiteSafeCheck();
-  }
-  TMove checks[MAX_SIDE_MOVES];
-  const uint8_t count = GenerateWhiteCheckingMoves(checks);
-  const int blackKing = m_BlackKing.Square(), whiteKing = m_WhiteKing.Square();
-  for (int i = 0; i < count; ++i) {
-    TMove move = checks[i];
-    const int to = move.m_To;
-    if (move.m_From == whiteKing && FileDistance(to, whiteKing) <= 1) {
-      // A king step checks only by uncovering a line figure behind the king.
-      const bool leaves = !ShareLine(to, blackKing) || StepTowards(to, blackKing) != StepTowards(whiteKing, blackKing);
-      if (!leaves || FindLineFigureBehind(WHITE, whiteKing, blackKing) == NO_SQUARE) continue;
-    }
-    TChessboard& child = CopyToNextPly();
-    const TFigureCode moving = m_Board[move.m_From];
-    if (child.MakeWhiteMove(move) != MM_MADE) continue;
-    const uint8_t checker = child.m_BlackKingChecker;
-    const int file = FileOf(to), rank = RankOf(to);
-    if (checker == to || checker == CHECKER_NONE) {
-      uint8_t taker;
-      if (child.CanBlackKingTakeOn(to) || child.FindBlackAttackerOfSquare<NoKing, SkipPinned>(file, rank, taker)) continue;
-      bool takenEnPassant = false;
-      if (moving == WHITE_PAWN && to == move.m_From + 16) {
-        for (int side : {-1, +1}) {
-          if (file + side < 0 || file + side > 7 || child.m_Board[to + side] != BLACK_PAWN) continue;
-          const TMove capture{static_cast<TSquare>(to + side), static_cast<TSquare>(to - 8), 0, 0};
-          takenEnPassant = takenEnPassant || !child.IsBlackEnPassantIllegal(capture);
-        }
-      }
-      if (!takenEnPassant) return true;
-    } else if (!child.CanBlackKingTakeOn(to)) {
-      return true;
-    }
-  }
-  return false;
-}
-
 uint8_t TChessboard::CountWhiteFiguresWalledInByBlockedPawns() const {
   uint8_t count = 0;
   for (int square = 0; square < 64; ++square) {

@@ -110,8 +110,6 @@ uint8_t TChessboard::CollectWhiteFiguresControllingBlackKingZone(TSquareSet&) { 
 bool TChessboard::HasWhiteSafeBatteryAgainstSquare(int) { return false; }
 // Not yet built: the quick mate in two; neutral behaviour: false.
 bool TChessboard::HasWhiteQuickMateInTwo() { return false; }
-// Not yet built: the safe move of a white figure; neutral behaviour: false.
-bool TChessboard::HasWhiteFigureSafeMoveEntry(int) { return false; }
 
 // Not yet built: the promotion-race and king-chase tests; neutral behaviour: no candidate, nothing proved.
 uint8_t TChessboard::ListWhitePawnQueenPromotions(TMove*, int) { return 0; }
@@ -171,3 +169,6 @@ bool TChessboard::AreBlackOfficersBoxedInByOwnFigures(TSquareSet&) { return fals
 
 // Not yet built: winning a black figure by check; neutral behaviour: false.
 bool TChessboard::CanWhiteWinFigureOnSquareByCheck(int, uint8_t) { return false; }
+
+// Not yet built: the move list of the selection test of the shallow mate tests; neutral behaviour: no safe selected move.
+bool TChessboard::HasSafeWhiteMoveAmongSelected() { return false; }

@@ -192,9 +192,6 @@ uint8_t CountBlackFiguresWithSafeMove();
 uint8_t CountMobileBlackOfficers();
 // The black figure on the square has a legal move, judged locally.
 bool CanBlackFigureMove(int file, int rank);
-// White has a legal check whose checker Black cannot take (Black to move and
-// not in check: after a Black pass).
-bool HasWhiteSafeCheck();
 // White bishops, rooks and knights that cannot get out past blocked pawns.
 uint8_t CountWhiteFiguresWalledInByBlockedPawns() const;
 // A white officer stands on the promotion square of a black pawn on the
@@ -433,8 +430,6 @@ uint8_t CollectWhiteFiguresControllingBlackKingZone(TSquareSet& figures);
 bool HasWhiteSafeBatteryAgainstSquare(int square);
 // White forces mate in two by a check or a quiet threat (false with one ply).
 bool HasWhiteQuickMateInTwo();
-// The white figure on square has a safe move.
-bool HasWhiteFigureSafeMoveEntry(int square);
 
 // Board tests of the quicker-mate probe's endgame patterns and of the
 // queen-pin quick test.
@@ -625,6 +620,104 @@ void CollectSquaresCoveredByFigure(int square, TSquareList64& squares) const;
 // The white figure on (file, rank) attacks the black king's square or a
 // square next to it.
 bool DoesWhiteFigureReachBlackKingZone2(int file, int rank) const;
+
+// Safe checks: checks after which the defender cannot take the figure that
+// moved. White's moves are tried in the ply slot of m_nMoves, Black's in
+// place. With Black to move the white questions are asked after a Black pass
+// (no repetition test then); asked while Black is in check they answer no.
+
+// A square argument with bit 7 set (NO_SQUARE included) names every figure of the side.
+static constexpr int ALL_FIGURES = 0x80;
+
+// The side to move can take on the square with a legal move: the king next to
+// it and the square unguarded with the king lifted, a figure free to move
+// there (a double check or a check from elsewhere leaves only the king), or
+// en passant of the pawn that has just made its double step.
+bool CanWhiteTakeOnSquare(int square);
+bool CanBlackTakeOnSquare(int square);
+// The white figure on the square has a checking move after which Black
+// cannot take it; the Entry form skips checks that repeat an earlier position
+// of the line (within the plies of the search root); the list form writes
+// every such check (room for MAX_FIGURE_CHECKS) and returns their number.
+bool HasWhiteFigureSafeCheck(int square);
+bool HasWhiteFigureSafeCheckEntry(int square);
+uint8_t ListWhiteFigureSafeChecks(int square, TMove* pSafe);
+// White to move: a legal check of the figure on the square that is safe as
+// above. Black to move: after a Black pass, any legal check of that figure
+// (no, without a question, while Black is in check).
+bool HasWhiteFigureSafeCheckOrCheckThreat(int square);
+// A legal move of the white figure on the square gives check.
+bool HasWhiteFigureCheckingMove(int square);
+// The same over all of White's checking moves.
+bool HasWhiteSafeCheck();
+bool HasWhiteSafeCheckEntry();
+// White's safe checks in the order of GenerateWhiteCheckingMoves (room for
+// MAX_SIDE_MOVES); with Skipped those that repeat a position are left out.
+enum class TRepeatedChecks : uint8_t { Listed, Skipped };
+uint8_t ListWhiteSafeChecks(TMove* pSafe, TRepeatedChecks repeated = TRepeatedChecks::Listed);
+uint8_t ListWhiteSafeChecksWithoutRepetition(TMove* pSafe);
+// White's legal checks, each probed in place: a safe one (no repetition test,
+// and a double step is never taken en passant here).
+bool HasWhiteSafeLegalCheck();
+// Black's checking moves against the white king, pseudo-legal: every black
+// figure's direct checks then its discovered ones (a move that is both is
+// written twice), castling when the rook checks; while Black is in check its
+// check evasions that check. Room for MAX_SIDE_MOVES.
+uint8_t GenerateBlackCheckingMoves(TMove* pMoves);
+// A legal check of the black figure on the square (ALL_FIGURES: of Black)
+// after which White cannot take the checker (in double check the moved
+// figure), en passant aside; the number of such checks. Both answer yes at
+// once when White is to move in check.
+bool HasBlackFigureSafeCheck(int square);
+uint8_t CountBlackSafeChecks();
+// The first legal checking move of the figure on the square, of either
+// colour, after which the other side cannot take it on its new square; from,
+// to and promotion 0 when there is none.
+void FindSafeCheckingMoveOfFigure(TMove& found, int square);
+
+// Safe moves: a legal move of the figure after which the opponent cannot take
+// it on its new square (a move into a position White cannot win counts for
+// Black). With the other side to move, asked after its pass; no pass out of
+// check, so then no. A white king's single step counts for the side (ALL_FIGURES)
+// only when it uncovers a check.
+bool HasWhiteFigureSafeMove(int square);
+// The black-to-move node's form of the same question.
+bool HasWhiteFigureSafeMoveEntry(int square);
+bool HasWhiteSafeMove();
+bool HasBlackFigureSafeMove(int square);
+
+// White's checking chances around the black king.
+
+// A legal check of the white figure on the square onto a square next to the
+// black king that another white figure guards and no black figure but the
+// king attacks; the same for some white queen.
+bool HasWhiteFigureSafeContactCheck(int square);
+bool HasWhiteQueenSafeContactCheck();
+// A black figure (not the king) a white queen can take, not pinned, without
+// Black taking back; NO_SQUARE when none or without a white queen. The first
+// two ask the listed queen, respectively every queen on the board.
+TSquare FindSafeWhiteQueenCaptureNearBlackKing();
+TSquare FindSafeWhiteQueenCaptureNearBlackKingByScan();
+TSquare FindWhiteQueenWinOfBlackFigure();
+// Some white queen has a safe move (Black to move: not the checking queen,
+// none in double check).
+bool HasWhiteQueenSafeMove();
+// The white queen on the square can step next to the black king, or take the
+// black figure that checks the white king from there, onto a square no black
+// figure but the king attacks and another white figure guards.
+bool TestBlackKingSquaresBehindFigure(int queen);
+// A white pawn can check the black king at once by a push, a double step or a
+// capture its pin allows (en passant not included).
+bool CanWhitePawnCheckBlackKing() const;
+// White checks only, Black answers only by taking the checker or the moved
+// figure: true when Black is not mated by checks within the plies (at least
+// 1; with one ply left White to move, when White has no safe check).
+bool CanBlackSurviveWhiteChecksForPlies(uint8_t plies);
+// After the move played in place, Black has a safe move.
+bool HasBlackSafeMoveAfterMove(TMove move);
+// White has a safe check, or a safe move among the selected ones.
+bool HasWhiteSafeCheckOrSafeSelectedMove();
+bool HasSafeWhiteMoveAmongSelected();
 
 // Captures after a move played in place. The move is played on the record
 // itself (PlayMoveInPlace) and the record copied back whole before the answer
@@ -881,10 +974,6 @@ bool CanBlackKnightMove(int file, int rank) const;
 bool IsSquareGuardedByBlackOfficerThroughPawns(int file, int rank) const;
 
 // Helpers of the pawn tests.
-// White (Black) can take on the square: the king next to it and the square
-// unguarded with the king lifted, an unpinned figure, or en passant.
-bool CanWhiteTakeOnSquare(int square);
-bool CanBlackTakeOnSquare(int square);
 bool HoldsDecisivePromotionRule();
 bool IsSixthRankPawnDecisive();
 // Black to move: every legal black move is answered by the pawn test.
@@ -913,6 +1002,34 @@ template <uint8_t KindBit>
 bool CanWhiteLineFigureTakeOnSquareFree(int file, int rank);
 template <TAttackerKing K>
 bool CanBlackTakeOnSquareAfterMove(int square, const TMove& move);
+
+// Steps of the safe-check tests.
+TChessboard* PassForWhiteCheckQuestion() const;
+// A single white king step counts as a check only when it leaves the king's
+// line to the black king with a white line figure of that line behind it.
+bool DoesWhiteKingStepUncoverCheck(const TMove& move);
+// How the candidate checks are judged.
+struct TWhiteCheckScan {
+  bool bSkipRepetitions = false;     // a check that repeats a position of the line fails
+  bool bOnlyMovesThatCheck = false;  // every candidate is played; one that gives no check fails
+  bool bSafetyTest = true;           // Black must not be able to take the moved figure
+};
+// White to move: the candidates that pass, written to pPassed (null: stop at
+// the first); their number.
+uint8_t ScanWhiteChecks(const TMove* pCandidates, uint8_t count, TWhiteCheckScan scan, TMove* pPassed);
+uint8_t ScanWhiteFigureChecks(int square, TWhiteCheckScan scan, TMove* pPassed);
+uint8_t ScanWhiteSideChecks(TWhiteCheckScan scan, TMove* pPassed);
+
+// Steps of the safe-move tests.
+enum class TKingSteps : uint8_t { Counted, OnlyUncoveringCheck };
+template <uint8_t Side>
+bool HasSafeMoveOf(int square, TKingSteps kingSteps);
+
+// Steps of the tests of White's checking chances.
+TSquare FindSafeWhiteQueenCaptureFrom(int queen);
+bool IsQueenStepNextToBlackKingBacked(int queen, int square);
+bool CanBlackSurviveWhiteChecks(uint8_t plies);
+bool CanBlackSurviveAfterBlackMove(uint8_t plies);
 
 // Helpers of the checks given by a move and of the checking moves, one body
 // for both colours: Side is the side that moves and checks.
@@ -979,3 +1096,9 @@ template <uint8_t Side>
 bool DoesMoveCheckByPromotionOrDiscoveryOf(const TMove& move);
 template <bool bFile>
 uint8_t ListWhiteRooksAndQueensOnLine(int line, TSquare* pSquares) const;
+
+// With the move played in place: Black checks and White cannot take the checker.
+bool IsBlackCheckSafeAfterMove(const TMove& move);
+uint8_t ScanBlackSafeChecks(int square, bool bStopAtFirst);
+template <uint8_t Colour>
+TMove FindSafeCheckingMoveOf(int square);
