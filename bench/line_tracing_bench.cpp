@@ -48,8 +48,8 @@ void PlayLine(TChessboard& start, std::vector<TChessboard*>& whiteNodes) {
           break;
         }
     TChessboard& child = position->CopyToNextPly();
-    const bool made = white ? child.MakeWhiteMove_Ctl(moves[choice]) == MM_MADE
-                            : child.MakeBlackMove_Ctl(moves[choice], false);
+    const bool made =
+        white ? child.MakeWhiteMove_Ctl(moves[choice]) == MM_MADE : child.MakeBlackMove_Ctl(moves[choice], false);
     if (!made) return;
     position = &child;
   }
@@ -79,8 +79,8 @@ void Cycle(benchmark::State& state) {
     for (const char* text : cycle[pair % 2]) {
       TMove move = String2Move(std::string(text, 2) + "-" + std::string(text + 2, 2), position->m_nMoves & 1);
       TChessboard& child = position->CopyToNextPly();
-      const bool made = position->m_nMoves & 1 ? child.MakeWhiteMove_Ctl(move) == MM_MADE
-                                               : child.MakeBlackMove_Ctl(move, false);
+      const bool made =
+          position->m_nMoves & 1 ? child.MakeWhiteMove_Ctl(move) == MM_MADE : child.MakeBlackMove_Ctl(move, false);
       if (!made) state.SkipWithError("the cycle could not be played");
       position = &child;
     }

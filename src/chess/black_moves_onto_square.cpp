@@ -60,7 +60,7 @@ uint8_t TChessboard::GenerateLegalBlackMovesToSquare(int target, TMove* pMoves) 
         if (m_Board[from] == BLACK_KNIGHT && !IsBlackFigurePinned(FileOf(from), RankOf(from)))
           WriteMove(out, from, target);
       });
-    auto scanLines = [&](const int8_t (&steps)[4][2], uint8_t lineBit) {
+    auto scanLines = [&](const int8_t(&steps)[4][2], uint8_t lineBit) {
       for (const auto& step : steps) {
         const TSquare from = FirstFigureOnRay(file, RankOf(target), step[0], step[1]);
         if (from != NO_SQUARE && HasAllBits(m_Board[from], BLACK | lineBit) && allowed(from))
@@ -106,7 +106,7 @@ uint8_t TChessboard::GenerateBlackMovesOntoSquare(int target, TMove* pMoves) con
       ForEachKnightJump(target, [&](int from) {
         if (m_Board[from] == BLACK_KNIGHT) WriteMove(out, from, target);
       });
-    auto scanLines = [&](const int8_t (&steps)[4][2], uint8_t lineBit) {
+    auto scanLines = [&](const int8_t(&steps)[4][2], uint8_t lineBit) {
       for (const auto& step : steps) {
         const TSquare from = FirstFigureOnRay(file, RankOf(target), step[0], step[1]);
         if (from != NO_SQUARE && HasAllBits(m_Board[from], BLACK | lineBit)) WriteMove(out, from, target);
@@ -115,7 +115,8 @@ uint8_t TChessboard::GenerateBlackMovesOntoSquare(int target, TMove* pMoves) con
     scanLines(kTargetDiagonals, BISHOP);
     scanLines(kTargetLines, ROOK);
     if (pawns && m_Board[target] == EMPTY) {
-      if (blackPawnAt(target + 8)) WriteMove(out, target + 8, target);
+      if (blackPawnAt(target + 8))
+        WriteMove(out, target + 8, target);
       else if (m_Board[target + 8] == EMPTY && RankOf(target) == 4 && blackPawnAt(target + 16))
         WriteMove(out, target + 16, target);
     } else if (pawns && IsWhite(m_Board[target])) {
@@ -137,9 +138,9 @@ uint8_t TChessboard::ListCapturesOnSquareOf(int target, TMove* pMoves) const {
   const uint8_t checker = Side == WHITE ? m_WhiteKingChecker : m_BlackKingChecker;
   if (checker != CHECKER_NONE && checker != target) return 0;
   uint8_t attackers[32];
-  const uint8_t count = Side == WHITE
-                            ? ListWhiteAttackersOfSquare<NoKing, SkipPinned, NoXRay>(FileOf(target), RankOf(target), attackers)
-                            : ListBlackAttackersOfSquare<NoKing, SkipPinned, NoXRay>(FileOf(target), RankOf(target), attackers);
+  const uint8_t count =
+      Side == WHITE ? ListWhiteAttackersOfSquare<NoKing, SkipPinned, NoXRay>(FileOf(target), RankOf(target), attackers)
+                    : ListBlackAttackersOfSquare<NoKing, SkipPinned, NoXRay>(FileOf(target), RankOf(target), attackers);
   // The list leaves out the figures pinned for this very move, as the pin
   // rule would. A promoting capture is written as a knight.
   constexpr int promotionRank = Side == WHITE ? 7 : 0;
@@ -164,14 +165,15 @@ TMove TChessboard::FindWhitePawnMoveOntoSquare(int target) const {
   const int file = FileOf(target), rank = RankOf(target);
   if (rank < 2 || IsWhite(m_Board[target])) return none;
   const uint8_t promotion = rank == 7 ? QUEEN : 0;
-  auto pawnMove = [&](int from) {
-    return m_Board[from] == WHITE_PAWN && !IsFigurePinnedForMove<WHITE>(from, target);
+  auto pawnMove = [&](int from) { return m_Board[from] == WHITE_PAWN && !IsFigurePinnedForMove<WHITE>(from, target); };
+  auto move = [&](int from, uint8_t kind) {
+    return TMove{static_cast<TSquare>(from), static_cast<TSquare>(target), kind, 0};
   };
-  auto move = [&](int from, uint8_t kind) { return TMove{static_cast<TSquare>(from), static_cast<TSquare>(target), kind, 0}; };
   if (IsBlack(m_Board[target])) {
-    // Only the capture from the a-side is tried on the h-file.
-    if (file > 0) return pawnMove(target - 9) ? move(target - 9, promotion) : (file < 7 && pawnMove(target - 7) ? move(target - 7, promotion) : none);
-    return pawnMove(target - 7) ? move(target - 7, promotion) : none;
+    // The capture from the a-side first; on the h-file there is no other.
+    if (file > 0 && pawnMove(target - 9)) return move(target - 9, promotion);
+    if (file < 7 && pawnMove(target - 7)) return move(target - 7, promotion);
+    return none;
   }
   if (m_Board[target - 8] == WHITE_PAWN) return pawnMove(target - 8) ? move(target - 8, promotion) : none;
   if (rank == 3 && m_Board[target - 8] == EMPTY && pawnMove(target - 16)) return move(target - 16, 0);

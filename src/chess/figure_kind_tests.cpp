@@ -27,10 +27,14 @@ template <uint8_t Kind>
 bool TChessboard::CanBlackFigureOfKindMoveToSquare(int file, int rank) const {
   const int target = MakeSquare(file, rank);
   TBitboard reachers;
-  if constexpr (Kind == KNIGHT) reachers = g_abbKnightAttacks[target];
-  else if constexpr (Kind == BISHOP) reachers = BishopAttacks(target, m_bbOccupied);
-  else if constexpr (Kind == ROOK) reachers = RookAttacks(target, m_bbOccupied);
-  else reachers = QueenAttacks(target, m_bbOccupied);
+  if constexpr (Kind == KNIGHT)
+    reachers = g_abbKnightAttacks[target];
+  else if constexpr (Kind == BISHOP)
+    reachers = BishopAttacks(target, m_bbOccupied);
+  else if constexpr (Kind == ROOK)
+    reachers = RookAttacks(target, m_bbOccupied);
+  else
+    reachers = QueenAttacks(target, m_bbOccupied);
   // Only the first figure of each ray is reached; a pinned one ends its ray.
   for (TBitboard figures = reachers & BlackFiguresOfKind(*this, Kind); figures;)
     if (!IsFigurePinnedForMove<BLACK>(PopLowestSquare(figures), target)) return true;
@@ -71,8 +75,7 @@ bool TChessboard::IsWhitePawnMoveLegalAndSafe(int fromFile, int fromRank, int to
   const TMove move{static_cast<TSquare>(from), static_cast<TSquare>(to), 0, 0};
   const bool enPassant = fromFile != toFile && m_Board[to] == EMPTY;
   // A discovered check leaves Black only the king to take the pawn.
-  const bool discovers =
-      enPassant ? DoesWhiteMoveDiscoverCheck(move) : DoesLeavingSquareUncoverCheck<WHITE>(from, to);
+  const bool discovers = enPassant ? DoesWhiteMoveDiscoverCheck(move) : DoesLeavingSquareUncoverCheck<WHITE>(from, to);
   TLiftedFigure lifted(*this, static_cast<TSquare>(from));
   uint8_t attacker;
   if (!discovers && FindBlackAttackerOfSquare<NoKing, SkipPinned>(toFile, toRank, attacker)) return false;
@@ -135,7 +138,8 @@ bool TChessboard::FindWhiteFigureReachingSquare(int file, int rank, uint8_t& fig
 
 bool TChessboard::CanWhitePawnLeaveLine(int square, int fileStep, int rankStep) const {
   const int file = FileOf(square);
-  const bool pushFree = RankOf(square) < 7 && m_Board[square + 8] == EMPTY && !IsFigurePinnedForMove<WHITE>(square, square + 8);
+  const bool pushFree =
+      RankOf(square) < 7 && m_Board[square + 8] == EMPTY && !IsFigurePinnedForMove<WHITE>(square, square + 8);
   auto capture = [&](int side) {
     const int file2 = file + side;
     if (file2 < 0 || file2 > 7 || RankOf(square) == 7) return false;
@@ -193,8 +197,10 @@ bool TChessboard::CanLineBeClearedForWhite(int fromFile, int fromRank, int toFil
 uint8_t TChessboard::CountSafeWhiteRooksCuttingBlackKing() const {
   // The line walks look through one white and one black minor figure.
   TBitboard lifted = 0;
-  if (m_aFigureCounts[FC_WHITE_BISHOPS] && m_aWhiteBishops[0] < 64) lifted |= SquareBit(m_aWhiteBishops[0]);
-  else if (m_aWhiteKnights[0] < 64) lifted |= SquareBit(m_aWhiteKnights[0]);
+  if (m_aFigureCounts[FC_WHITE_BISHOPS] && m_aWhiteBishops[0] < 64)
+    lifted |= SquareBit(m_aWhiteBishops[0]);
+  else if (m_aWhiteKnights[0] < 64)
+    lifted |= SquareBit(m_aWhiteKnights[0]);
   TBitboard blackMinors = BlackFiguresOfKind(*this, BISHOP);
   if (!blackMinors) blackMinors = FiguresWithBits(BLACK, KNIGHT);
   if (blackMinors) lifted |= SquareBit(LowestSquare(blackMinors));
@@ -210,12 +216,12 @@ uint8_t TChessboard::CountSafeWhiteRooksCuttingBlackKing() const {
   TBitboard rooks = FiguresWithBits(WHITE, ROOK) & ~FiguresWithBits(WHITE, BISHOP);
   while (rooks) {
     const int rook = PopLowestSquare(rooks), file = FileOf(rook), rank = RankOf(rook);
-    const bool alongFile = LineDistance(file, kingFile) <= 1 &&
-                           (rank == kingRank || pathEmpty(rook, MakeSquare(file, kingRank)) ||
-                            (file == kingFile && pathEmpty(rook, king)));
-    const bool alongRank = LineDistance(rank, kingRank) <= 1 &&
-                           (file == kingFile || pathEmpty(rook, MakeSquare(kingFile, rank)) ||
-                            (rank == kingRank && pathEmpty(rook, king)));
+    const bool alongFile =
+        LineDistance(file, kingFile) <= 1 && (rank == kingRank || pathEmpty(rook, MakeSquare(file, kingRank)) ||
+                                              (file == kingFile && pathEmpty(rook, king)));
+    const bool alongRank =
+        LineDistance(rank, kingRank) <= 1 && (file == kingFile || pathEmpty(rook, MakeSquare(kingFile, rank)) ||
+                                              (rank == kingRank && pathEmpty(rook, king)));
     if ((alongFile || alongRank) && isSafe(rook)) ++count;
   }
   return count;

@@ -39,8 +39,10 @@ TSquare TraceFigureForward(const TChessboard& position, TSquare square, int skip
   for (int i = count - 1 - skipped; i >= 0; --i) {
     const TMove& move = line[i]->m_LastMove;
     if (move.IsPass()) continue;
-    if (move.m_From == square) square = move.m_To;
-    else if (move.m_To == square) return NO_SQUARE;
+    if (move.m_From == square)
+      square = move.m_To;
+    else if (move.m_To == square)
+      return NO_SQUARE;
   }
   return square;
 }

@@ -33,8 +33,8 @@ bool TChessboard::CanWhiteRecaptureOnSquare(int file, int rank, int whiteSquare,
   uint8_t attacker;
   if (FindWhiteAttackerOfSquare<NoKing, SkipPinned>(file, rank, attacker)) return true;
   // The black pawn that has just made its double step beside a white pawn.
-  const bool doubleStep = m_Board[square] == BLACK_PAWN && rank == 4 && (m_nMoves & 1) &&
-                          m_LastMove.m_To == square && m_LastMove.m_From == square + 16;
+  const bool doubleStep = m_Board[square] == BLACK_PAWN && rank == 4 && (m_nMoves & 1) && m_LastMove.m_To == square &&
+                          m_LastMove.m_From == square + 16;
   if (!doubleStep) return false;
   for (int side : {-1, +1}) {
     if (!IsOnBoard(file + side, rank) || m_Board[square + side] != WHITE_PAWN) continue;
@@ -52,7 +52,8 @@ bool TChessboard::CanBlackWinMovedWhiteFigure(uint8_t movedKind, int fromFile, i
   const TMove move{static_cast<TSquare>(from), static_cast<TSquare>(to), 0, 0};
   // After a discovered check only the black king can take.
   if (enPassant ? DoesWhiteMoveDiscoverCheck(move) : DoesLeavingSquareUncoverCheck<WHITE>(from, to))
-    return SquareDistance(to, m_BlackKing.Square()) == 1 && !IsSquareAttackedByWhiteWithSquareEmptied(toFile, toRank, from);
+    return SquareDistance(to, m_BlackKing.Square()) == 1 &&
+           !IsSquareAttackedByWhiteWithSquareEmptied(toFile, toRank, from);
   uint8_t attackers[32];
   uint8_t count;
   {
@@ -63,8 +64,8 @@ bool TChessboard::CanBlackWinMovedWhiteFigure(uint8_t movedKind, int fromFile, i
     const int attacker = attackers[i];
     const TFigureCode figure = m_Board[attacker];
     const bool wins = figure == BLACK_KING ? !IsSquareAttackedByWhiteWithSquareEmptied(toFile, toRank, from)
-                      : FigureValue(figure) < g_abFigureValue[movedKind] ||
-                            !CanWhiteRecaptureOnSquare(toFile, toRank, from, attacker);
+                                           : FigureValue(figure) < g_abFigureValue[movedKind] ||
+                                                 !CanWhiteRecaptureOnSquare(toFile, toRank, from, attacker);
     if (wins) return true;
   }
   return false;
@@ -152,7 +153,8 @@ bool TChessboard::CanWhiteLineFigureMoveWithoutLoss(int square) {
   for (int d = 0; d < 8; ++d) {
     const int fileStep = g_abQueenDirections[d][0], rankStep = g_abQueenDirections[d][1];
     const bool diagonal = fileStep && rankStep;
-    allowed[d] = (figure & (diagonal ? BISHOP : ROOK)) && IsOnBoard(FileOf(square) + fileStep, RankOf(square) + rankStep) &&
+    allowed[d] = (figure & (diagonal ? BISHOP : ROOK)) &&
+                 IsOnBoard(FileOf(square) + fileStep, RankOf(square) + rankStep) &&
                  !IsFigurePinnedForMove<WHITE>(square, square + fileStep + 8 * rankStep);
   }
   TLiftedFigure lifted(*this, static_cast<TSquare>(square));
@@ -165,7 +167,7 @@ bool TChessboard::CanWhiteLineFigureMoveWithoutLoss(int square) {
       const TFigureCode there = m_Board[target];
       if (IsWhite(there)) break;
       // Figures worth taking whatever defends them.
-      const bool prize = figure == WHITE_BISHOP  ? there >= BLACK_BISHOP
+      const bool prize = figure == WHITE_BISHOP ? there >= BLACK_BISHOP
                          : figure == WHITE_ROOK ? there >= BLACK_ROOK
                                                 : there == BLACK_QUEEN;
       if (prize) return true;
@@ -193,12 +195,16 @@ bool TChessboard::CanWhiteFigureMoveWithoutLoss(int square) {
   if (m_WhiteKingChecker == CHECKER_DOUBLE) return false;
   if (m_WhiteKingChecker != CHECKER_NONE) return CanWhiteFigureAnswerCheckWithoutLoss(square);
   switch (m_Board[square]) {
-    case WHITE_PAWN: return CanWhitePawnMoveWithoutLoss(square);
-    case WHITE_KNIGHT: return CanWhiteKnightMoveWithoutLoss(square);
+    case WHITE_PAWN:
+      return CanWhitePawnMoveWithoutLoss(square);
+    case WHITE_KNIGHT:
+      return CanWhiteKnightMoveWithoutLoss(square);
     case WHITE_BISHOP:
     case WHITE_ROOK:
-    case WHITE_QUEEN: return CanWhiteLineFigureMoveWithoutLoss(square);
-    default: return false;
+    case WHITE_QUEEN:
+      return CanWhiteLineFigureMoveWithoutLoss(square);
+    default:
+      return false;
   }
 }
 
@@ -214,8 +220,7 @@ bool TChessboard::CanWhiteFigureAnswerCheckWithoutLoss(int square) {
   const TBitboard between = Between(checker, king);
   auto reachesOnLine = [&](int target, uint8_t lineBit) {
     const bool straight = FileOf(target) == file || RankOf(target) == rank;
-    const bool onLine = lineBit == BISHOP ? ShareDiagonal(target, square) && !straight
-                                          : straight;
+    const bool onLine = lineBit == BISHOP ? ShareDiagonal(target, square) && !straight : straight;
     return target != square && onLine && IsPathEmpty(square, target) && allowed(target);
   };
   auto interposes = [&](auto canBlackWin, auto reaches) {
@@ -278,7 +283,7 @@ bool TChessboard::CanWhiteQueenInterposeSafely(int square) {
     bool safe = true;
     for (int i = 0; i < count && safe; ++i) {
       const TFigureCode attacker = m_Board[attackers[i]];
-      safe = attacker == BLACK_KING   ? IsSquareAttackedByWhiteWithSquareEmptied(file, rank, square)
+      safe = attacker == BLACK_KING    ? IsSquareAttackedByWhiteWithSquareEmptied(file, rank, square)
              : attacker == BLACK_QUEEN ? CanWhiteRecaptureOnSquare(file, rank, square, attackers[i])
                                        : false;
     }

@@ -68,10 +68,10 @@ TMove TChessboard::FindFirstLegalMoveOfWhiteFigure(int square) const {
     // The squares between, from the king's side outward.
     const int step = StepTowards(king, checker);
     for (int target = king + step; target != checker; target += step) {
-      const bool reaches = figure == WHITE_PAWN
-                               ? target == square + 8 ||
-                                     (RankOf(square) == 1 && target == square + 16 && m_Board[square + 8] == EMPTY)
-                               : IsSquareAttackedByFigureAt(target, square);
+      const bool reaches =
+          figure == WHITE_PAWN
+              ? target == square + 8 || (RankOf(square) == 1 && target == square + 16 && m_Board[square + 8] == EMPTY)
+              : IsSquareAttackedByFigureAt(target, square);
       if (reaches && allowed(target)) return move(target);
     }
     return none;
@@ -96,9 +96,12 @@ TMove TChessboard::FindFirstLegalMoveOfWhiteFigure(int square) const {
       }
       return none;
     }
-    case WHITE_BISHOP: return firstStep(kBishopSteps);
-    case WHITE_ROOK: return firstStep(kRookSteps);
-    case WHITE_QUEEN: return firstStep(kQueenSteps);
+    case WHITE_BISHOP:
+      return firstStep(kBishopSteps);
+    case WHITE_ROOK:
+      return firstStep(kRookSteps);
+    case WHITE_QUEEN:
+      return firstStep(kQueenSteps);
     case WHITE_KNIGHT: {
       if (IsWhiteFigurePinned(FileOf(square), RankOf(square))) return none;
       const int knightClass = g_abKnightSquareClass[square];
@@ -108,7 +111,8 @@ TMove TChessboard::FindFirstLegalMoveOfWhiteFigure(int square) const {
       }
       return none;
     }
-    default: return none;
+    default:
+      return none;
   }
 }
 

@@ -77,11 +77,11 @@ TEST(WhitePawnMoveOntoSquare, Cases) {
       {"7k/8/8/4b3/1n6/2P5/1K6/8 w - -", "b4", "none"},  // c3 is pinned by the bishop on e5
       {"7k/8/8/8/3b4/2P5/1K6/8 w - -", "d4", "c3d4"},    // taking along the pin line
       {"7k/4P3/8/8/8/8/8/K7 w - -", "e8", "e7e8q"},
-      {"7k/8/8/8/6b1/8/4P3/3K4 w - -", "e4", "none"},    // e2 pinned on a diagonal
+      {"7k/8/8/8/6b1/8/4P3/3K4 w - -", "e4", "none"},  // e2 pinned on a diagonal
       {"7k/8/8/8/8/8/4P3/K7 w - -", "e4", "e2e4"},
-      {"7k/8/8/8/8/8/4P3/K7 w - -", "e2", "none"},       // a white figure there
-      {"7k/8/8/8/8/8/8/K3r3 w - -", "e1", "none"},       // the first rank
-      {"7k/8/8/8/8/2p5/1P1P4/K7 w - -", "c3", "b2c3"},   // the capture from the a-side first
+      {"7k/8/8/8/8/8/4P3/K7 w - -", "e2", "none"},      // a white figure there
+      {"7k/8/8/8/8/8/8/K3r3 w - -", "e1", "none"},      // the first rank
+      {"7k/8/8/8/8/2p5/1P1P4/K7 w - -", "c3", "b2c3"},  // the capture from the a-side first
       {"7k/8/8/8/8/6p1/7P/K7 w - -", "g3", "h2g3"},
   };
   for (const Case& c : cases) EXPECT_EQ(WhitePawnMoveOnto(c.fen, c.target), c.move) << c.fen;

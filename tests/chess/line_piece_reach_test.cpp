@@ -29,13 +29,13 @@ TEST(LinePiecesReachingSquare, WinsThroughTheVacatedSquare) {
     const char* fen;
     TPairs pairs;
   } cases[] = {
-      {"7k/8/n7/8/8/8/8/R6K w - -", {Pair("a6", "a1")}},         // an undefended knight beyond a4
-      {"7k/1p6/n7/8/8/8/8/R6K w - -", {}},                       // the pawn defends it
-      {"7k/1p6/q7/8/8/8/8/R6K w - -", {Pair("a6", "a1")}},       // a queen is won whatever defends it
-      {"r6k/8/n7/8/8/8/8/R6K w - -", {}},                        // the rook behind the target defends it
-      {"7k/8/p7/8/8/8/8/R6K w - -", {}},                         // pawns are not counted
+      {"7k/8/n7/8/8/8/8/R6K w - -", {Pair("a6", "a1")}},    // an undefended knight beyond a4
+      {"7k/1p6/n7/8/8/8/8/R6K w - -", {}},                  // the pawn defends it
+      {"7k/1p6/q7/8/8/8/8/R6K w - -", {Pair("a6", "a1")}},  // a queen is won whatever defends it
+      {"r6k/8/n7/8/8/8/8/R6K w - -", {}},                   // the rook behind the target defends it
+      {"7k/8/p7/8/8/8/8/R6K w - -", {}},                    // pawns are not counted
       {"3n3k/8/5n2/8/8/8/1B6/3R3K w - -", {Pair("d8", "d1"), Pair("f6", "b2")}},
-      {"3n3k/8/5n2/8/3P4/8/1B6/3R3K w - -", {}},                 // the square is occupied
+      {"3n3k/8/5n2/8/3P4/8/1B6/3R3K w - -", {}},  // the square is occupied
   };
   const char* squares[] = {"a4", "a4", "a4", "a4", "a4", "d4", "d4"};
   int i = 0;
@@ -59,7 +59,7 @@ TEST(WhiteFigureWinsBlackOfficer, ByKind) {
     const char* square;
     bool wins;
   } cases[] = {
-      {"7k/8/8/4b3/8/8/1B6/K7 w - -", "b2", true},    // pinned on the diagonal, it takes along it
+      {"7k/8/8/4b3/8/8/1B6/K7 w - -", "b2", true},     // pinned on the diagonal, it takes along it
       {"7k/8/8/8/3b4/3r4/1N6/K7 w - -", "b2", false},  // a pinned knight never takes
       {"7k/8/8/8/8/3r4/1N6/K7 w - -", "b2", true},     // the free knight wins the rook
       {"7k/8/8/8/8/8/8/r3Kn2 w - -", "e1", false},     // the rook defends f1 through the king's square
@@ -78,7 +78,7 @@ TEST(ChecksByPromotionOrDiscovery, Cases) {
     const char* move;
     bool check;
   } cases[] = {
-      {"8/4P3/3k4/8/8/8/8/K7 w - -", "e7e8n", true},   // the knight jumps onto a checking square
+      {"8/4P3/3k4/8/8/8/8/K7 w - -", "e7e8n", true},    // the knight jumps onto a checking square
       {"8/4P3/6p1/7k/8/8/8/K7 w - -", "e7e8q", false},  // the pawn on g6 shuts the diagonal
       {"4k3/8/8/8/4R3/8/8/K3Q3 w - -", "e4e6", false},  // along the line to the queen
       {"4k3/8/8/8/4R3/8/8/K3Q3 w - -", "e4a4", true},

@@ -41,25 +41,25 @@ TEST(WhiteFigureSafeMove, PawnPushWeighing) {
 TEST(WhiteFigureSafeMove, LineFiguresAndKnights) {
   ExpectSafeMoves({
       {"7k/8/8/8/8/P1p5/Rn6/K7 w - -", "a2", true},  // a knight is worth taking whatever defends it
-      {"7k/8/8/8/8/8/Rb6/K7 w - -", "a2", true},      // an undefended bishop
-      {"7k/8/8/8/8/2p5/Rb6/K7 w - -", "a2", false},   // a pawn guards the bishop; a3 is covered
-      {"7k/8/8/4r3/8/p7/8/B6K w - -", "a1", false},   // a pawn guards b2: nothing beyond counts
+      {"7k/8/8/8/8/8/Rb6/K7 w - -", "a2", true},     // an undefended bishop
+      {"7k/8/8/8/8/2p5/Rb6/K7 w - -", "a2", false},  // a pawn guards the bishop; a3 is covered
+      {"7k/8/8/4r3/8/p7/8/B6K w - -", "a1", false},  // a pawn guards b2: nothing beyond counts
       {"7k/8/8/4r3/8/8/8/B6K w - -", "a1", true},
-      {"7k/8/8/8/3q4/8/8/Q5K1 w - -", "a1", true},    // the queen takes the queen
+      {"7k/8/8/8/3q4/8/8/Q5K1 w - -", "a1", true},       // the queen takes the queen
       {"k7/8/8/8/8/2p1p3/3p4/1K1N4 w - -", "d1", true},  // the knight takes on c3 or e3
   });
 }
 
 TEST(WhiteFigureSafeMove, AnsweringCheck) {
   ExpectSafeMoves({
-      {"4r2k/8/8/8/8/Q7/8/4K3 w - -", "a3", false},    // no interposing against a rook
-      {"4q2k/8/8/8/8/Q7/6N1/4K3 w - -", "a3", true},   // against the queen, on e3 that the knight holds
+      {"4r2k/8/8/8/8/Q7/8/4K3 w - -", "a3", false},   // no interposing against a rook
+      {"4q2k/8/8/8/8/Q7/6N1/4K3 w - -", "a3", true},  // against the queen, on e3 that the knight holds
       {"4q2k/8/8/8/8/Q7/8/4K3 w - -", "a3", false},
       {"6k1/8/8/8/8/2B5/3p4/4K3 w - -", "c3", true},    // takes the checking pawn
       {"6k1/8/8/8/8/1nB5/3p4/4K3 w - -", "c3", false},  // ... that the knight would retake
-      {"7k/8/8/8/8/8/3p2P1/4K3 w - -", "g2", false},   // a pawn cannot answer a pawn's check from afar
-      {"4r2k/8/8/8/8/8/8/4K1N1 w - -", "g1", true},    // on e2 the king retakes
-      {"4r2k/8/8/8/8/5p2/8/4K1N1 w - -", "g1", false}, // on e2 the pawn takes the knight
+      {"7k/8/8/8/8/8/3p2P1/4K3 w - -", "g2", false},    // a pawn cannot answer a pawn's check from afar
+      {"4r2k/8/8/8/8/8/8/4K1N1 w - -", "g1", true},     // on e2 the king retakes
+      {"4r2k/8/8/8/8/5p2/8/4K1N1 w - -", "g1", false},  // on e2 the pawn takes the knight
   });
 }
 

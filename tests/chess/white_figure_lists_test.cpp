@@ -51,13 +51,13 @@ TEST(FirstLegalMoveOfWhiteFigure, Cases) {
   } cases[] = {
       {"7k/8/8/2P1P3/3B4/2P1P3/8/K7 w - -", "d4", "none"},  // only one-step moves are looked at
       {"7k/4P3/8/8/8/8/8/K7 w - -", "e7", "e7e8q"},
-      {"7k/8/8/8/8/4r3/8/2N1K3 w - -", "c1", "c1e2"},       // interposes against the rook
-      {"7k/8/8/8/8/4r3/2N5/4K3 w - -", "c2", "c2e3"},       // takes the checker
-      {"4r2k/8/8/8/8/8/4N3/4K3 w - -", "e2", "none"},       // pinned
-      {"7k/8/8/8/8/8/8/R5K1 w - -", "a1", "a1a2"},          // file - 1 off the board, then rank - 1, rank + 1
+      {"7k/8/8/8/8/4r3/8/2N1K3 w - -", "c1", "c1e2"},  // interposes against the rook
+      {"7k/8/8/8/8/4r3/2N5/4K3 w - -", "c2", "c2e3"},  // takes the checker
+      {"4r2k/8/8/8/8/8/4N3/4K3 w - -", "e2", "none"},  // pinned
+      {"7k/8/8/8/8/8/8/R5K1 w - -", "a1", "a1a2"},     // file - 1 off the board, then rank - 1, rank + 1
       {"7k/8/8/8/8/8/8/K1B5 w - -", "c1", "c1b2"},
       {"7k/8/8/8/8/8/8/K1Q5 w - -", "c1", "c1b1"},
-      {"6k1/8/8/8/8/4r3/8/4K2R w - -", "h1", "none"},       // in check the rook neither takes nor interposes
+      {"6k1/8/8/8/8/4r3/8/4K2R w - -", "h1", "none"},  // in check the rook neither takes nor interposes
   };
   for (const Case& c : cases) EXPECT_EQ(FirstMove(c.fen, c.square), c.move) << c.fen << " " << c.square;
 }
