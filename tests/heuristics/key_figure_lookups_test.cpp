@@ -76,3 +76,13 @@ TEST(SmallNeighbourhoodTests, BlackBishopDiagonallyAdjacent) {
   EXPECT_FALSE(position->IsBlackBishopDiagonallyAdjacent(3, 5)) << "d6 is straight above";
   EXPECT_FALSE(position->IsBlackBishopDiagonallyAdjacent(6, 3)) << "g4: a queen is no bishop";
 }
+
+TEST(SmallNeighbourhoodTests, SoleBlackQueenOnTheLastOriginDiagonal) {
+  TOwnedChessboard root = FENPosition("7k/8/8/3q4/8/8/8/K1R5 b - -", 10);
+  EXPECT_TRUE(PlayVariantLine(*root, {"d5c4"}).CanWhiteCaptureSoleBlackQueenOnLastOriginDiagonal())
+      << "the rook takes the queen that came along the diagonal";
+  EXPECT_FALSE(PlayVariantLine(*root, {"d5d4"}).CanWhiteCaptureSoleBlackQueenOnLastOriginDiagonal())
+      << "the queen came along the file";
+  EXPECT_FALSE(PlayVariantLine(*root, {"d5b3"}).CanWhiteCaptureSoleBlackQueenOnLastOriginDiagonal())
+      << "nothing takes on b3";
+}
