@@ -26,8 +26,6 @@ namespace {
 constexpr auto& kBlackAttackerDiagonals = g_abDiagonalSteps;
 constexpr auto& kWhiteAttackerDiagonals = g_abAttackScanDiagonals;
 
-bool SharesRankOrFile(int a, int b) { return FileOf(a) == FileOf(b) || RankOf(a) == RankOf(b); }
-
 // The squares from which a pawn of the colour captures onto the square.
 TBitboard PawnSquaresAttacking(uint8_t colour, int square) {
   return g_abbPawnAttacks[ColourIndex(Opponent(colour))][square];
@@ -293,7 +291,7 @@ uint8_t TChessboard::ListFiguresReachingEmptySquare(int file, int rank, uint8_t*
   const int bishops = m_aFigureCounts[CountIndex(Side, FC_WHITE_BISHOPS)];
   if (useLists) {
     auto reaches = [&](TSquare figure, bool alongDiagonal) {
-      bool onLine = alongDiagonal ? ShareDiagonal(figure, target) : SharesRankOrFile(figure, target);
+      bool onLine = alongDiagonal ? ShareDiagonal(figure, target) : ShareRankOrFile(figure, target);
       return onLine && IsPathEmpty(figure, target);
     };
     if (queens && (reaches(m_WhiteQueen, false) || reaches(m_WhiteQueen, true))) add(m_WhiteQueen);

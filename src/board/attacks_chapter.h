@@ -96,6 +96,12 @@ bool IsPathEmpty(int from, int to) const { return !(Between(from, to) & m_bbOccu
 bool IsPathEmptyBut(int from, int to, int vacated) const {
   return !(Between(from, to) & m_bbOccupied & ~SquareBit(vacated));
 }
+// A line figure on `figure` moving as the kind bits say (BISHOP, ROOK or
+// both, as a queen) reaches the other square over empty squares.
+bool DoesLineFigureReach(int figure, int target, uint8_t kindBits) const {
+  const TBitboard lines = ((kindBits & BISHOP) ? BishopLines(figure) : 0) | ((kindBits & ROOK) ? RookLines(figure) : 0);
+  return HasSquare(lines, target) && IsPathEmpty(figure, target);
+}
 // The first occupied square on the ray from (file, rank) in the direction
 // (fileStep, rankStep), the start square excluded; NO_SQUARE when the ray
 // leaves the board first.

@@ -26,6 +26,7 @@ constexpr int SquareDistance(int fileA, int rankA, int fileB, int rankB) {
 constexpr int SquareDistance(int a, int b) { return SquareDistance(FileOf(a), RankOf(a), FileOf(b), RankOf(b)); }
 
 constexpr bool ShareDiagonal(int a, int b) { return FileDistance(a, b) == RankDistance(a, b); }
+constexpr bool ShareRankOrFile(int a, int b) { return FileOf(a) == FileOf(b) || RankOf(a) == RankOf(b); }
 // True when the squares share a rank, a file or a diagonal (also for a == b).
 constexpr bool ShareLine(int a, int b) {
   return FileOf(a) == FileOf(b) || RankOf(a) == RankOf(b) || ShareDiagonal(a, b);

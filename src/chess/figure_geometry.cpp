@@ -2,6 +2,8 @@
 // black figure hemmed in by its own figures, the squares a figure covers, and
 // whether a white figure reaches the black king's zone.
 
+#include <initializer_list>
+
 #include "board/chessboard.h"
 #include "board/geometry.h"
 

@@ -5,13 +5,13 @@
 // taking the checker, blocking its line, or taking a checking pawn en passant
 // onto the square behind it; otherwise only the king's own step is left.
 
+#include <cassert>
+#include <initializer_list>
+
 #include "board/chessboard.h"
-#include "board/figure_guards.h"
 #include "board/geometry.h"
 
 namespace {
-
-bool SharesRankOrFile(int a, int b) { return FileOf(a) == FileOf(b) || RankOf(a) == RankOf(b); }
 
 // Diagonals down-left, up-left, down-right, up-right; then the rank to the
 // left and right, the file down and up: the order the moves are listed in.
@@ -26,16 +26,10 @@ uint8_t TChessboard::GenerateWhiteMovesToSquare(int target, TMove* pMoves) {
   const int file = FileOf(target), rank = RankOf(target);
   const int king = m_WhiteKing.Square(), checker = m_WhiteKingChecker;
   // A figure's move passes unless the legal form finds it pinned.
-  auto free = [&](int from) { return !bLegal || !IsFigurePinnedForMove<WHITE>(from, target); };
+  auto unpinned = [&](int from) { return !bLegal || !IsFigurePinnedForMove<WHITE>(from, target); };
   auto writeKingStep = [&] {
-    if (SquareDistance(king, target) == 1) {
-      bool safe = true;
-      if constexpr (bLegal) {
-        TLiftedFigure lifted(*this, static_cast<TSquare>(king));
-        safe = !IsSquareAttackedByBlack(file, rank);
-      }
-      if (safe) WriteMove(out, king, target);
-    }
+    if (bLegal ? CanWhiteKingTakeOn(target) : SquareDistance(king, target) == 1) WriteMove(out, king, target);
+    assert(out - pMoves <= MAX_WHITE_MOVES_ONTO_SQUARE);
     return static_cast<uint8_t>(out - pMoves);
   };
   // En passant onto the empty square behind a black pawn that has just
@@ -68,20 +62,17 @@ uint8_t TChessboard::GenerateWhiteMovesToSquare(int target, TMove* pMoves) {
   const int queens = m_aFigureCounts[FC_WHITE_QUEENS], rooks = m_aFigureCounts[FC_WHITE_ROOKS];
   const int bishops = m_aFigureCounts[FC_WHITE_BISHOPS];
   if (m_bFigureListsValid) {
-    auto reaches = [&](int figure, bool alongDiagonal) {
-      const bool onLine = alongDiagonal ? ShareDiagonal(figure, target) : SharesRankOrFile(figure, target);
-      return figure != target && onLine && IsPathEmpty(figure, target) && free(figure);
+    auto writeIfReaching = [&](int figure, uint8_t kindBits) {
+      if (DoesLineFigureReach(figure, target, kindBits) && unpinned(figure)) WriteMove(out, figure, target);
     };
-    if (queens && (reaches(m_WhiteQueen, false) || reaches(m_WhiteQueen, true))) WriteMove(out, m_WhiteQueen, target);
-    for (int slot = 0; slot < 2 && slot < bishops; ++slot)
-      if (reaches(m_aWhiteBishops[slot], true)) WriteMove(out, m_aWhiteBishops[slot], target);
-    for (int slot = 0; slot < 2 && slot < rooks; ++slot)
-      if (reaches(m_aWhiteRooks[slot], false)) WriteMove(out, m_aWhiteRooks[slot], target);
+    if (queens) writeIfReaching(m_WhiteQueen, QUEEN);
+    for (int slot = 0; slot < 2 && slot < bishops; ++slot) writeIfReaching(m_aWhiteBishops[slot], BISHOP);
+    for (int slot = 0; slot < 2 && slot < rooks; ++slot) writeIfReaching(m_aWhiteRooks[slot], ROOK);
   } else {
     auto scan = [&](const int8_t(&rays)[4][2], uint8_t kindBit) {
       for (const auto& ray : rays) {
         const TSquare first = FirstFigureOnRay(file, rank, ray[0], ray[1]);
-        if (first != NO_SQUARE && HasAllBits(m_Board[first], WHITE | kindBit) && free(first))
+        if (first != NO_SQUARE && HasAllBits(m_Board[first], WHITE | kindBit) && unpinned(first))
           WriteMove(out, first, target);
       }
     };
@@ -92,16 +83,16 @@ uint8_t TChessboard::GenerateWhiteMovesToSquare(int target, TMove* pMoves) {
   if (m_aFigureCounts[FC_WHITE_PAWNS] && rank >= 2) {
     if (m_Board[target] == EMPTY) {
       if (m_Board[target - 8] == WHITE_PAWN) {
-        if (free(target - 8)) WritePawnMove(out, target - 8, target, rank == 7);
+        if (unpinned(target - 8)) WritePawnMove(out, target - 8, target, rank == 7);
       } else if (rank == 3 && m_Board[target - 8] == EMPTY && m_Board[target - 16] == WHITE_PAWN &&
-                 free(target - 16)) {
+                 unpinned(target - 16)) {
         WriteMove(out, target - 16, target);
       }
       writeEnPassant();
     } else if (IsBlack(m_Board[target])) {
-      if (file > 0 && m_Board[target - 9] == WHITE_PAWN && free(target - 9))
+      if (file > 0 && m_Board[target - 9] == WHITE_PAWN && unpinned(target - 9))
         WritePawnMove(out, target - 9, target, rank == 7);
-      if (file < 7 && m_Board[target - 7] == WHITE_PAWN && free(target - 7))
+      if (file < 7 && m_Board[target - 7] == WHITE_PAWN && unpinned(target - 7))
         WritePawnMove(out, target - 7, target, rank == 7);
     }
   }
@@ -146,15 +137,14 @@ bool TChessboard::FindWhiteInterposerForSquare(int file, int rank, uint8_t* pFig
   const int queens = m_aFigureCounts[FC_WHITE_QUEENS], rooks = m_aFigureCounts[FC_WHITE_ROOKS];
   const int bishops = m_aFigureCounts[FC_WHITE_BISHOPS];
   if (m_bFigureListsValid) {
-    auto reaches = [&](int figure, bool alongDiagonal) {
-      const bool onLine = alongDiagonal ? ShareDiagonal(figure, target) : SharesRankOrFile(figure, target);
-      return figure != target && onLine && IsPathEmpty(figure, target) && report(figure);
+    auto reports = [&](int figure, uint8_t kindBits) {
+      return DoesLineFigureReach(figure, target, kindBits) && report(figure);
     };
-    if (queens && (reaches(m_WhiteQueen, false) || reaches(m_WhiteQueen, true))) return true;
+    if (queens && reports(m_WhiteQueen, QUEEN)) return true;
     for (int slot = 0; slot < 2 && slot < rooks; ++slot)
-      if (reaches(m_aWhiteRooks[slot], false)) return true;
+      if (reports(m_aWhiteRooks[slot], ROOK)) return true;
     for (int slot = 0; slot < 2 && slot < bishops; ++slot)
-      if (reaches(m_aWhiteBishops[slot], true)) return true;
+      if (reports(m_aWhiteBishops[slot], BISHOP)) return true;
     return false;
   }
   auto scan = [&](const int8_t(&rays)[4][2], uint8_t kindBit) {

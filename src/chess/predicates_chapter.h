@@ -991,6 +991,9 @@ bool AreBlackFiguresFrozenWithoutWhiteQueen();
 // The en-passant condition: the square on the fifth rank holds a black pawn
 // that the last move brought there by its double step.
 bool IsBlackPawnJustDoubleStepped(int square) const;
+// The white king stands next to the square and Black does not guard it once
+// the king has left its own.
+bool CanWhiteKingTakeOn(int square);
 template <bool bLegal>
 uint8_t GenerateWhiteMovesToSquare(int target, TMove* pMoves);
 template <bool bByMoves>

@@ -86,11 +86,7 @@ bool TChessboard::CanBlackCaptureOnSquareAfterMoveByRef(int square, const TMove&
 bool TChessboard::CanWhiteWinOnSquare(int file, int rank) {
   const int target = MakeSquare(file, rank), whiteKing = m_WhiteKing.Square();
   const int blackKingDistance = SquareDistance(m_BlackKing.Square(), target);
-  if (m_WhiteKingChecker != CHECKER_NONE && m_WhiteKingChecker != target) {
-    if (SquareDistance(whiteKing, target) != 1) return false;
-    TLiftedFigure lifted(*this, static_cast<TSquare>(whiteKing));
-    return !IsSquareAttackedByBlack(file, rank);
-  }
+  if (m_WhiteKingChecker != CHECKER_NONE && m_WhiteKingChecker != target) return CanWhiteKingTakeOn(target);
   uint8_t white[MAX_FIGURES_OF_A_SIDE];
   uint8_t count = ListWhiteAttackersOfSquare<King, MarkPinned, XRay>(file, rank, white);
   if (m_SpecialHeuristics & SH_SWEEPINGWHITEROOK) KeepWhiteRookSquares(white, count);

@@ -7,6 +7,7 @@
 // the king when the square is unguarded, an unpinned figure, or en passant,
 // and only the king while a check from elsewhere is in force.
 
+#include <cassert>
 #include <initializer_list>
 
 #include "board/chessboard.h"
@@ -16,16 +17,32 @@
 
 // White can take on a square.
 
+bool TChessboard::CanWhiteKingTakeOn(int square) {
+  const int king = m_WhiteKing.Square();
+  if (SquareDistance(king, square) != 1) return false;
+  TLiftedFigure lifted(*this, static_cast<TSquare>(king));
+  return !IsSquareAttackedByBlack(FileOf(square), RankOf(square));
+}
+
 bool TChessboard::CanWhiteTakeOnSquareWithFigureLifted(int file, int rank, int lifted) {
   TLiftedFigure figure(*this, static_cast<TSquare>(lifted));
   return CanWhiteTakeOnSquare(MakeSquare(file, rank));
 }
 
 bool TChessboard::CanWhiteTakeOnSquareWithTwoFiguresLifted(int file, int rank, int first, int second) {
-  TLiftedFigure firstFigure(*this, static_cast<TSquare>(first));
-  TLiftedFigure secondFigure(*this, static_cast<TSquare>(second));
-  TScopedValue<uint8_t, uint8_t> noCheck(m_WhiteKingChecker, CHECKER_NONE);
-  return CanWhiteTakeOnSquare(MakeSquare(file, rank));
+  // Put back in the order they were lifted, so two listed figures of a kind
+  // keep their places in the white figure lists.
+  const TFigureCode firstFigure = m_Board[first], secondFigure = m_Board[second];
+  TakeFigureOff(static_cast<TSquare>(first));
+  TakeFigureOff(static_cast<TSquare>(second));
+  bool takes;
+  {
+    TScopedValue<uint8_t, uint8_t> noCheck(m_WhiteKingChecker, CHECKER_NONE);
+    takes = CanWhiteTakeOnSquare(MakeSquare(file, rank));
+  }
+  PutFigureOn(firstFigure, static_cast<TSquare>(first));
+  PutFigureOn(secondFigure, static_cast<TSquare>(second));
+  return takes;
 }
 
 uint8_t TChessboard::GetBestWhiteCaptureValue() {
@@ -59,17 +76,12 @@ uint8_t TChessboard::GetBestWhiteCaptureValue() {
 template <bool bByMoves>
 bool TChessboard::CanWhiteCaptureOnSquareSafelyAs(int file, int rank) {
   const int target = MakeSquare(file, rank), blackKing = m_BlackKing.Square(), whiteKing = m_WhiteKing.Square();
-  auto kingMayTake = [&] {
-    if (SquareDistance(whiteKing, target) > 1) return false;
-    TLiftedFigure lifted(*this, static_cast<TSquare>(whiteKing));
-    return !IsSquareAttackedByBlack(file, rank);
-  };
   // A capture from `from` to `to` opens a white line onto the black king that
   // the capturer does not close again.
   auto uncoversCheck = [&](int from, int to) {
     return FindLineFigureBehind(WHITE, from, blackKing) != NO_SQUARE && !HasSquare(LineThrough(from, blackKing), to);
   };
-  if (kingMayTake() && (!bByMoves || uncoversCheck(whiteKing, target))) return true;
+  if (CanWhiteKingTakeOn(target) && (!bByMoves || uncoversCheck(whiteKing, target))) return true;
   if (m_WhiteKingChecker != CHECKER_NONE && m_WhiteKingChecker != target) return false;
 
   uint8_t candidates[MAX_SAFE_CAPTURERS];
@@ -123,22 +135,16 @@ bool TChessboard::CanWhiteCaptureOnSquareSafelyByMoves(int file, int rank) {
   return CanWhiteCaptureOnSquareSafelyAs<true>(file, rank);
 }
 
-
 template <bool bEvery>
 uint8_t TChessboard::FindWhiteSafeCapturers(int file, int rank, uint8_t* pSquares) {
   const int target = MakeSquare(file, rank), blackKing = m_BlackKing.Square(), whiteKing = m_WhiteKing.Square();
-  auto kingMayTake = [&] {
-    if (SquareDistance(whiteKing, target) > 1) return false;
-    TLiftedFigure lifted(*this, static_cast<TSquare>(whiteKing));
-    return !IsSquareAttackedByBlack(file, rank);
-  };
   if (m_WhiteKingChecker != CHECKER_NONE && m_WhiteKingChecker != target) {
-    if (!kingMayTake()) return 0;
+    if (!CanWhiteKingTakeOn(target)) return 0;
     pSquares[0] = static_cast<uint8_t>(whiteKing);
     return 1;
   }
   uint8_t count = ListWhiteAttackersOfSquare<NoKing, SkipPinned, NoXRay>(file, rank, pSquares);
-  if (kingMayTake()) pSquares[count++] = static_cast<uint8_t>(whiteKing);
+  if (CanWhiteKingTakeOn(target)) pSquares[count++] = static_cast<uint8_t>(whiteKing);
   if ((m_nMoves & 1) && IsBlackPawnJustDoubleStepped(target))
     for (int side : {-1, +1}) {
       const TMove capture{static_cast<TSquare>(target + side), static_cast<TSquare>(target + 8), 0, 0};
@@ -146,6 +152,7 @@ uint8_t TChessboard::FindWhiteSafeCapturers(int file, int rank, uint8_t* pSquare
           !IsWhiteEnPassantIllegal(capture))
         pSquares[count++] = static_cast<uint8_t>(target + side);
     }
+  assert(count <= MAX_SAFE_CAPTURERS);
 
   uint8_t safe = 0;
   for (int i = 0; i < count; ++i) {

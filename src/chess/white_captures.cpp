@@ -1,14 +1,17 @@
-// White's captures: those of one white figure, those onto one square, and
-// the pawn's captures of a checking figure.
+// White's captures: those of one white figure, the pawn's captures of a
+// checking figure, those onto one square and those onto one square that give
+// check.
 //
 // The generators write from, to and promotion and leave the priority byte as
 // found. Their orders are fixed, because the search tries the moves first to
 // last: the unchecked generators onto a square promote to queen, knight, rook,
-// bishop (a knight first after the queen, for its checks), the legal ones and
-// the figure generators to queen, rook, bishop, knight.
+// bishop, the legal ones and the figure generators to queen, rook, bishop,
+// knight. The checking captures onto a square come last.
+
+#include <cassert>
+#include <initializer_list>
 
 #include "board/chessboard.h"
-#include "board/figure_guards.h"
 #include "board/geometry.h"
 
 namespace {
@@ -23,8 +26,6 @@ void WriteUncheckedPawnCapture(TMove*& out, int from, int to) {
   if (RankOf(to) != 7) return WriteMove(out, from, to);
   for (uint8_t kind : {QUEEN, KNIGHT, ROOK, BISHOP}) WriteMove(out, from, to, kind);
 }
-
-bool SharesRankOrFile(int a, int b) { return FileOf(a) == FileOf(b) || RankOf(a) == RankOf(b); }
 
 }  // namespace
 
@@ -118,14 +119,11 @@ uint8_t TChessboard::GenerateWhiteCapturesOnSquare(TMove* pMoves, int target) {
   TMove* out = pMoves;
   const int file = FileOf(target), rank = RankOf(target);
   const int king = m_WhiteKing.Square();
-  auto kingMayTake = [&] {
-    if (SquareDistance(king, target) > 1) return false;
-    if constexpr (S != TCaptureSource::Legal) return true;
-    TLiftedFigure lifted(*this, static_cast<TSquare>(king));
-    return !IsSquareAttackedByBlack(file, rank);
-  };
+  // The king last: next to the square, and for a legal capture unguarded there.
   auto writeKingLast = [&] {
-    if (kingMayTake()) WriteMove(out, king, target);
+    if (S == TCaptureSource::Legal ? CanWhiteKingTakeOn(target) : SquareDistance(king, target) <= 1)
+      WriteMove(out, king, target);
+    assert(out - pMoves <= MAX_WHITE_MOVES_ONTO_SQUARE);
     return static_cast<uint8_t>(out - pMoves);
   };
   // In check from elsewhere, or from two figures, only the king takes.
@@ -150,17 +148,13 @@ uint8_t TChessboard::GenerateWhiteCapturesOnSquare(TMove* pMoves, int target) {
     const int queens = m_aFigureCounts[FC_WHITE_QUEENS], rooks = m_aFigureCounts[FC_WHITE_ROOKS];
     const int bishops = m_aFigureCounts[FC_WHITE_BISHOPS], knights = m_aFigureCounts[FC_WHITE_KNIGHTS];
     if constexpr (S == TCaptureSource::PieceLists) {
-      auto reaches = [&](int figure, bool alongDiagonal) {
-        const bool onLine = alongDiagonal ? ShareDiagonal(figure, target) : SharesRankOrFile(figure, target);
-        return figure != target && onLine && IsPathEmpty(figure, target);
-      };
       for (int slot = 0; slot < 2 && slot < knights; ++slot)
         if (IsKnightJump(m_aWhiteKnights[slot], target)) WriteMove(out, m_aWhiteKnights[slot], target);
-      if (queens && (reaches(m_WhiteQueen, false) || reaches(m_WhiteQueen, true))) WriteMove(out, m_WhiteQueen, target);
+      if (queens && DoesLineFigureReach(m_WhiteQueen, target, QUEEN)) WriteMove(out, m_WhiteQueen, target);
       for (int slot = 0; slot < 2 && slot < rooks; ++slot)
-        if (reaches(m_aWhiteRooks[slot], false)) WriteMove(out, m_aWhiteRooks[slot], target);
+        if (DoesLineFigureReach(m_aWhiteRooks[slot], target, ROOK)) WriteMove(out, m_aWhiteRooks[slot], target);
       for (int slot = 0; slot < 2 && slot < bishops; ++slot)
-        if (reaches(m_aWhiteBishops[slot], true)) WriteMove(out, m_aWhiteBishops[slot], target);
+        if (DoesLineFigureReach(m_aWhiteBishops[slot], target, BISHOP)) WriteMove(out, m_aWhiteBishops[slot], target);
     } else {
       if (knights)
         for (TBitboard found = g_abbKnightAttacks[target] & FiguresWithBits(WHITE, KNIGHT); found;)
@@ -203,11 +197,6 @@ uint8_t TChessboard::ListWhiteCheckingCapturesOnSquare(int square, TMove* pMoves
   TMove* out = pMoves;
   const int file = FileOf(square), rank = RankOf(square);
   const int whiteKing = m_WhiteKing.Square(), blackKing = m_BlackKing.Square();
-  auto kingMayTake = [&] {
-    if (SquareDistance(whiteKing, square) != 1) return false;
-    TEmptiedSquare lifted(*this, whiteKing);
-    return !IsSquareAttackedByBlack(file, rank);
-  };
   auto writeIfChecking = [&](int from, uint8_t kind) {
     const TMove capture{static_cast<TSquare>(from), static_cast<TSquare>(square), kind, 0};
     if (!DoesWhiteMoveGiveCheck(capture)) return false;
@@ -219,7 +208,7 @@ uint8_t TChessboard::ListWhiteCheckingCapturesOnSquare(int square, TMove* pMoves
     // a check), and only a step off its line to the black king that uncovers
     // a white line figure behind it checks.
     if (FindLineFigureBehind(WHITE, whiteKing, blackKing) == NO_SQUARE ||
-        HasSquare(LineThrough(whiteKing, blackKing), square) || !kingMayTake())
+        HasSquare(LineThrough(whiteKing, blackKing), square) || !CanWhiteKingTakeOn(square))
       return 0;
     WriteMove(out, whiteKing, square);
     return 1;
@@ -227,7 +216,7 @@ uint8_t TChessboard::ListWhiteCheckingCapturesOnSquare(int square, TMove* pMoves
   // The king first, when it may take; then the unpinned attackers.
   uint8_t attackers[MAX_SAFE_CAPTURERS];
   uint8_t count = 0;
-  if (kingMayTake()) attackers[count++] = static_cast<uint8_t>(whiteKing);
+  if (CanWhiteKingTakeOn(square)) attackers[count++] = static_cast<uint8_t>(whiteKing);
   count += ListWhiteAttackersOfSquare<NoKing, SkipPinned, NoXRay>(file, rank, attackers + count);
   for (int i = 0; i < count; ++i) {
     const int from = attackers[i];
@@ -243,5 +232,6 @@ uint8_t TChessboard::ListWhiteCheckingCapturesOnSquare(int square, TMove* pMoves
     }
     writeIfChecking(from, KNIGHT);
   }
+  assert(out - pMoves <= MAX_WHITE_MOVES_ONTO_SQUARE);
   return static_cast<uint8_t>(out - pMoves);
 }

@@ -104,6 +104,14 @@ TEST(InPlaceProbeBookkeeping, CheckerFields) {
   *inCheck = saved;
   inCheck->PlayMoveInPlace(MakeMove("e1d1"));
   EXPECT_EQ(inCheck->m_WhiteKingChecker, CHECKER_NONE);
+
+  // e5xd6 exposes the king g2 only through d5, off the capturing pawn's lines:
+  // the gate is not asked and the checkers are set as for a legal move.
+  TOwnedChessboard start = FENPosition("b3k3/3p4/8/4P3/8/8/6K1/8 b - -");
+  TChessboard& exposing = PlayVariantLine(*start, {"d7d5"});
+  exposing.PlayMoveInPlace(MakeMove("e5d6"));
+  EXPECT_TRUE(exposing.IsSquareAttackedByBlack(6, 1));
+  EXPECT_EQ(exposing.m_WhiteKingChecker, CHECKER_NONE);
 }
 
 // Attack tests with a square emptied, ray tests and attacker picks.
@@ -253,6 +261,12 @@ TEST(MovesOntoSquare, WhiteTakesWithFiguresLifted) {
   EXPECT_TRUE(checked->CanWhiteTakeOnSquareWithTwoFiguresLifted(3, 3, Sq("d5"), Sq("h1")));
   EXPECT_EQ(checked->m_WhiteKingChecker, Sq("h1"));
   EXPECT_EQ(checked->m_Board[Sq("h1")], BLACK_ROOK);
+  // Two listed rooks lifted in list order come back in their places.
+  TOwnedChessboard rooks = FENPosition("4k3/8/8/8/8/2n5/8/R3K2R w - -");
+  EXPECT_FALSE(rooks->CanWhiteTakeOnSquareWithTwoFiguresLifted(2, 2, Sq("a1"), Sq("h1")));
+  EXPECT_EQ(rooks->m_aWhiteRooks[0], Sq("a1"));
+  EXPECT_EQ(rooks->m_aWhiteRooks[1], Sq("h1"));
+  EXPECT_EQ(rooks->m_aFigureCounts[FC_WHITE_ROOKS], 2);
 }
 
 // Safe captures on a square.
