@@ -87,15 +87,7 @@ namespace {
 uint64_t CountLeaves(TChessboard& position, int depth) {
   const bool white = position.m_nMoves & 1;
   TMove moves[MAX_SIDE_MOVES];
-  int count = 0;
-  const uint8_t checker = white ? position.m_WhiteKingChecker : position.m_BlackKingChecker;
-  if (checker != CHECKER_NONE) {
-    count = white ? position.GenerateWhiteCheckEvasions(moves) : position.GenerateBlackCheckEvasions(moves);
-  } else {
-    for (int square = 0; square < 64; ++square)
-      count += white ? position.GenerateWhiteFigureMoves(square, moves + count)
-                     : position.GenerateBlackFigureMoves(square, moves + count);
-  }
+  const int count = PseudoLegalMoves(position, white, moves);
   TChessboard& child = position.m_pSearchData->m_pPlyStack[position.m_nMoves];
   uint64_t leaves = 0;
   for (int i = 0; i < count; ++i) {
