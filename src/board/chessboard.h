@@ -39,6 +39,7 @@ class TSearchData;
 class TMoveList;
 class TGlobalRegister;
 struct ProblemSourceRecord;
+struct TKeyFigureRecord;
 
 // Material code of a position for the precalculated endgame data: one 4-bit
 // digit per figure, shifted left by one bit.

@@ -51,6 +51,24 @@ struct TMove {
 };
 static_assert(sizeof(TMove) == 4);
 
+// A move with a mark, as node analysis and the defence screens keep them: the
+// four move bytes and one flag byte. The pair read back from it is the move's
+// from square and the flag (a key-line slider's square and its mark; the
+// record of the move with every byte 255 and flag 0 reads as no square).
+struct TMoveWithFlag {
+  TMove m_Move;
+  uint8_t m_Flag;
+};
+static_assert(sizeof(TMoveWithFlag) == 5);
+struct TSquareAndFlag {
+  TSquare m_Square;
+  uint8_t m_Flag;
+};
+constexpr TMoveWithFlag MakeMoveWithFlag(const TMove& move, uint8_t flag) { return {move, flag}; }
+constexpr TSquareAndFlag GetFromSquareAndFlag(const TMoveWithFlag& record) {
+  return {record.m_Move.m_From, record.m_Flag};
+}
+
 // Comparators for the C library sort over TMove arrays. By score: rising by
 // the priority read without sign, so 0..127 come first and the negative
 // scores (-128..-1) after them. By signed score: rising by the signed priority.

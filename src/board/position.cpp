@@ -261,6 +261,12 @@ bool TChessboard::MakeWhitePassInPlace() {
   return true;
 }
 
+bool TChessboard::MakeWhiteNullMove() {
+  const TChessboard& before = m_pParent ? *m_pParent : *this;
+  if (before.m_WhiteKingChecker != CHECKER_NONE) return false;
+  return MakeWhitePassInPlace();
+}
+
 void TChessboard::RepairWhiteFigureLists() {
   auto holds = [&](TSquare square, TFigureCode figure) { return square < 64 && m_Board[square] == figure; };
   auto repair = [&](TSquare* list, TFigureCode figure, uint8_t count) {

@@ -179,7 +179,18 @@ uint16_t GetTempoRepetitionPlies(uint16_t limit) const;
 
 // Where the figure that stood on the square at the root of the line stands
 // now, following the moves of the parent chain; 255 when it was captured.
+// Only from and to squares are followed: a castling rook stays put and a pawn
+// taken en passant stays on its square. A position without parent is a root.
 TSquare TraceFigureFromRoot(TSquare square) const;
+// The same from the position after the line's first move.
+TSquare TraceFigureFromAfterFirstMove(TSquare square) const;
+// The reverse: where the figure now on the square stood at the root.
+TSquare TraceFigureBackToRoot(TSquare square) const;
+// White to move: White's checking cycle came back, at least minPairs move
+// pairs up, to an earlier position with White to move, every White move a
+// check, no Black move a capture, with a White capture and a knight move
+// among them, and only black figures gone since.
+bool IsRepetitionAfterWhiteCaptures(int16_t minPairs) const;
 // Switches SH_DONTLETFIGUREUNBLOCK on with the list of its search data:
 // the listed squares become the position's own.
 void SetDLFUSquares();
@@ -196,6 +207,9 @@ TChessboard& PlayBlackPassOnNextPly() const;
 TChessboard& PlayWhitePassOnNextPly() const;
 // White passes on a record already copied into its child slot with its parent set.
 bool MakeWhitePassInPlace();
+// The same refused, false and the copy unchanged, when the parent records a
+// check on the white king: White cannot pass out of check.
+bool MakeWhiteNullMove();
 // Black to move and not in check: White mates in one after a Black pass.
 bool HasWhiteMateInOneAfterBlackPass() const;
 

@@ -92,6 +92,21 @@ struct TSquareFlags64 {
   uint8_t m_nCount;
 };
 
+// SH_SEASNAKE: the key-figure record. The black key figure shuttles between
+// key squares A and B; the white king walks to its target square, starting
+// with the route's first step. With the list flag set the key figure is
+// looked for among the candidate squares instead of around A and B.
+struct TKeyFigureRecord {
+  TSquare m_sqKeyA = NO_SQUARE;
+  TSquare m_sqKeyB = NO_SQUARE;
+  TSquare m_sqKingTarget = NO_SQUARE;
+  TSquare m_sqRouteStart = NO_SQUARE;
+  TFigureCode m_KeyFigure = EMPTY;
+  uint8_t m_nSpare = 0;
+  uint8_t m_bUseList = 0;
+  TSquareSet m_Candidates{};
+};
+
 // The part of a thread's state that a clone copies and a saved state
 // restores. Default member values are the values after construction; the
 // fields the reset touches are listed in TSearchData::ResetSearchState.
@@ -310,6 +325,7 @@ struct TSearchState {
   uint16_t m_nKeepKingExceptionPlies = 0;
   // SH_SEASNAKE: root squares of the figures the sea-snake analysis tracks.
   TSquareSet m_SeaSnakeSquares{};
+  TKeyFigureRecord m_KeyFigure{};
 
   // The black king's flight squares as the last ListBlackKingFlightSquares
   // found them, from the first entry on (its result is their number).

@@ -142,9 +142,6 @@ uint8_t TChessboard::GenerateWhiteMovesOntoSquare(TSquare, TMove*) const { retur
 // Not yet built: the queen-backed square test; neutral behaviour: false.
 bool TChessboard::HasQueenBackedSquareAround(int, int) { return false; }
 
-// Not yet built: following a figure through the moves of the line; neutral behaviour: the square itself, as at a root.
-TSquare TChessboard::TraceFigureFromRoot(TSquare square) const { return square; }
-
 // Not yet built: the DLFU list's bookkeeping bytes; neutral behaviour: bit set, list copied, bytes left alone.
 void TChessboard::SetDLFUSquares() {
   m_SpecialHeuristics |= SH_DONTLETFIGUREUNBLOCK;

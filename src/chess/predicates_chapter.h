@@ -807,8 +807,10 @@ static constexpr int ALL_FIGURES = 0x80;
 
 // The side to move can take on the square with a legal move: the king next to
 // it and the square unguarded with the king lifted, a figure free to move
-// there (a double check or a check from elsewhere leaves only the king), or
-// en passant of the pawn that has just made its double step.
+// there (a double check or a check from elsewhere leaves only the king; White
+// also counts a square between its king and a single checker, where a move
+// blocks the check), or en passant of the pawn that has just made its double
+// step. The in-place probe's capture tests.
 bool CanWhiteTakeOnSquare(int square);
 bool CanBlackTakeOnSquare(int square);
 // The white figure on the square has a checking move after which Black
@@ -1009,6 +1011,108 @@ bool IsSquareOnOpenLineFromWhiteSliderToBlackKing(int square) const { return IsS
 // 64 for two, NO_SQUARE for none (the target's content is not looked at).
 TSquare FindUnpinnedWhitePawnAttackerOfSquare(int file, int rank) const;
 
+
+// Figure moves without move lists: who can go where, found by looking out
+// from the square or the figure, with the pin rule applied inline
+// (IsFigurePinnedForMove). Figures lifted for a question are put back; a
+// move list onto one square needs room for 25 moves.
+
+// The white figure on the square has a move that does not simply lose it: a
+// capture worth having, or a move onto a square where Black cannot take it at
+// a profit (cheapest attacker against cheapest defender). In double check
+// false; in check only taking the checker or interposing count.
+bool CanWhiteFigureMoveWithoutLoss(int square);
+bool CanWhiteFigureAnswerCheckWithoutLoss(int square);
+// Black wins the white figure moved (not played) from the first square to the
+// second: after a discovered check only by the king; otherwise by an attacker
+// worth less than the figure, or one White cannot retake.
+bool CanBlackWinMovedWhiteRook(int fromFile, int fromRank, int toFile, int toRank);
+bool CanBlackWinMovedWhiteMinor(int fromFile, int fromRank, int toFile, int toRank);
+bool CanBlackWinMovedWhitePawn(int fromFile, int fromRank, int toFile, int toRank);
+// With both figures' squares emptied and no check in force: White can take on
+// (file, rank) by the king, an unpinned figure, or en passant.
+bool CanWhiteRecaptureOnSquare(int file, int rank, int whiteSquare, int blackSquare);
+
+// The first white pawn move (capture from the a-side first, push, double step)
+// onto the square that its pin allows; a queen promotion onto the eighth
+// rank; the null move from a1 when none.
+TMove FindWhitePawnMoveOntoSquare(int target) const;
+// Every legal black move onto a square holding no black figure: knights,
+// diagonals, ranks and files, pawns (a promoting capture four times, queen
+// first; a push with promotion byte 0), en passant, the king last. In check
+// from elsewhere only interpositions, the en-passant capture of a pawn that
+// checks by its double step, and the king.
+uint8_t GenerateLegalBlackMovesToSquare(int target, TMove* pMoves);
+// The same order without pin tests, the king's step last.
+uint8_t GenerateBlackMovesOntoSquare(int target, TMove* pMoves) const;
+// The captures onto the square by unpinned figures other than the king (none
+// in check from elsewhere); a promoting pawn capture is written as a knight.
+uint8_t ListBlackCapturesOnSquare(int target, TMove* pMoves) const;
+uint8_t ListWhiteCapturesOnSquare(int target, TMove* pMoves) const;
+
+// A black figure of the kind can move onto (file, rank), pins respected.
+bool CanBlackKnightMoveToSquare(int file, int rank) const;
+bool CanBlackBishopMoveToSquare(int file, int rank) const;
+bool CanBlackRookMoveToSquare(int file, int rank) const;
+bool CanBlackQueenMoveToSquare(int file, int rank) const;
+// The pawn move is legal and Black cannot win the pawn (or new figure) on its
+// target; in check from elsewhere only an interposition against a checker
+// that is pinned to its own king counts.
+bool IsWhitePawnMoveLegalAndSafe(int fromFile, int fromRank, int toFile, int toRank);
+bool IsBlackPawnCheckingPromotionSafe(int fromFile, int fromRank, int toFile, int toRank);
+// A white knight, queen, rook or bishop that reaches the square over empty
+// squares (no pin test); its file and rank.
+bool FindWhiteFigureReachingSquare(int file, int rank, uint8_t& figureFile, uint8_t& figureRank) const;
+// At most one figure stands between the two squares of one line, and it can
+// get out of the way or be taken: White can clear the line in one move.
+bool CanLineBeClearedForWhite(int fromFile, int fromRank, int toFile, int toRank) const;
+// White rooks beside the black king's file or rank that hold its line and
+// that Black cannot win.
+uint8_t CountSafeWhiteRooksCuttingBlackKing() const;
+
+// White's line pieces and winning captures.
+
+// White wins the black figure on target by taking it with the figure on
+// capturer: a cheaper capturer, or an undefended target away from the black
+// king; in check from elsewhere only the king, on an unguarded square; under
+// SH_SWEEPINGWHITEROOK only a rook.
+bool CanWhiteWinBlackFigureAt(int target, int capturer);
+// The white queens, rooks and bishops whose line through the empty square
+// wins the first black figure (not a pawn) beyond it: pairs of (target,
+// piece) into the two arrays (room for 8); their number. Callers read the
+// pairs as a set: the order differs with and without valid figure lists.
+uint8_t CollectWhiteLinePiecesReachingSquare(int square, TSquare* pTargets, TSquare* pPieces);
+// The white figure on the square wins a black officer by taking it now.
+bool CanWhiteFigureWinBlackOfficer(int square);
+// The move checks by its promoted figure or by uncovering a line piece of its
+// side (en passant: the lines both pawns leave); a direct check by an
+// unpromoted figure is not asked.
+bool DoesWhiteMoveCheckByPromotionOrDiscovery(const TMove& move);
+bool DoesBlackMoveCheckByPromotionOrDiscovery(const TMove& move);
+// The white line piece whose line onto the square the move uncovers; 255 when none.
+TSquare FindWhiteLineUncoveredByMoveOn(const TMove& move, int square);
+// The jumps of the black knight on (file, rank) that check the white king.
+uint8_t ListBlackKnightChecks(int file, int rank, TMove* pMoves) const;
+
+// Figure lists and move-list operations.
+
+// The white rooks, then queens, on the file (rank): from the figure lists
+// while they are valid (at most two rooks and one queen), else from the board.
+uint8_t ListWhiteRooksAndQueensOnFile(int file, TSquare* pSquares) const;
+uint8_t ListWhiteRooksAndQueensOnRank(int rank, TSquare* pSquares) const;
+// One move of the white figure (not the king) that its pin allows: in check
+// the capture of the checker or the interposition nearest the king; out of
+// check a pawn's push or capture, or one step of a line figure or knight.
+// The null move from a1 when none.
+TMove FindFirstLegalMoveOfWhiteFigure(int square) const;
+// The kept moves of the scored list all start from the first move's square,
+// which holds no black pawn.
+static bool AreAllKeptMovesOfOneFigure(const TChessboard& position, const TMove* pMoves, int count);
+// Lowers the scores of the first figure's moves that box the white king in
+// beside it near the edge (18, 9, 5 by the edge distance, else 4 beside it)
+// and re-sorts a changed list by score, ties kept in order.
+void LowerScoreOfMovesBesideWhiteKingNearEdge(TMove* pMoves, int count) const;
+
  private:
 // Helpers of the line tests: the first figure on the ray from (file, rank) is
 // a black rook or queen, respectively a black bishop or queen; the line an
@@ -1146,6 +1250,34 @@ template <uint8_t Side, bool bList>
 uint8_t FindMovesOffLine(int file, int rank, int fileStep, int rankStep, TMove* pMoves);
 template <uint8_t Side, TAttackerKing K = King>
 bool CanCaptureOnSquare(int square);
+
+// Helpers of the figure moves without move lists.
+enum class TBlackMovesOnto : uint8_t { All, EnPassantOnly, KingOnly };
+TBlackMovesOnto GetBlackMovesAnsweringCheckOnto(int target) const;
+bool IsWhiteDoubleStepAcross(int target) const;
+enum class TStepVerdict : uint8_t { Safe, Unsafe, Refused };
+uint8_t GetCheapestAttackerValue(int count, const uint8_t* pAttackers) const;
+bool IsSquareGuardedByBlackPawn(int target) const;
+TStepVerdict WeighWhiteStep(int target, uint8_t moverValue, TSquare liftedForDefence);
+bool CanWhitePawnMoveWithoutLoss(int square);
+bool CanWhiteKnightMoveWithoutLoss(int square);
+bool CanWhiteLineFigureMoveWithoutLoss(int square);
+bool CanWhiteQueenInterposeSafely(int square);
+// An attacker worth less than the moved figure wins it whatever White retakes with.
+bool CanBlackWinMovedWhiteFigure(uint8_t movedKind, int fromFile, int fromRank, int toFile, int toRank);
+template <uint8_t Side>
+uint8_t ListCapturesOnSquareOf(int target, TMove* pMoves) const;
+template <uint8_t Kind>
+bool CanBlackFigureOfKindMoveToSquare(int file, int rank) const;
+template <uint8_t Side>
+bool DoesPawnMoveMeetCheckByPinnedChecker(int to) const;
+bool IsWhitePawnFreeOfPin(int square) const;
+bool CanWhitePawnLeaveLine(int square, int fileStep, int rankStep) const;
+template <uint8_t Side>
+bool DoesMoveCheckByPromotionOrDiscoveryOf(const TMove& move);
+template <bool bFile>
+uint8_t ListWhiteRooksAndQueensOnLine(int line, TSquare* pSquares) const;
+
 // With the move played in place: Black checks and White cannot take the checker.
 bool IsBlackCheckSafeAfterMove(const TMove& move);
 uint8_t ScanBlackSafeChecks(int square, bool bStopAtFirst);

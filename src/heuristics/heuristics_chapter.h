@@ -48,6 +48,24 @@ void SwitchOffKeyWhiteFigureAndFindForcedMate();
 
 // The first move is in the problem's move set, or the set is empty.
 bool IsMoveAllowedByProblemMoveSet(const TMove& move) const;
+// Where the figures of the problem's square set stand now (followed from
+// after the first move when the move set is not empty, else from the root),
+// added to the set unless captured or already there.
+void AddTracedProblemSquares(TSquareSet& squares) const;
+
+// Key-figure and listed-square lookups
+
+// SH_SEASNAKE: the square of the key figure, among the record's candidates
+// or beside key square B (then A) placed to reach the other; 255 when none.
+TSquare FindKeyFigureSquare(const TKeyFigureRecord& record) const;
+// A figure of the SH_DONTLETFIGUREUNBLOCK list (of any colour) touches the
+// square at close range: a knight's jump, or a step along its own lines.
+bool IsSquareTouchedByDLFUFigure(int square) const;
+// Black's only queen stands on a diagonal through the last move's origin and
+// White can take it safely.
+bool CanWhiteCaptureSoleBlackQueenOnLastOriginDiagonal();
+// A black bishop (not a queen) stands diagonally next to (file, rank).
+bool IsBlackBishopDiagonallyAdjacent(int file, int rank) const;
 // SH_ZUGZWANG: the problem's move map holds the parent's last move with this
 // position's last move among its squares.
 bool IsZugzwangMapReply() const;

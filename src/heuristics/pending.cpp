@@ -20,8 +20,6 @@ bool TChessboard::AdjustLoneQueenAndBishopEdgeHeuristic() { return false; }
 bool TChessboard::SettleBySingleQueenMateSteps(TMoveList*) { return false; }
 // Not yet built: the sea-snake switch of the key-figure heuristics; neutral behaviour: the word unchanged.
 void TChessboard::SwitchOffKeyWhiteFigureAndFindForcedMate() {}
-// Not yet built: the problem's move set; neutral behaviour: every move allowed.
-bool TChessboard::IsMoveAllowedByProblemMoveSet(const TMove&) const { return true; }
 // Not yet built: the replies of the zugzwang move map; neutral behaviour: none.
 bool TChessboard::IsZugzwangMapReply() const { return false; }
 

@@ -285,6 +285,8 @@ class TProblem {
   // the white node puts in front of its candidates at White's second move.
   TMoveSet m_setSeaSnakeMoves;
   TMoveSet m_setSeaSnakeSecondMoves;
+  // The root squares of the figures the sea-snake analysis follows.
+  std::set<TSquare> m_setSeaSnakeSquares;
   // Special-heuristic bits the problem requires of the selection, and the
   // start of the run's relaxation of the special heuristics.
   uint32_t m_nRequiredSpecialHeuristics = 0;

@@ -1,0 +1,87 @@
+// Lookups that tie a position to the lists the special-heuristics analysis
+// keeps outside it: the sea-snake key figure, the problem's move set and
+// square set, the SH_DONTLETFIGUREUNBLOCK squares; and two small
+// neighbourhood tests of the same heuristics.
+
+#include <algorithm>
+
+#include "board/chessboard.h"
+#include "board/geometry.h"
+#include "board/search_data.h"
+#include "problems/problem.h"
+
+TSquare TChessboard::FindKeyFigureSquare(const TKeyFigureRecord& record) const {
+  const TFigureCode key = record.m_KeyFigure;
+  if (record.m_bUseList) {
+    for (int i = 0; i < record.m_Candidates.m_nCount; ++i)
+      if (m_Board[record.m_Candidates.m_aSquares[i]] == key) return record.m_Candidates.m_aSquares[i];
+    return NO_SQUARE;
+  }
+  // The key figure stands beside one key square, placed to reach the other:
+  // a diagonal step beside it on the other square's file or rank, or a
+  // straight step beside it off both.
+  auto findAround = [&](TSquare centre, TSquare reference) -> TSquare {
+    if (centre >= 64 || reference >= 64) return NO_SQUARE;
+    for (int fileStep = -1; fileStep <= 1; ++fileStep)
+      for (int rankStep = -1; rankStep <= 1; ++rankStep) {
+        const int file = FileOf(centre) + fileStep, rank = RankOf(centre) + rankStep;
+        if ((!fileStep && !rankStep) || !IsOnBoard(file, rank)) continue;
+        const int square = MakeSquare(file, rank);
+        if (m_Board[square] != key) continue;
+        const bool sharesLine = file == FileOf(reference) || rank == RankOf(reference);
+        const bool diagonal = fileStep && rankStep;
+        if ((key & BISHOP) && diagonal && sharesLine) return static_cast<TSquare>(square);
+        if ((key & ROOK) && !diagonal && !sharesLine) return static_cast<TSquare>(square);
+      }
+    return NO_SQUARE;
+  };
+  const TSquare aroundB = findAround(record.m_sqKeyB, record.m_sqKeyA);
+  return aroundB != NO_SQUARE ? aroundB : findAround(record.m_sqKeyA, record.m_sqKeyB);
+}
+
+bool TChessboard::IsMoveAllowedByProblemMoveSet(const TMove& move) const {
+  if (!m_pProblem || m_pProblem->m_setSeaSnakeMoves.empty()) return true;
+  // The set orders by from, to and promoted kind: the marks do not count.
+  return m_pProblem->m_setSeaSnakeMoves.contains(move);
+}
+
+void TChessboard::AddTracedProblemSquares(TSquareSet& squares) const {
+  if (!m_pProblem) return;
+  const bool fromFirstMove = !m_pProblem->m_setSeaSnakeMoves.empty();
+  for (TSquare root : m_pProblem->m_setSeaSnakeSquares) {
+    const TSquare now = fromFirstMove ? TraceFigureFromAfterFirstMove(root) : TraceFigureFromRoot(root);
+    if (now != NO_SQUARE) squares.AddUnique(now);
+  }
+}
+
+bool TChessboard::IsSquareTouchedByDLFUFigure(int square) const {
+  const int count = std::min<int>(m_pSearchData->m_nDLFUSquares, 8);
+  for (int i = 0; i < count; ++i) {
+    const TSquare listed = m_pSearchData->m_aDLFUSquares[i];
+    if (listed >= 64 || listed == square) continue;
+    const TFigureCode figure = m_Board[listed];
+    if (KindOf(figure) == KNIGHT) {
+      if (IsKnightJump(listed, square)) return true;
+    } else if (SquareDistance(listed, square) == 1) {
+      const bool diagonal = FileOf(listed) != FileOf(square) && RankOf(listed) != RankOf(square);
+      if (figure & (diagonal ? BISHOP : ROOK)) return true;
+    }
+  }
+  return false;
+}
+
+bool TChessboard::CanWhiteCaptureSoleBlackQueenOnLastOriginDiagonal() {
+  if (m_aFigureCounts[FC_BLACK_QUEENS] != 1) return false;
+  const TBitboard queens = FiguresWithBits(BLACK, QUEEN);
+  if (!queens) return false;
+  const int queen = LowestSquare(queens);
+  if (!ShareDiagonal(m_LastMove.m_From, queen)) return false;
+  return CanWhiteCaptureOnSquareSafely(FileOf(queen), RankOf(queen));
+}
+
+bool TChessboard::IsBlackBishopDiagonallyAdjacent(int file, int rank) const {
+  const int square = MakeSquare(file, rank);
+  const TBitboard bishops = FiguresWithBits(BLACK, BISHOP) & ~FiguresWithBits(BLACK, ROOK);
+  // The diagonal neighbours are the squares a pawn of either colour takes on.
+  return bishops & (g_abbPawnAttacks[0][square] | g_abbPawnAttacks[1][square]);
+}
