@@ -10,6 +10,7 @@
 #include "board/chessboard.h"
 #include "board/figure_guards.h"
 #include "board/geometry.h"
+#include "board/search_data.h"
 
 namespace {
 
@@ -239,4 +240,56 @@ uint8_t TChessboard::CountBlackKingFlightSquaresFrom(int file, int rank) const {
   const TBitboard king = SquareBit(m_BlackKing.Square());
   const TBitboard flights = g_abbKingAttacks[MakeSquare(file, rank)] & ~(FiguresOf(BLACK) & ~king);
   return uint8_t(CountSquares(flights & ~WhiteAttacksAmong(flights, king)));
+}
+
+// Guards of the black king's zone after a white move.
+
+bool TChessboard::CollectSoleGuardsOfBlackKingSquares(TSquareSet& guards, TMove move) {
+  TChessboard& child = CopyToChildSlot(*this);
+  child.MakeWhiteMove(move);
+  const TBitboard zone = g_abbKingAttacks[m_BlackKing.Square()] & ~FiguresOf(BLACK);
+  bool bResult = true;
+  // A second pass, as the first may have listed the guards that make a
+  // square's other guard the only new one.
+  for (int pass = 0; pass < 2; ++pass)
+    for (int df = -1; df <= 1; ++df)
+      for (int dr = -1; dr <= 1; ++dr) {
+        const int file = m_BlackKing.m_File + df, rank = m_BlackKing.m_Rank + dr;
+        if (!IsOnBoard(file, rank) || !HasSquare(zone, MakeSquare(file, rank))) continue;
+        uint8_t attackers[32];
+        const uint8_t count = ListWhiteAttackersOfSquare<King, MarkPinned, XRay>(file, rank, attackers);
+        if (count == 1) {
+          guards.AddUnique(TSquare(attackers[0] & 63));
+          continue;
+        }
+        TSquareSet unlisted;
+        for (int i = 0; i < count; ++i)
+          if (!guards.Contains(TSquare(attackers[i] & 63))) unlisted.AddUnique(TSquare(attackers[i] & 63));
+        if (unlisted.m_nCount == 1) guards.AddUnique(unlisted.m_aSquares[0]);
+        else if (pass == 1) bResult = false;
+      }
+  // The white figures pinning a black figure that could take the moved one.
+  if (child.m_BlackKingChecker != CHECKER_DOUBLE) {
+    uint8_t takers[32];
+    const int king = child.m_BlackKing.Square();
+    const uint8_t count = child.ListBlackAttackersOfSquare<King, MarkPinned, XRay>(FileOf(move.m_To), RankOf(move.m_To), takers);
+    for (int i = 0; i < count; ++i) {
+      if (!(takers[i] & ATTACKER_PINNED)) continue;
+      const int taker = takers[i] & 63;
+      const TSquare pinner = child.FirstFigureOnRay(FileOf(taker), RankOf(taker), Sign(FileOf(taker) - FileOf(king)),
+                                                    Sign(RankOf(taker) - RankOf(king)));
+      if (pinner != NO_SQUARE) guards.AddUnique(pinner);
+    }
+  }
+  return bResult;
+}
+
+TSquare TChessboard::FindUnlistedWhitePawnAttacker(int file, int rank, const TSquareSet& listed) const {
+  if (rank == 0) return NO_SQUARE;
+  for (const int pawnFile : {file - 1, file + 1}) {
+    if (pawnFile < 0 || pawnFile > 7) continue;
+    const TSquare pawn = TSquare(MakeSquare(pawnFile, rank - 1));
+    if (m_Board[pawn] == WHITE_PAWN && !listed.Contains(pawn)) return pawn;
+  }
+  return NO_SQUARE;
 }

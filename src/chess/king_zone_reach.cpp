@@ -4,6 +4,7 @@
 // black knight near the white king, and the line and zone tests that node
 // analysis weighs candidate moves by. Nothing here changes the position.
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "board/chessboard.h"
@@ -205,3 +206,34 @@ bool TChessboard::HasUnattackedKingNeighbourWithEdgeDistance(int minimum) const 
 
 bool TChessboard::HasUnattackedInnerKingNeighbour() const { return HasUnattackedKingNeighbourWithEdgeDistance(1); }
 bool TChessboard::HasUnattackedCentralKingNeighbour() const { return HasUnattackedKingNeighbourWithEdgeDistance(2); }
+
+uint8_t TChessboard::CountWhiteHeavyFiguresBearingOnBlackKing() const {
+  if (!m_aFigureCounts[FC_WHITE_ROOKS] && !m_aFigureCounts[FC_WHITE_QUEENS]) return 0;
+  const int king = m_BlackKing.Square();
+  TSquare heavy[16];
+  int rooks = 0, count = 0;
+  if (m_bFigureListsValid) {
+    for (int i = 0; i < std::min<int>(m_aFigureCounts[FC_WHITE_ROOKS], 2); ++i) heavy[count++] = m_aWhiteRooks[i];
+    rooks = count;
+    if (m_aFigureCounts[FC_WHITE_QUEENS]) heavy[count++] = m_WhiteQueen;
+  } else {
+    for (TBitboard squares = FiguresOf(WHITE) & ~FiguresWithBits(WHITE, BISHOP) & FiguresWithBits(WHITE, ROOK); squares;)
+      heavy[count++] = TSquare(PopLowestSquare(squares));
+    rooks = count;
+    for (TBitboard squares = FiguresWithBits(WHITE, QUEEN); squares;) heavy[count++] = TSquare(PopLowestSquare(squares));
+  }
+  uint8_t bearing = 0;
+  for (int i = 0; i < count; ++i) {
+    const int square = heavy[i];
+    const int fileDistance = FileDistance(square, king), rankDistance = RankDistance(square, king);
+    // Within one line of the king, two squares away or with the line open
+    // up to the king's neighbourhood.
+    bearing += (fileDistance <= 1 && rankDistance <= 2) || (rankDistance <= 1 && fileDistance <= 2) ||
+               DoesStraightWalkReachKingZone(square, king);
+    // A queen counts once more by its diagonals.
+    if (i >= rooks)
+      bearing += std::max(fileDistance, rankDistance) <= 2 ||
+                 (std::abs(fileDistance - rankDistance) <= 2 && DoesDiagonalWalkReachKingZone(square, king, 1));
+  }
+  return bearing;
+}

@@ -222,6 +222,15 @@ bool HasWhiteKingFlightSquare() const;
 bool HasWhiteKingFlightSquareKingLifted() { return HasWhiteKingFlightSquareInCheck(); }
 // With the black king lifted: the flights the king would have on (file, rank).
 uint8_t CountBlackKingFlightSquaresFrom(int file, int rank) const;
+// White to move: the move played in the child slot; the white figures
+// (pins and x-rays counted, as before the move) that alone guard a free
+// square next to the black king, then the white figures pinning a black
+// figure that could take on the move's target, added to the set. False when
+// a free square there has no guard, or several, not yet listed.
+bool CollectSoleGuardsOfBlackKingSquares(TSquareSet& guards, TMove move);
+// The white pawn attacking (file, rank) that is not in the set, the one
+// from the lower file first; NO_SQUARE when none (pins not looked at).
+TSquare FindUnlistedWhitePawnAttacker(int file, int rank, const TSquareSet& listed) const;
 // After the move played in place: the white non-pawn figures controlling
 // the zone, pinned ones and the white king from king distance 2 included.
 uint8_t CountWhiteFiguresControllingBlackKingZoneAfterMove(const TMove& move);
@@ -246,6 +255,10 @@ bool IsFigureNearBlackKingZone(int square) const;
 // White queens and rooks (bishops and knights) near the black king's zone.
 uint8_t CountWhiteHeavyFiguresNearBlackKing() const;
 uint8_t CountWhiteMinorFiguresNearBlackKing() const;
+// White rooks and queens bearing on the black king's zone along their lines
+// (within one line of the king: two squares away, or the line open up to
+// the king's neighbourhood); a queen counts once more by its diagonals.
+uint8_t CountWhiteHeavyFiguresBearingOnBlackKing() const;
 // The first figure east, west, north or south of the square is a white
 // bishop or knight that White does not defend.
 bool SeesUndefendedWhiteMinorFigureOnRookLines(int square) const;

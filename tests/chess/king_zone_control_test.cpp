@@ -170,3 +170,26 @@ TEST(BlackMobility, FiguresThatCanMoveAfterAWhitePass) {
   TOwnedChessboard pinned = FENPosition("k7/1b6/8/8/8/8/8/6KQ w - -", 9);
   EXPECT_EQ(pinned->CollectMobileBlackFiguresExceptKing(nullptr), 1) << "the bishop moves along the pin line";
 }
+
+TEST(BlackKingZone, GuardsAfterAWhiteMove) {
+  TOwnedChessboard pawns = FENPosition("8/8/8/4k3/8/8/3P1P2/K7 w - -", 9);
+  TSquareSet listed;
+  EXPECT_EQ(pawns->FindUnlistedWhitePawnAttacker(4, 0, listed), NO_SQUARE) << "the first rank";
+  EXPECT_EQ(pawns->FindUnlistedWhitePawnAttacker(4, 2, listed), SquareOf("d2"));
+  listed.AddUnique(TSquare(SquareOf("d2")));
+  EXPECT_EQ(pawns->FindUnlistedWhitePawnAttacker(4, 2, listed), SquareOf("f2"));
+
+  // The king h8 with one free neighbour g8 that the rook a8 alone guards.
+  TOwnedChessboard sole = FENPosition("R6k/6pp/8/8/8/8/8/K7 w - -", 9);
+  TSquareSet guards;
+  EXPECT_TRUE(sole->CollectSoleGuardsOfBlackKingSquares(guards, MakeMove("a1b1")));
+  ASSERT_EQ(guards.m_nCount, 1);
+  EXPECT_EQ(guards.m_aSquares[0], SquareOf("a8"));
+  // Two guards of g8, both listed already: false, the list unchanged.
+  TOwnedChessboard twice = FENPosition("R6k/4N1pp/8/8/8/8/8/K7 w - -", 9);
+  TSquareSet both;
+  both.AddUnique(TSquare(SquareOf("a8")));
+  both.AddUnique(TSquare(SquareOf("e7")));
+  EXPECT_FALSE(twice->CollectSoleGuardsOfBlackKingSquares(both, MakeMove("a1b1")));
+  EXPECT_EQ(both.m_nCount, 2);
+}

@@ -59,3 +59,12 @@ TEST(NodeAnalysisLines, CutLinesAndSlidersBehind) {
   TOwnedChessboard centre = FENPosition("8/8/8/4k3/8/8/8/K7 w - -", 9);
   EXPECT_TRUE(centre->HasUnattackedCentralKingNeighbour());
 }
+
+TEST(KingZoneReach, HeavyFiguresBearingOnTheBlackKing) {
+  TOwnedChessboard far = FENPosition("8/8/8/4k3/8/8/8/K6Q w - -", 9);
+  EXPECT_EQ(far->CountWhiteHeavyFiguresBearingOnBlackKing(), 1) << "the open diagonal h1-a8 passes next to e5";
+  TOwnedChessboard rook = FENPosition("8/8/8/4k3/8/8/8/K2R4 w - -", 9);
+  EXPECT_EQ(rook->CountWhiteHeavyFiguresBearingOnBlackKing(), 1) << "the d-file up to d4";
+  TOwnedChessboard none = FENPosition("8/8/8/4k3/8/8/8/KR6 w - -", 9);
+  EXPECT_EQ(none->CountWhiteHeavyFiguresBearingOnBlackKing(), 0);
+}
