@@ -313,6 +313,40 @@ static TSquare FindNextBlackOfficerSquare(const TFigureCode* pSquares, int start
 // orthogonally, a knight a jump away.
 bool IsSquareTouchedByMarkedFigureOfEqualValue(int square, const uint8_t* pMarks) const;
 
+// The kings' neighbourhoods and Black's mobility near its king.
+
+// Black with queen and pawn against a lone white queen (with fewer officers
+// than Black's heavy figures less one) or a lone white pawn: the black
+// king's flights with the king lifted decide (3 or more: false; 2: kings
+// within distance 3 and White not in check; 1: White not in check); any
+// other material: true.
+bool TestBlackKingMobilityInQueenEnding();
+// For a listed square two steps from the white king: a square next to both,
+// free of white figures, that Black does not attack with the king lifted.
+bool CanWhiteKingStepTowardListedSquare(int count, const TSquare* pSquares);
+// The three squares of the black king's next rank (file) toward the white
+// king that White does not attack by rays with the black king lifted,
+// whatever stands on them.
+uint8_t CountFreeSquaresOfBlackKingTowardWhiteKing();
+// From (file, rank), over neighbours White does not attack, within steps
+// king steps a square from which the black king would have more than three
+// flights.
+static bool CanBlackKingReachOpenSquareInSteps(TChessboard& position, int steps, int file, int rank);
+// White in check, the square on the first two ranks: the white king's
+// first-rank square nearby is held by Black through the last move's line.
+bool TestWhiteKingCheckNearFirstRank(int square);
+// The only mobile black figure is a rook or queen and the king has no flight.
+bool HasOnlyMobileBlackRookOrQueenAndNoKingFlight();
+// Some black figure (not one on the seventh or eighth rank that an unpinned
+// white pawn attacks) has a safe move.
+bool IsAnyBlackFigureOpenToTacticalTest();
+// The figure on the square sees its own king along an open line and the
+// other square along another (or the same) open line.
+bool HasOpenLinesToOwnKingAndSquare(int square, int other) const;
+// With the figure shifted from `from` to `to` (a figure there lifted), Black
+// attacks the white king; everything is put back.
+bool IsWhiteKingAttackedAfterFigureShift(int from, int to);
+
 // White closing in on the black king, without a search.
 
 // The white bishops and knights within reach of the black king (the listed
