@@ -502,6 +502,8 @@ uint8_t CountDiagonalNeighboursNotOwn(int square) const;
 // True when every knight square of (file, rank) holds a black figure; the
 // black king counts only when bKingCounts.
 bool AreAllKnightSquaresBlack(int file, int rank, bool bKingCounts) const;
+// The same for the squares next to (file, rank).
+bool AreAllNeighbourSquaresBlack(int file, int rank, bool bKingCounts) const;
 
 // White figures stuck under guarded black pawns.
 
@@ -1363,3 +1365,4 @@ bool CanQueenReachSquareTwoFromBlackKingBy();
 // After the white move played in place: the squares of the block around the
 // king that the white figure then on the square alone attacks.
 uint8_t CountKingZoneSquaresCoveredOnlyAfterMove(int king, int square, const TMove& move);
+bool AreAllSquaresBlack(TBitboard squares, bool bKingCounts) const;

@@ -38,3 +38,10 @@ TEST(KingNeighbourhood, LinesChecksAndShifts) {
   EXPECT_TRUE(std::equal(before.m_Board.begin(), before.m_Board.end(), shift->m_Board.begin()));
   EXPECT_EQ(shift->m_WhiteKing.Square(), SquareOf("e1"));
 }
+
+TEST(KingNeighbourhood, NeighbourSquaresAllBlack) {
+  EXPECT_TRUE(FENPosition("4k3/8/8/8/8/8/bp6/nr2K3 w - -")->AreAllNeighbourSquaresBlack(0, 0, false));
+  TOwnedChessboard king = FENPosition("8/8/8/8/8/8/bk6/nr2K3 w - -");
+  EXPECT_FALSE(king->AreAllNeighbourSquaresBlack(0, 0, false)) << "the black king counts only with the flag";
+  EXPECT_TRUE(king->AreAllNeighbourSquaresBlack(0, 0, true));
+}
