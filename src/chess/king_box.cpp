@@ -3,6 +3,8 @@
 // narrow path, boxed-in and jump-less black knights, and figures touching a
 // square from next door.
 
+#include <algorithm>
+
 #include "board/chessboard.h"
 #include "board/figure_guards.h"
 #include "board/geometry.h"
