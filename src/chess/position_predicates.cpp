@@ -82,14 +82,17 @@ uint8_t TChessboard::CountDiagonalNeighboursNotOwn(int square) const {
   return count;
 }
 
+bool TChessboard::AreAllSquaresBlack(TBitboard squares, bool bKingCounts) const {
+  const TBitboard black = FiguresOf(BLACK) & ~(bKingCounts ? 0 : SquareBit(m_BlackKing.Square()));
+  return (squares & black) == squares;
+}
+
 bool TChessboard::AreAllKnightSquaresBlack(int file, int rank, bool bKingCounts) const {
-  for (const auto& jump : g_abKnightJumps) {
-    const int toFile = file + jump[0], toRank = rank + jump[1];
-    if (!IsOnBoard(toFile, toRank)) continue;
-    const TFigureCode code = m_Board[MakeSquare(toFile, toRank)];
-    if (!IsBlack(code) || (code == BLACK_KING && !bKingCounts)) return false;
-  }
-  return true;
+  return AreAllSquaresBlack(g_abbKnightAttacks[MakeSquare(file, rank)], bKingCounts);
+}
+
+bool TChessboard::AreAllNeighbourSquaresBlack(int file, int rank, bool bKingCounts) const {
+  return AreAllSquaresBlack(g_abbKingAttacks[MakeSquare(file, rank)], bKingCounts);
 }
 
 uint8_t TChessboard::GetRookLineReachToBlackKingZone(int square) const {

@@ -110,7 +110,24 @@ void FindMatingMoveFromRegistersUnlocked(TMove& out);
 // number and out the first (the null move when none).
 void FindMatingMovesFromTemporaryRegister(TMove& out, TMoveList* pList, int& count);
 
+// The black king's safe route (search/probes/black_king_route.cpp)
+
+// The king steps from `from` to a square next to target over squares White
+// does not attack (the king lifted), nearest candidates first, detours
+// refused; the walk so far is pPath[0 .. depth - 1]. On success the path
+// holds the walk and the target. The attack table (255: nothing known) and
+// the result table (negative: not computed, 0: dead end, else steps) are the
+// caller's. BLACK_KING_NO_ROUTE when none, or when the problem was stopped.
+int8_t FindSafeBlackKingRoute(int depth, TSquare* pPath, int from, int target, uint8_t* pAttacks, int8_t* pResults);
+// A fresh route search: its length, the route (from square first, length + 1
+// squares) into pRoute when given; BLACK_KING_ROUTE_NONE when none.
+uint8_t FindSafeBlackKingRouteFromSquare(int from, int target, TSquare* pRoute);
+
  private:
+// Steps of the black king's safe route.
+bool IsRouteStepAttacked(int square, uint8_t* pAttacks);
+bool IsRouteDetour(int step, const TSquare* pPath, int depth, uint8_t* pAttacks);
+
 // The iterative-deepening probe
 
 // The probe behind the forms above, up to N plies (N = 0x7fff: all plies

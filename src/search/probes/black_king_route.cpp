@@ -1,0 +1,97 @@
+// The black king's safe route: a depth-first walk of the king from a square
+// to the neighbourhood of a target over squares White does not attack,
+// nearest candidate first, refusing detours (a step the king could have made
+// from an earlier square of the walk). What it learns per square is kept in
+// two caller-owned tables across the recursion and across calls.
+
+#include <algorithm>
+
+#include "board/figure_guards.h"
+#include "board/geometry.h"
+#include "search/nodes/node_control.h"
+
+namespace {
+
+// An attack-table entry answers two questions, each tagged as known: White
+// attacks the square with the black king lifted (the king's own steps), and
+// with the king standing (the common neighbours of a detour). 255: nothing known.
+constexpr uint8_t ATTACKS_UNKNOWN = 255;
+constexpr uint8_t LIFTED_KNOWN = 0x01, LIFTED_ATTACKED = 0x02;
+constexpr uint8_t STANDING_KNOWN = 0x04, STANDING_ATTACKED = 0x08;
+
+template <uint8_t Known, uint8_t Attacked, typename Ask>
+bool CachedAttack(uint8_t& entry, Ask ask) {
+  if (entry == ATTACKS_UNKNOWN) entry = 0;
+  if (!(entry & Known)) entry |= Known | (ask() ? Attacked : 0);
+  return entry & Attacked;
+}
+
+}  // namespace
+
+bool TChessboard::IsRouteStepAttacked(int square, uint8_t* pAttacks) {
+  return CachedAttack<LIFTED_KNOWN, LIFTED_ATTACKED>(pAttacks[square], [&] {
+    TEmptiedSquare lifted(*this, m_BlackKing.Square());
+    return IsSquareAttackedByWhiteByRays(FileOf(square), RankOf(square));
+  });
+}
+
+bool TChessboard::IsRouteDetour(int step, const TSquare* pPath, int depth, uint8_t* pAttacks) {
+  for (int i = 0; i + 1 < depth; ++i) {
+    const int earlier = pPath[i];
+    if (SquareDistance(step, earlier) == 1) return true;
+    if (SquareDistance(step, earlier) != 2 || i == depth - 2) continue;
+    // A free square next to both: the king had a shorter way.
+    for (TBitboard common = g_abbKingAttacks[step] & g_abbKingAttacks[earlier]; common;) {
+      const int square = PopLowestSquare(common);
+      if (IsBlack(m_Board[square])) continue;
+      const bool attacked = CachedAttack<STANDING_KNOWN, STANDING_ATTACKED>(
+          pAttacks[square], [&] { return IsSquareAttackedByWhite(FileOf(square), RankOf(square)); });
+      if (!attacked) return true;
+    }
+  }
+  return false;
+}
+
+int8_t TChessboard::FindSafeBlackKingRoute(int depth, TSquare* pPath, int from, int target, uint8_t* pAttacks,
+                                           int8_t* pResults) {
+  // A position asked outside a solve has no problem to stop it.
+  if (m_pProblem && IsStopMeantForThread(*this)) return BLACK_KING_NO_ROUTE;
+  TSquareSet candidates;
+  for (TBitboard steps = g_abbKingAttacks[from] & ~FiguresOf(BLACK); steps;) {
+    const int step = PopLowestSquare(steps);
+    if (IsRouteStepAttacked(step, pAttacks)) continue;
+    if (std::find(pPath, pPath + depth, step) != pPath + depth) continue;
+    if (!IsRouteDetour(step, pPath, depth, pAttacks)) candidates.AddUnique(TSquare(step));
+  }
+  SortSquareSetByDistanceFromSquare(candidates, target);
+  for (int i = 0; i < candidates.m_nCount; ++i) {
+    const TSquare step = candidates.m_aSquares[i];
+    pPath[depth] = step;
+    if (SquareDistance(step, target) == 1) {
+      pPath[depth + 1] = TSquare(target);
+      return 1;
+    }
+    if (pResults[step] > 0) return int8_t(pResults[step] + 1);
+    if (pResults[step] == 0) continue;
+    const int8_t found = FindSafeBlackKingRoute(depth + 1, pPath, step, target, pAttacks, pResults);
+    if (found > 0) {
+      pResults[step] = found;
+      return int8_t(found + 1);
+    }
+    pResults[step] = 0;
+  }
+  return BLACK_KING_NO_ROUTE;
+}
+
+uint8_t TChessboard::FindSafeBlackKingRouteFromSquare(int from, int target, TSquare* pRoute) {
+  TSquare path[66];
+  uint8_t attacks[64];
+  int8_t results[64];
+  std::fill(std::begin(attacks), std::end(attacks), ATTACKS_UNKNOWN);
+  std::fill(std::begin(results), std::end(results), int8_t(-1));
+  path[0] = TSquare(from);
+  const int8_t length = FindSafeBlackKingRoute(1, path, from, target, attacks, results);
+  if (length < 0) return BLACK_KING_ROUTE_NONE;
+  if (pRoute) std::copy(path, path + length + 1, pRoute);
+  return uint8_t(length);
+}
