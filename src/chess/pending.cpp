@@ -57,9 +57,6 @@ bool TChessboard::AreBlackFiguresBlocked(TSquareSet&) { return false; }
 bool TChessboard::AreBlackFiguresPermanentlyBlocked(TSquareSet&) { return false; }
 bool TChessboard::IsLockedExceptWhiteQueen(int) { return false; }
 
-// Not yet built: the walled-in tests of white figures; neutral behaviour: never walled in.
-bool TChessboard::IsWhiteBishopWalledIn(int) const { return false; }
-bool TChessboard::IsWhiteRookWalledIn(int) const { return false; }
 
 // Not yet built: the single-queen-mate decision of the search; neutral behaviour: the heuristic is never switched on.
 bool TChessboard::TrySetSingleQueenMate() { return false; }
@@ -85,8 +82,6 @@ bool TChessboard::DoesQueenMoveKeepZugzwangTriangle(const TMove&) { return false
 bool TChessboard::TestBlackBishopForPassReduction(int) { return false; }
 bool TChessboard::TestWhiteKnightsForBishopPassReduction() { return false; }
 bool TChessboard::TestPawnsForBishopPassReduction(int) { return false; }
-// Not yet built: the blocked-figure neighbour test; neutral behaviour: false (answer searched once).
-bool TChessboard::IsLastMoveBesideBlockedFigures() { return false; }
 // Not yet built: the queen-against-rook pattern match; neutral behaviour: false.
 bool TChessboard::MatchesQueenVersusRookPattern() const { return false; }
 // Not yet built: the key-line pin test; neutral behaviour: none found.
@@ -124,11 +119,11 @@ uint8_t TChessboard::FindMobileBlackPawnOnLowerRanks() { return NO_SQUARE; }
 // Not yet built: threat and capture candidates; neutral behaviour: none.
 uint8_t TChessboard::ListWhiteThreatMoves(bool, TMove*) { return 0; }
 uint8_t TChessboard::AddSafeWhiteCapturesOfSquare(int, uint8_t count, TMove*) { return count; }
-// Not yet built: the shut-in tests of white officers; neutral behaviour: never shut in.
+// Not yet built: the shut-in test of a white bishop; neutral behaviour: never shut in.
 bool TChessboard::TestLinesAroundSquare(int) { return false; }
-bool TChessboard::IsSquareSealedByPawnWalls(int) { return false; }
-bool TChessboard::AreRaysFromSquareClosedByPawns(int) { return false; }
-bool TChessboard::AreKnightSquaresClosedByPawns(int) { return false; }
+// Not yet built: the walled-in test of a white figure with its bishop tests beside the black king; neutral
+// behaviour: never walled in.
+bool TChessboard::IsWhiteFigureWalledIn(int) const { return false; }
 // Not yet built: the tests of the queen-pin pattern; neutral behaviour: no pawn break, no record.
 bool TChessboard::CanBlackPawnCaptureNearKingSafely() { return false; }
 bool TChessboard::CanBlackPawnFreeBlockedDLFUFigure() { return false; }
