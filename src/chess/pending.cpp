@@ -148,13 +148,8 @@ uint8_t TChessboard::GenerateWhiteMovesOntoSquare(TSquare, TMove*) const { retur
 // Not yet built: the queen-backed square test; neutral behaviour: false.
 bool TChessboard::HasQueenBackedSquareAround(int, int) { return false; }
 
-// Not yet built: the DLFU list's bookkeeping bytes; neutral behaviour: bit set, list copied, bytes left alone.
-void TChessboard::SetDLFUSquares() {
-  m_SpecialHeuristics |= SH_DONTLETFIGUREUNBLOCK;
-  const int count = std::min<int>(m_pSearchData->m_nDLFUSquares, 8);
-  std::fill(std::begin(m_aDLFUSquares), std::end(m_aDLFUSquares), NO_SQUARE);
-  std::copy_n(m_pSearchData->m_aDLFUSquares, count, m_aDLFUSquares);
-}
+// Not yet built: the boxed-in test of a black knight; neutral behaviour: never boxed in.
+bool TChessboard::IsBlackKnightBoxedIn(int) { return false; }
 
 // Not yet built: the quick mobility test of a black figure; neutral behaviour: true (the figure can move).
 bool TChessboard::CanBlackFigureMoveIgnoringPins(int, int) { return true; }

@@ -979,6 +979,46 @@ bool CanWhiteFigureMoveUnlessBlockedByGuardedPawn(int file, int rank);
 // the square as its pin allows.
 bool CanListedFigureTakeOnSquare(int target) const;
 
+// The blocked-figure list of SH_DONTLETFIGUREUNBLOCK. The position keeps
+// the present squares of the listed figures (NO_SQUARE: gone), the search
+// data the squares as listed and where each figure stood at the root.
+// Index of the square in the position's list, NO_SQUARE when absent.
+uint8_t IndexInBlockedFigureList(int square) const;
+// Installs the search data's list and its extra squares into the position
+// (at most eight), traces the origins below the root, and rebuilds the
+// per-root counts of blocked listed figures at the root.
+void InstallDLFUListFromSearchData();
+// The same from the given squares; nothing in a pass without heuristics.
+void SetDLFUList(int count, const TSquare* pSquares);
+// The only black officer not listed is a rook beside the black king.
+bool IsOnlyUnlistedBlackOfficerRookBesideKing() const;
+// Listed black figures of one kind that are still blocked (counts of the
+// root cached; below the root traced from the root), and the black rooks and
+// queens on listed squares.
+uint8_t CountBlockedListedBlackQueens();
+uint8_t CountBlockedListedBlackRooks();
+uint8_t CountBlockedListedBlackBishops();
+uint8_t CountBlockedListedBlackKnights();
+uint8_t CountBlackRooksAndQueensOnListedSquares() const;
+// Every knight's jump square on the board holds a black figure.
+bool AreAllKnightJumpSquaresBlack(int square) const;
+// With the heuristic in force, the last move went onto a listed square.
+bool IsLastMoveTargetInDLFUList() const;
+// The move from, to frees a listed figure: 0 no, 1 only toward a black
+// figure or the edge, 2 yes.
+uint8_t DoesMoveUnblockDLFUFigure(int from, int to) const;
+// A still-blocked listed figure could use the square a white move gives up
+// (the position's list follows a listed figure's last move); 1 or 0.
+uint8_t CanBlockedBlackFigureReachSquare(int unused, int target);
+// Drops the black knight farthest from the black king from the list.
+void RemoveFarthestBlackKnightFromSquareList(TSquare* pSquares, uint8_t& count);
+// The black line figures not confined (queens, else rooks, else bishops) and
+// the knights not boxed in; White's figures not shut in by pawns likewise.
+void ListUnconfinedBlackFigures(TSquareList64& squares);
+void ListWhiteFiguresNotShutInByPawns(TSquareList64& squares);
+// The black knight on the square is boxed in.
+bool IsBlackKnightBoxedIn(int square);
+
 // Confinement of black line figures (SH_DONTLETFIGUREUNBLOCK): can the
 // figure reach, along its lines, a square where White does not win it. The
 // walks add the white guards of its surroundings to the guard set; a free
@@ -1228,3 +1268,9 @@ template <bool bNeighboursToo>
 static bool IsBlackFigureWalledInAs(const TChessboard& position, int file, int rank);
 bool IsWhitePawnCaptureFree(int pawn, int target) const;
 bool IsKnightJumpSquareShut(int file, int rank);
+// Helpers of the blocked-figure list.
+bool IsListedFigureOfKindBlocked(TFigureCode code, int square);
+uint8_t CountBlockedListedFiguresOfKind(TFigureCode code, uint8_t cachedAtRoot);
+void CountBlockedListedFiguresAtRoot();
+int CountFreeWaysOut(int square, int limit) const;
+bool CanListedFigureUseSquare(int square, int target) const;
