@@ -84,11 +84,6 @@ bool TChessboard::TestWhiteKnightsForBishopPassReduction() { return false; }
 bool TChessboard::TestPawnsForBishopPassReduction(int) { return false; }
 // Not yet built: the queen-against-rook pattern match; neutral behaviour: false.
 bool TChessboard::MatchesQueenVersusRookPattern() const { return false; }
-// Not yet built: the key-line pin test; neutral behaviour: none found.
-bool TChessboard::FindWhiteSliderPinningOnKeyLine(uint8_t& square) {
-  square = NO_SQUARE;
-  return false;
-}
 // Not yet built: the pinned figure on a rank; neutral behaviour: none (0).
 uint8_t TChessboard::FindPinnedBlackFigureOnRank(int) { return 0; }
 // Not yet built: the en-prise test of the last white move; neutral behaviour: false.

@@ -403,8 +403,6 @@ bool TestWhiteKnightsForBishopPassReduction();
 bool TestPawnsForBishopPassReduction(int colour);
 // The queen-against-rook pattern of the thread's search data still matches.
 bool MatchesQueenVersusRookPattern() const;
-// A white slider pins along the key line of SH_KEYWHITEFIGURE; its square in square.
-bool FindWhiteSliderPinningOnKeyLine(uint8_t& square);
 // On rank of square toward the black king's file: the square of the first
 // black figure other than the king when it is pinned, else 0.
 uint8_t FindPinnedBlackFigureOnRank(int square);
@@ -979,6 +977,21 @@ bool CanWhiteFigureMoveUnlessBlockedByGuardedPawn(int file, int rank);
 // the square as its pin allows.
 bool CanListedFigureTakeOnSquare(int target) const;
 
+// Key-line and black queen patterns of the special heuristics. The white
+// rook (bishop) behind a black figure that cannot move along the line from
+// the black king toward the key white figure of SH_KEYWHITEFIGURE, flag 0;
+// or the key rook itself, flag 1, when the king has just stepped off its line
+// and a white move without a repetition answer remains; (NO_SQUARE, 0) else.
+TSquareAndFlag& FindWhiteSliderPinningOnKeyLine(TSquareAndFlag& result);
+// Black king h7 (a7) boxed by a white queen f7 (c7) and pawn g7 (b7) that
+// Black cannot take, the white king near g6 (b6), g8 (b8) empty.
+bool IsBlackKingBoxedByQueenAndPawnOnSeventh() const;
+// White is in check by the black queen for the given number of checking
+// positions in a row, the queen leaving its checking square each time.
+bool HasBlackQueenCheckedRepeatedly(int checks) const;
+// Safe mode for a White with one figure besides the king: 1 when set.
+uint8_t SetSafeModeForSingleWhiteFigure();
+
 // The blocked-figure list of SH_DONTLETFIGUREUNBLOCK. The position keeps
 // the present squares of the listed figures (NO_SQUARE: gone), the search
 // data the squares as listed and where each figure stood at the root.
@@ -1274,3 +1287,5 @@ uint8_t CountBlockedListedFiguresOfKind(TFigureCode code, uint8_t cachedAtRoot);
 void CountBlockedListedFiguresAtRoot();
 int CountFreeWaysOut(int square, int limit) const;
 bool CanListedFigureUseSquare(int square, int target) const;
+// Helper of the key-line test.
+TSquare FindSliderBehindMarkingFigure(int fileStep, int rankStep, bool bRookLine) const;
