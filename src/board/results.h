@@ -107,3 +107,6 @@ constexpr int RequestedThreads(int8_t result) { return -result; }
 // The root preparation inside the one-thread driver lets the passes begin;
 // any other answer of it is the driver's result.
 constexpr int ROOT_PREPARED = 1000;
+
+// The black king's path search to the central block found no way.
+constexpr uint8_t BLACK_KING_NO_PATH = 64;

@@ -331,6 +331,10 @@ struct TSearchState {
   TSquareSet m_SeaSnakeSquares{};
   TKeyFigureRecord m_KeyFigure{};
 
+  // The black king's flight squares as the last ListBlackKingFlightSquares
+  // found them, from the first entry on (its result is their number).
+  TSquare m_aBlackKingFlights[8]{};
+
   // Mate search: nodes.
   uint8_t m_nEdgeEntryNesting = 0;    // searches running with the black king kept on the edge
   TMove m_ZugzwangTriangleMove{};     // the mating move found under SH_ZUGZWANGTRIANGLES

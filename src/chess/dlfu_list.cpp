@@ -302,7 +302,7 @@ void TChessboard::ListUnconfinedBlackFigures(TSquareList64& squares) {
   };
   if (stage(BLACK_QUEEN) || stage(BLACK_ROOK) || stage(BLACK_BISHOP)) return;
   for (int square = 0; square < 64; ++square)
-    if (m_Board[square] == BLACK_KNIGHT && !IsBlackKnightBoxedIn(square)) squares.AddUnique(static_cast<TSquare>(square));
+    if (m_Board[square] == BLACK_KNIGHT && !IsBlackKnightBoxedIn(FileOf(square), RankOf(square))) squares.AddUnique(static_cast<TSquare>(square));
 }
 
 void TChessboard::ListWhiteFiguresNotShutInByPawns(TSquareList64& squares) {

@@ -352,6 +352,33 @@ bool TChessboard::HasBlackLegalMove() {
   return false;
 }
 
+template <bool bExceptKing>
+uint8_t TChessboard::CollectMobileBlackFiguresOf(TSquareSet* pSquares) {
+  // Zugzwang questions: with White to move, ask them after a White pass.
+  if (m_nMoves & 1) return PlayWhitePassOnNextPly().CollectMobileBlackFiguresOf<bExceptKing>(pSquares);
+  constexpr int MAX_FIGURE_MOVES = 32;
+  const int checker = CheckerBeforeWhitePass(*this);
+  uint8_t count = 0;
+  for (int square = 0; square < 64; ++square) {
+    if (!IsBlack(m_Board[square]) || (bExceptKing && m_Board[square] == BLACK_KING)) continue;
+    // White passed in check: the checker could take the king, whatever its moves.
+    const bool bChecker = square == checker;
+    if (!bChecker) {
+      TMove moves[MAX_FIGURE_MOVES];
+      if (FilterLegalBlackMoves(moves, GenerateBlackFigureMoves(square, moves)) == 0) continue;
+    }
+    ++count;
+    if (pSquares) pSquares->AddUnique(TSquare(square));
+    if (bExceptKing && !bChecker) return 1;
+  }
+  return count;
+}
+
+uint8_t TChessboard::CollectMobileBlackFigures(TSquareSet* pSquares) { return CollectMobileBlackFiguresOf<false>(pSquares); }
+uint8_t TChessboard::CollectMobileBlackFiguresExceptKing(TSquareSet* pSquares) {
+  return CollectMobileBlackFiguresOf<true>(pSquares);
+}
+
 bool TChessboard::HasBlackExactlyOneLegalMove() const {
   TMove moves[MAX_SIDE_MOVES];
   int found = 0;

@@ -64,13 +64,7 @@ bool TChessboard::TrySetSingleQueenMate() { return false; }
 // Not yet built: the guard test of black figures; neutral behaviour: Black can always guard the square.
 bool TChessboard::CanAnyBlackFigureGuardSquare(int, int) { return true; }
 
-// Not yet built: attack and move tests around the black king; neutral behaviour: the king has 8 flights from any
-// square, no black officer controls its zone, White guards and promotes nothing.
-uint8_t TChessboard::CountBlackKingFlightSquaresFrom(int, int) { return 8; }
-uint8_t TChessboard::CollectBlackNonPawnFiguresControllingBlackKingZone(TSquareSet& figures) {
-  figures = TSquareSet{};
-  return 0;
-}
+// Not yet built: guard and promotion tests around the black king; neutral behaviour: White guards and promotes nothing.
 bool TChessboard::CanWhiteGuardSquareInOneMove2(int, int, uint8_t) { return false; }
 bool TChessboard::IsWhitePawnPromotionUnstoppable() { return false; }
 
@@ -93,9 +87,6 @@ bool TChessboard::HasBlackKingMoreFlightSquaresThan(int) { return false; }
 // Not yet built: Black's escapes from a short mate; neutral behaviour: 1, Black has a way out.
 int TChessboard::HasBlackFigureMoveAvoidingMateInOne() { return 1; }
 int TChessboard::HasBlackFigureMoveAvoidingQuickMate() { return 1; }
-// Not yet built: the figures controlling the black king's zone; neutral behaviour: none.
-uint8_t TChessboard::AddWhiteNonPawnFiguresControllingBlackKingZone(TSquareSet&) { return 0; }
-uint8_t TChessboard::CollectWhiteFiguresControllingBlackKingZone(TSquareSet&) { return 0; }
 // Not yet built: the safe battery test; neutral behaviour: false.
 bool TChessboard::HasWhiteSafeBatteryAgainstSquare(int) { return false; }
 // Not yet built: the quick mate in two; neutral behaviour: false.
@@ -134,17 +125,12 @@ TSquare TChessboard::FindWhitePawnWithLegalPromotion() { return 0; }
 bool TChessboard::HasSafeWhiteMoveControllingSquare(int, int) { return false; }
 bool TChessboard::CanWhiteMoveOntoSquareAndPromote(int) { return false; }
 
-// Not yet built: the mobile black figures; neutral behaviour: none found.
-uint8_t TChessboard::CollectMobileBlackFigures(int, TSquare*) { return 0; }
 
 // Not yet built: White's moves onto a square; neutral behaviour: no moves.
 uint8_t TChessboard::GenerateWhiteMovesOntoSquare(TSquare, TMove*) const { return 0; }
 
 // Not yet built: the queen-backed square test; neutral behaviour: false.
 bool TChessboard::HasQueenBackedSquareAround(int, int) { return false; }
-
-// Not yet built: the boxed-in test of a black knight; neutral behaviour: never boxed in.
-bool TChessboard::IsBlackKnightBoxedIn(int) { return false; }
 
 // Not yet built: the quick mobility test of a black figure; neutral behaviour: true (the figure can move).
 bool TChessboard::CanBlackFigureMoveIgnoringPins(int, int) { return true; }

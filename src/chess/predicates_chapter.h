@@ -78,6 +78,34 @@ bool HasBlackKingFlightSquareFrom(int file, int rank);
 // lie on one diagonal line through the king's box; with three, lineFlag
 // whether they lie on one rank.
 uint8_t CountBlackKingFlightSquaresWithShape(uint8_t& pairFlag, uint8_t& lineFlag) const;
+// The plain count's flight squares written to the search data's flight
+// list, in the order of the count; their number.
+uint8_t ListBlackKingFlightSquares();
+// The flights the black king would have on (file, rank), it and the figure
+// on the lifted square taken off.
+uint8_t CountBlackKingFlightSquaresFromWithFigureLifted(int file, int rank, int lifted);
+// With the king lifted: from some flight square a further step leads to a
+// square two away from the king that is free and not attacked.
+bool HasBlackKingTwoStepEscape() const;
+// White to move: some legal white move leaves the black king no flight
+// square among b2 to g7 (king not lifted).
+bool HasWhiteMoveLeavingNoInnerFlightSquare();
+// The flight count, king lifted, after the move played in place (callers
+// pass legal moves); the position is restored.
+uint8_t CountBlackKingFlightSquaresAfterMove(const TMove& move);
+// The least count after a white queen promotion (pins respected; in check
+// only the promotions that take or block a checker on the eighth rank);
+// without one, the present count with the king lifted.
+uint8_t GetMinBlackKingFlightSquaresAfterPromotion();
+// The least count after a legal white capture on the square; 8 when none.
+uint8_t GetMinBlackKingFlightSquaresAfterCapturesOn(int square);
+// The count, king lifted, after the move played by the side to move in the
+// child slot, which keeps the position; 8 when the move is not made.
+uint8_t CountBlackKingFlightSquaresAfterMoveOnPly(const TMove& move);
+// Black to move: the largest count, king lifted, over Black's legal moves
+// (the pass included while Black may pass); 0 without a legal move, 9 when a
+// move ends the search (the move maker answers MM_DEFENDS).
+uint8_t GetMaxBlackKingFlightSquaresAfterBlackMove();
 
 // How much room the black king has. A flight square is a square next to the
 // black king holding no black figure that White does not attack while the
@@ -148,13 +176,163 @@ bool DoesWhiteRookConfineBlackKing();
 // move.
 bool CanBlackFigureReachBlackKingZoneAfterMove(int file, int rank, const TMove& move);
 
+// The black king's zone: the on-board squares next to the black king. Its
+// controllers are the figures other than the king that attack a zone square
+// and are not pinned (ListWhiteAttackersOfSquare<NoKing,SkipPinned,NoXRay>);
+// sets keep the order of the zone (file offsets outside, rank offsets inside).
+
+// White figures, pawns respectively the rest (the white king included),
+// within two files and from two ranks below to one above the king
+// (respectively the box of radius 1, 2 or 3 around it).
+uint8_t CountWhitePawnsNearBlackKing() const;
+uint8_t CountWhiteNonPawnFiguresNextToBlackKing() const;
+uint8_t CountWhiteNonPawnFiguresNearBlackKing() const;
+uint8_t CountWhiteNonPawnFiguresWithinThreeOfBlackKing() const;
+// The white controllers of the zone into the cleared set, the white king
+// first when it stands within king distance 2; their number. The form
+// without a set only counts.
+uint8_t CollectWhiteFiguresControllingBlackKingZone(TSquareSet& figures) const;
+uint8_t CollectWhiteFiguresControllingBlackKingZone() const;
+// The white controllers other than pawns; King: the white king counted too
+// when within king distance 2; MarkPinned: pinned attackers counted too.
+template <TAttackerKing K, TAttackerPins P = SkipPinned>
+uint8_t CountWhiteNonPawnFiguresControllingBlackKingZone() const;
+// The white controllers other than pawns added to what the set holds; the
+// count of the whole set.
+uint8_t AddWhiteNonPawnFiguresControllingBlackKingZone(TSquareSet& figures) const;
+// The black controllers of the zone (the non-pawn form without pawns), into
+// the cleared set; their number.
+uint8_t CollectBlackFiguresControllingBlackKingZone(TSquareSet& figures) const;
+uint8_t CollectBlackNonPawnFiguresControllingBlackKingZone(TSquareSet& figures) const;
+// The white figure on (file, rank) can come into the zone's reach: a pawn or
+// knight close enough, a line figure whose line toward the king is open up
+// to a line next to it.
+bool IsWhiteFigureInRangeOfBlackKing(int file, int rank) const;
+// The squares around centre (the centre included) that the figure on the
+// other square reaches along its lines toward it, or by a knight's jump; a
+// rook or queen beside the centre enters its own square too.
+uint8_t CountKingZoneSquaresOnLinesOf(int centre, int figureSquare) const;
+// The zone squares that only the white figure on the square guards (it
+// lifted, no other white figure attacks them) into the cleared set; their number.
+uint8_t CollectBlackKingZoneSquaresGuardedOnlyBy(int figureSquare, TSquareSet& squares);
+// The white king's neighbours free of white figures that Black does not
+// attack, the king standing on its square; the Lifted form empties it.
+uint8_t CountSafeFlightSquaresOfWhiteKing() const;
+bool HasWhiteKingFlightSquare() const;
+bool HasWhiteKingFlightSquareKingLifted() { return HasWhiteKingFlightSquareInCheck(); }
+// With the black king lifted: the flights the king would have on (file, rank).
+uint8_t CountBlackKingFlightSquaresFrom(int file, int rank) const;
+// After the move played in place: the white non-pawn figures controlling
+// the zone, pinned ones and the white king from king distance 2 included.
+uint8_t CountWhiteFiguresControllingBlackKingZoneAfterMove(const TMove& move);
+
+// Figures reaching the king zones, by geometry alone (empty squares on the
+// way, no legality). A queen reaches a king's zone from king distance 2, or
+// along its file (rank) within one line of the king up to the line next to
+// it, or along its diagonal toward the king up to the first square touching it.
+
+// The white queens reaching the black king's zone (only the listed one while
+// the lists are valid); some black queen reaching either king's zone; the
+// cached form keeps its answer in the caller's byte (negative: not asked yet).
+uint8_t CountWhiteQueensReachingBlackKingZone() const;
+bool CanBlackQueenReachBlackKingZone() const;
+bool CanBlackQueenReachWhiteKingZone() const;
+bool CanBlackQueenReachWhiteKingZoneCached(int8_t* pCache) const;
+// The figure on the square reaches the black king's zone by its kind (its
+// colour not looked at): a bishop from distance 2 or along its diagonal, a
+// rook beside the king or along its line, a queen by the queen rule, a knight
+// within distance 3 but not from the box's corners.
+bool IsFigureNearBlackKingZone(int square) const;
+// White queens and rooks (bishops and knights) near the black king's zone.
+uint8_t CountWhiteHeavyFiguresNearBlackKing() const;
+uint8_t CountWhiteMinorFiguresNearBlackKing() const;
+// The first figure east, west, north or south of the square is a white
+// bishop or knight that White does not defend.
+bool SeesUndefendedWhiteMinorFigureOnRookLines(int square) const;
+// A black knight a jump away from the square (an even number of steps, at
+// most 6, from the white king, holding no knight) has a check and stands
+// where White does not attack it.
+bool IsUndefendedBlackKnightNearSquare(int square) const;
+
+// Line and king-zone tests of node analysis.
+
+// A white figure arriving on the move's target stands across two different
+// black lines (the lines run on past the target).
+bool DoesMoveCutTwoBlackLines(const TMove& move) const;
+// Seen from the move's target along a clear line through the square, a black
+// line figure of the line's kind stands first behind it.
+bool IsBlackSliderBehindSquareFromMoveTarget(const TMove& move, int square) const;
+// From x on the black king's file (rank), a clear path along x's rank (file)
+// to a square on a diagonal through the king, and on along a diagonal to y.
+bool HasPathViaBlackKingDiagonalSquare(int x, int y) const;
+// The lowest black bishop, else knight, else rook, else queen; NO_SQUARE when none.
+TSquare FindFirstBlackOfficerSquare() const;
+// A neighbour of the black king off the edge (in c3-f6) White does not attack.
+bool HasUnattackedInnerKingNeighbour() const;
+bool HasUnattackedCentralKingNeighbour() const;
+
+// Close range around the black king and single figures.
+
+// The other black figures in the 5 x 5 (3 x 3) box around the black king.
+uint8_t CountBlackFiguresInBlackKingBox() const;
+uint8_t CountBlackFiguresAroundBlackKing() const;
+// The black king's flight squares (king not lifted), counted up to two.
+uint8_t CountBlackKingFlightSquaresUpToTwo() const;
+// Black not in check: one flight square, which has one flight of its own
+// (king lifted), and no black figure beside the king or that square can move.
+bool IsBlackKingOnNarrowPath() const;
+// A white pawn on the seventh rank, on the black king's file or next to it,
+// with the square in front empty.
+bool HasWhitePawnOnSeventhBesideBlackKing() const;
+// Every jump square of the black knight holds a black figure other than the king.
+bool IsBlackKnightBoxedIn(int file, int rank) const;
+// The black knight has no jump onto a free square it could hold; false when
+// a jump square holds its own king.
+bool HasBlackKnightNoSafeJump(int file, int rank);
+// The black figure may move to the square as far as a pin goes and White's
+// attackers of the square do not outnumber Black's other guards of it.
+bool CanBlackFigureSafelyMoveToSquare(int from, int to);
+// The first square after start (from a1 for NO_SQUARE) holding a black
+// bishop, rook, queen or knight; NO_SQUARE when none.
+static TSquare FindNextBlackOfficerSquare(const TFigureCode* pSquares, int start);
+// A marked figure of at least the square's figure's value touches the
+// square: a king or queen beside it, a bishop diagonally, a rook
+// orthogonally, a knight a jump away.
+bool IsSquareTouchedByMarkedFigureOfEqualValue(int square, const uint8_t* pMarks) const;
+
+// White closing in on the black king, without a search.
+
+// The white bishops and knights within reach of the black king (the listed
+// ones while the lists are valid), by the wide rule (a knight within distance
+// 4 and 7 steps, a bishop from 3 lines or along its diagonal to distance 2)
+// or the narrow one (IsWhiteFigureInRangeOfBlackKing).
+uint8_t CountWhiteMinorFiguresNearBlackKingWide() const;
+uint8_t CountWhiteMinorFiguresNearBlackKingNarrow() const;
+// The black king off the edge: a white queen can go quietly and safely (path
+// free, pins and checks respected, Black cannot take it there) two squares
+// from the king with the three squares between empty and, of those and the
+// square on the king's other side, at most one (strict form: none) already
+// attacked; or, not yet bearing on the zone, jump in a knight's move from the
+// king where it alone covers four squares of the king's block.
+bool CanQueenReachSquareTwoFromBlackKing();
+bool CanQueenReachSquareTwoFromBlackKing2();
+
+// How freely the black king runs, the king lifted (the caller lifts it for
+// the path search).
+
+// The king steps from the square to an empty square of c3-f6 over empty
+// squares White does not attack (the first square's attack not asked), the
+// tables filled with 255 by the caller; BLACK_KING_NO_PATH when none. The
+// distance is the one the fixed visiting order finds.
+uint8_t SearchBlackKingPathToCentre(int square, uint8_t* pAttacked, uint8_t* pDistances, int8_t depth);
+// Over the free squares next to the square (on the board, no black figure,
+// not attacked by White), the most free squares next to one of them.
+uint8_t CountBlackKingEscapesAroundSquare(int square);
+// The same after the move played in place; the position is restored.
+uint8_t TestBlackKingSquareAfterMove(int square, const TMove& move);
+
 // Attack tests around the black king and of single white moves.
 
-// With the black king lifted: the flights the king would have on (file, rank).
-uint8_t CountBlackKingFlightSquaresFrom(int file, int rank);
-// The black figures other than pawns that attack the squares next to the
-// black king, into the cleared set; their number.
-uint8_t CollectBlackNonPawnFiguresControllingBlackKingZone(TSquareSet& figures);
 // A square next to (file, rank) that Black does not attack is attacked by two
 // or more white figures, the queen among them.
 bool HasQueenBackedSquareAround(int file, int rank);
@@ -224,10 +402,13 @@ bool AreBlackOfficersBoxedInByOwnFigures(TSquareSet& work);
 // line with its own king only where the move keeps the king covered); 0
 // without white pawns.
 uint8_t CountMobileWhitePawns();
-// White to move: after a White pass, the squares of the black figures (king
-// included) that have a legal move, into squares; their number. The first
-// argument is not used.
-uint8_t CollectMobileBlackFigures(int unused, TSquare* squares);
+// The black figures (king included) that have a legal move, their squares
+// added to the set when one is given; their number. With White to move the
+// question is asked after a White pass; a black figure checking the king of
+// a White that passed counts as mobile. The ExceptKing form leaves the king
+// out and answers 1 at the first figure found mobile by its moves.
+uint8_t CollectMobileBlackFigures(TSquareSet* pSquares);
+uint8_t CollectMobileBlackFiguresExceptKing(TSquareSet* pSquares);
 
 // Tests of single moves and counts of moves.
 
@@ -414,11 +595,6 @@ bool HasBlackKingMoreFlightSquaresThan(int n);
 // quick-mate form also White's quick mates); above 0 when one does.
 int HasBlackFigureMoveAvoidingMateInOne();
 int HasBlackFigureMoveAvoidingQuickMate();
-// The white non-pawn figures attacking squares next to the black king, added
-// to the set; the number added.
-uint8_t AddWhiteNonPawnFiguresControllingBlackKingZone(TSquareSet& figures);
-// The white figures controlling the black king's zone, written to the set; their number.
-uint8_t CollectWhiteFiguresControllingBlackKingZone(TSquareSet& figures);
 // White has a battery against the square whose uncovering move is safe.
 bool HasWhiteSafeBatteryAgainstSquare(int square);
 // White forces mate in two by a check or a quiet threat (false with one ply).
@@ -960,8 +1136,6 @@ static bool IsBlackFigureWalledInByNeighbours(const TChessboard& position, int f
 bool IsWhiteFigureWalledInByOwnFigures(int square) const;
 // The white figure cannot leave its square for its neighbours, white figures.
 bool IsWhiteFigureWalledIn(int square) const;
-// A square next to the white king holds no white figure and Black does not attack it.
-bool HasWhiteKingFlightSquare() const;
 // The white officer on the square cannot usefully move; the count of such
 // bishops, rooks, queens and knights.
 bool IsWhiteOfficerImmobile(int square);
@@ -1029,8 +1203,6 @@ void RemoveFarthestBlackKnightFromSquareList(TSquare* pSquares, uint8_t& count);
 // the knights not boxed in; White's figures not shut in by pawns likewise.
 void ListUnconfinedBlackFigures(TSquareList64& squares);
 void ListWhiteFiguresNotShutInByPawns(TSquareList64& squares);
-// The black knight on the square is boxed in.
-bool IsBlackKnightBoxedIn(int square);
 
 // Confinement of black line figures (SH_DONTLETFIGUREUNBLOCK): can the
 // figure reach, along its lines, a square where White does not win it. The
@@ -1289,3 +1461,35 @@ int CountFreeWaysOut(int square, int limit) const;
 bool CanListedFigureUseSquare(int square, int target) const;
 // Helper of the key-line test.
 TSquare FindSliderBehindMarkingFigure(int fileStep, int rankStep, bool bRookLine) const;
+// Steps of the black king's zone tests.
+uint8_t CountWhiteNonPawnFiguresAroundBlackKing(int radius) const;
+void AddWhiteKingNearBlackKing(TSquareSet& figures) const;
+template <uint8_t Side, bool bWithPawns, TAttackerPins P>
+uint8_t AddFiguresControllingBlackKingZone(TSquareSet& figures) const;
+template <bool bStopAtFirst>
+uint8_t CountWhiteKingFlights() const;
+// The white pawn on from may move to to as far as a pin to its king goes.
+bool CanWhitePawnPromoteKeepingPin(int from, int to) const;
+template <bool bExceptKing>
+uint8_t CollectMobileBlackFiguresOf(TSquareSet* pSquares);
+// Steps of the figures reaching the king zones.
+bool DoesDiagonalWalkReachKingZone(int from, int king, int reach) const;
+bool DoesStraightWalkReachKingZone(int from, int king) const;
+bool DoesQueenReachKingZone(int queen, int king) const;
+bool CanBlackQueenReachKingZone(int king) const;
+uint8_t CountWhiteFiguresNearBlackKingZone(TFigureCode first, TFigureCode second) const;
+bool HasBlackKnightCheck(int knight) const;
+bool HasUnattackedKingNeighbourWithEdgeDistance(int minimum) const;
+uint8_t CountBlackKingFlightSquaresUpToTwo(TSquare* pLast) const;
+// Steps of the confinement tests.
+bool IsWhiteMinorFigureInWideRangeOfBlackKing(int square) const;
+template <bool bWide>
+uint8_t CountWhiteMinorFiguresNearBlackKingBy() const;
+bool CanWhiteQueenGoQuietlyTo(int queen, int target);
+template <bool bStrict>
+bool CanQueenCloseInOnBlackKing(int queen);
+template <bool bStrict>
+bool CanQueenReachSquareTwoFromBlackKingBy();
+// After the white move played in place: the squares of the block around the
+// king that the white figure then on the square alone attacks.
+uint8_t CountKingZoneSquaresCoveredOnlyAfterMove(int king, int square, const TMove& move);

@@ -89,14 +89,6 @@ bool TChessboard::IsWhiteFigureWalledInByOwnFigures(int square) const {
   }
 }
 
-bool TChessboard::HasWhiteKingFlightSquare() const {
-  for (const auto& step : g_abKingSteps) {
-    const int f = m_WhiteKing.m_File + step[0], r = m_WhiteKing.m_Rank + step[1];
-    if (IsOnBoardSquare(f, r) && !IsWhite(m_Board[MakeSquare(f, r)]) && !IsSquareAttackedByBlack(f, r)) return true;
-  }
-  return false;
-}
-
 bool TChessboard::IsWhitePawnCaptureFree(int pawn, int target) const {
   return IsBlack(m_Board[target]) && !IsFigurePinnedForMove<WHITE>(pawn, target);
 }

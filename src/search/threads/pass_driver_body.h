@@ -158,9 +158,9 @@ class TPassDriverRun {
   }
 
   bool HasLoneHeavyBlackDefender() {
-    TSquare squares[64];
-    if (m_Root.CollectMobileBlackFigures(0, squares) != 1) return false;
-    const TFigureCode figure = m_Root.m_Board[squares[0]];
+    TSquareSet squares;
+    if (m_Root.CollectMobileBlackFigures(&squares) != 1) return false;
+    const TFigureCode figure = m_Root.m_Board[squares.m_aSquares[0]];
     return (figure & 0x88) == 0x88 &&
            !m_Root.HasBlackKingFlightSquareFrom(m_Root.m_BlackKing.m_File, m_Root.m_BlackKing.m_Rank);
   }
