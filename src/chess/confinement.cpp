@@ -236,6 +236,37 @@ bool TChessboard::IsBlackRookConfined(int file, int rank, uint8_t& counter, TSqu
   return IsBlackLineFigureConfined<true>(file, rank, counter, guards, 1);
 }
 
+// Directions in which the black rook (queen) on the square has a move to a
+// square where White does not win it.
+template <bool bQueen>
+uint8_t TChessboard::CountSafeDirectionsOfBlackLineFigure(int square) const {
+  const int file = FileOf(square), rank = RankOf(square);
+  TSquareSet guards;
+  uint8_t directions = 0;
+  for (const auto& step : g_abKingSteps) {
+    if ((!bQueen && step[0] != 0 && step[1] != 0) || IsBlackFigurePinnedForStep(file, rank, step[0], step[1])) continue;
+    for (int f = file + step[0], r = rank + step[1]; IsOnBoardSquare(f, r); f += step[0], r += step[1]) {
+      const TFigureCode code = m_Board[MakeSquare(f, r)];
+      if (IsBlack(code)) break;
+      uint8_t singleGuard = 0;
+      if (IsSquareSafeForBlackFigure(f, r, file, rank, singleGuard, guards)) {
+        ++directions;
+        break;
+      }
+      if (code != EMPTY) break;
+    }
+  }
+  return directions;
+}
+
+uint8_t TChessboard::CountSafeDirectionsOfBlackRook(int square) const {
+  return CountSafeDirectionsOfBlackLineFigure<false>(square);
+}
+
+uint8_t TChessboard::CountSafeDirectionsOfBlackQueen(int square) const {
+  return CountSafeDirectionsOfBlackLineFigure<true>(square);
+}
+
 // Boxed-in figures: walled in by their own figures, and, with the confinement
 // flag, shut in even where a neighbour is open.
 

@@ -315,3 +315,97 @@ void TChessboard::ListWhiteFiguresNotShutInByPawns(TSquareList64& squares) {
   stage(WHITE_BISHOP);
   stage(WHITE_KNIGHT);
 }
+
+// Listed figures moving out along a line.
+
+bool TChessboard::CanListedFigureTurnOffNearRootSquare(int root, int beside, TFigureCode figure, int fileStep,
+                                                       int rankStep) const {
+  const int file = FileOf(beside), rank = RankOf(beside);
+  auto freeAt = [&](int f, int r) { return IsOnBoardSquare(f, r) && !IsBlack(m_Board[MakeSquare(f, r)]); };
+  switch (figure) {
+    case BLACK_BISHOP:
+      return freeAt(file - fileStep, rank + rankStep) || freeAt(file + fileStep, rank - rankStep);
+    case BLACK_ROOK:
+      return rankStep != 0 ? freeAt(file - 1, rank) || freeAt(file + 1, rank)
+                           : freeAt(file, rank - 1) || freeAt(file, rank + 1);
+    case BLACK_QUEEN:
+      for (const auto& step : g_abKingSteps) {
+        const int f = file + step[0], r = rank + step[1];
+        if (!IsOnBoardSquare(f, r)) continue;
+        if (IsBlack(m_Board[MakeSquare(f, r)])) {
+          if (freeAt(f + step[0], r + step[1])) return true;
+        } else if (SquareDistance(MakeSquare(f, r), root) > 1) {
+          return true;
+        }
+      }
+      return false;
+    default: return false;
+  }
+}
+
+bool TChessboard::CanListedBlackFigureMoveOut(int index, int otherIndex) {
+  const TSearchData& data = *m_pSearchData;
+  const TSquare square = m_aDLFUSquares[index];
+  if (square > 63) return false;
+  const TFigureCode figure = m_Board[square];
+  const int root = data.m_aDLFUSquares[index], otherRoot = data.m_aDLFUSquares[otherIndex];
+  for (const int target : {static_cast<int>(m_LastMove.m_From), otherRoot}) {
+    if (CanListedFigureHeadFor(square, figure, root, target)) return true;
+    if (target == otherRoot || square == target || otherRoot == square) return false;
+  }
+  return false;
+}
+
+// One attempt of the listed figure on the square toward the target square.
+bool TChessboard::CanListedFigureHeadFor(int square, TFigureCode figure, int root, int target) {
+  if (target > 63) return false;
+  if (figure == BLACK_KNIGHT)
+    return IsKnightJump(square, target) && !IsBlackFigurePinned(FileOf(square), RankOf(square));
+  const int df = FileOf(target) - FileOf(square), dr = RankOf(target) - RankOf(square);
+  if ((df == 0 && dr == 0) || !ShareLine(square, target) || !MovesAlong(figure, Sign(df), Sign(dr))) return false;
+  const int fileStep = Sign(df), rankStep = Sign(dr);
+  if (IsBlackFigurePinnedForStep(FileOf(square), RankOf(square), fileStep, rankStep)) return false;
+  const bool ownList = m_pSearchData->m_bDLFUEff != 0;
+  int remembered = -1;
+  for (int f = FileOf(square) + fileStep, r = RankOf(square) + rankStep; IsOnBoardSquare(f, r);
+       f += fileStep, r += rankStep) {
+    const TSquare next = MakeSquare(f, r);
+    const TFigureCode code = m_Board[next];
+    if (IsBlack(code)) break;
+    if (!ownList) return true;
+    const int distance = SquareDistance(next, root);
+    if (distance > 1) return true;
+    if (distance == 1) remembered = next;
+    if (IsWhite(code)) break;
+  }
+  return remembered >= 0 && CanListedFigureTurnOffNearRootSquare(root, remembered, figure, fileStep, rankStep);
+}
+
+bool TChessboard::DoesVacatedSquareLetBlackPawnUnblockListedFigure() {
+  if (!(m_SpecialHeuristics & SH_DONTLETFIGUREUNBLOCK) || !m_pParent || !m_pParent->m_pParent) return false;
+  TChessboard& afterWhite = *m_pParent;
+  TChessboard& beforeWhite = *afterWhite.m_pParent;
+  const TMove& white = afterWhite.m_LastMove;
+  const bool whiteCaptured = !white.IsPass() && beforeWhite.m_Board[white.m_To] != EMPTY;
+  if (whiteCaptured || m_LastMove.m_To == white.m_To || HasWhiteSafeCheckEntry() || HasSafeWhiteMoveAmongSelected())
+    return false;
+  TSquare excluded = NO_SQUARE;
+  if (m_SpecialHeuristics & SH_KEYWHITEFIGURE) {
+    TSquareAndFlag slider;
+    excluded = FindWhiteSliderPinningOnKeyLine(slider).m_Square;
+  }
+  // A black figure White now wins outright settles more than the pawn does.
+  for (int square = 0; square < 64; ++square) {
+    const TFigureCode code = m_Board[square];
+    if (!IsBlack(code) || code == BLACK_KING || square == excluded) continue;
+    if (!CanWhiteCaptureOnSquareSafely(FileOf(square), RankOf(square))) continue;
+    if (beforeWhite.m_Board[square] == code &&
+        beforeWhite.CanWhiteCaptureOnSquareSafely(FileOf(square), RankOf(square)))
+      continue;
+    return false;
+  }
+  const int vacated = white.m_From;
+  if (RankOf(vacated) >= 6 || m_Board[vacated + 8] != BLACK_PAWN) return false;
+  if (CanBlackCaptureOnSquareAfterLiftingFigure(FileOf(vacated), RankOf(vacated), m_LastMove.m_To)) return false;
+  return DoesMoveUnblockDLFUFigure(vacated + 8, vacated) != 0;
+}

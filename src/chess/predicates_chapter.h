@@ -1197,6 +1197,16 @@ uint8_t DoesMoveUnblockDLFUFigure(int from, int to) const;
 // A still-blocked listed figure could use the square a white move gives up
 // (the position's list follows a listed figure's last move); 1 or 0.
 uint8_t CanBlockedBlackFigureReachSquare(int unused, int target);
+// A listed figure (entry index) can move out along a line toward the square
+// the last move vacated or toward the root square of entry otherIndex; with
+// the positions' own lists only when it gets more than one square from its
+// root square, or turns off beside it.
+bool CanListedBlackFigureMoveOut(int index, int otherIndex);
+bool CanListedFigureTurnOffNearRootSquare(int root, int beside, TFigureCode figure, int fileStep,
+                                          int rankStep) const;
+// After White's move and Black's reply: the square White vacated lets a black
+// pawn step down and free a listed figure, White having nothing better.
+bool DoesVacatedSquareLetBlackPawnUnblockListedFigure();
 // Drops the black knight farthest from the black king from the list.
 void RemoveFarthestBlackKnightFromSquareList(TSquare* pSquares, uint8_t& count);
 // The black line figures not confined (queens, else rooks, else bishops) and
@@ -1230,6 +1240,11 @@ bool HasEscapeAlongDiagonalsFrom(int file, int rank, int figureFile, int figureR
 bool IsBlackQueenConfined(int file, int rank, TSquareSet& reached, TSquareSet& guards);
 bool IsBlackBishopConfined(int file, int rank, uint8_t& counter, TSquareSet& guards, uint8_t officerFlag) const;
 bool IsBlackRookConfined(int file, int rank, uint8_t& counter, TSquareSet& guards) const;
+
+// Directions in which the black rook or queen on the square has a move to a
+// square where White does not win it.
+uint8_t CountSafeDirectionsOfBlackRook(int square) const;
+uint8_t CountSafeDirectionsOfBlackQueen(int square) const;
 
 // Boxed-in black figures: every neighbour the figure steps to holds a black
 // figure (the black king only with kingCounts), or, with confinement, the
@@ -1493,3 +1508,6 @@ bool CanQueenReachSquareTwoFromBlackKingBy();
 // After the white move played in place: the squares of the block around the
 // king that the white figure then on the square alone attacks.
 uint8_t CountKingZoneSquaresCoveredOnlyAfterMove(int king, int square, const TMove& move);
+template <bool bQueen>
+uint8_t CountSafeDirectionsOfBlackLineFigure(int square) const;
+bool CanListedFigureHeadFor(int square, TFigureCode figure, int root, int target);

@@ -146,3 +146,15 @@ TEST(DLFUList, RemoveFarthestKnight) {
   EXPECT_EQ(data.m_aDLFUSquares[0], Sq("h8")) << "a8 is farther from e8";
   EXPECT_EQ(root->m_aDLFUSquares[0], Sq("h8"));
 }
+
+TEST(DLFUList, ListedFigureMovingOut) {
+  // The listed bishop on c8 toward the square the last move vacated (e6):
+  // with the own-list flag clear the empty d7 frees it.
+  TOwnedChessboard root = FENPosition("2b1k3/1p6/4p3/8/8/8/8/4K2R b - -", 10);
+  ListSquares(*root, {"c8"});
+  root->m_pSearchData->m_bDLFUEff = 0;
+  TChessboard& moved = PlayVariantLine(*root, {"e6e5"});
+  EXPECT_TRUE(moved.CanListedBlackFigureMoveOut(0, 0));
+  TChessboard& blocked = PlayVariantLine(*root, {"e8d7"});
+  EXPECT_FALSE(blocked.CanListedBlackFigureMoveOut(0, 0));
+}
