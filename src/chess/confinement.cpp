@@ -47,8 +47,7 @@ bool TChessboard::IsBlackFigurePinnedForStep(int file, int rank, int fileStep, i
   return WouldVacatingSquareExposeBlackKing(file, rank);
 }
 
-TSquare TChessboard::PickLeastValuableUsableWhiteAttacker(int count, const uint8_t* pAttackers,
-                                                          int reference) const {
+TSquare TChessboard::PickLeastValuableUsableWhiteAttacker(int count, const uint8_t* pAttackers, int reference) const {
   TSquare cheapest = NO_SQUARE;
   int bound = 99;
   for (int i = 0; i < count; ++i) {
@@ -69,8 +68,8 @@ TSquare TChessboard::PickLeastValuableUsableWhiteAttacker(int count, const uint8
   return cheapest;
 }
 
-bool TChessboard::IsSquareSafeForBlackFigure(int file, int rank, int figureFile, int figureRank,
-                                             uint8_t& singleGuard, TSquareSet& guards) const {
+bool TChessboard::IsSquareSafeForBlackFigure(int file, int rank, int figureFile, int figureRank, uint8_t& singleGuard,
+                                             TSquareSet& guards) const {
   uint8_t white[32], black[32];
   const int whiteCount = ListWhiteAttackersOfSquare<King, MarkPinned, XRay>(file, rank, white);
   if (whiteCount == 0) return true;
@@ -131,13 +130,13 @@ bool TChessboard::HasEscapeAlongLinesFrom(int file, int rank, int figureFile, in
   return false;
 }
 
-bool TChessboard::HasEscapeAlongRookLinesFrom(int file, int rank, int figureFile, int figureRank,
-                                              uint8_t officerFlag, TSquareSet& guards) const {
+bool TChessboard::HasEscapeAlongRookLinesFrom(int file, int rank, int figureFile, int figureRank, uint8_t officerFlag,
+                                              TSquareSet& guards) const {
   return HasEscapeAlongLinesFrom<false>(file, rank, figureFile, figureRank, officerFlag, guards);
 }
 
-bool TChessboard::HasEscapeAlongDiagonalsFrom(int file, int rank, int figureFile, int figureRank,
-                                              uint8_t officerFlag, TSquareSet& guards) const {
+bool TChessboard::HasEscapeAlongDiagonalsFrom(int file, int rank, int figureFile, int figureRank, uint8_t officerFlag,
+                                              TSquareSet& guards) const {
   return HasEscapeAlongLinesFrom<true>(file, rank, figureFile, figureRank, officerFlag, guards);
 }
 
@@ -275,11 +274,16 @@ bool TChessboard::IsBlackFigureBoxedIn(int square, const TBoxedInOptions& option
   uint8_t counter = 1;
   const int file = FileOf(square), rank = RankOf(square);
   switch (m_Board[square]) {
-    case BLACK_BISHOP: return IsBlackBishopBoxedIn(file, rank, counter, guards, options);
-    case BLACK_ROOK: return IsBlackRookBoxedIn(file, rank, counter, guards, options);
-    case BLACK_QUEEN: return IsBlackQueenBoxedIn(file, rank, reached, guards, options);
-    case BLACK_KNIGHT: return AreAllNeighbourSquaresBlack(square, options.kingCounts);
-    default: return false;
+    case BLACK_BISHOP:
+      return IsBlackBishopBoxedIn(file, rank, counter, guards, options);
+    case BLACK_ROOK:
+      return IsBlackRookBoxedIn(file, rank, counter, guards, options);
+    case BLACK_QUEEN:
+      return IsBlackQueenBoxedIn(file, rank, reached, guards, options);
+    case BLACK_KNIGHT:
+      return AreAllNeighbourSquaresBlack(square, options.kingCounts);
+    default:
+      return false;
   }
 }
 
@@ -367,7 +371,8 @@ bool TChessboard::CanBlackFigureMoveOneStep(int square) {
     return false;
   };
   switch (m_Board[square]) {
-    case BLACK_KING: return HasBlackKingFlightSquareFrom(m_BlackKing.m_File, m_BlackKing.m_Rank);
+    case BLACK_KING:
+      return HasBlackKingFlightSquareFrom(m_BlackKing.m_File, m_BlackKing.m_Rank);
     case BLACK_PAWN: {
       if (rank == 0) return false;
       if (m_Board[square - 8] == EMPTY && !IsBlackFigurePinnedForStep(file, rank, 0, -1)) return true;
@@ -377,9 +382,12 @@ bool TChessboard::CanBlackFigureMoveOneStep(int square) {
           return true;
       return false;
     }
-    case BLACK_BISHOP: return anyStep(g_abDiagonalSteps);
-    case BLACK_ROOK: return anyStep(g_abOrthogonalSteps);
-    case BLACK_QUEEN: return anyStep(g_abKingSteps);
+    case BLACK_BISHOP:
+      return anyStep(g_abDiagonalSteps);
+    case BLACK_ROOK:
+      return anyStep(g_abOrthogonalSteps);
+    case BLACK_QUEEN:
+      return anyStep(g_abKingSteps);
     case BLACK_KNIGHT:
       // A jump never stays on a line: a pinned knight has no move at all.
       if (IsBlackFigurePinned(file, rank)) return false;
@@ -387,7 +395,8 @@ bool TChessboard::CanBlackFigureMoveOneStep(int square) {
         if (IsOnBoardSquare(file + jump[0], rank + jump[1]) && !HoldsBlack(*this, file + jump[0], rank + jump[1]))
           return true;
       return false;
-    default: return false;
+    default:
+      return false;
   }
 }
 
@@ -403,9 +412,12 @@ bool TChessboard::CanBlockingBlackNeighbourMove(int square) {
     return false;
   };
   switch (m_Board[square]) {
-    case BLACK_BISHOP: return neighbourCanMove(g_abDiagonalSteps);
-    case BLACK_ROOK: return neighbourCanMove(g_abOrthogonalSteps);
-    case BLACK_QUEEN: return neighbourCanMove(g_abKingSteps);
+    case BLACK_BISHOP:
+      return neighbourCanMove(g_abDiagonalSteps);
+    case BLACK_ROOK:
+      return neighbourCanMove(g_abOrthogonalSteps);
+    case BLACK_QUEEN:
+      return neighbourCanMove(g_abKingSteps);
     case BLACK_KNIGHT:
       for (const auto& jump : g_abKnightJumps) {
         const int f = file + jump[0], r = rank + jump[1];
@@ -413,7 +425,8 @@ bool TChessboard::CanBlockingBlackNeighbourMove(int square) {
           return true;
       }
       return false;
-    default: return false;
+    default:
+      return false;
   }
 }
 
@@ -455,10 +468,15 @@ bool TChessboard::IsListedFigureWalledIn(int square) const {
     return true;
   };
   switch (m_Board[square]) {
-    case BLACK_BISHOP: return walled(g_abDiagonalSteps);
-    case BLACK_ROOK: return walled(g_abOrthogonalSteps);
-    case BLACK_QUEEN: return walled(g_abKingSteps);
-    case BLACK_KNIGHT: return walled(g_abKnightJumps);
-    default: return true;
+    case BLACK_BISHOP:
+      return walled(g_abDiagonalSteps);
+    case BLACK_ROOK:
+      return walled(g_abOrthogonalSteps);
+    case BLACK_QUEEN:
+      return walled(g_abKingSteps);
+    case BLACK_KNIGHT:
+      return walled(g_abKnightJumps);
+    default:
+      return true;
   }
 }

@@ -100,11 +100,16 @@ bool TChessboard::IsListedFigureOfKindBlocked(TFigureCode code, int square) {
   uint8_t counter = 1;
   const int file = FileOf(square), rank = RankOf(square);
   switch (code) {
-    case BLACK_QUEEN: return IsBlackQueenConfined(file, rank, reached, work);
-    case BLACK_ROOK: return IsBlackRookConfined(file, rank, counter, work);
-    case BLACK_BISHOP: return IsBlackBishopConfined(file, rank, counter, work, 1);
-    case BLACK_KNIGHT: return AreAllKnightJumpSquaresBlack(square);
-    default: return false;
+    case BLACK_QUEEN:
+      return IsBlackQueenConfined(file, rank, reached, work);
+    case BLACK_ROOK:
+      return IsBlackRookConfined(file, rank, counter, work);
+    case BLACK_BISHOP:
+      return IsBlackBishopConfined(file, rank, counter, work, 1);
+    case BLACK_KNIGHT:
+      return AreAllKnightJumpSquaresBlack(square);
+    default:
+      return false;
   }
 }
 
@@ -187,8 +192,8 @@ int TChessboard::CountFreeWaysOut(int square, int limit) const {
   int ways = 0;
   if (code == BLACK_KNIGHT) {
     for (const auto& jump : g_abKnightJumps)
-      if (IsOnBoardSquare(file + jump[0], rank + jump[1]) && !IsBlack(m_Board[MakeSquare(file + jump[0], rank + jump[1])]) &&
-          ++ways >= limit)
+      if (IsOnBoardSquare(file + jump[0], rank + jump[1]) &&
+          !IsBlack(m_Board[MakeSquare(file + jump[0], rank + jump[1])]) && ++ways >= limit)
         break;
     return ways;
   }
@@ -302,13 +307,15 @@ void TChessboard::ListUnconfinedBlackFigures(TSquareList64& squares) {
   };
   if (stage(BLACK_QUEEN) || stage(BLACK_ROOK) || stage(BLACK_BISHOP)) return;
   for (int square = 0; square < 64; ++square)
-    if (m_Board[square] == BLACK_KNIGHT && !IsBlackKnightBoxedIn(FileOf(square), RankOf(square))) squares.AddUnique(static_cast<TSquare>(square));
+    if (m_Board[square] == BLACK_KNIGHT && !IsBlackKnightBoxedIn(FileOf(square), RankOf(square)))
+      squares.AddUnique(static_cast<TSquare>(square));
 }
 
 void TChessboard::ListWhiteFiguresNotShutInByPawns(TSquareList64& squares) {
   auto stage = [&](TFigureCode code) {
     for (int square = 0; square < 64; ++square)
-      if (m_Board[square] == code && !IsWhiteFigureSealedByPawns(square)) squares.AddUnique(static_cast<TSquare>(square));
+      if (m_Board[square] == code && !IsWhiteFigureSealedByPawns(square))
+        squares.AddUnique(static_cast<TSquare>(square));
     return squares.m_nCount > 0;
   };
   if (stage(WHITE_QUEEN) || stage(WHITE_ROOK)) return;
@@ -339,7 +346,8 @@ bool TChessboard::CanListedFigureTurnOffNearRootSquare(int root, int beside, TFi
         }
       }
       return false;
-    default: return false;
+    default:
+      return false;
   }
 }
 

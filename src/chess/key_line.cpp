@@ -29,8 +29,10 @@ TSquare TChessboard::FindSliderBehindMarkingFigure(int fileStep, int rankStep, b
       continue;
     }
     // A black figure that cannot move along the line marks it.
-    if (code == markers[0] || code == markers[1]) marked = true;
-    else if (IsBlack(code)) return NO_SQUARE;
+    if (code == markers[0] || code == markers[1])
+      marked = true;
+    else if (IsBlack(code))
+      return NO_SQUARE;
   }
   return NO_SQUARE;
 }

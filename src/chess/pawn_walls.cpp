@@ -83,7 +83,8 @@ bool TChessboard::IsWhiteKingStuckUnderGuardedPawn(int file, int rank) const {
   if (rank != 0 || m_Board[MakeSquare(file, rank)] != WHITE_KING || m_Board[MakeSquare(file, 1)] != BLACK_PAWN)
     return false;
   uint8_t attacker = 0;
-  return IsSquareAttackedByBlackExceptKing(file, 1) && !FindWhiteAttackerOfSquare<NoKing, SkipPinned>(file, 1, attacker);
+  return IsSquareAttackedByBlackExceptKing(file, 1) &&
+         !FindWhiteAttackerOfSquare<NoKing, SkipPinned>(file, 1, attacker);
 }
 
 // Walled-in white bishops and rooks.
@@ -227,7 +228,8 @@ bool TChessboard::DoesRookWallHold(int file, int rank, int fileStep, int rankSte
     const bool pawnTakes = FindFreeBlackPawnCaptureOnto(f, r) != NO_SQUARE;
     if (code == BLACK_PAWN) {
       uint8_t attackers[32];
-      return DoesBlackDefendPawnOn(f, r) && ListWhiteAttackersOfSquare<NoKing, SkipPinned, NoXRay>(f, r, attackers) <= 1;
+      return DoesBlackDefendPawnOn(f, r) &&
+             ListWhiteAttackersOfSquare<NoKing, SkipPinned, NoXRay>(f, r, attackers) <= 1;
     }
     if (code == BLACK_BISHOP || code == BLACK_KNIGHT) return pawnTakes;
     if ((code == BLACK_ROOK || code == BLACK_QUEEN) && pawnTakes) {
@@ -266,10 +268,15 @@ bool TChessboard::AttacksFileBelow(int figureSquare, int file, int rank) const {
 
 bool TChessboard::IsWhiteFigureSealedByPawns(int square) {
   switch (m_Board[square]) {
-    case WHITE_BISHOP: return TestLinesAroundSquare(square);
-    case WHITE_ROOK: return IsSquareSealedByPawnWalls(square);
-    case WHITE_QUEEN: return AreRaysFromSquareClosedByPawns(square);
-    case WHITE_KNIGHT: return AreKnightSquaresClosedByPawns(square);
-    default: return false;
+    case WHITE_BISHOP:
+      return TestLinesAroundSquare(square);
+    case WHITE_ROOK:
+      return IsSquareSealedByPawnWalls(square);
+    case WHITE_QUEEN:
+      return AreRaysFromSquareClosedByPawns(square);
+    case WHITE_KNIGHT:
+      return AreKnightSquaresClosedByPawns(square);
+    default:
+      return false;
   }
 }

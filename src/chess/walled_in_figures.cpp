@@ -81,11 +81,16 @@ bool TChessboard::IsWhiteFigureWalledInByOwnFigures(int square) const {
     return true;
   };
   switch (m_Board[square]) {
-    case WHITE_KNIGHT: return allWhite(g_abKnightJumps);
-    case WHITE_BISHOP: return allWhite(g_abDiagonalSteps);
-    case WHITE_ROOK: return allWhite(g_abOrthogonalSteps);
-    case WHITE_QUEEN: return allWhite(g_abKingSteps);
-    default: return false;
+    case WHITE_KNIGHT:
+      return allWhite(g_abKnightJumps);
+    case WHITE_BISHOP:
+      return allWhite(g_abDiagonalSteps);
+    case WHITE_ROOK:
+      return allWhite(g_abOrthogonalSteps);
+    case WHITE_QUEEN:
+      return allWhite(g_abKingSteps);
+    default:
+      return false;
   }
 }
 
@@ -188,8 +193,8 @@ bool TChessboard::CanListedFigureTakeOnSquare(int target) const {
     const TSquare square = m_aDLFUSquares[i];
     if (square > 63 || square == target || !IsSquareAttackedByFigureAt(target, square)) continue;
     const uint8_t colour = IsWhite(m_Board[square]) ? WHITE : BLACK;
-    const bool pinned = colour == WHITE ? IsFigurePinnedForMove<WHITE>(square, target)
-                                        : IsFigurePinnedForMove<BLACK>(square, target);
+    const bool pinned =
+        colour == WHITE ? IsFigurePinnedForMove<WHITE>(square, target) : IsFigurePinnedForMove<BLACK>(square, target);
     if (!pinned) return true;
   }
   return false;

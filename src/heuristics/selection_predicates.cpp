@@ -36,9 +36,15 @@ bool TChessboard::IsPositionForVerifiedForcedMate(int16_t whiteMaterial, int16_t
     int shutIn = 0;
     for (int square = 0; square < 64; ++square) {
       switch (m_Board[square]) {
-        case WHITE_BISHOP: shutIn += TestLinesAroundSquare(square); break;
-        case WHITE_ROOK: shutIn += IsSquareSealedByPawnWalls(square); break;
-        case WHITE_KNIGHT: shutIn += AreKnightSquaresClosedByPawns(square); break;
+        case WHITE_BISHOP:
+          shutIn += TestLinesAroundSquare(square);
+          break;
+        case WHITE_ROOK:
+          shutIn += IsSquareSealedByPawnWalls(square);
+          break;
+        case WHITE_KNIGHT:
+          shutIn += AreKnightSquaresClosedByPawns(square);
+          break;
       }
     }
     const int kingsClose = SquareDistance(m_WhiteKing.Square(), m_BlackKing.Square()) <= 2;
@@ -108,7 +114,8 @@ bool TChessboard::HasBlackMateInOne() {
       TMove evasions[MAX_SIDE_MOVES];
       const int answers = child.GenerateWhiteCheckEvasions(evasions);
       bool answered = false;
-      for (int j = 0; j < answers && !answered; ++j) answered = child.CopyToNextPly().MakeWhiteMove(evasions[j]) != MM_NOTMADE;
+      for (int j = 0; j < answers && !answered; ++j)
+        answered = child.CopyToNextPly().MakeWhiteMove(evasions[j]) != MM_NOTMADE;
       if (!answered) return true;
     }
     return false;

@@ -143,7 +143,7 @@ TEST(BoxedIn, LastMoveBesideListedFigure) {
 
 TEST(WalledIn, BlackFiguresByTheirNeighbours) {
   const TSquareCase cases[] = {
-      {"Kh1 ke8", "e8", true},  // a king always
+      {"Kh1 ke8", "e8", true},                                   // a king always
       {"Kh1 ka1 qd4 pc4 pe4 pd3 pd5 pc3 pe3 pc5", "d4", false},  // e5 free diagonally
       {"Kh1 ka1 qd4 pc4 pe4 pd3 pd5 pc3 pe3 pc5 pe5", "d4", true},
       {"Kh1 ke8 pa5 pa4", "a5", true},
@@ -172,10 +172,8 @@ TEST(WalledIn, WhitePawnCapturesOntoASquare) {
 
 TEST(WalledIn, WhiteBishopsAndRooksBehindBlockedPawns) {
   const TSquareCase bishops[] = {
-      {"Kh1 ke8 Bc1 Pb2 pb3 Pd2 pd3", "c1", true},
-      {"Kh1 ke8 Bc1 Pb2 pb3 Pd2 pd3 ne3", "c1", false},  // d2 takes on e3
-      {"Kh1 ke8 Ba1 Pb2 pb3", "a1", true},
-      {"Kh1 ke8 Bb1 Pc2 pc3", "b1", false},              // through a2 to b3
+      {"Kh1 ke8 Bc1 Pb2 pb3 Pd2 pd3", "c1", true}, {"Kh1 ke8 Bc1 Pb2 pb3 Pd2 pd3 ne3", "c1", false},  // d2 takes on e3
+      {"Kh1 ke8 Ba1 Pb2 pb3", "a1", true},         {"Kh1 ke8 Bb1 Pc2 pc3", "b1", false},  // through a2 to b3
       {"Kh1 ke8 Bb1 Pc2 pc3 Pb3 pb4", "b1", true},
   };
   for (const auto& entry : bishops) {
