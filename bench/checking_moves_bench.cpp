@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "board/owned_chessboard.h"
+#include "support/legal_moves.h"
 #include "support/public_problems.h"
 
 namespace {
@@ -22,20 +23,6 @@ struct TBenchPositions {
   // as the copy constructor would clone the search data.
   std::deque<TChessboard> m_Positions;
 };
-
-uint8_t LegalMoves(TChessboard& position, bool white, TMove* moves) {
-  const uint8_t checker = white ? position.m_WhiteKingChecker : position.m_BlackKingChecker;
-  int count = 0;
-  if (checker != CHECKER_NONE) {
-    count = white ? position.GenerateWhiteCheckEvasions(moves) : position.GenerateBlackCheckEvasions(moves);
-  } else {
-    for (int square = 0; square < 64; ++square)
-      count += white ? position.GenerateWhiteFigureMoves(square, moves + count)
-                     : position.GenerateBlackFigureMoves(square, moves + count);
-  }
-  return white ? position.FilterLegalWhiteMoves(moves, uint8_t(count))
-               : position.FilterLegalBlackMoves(moves, uint8_t(count));
-}
 
 void Collect(TChessboard& position, int depth, TBenchPositions& out) {
   TChessboard& copy = out.m_Positions.emplace_back();

@@ -12,23 +12,10 @@
 #include <vector>
 
 #include "board/owned_chessboard.h"
+#include "support/legal_moves.h"
 #include "support/public_problems.h"
 
 namespace {
-
-uint8_t LegalMoves(TChessboard& position, bool white, TMove* moves) {
-  const uint8_t checker = white ? position.m_WhiteKingChecker : position.m_BlackKingChecker;
-  int count = 0;
-  if (checker != CHECKER_NONE) {
-    count = white ? position.GenerateWhiteCheckEvasions(moves) : position.GenerateBlackCheckEvasions(moves);
-  } else {
-    for (int square = 0; square < 64; ++square)
-      count += white ? position.GenerateWhiteFigureMoves(square, moves + count)
-                     : position.GenerateBlackFigureMoves(square, moves + count);
-  }
-  return white ? position.FilterLegalWhiteMoves(moves, uint8_t(count))
-               : position.FilterLegalBlackMoves(moves, uint8_t(count));
-}
 
 // Plays one line from the start into its ply stack and returns its nodes
 // with White to move.

@@ -239,7 +239,7 @@ uint8_t TChessboard::GenerateFigureChecksOf(int square, TMove* pMoves, TCheckRep
   if (!(figure & Colour)) return 0;
   switch (KindOf(figure)) {
     case KING:
-      if (square == (Colour == WHITE ? 4 : 60)) AppendCastlingChecksOf<Colour>(out);
+      if (square == KingHome(Colour)) AppendCastlingChecksOf<Colour>(out);
       break;
     case PAWN: AppendPawnChecksOf<Colour>(square, out); break;
     case KNIGHT: AppendKnightChecksOf<Colour>(square, out); break;

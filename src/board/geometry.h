@@ -40,6 +40,9 @@ constexpr bool AreAdjacentOrEqual(int a, int b) { return AreAdjacentOrEqual(File
 // A knight jumps two lines one way and one line the other.
 constexpr bool IsKnightJump(int a, int b) { return FileDistance(a, b) * RankDistance(a, b) == 2; }
 
+// The square a king of the colour starts from, and castles from: e1 or e8.
+constexpr int KingHome(uint8_t colour) { return colour == WHITE ? 4 : 60; }
+
 // The a- and h-files and the first and eighth ranks bound the board: a king
 // there has fewer flights, in a corner fewest.
 constexpr bool IsEdgeLine(int line) { return line == 0 || line == 7; }

@@ -122,7 +122,7 @@ bool KeepsCastlingRight(const TChessboard& position, const TChessboard& root, in
 }
 
 bool HasCastlingRightOf(const TChessboard& position, const TChessboard& root, uint8_t colour) {
-  const int king = colour == WHITE ? 4 : 60;
+  const int king = KingHome(colour);
   const TFigureCode kingCode = colour | KING, rook = colour | ROOK;
   if (position.m_Board[king] != kingCode || root.m_Board[king] != kingCode) return false;
   if (position.m_Board[king - 4] != rook && position.m_Board[king + 3] != rook) return false;
@@ -160,8 +160,6 @@ uint8_t TChessboard::ListEnPassantCapturersOfDoubleStep(const TMove& move, TSqua
 
 namespace {
 
-constexpr int HomeSquare(uint8_t colour) { return colour == WHITE ? 4 : 60; }
-
 // A ply that can be undone: the target held nothing before, and holds no
 // pawn afterwards (a promotion leaves the new figure there); a pass always.
 bool IsReversiblePly(const TChessboard& child) {
@@ -177,7 +175,7 @@ bool HaveSameSquares(const TChessboard& a, const TChessboard& b) {
 // The rights the king and rook squares suggest: 2 for a rook on the a-file
 // corner plus 1 for one on the h-file corner, with the king at home.
 uint8_t CastlingRightsBySquares(const TChessboard& position, uint8_t colour) {
-  const int king = HomeSquare(colour);
+  const int king = KingHome(colour);
   if (position.m_Board[king] != (colour | KING)) return 0;
   const TFigureCode rook = colour | ROOK;
   return 2 * (position.m_Board[king - 4] == rook) + (position.m_Board[king + 3] == rook);
@@ -212,7 +210,7 @@ TSquare FindBlackPassMarkerSquare(const TFigureCode* board, uint8_t passBits) {
 }
 
 uint8_t TChessboard::CastlingRightsByHistory(uint8_t colour) const {
-  const int king = HomeSquare(colour);
+  const int king = KingHome(colour);
   if (m_Board[king] != (colour | KING)) return 0;
   const TFigureCode rook = colour | ROOK;
   uint8_t rights = 0;

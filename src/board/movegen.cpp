@@ -82,11 +82,15 @@ uint8_t TChessboard::GenerateKingMovesOf(int file, int rank, TMove* pMoves) cons
       WriteMove(out, from, MakeSquare(toFile, toRank));
   }
 
-  constexpr int home = Colour == WHITE ? 4 : 60;
-  uint8_t checker = Colour == WHITE ? m_WhiteKingChecker : m_BlackKingChecker;
-  if (from != home || !(checker & 0x80)) return static_cast<uint8_t>(out - pMoves);
-  constexpr uint8_t rook = Colour | ROOK;
-  constexpr uint8_t opponent = Opponent(Colour);
+  const uint8_t checker = Colour == WHITE ? m_WhiteKingChecker : m_BlackKingChecker;
+  if (from == KingHome(Colour) && checker == CHECKER_NONE) WriteCastlingMoves<Colour>(out);
+  return static_cast<uint8_t>(out - pMoves);
+}
+
+template <uint8_t Colour>
+void TChessboard::WriteCastlingMoves(TMove*& out) const {
+  constexpr int home = KingHome(Colour);
+  constexpr uint8_t rook = Colour | ROOK, opponent = Opponent(Colour);
   if (m_Board[home + 1] == EMPTY && m_Board[home + 2] == EMPTY && m_Board[home + 3] == rook &&
       HasCastlingRights(home, home + 3) && !IsCastlingPathAttackedBy<opponent>(home, home + 2))
     WriteMove(out, home, home + 2);
@@ -94,7 +98,6 @@ uint8_t TChessboard::GenerateKingMovesOf(int file, int rank, TMove* pMoves) cons
       m_Board[home - 4] == rook && HasCastlingRights(home, home - 4) &&
       !IsCastlingPathAttackedBy<opponent>(home, home - 2))
     WriteMove(out, home, home - 2);
-  return static_cast<uint8_t>(out - pMoves);
 }
 
 template uint8_t TChessboard::GenerateKingMovesOf<WHITE>(int, int, TMove*) const;
@@ -489,18 +492,10 @@ uint8_t TChessboard::GenerateKingMovesLeavingLineOf(int file, int rank, TMove* p
     if (!staysOnLine) WriteMove(out, from, to);
   }
   // Castling along the rank of the other king: the rook lands between the kings.
-  constexpr int home = white ? 4 : 60;
-  constexpr uint8_t rook = Colour | ROOK, opponent = Opponent(Colour);
   const uint8_t checker = white ? m_WhiteKingChecker : m_BlackKingChecker;
-  if (from == home && enemyKing.m_Rank == RankOf(home) && IsPathEmpty(from, target) && checker == CHECKER_NONE) {
-    if (m_Board[home + 1] == EMPTY && m_Board[home + 2] == EMPTY && m_Board[home + 3] == rook &&
-        HasCastlingRights(home, home + 3) && !IsCastlingPathAttackedBy<opponent>(home, home + 2))
-      WriteMove(out, home, home + 2);
-    if (m_Board[home - 1] == EMPTY && m_Board[home - 2] == EMPTY && m_Board[home - 3] == EMPTY &&
-        m_Board[home - 4] == rook && HasCastlingRights(home, home - 4) &&
-        !IsCastlingPathAttackedBy<opponent>(home, home - 2))
-      WriteMove(out, home, home - 2);
-  }
+  if (from == KingHome(Colour) && enemyKing.m_Rank == RankOf(from) && IsPathEmpty(from, target) &&
+      checker == CHECKER_NONE)
+    WriteCastlingMoves<Colour>(out);
   return static_cast<uint8_t>(out - pMoves);
 }
 

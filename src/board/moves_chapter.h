@@ -234,6 +234,10 @@ template <uint8_t Colour>
 uint8_t GenerateKnightMovesOf(int file, int rank, TMove* pMoves) const;
 template <uint8_t Colour>
 uint8_t GenerateKingMovesOf(int file, int rank, TMove* pMoves) const;
+// Writes the side's castlings that may be played now; the king stands on its
+// home square and is not in check.
+template <uint8_t Colour>
+void WriteCastlingMoves(TMove*& out) const;
 uint8_t GenerateBlackPawnMoves(int file, int rank, TMove* pMoves) const;
 template <uint8_t Colour, bool bLeavingKingLine>
 uint8_t GeneratePawnMovesOf(int file, int rank, TMove* pMoves) const;

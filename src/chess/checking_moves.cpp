@@ -150,7 +150,7 @@ bool TChessboard::HasPawnCheckingMove() {
 
 template <uint8_t Side>
 bool TChessboard::HasCastlingCheck() const {
-  constexpr int home = Side == WHITE ? 4 : 60;
+  constexpr int home = KingHome(Side);
   constexpr uint8_t rook = Side | ROOK;
   if (m_Board[home] != (Side | KING) || KingOf<Side>(*this).Square() != home) return false;
   const bool kingSide = m_Board[home + 1] == EMPTY && m_Board[home + 2] == EMPTY && m_Board[home + 3] == rook;

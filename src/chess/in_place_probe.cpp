@@ -154,6 +154,9 @@ template bool TChessboard::CanCaptureOnSquare<WHITE>(int);
 template bool TChessboard::CanCaptureOnSquare<BLACK>(int);
 template bool TChessboard::CanCaptureOnSquare<BLACK, NoKing>(int);
 
+bool TChessboard::CanWhiteTakeOnSquare(int square) { return CanCaptureOnSquare<WHITE>(square); }
+bool TChessboard::CanBlackTakeOnSquare(int square) { return CanCaptureOnSquare<BLACK>(square); }
+
 bool TChessboard::CanBlackCaptureOnSquareAfterMove(int square, TMove move) {
   TChessboardRestorer restorer(this);
   PlayMoveInPlace(move);

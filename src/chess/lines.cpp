@@ -35,7 +35,7 @@ bool IsPawnMovePseudoLegal(const TChessboard& position, int from, int to) {
 
 bool IsCastlingPseudoLegal(const TChessboard& position, int from, int to) {
   const bool white = position.m_Board[from] == WHITE_KING;
-  const int home = white ? 4 : 60;
+  const int home = KingHome(white ? WHITE : BLACK);
   if (from != home || std::abs(to - from) != 2) return false;
   const TFigureCode rook = white ? WHITE_ROOK : BLACK_ROOK;
   const TFigureCode* board = position.m_Board;

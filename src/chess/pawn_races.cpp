@@ -10,66 +10,12 @@
 
 namespace {
 
-// Only the king may take on the square: a double check, or a single check
-// from elsewhere whose line the square does not block.
-bool OnlyKingMayTake(uint8_t checker, int king, int square) {
-  if (checker == CHECKER_NONE || checker == square) return false;
-  if (checker == CHECKER_DOUBLE) return true;
-  const bool between = square != king && ShareLine(king, checker) && ShareLine(king, square) &&
-                       StepTowards(king, square) == StepTowards(king, checker) &&
-                       SquareDistance(king, square) < SquareDistance(king, checker);
-  return !between;
-}
-
 // The pawn's move from its square does not open a line to the white king.
 bool PassesPinRule(const TChessboard& position, int from, int target) {
   return !position.IsFigurePinnedForMove<WHITE>(from, target);
 }
 
 }  // namespace
-
-bool TChessboard::CanWhiteTakeOnSquare(int square) {
-  const int file = FileOf(square), rank = RankOf(square), king = m_WhiteKing.Square();
-  auto kingTakes = [&] {
-    if (SquareDistance(king, square) != 1) return false;
-    TLiftedFigure lifted(*this, static_cast<TSquare>(king));
-    return !IsSquareAttackedByBlack(file, rank);
-  };
-  if (OnlyKingMayTake(m_WhiteKingChecker, king, square)) return kingTakes();
-  uint8_t attacker;
-  if (kingTakes() || FindWhiteAttackerOfSquare<NoKing, SkipPinned>(file, rank, attacker)) return true;
-  // En passant of a black pawn that has just made its double step.
-  if (!(m_nMoves & 1) || !m_pParent || m_Board[square] != BLACK_PAWN || rank != 4 || m_LastMove.m_To != square ||
-      m_LastMove.m_From != square + 16)
-    return false;
-  for (int side : {-1, +1}) {
-    if (file + side < 0 || file + side > 7 || m_Board[square + side] != WHITE_PAWN) continue;
-    const TMove capture{static_cast<TSquare>(square + side), static_cast<TSquare>(square + 8), 0, 0};
-    if (!DoesWhiteMoveExposeKing(capture)) return true;
-  }
-  return false;
-}
-
-bool TChessboard::CanBlackTakeOnSquare(int square) {
-  const int file = FileOf(square), rank = RankOf(square), king = m_BlackKing.Square();
-  auto kingTakes = [&] {
-    if (SquareDistance(king, square) != 1) return false;
-    TLiftedFigure lifted(*this, static_cast<TSquare>(king));
-    return !IsSquareAttackedByWhiteByRays(file, rank);
-  };
-  if (OnlyKingMayTake(m_BlackKingChecker, king, square)) return kingTakes();
-  uint8_t attacker;
-  if (kingTakes() || FindBlackAttackerOfSquare<NoKing, SkipPinned>(file, rank, attacker)) return true;
-  if ((m_nMoves & 1) || !m_pParent || m_Board[square] != WHITE_PAWN || rank != 3 || m_LastMove.m_To != square ||
-      m_LastMove.m_From != square - 16)
-    return false;
-  for (int side : {-1, +1}) {
-    if (file + side < 0 || file + side > 7 || m_Board[square + side] != BLACK_PAWN) continue;
-    const TMove capture{static_cast<TSquare>(square + side), static_cast<TSquare>(square - 8), 0, 0};
-    if (!IsBlackEnPassantIllegal(capture)) return true;
-  }
-  return false;
-}
 
 bool TChessboard::CanWhitePawnPromoteSafely() {
   const int king = m_BlackKing.Square();

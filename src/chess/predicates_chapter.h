@@ -797,8 +797,10 @@ static constexpr int ALL_FIGURES = 0x80;
 
 // The side to move can take on the square with a legal move: the king next to
 // it and the square unguarded with the king lifted, a figure free to move
-// there (a double check or a check from elsewhere leaves only the king), or
-// en passant of the pawn that has just made its double step.
+// there (a double check or a check from elsewhere leaves only the king; White
+// also counts a square between its king and a single checker, where a move
+// blocks the check), or en passant of the pawn that has just made its double
+// step. The in-place probe's capture tests.
 bool CanWhiteTakeOnSquare(int square);
 bool CanBlackTakeOnSquare(int square);
 // The white figure on the square has a checking move after which Black

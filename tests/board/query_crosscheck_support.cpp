@@ -11,6 +11,7 @@
 #include "board/geometry.h"
 #include "board/search_data.h"
 #include "ray_walk_support.h"
+#include "support/legal_moves.h"
 
 namespace {
 
@@ -286,15 +287,7 @@ void VisitBelow(TChessboard& position, int depth, const std::function<void(TChes
   if (depth == 0) return;
   const bool white = position.m_nMoves & 1;
   TMove moves[MAX_SIDE_MOVES];
-  int count = 0;
-  const uint8_t checker = white ? position.m_WhiteKingChecker : position.m_BlackKingChecker;
-  if (checker != CHECKER_NONE) {
-    count = white ? position.GenerateWhiteCheckEvasions(moves) : position.GenerateBlackCheckEvasions(moves);
-  } else {
-    for (int square = 0; square < 64; ++square)
-      count += white ? position.GenerateWhiteFigureMoves(square, moves + count)
-                     : position.GenerateBlackFigureMoves(square, moves + count);
-  }
+  const int count = PseudoLegalMoves(position, white, moves);
   TChessboard& child = position.m_pSearchData->m_pPlyStack[position.m_nMoves];
   for (int i = 0; i < count; ++i) {
     child = position;

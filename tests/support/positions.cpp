@@ -68,20 +68,6 @@ const char* const CASTLING_MIDDLEGAME =
     "Bc1 Bc4 Ke1 Nb1 Ne2 Pa2 Pb2 Pc2 Pd7 Pg2 Ph2 Qd1 Ra1 Rh1 "
     "bc8 be7 kf8 nb8 nf2 pa7 pb7 pc6 pf7 pg7 ph7 qd8 ra8 rh8";
 
-int LegalMoves(TChessboard& position, bool white, TMove* moves) {
-  uint8_t checker = white ? position.m_WhiteKingChecker : position.m_BlackKingChecker;
-  int count = 0;
-  if (checker != CHECKER_NONE) {
-    count = white ? position.GenerateWhiteCheckEvasions(moves) : position.GenerateBlackCheckEvasions(moves);
-  } else {
-    for (int square = 0; square < 64; ++square)
-      count += white ? position.GenerateWhiteFigureMoves(square, moves + count)
-                     : position.GenerateBlackFigureMoves(square, moves + count);
-  }
-  return white ? position.FilterLegalWhiteMoves(moves, static_cast<uint8_t>(count))
-               : position.FilterLegalBlackMoves(moves, static_cast<uint8_t>(count));
-}
-
 void PlayMoveForTest(TChessboard& parent, const TMove& move, TChessboard& child) {
   child = parent;
   child.m_pParent = &parent;
@@ -101,15 +87,7 @@ namespace {
 uint64_t CountLeaves(TChessboard& position, int depth) {
   const bool white = position.m_nMoves & 1;
   TMove moves[MAX_SIDE_MOVES];
-  int count = 0;
-  const uint8_t checker = white ? position.m_WhiteKingChecker : position.m_BlackKingChecker;
-  if (checker != CHECKER_NONE) {
-    count = white ? position.GenerateWhiteCheckEvasions(moves) : position.GenerateBlackCheckEvasions(moves);
-  } else {
-    for (int square = 0; square < 64; ++square)
-      count += white ? position.GenerateWhiteFigureMoves(square, moves + count)
-                     : position.GenerateBlackFigureMoves(square, moves + count);
-  }
+  const int count = PseudoLegalMoves(position, white, moves);
   TChessboard& child = position.m_pSearchData->m_pPlyStack[position.m_nMoves];
   uint64_t leaves = 0;
   for (int i = 0; i < count; ++i) {

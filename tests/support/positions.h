@@ -9,6 +9,7 @@
 
 #include "board/chessboard.h"
 #include "board/owned_chessboard.h"
+#include "support/legal_moves.h"
 
 // The position of the FEN text owning its search data, as the start position
 // of a search does. plies: plies left at the position; the side to move of
@@ -31,10 +32,6 @@ int SquareOf(const char* name);
 std::string MoveText(const TMove& move);
 std::vector<std::string> MoveTexts(const TMove* moves, int count);
 TMove MakeMove(const char* text);
-
-// The legal moves of the side to move: per figure from a1 to h8, or the check
-// evasions while in check, then the side's legality filter.
-int LegalMoves(TChessboard& position, bool white, TMove* moves);
 
 // Plays the move on a ply copy of the parent with the engine-control move
 // maker of the mover's side (a placed position without plies lends the copy
