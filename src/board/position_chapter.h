@@ -191,9 +191,6 @@ TSquare TraceFigureBackToRoot(TSquare square) const;
 // check, no Black move a capture, with a White capture and a knight move
 // among them, and only black figures gone since.
 bool IsRepetitionAfterWhiteCaptures(int16_t minPairs) const;
-// Switches SH_DONTLETFIGUREUNBLOCK on with the list of its search data:
-// the listed squares become the position's own.
-void SetDLFUSquares();
 
 // Copies into the child slot of the ply stack and passes played there. The
 // slot is the one numbered by this position's m_nMoves; it is overwritten.

@@ -194,6 +194,10 @@ struct TSearchState {
   uint8_t m_bWhiteQueenTrapped = 0;
   uint8_t m_bWhitePawnPromotesUnstoppably = 0;
   TSquareSet m_setDLFUExtraSquares{};
+  // The listed bishops and knights, and the listed black rooks and queens set
+  // aside while the list is narrowed to a single entry.
+  uint8_t m_nDLFUMinorFigures = 0;
+  uint8_t m_nDLFUSetAsideHeavyFigures = 0;
   TSquareList64 m_aQueenManoeuvreSquares{};
 
   // The search log and the nested searches.

@@ -57,9 +57,6 @@ bool TChessboard::AreBlackFiguresBlocked(TSquareSet&) { return false; }
 bool TChessboard::AreBlackFiguresPermanentlyBlocked(TSquareSet&) { return false; }
 bool TChessboard::IsLockedExceptWhiteQueen(int) { return false; }
 
-// Not yet built: the walled-in tests of white figures; neutral behaviour: never walled in.
-bool TChessboard::IsWhiteBishopWalledIn(int) const { return false; }
-bool TChessboard::IsWhiteRookWalledIn(int) const { return false; }
 
 // Not yet built: the single-queen-mate decision of the search; neutral behaviour: the heuristic is never switched on.
 bool TChessboard::TrySetSingleQueenMate() { return false; }
@@ -79,15 +76,8 @@ bool TChessboard::DoesQueenMoveKeepZugzwangTriangle(const TMove&) { return false
 bool TChessboard::TestBlackBishopForPassReduction(int) { return false; }
 bool TChessboard::TestWhiteKnightsForBishopPassReduction() { return false; }
 bool TChessboard::TestPawnsForBishopPassReduction(int) { return false; }
-// Not yet built: the blocked-figure neighbour test; neutral behaviour: false (answer searched once).
-bool TChessboard::IsLastMoveBesideBlockedFigures() { return false; }
 // Not yet built: the queen-against-rook pattern match; neutral behaviour: false.
 bool TChessboard::MatchesQueenVersusRookPattern() const { return false; }
-// Not yet built: the key-line pin test; neutral behaviour: none found.
-bool TChessboard::FindWhiteSliderPinningOnKeyLine(uint8_t& square) {
-  square = NO_SQUARE;
-  return false;
-}
 // Not yet built: the pinned figure on a rank; neutral behaviour: none (0).
 uint8_t TChessboard::FindPinnedBlackFigureOnRank(int) { return 0; }
 // Not yet built: the en-prise test of the last white move; neutral behaviour: false.
@@ -115,11 +105,11 @@ uint8_t TChessboard::FindMobileBlackPawnOnLowerRanks() { return NO_SQUARE; }
 // Not yet built: threat and capture candidates; neutral behaviour: none.
 uint8_t TChessboard::ListWhiteThreatMoves(bool, TMove*) { return 0; }
 uint8_t TChessboard::AddSafeWhiteCapturesOfSquare(int, uint8_t count, TMove*) { return count; }
-// Not yet built: the shut-in tests of white officers; neutral behaviour: never shut in.
+// Not yet built: the shut-in test of a white bishop; neutral behaviour: never shut in.
 bool TChessboard::TestLinesAroundSquare(int) { return false; }
-bool TChessboard::IsSquareSealedByPawnWalls(int) { return false; }
-bool TChessboard::AreRaysFromSquareClosedByPawns(int) { return false; }
-bool TChessboard::AreKnightSquaresClosedByPawns(int) { return false; }
+// Not yet built: the walled-in test of a white figure with its bishop tests beside the black king; neutral
+// behaviour: never walled in.
+bool TChessboard::IsWhiteFigureWalledIn(int) const { return false; }
 // Not yet built: the tests of the queen-pin pattern; neutral behaviour: no pawn break, no record.
 bool TChessboard::CanBlackPawnCaptureNearKingSafely() { return false; }
 bool TChessboard::CanBlackPawnFreeBlockedDLFUFigure() { return false; }
@@ -141,14 +131,6 @@ uint8_t TChessboard::GenerateWhiteMovesOntoSquare(TSquare, TMove*) const { retur
 
 // Not yet built: the queen-backed square test; neutral behaviour: false.
 bool TChessboard::HasQueenBackedSquareAround(int, int) { return false; }
-
-// Not yet built: the DLFU list's bookkeeping bytes; neutral behaviour: bit set, list copied, bytes left alone.
-void TChessboard::SetDLFUSquares() {
-  m_SpecialHeuristics |= SH_DONTLETFIGUREUNBLOCK;
-  const int count = std::min<int>(m_pSearchData->m_nDLFUSquares, 8);
-  std::fill(std::begin(m_aDLFUSquares), std::end(m_aDLFUSquares), NO_SQUARE);
-  std::copy_n(m_pSearchData->m_aDLFUSquares, count, m_aDLFUSquares);
-}
 
 // Not yet built: the quick mobility test of a black figure; neutral behaviour: true (the figure can move).
 bool TChessboard::CanBlackFigureMoveIgnoringPins(int, int) { return true; }

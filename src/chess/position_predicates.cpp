@@ -362,3 +362,12 @@ bool TChessboard::AreWhiteFiguresBlockedByGuardedBlackPawns() const {
   }
   return true;
 }
+
+// With a single white figure besides the king the search runs in safe mode,
+// unless a heuristic that keeps its own material watch is in force.
+uint8_t TChessboard::SetSafeModeForSingleWhiteFigure() {
+  if (m_SpecialHeuristics & (SH_DONTLETFIGUREUNBLOCK | SH_SINGLEQUEENMATE | SH_REDUCTIONTOGLOBREGPOS)) return 0;
+  if (CountFiguresBesidesKing(m_aFigureCounts, WHITE) != 1) return 0;
+  m_pProblem->m_bSafeMode = 1;
+  return 1;
+}

@@ -610,9 +610,6 @@ bool AreBlackFiguresBlocked(TSquareSet& squares);
 bool AreBlackFiguresPermanentlyBlocked(TSquareSet& squares);
 // The position stays locked with the white queen lifted (mode 0 or 1).
 bool IsLockedExceptWhiteQueen(int mode);
-// The white bishop or rook on the square cannot get out past blocked pawns.
-bool IsWhiteBishopWalledIn(int square) const;
-bool IsWhiteRookWalledIn(int square) const;
 // The search-path decision for SH_SINGLEQUEENMATE (Black not in check): sets
 // the bit and returns true when the single-queen-mate pattern holds.
 bool TrySetSingleQueenMate();
@@ -634,12 +631,8 @@ bool DoesQueenMoveKeepZugzwangTriangle(const TMove& move);
 bool TestBlackBishopForPassReduction(int square);
 bool TestWhiteKnightsForBishopPassReduction();
 bool TestPawnsForBishopPassReduction(int colour);
-// Black's last move stepped beside figures that SH_DONTLETFIGUREUNBLOCK keeps blocked.
-bool IsLastMoveBesideBlockedFigures();
 // The queen-against-rook pattern of the thread's search data still matches.
 bool MatchesQueenVersusRookPattern() const;
-// A white slider pins along the key line of SH_KEYWHITEFIGURE; its square in square.
-bool FindWhiteSliderPinningOnKeyLine(uint8_t& square);
 // On rank of square toward the black king's file: the square of the first
 // black figure other than the king when it is pinned, else 0.
 uint8_t FindPinnedBlackFigureOnRank(int square);
@@ -683,11 +676,8 @@ uint8_t FindMobileBlackPawnOnLowerRanks();
 uint8_t ListWhiteThreatMoves(bool bFlag, TMove* list);
 // Appends White's safe captures on the square not listed yet; the new count.
 uint8_t AddSafeWhiteCapturesOfSquare(int square, uint8_t count, TMove* list);
-// White officers shut in by pawns: a bishop, rook, queen, knight on the square.
+// The white bishop on the square is shut in by pawns.
 bool TestLinesAroundSquare(int square);
-bool IsSquareSealedByPawnWalls(int square);
-bool AreRaysFromSquareClosedByPawns(int square);
-bool AreKnightSquaresClosedByPawns(int square);
 // A black pawn can capture toward its king's side without being pinned.
 bool CanBlackPawnCaptureNearKingSafely();
 // A movable black pawn stands where a figure SH_DONTLETFIGUREUNBLOCK keeps
@@ -1162,6 +1152,180 @@ static bool AreAllKeptMovesOfOneFigure(const TChessboard& position, const TMove*
 // and re-sorts a changed list by score, ties kept in order.
 void LowerScoreOfMovesBesideWhiteKingNearEdge(TMove* pMoves, int count) const;
 
+// Pawn walls. A blocked white pawn has a black figure in front and nothing
+// to take; a square is closed to White when it holds such a pawn or a black
+// pawn diagonally above may take on it (not for a square holding a black
+// officer). FindFreeBlackPawnCaptureOnto gives that pawn (the left-hand one
+// first; ranks 1 to 6 only), NO_SQUARE when none may take.
+TSquare FindFreeBlackPawnCaptureOnto(int file, int rank) const;
+bool IsBlockedWhitePawn(int file, int rank) const;
+bool IsSquareClosedByPawns(int file, int rank) const;
+// A black pawn (free to take) or bishop covers the square and no unpinned
+// white pawn, bishop or knight attacks it.
+bool IsSquareCoveredOnlyByBlack(int file, int rank) const;
+bool IsSquareAttackedByUnpinnedWhiteKnight(int file, int rank) const;
+// The white bishop or rook on the square cannot get out past blocked pawns
+// and squares the black pawns hold.
+bool IsWhiteBishopWalledIn(int square) const;
+bool IsWhiteRookWalledIn(int square) const;
+// The white rook, queen or knight on the square is sealed in by pawn walls.
+bool IsSquareSealedByPawnWalls(int square);
+bool AreRaysFromSquareClosedByPawns(int square);
+bool AreKnightSquaresClosedByPawns(int square);
+// Below the black pawn on (file, rank), on its file and the files beside it,
+// no white king or pawn, no sealed white figure covering its file, and no
+// black figure pinned on its file.
+bool IsZoneBelowSquareClear(int file, int rank);
+
+// Walled-in and blocked figures. A black figure walled in has no step at all
+// because of its neighbours (a king is always walled in); the ByNeighbours
+// form does not ask whether a heavy neighbour can move away itself.
+static bool IsBlackFigureWalledIn(const TChessboard& position, int file, int rank);
+static bool IsBlackFigureWalledInByNeighbours(const TChessboard& position, int file, int rank);
+// Every line neighbour (jump square of a knight) holds a white figure other
+// than the king.
+bool IsWhiteFigureWalledInByOwnFigures(int square) const;
+// The white figure cannot leave its square for its neighbours, white figures.
+bool IsWhiteFigureWalledIn(int square) const;
+// The white officer on the square cannot usefully move; the count of such
+// bishops, rooks, queens and knights.
+bool IsWhiteOfficerImmobile(int square);
+static uint8_t CountImmobileWhiteOfficers(TChessboard& position);
+// A white pawn takes on the square (en passant included) as its pin allows;
+// false in check from elsewhere and on the first two ranks.
+bool CanUnpinnedWhitePawnCaptureOnSquare(int target) const;
+// The white figure on (file, rank) can leave its square: not held by a black
+// pawn in front that a listed figure or a shut-in black officer guards; the
+// king by a safe step, other figures without loss.
+bool CanWhiteFigureMoveUnlessBlockedByGuardedPawn(int file, int rank);
+// A listed figure (SH_DONTLETFIGUREUNBLOCK list of the position) can take on
+// the square as its pin allows.
+bool CanListedFigureTakeOnSquare(int target) const;
+
+// Key-line and black queen patterns of the special heuristics. The white
+// rook (bishop) behind a black figure that cannot move along the line from
+// the black king toward the key white figure of SH_KEYWHITEFIGURE, flag 0;
+// or the key rook itself, flag 1, when the king has just stepped off its line
+// and a white move without a repetition answer remains; (NO_SQUARE, 0) else.
+TSquareAndFlag& FindWhiteSliderPinningOnKeyLine(TSquareAndFlag& result);
+// Black king h7 (a7) boxed by a white queen f7 (c7) and pawn g7 (b7) that
+// Black cannot take, the white king near g6 (b6), g8 (b8) empty.
+bool IsBlackKingBoxedByQueenAndPawnOnSeventh() const;
+// White is in check by the black queen for the given number of checking
+// positions in a row, the queen leaving its checking square each time.
+bool HasBlackQueenCheckedRepeatedly(int checks) const;
+// Safe mode for a White with one figure besides the king: 1 when set.
+uint8_t SetSafeModeForSingleWhiteFigure();
+
+// The blocked-figure list of SH_DONTLETFIGUREUNBLOCK. The position keeps
+// the present squares of the listed figures (NO_SQUARE: gone), the search
+// data the squares as listed and where each figure stood at the root.
+// Index of the square in the position's list, NO_SQUARE when absent.
+uint8_t IndexInBlockedFigureList(int square) const;
+// Installs the search data's list and its extra squares into the position
+// (at most eight), traces the origins below the root, and rebuilds the
+// per-root counts of blocked listed figures at the root.
+void InstallDLFUListFromSearchData();
+// The same from the given squares; nothing in a pass without heuristics.
+void SetDLFUList(int count, const TSquare* pSquares);
+// The only black officer not listed is a rook beside the black king.
+bool IsOnlyUnlistedBlackOfficerRookBesideKing() const;
+// Listed black figures of one kind that are still blocked (counts of the
+// root cached; below the root traced from the root), and the black rooks and
+// queens on listed squares.
+uint8_t CountBlockedListedBlackQueens();
+uint8_t CountBlockedListedBlackRooks();
+uint8_t CountBlockedListedBlackBishops();
+uint8_t CountBlockedListedBlackKnights();
+uint8_t CountBlackRooksAndQueensOnListedSquares() const;
+// Every knight's jump square on the board holds a black figure.
+bool AreAllKnightJumpSquaresBlack(int square) const;
+// With the heuristic in force, the last move went onto a listed square.
+bool IsLastMoveTargetInDLFUList() const;
+// The move from, to frees a listed figure: 0 no, 1 only toward a black
+// figure or the edge, 2 yes.
+uint8_t DoesMoveUnblockDLFUFigure(int from, int to) const;
+// A still-blocked listed figure could use the square a white move gives up
+// (the position's list follows a listed figure's last move); 1 or 0.
+uint8_t CanBlockedBlackFigureReachSquare(int unused, int target);
+// A listed figure (entry index) can move out along a line toward the square
+// the last move vacated or toward the root square of entry otherIndex; with
+// the positions' own lists only when it gets more than one square from its
+// root square, or turns off beside it.
+bool CanListedBlackFigureMoveOut(int index, int otherIndex);
+bool CanListedFigureTurnOffNearRootSquare(int root, int beside, TFigureCode figure, int fileStep,
+                                          int rankStep) const;
+// After White's move and Black's reply: the square White vacated lets a black
+// pawn step down and free a listed figure, White having nothing better.
+bool DoesVacatedSquareLetBlackPawnUnblockListedFigure();
+// Drops the black knight farthest from the black king from the list.
+void RemoveFarthestBlackKnightFromSquareList(TSquare* pSquares, uint8_t& count);
+// The black line figures not confined (queens, else rooks, else bishops) and
+// the knights not boxed in; White's figures not shut in by pawns likewise.
+void ListUnconfinedBlackFigures(TSquareList64& squares);
+void ListWhiteFiguresNotShutInByPawns(TSquareList64& squares);
+
+// Confinement of black line figures (SH_DONTLETFIGUREUNBLOCK): can the
+// figure reach, along its lines, a square where White does not win it. The
+// walks add the white guards of its surroundings to the guard set; a free
+// figure leaves the queen walk's guard set as it was. The pin test of a step
+// counts an edge square as pinnable only along the king's edge line.
+bool IsBlackFigurePinnedForStep(int file, int rank, int fileStep, int rankStep) const;
+// The cheapest white guard of an attacker list (x-rays skipped; a pinned
+// guard only when it has a clear line both to the reference square and to
+// its own king); NO_SQUARE when none.
+TSquare PickLeastValuableUsableWhiteAttacker(int count, const uint8_t* pAttackers, int reference) const;
+// The black figure on the figure square could stand on the square without
+// being won; singleGuard tells whether a single white figure guards it.
+bool IsSquareSafeForBlackFigure(int file, int rank, int figureFile, int figureRank, uint8_t& singleGuard,
+                                TSquareSet& guards) const;
+// From the square one step away, the figure can go on along the lines
+// (officerFlag 0: only a white rook or queen met on the line frees it; else
+// any white figure but king and pawn).
+bool HasEscapeAlongRookLinesFrom(int file, int rank, int figureFile, int figureRank, uint8_t officerFlag,
+                                 TSquareSet& guards) const;
+bool HasEscapeAlongDiagonalsFrom(int file, int rank, int figureFile, int figureRank, uint8_t officerFlag,
+                                 TSquareSet& guards) const;
+// True when confined. The counter starts at 1 and counts the usable squares
+// beside the figure; the reached set collects the queen's usable squares.
+bool IsBlackQueenConfined(int file, int rank, TSquareSet& reached, TSquareSet& guards);
+bool IsBlackBishopConfined(int file, int rank, uint8_t& counter, TSquareSet& guards, uint8_t officerFlag) const;
+bool IsBlackRookConfined(int file, int rank, uint8_t& counter, TSquareSet& guards) const;
+
+// Directions in which the black rook or queen on the square has a move to a
+// square where White does not win it.
+uint8_t CountSafeDirectionsOfBlackRook(int square) const;
+uint8_t CountSafeDirectionsOfBlackQueen(int square) const;
+
+// Boxed-in black figures: every neighbour the figure steps to holds a black
+// figure (the black king only with kingCounts), or, with confinement, the
+// confinement walk keeps it shut in. A firmly held white pawn on a bishop's
+// diagonal closes that side unless pawnRuleOff.
+struct TBoxedInOptions {
+  bool kingCounts = false;
+  bool confinement = false;
+  bool pawnRuleOff = false;
+  uint8_t officerFlag = 1;
+};
+bool IsBlackFigureBoxedIn(int square, const TBoxedInOptions& options);
+bool IsBlackQueenBoxedIn(int file, int rank, TSquareSet& reached, TSquareSet& guards, const TBoxedInOptions& options);
+bool IsBlackRookBoxedIn(int file, int rank, uint8_t& counter, TSquareSet& guards,
+                        const TBoxedInOptions& options) const;
+bool IsBlackBishopBoxedIn(int file, int rank, uint8_t& counter, TSquareSet& guards,
+                          const TBoxedInOptions& options) const;
+// Every on-board square next to the square holds a black figure, the black
+// king counting only with kingCounts.
+bool AreAllNeighbourSquaresBlack(int square, bool kingCounts) const;
+// The black figure on the square has a one-step move its pin allows (the
+// king: a flight square; a pawn: its push or a capture).
+bool CanBlackFigureMoveOneStep(int square);
+// One of the black figures walling in the figure on the square can step away.
+bool CanBlockingBlackNeighbourMove(int square);
+// The last move ended beside a listed figure on a side it moves to, and every
+// listed figure still stands walled in on its root square (the position's
+// list is rewritten with the traced squares on the way).
+bool IsLastMoveBesideBoxedInListedFigure();
+
  private:
 // Helpers of the line tests: the first figure on the ray from (file, rank) is
 // a black rook or queen, respectively a black bishop or queen; the line an
@@ -1333,6 +1497,36 @@ uint8_t ScanBlackSafeChecks(int square, bool bStopAtFirst);
 template <uint8_t Colour>
 TMove FindSafeCheckingMoveOf(int square);
 
+// Helpers of the confinement walks.
+template <bool bDiagonals>
+bool HasEscapeAlongLinesFrom(int file, int rank, int figureFile, int figureRank, uint8_t officerFlag,
+                             TSquareSet& guards) const;
+template <bool bRook>
+bool IsBlackLineFigureConfined(int file, int rank, uint8_t& counter, TSquareSet& guards, uint8_t officerFlag) const;
+bool IsQueenStepMatedAtOnce(TSquare queen, TSquare target);
+bool IsWhitePawnHeldFirmly(int file, int rank) const;
+bool IsListedFigureWalledIn(int square) const;
+// Helpers of the pawn walls and walled-in figures.
+bool AreGuardingBlackPawnsHeld(int file, int rank, bool bEitherSide) const;
+bool IsWhiteKingStuckUnderGuardedPawn(int file, int rank) const;
+bool CanBlackTakeOnSquare(int file, int rank) const;
+bool DoesRunOfClosedSquaresPass(int file, int rank, int fileStep, int rankStep);
+bool DoesBlackDefendPawnOn(int file, int rank);
+bool DoesRookWallHold(int file, int rank, int fileStep, int rankStep);
+bool AttacksFileBelow(int figureSquare, int file, int rank) const;
+bool IsWhiteFigureSealedByPawns(int square);
+template <bool bNeighboursToo>
+static bool IsBlackFigureWalledInAs(const TChessboard& position, int file, int rank);
+bool IsWhitePawnCaptureFree(int pawn, int target) const;
+bool IsKnightJumpSquareShut(int file, int rank);
+// Helpers of the blocked-figure list.
+bool IsListedFigureOfKindBlocked(TFigureCode code, int square);
+uint8_t CountBlockedListedFiguresOfKind(TFigureCode code, uint8_t cachedAtRoot);
+void CountBlockedListedFiguresAtRoot();
+int CountFreeWaysOut(int square, int limit) const;
+bool CanListedFigureUseSquare(int square, int target) const;
+// Helper of the key-line test.
+TSquare FindSliderBehindMarkingFigure(int fileStep, int rankStep, bool bRookLine) const;
 // Steps of the black king's zone tests.
 uint8_t CountWhiteNonPawnFiguresAroundBlackKing(int radius) const;
 void AddWhiteKingNearBlackKing(TSquareSet& figures) const;
@@ -1366,3 +1560,6 @@ bool CanQueenReachSquareTwoFromBlackKingBy();
 // king that the white figure then on the square alone attacks.
 uint8_t CountKingZoneSquaresCoveredOnlyAfterMove(int king, int square, const TMove& move);
 bool AreAllSquaresBlack(TBitboard squares, bool bKingCounts) const;
+template <bool bQueen>
+uint8_t CountSafeDirectionsOfBlackLineFigure(int square) const;
+bool CanListedFigureHeadFor(int square, TFigureCode figure, int root, int target);

@@ -38,9 +38,20 @@ std::pair<int, int> CountPossibleRelaxationSteps(bool bFlag);
 // Relaxes the root's special heuristics one step: 0 when nothing is left
 // to relax; a negative result (bit 7) marks a new heuristic setting.
 int8_t TryRelaxSpecialHeuristics();
-// SH_KEEPKINGONTHEEDGE with White's officers a queen and a bishop only:
-// replaced by SH_ASSERTBLACKKINGSURROUNDED; true when replaced.
-bool AdjustLoneQueenAndBishopEdgeHeuristic();
+// SH_KEEPKINGONTHEEDGE (strict, no second relaxation count) with White's
+// officers a queen and a bishop only: replaced by
+// SH_ASSERTBLACKKINGSURROUNDED; true when replaced. Callers restore the word.
+bool SwitchEdgeHeuristicToKingSurrounded();
+// Tests of the selection: a forced-mate run with verified heuristics suits
+// the position (white and black material, black king flights); a black queen
+// or rook is nearly immobile; Black (to move) mates at once, a move the move
+// maker refuses as lost for White counting as a mate.
+bool IsPositionForVerifiedForcedMate(int16_t whiteMaterial, int16_t blackMaterial, uint8_t flights);
+bool HasNearlyImmobileBlackHeavyFigure();
+// The black rook on the square has one safe direction and a black officer
+// beside it, and few other black heavy figures are free.
+bool IsBlackRookHemmedBesideOfficer(int square);
+bool HasBlackMateInOne();
 // Clears SH_KEYWHITEFIGURE and SH_FINDFORCEDMATE.
 void SwitchOffKeyWhiteFigureAndFindForcedMate();
 

@@ -14,8 +14,6 @@ int8_t TChessboard::TryRelaxSpecialHeuristics() {
   m_HeurParams = 0;
   return NOTHING_TO_RELAX;
 }
-// Not yet built: the lone queen and bishop adjustment; neutral behaviour: no change.
-bool TChessboard::AdjustLoneQueenAndBishopEdgeHeuristic() { return false; }
 // Not yet built: the single-queen mate steps; neutral behaviour: nothing proved.
 bool TChessboard::SettleBySingleQueenMateSteps(TMoveList*) { return false; }
 // Not yet built: the sea-snake switch of the key-figure heuristics; neutral behaviour: the word unchanged.

@@ -162,13 +162,8 @@ void TProblem::ApplyDontLetFigureUnblockSquares(TChessboard& position, const std
       const TSquare square = squares.m_aSquares[i];
       squares.m_aSquares[i] = static_cast<TSquare>(MakeSquare(7 - FileOf(square), RankOf(square)));
     }
-  if (position.m_nPass >= 2) return;
-  position.m_SpecialHeuristics |= SH_DONTLETFIGUREUNBLOCK;
   // The list holds at most eight figures; further squares are dropped.
-  TSearchData& searchData = *position.m_pSearchData;
-  searchData.m_nDLFUSquares = static_cast<uint8_t>(std::min<int>(squares.m_nCount, 8));
-  std::copy_n(squares.m_aSquares, searchData.m_nDLFUSquares, searchData.m_aDLFUSquares);
-  position.SetDLFUSquares();
+  position.SetDLFUList(squares.m_nCount, squares.m_aSquares);
 }
 
 // The special heuristics the engine would choose for a problem, found by

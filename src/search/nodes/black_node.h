@@ -384,7 +384,7 @@ class TBlackNodeSearch {
   // blocked figures are about to matter.
   int8_t AnswerReply(TChessboard& child) {
     const bool bDLFUFirst = m_nMoves > 16 && m_Node.m_nRootMoves - m_nMoves < 7 && m_Data.m_bTryDLFUFirst &&
-                            child.IsLastMoveBesideBlockedFigures();
+                            child.IsLastMoveBesideBoxedInListedFigure();
     if (!bDLFUFirst) return child.FindMate<0, bLogMoves, 1>(true);
     const TSpecialHeuristics word = child.m_SpecialHeuristics;
     const uint32_t params = child.m_HeurParams;

@@ -65,6 +65,12 @@ uint8_t TChessboard::AddDLFUSquare(uint8_t square) {
   return index;
 }
 
+uint8_t TChessboard::AddDLFUSquareWithHeurParams(uint8_t square) {
+  const uint8_t index = AddDLFUSquare(square);
+  if (index != NO_SQUARE) m_HeurParams = ComputeHeurParams();
+  return index;
+}
+
 void TChessboard::RemoveDLFUSquareAt(uint8_t index, uint8_t* pCount) {
   TSearchData& data = *m_pSearchData;
   uint8_t& count = pCount ? *pCount : data.m_nDLFUSquares;

@@ -89,6 +89,8 @@ bool IsMateAfterBlackBishopOnEverySquare();
 // switches the heuristic on: the new entry's index, 255 when refused (listed
 // already, list full, or a pawn-derived figure while pawns are not admitted).
 uint8_t AddDLFUSquare(uint8_t square);
+// The same, with HeurParams recomputed after a square was listed.
+uint8_t AddDLFUSquareWithHeurParams(uint8_t square);
 // Takes entry index out of the list (the position's squares, the listed and
 // the origin squares); the count is *pCount, or the search data's when null.
 void RemoveDLFUSquareAt(uint8_t index, uint8_t* pCount = nullptr);

@@ -294,8 +294,8 @@ class TWhiteNodeSearch {
       }
     } else if (word & SH_KEYWHITEFIGURE) {
       ++m_nCuts;
-      uint8_t slider;
-      if (m_nMoves > 7 && m_Node.FindWhiteSliderPinningOnKeyLine(slider))
+      TSquareAndFlag slider;
+      if (m_nMoves > 7 && m_Node.FindWhiteSliderPinningOnKeyLine(slider).m_Square != NO_SQUARE)
         m_nCount = m_Node.ListCheckingMovesForcingReturn(m_aMoves);
       else
         bDone = false;

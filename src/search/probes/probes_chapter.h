@@ -6,6 +6,16 @@
 // mates known without a search.
  public:
 
+// The forced-mate probe with a dynamic blocked-figure list: whiteMoves
+// white moves over the moves the node analysis keeps (SH_KEYSQUARE settles
+// it without a move). The top level (top non-zero) first asks for a mate in
+// one, searches with SH_ASSERTBLACKKINGSURROUNDED, restores the position and
+// answers, after a mate, whether the node analysis added squares to the
+// list; the inner level answers 1 for a mate.
+uint8_t ProbeForcedMateWithDynamicDLFU(int16_t whiteMoves, uint8_t top);
+bool SearchForcedMateWithDynamicDLFU(int16_t whiteMoves, bool bTop = false);
+bool DoesWhiteMoveForceMateWithDynamicDLFU(TMove move, int16_t whiteMoves);
+
 // The iterative-deepening probes (the loop: search/probes/deepening_probes.h)
 
 // White to move: true as soon as the white node mates with a horizon of 1,

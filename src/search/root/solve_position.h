@@ -213,7 +213,7 @@ int8_t TChessboard::JudgeRootMove(TMove& move, int index) {
     recordAnalysed();
     const TSpecialHeuristics word = m_SpecialHeuristics;
     const uint32_t params = m_HeurParams;
-    AdjustLoneQueenAndBishopEdgeHeuristic();
+    SwitchEdgeHeuristicToKingSurrounded();
     const int8_t forced = RunFindForcedMateRoot<bLog>();
     m_SpecialHeuristics = word;
     m_HeurParams = params;

@@ -256,7 +256,7 @@ class TPassWorkerRun {
     NoteAnalysedMove(taken);
     const TSpecialHeuristics word = m_Board.m_SpecialHeuristics;
     const uint32_t params = m_Board.m_HeurParams;
-    m_Board.AdjustLoneQueenAndBishopEdgeHeuristic();
+    m_Board.SwitchEdgeHeuristicToKingSurrounded();
     const bool bProved = IsMate(m_Board.template RunFindForcedMateRoot<bLogMoves>());
     m_Board.m_SpecialHeuristics = word;
     m_Board.m_HeurParams = params;

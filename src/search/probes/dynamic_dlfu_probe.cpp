@@ -1,0 +1,74 @@
+// The forced-mate probe with a dynamic blocked-figure list: a bounded search
+// over the white moves that the node analysis keeps, which may add squares
+// to the SH_DONTLETFIGUREUNBLOCK list on the way. The special-heuristics
+// selection asks it, together with the nearly immobile heavy figure test,
+// whether the forced-mate advice is worth its while.
+
+#include "board/chessboard.h"
+#include "board/figure_guards.h"
+#include "board/results.h"
+#include "board/search_data.h"
+#include "problems/problem.h"
+
+namespace {
+
+uint8_t GenerateWhiteMovesInSquareOrder(const TChessboard& position, TMove* pMoves) {
+  if (position.m_WhiteKingChecker != CHECKER_NONE) return position.GenerateWhiteCheckEvasions(pMoves);
+  uint8_t count = 0;
+  for (int square = 0; square < 64; ++square)
+    if (IsWhite(position.m_Board[square])) count += position.GenerateWhiteFigureMoves(square, pMoves + count);
+  return count;
+}
+
+}  // namespace
+
+uint8_t TChessboard::ProbeForcedMateWithDynamicDLFU(int16_t whiteMoves, uint8_t top) {
+  if (!top) return SearchForcedMateWithDynamicDLFU(whiteMoves) ? 1 : 0;
+  if (HasWhiteMateInOne()) return 1;
+  TSearchData& data = *m_pSearchData;
+  const uint8_t addedBefore = data.m_bDLFUDynamicPending;
+  bool mated = false, keySquare = false;
+  uint8_t added = 0;
+  {
+    TChessboardRestorer restorer(this);
+    m_SpecialHeuristics |= SH_ASSERTBLACKKINGSURROUNDED;
+    m_HeurParams = ComputeHeurParams();
+    mated = SearchForcedMateWithDynamicDLFU(whiteMoves, true);
+    keySquare = (m_SpecialHeuristics & SH_KEYSQUARE) != 0;
+    added = data.m_bDLFUDynamicPending;
+  }
+  data.m_bDLFUDynamicPending = addedBefore != 0;
+  // A mate hands back whether the search added squares to the list.
+  if (!mated) return 0;
+  return keySquare ? 1 : added;
+}
+
+bool TChessboard::SearchForcedMateWithDynamicDLFU(int16_t whiteMoves, bool bTop) {
+  if (!bTop && FindMateByIterativeDeepeningUpTo7Plies()) return true;
+  TMove moves[MAX_SIDE_MOVES];
+  const uint8_t kept = ScoreAndFilterAttackerMoves(GenerateWhiteMovesInSquareOrder(*this, moves), moves);
+  if (m_SpecialHeuristics & SH_KEYSQUARE) return true;
+  if (whiteMoves <= 0) return false;
+  for (int i = 0; i < kept; ++i)
+    if (DoesWhiteMoveForceMateWithDynamicDLFU(moves[i], whiteMoves)) return true;
+  return false;
+}
+
+bool TChessboard::DoesWhiteMoveForceMateWithDynamicDLFU(TMove move, int16_t whiteMoves) {
+  TChessboard& child = CopyToNextPly();
+  if (child.MakeWhiteMove(move) == MM_NOTMADE) return false;
+  TMove replies[MAX_SIDE_MOVES];
+  const int count = child.GenerateLegalBlackMoves(replies);
+  bool anyLegal = false;
+  for (int i = 0; i < count; ++i) {
+    TChessboard& reply = child.CopyToNextPly();
+    const uint8_t made = reply.MakeBlackMove(replies[i], false);
+    if (made == MM_NOTMADE) continue;
+    if (made == MM_DEFENDS) return false;
+    anyLegal = true;
+    // Going back to a position of the line is Black's answer.
+    if (reply.FindRepeatedAncestor(m_pProblem ? m_pProblem->m_nPlies : reply.m_nMoves)) return false;
+    if (!reply.SearchForcedMateWithDynamicDLFU(static_cast<int16_t>(whiteMoves - 1), false)) return false;
+  }
+  return anyLegal || child.m_BlackKingChecker != CHECKER_NONE;
+}

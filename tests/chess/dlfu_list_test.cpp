@@ -1,0 +1,160 @@
+#include <gtest/gtest.h>
+
+#include "board/search_data.h"
+#include "support/positions.h"
+
+// The blocked-figure list of SH_DONTLETFIGUREUNBLOCK: installing it, counting
+// its blocked figures, and asking whether a move frees one.
+
+namespace {
+
+TSquare Sq(const char* name) { return static_cast<TSquare>(SquareOf(name)); }
+
+void ListSquares(TChessboard& position, std::initializer_list<const char*> names) {
+  std::vector<TSquare> squares;
+  for (const char* name : names) squares.push_back(Sq(name));
+  position.SetDLFUList(static_cast<int>(squares.size()), squares.data());
+}
+
+}  // namespace
+
+TEST(DLFUList, InstallAtTheRootAndBelowIt) {
+  TOwnedChessboard root = FENPosition("2b1k3/pp6/8/8/8/8/8/4K2R w - -", 9);
+  root->m_pSearchData->m_setDLFUExtraSquares.AddUnique(Sq("a7"));
+  root->m_pSearchData->m_setDLFUExtraSquares.AddUnique(Sq("c8"));  // listed already
+  ListSquares(*root, {"c8"});
+  const TSearchData& data = *root->m_pSearchData;
+  EXPECT_TRUE(root->m_SpecialHeuristics & SH_DONTLETFIGUREUNBLOCK);
+  ASSERT_EQ(data.m_nDLFUSquares, 2);
+  EXPECT_EQ(root->IndexInBlockedFigureList(Sq("a7")), 1);
+  EXPECT_EQ(root->IndexInBlockedFigureList(NO_SQUARE), 2) << "the first free entry";
+  EXPECT_EQ(root->IndexInBlockedFigureList(Sq("b7")), NO_SQUARE);
+  EXPECT_EQ(data.m_bDLFUAdmitsPawnFigures, 1);
+  EXPECT_EQ(data.m_nDLFUMinorFigures, 1);
+  EXPECT_EQ(root->m_HeurParams, root->ComputeHeurParams());
+
+  // Below the root the bishop that went c8-e6 is traced back to c8.
+  TChessboard& below = PlayVariantLine(*root, {"h1h2", "c8e6", "h2h3"});
+  below.m_pSearchData->m_setDLFUExtraSquares.Clear();
+  ListSquares(below, {"e6"});
+  EXPECT_EQ(below.m_pSearchData->m_aDLFUOriginSquares[0], Sq("c8"));
+  EXPECT_EQ(below.m_pSearchData->m_bDLFUOpenedAtRoot, 0);
+}
+
+TEST(DLFUList, ExtraSquaresStopAtEightAndExactPassKeepsNone) {
+  TOwnedChessboard root = FENPosition("4k3/pppppppp/8/8/8/8/8/4K3 w - -", 9);
+  root->m_pSearchData->m_setDLFUExtraSquares.AddUnique(Sq("e8"));
+  ListSquares(*root, {"a7", "b7", "c7", "d7", "e7", "f7", "g7", "h7"});
+  EXPECT_EQ(root->m_pSearchData->m_nDLFUSquares, 8) << "a ninth square is refused";
+
+  TOwnedChessboard exact = FENPosition("4k3/pppppppp/8/8/8/8/8/4K3 w - -", 9);
+  exact->m_nPass = 2;
+  const TSpecialHeuristics word = exact->m_SpecialHeuristics;
+  ListSquares(*exact, {"a7"});
+  EXPECT_EQ(exact->m_SpecialHeuristics, word);
+  EXPECT_EQ(exact->m_pSearchData->m_nDLFUSquares, 0);
+}
+
+TEST(DLFUList, AddingSquaresWithHeurParams) {
+  TOwnedChessboard root = FENPosition("rnbqkbnr/8/8/8/8/8/8/4K3 w - -", 9);
+  const char* const squares[] = {"a8", "b8", "c8", "d8", "f8", "g8", "h8", "e8"};
+  for (int i = 0; i < 8; ++i) EXPECT_EQ(root->AddDLFUSquareWithHeurParams(Sq(squares[i])), i);
+  EXPECT_EQ(root->AddDLFUSquareWithHeurParams(Sq("a8")), NO_SQUARE) << "listed already";
+  EXPECT_EQ(root->m_HeurParams, root->ComputeHeurParams());
+  EXPECT_EQ(root->AddDLFUSquareWithHeurParams(Sq("e1")), NO_SQUARE) << "a ninth square";
+}
+
+TEST(DLFUList, OnlyUnlistedOfficerIsARookBesideTheKing) {
+  struct {
+    const char* m_szFen;
+    bool m_bExpected;
+  } const cases[] = {
+      {"n3k2n/3r4/8/8/8/8/8/4K3 w - -", true},
+      {"n3k2n/8/3r4/8/8/8/8/4K3 w - -", false},
+      {"n3k2n/3b4/8/8/8/8/8/4K3 w - -", false},
+  };
+  for (const auto& entry : cases) {
+    TOwnedChessboard position = FENPosition(entry.m_szFen, 9);
+    ListSquares(*position, {"a8", "h8"});
+    EXPECT_EQ(position->IsOnlyUnlistedBlackOfficerRookBesideKing(), entry.m_bExpected) << entry.m_szFen;
+  }
+}
+
+TEST(DLFUList, BlockedCountsFromTheRootCache) {
+  // The queen on a8 is shut in by its own men; the rook on h1 can take it.
+  TOwnedChessboard root = FENPosition("qn2k3/pp6/8/8/8/8/8/4K2R w - -", 9);
+  ListSquares(*root, {"a8"});
+  EXPECT_EQ(root->m_pSearchData->m_nBlockedBlackQueens, 1);
+  EXPECT_EQ(root->CountBlockedListedBlackQueens(), 1);
+  EXPECT_EQ(root->CountBlackRooksAndQueensOnListedSquares(), 1);
+  TChessboard& kept = PlayVariantLine(*root, {"h1h2", "e8e7"});
+  EXPECT_EQ(kept.CountBlockedListedBlackQueens(), 1);
+  // Captured in the line: traced to 255 and not counted.
+  TOwnedChessboard open = FENPosition("qn2k3/pp6/8/8/8/8/8/R3K3 w - -", 9);
+  ListSquares(*open, {"a8"});
+  open->m_pSearchData->m_nBlockedBlackQueens = 1;
+  TChessboard& taken = PlayVariantLine(*open, {"a1a7", "e8e7", "a7a8"});
+  EXPECT_EQ(taken.CountBlockedListedBlackQueens(), 0);
+  open->m_pSearchData->m_nBlockedBlackQueens = 0;
+  EXPECT_EQ(PlayVariantLine(*open, {"a1a2", "e8e7"}).CountBlockedListedBlackQueens(), 0) << "nothing cached";
+}
+
+TEST(DLFUList, LastMoveOntoAListedSquare) {
+  TOwnedChessboard root = FENPosition("qn2k3/pp6/8/8/8/8/8/4K2R w - -", 9);
+  ListSquares(*root, {"e7"});
+  TChessboard& onto = PlayVariantLine(*root, {"h1h2", "e8e7"});
+  EXPECT_TRUE(onto.IsLastMoveTargetInDLFUList());
+  onto.m_SpecialHeuristics &= ~SH_DONTLETFIGUREUNBLOCK;
+  EXPECT_FALSE(onto.IsLastMoveTargetInDLFUList()) << "the heuristic is off";
+}
+
+TEST(DLFUList, MovesThatFreeAListedFigure) {
+  // The rook on a8 is listed; a figure leaving b8 frees it along the rank.
+  TOwnedChessboard root = FENPosition("rn2k3/p7/8/8/8/8/8/4K3 w - -", 9);
+  ListSquares(*root, {"a8"});
+  EXPECT_EQ(root->DoesMoveUnblockDLFUFigure(Sq("b8"), Sq("c6")), 2);
+  EXPECT_EQ(root->DoesMoveUnblockDLFUFigure(Sq("a7"), Sq("a6")), 2);
+  EXPECT_EQ(root->DoesMoveUnblockDLFUFigure(Sq("e1"), Sq("e2")), 0);
+  // Beyond the vacated square stands a black figure: only a little room.
+  TOwnedChessboard walled = FENPosition("rnb1k3/p7/8/8/8/8/8/4K3 w - -", 9);
+  ListSquares(*walled, {"a8"});
+  EXPECT_EQ(walled->DoesMoveUnblockDLFUFigure(Sq("b8"), Sq("d7")), 1);
+}
+
+TEST(DLFUList, BlockedFigureUsesAGivenUpSquare) {
+  // A listed pawn is reported for the square below it.
+  TOwnedChessboard pawn = FENPosition("4k3/8/8/3p4/3P4/8/8/4K3 w - -", 9);
+  ListSquares(*pawn, {"d5"});
+  EXPECT_EQ(pawn->CanBlockedBlackFigureReachSquare(0, Sq("d4")), 1);
+  EXPECT_EQ(pawn->CanBlockedBlackFigureReachSquare(0, Sq("c4")), 0);
+  // A bishop with two open diagonals is never reported.
+  TOwnedChessboard bishop = FENPosition("4k3/8/8/3b4/8/8/8/4K3 w - -", 9);
+  ListSquares(*bishop, {"d5"});
+  EXPECT_EQ(bishop->CanBlockedBlackFigureReachSquare(0, Sq("c4")), 0);
+  // A knight whose root square is three squares from the square: not reported.
+  TOwnedChessboard knight = FENPosition("n3k3/1pp5/8/8/8/8/8/4K3 w - -", 9);
+  ListSquares(*knight, {"a8"});
+  EXPECT_EQ(knight->CanBlockedBlackFigureReachSquare(0, Sq("b6")), 1);
+}
+
+TEST(DLFUList, RemoveFarthestKnight) {
+  TOwnedChessboard root = FENPosition("n3k2n/8/8/8/8/8/8/4K3 w - -", 9);
+  ListSquares(*root, {"a8", "h8"});
+  TSearchData& data = *root->m_pSearchData;
+  root->RemoveFarthestBlackKnightFromSquareList(data.m_aDLFUSquares, data.m_nDLFUSquares);
+  ASSERT_EQ(data.m_nDLFUSquares, 1);
+  EXPECT_EQ(data.m_aDLFUSquares[0], Sq("h8")) << "a8 is farther from e8";
+  EXPECT_EQ(root->m_aDLFUSquares[0], Sq("h8"));
+}
+
+TEST(DLFUList, ListedFigureMovingOut) {
+  // The listed bishop on c8 toward the square the last move vacated (e6):
+  // with the own-list flag clear the empty d7 frees it.
+  TOwnedChessboard root = FENPosition("2b1k3/1p6/4p3/8/8/8/8/4K2R b - -", 10);
+  ListSquares(*root, {"c8"});
+  root->m_pSearchData->m_bDLFUEff = 0;
+  TChessboard& moved = PlayVariantLine(*root, {"e6e5"});
+  EXPECT_TRUE(moved.CanListedBlackFigureMoveOut(0, 0));
+  TChessboard& blocked = PlayVariantLine(*root, {"e8d7"});
+  EXPECT_FALSE(blocked.CanListedBlackFigureMoveOut(0, 0));
+}
