@@ -231,6 +231,9 @@ bool CollectSoleGuardsOfBlackKingSquares(TSquareSet& guards, TMove move);
 // The white pawn attacking (file, rank) that is not in the set, the one
 // from the lower file first; NO_SQUARE when none (pins not looked at).
 TSquare FindUnlistedWhitePawnAttacker(int file, int rank, const TSquareSet& listed) const;
+// A white officer attacking (file, rank), neither pinned nor behind another
+// attacker, that cannot move for its own figures around it.
+bool IsSquareAttackedByWalledInWhiteOfficer(int file, int rank) const;
 // After the move played in place: the white non-pawn figures controlling
 // the zone, pinned ones and the white king from king distance 2 included.
 uint8_t CountWhiteFiguresControllingBlackKingZoneAfterMove(const TMove& move);
