@@ -1133,6 +1133,11 @@ bool DoesWhiteMoveCheckByPromotionOrDiscovery(const TMove& move);
 bool DoesBlackMoveCheckByPromotionOrDiscovery(const TMove& move);
 // The white line piece whose line onto the square the move uncovers; 255 when none.
 TSquare FindWhiteLineUncoveredByMoveOn(const TMove& move, int square);
+// The white figure of the move, once on its target, attacks the square (a
+// pawn from the seventh rank as its promoted figure, a castling king by its
+// rook, a plain king step not by itself), or the move uncovers a white line
+// onto it (not for a queen).
+bool DoesMovedWhiteFigureAttackSquare(const TMove& move, int square);
 // The jumps of the black knight on (file, rank) that check the white king.
 uint8_t ListBlackKnightChecks(int file, int rank, TMove* pMoves) const;
 
