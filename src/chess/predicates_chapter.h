@@ -234,6 +234,20 @@ TSquare FindUnlistedWhitePawnAttacker(int file, int rank, const TSquareSet& list
 // A white officer attacking (file, rank), neither pinned nor behind another
 // attacker, that cannot move for its own figures around it.
 bool IsSquareAttackedByWalledInWhiteOfficer(int file, int rank) const;
+
+// White figures near the black king and Black's promotion square
+// (chess/king_approach.cpp).
+
+// Some square next to the black king has the figure on (file, rank) for its
+// only white guard.
+bool IsWhiteFigureSoleGuardNextToBlackKing(int file, int rank);
+// The figure on the square, moving like a queen along a direction its pin
+// allows, reaches the black queen, or a square where Black cannot take it.
+bool HasWhiteQueenSafeMoveFromSquare(int square);
+// With the figure on figureSquare gone (and no check looked at), White still
+// guards the first-rank square of the file: the king beside it on a square
+// Black does not attack, or an unpinned figure attacking it.
+bool DoesWhiteGuardPromotionSquareWithoutFigure(int file, int figureSquare);
 // After the move played in place: the white non-pawn figures controlling
 // the zone, pinned ones and the white king from king distance 2 included.
 uint8_t CountWhiteFiguresControllingBlackKingZoneAfterMove(const TMove& move);
@@ -1335,6 +1349,8 @@ bool CanBlockingBlackNeighbourMove(int square);
 bool IsLastMoveBesideBoxedInListedFigure();
 
  private:
+// Black cannot take the figure from `from` once on the square (king_approach.cpp).
+bool IsSafeQueenLanding(int from, int square);
 // Helpers of the line tests: the first figure on the ray from (file, rank) is
 // a black rook or queen, respectively a black bishop or queen; the line an
 // en-passant capture opens, by side.
