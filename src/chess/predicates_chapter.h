@@ -238,6 +238,14 @@ bool IsSquareAttackedByWalledInWhiteOfficer(int file, int rank) const;
 // White figures near the black king and Black's promotion square
 // (chess/king_approach.cpp).
 
+// The white bishops, then queens, that see the square along a diagonal over
+// empty squares, into pSquares; their number.
+uint8_t ListWhiteBishopsOrQueensSeeingSquare(int square, TSquare* pSquares) const;
+// Moving the white figure off the square opens a white line onto the black
+// king's surroundings: it alone stands between a rook or queen and the king's
+// rank (file), on a file (rank) beside the king, or between a bishop or queen
+// and a square next to the king.
+bool DoesVacatingSquareOpenWhiteLineNextToBlackKing(int square);
 // Some square next to the black king has the figure on (file, rank) for its
 // only white guard.
 bool IsWhiteFigureSoleGuardNextToBlackKing(int file, int rank);
@@ -1351,6 +1359,7 @@ bool IsLastMoveBesideBoxedInListedFigure();
  private:
 // Black cannot take the figure from `from` once on the square (king_approach.cpp).
 bool IsSafeQueenLanding(int from, int square);
+bool IsOnlyFigureBetween(int square, int linePiece, int end) const;
 // Helpers of the line tests: the first figure on the ray from (file, rank) is
 // a black rook or queen, respectively a black bishop or queen; the line an
 // en-passant capture opens, by side.

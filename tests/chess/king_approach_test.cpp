@@ -46,3 +46,29 @@ TEST(WhiteSoleGuard, NextToTheBlackKing) {
   EXPECT_TRUE(FENPosition("R6k/6pp/8/8/8/8/8/K7 w - -", 9)->IsWhiteFigureSoleGuardNextToBlackKing(0, 7));
   EXPECT_FALSE(FENPosition("R6k/4N1pp/8/8/8/8/8/K7 w - -", 9)->IsWhiteFigureSoleGuardNextToBlackKing(0, 7));
 }
+
+TEST(WhiteLineOpening, VacatingASquareNextToTheBlackKing) {
+  struct Case {
+    const char* fen;
+    const char* square;
+    bool opens;
+  } cases[] = {
+      {"4k3/8/8/8/8/4N3/8/K3R3 w - -", "e3", true},     // the knight alone screens the rook e1 from e8
+      {"4k3/8/8/4P3/8/4N3/8/K3R3 w - -", "e3", false},  // the second of two figures in the way
+      {"4k3/8/8/4P3/8/4N3/8/K3R3 w - -", "e5", false},
+      {"8/5k2/8/8/8/2N5/8/B6K w - -", "c3", true},      // the bishop's diagonal goes on to f6
+      {"8/5k2/8/4p3/8/2N5/8/B6K w - -", "c3", false},   // but stops at e5
+      {"7k/8/8/8/8/2N5/8/K7 w - -", "c3", false},       // no line piece at all
+  };
+  for (const auto& c : cases) {
+    TOwnedChessboard position = FENPosition(c.fen, 9);
+    EXPECT_EQ(position->DoesVacatingSquareOpenWhiteLineNextToBlackKing(SquareOf(c.square)), c.opens)
+        << c.fen << " " << c.square;
+  }
+  // Bishops first, then queens, the square itself and screened pieces left out.
+  TOwnedChessboard seeing = FENPosition("7k/8/1Q6/8/3N4/8/1B6/B6K w - -", 9);
+  TSquare pieces[16];
+  ASSERT_EQ(seeing->ListWhiteBishopsOrQueensSeeingSquare(SquareOf("d4"), pieces), 2);
+  EXPECT_EQ(pieces[0], SquareOf("b2"));
+  EXPECT_EQ(pieces[1], SquareOf("b6"));
+}
