@@ -144,3 +144,9 @@ std::string StripMoveTextDecorations(std::string_view text) {
   }
   return clean;
 }
+
+TValueAndText& CopyValueAndText(TValueAndText& destination, const TValueAndText& source) {
+  destination.m_nValue = source.m_nValue;
+  destination.m_Text = source.m_Text;
+  return destination;
+}

@@ -83,3 +83,13 @@ void SplitStringAtAnyOf(std::string_view text, std::vector<std::string>& pieces,
 // ends and the signs ! ? + x #: "1. e4 e5 2. Nf3+ (best) Nc6!" becomes
 // " e4 e5  Nf3  Nc6". Castling "0-0" and the digits of squares stay.
 std::string StripMoveTextDecorations(std::string_view text);
+
+// A value with its text, as the main window keeps them side by side.
+struct TValueAndText {
+  uint64_t m_nValue = 0;
+  std::string m_Text;
+};
+
+// Copies the value and duplicates the text into destination (its own text
+// afterwards, whatever becomes of the source); returns destination.
+TValueAndText& CopyValueAndText(TValueAndText& destination, const TValueAndText& source);

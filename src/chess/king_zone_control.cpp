@@ -293,3 +293,15 @@ TSquare TChessboard::FindUnlistedWhitePawnAttacker(int file, int rank, const TSq
   }
   return NO_SQUARE;
 }
+
+bool TChessboard::IsSquareAttackedByWalledInWhiteOfficer(int file, int rank) const {
+  uint8_t attackers[32];
+  const uint8_t count = ListWhiteAttackersOfSquare<King, MarkPinned, XRay>(file, rank, attackers);
+  for (int i = 0; i < count; ++i) {
+    if (attackers[i] & (ATTACKER_PINNED | ATTACKER_XRAY)) continue;
+    const int square = attackers[i] & 63;
+    const auto kind = KindOf(m_Board[square]);
+    if (kind != KING && kind != PAWN && IsWhiteFigureWalledInByOwnFigures(square)) return true;
+  }
+  return false;
+}

@@ -231,6 +231,31 @@ bool CollectSoleGuardsOfBlackKingSquares(TSquareSet& guards, TMove move);
 // The white pawn attacking (file, rank) that is not in the set, the one
 // from the lower file first; NO_SQUARE when none (pins not looked at).
 TSquare FindUnlistedWhitePawnAttacker(int file, int rank, const TSquareSet& listed) const;
+// A white officer attacking (file, rank), neither pinned nor behind another
+// attacker, that cannot move for its own figures around it.
+bool IsSquareAttackedByWalledInWhiteOfficer(int file, int rank) const;
+
+// White figures near the black king and Black's promotion square
+// (chess/king_approach.cpp).
+
+// The white bishops, then queens, that see the square along a diagonal over
+// empty squares, into pSquares; their number.
+uint8_t ListWhiteBishopsOrQueensSeeingSquare(int square, TSquare* pSquares) const;
+// Moving the white figure off the square opens a white line onto the black
+// king's surroundings: it alone stands between a rook or queen and the king's
+// rank (file), on a file (rank) beside the king, or between a bishop or queen
+// and a square next to the king.
+bool DoesVacatingSquareOpenWhiteLineNextToBlackKing(int square);
+// Some square next to the black king has the figure on (file, rank) for its
+// only white guard.
+bool IsWhiteFigureSoleGuardNextToBlackKing(int file, int rank);
+// The figure on the square, moving like a queen along a direction its pin
+// allows, reaches the black queen, or a square where Black cannot take it.
+bool HasWhiteQueenSafeMoveFromSquare(int square);
+// With the figure on figureSquare gone (and no check looked at), White still
+// guards the first-rank square of the file: the king beside it on a square
+// Black does not attack, or an unpinned figure attacking it.
+bool DoesWhiteGuardPromotionSquareWithoutFigure(int file, int figureSquare);
 // After the move played in place: the white non-pawn figures controlling
 // the zone, pinned ones and the white king from king distance 2 included.
 uint8_t CountWhiteFiguresControllingBlackKingZoneAfterMove(const TMove& move);
@@ -1130,6 +1155,11 @@ bool DoesWhiteMoveCheckByPromotionOrDiscovery(const TMove& move);
 bool DoesBlackMoveCheckByPromotionOrDiscovery(const TMove& move);
 // The white line piece whose line onto the square the move uncovers; 255 when none.
 TSquare FindWhiteLineUncoveredByMoveOn(const TMove& move, int square);
+// The white figure of the move, once on its target, attacks the square (a
+// pawn from the seventh rank as its promoted figure, a castling king by its
+// rook, a plain king step not by itself), or the move uncovers a white line
+// onto it (not for a queen).
+bool DoesMovedWhiteFigureAttackSquare(const TMove& move, int square);
 // The jumps of the black knight on (file, rank) that check the white king.
 uint8_t ListBlackKnightChecks(int file, int rank, TMove* pMoves) const;
 
@@ -1327,6 +1357,9 @@ bool CanBlockingBlackNeighbourMove(int square);
 bool IsLastMoveBesideBoxedInListedFigure();
 
  private:
+// Black cannot take the figure from `from` once on the square (king_approach.cpp).
+bool IsSafeQueenLanding(int from, int square);
+bool IsOnlyFigureBetween(int square, int linePiece, int end) const;
 // Helpers of the line tests: the first figure on the ray from (file, rank) is
 // a black rook or queen, respectively a black bishop or queen; the line an
 // en-passant capture opens, by side.

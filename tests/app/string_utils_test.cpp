@@ -77,3 +77,14 @@ TEST(SplitString, KeepsEmptyFieldsAndAppends) {
     EXPECT_EQ(fields, expected) << test.text;
   }
 }
+
+TEST(StringUtils, CopyValueAndTextOwnsItsText) {
+  TValueAndText source{0x123456789abcdefULL, "Kb1 Qa2#"};
+  TValueAndText destination{7, "old"};
+  EXPECT_EQ(&CopyValueAndText(destination, source), &destination);
+  source.m_Text = "changed";
+  EXPECT_EQ(destination.m_nValue, 0x123456789abcdefULL);
+  EXPECT_EQ(destination.m_Text, "Kb1 Qa2#");
+  CopyValueAndText(destination, destination);
+  EXPECT_EQ(destination.m_Text, "Kb1 Qa2#") << "a copy onto itself keeps the text";
+}

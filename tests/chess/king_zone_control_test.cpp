@@ -193,3 +193,13 @@ TEST(BlackKingZone, GuardsAfterAWhiteMove) {
   EXPECT_FALSE(twice->CollectSoleGuardsOfBlackKingSquares(both, MakeMove("a1b1")));
   EXPECT_EQ(both.m_nCount, 2);
 }
+
+TEST(BlackKingZone, SquareAttackedByWalledInOfficer) {
+  // The bishop a1 is shut in by its own pawn b2: it guards b2; c3 it sees
+  // only through the pawn, and the pawn's own attack does not count.
+  TOwnedChessboard shut = FENPosition("7k/8/8/8/8/8/1P6/B6K w - -", 9);
+  EXPECT_TRUE(shut->IsSquareAttackedByWalledInWhiteOfficer(1, 1));
+  EXPECT_FALSE(shut->IsSquareAttackedByWalledInWhiteOfficer(2, 2));
+  TOwnedChessboard free = FENPosition("7k/8/8/8/8/8/8/R6K w - -", 9);
+  EXPECT_FALSE(free->IsSquareAttackedByWalledInWhiteOfficer(0, 1));
+}

@@ -107,3 +107,31 @@ TEST(BlackKnightChecks, SkipsOwnFiguresAndOddDistances) {
   TOwnedChessboard odd = FENPosition("7k/8/8/8/4n3/8/8/4K3 b - -", 10);
   EXPECT_EQ(odd->ListBlackKnightChecks(4, 3, moves), 0);
 }
+
+TEST(MovedWhiteFigureAttack, FromTheTargetOrByDiscovery) {
+  struct Case {
+    const char* fen;
+    const char* move;
+    const char* square;
+    bool attacks;
+  } cases[] = {
+      {"7k/8/8/8/4R3/8/8/K7 w - -", "e4e6", "e1", true},   // the rook's old square is empty behind it
+      {"7k/8/8/8/4R3/8/4P3/K7 w - -", "e4e6", "e1", false},
+      {"7k/6P1/8/8/8/8/8/K7 w - -", "g7g8n", "f6", true},  // the promoted knight jumps
+      {"7k/6P1/8/8/8/8/8/K7 w - -", "g7g8q", "f6", false},
+      {"7k/6P1/8/8/8/8/8/K7 w - -", "g7g8q", "g5", true},  // down the file the pawn left
+      {"7k/8/8/8/8/8/4P3/K7 w - -", "e2e4", "d5", true},
+      {"7k/8/8/8/8/8/4P3/K7 w - -", "e2e4", "e5", false},
+      {"7k/8/8/8/8/8/8/4K2R w K -", "e1g1", "f7", true},  // the castled rook up its file
+      {"7k/8/8/8/8/8/8/4K2R w K -", "e1g1", "d1", true},  // and along the rank the king left
+      {"7k/8/8/8/8/8/8/4K2R w K -", "e1g1", "h2", false},
+      {"7k/8/8/8/8/8/8/4K3 w - -", "e1d2", "d3", false},  // a king step does not count its own reach
+      {"7k/8/8/8/8/2N5/8/B6K w - -", "c3b5", "f6", true},  // the knight uncovers the bishop
+      {"7k/8/8/8/8/2Q5/8/B6K w - -", "c3c8", "f6", false},  // a queen's discovery is not looked at
+  };
+  for (const auto& c : cases) {
+    TOwnedChessboard position = FENPosition(c.fen, 9);
+    EXPECT_EQ(position->DoesMovedWhiteFigureAttackSquare(MakeMove(c.move), SquareOf(c.square)), c.attacks)
+        << c.fen << " " << c.move << " " << c.square;
+  }
+}

@@ -2,7 +2,8 @@
 // to the neighbourhood of a target over squares White does not attack,
 // nearest candidate first, refusing detours (a step the king could have made
 // from an earlier square of the walk). What it learns per square is kept in
-// two caller-owned tables across the recursion and across calls.
+// two caller-owned tables across the recursion and across calls. Beside it,
+// the same kind of walk for a black bishop: its distance map.
 
 #include <algorithm>
 
@@ -94,4 +95,44 @@ uint8_t TChessboard::FindSafeBlackKingRouteFromSquare(int from, int target, TSqu
   if (length < 0) return BLACK_KING_ROUTE_NONE;
   if (pRoute) std::copy(path, path + length + 1, pRoute);
   return uint8_t(length);
+}
+
+// The black bishop's distance map.
+
+namespace {
+constexpr int8_t kBishopSteps[4][2] = {{-1, -1}, {-1, +1}, {+1, -1}, {+1, +1}};
+}  // namespace
+
+bool TChessboard::IsSafeBishopStop(int square, int bishop) {
+  const int whiteKing = m_WhiteKing.Square();
+  if (square == whiteKing) return false;
+  if (CanWhiteWinOnSquareAfterMove(FileOf(square), RankOf(square), bishop, square)) return false;
+  if (SquareDistance(square, whiteKing) != 1) return true;
+  // Beside the white king the bishop needs another black guard.
+  TEmptiedSquare lifted(*this, bishop);
+  return IsSquareAttackedByBlack(FileOf(square), RankOf(square));
+}
+
+void TChessboard::FillBlackBishopDistanceMap(int8_t* pDistances, TSquareList64& frontier, int bishop) {
+  while (frontier.m_nCount) {
+    TSquareList64 next;
+    for (int i = 0; i < frontier.m_nCount; ++i) {
+      const int from = frontier.m_aSquares[i];
+      for (const auto& step : kBishopSteps) {
+        for (int file = FileOf(from) + step[0], rank = RankOf(from) + step[1]; IsOnBoard(file, rank);
+             file += step[0], rank += step[1]) {
+          const int square = MakeSquare(file, rank);
+          const TFigureCode code = m_Board[square];
+          if (IsBlack(code) && square != bishop) break;
+          if (pDistances[square] < 0) {
+            pDistances[square] = int8_t(pDistances[from] + 1);
+            if (square == bishop || IsSafeBishopStop(square, bishop)) next.AddUnique(TSquare(square));
+          }
+          // The walk passes on through the white king's square only.
+          if (code != EMPTY && code != WHITE_KING) break;
+        }
+      }
+    }
+    frontier = next;
+  }
 }

@@ -132,11 +132,18 @@ int8_t FindSafeBlackKingRoute(int depth, TSquare* pPath, int from, int target, u
 // A fresh route search: its length, the route (from square first, length + 1
 // squares) into pRoute when given; BLACK_KING_ROUTE_NONE when none.
 uint8_t FindSafeBlackKingRouteFromSquare(int from, int target, TSquare* pRoute);
+// The black bishop's distance map, breadth first from the frontier: how many
+// bishop moves the bishop on `bishop` needs to reach each square over squares
+// where White cannot win it (distances negative: not yet reached; the caller
+// sets the start to 0). A square next to the white king is reached but not
+// moved on from unless another black figure guards it. Empties the frontier.
+void FillBlackBishopDistanceMap(int8_t* pDistances, TSquareList64& frontier, int bishop);
 
  private:
 // Steps of the black king's safe route.
 bool IsRouteStepAttacked(int square, uint8_t* pAttacks);
 bool IsRouteDetour(int step, const TSquare* pPath, int depth, uint8_t* pAttacks);
+bool IsSafeBishopStop(int square, int bishop);
 
 // The iterative-deepening probe
 

@@ -1,0 +1,74 @@
+#include <gtest/gtest.h>
+
+#include "support/positions.h"
+
+// White figures near the black king and Black's promotion square, on the
+// positions that show each rule.
+
+TEST(WhiteQueenSafeMove, DefendedSquaresTheBlackQueenAndSecondGuards) {
+  struct Case {
+    const char* fen;
+    bool safe;
+  } cases[] = {
+      {"7k/1r6/8/8/8/2P5/P7/QK6 w - -", false},  // b2, its only square, is held by the rook b7
+      {"7k/1r6/8/8/8/2q5/P7/QK6 w - -", true},   // the ray reaches the black queen, defended or not
+      {"8/8/8/8/8/k1P5/P7/QN5K w - -", false},   // b2 beside the black king with no second guard
+      {"8/8/8/8/8/k1P5/P7/QN1N3K w - -", true},  // the knight d1 is the second guard
+  };
+  for (const auto& c : cases) {
+    TOwnedChessboard position = FENPosition(c.fen, 9);
+    EXPECT_EQ(position->HasWhiteQueenSafeMoveFromSquare(SquareOf("a1")), c.safe) << c.fen;
+  }
+}
+
+TEST(WhitePromotionGuard, WithoutAFigure) {
+  struct Case {
+    const char* fen;
+    const char* removed;
+    bool guarded;
+  } cases[] = {
+      {"7k/8/8/8/8/8/P3p3/K6R w - -", "h1", false},  // the rook was the only guard of e1
+      {"7k/8/8/8/8/8/P3p3/K6R w - -", "a2", true},
+      {"7k/8/8/8/8/8/3K4/7R w - -", "h1", true},     // the king beside e1 holds it
+      {"4r2k/8/8/8/8/8/3K4/7R w - -", "h1", false},  // but not where Black attacks e1
+  };
+  for (const auto& c : cases) {
+    TOwnedChessboard position = FENPosition(c.fen, 9);
+    EXPECT_EQ(position->DoesWhiteGuardPromotionSquareWithoutFigure(4, SquareOf(c.removed)), c.guarded) << c.fen;
+    EXPECT_EQ(position->m_Board[SquareOf(c.removed)], FENPosition(c.fen, 9)->m_Board[SquareOf(c.removed)])
+        << "the figure is put back";
+    EXPECT_EQ(position->m_WhiteKingChecker, CHECKER_NONE);
+  }
+}
+
+TEST(WhiteSoleGuard, NextToTheBlackKing) {
+  // The rook a8 alone holds g8 beside the king h8; with the knight e7 g8 has two guards.
+  EXPECT_TRUE(FENPosition("R6k/6pp/8/8/8/8/8/K7 w - -", 9)->IsWhiteFigureSoleGuardNextToBlackKing(0, 7));
+  EXPECT_FALSE(FENPosition("R6k/4N1pp/8/8/8/8/8/K7 w - -", 9)->IsWhiteFigureSoleGuardNextToBlackKing(0, 7));
+}
+
+TEST(WhiteLineOpening, VacatingASquareNextToTheBlackKing) {
+  struct Case {
+    const char* fen;
+    const char* square;
+    bool opens;
+  } cases[] = {
+      {"4k3/8/8/8/8/4N3/8/K3R3 w - -", "e3", true},     // the knight alone screens the rook e1 from e8
+      {"4k3/8/8/4P3/8/4N3/8/K3R3 w - -", "e3", false},  // the second of two figures in the way
+      {"4k3/8/8/4P3/8/4N3/8/K3R3 w - -", "e5", false},
+      {"8/5k2/8/8/8/2N5/8/B6K w - -", "c3", true},      // the bishop's diagonal goes on to f6
+      {"8/5k2/8/4p3/8/2N5/8/B6K w - -", "c3", false},   // but stops at e5
+      {"7k/8/8/8/8/2N5/8/K7 w - -", "c3", false},       // no line piece at all
+  };
+  for (const auto& c : cases) {
+    TOwnedChessboard position = FENPosition(c.fen, 9);
+    EXPECT_EQ(position->DoesVacatingSquareOpenWhiteLineNextToBlackKing(SquareOf(c.square)), c.opens)
+        << c.fen << " " << c.square;
+  }
+  // Bishops first, then queens, the square itself and screened pieces left out.
+  TOwnedChessboard seeing = FENPosition("7k/8/1Q6/8/3N4/8/1B6/B6K w - -", 9);
+  TSquare pieces[16];
+  ASSERT_EQ(seeing->ListWhiteBishopsOrQueensSeeingSquare(SquareOf("d4"), pieces), 2);
+  EXPECT_EQ(pieces[0], SquareOf("b2"));
+  EXPECT_EQ(pieces[1], SquareOf("b6"));
+}
