@@ -11,9 +11,8 @@
 
 #include <vector>
 
-#include "app/settings.h"
 #include "board/owned_chessboard.h"
-#include "problems/problem.h"
+#include "support/bench_solve.h"
 #include "support/public_problems.h"
 
 namespace {
@@ -42,21 +41,9 @@ void AttackTest(benchmark::State& state) {
 }
 
 void SolveHeavy(benchmark::State& state) {
-  const uint16_t plies = uint16_t(2 * state.range(0) - 1);
   uint64_t positions = 0;
-  for (auto _ : state) {
-    TProblem problem;
-    problem.m_nSolveMode = SOLVE_ALL_SOLUTIONS;
-    TOwnedChessboard root = TOwnedChessboard::FromFEN(HEAVY_FEN, plies);
-    root->m_pProblem = &problem;
-    problem.m_nPlies = root->m_nMoves;
-    root->InitSearchAtStartPosition(root->m_nMoves, false, nullptr);
-    TMoveList found;
-    found.m_bRefuseDuplicates = true;
-    g_bClearRegisterOnStartSolving = 1;
-    root->SolveProblemPosition<0>(root->m_nMoves, &found, {.bClearRegister = true, .nPassKind = 2});
-    positions += problem.m_nAnalysedPositions;
-  }
+  size_t keys = 0;
+  for (auto _ : state) positions += SolveForBenchmark(HEAVY_FEN, int(state.range(0)), keys);
   state.counters["positions"] = benchmark::Counter(double(positions), benchmark::Counter::kAvgIterations);
   state.counters["positions/s"] = benchmark::Counter(double(positions), benchmark::Counter::kIsRate);
 }

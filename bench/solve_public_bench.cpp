@@ -10,33 +10,15 @@
 #include <string>
 #include <vector>
 
-#include "app/settings.h"
-#include "board/owned_chessboard.h"
-#include "problems/problem.h"
+#include "support/bench_solve.h"
 #include "support/public_problems.h"
 
 namespace {
 
-// Solves one problem; the keys found and the searched positions.
-uint64_t SolveOnce(const TPublicProblem& entry, size_t& keys) {
-  TProblem problem;
-  problem.m_nSolveMode = SOLVE_ALL_SOLUTIONS;
-  TOwnedChessboard root = TOwnedChessboard::FromFEN(entry.m_sFEN, uint16_t(2 * entry.m_nMoves - 1));
-  root->m_pProblem = &problem;
-  problem.m_nPlies = root->m_nMoves;
-  root->InitSearchAtStartPosition(root->m_nMoves, false, nullptr);
-  TMoveList found;
-  found.m_bRefuseDuplicates = true;
-  g_bClearRegisterOnStartSolving = 1;
-  root->SolveProblemPosition<0>(root->m_nMoves, &found, {.bClearRegister = true, .nPassKind = 2});
-  keys = found.size();
-  return problem.m_nAnalysedPositions;
-}
-
 void SolvePublicProblem(benchmark::State& state, const TPublicProblem& entry) {
   uint64_t positions = 0;
   size_t keys = 0;
-  for (auto _ : state) positions += SolveOnce(entry, keys);
+  for (auto _ : state) positions += SolveForBenchmark(entry.m_sFEN, entry.m_nMoves, keys);
   state.counters["positions"] = benchmark::Counter(double(positions), benchmark::Counter::kAvgIterations);
   state.counters["positions/s"] = benchmark::Counter(double(positions), benchmark::Counter::kIsRate);
   state.counters["keys"] = double(keys);
@@ -49,7 +31,7 @@ void SolveAllPublicProblems(benchmark::State& state, const std::vector<TPublicPr
   for (auto _ : state)
     for (const TPublicProblem& entry : problems) {
       size_t keys = 0;
-      positions += SolveOnce(entry, keys);
+      positions += SolveForBenchmark(entry.m_sFEN, entry.m_nMoves, keys);
     }
   state.counters["positions"] = benchmark::Counter(double(positions), benchmark::Counter::kAvgIterations);
   state.counters["positions/s"] = benchmark::Counter(double(positions), benchmark::Counter::kIsRate);
