@@ -249,6 +249,16 @@ bool DoesVacatingSquareOpenWhiteLineNextToBlackKing(int square);
 // Some square next to the black king has the figure on (file, rank) for its
 // only white guard.
 bool IsWhiteFigureSoleGuardNextToBlackKing(int file, int rank);
+// The white figure on the square can, in one move, come to attack a square
+// next to the black king that it does not attack yet (a castled rook and a
+// promoted pawn included), or step off a white line it screens from one.
+bool CanWhiteFigureCoverBlackKingNeighbourInOneMove(int square);
+// A white figure other than the queen can move off a white line it alone
+// screens from the black king's surroundings and still tighten the net, or
+// the white king can step, safely, from distance 3 to distance 2 of the black
+// king while unmasking such a line. False without white rooks, bishops and
+// queens.
+bool HasWhiteApproachMoveTowardBlackKing();
 // The figure on the square, moving like a queen along a direction its pin
 // allows, reaches the black queen, or a square where Black cannot take it.
 bool HasWhiteQueenSafeMoveFromSquare(int square);
@@ -1360,6 +1370,27 @@ bool IsLastMoveBesideBoxedInListedFigure();
 // Black cannot take the figure from `from` once on the square (king_approach.cpp).
 bool IsSafeQueenLanding(int from, int square);
 bool IsOnlyFigureBetween(int square, int linePiece, int end) const;
+// The rules of CanWhiteFigureCoverBlackKingNeighbourInOneMove for one
+// square next to the black king, by the kind of the figure on `from`
+// (king_approach.cpp); every move respects the figure's pin.
+bool CanWhiteKingCoverSquare(int from, int target);
+bool CanWhiteCastlingRookCoverSquare(int target);
+bool CanWhitePawnCoverSquare(int from, int target) const;
+bool CanWhiteLineFigureCoverSquare(int from, int target, uint8_t kindBits) const;
+bool CanWhiteRookCoverSquare(int from, int target) const;
+bool CanWhiteKnightCoverSquare(int from, int target) const;
+// The figure on `from` stands alone between a white line piece behind it and
+// the target, and has a move off that line.
+bool CanWhiteFigureUnmaskLineOnSquare(int from, int target);
+// A generated move of the figure on `from` (a pawn, a knight or the king)
+// passes the test and is legal: the king's steps onto squares Black does not
+// attack with its square emptied, the others by their pin.
+template <typename MoveTest>
+bool HasLegalWhiteMoveWhere(int from, MoveTest test);
+// The approach of HasWhiteApproachMoveTowardBlackKing by the white king on
+// the square, and by another white figure (not the queen) on it.
+bool CanWhiteKingApproachBlackKing(int square);
+bool CanWhiteFigureApproachBlackKing(int square);
 // Helpers of the line tests: the first figure on the ray from (file, rank) is
 // a black rook or queen, respectively a black bishop or queen; the line an
 // en-passant capture opens, by side.

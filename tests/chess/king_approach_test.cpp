@@ -72,3 +72,48 @@ TEST(WhiteLineOpening, VacatingASquareNextToTheBlackKing) {
   EXPECT_EQ(pieces[0], SquareOf("b2"));
   EXPECT_EQ(pieces[1], SquareOf("b6"));
 }
+
+TEST(WhiteCoverOfBlackKingNeighbour, InOneMoveByKind) {
+  struct Case {
+    const char* fen;
+    const char* figure;
+    bool covers;
+  } cases[] = {
+      {"8/8/8/1P2k3/8/8/8/K7 w - -", "b5", false},     // a pawn level with the king
+      {"8/8/8/8/6k1/8/r7/4K2R w K -", "e1", true},     // castled, the rook f1 sees f3 and f4; e2, f2 are held
+      {"8/8/8/8/2b3k1/8/r7/4K2R w K -", "e1", false},  // f1 attacked: no castling
+      {"8/8/8/8/6k1/8/r7/4K2R w - -", "e1", false},    // no castling right left
+      {"7k/8/8/8/8/8/3R4/2K5 w - -", "d2", true},      // the rook turns the corner d8 or g2
+      {"7k/8/8/6b1/8/8/3R4/2K5 w - -", "d2", false},   // pinned on the diagonal by the bishop g5
+      {"7k/r7/8/8/8/8/1R6/K7 w - -", "b2", false},     // in check only b2-a2 is left, and it covers nothing
+      {"6rk/6p1/8/8/8/8/8/6RK w - -", "g1", true},     // the rook takes g7 (h1 is White's): it sees g8 and h7
+      {"7k/8/8/8/8/8/8/K5N1 w - -", "g1", false},      // the knight needs two jumps
+      {"7k/8/8/8/6N1/8/8/K7 w - -", "g4", true},       // g4-f6 covers g8 and h7
+      {"7k/8/8/8/8/8/8/K3B3 w - -", "e1", true},       // from c3 the bishop sees g7
+      {"7k/1P6/8/8/8/8/8/K7 w - -", "b7", true},       // promoting on b8, the new figure sees g8
+      {"3r3k/1P6/8/8/8/8/8/K7 w - -", "b7", false},    // not past the rook d8
+      {"7k/8/8/8/8/8/6N1/K5R1 w - -", "g2", true},     // stepping off the g-file unmasks the rook g1
+  };
+  for (const auto& c : cases) {
+    TOwnedChessboard position = FENPosition(c.fen, 9);
+    EXPECT_EQ(position->CanWhiteFigureCoverBlackKingNeighbourInOneMove(SquareOf(c.figure)), c.covers)
+        << c.fen << " " << c.figure;
+  }
+}
+
+TEST(WhiteApproachMove, TowardTheBlackKing) {
+  struct Case {
+    const char* fen;
+    bool approach;
+  } cases[] = {
+      {"7k/8/8/8/8/8/8/K5Q1 w - -", false},      // the queen is never the figure that approaches
+      {"7k/8/8/8/6N1/8/8/K5R1 w - -", true},     // the knight leaves the g-file for f6, opening the rook
+      {"7k/8/8/8/6N1/8/6P1/K5R1 w - -", false},  // the pawn g2 still screens the rook
+      {"7k/R3K3/8/8/8/8/8/8 w - -", true},       // the king steps to f6, f7 or f8 off the rook's rank
+      {"7k/R3K3/8/8/8/8/8/5r2 w - -", false},    // the rook f1 holds those squares
+  };
+  for (const auto& c : cases) {
+    TOwnedChessboard position = FENPosition(c.fen, 9);
+    EXPECT_EQ(position->HasWhiteApproachMoveTowardBlackKing(), c.approach) << c.fen;
+  }
+}
