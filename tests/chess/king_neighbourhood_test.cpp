@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <vector>
 
 #include "support/positions.h"
 
@@ -32,10 +33,10 @@ TEST(KingNeighbourhood, LinesChecksAndShifts) {
   EXPECT_FALSE(lines->HasOpenLinesToOwnKingAndSquare(SquareOf("e4"), SquareOf("f6")));
 
   TOwnedChessboard shift = FENPosition("3r3k/8/8/8/8/8/8/4K3 w - -", 9);
-  const TChessboard before = *shift;
+  const std::vector<TFigureCode> before(shift->m_Board.begin(), shift->m_Board.end());
   EXPECT_TRUE(shift->IsWhiteKingAttackedAfterFigureShift(SquareOf("e1"), SquareOf("d1")));
   EXPECT_FALSE(shift->IsWhiteKingAttackedAfterFigureShift(SquareOf("e1"), SquareOf("f1")));
-  EXPECT_TRUE(std::equal(before.m_Board.begin(), before.m_Board.end(), shift->m_Board.begin()));
+  EXPECT_TRUE(std::equal(before.begin(), before.end(), shift->m_Board.begin()));
   EXPECT_EQ(shift->m_WhiteKing.Square(), SquareOf("e1"));
 }
 

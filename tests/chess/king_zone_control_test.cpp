@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <vector>
 
 #include "board/search_data.h"
 #include "support/positions.h"
@@ -123,11 +124,11 @@ TEST(BlackKingZone, SoleGuardsAndReach) {
 
 TEST(WhiteKingFlights, KingOnItsSquareAndLifted) {
   TOwnedChessboard position = FENPosition("4r2k/8/8/8/8/3P1P2/3PKP2/3B1B2 w - -", 9);
-  const TChessboard before = *position;
+  const std::vector<TFigureCode> before(position->m_Board.begin(), position->m_Board.end());
   EXPECT_TRUE(position->HasWhiteKingFlightSquare()) << "e1, shielded by the king itself";
   EXPECT_EQ(position->CountSafeFlightSquaresOfWhiteKing(), 1);
   EXPECT_FALSE(position->HasWhiteKingFlightSquareKingLifted());
-  EXPECT_TRUE(std::equal(before.m_Board.begin(), before.m_Board.end(), position->m_Board.begin()));
+  EXPECT_TRUE(std::equal(before.begin(), before.end(), position->m_Board.begin()));
 }
 
 TEST(BlackKingEscapes, PathToCentreAndRoomAround) {
