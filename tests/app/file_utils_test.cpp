@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -7,6 +6,7 @@
 #include <string>
 
 #include "app/file_utils.h"
+#include "support/test_folder.h"
 
 namespace {
 
@@ -15,10 +15,7 @@ namespace fs = std::filesystem;
 class FileUtils : public ::testing::Test {
  protected:
   void SetUp() override {
-    m_Folder = fs::temp_directory_path() / ("corvanel_files_" + std::to_string(getpid()) + "_" +
-                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(m_Folder);
-    fs::create_directories(m_Folder);
+    m_Folder = MakeTestFolder("corvanel_files");
   }
   void TearDown() override { fs::remove_all(m_Folder); }
 

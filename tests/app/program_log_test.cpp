@@ -12,6 +12,7 @@
 #include "board/chessboard.h"
 #include "cli/cli_commands.h"
 #include "platform/clock.h"
+#include "support/test_folder.h"
 
 namespace {
 
@@ -23,10 +24,7 @@ constexpr std::time_t FIXED_TIME = 1709622489;
 class ProgramLog : public ::testing::Test {
  protected:
   void SetUp() override {
-    m_Folder = fs::temp_directory_path() / ("corvanel_log_" + std::to_string(getpid()) + "_" +
-                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(m_Folder);
-    fs::create_directories(m_Folder);
+    m_Folder = MakeTestFolder("corvanel_log");
     if (const char* zone = std::getenv("TZ")) m_SavedZone = zone;
     setenv("TZ", "UTC", 1);
     tzset();

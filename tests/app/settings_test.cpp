@@ -1,7 +1,6 @@
 #include "app/settings.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <fstream>
 #include <functional>
@@ -12,6 +11,7 @@
 #include "app/file_utils.h"
 #include "app/host.h"
 #include "platform/system.h"
+#include "support/test_folder.h"
 
 namespace {
 
@@ -37,10 +37,7 @@ class TRecordingHost : public TEngineHost {
 class Settings : public ::testing::Test {
  protected:
   void SetUp() override {
-    m_Folder = fs::temp_directory_path() / ("corvanel_settings_" + std::to_string(getpid()) + "_" +
-                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(m_Folder);
-    fs::create_directories(m_Folder);
+    m_Folder = MakeTestFolder("corvanel_settings");
     m_File = m_Folder / "options.ini";
     m_SavedStartDirectory = std::exchange(g_wszStartDirectory, m_Folder);
   }

@@ -3,11 +3,12 @@
 #include "platform/files.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <fstream>
 #include <functional>
 #include <sstream>
+
+#include "support/test_folder.h"
 
 namespace {
 
@@ -16,10 +17,7 @@ namespace fs = std::filesystem;
 class Files : public ::testing::Test {
  protected:
   void SetUp() override {
-    m_Folder = fs::temp_directory_path() / ("corvanel_files_" + std::to_string(getpid()) + "_" +
-                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(m_Folder);
-    fs::create_directories(m_Folder);
+    m_Folder = MakeTestFolder("corvanel_files");
     m_Victim = m_Folder / "victim";
     std::ofstream(m_Victim) << "precious\n";
   }

@@ -6,6 +6,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "support/test_folder.h"
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -13,11 +15,7 @@ namespace fs = std::filesystem;
 class IniProfile : public ::testing::Test {
  protected:
   void SetUp() override {
-    m_Folder = fs::temp_directory_path() /
-               ("corvanel_ini_" + std::to_string(getpid()) + "_" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(m_Folder);
-    fs::create_directories(m_Folder);
+    m_Folder = MakeTestFolder("corvanel_ini");
     m_File = m_Folder / "options.ini";
   }
   void TearDown() override { fs::remove_all(m_Folder); }
