@@ -84,9 +84,6 @@ uint8_t TChessboard::FindPinnedBlackFigureOnRank(int) { return 0; }
 bool TChessboard::IsLastMovedWhiteFigureEnPrise() { return false; }
 // Not yet built: the flight-square bound of node analysis; neutral behaviour: false.
 bool TChessboard::HasBlackKingMoreFlightSquaresThan(int) { return false; }
-// Not yet built: Black's escapes from a short mate; neutral behaviour: 1, Black has a way out.
-int TChessboard::HasBlackFigureMoveAvoidingMateInOne() { return 1; }
-int TChessboard::HasBlackFigureMoveAvoidingQuickMate() { return 1; }
 // Not yet built: the safe battery test; neutral behaviour: false.
 bool TChessboard::HasWhiteSafeBatteryAgainstSquare(int) { return false; }
 // Not yet built: the quick mate in two; neutral behaviour: false.

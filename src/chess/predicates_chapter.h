@@ -675,10 +675,46 @@ uint8_t FindPinnedBlackFigureOnRank(int square);
 bool IsLastMovedWhiteFigureEnPrise();
 // With the black king lifted: more than n flight squares.
 bool HasBlackKingMoreFlightSquaresThan(int n);
-// Black to move: some black figure move avoids White's mate in one (the
-// quick-mate form also White's quick mates); above 0 when one does.
+// Zugzwang after a pass and Black's escapes from a short mate
+// (black_escapes.cpp). Replies are played on the ply slots below.
+
+// Black to move (White to move: after a White pass, made even in check): some
+// legal move of a black figure other than a pawn is refused as holding or
+// leaves White without a mate in one (the quick form: without a mate within
+// three plies). After a pass out of check any legal move, or the checker
+// itself, counts. Above 0 when one does.
 int HasBlackFigureMoveAvoidingMateInOne();
 int HasBlackFigureMoveAvoidingQuickMate();
+// Black to move: the single black reply (the pass too while Black may pass)
+// after which White has no mate in one / no short mate (mate in one, then
+// within three or five plies by the plies left, five at most) / neither that
+// nor a check chain against single defences of seven plies. ESCAPE_SINGLE
+// with the reply written, ESCAPE_NONE, or ESCAPES_OPEN (see results.h).
+uint8_t FindSingleBlackEscapeFromMateInOne(TMove& escape);
+uint8_t FindSingleBlackEscapeFromShortMate(TMove& escape);
+uint8_t FindSingleBlackEscapeFromShortOrForcedMate(TMove& escape);
+// Black to move: the single defence against a check chain. A king move, a
+// capture of the checker, any move out of check, or a move White cannot
+// mate in one defends; replies onto the excluded square (NO_SQUARE: none) are
+// not tried; more than one flight (two beside an excluded square) is open.
+uint8_t FindSingleBlackMoveAvoidingMateInOne(TMove& defence, int excluded);
+// Black to move: every reply is mated within three plies (checkmate true,
+// stalemate false, a reply that holds by itself false).
+bool IsMateWithinThreePliesAfterEveryBlackMove();
+// Black to move: a reply other than the given one (from * 256 + to) escapes
+// White's quick mate; one onto the given move's target must also leave Black
+// a figure move that avoids the mate after a White pass.
+bool HasOtherBlackReplyAvoidingQuickMate(uint16_t excluded);
+
+// Check chains against single defences (check_chains.cpp), White to move:
+// White checks, every reply but one is mated at once, and the one is met by
+// the next check. Checks Black answers by taking the checker are not tried.
+// The entries search min(plies left, 7) plies (false with one ply); the
+// steps first ask a mate in one, then min(plies left, bound) plies.
+bool HasForcedMateWithSingleDefences();
+bool HasForcedMateWithSingleDefencesInPlies(uint16_t bound);
+bool HasWhiteMateByChecksWithSingleReplies();
+bool HasForcedMateWithSingleEscapesInPlies(uint16_t bound);
 // White has a battery against the square whose uncovering move is safe.
 bool HasWhiteSafeBatteryAgainstSquare(int square);
 // White forces mate in two by a check or a quiet threat (false with one ply).
@@ -993,6 +1029,8 @@ bool CanBlackCaptureOnSquareAfterLiftingFigure(int file, int rank, int lifted);
 bool CanBlackCaptureOnSquareAfterMoveWithFigureLifted(int file, int rank, TMove move, int lifted);
 // FindBlackAttackerOfSquare<King, MarkPinned> after the move.
 bool FindBlackAttackerOfSquareAfterMove(int file, int rank, uint8_t& attacker, const TMove& move);
+// IsSquareAttackedByBlackExceptKing after the move (can a discovered checker be taken?).
+bool IsSquareAttackedByBlackExceptKingAfterMove(int file, int rank, const TMove& move);
 
 // Checks given by a move not yet played. Exact for every legal move: a direct
 // check from the target square (lines looked at with the from square empty),
