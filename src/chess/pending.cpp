@@ -43,15 +43,6 @@ bool TChessboard::HasBlackSafeMoveAfterWhitePass() {
   return false;
 }
 
-// Not yet built: the repetition-answer filter; neutral behaviour: every legal white move counts.
-uint8_t TChessboard::ListWhiteMovesWithoutRepetitionAnswer(TMove* pMoves) {
-  uint8_t count = 0;
-  if (m_WhiteKingChecker != CHECKER_NONE) count = GenerateWhiteCheckEvasions(pMoves);
-  else
-    for (int square = 0; square < 64; ++square) count += GenerateWhiteFigureMoves(square, pMoves + count);
-  return FilterLegalWhiteMoves(pMoves, count);
-}
-
 // Not yet built: the blocked-figure tests; neutral behaviour: black figures never count as blocked.
 bool TChessboard::AreBlackFiguresBlocked(TSquareSet&) { return false; }
 bool TChessboard::AreBlackFiguresPermanentlyBlocked(TSquareSet&) { return false; }

@@ -636,9 +636,14 @@ bool DoesWhiteThreatenMateAfterBlackPass();
 // Some black figure has a move after which White neither mates in one nor
 // wins the moved figure (White to move: after a White pass).
 bool HasBlackSafeMoveAfterWhitePass();
-// The white moves after which no black reply is refused or moves the figure
-// Black just moved back into an earlier position of the line.
-uint8_t ListWhiteMovesWithoutRepetitionAnswer(TMove* pMoves);
+// White to move: the first white check (in the order of the checking-move
+// generator) after which every legal black answer either takes Black's last
+// move back without repeating a position of the line, or puts another figure
+// on the square that move vacated and leaves Black no figure move avoiding
+// the quick mate (SH_SEASNAKE after the answer; else the mate in one). A
+// mating check qualifies. 1 with the check written to pMove[0], else 0. The
+// two ply slots below the position are as before (retreat_check.cpp).
+uint8_t FindWhiteCheckForcingRetreatWithoutRepetition(TMove* pMove);
 // No black figure other than the king can move now / can ever move; the set
 // receives squares of the test.
 bool AreBlackFiguresBlocked(TSquareSet& squares);
