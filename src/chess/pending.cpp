@@ -87,9 +87,6 @@ uint8_t TChessboard::GetOppositionSquareBetweenKings() const { return 0; }
 uint8_t TChessboard::CountLinesOfListedSquares() { return 0; }
 uint8_t TChessboard::CountLinesOfListedSquaresAfterMove(const TMove&) { return 0; }
 bool TChessboard::CanWhiteKingTakeOppositionWithMate() { return false; }
-// Not yet built: mobility counts of the pattern tests; neutral behaviour: two mobile figures, no mobile pawn.
-uint8_t TChessboard::CountMobileBlackFigures(bool) { return 2; }
-uint8_t TChessboard::FindMobileBlackPawnOnLowerRanks() { return NO_SQUARE; }
 // Not yet built: threat and capture candidates; neutral behaviour: none.
 uint8_t TChessboard::ListWhiteThreatMoves(bool, TMove*) { return 0; }
 uint8_t TChessboard::AddSafeWhiteCapturesOfSquare(int, uint8_t count, TMove*) { return count; }

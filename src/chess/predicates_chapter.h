@@ -743,10 +743,25 @@ uint8_t CountLinesOfListedSquares();
 uint8_t CountLinesOfListedSquaresAfterMove(const TMove& move);
 // A white king move onto the opposition square mates within 13 plies.
 bool CanWhiteKingTakeOppositionWithMate();
+// Mobility after a White pass (mobility_counts.cpp). White to move: White
+// passes (even in check) and the count is taken on the copy. A pass out of
+// check counts the black checker, which could take the king.
+
 // The black figures, king included, with a legal move (flag 0: pawn pushes
-// do not count).
+// do not count, captures and en passant do).
 uint8_t CountMobileBlackFigures(bool bCountPawnPushes);
-// The first black pawn on ranks 1 to 4 free to advance or take; 255 when none.
+uint8_t CountBlackFiguresWithLegalMoveAfterWhitePass();
+// The same as flag 0, each counted square added to the set (null: none).
+uint8_t CollectBlackFiguresWithLegalMoveAfterWhitePass(TSquareSet* pSquares);
+// 1 as soon as a black figure other than a pawn (other than the king) has a legal move.
+uint8_t HasBlackNonPawnLegalMove();
+uint8_t HasBlackNonKingLegalMove();
+// The black bishops, rooks, queens and knights with a legal move, counted up
+// to one / two; the last one found goes to the search data.
+uint8_t FindMobileBlackOfficer();
+uint8_t CountMobileBlackOfficersUpToTwo();
+// The first black pawn on ranks 2 to 4 that can push, or take a white pawn,
+// without exposing its king onto a square White does not guard; 255 when none.
 uint8_t FindMobileBlackPawnOnLowerRanks();
 // The legal white moves that threaten mate, into list; their number.
 uint8_t ListWhiteThreatMoves(bool bFlag, TMove* list);
