@@ -128,3 +128,8 @@ bool TChessboard::CanWhiteWinFigureOnSquareByCheck(int, uint8_t) { return false;
 
 // Not yet built: the move list of the selection test of the shallow mate tests; neutral behaviour: no safe selected move.
 bool TChessboard::HasSafeWhiteMoveAmongSelected() { return false; }
+
+// Not yet built: the exchange test of the last black move; neutral behaviour: false (White wins nothing by exchange).
+bool TChessboard::CanWhiteWinLastMovedBlackFigure() { return false; }
+// Not yet built: whether the black figure can avoid a mate in one; neutral behaviour: true (it can).
+bool TChessboard::CanBlackFigureAvoidMateInOne(int) { return true; }

@@ -711,6 +711,55 @@ bool IsMateWithinThreePliesAfterEveryBlackMove();
 // a figure move that avoids the mate after a White pass.
 bool HasOtherBlackReplyAvoidingQuickMate(uint16_t excluded);
 
+// Black figures that can move without being punished at once, and the
+// counts over them (surviving_moves.cpp). Black to move unless told.
+
+// The black figure on the square has a move (with captures only: a capture
+// or en passant) that the move maker refuses as holding, or after which
+// White neither wins the moved figure (on the spot, the lone queen on the
+// origin's diagonal, or by exchange) nor mates in one. 2: a pawn push onto a
+// square an unpinned white pawn and a second white attacker hold, with no
+// black defender, loses the pawn. 3: as 2 without the exchange test.
+bool HasBlackFigureMoveSurvivingWhiteAnswer(int square, bool capturesOnly);
+bool HasBlackFigureMoveSurvivingWhiteAnswer2(int square, bool capturesOnly);
+bool HasBlackFigureMoveSurvivingWhiteAnswer3(int square, bool capturesOnly);
+// As the first, but a figure White wins still survives while every White
+// move afterwards frees the black king.
+bool HasBlackFigureSurvivingMove(int square, bool capturesOnly);
+// As the first without captures only, a moved pawn never counting as lost.
+bool HasBlackFigureSurvivingMove2(int square);
+// White to move: every legal White move leaves the black king a flight and
+// a move out of the mate in one, or loses the figure that moved.
+bool DoesEveryWhiteMoveFreeBlackKing();
+// After a White move: nonzero when Black wins the figure that moved (the
+// argument is not used).
+uint8_t EvaluateLastWhiteMoveLoss(int mode);
+// The black figure on (file, rank) has room: the king a flight, a pawn a
+// push or capture its pin allows, a knight a move, a line figure a first
+// step free of black figures with a second square beyond (another first
+// step, or a step on); the queen is judged by its first free neighbour alone.
+bool HasBlackFigureRoomToMove(int file, int rank);
+bool HasBlackRookRoomToMove(int file, int rank) const;
+bool HasBlackBishopRoomToMove(int file, int rank) const;
+bool HasBlackQueenRoomToMove(int file, int rank) const;
+bool HasBlackRookSecondSquare(int file, int rank, int firstFile, int firstRank) const;
+bool HasBlackBishopSecondSquare(int file, int rank, int firstFile, int firstRank) const;
+bool HasBlackQueenSecondSquare(int file, int rank, int firstFile, int firstRank) const;
+// After a White pass when White is to move: the black figures with a
+// surviving move (pawns by captures); after a pass out of check the checker
+// and every figure with a legal move.
+uint8_t CountSafelyMovableBlackFigures();
+// After a Black pass when Black is to move (0 while Black is in check): the
+// white figures other than pawns with a move that neither gives the black
+// king a first flight nor leaves the figure en prise; their squares listed.
+uint8_t CountWhiteFiguresWithUsefulMove(TSquareList64* pSquares);
+
+// Owned by other work, declared for the tests above: White wins the black
+// figure of the last move by exchange; the black figure on the square has a
+// move that avoids a mate in one (White to move: after a pass).
+bool CanWhiteWinLastMovedBlackFigure();
+bool CanBlackFigureAvoidMateInOne(int square);
+
 // Check chains against single defences (check_chains.cpp), White to move:
 // White checks, every reply but one is mated at once, and the one is met by
 // the next check. Checks Black answers by taking the checker are not tried.
