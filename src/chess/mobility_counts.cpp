@@ -21,13 +21,23 @@ int BlackCheckerBeforeWhitePass(const TChessboard& position) {
 
 bool HasPassedOutOfCheck(int checker) { return checker >= 0 && checker != CHECKER_NONE; }
 
+// What makes a black figure count, out of a pass in check.
+enum class TBlackMoveTest {
+  Legal,           // a legal move
+  Survives,        // HasBlackFigureMoveSurvivingWhiteAnswer
+  SurvivesPawnCaptures,  // HasBlackFigureMoveSurvivingWhiteAnswer2, pawns by captures
+  SurvivesNoExchange,    // HasBlackFigureMoveSurvivingWhiteAnswer3
+  NoMateInOne,     // a legal move that holds or leaves White without a mate in one
+};
+
 // The options of one count over Black's figures.
 struct TBlackMobilityCount {
   bool (*m_pCounted)(TFigureCode);  // the figures examined
-  bool m_bPawnPushes;               // a pawn's pushes count as moves
+  bool m_bPawnPushes;               // a pawn's pushes count as legal moves
   uint8_t m_nLimit;                 // the count stops here
   bool m_bRecordFigure;             // the last counted square goes to the search data
   TSquareSet* m_pCollected;         // receives the counted squares (null: none)
+  TBlackMoveTest m_Test = TBlackMoveTest::Legal;
 };
 
 bool AnyBlackFigure(TFigureCode code) { return IsBlack(code); }
@@ -37,25 +47,53 @@ bool BlackNonPawn(TFigureCode code) { return IsBlack(code) && code != BLACK_PAWN
 // A pawn push: the pawn stays on its file.
 bool IsPawnPush(const TMove& move) { return FileOf(move.m_From) == FileOf(move.m_To); }
 
+bool HasLegalBlackMove(TChessboard& position, int square, bool pawnPushes) {
+  TMove moves[MAX_SIDE_MOVES];
+  uint8_t count = position.GenerateBlackFigureMoves(square, moves);
+  if (position.m_Board[square] == BLACK_PAWN && !pawnPushes) {
+    uint8_t kept = 0;
+    for (int i = 0; i < count; ++i)
+      if (!IsPawnPush(moves[i])) moves[kept++] = moves[i];
+    count = kept;
+  }
+  return position.FilterLegalBlackMoves(moves, count) > 0;
+}
+
+// A legal move of the figure that the move maker refuses as holding, or after
+// which White has no mate in one.
+bool HasBlackMoveAvoidingMateInOne(TChessboard& position, int square) {
+  TMove moves[MAX_SIDE_MOVES];
+  uint8_t count = position.GenerateBlackFigureMoves(square, moves);
+  count = position.FilterLegalBlackMoves(moves, count);
+  for (int i = 0; i < count; ++i) {
+    TChessboard& moved = CopyToChildSlot(position);
+    const uint8_t made = moved.MakeBlackMove(moves[i], false);
+    if (made == MM_DEFENDS || (made == MM_MADE && !moved.HasWhiteMateInOne())) return true;
+  }
+  return false;
+}
+
+bool IsMobileBlackFigure(TChessboard& position, int square, const TBlackMobilityCount& options) {
+  const bool pawn = position.m_Board[square] == BLACK_PAWN;
+  switch (options.m_Test) {
+    case TBlackMoveTest::Legal: return HasLegalBlackMove(position, square, options.m_bPawnPushes);
+    case TBlackMoveTest::Survives: return position.HasBlackFigureMoveSurvivingWhiteAnswer(square, false);
+    case TBlackMoveTest::SurvivesPawnCaptures: return position.HasBlackFigureMoveSurvivingWhiteAnswer2(square, pawn);
+    case TBlackMoveTest::SurvivesNoExchange: return position.HasBlackFigureMoveSurvivingWhiteAnswer3(square, false);
+    case TBlackMoveTest::NoMateInOne: return HasBlackMoveAvoidingMateInOne(position, square);
+  }
+  return false;
+}
+
 uint8_t CountBlackFiguresWithLegalMove(TChessboard& position, const TBlackMobilityCount& options) {
   if (position.m_nMoves & 1) return CountBlackFiguresWithLegalMove(position.PlayWhitePassOnNextPly(), options);
   const int checker = BlackCheckerBeforeWhitePass(position);
+  const bool passedInCheck = HasPassedOutOfCheck(checker);
   uint8_t counted = 0;
-  TMove moves[MAX_SIDE_MOVES];
   for (int square = 0; square < 64 && counted < options.m_nLimit; ++square) {
-    const TFigureCode figure = position.m_Board[square];
-    if (!options.m_pCounted(figure)) continue;
-    bool bMobile = HasPassedOutOfCheck(checker) && square == checker;
-    if (!bMobile) {
-      uint8_t count = position.GenerateBlackFigureMoves(square, moves);
-      if (figure == BLACK_PAWN && !options.m_bPawnPushes) {
-        uint8_t kept = 0;
-        for (int i = 0; i < count; ++i)
-          if (!IsPawnPush(moves[i])) moves[kept++] = moves[i];
-        count = kept;
-      }
-      bMobile = position.FilterLegalBlackMoves(moves, count) > 0;
-    }
+    if (!options.m_pCounted(position.m_Board[square])) continue;
+    const bool bMobile = passedInCheck ? square == checker || HasLegalBlackMove(position, square, options.m_bPawnPushes)
+                                       : IsMobileBlackFigure(position, square, options);
     if (!bMobile) continue;
     ++counted;
     if (options.m_pCollected) options.m_pCollected->AddUnique(static_cast<TSquare>(square));
@@ -98,6 +136,28 @@ uint8_t TChessboard::HasBlackNonKingLegalMove() {
   return CountBlackFiguresWithLegalMove(*this, {BlackNonKing, true, 1, false, nullptr});
 }
 
+uint8_t TChessboard::HasBlackNonKingSafeMoveAfterWhitePass() {
+  return CountBlackFiguresWithLegalMove(*this, {BlackNonKing, true, 1, false, nullptr, TBlackMoveTest::Survives});
+}
+
+uint8_t TChessboard::CountBlackFiguresWithSafeMoveAfterWhitePass(TSquareSet* pSquares) {
+  return CountBlackFiguresWithLegalMove(
+      *this, {AnyBlackFigure, false, 0xFF, false, pSquares, TBlackMoveTest::SurvivesPawnCaptures});
+}
+
+uint8_t TChessboard::CountBlackFiguresWithSafeMoveAfterWhitePass2(TSquareSet* pSquares) {
+  return CountBlackFiguresWithLegalMove(
+      *this, {AnyBlackFigure, true, 0xFF, false, pSquares, TBlackMoveTest::SurvivesNoExchange});
+}
+
+uint8_t TChessboard::CountBlackOfficersWithSafeMoveAfterWhitePass() {
+  return CountBlackFiguresWithLegalMove(*this, {IsBlackOfficer, true, 127, false, nullptr, TBlackMoveTest::NoMateInOne});
+}
+
+uint8_t TChessboard::HasBlackOfficerWithSafeMoveAfterWhitePass() {
+  return CountBlackFiguresWithLegalMove(*this, {IsBlackOfficer, true, 1, false, nullptr, TBlackMoveTest::NoMateInOne});
+}
+
 uint8_t TChessboard::FindMobileBlackPawnOnLowerRanks() {
   // Ranks 2 to 4: a black pawn there is close to promotion, and one that can
   // still move keeps Black out of zugzwang.
@@ -113,4 +173,93 @@ uint8_t TChessboard::FindMobileBlackPawnOnLowerRanks() {
     }
   }
   return NO_SQUARE;
+}
+
+// Officers with a safe move, one losing officer excused.
+
+namespace {
+
+// How a black officer's legal moves fare.
+enum class TOfficerMoves { Safe, Losing, Mated };
+
+TOfficerMoves JudgeOfficerMoves(TChessboard& position, int square) {
+  TMove moves[MAX_SIDE_MOVES];
+  uint8_t count = position.GenerateBlackFigureMoves(square, moves);
+  count = position.FilterLegalBlackMoves(moves, count);
+  bool losing = false;
+  for (int i = 0; i < count; ++i) {
+    TChessboard& moved = CopyToChildSlot(position);
+    const uint8_t made = moved.MakeBlackMove(moves[i], false);
+    if (made == MM_NOTMADE) continue;
+    // A move the move maker refuses as holding leaves the judgement open.
+    if (made == MM_DEFENDS) return TOfficerMoves::Losing;
+    if (moved.HasWhiteMateInOne() || moved.CanWhiteForceSafePromotion()) continue;
+    if (!moved.CanSideToMoveWinLastMovedFigure()) return TOfficerMoves::Safe;
+    losing = true;
+  }
+  return losing ? TOfficerMoves::Losing : TOfficerMoves::Mated;
+}
+
+}  // namespace
+
+uint8_t TChessboard::CountBlackOfficersWithSafeMove() {
+  if (m_nMoves & 1) return PlayWhitePassOnNextPly().CountBlackOfficersWithSafeMove();
+  const int checker = BlackCheckerBeforeWhitePass(*this);
+  const bool passedInCheck = HasPassedOutOfCheck(checker);
+  bool excused = false;
+  uint8_t counted = 0;
+  for (int square = 0; square < 64 && counted < 127; ++square) {
+    if (!IsBlackOfficer(m_Board[square])) continue;
+    if (passedInCheck && square == checker) {
+      ++counted;
+      continue;
+    }
+    if (!HasLegalBlackMove(*this, square, true)) continue;
+    if (passedInCheck) {
+      ++counted;
+      continue;
+    }
+    const TOfficerMoves moves = JudgeOfficerMoves(*this, square);
+    if (moves == TOfficerMoves::Mated) continue;
+    // A single officer that can only be lost may be Black's spare tempo
+    // figure: the first is excused, each further one counts.
+    if (moves == TOfficerMoves::Losing && !excused) {
+      excused = true;
+      continue;
+    }
+    ++counted;
+  }
+  return counted;
+}
+
+// The safe moves of one black figure.
+
+uint8_t TChessboard::CountSafeMovesOfBlackFigureBlackToMove(int square) {
+  TMove moves[MAX_SIDE_MOVES];
+  const uint8_t count = GenerateBlackFigureMoves(square, moves);
+  uint8_t safe = 0;
+  for (int i = 0; i < count; ++i) {
+    TChessboard& moved = CopyToChildSlot(*this);
+    const uint8_t made = moved.MakeBlackMove(moves[i], false);
+    if (made == MM_NOTMADE) continue;
+    const bool punished = made == MM_MADE && (moved.CanSideToMoveWinLastMovedFigure() ||
+                                              moved.CanWhiteCaptureSoleBlackQueenOnLastOriginDiagonal() ||
+                                              moved.HasWhiteMateInOne());
+    safe += !punished;
+  }
+  return safe;
+}
+
+uint8_t TChessboard::CountSafeMovesOfBlackFigure(int square) {
+  if (!(m_nMoves & 1)) return CountSafeMovesOfBlackFigureBlackToMove(square);
+  if (m_WhiteKingChecker == CHECKER_NONE) return PlayWhitePassOnNextPly().CountSafeMovesOfBlackFigureBlackToMove(square);
+  // White in check: the figure keeps a safe move whatever White answers.
+  TMove evasions[MAX_SIDE_MOVES];
+  const uint8_t count = GenerateWhiteCheckEvasions(evasions);
+  for (int i = 0; i < count; ++i) {
+    TChessboard& answered = CopyToChildSlot(*this);
+    if (answered.MakeWhiteMove(evasions[i]) == MM_NOTMADE) continue;
+    if (evasions[i].m_To == square || answered.CountSafeMovesOfBlackFigureBlackToMove(square) == 0) return 0;
+  }
+  return 1;
 }

@@ -133,3 +133,7 @@ bool TChessboard::HasSafeWhiteMoveAmongSelected() { return false; }
 bool TChessboard::CanWhiteWinLastMovedBlackFigure() { return false; }
 // Not yet built: whether the black figure can avoid a mate in one; neutral behaviour: true (it can).
 bool TChessboard::CanBlackFigureAvoidMateInOne(int) { return true; }
+// Not yet built: the forced safe promotion of White; neutral behaviour: false (no promotion forced).
+bool TChessboard::CanWhiteForceSafePromotion() { return false; }
+// Not yet built: whether Black wins the white pawn that just moved; neutral behaviour: false (the pawn is safe).
+bool TChessboard::CanBlackWinLastMovedWhitePawn() { return false; }

@@ -754,11 +754,46 @@ uint8_t CountSafelyMovableBlackFigures();
 // king a first flight nor leaves the figure en prise; their squares listed.
 uint8_t CountWhiteFiguresWithUsefulMove(TSquareList64* pSquares);
 
+// White's mobility after a Black pass (white_mobility.cpp). Black to move:
+// Black passes first; the counts asked with Black in check answer 0 (no pass
+// is possible) except CountMobileWhiteFigures, whose pass sees the checker.
+// A pass out of check counts the white checker. Squares are listed once.
+
+// The white figures with a legal move; under SH_DONTLETFIGUREUNBLOCK not one
+// under a black pawn a listed figure touches, nor one whose only move goes
+// onto a listed figure that cannot move while Black guards the square.
+uint8_t CountMobileWhiteFigures();
+// The white figures with a kept move: not refused, no first flight for the
+// black king, the figure not en prise, a moved pawn not won, and no pawn
+// parked under a held black pawn; the same exceptions under
+// SH_DONTLETFIGUREUNBLOCK.
+uint8_t CountWhiteFiguresWithSafeMoveAfterBlackPass(TSquareList64* pSquares);
+// The same for figures other than pawns, without the pawn and listed-figure
+// rules; White in check: judged after the king's first accepted step (its
+// new square listed as its old one); no legal king step: 0.
+uint8_t CountWhiteFiguresWithSafeMove(TSquareList64* pSquares);
+// White's legal checks after which Black cannot take on the target; a single
+// king step only when it uncovers the check.
+uint8_t CountSafeWhiteChecks();
+// White to move: the fewest safely movable black figures after a quiet legal
+// White move (no check, no stalemate); the black officer count plus 1 when
+// there is none.
+uint8_t FindLeastBlackMobilityAfterQuietWhiteMove();
+// Black keeps a safe figure move now (unless White is in check) and after
+// every legal white king move (Black to move: after a pass; in check false).
+bool DoesEveryWhiteKingMoveLeaveBlackSafeMove();
+// A black bishop stands diagonally next to (file, rank).
+bool IsSquareNextToBlackBishop(int file, int rank) const;
+
 // Owned by other work, declared for the tests above: White wins the black
 // figure of the last move by exchange; the black figure on the square has a
 // move that avoids a mate in one (White to move: after a pass).
 bool CanWhiteWinLastMovedBlackFigure();
 bool CanBlackFigureAvoidMateInOne(int square);
+// White to move: a white pawn promotes at once or by force, safely.
+bool CanWhiteForceSafePromotion();
+// After a white pawn's move: Black wins the pawn.
+bool CanBlackWinLastMovedWhitePawn();
 
 // Check chains against single defences (check_chains.cpp), White to move:
 // White checks, every reply but one is mated at once, and the one is met by
@@ -809,6 +844,28 @@ uint8_t HasBlackNonKingLegalMove();
 // to one / two; the last one found goes to the search data.
 uint8_t FindMobileBlackOfficer();
 uint8_t CountMobileBlackOfficersUpToTwo();
+// Black figures with a safe move (pass out of check: with a legal move; the
+// set receives the counted squares): other than the king by
+// HasBlackFigureMoveSurvivingWhiteAnswer, 1 at the first; all figures by the
+// second member of that family (pawns by captures) / by the third (all
+// moves); officers by a legal move after which White has no mate in one,
+// counted up to 127 / 1 at the first.
+uint8_t HasBlackNonKingSafeMoveAfterWhitePass();
+uint8_t CountBlackFiguresWithSafeMoveAfterWhitePass(TSquareSet* pSquares);
+uint8_t CountBlackFiguresWithSafeMoveAfterWhitePass2(TSquareSet* pSquares);
+uint8_t CountBlackOfficersWithSafeMoveAfterWhitePass();
+uint8_t HasBlackOfficerWithSafeMoveAfterWhitePass();
+// The black officers with a safe move: one the move maker refuses as
+// holding, or after which White neither mates in one, nor forces a safe
+// promotion, nor wins the officer; the first officer whose moves all lose it
+// (or hold by refusal) is excused, later ones count. Up to 127.
+uint8_t CountBlackOfficersWithSafeMove();
+// The moves of the black figure on the square that hold, or after which
+// White neither wins it, nor takes the lone queen, nor mates in one. White
+// to move: after a pass; in check, 1 when every legal evasion leaves the
+// figure standing with such a move, else 0.
+uint8_t CountSafeMovesOfBlackFigure(int square);
+uint8_t CountSafeMovesOfBlackFigureBlackToMove(int square);
 // The first black pawn on ranks 2 to 4 that can push, or take a white pawn,
 // without exposing its king onto a square White does not guard; 255 when none.
 uint8_t FindMobileBlackPawnOnLowerRanks();
