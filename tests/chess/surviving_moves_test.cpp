@@ -61,3 +61,33 @@ TEST(MobilityCounts, SafelyMovableFiguresAndUsefulWhiteMoves) {
   EXPECT_EQ(white->CountWhiteFiguresWithUsefulMove(&squares), 2) << "king and rook; the pawn is never counted";
   EXPECT_EQ(squares.m_nCount, 2);
 }
+
+TEST(MobilityCounts, OneLosingOfficerIsExcusedButNotTwo) {
+  // The knight on h1 can only step where the white king takes it.
+  TOwnedChessboard one = FENPosition("k7/8/8/8/8/8/6K1/7n b - -", 10);
+  EXPECT_EQ(one->CountBlackOfficersWithSafeMove(), 0);
+  // A second such knight, on a1 against the bishop, counts.
+  TOwnedChessboard two = FENPosition("k7/8/8/8/8/8/6K1/n2B3n b - -", 10);
+  EXPECT_EQ(two->CountBlackOfficersWithSafeMove(), 1);
+}
+
+TEST(MobilityCounts, WhiteCountsAfterABlackPass) {
+  // Black to move in check: Black's pass leaves White's checking rook, which
+  // could take the king, as White's one mobile figure besides the king.
+  TOwnedChessboard checked = FENPosition("k7/8/8/8/8/8/8/R3K3 b - -", 10);
+  EXPECT_EQ(checked->CountMobileWhiteFigures(), 2);
+  // White in check with an evasion that takes the figure: no safe move left.
+  TOwnedChessboard evasion = FENPosition("k7/8/8/8/8/7Q/8/3rK3 w - -", 9);
+  EXPECT_EQ(evasion->CountSafeMovesOfBlackFigure(SquareOf("d1")), 0);
+  TOwnedChessboard quiet = FENPosition("k7/8/8/8/8/7Q/6K1/3r4 w - -", 9);
+  EXPECT_GT(quiet->CountSafeMovesOfBlackFigure(SquareOf("d1")), 0);
+}
+
+TEST(MobilityCounts, SafeChecksAndKingMoves) {
+  // Rh8+ and Ra1+ are safe; Rb7+ would be taken... it is guarded by the king.
+  TOwnedChessboard checks = FENPosition("k7/8/1K6/8/8/8/8/1R5R w - -", 9);
+  EXPECT_EQ(checks->CountSafeWhiteChecks(), 2);
+  // An unguarded check next to the king is no safe check.
+  TOwnedChessboard taken = FENPosition("k7/8/8/8/8/8/8/1R4K1 w - -", 9);
+  EXPECT_EQ(taken->CountSafeWhiteChecks(), 1) << "Ra1+ only: the king takes on b8";
+}
