@@ -137,3 +137,5 @@ bool TChessboard::CanBlackFigureAvoidMateInOne(int) { return true; }
 bool TChessboard::CanWhiteForceSafePromotion() { return false; }
 // Not yet built: whether Black wins the white pawn that just moved; neutral behaviour: false (the pawn is safe).
 bool TChessboard::CanBlackWinLastMovedWhitePawn() { return false; }
+// Not yet built: the officer mobility test; neutral behaviour: 1 (an officer can move, nothing is frozen).
+uint8_t TChessboard::CanBlackOfficerMove() { return 1; }

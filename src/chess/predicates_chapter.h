@@ -785,6 +785,31 @@ bool DoesEveryWhiteKingMoveLeaveBlackSafeMove();
 // A black bishop stands diagonally next to (file, rank).
 bool IsSquareNextToBlackBishop(int file, int rank) const;
 
+// The black king's surroundings (king_surroundings.cpp).
+
+// White's hold on the squares around the black king: safe white checks, plus
+// for each square two steps away its white attackers less its black ones
+// (not the king), and for each square beside it 2 per white attacker (1
+// pinned or behind another, 3 an unmarked queen; 1 more on a black figure
+// attacked twice) less 2 per black defender (1 pinned or behind another).
+int16_t ScoreWhitePressureOnBlackKingZone();
+// Keeps, in order, the moves that take a black bishop, rook, queen or knight
+// standing where it works on the black king's zone; the new count.
+uint8_t RemoveMovesNotTakingOfficerNearBlackKing(TMove* pMoves, uint8_t count);
+// The squares next to the square: 8, 5 on an edge, 3 in a corner.
+static uint8_t CountSquareNeighbours(int square);
+// Black figures beside the black king: none in a corner, fewer than 2 on an
+// edge, fewer than 4 elsewhere / every neighbour square.
+bool HasFewBlackFiguresAroundBlackKing() const;
+bool IsBlackKingWalledInByOwnFigures() const;
+// No black officer can move, only pawns guard the black king's square, and
+// no black pawn an officer defends can move.
+bool AreBlackOfficersFrozen();
+bool HasMobileOfficerDefendedBlackPawn() const;
+// The white officers pawn walls shut in (bishop, rook, queen, knight by
+// their own tests), listed when a list is given; their number.
+uint8_t CollectWhiteFiguresShutInByPawns(TSquareList64* pSquares);
+
 // Owned by other work, declared for the tests above: White wins the black
 // figure of the last move by exchange; the black figure on the square has a
 // move that avoids a mate in one (White to move: after a pass).
@@ -794,6 +819,8 @@ bool CanBlackFigureAvoidMateInOne(int square);
 bool CanWhiteForceSafePromotion();
 // After a white pawn's move: Black wins the pawn.
 bool CanBlackWinLastMovedWhitePawn();
+// Some black officer has a legal move (White to move: after a pass).
+uint8_t CanBlackOfficerMove();
 
 // Check chains against single defences (check_chains.cpp), White to move:
 // White checks, every reply but one is mated at once, and the one is met by
