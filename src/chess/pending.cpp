@@ -139,3 +139,5 @@ bool TChessboard::CanWhiteForceSafePromotion() { return false; }
 bool TChessboard::CanBlackWinLastMovedWhitePawn() { return false; }
 // Not yet built: the officer mobility test; neutral behaviour: 1 (an officer can move, nothing is frozen).
 uint8_t TChessboard::CanBlackOfficerMove() { return 1; }
+// Not yet built: whether Black wins a white figure; neutral behaviour: true (the black rook gets out by taking it).
+bool TChessboard::CanBlackCaptureOnSquare(int, int) { return true; }

@@ -810,6 +810,30 @@ bool HasMobileOfficerDefendedBlackPawn() const;
 // their own tests), listed when a list is given; their number.
 uint8_t CollectWhiteFiguresShutInByPawns(TSquareList64* pSquares);
 
+// Black rook escapes (rook_escapes.cpp), asked by the heuristic selection
+// with its sets (see the file): the rook on (file, rank) has no escape one
+// step away (1) / reaches safely only squares of one rank and one file, at
+// most two per line (1). A target is safe for the rook when White's cheapest
+// plain attacker outside the ignore set is no pawn that wins it, Black
+// defends it besides the rook, and White then has no quick mate; a line
+// square the same with the pinned attackers that take along their pin, the
+// guard set receiving the white pawn or undefended-square attacker.
+bool IsBlackRookWithoutEscape(int file, int rank, TSquareSet& area, const TSquareSet& ignored, TSquareSet& guards,
+                              const TSquareList64& ignoredDefenders);
+bool IsBlackRookConfinedToOneRankAndFile(int file, int rank, TSquareSet& area, const TSquareSet& ignored);
+// From (file, rank) along its rank and file: a white rook or queen, or a safe
+// square beyond the rook's neighbours (the guard set then as it was).
+bool DoesLineOfferBlackRookEscape(int file, int rank, int rookFile, int rookRank, TSquareSet& guards);
+bool CanBlackRookStepToSquareSafely(int file, int rank, int rookFile, int rookRank, const TSquareSet& ignored);
+bool IsLineSquareSafeForBlackRook(int file, int rank, int rookFile, int rookRank, TSquareSet& guards);
+// The cheapest entry of a white attacker list, x-rays skipped, a pinned one
+// only toward a given target (negative: none) it takes along its pin line;
+// the first among equals; NO_SQUARE when none.
+TSquare SelectLeastValuableWhiteAttacker(int count, const uint8_t* pAttackers, int target) const;
+// The target shares a line with the square, whose figure sees its own king
+// along a line, with the squares to both empty.
+bool IsFigureLinedUpWithOwnKingAndTarget(int square, int target) const;
+
 // Owned by other work, declared for the tests above: White wins the black
 // figure of the last move by exchange; the black figure on the square has a
 // move that avoids a mate in one (White to move: after a pass).
@@ -821,6 +845,8 @@ bool CanWhiteForceSafePromotion();
 bool CanBlackWinLastMovedWhitePawn();
 // Some black officer has a legal move (White to move: after a pass).
 uint8_t CanBlackOfficerMove();
+// Black wins the white figure on (file, rank).
+bool CanBlackCaptureOnSquare(int file, int rank);
 
 // Check chains against single defences (check_chains.cpp), White to move:
 // White checks, every reply but one is mated at once, and the one is met by
