@@ -190,3 +190,14 @@ TEST(RetreatCheck, AMatingCheckQualifiesAndTheSlotsStay) {
   EXPECT_EQ(slots[position.m_nMoves].m_nMoves, 1234);
   EXPECT_EQ(slots[position.m_nMoves - 1].m_nMoves, 4321);
 }
+
+TEST(BlackEscapes, AReplyWhiteCannotWinAgainstDecidesAtOnce) {
+  // ...Kxb7 leaves bare kings: the move maker answers that it holds.
+  TOwnedChessboard position = FENPosition("k7/1P6/8/8/8/8/8/7K b - -", 10);
+  TMove escape{};
+  EXPECT_EQ(position->FindSingleBlackEscapeFromShortMate(escape), ESCAPES_OPEN);
+  EXPECT_EQ(position->FindSingleBlackEscapeFromMateInOne(escape), ESCAPES_OPEN);
+  EXPECT_FALSE(position->IsMateWithinThreePliesAfterEveryBlackMove());
+  EXPECT_TRUE(position->HasOtherBlackReplyAvoidingQuickMate(SquareOf("a8") * 256 + SquareOf("b8")));
+  EXPECT_EQ(position->HasBlackFigureMoveAvoidingMateInOne(), 1);
+}
