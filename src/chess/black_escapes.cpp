@@ -21,23 +21,19 @@ bool IsMatedAfterReply(TChessboard& position) {
   else return position.HasMateWithinThreePliesCapped();
 }
 
-// The position passed out of a check on the white king: the black figure that
-// gave it could take the king, and any legal black move counts as a way out.
-bool IsPassOutOfWhiteCheck(const TChessboard& position) {
-  return position.m_LastMove.IsPass() && position.m_pParent &&
-         position.m_pParent->m_WhiteKingChecker != CHECKER_NONE;
-}
-
 template <TShortMate Mate>
 bool HasBlackFigureMoveAvoiding(TChessboard& position) {
   if (position.m_nMoves & 1) return HasBlackFigureMoveAvoiding<Mate>(position.PlayWhitePassOnNextPly());
-  const bool passedInCheck = IsPassOutOfWhiteCheck(position);
+  // Passed out of check: the checker could take the king, and any legal
+  // black move counts as a way out.
+  const uint8_t checker = position.GetCheckerBeforePass();
+  const bool passedInCheck = checker != CHECKER_NONE;
   TMove moves[MAX_SIDE_MOVES];
   for (int square = 0; square < 64; ++square) {
     const TFigureCode figure = position.m_Board[square];
     // Pawn moves are no way out: they cannot be repeated to wait.
     if (!IsBlack(figure) || figure == BLACK_PAWN) continue;
-    if (passedInCheck && square == position.m_pParent->m_WhiteKingChecker) return true;
+    if (square == checker) return true;
     uint8_t count = position.GenerateBlackFigureMoves(square, moves);
     count = position.FilterLegalBlackMoves(moves, count);
     if (count == 0) continue;

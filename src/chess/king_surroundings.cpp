@@ -31,7 +31,9 @@ int WeighWhiteAttacker(const TChessboard& position, uint8_t entry) {
 }  // namespace
 
 int16_t TChessboard::ScoreWhitePressureOnBlackKingZone() {
-  int score = CountSafeWhiteChecks();
+  // Black in check cannot pass: White's checks are not asked then.
+  const bool blackInCheck = !(m_nMoves & 1) && m_BlackKingChecker != CHECKER_NONE;
+  int score = blackInCheck ? 0 : CountSafeWhiteChecks();
   const int kingFile = m_BlackKing.m_File, kingRank = m_BlackKing.m_Rank;
   uint8_t white[32], black[32];
   for (int fileOffset = -2; fileOffset <= 2; ++fileOffset)

@@ -12,15 +12,6 @@ namespace {
 
 bool IsBlackOfficer(TFigureCode code) { return IsBlack(code) && KindOf(code) != KING && KindOf(code) != PAWN; }
 
-// The black figure that checked the white king before White passed; -1 when
-// White did not pass out of check (a double check names no single square).
-int BlackCheckerBeforeWhitePass(const TChessboard& position) {
-  if (!position.m_LastMove.IsPass() || !position.m_pParent) return -1;
-  return position.m_pParent->m_WhiteKingChecker;
-}
-
-bool HasPassedOutOfCheck(int checker) { return checker >= 0 && checker != CHECKER_NONE; }
-
 // What makes a black figure count, out of a pass in check.
 enum class TBlackMoveTest {
   Legal,           // a legal move
@@ -87,8 +78,8 @@ bool IsMobileBlackFigure(TChessboard& position, int square, const TBlackMobility
 
 uint8_t CountBlackFiguresWithLegalMove(TChessboard& position, const TBlackMobilityCount& options) {
   if (position.m_nMoves & 1) return CountBlackFiguresWithLegalMove(position.PlayWhitePassOnNextPly(), options);
-  const int checker = BlackCheckerBeforeWhitePass(position);
-  const bool passedInCheck = HasPassedOutOfCheck(checker);
+  const uint8_t checker = position.GetCheckerBeforePass();
+  const bool passedInCheck = checker != CHECKER_NONE;
   uint8_t counted = 0;
   for (int square = 0; square < 64 && counted < options.m_nLimit; ++square) {
     if (!options.m_pCounted(position.m_Board[square])) continue;
@@ -109,6 +100,11 @@ bool IsFreeBlackPawnStep(const TChessboard& position, int from, int to) {
 }
 
 }  // namespace
+
+uint8_t TChessboard::GetCheckerBeforePass() const {
+  if (!m_LastMove.IsPass() || !m_pParent) return CHECKER_NONE;
+  return m_nMoves & 1 ? m_pParent->m_BlackKingChecker : m_pParent->m_WhiteKingChecker;
+}
 
 uint8_t TChessboard::CountMobileBlackFigures(bool bCountPawnPushes) {
   return CountBlackFiguresWithLegalMove(*this, {AnyBlackFigure, bCountPawnPushes, 0xFF, false, nullptr});
@@ -204,8 +200,8 @@ TOfficerMoves JudgeOfficerMoves(TChessboard& position, int square) {
 
 uint8_t TChessboard::CountBlackOfficersWithSafeMove() {
   if (m_nMoves & 1) return PlayWhitePassOnNextPly().CountBlackOfficersWithSafeMove();
-  const int checker = BlackCheckerBeforeWhitePass(*this);
-  const bool passedInCheck = HasPassedOutOfCheck(checker);
+  const uint8_t checker = GetCheckerBeforePass();
+  const bool passedInCheck = checker != CHECKER_NONE;
   bool excused = false;
   uint8_t counted = 0;
   for (int square = 0; square < 64 && counted < 127; ++square) {

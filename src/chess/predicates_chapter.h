@@ -884,6 +884,10 @@ bool CanWhiteKingTakeOppositionWithMate();
 // passes (even in check) and the count is taken on the copy. A pass out of
 // check counts the black checker, which could take the king.
 
+// The position was reached by a pass while the passing side's king was in
+// check (the recursive mobility tests pass even then): the parent's checker
+// code, a square or CHECKER_DOUBLE; CHECKER_NONE otherwise.
+uint8_t GetCheckerBeforePass() const;
 // The black figures, king included, with a legal move (flag 0: pawn pushes
 // do not count, captures and en passant do).
 uint8_t CountMobileBlackFigures(bool bCountPawnPushes);

@@ -69,14 +69,6 @@ constexpr TPunishments ALL_PUNISHMENTS{.m_bExchange = true, .m_bPawnPush = false
 constexpr TPunishments WITH_PUSH_RULE{.m_bExchange = true, .m_bPawnPush = true, .m_bPawnLoss = true};
 constexpr TPunishments WITHOUT_EXCHANGE{.m_bExchange = false, .m_bPawnPush = true, .m_bPawnLoss = true};
 
-// The pass before the position was made while White was in check; the black
-// checker's square, or -1.
-int BlackCheckerBeforeWhitePass(const TChessboard& position) {
-  if (!position.m_LastMove.IsPass() || !position.m_pParent) return -1;
-  const uint8_t checker = position.m_pParent->m_WhiteKingChecker;
-  return checker == CHECKER_NONE ? -1 : checker;
-}
-
 // A legal move of the black figure; a pawn only by its captures and en passant.
 bool HasLegalBlackMoveForCount(TChessboard& position, int square) {
   TMove moves[MAX_SIDE_MOVES];
@@ -267,12 +259,12 @@ bool TChessboard::HasBlackQueenSecondSquare(int file, int rank, int firstFile, i
 
 uint8_t TChessboard::CountSafelyMovableBlackFigures() {
   if (m_nMoves & 1) return PlayWhitePassOnNextPly().CountSafelyMovableBlackFigures();
-  const int checker = BlackCheckerBeforeWhitePass(*this);
+  const uint8_t checker = GetCheckerBeforePass();
   uint8_t counted = 0;
   for (int square = 0; square < 64; ++square) {
     if (!IsBlack(m_Board[square])) continue;
     const bool pawn = m_Board[square] == BLACK_PAWN;
-    const bool counts = checker >= 0 ? square == checker || HasLegalBlackMoveForCount(*this, square)
+    const bool counts = checker != CHECKER_NONE ? square == checker || HasLegalBlackMoveForCount(*this, square)
                                      : HasBlackFigureSurvivingMove(square, pawn);
     counted += counts;
   }
@@ -287,13 +279,13 @@ uint8_t TChessboard::CountWhiteFiguresWithUsefulMove(TSquareList64* pSquares) {
   }
   const TSquare blackKing = static_cast<TSquare>(m_BlackKing.Square());
   const bool hadFlight = HasBlackKingFlightSquareFrom(FileOf(blackKing), RankOf(blackKing));
-  const bool passedOutOfCheck = m_LastMove.IsPass() && m_pParent && m_pParent->m_BlackKingChecker != CHECKER_NONE;
+  const uint8_t checker = GetCheckerBeforePass();
   uint8_t counted = 0;
   TMove moves[MAX_SIDE_MOVES];
   for (int square = 0; square < 64; ++square) {
     const TFigureCode figure = m_Board[square];
     if (!IsWhite(figure) || figure == WHITE_PAWN) continue;
-    bool useful = passedOutOfCheck && square == m_pParent->m_BlackKingChecker;
+    bool useful = square == checker;
     const uint8_t count = useful ? 0 : GenerateWhiteFigureMoves(square, moves);
     for (int i = 0; i < count && !useful; ++i) {
       TChessboard& moved = CopyToChildSlot(*this);

@@ -23,14 +23,6 @@ TChessboard& PlayBlackPassEvenInCheck(TChessboard& position) {
   return passed;
 }
 
-// The white figure that checked the black king before Black passed; -1 when
-// Black did not pass out of check.
-int WhiteCheckerBeforeBlackPass(const TChessboard& position) {
-  if (!position.m_LastMove.IsPass() || !position.m_pParent) return -1;
-  const uint8_t checker = position.m_pParent->m_BlackKingChecker;
-  return checker == CHECKER_NONE ? -1 : checker;
-}
-
 // Under SH_DONTLETFIGUREUNBLOCK a white figure is left out when it stands
 // under a black pawn that a listed figure touches, or when its one move goes
 // onto a listed figure that cannot move and Black guards the square: moving
@@ -101,7 +93,7 @@ bool CanPassForWhiteCount(const TChessboard& position) {
 
 uint8_t TChessboard::CountMobileWhiteFigures() {
   if (!(m_nMoves & 1)) return PlayBlackPassEvenInCheck(*this).CountMobileWhiteFigures();
-  const int checker = WhiteCheckerBeforeBlackPass(*this);
+  const uint8_t checker = GetCheckerBeforePass();
   uint8_t counted = 0;
   TMove moves[MAX_SIDE_MOVES];
   for (int square = 0; square < 64; ++square) {
@@ -123,7 +115,7 @@ uint8_t TChessboard::CountWhiteFiguresWithSafeMoveAfterBlackPass(TSquareList64* 
                                        : 0;
   const TSquare blackKing = static_cast<TSquare>(m_BlackKing.Square());
   const bool hadFlight = HasBlackKingFlightSquareFrom(FileOf(blackKing), RankOf(blackKing));
-  const int checker = WhiteCheckerBeforeBlackPass(*this);
+  const uint8_t checker = GetCheckerBeforePass();
   uint8_t counted = 0;
   TMove moves[MAX_SIDE_MOVES];
   for (int square = 0; square < 64; ++square) {
@@ -164,7 +156,7 @@ uint8_t TChessboard::CountWhiteFiguresWithSafeMove(TSquareList64* pSquares) {
   }
   const TSquare blackKing = static_cast<TSquare>(m_BlackKing.Square());
   const bool hadFlight = HasBlackKingFlightSquareFrom(FileOf(blackKing), RankOf(blackKing));
-  const int checker = WhiteCheckerBeforeBlackPass(*this);
+  const uint8_t checker = GetCheckerBeforePass();
   uint8_t counted = 0;
   for (int square = 0; square < 64; ++square) {
     if (!IsWhite(m_Board[square]) || m_Board[square] == WHITE_PAWN) continue;
