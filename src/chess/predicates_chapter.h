@@ -1366,6 +1366,52 @@ bool CanBlockingBlackNeighbourMove(int square);
 // list is rewritten with the traced squares on the way).
 bool IsLastMoveBesideBoxedInListedFigure();
 
+// Reply sweeps: every black reply played on a ply copy and one question asked
+// of the position it reaches. A reply the move maker judges hopeless for
+// White fails the sweep; without a legal reply only checkmate passes.
+
+// Black to move: every black move allows a mate in one. The second form is
+// the same test under the name the global-register search asks it by.
+bool IsMateInOneAfterEveryBlackMove();
+bool IsMateInOneAfterEveryBlackMove2();
+// White to move: a white capture onto the square after which every black
+// reply allows a mate in one.
+bool HasWhiteMateInTwoByCaptureOn(int square);
+// Black to move: after every black move a white pawn of the seventh rank
+// promotes on a square Black cannot win back.
+bool CanWhitePromoteAfterEveryBlackMove();
+
+// Mating checks: a white check (an evasion while White is in check) that
+// mates, or, with more than one ply left, after which every black reply
+// allows a mate in one. Only checking moves are generated.
+
+// How one white check is judged: bMateOnly: only checkmate counts;
+// bStrongChecksOnly: only castling, promotions, en passant and discovered
+// checks are followed past the check; bCapturePretest: a single check whose
+// checker Black can take is followed no further.
+struct TCheckJudgement {
+  bool bMateOnly = false;
+  bool bStrongChecksOnly = false;
+  bool bCapturePretest = false;
+};
+// White to move: such a check exists; a checker Black can take counts only
+// when it mates at once.
+bool HasWhiteMatingCheck();
+// The same, the first such move written to the search data's m_KeyMove.
+bool FindWhiteMateInTwoByCheck();
+// One white move judged that way (promotion: the promotion byte).
+bool IsWhiteCheckForcingMateWithPromotion(int from, int to, uint8_t promotion);
+// The white move checkmates at once.
+bool IsWhiteMoveMate(int from, int to);
+// Black can take on the square: the king next to it where White does not
+// guard it, or a black figure other than the king not pinned.
+bool CanBlackCaptureOnSquare2(int file, int rank) const;
+// White to move: a checkmate, a strong check (above) after which every reply
+// allows a mate in one, or, with more than one ply left, a capture that
+// lines up on the black king (a battery or a pin) with the same effect.
+// While White is in check: an evasion that mates, or such a capture.
+bool HasWhiteMateInTwoByCheckOrPinningCapture();
+
  private:
 // Black cannot take the figure from `from` once on the square (king_approach.cpp).
 bool IsSafeQueenLanding(int from, int square);
@@ -1627,3 +1673,11 @@ bool AreAllSquaresBlack(TBitboard squares, bool bKingCounts) const;
 template <bool bQueen>
 uint8_t CountSafeDirectionsOfBlackLineFigure(int square) const;
 bool CanListedFigureHeadFor(int square, TFigureCode figure, int root, int target);
+// Steps of the reply sweeps and the mating checks.
+bool CanWhitePawnPromoteSafely(int pawn);
+bool IsPromotionSquareSafe(int square);
+bool JudgeWhiteCheck(TMove move, TCheckJudgement how);
+// The first white check (evasion while in check) that passes the judgement,
+// into found.
+bool FindWhiteCheck(TCheckJudgement how, TMove& found);
+bool HasWhiteEvasionForcingMate();
