@@ -628,14 +628,24 @@ bool IsSingleQueenMatePattern_Ctl(uint8_t mode);
 // Threat tests and blocking patterns that the board tests and the move
 // makers ask. Moves are tried in the ply slots below the position.
 
-// Black not in check: after a Black pass White mates in one.
+// Black to move: false in check; else after a Black pass White mates in one.
 bool DoesWhiteThreatenMateInOne2();
-// Black not in check: after a Black pass White mates in one or, with more
-// than one ply left, within three plies.
+// Black to move: false in check; else after a Black pass White mates in one
+// or, with more than one ply left, within three plies (never deeper).
 bool DoesWhiteThreatenMateAfterBlackPass();
 // Some black figure has a move after which White neither mates in one nor
-// wins the moved figure (White to move: after a White pass).
+// wins the moved figure nor takes the black queen on a diagonal through its
+// origin, or a move the move maker judges hopeless for White (White to
+// move: after a White pass; a pass out of check: any legal black move).
 bool HasBlackSafeMoveAfterWhitePass();
+// The same for the black figure on the square; with bCapturesOnly only its
+// captures (en passant included).
+bool HasBlackFigureUnpunishedMove(int square, bool bCapturesOnly);
+// SH_ASSERTBLACKKINGSURROUNDED broken (White to move after a black move):
+// the black king had and has five flight squares or more (king lifted) and
+// White has no mate within three plies by a check; writes the heuristic
+// into the search data's doubtful reason when true.
+bool IsBlackKingSurroundedAssertionBroken();
 // The white moves after which no black reply is refused or moves the figure
 // Black just moved back into an earlier position of the line.
 uint8_t ListWhiteMovesWithoutRepetitionAnswer(TMove* pMoves);
@@ -1681,3 +1691,6 @@ bool JudgeWhiteCheck(TMove move, TCheckJudgement how);
 // into found.
 bool FindWhiteCheck(TCheckJudgement how, TMove& found);
 bool HasWhiteEvasionForcingMate();
+// Steps of the threat tests.
+bool IsBlackKingWideOpen();
+bool HasMateWithinThreePliesOrFewer();
