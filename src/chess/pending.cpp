@@ -52,8 +52,6 @@ int TChessboard::HasBlackFigureMoveAvoidingMateInOne() { return 1; }
 int TChessboard::HasBlackFigureMoveAvoidingQuickMate() { return 1; }
 // Not yet built: the safe battery test; neutral behaviour: false.
 bool TChessboard::HasWhiteSafeBatteryAgainstSquare(int) { return false; }
-// Not yet built: the quick mate in two; neutral behaviour: false.
-bool TChessboard::HasWhiteQuickMateInTwo() { return false; }
 
 // Not yet built: the promotion-race and king-chase tests; neutral behaviour: no candidate, nothing proved.
 uint8_t TChessboard::ListWhitePawnQueenPromotions(TMove*, int) { return 0; }

@@ -691,8 +691,18 @@ int HasBlackFigureMoveAvoidingMateInOne();
 int HasBlackFigureMoveAvoidingQuickMate();
 // White has a battery against the square whose uncovering move is safe.
 bool HasWhiteSafeBatteryAgainstSquare(int square);
-// White forces mate in two by a check or a quiet threat (false with one ply).
+// White to move, more than one ply left: a check after which every evasion
+// the move maker plays is met by a mate in one (or Black is mated), or a
+// quiet move that threatens mate in one after a pass and whose figure Black
+// cannot take. Optimistic for quiet moves: other defences are not looked at.
 bool HasWhiteQuickMateInTwo();
+// Black to move, helpless: every legal black move (the pass included) is a
+// king move allowing a mate in one or a rook or queen move onto a square
+// White takes safely (the first test), or a rook or queen move onto a square
+// no other black figure guards and, beside its own king, White hits twice
+// (the second). No legal move: true.
+bool DoesEveryBlackMoveLoseHeavyFigureOrAllowMate();
+bool DoesEveryBlackMoveLeaveHeavyFigureUnguarded();
 
 // Board tests of the quicker-mate probe's endgame patterns and of the
 // queen-pin quick test.
@@ -1694,3 +1704,6 @@ bool HasWhiteEvasionForcingMate();
 // Steps of the threat tests.
 bool IsBlackKingWideOpen();
 bool HasMateWithinThreePliesOrFewer();
+// Steps of the quick mate in two.
+bool AreEvasionsMatedInOne();
+bool IsQuietMateThreatUnanswered();

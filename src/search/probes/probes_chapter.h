@@ -138,6 +138,22 @@ bool FindMateMoveWithinFivePliesByChecksAndCaptures();
 // position without a last move.
 uint8_t ListSafeCapturesOfLastMovedFigureWithThreat(TMove* out);
 
+// Mate in three with a forcing second move
+
+// White to move, two plies or more: a first move after which every black
+// reply is met by a mate in one or by a forcing second move (a check, a
+// capture lining up on the black king, a safe queen promotion; any move
+// when White can take a checking figure) that mates, leaves at most two
+// replies each met by a mate in one, or, without check, leaves every reply
+// met by a mate in one, a mate in two by a check or pinning capture, or
+// (when a checker can be taken) a mate within three plies. The first move
+// goes to m_KeyMove; a mate is stored under 9 plies when a second move was
+// needed, else 3, a failure as no mate within 3 plies (never probed first).
+bool HasWhiteMateInThreeWithForcingSecondMove();
+// White to move: the black figure that just gave a single check can be
+// taken, by the king where Black does not guard it or by an unpinned figure.
+bool CanWhiteCaptureCheckingFigure();
+
 // Mates known without a search
 
 // Black to move: every black reply leads to a mate known from the temporary
@@ -206,6 +222,13 @@ bool IsNewWhiteQueenSafe(int square);
 enum class TManyReplies : uint8_t { Refuse, IfKingHemmedIn, Always };
 bool AreSecondRepliesMated(TManyReplies many);
 uint8_t CountBlackKingFlightSquaresKingLifted();
+// Steps of the mate in three with a forcing second move.
+bool AreRepliesMetByForcingSecondMoves(bool& bSecondMoveNeeded);
+bool HasForcingSecondMoveToMateInThree(bool bCheckerTakeable);
+bool DoesForcingSecondMoveMate(bool bCheckerTakeable);
+// Black to move: after the checking reply, a white capture onto its square
+// leaves every black reply met by a mate in one.
+bool IsCheckingReplyLostByCapture(TMove reply);
 
 // Steps of the black king's safe route.
 bool IsRouteStepAttacked(int square, uint8_t* pAttacks);
