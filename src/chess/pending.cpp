@@ -53,19 +53,12 @@ int TChessboard::HasBlackFigureMoveAvoidingQuickMate() { return 1; }
 // Not yet built: the safe battery test; neutral behaviour: false.
 bool TChessboard::HasWhiteSafeBatteryAgainstSquare(int) { return false; }
 
-// Not yet built: the promotion-race and king-chase tests; neutral behaviour: no candidate, nothing proved.
-uint8_t TChessboard::ListWhitePawnQueenPromotions(TMove*, int) { return 0; }
-bool TChessboard::DoesWhiteMoveForceMateWithin13Plies(const TMove&) { return false; }
-uint8_t TChessboard::GetOppositionSquareBetweenKings() const { return 0; }
+// Not yet built: the line count of the king chase; neutral behaviour: no lines.
 uint8_t TChessboard::CountLinesOfListedSquares() { return 0; }
 uint8_t TChessboard::CountLinesOfListedSquaresAfterMove(const TMove&) { return 0; }
-bool TChessboard::CanWhiteKingTakeOppositionWithMate() { return false; }
 // Not yet built: mobility counts of the pattern tests; neutral behaviour: two mobile figures, no mobile pawn.
 uint8_t TChessboard::CountMobileBlackFigures(bool) { return 2; }
 uint8_t TChessboard::FindMobileBlackPawnOnLowerRanks() { return NO_SQUARE; }
-// Not yet built: threat and capture candidates; neutral behaviour: none.
-uint8_t TChessboard::ListWhiteThreatMoves(bool, TMove*) { return 0; }
-uint8_t TChessboard::AddSafeWhiteCapturesOfSquare(int, uint8_t count, TMove*) { return count; }
 // Not yet built: the shut-in test of a white bishop; neutral behaviour: never shut in.
 bool TChessboard::TestLinesAroundSquare(int) { return false; }
 // Not yet built: the walled-in test of a white figure with its bishop tests beside the black king; neutral

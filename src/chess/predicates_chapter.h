@@ -707,30 +707,38 @@ bool DoesEveryBlackMoveLeaveHeavyFigureUnguarded();
 // Board tests of the quicker-mate probe's endgame patterns and of the
 // queen-pin quick test.
 
-// The queen promotions (push and captures) of the white pawn on the seventh
-// rank that pass their pin and check tests, appended to list; their number.
-uint8_t ListWhitePawnQueenPromotions(TMove* list, int square);
+// The queen promotions of the white pawn on the seventh rank that its pins
+// and a check allow: the push (in single check only onto the checking line),
+// then the captures toward the a-file and the h-file (in check only of the
+// checker), into list (room for 3); their number.
+uint8_t GenerateWhitePawnQueenPromotions(TMove* list, int pawn) const;
 // The white move, played on a copy, is met after every legal black reply by
-// a mate within 13 plies.
+// a mate within 13 plies (no reply: true only for checkmate).
 bool DoesWhiteMoveForceMateWithin13Plies(const TMove& move);
 // The square between the kings when they face each other two squares apart
 // on a file or rank, else 0.
-uint8_t GetOppositionSquareBetweenKings() const;
+uint8_t GetSquareBetweenKingsInOpposition() const;
 // The smaller of the numbers of files and ranks among the squares the black
 // king can reach; the same after the move played in place.
 uint8_t CountLinesOfListedSquares();
 uint8_t CountLinesOfListedSquaresAfterMove(const TMove& move);
-// A white king move onto the opposition square mates within 13 plies.
-bool CanWhiteKingTakeOppositionWithMate();
+// Kings at most three apart: a white king move that takes the opposition
+// forces mate within 13 plies.
+bool HasWhiteKingOppositionMoveForcingMate();
 // The black figures, king included, with a legal move (flag 0: pawn pushes
 // do not count).
 uint8_t CountMobileBlackFigures(bool bCountPawnPushes);
 // The first black pawn on ranks 1 to 4 free to advance or take; 255 when none.
 uint8_t FindMobileBlackPawnOnLowerRanks();
-// The legal white moves that threaten mate, into list; their number.
-uint8_t ListWhiteThreatMoves(bool bFlag, TMove* list);
-// Appends White's safe captures on the square not listed yet; the new count.
-uint8_t AddSafeWhiteCapturesOfSquare(int square, uint8_t count, TMove* list);
+// White's checks, moves that keep a mate threat (the narrower mate in one
+// after a pass where Black could take back or many black figures remain),
+// and, with more than two plies left after the move, quiet moves that pass
+// the material gate, into list (room for 256); their number.
+uint8_t ListWhiteMovesKeepingMateThreat(TMove* list);
+// White's captures onto the square (a pawn promoting to a queen) not among
+// the first count moves of the list, after which White threatens mate and
+// Black cannot take back an officer that took, appended; the new count.
+uint8_t AppendWhiteCapturesOnSquareThreateningMate(int target, uint8_t count, TMove* list);
 // The white bishop on the square is shut in by pawns.
 bool TestLinesAroundSquare(int square);
 // A black pawn can capture toward its king's side without being pinned.
@@ -1707,3 +1715,7 @@ bool HasMateWithinThreePliesOrFewer();
 // Steps of the quick mate in two.
 bool AreEvasionsMatedInOne();
 bool IsQuietMateThreatUnanswered();
+// Steps of the quicker-mate patterns.
+bool KeepsMateThreat(const TMove& move, TChessboard& child) const;
+bool CouldWhiteTakeBlackQueen() const;
+bool PassesMaterialGate(const TMove& move, const TChessboard& before);
