@@ -47,6 +47,10 @@ uint8_t ScoreAndSortWhiteMoves(uint8_t count, TMove* moves);
 // them and returns their number, and true when a mate was found on the way
 // (the node then answers mate at once).
 std::pair<uint8_t, bool> GenerateWhiteCandidateMoves(TMove* moves);
+// White to move: the fixed-depth step of the deepening loops, a search of
+// depth plies from this position; 0 when it finds no mate, else its result
+// code (3: the problem is being stopped).
+uint8_t FindMateAtDepthWhiteToMove(uint16_t depth);
 
 // The forced-mate candidate lists of White's moves (search/candidates/)
 

@@ -138,6 +138,22 @@ bool FindMateMoveWithinFivePliesByChecksAndCaptures();
 // position without a last move.
 uint8_t ListSafeCapturesOfLastMovedFigureWithThreat(TMove* out);
 
+// The quick mate search before the screening
+
+// White to move after a black reply the screening played: the fixed-depth
+// search at depths 2, 4 ... up to a limit from the root's length, the plies
+// left, a recent promotion or capture of an officer, a pawn race and the
+// best-defence analysis; 0 (nothing found) where it is not worth running:
+// near the root, with a mate in one, inside another probe, under the
+// bishop-pass marker or with precalculated data for the material.
+uint8_t TryQuickMateBeforeScreening();
+// The deepening itself from depth start up to limit (cut to the largest
+// even number not above the plies left): the first nonzero result of
+// FindMateAtDepthWhiteToMove, else 0. Not inside an iterative-deepening
+// probe; with bSkipAfterMateInOne not when White mates in one; a mate within
+// three plies seen before depth 6 ends it with 0.
+uint8_t FindQuickMateByDeepening(uint16_t start, uint16_t limit, bool bSkipAfterMateInOne);
+
 // Mate in three with a forcing second move
 
 // White to move, two plies or more: a first move after which every black
@@ -222,6 +238,9 @@ bool IsNewWhiteQueenSafe(int square);
 enum class TManyReplies : uint8_t { Refuse, IfKingHemmedIn, Always };
 bool AreSecondRepliesMated(TManyReplies many);
 uint8_t CountBlackKingFlightSquaresKingLifted();
+// Steps of the quick mate search before the screening.
+uint16_t ComputeQuickMateDepthLimit() const;
+bool HadRecentDecisiveEvent() const;
 // Steps of the mate in three with a forcing second move.
 bool AreRepliesMetByForcingSecondMoves(bool& bSecondMoveNeeded);
 bool HasForcingSecondMoveToMateInThree(bool bCheckerTakeable);
