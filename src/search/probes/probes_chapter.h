@@ -153,6 +153,8 @@ uint8_t TryQuickMateBeforeScreening();
 // probe; with bSkipAfterMateInOne not when White mates in one; a mate within
 // three plies seen before depth 6 ends it with 0.
 uint8_t FindQuickMateByDeepening(uint16_t start, uint16_t limit, bool bSkipAfterMateInOne);
+// The depth limit TryQuickMateBeforeScreening gives the deepening.
+uint16_t ComputeQuickMateDepthLimit() const;
 
 // Mate in three with a forcing second move
 
@@ -239,7 +241,6 @@ enum class TManyReplies : uint8_t { Refuse, IfKingHemmedIn, Always };
 bool AreSecondRepliesMated(TManyReplies many);
 uint8_t CountBlackKingFlightSquaresKingLifted();
 // Steps of the quick mate search before the screening.
-uint16_t ComputeQuickMateDepthLimit() const;
 bool HadRecentDecisiveEvent() const;
 // Steps of the mate in three with a forcing second move.
 bool AreRepliesMetByForcingSecondMoves(bool& bSecondMoveNeeded);
