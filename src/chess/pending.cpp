@@ -80,8 +80,10 @@ bool TChessboard::TestPawnsForBishopPassReduction(int) { return false; }
 bool TChessboard::MatchesQueenVersusRookPattern() const { return false; }
 // Not yet built: the pinned figure on a rank; neutral behaviour: none (0).
 uint8_t TChessboard::FindPinnedBlackFigureOnRank(int) { return 0; }
-// Not yet built: the en-prise test of the last white move; neutral behaviour: false.
-bool TChessboard::IsLastMovedWhiteFigureEnPrise() { return false; }
+// Not yet built: the mating-check test; neutral behaviour: false (no mating check).
+bool TChessboard::HasWhiteMatingCheck() { return false; }
+// Not yet built: the black officer mobility test; neutral behaviour: 1 (an officer can move).
+uint8_t TChessboard::CanBlackOfficerMove() { return 1; }
 // Not yet built: the flight-square bound of node analysis; neutral behaviour: false.
 bool TChessboard::HasBlackKingMoreFlightSquaresThan(int) { return false; }
 // Not yet built: Black's escapes from a short mate; neutral behaviour: 1, Black has a way out.
