@@ -166,3 +166,54 @@ TEST(WhitePawnExchange, UndefendedAndPinned) {
   EXPECT_EQ(FENPosition("4k3/8/8/2b5/8/4P3/5K2/8 w - -")->EvaluateWhitePawnExchangeOnSquare(4, 2, 4, 3),
             (TPromotionOutcome{0, 0}));
 }
+
+TEST(WhiteWinsFigure, EarlierCaptureWinsTiesAndQueenLines) {
+  // The rook captures up before left: the knight d7 before the knight a4.
+  EXPECT_EQ(FENPosition("7k/3n4/8/8/n2R4/8/8/7K w - -")->FindWinningCaptureOfFigure(SquareOf("d4")), SquareOf("d7"));
+  // The queen e2 takes the knight e6, first on the black king's file, unless the pawn f7 guards it.
+  EXPECT_EQ(FENPosition("4k3/8/4n3/8/8/8/4Q3/4K3 w - -")->FindQueenCaptureOnBlackKingLines(), SquareOf("e6"));
+  EXPECT_EQ(FENPosition("4k3/5p2/4n3/8/8/8/4Q3/4K3 w - -")->FindQueenCaptureOnBlackKingLines(), NO_SQUARE);
+  // The knight a6 on a light square is out of play while Black passes on dark squares only.
+  TOwnedChessboard clean = FENPosition("4k3/8/n7/8/8/8/8/R3K3 w - -");
+  EXPECT_TRUE(clean->CanWhiteWinBlackOfficerCleanly());
+  clean->m_OneColorPlayMode = 2;
+  EXPECT_FALSE(clean->CanWhiteWinBlackOfficerCleanly());
+}
+
+TEST(WhiteWinsFigure, PromotionSafetyAndCheckers) {
+  // A bishop on the promotion square's diagonal; a lone rook that a knight answers.
+  EXPECT_FALSE(FENPosition("7k/1P6/8/4b3/8/8/8/K7 w - -")->IsWhitePromotionSafe(SquareOf("b7"), SquareOf("b8")));
+  EXPECT_TRUE(FENPosition("7r/1P6/2N5/8/8/K7/8/7k w - -")->IsWhitePromotionSafe(SquareOf("b7"), SquareOf("b8")));
+  // Nd3+ falls to the bishop f1; a discovered check from the rook e8 is not the last mover's.
+  TOwnedChessboard knight = FENPosition("4k3/8/8/4n3/8/8/8/4KB2 b - -");
+  EXPECT_TRUE(Play(*knight, "e5d3").m_pChild->CanWhiteCaptureLastMovedChecker());
+  TOwnedChessboard discovered = FENPosition("k3r3/8/8/4n3/8/8/8/4K3 b - -");
+  EXPECT_FALSE(Play(*discovered, "e5c4").m_pChild->CanWhiteCaptureLastMovedChecker());
+}
+
+TEST(BlackWins, GuardsLostAndSoleAttackers) {
+  // dxe3 e.p. takes the pawn e4, the knight f5's only guard against the rook f8.
+  TOwnedChessboard start = FENPosition("4kr2/8/8/5N2/3p4/8/4P3/4K3 w - -");
+  TChessboard& afterPush = *Play(*start, "e2e4").m_pChild;
+  EXPECT_EQ(Play(afterPush, "d4e3").m_pChild->GetSquareGuardedOnlyByCapturedFigure(), SquareOf("f5"));
+  // The pawn d5 alone attacks e4, unless the pawn c6 guards it.
+  EXPECT_EQ(FENPosition("4k3/8/8/3p4/8/8/8/4K3 w - -")->FindUndefendedBlackPawnSoleAttacker(SquareOf("e4")), SquareOf("d5"));
+  EXPECT_EQ(FENPosition("4k3/8/2p5/3p4/8/8/8/4K3 w - -")->FindUndefendedBlackPawnSoleAttacker(SquareOf("e4")), 0);
+  // Black's promotion onto a square only the white king guards, the rook h1 guarding it too: 9.
+  EXPECT_EQ(FENPosition("4k3/8/8/8/8/8/2pK4/7r b - -")->GetBestMaterialGainOfSideToMove(), 9);
+  // The probe: the rook d7 beside the black king, unguarded; the record unchanged.
+  TOwnedChessboard probe = FENPosition("4k3/8/8/8/8/8/8/3RK3 w - -");
+  const TValueAndSquare won = probe->FindWhiteFigureWonByBlackAfterMove(MakeMove("d1d7"));
+  EXPECT_EQ(won.m_nValue, 5);
+  EXPECT_EQ(won.m_Square, SquareOf("d7"));
+  EXPECT_EQ(probe->m_Board[SquareOf("d1")], WHITE_ROOK);
+}
+
+TEST(BlackGain, BoxedFigureAfterItsMove) {
+  // A bishop with two open diagonals is free again: nothing to judge.
+  TOwnedChessboard bishop = FENPosition("4k3/8/8/8/8/8/1b6/4K3 b - -");
+  EXPECT_FALSE(Play(*bishop, "b2d4").m_pChild->CanMovedBlackSliderEscapeOrCapture());
+  // The rook h8-g8, boxed by its pawns, finds e8 along its rank that White does not reach.
+  TOwnedChessboard rook = FENPosition("3k3r/6pp/8/8/8/8/8/4KR2 b - -");
+  EXPECT_TRUE(Play(*rook, "h8g8").m_pChild->CanMovedBlackSliderEscapeOrCapture());
+}
