@@ -163,7 +163,8 @@ bool TChessboard::CanWhiteWinBlackOfficerCleanly() {
 }
 
 TSquare TChessboard::FindQueenCaptureOnBlackKingLines() {
-  if (!m_aFigureCounts[FC_WHITE_QUEENS] || m_WhiteQueen >= 64) return NO_SQUARE;
+  if (!m_bFigureListsValid) return FindQueenCaptureOnBlackKingLinesScanning();
+  if (!m_aFigureCounts[FC_WHITE_QUEENS]) return NO_SQUARE;
   return QueenCaptureOnBlackKingLines(*this, m_WhiteQueen);
 }
 
