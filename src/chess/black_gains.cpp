@@ -36,7 +36,8 @@ int DiscoveredCheckerValue(TFigureCode code) {
 int TakeCheapest(const TChessboard& position, uint8_t* pList, int& count) {
   int best = -1;
   for (int i = 0; i < count; ++i)
-    if (IsDirect(pList[i]) && (best < 0 || EntryValue(position, pList[i]) < EntryValue(position, pList[best]))) best = i;
+    if (IsDirect(pList[i]) && (best < 0 || EntryValue(position, pList[i]) < EntryValue(position, pList[best])))
+      best = i;
   if (best < 0) return -1;
   const int value = EntryValue(position, pList[best]);
   std::copy(pList + best + 1, pList + count, pList + best);
@@ -82,111 +83,162 @@ struct TBlackExchange {
   }
 };
 
+// What Black gains on the square of the white figure that has just moved:
+// a final answer, a gain that White's hanging single queen or rook may
+// outbid, or no gain there (the single major figure's answer alone).
+struct TBlackGain {
+  enum TKind : uint8_t { FINAL, OWN, SINGLE_MAJOR } m_Kind;
+  int m_nValue;
+  static TBlackGain Final(int value) { return {FINAL, value}; }
+  static TBlackGain Own(int value) { return {OWN, value}; }
+  static TBlackGain SingleMajor() { return {SINGLE_MAJOR, 0}; }
+};
+
+// A discovered check: the king may take the figure that uncovered it, when
+// it stands beside the king unguarded.
+TBlackGain GainFromDiscoveredChecker(const TChessboard& position) {
+  const int target = position.m_LastMove.m_To;
+  const TFigureCode figure = position.m_Board[target];
+  if (SquareDistance(target, position.m_BlackKing.Square()) != 1 ||
+      position.IsSquareAttackedByWhite(FileOf(target), RankOf(target)))
+    return TBlackGain::Final(0);
+  const bool minor = KindOf(figure) == KNIGHT || KindOf(figure) == BISHOP;
+  const uint8_t* counts = position.m_aFigureCounts;
+  const bool noHeavy = !CountHeavyFigures(counts, WHITE) && !CountHeavyFigures(counts, BLACK);
+  return TBlackGain::Final(minor && noHeavy ? 3 : DiscoveredCheckerValue(figure));
+}
+
+// A white pawn: outnumbered on its square, or taken en passant onto the
+// square it crossed while White does not guard that square.
+TBlackGain GainOnPawn(const TChessboard& position) {
+  const int target = position.m_LastMove.m_To;
+  const int file = FileOf(target), rank = RankOf(target);
+  uint8_t black[MAX_ATTACKERS], white[MAX_ATTACKERS];
+  const int attackers = ListAttackers<BLACK, King, SkipPinned, XRay>(position, target, black);
+  if (attackers > 0) {
+    const int guards = ListAttackers<WHITE, King, SkipPinned, XRay>(position, target, white);
+    if (guards == 0) return TBlackGain::Own(1);
+    const TSquare cheapest = position.PickLeastValuableFigure(attackers, black);
+    if (guards == 1 && attackers >= 2 && cheapest != NO_SQUARE && position.m_Board[cheapest] == BLACK_PAWN)
+      return TBlackGain::Own(1);
+  }
+  if (target - position.m_LastMove.m_From != 16) return TBlackGain::SingleMajor();
+  const int crossed = target - 8;
+  const bool crossedFree = !position.IsSquareAttackedByWhite(file, rank - 1);
+  if (file > 0 && position.m_Board[target - 1] == BLACK_PAWN &&
+      !position.IsFigurePinnedForMove<BLACK>(target - 1, crossed) && crossedFree)
+    return TBlackGain::Own(1);
+  if (file < 7 && position.m_Board[target + 1] == BLACK_PAWN) {
+    if (position.IsFigurePinnedForMove<BLACK>(target + 1, crossed)) return TBlackGain::SingleMajor();
+    if (crossedFree) return TBlackGain::Own(1);
+  }
+  return TBlackGain::SingleMajor();
+}
+
+// A white queen, or a figure just promoted: lost to a cheaper unpinned
+// attacker, to a rook while unguarded, to the queen or the king.
+TBlackGain GainOnQueenOrPromotion(const TChessboard& position) {
+  const int target = position.m_LastMove.m_To;
+  const int file = FileOf(target), rank = RankOf(target);
+  const uint8_t* counts = position.m_aFigureCounts;
+  const int whiteOfficers = CountOfficers(counts, WHITE);
+  uint8_t black[MAX_ATTACKERS], white[MAX_ATTACKERS];
+  if (position.m_LastMove.PromotedKind() &&
+      ((position.m_wFlags & F_PAWN_MATERIAL_FREE_BLACK_KING) || whiteOfficers >= 1) &&
+      (whiteOfficers > 1 || counts[FC_WHITE_PAWNS] >= 1) && CountOfficers(counts, BLACK) == 1) {
+    // The new figure against Black's last officer: lost when attacked and unguarded.
+    const int attackers = ListAttackers<BLACK, King, MarkPinned, XRay>(position, target, black);
+    const int guards = attackers == 1 ? ListAttackers<WHITE, King, SkipPinned, NoXRay>(position, target, white)
+                                      : ListAttackers<WHITE, NoKing, SkipPinned, NoXRay>(position, target, white);
+    return attackers > 0 && guards == 0 ? TBlackGain::Final(9) : TBlackGain::SingleMajor();
+  }
+  if (position.FindFreeBlackPawnCaptureOnto(file, rank) != NO_SQUARE ||
+      position.IsSquareAttackedByUnpinnedBlackKnight(file, rank) ||
+      position.IsSquareAttackedByUnpinnedBlackBishop(file, rank))
+    return TBlackGain::Final(9);
+  if (position.IsSquareAttackedByUnpinnedBlackRook(file, rank))
+    return position.IsSquareAttackedByWhite(file, rank) ? TBlackGain::Own(4) : TBlackGain::Final(9);
+  if (position.IsSquareAttackedByUnpinnedBlackQueen(file, rank)) {
+    uint8_t guard;
+    if (!position.FindWhiteAttackerOfSquare<King, MarkPinned>(file, rank, guard)) return TBlackGain::Final(9);
+    if (position.m_Board[EntrySquare(guard)] == WHITE_QUEEN &&
+        ListAttackers<BLACK, King, MarkPinned, XRay>(position, target, black) >= 2)
+      return TBlackGain::Final(9);
+  }
+  const bool kingTakes =
+      SquareDistance(target, position.m_BlackKing.Square()) == 1 && !position.IsSquareAttackedByWhite(file, rank);
+  return TBlackGain::Final(kingTakes ? 9 : 0);
+}
+
+// A white rook: taken by a pawn, traded for a minor figure, or won by
+// outnumbering, less what a king capture on the edge leaves hanging.
+TBlackGain GainOnRook(TChessboard& position) {
+  const int target = position.m_LastMove.m_To;
+  const int file = FileOf(target), rank = RankOf(target);
+  if (position.FindFreeBlackPawnCaptureOnto(file, rank) != NO_SQUARE) return TBlackGain::Own(5);
+  if (position.IsSquareAttackedByUnpinnedBlackKnight(file, rank) ||
+      position.IsSquareAttackedByUnpinnedBlackBishop(file, rank))
+    return TBlackGain::Own(2);
+  uint8_t black[MAX_ATTACKERS];
+  const int attackers = ListAttackers<BLACK, King, SkipPinned, NoXRay>(position, target, black);
+  bool wins = attackers >= 2 && !position.IsSquareAttackedByWhite(file, rank);
+  if (attackers == 1) {
+    TEmptiedSquare taker(position, black[0]);
+    wins = !position.IsSquareAttackedByWhiteByRays(file, rank);
+  }
+  if (!wins) return TBlackGain::SingleMajor();
+  return TBlackGain::Own(5 - position.GetValueLeftHangingByBlackKingStepToEdge(file, rank));
+}
+
+// A white bishop or knight: taken by a pawn, hanging, or the exchange on
+// its square; an even trade counts almost as a win when asked.
+TBlackGain GainOnMinorFigure(const TChessboard& position, bool bEvenMinorTrade) {
+  const int target = position.m_LastMove.m_To;
+  if (position.FindFreeBlackPawnCaptureOnto(FileOf(target), RankOf(target)) != NO_SQUARE) return TBlackGain::Own(3);
+  TBlackExchange exchange{position, {}, 0, {}, 0};
+  exchange.m_nBlack = ListAttackers<BLACK, King, MarkPinned, XRay>(position, target, exchange.m_aBlack);
+  if (exchange.m_nBlack == 0) return TBlackGain::SingleMajor();
+  exchange.m_nWhite = ListAttackers<WHITE, King, MarkPinned, XRay>(position, target, exchange.m_aWhite);
+  if (exchange.m_nWhite == 0) return TBlackGain::Own(3);
+  const int value = FigureValue(position.m_Board[target]);
+  const int first = exchange.NextBlackCapture();
+  if (first < 0) return TBlackGain::Own(0);
+  const int loss = exchange.Loss(first);
+  const int gain = std::max(value - loss, 0);
+  if (gain == 0 && loss == value && bEvenMinorTrade) return TBlackGain::Own(value - 1);
+  return TBlackGain::Own(gain);
+}
+
 }  // namespace
 
 uint8_t TChessboard::GetBlackGainAfterWhiteMove(bool bEvenMinorTrade) {
   m_pSearchData->m_sqWinnableFigure = NO_SQUARE;
   const int target = m_LastMove.m_To;
-  const int file = FileOf(target), rank = RankOf(target);
   const TFigureCode figure = m_Board[target];
-  // Black's own gain, unless White's single queen or rook hangs for more.
-  auto take = [&](int gain) -> uint8_t {
-    const uint8_t single = GetWinnableSingleWhiteMajorFigure();
-    if (single <= gain) {
-      m_pSearchData->m_sqWinnableFigure = NO_SQUARE;
-      return static_cast<uint8_t>(gain);
-    }
-    return single;
-  };
-  auto end = [&] { return GetWinnableSingleWhiteMajorFigure(); };
-  const bool pawnTakes = FindFreeBlackPawnCaptureOnto(file, rank) != NO_SQUARE;
-  uint8_t black[MAX_ATTACKERS], white[MAX_ATTACKERS];
-
   const uint8_t checker = m_BlackKingChecker;
   if (checker == CHECKER_DOUBLE) return 0;
-  if (checker != CHECKER_NONE && checker != target) {
-    // A discovered check: the king may take the figure that uncovered it.
-    if (SquareDistance(target, m_BlackKing.Square()) != 1 || IsSquareAttackedByWhite(file, rank)) return 0;
-    const bool minor = KindOf(figure) == KNIGHT || KindOf(figure) == BISHOP;
-    const bool noHeavy = !CountHeavyFigures(m_aFigureCounts, WHITE) && !CountHeavyFigures(m_aFigureCounts, BLACK);
-    return static_cast<uint8_t>(minor && noHeavy ? 3 : DiscoveredCheckerValue(figure));
-  }
+  TBlackGain gain;
+  if (checker != CHECKER_NONE && checker != target)
+    gain = GainFromDiscoveredChecker(*this);
+  else if (figure == WHITE_PAWN)
+    gain = GainOnPawn(*this);
+  else if (KindOf(figure) == QUEEN || m_LastMove.PromotedKind())
+    gain = GainOnQueenOrPromotion(*this);
+  else if (figure == WHITE_ROOK)
+    gain = GainOnRook(*this);
+  else
+    gain = GainOnMinorFigure(*this, bEvenMinorTrade);
 
-  if (figure == WHITE_PAWN) {
-    const int attackers = ListAttackers<BLACK, King, SkipPinned, XRay>(*this, target, black);
-    if (attackers > 0) {
-      const int guards = ListAttackers<WHITE, King, SkipPinned, XRay>(*this, target, white);
-      if (guards == 0) return take(1);
-      const TSquare cheapest = PickLeastValuableFigure(attackers, black);
-      if (guards == 1 && attackers >= 2 && cheapest != NO_SQUARE && m_Board[cheapest] == BLACK_PAWN) return take(1);
-    }
-    if (target - m_LastMove.m_From == 16) {
-      // En passant onto the square the pawn crossed, while White does not guard it.
-      const int crossed = target - 8;
-      const bool crossedFree = !IsSquareAttackedByWhite(file, rank - 1);
-      if (file > 0 && m_Board[target - 1] == BLACK_PAWN && !IsFigurePinnedForMove<BLACK>(target - 1, crossed) &&
-          crossedFree)
-        return take(1);
-      if (file < 7 && m_Board[target + 1] == BLACK_PAWN) {
-        if (IsFigurePinnedForMove<BLACK>(target + 1, crossed)) return end();
-        if (crossedFree) return take(1);
-      }
-    }
-    return end();
+  switch (gain.m_Kind) {
+    case TBlackGain::FINAL: return static_cast<uint8_t>(gain.m_nValue);
+    case TBlackGain::SINGLE_MAJOR: return GetWinnableSingleWhiteMajorFigure();
+    default: break;
   }
-
-  if (KindOf(figure) == QUEEN || m_LastMove.PromotedKind()) {
-    const bool promotion = m_LastMove.PromotedKind() != 0;
-    const int whiteOfficers = CountOfficers(m_aFigureCounts, WHITE);
-    if (promotion && ((m_wFlags & F_PAWN_MATERIAL_FREE_BLACK_KING) || whiteOfficers >= 1) &&
-        (whiteOfficers > 1 || m_aFigureCounts[FC_WHITE_PAWNS] >= 1) && CountOfficers(m_aFigureCounts, BLACK) == 1) {
-      // The new figure against Black's last officer.
-      const int attackers = ListAttackers<BLACK, King, MarkPinned, XRay>(*this, target, black);
-      const int guards = attackers == 1 ? ListAttackers<WHITE, King, SkipPinned, NoXRay>(*this, target, white)
-                                        : ListAttackers<WHITE, NoKing, SkipPinned, NoXRay>(*this, target, white);
-      if (attackers > 0 && guards == 0) return 9;
-      return end();
-    }
-    if (pawnTakes || IsSquareAttackedByUnpinnedBlackKnight(file, rank) ||
-        IsSquareAttackedByUnpinnedBlackBishop(file, rank))
-      return 9;
-    if (IsSquareAttackedByUnpinnedBlackRook(file, rank)) return IsSquareAttackedByWhite(file, rank) ? take(4) : 9;
-    if (IsSquareAttackedByUnpinnedBlackQueen(file, rank)) {
-      uint8_t guard;
-      if (!FindWhiteAttackerOfSquare<King, MarkPinned>(file, rank, guard)) return 9;
-      if (m_Board[EntrySquare(guard)] == WHITE_QUEEN && ListAttackers<BLACK, King, MarkPinned, XRay>(*this, target, black) >= 2)
-        return 9;
-    }
-    return SquareDistance(target, m_BlackKing.Square()) == 1 && !IsSquareAttackedByWhite(file, rank) ? 9 : 0;
-  }
-
-  if (figure == WHITE_ROOK) {
-    if (pawnTakes) return take(5);
-    if (IsSquareAttackedByUnpinnedBlackKnight(file, rank) || IsSquareAttackedByUnpinnedBlackBishop(file, rank))
-      return take(2);
-    const int attackers = ListAttackers<BLACK, King, SkipPinned, NoXRay>(*this, target, black);
-    bool wins = attackers >= 2 && !IsSquareAttackedByWhite(file, rank);
-    if (attackers == 1) {
-      TEmptiedSquare taker(*this, black[0]);
-      wins = !IsSquareAttackedByWhiteByRays(file, rank);
-    }
-    if (wins) return take(5 - GetValueLeftHangingByBlackKingStepToEdge(file, rank));
-    return end();
-  }
-
-  if (pawnTakes) return take(3);
-  TBlackExchange exchange{*this, {}, 0, {}, 0};
-  exchange.m_nBlack = ListAttackers<BLACK, King, MarkPinned, XRay>(*this, target, exchange.m_aBlack);
-  if (exchange.m_nBlack == 0) return end();
-  exchange.m_nWhite = ListAttackers<WHITE, King, MarkPinned, XRay>(*this, target, exchange.m_aWhite);
-  if (exchange.m_nWhite == 0) return take(3);
-  const int value = FigureValue(figure);
-  const int first = exchange.NextBlackCapture();
-  if (first < 0) return take(0);
-  const int loss = exchange.Loss(first);
-  const int gain = std::max(value - loss, 0);
-  if (gain == 0 && loss == value && bEvenMinorTrade) return take(value - 1);
-  return take(gain);
+  // Black's own gain, unless White's single queen or rook hangs for more.
+  const uint8_t single = GetWinnableSingleWhiteMajorFigure();
+  if (single > gain.m_nValue) return single;
+  m_pSearchData->m_sqWinnableFigure = NO_SQUARE;
+  return static_cast<uint8_t>(gain.m_nValue);
 }
 
 uint8_t TChessboard::GetWinnableSingleWhiteMajorFigure() {
@@ -266,7 +318,8 @@ bool TChessboard::CanMovedBlackSliderEscapeOrCapture() const {
     const int file = FileOf(to), rank = RankOf(to);
     bool pawnGuards = false;
     for (int side : {-1, +1})
-      pawnGuards |= rank > 1 && IsOnBoard(file + side, rank - 1) && m_Board[MakeSquare(file + side, rank - 1)] == WHITE_PAWN;
+      pawnGuards |=
+          rank > 1 && IsOnBoard(file + side, rank - 1) && m_Board[MakeSquare(file + side, rank - 1)] == WHITE_PAWN;
     if (pawnGuards || (IsSquareAttackedByWhite(file, rank) && !IsSquareAttackedByBlack(file, rank))) return false;
   }
 

@@ -53,8 +53,7 @@ bool DoBlackAttackersWin(TChessboard& position, int square) {
 // and White cannot take back on the square the capturing pawn lands on.
 bool CanBlackTakeEnPassantSafely(TChessboard& position, int square) {
   const TMove& last = position.m_LastMove;
-  if ((position.m_nMoves & 1) || RankOf(square) != 3 || last.m_To != square || last.m_From != square - 16)
-    return false;
+  if ((position.m_nMoves & 1) || RankOf(square) != 3 || last.m_To != square || last.m_From != square - 16) return false;
   const int landing = square - 8;
   for (int side : {-1, +1}) {
     if (!IsOnBoard(FileOf(square) + side, 3)) continue;
@@ -158,7 +157,8 @@ uint8_t GetBestBlackPromotion(TChessboard& position) {
 }  // namespace
 
 TValueAndSquare TChessboard::FindWhiteFigureWonByBlack() {
-  return FindBestWhiteFigureBlackWins(*this, false, [&](int square) { return CanBlackWinWhiteFigureOn(*this, square); });
+  return FindBestWhiteFigureBlackWins(*this, false,
+                                      [&](int square) { return CanBlackWinWhiteFigureOn(*this, square); });
 }
 
 TValueAndSquare TChessboard::FindWhiteFigureWonByBlackAfterMove(const TMove& move) {

@@ -81,7 +81,6 @@ bool TChessboard::CanSideToMoveWinLastMovedFigure() const {
   return false;
 }
 
-
 namespace {
 
 // The static count over the figure that has just moved, the Capturer side to
@@ -197,7 +196,8 @@ bool TChessboard::CanWhitePromoteOnKnightSquareOfLastOrigin() {
     if (file <= 5) squares[count++] = origin + 10;
   }
   auto safePawnMove = [&](int from, int to) {
-    return m_Board[from] == WHITE_PAWN && IsWhitePawnMoveLegalAndSafe(FileOf(from), RankOf(from), FileOf(to), RankOf(to));
+    return m_Board[from] == WHITE_PAWN &&
+           IsWhitePawnMoveLegalAndSafe(FileOf(from), RankOf(from), FileOf(to), RankOf(to));
   };
   for (int i = 0; i < count; ++i) {
     const int square = squares[i];

@@ -66,8 +66,9 @@ uint8_t ListSquaresSeen(const TChessboard& position, int square, uint8_t* pSquar
   uint8_t count = 0;
   VisitSquaresSeen(position, square, [&](int seen) {
     if (!wanted(position.m_Board[seen])) return;
-    const bool pinned = KindOf(figure) != KING && (IsWhite(figure) ? position.IsFigurePinnedForMove<WHITE>(square, seen)
-                                                                   : position.IsFigurePinnedForMove<BLACK>(square, seen));
+    const bool pinned =
+        KindOf(figure) != KING && (IsWhite(figure) ? position.IsFigurePinnedForMove<WHITE>(square, seen)
+                                                   : position.IsFigurePinnedForMove<BLACK>(square, seen));
     pSquares[count++] = static_cast<uint8_t>(seen + (pinned ? ATTACKER_PINNED : 0));
   });
   return count;

@@ -154,7 +154,8 @@ bool TChessboard::CanWhiteWinMaterialWithinPlies(int plies, int16_t balance) {
     if (made == MM_NOTMADE) continue;
     if (made == MM_DEFENDS) return false;
     played = true;
-    if (!child.CanWhiteWinMaterialWithinPlies(plies - 1, static_cast<int16_t>(balance - promotion - loss))) return false;
+    if (!child.CanWhiteWinMaterialWithinPlies(plies - 1, static_cast<int16_t>(balance - promotion - loss)))
+      return false;
   }
   return played || m_BlackKingChecker != CHECKER_NONE;
 }
@@ -165,8 +166,8 @@ bool TChessboard::IsBlackKingZoneHeldWithOfficersStuck() {
 
 bool TChessboard::CanWhiteWinMaterialIntoHeldKingZone(int16_t balance) {
   if (m_nMoves < 5) return false;
-  TScopedValue<bool (*)(const TChessboard&), bool (*)(const TChessboard&)> leafTest(
-      m_pSearchData->m_pfnWinMaterialTest, &IsHeldKingZoneLeaf);
+  TScopedValue<bool (*)(const TChessboard&), bool (*)(const TChessboard&)> leafTest(m_pSearchData->m_pfnWinMaterialTest,
+                                                                                    &IsHeldKingZoneLeaf);
   return CanWhiteWinMaterialWithinPlies(3, balance);
 }
 

@@ -195,8 +195,7 @@ TPromotionOutcome TChessboard::EvaluateWhitePromotionMove(int fromFile, int from
 TPromotionOutcome TChessboard::EvaluateWhitePawnExchangeOnSquare(int pawnFile, int pawnRank, int toFile, int toRank) {
   const int pawn = MakeSquare(pawnFile, pawnRank), target = MakeSquare(toFile, toRank);
   const uint8_t checker = m_WhiteKingChecker;
-  if ((checker != CHECKER_NONE && checker != target) || IsFigurePinnedForMove<WHITE>(pawn, target))
-    return NO_PROMOTION;
+  if ((checker != CHECKER_NONE && checker != target) || IsFigurePinnedForMove<WHITE>(pawn, target)) return NO_PROMOTION;
   TLiftedFigure lifted(*this, pawn);
   uint8_t taker;
   const bool figureTakes = FindBlackAttackerOfSquare<NoKing, SkipPinned>(toFile, toRank, taker);

@@ -11,14 +11,14 @@ TEST(WhiteWinsFigure, StaticExchangeCases) {
     const char* fen;
     const char* won;  // nullptr: nothing won
   } cases[] = {
-      {"4k3/8/2p5/3q4/8/4N3/8/4K3 w - -", "d5"},       // a knight against the queen: won, guarded or not
-      {"4k3/8/2p5/3r4/8/8/8/3RK3 w - -", nullptr},     // rook for rook under a pawn's guard
-      {"7k/8/8/3n4/8/8/6B1/K7 w - -", "d5"},           // undefended knight, its king far
-      {"8/8/4k3/3n4/8/8/6B1/K7 w - -", nullptr},       // ... its king beside it
-      {"7k/5b2/8/Q2r4/8/8/8/3RK3 w - -", nullptr},     // rook and queen against rook and bishop
-      {"7k/8/1n6/3b4/8/8/6B1/3RK3 w - -", "d5"},       // bishop and rook against bishop and knight
-      {"8/8/1n2k3/3b4/8/8/6B1/3RK3 w - -", nullptr},   // ... the black king beside the bishop
-      {"4k3/8/8/8/8/8/4P3/4K3 w - -", nullptr},        // no black officers
+      {"4k3/8/2p5/3q4/8/4N3/8/4K3 w - -", "d5"},      // a knight against the queen: won, guarded or not
+      {"4k3/8/2p5/3r4/8/8/8/3RK3 w - -", nullptr},    // rook for rook under a pawn's guard
+      {"7k/8/8/3n4/8/8/6B1/K7 w - -", "d5"},          // undefended knight, its king far
+      {"8/8/4k3/3n4/8/8/6B1/K7 w - -", nullptr},      // ... its king beside it
+      {"7k/5b2/8/Q2r4/8/8/8/3RK3 w - -", nullptr},    // rook and queen against rook and bishop
+      {"7k/8/1n6/3b4/8/8/6B1/3RK3 w - -", "d5"},      // bishop and rook against bishop and knight
+      {"8/8/1n2k3/3b4/8/8/6B1/3RK3 w - -", nullptr},  // ... the black king beside the bishop
+      {"4k3/8/8/8/8/8/4P3/4K3 w - -", nullptr},       // no black officers
   };
   for (const TCase& c : cases) {
     TOwnedChessboard position = FENPosition(c.fen);
@@ -43,10 +43,10 @@ TEST(ImmediateGain, PromotionsCapturesAndEnPassant) {
     const char* fen;
     uint8_t gain;
   } cases[] = {
-      {"7k/1P6/8/8/8/8/8/K7 w - -", 9},                  // b8 free and unguarded
-      {"2b5/kP1Pn3/4n3/8/8/8/8/7K w - -", 9},            // bxc8 rescued by the d7 pawn
-      {"2b5/kP1Pn3/1n2n3/8/8/8/8/7K w - -", 3},          // c8 guarded twice: only the bishop taken
-      {"7k/PP1n4/1n6/8/8/8/8/7K w - -", 0},              // pushes onto guarded squares: no rescue
+      {"7k/1P6/8/8/8/8/8/K7 w - -", 9},          // b8 free and unguarded
+      {"2b5/kP1Pn3/4n3/8/8/8/8/7K w - -", 9},    // bxc8 rescued by the d7 pawn
+      {"2b5/kP1Pn3/1n2n3/8/8/8/8/7K w - -", 3},  // c8 guarded twice: only the bishop taken
+      {"7k/PP1n4/1n6/8/8/8/8/7K w - -", 0},      // pushes onto guarded squares: no rescue
   };
   for (const TCase& c : cases) EXPECT_EQ(FENPosition(c.fen)->GetBestMaterialGainOfSideToMove(), c.gain) << c.fen;
 
@@ -197,7 +197,8 @@ TEST(BlackWins, GuardsLostAndSoleAttackers) {
   TChessboard& afterPush = *Play(*start, "e2e4").m_pChild;
   EXPECT_EQ(Play(afterPush, "d4e3").m_pChild->GetSquareGuardedOnlyByCapturedFigure(), SquareOf("f5"));
   // The pawn d5 alone attacks e4, unless the pawn c6 guards it.
-  EXPECT_EQ(FENPosition("4k3/8/8/3p4/8/8/8/4K3 w - -")->FindUndefendedBlackPawnSoleAttacker(SquareOf("e4")), SquareOf("d5"));
+  EXPECT_EQ(FENPosition("4k3/8/8/3p4/8/8/8/4K3 w - -")->FindUndefendedBlackPawnSoleAttacker(SquareOf("e4")),
+            SquareOf("d5"));
   EXPECT_EQ(FENPosition("4k3/8/2p5/3p4/8/8/8/4K3 w - -")->FindUndefendedBlackPawnSoleAttacker(SquareOf("e4")), 0);
   // Black's promotion onto a square only the white king guards, the rook h1 guarding it too: 9.
   EXPECT_EQ(FENPosition("4k3/8/8/8/8/8/2pK4/7r b - -")->GetBestMaterialGainOfSideToMove(), 9);

@@ -159,8 +159,7 @@ TEST(MaterialTests, RecordUnchangedOnFixturePositions) {
       position.EvaluateWhitePawnExchangeOnSquare(file, rank, file, rank + 1);
       position.IsWhitePromotionSafe(square, square + 8);
     }
-    if (position.m_Board[square] == BLACK_PAWN && rank == 1)
-      position.EvaluateBlackPromotionSquare(file, rank, file, 0);
+    if (position.m_Board[square] == BLACK_PAWN && rank == 1) position.EvaluateBlackPromotionSquare(file, rank, file, 0);
     if (position.m_pParent) {
       position.GetSquareGuardedOnlyByCapturedFigure();
       position.IsCaptureOfPinnedWhiteFigureUnanswered();
