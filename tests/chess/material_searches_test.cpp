@@ -6,6 +6,7 @@
 #include "board/search_data.h"
 #include "platform/scoped_value.h"
 #include "support/check_fixture.h"
+#include "support/legal_moves.h"
 #include "support/positions.h"
 
 // The small material searches and the promise of every material test: the
@@ -181,4 +182,32 @@ TEST(MaterialTests, RecordUnchangedOnFixturePositions) {
     EXPECT_TRUE(sameRecord(before, position)) << positions;
   });
   EXPECT_GT(positions, 100);
+}
+
+// Without a pawn one step from promotion, the side to move's immediate gain
+// is the most valuable figure a legal move takes (en passant a pawn).
+TEST(MaterialTests, ImmediateGainIsTheBestLegalCapture) {
+  int compared = 0, captures = 0;
+  VisitCheckFixture(7, [&](TChessboard& position) {
+    const bool white = position.m_nMoves & 1;
+    const TFigureCode pawn = white ? WHITE_PAWN : BLACK_PAWN;
+    for (int file = 0; file < 8; ++file)
+      if (position.m_Board[MakeSquare(file, white ? 6 : 1)] == pawn) return;
+    TMove moves[MAX_SIDE_MOVES];
+    const int count = LegalMoves(position, white, moves);
+    int best = 0;
+    for (int i = 0; i < count; ++i) {
+      const TMove& move = moves[i];
+      const TFigureCode taken = position.m_Board[move.m_To];
+      const bool enPassant = KindOf(position.m_Board[move.m_From]) == PAWN && taken == EMPTY &&
+                             FileOf(move.m_From) != FileOf(move.m_To);
+      if (taken != EMPTY && KindOf(taken) != KING) best = std::max<int>(best, FigureValue(taken));
+      if (enPassant) best = std::max(best, 1);
+    }
+    ++compared;
+    captures += best > 0;
+    EXPECT_EQ(position.GetBestMaterialGainOfSideToMove(), best) << compared;
+  });
+  EXPECT_GT(compared, 1000);
+  EXPECT_GT(captures, 100);
 }
