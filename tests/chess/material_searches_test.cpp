@@ -133,7 +133,7 @@ TEST(MaterialTests, RecordUnchangedOnFixturePositions) {
            a.m_WhiteKing.Square() == b.m_WhiteKing.Square() && a.m_BlackKing.Square() == b.m_BlackKing.Square();
   };
   int positions = 0;
-  VisitCheckFixture(29, [&](TChessboard& position) {
+  VisitCheckFixture(43, [&](TChessboard& position) {
     ++positions;
     const TChessboard before = position;
     const int square = static_cast<int>(random() % 64);
