@@ -52,6 +52,12 @@ TEST(WhiteWinsMaterial, NetGainOfTwoPawns) {
   TScopedValue<TLeafTest, TLeafTest> leaf(promotion->m_pSearchData->m_pfnWinMaterialTest, &AcceptEveryLeaf);
   EXPECT_TRUE(promotion->CanWhiteWinMaterialWithinPlies(1, -5));
   EXPECT_FALSE(promotion->CanWhiteWinMaterialWithinPlies(1, -6));
+  // Black's b1=Q counts 9 - 1 = 8 against White, and Rxb1 wins 9 back: a net
+  // two pawns only from a balance of one.
+  TOwnedChessboard black = FENPosition("7k/1R3K2/5N2/8/8/8/1p6/8 b - -");
+  TScopedValue<TLeafTest, TLeafTest> blackLeaf(black->m_pSearchData->m_pfnWinMaterialTest, &AcceptEveryLeaf);
+  EXPECT_TRUE(black->CanWhiteWinMaterialWithinPlies(2, 1));
+  EXPECT_FALSE(black->CanWhiteWinMaterialWithinPlies(2, 0));
   // Taking a pawn wins one pawn: never enough by itself.
   TOwnedChessboard pawn = FENPosition("7k/8/8/3p4/8/8/8/3RK3 w - -");
   TScopedValue<TLeafTest, TLeafTest> pawnLeaf(pawn->m_pSearchData->m_pfnWinMaterialTest, &AcceptEveryLeaf);
