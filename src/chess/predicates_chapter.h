@@ -1444,7 +1444,11 @@ bool IsSquareAttackedAfterMoveOf(int file, int rank, const TMove& move);
 template <uint8_t Side>
 bool DoesMovedFigureAttackSquareOf(const TMove& move, int square);
 template <uint8_t Side>
+bool DoesMoveUnmaskLineOf(int from, int to, int target) const;
+template <uint8_t Side>
 bool IsFigurePinnedOf(int square) const;
+template <uint8_t Side>
+bool IsEnPassantIllegalOf(const TMove& move) const;
 // The approach of HasWhiteApproachMoveTowardBlackKing by the white king on
 // the square, and by another white figure (not the queen) on it.
 bool CanWhiteKingApproachBlackKing(int square);
