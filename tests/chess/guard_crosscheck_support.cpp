@@ -69,6 +69,8 @@ class TGuardChecker {
     }
     TMove moves[TChessboard::MAX_SIDE_GUARD_MOVES];
     const int listed = m_Position.ListBlackMovesGuardingSquareExcept(FileOf(target), RankOf(target), moves, NO_SQUARE);
+    const int safe = m_Position.ListSafeBlackGuardingMoves(FileOf(target), RankOf(target), moves);
+    CheckList(moves, safe, target, "safe black guarding move");
     const bool claimed = m_Position.CanAnyBlackFigureGuardSquare(FileOf(target), RankOf(target));
     Report(claimed == (listed > 0), "black list and guard test", target);
     if (!claimed) return;
@@ -95,6 +97,9 @@ void CrossCheckGuards(TChessboard& position, TGuardTally& tally) {
   TGuardChecker checker(position, tally);
   const bool white = position.m_nMoves & 1;
   for (int target = 0; target < 64; ++target) white ? checker.CheckWhite(target) : checker.CheckBlack(target);
+  // The pawn threat only reads the position, recursion included.
+  for (int square = 8; square < 56; ++square)
+    if (position.m_Board[square] == BLACK_PAWN) position.EvaluateBlackPawnThreat(FileOf(square), RankOf(square));
   checker.Report(std::memcmp(before, position.m_Board, 64) == 0 && position.GetFEN(false) == fen,
                  "position changed", 0);
 }

@@ -1,9 +1,10 @@
 #pragma once
 // Guarding a square in one move against brute force: every listed move that
 // is legal leaves the square attacked by the mover's side or holds the moved
-// figure there, the boolean forms answer "the list is not empty", Black's
-// guard test claims a guard only where a legal move of another figure makes
-// one, and no question changes the position.
+// figure there (the safe lists too), the boolean forms answer "the list is
+// not empty", Black's guard test claims a guard only where a legal move of
+// another figure makes one, and no question (the black pawn threat included)
+// changes the position.
 
 #include <cstdint>
 
