@@ -485,6 +485,26 @@ bool CanBlackFigureAvoidMateInOne(int square);
 // The black queen on the square has a legal move (a capture included) from
 // which it sees the white king.
 bool CanBlackQueenGiveCheck(int square);
+// After the move played in place (a pawn reaching its last rank becomes a
+// queen), the guard test and the safe guarding moves of the square.
+bool CanAnyBlackFigureGuardSquareAfterMove(int square, int from, int to);
+uint8_t ListSafeBlackGuardingMovesAfterMove(int square, int from, int to, TMove* pMoves);
+
+// Black rescues and safe black captures (black_rescues.cpp). A landing
+// square is safe when White cannot take the figure there at once.
+
+// The black figure on the square (not a pawn) steps to a safe square, or
+// another black figure guards the square from a safe one; the list form
+// writes every such move in square order of the moving figure.
+bool CanBlackRescueFigureOnSquare(int file, int rank);
+uint8_t ListBlackRescueMoves(int file, int rank, TMove* pMoves);
+// The black officer on the square attacks a white officer it wins: a dearer
+// one, or one White cannot take back on; the same after a move in place.
+bool DoesBlackFigureWinWhiteOfficer(int square);
+bool DoesBlackFigureWinWhiteOfficerAfterMove(int square, const TMove& move);
+// A black queen (or rook) takes on the square and White cannot take back.
+bool CanBlackQueenOrRookTakeOnSquareSafely(int square);
+bool CanBlackQueenTakeOnSquareSafely(int square);
 
 // The threat of a black pawn (black_pawn_threat.cpp).
 
@@ -1506,6 +1526,12 @@ template <uint8_t Side>
 bool IsFigurePinnedOf(int square) const;
 template <uint8_t Side>
 bool IsEnPassantIllegalOf(const TMove& move) const;
+// Steps of the black rescues (black_rescues.cpp).
+bool IsSafeBlackLanding(const TMove& move);
+template <bool bList>
+uint8_t CollectBlackRescueMoves(int file, int rank, TMove* pMoves);
+template <bool bRooksToo>
+bool CanBlackHeavyFigureTakeOnSquareSafely(int target);
 // Steps of the black pawn threat (black_pawn_threat.cpp).
 bool HasBlackPawnWinningCapture(int file, int rank);
 uint8_t JudgeWhiteCaptureOfBlackPawn(int file, int rank);
