@@ -38,12 +38,39 @@ bool IsWhiteBishopOrQueenFirstOnRay(int file, int rank, int fileStep, int rankSt
 // The code of the cheapest white figure other than the king that attacks the
 // square and is not pinned; 0 when none.
 TFigureCode GetCheapestWhiteAttackerCode(int file, int rank) const;
-// The neighbours of the square along files and ranks, the excluded direction
-// left out, through which a black rook there could go on (on the board, no
-// black figure there). The queen twin covers the eight directions and leaves
-// out both the given direction and its opposite.
-uint8_t CountBlackRookContinuations(int square, int excludedFileStep, int excludedRankStep) const;
-uint8_t CountBlackQueenContinuations(int square, int fileStep, int rankStep) const;
+// The lines from the square along files and ranks, the excluded direction
+// left out, by which a black rook there could go on: the neighbour holds no
+// black figure and is not a white figure White holds (a white rook, queen or
+// knight there counts at once), and further on a square that White does not
+// attack, that Black holds against a cheapest white attacker of the rook's
+// kinds, or a white rook or queen. The figure on the square is lifted for
+// the attack questions. The queen twin covers the eight directions, leaves
+// out both the given direction and its opposite, and counts only the white
+// queen at once.
+uint8_t CountBlackRookContinuations(int square, int excludedFileStep, int excludedRankStep);
+uint8_t CountBlackQueenContinuations(int square, int fileStep, int rankStep);
+// Squares from `from` reach `to` by a knight's jump, or along one line with
+// the squares between empty once the vacated square is (its figure counted away).
+bool IsPathClearWithSquareVacated(int vacatedFile, int vacatedRank, int fromFile, int fromRank, int toFile,
+                                  int toRank) const;
+
+// Routes of single figures (figure_routes.cpp).
+
+// From the frontier squares, whose distances the map holds (255: none yet),
+// the diagonal distance of every square a black figure reaches by diagonal
+// moves, slides passing only empty squares and the white king; a square
+// reached is expanded further only when it is the target or White cannot
+// take there (beside the white king only while Black defends it, the figure
+// on the target lifted). The frontier is used up; returns 0.
+uint8_t FillSafeDiagonalDistanceMap(uint8_t* pDistances, TSquareList64& frontier, int target);
+// The black knight on the square reaches, jump by jump, never farther from
+// the white pawn and never onto a square White wins it on, a square from
+// which it stops the pawn; the pawn goes one rank up per jump. The step form
+// never jumps back to the previous square.
+bool CanBlackKnightCatchWhitePawn(int knight, int pawnFile, int pawnRank);
+bool CanBlackKnightCatchWhitePawnFrom(int knight, int pawnFile, int pawnRank, int previous);
+// The squares of b2 to g7 holding the figure, added to the set once each.
+void CollectInnerSquaresOfFigure(TSquareList64& squares, TFigureCode figure) const;
 
 // Lines that an en-passant capture opens (both pawns leave their squares).
 // Callers pass only en-passant captures.
@@ -1532,6 +1559,8 @@ template <bool bList>
 uint8_t CollectBlackRescueMoves(int file, int rank, TMove* pMoves);
 template <bool bRooksToo>
 bool CanBlackHeavyFigureTakeOnSquareSafely(int target);
+template <bool bQueen>
+uint8_t CountBlackLineFigureContinuations(int square, int skipFileStep, int skipRankStep);
 // Steps of the black pawn threat (black_pawn_threat.cpp).
 bool HasBlackPawnWinningCapture(int file, int rank);
 uint8_t JudgeWhiteCaptureOfBlackPawn(int file, int rank);
