@@ -54,6 +54,26 @@ uint8_t CountBlackQueenContinuations(int square, int fileStep, int rankStep);
 bool IsPathClearWithSquareVacated(int vacatedFile, int vacatedRank, int fromFile, int fromRank, int toFile,
                                   int toRank) const;
 
+// Checks prepared by geometry (checking_squares.cpp). A checking square is
+// safe when the white king is not in check (or the move takes its single
+// checker), the figure's pin allows the move and Black cannot take it there.
+
+// The knight's jumps onto squares a knight's jump from the target, and the
+// bishop's squares on a diagonal through the target (the black figure it
+// would take in the way when the two share a diagonal already, else where a
+// diagonal of each cross and the bishop gets there); their number.
+uint8_t ListSafeKnightSquaresAttackingSquare(int knight, int target, TSquare* pSquares);
+uint8_t ListSafeBishopSquaresAttackingSquare(int bishop, int target, TSquare* pSquares);
+// A white knight, then a white bishop, with a safe checking square that is
+// also the sole blocker of a white line to the black king.
+bool TestWhiteHeavyFiguresAndKnights();
+// The white pawn on (file, rank) can move safely into the black king's
+// reach: in check by taking a single checker close in front of the king;
+// else a capture or push within two files of the king that stands one to
+// three ranks ahead, or a double step from the second rank that Black cannot
+// answer by taking, en passant included.
+bool CanWhitePawnAdvanceSafelyNearBlackKing(int file, int rank);
+
 // Routes of single figures (figure_routes.cpp).
 
 // From the frontier squares, whose distances the map holds (255: none yet),
@@ -273,6 +293,10 @@ uint8_t ListWhiteBishopsOrQueensSeeingSquare(int square, TSquare* pSquares) cons
 // rank (file), on a file (rank) beside the king, or between a bishop or queen
 // and a square next to the king.
 bool DoesVacatingSquareOpenWhiteLineNextToBlackKing(int square);
+// The same with white rooks and queens only, and of the diagonals only
+// those of a white queen: moving the figure away uncovers a white line onto
+// the black king (a double check when the figure itself checks).
+bool IsSoleBlockerOfWhiteLineToBlackKing(int square);
 // Some square next to the black king has the figure on (file, rank) for its
 // only white guard.
 bool IsWhiteFigureSoleGuardNextToBlackKing(int file, int rank);
@@ -1553,6 +1577,9 @@ template <uint8_t Side>
 bool IsFigurePinnedOf(int square) const;
 template <uint8_t Side>
 bool IsEnPassantIllegalOf(const TMove& move) const;
+template <bool bBishops>
+bool DoesSquareScreenWhiteLineNearBlackKing(int square);
+bool IsSafeWhiteCheckingStep(int from, int to);
 // Steps of the black rescues (black_rescues.cpp).
 bool IsSafeBlackLanding(const TMove& move);
 template <bool bList>
