@@ -284,6 +284,21 @@ uint8_t TChessboard::CountBlackQueenContinuations(int square, int fileStep, int 
   return CountBlackLineFigureContinuations<true>(square, fileStep, rankStep);
 }
 
+uint8_t TChessboard::FindBlackPinOnWhiteKingLine() const {
+  const int king = m_WhiteKing.Square();
+  const TBitboard sliders = (BishopLines(king) & FiguresWithBits(BLACK, BISHOP)) |
+                            (RookLines(king) & FiguresWithBits(BLACK, ROOK));
+  for (TBitboard lines = sliders; lines;) {
+    const int slider = PopLowestSquare(lines);
+    // A rook on a diagonal or a bishop on a file pins nothing.
+    const uint8_t kindBits = ShareDiagonal(slider, king) ? BISHOP : ROOK;
+    if (!HasAllBits(m_Board[slider], BLACK | kindBits)) continue;
+    const TBitboard between = Between(slider, king) & m_bbOccupied;
+    if (CountSquares(between) == 1 && IsWhite(m_Board[LowestSquare(between)])) return 1;
+  }
+  return 0;
+}
+
 bool TChessboard::IsPathClearWithSquareVacated(int vacatedFile, int vacatedRank, int fromFile, int fromRank,
                                                int toFile, int toRank) const {
   const int from = MakeSquare(fromFile, fromRank), to = MakeSquare(toFile, toRank);

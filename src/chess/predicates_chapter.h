@@ -49,6 +49,9 @@ TFigureCode GetCheapestWhiteAttackerCode(int file, int rank) const;
 // queen at once.
 uint8_t CountBlackRookContinuations(int square, int excludedFileStep, int excludedRankStep);
 uint8_t CountBlackQueenContinuations(int square, int fileStep, int rankStep);
+// 1 when a black bishop, rook or queen pins a white figure to the white king
+// (that figure alone between them on the slider's line), else 0.
+uint8_t FindBlackPinOnWhiteKingLine() const;
 // Squares from `from` reach `to` by a knight's jump, or along one line with
 // the squares between empty once the vacated square is (its figure counted away).
 bool IsPathClearWithSquareVacated(int vacatedFile, int vacatedRank, int fromFile, int fromRank, int toFile,

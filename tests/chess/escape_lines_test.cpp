@@ -48,3 +48,9 @@ TEST(KnightCatch, ThePawnRunsAway) {
   // and none is left to try.
   EXPECT_FALSE(FENPosition("4k3/8/8/8/8/8/8/n3K3 b - -", 9)->CanBlackKnightCatchWhitePawn(SquareOf("a1"), 7, 7));
 }
+
+TEST(BlackPins, OnTheWhiteKingsLines) {
+  EXPECT_EQ(FENPosition("4k3/8/8/b7/8/8/3N4/4K3 w - -", 9)->FindBlackPinOnWhiteKingLine(), 1);
+  EXPECT_EQ(FENPosition("4k3/8/8/b7/8/2P5/3N4/4K3 w - -", 9)->FindBlackPinOnWhiteKingLine(), 0);  // two between
+  EXPECT_EQ(FENPosition("4k3/8/8/r7/8/8/3N4/4K3 w - -", 9)->FindBlackPinOnWhiteKingLine(), 0);    // a rook off its lines
+}
