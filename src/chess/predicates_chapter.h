@@ -38,12 +38,62 @@ bool IsWhiteBishopOrQueenFirstOnRay(int file, int rank, int fileStep, int rankSt
 // The code of the cheapest white figure other than the king that attacks the
 // square and is not pinned; 0 when none.
 TFigureCode GetCheapestWhiteAttackerCode(int file, int rank) const;
-// The neighbours of the square along files and ranks, the excluded direction
-// left out, through which a black rook there could go on (on the board, no
-// black figure there). The queen twin covers the eight directions and leaves
-// out both the given direction and its opposite.
-uint8_t CountBlackRookContinuations(int square, int excludedFileStep, int excludedRankStep) const;
-uint8_t CountBlackQueenContinuations(int square, int fileStep, int rankStep) const;
+// The lines from the square along files and ranks, the excluded direction
+// left out, by which a black rook there could go on: the neighbour holds no
+// black figure and is not a white figure White holds (a white rook, queen or
+// knight there counts at once), and further on a square that White does not
+// attack, that Black holds against a cheapest white attacker of the rook's
+// kinds, or a white rook or queen. The figure on the square is lifted for
+// the attack questions. The queen twin covers the eight directions, leaves
+// out both the given direction and its opposite, and counts only the white
+// queen at once.
+uint8_t CountBlackRookContinuations(int square, int excludedFileStep, int excludedRankStep);
+uint8_t CountBlackQueenContinuations(int square, int fileStep, int rankStep);
+// 1 when a black bishop, rook or queen pins a white figure to the white king
+// (that figure alone between them on the slider's line), else 0.
+uint8_t FindBlackPinOnWhiteKingLine() const;
+// Squares from `from` reach `to` by a knight's jump, or along one line with
+// the squares between empty once the vacated square is (its figure counted away).
+bool IsPathClearWithSquareVacated(int vacatedFile, int vacatedRank, int fromFile, int fromRank, int toFile,
+                                  int toRank) const;
+
+// Checks prepared by geometry (checking_squares.cpp). A checking square is
+// safe when the white king is not in check (or the move takes its single
+// checker), the figure's pin allows the move and Black cannot take it there.
+
+// The knight's jumps onto squares a knight's jump from the target, and the
+// bishop's squares on a diagonal through the target (the black figure it
+// would take in the way when the two share a diagonal already, else where a
+// diagonal of each cross and the bishop gets there); their number.
+uint8_t ListSafeKnightSquaresAttackingSquare(int knight, int target, TSquare* pSquares);
+uint8_t ListSafeBishopSquaresAttackingSquare(int bishop, int target, TSquare* pSquares);
+// A white knight, then a white bishop, with a safe checking square that is
+// also the sole blocker of a white line to the black king.
+bool TestWhiteHeavyFiguresAndKnights();
+// The white pawn on (file, rank) can move safely into the black king's
+// reach: in check by taking a single checker close in front of the king;
+// else a capture or push within two files of the king that stands one to
+// three ranks ahead, or a double step from the second rank that Black cannot
+// answer by taking, en passant included.
+bool CanWhitePawnAdvanceSafelyNearBlackKing(int file, int rank);
+
+// Routes of single figures (figure_routes.cpp).
+
+// From the frontier squares, whose distances the map holds (255: none yet),
+// the diagonal distance of every square a black figure reaches by diagonal
+// moves, slides passing only empty squares and the white king; a square
+// reached is expanded further only when it is the target or White cannot
+// take there (beside the white king only while Black defends it, the figure
+// on the target lifted). The frontier is used up; returns 0.
+uint8_t FillSafeDiagonalDistanceMap(uint8_t* pDistances, TSquareList64& frontier, int target);
+// The black knight on the square reaches, jump by jump, never farther from
+// the white pawn and never onto a square White wins it on, a square from
+// which it stops the pawn; the pawn goes one rank up per jump. The step form
+// never jumps back to the previous square.
+bool CanBlackKnightCatchWhitePawn(int knight, int pawnFile, int pawnRank);
+bool CanBlackKnightCatchWhitePawnFrom(int knight, int pawnFile, int pawnRank, int previous);
+// The squares of b2 to g7 holding the figure, added to the set once each.
+void CollectInnerSquaresOfFigure(TSquareList64& squares, TFigureCode figure) const;
 
 // Lines that an en-passant capture opens (both pawns leave their squares).
 // Callers pass only en-passant captures.
@@ -246,6 +296,10 @@ uint8_t ListWhiteBishopsOrQueensSeeingSquare(int square, TSquare* pSquares) cons
 // rank (file), on a file (rank) beside the king, or between a bishop or queen
 // and a square next to the king.
 bool DoesVacatingSquareOpenWhiteLineNextToBlackKing(int square);
+// The same with white rooks and queens only, and of the diagonals only
+// those of a white queen: moving the figure away uncovers a white line onto
+// the black king (a double check when the figure itself checks).
+bool IsSoleBlockerOfWhiteLineToBlackKing(int square);
 // Some square next to the black king has the figure on (file, rank) for its
 // only white guard.
 bool IsWhiteFigureSoleGuardNextToBlackKing(int file, int rank);
@@ -1795,12 +1849,17 @@ template <uint8_t Side>
 bool IsFigurePinnedOf(int square) const;
 template <uint8_t Side>
 bool IsEnPassantIllegalOf(const TMove& move) const;
+template <bool bBishops>
+bool DoesSquareScreenWhiteLineNearBlackKing(int square);
+bool IsSafeWhiteCheckingStep(int from, int to);
 // Steps of the black rescues (black_rescues.cpp).
 bool IsSafeBlackLanding(const TMove& move);
 template <bool bList>
 uint8_t CollectBlackRescueMoves(int file, int rank, TMove* pMoves);
 template <bool bRooksToo>
 bool CanBlackHeavyFigureTakeOnSquareSafely(int target);
+template <bool bQueen>
+uint8_t CountBlackLineFigureContinuations(int square, int skipFileStep, int skipRankStep);
 // Steps of the black pawn threat (black_pawn_threat.cpp).
 bool HasBlackPawnWinningCapture(int file, int rank);
 uint8_t JudgeWhiteCaptureOfBlackPawn(int file, int rank);

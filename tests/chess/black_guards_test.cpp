@@ -93,3 +93,15 @@ TEST(BlackRescues, WinningAWhiteOfficer) {
   };
   for (const auto& c : cases) EXPECT_EQ(FENPosition(c.fen, 9)->DoesBlackFigureWinWhiteOfficer(SquareOf("d4")), c.wins) << c.fen;
 }
+
+TEST(BlackReplyGuard, TheExcludedTargetCutsTheListInItsOrder) {
+  // The rook's moves come first, upwards first: a2-a5 guards e5 along the
+  // fifth rank. Excluding a3 cuts the list before it, excluding h2 after it.
+  TOwnedChessboard position = FENPosition("1n5k/8/8/8/8/8/r7/2K5 b - -", 9);
+  EXPECT_FALSE(position->CanBlackReplyGuardSquare(SquareOf("e5"), SquareOf("a3")));
+  EXPECT_TRUE(position->CanBlackReplyGuardSquare(SquareOf("e5"), SquareOf("h2")));
+  // No jump of the knight g8 guards e5, but after a White pass its next
+  // jump does.
+  TOwnedChessboard knight = FENPosition("6nk/8/8/8/8/8/8/2K5 b - -", 9);
+  EXPECT_TRUE(knight->CanBlackReplyGuardSquare(SquareOf("e5"), NO_SQUARE));
+}
