@@ -29,14 +29,18 @@ bool TChessboard::IsOnlyFigureBetween(int square, int linePiece, int end) const 
   return linePiece != end && (Between(linePiece, end) & m_bbOccupied) == SquareBit(square);
 }
 
-bool TChessboard::DoesVacatingSquareOpenWhiteLineNextToBlackKing(int square) {
-  if (!m_aFigureCounts[FC_WHITE_ROOKS] && !m_aFigureCounts[FC_WHITE_QUEENS] && !m_aFigureCounts[FC_WHITE_BISHOPS])
-    return false;
+// Through the square a white line goes on to the black king's surroundings:
+// a rook or queen along a file (rank) beside the king up to the king's rank
+// (file), or a diagonal of a queen (with bBishops also of a bishop) that
+// goes on from the square over empty squares to a square next to the king.
+template <bool bBishops>
+bool TChessboard::DoesSquareScreenWhiteLineNearBlackKing(int square) {
+  const bool bStraight = m_aFigureCounts[FC_WHITE_ROOKS] || m_aFigureCounts[FC_WHITE_QUEENS];
+  if (!bStraight && !(bBishops && m_aFigureCounts[FC_WHITE_BISHOPS])) return false;
   if (!IsWhite(m_Board[square])) return false;
   const int king = m_BlackKing.Square();
   const int file = FileOf(square), rank = RankOf(square);
   TSquare pieces[16];
-  // A rook or queen on a file (rank) beside the king, walking up to the king's rank (file).
   if (std::abs(file - FileOf(king)) <= 1) {
     const uint8_t count = ListWhiteRooksAndQueensOnFile(file, pieces);
     for (int i = 0; i < count; ++i)
@@ -47,10 +51,10 @@ bool TChessboard::DoesVacatingSquareOpenWhiteLineNextToBlackKing(int square) {
     for (int i = 0; i < count; ++i)
       if (IsOnlyFigureBetween(square, pieces[i], MakeSquare(FileOf(king), rank))) return true;
   }
-  // A diagonal through the square that goes on, over empty squares, to the king's neighbourhood.
   if (std::abs(FileDistance(square, king) - RankDistance(square, king)) > 1) return false;
   const uint8_t count = ListWhiteBishopsOrQueensSeeingSquare(square, pieces);
   for (int i = 0; i < count; ++i) {
+    if (!bBishops && m_Board[pieces[i]] != WHITE_QUEEN) continue;
     const int fileStep = Sign(file - FileOf(pieces[i])), rankStep = Sign(rank - RankOf(pieces[i]));
     for (int f = file + fileStep, r = rank + rankStep; IsOnBoard(f, r); f += fileStep, r += rankStep) {
       if (SquareDistance(MakeSquare(f, r), king) <= 1) return true;
@@ -58,6 +62,14 @@ bool TChessboard::DoesVacatingSquareOpenWhiteLineNextToBlackKing(int square) {
     }
   }
   return false;
+}
+
+bool TChessboard::DoesVacatingSquareOpenWhiteLineNextToBlackKing(int square) {
+  return DoesSquareScreenWhiteLineNearBlackKing<true>(square);
+}
+
+bool TChessboard::IsSoleBlockerOfWhiteLineToBlackKing(int square) {
+  return DoesSquareScreenWhiteLineNearBlackKing<false>(square);
 }
 
 bool TChessboard::IsWhiteFigureSoleGuardNextToBlackKing(int file, int rank) {
@@ -111,212 +123,20 @@ bool TChessboard::DoesWhiteGuardPromotionSquareWithoutFigure(int file, int figur
   return FindWhiteAttackerOfSquare<NoKing, SkipPinned>(file, 0, guard);
 }
 
-// While the white king is in check only the figure's legal evasions count:
-// one that lands on the square must leave it guarded by White, any other must
-// make the moved figure (or a line it uncovers) attack it.
-static bool DoesEvasionCoverSquare(TChessboard& position, const TMove* pEvasions, uint8_t count, int target) {
-  TSquareSet landing;
-  landing.AddUnique(TSquare(target));
-  for (int i = 0; i < count; ++i) {
-    const bool covers = pEvasions[i].m_To == target ? position.AreSquaresAttackedByWhiteAfterMove(landing, pEvasions[i])
-                                                    : position.DoesMovedWhiteFigureAttackSquare(pEvasions[i], target);
-    if (covers) return true;
-  }
-  return false;
-}
-
+// The figure covers a square it does not attack yet by one of its guard
+// moves (guard_moves.cpp).
 bool TChessboard::CanWhiteFigureCoverBlackKingNeighbourInOneMove(int square) {
   const TFigureCode figure = m_Board[square];
   const int king = m_BlackKing.Square();
   if (!IsWhite(figure)) return false;
   // A pawn level with the king or past it can only move away from its zone.
   if (figure == WHITE_PAWN && RankOf(square) >= RankOf(king)) return false;
-  const bool bInCheck = m_WhiteKingChecker != CHECKER_NONE;
-  TMove evasions[MAX_FIGURE_MOVES];
-  const uint8_t evasionCount =
-      bInCheck ? FilterLegalWhiteMoves(evasions, GenerateWhiteFigureMoves(square, evasions)) : 0;
   for (TBitboard around = g_abbKingAttacks[king] & ~SquareBit(square); around;) {
     const int target = PopLowestSquare(around);
-    if (IsSquareAttackedByFigureAt(target, square)) continue;
-    if (bInCheck) {
-      if (DoesEvasionCoverSquare(*this, evasions, evasionCount, target)) return true;
-      continue;
-    }
-    bool bCovers = false;
-    switch (KindOf(figure)) {
-      case KING:
-        bCovers = CanWhiteKingCoverSquare(square, target);
-        break;
-      case PAWN:
-        bCovers = CanWhitePawnCoverSquare(square, target);
-        break;
-      case KNIGHT:
-        bCovers = CanWhiteKnightCoverSquare(square, target);
-        break;
-      case ROOK:
-        bCovers = CanWhiteRookCoverSquare(square, target);
-        break;
-      case BISHOP:
-        bCovers = CanWhiteLineFigureCoverSquare(square, target, BISHOP);
-        break;
-      case QUEEN:
-        bCovers = CanWhiteLineFigureCoverSquare(square, target, QUEEN);
-        break;
-    }
-    if (bCovers) return true;
-    // A queen on a line to the square attacks it already: it unmasks nothing.
-    if (KindOf(figure) != QUEEN && CanWhiteFigureUnmaskLineOnSquare(square, target)) return true;
-  }
-  return false;
-}
-
-bool TChessboard::CanWhiteKingCoverSquare(int from, int target) {
-  if (SquareDistance(from, target) == 2)
-    for (TBitboard steps = g_abbKingAttacks[from] & g_abbKingAttacks[target]; steps;) {
-      const int step = PopLowestSquare(steps);
-      if (!IsWhite(m_Board[step]) && !IsSquareAttackedByBlack(FileOf(step), RankOf(step))) return true;
-    }
-  return from == KingHome(WHITE) && CanWhiteCastlingRookCoverSquare(target);
-}
-
-// The rook castles onto f1 (d1) and looks along the first rank or up its
-// file; the king leaving e1 opens the first rank.
-bool TChessboard::CanWhiteCastlingRookCoverSquare(int target) {
-  constexpr int home = KingHome(WHITE);
-  const bool bFirstRank = RankOf(target) == 0;
-  if ((bFirstRank || FileOf(target) == 5) && m_Board[home + 3] == WHITE_ROOK && m_Board[home + 1] == EMPTY &&
-      m_Board[home + 2] == EMPTY && HasCastlingRights(home, home + 3) &&
-      !IsCastlingPathAttackedBy<BLACK>(home, home + 2) && IsPathEmptyBut(home + 1, target, home))
-    return true;
-  return (bFirstRank || FileOf(target) == 3) && m_Board[home - 4] == WHITE_ROOK && m_Board[home - 1] == EMPTY &&
-         m_Board[home - 2] == EMPTY && m_Board[home - 3] == EMPTY && HasCastlingRights(home, home - 4) &&
-         !IsCastlingPathAttackedBy<BLACK>(home, home - 2) && IsPathEmptyBut(home - 1, target, home);
-}
-
-bool TChessboard::CanWhitePawnCoverSquare(int from, int target) const {
-  const int file = FileOf(from), rank = RankOf(from);
-  const int fileGap = FileDistance(from, target), rise = RankOf(target) - rank;
-  const auto movable = [&](int to) { return !IsFigurePinnedForMove<WHITE>(from, to); };
-  const auto takes = [&](int file, int rank) {
-    return IsOnBoard(file, rank) && IsBlack(m_Board[MakeSquare(file, rank)]) && movable(MakeSquare(file, rank));
-  };
-  const int ahead = from + 8;
-  // From its new square the pawn takes toward the target; far from the
-  // promotion rank only squares from the fourth rank up are worth it.
-  if (RankOf(target) >= 3) {
-    if (fileGap == 2 && rise == 2 && takes((file + FileOf(target)) / 2, rank + 1)) return true;
-    if (fileGap == 1 && rise == 2 && m_Board[ahead] == EMPTY && movable(ahead)) return true;
-    if (fileGap == 1 && rise == 3 && rank == 1 && m_Board[ahead] == EMPTY && m_Board[ahead + 8] == EMPTY &&
-        movable(ahead + 8))
-      return true;
-    if (fileGap == 0 && rise == 2 && (takes(file - 1, rank + 1) || takes(file + 1, rank + 1))) return true;
-  }
-  if (rank != 6) return false;
-  // The promoted figure, whatever its kind, reaches the target by a jump or a
-  // line.
-  const auto promotionReaches = [&](int to) {
-    return to != target && movable(to) &&
-           (IsKnightJump(to, target) || (ShareLine(to, target) && IsPathEmptyBut(to, target, from)));
-  };
-  if (m_Board[ahead] == EMPTY && promotionReaches(ahead)) return true;
-  for (const int side : {-1, +1})
-    if (IsOnBoard(file + side, 7) && IsBlack(m_Board[ahead + side]) && promotionReaches(ahead + side)) return true;
-  return false;
-}
-
-// A bishop or queen walks each ray its pin allows; from a square it stops on
-// (a black figure taken included) it must see the target over empty squares.
-bool TChessboard::CanWhiteLineFigureCoverSquare(int from, int target, uint8_t kindBits) const {
-  for (int fileStep = -1; fileStep <= 1; ++fileStep)
-    for (int rankStep = -1; rankStep <= 1; ++rankStep) {
-      if (kindBits == BISHOP ? !fileStep || !rankStep : !fileStep && !rankStep) continue;
-      int file = FileOf(from) + fileStep, rank = RankOf(from) + rankStep;
-      if (!IsOnBoard(file, rank) || IsFigurePinnedForMove<WHITE>(from, MakeSquare(file, rank))) continue;
-      for (; IsOnBoard(file, rank); file += fileStep, rank += rankStep) {
-        const int stop = MakeSquare(file, rank);
-        if (IsWhite(m_Board[stop])) break;
-        if (DoesLineFigureReach(stop, target, kindBits)) return true;
-        if (m_Board[stop] != EMPTY) break;
-      }
-    }
-  return false;
-}
-
-// Off the target's lines the rook turns one corner; on them it takes the one
-// black figure in its way.
-bool TChessboard::CanWhiteRookCoverSquare(int from, int target) const {
-  if (!ShareRankOrFile(from, target)) {
-    for (const int corner : {MakeSquare(FileOf(target), RankOf(from)), MakeSquare(FileOf(from), RankOf(target))})
-      if (!IsWhite(m_Board[corner]) && IsPathEmpty(from, corner) && IsPathEmpty(corner, target) &&
-          !IsFigurePinnedForMove<WHITE>(from, corner))
-        return true;
-    return false;
-  }
-  const TBitboard inTheWay = Between(from, target) & m_bbOccupied;
-  if (CountSquares(inTheWay) != 1) return false;
-  const int blocker = LowestSquare(inTheWay);
-  return IsBlack(m_Board[blocker]) && !IsFigurePinnedForMove<WHITE>(from, blocker);
-}
-
-bool TChessboard::CanWhiteKnightCoverSquare(int from, int target) const {
-  for (TBitboard jumps = g_abbKnightAttacks[from] & g_abbKnightAttacks[target]; jumps;) {
-    const int jump = PopLowestSquare(jumps);
-    if (!IsWhite(m_Board[jump]) && !IsFigurePinnedForMove<WHITE>(from, jump)) return true;
-  }
-  return false;
-}
-
-template <typename MoveTest>
-bool TChessboard::HasLegalWhiteMoveWhere(int from, MoveTest test) {
-  TMove moves[MAX_FIGURE_MOVES];
-  const uint8_t count = GenerateWhiteFigureMoves(from, moves);
-  const bool bKing = m_Board[from] == WHITE_KING;
-  for (int i = 0; i < count; ++i) {
-    if (!test(moves[i])) continue;
-    const int to = moves[i].m_To;
-    if (bKing ? !IsSquareAttackedByBlackWithSquareEmptied(FileOf(to), RankOf(to), from)
-              : !IsFigurePinnedForMove<WHITE>(from, to))
+    TGuardMoveSink first;
+    if (!IsSquareAttackedByFigureAt(target, square) && CollectFigureGuardMovesOf<WHITE>(square, target, first))
       return true;
   }
-  return false;
-}
-
-bool TChessboard::CanWhiteFigureUnmaskLineOnSquare(int from, int target) {
-  if (!IsPathEmpty(from, target)) return false;
-  const int file = FileOf(from), rank = RankOf(from);
-  // Away from the target, behind the figure.
-  const int fileStep = Sign(file - FileOf(target)), rankStep = Sign(rank - RankOf(target));
-  const bool bStraight = ShareRankOrFile(from, target), bDiagonal = ShareDiagonal(from, target);
-  const bool bRooks = m_aFigureCounts[FC_WHITE_ROOKS] || m_aFigureCounts[FC_WHITE_QUEENS];
-  const bool bBishops = m_aFigureCounts[FC_WHITE_BISHOPS] || m_aFigureCounts[FC_WHITE_QUEENS];
-  // A rook (bishop) screening a diagonal (straight) line leaves it by any step
-  // of its own.
-  const auto stepsOff = [&](const int (&steps)[4][2]) {
-    for (const auto& step : steps) {
-      const int toFile = file + step[0], toRank = rank + step[1];
-      if (!IsOnBoard(toFile, toRank)) continue;
-      const int to = MakeSquare(toFile, toRank);
-      if (!IsWhite(m_Board[to]) && !IsFigurePinnedForMove<WHITE>(from, to)) return true;
-    }
-    return false;
-  };
-  switch (KindOf(m_Board[from])) {
-    case ROOK:
-      return bDiagonal && bBishops && IsWhiteBishopOrQueenFirstOnRay(file, rank, fileStep, rankStep) &&
-             stepsOff({{-1, 0}, {1, 0}, {0, -1}, {0, 1}});
-    case BISHOP:
-      return bStraight && bRooks && IsWhiteRookOrQueenFirstOnRay(file, rank, fileStep, rankStep) &&
-             stepsOff({{-1, -1}, {-1, 1}, {1, -1}, {1, 1}});
-    case QUEEN:
-      return false;
-  }
-  if (bStraight && bRooks && IsWhiteRookOrQueenFirstOnRay(file, rank, fileStep, rankStep)) {
-    const bool bOnFile = FileOf(target) == file;
-    return HasLegalWhiteMoveWhere(
-        from, [&](const TMove& move) { return bOnFile ? FileOf(move.m_To) != file : RankOf(move.m_To) != rank; });
-  }
-  if (bDiagonal && bBishops && IsWhiteBishopOrQueenFirstOnRay(file, rank, fileStep, rankStep))
-    return HasLegalWhiteMoveWhere(from, [&](const TMove& move) { return !IsSquareBetween(move.m_To, from, target); });
   return false;
 }
 

@@ -15,11 +15,7 @@ bool TChessboard::IsLockedExceptWhiteQueen(int) { return false; }
 // Not yet built: the single-queen-mate decision of the search; neutral behaviour: the heuristic is never switched on.
 bool TChessboard::TrySetSingleQueenMate() { return false; }
 
-// Not yet built: the guard test of black figures; neutral behaviour: Black can always guard the square.
-bool TChessboard::CanAnyBlackFigureGuardSquare(int, int) { return true; }
-
-// Not yet built: guard and promotion tests around the black king; neutral behaviour: White guards and promotes nothing.
-bool TChessboard::CanWhiteGuardSquareInOneMove2(int, int, uint8_t) { return false; }
+// Not yet built: the promotion test around the black king; neutral behaviour: White promotes nothing.
 bool TChessboard::IsWhitePawnPromotionUnstoppable() { return false; }
 
 // Not yet built: the knights' guard test; neutral behaviour: true (no bishop-placement proof, no bishop-pass reduction).
@@ -34,8 +30,6 @@ bool TChessboard::TestPawnsForBishopPassReduction(int) { return false; }
 bool TChessboard::MatchesQueenVersusRookPattern() const { return false; }
 // Not yet built: the pinned figure on a rank; neutral behaviour: none (0).
 uint8_t TChessboard::FindPinnedBlackFigureOnRank(int) { return 0; }
-// Not yet built: the en-prise test of the last white move; neutral behaviour: false.
-bool TChessboard::IsLastMovedWhiteFigureEnPrise() { return false; }
 // Not yet built: the flight-square bound of node analysis; neutral behaviour: false.
 bool TChessboard::HasBlackKingMoreFlightSquaresThan(int) { return false; }
 // Not yet built: the safe battery test; neutral behaviour: false.
