@@ -77,15 +77,7 @@ bool TChessboard::CanWhiteWinFigureOnSquareByCheck(int, uint8_t) { return false;
 // Not yet built: the move list of the selection test of the shallow mate tests; neutral behaviour: no safe selected move.
 bool TChessboard::HasSafeWhiteMoveAmongSelected() { return false; }
 
-// Not yet built: the exchange test of the last black move; neutral behaviour: false (White wins nothing by exchange).
-bool TChessboard::CanWhiteWinLastMovedBlackFigure() { return false; }
-// Not yet built: whether the black figure can avoid a mate in one; neutral behaviour: true (it can).
-bool TChessboard::CanBlackFigureAvoidMateInOne(int) { return true; }
 // Not yet built: the forced safe promotion of White; neutral behaviour: false (no promotion forced).
 bool TChessboard::CanWhiteForceSafePromotion() { return false; }
-// Not yet built: whether Black wins the white pawn that just moved; neutral behaviour: false (the pawn is safe).
-bool TChessboard::CanBlackWinLastMovedWhitePawn() { return false; }
-// Not yet built: the officer mobility test; neutral behaviour: 1 (an officer can move, nothing is frozen).
-uint8_t TChessboard::CanBlackOfficerMove() { return 1; }
 // Not yet built: whether Black wins a white figure; neutral behaviour: true (the black rook gets out by taking it).
 bool TChessboard::CanBlackCaptureOnSquare(int, int) { return true; }

@@ -1185,18 +1185,10 @@ TSquare SelectLeastValuableWhiteAttacker(int count, const uint8_t* pAttackers, i
 // along a line, with the squares to both empty.
 bool IsFigureLinedUpWithOwnKingAndTarget(int square, int target) const;
 
-// Owned by other work, declared for the tests above: White wins the black
-// figure of the last move by exchange; the black figure on the square has a
-// move that avoids a mate in one (White to move: after a pass).
-bool CanWhiteWinLastMovedBlackFigure();
-bool CanBlackFigureAvoidMateInOne(int square);
-// White to move: a white pawn promotes at once or by force, safely.
+// Owned by other work, declared for the tests above: White to move, a white
+// pawn promotes at once or by force, safely; Black wins the white figure on
+// (file, rank).
 bool CanWhiteForceSafePromotion();
-// After a white pawn's move: Black wins the pawn.
-bool CanBlackWinLastMovedWhitePawn();
-// Some black officer has a legal move (White to move: after a pass).
-uint8_t CanBlackOfficerMove();
-// Black wins the white figure on (file, rank).
 bool CanBlackCaptureOnSquare(int file, int rank);
 
 // Check chains against single defences (check_chains.cpp), White to move:
