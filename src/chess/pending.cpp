@@ -64,9 +64,8 @@ bool TChessboard::TrySetSingleQueenMate() { return false; }
 // Not yet built: the guard test of black figures; neutral behaviour: Black can always guard the square.
 bool TChessboard::CanAnyBlackFigureGuardSquare(int, int) { return true; }
 
-// Not yet built: guard and promotion tests around the black king; neutral behaviour: White guards and promotes nothing.
+// Not yet built: guard tests around the black king; neutral behaviour: White guards nothing.
 bool TChessboard::CanWhiteGuardSquareInOneMove2(int, int, uint8_t) { return false; }
-bool TChessboard::IsWhitePawnPromotionUnstoppable() { return false; }
 
 // Not yet built: the knights' guard test; neutral behaviour: true (no bishop-placement proof, no bishop-pass reduction).
 bool TChessboard::AreWhiteKnightsSoleGuardsNearBlackKing() { return true; }
@@ -118,16 +117,13 @@ void TChessboard::ComputeQueenPinRecord(int) {
   record.m_aQueenSquares[0] = record.m_aQueenSquares[3] = NO_SQUARE;
 }
 
-// Not yet built: promotion and capture tests of pawn moves; neutral behaviour: no race won, no promotion, White
-// has no safe controlling move.
+// Not yet built: promotion and capture tests of pawn moves; neutral behaviour: no race won, no promotion.
 bool TChessboard::DoesWhitePawnWinPromotionRace(int) { return false; }
 TSquare TChessboard::FindWhitePawnWithLegalPromotion() { return 0; }
-bool TChessboard::HasSafeWhiteMoveControllingSquare(int, int) { return false; }
-bool TChessboard::CanWhiteMoveOntoSquareAndPromote(int) { return false; }
 
+// Not yet built: White's moves controlling a square; neutral behaviour: none, White controls nothing safely.
+uint8_t TChessboard::ListWhiteMovesControllingSquare(int, int, TMove*) { return 0; }
 
-// Not yet built: White's moves onto a square; neutral behaviour: no moves.
-uint8_t TChessboard::GenerateWhiteMovesOntoSquare(TSquare, TMove*) const { return 0; }
 
 // Not yet built: the queen-backed square test; neutral behaviour: false.
 bool TChessboard::HasQueenBackedSquareAround(int, int) { return false; }

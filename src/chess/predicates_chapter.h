@@ -430,8 +430,12 @@ bool DoesWhiteMoveExposeKing(const TMove& move);
 bool CanWhiteTakeOnSquareWithFigureLifted(int file, int rank, int lifted);
 // White can take on (file, rank) without losing the capturer.
 bool CanWhiteCaptureOnSquareSafely(int file, int rank);
-// A white pawn of the 6th or 7th rank goes through to promotion.
+// A white pawn of the 6th or 7th rank goes through to promotion whatever
+// Black does (White to move: one or two pawn steps; Black to move: every
+// legal reply answered). The second form also accepts a sixth-rank step that
+// leaves Black a legal move.
 bool IsWhitePawnPromotionUnstoppable();
+bool IsWhitePawnPromotionUnstoppable2();
 
 // Board tests the search asks of a position. Moves are tried in the child
 // slot of the ply stack; lifted figures and emptied squares are put back.
@@ -505,7 +509,7 @@ bool IsMovePseudoLegal(const TMove& move) const;
 bool CanWhiteOfficerMoveTo(int from, int to) const;
 // White's moves onto the square (one per attacker, pins respected; only a
 // king step there while the white king is in check from elsewhere); the count.
-uint8_t GenerateWhiteMovesOntoSquare(TSquare target, TMove* moves) const;
+uint8_t GenerateWhiteMovesOntoSquare(TSquare target, TMove* moves);
 // The moves of the black pawn on (file, rank), a promoting move weighing 4.
 uint8_t CountBlackPawnMovesFrom(int file, int rank) const;
 // Black's pawn moves: the weighted sum when not in check, the legal pawn
@@ -614,10 +618,15 @@ bool HasBlackPawnPairAheadOfSquare(int square) const;
 bool DoesWhitePawnWinPromotionRace(int square);
 // The first white pawn of the 7th rank with a legal promotion; 0 when none.
 TSquare FindWhitePawnWithLegalPromotion();
-// A legal white move to or guarding (file, rank) that Black cannot take.
-bool HasSafeWhiteMoveControllingSquare(int file, int rank);
-// A white move onto the square leads to a promotion Black cannot stop.
+// A white move onto the square (in practice: taking what Black has just put
+// there) still forces a promotion: Black's every reply answered, or, White
+// to move, a pawn that goes through. Either side may be to move.
 bool CanWhiteMoveOntoSquareAndPromote(int square);
+// The first listed white move to or guarding (file, rank) whose destination
+// Black cannot take with the mover lifted.
+bool CanWhiteControlSquareSafely(int file, int rank);
+// The white moves that go to or guard (file, rank); their count.
+uint8_t ListWhiteMovesControllingSquare(int file, int rank, TMove* moves);
 
 // The single-queen-mate pattern of the board display: White has, or is about
 // to have, a single queen, and with that queen off the board no black figure
@@ -1430,10 +1439,23 @@ bool IsSquareGuardedByBlackOfficerThroughPawns(int file, int rank) const;
 
 // Helpers of the pawn tests.
 bool HoldsDecisivePromotionRule();
+// What a two-step run from the sixth rank must leave Black for the pawn to
+// go through: no legal move, no checking move, or merely no hold on the
+// promotion square.
+enum TSixthRankRun : uint8_t { kBlackWithoutMove, kBlackWithoutCheck, kSquareUnheld };
+// The unstoppable-promotion test and its steps.
+template <TSixthRankRun Run>
+bool IsWhitePawnPromotionUnstoppableAs();
+// White to move: a seventh-rank pawn promotes, or a sixth-rank one runs.
+template <TSixthRankRun Run>
+bool CanWhitePawnGoThrough();
+template <TSixthRankRun Run>
 bool IsSixthRankPawnDecisive();
 // Black to move: every legal black move is answered by the pawn test.
+template <TSixthRankRun Run>
 bool IsEveryBlackMoveAnsweredByPawn();
 // White to move after Black's move onto target.
+template <TSixthRankRun Run>
 bool IsBlackMoveAnsweredByPawn(int target);
 
 // Helpers of the single-queen-mate pattern.
