@@ -117,9 +117,8 @@ void TChessboard::ComputeQueenPinRecord(int) {
   record.m_aQueenSquares[0] = record.m_aQueenSquares[3] = NO_SQUARE;
 }
 
-// Not yet built: promotion and capture tests of pawn moves; neutral behaviour: no race won, no promotion.
+// Not yet built: the promotion race of a pawn; neutral behaviour: no race won.
 bool TChessboard::DoesWhitePawnWinPromotionRace(int) { return false; }
-TSquare TChessboard::FindWhitePawnWithLegalPromotion() { return 0; }
 
 // Not yet built: White's moves controlling a square; neutral behaviour: none, White controls nothing safely.
 uint8_t TChessboard::ListWhiteMovesControllingSquare(int, int, TMove*) { return 0; }

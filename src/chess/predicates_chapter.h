@@ -616,8 +616,29 @@ bool HasBlackPawnPairAheadOfSquare(int square) const;
 
 // The white pawn on the square wins its race to promotion.
 bool DoesWhitePawnWinPromotionRace(int square);
-// The first white pawn of the 7th rank with a legal promotion; 0 when none.
+
+// Promotions now: scans over the pawns of the seventh (Black: second) rank,
+// the push before the captures toward the a- and the h-file. The finders
+// answer the pawn's square, 0 when none.
+
+// The first white pawn with a legal promotion (the white king not left in check).
 TSquare FindWhitePawnWithLegalPromotion();
+// Some white promotion is legal and the new queen cannot be taken at once.
+bool HasWhitePawnWithSafeLegalPromotion();
+// The first white pawn whose promotion is safe and gives check; the second
+// form leaves White's own check out; the third asks after the move (of
+// either side, played in place and taken back).
+TSquare FindWhitePawnWithSafeCheckingPromotion();
+TSquare FindWhitePawnWithSafeCheckingPromotionIgnoringOwnCheck();
+TSquare FindWhitePawnWithSafeCheckingPromotionAfterMove(const TMove& move);
+// The white pawn on the square promotes with check: a push that keeps the
+// queen, or a checking capture whatever Black then takes.
+bool CanWhitePawnPromoteWithCheck(int pawn);
+bool HasWhitePawnWithCheckingPromotion();
+// A move of the black pawn on the square (second rank) promotes with a safe
+// check; some black pawn has one.
+bool CanBlackPawnPromoteWithSafeCheck(int square);
+bool HasBlackPawnWithSafeCheckingPromotion();
 // A white move onto the square (in practice: taking what Black has just put
 // there) still forces a promotion: Black's every reply answered, or, White
 // to move, a pawn that goes through. Either side may be to move.
@@ -1143,6 +1164,10 @@ bool CanBlackQueenMoveToSquare(int file, int rank) const;
 // that is pinned to its own king counts.
 bool IsWhitePawnMoveLegalAndSafe(int fromFile, int fromRank, int toFile, int toRank);
 bool IsBlackPawnCheckingPromotionSafe(int fromFile, int fromRank, int toFile, int toRank);
+// The white promotion is safe and gives check, by the new queen or by the
+// line the pawn opens; the second form leaves White's own check out.
+bool IsWhitePromotionSafeCheck(int fromFile, int fromRank, int toFile, int toRank);
+bool IsWhitePromotionSafeCheckIgnoringOwnCheck(int fromFile, int fromRank, int toFile, int toRank);
 // A white knight, queen, rook or bishop that reaches the square over empty
 // squares (no pin test); its file and rank.
 bool FindWhiteFigureReachingSquare(int file, int rank, uint8_t& figureFile, uint8_t& figureRank) const;
@@ -1570,6 +1595,13 @@ template <uint8_t Kind>
 bool CanBlackFigureOfKindMoveToSquare(int file, int rank) const;
 template <uint8_t Side>
 bool DoesPawnMoveMeetCheckByPinnedChecker(int to) const;
+// The white pawn move legal and its figure safe on the target; bOwnCheck:
+// White's check must be met; bChecking: the move must give check.
+template <bool bOwnCheck, bool bChecking>
+bool IsWhitePawnMoveSafeAs(int from, int to);
+// White not in check, or in check along the eighth rank with the push square
+// between the king and the checker (promotions.cpp).
+bool CanWhitePushMeetOwnCheck(int push) const;
 bool IsWhitePawnFreeOfPin(int square) const;
 bool CanWhitePawnLeaveLine(int square, int fileStep, int rankStep) const;
 template <uint8_t Side>

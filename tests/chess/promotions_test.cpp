@@ -1,0 +1,61 @@
+#include <gtest/gtest.h>
+
+#include "support/positions.h"
+
+TEST(Promotions, CheckingPromotionsOfOnePawn) {
+  struct Case {
+    const char* fen;
+    bool checks;
+  } cases[] = {
+      {"8/RP5k/8/8/8/8/8/K7 w - -", true},        // b8 uncovers the rook a7; the king h7 cannot reach b8
+      {"7k/1P6/8/8/8/8/8/K7 w - -", true},        // the queen b8 checks along the eighth rank
+      {"7k/1P6/8/8/8/8/1r6/4K3 w - -", false},    // the rook b2 takes the new queen, nothing retakes
+      {"n7/1P6/8/8/4k3/8/7K/r7 w - -", true},     // bxa8 checks on the diagonal; the rook a1 may take
+      {"n7/1P6/8/8/3k4/8/7K/r7 w - -", false},    // the same capture does not check the king d4
+      {"n7/1P6/8/8/4k1n1/8/7K/r7 w - -", false},  // in check from g4: no capture of the checker
+  };
+  for (const Case& c : cases) {
+    TOwnedChessboard position = FENPosition(c.fen, 9);
+    EXPECT_EQ(position->CanWhitePawnPromoteWithCheck(SquareOf("b7")), c.checks) << c.fen;
+    EXPECT_EQ(position->HasWhitePawnWithCheckingPromotion(), c.checks) << c.fen;
+  }
+}
+
+TEST(Promotions, SafeAndCheckingScans) {
+  // A quiet safe promotion: safe, legal, but no check.
+  TOwnedChessboard quiet = FENPosition("8/P7/8/8/8/8/8/2K3k1 w - -", 9);
+  EXPECT_TRUE(quiet->HasWhitePawnWithSafeLegalPromotion());
+  EXPECT_EQ(quiet->FindWhitePawnWithLegalPromotion(), SquareOf("a7"));
+  EXPECT_EQ(quiet->FindWhitePawnWithSafeCheckingPromotion(), 0);
+
+  // The knight b6 guards a8: legal, not safe.
+  TOwnedChessboard guarded = FENPosition("8/P7/1n6/8/8/8/8/2K3k1 w - -", 9);
+  EXPECT_FALSE(guarded->HasWhitePawnWithSafeLegalPromotion());
+  EXPECT_EQ(guarded->FindWhitePawnWithLegalPromotion(), SquareOf("a7"));
+  // c8 uncovers the bishop b8 onto the king f4: the knight b6 must answer the check.
+  TOwnedChessboard uncovering = FENPosition("1B6/2P5/1n6/8/5k2/8/8/K7 w - -", 9);
+  EXPECT_TRUE(uncovering->HasWhitePawnWithSafeLegalPromotion());
+  EXPECT_EQ(uncovering->FindWhitePawnWithSafeCheckingPromotion(), SquareOf("c7"));
+
+  // In check from a knight: no block, so only the form that leaves the check out finds the pawn.
+  TOwnedChessboard checked = FENPosition("6k1/P7/8/8/8/8/2n5/K7 w - -", 9);
+  EXPECT_EQ(checked->FindWhitePawnWithSafeCheckingPromotion(), 0);
+  EXPECT_FALSE(checked->HasWhitePawnWithSafeLegalPromotion());
+  EXPECT_EQ(checked->FindWhitePawnWithLegalPromotion(), 0);
+  EXPECT_EQ(checked->FindWhitePawnWithSafeCheckingPromotionIgnoringOwnCheck(), SquareOf("a7"));
+
+  // After the white king steps out of check the checking promotion is there.
+  EXPECT_EQ(checked->FindWhitePawnWithSafeCheckingPromotionAfterMove(MakeMove("a1b1")), SquareOf("a7"));
+  EXPECT_EQ(checked->m_WhiteKing.Square(), SquareOf("a1")) << "the position is restored";
+}
+
+TEST(Promotions, BlackCheckingPromotions) {
+  TOwnedChessboard file = FENPosition("7k/1K6/8/8/8/8/1p6/8 b - -", 10);  // b1=Q checks along the file
+  EXPECT_TRUE(file->CanBlackPawnPromoteWithSafeCheck(SquareOf("b2")));
+  EXPECT_TRUE(file->HasBlackPawnWithSafeCheckingPromotion());
+  TOwnedChessboard covered = FENPosition("7k/1K6/8/8/8/8/1p6/7R b - -", 10);  // the rook h1 takes on b1
+  EXPECT_FALSE(covered->CanBlackPawnPromoteWithSafeCheck(SquareOf("b2")));
+  EXPECT_FALSE(covered->HasBlackPawnWithSafeCheckingPromotion());
+  TOwnedChessboard near = FENPosition("7k/8/8/8/8/8/1p6/2K5 b - -", 10);  // the king c1 takes on b1
+  EXPECT_FALSE(near->CanBlackPawnPromoteWithSafeCheck(SquareOf("b2")));
+}
