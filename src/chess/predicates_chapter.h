@@ -639,6 +639,21 @@ bool HasWhitePawnWithCheckingPromotion();
 // check; some black pawn has one.
 bool CanBlackPawnPromoteWithSafeCheck(int square);
 bool HasBlackPawnWithSafeCheckingPromotion();
+
+// Short forced lines toward a promotion or a quick mate.
+
+// A white figure goes onto the square (a pawn of the seventh or eighth rank
+// on the board, more than two plies left) and each black capture there still
+// leaves a safe promotion.
+bool CanWhiteDeflectOntoSquareKeepingPromotion(int square);
+// A safe promotion now, or a white move (sixth-rank pawn moves, forcing
+// moves, quiet captures) after which every black reply leaves one.
+bool CanWhiteForceSafePromotion();
+// Black to move: every legal reply is met by a mate within three plies (the
+// plies left permitting); Black checkmated already counts, stalemated not.
+bool IsEveryBlackReplyMatedWithinThreePlies();
+// White's forcing moves appended to the first count of the list; the new count.
+uint8_t AppendForcingWhiteMoves(uint8_t count, TMove* moves);
 // A white move onto the square (in practice: taking what Black has just put
 // there) still forces a promotion: Black's every reply answered, or, White
 // to move, a pawn that goes through. Either side may be to move.

@@ -59,3 +59,33 @@ TEST(Promotions, BlackCheckingPromotions) {
   TOwnedChessboard near = FENPosition("7k/8/8/8/8/8/1p6/2K5 b - -", 10);  // the king c1 takes on b1
   EXPECT_FALSE(near->CanBlackPawnPromoteWithSafeCheck(SquareOf("b2")));
 }
+
+TEST(Promotions, ForcedLines) {
+  // Every reply mated within three plies: checkmated already yes, stalemated no.
+  struct Case {
+    const char* fen;
+    uint16_t plies;
+    bool mated;
+  } cases[] = {
+      {"R6k/6pp/8/8/8/8/8/K7 b - -", 10, true},  // checkmated
+      {"7k/5Q2/8/8/8/8/8/K7 b - -", 10, false},  // stalemated
+      {"7k/8/6K1/8/8/8/8/R7 b - -", 4, true},    // Kg8 Ra8#
+      {"7k/8/6K1/8/8/8/8/R7 b - -", 8, true},    // the mate is still searched three plies deep
+      {"7k/8/5K2/8/8/8/8/R7 b - -", 2, false},   // Kg8 or Kh7 and no mate in one
+  };
+  for (const Case& c : cases) {
+    TOwnedChessboard position = FENPosition(c.fen, c.plies);
+    EXPECT_EQ(position->IsEveryBlackReplyMatedWithinThreePlies(), c.mated) << c.fen;
+  }
+
+  TOwnedChessboard running = FENPosition("7k/8/P7/8/8/8/8/K7 w - -", 9);
+  EXPECT_TRUE(running->CanWhiteForceSafePromotion()) << "a7 and a8=Q whatever the king does";
+  TOwnedChessboard caught = FENPosition("8/2k5/P7/8/8/8/8/K7 w - -", 9);
+  EXPECT_FALSE(caught->CanWhiteForceSafePromotion()) << "the king reaches b7";
+
+  TOwnedChessboard deflect = FENPosition("3r3k/P7/8/8/8/8/8/K2R4 w - -", 9);
+  EXPECT_TRUE(deflect->CanWhiteDeflectOntoSquareKeepingPromotion(SquareOf("d5"))) << "Rxd5 leaves a8 free";
+  EXPECT_FALSE(deflect->CanWhiteDeflectOntoSquareKeepingPromotion(SquareOf("c5"))) << "no white figure reaches c5";
+  TOwnedChessboard late = FENPosition("3r3k/P7/8/8/8/8/8/K2R4 w - -", 1);
+  EXPECT_FALSE(late->CanWhiteDeflectOntoSquareKeepingPromotion(SquareOf("d5"))) << "too few plies";
+}
