@@ -617,6 +617,26 @@ bool HasBlackPawnPairAheadOfSquare(int square) const;
 // The white pawn on the square wins its race to promotion.
 bool DoesWhitePawnWinPromotionRace(int square);
 
+// How far the white pawns are from promotion and the black king from them.
+
+// The fewest moves a white pawn needs to promote, each square Black holds on
+// its way (or a blocking black pawn, two) added; 0xFFFF without white pawns.
+uint16_t GetMinWhitePawnMovesToPromotion();
+// The square of the only black figure that can take on (file, rank) (pinned
+// figures left out, the king where White does not guard the square); -1 for
+// none or several. The second form asks with the figure on square lifted.
+int8_t GetSingleBlackDefenderOfSquare(int file, int rank);
+int8_t GetSingleBlackDefenderOfSquareWithFigureLifted(int file, int rank, int square);
+// The fewest steps a white pawn makes before the black king's zone stops it;
+// 255 without white pawns.
+uint8_t GetMinWhitePawnRunBeforeBlackKing() const;
+// The square's distance to the edge or, if nearer, its king distance to the
+// band in front of a white pawn.
+uint8_t GetDistanceToEdgeOrWhitePawn(int square) const;
+// How far the black king is from the path of a pawn on (file, rank): 0 in
+// front of it, 255 on its square, 12 a rank when the king is below it.
+uint8_t GetBlackKingDistanceToPawnPath(int file, int rank) const;
+
 // Promotions now: scans over the pawns of the seventh (Black: second) rank,
 // the push before the captures toward the a- and the h-file. The finders
 // answer the pawn's square, 0 when none.
@@ -1614,6 +1634,12 @@ bool DoesPawnMoveMeetCheckByPinnedChecker(int to) const;
 // White's check must be met; bChecking: the move must give check.
 template <bool bOwnCheck, bool bChecking>
 bool IsWhitePawnMoveSafeAs(int from, int to);
+// Steps of the promotion count of one white pawn (promotion_counts.cpp).
+uint16_t CountWhitePawnMovesToPromotion(int pawn);
+bool HasUsableWhitePawnCapture(int pawn);
+bool DoesWhitePawnFirstMoveDiscoverCheck(int pawn);
+uint16_t CountObstaclesOnPawnWay(int pawn, int way, bool discovers);
+bool HasWhitePawnUnpinnedPromotionMove(int pawn);
 // White not in check, or in check along the eighth rank with the push square
 // between the king and the checker (promotions.cpp).
 bool CanWhitePushMeetOwnCheck(int push) const;
