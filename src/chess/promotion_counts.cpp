@@ -21,11 +21,9 @@ constexpr uint8_t kEdgeDistance[8] = {0, 1, 2, 3, 3, 2, 1, 0};
 
 // A black pawn on the file at a rank index from low to the seventh rank.
 bool HasBlackPawnOnFileFrom(const TChessboard &position, int file, int low) {
-  if (!IsOnBoard(file, 0))
-    return false;
+  if (!IsOnBoard(file, 0)) return false;
   for (int rank = low; rank <= 6; ++rank)
-    if (position.m_Board[MakeSquare(file, rank)] == BLACK_PAWN)
-      return true;
+    if (position.m_Board[MakeSquare(file, rank)] == BLACK_PAWN) return true;
   return false;
 }
 
@@ -33,8 +31,7 @@ bool HasBlackPawnOnFileFrom(const TChessboard &position, int file, int low) {
 // with the king lifted.
 bool CanBlackKingCaptureOn(TChessboard &position, int file, int rank) {
   const int king = position.m_BlackKing.Square();
-  if (SquareDistance(king, MakeSquare(file, rank)) != 1)
-    return false;
+  if (SquareDistance(king, MakeSquare(file, rank)) != 1) return false;
   TLiftedFigure lifted(position, static_cast<TSquare>(king));
   return !position.IsSquareAttackedByWhiteByRays(file, rank);
 }
@@ -42,23 +39,19 @@ bool CanBlackKingCaptureOn(TChessboard &position, int file, int rank) {
 // Black holds the square: the king by the rule above, or, Black not in
 // check, an unpinned black figure attacking it.
 bool DoesBlackControlSquare(TChessboard &position, int file, int rank) {
-  if (CanBlackKingCaptureOn(position, file, rank))
-    return true;
+  if (CanBlackKingCaptureOn(position, file, rank)) return true;
   uint8_t attacker;
   return position.m_BlackKingChecker == CHECKER_NONE &&
-         position.FindBlackAttackerOfSquare<NoKing, SkipPinned>(file, rank,
-                                                                attacker);
+         position.FindBlackAttackerOfSquare<NoKing, SkipPinned>(file, rank, attacker);
 }
 
-} // namespace
+}  // namespace
 
 uint16_t TChessboard::GetMinWhitePawnMovesToPromotion() {
   uint16_t best = NO_PROMOTION;
-  if (m_aFigureCounts[FC_WHITE_PAWNS] == 0)
-    return best;
+  if (m_aFigureCounts[FC_WHITE_PAWNS] == 0) return best;
   for (int pawn = 8; pawn < 56; ++pawn)
-    if (m_Board[pawn] == WHITE_PAWN)
-      best = std::min(best, CountWhitePawnMovesToPromotion(pawn));
+    if (m_Board[pawn] == WHITE_PAWN) best = std::min(best, CountWhitePawnMovesToPromotion(pawn));
   return best;
 }
 
@@ -66,25 +59,20 @@ uint16_t TChessboard::CountWhitePawnMovesToPromotion(int pawn) {
   const int file = FileOf(pawn), rank = RankOf(pawn), ahead = rank + 1;
   // The double step saves the pawn on its second rank one move.
   const uint16_t base = rank == 1 ? 5 : 7 - rank;
-  if (HasUsableWhitePawnCapture(pawn))
-    return base;
+  if (HasUsableWhitePawnCapture(pawn)) return base;
   // A black pawn in front that no neighbouring black pawn can be traded for.
   const int blockFrom = std::min(ahead, 6);
-  if (HasBlackPawnOnFileFrom(*this, file, blockFrom) &&
-      !HasBlackPawnOnFileFrom(*this, file - 1, blockFrom) &&
+  if (HasBlackPawnOnFileFrom(*this, file, blockFrom) && !HasBlackPawnOnFileFrom(*this, file - 1, blockFrom) &&
       !HasBlackPawnOnFileFrom(*this, file + 1, blockFrom))
     return base + 2;
   const bool discovers = DoesWhitePawnFirstMoveDiscoverCheck(pawn);
   uint16_t fewest = 6;
   for (int way = file - 1; way <= file + 1; ++way) {
-    if (!IsOnBoard(way, 0) ||
-        (way != file && !IsBlack(m_Board[MakeSquare(way, ahead)])))
-      continue;
+    if (!IsOnBoard(way, 0) || (way != file && !IsBlack(m_Board[MakeSquare(way, ahead)]))) continue;
     fewest = std::min(fewest, CountObstaclesOnPawnWay(pawn, way, discovers));
   }
   uint16_t count = base + fewest;
-  if (count == 1 && (m_nMoves & 1) && !HasWhitePawnUnpinnedPromotionMove(pawn))
-    count = 2;
+  if (count == 1 && (m_nMoves & 1) && !HasWhitePawnUnpinnedPromotionMove(pawn)) count = 2;
   return count;
 }
 
@@ -92,27 +80,22 @@ bool TChessboard::HasUsableWhitePawnCapture(int pawn) {
   const int file = FileOf(pawn), rank = RankOf(pawn), ahead = rank + 1;
   for (int side : {-1, +1}) {
     const int way = file + side;
-    if (!IsOnBoard(way, 0))
-      continue;
+    if (!IsOnBoard(way, 0)) continue;
     const int target = MakeSquare(way, ahead);
-    if (!IsBlack(m_Board[target]))
-      continue;
+    if (!IsBlack(m_Board[target])) continue;
     // Beyond the capture the new file must be free up to the eighth rank.
     bool open = true;
     for (int beyond = ahead + 1; beyond <= 7 && rank != 6; ++beyond)
       open = open && m_Board[MakeSquare(way, beyond)] == EMPTY;
-    if (!open || IsFigurePinnedForMove<WHITE>(pawn, target))
-      continue;
-    if (!DoesBlackControlSquare(*this, way, ahead))
-      return true;
+    if (!open || IsFigurePinnedForMove<WHITE>(pawn, target)) continue;
+    if (!DoesBlackControlSquare(*this, way, ahead)) return true;
   }
   return false;
 }
 
 bool TChessboard::DoesWhitePawnFirstMoveDiscoverCheck(int pawn) {
   const int file = FileOf(pawn);
-  if (m_Board[pawn + 8] == EMPTY &&
-      DoesWhiteMoveDiscoverCheck(TMove{TSquare(pawn), TSquare(pawn + 8), 0, 0}))
+  if (m_Board[pawn + 8] == EMPTY && DoesWhiteMoveDiscoverCheck(TMove{TSquare(pawn), TSquare(pawn + 8), 0, 0}))
     return true;
   for (int side : {-1, +1}) {
     const int target = pawn + 8 + side;
@@ -127,19 +110,15 @@ bool TChessboard::DoesWhitePawnFirstMoveDiscoverCheck(int pawn) {
 // the first step (Black taking there with the pawn lifted, unless the step
 // uncovers a check) and every square beyond it. A lone defender of the first
 // square is counted there only once.
-uint16_t TChessboard::CountObstaclesOnPawnWay(int pawn, int way,
-                                              bool discovers) {
+uint16_t TChessboard::CountObstaclesOnPawnWay(int pawn, int way, bool discovers) {
   const int rank = RankOf(pawn), ahead = rank + 1;
   uint16_t count = way == FileOf(pawn) && m_Board[pawn + 8] != EMPTY ? 1 : 0;
   int8_t defender = NO_SINGLE_DEFENDER;
-  if (!discovers &&
-      CanBlackCaptureOnSquareAfterLiftingFigure(way, ahead, pawn)) {
+  if (!discovers && CanBlackCaptureOnSquareAfterLiftingFigure(way, ahead, pawn)) {
     ++count;
     defender = GetSingleBlackDefenderOfSquareWithFigureLifted(way, ahead, pawn);
   }
-  const bool sameDefender =
-      defender != NO_SINGLE_DEFENDER &&
-      GetSingleBlackDefenderOfSquare(way, ahead) == defender;
+  const bool sameDefender = defender != NO_SINGLE_DEFENDER && GetSingleBlackDefenderOfSquare(way, ahead) == defender;
   for (int beyond = rank + 2; beyond <= 7; ++beyond) {
     if (IsWhite(m_Board[MakeSquare(way, beyond)]))
       ++count;
@@ -151,31 +130,20 @@ uint16_t TChessboard::CountObstaclesOnPawnWay(int pawn, int way,
 
 bool TChessboard::HasWhitePawnUnpinnedPromotionMove(int pawn) {
   const int file = FileOf(pawn);
-  if (m_Board[pawn + 8] == EMPTY &&
-      !IsFigurePinnedForMove<WHITE>(pawn, pawn + 8))
-    return true;
-  if (file > 0 && IsBlack(m_Board[pawn + 7]) &&
-      !IsFigurePinnedForMove<WHITE>(pawn, pawn + 7))
-    return true;
-  return file < 7 && IsBlack(m_Board[pawn + 9]) &&
-         !IsFigurePinnedForMove<WHITE>(pawn, pawn + 9);
+  if (m_Board[pawn + 8] == EMPTY && !IsFigurePinnedForMove<WHITE>(pawn, pawn + 8)) return true;
+  if (file > 0 && IsBlack(m_Board[pawn + 7]) && !IsFigurePinnedForMove<WHITE>(pawn, pawn + 7)) return true;
+  return file < 7 && IsBlack(m_Board[pawn + 9]) && !IsFigurePinnedForMove<WHITE>(pawn, pawn + 9);
 }
 
 int8_t TChessboard::GetSingleBlackDefenderOfSquare(int file, int rank) {
   uint8_t defenders[MAX_FIGURES_OF_A_SIDE + 1];
-  uint8_t count = ListBlackAttackersOfSquare<NoKing, SkipPinned, NoXRay>(
-      file, rank, defenders);
-  if (CanBlackKingCaptureOn(*this, file, rank))
-    defenders[count++] = static_cast<uint8_t>(m_BlackKing.Square());
-  return count == 1 ? static_cast<int8_t>(defenders[0] & 63)
-                    : NO_SINGLE_DEFENDER;
+  uint8_t count = ListBlackAttackersOfSquare<NoKing, SkipPinned, NoXRay>(file, rank, defenders);
+  if (CanBlackKingCaptureOn(*this, file, rank)) defenders[count++] = static_cast<uint8_t>(m_BlackKing.Square());
+  return count == 1 ? static_cast<int8_t>(defenders[0] & 63) : NO_SINGLE_DEFENDER;
 }
 
-int8_t TChessboard::GetSingleBlackDefenderOfSquareWithFigureLifted(int file,
-                                                                   int rank,
-                                                                   int square) {
-  if (m_Board[square] == EMPTY)
-    return GetSingleBlackDefenderOfSquare(file, rank);
+int8_t TChessboard::GetSingleBlackDefenderOfSquareWithFigureLifted(int file, int rank, int square) {
+  if (m_Board[square] == EMPTY) return GetSingleBlackDefenderOfSquare(file, rank);
   TLiftedFigure lifted(*this, static_cast<TSquare>(square));
   return GetSingleBlackDefenderOfSquare(file, rank);
 }
@@ -184,8 +152,7 @@ uint8_t TChessboard::GetMinWhitePawnRunBeforeBlackKing() const {
   uint8_t best = NO_SQUARE;
   const int kingFile = m_BlackKing.m_File, kingRank = m_BlackKing.m_Rank;
   for (int pawn = 8; pawn < 56; ++pawn) {
-    if (m_Board[pawn] != WHITE_PAWN)
-      continue;
+    if (m_Board[pawn] != WHITE_PAWN) continue;
     const int file = FileOf(pawn), rank = RankOf(pawn);
     int run;
     if (std::abs(file - kingFile) > 2 || rank > kingRank)
@@ -205,8 +172,7 @@ uint8_t TChessboard::GetDistanceToEdgeOrWhitePawn(int square) const {
   const int file = FileOf(square), rank = RankOf(square);
   int best = std::min(kEdgeDistance[file], kEdgeDistance[rank]);
   for (int pawn = 8; pawn < 56; ++pawn) {
-    if (m_Board[pawn] != WHITE_PAWN)
-      continue;
+    if (m_Board[pawn] != WHITE_PAWN) continue;
     // The king distance to the band of three squares in front of the pawn.
     const int fileGap = std::max(0, std::abs(FileOf(pawn) - file) - 1);
     best = std::min(best, std::max(std::abs(RankOf(pawn) + 1 - rank), fileGap));
@@ -216,12 +182,9 @@ uint8_t TChessboard::GetDistanceToEdgeOrWhitePawn(int square) const {
 
 uint8_t TChessboard::GetBlackKingDistanceToPawnPath(int file, int rank) const {
   const int kingFile = m_BlackKing.m_File, kingRank = m_BlackKing.m_Rank;
-  if (kingRank < rank)
-    return static_cast<uint8_t>((rank - kingRank) * 12);
-  if (kingFile == file)
-    return kingRank == rank ? 255 : 0;
+  if (kingRank < rank) return static_cast<uint8_t>((rank - kingRank) * 12);
+  if (kingFile == file) return kingRank == rank ? 255 : 0;
   const int files = std::abs(kingFile - file);
-  if (kingRank > 5 && files == 1)
-    return 0;
+  if (kingRank > 5 && files == 1) return 0;
   return static_cast<uint8_t>(files + std::max(files, 7 - kingRank));
 }
