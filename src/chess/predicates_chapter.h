@@ -637,6 +637,16 @@ uint8_t GetDistanceToEdgeOrWhitePawn(int square) const;
 // front of it, 255 on its square, 12 a rank when the king is below it.
 uint8_t GetBlackKingDistanceToPawnPath(int file, int rank) const;
 
+// The black figure on the guard square holds up a white pawn of the sixth or
+// seventh rank: it covers the square the pawn needs while every other way
+// forward is closed. The finder answers the first black officer that does,
+// NO_SQUARE when none.
+bool IsBlackFigureGuardingWhitePawnPath(int guard);
+TSquare FindBlackGuardOfWhitePawnPath();
+// A pawn of either colour or the white king on the file or a neighbouring
+// one, from rank + 1 up to the seventh rank.
+bool HasPawnOrWhiteKingInFileBandAboveRank(int file, int rank) const;
+
 // Promotions now: scans over the pawns of the seventh (Black: second) rank,
 // the push before the captures toward the a- and the h-file. The finders
 // answer the pawn's square, 0 when none.
@@ -1634,6 +1644,8 @@ bool DoesPawnMoveMeetCheckByPinnedChecker(int to) const;
 // White's check must be met; bChecking: the move must give check.
 template <bool bOwnCheck, bool bChecking>
 bool IsWhitePawnMoveSafeAs(int from, int to);
+// The guard test for one white pawn (pawn_path_guards.cpp).
+bool IsBlackFigureGuardingPawn(int guard, int pawn);
 // Steps of the promotion count of one white pawn (promotion_counts.cpp).
 uint16_t CountWhitePawnMovesToPromotion(int pawn);
 bool HasUsableWhitePawnCapture(int pawn);

@@ -138,3 +138,26 @@ TEST(PawnRaces, WhiteMovesOntoSquare) {
   count = promoting->GenerateWhiteMovesOntoSquare(SquareOf("g8"), moves);
   EXPECT_EQ(MoveTexts(moves, count), (std::vector<std::string>{"f7g8n", "g1g8"}));
 }
+
+TEST(PawnRaces, BlackGuardsOfPawnPaths) {
+  TOwnedChessboard behind = FENPosition("7k/4P3/8/8/8/8/4r3/K7 w - -", 9);  // the rook sees e8 through e7
+  EXPECT_TRUE(behind->IsBlackFigureGuardingWhitePawnPath(SquareOf("e2")));
+  EXPECT_EQ(behind->FindBlackGuardOfWhitePawnPath(), SquareOf("e2"));
+  EXPECT_EQ(behind->m_Board[SquareOf("e7")], WHITE_PAWN);
+
+  TOwnedChessboard knight = FENPosition("7k/P7/1n6/8/8/8/8/K7 w - -", 9);
+  EXPECT_EQ(knight->FindBlackGuardOfWhitePawnPath(), SquareOf("b6"));
+  // With the bishop b8 to take, a guard of b8 counts only while a8 is closed too.
+  TOwnedChessboard open = FENPosition("1b5k/P7/2n5/8/8/8/8/K7 w - -", 9);
+  EXPECT_EQ(open->FindBlackGuardOfWhitePawnPath(), NO_SQUARE);
+  TOwnedChessboard closed = FENPosition("1b6/Pk6/2n5/8/8/8/8/K7 w - -", 9);
+  EXPECT_EQ(closed->FindBlackGuardOfWhitePawnPath(), SquareOf("c6"));
+
+  TOwnedChessboard low = FENPosition("7k/8/8/4P3/8/8/8/K3r3 w - -", 9);
+  EXPECT_FALSE(low->IsBlackFigureGuardingWhitePawnPath(SquareOf("e1"))) << "pawns below the sixth rank";
+
+  TOwnedChessboard band = FENPosition("7k/1p6/8/8/8/8/8/K7 w - -", 9);
+  EXPECT_TRUE(band->HasPawnOrWhiteKingInFileBandAboveRank(0, 3));
+  EXPECT_FALSE(band->HasPawnOrWhiteKingInFileBandAboveRank(0, 6));
+  EXPECT_FALSE(band->HasPawnOrWhiteKingInFileBandAboveRank(3, 3));
+}
