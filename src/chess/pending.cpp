@@ -122,6 +122,8 @@ bool TChessboard::DoesWhitePawnWinPromotionRace(int) { return false; }
 
 // Not yet built: White's moves controlling a square; neutral behaviour: none, White controls nothing safely.
 uint8_t TChessboard::ListWhiteMovesControllingSquare(int, int, TMove*) { return 0; }
+// Not yet built: Black's guard or vacating move for a square; neutral behaviour: Black always has one.
+bool TChessboard::CanBlackGuardOrVacateSquare(int, int) { return true; }
 // Not yet built: White's forcing moves; neutral behaviour: none appended.
 uint8_t TChessboard::AppendForcingWhiteMoves(uint8_t count, TMove*) { return count; }
 

@@ -637,6 +637,32 @@ uint8_t GetDistanceToEdgeOrWhitePawn(int square) const;
 // front of it, 255 on its square, 12 a rank when the king is below it.
 uint8_t GetBlackKingDistanceToPawnPath(int file, int rank) const;
 
+// The pawn races of the pattern evaluator.
+
+// The moves a white pawn needs to promote while Black only meets checks
+// (passing otherwise); 1 when Black is mated on the way, 255 for no race.
+// Captures by the pawn are tried only with bCaptures.
+uint8_t CountWhitePawnRaceMoves(bool bCaptures);
+// The same after the white king takes the last black officer on the square;
+// 255 when it cannot.
+uint8_t CountPawnRaceAfterKingTakesOfficer(int square);
+// White to move, a white pawn on the sixth rank: Black stops it after each of
+// its moves.
+bool CanBlackStopEveryPawnAdvance(int pawn);
+// Black to move, the white pawn just arrived on the seventh rank: 1 when
+// Black stops it, else 0.
+uint8_t CanBlackStopPawnOnSquare(int pawn);
+// Black to move: a black move keeps the square in hand against every white
+// answer (attacked, or a guard or a way off it left).
+bool CanBlackControlSquare(int square);
+// White to move: after every white move Black can take on the square.
+bool CanBlackCaptureOnSquareAfterEveryWhiteMove(int square);
+// A white pawn decides by itself: a promotion Black cannot prevent, every
+// black reply answered, or a passed pawn outside the lone black king's square.
+bool HasDecisiveWhitePawn();
+// A black figure can move to guard the square, or the figure on it can leave.
+bool CanBlackGuardOrVacateSquare(int file, int rank);
+
 // The black figure on the guard square holds up a white pawn of the sixth or
 // seventh rank: it covers the square the pawn needs while every other way
 // forward is closed. The finder answers the first black officer that does,
@@ -1644,6 +1670,10 @@ bool DoesPawnMoveMeetCheckByPinnedChecker(int to) const;
 // White's check must be met; bChecking: the move must give check.
 template <bool bOwnCheck, bool bChecking>
 bool IsWhitePawnMoveSafeAs(int from, int to);
+// Steps of the evaluator's pawn races (pawn_race_counts.cpp, pawn_races.cpp).
+uint8_t CountWhitePawnRaceMovesWhiteToMove(bool bCaptures);
+bool CanBlackUndermineCoveringPawn(int cover, int promotion);
+bool IsWhitePawnOutsideBlackKingSquare() const;
 // The guard test for one white pawn (pawn_path_guards.cpp).
 bool IsBlackFigureGuardingPawn(int guard, int pawn);
 // Steps of the promotion count of one white pawn (promotion_counts.cpp).
