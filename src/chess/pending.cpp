@@ -61,12 +61,6 @@ bool TChessboard::IsLockedExceptWhiteQueen(int) { return false; }
 // Not yet built: the single-queen-mate decision of the search; neutral behaviour: the heuristic is never switched on.
 bool TChessboard::TrySetSingleQueenMate() { return false; }
 
-// Not yet built: the guard test of black figures; neutral behaviour: Black can always guard the square.
-bool TChessboard::CanAnyBlackFigureGuardSquare(int, int) { return true; }
-
-// Not yet built: guard tests around the black king; neutral behaviour: White guards nothing.
-bool TChessboard::CanWhiteGuardSquareInOneMove2(int, int, uint8_t) { return false; }
-
 // Not yet built: the knights' guard test; neutral behaviour: true (no bishop-placement proof, no bishop-pass reduction).
 bool TChessboard::AreWhiteKnightsSoleGuardsNearBlackKing() { return true; }
 // Not yet built: the zugzwang-triangle queen test; neutral behaviour: false (moves keep their order).
@@ -120,10 +114,6 @@ void TChessboard::ComputeQueenPinRecord(int) {
 // Not yet built: the promotion race of a pawn; neutral behaviour: no race won.
 bool TChessboard::DoesWhitePawnWinPromotionRace(int) { return false; }
 
-// Not yet built: White's moves controlling a square; neutral behaviour: none, White controls nothing safely.
-uint8_t TChessboard::ListWhiteMovesControllingSquare(int, int, TMove*) { return 0; }
-// Not yet built: Black's guard or vacating move for a square; neutral behaviour: Black always has one.
-bool TChessboard::CanBlackGuardOrVacateSquare(int, int) { return true; }
 // Not yet built: White's forcing moves; neutral behaviour: none appended.
 uint8_t TChessboard::AppendForcingWhiteMoves(uint8_t count, TMove*) { return count; }
 
