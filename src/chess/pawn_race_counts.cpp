@@ -243,3 +243,41 @@ bool TChessboard::CanBlackCaptureOnSquareAfterEveryWhiteMove(int square) {
   }
   return true;
 }
+
+// One pawn's race: it promotes now on a square Black does not attack, or it
+// runs home on an empty file that no free black officer and no black pawn can
+// stop, outside the black king's square and within the plies left.
+
+bool TChessboard::DoesWhitePawnWinPromotionRace(int pawn) {
+  const int file = FileOf(pawn), rank = RankOf(pawn);
+  if (rank == 6) {
+    for (int target : {pawn + 8, pawn + 7, pawn + 9}) {
+      const bool bPush = target == pawn + 8;
+      if (LineDistance(FileOf(target), file) > 1 || (bPush ? m_Board[target] != EMPTY : !IsBlack(m_Board[target])))
+        continue;
+      if (DoesWhiteMoveExposeKing(TMove{static_cast<TSquare>(pawn), static_cast<TSquare>(target), QUEEN, 0})) continue;
+      TLiftedFigure lifted(*this, static_cast<TSquare>(pawn));
+      if (!IsSquareAttackedByBlack(FileOf(target), 7)) return true;
+    }
+    return false;
+  }
+  if (CountBlackOfficers(*this) > CountBlackOfficersHeldInList()) return false;
+  for (int ahead = rank + 1; ahead <= 7; ++ahead) {
+    if (m_Board[MakeSquare(file, ahead)] != EMPTY) return false;
+    for (int side : {-1, +1})
+      if (IsOnBoard(file + side, ahead) && m_Board[MakeSquare(file + side, ahead)] == BLACK_PAWN) return false;
+  }
+  const int moves = rank == 1 ? 5 : 7 - rank;
+  const bool bWhiteToMove = m_nMoves & 1;
+  if (2 * moves - (bWhiteToMove ? 1 : 0) > m_nMoves) return false;
+  // Black moving first gains the king one step.
+  return SquareDistance(m_BlackKing.Square(), MakeSquare(file, 7)) > moves + (bWhiteToMove ? 0 : 1);
+}
+
+// Under SH_DONTLETFIGUREUNBLOCK the listed blocked black officers stay where
+// they are; otherwise none is held.
+uint8_t TChessboard::CountBlackOfficersHeldInList() {
+  if (!(m_SpecialHeuristics & SH_DONTLETFIGUREUNBLOCK)) return 0;
+  return CountBlockedListedBlackQueens() + CountBlockedListedBlackRooks() + CountBlockedListedBlackBishops() +
+         CountBlockedListedBlackKnights();
+}

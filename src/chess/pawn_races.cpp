@@ -265,9 +265,17 @@ bool TChessboard::IsSixthRankPawnDecisive() {
       if (child.MakeWhiteMove(move) != MM_MADE || child.IsSquareAttackedByBlack(FileOf(promotion), 7) ||
           child.CanAnyBlackFigureGuardSquare(FileOf(promotion), 7))
         continue;
+      // Black may use its tempo to put a line figure behind the pawn: once it
+      // promotes, that figure takes the queen. Asked with the pawn lifted.
+      if constexpr (Run == kBlackWithoutCheck) {
+        TLiftedFigure lifted(child, static_cast<TSquare>(landing));
+        if (child.CanAnyBlackFigureGuardSquare(FileOf(promotion), 7)) continue;
+      }
       if constexpr (Run == kSquareUnheld) return true;
+      // A step that leaves Black without a move decides only as mate: a
+      // stalemate is a draw, not a promotion.
       if constexpr (Run == kBlackWithoutMove)
-        if (!child.HasBlackLegalMove()) return true;
+        if (child.m_BlackKingChecker != CHECKER_NONE && !child.HasBlackLegalMove()) return true;
       if constexpr (Run == kBlackWithoutCheck)
         if (!child.HasBlackCheckingMove()) return true;
     }

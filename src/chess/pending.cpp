@@ -111,8 +111,6 @@ void TChessboard::ComputeQueenPinRecord(int) {
   record.m_aQueenSquares[0] = record.m_aQueenSquares[3] = NO_SQUARE;
 }
 
-// Not yet built: the promotion race of a pawn; neutral behaviour: no race won.
-bool TChessboard::DoesWhitePawnWinPromotionRace(int) { return false; }
 
 // Not yet built: White's forcing moves; neutral behaviour: none appended.
 uint8_t TChessboard::AppendForcingWhiteMoves(uint8_t count, TMove*) { return count; }

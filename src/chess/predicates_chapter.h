@@ -707,7 +707,10 @@ bool HasBlackPawnPairAheadOfSquare(int square) const;
 
 // Promotion and capture tests of pawn moves.
 
-// The white pawn on the square wins its race to promotion.
+// The white pawn on the square wins its race to promotion: from the seventh
+// rank onto a square Black does not attack; from lower down on an empty file
+// that no free black officer or black pawn can stop, outside the black king's
+// square and within the plies left.
 bool DoesWhitePawnWinPromotionRace(int square);
 
 // How far the white pawns are from promotion and the black king from them.
@@ -1792,6 +1795,7 @@ template <bool bOwnCheck, bool bChecking>
 bool IsWhitePawnMoveSafeAs(int from, int to);
 // Steps of the evaluator's pawn races (pawn_race_counts.cpp, pawn_races.cpp).
 uint8_t CountWhitePawnRaceMovesWhiteToMove(bool bCaptures);
+uint8_t CountBlackOfficersHeldInList();
 bool CanBlackUndermineCoveringPawn(int cover, int promotion);
 bool IsWhitePawnOutsideBlackKingSquare() const;
 // The guard test for one white pawn (pawn_path_guards.cpp).

@@ -209,3 +209,28 @@ TEST(PawnRaces, DecisivePawnOfThePatternEvaluator) {
   passing->m_OneColorPlayMode = 1;
   EXPECT_TRUE(passing->HasDecisiveWhitePawn());
 }
+
+TEST(PawnRaces, OnePawnsRaceAndTheSixthRankStep) {
+  struct Case {
+    const char* fen;
+    uint16_t plies;
+    const char* pawn;
+    bool wins;
+  } cases[] = {
+      {"k7/8/8/4P3/8/8/8/4K3 w - -", 9, "e5", true},    // a8 is outside the square of e5
+      {"k7/8/8/4P3/8/8/8/4K3 w - -", 3, "e5", false},   // but three moves need five plies
+      {"k7/8/8/4P3/8/8/8/4K3 b - -", 10, "e5", false},  // Black to move steps into the square
+      {"k7/8/8/4P3/8/8/8/4K2n w - -", 9, "e5", false},  // a free black knight
+      {"k7/8/5p2/4P3/8/8/8/4K3 w - -", 9, "e5", false}, // the pawn f6 takes on the way
+      {"k7/4P3/8/8/8/8/8/4K3 w - -", 9, "e7", true},    // e8 is not attacked
+      {"k6r/4P3/8/8/8/8/8/4K3 w - -", 9, "e7", false},  // the rook h8 covers e8
+  };
+  for (const Case& c : cases) {
+    TOwnedChessboard position = FENPosition(c.fen, c.plies);
+    EXPECT_EQ(position->DoesWhitePawnWinPromotionRace(SquareOf(c.pawn)), c.wins) << c.fen << " " << c.plies;
+  }
+  // e7 leaves Black a king move: only the second form takes the step.
+  TOwnedChessboard step = FENPosition("k7/8/4P3/8/8/8/8/4K3 w - -", 3);
+  EXPECT_FALSE(step->IsWhitePawnPromotionUnstoppable());
+  EXPECT_TRUE(step->IsWhitePawnPromotionUnstoppable2());
+}
