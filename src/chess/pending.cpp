@@ -11,12 +11,8 @@ bool TChessboard::AreBlackFiguresBlocked(TSquareSet&) { return false; }
 bool TChessboard::AreBlackFiguresPermanentlyBlocked(TSquareSet&) { return false; }
 bool TChessboard::IsLockedExceptWhiteQueen(int) { return false; }
 
-
 // Not yet built: the single-queen-mate decision of the search; neutral behaviour: the heuristic is never switched on.
 bool TChessboard::TrySetSingleQueenMate() { return false; }
-
-// Not yet built: the promotion test around the black king; neutral behaviour: White promotes nothing.
-bool TChessboard::IsWhitePawnPromotionUnstoppable() { return false; }
 
 // Not yet built: the knights' guard test; neutral behaviour: true (no bishop-placement proof, no bishop-pass reduction).
 bool TChessboard::AreWhiteKnightsSoleGuardsNearBlackKing() { return true; }
@@ -50,17 +46,6 @@ void TChessboard::ComputeQueenPinRecord(int) {
   TQueenRookPattern& record = m_pSearchData->m_QueenRookPattern;
   record.m_aQueenSquares[0] = record.m_aQueenSquares[3] = NO_SQUARE;
 }
-
-// Not yet built: promotion and capture tests of pawn moves; neutral behaviour: no race won, no promotion, White
-// has no safe controlling move.
-bool TChessboard::DoesWhitePawnWinPromotionRace(int) { return false; }
-TSquare TChessboard::FindWhitePawnWithLegalPromotion() { return 0; }
-bool TChessboard::HasSafeWhiteMoveControllingSquare(int, int) { return false; }
-bool TChessboard::CanWhiteMoveOntoSquareAndPromote(int) { return false; }
-
-
-// Not yet built: White's moves onto a square; neutral behaviour: no moves.
-uint8_t TChessboard::GenerateWhiteMovesOntoSquare(TSquare, TMove*) const { return 0; }
 
 // Not yet built: the queen-backed square test; neutral behaviour: false.
 bool TChessboard::HasQueenBackedSquareAround(int, int) { return false; }
