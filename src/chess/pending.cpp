@@ -62,7 +62,5 @@ bool TChessboard::CanWhiteWinFigureOnSquareByCheck(int, uint8_t) { return false;
 // Not yet built: the move list of the selection test of the shallow mate tests; neutral behaviour: no safe selected move.
 bool TChessboard::HasSafeWhiteMoveAmongSelected() { return false; }
 
-// Not yet built: the forced safe promotion of White; neutral behaviour: false (no promotion forced).
-bool TChessboard::CanWhiteForceSafePromotion() { return false; }
 // Not yet built: whether Black wins a white figure; neutral behaviour: true (the black rook gets out by taking it).
 bool TChessboard::CanBlackCaptureOnSquare(int, int) { return true; }

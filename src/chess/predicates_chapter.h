@@ -1283,10 +1283,8 @@ TSquare SelectLeastValuableWhiteAttacker(int count, const uint8_t* pAttackers, i
 // along a line, with the squares to both empty.
 bool IsFigureLinedUpWithOwnKingAndTarget(int square, int target) const;
 
-// Owned by other work, declared for the tests above: White to move, a white
-// pawn promotes at once or by force, safely; Black wins the white figure on
-// (file, rank).
-bool CanWhiteForceSafePromotion();
+// Owned by other work, declared for the rook escape tests: Black wins the
+// white figure on (file, rank).
 bool CanBlackCaptureOnSquare(int file, int rank);
 
 // Check chains against single defences (check_chains.cpp), White to move:
