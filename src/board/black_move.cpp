@@ -99,7 +99,7 @@ void TChessboard::TestKeyWhiteFigureAfterBlackKingMove(const TMove& move) {
     --m_nMoves;
     m_BlackKingChecker = CHECKER_NONE;
     TMove answers[MAX_SIDE_MOVES];
-    if (m_nMoves < 3 || ListWhiteMovesWithoutRepetitionAnswer(answers) == 0) {
+    if (m_nMoves < 3 || FindWhiteCheckForcingRetreatWithoutRepetition(answers) == 0) {
       m_SpecialHeuristics &= ~SH_KEYWHITEFIGURE;
       m_HeurParams = ComputeHeurParams();
     }

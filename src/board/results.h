@@ -113,3 +113,9 @@ constexpr uint8_t BLACK_KING_NO_PATH = 64;
 // The black king's route search found no route (or the problem was stopped).
 constexpr int8_t BLACK_KING_NO_ROUTE = -1;
 constexpr uint8_t BLACK_KING_ROUTE_NONE = 255;  // the same as an unsigned length
+
+// Black's single escape from a short mate (unsigned byte): the finders of the
+// one black reply that gets out, which write that reply.
+constexpr uint8_t ESCAPES_OPEN = 0;   // two or more escape, a reply holds by itself, or stalemate
+constexpr uint8_t ESCAPE_SINGLE = 1;  // exactly one reply escapes
+constexpr uint8_t ESCAPE_NONE = 2;    // no reply escapes (or Black is checkmated)

@@ -283,6 +283,9 @@ struct TSearchState {
   uint8_t m_bPromotedMoveStrict = 0;
   uint32_t m_nHeuristicsOfPass = 0;  // the SH word of the current pass
   uint8_t m_nMobileBlackFigures = 0;
+  // The last black officer the mobility counters found able to move; the
+  // heuristic selection asks how many safe moves it has.
+  TSquare m_sqLastMobileBlackFigure = NO_SQUARE;
   TSquareSet m_ClosedBishopPawns{};
   TSquareFlags64 m_ClosedBishopRegion{};
   uint8_t m_bReductionToGlobRegPartial = 0;

@@ -183,6 +183,12 @@ bool TChessboard::CanBlackCaptureOnSquareAfterMoveWithFigureLifted(int file, int
   return CanBlackCaptureOnSquareAfterLiftingFigure(file, rank, lifted);
 }
 
+bool TChessboard::IsSquareAttackedByBlackExceptKingAfterMove(int file, int rank, const TMove& move) {
+  TChessboardRestorer restorer(this);
+  PlayMoveInPlace(move);
+  return IsSquareAttackedByBlackExceptKing(file, rank);
+}
+
 bool TChessboard::FindBlackAttackerOfSquareAfterMove(int file, int rank, uint8_t& attacker, const TMove& move) {
   TChessboardRestorer restorer(this);
   PlayMoveInPlace(move);

@@ -58,7 +58,7 @@ TSquareAndFlag& TChessboard::FindWhiteSliderPinningOnKeyLine(TSquareAndFlag& res
   const int before = m_pParent->m_BlackKing.Square();
   if (!ShareRankOrFile(before, key)) return result;
   TMove moves[MAX_SIDE_MOVES];
-  if (ListWhiteMovesWithoutRepetitionAnswer(moves) != 0) result = {static_cast<TSquare>(key), 1};
+  if (FindWhiteCheckForcingRetreatWithoutRepetition(moves) != 0) result = {static_cast<TSquare>(key), 1};
   return result;
 }
 

@@ -6,15 +6,6 @@
 #include "board/chessboard.h"
 #include "board/search_data.h"
 
-// Not yet built: the repetition-answer filter; neutral behaviour: every legal white move counts.
-uint8_t TChessboard::ListWhiteMovesWithoutRepetitionAnswer(TMove* pMoves) {
-  uint8_t count = 0;
-  if (m_WhiteKingChecker != CHECKER_NONE) count = GenerateWhiteCheckEvasions(pMoves);
-  else
-    for (int square = 0; square < 64; ++square) count += GenerateWhiteFigureMoves(square, pMoves + count);
-  return FilterLegalWhiteMoves(pMoves, count);
-}
-
 // Not yet built: the blocked-figure tests; neutral behaviour: black figures never count as blocked.
 bool TChessboard::AreBlackFiguresBlocked(TSquareSet&) { return false; }
 bool TChessboard::AreBlackFiguresPermanentlyBlocked(TSquareSet&) { return false; }
@@ -37,18 +28,12 @@ bool TChessboard::MatchesQueenVersusRookPattern() const { return false; }
 uint8_t TChessboard::FindPinnedBlackFigureOnRank(int) { return 0; }
 // Not yet built: the flight-square bound of node analysis; neutral behaviour: false.
 bool TChessboard::HasBlackKingMoreFlightSquaresThan(int) { return false; }
-// Not yet built: Black's escapes from a short mate; neutral behaviour: 1, Black has a way out.
-int TChessboard::HasBlackFigureMoveAvoidingMateInOne() { return 1; }
-int TChessboard::HasBlackFigureMoveAvoidingQuickMate() { return 1; }
 // Not yet built: the safe battery test; neutral behaviour: false.
 bool TChessboard::HasWhiteSafeBatteryAgainstSquare(int) { return false; }
 
 // Not yet built: the line count of the king chase; neutral behaviour: no lines.
 uint8_t TChessboard::CountLinesOfListedSquares() { return 0; }
 uint8_t TChessboard::CountLinesOfListedSquaresAfterMove(const TMove&) { return 0; }
-// Not yet built: mobility counts of the pattern tests; neutral behaviour: two mobile figures, no mobile pawn.
-uint8_t TChessboard::CountMobileBlackFigures(bool) { return 2; }
-uint8_t TChessboard::FindMobileBlackPawnOnLowerRanks() { return NO_SQUARE; }
 // Not yet built: the shut-in test of a white bishop; neutral behaviour: never shut in.
 bool TChessboard::TestLinesAroundSquare(int) { return false; }
 // Not yet built: the walled-in test of a white figure with its bishop tests beside the black king; neutral
@@ -76,3 +61,6 @@ bool TChessboard::CanWhiteWinFigureOnSquareByCheck(int, uint8_t) { return false;
 
 // Not yet built: the move list of the selection test of the shallow mate tests; neutral behaviour: no safe selected move.
 bool TChessboard::HasSafeWhiteMoveAmongSelected() { return false; }
+
+// Not yet built: whether Black wins a white figure; neutral behaviour: true (the black rook gets out by taking it).
+bool TChessboard::CanBlackCaptureOnSquare(int, int) { return true; }

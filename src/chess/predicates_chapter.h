@@ -1087,9 +1087,14 @@ bool IsBlackKingSurroundedAssertionBroken();
 // one (or that the move maker judges hopeless for White). White to move:
 // the same after a White pass; in check, whether such a figure exists.
 bool CanBlackReachSquareWithoutMateInOne(int file, int rank);
-// The white moves after which no black reply is refused or moves the figure
-// Black just moved back into an earlier position of the line.
-uint8_t ListWhiteMovesWithoutRepetitionAnswer(TMove* pMoves);
+// White to move: the first white check (in the order of the checking-move
+// generator) after which every legal black answer either takes Black's last
+// move back without repeating a position of the line, or puts another figure
+// on the square that move vacated and leaves Black no figure move avoiding
+// the quick mate (SH_SEASNAKE after the answer; else the mate in one). A
+// mating check qualifies. 1 with the check written to pMove[0], else 0. The
+// two ply slots below the position are as before (retreat_check.cpp).
+uint8_t FindWhiteCheckForcingRetreatWithoutRepetition(TMove* pMove);
 // No black figure other than the king can move now / can ever move; the set
 // receives squares of the test.
 bool AreBlackFiguresBlocked(TSquareSet& squares);
@@ -1124,10 +1129,173 @@ bool MatchesQueenVersusRookPattern() const;
 uint8_t FindPinnedBlackFigureOnRank(int square);
 // With the black king lifted: more than n flight squares.
 bool HasBlackKingMoreFlightSquaresThan(int n);
-// Black to move: some black figure move avoids White's mate in one (the
-// quick-mate form also White's quick mates); above 0 when one does.
+// Zugzwang after a pass and Black's escapes from a short mate
+// (black_escapes.cpp). Replies are played on the ply slots below.
+
+// Black to move (White to move: after a White pass, made even in check): some
+// legal move of a black figure other than a pawn is refused as holding or
+// leaves White without a mate in one (the quick form: without a mate within
+// three plies). After a pass out of check any legal move, or the checker
+// itself, counts. Above 0 when one does.
 int HasBlackFigureMoveAvoidingMateInOne();
 int HasBlackFigureMoveAvoidingQuickMate();
+// Black to move: the single black reply (the pass too while Black may pass)
+// after which White has no mate in one / no short mate (mate in one, then
+// within three or five plies by the plies left, five at most) / neither that
+// nor a check chain against single defences of seven plies. ESCAPE_SINGLE
+// with the reply written, ESCAPE_NONE, or ESCAPES_OPEN (see results.h).
+uint8_t FindSingleBlackEscapeFromMateInOne(TMove& escape);
+uint8_t FindSingleBlackEscapeFromShortMate(TMove& escape);
+uint8_t FindSingleBlackEscapeFromShortOrForcedMate(TMove& escape);
+// Black to move: the single defence against a check chain. A king move, a
+// capture of the checker, any move out of check, or a move White cannot
+// mate in one defends; replies onto the excluded square (NO_SQUARE: none) are
+// not tried; more than one flight (two beside an excluded square) is open.
+uint8_t FindSingleBlackMoveAvoidingMateInOne(TMove& defence, int excluded);
+// Black to move: every reply is mated within three plies (checkmate true,
+// stalemate false, a reply that holds by itself false).
+bool IsMateWithinThreePliesAfterEveryBlackMove();
+// Black to move: a reply other than the given one (from * 256 + to) escapes
+// White's quick mate; one onto the given move's target must also leave Black
+// a figure move that avoids the mate after a White pass.
+bool HasOtherBlackReplyAvoidingQuickMate(uint16_t excluded);
+
+// Black figures that can move without being punished at once, and the
+// counts over them (surviving_moves.cpp). Black to move unless told.
+
+// The black figure on the square has a move (with captures only: a capture
+// or en passant) that the move maker refuses as holding, or after which
+// White neither wins the moved figure (on the spot, the lone queen on the
+// origin's diagonal, or by exchange) nor mates in one. 2: a pawn push onto a
+// square an unpinned white pawn and a second white attacker hold, with no
+// black defender, loses the pawn. 3: as 2 without the exchange test.
+bool HasBlackFigureMoveSurvivingWhiteAnswer(int square, bool capturesOnly);
+bool HasBlackFigureMoveSurvivingWhiteAnswer2(int square, bool capturesOnly);
+bool HasBlackFigureMoveSurvivingWhiteAnswer3(int square, bool capturesOnly);
+// As the first, but a figure White wins still survives while every White
+// move afterwards frees the black king.
+bool HasBlackFigureSurvivingMove(int square, bool capturesOnly);
+// As the first without captures only, a moved pawn never counting as lost.
+bool HasBlackFigureSurvivingMove2(int square);
+// White to move: every legal White move leaves the black king a flight and
+// a move out of the mate in one, or loses the figure that moved.
+bool DoesEveryWhiteMoveFreeBlackKing();
+// After a White move: nonzero when Black wins the figure that moved (the
+// argument is not used).
+uint8_t EvaluateLastWhiteMoveLoss(int mode);
+// The black figure on (file, rank) has room: the king a flight, a pawn a
+// push or capture its pin allows, a knight a move, a line figure a first
+// step free of black figures with a second square beyond (another first
+// step, or a step on); the queen is judged by its first free neighbour alone.
+bool HasBlackFigureRoomToMove(int file, int rank);
+bool HasBlackRookRoomToMove(int file, int rank) const;
+bool HasBlackBishopRoomToMove(int file, int rank) const;
+bool HasBlackQueenRoomToMove(int file, int rank) const;
+bool HasBlackRookSecondSquare(int file, int rank, int firstFile, int firstRank) const;
+bool HasBlackBishopSecondSquare(int file, int rank, int firstFile, int firstRank) const;
+bool HasBlackQueenSecondSquare(int file, int rank, int firstFile, int firstRank) const;
+// After a White pass when White is to move: the black figures with a
+// surviving move (pawns by captures); after a pass out of check the checker
+// and every figure with a legal move.
+uint8_t CountSafelyMovableBlackFigures();
+// After a Black pass when Black is to move (0 while Black is in check): the
+// white figures other than pawns with a move that neither gives the black
+// king a first flight nor leaves the figure en prise; their squares listed.
+uint8_t CountWhiteFiguresWithUsefulMove(TSquareList64* pSquares);
+
+// White's mobility after a Black pass (white_mobility.cpp). Black to move:
+// Black passes first; the counts asked with Black in check answer 0 (no pass
+// is possible) except CountMobileWhiteFigures, whose pass sees the checker.
+// A pass out of check counts the white checker. Squares are listed once.
+
+// The white figures with a legal move; under SH_DONTLETFIGUREUNBLOCK not one
+// under a black pawn a listed figure touches, nor one whose only move goes
+// onto a listed figure that cannot move while Black guards the square.
+uint8_t CountMobileWhiteFigures();
+// The white figures with a kept move: not refused, no first flight for the
+// black king, the figure not en prise, a moved pawn not won, and no pawn
+// parked under a held black pawn; the same exceptions under
+// SH_DONTLETFIGUREUNBLOCK.
+uint8_t CountWhiteFiguresWithSafeMoveAfterBlackPass(TSquareList64* pSquares);
+// The same for figures other than pawns, without the pawn and listed-figure
+// rules; White in check: judged after the king's first accepted step (its
+// new square listed as its old one); no legal king step: 0.
+uint8_t CountWhiteFiguresWithSafeMove(TSquareList64* pSquares);
+// White's legal checks after which Black cannot take on the target; a single
+// king step only when it uncovers the check.
+uint8_t CountSafeWhiteChecks();
+// White to move: the fewest safely movable black figures after a quiet legal
+// White move (no check, no stalemate); the black officer count plus 1 when
+// there is none.
+uint8_t FindLeastBlackMobilityAfterQuietWhiteMove();
+// Black keeps a safe figure move now (unless White is in check) and after
+// every legal white king move (Black to move: after a pass; in check false).
+bool DoesEveryWhiteKingMoveLeaveBlackSafeMove();
+// A black bishop stands diagonally next to (file, rank).
+bool IsSquareNextToBlackBishop(int file, int rank) const;
+
+// The black king's surroundings (king_surroundings.cpp).
+
+// White's hold on the squares around the black king: safe white checks, plus
+// for each square two steps away its white attackers less its black ones
+// (not the king), and for each square beside it 2 per white attacker (1
+// pinned or behind another, 3 an unmarked queen; 1 more on a black figure
+// attacked twice) less 2 per black defender (1 pinned or behind another).
+int16_t ScoreWhitePressureOnBlackKingZone();
+// Keeps, in order, the moves that take a black bishop, rook, queen or knight
+// standing where it works on the black king's zone; the new count.
+uint8_t RemoveMovesNotTakingOfficerNearBlackKing(TMove* pMoves, uint8_t count);
+// The squares next to the square: 8, 5 on an edge, 3 in a corner.
+static uint8_t CountSquareNeighbours(int square);
+// Black figures beside the black king: none in a corner, fewer than 2 on an
+// edge, fewer than 4 elsewhere / every neighbour square.
+bool HasFewBlackFiguresAroundBlackKing() const;
+bool IsBlackKingWalledInByOwnFigures() const;
+// No black officer can move, only pawns guard the black king's square, and
+// no black pawn an officer defends can move.
+bool AreBlackOfficersFrozen();
+bool HasMobileOfficerDefendedBlackPawn() const;
+// The white officers pawn walls shut in (bishop, rook, queen, knight by
+// their own tests), listed when a list is given; their number.
+uint8_t CollectWhiteFiguresShutInByPawns(TSquareList64* pSquares);
+
+// Black rook escapes (rook_escapes.cpp), asked by the heuristic selection
+// with its sets (see the file): the rook on (file, rank) has no escape one
+// step away (1) / reaches safely only squares of one rank and one file, at
+// most two per line (1). A target is safe for the rook when White's cheapest
+// plain attacker outside the ignore set is no pawn that wins it, Black
+// defends it besides the rook, and White then has no quick mate; a line
+// square the same with the pinned attackers that take along their pin, the
+// guard set receiving the white pawn or undefended-square attacker.
+bool IsBlackRookWithoutEscape(int file, int rank, TSquareSet& area, const TSquareSet& ignored, TSquareSet& guards,
+                              const TSquareList64& ignoredDefenders);
+bool IsBlackRookConfinedToOneRankAndFile(int file, int rank, TSquareSet& area, const TSquareSet& ignored);
+// From (file, rank) along its rank and file: a white rook or queen, or a safe
+// square beyond the rook's neighbours (the guard set then as it was).
+bool DoesLineOfferBlackRookEscape(int file, int rank, int rookFile, int rookRank, TSquareSet& guards);
+bool CanBlackRookStepToSquareSafely(int file, int rank, int rookFile, int rookRank, const TSquareSet& ignored);
+bool IsLineSquareSafeForBlackRook(int file, int rank, int rookFile, int rookRank, TSquareSet& guards);
+// The cheapest entry of a white attacker list, x-rays skipped, a pinned one
+// only toward a given target (negative: none) it takes along its pin line;
+// the first among equals; NO_SQUARE when none.
+TSquare SelectLeastValuableWhiteAttacker(int count, const uint8_t* pAttackers, int target) const;
+// The target shares a line with the square, whose figure sees its own king
+// along a line, with the squares to both empty.
+bool IsFigureLinedUpWithOwnKingAndTarget(int square, int target) const;
+
+// Owned by other work, declared for the rook escape tests: Black wins the
+// white figure on (file, rank).
+bool CanBlackCaptureOnSquare(int file, int rank);
+
+// Check chains against single defences (check_chains.cpp), White to move:
+// White checks, every reply but one is mated at once, and the one is met by
+// the next check. Checks Black answers by taking the checker are not tried.
+// The entries search min(plies left, 7) plies (false with one ply); the
+// steps first ask a mate in one, then min(plies left, bound) plies.
+bool HasForcedMateWithSingleDefences();
+bool HasForcedMateWithSingleDefencesInPlies(uint16_t bound);
+bool HasWhiteMateByChecksWithSingleReplies();
+bool HasForcedMateWithSingleEscapesInPlies(uint16_t bound);
 // White has a battery against the square whose uncovering move is safe.
 bool HasWhiteSafeBatteryAgainstSquare(int square);
 // White to move, more than one ply left: a check after which every evasion
@@ -1164,10 +1332,51 @@ uint8_t CountLinesOfListedSquaresAfterMove(const TMove& move);
 // Kings at most three apart: a white king move that takes the opposition
 // forces mate within 13 plies.
 bool HasWhiteKingOppositionMoveForcingMate();
+// Mobility after a White pass (mobility_counts.cpp). White to move: White
+// passes (even in check) and the count is taken on the copy. A pass out of
+// check counts the black checker, which could take the king.
+
+// The position was reached by a pass while the passing side's king was in
+// check (the recursive mobility tests pass even then): the parent's checker
+// code, a square or CHECKER_DOUBLE; CHECKER_NONE otherwise.
+uint8_t GetCheckerBeforePass() const;
 // The black figures, king included, with a legal move (flag 0: pawn pushes
-// do not count).
+// do not count, captures and en passant do).
 uint8_t CountMobileBlackFigures(bool bCountPawnPushes);
-// The first black pawn on ranks 1 to 4 free to advance or take; 255 when none.
+uint8_t CountBlackFiguresWithLegalMoveAfterWhitePass();
+// The same as flag 0, each counted square added to the set (null: none).
+uint8_t CollectBlackFiguresWithLegalMoveAfterWhitePass(TSquareSet* pSquares);
+// 1 as soon as a black figure other than a pawn (other than the king) has a legal move.
+uint8_t HasBlackNonPawnLegalMove();
+uint8_t HasBlackNonKingLegalMove();
+// The black bishops, rooks, queens and knights with a legal move, counted up
+// to one / two; the last one found goes to the search data.
+uint8_t FindMobileBlackOfficer();
+uint8_t CountMobileBlackOfficersUpToTwo();
+// Black figures with a safe move (pass out of check: with a legal move; the
+// set receives the counted squares): other than the king by
+// HasBlackFigureMoveSurvivingWhiteAnswer, 1 at the first; all figures by the
+// second member of that family (pawns by captures) / by the third (all
+// moves); officers by a legal move after which White has no mate in one,
+// counted up to 127 / 1 at the first.
+uint8_t HasBlackNonKingSafeMoveAfterWhitePass();
+uint8_t CountBlackFiguresWithSafeMoveAfterWhitePass(TSquareSet* pSquares);
+uint8_t CountBlackFiguresWithSafeMoveAfterWhitePass2(TSquareSet* pSquares);
+uint8_t CountBlackOfficersWithSafeMoveAfterWhitePass();
+uint8_t HasBlackOfficerWithSafeMoveAfterWhitePass();
+// The black officers with a safe move: one the move maker refuses as
+// holding, or after which White neither mates in one, nor forces a safe
+// promotion, nor wins the officer; the first officer whose moves all lose it
+// (or hold by refusal) is excused, later ones count. Up to 127.
+uint8_t CountBlackOfficersWithSafeMove();
+// The moves of the black figure on the square that hold, or after which
+// White neither wins it, nor takes the lone queen, nor mates in one. White
+// to move: after a pass; in check, 1 when every legal evasion leaves the
+// figure standing with such a move, else 0.
+uint8_t CountSafeMovesOfBlackFigure(int square);
+uint8_t CountSafeMovesOfBlackFigureBlackToMove(int square);
+// The first black pawn on ranks 2 to 4 that can push, or take a white pawn,
+// without exposing its king onto a square White does not guard; 255 when none.
 uint8_t FindMobileBlackPawnOnLowerRanks();
 // White's checks, moves that keep a mate threat (the narrower mate in one
 // after a pass where Black could take back or many black figures remain),
@@ -1460,6 +1669,8 @@ bool CanBlackCaptureOnSquareAfterLiftingFigure(int file, int rank, int lifted);
 bool CanBlackCaptureOnSquareAfterMoveWithFigureLifted(int file, int rank, TMove move, int lifted);
 // FindBlackAttackerOfSquare<King, MarkPinned> after the move.
 bool FindBlackAttackerOfSquareAfterMove(int file, int rank, uint8_t& attacker, const TMove& move);
+// IsSquareAttackedByBlackExceptKing after the move (can a discovered checker be taken?).
+bool IsSquareAttackedByBlackExceptKingAfterMove(int file, int rank, const TMove& move);
 
 // Checks given by a move not yet played. Exact for every legal move: a direct
 // check from the target square (lines looked at with the from square empty),

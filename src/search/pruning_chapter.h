@@ -99,6 +99,20 @@ bool FindSingleBlackSavingReply(TMove& reply);
 // one reply counts, written out.
 bool FindSingleBlackReplyNearMate(TMove& reply);
 
+// The white king's path toward a square (search/candidates/white_king_path.cpp)
+
+// The white king steps from `from` toward target over squares without white
+// figures that Black does not attack (the king lifted; pAttacks caches it,
+// 255 unknown), nearest candidates first, shortcuts refused; pPath[0 ..
+// depth - 1] is the path so far. True with the path continued to a square
+// next to target and target itself; pOpen marks squares that may still be
+// tried (0: a dead end). False on a stop meant for the thread.
+bool FindWhiteKingPathToSquare(int depth, TSquare* pPath, int from, int target, uint8_t* pAttacks, uint8_t* pOpen);
+// The square is next to one of the first count path squares, or two steps
+// from one but the last of them with a free square between that Black does
+// not attack: the king could have come by a shorter way.
+bool IsShortcutToPathSquare(const TSquare* pPath, int count, int square);
+
 // King-zone patterns of the position evaluator (search/evaluator/)
 
 // The flight list holds a corner with edge squares next to it.
@@ -121,4 +135,7 @@ uint8_t CountBlackKingFlightSquaresFromEdgeHalf(int file, int rank);
 uint8_t GenerateBlackReplies(TMove* pMoves) const;
 bool CouldWhiteHaveTakenABlackQueen();
 bool CanBlackTakeMovedWhiteFigure(const TMove& move, TFigureCode moved);
+// A step of the white king's path: no white figure, not on the path, not
+// attacked by Black (cached), no shortcut.
+bool IsPathCandidate(const TSquare* pPath, int depth, int step, uint8_t* pAttacks);
 int CountMaterialBalance() const;

@@ -1,0 +1,261 @@
+// Mobility counts after a pass: how many black figures could move if White
+// did nothing, which black officer is the mobile one, and which black pawn on
+// the low ranks can still advance. Zugzwang and confinement heuristics rest on
+// these counts; a pass out of check counts the checker, which could take the
+// king.
+
+#include "board/chessboard.h"
+#include "board/geometry.h"
+#include "board/search_data.h"
+
+namespace {
+
+bool IsBlackOfficer(TFigureCode code) { return IsBlack(code) && KindOf(code) != KING && KindOf(code) != PAWN; }
+
+// What makes a black figure count, out of a pass in check.
+enum class TBlackMoveTest {
+  Legal,           // a legal move
+  Survives,        // HasBlackFigureMoveSurvivingWhiteAnswer
+  SurvivesPawnCaptures,  // HasBlackFigureMoveSurvivingWhiteAnswer2, pawns by captures
+  SurvivesNoExchange,    // HasBlackFigureMoveSurvivingWhiteAnswer3
+  NoMateInOne,     // a legal move that holds or leaves White without a mate in one
+};
+
+// The options of one count over Black's figures.
+struct TBlackMobilityCount {
+  bool (*m_pCounted)(TFigureCode);  // the figures examined
+  bool m_bPawnPushes;               // a pawn's pushes count as legal moves
+  uint8_t m_nLimit;                 // the count stops here
+  bool m_bRecordFigure;             // the last counted square goes to the search data
+  TSquareSet* m_pCollected;         // receives the counted squares (null: none)
+  TBlackMoveTest m_Test = TBlackMoveTest::Legal;
+};
+
+bool AnyBlackFigure(TFigureCode code) { return IsBlack(code); }
+bool BlackNonKing(TFigureCode code) { return IsBlack(code) && KindOf(code) != KING; }
+bool BlackNonPawn(TFigureCode code) { return IsBlack(code) && code != BLACK_PAWN; }
+
+// A pawn push: the pawn stays on its file.
+bool IsPawnPush(const TMove& move) { return FileOf(move.m_From) == FileOf(move.m_To); }
+
+bool HasLegalBlackMove(TChessboard& position, int square, bool pawnPushes) {
+  TMove moves[MAX_SIDE_MOVES];
+  uint8_t count = position.GenerateBlackFigureMoves(square, moves);
+  if (position.m_Board[square] == BLACK_PAWN && !pawnPushes) {
+    uint8_t kept = 0;
+    for (int i = 0; i < count; ++i)
+      if (!IsPawnPush(moves[i])) moves[kept++] = moves[i];
+    count = kept;
+  }
+  return position.FilterLegalBlackMoves(moves, count) > 0;
+}
+
+// A legal move of the figure that the move maker refuses as holding, or after
+// which White has no mate in one.
+bool HasBlackMoveAvoidingMateInOne(TChessboard& position, int square) {
+  TMove moves[MAX_SIDE_MOVES];
+  uint8_t count = position.GenerateBlackFigureMoves(square, moves);
+  count = position.FilterLegalBlackMoves(moves, count);
+  for (int i = 0; i < count; ++i) {
+    TChessboard& moved = CopyToChildSlot(position);
+    const uint8_t made = moved.MakeBlackMove(moves[i], false);
+    if (made == MM_DEFENDS || (made == MM_MADE && !moved.HasWhiteMateInOne())) return true;
+  }
+  return false;
+}
+
+bool IsMobileBlackFigure(TChessboard& position, int square, const TBlackMobilityCount& options) {
+  const bool pawn = position.m_Board[square] == BLACK_PAWN;
+  switch (options.m_Test) {
+    case TBlackMoveTest::Legal: return HasLegalBlackMove(position, square, options.m_bPawnPushes);
+    case TBlackMoveTest::Survives: return position.HasBlackFigureMoveSurvivingWhiteAnswer(square, false);
+    case TBlackMoveTest::SurvivesPawnCaptures: return position.HasBlackFigureMoveSurvivingWhiteAnswer2(square, pawn);
+    case TBlackMoveTest::SurvivesNoExchange: return position.HasBlackFigureMoveSurvivingWhiteAnswer3(square, false);
+    case TBlackMoveTest::NoMateInOne: return HasBlackMoveAvoidingMateInOne(position, square);
+  }
+  return false;
+}
+
+uint8_t CountBlackFiguresWithLegalMove(TChessboard& position, const TBlackMobilityCount& options) {
+  if (position.m_nMoves & 1) return CountBlackFiguresWithLegalMove(position.PlayWhitePassOnNextPly(), options);
+  const uint8_t checker = position.GetCheckerBeforePass();
+  const bool passedInCheck = checker != CHECKER_NONE;
+  uint8_t counted = 0;
+  for (int square = 0; square < 64 && counted < options.m_nLimit; ++square) {
+    if (!options.m_pCounted(position.m_Board[square])) continue;
+    const bool bMobile = passedInCheck ? square == checker || HasLegalBlackMove(position, square, options.m_bPawnPushes)
+                                       : IsMobileBlackFigure(position, square, options);
+    if (!bMobile) continue;
+    ++counted;
+    if (options.m_pCollected) options.m_pCollected->AddUnique(static_cast<TSquare>(square));
+    if (options.m_bRecordFigure) position.m_pSearchData->m_sqLastMobileBlackFigure = static_cast<TSquare>(square);
+  }
+  return counted;
+}
+
+// The black pawn on the square may step (or take) onto the target without
+// exposing its king, and White does not guard the target.
+bool IsFreeBlackPawnStep(const TChessboard& position, int from, int to) {
+  return !position.IsFigurePinnedForMove<BLACK>(from, to) && !position.IsSquareAttackedByWhite(FileOf(to), RankOf(to));
+}
+
+}  // namespace
+
+uint8_t TChessboard::GetCheckerBeforePass() const {
+  if (!m_LastMove.IsPass() || !m_pParent) return CHECKER_NONE;
+  return m_nMoves & 1 ? m_pParent->m_BlackKingChecker : m_pParent->m_WhiteKingChecker;
+}
+
+uint8_t TChessboard::CountMobileBlackFigures(bool bCountPawnPushes) {
+  return CountBlackFiguresWithLegalMove(*this, {AnyBlackFigure, bCountPawnPushes, 0xFF, false, nullptr});
+}
+
+uint8_t TChessboard::CountBlackFiguresWithLegalMoveAfterWhitePass() { return CountMobileBlackFigures(false); }
+
+uint8_t TChessboard::CollectBlackFiguresWithLegalMoveAfterWhitePass(TSquareSet* pSquares) {
+  return CountBlackFiguresWithLegalMove(*this, {AnyBlackFigure, false, 0xFF, false, pSquares});
+}
+
+uint8_t TChessboard::HasBlackNonPawnLegalMove() {
+  return CountBlackFiguresWithLegalMove(*this, {BlackNonPawn, true, 1, false, nullptr});
+}
+
+uint8_t TChessboard::FindMobileBlackOfficer() {
+  return CountBlackFiguresWithLegalMove(*this, {IsBlackOfficer, true, 1, true, nullptr});
+}
+
+uint8_t TChessboard::CountMobileBlackOfficersUpToTwo() {
+  return CountBlackFiguresWithLegalMove(*this, {IsBlackOfficer, true, 2, true, nullptr});
+}
+
+uint8_t TChessboard::HasBlackNonKingLegalMove() {
+  return CountBlackFiguresWithLegalMove(*this, {BlackNonKing, true, 1, false, nullptr});
+}
+
+uint8_t TChessboard::HasBlackNonKingSafeMoveAfterWhitePass() {
+  return CountBlackFiguresWithLegalMove(*this, {BlackNonKing, true, 1, false, nullptr, TBlackMoveTest::Survives});
+}
+
+uint8_t TChessboard::CountBlackFiguresWithSafeMoveAfterWhitePass(TSquareSet* pSquares) {
+  return CountBlackFiguresWithLegalMove(
+      *this, {AnyBlackFigure, false, 0xFF, false, pSquares, TBlackMoveTest::SurvivesPawnCaptures});
+}
+
+uint8_t TChessboard::CountBlackFiguresWithSafeMoveAfterWhitePass2(TSquareSet* pSquares) {
+  return CountBlackFiguresWithLegalMove(
+      *this, {AnyBlackFigure, true, 0xFF, false, pSquares, TBlackMoveTest::SurvivesNoExchange});
+}
+
+uint8_t TChessboard::CountBlackOfficersWithSafeMoveAfterWhitePass() {
+  return CountBlackFiguresWithLegalMove(*this, {IsBlackOfficer, true, 127, false, nullptr, TBlackMoveTest::NoMateInOne});
+}
+
+uint8_t TChessboard::HasBlackOfficerWithSafeMoveAfterWhitePass() {
+  return CountBlackFiguresWithLegalMove(*this, {IsBlackOfficer, true, 1, false, nullptr, TBlackMoveTest::NoMateInOne});
+}
+
+uint8_t TChessboard::FindMobileBlackPawnOnLowerRanks() {
+  // Ranks 2 to 4: a black pawn there is close to promotion, and one that can
+  // still move keeps Black out of zugzwang.
+  for (int square = 8; square < 32; ++square) {
+    if (m_Board[square] != BLACK_PAWN) continue;
+    const int below = square - 8, file = FileOf(square);
+    if (m_Board[below] == EMPTY && IsFreeBlackPawnStep(*this, square, below)) return static_cast<TSquare>(square);
+    for (const int side : {-1, +1}) {
+      if (file + side < 0 || file + side > 7) continue;
+      const int target = below + side;
+      if (m_Board[target] == WHITE_PAWN && IsFreeBlackPawnStep(*this, square, target))
+        return static_cast<TSquare>(square);
+    }
+  }
+  return NO_SQUARE;
+}
+
+// Officers with a safe move, one losing officer excused.
+
+namespace {
+
+// How a black officer's legal moves fare.
+enum class TOfficerMoves { Safe, Losing, Mated };
+
+TOfficerMoves JudgeOfficerMoves(TChessboard& position, int square) {
+  TMove moves[MAX_SIDE_MOVES];
+  uint8_t count = position.GenerateBlackFigureMoves(square, moves);
+  count = position.FilterLegalBlackMoves(moves, count);
+  bool losing = false;
+  for (int i = 0; i < count; ++i) {
+    TChessboard& moved = CopyToChildSlot(position);
+    const uint8_t made = moved.MakeBlackMove(moves[i], false);
+    if (made == MM_NOTMADE) continue;
+    // A move the move maker refuses as holding leaves the judgement open.
+    if (made == MM_DEFENDS) return TOfficerMoves::Losing;
+    if (moved.HasWhiteMateInOne() || moved.CanWhiteForceSafePromotion()) continue;
+    if (!moved.CanSideToMoveWinLastMovedFigure()) return TOfficerMoves::Safe;
+    losing = true;
+  }
+  return losing ? TOfficerMoves::Losing : TOfficerMoves::Mated;
+}
+
+}  // namespace
+
+uint8_t TChessboard::CountBlackOfficersWithSafeMove() {
+  if (m_nMoves & 1) return PlayWhitePassOnNextPly().CountBlackOfficersWithSafeMove();
+  const uint8_t checker = GetCheckerBeforePass();
+  const bool passedInCheck = checker != CHECKER_NONE;
+  bool excused = false;
+  uint8_t counted = 0;
+  for (int square = 0; square < 64 && counted < 127; ++square) {
+    if (!IsBlackOfficer(m_Board[square])) continue;
+    if (passedInCheck && square == checker) {
+      ++counted;
+      continue;
+    }
+    if (!HasLegalBlackMove(*this, square, true)) continue;
+    if (passedInCheck) {
+      ++counted;
+      continue;
+    }
+    const TOfficerMoves moves = JudgeOfficerMoves(*this, square);
+    if (moves == TOfficerMoves::Mated) continue;
+    // A single officer that can only be lost may be Black's spare tempo
+    // figure: the first is excused, each further one counts.
+    if (moves == TOfficerMoves::Losing && !excused) {
+      excused = true;
+      continue;
+    }
+    ++counted;
+  }
+  return counted;
+}
+
+// The safe moves of one black figure.
+
+uint8_t TChessboard::CountSafeMovesOfBlackFigureBlackToMove(int square) {
+  TMove moves[MAX_SIDE_MOVES];
+  const uint8_t count = GenerateBlackFigureMoves(square, moves);
+  uint8_t safe = 0;
+  for (int i = 0; i < count; ++i) {
+    TChessboard& moved = CopyToChildSlot(*this);
+    const uint8_t made = moved.MakeBlackMove(moves[i], false);
+    if (made == MM_NOTMADE) continue;
+    const bool punished = made == MM_MADE && (moved.CanSideToMoveWinLastMovedFigure() ||
+                                              moved.CanWhiteCaptureSoleBlackQueenOnLastOriginDiagonal() ||
+                                              moved.HasWhiteMateInOne());
+    safe += !punished;
+  }
+  return safe;
+}
+
+uint8_t TChessboard::CountSafeMovesOfBlackFigure(int square) {
+  if (!(m_nMoves & 1)) return CountSafeMovesOfBlackFigureBlackToMove(square);
+  if (m_WhiteKingChecker == CHECKER_NONE) return PlayWhitePassOnNextPly().CountSafeMovesOfBlackFigureBlackToMove(square);
+  // White in check: the figure keeps a safe move whatever White answers.
+  TMove evasions[MAX_SIDE_MOVES];
+  const uint8_t count = GenerateWhiteCheckEvasions(evasions);
+  for (int i = 0; i < count; ++i) {
+    TChessboard& answered = CopyToChildSlot(*this);
+    if (answered.MakeWhiteMove(evasions[i]) == MM_NOTMADE) continue;
+    if (evasions[i].m_To == square || answered.CountSafeMovesOfBlackFigureBlackToMove(square) == 0) return 0;
+  }
+  return 1;
+}
