@@ -110,9 +110,7 @@ bool TChessboard::TestLinesAroundSquare(int) { return false; }
 // Not yet built: the walled-in test of a white figure with its bishop tests beside the black king; neutral
 // behaviour: never walled in.
 bool TChessboard::IsWhiteFigureWalledIn(int) const { return false; }
-// Not yet built: the tests of the queen-pin pattern; neutral behaviour: no pawn break, no record.
-bool TChessboard::CanBlackPawnCaptureNearKingSafely() { return false; }
-bool TChessboard::CanBlackPawnFreeBlockedDLFUFigure() { return false; }
+// Not yet built: the queen-pin record; neutral behaviour: no record.
 void TChessboard::ComputeQueenPinRecord(int) {
   TQueenRookPattern& record = m_pSearchData->m_QueenRookPattern;
   record.m_aQueenSquares[0] = record.m_aQueenSquares[3] = NO_SQUARE;
@@ -128,9 +126,6 @@ bool TChessboard::CanWhiteMoveOntoSquareAndPromote(int) { return false; }
 
 // Not yet built: White's moves onto a square; neutral behaviour: no moves.
 uint8_t TChessboard::GenerateWhiteMovesOntoSquare(TSquare, TMove*) const { return 0; }
-
-// Not yet built: the queen-backed square test; neutral behaviour: false.
-bool TChessboard::HasQueenBackedSquareAround(int, int) { return false; }
 
 // Not yet built: the quick mobility test of a black figure; neutral behaviour: true (the figure can move).
 bool TChessboard::CanBlackFigureMoveIgnoringPins(int, int) { return true; }

@@ -580,6 +580,48 @@ bool CanBlackCaptureOtherWhiteHeavyFigure(int square);
 // square is emptied for the question.
 bool IsSquareAttackedByWhiteWithSquareEmptied(int file, int rank, int emptied);
 
+// The defence screening's judgements of a black reply: captures, defences
+// and pawn moves.
+
+// Black wins the white figure on (file, rank): the king takes it unguarded,
+// or an unpinned black figure takes it and White cannot take back (a lone
+// attacker never against the white king beside it). In check only the
+// checker is taken; in double check only by the king.
+bool CanBlackCaptureOnSquare(int file, int rank);
+// Black to move: some reply saves the black figure on (file, rank) from
+// White's pawns and safe captures (it moves to safety or takes a white
+// officer, or another move covers it); a reply ending the attack counts.
+bool HasBlackMoveSavingFigureOnSquare(int file, int rank);
+// The black figure on (file, rank) reaches the white king's square or a
+// neighbour of it in one move (sliders along open lines).
+bool CanBlackFigureReachWhiteKingZone(int file, int rank) const;
+// Some black pawn can push or take (no pin test; en passant not counted).
+bool CanAnyBlackPawnMove() const;
+// The black pawn on the square can push, take or take en passant, pins respected.
+bool CanBlackPawnMove(int square) const;
+// Some black pawn can take a white figure, pins respected (no en passant).
+bool CanAnyBlackPawnCapture() const;
+// A white figure other than the king diagonally behind the square (one rank
+// below) that may step onto it as far as a pin to the black king's line goes.
+bool HasFreeWhiteFigureBehindSquare(int square) const;
+// Under SH_DONTLETFIGUREUNBLOCK: a movable black pawn stands where a figure
+// of the root's blocked-officer list would go (a knight's jump from a knight,
+// beside a bishop, rook or queen on its lines), so its move frees the figure.
+bool CanBlackPawnMoveFreeListedFigure() const;
+// After Black took on the last move's square: White retakes safely with a
+// like figure or a queen (a pawn by a pawn or bishop too), or with a pawn
+// about to promote, where the square lay within the black king's range.
+bool CanWhiteRegainCapturedFigure();
+// The white figure on the square has a one-step move its pin allows (the
+// king: a safe neighbour; a knight: any jump when not pinned).
+bool CanWhiteFigureMoveOneStep(int square);
+// Black pawns on the second rank, with the flag also on the third.
+uint8_t CountBlackPawnsNearPromotion(bool bThirdRankToo) const;
+// Pawns of the colour in the box of radius + 1 around the black king (for
+// White a box down to the third rank reaches the second).
+uint8_t CountBlackPawnsInBlackKingBox(int radius) const;
+uint8_t CountWhitePawnsInBlackKingBox(int radius) const;
+
 // Pawns one or two steps from promotion, judged without a search.
 
 // A white pawn on the seventh rank can promote on a square no black figure
@@ -713,11 +755,6 @@ uint8_t ListWhiteThreatMoves(bool bFlag, TMove* list);
 uint8_t AddSafeWhiteCapturesOfSquare(int square, uint8_t count, TMove* list);
 // The white bishop on the square is shut in by pawns.
 bool TestLinesAroundSquare(int square);
-// A black pawn can capture toward its king's side without being pinned.
-bool CanBlackPawnCaptureNearKingSafely();
-// A movable black pawn stands where a figure SH_DONTLETFIGUREUNBLOCK keeps
-// blocked would move.
-bool CanBlackPawnFreeBlockedDLFUFigure();
 // Fills the queen-pin record of the search data for the queen on the square.
 void ComputeQueenPinRecord(int queenSquare);
 
@@ -1367,6 +1404,8 @@ bool CanBlockingBlackNeighbourMove(int square);
 bool IsLastMoveBesideBoxedInListedFigure();
 
  private:
+// Pawns of the colour in the box around the black king (capture_defence_tests.cpp).
+uint8_t CountPawnsInBlackKingBox(TFigureCode pawn, int radius) const;
 // Black cannot take the figure from `from` once on the square (king_approach.cpp).
 bool IsSafeQueenLanding(int from, int square);
 bool IsOnlyFigureBetween(int square, int linePiece, int end) const;
