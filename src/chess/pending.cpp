@@ -87,8 +87,6 @@ bool TChessboard::HasBlackKingMoreFlightSquaresThan(int) { return false; }
 // Not yet built: Black's escapes from a short mate; neutral behaviour: 1, Black has a way out.
 int TChessboard::HasBlackFigureMoveAvoidingMateInOne() { return 1; }
 int TChessboard::HasBlackFigureMoveAvoidingQuickMate() { return 1; }
-// Not yet built: the safe battery test; neutral behaviour: false.
-bool TChessboard::HasWhiteSafeBatteryAgainstSquare(int) { return false; }
 // Not yet built: the quick mate in two; neutral behaviour: false.
 bool TChessboard::HasWhiteQuickMateInTwo() { return false; }
 

@@ -721,7 +721,13 @@ bool HasBlackKingMoreFlightSquaresThan(int n);
 // quick-mate form also White's quick mates); above 0 when one does.
 int HasBlackFigureMoveAvoidingMateInOne();
 int HasBlackFigureMoveAvoidingQuickMate();
-// White has a battery against the square whose uncovering move is safe.
+// White has a battery against the square: a rook, bishop or queen behind one
+// white figure on a line to it, the front figure free to step off the line
+// (the king too). In check: the king in front stepping off, or a figure
+// taking the checker from in front of a line piece. The safe form wants the
+// rear figure safe from Black's next move, or the front figure's move taking
+// or blocking the rear figure's single attacker.
+bool HasWhiteBatteryAgainstSquare(int square);
 bool HasWhiteSafeBatteryAgainstSquare(int square);
 // White forces mate in two by a check or a quiet threat (false with one ply).
 bool HasWhiteQuickMateInTwo();
@@ -1406,6 +1412,16 @@ bool IsLastMoveBesideBoxedInListedFigure();
  private:
 // Pawns of the colour in the box around the black king (capture_defence_tests.cpp).
 uint8_t CountPawnsInBlackKingBox(TFigureCode pawn, int radius) const;
+// Steps of the battery tests (batteries.cpp).
+bool CanBlackTakeRearFigure(int rear);
+template <bool bSafe>
+bool IsBatteryBehind(int front, int target, int rear, bool bMayParry);
+template <bool bSafe>
+bool HasBatteryWithFrontFigure(int rear, int target);
+template <bool bSafe>
+bool HasWhiteBatteryAgainstSquareOf(int target);
+template <bool bSafe>
+bool HasBatteryParryingCheck(int target);
 // Black cannot take the figure from `from` once on the square (king_approach.cpp).
 bool IsSafeQueenLanding(int from, int square);
 bool IsOnlyFigureBetween(int square, int linePiece, int end) const;
