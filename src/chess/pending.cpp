@@ -78,8 +78,6 @@ bool TChessboard::TestWhiteKnightsForBishopPassReduction() { return false; }
 bool TChessboard::TestPawnsForBishopPassReduction(int) { return false; }
 // Not yet built: the queen-against-rook pattern match; neutral behaviour: false.
 bool TChessboard::MatchesQueenVersusRookPattern() const { return false; }
-// Not yet built: the pinned figure on a rank; neutral behaviour: none (0).
-uint8_t TChessboard::FindPinnedBlackFigureOnRank(int) { return 0; }
 // Not yet built: the en-prise test of the last white move; neutral behaviour: false.
 bool TChessboard::IsLastMovedWhiteFigureEnPrise() { return false; }
 // Not yet built: the flight-square bound of node analysis; neutral behaviour: false.
@@ -136,3 +134,9 @@ bool TChessboard::CanWhiteWinFigureOnSquareByCheck(int, uint8_t) { return false;
 
 // Not yet built: the move list of the selection test of the shallow mate tests; neutral behaviour: no safe selected move.
 bool TChessboard::HasSafeWhiteMoveAmongSelected() { return false; }
+
+// Not yet built: whether White attacks a square after a move (played in place); neutral behaviour: true, the
+// square stays covered.
+bool TChessboard::IsSquareAttackedByWhiteAfterMove(int, int, const TMove&) { return true; }
+// Not yet built: what Black wins at once after White's last move; neutral behaviour: nothing (0).
+uint8_t TChessboard::GetBlackGainAfterWhiteMove(bool) { return 0; }

@@ -622,6 +622,35 @@ uint8_t CountBlackPawnsNearPromotion(bool bThirdRankToo) const;
 uint8_t CountBlackPawnsInBlackKingBox(int radius) const;
 uint8_t CountWhitePawnsInBlackKingBox(int radius) const;
 
+// The defence screening's judgements of a black reply: threats against and
+// by black figures.
+
+// The black figure on the square attacks a white figure (the king included)
+// within two king steps of the black king / a white officer anywhere; its
+// lines run through white figures up to the first black one.
+bool DoesBlackFigureAttackWhiteFigureNearBlackKing(int square) const;
+bool DoesBlackFigureAttackWhiteOfficer(int square) const;
+// The white figure on `from` taking the black figure on `victim` would free a
+// square beside the black king that it alone covers, or leave a white officer
+// beside the king unprotected: true when it frees a square and Black then
+// wins a white figure worth at least the victim.
+bool DoesWhiteCaptureLoosenGripOnBlackKing(int from, int victim);
+// The highest threat score over the listed black figures (pFlags[i] set:
+// only unpinned white pawns count, or a black queen attacked by a cheaper
+// figure); a figure that has just moved is followed. Scores: the threat
+// level (pawn 1, bishop and knight 2, rook 3, queen 4, king 5; a minor figure
+// 3 when no rook or queen is left, extra counted) times 4, or graded 0, 2, 6,
+// 10, 18, 19.
+uint8_t GetMaxThreatScoreOnListedFigures(int count, const uint8_t* pSquares, const uint8_t* pFlags, int extra,
+                                         bool bGraded);
+
+// Questions of the guard and material tests that the judgements ask.
+
+// White attacks (file, rank) after the move played in place.
+bool IsSquareAttackedByWhiteAfterMove(int file, int rank, const TMove& move);
+// White's last move made, Black to move: what Black wins at once (0 to 9).
+uint8_t GetBlackGainAfterWhiteMove(bool bEvenMinorExchangeCounts);
+
 // Pawns one or two steps from promotion, judged without a search.
 
 // A white pawn on the seventh rank can promote on a square no black figure
@@ -1412,6 +1441,10 @@ bool IsLastMoveBesideBoxedInListedFigure();
  private:
 // Pawns of the colour in the box around the black king (capture_defence_tests.cpp).
 uint8_t CountPawnsInBlackKingBox(TFigureCode pawn, int radius) const;
+// Steps of the threat tests (screening_threats.cpp): the squares a black
+// figure bears on through white figures, and one listed figure's threat.
+TBitboard SquaresBlackFigureBearsOn(int square) const;
+bool DoesListedFigureCountAsThreatened(int square, bool bFlag, bool bGraded, uint8_t& floor);
 // Steps of the battery tests (batteries.cpp).
 bool CanBlackTakeRearFigure(int rear);
 template <bool bSafe>
