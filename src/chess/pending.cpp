@@ -140,3 +140,5 @@ bool TChessboard::HasSafeWhiteMoveAmongSelected() { return false; }
 bool TChessboard::IsSquareAttackedByWhiteAfterMove(int, int, const TMove&) { return true; }
 // Not yet built: what Black wins at once after White's last move; neutral behaviour: nothing (0).
 uint8_t TChessboard::GetBlackGainAfterWhiteMove(bool) { return 0; }
+// Not yet built: whether a white figure other than the king guards a square in one move; neutral behaviour: false.
+bool TChessboard::CanWhiteGuardSquareInOneMove(int, int) { return false; }

@@ -644,12 +644,32 @@ bool DoesWhiteCaptureLoosenGripOnBlackKing(int from, int victim);
 uint8_t GetMaxThreatScoreOnListedFigures(int count, const uint8_t* pSquares, const uint8_t* pFlags, int extra,
                                          bool bGraded);
 
+// The defence screening's judgements of a black reply: pins and lines that
+// the last move made.
+
+// Black's last move put a black line figure in front of a single white figure
+// on a line to the white king: 0 no pin (a check, a white line figure that
+// may take back along the line, a pawn that keeps its moves; NoPawns: any
+// pawn), 1 the pinned figure is or can at once be defended, 2 it is neither.
+enum TPinnedPawns : bool { NoPawns = false, WithPawns = true };
+template <TPinnedPawns Pawns>
+uint8_t RateWhitePinByLastBlackMove();
+// The line figure of the last mover's colour that now looks from the vacated
+// square away from (file, rank) (which shares a line with it) and is held:
+// defended by a figure other than the king, or beside its king and attacked
+// at most once; NO_SQUARE otherwise.
+TSquare FindSliderUncoveredByLastMove(int file, int rank);
+// White can win the black figure that has just moved.
+bool IsLastMovedBlackFigureCapturable() const;
+
 // Questions of the guard and material tests that the judgements ask.
 
 // White attacks (file, rank) after the move played in place.
 bool IsSquareAttackedByWhiteAfterMove(int file, int rank, const TMove& move);
 // White's last move made, Black to move: what Black wins at once (0 to 9).
 uint8_t GetBlackGainAfterWhiteMove(bool bEvenMinorExchangeCounts);
+// Some white figure other than the king comes to guard (file, rank) in one move.
+bool CanWhiteGuardSquareInOneMove(int file, int rank);
 
 // Pawns one or two steps from promotion, judged without a search.
 
@@ -1445,6 +1465,11 @@ uint8_t CountPawnsInBlackKingBox(TFigureCode pawn, int radius) const;
 // figure bears on through white figures, and one listed figure's threat.
 TBitboard SquaresBlackFigureBearsOn(int square) const;
 bool DoesListedFigureCountAsThreatened(int square, bool bFlag, bool bGraded, uint8_t& floor);
+// Steps of the pin and line tests of the last move (last_move_lines.cpp).
+template <TPinnedPawns Pawns>
+bool DoesPinTakeAMoveFromPawn(int pawn, int pinner, int step) const;
+template <uint8_t Mover>
+TSquare FindSliderUncoveredByMoveOf(int target);
 // Steps of the battery tests (batteries.cpp).
 bool CanBlackTakeRearFigure(int rear);
 template <bool bSafe>
