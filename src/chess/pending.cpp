@@ -138,7 +138,11 @@ bool TChessboard::HasSafeWhiteMoveAmongSelected() { return false; }
 // Not yet built: whether White attacks a square after a move (played in place); neutral behaviour: true, the
 // square stays covered.
 bool TChessboard::IsSquareAttackedByWhiteAfterMove(int, int, const TMove&) { return true; }
-// Not yet built: what Black wins at once after White's last move; neutral behaviour: nothing (0).
-uint8_t TChessboard::GetBlackGainAfterWhiteMove(bool) { return 0; }
+// Not yet built: the white figure Black wins after a move (played in place); neutral behaviour: none.
+TValueAndSquare TChessboard::FindWhiteFigureWonByBlackAfterMove(const TMove&) { return {}; }
 // Not yet built: whether a white figure other than the king guards a square in one move; neutral behaviour: false.
 bool TChessboard::CanWhiteGuardSquareInOneMove(int, int) { return false; }
+// Not yet built: the guarding moves of a black figure; neutral behaviour: none.
+uint8_t TChessboard::GenerateBlackFigureMovesGuardingSquare(int, int, TMove*) { return 0; }
+// Not yet built: whether Black attacks a square after a move (played in place); neutral behaviour: false.
+bool TChessboard::IsSquareAttackedByBlackAfterMove(int, int, const TMove&) { return false; }

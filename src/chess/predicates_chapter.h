@@ -662,14 +662,53 @@ TSquare FindSliderUncoveredByLastMove(int file, int rank);
 // White can win the black figure that has just moved.
 bool IsLastMovedBlackFigureCapturable() const;
 
+// The defence screening's judgements of a black reply: the white king's forks.
+
+// Some safe step of the white king (onto a square Black does not attack with
+// the king gone) is a fork square.
+bool HasWhiteKingForkingStep();
+// From (file, rank) beside it the white king would attack two or more
+// targets Black cannot both save: black officers at least two steps from the
+// king now and undefended, or an empty eighth-rank square before a white pawn
+// that one black figure holds (three without a black queen, or four, always
+// decide; two, or three with a queen, when Black cannot parry the step).
+bool IsWhiteKingForkSquare(int file, int rank);
+// After the move played in place: Black, not in check, saves both targets
+// (pairs only) by guarding one with the other, by a safe check, an uncovered
+// check, taking the pawn, or a move that defends the figure against the king.
+bool CanBlackParryDoubleThreatAfterMove(int count, const uint8_t* pTargets, const TMove& move);
+bool CanBlackParryDoubleThreat(int count, const uint8_t* pTargets);
+// The black queen (or other figure) on the square has a move onto an empty
+// square or a white figure from which it checks the white king along an open
+// line, its pin allowing it, where White cannot take it.
+bool TestRaysFromSquare(int square);
+// The legal black captures of the white figure on the square.
+uint8_t GenerateBlackCapturesOfSquare(int square, TMove* pMoves);
+// The legal moves of the black figure on first after which it attacks
+// second, then those of the figure on second attacking first.
+uint8_t ListBlackMovesCoveringEachOther(int first, int second, TMove* pMoves);
+// Judged on the board before the move (its own square still occupied): the
+// black move attacks the target from its landing square, or uncovers a black
+// line figure onto it; the lifted form takes a figure off meanwhile.
+bool DoesBlackMoveAttackSquare(int target, const TMove& move) const;
+bool DoesBlackMoveAttackSquareWithFigureLifted(int target, const TMove& move, int lifted);
+bool DoesBlackMoveUncoverLineToSquare(const TMove& move, int target) const;
+// The black officers on or bearing on the centre, in square order; their number.
+uint8_t ListBlackOfficersControllingCentre(uint8_t* pSquares) const;
+
 // Questions of the guard and material tests that the judgements ask.
 
 // White attacks (file, rank) after the move played in place.
 bool IsSquareAttackedByWhiteAfterMove(int file, int rank, const TMove& move);
-// White's last move made, Black to move: what Black wins at once (0 to 9).
-uint8_t GetBlackGainAfterWhiteMove(bool bEvenMinorExchangeCounts);
+// After the move played in place: the most valuable white officer Black then
+// wins, (0, NO_SQUARE) for none.
+TValueAndSquare FindWhiteFigureWonByBlackAfterMove(const TMove& move);
 // Some white figure other than the king comes to guard (file, rank) in one move.
 bool CanWhiteGuardSquareInOneMove(int file, int rank);
+// The legal moves of the black figure on the square after which it guards target.
+uint8_t GenerateBlackFigureMovesGuardingSquare(int square, int target, TMove* pMoves);
+// Black attacks (file, rank) after the move played in place.
+bool IsSquareAttackedByBlackAfterMove(int file, int rank, const TMove& move);
 
 // Pawns one or two steps from promotion, judged without a search.
 
@@ -1470,6 +1509,15 @@ template <TPinnedPawns Pawns>
 bool DoesPinTakeAMoveFromPawn(int pawn, int pinner, int step) const;
 template <uint8_t Mover>
 TSquare FindSliderUncoveredByMoveOf(int target);
+// Steps of the king-fork tests (king_forks.cpp).
+bool IsPromotionTarget(int square) const;
+bool IsBlackMoveLandingSafe(const TMove& move);
+bool HasSafeMoveAmong(const TMove* pMoves, int count);
+bool HasSafeCheckOfFigure(int figure);
+bool HasSafeUncoveredCheckThrough(int figure);
+bool CanTakeThreateningPawn(int figure, int pawn);
+bool HasSafeMoveDefendingAgainstKing(int figure);
+bool DoesBlackOfficerControlCentre(int square) const;
 // Steps of the battery tests (batteries.cpp).
 bool CanBlackTakeRearFigure(int rear);
 template <bool bSafe>

@@ -85,6 +85,21 @@ bool TChessboard::DoesBlackFigureAttackWhiteOfficer(int square) const {
   return SquaresBlackFigureBearsOn(square) & officers;
 }
 
+// Safe checking squares of a black figure.
+
+bool TChessboard::TestRaysFromSquare(int square) {
+  const int king = m_WhiteKing.Square();
+  // Every square the figure reaches along the eight lines up to the first
+  // figure (a white one taken), from which it would see the white king.
+  TBitboard checks = QueenAttacks(square, m_bbOccupied) & ~m_abbCodeBit[7] & QueenAttacks(king, m_bbOccupied);
+  while (checks) {
+    const int landing = PopLowestSquare(checks);
+    if (IsFigurePinnedForMove<BLACK>(square, landing)) continue;
+    if (!CanWhiteTakeOnSquareWithFigureLifted(FileOf(landing), RankOf(landing), square)) return true;
+  }
+  return false;
+}
+
 // A white capture that loosens White's grip on the black king.
 
 bool TChessboard::DoesWhiteCaptureLoosenGripOnBlackKing(int from, int victim) {
@@ -105,12 +120,7 @@ bool TChessboard::DoesWhiteCaptureLoosenGripOnBlackKing(int from, int victim) {
       freed.AddUnique(static_cast<TSquare>(square));
     }
   if (!freed.m_nCount) return false;
-  uint8_t gain;
-  {
-    TChessboardRestorer restorer(this);
-    PlayMoveInPlace(capture);
-    gain = GetBlackGainAfterWhiteMove(false);
-  }
+  const uint8_t gain = FindWhiteFigureWonByBlackAfterMove(capture).m_nValue;
   return gain && gain >= FigureValue(m_Board[victim]);
 }
 
