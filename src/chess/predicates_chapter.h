@@ -696,6 +696,67 @@ bool DoesBlackMoveUncoverLineToSquare(const TMove& move, int target) const;
 // The black officers on or bearing on the centre, in square order; their number.
 uint8_t ListBlackOfficersControllingCentre(uint8_t* pSquares) const;
 
+// The defence screening's judgements of a black reply: material, kings,
+// exposed figures and Black's mate threats.
+
+// A white king, white pawn or black pawn on the first `ranks` ranks of the
+// file or a neighbouring one.
+bool HasPawnOrWhiteKingInFileBandBelowRank(int file, int ranks) const;
+// The listed squares of the second rank (and a1's neighbour 16) whose square
+// below lies within two steps of the black king.
+uint8_t CountListedSquaresNearBlackKing(const TSquareSet& squares) const;
+// White has no rook or queen left and the last move took its last hope: a
+// rook or queen while a minor figure is left, any officer otherwise.
+bool DidLastMoveTakeDecisiveWhiteFigure() const;
+// On the sixth rank or higher: the white king, on the sixth to eighth rank,
+// within two steps and two files of (file, rank), and White covering the
+// square above it.
+bool IsSquareAboveGuardedNearWhiteKing(int file, int rank) const;
+// Black can take White's only rook or queen, or White's only officer.
+bool CanBlackCaptureSingleWhiteOfficer();
+// White takes a black officer beside the black king that no other black
+// figure defends, with its only attacker (x-rays and pins counted).
+bool CanWhiteCaptureBlackOfficerBesideBlackKing();
+// A black officer that a white line figure sees through the square the last
+// move left, worth more than that figure or not retaken; NO_SQUARE when
+// none (or White is in check).
+TSquare FindBlackFigureExposedByLastMove();
+// The black queen when it is the only black officer controlling the centre.
+TSquare GetBlackQueenAsSoleCentreControllingFigure() const;
+// Every legal white move lets Black mate at once (asked of White's mate test
+// on the mirrored board, a black pass first where the plies want it); true in
+// check without a legal move, false when stalemated.
+bool DoAllWhiteMovesAllowBlackMateInOne();
+// Always false: White attacks every square around its own king, its king
+// among the attackers (see the definition).
+bool HasWhiteKingUnguardedNeighbour() const;
+// White to move: some white move leaves Black without a mate in two (asked
+// on the mirrored board with three plies), respectively without a mating
+// reply or a reply that ends White's attack.
+bool HasWhiteMoveWithoutBlackMateInTwo();
+bool HasWhiteMoveWithoutBlackMateInOne();
+// White in check has a legal answer.
+bool HasWhiteAnswerToCheck();
+
+// The defence screening's judgements of a black reply: pawn runs.
+
+// The white pawn on (file, rank), sixth or seventh rank, promotes (pushing,
+// or taking and then promoting) where Black cannot take it.
+bool CanWhitePawnPromoteUncaptured(int file, int rank);
+// The white pawn on the square has a push or capture, legal and safe, after
+// which its figure stands near the black king (in check only a block or a
+// capture of the checker).
+bool HasWhitePawnSafeApproachToBlackKing(int square);
+// The figure on the square bears on the black king's surroundings by its
+// kind, over open lines; the after-move form plays the move in place first.
+bool IsFigureNearBlackKingAfterMove(int square, TMove move);
+bool IsFigureNearBlackKing(int square) const;
+// A listed black pawn on a free file whose run the last move helped: White
+// cannot win it, and on the way down White lost control of a square, or
+// Black gained it where White holds it.
+bool HasListedBlackPawnWithFreePath(const TSquareSet& squares);
+bool DidLastMoveSupportBlackPawnRun(int square);
+
 // Questions of the guard and material tests that the judgements ask.
 
 // White attacks (file, rank) after the move played in place.
@@ -1518,6 +1579,10 @@ bool HasSafeUncoveredCheckThrough(int figure);
 bool CanTakeThreateningPawn(int figure, int pawn);
 bool HasSafeMoveDefendingAgainstKing(int figure);
 bool DoesBlackOfficerControlCentre(int square) const;
+// Steps of the mate-threat, screening and pawn-run tests.
+bool HasBlackMateInTwoOnMirror(TChessboard& after);
+static bool IsMateInOneOnMirror(TChessboard& position);
+bool DoesDiagonalReachBlackKing(int square) const;
 // Steps of the battery tests (batteries.cpp).
 bool CanBlackTakeRearFigure(int rear);
 template <bool bSafe>
