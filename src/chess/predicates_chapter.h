@@ -819,14 +819,24 @@ bool IsSingleQueenMatePattern_Ctl(uint8_t mode);
 // Threat tests and blocking patterns that the board tests and the move
 // makers ask. Moves are tried in the ply slots below the position.
 
-// Black not in check: after a Black pass White mates in one.
+// Black to move: false in check; else after a Black pass White mates in one.
 bool DoesWhiteThreatenMateInOne2();
-// Black not in check: after a Black pass White mates in one or, with more
-// than one ply left, within three plies.
+// Black to move: false in check; else after a Black pass White mates in one
+// or, with more than one ply left, within three plies (never deeper).
 bool DoesWhiteThreatenMateAfterBlackPass();
 // Some black figure has a move after which White neither mates in one nor
-// wins the moved figure (White to move: after a White pass).
+// wins the moved figure nor takes the black queen on a diagonal through its
+// origin, or a move the move maker judges hopeless for White (White to
+// move: after a White pass; a pass out of check: any legal black move).
 bool HasBlackSafeMoveAfterWhitePass();
+// The same for the black figure on the square; with bCapturesOnly only its
+// captures (en passant included).
+bool HasBlackFigureUnpunishedMove(int square, bool bCapturesOnly);
+// SH_ASSERTBLACKKINGSURROUNDED broken (White to move after a black move):
+// the black king had and has five flight squares or more (king lifted) and
+// White has no mate within three plies by a check; writes the heuristic
+// into the search data's doubtful reason when true.
+bool IsBlackKingSurroundedAssertionBroken();
 // The white moves after which no black reply is refused or moves the figure
 // Black just moved back into an earlier position of the line.
 uint8_t ListWhiteMovesWithoutRepetitionAnswer(TMove* pMoves);
@@ -878,36 +888,54 @@ int HasBlackFigureMoveAvoidingQuickMate();
 // or blocking the rear figure's single attacker.
 bool HasWhiteBatteryAgainstSquare(int square);
 bool HasWhiteSafeBatteryAgainstSquare(int square);
-// White forces mate in two by a check or a quiet threat (false with one ply).
+// White to move, more than one ply left: a check after which every evasion
+// the move maker plays is met by a mate in one (or Black is mated), or a
+// quiet move that threatens mate in one after a pass and whose figure Black
+// cannot take. Optimistic for quiet moves: other defences are not looked at.
 bool HasWhiteQuickMateInTwo();
+// Black to move, helpless: every legal black move (the pass included) is a
+// king move allowing a mate in one or a rook or queen move onto a square
+// White takes safely (the first test), or a rook or queen move onto a square
+// no other black figure guards and, beside its own king, White hits twice
+// (the second). No legal move: true.
+bool DoesEveryBlackMoveLoseHeavyFigureOrAllowMate();
+bool DoesEveryBlackMoveLeaveHeavyFigureUnguarded();
 
 // Board tests of the quicker-mate probe's endgame patterns and of the
 // queen-pin quick test.
 
-// The queen promotions (push and captures) of the white pawn on the seventh
-// rank that pass their pin and check tests, appended to list; their number.
-uint8_t ListWhitePawnQueenPromotions(TMove* list, int square);
+// The queen promotions of the white pawn on the seventh rank that its pins
+// and a check allow: the push (in single check only onto the checking line),
+// then the captures toward the a-file and the h-file (in check only of the
+// checker), into list (room for 3); their number.
+uint8_t GenerateWhitePawnQueenPromotions(TMove* list, int pawn) const;
 // The white move, played on a copy, is met after every legal black reply by
-// a mate within 13 plies.
+// a mate within 13 plies (no reply: true only for checkmate).
 bool DoesWhiteMoveForceMateWithin13Plies(const TMove& move);
 // The square between the kings when they face each other two squares apart
 // on a file or rank, else 0.
-uint8_t GetOppositionSquareBetweenKings() const;
+uint8_t GetSquareBetweenKingsInOpposition() const;
 // The smaller of the numbers of files and ranks among the squares the black
 // king can reach; the same after the move played in place.
 uint8_t CountLinesOfListedSquares();
 uint8_t CountLinesOfListedSquaresAfterMove(const TMove& move);
-// A white king move onto the opposition square mates within 13 plies.
-bool CanWhiteKingTakeOppositionWithMate();
+// Kings at most three apart: a white king move that takes the opposition
+// forces mate within 13 plies.
+bool HasWhiteKingOppositionMoveForcingMate();
 // The black figures, king included, with a legal move (flag 0: pawn pushes
 // do not count).
 uint8_t CountMobileBlackFigures(bool bCountPawnPushes);
 // The first black pawn on ranks 1 to 4 free to advance or take; 255 when none.
 uint8_t FindMobileBlackPawnOnLowerRanks();
-// The legal white moves that threaten mate, into list; their number.
-uint8_t ListWhiteThreatMoves(bool bFlag, TMove* list);
-// Appends White's safe captures on the square not listed yet; the new count.
-uint8_t AddSafeWhiteCapturesOfSquare(int square, uint8_t count, TMove* list);
+// White's checks, moves that keep a mate threat (the narrower mate in one
+// after a pass where Black could take back or many black figures remain),
+// and, with more than two plies left after the move, quiet moves that pass
+// the material gate, into list (room for 256); their number.
+uint8_t ListWhiteMovesKeepingMateThreat(TMove* list);
+// White's captures onto the square (a pawn promoting to a queen) not among
+// the first count moves of the list, after which White threatens mate and
+// Black cannot take back an officer that took, appended; the new count.
+uint8_t AppendWhiteCapturesOnSquareThreateningMate(int target, uint8_t count, TMove* list);
 // The white bishop on the square is shut in by pawns.
 bool TestLinesAroundSquare(int square);
 // Fills the queen-pin record of the search data for the queen on the square.
@@ -1558,6 +1586,52 @@ bool CanBlockingBlackNeighbourMove(int square);
 // list is rewritten with the traced squares on the way).
 bool IsLastMoveBesideBoxedInListedFigure();
 
+// Reply sweeps: every black reply played on a ply copy and one question asked
+// of the position it reaches. A reply the move maker judges hopeless for
+// White fails the sweep; without a legal reply only checkmate passes.
+
+// Black to move: every black move allows a mate in one. The second form is
+// the same test under the name the global-register search asks it by.
+bool IsMateInOneAfterEveryBlackMove();
+bool IsMateInOneAfterEveryBlackMove2();
+// White to move: a white capture onto the square after which every black
+// reply allows a mate in one.
+bool HasWhiteMateInTwoByCaptureOn(int square);
+// Black to move: after every black move a white pawn of the seventh rank
+// promotes on a square Black cannot win back.
+bool CanWhitePromoteAfterEveryBlackMove();
+
+// Mating checks: a white check (an evasion while White is in check) that
+// mates, or, with more than one ply left, after which every black reply
+// allows a mate in one. Only checking moves are generated.
+
+// How one white check is judged: bMateOnly: only checkmate counts;
+// bStrongChecksOnly: only castling, promotions, en passant and discovered
+// checks are followed past the check; bCapturePretest: a single check whose
+// checker Black can take is followed no further.
+struct TCheckJudgement {
+  bool bMateOnly = false;
+  bool bStrongChecksOnly = false;
+  bool bCapturePretest = false;
+};
+// White to move: such a check exists; a checker Black can take counts only
+// when it mates at once.
+bool HasWhiteMatingCheck();
+// The same, the first such move written to the search data's m_KeyMove.
+bool FindWhiteMateInTwoByCheck();
+// One white move judged that way (promotion: the promotion byte).
+bool IsWhiteCheckForcingMateWithPromotion(int from, int to, uint8_t promotion);
+// The white move checkmates at once.
+bool IsWhiteMoveMate(int from, int to);
+// Black can take on the square: the king next to it where White does not
+// guard it, or a black figure other than the king not pinned.
+bool CanBlackCaptureOnSquare2(int file, int rank) const;
+// White to move: a checkmate, a strong check (above) after which every reply
+// allows a mate in one, or, with more than one ply left, a capture that
+// lines up on the black king (a battery or a pin) with the same effect.
+// While White is in check: an evasion that mates, or such a capture.
+bool HasWhiteMateInTwoByCheckOrPinningCapture();
+
  private:
 // Pawns of the colour in the box around the black king (capture_defence_tests.cpp).
 uint8_t CountPawnsInBlackKingBox(TFigureCode pawn, int radius) const;
@@ -1853,3 +1927,21 @@ bool AreAllSquaresBlack(TBitboard squares, bool bKingCounts) const;
 template <bool bQueen>
 uint8_t CountSafeDirectionsOfBlackLineFigure(int square) const;
 bool CanListedFigureHeadFor(int square, TFigureCode figure, int root, int target);
+// Steps of the reply sweeps and the mating checks.
+bool CanWhitePawnPromoteSafely(int pawn);
+bool IsPromotionSquareSafe(int square);
+bool JudgeWhiteCheck(TMove move, TCheckJudgement how);
+// The first white check (evasion while in check) that passes the judgement,
+// into found.
+bool FindWhiteCheck(TCheckJudgement how, TMove& found);
+bool HasWhiteEvasionForcingMate();
+// Steps of the threat tests.
+bool IsBlackKingWideOpen();
+bool HasMateWithinThreePliesOrFewer();
+// Steps of the quick mate in two.
+bool AreEvasionsMatedInOne();
+bool IsQuietMateThreatUnanswered();
+// Steps of the quicker-mate patterns.
+bool KeepsMateThreat(const TMove& move, TChessboard& child) const;
+bool CouldWhiteTakeBlackQueen() const;
+bool PassesMaterialGate(const TMove& move, const TChessboard& before);
