@@ -100,3 +100,5 @@ bool TChessboard::CanWhiteGuardSquareInOneMove(int, int) { return false; }
 uint8_t TChessboard::GenerateBlackFigureMovesGuardingSquare(int, int, TMove*) { return 0; }
 // Not yet built: whether Black attacks a square after a move (played in place); neutral behaviour: false.
 bool TChessboard::IsSquareAttackedByBlackAfterMove(int, int, const TMove&) { return false; }
+// Not yet built: the black promotion threat; neutral behaviour: a threat (8), so Black is never judged helpless by it.
+uint8_t TChessboard::GetBlackPromotionThreatValue() { return 8; }

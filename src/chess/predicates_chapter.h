@@ -757,6 +757,35 @@ bool IsFigureNearBlackKing(int square) const;
 bool HasListedBlackPawnWithFreePath(const TSquareSet& squares);
 bool DidLastMoveSupportBlackPawnRun(int square);
 
+// The defence screening's judgements of a black reply: Black's defence after
+// a white move, Black to move.
+
+// After every black reply (a mate: true; a stalemate or a reply ending
+// White's attack: false) White still takes the black figure on the square,
+// followed when it moves, safely.
+bool CanWhiteStillCaptureFigureAfterEveryBlackMove(int square);
+// Black is lost already: without a rook and with White's queen safe, nothing
+// to promote; or checked with no answer, no useful flight (a cornered king
+// facing the white king) or no way to save its heavy figures, or a rook that
+// White wins after every reply.
+bool DoesWhiteMoveLeaveBlackHelpless();
+// The last move went to the key square of the search data and every black
+// reply is met: a pawn stays off the key square and promotes only to be
+// taken, any other move allows a mate within three plies or leaves a lone
+// black rook that White takes safely.
+bool IsKeySquareMoveDecisive();
+// A black pawn can step (or double-step) to a square from which it attacks
+// the square, pins respected (never for squares on the sixth rank or higher).
+bool CanBlackPawnMoveToGuardSquare(int square) const;
+// In the queen-against-rook ending with the kings two steps apart: no safe
+// black figure move is left, the queen stays, and a black pawn can still come
+// to guard the key square without a mate after a pass; node analysis then
+// searches three moves further.
+bool CanBlackPawnStillGuardKeySquare();
+// The last move took a figure within three steps of the black king that Black
+// cannot take back.
+bool IsLastCaptureNearBlackKingUnanswerable();
+
 // Questions of the guard and material tests that the judgements ask.
 
 // White attacks (file, rank) after the move played in place.
@@ -770,6 +799,8 @@ bool CanWhiteGuardSquareInOneMove(int file, int rank);
 uint8_t GenerateBlackFigureMovesGuardingSquare(int square, int target, TMove* pMoves);
 // Black attacks (file, rank) after the move played in place.
 bool IsSquareAttackedByBlackAfterMove(int file, int rank, const TMove& move);
+// The largest gain of a black promotion White cannot answer by taking the new figure; 0 when none.
+uint8_t GetBlackPromotionThreatValue();
 
 // Pawns one or two steps from promotion, judged without a search.
 
@@ -1657,6 +1688,10 @@ bool DoesBlackOfficerControlCentre(int square) const;
 bool HasBlackMateInTwoOnMirror(TChessboard& after);
 static bool IsMateInOneOnMirror(TChessboard& position);
 bool DoesDiagonalReachBlackKing(int square) const;
+// Steps of Black's defence tests (black_defence_tests.cpp).
+bool IsBlackLeftWithoutCounterplay();
+bool HasWhiteMateWithinThreePlies2Capped();
+bool HasBlackPawnTakingOn(int square) const;
 // Steps of the battery tests (batteries.cpp).
 bool CanBlackTakeRearFigure(int rear);
 template <bool bSafe>
