@@ -67,8 +67,7 @@ bool TChessboard::HasWhiteBatteryAgainstSquareOf(int target) {
   }
   for (int square = 0; square < 64; ++square) {
     const TFigureCode figure = m_Board[square];
-    if (IsWhite(figure) && (KindOf(figure) & (BISHOP | ROOK)) && tryRear(square, KindOf(figure)))
-      return true;
+    if (IsWhite(figure) && (KindOf(figure) & (BISHOP | ROOK)) && tryRear(square, KindOf(figure))) return true;
   }
   return false;
 }

@@ -62,8 +62,10 @@ bool TChessboard::IsBlackLeftWithoutCounterplay() {
   // With two queens White does not mind losing one.
   if (m_aFigureCounts[FC_WHITE_QUEENS] < 2) {
     int queen = NO_SQUARE;
-    if (m_bFigureListsValid) queen = m_aFigureCounts[FC_WHITE_QUEENS] ? m_WhiteQueen : NO_SQUARE;
-    else if (const TBitboard queens = FiguresWithBits(WHITE, QUEEN)) queen = LowestSquare(queens);
+    if (m_bFigureListsValid)
+      queen = m_aFigureCounts[FC_WHITE_QUEENS] ? m_WhiteQueen : NO_SQUARE;
+    else if (const TBitboard queens = FiguresWithBits(WHITE, QUEEN))
+      queen = LowestSquare(queens);
     // Without a queen there is no queen to keep, and nothing is decided here.
     if (queen == NO_SQUARE || CanBlackTakeOnSquare(queen)) return false;
   }
@@ -142,7 +144,8 @@ bool TChessboard::CanBlackPawnStillGuardKeySquare() {
     // A lone pawn guard that nothing backs up does not hold the square.
     uint8_t guards[MAX_SAFE_CAPTURERS];
     if (ListBlackAttackersOfSquare<King, SkipPinned, XRay>(FileOf(key), RankOf(key), guards) == 1 &&
-        m_Board[guards[0] & 63] == BLACK_PAWN && !IsSquareAttackedByBlack(FileOf(guards[0] & 63), RankOf(guards[0] & 63)))
+        m_Board[guards[0] & 63] == BLACK_PAWN &&
+        !IsSquareAttackedByBlack(FileOf(guards[0] & 63), RankOf(guards[0] & 63)))
       return false;
   }
   if (HasBlackFigureSafeMove(ALL_FIGURES)) return false;

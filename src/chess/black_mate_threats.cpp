@@ -72,8 +72,10 @@ bool TChessboard::HasWhiteMoveWithoutBlackMateInOne() {
       TChessboard& reply = CopyToChildSlot(after);
       const uint8_t made = reply.MakeBlackMove(replies[j], false);
       // A reply that leaves White unable to win fails the white move like a mate.
-      if (made == MM_DEFENDS) fails = true;
-      else if (made == MM_MADE) fails = reply.m_WhiteKingChecker != CHECKER_NONE && !reply.HasWhiteAnswerToCheck();
+      if (made == MM_DEFENDS)
+        fails = true;
+      else if (made == MM_MADE)
+        fails = reply.m_WhiteKingChecker != CHECKER_NONE && !reply.HasWhiteAnswerToCheck();
     }
     if (!fails) return true;
   }

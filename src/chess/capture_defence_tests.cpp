@@ -18,12 +18,18 @@ namespace {
 bool RetakesLikeForLike(TFigureCode lost, TFigureCode capturer) {
   const uint8_t kind = KindOf(capturer);
   switch (KindOf(lost)) {
-    case PAWN: return kind == PAWN || kind == BISHOP || kind == QUEEN;
-    case BISHOP: return kind == BISHOP || kind == QUEEN;
-    case ROOK: return kind == ROOK || kind == QUEEN;
-    case QUEEN: return kind == QUEEN;
-    case KNIGHT: return kind == KNIGHT;
-    default: return false;
+    case PAWN:
+      return kind == PAWN || kind == BISHOP || kind == QUEEN;
+    case BISHOP:
+      return kind == BISHOP || kind == QUEEN;
+    case ROOK:
+      return kind == ROOK || kind == QUEEN;
+    case QUEEN:
+      return kind == QUEEN;
+    case KNIGHT:
+      return kind == KNIGHT;
+    default:
+      return false;
   }
 }
 
@@ -123,13 +129,20 @@ bool TChessboard::CanBlackFigureReachWhiteKingZone(int file, int rank) const {
     return walkReaches(Sign(kingFile - file), Sign(kingRank - rank));
   };
   switch (m_Board[square]) {
-    case BLACK_KNIGHT: return std::max(fileDistance, rankDistance) <= 3 && !(fileDistance > 2 && rankDistance > 2);
-    case BLACK_ROOK: return straightReach();
-    case BLACK_QUEEN: return straightReach() || diagonalReach();
-    case BLACK_BISHOP: return diagonalReach();
-    case BLACK_KING: return SquareDistance(square, king) == 2;
-    case BLACK_PAWN: return rank >= kingRank && rank <= kingRank + 2 && fileDistance < 3;
-    default: return false;
+    case BLACK_KNIGHT:
+      return std::max(fileDistance, rankDistance) <= 3 && !(fileDistance > 2 && rankDistance > 2);
+    case BLACK_ROOK:
+      return straightReach();
+    case BLACK_QUEEN:
+      return straightReach() || diagonalReach();
+    case BLACK_BISHOP:
+      return diagonalReach();
+    case BLACK_KING:
+      return SquareDistance(square, king) == 2;
+    case BLACK_PAWN:
+      return rank >= kingRank && rank <= kingRank + 2 && fileDistance < 3;
+    default:
+      return false;
   }
 }
 
@@ -206,11 +219,20 @@ bool TChessboard::CanBlackPawnMoveFreeListedFigure() const {
       if (m_Board[pawn] != BLACK_PAWN) continue;
       bool frees;
       switch (figure) {
-        case BLACK_KNIGHT: frees = IsKnightJump(pawn, blocked); break;
-        case BLACK_BISHOP: frees = SquareDistance(pawn, blocked) == 1 && ShareDiagonal(pawn, blocked); break;
-        case BLACK_ROOK: frees = SquareDistance(pawn, blocked) == 1 && ShareRankOrFile(pawn, blocked); break;
-        case BLACK_QUEEN: frees = SquareDistance(pawn, blocked) == 1; break;
-        default: frees = false;
+        case BLACK_KNIGHT:
+          frees = IsKnightJump(pawn, blocked);
+          break;
+        case BLACK_BISHOP:
+          frees = SquareDistance(pawn, blocked) == 1 && ShareDiagonal(pawn, blocked);
+          break;
+        case BLACK_ROOK:
+          frees = SquareDistance(pawn, blocked) == 1 && ShareRankOrFile(pawn, blocked);
+          break;
+        case BLACK_QUEEN:
+          frees = SquareDistance(pawn, blocked) == 1;
+          break;
+        default:
+          frees = false;
       }
       if (frees && CanBlackPawnMove(pawn)) return true;
     }
@@ -263,9 +285,12 @@ bool TChessboard::CanWhiteFigureMoveOneStep(int square) {
             !IsFigurePinnedForMove<WHITE>(square, square + 8 + side))
           return true;
       return false;
-    case ROOK: return anyStep(g_abOrthogonalSteps);
-    case QUEEN: return anyStep(g_abOrthogonalSteps) || anyStep(g_abDiagonalSteps);
-    case BISHOP: return anyStep(g_abDiagonalSteps);
+    case ROOK:
+      return anyStep(g_abOrthogonalSteps);
+    case QUEEN:
+      return anyStep(g_abOrthogonalSteps) || anyStep(g_abDiagonalSteps);
+    case BISHOP:
+      return anyStep(g_abDiagonalSteps);
     case KNIGHT:
       if (IsWhiteFigurePinned(file, rank)) return false;
       for (const auto& jump : g_abKnightJumps) {
@@ -273,7 +298,8 @@ bool TChessboard::CanWhiteFigureMoveOneStep(int square) {
         if (IsOnBoard(f, r) && !IsWhite(m_Board[MakeSquare(f, r)])) return true;
       }
       return false;
-    default: return false;
+    default:
+      return false;
   }
 }
 

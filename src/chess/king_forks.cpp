@@ -17,9 +17,7 @@ namespace {
 constexpr bool IsBlackOfficer(TFigureCode code) { return code >= BLACK_BISHOP; }
 
 // The ring of a square around the centre: 0 for d4-e5 up to 3 on the edge.
-int CentreRing(int square) {
-  return std::max(g_abCentreDistance[FileOf(square)], g_abCentreDistance[RankOf(square)]);
-}
+int CentreRing(int square) { return std::max(g_abCentreDistance[FileOf(square)], g_abCentreDistance[RankOf(square)]); }
 
 }  // namespace
 
@@ -55,7 +53,8 @@ bool TChessboard::IsWhiteKingForkSquare(int file, int rank) {
           if (SquareDistance(square, king) >= 2 && !IsSquareAttackedByBlack(f, r)) targets[count++] = uint8_t(square);
         } else if (IsPromotionTarget(square)) {
           uint8_t attackers[MAX_SAFE_CAPTURERS];
-          if (ListBlackAttackersOfSquare<King, SkipPinned, XRay>(f, r, attackers) == 1) targets[count++] = uint8_t(square);
+          if (ListBlackAttackersOfSquare<King, SkipPinned, XRay>(f, r, attackers) == 1)
+            targets[count++] = uint8_t(square);
         }
       }
   }
@@ -127,8 +126,9 @@ bool TChessboard::HasSafeCheckOfFigure(int figure) {
   while (landings) {
     const int landing = PopLowestSquare(landings);
     if (IsFigurePinnedForMove<BLACK>(figure, landing)) continue;
-    const bool taken = KindOf(code) == KNIGHT ? CanWhiteTakeOnSquare(landing)
-                                              : CanWhiteTakeOnSquareWithFigureLifted(FileOf(landing), RankOf(landing), figure);
+    const bool taken = KindOf(code) == KNIGHT
+                           ? CanWhiteTakeOnSquare(landing)
+                           : CanWhiteTakeOnSquareWithFigureLifted(FileOf(landing), RankOf(landing), figure);
     if (!taken) return true;
   }
   return false;
@@ -154,7 +154,8 @@ bool TChessboard::HasSafeUncoveredCheckThrough(int figure) {
 bool TChessboard::CanTakeThreateningPawn(int figure, int pawn) {
   const int file = FileOf(pawn), rank = RankOf(pawn);
   uint8_t attackers[MAX_SAFE_CAPTURERS];
-  if (IsSquareAttackedByUnpinnedWhitePawn(file, rank) || ListWhiteAttackersOfSquare<NoKing, SkipPinned, NoXRay>(file, rank, attackers))
+  if (IsSquareAttackedByUnpinnedWhitePawn(file, rank) ||
+      ListWhiteAttackersOfSquare<NoKing, SkipPinned, NoXRay>(file, rank, attackers))
     return false;
   if (SquareDistance(m_WhiteKing.Square(), pawn) <= 1 &&
       ListBlackAttackersOfSquare<King, MarkPinned, XRay>(file, rank, attackers) <= 1)
@@ -211,15 +212,20 @@ bool TChessboard::DoesBlackMoveAttackSquare(int target, const TMove& move) const
   const uint8_t kind = KindOf(m_Board[move.m_From]);
   if (to == target && kind != PAWN) return false;
   switch (kind) {
-    case KING: return SquareDistance(to, target) == 1;
-    case PAWN: return RankOf(to) == RankOf(target) + 1 && FileDistance(to, target) == 1;
+    case KING:
+      return SquareDistance(to, target) == 1;
+    case PAWN:
+      return RankOf(to) == RankOf(target) + 1 && FileDistance(to, target) == 1;
     case BISHOP:
       return (ShareDiagonal(to, target) && IsPathEmpty(to, target)) || DoesBlackMoveUncoverLineToSquare(move, target);
     case ROOK:
       return (ShareRankOrFile(to, target) && IsPathEmpty(to, target)) || DoesBlackMoveUncoverLineToSquare(move, target);
-    case QUEEN: return ShareLine(to, target) && IsPathEmpty(to, target);
-    case KNIGHT: return IsKnightJump(to, target) || DoesBlackMoveUncoverLineToSquare(move, target);
-    default: return false;
+    case QUEEN:
+      return ShareLine(to, target) && IsPathEmpty(to, target);
+    case KNIGHT:
+      return IsKnightJump(to, target) || DoesBlackMoveUncoverLineToSquare(move, target);
+    default:
+      return false;
   }
 }
 
@@ -265,7 +271,8 @@ bool TChessboard::DoesBlackOfficerControlCentre(int square) const {
       for (int centre : kCentre)
         if (IsSquareAttackedByFigureAt(centre, square)) return true;
       return false;
-    case BLACK_KNIGHT: return ring == 2 && square != 9 && square != 14 && square != 49 && square != 54;
+    case BLACK_KNIGHT:
+      return ring == 2 && square != 9 && square != 14 && square != 49 && square != 54;
     case BLACK_ROOK: {
       // Along its file from the first two or last two ranks, or along its
       // rank from the two outer files, into the centre.
@@ -279,6 +286,7 @@ bool TChessboard::DoesBlackOfficerControlCentre(int square) const {
       }
       return false;
     }
-    default: return false;
+    default:
+      return false;
   }
 }

@@ -22,8 +22,8 @@ uint8_t TChessboard::RateWhitePinByLastBlackMove() {
   const uint8_t line = LineKindBetween(pinner, king);
   if (!IsBlack(m_Board[pinner]) || !(KindOf(m_Board[pinner]) & line)) return 0;
   const int step = StepTowards(pinner, king);
-  const TSquare pinned =
-      FirstOccupiedOnRay(m_bbOccupied, pinner, Sign(FileOf(king) - FileOf(pinner)), Sign(RankOf(king) - RankOf(pinner)));
+  const TSquare pinned = FirstOccupiedOnRay(m_bbOccupied, pinner, Sign(FileOf(king) - FileOf(pinner)),
+                                            Sign(RankOf(king) - RankOf(pinner)));
   // Nothing between them is a check, not a pin; a white line figure of the
   // line's kind may take the pinner.
   if (pinned == king || !IsWhite(m_Board[pinned]) || (KindOf(m_Board[pinned]) & line)) return 0;

@@ -16,7 +16,9 @@ bool TChessboard::CanWhitePawnPromoteUncaptured(int file, int rank) {
   const int pawn = MakeSquare(file, rank);
   auto legal = [&](int to) { return !IsFigurePinnedForMove<WHITE>(pawn, to); };
   // Black cannot take on the square once the pawn has left its own.
-  auto safe = [&](int square) { return !CanBlackCaptureOnSquareAfterLiftingFigure(FileOf(square), RankOf(square), pawn); };
+  auto safe = [&](int square) {
+    return !CanBlackCaptureOnSquareAfterLiftingFigure(FileOf(square), RankOf(square), pawn);
+  };
   auto blackOn = [&](int square) { return IsBlack(m_Board[square]); };
   if (rank < 5) return false;
   if (rank == 6) {
@@ -66,9 +68,7 @@ bool TChessboard::HasWhitePawnSafeApproachToBlackKing(int square) {
   }
   // The capture squares of the pawn itself (for a seventh-rank pawn the
   // eighth-rank squares beside its file).
-  auto capture = [&](int to) {
-    return IsBlack(m_Board[to]) && (!inCheck || m_WhiteKingChecker == to);
-  };
+  auto capture = [&](int to) { return IsBlack(m_Board[to]) && (!inCheck || m_WhiteKingChecker == to); };
   if (file > 0 && capture(square + 7) && legal(square + 7) && approaches(square + 7)) return true;
   if (file == 7 || !capture(square + 9) || !legal(square + 9)) return false;
   return approaches(square + 9);
@@ -101,12 +101,17 @@ bool TChessboard::IsFigureNearBlackKing(int square) const {
   // The square beside the king on the figure's side of the line it walks.
   auto fileNearKing = [&] { return MakeSquare(kingFile + (file > kingFile ? 1 : -1), rank); };
   auto rankNearKing = [&] { return MakeSquare(file, kingRank + (rank > kingRank ? 1 : -1)); };
-  auto diagonalWalk = [&] { return LineDistance(fileDistance, rankDistance) <= 2 && DoesDiagonalReachBlackKing(square); };
+  auto diagonalWalk = [&] {
+    return LineDistance(fileDistance, rankDistance) <= 2 && DoesDiagonalReachBlackKing(square);
+  };
   const TFigureCode figure = m_Board[square];
   switch (KindOf(figure)) {
-    case KING: return SquareDistance(m_WhiteKing.Square(), m_BlackKing.Square()) == 2;
-    case PAWN: return fileDistance <= 2 && LineDistance(kingRank, rank + (IsWhite(figure) ? 1 : -1)) <= 1;
-    case BISHOP: return distance < 3 || diagonalWalk();
+    case KING:
+      return SquareDistance(m_WhiteKing.Square(), m_BlackKing.Square()) == 2;
+    case PAWN:
+      return fileDistance <= 2 && LineDistance(kingRank, rank + (IsWhite(figure) ? 1 : -1)) <= 1;
+    case BISHOP:
+      return distance < 3 || diagonalWalk();
     case ROOK:
       if (distance < 2) return true;
       if (fileDistance > 1 && rankDistance > 1) return false;
@@ -116,8 +121,10 @@ bool TChessboard::IsFigureNearBlackKing(int square) const {
       if (fileDistance <= 1 && IsPathEmpty(square, rankNearKing())) return true;
       if (rankDistance <= 1 && IsPathEmpty(square, fileNearKing())) return true;
       return diagonalWalk();
-    case KNIGHT: return distance <= 3 && fileDistance + rankDistance <= 5;
-    default: return false;
+    case KNIGHT:
+      return distance <= 3 && fileDistance + rankDistance <= 5;
+    default:
+      return false;
   }
 }
 

@@ -60,11 +60,6 @@ bool TChessboard::TestLinesAroundSquare(int) { return false; }
 // Not yet built: the walled-in test of a white figure with its bishop tests beside the black king; neutral
 // behaviour: never walled in.
 bool TChessboard::IsWhiteFigureWalledIn(int) const { return false; }
-// Not yet built: the queen-pin record; neutral behaviour: no record.
-void TChessboard::ComputeQueenPinRecord(int) {
-  TQueenRookPattern& record = m_pSearchData->m_QueenRookPattern;
-  record.m_aQueenSquares[0] = record.m_aQueenSquares[3] = NO_SQUARE;
-}
 
 // Not yet built: promotion and capture tests of pawn moves; neutral behaviour: no race won, no promotion, White
 // has no safe controlling move.

@@ -786,6 +786,27 @@ bool CanBlackPawnStillGuardKeySquare();
 // cannot take back.
 bool IsLastCaptureNearBlackKingUnanswerable();
 
+// The defence screening's judgements of a black reply: the white moves a
+// win by a pin is built from.
+
+// The white rooks, respectively bishops, that can move to (file, rank) along
+// their lines, pins respected (never queens); their squares into the list
+// when one is given; their number.
+uint8_t ListWhiteRooksReachingSquare(int file, int rank, uint8_t* pSquares);
+uint8_t ListWhiteBishopsReachingSquare(int file, int rank, uint8_t* pSquares);
+// White pawns on both lower diagonal neighbours of (file, rank), neither
+// pinned off the capture.
+bool IsSquareAttackedByTwoUnpinnedWhitePawns(int file, int rank) const;
+// A white pawn can in one move (a step, a double step, a capture) come to
+// attack the square, landing off the line strictly between lineStart and
+// lineEnd where Black cannot take it (or two pawns hold the capture square);
+// the after-move form plays the move in place first.
+bool CanWhitePawnGuardSquare(int square, int lineStart, int lineEnd);
+bool CanWhitePawnGuardSquareAfterMove(int square, int lineStart, int lineEnd, const TMove& move);
+// A white pawn can step (or double-step) onto the square, pins respected,
+// where Black cannot take it and White could take back.
+bool CanWhitePawnAdvanceSafelyTo(int square);
+
 // Questions of the guard and material tests that the judgements ask.
 
 // White attacks (file, rank) after the move played in place.
@@ -969,8 +990,16 @@ uint8_t ListWhiteMovesKeepingMateThreat(TMove* list);
 uint8_t AppendWhiteCapturesOnSquareThreateningMate(int target, uint8_t count, TMove* list);
 // The white bishop on the square is shut in by pawns.
 bool TestLinesAroundSquare(int square);
-// Fills the queen-pin record of the search data for the queen on the square.
+// Fills the queen-pin record of the search data for the queen on the square
+// (on a diagonal of the black king): the king's reflection through the queen
+// when a black rook stands pinned between them, the box corners on the
+// king's file and rank that the queen holds without giving the king a
+// flight, the queen's own square, and the rook with its squares on the
+// king's file and rank; NO_SQUARE for each one missing.
 void ComputeQueenPinRecord(int queenSquare);
+// With the white queen moved to the square for the question: some square
+// beside the black king holds no black figure and is not attacked by White.
+bool HasBlackKingFlightSquareWithWhiteQueenOn(int square);
 
 // Captures onto a square: attack questions with a square emptied, the white
 // moves and captures that end on one square, interposers, safe captures and
@@ -1692,6 +1721,11 @@ bool DoesDiagonalReachBlackKing(int square) const;
 bool IsBlackLeftWithoutCounterplay();
 bool HasWhiteMateWithinThreePlies2Capped();
 bool HasBlackPawnTakingOn(int square) const;
+// A corner of the queen box that the queen holds (queen_box.cpp).
+bool IsQueenBoxCornerHeld(int corner, int queen, int reflection, int lineEnd);
+// The white rooks or bishops reaching a square (pin_wins.cpp).
+template <uint8_t Kind>
+uint8_t ListWhiteLineFiguresReachingSquare(int file, int rank, uint8_t* pSquares);
 // Steps of the battery tests (batteries.cpp).
 bool CanBlackTakeRearFigure(int rear);
 template <bool bSafe>

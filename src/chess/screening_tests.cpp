@@ -63,8 +63,10 @@ bool TChessboard::CanBlackCaptureSingleWhiteOfficer() {
   const int minors = m_aFigureCounts[FC_WHITE_BISHOPS] + m_aFigureCounts[FC_WHITE_KNIGHTS];
   int target = NO_SQUARE;
   if (queens + rooks == 1) {
-    if (m_bFigureListsValid) target = queens ? m_WhiteQueen : m_aWhiteRooks[0];
-    else target = firstOnBoard(queens ? WHITE_QUEEN : WHITE_ROOK);
+    if (m_bFigureListsValid)
+      target = queens ? m_WhiteQueen : m_aWhiteRooks[0];
+    else
+      target = firstOnBoard(queens ? WHITE_QUEEN : WHITE_ROOK);
   } else if (queens + rooks + minors == 1) {
     if (m_bFigureListsValid) {
       target = m_aFigureCounts[FC_WHITE_BISHOPS] ? m_aWhiteBishops[0] : m_aWhiteKnights[0];

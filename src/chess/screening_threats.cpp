@@ -14,13 +14,19 @@ namespace {
 // Threat levels by kind of the threatened figure, and the graded scale.
 constexpr uint8_t ThreatLevel(uint8_t kind) {
   switch (kind) {
-    case PAWN: return 1;
+    case PAWN:
+      return 1;
     case BISHOP:
-    case KNIGHT: return 2;
-    case ROOK: return 3;
-    case QUEEN: return 4;
-    case KING: return 5;
-    default: return 0;
+    case KNIGHT:
+      return 2;
+    case ROOK:
+      return 3;
+    case QUEEN:
+      return 4;
+    case KING:
+      return 5;
+    default:
+      return 0;
   }
 }
 constexpr uint8_t g_abGradedThreat[6] = {0, 2, 6, 10, 18, 19};
@@ -55,12 +61,16 @@ uint8_t TChessboard::FindPinnedBlackFigureOnRank(int square) {
 TBitboard TChessboard::SquaresBlackFigureBearsOn(int square) const {
   const TFigureCode figure = m_Board[square];
   switch (KindOf(figure)) {
-    case PAWN: return g_abbPawnAttacks[1][square];
-    case KNIGHT: return g_abbKnightAttacks[square];
+    case PAWN:
+      return g_abbPawnAttacks[1][square];
+    case KNIGHT:
+      return g_abbKnightAttacks[square];
     case BISHOP:
     case ROOK:
-    case QUEEN: break;
-    default: return 0;
+    case QUEEN:
+      break;
+    default:
+      return 0;
   }
   // White figures on a line do not stop it; the first black figure does.
   const TBitboard blackFigures = m_abbCodeBit[7];
@@ -131,7 +141,7 @@ bool TChessboard::DoesListedFigureCountAsThreatened(int square, bool bFlag, bool
   if (m_WhiteKingChecker != CHECKER_NONE) {
     // In check White threatens only what the king can take.
     if (SquareDistance(square, m_WhiteKing.Square()) != 1) return false;
-    TLiftedFigure king(*this, static_cast<TSquare>(m_WhiteKing.Square()));
+    TEmptiedSquare king(*this, m_WhiteKing.Square());
     uint8_t defender;
     return !FindBlackAttackerOfSquare<King, MarkPinned>(file, rank, defender);
   }

@@ -10,10 +10,10 @@ TEST(Batteries, FrontFigureThatCanStepOffTheLine) {
     bool safe;
   } cases[] = {
       {"7k/8/8/8/N7/8/8/R6K w - -", "a8", true, true},
-      {"7k/8/n7/8/N7/8/8/R6K w - -", "a8", false, false},  // a second figure on the line
-      {"7k/8/8/8/K7/8/8/R7 w - -", "a8", true, true},      // the white king in front
+      {"7k/8/n7/8/N7/8/8/R6K w - -", "a8", false, false},      // a second figure on the line
+      {"7k/8/8/8/K7/8/8/R7 w - -", "a8", true, true},          // the white king in front
       {"4k3/8/8/8/r3N1K1/8/8/4R3 w - -", "e8", false, false},  // the knight is pinned on the fourth rank
-      {"7k/8/8/8/N7/8/8/R6K w - -", "h8", false, false},   // the rook aims elsewhere
+      {"7k/8/8/8/N7/8/8/R6K w - -", "h8", false, false},       // the rook aims elsewhere
       // The rook's single attacker b2 falls to the knight's jump off the line.
       {"7k/8/8/8/N7/8/1b6/R6K w - -", "a8", true, true},
       // Attacked by two black figures, the rook never counts as safe.

@@ -40,9 +40,9 @@ TEST(BlackDefenceTests, LastCaptureNearTheBlackKing) {
     const char* fen;
     bool unanswerable;
   } cases[] = {
-      {"8/8/8/8/8/2k5/8/Rn2K3 w - -", true},    // two steps from the king, nothing takes back
-      {"8/8/8/8/8/8/2k5/Rn2K3 w - -", false},   // the king takes back
-      {"8/8/8/4k3/8/8/8/Rn2K3 w - -", false},   // four steps away
+      {"8/8/8/8/8/2k5/8/Rn2K3 w - -", true},   // two steps from the king, nothing takes back
+      {"8/8/8/8/8/8/2k5/Rn2K3 w - -", false},  // the king takes back
+      {"8/8/8/4k3/8/8/8/Rn2K3 w - -", false},  // four steps away
   };
   for (const Case& c : cases) {
     TOwnedChessboard position = FENPosition(c.fen);

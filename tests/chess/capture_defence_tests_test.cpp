@@ -9,11 +9,11 @@ TEST(CaptureDefenceTests, BlackWinsAWhiteFigure) {
     const char* target;
     bool wins;
   } cases[] = {
-      {"7k/8/8/8/3r4/8/3N4/3K4 b - -", "d2", false},   // the lone rook falls to the white king's recapture
-      {"7k/8/8/8/3r4/8/3N4/6K1 b - -", "d2", true},    // no recapture
-      {"8/8/8/2k5/3N4/8/8/K2R4 b - -", "d4", false},   // the king may not take a guarded figure
-      {"8/8/8/2k5/3N4/8/8/K7 b - -", "d4", true},      // ... an unguarded one it takes
-      {"8/8/8/8/1N6/8/8/k5RK b - -", "b4", false},     // in check from g1 only the checker counts
+      {"7k/8/8/8/3r4/8/3N4/3K4 b - -", "d2", false},  // the lone rook falls to the white king's recapture
+      {"7k/8/8/8/3r4/8/3N4/6K1 b - -", "d2", true},   // no recapture
+      {"8/8/8/2k5/3N4/8/8/K2R4 b - -", "d4", false},  // the king may not take a guarded figure
+      {"8/8/8/2k5/3N4/8/8/K7 b - -", "d4", true},     // ... an unguarded one it takes
+      {"8/8/8/8/1N6/8/8/k5RK b - -", "b4", false},    // in check from g1 only the checker counts
   };
   for (const Case& c : cases) {
     TOwnedChessboard position = FENPosition(c.fen, 10);
@@ -83,17 +83,15 @@ TEST(CaptureDefenceTests, BlackFiguresNearTheWhiteKing) {
     const char* square;
     bool reaches;
   } cases[] = {
-      {"Ke1 kh8 nh3", "h3", true},   // three files, two ranks
-      {"Ke1 kh8 nh4", "h4", false},  // three files, three ranks
-      {"Ke1 kh8 ra2", "a2", true},   // along the second rank to d2
-      {"Ke1 kh8 ra2 Pb2", "a2", false},
-      {"Ke1 kh8 ba5", "a5", true},   // down the diagonal to d2
+      {"Ke1 kh8 nh3", "h3", true},                                    // three files, two ranks
+      {"Ke1 kh8 nh4", "h4", false},                                   // three files, three ranks
+      {"Ke1 kh8 ra2", "a2", true},                                    // along the second rank to d2
+      {"Ke1 kh8 ra2 Pb2", "a2", false}, {"Ke1 kh8 ba5", "a5", true},  // down the diagonal to d2
       {"Ke1 kh8 pc3", "c3", true},
   };
   for (const Case& c : cases) {
     TChessboard board = MakePosition(c.figures);
-    EXPECT_EQ(board.CanBlackFigureReachWhiteKingZone(FileOf(SquareOf(c.square)), RankOf(SquareOf(c.square))),
-              c.reaches)
+    EXPECT_EQ(board.CanBlackFigureReachWhiteKingZone(FileOf(SquareOf(c.square)), RankOf(SquareOf(c.square))), c.reaches)
         << c.figures;
   }
 }

@@ -89,13 +89,12 @@ TEST(PawnRuns, WhitePawnsPromotingAndApproaching) {
     const char* square;
     bool near;
   } cases[] = {
-      {"Ka1 ke5 Nh4", "h4", true},   // three files, one rank
-      {"Ka1 ke5 Nh3", "h3", true},   // three files, two ranks
-      {"Ka1 ke5 Nh2", "h2", false},  // three files, three ranks
-      {"Ka1 ke5 Bh8", "h8", true},   // down the diagonal to f6
-      {"Ka1 ke5 Bh8 Pg7", "h8", false},
-      {"Ka1 ke5 Ra4", "a4", true},   // along the rank to d4
-      {"Kf3 kg5", "f3", true},       // the kings two steps apart
+      {"Ka1 ke5 Nh4", "h4", true},                                    // three files, one rank
+      {"Ka1 ke5 Nh3", "h3", true},                                    // three files, two ranks
+      {"Ka1 ke5 Nh2", "h2", false},                                   // three files, three ranks
+      {"Ka1 ke5 Bh8", "h8", true},                                    // down the diagonal to f6
+      {"Ka1 ke5 Bh8 Pg7", "h8", false}, {"Ka1 ke5 Ra4", "a4", true},  // along the rank to d4
+      {"Kf3 kg5", "f3", true},                                        // the kings two steps apart
       {"Kf2 kg5", "f2", false},
   };
   for (const Case& c : cases) {

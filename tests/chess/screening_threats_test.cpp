@@ -8,10 +8,10 @@ TEST(ScreeningThreats, PinnedBlackFigureOnARank) {
     const char* from;
     const char* pinned;  // nullptr: none
   } cases[] = {
-      {"4k3/3n4/8/8/B7/8/8/4K3 w - -", "a7", "d7"},  // the knight pinned on the diagonal a4-e8
-      {"4k3/3n4/8/8/8/8/8/4K3 w - -", "a7", nullptr},  // nothing pins it
-      {"1r2k3/8/8/8/8/8/8/R3K3 w - -", "a8", nullptr}, // a pin along the walked rank is not reported
-      {"4k3/4n3/8/8/8/8/8/4RK2 w - -", "e5", nullptr}, // the square on the king's file
+      {"4k3/3n4/8/8/B7/8/8/4K3 w - -", "a7", "d7"},     // the knight pinned on the diagonal a4-e8
+      {"4k3/3n4/8/8/8/8/8/4K3 w - -", "a7", nullptr},   // nothing pins it
+      {"1r2k3/8/8/8/8/8/8/R3K3 w - -", "a8", nullptr},  // a pin along the walked rank is not reported
+      {"4k3/4n3/8/8/8/8/8/4RK2 w - -", "e5", nullptr},  // the square on the king's file
   };
   for (const Case& c : cases) {
     TOwnedChessboard position = FENPosition(c.fen);
