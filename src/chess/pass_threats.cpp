@@ -82,3 +82,26 @@ bool TChessboard::HasMateWithinThreePliesOrFewer() {
   threePlies.m_pParent = m_pParent;
   return threePlies.HasMateWithinThreePlies2();
 }
+
+bool TChessboard::CanBlackReachSquareWithoutMateInOne(int file, int rank) {
+  uint8_t attacker;
+  const bool bAttacker = FindBlackAttackerOfSquare<NoKing, SkipPinned>(file, rank, attacker);
+  if (m_nMoves & 1) {
+    // White to move: in check no pass is possible, so only the attack counts.
+    if (m_WhiteKingChecker != CHECKER_NONE) return bAttacker;
+    return PlayWhitePassOnNextPly().CanBlackReachSquareWithoutMateInOne(file, rank);
+  }
+  if (!bAttacker) return false;
+  // Only the first attacker is tried, with each of its moves onto the square.
+  const int target = MakeSquare(file, rank);
+  TMove moves[MAX_SIDE_MOVES];
+  const uint8_t count = GenerateBlackFigureMoves(attacker, moves);
+  for (uint8_t i = 0; i < count; ++i) {
+    if (moves[i].m_To != target) continue;
+    TChessboard& child = CopyToChildSlot(*this);
+    const uint8_t made = child.MakeBlackMove(moves[i], false);
+    if (made == MM_NOTMADE) continue;
+    if (made != MM_MADE || !child.HasWhiteMateInOne()) return true;
+  }
+  return false;
+}

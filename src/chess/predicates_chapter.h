@@ -889,6 +889,11 @@ bool HasBlackFigureUnpunishedMove(int square, bool bCapturesOnly);
 // White has no mate within three plies by a check; writes the heuristic
 // into the search data's doubtful reason when true.
 bool IsBlackKingSurroundedAssertionBroken();
+// Black to move: the first unpinned black figure other than the king that
+// attacks (file, rank) has a move there after which White has no mate in
+// one (or that the move maker judges hopeless for White). White to move:
+// the same after a White pass; in check, whether such a figure exists.
+bool CanBlackReachSquareWithoutMateInOne(int file, int rank);
 // The white moves after which no black reply is refused or moves the figure
 // Black just moved back into an earlier position of the line.
 uint8_t ListWhiteMovesWithoutRepetitionAnswer(TMove* pMoves);
@@ -1692,6 +1697,27 @@ bool CanBlackCaptureOnSquare2(int file, int rank) const;
 // While White is in check: an evasion that mates, or such a capture.
 bool HasWhiteMateInTwoByCheckOrPinningCapture();
 
+// Forcing white moves: a check, a move leaving Black one legal move, a
+// capture opening a white line onto the black king, a move keeping a mate
+// threat (in one after a pass; within three plies after a capture Black
+// cannot answer by winning a queen or the capturer), or, with more than two
+// plies left after it, a move passing the material gate (White ahead, the
+// black king's flights no more than the move's capture earns, no white
+// figure hanging, Black with a safe move after a White pass exactly when
+// its king has a flight).
+
+// White's forcing moves not among the first count moves of the list,
+// appended; the new count.
+uint8_t AppendForcingWhiteMoves(uint8_t count, TMove* pMoves);
+// The leaner list of node analysis (a check counts only by the threat test
+// or the gate), written from the start; their number.
+uint8_t ListForcingWhiteMoves(TMove* pMoves);
+// Some move of that list leaves the moved figure (in single check the
+// checker) where Black cannot win it at once.
+bool HasForcingWhiteMoveWithSafeFigure();
+// After a Black pass (none in check) White mates in one by a figure move.
+bool HasWhiteMateInOneAfterBlackPass2();
+
  private:
 // Pawns of the colour in the box around the black king (capture_defence_tests.cpp).
 uint8_t CountPawnsInBlackKingBox(TFigureCode pawn, int radius) const;
@@ -2010,7 +2036,12 @@ bool HasMateWithinThreePliesOrFewer();
 // Steps of the quick mate in two.
 bool AreEvasionsMatedInOne();
 bool IsQuietMateThreatUnanswered();
-// Steps of the quicker-mate patterns.
+// Steps of the quicker-mate patterns and the forcing moves.
 bool KeepsMateThreat(const TMove& move, TChessboard& child) const;
 bool CouldWhiteTakeBlackQueen() const;
+// The material gate of a quiet candidate, asked after the move.
 bool PassesMaterialGate(const TMove& move, const TChessboard& before);
+bool DoesWhiteMoveKeepThreat(const TMove& move, TChessboard& child) const;
+bool CouldWhiteWinBlackQueen() const;
+bool IsLastMovedWhiteFigureSafe(const TMove& move);
+bool CanBlackTakeDoubleStepEnPassant(const TMove& move) const;

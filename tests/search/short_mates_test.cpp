@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+#include <vector>
+
 #include "board/search_data.h"
 #include "registers/temporary_register.h"
 #include "search_problem_support.h"
@@ -180,6 +184,25 @@ TEST(QuickerMatePatterns, CaptureAlreadyListedIsNotAppendedAgain) {
   ASSERT_EQ(count, 1);
   EXPECT_EQ(MoveText(list[0]), "h7b7");
   EXPECT_EQ(position->AppendWhiteCapturesOnSquareThreateningMate(SquareOf("b7"), count, list), count);
+}
+
+TEST(ForcingMoves, ListedMovesAreNotAppendedTwice) {
+  TOwnedChessboard position = FENPosition(QUIET_MATE_IN_TWO, 9);
+  TMove list[2 * SIDE_MOVE_LIST_SIZE];
+  const uint8_t count = position->AppendForcingWhiteMoves(0, list);
+  const std::vector<std::string> texts = MoveTexts(list, count);
+  // The check Rh8+ and the quiet Kb6, which threatens Rh8#.
+  EXPECT_NE(std::find(texts.begin(), texts.end(), "h1h8"), texts.end());
+  EXPECT_NE(std::find(texts.begin(), texts.end(), "c6b6"), texts.end());
+  EXPECT_EQ(position->AppendForcingWhiteMoves(count, list), count);
+  EXPECT_TRUE(position->HasForcingWhiteMoveWithSafeFigure());
+}
+
+TEST(ForcingMoves, BlackReachesASquareOnlyWithAFigure) {
+  // Only the king attacks d7; the knight reaches c7 and nothing mates.
+  TOwnedChessboard position = FENPosition("3k4/8/8/3n4/8/8/8/R3K3 b - - 0 1", 8);
+  EXPECT_FALSE(position->CanBlackReachSquareWithoutMateInOne(3, 6));
+  EXPECT_TRUE(position->CanBlackReachSquareWithoutMateInOne(2, 6));
 }
 
 TEST(QuickMateBeforeScreening, DepthLimitFollowsTheRootAndThePlies) {

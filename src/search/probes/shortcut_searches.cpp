@@ -92,8 +92,9 @@ bool TChessboard::HasMateWithinThreePlies() {
     if (known == REGISTER_MATE) return true;
     if (known == REGISTER_NO_MATE) return false;
   }
+  const uint32_t refusals = m_pSearchData->m_nHeuristicRefusals;
   const bool bMate = SearchMateWithinThreePlies();
-  StoreInTempRegister(3, bMate);
+  StoreShortSearchResult(3, bMate, refusals);
   return bMate;
 }
 
