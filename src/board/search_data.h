@@ -298,6 +298,9 @@ struct TSearchState {
   // the preset root candidates, 3 or more the shared list.
   uint8_t m_nRootListMode = 0;
   bool (*m_pfnWinMaterialTest)(const TChessboard&) = nullptr;
+  // The white figure Black can win, written by GetWinnableSingleWhiteMajorFigure
+  // and cleared by GetBlackGainAfterWhiteMove for its own answers.
+  TSquare m_sqWinnableFigure = NO_SQUARE;
   int32_t m_nDoubtfulReason = 0;  // the SH bit that pruned, or a small code
   uint8_t m_bLogMoves = 1;
   FILE* m_pLogFile = nullptr;

@@ -69,7 +69,7 @@ bool TChessboard::IsBlackLeftWithoutCounterplay() {
     // Without a queen there is no queen to keep, and nothing is decided here.
     if (queen == NO_SQUARE || CanBlackTakeOnSquare(queen)) return false;
   }
-  return GetBlackPromotionThreatValue() == 0;
+  return GetBestSafeBlackPromotionGain() == 0;
 }
 
 bool TChessboard::IsKeySquareMoveDecisive() {

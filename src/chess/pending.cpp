@@ -24,11 +24,7 @@ bool TChessboard::IsLockedExceptWhiteQueen(int) { return false; }
 // Not yet built: the single-queen-mate decision of the search; neutral behaviour: the heuristic is never switched on.
 bool TChessboard::TrySetSingleQueenMate() { return false; }
 
-// Not yet built: the guard test of black figures; neutral behaviour: Black can always guard the square.
-bool TChessboard::CanAnyBlackFigureGuardSquare(int, int) { return true; }
-
-// Not yet built: guard and promotion tests around the black king; neutral behaviour: White guards and promotes nothing.
-bool TChessboard::CanWhiteGuardSquareInOneMove2(int, int, uint8_t) { return false; }
+// Not yet built: the promotion test around the black king; neutral behaviour: White promotes nothing.
 bool TChessboard::IsWhitePawnPromotionUnstoppable() { return false; }
 
 // Not yet built: the knights' guard test; neutral behaviour: true (no bishop-placement proof, no bishop-pass reduction).
@@ -41,8 +37,6 @@ bool TChessboard::TestWhiteKnightsForBishopPassReduction() { return false; }
 bool TChessboard::TestPawnsForBishopPassReduction(int) { return false; }
 // Not yet built: the queen-against-rook pattern match; neutral behaviour: false.
 bool TChessboard::MatchesQueenVersusRookPattern() const { return false; }
-// Not yet built: the en-prise test of the last white move; neutral behaviour: false.
-bool TChessboard::IsLastMovedWhiteFigureEnPrise() { return false; }
 // Not yet built: the flight-square bound of node analysis; neutral behaviour: false.
 bool TChessboard::HasBlackKingMoreFlightSquaresThan(int) { return false; }
 // Not yet built: Black's escapes from a short mate; neutral behaviour: 1, Black has a way out.
@@ -84,16 +78,5 @@ bool TChessboard::CanWhiteWinFigureOnSquareByCheck(int, uint8_t) { return false;
 // Not yet built: the move list of the selection test of the shallow mate tests; neutral behaviour: no safe selected move.
 bool TChessboard::HasSafeWhiteMoveAmongSelected() { return false; }
 
-// Not yet built: whether White attacks a square after a move (played in place); neutral behaviour: true, the
-// square stays covered.
-bool TChessboard::IsSquareAttackedByWhiteAfterMove(int, int, const TMove&) { return true; }
-// Not yet built: the white figure Black wins after a move (played in place); neutral behaviour: none.
-TValueAndSquare TChessboard::FindWhiteFigureWonByBlackAfterMove(const TMove&) { return {}; }
 // Not yet built: whether a white figure other than the king guards a square in one move; neutral behaviour: false.
 bool TChessboard::CanWhiteGuardSquareInOneMove(int, int) { return false; }
-// Not yet built: the guarding moves of a black figure; neutral behaviour: none.
-uint8_t TChessboard::GenerateBlackFigureMovesGuardingSquare(int, int, TMove*) { return 0; }
-// Not yet built: whether Black attacks a square after a move (played in place); neutral behaviour: false.
-bool TChessboard::IsSquareAttackedByBlackAfterMove(int, int, const TMove&) { return false; }
-// Not yet built: the black promotion threat; neutral behaviour: a threat (8), so Black is never judged helpless by it.
-uint8_t TChessboard::GetBlackPromotionThreatValue() { return 8; }

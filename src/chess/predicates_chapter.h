@@ -413,6 +413,119 @@ uint8_t CountBlackKingEscapesAroundSquare(int square);
 // The same after the move played in place; the position is restored.
 uint8_t TestBlackKingSquareAfterMove(int square, const TMove& move);
 
+// Guarding a square in one move (guard_moves.cpp): the moves of a side after
+// which the square is attacked by that side or occupied by the moved figure.
+// A figure standing on the square never counts; pinned figures move only
+// along their pins; in check only legal moves count. Lists may hold a move
+// twice (by a figure's own rule and again by the line it uncovers).
+
+// Room a caller gives for the guard moves of one figure, and of a whole side.
+static constexpr int MAX_FIGURE_GUARD_MOVES = 2 * MAX_FIGURE_MOVES;
+static constexpr int MAX_SIDE_GUARD_MOVES = 255;
+// White's guarding moves, in the order of the figures from a1 up.
+uint8_t ListWhiteMovesControllingSquare(int file, int rank, TMove* pMoves);
+// The moves of the black figure on the square that guard the target (none
+// for an empty square or a white figure); the boolean form.
+uint8_t GenerateBlackFigureMovesGuardingSquare(int square, int target, TMove* pMoves);
+bool CanBlackFigureGuardSquare(int square, int target);
+// Black's guarding moves of every figure but the one on the excluded square.
+uint8_t ListBlackMovesGuardingSquareExcept(int file, int rank, TMove* pMoves, int excluded);
+// The side attacks (file, rank) after the move played in place (a pawn
+// reaching the last rank with promotion 0 becomes a queen).
+bool IsSquareAttackedByWhiteAfterMove(int file, int rank, const TMove& move);
+bool IsSquareAttackedByBlackAfterMove(int file, int rank, const TMove& move);
+// After the black move, not yet played, the moved figure (the promoted one,
+// the castled rook) or a line it uncovers attacks the square.
+bool DoesBlackMoveGuardSquare(const TMove& move, int square);
+// The promotions of the pawn onto the promotion square from which the new
+// figure reaches the target, the pawn's square counted empty: the knight for
+// a jump, queen then rook along a rank or file, queen then bishop along a
+// diagonal; 0, 1 or 2 moves written. Colours are not looked at.
+uint8_t ListPromotionsAttackingSquare(int pawnFile, int pawnRank, int promotionFile, int promotionRank,
+                                      int targetFile, int targetRank, TMove* pMoves);
+// The figure of the side on the square may try to guard despite a pin: the
+// king, an unpinned figure, a pawn that can still push along its king's file
+// or take the figure pinning it on a diagonal.
+template <uint8_t Side>
+bool MayFigureGuardDespitePin(int square) const;
+
+
+// Black's answers of one move around a square (black_guards.cpp).
+
+// Black's guarding moves of the figures not on the excluded square nor on the
+// target, not attacking the target already, that White cannot take at once: no
+// white figure but the king attacks the landing square once the mover has
+// left, nor does the white king stand beside it undefended. In the order of
+// the figures; the caller gives room for MAX_SIDE_GUARD_MOVES.
+uint8_t ListSafeBlackMovesGuardingSquare(int file, int rank, TMove* pMoves, int excluded);
+uint8_t ListSafeBlackGuardingMoves(int file, int rank, TMove* pMoves) {
+  return ListSafeBlackMovesGuardingSquare(file, rank, pMoves, NO_SQUARE);
+}
+// The safe guarding moves of either square that also guard the other; a move
+// guarding both can come twice.
+uint8_t ListBlackMovesGuardingBothSquares(int first, int second, TMove* pMoves);
+// Black to move: a reply, up to the first one onto the excluded square, that
+// White cannot win against, that leaves an unpinned black figure other than
+// the king attacking the square, or after which, White passing, the moved
+// figure has a guarding move.
+bool CanBlackReplyGuardSquare(int square, int excluded);
+// Black can guard the square with one move, or move away the figure on it
+// (not a pawn).
+bool CanBlackGuardOrVacateSquare(int file, int rank);
+// 1 when a black bishop, rook, queen or knight has a legal move (White to
+// move: after White's pass), else 0.
+uint8_t CanBlackOfficerMove();
+// A move of the black figure on the square (with bCapturesOnly a capture)
+// after which White has no mate in one; the move maker's verdict that White
+// cannot win counts too.
+bool CanBlackFigureMoveAvoidMateInOne(int square, bool bCapturesOnly);
+// The same with either side to move: White to move passes first, or in check
+// must leave the figure an escape after every answer (taking it ends it).
+bool CanBlackFigureAvoidMateInOne(int square);
+// The black queen on the square has a legal move (a capture included) from
+// which it sees the white king.
+bool CanBlackQueenGiveCheck(int square);
+// After the move played in place (a pawn reaching its last rank becomes a
+// queen), the guard test and the safe guarding moves of the square.
+bool CanAnyBlackFigureGuardSquareAfterMove(int square, int from, int to);
+uint8_t ListSafeBlackGuardingMovesAfterMove(int square, int from, int to, TMove* pMoves);
+
+// Black rescues and safe black captures (black_rescues.cpp). A landing
+// square is safe when White cannot take the figure there at once.
+
+// The black figure on the square (not a pawn) steps to a safe square, or
+// another black figure guards the square from a safe one; the list form
+// writes every such move in square order of the moving figure.
+bool CanBlackRescueFigureOnSquare(int file, int rank);
+uint8_t ListBlackRescueMoves(int file, int rank, TMove* pMoves);
+// The black officer on the square attacks a white officer it wins: a dearer
+// one, or one White cannot take back on; the same after a move in place.
+bool DoesBlackFigureWinWhiteOfficer(int square);
+bool DoesBlackFigureWinWhiteOfficerAfterMove(int square, const TMove& move);
+// A black queen (or rook) takes on the square and White cannot take back.
+bool CanBlackQueenOrRookTakeOnSquareSafely(int square);
+bool CanBlackQueenTakeOnSquareSafely(int square);
+
+// The threat of a black pawn (black_pawn_threat.cpp).
+
+// Black pawns count 1 each, black officers their value unless pinned or
+// walled in; the officer form leaves the pawns out.
+static uint16_t GetActiveBlackMaterial(const TChessboard& position);
+static uint16_t GetActiveBlackOfficerMaterial(const TChessboard& position);
+// Black has play enough that a white guard on a pawn's way counts only as
+// doubtful: White has few officers, or Black has plenty of active officers
+// against White's and a king with room.
+bool HasBlackStrongCounterplay();
+// The black pawn on (file, rank) (or assumed there, over the white figure it
+// would take): 0 White stops or wins it, 1 it runs through or wins by a
+// capture, 255 doubtful. With White to move White's captures of it come
+// first; with Black to move its captures, judged from the square taken on.
+uint8_t EvaluateBlackPawnThreat(int file, int rank);
+// White's figure on `attacker` may take the pawn: no other black pawn on the
+// second rank then promotes on a free square that only that figure guarded
+// (true when Black has no other such pawn).
+bool CanWhiteFigureTakePawnKeepingPromotionGuards(int attacker, int pawn);
+
 // Attack tests around the black king and of single white moves.
 
 // A square next to (file, rank) that Black does not attack is attacked by two
@@ -569,6 +682,177 @@ bool HasWhitePromotedToQueenRecently() const;
 // checks and pins. With Black to move: the white figure that has just moved
 // is unguarded and attacked.
 bool CanSideToMoveWinLastMovedFigure() const;
+
+// Material and exchanges: what a capture wins, the figure that has just
+// moved, what Black wins back, and the small material searches. Values are
+// the figure values of the board (pawn 1, bishop and knight 3, rook 5, queen
+// 9, king 10); a value-and-square pair names nothing by (0, NO_SQUARE).
+// Figures lifted for a test are put back before the answer.
+
+// The figure that has just moved (on the last move's target square).
+// Black to move, after a white pawn move: Black wins the pawn, en passant
+// included, or by outnumbering its defenders.
+bool CanBlackWinLastMovedWhitePawn() const;
+// The figure on the last target, counted as a queen, falls to White: a
+// cheaper white attacker, or more attackers than the black king can meet.
+bool CanWhiteWinQueenOnLastTarget() const;
+// After a black move from the sixth or seventh rank: a white pawn promotes
+// safely on an eighth-rank square a knight on the vacated square would cover.
+bool CanWhitePromoteOnKnightSquareOfLastOrigin();
+// White to move: the black figure that has just moved falls to White by the
+// static count (a cheaper attacker, or more attackers than defenders and the
+// cheapest defender worth at least the dearest attacker). Its mirror asks the
+// same of the white figure that has just moved, with Black to capture.
+bool CanWhiteWinLastMovedBlackFigure() const;
+bool IsLastMovedWhiteFigureEnPrise() const;
+// White can take the black figure that has just given check (not a
+// discovered check): the king when the checker is unguarded, or an unpinned figure.
+bool CanWhiteCaptureLastMovedChecker();
+
+// White wins a black figure by the static exchange rules: the cheapest
+// attacker first, the count of attackers against defenders, the black king
+// next to the square. SH_SWEEPINGWHITEROOK lets only white rooks capture.
+// The square of the most valuable black figure the white figure on the
+// square wins by capturing it (the earlier capture on equal values);
+// NO_SQUARE when none.
+TSquare FindWinningCaptureOfFigure(int square);
+// The first black queen, rook, bishop or knight (by kind, then square) that
+// White wins with its next move; NO_SQUARE when none.
+TSquare FindBlackFigureWhiteCanWin();
+// Some black officer (on the squares the one-colour mode leaves in play) can
+// be taken safely by a white figure after which Black can take no other
+// white officer.
+bool CanWhiteWinBlackOfficerCleanly();
+// The first black figure on the eight lines from the black king that a white
+// queen takes without Black taking back (in check: the checker); NO_SQUARE
+// when none. The first form takes the listed queen, the scanning form every
+// white queen in square order.
+TSquare FindQueenCaptureOnBlackKingLines();
+TSquare FindQueenCaptureOnBlackKingLinesScanning();
+
+// What the side to move wins at once, in the coarse values: 9 a promotion
+// the opponent cannot answer by winning the new queen, or a queen taken; 5 a
+// rook; 3 a bishop or knight; 1 a pawn (en passant included); 0 nothing.
+// Any legal capture counts at full value.
+uint8_t GetBestMaterialGainOfSideToMove();
+
+// Promotions judged by the exchange on the promotion square: whether the
+// pawn may go there, and the net gain in pawn units.
+// A white pawn onto the eighth rank: 8 unopposed; against a single black
+// defender White can take in turn, that defender's value less 1.
+TPromotionOutcome EvaluateWhitePromotionMove(int fromFile, int fromRank, int toFile, int toRank);
+// A white pawn onto (target): (1, 8) when Black cannot take there, the
+// exchange margin when White wins it back, (0, 0) when the pawn is lost or
+// may not move there.
+TPromotionOutcome EvaluateWhitePawnExchangeOnSquare(int pawnFile, int pawnRank, int toFile, int toRank);
+// A black pawn onto the first rank: (1, 8) when White cannot take the new
+// queen; the strict form stops there, the other counts White's recapture
+// against Black's support of the square.
+TPromotionOutcome EvaluateBlackPromotionSquareStrict(int pawnFile, int pawnRank, int toFile, int toRank);
+TPromotionOutcome EvaluateBlackPromotionSquare(int pawnFile, int pawnRank, int toFile, int toRank);
+// Can a white pawn promote from one square to the other without losing the
+// new figure?
+bool IsWhitePromotionSafe(int from, int to);
+
+// What Black wins.
+// The most valuable white bishop, rook, queen or knight Black wins at once
+// (in check: the checker or the king's capture), the lower square on equal
+// values; the AfterMove probe asks it after the move played in place.
+TValueAndSquare FindWhiteFigureWonByBlack();
+TValueAndSquare FindWhiteFigureWonByBlackAfterMove(const TMove& move);
+// The same near the black king only (IsWhiteFigureInRangeOfBlackKing), with
+// the AfterMove probe.
+TValueAndSquare FindBestBlackCaptureInPlace();
+TValueAndSquare FindBestBlackCaptureAfterMove(const TMove& move);
+// The most valuable white officer Black can take (CanBlackTakeOnSquare), the
+// lower square on equal values; in check the checker or the king's capture.
+TValueAndSquare FindBestBlackCapture();
+// The best gain of a black promotion on the first rank: 8 plus the figure
+// taken; the Safe form counts only promotions White cannot answer by taking
+// the new queen.
+uint8_t GetBestBlackPromotionGain();
+uint8_t GetBestSafeBlackPromotionGain();
+// Black to move after a white move: what Black wins at once, mostly the
+// figure that has just moved, else White's single queen or rook. With
+// bEvenMinorTrade an even trade of a minor figure counts as value - 1. Sets
+// the search data's winnable-figure square (NO_SQUARE for its own answers).
+uint8_t GetBlackGainAfterWhiteMove(bool bEvenMinorTrade);
+// White's single queen (or, without a queen, single rook) that Black wins at
+// once: 9 or 5, its square into the search data's winnable-figure square; 0.
+uint8_t GetWinnableSingleWhiteMajorFigure();
+// The black king stepping from the interior onto the edge square (file,
+// rank): the value of the black officer it leaves attacked and undefended
+// (0, 3, 5 or 9). The After form asks it of the position after the step.
+uint8_t GetValueLeftHangingByBlackKingStepToEdge(int file, int rank);
+uint8_t GetValueLeftHangingAfterBlackKingStep() const;
+// After a black move of a boxed-in figure: it has room again (two free
+// directions), or a line leads it to a safe square or a worthwhile capture.
+bool CanMovedBlackSliderEscapeOrCapture() const;
+// After Black took a white figure: the white figure that has lost its only
+// guard by it; NO_SQUARE when none. The second form asks, of the position
+// before the capture, about the figure on the square.
+TSquare GetSquareGuardedOnlyByCapturedFigure() const;
+TSquare FindSquareGuardedOnlyByFigureOn(int square) const;
+// After Black took a white figure that was pinned: White cannot take back.
+bool IsCaptureOfPinnedWhiteFigureUnanswered() const;
+
+// Material counts around the kings.
+// The black pawn that alone attacks the square and stands unguarded; 0 when none.
+TSquare FindUndefendedBlackPawnSoleAttacker(int square) const;
+// One of the first count squares (below 64) holds a figure worth less than value.
+bool HasListedFigureBelowValue(int count, const uint8_t* pSquares, int value) const;
+// The black queen on the square has at most two squares along its lines.
+bool HasBlackQueenFewerThanThreeSquares(int square) const;
+// Black officers within two files and ranks of the black king; one on the
+// excepted square (-1: none) counts only while White does not attack it.
+uint8_t CountBlackOfficersNearBlackKingExcept(int square) const;
+// The black officers the figure on the square attacks (a white figure) or
+// protects (a black one), ATTACKER_PINNED added where a pin forbids the move;
+// their number.
+uint8_t ListBlackOfficersSeenByFigure(int square, uint8_t* pSquares) const;
+// The same for the white figures the figure reaches; on an empty square the
+// white figures next to it.
+uint8_t ListWhiteFiguresReachedBy(int square, uint8_t* pSquares) const;
+
+// The small material searches. Children go into the ply slots below the
+// position.
+// Black wins, within plies (odd: Black to move), material reaching the
+// threshold from the balance that White cannot win back; with a list, every
+// such black move is written and their number returned.
+uint8_t CanBlackWinMaterialWithinPlies(int plies, int16_t threshold, int16_t balance, TMove* pMoves);
+// White, within plies (odd: White to move), wins a net two pawns or more
+// into a position the search data's m_pfnWinMaterialTest accepts.
+bool CanWhiteWinMaterialWithinPlies(int plies, int16_t balance);
+// Three white figures besides pawns hold the black king's zone and no black
+// officer can move.
+bool IsBlackKingZoneHeldWithOfficersStuck();
+// With five plies or more left: White wins material within three plies into
+// a held king zone (the leaf test installed for the search and put back).
+bool CanWhiteWinMaterialIntoHeldKingZone(int16_t balance);
+// Black to move: every reply (king steps toward the edge not examined) lets
+// White win a black officer cleanly.
+bool DoesEveryBlackReplyLetWhiteWinOfficer();
+// Keeps the legal black moves and orders them by the value they capture,
+// checks first among equals; the new count.
+uint8_t FilterAndOrderBlackMovesByCapture(uint8_t count, TMove* pMoves);
+
+// Small pattern tests around the black king.
+// King steps from the square to the centre (files c-f, ranks 3-6) over
+// squares White does not attack, 64 when none. The two 64-entry caches
+// belong to the caller, which fills them with -1 before its first call and
+// resets them between its own calls; depth is 1 for the first square.
+int8_t FindBlackKingPathLengthToCentre(int square, int8_t* pAttackCache, int8_t* pLengthCache, int depth) const;
+// The obstacles strictly between the two squares of one line (the second
+// excluded): 1 each, 8 for a black figure Black defends and for a blocked
+// white pawn without a capture.
+uint8_t CountObstaclesOnStraightPath(int fromFile, int fromRank, int toFile, int toRank) const;
+// The obstacles on the way from the black king's zone toward (file, rank); 0
+// within two king steps.
+uint8_t CountObstaclesTowardBlackKing(int file, int rank) const;
+// Within a file or a rank of the black king, and near it by distance or by
+// an open way.
+bool IsSquareNearBlackKing(int file, int rank) const;
+
 // White can win the black figure on the square by a pin or a checking move.
 bool CanWhiteWinFigureOnSquareByCheck(int square, uint8_t flag);
 // True when Black can take a white queen (a white rook when White has no
@@ -809,19 +1093,8 @@ bool CanWhitePawnAdvanceSafelyTo(int square);
 
 // Questions of the guard and material tests that the judgements ask.
 
-// White attacks (file, rank) after the move played in place.
-bool IsSquareAttackedByWhiteAfterMove(int file, int rank, const TMove& move);
-// After the move played in place: the most valuable white officer Black then
-// wins, (0, NO_SQUARE) for none.
-TValueAndSquare FindWhiteFigureWonByBlackAfterMove(const TMove& move);
 // Some white figure other than the king comes to guard (file, rank) in one move.
 bool CanWhiteGuardSquareInOneMove(int file, int rank);
-// The legal moves of the black figure on the square after which it guards target.
-uint8_t GenerateBlackFigureMovesGuardingSquare(int square, int target, TMove* pMoves);
-// Black attacks (file, rank) after the move played in place.
-bool IsSquareAttackedByBlackAfterMove(int file, int rank, const TMove& move);
-// The largest gain of a black promotion White cannot answer by taking the new figure; 0 when none.
-uint8_t GetBlackPromotionThreatValue();
 
 // Pawns one or two steps from promotion, judged without a search.
 
@@ -929,8 +1202,6 @@ bool MatchesQueenVersusRookPattern() const;
 // On rank of square toward the black king's file: the square of the first
 // black figure other than the king when it is pinned, else 0.
 uint8_t FindPinnedBlackFigureOnRank(int square);
-// The white figure that moved last can be taken without loss.
-bool IsLastMovedWhiteFigureEnPrise();
 // With the black king lifted: more than n flight squares.
 bool HasBlackKingMoreFlightSquaresThan(int n);
 // Black to move: some black figure move avoids White's mate in one (the
@@ -1765,23 +2036,60 @@ bool HasBatteryParryingCheck(int target);
 // Black cannot take the figure from `from` once on the square (king_approach.cpp).
 bool IsSafeQueenLanding(int from, int square);
 bool IsOnlyFigureBetween(int square, int linePiece, int end) const;
-// The rules of CanWhiteFigureCoverBlackKingNeighbourInOneMove for one
-// square next to the black king, by the kind of the figure on `from`
-// (king_approach.cpp); every move respects the figure's pin.
-bool CanWhiteKingCoverSquare(int from, int target);
-bool CanWhiteCastlingRookCoverSquare(int target);
-bool CanWhitePawnCoverSquare(int from, int target) const;
-bool CanWhiteLineFigureCoverSquare(int from, int target, uint8_t kindBits) const;
-bool CanWhiteRookCoverSquare(int from, int target) const;
-bool CanWhiteKnightCoverSquare(int from, int target) const;
-// The figure on `from` stands alone between a white line piece behind it and
-// the target, and has a move off that line.
-bool CanWhiteFigureUnmaskLineOnSquare(int from, int target);
-// A generated move of the figure on `from` (a pawn, a knight or the king)
-// passes the test and is legal: the king's steps onto squares Black does not
-// attack with its square emptied, the others by their pin.
-template <typename MoveTest>
-bool HasLegalWhiteMoveWhere(int from, MoveTest test);
+// Where the guard rules put the moves they find: the caller's list, never
+// written past its room, or without a list only the news that one exists.
+struct TGuardMoveSink {
+  TMove* m_pMoves = nullptr;
+  uint8_t m_Capacity = 0;
+  uint8_t m_Count = 0;
+  // True when the search may stop: at the first move when there is no list.
+  bool Add(const TMove& move);
+  bool Add(int from, int to, uint8_t promotedKind = 0);
+};
+// The guard rules of one figure of the side (guard_moves.cpp), by its kind:
+// the moves after which the target is attacked by the side or occupied by
+// the moved figure, every move within the figure's pin; true when the sink
+// says stop. In check only legal moves count.
+template <uint8_t Side>
+bool CollectFigureGuardMovesOf(int from, int target, TGuardMoveSink& sink);
+template <uint8_t Side>
+bool CollectGuardEvasionsOf(int from, int target, TGuardMoveSink& sink);
+template <uint8_t Side>
+bool CollectKingGuardMovesOf(int from, int target, TGuardMoveSink& sink);
+template <uint8_t Side>
+bool CollectPawnGuardMovesOf(int from, int target, TGuardMoveSink& sink);
+template <uint8_t Side>
+bool CollectLineGuardMovesOf(int from, int target, uint8_t kindBits, TGuardMoveSink& sink);
+template <uint8_t Side>
+bool CollectRookGuardMovesOf(int from, int target, TGuardMoveSink& sink);
+// The figure alone screens a line figure of its side from the target and moves off the line.
+template <uint8_t Side>
+bool CollectUnmaskingGuardMovesOf(int from, int target, TGuardMoveSink& sink);
+// The same over the side's figures in square order, the one on the target
+// and the excluded square left out, pinned ones with the pawn exceptions.
+template <uint8_t Side>
+bool CollectSideGuardMovesOf(int target, int excluded, TGuardMoveSink& sink);
+template <uint8_t Side>
+bool IsSquareAttackedAfterMoveOf(int file, int rank, const TMove& move);
+template <uint8_t Side>
+bool DoesMovedFigureAttackSquareOf(const TMove& move, int square);
+template <uint8_t Side>
+bool DoesMoveUnmaskLineOf(int from, int to, int target) const;
+template <uint8_t Side>
+bool IsFigurePinnedOf(int square) const;
+template <uint8_t Side>
+bool IsEnPassantIllegalOf(const TMove& move) const;
+// Steps of the black rescues (black_rescues.cpp).
+bool IsSafeBlackLanding(const TMove& move);
+template <bool bList>
+uint8_t CollectBlackRescueMoves(int file, int rank, TMove* pMoves);
+template <bool bRooksToo>
+bool CanBlackHeavyFigureTakeOnSquareSafely(int target);
+// Steps of the black pawn threat (black_pawn_threat.cpp).
+bool HasBlackPawnWinningCapture(int file, int rank);
+uint8_t JudgeWhiteCaptureOfBlackPawn(int file, int rank);
+uint8_t JudgeBlockedPromotionSquare(int file, int pawnRank, bool bCounterplay);
+uint8_t WalkBlackPawnPath(int file, int rank, uint8_t result);
 // The approach of HasWhiteApproachMoveTowardBlackKing by the white king on
 // the square, and by another white figure (not the queen) on it.
 bool CanWhiteKingApproachBlackKing(int square);

@@ -9,6 +9,11 @@ TEST(BlackDefenceTests, WhiteStillCapturesAfterEveryReply) {
   TOwnedChessboard mate = FENPosition("k7/1Q6/1K6/8/8/8/8/8 b - -", 10);
   EXPECT_TRUE(mate->CanWhiteStillCaptureFigureAfterEveryBlackMove(SquareOf("a8")));
   EXPECT_TRUE(mate->DoesWhiteMoveLeaveBlackHelpless()) << "checked without an answer";
+  // No black rook, the queen safe, nothing to promote: lost without a look at checks.
+  TOwnedChessboard quiet = FENPosition("7k/8/8/8/8/8/8/Q3K3 b - -", 10);
+  EXPECT_TRUE(quiet->DoesWhiteMoveLeaveBlackHelpless());
+  TOwnedChessboard promotion = FENPosition("7k/8/8/8/8/8/p7/1Q2K3 b - -", 10);
+  EXPECT_FALSE(promotion->DoesWhiteMoveLeaveBlackHelpless()) << "the pawn a2 takes the queen";
   // The knight a1: wherever it goes the queen takes it safely, and after a
   // king move it still stands where the queen takes it.
   TOwnedChessboard knight = FENPosition("7k/8/8/8/8/2Q5/8/n6K b - -", 10);

@@ -68,6 +68,9 @@ bool IsQueenPinningRookBesideBlackKing() const;
 // temporary register under K plies.
 bool FindMateWithShortcutBelow5Plies();
 bool FindMateWithShortcutBelow7Plies();
+// Black to move: White, given a free move by a Black pass, mates within the
+// shortcut search below 7 plies. False while Black is in check (no pass).
+bool HasWhiteMateAfterBlackPass();
 // White to move: White forces mate in nMoves moves (2 nMoves - 1 plies),
 // whatever the plies left beyond that; nMoves 1 to 4. Stores only mates.
 bool FindMateInNMoves(uint16_t nMoves);

@@ -164,3 +164,10 @@ bool TChessboard::IsReplyMatedInQuickPass() {
   // With 4 plies the shortcut search is the capped test above.
   return m_nMoves > 4 && FindMateWithShortcutBelow5Plies();
 }
+
+// The mate after a Black pass: a white move that gives no check survives
+// beside the black king only when White, given a free move, mates.
+bool TChessboard::HasWhiteMateAfterBlackPass() {
+  if (m_BlackKingChecker != CHECKER_NONE) return false;
+  return PlayBlackPassOnNextPly().FindMateWithShortcutBelow7Plies();
+}
