@@ -24,12 +24,8 @@ bool TChessboard::TestWhiteKnightsForBishopPassReduction() { return false; }
 bool TChessboard::TestPawnsForBishopPassReduction(int) { return false; }
 // Not yet built: the queen-against-rook pattern match; neutral behaviour: false.
 bool TChessboard::MatchesQueenVersusRookPattern() const { return false; }
-// Not yet built: the pinned figure on a rank; neutral behaviour: none (0).
-uint8_t TChessboard::FindPinnedBlackFigureOnRank(int) { return 0; }
 // Not yet built: the flight-square bound of node analysis; neutral behaviour: false.
 bool TChessboard::HasBlackKingMoreFlightSquaresThan(int) { return false; }
-// Not yet built: the safe battery test; neutral behaviour: false.
-bool TChessboard::HasWhiteSafeBatteryAgainstSquare(int) { return false; }
 
 // Not yet built: the line count of the king chase; neutral behaviour: no lines.
 uint8_t TChessboard::CountLinesOfListedSquares() { return 0; }
@@ -39,16 +35,7 @@ bool TChessboard::TestLinesAroundSquare(int) { return false; }
 // Not yet built: the walled-in test of a white figure with its bishop tests beside the black king; neutral
 // behaviour: never walled in.
 bool TChessboard::IsWhiteFigureWalledIn(int) const { return false; }
-// Not yet built: the tests of the queen-pin pattern; neutral behaviour: no pawn break, no record.
-bool TChessboard::CanBlackPawnCaptureNearKingSafely() { return false; }
-bool TChessboard::CanBlackPawnFreeBlockedDLFUFigure() { return false; }
-void TChessboard::ComputeQueenPinRecord(int) {
-  TQueenRookPattern& record = m_pSearchData->m_QueenRookPattern;
-  record.m_aQueenSquares[0] = record.m_aQueenSquares[3] = NO_SQUARE;
-}
 
-// Not yet built: the queen-backed square test; neutral behaviour: false.
-bool TChessboard::HasQueenBackedSquareAround(int, int) { return false; }
 
 // Not yet built: the quick mobility test of a black figure; neutral behaviour: true (the figure can move).
 bool TChessboard::CanBlackFigureMoveIgnoringPins(int, int) { return true; }
@@ -62,5 +49,5 @@ bool TChessboard::CanWhiteWinFigureOnSquareByCheck(int, uint8_t) { return false;
 // Not yet built: the move list of the selection test of the shallow mate tests; neutral behaviour: no safe selected move.
 bool TChessboard::HasSafeWhiteMoveAmongSelected() { return false; }
 
-// Not yet built: whether Black wins a white figure; neutral behaviour: true (the black rook gets out by taking it).
-bool TChessboard::CanBlackCaptureOnSquare(int, int) { return true; }
+// Not yet built: whether a white figure other than the king guards a square in one move; neutral behaviour: false.
+bool TChessboard::CanWhiteGuardSquareInOneMove(int, int) { return false; }

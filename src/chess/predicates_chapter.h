@@ -922,6 +922,238 @@ bool CanBlackCaptureOtherWhiteHeavyFigure(int square);
 // square is emptied for the question.
 bool IsSquareAttackedByWhiteWithSquareEmptied(int file, int rank, int emptied);
 
+// The defence screening's judgements of a black reply: captures, defences
+// and pawn moves.
+
+// Black wins the white figure on (file, rank): the king takes it unguarded,
+// or an unpinned black figure takes it and White cannot take back (a lone
+// attacker never against the white king beside it). In check only the
+// checker is taken; in double check only by the king.
+bool CanBlackCaptureOnSquare(int file, int rank);
+// Black to move: some reply saves the black figure on (file, rank) from
+// White's pawns and safe captures (it moves to safety or takes a white
+// officer, or another move covers it); a reply ending the attack counts.
+bool HasBlackMoveSavingFigureOnSquare(int file, int rank);
+// The black figure on (file, rank) reaches the white king's square or a
+// neighbour of it in one move (sliders along open lines).
+bool CanBlackFigureReachWhiteKingZone(int file, int rank) const;
+// Some black pawn can push or take (no pin test; en passant not counted).
+bool CanAnyBlackPawnMove() const;
+// The black pawn on the square can push, take or take en passant, pins respected.
+bool CanBlackPawnMove(int square) const;
+// Some black pawn can take a white figure, pins respected (no en passant).
+bool CanAnyBlackPawnCapture() const;
+// A white figure other than the king diagonally behind the square (one rank
+// below) that may step onto it as far as a pin to the black king's line goes.
+bool HasFreeWhiteFigureBehindSquare(int square) const;
+// Under SH_DONTLETFIGUREUNBLOCK: a movable black pawn stands where a figure
+// of the root's blocked-officer list would go (a knight's jump from a knight,
+// beside a bishop, rook or queen on its lines), so its move frees the figure.
+bool CanBlackPawnMoveFreeListedFigure() const;
+// After Black took on the last move's square: White retakes safely with a
+// like figure or a queen (a pawn by a pawn or bishop too), or with a pawn
+// about to promote, where the square lay within the black king's range.
+bool CanWhiteRegainCapturedFigure();
+// The white figure on the square has a one-step move its pin allows (the
+// king: a safe neighbour; a knight: any jump when not pinned).
+bool CanWhiteFigureMoveOneStep(int square);
+// Black pawns on the second rank, with the flag also on the third.
+uint8_t CountBlackPawnsNearPromotion(bool bThirdRankToo) const;
+// Pawns of the colour in the box of radius + 1 around the black king (for
+// White a box down to the third rank reaches the second).
+uint8_t CountBlackPawnsInBlackKingBox(int radius) const;
+uint8_t CountWhitePawnsInBlackKingBox(int radius) const;
+
+// The defence screening's judgements of a black reply: threats against and
+// by black figures.
+
+// The black figure on the square attacks a white figure (the king included)
+// within two king steps of the black king / a white officer anywhere; its
+// lines run through white figures up to the first black one.
+bool DoesBlackFigureAttackWhiteFigureNearBlackKing(int square) const;
+bool DoesBlackFigureAttackWhiteOfficer(int square) const;
+// The white figure on `from` taking the black figure on `victim` would free a
+// square beside the black king that it alone covers, or leave a white officer
+// beside the king unprotected: true when it frees a square and Black then
+// wins a white figure worth at least the victim.
+bool DoesWhiteCaptureLoosenGripOnBlackKing(int from, int victim);
+// The highest threat score over the listed black figures (pFlags[i] set:
+// only unpinned white pawns count, or a black queen attacked by a cheaper
+// figure); a figure that has just moved is followed. Scores: the threat
+// level (pawn 1, bishop and knight 2, rook 3, queen 4, king 5; a minor figure
+// 3 when no rook or queen is left, extra counted) times 4, or graded 0, 2, 6,
+// 10, 18, 19.
+uint8_t GetMaxThreatScoreOnListedFigures(int count, const uint8_t* pSquares, const uint8_t* pFlags, int extra,
+                                         bool bGraded);
+
+// The defence screening's judgements of a black reply: pins and lines that
+// the last move made.
+
+// Black's last move put a black line figure in front of a single white figure
+// on a line to the white king: 0 no pin (a check, a white line figure that
+// may take back along the line, a pawn that keeps its moves; NoPawns: any
+// pawn), 1 the pinned figure is or can at once be defended, 2 it is neither.
+enum TPinnedPawns : bool { NoPawns = false, WithPawns = true };
+template <TPinnedPawns Pawns>
+uint8_t RateWhitePinByLastBlackMove();
+// The line figure of the last mover's colour that now looks from the vacated
+// square away from (file, rank) (which shares a line with it) and is held:
+// defended by a figure other than the king, or beside its king and attacked
+// at most once; NO_SQUARE otherwise.
+TSquare FindSliderUncoveredByLastMove(int file, int rank);
+// White can win the black figure that has just moved.
+bool IsLastMovedBlackFigureCapturable() const;
+
+// The defence screening's judgements of a black reply: the white king's forks.
+
+// Some safe step of the white king (onto a square Black does not attack with
+// the king gone) is a fork square.
+bool HasWhiteKingForkingStep();
+// From (file, rank) beside it the white king would attack two or more
+// targets Black cannot both save: black officers at least two steps from the
+// king now and undefended, or an empty eighth-rank square before a white pawn
+// that one black figure holds (three without a black queen, or four, always
+// decide; two, or three with a queen, when Black cannot parry the step).
+bool IsWhiteKingForkSquare(int file, int rank);
+// After the move played in place: Black, not in check, saves both targets
+// (pairs only) by guarding one with the other, by a safe check, an uncovered
+// check, taking the pawn, or a move that defends the figure against the king.
+bool CanBlackParryDoubleThreatAfterMove(int count, const uint8_t* pTargets, const TMove& move);
+bool CanBlackParryDoubleThreat(int count, const uint8_t* pTargets);
+// The black queen (or other figure) on the square has a move onto an empty
+// square or a white figure from which it checks the white king along an open
+// line, its pin allowing it, where White cannot take it.
+bool TestRaysFromSquare(int square);
+// The legal black captures of the white figure on the square.
+uint8_t GenerateBlackCapturesOfSquare(int square, TMove* pMoves);
+// The legal moves of the black figure on first after which it attacks
+// second, then those of the figure on second attacking first.
+uint8_t ListBlackMovesCoveringEachOther(int first, int second, TMove* pMoves);
+// Judged on the board before the move (its own square still occupied): the
+// black move attacks the target from its landing square, or uncovers a black
+// line figure onto it; the lifted form takes a figure off meanwhile.
+bool DoesBlackMoveAttackSquare(int target, const TMove& move) const;
+bool DoesBlackMoveAttackSquareWithFigureLifted(int target, const TMove& move, int lifted);
+bool DoesBlackMoveUncoverLineToSquare(const TMove& move, int target) const;
+// The black officers on or bearing on the centre, in square order; their number.
+uint8_t ListBlackOfficersControllingCentre(uint8_t* pSquares) const;
+
+// The defence screening's judgements of a black reply: material, kings,
+// exposed figures and Black's mate threats.
+
+// A white king, white pawn or black pawn on the first `ranks` ranks of the
+// file or a neighbouring one.
+bool HasPawnOrWhiteKingInFileBandBelowRank(int file, int ranks) const;
+// The listed squares of the second rank (and a1's neighbour 16) whose square
+// below lies within two steps of the black king.
+uint8_t CountListedSquaresNearBlackKing(const TSquareSet& squares) const;
+// White has no rook or queen left and the last move took its last hope: a
+// rook or queen while a minor figure is left, any officer otherwise.
+bool DidLastMoveTakeDecisiveWhiteFigure() const;
+// On the sixth rank or higher: the white king, on the sixth to eighth rank,
+// within two steps and two files of (file, rank), and White covering the
+// square above it.
+bool IsSquareAboveGuardedNearWhiteKing(int file, int rank) const;
+// Black can take White's only rook or queen, or White's only officer.
+bool CanBlackCaptureSingleWhiteOfficer();
+// White takes a black officer beside the black king that no other black
+// figure defends, with its only attacker (x-rays and pins counted).
+bool CanWhiteCaptureBlackOfficerBesideBlackKing();
+// A black officer that a white line figure sees through the square the last
+// move left, worth more than that figure or not retaken; NO_SQUARE when
+// none (or White is in check).
+TSquare FindBlackFigureExposedByLastMove();
+// The black queen when it is the only black officer controlling the centre.
+TSquare GetBlackQueenAsSoleCentreControllingFigure() const;
+// Every legal white move lets Black mate at once (asked of White's mate test
+// on the mirrored board, a black pass first where the plies want it); true in
+// check without a legal move, false when stalemated.
+bool DoAllWhiteMovesAllowBlackMateInOne();
+// Always false: White attacks every square around its own king, its king
+// among the attackers (see the definition).
+bool HasWhiteKingUnguardedNeighbour() const;
+// White to move: some white move leaves Black without a mate in two (asked
+// on the mirrored board with three plies), respectively without a mating
+// reply or a reply that ends White's attack.
+bool HasWhiteMoveWithoutBlackMateInTwo();
+bool HasWhiteMoveWithoutBlackMateInOne();
+// White in check has a legal answer.
+bool HasWhiteAnswerToCheck();
+
+// The defence screening's judgements of a black reply: pawn runs.
+
+// The white pawn on (file, rank), sixth or seventh rank, promotes (pushing,
+// or taking and then promoting) where Black cannot take it.
+bool CanWhitePawnPromoteUncaptured(int file, int rank);
+// The white pawn on the square has a push or capture, legal and safe, after
+// which its figure stands near the black king (in check only a block or a
+// capture of the checker).
+bool HasWhitePawnSafeApproachToBlackKing(int square);
+// The figure on the square bears on the black king's surroundings by its
+// kind, over open lines; the after-move form plays the move in place first.
+bool IsFigureNearBlackKingAfterMove(int square, TMove move);
+bool IsFigureNearBlackKing(int square) const;
+// A listed black pawn on a free file whose run the last move helped: White
+// cannot win it, and on the way down White lost control of a square, or
+// Black gained it where White holds it.
+bool HasListedBlackPawnWithFreePath(const TSquareSet& squares);
+bool DidLastMoveSupportBlackPawnRun(int square);
+
+// The defence screening's judgements of a black reply: Black's defence after
+// a white move, Black to move.
+
+// After every black reply (a mate: true; a stalemate or a reply ending
+// White's attack: false) White still takes the black figure on the square,
+// followed when it moves, safely.
+bool CanWhiteStillCaptureFigureAfterEveryBlackMove(int square);
+// Black is lost already: without a rook and with White's queen safe, nothing
+// to promote; or checked with no answer, no useful flight (a cornered king
+// facing the white king) or no way to save its heavy figures, or a rook that
+// White wins after every reply.
+bool DoesWhiteMoveLeaveBlackHelpless();
+// The last move went to the key square of the search data and every black
+// reply is met: a pawn stays off the key square and promotes only to be
+// taken, any other move allows a mate within three plies or leaves a lone
+// black rook that White takes safely.
+bool IsKeySquareMoveDecisive();
+// A black pawn can step (or double-step) to a square from which it attacks
+// the square, pins respected (never for squares on the sixth rank or higher).
+bool CanBlackPawnMoveToGuardSquare(int square) const;
+// In the queen-against-rook ending with the kings two steps apart: no safe
+// black figure move is left, the queen stays, and a black pawn can still come
+// to guard the key square without a mate after a pass; node analysis then
+// searches three moves further.
+bool CanBlackPawnStillGuardKeySquare();
+// The last move took a figure within three steps of the black king that Black
+// cannot take back.
+bool IsLastCaptureNearBlackKingUnanswerable();
+
+// The defence screening's judgements of a black reply: the white moves a
+// win by a pin is built from.
+
+// The white rooks, respectively bishops, that can move to (file, rank) along
+// their lines, pins respected (never queens); their squares into the list
+// when one is given; their number.
+uint8_t ListWhiteRooksReachingSquare(int file, int rank, uint8_t* pSquares);
+uint8_t ListWhiteBishopsReachingSquare(int file, int rank, uint8_t* pSquares);
+// White pawns on both lower diagonal neighbours of (file, rank), neither
+// pinned off the capture.
+bool IsSquareAttackedByTwoUnpinnedWhitePawns(int file, int rank) const;
+// A white pawn can in one move (a step, a double step, a capture) come to
+// attack the square, landing off the line strictly between lineStart and
+// lineEnd where Black cannot take it (or two pawns hold the capture square);
+// the after-move form plays the move in place first.
+bool CanWhitePawnGuardSquare(int square, int lineStart, int lineEnd);
+bool CanWhitePawnGuardSquareAfterMove(int square, int lineStart, int lineEnd, const TMove& move);
+// A white pawn can step (or double-step) onto the square, pins respected,
+// where Black cannot take it and White could take back.
+bool CanWhitePawnAdvanceSafelyTo(int square);
+
+// Questions of the guard and material tests that the judgements ask.
+
+// Some white figure other than the king comes to guard (file, rank) in one move.
+bool CanWhiteGuardSquareInOneMove(int file, int rank);
+
 // Pawns one or two steps from promotion, judged without a search.
 
 // A white pawn on the seventh rank can promote on a square no black figure
@@ -1283,10 +1515,6 @@ TSquare SelectLeastValuableWhiteAttacker(int count, const uint8_t* pAttackers, i
 // along a line, with the squares to both empty.
 bool IsFigureLinedUpWithOwnKingAndTarget(int square, int target) const;
 
-// Owned by other work, declared for the rook escape tests: Black wins the
-// white figure on (file, rank).
-bool CanBlackCaptureOnSquare(int file, int rank);
-
 // Check chains against single defences (check_chains.cpp), White to move:
 // White checks, every reply but one is mated at once, and the one is met by
 // the next check. Checks Black answers by taking the checker are not tried.
@@ -1296,7 +1524,13 @@ bool HasForcedMateWithSingleDefences();
 bool HasForcedMateWithSingleDefencesInPlies(uint16_t bound);
 bool HasWhiteMateByChecksWithSingleReplies();
 bool HasForcedMateWithSingleEscapesInPlies(uint16_t bound);
-// White has a battery against the square whose uncovering move is safe.
+// White has a battery against the square: a rook, bishop or queen behind one
+// white figure on a line to it, the front figure free to step off the line
+// (the king too). In check: the king in front stepping off, or a figure
+// taking the checker from in front of a line piece. The safe form wants the
+// rear figure safe from Black's next move, or the front figure's move taking
+// or blocking the rear figure's single attacker.
+bool HasWhiteBatteryAgainstSquare(int square);
 bool HasWhiteSafeBatteryAgainstSquare(int square);
 // White to move, more than one ply left: a check after which every evasion
 // the move maker plays is met by a mate in one (or Black is mated), or a
@@ -1389,13 +1623,16 @@ uint8_t ListWhiteMovesKeepingMateThreat(TMove* list);
 uint8_t AppendWhiteCapturesOnSquareThreateningMate(int target, uint8_t count, TMove* list);
 // The white bishop on the square is shut in by pawns.
 bool TestLinesAroundSquare(int square);
-// A black pawn can capture toward its king's side without being pinned.
-bool CanBlackPawnCaptureNearKingSafely();
-// A movable black pawn stands where a figure SH_DONTLETFIGUREUNBLOCK keeps
-// blocked would move.
-bool CanBlackPawnFreeBlockedDLFUFigure();
-// Fills the queen-pin record of the search data for the queen on the square.
+// Fills the queen-pin record of the search data for the queen on the square
+// (on a diagonal of the black king): the king's reflection through the queen
+// when a black rook stands pinned between them, the box corners on the
+// king's file and rank that the queen holds without giving the king a
+// flight, the queen's own square, and the rook with its squares on the
+// king's file and rank; NO_SQUARE for each one missing.
 void ComputeQueenPinRecord(int queenSquare);
+// With the white queen moved to the square for the question: some square
+// beside the black king holds no black figure and is not attacked by White.
+bool HasBlackKingFlightSquareWithWhiteQueenOn(int square);
 
 // Captures onto a square: attack questions with a square emptied, the white
 // moves and captures that end on one square, interposers, safe captures and
@@ -2116,6 +2353,49 @@ bool HasForcingWhiteMoveWithSafeFigure();
 bool HasWhiteMateInOneAfterBlackPass2();
 
  private:
+// Pawns of the colour in the box around the black king (capture_defence_tests.cpp).
+uint8_t CountPawnsInBlackKingBox(TFigureCode pawn, int radius) const;
+// Steps of the threat tests (screening_threats.cpp): the squares a black
+// figure bears on through white figures, and one listed figure's threat.
+TBitboard SquaresBlackFigureBearsOn(int square) const;
+bool DoesListedFigureCountAsThreatened(int square, bool bFlag, bool bGraded, uint8_t& floor);
+// Steps of the pin and line tests of the last move (last_move_lines.cpp).
+template <TPinnedPawns Pawns>
+bool DoesPinTakeAMoveFromPawn(int pawn, int pinner, int step) const;
+template <uint8_t Mover>
+TSquare FindSliderUncoveredByMoveOf(int target);
+// Steps of the king-fork tests (king_forks.cpp).
+bool IsPromotionTarget(int square) const;
+bool IsBlackMoveLandingSafe(const TMove& move);
+bool HasSafeMoveAmong(const TMove* pMoves, int count);
+bool HasSafeCheckOfFigure(int figure);
+bool HasSafeUncoveredCheckThrough(int figure);
+bool CanTakeThreateningPawn(int figure, int pawn);
+bool HasSafeMoveDefendingAgainstKing(int figure);
+bool DoesBlackOfficerControlCentre(int square) const;
+// Steps of the mate-threat, screening and pawn-run tests.
+bool HasBlackMateInTwoOnMirror(TChessboard& after);
+static bool IsMateInOneOnMirror(TChessboard& position);
+bool DoesDiagonalReachBlackKing(int square) const;
+// Steps of Black's defence tests (black_defence_tests.cpp).
+bool IsBlackLeftWithoutCounterplay();
+bool HasWhiteMateWithinThreePlies2Capped();
+bool HasBlackPawnTakingOn(int square) const;
+// A corner of the queen box that the queen holds (queen_box.cpp).
+bool IsQueenBoxCornerHeld(int corner, int queen, int reflection, int lineEnd);
+// The white rooks or bishops reaching a square (pin_wins.cpp).
+template <uint8_t Kind>
+uint8_t ListWhiteLineFiguresReachingSquare(int file, int rank, uint8_t* pSquares);
+// Steps of the battery tests (batteries.cpp).
+bool CanBlackTakeRearFigure(int rear);
+template <bool bSafe>
+bool IsBatteryBehind(int front, int target, int rear, bool bMayParry);
+template <bool bSafe>
+bool HasBatteryWithFrontFigure(int rear, int target);
+template <bool bSafe>
+bool HasWhiteBatteryAgainstSquareOf(int target);
+template <bool bSafe>
+bool HasBatteryParryingCheck(int target);
 // Black cannot take the figure from `from` once on the square (king_approach.cpp).
 bool IsSafeQueenLanding(int from, int square);
 bool IsOnlyFigureBetween(int square, int linePiece, int end) const;

@@ -95,7 +95,7 @@ bool TChessboard::QuickTestQueenPinsRookBesideBlackKing(TMove* pKeyMove) {
   if (m_LastMove.PromotedKind() && !CanWhiteCaptureOnSquareSafely(FileOf(m_LastMove.m_To), RankOf(m_LastMove.m_To)))
     return false;
   if (!IsQueenPinningRookBesideBlackKing() || data.m_bQueenPinTestRunning || data.m_shQueenPinTestDepth != -1 ||
-      CanBlackPawnCaptureNearKingSafely() || CanBlackPawnFreeBlockedDLFUFigure())
+      CanAnyBlackPawnCapture() || CanBlackPawnMoveFreeListedFigure())
     return false;
 
   TWordRestorer word(*this);

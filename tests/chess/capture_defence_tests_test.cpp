@@ -1,0 +1,110 @@
+#include <gtest/gtest.h>
+
+#include "board/search_data.h"
+#include "support/positions.h"
+
+TEST(CaptureDefenceTests, BlackWinsAWhiteFigure) {
+  struct Case {
+    const char* fen;
+    const char* target;
+    bool wins;
+  } cases[] = {
+      {"7k/8/8/8/3r4/8/3N4/3K4 b - -", "d2", false},  // the lone rook falls to the white king's recapture
+      {"7k/8/8/8/3r4/8/3N4/6K1 b - -", "d2", true},   // no recapture
+      {"8/8/8/2k5/3N4/8/8/K2R4 b - -", "d4", false},  // the king may not take a guarded figure
+      {"8/8/8/2k5/3N4/8/8/K7 b - -", "d4", true},     // ... an unguarded one it takes
+      {"8/8/8/8/1N6/8/8/k5RK b - -", "b4", false},    // in check from g1 only the checker counts
+  };
+  for (const Case& c : cases) {
+    TOwnedChessboard position = FENPosition(c.fen, 10);
+    EXPECT_EQ(position->CanBlackCaptureOnSquare(FileOf(SquareOf(c.target)), RankOf(SquareOf(c.target))), c.wins)
+        << c.fen;
+  }
+  // Double check by the knight g5 and the rook e1: the king takes only beside itself.
+  TOwnedChessboard doubleCheck = FENPosition("8/8/8/6N1/3Pk3/8/8/K3R3 b - -", 10);
+  ASSERT_EQ(doubleCheck->m_BlackKingChecker, CHECKER_DOUBLE);
+  EXPECT_FALSE(doubleCheck->CanBlackCaptureOnSquare(6, 4)) << "g5 is two squares away";
+  EXPECT_TRUE(doubleCheck->CanBlackCaptureOnSquare(3, 3)) << "d4 beside the king, unguarded";
+}
+
+TEST(CaptureDefenceTests, BlackPawnMovesAndCaptures) {
+  TOwnedChessboard pinnedOnFile = FENPosition("4k3/4p3/8/8/8/8/8/4RK2 w - -");
+  EXPECT_TRUE(pinnedOnFile->CanBlackPawnMove(SquareOf("e7"))) << "the push keeps the pawn on the pin file";
+  TOwnedChessboard pinnedOnDiagonal = FENPosition("k7/1p6/8/8/8/8/6B1/7K w - -");
+  EXPECT_FALSE(pinnedOnDiagonal->CanBlackPawnMove(SquareOf("b7")));
+  EXPECT_TRUE(pinnedOnDiagonal->CanAnyBlackPawnMove()) << "the quick scan looks at no pin";
+  EXPECT_FALSE(pinnedOnDiagonal->CanAnyBlackPawnCapture());
+
+  TOwnedChessboard root = FENPosition("4k3/8/8/8/3p4/8/4P3/4K3 w - -");
+  TChessboard& doubleStep = PlayVariantLine(*root, {"e2e4"});
+  TOwnedChessboard blocked = FENPosition("4k3/8/8/8/3p4/3P4/8/4K3 b - -");
+  EXPECT_FALSE(blocked->CanBlackPawnMove(SquareOf("d4")));
+  EXPECT_TRUE(doubleStep.CanBlackPawnMove(SquareOf("d4")));
+}
+
+TEST(CaptureDefenceTests, PawnBoxesAroundTheBlackKing) {
+  // The white box of radius 0 reaches from the third rank down to the second.
+  TOwnedChessboard fourth = FENPosition("8/8/4P3/8/4k3/4P3/4P3/7K w - -");
+  EXPECT_EQ(fourth->CountWhitePawnsInBlackKingBox(0), 2) << "ranks 2 to 5";
+  TOwnedChessboard third = FENPosition("8/8/8/4P3/8/4k3/4P3/7K w - -");
+  EXPECT_EQ(third->CountWhitePawnsInBlackKingBox(0), 1) << "ranks 2 to 4";
+  TOwnedChessboard black = FENPosition("8/2p5/8/4k3/8/8/1p6/7K w - -");
+  EXPECT_EQ(black->CountBlackPawnsInBlackKingBox(1), 1);
+  EXPECT_EQ(black->CountBlackPawnsInBlackKingBox(2), 2);
+  EXPECT_EQ(black->CountBlackPawnsNearPromotion(false), 1);
+}
+
+TEST(CaptureDefenceTests, WhiteRegainsWhatBlackTook) {
+  // Black's rook takes the pawn e4 near its king: a bishop retakes like for
+  // like, a rook does not.
+  TOwnedChessboard bishop = FENPosition("8/8/3k4/8/4P3/4r3/2B5/6K1 b - -");
+  EXPECT_TRUE(PlayVariantLine(*bishop, {"e3e4"}).CanWhiteRegainCapturedFigure());
+  TOwnedChessboard rook = FENPosition("8/8/3k4/8/R3P3/4r3/8/6K1 b - -");
+  EXPECT_FALSE(PlayVariantLine(*rook, {"e3e4"}).CanWhiteRegainCapturedFigure());
+}
+
+TEST(CaptureDefenceTests, QueenBackedSquaresAndWhiteSteps) {
+  // d6 beside d5 is hit by the queen d1 and the rook h6.
+  TOwnedChessboard backed = FENPosition("k7/8/7R/8/8/8/8/K2Q4 w - -");
+  EXPECT_TRUE(backed->HasQueenBackedSquareAround(3, 4));
+  TOwnedChessboard guarded = FENPosition("k2r4/8/7R/8/8/8/8/K2Q4 w - -");
+  EXPECT_FALSE(guarded->HasQueenBackedSquareAround(3, 4)) << "every doubly hit square is guarded by Black";
+
+  TOwnedChessboard pinned = FENPosition("4r2k/8/8/8/8/8/4N3/4K3 w - -");
+  EXPECT_FALSE(pinned->CanWhiteFigureMoveOneStep(SquareOf("e2")));
+  TOwnedChessboard rook = FENPosition("4r2k/8/8/8/8/8/4R3/4K3 w - -");
+  EXPECT_TRUE(rook->CanWhiteFigureMoveOneStep(SquareOf("e2"))) << "along the pin line";
+}
+
+TEST(CaptureDefenceTests, BlackFiguresNearTheWhiteKing) {
+  TOwnedChessboard position = FENPosition("7k/8/8/8/8/8/8/4K3 w - -");
+  struct Case {
+    const char* figures;
+    const char* square;
+    bool reaches;
+  } cases[] = {
+      {"Ke1 kh8 nh3", "h3", true},                                    // three files, two ranks
+      {"Ke1 kh8 nh4", "h4", false},                                   // three files, three ranks
+      {"Ke1 kh8 ra2", "a2", true},                                    // along the second rank to d2
+      {"Ke1 kh8 ra2 Pb2", "a2", false}, {"Ke1 kh8 ba5", "a5", true},  // down the diagonal to d2
+      {"Ke1 kh8 pc3", "c3", true},
+  };
+  for (const Case& c : cases) {
+    TChessboard board = MakePosition(c.figures);
+    EXPECT_EQ(board.CanBlackFigureReachWhiteKingZone(FileOf(SquareOf(c.square)), RankOf(SquareOf(c.square))), c.reaches)
+        << c.figures;
+  }
+}
+
+TEST(CaptureDefenceTests, PawnThatFreesAListedFigure) {
+  TOwnedChessboard position = FENPosition("7k/8/8/2n5/8/1p6/8/K7 w - -");
+  TSearchData& data = *position->m_pSearchData;
+  data.m_AuxBlackOfficerSquares.AddUnique(SquareOf("c5"));
+  EXPECT_FALSE(position->CanBlackPawnMoveFreeListedFigure()) << "no SH_DONTLETFIGUREUNBLOCK list";
+  data.m_nDLFUSquares = 1;
+  EXPECT_TRUE(position->CanBlackPawnMoveFreeListedFigure()) << "b3 is a knight's jump from c5 and can push";
+  TOwnedChessboard blocked = FENPosition("7k/8/8/2n5/8/1p6/1P6/K7 w - -");
+  blocked->m_pSearchData->m_AuxBlackOfficerSquares.AddUnique(SquareOf("c5"));
+  blocked->m_pSearchData->m_nDLFUSquares = 1;
+  EXPECT_FALSE(blocked->CanBlackPawnMoveFreeListedFigure()) << "the pawn cannot move";
+}
