@@ -608,6 +608,31 @@ bool HasDecisiveWhitePromotionOrNewQueen();
 // break the fortress of the white rook pawn on the square.
 bool HasBlackPawnPairAheadOfSquare(int square) const;
 
+// Black pawns against the attack: what a black pawn's step is worth, and the
+// two-move reach and sole guards the pattern evaluator weighs beside it.
+
+// Whether the black pawn may step to the target and keep what it gets there,
+// and what Black gains: a free step is worth 8 (a queen for a pawn), a step
+// White can take only at a loss the difference less the pawn.
+struct TBlackPawnStep {
+  bool m_bSafe;
+  uint8_t m_nGain;
+};
+TBlackPawnStep EvaluateBlackPawnStep(int pawnFile, int pawnRank, int targetFile, int targetRank);
+// The cost of clearing the squares between two squares (both excluded),
+// walked a king step at a time: 8 for a defended black figure or a white pawn
+// stuck in front of one, 1 for any other figure.
+uint8_t CountLineObstructionCost(int fromFile, int fromRank, int toFile, int toRank) const;
+// The white rook or queen on the square reaches the target in two moves, the
+// last along the target's file (rank): through the one figure standing
+// between on that line, or by way of a corner square Black does not guard.
+bool CanWhiteFigureReachSquareViaFile(int targetFile, int targetRank, int figureSquare);
+bool CanWhiteFigureReachSquareViaRank(int targetFile, int targetRank, int figureSquare);
+// The first square next to the black king, free of black figures, that only
+// the white figure on the square guards, into the emptied set; 1 when found.
+uint8_t FindBlackKingFlightGuardedOnlyBy(int figureSquare, TSquareSet& found);
+bool IsSoleWhiteGuardOfBlackKingFlight(int file, int rank);
+
 // Promotion and capture tests of pawn moves.
 
 // The white pawn on the square wins its race to promotion.
@@ -1627,3 +1652,8 @@ bool AreAllSquaresBlack(TBitboard squares, bool bKingCounts) const;
 template <bool bQueen>
 uint8_t CountSafeDirectionsOfBlackLineFigure(int square) const;
 bool CanListedFigureHeadFor(int square, TFigureCode figure, int root, int target);
+// Steps of the black pawn tests and the two-move reach (pawn_steps_and_line_reach.cpp).
+bool IsWhitePawnStuck(int square) const;
+template <bool bViaFile>
+bool CanWhiteFigureReachSquareInTwoMoves(int target, int figureSquare);
+bool CanWhiteFigureClearOwnLine(int target, int figureSquare);
