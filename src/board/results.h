@@ -113,3 +113,9 @@ constexpr uint8_t BLACK_KING_NO_PATH = 64;
 // The black king's route search found no route (or the problem was stopped).
 constexpr int8_t BLACK_KING_NO_ROUTE = -1;
 constexpr uint8_t BLACK_KING_ROUTE_NONE = 255;  // the same as an unsigned length
+
+// The quick legality grade of a white move (unsigned byte): what the pin and
+// the attacked squares tell without playing the move.
+constexpr uint8_t QUICK_LEGALITY_ILLEGAL = 0;
+constexpr uint8_t QUICK_LEGALITY_LEGAL = 1;
+constexpr uint8_t QUICK_LEGALITY_UNDECIDED = 255;  // castling and en passant: only playing tells

@@ -633,6 +633,26 @@ bool CanWhiteFigureReachSquareViaRank(int targetFile, int targetRank, int figure
 uint8_t FindBlackKingFlightGuardedOnlyBy(int figureSquare, TSquareSet& found);
 bool IsSoleWhiteGuardOfBlackKingFlight(int file, int rank);
 
+// The white moves that stop a black pawn, or any black move from A to B,
+// and their building blocks (pawn_stopping_moves.cpp). A move list holds
+// PAWN_STOP_LIST_SIZE moves; the graded lists come sorted by their grade in
+// the priority byte, equal grades in the order found.
+static constexpr int PAWN_STOP_LIST_SIZE = 256;
+// QUICK_LEGALITY_LEGAL, _ILLEGAL, or _UNDECIDED for castling and en passant.
+uint8_t GetWhiteMoveQuickLegality(const TMove& move) const;
+// After the move White attacks the square: by the moved figure (a promoted
+// pawn as its new kind) or by a white line figure the move uncovers.
+bool DoesWhiteMoveAttackSquare(const TMove& move, int square);
+// Black can take the moved figure where it lands (only the king, when no
+// other black figure attacks there and White does not defend it), and the
+// move uncovers no check.
+bool IsWhiteMoveLooseWithoutDiscoveredCheck(const TMove& move);
+// White in check: the king's capture of the pawn, king steps onto or toward
+// the target square, captures of a single checker from whose square the
+// taker bears on the target, and king steps that unmask a line onto it.
+uint8_t ListWhiteMovesAgainstPromotionInCheck(int pawnFile, int pawnRank, int targetFile, int targetRank,
+                                              TMove* pMoves);
+
 // Promotion and capture tests of pawn moves.
 
 // The white pawn on the square wins its race to promotion.
@@ -1657,3 +1677,8 @@ bool IsWhitePawnStuck(int square) const;
 template <bool bViaFile>
 bool CanWhiteFigureReachSquareInTwoMoves(int target, int figureSquare);
 bool CanWhiteFigureClearOwnLine(int target, int figureSquare);
+// Steps of the in-check answers to a black pawn (pawn_stopping_moves.cpp).
+bool IsSquareAttackedByBlackWithWhiteKingLifted(int square);
+bool DoesKingStepLeaveBlackNoSafeMove(int target);
+void AppendKingStepsTowardPromotionSquare(int pawn, int target, TMove* pMoves, uint8_t& count);
+void AppendCapturesOfCheckerBearingOn(int target, TMove* pMoves, uint8_t& count);
