@@ -653,6 +653,27 @@ bool IsWhiteMoveLooseWithoutDiscoveredCheck(const TMove& move);
 uint8_t ListWhiteMovesAgainstPromotionInCheck(int pawnFile, int pawnRank, int targetFile, int targetRank,
                                               TMove* pMoves);
 
+// Pawn races and promotion checks (pawn_race_checks.cpp). White's moves left
+// are (m_nMoves + 1) / 2.
+
+// A black pawn stands ahead of the white pawn on its file or a file beside,
+// up to the seventh rank; the black pawns that can stop it (on its file ahead,
+// on the files beside from two ranks ahead).
+bool IsWhitePawnNotPassed(int file, int rank) const;
+uint8_t CountBlackPawnsStoppingWhitePawn(int file, int rank) const;
+// The white pawn on the square promotes before Black can stop it: at once
+// from the seventh rank, by the rule of the square against the black king
+// when no black officer is free, or against at most a lone black knight.
+bool CanWhitePawnPromoteInTime(int square);
+// The seventh-rank pawn's move, promoting to a queen, checks and Black cannot
+// take the new queen; the first form also accepts it as an interposition
+// against a check by a figure pinned to the black king.
+bool IsWhitePawnMoveCheckingUnanswerably(int fromFile, int fromRank, int toFile, int toRank);
+bool IsWhitePawnMoveCheckingUnanswerably2(int fromFile, int fromRank, int toFile, int toRank);
+// The black pawn on the square can come down to the target, or attack it from
+// the rank above, by pushes and captures of white figures now on the board.
+bool CanBlackPawnReachSquareFrom(int targetFile, int targetRank, int pawnSquare) const;
+
 // Promotion and capture tests of pawn moves.
 
 // The white pawn on the square wins its race to promotion.
@@ -1682,3 +1703,9 @@ bool IsSquareAttackedByBlackWithWhiteKingLifted(int square);
 bool DoesKingStepLeaveBlackNoSafeMove(int target);
 void AppendKingStepsTowardPromotionSquare(int pawn, int target, TMove* pMoves, uint8_t& count);
 void AppendCapturesOfCheckerBearingOn(int target, TMove* pMoves, uint8_t& count);
+// Steps of the pawn races (pawn_race_checks.cpp).
+bool CanSeventhRankPawnStepUp(int square);
+int CountFreeBlackOfficers();
+bool HasBlackPawnOffBishopColourAhead(int square) const;
+template <bool bExamineWhiteCheck>
+bool IsWhitePawnMoveCheckingUnanswerablyVariant(int fromFile, int fromRank, int toFile, int toRank);
