@@ -674,6 +674,27 @@ bool IsWhitePawnMoveCheckingUnanswerably2(int fromFile, int fromRank, int toFile
 // the rank above, by pushes and captures of white figures now on the board.
 bool CanBlackPawnReachSquareFrom(int targetFile, int targetRank, int pawnSquare) const;
 
+// Defence against promotion (promotion_defence.cpp). White pawns promote
+// from the seventh rank.
+
+// The black figure that alone guards the promotion square of a white
+// seventh-rank pawn, a target for deflection (a later pawn wins); NO_SQUARE
+// when there is none, also when a promotion square has no black guard at all.
+TSquare FindLoneDefenderOfPromotionSquare() const;
+// Into the emptied set: the undefended black pawns that stop a white pawn
+// directly (or a square ahead) which, with the black pawn gone, runs free.
+void CollectBlackPawnsStoppingWhitePassers(TSquareSet& stoppers);
+// With the figure on `lifted` taken off, nothing stands on the white pawn's
+// way up to the seventh rank and no black pawn beside that way.
+bool IsWhitePawnFreeRunnerWithoutFigure(int pawnSquare, int lifted);
+// The black figure on the square (not a pawn) can legally take a white pawn
+// of the seventh rank.
+bool CanBlackFigureCaptureSeventhRankWhitePawn(int square);
+// No path of pushes and captures of white figures now on the board takes the
+// black pawn on the square to the first rank; with the flag the square must
+// hold a black pawn.
+bool IsBlackPawnPathBlocked(int square, bool bMustHoldBlackPawn) const;
+
 // Promotion and capture tests of pawn moves.
 
 // The white pawn on the square wins its race to promotion.
