@@ -2,8 +2,7 @@
 // pieces whose line through an empty square wins a black figure, whether one
 // white figure wins a black officer by taking it, whether a move checks by
 // its promotion or by uncovering a line piece, which white line piece a move
-// uncovers onto a square, whether the moved figure attacks a square from its
-// target, and the black knight's checking jumps.
+// uncovers onto a square, and the black knight's checking jumps.
 
 #include "board/chessboard.h"
 #include "board/figure_guards.h"
@@ -148,40 +147,6 @@ TSquare TChessboard::FindWhiteLineUncoveredByMoveOn(const TMove& move, int squar
   const int fileStep = Sign(FileOf(from) - FileOf(square)), rankStep = Sign(RankOf(from) - RankOf(square));
   return fileStep && rankStep ? FindWhiteBishopOrQueenOnRay(FileOf(from), RankOf(from), fileStep, rankStep)
                               : FindWhiteRookOrQueenOnRay(FileOf(from), RankOf(from), fileStep, rankStep);
-}
-
-bool TChessboard::DoesMovedWhiteFigureAttackSquare(const TMove& move, int square) {
-  const int from = move.m_From, to = move.m_To;
-  const uint8_t kind = KindOf(m_Board[from]);
-  // The figure has left its square: a rook moving away along its own line
-  // still sees what lies behind it.
-  TBitboard occupied = (m_bbOccupied & ~SquareBit(from)) | SquareBit(to);
-  bool attacks = false;
-  if (kind == KING && FileDistance(from, to) >= 2) {
-    const int rookFrom = to > from ? from + 3 : from - 4, rookTo = (from + to) / 2;
-    occupied = (occupied & ~SquareBit(rookFrom)) | SquareBit(rookTo);
-    attacks = HasSquare(RookAttacks(rookTo, occupied), square);
-  } else if (kind != KING) {
-    const bool promotes = kind == PAWN && RankOf(from) == 6;
-    const uint8_t lands = promotes ? (move.PromotedKind() ? move.PromotedKind() : QUEEN) : kind;
-    switch (lands) {
-      case PAWN:
-        attacks = RankOf(square) == RankOf(to) + 1 && FileDistance(square, to) == 1;
-        break;
-      case KNIGHT:
-        attacks = FileDistance(square, to) * RankDistance(square, to) == 2;
-        break;
-      case BISHOP:
-        attacks = HasSquare(BishopAttacks(to, occupied), square);
-        break;
-      case ROOK:
-        attacks = HasSquare(RookAttacks(to, occupied), square);
-        break;
-      default:
-        attacks = HasSquare(QueenAttacks(to, occupied), square);
-    }
-  }
-  return attacks || (kind != QUEEN && DoesMoveUncoverWhiteLineOn(move, square));
 }
 
 uint8_t TChessboard::ListBlackKnightChecks(int file, int rank, TMove* pMoves) const {

@@ -61,11 +61,7 @@ bool TChessboard::IsLockedExceptWhiteQueen(int) { return false; }
 // Not yet built: the single-queen-mate decision of the search; neutral behaviour: the heuristic is never switched on.
 bool TChessboard::TrySetSingleQueenMate() { return false; }
 
-// Not yet built: the guard test of black figures; neutral behaviour: Black can always guard the square.
-bool TChessboard::CanAnyBlackFigureGuardSquare(int, int) { return true; }
-
-// Not yet built: guard and promotion tests around the black king; neutral behaviour: White guards and promotes nothing.
-bool TChessboard::CanWhiteGuardSquareInOneMove2(int, int, uint8_t) { return false; }
+// Not yet built: the promotion test around the black king; neutral behaviour: White promotes nothing.
 bool TChessboard::IsWhitePawnPromotionUnstoppable() { return false; }
 
 // Not yet built: the knights' guard test; neutral behaviour: true (no bishop-placement proof, no bishop-pass reduction).

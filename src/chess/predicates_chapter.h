@@ -413,6 +413,42 @@ uint8_t CountBlackKingEscapesAroundSquare(int square);
 // The same after the move played in place; the position is restored.
 uint8_t TestBlackKingSquareAfterMove(int square, const TMove& move);
 
+// Guarding a square in one move (guard_moves.cpp): the moves of a side after
+// which the square is attacked by that side or occupied by the moved figure.
+// A figure standing on the square never counts; pinned figures move only
+// along their pins; in check only legal moves count. Lists may hold a move
+// twice (by a figure's own rule and again by the line it uncovers).
+
+// Room a caller gives for the guard moves of one figure, and of a whole side.
+static constexpr int MAX_FIGURE_GUARD_MOVES = 2 * MAX_FIGURE_MOVES;
+static constexpr int MAX_SIDE_GUARD_MOVES = 255;
+// White's guarding moves, in the order of the figures from a1 up.
+uint8_t ListWhiteMovesControllingSquare(int file, int rank, TMove* pMoves);
+// The moves of the black figure on the square that guard the target (none
+// for an empty square or a white figure); the boolean form.
+uint8_t GenerateBlackFigureMovesGuardingSquare(int square, int target, TMove* pMoves);
+bool CanBlackFigureGuardSquare(int square, int target);
+// Black's guarding moves of every figure but the one on the excluded square.
+uint8_t ListBlackMovesGuardingSquareExcept(int file, int rank, TMove* pMoves, int excluded);
+// The side attacks (file, rank) after the move played in place (a pawn
+// reaching the last rank with promotion 0 becomes a queen).
+bool IsSquareAttackedByWhiteAfterMove(int file, int rank, const TMove& move);
+bool IsSquareAttackedByBlackAfterMove(int file, int rank, const TMove& move);
+// After the black move, not yet played, the moved figure (the promoted one,
+// the castled rook) or a line it uncovers attacks the square.
+bool DoesBlackMoveGuardSquare(const TMove& move, int square);
+// The promotions of the pawn onto the promotion square from which the new
+// figure reaches the target, the pawn's square counted empty: the knight for
+// a jump, queen then rook along a rank or file, queen then bishop along a
+// diagonal; 0, 1 or 2 moves written. Colours are not looked at.
+uint8_t ListPromotionsAttackingSquare(int pawnFile, int pawnRank, int promotionFile, int promotionRank,
+                                      int targetFile, int targetRank, TMove* pMoves);
+// The figure of the side on the square may try to guard despite a pin: the
+// king, an unpinned figure, a pawn that can still push along its king's file
+// or take the figure pinning it on a diagonal.
+template <uint8_t Side>
+bool MayFigureGuardDespitePin(int square) const;
+
 // Attack tests around the black king and of single white moves.
 
 // A square next to (file, rank) that Black does not attack is attacked by two
@@ -1457,23 +1493,45 @@ bool IsLastMoveBesideBoxedInListedFigure();
 // Black cannot take the figure from `from` once on the square (king_approach.cpp).
 bool IsSafeQueenLanding(int from, int square);
 bool IsOnlyFigureBetween(int square, int linePiece, int end) const;
-// The rules of CanWhiteFigureCoverBlackKingNeighbourInOneMove for one
-// square next to the black king, by the kind of the figure on `from`
-// (king_approach.cpp); every move respects the figure's pin.
-bool CanWhiteKingCoverSquare(int from, int target);
-bool CanWhiteCastlingRookCoverSquare(int target);
-bool CanWhitePawnCoverSquare(int from, int target) const;
-bool CanWhiteLineFigureCoverSquare(int from, int target, uint8_t kindBits) const;
-bool CanWhiteRookCoverSquare(int from, int target) const;
-bool CanWhiteKnightCoverSquare(int from, int target) const;
-// The figure on `from` stands alone between a white line piece behind it and
-// the target, and has a move off that line.
-bool CanWhiteFigureUnmaskLineOnSquare(int from, int target);
-// A generated move of the figure on `from` (a pawn, a knight or the king)
-// passes the test and is legal: the king's steps onto squares Black does not
-// attack with its square emptied, the others by their pin.
-template <typename MoveTest>
-bool HasLegalWhiteMoveWhere(int from, MoveTest test);
+// Where the guard rules put the moves they find: the caller's list, never
+// written past its room, or without a list only the news that one exists.
+struct TGuardMoveSink {
+  TMove* m_pMoves = nullptr;
+  uint8_t m_Capacity = 0;
+  uint8_t m_Count = 0;
+  // True when the search may stop: at the first move when there is no list.
+  bool Add(const TMove& move);
+  bool Add(int from, int to, uint8_t promotedKind = 0);
+};
+// The guard rules of one figure of the side (guard_moves.cpp), by its kind:
+// the moves after which the target is attacked by the side or occupied by
+// the moved figure, every move within the figure's pin; true when the sink
+// says stop. In check only legal moves count.
+template <uint8_t Side>
+bool CollectFigureGuardMovesOf(int from, int target, TGuardMoveSink& sink);
+template <uint8_t Side>
+bool CollectGuardEvasionsOf(int from, int target, TGuardMoveSink& sink);
+template <uint8_t Side>
+bool CollectKingGuardMovesOf(int from, int target, TGuardMoveSink& sink);
+template <uint8_t Side>
+bool CollectPawnGuardMovesOf(int from, int target, TGuardMoveSink& sink);
+template <uint8_t Side>
+bool CollectLineGuardMovesOf(int from, int target, uint8_t kindBits, TGuardMoveSink& sink);
+template <uint8_t Side>
+bool CollectRookGuardMovesOf(int from, int target, TGuardMoveSink& sink);
+// The figure alone screens a line figure of its side from the target and moves off the line.
+template <uint8_t Side>
+bool CollectUnmaskingGuardMovesOf(int from, int target, TGuardMoveSink& sink);
+// The same over the side's figures in square order, the one on the target
+// and the excluded square left out, pinned ones with the pawn exceptions.
+template <uint8_t Side>
+bool CollectSideGuardMovesOf(int target, int excluded, TGuardMoveSink& sink);
+template <uint8_t Side>
+bool IsSquareAttackedAfterMoveOf(int file, int rank, const TMove& move);
+template <uint8_t Side>
+bool DoesMovedFigureAttackSquareOf(const TMove& move, int square);
+template <uint8_t Side>
+bool IsFigurePinnedOf(int square) const;
 // The approach of HasWhiteApproachMoveTowardBlackKing by the white king on
 // the square, and by another white figure (not the queen) on it.
 bool CanWhiteKingApproachBlackKing(int square);
