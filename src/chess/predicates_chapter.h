@@ -726,6 +726,9 @@ bool IsWhitePawnFreeRunnerWithoutFigure(int pawnSquare, int lifted);
 // The black figure on the square (not a pawn) can legally take a white pawn
 // of the seventh rank.
 bool CanBlackFigureCaptureSeventhRankWhitePawn(int square);
+// The black figure on the square (not a pawn) can move to guard the promotion
+// square of a white seventh-rank pawn that Black does not hold yet.
+bool CanBlackFigureGuardPromotionSquare(int square);
 // No path of pushes and captures of white figures now on the board takes the
 // black pawn on the square to the first rank; with the flag the square must
 // hold a black pawn.
@@ -1788,3 +1791,5 @@ int CountFreeBlackOfficers();
 bool HasBlackPawnOffBishopColourAhead(int square) const;
 template <bool bExamineWhiteCheck>
 bool IsWhitePawnMoveCheckingUnanswerablyVariant(int fromFile, int fromRank, int toFile, int toRank);
+// Step of the promotion defence (promotion_defence.cpp).
+bool IsHeldByBlackKing(int square);

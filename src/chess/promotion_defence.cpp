@@ -83,6 +83,27 @@ bool TChessboard::CanBlackFigureCaptureSeventhRankWhitePawn(int square) {
   return false;
 }
 
+bool TChessboard::CanBlackFigureGuardPromotionSquare(int square) {
+  if (m_Board[square] == BLACK_PAWN) return false;
+  for (TBitboard pawns = FiguresWithBits(WHITE, PAWN) & SEVENTH_RANK; pawns;) {
+    const int pawn = PopLowestSquare(pawns), promotion = pawn + 8;
+    if (m_Board[promotion] != EMPTY) continue;
+    TLiftedFigure lifted(*this, TSquare(pawn));
+    // Squares Black already holds need no further guard.
+    if (IsSquareAttackedByBlackExceptKing(FileOf(promotion), RankOf(promotion)) || IsHeldByBlackKing(promotion)) continue;
+    if (CanBlackFigureGuardSquare(square, promotion)) return true;
+  }
+  return false;
+}
+
+// The black king beside the square holds it when White does not cover it
+// even with the king gone.
+bool TChessboard::IsHeldByBlackKing(int square) {
+  if (SquareDistance(m_BlackKing.Square(), square) != 1) return false;
+  TEmptiedSquare kingLifted(*this, m_BlackKing.Square());
+  return !IsSquareAttackedByWhiteByRays(FileOf(square), RankOf(square));
+}
+
 bool TChessboard::IsBlackPawnPathBlocked(int square, bool bMustHoldBlackPawn) const {
   if (bMustHoldBlackPawn && m_Board[square] != BLACK_PAWN) return false;
   if (RankOf(square) == 0) return false;  // the pawn has arrived

@@ -54,6 +54,24 @@ TEST(BlackFigureTakingSeventhRankPawn, LinesKnightsKingAndPins) {
     EXPECT_EQ(FENPosition(c.fen)->CanBlackFigureCaptureSeventhRankWhitePawn(SquareOf(c.figure)), c.takes) << c.fen;
 }
 
+TEST(BlackFigureGuardingPromotionSquare, OnlyWhereBlackDoesNotHoldItYet) {
+  struct Case {
+    const char* fen;
+    const char* figure;
+    bool guards;
+  } cases[] = {
+      {"7k/1P6/8/8/8/3K4/8/7r b - -", "h1", true},      // the rook goes to h8 or b1
+      {"r6k/1P6/8/8/8/3K4/8/7r b - -", "h1", false},    // a8 holds b8 already
+      {"2k5/1P6/8/8/8/3K4/8/7r b - -", "h1", false},    // so does the king c8
+      {"7k/1P6/8/8/8/8/7p/K7 b - -", "h2", false},     // never a pawn
+  };
+  for (const auto& c : cases) {
+    TOwnedChessboard position = FENPosition(c.fen);
+    EXPECT_EQ(position->CanBlackFigureGuardPromotionSquare(SquareOf(c.figure)), c.guards) << c.fen;
+    EXPECT_EQ(position->m_Board[SquareOf("b7")], WHITE_PAWN);
+  }
+}
+
 TEST(BlackPawnPathBlocked, PushesAndCapturesToTheFirstRank) {
   struct Case {
     const char* fen;
