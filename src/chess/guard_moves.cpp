@@ -80,7 +80,18 @@ bool TChessboard::DoesMovedFigureAttackSquareOf(const TMove& move, int square) {
     }
   }
   // A queen moving off a line was the line's own figure: it uncovers nothing.
-  return attacks || (kind != QUEEN && DoesMoveUncoverLineOn<Side>(move, square));
+  if (attacks || kind == QUEEN) return attacks;
+  if (kind == PAWN && FileOf(from) != FileOf(to) && m_Board[to] == EMPTY) return DoesMoveUncoverLineOn<Side>(move, square);
+  return DoesMoveUnmaskLineOf<Side>(from, to, square);
+}
+
+// The figure on `from` stands alone between a line figure of its side and
+// the target, and `to` is off the stretch between them: a figure that stays
+// on the line (on either side of its square) still screens it.
+template <uint8_t Side>
+bool TChessboard::DoesMoveUnmaskLineOf(int from, int to, int target) const {
+  const TSquare behind = FindLineFigureBehind(Side, from, target);
+  return behind != NO_SQUARE && !HasSquare(Between(behind, target), to);
 }
 
 bool TChessboard::DoesMovedWhiteFigureAttackSquare(const TMove& move, int square) {
@@ -112,6 +123,12 @@ template <uint8_t Side>
 bool TChessboard::IsFigurePinnedOf(int square) const {
   if constexpr (Side == WHITE) return IsWhiteFigurePinned(FileOf(square), RankOf(square));
   else return IsBlackFigurePinned(FileOf(square), RankOf(square));
+}
+
+template <uint8_t Side>
+bool TChessboard::IsEnPassantIllegalOf(const TMove& move) const {
+  if constexpr (Side == WHITE) return IsWhiteEnPassantIllegal(move);
+  else return IsBlackEnPassantIllegal(move);
 }
 
 template <uint8_t Side>
@@ -191,18 +208,20 @@ bool TChessboard::CollectKingGuardMovesOf(int from, int target, TGuardMoveSink& 
   constexpr int home = KingHome(Side);
   if (from != home) return false;
   // The rook castles onto the f-file (d-file) and looks along the back rank
-  // or up its file; the king leaving its square opens the back rank.
+  // or up its file; the king leaving its square opens the back rank, the
+  // king landing beside the rook closes it on that side.
   const bool bBackRank = RankOf(target) == RankOf(home);
   constexpr TFigureCode rook = Side | ROOK;
+  const auto rookSees = [&](int rookTo, int kingTo) {
+    return IsPathEmptyBut(rookTo, target, home) && !IsSquareBetween(kingTo, rookTo, target);
+  };
   if ((bBackRank || FileOf(target) == 5) && m_Board[home + 3] == rook && m_Board[home + 1] == EMPTY &&
       m_Board[home + 2] == EMPTY && HasCastlingRights(home, home + 3) &&
-      !IsCastlingPathAttackedBy<enemy>(home, home + 2) && IsPathEmptyBut(home + 1, target, home) &&
-      sink.Add(home, home + 2))
+      !IsCastlingPathAttackedBy<enemy>(home, home + 2) && rookSees(home + 1, home + 2) && sink.Add(home, home + 2))
     return true;
   return (bBackRank || FileOf(target) == 3) && m_Board[home - 4] == rook && m_Board[home - 1] == EMPTY &&
          m_Board[home - 2] == EMPTY && m_Board[home - 3] == EMPTY && HasCastlingRights(home, home - 4) &&
-         !IsCastlingPathAttackedBy<enemy>(home, home - 2) && IsPathEmptyBut(home - 1, target, home) &&
-         sink.Add(home, home - 2);
+         !IsCastlingPathAttackedBy<enemy>(home, home - 2) && rookSees(home - 1, home - 2) && sink.Add(home, home - 2);
 }
 
 template <uint8_t Side>
@@ -319,16 +338,16 @@ bool TChessboard::CollectUnmaskingGuardMovesOf(int from, int target, TGuardMoveS
   const bool bKing = KindOf(m_Board[from]) == KING;
   for (int i = 0; i < count; ++i) {
     const int to = moves[i].m_To;
-    const bool leaves = !bStraight                       ? !IsSquareBetween(to, from, target)
-                        : FileOf(target) == file ? FileOf(to) != file
-                                                 : RankOf(to) != rank;
-    if (!leaves) continue;
+    if (!DoesMoveUnmaskLineOf<Side>(from, to, target)) continue;
     bool bLegal;
     if (bKing) {
       TEmptiedSquare lifted(*this, from);
       bLegal = !IsSquareAttackedBy<Opponent(Side)>(FileOf(to), RankOf(to));
     } else {
-      bLegal = !IsFigurePinnedForMove<Side>(from, to);
+      // Taking en passant empties two squares of a rank: the pin test alone
+      // does not see the king exposed along it.
+      const bool bEnPassant = KindOf(m_Board[from]) == PAWN && FileOf(to) != file && m_Board[to] == EMPTY;
+      bLegal = !IsFigurePinnedForMove<Side>(from, to) && !(bEnPassant && IsEnPassantIllegalOf<Side>(moves[i]));
     }
     if (bLegal && sink.Add(moves[i])) return true;
   }

@@ -449,6 +449,63 @@ uint8_t ListPromotionsAttackingSquare(int pawnFile, int pawnRank, int promotionF
 template <uint8_t Side>
 bool MayFigureGuardDespitePin(int square) const;
 
+
+// Black's answers of one move around a square (black_guards.cpp).
+
+// Black's guarding moves of the figures not on the excluded square nor on the
+// target, not attacking the target already, that White cannot take at once: no
+// white figure but the king attacks the landing square once the mover has
+// left, nor does the white king stand beside it undefended. In the order of
+// the figures; the caller gives room for MAX_SIDE_GUARD_MOVES.
+uint8_t ListSafeBlackMovesGuardingSquare(int file, int rank, TMove* pMoves, int excluded);
+uint8_t ListSafeBlackGuardingMoves(int file, int rank, TMove* pMoves) {
+  return ListSafeBlackMovesGuardingSquare(file, rank, pMoves, NO_SQUARE);
+}
+// The safe guarding moves of either square that also guard the other; a move
+// guarding both can come twice.
+uint8_t ListBlackMovesGuardingBothSquares(int first, int second, TMove* pMoves);
+// Black to move: a reply, up to the first one onto the excluded square, that
+// White cannot win against, that leaves an unpinned black figure other than
+// the king attacking the square, or after which, White passing, the moved
+// figure has a guarding move.
+bool CanBlackReplyGuardSquare(int square, int excluded);
+// Black can guard the square with one move, or move away the figure on it
+// (not a pawn).
+bool CanBlackGuardOrVacateSquare(int file, int rank);
+// 1 when a black bishop, rook, queen or knight has a legal move (White to
+// move: after White's pass), else 0.
+uint8_t CanBlackOfficerMove();
+// A move of the black figure on the square (with bCapturesOnly a capture)
+// after which White has no mate in one; the move maker's verdict that White
+// cannot win counts too.
+bool CanBlackFigureMoveAvoidMateInOne(int square, bool bCapturesOnly);
+// The same with either side to move: White to move passes first, or in check
+// must leave the figure an escape after every answer (taking it ends it).
+bool CanBlackFigureAvoidMateInOne(int square);
+// The black queen on the square has a legal move (a capture included) from
+// which it sees the white king.
+bool CanBlackQueenGiveCheck(int square);
+
+// The threat of a black pawn (black_pawn_threat.cpp).
+
+// Black pawns count 1 each, black officers their value unless pinned or
+// walled in; the officer form leaves the pawns out.
+static uint16_t GetActiveBlackMaterial(const TChessboard& position);
+static uint16_t GetActiveBlackOfficerMaterial(const TChessboard& position);
+// Black has play enough that a white guard on a pawn's way counts only as
+// doubtful: White has few officers, or Black has plenty of active officers
+// against White's and a king with room.
+bool HasBlackStrongCounterplay();
+// The black pawn on (file, rank) (or assumed there, over the white figure it
+// would take): 0 White stops or wins it, 1 it runs through or wins by a
+// capture, 255 doubtful. With White to move White's captures of it come
+// first; with Black to move its captures, judged from the square taken on.
+uint8_t EvaluateBlackPawnThreat(int file, int rank);
+// White's figure on `attacker` may take the pawn: no other black pawn on the
+// second rank then promotes on a free square that only that figure guarded
+// (true when Black has no other such pawn).
+bool CanWhiteFigureTakePawnKeepingPromotionGuards(int attacker, int pawn);
+
 // Attack tests around the black king and of single white moves.
 
 // A square next to (file, rank) that Black does not attack is attacked by two
@@ -1534,7 +1591,16 @@ bool IsSquareAttackedAfterMoveOf(int file, int rank, const TMove& move);
 template <uint8_t Side>
 bool DoesMovedFigureAttackSquareOf(const TMove& move, int square);
 template <uint8_t Side>
+bool DoesMoveUnmaskLineOf(int from, int to, int target) const;
+template <uint8_t Side>
 bool IsFigurePinnedOf(int square) const;
+template <uint8_t Side>
+bool IsEnPassantIllegalOf(const TMove& move) const;
+// Steps of the black pawn threat (black_pawn_threat.cpp).
+bool HasBlackPawnWinningCapture(int file, int rank);
+uint8_t JudgeWhiteCaptureOfBlackPawn(int file, int rank);
+uint8_t JudgeBlockedPromotionSquare(int file, int pawnRank, bool bCounterplay);
+uint8_t WalkBlackPawnPath(int file, int rank, uint8_t result);
 // The approach of HasWhiteApproachMoveTowardBlackKing by the white king on
 // the square, and by another white figure (not the queen) on it.
 bool CanWhiteKingApproachBlackKing(int square);
