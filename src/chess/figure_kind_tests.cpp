@@ -70,16 +70,34 @@ bool TChessboard::DoesPawnMoveMeetCheckByPinnedChecker(int to) const {
 }
 
 bool TChessboard::IsWhitePawnMoveLegalAndSafe(int fromFile, int fromRank, int toFile, int toRank) {
-  const int from = MakeSquare(fromFile, fromRank), to = MakeSquare(toFile, toRank);
-  if (!DoesPawnMoveMeetCheckByPinnedChecker<WHITE>(to) || IsFigurePinnedForMove<WHITE>(from, to)) return false;
+  return IsWhitePawnMoveSafeAs<true, false>(MakeSquare(fromFile, fromRank), MakeSquare(toFile, toRank));
+}
+
+bool TChessboard::IsWhitePromotionSafeCheck(int fromFile, int fromRank, int toFile, int toRank) {
+  return IsWhitePawnMoveSafeAs<true, true>(MakeSquare(fromFile, fromRank), MakeSquare(toFile, toRank));
+}
+
+bool TChessboard::IsWhitePromotionSafeCheckIgnoringOwnCheck(int fromFile, int fromRank, int toFile, int toRank) {
+  return IsWhitePawnMoveSafeAs<false, true>(MakeSquare(fromFile, fromRank), MakeSquare(toFile, toRank));
+}
+
+template <bool bOwnCheck, bool bChecking>
+bool TChessboard::IsWhitePawnMoveSafeAs(int from, int to) {
+  if constexpr (bOwnCheck)
+    if (!DoesPawnMoveMeetCheckByPinnedChecker<WHITE>(to)) return false;
+  if (IsFigurePinnedForMove<WHITE>(from, to)) return false;
   const TMove move{static_cast<TSquare>(from), static_cast<TSquare>(to), 0, 0};
-  const bool enPassant = fromFile != toFile && m_Board[to] == EMPTY;
+  const bool enPassant = FileOf(from) != FileOf(to) && m_Board[to] == EMPTY;
   // A discovered check leaves Black only the king to take the pawn.
   const bool discovers = enPassant ? DoesWhiteMoveDiscoverCheck(move) : DoesLeavingSquareUncoverCheck<WHITE>(from, to);
   TLiftedFigure lifted(*this, static_cast<TSquare>(from));
+  const int blackKing = m_BlackKing.Square();
+  // Without a discovered check the new queen must check from its square.
+  if constexpr (bChecking)
+    if (!discovers && !(ShareLine(to, blackKing) && IsPathEmpty(to, blackKing))) return false;
   uint8_t attacker;
-  if (!discovers && FindBlackAttackerOfSquare<NoKing, SkipPinned>(toFile, toRank, attacker)) return false;
-  return SquareDistance(to, m_BlackKing.Square()) > 1 || IsSquareAttackedByWhite(toFile, toRank);
+  if (!discovers && FindBlackAttackerOfSquare<NoKing, SkipPinned>(FileOf(to), RankOf(to), attacker)) return false;
+  return SquareDistance(to, blackKing) > 1 || IsSquareAttackedByWhite(FileOf(to), RankOf(to));
 }
 
 bool TChessboard::IsBlackPawnCheckingPromotionSafe(int fromFile, int fromRank, int toFile, int toRank) {

@@ -107,6 +107,31 @@ uint8_t TChessboard::GeneratePseudoLegalWhiteMovesToSquare(int target, TMove* pM
   return GenerateWhiteMovesToSquare<false>(target, pMoves);
 }
 
+// White's takers of a square: one move for each white figure that attacks
+// it, as a recapture on the square of Black's last move is looked for.
+
+uint8_t TChessboard::GenerateWhiteMovesOntoSquare(TSquare target, TMove* moves) {
+  TMove* out = moves;
+  const int king = m_WhiteKing.Square(), file = FileOf(target), rank = RankOf(target);
+  const uint8_t checker = m_WhiteKingChecker;
+  // A check from elsewhere leaves only the king's own step onto the square.
+  if (checker != CHECKER_NONE && checker != target) {
+    if (SquareDistance(king, target) != 1 || IsSquareAttackedByBlackWithSquareEmptied(file, rank, king)) return 0;
+    WriteMove(out, king, target);
+    return 1;
+  }
+  uint8_t attackers[MAX_WHITE_MOVES_ONTO_SQUARE];
+  const uint8_t count = ListWhiteAttackersOfSquare<King, SkipPinned, NoXRay>(file, rank, attackers);
+  for (uint8_t i = 0; i < count; ++i) {
+    const int from = attackers[i];
+    // A pawn taking on the last rank is listed once, as a knight: the
+    // capture is what counts, not the figure it becomes.
+    const bool promotes = m_Board[from] == WHITE_PAWN && rank == 7;
+    WriteMove(out, from, target, promotes ? KNIGHT : 0);
+  }
+  return static_cast<uint8_t>(out - moves);
+}
+
 // Interposers.
 
 bool TChessboard::FindWhiteInterposerForSquare(int file, int rank, uint8_t* pFigure) const {

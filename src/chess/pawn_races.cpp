@@ -1,5 +1,11 @@
 // Pawn races: pawns one or two steps from promotion, judged without a search,
-// and the decisive-promotion rule with Black's replies it must answer.
+// and the unstoppable-promotion test with Black's replies it must answer.
+//
+// The unstoppable-promotion test comes in two forms that differ only in the
+// two-step run from the sixth rank: the first accepts the step only when it
+// leaves Black without a legal move (a Black that can still move may use the
+// tempo), the second as soon as Black can neither attack nor guard the
+// promotion square.
 
 #include "board/chessboard.h"
 #include "board/figure_guards.h"
@@ -9,6 +15,13 @@
 #include "board/types.h"
 
 namespace {
+
+// A white pawn stands on the sixth or seventh rank (or has just promoted on the eighth).
+bool HasWhitePawnOnSixthOrSeventhRank(const TChessboard& position) {
+  for (int square = 40; square < 64; ++square)
+    if (position.m_Board[square] == WHITE_PAWN) return true;
+  return false;
+}
 
 // The pawn's move from its square does not open a line to the white king.
 bool PassesPinRule(const TChessboard& position, int from, int target) {
@@ -103,7 +116,7 @@ uint8_t TChessboard::ScoreBlackPromotionThreat(int square) {
   if (CanWhiteTakeOnSquareWithFigureLifted(file, 0, square)) return 1;
   if (m_WhiteKingChecker != CHECKER_NONE) return 2;
   TLiftedFigure lifted(*this, static_cast<TSquare>(square));
-  return HasSafeWhiteMoveControllingSquare(file, 0) ? 1 : 2;
+  return CanWhiteControlSquareSafely(file, 0) ? 1 : 2;
 }
 
 void TChessboard::GetBestBlackPromotionCandidate(int8_t& score, TSquare& square) {
@@ -203,16 +216,27 @@ bool TChessboard::IsWhitePawnDecisiveWithoutFigure(int square) {
   return result;
 }
 
-bool TChessboard::IsWhitePawnDecisive() {
-  bool pawns = false;
-  for (int square = 40; square < 64 && !pawns; ++square) pawns = m_Board[square] == WHITE_PAWN;
-  if (!pawns) return false;
-  if (!(m_nMoves & 1)) return IsEveryBlackMoveAnsweredByPawn();
-  if (HoldsDecisivePromotionRule()) return true;
-  if (m_WhiteKingChecker != CHECKER_NONE) return HasWhiteUnstoppablePawn();
-  return IsSixthRankPawnDecisive();
+bool TChessboard::IsWhitePawnPromotionUnstoppable() { return IsWhitePawnPromotionUnstoppableAs<kBlackWithoutMove>(); }
+bool TChessboard::IsWhitePawnPromotionUnstoppable2() { return IsWhitePawnPromotionUnstoppableAs<kSquareUnheld>(); }
+
+// The forced-mate advice asks the same test under its own name.
+bool TChessboard::IsWhitePawnDecisive() { return IsWhitePawnPromotionUnstoppable(); }
+
+template <TChessboard::TSixthRankRun Run>
+bool TChessboard::IsWhitePawnPromotionUnstoppableAs() {
+  if (!HasWhitePawnOnSixthOrSeventhRank(*this)) return false;
+  if (!(m_nMoves & 1)) return IsEveryBlackMoveAnsweredByPawn<Run>();
+  return CanWhitePawnGoThrough<Run>();
 }
 
+template <TChessboard::TSixthRankRun Run>
+bool TChessboard::CanWhitePawnGoThrough() {
+  if (HoldsDecisivePromotionRule()) return true;
+  if (m_WhiteKingChecker != CHECKER_NONE) return HasWhiteUnstoppablePawn();
+  return IsSixthRankPawnDecisive<Run>();
+}
+
+template <TChessboard::TSixthRankRun Run>
 bool TChessboard::IsSixthRankPawnDecisive() {
   if (m_nMoves == 1) return false;
   for (int pawn = 40; pawn < 48; ++pawn) {
@@ -236,27 +260,24 @@ bool TChessboard::IsSixthRankPawnDecisive() {
       if (IsSquareAttackedByBlack(FileOf(landing), RankOf(landing))) continue;
       TChessboard& child = CopyToNextPly();
       TMove move{static_cast<TSquare>(pawn), static_cast<TSquare>(landing), 0, 0};
-      if (child.MakeWhiteMove(move) == MM_MADE && !child.IsSquareAttackedByBlack(FileOf(promotion), 7) &&
-          !child.CanAnyBlackFigureGuardSquare(FileOf(promotion), 7) && !child.HasBlackLegalMove())
-        return true;
+      if (child.MakeWhiteMove(move) != MM_MADE || child.IsSquareAttackedByBlack(FileOf(promotion), 7) ||
+          child.CanAnyBlackFigureGuardSquare(FileOf(promotion), 7))
+        continue;
+      if constexpr (Run == kSquareUnheld) return true;
+      if constexpr (Run == kBlackWithoutMove)
+        if (!child.HasBlackLegalMove()) return true;
+      if constexpr (Run == kBlackWithoutCheck)
+        if (!child.HasBlackCheckingMove()) return true;
     }
   }
   return false;
 }
 
+template <TChessboard::TSixthRankRun Run>
 bool TChessboard::IsEveryBlackMoveAnsweredByPawn() {
-  TMove moves[MAX_SIDE_MOVES + 1];
-  int count = 0;
-  if (m_BlackKingChecker != CHECKER_NONE) {
-    count = GenerateBlackCheckEvasions(moves);
-  } else {
-    for (int square = 0; square < 64; ++square)
-      if (IsBlack(m_Board[square])) count += GenerateBlackFigureMoves(square, moves + count);
-    if (m_OneColorPlayMode) {
-      const TSquare king = static_cast<TSquare>(m_BlackKing.Square());
-      moves[count++] = TMove{king, king, 0, 0};
-    }
-  }
+  if (m_aFigureCounts[FC_WHITE_PAWNS] == 0) return false;
+  TMove moves[SIDE_MOVE_LIST_SIZE];
+  const uint8_t count = GenerateBlackReplyList(*this, moves);
   bool anyLegal = false;
   for (int i = 0; i < count; ++i) {
     TChessboard& child = CopyToNextPly();
@@ -265,15 +286,43 @@ bool TChessboard::IsEveryBlackMoveAnsweredByPawn() {
     if (made == MM_NOTMADE) continue;
     if (made == MM_DEFENDS) return false;
     anyLegal = true;
-    if (!child.IsBlackMoveAnsweredByPawn(move.m_To)) return false;
+    if (!child.IsBlackMoveAnsweredByPawn<Run>(move.m_To)) return false;
   }
   return anyLegal;
 }
 
+template <TChessboard::TSixthRankRun Run>
 bool TChessboard::IsBlackMoveAnsweredByPawn(int target) {
-  if (IsWhitePawnPromotionUnstoppable()) return true;
+  if (IsWhitePawnPromotionUnstoppableAs<Run>()) return true;
   if (m_nMoves <= 3) return false;
   if (CanWhiteCaptureOnSquareSafely(FileOf(target), RankOf(target))) return CanWhiteMoveOntoSquareAndPromote(target);
   if (CanBlackTakeOnSquare(target) || CanWhiteTakeOnSquare(target)) return false;
   return CanWhiteWinFigureOnSquareByCheck(target, 0) && IsWhitePawnDecisiveWithoutFigure(target);
+}
+
+// A white move onto a square that still leads to promotion.
+
+bool TChessboard::CanWhiteMoveOntoSquareAndPromote(int square) {
+  if (!HasWhitePawnOnSixthOrSeventhRank(*this)) return false;
+  TMove moves[MAX_WHITE_MOVES_ONTO_SQUARE];
+  const uint8_t count = GenerateWhiteMovesOntoSquare(static_cast<TSquare>(square), moves);
+  for (uint8_t i = 0; i < count; ++i) {
+    TChessboard& child = CopyToNextPly();
+    if (child.MakeWhiteMove(moves[i]) != MM_MADE || !HasWhitePawnOnSixthOrSeventhRank(child)) continue;
+    // Black answers, or, after a check White had to meet, White goes on; a
+    // sixth-rank run needs only that Black has no check to gain a tempo.
+    const bool bPromotes = (child.m_nMoves & 1) ? child.CanWhitePawnGoThrough<kBlackWithoutCheck>()
+                                                : child.IsEveryBlackMoveAnsweredByPawn<kBlackWithoutMove>();
+    if (bPromotes) return true;
+  }
+  return false;
+}
+
+bool TChessboard::CanWhiteControlSquareSafely(int file, int rank) {
+  TMove moves[MAX_SIDE_MOVES];
+  const uint8_t count = ListWhiteMovesControllingSquare(file, rank, moves);
+  for (uint8_t i = 0; i < count; ++i)
+    if (!CanBlackCaptureOnSquareAfterLiftingFigure(FileOf(moves[i].m_To), RankOf(moves[i].m_To), moves[i].m_From))
+      return true;
+  return false;
 }

@@ -61,8 +61,6 @@ bool TChessboard::IsLockedExceptWhiteQueen(int) { return false; }
 // Not yet built: the single-queen-mate decision of the search; neutral behaviour: the heuristic is never switched on.
 bool TChessboard::TrySetSingleQueenMate() { return false; }
 
-// Not yet built: the promotion test around the black king; neutral behaviour: White promotes nothing.
-bool TChessboard::IsWhitePawnPromotionUnstoppable() { return false; }
 
 // Not yet built: the knights' guard test; neutral behaviour: true (no bishop-placement proof, no bishop-pass reduction).
 bool TChessboard::AreWhiteKnightsSoleGuardsNearBlackKing() { return true; }
@@ -114,16 +112,14 @@ void TChessboard::ComputeQueenPinRecord(int) {
   record.m_aQueenSquares[0] = record.m_aQueenSquares[3] = NO_SQUARE;
 }
 
-// Not yet built: promotion and capture tests of pawn moves; neutral behaviour: no race won, no promotion, White
-// has no safe controlling move.
+// Not yet built: the promotion race of a pawn; neutral behaviour: no race won.
 bool TChessboard::DoesWhitePawnWinPromotionRace(int) { return false; }
-TSquare TChessboard::FindWhitePawnWithLegalPromotion() { return 0; }
-bool TChessboard::HasSafeWhiteMoveControllingSquare(int, int) { return false; }
-bool TChessboard::CanWhiteMoveOntoSquareAndPromote(int) { return false; }
 
+// Not yet built: White's moves controlling a square; neutral behaviour: none, White controls nothing safely.
+uint8_t TChessboard::ListWhiteMovesControllingSquare(int, int, TMove*) { return 0; }
+// Not yet built: White's forcing moves; neutral behaviour: none appended.
+uint8_t TChessboard::AppendForcingWhiteMoves(uint8_t count, TMove*) { return count; }
 
-// Not yet built: White's moves onto a square; neutral behaviour: no moves.
-uint8_t TChessboard::GenerateWhiteMovesOntoSquare(TSquare, TMove*) const { return 0; }
 
 // Not yet built: the queen-backed square test; neutral behaviour: false.
 bool TChessboard::HasQueenBackedSquareAround(int, int) { return false; }

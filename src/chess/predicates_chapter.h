@@ -523,8 +523,12 @@ bool DoesWhiteMoveExposeKing(const TMove& move);
 bool CanWhiteTakeOnSquareWithFigureLifted(int file, int rank, int lifted);
 // White can take on (file, rank) without losing the capturer.
 bool CanWhiteCaptureOnSquareSafely(int file, int rank);
-// A white pawn of the 6th or 7th rank goes through to promotion.
+// A white pawn of the 6th or 7th rank goes through to promotion whatever
+// Black does (White to move: one or two pawn steps; Black to move: every
+// legal reply answered). The second form also accepts a sixth-rank step that
+// leaves Black a legal move.
 bool IsWhitePawnPromotionUnstoppable();
+bool IsWhitePawnPromotionUnstoppable2();
 
 // Board tests the search asks of a position. Moves are tried in the child
 // slot of the ply stack; lifted figures and emptied squares are put back.
@@ -598,7 +602,7 @@ bool IsMovePseudoLegal(const TMove& move) const;
 bool CanWhiteOfficerMoveTo(int from, int to) const;
 // White's moves onto the square (one per attacker, pins respected; only a
 // king step there while the white king is in check from elsewhere); the count.
-uint8_t GenerateWhiteMovesOntoSquare(TSquare target, TMove* moves) const;
+uint8_t GenerateWhiteMovesOntoSquare(TSquare target, TMove* moves);
 // The moves of the black pawn on (file, rank), a promoting move weighing 4.
 uint8_t CountBlackPawnMovesFrom(int file, int rank) const;
 // Black's pawn moves: the weighted sum when not in check, the legal pawn
@@ -795,12 +799,83 @@ bool IsBlackPawnPathBlocked(int square, bool bMustHoldBlackPawn) const;
 
 // The white pawn on the square wins its race to promotion.
 bool DoesWhitePawnWinPromotionRace(int square);
-// The first white pawn of the 7th rank with a legal promotion; 0 when none.
+
+// How far the white pawns are from promotion and the black king from them.
+
+// The fewest moves a white pawn needs to promote, each square Black holds on
+// its way (or a blocking black pawn, two) added; 0xFFFF without white pawns.
+uint16_t GetMinWhitePawnMovesToPromotion();
+// The square of the only black figure that can take on (file, rank) (pinned
+// figures left out, the king where White does not guard the square); -1 for
+// none or several. The second form asks with the figure on square lifted.
+int8_t GetSingleBlackDefenderOfSquare(int file, int rank);
+int8_t GetSingleBlackDefenderOfSquareWithFigureLifted(int file, int rank, int square);
+// The fewest steps a white pawn makes before the black king's zone stops it;
+// 255 without white pawns.
+uint8_t GetMinWhitePawnRunBeforeBlackKing() const;
+// The square's distance to the edge or, if nearer, its king distance to the
+// band in front of a white pawn.
+uint8_t GetDistanceToEdgeOrWhitePawn(int square) const;
+// How far the black king is from the path of a pawn on (file, rank): 0 in
+// front of it, 255 on its square, 12 a rank when the king is below it.
+uint8_t GetBlackKingDistanceToPawnPath(int file, int rank) const;
+
+// The black figure on the guard square holds up a white pawn of the sixth or
+// seventh rank: it covers the square the pawn needs while every other way
+// forward is closed. The finder answers the first black officer that does,
+// NO_SQUARE when none.
+bool IsBlackFigureGuardingWhitePawnPath(int guard);
+TSquare FindBlackGuardOfWhitePawnPath();
+// A pawn of either colour or the white king on the file or a neighbouring
+// one, from rank + 1 up to the seventh rank.
+bool HasPawnOrWhiteKingInFileBandAboveRank(int file, int rank) const;
+
+// Promotions now: scans over the pawns of the seventh (Black: second) rank,
+// the push before the captures toward the a- and the h-file. The finders
+// answer the pawn's square, 0 when none.
+
+// The first white pawn with a legal promotion (the white king not left in check).
 TSquare FindWhitePawnWithLegalPromotion();
-// A legal white move to or guarding (file, rank) that Black cannot take.
-bool HasSafeWhiteMoveControllingSquare(int file, int rank);
-// A white move onto the square leads to a promotion Black cannot stop.
+// Some white promotion is legal and the new queen cannot be taken at once.
+bool HasWhitePawnWithSafeLegalPromotion();
+// The first white pawn whose promotion is safe and gives check; the second
+// form leaves White's own check out; the third asks after the move (of
+// either side, played in place and taken back).
+TSquare FindWhitePawnWithSafeCheckingPromotion();
+TSquare FindWhitePawnWithSafeCheckingPromotionIgnoringOwnCheck();
+TSquare FindWhitePawnWithSafeCheckingPromotionAfterMove(const TMove& move);
+// The white pawn on the square promotes with check: a push that keeps the
+// queen, or a checking capture whatever Black then takes.
+bool CanWhitePawnPromoteWithCheck(int pawn);
+bool HasWhitePawnWithCheckingPromotion();
+// A move of the black pawn on the square (second rank) promotes with a safe
+// check; some black pawn has one.
+bool CanBlackPawnPromoteWithSafeCheck(int square);
+bool HasBlackPawnWithSafeCheckingPromotion();
+
+// Short forced lines toward a promotion or a quick mate.
+
+// A white figure goes onto the square (a pawn of the seventh or eighth rank
+// on the board, more than two plies left) and each black capture there still
+// leaves a safe promotion.
+bool CanWhiteDeflectOntoSquareKeepingPromotion(int square);
+// A safe promotion now, or a white move (sixth-rank pawn moves, forcing
+// moves, quiet captures) after which every black reply leaves one.
+bool CanWhiteForceSafePromotion();
+// Black to move: every legal reply is met by a mate within three plies (the
+// plies left permitting); Black checkmated already counts, stalemated not.
+bool IsEveryBlackReplyMatedWithinThreePlies();
+// White's forcing moves appended to the first count of the list; the new count.
+uint8_t AppendForcingWhiteMoves(uint8_t count, TMove* moves);
+// A white move onto the square (in practice: taking what Black has just put
+// there) still forces a promotion: Black's every reply answered, or, White
+// to move, a pawn that goes through. Either side may be to move.
 bool CanWhiteMoveOntoSquareAndPromote(int square);
+// The first listed white move to or guarding (file, rank) whose destination
+// Black cannot take with the mover lifted.
+bool CanWhiteControlSquareSafely(int file, int rank);
+// The white moves that go to or guard (file, rank); their count.
+uint8_t ListWhiteMovesControllingSquare(int file, int rank, TMove* moves);
 
 // The single-queen-mate pattern of the board display: White has, or is about
 // to have, a single queen, and with that queen off the board no black figure
@@ -1317,6 +1392,10 @@ bool CanBlackQueenMoveToSquare(int file, int rank) const;
 // that is pinned to its own king counts.
 bool IsWhitePawnMoveLegalAndSafe(int fromFile, int fromRank, int toFile, int toRank);
 bool IsBlackPawnCheckingPromotionSafe(int fromFile, int fromRank, int toFile, int toRank);
+// The white promotion is safe and gives check, by the new queen or by the
+// line the pawn opens; the second form leaves White's own check out.
+bool IsWhitePromotionSafeCheck(int fromFile, int fromRank, int toFile, int toRank);
+bool IsWhitePromotionSafeCheckIgnoringOwnCheck(int fromFile, int fromRank, int toFile, int toRank);
 // A white knight, queen, rook or bishop that reaches the square over empty
 // squares (no pin test); its file and rank.
 bool FindWhiteFigureReachingSquare(int file, int rank, uint8_t& figureFile, uint8_t& figureRank) const;
@@ -1644,10 +1723,23 @@ bool IsSquareGuardedByBlackOfficerThroughPawns(int file, int rank) const;
 
 // Helpers of the pawn tests.
 bool HoldsDecisivePromotionRule();
+// What a two-step run from the sixth rank must leave Black for the pawn to
+// go through: no legal move, no checking move, or merely no hold on the
+// promotion square.
+enum TSixthRankRun : uint8_t { kBlackWithoutMove, kBlackWithoutCheck, kSquareUnheld };
+// The unstoppable-promotion test and its steps.
+template <TSixthRankRun Run>
+bool IsWhitePawnPromotionUnstoppableAs();
+// White to move: a seventh-rank pawn promotes, or a sixth-rank one runs.
+template <TSixthRankRun Run>
+bool CanWhitePawnGoThrough();
+template <TSixthRankRun Run>
 bool IsSixthRankPawnDecisive();
 // Black to move: every legal black move is answered by the pawn test.
+template <TSixthRankRun Run>
 bool IsEveryBlackMoveAnsweredByPawn();
 // White to move after Black's move onto target.
+template <TSixthRankRun Run>
 bool IsBlackMoveAnsweredByPawn(int target);
 
 // Helpers of the single-queen-mate pattern.
@@ -1762,6 +1854,21 @@ template <uint8_t Kind>
 bool CanBlackFigureOfKindMoveToSquare(int file, int rank) const;
 template <uint8_t Side>
 bool DoesPawnMoveMeetCheckByPinnedChecker(int to) const;
+// The white pawn move legal and its figure safe on the target; bOwnCheck:
+// White's check must be met; bChecking: the move must give check.
+template <bool bOwnCheck, bool bChecking>
+bool IsWhitePawnMoveSafeAs(int from, int to);
+// The guard test for one white pawn (pawn_path_guards.cpp).
+bool IsBlackFigureGuardingPawn(int guard, int pawn);
+// Steps of the promotion count of one white pawn (promotion_counts.cpp).
+uint16_t CountWhitePawnMovesToPromotion(int pawn);
+bool HasUsableWhitePawnCapture(int pawn);
+bool DoesWhitePawnFirstMoveDiscoverCheck(int pawn);
+uint16_t CountObstaclesOnPawnWay(int pawn, int way, bool discovers);
+bool HasWhitePawnUnpinnedPromotionMove(int pawn);
+// White not in check, or in check along the eighth rank with the push square
+// between the king and the checker (promotions.cpp).
+bool CanWhitePushMeetOwnCheck(int push) const;
 bool IsWhitePawnFreeOfPin(int square) const;
 bool CanWhitePawnLeaveLine(int square, int fileStep, int rankStep) const;
 template <uint8_t Side>

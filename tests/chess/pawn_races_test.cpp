@@ -75,3 +75,89 @@ TEST(PawnRaces, DecisivePawnWithoutAFigure) {
   TOwnedChessboard stalemate = FENPosition("k7/P7/1K6/8/8/8/8/8 b - -", 10);
   EXPECT_FALSE(stalemate->IsWhitePawnDecisive());
 }
+
+TEST(PawnRaces, UnstoppablePromotion) {
+  struct Case {
+    const char* fen;
+    uint16_t plies;
+    bool unstoppable;
+  } cases[] = {
+      {"4k3/8/8/8/4P3/8/8/4K3 w - -", 9, false},        // no pawn on the sixth to eighth rank
+      {"3r3k/4P3/8/8/8/8/8/3K4 w - -", 9, true},        // exd8 takes the checker, nothing retakes
+      {"3r4/2k1P3/8/8/8/8/8/3K4 w - -", 9, false},      // the king c7 retakes on d8
+      {"3k4/2N5/4P3/5N2/8/8/8/4K3 w - -", 3, true},     // e7 and e8 covered twice beside the king d8
+      {"3k4/2N5/4P3/5N2/8/8/8/4K3 w - -", 1, false},    // with one ply left the sixth rank is not looked at
+      {"k7/P7/1K6/8/8/8/8/8 b - -", 10, false},          // Black without a legal reply
+      {"8/6P1/8/8/8/2N5/2K5/k7 b - -", 10, false},       // stalemated, no pass
+      {"8/5kP1/8/8/8/8/8/K7 b - -", 10, false},          // Kxg7
+      {"7k/6P1/6K1/8/8/8/8/8 b - -", 10, false},         // stalemated
+      {"6k1/8/6P1/8/8/8/8/K7 b - -", 10, false},         // the king holds g7 and g8
+  };
+  for (const Case& c : cases) {
+    TOwnedChessboard position = FENPosition(c.fen, c.plies);
+    EXPECT_EQ(position->IsWhitePawnPromotionUnstoppable(), c.unstoppable) << c.fen;
+    EXPECT_EQ(position->IsWhitePawnPromotionUnstoppable2(), c.unstoppable) << c.fen;
+  }
+  // A pass is a reply like any other, and the pawn then promotes.
+  TOwnedChessboard passing = FENPosition("8/6P1/8/8/8/2N5/2K5/k7 b - -", 10);
+  passing->m_OneColorPlayMode = 1;
+  EXPECT_TRUE(passing->IsWhitePawnPromotionUnstoppable());
+}
+
+TEST(PawnRaces, MoveOntoSquareKeepingThePromotion) {
+  TOwnedChessboard lowPawns = FENPosition("7k/8/8/8/4n3/3P4/8/4R1K1 w - -", 9);
+  EXPECT_FALSE(lowPawns->CanWhiteMoveOntoSquareAndPromote(SquareOf("e4"))) << "no pawn on the sixth or seventh rank";
+  // Rxe4 stalemates Black: the move fails although a8 is free.
+  TOwnedChessboard stalemating = FENPosition("7k/P4K1p/7P/8/4n3/8/8/4R3 w - -", 9);
+  EXPECT_FALSE(stalemating->CanWhiteMoveOntoSquareAndPromote(SquareOf("e4")));
+  // With a black pawn left to move every reply meets a8=Q.
+  TOwnedChessboard moving = FENPosition("7k/P4K1p/7P/1p6/4n3/8/8/4R3 w - -", 9);
+  EXPECT_TRUE(moving->CanWhiteMoveOntoSquareAndPromote(SquareOf("e4")));
+  EXPECT_FALSE(moving->CanWhiteMoveOntoSquareAndPromote(SquareOf("b5"))) << "no white figure reaches b5";
+  // The black knight takes the new queen's square.
+  TOwnedChessboard guarded = FENPosition("7k/P4K1p/7P/1p6/4n3/8/8/4R3 w - -", 9);
+  guarded->SetSquare(SquareOf("c7"), BLACK_KNIGHT);
+  guarded->RecalculateFromSquares(true);
+  EXPECT_FALSE(guarded->CanWhiteMoveOntoSquareAndPromote(SquareOf("e4")));
+}
+
+TEST(PawnRaces, WhiteMovesOntoSquare) {
+  TOwnedChessboard quiet = FENPosition("7k/8/8/8/8/2n5/1B6/4K3 w - -", 9);
+  TMove moves[MAX_WHITE_MOVES_ONTO_SQUARE];
+  uint8_t count = quiet->GenerateWhiteMovesOntoSquare(SquareOf("c3"), moves);
+  EXPECT_EQ(MoveTexts(moves, count), std::vector<std::string>{"b2c3"});
+  // In check from the rook e8: the bishop's capture on c3 does not answer it.
+  TOwnedChessboard checked = FENPosition("4r2k/8/8/8/8/2n5/1B6/4K3 w - -", 9);
+  EXPECT_EQ(checked->GenerateWhiteMovesOntoSquare(SquareOf("c3"), moves), 0);
+  // Only the king's step onto an unguarded square is left.
+  count = checked->GenerateWhiteMovesOntoSquare(SquareOf("d2"), moves);
+  EXPECT_EQ(MoveTexts(moves, count), std::vector<std::string>{"e1d2"});
+  EXPECT_EQ(checked->GenerateWhiteMovesOntoSquare(SquareOf("e2"), moves), 0) << "the knight c3 guards e2";
+  // A pawn taking on the eighth rank is listed once, as a knight.
+  TOwnedChessboard promoting = FENPosition("6rk/5P2/8/8/8/8/8/4K1R1 w - -", 9);
+  count = promoting->GenerateWhiteMovesOntoSquare(SquareOf("g8"), moves);
+  EXPECT_EQ(MoveTexts(moves, count), (std::vector<std::string>{"f7g8n", "g1g8"}));
+}
+
+TEST(PawnRaces, BlackGuardsOfPawnPaths) {
+  TOwnedChessboard behind = FENPosition("7k/4P3/8/8/8/8/4r3/K7 w - -", 9);  // the rook sees e8 through e7
+  EXPECT_TRUE(behind->IsBlackFigureGuardingWhitePawnPath(SquareOf("e2")));
+  EXPECT_EQ(behind->FindBlackGuardOfWhitePawnPath(), SquareOf("e2"));
+  EXPECT_EQ(behind->m_Board[SquareOf("e7")], WHITE_PAWN);
+
+  TOwnedChessboard knight = FENPosition("7k/P7/1n6/8/8/8/8/K7 w - -", 9);
+  EXPECT_EQ(knight->FindBlackGuardOfWhitePawnPath(), SquareOf("b6"));
+  // With the bishop b8 to take, a guard of b8 counts only while a8 is closed too.
+  TOwnedChessboard open = FENPosition("1b5k/P7/2n5/8/8/8/8/K7 w - -", 9);
+  EXPECT_EQ(open->FindBlackGuardOfWhitePawnPath(), NO_SQUARE);
+  TOwnedChessboard closed = FENPosition("1b6/Pk6/2n5/8/8/8/8/K7 w - -", 9);
+  EXPECT_EQ(closed->FindBlackGuardOfWhitePawnPath(), SquareOf("c6"));
+
+  TOwnedChessboard low = FENPosition("7k/8/8/4P3/8/8/8/K3r3 w - -", 9);
+  EXPECT_FALSE(low->IsBlackFigureGuardingWhitePawnPath(SquareOf("e1"))) << "pawns below the sixth rank";
+
+  TOwnedChessboard band = FENPosition("7k/1p6/8/8/8/8/8/K7 w - -", 9);
+  EXPECT_TRUE(band->HasPawnOrWhiteKingInFileBandAboveRank(0, 3));
+  EXPECT_FALSE(band->HasPawnOrWhiteKingInFileBandAboveRank(0, 6));
+  EXPECT_FALSE(band->HasPawnOrWhiteKingInFileBandAboveRank(3, 3));
+}
