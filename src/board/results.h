@@ -119,3 +119,9 @@ constexpr uint8_t BLACK_KING_ROUTE_NONE = 255;  // the same as an unsigned lengt
 constexpr uint8_t QUICK_LEGALITY_ILLEGAL = 0;
 constexpr uint8_t QUICK_LEGALITY_LEGAL = 1;
 constexpr uint8_t QUICK_LEGALITY_UNDECIDED = 255;  // castling and en passant: only playing tells
+
+// How well White answers a black pawn's promotion (signed byte).
+constexpr int8_t PROMOTION_UNANSWERED = 0;         // no white move stops it
+constexpr int8_t PROMOTION_ANSWERED = 1;           // a sound answer, or the question does not arise
+constexpr int8_t PROMOTION_ANSWERED_BY_CHECK = 2;  // only punishable answers, one of them a check
+constexpr int8_t PROMOTION_DOUBTFUL = -1;          // only answers Black can punish

@@ -137,3 +137,133 @@ void TChessboard::AppendCapturesOfCheckerBearingOn(int target, TMove* pMoves, ui
   for (int i = 0; i < takerCount; ++i)
     if (m_Board[takers[i]] & kindBits) AppendMove(pMoves, count, takers[i], checker);
 }
+
+uint8_t TChessboard::ListWhiteRepliesStoppingBlackMove(int fromFile, int fromRank, int toFile, int toRank,
+                                                       TMove* pMoves) {
+  return ListWhiteMovesStoppingBlackMoveVariant<TStopList::RepliesToMove>(fromFile, fromRank, toFile, toRank, pMoves);
+}
+
+uint8_t TChessboard::ListWhiteMovesStoppingBlackPawn(int pawnFile, int pawnRank, int targetFile, int targetRank,
+                                                     TMove* pMoves) {
+  return ListWhiteMovesStoppingBlackMoveVariant<TStopList::PawnStoppers>(pawnFile, pawnRank, targetFile, targetRank,
+                                                                         pMoves);
+}
+
+// One body for both lists. The replies to a black move also count a pin
+// Black cannot sidestep, and judge a punishable reply by what Black takes
+// back; the pawn stoppers judge it by the moved figure being loose.
+template <TChessboard::TStopList List>
+uint8_t TChessboard::ListWhiteMovesStoppingBlackMoveVariant(int fromFile, int fromRank, int toFile, int toRank,
+                                                            TMove* pMoves) {
+  if (m_WhiteKingChecker != CHECKER_NONE)
+    return ListWhiteMovesAgainstPromotionInCheck(fromFile, fromRank, toFile, toRank, pMoves);
+  const int a = MakeSquare(fromFile, fromRank), b = MakeSquare(toFile, toRank);
+  const bool strong = HasBlackStrongCounterplay();
+  TMove moves[MAX_SIDE_MOVES];
+  uint8_t generated = 0;
+  for (int square = 0; square < 64; ++square) generated += GenerateWhiteFigureMoves(square, moves + generated);
+  uint8_t count = 0;
+  for (int i = 0; i < generated; ++i) {
+    TMove move = moves[i];
+    move.m_Priority = 0;
+    const uint8_t legality = GetWhiteMoveQuickLegality(move);
+    if (legality == QUICK_LEGALITY_ILLEGAL) continue;
+    int8_t grade;
+    if (legality == QUICK_LEGALITY_UNDECIDED && List == TStopList::RepliesToMove) {
+      grade = GradeCastlingOrEnPassantReply(move, a, b, strong);
+    } else {
+      if (legality == QUICK_LEGALITY_UNDECIDED) {
+        TMove played = move;
+        if (CopyToNextPly().MakeWhiteMove(played) != MM_MADE) continue;
+      }
+      grade = GradeStoppingMove<List>(move, a, b, strong);
+    }
+    if (grade == STOP_NONE) continue;
+    assert(count < PAWN_STOP_LIST_SIZE);
+    move.m_Priority = grade;
+    pMoves[count++] = move;
+  }
+  std::stable_sort(pMoves, pMoves + count, [](const TMove& x, const TMove& y) { return x.m_Priority < y.m_Priority; });
+  return count;
+}
+
+// The grade of a legal white move against the black move from a to b: the
+// first way it stops the move decides, a check only when nothing else helps.
+template <TChessboard::TStopList List>
+int8_t TChessboard::GradeStoppingMove(const TMove& move, int a, int b, bool bStrongCounterplay) {
+  const bool replies = List == TStopList::RepliesToMove;
+  auto punished = [&](auto&& test) { return bStrongCounterplay && test() ? STOP_PUNISHABLE : STOP_SOUND; };
+  auto loose = [&] { return IsWhiteMoveLooseWithoutDiscoveredCheck(move); };
+  if (move.m_To == a || (move.m_To == b && b == a - 8))
+    return punished([&] { return replies ? CanBlackTakeWhiteMoverAfter(move) : loose(); });
+  bool attacks;
+  {
+    TEmptiedSquare pawnGone(*this, a);
+    attacks = DoesWhiteMoveAttackSquare(move, b);
+  }
+  if (attacks)
+    return punished([&] {
+      if (!replies) return loose();
+      return CanBlackTakeWhiteMoverAfter(move) || IsSquareAttackedByBlackExceptKingWithSquareEmptied(FileOf(b), RankOf(b), a) ||
+             (SquareDistance(m_BlackKing.Square(), b) == 1 &&
+              !IsSquareAttackedByWhiteByRaysWithSquareEmptied(b, move.m_From));
+    });
+  const int to = move.m_To;
+  if constexpr (List == TStopList::RepliesToMove) {
+    if (DoesWhiteMovePinBlackFigure(move, a, b) && !CanBlackSidestepPinOfPromotingPawn(move, a, b))
+      return punished([&] {
+        return CanBlackTakeWhiteMoverAfter(move) ||
+               IsSquareAttackedByBlackExceptKingWithSquareEmptied(FileOf(to), RankOf(to), a) ||
+               (SquareDistance(m_BlackKing.Square(), to) == 1 && !IsSquareAttackedByWhite(FileOf(to), RankOf(to)));
+      });
+  }
+  if (!DoesWhiteMoveGiveCheck(move)) return STOP_NONE;
+  if (!replies || !bStrongCounterplay) return STOP_CHECK;
+  // A check whose figure Black simply takes is punished rather than a delay.
+  const bool taken = IsSquareAttackedByBlackExceptKingWithSquareEmptied(FileOf(to), RankOf(to), move.m_From) ||
+                     (SquareDistance(m_BlackKing.Square(), to) == 1 &&
+                      !IsSquareAttackedByWhiteByRaysWithSquareEmptied(to, move.m_From));
+  return taken ? STOP_PUNISHABLE : STOP_CHECK;
+}
+
+// Castling and en passant are played to be judged: they stop the black move
+// when White then covers b with a emptied; a check that does not is kept
+// as a delay.
+int8_t TChessboard::GradeCastlingOrEnPassantReply(const TMove& move, int a, int b, bool bStrongCounterplay) {
+  TMove played = move;
+  TChessboard& child = CopyToNextPly();
+  if (child.MakeWhiteMove(played) != MM_MADE) return STOP_NONE;
+  bool covers;
+  {
+    TEmptiedSquare emptied(child, a);
+    covers = child.IsSquareAttackedByWhiteByRays(FileOf(b), RankOf(b));
+  }
+  if (covers) return bStrongCounterplay && child.CanBlackPunishPlayedReply(move.m_To, b) ? STOP_PUNISHABLE : STOP_SOUND;
+  return child.m_BlackKingChecker != CHECKER_NONE ? STOP_CHECK : STOP_NONE;
+}
+
+// On the position after a castling or en-passant reply landing on `to`.
+bool TChessboard::CanBlackPunishPlayedReply(int to, int b) {
+  const int blackKing = m_BlackKing.Square();
+  auto kingTakes = [&](int square, int lifted) {
+    return SquareDistance(blackKing, square) == 1 && !IsSquareAttackedByWhiteByRaysWithSquareEmptied(square, lifted);
+  };
+  if (kingTakes(to, blackKing)) return true;
+  uint8_t taker;
+  const bool discovered = m_BlackKingChecker != CHECKER_NONE && m_BlackKingChecker != to;
+  if (!discovered && FindBlackAttackerOfSquare<NoKing, SkipPinned>(FileOf(to), RankOf(to), taker)) return true;
+  return IsSquareAttackedByBlackExceptKingWithSquareEmptied(FileOf(b), RankOf(b), to) || kingTakes(b, to);
+}
+
+bool TChessboard::IsSquareAttackedByWhiteByRaysWithSquareEmptied(int square, int emptied) {
+  TEmptiedSquare lifted(*this, emptied);
+  return IsSquareAttackedByWhiteByRays(FileOf(square), RankOf(square));
+}
+
+// Played on the next ply: Black takes the figure that arrived.
+bool TChessboard::CanBlackTakeWhiteMoverAfter(const TMove& move) {
+  TMove played = move;
+  const TFigureCode moved = m_Board[move.m_From];
+  TChessboard& child = CopyToNextPly();
+  return child.MakeWhiteMove(played) == MM_MADE && child.CanBlackTakeMovedWhiteFigure(move, moved);
+}

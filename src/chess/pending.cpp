@@ -115,8 +115,6 @@ void TChessboard::ComputeQueenPinRecord(int) {
 // Not yet built: the promotion race of a pawn; neutral behaviour: no race won.
 bool TChessboard::DoesWhitePawnWinPromotionRace(int) { return false; }
 
-// Not yet built: White's moves controlling a square; neutral behaviour: none, White controls nothing safely.
-uint8_t TChessboard::ListWhiteMovesControllingSquare(int, int, TMove*) { return 0; }
 // Not yet built: White's forcing moves; neutral behaviour: none appended.
 uint8_t TChessboard::AppendForcingWhiteMoves(uint8_t count, TMove*) { return count; }
 

@@ -749,6 +749,43 @@ bool IsWhiteMoveLooseWithoutDiscoveredCheck(const TMove& move);
 // taker bears on the target, and king steps that unmask a line onto it.
 uint8_t ListWhiteMovesAgainstPromotionInCheck(int pawnFile, int pawnRank, int targetFile, int targetRank,
                                               TMove* pMoves);
+// The white moves that stop the black move from (fromFile, fromRank) to
+// (toFile, toRank): those that take the figure, block a pawn's push, cover
+// the target with the figure gone, or pin it where Black cannot sidestep the
+// pin; graded STOP_SOUND, STOP_PUNISHABLE (while Black has strong
+// counterplay, Black takes back) or STOP_CHECK (only a check); in check the
+// answers in check.
+uint8_t ListWhiteRepliesStoppingBlackMove(int fromFile, int fromRank, int toFile, int toRank, TMove* pMoves);
+// The pawn's form: takes, blocks and covers, a loose move punishable, and
+// checks, without the pin.
+uint8_t ListWhiteMovesStoppingBlackPawn(int pawnFile, int pawnRank, int targetFile, int targetRank, TMove* pMoves);
+// Grades of the lists, in the priority byte.
+static constexpr int8_t STOP_SOUND = 0;
+static constexpr int8_t STOP_PUNISHABLE = 1;
+static constexpr int8_t STOP_CHECK = 2;
+
+// Black pawn promotion tests (black_promotions.cpp). Black pawns promote from
+// the second rank.
+
+// A black pawn of the second rank can promote: Black to move, unless pinned
+// for its push; White to move, when White can neither take it nor guard its
+// promotion square safely.
+bool HasBlackPawnFreeToPromote();
+// How White answers the promotion of the black pawn on (file, rank): a
+// PROMOTION_ code; PROMOTION_ANSWERED when no second-rank black pawn stands
+// there, PROMOTION_DOUBTFUL also when Black wins a white figure blocking the
+// promotion square that White cannot replace.
+int8_t EvaluateBlackPawnPromotionOnFile(int file, int rank);
+// After the white move the black figure on the square is pinned to its king
+// for its move to the target.
+bool DoesWhiteMovePinBlackFigure(const TMove& move, int square, int target);
+// The white move does not stop the black pawn beside its king after all:
+// refused, a repetition, or the king steps beside the target out of the pin
+// and White has no sound answer (with more than 13 plies left only).
+bool CanBlackSidestepPinOfPromotingPawn(const TMove& move, int pawn, int target);
+// With the black pawn lifted, the white king steps next to its promotion
+// square where Black does not guard it, or a white figure attacks the square.
+bool CanWhiteCaptureOnPromotionSquare(int pawn);
 
 // Pawn races and promotion checks (pawn_race_checks.cpp). White's moves left
 // are (m_nMoves + 1) / 2.
@@ -794,6 +831,37 @@ bool CanBlackFigureGuardPromotionSquare(int square);
 // black pawn on the square to the first rank; with the flag the square must
 // hold a black pawn.
 bool IsBlackPawnPathBlocked(int square, bool bMustHoldBlackPawn) const;
+
+// Stopping a black pawn (black_pawn_stops.cpp), for the heuristic selection's
+// analysis of trapped black figures.
+
+// What the selection hands to the pawn test and gets back.
+struct TBlackPawnStopOptions {
+  // White pawns the selection counts on elsewhere: they do not stop this pawn.
+  const TSquareSet& m_KnownPawns;
+  // Receives the squares of the white figures that stop the pawn.
+  TSquareSet& m_Stoppers;
+  // The white rook that blocks the promotion square; NO_SQUARE when none.
+  TSquare& m_RookSquare;
+  // Bit 7: no rook block; the byte also names a square whose figure's
+  // replies the rook block leaves aside.
+  uint8_t m_Flags;
+  // White pawns diagonally in front of the pawn's first step do not count.
+  bool m_bSkipFirstStepCaptures;
+};
+// 1 when White stops the black pawn on (file, rank) on its way down.
+uint8_t CanWhiteStopBlackPawn(int file, int rank, const TBlackPawnStopOptions& options);
+// The white figure on the square has no free step (knight jumps, rook and
+// queen steps along lines, bishop and queen steps along diagonals, onto
+// white figures other than the king or off the board); a bishop next to the
+// black king never counts.
+bool IsWhiteFigureHemmedIn(int square) const;
+// A hemmed-in white figure (not the king, not a pawn, neither pinned nor
+// behind another) attacks the square.
+bool IsSquareAttackedByHemmedInWhiteFigure(int file, int rank) const;
+// A white pawn diagonally behind the white pawn on (file, rank), the left one
+// first, not in the set; NO_SQUARE when none.
+TSquare FindWhitePawnProtectingPawn(int file, int rank, const TSquareSet& excluded) const;
 
 // Promotion and capture tests of pawn moves.
 
@@ -874,8 +942,6 @@ bool CanWhiteMoveOntoSquareAndPromote(int square);
 // The first listed white move to or guarding (file, rank) whose destination
 // Black cannot take with the mover lifted.
 bool CanWhiteControlSquareSafely(int file, int rank);
-// The white moves that go to or guard (file, rank); their count.
-uint8_t ListWhiteMovesControllingSquare(int file, int rank, TMove* moves);
 
 // The single-queen-mate pattern of the board display: White has, or is about
 // to have, a single queen, and with that queen off the board no black figure
@@ -1966,3 +2032,26 @@ template <bool bExamineWhiteCheck>
 bool IsWhitePawnMoveCheckingUnanswerablyVariant(int fromFile, int fromRank, int toFile, int toRank);
 // Step of the promotion defence (promotion_defence.cpp).
 bool IsHeldByBlackKing(int square);
+enum class TStopList { RepliesToMove, PawnStoppers };
+template <TStopList List>
+uint8_t ListWhiteMovesStoppingBlackMoveVariant(int fromFile, int fromRank, int toFile, int toRank, TMove* pMoves);
+template <TStopList List>
+int8_t GradeStoppingMove(const TMove& move, int a, int b, bool bStrongCounterplay);
+int8_t GradeCastlingOrEnPassantReply(const TMove& move, int a, int b, bool bStrongCounterplay);
+bool CanBlackPunishPlayedReply(int to, int b);
+bool IsSquareAttackedByWhiteByRaysWithSquareEmptied(int square, int emptied);
+bool CanBlackTakeWhiteMoverAfter(const TMove& move);
+// No grade: the move does not stop the black move.
+static constexpr int8_t STOP_NONE = -1;
+// Steps of the black promotion tests (black_promotions.cpp).
+bool IsBlackPawnFreeAgainstWhiteMove(int pawn);
+uint8_t KeepAnswersCommonToPromotion(TMove* pAnswers, uint8_t count, int pawn, int target);
+bool IsBlockedPromotionSquareLostForWhite(int file);
+bool CanBlackKingStepOutOfPin(int pawn, int target);
+// Steps of the black pawn stop (black_pawn_stops.cpp).
+enum class TPawnWayVerdict { GoOn, Stopped, Free };
+TPawnWayVerdict JudgeCaptureSquareOnPawnWay(int pawn, int side, int r, bool bFirstStep,
+                                            const TBlackPawnStopOptions& options);
+bool IsWhitePawnLuredByBlackPawn(int file, int r) const;
+bool CanWhitePawnTakeOnPawnWay(int front, const TBlackPawnStopOptions& options);
+bool CanWhiteRookBlockPromotionSquare(int front, const TBlackPawnStopOptions& options);

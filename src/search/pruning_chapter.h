@@ -103,9 +103,14 @@ uint8_t CountFreeSquaresTwoFromBlackKingUpTo3() const;
 // The black king's flights from (file, rank), edge flights weighing one half.
 uint8_t CountBlackKingFlightSquaresFromEdgeHalf(int file, int rank);
 
+// Black to move after the white move: Black can take the figure that arrived
+// (moved: its code before the move): the black king when White does not
+// defend the square, an unpinned black figure when the move discovered no
+// check, or a pawn en passant.
+bool CanBlackTakeMovedWhiteFigure(const TMove& move, TFigureCode moved);
+
  private:
 // Helpers of the king-walk move selection.
 uint8_t GenerateBlackReplies(TMove* pMoves) const;
 bool CouldWhiteHaveTakenABlackQueen();
-bool CanBlackTakeMovedWhiteFigure(const TMove& move, TFigureCode moved);
 int CountMaterialBalance() const;
