@@ -786,6 +786,19 @@ bool CanBlackSidestepPinOfPromotingPawn(const TMove& move, int pawn, int target)
 // With the black pawn lifted, the white king steps next to its promotion
 // square where Black does not guard it, or a white figure attacks the square.
 bool CanWhiteCaptureOnPromotionSquare(int pawn);
+// The white moves after which a white figure other than the king guards the
+// first-rank target (a black pawn's promotion square), in the order of the
+// figures from a1 and at most MAX_SIDE_GUARD_MOVES; priority 0.
+uint8_t ListWhiteMovesGuardingSquare(int target, TMove* pMoves);
+// One of those moves lands where Black cannot take the moved figure.
+bool CanWhiteGuardSquareSafelyInOneMove(int target);
+
+// White promotion tactics near the black king (white_promotion_tactics.cpp).
+
+// False when, with the black king on the seventh rank, a white pawn beside
+// it has a quiet preparation of its promotion after which Black has no safe
+// move; true otherwise.
+bool TestWhitePawnPromotionBesideBlackKing();
 
 // Pawn races and promotion checks (pawn_race_checks.cpp). White's moves left
 // are (m_nMoves + 1) / 2.
@@ -2055,3 +2068,5 @@ TPawnWayVerdict JudgeCaptureSquareOnPawnWay(int pawn, int side, int r, bool bFir
 bool IsWhitePawnLuredByBlackPawn(int file, int r) const;
 bool CanWhitePawnTakeOnPawnWay(int front, const TBlackPawnStopOptions& options);
 bool CanWhiteRookBlockPromotionSquare(int front, const TBlackPawnStopOptions& options);
+// Step of the promotion tactics (white_promotion_tactics.cpp).
+bool HasWhitePreparationLeavingBlackNoSafeMove(int promotion);

@@ -92,3 +92,42 @@ TEST(BlackPinSidestep, NeverWithThirteenPliesOrFewer) {
   EXPECT_TRUE(position->DoesWhiteMovePinBlackFigure(MakeMove("c1c2"), SquareOf("b2"), SquareOf("b1")));
   EXPECT_FALSE(position->DoesWhiteMovePinBlackFigure(MakeMove("c1d1"), SquareOf("b2"), SquareOf("b1")));
 }
+
+TEST(WhiteMovesGuardingPromotionSquare, FiguresButTheKing) {
+  struct Case {
+    const char* fen;
+    const char* target;
+    std::vector<std::string> moves;
+  } cases[] = {
+      {"4k3/1P6/8/8/8/8/8/4K3 w - -", "b1", {"b7b8q", "b7b8r"}},  // queen first; the king never
+      {"4k3/8/8/1R6/8/8/8/4K3 w - -", "b1", {}},                  // the rook guards b1 already
+      {"6k1/8/8/8/8/8/4B3/4K3 w - -", "b1", {"e2d3"}},
+      {"4r1k1/8/8/8/8/8/4B3/4K3 w - -", "b1", {}},                // pinned on the e-file
+      {"4r1k1/8/8/8/8/8/5B2/4K3 w - -", "c1", {"f2e3"}},          // in check: the block that also guards
+  };
+  for (const auto& c : cases) {
+    TOwnedChessboard position = FENPosition(c.fen);
+    TMove moves[TChessboard::PAWN_STOP_LIST_SIZE];
+    const uint8_t count = position->ListWhiteMovesGuardingSquare(SquareOf(c.target), moves);
+    EXPECT_EQ(MoveTexts(moves, count), c.moves) << c.fen;
+  }
+  EXPECT_TRUE(FENPosition("6k1/8/8/8/8/8/4B3/4K3 w - -")->CanWhiteGuardSquareSafelyInOneMove(SquareOf("b1")));
+  EXPECT_FALSE(FENPosition("3r2k1/8/8/8/8/8/4B3/4K3 w - -")->CanWhiteGuardSquareSafelyInOneMove(SquareOf("b1")))
+      << "the rook d8 takes on d3";
+}
+
+TEST(WhitePawnPromotionBesideBlackKing, QuietPreparationsOnly) {
+  struct Case {
+    const char* fen;
+    bool result;
+  } cases[] = {
+      {"8/1P6/8/3k4/8/8/8/4K3 w - -", true},     // the king is off the seventh rank
+      {"2r5/1Pk5/8/8/8/8/8/4K3 w - -", true},    // the rook c8 alone guards b8: White can neither take it nor cover b8
+      {"1r1r4/1Pk5/8/8/8/8/8/4K3 w - -", true},  // two black guards of b8 pass the pawn over
+  };
+  for (const auto& c : cases) {
+    TOwnedChessboard position = FENPosition(c.fen);
+    EXPECT_EQ(position->TestWhitePawnPromotionBesideBlackKing(), c.result) << c.fen;
+    EXPECT_EQ(position->m_Board[SquareOf("b7")], WHITE_PAWN) << "the pawn is put back";
+  }
+}
