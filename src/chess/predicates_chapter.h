@@ -799,6 +799,18 @@ bool CanWhiteGuardSquareSafelyInOneMove(int target);
 // it has a quiet preparation of its promotion after which Black has no safe
 // move; true otherwise.
 bool TestWhitePawnPromotionBesideBlackKing();
+// A legal white capture on the square leaves a white pawn a safe checking
+// promotion: at once when the capture does not check, after every black
+// reply when it does (or it mates).
+bool CanWhiteForcePromotionOrMateViaSquare(int square);
+// The eighth-rank square of the square's file has a single black guard (not
+// the king) on the eighth rank, not next to the square: a legal white capture
+// on the square beside, toward the guard, leaves the eighth-rank square of
+// that file with fewer than two black guards.
+bool CanWhiteCaptureBesideAgainstSinglePromotionGuard(int square);
+// Black's attackers of the square, the king included, after the move played
+// in place; the position is restored.
+uint8_t CountBlackGuardsOfSquareAfterMove(int square, const TMove& move);
 
 // Pawn races and promotion checks (pawn_race_checks.cpp). White's moves left
 // are (m_nMoves + 1) / 2.
@@ -2070,3 +2082,4 @@ bool CanWhitePawnTakeOnPawnWay(int front, const TBlackPawnStopOptions& options);
 bool CanWhiteRookBlockPromotionSquare(int front, const TBlackPawnStopOptions& options);
 // Step of the promotion tactics (white_promotion_tactics.cpp).
 bool HasWhitePreparationLeavingBlackNoSafeMove(int promotion);
+bool DoesEveryReplyLeaveSafeCheckingPromotion();

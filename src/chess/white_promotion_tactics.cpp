@@ -5,6 +5,7 @@
 #include "board/chessboard.h"
 #include "board/figure_guards.h"
 #include "board/geometry.h"
+#include "board/search_data.h"
 
 bool TChessboard::TestWhitePawnPromotionBesideBlackKing() {
   if (m_BlackKing.m_Rank != 6) return true;
@@ -38,4 +39,62 @@ bool TChessboard::HasWhitePreparationLeavingBlackNoSafeMove(int promotion) {
   if (guardCount == 1 && leavesNoSafeMove(moves, GenerateWhiteMovesOntoSquare(TSquare(guards[0] & 63), moves)))
     return true;
   return !IsSquareAttackedByWhite(file, rank) && leavesNoSafeMove(moves, ListWhiteMovesGuardingSquare(promotion, moves));
+}
+
+// The seventh-rank finders answer 0 for no pawn: no white pawn promotes from a1.
+constexpr TSquare NO_PROMOTING_PAWN = 0;
+
+bool TChessboard::CanWhiteForcePromotionOrMateViaSquare(int square) {
+  TMove captures[MAX_SIDE_MOVES];
+  const uint8_t count = GenerateWhiteCapturesOnSquare<TCaptureSource::Legal>(captures, square);
+  for (int i = 0; i < count; ++i) {
+    const TMove capture = captures[i];
+    if (!DoesWhiteMoveGiveCheck(capture)) {
+      if (FindWhitePawnWithSafeCheckingPromotionAfterMove(capture) != NO_PROMOTING_PAWN) return true;
+      continue;
+    }
+    TMove played = capture;
+    TChessboard& child = CopyToNextPly();
+    if (child.MakeWhiteMove(played) == MM_MADE && child.DoesEveryReplyLeaveSafeCheckingPromotion()) return true;
+  }
+  return false;
+}
+
+// Black to move after White's checking capture: every reply leaves White a
+// safe checking promotion; no reply at all counts only as mate.
+bool TChessboard::DoesEveryReplyLeaveSafeCheckingPromotion() {
+  TMove replies[SIDE_MOVE_LIST_SIZE];
+  const uint8_t count = GenerateBlackReplyList(*this, replies);
+  bool anyReply = false;
+  for (int i = 0; i < count; ++i) {
+    TMove reply = replies[i];
+    TChessboard& answered = CopyToNextPly();
+    const uint8_t made = answered.MakeBlackMove(reply, false);
+    if (made == MM_NOTMADE) continue;
+    if (made == MM_DEFENDS || answered.FindWhitePawnWithSafeCheckingPromotion() == NO_PROMOTING_PAWN) return false;
+    anyReply = true;
+  }
+  return anyReply || m_BlackKingChecker != CHECKER_NONE;
+}
+
+bool TChessboard::CanWhiteCaptureBesideAgainstSinglePromotionGuard(int square) {
+  const int file = FileOf(square);
+  uint8_t guards[32];
+  if (ListBlackAttackersOfSquare<NoKing, SkipPinned, NoXRay>(file, 7, guards) != 1) return false;
+  const int guard = guards[0];
+  if (RankOf(guard) != 7 || SquareDistance(guard, square) == 1) return false;
+  const int besideFile = file + Sign(FileOf(guard) - file);
+  TMove captures[MAX_SIDE_MOVES];
+  const uint8_t count =
+      GenerateWhiteCapturesOnSquare<TCaptureSource::Legal>(captures, MakeSquare(besideFile, RankOf(square)));
+  for (int i = 0; i < count; ++i)
+    if (CountBlackGuardsOfSquareAfterMove(MakeSquare(besideFile, 7), captures[i]) < 2) return true;
+  return false;
+}
+
+uint8_t TChessboard::CountBlackGuardsOfSquareAfterMove(int square, const TMove& move) {
+  TChessboardRestorer restorer(this);
+  PlayMoveInPlace(move);
+  uint8_t guards[32];
+  return ListBlackAttackersOfSquare<King, SkipPinned, NoXRay>(FileOf(square), RankOf(square), guards);
 }

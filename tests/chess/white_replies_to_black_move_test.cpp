@@ -131,3 +131,14 @@ TEST(WhitePawnPromotionBesideBlackKing, QuietPreparationsOnly) {
     EXPECT_EQ(position->m_Board[SquareOf("b7")], WHITE_PAWN) << "the pawn is put back";
   }
 }
+
+TEST(WhitePromotionTactics, CapturesThatForceThePromotionOrMate) {
+  // Rxe8 mates on the back rank; without the pawns the king escapes and
+  // White has no pawn to promote.
+  EXPECT_TRUE(FENPosition("4n2k/6pp/8/8/8/8/8/K3R3 w - -")->CanWhiteForcePromotionOrMateViaSquare(SquareOf("e8")));
+  EXPECT_FALSE(FENPosition("4n2k/8/8/8/8/8/8/K3R3 w - -")->CanWhiteForcePromotionOrMateViaSquare(SquareOf("e8")));
+  // The rook g8 alone guards c8; Bxd7 leaves d8 with that one guard.
+  EXPECT_TRUE(FENPosition("6rk/2Pn4/8/1B6/8/8/8/K7 w - -")->CanWhiteCaptureBesideAgainstSinglePromotionGuard(SquareOf("c7")));
+  // The single guard stands on the seventh rank.
+  EXPECT_FALSE(FENPosition("7k/2Pb4/8/8/8/8/8/K7 w - -")->CanWhiteCaptureBesideAgainstSinglePromotionGuard(SquareOf("c7")));
+}
