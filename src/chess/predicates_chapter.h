@@ -803,6 +803,16 @@ bool TestWhitePawnPromotionBesideBlackKing();
 // promotion: at once when the capture does not check, after every black
 // reply when it does (or it mates).
 bool CanWhiteForcePromotionOrMateViaSquare(int square);
+// The black king on the seventh rank beside white pawns there: a legal white
+// check that wins (discovered, opening a line onto a promotion square, or
+// with its figure safe: two promotion squares, the first guarded with the
+// king gone, or the king's step onto it mated at once).
+bool HasWhiteWinningCheckWithBlackKingBesidePawns();
+// The move opens a line from a white line figure behind it onto the square.
+bool DoesWhiteMoveUnmaskSquare(const TMove& move, int square) const;
+// After the move played in place, with the figure on `lifted` gone, White
+// attacks the square; the position is restored.
+bool DoesWhiteMoveGuardSquareWithFigureLifted(const TMove& move, int square, int lifted);
 // The eighth-rank square of the square's file has a single black guard (not
 // the king) on the eighth rank, not next to the square: a legal white capture
 // on the square beside, toward the guard, leaves the eighth-rank square of
@@ -2083,3 +2093,4 @@ bool CanWhiteRookBlockPromotionSquare(int front, const TBlackPawnStopOptions& op
 // Step of the promotion tactics (white_promotion_tactics.cpp).
 bool HasWhitePreparationLeavingBlackNoSafeMove(int promotion);
 bool DoesEveryReplyLeaveSafeCheckingPromotion();
+bool IsCheckWinningBesidePawns(const TMove& check, const TSquare* pPromotions, int promotionCount);

@@ -41,6 +41,55 @@ bool TChessboard::HasWhitePreparationLeavingBlackNoSafeMove(int promotion) {
   return !IsSquareAttackedByWhite(file, rank) && leavesNoSafeMove(moves, ListWhiteMovesGuardingSquare(promotion, moves));
 }
 
+bool TChessboard::HasWhiteWinningCheckWithBlackKingBesidePawns() {
+  if (m_BlackKing.m_Rank != 6) return false;
+  TSquare promotions[2];
+  int promotionCount = 0;
+  for (const int side : {-1, +1}) {
+    const int file = m_BlackKing.m_File + side;
+    if (file >= 0 && file <= 7 && m_Board[MakeSquare(file, 6)] == WHITE_PAWN)
+      promotions[promotionCount++] = TSquare(MakeSquare(file, 7));
+  }
+  if (!promotionCount) return false;
+  TMove checks[MAX_SIDE_MOVES];
+  const uint8_t count = FilterLegalWhiteMoves(checks, GenerateWhiteCheckingMoves(checks));
+  for (int i = 0; i < count; ++i)
+    if (IsCheckWinningBesidePawns(checks[i], promotions, promotionCount)) return true;
+  return false;
+}
+
+// A check beside the king's pawns wins when it is discovered, opens a line
+// onto a promotion square, or, its figure safe from capture, leaves Black
+// two promotions to stop, a guarded promotion square, or only the king's
+// step onto it with a mate to follow.
+bool TChessboard::IsCheckWinningBesidePawns(const TMove& check, const TSquare* pPromotions, int promotionCount) {
+  if (DoesWhiteMoveDiscoverCheck(check)) return true;
+  for (int i = 0; i < promotionCount; ++i)
+    if (pPromotions[i] != check.m_To && DoesWhiteMoveUnmaskSquare(check, pPromotions[i])) return true;
+  if (CanBlackTakeWhiteMoverAfter(check)) return false;
+  if (promotionCount == 2) return true;
+  const int first = pPromotions[0], blackKing = m_BlackKing.Square();
+  if (DoesWhiteMoveGuardSquareWithFigureLifted(check, first, blackKing)) return true;
+  TMove played = check;
+  TChessboard& child = CopyToNextPly();
+  if (child.MakeWhiteMove(played) != MM_MADE) return false;
+  TMove step{TSquare(blackKing), TSquare(first), 0, 0};
+  TChessboard& stepped = child.CopyToNextPly();
+  return stepped.MakeBlackMove(step, false) == MM_MADE && stepped.HasWhiteMateInOne();
+}
+
+bool TChessboard::DoesWhiteMoveUnmaskSquare(const TMove& move, int square) const {
+  return move.m_From != square && !HasSquare(LineThrough(move.m_From, square), move.m_To) &&
+         FindLineFigureBehind(WHITE, move.m_From, square) != NO_SQUARE;
+}
+
+bool TChessboard::DoesWhiteMoveGuardSquareWithFigureLifted(const TMove& move, int square, int lifted) {
+  TChessboardRestorer restorer(this);
+  PlayMoveInPlace(move);
+  TEmptiedSquare emptied(*this, lifted);
+  return IsSquareAttackedByWhite(FileOf(square), RankOf(square));
+}
+
 // The seventh-rank finders answer 0 for no pawn: no white pawn promotes from a1.
 constexpr TSquare NO_PROMOTING_PAWN = 0;
 

@@ -142,3 +142,12 @@ TEST(WhitePromotionTactics, CapturesThatForceThePromotionOrMate) {
   // The single guard stands on the seventh rank.
   EXPECT_FALSE(FENPosition("7k/2Pb4/8/8/8/8/8/K7 w - -")->CanWhiteCaptureBesideAgainstSinglePromotionGuard(SquareOf("c7")));
 }
+
+TEST(WhitePromotionTactics, WinningCheckBesideThePawns) {
+  // The black king off the seventh rank: no question.
+  EXPECT_FALSE(FENPosition("8/1P6/3k4/8/8/8/8/K6R w - -")->HasWhiteWinningCheckWithBlackKingBesidePawns());
+  // Kc7 between the pawns b7 and d7: Rc1+ is safe and Black cannot stop two promotions.
+  EXPECT_TRUE(FENPosition("8/1PkP4/8/8/8/8/8/K6R w - -")->HasWhiteWinningCheckWithBlackKingBesidePawns());
+  // The only checks are promotions on b8 that the king takes.
+  EXPECT_FALSE(FENPosition("8/1Pk5/8/8/8/8/8/K7 w - -")->HasWhiteWinningCheckWithBlackKingBesidePawns());
+}
