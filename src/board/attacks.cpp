@@ -232,6 +232,7 @@ template uint8_t TChessboard::ListWhiteAttackersOfSquare<King, SkipPinned, XRay>
 template uint8_t TChessboard::ListWhiteAttackersOfSquare<NoKing, MarkPinned, NoXRay>(int, int, uint8_t*) const;
 template uint8_t TChessboard::ListWhiteAttackersOfSquare<King, SkipPinned, NoXRay>(int, int, uint8_t*) const;
 template uint8_t TChessboard::ListWhiteAttackersOfSquare<NoKing, SkipPinned, NoXRay>(int, int, uint8_t*) const;
+template uint8_t TChessboard::ListWhiteAttackersOfSquare<NoKing, SkipPinned, XRay>(int, int, uint8_t*) const;
 template uint8_t TChessboard::ListBlackAttackersOfSquare<King, MarkPinned, XRay>(int, int, uint8_t*) const;
 template uint8_t TChessboard::ListBlackAttackersOfSquare<NoKing, MarkPinned, XRay>(int, int, uint8_t*) const;
 template uint8_t TChessboard::ListBlackAttackersOfSquare<King, SkipPinned, XRay>(int, int, uint8_t*) const;
@@ -606,12 +607,38 @@ bool TChessboard::IsSquareAttackedByUnpinnedWhitePawn(int file, int rank) const 
 }
 
 bool TChessboard::IsSquareAttackedByUnpinnedWhiteBishop(int file, int rank) const {
-  if (!m_aFigureCounts[FC_WHITE_BISHOPS]) return false;
+  return IsSquareAttackedByUnpinnedFigureOfKind<WHITE, BISHOP>(file, rank);
+}
+
+bool TChessboard::IsSquareAttackedByUnpinnedBlackKnight(int file, int rank) const {
+  return IsSquareAttackedByUnpinnedFigureOfKind<BLACK, KNIGHT>(file, rank);
+}
+bool TChessboard::IsSquareAttackedByUnpinnedBlackBishop(int file, int rank) const {
+  return IsSquareAttackedByUnpinnedFigureOfKind<BLACK, BISHOP>(file, rank);
+}
+bool TChessboard::IsSquareAttackedByUnpinnedBlackRook(int file, int rank) const {
+  return IsSquareAttackedByUnpinnedFigureOfKind<BLACK, ROOK>(file, rank);
+}
+bool TChessboard::IsSquareAttackedByUnpinnedBlackQueen(int file, int rank) const {
+  return IsSquareAttackedByUnpinnedFigureOfKind<BLACK, QUEEN>(file, rank);
+}
+
+template <uint8_t Side, uint8_t Kind>
+bool TChessboard::IsSquareAttackedByUnpinnedFigureOfKind(int file, int rank) const {
   const int target = MakeSquare(file, rank);
-  // The white bishops: the diagonal movers that do not move straight too.
-  const TBitboard bishops = FiguresWithBits(WHITE, BISHOP) & ~FiguresWithBits(WHITE, ROOK);
-  for (TBitboard seen = FiguresSeeing(*this, bishops, BISHOP, target); seen;)
-    if (!IsFigurePinnedForMove<WHITE>(PopLowestSquare(seen), target)) return true;
+  TBitboard seen;
+  if constexpr (Kind == KNIGHT) {
+    seen = FiguresWithBits(Side, KNIGHT) & g_abbKnightAttacks[target];
+  } else {
+    // Exactly the kind: a queen holds both line bits, a bishop or rook one.
+    const TBitboard figures = Kind == QUEEN ? FiguresWithBits(Side, QUEEN)
+                                            : FiguresWithBits(Side, Kind) & ~FiguresWithBits(Side, QUEEN ^ Kind);
+    seen = 0;
+    if constexpr (Kind & BISHOP) seen |= FiguresSeeing(*this, figures, BISHOP, target);
+    if constexpr (Kind & ROOK) seen |= FiguresSeeing(*this, figures, ROOK, target);
+  }
+  while (seen)
+    if (!IsFigurePinnedForMove<Side>(PopLowestSquare(seen), target)) return true;
   return false;
 }
 

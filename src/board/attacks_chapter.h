@@ -30,6 +30,11 @@ TBitboard WhiteAttacksAmong(TBitboard squares, TBitboard lifted) const;
 // as pins go (en passant and pushes not considered; a white queen is no bishop).
 bool IsSquareAttackedByUnpinnedWhitePawn(int file, int rank) const;
 bool IsSquareAttackedByUnpinnedWhiteBishop(int file, int rank) const;
+// Their black twins by kind (a queen is neither a bishop nor a rook here).
+bool IsSquareAttackedByUnpinnedBlackKnight(int file, int rank) const;
+bool IsSquareAttackedByUnpinnedBlackBishop(int file, int rank) const;
+bool IsSquareAttackedByUnpinnedBlackRook(int file, int rank) const;
+bool IsSquareAttackedByUnpinnedBlackQueen(int file, int rank) const;
 
 // True at the first square strictly between two squares of one line that the
 // side attacks; the end squares are not tested. Serves the castling king's path.
@@ -201,6 +206,10 @@ template <uint8_t Side, TAttackerKing K, TAttackerPins P>
 bool FindAttackerOfSquare(int file, int rank, uint8_t& attacker) const;
 template <uint8_t KingColour>
 bool WouldVacatingSquareExposeKing(int file, int rank) const;
+// An unpinned figure of the side and of exactly that kind (KNIGHT, BISHOP,
+// ROOK or QUEEN) attacks the square.
+template <uint8_t Side, uint8_t Kind>
+bool IsSquareAttackedByUnpinnedFigureOfKind(int file, int rank) const;
 
 // Steps of the in-place move probe.
 

@@ -154,8 +154,10 @@ uint8_t TChessboard::MakeBlackMoveAs(TMove& move, bool bKnownLegal) {
   move.m_Priority = 0;
   if (kind == PAWN) {
     if ((m_SpecialHeuristics & SH_USEBLOCKBLACKPAWNSLEVEL) && m_pSearchData &&
-        m_nMoves == m_pSearchData->m_nBlockBlackPawnsPly)
+        m_nMoves == m_pSearchData->m_nBlockBlackPawnsPly) {
+      ++m_pSearchData->m_nHeuristicRefusals;
       return MM_NOTMADE;
+    }
     if (captured == EMPTY && FileOf(from) != FileOf(to)) {
       move.m_Priority = 1;
       captured = WHITE_PAWN;

@@ -76,3 +76,10 @@ inline int KingDistance(const TChessboard& position) {
 // ChessException for a white pawn on rank 1, a black pawn on rank 8, a number
 // of promotion pawns other than one, or a number of kings other than one each.
 TPositionTypeCode GetPromotionPawnPositionTypeCode(TChessboard& position);
+
+// A side's material in pawn units: 3 per bishop or knight, 5 per rook, 9 per
+// queen, 1 per pawn.
+constexpr int CountMaterialPoints(const uint8_t* counts, uint8_t colour) {
+  return 3 * CountMinorFigures(counts, colour) + 5 * counts[CountIndex(colour, FC_WHITE_ROOKS)] +
+         9 * counts[CountIndex(colour, FC_WHITE_QUEENS)] + counts[CountIndex(colour, FC_WHITE_PAWNS)];
+}

@@ -153,6 +153,7 @@ void TSearchData::ResetSearchState(bool keepOwner) {
   m_nScreenDefencesNesting = m_nScreenNesting = m_nNodeAnalysisNesting = 0;
   m_nRootListMode = 0;
   m_pfnWinMaterialTest = nullptr;
+  m_sqWinnableFigure = NO_SQUARE;
   m_bLogMoves = 1;
   m_pLogFile = nullptr;
   m_bLogFileOpenedHere = false;

@@ -298,6 +298,9 @@ struct TSearchState {
   // the preset root candidates, 3 or more the shared list.
   uint8_t m_nRootListMode = 0;
   bool (*m_pfnWinMaterialTest)(const TChessboard&) = nullptr;
+  // The white figure Black can win, written by GetWinnableSingleWhiteMajorFigure
+  // and cleared by GetBlackGainAfterWhiteMove for its own answers.
+  TSquare m_sqWinnableFigure = NO_SQUARE;
   int32_t m_nDoubtfulReason = 0;  // the SH bit that pruned, or a small code
   uint8_t m_bLogMoves = 1;
   FILE* m_pLogFile = nullptr;
@@ -323,6 +326,16 @@ struct TSearchState {
 
   // Mate search: leaf code.
   TMove m_LastMatingMove{};  // written by the mate-in-one test by figure moves
+  // The first white move of a win a short mate search found (from, to,
+  // promotion), read by the candidate generators that play it at once.
+  TMove m_KeyMove{};
+  // Legal moves the move makers refused under a special heuristic. A short
+  // search that saw this count rise proved its answer under the heuristic
+  // only, so it keeps the answer out of the temporary register's own table.
+  uint32_t m_nHeuristicRefusals = 0;
+  // Answers of the short searches kept out of that table for that reason.
+  uint32_t m_nUnstoredHeuristicResults = 0;
+  uint8_t m_nEvaluatorNesting = 0;  // pattern-evaluator tests running on this thread
   uint8_t m_bRecordMatingMove = 0;  // set while that test runs: the mate found is recorded
   // SH_KEEPKINGONTHEEDGE "ALMOST_STRICT": while the plies left are below this
   // bound the exception the black king used still holds.

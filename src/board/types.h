@@ -175,6 +175,14 @@ struct TValueAndSquare {
   TSquare m_Square = NO_SQUARE;
 };
 
+// A promotion judged by the exchange on its square: whether the pawn may
+// promote there, and the net gain in pawn units; (0, 0) names none.
+struct TPromotionOutcome {
+  uint8_t m_bPossible = 0;
+  uint8_t m_nGain = 0;
+  bool operator==(const TPromotionOutcome&) const = default;
+};
+
 // Bits of the two flag words of the position record. The special-heuristics
 // selection writes the whole of m_wFlags for the position it prepares; the
 // move makers, node analysis and candidate generation adjust single bits, and

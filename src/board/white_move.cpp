@@ -169,8 +169,10 @@ uint8_t TChessboard::MakeWhiteMoveAs(TMove& move) {
       ReplaceListEntry(m_aWhiteRooks, corner, castlingRook);
     }
     if (rules.m_bSingleQueenMateKingSquare && (m_SpecialHeuristics & SH_SINGLEQUEENMATE) && m_pSearchData &&
-        m_pSearchData->m_aFigureSquares.Contains(static_cast<TSquare>(from)))
+        m_pSearchData->m_aFigureSquares.Contains(static_cast<TSquare>(from))) {
+      ++m_pSearchData->m_nHeuristicRefusals;
       return MM_NOTMADE;
+    }
     if (IsSquareAttackedByBlack(FileOf(to), RankOf(to))) return MM_NOTMADE;
     m_WhiteKing = {static_cast<int8_t>(FileOf(to)), static_cast<int8_t>(RankOf(to))};
   } else {

@@ -22,20 +22,23 @@ uint8_t TChessboard::ListSafeBlackMovesGuardingSquare(int file, int rank, TMove*
     if (count + MAX_FIGURE_GUARD_MOVES > MAX_SIDE_GUARD_MOVES) break;
     count += GenerateBlackFigureMovesGuardingSquare(square, target, pMoves + count);
   }
-  // White takes the guard at once: a figure other than the king attacks its
-  // square, or the white king stands beside it and Black does not defend it.
+  // Moves White can take at once are dropped, the rest keep their order.
   uint8_t kept = 0;
-  for (int i = 0; i < count; ++i) {
-    const TMove move = pMoves[i];
-    const int to = move.m_To;
-    TLiftedFigure lifted(*this, move.m_From);
-    uint8_t attacker;
-    const bool bTaken =
-        FindWhiteAttackerOfSquare<NoKing, SkipPinned>(FileOf(to), RankOf(to), attacker) ||
-        (SquareDistance(m_WhiteKing.Square(), to) == 1 && !IsSquareAttackedByBlack(FileOf(to), RankOf(to)));
-    if (!bTaken) pMoves[kept++] = move;
-  }
+  for (int i = 0; i < count; ++i)
+    if (IsSafeBlackLanding(pMoves[i])) pMoves[kept++] = pMoves[i];
   return kept;
+}
+
+uint8_t TChessboard::ListSafeBlackGuardingMovesAfterMove(int square, int from, int to, TMove* pMoves) {
+  TChessboardRestorer restorer(this);
+  PlayMoveInPlace(TMove{TSquare(from), TSquare(to), 0, 0});
+  return ListSafeBlackGuardingMoves(FileOf(square), RankOf(square), pMoves);
+}
+
+bool TChessboard::CanAnyBlackFigureGuardSquareAfterMove(int square, int from, int to) {
+  TChessboardRestorer restorer(this);
+  PlayMoveInPlace(TMove{TSquare(from), TSquare(to), 0, 0});
+  return CanAnyBlackFigureGuardSquare(FileOf(square), RankOf(square));
 }
 
 uint8_t TChessboard::ListBlackMovesGuardingBothSquares(int first, int second, TMove* pMoves) {

@@ -15,12 +15,12 @@ namespace {
 // refuses is ignored, one that refutes the line fails it. The count of
 // replies played goes to played.
 template <class TAnswered>
-bool AreAllBlackRepliesAnswered(TChessboard &position, TAnswered &&answered, int &played) {
+bool AreAllBlackRepliesAnswered(TChessboard& position, TAnswered&& answered, int& played) {
   TMove replies[SIDE_MOVE_LIST_SIZE];
   const uint8_t count = GenerateBlackReplyList(position, replies);
   played = 0;
   for (uint8_t i = 0; i < count; ++i) {
-    TChessboard &child = position.CopyToNextPly();
+    TChessboard& child = position.CopyToNextPly();
     const uint8_t made = child.MakeBlackMove(replies[i], false);
     if (made == MM_NOTMADE) continue;
     if (made == MM_DEFENDS) return false;
@@ -30,7 +30,7 @@ bool AreAllBlackRepliesAnswered(TChessboard &position, TAnswered &&answered, int
   return true;
 }
 
-bool IsListed(const TMove *moves, int count, const TMove &move) {
+bool IsListed(const TMove* moves, int count, const TMove& move) {
   for (int i = 0; i < count; ++i)
     if (moves[i].m_From == move.m_From && moves[i].m_To == move.m_To && moves[i].PromotedKind() == move.PromotedKind())
       return true;
@@ -46,14 +46,14 @@ bool TChessboard::CanWhiteDeflectOntoSquareKeepingPromotion(int square) {
   TMove moves[MAX_WHITE_MOVES_ONTO_SQUARE];
   const uint8_t count = GenerateWhiteMovesOntoSquare(static_cast<TSquare>(square), moves);
   for (uint8_t i = 0; i < count; ++i) {
-    TChessboard &child = CopyToNextPly();
+    TChessboard& child = CopyToNextPly();
     if (child.MakeWhiteMove(moves[i]) != MM_MADE) continue;
     // Black takes the figure (or leaves it standing) and the pawn still queens.
     TMove captures[MAX_WHITE_MOVES_ONTO_SQUARE];
     const uint8_t taking = child.ListBlackCapturesOnSquare(square, captures);
     bool answered = true;
     for (uint8_t j = 0; j < taking && answered; ++j) {
-      TChessboard &reply = child.CopyToNextPly();
+      TChessboard& reply = child.CopyToNextPly();
       const uint8_t made = reply.MakeBlackMove(captures[j], false);
       if (made == MM_NOTMADE) continue;
       answered = made == MM_MADE && reply.HasWhitePawnWithSafeLegalPromotion();
@@ -78,18 +78,18 @@ bool TChessboard::CanWhiteForceSafePromotion() {
       const uint8_t found = GenerateWhiteFigureCaptures(square, captures);
       for (uint8_t i = 0; i < found && count < MAX_SIDE_MOVES; ++i) {
         if (IsListed(candidates, count, captures[i])) continue;
-        TChessboard &child = CopyToNextPly();
+        TChessboard& child = CopyToNextPly();
         if (child.MakeWhiteMove(captures[i]) == MM_MADE && child.m_BlackKingChecker == CHECKER_NONE)
           candidates[count++] = captures[i];
       }
     }
   }
   for (uint8_t i = 0; i < count; ++i) {
-    TChessboard &child = CopyToNextPly();
+    TChessboard& child = CopyToNextPly();
     if (child.MakeWhiteMove(candidates[i]) != MM_MADE) continue;
     int played;
     const bool answered = AreAllBlackRepliesAnswered(
-        child, [](TChessboard &reply) { return reply.HasWhitePawnWithSafeLegalPromotion(); }, played);
+        child, [](TChessboard& reply) { return reply.HasWhitePawnWithSafeLegalPromotion(); }, played);
     // A move that leaves Black no reply succeeds only as mate, not as
     // stalemate.
     if (answered && (played > 0 || child.m_BlackKingChecker != CHECKER_NONE)) return true;
@@ -100,7 +100,7 @@ bool TChessboard::CanWhiteForceSafePromotion() {
 bool TChessboard::IsEveryBlackReplyMatedWithinThreePlies() {
   int played;
   if (!AreAllBlackRepliesAnswered(
-          *this, [](TChessboard &reply) { return reply.HasMateWithinThreePliesCapped(); }, played))
+          *this, [](TChessboard& reply) { return reply.HasMateWithinThreePliesCapped(); }, played))
     return false;
   return played > 0 || m_BlackKingChecker != CHECKER_NONE;
 }

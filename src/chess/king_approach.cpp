@@ -29,14 +29,18 @@ bool TChessboard::IsOnlyFigureBetween(int square, int linePiece, int end) const 
   return linePiece != end && (Between(linePiece, end) & m_bbOccupied) == SquareBit(square);
 }
 
-bool TChessboard::DoesVacatingSquareOpenWhiteLineNextToBlackKing(int square) {
-  if (!m_aFigureCounts[FC_WHITE_ROOKS] && !m_aFigureCounts[FC_WHITE_QUEENS] && !m_aFigureCounts[FC_WHITE_BISHOPS])
-    return false;
+// Through the square a white line goes on to the black king's surroundings:
+// a rook or queen along a file (rank) beside the king up to the king's rank
+// (file), or a diagonal of a queen (with bBishops also of a bishop) that
+// goes on from the square over empty squares to a square next to the king.
+template <bool bBishops>
+bool TChessboard::DoesSquareScreenWhiteLineNearBlackKing(int square) {
+  const bool bStraight = m_aFigureCounts[FC_WHITE_ROOKS] || m_aFigureCounts[FC_WHITE_QUEENS];
+  if (!bStraight && !(bBishops && m_aFigureCounts[FC_WHITE_BISHOPS])) return false;
   if (!IsWhite(m_Board[square])) return false;
   const int king = m_BlackKing.Square();
   const int file = FileOf(square), rank = RankOf(square);
   TSquare pieces[16];
-  // A rook or queen on a file (rank) beside the king, walking up to the king's rank (file).
   if (std::abs(file - FileOf(king)) <= 1) {
     const uint8_t count = ListWhiteRooksAndQueensOnFile(file, pieces);
     for (int i = 0; i < count; ++i)
@@ -47,10 +51,10 @@ bool TChessboard::DoesVacatingSquareOpenWhiteLineNextToBlackKing(int square) {
     for (int i = 0; i < count; ++i)
       if (IsOnlyFigureBetween(square, pieces[i], MakeSquare(FileOf(king), rank))) return true;
   }
-  // A diagonal through the square that goes on, over empty squares, to the king's neighbourhood.
   if (std::abs(FileDistance(square, king) - RankDistance(square, king)) > 1) return false;
   const uint8_t count = ListWhiteBishopsOrQueensSeeingSquare(square, pieces);
   for (int i = 0; i < count; ++i) {
+    if (!bBishops && m_Board[pieces[i]] != WHITE_QUEEN) continue;
     const int fileStep = Sign(file - FileOf(pieces[i])), rankStep = Sign(rank - RankOf(pieces[i]));
     for (int f = file + fileStep, r = rank + rankStep; IsOnBoard(f, r); f += fileStep, r += rankStep) {
       if (SquareDistance(MakeSquare(f, r), king) <= 1) return true;
@@ -58,6 +62,14 @@ bool TChessboard::DoesVacatingSquareOpenWhiteLineNextToBlackKing(int square) {
     }
   }
   return false;
+}
+
+bool TChessboard::DoesVacatingSquareOpenWhiteLineNextToBlackKing(int square) {
+  return DoesSquareScreenWhiteLineNearBlackKing<true>(square);
+}
+
+bool TChessboard::IsSoleBlockerOfWhiteLineToBlackKing(int square) {
+  return DoesSquareScreenWhiteLineNearBlackKing<false>(square);
 }
 
 bool TChessboard::IsWhiteFigureSoleGuardNextToBlackKing(int file, int rank) {

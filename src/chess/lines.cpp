@@ -7,6 +7,7 @@
 #include <initializer_list>
 
 #include "board/chessboard.h"
+#include "board/figure_guards.h"
 #include "board/geometry.h"
 #include "board/types.h"
 
@@ -219,24 +220,90 @@ TFigureCode TChessboard::GetCheapestWhiteAttackerCode(int file, int rank) const 
   return cheapest;
 }
 
-uint8_t TChessboard::CountBlackRookContinuations(int square, int excludedFileStep, int excludedRankStep) const {
+// How many lines from the square still lead a black rook (queen) standing
+// there away: the neighbour is free of black figures and not a square White
+// holds, and further on a square White does not hold, one Black holds
+// against White's cheapest attacker, or a white figure worth taking.
+template <bool bQueen>
+uint8_t TChessboard::CountBlackLineFigureContinuations(int square, int skipFileStep, int skipRankStep) {
+  constexpr uint8_t endingBits = bQueen ? QUEEN : ROOK;
+  const auto ends = [&](TFigureCode code) {
+    return IsWhite(code) && (bQueen ? code == WHITE_QUEEN : (code & ROOK) != 0);
+  };
+  // The attack questions are asked with the figure on the square lifted.
+  const auto whiteAttacks = [&](int file, int rank) {
+    TEmptiedSquare lifted(*this, square);
+    return IsSquareAttackedByWhiteByRays(file, rank);
+  };
+  const auto blackHolds = [&](int file, int rank) {
+    TEmptiedSquare lifted(*this, square);
+    return IsSquareAttackedByBlackExceptKing(file, rank) &&
+           HasAllBits(GetCheapestWhiteAttackerCode(file, rank), WHITE | endingBits);
+  };
+  const auto blackDefends = [&](int file, int rank) {
+    TEmptiedSquare lifted(*this, square);
+    uint8_t defenders[40];
+    return ListBlackAttackersOfSquare<King, SkipPinned, NoXRay>(file, rank, defenders) != 0;
+  };
   uint8_t count = 0;
-  for (const auto& step : g_abOrthogonalSteps) {
-    if (step[0] == excludedFileStep && step[1] == excludedRankStep) continue;
-    const int file = FileOf(square) + step[0], rank = RankOf(square) + step[1];
-    count += IsOnBoard(file, rank) && !IsBlack(m_Board[MakeSquare(file, rank)]);
+  for (const auto& step : g_abKingSteps) {
+    if (!bQueen && step[0] && step[1]) continue;
+    if ((step[0] == skipFileStep && step[1] == skipRankStep) ||
+        (bQueen && step[0] == -skipFileStep && step[1] == -skipRankStep))
+      continue;
+    int file = FileOf(square) + step[0], rank = RankOf(square) + step[1];
+    if (!IsOnBoard(file, rank)) continue;
+    const TFigureCode next = m_Board[MakeSquare(file, rank)];
+    if (IsBlack(next)) continue;
+    // A white rook, queen or knight (for the queen: a queen) is worth the step.
+    if (bQueen ? next == WHITE_QUEEN : next == WHITE_ROOK || next == WHITE_QUEEN || next == WHITE_KNIGHT) {
+      ++count;
+      continue;
+    }
+    if (next != EMPTY &&
+        (IsSquareAttackedByUnpinnedWhitePawn(file, rank) || (whiteAttacks(file, rank) && !blackDefends(file, rank))))
+      continue;
+    for (file += step[0], rank += step[1]; IsOnBoard(file, rank); file += step[0], rank += step[1]) {
+      const TFigureCode code = m_Board[MakeSquare(file, rank)];
+      if (IsBlack(code)) break;
+      if (ends(code) || !whiteAttacks(file, rank) || blackHolds(file, rank)) {
+        ++count;
+        break;
+      }
+      if (code != EMPTY) break;
+    }
   }
   return count;
 }
 
-uint8_t TChessboard::CountBlackQueenContinuations(int square, int fileStep, int rankStep) const {
-  uint8_t count = 0;
-  for (const auto& step : g_abKingSteps) {
-    if ((step[0] == fileStep && step[1] == rankStep) || (step[0] == -fileStep && step[1] == -rankStep)) continue;
-    const int file = FileOf(square) + step[0], rank = RankOf(square) + step[1];
-    count += IsOnBoard(file, rank) && !IsBlack(m_Board[MakeSquare(file, rank)]);
+uint8_t TChessboard::CountBlackRookContinuations(int square, int excludedFileStep, int excludedRankStep) {
+  return CountBlackLineFigureContinuations<false>(square, excludedFileStep, excludedRankStep);
+}
+
+uint8_t TChessboard::CountBlackQueenContinuations(int square, int fileStep, int rankStep) {
+  return CountBlackLineFigureContinuations<true>(square, fileStep, rankStep);
+}
+
+uint8_t TChessboard::FindBlackPinOnWhiteKingLine() const {
+  const int king = m_WhiteKing.Square();
+  const TBitboard sliders = (BishopLines(king) & FiguresWithBits(BLACK, BISHOP)) |
+                            (RookLines(king) & FiguresWithBits(BLACK, ROOK));
+  for (TBitboard lines = sliders; lines;) {
+    const int slider = PopLowestSquare(lines);
+    // A rook on a diagonal or a bishop on a file pins nothing.
+    const uint8_t kindBits = ShareDiagonal(slider, king) ? BISHOP : ROOK;
+    if (!HasAllBits(m_Board[slider], BLACK | kindBits)) continue;
+    const TBitboard between = Between(slider, king) & m_bbOccupied;
+    if (CountSquares(between) == 1 && IsWhite(m_Board[LowestSquare(between)])) return 1;
   }
-  return count;
+  return 0;
+}
+
+bool TChessboard::IsPathClearWithSquareVacated(int vacatedFile, int vacatedRank, int fromFile, int fromRank,
+                                               int toFile, int toRank) const {
+  const int from = MakeSquare(fromFile, fromRank), to = MakeSquare(toFile, toRank);
+  if (IsKnightJump(from, to)) return true;
+  return ShareLine(from, to) && IsPathEmptyBut(from, to, MakeSquare(vacatedFile, vacatedRank));
 }
 
 // Lines that an en-passant capture opens.

@@ -7,6 +7,8 @@
 // tempo), the second as soon as Black can neither attack nor guard the
 // promotion square.
 
+#include <algorithm>
+
 #include "board/chessboard.h"
 #include "board/figure_guards.h"
 #include "board/geometry.h"
@@ -263,9 +265,17 @@ bool TChessboard::IsSixthRankPawnDecisive() {
       if (child.MakeWhiteMove(move) != MM_MADE || child.IsSquareAttackedByBlack(FileOf(promotion), 7) ||
           child.CanAnyBlackFigureGuardSquare(FileOf(promotion), 7))
         continue;
+      // Black may use its tempo to put a line figure behind the pawn: once it
+      // promotes, that figure takes the queen. Asked with the pawn lifted.
+      if constexpr (Run == kBlackWithoutCheck) {
+        TLiftedFigure lifted(child, static_cast<TSquare>(landing));
+        if (child.CanAnyBlackFigureGuardSquare(FileOf(promotion), 7)) continue;
+      }
       if constexpr (Run == kSquareUnheld) return true;
+      // A step that leaves Black without a move decides only as mate: a
+      // stalemate is a draw, not a promotion.
       if constexpr (Run == kBlackWithoutMove)
-        if (!child.HasBlackLegalMove()) return true;
+        if (child.m_BlackKingChecker != CHECKER_NONE && !child.HasBlackLegalMove()) return true;
       if constexpr (Run == kBlackWithoutCheck)
         if (!child.HasBlackCheckingMove()) return true;
     }
@@ -298,6 +308,36 @@ bool TChessboard::IsBlackMoveAnsweredByPawn(int target) {
   if (CanWhiteCaptureOnSquareSafely(FileOf(target), RankOf(target))) return CanWhiteMoveOntoSquareAndPromote(target);
   if (CanBlackTakeOnSquare(target) || CanWhiteTakeOnSquare(target)) return false;
   return CanWhiteWinFigureOnSquareByCheck(target, 0) && IsWhitePawnDecisiveWithoutFigure(target);
+}
+
+// The pattern evaluator's decisive pawn: the promotion tests above (a
+// sixth-rank run needs only that Black has no check), else the rule of the
+// square against a lone black king.
+
+bool TChessboard::HasDecisiveWhitePawn() {
+  if (m_aFigureCounts[FC_WHITE_PAWNS] == 0) return false;
+  if (HasWhitePawnOnSixthOrSeventhRank(*this)) {
+    const bool bDecided = (m_nMoves & 1) ? CanWhitePawnGoThrough<kBlackWithoutCheck>()
+                                         : IsEveryBlackMoveAnsweredByPawn<kBlackWithoutMove>();
+    if (bDecided) return true;
+  }
+  return IsWhitePawnOutsideBlackKingSquare();
+}
+
+bool TChessboard::IsWhitePawnOutsideBlackKingSquare() const {
+  if (CountBlackOfficers(*this) != 0) return false;
+  const int kingFile = m_BlackKing.m_File, kingRank = m_BlackKing.m_Rank;
+  for (int pawn = 8; pawn < 56; ++pawn) {
+    if (m_Board[pawn] != WHITE_PAWN) continue;
+    const int file = FileOf(pawn), rank = RankOf(pawn);
+    if (kingRank >= rank && LineDistance(kingFile, file) <= 7 - rank) continue;
+    // Nothing black ahead on the pawn's file or beside it to take or block it.
+    bool free = true;
+    for (int band = std::max(file - 1, 0); band <= std::min(file + 1, 7) && free; ++band)
+      for (int ahead = rank + 1; ahead <= 7 && free; ++ahead) free = !IsBlack(m_Board[MakeSquare(band, ahead)]);
+    if (free) return true;
+  }
+  return false;
 }
 
 // A white move onto a square that still leads to promotion.

@@ -38,12 +38,62 @@ bool IsWhiteBishopOrQueenFirstOnRay(int file, int rank, int fileStep, int rankSt
 // The code of the cheapest white figure other than the king that attacks the
 // square and is not pinned; 0 when none.
 TFigureCode GetCheapestWhiteAttackerCode(int file, int rank) const;
-// The neighbours of the square along files and ranks, the excluded direction
-// left out, through which a black rook there could go on (on the board, no
-// black figure there). The queen twin covers the eight directions and leaves
-// out both the given direction and its opposite.
-uint8_t CountBlackRookContinuations(int square, int excludedFileStep, int excludedRankStep) const;
-uint8_t CountBlackQueenContinuations(int square, int fileStep, int rankStep) const;
+// The lines from the square along files and ranks, the excluded direction
+// left out, by which a black rook there could go on: the neighbour holds no
+// black figure and is not a white figure White holds (a white rook, queen or
+// knight there counts at once), and further on a square that White does not
+// attack, that Black holds against a cheapest white attacker of the rook's
+// kinds, or a white rook or queen. The figure on the square is lifted for
+// the attack questions. The queen twin covers the eight directions, leaves
+// out both the given direction and its opposite, and counts only the white
+// queen at once.
+uint8_t CountBlackRookContinuations(int square, int excludedFileStep, int excludedRankStep);
+uint8_t CountBlackQueenContinuations(int square, int fileStep, int rankStep);
+// 1 when a black bishop, rook or queen pins a white figure to the white king
+// (that figure alone between them on the slider's line), else 0.
+uint8_t FindBlackPinOnWhiteKingLine() const;
+// Squares from `from` reach `to` by a knight's jump, or along one line with
+// the squares between empty once the vacated square is (its figure counted away).
+bool IsPathClearWithSquareVacated(int vacatedFile, int vacatedRank, int fromFile, int fromRank, int toFile,
+                                  int toRank) const;
+
+// Checks prepared by geometry (checking_squares.cpp). A checking square is
+// safe when the white king is not in check (or the move takes its single
+// checker), the figure's pin allows the move and Black cannot take it there.
+
+// The knight's jumps onto squares a knight's jump from the target, and the
+// bishop's squares on a diagonal through the target (the black figure it
+// would take in the way when the two share a diagonal already, else where a
+// diagonal of each cross and the bishop gets there); their number.
+uint8_t ListSafeKnightSquaresAttackingSquare(int knight, int target, TSquare* pSquares);
+uint8_t ListSafeBishopSquaresAttackingSquare(int bishop, int target, TSquare* pSquares);
+// A white knight, then a white bishop, with a safe checking square that is
+// also the sole blocker of a white line to the black king.
+bool TestWhiteHeavyFiguresAndKnights();
+// The white pawn on (file, rank) can move safely into the black king's
+// reach: in check by taking a single checker close in front of the king;
+// else a capture or push within two files of the king that stands one to
+// three ranks ahead, or a double step from the second rank that Black cannot
+// answer by taking, en passant included.
+bool CanWhitePawnAdvanceSafelyNearBlackKing(int file, int rank);
+
+// Routes of single figures (figure_routes.cpp).
+
+// From the frontier squares, whose distances the map holds (255: none yet),
+// the diagonal distance of every square a black figure reaches by diagonal
+// moves, slides passing only empty squares and the white king; a square
+// reached is expanded further only when it is the target or White cannot
+// take there (beside the white king only while Black defends it, the figure
+// on the target lifted). The frontier is used up; returns 0.
+uint8_t FillSafeDiagonalDistanceMap(uint8_t* pDistances, TSquareList64& frontier, int target);
+// The black knight on the square reaches, jump by jump, never farther from
+// the white pawn and never onto a square White wins it on, a square from
+// which it stops the pawn; the pawn goes one rank up per jump. The step form
+// never jumps back to the previous square.
+bool CanBlackKnightCatchWhitePawn(int knight, int pawnFile, int pawnRank);
+bool CanBlackKnightCatchWhitePawnFrom(int knight, int pawnFile, int pawnRank, int previous);
+// The squares of b2 to g7 holding the figure, added to the set once each.
+void CollectInnerSquaresOfFigure(TSquareList64& squares, TFigureCode figure) const;
 
 // Lines that an en-passant capture opens (both pawns leave their squares).
 // Callers pass only en-passant captures.
@@ -246,6 +296,10 @@ uint8_t ListWhiteBishopsOrQueensSeeingSquare(int square, TSquare* pSquares) cons
 // rank (file), on a file (rank) beside the king, or between a bishop or queen
 // and a square next to the king.
 bool DoesVacatingSquareOpenWhiteLineNextToBlackKing(int square);
+// The same with white rooks and queens only, and of the diagonals only
+// those of a white queen: moving the figure away uncovers a white line onto
+// the black king (a double check when the figure itself checks).
+bool IsSoleBlockerOfWhiteLineToBlackKing(int square);
 // Some square next to the black king has the figure on (file, rank) for its
 // only white guard.
 bool IsWhiteFigureSoleGuardNextToBlackKing(int file, int rank);
@@ -485,6 +539,26 @@ bool CanBlackFigureAvoidMateInOne(int square);
 // The black queen on the square has a legal move (a capture included) from
 // which it sees the white king.
 bool CanBlackQueenGiveCheck(int square);
+// After the move played in place (a pawn reaching its last rank becomes a
+// queen), the guard test and the safe guarding moves of the square.
+bool CanAnyBlackFigureGuardSquareAfterMove(int square, int from, int to);
+uint8_t ListSafeBlackGuardingMovesAfterMove(int square, int from, int to, TMove* pMoves);
+
+// Black rescues and safe black captures (black_rescues.cpp). A landing
+// square is safe when White cannot take the figure there at once.
+
+// The black figure on the square (not a pawn) steps to a safe square, or
+// another black figure guards the square from a safe one; the list form
+// writes every such move in square order of the moving figure.
+bool CanBlackRescueFigureOnSquare(int file, int rank);
+uint8_t ListBlackRescueMoves(int file, int rank, TMove* pMoves);
+// The black officer on the square attacks a white officer it wins: a dearer
+// one, or one White cannot take back on; the same after a move in place.
+bool DoesBlackFigureWinWhiteOfficer(int square);
+bool DoesBlackFigureWinWhiteOfficerAfterMove(int square, const TMove& move);
+// A black queen (or rook) takes on the square and White cannot take back.
+bool CanBlackQueenOrRookTakeOnSquareSafely(int square);
+bool CanBlackQueenTakeOnSquareSafely(int square);
 
 // The threat of a black pawn (black_pawn_threat.cpp).
 
@@ -666,6 +740,177 @@ bool HasWhitePromotedToQueenRecently() const;
 // checks and pins. With Black to move: the white figure that has just moved
 // is unguarded and attacked.
 bool CanSideToMoveWinLastMovedFigure() const;
+
+// Material and exchanges: what a capture wins, the figure that has just
+// moved, what Black wins back, and the small material searches. Values are
+// the figure values of the board (pawn 1, bishop and knight 3, rook 5, queen
+// 9, king 10); a value-and-square pair names nothing by (0, NO_SQUARE).
+// Figures lifted for a test are put back before the answer.
+
+// The figure that has just moved (on the last move's target square).
+// Black to move, after a white pawn move: Black wins the pawn, en passant
+// included, or by outnumbering its defenders.
+bool CanBlackWinLastMovedWhitePawn() const;
+// The figure on the last target, counted as a queen, falls to White: a
+// cheaper white attacker, or more attackers than the black king can meet.
+bool CanWhiteWinQueenOnLastTarget() const;
+// After a black move from the sixth or seventh rank: a white pawn promotes
+// safely on an eighth-rank square a knight on the vacated square would cover.
+bool CanWhitePromoteOnKnightSquareOfLastOrigin();
+// White to move: the black figure that has just moved falls to White by the
+// static count (a cheaper attacker, or more attackers than defenders and the
+// cheapest defender worth at least the dearest attacker). Its mirror asks the
+// same of the white figure that has just moved, with Black to capture.
+bool CanWhiteWinLastMovedBlackFigure() const;
+bool IsLastMovedWhiteFigureEnPrise() const;
+// White can take the black figure that has just given check (not a
+// discovered check): the king when the checker is unguarded, or an unpinned figure.
+bool CanWhiteCaptureLastMovedChecker();
+
+// White wins a black figure by the static exchange rules: the cheapest
+// attacker first, the count of attackers against defenders, the black king
+// next to the square. SH_SWEEPINGWHITEROOK lets only white rooks capture.
+// The square of the most valuable black figure the white figure on the
+// square wins by capturing it (the earlier capture on equal values);
+// NO_SQUARE when none.
+TSquare FindWinningCaptureOfFigure(int square);
+// The first black queen, rook, bishop or knight (by kind, then square) that
+// White wins with its next move; NO_SQUARE when none.
+TSquare FindBlackFigureWhiteCanWin();
+// Some black officer (on the squares the one-colour mode leaves in play) can
+// be taken safely by a white figure after which Black can take no other
+// white officer.
+bool CanWhiteWinBlackOfficerCleanly();
+// The first black figure on the eight lines from the black king that a white
+// queen takes without Black taking back (in check: the checker); NO_SQUARE
+// when none. The first form takes the listed queen, the scanning form every
+// white queen in square order.
+TSquare FindQueenCaptureOnBlackKingLines();
+TSquare FindQueenCaptureOnBlackKingLinesScanning();
+
+// What the side to move wins at once, in the coarse values: 9 a promotion
+// the opponent cannot answer by winning the new queen, or a queen taken; 5 a
+// rook; 3 a bishop or knight; 1 a pawn (en passant included); 0 nothing.
+// Any legal capture counts at full value.
+uint8_t GetBestMaterialGainOfSideToMove();
+
+// Promotions judged by the exchange on the promotion square: whether the
+// pawn may go there, and the net gain in pawn units.
+// A white pawn onto the eighth rank: 8 unopposed; against a single black
+// defender White can take in turn, that defender's value less 1.
+TPromotionOutcome EvaluateWhitePromotionMove(int fromFile, int fromRank, int toFile, int toRank);
+// A white pawn onto (target): (1, 8) when Black cannot take there, the
+// exchange margin when White wins it back, (0, 0) when the pawn is lost or
+// may not move there.
+TPromotionOutcome EvaluateWhitePawnExchangeOnSquare(int pawnFile, int pawnRank, int toFile, int toRank);
+// A black pawn onto the first rank: (1, 8) when White cannot take the new
+// queen; the strict form stops there, the other counts White's recapture
+// against Black's support of the square.
+TPromotionOutcome EvaluateBlackPromotionSquareStrict(int pawnFile, int pawnRank, int toFile, int toRank);
+TPromotionOutcome EvaluateBlackPromotionSquare(int pawnFile, int pawnRank, int toFile, int toRank);
+// Can a white pawn promote from one square to the other without losing the
+// new figure?
+bool IsWhitePromotionSafe(int from, int to);
+
+// What Black wins.
+// The most valuable white bishop, rook, queen or knight Black wins at once
+// (in check: the checker or the king's capture), the lower square on equal
+// values; the AfterMove probe asks it after the move played in place.
+TValueAndSquare FindWhiteFigureWonByBlack();
+TValueAndSquare FindWhiteFigureWonByBlackAfterMove(const TMove& move);
+// The same near the black king only (IsWhiteFigureInRangeOfBlackKing), with
+// the AfterMove probe.
+TValueAndSquare FindBestBlackCaptureInPlace();
+TValueAndSquare FindBestBlackCaptureAfterMove(const TMove& move);
+// The most valuable white officer Black can take (CanBlackTakeOnSquare), the
+// lower square on equal values; in check the checker or the king's capture.
+TValueAndSquare FindBestBlackCapture();
+// The best gain of a black promotion on the first rank: 8 plus the figure
+// taken; the Safe form counts only promotions White cannot answer by taking
+// the new queen.
+uint8_t GetBestBlackPromotionGain();
+uint8_t GetBestSafeBlackPromotionGain();
+// Black to move after a white move: what Black wins at once, mostly the
+// figure that has just moved, else White's single queen or rook. With
+// bEvenMinorTrade an even trade of a minor figure counts as value - 1. Sets
+// the search data's winnable-figure square (NO_SQUARE for its own answers).
+uint8_t GetBlackGainAfterWhiteMove(bool bEvenMinorTrade);
+// White's single queen (or, without a queen, single rook) that Black wins at
+// once: 9 or 5, its square into the search data's winnable-figure square; 0.
+uint8_t GetWinnableSingleWhiteMajorFigure();
+// The black king stepping from the interior onto the edge square (file,
+// rank): the value of the black officer it leaves attacked and undefended
+// (0, 3, 5 or 9). The After form asks it of the position after the step.
+uint8_t GetValueLeftHangingByBlackKingStepToEdge(int file, int rank);
+uint8_t GetValueLeftHangingAfterBlackKingStep() const;
+// After a black move of a boxed-in figure: it has room again (two free
+// directions), or a line leads it to a safe square or a worthwhile capture.
+bool CanMovedBlackSliderEscapeOrCapture() const;
+// After Black took a white figure: the white figure that has lost its only
+// guard by it; NO_SQUARE when none. The second form asks, of the position
+// before the capture, about the figure on the square.
+TSquare GetSquareGuardedOnlyByCapturedFigure() const;
+TSquare FindSquareGuardedOnlyByFigureOn(int square) const;
+// After Black took a white figure that was pinned: White cannot take back.
+bool IsCaptureOfPinnedWhiteFigureUnanswered() const;
+
+// Material counts around the kings.
+// The black pawn that alone attacks the square and stands unguarded; 0 when none.
+TSquare FindUndefendedBlackPawnSoleAttacker(int square) const;
+// One of the first count squares (below 64) holds a figure worth less than value.
+bool HasListedFigureBelowValue(int count, const uint8_t* pSquares, int value) const;
+// The black queen on the square has at most two squares along its lines.
+bool HasBlackQueenFewerThanThreeSquares(int square) const;
+// Black officers within two files and ranks of the black king; one on the
+// excepted square (-1: none) counts only while White does not attack it.
+uint8_t CountBlackOfficersNearBlackKingExcept(int square) const;
+// The black officers the figure on the square attacks (a white figure) or
+// protects (a black one), ATTACKER_PINNED added where a pin forbids the move;
+// their number.
+uint8_t ListBlackOfficersSeenByFigure(int square, uint8_t* pSquares) const;
+// The same for the white figures the figure reaches; on an empty square the
+// white figures next to it.
+uint8_t ListWhiteFiguresReachedBy(int square, uint8_t* pSquares) const;
+
+// The small material searches. Children go into the ply slots below the
+// position.
+// Black wins, within plies (odd: Black to move), material reaching the
+// threshold from the balance that White cannot win back; with a list, every
+// such black move is written and their number returned.
+uint8_t CanBlackWinMaterialWithinPlies(int plies, int16_t threshold, int16_t balance, TMove* pMoves);
+// White, within plies (odd: White to move), wins a net two pawns or more
+// into a position the search data's m_pfnWinMaterialTest accepts.
+bool CanWhiteWinMaterialWithinPlies(int plies, int16_t balance);
+// Three white figures besides pawns hold the black king's zone and no black
+// officer can move.
+bool IsBlackKingZoneHeldWithOfficersStuck();
+// With five plies or more left: White wins material within three plies into
+// a held king zone (the leaf test installed for the search and put back).
+bool CanWhiteWinMaterialIntoHeldKingZone(int16_t balance);
+// Black to move: every reply (king steps toward the edge not examined) lets
+// White win a black officer cleanly.
+bool DoesEveryBlackReplyLetWhiteWinOfficer();
+// Keeps the legal black moves and orders them by the value they capture,
+// checks first among equals; the new count.
+uint8_t FilterAndOrderBlackMovesByCapture(uint8_t count, TMove* pMoves);
+
+// Small pattern tests around the black king.
+// King steps from the square to the centre (files c-f, ranks 3-6) over
+// squares White does not attack, 64 when none. The two 64-entry caches
+// belong to the caller, which fills them with -1 before its first call and
+// resets them between its own calls; depth is 1 for the first square.
+int8_t FindBlackKingPathLengthToCentre(int square, int8_t* pAttackCache, int8_t* pLengthCache, int depth) const;
+// The obstacles strictly between the two squares of one line (the second
+// excluded): 1 each, 8 for a black figure Black defends and for a blocked
+// white pawn without a capture.
+uint8_t CountObstaclesOnStraightPath(int fromFile, int fromRank, int toFile, int toRank) const;
+// The obstacles on the way from the black king's zone toward (file, rank); 0
+// within two king steps.
+uint8_t CountObstaclesTowardBlackKing(int file, int rank) const;
+// Within a file or a rank of the black king, and near it by distance or by
+// an open way.
+bool IsSquareNearBlackKing(int file, int rank) const;
+
 // White can win the black figure on the square by a pin or a checking move.
 bool CanWhiteWinFigureOnSquareByCheck(int square, uint8_t flag);
 // True when Black can take a white queen (a white rook when White has no
@@ -900,7 +1145,10 @@ TSquare FindWhitePawnProtectingPawn(int file, int rank, const TSquareSet& exclud
 
 // Promotion and capture tests of pawn moves.
 
-// The white pawn on the square wins its race to promotion.
+// The white pawn on the square wins its race to promotion: from the seventh
+// rank onto a square Black does not attack; from lower down on an empty file
+// that no free black officer or black pawn can stop, outside the black king's
+// square and within the plies left.
 bool DoesWhitePawnWinPromotionRace(int square);
 
 // How far the white pawns are from promotion and the black king from them.
@@ -922,6 +1170,30 @@ uint8_t GetDistanceToEdgeOrWhitePawn(int square) const;
 // How far the black king is from the path of a pawn on (file, rank): 0 in
 // front of it, 255 on its square, 12 a rank when the king is below it.
 uint8_t GetBlackKingDistanceToPawnPath(int file, int rank) const;
+
+// The pawn races of the pattern evaluator.
+
+// The moves a white pawn needs to promote while Black only meets checks
+// (passing otherwise); 1 when Black is mated on the way, 255 for no race.
+// Captures by the pawn are tried only with bCaptures.
+uint8_t CountWhitePawnRaceMoves(bool bCaptures);
+// The same after the white king takes the last black officer on the square;
+// 255 when it cannot.
+uint8_t CountPawnRaceAfterKingTakesOfficer(int square);
+// White to move, a white pawn on the sixth rank: Black stops it after each of
+// its moves.
+bool CanBlackStopEveryPawnAdvance(int pawn);
+// Black to move, the white pawn just arrived on the seventh rank: 1 when
+// Black stops it, else 0.
+uint8_t CanBlackStopPawnOnSquare(int pawn);
+// Black to move: a black move keeps the square in hand against every white
+// answer (attacked, or a guard or a way off it left).
+bool CanBlackControlSquare(int square);
+// White to move: after every white move Black can take on the square.
+bool CanBlackCaptureOnSquareAfterEveryWhiteMove(int square);
+// A white pawn decides by itself: a promotion Black cannot prevent, every
+// black reply answered, or a passed pawn outside the lone black king's square.
+bool HasDecisiveWhitePawn();
 
 // The black figure on the guard square holds up a white pawn of the sixth or
 // seventh rank: it covers the square the pawn needs while every other way
@@ -968,8 +1240,6 @@ bool CanWhiteForceSafePromotion();
 // Black to move: every legal reply is met by a mate within three plies (the
 // plies left permitting); Black checkmated already counts, stalemated not.
 bool IsEveryBlackReplyMatedWithinThreePlies();
-// White's forcing moves appended to the first count of the list; the new count.
-uint8_t AppendForcingWhiteMoves(uint8_t count, TMove* moves);
 // A white move onto the square (in practice: taking what Black has just put
 // there) still forces a promotion: Black's every reply answered, or, White
 // to move, a pawn that goes through. Either side may be to move.
@@ -987,14 +1257,29 @@ bool IsSingleQueenMatePattern_Ctl(uint8_t mode);
 // Threat tests and blocking patterns that the board tests and the move
 // makers ask. Moves are tried in the ply slots below the position.
 
-// Black not in check: after a Black pass White mates in one.
+// Black to move: false in check; else after a Black pass White mates in one.
 bool DoesWhiteThreatenMateInOne2();
-// Black not in check: after a Black pass White mates in one or, with more
-// than one ply left, within three plies.
+// Black to move: false in check; else after a Black pass White mates in one
+// or, with more than one ply left, within three plies (never deeper).
 bool DoesWhiteThreatenMateAfterBlackPass();
 // Some black figure has a move after which White neither mates in one nor
-// wins the moved figure (White to move: after a White pass).
+// wins the moved figure nor takes the black queen on a diagonal through its
+// origin, or a move the move maker judges hopeless for White (White to
+// move: after a White pass; a pass out of check: any legal black move).
 bool HasBlackSafeMoveAfterWhitePass();
+// The same for the black figure on the square; with bCapturesOnly only its
+// captures (en passant included).
+bool HasBlackFigureUnpunishedMove(int square, bool bCapturesOnly);
+// SH_ASSERTBLACKKINGSURROUNDED broken (White to move after a black move):
+// the black king had and has five flight squares or more (king lifted) and
+// White has no mate within three plies by a check; writes the heuristic
+// into the search data's doubtful reason when true.
+bool IsBlackKingSurroundedAssertionBroken();
+// Black to move: the first unpinned black figure other than the king that
+// attacks (file, rank) has a move there after which White has no mate in
+// one (or that the move maker judges hopeless for White). White to move:
+// the same after a White pass; in check, whether such a figure exists.
+bool CanBlackReachSquareWithoutMateInOne(int file, int rank);
 // The white moves after which no black reply is refused or moves the figure
 // Black just moved back into an earlier position of the line.
 uint8_t ListWhiteMovesWithoutRepetitionAnswer(TMove* pMoves);
@@ -1030,8 +1315,6 @@ bool MatchesQueenVersusRookPattern() const;
 // On rank of square toward the black king's file: the square of the first
 // black figure other than the king when it is pinned, else 0.
 uint8_t FindPinnedBlackFigureOnRank(int square);
-// The white figure that moved last can be taken without loss.
-bool IsLastMovedWhiteFigureEnPrise();
 // With the black king lifted: more than n flight squares.
 bool HasBlackKingMoreFlightSquaresThan(int n);
 // Black to move: some black figure move avoids White's mate in one (the
@@ -1040,36 +1323,54 @@ int HasBlackFigureMoveAvoidingMateInOne();
 int HasBlackFigureMoveAvoidingQuickMate();
 // White has a battery against the square whose uncovering move is safe.
 bool HasWhiteSafeBatteryAgainstSquare(int square);
-// White forces mate in two by a check or a quiet threat (false with one ply).
+// White to move, more than one ply left: a check after which every evasion
+// the move maker plays is met by a mate in one (or Black is mated), or a
+// quiet move that threatens mate in one after a pass and whose figure Black
+// cannot take. Optimistic for quiet moves: other defences are not looked at.
 bool HasWhiteQuickMateInTwo();
+// Black to move, helpless: every legal black move (the pass included) is a
+// king move allowing a mate in one or a rook or queen move onto a square
+// White takes safely (the first test), or a rook or queen move onto a square
+// no other black figure guards and, beside its own king, White hits twice
+// (the second). No legal move: true.
+bool DoesEveryBlackMoveLoseHeavyFigureOrAllowMate();
+bool DoesEveryBlackMoveLeaveHeavyFigureUnguarded();
 
 // Board tests of the quicker-mate probe's endgame patterns and of the
 // queen-pin quick test.
 
-// The queen promotions (push and captures) of the white pawn on the seventh
-// rank that pass their pin and check tests, appended to list; their number.
-uint8_t ListWhitePawnQueenPromotions(TMove* list, int square);
+// The queen promotions of the white pawn on the seventh rank that its pins
+// and a check allow: the push (in single check only onto the checking line),
+// then the captures toward the a-file and the h-file (in check only of the
+// checker), into list (room for 3); their number.
+uint8_t GenerateWhitePawnQueenPromotions(TMove* list, int pawn) const;
 // The white move, played on a copy, is met after every legal black reply by
-// a mate within 13 plies.
+// a mate within 13 plies (no reply: true only for checkmate).
 bool DoesWhiteMoveForceMateWithin13Plies(const TMove& move);
 // The square between the kings when they face each other two squares apart
 // on a file or rank, else 0.
-uint8_t GetOppositionSquareBetweenKings() const;
+uint8_t GetSquareBetweenKingsInOpposition() const;
 // The smaller of the numbers of files and ranks among the squares the black
 // king can reach; the same after the move played in place.
 uint8_t CountLinesOfListedSquares();
 uint8_t CountLinesOfListedSquaresAfterMove(const TMove& move);
-// A white king move onto the opposition square mates within 13 plies.
-bool CanWhiteKingTakeOppositionWithMate();
+// Kings at most three apart: a white king move that takes the opposition
+// forces mate within 13 plies.
+bool HasWhiteKingOppositionMoveForcingMate();
 // The black figures, king included, with a legal move (flag 0: pawn pushes
 // do not count).
 uint8_t CountMobileBlackFigures(bool bCountPawnPushes);
 // The first black pawn on ranks 1 to 4 free to advance or take; 255 when none.
 uint8_t FindMobileBlackPawnOnLowerRanks();
-// The legal white moves that threaten mate, into list; their number.
-uint8_t ListWhiteThreatMoves(bool bFlag, TMove* list);
-// Appends White's safe captures on the square not listed yet; the new count.
-uint8_t AddSafeWhiteCapturesOfSquare(int square, uint8_t count, TMove* list);
+// White's checks, moves that keep a mate threat (the narrower mate in one
+// after a pass where Black could take back or many black figures remain),
+// and, with more than two plies left after the move, quiet moves that pass
+// the material gate, into list (room for 256); their number.
+uint8_t ListWhiteMovesKeepingMateThreat(TMove* list);
+// White's captures onto the square (a pawn promoting to a queen) not among
+// the first count moves of the list, after which White threatens mate and
+// Black cannot take back an officer that took, appended; the new count.
+uint8_t AppendWhiteCapturesOnSquareThreateningMate(int target, uint8_t count, TMove* list);
 // The white bishop on the square is shut in by pawns.
 bool TestLinesAroundSquare(int square);
 // A black pawn can capture toward its king's side without being pinned.
@@ -1729,6 +2030,73 @@ bool CanBlockingBlackNeighbourMove(int square);
 // list is rewritten with the traced squares on the way).
 bool IsLastMoveBesideBoxedInListedFigure();
 
+// Reply sweeps: every black reply played on a ply copy and one question asked
+// of the position it reaches. A reply the move maker judges hopeless for
+// White fails the sweep; without a legal reply only checkmate passes.
+
+// Black to move: every black move allows a mate in one. The second form is
+// the same test under the name the global-register search asks it by.
+bool IsMateInOneAfterEveryBlackMove();
+bool IsMateInOneAfterEveryBlackMove2();
+// White to move: a white capture onto the square after which every black
+// reply allows a mate in one.
+bool HasWhiteMateInTwoByCaptureOn(int square);
+// Black to move: after every black move a white pawn of the seventh rank
+// promotes on a square Black cannot win back.
+bool CanWhitePromoteAfterEveryBlackMove();
+
+// Mating checks: a white check (an evasion while White is in check) that
+// mates, or, with more than one ply left, after which every black reply
+// allows a mate in one. Only checking moves are generated.
+
+// How one white check is judged: bMateOnly: only checkmate counts;
+// bStrongChecksOnly: only castling, promotions, en passant and discovered
+// checks are followed past the check; bCapturePretest: a single check whose
+// checker Black can take is followed no further.
+struct TCheckJudgement {
+  bool bMateOnly = false;
+  bool bStrongChecksOnly = false;
+  bool bCapturePretest = false;
+};
+// White to move: such a check exists; a checker Black can take counts only
+// when it mates at once.
+bool HasWhiteMatingCheck();
+// The same, the first such move written to the search data's m_KeyMove.
+bool FindWhiteMateInTwoByCheck();
+// One white move judged that way (promotion: the promotion byte).
+bool IsWhiteCheckForcingMateWithPromotion(int from, int to, uint8_t promotion);
+// The white move checkmates at once.
+bool IsWhiteMoveMate(int from, int to);
+// Black can take on the square: the king next to it where White does not
+// guard it, or a black figure other than the king not pinned.
+bool CanBlackCaptureOnSquare2(int file, int rank) const;
+// White to move: a checkmate, a strong check (above) after which every reply
+// allows a mate in one, or, with more than one ply left, a capture that
+// lines up on the black king (a battery or a pin) with the same effect.
+// While White is in check: an evasion that mates, or such a capture.
+bool HasWhiteMateInTwoByCheckOrPinningCapture();
+
+// Forcing white moves: a check, a move leaving Black one legal move, a
+// capture opening a white line onto the black king, a move keeping a mate
+// threat (in one after a pass; within three plies after a capture Black
+// cannot answer by winning a queen or the capturer), or, with more than two
+// plies left after it, a move passing the material gate (White ahead, the
+// black king's flights no more than the move's capture earns, no white
+// figure hanging, Black with a safe move after a White pass exactly when
+// its king has a flight).
+
+// White's forcing moves not among the first count moves of the list,
+// appended; the new count.
+uint8_t AppendForcingWhiteMoves(uint8_t count, TMove* pMoves);
+// The leaner list of node analysis (a check counts only by the threat test
+// or the gate), written from the start; their number.
+uint8_t ListForcingWhiteMoves(TMove* pMoves);
+// Some move of that list leaves the moved figure (in single check the
+// checker) where Black cannot win it at once.
+bool HasForcingWhiteMoveWithSafeFigure();
+// After a Black pass (none in check) White mates in one by a figure move.
+bool HasWhiteMateInOneAfterBlackPass2();
+
  private:
 // Black cannot take the figure from `from` once on the square (king_approach.cpp).
 bool IsSafeQueenLanding(int from, int square);
@@ -1776,6 +2144,17 @@ template <uint8_t Side>
 bool IsFigurePinnedOf(int square) const;
 template <uint8_t Side>
 bool IsEnPassantIllegalOf(const TMove& move) const;
+template <bool bBishops>
+bool DoesSquareScreenWhiteLineNearBlackKing(int square);
+bool IsSafeWhiteCheckingStep(int from, int to);
+// Steps of the black rescues (black_rescues.cpp).
+bool IsSafeBlackLanding(const TMove& move);
+template <bool bList>
+uint8_t CollectBlackRescueMoves(int file, int rank, TMove* pMoves);
+template <bool bRooksToo>
+bool CanBlackHeavyFigureTakeOnSquareSafely(int target);
+template <bool bQueen>
+uint8_t CountBlackLineFigureContinuations(int square, int skipFileStep, int skipRankStep);
 // Steps of the black pawn threat (black_pawn_threat.cpp).
 bool HasBlackPawnWinningCapture(int file, int rank);
 uint8_t JudgeWhiteCaptureOfBlackPawn(int file, int rank);
@@ -1959,6 +2338,11 @@ bool DoesPawnMoveMeetCheckByPinnedChecker(int to) const;
 // White's check must be met; bChecking: the move must give check.
 template <bool bOwnCheck, bool bChecking>
 bool IsWhitePawnMoveSafeAs(int from, int to);
+// Steps of the evaluator's pawn races (pawn_race_counts.cpp, pawn_races.cpp).
+uint8_t CountWhitePawnRaceMovesWhiteToMove(bool bCaptures);
+uint8_t CountBlackOfficersHeldInList();
+bool CanBlackUndermineCoveringPawn(int cover, int promotion);
+bool IsWhitePawnOutsideBlackKingSquare() const;
 // The guard test for one white pawn (pawn_path_guards.cpp).
 bool IsBlackFigureGuardingPawn(int guard, int pawn);
 // Steps of the promotion count of one white pawn (promotion_counts.cpp).
@@ -2094,3 +2478,26 @@ bool CanWhiteRookBlockPromotionSquare(int front, const TBlackPawnStopOptions& op
 bool HasWhitePreparationLeavingBlackNoSafeMove(int promotion);
 bool DoesEveryReplyLeaveSafeCheckingPromotion();
 bool IsCheckWinningBesidePawns(const TMove& check, const TSquare* pPromotions, int promotionCount);
+// Steps of the reply sweeps and the mating checks.
+bool CanWhitePawnPromoteSafely(int pawn);
+bool IsPromotionSquareSafe(int square);
+bool JudgeWhiteCheck(TMove move, TCheckJudgement how);
+// The first white check (evasion while in check) that passes the judgement,
+// into found.
+bool FindWhiteCheck(TCheckJudgement how, TMove& found);
+bool HasWhiteEvasionForcingMate();
+// Steps of the threat tests.
+bool IsBlackKingWideOpen();
+bool HasMateWithinThreePliesOrFewer();
+// Steps of the quick mate in two.
+bool AreEvasionsMatedInOne();
+bool IsQuietMateThreatUnanswered();
+// Steps of the quicker-mate patterns and the forcing moves.
+bool KeepsMateThreat(const TMove& move, TChessboard& child) const;
+bool CouldWhiteTakeBlackQueen() const;
+// The material gate of a quiet candidate, asked after the move.
+bool PassesMaterialGate(const TMove& move, const TChessboard& before);
+bool DoesWhiteMoveKeepThreat(const TMove& move, TChessboard& child) const;
+bool CouldWhiteWinBlackQueen() const;
+bool IsLastMovedWhiteFigureSafe(const TMove& move);
+bool CanBlackTakeDoubleStepEnPassant(const TMove& move) const;

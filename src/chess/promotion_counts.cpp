@@ -20,29 +20,11 @@ constexpr int8_t NO_SINGLE_DEFENDER = -1;
 constexpr uint8_t kEdgeDistance[8] = {0, 1, 2, 3, 3, 2, 1, 0};
 
 // A black pawn on the file at a rank index from low to the seventh rank.
-bool HasBlackPawnOnFileFrom(const TChessboard &position, int file, int low) {
+bool HasBlackPawnOnFileFrom(const TChessboard& position, int file, int low) {
   if (!IsOnBoard(file, 0)) return false;
   for (int rank = low; rank <= 6; ++rank)
     if (position.m_Board[MakeSquare(file, rank)] == BLACK_PAWN) return true;
   return false;
-}
-
-// The black king next to the square can take there: White does not attack it
-// with the king lifted.
-bool CanBlackKingCaptureOn(TChessboard &position, int file, int rank) {
-  const int king = position.m_BlackKing.Square();
-  if (SquareDistance(king, MakeSquare(file, rank)) != 1) return false;
-  TLiftedFigure lifted(position, static_cast<TSquare>(king));
-  return !position.IsSquareAttackedByWhiteByRays(file, rank);
-}
-
-// Black holds the square: the king by the rule above, or, Black not in
-// check, an unpinned black figure attacking it.
-bool DoesBlackControlSquare(TChessboard &position, int file, int rank) {
-  if (CanBlackKingCaptureOn(position, file, rank)) return true;
-  uint8_t attacker;
-  return position.m_BlackKingChecker == CHECKER_NONE &&
-         position.FindBlackAttackerOfSquare<NoKing, SkipPinned>(file, rank, attacker);
 }
 
 }  // namespace
@@ -88,7 +70,7 @@ bool TChessboard::HasUsableWhitePawnCapture(int pawn) {
     for (int beyond = ahead + 1; beyond <= 7 && rank != 6; ++beyond)
       open = open && m_Board[MakeSquare(way, beyond)] == EMPTY;
     if (!open || IsFigurePinnedForMove<WHITE>(pawn, target)) continue;
-    if (!DoesBlackControlSquare(*this, way, ahead)) return true;
+    if (!CanBlackTakeOnSquare(target)) return true;
   }
   return false;
 }
@@ -122,7 +104,7 @@ uint16_t TChessboard::CountObstaclesOnPawnWay(int pawn, int way, bool discovers)
   for (int beyond = rank + 2; beyond <= 7; ++beyond) {
     if (IsWhite(m_Board[MakeSquare(way, beyond)]))
       ++count;
-    else if (!sameDefender && DoesBlackControlSquare(*this, way, beyond))
+    else if (!sameDefender && CanBlackTakeOnSquare(MakeSquare(way, beyond)))
       ++count;
   }
   return count;
@@ -138,7 +120,7 @@ bool TChessboard::HasWhitePawnUnpinnedPromotionMove(int pawn) {
 int8_t TChessboard::GetSingleBlackDefenderOfSquare(int file, int rank) {
   uint8_t defenders[MAX_FIGURES_OF_A_SIDE + 1];
   uint8_t count = ListBlackAttackersOfSquare<NoKing, SkipPinned, NoXRay>(file, rank, defenders);
-  if (CanBlackKingCaptureOn(*this, file, rank)) defenders[count++] = static_cast<uint8_t>(m_BlackKing.Square());
+  if (CanBlackKingTakeOn(MakeSquare(file, rank))) defenders[count++] = static_cast<uint8_t>(m_BlackKing.Square());
   return count == 1 ? static_cast<int8_t>(defenders[0] & 63) : NO_SINGLE_DEFENDER;
 }
 

@@ -16,7 +16,7 @@ namespace {
 // The first white pawn of the seventh rank with a promotion move that passes
 // test(from, to); 0 when none (no such pawn stands on a1).
 template <class TTest>
-TSquare FindWhitePawnPromotingWhere(const TChessboard &position, TTest &&test) {
+TSquare FindWhitePawnPromotingWhere(const TChessboard& position, TTest&& test) {
   for (int pawn = 48; pawn < 56; ++pawn) {
     if (position.m_Board[pawn] != WHITE_PAWN) continue;
     const int file = FileOf(pawn);
@@ -29,7 +29,7 @@ TSquare FindWhitePawnPromotingWhere(const TChessboard &position, TTest &&test) {
 
 // The black twin for the pawns of the second rank; true at the first move.
 template <class TTest>
-bool CanBlackPawnPromoteWhere(const TChessboard &position, int pawn, TTest &&test) {
+bool CanBlackPawnPromoteWhere(const TChessboard& position, int pawn, TTest&& test) {
   const int file = FileOf(pawn);
   if (position.m_Board[pawn - 8] == EMPTY && test(pawn, pawn - 8)) return true;
   if (file > 0 && IsWhite(position.m_Board[pawn - 9]) && test(pawn, pawn - 9)) return true;
@@ -38,7 +38,7 @@ bool CanBlackPawnPromoteWhere(const TChessboard &position, int pawn, TTest &&tes
 
 // The queen on the square sees the black king along an open line (the
 // squares between empty as the board stands).
-bool DoesQueenCheckBlackKingFrom(const TChessboard &position, int square) {
+bool DoesQueenCheckBlackKingFrom(const TChessboard& position, int square) {
   const int king = position.m_BlackKing.Square();
   return ShareLine(square, king) && position.IsPathEmpty(square, king);
 }
@@ -69,7 +69,7 @@ TSquare TChessboard::FindWhitePawnWithSafeCheckingPromotionIgnoringOwnCheck() {
   });
 }
 
-TSquare TChessboard::FindWhitePawnWithSafeCheckingPromotionAfterMove(const TMove &move) {
+TSquare TChessboard::FindWhitePawnWithSafeCheckingPromotionAfterMove(const TMove& move) {
   TChessboardRestorer restorer(this);
   PlayMoveInPlace(move);
   m_LastMove = move;

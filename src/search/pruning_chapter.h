@@ -47,6 +47,10 @@ uint8_t ScoreAndSortWhiteMoves(uint8_t count, TMove* moves);
 // them and returns their number, and true when a mate was found on the way
 // (the node then answers mate at once).
 std::pair<uint8_t, bool> GenerateWhiteCandidateMoves(TMove* moves);
+// White to move: the fixed-depth step of the deepening loops, a search of
+// depth plies from this position; 0 when it finds no mate, else its result
+// code (3: the problem is being stopped).
+uint8_t FindMateAtDepthWhiteToMove(uint16_t depth);
 
 // The forced-mate candidate lists of White's moves (search/candidates/)
 
@@ -68,6 +72,15 @@ uint8_t AppendRetreatsOfThreatenedRearLineFigure(uint8_t count, TMove* pMoves);
 // White in check: the evasions that give check, or after which (Black
 // passing) a white pawn has a legal promotion.
 uint8_t AppendChecksAndPromotionThreats(uint8_t count, TMove* pMoves);
+// The white king's steps (castling included, no legality test) to squares
+// two steps from the black king, appended to the first count moves unless
+// already among them; the new count.
+uint8_t AppendWhiteKingMovesToDistanceTwo(TMove* pMoves, uint8_t count);
+// Keeps, in order, the captures of black officers that guard their king (a
+// bishop or queen within two squares or with an open diagonal onto a square
+// next to the king, a rook beside it or with an open file or rank onto one,
+// a knight within three squares and five steps); the new count.
+uint8_t KeepCapturesOfBlackKingGuards(TMove* pMoves, uint8_t count) const;
 
 // The move selection of the king-walk search (search/candidates/): White's
 // candidates for its deeper steps and Black's single reply worth playing.

@@ -65,3 +65,43 @@ TEST(BlackFigureMoves, EscapesAndQueenChecks) {
   // The queen pinned on the e-file checks by taking the pinning rook.
   EXPECT_TRUE(FENPosition("4k3/4q3/8/8/8/8/8/4RK2 b - -", 9)->CanBlackQueenGiveCheck(SquareOf("e7")));
 }
+
+TEST(BlackRescues, SafeLandingSquares) {
+  struct Case {
+    const char* fen;
+    bool rescued;
+  } cases[] = {
+      // The knight h1 may go to g3, which the bishop holds, or f2 beside the
+      // white king, which Black does not defend.
+      {"6k1/8/8/4B3/8/8/8/5K1n b - -", false},
+      // With the rook a2 defending f2 the step there is safe.
+      {"6k1/8/8/4B3/8/8/r7/5K1n b - -", true},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(FENPosition(c.fen, 9)->CanBlackRescueFigureOnSquare(7, 0), c.rescued) << c.fen;
+}
+
+TEST(BlackRescues, WinningAWhiteOfficer) {
+  struct Case {
+    const char* fen;
+    bool wins;
+  } cases[] = {
+      {"6k1/8/8/8/3b4/8/1B6/7K b - -", true},   // an undefended bishop
+      {"6k1/8/8/8/3b4/8/1B6/K7 b - -", false},  // a defended bishop
+      {"6k1/8/8/8/3b4/8/1R6/K7 b - -", true},   // a defended rook is worth more
+      {"6k1/8/8/8/3n4/8/2N5/1K6 b - -", false},  // a defended knight
+  };
+  for (const auto& c : cases) EXPECT_EQ(FENPosition(c.fen, 9)->DoesBlackFigureWinWhiteOfficer(SquareOf("d4")), c.wins) << c.fen;
+}
+
+TEST(BlackReplyGuard, TheExcludedTargetCutsTheListInItsOrder) {
+  // The rook's moves come first, upwards first: a2-a5 guards e5 along the
+  // fifth rank. Excluding a3 cuts the list before it, excluding h2 after it.
+  TOwnedChessboard position = FENPosition("1n5k/8/8/8/8/8/r7/2K5 b - -", 9);
+  EXPECT_FALSE(position->CanBlackReplyGuardSquare(SquareOf("e5"), SquareOf("a3")));
+  EXPECT_TRUE(position->CanBlackReplyGuardSquare(SquareOf("e5"), SquareOf("h2")));
+  // No jump of the knight g8 guards e5, but after a White pass its next
+  // jump does.
+  TOwnedChessboard knight = FENPosition("6nk/8/8/8/8/8/8/2K5 b - -", 9);
+  EXPECT_TRUE(knight->CanBlackReplyGuardSquare(SquareOf("e5"), NO_SQUARE));
+}

@@ -161,3 +161,76 @@ TEST(PawnRaces, BlackGuardsOfPawnPaths) {
   EXPECT_FALSE(band->HasPawnOrWhiteKingInFileBandAboveRank(0, 6));
   EXPECT_FALSE(band->HasPawnOrWhiteKingInFileBandAboveRank(3, 3));
 }
+
+TEST(PawnRaces, RaceCountsOfThePatternEvaluator) {
+  struct Case {
+    const char* fen;
+    uint8_t moves;
+  } cases[] = {
+      {"k7/6P1/8/8/8/8/8/K7 b - -", 1},         // Black passes, g8 is free
+      {"k7/8/8/4P3/8/8/8/K7 w - -", 3},         // a free run from e5
+      {"k7/4N3/8/4P3/8/8/8/K7 w - -", 3},       // a white figure on the way does not stop it
+      {"k7/8/8/4P3/8/8/8/K6r w - -", 255},      // a black rook: no free run
+      {"k7/8/3P4/8/4P3/8/8/K7 w - -", 2},       // the races of d6 and e4 give 2 and 3
+      {"k7/8/1K6/8/8/8/4P3/8 b - -", 255},      // a pawn below the fifth rank is not raced
+  };
+  for (const Case& c : cases) {
+    TOwnedChessboard position = FENPosition(c.fen, 9);
+    EXPECT_EQ(position->CountWhitePawnRaceMoves(true), c.moves) << c.fen;
+  }
+  TOwnedChessboard mated = FENPosition("k7/1Q6/1K6/8/8/8/4P3/8 b - -", 10);
+  EXPECT_EQ(mated->CountWhitePawnRaceMoves(true), 1) << "Black mated while meeting the check";
+
+  TOwnedChessboard two = FENPosition("k7/8/8/4P3/8/8/3nn3/4K3 w - -", 9);
+  EXPECT_EQ(two->CountPawnRaceAfterKingTakesOfficer(SquareOf("d2")), 255) << "two black officers";
+  TOwnedChessboard defended = FENPosition("k7/8/8/4P3/8/8/3n4/4K1r1 w - -", 9);
+  EXPECT_EQ(defended->CountPawnRaceAfterKingTakesOfficer(SquareOf("d2")), 255);
+  TOwnedChessboard lone = FENPosition("k7/8/8/4P3/8/8/3n4/4K3 w - -", 9);
+  EXPECT_EQ(lone->CountPawnRaceAfterKingTakesOfficer(SquareOf("d2")), 3);
+}
+
+TEST(PawnRaces, DecisivePawnOfThePatternEvaluator) {
+  struct Case {
+    const char* fen;
+    bool decisive;
+  } cases[] = {
+      {"k7/8/8/4P3/8/8/8/4K3 w - -", true},     // the king a8 is outside the pawn's square
+      {"4k3/8/8/4P3/8/8/8/4K3 w - -", false},   // the king e8 is inside it
+      {"k7/8/5p2/4P3/8/8/8/4K3 w - -", false},  // a black pawn beside the file ahead
+      {"k7/6P1/8/8/8/8/8/4K3 w - -", true},     // g8 is free
+      {"k7/8/8/4P3/8/8/8/4K2n w - -", false},   // a black officer: no rule of the square
+  };
+  for (const Case& c : cases) {
+    TOwnedChessboard position = FENPosition(c.fen, 9);
+    EXPECT_EQ(position->HasDecisiveWhitePawn(), c.decisive) << c.fen;
+  }
+  // Black may only pass, and the pawn then promotes.
+  TOwnedChessboard passing = FENPosition("8/6P1/8/8/8/2N5/2K5/k7 b - -", 10);
+  passing->m_OneColorPlayMode = 1;
+  EXPECT_TRUE(passing->HasDecisiveWhitePawn());
+}
+
+TEST(PawnRaces, OnePawnsRaceAndTheSixthRankStep) {
+  struct Case {
+    const char* fen;
+    uint16_t plies;
+    const char* pawn;
+    bool wins;
+  } cases[] = {
+      {"k7/8/8/4P3/8/8/8/4K3 w - -", 9, "e5", true},    // a8 is outside the square of e5
+      {"k7/8/8/4P3/8/8/8/4K3 w - -", 3, "e5", false},   // but three moves need five plies
+      {"k7/8/8/4P3/8/8/8/4K3 b - -", 10, "e5", false},  // Black to move steps into the square
+      {"k7/8/8/4P3/8/8/8/4K2n w - -", 9, "e5", false},  // a free black knight
+      {"k7/8/5p2/4P3/8/8/8/4K3 w - -", 9, "e5", false}, // the pawn f6 takes on the way
+      {"k7/4P3/8/8/8/8/8/4K3 w - -", 9, "e7", true},    // e8 is not attacked
+      {"k6r/4P3/8/8/8/8/8/4K3 w - -", 9, "e7", false},  // the rook h8 covers e8
+  };
+  for (const Case& c : cases) {
+    TOwnedChessboard position = FENPosition(c.fen, c.plies);
+    EXPECT_EQ(position->DoesWhitePawnWinPromotionRace(SquareOf(c.pawn)), c.wins) << c.fen << " " << c.plies;
+  }
+  // e7 leaves Black a king move: only the second form takes the step.
+  TOwnedChessboard step = FENPosition("k7/8/4P3/8/8/8/8/4K3 w - -", 3);
+  EXPECT_FALSE(step->IsWhitePawnPromotionUnstoppable());
+  EXPECT_TRUE(step->IsWhitePawnPromotionUnstoppable2());
+}

@@ -4,7 +4,7 @@
 
 TEST(Promotions, CheckingPromotionsOfOnePawn) {
   struct Case {
-    const char *fen;
+    const char* fen;
     bool checks;
   } cases[] = {
       {"8/RP5k/8/8/8/8/8/K7 w - -", true},        // b8 uncovers the rook a7; the king h7 cannot reach b8
@@ -14,7 +14,7 @@ TEST(Promotions, CheckingPromotionsOfOnePawn) {
       {"n7/1P6/8/8/3k4/8/7K/r7 w - -", false},    // the same capture does not check the king d4
       {"n7/1P6/8/8/4k1n1/8/7K/r7 w - -", false},  // in check from g4: no capture of the checker
   };
-  for (const Case &c : cases) {
+  for (const Case& c : cases) {
     TOwnedChessboard position = FENPosition(c.fen, 9);
     EXPECT_EQ(position->CanWhitePawnPromoteWithCheck(SquareOf("b7")), c.checks) << c.fen;
     EXPECT_EQ(position->HasWhitePawnWithCheckingPromotion(), c.checks) << c.fen;
@@ -67,7 +67,7 @@ TEST(Promotions, ForcedLines) {
   // Every reply mated within three plies: checkmated already yes, stalemated
   // no.
   struct Case {
-    const char *fen;
+    const char* fen;
     uint16_t plies;
     bool mated;
   } cases[] = {
@@ -77,7 +77,7 @@ TEST(Promotions, ForcedLines) {
       {"7k/8/6K1/8/8/8/8/R7 b - -", 8, true},    // the mate is still searched three plies deep
       {"7k/8/5K2/8/8/8/8/R7 b - -", 2, false},   // Kg8 or Kh7 and no mate in one
   };
-  for (const Case &c : cases) {
+  for (const Case& c : cases) {
     TOwnedChessboard position = FENPosition(c.fen, c.plies);
     EXPECT_EQ(position->IsEveryBlackReplyMatedWithinThreePlies(), c.mated) << c.fen;
   }
@@ -100,7 +100,7 @@ TEST(Promotions, PromotionCounts) {
   EXPECT_EQ(none->GetMinWhitePawnRunBeforeBlackKing(), 255);
 
   struct Case {
-    const char *fen;
+    const char* fen;
     uint16_t moves;
   } cases[] = {
       {"4k3/8/8/8/8/8/P7/4K3 w - -", 5},    // the double step saves a move
@@ -109,7 +109,7 @@ TEST(Promotions, PromotionCounts) {
       {"5K2/4P3/3b4/8/8/8/8/k7 w - -", 2},  // e7 pinned by the bishop d6: no first move
       {"5K2/4P3/3b4/8/8/8/8/k7 b - -", 1},  // with Black to move the pin is not asked
   };
-  for (const Case &c : cases) {
+  for (const Case& c : cases) {
     TOwnedChessboard position = FENPosition(c.fen, 9);
     EXPECT_EQ(position->GetMinWhitePawnMovesToPromotion(), c.moves) << c.fen;
   }

@@ -81,6 +81,31 @@ TEST(KnownResults, OneReplyDecidesTheTest) {
   }
 }
 
+TEST(KnownResults, TheStoresAloneDecideWithoutAMateTest) {
+  struct TCase {
+    const char* m_sName;
+    const char* m_sFEN;
+    uint8_t m_nAnswer;
+  };
+  const TCase cases[] = {
+      {"checkmated", "k7/1Q6/1K6/8/8/8/8/8 b - - 0 1", 1},
+      {"stalemated", "k7/8/1QK5/8/8/8/8/8 b - - 0 1", 0},
+      {"mates in one are not searched", "3k4/6K1/8/1B6/8/2Q5/8/8 b - - 0 1", 255},
+  };
+  for (const TCase& entry : cases) {
+    TSearchProblem problem(entry.m_sFEN, 2);
+    EXPECT_EQ(problem.Root().DoAllBlackMovesReachKnownMate(), entry.m_nAnswer) << entry.m_sName;
+  }
+  TSearchProblem stored(KING_MOVES_FEN, 10);
+  stored.Root().m_nRootMoves = 11;
+  StoreReplies(stored);
+  EXPECT_EQ(stored.Root().DoAllBlackMovesReachKnownMate(), 1);
+  TSearchProblem refuted(KING_MOVES_FEN, 10, 2);
+  refuted.Root().m_nRootMoves = 11;
+  StoreReplies(refuted, 2, TStored::NoMate);
+  EXPECT_EQ(refuted.Root().DoAllBlackMovesReachKnownMate(), 0) << "one reply the register knows as no mate";
+}
+
 TEST(KnownResults, ShortRepliesAreReadOnlyInsideAProbeWithExtraMoves) {
   TSearchProblem problem(KING_MOVES_FEN, 2);
   problem.Root().m_nRootMoves = 11;

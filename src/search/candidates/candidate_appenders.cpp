@@ -109,3 +109,42 @@ uint8_t TChessboard::AppendChecksAndPromotionThreats(uint8_t count, TMove* pMove
   }
   return count;
 }
+
+uint8_t TChessboard::AppendWhiteKingMovesToDistanceTwo(TMove* pMoves, uint8_t count) {
+  TMove steps[MAX_FIGURE_MOVES];
+  const uint8_t stepCount = GenerateWhiteKingMovesUnfiltered(m_WhiteKing.m_File, m_WhiteKing.m_Rank, steps);
+  const int given = count;
+  for (uint8_t i = 0; i < stepCount; ++i)
+    if (SquareDistance(steps[i].m_To, m_BlackKing.Square()) == 2 && !IsAmongFirst(pMoves, given, steps[i]))
+      pMoves[count++] = steps[i];
+  return count;
+}
+
+namespace {
+
+// A black officer on the square that helps to guard its king: a bishop or
+// queen near it or with a diagonal open onto a square next to it, a rook
+// beside it or with a file or rank open onto such a square, a knight within
+// a few jumps.
+bool GuardsBlackKing(const TChessboard& position, int square) {
+  const int king = position.m_BlackKing.Square();
+  const TBitboard kingZone = g_abbKingAttacks[king];
+  const int distance = SquareDistance(square, king);
+  switch (position.m_Board[square]) {
+    case BLACK_BISHOP:
+    case BLACK_QUEEN: return distance <= 2 || (BishopAttacks(square, position.m_bbOccupied) & kingZone);
+    case BLACK_ROOK: return distance <= 1 || (RookAttacks(square, position.m_bbOccupied) & kingZone);
+    case BLACK_KNIGHT:
+      return distance <= 3 && FileDistance(square, king) + RankDistance(square, king) <= 5;
+    default: return false;
+  }
+}
+
+}  // namespace
+
+uint8_t TChessboard::KeepCapturesOfBlackKingGuards(TMove* pMoves, uint8_t count) const {
+  const TMove* kept = std::remove_if(pMoves, pMoves + count, [&](const TMove& move) {
+    return !GuardsBlackKing(*this, move.m_To);
+  });
+  return uint8_t(kept - pMoves);
+}

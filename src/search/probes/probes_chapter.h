@@ -68,6 +68,9 @@ bool IsQueenPinningRookBesideBlackKing() const;
 // temporary register under K plies.
 bool FindMateWithShortcutBelow5Plies();
 bool FindMateWithShortcutBelow7Plies();
+// Black to move: White, given a free move by a Black pass, mates within the
+// shortcut search below 7 plies. False while Black is in check (no pass).
+bool HasWhiteMateAfterBlackPass();
 // White to move: White forces mate in nMoves moves (2 nMoves - 1 plies),
 // whatever the plies left beyond that; nMoves 1 to 4. Stores only mates.
 bool FindMateInNMoves(uint16_t nMoves);
@@ -94,11 +97,83 @@ bool HasMateWithinThreePliesForGlobalRegister();
 // grants extra moves.
 bool MayReadTempRegisterInShallowTest() const;
 
-// The mate within five plies
+// The short mate searches with the temporary register
 
-// Position with 4 or 5 plies left, White to move: White forces mate within
-// five plies.
+// The register protocol they share. The probe reads the register's own
+// table (never the sub-registers of doubtful results) under the probe gate
+// (MayReadTempRegisterInShallowTest) and the key gate and pass marker of
+// LookupInTempRegister, for min(plies left, depth) plies: REGISTER_MATE,
+// REGISTER_NO_MATE or REGISTER_UNKNOWN. The store goes through
+// StoreInTempRegister's gate, unless a move maker refused a legal move under
+// a special heuristic since m_nHeuristicRefusals read refusalsBefore: such
+// an answer holds under the heuristic only and is counted, not stored. A
+// board without an empty square for the pass marker is neither read nor
+// written.
+uint8_t ProbeShortSearchRegister(uint16_t depth);
+void StoreShortSearchResult(uint16_t plies, bool bMate, uint32_t refusalsBefore);
+
+// White to move: mate within three plies by a checking first move (a failure
+// is not stored: quiet first moves were not tried).
+bool HasMateWithinThreePlies2();
+// White to move: a first move after which every black reply is met by a
+// mate in one, or by a forcing second move (a check, or a safe capture of
+// the figure Black just moved that threatens mate) after which Black is
+// mated at once, has at most two replies each met by a mate in one, or
+// (after the capture) has a king with at most one flight and every reply
+// met by a mate in one. A mate is stored under 5 plies when a second move
+// was needed, else under 3; a failure as no mate within 3 plies.
 bool HasMateWithinFivePlies();
+// The same with the first moves limited to checks, the white king's steps
+// to distance two of the black king (kings at most three apart) and
+// captures of the black king's guards; a failure is not stored.
+bool HasMateWithinFivePliesByForcingMoves();
+// HasMateWithinFivePlies without the probe; the mating first move is written
+// to the search data's m_KeyMove.
+bool FindMateMoveWithinFivePlies();
+// The same with the second moves White's checks and every capture, a capture
+// followed only when it lines up on the black king, a queen promotion only
+// when the queen is safe; a quiet follow-up leaving many replies must mate
+// after each of them.
+bool FindMateMoveWithinFivePliesByChecksAndCaptures();
+// White to move after a black move: White's safe captures of the figure
+// that moved (en passant, a queen promotion on the eighth rank) after which
+// White threatens mate in one, into out; their number. Nothing for a
+// position without a last move.
+uint8_t ListSafeCapturesOfLastMovedFigureWithThreat(TMove* out);
+
+// The quick mate search before the screening
+
+// White to move after a black reply the screening played: the fixed-depth
+// search at depths 2, 4 ... up to a limit from the root's length, the plies
+// left, a recent promotion or capture of an officer, a pawn race and the
+// best-defence analysis; 0 (nothing found) where it is not worth running:
+// near the root, with a mate in one, inside another probe, under the
+// bishop-pass marker or with precalculated data for the material.
+uint8_t TryQuickMateBeforeScreening();
+// The deepening itself from depth start up to limit (cut to the largest
+// even number not above the plies left): the first nonzero result of
+// FindMateAtDepthWhiteToMove, else 0. Not inside an iterative-deepening
+// probe; with bSkipAfterMateInOne not when White mates in one; a mate within
+// three plies seen before depth 6 ends it with 0.
+uint8_t FindQuickMateByDeepening(uint16_t start, uint16_t limit, bool bSkipAfterMateInOne);
+// The depth limit TryQuickMateBeforeScreening gives the deepening.
+uint16_t ComputeQuickMateDepthLimit() const;
+
+// Mate in three with a forcing second move
+
+// White to move, two plies or more: a first move after which every black
+// reply is met by a mate in one or by a forcing second move (a check, a
+// capture lining up on the black king, a safe queen promotion; any move
+// when White can take a checking figure) that mates, leaves at most two
+// replies each met by a mate in one, or, without check, leaves every reply
+// met by a mate in one, a mate in two by a check or pinning capture, or
+// (when a checker can be taken) a mate within three plies. The first move
+// goes to m_KeyMove; a mate is stored under 9 plies when a second move was
+// needed, else 3, a failure as no mate within 3 plies (never probed first).
+bool HasWhiteMateInThreeWithForcingSecondMove();
+// White to move: the black figure that just gave a single check can be
+// taken, by the king where Black does not guard it or by an unpinned figure.
+bool CanWhiteCaptureCheckingFigure();
 
 // Mates known without a search
 
@@ -151,6 +226,44 @@ bool DoesWhiteMoveLeaveMateAgainstEveryFigureReply(int from, int to, int exclude
 bool FindMatingWhiteMoveShallow(TMove& found);
 
  private:
+// Steps of the short mate searches.
+// How a member of the five-ply family chooses its moves and uses the register.
+struct TFivePlyForm {
+  bool bProbe = false;
+  bool bForcingFirstMoves = false;
+  bool bChecksAndCaptures = false;  // second moves: checks and every capture
+  bool bStoreFailure = true;
+  bool bReportMove = false;
+};
+template <TFivePlyForm F>
+bool SearchMateWithinFivePlies();
+// Checks, king steps toward the black king and captures of its guards.
+int ListForcingFirstMoves(TMove* moves);
+// Black to move after the first white move: every reply is met;
+// bSecondMoveNeeded is set when some reply needed a second white move.
+template <TFivePlyForm F>
+bool AreRepliesMetWithinFivePlies(bool& bSecondMoveNeeded);
+template <TFivePlyForm F>
+bool HasForcingSecondMoveMate();
+// A second move of the checks-and-captures form worth following.
+bool IsForcingSecondMove(const TMove& move, bool bCapture);
+// A white queen on the square that Black cannot take.
+bool IsNewWhiteQueenSafe(int square);
+// Black to move after the second white move: mated, or every reply (two at
+// most, or more as many says) is met by a mate in one.
+enum class TManyReplies : uint8_t { Refuse, IfKingHemmedIn, Always };
+bool AreSecondRepliesMated(TManyReplies many);
+uint8_t CountBlackKingFlightSquaresKingLifted();
+// Steps of the quick mate search before the screening.
+bool HadRecentDecisiveEvent() const;
+// Steps of the mate in three with a forcing second move.
+bool AreRepliesMetByForcingSecondMoves(bool& bSecondMoveNeeded);
+bool HasForcingSecondMoveToMateInThree(bool bCheckerTakeable);
+bool DoesForcingSecondMoveMate(bool bCheckerTakeable);
+// Black to move: after the checking reply, a white capture onto its square
+// leaves every black reply met by a mate in one.
+bool IsCheckingReplyLostByCapture(TMove reply);
+
 // Steps of the black king's safe route.
 bool IsRouteStepAttacked(int square, uint8_t* pAttacks);
 bool IsRouteDetour(int step, const TSquare* pPath, int depth, uint8_t* pAttacks);

@@ -143,8 +143,8 @@ bool TChessboard::WinsPromotionRace() {
   if (m_nMoves < 23 || CountWhiteOfficers(*this) > 2 || CountMen(*this) <= 7) return false;
   for (int square = 48; square < 56; ++square) {
     if (m_Board[square] != WHITE_PAWN) continue;
-    TMove promotions[4];
-    const uint8_t count = ListWhitePawnQueenPromotions(promotions, square);
+    TMove promotions[3];
+    const uint8_t count = GenerateWhitePawnQueenPromotions(promotions, square);
     for (uint8_t i = 0; i < count; ++i)
       if (DoesWhiteMoveForceMateWithin13Plies(promotions[i])) return true;
   }
@@ -176,7 +176,7 @@ bool TChessboard::MayChaseWithKingAndQueen() {
 bool TChessboard::WinsKingAndQueenChase() {
   if (!MayChaseWithKingAndQueen()) return false;
   const int edgeDistance = BlackKingEdgeDistance();
-  const int opposition = GetOppositionSquareBetweenKings();
+  const int opposition = GetSquareBetweenKingsInOpposition();
   const uint8_t lines = CountLinesOfListedSquares();
   TMove moves[SIDE_MOVE_LIST_SIZE];
   const uint8_t count = GenerateWhiteMoveList(*this, moves);
@@ -212,21 +212,22 @@ bool TChessboard::AreAllRepliesMetByOpposition() {
     TChessboard& child = CopyToChildSlot(*this);
     const uint8_t made = child.MakeBlackMove(replies[i], false);
     if (made == MM_NOTMADE) continue;
-    if (made != MM_MADE || !child.CanWhiteKingTakeOppositionWithMate()) return false;
+    if (made != MM_MADE || !child.HasWhiteKingOppositionMoveForcingMate()) return false;
   }
   return true;
 }
 
 bool TChessboard::WinsByCandidateCapture() {
   if (m_nMoves < 18) return false;
-  TMove candidates[SIDE_MOVE_LIST_SIZE];
-  uint8_t count = ListWhiteThreatMoves(false, candidates);
+  // Room for every white move and the captures appended onto one square.
+  TMove candidates[256 + MAX_FIGURES_OF_A_SIDE];
+  uint8_t count = ListWhiteMovesKeepingMateThreat(candidates);
   if (m_nMoves >= 22) {
     const int queen = int(std::find(m_Board.begin(), m_Board.end(), BLACK_QUEEN) - m_Board.begin());
     if (m_aFigureCounts[FC_BLACK_QUEENS] == 1)
-      count = AddSafeWhiteCapturesOfSquare(queen, count, candidates);
+      count = AppendWhiteCapturesOnSquareThreateningMate(queen, count, candidates);
     else if (!m_aFigureCounts[FC_BLACK_QUEENS] && m_LastMove.PromotedKind())
-      count = AddSafeWhiteCapturesOfSquare(m_LastMove.m_To, count, candidates);
+      count = AppendWhiteCapturesOnSquareThreateningMate(m_LastMove.m_To, count, candidates);
   }
   const int whiteOfficers = CountWhiteOfficers(*this);
   const bool bQueenTaken = TookBlackQueenRecently(*this);

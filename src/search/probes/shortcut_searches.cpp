@@ -92,8 +92,9 @@ bool TChessboard::HasMateWithinThreePlies() {
     if (known == REGISTER_MATE) return true;
     if (known == REGISTER_NO_MATE) return false;
   }
+  const uint32_t refusals = m_pSearchData->m_nHeuristicRefusals;
   const bool bMate = SearchMateWithinThreePlies();
-  StoreInTempRegister(3, bMate);
+  StoreShortSearchResult(3, bMate, refusals);
   return bMate;
 }
 
@@ -162,4 +163,11 @@ bool TChessboard::IsReplyMatedInQuickPass() {
   if (HasMateWithinThreePliesCapped()) return true;
   // With 4 plies the shortcut search is the capped test above.
   return m_nMoves > 4 && FindMateWithShortcutBelow5Plies();
+}
+
+// The mate after a Black pass: a white move that gives no check survives
+// beside the black king only when White, given a free move, mates.
+bool TChessboard::HasWhiteMateAfterBlackPass() {
+  if (m_BlackKingChecker != CHECKER_NONE) return false;
+  return PlayBlackPassOnNextPly().FindMateWithShortcutBelow7Plies();
 }

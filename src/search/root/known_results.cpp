@@ -56,22 +56,27 @@ TReplyAnswer AskPrecalculatedData(TChessboard& reply, uint16_t depth) {
   return answer;
 }
 
-TReplyAnswer AnswerReply(TChessboard& reply, uint16_t depth, bool bToDepth) {
+// What besides the stores may prove a reply mated: a mate in one and the
+// registers' mating-move probe, a short mate test within the depth, or
+// nothing (the stores alone, no search at all).
+enum class TReplyProof : uint8_t { MateInOne, ShortMate, StoresOnly };
+
+TReplyAnswer AnswerReply(TChessboard& reply, uint16_t depth, TReplyProof proof) {
   const TReplyAnswer stored = AskTempRegister(reply, depth);
   if (stored != TReplyAnswer::Unknown) return stored;
-  if (bToDepth) {
+  if (proof == TReplyProof::ShortMate) {
     if (depth > 2 && reply.HasMateWithinThreePliesCapped()) return TReplyAnswer::Mated;
-  } else if (reply.HasWhiteMateInOne()) {
+  } else if (proof == TReplyProof::MateInOne && reply.HasWhiteMateInOne()) {
     return TReplyAnswer::Mated;
   }
   if (MayAskPrecalculatedData(reply)) return AskPrecalculatedData(reply, depth);
-  if (bToDepth) return TReplyAnswer::Unknown;
+  if (proof != TReplyProof::MateInOne) return TReplyAnswer::Unknown;
   TMove mating;
   reply.FindMatingMoveFromRegisters(mating, 0);
   return mating.m_From != mating.m_To ? TReplyAnswer::Mated : TReplyAnswer::Unknown;
 }
 
-uint8_t TestRepliesByKnownResults(TChessboard& position, uint16_t depth, bool bToDepth) {
+uint8_t TestRepliesByKnownResults(TChessboard& position, uint16_t depth, TReplyProof proof) {
   TMove replies[SIDE_MOVE_LIST_SIZE];
   const uint8_t count = GenerateBlackReplyList(position, replies);
   bool bReplied = false, bKnown = true;
@@ -81,7 +86,7 @@ uint8_t TestRepliesByKnownResults(TChessboard& position, uint16_t depth, bool bT
     if (made == MM_NOTMADE) continue;
     if (made == MM_DEFENDS) return KNOWN_NO_MATE;
     bReplied = true;
-    switch (AnswerReply(reply, depth, bToDepth)) {
+    switch (AnswerReply(reply, depth, proof)) {
       case TReplyAnswer::Mated: break;
       case TReplyAnswer::Defends: return KNOWN_NO_MATE;
       case TReplyAnswer::Unknown: bKnown = false; break;
@@ -94,9 +99,13 @@ uint8_t TestRepliesByKnownResults(TChessboard& position, uint16_t depth, bool bT
 }  // namespace
 
 uint8_t TChessboard::TestBlackRepliesByKnownResults() {
-  return TestRepliesByKnownResults(*this, uint16_t(m_nMoves - 1), false);
+  return TestRepliesByKnownResults(*this, uint16_t(m_nMoves - 1), TReplyProof::MateInOne);
 }
 
 uint8_t TChessboard::TestBlackRepliesByKnownResultsToDepth(uint16_t depth) {
-  return TestRepliesByKnownResults(*this, depth ? depth : uint16_t(m_nMoves - 1), true);
+  return TestRepliesByKnownResults(*this, depth ? depth : uint16_t(m_nMoves - 1), TReplyProof::ShortMate);
+}
+
+uint8_t TChessboard::DoAllBlackMovesReachKnownMate() {
+  return TestRepliesByKnownResults(*this, uint16_t(m_nMoves - 1), TReplyProof::StoresOnly);
 }

@@ -124,6 +124,9 @@ uint8_t TestBlackRepliesByKnownResults();
 // at most three plies in place of the mate in one (run only when depth > 2)
 // and without the registers' mating-move probe.
 uint8_t TestBlackRepliesByKnownResultsToDepth(uint16_t depth);
+// The same from the stores alone (the temporary register and the
+// precalculated data), without any mate test.
+uint8_t DoAllBlackMovesReachKnownMate();
 
 // The online tablebase queries of a position (online/)
 

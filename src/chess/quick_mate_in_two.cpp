@@ -1,0 +1,90 @@
+// The quick mate in two and the helpless-Black tests: cheap one-sided
+// answers the search asks in place of a real search. The quick mate in two
+// follows a check against every evasion but judges a quiet move only by the
+// mate it threatens after a pass, so it is optimistic for quiet moves.
+
+#include "board/chessboard.h"
+#include "board/figure_guards.h"
+#include "board/geometry.h"
+#include "board/search_data.h"
+
+namespace {
+
+// Black's legal moves (the pass too while Black may pass).
+uint8_t ListLegalBlackMoves(TChessboard& position, TMove* moves) {
+  return position.FilterLegalBlackMoves(moves, GenerateBlackReplyList(position, moves));
+}
+
+bool IsBlackRookOrQueen(TFigureCode code) { return IsBlack(code) && (code & ROOK); }
+
+}  // namespace
+
+bool TChessboard::HasWhiteQuickMateInTwo() {
+  if (m_nMoves <= 1) return false;
+  TMove moves[SIDE_MOVE_LIST_SIZE];
+  const uint8_t count = GenerateWhiteMoveList(*this, moves);
+  for (uint8_t i = 0; i < count; ++i) {
+    TChessboard& child = CopyToChildSlot(*this);
+    if (child.MakeWhiteMove(moves[i]) != MM_MADE) continue;
+    if (child.m_BlackKingChecker != CHECKER_NONE ? child.AreEvasionsMatedInOne() : child.IsQuietMateThreatUnanswered())
+      return true;
+  }
+  return false;
+}
+
+// Black in check: every evasion the move maker plays is met by a mate in
+// one; one it judges hopeless for White refutes.
+bool TChessboard::AreEvasionsMatedInOne() {
+  TMove evasions[SIDE_MOVE_LIST_SIZE];
+  const uint8_t count = GenerateBlackCheckEvasions(evasions);
+  for (uint8_t i = 0; i < count; ++i) {
+    TChessboard& reply = CopyToChildSlot(*this);
+    const uint8_t made = reply.MakeBlackMove(evasions[i], false);
+    if (made == MM_NOTMADE) continue;
+    if (made != MM_MADE || !reply.HasWhiteMateInOne()) return false;
+  }
+  return true;
+}
+
+// Black not in check: White mates in one after a pass, and Black cannot take
+// the figure that moved.
+bool TChessboard::IsQuietMateThreatUnanswered() {
+  return PlayBlackPassOnNextPly().HasWhiteMateInOne() && !CanBlackCaptureLastMovedWhiteFigure();
+}
+
+bool TChessboard::DoesEveryBlackMoveLoseHeavyFigureOrAllowMate() {
+  TMove moves[SIDE_MOVE_LIST_SIZE];
+  const uint8_t count = ListLegalBlackMoves(*this, moves);
+  for (uint8_t i = 0; i < count; ++i) {
+    const TFigureCode mover = m_Board[moves[i].m_From];
+    TChessboard& reply = CopyToChildSlot(*this);
+    const uint8_t made = reply.MakeBlackMove(moves[i], false);
+    if (made == MM_NOTMADE) continue;
+    if (made != MM_MADE) return false;
+    const int to = moves[i].m_To;
+    const bool bLosing = mover == BLACK_KING       ? reply.HasWhiteMateInOne()
+                         : IsBlackRookOrQueen(mover) ? reply.CanWhiteCaptureOnSquareSafely(FileOf(to), RankOf(to))
+                                                     : false;
+    if (!bLosing) return false;
+  }
+  return true;
+}
+
+bool TChessboard::DoesEveryBlackMoveLeaveHeavyFigureUnguarded() {
+  TMove moves[SIDE_MOVE_LIST_SIZE];
+  const uint8_t count = ListLegalBlackMoves(*this, moves);
+  for (uint8_t i = 0; i < count; ++i) {
+    const int from = moves[i].m_From, to = moves[i].m_To;
+    if (!IsBlackRookOrQueen(m_Board[from])) return false;
+    {
+      TLiftedFigure mover(*this, TSquare(from));
+      if (IsSquareAttackedByBlackExceptKing(FileOf(to), RankOf(to))) return false;
+    }
+    // Beside its own king the figure is guarded unless White hits it twice.
+    uint8_t attackers[32];
+    if (AreAdjacentOrEqual(to, m_BlackKing.Square()) &&
+        ListWhiteAttackersOfSquare<King, MarkPinned, XRay>(FileOf(to), RankOf(to), attackers) <= 1)
+      return false;
+  }
+  return true;
+}
