@@ -119,3 +119,15 @@ constexpr uint8_t BLACK_KING_ROUTE_NONE = 255;  // the same as an unsigned lengt
 constexpr uint8_t ESCAPES_OPEN = 0;   // two or more escape, a reply holds by itself, or stalemate
 constexpr uint8_t ESCAPE_SINGLE = 1;  // exactly one reply escapes
 constexpr uint8_t ESCAPE_NONE = 2;    // no reply escapes (or Black is checkmated)
+
+// The quick legality grade of a white move (unsigned byte): what the pin and
+// the attacked squares tell without playing the move.
+constexpr uint8_t QUICK_LEGALITY_ILLEGAL = 0;
+constexpr uint8_t QUICK_LEGALITY_LEGAL = 1;
+constexpr uint8_t QUICK_LEGALITY_UNDECIDED = 255;  // castling and en passant: only playing tells
+
+// How well White answers a black pawn's promotion (signed byte).
+constexpr int8_t PROMOTION_UNANSWERED = 0;         // no white move stops it
+constexpr int8_t PROMOTION_ANSWERED = 1;           // a sound answer, or the question does not arise
+constexpr int8_t PROMOTION_ANSWERED_BY_CHECK = 2;  // only punishable answers, one of them a check
+constexpr int8_t PROMOTION_DOUBTFUL = -1;          // only answers Black can punish

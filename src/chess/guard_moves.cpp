@@ -6,6 +6,8 @@
 // body over the colour; the boolean forms stop at the first move the list
 // forms would write.
 
+#include <algorithm>
+
 #include "board/chessboard.h"
 #include "board/figure_guards.h"
 #include "board/geometry.h"
@@ -400,3 +402,20 @@ uint8_t TChessboard::ListBlackMovesGuardingSquareExcept(int file, int rank, TMov
 
 template bool TChessboard::CollectFigureGuardMovesOf<WHITE>(int, int, TGuardMoveSink&);
 template bool TChessboard::MayFigureGuardDespitePin<BLACK>(int) const;
+
+// The white moves that bring a figure to guard a first-rank square, the
+// promotion square of a black pawn: every white figure but the king.
+uint8_t TChessboard::ListWhiteMovesGuardingSquare(int target, TMove* pMoves) {
+  TGuardMoveSink list{pMoves, MAX_SIDE_GUARD_MOVES};
+  CollectSideGuardMovesOf<WHITE>(target, m_WhiteKing.Square(), list);
+  for (int i = 0; i < list.m_Count; ++i) pMoves[i].m_Priority = 0;
+  return list.m_Count;
+}
+
+bool TChessboard::CanWhiteGuardSquareSafelyInOneMove(int target) {
+  TMove moves[PAWN_STOP_LIST_SIZE];
+  const uint8_t count = ListWhiteMovesGuardingSquare(target, moves);
+  return std::any_of(moves, moves + count, [&](const TMove& move) {
+    return !CanBlackCaptureOnSquareAfterLiftingFigure(FileOf(move.m_To), RankOf(move.m_To), move.m_From);
+  });
+}

@@ -1182,6 +1182,199 @@ bool HasDecisiveWhitePromotionOrNewQueen();
 // break the fortress of the white rook pawn on the square.
 bool HasBlackPawnPairAheadOfSquare(int square) const;
 
+// Black pawns against the attack: what a black pawn's step is worth, and the
+// two-move reach and sole guards the pattern evaluator weighs beside it.
+
+// Whether the black pawn may step to the target and keep what it gets there,
+// and what Black gains: a free step is worth 8 (a queen for a pawn), a step
+// White can take only at a loss the difference less the pawn.
+struct TBlackPawnStep {
+  bool m_bSafe;
+  uint8_t m_nGain;
+};
+TBlackPawnStep EvaluateBlackPawnStep(int pawnFile, int pawnRank, int targetFile, int targetRank);
+// The cost of clearing the squares between two squares (both excluded),
+// walked a king step at a time: 8 for a defended black figure or a white pawn
+// stuck in front of one, 1 for any other figure.
+uint8_t CountLineObstructionCost(int fromFile, int fromRank, int toFile, int toRank) const;
+// The white rook or queen on the square reaches the target in two moves, the
+// last along the target's file (rank): through the one figure standing
+// between on that line, or by way of a corner square Black does not guard.
+bool CanWhiteFigureReachSquareViaFile(int targetFile, int targetRank, int figureSquare);
+bool CanWhiteFigureReachSquareViaRank(int targetFile, int targetRank, int figureSquare);
+// The first square next to the black king, free of black figures, that only
+// the white figure on the square guards, into the emptied set; 1 when found.
+uint8_t FindBlackKingFlightGuardedOnlyBy(int figureSquare, TSquareSet& found);
+bool IsSoleWhiteGuardOfBlackKingFlight(int file, int rank);
+
+// The white moves that stop a black pawn, or any black move from A to B,
+// and their building blocks (pawn_stopping_moves.cpp). A move list holds
+// PAWN_STOP_LIST_SIZE moves; the graded lists come sorted by their grade in
+// the priority byte, equal grades in the order found.
+static constexpr int PAWN_STOP_LIST_SIZE = 256;
+// QUICK_LEGALITY_LEGAL, _ILLEGAL, or _UNDECIDED for castling and en passant.
+uint8_t GetWhiteMoveQuickLegality(const TMove& move) const;
+// After the move White attacks the square: by the moved figure (a promoted
+// pawn as its new kind) or by a white line figure the move uncovers.
+bool DoesWhiteMoveAttackSquare(const TMove& move, int square);
+// Black can take the moved figure where it lands (only the king, when no
+// other black figure attacks there and White does not defend it), and the
+// move uncovers no check.
+bool IsWhiteMoveLooseWithoutDiscoveredCheck(const TMove& move);
+// White in check: the king's capture of the pawn, king steps onto or toward
+// the target square, captures of a single checker from whose square the
+// taker bears on the target, and king steps that unmask a line onto it.
+uint8_t ListWhiteMovesAgainstPromotionInCheck(int pawnFile, int pawnRank, int targetFile, int targetRank,
+                                              TMove* pMoves);
+// The white moves that stop the black move from (fromFile, fromRank) to
+// (toFile, toRank): those that take the figure, block a pawn's push, cover
+// the target with the figure gone, or pin it where Black cannot sidestep the
+// pin; graded STOP_SOUND, STOP_PUNISHABLE (while Black has strong
+// counterplay, Black takes back) or STOP_CHECK (only a check); in check the
+// answers in check.
+uint8_t ListWhiteRepliesStoppingBlackMove(int fromFile, int fromRank, int toFile, int toRank, TMove* pMoves);
+// The pawn's form: takes, blocks and covers, a loose move punishable, and
+// checks, without the pin.
+uint8_t ListWhiteMovesStoppingBlackPawn(int pawnFile, int pawnRank, int targetFile, int targetRank, TMove* pMoves);
+// Grades of the lists, in the priority byte.
+static constexpr int8_t STOP_SOUND = 0;
+static constexpr int8_t STOP_PUNISHABLE = 1;
+static constexpr int8_t STOP_CHECK = 2;
+
+// Black pawn promotion tests (black_promotions.cpp). Black pawns promote from
+// the second rank.
+
+// A black pawn of the second rank can promote: Black to move, unless pinned
+// for its push; White to move, when White can neither take it nor guard its
+// promotion square safely.
+bool HasBlackPawnFreeToPromote();
+// How White answers the promotion of the black pawn on (file, rank): a
+// PROMOTION_ code; PROMOTION_ANSWERED when no second-rank black pawn stands
+// there, PROMOTION_DOUBTFUL also when Black wins a white figure blocking the
+// promotion square that White cannot replace.
+int8_t EvaluateBlackPawnPromotionOnFile(int file, int rank);
+// After the white move the black figure on the square is pinned to its king
+// for its move to the target.
+bool DoesWhiteMovePinBlackFigure(const TMove& move, int square, int target);
+// The white move does not stop the black pawn beside its king after all:
+// refused, a repetition, or the king steps beside the target out of the pin
+// and White has no sound answer (with more than 13 plies left only).
+bool CanBlackSidestepPinOfPromotingPawn(const TMove& move, int pawn, int target);
+// With the black pawn lifted, the white king steps next to its promotion
+// square where Black does not guard it, or a white figure attacks the square.
+bool CanWhiteCaptureOnPromotionSquare(int pawn);
+// The white moves after which a white figure other than the king guards the
+// first-rank target (a black pawn's promotion square), in the order of the
+// figures from a1 and at most MAX_SIDE_GUARD_MOVES; priority 0.
+uint8_t ListWhiteMovesGuardingSquare(int target, TMove* pMoves);
+// One of those moves lands where Black cannot take the moved figure.
+bool CanWhiteGuardSquareSafelyInOneMove(int target);
+
+// White promotion tactics near the black king (white_promotion_tactics.cpp).
+
+// False when, with the black king on the seventh rank, a white pawn beside
+// it has a quiet preparation of its promotion after which Black has no safe
+// move; true otherwise.
+bool TestWhitePawnPromotionBesideBlackKing();
+// A legal white capture on the square leaves a white pawn a safe checking
+// promotion: at once when the capture does not check, after every black
+// reply when it does (or it mates).
+bool CanWhiteForcePromotionOrMateViaSquare(int square);
+// The black king on the seventh rank beside white pawns there: a legal white
+// check that wins (discovered, opening a line onto a promotion square, or
+// with its figure safe: two promotion squares, the first guarded with the
+// king gone, or the king's step onto it mated at once).
+bool HasWhiteWinningCheckWithBlackKingBesidePawns();
+// The move opens a line from a white line figure behind it onto the square.
+bool DoesWhiteMoveUnmaskSquare(const TMove& move, int square) const;
+// After the move played in place, with the figure on `lifted` gone, White
+// attacks the square; the position is restored.
+bool DoesWhiteMoveGuardSquareWithFigureLifted(const TMove& move, int square, int lifted);
+// The eighth-rank square of the square's file has a single black guard (not
+// the king) on the eighth rank, not next to the square: a legal white capture
+// on the square beside, toward the guard, leaves the eighth-rank square of
+// that file with fewer than two black guards.
+bool CanWhiteCaptureBesideAgainstSinglePromotionGuard(int square);
+// Black's attackers of the square, the king included, after the move played
+// in place; the position is restored.
+uint8_t CountBlackGuardsOfSquareAfterMove(int square, const TMove& move);
+
+// Pawn races and promotion checks (pawn_race_checks.cpp). White's moves left
+// are (m_nMoves + 1) / 2.
+
+// A black pawn stands ahead of the white pawn on its file or a file beside,
+// up to the seventh rank; the black pawns that can stop it (on its file ahead,
+// on the files beside from two ranks ahead).
+bool IsWhitePawnNotPassed(int file, int rank) const;
+uint8_t CountBlackPawnsStoppingWhitePawn(int file, int rank) const;
+// The white pawn on the square promotes before Black can stop it: at once
+// from the seventh rank, by the rule of the square against the black king
+// when no black officer is free, or against at most a lone black knight.
+bool CanWhitePawnPromoteInTime(int square);
+// The seventh-rank pawn's move, promoting to a queen, checks and Black cannot
+// take the new queen; the first form also accepts it as an interposition
+// against a check by a figure pinned to the black king.
+bool IsWhitePawnMoveCheckingUnanswerably(int fromFile, int fromRank, int toFile, int toRank);
+bool IsWhitePawnMoveCheckingUnanswerably2(int fromFile, int fromRank, int toFile, int toRank);
+// The black pawn on the square can come down to the target, or attack it from
+// the rank above, by pushes and captures of white figures now on the board.
+bool CanBlackPawnReachSquareFrom(int targetFile, int targetRank, int pawnSquare) const;
+
+// Defence against promotion (promotion_defence.cpp). White pawns promote
+// from the seventh rank.
+
+// The black figure that alone guards the promotion square of a white
+// seventh-rank pawn, a target for deflection (a later pawn wins); NO_SQUARE
+// when there is none, also when a promotion square has no black guard at all.
+TSquare FindLoneDefenderOfPromotionSquare() const;
+// Into the emptied set: the undefended black pawns that stop a white pawn
+// directly (or a square ahead) which, with the black pawn gone, runs free.
+void CollectBlackPawnsStoppingWhitePassers(TSquareSet& stoppers);
+// With the figure on `lifted` taken off, nothing stands on the white pawn's
+// way up to the seventh rank and no black pawn beside that way.
+bool IsWhitePawnFreeRunnerWithoutFigure(int pawnSquare, int lifted);
+// The black figure on the square (not a pawn) can legally take a white pawn
+// of the seventh rank.
+bool CanBlackFigureCaptureSeventhRankWhitePawn(int square);
+// The black figure on the square (not a pawn) can move to guard the promotion
+// square of a white seventh-rank pawn that Black does not hold yet.
+bool CanBlackFigureGuardPromotionSquare(int square);
+// No path of pushes and captures of white figures now on the board takes the
+// black pawn on the square to the first rank; with the flag the square must
+// hold a black pawn.
+bool IsBlackPawnPathBlocked(int square, bool bMustHoldBlackPawn) const;
+
+// Stopping a black pawn (black_pawn_stops.cpp), for the heuristic selection's
+// analysis of trapped black figures.
+
+// What the selection hands to the pawn test and gets back.
+struct TBlackPawnStopOptions {
+  // White pawns the selection counts on elsewhere: they do not stop this pawn.
+  const TSquareSet& m_KnownPawns;
+  // Receives the squares of the white figures that stop the pawn.
+  TSquareSet& m_Stoppers;
+  // The white rook that blocks the promotion square; NO_SQUARE when none.
+  TSquare& m_RookSquare;
+  // Bit 7: no rook block; the byte also names a square whose figure's
+  // replies the rook block leaves aside.
+  uint8_t m_Flags;
+  // White pawns diagonally in front of the pawn's first step do not count.
+  bool m_bSkipFirstStepCaptures;
+};
+// 1 when White stops the black pawn on (file, rank) on its way down.
+uint8_t CanWhiteStopBlackPawn(int file, int rank, const TBlackPawnStopOptions& options);
+// The white figure on the square has no free step (knight jumps, rook and
+// queen steps along lines, bishop and queen steps along diagonals, onto
+// white figures other than the king or off the board); a bishop next to the
+// black king never counts.
+bool IsWhiteFigureHemmedIn(int square) const;
+// A hemmed-in white figure (not the king, not a pawn, neither pinned nor
+// behind another) attacks the square.
+bool IsSquareAttackedByHemmedInWhiteFigure(int file, int rank) const;
+// A white pawn diagonally behind the white pawn on (file, rank), the left one
+// first, not in the set; NO_SQUARE when none.
+TSquare FindWhitePawnProtectingPawn(int file, int rank, const TSquareSet& excluded) const;
+
 // Promotion and capture tests of pawn moves.
 
 // The white pawn on the square wins its race to promotion: from the seventh
@@ -2731,6 +2924,51 @@ bool AreAllSquaresBlack(TBitboard squares, bool bKingCounts) const;
 template <bool bQueen>
 uint8_t CountSafeDirectionsOfBlackLineFigure(int square) const;
 bool CanListedFigureHeadFor(int square, TFigureCode figure, int root, int target);
+// Steps of the black pawn tests and the two-move reach (pawn_steps_and_line_reach.cpp).
+bool IsWhitePawnStuck(int square) const;
+template <bool bViaFile>
+bool CanWhiteFigureReachSquareInTwoMoves(int target, int figureSquare);
+bool CanWhiteFigureClearOwnLine(int target, int figureSquare);
+// Steps of the in-check answers to a black pawn (pawn_stopping_moves.cpp).
+bool IsSquareAttackedByBlackWithWhiteKingLifted(int square);
+bool DoesKingStepLeaveBlackNoSafeMove(int target);
+void AppendKingStepsTowardPromotionSquare(int pawn, int target, TMove* pMoves, uint8_t& count);
+void AppendCapturesOfCheckerBearingOn(int target, TMove* pMoves, uint8_t& count);
+// Steps of the pawn races (pawn_race_checks.cpp).
+bool CanSeventhRankPawnStepUp(int square);
+int CountFreeBlackOfficers();
+bool HasBlackPawnOffBishopColourAhead(int square) const;
+template <bool bExamineWhiteCheck>
+bool IsWhitePawnMoveCheckingUnanswerablyVariant(int fromFile, int fromRank, int toFile, int toRank);
+// Step of the promotion defence (promotion_defence.cpp).
+bool IsHeldByBlackKing(int square);
+enum class TStopList { RepliesToMove, PawnStoppers };
+template <TStopList List>
+uint8_t ListWhiteMovesStoppingBlackMoveVariant(int fromFile, int fromRank, int toFile, int toRank, TMove* pMoves);
+template <TStopList List>
+int8_t GradeStoppingMove(const TMove& move, int a, int b, bool bStrongCounterplay);
+int8_t GradeCastlingOrEnPassantReply(const TMove& move, int a, int b, bool bStrongCounterplay);
+bool CanBlackPunishPlayedReply(int to, int b);
+bool IsSquareAttackedByWhiteByRaysWithSquareEmptied(int square, int emptied);
+bool CanBlackTakeWhiteMoverAfter(const TMove& move);
+// No grade: the move does not stop the black move.
+static constexpr int8_t STOP_NONE = -1;
+// Steps of the black promotion tests (black_promotions.cpp).
+bool IsBlackPawnFreeAgainstWhiteMove(int pawn);
+uint8_t KeepAnswersCommonToPromotion(TMove* pAnswers, uint8_t count, int pawn, int target);
+bool IsBlockedPromotionSquareLostForWhite(int file);
+bool CanBlackKingStepOutOfPin(int pawn, int target);
+// Steps of the black pawn stop (black_pawn_stops.cpp).
+enum class TPawnWayVerdict { GoOn, Stopped, Free };
+TPawnWayVerdict JudgeCaptureSquareOnPawnWay(int pawn, int side, int r, bool bFirstStep,
+                                            const TBlackPawnStopOptions& options);
+bool IsWhitePawnLuredByBlackPawn(int file, int r) const;
+bool CanWhitePawnTakeOnPawnWay(int front, const TBlackPawnStopOptions& options);
+bool CanWhiteRookBlockPromotionSquare(int front, const TBlackPawnStopOptions& options);
+// Step of the promotion tactics (white_promotion_tactics.cpp).
+bool HasWhitePreparationLeavingBlackNoSafeMove(int promotion);
+bool DoesEveryReplyLeaveSafeCheckingPromotion();
+bool IsCheckWinningBesidePawns(const TMove& check, const TSquare* pPromotions, int promotionCount);
 // Steps of the reply sweeps and the mating checks.
 bool CanWhitePawnPromoteSafely(int pawn);
 bool IsPromotionSquareSafe(int square);

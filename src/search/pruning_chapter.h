@@ -130,11 +130,16 @@ uint8_t CountFreeSquaresTwoFromBlackKingUpTo3() const;
 // The black king's flights from (file, rank), edge flights weighing one half.
 uint8_t CountBlackKingFlightSquaresFromEdgeHalf(int file, int rank);
 
+// Black to move after the white move: Black can take the figure that arrived
+// (moved: its code before the move): the black king when White does not
+// defend the square, an unpinned black figure when the move discovered no
+// check, or a pawn en passant.
+bool CanBlackTakeMovedWhiteFigure(const TMove& move, TFigureCode moved);
+
  private:
 // Helpers of the king-walk move selection.
 uint8_t GenerateBlackReplies(TMove* pMoves) const;
 bool CouldWhiteHaveTakenABlackQueen();
-bool CanBlackTakeMovedWhiteFigure(const TMove& move, TFigureCode moved);
 // A step of the white king's path: no white figure, not on the path, not
 // attacked by Black (cached), no shortcut.
 bool IsPathCandidate(const TSquare* pPath, int depth, int step, uint8_t* pAttacks);

@@ -48,6 +48,8 @@ bool TChessboard::CanBlackTakeMovedWhiteFigure(const TMove& move, TFigureCode mo
   if (AreAdjacentOrEqual(to, m_BlackKing.Square()) &&
       !IsSquareAttackedByWhiteWithSquareEmptied(file, rank, m_BlackKing.Square()))
     return true;
+  // Against a discovered check only the king's capture answers.
+  if (m_BlackKingChecker != CHECKER_NONE && m_BlackKingChecker != to) return false;
   if (FindBlackAttackerOfSquare<NoKing, SkipPinned>(file, rank, taker)) return true;
   if (moved != WHITE_PAWN || to != move.m_From + 16) return false;
   for (int side : {-1, +1}) {

@@ -214,6 +214,17 @@ uint8_t FindSafeBlackKingRouteFromSquare(int from, int target, TSquare* pRoute);
 // moved on from unless another black figure guards it. Empties the frontier.
 void FillBlackBishopDistanceMap(int8_t* pDistances, TSquareList64& frontier, int bishop);
 
+// The rook block of a black pawn (pawn_block_mates.cpp).
+
+// The white move (from, to) is legal and every reply of a black figure (not
+// a pawn, not the one on `excluded`) is neither a capture nor a defence and
+// is met by FindMatingWhiteMoveShallow.
+bool DoesWhiteMoveLeaveMateAgainstEveryFigureReply(int from, int to, int excluded);
+// White to move: a move after which every black reply is mated by the
+// shallow tests (mate within three plies, else the seven-ply shortcut
+// search), written to found; a stalemating move never counts.
+bool FindMatingWhiteMoveShallow(TMove& found);
+
  private:
 // Steps of the short mate searches.
 // How a member of the five-ply family chooses its moves and uses the register.
@@ -330,3 +341,6 @@ bool SearchMateWithinThreePlies();
 // or Black is checkmated. A reply the move maker judges hopeless for White
 // fails the move.
 bool IsEveryReplyMatedInOne();
+// Steps of the shallow mate finder (pawn_block_mates.cpp).
+bool IsEveryBlackReplyMatedQuickly(const TMove& blackLastMove);
+bool HasBlackFigureMoveAvoidingMate();
