@@ -110,6 +110,18 @@ uint8_t TChessboard::CanBlackOfficerMove() {
 
 // Escapes from a mate in one.
 
+namespace {
+
+// The black move, played on the child slot, leaves White without a mate in
+// one, or the move maker already judges it hopeless for White.
+bool DoesBlackMoveAvoidMateInOne(TChessboard& position, TMove move) {
+  TChessboard& child = CopyToChildSlot(position);
+  const uint8_t made = child.MakeBlackMove(move, false);
+  return made == MM_DEFENDS || (made == MM_MADE && !child.HasWhiteMateInOne());
+}
+
+}  // namespace
+
 bool TChessboard::CanBlackFigureMoveAvoidMateInOne(int square, bool bCapturesOnly) {
   TMove moves[MAX_FIGURE_MOVES];
   const uint8_t count = GenerateBlackFigureMoves(square, moves);
@@ -118,10 +130,17 @@ bool TChessboard::CanBlackFigureMoveAvoidMateInOne(int square, bool bCapturesOnl
     const int to = moves[i].m_To;
     const bool bCapture = m_Board[to] != EMPTY || (bPawn && FileOf(to) != FileOf(square));
     if (bCapturesOnly && !bCapture) continue;
-    TChessboard& child = CopyToChildSlot(*this);
-    const uint8_t made = child.MakeBlackMove(moves[i], false);
-    if (made == MM_DEFENDS || (made == MM_MADE && !child.HasWhiteMateInOne())) return true;
+    if (DoesBlackMoveAvoidMateInOne(*this, moves[i])) return true;
   }
+  return false;
+}
+
+bool TChessboard::CanBlackGuardSquareWithoutMateInOne(int square) {
+  if (m_nMoves & 1) return PlayWhitePassOnNextPly().CanBlackGuardSquareWithoutMateInOne(square);
+  TMove guards[MAX_SIDE_GUARD_MOVES];
+  const uint8_t count = ListBlackMovesGuardingSquareExcept(FileOf(square), RankOf(square), guards, NO_SQUARE);
+  for (int i = 0; i < count; ++i)
+    if (DoesBlackMoveAvoidMateInOne(*this, guards[i])) return true;
   return false;
 }
 

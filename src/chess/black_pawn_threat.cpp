@@ -177,3 +177,21 @@ uint8_t TChessboard::EvaluateBlackPawnThreat(int file, int rank) {
   }
   return WalkBlackPawnPath(file, rank, result);
 }
+
+// A second black pawn about to queen: the most advanced pawn off the file
+// stands on the first three ranks, and a pawn of the third rank may take
+// into a neighbouring file whose queening square a black figure already
+// supports, so White cannot stop it by blocking alone.
+bool TChessboard::HasBlackPawnPromotionThreat(int square) const {
+  const TBitboard pawns = FiguresWithBits(BLACK, PAWN);
+  const TBitboard offFile = pawns & ~FileSquares(FileOf(square));
+  if (!offFile || RankOf(LowestSquare(offFile)) >= 3) return false;
+  for (TBitboard thirdRank = pawns & RankSquares(2); thirdRank;) {
+    const int file = FileOf(PopLowestSquare(thirdRank));
+    for (const int beside : {file - 1, file + 1}) {
+      uint8_t supporter;
+      if (IsOnBoard(beside, 0) && FindBlackAttackerOfSquare<NoKing, MarkPinned>(beside, 0, supporter)) return true;
+    }
+  }
+  return false;
+}

@@ -151,3 +151,125 @@ bool TChessboard::HasWhiteMateInOneAfterBlackPass2() {
   if (m_BlackKingChecker == CHECKER_NONE) copy.MakeBlackNullMove();
   return copy.HasWhiteMateInOneByFigureMoves();
 }
+
+// A white rook taking a black pawn that blocks a file.
+
+namespace {
+
+// The first black pawn in square order from `from` on, the square skipped;
+// NO_SQUARE when none.
+int NextBlackPawn(const TChessboard& position, int from, int skipped) {
+  TBitboard pawns = position.FiguresWithBits(BLACK, PAWN) & ~SquareBit(skipped);
+  pawns &= from < 64 ? ~(SquareBit(from) - 1) : 0;
+  return pawns ? LowestSquare(pawns) : NO_SQUARE;
+}
+
+// A black pawn on the third rank beside the file, not blocked by a white
+// figure, that Black defends or that a further low pawn backs up: then the
+// capture must prove its mate.
+bool IsBlackPawnBesideFileDangerous(const TChessboard& position, int file, int further) {
+  for (const int beside : {file - 1, file + 1}) {
+    if (!IsOnBoard(beside, 2) || position.m_Board[MakeSquare(beside, 2)] != BLACK_PAWN) continue;
+    if (IsWhite(position.m_Board[MakeSquare(beside, 1)])) continue;
+    if (position.IsSquareAttackedByBlack(beside, 2) || (further != NO_SQUARE && RankOf(further) <= 2)) return true;
+  }
+  return false;
+}
+
+// With no black pawn near promotion, the capture wins without a test when
+// the black king stands on the file, or the rook's way along the rank to the
+// king's file is open or blocked only by a black figure it wins, or Black
+// has no second pawn threatening to queen.
+bool DoesRookCaptureWinAtOnce(TChessboard& position, int square, int pawn) {
+  const int file = FileOf(square), king = position.m_BlackKing.Square();
+  if (FileOf(king) == file) return true;
+  int blockers = 0, blocker = NO_SQUARE;
+  const int step = FileOf(king) > file ? 1 : -1;
+  for (int between = file + step; between != FileOf(king); between += step) {
+    const int onRank = MakeSquare(between, RankOf(pawn));
+    if (position.m_Board[onRank] == EMPTY) continue;
+    ++blockers;
+    blocker = onRank;
+  }
+  if (blockers == 0) return true;
+  if (blockers == 1 && IsBlack(position.m_Board[blocker]) &&
+      !position.IsSquareAttackedByBlack(FileOf(blocker), RankOf(blocker)))
+    return true;
+  return !position.HasBlackPawnPromotionThreat(square);
+}
+
+// The rook on its square checks along an open rank or file: mate when Black
+// has no answer. White to move passes first so that Black is the one to answer.
+bool IsRookCheckMate(TChessboard& position, int rook) {
+  TChessboard& checked = (position.m_nMoves & 1) ? position.PlayWhitePassOnNextPly() : position;
+  const uint8_t checker = checked.m_BlackKingChecker;
+  checked.m_BlackKingChecker = static_cast<uint8_t>(rook);
+  const bool bAnswered = checked.HasBlackAnswerToCheck();
+  checked.m_BlackKingChecker = checker;
+  return !bAnswered;
+}
+
+// The reply sweep once more with every mate it finds recorded, so that the
+// mate after the last reply stands as the threatened mating move.
+bool IsMateInOneAfterEveryReplyRecorded(TChessboard& position) {
+  uint8_t& recording = position.m_pSearchData->m_bRecordMatingMove;
+  const uint8_t saved = recording;
+  recording = 1;
+  const bool bMate = position.IsMateInOneAfterEveryBlackMove();
+  recording = saved;
+  return bMate;
+}
+
+// White to move with the rook in place: a forcing move onto a square Black
+// can neither reach nor guard without allowing mate in one, after which
+// every black reply allows mate in one, White threatens mate, and no reply
+// guards the mating square.
+bool HasForcingMoveMatingAfterRookCapture(TChessboard& position) {
+  TMove moves[SIDE_MOVE_LIST_SIZE];
+  const uint8_t count = position.ListForcingWhiteMoves(moves);
+  for (uint8_t i = 0; i < count; ++i) {
+    const int target = moves[i].m_To;
+    if (position.CanBlackReachSquareWithoutMateInOne(FileOf(target), RankOf(target))) continue;
+    TChessboard& child = CopyToChildSlot(position);
+    if (child.MakeWhiteMove(moves[i]) != MM_MADE || !child.IsMateInOneAfterEveryBlackMove()) continue;
+    if (child.CanBlackGuardSquareWithoutMateInOne(target)) continue;
+    // The threat records its mating move for the guard test below. In check
+    // Black cannot pass: the sweep, run again to record a mate, is the threat.
+    if (child.m_BlackKingChecker == CHECKER_NONE) {
+      if (!child.HasWhiteMateInOneAfterBlackPass2()) continue;
+    } else if (!IsMateInOneAfterEveryReplyRecorded(child)) {
+      continue;
+    }
+    if (!child.CanBlackReplyGuardSquare(child.m_pSearchData->m_LastMatingMove.m_To, target)) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+uint8_t TChessboard::FindDecisiveRookCaptureOfBlackPawn(int square) {
+  const int file = FileOf(square);
+  int pawn = NO_SQUARE;
+  for (int rank = RankOf(square) + 1; rank < 7 && pawn == NO_SQUARE; ++rank)
+    if (m_Board[MakeSquare(file, rank)] != EMPTY) pawn = MakeSquare(file, rank);
+  if (pawn == NO_SQUARE || m_Board[pawn] != BLACK_PAWN || m_aFigureCounts[FC_WHITE_ROOKS] == 0 ||
+      IsSquareAttackedByBlack(file, RankOf(pawn)))
+    return 0;
+  const int lowest = NextBlackPawn(*this, 0, pawn);
+  const bool bBlackPawnNearQueening = lowest != NO_SQUARE && RankOf(lowest) <= 1;
+  if (!bBlackPawnNearQueening && !IsBlackPawnBesideFileDangerous(*this, file, NextBlackPawn(*this, lowest + 1, NO_SQUARE)) &&
+      DoesRookCaptureWinAtOnce(*this, square, pawn))
+    return static_cast<uint8_t>(pawn);
+  if (m_BlackKingChecker != CHECKER_NONE && !(m_nMoves & 1)) return static_cast<uint8_t>(pawn);
+  if (m_WhiteKingChecker != CHECKER_NONE) return 0;
+
+  const int rook = m_aWhiteRooks[0];
+  if (rook >= 64 || m_Board[rook] != WHITE_ROOK) return 0;
+  TChessboardRestorer restorer(this);
+  TTrialMove capture(*this, TSquare(rook), TSquare(pawn), 0);
+  const int king = m_BlackKing.Square();
+  if (ShareRankOrFile(pawn, king) && IsPathEmpty(pawn, king))
+    return IsRookCheckMate(*this, pawn) ? static_cast<uint8_t>(pawn) : 0;
+  TChessboard& whiteToMove = (m_nMoves & 1) ? *this : PlayBlackPassOnNextPly();
+  return HasForcingMoveMatingAfterRookCapture(whiteToMove) ? static_cast<uint8_t>(pawn) : 0;
+}

@@ -536,6 +536,10 @@ bool CanBlackFigureMoveAvoidMateInOne(int square, bool bCapturesOnly);
 // The same with either side to move: White to move passes first, or in check
 // must leave the figure an escape after every answer (taking it ends it).
 bool CanBlackFigureAvoidMateInOne(int square);
+// Black to move: a black move guarding the square after which White has no
+// mate in one (or that the move maker judges hopeless for White). White to
+// move: the same after a White pass.
+bool CanBlackGuardSquareWithoutMateInOne(int square);
 // The black queen on the square has a legal move (a capture included) from
 // which it sees the white king.
 bool CanBlackQueenGiveCheck(int square);
@@ -579,6 +583,10 @@ uint8_t EvaluateBlackPawnThreat(int file, int rank);
 // second rank then promotes on a free square that only that figure guarded
 // (true when Black has no other such pawn).
 bool CanWhiteFigureTakePawnKeepingPromotionGuards(int attacker, int pawn);
+// Black's most advanced pawn off the square's file stands on the first three
+// ranks, and a black pawn of the third rank stands beside a file whose
+// first-rank square a black figure other than the king attacks.
+bool HasBlackPawnPromotionThreat(int square) const;
 
 // Attack tests around the black king and of single white moves.
 
@@ -2544,6 +2552,12 @@ uint8_t ListForcingWhiteMoves(TMove* pMoves);
 bool HasForcingWhiteMoveWithSafeFigure();
 // After a Black pass (none in check) White mates in one by a figure move.
 bool HasWhiteMateInOneAfterBlackPass2();
+// The black pawn first met above the square on its file, when a white rook
+// taking it leads to mate: at once by the plain rules, or by a rook check
+// Black cannot answer, or by a forcing move after which every reply allows
+// mate in one and Black can neither guard its target nor the threatened
+// mating square; 0 when there is none. The position is restored.
+uint8_t FindDecisiveRookCaptureOfBlackPawn(int square);
 
  private:
 // Pawns of the colour in the box around the black king (capture_defence_tests.cpp).

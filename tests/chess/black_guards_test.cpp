@@ -105,3 +105,34 @@ TEST(BlackReplyGuard, TheExcludedTargetCutsTheListInItsOrder) {
   TOwnedChessboard knight = FENPosition("6nk/8/8/8/8/8/8/2K5 b - -", 9);
   EXPECT_TRUE(knight->CanBlackReplyGuardSquare(SquareOf("e5"), NO_SQUARE));
 }
+
+TEST(BlackGuardWithoutMate, TheGuardMustNotOpenTheBackRank) {
+  struct Case {
+    const char* fen;
+    bool escapes;
+  } cases[] = {
+      // The knight guards c3 only from b5 or e4, and either jump gives up c8: Rc8#.
+      {"6k1/5ppp/3n4/8/8/8/8/2R3K1 b - -", false},
+      // The rook guards c3 from c2 or a3 and the knight still holds c8.
+      {"6k1/5ppp/3n4/8/8/8/r7/2R3K1 b - -", true},
+      // White to move: asked after White's pass.
+      {"6k1/5ppp/3n4/8/8/8/r7/2R3K1 w - -", true},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(FENPosition(c.fen, 9)->CanBlackGuardSquareWithoutMateInOne(SquareOf("c3")), c.escapes) << c.fen;
+}
+
+TEST(BlackPawnThreat, SecondPawnAboutToQueen) {
+  struct Case {
+    const char* fen;
+    const char* square;
+    bool threat;
+  } cases[] = {
+      {"7k/8/7b/8/8/1p6/8/K7 w - -", "a1", true},   // b3 may take onto c2, and the bishop holds c1
+      {"7k/8/7b/8/8/1p6/8/K7 w - -", "b1", false},  // the square's own file does not count
+      {"7k/8/8/7b/8/1p6/8/K7 w - -", "a1", false},  // no black figure on a1 or c1
+      {"7k/8/7b/8/1p6/8/8/K7 w - -", "a1", false},  // the pawn is not low enough
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(FENPosition(c.fen, 9)->HasBlackPawnPromotionThreat(SquareOf(c.square)), c.threat) << c.fen << " " << c.square;
+}

@@ -205,6 +205,37 @@ TEST(ForcingMoves, BlackReachesASquareOnlyWithAFigure) {
   EXPECT_TRUE(position->CanBlackReachSquareWithoutMateInOne(2, 6));
 }
 
+TEST(ForcingMoves, DecisiveRookCaptureOfABlockingPawn) {
+  struct Case {
+    const char* fen;
+    const char* square;
+    const char* answer;  // nullptr: 0
+  } cases[] = {
+      // The rook a1 takes a5 with the fifth rank open to the black king.
+      {"8/8/8/p6k/8/8/8/R1K5 w - - 0 1", "a1", "a5"},
+      // Up the b-file to the seventh rank nothing stands.
+      {"8/8/8/p6k/8/8/8/R1K5 w - - 0 1", "b1", nullptr},
+      // Black defends the pawn.
+      {"8/8/1p6/p6k/8/8/8/R1K5 w - - 0 1", "a1", nullptr},
+      // The knight closes the rank but Black has no second pawn to queen ...
+      {"8/8/8/p2N3k/7b/4p3/8/RK6 w - - 0 1", "a1", "a5"},
+      // ... while with f1 held for the e-pawn the capture must prove a mate, and finds none.
+      {"8/8/8/p2N3k/8/4p2b/8/RK6 w - - 0 1", "a1", nullptr},
+      // With the b-pawn a step from queening the rook's check along the fifth
+      // rank must mate: it does, until a black rook can interpose on e5.
+      {"8/8/5K1p/p6k/6pp/8/1p6/R7 w - - 0 1", "a1", "a5"},
+      {"4r3/8/5K1p/p6k/6pp/8/1p6/R7 w - - 0 1", "a1", nullptr},
+  };
+  for (const auto& c : cases) {
+    TOwnedChessboard position = FENPosition(c.fen, 9);
+    const TChessboard before = *position;
+    EXPECT_EQ(position->FindDecisiveRookCaptureOfBlackPawn(SquareOf(c.square)), c.answer ? SquareOf(c.answer) : 0)
+        << c.fen << " " << c.square;
+    EXPECT_TRUE(std::equal(before.m_Board.begin(), before.m_Board.end(), position->m_Board.begin())) << c.fen;
+    EXPECT_EQ(before.m_aWhiteRooks[0], position->m_aWhiteRooks[0]) << c.fen;
+  }
+}
+
 TEST(QuickMateBeforeScreening, DepthLimitFollowsTheRootAndThePlies) {
   TOwnedChessboard twelve = FENPosition(NO_QUICK_MATE, 9);
   twelve->m_nMoves = 10;
