@@ -5,31 +5,10 @@
 // step off the key figure's line, so it must stay cheap.
 
 #include "board/chessboard.h"
+#include "board/figure_guards.h"
 #include "board/search_data.h"
 
 namespace {
-
-// The two ply slots the test plays on, put back as they were: the caller may
-// itself live in one of them (the black move maker asks on a position it is
-// still making).
-class TSavedPlySlots {
- public:
-  explicit TSavedPlySlots(TChessboard& position)
-      : m_pSlots(position.m_pSearchData->m_pPlyStack + position.m_nMoves - 1),
-        m_Child(m_pSlots[1]),
-        m_Grandchild(m_pSlots[0]) {}
-  ~TSavedPlySlots() {
-    m_pSlots[1] = m_Child;
-    m_pSlots[0] = m_Grandchild;
-  }
-  TSavedPlySlots(const TSavedPlySlots&) = delete;
-  TSavedPlySlots& operator=(const TSavedPlySlots&) = delete;
-
- private:
-  TChessboard* m_pSlots;
-  TChessboard m_Child;
-  TChessboard m_Grandchild;
-};
 
 // Black's answer to the check, judged against Black's previous move (from,
 // to): taking it back is fine unless it repeats the line, closing the vacated
@@ -60,7 +39,11 @@ bool DoesCheckForceRetreat(TChessboard& checked, const TMove& previous) {
 uint8_t TChessboard::FindWhiteCheckForcingRetreatWithoutRepetition(TMove* pMove) {
   // With a single ply White's check leaves no room for Black's answer.
   if (m_nMoves < 2) return 0;
-  TSavedPlySlots saved(*this);
+  // The two ply slots the test plays on are put back as they were: the caller
+  // may itself live in one of them (the black move maker asks on a position
+  // it is still making).
+  TChessboard* pSlots = m_pSearchData->m_pPlyStack + m_nMoves - 1;
+  const TChessboardRestorer child(pSlots + 1), grandchild(pSlots);
   TMove checks[MAX_SIDE_MOVES];
   const uint8_t count = GenerateWhiteCheckingMoves(checks);
   for (int i = 0; i < count; ++i) {

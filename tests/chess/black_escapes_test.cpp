@@ -160,7 +160,7 @@ TEST(CheckChains, ChecksBlackTakesAreNeverTried) {
 
 TEST(CheckChains, InPlaceProbeRestoresThePosition) {
   TOwnedChessboard position = FENPosition("k7/2K5/8/8/8/8/B1n5/R7 w - -", 3);
-  const TChessboard before = *position;
+  const TChessboard before = PlainCopyOf(*position);
   EXPECT_TRUE(position->IsSquareAttackedByBlackExceptKingAfterMove(0, 0, MakeMove("a2d5")));
   EXPECT_FALSE(position->IsSquareAttackedByBlackExceptKingAfterMove(0, 1, MakeMove("a2d5"))) << "the king only";
   EXPECT_EQ(0, std::memcmp(position->m_Board, before.m_Board, 64));

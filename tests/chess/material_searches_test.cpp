@@ -141,7 +141,7 @@ TEST(MaterialTests, RecordUnchangedOnFixturePositions) {
   int positions = 0;
   VisitCheckFixture(43, [&](TChessboard& position) {
     ++positions;
-    const TChessboard before = position;
+    const TChessboard before = PlainCopyOf(position);
     const int square = static_cast<int>(random() % 64);
     const int file = FileOf(square), rank = RankOf(square);
     uint8_t list[64];

@@ -27,12 +27,6 @@ bool SameRecord(const TChessboard& a, const TChessboard& b) {
          std::memcmp(&a.m_LastMove, &b.m_LastMove, sizeof a.m_LastMove) == 0;
 }
 
-TChessboard Copy(const TChessboard& position) {
-  TChessboard copy;
-  copy = position;
-  return copy;
-}
-
 std::vector<uint32_t> Keys(const TMove* moves, int count) {
   std::vector<uint32_t> keys;
   for (int i = 0; i < count; ++i)
@@ -101,7 +95,7 @@ void CrossCheckMovesOntoSquares(TChessboard& position, TSquareCapturesTally& tal
 
 void CrossCheckEmptiedSquareAttacks(TChessboard& position, int emptiedStride, TSquareCapturesTally& tally) {
   for (int emptied = 0; emptied < 64; emptied += emptiedStride) {
-    TChessboard empty = Copy(position);
+    TChessboard empty = PlainCopyOf(position);
     empty.SetSquare(emptied, EMPTY);
     for (int target = 0; target < 64; ++target) {
       const int file = FileOf(target), rank = RankOf(target);
@@ -143,7 +137,7 @@ void CrossCheckProbesRestore(TChessboard& position, TSquareCapturesTally& tally)
   const bool white = position.m_nMoves & 1;
   TMove legal[MAX_SIDE_MOVES];
   const int count = LegalMoves(position, white, legal);
-  const TChessboard before = Copy(position);
+  const TChessboard before = PlainCopyOf(position);
   const int blackKing = position.m_BlackKing.Square();
   TSquareSet zone;
   for (int square = 0; square < 64; ++square)
@@ -174,7 +168,7 @@ void CrossCheckProbesRestore(TChessboard& position, TSquareCapturesTally& tally)
 
 void CrossCheckSquareCaptures(TChessboard& position, int emptiedStride, TSquareCapturesTally& tally) {
   ++tally.m_nPositions;
-  const TChessboard before = Copy(position);
+  const TChessboard before = PlainCopyOf(position);
   if (position.m_nMoves & 1) CrossCheckMovesOntoSquares(position, tally);
   CrossCheckEmptiedSquareAttacks(position, emptiedStride, tally);
   CrossCheckWhiteAttackersExceptKing(position, tally);

@@ -228,7 +228,7 @@ TEST(ForcingMoves, DecisiveRookCaptureOfABlockingPawn) {
   };
   for (const auto& c : cases) {
     TOwnedChessboard position = FENPosition(c.fen, 9);
-    const TChessboard before = *position;
+    const TChessboard before = PlainCopyOf(*position);
     EXPECT_EQ(position->FindDecisiveRookCaptureOfBlackPawn(SquareOf(c.square)), c.answer ? SquareOf(c.answer) : 0)
         << c.fen << " " << c.square;
     EXPECT_TRUE(std::equal(before.m_Board.begin(), before.m_Board.end(), position->m_Board.begin())) << c.fen;

@@ -136,3 +136,9 @@ TChessboard& PlayVariantLine(TChessboard& start, std::initializer_list<const cha
   }
   return *position;
 }
+
+TChessboard PlainCopyOf(const TChessboard& position) {
+  TChessboard copy;
+  copy = position;
+  return copy;
+}

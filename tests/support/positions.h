@@ -23,6 +23,10 @@ void PlaceFigures(TChessboard& board, const std::string& figures);
 
 // An empty position with the figures placed and recalculated (throws on a bad position).
 TChessboard MakePosition(const std::string& figures);
+// A plain copy for comparing a position before and after: it shares the
+// search data instead of cloning it (a clone would leak, as only an owning
+// handle frees search data).
+TChessboard PlainCopyOf(const TChessboard& position);
 // The same owning its search data, as at the start of a search.
 TOwnedChessboard MakeOwnedPosition(const std::string& figures);
 
