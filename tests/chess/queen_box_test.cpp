@@ -59,6 +59,8 @@ TEST(PinWins, WinningABlackFigureByAPin) {
       {"4k3/8/8/4n3/R7/8/8/6K1 w - -", "e5", true, "Ra4-e4 pins the knight, which nothing can guard"},
       {"4k3/8/8/3pn3/R7/8/8/6K1 w - -", "e5", false, "the pawn d5 takes the rook on e4"},
       {"4k3/8/3p4/4n3/R7/8/8/6K1 w - -", "e5", false, "the pawn d6 holds the knight"},
+      {"4k3/8/7r/4n3/R7/8/8/6K1 w - -", "e5", false, "the rook h6 comes to guard the knight"},
+      {"4k3/8/7r/4n3/R7/3P4/8/6K1 w - -", "e5", true, "guarded or not, the knight falls to d3-d4"},
       {"4k3/8/8/4q3/R7/8/8/6K1 w - -", "e5", false, "the queen takes the lone rook on e4"},
       {"4k3/8/8/4q3/R6R/8/8/6K1 w - -", "e5", true, "a second rook takes back on e4"},
       {"4k3/4r3/8/8/R7/8/8/6K1 w - -", "e7", false, "a rook on the king's file cannot be pinned there"},
