@@ -95,3 +95,313 @@ bool TChessboard::CanWhitePawnAdvanceSafelyTo(int square) {
   return !IsFigurePinnedForMove<WHITE>(from, square) && !CanBlackCaptureOnSquareAfterLiftingFigure(file, rank, from) &&
          CanWhiteTakeOnSquareWithFigureLifted(file, rank, from);
 }
+
+// Winning a black figure by a pin.
+
+namespace {
+
+// Room for the moves of one white figure, the safe guards of one square or the
+// interpositions on one line.
+constexpr int kPinMoveRoom = 128;
+
+}  // namespace
+
+bool TChessboard::HasWhitePinnerForLine(int pinned, bool rookLine) const {
+  const int king = m_BlackKing.Square();
+  if (rookLine) return m_Board[pinned] != BLACK_ROOK && m_aFigureCounts[FC_WHITE_ROOKS] > 0;
+  if (m_Board[pinned] == BLACK_BISHOP) return false;
+  // Only a bishop on the king's colour can ever stand on its diagonals.
+  auto onKingColour = [&](int square) { return SquareColour(square) == SquareColour(king); };
+  if (m_bFigureListsValid) {
+    for (int i = 0; i < m_aFigureCounts[FC_WHITE_BISHOPS] && i < 2; ++i)
+      if (onKingColour(m_aWhiteBishops[i])) return true;
+    return false;
+  }
+  for (int square = 0; square < 64; ++square)
+    if (m_Board[square] == WHITE_BISHOP && onKingColour(square)) return true;
+  return false;
+}
+
+bool TChessboard::CanWhiteWinFigureByPin(int pinned) {
+  const int king = m_BlackKing.Square();
+  // Only a figure first on a line from the king can be pinned.
+  if (!ShareLine(pinned, king) || pinned == king || !IsPathEmpty(king, pinned)) return false;
+  const bool rookLine = ShareRankOrFile(pinned, king);
+  if (!HasWhitePinnerForLine(pinned, rookLine)) return false;
+  const int fileStep = Sign(FileOf(pinned) - FileOf(king)), rankStep = Sign(RankOf(pinned) - RankOf(king));
+  // The squares behind the figure, nearest first: the first that holds the
+  // pin decides, and the walk ends at the first figure.
+  for (int file = FileOf(pinned) + fileStep, rank = RankOf(pinned) + rankStep; IsOnBoard(file, rank);
+       file += fileStep, rank += rankStep) {
+    const int square = MakeSquare(file, rank);
+    if (IsWhite(m_Board[square])) return CanWhiteUncoverPin(pinned, square, fileStep, rankStep);
+    if (DoesPinFromSquareWin(pinned, square, rookLine)) return true;
+    if (m_Board[square] != EMPTY) return false;
+  }
+  return false;
+}
+
+bool TChessboard::DoesPinFromSquareWin(int pinned, int square, bool rookLine) {
+  uint8_t movers[4];
+  const int file = FileOf(square), rank = RankOf(square);
+  const uint8_t count =
+      rookLine ? ListWhiteRooksReachingSquare(file, rank, movers) : ListWhiteBishopsReachingSquare(file, rank, movers);
+  if (count == 0 || !IsPinSquareUndefended(pinned, square, count)) return false;
+  // The listed movers already respect their own pins; in check the pin move
+  // must also answer the check.
+  const TMove pin{movers[0], static_cast<TSquare>(square), 0, 0};
+  if (m_WhiteKingChecker != CHECKER_NONE && DoesWhiteMoveExposeKing(pin)) return false;
+  // A pinned rook or queen is worth more than the pinning figure: Black loses
+  // it even when it is defended.
+  if (FigureValue(m_Board[pinned]) <= 3 && !CanPinnedFigureBeHeld(pinned, pin)) return false;
+  return IsPinMoveUnanswerable(pin, square, pinned);
+}
+
+bool TChessboard::IsPinSquareUndefended(int pinned, int square, uint8_t movers) const {
+  const int file = FileOf(square), rank = RankOf(square);
+  uint8_t attackers[32];
+  const bool queen = m_Board[pinned] == BLACK_QUEEN;
+  if (queen && movers <= 1) {
+    // The pinned queen may take the pinner along the line: White needs a
+    // second figure there to take back.
+    const uint8_t white = ListWhiteAttackersOfSquare<King, MarkPinned, XRay>(file, rank, attackers);
+    if (white <= 1) return false;
+    const bool kingFirst = (attackers[0] & ~(ATTACKER_PINNED | ATTACKER_XRAY)) == m_WhiteKing.Square();
+    const uint8_t black = white == 2 && kingFirst
+                              ? ListBlackAttackersOfSquare<NoKing, MarkPinned, XRay>(file, rank, attackers)
+                              : ListBlackAttackersOfSquare<NoKing, SkipPinned, XRay>(file, rank, attackers);
+    return black == 1;
+  }
+  return ListBlackAttackersOfSquare<NoKing, SkipPinned, XRay>(file, rank, attackers) == (queen ? 1 : 0);
+}
+
+bool TChessboard::CanPinnedFigureBeHeld(int pinned, const TMove &pin) {
+  const int king = m_BlackKing.Square(), square = pin.m_To;
+  if (CanBlackCaptureOnSquareAfterLiftingFigure(FileOf(pinned), RankOf(pinned), pin.m_From)) return false;
+  if (!CanWhitePawnGuardSquare(pinned, square, king)) return !CanAnyBlackFigureGuardSquareAfterMove(pinned, pin.m_From, square);
+  // A pawn comes to attack the pinned figure: each safe guard Black gives it
+  // must still leave White a pawn attack, and a guard on the pin line must
+  // not free the figure.
+  TMove guards[kPinMoveRoom];
+  const uint8_t count = ListSafeBlackGuardingMovesAfterMove(pinned, pin.m_From, square, guards);
+  if (count == 0) return true;
+  TChessboard &after = CopyToNextPly();
+  TMove played = pin;
+  if (after.MakeWhiteMove(played) != MM_MADE) return true;
+  const bool rookLine = ShareRankOrFile(pinned, king);
+  for (int i = 0; i < count; ++i) {
+    const TMove &guard = guards[i];
+    if (!after.CanWhitePawnGuardSquareAfterMove(pinned, square, king, guard)) return false;
+    if (!IsSquareBetween(guard.m_To, square, king)) continue;
+    if (RankOf(king) <= RankOf(square) || SquareDistance(guard.m_To, square) == 1) return false;
+    if (rookLine) continue;
+    const int pawnTarget = guard.m_To + StepTowards(guard.m_To, square);
+    if (!after.CanWhitePawnAdvanceSafelyTo(pawnTarget)) return false;
+    // A pawn standing on a black figure's square finds no move onto it: no advance, no check after it.
+    const TMove advance = after.FindWhitePawnMoveOntoSquare(pawnTarget);
+    if (advance.m_From != advance.m_To && after.CanBlackFigureGiveSafeCheckAfterMove(pinned, advance)) return false;
+  }
+  return true;
+}
+
+bool TChessboard::IsPinMoveUnanswerable(const TMove &move, int lineStart, int pinned) {
+  if (DoesWhiteMoveGiveCheck(move)) return true;
+  TMove blocks[kPinMoveRoom];
+  const uint8_t count = ListBlackInterpositionsAfterMove(lineStart, pinned, move.m_From, move.m_To, blocks);
+  for (int i = 0; i < count; ++i) {
+    const TMove &block = blocks[i];
+    if (block.m_From == pinned) continue;
+    const int file = FileOf(block.m_To), rank = RankOf(block.m_To);
+    // A defended interposition must be one White attacks and wins.
+    if (IsSquareAttackedByBlackWithSquareEmptied(file, rank, block.m_From) &&
+        (!IsSquareAttackedByWhite(file, rank) || !CanWhiteWinOnSquareAfterTwoMoves(file, rank, move, block)))
+      return false;
+  }
+  return true;
+}
+
+bool TChessboard::CanWhiteUncoverPin(int pinned, int front, int fileStep, int rankStep) {
+  const bool rookLine = fileStep == 0 || rankStep == 0;
+  const int file = FileOf(front), rank = RankOf(front);
+  const TSquare rear = rookLine ? FindWhiteRookOrQueenOnRay(file, rank, fileStep, rankStep)
+                                : FindWhiteBishopOrQueenOnRay(file, rank, fileStep, rankStep);
+  if (rear == NO_SQUARE) return false;
+  TMove moves[kPinMoveRoom];
+  const uint8_t count = FilterLegalWhiteMoves(moves, GenerateWhiteFigureMoves(front, moves));
+  const bool light = FigureValue(m_Board[pinned]) <= 3;
+  for (int i = 0; i < count; ++i) {
+    const TMove &move = moves[i];
+    if (move.m_To == pinned || IsSquareBetween(move.m_To, rear, pinned)) continue;
+    const TSquare pinner = FindWhiteLineUncoveredByMoveOn(move, pinned);
+    if (pinner == NO_SQUARE) continue;
+    if (!IsPinMoveUnanswerable(move, pinner, pinned)) continue;
+    if (light && CanBlackCaptureOnSquareAfterMoveWithFigureLifted(FileOf(pinned), RankOf(pinned), move, pinner))
+      continue;
+    return true;
+  }
+  return false;
+}
+
+// A safe check by the black figure that a pin would hold: White must not be
+// able to take the checking figure.
+
+bool TChessboard::CanBlackFigureGiveSafeCheckAfterMove(int square, const TMove &move) {
+  TChessboardRestorer restorer(this);
+  PlayMoveInPlace(move);
+  return CanBlackFigureGiveSafeCheck(square);
+}
+
+bool TChessboard::CanBlackFigureGiveSafeCheck(int square) {
+  const TFigureCode figure = m_Board[square];
+  if (figure == BLACK_QUEEN) return TestRaysFromSquare(square);
+  switch (KindOf(figure)) {
+    case PAWN:
+      if (HasBlackPawnSafeCheck(square)) return true;
+      break;
+    case BISHOP:
+    case ROOK:
+      if (HasBlackLineFigureSafeCheck(square, KindOf(figure))) return true;
+      break;
+    case KNIGHT:
+      if (HasBlackKnightSafeCheck(square)) return true;
+      break;
+    default: break;
+  }
+  return HasBlackSafeDiscoveredCheck(square) || HasBlackSpecialMoveCheck(square);
+}
+
+bool TChessboard::IsSafeBlackCheckSquare(int from, int to) {
+  return !IsFigurePinnedForMove<BLACK>(from, to) && !CanWhiteTakeOnSquareWithFigureLifted(FileOf(to), RankOf(to), from);
+}
+
+bool TChessboard::HasBlackPawnSafeCheck(int square) {
+  const int king = m_WhiteKing.Square(), file = FileOf(square), rank = RankOf(square);
+  // The pawn's arrivals: the push onto an empty square, the captures of white figures.
+  auto arrivals = [&](auto &&checks) {
+    if (m_Board[square - 8] == EMPTY && checks(square - 8)) return true;
+    for (int side : {-1, +1})
+      if (file + side >= 0 && file + side <= 7 && IsWhite(m_Board[square - 8 + side]) && checks(square - 8 + side))
+        return true;
+    return false;
+  };
+  if (rank == 1) {
+    // A promoted queen checks along an open line, a promoted knight by its jump.
+    const bool knightNear = m_WhiteKing.m_Rank == 1 || m_WhiteKing.m_Rank == 2;
+    return arrivals([&](int to) {
+      const bool queenChecks = to != king && ShareLine(to, king) && IsPathEmptyBut(to, king, square);
+      return (queenChecks || (knightNear && IsKnightJump(to, king))) && IsSafeBlackCheckSquare(square, to);
+    });
+  }
+  if (rank == m_WhiteKing.m_Rank + 2 &&
+      arrivals([&](int to) { return FileDistance(to, king) == 1 && IsSafeBlackCheckSquare(square, to); }))
+    return true;
+  const int doubleStep = square - 16;
+  return rank == 6 && m_WhiteKing.m_Rank == 3 && FileDistance(square, king) == 1 && m_Board[square - 8] == EMPTY &&
+         m_Board[doubleStep] == EMPTY && IsSafeBlackCheckSquare(square, doubleStep);
+}
+
+bool TChessboard::HasBlackLineFigureSafeCheck(int square, uint8_t kind) {
+  const int king = m_WhiteKing.Square();
+  const bool rook = kind == ROOK;
+  if (rook ? ShareRankOrFile(square, king) : ShareDiagonal(square, king)) {
+    // On the king's own line the figure checks only by taking the single
+    // white figure between.
+    const TBitboard between = Between(square, king) & m_bbOccupied;
+    if (CountSquares(between) != 1) return false;
+    const int blocker = LowestSquare(between);
+    return IsWhite(m_Board[blocker]) && IsSafeBlackCheckSquare(square, blocker);
+  }
+  // The squares where the figure's lines cross the king's lines.
+  int crossings[2];
+  int count = 0;
+  if (rook) {
+    crossings[count++] = MakeSquare(FileOf(square), m_WhiteKing.m_Rank);
+    crossings[count++] = MakeSquare(m_WhiteKing.m_File, RankOf(square));
+  } else if (SquareColour(square) == SquareColour(king)) {
+    const int diagonal = FileOf(square) - RankOf(square), antiDiagonal = FileOf(square) + RankOf(square);
+    const int kingDiagonal = m_WhiteKing.m_File - m_WhiteKing.m_Rank;
+    const int kingAntiDiagonal = m_WhiteKing.m_File + m_WhiteKing.m_Rank;
+    for (auto [sum, difference] : {std::pair{antiDiagonal, kingDiagonal}, std::pair{kingAntiDiagonal, diagonal}}) {
+      const int file = (sum + difference) / 2, rank = (sum - difference) / 2;
+      if (IsOnBoard(file, rank)) crossings[count++] = MakeSquare(file, rank);
+    }
+  }
+  for (int i = 0; i < count; ++i) {
+    const int to = crossings[i];
+    if (!IsBlack(m_Board[to]) && IsPathEmpty(square, to) && IsPathEmpty(to, king) && IsSafeBlackCheckSquare(square, to))
+      return true;
+  }
+  return false;
+}
+
+bool TChessboard::CanWhiteAnswerCheckBy(int checker, bool onlyKing) {
+  const int king = m_WhiteKing.Square();
+  const bool kingTakes = SquareDistance(checker, king) <= 1 &&
+                         !IsSquareAttackedByBlackWithSquareEmptied(FileOf(checker), RankOf(checker), king);
+  if (kingTakes) return true;
+  uint8_t taker;
+  return !onlyKing && FindWhiteAttackerOfSquare<NoKing, SkipPinned>(FileOf(checker), RankOf(checker), taker);
+}
+
+bool TChessboard::IsWhiteInCheckByOther(int square) const {
+  return m_WhiteKingChecker != CHECKER_NONE && m_WhiteKingChecker != square;
+}
+
+bool TChessboard::HasBlackKnightSafeCheck(int square) {
+  const int king = m_WhiteKing.Square();
+  const bool onlyKing = IsWhiteInCheckByOther(square);
+  for (const auto &jump : g_abKnightJumps) {
+    const int file = FileOf(square) + jump[0], rank = RankOf(square) + jump[1];
+    if (!IsOnBoard(file, rank)) continue;
+    const int to = MakeSquare(file, rank);
+    if (!IsBlack(m_Board[to]) && IsKnightJump(to, king) && !IsFigurePinnedForMove<BLACK>(square, to) &&
+        !CanWhiteAnswerCheckBy(to, onlyKing))
+      return true;
+  }
+  return false;
+}
+
+bool TChessboard::HasBlackSafeDiscoveredCheck(int square) {
+  const int king = m_WhiteKing.Square();
+  const TSquare linePiece = FindLineFigureBehind(BLACK, square, king);
+  if (linePiece == NO_SQUARE) return false;
+  const int fileStep = Sign(FileOf(square) - m_WhiteKing.m_File), rankStep = Sign(RankOf(square) - m_WhiteKing.m_Rank);
+  const int file = FileOf(square), rank = RankOf(square);
+  if (!CanBlackFigureMoveOffLine(file, rank, fileStep, rankStep)) return false;
+  auto safeMoveOff = [&] { return HasBlackFigureSafeMoveOffLine(file, rank, fileStep, rankStep, linePiece); };
+  const uint8_t checker = m_WhiteKingChecker;
+  const bool noOtherCheck = checker == CHECKER_NONE || checker == linePiece ||
+                            (checker < CHECKER_DOUBLE && IsSquareBetween(linePiece, checker, king));
+  if (noOtherCheck) return !CanWhiteAnswerCheckBy(linePiece, false) || safeMoveOff();
+  return SquareDistance(linePiece, king) > 1 || IsSquareAttackedByBlack(FileOf(linePiece), RankOf(linePiece)) ||
+         safeMoveOff();
+}
+
+bool TChessboard::HasBlackSpecialMoveCheck(int square) {
+  const TFigureCode figure = m_Board[square];
+  if (figure == BLACK_PAWN && RankOf(square) == 3 && m_pParent) {
+    // En passant of the white pawn that has just double-stepped beside it.
+    const int to = m_LastMove.m_To, from = m_LastMove.m_From;
+    if (RankOf(to) == 3 && FileDistance(to, square) == 1 && from == to - 16 && m_Board[to] == WHITE_PAWN &&
+        DoesBlackEnPassantUncoverCheck(FileOf(square), RankOf(square)) &&
+        !WouldBlackMoveExposeKingWithSquareEmptied(FileOf(square), RankOf(square), FileOf(to), 2, to))
+      return true;
+  }
+  return figure == BLACK_KING && square == KingHome(BLACK) && HasBlackCastlingCheck();
+}
+
+bool TChessboard::HasBlackCastlingCheck() {
+  constexpr int e8 = 60, kingRook = 63, queenRook = 56;
+  if (m_BlackKingChecker != CHECKER_NONE) return false;
+  const bool kingSide = m_Board[e8 + 1] == EMPTY && m_Board[e8 + 2] == EMPTY && HasCastlingRights(e8, kingRook) &&
+                        !IsCastlingPathAttackedBy<WHITE>(e8, e8 + 2);
+  const bool queenSide = m_Board[e8 - 1] == EMPTY && m_Board[e8 - 2] == EMPTY && m_Board[e8 - 3] == EMPTY &&
+                         HasCastlingRights(e8, queenRook) && !IsCastlingPathAttackedBy<WHITE>(e8, e8 - 2);
+  // The castled rook stands on d8 or f8 and checks down its file, or along
+  // the eighth rank past the king's old square.
+  const int king = m_WhiteKing.Square();
+  if (m_WhiteKing.m_Rank == 7 && IsPathEmpty(e8, king)) return kingSide || queenSide;
+  if (m_WhiteKing.m_File == 3 && IsPathEmpty(king, e8 - 1)) return queenSide;
+  if (m_WhiteKing.m_File == 5 && IsPathEmpty(king, e8 + 1)) return kingSide;
+  return false;
+}

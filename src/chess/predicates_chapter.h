@@ -547,6 +547,9 @@ bool CanBlackQueenGiveCheck(int square);
 // queen), the guard test and the safe guarding moves of the square.
 bool CanAnyBlackFigureGuardSquareAfterMove(int square, int from, int to);
 uint8_t ListSafeBlackGuardingMovesAfterMove(int square, int from, int to, TMove* pMoves);
+// After the move played in place: Black's moves onto the squares strictly
+// between lineSquare and square (in check only its evasions there).
+uint8_t ListBlackInterpositionsAfterMove(int lineSquare, int square, int from, int to, TMove* pMoves);
 
 // Black rescues and safe black captures (black_rescues.cpp). A landing
 // square is safe when White cannot take the figure there at once.
@@ -1156,6 +1159,14 @@ bool CanWhitePawnGuardSquareAfterMove(int square, int lineStart, int lineEnd, co
 // A white pawn can step (or double-step) onto the square, pins respected,
 // where Black cannot take it and White could take back.
 bool CanWhitePawnAdvanceSafelyTo(int square);
+// White wins the black figure on the square, which stands first on a line
+// from the black king: a rook or bishop comes in behind it, or a white figure
+// behind it steps off and uncovers a line piece, and Black can neither take
+// the pinner, hold the figure, interpose nor answer with a counter-check.
+bool CanWhiteWinFigureByPin(int pinned);
+// After the white move played in place: the black figure on the square can
+// check the white king where White cannot take the checking figure.
+bool CanBlackFigureGiveSafeCheckAfterMove(int square, const TMove& move);
 
 // Questions of the guard and material tests that the judgements ask.
 
@@ -2178,6 +2189,8 @@ uint8_t ListWhiteFiguresMovableOntoSquare(int file, int rank, uint8_t* pSquares)
 // (not for a vertical direction) or capture, one step of a line figure, any
 // knight jump; pins respected. The list writes every such move (whole rays).
 bool CanBlackFigureMoveOffLine(int file, int rank, int fileStep, int rankStep);
+// The black figure has a move off the line after which White cannot capture on the square.
+bool HasBlackFigureSafeMoveOffLine(int file, int rank, int fileStep, int rankStep, int square);
 bool CanWhiteFigureMoveOffLine(int file, int rank, int fileStep, int rankStep);
 uint8_t ListBlackFigureMovesOffLine(int file, int rank, int fileStep, int rankStep, TMove* pMoves);
 bool CanWhiteKnightMove(int file, int rank) const;
@@ -2593,6 +2606,23 @@ bool IsQueenBoxCornerHeld(int corner, int queen, int reflection, int lineEnd);
 // The white rooks or bishops reaching a square (pin_wins.cpp).
 template <uint8_t Kind>
 uint8_t ListWhiteLineFiguresReachingSquare(int file, int rank, uint8_t* pSquares);
+// Steps of the win by a pin and of Black's safe checks (pin_wins.cpp).
+bool HasWhitePinnerForLine(int pinned, bool rookLine) const;
+bool DoesPinFromSquareWin(int pinned, int square, bool rookLine);
+bool IsPinSquareUndefended(int pinned, int square, uint8_t movers) const;
+bool CanPinnedFigureBeHeld(int pinned, const TMove& pin);
+bool IsPinMoveUnanswerable(const TMove& move, int lineStart, int pinned);
+bool CanWhiteUncoverPin(int pinned, int front, int fileStep, int rankStep);
+bool CanBlackFigureGiveSafeCheck(int square);
+bool IsSafeBlackCheckSquare(int from, int to);
+bool HasBlackPawnSafeCheck(int square);
+bool HasBlackLineFigureSafeCheck(int square, uint8_t kind);
+bool HasBlackKnightSafeCheck(int square);
+bool HasBlackSafeDiscoveredCheck(int square);
+bool HasBlackSpecialMoveCheck(int square);
+bool HasBlackCastlingCheck();
+bool CanWhiteAnswerCheckBy(int checker, bool onlyKing);
+bool IsWhiteInCheckByOther(int square) const;
 // Steps of the battery tests (batteries.cpp).
 bool CanBlackTakeRearFigure(int rear);
 template <bool bSafe>
