@@ -2,7 +2,7 @@
 // did nothing, which black officer is the mobile one, and which black pawn on
 // the low ranks can still advance. Zugzwang and confinement heuristics rest on
 // these counts; a pass out of check counts the checker, which could take the
-// king.
+// king. Last, whether Black has a reply that escapes a quick mate.
 
 #include "board/chessboard.h"
 #include "board/geometry.h"
@@ -258,4 +258,37 @@ uint8_t TChessboard::CountSafeMovesOfBlackFigure(int square) {
     if (evasions[i].m_To == square || answered.CountSafeMovesOfBlackFigureBlackToMove(square) == 0) return 0;
   }
   return 1;
+}
+
+// A black reply that escapes a quick mate.
+
+bool TChessboard::HasBlackReplyAvoidingQuickMate(uint16_t depthLimit) {
+  if (!(m_SpecialHeuristics & SH_FINDFORCEDMATE)) return HasBlackReplyAvoidingQuickMateInner(depthLimit);
+  // White's quick search would try only the forced-mate candidates, and a
+  // reply would seem to escape a mate that another white move gives: the
+  // replies are judged against all of White's moves.
+  const TSpecialHeuristics word = m_SpecialHeuristics;
+  const uint32_t params = m_HeurParams;
+  m_SpecialHeuristics &= ~SH_FINDFORCEDMATE;
+  m_HeurParams = ComputeHeurParams();
+  const bool bEscapes = HasBlackReplyAvoidingQuickMateInner(depthLimit);
+  m_SpecialHeuristics = word;
+  m_HeurParams = params;
+  return bEscapes;
+}
+
+bool TChessboard::HasBlackReplyAvoidingQuickMateInner(uint16_t depthLimit) {
+  TMove replies[SIDE_MOVE_LIST_SIZE];
+  const uint8_t count = GenerateBlackReplyList(*this, replies);
+  for (int i = 0; i < count; ++i) {
+    TChessboard& child = CopyToChildSlot(*this);
+    const uint8_t made = child.MakeBlackMove(replies[i], false);
+    if (made == MM_NOTMADE) continue;
+    // Any answer but 0 from the deepening is no mate found (or a stopped
+    // search); a mate in one ends it with 0 before it searches.
+    if (made == MM_DEFENDS || child.EvaluateMatePatterns<0>(nullptr) > 0 ||
+        child.FindQuickMateByDeepening(2, depthLimit, true) != 0)
+      return true;
+  }
+  return false;
 }

@@ -1821,6 +1821,13 @@ uint8_t CountBlackOfficersWithSafeMove();
 // figure standing with such a move, else 0.
 uint8_t CountSafeMovesOfBlackFigure(int square);
 uint8_t CountSafeMovesOfBlackFigureBlackToMove(int square);
+// Black to move: a reply that holds, that is one the move maker refuses,
+// one the pattern evaluator judges free of mate, or one after which White's
+// quick mate search by deepening (2 plies up to depthLimit) finds no mate; a
+// reply met by a mate in one never holds. The replies are the check evasions
+// in check, else every figure move and the pass while Black may pass. White's
+// search runs without SH_FINDFORCEDMATE.
+bool HasBlackReplyAvoidingQuickMate(uint16_t depthLimit);
 // The first black pawn on ranks 2 to 4 that can push, or take a white pawn,
 // without exposing its king onto a square White does not guard; 255 when none.
 uint8_t FindMobileBlackPawnOnLowerRanks();
@@ -2575,6 +2582,8 @@ uint8_t FindDecisiveRookCaptureOfBlackPawn(int square);
  private:
 // Pawns of the colour in the box around the black king (capture_defence_tests.cpp).
 uint8_t CountPawnsInBlackKingBox(TFigureCode pawn, int radius) const;
+// HasBlackReplyAvoidingQuickMate under the heuristics in force (mobility_counts.cpp).
+bool HasBlackReplyAvoidingQuickMateInner(uint16_t depthLimit);
 // Steps of the threat tests (screening_threats.cpp): the squares a black
 // figure bears on through white figures, and one listed figure's threat.
 TBitboard SquaresBlackFigureBearsOn(int square) const;

@@ -130,6 +130,17 @@ uint8_t CountFreeSquaresTwoFromBlackKingUpTo3() const;
 // The black king's flights from (file, rank), edge flights weighing one half.
 uint8_t CountBlackKingFlightSquaresFromEdgeHalf(int file, int rank);
 
+// The pattern evaluator (search/evaluator/)
+
+// White to move after a black reply (pReply, or null: nothing is marked on
+// it): a verdict by patterns on the plies left, without a search. 2 no mate;
+// 1 no mate expected under the special heuristics in force (one ply left: no
+// mate in one); 0 undecided; -1 undecided, the reply screened early; -2 the
+// reply needs no search. LogMoves 1 also records the deciding rule for the
+// search log.
+template <int LogMoves>
+int8_t EvaluateMatePatterns(TMove* pReply);
+
 // Black to move after the white move: Black can take the figure that arrived
 // (moved: its code before the move): the black king when White does not
 // defend the square, an unpinned black figure when the move discovered no

@@ -91,3 +91,44 @@ TEST(MobilityCounts, SafeChecksAndKingMoves) {
   TOwnedChessboard taken = FENPosition("k7/8/8/8/8/8/8/1R4K1 w - -", 9);
   EXPECT_EQ(taken->CountSafeWhiteChecks(), 1) << "Ra1+ only: the king takes on b8";
 }
+
+TEST(MobilityCounts, BlackReplyAvoidingQuickMate) {
+  struct Case {
+    const char* fen;
+    bool bEscapes;
+    const char* why;
+  } cases[] = {
+      {"7k/8/6K1/8/8/p7/8/1R6 b - -", false, "Kg8 and a2 are both met by Rb8#"},
+      {"8/8/3k4/3P4/8/8/8/1B2K3 b - -", true, "Kxd5 leaves White a lone bishop: refused"},
+      {"8/8/3k4/2P5/8/8/8/1B2K3 b - -", true, "in check: the evasion Kxc5 is refused"},
+  };
+  for (const Case& c : cases) {
+    TOwnedChessboard position = FENPosition(c.fen, 10);
+    EXPECT_EQ(position->HasBlackReplyAvoidingQuickMate(6), c.bEscapes) << c.fen << ": " << c.why;
+  }
+}
+
+TEST(MobilityCounts, BlackReplyTestTriesThePass) {
+  // Stalemate: while Black may pass, the pass is Black's one reply, and
+  // Rh8# meets it.
+  TOwnedChessboard position = FENPosition("k7/p1K5/P7/8/8/8/8/7R b - -", 10);
+  position->m_OneColorPlayMode = 3;
+  EXPECT_FALSE(position->HasBlackReplyAvoidingQuickMate(6));
+  const TChessboard& lastReply = position->m_pSearchData->m_pPlyStack[position->m_nMoves];
+  EXPECT_TRUE(lastReply.m_LastMove.IsPass());
+  EXPECT_EQ(lastReply.m_LastMove.m_From, SquareOf("a8"));
+  EXPECT_EQ(lastReply.m_nMoves, 9);
+}
+
+TEST(MobilityCounts, BlackReplyTestSearchesWithoutForcedMateCandidates) {
+  TOwnedChessboard position = FENPosition("7k/8/6K1/8/8/p7/8/1R6 b - -", 10);
+  position->m_SpecialHeuristics |= SH_FINDFORCEDMATE;
+  position->m_HeurParams = position->ComputeHeurParams();
+  const TSpecialHeuristics word = position->m_SpecialHeuristics;
+  const uint32_t params = position->m_HeurParams;
+  EXPECT_FALSE(position->HasBlackReplyAvoidingQuickMate(6));
+  const TChessboard& lastReply = position->m_pSearchData->m_pPlyStack[position->m_nMoves];
+  EXPECT_FALSE(lastReply.m_SpecialHeuristics & SH_FINDFORCEDMATE) << "the replies are searched without the bit";
+  EXPECT_EQ(position->m_SpecialHeuristics, word);
+  EXPECT_EQ(position->m_HeurParams, params);
+}

@@ -10,3 +10,10 @@ bool TChessboard::IsBlackKingZoneGuardedByBlackOfficer() const { return false; }
 bool TChessboard::IsWhiteHeavyFigureCuttingOffBlackKing() { return false; }
 uint8_t TChessboard::CountFreeSquaresTwoFromBlackKingUpTo3() const { return 3; }
 uint8_t TChessboard::CountBlackKingFlightSquaresFromEdgeHalf(int, int) { return 8; }
+
+// Not yet built: the pattern evaluator's verdict on a reply; neutral behaviour: 0, undecided (the reply is searched).
+template <int LogMoves>
+int8_t TChessboard::EvaluateMatePatterns(TMove*) {
+  return 0;
+}
+template int8_t TChessboard::EvaluateMatePatterns<0>(TMove*);
