@@ -48,8 +48,9 @@ uint8_t ScoreAndSortWhiteMoves(uint8_t count, TMove* moves);
 // (the node then answers mate at once).
 std::pair<uint8_t, bool> GenerateWhiteCandidateMoves(TMove* moves);
 // White to move: the fixed-depth step of the deepening loops, a search of
-// depth plies from this position; 0 when it finds no mate, else its result
-// code (3: the problem is being stopped).
+// depth plies from this position: 0 when Black cannot be shown to escape
+// (White mates, or the question stays open), 1 or 2 when Black escapes,
+// 3 when the problem is being stopped.
 uint8_t FindMateAtDepthWhiteToMove(uint16_t depth);
 
 // The forced-mate candidate lists of White's moves (search/candidates/)
