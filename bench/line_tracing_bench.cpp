@@ -12,42 +12,13 @@
 #include <vector>
 
 #include "board/owned_chessboard.h"
-#include "support/legal_moves.h"
-#include "support/public_problems.h"
+#include "support/bench_solve.h"
 
 namespace {
 
-// Plays one line from the start into its ply stack and returns its nodes
-// with White to move.
-void PlayLine(TChessboard& start, std::vector<TChessboard*>& whiteNodes) {
-  TChessboard* position = &start;
-  for (unsigned ply = 0; position->m_nMoves > 0; ++ply) {
-    const bool white = position->m_nMoves & 1;
-    if (white) whiteNodes.push_back(position);
-    TMove moves[MAX_SIDE_MOVES];
-    const uint8_t count = LegalMoves(*position, white, moves);
-    if (!count) return;
-    int choice = int(ply * 7 % count);
-    if (white)
-      for (int i = 0; i < count; ++i)
-        if (position->DoesWhiteMoveGiveCheck(moves[i])) {
-          choice = i;
-          break;
-        }
-    TChessboard& child = position->CopyToNextPly();
-    const bool made =
-        white ? child.MakeWhiteMove_Ctl(moves[choice]) == MM_MADE : child.MakeBlackMove_Ctl(moves[choice], false);
-    if (!made) return;
-    position = &child;
-  }
-}
-
 void LineNodes(benchmark::State& state) {
   std::vector<TOwnedChessboard> starts;
-  std::vector<TChessboard*> nodes;
-  for (const TPublicProblem& entry : LoadPublicProblems())
-    starts.push_back(TOwnedChessboard::FromFEN(entry.m_sFEN, uint16_t(2 * entry.m_nMoves - 1)));
-  for (TOwnedChessboard& start : starts) PlayLine(*start, nodes);
+  const std::vector<TChessboard*> nodes = WhiteNodesOfPublicLines(starts, {});
   uint64_t calls = 0, repetitions = 0;
   for (auto _ : state) {
     for (TChessboard* node : nodes) repetitions += node->IsRepetitionAfterWhiteCaptures(8);

@@ -11,43 +11,15 @@
 #include <vector>
 
 #include "board/owned_chessboard.h"
+#include "support/bench_solve.h"
 #include "support/legal_moves.h"
-#include "support/public_problems.h"
 
 namespace {
-
-// Plays one line from the start into its ply stack and collects its nodes
-// with White to move and at least two plies left.
-void PlayLine(TChessboard& start, std::vector<TChessboard*>& whiteNodes) {
-  TChessboard* position = &start;
-  for (unsigned ply = 0; position->m_nMoves > 1; ++ply) {
-    const bool white = position->m_nMoves & 1;
-    if (white && ply > 0) whiteNodes.push_back(position);
-    TMove moves[MAX_SIDE_MOVES];
-    const uint8_t count = LegalMoves(*position, white, moves);
-    if (!count) return;
-    int choice = int(ply * 7 % count);
-    if (white)
-      for (int i = 0; i < count; ++i)
-        if (position->DoesWhiteMoveGiveCheck(moves[i])) {
-          choice = i;
-          break;
-        }
-    TChessboard& child = position->CopyToNextPly();
-    const bool made =
-        white ? child.MakeWhiteMove_Ctl(moves[choice]) == MM_MADE : child.MakeBlackMove_Ctl(moves[choice], false);
-    if (!made) return;
-    position = &child;
-  }
-}
 
 template <typename Ask>
 void AtLineNodes(benchmark::State& state, Ask ask) {
   std::vector<TOwnedChessboard> starts;
-  std::vector<TChessboard*> nodes;
-  for (const TPublicProblem& entry : LoadPublicProblems())
-    starts.push_back(TOwnedChessboard::FromFEN(entry.m_sFEN, uint16_t(2 * entry.m_nMoves - 1)));
-  for (TOwnedChessboard& start : starts) PlayLine(*start, nodes);
+  const std::vector<TChessboard*> nodes = WhiteNodesOfPublicLines(starts, {.bWithStart = false, .nMinPliesLeft = 2});
   uint64_t calls = 0, answers = 0;
   for (auto _ : state) {
     for (TChessboard* node : nodes) answers += ask(*node);

@@ -162,6 +162,7 @@ bool TChessboard::CanAnyBlackPawnMove() const {
 
 bool TChessboard::CanBlackPawnMove(int square) const {
   const int file = FileOf(square), rank = RankOf(square);
+  if (rank == 0) return false;
   if (m_Board[square - 8] == EMPTY && !IsFigurePinnedForMove<BLACK>(square, square - 8)) return true;
   for (int side : {-1, +1}) {
     if (file + side < 0 || file + side > 7) continue;
@@ -176,7 +177,6 @@ bool TChessboard::CanBlackPawnMove(int square) const {
     if (m_Board[beside] != WHITE_PAWN || m_LastMove.m_To != beside || m_LastMove.m_From != beside - 16) continue;
     const TMove capture{static_cast<TSquare>(square), static_cast<TSquare>(beside - 8), 0, 0};
     if (!IsFigurePinnedForMove<BLACK>(square, beside - 8) && !DoesBlackEnPassantExposeKing(capture)) return true;
-    if (side == +1) return false;
   }
   return false;
 }

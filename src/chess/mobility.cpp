@@ -124,25 +124,9 @@ bool TChessboard::CanBlackFigureMove(int file, int rank) {
     case BLACK_BISHOP: return CanBlackFigureStepDiagonally(file, rank);
     case BLACK_QUEEN: return CanBlackFigureStepOrthogonally(file, rank) || CanBlackFigureStepDiagonally(file, rank);
     case BLACK_KNIGHT: return CanBlackKnightMove(file, rank);
-    case BLACK_PAWN: break;
+    case BLACK_PAWN: return CanBlackPawnMove(square);
     default: return false;
   }
-  if (rank == 0) return false;
-  if (m_Board[square - 8] == EMPTY && !IsFigurePinnedForMove<BLACK>(square, square - 8)) return true;
-  for (int side : {-1, +1}) {
-    if (file + side < 0 || file + side > 7) continue;
-    const int target = square - 8 + side;
-    if (IsWhite(m_Board[target]) && !IsFigurePinnedForMove<BLACK>(square, target)) return true;
-  }
-  if (rank != 3) return false;
-  for (int side : {-1, +1}) {
-    if (file + side < 0 || file + side > 7) continue;
-    const int beside = square + side;
-    if (m_Board[beside] != WHITE_PAWN || m_LastMove.m_To != beside || m_LastMove.m_From != beside - 16) continue;
-    const TMove capture{static_cast<TSquare>(square), static_cast<TSquare>(beside - 8), 0, 0};
-    if (!IsFigurePinnedForMove<BLACK>(square, beside - 8) && !DoesBlackEnPassantExposeKing(capture)) return true;
-  }
-  return false;
 }
 
 bool TChessboard::CanBlackKingTakeOn(int square) {

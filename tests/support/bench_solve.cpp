@@ -3,6 +3,8 @@
 #include "app/settings.h"
 #include "board/owned_chessboard.h"
 #include "problems/problem.h"
+#include "support/legal_moves.h"
+#include "support/public_problems.h"
 
 uint64_t SolveForBenchmark(const std::string& fen, int moves, size_t& keys) {
   TProblem problem;
@@ -17,4 +19,41 @@ uint64_t SolveForBenchmark(const std::string& fen, int moves, size_t& keys) {
   root->SolveProblemPosition<0>(root->m_nMoves, &found, {.bClearRegister = true, .nPassKind = 2});
   keys = found.size();
   return problem.m_nAnalysedPositions;
+}
+
+namespace {
+
+void CollectWhiteNodesOfLine(TChessboard& start, TLineNodeOptions options, std::vector<TChessboard*>& nodes) {
+  TChessboard* position = &start;
+  for (unsigned ply = 0; position->m_nMoves > 0; ++ply) {
+    const bool white = position->m_nMoves & 1;
+    if (white && (ply > 0 || options.bWithStart) && position->m_nMoves >= options.nMinPliesLeft)
+      nodes.push_back(position);
+    TMove moves[MAX_SIDE_MOVES];
+    const uint8_t count = LegalMoves(*position, white, moves);
+    if (!count) return;
+    int choice = int(ply * 7 % count);
+    if (white)
+      for (int i = 0; i < count; ++i)
+        if (position->DoesWhiteMoveGiveCheck(moves[i])) {
+          choice = i;
+          break;
+        }
+    TChessboard& child = position->CopyToNextPly();
+    const bool made =
+        white ? child.MakeWhiteMove_Ctl(moves[choice]) == MM_MADE : child.MakeBlackMove_Ctl(moves[choice], false);
+    if (!made) return;
+    position = &child;
+  }
+}
+
+}  // namespace
+
+std::vector<TChessboard*> WhiteNodesOfPublicLines(std::vector<TOwnedChessboard>& starts, TLineNodeOptions options) {
+  starts.clear();
+  for (const TPublicProblem& entry : LoadPublicProblems())
+    starts.push_back(TOwnedChessboard::FromFEN(entry.m_sFEN, uint16_t(2 * entry.m_nMoves - 1)));
+  std::vector<TChessboard*> nodes;
+  for (TOwnedChessboard& start : starts) CollectWhiteNodesOfLine(*start, options, nodes);
+  return nodes;
 }

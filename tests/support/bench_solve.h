@@ -1,13 +1,27 @@
 #pragma once
-// One solve as the speed benchmarks measure it: a single thread, the final
-// pass alone without special heuristics, on an emptied register (as a run
-// with ClearRegisterOnStartSolving does), every key wanted.
+// What the speed benchmarks share: one solve as they measure it (a single
+// thread, the final pass alone without special heuristics, on an emptied
+// register as a run with ClearRegisterOnStartSolving does, every key wanted)
+// and the nodes of one played line per public directmate.
 
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
+
+#include "board/owned_chessboard.h"
 
 // Solves White's mate in `moves` from the FEN text; returns the positions the
 // engine counts as searched (white nodes with at most 3 plies left) and
 // writes the number of keys found.
 uint64_t SolveForBenchmark(const std::string& fen, int moves, size_t& keys);
+
+// The White-to-move nodes of one line below each public directmate, played to
+// the stipulated depth by the move makers of the search into the ply stack of
+// its start (kept in starts, which owns the nodes), a check preferred wherever
+// White has one (the lines the mate search follows deepest).
+struct TLineNodeOptions {
+  bool bWithStart = true;     // the start position itself
+  uint16_t nMinPliesLeft = 1;  // nodes with fewer plies left are left out
+};
+std::vector<TChessboard*> WhiteNodesOfPublicLines(std::vector<TOwnedChessboard>& starts, TLineNodeOptions options);
