@@ -459,11 +459,25 @@ inline uint8_t GenerateBlackReplyList(const TChessboard& position, TMove* moves)
 }
 
 // The position copied into its child slot of the ply stack, parent set.
-inline TChessboard& CopyToChildSlot(TChessboard& position) {
-  TChessboard& child = position.m_pSearchData->m_pPlyStack[position.m_nMoves];
-  child = position;
-  child.m_pParent = &position;
-  return child;
+inline TChessboard& CopyToChildSlot(TChessboard& position) { return position.CopyToNextPly(); }
+
+// Black to move: test(child, reply) holds after every legal reply, and there
+// is one (or Black is checkmated). A reply the move maker judges hopeless for
+// White fails the sweep at once, since White cannot win after it whatever the
+// test says; no legal reply at all is a win only when Black is checkmated.
+template <class TTest>
+bool SweepBlackReplies(TChessboard& position, TTest&& test) {
+  TMove replies[SIDE_MOVE_LIST_SIZE];
+  const uint8_t count = GenerateBlackReplyList(position, replies);
+  bool bReplied = false;
+  for (uint8_t i = 0; i < count; ++i) {
+    TChessboard& child = CopyToChildSlot(position);
+    const uint8_t made = child.MakeBlackMove(replies[i], false);
+    if (made == MM_NOTMADE) continue;
+    if (made != MM_MADE || !test(child, replies[i])) return false;
+    bReplied = true;
+  }
+  return bReplied || position.m_BlackKingChecker != CHECKER_NONE;
 }
 
 // The search's root position as the special heuristics see it.

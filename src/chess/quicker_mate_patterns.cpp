@@ -15,17 +15,8 @@ bool TChessboard::DoesWhiteMoveForceMateWithin13Plies(const TMove& move) {
   TMove played = move;
   TChessboard& child = CopyToChildSlot(*this);
   if (child.MakeWhiteMove(played) != MM_MADE) return false;
-  TMove replies[SIDE_MOVE_LIST_SIZE];
-  const uint8_t count = GenerateBlackReplyList(child, replies);
-  bool bReplied = false;
-  for (uint8_t i = 0; i < count; ++i) {
-    TChessboard& reply = CopyToChildSlot(child);
-    const uint8_t made = reply.MakeBlackMove(replies[i], false);
-    if (made == MM_NOTMADE) continue;
-    if (made != MM_MADE || !reply.FindMateByIterativeDeepeningUpTo13Plies()) return false;
-    bReplied = true;
-  }
-  return bReplied || child.m_BlackKingChecker != CHECKER_NONE;
+  return SweepBlackReplies(
+      child, [](TChessboard& reply, const TMove&) { return reply.FindMateByIterativeDeepeningUpTo13Plies(); });
 }
 
 uint8_t TChessboard::GetSquareBetweenKingsInOpposition() const {

@@ -9,29 +9,8 @@
 #include "board/geometry.h"
 #include "board/search_data.h"
 
-namespace {
-
-// Black to move: test(child) holds after every legal reply, and there is one
-// (or Black is checkmated).
-template <class TTest>
-bool SweepBlackReplies(TChessboard& position, TTest&& test) {
-  TMove replies[SIDE_MOVE_LIST_SIZE];
-  const uint8_t count = GenerateBlackReplyList(position, replies);
-  bool bReplied = false;
-  for (uint8_t i = 0; i < count; ++i) {
-    TChessboard& child = CopyToChildSlot(position);
-    const uint8_t made = child.MakeBlackMove(replies[i], false);
-    if (made == MM_NOTMADE) continue;
-    if (made != MM_MADE || !test(child)) return false;
-    bReplied = true;
-  }
-  return bReplied || position.m_BlackKingChecker != CHECKER_NONE;
-}
-
-}  // namespace
-
 bool TChessboard::IsMateInOneAfterEveryBlackMove() {
-  return SweepBlackReplies(*this, [](TChessboard& child) { return child.HasWhiteMateInOne(); });
+  return SweepBlackReplies(*this, [](TChessboard& child, const TMove&) { return child.HasWhiteMateInOne(); });
 }
 
 bool TChessboard::IsMateInOneAfterEveryBlackMove2() { return IsMateInOneAfterEveryBlackMove(); }
@@ -48,7 +27,7 @@ bool TChessboard::HasWhiteMateInTwoByCaptureOn(int square) {
 }
 
 bool TChessboard::CanWhitePromoteAfterEveryBlackMove() {
-  return SweepBlackReplies(*this, [](TChessboard& child) {
+  return SweepBlackReplies(*this, [](TChessboard& child, const TMove&) {
     for (int pawn = 48; pawn < 56; ++pawn)
       if (child.m_Board[pawn] == WHITE_PAWN && child.CanWhitePawnPromoteSafely(pawn)) return true;
     return false;

@@ -112,18 +112,9 @@ bool TChessboard::CanWhiteForcePromotionOrMateViaSquare(int square) {
 // Black to move after White's checking capture: every reply leaves White a
 // safe checking promotion; no reply at all counts only as mate.
 bool TChessboard::DoesEveryReplyLeaveSafeCheckingPromotion() {
-  TMove replies[SIDE_MOVE_LIST_SIZE];
-  const uint8_t count = GenerateBlackReplyList(*this, replies);
-  bool anyReply = false;
-  for (int i = 0; i < count; ++i) {
-    TMove reply = replies[i];
-    TChessboard& answered = CopyToNextPly();
-    const uint8_t made = answered.MakeBlackMove(reply, false);
-    if (made == MM_NOTMADE) continue;
-    if (made == MM_DEFENDS || answered.FindWhitePawnWithSafeCheckingPromotion() == NO_PROMOTING_PAWN) return false;
-    anyReply = true;
-  }
-  return anyReply || m_BlackKingChecker != CHECKER_NONE;
+  return SweepBlackReplies(*this, [](TChessboard& answered, const TMove&) {
+    return answered.FindWhitePawnWithSafeCheckingPromotion() != NO_PROMOTING_PAWN;
+  });
 }
 
 bool TChessboard::CanWhiteCaptureBesideAgainstSinglePromotionGuard(int square) {

@@ -45,21 +45,11 @@ bool TChessboard::FindMatingWhiteMoveShallow(TMove& found) {
 // to where that move came from while Black has nothing better, counts as
 // answered. No reply at all counts only as mate, never as stalemate.
 bool TChessboard::IsEveryBlackReplyMatedQuickly(const TMove& blackLastMove) {
-  TMove replies[SIDE_MOVE_LIST_SIZE];
-  const uint8_t count = GenerateBlackReplyList(*this, replies);
-  bool anyReply = false;
-  for (int i = 0; i < count; ++i) {
-    TMove reply = replies[i];
-    TChessboard& answered = CopyToNextPly();
-    const uint8_t made = answered.MakeBlackMove(reply, false);
-    if (made == MM_NOTMADE) continue;
-    if (made == MM_DEFENDS) return false;
-    anyReply = true;
-    if (reply.m_From == blackLastMove.m_To && reply.m_To == blackLastMove.m_From) continue;
-    if (reply.m_To == blackLastMove.m_From && answered.m_nMoves > 1 && !HasBlackFigureMoveAvoidingMate()) continue;
-    if (!answered.HasMateWithinThreePliesCapped() && !answered.FindMateWithShortcutBelow7Plies()) return false;
-  }
-  return anyReply || m_BlackKingChecker != CHECKER_NONE;
+  return SweepBlackReplies(*this, [&](TChessboard& answered, const TMove& reply) {
+    if (reply.m_From == blackLastMove.m_To && reply.m_To == blackLastMove.m_From) return true;
+    if (reply.m_To == blackLastMove.m_From && answered.m_nMoves > 1 && !HasBlackFigureMoveAvoidingMate()) return true;
+    return answered.HasMateWithinThreePliesCapped() || answered.FindMateWithShortcutBelow7Plies();
+  });
 }
 
 bool TChessboard::HasBlackFigureMoveAvoidingMate() {
