@@ -225,6 +225,20 @@ bool DoesWhiteMoveLeaveMateAgainstEveryFigureReply(int from, int to, int exclude
 // search), written to found; a stalemating move never counts.
 bool FindMatingWhiteMoveShallow(TMove& found);
 
+// King routes over a table of allowed squares (king_routes.cpp)
+
+// The shortest king walk from (fromFile, fromRank) to (toFile, toRank) over
+// the table (KING_ROUTE_BARRED: never; KING_ROUTE_AFTER_PAWNS: once the route
+// has passed every black pawn that guards the square; else open), written
+// into pRoute (64 squares, the start first) from index lengthSoFar on. Its
+// length counts both ends; KING_ROUTE_NONE when none within half the plies
+// left, when the route would detour, or when the problem stops or redirects
+// the thread. Of equal routes the first found in the step order toward the
+// target wins. A step cache restricts the next steps of the squares it holds.
+// Callers pass lengthSoFar 0 and bestLength KING_ROUTE_NONE.
+uint8_t FindKingRoute(int fromFile, int fromRank, int toFile, int toRank, const int8_t* pTable, TSquare* pRoute,
+                      uint8_t lengthSoFar, const TKingStepCache* pCache, uint8_t bestLength);
+
  private:
 // Steps of the short mate searches.
 // How a member of the five-ply family chooses its moves and uses the register.
