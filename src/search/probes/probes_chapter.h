@@ -239,7 +239,25 @@ bool FindMatingWhiteMoveShallow(TMove& found);
 uint8_t FindKingRoute(int fromFile, int fromRank, int toFile, int toRank, const int8_t* pTable, TSquare* pRoute,
                       uint8_t lengthSoFar, const TKingStepCache* pCache, uint8_t bestLength);
 
+// The white king's safe walk toward the black king (safe_king_walk.cpp)
+
+// The first step of a route from the white king to the black king over
+// squares free of white figures, not in the search data's barred list, not
+// attacked by a black figure other than the king (but for a singly attacked,
+// unsupported promotion square) and that no black move could come to guard;
+// NO_SQUARE when there is no such route.
+TSquare FindSafeWhiteKingStepTowardBlackKing();
+// The moves by which black figures not yet guarding the square come to
+// guard it, pinned figures left out (the king never); their count.
+uint8_t ListBlackMovesGuardingSquare(int file, int rank, TMove* pMoves);
+// 1 when the square is an empty eighth-rank square above a white pawn that,
+// with the pawn lifted, no unpinned white figure but the king covers and
+// exactly one black figure attacks (pinned and x-ray attackers counted).
+uint8_t IsSinglyAttackedUnsupportedPromotionSquare(int square);
+
  private:
+// A pinned black pawn that can still come to guard (safe_king_walk.cpp).
+bool CanPinnedBlackPawnStillGuard(int pawn, int blackKing) const;
 // Steps of the short mate searches.
 // How a member of the five-ply family chooses its moves and uses the register.
 struct TFivePlyForm {
