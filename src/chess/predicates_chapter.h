@@ -649,6 +649,10 @@ uint8_t CountBlackRookEscapeDirections(int square);
 uint8_t CountBlackQueenEscapeDirections(int square);
 // White mates in one or promotes to a queen that Black cannot take.
 bool HasWhiteMateInOneOrSafeQueenPromotion();
+// Black to move after White's move to the square: Black can take the figure
+// there (the king when White does not guard it with the king lifted, another
+// unpinned figure unless a discovered check leaves only the king).
+bool CanBlackTakeNewWhiteFigure(int to);
 
 // Whether figures can move.
 
@@ -2356,6 +2360,8 @@ bool AreKnightSquaresClosedByPawns(int square);
 // no white king or pawn, no sealed white figure covering its file, and no
 // black figure pinned on its file.
 bool IsZoneBelowSquareClear(int file, int rank);
+// The same without the test of pinned black blockers.
+bool IsZoneBelowSquareClear2(int file, int rank);
 
 // Walled-in and blocked figures. A black figure walled in has no step at all
 // because of its neighbours (a king is always walled in); the ByNeighbours
@@ -2580,6 +2586,8 @@ bool HasWhiteMateInOneAfterBlackPass2();
 uint8_t FindDecisiveRookCaptureOfBlackPawn(int square);
 
  private:
+// The zone test below a square, with or without the pinned black blockers (pawn_walls.cpp).
+bool IsZoneBelowSquareClearFor(int file, int rank, bool bPinnedBlackBlockers);
 // Pawns of the colour in the box around the black king (capture_defence_tests.cpp).
 uint8_t CountPawnsInBlackKingBox(TFigureCode pawn, int radius) const;
 // HasBlackReplyAvoidingQuickMate under the heuristics in force (mobility_counts.cpp).

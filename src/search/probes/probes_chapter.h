@@ -255,6 +255,18 @@ uint8_t ListBlackMovesGuardingSquare(int file, int rank, TMove* pMoves);
 // exactly one black figure attacks (pinned and x-ray attackers counted).
 uint8_t IsSinglyAttackedUnsupportedPromotionSquare(int square);
 
+// Mate tests of the sea-snake candidate stages (sea_snake_mates.cpp)
+
+// White to move: White mates, or promotes to a queen Black cannot take,
+// within N white moves (all moves tried, no ordering, no register). The
+// first member is HasWhiteMateInOneOrSafeQueenPromotion; a stalemate never
+// counts.
+template <int N>
+bool HasMateOrSafeQueenPromotion();
+// White to move: a step of the white king off the first rank forces mate
+// within 13 plies, judged without SH_SEASNAKE.
+bool CanWhiteKingStepForceMate();
+
  private:
 // A pinned black pawn that can still come to guard (safe_king_walk.cpp).
 bool CanPinnedBlackPawnStillGuard(int pawn, int blackKing) const;
