@@ -2585,7 +2585,30 @@ bool HasWhiteMateInOneAfterBlackPass2();
 // mating square; 0 when there is none. The position is restored.
 uint8_t FindDecisiveRookCaptureOfBlackPawn(int square);
 
+// Black's remaining play in the sea-snake bind (key_figure_mobility.cpp).
+
+// The key figure's square: square A or B of the record when it holds the
+// record's figure, else where FindKeyFigureSquare finds it; NO_SQUARE when
+// A is none or nothing is found.
+TSquare FindSeaSnakeKeySquare(const TKeyFigureRecord& record) const;
+// Black to move: every black move allows White a mate within three plies,
+// except the key figure's quiet moves and quiet pawn moves toward a white
+// figure on the pawn's file that threaten no white officer. The key figure is
+// the record's under SH_SEASNAKE, else on the pair's first square when that
+// holds a black figure, else on its second (pSquarePair may be null).
+bool DoAllBlackMovesExceptKeyFigureAllowQuickMate(const TSquare* pSquarePair);
+// The black pawn that made the last move attacks a white officer, or can do
+// so after one more step that the white king does not stop.
+bool DoesLastBlackPawnMoveThreatenWhiteOfficer();
+// Black pawns (but the excluded one) with a push or capture their pins
+// allow; under SH_SEASNAKE a push onto a key square does not count.
+uint8_t CountMovableBlackPawns(TSquare excluded);
+// Black pawns on the second rank with a free push or a capture; pins ignored.
+uint8_t CountMovableBlackPawnsOnSecondRank() const;
+
  private:
+// A black pawn stepping this way leaves a line on which it shields its king (key_figure_mobility.cpp).
+bool IsBlackPawnPinnedForStep(int pawn, int fileStep, int rankStep) const;
 // The zone test below a square, with or without the pinned black blockers (pawn_walls.cpp).
 bool IsZoneBelowSquareClearFor(int file, int rank, bool bPinnedBlackBlockers);
 // Pawns of the colour in the box around the black king (capture_defence_tests.cpp).
