@@ -267,6 +267,17 @@ bool HasMateOrSafeQueenPromotion();
 // within 13 plies, judged without SH_SEASNAKE.
 bool CanWhiteKingStepForceMate();
 
+// White moves forcing a quick mate (quick_mate_lists.cpp)
+
+// White to move: the white moves after which every black reply is mated
+// within three plies (the quick form), respectively by the quicker-mate
+// probe, written to pMoves as generated; their count. A reply taking Black's
+// previous move straight back refutes only when it repeats a position of the
+// run, and one onto the square that move vacated is ignored when Black is in
+// zugzwang after it. Moves that mate or stalemate are listed.
+uint8_t ListWhiteMovesForcingQuickMate(TMove* pMoves);
+uint8_t ListWhiteMovesForcingQuickerMate(TMove* pMoves);
+
  private:
 // A pinned black pawn that can still come to guard (safe_king_walk.cpp).
 bool CanPinnedBlackPawnStillGuard(int pawn, int blackKing) const;
