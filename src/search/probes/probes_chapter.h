@@ -278,7 +278,22 @@ bool CanWhiteKingStepForceMate();
 uint8_t ListWhiteMovesForcingQuickMate(TMove* pMoves);
 uint8_t ListWhiteMovesForcingQuickerMate(TMove* pMoves);
 
+// Mate, or a black figure driven back onto a square (figure_onto_square.cpp)
+
+// White to move: within a budget of plies White forces mate or a position in
+// which the tracked black figure (its square, -1 none; followed through
+// Black's replies, lost when White takes it) stands on the goal square. The
+// entry (budget 7) always scores White's moves and screens Black's replies
+// and grows the budget by 10 plies after safely taking a figure Black has
+// just promoted; the deeper levels by 6. A stalemate never counts.
+bool CanWhiteForceMateOrFigureOntoSquare(uint16_t budget, int8_t tracked, int8_t goal);
+bool CanWhiteForceMateOrFigureOntoSquareDeeper(uint16_t budget, int8_t tracked, int8_t goal);
+
  private:
+// The search of both, and its register probe gate (figure_onto_square.cpp).
+template <bool bEntry>
+bool SearchMateOrFigureOntoSquare(uint16_t budget, int8_t tracked, int8_t goal);
+bool IsMateInShallowTestRegister() const;
 // A pinned black pawn that can still come to guard (safe_king_walk.cpp).
 bool CanPinnedBlackPawnStillGuard(int pawn, int blackKing) const;
 // Steps of the short mate searches.

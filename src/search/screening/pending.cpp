@@ -21,3 +21,4 @@ int TChessboard::ScreenDefencesReduced(uint8_t count, TMove* moves, uint8_t* pFl
 }
 
 template int TChessboard::ScreenDefencesReduced<0, 0>(uint8_t, TMove*, uint8_t*);
+template int TChessboard::ScreenDefencesReduced<0, 1>(uint8_t, TMove*, uint8_t*);
