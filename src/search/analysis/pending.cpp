@@ -14,3 +14,6 @@ bool TChessboard::IsBlackStalemated() const { return false; }
 
 // Not yet built: the hanging-figure term of node analysis; neutral behaviour: no white figure hangs.
 int TChessboard::FindHangingWhiteFigure() const { return -1; }
+
+// Not yet built: the screened mate within five plies of node analysis; neutral behaviour: no mate found.
+bool TChessboard::HasMateWithinFivePliesScreened() { return false; }

@@ -1,11 +1,13 @@
-// Mate, or a black figure driven back onto a square: the sea-snake candidate
+// Mate searches that follow one black figure: the sea-snake candidate
 // generator asks whether White can force, within a small budget of plies,
 // either mate or a position in which the black officer that left its square
-// during the line stands there again (the bind restored). A pruned AND-OR
-// search on the ply stack: the cheap mate tests first, then the white moves
-// in a scored order against the replies the reduced screening keeps, with a
-// budget that grows when White safely takes a freshly promoted figure and
-// shrinks when Black can win the white figure that moved.
+// during the line stands there again (the bind restored); the sea-snake
+// escape test asks the same of a black checker that moved on. A pruned
+// AND-OR search on the ply stack: the cheap mate tests first, then the white
+// moves in a scored order against the replies the reduced screening keeps,
+// with a budget that grows when White safely takes a freshly promoted figure
+// (or, tracking the checker, promotes safely to a queen) and shrinks when
+// Black can win the white figure that moved.
 
 #include <algorithm>
 
@@ -36,13 +38,16 @@ bool TChessboard::IsMateInShallowTestRegister() const {
   return m_nRootMoves > 9 && bDeepEnough && m_pParent && IsMateInTemporaryRegister();
 }
 
-template <bool bEntry>
-bool TChessboard::SearchMateOrFigureOntoSquare(uint16_t budget, int8_t tracked, int8_t goal) {
+template <TChessboard::TFigureTrackingForm Form>
+bool TChessboard::SearchMateTrackingFigure(uint16_t budget, int8_t tracked, int8_t goal) {
+  constexpr bool bEntry = Form == TFigureTrackingForm::OntoSquareEntry;
+  constexpr bool bChecker = Form == TFigureTrackingForm::Checker;
   if (HasWhiteMateInOne()) return true;
   if constexpr (!bEntry) {
     if (budget == 1 || m_nMoves == 1) return false;
   }
-  if (IsMateInShallowTestRegister()) return true;
+  const bool bRegisterMate = bChecker ? m_nRootMoves > 9 && IsMateInTemporaryRegister() : IsMateInShallowTestRegister();
+  if (bRegisterMate) return true;
   if (bEntry || budget == 7 || budget == 8) {
     if (FindMateByIterativeDeepeningUpTo7Plies()) return true;
   } else if (budget >= 9) {
@@ -61,7 +66,9 @@ bool TChessboard::SearchMateOrFigureOntoSquare(uint16_t budget, int8_t tracked, 
     if (child.MakeWhiteMove(moves[i]) != MM_MADE) continue;
     const bool bTakesPromoted =
         bPromotionCase && move.m_To == m_LastMove.m_To && !child.CanBlackTakeNewWhiteFigure(move.m_To);
-    const uint16_t bonus = bTakesPromoted ? (bEntry ? ENTRY_PROMOTION_BONUS : DEEP_PROMOTION_BONUS) : 0;
+    bool bBonus = bTakesPromoted;
+    if constexpr (bChecker) bBonus = IsTrackingBonusMove(child, move, budget, bTakesPromoted);
+    const uint16_t bonus = bBonus ? (bEntry ? ENTRY_PROMOTION_BONUS : DEEP_PROMOTION_BONUS) : 0;
     const uint16_t penalty = child.CanSideToMoveWinLastMovedFigure() ? LOSS_PENALTY : 0;
     const uint16_t replyBudget = std::max<int>(budget + bonus - penalty, MIN_REPLY_BUDGET);
     TMove replies[SIDE_MOVE_LIST_SIZE];
@@ -83,7 +90,8 @@ bool TChessboard::SearchMateOrFigureOntoSquare(uint16_t budget, int8_t tracked, 
       }
       const int8_t next = FollowTrackedFigure(tracked, move, replies[r]);
       if (goal != NO_TRACKED_SQUARE && next == goal) continue;
-      bFailed = !reply.SearchMateOrFigureOntoSquare<false>(uint16_t(replyBudget - 2), next, goal);
+      constexpr TFigureTrackingForm Deeper = bChecker ? Form : TFigureTrackingForm::OntoSquareDeeper;
+      bFailed = !reply.SearchMateTrackingFigure<Deeper>(uint16_t(replyBudget - 2), next, goal);
     }
     if (!bFailed && (bReplied || child.m_BlackKingChecker != CHECKER_NONE)) return true;
   }
@@ -91,9 +99,53 @@ bool TChessboard::SearchMateOrFigureOntoSquare(uint16_t budget, int8_t tracked, 
 }
 
 bool TChessboard::CanWhiteForceMateOrFigureOntoSquare(uint16_t budget, int8_t tracked, int8_t goal) {
-  return SearchMateOrFigureOntoSquare<true>(budget, tracked, goal);
+  return SearchMateTrackingFigure<TFigureTrackingForm::OntoSquareEntry>(budget, tracked, goal);
 }
 
 bool TChessboard::CanWhiteForceMateOrFigureOntoSquareDeeper(uint16_t budget, int8_t tracked, int8_t goal) {
-  return SearchMateOrFigureOntoSquare<false>(budget, tracked, goal);
+  return SearchMateTrackingFigure<TFigureTrackingForm::OntoSquareDeeper>(budget, tracked, goal);
+}
+
+bool TChessboard::FindMateTrackingBlackFigure(uint16_t depth, int8_t tracked, int8_t stop) {
+  return SearchMateTrackingFigure<TFigureTrackingForm::Checker>(depth, tracked, stop);
+}
+
+// Tracking a black checker, the reply budget grows after a queen promotion
+// Black cannot take (unless Black has just taken a white officer), and after
+// White safely takes a figure Black has just promoted, deep enough, when
+// White's previous move was a quiet queen promotion or threatened mate.
+bool TChessboard::IsTrackingBonusMove(TChessboard& child, const TMove& move, uint16_t depth, bool bTakesPromoted) {
+  if (move.PromotedKind() == QUEEN && !child.CanBlackTakeNewWhiteFigure(move.m_To)) {
+    const bool bBlackTookOfficer = m_pParent && KindOf(m_pParent->m_Board[m_LastMove.m_To]) >= BISHOP;
+    if (!bBlackTookOfficer) return true;
+  }
+  if (!bTakesPromoted || depth < 7 || !m_pParent) return false;
+  const TChessboard& afterWhite = *m_pParent;
+  if (afterWhite.m_BlackKingChecker != CHECKER_NONE) return false;
+  if (afterWhite.m_LastMove.PromotedKind() == QUEEN) return true;
+  return DoesWhiteThreatenMateAtAncestor(child, *m_pParent);
+}
+
+bool TChessboard::DoesWhiteThreatenMateAtAncestor(TChessboard& descendant, TChessboard& ancestor) {
+  if (ancestor.m_BlackKingChecker != CHECKER_NONE) return false;
+  // The line from the ancestor down is replayed afterwards: the pass below
+  // overwrites the ancestor's child slot, where the line lives.
+  TMove line[PLY_STACK_SIZE];
+  int length = 0;
+  for (const TChessboard* position = &descendant; position && position != &ancestor; position = position->m_pParent)
+    line[length++] = position->m_LastMove;
+  TChessboard& pass = ancestor.CopyToNextPly();
+  bool bThreat = pass.MakeBlackNullMove() && (pass.HasWhiteMateInOne() || pass.HasMateWithinThreePliesCapped() ||
+                                              pass.HasMateWithinFivePliesScreened());
+  TChessboard* position = &ancestor;
+  while (length > 0) {
+    TChessboard& next = position->CopyToNextPly();
+    TMove move = line[--length];
+    if (position->m_nMoves & 1)
+      next.MakeWhiteMove(move);
+    else
+      next.MakeBlackMove(move, true);
+    position = &next;
+  }
+  return bThreat;
 }

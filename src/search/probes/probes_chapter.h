@@ -288,12 +288,27 @@ uint8_t ListWhiteMovesForcingQuickerMate(TMove* pMoves);
 // just promoted; the deeper levels by 6. A stalemate never counts.
 bool CanWhiteForceMateOrFigureOntoSquare(uint16_t budget, int8_t tracked, int8_t goal);
 bool CanWhiteForceMateOrFigureOntoSquareDeeper(uint16_t budget, int8_t tracked, int8_t goal);
+// White to move, the sea-snake escape test's search after Black's checker
+// moved on: the same search over a depth of plies whose budget also grows
+// after a safe queen promotion, following the checker (tracked) and counting
+// a line won once it stands on the stop square again.
+bool FindMateTrackingBlackFigure(uint16_t depth, int8_t tracked, int8_t stop);
+// The ancestor, Black to move and not in check, passed: White then mates
+// within five plies. The ply slots from the ancestor down to the descendant
+// hold the line again afterwards.
+bool DoesWhiteThreatenMateAtAncestor(TChessboard& descendant, TChessboard& ancestor);
+// White to move, below five plies the quick mate tests, else a mate in three
+// over screened replies through the temporary register.
+bool HasMateWithinFivePliesScreened();
 
  private:
-// The search of both, and its register probe gate (figure_onto_square.cpp).
-template <bool bEntry>
-bool SearchMateOrFigureOntoSquare(uint16_t budget, int8_t tracked, int8_t goal);
+// The search of the three, its register probe gate and the budget bonus of
+// the checker's tracking (figure_onto_square.cpp).
+enum class TFigureTrackingForm : uint8_t { OntoSquareEntry, OntoSquareDeeper, Checker };
+template <TFigureTrackingForm Form>
+bool SearchMateTrackingFigure(uint16_t budget, int8_t tracked, int8_t goal);
 bool IsMateInShallowTestRegister() const;
+bool IsTrackingBonusMove(TChessboard& child, const TMove& move, uint16_t depth, bool bTakesPromoted);
 // A pinned black pawn that can still come to guard (safe_king_walk.cpp).
 bool CanPinnedBlackPawnStillGuard(int pawn, int blackKing) const;
 // Steps of the short mate searches.
