@@ -301,7 +301,32 @@ bool DoesWhiteThreatenMateAtAncestor(TChessboard& descendant, TChessboard& ances
 // over screened replies through the temporary register.
 bool HasMateWithinFivePliesScreened();
 
+// Black's escapes after a white check evasion (sea_snake_escapes.cpp)
+
+// Black to move after White took the checker, respectively after any other
+// evasion: some black move escapes (refused by the move maker as a no-win,
+// an unanswerable promotion, no mate by the 9-ply probe, 11 plies for the
+// key figure leaving its squares; after another evasion further rules for
+// the checker moving on and the key figure's quiet moves). Pawn steps onto
+// empty squares and the checker's way back are not tried.
+bool HasBlackEscapeAfterCheckerTaken();
+bool HasBlackEscapeAfterEvasion();
+// White to move: a white check mates, or leaves exactly one black move that
+// avoids mate, and it is (from, to).
+bool HasWhiteCheckLeavingOneEscape(int from, int to);
+// Black to move: keeps, compacted in order, the moves after which White has
+// no mate within three plies nor by the shortcut search; their count.
+uint8_t FilterBlackMovesAvoidingMate(TMove* pMoves, uint8_t count);
+// White to move: a white pawn on the seventh rank promotes where Black
+// cannot take the new figure (a second white pawn on the square counts).
+bool HasWhitePawnSafePromotion();
+
  private:
+// Steps of the escape tests (sea_snake_escapes.cpp).
+enum class TEscapeProbe : uint8_t { Skipped, Escapes, NoMate, Mated };
+TEscapeProbe ProbeBlackMoveForEscape(TMove move, bool bDeep, TChessboard*& pReply);
+bool IsCheckerEscapeAfterMove(TChessboard& reply, const TMove& move, int origin);
+static bool IsCheckerOnFirstRankUnderPawnCapture(const TChessboard& reply, int square);
 // The search of the three, its register probe gate and the budget bonus of
 // the checker's tracking (figure_onto_square.cpp).
 enum class TFigureTrackingForm : uint8_t { OntoSquareEntry, OntoSquareDeeper, Checker };
