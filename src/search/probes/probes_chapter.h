@@ -187,6 +187,15 @@ int8_t AreAllBlackRepliesKnownMates(uint16_t plies);
 // the null move (all zero) when none is found or the registers cannot be
 // asked for this position.
 void FindMatingMoveFromRegisters(TMove& out, uint16_t plies);
+// White to move, before a search: the first white move that mates at once
+// or after which every black reply is mated by what is known (the temporary
+// register, a mate within three plies, the precalculated data) within the
+// plies left - 2; the null move when none is found, and at once where the
+// registers cannot be asked (9 plies or fewer at the search root, fewer than
+// 3 plies left outside a probe with extra moves, squares that do not tell
+// the whole position). The solving drivers ask it for each black reply of a
+// first move in the quick pass.
+void FindWhiteMoveWithKnownMate(TMove& out);
 // The same answer through the pass drivers' probe of the registers.
 void FindMatingMoveFromRegistersUnlocked(TMove& out);
 // The mate search from the displayed position: the white moves that lead to
