@@ -13,9 +13,9 @@
 
 namespace {
 
-constexpr uint8_t CAPTURE_AFFORDABLE = 0;     // Black takes and gives nothing away
-constexpr uint8_t CAPTURE_COSTS_A_PIN = 1;    // the checking capture leaves a white figure pinned
-constexpr uint8_t CAPTURE_IMPOSSIBLE = 2;     // the capture is refused or walks into mate in one
+constexpr uint8_t CAPTURE_AFFORDABLE = 0;   // Black takes and gives nothing away
+constexpr uint8_t CAPTURE_COSTS_A_PIN = 1;  // the checking capture leaves a white figure pinned
+constexpr uint8_t CAPTURE_IMPOSSIBLE = 2;   // the capture is refused or walks into mate in one
 
 bool IsOfficer(TFigureCode code) { return KindOf(code) != KING && KindOf(code) != PAWN && code != EMPTY; }
 
@@ -92,7 +92,8 @@ bool TChessboard::IsRecaptureKeepingBind(const TMove& recapture) {
   if (!CountHeavyFigures(after.m_aFigureCounts, WHITE) || CountWhiteOfficers(after) <= 3) return false;
   // Black must not win the recapturing figure back at once.
   const int king = after.m_BlackKing.Square();
-  const bool bKingTakes = SquareDistance(square, king) == 1 && !after.IsSquareAttackedByWhite(FileOf(square), RankOf(square));
+  const bool bKingTakes =
+      SquareDistance(square, king) == 1 && !after.IsSquareAttackedByWhite(FileOf(square), RankOf(square));
   const uint8_t checker = after.m_BlackKingChecker;
   if (checker == CHECKER_NONE || checker == square) {
     uint8_t taker;
@@ -169,7 +170,8 @@ bool TChessboard::IsSeventhRankRookLiftAfterPawnCapture(const TChessboard& after
 void TChessboard::ClassifyFarCandidateLoss(TCandidateMoveAnalysis& record, TChessboard& after) {
   const int target = record.m_move.m_To, king = m_BlackKing.Square();
   uint8_t attackers[MAX_FIGURES_OF_A_SIDE];
-  const uint8_t count = after.ListBlackAttackersOfSquare<King, MarkPinned, XRay>(FileOf(target), RankOf(target), attackers);
+  const uint8_t count =
+      after.ListBlackAttackersOfSquare<King, MarkPinned, XRay>(FileOf(target), RankOf(target), attackers);
   if (count == 0) return;
   if (count >= 2) {
     // A queen promotion far from the king: it pays when the one black figure

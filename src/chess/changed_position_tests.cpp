@@ -19,8 +19,7 @@ bool HasPawnOnBackRank(const TChessboard& position) {
 
 }  // namespace
 
-bool TChessboard::IsBlackBishopBoxedInAfterMove(TMove move, int file, int rank, uint8_t& counter,
-                                                TSquareSet& guards) {
+bool TChessboard::IsBlackBishopBoxedInAfterMove(TMove move, int file, int rank, uint8_t& counter, TSquareSet& guards) {
   TChessboardRestorer restorer(this);
   PlayMoveInPlace(move);
   return IsBlackBishopBoxedIn(file, rank, counter, guards,
@@ -42,7 +41,8 @@ bool TChessboard::HasQuickWhiteMateAfterShiftingFigure(int fromFile, int fromRan
   }
   const bool bWhiteToMove = m_nMoves & 1;
   if (m_WhiteKingChecker == to && CanWhiteCaptureOnSquareSafely(toFile, toRank))
-    return bWhiteToMove ? FindMateWithShortcutBelow5Plies() : PlayBlackPassOnNextPly().FindMateWithShortcutBelow5Plies();
+    return bWhiteToMove ? FindMateWithShortcutBelow5Plies()
+                        : PlayBlackPassOnNextPly().FindMateWithShortcutBelow5Plies();
   if (bWhiteToMove) return HasMateWithinThreePliesCapped();
   if (m_BlackKingChecker != CHECKER_NONE) return false;
   return PlayBlackPassOnNextPly().HasMateWithinThreePliesCapped();

@@ -160,7 +160,8 @@ bool TChessboard::HasWhiteStalematingMove() {
   if (anyStalemates(count)) return true;
   count = 0;
   for (int i = 0; i < freeCount; ++i)
-    if (CanBePinnedToBlackKing(free[i])) count = ListWhiteMovesPinningBlackFigure(moves, FileOf(free[i]), RankOf(free[i]));
+    if (CanBePinnedToBlackKing(free[i]))
+      count = ListWhiteMovesPinningBlackFigure(moves, FileOf(free[i]), RankOf(free[i]));
   return anyStalemates(count);
 }
 
@@ -199,7 +200,8 @@ uint8_t TChessboard::ListWhiteMovesPinningBlackFigure(TMove* pMoves, int file, i
           pMoves[count++] = TMove{TSquare(pinner), TSquare(square), 0, 0};
       }
       if (r == 7 && m_Board[square - 8] == WHITE_PAWN)
-        for (uint8_t promoted : {QUEEN, kind}) pMoves[count++] = TMove{TSquare(square - 8), TSquare(square), promoted, 0};
+        for (uint8_t promoted : {QUEEN, kind})
+          pMoves[count++] = TMove{TSquare(square - 8), TSquare(square), promoted, 0};
       continue;
     }
     // A white figure stepping off the line uncovers a pinner behind it.

@@ -61,7 +61,9 @@ using TMateLengthLookup = std::optional<int16_t> (*)(TChessboard& position);
 // stalemate Black in one move. The position is as before afterwards, but for
 // F_GLOBAL_REGISTER_PROBE: set when the data were found for the smaller
 // position, cleared when they were not asked; untouched when no pawn came
-// off. The lookup form lets a test stand in for the data.
+// off. The lookup form lets a test stand in for the data. Whether the pattern
+// evaluator may take this rule as the last word in the final pass is the
+// question of the screening's global rules (setting UseGlobalRules).
 bool IsNoMateProvenWithoutBlockedBlackPawns();
 bool IsNoMateProvenWithoutBlockedBlackPawns(TMateLengthLookup lookup);
 // White to move: some legal white move leaves Black, not in check, without a

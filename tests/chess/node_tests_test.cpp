@@ -38,11 +38,11 @@ TEST(NodeTests, RookLineThroughOneFigure) {
     const char* square;
     bool answer;
   } const cases[] = {
-      {"7k/8/8/8/N7/8/8/R5K1 w - -", "a7", true},   // the knight a4 alone between
-      {"7k/8/p7/8/N7/8/8/R5K1 w - -", "a7", false}, // a second figure on a6
-      {"7k/8/8/8/8/8/8/R5K1 w - -", "a2", true},    // right next to it
-      {"7k/8/8/8/8/8/8/R5K1 w - -", "b2", false},   // no shared line
-      {"7k/8/8/8/8/8/8/Q5K1 w - -", "e5", false},   // queen diagonals do not count
+      {"7k/8/8/8/N7/8/8/R5K1 w - -", "a7", true},    // the knight a4 alone between
+      {"7k/8/p7/8/N7/8/8/R5K1 w - -", "a7", false},  // a second figure on a6
+      {"7k/8/8/8/8/8/8/R5K1 w - -", "a2", true},     // right next to it
+      {"7k/8/8/8/8/8/8/R5K1 w - -", "b2", false},    // no shared line
+      {"7k/8/8/8/8/8/8/Q5K1 w - -", "e5", false},    // queen diagonals do not count
   };
   for (const Case& c : cases) {
     TOwnedChessboard position = FENPosition(c.fen, 9);
@@ -78,10 +78,10 @@ TEST(NodeTests, BlackMinorLeavingTheEdgeForADefendedSquare) {
     const char* move;
     bool answer;
   } const cases[] = {
-      {"k7/8/8/4p2n/8/8/8/K7 b - -", "h5f4", true},   // unprotected on h5, protected by e5 on f4
-      {"k7/8/8/4p1n1/8/8/8/K7 b - -", "g5f3", false}, // g5 is no edge square
-      {"k7/8/8/4p2n/8/8/8/K7 b - -", "h5g3", false},  // g3 is not protected
-      {"b6k/8/4p3/8/8/8/8/K7 b - -", "a8d5", true},   // one way out on a8, three on d5
+      {"k7/8/8/4p2n/8/8/8/K7 b - -", "h5f4", true},    // unprotected on h5, protected by e5 on f4
+      {"k7/8/8/4p1n1/8/8/8/K7 b - -", "g5f3", false},  // g5 is no edge square
+      {"k7/8/8/4p2n/8/8/8/K7 b - -", "h5g3", false},   // g3 is not protected
+      {"b6k/8/4p3/8/8/8/8/K7 b - -", "a8d5", true},    // one way out on a8, three on d5
   };
   for (const Case& c : cases) {
     TOwnedChessboard root = FENPosition(c.fen, 10);

@@ -79,8 +79,8 @@ uint8_t TChessboard::AppendWhitePawnMovesFromSixthRank(uint8_t count, TMove* pMo
       const TFigureCode target = m_Board[seventh];
       if (fileStep == 0 ? target != EMPTY : !IsBlack(target)) continue;
       const TMove move{TSquare(pawn), TSquare(seventh), 0, 0};
-      if (!IsSixthRankPawnStepSafe(pawn, seventh) || !CanSeventhRankPawnPromoteWithCheck(pawn, seventh, fileStep != 0) ||
-          IsAmongFirst(pMoves, given, move))
+      if (!IsSixthRankPawnStepSafe(pawn, seventh) ||
+          !CanSeventhRankPawnPromoteWithCheck(pawn, seventh, fileStep != 0) || IsAmongFirst(pMoves, given, move))
         continue;
       pMoves[count++] = move;
       if (count == capacity) break;
