@@ -32,12 +32,17 @@ bool SplitFigureAndBlackPawnSquareLists(TSquareList64& figureSquares, TSquareLis
 
 // Relaxation of the special heuristics pass by pass
 
-// A dry run of the relaxation on saved state: the steps until it ends and,
-// second, how many of them make a new heuristic setting.
-std::pair<int, int> CountPossibleRelaxationSteps(bool bFlag);
+// The dry run of the relaxation (relaxation_dry_run.cpp, CountRelaxationSteps
+// in relaxation_context.h) with this position as the root: the steps until
+// it ends and, second, how many of them make a new heuristic setting. With
+// the flag the count ends at the first step that leaves neither edge
+// heuristic. The position, its search data and its problem stay as they are.
+std::pair<int, int> CountPossibleRelaxationSteps(bool bStopWhenEdgeRelaxed);
 // Relaxes the root's special heuristics one step: 0 when nothing is left
-// to relax; a negative result (bit 7) marks a new heuristic setting.
+// to relax; a negative result (bit 7) marks a new heuristic setting. The
+// context form writes the problem's fields only into the context.
 int8_t TryRelaxSpecialHeuristics();
+int8_t TryRelaxSpecialHeuristics(TRelaxationContext& context);
 // SH_KEEPKINGONTHEEDGE (strict, no second relaxation count) with White's
 // officers a queen and a bishop only: replaced by
 // SH_ASSERTBLACKKINGSURROUNDED; true when replaced. Callers restore the word.
