@@ -1445,6 +1445,10 @@ bool CanBlackCaptureOnSquareAfterEveryWhiteMove(int square);
 // A white pawn decides by itself: a promotion Black cannot prevent, every
 // black reply answered, or a passed pawn outside the lone black king's square.
 bool HasDecisiveWhitePawn();
+// The promotion part of it: a pawn on the sixth or seventh rank that Black
+// cannot stop (a sixth-rank run needs only that Black has no check), or, Black
+// to move, every black reply answered.
+bool HasDecisiveWhitePromotion();
 
 // The black figure on the guard square holds up a white pawn of the sixth or
 // seventh rank: it covers the square the pawn needs while every other way

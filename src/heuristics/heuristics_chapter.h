@@ -60,6 +60,22 @@ bool HasBlackMateInOne();
 // Clears SH_KEYWHITEFIGURE and SH_FINDFORCEDMATE.
 void SwitchOffKeyWhiteFigureAndFindForcedMate();
 
+// Position analyses of the selection (selection_analyses.cpp)
+
+// The walk from (file, rank) over the diagonals of a black bishop: true when
+// every square it reaches is empty with no neighbour on its rank or file, or
+// holds a black pawn locked by a white pawn below that nothing beside them
+// can free. The region gets the squares walked, the locked set the black
+// pawns met (each once); path holds the squares of the current walk by depth.
+static bool CollectSealedDiagonalRegion(const TFigureCode* squares, int file, int rank, TSquare* path, int depth,
+                                        TSquareSet& locked, TSquareList64& region);
+// With SH_FINDFORCEDMATE on its own (not verified, not preliminary): sets the
+// custom relaxation limit of the forced-mate run (the standard limit, or 3
+// against a heavy black army) for a king held on the edge by few figures, or
+// where no white pawn decides, the black king has at most one flight and a
+// lone white queen is attacked and cannot move without loss. 1 when set.
+uint8_t ChooseCustomForcedMateRelaxation();
+
 // Moves the problem's move set and zugzwang map allow or prefer
 
 // The first move is in the problem's move set, or the set is empty.
