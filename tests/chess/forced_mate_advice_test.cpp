@@ -87,6 +87,28 @@ TEST(ForcedMateAdvice, WalledInKingAgainstLoneQueenComparesTruncatedMaterial) {
   EXPECT_TRUE(std::equal(before.m_Board.begin(), before.m_Board.end(), position->m_Board.begin()));
 }
 
+TEST(ForcedMateAdvice, WalledInKingWithLongWayOutAgainstStuckQueen) {
+  // Five black figures around the king, three officers guarding its squares,
+  // White's queen without a move: a way out over more than 28 squares (White
+  // holds the third rank, black pawns fill the rest) advises 4.
+  struct TCase {
+    const char* fen;
+    uint8_t region;
+    bool advisesFour;
+  };
+  const TCase cases[] = {
+      {"8/ppnbn1pp/p2k4/2p1p3/8/8/1PP2PPP/4K1NQ w - -", 29, true},
+      {"8/ppnbn1pp/p2k3p/2p1p3/8/8/1PP2PPP/4K1NQ w - -", 28, false},
+  };
+  for (const TCase& c : cases) {
+    TOwnedChessboard position = FENPosition(c.fen, 21);
+    TSquareList64 region{};
+    position->CollectBlackKingRegion(position->m_BlackKing.Square(), region);
+    EXPECT_EQ(region.m_nCount, c.region) << c.fen;
+    EXPECT_EQ(position->AdviseForcedMate(50, 10, 1) == 4, c.advisesFour) << c.fen;
+  }
+}
+
 TEST(ForcedMateAdvice, GradeOfMinorFiguresAlone) {
   TOwnedChessboard three = FENPosition("7k/8/8/8/8/8/8/BBNK4 w - -", 21);
   EXPECT_EQ(three->GradeForcedMateRelaxation(9, 20, 0), 2);
