@@ -52,6 +52,16 @@ TEST(SelectionPatterns, DiagonalsThroughBlackKing) {
       FENPosition("7k/6n1/5p2/8/8/8/8/B3K3 w - -", 21)->DoesWhiteLineFigurePinBlackFigure(SquareOf("a1")));
 }
 
+TEST(SelectionPatterns, WhiteRookFirstRankPattern) {
+  // A lone rook against a king on its first rank with pawns.
+  const char* lone = "8/8/8/8/8/1p6/8/R3K2k w - -";
+  EXPECT_TRUE(FENPosition(lone, 21)->IsWhiteRookFirstRankPattern());
+  EXPECT_FALSE(FENPosition(lone, 13)->IsWhiteRookFirstRankPattern()) << "too few plies";
+  // A white pawn free to advance, or a second line figure that pins nothing.
+  EXPECT_FALSE(FENPosition("8/8/8/8/8/1p6/2P5/R3K2k w - -", 21)->IsWhiteRookFirstRankPattern());
+  EXPECT_FALSE(FENPosition("8/8/8/8/8/1p6/3B4/R3K2k w - -", 21)->IsWhiteRookFirstRankPattern());
+}
+
 TEST(SelectionPatterns, QueenAgainstRookReductionNeedsPliesWithKnights) {
   // Queen against rook, two knights and a pawn, the black king on the edge.
   const char* fen = "k1r5/1nn5/8/8/8/8/p7/4K2Q w - -";
