@@ -299,6 +299,23 @@ bool HasMateOrSafeQueenPromotion();
 // White to move: a step of the white king off the first rank forces mate
 // within 13 plies, judged without SH_SEASNAKE.
 bool CanWhiteKingStepForceMate();
+// White to move, after a black promotion: a white move mating within seven
+// plies (a full search, Black's replies screened), written to the key-move
+// field; the answer goes into the temporary register, a failure only when
+// no screening cut a move short. Below seven plies the shortcut search.
+bool FindMatingMoveWithinSevenPlies();
+// The white move mates within 13 plies against every black reply; a
+// promotion is answered with the edge and promotion rules off and the black
+// king held surrounded.
+bool DoesWhiteMoveForceMateWithin13Plies2(TMove move);
+// Appends to the list the quiet moves of the white figure on the square
+// that give no check, leave it where Black cannot take it, and threaten a
+// mate within three plies; a move already listed is not repeated.
+uint8_t AppendQuietThreatMovesOfWhiteFigure(int square, uint8_t count, TMove* pMoves);
+// Black can stop a white pawn on the file above the rank: a black figure on
+// the file beyond the square ahead, or a black attacker of a square ahead
+// that is neither on the sea-snake squares nor on the allowed square.
+bool CanBlackControlFileAboveRank(int file, int rank, int allowedSquare);
 
 // White moves forcing a quick mate (quick_mate_lists.cpp)
 
@@ -355,6 +372,8 @@ uint8_t FilterBlackMovesAvoidingMate(TMove* pMoves, uint8_t count);
 bool HasWhitePawnSafePromotion();
 
  private:
+// Black to move after the white move: the moved figure can be taken (sea_snake_mates.cpp).
+bool CanBlackTakeMovedWhiteFigure(const TMove& move);
 // Steps of the escape tests (sea_snake_escapes.cpp).
 enum class TEscapeProbe : uint8_t { Skipped, Escapes, NoMate, Mated };
 TEscapeProbe ProbeBlackMoveForEscape(TMove move, bool bDeep, TChessboard*& pReply);
