@@ -2817,7 +2817,27 @@ uint8_t CountMovableBlackPawns(TSquare excluded);
 // Black pawns on the second rank with a free push or a capture; pins ignored.
 uint8_t CountMovableBlackPawnsOnSecondRank() const;
 
+// Target squares of the sea-snake analysis (sea_snake_targets.cpp).
+
+// The second key square on the lines of the black figure on keySquare (rook
+// lines left, down, up, right, then the diagonals): the first square before
+// a black figure, squares of passedOver passed over, that no unpinned white
+// pawn covers and that White does not hold (its attackers all on
+// pWhiteAllowed when given, else none) or Black holds with more than the
+// key figure; a white figure ends its line after being judged. NO_SQUARE
+// when none.
+TSquare FindKeySquareOnFigureLines(int keySquare, const TSquareSet* pWhiteAllowed, const TSquareSet& passedOver) const;
+// With both kings lifted the black king has no flight: next to it a black
+// figure guarded by nothing but its king (or one blocked, unguarded pawn)
+// and attacked by exactly one white figure gives the first free square
+// beside it that Black does not attack. NO_SQUARE when none.
+TSquare FindTargetBesideLooseBlackFigure();
+
  private:
+// Steps of the sea-snake targets (sea_snake_targets.cpp).
+bool IsKeySquareCandidate(int square, int keySquare, const TSquareSet* pWhiteAllowed) const;
+bool IsLooseBesideBlackKing(int file, int rank) const;
+TSquare FindFreeSquareBeside(int file, int rank) const;
 // The knight is the only white figure covering the square, x-rays included (bishop_pass_tests.cpp).
 bool IsKnightSoleGuardOfSquare(int knight, int file, int rank) const;
 // Steps of the sacrifice tests: the far and near cases of a candidate's
