@@ -356,6 +356,23 @@ bool SeesUndefendedWhiteMinorFigureOnRookLines(int square) const;
 // where White does not attack it.
 bool IsUndefendedBlackKnightNearSquare(int square) const;
 
+// The key white figure of SH_KEYWHITEFIGURE (key_white_figure.cpp).
+
+// A white rook (bishop) on a line of the black king holding one black bishop
+// or knight (knight or rook) against it; on true SH_KEYWHITEFIGURE is set and
+// the two squares are stored in the search data.
+bool TrySelectKeyWhiteFigure();
+// The hold of the black figure on `black` by the white figure on `white` is
+// worth keeping: no two white majors take it over beside the held figure, and
+// Black cannot come to the white figure's square without being mated at once.
+bool IsKeyFigureHoldSecure(int white, int black);
+// The white queens and the white rooks reaching the square in one move, or in
+// two over a free corner Black does not attack, are two or more.
+bool CanTwoWhiteMajorsReachSquare(int file, int rank) const;
+// The black king on ranks 1 to 4 with a black pawn of ranks 1 to 3 beside it,
+// or two away on ranks 1 to 2 where Black guards it or White does not attack it.
+bool IsBlackKingShelteredByPawn();
+
 // Line and king-zone tests of node analysis.
 
 // A white figure arriving on the move's target stands across two different
@@ -2580,6 +2597,9 @@ bool HasWhiteMateInOneAfterBlackPass2();
 uint8_t FindDecisiveRookCaptureOfBlackPawn(int square);
 
  private:
+// Steps of the key white figure (key_white_figure.cpp).
+void SetKeyWhiteFigure(TSquare white, TSquare black);
+bool IsSquareGuardedAgainstKeyMajors(int file, int rank) const;
 // Pawns of the colour in the box around the black king (capture_defence_tests.cpp).
 uint8_t CountPawnsInBlackKingBox(TFigureCode pawn, int radius) const;
 // HasBlackReplyAvoidingQuickMate under the heuristics in force (mobility_counts.cpp).
