@@ -75,6 +75,7 @@ constexpr int MAX_STIPULATION_PLIES = PLY_STACK_SIZE - 1;
 class TScheduler;
 class TSharedMoveList;
 class TSearchData;
+class TAggregatedTemporaryChessboardRegister;
 
 // The queen-against-rook pattern that SH_ZUGZWANGTRIANGLES follows.
 struct TQueenRookPattern {
@@ -361,6 +362,11 @@ struct TSearchState {
   int16_t m_shQueenPinTestDepth = -1;
   uint16_t m_nKeySquarePlies = 0;      // plies left where m_sqKeySquare was set
   int16_t m_shSubSearchPlyBound = -1;  // bound of the candidate sub-searches for the quicker-mate probe
+
+  // The black-queen check trial of the special-heuristics selection: the
+  // small register of its own that the trial reads and writes in place of the
+  // problem's, null outside the trial.
+  TAggregatedTemporaryChessboardRegister* m_pTrialRegister = nullptr;
 
   // Written by the move makers.
   uint16_t m_awFFMCutDepth[PLY_STACK_SIZE] = {};
