@@ -373,6 +373,17 @@ bool CanTwoWhiteMajorsReachSquare(int file, int rank) const;
 // or two away on ranks 1 to 2 where Black guards it or White does not attack it.
 bool IsBlackKingShelteredByPawn();
 
+// Black figures with a safe move, into a set (black_safe_mobility.cpp).
+
+// White to move: after a White pass. The black figures, king included, with
+// a safe move (pawns by captures only; the Any form counts pawn pushes too);
+// the figure whose check White's pass answered counts untested. Their
+// squares are added to the set; the byte is not read.
+uint8_t CountBlackFiguresWithSafeMoveIntoSet(uint8_t unused, TSquareSet& squares);
+uint8_t CountBlackFiguresWithAnySafeMove(uint8_t unused, TSquareSet& squares);
+// The black king, not in check, has exactly one flight square.
+bool IsBlackKingLimitedToOneFlightSquare() const;
+
 // Line and king-zone tests of node analysis.
 
 // A white figure arriving on the move's target stands across two different
@@ -2597,6 +2608,8 @@ bool HasWhiteMateInOneAfterBlackPass2();
 uint8_t FindDecisiveRookCaptureOfBlackPawn(int square);
 
  private:
+// Step of the safe black mobility into a set (black_safe_mobility.cpp).
+uint8_t CountBlackFiguresWithSafeMoveInto(TSquareSet& squares, bool bPawnPushes);
 // Steps of the key white figure (key_white_figure.cpp).
 void SetKeyWhiteFigure(TSquare white, TSquare black);
 bool IsSquareGuardedAgainstKeyMajors(int file, int rank) const;
