@@ -384,6 +384,30 @@ uint8_t CountBlackFiguresWithAnySafeMove(uint8_t unused, TSquareSet& squares);
 // The black king, not in check, has exactly one flight square.
 bool IsBlackKingLimitedToOneFlightSquare() const;
 
+// Heuristic choice and pattern tests (heuristic_choice_tests.cpp).
+
+// SH_ASSERTBLACKKINGSURROUNDED rather than SH_KEEPKINGWITHINEXTEDGE in place
+// of SH_KEEPKINGONTHEEDGE: White strong enough and the black king with at
+// most two flight squares, short of the patterns that keep it on the edge.
+bool PrefersAssertBlackKingSurrounded();
+// A white rook or queen next to the black king, or reaching a square next to
+// it from the neighbouring file, where Black cannot take it.
+bool HasSafeWhiteHeavyFigureContact();
+// The first black rook stands clear of its king and of the white knight's
+// forks (false without a black rook).
+bool IsBlackRookClearOfKingAndForks();
+// The kings on a free diagonal with a white bishop or queen behind the white
+// king: the king's steps off that diagonal onto squares Black does not attack.
+uint8_t ListWhiteKingStepsUncoveringCheck(TSquare* pOut);
+// The white pawn on the square runs through to promotion.
+bool IsWhitePawnRunDecisive(int square);
+// A black pawn ahead of the white pawn on its file or a neighbouring one, up
+// to the seventh rank; false from the seventh rank on.
+bool IsWhitePawnObstructedByBlackPawns(int file, int rank) const;
+// Black pawns on the pawn's file from the next rank, and beside it from two
+// ranks ahead, up to the seventh rank.
+uint8_t CountBlackPawnsInFrontSpan(int file, int rank) const;
+
 // Line and king-zone tests of node analysis.
 
 // A white figure arriving on the move's target stands across two different
@@ -2608,6 +2632,8 @@ bool HasWhiteMateInOneAfterBlackPass2();
 uint8_t FindDecisiveRookCaptureOfBlackPawn(int square);
 
  private:
+// Steps of the heuristic choice tests (heuristic_choice_tests.cpp).
+bool HasFreeInnerNeighbourOfBlackKing() const;
 // Step of the safe black mobility into a set (black_safe_mobility.cpp).
 uint8_t CountBlackFiguresWithSafeMoveInto(TSquareSet& squares, bool bPawnPushes);
 // Steps of the key white figure (key_white_figure.cpp).
