@@ -408,6 +408,35 @@ bool IsWhitePawnObstructedByBlackPawns(int file, int rank) const;
 // ranks ahead, up to the seventh rank.
 uint8_t CountBlackPawnsInFrontSpan(int file, int rank) const;
 
+// Reaching a stored position (stored_position_reach.cpp). The target is a
+// position the problem stored; the pawn set names the squares where pawn
+// differences from it are tolerated (empty: away from the black king only).
+
+// On this board, a black pawn on `square` could come down to (file, rank):
+// pushes over empty squares or black pawns, captures of white figures, the
+// last step a push or a diagonal step onto the square.
+bool CanBlackPawnReachSquare(int file, int rank, int square) const;
+// The white (black) officers the target has more of, returned at once when
+// there are any; else 0, and the squares where a figure of that colour stands
+// that the target does not show there are added to the differences (a pawn
+// excused when a black pawn could have come down to take it, respectively
+// when an origin of the pawn set, used once, explains it).
+uint8_t CompareWhiteMaterialWithStoredPosition(const TChessboard& target, const TSquareSet& pawns,
+                                               TSquareSet& differences) const;
+uint8_t CompareBlackMaterialWithStoredPosition(const TChessboard& target, const TSquareSet& pawns,
+                                               TSquareSet& differences) const;
+// The position is the target but for pawn differences the pawn set allows.
+bool MatchesStoredPositionUpToPawns(const TChessboard& target, const TSquareSet& pawns) const;
+// Scores the white moves toward the target (-128 reaches it, checks before
+// quiet moves, safe targets before exposed ones, 127 illegal) and sorts them.
+void OrderWhiteMovesTowardStoredPosition(TMove* moves, uint8_t count, const TChessboard& target,
+                                         const TSquareSet& pawns);
+// Within the plies (White to move when odd) White reaches the target, or
+// mates on the way; bChecksOnly limits White's moves before the last to
+// checks, bQuickerMate lets a quicker mate after a black reply count.
+bool CanReachStoredPositionWithin(uint16_t plies, const TChessboard& target, const TSquareSet& pawns, bool bChecksOnly,
+                                  bool bQuickerMate);
+
 // Line and king-zone tests of node analysis.
 
 // A white figure arriving on the move's target stands across two different
@@ -2638,6 +2667,17 @@ bool HasWhiteMateInOneAfterBlackPass2();
 uint8_t FindDecisiveRookCaptureOfBlackPawn(int square);
 
  private:
+// Steps of reaching a stored position (stored_position_reach.cpp).
+struct TStoredTarget {
+  const TChessboard& m_Target;
+  const TSquareSet& m_Pawns;
+  bool m_bChecksOnly;
+  bool m_bQuickerMate;
+};
+bool CanBlackPawnTakeOnTarget(const TChessboard& target, const TSquareSet& pawns, int square) const;
+bool UseBlackPawnOrigin(const TChessboard& target, TSquareSet& origins, int square) const;
+bool DoAllBlackRepliesReachStoredPosition(uint16_t plies, const TStoredTarget& goal);
+bool CanWhiteReachStoredPosition(uint16_t plies, const TStoredTarget& goal);
 // Steps of the heuristic choice tests (heuristic_choice_tests.cpp).
 bool HasFreeInnerNeighbourOfBlackKing() const;
 // Step of the safe black mobility into a set (black_safe_mobility.cpp).
