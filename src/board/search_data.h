@@ -374,6 +374,9 @@ struct TSearchState {
   uint8_t m_nDLFUStrictness = 0;
   uint8_t m_nSeaSnakeMode = 0;
 
+  // The white capture FindWhiteCaptureWithQuickMate found.
+  TMove m_FoundMove{};
+
   // The black-queen check trial of the special-heuristics selection: the
   // small register of its own that the trial reads and writes in place of the
   // problem's, null outside the trial.

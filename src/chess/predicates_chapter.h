@@ -437,6 +437,40 @@ void OrderWhiteMovesTowardStoredPosition(TMove* moves, uint8_t count, const TChe
 bool CanReachStoredPositionWithin(uint16_t plies, const TChessboard& target, const TSquareSet& pawns, bool bChecksOnly,
                                   bool bQuickerMate);
 
+// Escape squares of a black bishop under quick-mate threats
+// (black_bishop_escapes.cpp).
+
+// The black bishop on (file, rank) has at most one escape square on its
+// diagonals (no quick mate at once): a square not guarded by a free white
+// figure, where neither a quick mate nor a white capture line it no longer
+// stops follows, and no white rook or queen comes up behind a white pawn.
+// Set A (safe) gains the bishop's square and its escapes, B (tied) the
+// figures whose capture the bishop stops, C (guards) the white guards met;
+// the walk passes over the excluded squares (D) without a test; E (listed)
+// is only read.
+bool IsBlackBishopShortOfSafeSquares(int file, int rank, TSquareSet& safe, TSquareSet& tied, TSquareSet& guards,
+                                     const TSquareSet& excluded, const TSquareList64& listed);
+// Two free black attackers of the square (not tied, not listed), or no white
+// guard of it other than the king and the tied figures not held on their line;
+// a guard found goes into the guards.
+bool IsSquareUnguardedForBlackFigure(int file, int rank, const TSquareSet& tied, TSquareSet& guards,
+                                     const TSquareList64& listed);
+// The white rook (bishop) on (file, rank) cannot leave the line on which it
+// watches the target square: both flank squares beside it hold.
+bool IsWhiteLineFigureHeldOnLine(int file, int rank, int targetFile, int targetRank);
+// The black figure on (file, rank) is held against its king by a pin of the
+// white line figure on (whiteFile, whiteRank) in a way that matters.
+bool IsBlackFigurePinnedByWhiteLineFigure(int file, int rank, int whiteFile, int whiteRank) const;
+// The white king steps two or more away from the square (Off: off it), to a
+// neighbour Black does not attack, preferring one that leaves Black without
+// a safe figure move; true at once when already so. May move the king.
+bool StepWhiteKingAwayFromSquare(int file, int rank);
+bool StepWhiteKingOffSquare(int file, int rank);
+// White to move: a white capture after which Black cannot take back and every
+// black reply is mated by the shortcut search (or Black is mated at once);
+// written to the search data's found move.
+bool FindWhiteCaptureWithQuickMate();
+
 // Line and king-zone tests of node analysis.
 
 // A white figure arriving on the move's target stands across two different
@@ -2667,6 +2701,16 @@ bool HasWhiteMateInOneAfterBlackPass2();
 uint8_t FindDecisiveRookCaptureOfBlackPawn(int square);
 
  private:
+// Steps of the black bishop's escapes (black_bishop_escapes.cpp).
+enum class TBishopEscapeVerdict : uint8_t { PassedOver, SecondExamination };
+bool HasQuickMateForBishopTest();
+bool IsBishopEscapeSquare(int bishop, int square, TSquareSet& tied);
+TBishopEscapeVerdict ExamineBishopOnSquare(int bishop, int square, TMove& capture, bool& bCoveredFromSquare);
+bool IsSquareCoveredByHeavyFigureBehindPawn(int bishop, int square);
+bool StepWhiteKingFrom(int file, int rank, bool bAway);
+void MoveWhiteKingTo(int square);
+bool IsCaptureBeyondBlackRecapture();
+bool AreBlackRepliesMatedShortly();
 // Steps of reaching a stored position (stored_position_reach.cpp).
 struct TStoredTarget {
   const TChessboard& m_Target;
