@@ -40,9 +40,6 @@ int FindHangingWhiteFigure() const;
 
 // The order and the candidates of White's moves (search/candidates/)
 
-// Scores the count moves into their priority bytes by a cheap score and
-// sorts them best first; returns the count (nothing is dropped).
-uint8_t ScoreAndSortWhiteMoves(uint8_t count, TMove* moves);
 // White's candidate moves under the special heuristics: fills moves with
 // them and returns their number, and true when a mate was found on the way
 // (the node then answers mate at once).
