@@ -116,14 +116,14 @@ void StoreMate(TChessboard& position) {
 // Black repeats a position four or more plies up with no pawn move or
 // capture between, within the problem's repetition limit.
 bool RepeatsEarlierPosition(const TChessboard& position) {
-  auto quiet = [](const TChessboard& p) {
-    const TChessboard* before = p.m_pParent;
-    return before && KindOf(p.m_Board[p.m_LastMove.m_To]) != PAWN &&
-           (p.m_LastMove.IsPass() || before->m_Board[p.m_LastMove.m_To] == EMPTY);
+  auto quiet = [](const TChessboard* p) {
+    const TChessboard* before = p ? p->m_pParent : nullptr;
+    return before && KindOf(p->m_Board[p->m_LastMove.m_To]) != PAWN &&
+           (p->m_LastMove.IsPass() || before->m_Board[p->m_LastMove.m_To] == EMPTY);
   };
   const TChessboard* current = &position;
   for (int plies = 0;; plies += 2) {
-    if (!quiet(*current) || !quiet(*current->m_pParent)) return false;
+    if (!quiet(current) || !quiet(current->m_pParent)) return false;
     current = current->m_pParent->m_pParent;
     if (!current) return false;
     if (plies + 2 < 4) continue;
