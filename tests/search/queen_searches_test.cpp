@@ -172,7 +172,7 @@ TEST(SingleQueenMate, MatesAgreeWithTheExactSearch) {
   for (const Case& c : cases) {
     TSearchProblem problem(c.fen, c.plies);
     ASSERT_EQ(problem.Root().m_BlackKingChecker, CHECKER_NONE) << c.fen;
-    problem.Problem().m_nOptions |= ProblemOption::AllSolutions;
+    problem.Problem().m_nSolveMode = SOLVE_ALL_SOLUTIONS;
     TChessboard& root = problem.Root();
     SetQueenMateMode(root, c.mode);
     const int8_t result = root.SearchQueenMateWhiteToMove();

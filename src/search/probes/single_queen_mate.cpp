@@ -339,7 +339,7 @@ int8_t TChessboard::SearchQueenMateWhiteToMove() {
         const bool known = data.m_bFoundMovesFlag &&
                            std::any_of(found.begin(), found.end(), [&](const TMove& m) { return m.IsSameMove(moves[index]); });
         if (!known) found.push_back(moves[index]);
-        if (!(problem.m_nOptions & ProblemOption::AllSolutions)) return RESULT_MATE;
+        if (problem.m_nSolveMode & SOLVE_SINGLE_SOLUTION) return RESULT_MATE;
       } else if (result < 0) {
         undecided = true;
       }
