@@ -94,3 +94,14 @@ TEST(QueenBox, SquareBackedFromBeyond) {
   EXPECT_TRUE(IsPointStrictlyInsideBox(3, 3, 5, 1, 1, 5));
   EXPECT_FALSE(IsPointStrictlyInsideBox(1, 3, 5, 1, 1, 5));
 }
+
+TEST(QueenBox, MoveForcingThePattern) {
+  // After Qb8 mate Black has no reply at all: every reply keeps the pattern.
+  TOwnedChessboard position = FENPosition("7k/8/6K1/8/8/8/8/1Q6 w - -", 5);
+  const std::string before = position->GetFEN(true);
+  EXPECT_TRUE(position->DoesWhiteMoveForceQueenVersusRookPattern(MakeMove("b1b8")));
+  EXPECT_EQ(position->GetFEN(true), before);
+  // An illegal move forces nothing.
+  TOwnedChessboard pinned = FENPosition("4r2k/8/8/8/8/8/4Q3/4K3 w - -", 5);
+  EXPECT_FALSE(pinned->DoesWhiteMoveForceQueenVersusRookPattern(MakeMove("e2a6")));
+}
