@@ -1518,6 +1518,8 @@ bool IsSingleQueenMatePattern(uint8_t mode);
 // The display's form of TrySetSingleQueenMate: true when SH_SINGLEQUEENMATE
 // is set on the position afterwards (HeurParams are not recomputed).
 bool TrySetSingleQueenMateForDisplay();
+// Some white pawn beyond Black's reach promotes within White's moves left.
+bool HasWhitePawnPromotingWithinMoves();
 // Some white pawn promotes in time; with out, 0 when the pawn is clear of
 // the black king (far on a file, above its rank, or breaking through beside
 // it), else 1.
@@ -1528,6 +1530,9 @@ bool IsWhitePawnPathFreeWithSquareVacated(int pawn, int vacated);
 // The black pawn on pawn can get onto (file, rank) or diagonally above it by
 // steps and by captures of white figures.
 bool CanBlackPawnReachSquare(int file, int rank, int pawn);
+// Adds the white officers not yet in the set whose moves pass the move test
+// against Black's attacks; the set's count.
+uint8_t CollectWhiteOfficersPassingMoveTest(TSquareSet& set);
 
 // Small board scans (board_scans.cpp).
 

@@ -66,6 +66,16 @@ bool TChessboard::TrySetSingleQueenMateForDisplay() {
 
 // Pawn races.
 
+bool TChessboard::HasWhitePawnPromotingWithinMoves() {
+  if (m_aFigureCounts[FC_WHITE_PAWNS] == 0) return false;
+  const int whiteMoves = m_nMoves / 2 + 1;
+  for (int pawn = 0; pawn < 64; ++pawn)
+    if (m_Board[pawn] == WHITE_PAWN && IsWhitePawnBeyondBlackReach(FileOf(pawn), RankOf(pawn)) &&
+        whiteMoves >= 7 - RankOf(pawn))
+      return true;
+  return false;
+}
+
 bool TChessboard::FindWhitePawnPromotingInTime(uint8_t* out) {
   if (m_aFigureCounts[FC_WHITE_PAWNS] == 0) return false;
   if (out) *out = 1;
@@ -107,4 +117,13 @@ bool TChessboard::IsWhitePawnPathFreeWithSquareVacated(int pawn, int vacated) {
 
 bool TChessboard::CanBlackPawnReachSquare(int file, int rank, int pawn) {
   return RankOf(pawn) > rank && CanBlackPawnReachSquareFrom(file, rank, pawn);
+}
+
+uint8_t TChessboard::CollectWhiteOfficersPassingMoveTest(TSquareSet& set) {
+  for (int square = 0; square < 64; ++square) {
+    const TFigureCode code = m_Board[square];
+    if (!IsWhite(code) || KindOf(code) < BISHOP || set.Contains(TSquare(square))) continue;
+    if (TestWhiteFigureMovesAgainstBlackAttacks(uint8_t(square), 0)) set.AddUnique(TSquare(square));
+  }
+  return set.m_nCount;
 }
