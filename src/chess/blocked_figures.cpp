@@ -76,8 +76,7 @@ bool TChessboard::AreBlackFiguresBlocked(TSquareSet& squares) {
       case BLACK_KNIGHT:
         if (!AreAllStepsBlocked(*this, square, g_abKnightJumps)) return false;
         break;
-      default:
-        break;
+      default: break;
     }
   }
   return true;

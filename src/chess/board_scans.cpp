@@ -76,9 +76,9 @@ TSquare TChessboard::GetWhiteQueenOrRookSquare() const {
   }
   // Without valid lists the board is scanned; a counted queen that is not
   // found leaves the rooks unexamined.
-  const TFigureCode wanted = m_aFigureCounts[FC_WHITE_QUEENS] ? WHITE_QUEEN
+  const TFigureCode wanted = m_aFigureCounts[FC_WHITE_QUEENS]  ? WHITE_QUEEN
                              : m_aFigureCounts[FC_WHITE_ROOKS] ? WHITE_ROOK
-                                                                : EMPTY;
+                                                               : EMPTY;
   if (wanted == EMPTY) return NO_SQUARE;
   for (int square = 0; square < 64; ++square)
     if (m_Board[square] == wanted) return TSquare(square);

@@ -29,7 +29,8 @@ constexpr uint8_t PROMOTION_GAIN = 8;
 
 uint8_t SortLegalFirst(TMove* moves, uint8_t count) {
   std::stable_sort(moves, moves + count, MoveScoreLess);
-  return uint8_t(std::count_if(moves, moves + count, [](const TMove& move) { return move.m_Priority != MOVE_DROPPED; }));
+  return uint8_t(
+      std::count_if(moves, moves + count, [](const TMove& move) { return move.m_Priority != MOVE_DROPPED; }));
 }
 
 // The white queen of the position: the listed one, else the first from a1.
@@ -46,7 +47,7 @@ bool CanBlackTakeQueen(TChessboard& position) {
 }
 
 int8_t ScoreWhiteMove(TChessboard& child) {
-  int score = child.m_BlackKingChecker != CHECKER_NONE ? SCORE_CHECK
+  int score = child.m_BlackKingChecker != CHECKER_NONE  ? SCORE_CHECK
               : child.HasWhiteMateInOneAfterBlackPass() ? SCORE_MATE_THREAT
                                                         : 0;
   const int to = child.m_LastMove.m_To;
@@ -83,8 +84,7 @@ uint8_t TChessboard::ScoreAndSortWhiteMovesByRookCapture(TMove* moves, uint8_t c
       moves[i].m_Priority = PRIORITY_MATE;
       continue;
     }
-    if (m_Board[moves[i].m_To] == BLACK_ROOK &&
-        (m_aFigureCounts[FC_WHITE_QUEENS] == 0 || !CanBlackTakeQueen(child))) {
+    if (m_Board[moves[i].m_To] == BLACK_ROOK && (m_aFigureCounts[FC_WHITE_QUEENS] == 0 || !CanBlackTakeQueen(child))) {
       moves[i].m_Priority = PRIORITY_ROOK_WON;
       continue;
     }

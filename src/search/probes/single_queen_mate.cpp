@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <optional>
 
 #include "board/chessboard.h"
 #include "board/figure_guards.h"
@@ -106,11 +107,21 @@ void StoreNoMate(TChessboard& position) {
   if (position.IsRegisterSafe()) position.StoreDoubtfulNoMateInTempRegister(position.m_nMoves);
 }
 
-void StoreMate(TChessboard& position) {
+// A mate rests on every legal black reply, unless the move makers refused
+// one under a special heuristic meanwhile: then it is not kept as a fact.
+void StoreMate(TChessboard& position, uint32_t refusalsBefore) {
   if (!position.IsRegisterSafe()) return;
   const TSearchData& data = *position.m_pSearchData;
   const int extra = data.m_bProbeExtraMovesUsed ? 2 * data.m_shProbeExtraMoves : 0;
-  position.StoreInTempRegister(uint16_t(position.m_nMoves + extra), true);
+  position.StoreShortSearchResult(uint16_t(position.m_nMoves + extra), true, refusalsBefore);
+}
+
+// The white queen's square, from the list while it is valid.
+TSquare WhiteQueenSquare(const TChessboard& position) {
+  if (position.m_bFigureListsValid) return position.m_WhiteQueen;
+  for (int square = 0; square < 64; ++square)
+    if (position.m_Board[square] == WHITE_QUEEN) return TSquare(square);
+  return NO_SQUARE;
 }
 
 // Black repeats a position four or more plies up with no pawn move or
@@ -139,7 +150,8 @@ bool RepeatsEarlierPosition(const TChessboard& position) {
 // king away from the target, where the queen stands to drive it on.
 bool OrderTowardTarget(TChessboard& position, uint8_t count, TMove* moves, uint8_t target) {
   const int kingFile = position.m_BlackKing.m_File, kingRank = position.m_BlackKing.m_Rank;
-  const int targetFile = target == NO_TARGET ? 7 : FileOf(target), targetRank = target == NO_TARGET ? 31 : RankOf(target);
+  const int targetFile = target == NO_TARGET ? 7 : FileOf(target),
+            targetRank = target == NO_TARGET ? 31 : RankOf(target);
   const int sx = Sign(kingFile - targetFile), sy = Sign(kingRank - targetRank);
   const int adf = std::abs(kingFile - targetFile), adr = std::abs(kingRank - targetRank);
   if (sx == 0 && sy == 0 && position.HasWhiteMateInOne()) return true;
@@ -148,7 +160,7 @@ bool OrderTowardTarget(TChessboard& position, uint8_t count, TMove* moves, uint8
   const bool fileClamped = px != rawX, rankClamped = py != rawY;
   bool attacked;
   {
-    TLiftedFigure queen(position, position.m_WhiteQueen);
+    TLiftedFigure queen(position, WhiteQueenSquare(position));
     attacked = position.IsSquareAttackedByWhite(px, py);
   }
   for (uint8_t i = 0; i < count; ++i) {
@@ -233,7 +245,8 @@ bool TChessboard::OrderWhiteMovesForQueenMate(uint8_t count, TMove* moves, uint8
 int TChessboard::FilterBlackMovesForQueenMate(uint8_t count, TMove* moves, uint8_t target) {
   if (m_aFigureCounts[FC_WHITE_QUEENS] != 1 && m_aFigureCounts[FC_WHITE_PAWNS] == 0) return -1;
   const bool cornerMode = m_pSearchData->m_chSingleQueenChooseTargets != QUEEN_MATE_TARGET_MODE;
-  const int targetFile = target == NO_TARGET ? 7 : FileOf(target), targetRank = target == NO_TARGET ? 31 : RankOf(target);
+  const int targetFile = target == NO_TARGET ? 7 : FileOf(target),
+            targetRank = target == NO_TARGET ? 31 : RankOf(target);
   int legal = 0;
   for (uint8_t i = 0; i < count; ++i) {
     TChessboard& child = CopyToNextPly();
@@ -303,13 +316,14 @@ int8_t TChessboard::SearchQueenMateWhiteToMove() {
   }
 
   const bool root = m_nRootMoves == m_nMoves;
+  const uint32_t refusals = data.m_nHeuristicRefusals;
   bool undecided = false;
   // At the root the moves are tried again for each further target square;
   // the black nodes keep the target of the stored index.
   for (uint8_t targetIndex = data.m_nSingleQueenTargetIndex;; ++targetIndex) {
     TMove moves[SIDE_MOVE_LIST_SIZE];
-    uint8_t count = m_aFigureCounts[FC_WHITE_QUEENS] ? GenerateWhiteFigureMoves(m_WhiteQueen, moves)
-                                                      : GenerateWhiteMoveList(*this, moves);
+    uint8_t count = m_aFigureCounts[FC_WHITE_QUEENS] ? GenerateWhiteFigureMoves(WhiteQueenSquare(*this), moves)
+                                                     : GenerateWhiteMoveList(*this, moves);
     if (OrderWhiteMovesForQueenMate(count, moves, data.m_aSingleQueenMateSquares[targetIndex])) return RESULT_MATE;
     data.m_aMoveCount[m_nMoves] = count;
     data.m_apMoveList[m_nMoves] = moves;
@@ -333,11 +347,12 @@ int8_t TChessboard::SearchQueenMateWhiteToMove() {
       data.m_aCurMoveIndex2[m_nMoves] = index;
       const int8_t result = child.SearchQueenMateBlackToMove();
       if (result == RESULT_MATE) {
-        StoreMate(*this);
+        StoreMate(*this, refusals);
         if (!root) return RESULT_MATE;
         auto& found = data.m_vecFoundMoves;
-        const bool known = data.m_bFoundMovesFlag &&
-                           std::any_of(found.begin(), found.end(), [&](const TMove& m) { return m.IsSameMove(moves[index]); });
+        const bool known = data.m_bFoundMovesFlag && std::any_of(found.begin(), found.end(), [&](const TMove& m) {
+                             return m.IsSameMove(moves[index]);
+                           });
         if (!known) found.push_back(moves[index]);
         if (problem.m_nSolveMode & SOLVE_SINGLE_SOLUTION) return RESULT_MATE;
       } else if (result < 0) {
