@@ -9,12 +9,6 @@
 // Not yet built: the choice between the blocked-figure tests; neutral behaviour: not locked.
 bool TChessboard::IsLockedExceptWhiteQueen(int) { return false; }
 
-// Not yet built: the knights' guard test; neutral behaviour: true (no bishop-placement proof, no bishop-pass reduction).
-bool TChessboard::AreWhiteKnightsSoleGuardsNearBlackKing() { return true; }
-// Not yet built: the bishop-pass reduction tests; neutral behaviour: false (no reduction).
-bool TChessboard::TestBlackBishopForPassReduction(int) { return false; }
-bool TChessboard::TestWhiteKnightsForBishopPassReduction() { return false; }
-bool TChessboard::TestPawnsForBishopPassReduction(int) { return false; }
 // Not yet built: the flight-square bound of node analysis; neutral behaviour: false.
 bool TChessboard::HasBlackKingMoreFlightSquaresThan(int) { return false; }
 

@@ -1642,11 +1642,17 @@ bool CanAnyBlackFigureGuardSquare(int file, int rank);
 // Every white knight is within three files and ranks of the black king and
 // the only white figure covering its square toward the king.
 bool AreWhiteKnightsSoleGuardsNearBlackKing();
-// The three parts of the bishop-pass reduction of the black node: the black
-// bishop on square, White's knights, and the pawns on the square colour.
+// The tests of the bishop-pass reduction (bishop_pass_tests.cpp), in the
+// order the reduction asks them: the black bishop on square guards nothing
+// next to its king that White needs; every white knight is the one guard of
+// a square next to the black king; no pawn gives either side a tempo or a
+// target on the bishop's colour (colour: that of the white bishop's squares).
 bool TestBlackBishopForPassReduction(int square);
 bool TestWhiteKnightsForBishopPassReduction();
 bool TestPawnsForBishopPassReduction(int colour);
+// With black pawns on the board the bishop must have more than 4 moves, so
+// that Black never lacks a waiting move the pass would not give.
+bool IsBlackBishopMobileForPassReduction(int square) const;
 // The queen-against-rook pattern of the thread's search data still matches.
 bool MatchesQueenVersusRookPattern() const;
 // On rank of square toward the black king's file: the square of the first
@@ -2661,6 +2667,8 @@ bool HasWhiteMateInOneAfterBlackPass2();
 uint8_t FindDecisiveRookCaptureOfBlackPawn(int square);
 
  private:
+// The knight is the only white figure covering the square, x-rays included (bishop_pass_tests.cpp).
+bool IsKnightSoleGuardOfSquare(int knight, int file, int rank) const;
 // Pawns of the colour in the box around the black king (capture_defence_tests.cpp).
 uint8_t CountPawnsInBlackKingBox(TFigureCode pawn, int radius) const;
 // HasBlackReplyAvoidingQuickMate under the heuristics in force (mobility_counts.cpp).

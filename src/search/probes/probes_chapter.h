@@ -215,6 +215,23 @@ bool HasWhiteMateInThreeWithForcingSecondMove();
 // taken, by the king where Black does not guard it or by an unpinned figure.
 bool CanWhiteCaptureCheckingFigure();
 
+// The short mate search with move tree (move_tree_search.cpp), deepened by
+// the node analysis over 1, 3, 5 ... plies. White to move, within depth
+// plies: RESULT_MATE with the first move in out and, with a tree, the lines
+// that work appended to it; RESULT_NO_MATE; RESULT_DOUBTFUL when the
+// register knows the position as no mate under the heuristics in force; or
+// RESULT_UNPROVED_MATE without the screening of Black's replies, when a line
+// rests on the knight-capture rule alone (out holds its first move too).
+// bScreened also lets its mates be stored. The tree may be null.
+int8_t FindMateWithMoveTree(uint16_t depth, TMove& out, bool bScreened, TMoveTreeNode* tree);
+// Black to move: every legal reply is mated within depth plies (on trust
+// too), or Black is checkmated.
+bool FindMateWithMoveTreeBlackNode(uint16_t depth, bool bScreened, TMoveTreeNode* tree);
+// Its result in the temporary register under the store gate: a mate in the
+// register's table, anything else only in the sub-register of the position's
+// heuristics, which the final pass does not read.
+void StoreMoveTreeSearchResult(int8_t result);
+
 // Mates known without a search
 
 // Black to move: every black reply leads to a mate known from the temporary
@@ -227,6 +244,15 @@ int8_t AreAllBlackRepliesKnownMates(uint16_t plies);
 // the null move (all zero) when none is found or the registers cannot be
 // asked for this position.
 void FindMatingMoveFromRegisters(TMove& out, uint16_t plies);
+// White to move, before a search: the first white move that mates at once
+// or after which every black reply is mated by what is known (the temporary
+// register, a mate within three plies, the precalculated data) within the
+// plies left - 2; the null move when none is found, and at once where the
+// registers cannot be asked (9 plies or fewer at the search root, fewer than
+// 3 plies left outside a probe with extra moves, squares that do not tell
+// the whole position). The solving drivers ask it for each black reply of a
+// first move in the quick pass.
+void FindWhiteMoveWithKnownMate(TMove& out);
 // The same answer through the pass drivers' probe of the registers.
 void FindMatingMoveFromRegistersUnlocked(TMove& out);
 // The mate search from the displayed position: the white moves that lead to
@@ -266,6 +292,11 @@ bool DoesWhiteMoveLeaveMateAgainstEveryFigureReply(int from, int to, int exclude
 bool FindMatingWhiteMoveShallow(TMove& found);
 
  private:
+// Steps of the short mate search with move tree (move_tree_search.cpp).
+std::optional<int8_t> AskRegistersInMoveTreeSearch(TMoveTreeNode* tree);
+uint8_t OrderMoveTreeMoves(uint16_t depth, uint8_t count, TMove* moves);
+std::optional<int8_t> TryKnightCapture(TChessboard& child, const TMove& move, bool bScreened);
+int8_t AnswerMoveTreeReplies(uint16_t depth, bool bScreened, TMoveTreeNode* tree);
 // Steps of the short mate searches.
 // How a member of the five-ply family chooses its moves and uses the register.
 struct TFivePlyForm {
