@@ -21,6 +21,8 @@ uint8_t TChessboard::BuildForcedMateCandidates(TMove* moves) {
 
 template uint8_t TChessboard::BuildForcedMateCandidatesOfType<0>(int, TMove*);
 template uint8_t TChessboard::BuildForcedMateCandidates<3, 0, 1>(TMove*);
+template uint8_t TChessboard::BuildForcedMateCandidatesOfType<1>(int, TMove*);
+template uint8_t TChessboard::BuildForcedMateCandidates<3, 1, 1>(TMove*);
 
 // Not yet built: the fixed-depth white-to-move search; neutral behaviour: no escape shown (0), the reply is searched.
 uint8_t TChessboard::FindMateAtDepthWhiteToMove(uint16_t) { return 0; }
