@@ -1535,6 +1535,90 @@ bool CanWhiteControlSquareSafely(int file, int rank);
 // under a guarded black pawn. The argument is not used.
 bool IsSingleQueenMatePattern_Ctl(uint8_t mode);
 
+// Queen endings (queen_endings.cpp, blocked_figures.cpp, queen_mate_switch.cpp):
+// the single-queen-mate pattern of the search, the switch that turns on
+// SH_SINGLEQUEENMATE, and the pawn tests that decide races around it.
+
+// The single-queen-mate pattern of the search: at least 8 plies left, two
+// or more black officers, White with one queen (or a pawn about to make
+// one) and, the queen lifted, the black figures blocked (mode 0: now; any
+// other mode: for good) and the other white figures stuck under guarded
+// black pawns.
+bool IsSingleQueenMatePattern(uint8_t mode);
+// The display's form of TrySetSingleQueenMate: true when SH_SINGLEQUEENMATE
+// is set on the position afterwards (HeurParams are not recomputed).
+bool TrySetSingleQueenMateForDisplay();
+// Some white pawn beyond Black's reach promotes within White's moves left.
+bool HasWhitePawnPromotingWithinMoves();
+// Some white pawn promotes in time; with out, 0 when the pawn is clear of
+// the black king (far on a file, above its rank, or breaking through beside
+// it), else 1.
+bool FindWhitePawnPromotingInTime(uint8_t* out);
+// With the figure on vacated lifted: the pawn's file up to the seventh rank
+// holds no pawn and no black pawn stands beside it.
+bool IsWhitePawnPathFreeWithSquareVacated(int pawn, int vacated);
+// The black pawn on pawn can get onto (file, rank) or diagonally above it by
+// steps and by captures of white figures.
+bool CanBlackPawnReachSquare(int file, int rank, int pawn);
+// Adds the white officers not yet in the set whose moves pass the move test
+// against Black's attacks; the set's count.
+uint8_t CollectWhiteOfficersPassingMoveTest(TSquareSet& set);
+
+// Small board scans (board_scans.cpp).
+
+// The first white figure on the diagonals from the square (black figures
+// passed over), walking (-1,-1), (-1,+1), (+1,-1), (+1,+1); NO_SQUARE none.
+TSquare FindFirstWhiteFigureOnDiagonals(int square) const;
+// The white queen, else the first white rook; NO_SQUARE none.
+TSquare GetWhiteQueenOrRookSquare() const;
+// Squares a line figure on the square would reach: empty squares and the
+// first figure of the other colour on each line; pins are not considered.
+uint8_t CountWhiteBishopMobility(int square) const;
+uint8_t CountBlackBishopMobility(int square) const;
+uint8_t CountWhiteRookMobility(int square) const;
+uint8_t CountBlackRookMobility(int square) const;
+// After a black pawn move to (file, rank): a white pawn stands below it with
+// no white figure beside it and nothing to take.
+bool IsWhitePawnBelowBlockedWithoutCapture(int file, int rank) const;
+// A white pawn on the files fileFrom..fileTo and ranks rankFrom..rankTo.
+bool HasWhitePawnInRectangle(int fileFrom, int rankFrom, int fileTo, int rankTo) const;
+// A black pawn on the files fileFrom..fileTo from rankFrom up to the seventh rank.
+bool HasBlackPawnInArea(int fileFrom, int rankFrom, int fileTo) const;
+// The seventh-rank white pawn beside the square (of the other colour) that
+// promotes with nothing to take; 0 none.
+TSquare FindPromotingWhitePawnBesideSquare(int square) const;
+// The first position of the parent chain.
+const TChessboard& GetRootPosition() const;
+
+// Queen box tests of the queen-against-rook ending (queen_box.cpp).
+
+// White's move leaves Black only replies that keep the stored queen box
+// pattern, or the first reply that leaves it is still mated quickly.
+bool DoesWhiteMoveForceQueenVersusRookPattern(const TMove& move);
+// A white rook or queen backs the square from beyond it, on a file or rank
+// beside the black king's.
+bool IsSquareBackedByWhiteRookOrQueen(int file, int rank) const;
+// The last move takes back White's or Black's move of two plies before.
+bool DoesLastMoveUndoMoveTwoPliesBack() const;
+// Four plies below the root, after a black king step that left it without
+// flights two steps from where it stood: the step's origin is recorded as
+// the trap square of the search data.
+bool TryRecordBlackKingStepTrap();
+
+// White move scoring (white_move_scoring.cpp). Both score the moves into
+// their priority bytes and sort them stably by it, legal moves first;
+// the result is the number of legal moves.
+
+// Checks first, then mate threats, then quiet moves; a safe new queen
+// earlier, a figure left to be taken and a black promotion threat later.
+uint8_t ScoreAndSortWhiteMoves(uint8_t count, TMove* moves);
+// Mates, rook captures keeping the queen, double checks and safe queen
+// checks first; other legal moves keep their priority.
+uint8_t ScoreAndSortWhiteMovesByRookCapture(TMove* moves, uint8_t count);
+// The largest gain of a black second-rank pawn promoting next move without
+// White taking the new figure (8 plus a captured figure's value); 0 none.
+uint8_t GetBlackPromotionThreatValue();
+
 // Threat tests and blocking patterns that the board tests and the move
 // makers ask. Moves are tried in the ply slots below the position.
 
@@ -1588,9 +1672,6 @@ bool CanAnyBlackFigureGuardSquare(int file, int rank);
 // Every white knight is within three files and ranks of the black king and
 // the only white figure covering its square toward the king.
 bool AreWhiteKnightsSoleGuardsNearBlackKing();
-// Plays the SH_ZUGZWANGTRIANGLES queen move on a copy: true when a black
-// reply leaves the stored pattern and a short mate search still mates.
-bool DoesQueenMoveKeepZugzwangTriangle(const TMove& move);
 // The tests of the bishop-pass reduction (bishop_pass_tests.cpp), in the
 // order the reduction asks them: the black bishop on square guards nothing
 // next to its king that White needs; every white knight is the one guard of
@@ -2995,11 +3076,20 @@ bool IsEveryBlackMoveAnsweredByPawn();
 template <TSixthRankRun Run>
 bool IsBlackMoveAnsweredByPawn(int target);
 
-// Helpers of the single-queen-mate pattern.
+// Helpers of the single-queen-mate pattern. The display's and the search's
+// forms differ in a ply gate, in the blockade test of the black figures
+// (mode 0: blocked now, else for good) and in what stops a pawn two moves
+// from promotion (any legal black move, or only a black check).
+struct TSingleQueenPatternRules {
+  bool bNeedsEightPlies = false;
+  uint8_t blockadeMode = 1;
+  bool bOnlyCheckStopsPawn = false;
+};
+bool MatchesSingleQueenMatePattern(const TSingleQueenPatternRules& rules);
 bool IsSafeForNewWhiteQueen(int square);
 bool CanSeventhRankPawnPromote();
-bool CanSixthRankPawnPromoteSoon();
-bool AreBlackFiguresFrozenWithoutWhiteQueen();
+bool CanSixthRankPawnPromoteSoon(bool bOnlyCheckStopsPawn);
+bool AreBlackFiguresFrozenWithoutWhiteQueen(uint8_t blockadeMode);
 
 // Helpers of the captures onto a square.
 // The en-passant condition: the square on the fifth rank holds a black pawn

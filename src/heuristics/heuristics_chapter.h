@@ -5,6 +5,17 @@
 // mate.
  public:
 
+// Target squares of the single-queen mate (single_queen_squares.cpp)
+
+// Up to four squares where the lone white queen can mate the black king,
+// the more central first and corners last, packed one byte each with the
+// first in the highest used byte and 255 above it; 255 when none.
+uint32_t PackSquaresWithUnattackedNeighbourhood();
+// The square and one neighbour along a rank or file are open (no white
+// attacker but the queen) while the squares around are not, and the target
+// beyond is not attacked by a black figure other than the king.
+bool IsSingleQueenMatingSquare(int file, int rank);
+
 // Texts of the special heuristics (the whole list is written beside the
 // problem's heuristics snapshot, problems/heuristics_snapshot.cpp)
 
