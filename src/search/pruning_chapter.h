@@ -20,6 +20,9 @@ int ScreenDefences(uint8_t count, TMove* moves, uint8_t* pDropped);
 // inconclusive. *pFlag is set to 0 on entry.
 template <int bLogMoves, int bVerifyHeuristics>
 int ScreenDefencesReduced(uint8_t count, TMove* moves, uint8_t* pFlag);
+// White to move: the white figure on the square has a legal move onto a
+// square Black cannot take (Black to move: after a black pass).
+bool TestWhiteFigureMovesAgainstBlackAttacks(uint8_t square, uint8_t flag);
 
 // Node analysis (search/analysis/)
 
@@ -37,12 +40,13 @@ bool IsBlackStalemated() const;
 // The square of a white figure (queens first) that Black can capture without
 // loss, or -1 when there is none.
 int FindHangingWhiteFigure() const;
+// The white pawn on (file, rank) runs through: no black queen, rook or
+// knight, no bishop that stops it, the black king cannot catch it and its
+// path is free of black figures, white pawns and black pawns beside it.
+bool IsWhitePawnBeyondBlackReach(int file, int rank);
 
 // The order and the candidates of White's moves (search/candidates/)
 
-// Scores the count moves into their priority bytes by a cheap score and
-// sorts them best first; returns the count (nothing is dropped).
-uint8_t ScoreAndSortWhiteMoves(uint8_t count, TMove* moves);
 // White's candidate moves under the special heuristics: fills moves with
 // them and returns their number, and true when a mate was found on the way
 // (the node then answers mate at once).
@@ -73,6 +77,21 @@ uint8_t AppendRetreatsOfThreatenedRearLineFigure(uint8_t count, TMove* pMoves);
 // White in check: the evasions that give check, or after which (Black
 // passing) a white pawn has a legal promotion.
 uint8_t AppendChecksAndPromotionThreats(uint8_t count, TMove* pMoves);
+// The pushes and captures of white pawns from the sixth rank onto a seventh-
+// rank square Black cannot take (the black king only where White holds it)
+// that threaten a promotion with check along a clear line next move, onto a
+// square Black does not hold; a6 to h6, push first. Never writes at or past
+// index capacity.
+uint8_t AppendWhitePawnMovesFromSixthRank(uint8_t count, TMove* pMoves, uint8_t capacity);
+// White's legal quiet moves onto a square that two or more unpinned black
+// bishops, rooks or queens reach, after which one of them no longer guards a
+// flight square of the black king (interference). Never writes at or past
+// index capacity.
+uint8_t AppendMovesToSquaresHitByTwoBlackLinePieces(uint8_t count, TMove* pMoves, uint8_t capacity);
+// The black figure on (file, rank) attacks a square next to the black king
+// that holds no black figure; the same after the white move played in place.
+bool DoesBlackFigureGuardBlackKingFlight(int file, int rank) const;
+bool DoesBlackFigureGuardBlackKingFlightAfterMove(int file, int rank, const TMove& move);
 // The white king's steps (castling included, no legality test) to squares
 // two steps from the black king, appended to the first count moves unless
 // already among them; the new count.
@@ -156,3 +175,9 @@ bool CouldWhiteHaveTakenABlackQueen();
 // attacked by Black (cached), no shortcut.
 bool IsPathCandidate(const TSquare* pPath, int depth, int step, uint8_t* pAttacks);
 int CountMaterialBalance() const;
+// Steps of the sixth-rank pawn candidates: White holds the square with the
+// pawn (and the captured figure, NO_SQUARE for none) lifted; the step onto the
+// seventh rank is safe; the pawn there promotes next move with a safe check.
+bool IsSquareHeldByWhiteWithPawnLifted(int square, int pawn, int captured);
+bool IsSixthRankPawnStepSafe(int pawn, int seventh);
+bool CanSeventhRankPawnPromoteWithCheck(int pawn, int seventh, bool bCapture);

@@ -6,6 +6,46 @@
 // mates known without a search.
  public:
 
+// The queen-against-rook search (queen_rook_search.cpp): can White, within n
+// moves, mate or win a black rook keeping its queen? Only forcing white
+// moves are followed (checks, mate threats, rook captures keeping the queen).
+// A stop, pause or redirect meant for the thread answers false.
+
+// White to move: the inner node and the root node, which writes the move it
+// found into the search data's m_RookWinMove.
+bool CanWhiteWinBlackRookKeepingQueen(uint16_t n);
+bool FindWhiteWinOfBlackRookKeepingQueen(uint16_t n);
+// Black to move: every reply is answered by the inner node with n - 1.
+bool CanWhiteWinBlackRookAfterEveryBlackReply(uint16_t n);
+// Depths 1 to limit: the first at which the root node succeeds, its move in
+// out; 0 (out unchanged) when none does.
+uint16_t FindBlackRookWinByDeepening(TMove& out, uint16_t limit);
+// Black to move: 255 when a reply is refused or strong; else the number of
+// legal replies, sorted stably with Black's most dangerous replies first.
+uint8_t ScoreAndSortBlackReplies(uint8_t count, TMove* moves);
+// After a black reply: it stops White's queen plan outright (a king kept on
+// the edge leaving it, a safe new queen, a check White cannot simply meet,
+// White's queen lost, a lone black major figure far from the kings out of
+// reach, or a repetition within the current search).
+bool IsStrongBlackReply();
+
+// The single-queen mate search (single_queen_mate.cpp) of SH_SINGLEQUEENMATE:
+// White's queen moves ordered toward a target square or a corner, Black
+// restricted to king moves (and pawn moves in corner mode). The nodes answer
+// RESULT_MATE, RESULT_NO_MATE or RESULT_DOUBTFUL.
+int8_t SearchQueenMateWhiteToMove();
+int8_t SearchQueenMateBlackToMove();
+// Scores and sorts White's moves toward the target (or the chosen corner);
+// true when the black king stands on the target and White mates in one.
+bool OrderWhiteMovesForQueenMate(uint8_t count, TMove* moves, uint8_t target);
+// Keeps Black's king moves (and pawn moves in corner mode) sorted away from
+// the target first; -1 when Black escapes (a move White cannot win after, a
+// repetition, another figure moving, or White without its lone queen).
+int FilterBlackMovesForQueenMate(uint8_t count, TMove* moves, uint8_t target);
+// Every black pawn has its square below occupied and, from the third rank
+// up, no white pawn diagonally below it.
+bool AreBlackPawnsFrozen() const;
+
 // The forced-mate probe with a dynamic blocked-figure list: whiteMoves
 // white moves over the moves the node analysis keeps (SH_KEYSQUARE settles
 // it without a move). The top level (top non-zero) first asks for a mate in
@@ -74,6 +114,13 @@ bool HasWhiteMateAfterBlackPass();
 // White to move: White forces mate in nMoves moves (2 nMoves - 1 plies),
 // whatever the plies left beyond that; nMoves 1 to 4. Stores only mates.
 bool FindMateInNMoves(uint16_t nMoves);
+// White to move: White forces mate in start moves (2 start - 1 plies, at
+// most the plies left), on this thread alone: the verified candidate lists of
+// levels 3 to 5, the screening with verified heuristics, a rescue by the
+// white node for replies that leave Black's officers immobile; stops, pauses
+// and redirects of the problem honoured at every move. Stores only mates.
+// The caller sets and restores the forced-mate level around the call.
+bool FindForcedMateSingleThreaded(uint16_t start);
 
 // The mate within three plies
 
@@ -356,26 +403,35 @@ bool FindMateWithShortcutBelow();
 template <int K>
 bool AreKeptRepliesMated(uint8_t count, TMove* replies);
 
-// Steps of the mate in N moves
+// Steps of the mate in N moves and the single-thread forced mate
 
-// The entry itself; bBeyondBound is set when a rescue search proved the
+// The two searches of one body.
+enum class TOwnLoopSearch : uint8_t { MateInN, SingleThreadForcedMate };
+// The search itself; bBeyondBound is set when a rescue search proved the
 // mate, which then holds within the plies left but not within nMoves moves.
-bool ProveMateInNMoves(uint16_t nMoves, bool& bBeyondBound);
+template <TOwnLoopSearch S>
+bool ProveMateOnOwnLoop(uint16_t nMoves, bool& bBeyondBound);
 void ShowCurrentLineForMateInN();
 // The quick probe without special heuristics up to bound - 2 plies (3 or
 // 5); probePlies receives the plies probed.
 bool ProbeMateWithoutHeuristics(uint16_t bound, uint16_t& probePlies);
+// The single-thread search's quick probe: SH_FINDFORCEDMATE off (and
+// SH_ASSERTBLACKKINGSURROUNDED with verified heuristics), at most 11 plies,
+// a fixed 7, 9 or 11 for deep searches; probePlies receives the depth.
+bool ProbeMateKeepingHeuristics(uint16_t bound, uint16_t& probePlies);
 // A mate within plies (and the extra moves a probe granted) into the register.
 void StoreMateFromMateInN(uint16_t plies);
 // White's candidates: the forced-mate candidate lists of the level the
 // position calls for.
+template <int nVerifyHeuristics>
 uint8_t BuildMateInNCandidates(TMove* moves);
 // What the entry's move loop does after a look at the solving state and the
 // scheduler: go on (a redirect may have moved index), or answer.
 enum class TMateInNControl : uint8_t { Search, Mate, NoMate };
 TMateInNControl ControlMateInNMoveLoop(TMove* moves, uint8_t count, uint8_t& index);
 // The white move, played in the child slot, mates in nMoves moves.
-bool DoesWhiteMoveMateInN(TMove& move, uint8_t index, uint16_t nMoves, bool& bBeyondBound);
+template <TOwnLoopSearch S>
+bool DoesWhiteMoveMateOnOwnLoop(TMove& move, uint8_t index, uint16_t nMoves, bool& bBeyondBound);
 // A redirect carried out below gives the solving state back.
 void RestoreRedirectAfterMateInNReply();
 // On a reply after which the recursion found no mate: White took Black's
