@@ -790,6 +790,10 @@ uint8_t CountBlackRookEscapeDirections(int square);
 uint8_t CountBlackQueenEscapeDirections(int square);
 // White mates in one or promotes to a queen that Black cannot take.
 bool HasWhiteMateInOneOrSafeQueenPromotion();
+// Black to move after White's move to the square: Black can take the figure
+// there (the king when White does not guard it with the king lifted, another
+// unpinned figure unless a discovered check leaves only the king).
+bool CanBlackTakeNewWhiteFigure(int to);
 
 // Whether figures can move.
 
@@ -2588,6 +2592,8 @@ bool AreKnightSquaresClosedByPawns(int square);
 // no white king or pawn, no sealed white figure covering its file, and no
 // black figure pinned on its file.
 bool IsZoneBelowSquareClear(int file, int rank);
+// The same without the test of pinned black blockers.
+bool IsZoneBelowSquareClear2(int file, int rank);
 
 // Walled-in and blocked figures. A black figure walled in has no step at all
 // because of its neighbours (a king is always walled in); the ByNeighbours
@@ -2986,7 +2992,48 @@ bool IsBlackKingNearEdgeWithFewFlights() const;
 // with the black king on the edge, else 0.
 int8_t GetQueenVersusRookReductionKind() const;
 
+// Black's remaining play in the sea-snake bind (key_figure_mobility.cpp).
+
+// The key figure's square: square A or B of the record when it holds the
+// record's figure, else where FindKeyFigureSquare finds it; NO_SQUARE when
+// A is none or nothing is found.
+TSquare FindSeaSnakeKeySquare(const TKeyFigureRecord& record) const;
+// Black to move: every black move allows White a mate within three plies,
+// except the key figure's quiet moves and quiet pawn moves toward a white
+// figure on the pawn's file that threaten no white officer. The key figure is
+// the record's under SH_SEASNAKE, else on the pair's first square when that
+// holds a black figure, else on its second (pSquarePair may be null).
+bool DoAllBlackMovesExceptKeyFigureAllowQuickMate(const TSquare* pSquarePair);
+// The black pawn that made the last move attacks a white officer, or can do
+// so after one more step that the white king does not stop.
+bool DoesLastBlackPawnMoveThreatenWhiteOfficer();
+// Black pawns (but the excluded one) with a push or capture their pins
+// allow; under SH_SEASNAKE a push onto a key square does not count.
+uint8_t CountMovableBlackPawns(TSquare excluded);
+// Black pawns on the second rank with a free push or a capture; pins ignored.
+uint8_t CountMovableBlackPawnsOnSecondRank() const;
+
+// Target squares of the sea-snake analysis (sea_snake_targets.cpp).
+
+// The second key square on the lines of the black figure on keySquare (rook
+// lines left, down, up, right, then the diagonals): the first square before
+// a black figure, squares of passedOver passed over, that no unpinned white
+// pawn covers and that White does not hold (its attackers all on
+// pWhiteAllowed when given, else none) or Black holds with more than the
+// key figure; a white figure ends its line after being judged. NO_SQUARE
+// when none.
+TSquare FindKeySquareOnFigureLines(int keySquare, const TSquareSet* pWhiteAllowed, const TSquareSet& passedOver) const;
+// With both kings lifted the black king has no flight: next to it a black
+// figure guarded by nothing but its king (or one blocked, unguarded pawn)
+// and attacked by exactly one white figure gives the first free square
+// beside it that Black does not attack. NO_SQUARE when none.
+TSquare FindTargetBesideLooseBlackFigure();
+
  private:
+// Steps of the sea-snake targets (sea_snake_targets.cpp).
+bool IsKeySquareCandidate(int square, int keySquare, const TSquareSet* pWhiteAllowed) const;
+bool IsLooseBesideBlackKing(int file, int rank) const;
+TSquare FindFreeSquareBeside(int file, int rank) const;
 // Steps of the black bishop's escapes (black_bishop_escapes.cpp).
 enum class TBishopEscapeVerdict : uint8_t { PassedOver, SecondExamination };
 bool HasQuickMateForBishopTest();
@@ -3026,6 +3073,10 @@ void ClassifyNearCandidateLoss(TCandidateMoveAnalysis& record, TChessboard& afte
 bool IsSeventhRankRookLiftAfterPawnCapture(const TChessboard& after, int target) const;
 bool IsRecaptureKeepingBind(const TMove& recapture);
 bool HasMobileBlackOfficerPair();
+// A black pawn stepping this way leaves a line on which it shields its king (key_figure_mobility.cpp).
+bool IsBlackPawnPinnedForStep(int pawn, int fileStep, int rankStep) const;
+// The zone test below a square, with or without the pinned black blockers (pawn_walls.cpp).
+bool IsZoneBelowSquareClearFor(int file, int rank, bool bPinnedBlackBlockers);
 // Pawns of the colour in the box around the black king (capture_defence_tests.cpp).
 // Steps of the forced-mate advice and its grade.
 std::optional<uint16_t> WeighWhiteAttackForForcedMate(int16_t& attack, int16_t blackMaterial, uint8_t flights);
