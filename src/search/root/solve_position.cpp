@@ -96,7 +96,7 @@ int TChessboard::PrepareRootMoves(TRootMoves& root, TMoveList* keyMoves, bool bM
   // Moves the preparation marked for threads of their own: the position asks
   // once per problem for that many threads.
   const int wanted = int(std::count_if(root.m_aMoves, root.m_aMoves + root.m_nCount, [](const TMove& move) {
-    return (move.m_Promotion & 0x80) && move.m_Priority != 0;
+    return (move.m_Promotion & PROMOTION_MARK_ROOT) && move.m_Priority != 0;
   }));
   if (plies > 13 && wanted > 1 && bMainRun && !data.m_bNoThreadRequest && !problem.m_bThreadChangeRequested) {
     problem.m_bThreadChangeRequested = 1;
