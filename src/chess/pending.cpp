@@ -40,9 +40,6 @@ bool TChessboard::IsWhiteFigureWalledIn(int) const { return false; }
 // Not yet built: the quick mobility test of a black figure; neutral behaviour: true (the figure can move).
 bool TChessboard::CanBlackFigureMoveIgnoringPins(int, int) { return true; }
 
-// Not yet built: the boxed-in test of the black officers; neutral behaviour: false (not boxed in).
-bool TChessboard::AreBlackOfficersBoxedInByOwnFigures(TSquareSet&) { return false; }
-
 // Not yet built: winning a black figure by check; neutral behaviour: false.
 bool TChessboard::CanWhiteWinFigureOnSquareByCheck(int, uint8_t) { return false; }
 

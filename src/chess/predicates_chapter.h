@@ -659,9 +659,22 @@ bool HasBlackExactlyOneLegalMove() const;
 // The black figure on (file, rank) has a move, judged from its neighbour
 // squares; pins are not considered.
 bool CanBlackFigureMoveIgnoringPins(int file, int rank);
-// Every black officer is boxed in by black figures (the set is work space,
-// passed empty).
+// Every black bishop, rook, queen and knight has only black men other than
+// the king on the squares it steps to, and no man in front of a line piece
+// can step aside (boxed_officers.cpp). The set is not used.
 bool AreBlackOfficersBoxedInByOwnFigures(TSquareSet& work);
+// The black figure on the square has a first step its pin allows: a pawn's
+// push or capture of a white figure, an officer's step (knight: jump) onto a
+// square without a black figure, the king's own move.
+bool CanBlackFigureStepAway(int square);
+// A black man next to the black officer on the square, in one of its own
+// directions (knight: a jump square) and with the board going on behind it
+// (line pieces), can step away.
+bool CanBlockingNeighbourStepAway(int square);
+// A black queen stands on the square with at most two moves: along its
+// lines the empty squares and a first white figure count, a black one ends
+// the line.
+bool IsBlackQueenNearlyImmobile(int square) const;
 // White's pawns on the second to seventh rank that have a move (a pawn on a
 // line with its own king only where the move keeps the king covered); 0
 // without white pawns.
