@@ -14,3 +14,6 @@ bool TChessboard::IsBlackStalemated() const { return false; }
 
 // Not yet built: the hanging-figure term of node analysis; neutral behaviour: no white figure hangs.
 int TChessboard::FindHangingWhiteFigure() const { return -1; }
+
+// Not yet built: the stalemate test of White's captures onto a square; neutral behaviour: false (some capture leaves Black a move).
+bool TChessboard::DoAllWhiteCapturesOnSquareStalemateBlack(int) { return false; }

@@ -9,18 +9,11 @@ std::pair<uint8_t, bool> TChessboard::GenerateWhiteCandidateMoves(TMove* moves) 
   return {count, false};
 }
 
-// Not yet built: the forced-mate candidate lists; neutral behaviour: every white move (evasions in check), which keeps a search over them exact.
-template <int nVerifyHeuristics>
-uint8_t TChessboard::BuildForcedMateCandidatesOfType(int, TMove* moves) {
-  return GenerateWhiteMoveList(*this, moves);
-}
-template <int nLevel, int nVerifyHeuristics, int bDeeper>
-uint8_t TChessboard::BuildForcedMateCandidates(TMove* moves) {
-  return GenerateWhiteMoveList(*this, moves);
-}
+// Not yet built: White's pawn moves from the sixth rank; neutral behaviour: nothing appended.
+uint8_t TChessboard::AppendWhitePawnMovesFromSixthRank(uint8_t count, TMove*, uint8_t) { return count; }
 
-template uint8_t TChessboard::BuildForcedMateCandidatesOfType<0>(int, TMove*);
-template uint8_t TChessboard::BuildForcedMateCandidates<3, 0, 1>(TMove*);
+// Not yet built: White's moves onto squares two black line pieces hit; neutral behaviour: nothing appended.
+uint8_t TChessboard::AppendMovesToSquaresHitByTwoBlackLinePieces(uint8_t count, TMove*, uint8_t) { return count; }
 
 // Not yet built: the cheap scoring of White's moves; neutral behaviour: the moves kept in their order.
 uint8_t TChessboard::ScoreAndSortWhiteMoves(uint8_t count, TMove*) { return count; }

@@ -33,6 +33,9 @@ bool FindMateByIterativeDeepeningUpTo13Plies();
 bool FindMateByIterativeDeepeningUpTo15Plies();
 bool FindMateByIterativeDeepeningUpTo17Plies();
 bool FindMateByIterativeDeepeningUpTo19Plies();
+// White to move: one try of the white node at min(plies left, 9) plies
+// finds a mate.
+bool FindMateBySingleTryUpTo9Plies();
 bool FindMateByIterativeDeepeningUpToPliesLeft();
 // The loop of every probe with horizons 1, 3 ... count: tryAt(position) runs
 // one try on this position with its plies left set to the horizon and answers
