@@ -1375,6 +1375,18 @@ bool CanBlackFigureGuardPromotionSquare(int square);
 // black pawn on the square to the first rank; with the flag the square must
 // hold a black pawn.
 bool IsBlackPawnPathBlocked(int square, bool bMustHoldBlackPawn) const;
+// A black pawn on (file, rank) can never promote, judged from the figures
+// alone: walking down its file, a black man other than the king or the
+// white king stops it, while every other white figure may step aside or be
+// taken (a capture beside the file is followed from there). Unlike the test
+// above, a white figure on the file does not block and the black king does
+// not either.
+bool IsBlackPawnPathBlockedFrom(int file, int rank) const;
+// The black move (not played) takes away the only black guard of the empty
+// promotion square of the white pawn on the seventh-rank square: the mover
+// guards it (through the pawn), no other black figure or the black king
+// does, and the mover's new square no longer bears on it.
+bool DoesBlackMoveReleasePromotionSquare(const TMove& move, int pawn);
 
 // Stopping a black pawn (black_pawn_stops.cpp), for the heuristic selection's
 // analysis of trapped black figures.
