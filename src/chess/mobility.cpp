@@ -292,27 +292,42 @@ template uint8_t TChessboard::CountBlackLineFigureEscapes<true>(int);
 uint8_t TChessboard::CountBlackRookEscapeDirections(int square) { return CountBlackLineFigureEscapes<false>(square); }
 uint8_t TChessboard::CountBlackQueenEscapeDirections(int square) { return CountBlackLineFigureEscapes<true>(square); }
 
+// The queen just promoted on `to` (this: Black to move after it) cannot be
+// won back: the black king cannot take it, and unless another white figure
+// gives the check no free black figure attacks it.
+bool TChessboard::IsPromotedQueenSafe(int to) {
+  if (CanBlackKingTakeOn(to)) return false;
+  const uint8_t checker = m_BlackKingChecker;
+  uint8_t taker;
+  return (checker != to && checker != CHECKER_NONE) ||
+         !FindBlackAttackerOfSquare<NoKing, SkipPinned>(FileOf(to), RankOf(to), taker);
+}
+
 bool TChessboard::HasWhiteMateInOneOrSafeQueenPromotion() {
   if (HasWhiteMateInOne()) return true;
-  TMove moves[MAX_SIDE_MOVES];
-  uint8_t count = 0;
-  if (m_WhiteKingChecker != CHECKER_NONE) {
-    count = GenerateWhiteCheckEvasions(moves);
-  } else {
-    for (int square = 0; square < 64; ++square) count += GenerateWhiteFigureMoves(square, moves + count);
-  }
+  TMove moves[SIDE_MOVE_LIST_SIZE];
+  const uint8_t count = GenerateWhiteMoveList(*this, moves);
   for (int i = 0; i < count; ++i) {
     if (moves[i].PromotedKind() != QUEEN) continue;
     TChessboard& child = CopyToNextPly();
+    if (child.MakeWhiteMove(moves[i]) == MM_MADE && child.IsPromotedQueenSafe(moves[i].m_To)) return true;
+  }
+  return false;
+}
+
+bool TChessboard::HasWhiteMateOrSafeQueenPromotionInTwo() {
+  if (HasWhiteMateInOne()) return true;
+  TMove moves[SIDE_MOVE_LIST_SIZE];
+  const uint8_t count = GenerateWhiteMoveList(*this, moves);
+  for (int i = 0; i < count; ++i) {
+    TChessboard& child = CopyToNextPly();
     if (child.MakeWhiteMove(moves[i]) != MM_MADE) continue;
-    const int to = moves[i].m_To;
-    const uint8_t checker = child.m_BlackKingChecker;
-    if (child.CanBlackKingTakeOn(to)) continue;
-    uint8_t taker;
-    if ((checker == to || checker == CHECKER_NONE) &&
-        child.FindBlackAttackerOfSquare<NoKing, SkipPinned>(FileOf(to), RankOf(to), taker))
-      continue;
-    return true;
+    if (moves[i].PromotedKind() == QUEEN && child.IsPromotedQueenSafe(moves[i].m_To)) return true;
+    if (m_nMoves < 2) continue;
+    // Every reply must leave White a mate or a safe queen at once; no reply
+    // at all wins only when Black is mated (a stalemate is no win).
+    auto answered = [](TChessboard& reply, const TMove&) { return reply.HasWhiteMateInOneOrSafeQueenPromotion(); };
+    if (SweepBlackReplies(child, answered)) return true;
   }
   return false;
 }

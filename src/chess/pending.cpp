@@ -49,7 +49,5 @@ bool TChessboard::HasSafeWhiteMoveAmongSelected() { return false; }
 // Not yet built: whether a white figure other than the king guards a square in one move; neutral behaviour: false.
 bool TChessboard::CanWhiteGuardSquareInOneMove(int, int) { return false; }
 
-// Not yet built: Black's interpositions after a white move; neutral behaviour: none (a pin is never blocked).
-uint8_t TChessboard::ListBlackInterpositionsAfterMove(int, int, int, int, TMove*) { return 0; }
 // Not yet built: a black figure's safe move off a line; neutral behaviour: false (no such move).
 bool TChessboard::HasBlackFigureSafeMoveOffLine(int, int, int, int, int) { return false; }

@@ -444,6 +444,21 @@ bool IsWhiteKingAttackedAfterFigureShift(int from, int to);
 // or the narrow one (IsWhiteFigureInRangeOfBlackKing).
 uint8_t CountWhiteMinorFiguresNearBlackKingWide() const;
 uint8_t CountWhiteMinorFiguresNearBlackKingNarrow() const;
+// The wide rule for the white figure on the square: a pawn up to three
+// files aside and one rank above to three below the king; a knight within
+// distance 4 and 7 steps; a rook or queen within two lines, or along its file
+// (rank) up to the lines within two of the king's; a bishop or queen from
+// three lines, four along the king's own line with a free square to step
+// through (b- to g-file), or along its diagonal to within two of the king.
+bool IsWhiteFigureNearBlackKingWide(int file, int rank) const;
+// The squares within one of the centre that the figure on figureSquare
+// reaches by its own rules (a rook or queen along a file or rank within one
+// of the centre's, a bishop or queen along the diagonals heading for it, a
+// knight's jumps) and that no other figure of its colour attacks, the figure
+// lifted for the test. A rook or queen on the centre's own rank (file)
+// counts its file (rank) both ways.
+uint8_t CountZoneSquaresCoveredOnlyByWhiteFigure(int centre, int figureSquare);
+uint8_t CountZoneSquaresCoveredOnlyByBlackFigure(int centre, int figureSquare);
 // The black king off the edge: a white queen can go quietly and safely (path
 // free, pins and checks respected, Black cannot take it there) two squares
 // from the king with the three squares between empty and, of those and the
@@ -512,6 +527,22 @@ bool MayFigureGuardDespitePin(int square) const;
 // left, nor does the white king stand beside it undefended. In the order of
 // the figures; the caller gives room for MAX_SIDE_GUARD_MOVES.
 uint8_t ListSafeBlackMovesGuardingSquare(int file, int rank, TMove* pMoves, int excluded);
+// The same from every black figure but the one on the target, those that
+// attack the target already included.
+uint8_t ListSafeBlackMovesGuardingSquare(int file, int rank, TMove* pMoves);
+
+// Interpositions and pawn guards on a line (line_interpositions.cpp).
+
+// The black moves that block the line between squares a and b (on one rank,
+// file or diagonal): in check the evasions landing between them, else for
+// each square between them from a one legal move of each black figure but
+// the king that reaches it (a pawn arriving on the first rank as queen, rook,
+// bishop and knight); their number, 0 for adjacent squares.
+uint8_t ListBlackInterpositions(int a, int b, TMove* pMoves);
+// ListBlackInterpositionsAfterMove, with the guards after a move below.
+// Two white pawns guard the square from the rank below, neither pinned off
+// the diagonal it would capture along.
+bool IsSquareGuardedByTwoFreeWhitePawns(int file, int rank) const;
 uint8_t ListSafeBlackGuardingMoves(int file, int rank, TMove* pMoves) {
   return ListSafeBlackMovesGuardingSquare(file, rank, pMoves, NO_SQUARE);
 }
@@ -547,8 +578,9 @@ bool CanBlackQueenGiveCheck(int square);
 // queen), the guard test and the safe guarding moves of the square.
 bool CanAnyBlackFigureGuardSquareAfterMove(int square, int from, int to);
 uint8_t ListSafeBlackGuardingMovesAfterMove(int square, int from, int to, TMove* pMoves);
-// After the move played in place: Black's moves onto the squares strictly
-// between lineSquare and square (in check only its evasions there).
+// After the move played in place (a pawn reaching its last rank becomes a
+// queen): ListBlackInterpositions between lineSquare and square
+// (line_interpositions.cpp); the position is restored.
 uint8_t ListBlackInterpositionsAfterMove(int lineSquare, int square, int from, int to, TMove* pMoves);
 
 // Black rescues and safe black captures (black_rescues.cpp). A landing
@@ -649,6 +681,13 @@ uint8_t CountBlackRookEscapeDirections(int square);
 uint8_t CountBlackQueenEscapeDirections(int square);
 // White mates in one or promotes to a queen that Black cannot take.
 bool HasWhiteMateInOneOrSafeQueenPromotion();
+// The same within two white moves: at once, or by a move after which every
+// legal black reply allows it (a move that mates counts, one that
+// stalemates does not; a reply the move maker judges hopeless for White
+// refutes the move).
+bool HasWhiteMateOrSafeQueenPromotionInTwo();
+// Black to move after a white queen promotion onto `to`: the queen stays.
+bool IsPromotedQueenSafe(int to);
 
 // Whether figures can move.
 
@@ -2458,6 +2497,12 @@ uint8_t CanBlockedBlackFigureReachSquare(int unused, int target);
 // the positions' own lists only when it gets more than one square from its
 // root square, or turns off beside it.
 bool CanListedBlackFigureMoveOut(int index, int otherIndex);
+// Another listed figure worth more than the figure of the entry (NoWeaker:
+// at least as much), within two squares of the entry's square or of its root
+// square, can move out toward it (a figure taken off is valued by its root
+// square in the search's root position).
+bool CanStrongerDLFUFigureGetFree(int entry);
+bool CanNoWeakerDLFUFigureGetFree(int entry);
 bool CanListedFigureTurnOffNearRootSquare(int root, int beside, TFigureCode figure, int fileStep,
                                           int rankStep) const;
 // After White's move and Black's reply: the square White vacated lets a black
@@ -2718,6 +2763,13 @@ bool DoesSquareScreenWhiteLineNearBlackKing(int square);
 bool IsSafeWhiteCheckingStep(int from, int to);
 // Steps of the black rescues (black_rescues.cpp).
 bool IsSafeBlackLanding(const TMove& move);
+// The two forms of the freeing test of listed figures (dlfu_list.cpp).
+template <bool bStrict>
+bool CanListedFigureNearEntryGetFree(int entry);
+// The safe guarding moves, with or without the figures that attack the
+// target already (black_guards.cpp).
+template <bool bSkipAttackers>
+uint8_t CollectSafeBlackGuardMoves(int file, int rank, TMove* pMoves, int excluded);
 template <bool bList>
 uint8_t CollectBlackRescueMoves(int file, int rank, TMove* pMoves);
 template <bool bRooksToo>
@@ -2987,7 +3039,8 @@ bool HasBlackKnightCheck(int knight) const;
 bool HasUnattackedKingNeighbourWithEdgeDistance(int minimum) const;
 uint8_t CountBlackKingFlightSquaresUpToTwo(TSquare* pLast) const;
 // Steps of the confinement tests.
-bool IsWhiteMinorFigureInWideRangeOfBlackKing(int square) const;
+template <uint8_t Side>
+uint8_t CountZoneSquaresCoveredOnlyByFigure(int centre, int figureSquare);
 template <bool bWide>
 uint8_t CountWhiteMinorFiguresNearBlackKingBy() const;
 bool CanWhiteQueenGoQuietlyTo(int queen, int target);

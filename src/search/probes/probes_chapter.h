@@ -36,6 +36,14 @@ bool FindMateByIterativeDeepeningUpTo19Plies();
 // White to move: one try of the white node at min(plies left, 9) plies
 // finds a mate.
 bool FindMateBySingleTryUpTo9Plies();
+
+// Black to move after a white move of the key-figure analysis, whose line
+// began with lineMove: a reply escapes a quick mate (not met by a mate in
+// one nor, from two plies on, by a mate within three plies), other than
+// taking lineMove back; a reply onto the square lineMove left escapes only
+// with a black figure move still avoiding the quick mate. A reply the move
+// maker judges hopeless for White escapes (line_reply_escapes.cpp).
+bool HasBlackReplyAvoidingQuickMateExceptTakeBack(const TMove& lineMove);
 bool FindMateByIterativeDeepeningUpToPliesLeft();
 // The loop of every probe with horizons 1, 3 ... count: tryAt(position) runs
 // one try on this position with its plies left set to the horizon and answers
