@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -237,6 +238,40 @@ TEST(EarlyExitCandidates, EmptyExactlyWhenTheListIs) {
   legal = check.Root().FilterLegalWhiteMoves(checks, legal);
   for (int level = 0; level <= 2; ++level)
     EXPECT_EQ(BuildList(check.Root(), {level, 0, false}, scratch, true), legal) << level;
+}
+
+TEST(RootCandidates, ChecksFollowUpMovesThenTheThreateningRootMove) {
+  // Kb6 threatens Rh8 mate: the root move under analysis joins the checks.
+  const char* fen = "k7/8/2K5/8/8/8/8/7R w - - 0 1";
+  TSearchProblem problem(fen, 7);
+  TChessboard& root = problem.Root();
+  TMove moves[CANDIDATE_LIST_SIZE], checks[MAX_SIDE_MOVES];
+  const uint8_t legal = root.FilterLegalWhiteMoves(checks, root.GenerateWhiteCheckingMoves(checks));
+  const TMove approach = MakeMove("c6b6");
+  uint8_t count = root.BuildRootCandidates(moves, &approach);
+  TTexts texts = Texts(moves, count);
+  EXPECT_EQ(TTexts(texts.begin(), texts.begin() + legal), Texts(checks, legal)) << "the checks come first";
+  EXPECT_EQ(std::count(texts.begin(), texts.end(), "c6b6"), 1);
+  // A root move among the checks is not listed twice; one the move maker
+  // refuses is not listed at all.
+  const TMove check = MakeMove("h1h8"), illegal = MakeMove("c6b7");
+  count = root.BuildRootCandidates(moves, &check);
+  texts = Texts(moves, count);
+  EXPECT_EQ(std::count(texts.begin(), texts.end(), "h1h8"), 1);
+  count = root.BuildRootCandidates(moves, &illegal);
+  texts = Texts(moves, count);
+  EXPECT_EQ(std::count(texts.begin(), texts.end(), "c6b7"), 0);
+}
+
+TEST(FollowUpMoves, NothingWithoutThreatOrMaterial) {
+  // Kings alone: no threat and no material to be ahead with.
+  TSearchProblem bare("k7/8/2K5/8/8/8/8/8 w - - 0 1", 7);
+  TMove moves[CANDIDATE_LIST_SIZE];
+  EXPECT_EQ(bare.Root().AppendWhiteMovesPassingTestAfterMove(0, moves), 0);
+  // A listed move is not tried again.
+  TSearchProblem rook("k7/8/2K5/8/8/8/8/7R w - - 0 1", 7);
+  const uint8_t count = rook.Root().AppendWhiteMovesPassingTestAfterMove(0, moves);
+  EXPECT_EQ(rook.Root().AppendWhiteMovesPassingTestAfterMove(count, moves), count);
 }
 
 }  // namespace
