@@ -41,6 +41,8 @@ class TGlobalRegister;
 struct ProblemSourceRecord;
 struct TKeyFigureRecord;
 struct TSortIndication;
+struct TMoveTreeNode;
+struct TCandidateMoveAnalysis;
 
 // Material code of a position for the precalculated endgame data: one 4-bit
 // digit per figure, shifted left by one bit.

@@ -123,6 +123,14 @@ inline constexpr uint8_t g_abCornerSquares[4] = {0, 56, 63, 7};
 
 // By rank: the bit mask of the files on the two long diagonals.
 inline constexpr uint8_t g_abMainDiagonalMask[8] = {0x81, 0x42, 0x24, 0x18, 0x18, 0x24, 0x42, 0x81};
+// The square lies on a1-h8 or h1-a8.
+constexpr bool IsSquareOnLongDiagonal(int square) {
+  return (g_abMainDiagonalMask[RankOf(square)] >> FileOf(square)) & 1;
+}
+
+// A file or rank on the board edge maps to the nearest inner line: 1, 1, 2,
+// 3, 4, 5, 6, 6.
+constexpr int ClampToInnerBoardLine(int line) { return line < 1 ? 1 : line > 6 ? 6 : line; }
 
 // Knight jumps by square, looked up instead of computed. Squares with the same
 // set of jumps form a class; each class lists its square offsets in rising
@@ -194,6 +202,17 @@ inline constexpr std::array<std::array<int8_t, 8>, KNIGHT_CLASS_COUNT> g_anKnigh
 // True when square a lies strictly between squares b and c on one rank, file
 // or diagonal; false when b and c share no line, and when a equals b or c.
 bool IsSquareBetween(int a, int b, int c);
+
+// The squares next to the king that the bishop-pass reduction asks a knight
+// to guard: for a knight within three files and ranks (and five steps) of the
+// king, the king's neighbours it covers, in a fixed order; for the two
+// checking offsets the two neighbours on the knight's side of the king.
+// Squares off the board are left out; count 0 for a knight farther away.
+struct TKnightSquaresNextToKing {
+  uint8_t m_nCount;
+  TSquare m_aSquares[2];
+};
+TKnightSquaresNextToKing ListKnightAttacksNextToKing(int knight, int king);
 
 // Orders the set by distance from the square: by king distance, then by the
 // sum of the file and rank distances, the set's own order kept among equals.

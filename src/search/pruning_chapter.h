@@ -184,6 +184,10 @@ uint8_t AppendWhitePawnMovesFromSixthRank(uint8_t count, TMove* pMoves, uint8_t 
 // flight square of the black king (interference). Never writes at or past
 // index capacity.
 uint8_t AppendMovesToSquaresHitByTwoBlackLinePieces(uint8_t count, TMove* pMoves, uint8_t capacity);
+// The black figure on (file, rank) attacks a square next to the black king
+// that holds no black figure; the same after the white move played in place.
+bool DoesBlackFigureGuardBlackKingFlight(int file, int rank) const;
+bool DoesBlackFigureGuardBlackKingFlightAfterMove(int file, int rank, const TMove& move);
 // The white king's steps (castling included, no legality test) to squares
 // two steps from the black king, appended to the first count moves unless
 // already among them; the new count.
@@ -291,3 +295,9 @@ bool CouldWhiteHaveTakenABlackQueen();
 // attacked by Black (cached), no shortcut.
 bool IsPathCandidate(const TSquare* pPath, int depth, int step, uint8_t* pAttacks);
 int CountMaterialBalance() const;
+// Steps of the sixth-rank pawn candidates: White holds the square with the
+// pawn (and the captured figure, NO_SQUARE for none) lifted; the step onto the
+// seventh rank is safe; the pawn there promotes next move with a safe check.
+bool IsSquareHeldByWhiteWithPawnLifted(int square, int pawn, int captured);
+bool IsSixthRankPawnStepSafe(int pawn, int seventh);
+bool CanSeventhRankPawnPromoteWithCheck(int pawn, int seventh, bool bCapture);

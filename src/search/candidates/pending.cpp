@@ -9,12 +9,6 @@ std::pair<uint8_t, bool> TChessboard::GenerateWhiteCandidateMoves(TMove* moves) 
   return {count, false};
 }
 
-// Not yet built: White's pawn moves from the sixth rank; neutral behaviour: nothing appended.
-uint8_t TChessboard::AppendWhitePawnMovesFromSixthRank(uint8_t count, TMove*, uint8_t) { return count; }
-
-// Not yet built: White's moves onto squares two black line pieces hit; neutral behaviour: nothing appended.
-uint8_t TChessboard::AppendMovesToSquaresHitByTwoBlackLinePieces(uint8_t count, TMove*, uint8_t) { return count; }
-
 // Not yet built: the cheap scoring of White's moves; neutral behaviour: the moves kept in their order.
 uint8_t TChessboard::ScoreAndSortWhiteMoves(uint8_t count, TMove*) { return count; }
 

@@ -85,6 +85,13 @@ bool HasWhiteMateAfterBlackPass();
 // White to move: White forces mate in nMoves moves (2 nMoves - 1 plies),
 // whatever the plies left beyond that; nMoves 1 to 4. Stores only mates.
 bool FindMateInNMoves(uint16_t nMoves);
+// White to move: White forces mate in start moves (2 start - 1 plies, at
+// most the plies left), on this thread alone: the verified candidate lists of
+// levels 3 to 5, the screening with verified heuristics, a rescue by the
+// white node for replies that leave Black's officers immobile; stops, pauses
+// and redirects of the problem honoured at every move. Stores only mates.
+// The caller sets and restores the forced-mate level around the call.
+bool FindForcedMateSingleThreaded(uint16_t start);
 
 // The mate within three plies
 
@@ -186,6 +193,23 @@ bool HasWhiteMateInThreeWithForcingSecondMove();
 // taken, by the king where Black does not guard it or by an unpinned figure.
 bool CanWhiteCaptureCheckingFigure();
 
+// The short mate search with move tree (move_tree_search.cpp), deepened by
+// the node analysis over 1, 3, 5 ... plies. White to move, within depth
+// plies: RESULT_MATE with the first move in out and, with a tree, the lines
+// that work appended to it; RESULT_NO_MATE; RESULT_DOUBTFUL when the
+// register knows the position as no mate under the heuristics in force; or
+// RESULT_UNPROVED_MATE without the screening of Black's replies, when a line
+// rests on the knight-capture rule alone (out holds its first move too).
+// bScreened also lets its mates be stored. The tree may be null.
+int8_t FindMateWithMoveTree(uint16_t depth, TMove& out, bool bScreened, TMoveTreeNode* tree);
+// Black to move: every legal reply is mated within depth plies (on trust
+// too), or Black is checkmated.
+bool FindMateWithMoveTreeBlackNode(uint16_t depth, bool bScreened, TMoveTreeNode* tree);
+// Its result in the temporary register under the store gate: a mate in the
+// register's table, anything else only in the sub-register of the position's
+// heuristics, which the final pass does not read.
+void StoreMoveTreeSearchResult(int8_t result);
+
 // Mates known without a search
 
 // Black to move: every black reply leads to a mate known from the temporary
@@ -198,6 +222,15 @@ int8_t AreAllBlackRepliesKnownMates(uint16_t plies);
 // the null move (all zero) when none is found or the registers cannot be
 // asked for this position.
 void FindMatingMoveFromRegisters(TMove& out, uint16_t plies);
+// White to move, before a search: the first white move that mates at once
+// or after which every black reply is mated by what is known (the temporary
+// register, a mate within three plies, the precalculated data) within the
+// plies left - 2; the null move when none is found, and at once where the
+// registers cannot be asked (9 plies or fewer at the search root, fewer than
+// 3 plies left outside a probe with extra moves, squares that do not tell
+// the whole position). The solving drivers ask it for each black reply of a
+// first move in the quick pass.
+void FindWhiteMoveWithKnownMate(TMove& out);
 // The same answer through the pass drivers' probe of the registers.
 void FindMatingMoveFromRegistersUnlocked(TMove& out);
 // The mate search from the displayed position: the white moves that lead to
@@ -237,6 +270,11 @@ bool DoesWhiteMoveLeaveMateAgainstEveryFigureReply(int from, int to, int exclude
 bool FindMatingWhiteMoveShallow(TMove& found);
 
  private:
+// Steps of the short mate search with move tree (move_tree_search.cpp).
+std::optional<int8_t> AskRegistersInMoveTreeSearch(TMoveTreeNode* tree);
+uint8_t OrderMoveTreeMoves(uint16_t depth, uint8_t count, TMove* moves);
+std::optional<int8_t> TryKnightCapture(TChessboard& child, const TMove& move, bool bScreened);
+int8_t AnswerMoveTreeReplies(uint16_t depth, bool bScreened, TMoveTreeNode* tree);
 // Steps of the short mate searches.
 // How a member of the five-ply family chooses its moves and uses the register.
 struct TFivePlyForm {
@@ -316,26 +354,35 @@ bool FindMateWithShortcutBelow();
 template <int K>
 bool AreKeptRepliesMated(uint8_t count, TMove* replies);
 
-// Steps of the mate in N moves
+// Steps of the mate in N moves and the single-thread forced mate
 
-// The entry itself; bBeyondBound is set when a rescue search proved the
+// The two searches of one body.
+enum class TOwnLoopSearch : uint8_t { MateInN, SingleThreadForcedMate };
+// The search itself; bBeyondBound is set when a rescue search proved the
 // mate, which then holds within the plies left but not within nMoves moves.
-bool ProveMateInNMoves(uint16_t nMoves, bool& bBeyondBound);
+template <TOwnLoopSearch S>
+bool ProveMateOnOwnLoop(uint16_t nMoves, bool& bBeyondBound);
 void ShowCurrentLineForMateInN();
 // The quick probe without special heuristics up to bound - 2 plies (3 or
 // 5); probePlies receives the plies probed.
 bool ProbeMateWithoutHeuristics(uint16_t bound, uint16_t& probePlies);
+// The single-thread search's quick probe: SH_FINDFORCEDMATE off (and
+// SH_ASSERTBLACKKINGSURROUNDED with verified heuristics), at most 11 plies,
+// a fixed 7, 9 or 11 for deep searches; probePlies receives the depth.
+bool ProbeMateKeepingHeuristics(uint16_t bound, uint16_t& probePlies);
 // A mate within plies (and the extra moves a probe granted) into the register.
 void StoreMateFromMateInN(uint16_t plies);
 // White's candidates: the forced-mate candidate lists of the level the
 // position calls for.
+template <int nVerifyHeuristics>
 uint8_t BuildMateInNCandidates(TMove* moves);
 // What the entry's move loop does after a look at the solving state and the
 // scheduler: go on (a redirect may have moved index), or answer.
 enum class TMateInNControl : uint8_t { Search, Mate, NoMate };
 TMateInNControl ControlMateInNMoveLoop(TMove* moves, uint8_t count, uint8_t& index);
 // The white move, played in the child slot, mates in nMoves moves.
-bool DoesWhiteMoveMateInN(TMove& move, uint8_t index, uint16_t nMoves, bool& bBeyondBound);
+template <TOwnLoopSearch S>
+bool DoesWhiteMoveMateOnOwnLoop(TMove& move, uint8_t index, uint16_t nMoves, bool& bBeyondBound);
 // A redirect carried out below gives the solving state back.
 void RestoreRedirectAfterMateInNReply();
 // On a reply after which the recursion found no mate: White took Black's
