@@ -9,8 +9,5 @@ std::pair<uint8_t, bool> TChessboard::GenerateWhiteCandidateMoves(TMove* moves) 
   return {count, false};
 }
 
-// Not yet built: the cheap scoring of White's moves; neutral behaviour: the moves kept in their order.
-uint8_t TChessboard::ScoreAndSortWhiteMoves(uint8_t count, TMove*) { return count; }
-
 // Not yet built: the fixed-depth white-to-move search; neutral behaviour: no escape shown (0), the reply is searched.
 uint8_t TChessboard::FindMateAtDepthWhiteToMove(uint16_t) { return 0; }
