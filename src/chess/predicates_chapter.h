@@ -740,6 +740,14 @@ bool CanBlockingNeighbourStepAway(int square);
 // lines the empty squares and a first white figure count, a black one ends
 // the line.
 bool IsBlackQueenNearlyImmobile(int square) const;
+
+// Continuations of the key-figure analysis after a black move (the move, the
+// white king squares it collects, the key-figure record): White wins by its
+// king walks, without (2: with) a key figure on the board.
+bool HasWhiteWinningContinuation(const TMove& move, TSquareSet& kingSquares, const TKeyFigureRecord& record);
+bool HasWhiteWinningContinuation2(const TMove& move, TSquareSet& kingSquares, const TKeyFigureRecord& record);
+// The black move, played on a copy, pins a white figure to its king.
+bool IsBlackPinOnWhiteKingLineAfterMove(const TMove& move);
 // White's pawns on the second to seventh rank that have a move (a pawn on a
 // line with its own king only where the move keeps the king covered); 0
 // without white pawns.

@@ -84,6 +84,15 @@ bool FindMateBySingleTryUpTo9Plies();
 // with a black figure move still avoiding the quick mate. A reply the move
 // maker judges hopeless for White escapes (line_reply_escapes.cpp).
 bool HasBlackReplyAvoidingQuickMateExceptTakeBack(const TMove& lineMove);
+// Black to move: with the white king put on (file, rank) (a figure there
+// taken off), every black move fails: none but the key figure's (and, with
+// the black king between two advanced white pawns, the king's) is examined,
+// a pawn's only where it pins a white figure; a move of a sea-snake figure
+// ends the test with true; each move must meet a mate in one or White's
+// winning continuation (the king squares collect its king walks). A move the
+// move maker judges hopeless for White escapes. The position is restored.
+bool DoAllBlackMovesFailWithWhiteKingOnSquare(int file, int rank, const TKeyFigureRecord& record,
+                                              TSquareSet& kingSquares);
 bool FindMateByIterativeDeepeningUpToPliesLeft();
 // The loop of every probe with horizons 1, 3 ... count: tryAt(position) runs
 // one try on this position with its plies left set to the horizon and answers
@@ -310,6 +319,9 @@ bool DoesWhiteMoveLeaveMateAgainstEveryFigureReply(int from, int to, int exclude
 bool FindMatingWhiteMoveShallow(TMove& found);
 
  private:
+// Steps of the key-figure reply tests (line_reply_escapes.cpp).
+void PlaceWhiteKingForKeyFigureAnalysis(int square);
+int FindKeyFigureOfRecord(const TKeyFigureRecord& record) const;
 // Steps of the short mate search with move tree (move_tree_search.cpp).
 std::optional<int8_t> AskRegistersInMoveTreeSearch(TMoveTreeNode* tree);
 uint8_t OrderMoveTreeMoves(uint16_t depth, uint8_t count, TMove* moves);
