@@ -41,6 +41,7 @@ class TGlobalRegister;
 struct ProblemSourceRecord;
 struct TKeyFigureRecord;
 struct TKingStepCache;
+struct TSortIndication;
 struct TMoveTreeNode;
 struct TCandidateMoveAnalysis;
 struct TRelaxationContext;

@@ -585,6 +585,21 @@ bool IsWhiteKingAttackedAfterFigureShift(int from, int to);
 // or the narrow one (IsWhiteFigureInRangeOfBlackKing).
 uint8_t CountWhiteMinorFiguresNearBlackKingWide() const;
 uint8_t CountWhiteMinorFiguresNearBlackKingNarrow() const;
+// The wide rule for the white figure on the square: a pawn up to three
+// files aside and one rank above to three below the king; a knight within
+// distance 4 and 7 steps; a rook or queen within two lines, or along its file
+// (rank) up to the lines within two of the king's; a bishop or queen from
+// three lines, four along the king's own line with a free square to step
+// through (b- to g-file), or along its diagonal to within two of the king.
+bool IsWhiteFigureNearBlackKingWide(int file, int rank) const;
+// The squares within one of the centre that the figure on figureSquare
+// reaches by its own rules (a rook or queen along a file or rank within one
+// of the centre's, a bishop or queen along the diagonals heading for it, a
+// knight's jumps) and that no other figure of its colour attacks, the figure
+// lifted for the test. A rook or queen on the centre's own rank (file)
+// counts its file (rank) both ways.
+uint8_t CountZoneSquaresCoveredOnlyByWhiteFigure(int centre, int figureSquare);
+uint8_t CountZoneSquaresCoveredOnlyByBlackFigure(int centre, int figureSquare);
 // The black king off the edge: a white queen can go quietly and safely (path
 // free, pins and checks respected, Black cannot take it there) two squares
 // from the king with the three squares between empty and, of those and the
@@ -653,6 +668,22 @@ bool MayFigureGuardDespitePin(int square) const;
 // left, nor does the white king stand beside it undefended. In the order of
 // the figures; the caller gives room for MAX_SIDE_GUARD_MOVES.
 uint8_t ListSafeBlackMovesGuardingSquare(int file, int rank, TMove* pMoves, int excluded);
+// The same from every black figure but the one on the target, those that
+// attack the target already included.
+uint8_t ListSafeBlackMovesGuardingSquare(int file, int rank, TMove* pMoves);
+
+// Interpositions and pawn guards on a line (line_interpositions.cpp).
+
+// The black moves that block the line between squares a and b (on one rank,
+// file or diagonal): in check the evasions landing between them, else for
+// each square between them from a one legal move of each black figure but
+// the king that reaches it (a pawn arriving on the first rank as queen, rook,
+// bishop and knight); their number, 0 for adjacent squares.
+uint8_t ListBlackInterpositions(int a, int b, TMove* pMoves);
+// ListBlackInterpositionsAfterMove, with the guards after a move below.
+// Two white pawns guard the square from the rank below, neither pinned off
+// the diagonal it would capture along.
+bool IsSquareGuardedByTwoFreeWhitePawns(int file, int rank) const;
 uint8_t ListSafeBlackGuardingMoves(int file, int rank, TMove* pMoves) {
   return ListSafeBlackMovesGuardingSquare(file, rank, pMoves, NO_SQUARE);
 }
@@ -688,8 +719,9 @@ bool CanBlackQueenGiveCheck(int square);
 // queen), the guard test and the safe guarding moves of the square.
 bool CanAnyBlackFigureGuardSquareAfterMove(int square, int from, int to);
 uint8_t ListSafeBlackGuardingMovesAfterMove(int square, int from, int to, TMove* pMoves);
-// After the move played in place: Black's moves onto the squares strictly
-// between lineSquare and square (in check only its evasions there).
+// After the move played in place (a pawn reaching its last rank becomes a
+// queen): ListBlackInterpositions between lineSquare and square
+// (line_interpositions.cpp); the position is restored.
 uint8_t ListBlackInterpositionsAfterMove(int lineSquare, int square, int from, int to, TMove* pMoves);
 
 // Black rescues and safe black captures (black_rescues.cpp). A landing
@@ -804,9 +836,30 @@ bool HasBlackExactlyOneLegalMove() const;
 // The black figure on (file, rank) has a move, judged from its neighbour
 // squares; pins are not considered.
 bool CanBlackFigureMoveIgnoringPins(int file, int rank);
-// Every black officer is boxed in by black figures (the set is work space,
-// passed empty).
+// Every black bishop, rook, queen and knight has only black men other than
+// the king on the squares it steps to, and no man in front of a line piece
+// can step aside (boxed_officers.cpp). The set is not used.
 bool AreBlackOfficersBoxedInByOwnFigures(TSquareSet& work);
+// The black figure on the square has a first step its pin allows: a pawn's
+// push or capture of a white figure, an officer's step (knight: jump) onto a
+// square without a black figure, the king's own move.
+bool CanBlackFigureStepAway(int square);
+// A black man next to the black officer on the square, in one of its own
+// directions (knight: a jump square) and with the board going on behind it
+// (line pieces), can step away.
+bool CanBlockingNeighbourStepAway(int square);
+// A black queen stands on the square with at most two moves: along its
+// lines the empty squares and a first white figure count, a black one ends
+// the line.
+bool IsBlackQueenNearlyImmobile(int square) const;
+
+// Continuations of the key-figure analysis after a black move (the move, the
+// white king squares it collects, the key-figure record): White wins by its
+// king walks, without (2: with) a key figure on the board.
+bool HasWhiteWinningContinuation(const TMove& move, TSquareSet& kingSquares, const TKeyFigureRecord& record);
+bool HasWhiteWinningContinuation2(const TMove& move, TSquareSet& kingSquares, const TKeyFigureRecord& record);
+// The black move, played on a copy, pins a white figure to its king.
+bool IsBlackPinOnWhiteKingLineAfterMove(const TMove& move);
 // White's pawns on the second to seventh rank that have a move (a pawn on a
 // line with its own king only where the move keeps the king covered); 0
 // without white pawns.
@@ -1507,6 +1560,18 @@ bool CanBlackFigureGuardPromotionSquare(int square);
 // black pawn on the square to the first rank; with the flag the square must
 // hold a black pawn.
 bool IsBlackPawnPathBlocked(int square, bool bMustHoldBlackPawn) const;
+// A black pawn on (file, rank) can never promote, judged from the figures
+// alone: walking down its file, a black man other than the king or the
+// white king stops it, while every other white figure may step aside or be
+// taken (a capture beside the file is followed from there). Unlike the test
+// above, a white figure on the file does not block and the black king does
+// not either.
+bool IsBlackPawnPathBlockedFrom(int file, int rank) const;
+// The black move (not played) takes away the only black guard of the empty
+// promotion square of the white pawn on the seventh-rank square: the mover
+// guards it (through the pawn), no other black figure or the black king
+// does, and the mover's new square no longer bears on it.
+bool DoesBlackMoveReleasePromotionSquare(const TMove& move, int pawn);
 
 // Stopping a black pawn (black_pawn_stops.cpp), for the heuristic selection's
 // analysis of trapped black figures.
@@ -2671,6 +2736,12 @@ uint8_t CanBlockedBlackFigureReachSquare(int unused, int target);
 // the positions' own lists only when it gets more than one square from its
 // root square, or turns off beside it.
 bool CanListedBlackFigureMoveOut(int index, int otherIndex);
+// Another listed figure worth more than the figure of the entry (NoWeaker:
+// at least as much), within two squares of the entry's square or of its root
+// square, can move out toward it (a figure taken off is valued by its root
+// square in the search's root position).
+bool CanStrongerDLFUFigureGetFree(int entry);
+bool CanNoWeakerDLFUFigureGetFree(int entry);
 bool CanListedFigureTurnOffNearRootSquare(int root, int beside, TFigureCode figure, int fileStep,
                                           int rankStep) const;
 // After White's move and Black's reply: the square White vacated lets a black
@@ -3197,6 +3268,13 @@ bool DoesSquareScreenWhiteLineNearBlackKing(int square);
 bool IsSafeWhiteCheckingStep(int from, int to);
 // Steps of the black rescues (black_rescues.cpp).
 bool IsSafeBlackLanding(const TMove& move);
+// The two forms of the freeing test of listed figures (dlfu_list.cpp).
+template <bool bStrict>
+bool CanListedFigureNearEntryGetFree(int entry);
+// The safe guarding moves, with or without the figures that attack the
+// target already (black_guards.cpp).
+template <bool bSkipAttackers>
+uint8_t CollectSafeBlackGuardMoves(int file, int rank, TMove* pMoves, int excluded);
 template <bool bList>
 uint8_t CollectBlackRescueMoves(int file, int rank, TMove* pMoves);
 template <bool bRooksToo>
@@ -3475,7 +3553,8 @@ bool HasBlackKnightCheck(int knight) const;
 bool HasUnattackedKingNeighbourWithEdgeDistance(int minimum) const;
 uint8_t CountBlackKingFlightSquaresUpToTwo(TSquare* pLast) const;
 // Steps of the confinement tests.
-bool IsWhiteMinorFigureInWideRangeOfBlackKing(int square) const;
+template <uint8_t Side>
+uint8_t CountZoneSquaresCoveredOnlyByFigure(int centre, int figureSquare);
 template <bool bWide>
 uint8_t CountWhiteMinorFiguresNearBlackKingBy() const;
 bool CanWhiteQueenGoQuietlyTo(int queen, int target);

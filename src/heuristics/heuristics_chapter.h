@@ -37,6 +37,9 @@ uint8_t CountFreeSquaresTwoFromBlackKing() const;
 
 // Black pawns in the 5 x 5 box centred on the black king, clipped to the board.
 uint8_t CountBlackPawnsNearBlackKing() const;
+// White has only pawns and the black king stands on the eighth rank between
+// two advanced white pawns.
+bool IsBlackKingBetweenTwoAdvancedWhitePawns() const;
 // Fills the two fixed-square lists of the search data (figures treated as
 // fixed, and the free black pawns among them) from the position.
 bool SplitFigureAndBlackPawnSquareLists(TSquareList64& figureSquares, TSquareList64& pawnSquares) const;

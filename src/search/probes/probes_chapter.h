@@ -73,6 +73,26 @@ bool FindMateByIterativeDeepeningUpTo13Plies();
 bool FindMateByIterativeDeepeningUpTo15Plies();
 bool FindMateByIterativeDeepeningUpTo17Plies();
 bool FindMateByIterativeDeepeningUpTo19Plies();
+// White to move: one try of the white node at min(plies left, 9) plies
+// finds a mate.
+bool FindMateBySingleTryUpTo9Plies();
+
+// Black to move after a white move of the key-figure analysis, whose line
+// began with lineMove: a reply escapes a quick mate (not met by a mate in
+// one nor, from two plies on, by a mate within three plies), other than
+// taking lineMove back; a reply onto the square lineMove left escapes only
+// with a black figure move still avoiding the quick mate. A reply the move
+// maker judges hopeless for White escapes (line_reply_escapes.cpp).
+bool HasBlackReplyAvoidingQuickMateExceptTakeBack(const TMove& lineMove);
+// Black to move: with the white king put on (file, rank) (a figure there
+// taken off), every black move fails: none but the key figure's (and, with
+// the black king between two advanced white pawns, the king's) is examined,
+// a pawn's only where it pins a white figure; a move of a sea-snake figure
+// ends the test with true; each move must meet a mate in one or White's
+// winning continuation (the king squares collect its king walks). A move the
+// move maker judges hopeless for White escapes. The position is restored.
+bool DoAllBlackMovesFailWithWhiteKingOnSquare(int file, int rank, const TKeyFigureRecord& record,
+                                              TSquareSet& kingSquares);
 bool FindMateByIterativeDeepeningUpToPliesLeft();
 // The loop of every probe with horizons 1, 3 ... count: tryAt(position) runs
 // one try on this position with its plies left set to the horizon and answers
@@ -440,6 +460,9 @@ bool IsMateInShallowTestRegister() const;
 bool IsTrackingBonusMove(TChessboard& child, const TMove& move, uint16_t depth, bool bTakesPromoted);
 // A pinned black pawn that can still come to guard (safe_king_walk.cpp).
 bool CanPinnedBlackPawnStillGuard(int pawn, int blackKing) const;
+// Steps of the key-figure reply tests (line_reply_escapes.cpp).
+void PlaceWhiteKingForKeyFigureAnalysis(int square);
+int FindKeyFigureOfRecord(const TKeyFigureRecord& record) const;
 // Steps of the black-queen check trial (queen_check_trial.cpp).
 enum class TQueenCheckReply : uint8_t { Examined, Skipped, Dropped };
 bool RunQueenCheckTrial();
