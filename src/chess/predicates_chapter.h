@@ -1916,6 +1916,10 @@ bool FindWhiteInterposerForSquare(int file, int rank, uint8_t* pFigure) const;
 // White in single check from a line figure that is not next to the king: a
 // white figure can step between. False when White is not in check.
 bool CanWhiteInterposeAgainstCheck() const;
+// White in check: the check can be met other than by a king step, by taking
+// the checker (the king beside it always counts, whether or not the square
+// is guarded) or by stepping between. Never in double check.
+bool CanWhiteParryCheckByCaptureOrBlock() const;
 
 // Safe captures and exchanges. White can take on a square when the king may
 // (next to it, the square unguarded with the king lifted), when an unpinned

@@ -142,6 +142,26 @@ uint8_t CountBlackKingFlightSquaresFromEdgeHalf(int file, int rank);
 template <int LogMoves>
 int8_t EvaluateMatePatterns(TMove* pReply);
 
+// The register-probed shallow mate tests of the pattern evaluator (White to
+// move). They read the temporary register before searching and store what
+// the search proved, under the register protocol of the short searches.
+
+// A check after which Black has a single reply, a capture never and a king
+// step only into a corner, and White mates next move; a mate is stored as 3
+// plies, a failure not at all (quiet first moves were not tried).
+bool HasMateInTwoBySingleReplyCheck();
+// Every first move; a reply that no mate in one answers must be met by a
+// forcing second move (a check, a capture lining up on the black king or a
+// safe queen promotion) that mates, or leaves at most two replies (more
+// when it gives no check) each mated in one. A mate is stored as 5 plies
+// when a second move was needed, else 3; a failure as no mate within 3.
+bool HasMateWithinFivePliesByForcingSecondMove();
+// The same shape, deeper: quiet second moves may leave replies that a short
+// mate test beats, every answer to a checking reply White can take counts,
+// and one such reply may be left to a capture of the checker that mates.
+// A mate is stored as 9 plies when a second move was needed, else 3.
+bool HasMateWithinNinePliesByForcingSecondMove();
+
 // Black to move after the white move: Black can take the figure that arrived
 // (moved: its code before the move): the black king when White does not
 // defend the square, an unpinned black figure when the move discovered no
@@ -149,6 +169,39 @@ int8_t EvaluateMatePatterns(TMove* pReply);
 bool CanBlackTakeMovedWhiteFigure(const TMove& move, TFigureCode moved);
 
  private:
+// One evaluator call as its rule blocks see it: the black reply they may
+// mark (null: no marks), and the rank-lower mark that only the
+// unblocked-figure rules set.
+struct TPatternCall {
+  TMove* pReply;
+  bool bRankLower = false;
+};
+// The evaluator after the one-ply shortcut, its nesting counted by the caller.
+int8_t EvaluateMatePatternsNested(TPatternCall& call);
+// The rule blocks in their fixed order; each opens on its heuristic's bits
+// and answers a verdict or PATTERN_GO_ON.
+int8_t ApplyRuleBlocks(TPatternCall& call);
+int8_t ApplyThreeMovesToMateRules(TPatternCall& call);
+int8_t ApplySaveQueenOrRookRules(TPatternCall& call);
+int8_t ApplyUnblockedFigureRules(TPatternCall& call);
+int8_t ApplyPromotedQueenRules(TPatternCall& call);
+int8_t ApplyPromotedFigureRules(TPatternCall& call);
+int8_t ApplyKeyLineAndQueenCheckRules(TPatternCall& call);
+int8_t ApplyNoFigureLossRule(TPatternCall& call);
+int8_t ApplyKingsNearRules(TPatternCall& call);
+int8_t ApplyKingNearCornerAndEdgeRules(TPatternCall& call);
+int8_t ApplyExtendedEdgeRules(TPatternCall& call);
+int8_t ApplyBlackKingSurroundedRules(TPatternCall& call);
+int8_t ApplyCaptureKnightRules(TPatternCall& call);
+int8_t ApplyKeyWhiteFigureRules(TPatternCall& call);
+int8_t ApplyReductionRules(TPatternCall& call);
+int8_t ApplyMainDiagonalRules(TPatternCall& call);
+int8_t ApplySeaSnakeRules(TPatternCall& call);
+int8_t ApplySweepingRookRules(TPatternCall& call);
+int8_t ApplyOneColorPlayRules(TPatternCall& call);
+// The material rules of the evaluator's tail.
+int8_t ApplyMaterialRules(TPatternCall& call);
+
 // Helpers of the king-walk move selection.
 uint8_t GenerateBlackReplies(TMove* pMoves) const;
 bool CouldWhiteHaveTakenABlackQueen();
