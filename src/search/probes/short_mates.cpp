@@ -83,6 +83,10 @@ bool TChessboard::FindMateMoveWithinFivePliesByChecksAndCaptures() {
   return SearchMateWithinFivePlies<TFivePlyForm{.bChecksAndCaptures = true, .bReportMove = true}>();
 }
 
+bool TChessboard::HasMateWithinFivePliesByForcingSecondMove() {
+  return SearchMateWithinFivePlies<TFivePlyForm{.bProbe = true, .bChecksAndCaptures = true}>();
+}
+
 template <TChessboard::TFivePlyForm F>
 bool TChessboard::SearchMateWithinFivePlies() {
   if constexpr (F.bProbe) {
