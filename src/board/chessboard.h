@@ -40,6 +40,7 @@ class TMoveList;
 class TGlobalRegister;
 struct ProblemSourceRecord;
 struct TKeyFigureRecord;
+struct TCandidateMoveAnalysis;
 
 // Material code of a position for the precalculated endgame data: one 4-bit
 // digit per figure, shifted left by one bit.

@@ -123,6 +123,14 @@ inline constexpr uint8_t g_abCornerSquares[4] = {0, 56, 63, 7};
 
 // By rank: the bit mask of the files on the two long diagonals.
 inline constexpr uint8_t g_abMainDiagonalMask[8] = {0x81, 0x42, 0x24, 0x18, 0x18, 0x24, 0x42, 0x81};
+// The square lies on a1-h8 or h1-a8.
+constexpr bool IsSquareOnLongDiagonal(int square) {
+  return (g_abMainDiagonalMask[RankOf(square)] >> FileOf(square)) & 1;
+}
+
+// A file or rank on the board edge maps to the nearest inner line: 1, 1, 2,
+// 3, 4, 5, 6, 6.
+constexpr int ClampToInnerBoardLine(int line) { return line < 1 ? 1 : line > 6 ? 6 : line; }
 
 // Knight jumps by square, looked up instead of computed. Squares with the same
 // set of jumps form a class; each class lists its square offsets in rising

@@ -4,6 +4,7 @@
 // of the flag words and of the special-heuristics word, and the error that
 // positions and move texts throw.
 
+#include <array>
 #include <cstdint>
 #include <exception>
 #include <string>
@@ -21,6 +22,9 @@ using TSquare = uint8_t;
 using TFigureCode = uint8_t;
 
 constexpr TSquare NO_SQUARE = 255;
+
+// The 64 squares of a position, a1 first: a board image kept apart from its record.
+using TBoardImage = std::array<TFigureCode, 64>;
 
 constexpr int FileOf(int square) { return square & 7; }
 constexpr int RankOf(int square) { return square >> 3; }

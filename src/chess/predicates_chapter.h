@@ -373,6 +373,32 @@ TSquare FindFirstBlackOfficerSquare() const;
 bool HasUnattackedInnerKingNeighbour() const;
 bool HasUnattackedCentralKingNeighbour() const;
 
+// Small tests of a node for the node analysis, the candidate sub-searches and
+// the pattern evaluator (node_tests.cpp).
+
+// SH_KEEPKINGONTHEEDGE or SH_KEEPKINGWITHINEXTEDGE is set, or, with the flag,
+// SH_ASSERTBLACKKINGSURROUNDED.
+bool IsBlackKingConfinementHeuristicOn(bool bWithSurrounded) const;
+// Black's last move took a bishop or knight off the edge, where Black did not
+// protect it, to an inner square Black protects; a bishop only when it had
+// one diagonal way out on the edge and has more than one now.
+bool DidBlackMinorLeaveEdgeForDefendedSquare() const;
+// SH_FINDFORCEDMATE is set and the thread's forced-mate level is 4 or more.
+bool IsFindForcedMateLevelAboveThree() const;
+// A white rook or queen on the square's file or rank reaches it with at most
+// one figure between (queen diagonals are not looked at).
+bool IsSquareOnWhiteRookLineThroughOneFigure(int file, int rank) const;
+// The first diagonal neighbour of the square (a1 side first: file - 1 rank
+// - 1, file - 1 rank + 1, file + 1 rank - 1, file + 1 rank + 1) one king step
+// from the black king; NO_SQUARE when none.
+TSquare FindDiagonalNeighbourNextToBlackKing(int square) const;
+// Black has two officers, or one that is not a figure Black has just
+// promoted (below the root of the search).
+bool HasBlackOfficerBesidesFreshPromotion() const;
+// A white king step to a square Black does not attack (the king lifted)
+// after which Black has no safe move.
+bool HasWhiteKingStepLeavingBlackNoSafeMove();
+
 // Close range around the black king and single figures.
 
 // The other black figures in the 5 x 5 (3 x 3) box around the black king.
@@ -2510,6 +2536,59 @@ bool CanBlockingBlackNeighbourMove(int square);
 // list is rewritten with the traced squares on the way).
 bool IsLastMoveBesideBoxedInListedFigure();
 
+// Sacrifice and single-escape tests of the candidate sub-search
+// (candidate_sacrifices.cpp). Moves are tried in the ply slots below the
+// position.
+
+// The record for a root move: every field cleared, the move stored, the two
+// pressure minima at 32767.
+static TCandidateMoveAnalysis& InitCandidateRecord(TCandidateMoveAnalysis& record, const TMove& move);
+// Asked of the position before the candidate, with after the position the
+// candidate leads to: sets the record's material-loss flag when Black wins
+// material at once (2 or more), and clears it or sets the compensation flag
+// when the loss buys a capture Black cannot afford, a safe check or a
+// recapture that keeps every black officer frozen, a running black pawn, or a
+// rook lift to the seventh rank beside the black king.
+void ClassifyMaterialLossOfCandidate(TCandidateMoveAnalysis& record, TChessboard& after);
+// After the candidate: Black takes on target with the figure on capturer
+// (a pawn reaching the first rank becomes a queen). 2 when the move maker
+// refuses the capture or White then mates in one; 1 when the capture checks
+// and a white figure stands pinned to its king; 0 otherwise.
+uint8_t ClassifyBlackCaptureOfCandidate(int target, int capturer);
+// Black to move: after every black move onto the square White has a safe
+// check; false as soon as a move defends outright.
+bool DoesEveryBlackMoveOntoSquareAllowSafeCheck(int square);
+// Black to move: every black move onto the square is met by a legal white
+// recapture that keeps a rook or queen and four officers, cannot be taken
+// back, keeps three white figures other than pawns on the black king's zone
+// and leaves no black officer a legal move.
+bool CanWhiteRecaptureKeepingBind(int square);
+// White to move after a black reply: for every legal white move after which
+// exactly one black reply escapes a quick mate (mate in one with the flag,
+// else within three plies), the squares after that reply, unless castling or
+// en passant would make them stand for another position.
+void CollectSingleEscapePositions(std::vector<TBoardImage>& images, bool bMateInOneOnly);
+
+// Tests on a changed position (changed_position_tests.cpp): the record is
+// saved whole and copied back on every path.
+
+// After the move played in place, the black bishop on (file, rank) is boxed
+// in (king counts, confinement walk, pawn rule, officer flag 1); counter and
+// guards keep what the test wrote.
+bool IsBlackBishopBoxedInAfterMove(TMove move, int file, int rank, uint8_t& counter, TSquareSet& guards);
+// With the figure shifted from (fromFile, fromRank) to (toFile, toRank), no
+// legality asked: White mates quickly (within three plies, after a black pass
+// when Black is to move; within the shortcut search below 5 plies when the
+// shifted figure checks the white king and White takes it safely). False for
+// a shift that leaves a pawn on the first or eighth rank, an impossible
+// position or Black in check. Equal squares ask the position as it is.
+bool HasQuickWhiteMateAfterShiftingFigure(int fromFile, int fromRank, int toFile, int toRank);
+// The black figure on `figure` may go to `target` without being won there:
+// its pin allows the step, and White does not attack the target (the white
+// king beside it counting) or Black defends it (the black king beside it
+// counting, the figure itself not).
+bool IsBlackFigureMoveToSquareSafe(int figure, int target);
+
 // Reply sweeps: every black reply played on a ply copy and one question asked
 // of the position it reaches. A reply the move maker judges hopeless for
 // White fails the sweep; without a legal reply only checkmate passes.
@@ -2584,6 +2663,15 @@ bool HasWhiteMateInOneAfterBlackPass2();
 uint8_t FindDecisiveRookCaptureOfBlackPawn(int square);
 
  private:
+// Steps of the sacrifice tests: the far and near cases of a candidate's
+// material loss, the rook lift onto the seventh rank after a black pawn takes
+// the candidate, a white recapture that keeps the bind, and two black
+// officers with a legal move.
+void ClassifyFarCandidateLoss(TCandidateMoveAnalysis& record, TChessboard& after);
+void ClassifyNearCandidateLoss(TCandidateMoveAnalysis& record, TChessboard& after, int reference);
+bool IsSeventhRankRookLiftAfterPawnCapture(const TChessboard& after, int target) const;
+bool IsRecaptureKeepingBind(const TMove& recapture);
+bool HasMobileBlackOfficerPair();
 // Pawns of the colour in the box around the black king (capture_defence_tests.cpp).
 uint8_t CountPawnsInBlackKingBox(TFigureCode pawn, int radius) const;
 // HasBlackReplyAvoidingQuickMate under the heuristics in force (mobility_counts.cpp).

@@ -44,3 +44,43 @@ void SetGlobalRegisterFlagFromMemory();
 // to the root): F_GLOBAL_REGISTER_PROBE is set when precalculated data may
 // answer the position and cleared otherwise; true when set.
 bool MarkGlobalRegisterPosition();
+
+// The precalculated-data verdict without blocked black pawns
+// (blocked_pawn_register_verdict.cpp).
+
+// The precalculated mate length in plies of a position, read and given back
+// at once: 0 no mate, -1 not read (castling or en passant, or no answer);
+// nothing when no precalculated data apply to its material.
+using TMateLengthLookup = std::optional<int16_t> (*)(TChessboard& position);
+// White without pawns and with a bishop, rook or queen: the black pawns that
+// take no part in the fight (far from their king, off its file, shielding
+// neither king from a line piece) are taken off, and the precalculated data
+// of the smaller position show no mate within the plies left plus 2. A rule,
+// not a proof (a removed pawn can matter as a capture target that opens a
+// line); withdrawn when a removed pawn could still move and White can
+// stalemate Black in one move. The position is as before afterwards, but for
+// F_GLOBAL_REGISTER_PROBE: set when the data were found for the smaller
+// position, cleared when they were not asked; untouched when no pawn came
+// off. The lookup form lets a test stand in for the data. Whether the pattern
+// evaluator may take this rule as the last word in the final pass is the
+// question of the screening's global rules (setting UseGlobalRules).
+bool IsNoMateProvenWithoutBlockedBlackPawns();
+bool IsNoMateProvenWithoutBlockedBlackPawns(TMateLengthLookup lookup);
+// White to move: some legal white move leaves Black, not in check, without a
+// legal move. Tries captures of Black's mobile figures and pins of them when
+// Black has figures that can move, else every white move.
+bool HasWhiteStalematingMove();
+// The white moves that pin the black figure on (file, rank) to the black
+// king: a queen or line piece of the line's kind arriving on the line behind
+// it (a pawn promoting there too), or a white figure stepping off the line to
+// uncover one. Empty unless the figure stands on a clear line with its king
+// and does not move along it. Unchecked moves; their number.
+uint8_t ListWhiteMovesPinningBlackFigure(TMove* pMoves, int file, int rank) const;
+
+ private:
+// Steps of the precalculated-data verdict: the smaller position may be asked
+// (root, capture or promotion, blocked figures); the white move stalemates;
+// the black figure on the square can be pinned to its king.
+bool MayReducedPositionAskPrecalculatedData();
+bool IsStalematingWhiteMove(const TMove& move);
+bool CanBePinnedToBlackKing(int square) const;

@@ -73,6 +73,21 @@ uint8_t AppendRetreatsOfThreatenedRearLineFigure(uint8_t count, TMove* pMoves);
 // White in check: the evasions that give check, or after which (Black
 // passing) a white pawn has a legal promotion.
 uint8_t AppendChecksAndPromotionThreats(uint8_t count, TMove* pMoves);
+// The pushes and captures of white pawns from the sixth rank onto a seventh-
+// rank square Black cannot take (the black king only where White holds it)
+// that threaten a promotion with check along a clear line next move, onto a
+// square Black does not hold; a6 to h6, push first. Never writes at or past
+// index capacity.
+uint8_t AppendWhitePawnMovesFromSixthRank(uint8_t count, TMove* pMoves, uint8_t capacity);
+// White's legal quiet moves onto a square that two or more unpinned black
+// bishops, rooks or queens reach, after which one of them no longer guards a
+// flight square of the black king (interference). Never writes at or past
+// index capacity.
+uint8_t AppendMovesToSquaresHitByTwoBlackLinePieces(uint8_t count, TMove* pMoves, uint8_t capacity);
+// The black figure on (file, rank) attacks a square next to the black king
+// that holds no black figure; the same after the white move played in place.
+bool DoesBlackFigureGuardBlackKingFlight(int file, int rank) const;
+bool DoesBlackFigureGuardBlackKingFlightAfterMove(int file, int rank, const TMove& move);
 // The white king's steps (castling included, no legality test) to squares
 // two steps from the black king, appended to the first count moves unless
 // already among them; the new count.
@@ -209,3 +224,9 @@ bool CouldWhiteHaveTakenABlackQueen();
 // attacked by Black (cached), no shortcut.
 bool IsPathCandidate(const TSquare* pPath, int depth, int step, uint8_t* pAttacks);
 int CountMaterialBalance() const;
+// Steps of the sixth-rank pawn candidates: White holds the square with the
+// pawn (and the captured figure, NO_SQUARE for none) lifted; the step onto the
+// seventh rank is safe; the pawn there promotes next move with a safe check.
+bool IsSquareHeldByWhiteWithPawnLifted(int square, int pawn, int captured);
+bool IsSixthRankPawnStepSafe(int pawn, int seventh);
+bool CanSeventhRankPawnPromoteWithCheck(int pawn, int seventh, bool bCapture);

@@ -1,5 +1,7 @@
 #include "support/positions.h"
 
+#include <algorithm>
+#include <cstring>
 #include <sstream>
 #include <stdexcept>
 
@@ -141,4 +143,20 @@ TChessboard PlainCopyOf(const TChessboard& position) {
   TChessboard copy;
   copy = position;
   return copy;
+}
+
+bool HasSameRecord(const TChessboard& first, const TChessboard& second) {
+  const auto same = [](const auto& a, const auto& b) { return std::memcmp(&a, &b, sizeof(a)) == 0; };
+  return std::equal(first.m_Board.begin(), first.m_Board.end(), second.m_Board.begin()) &&
+         first.m_nMoves == second.m_nMoves && first.m_nRootMoves == second.m_nRootMoves &&
+         first.m_SpecialHeuristics == second.m_SpecialHeuristics && first.m_HeurParams == second.m_HeurParams &&
+         first.m_wFlags == second.m_wFlags && first.m_wFlags2 == second.m_wFlags2 &&
+         same(first.m_WhiteKing, second.m_WhiteKing) && same(first.m_BlackKing, second.m_BlackKing) &&
+         first.m_WhiteKingChecker == second.m_WhiteKingChecker &&
+         first.m_BlackKingChecker == second.m_BlackKingChecker && same(first.m_aFigureCounts, second.m_aFigureCounts) &&
+         same(first.m_aWhiteRooks, second.m_aWhiteRooks) && same(first.m_aWhiteBishops, second.m_aWhiteBishops) &&
+         same(first.m_aWhiteKnights, second.m_aWhiteKnights) && first.m_WhiteQueen == second.m_WhiteQueen &&
+         first.m_bFigureListsValid == second.m_bFigureListsValid && same(first.m_LastMove, second.m_LastMove) &&
+         first.m_pParent == second.m_pParent && same(first.m_abbCodeBit, second.m_abbCodeBit) &&
+         first.m_bbOccupied == second.m_bbOccupied;
 }

@@ -27,6 +27,10 @@ TChessboard MakePosition(const std::string& figures);
 // search data instead of cloning it (a clone would leak, as only an owning
 // handle frees search data).
 TChessboard PlainCopyOf(const TChessboard& position);
+// The two records hold the same position: squares, plies, heuristics word and
+// parameters, flag words, king squares, checker codes, counts, white figure
+// lists and their validity, last move and parent.
+bool HasSameRecord(const TChessboard& first, const TChessboard& second);
 // The same owning its search data, as at the start of a search.
 TOwnedChessboard MakeOwnedPosition(const std::string& figures);
 

@@ -21,6 +21,8 @@ uint8_t TChessboard::BuildForcedMateCandidates(TMove* moves) {
 
 template uint8_t TChessboard::BuildForcedMateCandidatesOfType<0>(int, TMove*);
 template uint8_t TChessboard::BuildForcedMateCandidates<3, 0, 1>(TMove*);
+template uint8_t TChessboard::BuildForcedMateCandidatesOfType<1>(int, TMove*);
+template uint8_t TChessboard::BuildForcedMateCandidates<3, 1, 1>(TMove*);
 
 // Not yet built: the cheap scoring of White's moves; neutral behaviour: the moves kept in their order.
 uint8_t TChessboard::ScoreAndSortWhiteMoves(uint8_t count, TMove*) { return count; }

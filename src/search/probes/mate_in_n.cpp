@@ -1,7 +1,13 @@
-// The mate-in-N entry: a self-contained forced-mate search of N moves (N
-// from 1 to 4) with its own move loop, shallow tests for the last moves, an
-// exact quick probe, the forced-mate candidate lists and a rescue search for
-// replies after which Black is left without officers that can move.
+// The forced-mate searches with their own move loop, run wholly on the
+// calling thread: the mate-in-N entry (N from 1 to 4) and the single-thread
+// forced-mate search of the candidate sub-searches. One body serves both:
+// shallow tests for the last moves, a quick probe, the forced-mate candidate
+// lists, the defence screening, and a rescue search for replies after which
+// Black is left without officers that can move. The mate in N reads the
+// temporary register first and probes without any special heuristic; the
+// single-thread search probes with the heuristics that still hold, uses the
+// verified candidate lists and screening, and lets the node analysis score
+// deep lists.
 
 #include <algorithm>
 #include <mutex>
@@ -52,10 +58,17 @@ int FirstBlackOfficerSquare(const TChessboard& position) {
 
 bool TChessboard::FindMateInNMoves(uint16_t nMoves) {
   bool bBeyondBound = false;
-  return ProveMateInNMoves(nMoves, bBeyondBound);
+  return ProveMateOnOwnLoop<TOwnLoopSearch::MateInN>(nMoves, bBeyondBound);
 }
 
-bool TChessboard::ProveMateInNMoves(uint16_t nMoves, bool& bBeyondBound) {
+bool TChessboard::FindForcedMateSingleThreaded(uint16_t start) {
+  bool bBeyondBound = false;
+  return ProveMateOnOwnLoop<TOwnLoopSearch::SingleThreadForcedMate>(start, bBeyondBound);
+}
+
+template <TChessboard::TOwnLoopSearch S>
+bool TChessboard::ProveMateOnOwnLoop(uint16_t nMoves, bool& bBeyondBound) {
+  constexpr bool bSingleThread = S == TOwnLoopSearch::SingleThreadForcedMate;
   TSearchData& data = *m_pSearchData;
   bBeyondBound = false;
   // The root-list hand-over belongs to the first entry of a level only.
@@ -68,7 +81,7 @@ bool TChessboard::ProveMateInNMoves(uint16_t nMoves, bool& bBeyondBound) {
     if (searched != 3) return HasWhiteMateInOne();
     return HasWhiteMateInOne() || HasMateWithinThreePliesCapped();
   }
-  if (m_nRootMoves > 9) {
+  if (!bSingleThread && m_nRootMoves > 9) {
     switch (LookupInTempRegister(searched, searched)) {
       case REGISTER_NO_MATE: return false;
       case REGISTER_MATE: return true;
@@ -79,7 +92,8 @@ bool TChessboard::ProveMateInNMoves(uint16_t nMoves, bool& bBeyondBound) {
     }
   }
   ShowCurrentLineForMateInN();
-  if (uint16_t probePlies = 0; ProbeMateWithoutHeuristics(bound, probePlies)) {
+  uint16_t probePlies = 0;
+  if (bSingleThread ? ProbeMateKeepingHeuristics(bound, probePlies) : ProbeMateWithoutHeuristics(bound, probePlies)) {
     StoreMateFromMateInN(probePlies);
     return true;
   }
@@ -88,7 +102,7 @@ bool TChessboard::ProveMateInNMoves(uint16_t nMoves, bool& bBeyondBound) {
   uint8_t count = 0, index = 0;
   const TListSource source = listMode == 0 ? TListSource::Own : listMode <= 2 ? TListSource::Preset : TListSource::Shared;
   if (source == TListSource::Own) {
-    count = BuildMateInNCandidates(moves);
+    count = BuildMateInNCandidates<bSingleThread ? 1 : 0>(moves);
   } else if (source == TListSource::Preset) {
     count = data.m_nRootCandidates;
     std::copy(data.m_pRootCandidates, data.m_pRootCandidates + count, moves);
@@ -97,6 +111,12 @@ bool TChessboard::ProveMateInNMoves(uint16_t nMoves, bool& bBeyondBound) {
     count = shared.m_nCount;
     std::copy(shared.m_aMoves, shared.m_aMoves + count, moves);
     index = data.m_pSharedMoveList->TakeNextMoveIndex();
+  }
+  if (bSingleThread && searched >= 13) {
+    bool bMateFound = false, bAppliedDLFU = false;
+    uint8_t leadCount = 0;
+    count = ScoreAndFilterAttackerMoves(count, moves, bMateFound, leadCount, true, bAppliedDLFU);
+    if (bMateFound) return true;
   }
   data.m_aMoveCount[plies] = count;
   data.m_apMoveList[plies] = moves;
@@ -108,7 +128,7 @@ bool TChessboard::ProveMateInNMoves(uint16_t nMoves, bool& bBeyondBound) {
       case TMateInNControl::NoMate: return false;
     }
     bool bMoveBeyondBound = false;
-    if (DoesWhiteMoveMateInN(moves[index], index, nMoves, bMoveBeyondBound)) {
+    if (DoesWhiteMoveMateOnOwnLoop<S>(moves[index], index, nMoves, bMoveBeyondBound)) {
       bBeyondBound = bMoveBeyondBound;
       StoreMateFromMateInN(uint16_t(bMoveBeyondBound ? plies : searched));
       return true;
@@ -139,20 +159,54 @@ bool TChessboard::ProbeMateWithoutHeuristics(uint16_t bound, uint16_t& probePlie
   return bMate;
 }
 
+bool TChessboard::ProbeMateKeepingHeuristics(uint16_t bound, uint16_t& probePlies) {
+  const TSpecialHeuristics word = m_SpecialHeuristics;
+  const uint32_t params = m_HeurParams;
+  m_SpecialHeuristics &= ~SH_FINDFORCEDMATE;
+  if (m_pSearchData->m_chVerifyHeuristics > 0) m_SpecialHeuristics &= ~SH_ASSERTBLACKKINGSURROUNDED;
+  m_HeurParams = ComputeHeurParams();
+  const uint16_t plies = m_nMoves;
+  bool bMate = false;
+  if (bound > 15) {
+    // Deep searches probe a fixed depth; at 11 plies left the depth the root allows.
+    probePlies = plies != 11 ? std::min<uint16_t>(7, plies) : m_nRootMoves <= 13 ? 9 : 11;
+  } else {
+    probePlies = std::min<uint16_t>({uint16_t(bound - 2), plies, 11});
+  }
+  switch (probePlies) {
+    case 0: break;
+    case 1:
+    case 2: bMate = HasWhiteMateInOneForwarder(); break;
+    case 3:
+    case 4: bMate = FindMateByIterativeDeepeningUpTo3Plies(); break;
+    case 5:
+    case 6: bMate = FindMateByIterativeDeepeningUpTo5Plies(); break;
+    case 7:
+    case 8: bMate = FindMateByIterativeDeepeningUpTo7Plies(); break;
+    case 9:
+    case 10: bMate = FindMateByIterativeDeepeningUpTo9Plies(); break;
+    default: bMate = FindMateByIterativeDeepeningUpTo11Plies(); break;
+  }
+  m_SpecialHeuristics = word;
+  m_HeurParams = params;
+  return bMate;
+}
+
 void TChessboard::StoreMateFromMateInN(uint16_t plies) {
   const TSearchData& data = *m_pSearchData;
   const uint16_t extra = data.m_bProbeExtraMovesUsed ? uint16_t(2 * data.m_shProbeExtraMoves) : 0;
   StoreInTempRegister(uint16_t(plies + extra), true);
 }
 
+template <int nVerifyHeuristics>
 uint8_t TChessboard::BuildMateInNCandidates(TMove* moves) {
   if (m_nMoves >= 13) {
-    if (MatchesStoredPositionOrAncestor()) return BuildForcedMateCandidatesOfType<0>(5, moves);
+    if (MatchesStoredPositionOrAncestor()) return BuildForcedMateCandidatesOfType<nVerifyHeuristics>(5, moves);
     const TChessboard* grandparent = m_pParent ? m_pParent->m_pParent : nullptr;
     if (m_nRootMoves - m_nMoves >= 6 && grandparent && grandparent->MatchesStoredPositionOrAncestor())
-      return BuildForcedMateCandidatesOfType<0>(4, moves);
+      return BuildForcedMateCandidatesOfType<nVerifyHeuristics>(4, moves);
   }
-  return BuildForcedMateCandidates<3, 0, 1>(moves);
+  return BuildForcedMateCandidates<3, nVerifyHeuristics, 1>(moves);
 }
 
 TChessboard::TMateInNControl TChessboard::ControlMateInNMoveLoop(TMove* moves, uint8_t count, uint8_t& index) {
@@ -177,7 +231,9 @@ TChessboard::TMateInNControl TChessboard::ControlMateInNMoveLoop(TMove* moves, u
   }
 }
 
-bool TChessboard::DoesWhiteMoveMateInN(TMove& move, uint8_t index, uint16_t nMoves, bool& bBeyondBound) {
+template <TChessboard::TOwnLoopSearch S>
+bool TChessboard::DoesWhiteMoveMateOnOwnLoop(TMove& move, uint8_t index, uint16_t nMoves, bool& bBeyondBound) {
+  constexpr bool bSingleThread = S == TOwnLoopSearch::SingleThreadForcedMate;
   TSearchData& data = *m_pSearchData;
   TChessboard& child = CopyToChildSlot(*this);
   if (child.MakeWhiteMove(move) != MM_MADE) return false;
@@ -188,14 +244,16 @@ bool TChessboard::DoesWhiteMoveMateInN(TMove& move, uint8_t index, uint16_t nMov
 
   TMove replies[SIDE_MOVE_LIST_SIZE];
   int count = GenerateBlackReplyList(child, replies);
-  if (count >= 2) {
-    uint8_t dropped = 0;
-    count = child.ScreenDefences<0, 0, 0>(uint8_t(count), replies, &dropped);
+  // Replies the screening dropped as losing were legal: Black is not stalemated.
+  uint8_t dropped = 0;
+  if (count >= 2 && m_nMoves >= 4) {
+    count = bSingleThread ? child.ScreenDefences<0, 1, 0>(uint8_t(count), replies, &dropped)
+                          : child.ScreenDefences<0, 0, 0>(uint8_t(count), replies, &dropped);
     if (count < 0) return false;
   }
   data.m_aMoveCount[child.m_nMoves] = uint8_t(count);
   data.m_apMoveList[child.m_nMoves] = replies;
-  bool bPlayed = false;
+  bool bPlayed = bSingleThread && dropped != 0;
   for (int i = 0; i < count; ++i) {
     TChessboard& reply = CopyToChildSlot(child);
     const uint8_t made = reply.MakeBlackMove(replies[i], false);
@@ -206,7 +264,7 @@ bool TChessboard::DoesWhiteMoveMateInN(TMove& move, uint8_t index, uint16_t nMov
     data.m_aCurMoveIndex2[child.m_nMoves] = uint8_t(i);
     if (reply.FindRepeatedAncestor(m_pProblem->m_nPlies)) return false;
     bool bReplyBeyondBound = false;
-    const bool bMated = reply.ProveMateInNMoves(uint16_t(nMoves - 1), bReplyBeyondBound);
+    const bool bMated = reply.ProveMateOnOwnLoop<S>(uint16_t(nMoves - 1), bReplyBeyondBound);
     RestoreRedirectAfterMateInNReply();
     if (bMated) {
       bBeyondBound |= bReplyBeyondBound;

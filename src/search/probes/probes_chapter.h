@@ -74,6 +74,13 @@ bool HasWhiteMateAfterBlackPass();
 // White to move: White forces mate in nMoves moves (2 nMoves - 1 plies),
 // whatever the plies left beyond that; nMoves 1 to 4. Stores only mates.
 bool FindMateInNMoves(uint16_t nMoves);
+// White to move: White forces mate in start moves (2 start - 1 plies, at
+// most the plies left), on this thread alone: the verified candidate lists of
+// levels 3 to 5, the screening with verified heuristics, a rescue by the
+// white node for replies that leave Black's officers immobile; stops, pauses
+// and redirects of the problem honoured at every move. Stores only mates.
+// The caller sets and restores the forced-mate level around the call.
+bool FindForcedMateSingleThreaded(uint16_t start);
 
 // The mate within three plies
 
@@ -307,26 +314,35 @@ bool FindMateWithShortcutBelow();
 template <int K>
 bool AreKeptRepliesMated(uint8_t count, TMove* replies);
 
-// Steps of the mate in N moves
+// Steps of the mate in N moves and the single-thread forced mate
 
-// The entry itself; bBeyondBound is set when a rescue search proved the
+// The two searches of one body.
+enum class TOwnLoopSearch : uint8_t { MateInN, SingleThreadForcedMate };
+// The search itself; bBeyondBound is set when a rescue search proved the
 // mate, which then holds within the plies left but not within nMoves moves.
-bool ProveMateInNMoves(uint16_t nMoves, bool& bBeyondBound);
+template <TOwnLoopSearch S>
+bool ProveMateOnOwnLoop(uint16_t nMoves, bool& bBeyondBound);
 void ShowCurrentLineForMateInN();
 // The quick probe without special heuristics up to bound - 2 plies (3 or
 // 5); probePlies receives the plies probed.
 bool ProbeMateWithoutHeuristics(uint16_t bound, uint16_t& probePlies);
+// The single-thread search's quick probe: SH_FINDFORCEDMATE off (and
+// SH_ASSERTBLACKKINGSURROUNDED with verified heuristics), at most 11 plies,
+// a fixed 7, 9 or 11 for deep searches; probePlies receives the depth.
+bool ProbeMateKeepingHeuristics(uint16_t bound, uint16_t& probePlies);
 // A mate within plies (and the extra moves a probe granted) into the register.
 void StoreMateFromMateInN(uint16_t plies);
 // White's candidates: the forced-mate candidate lists of the level the
 // position calls for.
+template <int nVerifyHeuristics>
 uint8_t BuildMateInNCandidates(TMove* moves);
 // What the entry's move loop does after a look at the solving state and the
 // scheduler: go on (a redirect may have moved index), or answer.
 enum class TMateInNControl : uint8_t { Search, Mate, NoMate };
 TMateInNControl ControlMateInNMoveLoop(TMove* moves, uint8_t count, uint8_t& index);
 // The white move, played in the child slot, mates in nMoves moves.
-bool DoesWhiteMoveMateInN(TMove& move, uint8_t index, uint16_t nMoves, bool& bBeyondBound);
+template <TOwnLoopSearch S>
+bool DoesWhiteMoveMateOnOwnLoop(TMove& move, uint8_t index, uint16_t nMoves, bool& bBeyondBound);
 // A redirect carried out below gives the solving state back.
 void RestoreRedirectAfterMateInNReply();
 // On a reply after which the recursion found no mate: White took Black's
