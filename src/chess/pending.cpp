@@ -56,3 +56,6 @@ bool TChessboard::CanWhiteGuardSquareInOneMove(int, int) { return false; }
 uint8_t TChessboard::ListBlackInterpositionsAfterMove(int, int, int, int, TMove*) { return 0; }
 // Not yet built: a black figure's safe move off a line; neutral behaviour: false (no such move).
 bool TChessboard::HasBlackFigureSafeMoveOffLine(int, int, int, int, int) { return false; }
+
+// Not yet built: the global register's verdict on the position with far black pawns lifted; neutral behaviour: false (not known as no mate).
+bool TChessboard::IsReducedPositionNoMateInGlobalRegister() { return false; }

@@ -1762,6 +1762,36 @@ bool HasForcedMateWithSingleDefences();
 bool HasForcedMateWithSingleDefencesInPlies(uint16_t bound);
 bool HasWhiteMateByChecksWithSingleReplies();
 bool HasForcedMateWithSingleEscapesInPlies(uint16_t bound);
+// The same chain over every check, those Black can answer by taking the
+// checker included: a mate in one, else min(plies left, limit) plies; the
+// entry searches min(plies left, 5) plies without asking the mate in one.
+bool HasWhiteMateByCheckChain(uint16_t limit);
+bool HasWhiteMateByCheckChainWithinFivePlies();
+// The chain of safe checks that also tries a check Black could take back
+// when it captures, White keeps a queen besides the checker and the black
+// king has at most one flight; the taking reply is then followed too. The
+// entry searches min(plies left, 7) plies without asking the mate in one.
+bool HasWhiteMateBySafeOrCapturingChecks(uint16_t limit);
+bool HasWhiteMateBySafeOrCapturingChecksWithinSevenPlies();
+// White mates by quiet moves that leave the black king no flight and the
+// black rooks and queens no move and threaten mate in one, Black having at
+// most one defence (onto an empty square) each time. After such a White
+// move, Black to move: the move qualifies.
+bool HasWhiteMateByQuietThreats();
+bool IsQuietMateThreatOnBoxedKing();
+// Black to move, before the move: the move (from and to are read) was
+// Black's only choice. Other king steps, pawn moves, knight jumps and
+// captures by line figures are choices; quiet line moves and double steps
+// are not. False while Black is in check.
+bool WasBlackMoveForced(const TMove& move);
+// The white figures other than the king, pinned ones left out, that attack a
+// square next to the black king; each counted once.
+uint8_t CountWhiteFiguresCoveringBlackKingZone() const;
+// White without pawns: the position with the black pawns far from the black
+// king (and off White's lines onto it) lifted is known to the global
+// register as no mate, or as a mate longer than the plies left plus 2. Lifts
+// pawns in place: callers save and restore the position.
+bool IsReducedPositionNoMateInGlobalRegister();
 // White has a battery against the square: a rook, bishop or queen behind one
 // white figure on a line to it, the front figure free to step off the line
 // (the king too). In check: the king in front stepping off, or a figure

@@ -177,6 +177,14 @@ bool HasMateWithinFivePliesByForcingSecondMove();
 // A mate is stored as 9 plies when a second move was needed, else 3.
 bool HasMateWithinNinePliesByForcingSecondMove();
 
+// Tests of the short rule blocks. A black pawn stands next to the black king.
+bool IsBlackPawnNextToBlackKing() const;
+// White takes on `to` from `from` and Black takes back from blackSquare (a
+// pawn reaching the last rank becomes a queen): false only when both moves
+// are played and White then mates in one, or when Black's recapture is
+// illegal; true otherwise, also when a move maker refuses a move.
+bool IsNoMateAfterCaptureAndRecapture(int from, int to, int blackSquare);
+
 // Black to move after the white move: Black can take the figure that arrived
 // (moved: its code before the move): the black king when White does not
 // defend the square, an unpinned black figure when the move discovered no
@@ -214,6 +222,8 @@ int8_t ApplyMainDiagonalRules(TPatternCall& call);
 int8_t ApplySeaSnakeRules(TPatternCall& call);
 int8_t ApplySweepingRookRules(TPatternCall& call);
 int8_t ApplyOneColorPlayRules(TPatternCall& call);
+// The square holds a figure of the position's SH_DONTLETFIGUREUNBLOCK list.
+bool IsListedBlockedFigure(int square) const;
 // The material rules of the evaluator's tail.
 int8_t ApplyMaterialRules(TPatternCall& call);
 

@@ -34,11 +34,3 @@ int8_t TChessboard::ApplyThreeMovesToMateRules(TPatternCall&) { return PATTERN_G
 int8_t TChessboard::ApplySaveQueenOrRookRules(TPatternCall&) { return PATTERN_GO_ON; }
 // Not yet built: the unblocked-figure rules; neutral behaviour: no verdict.
 int8_t TChessboard::ApplyUnblockedFigureRules(TPatternCall&) { return PATTERN_GO_ON; }
-// Not yet built: the rules of the short heuristic blocks; neutral behaviour: no verdict.
-int8_t TChessboard::ApplyCaptureKnightRules(TPatternCall&) { return PATTERN_GO_ON; }
-int8_t TChessboard::ApplyKeyWhiteFigureRules(TPatternCall&) { return PATTERN_GO_ON; }
-int8_t TChessboard::ApplyReductionRules(TPatternCall&) { return PATTERN_GO_ON; }
-int8_t TChessboard::ApplyMainDiagonalRules(TPatternCall&) { return PATTERN_GO_ON; }
-int8_t TChessboard::ApplySeaSnakeRules(TPatternCall&) { return PATTERN_GO_ON; }
-int8_t TChessboard::ApplySweepingRookRules(TPatternCall&) { return PATTERN_GO_ON; }
-int8_t TChessboard::ApplyOneColorPlayRules(TPatternCall&) { return PATTERN_GO_ON; }
