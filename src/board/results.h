@@ -80,6 +80,11 @@ constexpr int8_t PATTERN_RANK_LOWER = -1;  // undecided, but the screens try the
 constexpr int8_t PATTERN_DROP = -2;        // the reply is no defence worth trying
 constexpr int8_t PATTERN_GO_ON = 127;      // a rule block's "no verdict": the next block decides
 
+// The shallow mate tests that know a blocked black figure (unsigned byte).
+constexpr uint8_t BLOCKED_NO_MATE = 0;          // no mate found, or a hard escape refutes every move
+constexpr uint8_t BLOCKED_MATE = 1;             // White mates
+constexpr uint8_t BLOCKED_MATE_BUT_QUIET = 2;   // mate but for quiet escapes that keep the figure contained
+
 // The results of White's first moves in a pass (signed byte): RESULT_MATE for
 // a key, RESULT_NO_MATE for a refuted move, and below them the states of a
 // move not yet decided.

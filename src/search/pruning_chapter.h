@@ -176,6 +176,23 @@ bool HasMateWithinFivePliesByForcingSecondMove();
 // and one such reply may be left to a capture of the checker that mates.
 // A mate is stored as 9 plies when a second move was needed, else 3.
 bool HasMateWithinNinePliesByForcingSecondMove();
+// The same questions knowing the listed blocked figure the unblocked-figure
+// rules examine (m_nDLFUExaminedIndex): BLOCKED_MATE, BLOCKED_MATE_BUT_QUIET
+// when only quiet escapes that keep the figure contained remain, or
+// BLOCKED_NO_MATE. A capture or a freed figure refutes White's move. Only a
+// known mate is read; the three- and five-ply forms store no mate within 3
+// plies when they answer BLOCKED_NO_MATE.
+uint8_t HasMateWithinThreePliesForBlockedFigure();
+uint8_t HasMateInTwoBySingleReplyCheckForBlockedFigure();
+uint8_t HasMateWithinFivePliesForBlockedFigure();
+// White to move after a black reply: listed figure `index` has broken free.
+// Near its listed square only after a capture (or, White in check, when a
+// neighbour gets out); elsewhere unless White can take it safely.
+bool HasBlockedFigureBrokenFree(uint8_t index);
+// A listed figure of at least the value of figure `index` (captured) near
+// it can move out; a listed figure near figure `index` can move out.
+bool IsNearbyStrongerBlockedFigureFreed(uint8_t index);
+bool IsNearbyBlockedFigureFreed(uint8_t index);
 
 // Tests of the short rule blocks. A black pawn stands next to the black king.
 bool IsBlackPawnNextToBlackKing() const;
@@ -224,6 +241,14 @@ int8_t ApplySweepingRookRules(TPatternCall& call);
 int8_t ApplyOneColorPlayRules(TPatternCall& call);
 // The square holds a figure of the position's SH_DONTLETFIGUREUNBLOCK list.
 bool IsListedBlockedFigure(int square) const;
+// The blocked-figure mate tests: the white moves each tries, and Black's
+// replies after one of them judged as mate, mate but for quiet escapes, or
+// a refutation (bSecondMove: a forcing second move may answer a reply).
+enum class TBlockedFigureProbe : uint8_t { ThreePlies, SingleReplyCheck, FivePlies };
+template <TBlockedFigureProbe P>
+uint8_t SearchMateForBlockedFigure();
+template <bool bSecondMove>
+uint8_t JudgeRepliesForBlockedFigure(TMove* replies, uint8_t count);
 // The material rules of the evaluator's tail.
 int8_t ApplyMaterialRules(TPatternCall& call);
 

@@ -123,3 +123,53 @@ TEST(ForcingSecondMoveMates, KnownAnswersComeFirst) {
 }
 
 }  // namespace
+
+namespace {
+
+// The position with one listed figure: it stood on `listed` and stands on `present`.
+void ListBlockedFigure(TChessboard& position, int listed, int present) {
+  TSearchData& data = *position.m_pSearchData;
+  data.m_nDLFUSquares = 1;
+  data.m_aDLFUOriginSquares[0] = TSquare(listed);
+  data.m_nDLFUExaminedIndex = 0;
+  for (TSquare& square : position.m_aDLFUSquares) square = NO_SQUARE;
+  position.m_aDLFUSquares[0] = TSquare(present);
+}
+
+TEST(BlockedFigureMates, QuietEscapesWeakenTheMateAndStoreNothing) {
+  // Kh8 with the pawns g7 and h7, g7 listed: White's rook comes close to
+  // mating, but some king step stays open while g7 stays at home.
+  TSearchProblem problem("7k/6pp/8/8/8/8/8/K5R1 w - - 0 1", 3);
+  TChessboard& position = Deep(problem, 3);
+  ListBlockedFigure(position, SquareOf("g7"), SquareOf("g7"));
+  EXPECT_EQ(position.HasMateWithinThreePliesForBlockedFigure(), BLOCKED_MATE_BUT_QUIET);
+  EXPECT_EQ(Known(problem, position, 3), REGISTER_UNKNOWN);
+  // A known mate answers at once.
+  problem.Problem().m_tempRegister.Insert(3, position, true);
+  EXPECT_EQ(position.HasMateWithinThreePliesForBlockedFigure(), BLOCKED_MATE);
+  // Mate at once needs no listed figure at all.
+  TSearchProblem mate(MATE_AT_ONCE, 5);
+  EXPECT_EQ(Deep(mate).HasMateWithinFivePliesForBlockedFigure(), BLOCKED_MATE);
+  EXPECT_EQ(Deep(mate).HasMateInTwoBySingleReplyCheckForBlockedFigure(), BLOCKED_MATE);
+}
+
+TEST(BlockedFigureMates, FigureBrokenFree) {
+  struct TCase {
+    const char* fen;
+    const char* listed;
+    const char* present;
+    bool bFree;
+  };
+  const TCase cases[] = {
+      {"7k/6pp/8/8/8/8/8/K5R1 w - - 0 1", "g7", "g7", false},  // at home
+      {"7k/8/8/3n4/8/8/8/K5R1 w - - 0 1", "b8", "d5", true},   // away and out of White's reach
+      {"7k/8/8/3n4/8/8/8/K2R4 w - - 0 1", "b8", "d5", false},  // away, but the rook takes it
+  };
+  for (const TCase& c : cases) {
+    TOwnedChessboard position = FENPosition(c.fen, 5);
+    ListBlockedFigure(*position, SquareOf(c.listed), SquareOf(c.present));
+    EXPECT_EQ(position->HasBlockedFigureBrokenFree(0), c.bFree) << c.fen;
+  }
+}
+
+}  // namespace

@@ -175,6 +175,9 @@ bool TChessboard::HasForcingSecondMoveMate() {
   return false;
 }
 
+// The blocked-figure mate tests follow a reply with the same second moves.
+template bool TChessboard::HasForcingSecondMoveMate<TChessboard::TFivePlyForm{}>();
+
 bool TChessboard::IsForcingSecondMove(const TMove& move, bool bCapture) {
   if (m_BlackKingChecker != CHECKER_NONE) return true;
   const int to = move.m_To;
