@@ -40,7 +40,9 @@ class TMoveList;
 class TGlobalRegister;
 struct ProblemSourceRecord;
 struct TKeyFigureRecord;
+struct TMoveTreeNode;
 struct TCandidateMoveAnalysis;
+struct TRelaxationContext;
 
 // Material code of a position for the precalculated endgame data: one 4-bit
 // digit per figure, shifted left by one bit.

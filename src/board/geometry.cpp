@@ -135,3 +135,46 @@ constexpr TSquarePairLineTable kSquarePairLines = BuildSquarePairLineTable();
 constinit const std::array<uint16_t, 64 * 64> g_awSquarePairLines = kSquarePairLines.m_awEntries;
 constinit const uint8_t* const g_pabSquarePairLineLists = kSquarePairLines.m_abLists.data();
 constinit const int g_nSquarePairLineListsLength = LISTS_LENGTH;
+
+// The squares next to a king that a knight covers.
+
+namespace {
+
+// A neighbour of the king: file = king file + m_nFileSign * (sign of the
+// knight's file offset) + m_nFile, the rank likewise.
+struct TKingNeighbour {
+  int8_t m_nFileSign, m_nFile, m_nRankSign, m_nRank;
+};
+
+struct TKnightOffsetSquares {
+  uint8_t m_nCount;
+  TKingNeighbour m_aSquares[2];
+};
+
+// By the knight's file and rank distance from the king (0 to 3 each).
+constexpr TKnightOffsetSquares KNIGHT_OFFSETS[4][4] = {
+    {{0, {}}, {2, {{0, -1, -1, 0}, {0, 1, -1, 0}}}, {2, {{0, -1, 0, 0}, {0, 1, 0, 0}}},
+     {2, {{0, -1, 1, 0}, {0, 1, 1, 0}}}},
+    {{2, {{-1, 0, 0, -1}, {-1, 0, 0, 1}}}, {2, {{0, 0, -1, 0}, {-1, 0, 0, 0}}}, {2, {{1, 0, 0, -1}, {1, 0, 0, 1}}},
+     {1, {{0, 0, 1, 0}}}},
+    {{2, {{0, 0, 0, -1}, {0, 0, 0, 1}}}, {2, {{1, 0, 0, -1}, {1, 0, 0, 1}}}, {2, {{0, 0, 1, 0}, {1, 0, 0, 0}}},
+     {1, {{1, 0, 1, 0}}}},
+    {{2, {{1, 0, 0, -1}, {1, 0, 0, 1}}}, {1, {{1, 0, 0, 0}}}, {1, {{1, 0, 1, 0}}}, {0, {}}},
+};
+
+}  // namespace
+
+TKnightSquaresNextToKing ListKnightAttacksNextToKing(int knight, int king) {
+  TKnightSquaresNextToKing result{};
+  const int fileDelta = FileOf(knight) - FileOf(king), rankDelta = RankOf(knight) - RankOf(king);
+  const int fileDistance = LineDistance(fileDelta, 0), rankDistance = LineDistance(rankDelta, 0);
+  if (fileDistance > 3 || rankDistance > 3 || fileDistance + rankDistance > 5) return result;
+  const TKnightOffsetSquares& entry = KNIGHT_OFFSETS[fileDistance][rankDistance];
+  for (int i = 0; i < entry.m_nCount; ++i) {
+    const TKingNeighbour& step = entry.m_aSquares[i];
+    const int file = FileOf(king) + step.m_nFileSign * Sign(fileDelta) + step.m_nFile;
+    const int rank = RankOf(king) + step.m_nRankSign * Sign(rankDelta) + step.m_nRank;
+    if (IsOnBoard(file, rank)) result.m_aSquares[result.m_nCount++] = TSquare(MakeSquare(file, rank));
+  }
+  return result;
+}

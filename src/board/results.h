@@ -56,6 +56,10 @@ constexpr int8_t RESULT_NO_VERDICT = -2;
 // path, and the node's ply value tells how far up the repetition lies.
 constexpr int8_t RESULT_REPETITION = -3;
 constexpr int8_t RESULT_DEPTH_END = -4;  // the forced-mate depth ran out
+// The short mate search with move tree without its screening: a line ended
+// by a black knight's capture where the black king has no flight, taken on
+// trust. A score for the node analysis, never a mate; nothing is stored.
+constexpr int8_t RESULT_UNPROVED_MATE = -5;
 // The multithreading level could not be set up: the node searches its moves itself.
 constexpr int8_t LEVEL_NOT_SET_UP = -128;
 

@@ -7,10 +7,13 @@
 #include <cstdio>
 
 void TMoveList::Add(const TMove& move) {
-  if (m_bRefuseDuplicates &&
-      std::any_of(begin(), end(), [&](const TMove& listed) { return listed.IsSameMove(move); }))
-    return;
+  if (m_bRefuseDuplicates && Contains(move.m_From, move.m_To, move.m_Promotion)) return;
   push_back(move);
+}
+
+bool TMoveList::Contains(uint8_t from, uint8_t to, uint8_t promotion) const {
+  const TMove wanted{TSquare(from), TSquare(to), promotion, 0};
+  return std::any_of(begin(), end(), [&](const TMove& listed) { return listed.IsSameMove(wanted); });
 }
 
 namespace {

@@ -16,6 +16,11 @@ class TMoveList : public std::vector<TMove> {
   // one (same squares and promotion kind, marks and priority ignored) is
   // left out.
   void Add(const TMove& move);
+  // Some listed move goes from `from` to `to` with the promotion kind of
+  // `promotion` (its low five bits; the marks above them are ignored).
+  bool Contains(uint8_t from, uint8_t to, uint8_t promotion) const;
+  // The move listed last; the list must not be empty.
+  TMove* Last() { return &back(); }
   // The moves as numbered lines ("1. e2-e4"), in coordinates; with
   // bNewLines the text starts with a line break and each entry ends with
   // one, without it the entries follow one another.

@@ -63,4 +63,34 @@ TEST(KnownMates, BlackRepliesSettledByMateInOneOrLeftOpen) {
   }
 }
 
+TEST(KnownMates, WhiteMoveWithKnownMateOnlyDeepInALongSearch) {
+  TSearchProblem problem(MATE_IN_TWO, 5);
+  TChessboard& position = problem.Root();
+  position.m_nRootMoves = 9;  // short problems ask nothing
+  TMove move{1, 2, 3, 0};
+  position.FindWhiteMoveWithKnownMate(move);
+  EXPECT_TRUE(move.m_From == 0 && move.m_To == 0 && move.m_Promotion == 0);
+
+  position.m_nRootMoves = 15;
+  position.FindWhiteMoveWithKnownMate(move);
+  ASSERT_FALSE(move.IsPass());
+  // Every reply is mated within three plies: a first move of a mate in three.
+  position.m_nRootMoves = 5;
+  const std::vector<std::string> keys = ReferenceKeys(position);
+  EXPECT_NE(std::find(keys.begin(), keys.end(), MoveText(move)), keys.end()) << MoveText(move);
+}
+
+TEST(KnownMates, NoWhiteMoveWithKnownMateWhereTheSquaresDoNotTellThePosition) {
+  // White mates after either black pawn move; after d7-d5 White may also
+  // take en passant, which the register's squares cannot tell.
+  TSearchProblem problem("k7/3p4/1K6/4P3/8/8/8/7R b - - 0 1", 12);
+  for (const auto& [reply, bFound] : {std::pair{"d7d6", true}, std::pair{"d7d5", false}}) {
+    const TPlayed played = Play(problem.Root(), reply);
+    ASSERT_EQ(played.m_nResult, MM_MADE);
+    TMove move{};
+    played.m_pChild->FindWhiteMoveWithKnownMate(move);
+    EXPECT_EQ(!move.IsPass(), bFound) << reply;
+  }
+}
+
 }  // namespace

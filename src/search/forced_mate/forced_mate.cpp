@@ -87,8 +87,9 @@ int8_t RouteForcedMateWorker(TLevelWorker& worker) {
 template <int bLogMoves>
 int8_t TChessboard::RunFindForcedMateRoot() {
   const TSearchData& data = *m_pSearchData;
-  // The forced-mate mode and the extended-edge switch verify the heuristics.
-  if (data.m_chVerifyHeuristics == 1 || data.m_bAllowExtEdgeSwitch || data.m_bFFMCycleTwice)
+  // A cycle run twice ("-Custom") or opened by a pass with the edge
+  // heuristic ("-Preliminary") runs with verified heuristics throughout.
+  if (data.m_chVerifyHeuristics == 1 || data.m_bFFMPreliminary || data.m_bFFMCycleTwice)
     return DispatchFindForcedMateRoot<1, bLogMoves>(*this);
   if (data.m_chVerifyHeuristics != 0) return DispatchFindForcedMateRoot<-1, bLogMoves>(*this);
   return DispatchFindForcedMateRoot<0, bLogMoves>(*this);

@@ -16,6 +16,7 @@ int8_t TChessboard::FindForcedMate(uint16_t) {
 
 #define FFM_CELL(L, V, G, P, C, D) template int8_t TChessboard::FindForcedMate<L, V, G, P, C, D>(uint16_t);
 FFM_CELLS(FFM_CELL)
+FFM_EVALUATOR_CELLS(FFM_CELL)
 #undef FFM_CELL
 
 // Not yet built: the forced-mate root searches; neutral behaviour: nothing proved (false), the first move stays undecided for the next pass.

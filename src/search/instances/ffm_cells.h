@@ -14,3 +14,9 @@
   FFM_CELLS_OF_LEVEL(X, 0) FFM_CELLS_OF_LEVEL(X, 1) FFM_CELLS_OF_LEVEL(X, 2) FFM_CELLS_OF_LEVEL(X, 3) \
   FFM_CELLS_OF_LEVEL(X, 4) FFM_CELLS_OF_LEVEL(X, 5) FFM_CELLS_OF_LEVEL(X, 6) FFM_CELLS_OF_LEVEL(X, 7) \
   FFM_CELLS_OF_LEVEL(X, 8) FFM_CELLS_OF_LEVEL(X, 9)
+
+// The three sets the position pattern evaluator enters with 4 and 10 moves:
+// quicker-mate depth 3 at level 3; quicker-mate depth 0 with the queen-move
+// cap at level 0 and at level 3, its retry. They never spread over level
+// workers (at most 10 moves), so they bring no spawner cells of their own.
+#define FFM_EVALUATOR_CELLS(X) X(3, 0, 0, 1, 0, 3) X(0, 0, 0, 1, 1, 0) X(3, 0, 0, 1, 1, 0)

@@ -1,5 +1,6 @@
-// The one-thread solving driver with the search log. The driver's own log lines
-// are not written yet; the nodes below it log as usual.
+// The one-thread solving driver with the search log: its root moves and the
+// root moves a special heuristic prunes are logged, and the log is closed
+// when it returns.
 
 #include "search/root/solve_position.h"
 

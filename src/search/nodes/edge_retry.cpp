@@ -58,8 +58,7 @@ bool TChessboard::TryBishopPassReduction() {
   if ((m_SpecialHeuristics & SH_DONTLETFIGUREUNBLOCK) &&
       std::find(std::begin(m_aDLFUSquares), std::end(m_aDLFUSquares), blackBishop) != std::end(m_aDLFUSquares))
     return false;
-  TMove moves[SIDE_MOVE_LIST_SIZE];
-  if (m_aFigureCounts[FC_BLACK_PAWNS] && GenerateBlackFigureMoves(blackBishop, moves) <= 4) return false;
+  if (!IsBlackBishopMobileForPassReduction(blackBishop)) return false;
   if (!TestBlackBishopForPassReduction(blackBishop) || SquareColour(m_WhiteKing.Square()) != colour ||
       !TestWhiteKnightsForBishopPassReduction() || !TestPawnsForBishopPassReduction(colour))
     return false;

@@ -43,6 +43,8 @@ int8_t TChessboard::AreAllBlackRepliesKnownMates(uint16_t plies) {
       const uint8_t known = child.LookupInTempRegister(limit, limit);
       if (known == REGISTER_MATE) continue;
       if (known == REGISTER_NO_MATE) return RESULT_NO_MATE;
+      // A no-mate under the special heuristics holds while they are in force.
+      if (known == REGISTER_DOUBTFUL_NO_MATE && child.m_nPass != 2) return RESULT_NO_MATE;
     }
     if (child.HasWhiteMateInOne()) continue;
     const int8_t precalculated = KnownMateInPrecalculatedData(child, limit);
@@ -89,6 +91,25 @@ void TChessboard::FindMatingMoveFromRegisters(TMove& out, uint16_t plies) {
     out = move;
     return false;
   });
+}
+
+void TChessboard::FindWhiteMoveWithKnownMate(TMove& out) {
+  out = TMove{};
+  if (!MayAskRegistersAbout(*this, m_nMoves)) return;
+  TMove moves[SIDE_MOVE_LIST_SIZE];
+  const uint8_t count = GenerateWhiteMoveList(*this, moves);
+  for (uint8_t i = 0; i < count; ++i) {
+    TChessboard& child = CopyToChildSlot(*this);
+    if (child.MakeWhiteMove(moves[i]) != MM_MADE) continue;
+    const bool bMated = child.m_BlackKingChecker != CHECKER_NONE && !child.HasBlackAnswerToCheck();
+    // Below 3 plies (a probe with extra moves) only the mate itself proves.
+    const bool bRepliesMated =
+        m_nMoves >= 3 && child.TestBlackRepliesByKnownResultsToDepth(uint16_t(m_nMoves - 2)) == KNOWN_MATE;
+    if (bMated || bRepliesMated) {
+      out = moves[i];
+      return;
+    }
+  }
 }
 
 void TChessboard::FindMatingMovesFromTemporaryRegister(TMove& out, TMoveList* pList, int& count) {

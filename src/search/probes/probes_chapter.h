@@ -6,6 +6,46 @@
 // mates known without a search.
  public:
 
+// The queen-against-rook search (queen_rook_search.cpp): can White, within n
+// moves, mate or win a black rook keeping its queen? Only forcing white
+// moves are followed (checks, mate threats, rook captures keeping the queen).
+// A stop, pause or redirect meant for the thread answers false.
+
+// White to move: the inner node and the root node, which writes the move it
+// found into the search data's m_RookWinMove.
+bool CanWhiteWinBlackRookKeepingQueen(uint16_t n);
+bool FindWhiteWinOfBlackRookKeepingQueen(uint16_t n);
+// Black to move: every reply is answered by the inner node with n - 1.
+bool CanWhiteWinBlackRookAfterEveryBlackReply(uint16_t n);
+// Depths 1 to limit: the first at which the root node succeeds, its move in
+// out; 0 (out unchanged) when none does.
+uint16_t FindBlackRookWinByDeepening(TMove& out, uint16_t limit);
+// Black to move: 255 when a reply is refused or strong; else the number of
+// legal replies, sorted stably with Black's most dangerous replies first.
+uint8_t ScoreAndSortBlackReplies(uint8_t count, TMove* moves);
+// After a black reply: it stops White's queen plan outright (a king kept on
+// the edge leaving it, a safe new queen, a check White cannot simply meet,
+// White's queen lost, a lone black major figure far from the kings out of
+// reach, or a repetition within the current search).
+bool IsStrongBlackReply();
+
+// The single-queen mate search (single_queen_mate.cpp) of SH_SINGLEQUEENMATE:
+// White's queen moves ordered toward a target square or a corner, Black
+// restricted to king moves (and pawn moves in corner mode). The nodes answer
+// RESULT_MATE, RESULT_NO_MATE or RESULT_DOUBTFUL.
+int8_t SearchQueenMateWhiteToMove();
+int8_t SearchQueenMateBlackToMove();
+// Scores and sorts White's moves toward the target (or the chosen corner);
+// true when the black king stands on the target and White mates in one.
+bool OrderWhiteMovesForQueenMate(uint8_t count, TMove* moves, uint8_t target);
+// Keeps Black's king moves (and pawn moves in corner mode) sorted away from
+// the target first; -1 when Black escapes (a move White cannot win after, a
+// repetition, another figure moving, or White without its lone queen).
+int FilterBlackMovesForQueenMate(uint8_t count, TMove* moves, uint8_t target);
+// Every black pawn has its square below occupied and, from the third rank
+// up, no white pawn diagonally below it.
+bool AreBlackPawnsFrozen() const;
+
 // The forced-mate probe with a dynamic blocked-figure list: whiteMoves
 // white moves over the moves the node analysis keeps (SH_KEYSQUARE settles
 // it without a move). The top level (top non-zero) first asks for a mate in
@@ -182,6 +222,23 @@ bool HasWhiteMateInThreeWithForcingSecondMove();
 // taken, by the king where Black does not guard it or by an unpinned figure.
 bool CanWhiteCaptureCheckingFigure();
 
+// The short mate search with move tree (move_tree_search.cpp), deepened by
+// the node analysis over 1, 3, 5 ... plies. White to move, within depth
+// plies: RESULT_MATE with the first move in out and, with a tree, the lines
+// that work appended to it; RESULT_NO_MATE; RESULT_DOUBTFUL when the
+// register knows the position as no mate under the heuristics in force; or
+// RESULT_UNPROVED_MATE without the screening of Black's replies, when a line
+// rests on the knight-capture rule alone (out holds its first move too).
+// bScreened also lets its mates be stored. The tree may be null.
+int8_t FindMateWithMoveTree(uint16_t depth, TMove& out, bool bScreened, TMoveTreeNode* tree);
+// Black to move: every legal reply is mated within depth plies (on trust
+// too), or Black is checkmated.
+bool FindMateWithMoveTreeBlackNode(uint16_t depth, bool bScreened, TMoveTreeNode* tree);
+// Its result in the temporary register under the store gate: a mate in the
+// register's table, anything else only in the sub-register of the position's
+// heuristics, which the final pass does not read.
+void StoreMoveTreeSearchResult(int8_t result);
+
 // Mates known without a search
 
 // Black to move: every black reply leads to a mate known from the temporary
@@ -194,6 +251,15 @@ int8_t AreAllBlackRepliesKnownMates(uint16_t plies);
 // the null move (all zero) when none is found or the registers cannot be
 // asked for this position.
 void FindMatingMoveFromRegisters(TMove& out, uint16_t plies);
+// White to move, before a search: the first white move that mates at once
+// or after which every black reply is mated by what is known (the temporary
+// register, a mate within three plies, the precalculated data) within the
+// plies left - 2; the null move when none is found, and at once where the
+// registers cannot be asked (9 plies or fewer at the search root, fewer than
+// 3 plies left outside a probe with extra moves, squares that do not tell
+// the whole position). The solving drivers ask it for each black reply of a
+// first move in the quick pass.
+void FindWhiteMoveWithKnownMate(TMove& out);
 // The same answer through the pass drivers' probe of the registers.
 void FindMatingMoveFromRegistersUnlocked(TMove& out);
 // The mate search from the displayed position: the white moves that lead to
@@ -233,6 +299,11 @@ bool DoesWhiteMoveLeaveMateAgainstEveryFigureReply(int from, int to, int exclude
 bool FindMatingWhiteMoveShallow(TMove& found);
 
  private:
+// Steps of the short mate search with move tree (move_tree_search.cpp).
+std::optional<int8_t> AskRegistersInMoveTreeSearch(TMoveTreeNode* tree);
+uint8_t OrderMoveTreeMoves(uint16_t depth, uint8_t count, TMove* moves);
+std::optional<int8_t> TryKnightCapture(TChessboard& child, const TMove& move, bool bScreened);
+int8_t AnswerMoveTreeReplies(uint16_t depth, bool bScreened, TMoveTreeNode* tree);
 // Steps of the short mate searches.
 // How a member of the five-ply family chooses its moves and uses the register.
 struct TFivePlyForm {

@@ -157,7 +157,7 @@ int8_t TChessboard::JudgeFirstMoveInQuickPass() {
 bool TChessboard::IsReplyMatedInQuickPass() {
   if (MayReadTempRegisterInShallowTest() && LookupInTempRegister(m_nMoves, m_nMoves) == REGISTER_MATE) return true;
   TMove known;
-  FindMatingMoveFromRegistersUnlocked(known);
+  FindWhiteMoveWithKnownMate(known);
   if (!IsNullEntry(known) || HasWhiteMateInOne()) return true;
   if (m_nMoves < 2) return false;
   if (HasMateWithinThreePliesCapped()) return true;

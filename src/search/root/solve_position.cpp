@@ -95,9 +95,7 @@ int TChessboard::PrepareRootMoves(TRootMoves& root, TMoveList* keyMoves, bool bM
 
   // Moves the preparation marked for threads of their own: the position asks
   // once per problem for that many threads.
-  const int wanted = int(std::count_if(root.m_aMoves, root.m_aMoves + root.m_nCount, [](const TMove& move) {
-    return (move.m_Promotion & 0x80) && move.m_Priority != 0;
-  }));
+  const int wanted = CountMarkedRootMoves(root.m_nCount, root.m_aMoves);
   if (plies > 13 && wanted > 1 && bMainRun && !data.m_bNoThreadRequest && !problem.m_bThreadChangeRequested) {
     problem.m_bThreadChangeRequested = 1;
     return ThreadRequest(std::min(wanted, MAX_REQUESTED_THREADS));
@@ -291,6 +289,13 @@ uint8_t RemoveMovesContainedInVector(uint8_t count, TMove* moves, const std::vec
     return std::any_of(vector.begin(), vector.end(), [&](const TMove& listed) { return listed.IsSameMove(move); });
   });
   return uint8_t(end - moves);
+}
+
+uint8_t CountMarkedRootMoves(uint8_t count, const TMove* moves) {
+  uint8_t marked = 0;
+  for (int i = 0; i < count; ++i)
+    if ((moves[i].m_Promotion & 0x80) && moves[i].m_Priority != 0) ++marked;
+  return marked;
 }
 
 // The key moves a run has found.

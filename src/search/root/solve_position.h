@@ -32,6 +32,9 @@
 // Removes from the count moves every move the vector holds (from, to and
 // promotion kind compared); the new count.
 uint8_t RemoveMovesContainedInVector(uint8_t count, TMove* moves, const std::vector<TMove>& vector);
+// The moves the root preparation marked (0x80 in the promotion byte) for a
+// thread of their own and left a priority; the count wraps at 256.
+uint8_t CountMarkedRootMoves(uint8_t count, const TMove* moves);
 
 
 struct TChessboard::TRootMoves {
@@ -91,11 +94,29 @@ class TSolveRunScope {
   uint16_t m_nListPlies = 0;
 };
 
+// The driver with the search log closes the thread's log on every way out,
+// so that the file stands complete on disk when the run ends; the next line
+// written opens it again for appending.
+template <int bLog>
+class TSearchLogCloser {
+ public:
+  explicit TSearchLogCloser(TSearchData& data) : m_Data(data) {}
+  ~TSearchLogCloser() {
+    if constexpr (bLog) m_Data.CloseLogFile();
+  }
+  TSearchLogCloser(const TSearchLogCloser&) = delete;
+  TSearchLogCloser& operator=(const TSearchLogCloser&) = delete;
+
+ private:
+  TSearchData& m_Data;
+};
+
 template <int bLog>
 int8_t TChessboard::SolveProblemPosition(uint16_t plies, TMoveList* keyMoves, const TSolvePositionOptions& options) {
   TSearchData& data = *m_pSearchData;
   TProblem& problem = *m_pProblem;
   TSolveRunScope run(*this);
+  const TSearchLogCloser<bLog> logCloser(data);
 
   const bool bAtRoot = m_nRootMoves == m_nMoves;
   if (bAtRoot) {
@@ -183,8 +204,7 @@ TChessboard::TPassOutcome TChessboard::RunRootPass(TRootMoves& root, TMoveList* 
     if (result == ROOT_MOVE_ILLEGAL) continue;
     if (result == RESULT_MATE) {
       if (state >= 1 && bAtRoot) problem.UpdateHeuristicsSnapshot(*this);
-      const bool bNew = keyMoves && std::none_of(keyMoves->begin(), keyMoves->end(),
-                                                 [&](const TMove& key) { return key.IsSameMove(move); });
+      const bool bNew = keyMoves && !keyMoves->Contains(move.m_From, move.m_To, move.m_Promotion);
       if (bNew && RecordRootKey(move, keyMoves)) return TPassOutcome::KeyEndsRun;
     }
     if (!IsDecided(result)) ++open;
@@ -226,9 +246,14 @@ int8_t TChessboard::JudgeRootMove(TMove& move, int index) {
 
   TChessboard& child = CopyToChildSlot(*this);
   if (child.MakeWhiteMove(move) != MM_MADE) return ROOT_MOVE_ILLEGAL;
+  if constexpr (bLog) child.LogSearchMove(move, true);
   recordAnalysed();
   if (state == 0 && plies >= 2) return child.JudgeFirstMoveInQuickPass();
-  if (state == 1 && (m_SpecialHeuristics & 0x20808a6) && child.IsWhiteMoveCut()) return ROOT_MOVE_OPEN;
+  if (state == 1 && (m_SpecialHeuristics & 0x20808a6) && child.IsWhiteMoveCut()) {
+    // The cut wrote the pruning heuristic as the doubtful reason.
+    if constexpr (bLog) child.LogSearchResult(RESULT_DOUBTFUL);
+    return ROOT_MOVE_OPEN;
+  }
   if (!child.PassesSeaSnakeRootTest(move)) return ROOT_MOVE_OPEN;
   if (problem.m_bAuxMateSearch && state == 1) child.TryBishopPassReduction();
   // Every negative code of the node leaves the move open.
