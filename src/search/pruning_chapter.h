@@ -253,6 +253,9 @@ template <TBlockedFigureProbe P>
 uint8_t SearchMateForBlockedFigure();
 template <bool bSecondMove>
 uint8_t JudgeRepliesForBlockedFigure(TMove* replies, uint8_t count);
+// Black to move after a check: the single legal reply is one the
+// single-reply tests follow (neither a capture nor a king step off the corners).
+bool IsSingleReplyWorthFollowing(const TMove& reply) const;
 // The material rules of the evaluator's tail.
 int8_t ApplyMaterialRules(TPatternCall& call);
 

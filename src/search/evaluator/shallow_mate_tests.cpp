@@ -29,11 +29,7 @@ bool TChessboard::HasMateInTwoBySingleReplyCheck() {
     if (legal == 0) return true;
     if (legal > 1) continue;
     TMove& reply = replies[0];
-    // A capture or a king step into the open is too rich a choice for a
-    // test that looks at one reply.
-    const bool bKingStep = reply.m_From == child.m_BlackKing.Square() && reply.m_From != reply.m_To;
-    if (child.m_Board[reply.m_To] != EMPTY && reply.m_From != reply.m_To) continue;
-    if (bKingStep && !IsCorner(reply.m_To)) continue;
+    if (!child.IsSingleReplyWorthFollowing(reply)) continue;
     TChessboard& answer = CopyToChildSlot(child);
     const uint8_t made = answer.MakeBlackMove(reply, true);
     if (made == MM_DEFENDS) continue;
@@ -43,6 +39,14 @@ bool TChessboard::HasMateInTwoBySingleReplyCheck() {
     return true;
   }
   return false;
+}
+
+bool TChessboard::IsSingleReplyWorthFollowing(const TMove& reply) const {
+  // A capture or a king step into the open is too rich a choice for a test
+  // that looks at one reply.
+  if (reply.m_From == reply.m_To) return true;
+  if (m_Board[reply.m_To] != EMPTY) return false;
+  return reply.m_From != m_BlackKing.Square() || IsCorner(reply.m_To);
 }
 
 // The shallow mates that know the blocked figure. Black's escapes come in
@@ -80,11 +84,7 @@ uint8_t TChessboard::SearchMateForBlockedFigure() {
     uint8_t replyCount = GenerateBlackReplyList(child, replies);
     if constexpr (bChecksOnly) {
       replyCount = child.FilterLegalBlackMoves(replies, replyCount);
-      if (replyCount > 1) continue;
-      const TMove& reply = replies[0];
-      const bool bCapture = reply.m_From != reply.m_To && child.m_Board[reply.m_To] != EMPTY;
-      const bool bKingStep = reply.m_From == child.m_BlackKing.Square() && reply.m_From != reply.m_To;
-      if (replyCount == 1 && (bCapture || (bKingStep && !IsCorner(reply.m_To)))) continue;
+      if (replyCount > 1 || (replyCount == 1 && !child.IsSingleReplyWorthFollowing(replies[0]))) continue;
     }
     const uint8_t verdict = child.JudgeRepliesForBlockedFigure<P == TBlockedFigureProbe::FivePlies>(replies, replyCount);
     if (verdict == BLOCKED_MATE) return BLOCKED_MATE;
