@@ -356,6 +356,121 @@ bool SeesUndefendedWhiteMinorFigureOnRookLines(int square) const;
 // where White does not attack it.
 bool IsUndefendedBlackKnightNearSquare(int square) const;
 
+// The key white figure of SH_KEYWHITEFIGURE (key_white_figure.cpp).
+
+// A white rook (bishop) on a line of the black king holding one black bishop
+// or knight (knight or rook) against it; on true SH_KEYWHITEFIGURE is set and
+// the two squares are stored in the search data.
+bool TrySelectKeyWhiteFigure();
+// The hold of the black figure on `black` by the white figure on `white` is
+// worth keeping: no two white majors take it over beside the held figure, and
+// Black cannot come to the white figure's square without being mated at once.
+bool IsKeyFigureHoldSecure(int white, int black);
+// The white queens and the white rooks reaching the square in one move, or in
+// two over a free corner Black does not attack, are two or more.
+bool CanTwoWhiteMajorsReachSquare(int file, int rank) const;
+// The black king on ranks 1 to 4 with a black pawn of ranks 1 to 3 beside it,
+// or two away on ranks 1 to 2 where Black guards it or White does not attack it.
+bool IsBlackKingShelteredByPawn();
+
+// Black figures with a safe move, into a set (black_safe_mobility.cpp).
+
+// White to move: after a White pass. The black figures, king included, with
+// a safe move (pawns by captures only; the Any form counts pawn pushes too);
+// the figure whose check White's pass answered counts untested. Their
+// squares are added to the set; the byte is not read.
+uint8_t CountBlackFiguresWithSafeMoveIntoSet(uint8_t unused, TSquareSet& squares);
+uint8_t CountBlackFiguresWithAnySafeMove(uint8_t unused, TSquareSet& squares);
+// The black king, not in check, has exactly one flight square.
+bool IsBlackKingLimitedToOneFlightSquare() const;
+
+// Heuristic choice and pattern tests (heuristic_choice_tests.cpp).
+
+// SH_ASSERTBLACKKINGSURROUNDED rather than SH_KEEPKINGWITHINEXTEDGE in place
+// of SH_KEEPKINGONTHEEDGE: White strong enough and the black king with at
+// most two flight squares, short of the patterns that keep it on the edge.
+bool PrefersAssertBlackKingSurrounded();
+// A white rook or queen next to the black king, or reaching a square next to
+// it from the neighbouring file, where Black cannot take it.
+bool HasSafeWhiteHeavyFigureContact();
+// The first black rook stands clear of its king and of the white knight's
+// forks (false without a black rook).
+bool IsBlackRookClearOfKingAndForks();
+// The kings on a free diagonal with a white bishop or queen behind the white
+// king: the king's steps off that diagonal onto squares Black does not attack.
+uint8_t ListWhiteKingStepsUncoveringCheck(TSquare* pOut);
+// The white pawn on the square runs through to promotion.
+bool IsWhitePawnRunDecisive(int square);
+// A black pawn ahead of the white pawn on its file or a neighbouring one, up
+// to the seventh rank; false from the seventh rank on.
+bool IsWhitePawnObstructedByBlackPawns(int file, int rank) const;
+// Black pawns on the pawn's file from the next rank, and beside it from two
+// ranks ahead, up to the seventh rank.
+uint8_t CountBlackPawnsInFrontSpan(int file, int rank) const;
+
+// Reaching a stored position (stored_position_reach.cpp). The target is a
+// position the problem stored; the pawn set names the squares where pawn
+// differences from it are tolerated (empty: away from the black king only).
+
+// On this board, a black pawn on `square` could come down to (file, rank):
+// pushes over empty squares or black pawns, captures of white figures, the
+// last step a push or a diagonal step onto the square.
+bool CanBlackPawnReachSquare(int file, int rank, int square) const;
+// The white (black) officers the target has more of, returned at once when
+// there are any; else 0, and the squares where a figure of that colour stands
+// that the target does not show there are added to the differences (a pawn
+// excused when a black pawn could have come down to take it, respectively
+// when an origin of the pawn set, used once, explains it).
+uint8_t CompareWhiteMaterialWithStoredPosition(const TChessboard& target, const TSquareSet& pawns,
+                                               TSquareSet& differences) const;
+uint8_t CompareBlackMaterialWithStoredPosition(const TChessboard& target, const TSquareSet& pawns,
+                                               TSquareSet& differences) const;
+// The position is the target but for pawn differences the pawn set allows.
+bool MatchesStoredPositionUpToPawns(const TChessboard& target, const TSquareSet& pawns) const;
+// Scores the white moves toward the target (-128 reaches it, checks before
+// quiet moves, safe targets before exposed ones, 127 illegal) and sorts them.
+void OrderWhiteMovesTowardStoredPosition(TMove* moves, uint8_t count, const TChessboard& target,
+                                         const TSquareSet& pawns);
+// Within the plies (White to move when odd) White reaches the target, or
+// mates on the way; bChecksOnly limits White's moves before the last to
+// checks, bQuickerMate lets a quicker mate after a black reply count.
+bool CanReachStoredPositionWithin(uint16_t plies, const TChessboard& target, const TSquareSet& pawns, bool bChecksOnly,
+                                  bool bQuickerMate);
+
+// Escape squares of a black bishop under quick-mate threats
+// (black_bishop_escapes.cpp).
+
+// The black bishop on (file, rank) has at most one escape square on its
+// diagonals (no quick mate at once): a square not guarded by a free white
+// figure, where neither a quick mate nor a white capture line it no longer
+// stops follows, and no white rook or queen comes up behind a white pawn.
+// Set A (safe) gains the bishop's square and its escapes, B (tied) the
+// figures whose capture the bishop stops, C (guards) the white guards met;
+// the walk passes over the excluded squares (D) without a test; E (listed)
+// is only read.
+bool IsBlackBishopShortOfSafeSquares(int file, int rank, TSquareSet& safe, TSquareSet& tied, TSquareSet& guards,
+                                     const TSquareSet& excluded, const TSquareList64& listed);
+// Two free black attackers of the square (not tied, not listed), or no white
+// guard of it other than the king and the tied figures not held on their line;
+// a guard found goes into the guards.
+bool IsSquareUnguardedForBlackFigure(int file, int rank, const TSquareSet& tied, TSquareSet& guards,
+                                     const TSquareList64& listed);
+// The white rook (bishop) on (file, rank) cannot leave the line on which it
+// watches the target square: both flank squares beside it hold.
+bool IsWhiteLineFigureHeldOnLine(int file, int rank, int targetFile, int targetRank);
+// The black figure on (file, rank) is held against its king by a pin of the
+// white line figure on (whiteFile, whiteRank) in a way that matters.
+bool IsBlackFigurePinnedByWhiteLineFigure(int file, int rank, int whiteFile, int whiteRank) const;
+// The white king steps two or more away from the square (Off: off it), to a
+// neighbour Black does not attack, preferring one that leaves Black without
+// a safe figure move; true at once when already so. May move the king.
+bool StepWhiteKingAwayFromSquare(int file, int rank);
+bool StepWhiteKingOffSquare(int file, int rank);
+// White to move: a white capture after which Black cannot take back and every
+// black reply is mated by the shortcut search (or Black is mated at once);
+// written to the search data's found move.
+bool FindWhiteCaptureWithQuickMate();
+
 // Line and king-zone tests of node analysis.
 
 // A white figure arriving on the move's target stands across two different
@@ -2906,6 +3021,34 @@ bool IsBlackKingNearEdgeWithFewFlights() const;
 int8_t GetQueenVersusRookReductionKind() const;
 
  private:
+// Steps of the black bishop's escapes (black_bishop_escapes.cpp).
+enum class TBishopEscapeVerdict : uint8_t { PassedOver, SecondExamination };
+bool HasQuickMateForBishopTest();
+bool IsBishopEscapeSquare(int bishop, int square, TSquareSet& tied);
+TBishopEscapeVerdict ExamineBishopOnSquare(int bishop, int square, TMove& capture, bool& bCoveredFromSquare);
+bool IsSquareCoveredByHeavyFigureBehindPawn(int bishop, int square);
+bool StepWhiteKingFrom(int file, int rank, bool bAway);
+void MoveWhiteKingTo(int square);
+bool IsCaptureBeyondBlackRecapture();
+bool AreBlackRepliesMatedShortly();
+// Steps of reaching a stored position (stored_position_reach.cpp).
+struct TStoredTarget {
+  const TChessboard& m_Target;
+  const TSquareSet& m_Pawns;
+  bool m_bChecksOnly;
+  bool m_bQuickerMate;
+};
+bool CanBlackPawnTakeOnTarget(const TChessboard& target, const TSquareSet& pawns, int square) const;
+bool UseBlackPawnOrigin(const TChessboard& target, TSquareSet& origins, int square) const;
+bool DoAllBlackRepliesReachStoredPosition(uint16_t plies, const TStoredTarget& goal);
+bool CanWhiteReachStoredPosition(uint16_t plies, const TStoredTarget& goal);
+// Steps of the heuristic choice tests (heuristic_choice_tests.cpp).
+bool HasFreeInnerNeighbourOfBlackKing() const;
+// Step of the safe black mobility into a set (black_safe_mobility.cpp).
+uint8_t CountBlackFiguresWithSafeMoveInto(TSquareSet& squares, bool bPawnPushes);
+// Steps of the key white figure (key_white_figure.cpp).
+void SetKeyWhiteFigure(TSquare white, TSquare black);
+bool IsSquareGuardedAgainstKeyMajors(int file, int rank) const;
 // The knight is the only white figure covering the square, x-rays included (bishop_pass_tests.cpp).
 bool IsKnightSoleGuardOfSquare(int knight, int file, int rank) const;
 // Steps of the sacrifice tests: the far and near cases of a candidate's

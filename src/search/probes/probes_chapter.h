@@ -268,6 +268,18 @@ void FindMatingMoveFromRegistersUnlocked(TMove& out);
 // number and out the first (the null move when none).
 void FindMatingMovesFromTemporaryRegister(TMove& out, TMoveList* pList, int& count);
 
+// The black-queen check trial of the special-heuristics selection
+// (search/probes/queen_check_trial.cpp)
+
+// Root position: 1 when SH_DONTLETBLACKQUEENCHECKTWICE should stay, 0 when
+// Black is too weak for the queen's checks to matter or when a short trial
+// search with the black king kept on the edge already mates.
+uint8_t IsBlackQueenCheckHeuristicNeeded();
+// The trial search on its own copy: White forces mate within the plies left,
+// a repeated check by the black queen skipped where White need not fear it.
+// It reads and writes the register the search data names for the trial.
+bool SearchMateWithBlackQueenCheckLimit();
+
 // The black king's safe route (search/probes/black_king_route.cpp)
 
 // The king steps from `from` to a square next to target over squares White
@@ -299,6 +311,14 @@ bool DoesWhiteMoveLeaveMateAgainstEveryFigureReply(int from, int to, int exclude
 bool FindMatingWhiteMoveShallow(TMove& found);
 
  private:
+// Steps of the black-queen check trial (queen_check_trial.cpp).
+enum class TQueenCheckReply : uint8_t { Examined, Skipped, Dropped };
+bool RunQueenCheckTrial();
+bool SearchQueenCheckTrialWhiteNode();
+bool SearchQueenCheckTrialBlackNode();
+bool IsLastBlackMoveQueenCheck() const;
+TQueenCheckReply JudgeRepeatedQueenCheck(TMove reply);
+bool IsBlackReplyMatedInTrial(TChessboard& child);
 // Steps of the short mate search with move tree (move_tree_search.cpp).
 std::optional<int8_t> AskRegistersInMoveTreeSearch(TMoveTreeNode* tree);
 uint8_t OrderMoveTreeMoves(uint16_t depth, uint8_t count, TMove* moves);
