@@ -75,6 +75,20 @@ constexpr bool IsRepetitionCode(int result) { return result < RESULT_NO_VERDICT;
 // Its other negative codes are RESULT_DOUBTFUL and the repetition codes.
 constexpr int SCREENING_NO_MATE = -2;
 
+// The pattern evaluator's verdicts on a position reached by a black reply
+// (signed byte), and what its rule blocks answer when they do not decide.
+constexpr int8_t PATTERN_NO_MATE = 2;      // White cannot mate in the plies left (checkmated, or by material)
+constexpr int8_t PATTERN_DOUBTFUL = 1;     // a special heuristic in force expects no mate in the plies left
+constexpr int8_t PATTERN_UNDECIDED = 0;    // the caller searches the position
+constexpr int8_t PATTERN_RANK_LOWER = -1;  // undecided, but the screens try the reply early
+constexpr int8_t PATTERN_DROP = -2;        // the reply is no defence worth trying
+constexpr int8_t PATTERN_GO_ON = 127;      // a rule block's "no verdict": the next block decides
+
+// The shallow mate tests that know a blocked black figure (unsigned byte).
+constexpr uint8_t BLOCKED_NO_MATE = 0;          // no mate found, or a hard escape refutes every move
+constexpr uint8_t BLOCKED_MATE = 1;             // White mates
+constexpr uint8_t BLOCKED_MATE_BUT_QUIET = 2;   // mate but for quiet escapes that keep the figure contained
+
 // The results of White's first moves in a pass (signed byte): RESULT_MATE for
 // a key, RESULT_NO_MATE for a refuted move, and below them the states of a
 // move not yet decided.

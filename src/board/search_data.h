@@ -142,6 +142,7 @@ struct TSearchState {
   uint8_t m_nDLFUSquaresSaved = 0;
   TSquare m_aDLFUSquares[8] = {};
   TSquare m_aDLFUOriginSquares[8] = {};
+  uint8_t m_nDLFUExaminedIndex = 0;  // the listed figure the unblocked-figure rules are judging
 
   // Parameters of the special heuristics, set by their selection and
   // relaxation and read by the search.

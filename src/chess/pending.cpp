@@ -43,3 +43,6 @@ bool TChessboard::HasWhiteWinningContinuation2(const TMove&, TSquareSet&, const 
 
 // Not yet built: the pin a black move sets on the white king's line; neutral behaviour: false (the pawn move is not examined).
 bool TChessboard::IsBlackPinOnWhiteKingLineAfterMove(const TMove&) { return false; }
+
+// Not yet built: the global register's verdict on the position with far black pawns lifted; neutral behaviour: false (not known as no mate).
+bool TChessboard::IsReducedPositionNoMateInGlobalRegister() { return false; }

@@ -2037,6 +2037,36 @@ bool HasForcedMateWithSingleDefences();
 bool HasForcedMateWithSingleDefencesInPlies(uint16_t bound);
 bool HasWhiteMateByChecksWithSingleReplies();
 bool HasForcedMateWithSingleEscapesInPlies(uint16_t bound);
+// The same chain over every check, those Black can answer by taking the
+// checker included: a mate in one, else min(plies left, limit) plies; the
+// entry searches min(plies left, 5) plies without asking the mate in one.
+bool HasWhiteMateByCheckChain(uint16_t limit);
+bool HasWhiteMateByCheckChainWithinFivePlies();
+// The chain of safe checks that also tries a check Black could take back
+// when it captures, White keeps a queen besides the checker and the black
+// king has at most one flight; the taking reply is then followed too. The
+// entry searches min(plies left, 7) plies without asking the mate in one.
+bool HasWhiteMateBySafeOrCapturingChecks(uint16_t limit);
+bool HasWhiteMateBySafeOrCapturingChecksWithinSevenPlies();
+// White mates by quiet moves that leave the black king no flight and the
+// black rooks and queens no move and threaten mate in one, Black having at
+// most one defence (onto an empty square) each time. After such a White
+// move, Black to move: the move qualifies.
+bool HasWhiteMateByQuietThreats();
+bool IsQuietMateThreatOnBoxedKing();
+// Black to move, before the move: the move (from and to are read) was
+// Black's only choice. Other king steps, pawn moves, knight jumps and
+// captures by line figures are choices; quiet line moves and double steps
+// are not. False while Black is in check.
+bool WasBlackMoveForced(const TMove& move);
+// The white figures other than the king, pinned ones left out, that attack a
+// square next to the black king; each counted once.
+uint8_t CountWhiteFiguresCoveringBlackKingZone() const;
+// White without pawns: the position with the black pawns far from the black
+// king (and off White's lines onto it) lifted is known to the global
+// register as no mate, or as a mate longer than the plies left plus 2. Lifts
+// pawns in place: callers save and restore the position.
+bool IsReducedPositionNoMateInGlobalRegister();
 // White has a battery against the square: a rook, bishop or queen behind one
 // white figure on a line to it, the front figure free to step off the line
 // (the king too). In check: the king in front stepping off, or a figure
@@ -2217,6 +2247,10 @@ bool FindWhiteInterposerForSquare(int file, int rank, uint8_t* pFigure) const;
 // White in single check from a line figure that is not next to the king: a
 // white figure can step between. False when White is not in check.
 bool CanWhiteInterposeAgainstCheck() const;
+// White in check: the check can be met other than by a king step, by taking
+// the checker (the king beside it always counts, whether or not the square
+// is guarded) or by stepping between. Never in double check.
+bool CanWhiteParryCheckByCaptureOrBlock() const;
 
 // Safe captures and exchanges. White can take on a square when the king may
 // (next to it, the square unguarded with the king lifted), when an unpinned

@@ -104,6 +104,12 @@ void AddTracedProblemSquares(TSquareSet& squares) const;
 // SH_SEASNAKE: the square of the key figure, among the record's candidates
 // or beside key square B (then A) placed to reach the other; 255 when none.
 TSquare FindKeyFigureSquare(const TKeyFigureRecord& record) const;
+// SH_KEYWHITEFIGURE given by its key figure's square alone (a problem's
+// setting): fills in the search data the black figure the key line holds
+// (walking from the key figure toward the black king, the first black
+// knight, bishop on a file or rank, or rook on a diagonal; 255 when none)
+// and whether the key figure is a rook.
+void FillKeyWhiteFigureBlocker() const;
 // A figure of the SH_DONTLETFIGUREUNBLOCK list (of any colour) touches the
 // square at close range: a knight's jump, or a step along its own lines.
 bool IsSquareTouchedByDLFUFigure(int square) const;

@@ -261,6 +261,51 @@ uint8_t CountBlackKingFlightSquaresFromEdgeHalf(int file, int rank);
 template <int LogMoves>
 int8_t EvaluateMatePatterns(TMove* pReply);
 
+// The register-probed shallow mate tests of the pattern evaluator (White to
+// move). They read the temporary register before searching and store what
+// the search proved, under the register protocol of the short searches.
+
+// A check after which Black has a single reply, a capture never and a king
+// step only into a corner, and White mates next move; a mate is stored as 3
+// plies, a failure not at all (quiet first moves were not tried).
+bool HasMateInTwoBySingleReplyCheck();
+// Every first move; a reply that no mate in one answers must be met by a
+// forcing second move (a check, a capture lining up on the black king or a
+// safe queen promotion) that mates, or leaves at most two replies (more
+// when it gives no check) each mated in one. A mate is stored as 5 plies
+// when a second move was needed, else 3; a failure as no mate within 3.
+bool HasMateWithinFivePliesByForcingSecondMove();
+// The same shape, deeper: quiet second moves may leave replies that a short
+// mate test beats, every answer to a checking reply White can take counts,
+// and one such reply may be left to a capture of the checker that mates.
+// A mate is stored as 9 plies when a second move was needed, else 3.
+bool HasMateWithinNinePliesByForcingSecondMove();
+// The same questions knowing the listed blocked figure the unblocked-figure
+// rules examine (m_nDLFUExaminedIndex): BLOCKED_MATE, BLOCKED_MATE_BUT_QUIET
+// when only quiet escapes that keep the figure contained remain, or
+// BLOCKED_NO_MATE. A capture or a freed figure refutes White's move. Only a
+// known mate is read; the three- and five-ply forms store no mate within 3
+// plies when they answer BLOCKED_NO_MATE.
+uint8_t HasMateWithinThreePliesForBlockedFigure();
+uint8_t HasMateInTwoBySingleReplyCheckForBlockedFigure();
+uint8_t HasMateWithinFivePliesForBlockedFigure();
+// White to move after a black reply: listed figure `index` has broken free.
+// Near its listed square only after a capture (or, White in check, when a
+// neighbour gets out); elsewhere unless White can take it safely.
+bool HasBlockedFigureBrokenFree(uint8_t index);
+// A listed figure of at least the value of figure `index` (captured) near
+// it can move out; a listed figure near figure `index` can move out.
+bool IsNearbyStrongerBlockedFigureFreed(uint8_t index);
+bool IsNearbyBlockedFigureFreed(uint8_t index);
+
+// Tests of the short rule blocks. A black pawn stands next to the black king.
+bool IsBlackPawnNextToBlackKing() const;
+// White takes on `to` from `from` and Black takes back from blackSquare (a
+// pawn reaching the last rank becomes a queen): false only when both moves
+// are played and White then mates in one, or when Black's recapture is
+// illegal; true otherwise, also when a move maker refuses a move.
+bool IsNoMateAfterCaptureAndRecapture(int from, int to, int blackSquare);
+
 // Black to move after the white move: Black can take the figure that arrived
 // (moved: its code before the move): the black king when White does not
 // defend the square, an unpinned black figure when the move discovered no
@@ -291,6 +336,51 @@ bool IsSafeWhitePromotion(int pawn, int df);
 bool IsPawnAdvanceCandidate(int pawn, int df);
 bool WinsMobileBlackOfficerNearKing(const TMove& move, TChessboard& child) const;
 bool DoesRootMoveThreatenMate(TMove move);
+// One evaluator call as its rule blocks see it: the black reply they may
+// mark (null: no marks), and the rank-lower mark that only the
+// unblocked-figure rules set.
+struct TPatternCall {
+  TMove* pReply;
+  bool bRankLower = false;
+};
+// The evaluator after the one-ply shortcut, its nesting counted by the caller.
+int8_t EvaluateMatePatternsNested(TPatternCall& call);
+// The rule blocks in their fixed order; each opens on its heuristic's bits
+// and answers a verdict or PATTERN_GO_ON.
+int8_t ApplyRuleBlocks(TPatternCall& call);
+int8_t ApplyThreeMovesToMateRules(TPatternCall& call);
+int8_t ApplySaveQueenOrRookRules(TPatternCall& call);
+int8_t ApplyUnblockedFigureRules(TPatternCall& call);
+int8_t ApplyPromotedQueenRules(TPatternCall& call);
+int8_t ApplyPromotedFigureRules(TPatternCall& call);
+int8_t ApplyKeyLineAndQueenCheckRules(TPatternCall& call);
+int8_t ApplyNoFigureLossRule(TPatternCall& call);
+int8_t ApplyKingsNearRules(TPatternCall& call);
+int8_t ApplyKingNearCornerAndEdgeRules(TPatternCall& call);
+int8_t ApplyExtendedEdgeRules(TPatternCall& call);
+int8_t ApplyBlackKingSurroundedRules(TPatternCall& call);
+int8_t ApplyCaptureKnightRules(TPatternCall& call);
+int8_t ApplyKeyWhiteFigureRules(TPatternCall& call);
+int8_t ApplyReductionRules(TPatternCall& call);
+int8_t ApplyMainDiagonalRules(TPatternCall& call);
+int8_t ApplySeaSnakeRules(TPatternCall& call);
+int8_t ApplySweepingRookRules(TPatternCall& call);
+int8_t ApplyOneColorPlayRules(TPatternCall& call);
+// The square holds a figure of the position's SH_DONTLETFIGUREUNBLOCK list.
+bool IsListedBlockedFigure(int square) const;
+// The blocked-figure mate tests: the white moves each tries, and Black's
+// replies after one of them judged as mate, mate but for quiet escapes, or
+// a refutation (bSecondMove: a forcing second move may answer a reply).
+enum class TBlockedFigureProbe : uint8_t { ThreePlies, SingleReplyCheck, FivePlies };
+template <TBlockedFigureProbe P>
+uint8_t SearchMateForBlockedFigure();
+template <bool bSecondMove>
+uint8_t JudgeRepliesForBlockedFigure(TMove* replies, uint8_t count);
+// Black to move after a check: the single legal reply is one the
+// single-reply tests follow (neither a capture nor a king step off the corners).
+bool IsSingleReplyWorthFollowing(const TMove& reply) const;
+// The material rules of the evaluator's tail.
+int8_t ApplyMaterialRules(TPatternCall& call);
 
 // Helpers of the king-walk move selection.
 uint8_t GenerateBlackReplies(TMove* pMoves) const;

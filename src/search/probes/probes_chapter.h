@@ -506,7 +506,9 @@ bool AreSecondRepliesMated(TManyReplies many);
 uint8_t CountBlackKingFlightSquaresKingLifted();
 // Steps of the quick mate search before the screening.
 bool HadRecentDecisiveEvent() const;
-// Steps of the mate in three with a forcing second move.
+// Steps of the mate in three with a forcing second move. The search itself,
+// with the mating first move written to pKeyMove when given.
+bool SearchMateInThreeWithForcingSecondMove(TMove* pKeyMove);
 bool AreRepliesMetByForcingSecondMoves(bool& bSecondMoveNeeded);
 bool HasForcingSecondMoveToMateInThree(bool bCheckerTakeable);
 bool DoesForcingSecondMoveMate(bool bCheckerTakeable);
