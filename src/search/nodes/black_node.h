@@ -13,6 +13,7 @@
 // Included only by the instance files in search/instances/.
 
 #include <algorithm>
+#include <memory>
 #include <optional>
 #include <type_traits>
 
@@ -84,6 +85,10 @@ class TBlackNodeSearch {
         m_Report(*node.m_pProblem) {}
 
   int8_t Run() {
+    // The white nodes below keep their proof-size snapshots in the problem.
+    if constexpr (bReports) {
+      if (!m_Problem.m_aAnalysedAtDepth) m_Problem.m_aAnalysedAtDepth = std::make_unique<uint64_t[]>(ANALYSED_DEPTHS);
+    }
     const int8_t result = Search();
     // Only a node whose every reply was mated names a best defence.
     if constexpr (bReports) {
@@ -97,7 +102,7 @@ class TBlackNodeSearch {
     if (!WaitWhileSuspendedByScheduler(m_Node)) return RESULT_NO_MATE;
     m_Data.m_ashPlyValue[m_nMoves] = 0;
     if (m_nMoves == 0) return m_Node.m_BlackKingChecker != CHECKER_NONE && !m_Node.HasBlackAnswerToCheck();
-    if (CanBlackTakeLoneWhiteFigure()) return RESULT_NO_MATE;
+    if (!NamesEachRefutation() && CanBlackTakeLoneWhiteFigure()) return RESULT_NO_MATE;
     m_bScreened = ShouldScreen();
     do {
       if (auto result = GenerateBatch()) return *result;
@@ -115,6 +120,14 @@ class TBlackNodeSearch {
   }
 
   bool IsAnalysisRoot() const { return m_nMoves == m_Data.m_nDefenceAnalysisPlies; }
+
+  // At the analysed position every refutation is searched so that it can be
+  // named: the shortcut for a lone white figure Black can take would only
+  // say that one exists.
+  bool NamesEachRefutation() const {
+    if constexpr (bReports) return IsAnalysisRoot();
+    return false;
+  }
   // White's only figure besides the king can be taken: no mate is possible.
   bool CanBlackTakeLoneWhiteFigure() {
     using namespace black_node;
