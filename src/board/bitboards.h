@@ -181,3 +181,14 @@ inline TBitboard RookAttacks(int square, TBitboard occupied) {
 inline TBitboard QueenAttacks(int square, TBitboard occupied) {
   return BishopAttacks(square, occupied) | RookAttacks(square, occupied);
 }
+
+// The box of squares within king distance radius of the square (the square
+// itself included), clipped to the board.
+inline TBitboard SquaresWithinKingDistance(int square, int radius) {
+  TBitboard files = 0, ranks = 0;
+  for (int step = -radius; step <= radius; ++step) {
+    if (IsOnBoard(FileOf(square) + step, 0)) files |= FileSquares(FileOf(square) + step);
+    if (IsOnBoard(0, RankOf(square) + step)) ranks |= RankSquares(RankOf(square) + step);
+  }
+  return files & ranks;
+}

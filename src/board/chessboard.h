@@ -42,6 +42,7 @@ struct ProblemSourceRecord;
 struct TKeyFigureRecord;
 struct TMoveTreeNode;
 struct TCandidateMoveAnalysis;
+struct TRelaxationContext;
 
 // Material code of a position for the precalculated endgame data: one 4-bit
 // digit per figure, shifted left by one bit.

@@ -203,6 +203,12 @@ inline constexpr std::array<std::array<int8_t, 8>, KNIGHT_CLASS_COUNT> g_anKnigh
 // or diagonal; false when b and c share no line, and when a equals b or c.
 bool IsSquareBetween(int a, int b, int c);
 
+// True when x lies strictly between x1 and x2 and y strictly between y1 and
+// y2, in either order.
+constexpr bool IsPointStrictlyInsideBox(int x, int y, int x1, int y1, int x2, int y2) {
+  return (x1 < x2 ? x1 < x && x < x2 : x2 < x && x < x1) && (y1 < y2 ? y1 < y && y < y2 : y2 < y && y < y1);
+}
+
 // The squares next to the king that the bishop-pass reduction asks a knight
 // to guard: for a knight within three files and ranks (and five steps) of the
 // king, the king's neighbours it covers, in a fixed order; for the two

@@ -140,6 +140,7 @@ void TSearchData::ResetSearchState(bool keepOwner) {
   m_aSingleQueenMateSquares[0] = NO_SQUARE;
   m_nSingleQueenTargetIndex = 0;
   m_chSingleQueenChooseTargets = -1;
+  m_chBlackKingTrapSquare = -1;
   m_sqMainDiagonalFigure = NO_SQUARE;
   m_nFFMLevel = 2;
   m_nFFMRelaxCount = 0;

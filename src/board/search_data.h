@@ -335,6 +335,11 @@ struct TSearchState {
   // The first white move of a win a short mate search found (from, to,
   // promotion), read by the candidate generators that play it at once.
   TMove m_KeyMove{};
+  // The first white move of the queen-against-rook win the root node found.
+  TMove m_RookWinMove{};
+  // The square a black king step left four plies below the root, trapping
+  // the king (SH_ZUGZWANGTRIANGLES); -1 until set.
+  int8_t m_chBlackKingTrapSquare = -1;
   // Legal moves the move makers refused under a special heuristic. A short
   // search that saw this count rise proved its answer under the heuristic
   // only, so it keeps the answer out of the temporary register's own table.

@@ -316,12 +316,12 @@ bool TChessboard::IsBlackMoveAnsweredByPawn(int target) {
 
 bool TChessboard::HasDecisiveWhitePawn() {
   if (m_aFigureCounts[FC_WHITE_PAWNS] == 0) return false;
-  if (HasWhitePawnOnSixthOrSeventhRank(*this)) {
-    const bool bDecided = (m_nMoves & 1) ? CanWhitePawnGoThrough<kBlackWithoutCheck>()
-                                         : IsEveryBlackMoveAnsweredByPawn<kBlackWithoutMove>();
-    if (bDecided) return true;
-  }
-  return IsWhitePawnOutsideBlackKingSquare();
+  return HasDecisiveWhitePromotion() || IsWhitePawnOutsideBlackKingSquare();
+}
+
+bool TChessboard::HasDecisiveWhitePromotion() {
+  if (!HasWhitePawnOnSixthOrSeventhRank(*this)) return false;
+  return (m_nMoves & 1) ? CanWhitePawnGoThrough<kBlackWithoutCheck>() : IsEveryBlackMoveAnsweredByPawn<kBlackWithoutMove>();
 }
 
 bool TChessboard::IsWhitePawnOutsideBlackKingSquare() const {

@@ -6,18 +6,9 @@
 #include "board/chessboard.h"
 #include "board/search_data.h"
 
-// Not yet built: the blocked-figure tests; neutral behaviour: black figures never count as blocked.
-bool TChessboard::AreBlackFiguresBlocked(TSquareSet&) { return false; }
-bool TChessboard::AreBlackFiguresPermanentlyBlocked(TSquareSet&) { return false; }
+// Not yet built: the choice between the blocked-figure tests; neutral behaviour: not locked.
 bool TChessboard::IsLockedExceptWhiteQueen(int) { return false; }
 
-// Not yet built: the single-queen-mate decision of the search; neutral behaviour: the heuristic is never switched on.
-bool TChessboard::TrySetSingleQueenMate() { return false; }
-
-// Not yet built: the zugzwang-triangle queen test; neutral behaviour: false (moves keep their order).
-bool TChessboard::DoesQueenMoveKeepZugzwangTriangle(const TMove&) { return false; }
-// Not yet built: the queen-against-rook pattern match; neutral behaviour: false.
-bool TChessboard::MatchesQueenVersusRookPattern() const { return false; }
 // Not yet built: the flight-square bound of node analysis; neutral behaviour: false.
 bool TChessboard::HasBlackKingMoreFlightSquaresThan(int) { return false; }
 

@@ -1471,6 +1471,10 @@ bool CanBlackCaptureOnSquareAfterEveryWhiteMove(int square);
 // A white pawn decides by itself: a promotion Black cannot prevent, every
 // black reply answered, or a passed pawn outside the lone black king's square.
 bool HasDecisiveWhitePawn();
+// The promotion part of it: a pawn on the sixth or seventh rank that Black
+// cannot stop (a sixth-rank run needs only that Black has no check), or, Black
+// to move, every black reply answered.
+bool HasDecisiveWhitePromotion();
 
 // The black figure on the guard square holds up a white pawn of the sixth or
 // seventh rank: it covers the square the pawn needs while every other way
@@ -1531,6 +1535,90 @@ bool CanWhiteControlSquareSafely(int file, int rank);
 // under a guarded black pawn. The argument is not used.
 bool IsSingleQueenMatePattern_Ctl(uint8_t mode);
 
+// Queen endings (queen_endings.cpp, blocked_figures.cpp, queen_mate_switch.cpp):
+// the single-queen-mate pattern of the search, the switch that turns on
+// SH_SINGLEQUEENMATE, and the pawn tests that decide races around it.
+
+// The single-queen-mate pattern of the search: at least 8 plies left, two
+// or more black officers, White with one queen (or a pawn about to make
+// one) and, the queen lifted, the black figures blocked (mode 0: now; any
+// other mode: for good) and the other white figures stuck under guarded
+// black pawns.
+bool IsSingleQueenMatePattern(uint8_t mode);
+// The display's form of TrySetSingleQueenMate: true when SH_SINGLEQUEENMATE
+// is set on the position afterwards (HeurParams are not recomputed).
+bool TrySetSingleQueenMateForDisplay();
+// Some white pawn beyond Black's reach promotes within White's moves left.
+bool HasWhitePawnPromotingWithinMoves();
+// Some white pawn promotes in time; with out, 0 when the pawn is clear of
+// the black king (far on a file, above its rank, or breaking through beside
+// it), else 1.
+bool FindWhitePawnPromotingInTime(uint8_t* out);
+// With the figure on vacated lifted: the pawn's file up to the seventh rank
+// holds no pawn and no black pawn stands beside it.
+bool IsWhitePawnPathFreeWithSquareVacated(int pawn, int vacated);
+// The black pawn on pawn can get onto (file, rank) or diagonally above it by
+// steps and by captures of white figures.
+bool CanBlackPawnReachSquare(int file, int rank, int pawn);
+// Adds the white officers not yet in the set whose moves pass the move test
+// against Black's attacks; the set's count.
+uint8_t CollectWhiteOfficersPassingMoveTest(TSquareSet& set);
+
+// Small board scans (board_scans.cpp).
+
+// The first white figure on the diagonals from the square (black figures
+// passed over), walking (-1,-1), (-1,+1), (+1,-1), (+1,+1); NO_SQUARE none.
+TSquare FindFirstWhiteFigureOnDiagonals(int square) const;
+// The white queen, else the first white rook; NO_SQUARE none.
+TSquare GetWhiteQueenOrRookSquare() const;
+// Squares a line figure on the square would reach: empty squares and the
+// first figure of the other colour on each line; pins are not considered.
+uint8_t CountWhiteBishopMobility(int square) const;
+uint8_t CountBlackBishopMobility(int square) const;
+uint8_t CountWhiteRookMobility(int square) const;
+uint8_t CountBlackRookMobility(int square) const;
+// After a black pawn move to (file, rank): a white pawn stands below it with
+// no white figure beside it and nothing to take.
+bool IsWhitePawnBelowBlockedWithoutCapture(int file, int rank) const;
+// A white pawn on the files fileFrom..fileTo and ranks rankFrom..rankTo.
+bool HasWhitePawnInRectangle(int fileFrom, int rankFrom, int fileTo, int rankTo) const;
+// A black pawn on the files fileFrom..fileTo from rankFrom up to the seventh rank.
+bool HasBlackPawnInArea(int fileFrom, int rankFrom, int fileTo) const;
+// The seventh-rank white pawn beside the square (of the other colour) that
+// promotes with nothing to take; 0 none.
+TSquare FindPromotingWhitePawnBesideSquare(int square) const;
+// The first position of the parent chain.
+const TChessboard& GetRootPosition() const;
+
+// Queen box tests of the queen-against-rook ending (queen_box.cpp).
+
+// White's move leaves Black only replies that keep the stored queen box
+// pattern, or the first reply that leaves it is still mated quickly.
+bool DoesWhiteMoveForceQueenVersusRookPattern(const TMove& move);
+// A white rook or queen backs the square from beyond it, on a file or rank
+// beside the black king's.
+bool IsSquareBackedByWhiteRookOrQueen(int file, int rank) const;
+// The last move takes back White's or Black's move of two plies before.
+bool DoesLastMoveUndoMoveTwoPliesBack() const;
+// Four plies below the root, after a black king step that left it without
+// flights two steps from where it stood: the step's origin is recorded as
+// the trap square of the search data.
+bool TryRecordBlackKingStepTrap();
+
+// White move scoring (white_move_scoring.cpp). Both score the moves into
+// their priority bytes and sort them stably by it, legal moves first;
+// the result is the number of legal moves.
+
+// Checks first, then mate threats, then quiet moves; a safe new queen
+// earlier, a figure left to be taken and a black promotion threat later.
+uint8_t ScoreAndSortWhiteMoves(uint8_t count, TMove* moves);
+// Mates, rook captures keeping the queen, double checks and safe queen
+// checks first; other legal moves keep their priority.
+uint8_t ScoreAndSortWhiteMovesByRookCapture(TMove* moves, uint8_t count);
+// The largest gain of a black second-rank pawn promoting next move without
+// White taking the new figure (8 plus a captured figure's value); 0 none.
+uint8_t GetBlackPromotionThreatValue();
+
 // Threat tests and blocking patterns that the board tests and the move
 // makers ask. Moves are tried in the ply slots below the position.
 
@@ -1584,9 +1672,6 @@ bool CanAnyBlackFigureGuardSquare(int file, int rank);
 // Every white knight is within three files and ranks of the black king and
 // the only white figure covering its square toward the king.
 bool AreWhiteKnightsSoleGuardsNearBlackKing();
-// Plays the SH_ZUGZWANGTRIANGLES queen move on a copy: true when a black
-// reply leaves the stored pattern and a short mate search still mates.
-bool DoesQueenMoveKeepZugzwangTriangle(const TMove& move);
 // The tests of the bishop-pass reduction (bishop_pass_tests.cpp), in the
 // order the reduction asks them: the black bishop on square guards nothing
 // next to its king that White needs; every white knight is the one guard of
@@ -2664,6 +2749,128 @@ bool HasWhiteMateInOneAfterBlackPass2();
 // mating square; 0 when there is none. The position is restored.
 uint8_t FindDecisiveRookCaptureOfBlackPawn(int square);
 
+// The forced-mate advice (forced_mate_advice.cpp, forced_mate_grade.cpp):
+// whether SH_FINDFORCEDMATE suits a root position and how strongly. The
+// material arguments count queen 9, rook 5, bishop and knight 3, pawn 1; the
+// flights are the black king's, counted with the king lifted.
+
+// 0: no forced-mate run; else the relaxation grade in the low byte and the
+// levels added to the start level in the high byte.
+uint16_t AdviseForcedMate(int16_t whiteMaterial, int16_t blackMaterial, uint8_t flights);
+// Writes the non-zero advice into the thread's forced-mate block: level,
+// start level and relaxation count, VerifyHeuristics -1 and the captures
+// beside the black king added. Nothing else is written.
+void ApplyForcedMateAdvice(uint16_t advice);
+// White's material, 8 more with a decisive pawn and 7 less with a lone
+// trapped queen.
+int16_t EstimateWhiteAttackMaterial(int16_t whiteMaterial);
+// The first screen of clear cases: 0 no opinion, else 1, 2, 3 or 0x302.
+uint16_t ScreenForcedMateAdvice(int16_t whiteMaterial, int16_t blackMaterial, uint8_t flights);
+// The relaxation grade 0 to 4 of a run judged worth it, from White's
+// attacking material, Black's material with promoting pawns and whether
+// White's rooks (no queen) all do little.
+uint8_t GradeForcedMateRelaxation(int16_t attack, int16_t blackMaterial, uint8_t rookFlag);
+// 1 for the kings within four steps, and 1 for each white bishop, rook,
+// queen and each white knight within five steps of the black king.
+uint8_t CountWhiteFiguresInPlay() const;
+// A cornered black king, the white king far, with a black rook that comes
+// to the king's lines, Black's pawns holding the centre and at most one
+// white guard of the king's squares.
+bool IsCorneredBlackKingShieldedByRook();
+// The black rook on the square stands beside its king, or reaches the
+// king's rank or file along its own file or rank (not already on them).
+bool CanBlackRookReachBlackKingLine(int square) const;
+// The square through which the black officer on `figure` comes next to its
+// king on `king` (the king's own square when it gets there directly);
+// NO_SQUARE when it has no such way.
+static TSquare FindDefenderRouteSquare(const TFigureCode* squares, int figure, int king);
+// White stops the black defender on `square` on its way to `route`: takes
+// it, or, for a line figure, pushes a pawn onto its path where another pawn
+// covers it.
+bool CanWhiteStopDefenderOnSquare(int square, int route);
+
+// Board tests of the forced-mate advice (forced_mate_board_tests.cpp).
+
+// The white rook on the square does little: it cannot get at the black
+// king's zone, or the king sits in a crowd of figures.
+bool IsWhiteRookOfLittleUse(int square);
+// No square the rook reaches in one move, safe from Black, brings it onto a
+// line of the black king's zone (the rook's own square does not either).
+bool IsWhiteRookCutOffFromBlackKing(int square);
+// Occupied squares within radius (1 or 2) of the black king, its own square
+// not counted.
+uint8_t CountOccupiedSquaresNearBlackKing(int radius) const;
+// White's queen with a bishop or a second queen against a king whose black
+// officers stay away.
+bool IsQueenBishopAttackOnBareKing(int16_t whiteMaterial, int16_t blackMaterial);
+// Appends to the region (the caller clears it) the squares the black king
+// could walk to from the square through squares free of black figures that
+// White does not attack, white figures' squares included.
+void CollectBlackKingRegion(int square, TSquareList64& region);
+// White pawns not stopped by a pawn in front, or that can take a black
+// figure: a pawn before a piece counts.
+uint8_t CountWhitePawnsFreeToAdvance() const;
+// The forced-mate search starts a level higher, with a threat: a queen
+// against a king without black figures near it, or four white figures near
+// the king, a rook or queen among them.
+bool ShouldForcedMateStartWithThreat() const;
+
+// Holding the black king on the edge (edge_hold.cpp): White, for the given
+// number of moves, keeps the black king on the edge (with the near flag also
+// within two steps of the white king), checking, winning a black officer
+// with the queen left safe, or mating; either side to move.
+bool CanWhiteKeepBlackKingOnEdge(uint8_t moves, uint8_t near);
+// Black to move: after every legal reply the king is still held, or White
+// keeps holding it with a move less (at the last move: mates, has a
+// decisive pawn, or wins the first black officer that can move).
+bool IsBlackKingHeldOnEdgeAfterEveryReply(uint8_t moves, uint8_t near);
+
+// Endgame patterns of the heuristic selection (selection_patterns.cpp).
+
+// A white bishop or queen shares a diagonal with the black king, whatever
+// stands between.
+bool IsWhiteBishopOrQueenOnBlackKingDiagonal() const;
+// Takes White's queen off (its count lowered, the listed square kept);
+// NO_SQUARE and nothing changed without one. TLiftedWhiteQueen puts it back.
+TSquare LiftWhiteQueen();
+void PutBackWhiteQueen(TSquare square);
+// Takes White's queen off for the lifetime of the guard.
+class TLiftedWhiteQueen {
+ public:
+  explicit TLiftedWhiteQueen(TChessboard& position) : m_Position(position), m_Square(position.LiftWhiteQueen()) {}
+  ~TLiftedWhiteQueen() { m_Position.PutBackWhiteQueen(m_Square); }
+  TLiftedWhiteQueen(const TLiftedWhiteQueen&) = delete;
+  TLiftedWhiteQueen& operator=(const TLiftedWhiteQueen&) = delete;
+  TSquare Square() const { return m_Square; }
+
+ private:
+  TChessboard& m_Position;
+  TSquare m_Square;
+};
+// The squares next to (file, rank) that White attacks.
+uint8_t CountSquaresAroundAttackedByWhite(int file, int rank) const;
+// The white bishop or queen on the square pins a black rook or knight to
+// the black king along a diagonal.
+bool DoesWhiteLineFigurePinBlackFigure(int square) const;
+// A white rook holds the black king against its pawns from the first rank,
+// the other line figures busy pinning, Black nearly without moves.
+bool IsWhiteRookFirstRankPattern();
+// The first white rook stands above the first rank, or the black king is
+// off it or has a flight, or a black pawn stands on another file.
+bool IsFirstRankRookPatternAbsent();
+// White's bishops of one colour alone against black pawns all on the a-file
+// or all on the h-file; the level grows with the black king's distance
+// from the edges (1 in the corner, 7 in the centre), 0 when not.
+bool IsBishopsVersusRookFilePawns() const;
+uint8_t GetBishopsVersusRookFilePawnsLevel() const;
+// A queen and three more officers against a king one step off the edge with
+// at most two flights.
+bool IsBlackKingNearEdgeWithFewFlights() const;
+// 1 when a lone white queen against a rook, pawns and a bishop (or two
+// knights with more than 50 plies left) may reduce to precalculated data
+// with the black king on the edge, else 0.
+int8_t GetQueenVersusRookReductionKind() const;
+
  private:
 // The knight is the only white figure covering the square, x-rays included (bishop_pass_tests.cpp).
 bool IsKnightSoleGuardOfSquare(int knight, int file, int rank) const;
@@ -2677,6 +2884,13 @@ bool IsSeventhRankRookLiftAfterPawnCapture(const TChessboard& after, int target)
 bool IsRecaptureKeepingBind(const TMove& recapture);
 bool HasMobileBlackOfficerPair();
 // Pawns of the colour in the box around the black king (capture_defence_tests.cpp).
+// Steps of the forced-mate advice and its grade.
+std::optional<uint16_t> WeighWhiteAttackForForcedMate(int16_t& attack, int16_t blackMaterial, uint8_t flights);
+uint16_t FinishForcedMateAdvice(int16_t attack, int16_t blackMaterial, int16_t blackWithPawns, uint8_t rookFlag);
+uint16_t ScreenQueenAttackForForcedMate(int a, int b, uint8_t flights);
+uint16_t ScreenRookAttackForForcedMate(int a, int b, uint8_t flights);
+std::optional<uint8_t> GradeMinorFigureAttack();
+uint8_t GradeAttackByDefence(int attack, int blackMaterial);
 uint8_t CountPawnsInBlackKingBox(TFigureCode pawn, int radius) const;
 // HasBlackReplyAvoidingQuickMate under the heuristics in force (mobility_counts.cpp).
 bool HasBlackReplyAvoidingQuickMateInner(uint16_t depthLimit);
@@ -2862,11 +3076,20 @@ bool IsEveryBlackMoveAnsweredByPawn();
 template <TSixthRankRun Run>
 bool IsBlackMoveAnsweredByPawn(int target);
 
-// Helpers of the single-queen-mate pattern.
+// Helpers of the single-queen-mate pattern. The display's and the search's
+// forms differ in a ply gate, in the blockade test of the black figures
+// (mode 0: blocked now, else for good) and in what stops a pawn two moves
+// from promotion (any legal black move, or only a black check).
+struct TSingleQueenPatternRules {
+  bool bNeedsEightPlies = false;
+  uint8_t blockadeMode = 1;
+  bool bOnlyCheckStopsPawn = false;
+};
+bool MatchesSingleQueenMatePattern(const TSingleQueenPatternRules& rules);
 bool IsSafeForNewWhiteQueen(int square);
 bool CanSeventhRankPawnPromote();
-bool CanSixthRankPawnPromoteSoon();
-bool AreBlackFiguresFrozenWithoutWhiteQueen();
+bool CanSixthRankPawnPromoteSoon(bool bOnlyCheckStopsPawn);
+bool AreBlackFiguresFrozenWithoutWhiteQueen(uint8_t blockadeMode);
 
 // Helpers of the captures onto a square.
 // The en-passant condition: the square on the fifth rank holds a black pawn

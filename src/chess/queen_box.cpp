@@ -67,3 +67,81 @@ void TChessboard::ComputeQueenPinRecord(int queen) {
   record.m_aRookSquares[1] = static_cast<TSquare>(MakeSquare(FileOf(king), RankOf(rook)));
   record.m_aRookSquares[2] = static_cast<TSquare>(MakeSquare(FileOf(rook), RankOf(king)));
 }
+
+// Queen box tests: a white move that forces the stored pattern, the backing
+// of a square from beyond, and the short history of the line.
+
+bool TChessboard::DoesWhiteMoveForceQueenVersusRookPattern(const TMove& move) {
+  TChessboard& after = CopyToNextPly();
+  TMove played = move;
+  if (after.MakeWhiteMove(played) != MM_MADE) return false;
+  TMove replies[SIDE_MOVE_LIST_SIZE];
+  const uint8_t count = GenerateBlackReplyList(after, replies);
+  TChessboard* leaving = nullptr;
+  for (uint8_t i = 0; i < count && !leaving; ++i) {
+    TChessboard& reply = after.CopyToNextPly();
+    const uint8_t made = reply.MakeBlackMove(replies[i], false);
+    if (made == MM_DEFENDS) return false;
+    if (made == MM_MADE && !reply.MatchesQueenVersusRookPattern()) leaving = &reply;
+  }
+  if (!leaving) return true;
+  // The first reply that leaves the pattern must still be mated quickly,
+  // searched without the zugzwang-triangle heuristic itself.
+  TChessboard& reply = *leaving;
+  const int limit = std::min<int>(13, reply.m_nMoves);
+  const TSpecialHeuristics word = reply.m_SpecialHeuristics;
+  const uint32_t params = reply.m_HeurParams;
+  for (int depth = 1; depth <= limit; depth += 2) {
+    reply.m_nMoves = uint16_t(depth);
+    reply.m_SpecialHeuristics &= ~SH_ZUGZWANGTRIANGLES;
+    reply.m_HeurParams = reply.ComputeHeurParams();
+    const int8_t result = reply.FindMate<0, 0, 1>(true);
+    reply.m_SpecialHeuristics = word;
+    reply.m_HeurParams = params;
+    if (result == RESULT_MATE) return true;
+  }
+  return false;
+}
+
+bool TChessboard::IsSquareBackedByWhiteRookOrQueen(int file, int rank) const {
+  const int kingFile = m_BlackKing.m_File, kingRank = m_BlackKing.m_Rank;
+  // The line from the king's neighbour line through the square must be open
+  // up to it; beyond it, away from the king, any white rook or queen backs
+  // it, whatever stands between.
+  auto backedAlong = [&](int fileStep, int rankStep, int nearSquare) {
+    const int square = MakeSquare(file, rank);
+    if (nearSquare != square && !IsPathEmpty(nearSquare, square)) return false;
+    for (int f = file + fileStep, r = rank + rankStep; IsOnBoard(f, r); f += fileStep, r += rankStep)
+      if ((m_Board[MakeSquare(f, r)] & (WHITE | ROOK)) == (WHITE | ROOK)) return true;
+    return false;
+  };
+  if (LineDistance(file, kingFile) <= 1 && rank != kingRank) {
+    const int step = Sign(rank - kingRank);
+    if (backedAlong(0, step, MakeSquare(file, kingRank + step))) return true;
+  }
+  if (LineDistance(rank, kingRank) <= 1 && file != kingFile) {
+    const int step = Sign(file - kingFile);
+    if (backedAlong(step, 0, MakeSquare(kingFile + step, rank))) return true;
+  }
+  return false;
+}
+
+bool TChessboard::DoesLastMoveUndoMoveTwoPliesBack() const {
+  if (!m_pParent || !m_pParent->m_pParent) return false;
+  const TMove& earlier = m_pParent->m_pParent->m_LastMove;
+  return earlier.m_From == m_LastMove.m_To && earlier.m_To == m_LastMove.m_From;
+}
+
+bool TChessboard::TryRecordBlackKingStepTrap() {
+  TSearchData& data = *m_pSearchData;
+  if (m_nMoves + 4 != m_nRootMoves || !(m_wFlags2 & 4) || data.m_chBlackKingTrapSquare >= 0) return false;
+  const TChessboard* owner = data.m_pOwnerChessboard;
+  if (!owner || SquareDistance(m_BlackKing.Square(), owner->m_BlackKing.Square()) != 2) return false;
+  if (m_Board[m_LastMove.m_To] != BLACK_KING) return false;
+  if (HasBlackKingFlightSquareFrom(m_BlackKing.m_File, m_BlackKing.m_Rank)) return false;
+  data.m_chBlackKingTrapSquare = int8_t(m_LastMove.m_From);
+  // The parameters key the register: the trap square is one of them.
+  TChessboard* position = this;
+  for (int i = 0; i < 5 && position; ++i, position = position->m_pParent) position->m_HeurParams = position->ComputeHeurParams();
+  return true;
+}

@@ -54,7 +54,7 @@ bool TChessboard::CanSeventhRankPawnPromote() {
   return false;
 }
 
-bool TChessboard::CanSixthRankPawnPromoteSoon() {
+bool TChessboard::CanSixthRankPawnPromoteSoon(bool bOnlyCheckStopsPawn) {
   if (m_nMoves <= 1) return false;
   for (int pawn = 40; pawn < 48; ++pawn) {
     if (m_Board[pawn] != WHITE_PAWN) continue;
@@ -80,37 +80,52 @@ bool TChessboard::CanSixthRankPawnPromoteSoon() {
       TMove move{static_cast<TSquare>(pawn), static_cast<TSquare>(target), 0, 0};
       if (child.MakeWhiteMove(move) != MM_MADE) continue;
       if (!child.IsSquareAttackedByBlack(FileOf(promotion), 7) &&
-          !child.CanAnyBlackFigureGuardSquare(FileOf(promotion), 7) && !child.HasBlackLegalMove())
+          !child.CanAnyBlackFigureGuardSquare(FileOf(promotion), 7) &&
+          !(bOnlyCheckStopsPawn ? child.HasBlackCheckingMove() : child.HasBlackLegalMove()))
         return true;
     }
   }
   return false;
 }
 
-bool TChessboard::AreBlackFiguresFrozenWithoutWhiteQueen() {
+bool TChessboard::AreBlackFiguresFrozenWithoutWhiteQueen(uint8_t blockadeMode) {
   int queen = 0;
   while (queen < 64 && m_Board[queen] != WHITE_QUEEN) ++queen;
-  TSquareSet squares;
-  if (queen == 64) return AreBlackFiguresPermanentlyBlocked(squares) && AreWhiteFiguresBlockedByGuardedBlackPawns();
+  auto frozen = [&] {
+    TSquareSet squares;
+    const bool blocked =
+        blockadeMode == 0 ? AreBlackFiguresBlocked(squares) : AreBlackFiguresPermanentlyBlocked(squares);
+    return blocked && AreWhiteFiguresBlockedByGuardedBlackPawns();
+  };
+  if (queen == 64) return frozen();
   TLiftedFigure lifted(*this, static_cast<TSquare>(queen));
-  return AreBlackFiguresPermanentlyBlocked(squares) && AreWhiteFiguresBlockedByGuardedBlackPawns();
+  return frozen();
 }
 
-bool TChessboard::IsSingleQueenMatePattern_Ctl(uint8_t) {
+bool TChessboard::MatchesSingleQueenMatePattern(const TSingleQueenPatternRules& rules) {
+  if (rules.bNeedsEightPlies && m_nMoves < 8) return false;
   const uint8_t* counts = m_aFigureCounts;
   if (CountBlackOfficers(*this) < 2) return false;
   const int queens = counts[FC_WHITE_QUEENS];
-  if (queens == 1) return AreBlackFiguresFrozenWithoutWhiteQueen();
+  if (queens == 1) return AreBlackFiguresFrozenWithoutWhiteQueen(rules.blockadeMode);
   const bool whiteToMove = m_nMoves & 1;
   if (queens == 0 && whiteToMove) {
     bool advancedPawn = false;
     for (int square = 40; square < 64 && !advancedPawn; ++square) advancedPawn = m_Board[square] == WHITE_PAWN;
-    if (advancedPawn &&
-        (CanSeventhRankPawnPromote() ||
-         (m_WhiteKingChecker != CHECKER_NONE ? HasWhiteUnstoppablePawn() : CanSixthRankPawnPromoteSoon())))
-      return AreBlackFiguresFrozenWithoutWhiteQueen();
+    if (advancedPawn && (CanSeventhRankPawnPromote() ||
+                         (m_WhiteKingChecker != CHECKER_NONE ? HasWhiteUnstoppablePawn()
+                                                             : CanSixthRankPawnPromoteSoon(rules.bOnlyCheckStopsPawn))))
+      return AreBlackFiguresFrozenWithoutWhiteQueen(rules.blockadeMode);
   }
   const bool lonePawn = counts[FC_WHITE_PAWNS] == 1 && !counts[FC_WHITE_KNIGHTS] && !counts[FC_WHITE_BISHOPS] &&
                         !counts[FC_WHITE_ROOKS] && !queens;
-  return lonePawn && AreBlackFiguresFrozenWithoutWhiteQueen();
+  return lonePawn && AreBlackFiguresFrozenWithoutWhiteQueen(rules.blockadeMode);
+}
+
+bool TChessboard::IsSingleQueenMatePattern_Ctl(uint8_t) {
+  return MatchesSingleQueenMatePattern({.bNeedsEightPlies = false, .blockadeMode = 1, .bOnlyCheckStopsPawn = false});
+}
+
+bool TChessboard::IsSingleQueenMatePattern(uint8_t mode) {
+  return MatchesSingleQueenMatePattern({.bNeedsEightPlies = true, .blockadeMode = mode, .bOnlyCheckStopsPawn = true});
 }

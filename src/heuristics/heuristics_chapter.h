@@ -5,6 +5,17 @@
 // mate.
  public:
 
+// Target squares of the single-queen mate (single_queen_squares.cpp)
+
+// Up to four squares where the lone white queen can mate the black king,
+// the more central first and corners last, packed one byte each with the
+// first in the highest used byte and 255 above it; 255 when none.
+uint32_t PackSquaresWithUnattackedNeighbourhood();
+// The square and one neighbour along a rank or file are open (no white
+// attacker but the queen) while the squares around are not, and the target
+// beyond is not attacked by a black figure other than the king.
+bool IsSingleQueenMatingSquare(int file, int rank);
+
 // Texts of the special heuristics (the whole list is written beside the
 // problem's heuristics snapshot, problems/heuristics_snapshot.cpp)
 
@@ -32,12 +43,17 @@ bool SplitFigureAndBlackPawnSquareLists(TSquareList64& figureSquares, TSquareLis
 
 // Relaxation of the special heuristics pass by pass
 
-// A dry run of the relaxation on saved state: the steps until it ends and,
-// second, how many of them make a new heuristic setting.
-std::pair<int, int> CountPossibleRelaxationSteps(bool bFlag);
+// The dry run of the relaxation (relaxation_dry_run.cpp, CountRelaxationSteps
+// in relaxation_context.h) with this position as the root: the steps until
+// it ends and, second, how many of them make a new heuristic setting. With
+// the flag the count ends at the first step that leaves neither edge
+// heuristic. The position, its search data and its problem stay as they are.
+std::pair<int, int> CountPossibleRelaxationSteps(bool bStopWhenEdgeRelaxed);
 // Relaxes the root's special heuristics one step: 0 when nothing is left
-// to relax; a negative result (bit 7) marks a new heuristic setting.
+// to relax; a negative result (bit 7) marks a new heuristic setting. The
+// context form writes the problem's fields only into the context.
 int8_t TryRelaxSpecialHeuristics();
+int8_t TryRelaxSpecialHeuristics(TRelaxationContext& context);
 // SH_KEEPKINGONTHEEDGE (strict, no second relaxation count) with White's
 // officers a queen and a bishop only: replaced by
 // SH_ASSERTBLACKKINGSURROUNDED; true when replaced. Callers restore the word.
@@ -54,6 +70,22 @@ bool IsBlackRookHemmedBesideOfficer(int square);
 bool HasBlackMateInOne();
 // Clears SH_KEYWHITEFIGURE and SH_FINDFORCEDMATE.
 void SwitchOffKeyWhiteFigureAndFindForcedMate();
+
+// Position analyses of the selection (selection_analyses.cpp)
+
+// The walk from (file, rank) over the diagonals of a black bishop: true when
+// every square it reaches is empty with no neighbour on its rank or file, or
+// holds a black pawn locked by a white pawn below that nothing beside them
+// can free. The region gets the squares walked, the locked set the black
+// pawns met (each once); path holds the squares of the current walk by depth.
+static bool CollectSealedDiagonalRegion(const TFigureCode* squares, int file, int rank, TSquare* path, int depth,
+                                        TSquareSet& locked, TSquareList64& region);
+// With SH_FINDFORCEDMATE on its own (not verified, not preliminary): sets the
+// custom relaxation limit of the forced-mate run (the standard limit, or 3
+// against a heavy black army) for a king held on the edge by few figures, or
+// where no white pawn decides, the black king has at most one flight and a
+// lone white queen is attacked and cannot move without loss. 1 when set.
+uint8_t ChooseCustomForcedMateRelaxation();
 
 // Moves the problem's move set and zugzwang map allow or prefer
 

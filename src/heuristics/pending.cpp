@@ -6,10 +6,15 @@
 #include "board/chessboard.h"
 #include "board/types.h"
 
-// Not yet built: the relaxation of the special heuristics; neutral behaviour: nothing to relax.
-std::pair<int, int> TChessboard::CountPossibleRelaxationSteps(bool) { return {0, 0}; }
 // Not yet built: the relaxation of the special heuristics; neutral behaviour: relaxed at once to none, so the next pass is exact.
 int8_t TChessboard::TryRelaxSpecialHeuristics() {
+  m_SpecialHeuristics = 0;
+  m_HeurParams = 0;
+  return NOTHING_TO_RELAX;
+}
+// Not yet built: the relaxation of the special heuristics on a private context; neutral behaviour: relaxed at once to
+// none, so the dry run counts no step.
+int8_t TChessboard::TryRelaxSpecialHeuristics(TRelaxationContext&) {
   m_SpecialHeuristics = 0;
   m_HeurParams = 0;
   return NOTHING_TO_RELAX;

@@ -20,6 +20,9 @@ int ScreenDefences(uint8_t count, TMove* moves, uint8_t* pDropped);
 // inconclusive. *pFlag is set to 0 on entry.
 template <int bLogMoves, int bVerifyHeuristics>
 int ScreenDefencesReduced(uint8_t count, TMove* moves, uint8_t* pFlag);
+// White to move: the white figure on the square has a legal move onto a
+// square Black cannot take (Black to move: after a black pass).
+bool TestWhiteFigureMovesAgainstBlackAttacks(uint8_t square, uint8_t flag);
 
 // Node analysis (search/analysis/)
 
@@ -37,12 +40,13 @@ bool IsBlackStalemated() const;
 // The square of a white figure (queens first) that Black can capture without
 // loss, or -1 when there is none.
 int FindHangingWhiteFigure() const;
+// The white pawn on (file, rank) runs through: no black queen, rook or
+// knight, no bishop that stops it, the black king cannot catch it and its
+// path is free of black figures, white pawns and black pawns beside it.
+bool IsWhitePawnBeyondBlackReach(int file, int rank);
 
 // The order and the candidates of White's moves (search/candidates/)
 
-// Scores the count moves into their priority bytes by a cheap score and
-// sorts them best first; returns the count (nothing is dropped).
-uint8_t ScoreAndSortWhiteMoves(uint8_t count, TMove* moves);
 // White's candidate moves under the special heuristics: fills moves with
 // them and returns their number, and true when a mate was found on the way
 // (the node then answers mate at once).

@@ -24,8 +24,5 @@ template uint8_t TChessboard::BuildForcedMateCandidates<3, 0, 1>(TMove*);
 template uint8_t TChessboard::BuildForcedMateCandidatesOfType<1>(int, TMove*);
 template uint8_t TChessboard::BuildForcedMateCandidates<3, 1, 1>(TMove*);
 
-// Not yet built: the cheap scoring of White's moves; neutral behaviour: the moves kept in their order.
-uint8_t TChessboard::ScoreAndSortWhiteMoves(uint8_t count, TMove*) { return count; }
-
 // Not yet built: the fixed-depth white-to-move search; neutral behaviour: no escape shown (0), the reply is searched.
 uint8_t TChessboard::FindMateAtDepthWhiteToMove(uint16_t) { return 0; }

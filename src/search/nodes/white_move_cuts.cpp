@@ -337,7 +337,7 @@ uint8_t TChessboard::GetZugzwangTriangleQueenMoves(TMove* moves) {
   }
   add(corners[2]);
   add(corners[1]);
-  if (count == 2 && !DoesQueenMoveKeepZugzwangTriangle(moves[0])) std::swap(moves[0], moves[1]);
+  if (count == 2 && !DoesWhiteMoveForceQueenVersusRookPattern(moves[0])) std::swap(moves[0], moves[1]);
   return count;
 }
 

@@ -6,6 +6,46 @@
 // mates known without a search.
  public:
 
+// The queen-against-rook search (queen_rook_search.cpp): can White, within n
+// moves, mate or win a black rook keeping its queen? Only forcing white
+// moves are followed (checks, mate threats, rook captures keeping the queen).
+// A stop, pause or redirect meant for the thread answers false.
+
+// White to move: the inner node and the root node, which writes the move it
+// found into the search data's m_RookWinMove.
+bool CanWhiteWinBlackRookKeepingQueen(uint16_t n);
+bool FindWhiteWinOfBlackRookKeepingQueen(uint16_t n);
+// Black to move: every reply is answered by the inner node with n - 1.
+bool CanWhiteWinBlackRookAfterEveryBlackReply(uint16_t n);
+// Depths 1 to limit: the first at which the root node succeeds, its move in
+// out; 0 (out unchanged) when none does.
+uint16_t FindBlackRookWinByDeepening(TMove& out, uint16_t limit);
+// Black to move: 255 when a reply is refused or strong; else the number of
+// legal replies, sorted stably with Black's most dangerous replies first.
+uint8_t ScoreAndSortBlackReplies(uint8_t count, TMove* moves);
+// After a black reply: it stops White's queen plan outright (a king kept on
+// the edge leaving it, a safe new queen, a check White cannot simply meet,
+// White's queen lost, a lone black major figure far from the kings out of
+// reach, or a repetition within the current search).
+bool IsStrongBlackReply();
+
+// The single-queen mate search (single_queen_mate.cpp) of SH_SINGLEQUEENMATE:
+// White's queen moves ordered toward a target square or a corner, Black
+// restricted to king moves (and pawn moves in corner mode). The nodes answer
+// RESULT_MATE, RESULT_NO_MATE or RESULT_DOUBTFUL.
+int8_t SearchQueenMateWhiteToMove();
+int8_t SearchQueenMateBlackToMove();
+// Scores and sorts White's moves toward the target (or the chosen corner);
+// true when the black king stands on the target and White mates in one.
+bool OrderWhiteMovesForQueenMate(uint8_t count, TMove* moves, uint8_t target);
+// Keeps Black's king moves (and pawn moves in corner mode) sorted away from
+// the target first; -1 when Black escapes (a move White cannot win after, a
+// repetition, another figure moving, or White without its lone queen).
+int FilterBlackMovesForQueenMate(uint8_t count, TMove* moves, uint8_t target);
+// Every black pawn has its square below occupied and, from the third rank
+// up, no white pawn diagonally below it.
+bool AreBlackPawnsFrozen() const;
+
 // The forced-mate probe with a dynamic blocked-figure list: whiteMoves
 // white moves over the moves the node analysis keeps (SH_KEYSQUARE settles
 // it without a move). The top level (top non-zero) first asks for a mate in
