@@ -30,6 +30,7 @@
 #include <set>
 #include <span>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -241,6 +242,14 @@ class TProblem {
   std::atomic<uint8_t> m_bStopRelaxingHeuristics{0};
 
   // Black's defences.
+  // The thread of Black's-defence analysis, the one user of the reported
+  // defences, the found-move callback during the analysis and the map of
+  // analysed-position counts (the analysis starts no level workers).
+  std::thread::id m_DefenceAnalysisThread;
+  // In debug builds: the caller is that thread, or no analysis claimed one.
+  bool IsOnDefenceAnalysisThread() const {
+    return m_DefenceAnalysisThread == std::thread::id() || m_DefenceAnalysisThread == std::this_thread::get_id();
+  }
   std::vector<TMove> m_vDefences;
   std::vector<bool> m_vbDefenceMarks;  // the best defence is marked
   std::map<uint32_t, int64_t> m_mapDefenceEffort;

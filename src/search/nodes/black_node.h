@@ -13,8 +13,10 @@
 // Included only by the instance files in search/instances/.
 
 #include <algorithm>
+#include <cassert>
 #include <memory>
 #include <optional>
+#include <thread>
 #include <type_traits>
 
 #include "board/material.h"
@@ -88,6 +90,7 @@ class TBlackNodeSearch {
     // The white nodes below keep their proof-size snapshots in the problem.
     if constexpr (bReports) {
       if (!m_Problem.m_aAnalysedAtDepth) m_Problem.m_aAnalysedAtDepth = std::make_unique<uint64_t[]>(ANALYSED_DEPTHS);
+      m_Problem.m_DefenceAnalysisThread = std::this_thread::get_id();
     }
     const int8_t result = Search();
     // Only a node whose every reply was mated names a best defence.
@@ -410,6 +413,7 @@ class TBlackNodeSearch {
   }
 
   void ListRefutation(const TMove& reply) {
+    assert(m_Problem.IsOnDefenceAnalysisThread());
     m_Problem.SetBlackMoveFlag(reply, false);
     m_Report.m_Statistics.m_vRecords.clear();
     m_Report.m_Timing->MarkDone();

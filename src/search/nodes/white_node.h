@@ -11,7 +11,9 @@
 // Included only by the instance files in search/instances/.
 
 #include <algorithm>
+#include <cassert>
 #include <optional>
+#include <type_traits>
 #include <vector>
 
 #include "board/material.h"
@@ -106,6 +108,7 @@ class TProofSize {
   // doubtful results under the node's heuristics.
   void Record(TSpecialHeuristics word, uint32_t heurParams) {
     if (!m_Node.MayStoreInTempRegister()) return;
+    assert(m_Problem.IsOnDefenceAnalysisThread());
     const uint64_t spent = m_Counter.load(std::memory_order_relaxed) - m_nEntryMark;
     m_Problem.RecordAnalysedCountForPosition(m_Node.m_nMoves, m_Node, word, heurParams, spent);
   }
@@ -120,6 +123,8 @@ class TProofSize {
   std::atomic<uint64_t>& m_Counter;
   const uint64_t m_nEntryMark;
 };
+
+struct TNoProofSize {};
 
 template <int nBlackNodeKind, int bLogMoves, int bUseGlobalRegister>
 class TWhiteNodeSearch {
@@ -805,7 +810,8 @@ class TWhiteNodeSearch {
   bool m_bAbandoned = false;  // the last move was given up for a redirect
   bool m_bRetryMove = false;  // the scheduler asks for the same move again
   TNodeScheduler m_Jobs;
-  std::optional<TProofSize> m_Proof;  // kinds 1 and 2 only
+  // Kinds 1 and 2 only: the solving node's frame stays as it was.
+  [[no_unique_address]] std::conditional_t<bCountsProofs, std::optional<TProofSize>, TNoProofSize> m_Proof;
 };
 
 template <int nBlackNodeKind, int bLogMoves, int bUseGlobalRegister>
