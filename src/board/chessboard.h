@@ -40,6 +40,7 @@ class TMoveList;
 class TGlobalRegister;
 struct ProblemSourceRecord;
 struct TKeyFigureRecord;
+struct TKingStepCache;
 struct TMoveTreeNode;
 struct TCandidateMoveAnalysis;
 struct TRelaxationContext;

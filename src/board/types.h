@@ -254,6 +254,9 @@ constexpr TSpecialHeuristics SH_SKIPWORSTWHITEMOVES = 0x1000000;
 constexpr TSpecialHeuristics SH_DONTLETPROMOTEDFIGUREMOVE = 0x2000000;
 constexpr TSpecialHeuristics SH_KEEPKINGNEARCORNER = 0x4000000;
 constexpr TSpecialHeuristics SH_SEASNAKE = 0x8000000;
+// Marks the positions of the black-queen check trial of the selection, so
+// that the trial's register entries never pass for those of a real search.
+constexpr TSpecialHeuristics SH_QUEENCHECKTRIAL = 0x20000000;
 constexpr TSpecialHeuristics SH_REDUCTIONTOGLOBREGPOS = 0x40000000;
 constexpr TSpecialHeuristics SH_ZUGZWANG = 0x80000000;
 

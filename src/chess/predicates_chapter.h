@@ -356,6 +356,121 @@ bool SeesUndefendedWhiteMinorFigureOnRookLines(int square) const;
 // where White does not attack it.
 bool IsUndefendedBlackKnightNearSquare(int square) const;
 
+// The key white figure of SH_KEYWHITEFIGURE (key_white_figure.cpp).
+
+// A white rook (bishop) on a line of the black king holding one black bishop
+// or knight (knight or rook) against it; on true SH_KEYWHITEFIGURE is set and
+// the two squares are stored in the search data.
+bool TrySelectKeyWhiteFigure();
+// The hold of the black figure on `black` by the white figure on `white` is
+// worth keeping: no two white majors take it over beside the held figure, and
+// Black cannot come to the white figure's square without being mated at once.
+bool IsKeyFigureHoldSecure(int white, int black);
+// The white queens and the white rooks reaching the square in one move, or in
+// two over a free corner Black does not attack, are two or more.
+bool CanTwoWhiteMajorsReachSquare(int file, int rank) const;
+// The black king on ranks 1 to 4 with a black pawn of ranks 1 to 3 beside it,
+// or two away on ranks 1 to 2 where Black guards it or White does not attack it.
+bool IsBlackKingShelteredByPawn();
+
+// Black figures with a safe move, into a set (black_safe_mobility.cpp).
+
+// White to move: after a White pass. The black figures, king included, with
+// a safe move (pawns by captures only; the Any form counts pawn pushes too);
+// the figure whose check White's pass answered counts untested. Their
+// squares are added to the set; the byte is not read.
+uint8_t CountBlackFiguresWithSafeMoveIntoSet(uint8_t unused, TSquareSet& squares);
+uint8_t CountBlackFiguresWithAnySafeMove(uint8_t unused, TSquareSet& squares);
+// The black king, not in check, has exactly one flight square.
+bool IsBlackKingLimitedToOneFlightSquare() const;
+
+// Heuristic choice and pattern tests (heuristic_choice_tests.cpp).
+
+// SH_ASSERTBLACKKINGSURROUNDED rather than SH_KEEPKINGWITHINEXTEDGE in place
+// of SH_KEEPKINGONTHEEDGE: White strong enough and the black king with at
+// most two flight squares, short of the patterns that keep it on the edge.
+bool PrefersAssertBlackKingSurrounded();
+// A white rook or queen next to the black king, or reaching a square next to
+// it from the neighbouring file, where Black cannot take it.
+bool HasSafeWhiteHeavyFigureContact();
+// The first black rook stands clear of its king and of the white knight's
+// forks (false without a black rook).
+bool IsBlackRookClearOfKingAndForks();
+// The kings on a free diagonal with a white bishop or queen behind the white
+// king: the king's steps off that diagonal onto squares Black does not attack.
+uint8_t ListWhiteKingStepsUncoveringCheck(TSquare* pOut);
+// The white pawn on the square runs through to promotion.
+bool IsWhitePawnRunDecisive(int square);
+// A black pawn ahead of the white pawn on its file or a neighbouring one, up
+// to the seventh rank; false from the seventh rank on.
+bool IsWhitePawnObstructedByBlackPawns(int file, int rank) const;
+// Black pawns on the pawn's file from the next rank, and beside it from two
+// ranks ahead, up to the seventh rank.
+uint8_t CountBlackPawnsInFrontSpan(int file, int rank) const;
+
+// Reaching a stored position (stored_position_reach.cpp). The target is a
+// position the problem stored; the pawn set names the squares where pawn
+// differences from it are tolerated (empty: away from the black king only).
+
+// On this board, a black pawn on `square` could come down to (file, rank):
+// pushes over empty squares or black pawns, captures of white figures, the
+// last step a push or a diagonal step onto the square.
+bool CanBlackPawnReachSquare(int file, int rank, int square) const;
+// The white (black) officers the target has more of, returned at once when
+// there are any; else 0, and the squares where a figure of that colour stands
+// that the target does not show there are added to the differences (a pawn
+// excused when a black pawn could have come down to take it, respectively
+// when an origin of the pawn set, used once, explains it).
+uint8_t CompareWhiteMaterialWithStoredPosition(const TChessboard& target, const TSquareSet& pawns,
+                                               TSquareSet& differences) const;
+uint8_t CompareBlackMaterialWithStoredPosition(const TChessboard& target, const TSquareSet& pawns,
+                                               TSquareSet& differences) const;
+// The position is the target but for pawn differences the pawn set allows.
+bool MatchesStoredPositionUpToPawns(const TChessboard& target, const TSquareSet& pawns) const;
+// Scores the white moves toward the target (-128 reaches it, checks before
+// quiet moves, safe targets before exposed ones, 127 illegal) and sorts them.
+void OrderWhiteMovesTowardStoredPosition(TMove* moves, uint8_t count, const TChessboard& target,
+                                         const TSquareSet& pawns);
+// Within the plies (White to move when odd) White reaches the target, or
+// mates on the way; bChecksOnly limits White's moves before the last to
+// checks, bQuickerMate lets a quicker mate after a black reply count.
+bool CanReachStoredPositionWithin(uint16_t plies, const TChessboard& target, const TSquareSet& pawns, bool bChecksOnly,
+                                  bool bQuickerMate);
+
+// Escape squares of a black bishop under quick-mate threats
+// (black_bishop_escapes.cpp).
+
+// The black bishop on (file, rank) has at most one escape square on its
+// diagonals (no quick mate at once): a square not guarded by a free white
+// figure, where neither a quick mate nor a white capture line it no longer
+// stops follows, and no white rook or queen comes up behind a white pawn.
+// Set A (safe) gains the bishop's square and its escapes, B (tied) the
+// figures whose capture the bishop stops, C (guards) the white guards met;
+// the walk passes over the excluded squares (D) without a test; E (listed)
+// is only read.
+bool IsBlackBishopShortOfSafeSquares(int file, int rank, TSquareSet& safe, TSquareSet& tied, TSquareSet& guards,
+                                     const TSquareSet& excluded, const TSquareList64& listed);
+// Two free black attackers of the square (not tied, not listed), or no white
+// guard of it other than the king and the tied figures not held on their line;
+// a guard found goes into the guards.
+bool IsSquareUnguardedForBlackFigure(int file, int rank, const TSquareSet& tied, TSquareSet& guards,
+                                     const TSquareList64& listed);
+// The white rook (bishop) on (file, rank) cannot leave the line on which it
+// watches the target square: both flank squares beside it hold.
+bool IsWhiteLineFigureHeldOnLine(int file, int rank, int targetFile, int targetRank);
+// The black figure on (file, rank) is held against its king by a pin of the
+// white line figure on (whiteFile, whiteRank) in a way that matters.
+bool IsBlackFigurePinnedByWhiteLineFigure(int file, int rank, int whiteFile, int whiteRank) const;
+// The white king steps two or more away from the square (Off: off it), to a
+// neighbour Black does not attack, preferring one that leaves Black without
+// a safe figure move; true at once when already so. May move the king.
+bool StepWhiteKingAwayFromSquare(int file, int rank);
+bool StepWhiteKingOffSquare(int file, int rank);
+// White to move: a white capture after which Black cannot take back and every
+// black reply is mated by the shortcut search (or Black is mated at once);
+// written to the search data's found move.
+bool FindWhiteCaptureWithQuickMate();
+
 // Line and king-zone tests of node analysis.
 
 // A white figure arriving on the move's target stands across two different
@@ -675,6 +790,10 @@ uint8_t CountBlackRookEscapeDirections(int square);
 uint8_t CountBlackQueenEscapeDirections(int square);
 // White mates in one or promotes to a queen that Black cannot take.
 bool HasWhiteMateInOneOrSafeQueenPromotion();
+// Black to move after White's move to the square: Black can take the figure
+// there (the king when White does not guard it with the king lifted, another
+// unpinned figure unless a discovered check leaves only the king).
+bool CanBlackTakeNewWhiteFigure(int to);
 
 // Whether figures can move.
 
@@ -2473,6 +2592,8 @@ bool AreKnightSquaresClosedByPawns(int square);
 // no white king or pawn, no sealed white figure covering its file, and no
 // black figure pinned on its file.
 bool IsZoneBelowSquareClear(int file, int rank);
+// The same without the test of pinned black blockers.
+bool IsZoneBelowSquareClear2(int file, int rank);
 
 // Walled-in and blocked figures. A black figure walled in has no step at all
 // because of its neighbours (a king is always walled in); the ByNeighbours
@@ -2871,7 +2992,76 @@ bool IsBlackKingNearEdgeWithFewFlights() const;
 // with the black king on the edge, else 0.
 int8_t GetQueenVersusRookReductionKind() const;
 
+// Black's remaining play in the sea-snake bind (key_figure_mobility.cpp).
+
+// The key figure's square: square A or B of the record when it holds the
+// record's figure, else where FindKeyFigureSquare finds it; NO_SQUARE when
+// A is none or nothing is found.
+TSquare FindSeaSnakeKeySquare(const TKeyFigureRecord& record) const;
+// Black to move: every black move allows White a mate within three plies,
+// except the key figure's quiet moves and quiet pawn moves toward a white
+// figure on the pawn's file that threaten no white officer. The key figure is
+// the record's under SH_SEASNAKE, else on the pair's first square when that
+// holds a black figure, else on its second (pSquarePair may be null).
+bool DoAllBlackMovesExceptKeyFigureAllowQuickMate(const TSquare* pSquarePair);
+// The black pawn that made the last move attacks a white officer, or can do
+// so after one more step that the white king does not stop.
+bool DoesLastBlackPawnMoveThreatenWhiteOfficer();
+// Black pawns (but the excluded one) with a push or capture their pins
+// allow; under SH_SEASNAKE a push onto a key square does not count.
+uint8_t CountMovableBlackPawns(TSquare excluded);
+// Black pawns on the second rank with a free push or a capture; pins ignored.
+uint8_t CountMovableBlackPawnsOnSecondRank() const;
+
+// Target squares of the sea-snake analysis (sea_snake_targets.cpp).
+
+// The second key square on the lines of the black figure on keySquare (rook
+// lines left, down, up, right, then the diagonals): the first square before
+// a black figure, squares of passedOver passed over, that no unpinned white
+// pawn covers and that White does not hold (its attackers all on
+// pWhiteAllowed when given, else none) or Black holds with more than the
+// key figure; a white figure ends its line after being judged. NO_SQUARE
+// when none.
+TSquare FindKeySquareOnFigureLines(int keySquare, const TSquareSet* pWhiteAllowed, const TSquareSet& passedOver) const;
+// With both kings lifted the black king has no flight: next to it a black
+// figure guarded by nothing but its king (or one blocked, unguarded pawn)
+// and attacked by exactly one white figure gives the first free square
+// beside it that Black does not attack. NO_SQUARE when none.
+TSquare FindTargetBesideLooseBlackFigure();
+
  private:
+// Steps of the sea-snake targets (sea_snake_targets.cpp).
+bool IsKeySquareCandidate(int square, int keySquare, const TSquareSet* pWhiteAllowed) const;
+bool IsLooseBesideBlackKing(int file, int rank) const;
+TSquare FindFreeSquareBeside(int file, int rank) const;
+// Steps of the black bishop's escapes (black_bishop_escapes.cpp).
+enum class TBishopEscapeVerdict : uint8_t { PassedOver, SecondExamination };
+bool HasQuickMateForBishopTest();
+bool IsBishopEscapeSquare(int bishop, int square, TSquareSet& tied);
+TBishopEscapeVerdict ExamineBishopOnSquare(int bishop, int square, TMove& capture, bool& bCoveredFromSquare);
+bool IsSquareCoveredByHeavyFigureBehindPawn(int bishop, int square);
+bool StepWhiteKingFrom(int file, int rank, bool bAway);
+void MoveWhiteKingTo(int square);
+bool IsCaptureBeyondBlackRecapture();
+bool AreBlackRepliesMatedShortly();
+// Steps of reaching a stored position (stored_position_reach.cpp).
+struct TStoredTarget {
+  const TChessboard& m_Target;
+  const TSquareSet& m_Pawns;
+  bool m_bChecksOnly;
+  bool m_bQuickerMate;
+};
+bool CanBlackPawnTakeOnTarget(const TChessboard& target, const TSquareSet& pawns, int square) const;
+bool UseBlackPawnOrigin(const TChessboard& target, TSquareSet& origins, int square) const;
+bool DoAllBlackRepliesReachStoredPosition(uint16_t plies, const TStoredTarget& goal);
+bool CanWhiteReachStoredPosition(uint16_t plies, const TStoredTarget& goal);
+// Steps of the heuristic choice tests (heuristic_choice_tests.cpp).
+bool HasFreeInnerNeighbourOfBlackKing() const;
+// Step of the safe black mobility into a set (black_safe_mobility.cpp).
+uint8_t CountBlackFiguresWithSafeMoveInto(TSquareSet& squares, bool bPawnPushes);
+// Steps of the key white figure (key_white_figure.cpp).
+void SetKeyWhiteFigure(TSquare white, TSquare black);
+bool IsSquareGuardedAgainstKeyMajors(int file, int rank) const;
 // The knight is the only white figure covering the square, x-rays included (bishop_pass_tests.cpp).
 bool IsKnightSoleGuardOfSquare(int knight, int file, int rank) const;
 // Steps of the sacrifice tests: the far and near cases of a candidate's
@@ -2883,6 +3073,10 @@ void ClassifyNearCandidateLoss(TCandidateMoveAnalysis& record, TChessboard& afte
 bool IsSeventhRankRookLiftAfterPawnCapture(const TChessboard& after, int target) const;
 bool IsRecaptureKeepingBind(const TMove& recapture);
 bool HasMobileBlackOfficerPair();
+// A black pawn stepping this way leaves a line on which it shields its king (key_figure_mobility.cpp).
+bool IsBlackPawnPinnedForStep(int pawn, int fileStep, int rankStep) const;
+// The zone test below a square, with or without the pinned black blockers (pawn_walls.cpp).
+bool IsZoneBelowSquareClearFor(int file, int rank, bool bPinnedBlackBlockers);
 // Pawns of the colour in the box around the black king (capture_defence_tests.cpp).
 // Steps of the forced-mate advice and its grade.
 std::optional<uint16_t> WeighWhiteAttackForForcedMate(int16_t& attack, int16_t blackMaterial, uint8_t flights);
