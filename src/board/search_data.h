@@ -127,6 +127,9 @@ struct TSearchState {
   TRelaxedAtomic<int16_t> m_shWorkerId = 0;
   uint8_t m_nRootWorkers = 1;  // pass threads at the root; first radix of the worker ids
   TMove m_nAnalysedRootMove{};
+  // Plies left of the position whose black replies Black's-defence analysis
+  // reports; written by the analysis before it enters the kind-1 black node.
+  uint16_t m_nDefenceAnalysisPlies = 0;
 
   // The quick test of a queen pinning a rook beside the black king.
   TQueenRookPattern m_QueenRookPattern{{0, 0, 0, NO_SQUARE}, {}, 0, {}};

@@ -308,6 +308,12 @@ uint8_t TChessboard::LookupInTempRegister(uint16_t plies, uint16_t bound) {
                        : reg.Lookup(plies, m_Board, m_SpecialHeuristics, m_HeurParams);
 }
 
+int16_t TChessboard::FindShortestMateDepthInTempRegister(uint16_t plies) {
+  if (!m_pProblem || !IsDeterminedBySquares()) return int8_t(REGISTER_UNKNOWN);
+  TBlackPassMarker marker(*this);
+  return m_pProblem->m_tempRegister.FindShortestMateDepth(plies, m_Board, m_SpecialHeuristics, m_HeurParams);
+}
+
 bool TChessboard::MayStoreInTempRegister() const {
   if (!m_pProblem || m_nRootMoves <= 9 || m_nMoves < 3) return false;
   const TSearchData& thread = *m_pSearchData;

@@ -94,10 +94,16 @@ bool HasBlackReplyAvoidingQuickMateExceptTakeBack(const TMove& lineMove);
 bool DoAllBlackMovesFailWithWhiteKingOnSquare(int file, int rank, const TKeyFigureRecord& record,
                                               TSquareSet& kingSquares);
 bool FindMateByIterativeDeepeningUpToPliesLeft();
+// The probe behind the forms above, up to N plies (N = 0x7fff: all plies
+// left), with the white node of nBlackNodeKind: 0, or 2 inside Black's-defence
+// analysis (N = 3, 5 ... 17).
+template <int nBlackNodeKind, uint16_t N>
+bool FindMateByIterativeDeepening();
 // The loop of every probe with horizons 1, 3 ... count: tryAt(position) runs
 // one try on this position with its plies left set to the horizon and answers
-// like the white node (above 0: mate).
-template <class TTry>
+// like the white node (above 0: mate). nBlackNodeKind: the node kind of the
+// queen-pin quick test the loop may run.
+template <int nBlackNodeKind = 0, class TTry>
 bool RunDeepeningTries(uint16_t count, TTry&& tryAt);
 
 // The quicker-mate probe
@@ -106,6 +112,11 @@ bool RunDeepeningTries(uint16_t count, TTry&& tryAt);
 // with a bound from the problem's quicker-mate depth or else from the plies,
 // the special heuristics and the material; then a few endgame patterns.
 bool LookForQuickerMate();
+// Its twin for the nodes of Black's-defence analysis: the probe loop with the
+// kind-2 white node, the bound two plies short of the horizon while the
+// problem's quicker-mate switch is clear, and no endgame patterns after it.
+// The probe's own nodes count in neither of the problem's counters.
+bool LookForQuickerMateKind2();
 // The bound of the quicker-mate probe, called with the probe nesting already
 // raised; -1 when the probe gives up at once.
 int16_t ComputeQuickerMateBound();
@@ -116,6 +127,8 @@ int16_t ComputeQuickerMateBound();
 // the black king on a diagonal and a threat search proves the mate; the key
 // move goes to pKeyMove when given. The position is left as it was, except
 // for the key-square mark (F_ROOT_PREPARATION_MARK) it may set.
+// nBlackNodeKind: 0, or 2 inside Black's-defence analysis.
+template <int nBlackNodeKind = 0>
 bool QuickTestQueenPinsRookBesideBlackKing(TMove* pKeyMove);
 // The geometry of the queen-pin quick test: queen and black king on one
 // diagonal, not adjacent, only black rooks between, the nearest beside the king.
@@ -521,12 +534,6 @@ bool IsRouteStepAttacked(int square, uint8_t* pAttacks);
 bool IsRouteDetour(int step, const TSquare* pPath, int depth, uint8_t* pAttacks);
 bool IsSafeBishopStop(int square, int bishop);
 
-// The iterative-deepening probe
-
-// The probe behind the forms above, up to N plies (N = 0x7fff: all plies
-// left).
-template <uint16_t N>
-bool FindMateByIterativeDeepening();
 
 // The endgame patterns of the quicker-mate probe
 
