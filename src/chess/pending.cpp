@@ -6,9 +6,6 @@
 #include "board/chessboard.h"
 #include "board/search_data.h"
 
-// Not yet built: the choice between the blocked-figure tests; neutral behaviour: not locked.
-bool TChessboard::IsLockedExceptWhiteQueen(int) { return false; }
-
 // Not yet built: the flight-square bound of node analysis; neutral behaviour: false.
 bool TChessboard::HasBlackKingMoreFlightSquaresThan(int) { return false; }
 
@@ -41,3 +38,15 @@ bool TChessboard::CanWhiteGuardSquareInOneMove(int, int) { return false; }
 uint8_t TChessboard::ListBlackInterpositionsAfterMove(int, int, int, int, TMove*) { return 0; }
 // Not yet built: a black figure's safe move off a line; neutral behaviour: false (no such move).
 bool TChessboard::HasBlackFigureSafeMoveOffLine(int, int, int, int, int) { return false; }
+
+// Not yet built: a white pawn's capture test near the black king; neutral behaviour: false (the pawn does not pass).
+bool TChessboard::TestWhitePawnNearBlackKing(int, int) { return false; }
+// Not yet built: a white bishop's lines toward the black king's zone; neutral behaviour: false (the bishop does not pass).
+bool TChessboard::TestWhiteBishopAgainstBlackKing(int, int) { return false; }
+// Not yet built: whether a white figure's checks can be taken; neutral behaviour: 0 (the figure's checks do not save it).
+uint8_t TChessboard::AreChecksOfWhiteFigureCapturable(int) { return 0; }
+// Not yet built: the move evaluation of winnable white figures; neutral behaviour: value 0 (nothing winnable).
+void TChessboard::GetBestWinnableWhiteFigureAfterMove(uint8_t* pValueAndSquare, const TMove&) {
+  pValueAndSquare[0] = 0;
+  pValueAndSquare[1] = NO_SQUARE;
+}
