@@ -7,8 +7,10 @@
 // a white pawn that has just double-stepped; under check only the king's
 // capture counts, unless the checker itself stands on the square.
 
+#include <algorithm>
 #include <bit>
 
+#include "board/bitboards.h"
 #include "board/chessboard.h"
 #include "board/figure_guards.h"
 #include "board/geometry.h"
@@ -96,6 +98,58 @@ TMove TChessboard::FindCheckingWhiteCaptureOnSquare(int square) {
     if (m_Board[captures[i].m_From] != WHITE_QUEEN && DoesWhiteMoveDiscoverCheck(captures[i])) return captures[i];
   }
   return TMove{0, 0, 0, 0};
+}
+
+// Black officers left behind by Black's last move.
+
+uint8_t TChessboard::ListBlackOfficersAttackedFromSquare(int square, uint8_t* pList) const {
+  const TFigureCode figure = m_Board[square];
+  const uint8_t colour = IsWhite(figure) ? WHITE : BLACK;
+  TBitboard attacks = 0;
+  switch (KindOf(figure)) {
+    case PAWN: attacks = g_abbPawnAttacks[ColourIndex(colour)][square]; break;
+    case KNIGHT: attacks = g_abbKnightAttacks[square]; break;
+    case BISHOP: attacks = BishopAttacks(square, m_bbOccupied); break;
+    case ROOK: attacks = RookAttacks(square, m_bbOccupied); break;
+    case QUEEN: attacks = QueenAttacks(square, m_bbOccupied); break;
+    case KING: attacks = g_abbKingAttacks[square]; break;
+    default: return 0;
+  }
+  const TBitboard officers = FiguresOf(BLACK) & ~FiguresWithBits(BLACK, PAWN) & ~FiguresWithBits(BLACK, KING);
+  uint8_t count = 0;
+  for (TBitboard targets = attacks & officers; targets;) {
+    const int target = PopLowestSquare(targets);
+    const bool pinned = KindOf(figure) != KING && (colour == WHITE ? IsFigurePinnedForMove<WHITE>(square, target)
+                                                                   : IsFigurePinnedForMove<BLACK>(square, target));
+    pList[count++] = static_cast<uint8_t>(target + (pinned ? ATTACKER_PINNED : 0));
+  }
+  return count;
+}
+
+void TChessboard::CollectWhiteCapturesOfTargetsFromSquare(TSquare* pTargets, TSquare* pCapturers, uint8_t& count) {
+  if (!m_pParent) return;
+  uint8_t listed[16];
+  const uint8_t listedCount = m_pParent->ListBlackOfficersAttackedFromSquare(m_LastMove.m_From, listed);
+  for (int i = 0; i < listedCount; ++i) {
+    const int target = listed[i];
+    if (target >= 64 || std::find(pTargets, pTargets + count, target) != pTargets + count) continue;
+    // Only an officer that could join the attack on White's king is worth chasing.
+    if (!CanBlackFigureReachWhiteKingZone(FileOf(target), RankOf(target))) continue;
+    uint8_t candidates[exchange::MAX_ATTACKERS + 1];
+    uint8_t candidateCount = 0;
+    // Under check from elsewhere only the king may take. The officers listed
+    // are never pawns, so no en-passant capture comes into question.
+    if (m_WhiteKingChecker == CHECKER_NONE || m_WhiteKingChecker == target)
+      candidateCount =
+          ListWhiteAttackersOfSquare<NoKing, SkipPinned, NoXRay>(FileOf(target), RankOf(target), candidates);
+    if (CanWhiteKingTakeOn(target)) candidates[candidateCount++] = static_cast<uint8_t>(m_WhiteKing.Square());
+    for (int c = 0; c < candidateCount; ++c) {
+      if (CanBlackCaptureOnSquareAfterLiftingFigure(FileOf(target), RankOf(target), candidates[c])) continue;
+      pTargets[count] = static_cast<TSquare>(target);
+      pCapturers[count++] = static_cast<TSquare>(candidates[c]);
+      break;
+    }
+  }
 }
 
 // Captures weighed by what Black takes back.

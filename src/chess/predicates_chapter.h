@@ -1766,6 +1766,15 @@ bool CanWhiteCaptureBlackOfficerSafely();
 // White to move: the first legal white capture on the square that checks,
 // directly (a queen only so) or by uncovering a line; from = to = 0 when none.
 TMove FindCheckingWhiteCaptureOnSquare(int square);
+// The black bishops, knights, rooks and queens that the figure on the square
+// attacks by its move pattern (the first figure on each line); an entry the
+// figure could not take for a pin to its king has ATTACKER_PINNED added.
+uint8_t ListBlackOfficersAttackedFromSquare(int square, uint8_t* pList) const;
+// White to move: for each black officer that the figure of Black's last move
+// guarded from its origin and that could reach White's king zone, the first
+// white taker (figures, then the king) Black cannot take back on that square:
+// appends (target, capturer) pairs after count, one per target.
+void CollectWhiteCapturesOfTargetsFromSquare(TSquare* pTargets, TSquare* pCapturers, uint8_t& count);
 // White to move: a legal capture on the square, worth its price by the move
 // evaluation, whose won figure Black could not take back in the parent.
 bool CanWhiteCaptureOnSquareWithoutRecapture(int square);

@@ -73,3 +73,27 @@ TEST(CaptureRecaptureTests, LastMoveCaptureAnswers) {
     EXPECT_EQ(played.m_pChild->TestLastMoveCaptureAnswers(), test.m_bExpected) << test.m_szWhy;
   }
 }
+
+TEST(CaptureRecaptureTests, CapturesOfOfficersLeftBehind) {
+  // The knight on d3 guards the rook on b2, which reaches g2 beside the white
+  // king; from f4 the knight no longer guards it, from a4 it still does.
+  TOwnedChessboard parent = FENPosition("1R6/8/4k3/8/8/3n4/1r6/6K1 b - - 0 1");
+  uint8_t listed[16];
+  ASSERT_EQ(parent->ListBlackOfficersAttackedFromSquare(SquareOf("d3"), listed), 1);
+  EXPECT_EQ(listed[0], SquareOf("b2"));
+  const struct {
+    const char* m_szMove;
+    uint8_t m_nExpected;
+  } cases[] = {{"d3f4", 1}, {"d3a4", 0}};
+  for (const auto& test : cases) {
+    const TPlayed played = Play(*parent, test.m_szMove);
+    ASSERT_NE(played.m_pChild, nullptr) << test.m_szMove;
+    TSquare targets[8], capturers[8];
+    uint8_t count = 0;
+    played.m_pChild->CollectWhiteCapturesOfTargetsFromSquare(targets, capturers, count);
+    ASSERT_EQ(count, test.m_nExpected) << test.m_szMove;
+    if (count == 0) continue;
+    EXPECT_EQ(targets[0], SquareOf("b2"));
+    EXPECT_EQ(capturers[0], SquareOf("b8"));
+  }
+}
