@@ -2204,7 +2204,10 @@ static constexpr int ALL_FIGURES = 0x80;
 // blocks the check), or en passant of the pawn that has just made its double
 // step. The in-place probe's capture tests.
 bool CanWhiteTakeOnSquare(int square);
-bool CanBlackTakeOnSquare(int square);
+// The defence screening asks Black's capture with a white pawn guard first:
+// a square an unpinned white pawn guards is no capture worth making there.
+enum class TWhitePawnGuard : uint8_t { Ignored, Refuses };
+bool CanBlackTakeOnSquare(int square, TWhitePawnGuard guard = TWhitePawnGuard::Ignored);
 // The white figure on the square has a checking move after which Black
 // cannot take it; the Entry form skips checks that repeat an earlier position
 // of the line (within the plies of the search root); the list form writes

@@ -97,3 +97,24 @@ TEST(CaptureRecaptureTests, CapturesOfOfficersLeftBehind) {
     EXPECT_EQ(capturers[0], SquareOf("b8"));
   }
 }
+
+TEST(CaptureRecaptureTests, WhitePawnGuardRefusesBlackCapture) {
+  // The rook takes the knight on d4; the screening's form refuses while an
+  // unpinned white pawn guards d4, and lets a pawn pinned on the e-file pass.
+  const struct {
+    const char* m_szFEN;
+    bool m_bPlain;
+    bool m_bScreening;
+  } cases[] = {
+      {"3rk3/8/8/8/3N4/4P3/8/6K1 b - - 0 1", true, false},
+      {"3rrk2/8/8/8/3N4/4P3/8/4K3 b - - 0 1", true, true},
+      {"4k3/8/8/8/3N4/8/8/6K1 b - - 0 1", false, false},
+  };
+  for (const auto& test : cases) {
+    TOwnedChessboard position = FENPosition(test.m_szFEN);
+    const int d4 = SquareOf("d4");
+    EXPECT_EQ(position->CanBlackTakeOnSquare(d4), test.m_bPlain) << test.m_szFEN;
+    EXPECT_EQ(position->CanBlackTakeOnSquare(d4, TChessboard::TWhitePawnGuard::Refuses), test.m_bScreening)
+        << test.m_szFEN;
+  }
+}
