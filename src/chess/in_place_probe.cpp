@@ -155,7 +155,11 @@ template bool TChessboard::CanCaptureOnSquare<BLACK>(int);
 template bool TChessboard::CanCaptureOnSquare<BLACK, NoKing>(int);
 
 bool TChessboard::CanWhiteTakeOnSquare(int square) { return CanCaptureOnSquare<WHITE>(square); }
-bool TChessboard::CanBlackTakeOnSquare(int square) { return CanCaptureOnSquare<BLACK>(square); }
+bool TChessboard::CanBlackTakeOnSquare(int square, TWhitePawnGuard guard) {
+  if (guard == TWhitePawnGuard::Refuses && IsSquareAttackedByUnpinnedWhitePawn(FileOf(square), RankOf(square)))
+    return false;
+  return CanCaptureOnSquare<BLACK>(square);
+}
 
 bool TChessboard::CanBlackCaptureOnSquareAfterMove(int square, TMove move) {
   TChessboardRestorer restorer(this);

@@ -6,9 +6,6 @@
 #include "board/chessboard.h"
 #include "board/search_data.h"
 
-// Not yet built: the choice between the blocked-figure tests; neutral behaviour: not locked.
-bool TChessboard::IsLockedExceptWhiteQueen(int) { return false; }
-
 // Not yet built: the flight-square bound of node analysis; neutral behaviour: false.
 bool TChessboard::HasBlackKingMoreFlightSquaresThan(int) { return false; }
 
@@ -46,3 +43,15 @@ bool TChessboard::IsBlackPinOnWhiteKingLineAfterMove(const TMove&) { return fals
 
 // Not yet built: the global register's verdict on the position with far black pawns lifted; neutral behaviour: false (not known as no mate).
 bool TChessboard::IsReducedPositionNoMateInGlobalRegister() { return false; }
+
+// Not yet built: a white pawn's capture test near the black king; neutral behaviour: false (the pawn does not pass).
+bool TChessboard::TestWhitePawnNearBlackKing(int, int) { return false; }
+// Not yet built: a white bishop's lines toward the black king's zone; neutral behaviour: false (the bishop does not pass).
+bool TChessboard::TestWhiteBishopAgainstBlackKing(int, int) { return false; }
+// Not yet built: whether a white figure's checks can be taken; neutral behaviour: 0 (the figure's checks do not save it).
+uint8_t TChessboard::AreChecksOfWhiteFigureCapturable(int) { return 0; }
+// Not yet built: the move evaluation of winnable white figures; neutral behaviour: value 0 (nothing winnable).
+void TChessboard::GetBestWinnableWhiteFigureAfterMove(uint8_t* pValueAndSquare, const TMove&) {
+  pValueAndSquare[0] = 0;
+  pValueAndSquare[1] = NO_SQUARE;
+}

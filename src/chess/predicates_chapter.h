@@ -1841,7 +1841,9 @@ uint8_t FindWhiteCheckForcingRetreatWithoutRepetition(TMove* pMove);
 // receives squares of the test.
 bool AreBlackFiguresBlocked(TSquareSet& squares);
 bool AreBlackFiguresPermanentlyBlocked(TSquareSet& squares);
-// The position stays locked with the white queen lifted (mode 0 or 1).
+// With 8 plies or more left, two black officers or more and White's one
+// queen lifted, Black's figures are blocked (mode 1: for good, mode 0: now)
+// and White's by guarded black pawns (screening_mobility_tests.cpp).
 bool IsLockedExceptWhiteQueen(int mode);
 // The search-path decision for SH_SINGLEQUEENMATE (Black not in check): sets
 // the bit and returns true when the single-queen-mate pattern holds.
@@ -1904,6 +1906,73 @@ bool IsMateWithinThreePliesAfterEveryBlackMove();
 // White's quick mate; one onto the given move's target must also leave Black
 // a figure move that avoids the mate after a White pass.
 bool HasOtherBlackReplyAvoidingQuickMate(uint16_t excluded);
+
+// Mobility, material and pawn tests of the defence screening
+// (screening_mobility_tests.cpp).
+
+// Black has two figures other than the king that can move, or one that White
+// cannot take at once. The twin also refuses a lone pawn whose step lands
+// next to the white king where the king takes it unguarded.
+bool AreTwoBlackFiguresMobile();
+bool AreTwoBlackFiguresMobileTwin();
+// Black's material exceeds four thirds of White's, rounded down.
+bool IsBlackMaterialAboveFourThirdsOfWhite() const;
+// White to move: Black's last move took a guard off the promotion square of a
+// white seventh-rank pawn, or left that square from in front of the pawn.
+bool CanWhitePawnPromoteAfterLastMove();
+// The king distance from the square to the nearest black pawn with a black
+// figure below it, when no black figure other than the king can move; 255
+// otherwise or without such a pawn.
+uint8_t GetNearestBlockedBlackPawnDistance(int square);
+// Some white pawn (bishop) passes its test against the black king.
+bool AnyWhitePawnPassesTest();
+bool AnyWhiteBishopPassesTest();
+// The white pawn on (file, rank) can capture near the black king; the white
+// bishop on (file, rank) has lines toward the black king's zone.
+bool TestWhitePawnNearBlackKing(int file, int rank);
+bool TestWhiteBishopAgainstBlackKing(int file, int rank);
+
+// Capture and recapture tests of the defence screening
+// (capture_recapture_tests.cpp); Black's recapture test is CanBlackTakeOnSquare.
+
+// The square of White's only queen; without queens of the only rook; without
+// either of the only bishop or knight; NO_SQUARE when the top kind present
+// has two figures or White has no officer.
+TSquare GetSoleTopWhiteOfficerSquare() const;
+// Black to move: White has one rook or queen in all and Black can take it.
+bool CanBlackCaptureSoleHeavyFigure();
+// Black to move: Black can take the white figure on the square, and the
+// figure neither has a check Black cannot take nor wins a black officer.
+bool CanBlackCaptureFigureOnSquare(int square);
+// White to move: a legal white check takes a black officer, and no black
+// figure but the king guards the square while the king cannot take back.
+bool CanWhiteCaptureBlackOfficerSafely();
+// White to move: the first legal white capture on the square that checks,
+// directly (a queen only so) or by uncovering a line; from = to = 0 when none.
+TMove FindCheckingWhiteCaptureOnSquare(int square);
+// The black bishops, knights, rooks and queens that the figure on the square
+// attacks by its move pattern (the first figure on each line); an entry the
+// figure could not take for a pin to its king has ATTACKER_PINNED added.
+uint8_t ListBlackOfficersAttackedFromSquare(int square, uint8_t* pList) const;
+// White to move: for each black officer that the figure of Black's last move
+// guarded from its origin and that could reach White's king zone, the first
+// white taker (figures, then the king) Black cannot take back on that square:
+// appends (target, capturer) pairs after count, one per target.
+void CollectWhiteCapturesOfTargetsFromSquare(TSquare* pTargets, TSquare* pCapturers, uint8_t& count);
+// White to move: a legal capture on the square, worth its price by the move
+// evaluation, whose won figure Black could not take back in the parent.
+bool CanWhiteCaptureOnSquareWithoutRecapture(int square);
+// White to move after Black's last move: White wins the moved figure, and
+// Black, in check before the move or by taking a white taker first without
+// White taking back on that square or on the move's origin, had better.
+bool TestLastMoveCaptureAnswers();
+// White to move: 0 when a move of the white figure on the square checks and
+// Black cannot take the checker, else 1.
+uint8_t AreChecksOfWhiteFigureCapturable(int square);
+// Plays the move in place and writes the value and square of the most
+// valuable white officer Black could then win (value 0 when none); the board
+// is restored.
+void GetBestWinnableWhiteFigureAfterMove(uint8_t* pValueAndSquare, const TMove& move);
 
 // Black figures that can move without being punished at once, and the
 // counts over them (surviving_moves.cpp). Black to move unless told.
@@ -2353,7 +2422,10 @@ static constexpr int ALL_FIGURES = 0x80;
 // blocks the check), or en passant of the pawn that has just made its double
 // step. The in-place probe's capture tests.
 bool CanWhiteTakeOnSquare(int square);
-bool CanBlackTakeOnSquare(int square);
+// The defence screening asks Black's capture with a white pawn guard first:
+// a square an unpinned white pawn guards is no capture worth making there.
+enum class TWhitePawnGuard : uint8_t { Ignored, Refuses };
+bool CanBlackTakeOnSquare(int square, TWhitePawnGuard guard = TWhitePawnGuard::Ignored);
 // The white figure on the square has a checking move after which Black
 // cannot take it; the Entry form skips checks that repeat an earlier position
 // of the line (within the plies of the search root); the list form writes

@@ -35,6 +35,8 @@ uint8_t TChessboard::ListBlackAttackersOfSquareWithSquareEmptied(int file, int r
 
 template uint8_t TChessboard::ListBlackAttackersOfSquareWithSquareEmptied<NoKing, MarkPinned, XRay>(int, int,
                                                                                                    uint8_t*, int);
+template uint8_t TChessboard::ListBlackAttackersOfSquareWithSquareEmptied<NoKing, SkipPinned, NoXRay>(int, int,
+                                                                                                      uint8_t*, int);
 
 // Black's pawn centre.
 
