@@ -243,6 +243,18 @@ uint8_t CountWhiteNonPawnFiguresWithinThreeOfBlackKing() const;
 // without a set only counts.
 uint8_t CollectWhiteFiguresControllingBlackKingZone(TSquareSet& figures) const;
 uint8_t CollectWhiteFiguresControllingBlackKingZone() const;
+// The black king's distance to the centre box c3-f6 over empty squares
+// White does not attack, the king lifted: 0 inside it, at most 6.
+uint8_t GetBlackKingDistanceToCentre();
+
+// The white 7th-rank promotion test: the first white pawn on the 7th rank
+// (a7 to h7) whose promotion Black cannot simply take and no pin forbids; in
+// check only the capture of a checker on the 8th rank counts. 0 when none.
+// The form after a check tests the capture only when the black king stands
+// near the pawn and White does not hold its promotion square.
+TSquare CanWhitePromoteSeventhRankPawn();
+TSquare CanWhitePromoteSeventhRankPawnAfterCheck();
+
 // The white controllers other than pawns; King: the white king counted too
 // when within king distance 2; MarkPinned: pinned attackers counted too.
 template <TAttackerKing K, TAttackerPins P = SkipPinned>
@@ -2872,6 +2884,17 @@ bool IsBlackKingNearEdgeWithFewFlights() const;
 int8_t GetQueenVersusRookReductionKind() const;
 
  private:
+// Steps of the 7th-rank promotion test (seventh_rank_promotion.cpp): Black
+// takes on the square; the pawn's move is pinned; a capture is covered by a
+// second pawn; the pawn promotes by taking the checker, or out of check.
+bool CanBlackTakeOnPromotionSquare(int target);
+bool IsPromotionPinned(int pawn, int target) const;
+bool IsPromotionCaptureCovered(int pawn, int target);
+bool CanPawnPromoteByCheckCapture(int pawn);
+bool CanPawnPromoteFreely(int pawn);
+// The centre-path search of GetBlackKingDistanceToCentre: the square's value
+// (64 no path), memos of White's attacks and of valued or visited squares.
+uint8_t FindBlackKingPathToCentre(int square, int8_t* pAttacked, int8_t* pValue, int depth);
 // The knight is the only white figure covering the square, x-rays included (bishop_pass_tests.cpp).
 bool IsKnightSoleGuardOfSquare(int knight, int file, int rank) const;
 // Steps of the sacrifice tests: the far and near cases of a candidate's
