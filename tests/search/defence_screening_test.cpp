@@ -5,7 +5,9 @@
 #include <vector>
 
 #include "board/search_data.h"
+#include "registers/temporary_register.h"
 #include "search/screening/defence_screening.h"
+#include "search_problem_support.h"
 #include "support/positions.h"
 
 namespace {
@@ -108,6 +110,33 @@ TEST(DefenceScreening, RepeatsByteForByte) {
   EXPECT_EQ(result1, result2);
   EXPECT_EQ(flag1, flag2);
   EXPECT_EQ(0, std::memcmp(first, second, sizeof(TMove) * count));
+}
+
+// The temporary register's no-mate record of a reply position refutes the
+// white move at once; positions whose squares do not tell an open en-passant
+// capture are not looked up.
+TEST(DefenceScreeningRegister, RecordedNoMateEndsTheScreening) {
+  struct Case {
+    const char* fen;
+    const char* recorded;
+    int result;
+  } cases[] = {
+      {"4k3/R7/8/8/8/8/8/4K3 b - - 0 1", "e8f8", SCREENING_NO_MATE},
+      {"4k3/R2p4/8/4P3/8/8/8/4K3 b - - 0 1", "d7d5", 0},  // beside e5: not looked up
+  };
+  for (const Case& c : cases) {
+    TSearchProblem problem(c.fen, 15);
+    TChessboard& node = problem.Root();
+    node.m_nRootMoves = node.m_nMoves;
+    TChessboard& recorded = *Play(node, c.recorded).m_pChild;
+    problem.Problem().m_tempRegister.Insert(recorded.m_nMoves, recorded, false);
+    TMove moves[64];
+    const int count = LegalMoves(node, false, moves);
+    uint8_t flag = 0;
+    const int result = node.ScreenDefences<0, 0, 0>(uint8_t(count), moves, &flag);
+    EXPECT_EQ(c.result ? result : 0, c.result) << c.fen;
+    if (!c.result) EXPECT_EQ(result, count) << c.fen;
+  }
 }
 
 // The entry bookkeeping: the word narrowed to SH_FINDFORCEDMATE alone while

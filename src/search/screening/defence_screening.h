@@ -36,6 +36,11 @@ constexpr uint8_t CHECK_SURVIVAL_PLIES = 3;
 constexpr int CHECK_SURVIVAL_BONUS = 5;
 constexpr int8_t PRIORITY_REVIVED = 122;  // a dropped reply that survives the checks
 constexpr int ROOK_LOWERING_MIN_PLIES = 12;
+// The register is asked only in searches deep enough to have filled it, and
+// below 3 plies only by a deepening probe granted extra moves.
+constexpr uint16_t REGISTER_MIN_ROOT_PLIES = 10;
+constexpr uint16_t REGISTER_MIN_PLIES = 3;
+constexpr uint8_t EXACT_PASS = 2;
 
 constexpr int8_t PRIORITY_HIGHEST_SCORE = 126;  // MOVE_DROPPED (127) is never a score
 constexpr int8_t PRIORITY_LOWEST = -128;
@@ -205,11 +210,37 @@ class TDefenceScreening {
 
   // The stage chain on the played reply. The scoring stages start both
   // scores at 0; without them every legal reply is searched in list order.
-  std::optional<int> ScreenReply(TChessboard& /*child*/, TMove& entry) {
+  std::optional<int> ScreenReply(TChessboard& child, TMove& entry) {
+    if (!m_Values.bHorizonWithin8) {
+      if (const std::optional<int> code = ProbeRegister(child)) return code;
+      CountReplyFlights(child);
+    }
     const int16_t nScoreMajor = 0;
     const int16_t nScoreMinor = 0;
     entry.m_Priority = PriorityOfScores(nScoreMajor, nScoreMinor);
     return std::nullopt;
+  }
+
+  // A reply position the temporary register knows as no mate refutes the
+  // white move; a doubtful record under these parameters ends the screening
+  // as doubtful, except in the exact pass.
+  std::optional<int> ProbeRegister(TChessboard& child) {
+    if (m_Values.bHorizonWithin14 || child.m_nRootMoves < REGISTER_MIN_ROOT_PLIES) return std::nullopt;
+    const bool bProbeWithExtraMoves = m_Data.m_nProbeNesting != 0 && m_Data.m_shProbeExtraMoves != 0;
+    if (child.m_nMoves < REGISTER_MIN_PLIES && !bProbeWithExtraMoves) return std::nullopt;
+    // Lookup keys only positions their squares identify (no en-passant
+    // capture open, castling rights as the kings and rooks suggest).
+    const uint8_t known = child.LookupInTempRegister(child.m_nMoves, child.m_nMoves);
+    if (known == REGISTER_NO_MATE) return SCREENING_NO_MATE;
+    if (known == REGISTER_DOUBTFUL_NO_MATE && child.m_nPass != EXACT_PASS) return RESULT_DOUBTFUL;
+    return std::nullopt;
+  }
+
+  // How much room the black king has after the reply, lifted so that squares
+  // behind it on a checking line count as attacked.
+  void CountReplyFlights(TChessboard& child) {
+    TLiftedFigure king(child, TSquare(child.m_BlackKing.Square()));
+    m_Loop.nMaxReplyFlights = std::max(m_Loop.nMaxReplyFlights, child.CountBlackKingFlightSquares());
   }
 
   int CutAtDepthMark() {
