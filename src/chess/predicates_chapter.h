@@ -254,6 +254,15 @@ uint8_t GetBlackKingDistanceToCentre();
 // near the pawn and White does not hold its promotion square.
 TSquare CanWhitePromoteSeventhRankPawn();
 TSquare CanWhitePromoteSeventhRankPawnAfterCheck();
+// White to move takes the black figure on the square at once: the king where
+// Black does not guard it, an unpinned figure, or a pawn en passant; in check
+// only a capture that answers the check.
+bool CanWhiteCaptureFigureOn(int square);
+// No pin on the white king forbids the white pawn's move to target.
+bool IsPawnMoveFreeOfPin(int pawn, int target) const;
+// The white king's flight squares, the king lifted: neighbours without a
+// white figure that Black does not attack.
+uint8_t CountWhiteKingFlightSquares();
 
 // The white controllers other than pawns; King: the white king counted too
 // when within king distance 2; MarkPinned: pinned attackers counted too.
@@ -2885,16 +2894,17 @@ int8_t GetQueenVersusRookReductionKind() const;
 
  private:
 // Steps of the 7th-rank promotion test (seventh_rank_promotion.cpp): Black
-// takes on the square; the pawn's move is pinned; a capture is covered by a
+// takes on the square; a capture is covered by a
 // second pawn; the pawn promotes by taking the checker, or out of check.
 bool CanBlackTakeOnPromotionSquare(int target);
-bool IsPromotionPinned(int pawn, int target) const;
 bool IsPromotionCaptureCovered(int pawn, int target);
 bool CanPawnPromoteByCheckCapture(int pawn);
 bool CanPawnPromoteFreely(int pawn);
 // The centre-path search of GetBlackKingDistanceToCentre: the square's value
 // (64 no path), memos of White's attacks and of valued or visited squares.
 uint8_t FindBlackKingPathToCentre(int square, int8_t* pAttacked, int8_t* pValue, int depth);
+// A step of CanWhiteCaptureFigureOn (screening_captures.cpp).
+bool CanWhiteTakeEnPassantOn(int square);
 // The knight is the only white figure covering the square, x-rays included (bishop_pass_tests.cpp).
 bool IsKnightSoleGuardOfSquare(int knight, int file, int rank) const;
 // Steps of the sacrifice tests: the far and near cases of a candidate's

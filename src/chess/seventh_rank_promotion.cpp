@@ -14,18 +14,6 @@ constexpr int SEVENTH_RANK_FIRST = 48;
 constexpr int SEVENTH_RANK_END = 56;
 constexpr int EIGHTH_RANK = 7;
 
-// The pawn on `pawn` moving to `target` leaves the line it shares with its
-// own king (push: the file; capture: the diagonal of its direction).
-bool LeavesKingLine(int pawn, int target, int king) {
-  const int fileFromKing = FileOf(pawn) - FileOf(king);
-  const int rankFromKing = RankOf(pawn) - RankOf(king);
-  const int fileStep = FileOf(target) - FileOf(pawn);
-  if (fileStep == 0) return fileFromKing != 0;
-  // Along a capture's diagonal the file and rank distances from the king
-  // grow together (toward the h-file) or in opposition (toward the a-file).
-  return fileStep > 0 ? fileFromKing != rankFromKing : fileFromKing != -rankFromKing;
-}
-
 }  // namespace
 
 // Rule R: Black can take on the square (the pawn already lifted). Black in
@@ -38,13 +26,6 @@ bool TChessboard::CanBlackTakeOnPromotionSquare(int target) {
   if (m_BlackKingChecker != CHECKER_NONE && m_BlackKingChecker != target) return false;
   uint8_t attacker = 0;
   return FindBlackAttackerOfSquare<NoKing, SkipPinned>(FileOf(target), RankOf(target), attacker);
-}
-
-// Rule P: the pawn's move to the target is pinned to the white king.
-bool TChessboard::IsPromotionPinned(int pawn, int target) const {
-  const int king = m_WhiteKing.Square();
-  if (!ShareLine(pawn, king) || !LeavesKingLine(pawn, target, king)) return false;
-  return WouldVacatingSquareExposeWhiteKing(FileOf(pawn), RankOf(pawn));
 }
 
 // A capture Black can answer still passes when a second white pawn covers
@@ -65,19 +46,19 @@ bool TChessboard::CanPawnPromoteByCheckCapture(int pawn) {
   const bool bTakes = (file > 0 && checker == pawn + 7) || (file < 7 && checker == pawn + 9);
   if (!bTakes) return false;
   TLiftedFigure lifted(*this, TSquare(pawn));
-  return !CanBlackTakeOnPromotionSquare(checker) && !IsPromotionPinned(pawn, checker);
+  return !CanBlackTakeOnPromotionSquare(checker) && IsPawnMoveFreeOfPin(pawn, checker);
 }
 
 bool TChessboard::CanPawnPromoteFreely(int pawn) {
   const int file = FileOf(pawn);
   TLiftedFigure lifted(*this, TSquare(pawn));
   const int push = pawn + 8;
-  if (m_Board[push] == EMPTY && !CanBlackTakeOnPromotionSquare(push) && !IsPromotionPinned(pawn, push)) return true;
+  if (m_Board[push] == EMPTY && !CanBlackTakeOnPromotionSquare(push) && IsPawnMoveFreeOfPin(pawn, push)) return true;
   for (const int target : {pawn + 7, pawn + 9}) {
     if ((target == pawn + 7 && file == 0) || (target == pawn + 9 && file == 7)) continue;
     if (!IsBlack(m_Board[target])) continue;
     if (!CanBlackTakeOnPromotionSquare(target)) {
-      if (!IsPromotionPinned(pawn, target)) return true;
+      if (IsPawnMoveFreeOfPin(pawn, target)) return true;
     } else if (IsPromotionCaptureCovered(pawn, target)) {
       return true;
     }

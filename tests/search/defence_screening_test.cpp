@@ -139,6 +139,19 @@ TEST(DefenceScreeningRegister, RecordedNoMateEndsTheScreening) {
   }
 }
 
+// Ra1 mates the white king: the white move is refuted whatever else Black has.
+TEST(DefenceScreening, ReplyThatMatesWhiteRefutesTheWhiteMove) {
+  TOwnedChessboard node = FENPosition("r5k1/8/8/3N4/8/8/6PP/7K b - - 0 1", 15);
+  TMove moves[64];
+  const int count = LegalMoves(*node, false, moves);
+  uint8_t flag = 0;
+  EXPECT_EQ((node->ScreenDefences<0, 0, 0>(uint8_t(count), moves, &flag)), SCREENING_NO_MATE);
+  EXPECT_EQ(node->m_pSearchData->m_nScreenNesting, 0);
+  node->m_nMoves = 13;  // near the horizon the check is not examined
+  LegalMoves(*node, false, moves);
+  EXPECT_EQ((node->ScreenDefences<0, 0, 0>(uint8_t(count), moves, &flag)), count);
+}
+
 // The entry bookkeeping: the word narrowed to SH_FINDFORCEDMATE alone while
 // the screening runs, back on every way out, an exception's included.
 TEST(ScreeningScope, NarrowsTheForcedMateWordAndRestoresIt) {

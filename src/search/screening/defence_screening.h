@@ -36,6 +36,12 @@ constexpr uint8_t CHECK_SURVIVAL_PLIES = 3;
 constexpr int CHECK_SURVIVAL_BONUS = 5;
 constexpr int8_t PRIORITY_REVIVED = 122;  // a dropped reply that survives the checks
 constexpr int ROOK_LOWERING_MIN_PLIES = 12;
+// A check on the white king is searched for Black's mates only this far from
+// the horizon, and only against a king with little room.
+constexpr int CHECK_MATE_SEARCH_MIN_PLIES = 17;
+constexpr int CHECK_MATE_IN_TWO_MIN_PLIES = 29;
+constexpr uint8_t ROOMY_WHITE_KING_FLIGHTS = 3;
+constexpr uint8_t CRAMPED_WHITE_KING_FLIGHTS = 2;
 // The register is asked only in searches deep enough to have filled it, and
 // below 3 plies only by a deepening probe granted extra moves.
 constexpr uint16_t REGISTER_MIN_ROOT_PLIES = 10;
@@ -211,6 +217,7 @@ class TDefenceScreening {
   // The stage chain on the played reply. The scoring stages start both
   // scores at 0; without them every legal reply is searched in list order.
   std::optional<int> ScreenReply(TChessboard& child, TMove& entry) {
+    if (const std::optional<int> code = TestCheckOnWhiteKing(child, entry)) return code;
     if (!m_Values.bHorizonWithin8) {
       if (const std::optional<int> code = ProbeRegister(child)) return code;
       CountReplyFlights(child);
@@ -218,6 +225,30 @@ class TDefenceScreening {
     const int16_t nScoreMajor = 0;
     const int16_t nScoreMinor = 0;
     entry.m_Priority = PriorityOfScores(nScoreMajor, nScoreMinor);
+    return std::nullopt;
+  }
+
+  // A check on the white king refutes the white move when White has no
+  // answer, or, far from the horizon with the white king short of room,
+  // when every answer lets Black mate.
+  std::optional<int> TestCheckOnWhiteKing(TChessboard& child, const TMove& reply) {
+    if (m_Values.bHorizonWithin14 || child.m_WhiteKingChecker == CHECKER_NONE) return std::nullopt;
+    if (!child.HasWhiteAnswerToCheck()) return SCREENING_NO_MATE;
+    if (m_Values.nPliesLeft < CHECK_MATE_SEARCH_MIN_PLIES) return std::nullopt;
+    const uint8_t checker = child.m_WhiteKingChecker;
+    const bool bDoubleCheck = checker == CHECKER_DOUBLE;
+    if (!bDoubleCheck) {
+      const bool bQueenClose = child.m_Board[checker] == BLACK_QUEEN &&
+                               SquareDistance(checker, child.m_WhiteKing.Square()) <= 2;
+      if (!bQueenClose && m_Node.CountWhiteKingFlightSquares() > ROOMY_WHITE_KING_FLIGHTS) return std::nullopt;
+    }
+    const bool bCapture = reply.m_From != reply.m_To && m_Node.m_Board[reply.m_To] != EMPTY;
+    if (!bDoubleCheck && !bCapture && child.CanWhiteCaptureFigureOn(checker)) return std::nullopt;
+    if (!child.HasWhiteMoveWithoutBlackMateInOne()) return SCREENING_NO_MATE;
+    if (m_Values.nPliesLeft >= CHECK_MATE_IN_TWO_MIN_PLIES &&
+        m_Node.CountWhiteKingFlightSquares() <= CRAMPED_WHITE_KING_FLIGHTS &&
+        !child.HasWhiteMoveWithoutBlackMateInTwo())
+      return SCREENING_NO_MATE;
     return std::nullopt;
   }
 
