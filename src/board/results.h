@@ -135,3 +135,11 @@ constexpr int8_t PROMOTION_UNANSWERED = 0;         // no white move stops it
 constexpr int8_t PROMOTION_ANSWERED = 1;           // a sound answer, or the question does not arise
 constexpr int8_t PROMOTION_ANSWERED_BY_CHECK = 2;  // only punishable answers, one of them a check
 constexpr int8_t PROMOTION_DOUBTFUL = -1;          // only answers Black can punish
+
+// The white king's routes over a table of squares (unsigned byte lengths):
+// no route, and the table marks of a square the king may not enter and of
+// one it may enter only after taking the black pawns that guard it.
+constexpr uint8_t KING_ROUTE_NONE = 255;
+constexpr int8_t KING_ROUTE_BARRED = 0;
+constexpr int8_t KING_ROUTE_OPEN = 1;
+constexpr int8_t KING_ROUTE_AFTER_PAWNS = -1;

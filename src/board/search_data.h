@@ -75,6 +75,7 @@ constexpr int MAX_STIPULATION_PLIES = PLY_STACK_SIZE - 1;
 class TScheduler;
 class TSharedMoveList;
 class TSearchData;
+class TAggregatedTemporaryChessboardRegister;
 
 // The queen-against-rook pattern that SH_ZUGZWANGTRIANGLES follows.
 struct TQueenRookPattern {
@@ -368,6 +369,25 @@ struct TSearchState {
   int16_t m_shQueenPinTestDepth = -1;
   uint16_t m_nKeySquarePlies = 0;      // plies left where m_sqKeySquare was set
   int16_t m_shSubSearchPlyBound = -1;  // bound of the candidate sub-searches for the quicker-mate probe
+
+  // Parameters of the special heuristics that the safe-mode decision reads,
+  // as the selection sets them: a bias (below 0: no safe mode for a side
+  // with few mobile figures), two limits of the lone-minor edge rule, the
+  // strictness of the blocked-figure list (7: the full list) and the
+  // sea-snake mode (nonzero: no safe mode beside the sea-snake).
+  int8_t m_chSafeModeBias = 0;
+  int16_t m_shEdgeMinorLimit = 0;
+  int16_t m_shEdgeMinorBound = 0;
+  uint8_t m_nDLFUStrictness = 0;
+  uint8_t m_nSeaSnakeMode = 0;
+
+  // The white capture FindWhiteCaptureWithQuickMate found.
+  TMove m_FoundMove{};
+
+  // The black-queen check trial of the special-heuristics selection: the
+  // small register of its own that the trial reads and writes in place of the
+  // problem's, null outside the trial.
+  TAggregatedTemporaryChessboardRegister* m_pTrialRegister = nullptr;
 
   // Written by the move makers.
   uint16_t m_awFFMCutDepth[PLY_STACK_SIZE] = {};

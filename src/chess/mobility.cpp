@@ -305,16 +305,19 @@ bool TChessboard::HasWhiteMateInOneOrSafeQueenPromotion() {
     if (moves[i].PromotedKind() != QUEEN) continue;
     TChessboard& child = CopyToNextPly();
     if (child.MakeWhiteMove(moves[i]) != MM_MADE) continue;
-    const int to = moves[i].m_To;
-    const uint8_t checker = child.m_BlackKingChecker;
-    if (child.CanBlackKingTakeOn(to)) continue;
-    uint8_t taker;
-    if ((checker == to || checker == CHECKER_NONE) &&
-        child.FindBlackAttackerOfSquare<NoKing, SkipPinned>(FileOf(to), RankOf(to), taker))
-      continue;
+    if (child.CanBlackTakeNewWhiteFigure(moves[i].m_To)) continue;
     return true;
   }
   return false;
+}
+
+bool TChessboard::CanBlackTakeNewWhiteFigure(int to) {
+  if (CanBlackKingTakeOn(to)) return true;
+  // Under a discovered check only the king may take.
+  const uint8_t checker = m_BlackKingChecker;
+  uint8_t taker;
+  return (checker == to || checker == CHECKER_NONE) &&
+         FindBlackAttackerOfSquare<NoKing, SkipPinned>(FileOf(to), RankOf(to), taker);
 }
 
 // Whether black figures can move.

@@ -186,6 +186,11 @@ struct TMoveOrder {
 };
 using TMoveSet = std::set<TMove, TMoveOrder>;
 
+// Reorders the list in place so that the moves of the set (by from, to and
+// promotion kind) come first; a stable partition, so both parts keep their
+// order and runs repeat exactly.
+void OrderMovesInSetFirst(TMove* pMoves, int count, const TMoveSet& set);
+
 // The area the heuristics dialog keeps per problem.
 struct THeuristicsDialogState {
   uint8_t m_aBlock[130];
