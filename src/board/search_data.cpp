@@ -151,7 +151,8 @@ void TSearchData::ResetSearchState(bool keepOwner) {
   m_SavedSpecialHeuristics = 0;
   m_bPromotedMoveStrict = 0;
   m_nHeuristicsOfPass = 0;
-  m_nScreenDefencesNesting = m_nScreenNesting = m_nNodeAnalysisNesting = 0;
+  m_nScreenNesting = m_nNodeAnalysisNesting = 0;
+  m_pOutermostScreening = nullptr;
   m_nRootListMode = 0;
   m_pfnWinMaterialTest = nullptr;
   m_sqWinnableFigure = NO_SQUARE;

@@ -295,8 +295,10 @@ struct TSearchState {
   TSquareFlags64 m_ClosedBishopRegion{};
   uint8_t m_bReductionToGlobRegPartial = 0;
   uint8_t m_bRootPositionFlag = 0;
-  uint8_t m_nScreenDefencesNesting = 0;
+  // The defence screening's nesting, and the position the outermost
+  // screening runs on (written when the nesting was 0).
   uint8_t m_nScreenNesting = 0;
+  TChessboard* m_pOutermostScreening = nullptr;
   uint8_t m_nNodeAnalysisNesting = 0;
   TChessboard* m_pQuickerMateReference = nullptr;  // read by the quicker-mate searches
   uint8_t m_nRootCandidates = 0;                   // a preset first-move list for the root searches

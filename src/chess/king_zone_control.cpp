@@ -217,6 +217,11 @@ uint8_t TChessboard::CollectBlackKingZoneSquaresGuardedOnlyBy(int figureSquare, 
 
 // Flight squares of the kings.
 
+uint8_t TChessboard::CountWhiteKingFlightSquares() {
+  TLiftedFigure king(*this, TSquare(m_WhiteKing.Square()));
+  return CountWhiteKingFlights<false>();
+}
+
 template <bool bStopAtFirst>
 uint8_t TChessboard::CountWhiteKingFlights() const {
   // The white king stays on its square: a square behind it on a black line

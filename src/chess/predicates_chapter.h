@@ -243,6 +243,27 @@ uint8_t CountWhiteNonPawnFiguresWithinThreeOfBlackKing() const;
 // without a set only counts.
 uint8_t CollectWhiteFiguresControllingBlackKingZone(TSquareSet& figures) const;
 uint8_t CollectWhiteFiguresControllingBlackKingZone() const;
+// The black king's distance to the centre box c3-f6 over empty squares
+// White does not attack, the king lifted: 0 inside it, at most 6.
+uint8_t GetBlackKingDistanceToCentre();
+
+// The white 7th-rank promotion test: the first white pawn on the 7th rank
+// (a7 to h7) whose promotion Black cannot simply take and no pin forbids; in
+// check only the capture of a checker on the 8th rank counts. 0 when none.
+// The form after a check tests the capture only when the black king stands
+// near the pawn and White does not hold its promotion square.
+TSquare CanWhitePromoteSeventhRankPawn();
+TSquare CanWhitePromoteSeventhRankPawnAfterCheck();
+// White to move takes the black figure on the square at once: the king where
+// Black does not guard it, an unpinned figure, or a pawn en passant; in check
+// only a capture that answers the check.
+bool CanWhiteCaptureFigureOn(int square);
+// No pin on the white king forbids the white pawn's move to target.
+bool IsPawnMoveFreeOfPin(int pawn, int target) const;
+// The white king's flight squares, the king lifted: neighbours without a
+// white figure that Black does not attack.
+uint8_t CountWhiteKingFlightSquares();
+
 // The white controllers other than pawns; King: the white king counted too
 // when within king distance 2; MarkPinned: pinned attackers counted too.
 template <TAttackerKing K, TAttackerPins P = SkipPinned>
@@ -3207,6 +3228,18 @@ TSquare FindKeySquareOnFigureLines(int keySquare, const TSquareSet* pWhiteAllowe
 TSquare FindTargetBesideLooseBlackFigure();
 
  private:
+// Steps of the 7th-rank promotion test (seventh_rank_promotion.cpp): Black
+// takes on the square; a capture is covered by a second pawn; the pawn
+// promotes by taking the checker, or out of check.
+bool CanBlackTakeOnPromotionSquare(int target);
+bool IsPromotionCaptureCovered(int pawn, int target);
+bool CanPawnPromoteByCheckCapture(int pawn);
+bool CanPawnPromoteFreely(int pawn);
+// The centre-path search of GetBlackKingDistanceToCentre: the square's value
+// (64 no path), memos of White's attacks and of valued or visited squares.
+uint8_t FindBlackKingPathToCentre(int square, int8_t* pAttacked, int8_t* pValue, int depth);
+// A step of CanWhiteCaptureFigureOn (screening_captures.cpp).
+bool CanWhiteTakeEnPassantOn(int square);
 // Steps of the sea-snake targets (sea_snake_targets.cpp).
 bool IsKeySquareCandidate(int square, int keySquare, const TSquareSet* pWhiteAllowed) const;
 bool IsLooseBesideBlackKing(int file, int rank) const;

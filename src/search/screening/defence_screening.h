@@ -1,0 +1,348 @@
+#pragma once
+// The defence screening: at a black-to-move node of the mate searches every
+// black reply is played on the child ply slot, judged, given a priority and
+// the list comes back ordered so that the likeliest refutation of the white
+// move is searched first. A reply that refutes the white move outright ends
+// the screening with a negative code, and the caller abandons the white move.
+//
+// One template body serves every instance; the instances themselves live in
+// search/instances/screen_defences.cpp.
+
+#include <algorithm>
+#include <cassert>
+#include <cstdint>
+#include <optional>
+
+#include "board/chessboard.h"
+#include "board/figure_guards.h"
+#include "board/geometry.h"
+#include "board/results.h"
+#include "board/search_data.h"
+
+namespace screening {
+
+// Far enough from the horizon the screening also lists the attacked black
+// officers; the heuristics that hold the black king need them earlier.
+constexpr int ATTACKED_OFFICER_PLY_LIMIT = 19;
+constexpr int ATTACKED_OFFICER_PLY_LIMIT_HELD_KING = 33;
+constexpr int NEAR_HORIZON = 8;
+constexpr int FAR_HORIZON = 14;
+
+// The check-survival pass: Black in check with room to run, and no reply
+// yet shown to give the king room, looks once more for replies after which
+// Black survives White's checks.
+constexpr int CHECK_SURVIVAL_MIN_PLIES = 17;
+constexpr uint8_t CHECK_SURVIVAL_PLIES = 3;
+constexpr int CHECK_SURVIVAL_BONUS = 5;
+constexpr int8_t PRIORITY_REVIVED = 122;  // a dropped reply that survives the checks
+constexpr int ROOK_LOWERING_MIN_PLIES = 12;
+// A check on the white king is searched for Black's mates only this far from
+// the horizon, and only against a king with little room.
+constexpr int CHECK_MATE_SEARCH_MIN_PLIES = 17;
+constexpr int CHECK_MATE_IN_TWO_MIN_PLIES = 29;
+constexpr uint8_t ROOMY_WHITE_KING_FLIGHTS = 3;
+constexpr uint8_t CRAMPED_WHITE_KING_FLIGHTS = 2;
+// The register is asked only in searches deep enough to have filled it, and
+// below 3 plies only by a deepening probe granted extra moves.
+constexpr uint16_t REGISTER_MIN_ROOT_PLIES = 10;
+constexpr uint16_t REGISTER_MIN_PLIES = 3;
+constexpr uint8_t EXACT_PASS = 2;
+
+constexpr int8_t PRIORITY_HIGHEST_SCORE = 126;  // MOVE_DROPPED (127) is never a score
+constexpr int8_t PRIORITY_LOWEST = -128;
+
+// The reply's priority from its two scores: the major one counts four
+// points a unit. Clamped below MOVE_DROPPED so that a score never drops it.
+constexpr int8_t PriorityOfScores(int16_t major, int16_t minor) {
+  const int16_t score = int16_t(4 * major + minor);
+  if (score > PRIORITY_HIGHEST_SCORE) return PRIORITY_HIGHEST_SCORE;
+  if (score < PRIORITY_LOWEST) return PRIORITY_LOWEST;
+  return int8_t(score);
+}
+
+// The values about the screened node that the reply stages read, computed
+// once before the loop (and again at the restart for the restart-point
+// values). Every value has its "not computed" default.
+struct TScreenedNode {
+  int nPliesLeft = 0;
+  int nAttackedOfficerPlyLimit = ATTACKED_OFFICER_PLY_LIMIT;
+  bool bInQuickMateSearch = false;
+  bool bHorizonWithin8 = false;
+  bool bHorizonWithin14 = false;
+  uint8_t nBlackKingFlights = 0;
+  uint8_t nBlackKingCentreDistance = 0;
+  // Restart-point values.
+  TSquare sqWhitePromotingPawn = 0;  // 0: none (square 0 cannot hold a 7th-rank pawn)
+  uint8_t nWhiteZoneControllers = 0;
+};
+
+// The loop-level values that live across the replies of one call.
+struct TScreeningLoop {
+  uint8_t nMaxReplyFlights = 0;  // kept by the restart
+  bool bDepthCut = false;
+  uint16_t nDepthMark = 599;
+  uint16_t nDepthMarkMax = 0;
+  uint8_t nKingReplies = 0;
+  bool bSomeReplyStopsChecks = false;
+  bool bRestarted = false;
+};
+
+// The entry bookkeeping of one screening, undone on every way out, an
+// exception included: the nesting counter with the outermost screened
+// position, and under SH_FINDFORCEDMATE (unless the heuristics are being
+// verified) the special-heuristics word narrowed to that heuristic alone
+// with its parameters, so that the forced-mate run is judged by its own rules.
+class TScreeningScope {
+ public:
+  TScreeningScope(TChessboard& node, bool bNarrow)
+      : m_Node(node),
+        m_Data(*node.m_pSearchData),
+        m_SavedHeuristics(node.m_SpecialHeuristics),
+        m_nSavedHeurParams(node.m_HeurParams),
+        m_bNarrowed(bNarrow && (node.m_SpecialHeuristics & SH_FINDFORCEDMATE)) {
+    if (m_Data.m_nScreenNesting == 0) m_Data.m_pOutermostScreening = &node;
+    ++m_Data.m_nScreenNesting;
+    if (m_bNarrowed) {
+      node.m_SpecialHeuristics = SH_FINDFORCEDMATE;
+      node.m_HeurParams = node.ComputeHeurParams();
+    }
+  }
+  ~TScreeningScope() {
+    --m_Data.m_nScreenNesting;
+    if (m_bNarrowed) {
+      m_Node.m_SpecialHeuristics = m_SavedHeuristics;
+      m_Node.m_HeurParams = m_nSavedHeurParams;
+    }
+  }
+  TScreeningScope(const TScreeningScope&) = delete;
+  TScreeningScope& operator=(const TScreeningScope&) = delete;
+
+ private:
+  TChessboard& m_Node;
+  TSearchData& m_Data;
+  const TSpecialHeuristics m_SavedHeuristics;
+  const uint32_t m_nSavedHeurParams;
+  const bool m_bNarrowed;
+};
+
+// One screening of one node. The reply stages of the chain plug into
+// ScreenReply in their fixed order.
+template <int bLogMoves, int bVerifyHeuristics, int bReportDefences>
+class TDefenceScreening {
+ public:
+  TDefenceScreening(TChessboard& node, int count, TMove* moves)
+      : m_Node(node), m_Data(*node.m_pSearchData), m_nCount(count), m_pMoves(moves) {}
+
+  int Run() {
+    AnalyseNode();
+    for (;;) {
+      AnalyseNodeAtRestartPoint();
+      if (const std::optional<int> code = ScreenReplies()) return *code;
+      if (m_Loop.bDepthCut) return CutAtDepthMark();
+      if (IsCheckSurvivalPassDue()) RunCheckSurvivalPass();
+      std::stable_sort(m_pMoves, m_pMoves + m_nCount, MoveScoreLess);
+      if (!m_Loop.bRestarted) {
+        const TRestart restart = TestRestart();
+        if (restart == TRestart::NONE) return CountKeptReplies();
+        if (restart == TRestart::AGAIN) {
+          m_Loop.bRestarted = true;
+          continue;
+        }
+      }
+      LowerRookRepliesBesideWhiteKing();
+      return CountKeptReplies();
+    }
+  }
+
+  const TScreenedNode& Node() const { return m_Values; }
+  const TScreeningLoop& Loop() const { return m_Loop; }
+
+ private:
+  enum class TRestart : uint8_t { NONE, AGAIN, ROOK_LOWERING };
+
+  // Steps 4 and 5 of the entry: the values computed once per call.
+  void AnalyseNode() {
+    TScreenedNode& v = m_Values;
+    const TSpecialHeuristics word = m_Node.m_SpecialHeuristics;
+    v.nPliesLeft = m_Node.m_nMoves;
+    v.nAttackedOfficerPlyLimit =
+        word & (SH_KEEPKINGONTHEEDGE | SH_FINDFORCEDMATE | SH_ASSERTBLACKKINGSURROUNDED)
+            ? ATTACKED_OFFICER_PLY_LIMIT_HELD_KING
+            : ATTACKED_OFFICER_PLY_LIMIT;
+    v.bInQuickMateSearch = m_Data.m_nQuickDeepeningNesting != 0;
+    const bool bNested = v.bInQuickMateSearch || m_Data.m_nNodeAnalysisNesting != 0;
+    v.bHorizonWithin8 = v.nPliesLeft < NEAR_HORIZON || bNested;
+    v.bHorizonWithin14 = v.nPliesLeft < FAR_HORIZON || bNested;
+    if (!v.bHorizonWithin8) {
+      // Lifted, so that squares behind the king on a checking line count as attacked.
+      TLiftedFigure king(m_Node, TSquare(m_Node.m_BlackKing.Square()));
+      v.nBlackKingFlights = m_Node.CountBlackKingFlightSquares();
+    }
+    if (!v.bHorizonWithin14 && (word & SH_KEEPKINGWITHINEXTEDGE))
+      v.nBlackKingCentreDistance = m_Node.GetBlackKingDistanceToCentre();
+  }
+
+  // Step 6 of the entry, where the restart comes back to.
+  void AnalyseNodeAtRestartPoint() {
+    m_Loop.nKingReplies = 0;
+    m_Loop.bDepthCut = false;
+    m_Loop.nDepthMark = 599;
+    m_Loop.nDepthMarkMax = 0;
+    m_Values.sqWhitePromotingPawn = m_Node.CanWhitePromoteSeventhRankPawn();
+    m_Values.nWhiteZoneControllers = m_Node.CountWhiteNonPawnFiguresControllingBlackKingZone<King, MarkPinned>();
+    m_Loop.bSomeReplyStopsChecks = false;
+  }
+
+  // The reply loop: a code when the screening ends early.
+  std::optional<int> ScreenReplies() {
+    for (int index = 0; index < m_nCount; ++index) {
+      TMove& entry = m_pMoves[index];
+      TMove reply = entry;  // the move maker writes its en-passant mark into the copy
+      TChessboard& child = m_Node.CopyToNextPly();
+      const uint8_t made = child.MakeBlackMove(reply, false);
+      if (made == MM_DEFENDS) {
+        // White cannot force mate after this reply: the caller searches it alone.
+        m_pMoves[0] = entry;
+        return 1;
+      }
+      if (made == MM_NOTMADE) {
+        entry.m_Priority = MOVE_DROPPED;
+        continue;
+      }
+      if (const std::optional<int> code = ScreenReply(child, entry)) return code;
+    }
+    return std::nullopt;
+  }
+
+  // The stage chain on the played reply. The scoring stages start both
+  // scores at 0; without them every legal reply is searched in list order.
+  std::optional<int> ScreenReply(TChessboard& child, TMove& entry) {
+    if (const std::optional<int> code = TestCheckOnWhiteKing(child, entry)) return code;
+    if (!m_Values.bHorizonWithin8) {
+      if (const std::optional<int> code = ProbeRegister(child)) return code;
+      CountReplyFlights(child);
+    }
+    const int16_t nScoreMajor = 0;
+    const int16_t nScoreMinor = 0;
+    entry.m_Priority = PriorityOfScores(nScoreMajor, nScoreMinor);
+    return std::nullopt;
+  }
+
+  // A check on the white king refutes the white move when White has no
+  // answer, or, far from the horizon with the white king short of room,
+  // when every answer lets Black mate.
+  std::optional<int> TestCheckOnWhiteKing(TChessboard& child, const TMove& reply) {
+    if (m_Values.bHorizonWithin14 || child.m_WhiteKingChecker == CHECKER_NONE) return std::nullopt;
+    if (!child.HasWhiteAnswerToCheck()) return SCREENING_NO_MATE;
+    if (m_Values.nPliesLeft < CHECK_MATE_SEARCH_MIN_PLIES) return std::nullopt;
+    const uint8_t checker = child.m_WhiteKingChecker;
+    const bool bDoubleCheck = checker == CHECKER_DOUBLE;
+    if (!bDoubleCheck) {
+      const bool bQueenClose = child.m_Board[checker] == BLACK_QUEEN &&
+                               SquareDistance(checker, child.m_WhiteKing.Square()) <= 2;
+      if (!bQueenClose && m_Node.CountWhiteKingFlightSquares() > ROOMY_WHITE_KING_FLIGHTS) return std::nullopt;
+    }
+    const bool bCapture = reply.m_From != reply.m_To && m_Node.m_Board[reply.m_To] != EMPTY;
+    if (!bDoubleCheck && !bCapture && child.CanWhiteCaptureFigureOn(checker)) return std::nullopt;
+    if (!child.HasWhiteMoveWithoutBlackMateInOne()) return SCREENING_NO_MATE;
+    if (m_Values.nPliesLeft >= CHECK_MATE_IN_TWO_MIN_PLIES &&
+        m_Node.CountWhiteKingFlightSquares() <= CRAMPED_WHITE_KING_FLIGHTS &&
+        !child.HasWhiteMoveWithoutBlackMateInTwo())
+      return SCREENING_NO_MATE;
+    return std::nullopt;
+  }
+
+  // A reply position the temporary register knows as no mate refutes the
+  // white move; a doubtful record under these parameters ends the screening
+  // as doubtful, except in the exact pass.
+  std::optional<int> ProbeRegister(TChessboard& child) {
+    if (m_Values.bHorizonWithin14 || child.m_nRootMoves < REGISTER_MIN_ROOT_PLIES) return std::nullopt;
+    const bool bProbeWithExtraMoves = m_Data.m_nProbeNesting != 0 && m_Data.m_shProbeExtraMoves != 0;
+    if (child.m_nMoves < REGISTER_MIN_PLIES && !bProbeWithExtraMoves) return std::nullopt;
+    // Lookup keys only positions their squares identify (no en-passant
+    // capture open, castling rights as the kings and rooks suggest).
+    const uint8_t known = child.LookupInTempRegister(child.m_nMoves, child.m_nMoves);
+    if (known == REGISTER_NO_MATE) return SCREENING_NO_MATE;
+    if (known == REGISTER_DOUBTFUL_NO_MATE && child.m_nPass != EXACT_PASS) return RESULT_DOUBTFUL;
+    return std::nullopt;
+  }
+
+  // How much room the black king has after the reply, lifted so that squares
+  // behind it on a checking line count as attacked.
+  void CountReplyFlights(TChessboard& child) {
+    TLiftedFigure king(child, TSquare(child.m_BlackKing.Square()));
+    m_Loop.nMaxReplyFlights = std::max(m_Loop.nMaxReplyFlights, child.CountBlackKingFlightSquares());
+  }
+
+  int CutAtDepthMark() {
+    int16_t& mark = m_Data.m_ashPlyValue[m_Node.m_nMoves];
+    mark = std::max<int16_t>(mark, int16_t(m_Loop.nDepthMark));
+    return RESULT_REPETITION;
+  }
+
+  bool IsCheckSurvivalPassDue() {
+    return !m_Values.bHorizonWithin14 && m_Values.nPliesLeft >= CHECK_SURVIVAL_MIN_PLIES &&
+           !m_Loop.bSomeReplyStopsChecks && !m_Values.bInQuickMateSearch &&
+           m_Node.m_BlackKingChecker != CHECKER_NONE && m_Values.nBlackKingFlights >= 2 &&
+           m_Loop.nMaxReplyFlights < 2;
+  }
+
+  // Replies after which Black survives White's checks for a while are moved
+  // forward: they are the likelier refutations of a checking attack.
+  void RunCheckSurvivalPass() {
+    for (int index = 0; index < m_nCount; ++index) {
+      TMove& entry = m_pMoves[index];
+      TMove reply = entry;
+      TChessboard& child = m_Node.CopyToNextPly();
+      if (child.MakeBlackMove(reply, false) != MM_MADE) continue;
+      if (!child.CanBlackSurviveWhiteChecksForPlies(CHECK_SURVIVAL_PLIES)) continue;
+      entry.m_Priority = entry.m_Priority == MOVE_DROPPED
+                             ? PRIORITY_REVIVED
+                             : int8_t(std::max(int(PRIORITY_LOWEST), entry.m_Priority - CHECK_SURVIVAL_BONUS));
+    }
+  }
+
+  // When every kept reply moves one black figure, standing away from its
+  // king or where White attacks it, the node is screened once more: the
+  // stages that read bRestarted judge such a figure's moves differently.
+  TRestart TestRestart() {
+    if (m_Loop.nKingReplies != 0 || m_Node.m_BlackKingChecker != CHECKER_NONE || m_nCount == 0)
+      return TRestart::NONE;
+    if (!TChessboard::AreAllKeptMovesOfOneFigure(m_Node, m_pMoves, m_nCount)) return TRestart::NONE;
+    const int figure = m_pMoves[0].m_From;
+    const bool bGuardsKing = SquareDistance(figure, m_Node.m_BlackKing.Square()) == 1 &&
+                             !m_Node.IsSquareAttackedByWhite(FileOf(figure), RankOf(figure));
+    return bGuardsKing ? TRestart::ROOK_LOWERING : TRestart::AGAIN;
+  }
+
+  void LowerRookRepliesBesideWhiteKing() {
+    if (m_Values.nPliesLeft < ROOK_LOWERING_MIN_PLIES) return;
+    if (m_Node.m_Board[m_pMoves[0].m_From] != BLACK_ROOK) return;
+    m_Node.LowerScoreOfMovesBesideWhiteKingNearEdge(m_pMoves, m_nCount);
+  }
+
+  // Up to the last reply not dropped, searching from the end: the rook
+  // lowering may leave dropped replies before it.
+  int CountKeptReplies() const {
+    int kept = m_nCount;
+    while (kept > 0 && m_pMoves[kept - 1].m_Priority == MOVE_DROPPED) --kept;
+    return kept;
+  }
+
+  TChessboard& m_Node;
+  TSearchData& m_Data;
+  const int m_nCount;
+  TMove* const m_pMoves;
+  TScreenedNode m_Values;
+  TScreeningLoop m_Loop;
+};
+
+}  // namespace screening
+
+template <int bLogMoves, int bVerifyHeuristics, int bReportDefences>
+int TChessboard::ScreenDefences(uint8_t count, TMove* moves, uint8_t* pDropped) {
+  assert(m_nMoves >= 4 && "the mate searches screen only with four plies or more left");
+  *pDropped = 0;
+  const screening::TScreeningScope scope(*this, !bVerifyHeuristics);
+  return screening::TDefenceScreening<bLogMoves, bVerifyHeuristics, bReportDefences>(*this, count, moves).Run();
+}
