@@ -155,8 +155,8 @@ bool AreFourFlightsHeld(TChessboard& position, const TFlightList& flights, const
       const int step = Sign(line - (bFiles ? kingFile : kingRank));
       const int beside = bFiles ? MakeSquare(kingFile + step, kingRank) : MakeSquare(kingFile, kingRank + step);
       if (IsEdgeSquare(beside) && edges == flights.m_nCount) return true;
-      if (bFiles ? position.IsFileHeldByWhiteHeavyFigure(kingFile + 2 * step)
-                 : position.IsRankHeldByWhiteHeavyFigure(kingRank + 2 * step))
+      if (bFiles ? position.IsFileCutByWhiteHeavyFigure(kingFile + 2 * step)
+                 : position.IsRankCutByWhiteHeavyFigure(kingRank + 2 * step))
         return true;
       return white.m_nQueens && white.m_nHeavy >= 2 && !position.IsBlackKingZoneGuardedByBlackOfficer();
     }
@@ -272,7 +272,7 @@ uint8_t TChessboard::CountBlackKingFlightsInclUndefendedNeighbours(uint8_t limit
     flights = CollectFlights(*this);
     if (flights.Weighted(bEdgeHalf) > limit) {
       if (flights.Weighted(bEdgeHalf) == 4 && limit == 3 && white.m_nHeavy &&
-          ((white.m_nQueens && AreFlightSquaresAroundCorner(flights.m_aSquares, flights.m_nCount)) ||
+          ((white.m_nQueens && IsCornerFlightPattern(flights.m_aSquares, flights.m_nCount)) ||
            AreFourFlightsHeld(*this, flights, white)))
         return 3;
       RecountWithoutLostFigures(*this, flights);
@@ -316,10 +316,10 @@ uint8_t TChessboard::CountBlackKingFlightsInclUndefendedNeighbours(uint8_t limit
     if (from == limit + 1) {
       if (white.m_nQueens && HasQueenBackedSquareAround(file, rank)) continue;
       if (IsEdgeSquare(square) && white.m_nHeavy && white.m_nOfficers >= 3 && blackOfficers == 0) continue;
-      if (white.m_nHeavy >= 2 && IsWhiteHeavyFigureCuttingOffBlackKing() && CountFreeSquaresTwoFromBlackKing() <= 5)
+      if (white.m_nHeavy >= 2 && DoesWhiteHeavyFigureFenceBlackKing() && CountFreeSquaresTwoFromBlackKing() <= 5)
         continue;
     }
-    if (white.m_nHeavy >= 3 && white.m_nMinor >= 3 && CountFreeSquaresTwoFromBlackKingUpTo3() < 3) continue;
+    if (white.m_nHeavy >= 3 && white.m_nMinor >= 3 && CountFreeSquaresTwoFromBlackKingCapped() < 3) continue;
     return static_cast<uint8_t>(count);
   }
   return 0;

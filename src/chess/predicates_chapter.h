@@ -172,6 +172,30 @@ bool HasBlackKingMoreFlightSquaresThanEdgeOnce(uint8_t limit);
 uint8_t CountBlackKingFlightSquaresInclUndefendedNeighbours(uint8_t limit, int8_t mode);
 // The same with edge flights weighing one half.
 uint8_t CountBlackKingFlightSquaresInclUndefendedNeighboursEdgeHalf(uint8_t limit, int8_t mode);
+
+// Small tests of the surround counts (king_surround_tests.cpp).
+
+// A corner among the flights, with two edge squares next to a corner, or one
+// and another edge flight beside it: one line of White's boxes them all in.
+static bool IsCornerFlightPattern(const TSquare* pFlights, uint8_t count);
+// A white rook or queen stands where the file (rank) meets the black king's
+// rank (file), or is the first figure met along it from there; false off the
+// board.
+bool IsFileCutByWhiteHeavyFigure(int file) const;
+bool IsRankCutByWhiteHeavyFigure(int rank) const;
+// An unpinned black figure other than a pawn or the king attacks a square
+// next to the black king that holds no black figure.
+bool IsBlackKingZoneGuardedByBlackOfficer() const;
+// A white rook or queen fences the black king in: beside it on its file or
+// rank where Black to move cannot take it, or on a line next to the king's
+// with an open way to one line beyond the king.
+bool DoesWhiteHeavyFigureFenceBlackKing();
+// The squares two steps from the black king holding no black figure that
+// White does not attack; 3 as soon as there are more than 2.
+uint8_t CountFreeSquaresTwoFromBlackKingCapped() const;
+// With the black king lifted: the squares next to (file, rank) holding no
+// black figure that White does not attack, less half the edge ones.
+uint8_t CountBlackKingFlightSquaresFromEdgeHalf(int file, int rank);
 // A neighbour of the black king on files c-f and ranks 3-6 that White does
 // not attack with the king lifted.
 bool HasBlackKingInnerFlightSquare();
