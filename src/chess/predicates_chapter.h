@@ -196,6 +196,23 @@ uint8_t CountFreeSquaresTwoFromBlackKingCapped() const;
 // With the black king lifted: the squares next to (file, rank) holding no
 // black figure that White does not attack, less half the edge ones.
 uint8_t CountBlackKingFlightSquaresFromEdgeHalf(int file, int rank);
+// The white figure on the square can in one move come to see (file, rank),
+// next to the black king, along the file (rank): through a single figure
+// between, white or a black one it may take that no other black figure
+// defends, or moving along its rank (file), a queen also diagonally, onto a
+// point of the line that holds no white figure and that no unpinned black
+// figure but the king attacks, with an open way from there on; pins kept.
+bool CanWhiteFigureTakeOverFileNextToBlackKing(int file, int rank, int figure) const;
+bool CanWhiteFigureTakeOverRankNextToBlackKing(int file, int rank, int figure) const;
+
+// The surround count of the black-king-surrounded rules: the flight count
+// above with the takeover of a line of three flights (a white rook or queen
+// that comes to hold it and that Black cannot take answers 3) and, with mode
+// -1, a last white check that Black met by neither taking the checker nor
+// moving the king sends it on to the look-ahead too, which then examines
+// every flight. Modes -1, 0 and 1; the edge-half form is always mode -1.
+uint8_t CountBlackKingSurroundFlightSquares(uint8_t limit, int8_t mode);
+uint8_t CountBlackKingSurroundFlightSquaresEdgeHalf(uint8_t limit);
 // A neighbour of the black king on files c-f and ranks 3-6 that White does
 // not attack with the king lifted.
 bool HasBlackKingInnerFlightSquare();
@@ -3053,9 +3070,12 @@ bool DoesMoveUncoverLineOn(const TMove& move, int square);
 template <uint8_t Side>
 TSquare GetLineOpenedOntoSquareByEnPassant(const TMove& move, int target);
 
-// The two flight counts above, edge flights weighing one half with bEdgeHalf.
-template <bool bEdgeHalf>
+// The flight counts and the surround counts above, edge flights weighing one
+// half with bEdgeHalf.
+template <bool bEdgeHalf, bool bSurround>
 uint8_t CountBlackKingFlightsInclUndefendedNeighbours(uint8_t limit, int8_t mode);
+template <bool bFile>
+bool CanWhiteFigureTakeOverLineNextToBlackKing(int file, int rank, int figure) const;
 
 // True when the black figure on (file, rank) can reach a square of its own
 // king's zone free of black figures with one move.
