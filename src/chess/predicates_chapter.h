@@ -213,6 +213,17 @@ bool CanWhiteFigureTakeOverRankNextToBlackKing(int file, int rank, int figure) c
 // every flight. Modes -1, 0 and 1; the edge-half form is always mode -1.
 uint8_t CountBlackKingSurroundFlightSquares(uint8_t limit, int8_t mode);
 uint8_t CountBlackKingSurroundFlightSquaresEdgeHalf(uint8_t limit);
+
+// Side tests of the black-king-surrounded rules (surround_side_tests.cpp).
+
+// Kings three apart, White to move: a white king step two from the black king
+// onto a square no other black figure attacks leaves the black king at most
+// one flight (none that it just left and White now guards) and Black without
+// a legal move. The position is left as it was.
+bool CanWhiteKingStepLeaveBlackWithoutMoves();
+// The unpinned black figures other than pawns and the king attacking the
+// squares next to the black king, a figure counted once per square.
+uint8_t CountBlackOfficerGuardsNextToBlackKing() const;
 // A neighbour of the black king on files c-f and ranks 3-6 that White does
 // not attack with the king lifted.
 bool HasBlackKingInnerFlightSquare();

@@ -133,3 +133,32 @@ TEST(KingSurroundTests, TakeoverOfTheLineNextToTheBlackKing) {
   TOwnedChessboard rook = FENPosition("8/8/8/4k3/8/8/8/K4N1R w - -", 9);
   EXPECT_FALSE(rook->CanWhiteFigureTakeOverFileNextToBlackKing(3, 4, SquareOf("h1")));
 }
+
+TEST(SurroundSideTests, WhiteKingStepLeavingBlackWithoutMoves) {
+  struct Case {
+    const char* fen;
+    bool stalemate;
+  } cases[] = {
+      {"k7/3K4/1P6/8/8/8/8/8 w - -", true},   // Kc7 or Kc8 leaves the king on a8 no move
+      {"k7/3K4/8/8/8/8/8/8 w - -", false},    // a7 stays free
+      {"k7/2K5/1P6/8/8/8/8/8 w - -", false},  // kings two apart
+      {"k7/8/1P6/4K3/8/8/8/8 w - -", false},  // kings four apart
+  };
+  for (const Case& c : cases) {
+    TOwnedChessboard position = FENPosition(c.fen, 9);
+    const TKingSquare king = position->m_WhiteKing;
+    EXPECT_EQ(position->CanWhiteKingStepLeaveBlackWithoutMoves(), c.stalemate) << c.fen;
+    EXPECT_EQ(position->m_WhiteKing.Square(), king.Square()) << c.fen;
+    EXPECT_EQ(position->m_Board[king.Square()], WHITE_KING) << c.fen;
+    EXPECT_EQ(position->m_nMoves, 9) << c.fen;
+  }
+}
+
+TEST(SurroundSideTests, BlackOfficerGuardsNextToTheKing) {
+  EXPECT_EQ(FENPosition("4k3/r7/8/8/8/8/8/4K3 w - -", 9)->CountBlackOfficerGuardsNextToBlackKing(), 3)
+      << "the rook a7 covers d7, e7 and f7";
+  EXPECT_EQ(FENPosition("4k3/4b3/8/8/8/8/8/4RK2 w - -", 9)->CountBlackOfficerGuardsNextToBlackKing(), 0)
+      << "the bishop e7 is pinned";
+  EXPECT_EQ(FENPosition("4k3/3p4/8/8/8/8/8/4K3 w - -", 9)->CountBlackOfficerGuardsNextToBlackKing(), 0)
+      << "a pawn is no officer";
+}
