@@ -224,6 +224,13 @@ bool CanWhiteKingStepLeaveBlackWithoutMoves();
 // The unpinned black figures other than pawns and the king attacking the
 // squares next to the black king, a figure counted once per square.
 uint8_t CountBlackOfficerGuardsNextToBlackKing() const;
+// Black's only officer checks from the square and White has a pawn on the
+// seventh rank: some capture of the checker keeps a pawn on the sixth or
+// seventh rank and answers every legal black reply (at least one) with a
+// promotion Black cannot stop, or, with more than three plies left, with a
+// safe capture on the reply's square on the way to promotion or a check that
+// wins the undefended figure there when the pawn decides without it.
+bool CanWhitePromoteAfterCapturingChecker(int checker);
 // A neighbour of the black king on files c-f and ranks 3-6 that White does
 // not attack with the king lifted.
 bool HasBlackKingInnerFlightSquare();

@@ -162,3 +162,20 @@ TEST(SurroundSideTests, BlackOfficerGuardsNextToTheKing) {
   EXPECT_EQ(FENPosition("4k3/3p4/8/8/8/8/8/4K3 w - -", 9)->CountBlackOfficerGuardsNextToBlackKing(), 0)
       << "a pawn is no officer";
 }
+
+TEST(SurroundSideTests, PromotionAfterTakingTheChecker) {
+  struct Case {
+    const char* fen;
+    const char* checker;
+    bool promotes;
+  } cases[] = {
+      {"8/P7/8/7k/8/8/4r3/4K3 w - -", "e2", true},   // Kxe2 and a8 cannot be stopped
+      {"8/Pk6/8/8/8/8/4r3/4K3 w - -", "e2", false},  // ... the king b7 takes the pawn
+      {"8/8/P7/7k/8/8/4r3/4K3 w - -", "e2", false},  // no pawn on the seventh rank
+  };
+  for (const Case& c : cases) {
+    TOwnedChessboard position = FENPosition(c.fen, 9);
+    EXPECT_EQ(position->CanWhitePromoteAfterCapturingChecker(SquareOf(c.checker)), c.promotes) << c.fen;
+    EXPECT_EQ(position->m_Board[SquareOf(c.checker)], BLACK_ROOK) << c.fen;
+  }
+}
