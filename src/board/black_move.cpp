@@ -18,8 +18,6 @@
 
 namespace {
 
-constexpr uint8_t PROMOTION_MARK_EVALUATED = 0x20;  // the pattern evaluator's mark on a singled-out move
-
 // Replaces the first blocked-figure entry equal to one square by another (or
 // frees it with 0xFF); false when the square is not listed.
 bool ReplaceBlockedEntry(uint8_t (&squares)[8], int square, uint8_t replacement) {

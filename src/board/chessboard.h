@@ -40,6 +40,8 @@ class TMoveList;
 class TGlobalRegister;
 struct ProblemSourceRecord;
 struct TKeyFigureRecord;
+struct TKingStepCache;
+struct TSortIndication;
 struct TMoveTreeNode;
 struct TCandidateMoveAnalysis;
 struct TRelaxationContext;

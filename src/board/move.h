@@ -16,10 +16,22 @@
 // pass as the passing side's king square twice. Castling is the king's move of
 // two files; an en-passant capture is a pawn's diagonal move onto an empty
 // square. Move lists are plain arrays of TMove owned by the caller.
-
-// Marks that the candidate-move evaluation puts into TMove::m_Promotion above
-// the promoted kind; equality of moves and the move text ignore them.
+//
+// The promotion byte:
+//   bits 0-4  the promoted kind (0 none, 12 queen, 8 rook, 4 bishop, 16 knight)
+//   bit 5     the pattern evaluator's mark on a black reply, read by
+//             MakeBlackMove when the reply is played
+//   bit 7     on a black reply: the pattern evaluator's mark, read by the
+//             special-heuristic cuts of the white node; on a white first
+//             move: the root preparation's mark of a move that leaves Black
+//             at most one answer
+// Move identity (IsSameMove, the duplicate tests of every candidate list)
+// compares from, to and the promoted kind only: marks and priority take no
+// part.
 constexpr uint8_t PROMOTION_KIND_MASK = 0x1F;
+constexpr uint8_t PROMOTION_MARK_EVALUATED = 0x20;
+constexpr uint8_t PROMOTION_MARK_REPLY = 0x80;  // on a black reply
+constexpr uint8_t PROMOTION_MARK_ROOT = 0x80;   // on a white first move
 
 // TMove::m_Priority of a move dropped from its list.
 constexpr int8_t MOVE_DROPPED = 127;
@@ -27,6 +39,9 @@ constexpr int8_t MOVE_DROPPED = 127;
 // The most moves a list of a whole side holds; the legality filters stage
 // their result in a buffer of this size.
 constexpr int MAX_SIDE_MOVES = 248;
+// Room of a candidate list of the forced-mate search: its appenders stop
+// when it is full.
+constexpr int CANDIDATE_LIST_SIZE = 255;
 // The most moves one figure has: a queen in the centre of an empty board.
 constexpr int MAX_FIGURE_MOVES = 27;
 // The most checking moves one figure is given: its direct checks and its
@@ -50,6 +65,13 @@ struct TMove {
   }
 };
 static_assert(sizeof(TMove) == 4);
+
+// The move is among the first count moves of the list (move identity).
+inline bool IsMoveAmong(const TMove* pMoves, int count, const TMove& move) {
+  for (int i = 0; i < count; ++i)
+    if (pMoves[i].IsSameMove(move)) return true;
+  return false;
+}
 
 // A move with a mark, as node analysis and the defence screens keep them: the
 // four move bytes and one flag byte. The pair read back from it is the move's

@@ -75,6 +75,20 @@ constexpr bool IsRepetitionCode(int result) { return result < RESULT_NO_VERDICT;
 // Its other negative codes are RESULT_DOUBTFUL and the repetition codes.
 constexpr int SCREENING_NO_MATE = -2;
 
+// The pattern evaluator's verdicts on a position reached by a black reply
+// (signed byte), and what its rule blocks answer when they do not decide.
+constexpr int8_t PATTERN_NO_MATE = 2;      // White cannot mate in the plies left (checkmated, or by material)
+constexpr int8_t PATTERN_DOUBTFUL = 1;     // a special heuristic in force expects no mate in the plies left
+constexpr int8_t PATTERN_UNDECIDED = 0;    // the caller searches the position
+constexpr int8_t PATTERN_RANK_LOWER = -1;  // undecided, but the screens try the reply early
+constexpr int8_t PATTERN_DROP = -2;        // the reply is no defence worth trying
+constexpr int8_t PATTERN_GO_ON = 127;      // a rule block's "no verdict": the next block decides
+
+// The shallow mate tests that know a blocked black figure (unsigned byte).
+constexpr uint8_t BLOCKED_NO_MATE = 0;          // no mate found, or a hard escape refutes every move
+constexpr uint8_t BLOCKED_MATE = 1;             // White mates
+constexpr uint8_t BLOCKED_MATE_BUT_QUIET = 2;   // mate but for quiet escapes that keep the figure contained
+
 // The results of White's first moves in a pass (signed byte): RESULT_MATE for
 // a key, RESULT_NO_MATE for a refuted move, and below them the states of a
 // move not yet decided.
@@ -135,3 +149,11 @@ constexpr int8_t PROMOTION_UNANSWERED = 0;         // no white move stops it
 constexpr int8_t PROMOTION_ANSWERED = 1;           // a sound answer, or the question does not arise
 constexpr int8_t PROMOTION_ANSWERED_BY_CHECK = 2;  // only punishable answers, one of them a check
 constexpr int8_t PROMOTION_DOUBTFUL = -1;          // only answers Black can punish
+
+// The white king's routes over a table of squares (unsigned byte lengths):
+// no route, and the table marks of a square the king may not enter and of
+// one it may enter only after taking the black pawns that guard it.
+constexpr uint8_t KING_ROUTE_NONE = 255;
+constexpr int8_t KING_ROUTE_BARRED = 0;
+constexpr int8_t KING_ROUTE_OPEN = 1;
+constexpr int8_t KING_ROUTE_AFTER_PAWNS = -1;

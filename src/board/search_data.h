@@ -75,6 +75,7 @@ constexpr int MAX_STIPULATION_PLIES = PLY_STACK_SIZE - 1;
 class TScheduler;
 class TSharedMoveList;
 class TSearchData;
+class TAggregatedTemporaryChessboardRegister;
 
 // The queen-against-rook pattern that SH_ZUGZWANGTRIANGLES follows.
 struct TQueenRookPattern {
@@ -126,6 +127,9 @@ struct TSearchState {
   TRelaxedAtomic<int16_t> m_shWorkerId = 0;
   uint8_t m_nRootWorkers = 1;  // pass threads at the root; first radix of the worker ids
   TMove m_nAnalysedRootMove{};
+  // Plies left of the position whose black replies Black's-defence analysis
+  // reports; written by the analysis before it enters the kind-1 black node.
+  uint16_t m_nDefenceAnalysisPlies = 0;
 
   // The quick test of a queen pinning a rook beside the black king.
   TQueenRookPattern m_QueenRookPattern{{0, 0, 0, NO_SQUARE}, {}, 0, {}};
@@ -141,6 +145,7 @@ struct TSearchState {
   uint8_t m_nDLFUSquaresSaved = 0;
   TSquare m_aDLFUSquares[8] = {};
   TSquare m_aDLFUOriginSquares[8] = {};
+  uint8_t m_nDLFUExaminedIndex = 0;  // the listed figure the unblocked-figure rules are judging
 
   // Parameters of the special heuristics, set by their selection and
   // relaxation and read by the search.
@@ -366,6 +371,25 @@ struct TSearchState {
   int16_t m_shQueenPinTestDepth = -1;
   uint16_t m_nKeySquarePlies = 0;      // plies left where m_sqKeySquare was set
   int16_t m_shSubSearchPlyBound = -1;  // bound of the candidate sub-searches for the quicker-mate probe
+
+  // Parameters of the special heuristics that the safe-mode decision reads,
+  // as the selection sets them: a bias (below 0: no safe mode for a side
+  // with few mobile figures), two limits of the lone-minor edge rule, the
+  // strictness of the blocked-figure list (7: the full list) and the
+  // sea-snake mode (nonzero: no safe mode beside the sea-snake).
+  int8_t m_chSafeModeBias = 0;
+  int16_t m_shEdgeMinorLimit = 0;
+  int16_t m_shEdgeMinorBound = 0;
+  uint8_t m_nDLFUStrictness = 0;
+  uint8_t m_nSeaSnakeMode = 0;
+
+  // The white capture FindWhiteCaptureWithQuickMate found.
+  TMove m_FoundMove{};
+
+  // The black-queen check trial of the special-heuristics selection: the
+  // small register of its own that the trial reads and writes in place of the
+  // problem's, null outside the trial.
+  TAggregatedTemporaryChessboardRegister* m_pTrialRegister = nullptr;
 
   // Written by the move makers.
   uint16_t m_awFFMCutDepth[PLY_STACK_SIZE] = {};

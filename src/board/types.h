@@ -166,6 +166,25 @@ constexpr uint8_t ATTACKER_XRAY = 128;
 // attackers, or legal captures only.
 enum class TCaptureSource : uint8_t { PieceLists, RayScan, AttackerList, Legal };
 
+// The threat tests of the forced-mate candidate lists, shallowest first:
+// after a black pass White mates in one; or has a mating check; or mates
+// within three plies; within five; by the shortcut searches below five or
+// seven plies; by one try of up to nine plies.
+// The two forms of a forced-mate candidate list: at the root of a search,
+// with the moves to squares two black line pieces hit, or deeper.
+constexpr int FFM_PLY_DEEPER = 0;
+constexpr int FFM_PLY_ROOT = 1;
+
+enum class TThreatTest : uint8_t {
+  MateInOne,
+  MateOrMatingCheck,
+  MateAfterBlackPass,
+  MateWithinFivePlies,
+  MateWithShortcutBelow5Plies,
+  MateWithShortcutBelow7Plies,
+  MateWithinNinePlies,
+};
+
 // The figures of one side that can take on one square, at most: a knight
 // square or a line towards the square each holds one.
 constexpr int MAX_SAFE_CAPTURERS = 18;
@@ -254,6 +273,9 @@ constexpr TSpecialHeuristics SH_SKIPWORSTWHITEMOVES = 0x1000000;
 constexpr TSpecialHeuristics SH_DONTLETPROMOTEDFIGUREMOVE = 0x2000000;
 constexpr TSpecialHeuristics SH_KEEPKINGNEARCORNER = 0x4000000;
 constexpr TSpecialHeuristics SH_SEASNAKE = 0x8000000;
+// Marks the positions of the black-queen check trial of the selection, so
+// that the trial's register entries never pass for those of a real search.
+constexpr TSpecialHeuristics SH_QUEENCHECKTRIAL = 0x20000000;
 constexpr TSpecialHeuristics SH_REDUCTIONTOGLOBREGPOS = 0x40000000;
 constexpr TSpecialHeuristics SH_ZUGZWANG = 0x80000000;
 

@@ -17,8 +17,6 @@
 
 namespace {
 
-constexpr uint8_t PROMOTION_MARK_ROOT = 0x80;  // the root's mark that keeps m_wFlags2 0x4
-
 int FirstSquareHolding(const TFigureCode* board, TFigureCode figure) {
   for (int square = 0; square < 64; ++square)
     if (board[square] == figure) return square;

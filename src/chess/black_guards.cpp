@@ -11,13 +11,14 @@
 
 // Safe guarding moves.
 
-uint8_t TChessboard::ListSafeBlackMovesGuardingSquare(int file, int rank, TMove* pMoves, int excluded) {
+template <bool bSkipAttackers>
+uint8_t TChessboard::CollectSafeBlackGuardMoves(int file, int rank, TMove* pMoves, int excluded) {
   const int target = MakeSquare(file, rank);
   uint8_t count = 0;
   for (TBitboard figures = FiguresOf(BLACK) & ~SquareBit(target); figures;) {
     const int square = PopLowestSquare(figures);
-    if (square == excluded || !MayFigureGuardDespitePin<BLACK>(square) || IsSquareAttackedByFigureAt(target, square))
-      continue;
+    if (square == excluded || !MayFigureGuardDespitePin<BLACK>(square)) continue;
+    if (bSkipAttackers && IsSquareAttackedByFigureAt(target, square)) continue;
     // The list has room for a whole side; a figure that would not fit is left out.
     if (count + MAX_FIGURE_GUARD_MOVES > MAX_SIDE_GUARD_MOVES) break;
     count += GenerateBlackFigureMovesGuardingSquare(square, target, pMoves + count);
@@ -27,6 +28,14 @@ uint8_t TChessboard::ListSafeBlackMovesGuardingSquare(int file, int rank, TMove*
   for (int i = 0; i < count; ++i)
     if (IsSafeBlackLanding(pMoves[i])) pMoves[kept++] = pMoves[i];
   return kept;
+}
+
+uint8_t TChessboard::ListSafeBlackMovesGuardingSquare(int file, int rank, TMove* pMoves, int excluded) {
+  return CollectSafeBlackGuardMoves<true>(file, rank, pMoves, excluded);
+}
+
+uint8_t TChessboard::ListSafeBlackMovesGuardingSquare(int file, int rank, TMove* pMoves) {
+  return CollectSafeBlackGuardMoves<false>(file, rank, pMoves, NO_SQUARE);
 }
 
 uint8_t TChessboard::ListSafeBlackGuardingMovesAfterMove(int square, int from, int to, TMove* pMoves) {

@@ -23,24 +23,6 @@ bool AreAllStepsBlocked(const TChessboard& position, int square, const int8_t (&
   return true;
 }
 
-// A black pawn walking down from (file, rank) can never promote: it meets a
-// black figure or the white king on its file before the first rank, and
-// every white figure it could take on the way leads to such a walk too.
-// White figures are taken to stay; a white figure ahead may still leave.
-bool IsBlackPawnWalkBlocked(const TChessboard& position, int file, int rank) {
-  for (int r = rank - 1; r >= 0; --r) {
-    for (int side : {-1, +1}) {
-      const int f = file + side;
-      if (f < 0 || f > 7) continue;
-      const TFigureCode code = position.m_Board[MakeSquare(f, r)];
-      if (IsWhite(code) && code != WHITE_KING && !IsBlackPawnWalkBlocked(position, f, r)) return false;
-    }
-    const TFigureCode ahead = position.m_Board[MakeSquare(file, r)];
-    if ((IsBlack(ahead) && ahead != BLACK_KING) || ahead == WHITE_KING) return true;
-  }
-  return false;
-}
-
 // The pawn cannot step (the square ahead occupied by anything but the black
 // king) and has no white figure to take; en passant is not considered.
 bool IsBlackPawnBlockedNow(const TChessboard& position, int square) {
@@ -86,7 +68,7 @@ bool TChessboard::AreBlackFiguresPermanentlyBlocked(TSquareSet&) {
   for (int square = 0; square < 64; ++square) {
     bool blocked = true;
     switch (m_Board[square]) {
-      case BLACK_PAWN: blocked = IsBlackPawnWalkBlocked(*this, FileOf(square), RankOf(square)); break;
+      case BLACK_PAWN: blocked = IsBlackPawnPathBlockedFrom(FileOf(square), RankOf(square)); break;
       case BLACK_BISHOP: blocked = AreAllStepsBlocked(*this, square, g_abDiagonalSteps); break;
       case BLACK_ROOK: blocked = AreAllStepsBlocked(*this, square, g_abOrthogonalSteps); break;
       case BLACK_QUEEN: blocked = AreAllStepsBlocked(*this, square, g_abKingSteps); break;

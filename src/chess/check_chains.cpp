@@ -54,27 +54,52 @@ bool CanBlackTakeChecker(TChessboard& position, const TMove& move) {
 // black king has at most one flight (defence).
 enum class TChainDefence { Escape, Defence };
 
-// The check loop: each legal check Black cannot answer by taking the checker
-// is played; the finder's single defence is followed with depth - 2 plies.
-template <TChainDefence Defence>
+// Which checks a chain tries: only those Black cannot answer by taking the
+// checker (a reply taking it ends that line too); those and, kept even when
+// Black takes back, captures with a queen to spare against a king with at
+// most one flight; or every check.
+enum class TChainChecks { Safe, SafeOrCapturing, All };
+
+// A check Black could answer by taking the checker that is still worth a
+// try: it captures, White keeps a queen besides the checker, and the black
+// king (lifted) has at most one flight square.
+bool IsCapturingCheckWorthTrying(TChessboard& position, const TMove& move) {
+  const int queens = position.m_aFigureCounts[FC_WHITE_QUEENS];
+  if (queens == 0 || position.m_Board[move.m_To] == EMPTY) return false;
+  if (queens == 1 && position.m_Board[move.m_From] == WHITE_QUEEN) return false;
+  TLiftedFigure king(position, static_cast<TSquare>(position.m_BlackKing.Square()));
+  return position.CountBlackKingFlightSquares() <= 1;
+}
+
+// The check loop: each legal check (of the kind Checks allows) is played; the
+// finder's single defence is followed with depth - 2 plies.
+template <TChainDefence Defence, TChainChecks Checks = TChainChecks::Safe>
 bool HasCheckChainMate(TChessboard& position, uint16_t depth) {
+  constexpr bool bSafe = Checks != TChainChecks::All;
   TMove checks[MAX_SIDE_MOVES];
   uint8_t count = position.GenerateWhiteCheckingMoves(checks);
   count = position.FilterLegalWhiteMoves(checks, count);
   for (int i = 0; i < count; ++i) {
-    if (CanBlackTakeChecker(position, checks[i])) continue;
+    bool bKept = false;
+    if (bSafe && CanBlackTakeChecker(position, checks[i])) {
+      if (Checks != TChainChecks::SafeOrCapturing || !IsCapturingCheckWorthTrying(position, checks[i])) continue;
+      bKept = true;
+    }
     TChessboard& checked = CopyToChildSlot(position);
     if (checked.MakeWhiteMove(checks[i]) == MM_NOTMADE) continue;
     TMove defence;
     const uint8_t found = Defence == TChainDefence::Escape ? checked.FindSingleBlackEscapeFromMateInOne(defence)
                                                           : checked.FindSingleBlackMoveAvoidingMateInOne(defence, NO_SQUARE);
     if (found == ESCAPE_NONE) return true;
-    // Taking the checker ends the chain: the check was no forcing one.
-    if (found != ESCAPE_SINGLE || defence.m_To == checks[i].m_To) continue;
+    // Taking the checker ends a chain of safe checks: the check was no forcing one.
+    if (found != ESCAPE_SINGLE || (bSafe && !bKept && defence.m_To == checks[i].m_To)) continue;
     TChessboard& defended = CopyToChildSlot(checked);
     if (defended.MakeBlackMove(defence, false) != MM_MADE) continue;
-    const bool mated = Defence == TChainDefence::Escape ? defended.HasForcedMateWithSingleEscapesInPlies(depth - 2)
-                                                        : defended.HasForcedMateWithSingleDefencesInPlies(depth - 2);
+    bool mated;
+    if constexpr (!bSafe) mated = defended.HasWhiteMateByCheckChain(depth - 2);
+    else if constexpr (Checks == TChainChecks::SafeOrCapturing) mated = defended.HasWhiteMateBySafeOrCapturingChecks(depth - 2);
+    else if constexpr (Defence == TChainDefence::Escape) mated = defended.HasForcedMateWithSingleEscapesInPlies(depth - 2);
+    else mated = defended.HasForcedMateWithSingleDefencesInPlies(depth - 2);
     if (mated) return true;
   }
   return false;
@@ -102,8 +127,63 @@ bool TChessboard::HasForcedMateWithSingleDefencesInPlies(uint16_t bound) {
   return depth >= 3 && HasCheckChainMate<TChainDefence::Defence>(*this, depth);
 }
 
+bool TChessboard::HasWhiteMateByCheckChain(uint16_t limit) {
+  if (HasWhiteMateInOne()) return true;
+  const uint16_t depth = std::min(m_nMoves, limit);
+  return depth >= 3 && HasCheckChainMate<TChainDefence::Defence, TChainChecks::All>(*this, depth);
+}
+
+bool TChessboard::HasWhiteMateByCheckChainWithinFivePlies() {
+  const uint16_t depth = std::min<uint16_t>(m_nMoves, 5);
+  return depth >= 3 && HasCheckChainMate<TChainDefence::Defence, TChainChecks::All>(*this, depth);
+}
+
+bool TChessboard::HasWhiteMateBySafeOrCapturingChecks(uint16_t limit) {
+  if (HasWhiteMateInOne()) return true;
+  const uint16_t depth = std::min(m_nMoves, limit);
+  return depth >= 3 && HasCheckChainMate<TChainDefence::Defence, TChainChecks::SafeOrCapturing>(*this, depth);
+}
+
+bool TChessboard::HasWhiteMateBySafeOrCapturingChecksWithinSevenPlies() {
+  const uint16_t depth = std::min(m_nMoves, MAX_CHAIN_PLIES);
+  return depth >= 3 && HasCheckChainMate<TChainDefence::Defence, TChainChecks::SafeOrCapturing>(*this, depth);
+}
+
 bool TChessboard::HasForcedMateWithSingleEscapesInPlies(uint16_t bound) {
   if (HasWhiteMateInOne()) return true;
   const uint16_t depth = std::min(m_nMoves, bound);
   return depth >= 3 && HasCheckChainMate<TChainDefence::Escape>(*this, depth);
+}
+
+// The chain of quiet threats: White leaves the black king no flight and
+// every black rook and queen no move, threatens mate in one without giving
+// check, and follows Black's one defence, if there is one, the same way.
+
+bool TChessboard::HasWhiteMateByQuietThreats() {
+  if (m_nMoves <= 1) return false;
+  TMove moves[MAX_SIDE_MOVES];
+  const uint8_t count = GenerateWhiteMoveList(*this, moves);
+  for (uint8_t i = 0; i < count; ++i) {
+    TChessboard& threat = CopyToChildSlot(*this);
+    if (threat.MakeWhiteMove(moves[i]) != MM_MADE || !threat.IsQuietMateThreatOnBoxedKing()) continue;
+    TMove defence;
+    const uint8_t found = threat.FindSingleBlackEscapeFromMateInOne(defence);
+    if (found == ESCAPE_NONE) return true;
+    // A defence onto a square that was taken before White moved is not followed.
+    if (found != ESCAPE_SINGLE || m_Board[defence.m_To] != EMPTY) continue;
+    TChessboard& defended = CopyToChildSlot(threat);
+    if (defended.MakeBlackMove(defence, false) == MM_MADE && defended.HasWhiteMateByQuietThreats()) return true;
+  }
+  return false;
+}
+
+bool TChessboard::IsQuietMateThreatOnBoxedKing() {
+  if (HasBlackKingFlightSquareFrom(m_BlackKing.m_File, m_BlackKing.m_Rank)) return false;
+  if (m_aFigureCounts[FC_BLACK_QUEENS] + m_aFigureCounts[FC_BLACK_ROOKS]) {
+    for (TBitboard heavy = FiguresWithBits(BLACK, ROOK); heavy;) {
+      const int square = PopLowestSquare(heavy);
+      if (CanBlackFigureMove(FileOf(square), RankOf(square))) return false;
+    }
+  }
+  return m_BlackKingChecker == CHECKER_NONE && DoesWhiteThreatenMateInOne2();
 }

@@ -417,3 +417,29 @@ bool TChessboard::DoesVacatedSquareLetBlackPawnUnblockListedFigure() {
   if (CanBlackCaptureOnSquareAfterLiftingFigure(FileOf(vacated), RankOf(vacated), m_LastMove.m_To)) return false;
   return DoesMoveUnblockDLFUFigure(vacated + 8, vacated) != 0;
 }
+
+// Listed figures freeing each other.
+
+template <bool bStrict>
+bool TChessboard::CanListedFigureNearEntryGetFree(int entry) {
+  const TSearchData& data = *m_pSearchData;
+  const int count = ListedCount(data);
+  if (count <= 1) return false;
+  const int here = m_aDLFUSquares[entry], root = data.m_aDLFUSquares[entry];
+  // A figure taken off is valued by what stood on its root square.
+  const TChessboard* rootPosition = data.m_pRootChessboard;
+  const int value = here <= 63 ? FigureValue(m_Board[here])
+                               : rootPosition ? FigureValue(rootPosition->m_Board[root]) : 0;
+  for (int other = 0; other < count; ++other) {
+    const int square = m_aDLFUSquares[other];
+    if (other == entry || square > 63) continue;
+    const int otherValue = FigureValue(m_Board[square]);
+    if (bStrict ? otherValue <= value : otherValue < value) continue;
+    const bool bNear = (here <= 63 && SquareDistance(square, here) <= 2) || SquareDistance(square, root) <= 2;
+    if (bNear && CanListedBlackFigureMoveOut(other, entry)) return true;
+  }
+  return false;
+}
+
+bool TChessboard::CanStrongerDLFUFigureGetFree(int entry) { return CanListedFigureNearEntryGetFree<true>(entry); }
+bool TChessboard::CanNoWeakerDLFUFigureGetFree(int entry) { return CanListedFigureNearEntryGetFree<false>(entry); }

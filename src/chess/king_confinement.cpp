@@ -23,11 +23,28 @@ constexpr TKingSide kKingSides[4] = {{-1, 0}, {+1, 0}, {0, -1}, {0, +1}};
 
 // White minor figures near the black king.
 
-bool TChessboard::IsWhiteMinorFigureInWideRangeOfBlackKing(int square) const {
-  const int king = m_BlackKing.Square();
+bool TChessboard::IsWhiteFigureNearBlackKingWide(int file, int rank) const {
+  const int square = MakeSquare(file, rank), king = m_BlackKing.Square();
+  const TFigureCode figure = m_Board[square];
+  const int kingFile = m_BlackKing.m_File, kingRank = m_BlackKing.m_Rank;
   const int fileDistance = FileDistance(square, king), rankDistance = RankDistance(square, king);
   const int distance = std::max(fileDistance, rankDistance);
-  if (m_Board[square] == WHITE_KNIGHT) return distance <= 4 && fileDistance + rankDistance <= 7;
+  if (figure == WHITE_PAWN) return rank - 1 <= kingRank && kingRank <= rank + 3 && fileDistance <= 3;
+  if (figure == WHITE_KNIGHT) return distance <= 4 && fileDistance + rankDistance <= 7;
+  if (figure & ROOK) {
+    // Along its file (rank) up to the lines within two of the king's.
+    auto walkReaches = [&](int fileStep, int rankStep) {
+      for (int f = file + fileStep, r = rank + rankStep; IsOnBoard(f, r); f += fileStep, r += rankStep) {
+        if (fileStep ? LineDistance(f, kingFile) <= 2 : LineDistance(r, kingRank) <= 2) return true;
+        if (m_Board[MakeSquare(f, r)] != EMPTY) return false;
+      }
+      return false;
+    };
+    if (fileDistance <= 2 && rankDistance <= 2) return true;
+    if (fileDistance <= 2 && walkReaches(0, Sign(kingRank - rank))) return true;
+    if (fileDistance > 2 && rankDistance <= 2 && walkReaches(Sign(kingFile - file), 0)) return true;
+  }
+  if (!(figure & BISHOP)) return false;
   if (fileDistance == 0 || rankDistance == 0) {
     // On the king's file (rank): four lines away it still counts when a
     // square one line nearer and one aside is free to come through.
@@ -47,11 +64,64 @@ bool TChessboard::IsWhiteMinorFigureInWideRangeOfBlackKing(int square) const {
   return distance <= 3 || DoesDiagonalWalkReachKingZone(square, king, 2);
 }
 
+// The squares next to the centre (and the centre) that one figure reaches.
+
+template <uint8_t Side>
+uint8_t TChessboard::CountZoneSquaresCoveredOnlyByFigure(int centre, int figureSquare) {
+  const TFigureCode figure = m_Board[figureSquare];
+  if (figureSquare == centre) return 0;
+  const int cf = FileOf(centre), cr = RankOf(centre), ff = FileOf(figureSquare), fr = RankOf(figureSquare);
+  TBitboard looked = 0;
+  auto walk = [&](int fileStep, int rankStep) {
+    for (int f = ff + fileStep, r = fr + rankStep; IsOnBoard(f, r); f += fileStep, r += rankStep) {
+      looked |= SquareBit(MakeSquare(f, r));
+      if (m_Board[MakeSquare(f, r)] != EMPTY) return;
+    }
+  };
+  // A rook or queen on the centre's own rank (file) counts its file (rank)
+  // both ways: it attacks both ways, and only squares next to the centre count.
+  auto walkTowards = [&](int fileStep, int rankStep, bool bBothWays) {
+    walk(fileStep, rankStep);
+    if (bBothWays) walk(-fileStep, -rankStep);
+  };
+  if (figure & ROOK) {
+    if (std::abs(ff - cf) <= 1) walkTowards(0, fr == cr ? 1 : Sign(cr - fr), fr == cr);
+    if (std::abs(fr - cr) <= 1) walkTowards(ff == cf ? 1 : Sign(cf - ff), 0, ff == cf);
+  }
+  if (figure & BISHOP) {
+    if (ff == cf) {
+      if (std::abs(fr - cr) <= 2) walk(-1, Sign(cr - fr)), walk(+1, Sign(cr - fr));
+    } else if (fr == cr) {
+      if (std::abs(ff - cf) <= 2) walk(Sign(cf - ff), -1), walk(Sign(cf - ff), +1);
+    } else if (std::abs(std::abs(cf - ff) - std::abs(cr - fr)) <= 2) {
+      walk(Sign(cf - ff), Sign(cr - fr));
+    }
+  }
+  if (figure & KNIGHT) looked |= g_abbKnightAttacks[figureSquare] & g_abbKingAttacks[centre];
+  looked &= g_abbKingAttacks[centre] | SquareBit(centre);
+  TEmptiedSquare lifted(*this, figureSquare);
+  uint8_t count = 0;
+  for (; looked;) {
+    const int square = PopLowestSquare(looked);
+    const bool bOther = Side == WHITE ? IsSquareAttackedByWhiteByRays(FileOf(square), RankOf(square))
+                                      : IsSquareAttackedByBlack(FileOf(square), RankOf(square));
+    count += !bOther;
+  }
+  return count;
+}
+
+uint8_t TChessboard::CountZoneSquaresCoveredOnlyByWhiteFigure(int centre, int figureSquare) {
+  return CountZoneSquaresCoveredOnlyByFigure<WHITE>(centre, figureSquare);
+}
+uint8_t TChessboard::CountZoneSquaresCoveredOnlyByBlackFigure(int centre, int figureSquare) {
+  return CountZoneSquaresCoveredOnlyByFigure<BLACK>(centre, figureSquare);
+}
+
 template <bool bWide>
 uint8_t TChessboard::CountWhiteMinorFiguresNearBlackKingBy() const {
   uint8_t count = 0;
   auto test = [&](int square) {
-    count += bWide ? IsWhiteMinorFigureInWideRangeOfBlackKing(square)
+    count += bWide ? IsWhiteFigureNearBlackKingWide(FileOf(square), RankOf(square))
                    : IsWhiteFigureInRangeOfBlackKing(FileOf(square), RankOf(square));
   };
   auto testKind = [&](TFigureCode figure, uint8_t figures, const TSquare* pList) {
@@ -133,19 +203,6 @@ bool TChessboard::CanQueenReachSquareTwoFromBlackKing2() { return CanQueenReachS
 uint8_t TChessboard::CountKingZoneSquaresCoveredOnlyAfterMove(int king, int square, const TMove& move) {
   TChessboardRestorer restorer(this);
   PlayMoveInPlace(move);
-  // The squares of the king's block the white figure on the square attacks
-  // (its lines up to the first figure) that no other white figure attacks.
-  const TBitboard block = g_abbKingAttacks[king] | SquareBit(king);
-  const TFigureCode figure = m_Board[square];
-  TBitboard covered = 0;
-  if (figure & KNIGHT) covered = g_abbKnightAttacks[square] & g_abbKingAttacks[king];
-  if (figure & ROOK) covered |= RookAttacks(square, m_bbOccupied) & block;
-  if (figure & BISHOP) covered |= BishopAttacks(square, m_bbOccupied) & block;
-  TEmptiedSquare lifted(*this, square);
-  uint8_t count = 0;
-  for (; covered;) {
-    const int target = PopLowestSquare(covered);
-    count += !IsSquareAttackedByWhiteByRays(FileOf(target), RankOf(target));
-  }
-  return count;
+  return IsBlack(m_Board[square]) ? CountZoneSquaresCoveredOnlyByBlackFigure(king, square)
+                                  : CountZoneSquaresCoveredOnlyByWhiteFigure(king, square);
 }

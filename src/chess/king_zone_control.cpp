@@ -5,6 +5,7 @@
 // Every test leaves the record as it found it.
 
 #include <algorithm>
+#include <bit>
 #include <cstdlib>
 
 #include "board/chessboard.h"
@@ -304,4 +305,15 @@ bool TChessboard::IsSquareAttackedByWalledInWhiteOfficer(int file, int rank) con
     if (kind != KING && kind != PAWN && IsWhiteFigureWalledInByOwnFigures(square)) return true;
   }
   return false;
+}
+
+uint8_t TChessboard::CountWhiteFiguresCoveringBlackKingZone() const {
+  TBitboard covering = 0;
+  for (TBitboard zone = g_abbKingAttacks[m_BlackKing.Square()]; zone;) {
+    const int square = PopLowestSquare(zone);
+    uint8_t attackers[32];
+    const uint8_t count = ListWhiteAttackersOfSquare<NoKing, SkipPinned, NoXRay>(FileOf(square), RankOf(square), attackers);
+    for (uint8_t i = 0; i < count; ++i) covering |= SquareBit(attackers[i] & 63);
+  }
+  return static_cast<uint8_t>(std::popcount(covering));
 }

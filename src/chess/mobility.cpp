@@ -305,16 +305,19 @@ bool TChessboard::HasWhiteMateInOneOrSafeQueenPromotion() {
     if (moves[i].PromotedKind() != QUEEN) continue;
     TChessboard& child = CopyToNextPly();
     if (child.MakeWhiteMove(moves[i]) != MM_MADE) continue;
-    const int to = moves[i].m_To;
-    const uint8_t checker = child.m_BlackKingChecker;
-    if (child.CanBlackKingTakeOn(to)) continue;
-    uint8_t taker;
-    if ((checker == to || checker == CHECKER_NONE) &&
-        child.FindBlackAttackerOfSquare<NoKing, SkipPinned>(FileOf(to), RankOf(to), taker))
-      continue;
+    if (child.CanBlackTakeNewWhiteFigure(moves[i].m_To)) continue;
     return true;
   }
   return false;
+}
+
+bool TChessboard::CanBlackTakeNewWhiteFigure(int to) {
+  if (CanBlackKingTakeOn(to)) return true;
+  // Under a discovered check only the king may take.
+  const uint8_t checker = m_BlackKingChecker;
+  uint8_t taker;
+  return (checker == to || checker == CHECKER_NONE) &&
+         FindBlackAttackerOfSquare<NoKing, SkipPinned>(FileOf(to), RankOf(to), taker);
 }
 
 // Whether black figures can move.
@@ -503,4 +506,60 @@ bool TChessboard::IsSquareHeldByWhiteWithRunningPawn(int square) {
   for (int pawn = 8; pawn < 56; ++pawn)
     if (m_Board[pawn] == WHITE_PAWN && DoesWhitePawnWinPromotionRace(pawn)) return true;
   return false;
+}
+
+// Whether a black move was Black's only real choice: king steps, pawn moves
+// and captures count as choices; quiet moves of the line figures and pawn
+// double steps do not.
+
+bool TChessboard::WasBlackMoveForced(const TMove& move) {
+  if (m_BlackKingChecker != CHECKER_NONE) return false;
+  const int from = move.m_From, to = move.m_To;
+  // Another move than the one played, that keeps the king covered.
+  auto isOtherChoice = [&](int source, int target) {
+    return (source != from || target != to) && !IsFigurePinnedForMove<BLACK>(source, target);
+  };
+  const int king = m_BlackKing.Square();
+  for (TBitboard steps = g_abbKingAttacks[king] & ~FiguresOf(BLACK); steps;) {
+    const int step = PopLowestSquare(steps);
+    if ((king != from || step != to) && !IsSquareAttackedByWhite(FileOf(step), RankOf(step))) return false;
+  }
+  for (TBitboard pawns = FiguresWithBits(BLACK, PAWN); pawns;) {
+    const int pawn = PopLowestSquare(pawns);
+    const int file = FileOf(pawn), rank = RankOf(pawn);
+    if (rank == 0) continue;
+    if (m_Board[pawn - 8] == EMPTY && isOtherChoice(pawn, pawn - 8)) return false;
+    for (int side : {-1, +1}) {
+      if (file + side < 0 || file + side > 7) continue;
+      const int target = pawn - 8 + side;
+      if (IsWhite(m_Board[target]) && isOtherChoice(pawn, target)) return false;
+      // En passant of a white pawn that has just stepped two squares beside it.
+      const int passed = pawn + side;
+      if (rank == 3 && m_LastMove.m_To == passed && m_LastMove.m_From == passed - 16 &&
+          m_Board[passed] == WHITE_PAWN && (pawn != from || target != to) &&
+          !WouldBlackMoveExposeKingWithSquareEmptied(file, rank, file + side, rank - 1, passed))
+        return false;
+    }
+  }
+  if (m_aFigureCounts[FC_BLACK_QUEENS] + m_aFigureCounts[FC_BLACK_ROOKS] + m_aFigureCounts[FC_BLACK_BISHOPS] +
+          m_aFigureCounts[FC_BLACK_KNIGHTS] ==
+      0)
+    return true;
+  for (TBitboard knights = FiguresWithBits(BLACK, KNIGHT); knights;) {
+    const int knight = PopLowestSquare(knights);
+    for (TBitboard jumps = g_abbKnightAttacks[knight] & ~FiguresOf(BLACK); jumps;)
+      if (isOtherChoice(knight, PopLowestSquare(jumps))) return false;
+  }
+  // Line figures count only with their captures.
+  auto capturesAlong = [&](uint8_t kindBit, const int8_t(&rays)[4][2]) {
+    for (TBitboard figures = FiguresWithBits(BLACK, kindBit); figures;) {
+      const int figure = PopLowestSquare(figures);
+      for (const auto& ray : rays) {
+        const TSquare target = FirstFigureOnRay(FileOf(figure), RankOf(figure), ray[0], ray[1]);
+        if (target != NO_SQUARE && IsWhite(m_Board[target]) && isOtherChoice(figure, target)) return true;
+      }
+    }
+    return false;
+  };
+  return !capturesAlong(ROOK, g_abAttackScanLines) && !capturesAlong(BISHOP, g_abAttackScanDiagonals);
 }

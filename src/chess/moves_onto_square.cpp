@@ -193,3 +193,18 @@ bool TChessboard::CanWhiteInterposeAgainstCheck() const {
     if (FindWhiteInterposerForSquare(FileOf(square), RankOf(square), figure)) return true;
   return false;
 }
+
+bool TChessboard::CanWhiteParryCheckByCaptureOrBlock() const {
+  const int checker = m_WhiteKingChecker, king = m_WhiteKing.Square();
+  if (checker >= CHECKER_DOUBLE) return false;
+  // The king beside the checker counts as a capturer even where Black guards
+  // the square: a verdict of checkmate must never rest on that case. A
+  // checking pawn always stands there, so en passant needs no test of its own.
+  if (SquareDistance(king, checker) == 1) return true;
+  uint8_t attackers[64];  // (file, rank) pairs of every white figure but the king
+  uint64_t count = 0;
+  FindWhiteCheckersOfSquare(FileOf(checker), RankOf(checker), attackers, &count);
+  for (uint64_t i = 0; i < count; ++i)
+    if (!IsFigurePinnedForMove<WHITE>(MakeSquare(attackers[2 * i], attackers[2 * i + 1]), checker)) return true;
+  return CanWhiteInterposeAgainstCheck();
+}

@@ -243,14 +243,18 @@ bool TChessboard::DoesRookWallHold(int file, int rank, int fileStep, int rankSte
 
 // The white figures below a black pawn on its file and the files beside it:
 // none may stand in the pawn's way or be sealed while covering its file.
-bool TChessboard::IsZoneBelowSquareClear(int file, int rank) {
+bool TChessboard::IsZoneBelowSquareClear(int file, int rank) { return IsZoneBelowSquareClearFor(file, rank, true); }
+
+bool TChessboard::IsZoneBelowSquareClear2(int file, int rank) { return IsZoneBelowSquareClearFor(file, rank, false); }
+
+bool TChessboard::IsZoneBelowSquareClearFor(int file, int rank, bool bPinnedBlackBlockers) {
   if (rank == 0) return SquareDistance(file, 0, m_WhiteKing.m_File, m_WhiteKing.m_Rank) > 1;
   for (int r = rank - 1; r >= 0; --r)
     for (int f = file - 1; f <= file + 1; ++f) {
       if (!IsOnBoardSquare(f, r)) continue;
       const TSquare square = MakeSquare(f, r);
       const TFigureCode code = m_Board[square];
-      if (f == file && IsBlack(code) && code != BLACK_KING && ShareLine(square, m_BlackKing.Square()) &&
+      if (bPinnedBlackBlockers && f == file && IsBlack(code) && code != BLACK_KING && ShareLine(square, m_BlackKing.Square()) &&
           FileOf(square) != m_BlackKing.m_File && WouldVacatingSquareExposeBlackKing(f, r))
         return false;
       if (code == WHITE_KING || code == WHITE_PAWN) return false;

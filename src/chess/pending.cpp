@@ -25,9 +25,6 @@ bool TChessboard::IsWhiteFigureWalledIn(int) const { return false; }
 // Not yet built: the quick mobility test of a black figure; neutral behaviour: true (the figure can move).
 bool TChessboard::CanBlackFigureMoveIgnoringPins(int, int) { return true; }
 
-// Not yet built: the boxed-in test of the black officers; neutral behaviour: false (not boxed in).
-bool TChessboard::AreBlackOfficersBoxedInByOwnFigures(TSquareSet&) { return false; }
-
 // Not yet built: winning a black figure by check; neutral behaviour: false.
 bool TChessboard::CanWhiteWinFigureOnSquareByCheck(int, uint8_t) { return false; }
 
@@ -37,7 +34,15 @@ bool TChessboard::HasSafeWhiteMoveAmongSelected() { return false; }
 // Not yet built: whether a white figure other than the king guards a square in one move; neutral behaviour: false.
 bool TChessboard::CanWhiteGuardSquareInOneMove(int, int) { return false; }
 
-// Not yet built: Black's interpositions after a white move; neutral behaviour: none (a pin is never blocked).
-uint8_t TChessboard::ListBlackInterpositionsAfterMove(int, int, int, int, TMove*) { return 0; }
 // Not yet built: a black figure's safe move off a line; neutral behaviour: false (no such move).
 bool TChessboard::HasBlackFigureSafeMoveOffLine(int, int, int, int, int) { return false; }
+
+// Not yet built: White's winning continuations of the key-figure analysis; neutral behaviour: false (the black move escapes).
+bool TChessboard::HasWhiteWinningContinuation(const TMove&, TSquareSet&, const TKeyFigureRecord&) { return false; }
+bool TChessboard::HasWhiteWinningContinuation2(const TMove&, TSquareSet&, const TKeyFigureRecord&) { return false; }
+
+// Not yet built: the pin a black move sets on the white king's line; neutral behaviour: false (the pawn move is not examined).
+bool TChessboard::IsBlackPinOnWhiteKingLineAfterMove(const TMove&) { return false; }
+
+// Not yet built: the global register's verdict on the position with far black pawns lifted; neutral behaviour: false (not known as no mate).
+bool TChessboard::IsReducedPositionNoMateInGlobalRegister() { return false; }

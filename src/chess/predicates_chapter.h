@@ -415,6 +415,121 @@ bool SeesUndefendedWhiteMinorFigureOnRookLines(int square) const;
 // where White does not attack it.
 bool IsUndefendedBlackKnightNearSquare(int square) const;
 
+// The key white figure of SH_KEYWHITEFIGURE (key_white_figure.cpp).
+
+// A white rook (bishop) on a line of the black king holding one black bishop
+// or knight (knight or rook) against it; on true SH_KEYWHITEFIGURE is set and
+// the two squares are stored in the search data.
+bool TrySelectKeyWhiteFigure();
+// The hold of the black figure on `black` by the white figure on `white` is
+// worth keeping: no two white majors take it over beside the held figure, and
+// Black cannot come to the white figure's square without being mated at once.
+bool IsKeyFigureHoldSecure(int white, int black);
+// The white queens and the white rooks reaching the square in one move, or in
+// two over a free corner Black does not attack, are two or more.
+bool CanTwoWhiteMajorsReachSquare(int file, int rank) const;
+// The black king on ranks 1 to 4 with a black pawn of ranks 1 to 3 beside it,
+// or two away on ranks 1 to 2 where Black guards it or White does not attack it.
+bool IsBlackKingShelteredByPawn();
+
+// Black figures with a safe move, into a set (black_safe_mobility.cpp).
+
+// White to move: after a White pass. The black figures, king included, with
+// a safe move (pawns by captures only; the Any form counts pawn pushes too);
+// the figure whose check White's pass answered counts untested. Their
+// squares are added to the set; the byte is not read.
+uint8_t CountBlackFiguresWithSafeMoveIntoSet(uint8_t unused, TSquareSet& squares);
+uint8_t CountBlackFiguresWithAnySafeMove(uint8_t unused, TSquareSet& squares);
+// The black king, not in check, has exactly one flight square.
+bool IsBlackKingLimitedToOneFlightSquare() const;
+
+// Heuristic choice and pattern tests (heuristic_choice_tests.cpp).
+
+// SH_ASSERTBLACKKINGSURROUNDED rather than SH_KEEPKINGWITHINEXTEDGE in place
+// of SH_KEEPKINGONTHEEDGE: White strong enough and the black king with at
+// most two flight squares, short of the patterns that keep it on the edge.
+bool PrefersAssertBlackKingSurrounded();
+// A white rook or queen next to the black king, or reaching a square next to
+// it from the neighbouring file, where Black cannot take it.
+bool HasSafeWhiteHeavyFigureContact();
+// The first black rook stands clear of its king and of the white knight's
+// forks (false without a black rook).
+bool IsBlackRookClearOfKingAndForks();
+// The kings on a free diagonal with a white bishop or queen behind the white
+// king: the king's steps off that diagonal onto squares Black does not attack.
+uint8_t ListWhiteKingStepsUncoveringCheck(TSquare* pOut);
+// The white pawn on the square runs through to promotion.
+bool IsWhitePawnRunDecisive(int square);
+// A black pawn ahead of the white pawn on its file or a neighbouring one, up
+// to the seventh rank; false from the seventh rank on.
+bool IsWhitePawnObstructedByBlackPawns(int file, int rank) const;
+// Black pawns on the pawn's file from the next rank, and beside it from two
+// ranks ahead, up to the seventh rank.
+uint8_t CountBlackPawnsInFrontSpan(int file, int rank) const;
+
+// Reaching a stored position (stored_position_reach.cpp). The target is a
+// position the problem stored; the pawn set names the squares where pawn
+// differences from it are tolerated (empty: away from the black king only).
+
+// On this board, a black pawn on `square` could come down to (file, rank):
+// pushes over empty squares or black pawns, captures of white figures, the
+// last step a push or a diagonal step onto the square.
+bool CanBlackPawnReachSquare(int file, int rank, int square) const;
+// The white (black) officers the target has more of, returned at once when
+// there are any; else 0, and the squares where a figure of that colour stands
+// that the target does not show there are added to the differences (a pawn
+// excused when a black pawn could have come down to take it, respectively
+// when an origin of the pawn set, used once, explains it).
+uint8_t CompareWhiteMaterialWithStoredPosition(const TChessboard& target, const TSquareSet& pawns,
+                                               TSquareSet& differences) const;
+uint8_t CompareBlackMaterialWithStoredPosition(const TChessboard& target, const TSquareSet& pawns,
+                                               TSquareSet& differences) const;
+// The position is the target but for pawn differences the pawn set allows.
+bool MatchesStoredPositionUpToPawns(const TChessboard& target, const TSquareSet& pawns) const;
+// Scores the white moves toward the target (-128 reaches it, checks before
+// quiet moves, safe targets before exposed ones, 127 illegal) and sorts them.
+void OrderWhiteMovesTowardStoredPosition(TMove* moves, uint8_t count, const TChessboard& target,
+                                         const TSquareSet& pawns);
+// Within the plies (White to move when odd) White reaches the target, or
+// mates on the way; bChecksOnly limits White's moves before the last to
+// checks, bQuickerMate lets a quicker mate after a black reply count.
+bool CanReachStoredPositionWithin(uint16_t plies, const TChessboard& target, const TSquareSet& pawns, bool bChecksOnly,
+                                  bool bQuickerMate);
+
+// Escape squares of a black bishop under quick-mate threats
+// (black_bishop_escapes.cpp).
+
+// The black bishop on (file, rank) has at most one escape square on its
+// diagonals (no quick mate at once): a square not guarded by a free white
+// figure, where neither a quick mate nor a white capture line it no longer
+// stops follows, and no white rook or queen comes up behind a white pawn.
+// Set A (safe) gains the bishop's square and its escapes, B (tied) the
+// figures whose capture the bishop stops, C (guards) the white guards met;
+// the walk passes over the excluded squares (D) without a test; E (listed)
+// is only read.
+bool IsBlackBishopShortOfSafeSquares(int file, int rank, TSquareSet& safe, TSquareSet& tied, TSquareSet& guards,
+                                     const TSquareSet& excluded, const TSquareList64& listed);
+// Two free black attackers of the square (not tied, not listed), or no white
+// guard of it other than the king and the tied figures not held on their line;
+// a guard found goes into the guards.
+bool IsSquareUnguardedForBlackFigure(int file, int rank, const TSquareSet& tied, TSquareSet& guards,
+                                     const TSquareList64& listed);
+// The white rook (bishop) on (file, rank) cannot leave the line on which it
+// watches the target square: both flank squares beside it hold.
+bool IsWhiteLineFigureHeldOnLine(int file, int rank, int targetFile, int targetRank);
+// The black figure on (file, rank) is held against its king by a pin of the
+// white line figure on (whiteFile, whiteRank) in a way that matters.
+bool IsBlackFigurePinnedByWhiteLineFigure(int file, int rank, int whiteFile, int whiteRank) const;
+// The white king steps two or more away from the square (Off: off it), to a
+// neighbour Black does not attack, preferring one that leaves Black without
+// a safe figure move; true at once when already so. May move the king.
+bool StepWhiteKingAwayFromSquare(int file, int rank);
+bool StepWhiteKingOffSquare(int file, int rank);
+// White to move: a white capture after which Black cannot take back and every
+// black reply is mated by the shortcut search (or Black is mated at once);
+// written to the search data's found move.
+bool FindWhiteCaptureWithQuickMate();
+
 // Line and king-zone tests of node analysis.
 
 // A white figure arriving on the move's target stands across two different
@@ -529,6 +644,21 @@ bool IsWhiteKingAttackedAfterFigureShift(int from, int to);
 // or the narrow one (IsWhiteFigureInRangeOfBlackKing).
 uint8_t CountWhiteMinorFiguresNearBlackKingWide() const;
 uint8_t CountWhiteMinorFiguresNearBlackKingNarrow() const;
+// The wide rule for the white figure on the square: a pawn up to three
+// files aside and one rank above to three below the king; a knight within
+// distance 4 and 7 steps; a rook or queen within two lines, or along its file
+// (rank) up to the lines within two of the king's; a bishop or queen from
+// three lines, four along the king's own line with a free square to step
+// through (b- to g-file), or along its diagonal to within two of the king.
+bool IsWhiteFigureNearBlackKingWide(int file, int rank) const;
+// The squares within one of the centre that the figure on figureSquare
+// reaches by its own rules (a rook or queen along a file or rank within one
+// of the centre's, a bishop or queen along the diagonals heading for it, a
+// knight's jumps) and that no other figure of its colour attacks, the figure
+// lifted for the test. A rook or queen on the centre's own rank (file)
+// counts its file (rank) both ways.
+uint8_t CountZoneSquaresCoveredOnlyByWhiteFigure(int centre, int figureSquare);
+uint8_t CountZoneSquaresCoveredOnlyByBlackFigure(int centre, int figureSquare);
 // The black king off the edge: a white queen can go quietly and safely (path
 // free, pins and checks respected, Black cannot take it there) two squares
 // from the king with the three squares between empty and, of those and the
@@ -597,6 +727,22 @@ bool MayFigureGuardDespitePin(int square) const;
 // left, nor does the white king stand beside it undefended. In the order of
 // the figures; the caller gives room for MAX_SIDE_GUARD_MOVES.
 uint8_t ListSafeBlackMovesGuardingSquare(int file, int rank, TMove* pMoves, int excluded);
+// The same from every black figure but the one on the target, those that
+// attack the target already included.
+uint8_t ListSafeBlackMovesGuardingSquare(int file, int rank, TMove* pMoves);
+
+// Interpositions and pawn guards on a line (line_interpositions.cpp).
+
+// The black moves that block the line between squares a and b (on one rank,
+// file or diagonal): in check the evasions landing between them, else for
+// each square between them from a one legal move of each black figure but
+// the king that reaches it (a pawn arriving on the first rank as queen, rook,
+// bishop and knight); their number, 0 for adjacent squares.
+uint8_t ListBlackInterpositions(int a, int b, TMove* pMoves);
+// ListBlackInterpositionsAfterMove, with the guards after a move below.
+// Two white pawns guard the square from the rank below, neither pinned off
+// the diagonal it would capture along.
+bool IsSquareGuardedByTwoFreeWhitePawns(int file, int rank) const;
 uint8_t ListSafeBlackGuardingMoves(int file, int rank, TMove* pMoves) {
   return ListSafeBlackMovesGuardingSquare(file, rank, pMoves, NO_SQUARE);
 }
@@ -632,8 +778,9 @@ bool CanBlackQueenGiveCheck(int square);
 // queen), the guard test and the safe guarding moves of the square.
 bool CanAnyBlackFigureGuardSquareAfterMove(int square, int from, int to);
 uint8_t ListSafeBlackGuardingMovesAfterMove(int square, int from, int to, TMove* pMoves);
-// After the move played in place: Black's moves onto the squares strictly
-// between lineSquare and square (in check only its evasions there).
+// After the move played in place (a pawn reaching its last rank becomes a
+// queen): ListBlackInterpositions between lineSquare and square
+// (line_interpositions.cpp); the position is restored.
 uint8_t ListBlackInterpositionsAfterMove(int lineSquare, int square, int from, int to, TMove* pMoves);
 
 // Black rescues and safe black captures (black_rescues.cpp). A landing
@@ -734,6 +881,10 @@ uint8_t CountBlackRookEscapeDirections(int square);
 uint8_t CountBlackQueenEscapeDirections(int square);
 // White mates in one or promotes to a queen that Black cannot take.
 bool HasWhiteMateInOneOrSafeQueenPromotion();
+// Black to move after White's move to the square: Black can take the figure
+// there (the king when White does not guard it with the king lifted, another
+// unpinned figure unless a discovered check leaves only the king).
+bool CanBlackTakeNewWhiteFigure(int to);
 
 // Whether figures can move.
 
@@ -744,9 +895,30 @@ bool HasBlackExactlyOneLegalMove() const;
 // The black figure on (file, rank) has a move, judged from its neighbour
 // squares; pins are not considered.
 bool CanBlackFigureMoveIgnoringPins(int file, int rank);
-// Every black officer is boxed in by black figures (the set is work space,
-// passed empty).
+// Every black bishop, rook, queen and knight has only black men other than
+// the king on the squares it steps to, and no man in front of a line piece
+// can step aside (boxed_officers.cpp). The set is not used.
 bool AreBlackOfficersBoxedInByOwnFigures(TSquareSet& work);
+// The black figure on the square has a first step its pin allows: a pawn's
+// push or capture of a white figure, an officer's step (knight: jump) onto a
+// square without a black figure, the king's own move.
+bool CanBlackFigureStepAway(int square);
+// A black man next to the black officer on the square, in one of its own
+// directions (knight: a jump square) and with the board going on behind it
+// (line pieces), can step away.
+bool CanBlockingNeighbourStepAway(int square);
+// A black queen stands on the square with at most two moves: along its
+// lines the empty squares and a first white figure count, a black one ends
+// the line.
+bool IsBlackQueenNearlyImmobile(int square) const;
+
+// Continuations of the key-figure analysis after a black move (the move, the
+// white king squares it collects, the key-figure record): White wins by its
+// king walks, without (2: with) a key figure on the board.
+bool HasWhiteWinningContinuation(const TMove& move, TSquareSet& kingSquares, const TKeyFigureRecord& record);
+bool HasWhiteWinningContinuation2(const TMove& move, TSquareSet& kingSquares, const TKeyFigureRecord& record);
+// The black move, played on a copy, pins a white figure to its king.
+bool IsBlackPinOnWhiteKingLineAfterMove(const TMove& move);
 // White's pawns on the second to seventh rank that have a move (a pawn on a
 // line with its own king only where the move keeps the king covered); 0
 // without white pawns.
@@ -1447,6 +1619,18 @@ bool CanBlackFigureGuardPromotionSquare(int square);
 // black pawn on the square to the first rank; with the flag the square must
 // hold a black pawn.
 bool IsBlackPawnPathBlocked(int square, bool bMustHoldBlackPawn) const;
+// A black pawn on (file, rank) can never promote, judged from the figures
+// alone: walking down its file, a black man other than the king or the
+// white king stops it, while every other white figure may step aside or be
+// taken (a capture beside the file is followed from there). Unlike the test
+// above, a white figure on the file does not block and the black king does
+// not either.
+bool IsBlackPawnPathBlockedFrom(int file, int rank) const;
+// The black move (not played) takes away the only black guard of the empty
+// promotion square of the white pawn on the seventh-rank square: the mover
+// guards it (through the pawn), no other black figure or the black king
+// does, and the mover's new square no longer bears on it.
+bool DoesBlackMoveReleasePromotionSquare(const TMove& move, int pawn);
 
 // Stopping a black pawn (black_pawn_stops.cpp), for the heuristic selection's
 // analysis of trapped black figures.
@@ -1912,6 +2096,36 @@ bool HasForcedMateWithSingleDefences();
 bool HasForcedMateWithSingleDefencesInPlies(uint16_t bound);
 bool HasWhiteMateByChecksWithSingleReplies();
 bool HasForcedMateWithSingleEscapesInPlies(uint16_t bound);
+// The same chain over every check, those Black can answer by taking the
+// checker included: a mate in one, else min(plies left, limit) plies; the
+// entry searches min(plies left, 5) plies without asking the mate in one.
+bool HasWhiteMateByCheckChain(uint16_t limit);
+bool HasWhiteMateByCheckChainWithinFivePlies();
+// The chain of safe checks that also tries a check Black could take back
+// when it captures, White keeps a queen besides the checker and the black
+// king has at most one flight; the taking reply is then followed too. The
+// entry searches min(plies left, 7) plies without asking the mate in one.
+bool HasWhiteMateBySafeOrCapturingChecks(uint16_t limit);
+bool HasWhiteMateBySafeOrCapturingChecksWithinSevenPlies();
+// White mates by quiet moves that leave the black king no flight and the
+// black rooks and queens no move and threaten mate in one, Black having at
+// most one defence (onto an empty square) each time. After such a White
+// move, Black to move: the move qualifies.
+bool HasWhiteMateByQuietThreats();
+bool IsQuietMateThreatOnBoxedKing();
+// Black to move, before the move: the move (from and to are read) was
+// Black's only choice. Other king steps, pawn moves, knight jumps and
+// captures by line figures are choices; quiet line moves and double steps
+// are not. False while Black is in check.
+bool WasBlackMoveForced(const TMove& move);
+// The white figures other than the king, pinned ones left out, that attack a
+// square next to the black king; each counted once.
+uint8_t CountWhiteFiguresCoveringBlackKingZone() const;
+// White without pawns: the position with the black pawns far from the black
+// king (and off White's lines onto it) lifted is known to the global
+// register as no mate, or as a mate longer than the plies left plus 2. Lifts
+// pawns in place: callers save and restore the position.
+bool IsReducedPositionNoMateInGlobalRegister();
 // White has a battery against the square: a rook, bishop or queen behind one
 // white figure on a line to it, the front figure free to step off the line
 // (the king too). In check: the king in front stepping off, or a figure
@@ -2092,6 +2306,10 @@ bool FindWhiteInterposerForSquare(int file, int rank, uint8_t* pFigure) const;
 // White in single check from a line figure that is not next to the king: a
 // white figure can step between. False when White is not in check.
 bool CanWhiteInterposeAgainstCheck() const;
+// White in check: the check can be met other than by a king step, by taking
+// the checker (the king beside it always counts, whether or not the square
+// is guarded) or by stepping between. Never in double check.
+bool CanWhiteParryCheckByCaptureOrBlock() const;
 
 // Safe captures and exchanges. White can take on a square when the king may
 // (next to it, the square unguarded with the king lifted), when an unpinned
@@ -2532,6 +2750,8 @@ bool AreKnightSquaresClosedByPawns(int square);
 // no white king or pawn, no sealed white figure covering its file, and no
 // black figure pinned on its file.
 bool IsZoneBelowSquareClear(int file, int rank);
+// The same without the test of pinned black blockers.
+bool IsZoneBelowSquareClear2(int file, int rank);
 
 // Walled-in and blocked figures. A black figure walled in has no step at all
 // because of its neighbours (a king is always walled in); the ByNeighbours
@@ -2609,6 +2829,12 @@ uint8_t CanBlockedBlackFigureReachSquare(int unused, int target);
 // the positions' own lists only when it gets more than one square from its
 // root square, or turns off beside it.
 bool CanListedBlackFigureMoveOut(int index, int otherIndex);
+// Another listed figure worth more than the figure of the entry (NoWeaker:
+// at least as much), within two squares of the entry's square or of its root
+// square, can move out toward it (a figure taken off is valued by its root
+// square in the search's root position).
+bool CanStrongerDLFUFigureGetFree(int entry);
+bool CanNoWeakerDLFUFigureGetFree(int entry);
 bool CanListedFigureTurnOffNearRootSquare(int root, int beside, TFigureCode figure, int fileStep,
                                           int rankStep) const;
 // After White's move and Black's reply: the square White vacated lets a black
@@ -2930,7 +3156,76 @@ bool IsBlackKingNearEdgeWithFewFlights() const;
 // with the black king on the edge, else 0.
 int8_t GetQueenVersusRookReductionKind() const;
 
+// Black's remaining play in the sea-snake bind (key_figure_mobility.cpp).
+
+// The key figure's square: square A or B of the record when it holds the
+// record's figure, else where FindKeyFigureSquare finds it; NO_SQUARE when
+// A is none or nothing is found.
+TSquare FindSeaSnakeKeySquare(const TKeyFigureRecord& record) const;
+// Black to move: every black move allows White a mate within three plies,
+// except the key figure's quiet moves and quiet pawn moves toward a white
+// figure on the pawn's file that threaten no white officer. The key figure is
+// the record's under SH_SEASNAKE, else on the pair's first square when that
+// holds a black figure, else on its second (pSquarePair may be null).
+bool DoAllBlackMovesExceptKeyFigureAllowQuickMate(const TSquare* pSquarePair);
+// The black pawn that made the last move attacks a white officer, or can do
+// so after one more step that the white king does not stop.
+bool DoesLastBlackPawnMoveThreatenWhiteOfficer();
+// Black pawns (but the excluded one) with a push or capture their pins
+// allow; under SH_SEASNAKE a push onto a key square does not count.
+uint8_t CountMovableBlackPawns(TSquare excluded);
+// Black pawns on the second rank with a free push or a capture; pins ignored.
+uint8_t CountMovableBlackPawnsOnSecondRank() const;
+
+// Target squares of the sea-snake analysis (sea_snake_targets.cpp).
+
+// The second key square on the lines of the black figure on keySquare (rook
+// lines left, down, up, right, then the diagonals): the first square before
+// a black figure, squares of passedOver passed over, that no unpinned white
+// pawn covers and that White does not hold (its attackers all on
+// pWhiteAllowed when given, else none) or Black holds with more than the
+// key figure; a white figure ends its line after being judged. NO_SQUARE
+// when none.
+TSquare FindKeySquareOnFigureLines(int keySquare, const TSquareSet* pWhiteAllowed, const TSquareSet& passedOver) const;
+// With both kings lifted the black king has no flight: next to it a black
+// figure guarded by nothing but its king (or one blocked, unguarded pawn)
+// and attacked by exactly one white figure gives the first free square
+// beside it that Black does not attack. NO_SQUARE when none.
+TSquare FindTargetBesideLooseBlackFigure();
+
  private:
+// Steps of the sea-snake targets (sea_snake_targets.cpp).
+bool IsKeySquareCandidate(int square, int keySquare, const TSquareSet* pWhiteAllowed) const;
+bool IsLooseBesideBlackKing(int file, int rank) const;
+TSquare FindFreeSquareBeside(int file, int rank) const;
+// Steps of the black bishop's escapes (black_bishop_escapes.cpp).
+enum class TBishopEscapeVerdict : uint8_t { PassedOver, SecondExamination };
+bool HasQuickMateForBishopTest();
+bool IsBishopEscapeSquare(int bishop, int square, TSquareSet& tied);
+TBishopEscapeVerdict ExamineBishopOnSquare(int bishop, int square, TMove& capture, bool& bCoveredFromSquare);
+bool IsSquareCoveredByHeavyFigureBehindPawn(int bishop, int square);
+bool StepWhiteKingFrom(int file, int rank, bool bAway);
+void MoveWhiteKingTo(int square);
+bool IsCaptureBeyondBlackRecapture();
+bool AreBlackRepliesMatedShortly();
+// Steps of reaching a stored position (stored_position_reach.cpp).
+struct TStoredTarget {
+  const TChessboard& m_Target;
+  const TSquareSet& m_Pawns;
+  bool m_bChecksOnly;
+  bool m_bQuickerMate;
+};
+bool CanBlackPawnTakeOnTarget(const TChessboard& target, const TSquareSet& pawns, int square) const;
+bool UseBlackPawnOrigin(const TChessboard& target, TSquareSet& origins, int square) const;
+bool DoAllBlackRepliesReachStoredPosition(uint16_t plies, const TStoredTarget& goal);
+bool CanWhiteReachStoredPosition(uint16_t plies, const TStoredTarget& goal);
+// Steps of the heuristic choice tests (heuristic_choice_tests.cpp).
+bool HasFreeInnerNeighbourOfBlackKing() const;
+// Step of the safe black mobility into a set (black_safe_mobility.cpp).
+uint8_t CountBlackFiguresWithSafeMoveInto(TSquareSet& squares, bool bPawnPushes);
+// Steps of the key white figure (key_white_figure.cpp).
+void SetKeyWhiteFigure(TSquare white, TSquare black);
+bool IsSquareGuardedAgainstKeyMajors(int file, int rank) const;
 // The knight is the only white figure covering the square, x-rays included (bishop_pass_tests.cpp).
 bool IsKnightSoleGuardOfSquare(int knight, int file, int rank) const;
 // Steps of the sacrifice tests: the far and near cases of a candidate's
@@ -2942,6 +3237,10 @@ void ClassifyNearCandidateLoss(TCandidateMoveAnalysis& record, TChessboard& afte
 bool IsSeventhRankRookLiftAfterPawnCapture(const TChessboard& after, int target) const;
 bool IsRecaptureKeepingBind(const TMove& recapture);
 bool HasMobileBlackOfficerPair();
+// A black pawn stepping this way leaves a line on which it shields its king (key_figure_mobility.cpp).
+bool IsBlackPawnPinnedForStep(int pawn, int fileStep, int rankStep) const;
+// The zone test below a square, with or without the pinned black blockers (pawn_walls.cpp).
+bool IsZoneBelowSquareClearFor(int file, int rank, bool bPinnedBlackBlockers);
 // Pawns of the colour in the box around the black king (capture_defence_tests.cpp).
 // Steps of the forced-mate advice and its grade.
 std::optional<uint16_t> WeighWhiteAttackForForcedMate(int16_t& attack, int16_t blackMaterial, uint8_t flights);
@@ -3062,6 +3361,13 @@ bool DoesSquareScreenWhiteLineNearBlackKing(int square);
 bool IsSafeWhiteCheckingStep(int from, int to);
 // Steps of the black rescues (black_rescues.cpp).
 bool IsSafeBlackLanding(const TMove& move);
+// The two forms of the freeing test of listed figures (dlfu_list.cpp).
+template <bool bStrict>
+bool CanListedFigureNearEntryGetFree(int entry);
+// The safe guarding moves, with or without the figures that attack the
+// target already (black_guards.cpp).
+template <bool bSkipAttackers>
+uint8_t CollectSafeBlackGuardMoves(int file, int rank, TMove* pMoves, int excluded);
 template <bool bList>
 uint8_t CollectBlackRescueMoves(int file, int rank, TMove* pMoves);
 template <bool bRooksToo>
@@ -3343,7 +3649,8 @@ bool HasBlackKnightCheck(int knight) const;
 bool HasUnattackedKingNeighbourWithEdgeDistance(int minimum) const;
 uint8_t CountBlackKingFlightSquaresUpToTwo(TSquare* pLast) const;
 // Steps of the confinement tests.
-bool IsWhiteMinorFigureInWideRangeOfBlackKing(int square) const;
+template <uint8_t Side>
+uint8_t CountZoneSquaresCoveredOnlyByFigure(int centre, int figureSquare);
 template <bool bWide>
 uint8_t CountWhiteMinorFiguresNearBlackKingBy() const;
 bool CanWhiteQueenGoQuietlyTo(int queen, int target);

@@ -118,3 +118,66 @@ bool TChessboard::IsBlackPawnPathBlocked(int square, bool bMustHoldBlackPawn) co
   if (IsWhite(m_Board[below + 1]) && !IsWhite(m_Board[square + 1])) return IsBlackPawnPathBlocked(below + 1, false);
   return true;
 }
+
+// The way judged from the figures alone: Black's men other than the king and
+// the white king stay, other white figures may go or be taken.
+bool TChessboard::IsBlackPawnPathBlockedFrom(int file, int rank) const {
+  if (rank == 0) return false;
+  for (int r = rank - 1; r >= 0; --r) {
+    for (const int beside : {file - 1, file + 1}) {
+      if (!IsOnBoard(beside, r)) continue;
+      const TFigureCode prey = m_Board[MakeSquare(beside, r)];
+      if (IsWhite(prey) && prey != WHITE_KING && !IsBlackPawnPathBlockedFrom(beside, r)) return false;
+    }
+    const TFigureCode ahead = m_Board[MakeSquare(file, r)];
+    if ((IsBlack(ahead) && ahead != BLACK_KING) || ahead == WHITE_KING) return true;
+  }
+  return false;
+}
+
+// Releasing a promotion square.
+
+namespace {
+
+// The black figure on `from`, now on `to`, has left its guard of the square
+// when a man stands between them or it is off every line through it.
+bool HasLeftGuardOfSquare(const TChessboard& position, TFigureCode figure, int to, int square) {
+  const bool bStraight = ShareRankOrFile(to, square), bDiagonal = ShareDiagonal(to, square);
+  bool bOnLine = false;
+  switch (KindOf(figure)) {
+    case KNIGHT: return true;
+    case BISHOP: bOnLine = bDiagonal; break;
+    case ROOK: bOnLine = bStraight; break;
+    case QUEEN: bOnLine = bStraight || bDiagonal; break;
+    default: return false;
+  }
+  if (!bOnLine) return true;
+  const int step = StepTowards(to, square);
+  for (int between = to + step; between != square; between += step)
+    if (position.m_Board[between] != EMPTY) return true;
+  return false;
+}
+
+}  // namespace
+
+bool TChessboard::DoesBlackMoveReleasePromotionSquare(const TMove& move, int pawn) {
+  const int file = FileOf(pawn), square = MakeSquare(file, 7);
+  const int from = move.m_From, to = move.m_To;
+  if (to == square || from == square || from == m_BlackKing.Square() || m_Board[square] != EMPTY) return false;
+  {
+    // With the pawn gone a rook or queen behind it on the file counts.
+    TEmptiedSquare pawnGone(*this, pawn);
+    if (!IsSquareAttackedByFigureAt(square, from)) return false;
+    uint8_t guards[32];
+    const uint8_t found = ListBlackAttackersOfSquare<NoKing, SkipPinned, XRay>(file, 7, guards);
+    for (uint8_t i = 0; i < found; ++i)
+      if (guards[i] != from) return false;
+    const bool bKingGuards =
+        SquareDistance(square, m_BlackKing.Square()) == 1 && !IsSquareAttackedByWhiteByRays(file, 7);
+    if (bKingGuards) return false;
+  }
+  // The pawn back on its square: it stands in the way of a guard from below.
+  const TFigureCode mover = m_Board[from];
+  TEmptiedSquare moverGone(*this, from);
+  return HasLeftGuardOfSquare(*this, mover, to, square);
+}

@@ -37,6 +37,9 @@ uint8_t CountFreeSquaresTwoFromBlackKing() const;
 
 // Black pawns in the 5 x 5 box centred on the black king, clipped to the board.
 uint8_t CountBlackPawnsNearBlackKing() const;
+// White has only pawns and the black king stands on the eighth rank between
+// two advanced white pawns.
+bool IsBlackKingBetweenTwoAdvancedWhitePawns() const;
 // Fills the two fixed-square lists of the search data (figures treated as
 // fixed, and the free black pawns among them) from the position.
 bool SplitFigureAndBlackPawnSquareLists(TSquareList64& figureSquares, TSquareList64& pawnSquares) const;
@@ -101,6 +104,12 @@ void AddTracedProblemSquares(TSquareSet& squares) const;
 // SH_SEASNAKE: the square of the key figure, among the record's candidates
 // or beside key square B (then A) placed to reach the other; 255 when none.
 TSquare FindKeyFigureSquare(const TKeyFigureRecord& record) const;
+// SH_KEYWHITEFIGURE given by its key figure's square alone (a problem's
+// setting): fills in the search data the black figure the key line holds
+// (walking from the key figure toward the black king, the first black
+// knight, bishop on a file or rank, or rook on a diagonal; 255 when none)
+// and whether the key figure is a rook.
+void FillKeyWhiteFigureBlocker() const;
 // A figure of the SH_DONTLETFIGUREUNBLOCK list (of any colour) touches the
 // square at close range: a knight's jump, or a step along its own lines.
 bool IsSquareTouchedByDLFUFigure(int square) const;
@@ -118,6 +127,44 @@ uint8_t CollectMovesTowardStoredPositions(TMove* moves);
 // Moves the one or two moves SH_ZUGZWANGTRIANGLES prefers to the front.
 void MoveZugzwangTriangleMovesToFront(uint8_t count, TMove* moves);
 
+// The safe-mode decision (safe_mode.cpp) and its confinement analysis
+// (confinement_analysis.cpp)
+
+// The map the special-heuristics analysis builds of a position; the
+// safe-mode decision hands it on to the test of a listed square.
+struct THeuristicAnalysisMap;
+// The squares the confinement analysis works on: the confined black figure
+// and the white king's square; NO_SQUARE where void.
+struct TConfinementRecord {
+  TSquare m_aSquares[2] = {NO_SQUARE, NO_SQUARE};
+};
+
+// Root position, before the pass threads start: sets the problem's
+// safe-mode byte by the ordered material, mobility and pattern rules
+// (flag nonzero or SH_SEASNAKE: the sea-snake form); 1 when it set it. It may
+// add a square to the SH_DONTLETFIGUREUNBLOCK list and switch to
+// SH_KEEPKINGONTHEEDGE on the way. The map may be null.
+uint8_t DecideSafeMode(uint8_t flag, const THeuristicAnalysisMap* pMap);
+// White to move: a white move after which Black is mated, or every legal
+// black reply checks the white king or is met by a mate in one.
+bool HasWhiteMateInTwoMoves();
+// The black bishop on the square cannot get out past the white pawns: every
+// diagonal way out ends on squares unpinned white pawns hold. visited (null:
+// a fresh list) collects the squares looked at.
+bool IsBlackBishopConfinedByWhitePawns(int square, TSquareList64* pVisited);
+// The test of one square of the SH_DONTLETFIGUREUNBLOCK list by its index.
+bool CheckDontLetFigureUnblockSquare(uint8_t index, const THeuristicAnalysisMap* pMap);
+// The kings within three: a free step of the white king Black does not
+// attack that brings it nearer the black king (not next to it); NO_SQUARE
+// when there is none.
+TSquare FindWhiteKingSquareForConfinement();
+void PrepareConfinementRecord(TConfinementRecord& record, TSquare figure) const;
+// The record's first square holds no black officer: the caller voids it.
+bool TestConfinementFirstSquare(const TConfinementRecord& record) const;
+// None of the recorded black figure's moves is safe (Black to move, after a
+// White pass when White is to move).
+bool AnalyseConfinement(const TConfinementRecord& record);
+
 // The single-queen mate by fixed-depth steps
 
 // SH_SINGLEQUEENMATE: the fixed-depth steps of the single-queen mate; true
@@ -127,3 +174,23 @@ bool SettleBySingleQueenMateSteps(TMoveList* keyMoves);
 // (SH_SINGLEQUEENMATE alone in force): 1 when it proved mates, whose first
 // moves it leaves in m_vecFoundMoves; anything else proves nothing.
 int8_t RunSingleQueenMateStep(uint8_t step);
+
+ private:
+// Steps of the safe-mode decision (safe_mode.cpp).
+struct TSafeModeMobility {
+  uint8_t m_nBlack = 0;  // a: black figures with a safe move
+  uint8_t m_nWhite = 0;  // m: white figures with a safe move
+  TSquareSet m_Black{};
+  TSquareList64 m_White{};
+};
+bool DecideSafeModeByRules(const THeuristicAnalysisMap* pMap);
+bool IsConfinementWorthAnalysing(const TSafeModeMobility& mobility) const;
+bool AnalyseConfinementForSafeMode(const TSafeModeMobility& mobility);
+bool DecideSafeModeWhenBehindInMaterial(const TSafeModeMobility& mobility, const THeuristicAnalysisMap* pMap);
+int8_t DecideSafeModeWithFewMobileFigures(const TSafeModeMobility& mobility);
+bool IsSafeModeBishopRuleDue(const TSafeModeMobility& mobility);
+bool DecideSafeModeByBlackBishop(const TSafeModeMobility& mobility);
+bool DecideSafeModeByLoneKings(const TSafeModeMobility& mobility);
+bool DecideSafeModeByPatterns(const TSafeModeMobility& mobility);
+bool DecideSafeModeByKeyFigure();
+bool AreBlackRepliesMatedOrChecking();

@@ -85,3 +85,21 @@ bool TChessboard::IsBlackBishopDiagonallyAdjacent(int file, int rank) const {
   // The diagonal neighbours are the squares a pawn of either colour takes on.
   return bishops & (g_abbPawnAttacks[0][square] | g_abbPawnAttacks[1][square]);
 }
+
+void TChessboard::FillKeyWhiteFigureBlocker() const {
+  TSearchData& data = *m_pSearchData;
+  const int key = data.m_sqKeyWhiteFigure, king = m_BlackKing.Square();
+  data.m_sqKeyPinnedFigure = NO_SQUARE;
+  data.m_bKeyWhiteFigureIsRook = key < 64 && m_Board[key] == WHITE_ROOK;
+  if (key >= 64 || key == king || !ShareLine(key, king)) return;
+  // The figures that cannot move along the line: the pin holds them.
+  const bool bStraight = FileOf(key) == FileOf(king) || RankOf(key) == RankOf(king);
+  const TFigureCode heldLineFigure = bStraight ? BLACK_BISHOP : BLACK_ROOK;
+  const int step = StepTowards(key, king);
+  for (int square = key + step; square != king; square += step) {
+    if (m_Board[square] == BLACK_KNIGHT || m_Board[square] == heldLineFigure) {
+      data.m_sqKeyPinnedFigure = TSquare(square);
+      return;
+    }
+  }
+}

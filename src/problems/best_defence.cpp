@@ -14,6 +14,26 @@ uint32_t DefenceKey(const TMove& move) {
   return move.m_From | static_cast<uint32_t>(move.m_To) << 8 | static_cast<uint32_t>(move.PromotedKind()) << 16;
 }
 
+void TDefenceStatistics::Add(const TDefenceRecord& record) {
+  if (m_bDeduplicate)
+    for (const TDefenceRecord& listed : m_vRecords)
+      if (listed.m_Move.IsSameMove(record.m_Move)) return;
+  m_vRecords.push_back(record);
+}
+
+TDefenceTiming::TDefenceTiming(const TMove& reply, const TProblem& problem, const TClock& clock)
+    : m_Reply(reply),
+      m_Problem(problem),
+      m_Clock(clock),
+      m_nPositionsAtStart(problem.m_nAnalysedPositionsRun.load(std::memory_order_relaxed)),
+      m_nTickAtStart(clock.NowMs()) {}
+
+void TDefenceTiming::Finish(TDefenceStatistics& statistics) const {
+  if (m_bDone) return;
+  const uint64_t positions = m_Problem.m_nAnalysedPositionsRun.load(std::memory_order_relaxed) - m_nPositionsAtStart;
+  statistics.Add({m_Reply, int64_t(positions), m_Clock.NowMs() - m_nTickAtStart, m_bQuick});
+}
+
 void ChooseBestDefence(const TDefenceStatistics& statistics) {
   TProblem& problem = *statistics.m_pProblem;
   const std::vector<TDefenceRecord>& records = statistics.m_vRecords;

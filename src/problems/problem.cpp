@@ -409,3 +409,7 @@ void TProblem::AddZugzwangMove(const TChessboard& position, const TMove& move, c
   entry.m_Position = *reached;
   entry.m_Record = record;
 }
+
+void OrderMovesInSetFirst(TMove* pMoves, int count, const TMoveSet& set) {
+  std::stable_partition(pMoves, pMoves + count, [&](const TMove& move) { return set.count(move) != 0; });
+}

@@ -30,6 +30,7 @@
 #include <set>
 #include <span>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -186,6 +187,11 @@ struct TMoveOrder {
 };
 using TMoveSet = std::set<TMove, TMoveOrder>;
 
+// Reorders the list in place so that the moves of the set (by from, to and
+// promotion kind) come first; a stable partition, so both parts keep their
+// order and runs repeat exactly.
+void OrderMovesInSetFirst(TMove* pMoves, int count, const TMoveSet& set);
+
 // The area the heuristics dialog keeps per problem.
 struct THeuristicsDialogState {
   uint8_t m_aBlock[130];
@@ -241,6 +247,14 @@ class TProblem {
   std::atomic<uint8_t> m_bStopRelaxingHeuristics{0};
 
   // Black's defences.
+  // The thread of Black's-defence analysis, the one user of the reported
+  // defences, the found-move callback during the analysis and the map of
+  // analysed-position counts (the analysis starts no level workers).
+  std::thread::id m_DefenceAnalysisThread;
+  // In debug builds: the caller is that thread, or no analysis claimed one.
+  bool IsOnDefenceAnalysisThread() const {
+    return m_DefenceAnalysisThread == std::thread::id() || m_DefenceAnalysisThread == std::this_thread::get_id();
+  }
   std::vector<TMove> m_vDefences;
   std::vector<bool> m_vbDefenceMarks;  // the best defence is marked
   std::map<uint32_t, int64_t> m_mapDefenceEffort;
@@ -309,10 +323,17 @@ class TProblem {
   std::atomic<uint8_t> m_nRedirectParam{0};
   std::atomic<int8_t> m_nRedirectAction{0};  // 0 go to the move, 1 stay, n advance n-1 moves
   std::atomic<TMove> m_RedirectMove{TMove{}};
+  // The analysed-position counter: while Black's defence is analysed, the
+  // positions of the proofs only (the white nodes below the analysed
+  // position drop what the moves before a mating move cost).
   std::atomic<uint64_t> m_nAnalysedPositionsRun{0};
+  // The node counter: every white node with at most three plies left.
   std::atomic<uint64_t> m_nAnalysedPositions{0};
   // ANALYSED_DEPTHS values, each written by the thread entering that depth;
-  // there while the problem has its solving board.
+  // there while the problem has its solving board. The white nodes of
+  // Black's-defence analysis keep the analysed-position counter at the start
+  // of their search (even index, plies left - 1) and of their current move
+  // (odd index, plies left).
   std::unique_ptr<uint64_t[]> m_aAnalysedAtDepth;
   uint8_t m_nSolveMode = SOLVE_SINGLE_SOLUTION;
 
@@ -335,6 +356,8 @@ class TProblem {
   uint8_t m_bAuxFlag1 = 0;
   uint8_t m_bAuxFlag2 = 0;
   uint16_t m_nPliesAsRead = 3;
+  // The quicker-mate switch of Black's-defence analysis: clear, its probes
+  // search every depth up to two plies short of the horizon.
   uint8_t m_bQuickerMateSearch = 1;
   uint8_t m_nUseMainVariantAsSortIndications = 0;  // 0 off, 1 main variant, 2 all variants
 
@@ -527,6 +550,11 @@ class TProblem {
   // added to the searched-position counter. plies is not used.
   bool AddRecordedNodeCountForPosition(uint16_t plies, const TChessboard& position, TSpecialHeuristics word,
                                        uint32_t heurParams);
+  // Its twin for the nodes of Black's-defence analysis: the recorded count is
+  // added to the searched-position counter and to the analysed-position
+  // counter, so that a reply mated from the register costs what its search did.
+  bool AddRecordedAnalysedCountForPosition(uint16_t plies, const TChessboard& position, TSpecialHeuristics word,
+                                           uint32_t heurParams);
 
   // Black's defences: the black moves reported by the defence analysis, each
   // with a flag bit (search/root/problem_solving_ops.cpp).
@@ -545,6 +573,8 @@ class TProblem {
   }
   void InitialiseEmpty();
   void CopyMembers(const TProblem& source);
+  // The count recorded for the position under (heurParams, word); 0 none.
+  uint64_t FindRecordedAnalysedCount(const TChessboard& position, TSpecialHeuristics word, uint32_t heurParams) const;
   // The solving board for the thread count with every member of the record
   // but its links; it becomes the current position.
   void BuildStartChessboardFrom(int threads, const TChessboard& record);

@@ -40,6 +40,8 @@ bool IsBlackStalemated() const;
 // The square of a white figure (queens first) that Black can capture without
 // loss, or -1 when there is none.
 int FindHangingWhiteFigure() const;
+// White to move: every legal white capture onto the square stalemates Black.
+bool DoAllWhiteCapturesOnSquareStalemateBlack(int square);
 // The white pawn on (file, rank) runs through: no black queen, rook or
 // knight, no bishop that stops it, the black king cannot catch it and its
 // path is free of black figures, white pawns and black pawns beside it.
@@ -58,14 +60,112 @@ std::pair<uint8_t, bool> GenerateWhiteCandidateMoves(TMove* moves);
 uint8_t FindMateAtDepthWhiteToMove(uint16_t depth);
 
 // The forced-mate candidate lists of White's moves (search/candidates/)
+//
+// White to move: the short list of moves the forced-mate search tries,
+// written from pMoves[0] (room for CANDIDATE_LIST_SIZE moves), stage by stage
+// without repeating a move; their number. The list type grows the threat a
+// quiet move must show: 0 checks only, 1 and 2 checks and mate-in-one
+// threats, 3 a threat of mate in one after a black pass, 4 also a mating
+// check, 5 mate in two, 6 within five plies, 7 to 9 the deeper shortcut
+// searches. VerifyHeuristics 1 is the form of the searches with verified
+// heuristics; Ply FFM_PLY_ROOT the form at the root of a search.
+// bRepetitionAfterCaptures (IsRepetitionAfterWhiteCaptures(8)) is read by
+// types 1 and 2 only.
+template <int Type, int VerifyHeuristics, int Ply>
+uint8_t BuildForcedMateCandidates(TMove* pMoves, bool bRepetitionAfterCaptures);
+// The builder of a list type in the selector's form, Deeper: types 10 to 12
+// build the type-9 list; above 12 nothing (0, the list untouched).
+template <int VerifyHeuristics>
+uint8_t BuildForcedMateCandidatesOfType(uint8_t type, TMove* pMoves, bool bRepetitionAfterCaptures);
+// The list of the search data's forced-mate level, in the form its
+// heuristics mode asks, at the root or deeper; a level above 9 builds
+// nothing (0, the list untouched).
+uint8_t BuildForcedMateCandidates(TMove* pMoves, bool bRepetitionAfterCaptures);
+// The early-exit twins: 0 exactly when the builder of the same type and
+// forms gives an empty list, found without building the whole list (pMoves
+// is scratch room).
+template <int Type, int VerifyHeuristics, int Ply>
+uint8_t FindFirstForcedMateCandidate(TMove* pMoves, bool bRepetitionAfterCaptures);
+uint8_t FindFirstForcedMateCandidate(TMove* pMoves, bool bRepetitionAfterCaptures);
+// The level-0 root list: the legal checks, the moves passing the follow-up
+// test, the given root move when it threatens mate, captures of the black
+// queen with two white queens, and the sort-indication move.
+uint8_t BuildRootCandidates(TMove* pMoves, const TMove* pGiven);
 
-// The candidates of the forced-mate level of the given type (4 "#1+", 5
-// "#2") into moves; their number.
-template <int nVerifyHeuristics>
-uint8_t BuildForcedMateCandidatesOfType(int type, TMove* moves);
-// The candidates of a level (3: "threat #1"); bDeeper looks further.
-template <int nLevel, int nVerifyHeuristics, int bDeeper>
-uint8_t BuildForcedMateCandidates(TMove* moves);
+// The candidate passes of the lists. Each appends behind the count moves of
+// pMoves the moves it accepts that are not among them and returns the new
+// count; the first-only forms (bFirstOnly 1) stop at their first move.
+
+// Captures of a black queen, or of the single checker, that do not check
+// (nothing with fewer than 2 plies left).
+template <int bFirstOnly>
+uint8_t AppendCapturesOfBlackQueenOrChecker(uint8_t count, TMove* pMoves);
+// White's captures of the only black queen when Black has no rook, unplayed.
+uint8_t AppendCapturesOfLoneBlackQueen(uint8_t count, TMove* pMoves);
+// Queen promotions of the pawns on the seventh rank, legal by pin and check,
+// on squares no nearly immobile black queen guards.
+uint8_t AppendSafeWhitePromotions(uint8_t count, TMove* pMoves);
+// White's captures of black figures near their king that reach its zone and
+// that Black does not defend; a figure that has just moved is taken only
+// with five plies left and a threat of mate within five plies after it.
+uint8_t AppendCapturesOfUndefendedBlackFiguresNearKing(uint8_t count, TMove* pMoves);
+// The black figure on the square reaches its king's zone: a knight within
+// distance 3 but not 3 files and 3 ranks off, a rook or queen along its file
+// or rank up to the first blocker, a bishop or queen along its diagonal.
+bool CanBlackFigureReachBlackKingZoneByLines(int file, int rank) const;
+// Captures onto safe squares, bishop moves onto safe empty squares (no
+// duplicate test) and pawn moves onto empty squares, each threatening mate
+// in one after a black pass (nothing with fewer than 2 plies left).
+template <int bFirstOnly>
+uint8_t AppendSafeCapturesThreateningMate(uint8_t count, TMove* pMoves);
+template <int bFirstOnly>
+uint8_t AppendPawnPushesThreateningMate(uint8_t count, TMove* pMoves);
+template <int bFirstOnly>
+uint8_t AppendSafeBishopMovesThreateningMate(uint8_t count, TMove* pMoves);
+// White not in check: the legal moves that uncover a check.
+uint8_t AppendDiscoveredChecks(uint8_t count, TMove* pMoves);
+// The forcing moves: checks; with bOneReplyRule moves leaving Black one
+// legal move; captures that put the moved figure on an open line from a
+// white line piece to the black king; with nOfficerCaptureRule 1 (2: only
+// when White has a queen or rook) a mobile black officer near its king won
+// for nothing; a threat by FirstThreatTest (quiet moves and captures Black
+// may answer) or SecondThreatTest (captures that keep their gain); material
+// ahead with the black king nearly boxed in. Needs 3 plies left.
+template <int bOneReplyRule, int nOfficerCaptureRule, TThreatTest FirstThreatTest, TThreatTest SecondThreatTest,
+          int bFirstOnly>
+uint8_t AppendWhiteForcingMoves(uint8_t count, TMove* pMoves);
+// Advances of the pawns on the sixth and seventh ranks (promotions to a
+// queen) after which every black reply leaves White a move threatening by
+// ThreatTest (nothing with 3 plies left or fewer).
+template <TThreatTest ThreatTest>
+uint8_t AppendPawnAdvancesWithLastingThreat(uint8_t count, TMove* pMoves);
+// Black to move: after every legal reply White has a move threatening by
+// ThreatTest; a reply the move maker judges hopeless for White fails it.
+template <TThreatTest ThreatTest>
+bool CanWhiteRenewThreatAfterEveryBlackReply();
+// White to move: some legal move threatens by ThreatTest.
+template <TThreatTest ThreatTest>
+bool HasWhiteMoveThreatening();
+bool HasWhiteMoveThreateningMateInOne();
+// The moves White could add at a root: those after which exactly one black
+// reply escapes a quick mate while White threatens mate in one, or White is
+// ahead with the black king boxed in and nothing hanging.
+uint8_t AppendWhiteMovesPassingTestAfterMove(uint8_t count, TMove* pMoves);
+// Black to move: exactly one reply escapes a quick mate (written to reply).
+bool FindSingleBlackReplyEscapingQuickMate(TMove& reply);
+
+// The threat tests of the passes, on the position after White's move (Black
+// to move, at least 2 plies left): false when Black is in check; else Black
+// passes in the next slot and White must mate in one, or: have a mating
+// check; mate within min(plies, 5) plies; mate by the shortcut search below
+// 5, respectively 7, plies; mate by one try of up to 9 plies.
+template <TThreatTest Test>
+bool DoesWhiteThreaten();
+bool DoesWhiteThreatenMateOrMatingCheck();
+bool DoesWhiteThreatenMateWithinFivePlies();
+bool DoesWhiteThreatenMateWithShortcutBelow5Plies();
+bool DoesWhiteThreatenMateWithShortcutBelow7Plies();
+bool DoesWhiteThreatenMateWithinNinePlies();
 
 // Stages of the forced-mate candidate lists (search/candidates/). Both append
 // after count moves of pMoves, skip moves already among those count moves,
@@ -144,6 +244,51 @@ bool IsShortcutToPathSquare(const TSquare* pPath, int count, int square);
 template <int LogMoves>
 int8_t EvaluateMatePatterns(TMove* pReply);
 
+// The register-probed shallow mate tests of the pattern evaluator (White to
+// move). They read the temporary register before searching and store what
+// the search proved, under the register protocol of the short searches.
+
+// A check after which Black has a single reply, a capture never and a king
+// step only into a corner, and White mates next move; a mate is stored as 3
+// plies, a failure not at all (quiet first moves were not tried).
+bool HasMateInTwoBySingleReplyCheck();
+// Every first move; a reply that no mate in one answers must be met by a
+// forcing second move (a check, a capture lining up on the black king or a
+// safe queen promotion) that mates, or leaves at most two replies (more
+// when it gives no check) each mated in one. A mate is stored as 5 plies
+// when a second move was needed, else 3; a failure as no mate within 3.
+bool HasMateWithinFivePliesByForcingSecondMove();
+// The same shape, deeper: quiet second moves may leave replies that a short
+// mate test beats, every answer to a checking reply White can take counts,
+// and one such reply may be left to a capture of the checker that mates.
+// A mate is stored as 9 plies when a second move was needed, else 3.
+bool HasMateWithinNinePliesByForcingSecondMove();
+// The same questions knowing the listed blocked figure the unblocked-figure
+// rules examine (m_nDLFUExaminedIndex): BLOCKED_MATE, BLOCKED_MATE_BUT_QUIET
+// when only quiet escapes that keep the figure contained remain, or
+// BLOCKED_NO_MATE. A capture or a freed figure refutes White's move. Only a
+// known mate is read; the three- and five-ply forms store no mate within 3
+// plies when they answer BLOCKED_NO_MATE.
+uint8_t HasMateWithinThreePliesForBlockedFigure();
+uint8_t HasMateInTwoBySingleReplyCheckForBlockedFigure();
+uint8_t HasMateWithinFivePliesForBlockedFigure();
+// White to move after a black reply: listed figure `index` has broken free.
+// Near its listed square only after a capture (or, White in check, when a
+// neighbour gets out); elsewhere unless White can take it safely.
+bool HasBlockedFigureBrokenFree(uint8_t index);
+// A listed figure of at least the value of figure `index` (captured) near
+// it can move out; a listed figure near figure `index` can move out.
+bool IsNearbyStrongerBlockedFigureFreed(uint8_t index);
+bool IsNearbyBlockedFigureFreed(uint8_t index);
+
+// Tests of the short rule blocks. A black pawn stands next to the black king.
+bool IsBlackPawnNextToBlackKing() const;
+// White takes on `to` from `from` and Black takes back from blackSquare (a
+// pawn reaching the last rank becomes a queen): false only when both moves
+// are played and White then mates in one, or when Black's recapture is
+// illegal; true otherwise, also when a move maker refuses a move.
+bool IsNoMateAfterCaptureAndRecapture(int from, int to, int blackSquare);
+
 // Black to move after the white move: Black can take the figure that arrived
 // (moved: its code before the move): the black king when White does not
 // defend the square, an unpinned black figure when the move discovered no
@@ -151,6 +296,75 @@ int8_t EvaluateMatePatterns(TMove* pReply);
 bool CanBlackTakeMovedWhiteFigure(const TMove& move, TFigureCode moved);
 
  private:
+// Helpers of the forced-mate candidate lists.
+template <int Type, int VerifyHeuristics, int Ply, int bFirstOnly>
+uint8_t CollectForcedMateCandidates(TMove* pMoves, bool bRepetitionAfterCaptures);
+template <int Type, int VerifyHeuristics, int bFirstOnly>
+uint8_t AppendForcingMovesOfType(uint8_t count, TMove* pMoves);
+template <int bFirstOnly>
+uint8_t CollectForcedMateCandidatesOfCell(int type, int verifyHeuristics, int ply, TMove* pMoves,
+                                          bool bRepetitionAfterCaptures);
+template <int bFirstOnly>
+uint8_t CollectForcedMateCandidatesOfLevel(TMove* pMoves, bool bRepetitionAfterCaptures);
+uint8_t AppendLegalWhiteChecks(TMove* pMoves);
+uint8_t AppendSortIndicationMove(uint8_t count, TMove* pMoves);
+const TSortIndication* FindMatchingSortIndication(int number) const;
+bool HasFewBlackKingFlights();
+bool HasWhitePromotionMaterial() const;
+bool WasBlackQueenJustTaken() const;
+bool IsNearRootOfLongSearch() const;
+bool MayAnswerCheckByForcingMove();
+uint8_t GenerateWhiteCapturesOfBlackFigure(int target, TMove* pMoves);
+bool IsSafeWhitePromotion(int pawn, int df);
+bool IsPawnAdvanceCandidate(int pawn, int df);
+bool WinsMobileBlackOfficerNearKing(const TMove& move, TChessboard& child) const;
+bool DoesRootMoveThreatenMate(TMove move);
+// One evaluator call as its rule blocks see it: the black reply they may
+// mark (null: no marks), and the rank-lower mark that only the
+// unblocked-figure rules set.
+struct TPatternCall {
+  TMove* pReply;
+  bool bRankLower = false;
+};
+// The evaluator after the one-ply shortcut, its nesting counted by the caller.
+int8_t EvaluateMatePatternsNested(TPatternCall& call);
+// The rule blocks in their fixed order; each opens on its heuristic's bits
+// and answers a verdict or PATTERN_GO_ON.
+int8_t ApplyRuleBlocks(TPatternCall& call);
+int8_t ApplyThreeMovesToMateRules(TPatternCall& call);
+int8_t ApplySaveQueenOrRookRules(TPatternCall& call);
+int8_t ApplyUnblockedFigureRules(TPatternCall& call);
+int8_t ApplyPromotedQueenRules(TPatternCall& call);
+int8_t ApplyPromotedFigureRules(TPatternCall& call);
+int8_t ApplyKeyLineAndQueenCheckRules(TPatternCall& call);
+int8_t ApplyNoFigureLossRule(TPatternCall& call);
+int8_t ApplyKingsNearRules(TPatternCall& call);
+int8_t ApplyKingNearCornerAndEdgeRules(TPatternCall& call);
+int8_t ApplyExtendedEdgeRules(TPatternCall& call);
+int8_t ApplyBlackKingSurroundedRules(TPatternCall& call);
+int8_t ApplyCaptureKnightRules(TPatternCall& call);
+int8_t ApplyKeyWhiteFigureRules(TPatternCall& call);
+int8_t ApplyReductionRules(TPatternCall& call);
+int8_t ApplyMainDiagonalRules(TPatternCall& call);
+int8_t ApplySeaSnakeRules(TPatternCall& call);
+int8_t ApplySweepingRookRules(TPatternCall& call);
+int8_t ApplyOneColorPlayRules(TPatternCall& call);
+// The square holds a figure of the position's SH_DONTLETFIGUREUNBLOCK list.
+bool IsListedBlockedFigure(int square) const;
+// The blocked-figure mate tests: the white moves each tries, and Black's
+// replies after one of them judged as mate, mate but for quiet escapes, or
+// a refutation (bSecondMove: a forcing second move may answer a reply).
+enum class TBlockedFigureProbe : uint8_t { ThreePlies, SingleReplyCheck, FivePlies };
+template <TBlockedFigureProbe P>
+uint8_t SearchMateForBlockedFigure();
+template <bool bSecondMove>
+uint8_t JudgeRepliesForBlockedFigure(TMove* replies, uint8_t count);
+// Black to move after a check: the single legal reply is one the
+// single-reply tests follow (neither a capture nor a king step off the corners).
+bool IsSingleReplyWorthFollowing(const TMove& reply) const;
+// The material rules of the evaluator's tail.
+int8_t ApplyMaterialRules(TPatternCall& call);
+
 // Helpers of the king-walk move selection.
 uint8_t GenerateBlackReplies(TMove* pMoves) const;
 bool CouldWhiteHaveTakenABlackQueen();

@@ -86,3 +86,29 @@ TEST(SmallNeighbourhoodTests, SoleBlackQueenOnTheLastOriginDiagonal) {
   EXPECT_FALSE(PlayVariantLine(*root, {"d5b3"}).CanWhiteCaptureSoleBlackQueenOnLastOriginDiagonal())
       << "nothing takes on b3";
 }
+
+TEST(KeyWhiteFigureBlocker, TheFigureTheKeyLineHolds) {
+  struct TCase {
+    const char* fen;
+    const char* key;
+    TSquare blocker;
+    bool bRook;
+  };
+  const TCase cases[] = {
+      // Rook a1 against the king on a8: the bishop on a5 cannot move along the file.
+      {"k7/8/p7/b7/8/8/8/R6K w - -", "a1", TSquare(SquareOf("a5")), true},
+      // A rook on the file would move along it: no held figure.
+      {"k7/8/8/r7/8/8/8/R6K w - -", "a1", NO_SQUARE, true},
+      // Bishop h1 on the long diagonal: the knight on d5 is held.
+      {"k7/8/8/3n4/8/8/8/K6B w - -", "h1", TSquare(SquareOf("d5")), false},
+      // No line to the king at all.
+      {"k7/8/8/8/8/8/8/K5B1 w - -", "g1", NO_SQUARE, false},
+  };
+  for (const TCase& c : cases) {
+    TOwnedChessboard position = FENPosition(c.fen, 9);
+    position->m_pSearchData->m_sqKeyWhiteFigure = TSquare(SquareOf(c.key));
+    position->FillKeyWhiteFigureBlocker();
+    EXPECT_EQ(position->m_pSearchData->m_sqKeyPinnedFigure, c.blocker) << c.fen;
+    EXPECT_EQ(position->m_pSearchData->m_bKeyWhiteFigureIsRook, c.bRook) << c.fen;
+  }
+}

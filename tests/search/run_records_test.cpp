@@ -34,3 +34,18 @@ TEST(RecordedNodeCounts, FoundUnderItsWordAndParametersOnly) {
   position.SetSquare(5, WHITE_ROOK);
   EXPECT_FALSE(problem.AddRecordedNodeCountForPosition(7, position, SH_KEEPKINGONTHEEDGE, 99));
 }
+
+// The twin of Black's-defence analysis adds the same count to both counters.
+TEST(RecordedNodeCounts, AnalysedCountGoesToBothCounters) {
+  TProblem problem;
+  TChessboard position;
+  position.SetSquare(4, WHITE_KING);
+  position.SetSquare(60, BLACK_KING);
+  problem.RecordAnalysedCountForPosition(7, position, SH_KEEPKINGONTHEEDGE, 99, 40);
+  problem.m_nAnalysedPositions = 5;
+  problem.m_nAnalysedPositionsRun = 7;
+  EXPECT_FALSE(problem.AddRecordedAnalysedCountForPosition(7, position, 0, 0));
+  EXPECT_TRUE(problem.AddRecordedAnalysedCountForPosition(7, position, SH_KEEPKINGONTHEEDGE, 99));
+  EXPECT_EQ(problem.m_nAnalysedPositions.load(), 45u);
+  EXPECT_EQ(problem.m_nAnalysedPositionsRun.load(), 47u);
+}

@@ -9,6 +9,7 @@ TSearchProblem::TSearchProblem(const std::string& fen, uint16_t plies, uint8_t p
   m_Root->m_nPass = passKind;
   m_Problem.m_nPlies = m_Root->m_nMoves;
   m_Problem.m_tempRegister.Resize(0x4000, false);
+  m_Problem.m_aAnalysedAtDepth = std::make_unique<uint64_t[]>(ANALYSED_DEPTHS);
 }
 
 std::vector<std::string> KeysByBlackNodes(TChessboard& root) {

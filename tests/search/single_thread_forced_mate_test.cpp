@@ -51,19 +51,23 @@ TEST(SingleThreadForcedMate, StopRequestEndsTheMoveLoop) {
   EXPECT_FALSE(stopped.Root().FindForcedMateSingleThreaded(3));
 }
 
-// Random miniatures: mate in two and three moves against the reference.
+// Random miniatures against the reference: White tries only its forced-mate
+// candidates, so a mate it claims is always there, and most mates are found.
 TEST(SingleThreadForcedMate, AgreesWithTheReferenceOnRandomMiniatures) {
-  int compared = 0, mates = 0;
+  int compared = 0, mates = 0, found = 0;
   for (uint32_t seed = 7000; compared < 80; ++seed) {
     const std::string fen = RandomMiniatureFEN(seed);
     auto fivePlies = TryMakeSearchProblem(fen, 5);
     if (!fivePlies) continue;
     ++compared;
     const bool bMate = ReferenceWhiteMates(fivePlies->Root());
+    const bool bFound = fivePlies->Root().FindForcedMateSingleThreaded(3);
+    if (bFound) EXPECT_TRUE(bMate) << fen;
     mates += bMate;
-    EXPECT_EQ(fivePlies->Root().FindForcedMateSingleThreaded(3), bMate) << fen;
+    found += bFound;
   }
   EXPECT_GT(mates, 3);
+  EXPECT_GT(found, mates / 2);
 }
 
 }  // namespace

@@ -2,3 +2,4 @@
 
 template int8_t TChessboard::RunFindMateMultithreadingLevel<0, 0>(uint8_t, const TMove*, bool, bool);
 template int8_t TChessboard::RunFindMateMultithreadingLevel<0, 1>(uint8_t, const TMove*, bool, bool);
+template int8_t TChessboard::RunFindMateMultithreadingLevel<2, 0>(uint8_t, const TMove*, bool, bool);

@@ -1,16 +1,27 @@
 #pragma once
-// The black-to-move node of the mate search (kind 0): every legal reply of
-// Black must be met by a forced mate within the plies left. Each reply is
-// played into the ply slot m_nMoves and answered, cheapest first, by the
-// temporary register, a quicker-mate probe and finally the white node.
+// The black-to-move node of the mate search: every legal reply of Black must
+// be met by a forced mate within the plies left. Each reply is played into
+// the ply slot m_nMoves and answered, cheapest first, by the temporary
+// register, a quicker-mate probe and finally the white node.
+//
+// Kind 0 serves the solving passes. Kinds 1 and 2 serve the analysis of
+// Black's best defence: kind 1 at the analysed position measures what each
+// reply costs White, reports the replies that refute the mate and chooses
+// the best defence; kind 2 is every black node below it, answered by white
+// nodes that count the positions of each proof.
 //
 // Included only by the instance files in search/instances/.
 
 #include <algorithm>
+#include <cassert>
+#include <memory>
 #include <optional>
+#include <thread>
+#include <type_traits>
 
 #include "board/material.h"
 #include "board/search_data.h"
+#include "problems/best_defence.h"
 #include "problems/problem.h"
 #include "registers/global_register.h"
 #include "search/nodes/edge_retry.h"
@@ -42,29 +53,84 @@ inline bool IsCoveredWithBlackKingLifted(TChessboard& position, int square) {
   return covered;
 }
 
+// The report of the kind-1 node: the effort of each mated reply, the reply
+// being searched, and what ended the statistics at the analysed position.
+struct TDefenceReport {
+  explicit TDefenceReport(TProblem& problem) : m_Statistics{{}, &problem} {}
+  TDefenceStatistics m_Statistics;
+  std::optional<TDefenceTiming> m_Timing;
+  bool m_bRefuted = false;
+  bool m_bDoubtful = false;
+  bool m_bRepetition = false;
+};
+
+// The node kinds without a report keep nothing.
+struct TNoDefenceReport {
+  explicit TNoDefenceReport(TProblem&) {}
+};
+
 }  // namespace black_node
 
-template <int bLogMoves>
+template <int nBlackNodeKind, int bLogMoves>
 class TBlackNodeSearch {
+  static constexpr bool bReports = nBlackNodeKind == 1;
+  // The analysis's nodes answer with the white node that counts proof sizes.
+  static constexpr int nWhiteNodeKind = nBlackNodeKind == 0 ? 0 : 2;
+  using TReport = std::conditional_t<bReports, black_node::TDefenceReport, black_node::TNoDefenceReport>;
+
  public:
   explicit TBlackNodeSearch(TChessboard& node)
-      : m_Node(node), m_Data(*node.m_pSearchData), m_Problem(*node.m_pProblem), m_nMoves(node.m_nMoves) {}
+      : m_Node(node),
+        m_Data(*node.m_pSearchData),
+        m_Problem(*node.m_pProblem),
+        m_nMoves(node.m_nMoves),
+        m_Report(*node.m_pProblem) {}
 
   int8_t Run() {
+    // The white nodes below keep their proof-size snapshots in the problem.
+    if constexpr (bReports) {
+      if (!m_Problem.m_aAnalysedAtDepth) m_Problem.m_aAnalysedAtDepth = std::make_unique<uint64_t[]>(ANALYSED_DEPTHS);
+      m_Problem.m_DefenceAnalysisThread = std::this_thread::get_id();
+    }
+    const int8_t result = Search();
+    // Only a node whose every reply was mated names a best defence.
+    if constexpr (bReports) {
+      if (IsMate(result)) ChooseBestDefence(m_Report.m_Statistics);
+    }
+    return result;
+  }
+
+ private:
+  int8_t Search() {
     if (!WaitWhileSuspendedByScheduler(m_Node)) return RESULT_NO_MATE;
     m_Data.m_ashPlyValue[m_nMoves] = 0;
     if (m_nMoves == 0) return m_Node.m_BlackKingChecker != CHECKER_NONE && !m_Node.HasBlackAnswerToCheck();
-    if (CanBlackTakeLoneWhiteFigure()) return RESULT_NO_MATE;
+    if (!NamesEachRefutation() && CanBlackTakeLoneWhiteFigure()) return RESULT_NO_MATE;
     m_bScreened = ShouldScreen();
     do {
       if (auto result = GenerateBatch()) return *result;
       if (auto result = SearchBatch()) return *result;
       if (auto result = CheckStateAfterBatch()) return *result;
     } while (m_bMoreBatches);
+    if constexpr (bReports) {
+      if (IsAnalysisRoot()) {
+        if (m_Report.m_bRefuted) return RESULT_NO_MATE;
+        if (m_Report.m_bDoubtful) return RESULT_DOUBTFUL;
+        if (m_Report.m_bRepetition) return RESULT_REPETITION;
+      }
+    }
     return m_bLegalReply || m_Node.m_BlackKingChecker != CHECKER_NONE;
   }
 
- private:
+  bool IsAnalysisRoot() const { return m_nMoves == m_Data.m_nDefenceAnalysisPlies; }
+
+  // At the analysed position every refutation is searched so that it can be
+  // named: the shortcut for a lone white figure Black can take would only
+  // say that one exists.
+  bool NamesEachRefutation() const {
+    if constexpr (bReports) return IsAnalysisRoot();
+    return false;
+  }
   // White's only figure besides the king can be taken: no mate is possible.
   bool CanBlackTakeLoneWhiteFigure() {
     using namespace black_node;
@@ -119,7 +185,7 @@ class TBlackNodeSearch {
     }
     if (m_bScreened) {
       uint8_t dropped = 0;
-      const int kept = m_Node.ScreenDefences<bLogMoves, 1, 0>(m_nCount, m_aReplies, &dropped);
+      const int kept = Screen(dropped);
       m_bLegalReply = dropped != 0;
       if (kept < 0) return ScreeningFailed(kept);
       m_nCount = uint8_t(kept);
@@ -131,6 +197,12 @@ class TBlackNodeSearch {
     Publish();
     if (m_bScreened) NoteQueenPinningRook();
     return std::nullopt;
+  }
+
+  int Screen(uint8_t& dropped) {
+    if constexpr (nBlackNodeKind == 0) return m_Node.ScreenDefences<bLogMoves, 1, 0>(m_nCount, m_aReplies, &dropped);
+    if constexpr (nBlackNodeKind == 1) return m_Node.ScreenDefences<bLogMoves, 1, 1>(m_nCount, m_aReplies, &dropped);
+    if constexpr (nBlackNodeKind == 2) return m_Node.ScreenDefencesReduced<bLogMoves, 1>(m_nCount, m_aReplies, &dropped);
   }
 
   // One black figure's moves, the next in square order that has any.
@@ -240,8 +312,14 @@ class TBlackNodeSearch {
     return std::nullopt;
   }
 
-  // Plays the reply and answers it; a value when the node ends.
+  // Plays the reply and answers it; a value when the node ends. The kind-1
+  // node records the effort of a reply whose search went through (a reply
+  // that ended the statistics is marked done and leaves no record); a reply
+  // whose search ends the node leaves none either.
   std::optional<int8_t> SearchReply(TMove& reply) {
+    if constexpr (bReports) {
+      if (IsReportedRefutation(reply)) return std::nullopt;
+    }
     TChessboard& child = m_Node.CopyToNextPly();
     const uint8_t made = child.MakeBlackMove(reply, m_bScreened);
     if (made == MM_NOTMADE) return std::nullopt;
@@ -249,7 +327,29 @@ class TBlackNodeSearch {
     m_Data.m_aCurMoveIndex[m_nMoves] = m_nIndex;
     m_Data.m_aCurMoveIndex2[m_nMoves] = m_nIndex;
     if constexpr (bLogMoves) child.LogSearchMove(reply, made != MM_DEFENDS);
-    if (made == MM_DEFENDS) return RESULT_NO_MATE;
+    if constexpr (bReports) {
+      m_Report.m_Timing.emplace(reply, m_Problem, SystemClock());
+      std::optional<int8_t> result = AnswerMadeReply(reply, child, made);
+      if (!result) m_Report.m_Timing->Finish(m_Report.m_Statistics);
+      m_Report.m_Timing.reset();
+      return result;
+    } else {
+      return AnswerMadeReply(reply, child, made);
+    }
+  }
+
+  std::optional<int8_t> AnswerMadeReply(TMove& reply, TChessboard& child, uint8_t made) {
+    if (made == MM_DEFENDS) {
+      if constexpr (bReports) {
+        // White is left without mating material: a refutation, though not
+        // announced before its search has confirmed it.
+        ListRefutation(reply);
+        if (!IsAnalysisRoot()) return RESULT_NO_MATE;
+        m_Report.m_bRefuted = true;
+      } else {
+        return RESULT_NO_MATE;
+      }
+    }
     KeepZugzwangTrianglePattern(child);
     if (m_Node.m_nPass == 1) child.TryBishopPassReduction();
     if (m_nMoves >= 3) {
@@ -258,13 +358,72 @@ class TBlackNodeSearch {
       if (known) return *known;
     }
     m_Data.m_bPromotedFigureCaptured = 0;
-    if (m_nMoves >= 3 && IsMatedByProbe(child)) return AfterMatedReply(reply);
+    if (m_nMoves >= 3 && IsMatedByProbe(child)) {
+      if constexpr (bReports) m_Report.m_Timing->MarkQuick();
+      return AfterMatedReply(reply);
+    }
     const int8_t answer = AnswerReply(child);
     if (IsMate(answer)) return AfterMatedReply(reply);
     if constexpr (bLogMoves) child.LogSearchResult(answer);
-    if (answer == RESULT_NO_MATE || answer == RESULT_DOUBTFUL) return answer;
     if (answer == RESULT_NO_VERDICT) return AbandonForRedirect(answer);
+    if constexpr (bReports) return ReportUnmatedReply(reply, answer);
+    if (answer == RESULT_NO_MATE || answer == RESULT_DOUBTFUL) return answer;
     return CarryRepetitionCode(answer, m_Node.m_nPass == 1 ? RESULT_DOUBTFUL : RESULT_NO_MATE);
+  }
+
+  // Kind 1 at the analysed position: a refutation reported by an earlier run
+  // is not searched again; a best defence chosen by an earlier run is taken
+  // off the list and searched, so that a new choice can be made.
+  bool IsReportedRefutation(const TMove& reply) {
+    if (!IsAnalysisRoot()) return false;
+    const std::vector<TMove>& reported = m_Problem.GetReportedMoves();
+    const bool bListed = std::any_of(reported.begin(), reported.end(),
+                                     [&](const TMove& listed) { return listed.IsSameMove(reply); });
+    if (!bListed || m_Problem.RemoveFlaggedBlackMove(reply)) return false;
+    m_Report.m_bRefuted = true;
+    return true;
+  }
+
+  // Kind 1: the white answer found no mate after the reply. A sure answer
+  // (no mate, or any answer in the final pass or without special
+  // heuristics) lists and announces the reply as a refutation; the node
+  // ends below the analysed position and goes on at it.
+  std::optional<int8_t> ReportUnmatedReply(const TMove& reply, int8_t answer) {
+    m_Report.m_Timing->MarkDone();
+    m_Report.m_Statistics.m_vRecords.clear();
+    const bool bSure = answer == RESULT_NO_MATE || m_Node.m_nPass == 2 || m_Node.m_SpecialHeuristics == 0;
+    if (bSure && !IsPausedOrStoppedForAll()) {
+      ListRefutation(reply);
+      AnnounceRefutation(reply);
+    }
+    if (answer == RESULT_REPETITION)
+      m_Report.m_bRepetition = true;
+    else if (answer != RESULT_NO_MATE)
+      m_Report.m_bDoubtful = true;
+    if (!IsAnalysisRoot()) return answer;
+    if (answer == RESULT_NO_MATE) m_Report.m_bRefuted = true;
+    AfterMatedReply(reply);  // the promotion siblings of a refuting promotion say the same
+    return std::nullopt;
+  }
+
+  // A pause or stop for all threads records nothing.
+  bool IsPausedOrStoppedForAll() const {
+    const TSolvingState state = m_Problem.GetSolvingState();
+    return state.m_nState != SOLVING_RUN && state.m_shOwner == SOLVING_OWNER_ALL;
+  }
+
+  void ListRefutation(const TMove& reply) {
+    assert(m_Problem.IsOnDefenceAnalysisThread());
+    m_Problem.SetBlackMoveFlag(reply, false);
+    m_Report.m_Statistics.m_vRecords.clear();
+    m_Report.m_Timing->MarkDone();
+  }
+
+  void AnnounceRefutation(const TMove& reply) {
+    if (!m_Problem.m_pfnProgress) return;
+    char text[MOVE_TEXT_SIZE];
+    Move2String(reply, text, m_Node.m_Board[reply.m_From], m_Node.m_Board[reply.m_To] != EMPTY);
+    m_Problem.m_pfnProgress(reply, text, m_Problem.GetId(), &m_Problem.GetDescription());
   }
 
   // A white answer given up for a redirect whose target is this node: the
@@ -300,12 +459,43 @@ class TBlackNodeSearch {
     }
     if (known == REGISTER_NO_MATE) return Refuted(child, RESULT_NO_MATE);
     if (known != REGISTER_MATE) return std::nullopt;
-    if (m_Problem.m_bLookForBestDefences && !m_Data.m_nProbeNesting &&
-        !m_Problem.AddRecordedNodeCountForPosition(child.m_nMoves, child, child.m_SpecialHeuristics,
-                                                   child.m_HeurParams))
-      return std::nullopt;
+    if (m_Problem.m_bLookForBestDefences && !IsStoredMateKept(child)) return std::nullopt;
     if constexpr (bLogMoves) child.LogSearchText("Mate found (pos.in temp.reg.)");
     return RESULT_MATE;
+  }
+
+  // While Black's defence is analysed a stored mate counts only with the
+  // proof size recorded for it, so that a reply costs the same whether its
+  // mate is searched or found; inside a probe nothing is counted anyway.
+  bool IsStoredMateKept(TChessboard& child) {
+    if constexpr (bReports) {
+      if (!IsStoredMateShort(child)) {
+        if (!(child.m_SpecialHeuristics & SH_ZUGZWANGTRIANGLES) && child.m_OneColorPlayMode == 0 &&
+            child.LookForQuickerMateKind2())
+          return false;
+      } else {
+        m_Report.m_Timing->MarkQuick();
+      }
+    }
+    if (m_Data.m_nProbeNesting) return true;
+    if constexpr (nBlackNodeKind == 0)
+      return m_Problem.AddRecordedNodeCountForPosition(child.m_nMoves, child, child.m_SpecialHeuristics,
+                                                       child.m_HeurParams);
+    else
+      return m_Problem.AddRecordedAnalysedCountForPosition(child.m_nMoves, child, child.m_SpecialHeuristics,
+                                                           child.m_HeurParams);
+  }
+
+  // Kind 1: the shortest stored mate lies within the short-mate threshold.
+  bool IsStoredMateShort(TChessboard& child) {
+    const uint8_t known = child.LookupInTempRegister(child.m_nMoves, child.m_nMoves);
+    int length = int8_t(known);
+    if (known == REGISTER_MATE) {
+      const int16_t shortest = child.m_nMoves > 1 ? child.FindShortestMateDepthInTempRegister(child.m_nMoves - 2) : 0;
+      length = shortest > 0 ? shortest : child.m_nMoves;
+    }
+    const int threshold = m_Node.m_wFlags & F_DEEP_POSITION ? 13 : 11;
+    return length <= threshold;
   }
 
   int8_t Refuted(TChessboard& child, int8_t result) {
@@ -321,7 +511,7 @@ class TBlackNodeSearch {
   bool IsMatedByProbe(TChessboard& child) {
     if (child.m_SpecialHeuristics & SH_ZUGZWANGTRIANGLES) return false;
     if (HasPrecalculatedData(child)) return false;
-    const bool bMated = m_Node.m_nPass < 2 ? child.LookForQuickerMate() : ProbeByDepthTable(child);
+    const bool bMated = m_Node.m_nPass < 2 ? LookForQuickerMate(child) : ProbeByDepthTable(child);
     if constexpr (bLogMoves) {
       if (bMated && m_Data.m_bProbeExtraMovesUsed)
         child.LogSearchText("QuickerMate with AdditionalMoves found (with glob.reg./Nalimov lookup)");
@@ -338,23 +528,40 @@ class TBlackNodeSearch {
     return true;
   }
 
+  static bool LookForQuickerMate(TChessboard& child) {
+    if constexpr (nBlackNodeKind == 0)
+      return child.LookForQuickerMate();
+    else
+      return child.LookForQuickerMateKind2();
+  }
+
   // The final pass probes only as deep as the king's situation suggests.
   bool ProbeByDepthTable(TChessboard& child) {
     const int depth = QuickerMateDepth(child);
-    if (depth == -1) return child.LookForQuickerMate();
+    if (depth == -1) return LookForQuickerMate(child);
     // Depths 1-2 ask for a mate in one, 3-4 probe up to 3 plies, ... 17-18 up to 17.
     using TProbe = bool (TChessboard::*)();
-    static constexpr TProbe PROBES[] = {&TChessboard::HasWhiteMateInOneForwarder,
-                                        &TChessboard::FindMateByIterativeDeepeningUpTo3Plies,
-                                        &TChessboard::FindMateByIterativeDeepeningUpTo5Plies,
-                                        &TChessboard::FindMateByIterativeDeepeningUpTo7Plies,
-                                        &TChessboard::FindMateByIterativeDeepeningUpTo9Plies,
-                                        &TChessboard::FindMateByIterativeDeepeningUpTo11Plies,
-                                        &TChessboard::FindMateByIterativeDeepeningUpTo13Plies,
-                                        &TChessboard::FindMateByIterativeDeepeningUpTo15Plies,
-                                        &TChessboard::FindMateByIterativeDeepeningUpTo17Plies};
+    static constexpr TProbe SOLVING_PROBES[] = {&TChessboard::HasWhiteMateInOneForwarder,
+                                                &TChessboard::FindMateByIterativeDeepeningUpTo3Plies,
+                                                &TChessboard::FindMateByIterativeDeepeningUpTo5Plies,
+                                                &TChessboard::FindMateByIterativeDeepeningUpTo7Plies,
+                                                &TChessboard::FindMateByIterativeDeepeningUpTo9Plies,
+                                                &TChessboard::FindMateByIterativeDeepeningUpTo11Plies,
+                                                &TChessboard::FindMateByIterativeDeepeningUpTo13Plies,
+                                                &TChessboard::FindMateByIterativeDeepeningUpTo15Plies,
+                                                &TChessboard::FindMateByIterativeDeepeningUpTo17Plies};
+    static constexpr TProbe ANALYSIS_PROBES[] = {&TChessboard::HasWhiteMateInOneForwarder,
+                                                 &TChessboard::FindMateByIterativeDeepening<2, 3>,
+                                                 &TChessboard::FindMateByIterativeDeepening<2, 5>,
+                                                 &TChessboard::FindMateByIterativeDeepening<2, 7>,
+                                                 &TChessboard::FindMateByIterativeDeepening<2, 9>,
+                                                 &TChessboard::FindMateByIterativeDeepening<2, 11>,
+                                                 &TChessboard::FindMateByIterativeDeepening<2, 13>,
+                                                 &TChessboard::FindMateByIterativeDeepening<2, 15>,
+                                                 &TChessboard::FindMateByIterativeDeepening<2, 17>};
     if (depth < 1 || depth > 18) return false;
-    return (child.*PROBES[(depth - 1) / 2])();
+    const TProbe* probes = nBlackNodeKind == 0 ? SOLVING_PROBES : ANALYSIS_PROBES;
+    return (child.*probes[(depth - 1) / 2])();
   }
 
   int QuickerMateDepth(TChessboard& child) const {
@@ -385,16 +592,21 @@ class TBlackNodeSearch {
   int8_t AnswerReply(TChessboard& child) {
     const bool bDLFUFirst = m_nMoves > 16 && m_Node.m_nRootMoves - m_nMoves < 7 && m_Data.m_bTryDLFUFirst &&
                             child.IsLastMoveBesideBoxedInListedFigure();
-    if (!bDLFUFirst) return child.FindMate<0, bLogMoves, 1>(true);
+    if (!bDLFUFirst) return AskWhiteNode(child);
     const TSpecialHeuristics word = child.m_SpecialHeuristics;
     const uint32_t params = child.m_HeurParams;
     child.m_SpecialHeuristics |= SH_DONTLETFIGUREUNBLOCK;
     child.m_HeurParams = child.ComputeHeurParams();
-    int8_t answer = child.FindMate<0, bLogMoves, 1>(true);
+    int8_t answer = AskWhiteNode(child);
     child.m_SpecialHeuristics = word;
     child.m_HeurParams = params;
-    if (!IsMate(answer)) answer = child.FindMate<0, bLogMoves, 1>(true);
+    if (!IsMate(answer)) answer = AskWhiteNode(child);
     return answer;
+  }
+
+  // The analysis's nodes have just asked the register about the child.
+  static int8_t AskWhiteNode(TChessboard& child) {
+    return child.FindMate<nWhiteNodeKind, bLogMoves, 1>(nBlackNodeKind == 0);
   }
 
   // After a mated promotion whose mate took the promoted figure on its
@@ -423,12 +635,12 @@ class TBlackNodeSearch {
   bool m_bMoreBatches = false;
   bool m_bLegalReply = false;
   bool m_bAbandoned = false;  // the last reply was given up for a redirect
+  [[no_unique_address]] TReport m_Report;
 };
 
 template <int nBlackNodeKind, int bLogMoves>
 int8_t TChessboard::FindMateBlackNode() {
-  static_assert(nBlackNodeKind == 0, "the black nodes of the defence analysis are built with it");
-  return TBlackNodeSearch<bLogMoves>(*this).Run();
+  return TBlackNodeSearch<nBlackNodeKind, bLogMoves>(*this).Run();
 }
 
 template <int nBlackNodeKind, int bLogMoves>

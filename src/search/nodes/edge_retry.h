@@ -93,7 +93,8 @@ bool TChessboard::IsMateAfterBlackBishopOnEverySquare() {
     if (m_WhiteKingChecker != CHECKER_NONE &&
         !IsSquareAttackedByBlackExceptKing(m_WhiteKing.m_File, m_WhiteKing.m_Rank))
       m_WhiteKingChecker = CHECKER_NONE;
-    const bool bProbed = m_nMoves > 2 && !(m_SpecialHeuristics & SH_ZUGZWANGTRIANGLES) && LookForQuickerMate();
+    const bool bProbed = m_nMoves > 2 && !(m_SpecialHeuristics & SH_ZUGZWANGTRIANGLES) &&
+                         (nBlackNodeKind == 0 ? LookForQuickerMate() : LookForQuickerMateKind2());
     if (bProbed || IsMate(FindMate<nBlackNodeKind, bLogMoves, 1>(true))) continue;
     *this = saved;
     m_OneColorPlayMode = mode;

@@ -290,14 +290,28 @@ bool HasRoomForEntry(TAggregatedTemporaryChessboardRegister& reg) {
   return !cleaner.EmptySomeDataWhenRegisterFull(false) || below();
 }
 
+// The register the thread searches with: a trial's own while it runs, else
+// the problem's.
+TAggregatedTemporaryChessboardRegister& TempRegisterOf(const TChessboard& position) {
+  TAggregatedTemporaryChessboardRegister* trial =
+      position.m_pSearchData ? position.m_pSearchData->m_pTrialRegister : nullptr;
+  return trial ? *trial : position.m_pProblem->m_tempRegister;
+}
+
 }  // namespace
 
 uint8_t TChessboard::LookupInTempRegister(uint16_t plies, uint16_t bound) {
   if (!m_pProblem || !IsDeterminedBySquares()) return REGISTER_UNKNOWN;
-  const TAggregatedTemporaryChessboardRegister& reg = m_pProblem->m_tempRegister;
+  const TAggregatedTemporaryChessboardRegister& reg = TempRegisterOf(*this);
   TBlackPassMarker marker(*this);
   return bound > plies ? reg.LookupWithQuickerMateBound(plies, bound, m_Board, m_SpecialHeuristics, m_HeurParams)
                        : reg.Lookup(plies, m_Board, m_SpecialHeuristics, m_HeurParams);
+}
+
+int16_t TChessboard::FindShortestMateDepthInTempRegister(uint16_t plies) {
+  if (!m_pProblem || !IsDeterminedBySquares()) return int8_t(REGISTER_UNKNOWN);
+  TBlackPassMarker marker(*this);
+  return m_pProblem->m_tempRegister.FindShortestMateDepth(plies, m_Board, m_SpecialHeuristics, m_HeurParams);
 }
 
 bool TChessboard::MayStoreInTempRegister() const {
@@ -312,13 +326,13 @@ bool TChessboard::MayStoreInTempRegister() const {
 }
 
 void TChessboard::StoreInTempRegister(uint16_t plies, bool bMate) {
-  if (!MayStoreInTempRegister() || !HasRoomForEntry(m_pProblem->m_tempRegister)) return;
+  if (!MayStoreInTempRegister() || !HasRoomForEntry(TempRegisterOf(*this))) return;
   TBlackPassMarker marker(*this);
-  m_pProblem->m_tempRegister.Insert(plies, *this, bMate);
+  TempRegisterOf(*this).Insert(plies, *this, bMate);
 }
 
 void TChessboard::StoreDoubtfulNoMateInTempRegister(uint16_t plies) {
-  if (!MayStoreInTempRegister() || !HasRoomForEntry(m_pProblem->m_tempRegister)) return;
+  if (!MayStoreInTempRegister() || !HasRoomForEntry(TempRegisterOf(*this))) return;
   TBlackPassMarker marker(*this);
-  m_pProblem->m_tempRegister.InsertNoMateIntoSubregister(plies, m_Board, m_SpecialHeuristics, m_HeurParams);
+  TempRegisterOf(*this).InsertNoMateIntoSubregister(plies, m_Board, m_SpecialHeuristics, m_HeurParams);
 }

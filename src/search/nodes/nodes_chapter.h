@@ -131,6 +131,10 @@ uint32_t ComputeHeurParams() const;
 // REGISTER_DOUBTFUL_NO_MATE, or REGISTER_UNKNOWN when the position has no
 // problem or its squares do not identify it.
 uint8_t LookupInTempRegister(uint16_t plies, uint16_t bound);
+// The shortest stored mate, stepping down from plies by two while the
+// register's own table still answers mate; the register's answer as a signed
+// byte when it holds no mate within plies.
+int16_t FindShortestMateDepthInTempRegister(uint16_t plies);
 // The store gate: more than 9 plies at the search root, at least 3 plies
 // left, no stop or redirect meant for the thread, the scheduler neither
 // cancelling nor having cancelled, and the squares identify the position.

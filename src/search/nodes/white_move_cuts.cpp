@@ -60,7 +60,7 @@ class TWhiteMoveJudge {
     if ((word & SH_ASSERTBLACKKINGSURROUNDED) && !bMarkedForcedMate && IsCutBySurroundRule())
       return Cut(SH_ASSERTBLACKKINGSURROUNDED);
     if (IsCutByMainDiagonal()) return Cut(SH_DONTLEAVEMAINDIAGONAL);
-    if (!(m_N.m_LastMove.m_Promotion & 0x80)) return false;
+    if (!(m_N.m_LastMove.m_Promotion & PROMOTION_MARK_REPLY)) return false;
     if (m_Data.m_bPromotedMoveStrict) {
       if ((word & SH_DONTLETFIGUREUNBLOCK) && HasBlockedFigureLeft()) return Cut(SH_DONTLETFIGUREUNBLOCK);
       if (m_P.m_wFlags2 & F2_PROMOTED_BLACK_FIGURES) {

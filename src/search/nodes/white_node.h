@@ -11,7 +11,9 @@
 // Included only by the instance files in search/instances/.
 
 #include <algorithm>
+#include <cassert>
 #include <optional>
+#include <type_traits>
 #include <vector>
 
 #include "board/material.h"
@@ -58,24 +60,76 @@ inline bool IsEdgeAlmostStrictAgainstOneOfficer(const TChessboard& position) {
 }  // namespace white_node
 
 // What the kind of the answering black node changes in the white node. Kind
-// 0 serves the solving passes; the kinds of the analysis of Black's defence
-// add their proof-size counting in a specialisation of their own.
+// 0 serves the solving passes; kinds 1 and 2 serve the analysis of Black's
+// defence, which measures what each black reply costs White.
 template <int nBlackNodeKind>
-struct TWhiteNodeKind;
+struct TWhiteNodeKind {
+  static constexpr bool bCountsProofs = nBlackNodeKind != 0;
 
-template <>
-struct TWhiteNodeKind<0> {
   // While Black's defence is analysed a register hit counts only for a
   // position whose proof size is recorded.
   static bool ConfirmRegisterHit(TChessboard& position) {
-    return position.m_pProblem->AddRecordedNodeCountForPosition(position.m_nMoves, position,
-                                                                position.m_SpecialHeuristics, position.m_HeurParams);
+    TProblem& problem = *position.m_pProblem;
+    if constexpr (bCountsProofs)
+      return problem.AddRecordedAnalysedCountForPosition(position.m_nMoves, position, position.m_SpecialHeuristics,
+                                                         position.m_HeurParams);
+    else
+      return problem.AddRecordedNodeCountForPosition(position.m_nMoves, position, position.m_SpecialHeuristics,
+                                                     position.m_HeurParams);
   }
 };
+
+// The proof size of a white node of Black's-defence analysis: the
+// analysed-position counter grows by the positions of the proof only, those
+// searched for the mating move, not for the moves tried before it; and what
+// the node's result cost is recorded with its register entry, so that a
+// later register hit costs the same. The snapshots are per problem: the
+// analysis runs in one thread. Inside a probe nothing is counted (the probe
+// leaves the counters as other threads leave them), so nothing is dropped.
+class TProofSize {
+ public:
+  explicit TProofSize(TChessboard& node)
+      : m_Node(node),
+        m_Problem(*node.m_pProblem),
+        m_Counter(m_Problem.m_nAnalysedPositionsRun),
+        m_nEntryMark(m_Counter.load(std::memory_order_relaxed)) {}
+
+  // The search proper starts; nodes near the horizon count themselves.
+  void StartSearch() {
+    SearchStart() = m_Counter.load(std::memory_order_relaxed);
+    if (m_Node.m_nMoves <= 3 && !IsInProbe()) m_Counter.fetch_add(1, std::memory_order_relaxed);
+  }
+  void StartMove() { MoveStart() = m_Counter.load(std::memory_order_relaxed); }
+  // The current move mates: what the moves before it cost is dropped.
+  void KeepOnlyMatingMove() {
+    if (!IsInProbe()) m_Counter.fetch_sub(MoveStart() - SearchStart(), std::memory_order_relaxed);
+  }
+  // After the node stored its result: mates and no-mates under the key 0, 0,
+  // doubtful results under the node's heuristics.
+  void Record(TSpecialHeuristics word, uint32_t heurParams) {
+    if (!m_Node.MayStoreInTempRegister()) return;
+    assert(m_Problem.IsOnDefenceAnalysisThread());
+    const uint64_t spent = m_Counter.load(std::memory_order_relaxed) - m_nEntryMark;
+    m_Problem.RecordAnalysedCountForPosition(m_Node.m_nMoves, m_Node, word, heurParams, spent);
+  }
+
+ private:
+  bool IsInProbe() const { return m_Node.m_pSearchData->m_nProbeNesting != 0; }
+  uint64_t& SearchStart() { return m_Problem.m_aAnalysedAtDepth[m_Node.m_nMoves - 1]; }
+  uint64_t& MoveStart() { return m_Problem.m_aAnalysedAtDepth[m_Node.m_nMoves]; }
+
+  TChessboard& m_Node;
+  TProblem& m_Problem;
+  std::atomic<uint64_t>& m_Counter;
+  const uint64_t m_nEntryMark;
+};
+
+struct TNoProofSize {};
 
 template <int nBlackNodeKind, int bLogMoves, int bUseGlobalRegister>
 class TWhiteNodeSearch {
   using TKind = TWhiteNodeKind<nBlackNodeKind>;
+  static constexpr bool bCountsProofs = TKind::bCountsProofs;
 
  public:
   explicit TWhiteNodeSearch(TChessboard& node)
@@ -87,6 +141,7 @@ class TWhiteNodeSearch {
         m_nRootListModeAtEntry(m_Data.m_nRootListMode) {}
 
   int8_t Run(bool bProbeTempReg) {
+    if constexpr (bCountsProofs) m_Proof.emplace(m_Node);
     m_Data.m_ashPlyValue[m_nMoves] = 0;
     if constexpr (bUseGlobalRegister) {
       if (auto known = AskPrecalculatedData()) return *known;
@@ -95,6 +150,7 @@ class TWhiteNodeSearch {
       }
     }
     if (m_nMoves <= 3 && m_Data.m_nProbeNesting == 0) ++m_Problem.m_nAnalysedPositions;
+    if constexpr (bCountsProofs) m_Proof->StartSearch();
     if (m_nMoves == 1) {
       if constexpr (bUseGlobalRegister) return m_Node.HasWhiteMateInOne();
       return m_Node.HasWhiteMateInOneByFigureMoves();
@@ -423,6 +479,7 @@ class TWhiteNodeSearch {
     Publish();
     uint8_t index = m_nFirst;
     while (index < m_nCount || m_bAbandoned) {
+      if constexpr (bCountsProofs) m_Proof->StartMove();
       const TNodeControl control = PollSolvingState(m_Node, white_node::PAUSE_SLEEP_MS);
       if (control == TNodeControl::Stop) return RESULT_NO_MATE;
       if (control == TNodeControl::Redirect) {
@@ -544,6 +601,7 @@ class TWhiteNodeSearch {
   std::optional<int8_t> TakeReply(uint8_t index, int8_t reply) {
     if (IsMate(reply)) {
       m_Jobs.End();  // no job may read the ancestors while the mate is stored
+      if constexpr (bCountsProofs) m_Proof->KeepOnlyMatingMove();
       return FoundMate(m_aMoves[index]);
     }
     if (reply == RESULT_DOUBTFUL) ++m_nCuts;
@@ -636,7 +694,7 @@ class TWhiteNodeSearch {
       }
       m_Node.SetSquare(last.m_To, promoted);
     }
-    m_Node.StoreInTempRegister(plies, true);
+    StoreResult(plies, true);
     if constexpr (!bUseGlobalRegister) m_Data.m_LastMatingMove = move;
     return RESULT_MATE;
   }
@@ -667,14 +725,16 @@ class TWhiteNodeSearch {
       return RESULT_REPETITION;
     }
     if (plyValue == 0 && m_nCuts == 0) {
-      if (MayStoreEnding()) m_Node.StoreInTempRegister(m_nMoves, false);
+      if (MayStoreEnding()) StoreResult(m_nMoves, false);
       return RESULT_NO_MATE;
     }
     const bool bDoubtful = m_Node.m_SpecialHeuristics != 0 || m_nCuts != 0;
     if (MayStoreEnding()) {
       if (m_Node.m_SpecialHeuristics != 0)
-        m_Node.StoreDoubtfulNoMateInTempRegister(m_nMoves);
+        StoreDoubtful();
       else if (m_nCuts == 0)
+        // A repetition deeper down that stays below this node: the no-mate
+        // holds, but what it cost depends on the path, so it is not recorded.
         m_Node.StoreInTempRegister(m_nMoves, false);
     }
     return bDoubtful ? RESULT_DOUBTFUL : RESULT_NO_MATE;
@@ -689,9 +749,9 @@ class TWhiteNodeSearch {
     }
     if (MayStoreEnding()) {
       if (m_nCuts)
-        m_Node.StoreDoubtfulNoMateInTempRegister(m_nMoves);
+        StoreDoubtful();
       else
-        m_Node.StoreInTempRegister(m_nMoves, false);
+        StoreResult(m_nMoves, false);
     }
     return result;
   }
@@ -707,14 +767,26 @@ class TWhiteNodeSearch {
     if (IsStopMeantForThread(m_Node)) return result;
     if (!MayStoreEnding() && !IsMate(result)) return result;
     if (IsMate(result)) {
-      m_Node.StoreInTempRegister(m_nMoves, true);
+      StoreResult(m_nMoves, true);
     } else if (result == RESULT_NO_MATE) {
-      m_Node.StoreInTempRegister(m_nMoves, false);
+      StoreResult(m_nMoves, false);
     } else {
       if (result != RESULT_DOUBTFUL && (m_Node.m_SpecialHeuristics == 0 || IsExactEnding())) return result;
-      m_Node.StoreDoubtfulNoMateInTempRegister(m_nMoves);
+      StoreDoubtful();
     }
     return result;
+  }
+
+  // The node's own result into the register; in the analysis of Black's
+  // defence followed by what the result cost.
+  void StoreResult(uint16_t plies, bool bMate) {
+    m_Node.StoreInTempRegister(plies, bMate);
+    if constexpr (bCountsProofs) m_Proof->Record(0, 0);
+  }
+
+  void StoreDoubtful() {
+    m_Node.StoreDoubtfulNoMateInTempRegister(m_nMoves);
+    if constexpr (bCountsProofs) m_Proof->Record(m_Node.m_SpecialHeuristics, m_Node.m_HeurParams);
   }
 
   TChessboard& m_Node;
@@ -738,10 +810,11 @@ class TWhiteNodeSearch {
   bool m_bAbandoned = false;  // the last move was given up for a redirect
   bool m_bRetryMove = false;  // the scheduler asks for the same move again
   TNodeScheduler m_Jobs;
+  // Kinds 1 and 2 only: the solving node's frame stays as it was.
+  [[no_unique_address]] std::conditional_t<bCountsProofs, std::optional<TProofSize>, TNoProofSize> m_Proof;
 };
 
 template <int nBlackNodeKind, int bLogMoves, int bUseGlobalRegister>
 int8_t TChessboard::FindMate(bool bProbeTempReg) {
-  static_assert(nBlackNodeKind == 0, "the white nodes of the defence analysis come with its black nodes");
   return TWhiteNodeSearch<nBlackNodeKind, bLogMoves, bUseGlobalRegister>(*this).Run(bProbeTempReg);
 }

@@ -70,7 +70,7 @@ inline bool MayGrantExtraMoves(const TChessboard& position, uint16_t plies, uint
 
 }  // namespace probe_detail
 
-template <class TTry>
+template <int nBlackNodeKind, class TTry>
 bool TChessboard::RunDeepeningTries(uint16_t count, TTry&& tryAt) {
   TSearchData& data = *m_pSearchData;
   const uint16_t plies = m_nMoves;
@@ -92,7 +92,7 @@ bool TChessboard::RunDeepeningTries(uint16_t count, TTry&& tryAt) {
       const int16_t moves = data.m_shProbeMoves, extraMoves = data.m_shProbeExtraMoves;
       --data.m_nProbeNesting;
       data.m_shProbeMoves = data.m_shProbeExtraMoves = 0;
-      const bool bProved = QuickTestQueenPinsRookBesideBlackKing(nullptr);
+      const bool bProved = QuickTestQueenPinsRookBesideBlackKing<nBlackNodeKind>(nullptr);
       data.m_shProbeMoves = moves;
       data.m_shProbeExtraMoves = extraMoves;
       ++data.m_nProbeNesting;

@@ -21,6 +21,16 @@ bool TChessboard::CanWhiteCaptureCheckingFigure() {
 }
 
 bool TChessboard::HasWhiteMateInThreeWithForcingSecondMove() {
+  return SearchMateInThreeWithForcingSecondMove(&m_pSearchData->m_KeyMove);
+}
+
+bool TChessboard::HasMateWithinNinePliesByForcingSecondMove() {
+  const uint8_t known = ProbeShortSearchRegister(9);
+  if (known != REGISTER_UNKNOWN) return known == REGISTER_MATE;
+  return SearchMateInThreeWithForcingSecondMove(nullptr);
+}
+
+bool TChessboard::SearchMateInThreeWithForcingSecondMove(TMove* pKeyMove) {
   const uint32_t refusals = m_pSearchData->m_nHeuristicRefusals;
   TMove moves[SIDE_MOVE_LIST_SIZE];
   const uint8_t count = m_nMoves >= 2 ? GenerateWhiteMoveList(*this, moves) : 0;
@@ -31,7 +41,7 @@ bool TChessboard::HasWhiteMateInThreeWithForcingSecondMove() {
     if (!child.AreRepliesMetByForcingSecondMoves(bSecondMoveNeeded)) continue;
     // A second white move and its follow-ups stay within nine plies.
     StoreShortSearchResult(bSecondMoveNeeded ? 9 : 3, true, refusals);
-    m_pSearchData->m_KeyMove = moves[i];
+    if (pKeyMove) *pKeyMove = moves[i];
     return true;
   }
   StoreShortSearchResult(3, false, refusals);

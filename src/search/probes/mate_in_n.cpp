@@ -98,7 +98,7 @@ bool TChessboard::ProveMateOnOwnLoop(uint16_t nMoves, bool& bBeyondBound) {
     return true;
   }
 
-  TMove moves[SIDE_MOVE_LIST_SIZE];
+  TMove moves[CANDIDATE_LIST_SIZE];
   uint8_t count = 0, index = 0;
   const TListSource source = listMode == 0 ? TListSource::Own : listMode <= 2 ? TListSource::Preset : TListSource::Shared;
   if (source == TListSource::Own) {
@@ -201,12 +201,12 @@ void TChessboard::StoreMateFromMateInN(uint16_t plies) {
 template <int nVerifyHeuristics>
 uint8_t TChessboard::BuildMateInNCandidates(TMove* moves) {
   if (m_nMoves >= 13) {
-    if (MatchesStoredPositionOrAncestor()) return BuildForcedMateCandidatesOfType<nVerifyHeuristics>(5, moves);
+    if (MatchesStoredPositionOrAncestor()) return BuildForcedMateCandidatesOfType<nVerifyHeuristics>(5, moves, false);
     const TChessboard* grandparent = m_pParent ? m_pParent->m_pParent : nullptr;
     if (m_nRootMoves - m_nMoves >= 6 && grandparent && grandparent->MatchesStoredPositionOrAncestor())
-      return BuildForcedMateCandidatesOfType<nVerifyHeuristics>(4, moves);
+      return BuildForcedMateCandidatesOfType<nVerifyHeuristics>(4, moves, false);
   }
-  return BuildForcedMateCandidates<3, nVerifyHeuristics, 1>(moves);
+  return BuildForcedMateCandidates<3, nVerifyHeuristics, FFM_PLY_DEEPER>(moves, false);
 }
 
 TChessboard::TMateInNControl TChessboard::ControlMateInNMoveLoop(TMove* moves, uint8_t count, uint8_t& index) {

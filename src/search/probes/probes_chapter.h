@@ -73,11 +73,37 @@ bool FindMateByIterativeDeepeningUpTo13Plies();
 bool FindMateByIterativeDeepeningUpTo15Plies();
 bool FindMateByIterativeDeepeningUpTo17Plies();
 bool FindMateByIterativeDeepeningUpTo19Plies();
+// White to move: one try of the white node at min(plies left, 9) plies
+// finds a mate.
+bool FindMateBySingleTryUpTo9Plies();
+
+// Black to move after a white move of the key-figure analysis, whose line
+// began with lineMove: a reply escapes a quick mate (not met by a mate in
+// one nor, from two plies on, by a mate within three plies), other than
+// taking lineMove back; a reply onto the square lineMove left escapes only
+// with a black figure move still avoiding the quick mate. A reply the move
+// maker judges hopeless for White escapes (line_reply_escapes.cpp).
+bool HasBlackReplyAvoidingQuickMateExceptTakeBack(const TMove& lineMove);
+// Black to move: with the white king put on (file, rank) (a figure there
+// taken off), every black move fails: none but the key figure's (and, with
+// the black king between two advanced white pawns, the king's) is examined,
+// a pawn's only where it pins a white figure; a move of a sea-snake figure
+// ends the test with true; each move must meet a mate in one or White's
+// winning continuation (the king squares collect its king walks). A move the
+// move maker judges hopeless for White escapes. The position is restored.
+bool DoAllBlackMovesFailWithWhiteKingOnSquare(int file, int rank, const TKeyFigureRecord& record,
+                                              TSquareSet& kingSquares);
 bool FindMateByIterativeDeepeningUpToPliesLeft();
+// The probe behind the forms above, up to N plies (N = 0x7fff: all plies
+// left), with the white node of nBlackNodeKind: 0, or 2 inside Black's-defence
+// analysis (N = 3, 5 ... 17).
+template <int nBlackNodeKind, uint16_t N>
+bool FindMateByIterativeDeepening();
 // The loop of every probe with horizons 1, 3 ... count: tryAt(position) runs
 // one try on this position with its plies left set to the horizon and answers
-// like the white node (above 0: mate).
-template <class TTry>
+// like the white node (above 0: mate). nBlackNodeKind: the node kind of the
+// queen-pin quick test the loop may run.
+template <int nBlackNodeKind = 0, class TTry>
 bool RunDeepeningTries(uint16_t count, TTry&& tryAt);
 
 // The quicker-mate probe
@@ -86,6 +112,11 @@ bool RunDeepeningTries(uint16_t count, TTry&& tryAt);
 // with a bound from the problem's quicker-mate depth or else from the plies,
 // the special heuristics and the material; then a few endgame patterns.
 bool LookForQuickerMate();
+// Its twin for the nodes of Black's-defence analysis: the probe loop with the
+// kind-2 white node, the bound two plies short of the horizon while the
+// problem's quicker-mate switch is clear, and no endgame patterns after it.
+// The probe's own nodes count in neither of the problem's counters.
+bool LookForQuickerMateKind2();
 // The bound of the quicker-mate probe, called with the probe nesting already
 // raised; -1 when the probe gives up at once.
 int16_t ComputeQuickerMateBound();
@@ -96,6 +127,8 @@ int16_t ComputeQuickerMateBound();
 // the black king on a diagonal and a threat search proves the mate; the key
 // move goes to pKeyMove when given. The position is left as it was, except
 // for the key-square mark (F_ROOT_PREPARATION_MARK) it may set.
+// nBlackNodeKind: 0, or 2 inside Black's-defence analysis.
+template <int nBlackNodeKind = 0>
 bool QuickTestQueenPinsRookBesideBlackKing(TMove* pKeyMove);
 // The geometry of the queen-pin quick test: queen and black king on one
 // diagonal, not adjacent, only black rooks between, the nearest beside the king.
@@ -268,6 +301,18 @@ void FindMatingMoveFromRegistersUnlocked(TMove& out);
 // number and out the first (the null move when none).
 void FindMatingMovesFromTemporaryRegister(TMove& out, TMoveList* pList, int& count);
 
+// The black-queen check trial of the special-heuristics selection
+// (search/probes/queen_check_trial.cpp)
+
+// Root position: 1 when SH_DONTLETBLACKQUEENCHECKTWICE should stay, 0 when
+// Black is too weak for the queen's checks to matter or when a short trial
+// search with the black king kept on the edge already mates.
+uint8_t IsBlackQueenCheckHeuristicNeeded();
+// The trial search on its own copy: White forces mate within the plies left,
+// a repeated check by the black queen skipped where White need not fear it.
+// It reads and writes the register the search data names for the trial.
+bool SearchMateWithBlackQueenCheckLimit();
+
 // The black king's safe route (search/probes/black_king_route.cpp)
 
 // The king steps from `from` to a square next to target over squares White
@@ -298,7 +343,147 @@ bool DoesWhiteMoveLeaveMateAgainstEveryFigureReply(int from, int to, int exclude
 // search), written to found; a stalemating move never counts.
 bool FindMatingWhiteMoveShallow(TMove& found);
 
+// King routes over a table of allowed squares (king_routes.cpp)
+
+// The shortest king walk from (fromFile, fromRank) to (toFile, toRank) over
+// the table (KING_ROUTE_BARRED: never; KING_ROUTE_AFTER_PAWNS: once the route
+// has passed every black pawn that guards the square; else open), written
+// into pRoute (64 squares, the start first) from index lengthSoFar on. Its
+// length counts both ends; KING_ROUTE_NONE when none within half the plies
+// left, when the route would detour, or when the problem stops or redirects
+// the thread. Of equal routes the first found in the step order toward the
+// target wins. A step cache restricts the next steps of the squares it holds.
+// Callers pass lengthSoFar 0 and bestLength KING_ROUTE_NONE.
+uint8_t FindKingRoute(int fromFile, int fromRank, int toFile, int toRank, const int8_t* pTable, TSquare* pRoute,
+                      uint8_t lengthSoFar, const TKingStepCache* pCache, uint8_t bestLength);
+
+// The white king's safe walk toward the black king (safe_king_walk.cpp)
+
+// The first step of a route from the white king to the black king over
+// squares free of white figures, not in the search data's barred list, not
+// attacked by a black figure other than the king (but for a singly attacked,
+// unsupported promotion square) and that no black move could come to guard;
+// NO_SQUARE when there is no such route.
+TSquare FindSafeWhiteKingStepTowardBlackKing();
+// The moves by which black figures not yet guarding the square come to
+// guard it, pinned figures left out (the king never); their count.
+uint8_t ListBlackMovesGuardingSquare(int file, int rank, TMove* pMoves);
+// 1 when the square is an empty eighth-rank square above a white pawn that,
+// with the pawn lifted, no unpinned white figure but the king covers and
+// exactly one black figure attacks (pinned and x-ray attackers counted).
+uint8_t IsSinglyAttackedUnsupportedPromotionSquare(int square);
+
+// Mate tests of the sea-snake candidate stages (sea_snake_mates.cpp)
+
+// White to move: White mates, or promotes to a queen Black cannot take,
+// within N white moves (all moves tried, no ordering, no register). The
+// first member is HasWhiteMateInOneOrSafeQueenPromotion; a stalemate never
+// counts.
+template <int N>
+bool HasMateOrSafeQueenPromotion();
+// White to move: a step of the white king off the first rank forces mate
+// within 13 plies, judged without SH_SEASNAKE.
+bool CanWhiteKingStepForceMate();
+// White to move, after a black promotion: a white move mating within seven
+// plies (a full search, Black's replies screened), written to the key-move
+// field; the answer goes into the temporary register, a failure only when
+// no screening cut a move short. Below seven plies the shortcut search.
+bool FindMatingMoveWithinSevenPlies();
+// The white move mates within 13 plies against every black reply; a
+// promotion is answered with the edge and promotion rules off and the black
+// king held surrounded.
+bool DoesWhiteMoveForceMateWithin13Plies2(TMove move);
+// Appends to the list the quiet moves of the white figure on the square
+// that give no check, leave it where Black cannot take it, and threaten a
+// mate within three plies; a move already listed is not repeated.
+uint8_t AppendQuietThreatMovesOfWhiteFigure(int square, uint8_t count, TMove* pMoves);
+// Black can stop a white pawn on the file above the rank: a black figure on
+// the file beyond the square ahead, or a black attacker of a square ahead
+// that is neither on the sea-snake squares nor on the allowed square.
+bool CanBlackControlFileAboveRank(int file, int rank, int allowedSquare);
+
+// White moves forcing a quick mate (quick_mate_lists.cpp)
+
+// White to move: the white moves after which every black reply is mated
+// within three plies (the quick form), respectively by the quicker-mate
+// probe, written to pMoves as generated; their count. A reply taking Black's
+// previous move straight back refutes only when it repeats a position of the
+// run, and one onto the square that move vacated is ignored when Black is in
+// zugzwang after it. Moves that mate or stalemate are listed.
+uint8_t ListWhiteMovesForcingQuickMate(TMove* pMoves);
+uint8_t ListWhiteMovesForcingQuickerMate(TMove* pMoves);
+
+// Mate, or a black figure driven back onto a square (figure_onto_square.cpp)
+
+// White to move: within a budget of plies White forces mate or a position in
+// which the tracked black figure (its square, -1 none; followed through
+// Black's replies, lost when White takes it) stands on the goal square. The
+// entry (budget 7) always scores White's moves and screens Black's replies
+// and grows the budget by 10 plies after safely taking a figure Black has
+// just promoted; the deeper levels by 6. A stalemate never counts.
+bool CanWhiteForceMateOrFigureOntoSquare(uint16_t budget, int8_t tracked, int8_t goal);
+bool CanWhiteForceMateOrFigureOntoSquareDeeper(uint16_t budget, int8_t tracked, int8_t goal);
+// White to move, the sea-snake escape test's search after Black's checker
+// moved on: the same search over a depth of plies whose budget also grows
+// after a safe queen promotion, following the checker (tracked) and counting
+// a line won once it stands on the stop square again.
+bool FindMateTrackingBlackFigure(uint16_t depth, int8_t tracked, int8_t stop);
+// The ancestor, Black to move and not in check, passed: White then mates
+// within five plies. The ply slots from the ancestor down to the descendant
+// hold the line again afterwards.
+bool DoesWhiteThreatenMateAtAncestor(TChessboard& descendant, TChessboard& ancestor);
+// White to move, below five plies the quick mate tests, else a mate in three
+// over screened replies through the temporary register.
+bool HasMateWithinFivePliesScreened();
+
+// Black's escapes after a white check evasion (sea_snake_escapes.cpp)
+
+// Black to move after White took the checker, respectively after any other
+// evasion: some black move escapes (refused by the move maker as a no-win,
+// an unanswerable promotion, no mate by the 9-ply probe, 11 plies for the
+// key figure leaving its squares; after another evasion further rules for
+// the checker moving on and the key figure's quiet moves). Pawn steps onto
+// empty squares and the checker's way back are not tried.
+bool HasBlackEscapeAfterCheckerTaken();
+bool HasBlackEscapeAfterEvasion();
+// White to move: a white check mates, or leaves exactly one black move that
+// avoids mate, and it is (from, to).
+bool HasWhiteCheckLeavingOneEscape(int from, int to);
+// Black to move: keeps, compacted in order, the moves after which White has
+// no mate within three plies nor by the shortcut search; their count.
+uint8_t FilterBlackMovesAvoidingMate(TMove* pMoves, uint8_t count);
+// White to move: a white pawn on the seventh rank promotes where Black
+// cannot take the new figure (a second white pawn on the square counts).
+bool HasWhitePawnSafePromotion();
+
  private:
+// Black to move after the white move: the moved figure can be taken (sea_snake_mates.cpp).
+bool CanBlackTakeMovedWhiteFigure(const TMove& move);
+// Steps of the escape tests (sea_snake_escapes.cpp).
+enum class TEscapeProbe : uint8_t { Skipped, Escapes, NoMate, Mated };
+TEscapeProbe ProbeBlackMoveForEscape(TMove move, bool bDeep, TChessboard*& pReply);
+bool IsCheckerEscapeAfterMove(TChessboard& reply, const TMove& move, int origin);
+static bool IsCheckerOnFirstRankUnderPawnCapture(const TChessboard& reply, int square);
+// The search of the three, its register probe gate and the budget bonus of
+// the checker's tracking (figure_onto_square.cpp).
+enum class TFigureTrackingForm : uint8_t { OntoSquareEntry, OntoSquareDeeper, Checker };
+template <TFigureTrackingForm Form>
+bool SearchMateTrackingFigure(uint16_t budget, int8_t tracked, int8_t goal);
+bool IsMateInShallowTestRegister() const;
+bool IsTrackingBonusMove(TChessboard& child, const TMove& move, uint16_t depth, bool bTakesPromoted);
+// A pinned black pawn that can still come to guard (safe_king_walk.cpp).
+bool CanPinnedBlackPawnStillGuard(int pawn, int blackKing) const;
+// Steps of the key-figure reply tests (line_reply_escapes.cpp).
+void PlaceWhiteKingForKeyFigureAnalysis(int square);
+int FindKeyFigureOfRecord(const TKeyFigureRecord& record) const;
+// Steps of the black-queen check trial (queen_check_trial.cpp).
+enum class TQueenCheckReply : uint8_t { Examined, Skipped, Dropped };
+bool RunQueenCheckTrial();
+bool SearchQueenCheckTrialWhiteNode();
+bool SearchQueenCheckTrialBlackNode();
+bool IsLastBlackMoveQueenCheck() const;
+TQueenCheckReply JudgeRepeatedQueenCheck(TMove reply);
+bool IsBlackReplyMatedInTrial(TChessboard& child);
 // Steps of the short mate search with move tree (move_tree_search.cpp).
 std::optional<int8_t> AskRegistersInMoveTreeSearch(TMoveTreeNode* tree);
 uint8_t OrderMoveTreeMoves(uint16_t depth, uint8_t count, TMove* moves);
@@ -334,7 +519,9 @@ bool AreSecondRepliesMated(TManyReplies many);
 uint8_t CountBlackKingFlightSquaresKingLifted();
 // Steps of the quick mate search before the screening.
 bool HadRecentDecisiveEvent() const;
-// Steps of the mate in three with a forcing second move.
+// Steps of the mate in three with a forcing second move. The search itself,
+// with the mating first move written to pKeyMove when given.
+bool SearchMateInThreeWithForcingSecondMove(TMove* pKeyMove);
 bool AreRepliesMetByForcingSecondMoves(bool& bSecondMoveNeeded);
 bool HasForcingSecondMoveToMateInThree(bool bCheckerTakeable);
 bool DoesForcingSecondMoveMate(bool bCheckerTakeable);
@@ -347,12 +534,6 @@ bool IsRouteStepAttacked(int square, uint8_t* pAttacks);
 bool IsRouteDetour(int step, const TSquare* pPath, int depth, uint8_t* pAttacks);
 bool IsSafeBishopStop(int square, int bishop);
 
-// The iterative-deepening probe
-
-// The probe behind the forms above, up to N plies (N = 0x7fff: all plies
-// left).
-template <uint16_t N>
-bool FindMateByIterativeDeepening();
 
 // The endgame patterns of the quicker-mate probe
 

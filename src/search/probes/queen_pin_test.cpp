@@ -86,6 +86,7 @@ bool TChessboard::IsQueenPinningRookBesideBlackKing() const {
   return lastRook >= 0 && AreAdjacentOrEqual(lastRook, king);
 }
 
+template <int nBlackNodeKind>
 bool TChessboard::QuickTestQueenPinsRookBesideBlackKing(TMove* pKeyMove) {
   TSearchData& data = *m_pSearchData;
   const uint16_t plies = m_nMoves;
@@ -112,7 +113,7 @@ bool TChessboard::QuickTestQueenPinsRookBesideBlackKing(TMove* pKeyMove) {
     CutToPlies(threat, uint16_t(i));
     threat.m_nMoves = uint16_t(i + 1);
     const int8_t result = SearchWithBlockedBlackPawns(threat, int16_t(i), [&](TChessboard& position) {
-      return PlayWhitePass(position, data.m_pPlyStack[i + 1]).FindMateBlackNode<0, 0>();
+      return PlayWhitePass(position, data.m_pPlyStack[i + 1]).FindMateBlackNode<nBlackNodeKind, 0>();
     });
     if (IsInterrupted(*this)) return false;
     if (result == RESULT_MATE) depth = i;
@@ -125,7 +126,7 @@ bool TChessboard::QuickTestQueenPinsRookBesideBlackKing(TMove* pKeyMove) {
   direct.m_pParent = this;
   CutToPlies(direct, uint16_t(depth + 3));
   const int8_t directResult = SearchWithBlockedBlackPawns(
-      direct, int16_t(depth + 3), [](TChessboard& position) { return position.FindMate<0, 0, 1>(true); });
+      direct, int16_t(depth + 3), [](TChessboard& position) { return position.FindMate<nBlackNodeKind, 0, 1>(true); });
   if (IsInterrupted(*this) || directResult == RESULT_MATE) return false;
 
   // The pattern and its key square.
@@ -149,7 +150,7 @@ bool TChessboard::QuickTestQueenPinsRookBesideBlackKing(TMove* pKeyMove) {
   m_SpecialHeuristics |= SH_ZUGZWANGTRIANGLES;
   m_wFlags |= F_ROOT_PREPARATION_MARK;
   m_HeurParams = ComputeHeurParams();
-  const int8_t result = FindMate<0, 0, 0>(true);
+  const int8_t result = FindMate<nBlackNodeKind, 0, 0>(true);
   m_SpecialHeuristics &= ~SH_ZUGZWANGTRIANGLES;
   m_HeurParams = ComputeHeurParams();
   data.m_bQueenPinTestRunning = 0;
@@ -160,3 +161,6 @@ bool TChessboard::QuickTestQueenPinsRookBesideBlackKing(TMove* pKeyMove) {
   if (pKeyMove) *pKeyMove = data.m_LastMatingMove;
   return true;
 }
+
+template bool TChessboard::QuickTestQueenPinsRookBesideBlackKing<0>(TMove*);
+template bool TChessboard::QuickTestQueenPinsRookBesideBlackKing<2>(TMove*);

@@ -1,6 +1,7 @@
 // The quicker-mate probe: the probe loop with a bound derived from the
 // problem's quicker-mate depth or from the plies, the special heuristics and
-// the material, then a few endgame patterns when the bound of 13 failed.
+// the material, then a few endgame patterns when the bound of 13 failed; and
+// its twin for the nodes of Black's-defence analysis.
 
 #include <algorithm>
 
@@ -137,6 +138,15 @@ bool TChessboard::LookForQuickerMate() {
   if (WinsPromotionRace()) return true;
   if (count != 13) return false;
   return WinsKingAndQueenChase() || WinsByCandidateCapture();
+}
+
+bool TChessboard::LookForQuickerMateKind2() {
+  if (m_pSearchData->m_nQuickDeepeningNesting != 0) return false;
+  // Without the switch the analysis wants any shorter mate, however long.
+  const int16_t bound = m_pProblem->m_bQuickerMateSearch ? ComputeQuickerMateBound() : int16_t(m_nMoves - 2);
+  if (bound < 0) return false;
+  const uint16_t count = uint16_t(std::min<int>(m_nMoves, bound));
+  return RunDeepeningTries<2>(count, [](TChessboard& position) { return position.FindMate<2, 0, 1>(true); });
 }
 
 bool TChessboard::WinsPromotionRace() {

@@ -83,6 +83,10 @@ bool TChessboard::FindMateMoveWithinFivePliesByChecksAndCaptures() {
   return SearchMateWithinFivePlies<TFivePlyForm{.bChecksAndCaptures = true, .bReportMove = true}>();
 }
 
+bool TChessboard::HasMateWithinFivePliesByForcingSecondMove() {
+  return SearchMateWithinFivePlies<TFivePlyForm{.bProbe = true, .bChecksAndCaptures = true}>();
+}
+
 template <TChessboard::TFivePlyForm F>
 bool TChessboard::SearchMateWithinFivePlies() {
   if constexpr (F.bProbe) {
@@ -170,6 +174,9 @@ bool TChessboard::HasForcingSecondMoveMate() {
   }
   return false;
 }
+
+// The blocked-figure mate tests follow a reply with the same second moves.
+template bool TChessboard::HasForcingSecondMoveMate<TChessboard::TFivePlyForm{}>();
 
 bool TChessboard::IsForcingSecondMove(const TMove& move, bool bCapture) {
   if (m_BlackKingChecker != CHECKER_NONE) return true;

@@ -65,14 +65,30 @@ void TProblem::AddReportedMoveAtFront(const TMove& move) {
 
 // The node counts recorded for a position.
 
-bool TProblem::AddRecordedNodeCountForPosition(uint16_t, const TChessboard& position, TSpecialHeuristics word,
-                                               uint32_t heurParams) {
+uint64_t TProblem::FindRecordedAnalysedCount(const TChessboard& position, TSpecialHeuristics word,
+                                             uint32_t heurParams) const {
   const auto counts = m_mapAnalysedCountStatistics.find(static_cast<uint64_t>(heurParams) << 32 | word);
-  if (counts == m_mapAnalysedCountStatistics.end()) return false;
+  if (counts == m_mapAnalysedCountStatistics.end()) return 0;
   // The counts are kept per squares and plies; the squares alone decide.
   const TSquares64 squares = SquaresOf(position);
   const auto entry = counts->second.lower_bound({squares, 0});
-  if (entry == counts->second.end() || entry->first.m_Squares != squares) return false;
-  m_nAnalysedPositions.fetch_add(entry->second, std::memory_order_relaxed);
+  if (entry == counts->second.end() || entry->first.m_Squares != squares) return 0;
+  return entry->second;
+}
+
+bool TProblem::AddRecordedNodeCountForPosition(uint16_t, const TChessboard& position, TSpecialHeuristics word,
+                                               uint32_t heurParams) {
+  const uint64_t count = FindRecordedAnalysedCount(position, word, heurParams);
+  if (count == 0) return false;
+  m_nAnalysedPositions.fetch_add(count, std::memory_order_relaxed);
+  return true;
+}
+
+bool TProblem::AddRecordedAnalysedCountForPosition(uint16_t, const TChessboard& position, TSpecialHeuristics word,
+                                                   uint32_t heurParams) {
+  const uint64_t count = FindRecordedAnalysedCount(position, word, heurParams);
+  if (count == 0) return false;
+  m_nAnalysedPositions.fetch_add(count, std::memory_order_relaxed);
+  m_nAnalysedPositionsRun.fetch_add(count, std::memory_order_relaxed);
   return true;
 }

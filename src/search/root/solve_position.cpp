@@ -294,7 +294,7 @@ uint8_t RemoveMovesContainedInVector(uint8_t count, TMove* moves, const std::vec
 uint8_t CountMarkedRootMoves(uint8_t count, const TMove* moves) {
   uint8_t marked = 0;
   for (int i = 0; i < count; ++i)
-    if ((moves[i].m_Promotion & 0x80) && moves[i].m_Priority != 0) ++marked;
+    if ((moves[i].m_Promotion & PROMOTION_MARK_ROOT) && moves[i].m_Priority != 0) ++marked;
   return marked;
 }
 

@@ -124,9 +124,11 @@ uint8_t CountLevelWorkers(const TLevelWorkerCountFacts& facts) {
 
 int8_t RunPlainLevelWorkerSearch(TPlainLevelWorker& worker) {
   TChessboard& slot = *worker.m_pPlySlot;
-  if (worker.nBlackNodeKind != 0)
-    throw std::runtime_error("Error: no implementation in FindMateMultithreadingLevelThreadProc for nBlackNodeKind");
-  return worker.bLogMoves ? slot.FindMate<0, 1, 1>(true) : slot.FindMate<0, 0, 1>(true);
+  if (worker.nBlackNodeKind == 0) return worker.bLogMoves ? slot.FindMate<0, 1, 1>(true) : slot.FindMate<0, 0, 1>(true);
+  // Black's-defence analysis starts no levels while its statistics are on;
+  // a level of its white node would search with the same node.
+  if (worker.nBlackNodeKind == 2 && !worker.bLogMoves) return slot.FindMate<2, 0, 1>(true);
+  throw std::runtime_error("Error: no implementation in FindMateMultithreadingLevelThreadProc for nBlackNodeKind");
 }
 
 // Whether a white node hands its candidate list to a plain level.
@@ -259,6 +261,7 @@ int8_t TChessboard::HandOffToLevelWorkers(uint8_t count, TMove* moves, bool bPro
 
 template int8_t TChessboard::HandOffToLevelWorkers<0, 0>(uint8_t, TMove*, bool, uint8_t);
 template int8_t TChessboard::HandOffToLevelWorkers<0, 1>(uint8_t, TMove*, bool, uint8_t);
+template int8_t TChessboard::HandOffToLevelWorkers<2, 0>(uint8_t, TMove*, bool, uint8_t);
 
 // The shared move list.
 

@@ -1,0 +1,111 @@
+// Target squares of the sea-snake analysis: where the black key figure's
+// second square lies on its own lines, and where the white king should head
+// when a black figure beside the black king hangs by a single guard.
+
+#include "board/figure_guards.h"
+#include "board/geometry.h"
+
+namespace {
+
+// The rook's lines left, down, up and right, then the bishop's diagonals.
+constexpr int8_t ORTHOGONAL_LINES[4][2] = {{-1, 0}, {0, -1}, {0, +1}, {+1, 0}};
+constexpr int8_t DIAGONAL_LINES[4][2] = {{-1, -1}, {-1, +1}, {+1, -1}, {+1, +1}};
+
+}  // namespace
+
+// A square White does not hold (its attackers all on the given squares, or
+// none at all), or one Black holds with more than the key figure.
+bool TChessboard::IsKeySquareCandidate(int square, int keySquare, const TSquareSet* pWhiteAllowed) const {
+  const int file = FileOf(square), rank = RankOf(square);
+  bool bFree;
+  if (pWhiteAllowed) {
+    uint8_t attackers[32];
+    const uint8_t count = ListWhiteAttackersOfSquare<NoKing, MarkPinned, NoXRay>(file, rank, attackers);
+    bFree = true;
+    for (uint8_t i = 0; i < count && bFree; ++i) bFree = pWhiteAllowed->Contains(TSquare(attackers[i] & 63));
+  } else {
+    uint8_t attacker;
+    bFree = !FindWhiteAttackerOfSquare<NoKing, MarkPinned>(file, rank, attacker);
+  }
+  if (bFree) return true;
+  uint8_t guards[32];
+  const uint8_t count = ListBlackAttackersOfSquare<King, SkipPinned, NoXRay>(file, rank, guards);
+  return count > 1 || (count == 1 && (guards[0] & 63) != keySquare);
+}
+
+TSquare TChessboard::FindKeySquareOnFigureLines(int keySquare, const TSquareSet* pWhiteAllowed,
+                                                const TSquareSet& passedOver) const {
+  const TFigureCode figure = m_Board[keySquare];
+  auto walk = [&](const int8_t(&lines)[4][2]) -> TSquare {
+    for (const auto& line : lines) {
+      int file = FileOf(keySquare) + line[0], rank = RankOf(keySquare) + line[1];
+      for (; IsOnBoard(file, rank); file += line[0], rank += line[1]) {
+        const int square = MakeSquare(file, rank);
+        const TFigureCode standing = m_Board[square];
+        if (IsBlack(standing)) break;
+        if (passedOver.Contains(TSquare(square))) continue;
+        // A square an unpinned white pawn covers is no answer, but the line goes on.
+        if (!IsSquareAttackedByUnpinnedWhitePawn(file, rank) &&
+            IsKeySquareCandidate(square, keySquare, pWhiteAllowed))
+          return TSquare(square);
+        if (IsWhite(standing)) break;
+      }
+    }
+    return NO_SQUARE;
+  };
+  if (figure & ROOK) {
+    const TSquare found = walk(ORTHOGONAL_LINES);
+    if (found != NO_SQUARE) return found;
+  }
+  if (figure & BISHOP) return walk(DIAGONAL_LINES);
+  return NO_SQUARE;
+}
+
+TSquare TChessboard::FindTargetBesideLooseBlackFigure() {
+  {
+    TLiftedFigure whiteKing(*this, TSquare(m_WhiteKing.Square()));
+    TLiftedFigure blackKing(*this, TSquare(m_BlackKing.Square()));
+    if (CountBlackKingFlightSquares() != 0) return NO_SQUARE;
+  }
+  const int king = m_BlackKing.Square();
+  for (int fileStep = -1; fileStep <= 1; ++fileStep)
+    for (int rankStep = -1; rankStep <= 1; ++rankStep) {
+      const int file = FileOf(king) + fileStep, rank = RankOf(king) + rankStep;
+      if ((!fileStep && !rankStep) || !IsOnBoard(file, rank) || !IsBlack(m_Board[MakeSquare(file, rank)])) continue;
+      if (!IsLooseBesideBlackKing(file, rank)) continue;
+      uint8_t attackers[32];
+      if (ListWhiteAttackersOfSquare<NoKing, MarkPinned, XRay>(file, rank, attackers) != 1) continue;
+      const TSquare target = FindFreeSquareBeside(file, rank);
+      if (target != NO_SQUARE) return target;
+    }
+  return NO_SQUARE;
+}
+
+// The black figure is guarded by no black figure but the king, or only by a
+// lone pawn that stands blocked, itself unguarded, with no white figure
+// diagonally below it.
+bool TChessboard::IsLooseBesideBlackKing(int file, int rank) const {
+  uint8_t guard;
+  if (!FindBlackAttackerOfSquare<NoKing, SkipPinned>(file, rank, guard)) return true;
+  uint8_t guards[32];
+  if (ListBlackAttackersOfSquare<NoKing, SkipPinned, NoXRay>(file, rank, guards) != 1) return false;
+  const int pawn = guard & 63;
+  if (m_Board[pawn] != BLACK_PAWN || RankOf(pawn) == 0 || m_Board[pawn - 8] == EMPTY) return false;
+  uint8_t pawnGuard;
+  if (FindBlackAttackerOfSquare<NoKing, MarkPinned>(FileOf(pawn), RankOf(pawn), pawnGuard)) return false;
+  const bool bWhiteLeftBelow = FileOf(pawn) > 0 && IsWhite(m_Board[pawn - 9]);
+  const bool bWhiteRightBelow = FileOf(pawn) < 7 && IsWhite(m_Board[pawn - 7]);
+  return !bWhiteLeftBelow && !bWhiteRightBelow;
+}
+
+// The first square next to (file, rank) without a white figure that Black
+// does not attack.
+TSquare TChessboard::FindFreeSquareBeside(int file, int rank) const {
+  for (int fileStep = -1; fileStep <= 1; ++fileStep)
+    for (int rankStep = -1; rankStep <= 1; ++rankStep) {
+      const int f = file + fileStep, r = rank + rankStep;
+      if ((!fileStep && !rankStep) || !IsOnBoard(f, r) || IsWhite(m_Board[MakeSquare(f, r)])) continue;
+      if (!IsSquareAttackedByBlack(f, r)) return TSquare(MakeSquare(f, r));
+    }
+  return NO_SQUARE;
+}
