@@ -140,24 +140,46 @@ TFlightList CollectFlights(const TChessboard& position) {
   return flights;
 }
 
-// Three of four flights on one line beside the king, held from behind.
+// A white rook or queen comes to hold the line beside the king at M in one
+// move and Black cannot take it: the queen first, then the rooks, with valid
+// lists; else the rooks before the queens, each in square order.
+bool CanWhiteHeavyFigureTakeOverLine(TChessboard& position, bool bFiles, int middle) {
+  int figures[20], count = 0;
+  if (position.m_bFigureListsValid && position.m_aFigureCounts[FC_WHITE_QUEENS])
+    figures[count++] = position.m_WhiteQueen;
+  count += WhiteFigureSquares(position, WHITE_ROOK, figures + count);
+  if (!position.m_bFigureListsValid) count += WhiteFigureSquares(position, WHITE_QUEEN, figures + count);
+  const int file = FileOf(middle), rank = RankOf(middle);
+  for (int i = 0; i < count; ++i) {
+    if (bFiles ? position.CanWhiteFigureTakeOverFileNextToBlackKing(file, rank, figures[i])
+               : position.CanWhiteFigureTakeOverRankNextToBlackKing(file, rank, figures[i]))
+      return !position.CanBlackCaptureOtherWhiteHeavyFigure(figures[i]);
+  }
+  return false;
+}
+
+// Three of four flights on one line beside the king, held from behind; the
+// surround count examines the first four flights and also the takeover.
+template <bool bSurround>
 bool AreFourFlightsHeld(TChessboard& position, const TFlightList& flights, const TWhiteMaterial& white) {
   const int kingFile = position.m_BlackKing.m_File, kingRank = position.m_BlackKing.m_Rank;
   for (bool bFiles : {true, false}) {
     for (int line = 0; line < 8; ++line) {
       if (line == (bFiles ? kingFile : kingRank)) continue;
       int onLine = 0, edges = 0;
-      for (int i = 0; i < flights.m_nCount; ++i) {
+      const int examined = bSurround ? std::min<int>(flights.m_nCount, 4) : flights.m_nCount;
+      for (int i = 0; i < examined; ++i) {
         onLine += (bFiles ? FileOf(flights.m_aSquares[i]) : RankOf(flights.m_aSquares[i])) == line;
         edges += IsEdgeSquare(flights.m_aSquares[i]);
       }
       if (onLine < 3) continue;
       const int step = Sign(line - (bFiles ? kingFile : kingRank));
       const int beside = bFiles ? MakeSquare(kingFile + step, kingRank) : MakeSquare(kingFile, kingRank + step);
-      if (IsEdgeSquare(beside) && edges == flights.m_nCount) return true;
-      if (bFiles ? position.IsFileHeldByWhiteHeavyFigure(kingFile + 2 * step)
-                 : position.IsRankHeldByWhiteHeavyFigure(kingRank + 2 * step))
+      if (IsEdgeSquare(beside) && edges == examined) return true;
+      if (bFiles ? position.IsFileCutByWhiteHeavyFigure(kingFile + 2 * step)
+                 : position.IsRankCutByWhiteHeavyFigure(kingRank + 2 * step))
         return true;
+      if (bSurround && CanWhiteHeavyFigureTakeOverLine(position, bFiles, beside)) return true;
       return white.m_nQueens && white.m_nHeavy >= 2 && !position.IsBlackKingZoneGuardedByBlackOfficer();
     }
   }
@@ -247,6 +269,15 @@ bool IsWhiteQueenNearBlackKing(const TChessboard& position) {
   return false;
 }
 
+// White's last move gave check, and Black met it neither by taking the
+// checker nor by moving its king: the check may come again.
+bool DidBlackBlockLastCheck(const TChessboard& position) {
+  const TChessboard* parent = position.m_pParent;
+  if (!parent || parent->m_BlackKingChecker == CHECKER_NONE) return false;
+  const TMove& reply = position.m_LastMove;
+  return reply.m_To != parent->m_BlackKingChecker && position.m_Board[reply.m_To] != BLACK_KING;
+}
+
 }  // namespace
 
 bool TChessboard::HasBlackKingMoreFlightSquaresThanEdgeOnce(uint8_t limit) {
@@ -263,7 +294,7 @@ bool TChessboard::HasBlackKingMoreFlightSquaresThanEdgeOnce(uint8_t limit) {
   });
 }
 
-template <bool bEdgeHalf>
+template <bool bEdgeHalf, bool bSurround>
 uint8_t TChessboard::CountBlackKingFlightsInclUndefendedNeighbours(uint8_t limit, int8_t mode) {
   const TWhiteMaterial white = WhiteMaterial(*this);
   TFlightList flights;
@@ -272,8 +303,8 @@ uint8_t TChessboard::CountBlackKingFlightsInclUndefendedNeighbours(uint8_t limit
     flights = CollectFlights(*this);
     if (flights.Weighted(bEdgeHalf) > limit) {
       if (flights.Weighted(bEdgeHalf) == 4 && limit == 3 && white.m_nHeavy &&
-          ((white.m_nQueens && AreFlightSquaresAroundCorner(flights.m_aSquares, flights.m_nCount)) ||
-           AreFourFlightsHeld(*this, flights, white)))
+          ((white.m_nQueens && IsCornerFlightPattern(flights.m_aSquares, flights.m_nCount)) ||
+           AreFourFlightsHeld<bSurround>(*this, flights, white)))
         return 3;
       RecountWithoutLostFigures(*this, flights);
     }
@@ -290,7 +321,8 @@ uint8_t TChessboard::CountBlackKingFlightsInclUndefendedNeighbours(uint8_t limit
               (white.m_nQueens && white.m_nOfficers > 1 && (BlackKingEdgeDistance() <= 1 || kingDistance == 2)) ||
               CanWhiteRookCheckSafely(*this) ||
               (BlackKingEdgeDistance() == 1 && white.m_nHeavy && white.m_nOfficers >= 2 &&
-               IsHeavyFigureTwoLinesInward(*this));
+               IsHeavyFigureTwoLinesInward(*this)) ||
+              (bSurround && DidBlackBlockLastCheck(*this));
   } else {
     const int excess = count - limit;
     if (excess >= 3 || (white.m_nOfficers < 3 && white.m_nHeavy < 2)) return static_cast<uint8_t>(count);
@@ -307,7 +339,7 @@ uint8_t TChessboard::CountBlackKingFlightsInclUndefendedNeighbours(uint8_t limit
   // Onward: from every flight the king would again be held.
   const uint8_t* counts = m_aFigureCounts;
   const int blackOfficers = CountOfficers(counts, BLACK);
-  const int visited = bEdgeHalf ? count : flights.m_nCount;
+  const int visited = bEdgeHalf && !bSurround ? count : flights.m_nCount;
   for (int i = 0; i < visited; ++i) {
     const int square = flights.m_aSquares[i], file = FileOf(square), rank = RankOf(square);
     const int from =
@@ -316,21 +348,29 @@ uint8_t TChessboard::CountBlackKingFlightsInclUndefendedNeighbours(uint8_t limit
     if (from == limit + 1) {
       if (white.m_nQueens && HasQueenBackedSquareAround(file, rank)) continue;
       if (IsEdgeSquare(square) && white.m_nHeavy && white.m_nOfficers >= 3 && blackOfficers == 0) continue;
-      if (white.m_nHeavy >= 2 && IsWhiteHeavyFigureCuttingOffBlackKing() && CountFreeSquaresTwoFromBlackKing() <= 5)
+      if (white.m_nHeavy >= 2 && DoesWhiteHeavyFigureFenceBlackKing() && CountFreeSquaresTwoFromBlackKing() <= 5)
         continue;
     }
-    if (white.m_nHeavy >= 3 && white.m_nMinor >= 3 && CountFreeSquaresTwoFromBlackKingUpTo3() < 3) continue;
+    if (white.m_nHeavy >= 3 && white.m_nMinor >= 3 && CountFreeSquaresTwoFromBlackKingCapped() < 3) continue;
     return static_cast<uint8_t>(count);
   }
   return 0;
 }
 
 uint8_t TChessboard::CountBlackKingFlightSquaresInclUndefendedNeighbours(uint8_t limit, int8_t mode) {
-  return CountBlackKingFlightsInclUndefendedNeighbours<false>(limit, mode);
+  return CountBlackKingFlightsInclUndefendedNeighbours<false, false>(limit, mode);
 }
 
 uint8_t TChessboard::CountBlackKingFlightSquaresInclUndefendedNeighboursEdgeHalf(uint8_t limit, int8_t mode) {
-  return CountBlackKingFlightsInclUndefendedNeighbours<true>(limit, mode);
+  return CountBlackKingFlightsInclUndefendedNeighbours<true, false>(limit, mode);
+}
+
+uint8_t TChessboard::CountBlackKingSurroundFlightSquares(uint8_t limit, int8_t mode) {
+  return CountBlackKingFlightsInclUndefendedNeighbours<false, true>(limit, mode);
+}
+
+uint8_t TChessboard::CountBlackKingSurroundFlightSquaresEdgeHalf(uint8_t limit) {
+  return CountBlackKingFlightsInclUndefendedNeighbours<true, true>(limit, -1);
 }
 
 bool TChessboard::HasBlackKingInnerFlightSquare() {

@@ -172,6 +172,65 @@ bool HasBlackKingMoreFlightSquaresThanEdgeOnce(uint8_t limit);
 uint8_t CountBlackKingFlightSquaresInclUndefendedNeighbours(uint8_t limit, int8_t mode);
 // The same with edge flights weighing one half.
 uint8_t CountBlackKingFlightSquaresInclUndefendedNeighboursEdgeHalf(uint8_t limit, int8_t mode);
+
+// Small tests of the surround counts (king_surround_tests.cpp).
+
+// A corner among the flights, with two edge squares next to a corner, or one
+// and another edge flight beside it: one line of White's boxes them all in.
+static bool IsCornerFlightPattern(const TSquare* pFlights, uint8_t count);
+// A white rook or queen stands where the file (rank) meets the black king's
+// rank (file), or is the first figure met along it from there; false off the
+// board.
+bool IsFileCutByWhiteHeavyFigure(int file) const;
+bool IsRankCutByWhiteHeavyFigure(int rank) const;
+// An unpinned black figure other than a pawn or the king attacks a square
+// next to the black king that holds no black figure.
+bool IsBlackKingZoneGuardedByBlackOfficer() const;
+// A white rook or queen fences the black king in: beside it on its file or
+// rank where Black to move cannot take it, or on a line next to the king's
+// with an open way to one line beyond the king.
+bool DoesWhiteHeavyFigureFenceBlackKing();
+// The squares two steps from the black king holding no black figure that
+// White does not attack; 3 as soon as there are more than 2.
+uint8_t CountFreeSquaresTwoFromBlackKingCapped() const;
+// With the black king lifted: the squares next to (file, rank) holding no
+// black figure that White does not attack, less half the edge ones.
+uint8_t CountBlackKingFlightSquaresFromEdgeHalf(int file, int rank);
+// The white figure on the square can in one move come to see (file, rank),
+// next to the black king, along the file (rank): through a single figure
+// between, white or a black one it may take that no other black figure
+// defends, or moving along its rank (file), a queen also diagonally, onto a
+// point of the line that holds no white figure and that no unpinned black
+// figure but the king attacks, with an open way from there on; pins kept.
+bool CanWhiteFigureTakeOverFileNextToBlackKing(int file, int rank, int figure) const;
+bool CanWhiteFigureTakeOverRankNextToBlackKing(int file, int rank, int figure) const;
+
+// The surround count of the black-king-surrounded rules: the flight count
+// above with the takeover of a line of three flights (a white rook or queen
+// that comes to hold it and that Black cannot take answers 3) and, with mode
+// -1, a last white check that Black met by neither taking the checker nor
+// moving the king sends it on to the look-ahead too, which then examines
+// every flight. Modes -1, 0 and 1; the edge-half form is always mode -1.
+uint8_t CountBlackKingSurroundFlightSquares(uint8_t limit, int8_t mode);
+uint8_t CountBlackKingSurroundFlightSquaresEdgeHalf(uint8_t limit);
+
+// Side tests of the black-king-surrounded rules (surround_side_tests.cpp).
+
+// Kings three apart, White to move: a white king step two from the black king
+// onto a square no other black figure attacks leaves the black king at most
+// one flight (none that it just left and White now guards) and Black without
+// a legal move. The position is left as it was.
+bool CanWhiteKingStepLeaveBlackWithoutMoves();
+// The unpinned black figures other than pawns and the king attacking the
+// squares next to the black king, a figure counted once per square.
+uint8_t CountBlackOfficerGuardsNextToBlackKing() const;
+// Black's only officer checks from the square and White has a pawn on the
+// seventh rank: some capture of the checker keeps a pawn on the sixth or
+// seventh rank and answers every legal black reply (at least one) with a
+// promotion Black cannot stop, or, with more than three plies left, with a
+// safe capture on the reply's square on the way to promotion or a check that
+// wins the undefended figure there when the pawn decides without it.
+bool CanWhitePromoteAfterCapturingChecker(int checker);
 // A neighbour of the black king on files c-f and ranks 3-6 that White does
 // not attack with the king lifted.
 bool HasBlackKingInnerFlightSquare();
@@ -3440,9 +3499,12 @@ bool DoesMoveUncoverLineOn(const TMove& move, int square);
 template <uint8_t Side>
 TSquare GetLineOpenedOntoSquareByEnPassant(const TMove& move, int target);
 
-// The two flight counts above, edge flights weighing one half with bEdgeHalf.
-template <bool bEdgeHalf>
+// The flight counts and the surround counts above, edge flights weighing one
+// half with bEdgeHalf.
+template <bool bEdgeHalf, bool bSurround>
 uint8_t CountBlackKingFlightsInclUndefendedNeighbours(uint8_t limit, int8_t mode);
+template <bool bFile>
+bool CanWhiteFigureTakeOverLineNextToBlackKing(int file, int rank, int figure) const;
 
 // True when the black figure on (file, rank) can reach a square of its own
 // king's zone free of black figures with one move.

@@ -233,23 +233,6 @@ bool FindWhiteKingPathToSquare(int depth, TSquare* pPath, int from, int target, 
 // not attack: the king could have come by a shorter way.
 bool IsShortcutToPathSquare(const TSquare* pPath, int count, int square);
 
-// King-zone patterns of the position evaluator (search/evaluator/)
-
-// The flight list holds a corner with edge squares next to it.
-bool AreFlightSquaresAroundCorner(const TSquare* pFlights, uint8_t count) const;
-// A white rook or queen holds the file (rank) where it meets the black king's
-// rank (file); false off the board.
-bool IsFileHeldByWhiteHeavyFigure(int file) const;
-bool IsRankHeldByWhiteHeavyFigure(int rank) const;
-// A black officer attacks a free square next to the black king.
-bool IsBlackKingZoneGuardedByBlackOfficer() const;
-// A white rook or queen cuts the black king off along a line beside it.
-bool IsWhiteHeavyFigureCuttingOffBlackKing();
-// Free squares two from the black king that White does not attack, up to 3.
-uint8_t CountFreeSquaresTwoFromBlackKingUpTo3() const;
-// The black king's flights from (file, rank), edge flights weighing one half.
-uint8_t CountBlackKingFlightSquaresFromEdgeHalf(int file, int rank);
-
 // The pattern evaluator (search/evaluator/)
 
 // White to move after a black reply (pReply, or null: nothing is marked on

@@ -1,15 +1,4 @@
-// Not yet built: king-zone patterns of the pattern evaluator; neutral behaviour: no pattern holds, the king has
-// room (3 free squares two away, 8 flights from any square).
-
 #include "board/chessboard.h"
-
-bool TChessboard::AreFlightSquaresAroundCorner(const TSquare*, uint8_t) const { return false; }
-bool TChessboard::IsFileHeldByWhiteHeavyFigure(int) const { return false; }
-bool TChessboard::IsRankHeldByWhiteHeavyFigure(int) const { return false; }
-bool TChessboard::IsBlackKingZoneGuardedByBlackOfficer() const { return false; }
-bool TChessboard::IsWhiteHeavyFigureCuttingOffBlackKing() { return false; }
-uint8_t TChessboard::CountFreeSquaresTwoFromBlackKingUpTo3() const { return 3; }
-uint8_t TChessboard::CountBlackKingFlightSquaresFromEdgeHalf(int, int) { return 8; }
 
 // Not yet built: the promoted-queen and promoted-figure rules; neutral behaviour: no verdict, the next block decides.
 int8_t TChessboard::ApplyPromotedQueenRules(TPatternCall&) { return PATTERN_GO_ON; }
