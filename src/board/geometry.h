@@ -25,6 +25,16 @@ constexpr int SquareDistance(int fileA, int rankA, int fileB, int rankB) {
 }
 constexpr int SquareDistance(int a, int b) { return SquareDistance(FileOf(a), RankOf(a), FileOf(b), RankOf(b)); }
 
+// The set's square nearest to the given one by king distance, the earlier on
+// a tie. The set must not be empty.
+template <int Capacity>
+TSquare NearestSquareInSet(const TSquareArraySet<Capacity>& set, int square) {
+  TSquare nearest = set.m_aSquares[0];
+  for (int i = 1; i < set.m_nCount; ++i)
+    if (SquareDistance(set.m_aSquares[i], square) < SquareDistance(nearest, square)) nearest = set.m_aSquares[i];
+  return nearest;
+}
+
 constexpr bool ShareDiagonal(int a, int b) { return FileDistance(a, b) == RankDistance(a, b); }
 constexpr bool ShareRankOrFile(int a, int b) { return FileOf(a) == FileOf(b) || RankOf(a) == RankOf(b); }
 // True when the squares share a rank, a file or a diagonal (also for a == b).

@@ -138,6 +138,10 @@ struct TSearchState {
   TMove m_QueenPinKeyMove{};
   uint8_t m_bPromotedFigureCaptured = 0;  // White took on the square of Black's last promotion
   int16_t m_shMarkedSquare = -1;          // set by the queen-pin test and by black moves
+  // Set by the special heuristics for the pattern win searches: a negative
+  // switch turns the searches off; a reply from the watched square is strong.
+  int8_t m_nPatternWinSwitch = 0;
+  TSquare m_sqPatternWatched = NO_SQUARE;
 
   // SH_DONTLETFIGUREUNBLOCK: black figures that must stay blocked.
   uint8_t m_bDLFUEff = 0;

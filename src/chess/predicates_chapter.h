@@ -3285,6 +3285,17 @@ TSquare FindKeySquareOnFigureLines(int keySquare, const TSquareSet* pWhiteAllowe
 // and attacked by exactly one white figure gives the first free square
 // beside it that Black does not attack. NO_SQUARE when none.
 TSquare FindTargetBesideLooseBlackFigure();
+// A king square from which White's capture of the key figure leaves every
+// black reply mated shortly: the key figure is tried on its square A, then on
+// B, and the first white capture there with such squares gives the one
+// nearest the white king. NO_SQUARE when White can take on neither square.
+TSquare FindTargetForKeyFigureCapture(const TKeyFigureRecord& record);
+// The empty squares Black does not attack, off the capture's destination and
+// its line, where the white king could stand when the capture is played so
+// that every black reply is mated within three plies. Black to move: after a
+// black pass (nothing when Black is in check). The blocked-figure rule is
+// off meanwhile: the capture may free a blocked figure.
+void CollectKingSquaresForCapture(TSquareList64& squares, const TMove& capture);
 
  private:
 // Steps of the 7th-rank promotion test (seventh_rank_promotion.cpp): Black
@@ -3300,6 +3311,8 @@ uint8_t FindBlackKingPathToCentre(int square, int8_t* pAttacked, int8_t* pValue,
 // A step of CanWhiteCaptureFigureOn (screening_captures.cpp).
 bool CanWhiteTakeEnPassantOn(int square);
 // Steps of the sea-snake targets (sea_snake_targets.cpp).
+TSquare FindKingSquareForCaptureOn(int square);
+void CollectKingSquaresOnWhiteMove(TSquareList64& squares, const TMove& capture);
 bool IsKeySquareCandidate(int square, int keySquare, const TSquareSet* pWhiteAllowed) const;
 bool IsLooseBesideBlackKing(int file, int rank) const;
 TSquare FindFreeSquareBeside(int file, int rank) const;

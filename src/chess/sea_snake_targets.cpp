@@ -4,6 +4,7 @@
 
 #include "board/figure_guards.h"
 #include "board/geometry.h"
+#include "board/search_data.h"
 
 namespace {
 
@@ -108,4 +109,70 @@ TSquare TChessboard::FindFreeSquareBeside(int file, int rank) const {
       if (!IsSquareAttackedByBlack(f, r)) return TSquare(MakeSquare(f, r));
     }
   return NO_SQUARE;
+}
+
+TSquare TChessboard::FindTargetForKeyFigureCapture(const TKeyFigureRecord& record) {
+  const int a = record.m_sqKeyA, b = record.m_sqKeyB;
+  if (a == NO_SQUARE || b == NO_SQUARE) return NO_SQUARE;
+  if (!CanWhiteTakeOnSquare(a) && !CanWhiteTakeOnSquare(b)) return NO_SQUARE;
+  const int home = IsBlack(m_Board[a]) ? a : b;
+  if (!IsBlack(m_Board[home])) return NO_SQUARE;
+  // The key figure shuttles: White may catch it on either of its squares.
+  for (const int square : {a, b}) {
+    if (square != home && m_Board[square] != EMPTY) continue;
+    TChessboardRestorer restorer(this);
+    if (square != home) {
+      const TFigureCode figure = m_Board[home];
+      TakeFigureOff(TSquare(home));
+      PutFigureOn(figure, TSquare(square));
+    }
+    const TSquare target = FindKingSquareForCaptureOn(square);
+    if (target != NO_SQUARE) return target;
+  }
+  return NO_SQUARE;
+}
+
+// The first white capture on the square with king squares that win gives the
+// one of them nearest the white king.
+TSquare TChessboard::FindKingSquareForCaptureOn(int square) {
+  TMove captures[MAX_WHITE_MOVES_ONTO_SQUARE];
+  const uint8_t count = GenerateWhiteCapturesOnSquare<TCaptureSource::Legal>(captures, square);
+  TSquareList64 squares;
+  for (uint8_t i = 0; i < count; ++i) {
+    CollectKingSquaresForCapture(squares, captures[i]);
+    if (squares.m_nCount) return NearestSquareInSet(squares, m_WhiteKing.Square());
+  }
+  return NO_SQUARE;
+}
+
+void TChessboard::CollectKingSquaresForCapture(TSquareList64& squares, const TMove& capture) {
+  squares.Clear();
+  // The king itself cannot take while it is being placed elsewhere.
+  if (capture.m_From == m_WhiteKing.Square()) return;
+  if (m_nMoves & 1) {
+    CollectKingSquaresOnWhiteMove(squares, capture);
+    return;
+  }
+  if (m_BlackKingChecker != CHECKER_NONE) return;
+  PlayBlackPassOnNextPly().CollectKingSquaresOnWhiteMove(squares, capture);
+}
+
+void TChessboard::CollectKingSquaresOnWhiteMove(TSquareList64& squares, const TMove& capture) {
+  bool bCandidate[64];
+  for (int square = 0; square < 64; ++square)
+    bCandidate[square] = m_Board[square] == EMPTY && square != capture.m_To &&
+                         !IsSquareBetween(square, capture.m_From, capture.m_To) &&
+                         !IsSquareAttackedByBlack(FileOf(square), RankOf(square));
+  TChessboardRestorer restorer(this);
+  m_SpecialHeuristics &= ~SH_DONTLETFIGUREUNBLOCK;
+  m_HeurParams = ComputeHeurParams();
+  for (int square = 0; square < 64; ++square) {
+    if (!bCandidate[square]) continue;
+    MoveWhiteKingTo(square);
+    m_WhiteKingChecker = CHECKER_NONE;  // Black attacks none of the squares tried
+    TMove move = capture;
+    TChessboard& child = CopyToNextPly();
+    if (child.MakeWhiteMove(move) == MM_MADE && child.IsEveryBlackReplyMatedWithinThreePlies())
+      squares.AddUnique(TSquare(square));
+  }
 }

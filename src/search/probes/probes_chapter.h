@@ -28,6 +28,25 @@ uint8_t ScoreAndSortBlackReplies(uint8_t count, TMove* moves);
 // White's queen lost, a lone black major figure far from the kings out of
 // reach, or a repetition within the current search).
 bool IsStrongBlackReply();
+// The same for the pattern win searches: the black king's way to the edge is
+// not scored, and a reply made from the search data's watched square is
+// strong unless White then mates in one.
+uint8_t ScoreAndSortBlackReplies2(uint8_t count, TMove* moves);
+bool IsStrongBlackReply2();
+
+// The pattern win searches (pattern_wins.cpp). White to move.
+
+// Within the given levels of moves White wins by force, a white move winning
+// at once when it leaves Black helpless or is a decisive key-square move.
+// The second twin judges Black's replies by ScoreAndSortBlackReplies2 and
+// IsStrongBlackReply2. False when the search data's watch switch is negative
+// or a stop, pause or redirect is meant for the thread.
+bool CanWhiteForceWinByPatterns(uint16_t levels);
+bool CanWhiteForceWinByPatterns2(uint16_t levels);
+// A plain mate in two: the mating first move goes to the search data's key
+// move. The answer, mate or not, is stored in the temporary register for
+// three plies under its store gate.
+bool HasWhiteMateInTwoStored();
 
 // The single-queen mate search (single_queen_mate.cpp) of SH_SINGLEQUEENMATE:
 // White's queen moves ordered toward a target square or a corner, Black
@@ -457,6 +476,15 @@ uint8_t FilterBlackMovesAvoidingMate(TMove* pMoves, uint8_t count);
 bool HasWhitePawnSafePromotion();
 
  private:
+// The two forms of the reply judgement (queen_rook_search.cpp): the queen
+// searches' and the pattern win searches'.
+enum class TReplyForm : uint8_t { QueenSearch, PatternWin };
+template <TReplyForm Form>
+uint8_t ScoreAndSortBlackRepliesAs(uint8_t count, TMove* moves);
+template <TReplyForm Form>
+bool IsStrongBlackReplyAs();
+template <TReplyForm Form>
+bool CanWhiteForceWinByPatternsAs(uint16_t levels);
 // Black to move after the white move: the moved figure can be taken (sea_snake_mates.cpp).
 bool CanBlackTakeMovedWhiteFigure(const TMove& move);
 // Steps of the escape tests (sea_snake_escapes.cpp).

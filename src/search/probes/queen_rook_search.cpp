@@ -195,7 +195,8 @@ uint16_t TChessboard::FindBlackRookWinByDeepening(TMove& out, uint16_t limit) {
 
 // Black's replies.
 
-uint8_t TChessboard::ScoreAndSortBlackReplies(uint8_t count, TMove* moves) {
+template <TChessboard::TReplyForm Form>
+uint8_t TChessboard::ScoreAndSortBlackRepliesAs(uint8_t count, TMove* moves) {
   uint8_t legal = 0;
   for (uint8_t i = 0; i < count; ++i) {
     TMove& reply = moves[i];
@@ -205,7 +206,7 @@ uint8_t TChessboard::ScoreAndSortBlackReplies(uint8_t count, TMove* moves) {
       reply.m_Priority = MOVE_DROPPED;
       continue;
     }
-    if (made != MM_MADE || child.IsStrongBlackReply()) return REPLY_HOLDS;
+    if (made != MM_MADE || child.IsStrongBlackReplyAs<Form>()) return REPLY_HOLDS;
     ++legal;
     const bool check = child.m_WhiteKingChecker != CHECKER_NONE;
     if (check && !child.HasWhiteAnswerToCheck()) {
@@ -216,7 +217,8 @@ uint8_t TChessboard::ScoreAndSortBlackReplies(uint8_t count, TMove* moves) {
     if (reply.PromotedKind()) score -= reply.PromotedKind() == QUEEN ? 2 : 1;
     const TFigureCode mover = m_Board[reply.m_From];
     if (mover == BLACK_KING) {
-      score += 8 * (BlackKingEdgeDistance() - child.BlackKingEdgeDistance());
+      if constexpr (Form == TReplyForm::QueenSearch)
+        score += 8 * (BlackKingEdgeDistance() - child.BlackKingEdgeDistance());
     } else if (IsBlack(mover) && KindOf(mover) >= BISHOP) {
       // A figure left where White takes it comes late.
       uint8_t takers[32];
@@ -230,7 +232,8 @@ uint8_t TChessboard::ScoreAndSortBlackReplies(uint8_t count, TMove* moves) {
   return legal;
 }
 
-bool TChessboard::IsStrongBlackReply() {
+template <TChessboard::TReplyForm Form>
+bool TChessboard::IsStrongBlackReplyAs() {
   const int to = m_LastMove.m_To;
   const bool kingMoved = m_Board[to] == BLACK_KING;
   if ((m_SpecialHeuristics & SH_KEEPKINGONTHEEDGE) && m_pSearchData->m_bKeepKingStrict && kingMoved &&
@@ -249,6 +252,10 @@ bool TChessboard::IsStrongBlackReply() {
     }
   }
   if (m_aFigureCounts[FC_WHITE_QUEENS] == 0) return true;
+  // The figure the special heuristics watch has left its square: only a mate
+  // in one makes that harmless.
+  if constexpr (Form == TReplyForm::PatternWin)
+    if (m_LastMove.m_From == m_pSearchData->m_sqPatternWatched && !HasWhiteMateInOne()) return true;
   if (SquareDistance(m_WhiteKing.Square(), m_BlackKing.Square()) > 3) {
     const int heavy = m_aFigureCounts[FC_BLACK_ROOKS] + m_aFigureCounts[FC_BLACK_QUEENS];
     if (heavy >= 2) return true;
@@ -259,3 +266,12 @@ bool TChessboard::IsStrongBlackReply() {
   }
   return RepeatsEarlierPosition(*this);
 }
+
+uint8_t TChessboard::ScoreAndSortBlackReplies(uint8_t count, TMove* moves) {
+  return ScoreAndSortBlackRepliesAs<TReplyForm::QueenSearch>(count, moves);
+}
+uint8_t TChessboard::ScoreAndSortBlackReplies2(uint8_t count, TMove* moves) {
+  return ScoreAndSortBlackRepliesAs<TReplyForm::PatternWin>(count, moves);
+}
+bool TChessboard::IsStrongBlackReply() { return IsStrongBlackReplyAs<TReplyForm::QueenSearch>(); }
+bool TChessboard::IsStrongBlackReply2() { return IsStrongBlackReplyAs<TReplyForm::PatternWin>(); }
