@@ -116,12 +116,9 @@ bool CanBlackFigureReachBlackKingZoneByLines(int file, int rank) const;
 // Captures onto safe squares, bishop moves onto safe empty squares (no
 // duplicate test) and pawn moves onto empty squares, each threatening mate
 // in one after a black pass (nothing with fewer than 2 plies left).
-template <int bFirstOnly>
-uint8_t AppendSafeCapturesThreateningMate(uint8_t count, TMove* pMoves);
-template <int bFirstOnly>
-uint8_t AppendPawnPushesThreateningMate(uint8_t count, TMove* pMoves);
-template <int bFirstOnly>
-uint8_t AppendSafeBishopMovesThreateningMate(uint8_t count, TMove* pMoves);
+enum class TThreatMover : uint8_t { SafeCaptures, PawnPushes, SafeBishopMoves };
+template <TThreatMover Mover, int bFirstOnly>
+uint8_t AppendMovesThreateningMate(uint8_t count, TMove* pMoves);
 // White not in check: the legal moves that uncover a check.
 uint8_t AppendDiscoveredChecks(uint8_t count, TMove* pMoves);
 // The forcing moves: checks; with bOneReplyRule moves leaving Black one

@@ -87,11 +87,11 @@ uint8_t TChessboard::CollectForcedMateCandidates(TMove* pMoves, bool bRepetition
       return count;
     if (bInCheck && ends(AppendChecksAndPromotionThreats(count, pMoves))) return count;
     if constexpr (Type <= 2) {
-      if (ends(AppendSafeCapturesThreateningMate<bFirstOnly>(count, pMoves))) return count;
+      if (ends(AppendMovesThreateningMate<TThreatMover::SafeCaptures, bFirstOnly>(count, pMoves))) return count;
       if constexpr (Type == 2) {
-        if (ends(AppendPawnPushesThreateningMate<bFirstOnly>(count, pMoves))) return count;
+        if (ends(AppendMovesThreateningMate<TThreatMover::PawnPushes, bFirstOnly>(count, pMoves))) return count;
       }
-      if (ends(AppendSafeBishopMovesThreateningMate<bFirstOnly>(count, pMoves))) return count;
+      if (ends(AppendMovesThreateningMate<TThreatMover::SafeBishopMoves, bFirstOnly>(count, pMoves))) return count;
       // Out of check White looks for a forcing answer, in its full form even
       // in the early-exit test.
       if (bForcingPasses && bInCheck && MayAnswerCheckByForcingMove() &&

@@ -183,45 +183,32 @@ uint8_t TChessboard::AppendCapturesOfUndefendedBlackFiguresNearKing(uint8_t coun
 
 // Safe captures, bishop moves and pawn pushes that threaten mate in one.
 
-template <int bFirstOnly>
-uint8_t TChessboard::AppendSafeCapturesThreateningMate(uint8_t count, TMove* pMoves) {
+template <TChessboard::TThreatMover Mover, int bFirstOnly>
+uint8_t TChessboard::AppendMovesThreateningMate(uint8_t count, TMove* pMoves) {
   if (m_nMoves < 2) return count;
   const uint8_t given = count;
-  TMove captures[MAX_FIGURE_CHECKS];
+  TMove moves[MAX_FIGURE_CHECKS];
   for (int square = 0; square < 64; ++square) {
-    if (!IsWhite(m_Board[square])) continue;
-    const uint8_t found = GenerateWhiteFigureCaptures(square, captures);
-    for (uint8_t i = 0; i < found; ++i) {
-      TMove move = captures[i];
-      if (IsMoveAmong(pMoves, given, move)) continue;
-      TChessboard& child = CopyToChildSlot(*this);
-      if (child.MakeWhiteMove(move) != MM_MADE || child.m_BlackKingChecker != CHECKER_NONE) continue;
-      // A pawn that took (without promoting) may stand attacked.
-      const bool bSafe = child.m_Board[move.m_To] == WHITE_PAWN ||
-                         !child.IsSquareAttackedByBlack(FileOf(move.m_To), RankOf(move.m_To));
-      if (!bSafe || !child.DoesWhiteThreatenMateInOne2()) continue;
-      if (!Append(pMoves, count, move)) return count;
-      if constexpr (bFirstOnly) return count;
+    uint8_t found = 0;
+    if constexpr (Mover == TThreatMover::SafeCaptures) {
+      if (IsWhite(m_Board[square])) found = GenerateWhiteFigureCaptures(square, moves);
+    } else {
+      constexpr TFigureCode mover = Mover == TThreatMover::PawnPushes ? WHITE_PAWN : WHITE_BISHOP;
+      if (m_Board[square] == mover) found = GenerateWhiteFigureMoves(square, moves);
     }
-  }
-  return count;
-}
-
-template <int bFirstOnly>
-uint8_t TChessboard::AppendPawnPushesThreateningMate(uint8_t count, TMove* pMoves) {
-  if (m_nMoves < 2) return count;
-  const uint8_t given = count;
-  TMove moves[MAX_FIGURE_MOVES];
-  for (int square = 0; square < 64; ++square) {
-    if (m_Board[square] != WHITE_PAWN) continue;
-    const uint8_t found = GenerateWhiteFigureMoves(square, moves);
     for (uint8_t i = 0; i < found; ++i) {
       TMove move = moves[i];
-      if (m_Board[move.m_To] != EMPTY) continue;
-      if (IsMoveAmong(pMoves, given, move)) continue;
-      // A push that checks fails the threat test, which Black in check fails.
+      if (Mover != TThreatMover::SafeCaptures && m_Board[move.m_To] != EMPTY) continue;
+      // No duplicate test for bishop moves: one an earlier stage listed may come twice.
+      if (Mover != TThreatMover::SafeBishopMoves && IsMoveAmong(pMoves, given, move)) continue;
       TChessboard& child = CopyToChildSlot(*this);
       if (child.MakeWhiteMove(move) != MM_MADE) continue;
+      // A checking push fails the threat test on its own (Black in check cannot pass).
+      if (Mover != TThreatMover::PawnPushes && child.m_BlackKingChecker != CHECKER_NONE) continue;
+      // A pawn that took (without promoting) may stand attacked; a bishop must stand safe.
+      if (Mover != TThreatMover::PawnPushes && child.m_Board[move.m_To] != WHITE_PAWN &&
+          child.IsSquareAttackedByBlack(FileOf(move.m_To), RankOf(move.m_To)))
+        continue;
       if (!child.DoesWhiteThreatenMateInOne2()) continue;
       if (!Append(pMoves, count, move)) return count;
       if constexpr (bFirstOnly) return count;
@@ -230,31 +217,9 @@ uint8_t TChessboard::AppendPawnPushesThreateningMate(uint8_t count, TMove* pMove
   return count;
 }
 
-template <int bFirstOnly>
-uint8_t TChessboard::AppendSafeBishopMovesThreateningMate(uint8_t count, TMove* pMoves) {
-  if (m_nMoves < 2) return count;
-  TMove moves[MAX_FIGURE_MOVES];
-  for (int square = 0; square < 64; ++square) {
-    if (m_Board[square] != WHITE_BISHOP) continue;
-    const uint8_t found = GenerateWhiteFigureMoves(square, moves);
-    for (uint8_t i = 0; i < found; ++i) {
-      TMove move = moves[i];
-      if (m_Board[move.m_To] != EMPTY) continue;
-      // No duplicate test: a bishop move an earlier stage listed may come twice.
-      TChessboard& child = CopyToChildSlot(*this);
-      if (child.MakeWhiteMove(move) != MM_MADE || child.m_BlackKingChecker != CHECKER_NONE) continue;
-      if (child.IsSquareAttackedByBlack(FileOf(move.m_To), RankOf(move.m_To)) || !child.DoesWhiteThreatenMateInOne2())
-        continue;
-      if (!Append(pMoves, count, move)) return count;
-      if constexpr (bFirstOnly) return count;
-    }
-  }
-  return count;
-}
-
-template uint8_t TChessboard::AppendSafeCapturesThreateningMate<0>(uint8_t, TMove*);
-template uint8_t TChessboard::AppendSafeCapturesThreateningMate<1>(uint8_t, TMove*);
-template uint8_t TChessboard::AppendPawnPushesThreateningMate<0>(uint8_t, TMove*);
-template uint8_t TChessboard::AppendPawnPushesThreateningMate<1>(uint8_t, TMove*);
-template uint8_t TChessboard::AppendSafeBishopMovesThreateningMate<0>(uint8_t, TMove*);
-template uint8_t TChessboard::AppendSafeBishopMovesThreateningMate<1>(uint8_t, TMove*);
+template uint8_t TChessboard::AppendMovesThreateningMate<TChessboard::TThreatMover::SafeCaptures, 0>(uint8_t, TMove*);
+template uint8_t TChessboard::AppendMovesThreateningMate<TChessboard::TThreatMover::SafeCaptures, 1>(uint8_t, TMove*);
+template uint8_t TChessboard::AppendMovesThreateningMate<TChessboard::TThreatMover::PawnPushes, 0>(uint8_t, TMove*);
+template uint8_t TChessboard::AppendMovesThreateningMate<TChessboard::TThreatMover::PawnPushes, 1>(uint8_t, TMove*);
+template uint8_t TChessboard::AppendMovesThreateningMate<TChessboard::TThreatMover::SafeBishopMoves, 0>(uint8_t, TMove*);
+template uint8_t TChessboard::AppendMovesThreateningMate<TChessboard::TThreatMover::SafeBishopMoves, 1>(uint8_t, TMove*);
