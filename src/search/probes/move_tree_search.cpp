@@ -179,7 +179,10 @@ int8_t TChessboard::AnswerMoveTreeReplies(uint16_t depth, bool bScreened, TMoveT
   TMove replies[SIDE_MOVE_LIST_SIZE];
   uint8_t count = GenerateBlackReplyList(*this, replies);
   uint8_t dropped = 0;
-  if (bScreened) {
+  // The screening judges replies only with four plies or more left; what it
+  // kept is known legal.
+  const bool bRepliesScreened = bScreened && m_nMoves >= 4;
+  if (bRepliesScreened) {
     const int kept = ScreenDefences<0, 1, 0>(count, replies, &dropped);
     if (kept < 0) return RESULT_NO_MATE;
     count = uint8_t(kept);
@@ -193,7 +196,7 @@ int8_t TChessboard::AnswerMoveTreeReplies(uint16_t depth, bool bScreened, TMoveT
   for (uint8_t index = 0; index < count; ++index) {
     if (!ObeySolvingState(*this, replies, count, index)) return refuted();
     TChessboard& child = CopyToNextPly();
-    const uint8_t made = child.MakeBlackMove(replies[index], bScreened);
+    const uint8_t made = child.MakeBlackMove(replies[index], bRepliesScreened);
     if (made == MM_DEFENDS) return refuted();
     if (made != MM_MADE) continue;
     bLegal = true;
