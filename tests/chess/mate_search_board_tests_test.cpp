@@ -76,7 +76,7 @@ TEST(BlockedBlackPawnPath, FromTheFiguresAloneBesideThePromotionDefenceForm) {
   }
 }
 
-// Part 8.107's form needs a free square of the zone in the figure's reach;
+// CanBlackFigureReachBlackKingZoneAfterMove needs a free square of the zone in the figure's reach;
 // the candidate lists' form goes by distance and the first blocker.
 TEST(BlackFigureReachingKingZone, TwoRules) {
   struct Case {
