@@ -82,3 +82,27 @@ class TChessboardRestorer {
   TChessboard* m_pTarget;
   TChessboard m_Saved;  // a plain ply copy: it shares the target's search data
 };
+
+// THeuristicsScope: a trial search under another special-heuristics word.
+// The position gets the word and the parameters derived from it; its own
+// word and parameters come back when the scope is left, normally or by an
+// exception.
+class THeuristicsScope {
+ public:
+  THeuristicsScope(TChessboard& position, TSpecialHeuristics word)
+      : m_Position(position), m_SavedWord(position.m_SpecialHeuristics), m_nSavedParams(position.m_HeurParams) {
+    m_Position.m_SpecialHeuristics = word;
+    m_Position.m_HeurParams = m_Position.ComputeHeurParams();
+  }
+  ~THeuristicsScope() {
+    m_Position.m_SpecialHeuristics = m_SavedWord;
+    m_Position.m_HeurParams = m_nSavedParams;
+  }
+  THeuristicsScope(const THeuristicsScope&) = delete;
+  THeuristicsScope& operator=(const THeuristicsScope&) = delete;
+
+ private:
+  TChessboard& m_Position;
+  const TSpecialHeuristics m_SavedWord;
+  const uint32_t m_nSavedParams;
+};

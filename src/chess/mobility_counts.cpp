@@ -5,6 +5,7 @@
 // king. Last, whether Black has a reply that escapes a quick mate.
 
 #include "board/chessboard.h"
+#include "board/figure_guards.h"
 #include "board/geometry.h"
 #include "board/search_data.h"
 
@@ -267,14 +268,8 @@ bool TChessboard::HasBlackReplyAvoidingQuickMate(uint16_t depthLimit) {
   // White's quick search would try only the forced-mate candidates, and a
   // reply would seem to escape a mate that another white move gives: the
   // replies are judged against all of White's moves.
-  const TSpecialHeuristics word = m_SpecialHeuristics;
-  const uint32_t params = m_HeurParams;
-  m_SpecialHeuristics &= ~SH_FINDFORCEDMATE;
-  m_HeurParams = ComputeHeurParams();
-  const bool bEscapes = HasBlackReplyAvoidingQuickMateInner(depthLimit);
-  m_SpecialHeuristics = word;
-  m_HeurParams = params;
-  return bEscapes;
+  const THeuristicsScope allMoves(*this, m_SpecialHeuristics & ~SH_FINDFORCEDMATE);
+  return HasBlackReplyAvoidingQuickMateInner(depthLimit);
 }
 
 bool TChessboard::HasBlackReplyAvoidingQuickMateInner(uint16_t depthLimit) {

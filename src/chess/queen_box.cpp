@@ -9,6 +9,7 @@
 #include <iterator>
 
 #include "board/chessboard.h"
+#include "board/figure_guards.h"
 #include "board/geometry.h"
 #include "board/search_data.h"
 
@@ -89,16 +90,10 @@ bool TChessboard::DoesWhiteMoveForceQueenVersusRookPattern(const TMove& move) {
   // searched without the zugzwang-triangle heuristic itself.
   TChessboard& reply = *leaving;
   const int limit = std::min<int>(13, reply.m_nMoves);
-  const TSpecialHeuristics word = reply.m_SpecialHeuristics;
-  const uint32_t params = reply.m_HeurParams;
+  const THeuristicsScope withoutTriangles(reply, reply.m_SpecialHeuristics & ~SH_ZUGZWANGTRIANGLES);
   for (int depth = 1; depth <= limit; depth += 2) {
     reply.m_nMoves = uint16_t(depth);
-    reply.m_SpecialHeuristics &= ~SH_ZUGZWANGTRIANGLES;
-    reply.m_HeurParams = reply.ComputeHeurParams();
-    const int8_t result = reply.FindMate<0, 0, 1>(true);
-    reply.m_SpecialHeuristics = word;
-    reply.m_HeurParams = params;
-    if (result == RESULT_MATE) return true;
+    if (reply.FindMate<0, 0, 1>(true) == RESULT_MATE) return true;
   }
   return false;
 }

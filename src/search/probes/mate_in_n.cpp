@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <mutex>
 
+#include "board/figure_guards.h"
 #include "board/material.h"
 #include "board/search_data.h"
 #include "platform/thread.h"
@@ -148,23 +149,15 @@ void TChessboard::ShowCurrentLineForMateInN() {
 }
 
 bool TChessboard::ProbeMateWithoutHeuristics(uint16_t bound, uint16_t& probePlies) {
-  const TSpecialHeuristics word = m_SpecialHeuristics;
-  const uint32_t params = m_HeurParams;
-  m_SpecialHeuristics = 0;
-  m_HeurParams = ComputeHeurParams();
+  const THeuristicsScope none(*this, 0);
   probePlies = std::min<uint16_t>(uint16_t(bound - 2), m_nMoves);
-  const bool bMate = probePlies >= 5 ? FindMateByIterativeDeepeningUpTo5Plies() : FindMateByIterativeDeepeningUpTo3Plies();
-  m_SpecialHeuristics = word;
-  m_HeurParams = params;
-  return bMate;
+  return probePlies >= 5 ? FindMateByIterativeDeepeningUpTo5Plies() : FindMateByIterativeDeepeningUpTo3Plies();
 }
 
 bool TChessboard::ProbeMateKeepingHeuristics(uint16_t bound, uint16_t& probePlies) {
-  const TSpecialHeuristics word = m_SpecialHeuristics;
-  const uint32_t params = m_HeurParams;
-  m_SpecialHeuristics &= ~SH_FINDFORCEDMATE;
-  if (m_pSearchData->m_chVerifyHeuristics > 0) m_SpecialHeuristics &= ~SH_ASSERTBLACKKINGSURROUNDED;
-  m_HeurParams = ComputeHeurParams();
+  TSpecialHeuristics kept = m_SpecialHeuristics & ~SH_FINDFORCEDMATE;
+  if (m_pSearchData->m_chVerifyHeuristics > 0) kept &= ~SH_ASSERTBLACKKINGSURROUNDED;
+  const THeuristicsScope keeping(*this, kept);
   const uint16_t plies = m_nMoves;
   bool bMate = false;
   if (bound > 15) {
@@ -187,8 +180,6 @@ bool TChessboard::ProbeMateKeepingHeuristics(uint16_t bound, uint16_t& probePlie
     case 10: bMate = FindMateByIterativeDeepeningUpTo9Plies(); break;
     default: bMate = FindMateByIterativeDeepeningUpTo11Plies(); break;
   }
-  m_SpecialHeuristics = word;
-  m_HeurParams = params;
   return bMate;
 }
 

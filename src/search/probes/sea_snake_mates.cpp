@@ -106,15 +106,12 @@ bool TChessboard::DoesWhiteMoveForceMateWithin13Plies2(TMove move) {
     if (replies[r].PromotedKind()) {
       // Against a fresh black figure the edge and promotion rules would
       // prune the very lines that win: search with the king held surrounded.
-      const TSpecialHeuristics saved = reply.m_SpecialHeuristics;
-      const uint32_t savedParams = reply.m_HeurParams;
-      reply.m_SpecialHeuristics = (saved & ~(SH_KEEPKINGONTHEEDGE | SH_DONTLETPROMOTEDQUEENMOVE |
-                                             SH_DONTLETPROMOTEDFIGUREMOVE)) |
-                                  SH_ASSERTBLACKKINGSURROUNDED;
-      reply.m_HeurParams = reply.ComputeHeurParams();
+      const TSpecialHeuristics surrounded =
+          (reply.m_SpecialHeuristics &
+           ~(SH_KEEPKINGONTHEEDGE | SH_DONTLETPROMOTEDQUEENMOVE | SH_DONTLETPROMOTEDFIGUREMOVE)) |
+          SH_ASSERTBLACKKINGSURROUNDED;
+      const THeuristicsScope held(reply, surrounded);
       bMate = reply.FindMateByIterativeDeepeningUpTo13Plies();
-      reply.m_SpecialHeuristics = saved;
-      reply.m_HeurParams = savedParams;
     } else {
       bMate = reply.FindMateByIterativeDeepeningUpTo13Plies();
     }
