@@ -18,15 +18,9 @@
 #include "board/geometry.h"
 #include "board/results.h"
 #include "board/search_data.h"
+#include "search/screening/reply_stages.h"
 
 namespace screening {
-
-// Far enough from the horizon the screening also lists the attacked black
-// officers; the heuristics that hold the black king need them earlier.
-constexpr int ATTACKED_OFFICER_PLY_LIMIT = 19;
-constexpr int ATTACKED_OFFICER_PLY_LIMIT_HELD_KING = 33;
-constexpr int NEAR_HORIZON = 8;
-constexpr int FAR_HORIZON = 14;
 
 // The check-survival pass: Black in check with room to run, and no reply
 // yet shown to give the king room, looks once more for replies after which
@@ -59,33 +53,6 @@ constexpr int8_t PriorityOfScores(int16_t major, int16_t minor) {
   if (score < PRIORITY_LOWEST) return PRIORITY_LOWEST;
   return int8_t(score);
 }
-
-// The values about the screened node that the reply stages read, computed
-// once before the loop (and again at the restart for the restart-point
-// values). Every value has its "not computed" default.
-struct TScreenedNode {
-  int nPliesLeft = 0;
-  int nAttackedOfficerPlyLimit = ATTACKED_OFFICER_PLY_LIMIT;
-  bool bInQuickMateSearch = false;
-  bool bHorizonWithin8 = false;
-  bool bHorizonWithin14 = false;
-  uint8_t nBlackKingFlights = 0;
-  uint8_t nBlackKingCentreDistance = 0;
-  // Restart-point values.
-  TSquare sqWhitePromotingPawn = 0;  // 0: none (square 0 cannot hold a 7th-rank pawn)
-  uint8_t nWhiteZoneControllers = 0;
-};
-
-// The loop-level values that live across the replies of one call.
-struct TScreeningLoop {
-  uint8_t nMaxReplyFlights = 0;  // kept by the restart
-  bool bDepthCut = false;
-  uint16_t nDepthMark = 599;
-  uint16_t nDepthMarkMax = 0;
-  uint8_t nKingReplies = 0;
-  bool bSomeReplyStopsChecks = false;
-  bool bRestarted = false;
-};
 
 // The entry bookkeeping of one screening, undone on every way out, an
 // exception included: the nesting counter with the outermost screened
@@ -132,6 +99,8 @@ class TDefenceScreening {
  public:
   TDefenceScreening(TChessboard& node, int count, TMove* moves)
       : m_Node(node), m_Data(*node.m_pSearchData), m_nCount(count), m_pMoves(moves) {}
+  TDefenceScreening(const TDefenceScreening&) = delete;
+  TDefenceScreening& operator=(const TDefenceScreening&) = delete;
 
   int Run() {
     AnalyseNode();
@@ -209,62 +178,76 @@ class TDefenceScreening {
         entry.m_Priority = MOVE_DROPPED;
         continue;
       }
-      if (const std::optional<int> code = ScreenReply(child, entry)) return code;
+      TScreenedReply screened{.child = child, .entry = entry, .move = reply};
+      const TStageExit exit = ScreenReply(screened);
+      if (exit.EndsScreening()) return exit.Code();
     }
     return std::nullopt;
   }
 
-  // The stage chain on the played reply. The scoring stages start both
-  // scores at 0; without them every legal reply is searched in list order.
-  std::optional<int> ScreenReply(TChessboard& child, TMove& entry) {
-    if (const std::optional<int> code = TestCheckOnWhiteKing(child, entry)) return code;
+  // The stage chain on the played reply, in its fixed order:
+  //   the global rules (with UseGlobalRules and 5 or more plies on the child),
+  //   the repetition along the line, a check on the white king, the register
+  //   probe with the reply's king flights, the forced-mate partial
+  //   verification (which starts both scores at 0), the black figures and
+  //   promotion; the rescue of a threatened figure, checks or no checks,
+  //   pins, promotion-square unblocking, the special-heuristic scores; the
+  //   capture group; promotion, king, listed-pawn and moved-figure replies;
+  //   the white queen; the lead white pawn and White's promotion threats;
+  //   the closing adjustments, which end in the score write.
+  // Near the horizon (bHorizonWithin8) the scoring from the black figures
+  // up to the rescue is skipped.
+  TStageExit ScreenReply(TScreenedReply& reply) {
+    if (const TStageExit exit = TestCheckOnWhiteKing(reply); !exit.GoesOn()) return exit;
     if (!m_Values.bHorizonWithin8) {
-      if (const std::optional<int> code = ProbeRegister(child)) return code;
-      CountReplyFlights(child);
+      if (const TStageExit exit = ProbeRegister(reply); !exit.GoesOn()) return exit;
+      CountReplyFlights(reply.child);
     }
-    const int16_t nScoreMajor = 0;
-    const int16_t nScoreMinor = 0;
-    entry.m_Priority = PriorityOfScores(nScoreMajor, nScoreMinor);
-    return std::nullopt;
+    reply.entry.m_Priority = PriorityOfScores(reply.nScoreMajor, reply.nScoreMinor);
+    return TStageExit::NextReply();
   }
 
   // A check on the white king refutes the white move when White has no
   // answer, or, far from the horizon with the white king short of room,
   // when every answer lets Black mate.
-  std::optional<int> TestCheckOnWhiteKing(TChessboard& child, const TMove& reply) {
-    if (m_Values.bHorizonWithin14 || child.m_WhiteKingChecker == CHECKER_NONE) return std::nullopt;
-    if (!child.HasWhiteAnswerToCheck()) return SCREENING_NO_MATE;
-    if (m_Values.nPliesLeft < CHECK_MATE_SEARCH_MIN_PLIES) return std::nullopt;
+  TStageExit TestCheckOnWhiteKing(const TScreenedReply& screened) {
+    TChessboard& child = screened.child;
+    const TMove& reply = screened.move;
+    if (m_Values.bHorizonWithin14 || child.m_WhiteKingChecker == CHECKER_NONE) return TStageExit::GoOn();
+    if (!child.HasWhiteAnswerToCheck()) return TStageExit::EndScreening(SCREENING_NO_MATE);
+    if (m_Values.nPliesLeft < CHECK_MATE_SEARCH_MIN_PLIES) return TStageExit::GoOn();
     const uint8_t checker = child.m_WhiteKingChecker;
     const bool bDoubleCheck = checker == CHECKER_DOUBLE;
     if (!bDoubleCheck) {
       const bool bQueenClose = child.m_Board[checker] == BLACK_QUEEN &&
                                SquareDistance(checker, child.m_WhiteKing.Square()) <= 2;
-      if (!bQueenClose && m_Node.CountWhiteKingFlightSquares() > ROOMY_WHITE_KING_FLIGHTS) return std::nullopt;
+      if (!bQueenClose && m_Node.CountWhiteKingFlightSquares() > ROOMY_WHITE_KING_FLIGHTS) return TStageExit::GoOn();
     }
     const bool bCapture = reply.m_From != reply.m_To && m_Node.m_Board[reply.m_To] != EMPTY;
-    if (!bDoubleCheck && !bCapture && child.CanWhiteCaptureFigureOn(checker)) return std::nullopt;
-    if (!child.HasWhiteMoveWithoutBlackMateInOne()) return SCREENING_NO_MATE;
+    if (!bDoubleCheck && !bCapture && child.CanWhiteCaptureFigureOn(checker)) return TStageExit::GoOn();
+    if (!child.HasWhiteMoveWithoutBlackMateInOne()) return TStageExit::EndScreening(SCREENING_NO_MATE);
     if (m_Values.nPliesLeft >= CHECK_MATE_IN_TWO_MIN_PLIES &&
         m_Node.CountWhiteKingFlightSquares() <= CRAMPED_WHITE_KING_FLIGHTS &&
         !child.HasWhiteMoveWithoutBlackMateInTwo())
-      return SCREENING_NO_MATE;
-    return std::nullopt;
+      return TStageExit::EndScreening(SCREENING_NO_MATE);
+    return TStageExit::GoOn();
   }
 
   // A reply position the temporary register knows as no mate refutes the
   // white move; a doubtful record under these parameters ends the screening
   // as doubtful, except in the exact pass.
-  std::optional<int> ProbeRegister(TChessboard& child) {
-    if (m_Values.bHorizonWithin14 || child.m_nRootMoves < REGISTER_MIN_ROOT_PLIES) return std::nullopt;
+  TStageExit ProbeRegister(const TScreenedReply& screened) {
+    TChessboard& child = screened.child;
+    if (m_Values.bHorizonWithin14 || child.m_nRootMoves < REGISTER_MIN_ROOT_PLIES) return TStageExit::GoOn();
     const bool bProbeWithExtraMoves = m_Data.m_nProbeNesting != 0 && m_Data.m_shProbeExtraMoves != 0;
-    if (child.m_nMoves < REGISTER_MIN_PLIES && !bProbeWithExtraMoves) return std::nullopt;
+    if (child.m_nMoves < REGISTER_MIN_PLIES && !bProbeWithExtraMoves) return TStageExit::GoOn();
     // Lookup keys only positions their squares identify (no en-passant
     // capture open, castling rights as the kings and rooks suggest).
     const uint8_t known = child.LookupInTempRegister(child.m_nMoves, child.m_nMoves);
-    if (known == REGISTER_NO_MATE) return SCREENING_NO_MATE;
-    if (known == REGISTER_DOUBTFUL_NO_MATE && child.m_nPass != EXACT_PASS) return RESULT_DOUBTFUL;
-    return std::nullopt;
+    if (known == REGISTER_NO_MATE) return TStageExit::EndScreening(SCREENING_NO_MATE);
+    if (known == REGISTER_DOUBTFUL_NO_MATE && child.m_nPass != EXACT_PASS)
+      return TStageExit::EndScreening(RESULT_DOUBTFUL);
+    return TStageExit::GoOn();
   }
 
   // How much room the black king has after the reply, lifted so that squares
@@ -335,6 +318,7 @@ class TDefenceScreening {
   TMove* const m_pMoves;
   TScreenedNode m_Values;
   TScreeningLoop m_Loop;
+  TScreeningState m_State{m_Node, m_Data, m_Values, m_Loop};
 };
 
 }  // namespace screening
