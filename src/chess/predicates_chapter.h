@@ -2830,7 +2830,9 @@ bool IsSquareClosedByPawns(int file, int rank) const;
 // A black pawn (free to take) or bishop covers the square and no unpinned
 // white pawn, bishop or knight attacks it.
 bool IsSquareCoveredOnlyByBlack(int file, int rank) const;
-bool IsSquareAttackedByUnpinnedWhiteKnight(int file, int rank) const;
+// A white knight can jump onto the square: it attacks it and is not pinned
+// to the white king.
+bool CanWhiteKnightJumpTo(int file, int rank) const;
 // The white bishop or rook on the square cannot get out past blocked pawns
 // and squares the black pawns hold.
 bool IsWhiteBishopWalledIn(int square) const;
@@ -2897,6 +2899,22 @@ uint8_t IndexInBlockedFigureList(int square) const;
 void InstallDLFUListFromSearchData();
 // The same from the given squares; nothing in a pass without heuristics.
 void SetDLFUList(int count, const TSquare* pSquares);
+// Questions the node analysis asks of the list. The first two are false
+// while SH_DONTLETFIGUREUNBLOCK is off. A listed figure stands within one
+// file and one rank of the square (the square itself included):
+bool IsNextToDLFUFigure(int square) const;
+// A listed figure stands on the square and was listed there:
+bool IsDLFUFigureOnListedSquare(int square) const;
+// The first listed figure on the square was listed on one of the search
+// data's extra squares:
+bool IsDLFUExtraSquareFigure(int square) const;
+// A listed figure near the square, listed on an extra square, stands where
+// Black does not defend it:
+bool HasUndefendedDLFUExtraFigureNear(int square);
+// Narrows the list to the entries whose figure stands on the square (none:
+// the list is emptied); the free slots get NO_SQUARE in all three arrays.
+// The caller recomputes m_HeurParams.
+void KeepOnlyDLFUSquare(int square);
 // The only black officer not listed is a rook beside the black king.
 bool IsOnlyUnlistedBlackOfficerRookBesideKing() const;
 // Listed black figures of one kind that are still blocked (counts of the
