@@ -42,6 +42,11 @@ class TGlobalRegister;
 struct ProblemSourceRecord;
 struct TKeyFigureRecord;
 struct TKingStepCache;
+struct TBoardPatternEntry;
+struct TKeyFigurePlacement;
+
+// Sea-snake king walk: the squares a white king may step to next, by square.
+using TKingStepMap = std::map<int8_t, TSquareSet>;
 struct TSortIndication;
 struct TMoveTreeNode;
 struct TCandidateMoveAnalysis;

@@ -362,6 +362,11 @@ struct TSearchState {
   // SH_SEASNAKE: root squares of the figures the sea-snake analysis tracks.
   TSquareSet m_SeaSnakeSquares{};
   TKeyFigureRecord m_KeyFigure{};
+  // SH_SEASNAKE: the black pawns the white king's walk watches (a pawn that
+  // can still advance near them changes the walk's parity), and whether the
+  // walk may ignore them.
+  TSquareList64 m_KingWalkPawns{};
+  uint8_t m_bKingWalkIgnoresPawns = 0;
 
   // The black king's flight squares as the last ListBlackKingFlightSquares
   // found them, from the first entry on (its result is their number).

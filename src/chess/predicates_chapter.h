@@ -933,13 +933,6 @@ bool CanBlockingNeighbourStepAway(int square);
 // the line.
 bool IsBlackQueenNearlyImmobile(int square) const;
 
-// Continuations of the key-figure analysis after a black move (the move, the
-// white king squares it collects, the key-figure record): White wins by its
-// king walks, without (2: with) a key figure on the board.
-bool HasWhiteWinningContinuation(const TMove& move, TSquareSet& kingSquares, const TKeyFigureRecord& record);
-bool HasWhiteWinningContinuation2(const TMove& move, TSquareSet& kingSquares, const TKeyFigureRecord& record);
-// The black move, played on a copy, pins a white figure to its king.
-bool IsBlackPinOnWhiteKingLineAfterMove(const TMove& move);
 // White's pawns on the second to seventh rank that have a move (a pawn on a
 // line with its own king only where the move keeps the king covered); 0
 // without white pawns.
@@ -3288,6 +3281,24 @@ uint8_t CountMovableBlackPawns(TSquare excluded);
 // Black pawns on the second rank with a free push or a capture; pins ignored.
 uint8_t CountMovableBlackPawnsOnSecondRank() const;
 
+// The white king walk pattern (king_walk_pattern.cpp).
+
+// A long white king walk wins: Black has a rook or queen but fewer than two
+// officers with a useful move, the kings are four or more squares apart,
+// White has a safe check and at most two officers not walled in, and the
+// white king has a route to the black king over squares Black guards with
+// its king only. bOnlyWithBlockedFigures: only under SH_DONTLETFIGUREUNBLOCK,
+// which also asks that a listed blocked black figure can move.
+bool IsWhiteKingWalkPattern(uint8_t bOnlyWithBlockedFigures);
+// The pattern after up to n + 1 forcing white moves (checks for n below 2,
+// else the king-walk candidates), each met by Black's single defence; false
+// with three plies or fewer left.
+bool FindWhiteKingWalkPatternInPlies(uint8_t n);
+// White to move after a white pass: the black officers with a legal move
+// after which White has no mate in one and cannot win the moved figure (or
+// one the move maker judges hopeless for White).
+uint8_t CountBlackOfficersWithUsefulMove();
+
 // Target squares of the sea-snake analysis (sea_snake_targets.cpp).
 
 // The second key square on the lines of the black figure on keySquare (rook
@@ -3316,6 +3327,9 @@ TSquare FindTargetForKeyFigureCapture(const TKeyFigureRecord& record);
 void CollectKingSquaresForCapture(TSquareList64& squares, const TMove& capture);
 
  private:
+// Steps of the white king walk pattern (king_walk_pattern.cpp).
+bool HasMobileBlockedBlackFigure();
+bool CanWhiteKingWalkToBlackKing();
 // Steps of the 7th-rank promotion test (seventh_rank_promotion.cpp): Black
 // takes on the square; a capture is covered by a second pawn; the pawn
 // promotes by taking the checker, or out of check.

@@ -130,6 +130,9 @@ void AddTracedProblemSquares(TSquareSet& squares) const;
 // SH_SEASNAKE: the square of the key figure, among the record's candidates
 // or beside key square B (then A) placed to reach the other; 255 when none.
 TSquare FindKeyFigureSquare(const TKeyFigureRecord& record) const;
+// The problem's extra white-king squares of the sea-snake analysis, added to
+// the set without duplicates.
+void ListExtraSeaSnakeSquares(TSquareSet& squares) const;
 // SH_KEYWHITEFIGURE given by its key figure's square alone (a problem's
 // setting): fills in the search data the black figure the key line holds
 // (walking from the key figure toward the black king, the first black

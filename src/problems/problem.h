@@ -301,6 +301,10 @@ class TProblem {
   TMoveSet m_setSeaSnakeSecondMoves;
   // The root squares of the figures the sea-snake analysis follows.
   std::set<TSquare> m_setSeaSnakeSquares;
+  // Extra squares for the white king that the sea-snake analysis found, by
+  // the square it found each for (NO_SQUARE: none); the placement map falls
+  // back on them when the king finds no first step.
+  std::map<TSquare, TSquare> m_mapExtraWhiteKingSquares;
   // Special-heuristic bits the problem requires of the selection, and the
   // start of the run's relaxation of the special heuristics.
   uint32_t m_nRequiredSpecialHeuristics = 0;

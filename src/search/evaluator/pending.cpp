@@ -26,3 +26,7 @@ int8_t TChessboard::ApplyUnblockedFigureRules(TPatternCall&) { return PATTERN_GO
 // Not yet built: whether a listed blocked figure near a given one can move out; neutral behaviour: false (none is freed).
 bool TChessboard::IsNearbyStrongerBlockedFigureFreed(uint8_t) { return false; }
 bool TChessboard::IsNearbyBlockedFigureFreed(uint8_t) { return false; }
+
+// Not yet built: the evaluator's quick mate tests within five and nine plies; neutral behaviour: false (no quick mate known).
+bool TChessboard::HasQuickMateWithinFivePlies() { return false; }
+bool TChessboard::HasQuickMateWithinNinePlies() { return false; }

@@ -1,4 +1,5 @@
 #include "board/chessboard.h"
+#include "search/probes/king_walk_table.h"
 
 // Not yet built: the reduced defence screening; neutral behaviour: every legal reply kept in its order.
 template <int bLogMoves, int bVerifyHeuristics>
@@ -12,3 +13,12 @@ template int TChessboard::ScreenDefencesReduced<0, 1>(uint8_t, TMove*, uint8_t*)
 
 // Not yet built: the white figure's move test against Black's attacks; neutral behaviour: false (no safe move found).
 bool TChessboard::TestWhiteFigureMovesAgainstBlackAttacks(uint8_t, uint8_t) { return false; }
+
+// Not yet built: the board-pattern cache of the sea-snake heuristic; neutral behaviour: nothing is kept, no entry is found.
+const TBoardPatternEntry* FindInBoardPatternCache(const TChessboard&, TSquare, TSquare) { return nullptr; }
+void StoreInBoardPatternCache(const TChessboard&, const TKeyFigurePlacement&, TSquare, TSquare, TSquare,
+                              const TKingStepMap&) {}
+
+// Not yet built: the replacing store of a placement map with extra white-king squares; neutral behaviour: nothing is kept.
+void StoreInBoardPatternCacheWithExtraSquares(const TChessboard&, const TKeyFigurePlacement&, TSquare, TSquare,
+                                              TSquare, const TKingStepMap&) {}
