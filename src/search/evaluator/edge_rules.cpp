@@ -311,9 +311,10 @@ bool TChessboard::HasBlackLostHeavyFiguresSinceRoot() const {
 int8_t TChessboard::ProbeStrictEdgeKingMove() {
   const TSearchData& data = *m_pSearchData;
   const int king = m_BlackKing.Square();
-  if (m_nMoves > 1 && HasWhiteQueenPromotionWithThreat())
+  // A queen promotion with a threat, or a defender of the eighth rank White
+  // can remove, is worth the nine-ply probe.
+  if ((m_nMoves > 1 && HasWhiteQueenPromotionWithThreat()) || IsPromotionSquareDefenceRemovable(king))
     return ProbeMateByForcingSecondMoveInNine() ? PATTERN_DROP : PATTERN_UNDECIDED;
-  if (IsPromotionSquareDefenceRemovable(king)) return ProbeMateByForcingSecondMoveInNine() ? PATTERN_DROP : PATTERN_UNDECIDED;
   if (m_aFigureCounts[FC_WHITE_QUEENS] == 0 && FindSafeWhitePromotion() == NO_SQUARE) {
     if (ProbeMateByChecksInThree()) return PATTERN_DROP;
     if (m_nMoves >= 5 && m_aFigureCounts[FC_WHITE_ROOKS] && CountHeavyFigures(m_aFigureCounts, BLACK) == 0 &&
@@ -334,7 +335,8 @@ bool TChessboard::IsPromotionSquareDefenceRemovable(int king) {
   for (const int side : {-1, +1}) {
     const int file = FileOf(king) + side;
     if (file < 0 || file > 7 || !IsBlack(m_Board[MakeSquare(file, 7)])) continue;
-    if (IsSquareAttackedByWhiteWithSquareEmptied(file, 7, pawn) && CanWhiteRemoveDefenderWithSquareEmptied(file, 7, pawn))
+    if (IsSquareAttackedByWhiteWithSquareEmptied(file, 7, pawn) &&
+        CanWhiteRemoveDefenderWithSquareEmptied(file, 7, pawn))
       return true;
   }
   return false;

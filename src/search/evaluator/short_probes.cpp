@@ -90,7 +90,8 @@ bool TChessboard::ProbeMateByForcingSecondMoveInFive() {
 
 bool TChessboard::ProbeMateByForcingSecondMoveInNine() {
   if (m_nMoves <= 5) return ProbeMateByForcingSecondMoveInFive();
-  return ProbeWithinPlies(*this, 9, [](TChessboard& probe) { return probe.HasMateWithinNinePliesByForcingSecondMove(); });
+  return ProbeWithinPlies(*this, 9,
+                          [](TChessboard& probe) { return probe.HasMateWithinNinePliesByForcingSecondMove(); });
 }
 
 // The probes of the no-figure-loss rule: an iterative mate search that,
