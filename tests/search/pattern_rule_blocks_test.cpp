@@ -74,6 +74,21 @@ TEST(PromotedFigureRules, StrictFormMarksAQueenOfferedToWhite) {
   EXPECT_TRUE(reply.m_Promotion & PROMOTION_MARK_REPLY);
 }
 
+TEST(PromotedFigureRules, PromotedRookTakingAnOfficer) {
+  // The rook made on b1 takes the knight: with the root's promotion flag
+  // the line is doubtful, or no defence at all when Ra8 mates at once.
+  const std::pair<const char*, int> cases[] = {
+      {"7k/8/6K1/8/8/8/Rp6/7N b - - 0 1", PATTERN_DROP},
+      {"7k/8/8/6K1/8/8/Rp6/7N b - - 0 1", PATTERN_DOUBTFUL},
+  };
+  for (const auto& [fen, verdict] : cases) {
+    TOwnedChessboard start = FENPosition(fen, 6);
+    start->m_pSearchData->m_bRootPositionFlag = 1;
+    TChessboard& taken = AfterMoves(start, {"b2b1r", "a2a3", "b1h1"}, SH_DONTLETPROMOTEDFIGUREMOVE);
+    EXPECT_EQ(Evaluate(taken), verdict) << fen;
+  }
+}
+
 TEST(KeyLineRules, OnlyLineFiguresAlongTheKeyLinesAreRefuted) {
   struct TCase {
     const char* fen;
