@@ -241,6 +241,9 @@ struct TSearchState {
   uint16_t m_nDeferCheckUntil = 0;
   uint8_t m_bEdgeInclCorner = 0;
   uint8_t m_nDontLoseFiguresScope = 0;
+  // SH_DONTLOSEANYFIGURES: the white officers White may lose before a loss
+  // of officers alone is judged.
+  uint8_t m_nDontLoseOfficersAllowance = 0;
   uint8_t m_bWhiteQueenCountedTrapped = 0;
   uint8_t m_bCaptureKnightFlag = 0;
   uint8_t m_nCaptureKnightState = 0;

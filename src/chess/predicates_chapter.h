@@ -631,6 +631,11 @@ bool IsSquareTouchedByMarkedFigureOfEqualValue(int square, const uint8_t* pMarks
 // within distance 3 and White not in check; 1: White not in check); any
 // other material: true.
 bool TestBlackKingMobilityInQueenEnding();
+// The white figure on the square moves legally next to the black king onto
+// a square White still guards with the figure's square emptied and no
+// unpinned black figure but the king attacks; some white queen does so.
+bool CanWhiteFigureMoveSafelyNextToBlackKing(int square);
+bool CanWhiteQueenMoveSafelyNextToBlackKing();
 // For a listed square two steps from the white king: a square next to both,
 // free of white figures, that Black does not attack with the king lifted.
 bool CanWhiteKingStepTowardListedSquare(int count, const TSquare* pSquares);
@@ -902,6 +907,13 @@ uint8_t CountBlackRookEscapeDirections(int square);
 uint8_t CountBlackQueenEscapeDirections(int square);
 // White mates in one or promotes to a queen that Black cannot take.
 bool HasWhiteMateInOneOrSafeQueenPromotion();
+// The first white pawn, a7 to h7, that promotes at once without losing the
+// new figure and without opening a line onto its own king: a push onto an
+// empty square, or a capture, Black unable to take on the promotion square
+// (a capture also counts when a second free white pawn covers the square and
+// with both pawns lifted Black has at most one taker); in check only the
+// capture of a checker on the eighth rank. NO_SQUARE when none.
+TSquare FindSafeWhitePromotion();
 // Black to move after White's move to the square: Black can take the figure
 // there (the king when White does not guard it with the king lifted, another
 // unpinned figure unless a discovered check leaves only the king).
@@ -3574,7 +3586,6 @@ bool CanBlackKnightMove(int file, int rank) const;
 bool IsSquareGuardedByBlackOfficerThroughPawns(int file, int rank) const;
 
 // Helpers of the pawn tests.
-bool HoldsDecisivePromotionRule();
 // What a two-step run from the sixth rank must leave Black for the pawn to
 // go through: no legal move, no checking move, or merely no hold on the
 // promotion square.

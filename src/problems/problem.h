@@ -211,6 +211,21 @@ using TRunStatusCallback = std::function<void(TProblem& problem, int value)>;
 
 constexpr int ANALYSED_DEPTHS = 600;
 
+// The start position's material as the problem keeps it (TProblem::m_aMaterial):
+// figures count the kings, men are figures and pawns.
+enum TProblemMaterial : uint8_t {
+  PROBLEM_MATERIAL_FIGURES,
+  PROBLEM_MATERIAL_PAWNS,
+  PROBLEM_MATERIAL_WHITE_FIGURES,
+  PROBLEM_MATERIAL_WHITE_PAWNS,
+  PROBLEM_MATERIAL_BLACK_FIGURES,
+  PROBLEM_MATERIAL_BLACK_PAWNS,
+  PROBLEM_MATERIAL_MEN,
+  PROBLEM_MATERIAL_WHITE_MEN,
+  PROBLEM_MATERIAL_BLACK_MEN,
+  PROBLEM_MATERIAL_BLACK_QUEENS,
+};
+
 class TProblem {
  public:
   // Identity and stipulation.
@@ -349,6 +364,7 @@ class TProblem {
   std::set<TSquares64> m_setRootTranspositions;
   int32_t m_nThreadPriority = -1;
   uint32_t m_nSolveNesting = 0;
+  // The start position's material, indexed by TProblemMaterial.
   uint8_t m_aMaterial[10] = {};
   uint8_t m_bSafeMode = 0;
   uint8_t m_nSchedulerLevels = 0;

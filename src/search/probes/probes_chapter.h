@@ -196,8 +196,11 @@ uint8_t ProbeShortSearchRegister(uint16_t depth);
 void StoreShortSearchResult(uint16_t plies, bool bMate, uint32_t refusalsBefore);
 
 // White to move: mate within three plies by a checking first move (a failure
-// is not stored: quiet first moves were not tried).
+// is not stored: quiet first moves were not tried). The second form takes
+// its first moves as the five-ply search by forcing moves does: checks, the
+// white king's steps to distance two and captures of the black king's guards.
 bool HasMateWithinThreePlies2();
+bool HasMateWithinThreePliesByChecksOrCaptures();
 // White to move: a first move after which every black reply is met by a
 // mate in one, or by a forcing second move (a check, or a safe capture of
 // the figure Black just moved that threatens mate) after which Black is
@@ -641,6 +644,8 @@ template <TFivePlyForm F>
 bool SearchMateWithinFivePlies();
 // Checks, king steps toward the black king and captures of its guards.
 int ListForcingFirstMoves(TMove* moves);
+template <bool bKingStepsAndCaptures>
+bool SearchMateInTwoByForcingMoves();
 // Black to move after the first white move: every reply is met;
 // bSecondMoveNeeded is set when some reply needed a second white move.
 template <TFivePlyForm F>
