@@ -15,8 +15,6 @@ int8_t TChessboard::ApplyKingNearCornerAndEdgeRules(TPatternCall&) { return PATT
 int8_t TChessboard::ApplyExtendedEdgeRules(TPatternCall&) { return PATTERN_GO_ON; }
 // Not yet built: the black-king-surrounded rules; neutral behaviour: no verdict.
 int8_t TChessboard::ApplyBlackKingSurroundedRules(TPatternCall&) { return PATTERN_GO_ON; }
-// Not yet built: the material rules of the evaluator's tail; neutral behaviour: no verdict (undecided).
-int8_t TChessboard::ApplyMaterialRules(TPatternCall&) { return PATTERN_GO_ON; }
 // Not yet built: the three-moves-to-mate rules; neutral behaviour: no verdict.
 int8_t TChessboard::ApplyThreeMovesToMateRules(TPatternCall&) { return PATTERN_GO_ON; }
 // Not yet built: the save-queen-or-rook rules; neutral behaviour: no verdict.
