@@ -193,6 +193,8 @@ bool DoesWhiteHeavyFigureFenceBlackKing();
 // The squares two steps from the black king holding no black figure that
 // White does not attack; 3 as soon as there are more than 2.
 uint8_t CountFreeSquaresTwoFromBlackKingCapped() const;
+// The same, all of them, counted with the black king lifted.
+uint8_t CountFreeSquaresTwoFromBlackKingKingLifted();
 // With the black king lifted: the squares next to (file, rank) holding no
 // black figure that White does not attack, less half the edge ones.
 uint8_t CountBlackKingFlightSquaresFromEdgeHalf(int file, int rank);
@@ -615,6 +617,24 @@ bool HasBlackKnightNoSafeJump(int file, int rank);
 // The black figure may move to the square as far as a pin goes and White's
 // attackers of the square do not outnumber Black's other guards of it.
 bool CanBlackFigureSafelyMoveToSquare(int from, int to);
+// The reach of the material rules: a black figure other than the king, the
+// black pawns, the white pawns within king distance range + 1 of the black
+// king (for the white pawns a box ending on the third rank reaches the second).
+bool IsBlackFigureWithinBlackKingRange(int range) const;
+uint8_t CountBlackPawnsWithinBlackKingRange(int range) const;
+uint8_t CountWhitePawnsWithinBlackKingRange(int range) const;
+// The black officers, and all black figures, on the squares next to the king.
+uint8_t CountBlackOfficersNextToBlackKing() const;
+uint8_t CountBlackFiguresNextToBlackKing() const;
+// The first black rook from a1 is safe from White's tactics: not next to its
+// king, not attacked, off the king's diagonals, not skewered along a diagonal
+// the kings share, not forkable by a white knight. False without a rook.
+bool IsBlackRookSafelyPlaced() const;
+// Every square that the queen lines from the square reach, up to the first
+// black figure and including the first white one, is held by White: by an
+// unpinned white pawn, or attacked by White and not by Black with the square
+// emptied (material_rules.cpp).
+bool AreAllLineSquaresCoveredByWhite(int square);
 // The first square after start (from a1 for NO_SQUARE) holding a black
 // bishop, rook, queen or knight; NO_SQUARE when none.
 static TSquare FindNextBlackOfficerSquare(const TFigureCode* pSquares, int start);
@@ -862,6 +882,10 @@ bool CanWhiteGuardSquareInOneMove2(int file, int rank, uint8_t mode);
 // en-passant capture that opens a line onto the king; in check, any move
 // that does not answer it.
 bool DoesWhiteMoveExposeKing(const TMove& move);
+// White can put a figure on the empty square by a legal move, or win the
+// black figure on it with an officer (an unpinned attacker; while in check
+// from elsewhere, none). False for a square with a white figure.
+bool CanWhiteOccupyOrWinSquare(int file, int rank);
 // With the figure on lifted taken off: White can legally take on (file, rank).
 bool CanWhiteTakeOnSquareWithFigureLifted(int file, int rank, int lifted);
 // White can take on (file, rank) without losing the capturer.
@@ -932,6 +956,9 @@ bool CanBlackFigureMoveIgnoringPins(int file, int rank);
 // the king on the squares it steps to, and no man in front of a line piece
 // can step aside (boxed_officers.cpp). The set is not used.
 bool AreBlackOfficersBoxedInByOwnFigures(TSquareSet& work);
+// Only the first half of that: every black officer has black men other than
+// the king on all the squares it steps to, whether or not they can step aside.
+bool AreBlackOfficersWalledInByOwnFigures() const;
 // The black figure on the square has a first step its pin allows: a pawn's
 // push or capture of a white figure, an officer's step (knight: jump) onto a
 // square without a black figure, the king's own move.

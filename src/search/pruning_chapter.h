@@ -292,6 +292,19 @@ bool IsNoMateAfterCaptureAndRecapture(int from, int to, int blackSquare);
 // check, or a pawn en passant.
 bool CanBlackTakeMovedWhiteFigure(const TMove& move, TFigureCode moved);
 
+// Tests of the king-on-the-edge rules (edge_rule_tests.cpp).
+// Black to move: every legal reply (the pass too, while Black may pass) lets
+// White mate within three plies; a reply the move maker judges hopeless for
+// White fails; no legal reply is mate in check and stalemate otherwise.
+bool DoAllBlackRepliesLeadToMate();
+// Black to move after White's capture of a black officer: Black has no
+// officer left, or every one is walled in by its own men.
+bool DidWhiteCaptureLeaveBlackOfficersBoxedIn() const;
+// White to move: a double check (a figure that masks a white line piece
+// steps off the line with check of its own) after which the black king,
+// lifted, has fewer than three flights (double_check_resource.cpp).
+bool HasWhiteDoubleCheckLeavingFewFlights();
+
  private:
 // Helpers of the forced-mate candidate lists.
 template <int Type, int VerifyHeuristics, int Ply, int bFirstOnly>
@@ -317,8 +330,11 @@ bool IsPawnAdvanceCandidate(int pawn, int df);
 bool WinsMobileBlackOfficerNearKing(const TMove& move, TChessboard& child) const;
 bool DoesRootMoveThreatenMate(TMove move);
 // One evaluator call as its rule blocks see it: the black reply they may
-// mark (null: no marks), and the rank-lower mark that only the
-// unblocked-figure rules set.
+// mark (null: no marks), the rank-lower mark that only the
+// unblocked-figure rules set, and the rule that decides, for the search log
+// of the logging instance: the frame presets the bit of the block it opens;
+// a block of several heuristics names the one whose rule decided, the
+// material rules their own REASON_ codes.
 struct TPatternCall {
   TMove* pReply;
   bool bRankLower = false;
@@ -326,6 +342,7 @@ struct TPatternCall {
   void Mark(uint8_t mark) {
     if (pReply) pReply->m_Promotion |= mark;
   }
+  int32_t nReason = REASON_NONE;
 };
 // The evaluator after the one-ply shortcut, its nesting counted by the caller.
 int8_t EvaluateMatePatternsNested(TPatternCall& call);
@@ -363,8 +380,13 @@ uint8_t JudgeRepliesForBlockedFigure(TMove* replies, uint8_t count);
 // Black to move after a check: the single legal reply is one the
 // single-reply tests follow (neither a capture nor a king step off the corners).
 bool IsSingleReplyWorthFollowing(const TMove& reply) const;
-// The material rules of the evaluator's tail.
+// The material rules of the evaluator's tail, group by group (material_rules.cpp).
 int8_t ApplyMaterialRules(TPatternCall& call);
+struct TMaterialFacts;
+int8_t ApplySingleMinorRules(TPatternCall& call, TMaterialFacts& facts);
+int8_t ApplyBishopsAndKnightsRules(TPatternCall& call, TMaterialFacts& facts);
+int8_t ApplyMinorEndingRules(TPatternCall& call, TMaterialFacts& facts);
+int8_t ApplyQueenAgainstQueenRule(TPatternCall& call, TMaterialFacts& facts);
 
 // Steps of the promoted-queen and promoted-figure rules. The promoted queen
 // that has just moved is judged by the strict or the plain form; it is out
@@ -462,7 +484,6 @@ bool HasWhiteQueenPromotionWithThreat();
 bool CanWhiteRemoveDefenderWithSquareEmptied(int file, int rank, int square);
 bool HasWhiteRookCheckSequence();
 uint8_t CanWhiteHandleBlackPawnMove();
-bool DidWhiteCaptureLeaveBlackOfficersBoxedIn();
 uint8_t HasWhiteCheckForcingReturn(TMove& check);
 
 // The evaluator's short mate probes by plies left: the mate in one with one

@@ -5,14 +5,11 @@ bool TChessboard::HasWhiteQueenPromotionWithThreat() { return false; }
 bool TChessboard::CanWhiteRemoveDefenderWithSquareEmptied(int, int, int) { return false; }
 bool TChessboard::HasWhiteRookCheckSequence() { return false; }
 uint8_t TChessboard::CanWhiteHandleBlackPawnMove() { return 1; }
-bool TChessboard::DidWhiteCaptureLeaveBlackOfficersBoxedIn() { return false; }
 uint8_t TChessboard::HasWhiteCheckForcingReturn(TMove&) { return 1; }
 // Not yet built: the extended-edge rules; neutral behaviour: no verdict.
 int8_t TChessboard::ApplyExtendedEdgeRules(TPatternCall&) { return PATTERN_GO_ON; }
 // Not yet built: the black-king-surrounded rules; neutral behaviour: no verdict.
 int8_t TChessboard::ApplyBlackKingSurroundedRules(TPatternCall&) { return PATTERN_GO_ON; }
-// Not yet built: the material rules of the evaluator's tail; neutral behaviour: no verdict (undecided).
-int8_t TChessboard::ApplyMaterialRules(TPatternCall&) { return PATTERN_GO_ON; }
 // Not yet built: the three-moves-to-mate rules; neutral behaviour: no verdict.
 int8_t TChessboard::ApplyThreeMovesToMateRules(TPatternCall&) { return PATTERN_GO_ON; }
 // Not yet built: the save-queen-or-rook rules; neutral behaviour: no verdict.

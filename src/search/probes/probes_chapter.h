@@ -362,6 +362,10 @@ bool FindMatingWhiteMoveShallow(TMove& found);
 // Callers pass lengthSoFar 0 and bestLength KING_ROUTE_NONE.
 uint8_t FindKingRoute(int fromFile, int fromRank, int toFile, int toRank, const int8_t* pTable, TSquare* pRoute,
                       uint8_t lengthSoFar, const TKingStepCache* pCache, uint8_t bestLength);
+// The number of king steps of the shortest walk from (fromFile, fromRank) to
+// (toFile, toRank) over the allowed squares (the start need not be one);
+// KING_ROUTE_NONE when there is none.
+uint8_t FindKingRouteLength(int fromFile, int fromRank, int toFile, int toRank, TBitboard allowed) const;
 
 // The sea-snake bind (sea_snake_bind.cpp): one family over the level L, 0 to
 // 4, the level setting how deep the follow-up after a black move looks.
