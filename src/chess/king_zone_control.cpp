@@ -63,6 +63,26 @@ uint8_t TChessboard::CountWhitePawnsNearBlackKing() const {
   return uint8_t(CountSquares(FiguresWithBits(WHITE, PAWN) & area));
 }
 
+uint8_t TChessboard::CountWhitePawnsInWideZoneOfBlackKing() const {
+  const int file = m_BlackKing.m_File, rank = m_BlackKing.m_Rank;
+  const TBitboard area = FilesBetween(file - 3, file + 3) & RanksBetween(std::max(rank - 3, 1), std::min(rank + 1, 6));
+  return uint8_t(CountSquares(FiguresWithBits(WHITE, PAWN) & area));
+}
+
+uint8_t TChessboard::CountFreeSquaresTwoFromBlackKingKingLifted() {
+  // With the king lifted, White's lines through its square reach the ring.
+  const int king = m_BlackKing.Square();
+  TLiftedFigure lifted(*this, TSquare(king));
+  const TBitboard ring = BoxAround(m_BlackKing.m_File, m_BlackKing.m_Rank, 2) &
+                         ~BoxAround(m_BlackKing.m_File, m_BlackKing.m_Rank, 1);
+  uint8_t free = 0;
+  for (TBitboard squares = ring & ~FiguresOf(BLACK); squares;) {
+    const int square = PopLowestSquare(squares);
+    if (!IsSquareAttackedByWhite(FileOf(square), RankOf(square))) ++free;
+  }
+  return free;
+}
+
 uint8_t TChessboard::CountWhiteNonPawnFiguresAroundBlackKing(int radius) const {
   const TBitboard figures = FiguresOf(WHITE) & ~FiguresWithBits(WHITE, PAWN);
   return uint8_t(CountSquares(figures & BoxAround(m_BlackKing.m_File, m_BlackKing.m_Rank, radius)));
