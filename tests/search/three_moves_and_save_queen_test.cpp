@@ -78,6 +78,49 @@ TEST(ThreeMovesToMate, PromotionRaceWithoutWhitePawns) {
   EXPECT_FALSE(after.IsPromotionRaceLostAtFivePlies());
 }
 
+TEST(ThreeMovesToMate, LoneRookAgainstAKingOneStepFromTheEdge) {
+  struct TCase {
+    const char* fen;
+    uint16_t plies;
+    int verdict;
+  };
+  // The black king steps to b4: the ring two squares away is too small for
+  // the second stage, so only the promotion race at five plies can judge.
+  const TCase cases[] = {
+      {"7R/8/8/2k5/8/8/8/7K b - - 0 1", 5, PATTERN_DOUBTFUL},
+      {"7R/8/8/2k5/8/8/8/7K b - - 0 1", 7, PATTERN_UNDECIDED},
+      // The rook on the a-file leaves the king only five flights.
+      {"R7/8/8/2k5/8/8/8/7K b - - 0 1", 5, PATTERN_UNDECIDED},
+  };
+  for (const TCase& c : cases) {
+    TOwnedChessboard start = FENPosition(c.fen, uint16_t(c.plies + 1));
+    TChessboard& after = AfterBlackMove(start, "c5b4", 21, SH_3MOVESTOMATE);
+    EXPECT_EQ(Evaluate(after), c.verdict) << c.fen << " at " << c.plies;
+  }
+}
+
+TEST(ThreeMovesToMate, HeavyFigureWithOneMinorFarFromTheKing) {
+  struct TCase {
+    const char* fen;
+    int verdict;
+  };
+  const TCase cases[] = {
+      // Two White moves cannot bring rook, knight and king to the king on d5.
+      {"8/8/8/4k3/8/8/8/RN5K b - - 0 1", PATTERN_DOUBTFUL},
+      // A black pawn two squares away still leaves the king free; one beside
+      // it may hem it in.
+      {"8/3p4/8/4k3/8/8/8/RN5K b - - 0 1", PATTERN_DOUBTFUL},
+      {"8/8/3p4/4k3/8/8/8/RN5K b - - 0 1", PATTERN_UNDECIDED},
+      // Two minor figures are not this rule's ending.
+      {"8/8/8/4k3/8/8/8/RNN4K b - - 0 1", PATTERN_UNDECIDED},
+  };
+  for (const TCase& c : cases) {
+    TOwnedChessboard start = FENPosition(c.fen, 4);
+    TChessboard& after = AfterBlackMove(start, "e5d5", 21, SH_3MOVESTOMATE);
+    EXPECT_EQ(Evaluate(after), c.verdict) << c.fen;
+  }
+}
+
 // The save-queen-or-rook rules.
 
 struct TSaveQueenLine {

@@ -10,7 +10,6 @@
 
 #include <algorithm>
 
-#include "board/figure_guards.h"
 #include "board/geometry.h"
 #include "board/material.h"
 #include "board/search_data.h"
@@ -124,9 +123,9 @@ bool TChessboard::IsBlackKingTrappedBetweenTwoPawns() {
     if (m_Board[pawn] != WHITE_PAWN || m_Board[promotion] != EMPTY || IsFigurePinnedForMove<WHITE>(pawn, promotion))
       return false;
   }
+  // With its pawn gone, no black figure but the king may reach either square.
   for (int side : {-1, 1}) {
     const int pawn = king + side, promotion = pawn + 8;
-    TLiftedFigure lifted(*this, TSquare(pawn));
     if (IsSquareAttackedByBlackExceptKingWithSquareEmptied(FileOf(promotion), RankOf(promotion), pawn)) return false;
   }
   return true;
@@ -295,10 +294,8 @@ bool TChessboard::IsHeavyWithMinorOutOfTime(int whiteMoves) {
   const int kings = SquareDistance(king, m_WhiteKing.Square());
   if (kings - 2 < whiteMoves || BlackKingEdgeDistance() < whiteMoves) return false;
   if (CountBlackFiguresNextToBlackKing() != 0 || GetMinWhitePawnMovesToPromotion() < whiteMoves) return false;
-  {
-    TLiftedFigure lifted(*this, TSquare(king));
-    if (CountBlackFiguresInBlackKingBox() > 1) return false;
-  }
+  // The king's own square is not counted.
+  if (CountBlackFiguresInBlackKingBox() > 1) return false;
   if (m_aFigureCounts[FC_WHITE_QUEENS] > 0 && CountWhiteNonPawnFiguresControllingBlackKingZone<King, MarkPinned>() >= 2)
     return false;
   return CountBlackKingFlightSquaresKingLifted() >= 5 && !HasWhitePressureOnBlackKing() &&
