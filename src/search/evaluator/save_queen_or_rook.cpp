@@ -58,6 +58,14 @@ void MarkReply(TMove* pReply) {
   if (pReply) pReply->m_Promotion |= PROMOTION_MARK_EVALUATED;
 }
 
+// The figure Black's last move took off its target square: EMPTY for a
+// pass, en passant, or a position without a parent.
+TFigureCode FigureTakenByLastMove(const TChessboard& position) {
+  const TMove& last = position.m_LastMove;
+  if (!position.m_pParent || last.IsPass() || last.m_To >= 64) return EMPTY;
+  return position.m_pParent->m_Board[last.m_To];
+}
+
 void ClearMarkAndRecompute(TChessboard& position, uint16_t mark) {
   position.m_wFlags2 &= uint16_t(~mark);
   position.m_HeurParams = position.ComputeHeurParams();
@@ -72,8 +80,8 @@ int8_t TChessboard::ApplySaveQueenOrRookRules(TPatternCall& call) {
 int8_t TChessboard::ApplySaveQueenImmediateRules() {
   if (!m_pParent) return PATTERN_GO_ON;
   const TChessboard& parent = *m_pParent;
-  const TFigureCode captured = parent.m_Board[m_LastMove.m_To];
-  if (captured == EMPTY || m_LastMove.IsPass()) return PATTERN_GO_ON;
+  const TFigureCode captured = FigureTakenByLastMove(*this);
+  if (captured == EMPTY) return PATTERN_GO_ON;
   const bool bParentHadQueen = parent.m_aFigureCounts[FC_WHITE_QUEENS] > 0;
   if (HasAllBits(captured, bParentHadQueen ? WHITE_QUEEN : WHITE_ROOK)) {
     if (HasWhiteMatingCheck() || IsRecaptureKnownMate()) return PATTERN_UNDECIDED;
@@ -107,7 +115,7 @@ int8_t TChessboard::ApplySaveQueenDeadlineRules(TPatternCall& call) {
   const int queens = m_aFigureCounts[FC_WHITE_QUEENS], rooks = m_aFigureCounts[FC_WHITE_ROOKS];
   const bool bLastHeavyLost = queens == 0 && (rooks == 0 || parent.m_aFigureCounts[FC_WHITE_QUEENS] > 0);
   if (!bLastHeavyLost) return PATTERN_GO_ON;
-  const TFigureCode captured = m_LastMove.IsPass() ? EMPTY : parent.m_Board[m_LastMove.m_To];
+  const TFigureCode captured = FigureTakenByLastMove(*this);
   const bool bHeavyTaken = IsWhite(captured) && (captured & ROOK);
   if (!bHeavyTaken && !(m_wFlags2 & F2_SAVE_QUEEN_ROOK_CAPTURE)) return PATTERN_GO_ON;
   return JudgeSaveQueenLoss(call, captured);
@@ -157,7 +165,7 @@ uint8_t TChessboard::TestBlackNearZugzwang() { return JudgeBlackMovesNearZugzwan
 
 uint8_t TChessboard::TestBlackNearZugzwangAfterWhiteReply() {
   const int target = m_LastMove.m_To;
-  const TFigureCode captured = m_pParent && !m_LastMove.IsPass() ? m_pParent->m_Board[target] : EMPTY;
+  const TFigureCode captured = FigureTakenByLastMove(*this);
   auto testAfter = [&](TMove move) -> uint8_t {
     TChessboard& child = CopyToChildSlot(*this);
     if (child.MakeWhiteMove(move) != MM_MADE) return ZUGZWANG_NONE;
@@ -187,7 +195,8 @@ uint8_t TChessboard::TestBlackNearZugzwangAfterWhiteReply() {
 }
 
 bool TChessboard::IsRecaptureKnownMate() {
-  if (m_nMoves == 1 || CountSquares(m_bbOccupied) > RECAPTURE_MAX_MEN || m_LastMove.IsPass()) return false;
+  if (m_nMoves == 1 || CountSquares(m_bbOccupied) > RECAPTURE_MAX_MEN || m_LastMove.IsPass() || m_LastMove.m_To >= 64)
+    return false;
   TMove moves[MAX_SIDE_MOVES];
   const uint8_t count = GenerateWhiteMovesOntoSquare(m_LastMove.m_To, moves);
   for (uint8_t i = 0; i < count; ++i) {
@@ -275,6 +284,7 @@ bool TChessboard::IsPromotionFileFree(int pawn) {
 }
 
 int8_t TChessboard::CountWhiteMovesToFreePromotionAfterKingCapture(int square) {
+  if (square < 0 || square >= 64) return -1;
   const int officers = CountBlackOfficers(*this);
   if (officers > 1 || (officers == 1 && !(IsBlack(m_Board[square]) && m_Board[square] != BLACK_PAWN))) return -1;
   const int king = m_WhiteKing.Square();
