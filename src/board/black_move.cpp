@@ -198,7 +198,7 @@ uint8_t TChessboard::MakeBlackMoveAs(TMove& move, bool bKnownLegal) {
     if (captured > WHITE_PAWN) {
       if ((captured & ROOK) && (move.m_Promotion & PROMOTION_MARK_EVALUATED) &&
           (m_SpecialHeuristics & SH_SAVEQUEENROOK)) {
-        m_wFlags2 |= m_pSearchData && m_pSearchData->m_nSaveQueenRookDepth ? F2_SAVE_QUEEN_ROOK_CAPTURE_DEEP
+        m_wFlags2 |= m_pSearchData && m_pSearchData->m_nSaveQueenRookDeferUntil ? F2_SAVE_QUEEN_ROOK_CAPTURE_DEEP
                                                                           : F2_SAVE_QUEEN_ROOK_CAPTURE;
         m_HeurParams = ComputeHeurParams();
       }

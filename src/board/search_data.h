@@ -235,6 +235,9 @@ struct TSearchState {
   int8_t m_chPinningQueenSquare = -1;
 
   uint8_t m_bSaveQueenRookDefer = 0;
+  // SH_SAVEQUEEN/ROOK after the loss of White's last heavy figure: the
+  // plies-left value by which a promotion must bring a new queen (0: the loss
+  // accepted without a deadline); the lost figure was a rook.
   uint16_t m_nSaveQueenRookDeferUntil = 0;
   uint8_t m_bSaveQueenRookLostRook = 0;
   uint16_t m_nDeferCheckMoves = 0;
@@ -336,7 +339,6 @@ struct TSearchState {
   uint8_t m_bKeyWhiteFigureIsRook = 0;       // SH_KEYWHITEFIGURE: the key figure is a rook (else it acts on diagonals)
   uint8_t m_bKeyWhiteFigureTestRunning = 0;  // a black king move is testing the key figure's answers
   int16_t m_nBlockBlackPawnsPly = -1;        // SH_USEBLOCKBLACKPAWNSLEVEL: black pawns stay at this many plies left
-  int16_t m_nSaveQueenRookDepth = 0;         // SH_SAVEQUEEN/ROOK: depth of its deferred judgement, 0 none
   // Black officers that the special-heuristics analysis marks at the root;
   // a listed blocked figure counts as mobile only when it started on one.
   TSquareSet m_AuxBlackOfficerSquares{};

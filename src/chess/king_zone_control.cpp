@@ -63,6 +63,12 @@ uint8_t TChessboard::CountWhitePawnsNearBlackKing() const {
   return uint8_t(CountSquares(FiguresWithBits(WHITE, PAWN) & area));
 }
 
+uint8_t TChessboard::CountWhitePawnsInWideZoneOfBlackKing() const {
+  const int file = m_BlackKing.m_File, rank = m_BlackKing.m_Rank;
+  const TBitboard area = FilesBetween(file - 3, file + 3) & RanksBetween(std::max(rank - 3, 1), std::min(rank + 1, 6));
+  return uint8_t(CountSquares(FiguresWithBits(WHITE, PAWN) & area));
+}
+
 uint8_t TChessboard::CountWhiteNonPawnFiguresAroundBlackKing(int radius) const {
   const TBitboard figures = FiguresOf(WHITE) & ~FiguresWithBits(WHITE, PAWN);
   return uint8_t(CountSquares(figures & BoxAround(m_BlackKing.m_File, m_BlackKing.m_Rank, radius)));

@@ -339,10 +339,10 @@ bool TChessboard::HasBlackLegalMove() {
   return false;
 }
 
-template <bool bExceptKing>
+template <bool bExceptKing, bool bFirstOnly>
 uint8_t TChessboard::CollectMobileBlackFiguresOf(TSquareSet* pSquares) {
   // Zugzwang questions: with White to move, ask them after a White pass.
-  if (m_nMoves & 1) return PlayWhitePassOnNextPly().CollectMobileBlackFiguresOf<bExceptKing>(pSquares);
+  if (m_nMoves & 1) return PlayWhitePassOnNextPly().CollectMobileBlackFiguresOf<bExceptKing, bFirstOnly>(pSquares);
   constexpr int MAX_FIGURE_MOVES = 32;
   const int checker = CheckerBeforeWhitePass(*this);
   uint8_t count = 0;
@@ -356,7 +356,7 @@ uint8_t TChessboard::CollectMobileBlackFiguresOf(TSquareSet* pSquares) {
     }
     ++count;
     if (pSquares) pSquares->AddUnique(TSquare(square));
-    if (bExceptKing && !bChecker) return 1;
+    if (bFirstOnly && !bChecker) return 1;
   }
   return count;
 }
@@ -365,6 +365,7 @@ uint8_t TChessboard::CollectMobileBlackFigures(TSquareSet* pSquares) { return Co
 uint8_t TChessboard::CollectMobileBlackFiguresExceptKing(TSquareSet* pSquares) {
   return CollectMobileBlackFiguresOf<true>(pSquares);
 }
+uint8_t TChessboard::CountBlackFiguresAbleToMove() { return CollectMobileBlackFiguresOf<true, false>(nullptr); }
 
 bool TChessboard::HasBlackExactlyOneLegalMove() const {
   TMove moves[MAX_SIDE_MOVES];

@@ -296,6 +296,10 @@ bool CanBlackFigureReachBlackKingZoneAfterMove(int file, int rank, const TMove& 
 // within two files and from two ranks below to one above the king
 // (respectively the box of radius 1, 2 or 3 around it).
 uint8_t CountWhitePawnsNearBlackKing() const;
+// The white pawns within three files of the black king, from three ranks
+// below it (not below the second rank) to one above it (not above the
+// seventh).
+uint8_t CountWhitePawnsInWideZoneOfBlackKing() const;
 uint8_t CountWhiteNonPawnFiguresNextToBlackKing() const;
 uint8_t CountWhiteNonPawnFiguresNearBlackKing() const;
 uint8_t CountWhiteNonPawnFiguresWithinThreeOfBlackKing() const;
@@ -983,6 +987,9 @@ uint8_t CountMobileWhitePawns();
 // out and answers 1 at the first figure found mobile by its moves.
 uint8_t CollectMobileBlackFigures(TSquareSet* pSquares);
 uint8_t CollectMobileBlackFiguresExceptKing(TSquareSet* pSquares);
+// The black figures other than the king that have a legal move, all of
+// them (with White to move, after a White pass).
+uint8_t CountBlackFiguresAbleToMove();
 
 // Tests of single moves and counts of moves.
 
@@ -3825,7 +3832,7 @@ template <bool bStopAtFirst>
 uint8_t CountWhiteKingFlights() const;
 // The white pawn on from may move to to as far as a pin to its king goes.
 bool CanWhitePawnPromoteKeepingPin(int from, int to) const;
-template <bool bExceptKing>
+template <bool bExceptKing, bool bFirstOnly = bExceptKing>
 uint8_t CollectMobileBlackFiguresOf(TSquareSet* pSquares);
 // Steps of the figures reaching the king zones.
 bool DoesDiagonalWalkReachKingZone(int from, int king, int reach) const;

@@ -240,6 +240,10 @@ bool IsShortcutToPathSquare(const TSquare* pPath, int count, int square);
 // search log.
 template <int LogMoves>
 int8_t EvaluateMatePatterns(TMove* pReply);
+// The verdict of the special heuristics' own rule blocks alone (the
+// three-moves-to-mate rules included), without the checkmate pre-check and
+// the material rules of the tail: what the heuristics in force say.
+int8_t EvaluateHeuristicRuleBlocks(TMove* pReply);
 
 // The register-probed shallow mate tests of the pattern evaluator (White to
 // move). They read the temporary register before searching and store what
@@ -304,6 +308,43 @@ bool DidWhiteCaptureLeaveBlackOfficersBoxedIn() const;
 // steps off the line with check of its own) after which the black king,
 // lifted, has fewer than three flights (double_check_resource.cpp).
 bool HasWhiteDoubleCheckLeavingFewFlights();
+// The two stages of the three-moves-to-mate rules: with five plies left
+// White cannot queen a pawn in time and the black king stays free; with
+// fewer than 15 plies left White's few figures cannot reach the king in time.
+bool IsPromotionRaceLostAtFivePlies();
+bool IsFewFigureEndingOutOfTime();
+
+// Tests of the save-queen-or-rook rules. The temporary register's own table
+// holds the position as a mate (no sub-register, no doubtful answer).
+bool IsKnownMateInTemporaryRegister();
+// Black to move: 1 when Black has one legal move or is mated, 2 when its two
+// moves are pawn moves and its king stands without flight on the edge, else 0
+// (stalemate included).
+uint8_t TestBlackNearZugzwang();
+// White to move: the same after White takes back the figure Black just took,
+// answers the check, or passes.
+uint8_t TestBlackNearZugzwangAfterWhiteReply();
+// White to move with few men left: a move onto the square of Black's last
+// move after which every black reply is a known mate.
+bool IsRecaptureKnownMate();
+// White to move: a forced mate within min(2 * moves - 1, plies left) plies.
+bool FindForcedMateInMoves(int moves);
+// White to move: the fewest White moves that queen a pawn of the fifth to
+// seventh rank along a free file (bWithCaptures: also through a safe
+// capture diagonally ahead); -1 when none. After the white king's capture
+// on the square: the same count, -1 when that capture is not on.
+int8_t CountWhiteMovesToFreePromotion(bool bWithCaptures);
+int8_t CountWhiteMovesToFreePromotionAfterKingCapture(int square);
+// White to move: a pawn of the sixth to eighth rank queens where Black
+// cannot stop it.
+bool CanWhitePawnPromoteUnopposed();
+// Counts of the defence screening's king-zone measures that the promotion
+// race reads: the free squares two from the black king reached through a
+// free neighbour (edge squares half; stops once above N), and the white
+// pawns within two files of the black king and up to two ranks below it.
+template <int N>
+uint8_t CountBlackKingSecondRingEscapes();
+uint8_t CountWhitePawnsBelowBlackKing() const;
 
  private:
 // Helpers of the forced-mate candidate lists.
@@ -505,6 +546,33 @@ bool ProbeMateOnEdgeUpTo11Plies();
 bool ProbeMateOnEdgeUpTo9Plies();
 template <class TSearch>
 bool ProbeMateOnEdge(TSearch&& search);
+// Steps of the promotion race: the delays added to the pawn's move count,
+// whether White can take the black figure on the square, and the trap of a
+// black king on the seventh rank between two white pawns.
+int CountPromotionCheckOrTempoDelay();
+int CountBlockingBlackRookOrQueenDelay();
+int CountPawnEndingTempoDelay();
+bool CanWhiteTakeBlackFigureOn(int square);
+bool IsBlackKingTrappedBetweenTwoPawns();
+bool IsBlackKingFreeAgainstLightMaterial(int parentFlights);
+// Steps of the few-figure endings: one heavy figure with one minor figure,
+// and the light endings with the black king off the edge or on it.
+bool IsHeavyWithMinorOutOfTime(int whiteMoves);
+bool IsLightEndingOffEdgeOutOfTime(int whiteMoves);
+bool IsLightEndingOnEdgeOutOfTime(int whiteMoves);
+// Shared by both stages: no white queen can line up behind the black king's
+// squares; White has a battery against the king or a move toward it.
+bool PassesQueenTestAgainstBlackKing();
+bool HasWhitePressureOnBlackKing();
+// The save-queen-or-rook rules: the capture judged at once, or given a
+// deadline by which a promotion must bring a new queen.
+int8_t ApplySaveQueenImmediateRules();
+int8_t ApplySaveQueenDeadlineRules(TPatternCall& call);
+// The stage of the deadline rules that a line reaches after the loss.
+int8_t JudgeSaveQueenLoss(TPatternCall& call, TFigureCode captured);
+// A pawn goes from its square to the eighth rank over empty squares that
+// Black does not hold.
+bool IsPromotionFileFree(int pawn);
 
 // Helpers of the king-walk move selection.
 uint8_t GenerateBlackReplies(TMove* pMoves) const;

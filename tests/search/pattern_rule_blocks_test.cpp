@@ -14,7 +14,9 @@
 
 namespace {
 
-int Evaluate(TChessboard& position, TMove* pReply = nullptr) { return position.EvaluateMatePatterns<0>(pReply); }
+// The heuristic's own verdict: the material rules of the evaluator's tail
+// would settle several of these light endings on their own.
+int Evaluate(TChessboard& position, TMove* pReply = nullptr) { return position.EvaluateHeuristicRuleBlocks(pReply); }
 
 // The problem of a search from the start position, with its start material.
 void AttachProblem(TChessboard& start, TProblem& problem) {

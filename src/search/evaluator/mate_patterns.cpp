@@ -59,6 +59,16 @@ int8_t TChessboard::EvaluateMatePatterns(TMove* pReply) {
 template int8_t TChessboard::EvaluateMatePatterns<0>(TMove*);
 template int8_t TChessboard::EvaluateMatePatterns<1>(TMove*);
 
+int8_t TChessboard::EvaluateHeuristicRuleBlocks(TMove* pReply) {
+  TPatternCall call{.pReply = pReply};
+  TEvaluatorNesting nesting(*m_pSearchData);
+  int8_t verdict = PATTERN_GO_ON;
+  if (m_SpecialHeuristics & SH_3MOVESTOMATE) verdict = ApplyThreeMovesToMateRules(call);
+  if (verdict == PATTERN_GO_ON && m_nMoves != 0) verdict = ApplyRuleBlocks(call);
+  if (verdict == PATTERN_GO_ON) return call.bRankLower ? PATTERN_RANK_LOWER : PATTERN_UNDECIDED;
+  return verdict;
+}
+
 int8_t TChessboard::EvaluateMatePatternsNested(TPatternCall& call) {
   // The three-moves-to-mate rules come before the pre-check: they only ever
   // call a position doubtful.

@@ -10,10 +10,6 @@ uint8_t TChessboard::HasWhiteCheckForcingReturn(TMove&) { return 1; }
 int8_t TChessboard::ApplyExtendedEdgeRules(TPatternCall&) { return PATTERN_GO_ON; }
 // Not yet built: the black-king-surrounded rules; neutral behaviour: no verdict.
 int8_t TChessboard::ApplyBlackKingSurroundedRules(TPatternCall&) { return PATTERN_GO_ON; }
-// Not yet built: the three-moves-to-mate rules; neutral behaviour: no verdict.
-int8_t TChessboard::ApplyThreeMovesToMateRules(TPatternCall&) { return PATTERN_GO_ON; }
-// Not yet built: the save-queen-or-rook rules; neutral behaviour: no verdict.
-int8_t TChessboard::ApplySaveQueenOrRookRules(TPatternCall&) { return PATTERN_GO_ON; }
 // Not yet built: the unblocked-figure rules; neutral behaviour: no verdict.
 int8_t TChessboard::ApplyUnblockedFigureRules(TPatternCall&) { return PATTERN_GO_ON; }
 // Not yet built: whether a listed blocked figure near a given one can move out; neutral behaviour: false (none is freed).
@@ -23,3 +19,14 @@ bool TChessboard::IsNearbyBlockedFigureFreed(uint8_t) { return false; }
 // Not yet built: the evaluator's quick mate tests within five and nine plies; neutral behaviour: false (no quick mate known).
 bool TChessboard::HasQuickMateWithinFivePlies() { return false; }
 bool TChessboard::HasQuickMateWithinNinePlies() { return false; }
+// Not yet built: the unopposed promotion of a sixth- to eighth-rank white pawn; neutral behaviour: false (the
+// save-queen rules search for the quick mate).
+bool TChessboard::CanWhitePawnPromoteUnopposed() { return false; }
+// Not yet built: the screening's second-ring escapes of the black king; neutral behaviour: 0 (the promotion race
+// gives no verdict with a heavy figure and the king off the edge).
+template <int N>
+uint8_t TChessboard::CountBlackKingSecondRingEscapes() { return 0; }
+template uint8_t TChessboard::CountBlackKingSecondRingEscapes<2>();
+template uint8_t TChessboard::CountBlackKingSecondRingEscapes<5>();
+// Not yet built: the screening's count of white pawns below the black king; neutral behaviour: 0.
+uint8_t TChessboard::CountWhitePawnsBelowBlackKing() const { return 0; }
