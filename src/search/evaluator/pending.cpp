@@ -21,8 +21,6 @@ int8_t TChessboard::ApplyMaterialRules(TPatternCall&) { return PATTERN_GO_ON; }
 int8_t TChessboard::ApplyThreeMovesToMateRules(TPatternCall&) { return PATTERN_GO_ON; }
 // Not yet built: the save-queen-or-rook rules; neutral behaviour: no verdict.
 int8_t TChessboard::ApplySaveQueenOrRookRules(TPatternCall&) { return PATTERN_GO_ON; }
-// Not yet built: the unblocked-figure rules; neutral behaviour: no verdict.
-int8_t TChessboard::ApplyUnblockedFigureRules(TPatternCall&) { return PATTERN_GO_ON; }
 // Not yet built: whether a listed blocked figure near a given one can move out; neutral behaviour: false (none is freed).
 bool TChessboard::IsNearbyStrongerBlockedFigureFreed(uint8_t) { return false; }
 bool TChessboard::IsNearbyBlockedFigureFreed(uint8_t) { return false; }
