@@ -352,7 +352,9 @@ int8_t ApplyOneColorPlayRules(TPatternCall& call);
 struct TListedFigureExam;
 enum class TUnblockOutcome : uint8_t { NextEntry, Mark, Doubtful, Drop };
 int8_t ApplyStrictUnblockedFigureRules();
-int8_t ApplyLenientUnblockedFigureRules(TPatternCall& call, bool bPawnsHeld);
+// flights: the black king's flights with the king lifted, 255 when not
+// counted yet.
+int8_t ApplyLenientUnblockedFigureRules(TPatternCall& call, bool bPawnsHeld, uint8_t flights);
 TUnblockOutcome JudgeListedHeavyFigure(TListedFigureExam& exam);
 TUnblockOutcome JudgeListedMinorFigure(TListedFigureExam& exam);
 // Their shared steps: reasons to let the figure go, the short mate probes

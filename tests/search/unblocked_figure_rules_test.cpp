@@ -188,6 +188,18 @@ TEST_F(UnblockedFigureRules, BlockedHeavyFiguresLetTheFigureGoForTheSiblings) {
   }
 }
 
+TEST_F(UnblockedFigureRules, HomeIsWhereTheFigureWasListed) {
+  // The rook was listed on e7 after coming from e8: one step from e7 it is
+  // still at home, although two steps from where it started.
+  TOwnedChessboard start = Start("4k3/4r3/8/8/8/8/8/R3K3 b - - 0 1", {"e7"}, true);
+  start->m_pSearchData->m_aDLFUOriginSquares[0] = TSquare(SquareOf("e8"));
+  TChessboard& after = After(start, {"e7e6"});
+  ASSERT_EQ(after.m_aDLFUSquares[0], SquareOf("e6"));
+  EXPECT_FALSE(after.HasBlockedFigureBrokenFree(0));
+  TChessboard& away = After(start, {"e7e5"});
+  EXPECT_TRUE(away.HasBlockedFigureBrokenFree(0));
+}
+
 // The board tests of the rules.
 
 TEST(UnblockedFigureServices, PromotionWithoutRegardToCheck) {

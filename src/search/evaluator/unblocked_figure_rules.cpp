@@ -107,7 +107,7 @@ int8_t TChessboard::ApplyUnblockedFigureRules(TPatternCall& call) {
     if (pawn < 40 && (pawn < 32 || HasBlackNonPawnLegalMove() > 0)) return PATTERN_DOUBTFUL;
   }
   if (data.m_nDLFUSquares == 0) return PATTERN_GO_ON;
-  return data.m_bDLFUEff ? ApplyLenientUnblockedFigureRules(call, bPawnsHeld) : ApplyStrictUnblockedFigureRules();
+  return data.m_bDLFUEff ? ApplyLenientUnblockedFigureRules(call, bPawnsHeld, flights) : ApplyStrictUnblockedFigureRules();
 }
 
 int8_t TChessboard::ApplyStrictUnblockedFigureRules() {
@@ -131,7 +131,7 @@ int8_t TChessboard::ApplyStrictUnblockedFigureRules() {
   return PATTERN_GO_ON;
 }
 
-int8_t TChessboard::ApplyLenientUnblockedFigureRules(TPatternCall& call, bool bPawnsHeld) {
+int8_t TChessboard::ApplyLenientUnblockedFigureRules(TPatternCall& call, bool bPawnsHeld, uint8_t flights) {
   TSearchData& data = *m_pSearchData;
   const TSquare to = m_LastMove.m_To;
   const bool bCapturedOfficer = m_pParent && IsOfficerKind(KindOf(m_pParent->m_Board[to]));
@@ -139,7 +139,8 @@ int8_t TChessboard::ApplyLenientUnblockedFigureRules(TPatternCall& call, bool bP
     const TSquare present = m_aDLFUSquares[i];
     if (present == NO_SQUARE || present != to) continue;
     data.m_nDLFUExaminedIndex = i;
-    TListedFigureExam exam{*this, i, present, data.m_aDLFUSquares[i], bCapturedOfficer, bPawnsHeld, call.bRankLower};
+    TListedFigureExam exam{*this, i, present, data.m_aDLFUSquares[i], bCapturedOfficer, bPawnsHeld, call.bRankLower,
+                           flights};
     const TUnblockOutcome outcome =
         (m_Board[present] & ROOK) ? JudgeListedHeavyFigure(exam) : JudgeListedMinorFigure(exam);
     switch (outcome) {
