@@ -342,6 +342,12 @@ struct TSearchState {
   // Black officers that the special-heuristics analysis marks at the root;
   // a listed blocked figure counts as mobile only when it started on one.
   TSquareSet m_AuxBlackOfficerSquares{};
+  // The unblocked-figure rules: a listed figure from one of those root
+  // squares may be let go toward a mate (the remembered-target rule only
+  // while the switch is on); White's bishops hold back more than two black
+  // pawns, so a listed pawn that moves changes little.
+  uint8_t m_bAuxBlackOfficerSquaresOn = 0;
+  uint8_t m_bBishopsHoldBlackPawns = 0;
 
   // Mate search: leaf code.
   TMove m_LastMatingMove{};  // written by the mate-in-one test by figure moves

@@ -274,6 +274,15 @@ bool TChessboard::DoesWhitePawnWinPromotionRace(int pawn) {
   return SquareDistance(m_BlackKing.Square(), MakeSquare(file, 7)) > moves + (bWhiteToMove ? 0 : 1);
 }
 
+bool TChessboard::IsUndefendedSquareWithWinningPawn(int square) {
+  if (CountBlackOfficers(*this) > 1 || CountWhiteOfficers(*this) == 0 || !m_aFigureCounts[FC_WHITE_PAWNS]) return false;
+  const int file = FileOf(square), rank = RankOf(square);
+  if (!IsSquareAttackedByWhite(file, rank) || IsSquareAttackedByBlack(file, rank)) return false;
+  for (TBitboard pawns = FiguresWithBits(WHITE, PAWN); pawns;)
+    if (DoesWhitePawnWinPromotionRace(PopLowestSquare(pawns))) return true;
+  return false;
+}
+
 // Under SH_DONTLETFIGUREUNBLOCK the listed blocked black officers stay where
 // they are; otherwise none is held.
 uint8_t TChessboard::CountBlackOfficersHeldInList() {

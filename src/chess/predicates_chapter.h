@@ -1730,6 +1730,10 @@ TSquare FindWhitePawnProtectingPawn(int file, int rank, const TSquareSet& exclud
 // that no free black officer or black pawn can stop, outside the black king's
 // square and within the plies left.
 bool DoesWhitePawnWinPromotionRace(int square);
+// Black, with at most one officer, leaves the square to White (White attacks
+// it, Black does not) while a white pawn wins its race to promotion; White
+// needs an officer and a pawn.
+bool IsUndefendedSquareWithWinningPawn(int square);
 
 // How far the white pawns are from promotion and the black king from them.
 
@@ -1795,6 +1799,13 @@ bool HasPawnOrWhiteKingInFileBandAboveRank(int file, int rank) const;
 
 // The first white pawn with a legal promotion (the white king not left in check).
 TSquare FindWhitePawnWithLegalPromotion();
+// The same without regard to a check on the white king: only a pin on the
+// pawn's own line stops its promotion.
+TSquare FindWhitePawnWithPromotionMove() const;
+// White, a pawn on its seventh rank and more than two plies left, takes on
+// the square so that after every legal black recapture there a seventh-rank
+// pawn still promotes legally.
+bool CanWhiteCaptureOnSquareKeepingPromotion(int square);
 // Some white promotion is legal and the new queen cannot be taken at once.
 bool HasWhitePawnWithSafeLegalPromotion();
 // The first white pawn whose promotion is safe and gives check; the second

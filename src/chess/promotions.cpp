@@ -9,6 +9,7 @@
 #include "board/chessboard.h"
 #include "board/figure_guards.h"
 #include "board/geometry.h"
+#include "board/search_data.h"
 #include "board/types.h"
 
 namespace {
@@ -43,12 +44,43 @@ bool DoesQueenCheckBlackKingFrom(const TChessboard& position, int square) {
   return ShareLine(square, king) && position.IsPathEmpty(square, king);
 }
 
+// Black to move after White took on the square: whatever takes back there,
+// a white pawn of the seventh rank still has a legal promotion. A recapture
+// that a move maker judges hopeless for White fails the test.
+bool DoesEveryRecaptureLeavePromotion(TChessboard& position, int square) {
+  TMove recaptures[MAX_SIDE_MOVES];
+  const uint8_t count = position.GenerateLegalBlackMovesToSquare(square, recaptures);
+  for (uint8_t i = 0; i < count; ++i) {
+    TChessboard& recaptured = CopyToChildSlot(position);
+    const uint8_t made = recaptured.MakeBlackMove(recaptures[i], false);
+    if (made == MM_NOTMADE) continue;
+    if (made != MM_MADE || recaptured.FindWhitePawnWithLegalPromotion() == 0) return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 TSquare TChessboard::FindWhitePawnWithLegalPromotion() {
   return FindWhitePawnPromotingWhere(*this, [&](int from, int to) {
     return !DoesWhiteMoveExposeKing(TMove{static_cast<TSquare>(from), static_cast<TSquare>(to), QUEEN, 0});
   });
+}
+
+TSquare TChessboard::FindWhitePawnWithPromotionMove() const {
+  return FindWhitePawnPromotingWhere(*this, [&](int from, int to) { return IsPawnMoveFreeOfPin(from, to); });
+}
+
+bool TChessboard::CanWhiteCaptureOnSquareKeepingPromotion(int square) {
+  if (m_nMoves <= 2 || !(FiguresWithBits(WHITE, PAWN) & (RankSquares(6) | RankSquares(7)))) return false;
+  TMove captures[MAX_SIDE_MOVES];
+  const uint8_t count = GenerateWhiteCapturesOnSquare<TCaptureSource::Legal>(captures, square);
+  for (uint8_t i = 0; i < count; ++i) {
+    TChessboard& captured = CopyToChildSlot(*this);
+    if (captured.MakeWhiteMove(captures[i]) != MM_MADE) continue;
+    if (DoesEveryRecaptureLeavePromotion(captured, square)) return true;
+  }
+  return false;
 }
 
 bool TChessboard::HasWhitePawnWithSafeLegalPromotion() {

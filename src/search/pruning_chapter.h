@@ -408,6 +408,38 @@ int8_t ApplyMainDiagonalRules(TPatternCall& call);
 int8_t ApplySeaSnakeRules(TPatternCall& call);
 int8_t ApplySweepingRookRules(TPatternCall& call);
 int8_t ApplyOneColorPlayRules(TPatternCall& call);
+// The unblocked-figure rules. Strict: a listed figure that left its listed
+// square; lenient: the listed figure the reply moved, judged by its kind
+// (a rook or queen, else a bishop, knight or pawn).
+struct TListedFigureExam;
+enum class TUnblockOutcome : uint8_t { NextEntry, Mark, Doubtful, Drop };
+int8_t ApplyStrictUnblockedFigureRules();
+// flights: the black king's flights with the king lifted, 255 when not
+// counted yet.
+int8_t ApplyLenientUnblockedFigureRules(TPatternCall& call, bool bPawnsHeld, uint8_t flights);
+TUnblockOutcome JudgeListedHeavyFigure(TListedFigureExam& exam);
+TUnblockOutcome JudgeListedMinorFigure(TListedFigureExam& exam);
+// Their shared steps: reasons to let the figure go, the short mate probes
+// (BLOCKED_* answers) and the fallbacks when no probe found a mate.
+bool IsCornerRookNetHolding() const;
+bool HasWhitePromotionEscape(int target);
+int RaiseOfficerBalance(int balance);
+bool IsOtherListedFigureAway(uint8_t index) const;
+uint8_t ProbeMateWithinThreePlies(bool bCheckPair, uint8_t index);
+uint8_t ProbeMateWithinFivePlies(uint8_t index);
+TUnblockOutcome ApplyTargetFallback(TListedFigureExam& exam);
+TUnblockOutcome ApplyQuietThreatFallback();
+// Steps of the rules for a bishop, knight or pawn.
+bool IsPinnedOnKeyLineAfterMove(const TListedFigureExam& exam);
+bool AreBlackHeavyFiguresBlockedOnEdge(const TListedFigureExam& exam, int blackHeavy);
+TUnblockOutcome JudgeMatingAttackOnBlockedKing(TListedFigureExam& exam, int nearOfficers);
+TUnblockOutcome JudgeAttackWithoutLead(TListedFigureExam& exam, int balance, bool bCapture);
+// White's figures bearing on the black king's zone, the white king counted
+// within three squares; Black's officers beyond the listed figures; the
+// king's flights off the edge, the king lifted.
+uint8_t CountAttackersOfBlockedKing() const;
+int CountFreeBlackOfficers() const;
+uint8_t CountInnerFlightsWithKingLifted();
 // The square holds a figure of the position's SH_DONTLETFIGUREUNBLOCK list.
 bool IsListedBlockedFigure(int square) const;
 // The blocked-figure mate tests: the white moves each tries, and Black's

@@ -130,7 +130,7 @@ namespace {
 void ListBlockedFigure(TChessboard& position, int listed, int present) {
   TSearchData& data = *position.m_pSearchData;
   data.m_nDLFUSquares = 1;
-  data.m_aDLFUOriginSquares[0] = TSquare(listed);
+  data.m_aDLFUSquares[0] = data.m_aDLFUOriginSquares[0] = TSquare(listed);
   data.m_nDLFUExaminedIndex = 0;
   for (TSquare& square : position.m_aDLFUSquares) square = NO_SQUARE;
   position.m_aDLFUSquares[0] = TSquare(present);

@@ -10,8 +10,6 @@ uint8_t TChessboard::HasWhiteCheckForcingReturn(TMove&) { return 1; }
 int8_t TChessboard::ApplyExtendedEdgeRules(TPatternCall&) { return PATTERN_GO_ON; }
 // Not yet built: the black-king-surrounded rules; neutral behaviour: no verdict.
 int8_t TChessboard::ApplyBlackKingSurroundedRules(TPatternCall&) { return PATTERN_GO_ON; }
-// Not yet built: the unblocked-figure rules; neutral behaviour: no verdict.
-int8_t TChessboard::ApplyUnblockedFigureRules(TPatternCall&) { return PATTERN_GO_ON; }
 // Not yet built: whether a listed blocked figure near a given one can move out; neutral behaviour: false (none is freed).
 bool TChessboard::IsNearbyStrongerBlockedFigureFreed(uint8_t) { return false; }
 bool TChessboard::IsNearbyBlockedFigureFreed(uint8_t) { return false; }

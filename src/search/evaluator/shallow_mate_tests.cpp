@@ -121,7 +121,7 @@ uint8_t TChessboard::JudgeRepliesForBlockedFigure(TMove* replies, uint8_t count)
 bool TChessboard::HasBlockedFigureBrokenFree(uint8_t index) {
   const TSquare present = m_aDLFUSquares[index];
   if (present & 0x80) return IsNearbyStrongerBlockedFigureFreed(index);
-  const TSquare listed = m_pSearchData->m_aDLFUOriginSquares[index];
+  const TSquare listed = m_pSearchData->m_aDLFUSquares[index];
   if (SquareDistance(present, listed) <= 1) {
     // Still at home: free only when it took something, or when White's king,
     // in check, lets a neighbour out.
