@@ -23,3 +23,11 @@ bool TChessboard::DoAllWhiteCapturesOnSquareStalemateBlack(int) { return false; 
 
 // Not yet built: whether a white pawn runs through beyond Black's reach; neutral behaviour: false (no pawn counts as beyond reach).
 bool TChessboard::IsWhitePawnBeyondBlackReach(int, int) { return false; }
+
+// Not yet built: the attacked black officers of node analysis; neutral behaviour: none listed.
+uint8_t TChessboard::ListAttackedBlackOfficers(TSquare*, uint8_t*) { return 0; }
+// Not yet built: the black pawn lists of node analysis; neutral behaviour: both sets left empty.
+void TChessboard::ClassifyBlackPawns(TSquareSet&, TSquareSet&, uint8_t*) {}
+void TChessboard::ListBlackPawnsCapturableByWhite(TSquareSet&, TSquareSet&, uint8_t*) {}
+// Not yet built: the lead white pawn of node analysis; neutral behaviour: no pawn found.
+TSquare TChessboard::FindLeastBlockedMostAdvancedWhitePawn() { return NO_SQUARE; }
