@@ -190,8 +190,11 @@ void ListMaterialWinningReplies(TChessboard& node, TScreenedNode& v) {
   if (CountHeavyFigures(node.m_aFigureCounts, BLACK) == 0 && node.FindLeastBlockedMostAdvancedWhitePawn() != NO_SQUARE)
     return;
   const int16_t threshold = int16_t(ExchangeValue(node.m_Board[officer]) - 1);
-  v.nMaterialWinningReplies =
-      node.CanBlackWinMaterialWithinPlies(MATERIAL_WIN_PLIES, threshold, 0, v.MaterialWinningReplies);
+  // The search may list every black move; the node keeps the first ones.
+  TMove winning[MAX_SIDE_MOVES] = {};
+  const uint8_t count = node.CanBlackWinMaterialWithinPlies(MATERIAL_WIN_PLIES, threshold, 0, winning);
+  v.nMaterialWinningReplies = uint8_t(std::min<int>(count, MAX_MATERIAL_WINNING_REPLIES));
+  std::copy(winning, winning + v.nMaterialWinningReplies, v.MaterialWinningReplies);
 }
 
 void FindLeadWhitePawn(TChessboard& node, TScreenedNode& v) {
