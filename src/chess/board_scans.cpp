@@ -150,3 +150,11 @@ const TChessboard& TChessboard::GetRootPosition() const {
   while (position->m_pParent) position = position->m_pParent;
   return *position;
 }
+
+TSquare TChessboard::FindFirstWhiteOfficerSquare() const {
+  for (int square = 0; square < 64; ++square) {
+    const TFigureCode code = m_Board[square];
+    if (IsWhite(code) && KindOf(code) != KING && KindOf(code) != PAWN) return TSquare(square);
+  }
+  return NO_SQUARE;
+}

@@ -226,12 +226,16 @@ uint8_t TChessboard::CountBlackRooksAndQueensOnListedSquares() const {
 
 // Tests on the listed figures.
 
-bool TChessboard::IsLastMoveTargetInDLFUList() const {
-  if (!(m_SpecialHeuristics & SH_DONTLETFIGUREUNBLOCK)) return false;
+uint8_t TChessboard::FindUnblockListIndex(int square) const {
+  if (!(m_SpecialHeuristics & SH_DONTLETFIGUREUNBLOCK)) return NO_LIST_INDEX;
   for (int i = 0; i < ListedCount(*m_pSearchData); ++i)
-    if (m_aDLFUSquares[i] < 64 && m_aDLFUSquares[i] == m_LastMove.m_To) return true;
-  return false;
+    if (m_aDLFUSquares[i] < 64 && m_aDLFUSquares[i] == square) return static_cast<uint8_t>(i);
+  return NO_LIST_INDEX;
 }
+
+bool TChessboard::IsDLFUSquare(int square) const { return FindUnblockListIndex(square) != NO_LIST_INDEX; }
+
+bool TChessboard::IsLastMoveTargetInDLFUList() const { return IsDLFUSquare(m_LastMove.m_To); }
 
 // Free ways out of a listed figure: a line direction with its next two
 // squares empty, a knight jump onto a square without a black figure.

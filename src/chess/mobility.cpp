@@ -322,22 +322,27 @@ bool TChessboard::CanBlackTakeNewWhiteFigure(int to) {
 
 // Whether black figures can move.
 
-bool TChessboard::HasBlackLegalMove() {
+template <uint8_t Side>
+bool TChessboard::HasLegalMoveOf() {
+  constexpr bool bWhite = Side == WHITE;
   TMove moves[MAX_SIDE_MOVES];
-  if (m_BlackKingChecker != CHECKER_NONE) {
-    const uint8_t count = GenerateBlackCheckEvasions(moves);
+  if ((bWhite ? m_WhiteKingChecker : m_BlackKingChecker) != CHECKER_NONE) {
+    const uint8_t count = bWhite ? GenerateWhiteCheckEvasions(moves) : GenerateBlackCheckEvasions(moves);
     for (int i = 0; i < count; ++i)
-      if (IsLegalWhenInCheck<BLACK>(moves[i])) return true;
+      if (IsLegalWhenInCheck<Side>(moves[i])) return true;
     return false;
   }
   for (int square = 0; square < 64; ++square) {
-    if (!IsBlack(m_Board[square])) continue;
-    const uint8_t count = GenerateBlackFigureMoves(square, moves);
+    if (!(m_Board[square] & Side)) continue;
+    const uint8_t count = bWhite ? GenerateWhiteFigureMoves(square, moves) : GenerateBlackFigureMoves(square, moves);
     for (int i = 0; i < count; ++i)
-      if (IsLegalWhenNotInCheck<BLACK>(moves[i])) return true;
+      if (IsLegalWhenNotInCheck<Side>(moves[i])) return true;
   }
   return false;
 }
+
+bool TChessboard::HasBlackLegalMove() { return HasLegalMoveOf<BLACK>(); }
+bool TChessboard::HasWhiteLegalMove() { return HasLegalMoveOf<WHITE>(); }
 
 template <bool bExceptKing, bool bFirstOnly>
 uint8_t TChessboard::CollectMobileBlackFiguresOf(TSquareSet* pSquares) {

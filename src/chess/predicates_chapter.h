@@ -319,6 +319,24 @@ uint8_t GetBlackKingDistanceToCentre();
 // near the pawn and White does not hold its promotion square.
 TSquare CanWhitePromoteSeventhRankPawn();
 TSquare CanWhitePromoteSeventhRankPawnAfterCheck();
+// Black to move: the black pawn about to promote (black_promotion_threat.cpp):
+// the first 2nd-rank pawn with a promotion White cannot take at once and no
+// pin forbids (in check only the capture of a checker on the first rank);
+// in check else an unstoppable pawn; out of check a 3rd-rank pawn beside the
+// white king on the first rank whose squares ahead Black holds, or whose
+// step to the 2nd rank leaves White without any move to stop it. NO_SQUARE
+// when none.
+TSquare FindBlackPromotingPawn();
+bool CanWhiteTakeOnBlackPromotionSquare(int target);
+bool IsBlackPawnMoveFreeOfPin(int pawn, int target) const;
+bool CanBlackPawnPromoteTo(int pawn, int target);
+bool CanSecondRankPawnPromote(int pawn);
+bool CanThirdRankPawnOutrunWhiteKing(int pawn);
+bool DoesPawnStepLeaveWhiteHelpless(int pawn, int target);
+bool CanThirdRankPawnStepToPromote(int pawn);
+// The first white queen, rook, bishop or knight from a1 upward; NO_SQUARE
+// when none (board_scans.cpp).
+TSquare FindFirstWhiteOfficerSquare() const;
 // White to move takes the black figure on the square at once: the king where
 // Black does not guard it, an unpinned figure, or a pawn en passant; in check
 // only a capture that answers the check.
@@ -328,6 +346,19 @@ bool IsPawnMoveFreeOfPin(int pawn, int target) const;
 // The white king's flight squares, the king lifted: neighbours without a
 // white figure that Black does not attack.
 uint8_t CountWhiteKingFlightSquares();
+// The screening's white pawn race, White to move (pawn_race_estimate.cpp):
+// the moves the fastest white pawn needs to promote (0xFFFF without white
+// pawns), plus a tempo each for a check to answer, a spare black move, a
+// black back-rank defence and, in a pawn ending, the black king's tempo;
+// without the tempi when the pawn is more than the moves left away or one
+// step from promotion.
+uint16_t EstimateWhitePawnRace();
+bool IsFreePawnBesideBlackKing(int file);
+bool IsPawnForkOnBlackKing();
+bool HasBlackSpareTempo();
+bool CanBlackFigureReachBackRank(int figure, int target);
+bool HasBlackBackRankDefence();
+bool HasBlackKingTempoInPawnEnding();
 
 // The white controllers other than pawns; King: the white king counted too
 // when within king distance 2; MarkPinned: pinned attackers counted too.
@@ -951,6 +982,10 @@ bool CanBlackTakeNewWhiteFigure(int to);
 
 // True as soon as Black has a legal move (the check evasions when in check).
 bool HasBlackLegalMove();
+// The same for White.
+bool HasWhiteLegalMove();
+template <uint8_t Side>
+bool HasLegalMoveOf();
 // Black not in check: true when Black has exactly one legal move.
 bool HasBlackExactlyOneLegalMove() const;
 // The black figure on (file, rank) has a move, judged from its neighbour
@@ -1407,6 +1442,27 @@ bool HasWhiteMoveWithoutBlackMateInTwo();
 bool HasWhiteMoveWithoutBlackMateInOne();
 // White in check has a legal answer.
 bool HasWhiteAnswerToCheck();
+// Black's checks against the white king (black_checks.cpp), asked after a
+// black reply. A check counts when White cannot simply take the checker. The
+// count of Black's legal checks that count (1 at once while the white king,
+// White to move, is already in check); into the cleared set the from squares
+// of the queen or 2nd-rank pawn checks that count next to the white king.
+int8_t CountBlackCheckingMoves(TSquareSet& nearKing, uint8_t unused);
+// Some such check lands next to the white king (true while it is in check).
+bool HasBlackCheckingMoveNextToWhiteKing(int unused, uint8_t unused2);
+// The white figure behind the checked king on the checking line that the
+// check wins: worth more than the line checker, White's only one of its
+// sort at equal value, or else unguarded; NO_SQUARE when none.
+TSquare GetCheckerExchangeSquare();
+struct TBlackCheck {
+  bool bCounts = false;
+  bool bDirectSingle = false;  // the moved figure alone checks
+};
+enum class TBlackCheckScan : uint8_t { All, NextToKing };
+TBlackCheck JudgeBlackCheck(const TMove& move);
+TSquare FindBlackDiscoveringFigure(const TMove& move);
+template <TBlackCheckScan Scan>
+int8_t ScanBlackChecks(TSquareSet* pNearKing);
 
 // The defence screening's judgements of a black reply: pawn runs.
 
@@ -2563,6 +2619,17 @@ bool CanBlackTakeOnSquare(int square, TWhitePawnGuard guard = TWhitePawnGuard::I
 bool HasWhiteFigureSafeCheck(int square);
 bool HasWhiteFigureSafeCheckEntry(int square);
 uint8_t ListWhiteFigureSafeChecks(int square, TMove* pSafe);
+// The defence screening's form of the list: with White to move the checks
+// that repeat a position of the line are left out; with Black to move the
+// checks after a Black pass (none while Black is in check). A square without
+// a white figure, NO_SQUARE included, lists nothing.
+uint8_t ListSafeMovesOfWhiteFigure(int square, TMove* pSafe);
+// A legal check of the figure on the square after which Black cannot legally
+// take on its target; with Black to move after a Black pass (false while
+// Black is in check). The KeepBoard form gives the record back as it was:
+// the caller's own child may stand in the slot the Black pass overwrites.
+bool TestWhiteFigureMovesAgainstBlackAttacks(uint8_t square, uint8_t flag);
+bool TestWhiteFigureMovesAgainstBlackAttacksKeepBoard(uint8_t square, TChessboard& kept);
 // White to move: a legal check of the figure on the square that is safe as
 // above. Black to move: after a Black pass, any legal check of that figure
 // (no, without a question, while Black is in check).
@@ -2977,7 +3044,12 @@ uint8_t CountBlockedListedBlackKnights();
 uint8_t CountBlackRooksAndQueensOnListedSquares() const;
 // Every knight's jump square on the board holds a black figure.
 bool AreAllKnightJumpSquaresBlack(int square) const;
-// With the heuristic in force, the last move went onto a listed square.
+// With the heuristic in force: the index of the square's first entry in the
+// position's list (gone figures skipped), NO_LIST_INDEX when not listed; the
+// square is listed; the last move went onto a listed square.
+static constexpr uint8_t NO_LIST_INDEX = 255;
+uint8_t FindUnblockListIndex(int square) const;
+bool IsDLFUSquare(int square) const;
 bool IsLastMoveTargetInDLFUList() const;
 // The move from, to frees a listed figure: 0 no, 1 only toward a black
 // figure or the edge, 2 yes.

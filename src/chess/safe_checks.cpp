@@ -212,3 +212,31 @@ void TChessboard::FindSafeCheckingMoveOfFigure(TMove& found, int square) {
           : IsBlack(figure) ? FindSafeCheckingMoveOf<BLACK>(square)
                             : TMove{0, 0, 0, 0};
 }
+
+// The defence screening's questions about one white figure's checks.
+
+uint8_t TChessboard::ListSafeMovesOfWhiteFigure(int square, TMove* pSafe) {
+  if (square > 63 || !IsWhite(m_Board[square])) return 0;
+  if (!(m_nMoves & 1)) return m_BlackKingChecker == CHECKER_NONE ? ListWhiteFigureSafeChecks(square, pSafe) : 0;
+  return ScanWhiteFigureChecks(square, {.bSkipRepetitions = true}, pSafe);
+}
+
+bool TChessboard::TestWhiteFigureMovesAgainstBlackAttacks(uint8_t square, uint8_t flag) {
+  if (square > 63 || !IsWhite(m_Board[square])) return false;
+  if (!(m_nMoves & 1)) {
+    if (m_BlackKingChecker != CHECKER_NONE) return false;
+    return PlayBlackPassOnNextPly().TestWhiteFigureMovesAgainstBlackAttacks(square, flag);
+  }
+  TMove checks[MAX_FIGURE_CHECKS];
+  const uint8_t count = FilterLegalWhiteMoves(checks, GenerateWhiteFigureCheckingMoves(square, checks));
+  for (int i = 0; i < count; ++i) {
+    if (!DoesWhiteKingStepUncoverCheck(checks[i])) continue;
+    if (!CanBlackCaptureOnSquareAfterMove(checks[i].m_To, checks[i])) return true;
+  }
+  return false;
+}
+
+bool TChessboard::TestWhiteFigureMovesAgainstBlackAttacksKeepBoard(uint8_t square, TChessboard& kept) {
+  TChessboardRestorer restorer(&kept);
+  return TestWhiteFigureMovesAgainstBlackAttacks(square, 0);
+}

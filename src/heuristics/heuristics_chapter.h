@@ -34,6 +34,11 @@ bool IsSingleQueenMatingSquare(int file, int rank);
 std::string GetSpecialHeuristicParamsText(TSpecialHeuristics bit) const;
 // Every special heuristic of the position with its parameters, ", " between.
 std::string GetSpecialHeuristicsText(bool bWithQuickMode) const;
+// Quick mode: the heuristic passes may cut a line at a repetition at once.
+// Not in the exact pass, not under the problem's SafeMode, and not while the
+// edge heuristic holds the black king "ALMOST_STRICT" against at most one
+// white officer, where the search judges as exactly as in the exact pass.
+bool IsInQuickMode() const;
 
 // Line and room tests of the special-heuristics selection
 

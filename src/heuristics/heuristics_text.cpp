@@ -134,18 +134,6 @@ std::string FormatSpecialHeuristicItem(TSpecialHeuristics bit, const TChessboard
 
 // The one-line text of the special heuristics in force at a position, as the
 // window, the heuristics dialog, the search log and the run summary show it.
-namespace {
-
-// Quick mode adds nothing to a king held strictly on the edge by a lone
-// white officer: the text leaves it out there.
-bool IsStrictEdgeWithLoneOfficer(const TChessboard& position) {
-  const TSearchData* searchData = position.m_pSearchData;
-  if (!(position.m_SpecialHeuristics & SH_KEEPKINGONTHEEDGE) || !searchData) return false;
-  if (!searchData->m_bKeepKingStrict || !searchData->m_bKeepKingAllowExceptions) return false;
-  return CountWhiteOfficers(position) <= 1;
-}
-
-}  // namespace
 
 std::set<uint32_t> CollectSpecialHeuristicBits(uint32_t word) {
   std::set<uint32_t> bits;
@@ -154,14 +142,21 @@ std::set<uint32_t> CollectSpecialHeuristicBits(uint32_t word) {
   return bits;
 }
 
+bool TChessboard::IsInQuickMode() const {
+  if (m_nPass >= 2 || (m_pProblem && m_pProblem->m_bSafeMode)) return false;
+  const TSearchData* data = m_pSearchData;
+  const bool bEdgeAlmostStrict = (m_SpecialHeuristics & SH_KEEPKINGONTHEEDGE) && data && data->m_bKeepKingStrict &&
+                                 data->m_bKeepKingAllowExceptions;
+  return !bEdgeAlmostStrict || CountWhiteOfficers(*this) > 1;
+}
+
 std::string TChessboard::GetSpecialHeuristicsText(bool bWithQuickMode) const {
   std::string text;
   for (uint32_t bit : CollectSpecialHeuristicBits(m_SpecialHeuristics)) {
     if (!text.empty()) text += ", ";
     text += FormatSpecialHeuristicItem(bit, *this);
   }
-  const bool bSafeMode = m_pProblem && m_pProblem->m_bSafeMode;
-  if (bWithQuickMode && m_nPass < 2 && !bSafeMode && !IsStrictEdgeWithLoneOfficer(*this)) {
+  if (bWithQuickMode && IsInQuickMode()) {
     if (!text.empty()) text += ", ";
     text += " QuickMode";
   }

@@ -20,9 +20,6 @@ int ScreenDefences(uint8_t count, TMove* moves, uint8_t* pDropped);
 // inconclusive. *pFlag is set to 0 on entry.
 template <int bLogMoves, int bVerifyHeuristics>
 int ScreenDefencesReduced(uint8_t count, TMove* moves, uint8_t* pFlag);
-// White to move: the white figure on the square has a legal move onto a
-// square Black cannot take (Black to move: after a black pass).
-bool TestWhiteFigureMovesAgainstBlackAttacks(uint8_t square, uint8_t flag);
 
 // Node analysis (search/analysis/)
 
@@ -46,6 +43,19 @@ bool DoAllWhiteCapturesOnSquareStalemateBlack(int square);
 // knight, no bishop that stops it, the black king cannot catch it and its
 // path is free of black figures, white pawns and black pawns beside it.
 bool IsWhitePawnBeyondBlackReach(int file, int rank);
+// The black officers White attacks, each with a flag byte: defended ones,
+// or a queen attacked by a lesser figure; undefended ones by their cheapest
+// attacker. Returns their number (at most 16).
+uint8_t ListAttackedBlackOfficers(TSquare* pSquares, uint8_t* pFlags);
+// The black pawns the node analysis's pawn test accepts into the first set,
+// those it only flags into the second; a flag byte per listed pawn.
+void ClassifyBlackPawns(TSquareSet& accepted, TSquareSet& flagged, uint8_t* pFlags);
+// The same for the accepted pawns that White can take at once: the king on a
+// square Black does not guard, another unpinned figure, or en passant.
+void ListBlackPawnsCapturableByWhite(TSquareSet& accepted, TSquareSet& flagged, uint8_t* pFlags);
+// Among the white pawns on the most advanced rank, the one with the fewest
+// obstacles ahead; NO_SQUARE without white pawns.
+TSquare FindLeastBlockedMostAdvancedWhitePawn();
 
 // The order and the candidates of White's moves (search/candidates/)
 

@@ -196,4 +196,95 @@ TEST(ScreeningScope, NestedScreeningsKeepTheOutermostPosition) {
   EXPECT_EQ(data.m_pOutermostScreening, &*node);
 }
 
+// The repetition along the line: the kings shuffle back to a position that
+// stood 4 (or, by a triangle, 6) plies earlier with White to move.
+struct RepetitionCase {
+  const char* name;
+  uint16_t rootPlies;
+  uint8_t passKind;
+  bool bSafeMode;
+  std::initializer_list<const char*> line;  // up to the screened node
+  const char* repeating;                    // the reply back into the position
+  int result;                               // SCREENING_NO_MATE + 1 stands for "every reply kept"
+  int8_t repeatingPriority;
+};
+
+TEST(DefenceScreeningRepetition, CutsQuicklyOrSearchesTheTempoFirst) {
+  constexpr int KEPT = 100;
+  const RepetitionCase cases[] = {
+      {"quick mode, 4 back", 9, 1, false, {"e1d1", "e8d8", "d1e1"}, "d8e8", RESULT_REPETITION, 0},
+      {"exact pass", 9, 2, false, {"e1d1", "e8d8", "d1e1"}, "d8e8", KEPT, 0},
+      {"SafeMode, 20 plies, 4 back", 23, 1, true, {"e1d1", "e8d8", "d1e1"}, "d8e8", RESULT_REPETITION, 0},
+      {"SafeMode, 20 plies, 6 back", 25, 1, true, {"e1d1", "e8d8", "d1d2", "d8d7", "d2e1"}, "d7e8", KEPT, -128},
+      {"SafeMode, 13 plies", 15, 1, true, {"e1d1", "e8d8", "d1d2", "d8d7", "d2e1"}, "d7e8", KEPT, 0},
+  };
+  for (const RepetitionCase& c : cases) {
+    TSearchProblem problem("4k3/8/8/8/8/8/8/R3K3 w - - 0 1", c.rootPlies, c.passKind);
+    problem.Problem().m_bSafeMode = c.bSafeMode;
+    TChessboard& node = PlayVariantLine(problem.Root(), c.line);
+    TMove moves[64];
+    const int count = LegalMoves(node, false, moves);
+    uint8_t flag = 0;
+    const int result = node.ScreenDefences<0, 0, 0>(uint8_t(count), moves, &flag);
+    EXPECT_EQ(result, c.result == KEPT ? count : c.result) << c.name;
+    const int16_t mark = node.m_pSearchData->m_ashPlyValue[node.m_nMoves];
+    if (c.result == RESULT_REPETITION) EXPECT_EQ(mark, c.rootPlies) << c.name << ": the node's depth mark";
+    if (c.repeatingPriority) {
+      EXPECT_EQ(MoveText(moves[0]), c.repeating) << c.name;
+      EXPECT_EQ(moves[0].m_Priority, c.repeatingPriority) << c.name;
+    }
+  }
+}
+
+TEST(DefenceScreeningNodeValues, NearTheHorizonEveryValueKeepsItsDefault) {
+  TOwnedChessboard node = FENPosition("r3k3/1p6/8/8/8/8/3p4/R5KQ b - - 0 1", 7);
+  node->m_nMoves = 6;
+  TMove moves[64];
+  screening::TDefenceScreening<0, 0, 0> screening(*node, LegalMoves(*node, false, moves), moves);
+  screening.Run();
+  const screening::TScreenedNode& v = screening.Node();
+  EXPECT_TRUE(v.bHorizonWithin8);
+  EXPECT_EQ(v.sqBlackPromotingPawn, NO_SQUARE);
+  EXPECT_FALSE(v.bBlackPromotionThreat);
+  EXPECT_EQ(v.nAttackedBlackOfficers, 0);
+  EXPECT_EQ(v.BlackPawnsA.m_nCount + v.BlackPawnsB.m_nCount, 0);
+  EXPECT_FALSE(v.bBlackFigureHasSafeMove);
+  EXPECT_EQ(v.sqBlackCentreQueen, NO_SQUARE);
+  EXPECT_EQ(v.sqLoneBlackOfficer, NO_SQUARE);
+  EXPECT_EQ(v.nWhiteOfficers, 2);
+  EXPECT_EQ(v.nBlackMaterial, 7);
+}
+
+TEST(DefenceScreeningNodeValues, FarFromTheHorizonTheLoneOfficerIsJudged) {
+  // Black's only officer, the rook on a8, is attacked by White's rook and
+  // undefended, its king far away; Ra1 also holds d1 against the pawn.
+  TOwnedChessboard node = FENPosition("r3k3/8/8/8/8/8/3p4/R5K1 b - - 0 1", 15);
+  TMove moves[64];
+  screening::TDefenceScreening<0, 0, 0> screening(*node, LegalMoves(*node, false, moves), moves);
+  screening.Run();
+  const screening::TScreenedNode& v = screening.Node();
+  EXPECT_EQ(v.sqBlackPromotingPawn, NO_SQUARE);
+  EXPECT_EQ(v.sqLoneBlackOfficer, SquareOf("a8"));
+  EXPECT_EQ(v.nLoneOfficerState, screening::TLoneOfficerState::LOSABLE);
+  EXPECT_TRUE(v.bBlackCounterplay) << "White attacks with one officer";
+}
+
+// The black pawn about to promote: a white knight holds the square, a knight
+// pinned to its king does not.
+TEST(BlackPromotingPawn, AGuardHoldsTheSquareUnlessPinned) {
+  struct Case {
+    const char* fen;
+    const char* pawn;  // nullptr: none
+  } cases[] = {
+      {"4k3/8/8/8/8/8/3p4/R5K1 b - - 0 1", nullptr},  // Ra1 takes on d1
+      {"4k3/8/8/8/8/2N5/3p4/K7 b - - 0 1", nullptr},  // Nc3 takes on d1
+      {"4k2b/8/8/8/8/2N5/3p4/K7 b - - 0 1", "d2"},    // the knight is pinned on the long diagonal
+      {"4k3/8/8/8/8/8/3p4/6K1 b - - 0 1", "d2"},
+  };
+  for (const Case& c : cases) {
+    TOwnedChessboard node = FENPosition(c.fen, 15);
+    EXPECT_EQ(node->FindBlackPromotingPawn(), c.pawn ? SquareOf(c.pawn) : NO_SQUARE) << c.fen;
+  }
+}
+
 }  // namespace

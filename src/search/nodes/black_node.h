@@ -230,15 +230,19 @@ class TBlackNodeSearch {
         (state.m_shOwner == SOLVING_OWNER_ALL || state.m_shOwner == m_Data.m_shWorkerId) &&
         plies < m_Problem.m_shRedirectMoves)
       return RESULT_NO_VERDICT;
-    if (IsRepetitionCode(code)) return CarryRepetitionCode(int8_t(code), RESULT_DOUBTFUL);
+    // The screening raised this node's own depth mark, not the child's.
+    if (IsRepetitionCode(code)) return CarryRepetitionCode(int8_t(code), RESULT_DOUBTFUL, m_Data.m_ashPlyValue[m_nMoves]);
     if constexpr (bLogMoves) m_Node.LogSearchResult(code == RESULT_DOUBTFUL ? RESULT_DOUBTFUL : RESULT_NO_MATE);
     return code == SCREENING_NO_MATE ? RESULT_NO_MATE : RESULT_DOUBTFUL;
   }
 
   // A repetition code from below goes up while this node lies below its ply
-  // bound; otherwise it ends here with ending.
+  // bound (by default the one the white node below left); otherwise it ends
+  // here with ending.
   int8_t CarryRepetitionCode(int8_t code, int8_t ending) {
-    const int16_t bound = m_Data.m_ashPlyValue[m_nMoves - 1];
+    return CarryRepetitionCode(code, ending, m_Data.m_ashPlyValue[m_nMoves - 1]);
+  }
+  int8_t CarryRepetitionCode(int8_t code, int8_t ending, int16_t bound) {
     if (m_nMoves < bound) {
       m_Data.m_ashPlyValue[m_nMoves] = bound;
       return code;

@@ -50,13 +50,6 @@ inline bool IsEdgeHeldStrictly(const TChessboard& position) {
   return (position.m_SpecialHeuristics & SH_KEEPKINGONTHEEDGE) && position.m_pSearchData->m_bKeepKingStrict;
 }
 
-// SH_KEEPKINGONTHEEDGE "ALMOST_STRICT" with at most one white officer: the
-// node judges as exactly as in the final pass.
-inline bool IsEdgeAlmostStrictAgainstOneOfficer(const TChessboard& position) {
-  return IsEdgeHeldStrictly(position) && position.m_pSearchData->m_bKeepKingAllowExceptions &&
-         CountWhiteOfficers(position) <= 1;
-}
-
 }  // namespace white_node
 
 // What the kind of the answering black node changes in the white node. Kind
@@ -631,9 +624,7 @@ class TWhiteNodeSearch {
     using namespace white_node;
     const TChessboard* repeated = child.FindRepeatedAncestor(m_nRootMoves);
     if (!repeated) return false;
-    const bool bHeuristic =
-        m_Node.m_nPass < 2 && !m_Problem.m_bSafeMode && !IsEdgeAlmostStrictAgainstOneOfficer(m_Node);
-    if (!bHeuristic) {
+    if (!m_Node.IsInQuickMode()) {
       if (m_nMoves <= EXACT_REPETITION_DEPTH) return false;
       if (m_nMoves < SKIPPED_REPETITION_DEPTH && !IsRepetitionSkippedNearHorizon(child, *repeated)) return false;
     }
@@ -711,7 +702,7 @@ class TWhiteNodeSearch {
   }
 
   bool IsExactEnding() const {
-    return m_Node.m_nPass >= 2 || m_Problem.m_bSafeMode || white_node::IsEdgeAlmostStrictAgainstOneOfficer(m_Node);
+    return !m_Node.IsInQuickMode();
   }
 
   bool MayStoreEnding() const { return m_nRootListModeAtEntry < 2; }

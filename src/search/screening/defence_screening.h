@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cassert>
 #include <cstdint>
+#include <iterator>
 #include <optional>
 
 #include "board/chessboard.h"
@@ -18,6 +19,7 @@
 #include "board/geometry.h"
 #include "board/results.h"
 #include "board/search_data.h"
+#include "search/screening/early_stages.h"
 #include "search/screening/reply_stages.h"
 
 namespace screening {
@@ -40,7 +42,6 @@ constexpr uint8_t CRAMPED_WHITE_KING_FLIGHTS = 2;
 // below 3 plies only by a deepening probe granted extra moves.
 constexpr uint16_t REGISTER_MIN_ROOT_PLIES = 10;
 constexpr uint16_t REGISTER_MIN_PLIES = 3;
-constexpr uint8_t EXACT_PASS = 2;
 
 constexpr int8_t PRIORITY_HIGHEST_SCORE = 126;  // MOVE_DROPPED (127) is never a score
 constexpr int8_t PRIORITY_LOWEST = -128;
@@ -82,6 +83,8 @@ class TScreeningScope {
     }
   }
   TScreeningScope(const TScreeningScope&) = delete;
+  TSpecialHeuristics SavedHeuristics() const { return m_SavedHeuristics; }
+  uint32_t SavedHeurParams() const { return m_nSavedHeurParams; }
   TScreeningScope& operator=(const TScreeningScope&) = delete;
 
  private:
@@ -97,8 +100,9 @@ class TScreeningScope {
 template <int bLogMoves, int bVerifyHeuristics, int bReportDefences>
 class TDefenceScreening {
  public:
+  // The entry bookkeeping holds for the life of the screening.
   TDefenceScreening(TChessboard& node, int count, TMove* moves)
-      : m_Node(node), m_Data(*node.m_pSearchData), m_nCount(count), m_pMoves(moves) {}
+      : m_Scope(node, !bVerifyHeuristics), m_Node(node), m_Data(*node.m_pSearchData), m_nCount(count), m_pMoves(moves) {}
   TDefenceScreening(const TDefenceScreening&) = delete;
   TDefenceScreening& operator=(const TDefenceScreening&) = delete;
 
@@ -131,34 +135,24 @@ class TDefenceScreening {
 
   // Steps 4 and 5 of the entry: the values computed once per call.
   void AnalyseNode() {
-    TScreenedNode& v = m_Values;
-    const TSpecialHeuristics word = m_Node.m_SpecialHeuristics;
-    v.nPliesLeft = m_Node.m_nMoves;
-    v.nAttackedOfficerPlyLimit =
-        word & (SH_KEEPKINGONTHEEDGE | SH_FINDFORCEDMATE | SH_ASSERTBLACKKINGSURROUNDED)
-            ? ATTACKED_OFFICER_PLY_LIMIT_HELD_KING
-            : ATTACKED_OFFICER_PLY_LIMIT;
-    v.bInQuickMateSearch = m_Data.m_nQuickDeepeningNesting != 0;
-    const bool bNested = v.bInQuickMateSearch || m_Data.m_nNodeAnalysisNesting != 0;
-    v.bHorizonWithin8 = v.nPliesLeft < NEAR_HORIZON || bNested;
-    v.bHorizonWithin14 = v.nPliesLeft < FAR_HORIZON || bNested;
-    if (!v.bHorizonWithin8) {
-      // Lifted, so that squares behind the king on a checking line count as attacked.
-      TLiftedFigure king(m_Node, TSquare(m_Node.m_BlackKing.Square()));
-      v.nBlackKingFlights = m_Node.CountBlackKingFlightSquares();
-    }
-    if (!v.bHorizonWithin14 && (word & SH_KEEPKINGWITHINEXTEDGE))
-      v.nBlackKingCentreDistance = m_Node.GetBlackKingDistanceToCentre();
+    m_Values.nSavedSpecialHeuristics = m_Scope.SavedHeuristics();
+    m_Values.nSavedHeurParams = m_Scope.SavedHeurParams();
+    AnalyseScreenedNode(m_Node, m_Values);
   }
 
-  // Step 6 of the entry, where the restart comes back to.
+  // Step 6 of the entry, where the restart comes back to: the loop-level
+  // values start afresh, but for the reply flights and the queen caches.
   void AnalyseNodeAtRestartPoint() {
     m_Loop.nKingReplies = 0;
     m_Loop.bDepthCut = false;
-    m_Loop.nDepthMark = 599;
+    m_Loop.nDepthMark = NO_DEPTH_MARK;
     m_Loop.nDepthMarkMax = 0;
-    m_Values.sqWhitePromotingPawn = m_Node.CanWhitePromoteSeventhRankPawn();
-    m_Values.nWhiteZoneControllers = m_Node.CountWhiteNonPawnFiguresControllingBlackKingZone<King, MarkPinned>();
+    m_Loop.sqEnPriseTestedFrom = NO_SQUARE;
+    m_Loop.bMovedFigureWasEnPrise = false;
+    std::fill(std::begin(m_Loop.aSquareMemoryA), std::end(m_Loop.aSquareMemoryA), NO_SQUARE);
+    std::fill(std::begin(m_Loop.aSquareMemoryB), std::end(m_Loop.aSquareMemoryB), NO_SQUARE);
+    std::fill(std::begin(m_Loop.aSquareMemoryC), std::end(m_Loop.aSquareMemoryC), NO_SQUARE);
+    AnalyseScreenedNodeAtRestartPoint(m_Node, m_Values);
     m_Loop.bSomeReplyStopsChecks = false;
   }
 
@@ -178,7 +172,12 @@ class TDefenceScreening {
         entry.m_Priority = MOVE_DROPPED;
         continue;
       }
-      TScreenedReply screened{.child = child, .entry = entry, .move = reply};
+      const bool bMoved = reply.m_From != reply.m_To;
+      TScreenedReply screened{.child = child,
+                              .entry = entry,
+                              .move = reply,
+                              .nMovingFigure = m_Node.m_Board[reply.m_From],
+                              .nCapturedKind = uint8_t(bMoved ? KindOf(m_Node.m_Board[reply.m_To]) : 0)};
       const TStageExit exit = ScreenReply(screened);
       if (exit.EndsScreening()) return exit.Code();
     }
@@ -198,11 +197,13 @@ class TDefenceScreening {
   // Near the horizon (bHorizonWithin8) the scoring from the black figures
   // up to the rescue is skipped.
   TStageExit ScreenReply(TScreenedReply& reply) {
+    if (const TStageExit exit = TestReplyRepetition(m_State, reply); !exit.GoesOn()) return exit;
     if (const TStageExit exit = TestCheckOnWhiteKing(reply); !exit.GoesOn()) return exit;
     if (!m_Values.bHorizonWithin8) {
       if (const TStageExit exit = ProbeRegister(reply); !exit.GoesOn()) return exit;
       CountReplyFlights(reply.child);
     }
+    if (const TStageExit exit = OpenReplyScores(m_State, reply); !exit.GoesOn()) return exit;
     reply.entry.m_Priority = PriorityOfScores(reply.nScoreMajor, reply.nScoreMinor);
     return TStageExit::NextReply();
   }
@@ -258,8 +259,7 @@ class TDefenceScreening {
   }
 
   int CutAtDepthMark() {
-    int16_t& mark = m_Data.m_ashPlyValue[m_Node.m_nMoves];
-    mark = std::max<int16_t>(mark, int16_t(m_Loop.nDepthMark));
+    RaiseDepthMark(m_Data, m_Node.m_nMoves, m_Loop.nDepthMark);
     return RESULT_REPETITION;
   }
 
@@ -312,6 +312,7 @@ class TDefenceScreening {
     return kept;
   }
 
+  const TScreeningScope m_Scope;
   TChessboard& m_Node;
   TSearchData& m_Data;
   const int m_nCount;
@@ -327,6 +328,5 @@ template <int bLogMoves, int bVerifyHeuristics, int bReportDefences>
 int TChessboard::ScreenDefences(uint8_t count, TMove* moves, uint8_t* pDropped) {
   assert(m_nMoves >= 4 && "the mate searches screen only with four plies or more left");
   *pDropped = 0;
-  const screening::TScreeningScope scope(*this, !bVerifyHeuristics);
   return screening::TDefenceScreening<bLogMoves, bVerifyHeuristics, bReportDefences>(*this, count, moves).Run();
 }

@@ -11,9 +11,6 @@ int TChessboard::ScreenDefencesReduced(uint8_t count, TMove* moves, uint8_t* pFl
 template int TChessboard::ScreenDefencesReduced<0, 0>(uint8_t, TMove*, uint8_t*);
 template int TChessboard::ScreenDefencesReduced<0, 1>(uint8_t, TMove*, uint8_t*);
 
-// Not yet built: the white figure's move test against Black's attacks; neutral behaviour: false (no safe move found).
-bool TChessboard::TestWhiteFigureMovesAgainstBlackAttacks(uint8_t, uint8_t) { return false; }
-
 // Not yet built: the board-pattern cache of the sea-snake heuristic; neutral behaviour: nothing is kept, no entry is found.
 const TBoardPatternEntry* FindInBoardPatternCache(const TChessboard&, TSquare, TSquare) { return nullptr; }
 void StoreInBoardPatternCache(const TChessboard&, const TKeyFigurePlacement&, TSquare, TSquare, TSquare,

@@ -18,32 +18,123 @@ constexpr int ATTACKED_OFFICER_PLY_LIMIT = 19;
 constexpr int ATTACKED_OFFICER_PLY_LIMIT_HELD_KING = 33;
 constexpr int NEAR_HORIZON = 8;
 constexpr int FAR_HORIZON = 14;
+constexpr uint8_t EXACT_PASS = 2;
+constexpr uint16_t NO_DEPTH_MARK = 599;
+constexpr int MAX_ATTACKED_OFFICERS = 16;
+constexpr int MAX_MATERIAL_WINNING_REPLIES = 64;
+
+// How exposed Black's only officer is: attacked at all, or attacked where
+// Black cannot hold it (no defender, or the king too far, or more attackers).
+enum class TLoneOfficerState : uint8_t { SAFE = 0, ATTACKED = 1, LOSABLE = 2 };
+
+// A repetition cuts the line up to the repeated position: the node's depth
+// mark, which the black node reads on the repetition code, is raised to its
+// plies left.
+inline void RaiseDepthMark(TSearchData& data, uint16_t plies, uint16_t mark) {
+  int16_t& value = data.m_ashPlyValue[plies];
+  if (value < int16_t(mark)) value = int16_t(mark);
+}
 
 // The values about the screened node that the reply stages read, computed
 // once before the loop (and again at the restart for the restart-point
-// values). Every value has its "not computed" default.
+// values). Every value has its "not computed" default: near the horizon the
+// costly analyses are left out.
 struct TScreenedNode {
+  // The node's word and parameters before the screening narrowed them to
+  // SH_FINDFORCEDMATE; the partial verification judges by the full word.
+  TSpecialHeuristics nSavedSpecialHeuristics = 0;
+  uint32_t nSavedHeurParams = 0;
+  // SH_KEYWHITEFIGURE: the white slider behind a black figure on the key line.
+  TSquare sqKeyLineSlider = NO_SQUARE;
+  uint8_t nKeyLineSliderFlag = 0;
+
   int nPliesLeft = 0;
   int nAttackedOfficerPlyLimit = ATTACKED_OFFICER_PLY_LIMIT;
   bool bInQuickMateSearch = false;
   bool bHorizonWithin8 = false;
   bool bHorizonWithin14 = false;
-  uint8_t nBlackKingFlights = 0;
-  uint8_t nBlackKingCentreDistance = 0;
+
+  // Material; an officer is a queen, rook, bishop or knight.
+  uint8_t nWhiteOfficers = 0;
+  uint8_t nBlackOfficers = 0;
+  bool bBlackMaterialStrong = false;
+  bool bBlackCounterplay = false;
+
+  // The black king.
+  uint8_t nBlackKingFlights = 0;         // the king lifted
+  uint8_t nBlackKingCentreDistance = 0;  // SH_KEEPKINGWITHINEXTEDGE only
+
+  // A black pawn about to promote; NO_SQUARE when none.
+  TSquare sqBlackPromotingPawn = NO_SQUARE;
+  bool bBlackPromotionThreat = false;
+
+  // Black officers.
+  TSquare sqWinnableBlackFigure = NO_SQUARE;
+  TSquare sqLoneBlackOfficer = NO_SQUARE;
+  TLoneOfficerState nLoneOfficerState = TLoneOfficerState::SAFE;
+  bool bWhiteTakesOfficerBesideKing = false;
+  TSquare sqBlackCentreQueen = NO_SQUARE;
+  uint8_t nAttackedBlackOfficers = 0;  // the lists are read only up to this count
+  TSquare AttackedBlackOfficers[MAX_ATTACKED_OFFICERS] = {};
+  uint8_t AttackedOfficerFlags[MAX_ATTACKED_OFFICERS] = {};
+
+  // Black pawns: the two lists of the node analysis, or of White's captures.
+  TSquareSet BlackPawnsA{};
+  TSquareSet BlackPawnsB{};
+  uint8_t BlackPawnFlags[16] = {};
+  bool bPawnListsByCapture = false;
+  bool bBlackPawnPlay = false;
+
   // Restart-point values.
+  TSquare sqLeadWhitePawn = NO_SQUARE;  // read only under m_wFlags bit 0x8
+  bool bLeadPawnSquareAttacked = false;
+  bool bLeadPawnNextSquareAttacked = false;
+  int8_t nBlackKingEdgeWeight = 0;
+  uint8_t nWhiteLineFigures = 0;
   TSquare sqWhitePromotingPawn = 0;  // 0: none (square 0 cannot hold a 7th-rank pawn)
+  uint16_t nWhiteMaterial = 0;
+  uint16_t nBlackMaterial = 0;
+  bool bBlackMaterialHolds = false;
+  TSquare sqDiagonalKeyFigure = NO_SQUARE;
+  uint8_t nMaterialWinningReplies = 0;
+  TMove MaterialWinningReplies[MAX_MATERIAL_WINNING_REPLIES] = {};
+  uint8_t nLastWhitePawnFile = 0;  // m_wFlags2 bit 0x800 only
+  uint8_t nLastWhitePawnRank = 0;
+  uint8_t nLastWhitePawnDistance = 0;
+  bool bBlackTakesHeavyFigure = false;
+  TSquare sqBlackOfficerWhiteCanTake = NO_SQUARE;
+  bool bBlackTakesSoleHeavyFigure = false;
+  bool bBlackFigureHasSafeMove = false;
+  bool bWhiteBatteryOnBlackKing = false;
   uint8_t nWhiteZoneControllers = 0;
+  bool bBlackKingZoneWeak = false;
 };
+
+// The node values of the entry, and those of the restart point, which the
+// restart computes anew (screened_node.cpp).
+void AnalyseScreenedNode(TChessboard& node, TScreenedNode& values);
+void AnalyseScreenedNodeAtRestartPoint(TChessboard& node, TScreenedNode& values);
 
 // The loop-level values that live across the replies of one call.
 struct TScreeningLoop {
   uint8_t nMaxReplyFlights = 0;  // kept by the restart
   bool bDepthCut = false;
-  uint16_t nDepthMark = 599;
+  uint16_t nDepthMark = NO_DEPTH_MARK;
   uint16_t nDepthMarkMax = 0;
   uint8_t nKingReplies = 0;
   bool bSomeReplyStopsChecks = false;
   bool bRestarted = false;
+  // Per-square memories of the knight replies, NO_SQUARE-filled per pass.
+  uint8_t aSquareMemoryA[64];
+  uint8_t aSquareMemoryB[64];
+  uint8_t aSquareMemoryC[64];
+  // Whether the black queen reaches either king's zone: asked once, on first
+  // use, and kept by the restart (negative: not yet known).
+  int8_t nQueenNearBlackKingCache = -1;
+  int8_t nQueenNearWhiteKingCache = -1;
+  // The one-entry memory of the rescue of a threatened figure.
+  TSquare sqEnPriseTestedFrom = NO_SQUARE;
+  bool bMovedFigureWasEnPrise = false;
 };
 
 // The working values of one reply on its way through the chain.
@@ -51,6 +142,9 @@ struct TScreenedReply {
   TChessboard& child;  // the position after the reply, in the child ply slot
   TMove& entry;        // the reply's list entry, where its priority goes
   const TMove move;    // the reply as played, with the move maker's marks
+  // What moved, and the kind it took (0: nothing, en passant included).
+  TFigureCode nMovingFigure = EMPTY;
+  uint8_t nCapturedKind = 0;
   // Major points count four priority points each, minor points one.
   int16_t nScoreMajor = 0;
   int16_t nScoreMinor = 0;
