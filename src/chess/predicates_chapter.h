@@ -2046,6 +2046,13 @@ uint8_t CountBlackKingSecondRingEscapes();
 // either of the only bishop or knight; NO_SQUARE when the top kind present
 // has two figures or White has no officer.
 TSquare GetSoleTopWhiteOfficerSquare() const;
+// The exchange test: White wins the figure on the square by taking it,
+// counting White's attackers against Black's defenders; the square of the
+// white taker, NO_SQUARE when none. With the king-zone proviso a lone taker
+// of a minor figure is kept when the capture gives up the squares of the
+// black king's zone that it alone guards against a strong black army.
+enum class TKingZoneProviso : uint8_t { Ignored, Applied };
+TSquare CanWhiteWinFigureOnSquare(int square, TKingZoneProviso proviso = TKingZoneProviso::Ignored);
 // Black to move: White has one rook or queen in all and Black can take it.
 bool CanBlackCaptureSoleHeavyFigure();
 // Black to move: Black can take the white figure on the square, and the
