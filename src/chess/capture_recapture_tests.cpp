@@ -14,6 +14,7 @@
 #include "board/chessboard.h"
 #include "board/figure_guards.h"
 #include "board/geometry.h"
+#include "board/material.h"
 #include "board/move.h"
 #include "chess/exchange_rules.h"
 
@@ -194,4 +195,73 @@ bool TChessboard::TestLastMoveCaptureAnswers() {
     }
   }
   return false;
+}
+
+// The exchange test.
+
+namespace {
+
+// White's capture on the square as played: a pawn reaching the last rank becomes a queen.
+TMove WhiteCaptureMove(const TChessboard& position, int from, int to) {
+  const bool promotes = position.m_Board[from] == WHITE_PAWN && (RankOf(to) == 7 || RankOf(to) == 0);
+  return TMove{TSquare(from), TSquare(to), uint8_t(promotes ? QUEEN : 0), 0};
+}
+
+// The king-zone proviso: a lone capturer of a minor figure that alone
+// guards squares of the black king's zone, against a strong black army with
+// its queen, is better kept at its post when the capture gives those
+// squares up.
+bool DoesCaptureGiveUpKingZone(TChessboard& position, int target, int capturer) {
+  if (FigureValue(position.m_Board[target]) > 3 || position.m_aFigureCounts[FC_BLACK_QUEENS] == 0) return false;
+  if (CountOfficers(position.m_aFigureCounts, BLACK) < 4 || !position.IsBlackMaterialAboveFourThirdsOfWhite())
+    return false;
+  TSquareSet guarded;
+  if (position.CollectBlackKingZoneSquaresGuardedOnlyBy(capturer, guarded) == 0) return false;
+  return !position.AreSquaresAttackedByWhiteAfterMove(guarded, WhiteCaptureMove(position, capturer, target));
+}
+
+}  // namespace
+
+TSquare TChessboard::CanWhiteWinFigureOnSquare(int square, TKingZoneProviso proviso) {
+  using namespace exchange;
+  const int file = FileOf(square), rank = RankOf(square);
+  const int whiteKing = m_WhiteKing.Square();
+  const bool blackKingNext = SquareDistance(square, m_BlackKing.Square()) <= 1;
+  // In check from elsewhere only the king can take.
+  if (m_WhiteKingChecker != CHECKER_NONE && m_WhiteKingChecker != square) {
+    const bool kingTakes =
+        SquareDistance(square, whiteKing) <= 1 && !IsSquareAttackedByBlackWithSquareEmptied(file, rank, whiteKing);
+    return kingTakes ? TSquare(whiteKing) : NO_SQUARE;
+  }
+  uint8_t attackers[MAX_ATTACKERS];
+  uint8_t nW = ListWhiteAttackersOfSquare<King, MarkPinned, XRay>(file, rank, attackers);
+  if (m_SpecialHeuristics & SH_SWEEPINGWHITEROOK) KeepWhiteRookSquares(attackers, nW);
+  if (nW == 0) return NO_SQUARE;
+  const TSquare w1 = PickLeastValuableFigure(nW, attackers);
+  if (w1 == NO_SQUARE) return NO_SQUARE;
+  const int taken = FigureValue(m_Board[square]);
+  if (taken > FigureValue(m_Board[w1])) return w1;
+  uint8_t defenders[MAX_ATTACKERS];
+  int nB = 0;
+  if (w1 == whiteKing) {
+    uint8_t defender;
+    if (blackKingNext || FindBlackAttackerOfSquareWithSquareEmptied<NoKing, SkipPinned>(file, rank, defender, whiteKing)) return NO_SQUARE;
+  } else if (nW == 1) {
+    nB = ListBlackAttackersOfSquareWithSquareEmptied<NoKing, SkipPinned, NoXRay>(file, rank, defenders, w1);
+  } else {
+    nB = ListBlackAttackersOfSquare<NoKing, SkipPinned, NoXRay>(file, rank, defenders);
+  }
+  if (nB == 0) {
+    if (nW > 1) return w1;
+    if (blackKingNext) return NO_SQUARE;
+    const bool keepsPost = proviso == TKingZoneProviso::Applied && DoesCaptureGiveUpKingZone(*this, square, w1);
+    return keepsPost ? NO_SQUARE : w1;
+  }
+  const int d1 = nB == 1 ? EntryValue(*this, defenders[0]) : CheapestDirectValue(*this, defenders, nB);
+  const int directW = CountDirect(attackers, nW);
+  if (directW < 2) return NO_SQUARE;
+  // White's second taker is cheaper than Black's first: the exchange ends with White ahead.
+  if (d1 > CheapestDirectValue(*this, attackers, nW, w1)) return w1;
+  if (nB == 1 && FigureValue(m_Board[w1]) <= d1 && (!blackKingNext || directW >= 3)) return w1;
+  return NO_SQUARE;
 }

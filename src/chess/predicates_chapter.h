@@ -2118,6 +2118,33 @@ bool AnyWhiteBishopPassesTest();
 bool TestWhitePawnNearBlackKing(int file, int rank);
 bool TestWhiteBishopAgainstBlackKing(int file, int rank);
 
+// How free the black king stands against light white material
+// (free_king_tests.cpp).
+
+// The squares two from the black king without a black figure that White
+// does not attack, counted with the king lifted.
+uint8_t CountFreeSquaresTwoFromBlackKingKingLifted();
+// The white pawns within two files of the black king and zero to two ranks
+// below it; within three files and from three ranks below (not below the
+// 2nd rank) to one above it (not above the 7th).
+uint8_t CountWhitePawnsBelowBlackKing() const;
+uint8_t CountWhitePawnsInWideZoneOfBlackKing() const;
+// A black pawn stands on the file above the rank, up to the 7th rank.
+bool IsBlackPawnOnFileAboveRank(int file, int rank) const;
+// The black figures other than the king that have a legal move; with White
+// to move, after a white pass.
+uint8_t CountBlackFiguresAbleToMove();
+// The kings three apart on (nearly) one file or rank: the white king can
+// step to the opposition square two in front of the black king.
+bool CanWhiteKingStepToOppositionSquare();
+// White to move: the moves White needs to promote a pawn once Black's spare
+// tempi and defences are counted; 0xFFFF without white pawns.
+uint16_t EstimateWhitePawnRace();
+// The squares two from the black king it escapes to through a free common
+// neighbour, edge squares counting half; counting stops above the limit.
+template <int nLimit>
+uint8_t CountBlackKingSecondRingEscapes();
+
 // Capture and recapture tests of the defence screening
 // (capture_recapture_tests.cpp); Black's recapture test is CanBlackTakeOnSquare.
 
@@ -2125,6 +2152,13 @@ bool TestWhiteBishopAgainstBlackKing(int file, int rank);
 // either of the only bishop or knight; NO_SQUARE when the top kind present
 // has two figures or White has no officer.
 TSquare GetSoleTopWhiteOfficerSquare() const;
+// The exchange test: White wins the figure on the square by taking it,
+// counting White's attackers against Black's defenders; the square of the
+// white taker, NO_SQUARE when none. With the king-zone proviso a lone taker
+// of a minor figure is kept when the capture gives up the squares of the
+// black king's zone that it alone guards against a strong black army.
+enum class TKingZoneProviso : uint8_t { Ignored, Applied };
+TSquare CanWhiteWinFigureOnSquare(int square, TKingZoneProviso proviso = TKingZoneProviso::Ignored);
 // Black to move: White has one rook or queen in all and Black can take it.
 bool CanBlackCaptureSoleHeavyFigure();
 // Black to move: Black can take the white figure on the square, and the

@@ -118,3 +118,24 @@ TEST(CaptureRecaptureTests, WhitePawnGuardRefusesBlackCapture) {
         << test.m_szFEN;
   }
 }
+
+TEST(CaptureRecaptureTests, ExchangeTestCountsTakersAgainstDefenders) {
+  const struct {
+    const char* m_szFEN;
+    const char* m_szTarget;
+    const char* m_szTaker;  // nullptr: not won
+  } cases[] = {
+      {"4k3/8/2p5/3r4/8/4N3/8/4K3 b - - 0 1", "d5", "e3"},   // a rook for a knight, whatever defends it
+      {"4k3/8/4p3/3n4/8/1B6/8/4K3 b - - 0 1", "d5", nullptr},  // a knight for a bishop, the pawn takes back
+      {"4k3/8/8/3n4/8/1B6/8/4K3 b - - 0 1", "d5", "b3"},      // undefended
+      {"8/8/4k3/3n4/2K5/8/8/8 b - - 0 1", "d5", nullptr},     // the king alone, the black king beside
+      {"k3r3/8/8/3n4/8/4N3/8/4K3 b - - 0 1", "d5", nullptr},   // the only taker pinned on the e-file
+      {"4k3/8/4p3/3n4/4P3/1B6/8/4K3 b - - 0 1", "d5", "e4"},   // the pawn takes first
+  };
+  for (const auto& test : cases) {
+    TOwnedChessboard position = FENPosition(test.m_szFEN);
+    const TSquare expected = test.m_szTaker ? TSquare(SquareOf(test.m_szTaker)) : NO_SQUARE;
+    EXPECT_EQ(position->CanWhiteWinFigureOnSquare(SquareOf(test.m_szTarget)), expected) << test.m_szFEN;
+  }
+}
+

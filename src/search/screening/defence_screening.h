@@ -20,6 +20,7 @@
 #include "board/results.h"
 #include "board/search_data.h"
 #include "search/screening/early_stages.h"
+#include "search/screening/global_rules.h"
 #include "search/screening/reply_stages.h"
 
 namespace screening {
@@ -197,6 +198,7 @@ class TDefenceScreening {
   // Near the horizon (bHorizonWithin8) the scoring from the black figures
   // up to the rescue is skipped.
   TStageExit ScreenReply(TScreenedReply& reply) {
+    if (const TStageExit exit = ApplyGlobalRules(m_State, reply); !exit.GoesOn()) return exit;
     if (const TStageExit exit = TestReplyRepetition(m_State, reply); !exit.GoesOn()) return exit;
     if (const TStageExit exit = TestCheckOnWhiteKing(reply); !exit.GoesOn()) return exit;
     if (!m_Values.bHorizonWithin8) {

@@ -1,0 +1,26 @@
+#pragma once
+// The global rules of the defence screening against the plain exact search:
+// random positions inside each rule's material and plies, every legal black
+// reply played as the screening plays it, and wherever a rule answers
+// "refute" the reference minimax must find no white mate in the plies left.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+enum class TGlobalRule : uint8_t { PAWN_RACE, FREE_KING, MINOR_FIGURES };
+
+struct TGlobalRuleTally {
+  uint64_t m_nPositions = 0;
+  uint64_t m_nReplies = 0;
+  uint64_t m_nRefuted = 0;
+  // "node FEN / reply" of every refuted reply after which White mates.
+  std::vector<std::string> m_Mates;
+  // "node FEN / reply" of the first refuted reply.
+  std::string m_sFirstRefuted;
+};
+
+// Draws positions with the fixed seed and checks the rule on their replies;
+// childPlies: the plies left after the reply (odd, White to move).
+void CrossCheckGlobalRule(TGlobalRule rule, int positions, uint16_t childPlies, uint32_t seed,
+                          TGlobalRuleTally& tally);

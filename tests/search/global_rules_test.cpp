@@ -1,0 +1,120 @@
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "app/settings.h"
+#include "board/search_data.h"
+#include "search/screening/defence_screening.h"
+#include "search/screening/global_rules.h"
+#include "support/positions.h"
+
+namespace {
+
+using screening::TGlobalRoute;
+
+// A node of a long problem's exact pass, six plies before the horizon, so
+// that its replies leave White the three moves the pawn-race rule judges.
+TOwnedChessboard ExactPassNode(const char* fen) {
+  TOwnedChessboard node = FENPosition(fen, 6);
+  node->m_nRootMoves = 25;
+  node->m_nPass = 2;
+  return node;
+}
+
+TChessboard& PlayReply(TChessboard& node, const char* text) {
+  TChessboard& child = node.CopyToNextPly();
+  TMove reply = MakeMove(text);
+  EXPECT_EQ(child.MakeBlackMove(reply, false), MM_MADE) << text;
+  return child;
+}
+
+int Screen(TChessboard& node, std::vector<TMove>& list) {
+  uint8_t flag = 0;
+  return node.ScreenDefences<0, 0, 0>(uint8_t(list.size()), list.data(), &flag);
+}
+
+class TGlobalRulesSetting {
+ public:
+  explicit TGlobalRulesSetting(bool bOn) : m_nSaved(g_bUseGlobalRules.load()) { g_bUseGlobalRules = bOn; }
+  ~TGlobalRulesSetting() { g_bUseGlobalRules = m_nSaved; }
+
+ private:
+  uint8_t m_nSaved;
+};
+
+// One white rook against a king on b4 (one in from the edge, central on its
+// rank) that has seven flights after the pawn's step and six before it.
+constexpr const char* ROOK_AGAINST_B4 = "7K/8/8/p7/1k6/p7/8/7R b - - 0 1";
+
+TEST(PawnRaceRule, RookAgainstKingBesideTheEdgeWithRoomOnBothSidesRefutes) {
+  TOwnedChessboard node = ExactPassNode(ROOK_AGAINST_B4);
+  EXPECT_EQ(screening::RouteByPawnRace(*node, PlayReply(*node, "a3a2")), TGlobalRoute::REFUTES);
+  // On b2 the king is near the corner: the free-king rule judges.
+  TOwnedChessboard corner = ExactPassNode("7K/8/8/8/p7/p7/1k6/7R b - - 0 1");
+  EXPECT_EQ(screening::RouteByPawnRace(*corner, PlayReply(*corner, "a3a2")), TGlobalRoute::FREE_KING_RULE);
+}
+
+TEST(PawnRaceRule, RunsOnlyInTheExactPassOfLongProblemsAndWithTheSetting) {
+  std::vector<TMove> replies = {MakeMove("b4c4"), MakeMove("a3a2")};
+  {
+    TGlobalRulesSetting on(true);
+    TOwnedChessboard node = ExactPassNode(ROOK_AGAINST_B4);
+    std::vector<TMove> list = replies;
+    EXPECT_EQ(Screen(*node, list), SCREENING_NO_MATE);
+    TOwnedChessboard early = ExactPassNode(ROOK_AGAINST_B4);
+    early->m_nPass = 1;
+    list = replies;
+    EXPECT_EQ(Screen(*early, list), 2);
+    TOwnedChessboard shortProblem = ExactPassNode(ROOK_AGAINST_B4);
+    shortProblem->m_nRootMoves = 17;
+    list = replies;
+    EXPECT_EQ(Screen(*shortProblem, list), 2);
+  }
+  TGlobalRulesSetting off(false);
+  TOwnedChessboard node = ExactPassNode(ROOK_AGAINST_B4);
+  std::vector<TMove> list = replies;
+  EXPECT_EQ(Screen(*node, list), 2);
+}
+
+// Reply positions, White to move with three moves left.
+struct TFreeKingCase {
+  const char* fen;
+  bool bRefutes;
+  const char* why;
+};
+
+TEST(FreeKingRule, JudgesByMaterialDistanceAndPawnRuns) {
+  const TFreeKingCase cases[] = {
+      {"8/8/8/3k4/8/8/8/N6K w - - 0 1", true, "a lone knight, the king in the centre four steps off"},
+      {"8/8/8/3k4/8/8/8/RR5K w - - 0 1", false, "two heavy figures pass at once"},
+      {"k7/8/8/8/8/8/8/N6K w - - 0 1", false, "a king in the corner is never judged on the edge"},
+      {"8/8/P3k3/8/7B/8/8/7K w - - 0 1", true, "a pawn two moves from promotion comes too late"},
+      {"8/3Pk3/8/8/7B/8/8/7K w - - 0 1", false, "the pawn queens with the king left two flights"},
+  };
+  for (const TFreeKingCase& c : cases) {
+    TOwnedChessboard child = FENPosition(c.fen, 5);
+    EXPECT_EQ(screening::DoesFreeKingRuleRefute(*child), c.bRefutes) << c.why;
+  }
+}
+
+// White's bare king without a safe move against a roomy king and two black
+// officers: refuted with three or six white moves left, never beyond, and
+// never with the black king on the edge.
+TEST(MinorFiguresRule, RefutesOnlyOffTheEdgeAndWithinSevenWhiteMoves) {
+  struct Case {
+    const char* fen;
+    uint16_t plies;
+    bool bRefutes;
+  } cases[] = {
+      {"8/4pr2/6K1/1k6/r7/8/8/1q6 w - - 0 1", 5, true},
+      {"8/4pr2/6K1/1k6/r7/8/8/1q6 w - - 0 1", 13, true},
+      {"8/4pr2/6K1/1k6/r7/8/8/1q6 w - - 0 1", 15, false},
+      {"8/4pr2/6K1/k7/r7/8/8/1q6 w - - 0 1", 5, false},
+  };
+  for (const Case& c : cases) {
+    TOwnedChessboard child = FENPosition(c.fen, c.plies);
+    EXPECT_EQ(screening::DoesMinorFiguresRuleRefute(*child), c.bRefutes) << c.fen << " " << c.plies;
+  }
+}
+
+}  // namespace
