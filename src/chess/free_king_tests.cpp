@@ -23,53 +23,15 @@ uint8_t CountWhitePawnsInBox(const TChessboard& position, int file, int fileReac
 
 }  // namespace
 
-uint8_t TChessboard::CountFreeSquaresTwoFromBlackKingKingLifted() {
-  const int kingFile = m_BlackKing.m_File, kingRank = m_BlackKing.m_Rank;
-  // Lifted, so that a white line through the king's square reaches the ring behind it.
-  TLiftedFigure king(*this, TSquare(m_BlackKing.Square()));
-  uint8_t count = 0;
-  for (int f = kingFile - 2; f <= kingFile + 2; ++f)
-    for (int r = kingRank - 2; r <= kingRank + 2; ++r) {
-      if (!IsOnBoard(f, r) || SquareDistance(f, r, kingFile, kingRank) != 2) continue;
-      if (IsBlack(m_Board[MakeSquare(f, r)])) continue;
-      count += !IsSquareAttackedByWhite(f, r);
-    }
-  return count;
-}
-
 uint8_t TChessboard::CountWhitePawnsBelowBlackKing() const {
   if (m_aFigureCounts[FC_WHITE_PAWNS] == 0) return 0;
   return CountWhitePawnsInBox(*this, m_BlackKing.m_File, 2, m_BlackKing.m_Rank - 2, m_BlackKing.m_Rank);
-}
-
-uint8_t TChessboard::CountWhitePawnsInWideZoneOfBlackKing() const {
-  if (m_aFigureCounts[FC_WHITE_PAWNS] == 0) return 0;
-  const int rank = m_BlackKing.m_Rank;
-  return CountWhitePawnsInBox(*this, m_BlackKing.m_File, 3, std::max(1, rank - 3), std::min(6, rank + 1));
 }
 
 bool TChessboard::IsBlackPawnOnFileAboveRank(int file, int rank) const {
   for (int r = rank + 1; r <= 6; ++r)
     if (m_Board[MakeSquare(file, r)] == BLACK_PAWN) return true;
   return false;
-}
-
-uint8_t TChessboard::CountBlackFiguresAbleToMove() {
-  if (m_nMoves & 1) {
-    // White to move: the question is asked of the position after a white pass.
-    TChessboard& child = CopyToNextPly();
-    child.MakeWhitePassInPlace();
-    return child.CountBlackFiguresAbleToMove();
-  }
-  uint8_t count = 0;
-  TMove moves[MAX_FIGURE_MOVES];
-  for (int square = 0; square < 64; ++square) {
-    const TFigureCode figure = m_Board[square];
-    if (!IsBlack(figure) || KindOf(figure) == KING) continue;
-    const uint8_t generated = GenerateBlackFigureMoves(square, moves);
-    count += generated != 0 && FilterLegalBlackMoves(moves, generated) != 0;
-  }
-  return count;
 }
 
 // The opposition square is the one two steps in front of the black king on

@@ -50,9 +50,6 @@ void TChessboard::GetBestWinnableWhiteFigureAfterMove(uint8_t* pValueAndSquare, 
   pValueAndSquare[1] = NO_SQUARE;
 }
 
-// Not yet built: the white pawn race estimate of the screening; neutral behaviour: the plain promotion count (no tempo
-// terms, so White is never judged slower than its nearest pawn).
-uint16_t TChessboard::EstimateWhitePawnRace() { return GetMinWhitePawnMovesToPromotion(); }
 // Not yet built: the black king's second-ring escapes; neutral behaviour: 0 (no escape, so no global rule refutes by it).
 template <int nLimit>
 uint8_t TChessboard::CountBlackKingSecondRingEscapes() {

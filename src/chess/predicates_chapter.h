@@ -2121,25 +2121,14 @@ bool TestWhiteBishopAgainstBlackKing(int file, int rank);
 // How free the black king stands against light white material
 // (free_king_tests.cpp).
 
-// The squares two from the black king without a black figure that White
-// does not attack, counted with the king lifted.
-uint8_t CountFreeSquaresTwoFromBlackKingKingLifted();
 // The white pawns within two files of the black king and zero to two ranks
-// below it; within three files and from three ranks below (not below the
-// 2nd rank) to one above it (not above the 7th).
+// below it.
 uint8_t CountWhitePawnsBelowBlackKing() const;
-uint8_t CountWhitePawnsInWideZoneOfBlackKing() const;
 // A black pawn stands on the file above the rank, up to the 7th rank.
 bool IsBlackPawnOnFileAboveRank(int file, int rank) const;
-// The black figures other than the king that have a legal move; with White
-// to move, after a white pass.
-uint8_t CountBlackFiguresAbleToMove();
 // The kings three apart on (nearly) one file or rank: the white king can
 // step to the opposition square two in front of the black king.
 bool CanWhiteKingStepToOppositionSquare();
-// White to move: the moves White needs to promote a pawn once Black's spare
-// tempi and defences are counted; 0xFFFF without white pawns.
-uint16_t EstimateWhitePawnRace();
 // The squares two from the black king it escapes to through a free common
 // neighbour, edge squares counting half; counting stops above the limit.
 template <int nLimit>

@@ -348,13 +348,6 @@ int8_t CountWhiteMovesToFreePromotionAfterKingCapture(int square);
 // White to move: a pawn of the sixth to eighth rank queens where Black
 // cannot stop it.
 bool CanWhitePawnPromoteUnopposed();
-// Counts of the defence screening's king-zone measures that the promotion
-// race reads: the free squares two from the black king reached through a
-// free neighbour (edge squares half; stops once above N), and the white
-// pawns within two files of the black king and up to two ranks below it.
-template <int N>
-uint8_t CountBlackKingSecondRingEscapes();
-uint8_t CountWhitePawnsBelowBlackKing() const;
 
  private:
 // Helpers of the forced-mate candidate lists.

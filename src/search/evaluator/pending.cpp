@@ -20,11 +20,4 @@ bool TChessboard::HasQuickMateWithinNinePlies() { return false; }
 // Not yet built: the unopposed promotion of a sixth- to eighth-rank white pawn; neutral behaviour: false (the
 // save-queen rules search for the quick mate).
 bool TChessboard::CanWhitePawnPromoteUnopposed() { return false; }
-// Not yet built: the screening's second-ring escapes of the black king; neutral behaviour: 0 (the promotion race
-// gives no verdict with a heavy figure and the king off the edge).
-template <int N>
-uint8_t TChessboard::CountBlackKingSecondRingEscapes() { return 0; }
-template uint8_t TChessboard::CountBlackKingSecondRingEscapes<2>();
-template uint8_t TChessboard::CountBlackKingSecondRingEscapes<5>();
-// Not yet built: the screening's count of white pawns below the black king; neutral behaviour: 0.
-uint8_t TChessboard::CountWhitePawnsBelowBlackKing() const { return 0; }
+
