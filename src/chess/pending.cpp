@@ -55,3 +55,11 @@ void TChessboard::GetBestWinnableWhiteFigureAfterMove(uint8_t* pValueAndSquare, 
   pValueAndSquare[0] = 0;
   pValueAndSquare[1] = NO_SQUARE;
 }
+
+// i39: tests the screening's capture group reads.
+// Not yet built: White wins the black figure that has just moved (exchange tests); neutral behaviour: false (no recapture exception).
+bool TChessboard::CanWhiteWinLastMovedFigure() { return false; }
+// Not yet built: the white figure that wins the black figure on the square; neutral behaviour: NO_SQUARE (none).
+TSquare TChessboard::CanWhiteWinFigureOnSquare(int) { return NO_SQUARE; }
+// Not yet built: the white figure on the square reaches the black king's zone (node analysis); neutral behaviour: false.
+bool TChessboard::DoesWhiteFigureReachBlackKingZone(int) const { return false; }

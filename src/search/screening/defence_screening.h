@@ -16,8 +16,10 @@
 #include "board/chessboard.h"
 #include "board/figure_guards.h"
 #include "board/geometry.h"
+#include "board/material.h"
 #include "board/results.h"
 #include "board/search_data.h"
+#include "search/screening/reply_score_stages.h"
 #include "search/screening/reply_stages.h"
 
 namespace screening {
@@ -149,6 +151,26 @@ class TDefenceScreening {
     }
     if (!v.bHorizonWithin14 && (word & SH_KEEPKINGWITHINEXTEDGE))
       v.nBlackKingCentreDistance = m_Node.GetBlackKingDistanceToCentre();
+    CountMaterial();
+    v.sqDiagonalKeyFigure = FindDiagonalKeyFigure();
+  }
+
+  void CountMaterial() {
+    const uint8_t* counts = m_Node.m_aFigureCounts;
+    m_Values.nWhiteOfficers = uint8_t(CountOfficers(counts, WHITE));
+    m_Values.nBlackOfficers = uint8_t(CountOfficers(counts, BLACK));
+    m_Values.nWhiteMaterial = uint8_t(CountMaterialPoints(counts, WHITE));
+    m_Values.nBlackMaterial = uint8_t(CountMaterialPoints(counts, BLACK));
+  }
+
+  // SH_DONTLEAVEMAINDIAGONAL: where the figure it keeps has gone since the
+  // root, as long as it still stands on a diagonal through the black king.
+  TSquare FindDiagonalKeyFigure() const {
+    const TSquare rootSquare = m_Data.m_sqMainDiagonalFigure;
+    if (!(m_Node.m_SpecialHeuristics & SH_DONTLEAVEMAINDIAGONAL) || rootSquare == NO_SQUARE) return NO_SQUARE;
+    const TSquare square = m_Node.TraceFigureFromRoot(rootSquare);
+    if (square >= 64 || !ShareDiagonal(square, m_Node.m_BlackKing.Square())) return NO_SQUARE;
+    return square;
   }
 
   // Step 6 of the entry, where the restart comes back to.
@@ -178,7 +200,11 @@ class TDefenceScreening {
         entry.m_Priority = MOVE_DROPPED;
         continue;
       }
-      TScreenedReply screened{.child = child, .entry = entry, .move = reply};
+      TScreenedReply screened{.child = child,
+                              .entry = entry,
+                              .move = reply,
+                              .nMovingFigure = m_Node.m_Board[reply.m_From],
+                              .nCapturedKind = CapturedKindOf(reply)};
       const TStageExit exit = ScreenReply(screened);
       if (exit.EndsScreening()) return exit.Code();
     }
@@ -201,8 +227,10 @@ class TDefenceScreening {
     if (const TStageExit exit = TestCheckOnWhiteKing(reply); !exit.GoesOn()) return exit;
     if (!m_Values.bHorizonWithin8) {
       if (const TStageExit exit = ProbeRegister(reply); !exit.GoesOn()) return exit;
-      CountReplyFlights(reply.child);
+      CountReplyFlights(reply);
     }
+    ScoreSpecialHeuristics(m_State, reply);
+    ScoreCaptureGroup(m_State, reply);
     reply.entry.m_Priority = PriorityOfScores(reply.nScoreMajor, reply.nScoreMinor);
     return TStageExit::NextReply();
   }
@@ -252,9 +280,20 @@ class TDefenceScreening {
 
   // How much room the black king has after the reply, lifted so that squares
   // behind it on a checking line count as attacked.
-  void CountReplyFlights(TChessboard& child) {
+  void CountReplyFlights(TScreenedReply& reply) {
+    TChessboard& child = reply.child;
     TLiftedFigure king(child, TSquare(child.m_BlackKing.Square()));
-    m_Loop.nMaxReplyFlights = std::max(m_Loop.nMaxReplyFlights, child.CountBlackKingFlightSquares());
+    reply.nReplyBlackKingFlights = child.CountBlackKingFlightSquares();
+    m_Loop.nMaxReplyFlights = std::max(m_Loop.nMaxReplyFlights, reply.nReplyBlackKingFlights);
+  }
+
+  // The kind of white figure the reply takes, en passant included; 0 none.
+  uint8_t CapturedKindOf(const TMove& reply) const {
+    if (reply.m_From == reply.m_To) return 0;
+    const TFigureCode target = m_Node.m_Board[reply.m_To];
+    if (IsWhite(target)) return KindOf(target);
+    const bool bEnPassant = m_Node.m_Board[reply.m_From] == BLACK_PAWN && FileOf(reply.m_From) != FileOf(reply.m_To);
+    return bEnPassant ? PAWN : 0;
   }
 
   int CutAtDepthMark() {

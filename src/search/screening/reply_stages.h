@@ -33,6 +33,19 @@ struct TScreenedNode {
   // Restart-point values.
   TSquare sqWhitePromotingPawn = 0;  // 0: none (square 0 cannot hold a 7th-rank pawn)
   uint8_t nWhiteZoneControllers = 0;
+  // The material of both sides, and the figure SH_DONTLEAVEMAINDIAGONAL keeps
+  // on a diagonal through the black king (NO_SQUARE: none).
+  uint8_t nWhiteOfficers = 0;
+  uint8_t nBlackOfficers = 0;
+  uint8_t nWhiteMaterial = 0;
+  uint8_t nBlackMaterial = 0;
+  TSquare sqDiagonalKeyFigure = NO_SQUARE;
+  // Black's material weighs enough to make captures steep, or to hold
+  // against White's; the lead white pawn (NO_SQUARE: none). Not computed yet:
+  // the values that leave the capture scores at their plain form.
+  bool bBlackMaterialStrong = false;
+  bool bBlackMaterialHolds = false;
+  TSquare sqLeadWhitePawn = NO_SQUARE;
 };
 
 // The loop-level values that live across the replies of one call.
@@ -54,6 +67,16 @@ struct TScreenedReply {
   // Major points count four priority points each, minor points one.
   int16_t nScoreMajor = 0;
   int16_t nScoreMinor = 0;
+  // The moving black figure, the kind taken (0 none) and its class, and the
+  // black king's flight squares after the reply (king lifted).
+  TFigureCode nMovingFigure = EMPTY;
+  uint8_t nCapturedKind = 0;
+  uint8_t nCapturedClass = 0;
+  uint8_t nReplyBlackKingFlights = 0;
+  // The black king's capture wins outright; the king's way to the centre is
+  // already scored.
+  bool bKingCaptureWins = false;
+  bool bKingDistanceScored = false;
 };
 
 // The screening's shared state as the stages see it.
