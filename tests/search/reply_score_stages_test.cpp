@@ -1,3 +1,4 @@
+#include "search/screening/defence_screening.h"
 #include "search/screening/reply_score_stages.h"
 
 #include <gtest/gtest.h>
@@ -98,6 +99,39 @@ TEST(CaptureScores, AQuietFigureSteppingBesideItsKing) {
   TScreenedReply alreadyReply = already.Reply();
   ScoreCaptureGroup(alreadyState, alreadyReply);
   EXPECT_EQ(alreadyReply.nScoreMinor, 0) << "from a square beside the king already";
+}
+
+}  // namespace
+
+namespace {
+
+TEST(PromotionScores, ASafeQueenAgainstOneWhiteOfficer) {
+  // e2-e1=Q, nothing of White's reaches e1; 9 plies left after the reply.
+  TReplyFixture fixture("7K/1B6/8/8/2k5/8/P3p3/8 b - - 0 1", "e2e1q", 10);
+  TScreeningState state = fixture.State();
+  TScreenedReply reply = fixture.Reply();
+  ScorePromotion(state, reply);
+  EXPECT_EQ(PriorityOfScores(reply.nScoreMajor, reply.nScoreMinor), -26);
+}
+
+TEST(PromotionScores, AQueenWhiteTakesSafelyLosesItsBonus) {
+  // e2-e1=Q on the rook's rank: Rxe1+ takes it safely, and the rook could
+  // not have taken the pawn on e2.
+  TReplyFixture fixture("7K/8/8/8/4k3/8/P3p3/7R b - - 0 1", "e2e1q", 10);
+  TScreeningState state = fixture.State();
+  TScreenedReply reply = fixture.Reply();
+  ScorePromotion(state, reply);
+  EXPECT_EQ(reply.nScoreMajor, 0);
+  EXPECT_EQ(reply.nScoreMinor, -1);
+}
+
+TEST(PromotionScores, OtherRepliesPassThrough) {
+  TReplyFixture fixture("7K/1B6/8/8/2k5/8/P3p3/8 b - - 0 1", "c4d4", 10);
+  TScreeningState state = fixture.State();
+  TScreenedReply reply = fixture.Reply();
+  ScorePromotion(state, reply);
+  EXPECT_EQ(reply.nScoreMajor, 0);
+  EXPECT_EQ(reply.nScoreMinor, 0);
 }
 
 }  // namespace

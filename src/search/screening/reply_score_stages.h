@@ -18,5 +18,11 @@ int CaptureWeight(uint8_t capturedClass, bool bBlackMaterialStrong);
 
 void ScoreSpecialHeuristics(TScreeningState& state, TScreenedReply& reply);
 void ScoreCaptureGroup(TScreeningState& state, TScreenedReply& reply);
+void ScorePromotion(TScreeningState& state, TScreenedReply& reply);
+
+// White can take on the square of the position: the king beside it with the
+// square unguarded once the king has left, an unpinned figure (in check only
+// one that also meets the check), or en passant.
+bool CanWhiteCaptureOnSquareByRuleW(TChessboard& position, int square);
 
 }  // namespace screening

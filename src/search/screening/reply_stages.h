@@ -45,6 +45,7 @@ struct TScreenedNode {
   // the values that leave the capture scores at their plain form.
   bool bBlackMaterialStrong = false;
   bool bBlackMaterialHolds = false;
+  bool bBlackPromotionThreat = false;
   TSquare sqLeadWhitePawn = NO_SQUARE;
 };
 
