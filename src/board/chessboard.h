@@ -22,6 +22,7 @@
 #include <cstdint>
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -41,6 +42,11 @@ class TGlobalRegister;
 struct ProblemSourceRecord;
 struct TKeyFigureRecord;
 struct TKingStepCache;
+struct TBoardPatternEntry;
+struct TKeyFigurePlacement;
+
+// Sea-snake king walk: the squares a white king may step to next, by square.
+using TKingStepMap = std::map<int8_t, TSquareSet>;
 struct TSortIndication;
 struct TMoveTreeNode;
 struct TCandidateMoveAnalysis;

@@ -57,3 +57,6 @@ TPositionTypeCode GetPromotionPawnPositionTypeCode(TChessboard& position) {
   if (whitePawnOnRank8) return (AppendSideDigits(code * 16 + WHITE_PAWN_ON_RANK_8_DIGIT, counts, true)) << 1;
   return (AppendSideDigits(code, counts, true) * 16 + BLACK_PAWN_ON_RANK_1_DIGIT) << 1;
 }
+
+uint8_t TChessboard::GetWhiteOfficersMaterial() const { return uint8_t(CountOfficerPoints(m_aFigureCounts, WHITE)); }
+uint8_t TChessboard::GetBlackOfficersMaterial() const { return uint8_t(CountOfficerPoints(m_aFigureCounts, BLACK)); }

@@ -77,9 +77,13 @@ inline int KingDistance(const TChessboard& position) {
 // of promotion pawns other than one, or a number of kings other than one each.
 TPositionTypeCode GetPromotionPawnPositionTypeCode(TChessboard& position);
 
-// A side's material in pawn units: 3 per bishop or knight, 5 per rook, 9 per
-// queen, 1 per pawn.
-constexpr int CountMaterialPoints(const uint8_t* counts, uint8_t colour) {
+// A side's officer material in pawn units: 3 per bishop or knight, 5 per
+// rook, 9 per queen.
+constexpr int CountOfficerPoints(const uint8_t* counts, uint8_t colour) {
   return 3 * CountMinorFigures(counts, colour) + 5 * counts[CountIndex(colour, FC_WHITE_ROOKS)] +
-         9 * counts[CountIndex(colour, FC_WHITE_QUEENS)] + counts[CountIndex(colour, FC_WHITE_PAWNS)];
+         9 * counts[CountIndex(colour, FC_WHITE_QUEENS)];
+}
+// The same with 1 per pawn.
+constexpr int CountMaterialPoints(const uint8_t* counts, uint8_t colour) {
+  return CountOfficerPoints(counts, colour) + counts[CountIndex(colour, FC_WHITE_PAWNS)];
 }

@@ -111,6 +111,11 @@ void MirrorBoardSwappingColours();
 // Material code for the precalculated data; 0 with more than five figures
 // besides the kings.
 TPositionTypeCode GetPositionTypeCode() const;
+// A side's officer material from the figure counts: 9 a queen, 5 a rook, 3 a
+// bishop or knight (pawns and king nothing), in 8 bits as the screenings
+// compare it.
+uint8_t GetWhiteOfficersMaterial() const;
+uint8_t GetBlackOfficersMaterial() const;
 
 // Castling and en-passant rights that the line of the position leaves.
 

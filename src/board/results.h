@@ -84,6 +84,23 @@ constexpr int8_t PATTERN_RANK_LOWER = -1;  // undecided, but the screens try the
 constexpr int8_t PATTERN_DROP = -2;        // the reply is no defence worth trying
 constexpr int8_t PATTERN_GO_ON = 127;      // a rule block's "no verdict": the next block decides
 
+// The doubtful-reason word of the search data (signed 32-bit): the special
+// heuristic whose rule cut a line (its bit), or one of these codes for the
+// rules that belong to no heuristic. The search log prints codes -32 to -2
+// as "/impossible (code)"; 0 and -1 stand for the temporary register.
+constexpr int32_t REASON_NONE = 0;                      // no rule named (the evaluator stores none)
+constexpr int32_t REASON_LONE_ROOK_TOO_FAR = -2;        // rook or pawns only, the kings too far apart
+constexpr int32_t REASON_SINGLE_MINOR = -3;             // one bishop or knight cannot mate
+constexpr int32_t REASON_SINGLE_MINOR_WIDE_BOX = -4;    // one minor figure, the king's box too wide
+constexpr int32_t REASON_SINGLE_MINOR_OPEN_RING = -5;   // one minor figure, the second ring open
+constexpr int32_t REASON_MINORS_KING_FAR_FROM_EDGE = -6;
+constexpr int32_t REASON_TWO_KNIGHTS = -9;
+constexpr int32_t REASON_BISHOP_AND_KNIGHT = -10;
+constexpr int32_t REASON_TWO_BISHOPS = -11;
+constexpr int32_t REASON_TWO_MINORS_AGAINST_ROOK = -12;
+constexpr int32_t REASON_QUEEN_AGAINST_QUEEN = -13;
+constexpr int32_t REASON_MATE_IN_ONE = -15;             // one ply left and White mates in one
+
 // The shallow mate tests that know a blocked black figure (unsigned byte).
 constexpr uint8_t BLOCKED_NO_MATE = 0;          // no mate found, or a hard escape refutes every move
 constexpr uint8_t BLOCKED_MATE = 1;             // White mates

@@ -241,6 +241,9 @@ struct TSearchState {
   uint16_t m_nDeferCheckUntil = 0;
   uint8_t m_bEdgeInclCorner = 0;
   uint8_t m_nDontLoseFiguresScope = 0;
+  // SH_DONTLOSEANYFIGURES: the white officers White may lose before a loss
+  // of officers alone is judged.
+  uint8_t m_nDontLoseOfficersAllowance = 0;
   uint8_t m_bWhiteQueenCountedTrapped = 0;
   uint8_t m_bCaptureKnightFlag = 0;
   uint8_t m_nCaptureKnightState = 0;
@@ -362,6 +365,11 @@ struct TSearchState {
   // SH_SEASNAKE: root squares of the figures the sea-snake analysis tracks.
   TSquareSet m_SeaSnakeSquares{};
   TKeyFigureRecord m_KeyFigure{};
+  // SH_SEASNAKE: the black pawns the white king's walk watches (a pawn that
+  // can still advance near them changes the walk's parity), and whether the
+  // walk may ignore them.
+  TSquareList64 m_KingWalkPawns{};
+  uint8_t m_bKingWalkIgnoresPawns = 0;
 
   // The black king's flight squares as the last ListBlackKingFlightSquares
   // found them, from the first entry on (its result is their number).

@@ -76,6 +76,16 @@ bool TChessboard::CanBlockingNeighbourStepAway(int square) {
   return false;
 }
 
+bool TChessboard::AreBlackOfficersWalledInByOwnFigures() const {
+  for (int square = 0; square < 64; ++square) {
+    const TFigureCode figure = m_Board[square];
+    if (!IsBlack(figure)) continue;
+    const TStepSet steps = StepsOf(figure);
+    if (steps.m_nCount != 0 && !IsShutInByBlackMen(*this, square, steps)) return false;
+  }
+  return true;
+}
+
 bool TChessboard::AreBlackOfficersBoxedInByOwnFigures(TSquareSet&) {
   for (int square = 0; square < 64; ++square) {
     const TFigureCode figure = m_Board[square];

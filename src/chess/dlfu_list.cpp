@@ -83,6 +83,55 @@ void TChessboard::SetDLFUList(int count, const TSquare* pSquares) {
   InstallDLFUListFromSearchData();
 }
 
+// Questions and edits of the node analysis.
+
+namespace {
+
+bool IsWithinOneSquare(int a, int b) { return a < 64 && SquareDistance(a, b) <= 1; }
+
+}  // namespace
+
+bool TChessboard::IsNextToDLFUFigure(int square) const {
+  if (!(m_SpecialHeuristics & SH_DONTLETFIGUREUNBLOCK)) return false;
+  const int count = ListedCount(*m_pSearchData);
+  return std::any_of(m_aDLFUSquares, m_aDLFUSquares + count,
+                     [square](TSquare listed) { return IsWithinOneSquare(listed, square); });
+}
+
+bool TChessboard::IsDLFUFigureOnListedSquare(int square) const {
+  if (!(m_SpecialHeuristics & SH_DONTLETFIGUREUNBLOCK)) return false;
+  const TSearchData& data = *m_pSearchData;
+  for (int i = 0; i < ListedCount(data); ++i)
+    if (m_aDLFUSquares[i] == square && data.m_aDLFUSquares[i] == square) return true;
+  return false;
+}
+
+bool TChessboard::IsDLFUExtraSquareFigure(int square) const {
+  const TSearchData& data = *m_pSearchData;
+  for (int i = 0; i < ListedCount(data); ++i)
+    if (m_aDLFUSquares[i] == square) return data.m_setDLFUExtraSquares.Contains(data.m_aDLFUSquares[i]);
+  return false;
+}
+
+bool TChessboard::HasUndefendedDLFUExtraFigureNear(int square) {
+  const TSearchData& data = *m_pSearchData;
+  for (int i = 0; i < ListedCount(data); ++i) {
+    const TSquare figure = m_aDLFUSquares[i];
+    if (!IsWithinOneSquare(figure, square) || !data.m_setDLFUExtraSquares.Contains(data.m_aDLFUSquares[i]))
+      continue;
+    if (!IsSquareAttackedByBlack(FileOf(figure), RankOf(figure))) return true;
+  }
+  return false;
+}
+
+void TChessboard::KeepOnlyDLFUSquare(int square) {
+  TSearchData& data = *m_pSearchData;
+  for (int i = ListedCount(data) - 1; i >= 0; --i)
+    if (m_aDLFUSquares[i] != square) RemoveDLFUSquareAt(uint8_t(i));
+  for (int i = data.m_nDLFUSquares; i < kMaxListed; ++i)
+    m_aDLFUSquares[i] = data.m_aDLFUSquares[i] = data.m_aDLFUOriginSquares[i] = NO_SQUARE;
+}
+
 bool TChessboard::IsOnlyUnlistedBlackOfficerRookBesideKing() const {
   if (CountOfficers(m_aFigureCounts, BLACK) != m_pSearchData->m_nDLFUSquares + 1) return false;
   for (int square = 0; square < 64; ++square) {

@@ -8,6 +8,7 @@
 #include "board/chessboard.h"
 #include "board/figure_guards.h"
 #include "board/geometry.h"
+#include "board/material.h"
 
 namespace {
 
@@ -25,6 +26,67 @@ uint8_t CountBlackFiguresInBox(const TChessboard& position, int radius) {
 
 uint8_t TChessboard::CountBlackFiguresInBlackKingBox() const { return CountBlackFiguresInBox(*this, 2); }
 uint8_t TChessboard::CountBlackFiguresAroundBlackKing() const { return CountBlackFiguresInBox(*this, 1); }
+
+// The reach of the material rules: how far from the black king a figure may
+// stand and still take part in a mate (as a blocker, a pawn to promote or a
+// pawn to push) within the moves left.
+
+bool TChessboard::IsBlackFigureWithinBlackKingRange(int range) const {
+  return CountBlackFiguresInBox(*this, range + 1) != 0;
+}
+
+uint8_t TChessboard::CountBlackPawnsWithinBlackKingRange(int range) const {
+  if (m_aFigureCounts[FC_BLACK_PAWNS] == 0) return 0;
+  const TBitboard box = SquaresWithinKingDistance(m_BlackKing.Square(), range + 1);
+  return uint8_t(CountSquares(FiguresWithBits(BLACK, PAWN) & box));
+}
+
+uint8_t TChessboard::CountWhitePawnsWithinBlackKingRange(int range) const {
+  if (m_aFigureCounts[FC_WHITE_PAWNS] == 0) return 0;
+  TBitboard box = SquaresWithinKingDistance(m_BlackKing.Square(), range + 1);
+  // A pawn on its second rank double-steps: a box that ends on the third
+  // rank reaches one rank further down.
+  if (m_BlackKing.m_Rank - (range + 1) == 2) box |= (box & RankSquares(2)) >> 8;
+  return uint8_t(CountSquares(FiguresWithBits(WHITE, PAWN) & box));
+}
+
+uint8_t TChessboard::CountBlackOfficersNextToBlackKing() const {
+  if (CountBlackOfficers(*this) == 0) return 0;
+  const TBitboard box = SquaresWithinKingDistance(m_BlackKing.Square(), 1);
+  return uint8_t(CountSquares(FiguresOf(BLACK) & box & ~FiguresWithBits(BLACK, PAWN) & ~FiguresWithBits(BLACK, KING)));
+}
+
+uint8_t TChessboard::CountBlackFiguresNextToBlackKing() const {
+  if (CountFiguresBesidesKing(m_aFigureCounts, BLACK) == 0) return 0;
+  return CountBlackFiguresAroundBlackKing();
+}
+
+bool TChessboard::IsBlackRookSafelyPlaced() const {
+  const TBitboard rooks = FiguresOf(BLACK) & m_abbCodeBit[std::countr_zero(ROOK)] & ~m_abbCodeBit[std::countr_zero(BISHOP)];
+  if (!rooks) return false;
+  const int rook = std::countr_zero(rooks), king = m_BlackKing.Square(), whiteKing = m_WhiteKing.Square();
+  if (SquareDistance(rook, king) == 1 || ShareDiagonal(rook, king) ||
+      IsSquareAttackedByWhite(FileOf(rook), RankOf(rook)))
+    return false;
+  // A white king on the black king's diagonal with the line open skewers the
+  // rook once the king moves off, unless a bishop or queen stands behind it.
+  if (SquareDistance(rook, king) <= 2 && ShareDiagonal(king, whiteKing) && !(Between(king, whiteKing) & m_bbOccupied)) {
+    const int df = Sign(FileOf(king) - FileOf(whiteKing)), dr = Sign(RankOf(king) - RankOf(whiteKing));
+    for (int file = FileOf(king) + df, rank = RankOf(king) + dr; IsOnBoard(file, rank); file += df, rank += dr) {
+      const TFigureCode figure = m_Board[MakeSquare(file, rank)];
+      if (figure == EMPTY) continue;
+      if (figure == BLACK_BISHOP || figure == BLACK_QUEEN) return false;
+      break;
+    }
+  }
+  // A knight forks king and rook from these distances.
+  if (m_aFigureCounts[FC_WHITE_KNIGHTS] != 0) {
+    const int files = FileDistance(rook, king), ranks = RankDistance(rook, king);
+    if (ShareRankOrFile(rook, king) && (files + ranks == 2 || files + ranks == 4)) return false;
+    if (files == 1 && ranks == 3) return false;
+  }
+  return true;
+}
 
 uint8_t TChessboard::CountBlackKingFlightSquaresUpToTwo(TSquare* pLast) const {
   uint8_t count = 0;

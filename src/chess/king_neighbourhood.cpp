@@ -122,3 +122,22 @@ bool TChessboard::IsWhiteKingAttackedAfterFigureShift(int from, int to) {
   TTrialMove shift(*this, TSquare(from), TSquare(to), KindOf(m_Board[from]));
   return IsSquareAttackedByBlack(m_WhiteKing.m_File, m_WhiteKing.m_Rank);
 }
+
+bool TChessboard::CanWhiteFigureMoveSafelyNextToBlackKing(int square) {
+  TMove moves[MAX_FIGURE_MOVES];
+  const uint8_t count = FilterLegalWhiteMoves(moves, GenerateWhiteFigureMoves(square, moves));
+  const int king = m_BlackKing.Square();
+  for (uint8_t i = 0; i < count; ++i) {
+    const int to = moves[i].m_To, file = FileOf(to), rank = RankOf(to);
+    if (SquareDistance(to, king) != 1 || !IsSquareAttackedByWhiteWithSquareEmptied(file, rank, square)) continue;
+    uint8_t attacker;
+    if (!FindBlackAttackerOfSquare<NoKing, SkipPinned>(file, rank, attacker)) return true;
+  }
+  return false;
+}
+
+bool TChessboard::CanWhiteQueenMoveSafelyNextToBlackKing() {
+  for (TBitboard queens = FiguresWithBits(WHITE, QUEEN); queens;)
+    if (CanWhiteFigureMoveSafelyNextToBlackKing(PopLowestSquare(queens))) return true;
+  return false;
+}

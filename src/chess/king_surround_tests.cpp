@@ -126,16 +126,33 @@ bool TChessboard::DoesWhiteHeavyFigureFenceBlackKing() {
   return false;
 }
 
-uint8_t TChessboard::CountFreeSquaresTwoFromBlackKingCapped() const {
+namespace {
+
+// The squares two steps from the black king that hold no black figure and
+// that White does not attack, counted up to the limit.
+uint8_t CountFreeSquaresTwoFromBlackKingUpTo(const TChessboard& position, int file, int rank, uint8_t limit) {
   uint8_t count = 0;
   for (int df = -2; df <= 2; ++df)
     for (int dr = -2; dr <= 2; ++dr) {
-      const int file = m_BlackKing.m_File + df, rank = m_BlackKing.m_Rank + dr;
-      if (std::max(std::abs(df), std::abs(dr)) != 2 || !IsOnBoard(file, rank)) continue;
-      if (IsBlack(m_Board[MakeSquare(file, rank)]) || IsSquareAttackedByWhite(file, rank)) continue;
-      if (++count > 2) return 3;
+      const int f = file + df, r = rank + dr;
+      if (std::max(std::abs(df), std::abs(dr)) != 2 || !IsOnBoard(f, r)) continue;
+      if (IsBlack(position.m_Board[MakeSquare(f, r)]) || position.IsSquareAttackedByWhite(f, r)) continue;
+      if (++count == limit) return count;
     }
   return count;
+}
+
+}  // namespace
+
+uint8_t TChessboard::CountFreeSquaresTwoFromBlackKingCapped() const {
+  return CountFreeSquaresTwoFromBlackKingUpTo(*this, m_BlackKing.m_File, m_BlackKing.m_Rank, 3);
+}
+
+uint8_t TChessboard::CountFreeSquaresTwoFromBlackKingKingLifted() {
+  // Lifted, the king no longer shades the squares behind it from White's lines.
+  const int file = m_BlackKing.m_File, rank = m_BlackKing.m_Rank;
+  TLiftedFigure king(*this, TSquare(MakeSquare(file, rank)));
+  return CountFreeSquaresTwoFromBlackKingUpTo(*this, file, rank, 16);
 }
 
 uint8_t TChessboard::CountBlackKingFlightSquaresFromEdgeHalf(int file, int rank) {

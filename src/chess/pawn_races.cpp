@@ -134,7 +134,7 @@ void TChessboard::GetBestBlackPromotionCandidate(int8_t& score, TSquare& square)
   }
 }
 
-bool TChessboard::HoldsDecisivePromotionRule() {
+TSquare TChessboard::FindSafeWhitePromotion() {
   for (int pawn = 48; pawn < 56; ++pawn) {
     if (m_Board[pawn] != WHITE_PAWN) continue;
     const int file = FileOf(pawn);
@@ -146,7 +146,7 @@ bool TChessboard::HoldsDecisivePromotionRule() {
         TLiftedFigure lifted(*this, static_cast<TSquare>(pawn));
         taken = CanBlackTakeOnSquare(checker);
       }
-      if (!taken && PassesPinRule(*this, pawn, checker)) return true;
+      if (!taken && PassesPinRule(*this, pawn, checker)) return TSquare(pawn);
       continue;
     }
     int targets[3], count = 0;
@@ -161,7 +161,7 @@ bool TChessboard::HoldsDecisivePromotionRule() {
         taken = CanBlackTakeOnSquare(target);
       }
       if (!taken) {
-        if (PassesPinRule(*this, pawn, target)) return true;
+        if (PassesPinRule(*this, pawn, target)) return TSquare(pawn);
         continue;
       }
       // A capture Black can answer still counts when a second white pawn,
@@ -175,20 +175,20 @@ bool TChessboard::HoldsDecisivePromotionRule() {
       TLiftedFigure first(*this, static_cast<TSquare>(pawn));
       TLiftedFigure other(*this, static_cast<TSquare>(second));
       uint8_t takers[32];
-      if (ListBlackAttackersOfSquare<King, SkipPinned, XRay>(FileOf(target), 7, takers) <= 1) return true;
+      if (ListBlackAttackersOfSquare<King, SkipPinned, XRay>(FileOf(target), 7, takers) <= 1) return TSquare(pawn);
     }
   }
-  return false;
+  return NO_SQUARE;
 }
 
 bool TChessboard::HasDecisiveWhitePromotionOrPromotedQueen() {
   if (m_aFigureCounts[FC_WHITE_QUEENS] && (m_wFlags2 & F2_QUEEN_PROMOTED)) return true;
-  return HoldsDecisivePromotionRule();
+  return FindSafeWhitePromotion() != NO_SQUARE;
 }
 
 bool TChessboard::HasDecisiveWhitePromotionOrNewQueen() {
   if (m_aFigureCounts[FC_WHITE_QUEENS] && m_pParent && m_pParent->m_LastMove.PromotedKind() == QUEEN) return true;
-  return HoldsDecisivePromotionRule();
+  return FindSafeWhitePromotion() != NO_SQUARE;
 }
 
 bool TChessboard::IsWhitePawnDecisiveWithoutFigure(int square) {
@@ -233,7 +233,7 @@ bool TChessboard::IsWhitePawnPromotionUnstoppableAs() {
 
 template <TChessboard::TSixthRankRun Run>
 bool TChessboard::CanWhitePawnGoThrough() {
-  if (HoldsDecisivePromotionRule()) return true;
+  if (FindSafeWhitePromotion() != NO_SQUARE) return true;
   if (m_WhiteKingChecker != CHECKER_NONE) return HasWhiteUnstoppablePawn();
   return IsSixthRankPawnDecisive<Run>();
 }

@@ -48,10 +48,10 @@ bool TChessboard::IsSquareCoveredOnlyByBlack(int file, int rank) const {
       covered |= IsOnBoardSquare(file + side, rank - 1) && m_Board[MakeSquare(file + side, rank - 1)] == BLACK_BISHOP;
   if (!covered) return false;
   return !IsSquareAttackedByUnpinnedWhitePawn(file, rank) && !IsSquareAttackedByUnpinnedWhiteBishop(file, rank) &&
-         !IsSquareAttackedByUnpinnedWhiteKnight(file, rank);
+         !CanWhiteKnightJumpTo(file, rank);
 }
 
-bool TChessboard::IsSquareAttackedByUnpinnedWhiteKnight(int file, int rank) const {
+bool TChessboard::CanWhiteKnightJumpTo(int file, int rank) const {
   if (m_aFigureCounts[FC_WHITE_KNIGHTS] == 0) return false;
   for (const auto& jump : g_abKnightJumps) {
     const int f = file + jump[0], r = rank + jump[1];

@@ -34,12 +34,6 @@ bool TChessboard::CanWhiteGuardSquareInOneMove(int, int) { return false; }
 // Not yet built: a black figure's safe move off a line; neutral behaviour: false (no such move).
 bool TChessboard::HasBlackFigureSafeMoveOffLine(int, int, int, int, int) { return false; }
 
-// Not yet built: White's winning continuations of the key-figure analysis; neutral behaviour: false (the black move escapes).
-bool TChessboard::HasWhiteWinningContinuation(const TMove&, TSquareSet&, const TKeyFigureRecord&) { return false; }
-bool TChessboard::HasWhiteWinningContinuation2(const TMove&, TSquareSet&, const TKeyFigureRecord&) { return false; }
-
-// Not yet built: the pin a black move sets on the white king's line; neutral behaviour: false (the pawn move is not examined).
-bool TChessboard::IsBlackPinOnWhiteKingLineAfterMove(const TMove&) { return false; }
 
 // Not yet built: the global register's verdict on the position with far black pawns lifted; neutral behaviour: false (not known as no mate).
 bool TChessboard::IsReducedPositionNoMateInGlobalRegister() { return false; }

@@ -193,6 +193,8 @@ bool DoesWhiteHeavyFigureFenceBlackKing();
 // The squares two steps from the black king holding no black figure that
 // White does not attack; 3 as soon as there are more than 2.
 uint8_t CountFreeSquaresTwoFromBlackKingCapped() const;
+// The same, all of them, counted with the black king lifted.
+uint8_t CountFreeSquaresTwoFromBlackKingKingLifted();
 // With the black king lifted: the squares next to (file, rank) holding no
 // black figure that White does not attack, less half the edge ones.
 uint8_t CountBlackKingFlightSquaresFromEdgeHalf(int file, int rank);
@@ -621,6 +623,24 @@ bool HasBlackKnightNoSafeJump(int file, int rank);
 // The black figure may move to the square as far as a pin goes and White's
 // attackers of the square do not outnumber Black's other guards of it.
 bool CanBlackFigureSafelyMoveToSquare(int from, int to);
+// The reach of the material rules: a black figure other than the king, the
+// black pawns, the white pawns within king distance range + 1 of the black
+// king (for the white pawns a box ending on the third rank reaches the second).
+bool IsBlackFigureWithinBlackKingRange(int range) const;
+uint8_t CountBlackPawnsWithinBlackKingRange(int range) const;
+uint8_t CountWhitePawnsWithinBlackKingRange(int range) const;
+// The black officers, and all black figures, on the squares next to the king.
+uint8_t CountBlackOfficersNextToBlackKing() const;
+uint8_t CountBlackFiguresNextToBlackKing() const;
+// The first black rook from a1 is safe from White's tactics: not next to its
+// king, not attacked, off the king's diagonals, not skewered along a diagonal
+// the kings share, not forkable by a white knight. False without a rook.
+bool IsBlackRookSafelyPlaced() const;
+// Every square that the queen lines from the square reach, up to the first
+// black figure and including the first white one, is held by White: by an
+// unpinned white pawn, or attacked by White and not by Black with the square
+// emptied (material_rules.cpp).
+bool AreAllLineSquaresCoveredByWhite(int square);
 // The first square after start (from a1 for NO_SQUARE) holding a black
 // bishop, rook, queen or knight; NO_SQUARE when none.
 static TSquare FindNextBlackOfficerSquare(const TFigureCode* pSquares, int start);
@@ -637,6 +657,11 @@ bool IsSquareTouchedByMarkedFigureOfEqualValue(int square, const uint8_t* pMarks
 // within distance 3 and White not in check; 1: White not in check); any
 // other material: true.
 bool TestBlackKingMobilityInQueenEnding();
+// The white figure on the square moves legally next to the black king onto
+// a square White still guards with the figure's square emptied and no
+// unpinned black figure but the king attacks; some white queen does so.
+bool CanWhiteFigureMoveSafelyNextToBlackKing(int square);
+bool CanWhiteQueenMoveSafelyNextToBlackKing();
 // For a listed square two steps from the white king: a square next to both,
 // free of white figures, that Black does not attack with the king lifted.
 bool CanWhiteKingStepTowardListedSquare(int count, const TSquare* pSquares);
@@ -863,6 +888,10 @@ bool CanWhiteGuardSquareInOneMove2(int file, int rank, uint8_t mode);
 // en-passant capture that opens a line onto the king; in check, any move
 // that does not answer it.
 bool DoesWhiteMoveExposeKing(const TMove& move);
+// White can put a figure on the empty square by a legal move, or win the
+// black figure on it with an officer (an unpinned attacker; while in check
+// from elsewhere, none). False for a square with a white figure.
+bool CanWhiteOccupyOrWinSquare(int file, int rank);
 // With the figure on lifted taken off: White can legally take on (file, rank).
 bool CanWhiteTakeOnSquareWithFigureLifted(int file, int rank, int lifted);
 // White can take on (file, rank) without losing the capturer.
@@ -908,6 +937,13 @@ uint8_t CountBlackRookEscapeDirections(int square);
 uint8_t CountBlackQueenEscapeDirections(int square);
 // White mates in one or promotes to a queen that Black cannot take.
 bool HasWhiteMateInOneOrSafeQueenPromotion();
+// The first white pawn, a7 to h7, that promotes at once without losing the
+// new figure and without opening a line onto its own king: a push onto an
+// empty square, or a capture, Black unable to take on the promotion square
+// (a capture also counts when a second free white pawn covers the square and
+// with both pawns lifted Black has at most one taker); in check only the
+// capture of a checker on the eighth rank. NO_SQUARE when none.
+TSquare FindSafeWhitePromotion();
 // Black to move after White's move to the square: Black can take the figure
 // there (the king when White does not guard it with the king lifted, another
 // unpinned figure unless a discovered check leaves only the king).
@@ -926,6 +962,9 @@ bool CanBlackFigureMoveIgnoringPins(int file, int rank);
 // the king on the squares it steps to, and no man in front of a line piece
 // can step aside (boxed_officers.cpp). The set is not used.
 bool AreBlackOfficersBoxedInByOwnFigures(TSquareSet& work);
+// Only the first half of that: every black officer has black men other than
+// the king on all the squares it steps to, whether or not they can step aside.
+bool AreBlackOfficersWalledInByOwnFigures() const;
 // The black figure on the square has a first step its pin allows: a pawn's
 // push or capture of a white figure, an officer's step (knight: jump) onto a
 // square without a black figure, the king's own move.
@@ -939,13 +978,6 @@ bool CanBlockingNeighbourStepAway(int square);
 // the line.
 bool IsBlackQueenNearlyImmobile(int square) const;
 
-// Continuations of the key-figure analysis after a black move (the move, the
-// white king squares it collects, the key-figure record): White wins by its
-// king walks, without (2: with) a key figure on the board.
-bool HasWhiteWinningContinuation(const TMove& move, TSquareSet& kingSquares, const TKeyFigureRecord& record);
-bool HasWhiteWinningContinuation2(const TMove& move, TSquareSet& kingSquares, const TKeyFigureRecord& record);
-// The black move, played on a copy, pins a white figure to its king.
-bool IsBlackPinOnWhiteKingLineAfterMove(const TMove& move);
 // White's pawns on the second to seventh rank that have a move (a pawn on a
 // line with its own king only where the move keeps the king covered); 0
 // without white pawns.
@@ -2859,7 +2891,9 @@ bool IsSquareClosedByPawns(int file, int rank) const;
 // A black pawn (free to take) or bishop covers the square and no unpinned
 // white pawn, bishop or knight attacks it.
 bool IsSquareCoveredOnlyByBlack(int file, int rank) const;
-bool IsSquareAttackedByUnpinnedWhiteKnight(int file, int rank) const;
+// A white knight can jump onto the square: it attacks it and is not pinned
+// to the white king.
+bool CanWhiteKnightJumpTo(int file, int rank) const;
 // The white bishop or rook on the square cannot get out past blocked pawns
 // and squares the black pawns hold.
 bool IsWhiteBishopWalledIn(int square) const;
@@ -2926,6 +2960,22 @@ uint8_t IndexInBlockedFigureList(int square) const;
 void InstallDLFUListFromSearchData();
 // The same from the given squares; nothing in a pass without heuristics.
 void SetDLFUList(int count, const TSquare* pSquares);
+// Questions the node analysis asks of the list. The first two are false
+// while SH_DONTLETFIGUREUNBLOCK is off. A listed figure stands within one
+// file and one rank of the square (the square itself included):
+bool IsNextToDLFUFigure(int square) const;
+// A listed figure stands on the square and was listed there:
+bool IsDLFUFigureOnListedSquare(int square) const;
+// The first listed figure on the square was listed on one of the search
+// data's extra squares:
+bool IsDLFUExtraSquareFigure(int square) const;
+// A listed figure near the square, listed on an extra square, stands where
+// Black does not defend it:
+bool HasUndefendedDLFUExtraFigureNear(int square);
+// Narrows the list to the entries whose figure stands on the square (none:
+// the list is emptied); the free slots get NO_SQUARE in all three arrays.
+// The caller recomputes m_HeurParams.
+void KeepOnlyDLFUSquare(int square);
 // The only black officer not listed is a rook beside the black king.
 bool IsOnlyUnlistedBlackOfficerRookBesideKing() const;
 // Listed black figures of one kind that are still blocked (counts of the
@@ -3299,6 +3349,24 @@ uint8_t CountMovableBlackPawns(TSquare excluded);
 // Black pawns on the second rank with a free push or a capture; pins ignored.
 uint8_t CountMovableBlackPawnsOnSecondRank() const;
 
+// The white king walk pattern (king_walk_pattern.cpp).
+
+// A long white king walk wins: Black has a rook or queen but fewer than two
+// officers with a useful move, the kings are four or more squares apart,
+// White has a safe check and at most two officers not walled in, and the
+// white king has a route to the black king over squares Black guards with
+// its king only. bOnlyWithBlockedFigures: only under SH_DONTLETFIGUREUNBLOCK,
+// which also asks that a listed blocked black figure can move.
+bool IsWhiteKingWalkPattern(uint8_t bOnlyWithBlockedFigures);
+// The pattern after up to n + 1 forcing white moves (checks for n below 2,
+// else the king-walk candidates), each met by Black's single defence; false
+// with three plies or fewer left.
+bool FindWhiteKingWalkPatternInPlies(uint8_t n);
+// White to move after a white pass: the black officers with a legal move
+// after which White has no mate in one and cannot win the moved figure (or
+// one the move maker judges hopeless for White).
+uint8_t CountBlackOfficersWithUsefulMove();
+
 // Target squares of the sea-snake analysis (sea_snake_targets.cpp).
 
 // The second key square on the lines of the black figure on keySquare (rook
@@ -3327,6 +3395,9 @@ TSquare FindTargetForKeyFigureCapture(const TKeyFigureRecord& record);
 void CollectKingSquaresForCapture(TSquareList64& squares, const TMove& capture);
 
  private:
+// Steps of the white king walk pattern (king_walk_pattern.cpp).
+bool HasMobileBlockedBlackFigure();
+bool CanWhiteKingWalkToBlackKing();
 // Steps of the 7th-rank promotion test (seventh_rank_promotion.cpp): Black
 // takes on the square; a capture is covered by a second pawn; the pawn
 // promotes by taking the checker, or out of check.
@@ -3572,7 +3643,6 @@ bool CanBlackKnightMove(int file, int rank) const;
 bool IsSquareGuardedByBlackOfficerThroughPawns(int file, int rank) const;
 
 // Helpers of the pawn tests.
-bool HoldsDecisivePromotionRule();
 // What a two-step run from the sixth rank must leave Black for the pawn to
 // go through: no legal move, no checking move, or merely no hold on the
 // promotion square.

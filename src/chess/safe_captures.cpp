@@ -24,6 +24,33 @@ bool TChessboard::CanWhiteKingTakeOn(int square) {
   return !IsSquareAttackedByBlack(FileOf(square), RankOf(square));
 }
 
+bool TChessboard::CanWhiteOccupyOrWinSquare(int file, int rank) {
+  const int square = MakeSquare(file, rank);
+  const TFigureCode figure = m_Board[square];
+  if (IsWhite(figure)) return false;
+  if (figure == EMPTY) {
+    TMove moves[MAX_SIDE_MOVES];
+    uint8_t count = 0;
+    if (m_WhiteKingChecker != CHECKER_NONE) count = GenerateWhiteCheckEvasions(moves);
+    else
+      for (int from = 0; from < 64; ++from)
+        if (IsWhite(m_Board[from])) count += GenerateWhiteFigureMoves(from, moves + count);
+    count = FilterLegalWhiteMoves(moves, count);
+    for (uint8_t i = 0; i < count; ++i)
+      if (moves[i].m_To == square) return true;
+    return false;
+  }
+  // A black figure is won for good only by an officer: the king or a pawn
+  // that takes it may be taken back. While a check from elsewhere is in
+  // force only the king could take.
+  if (m_WhiteKingChecker != CHECKER_NONE && m_WhiteKingChecker != square) return false;
+  uint8_t attackers[32];
+  const uint8_t count = ListWhiteAttackersOfSquare<NoKing, SkipPinned, NoXRay>(file, rank, attackers);
+  for (uint8_t i = 0; i < count; ++i)
+    if (KindOf(m_Board[attackers[i] & 63]) != PAWN) return true;
+  return false;
+}
+
 bool TChessboard::CanWhiteTakeOnSquareWithFigureLifted(int file, int rank, int lifted) {
   TLiftedFigure figure(*this, static_cast<TSquare>(lifted));
   return CanWhiteTakeOnSquare(MakeSquare(file, rank));

@@ -5,6 +5,16 @@
 // mate.
  public:
 
+// Predefined settings of known problems (predefined_settings.cpp)
+
+// Applies the built-in keywords of the position's placement, if it has any,
+// to the word, the search data's parameters and the problem; m_HeurParams is
+// the caller's to recompute. A grammar error is shown, and ends the
+// application with what was applied so far kept.
+void ApplyPredefinedAdditionalHeuristics();
+// The same with the given keywords, visited in ascending byte order.
+void ApplyPredefinedKeywords(const std::set<std::string>& keywords);
+
 // Target squares of the single-queen mate (single_queen_squares.cpp)
 
 // Up to four squares where the lone white queen can mate the black king,
@@ -40,9 +50,25 @@ uint8_t CountBlackPawnsNearBlackKing() const;
 // White has only pawns and the black king stands on the eighth rank between
 // two advanced white pawns.
 bool IsBlackKingBetweenTwoAdvancedWhitePawns() const;
-// Fills the two fixed-square lists of the search data (figures treated as
-// fixed, and the free black pawns among them) from the position.
-bool SplitFigureAndBlackPawnSquareLists(TSquareList64& figureSquares, TSquareList64& pawnSquares) const;
+
+// Square lists of the blocked figures (blocked_figure_squares.cpp)
+
+// Fills the two lists the single-queen mate mode reads, scanning a1 to h8:
+// the figures that stay where they are (every figure but the black king and
+// the white queen; a black pawn only when its file below it is fixed down to
+// the second rank), and the stuck black pawns among them (no black officer
+// guards them through a pawn chain, nor the black pawn above them).
+void SplitFigureAndBlackPawnSquareLists(TSquareList64& fixed, TSquareList64& stuckPawns) const;
+// A black figure other than the king attacks the square, directly or as the
+// end of a chain of black pawns guarding each other.
+bool IsSquareGuardedByBlackOfficerChain(int file, int rank) const;
+// The square above the black pawn holds a black pawn that a black officer defends.
+bool IsBlackPawnAboveGuardedByOfficer(int square) const;
+// The white figures on the squares the figure on the square attacks (pawn
+// captures, knight jumps, king steps, the first figure along each line), as
+// squares, plus ATTACKER_PINNED when the figure is pinned to its own king for
+// that capture or defence. Returns the count (at most 8).
+uint8_t ListWhiteFiguresControlledBy(int square, uint8_t* pList) const;
 
 // Relaxation of the special heuristics pass by pass
 
@@ -107,6 +133,9 @@ TSquare FindKeyFigureSquare(const TKeyFigureRecord& record) const;
 // A line figure (the given code, or BLACK for any black figure) standing
 // beside key square B, else A, placed to reach the other key square; 255 when none.
 TSquare FindLineFigurePlacedBesideKeySquares(TSquare a, TSquare b, TFigureCode figure) const;
+// The problem's extra white-king squares of the sea-snake analysis, added to
+// the set without duplicates.
+void ListExtraSeaSnakeSquares(TSquareSet& squares) const;
 // SH_KEYWHITEFIGURE given by its key figure's square alone (a problem's
 // setting): fills in the search data the black figure the key line holds
 // (walking from the key figure toward the black king, the first black

@@ -45,6 +45,12 @@ TSquare TChessboard::FindLineFigurePlacedBesideKeySquares(TSquare a, TSquare b, 
   return aroundB != NO_SQUARE ? aroundB : findAround(a, b);
 }
 
+void TChessboard::ListExtraSeaSnakeSquares(TSquareSet& squares) const {
+  if (!m_pProblem) return;
+  for (const auto& [found, extra] : m_pProblem->m_mapExtraWhiteKingSquares)
+    if (extra <= 63) squares.AddUnique(extra);
+}
+
 bool TChessboard::IsMoveAllowedByProblemMoveSet(const TMove& move) const {
   if (!m_pProblem || m_pProblem->m_setSeaSnakeMoves.empty()) return true;
   // The set orders by from, to and promoted kind: the marks do not count.

@@ -29,16 +29,7 @@ bool TChessboard::IsZugzwangMapReply() const { return false; }
 // Not yet built: the king-zone counts of the special heuristics; neutral behaviour: 0.
 uint8_t TChessboard::CountBlackPawnsNearBlackKing() const { return 0; }
 
-// Not yet built: the fixed-square lists of the single-queen mate; neutral behaviour: both lists left empty.
-bool TChessboard::SplitFigureAndBlackPawnSquareLists(TSquareList64& figureSquares, TSquareList64& pawnSquares) const {
-  figureSquares.Clear();
-  pawnSquares.Clear();
-  return false;
-}
-
-// Not yet built: line and room tests of the special-heuristics selection; neutral behaviour: no line held, all 8
-// squares two away free.
-bool TChessboard::TestWhiteHeavyFigureLinesToBlackKing() { return false; }
+// Not yet built: the room test of the special-heuristics selection; neutral behaviour: all 8 squares two away free.
 uint8_t TChessboard::CountFreeSquaresTwoFromBlackKing() const { return 8; }
 
 // Not yet built: the moves toward stored positions; neutral behaviour: none.

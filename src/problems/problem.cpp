@@ -124,6 +124,7 @@ void TProblem::CopyMembers(const TProblem& source) {
   m_setSeaSnakeMoves = source.m_setSeaSnakeMoves;
   m_setSeaSnakeSecondMoves = source.m_setSeaSnakeSecondMoves;
   m_setSeaSnakeSquares = source.m_setSeaSnakeSquares;
+  m_mapExtraWhiteKingSquares = source.m_mapExtraWhiteKingSquares;
   m_nRequiredSpecialHeuristics = source.m_nRequiredSpecialHeuristics;
   m_nProgressDone = source.m_nProgressDone.load();
   m_nProgressTotal = source.m_nProgressTotal;

@@ -219,6 +219,21 @@ struct TBoardPatternCounts {
   uint64_t m_nBytes = 0;
 };
 
+// The start position's material as the problem keeps it (TProblem::m_aMaterial):
+// figures count the kings, men are figures and pawns.
+enum TProblemMaterial : uint8_t {
+  PROBLEM_MATERIAL_FIGURES,
+  PROBLEM_MATERIAL_PAWNS,
+  PROBLEM_MATERIAL_WHITE_FIGURES,
+  PROBLEM_MATERIAL_WHITE_PAWNS,
+  PROBLEM_MATERIAL_BLACK_FIGURES,
+  PROBLEM_MATERIAL_BLACK_PAWNS,
+  PROBLEM_MATERIAL_MEN,
+  PROBLEM_MATERIAL_WHITE_MEN,
+  PROBLEM_MATERIAL_BLACK_MEN,
+  PROBLEM_MATERIAL_BLACK_QUEENS,
+};
+
 class TProblem {
  public:
   // Identity and stipulation.
@@ -309,6 +324,10 @@ class TProblem {
   TMoveSet m_setSeaSnakeSecondMoves;
   // The root squares of the figures the sea-snake analysis follows.
   std::set<TSquare> m_setSeaSnakeSquares;
+  // Extra squares for the white king that the sea-snake analysis found, by
+  // the square it found each for (NO_SQUARE: none); the placement map falls
+  // back on them when the king finds no first step.
+  std::map<TSquare, TSquare> m_mapExtraWhiteKingSquares;
   // Special-heuristic bits the problem requires of the selection, and the
   // start of the run's relaxation of the special heuristics.
   uint32_t m_nRequiredSpecialHeuristics = 0;
@@ -353,6 +372,7 @@ class TProblem {
   std::set<TSquares64> m_setRootTranspositions;
   int32_t m_nThreadPriority = -1;
   uint32_t m_nSolveNesting = 0;
+  // The start position's material, indexed by TProblemMaterial.
   uint8_t m_aMaterial[10] = {};
   uint8_t m_bSafeMode = 0;
   uint8_t m_nSchedulerLevels = 0;

@@ -292,6 +292,19 @@ bool IsNoMateAfterCaptureAndRecapture(int from, int to, int blackSquare);
 // check, or a pawn en passant.
 bool CanBlackTakeMovedWhiteFigure(const TMove& move, TFigureCode moved);
 
+// Tests of the king-on-the-edge rules (edge_rule_tests.cpp).
+// Black to move: every legal reply (the pass too, while Black may pass) lets
+// White mate within three plies; a reply the move maker judges hopeless for
+// White fails; no legal reply is mate in check and stalemate otherwise.
+bool DoAllBlackRepliesLeadToMate();
+// Black to move after White's capture of a black officer: Black has no
+// officer left, or every one is walled in by its own men.
+bool DidWhiteCaptureLeaveBlackOfficersBoxedIn() const;
+// White to move: a double check (a figure that masks a white line piece
+// steps off the line with check of its own) after which the black king,
+// lifted, has fewer than three flights (double_check_resource.cpp).
+bool HasWhiteDoubleCheckLeavingFewFlights();
+
  private:
 // Helpers of the forced-mate candidate lists.
 template <int Type, int VerifyHeuristics, int Ply, int bFirstOnly>
@@ -317,11 +330,19 @@ bool IsPawnAdvanceCandidate(int pawn, int df);
 bool WinsMobileBlackOfficerNearKing(const TMove& move, TChessboard& child) const;
 bool DoesRootMoveThreatenMate(TMove move);
 // One evaluator call as its rule blocks see it: the black reply they may
-// mark (null: no marks), and the rank-lower mark that only the
-// unblocked-figure rules set.
+// mark (null: no marks), the rank-lower mark that only the
+// unblocked-figure rules set, and the rule that decides, for the search log
+// of the logging instance: the frame presets the bit of the block it opens;
+// a block of several heuristics names the one whose rule decided, the
+// material rules their own REASON_ codes.
 struct TPatternCall {
   TMove* pReply;
   bool bRankLower = false;
+  // ORs the mark into the reply's promotion byte, when there is a reply.
+  void Mark(uint8_t mark) {
+    if (pReply) pReply->m_Promotion |= mark;
+  }
+  int32_t nReason = REASON_NONE;
 };
 // The evaluator after the one-ply shortcut, its nesting counted by the caller.
 int8_t EvaluateMatePatternsNested(TPatternCall& call);
@@ -359,8 +380,131 @@ uint8_t JudgeRepliesForBlockedFigure(TMove* replies, uint8_t count);
 // Black to move after a check: the single legal reply is one the
 // single-reply tests follow (neither a capture nor a king step off the corners).
 bool IsSingleReplyWorthFollowing(const TMove& reply) const;
-// The material rules of the evaluator's tail.
+// The material rules of the evaluator's tail, group by group (material_rules.cpp).
 int8_t ApplyMaterialRules(TPatternCall& call);
+struct TMaterialFacts;
+int8_t ApplySingleMinorRules(TPatternCall& call, TMaterialFacts& facts);
+int8_t ApplyBishopsAndKnightsRules(TPatternCall& call, TMaterialFacts& facts);
+int8_t ApplyMinorEndingRules(TPatternCall& call, TMaterialFacts& facts);
+int8_t ApplyQueenAgainstQueenRule(TPatternCall& call, TMaterialFacts& facts);
+
+// Steps of the promoted-queen and promoted-figure rules. The promoted queen
+// that has just moved is judged by the strict or the plain form; it is out
+// of White's reach on a square White does not attack, or after taking a
+// white rook or queen White cannot simply take back; the black king (lifted)
+// has room when it has two flights, or one that no white battery covers,
+// and White's previous move was no queen promotion; White's fresh queen
+// still mates an edge king when White, out of check and light in officers,
+// keeps a safe queen move and an 11-ply search (skipped inside the quick
+// mate deepening) finds the mate.
+int8_t JudgeMovedPromotedQueen(TPatternCall& call);
+bool IsPromotedQueenOutOfWhitesReach();
+bool HasBlackKingRoomBesidePromotedQueen();
+bool CanFreshWhiteQueenStillMateOnEdge();
+// Steps of the key-line, key-diagonal and black-queen-check rules: a black
+// rook or queen moved along the problem's key file; a black bishop or queen
+// along its key diagonal; the black queen checks again from a new square
+// after checking from the square she left, White cannot win her cheaply and
+// has no second queen with an unpinned figure taking her.
+bool HasBlackMovedAlongKeyFile() const;
+bool HasBlackMovedAlongKeyDiagonal() const;
+bool HasBlackQueenRenewedCheck() const;
+// Steps of the no-figure-loss rule: the black capture of the last move is
+// one the heuristic judges (by its pawn mode and officer allowance, never a
+// recapture in an exchange); White wins Black's only officer on the square;
+// White keeps its grip after the loss (a king without flight against real
+// force, or at most one flight, two officers and a safe check).
+bool IsLossOfWhiteFigureJudged() const;
+bool CanWhiteWinLoneBlackOfficer(int officer);
+bool IsGripKeptAfterFigureLoss();
+// Steps of the kings-near rules: the white king reaches the black king in
+// the moves left (plus the additional-moves allowance); a black king on the
+// edge above a white pawn with three white figures on its zone; Black's
+// only officer is a rook.
+bool CanWhiteKingArriveInTime() const;
+bool IsEdgeKingHeldOverPawnShelter() const;
+bool IsBlackForceALoneRook() const;
+// White with a pawn and two officers against a bare black king: a pawn
+// reaches the eighth rank in the moves left. The second form also lets
+// White first take Black's last man.
+bool CanWhitePawnOutrunBareKing() const;
+bool CanWhitePromoteAgainstBareKing();
+
+// Steps of the king-near-corner and king-on-the-edge rules. The corner
+// bound: a positive one on the sum of the king's file and rank distances to
+// the edge, any other on the larger of them. The edge rule is strict under
+// "STRICT", unless the second flag word forces the relaxed form or the
+// custom forced-mate cycle runs. The figure White's last move took (EMPTY
+// for none or a white one).
+bool IsBlackKingOutsideCornerZone() const;
+bool IsKingOnEdgeRuleStrict() const;
+TFigureCode FigureTakenByWhitesLastMove() const;
+// The relaxed form: the dynamic relaxations by the material balance ("C",
+// pawns counted with the pawns flag) and by an unstoppable pawn ("A"); a
+// king one off the edge whose inner steps White holds or can close; the
+// violation (the king off the edge, just off a corner only with White's
+// heavy figures around it, off the key rook's edge line, off the sweeping
+// rook's file) unless White wins Black's last queen; the judgement of a
+// violation by a mating check or a five-ply probe.
+int8_t ApplyRelaxedEdgeRule(TPatternCall& call);
+bool IsEdgeRuleRelaxedByMaterial();
+bool IsInnerBoxClosedAroundKing();
+bool HasBlackKingInnerStep() const;
+bool IsEdgeKingViolation(bool& bJustOffCorner);
+bool IsJustOffCornerKingHeld();
+bool IsViolationUnlessQueenFalls() const;
+int8_t JudgeEdgeKingViolation(bool bJustOffCorner);
+// The strict form: a black figure's move is judged only under
+// "ALMOST_STRICT" with the king off its allowed square; a black king move
+// unless it comes back to the allowed square near the root or in a shuffle,
+// follows White's win of a figure outside an exchange, leaves a covered
+// promotion square, or Black has lost its heavy figures since the root;
+// otherwise a mate in one or a probe chosen by the material drops the
+// reply, and without one the position is doubtful unless the king may use
+// its one allowed step.
+int8_t ApplyStrictEdgeRule(TPatternCall& call);
+int8_t JudgeStrictEdgeFigureMove(int allowedSquare);
+bool IsCheckAnsweredByUnguardedBlock();
+int8_t JudgeStrictEdgeKingMove(int allowedSquare);
+bool IsKingMoveAfterWhiteWonFigure() const;
+bool IsKingStepOffCoveredPromotionSquare();
+bool HasBlackLostHeavyFiguresSinceRoot() const;
+// PATTERN_UNDECIDED: the probe found no mate and the caller decides.
+int8_t ProbeStrictEdgeKingMove();
+bool IsPromotionSquareDefenceRemovable(int king);
+// The last move goes straight back along the move two plies before it.
+bool IsMoveReversingPrevious() const;
+// "ALMOST_STRICT": four plies below the root, a black king that stepped two
+// from its root square and has no flight there may keep that step once; the
+// square it left becomes the allowed square and the heuristic parameters of
+// the line are recomputed.
+bool TryAllowBlackKingStep();
+// The tests the edge rules ask (declared with neutral answers until built).
+bool HasWhiteQueenPromotionWithThreat();
+bool CanWhiteRemoveDefenderWithSquareEmptied(int file, int rank, int square);
+bool HasWhiteRookCheckSequence();
+uint8_t CanWhiteHandleBlackPawnMove();
+uint8_t HasWhiteCheckForcingReturn(TMove& check);
+
+// The evaluator's short mate probes by plies left: the mate in one with one
+// ply, otherwise the named shallow test, on a copy cut to its bound (in the
+// child slot, the position's own parent as parent) when more plies are left.
+// Within five plies: by checks, king steps and captures (in check: every
+// move); by a single-reply check within three; by checks within three; the
+// plain five-ply test; by a forcing second move within five or nine.
+bool ProbeMateWithinFivePlies();
+bool ProbeMateBySingleReplyCheck();
+bool ProbeMateByChecksInThree();
+bool ProbeMateInFive();
+bool ProbeMateByForcingSecondMoveInFive();
+bool ProbeMateByForcingSecondMoveInNine();
+// The iterative mate searches of up to 11 or 9 plies with the black king,
+// when it stands at the rim (the edge, or b2, g2, b7, g7), held there by
+// the plainest king-on-the-edge heuristic; every setting comes back after.
+bool ProbeMateOnEdgeUpTo11Plies();
+bool ProbeMateOnEdgeUpTo9Plies();
+template <class TSearch>
+bool ProbeMateOnEdge(TSearch&& search);
 
 // Helpers of the king-walk move selection.
 uint8_t GenerateBlackReplies(TMove* pMoves) const;

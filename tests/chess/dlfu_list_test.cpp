@@ -158,3 +158,59 @@ TEST(DLFUList, ListedFigureMovingOut) {
   TChessboard& blocked = PlayVariantLine(*root, {"e8d7"});
   EXPECT_FALSE(blocked.CanListedBlackFigureMoveOut(0, 0));
 }
+
+TEST(DLFUList, QueriesOfTheNodeAnalysis) {
+  TOwnedChessboard root = FENPosition("4k3/p7/1b6/8/4n3/8/8/4K3 w - -", 9);
+  EXPECT_FALSE(root->IsNextToDLFUFigure(Sq("a7"))) << "empty list";
+  EXPECT_FALSE(root->IsDLFUExtraSquareFigure(Sq("a7")));
+  EXPECT_FALSE(root->HasUndefendedDLFUExtraFigureNear(Sq("a7")));
+
+  root->m_pSearchData->m_setDLFUExtraSquares.AddUnique(Sq("e4"));
+  ListSquares(*root, {"a7", "b6"});
+  EXPECT_TRUE(root->IsNextToDLFUFigure(Sq("b8")));
+  EXPECT_TRUE(root->IsNextToDLFUFigure(Sq("b6")));
+  EXPECT_FALSE(root->IsNextToDLFUFigure(Sq("c8")));
+  EXPECT_TRUE(root->IsDLFUFigureOnListedSquare(Sq("a7")));
+  EXPECT_FALSE(root->IsDLFUFigureOnListedSquare(Sq("a6")));
+  EXPECT_TRUE(root->IsDLFUExtraSquareFigure(Sq("e4")));
+  EXPECT_FALSE(root->IsDLFUExtraSquareFigure(Sq("a7")));
+  EXPECT_TRUE(root->HasUndefendedDLFUExtraFigureNear(Sq("d3"))) << "nothing black guards e4";
+  EXPECT_FALSE(root->HasUndefendedDLFUExtraFigureNear(Sq("c3")));
+
+  // Off, the list still stands but the first two questions say no; the
+  // others do not ask the word.
+  root->m_SpecialHeuristics &= ~SH_DONTLETFIGUREUNBLOCK;
+  EXPECT_FALSE(root->IsNextToDLFUFigure(Sq("b8")));
+  EXPECT_FALSE(root->IsDLFUFigureOnListedSquare(Sq("a7")));
+  EXPECT_TRUE(root->IsDLFUExtraSquareFigure(Sq("e4")));
+}
+
+TEST(DLFUList, KeepOnlyOneSquareAndRemoveAnEntry) {
+  TOwnedChessboard root = FENPosition("4k3/p7/1b6/8/4n3/8/8/4K3 w - -", 9);
+  ListSquares(*root, {"a7", "b6", "e4"});
+  const TSearchData& data = *root->m_pSearchData;
+  const TSquare origin = data.m_aDLFUOriginSquares[2];
+  root->KeepOnlyDLFUSquare(Sq("e4"));
+  ASSERT_EQ(data.m_nDLFUSquares, 1);
+  EXPECT_EQ(root->m_aDLFUSquares[0], Sq("e4"));
+  EXPECT_EQ(data.m_aDLFUSquares[0], Sq("e4"));
+  EXPECT_EQ(data.m_aDLFUOriginSquares[0], origin);
+  for (int i = 1; i < 8; ++i) {
+    EXPECT_EQ(root->m_aDLFUSquares[i], NO_SQUARE) << i;
+    EXPECT_EQ(data.m_aDLFUSquares[i], NO_SQUARE) << i;
+    EXPECT_EQ(data.m_aDLFUOriginSquares[i], NO_SQUARE) << i;
+  }
+  root->KeepOnlyDLFUSquare(Sq("h8"));
+  EXPECT_EQ(data.m_nDLFUSquares, 0) << "no entry on the square empties the list";
+
+  ListSquares(*root, {"a7", "b6"});
+  root->RemoveDLFUSquareAt(1);
+  EXPECT_EQ(data.m_nDLFUSquares, 1);
+  EXPECT_EQ(root->m_aDLFUSquares[0], Sq("a7")) << "removing the last entry moves nothing";
+}
+
+TEST(OfficerMaterial, SumsFromTheCounts) {
+  TOwnedChessboard position = FENPosition("4k3/pppp4/8/8/8/8/8/QQN1K3 w - -", 9);
+  EXPECT_EQ(position->GetWhiteOfficersMaterial(), 21);
+  EXPECT_EQ(position->GetBlackOfficersMaterial(), 0) << "king and pawns count nothing";
+}

@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <initializer_list>
+
 #include <algorithm>
+#include <array>
 #include <string>
 #include <thread>
 #include <vector>
@@ -11,20 +14,21 @@
 #include "problems/problem.h"
 #include "registers/aggregated_temporary_register.h"
 #include "registers/temporary_register.h"
+#include "search/probes/king_walk_table.h"
 #include "support/positions.h"
 
 namespace {
 
-TKeyFigurePlacement PlacementOf(int8_t value) {
-  TKeyFigurePlacement placement;
+std::array<int8_t, 64> PlacementOf(int8_t value) {
+  std::array<int8_t, 64> placement;
   placement.fill(value);
   return placement;
 }
 
 void Store(TBoardPatternCache& cache, const TChessboard& board, int8_t value,
            TPatternStore mode = TPatternStore::KEEP_FULL_ENTRY) {
-  const TKingStepCache routes;
-  StoreInBoardPatternCache(cache, board, PlacementOf(value).data(), NO_SQUARE, NO_SQUARE, NO_SQUARE, routes, mode);
+  const TKingStepMap steps;
+  StoreInBoardPatternCache(cache, board, PlacementOf(value).data(), NO_SQUARE, NO_SQUARE, NO_SQUARE, steps, mode);
 }
 
 TBoardPatternKey KeyOf(const TChessboard& board, const char* a, const char* b) {
@@ -96,11 +100,11 @@ TEST(BoardPatternCache, PositionsOfOnePatternShareTheirAnalysis) {
   TOwnedChessboard otherPawn = MakeOwnedPosition("Kc3 kh8 qd6 pe3");
   const TSquare a = TSquare(SquareOf("d6")), b = TSquare(SquareOf("e5"));
   EXPECT_EQ(FindInBoardPatternCache(cache, *first, a, b), nullptr);
-  const TKingStepCache routes;
-  StoreInBoardPatternCache(cache, *first, PlacementOf(1).data(), a, b, NO_SQUARE, routes);
+  const TKingStepMap steps;
+  StoreInBoardPatternCache(cache, *first, PlacementOf(3).data(), a, b, NO_SQUARE, steps);
   const TBoardPatternEntryRef found = FindInBoardPatternCache(cache, *first, a, b);
   ASSERT_NE(found, nullptr);
-  EXPECT_EQ(found->m_aPlacement[17], 1);
+  EXPECT_EQ(found->m_aPlacement[17], 3);
   EXPECT_NE(FindInBoardPatternCache(cache, *otherKing, a, b), nullptr);
   EXPECT_NE(FindInBoardPatternCache(cache, *otherQueen, a, b), nullptr) << "the key figure on b instead of a";
   EXPECT_EQ(FindInBoardPatternCache(cache, *otherPawn, a, b), nullptr);
@@ -111,7 +115,7 @@ TEST(BoardPatternCache, LookupFromOutsideTheRegionExtendsACopyAndKeepsReadersEnt
   TBoardPatternCache cache;
   TOwnedChessboard first = MakeOwnedPosition("Kc3 kh8 pe4");
   TOwnedChessboard moved = MakeOwnedPosition("Kb2 kh8 pe4");
-  Store(cache, *first, 1);
+  Store(cache, *first, KING_ROUTE_BARRED);  // the region is the king's square alone
   const TBoardPatternEntryRef reader = FindInBoardPatternCache(cache, *first, NO_SQUARE, NO_SQUARE);
   ASSERT_NE(reader, nullptr);
   EXPECT_EQ(FindInBoardPatternCache(cache, *first, NO_SQUARE, NO_SQUARE), reader) << "a region square: unchanged";
@@ -149,16 +153,16 @@ TEST(BoardPatternCache, AProvisionalEntryIsReplacedByAFullOneAndAFullOneByNothin
 TEST(BoardPatternCache, AnEntryCopyCarriesTablesRegionRoutesAndTheProvisionalFlag) {
   TBoardPatternEntry source;
   source.m_aPlacement[5] = 1;
-  source.m_aRouteLength[5] = 2;
-  source.m_aRouteStep[5] = 13;
+  source.m_aRouteLengths[5] = 2;
+  source.m_aRouteSteps[5] = 13;
   source.AddRegionSquare(5);
   source.m_bProvisional = 1;
   source.m_RouteCache.m_mapSteps[5] = TSquareSet{};
   const TBoardPatternEntry copy(source);
   EXPECT_EQ(copy.m_aPlacement[5], 1);
   EXPECT_EQ(copy.m_aPlacement[6], -1);
-  EXPECT_EQ(copy.m_aRouteLength[5], 2);
-  EXPECT_EQ(copy.m_aRouteStep[5], 13);
+  EXPECT_EQ(copy.m_aRouteLengths[5], 2);
+  EXPECT_EQ(copy.m_aRouteSteps[5], 13);
   EXPECT_EQ(copy.m_nRegionCount, 1);
   EXPECT_EQ(copy.m_bProvisional, 1);
   EXPECT_TRUE(copy.m_RouteCache.HasSquare(5));
@@ -166,7 +170,8 @@ TEST(BoardPatternCache, AnEntryCopyCarriesTablesRegionRoutesAndTheProvisionalFla
 
 TEST(BoardPatternCache, WithoutARouteTheBuildStoresNothing) {
   TBoardPatternCache cache;
-  TOwnedChessboard board = MakeOwnedPosition("Kc3 kh8 rd6 pe4");
+  // No target square: the placement map gives the walk no first step.
+  TOwnedChessboard board = FENPosition("7k/8/3r4/8/4p3/2K5/8/8 w - - 0 1", 9);
   TKeyFigureRecord& record = board->m_pSearchData->m_KeyFigure;
   record.m_sqKeyA = TSquare(SquareOf("d6"));
   record.m_sqKeyB = TSquare(SquareOf("e5"));
@@ -202,6 +207,8 @@ TEST(BoardPatternCache, ThreadsShareEntriesWithoutRaces) {
   std::vector<std::vector<TOwnedChessboard>> boards(8);
   for (int t = 0; t < 8; ++t)
     for (const char* pattern : patterns) boards[t].push_back(MakeOwnedPosition(std::string(kings[t]) + " " + pattern));
+  // Every pattern has an entry, so the find-or-build never runs the analysis.
+  for (int pattern = 0; pattern < 3; ++pattern) Store(cache, *boards[0][pattern], int8_t(3 + pattern));
   std::vector<std::thread> threads;
   for (int t = 0; t < 8; ++t)
     threads.emplace_back([&, t] {
@@ -209,9 +216,9 @@ TEST(BoardPatternCache, ThreadsShareEntriesWithoutRaces) {
         const int pattern = (t + round) % 3;
         TChessboard& board = *boards[t][pattern];
         board.m_nMoves = uint16_t(round % 2 ? 7 : 11);
-        if (round % 4 == t % 4) Store(cache, board, int8_t(1 + pattern));
+        if (round % 4 == t % 4) Store(cache, board, int8_t(3 + pattern));
         if (const TBoardPatternEntryRef entry = FindInBoardPatternCache(cache, board, NO_SQUARE, NO_SQUARE)) {
-          EXPECT_EQ(entry->m_aPlacement[0], 1 + pattern);
+          EXPECT_EQ(entry->m_aPlacement[0], 3 + pattern);
           EXPECT_TRUE(entry->HasRegionSquare(board.m_WhiteKing.Square()));
         }
         static_cast<void>(FindOrBuildBoardPatternEntry(cache, board, NO_SQUARE, NO_SQUARE));
@@ -219,6 +226,104 @@ TEST(BoardPatternCache, ThreadsShareEntriesWithoutRaces) {
     });
   for (std::thread& thread : threads) thread.join();
   EXPECT_EQ(cache.CountEntries(), 3u);
+}
+
+TEST(BoardPatternCache, TheReplacingStoreKeepsTheSecondEntryAndFlagsAShortHorizon) {
+  TBoardPatternCache cache;
+  const TKingStepMap steps;
+  const std::array<int8_t, 64> first = PlacementOf(1), second = PlacementOf(3);
+  TOwnedChessboard eight = FENPosition("7k/8/8/8/4p3/2K5/8/8 b - - 0 1", 8);
+  TOwnedChessboard nine = FENPosition("7k/8/8/8/4p3/2K5/8/8 w - - 0 1", 9);
+  ASSERT_EQ(eight->m_nMoves, 8);
+  ComputeAndStoreBoardPattern(cache, *nine, first.data(), NO_SQUARE, NO_SQUARE, NO_SQUARE, steps);
+  EXPECT_EQ(FindInBoardPatternCache(cache, *nine, NO_SQUARE, NO_SQUARE)->m_bProvisional, 0);
+  ComputeAndStoreBoardPattern(cache, *eight, second.data(), NO_SQUARE, NO_SQUARE, NO_SQUARE, steps);
+  const TBoardPatternEntryRef entry = FindInBoardPatternCache(cache, *nine, NO_SQUARE, NO_SQUARE);
+  EXPECT_EQ(entry->m_aPlacement[40], 3) << "the second store replaces even a full entry";
+  EXPECT_EQ(entry->m_bProvisional, 1) << "8 plies left";
+  EXPECT_EQ(cache.CountEntries(), 1u);
+}
+
+TEST(BoardPliesKey, OrdersByTheFirstDifferingSquareThenByPlies) {
+  TSquaresAndPlies low{}, high{};
+  low.m_Squares.fill(EMPTY);
+  high.m_Squares.fill(EMPTY);
+  low.m_nPlies = 9;
+  high.m_nPlies = 3;
+  EXPECT_FALSE(low < high) << "equal squares: the plies decide";
+  EXPECT_TRUE(high < low);
+  EXPECT_FALSE(low < low);
+  low.m_Squares[5] = WHITE_ROOK;
+  high.m_Squares[5] = BLACK_ROOK;  // bit 7 set: orders after as an unsigned byte
+  low.m_Squares[60] = BLACK_QUEEN;
+  EXPECT_TRUE(low < high) << "square 5 decides before square 60 and the plies";
+}
+
+// The king region: a board's white king flooded over a placement map set by hand.
+class KingRegion : public ::testing::Test {
+ protected:
+  TBoardPatternEntry entry;
+  void Open(std::initializer_list<const char*> squares, int8_t mark = KING_ROUTE_OPEN) {
+    for (const char* square : squares) entry.m_aPlacement[SquareOf(square)] = mark;
+  }
+  void SetUp() override { std::fill(std::begin(entry.m_aPlacement), std::end(entry.m_aPlacement), KING_ROUTE_BARRED); }
+  std::vector<std::string> Region() const {
+    std::vector<std::string> squares;
+    for (int i = 0; i < entry.m_nRegionCount; ++i) {
+      const int square = entry.m_aRegion[i];
+      squares.push_back(std::string(1, char('a' + FileOf(square))) + char('1' + RankOf(square)));
+    }
+    return squares;
+  }
+};
+
+TEST_F(KingRegion, AClosedInKingHasARegionOfItsOwnSquare) {
+  TOwnedChessboard board = FENPosition("7k/8/8/8/8/8/8/K7 w - - 0 1", 20);
+  board->ComputeKingRegionEntry(entry, NO_SQUARE);
+  EXPECT_EQ(Region(), std::vector<std::string>{"a1"});
+}
+
+TEST_F(KingRegion, APawnGuardedSquareOpensOnlyPastThePawn) {
+  // The black pawn on b3 guards c2: the walk may enter c2 once it has taken b3.
+  TOwnedChessboard board = FENPosition("7k/8/8/8/8/1p6/8/K7 w - - 0 1", 20);
+  Open({"b2", "b3"});
+  Open({"c2"}, KING_ROUTE_AFTER_PAWNS);
+  board->ComputeKingRegionEntry(entry, NO_SQUARE);
+  EXPECT_EQ(Region(), (std::vector<std::string>{"a1", "b2", "b3", "c2"}));
+
+  TBoardPatternEntry around;
+  std::fill(std::begin(around.m_aPlacement), std::end(around.m_aPlacement), KING_ROUTE_BARRED);
+  around.m_aPlacement[SquareOf("b2")] = KING_ROUTE_OPEN;
+  around.m_aPlacement[SquareOf("c2")] = KING_ROUTE_AFTER_PAWNS;
+  board->ComputeKingRegionEntry(around, NO_SQUARE);
+  EXPECT_EQ(around.m_nRegionCount, 2) << "b3 closed: the pawn stays off the path and c2 shut";
+  EXPECT_FALSE(around.HasRegionSquare(SquareOf("c2")));
+}
+
+TEST_F(KingRegion, ASecondKingOnlyAddsSquares) {
+  TOwnedChessboard west = FENPosition("7k/8/8/8/8/8/8/K7 w - - 0 1", 20);
+  TOwnedChessboard east = FENPosition("k7/8/8/8/8/8/8/7K w - - 0 1", 20);
+  Open({"a1", "a2", "h1", "h2"});
+  west->ComputeKingRegionEntry(entry, NO_SQUARE);
+  east->ComputeKingRegionEntry(entry, NO_SQUARE);
+  west->ComputeKingRegionEntry(entry, NO_SQUARE);
+  EXPECT_EQ(Region(), (std::vector<std::string>{"a1", "a2", "h1", "h2"}));
+}
+
+TEST_F(KingRegion, RoutesToTheTargetAndTheCornerTheWalkMustNotCut) {
+  TOwnedChessboard board = FENPosition("7k/8/8/8/8/8/8/K7 w - - 0 1", 20);
+  Open({"a1", "a2", "b1"});
+  const TSquare target = TSquare(SquareOf("b1"));
+  board->ComputeKingRegionEntry(entry, target);
+  EXPECT_EQ(entry.m_aRouteLengths[SquareOf("a2")], 2);
+  EXPECT_EQ(entry.m_aRouteSteps[SquareOf("a2")], target);
+  EXPECT_EQ(entry.m_aRouteLengths[SquareOf("b1")], 1);
+  EXPECT_EQ(entry.m_aRouteSteps[SquareOf("b1")], target) << "the target's next square is itself";
+  EXPECT_EQ(entry.m_aRouteLengths[SquareOf("h8")], KING_ROUTE_NONE) << "outside the region";
+  // a1, a2 and b1 form a corner: the two squares farther from b1 are marked.
+  EXPECT_EQ(entry.m_aPlacement[SquareOf("a1")], KING_WALK_NO_CROSSING);
+  EXPECT_EQ(entry.m_aPlacement[SquareOf("a2")], KING_WALK_NO_CROSSING);
+  EXPECT_EQ(entry.m_aPlacement[SquareOf("b1")], KING_ROUTE_OPEN);
 }
 
 }  // namespace

@@ -279,17 +279,17 @@ TEST(KeyFigureReplies, EveryBlackMoveMustFail) {
   TSquareSet kingSquares;
   // No black move at all after the king's step: true.
   TSearchProblem stalemate("k7/2Q5/8/1K6/8/8/8/8 b - - 0 1", 6);
-  EXPECT_TRUE(stalemate.Root().DoAllBlackMovesFailWithWhiteKingOnSquare(1, 5, none, kingSquares));
+  EXPECT_TRUE(stalemate.Root().DoAllBlackMovesLoseWithWhiteKingOn<3>(1, 5, none, &kingSquares));
   // The king escapes and no continuation is known: false; the position is back.
   TSearchProblem free("k7/8/8/8/8/8/8/K7 b - - 0 1", 6);
   const TChessboard before = PlainCopyOf(free.Root());
-  EXPECT_FALSE(free.Root().DoAllBlackMovesFailWithWhiteKingOnSquare(2, 2, none, kingSquares));
+  EXPECT_FALSE(free.Root().DoAllBlackMovesLoseWithWhiteKingOn<3>(2, 2, none, &kingSquares));
   EXPECT_TRUE(std::equal(before.m_Board.begin(), before.m_Board.end(), free.Root().m_Board.begin()));
   EXPECT_EQ(free.Root().m_WhiteKing.Square(), 0);
   // A move of a figure the sea-snake analysis tracks ends the test at once.
   TSearchProblem tracked("k7/8/8/8/8/8/r7/7K b - - 0 1", 6);
   tracked.Root().m_pSearchData->m_SeaSnakeSquares.AddUnique(TSquare(SquareOf("a2")));
-  EXPECT_TRUE(tracked.Root().DoAllBlackMovesFailWithWhiteKingOnSquare(7, 0, none, kingSquares));
+  EXPECT_TRUE(tracked.Root().DoAllBlackMovesLoseWithWhiteKingOn<3>(7, 0, none, &kingSquares));
 }
 
 }  // namespace

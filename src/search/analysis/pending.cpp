@@ -23,3 +23,6 @@ bool TChessboard::DoAllWhiteCapturesOnSquareStalemateBlack(int) { return false; 
 
 // Not yet built: whether a white pawn runs through beyond Black's reach; neutral behaviour: false (no pawn counts as beyond reach).
 bool TChessboard::IsWhitePawnBeyondBlackReach(int, int) { return false; }
+
+// Not yet built: node analysis's mate after Black's reply to White's officer capture; neutral behaviour: false (no mate known).
+bool TChessboard::HasMateAfterWhiteCaptureReply() { return false; }

@@ -1,22 +1,15 @@
 #include "board/chessboard.h"
 
-// Not yet built: the promoted-queen and promoted-figure rules; neutral behaviour: no verdict, the next block decides.
-int8_t TChessboard::ApplyPromotedQueenRules(TPatternCall&) { return PATTERN_GO_ON; }
-int8_t TChessboard::ApplyPromotedFigureRules(TPatternCall&) { return PATTERN_GO_ON; }
-// Not yet built: the key-line, key-diagonal and black-queen-check rules; neutral behaviour: no verdict.
-int8_t TChessboard::ApplyKeyLineAndQueenCheckRules(TPatternCall&) { return PATTERN_GO_ON; }
-// Not yet built: the no-figure-loss rule; neutral behaviour: no verdict.
-int8_t TChessboard::ApplyNoFigureLossRule(TPatternCall&) { return PATTERN_GO_ON; }
-// Not yet built: the kings-near rules; neutral behaviour: no verdict.
-int8_t TChessboard::ApplyKingsNearRules(TPatternCall&) { return PATTERN_GO_ON; }
-// Not yet built: the king-near-corner and king-on-the-edge rules; neutral behaviour: no verdict.
-int8_t TChessboard::ApplyKingNearCornerAndEdgeRules(TPatternCall&) { return PATTERN_GO_ON; }
+// Not yet built: the tests of the king-on-the-edge rules; neutral behaviour: the step they gate gives no verdict.
+bool TChessboard::HasWhiteQueenPromotionWithThreat() { return false; }
+bool TChessboard::CanWhiteRemoveDefenderWithSquareEmptied(int, int, int) { return false; }
+bool TChessboard::HasWhiteRookCheckSequence() { return false; }
+uint8_t TChessboard::CanWhiteHandleBlackPawnMove() { return 1; }
+uint8_t TChessboard::HasWhiteCheckForcingReturn(TMove&) { return 1; }
 // Not yet built: the extended-edge rules; neutral behaviour: no verdict.
 int8_t TChessboard::ApplyExtendedEdgeRules(TPatternCall&) { return PATTERN_GO_ON; }
 // Not yet built: the black-king-surrounded rules; neutral behaviour: no verdict.
 int8_t TChessboard::ApplyBlackKingSurroundedRules(TPatternCall&) { return PATTERN_GO_ON; }
-// Not yet built: the material rules of the evaluator's tail; neutral behaviour: no verdict (undecided).
-int8_t TChessboard::ApplyMaterialRules(TPatternCall&) { return PATTERN_GO_ON; }
 // Not yet built: the three-moves-to-mate rules; neutral behaviour: no verdict.
 int8_t TChessboard::ApplyThreeMovesToMateRules(TPatternCall&) { return PATTERN_GO_ON; }
 // Not yet built: the save-queen-or-rook rules; neutral behaviour: no verdict.
@@ -26,3 +19,7 @@ int8_t TChessboard::ApplyUnblockedFigureRules(TPatternCall&) { return PATTERN_GO
 // Not yet built: whether a listed blocked figure near a given one can move out; neutral behaviour: false (none is freed).
 bool TChessboard::IsNearbyStrongerBlockedFigureFreed(uint8_t) { return false; }
 bool TChessboard::IsNearbyBlockedFigureFreed(uint8_t) { return false; }
+
+// Not yet built: the evaluator's quick mate tests within five and nine plies; neutral behaviour: false (no quick mate known).
+bool TChessboard::HasQuickMateWithinFivePlies() { return false; }
+bool TChessboard::HasQuickMateWithinNinePlies() { return false; }

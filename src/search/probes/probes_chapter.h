@@ -96,22 +96,6 @@ bool FindMateByIterativeDeepeningUpTo19Plies();
 // finds a mate.
 bool FindMateBySingleTryUpTo9Plies();
 
-// Black to move after a white move of the key-figure analysis, whose line
-// began with lineMove: a reply escapes a quick mate (not met by a mate in
-// one nor, from two plies on, by a mate within three plies), other than
-// taking lineMove back; a reply onto the square lineMove left escapes only
-// with a black figure move still avoiding the quick mate. A reply the move
-// maker judges hopeless for White escapes (line_reply_escapes.cpp).
-bool HasBlackReplyAvoidingQuickMateExceptTakeBack(const TMove& lineMove);
-// Black to move: with the white king put on (file, rank) (a figure there
-// taken off), every black move fails: none but the key figure's (and, with
-// the black king between two advanced white pawns, the king's) is examined,
-// a pawn's only where it pins a white figure; a move of a sea-snake figure
-// ends the test with true; each move must meet a mate in one or White's
-// winning continuation (the king squares collect its king walks). A move the
-// move maker judges hopeless for White escapes. The position is restored.
-bool DoAllBlackMovesFailWithWhiteKingOnSquare(int file, int rank, const TKeyFigureRecord& record,
-                                              TSquareSet& kingSquares);
 bool FindMateByIterativeDeepeningUpToPliesLeft();
 // The probe behind the forms above, up to N plies (N = 0x7fff: all plies
 // left), with the white node of nBlackNodeKind: 0, or 2 inside Black's-defence
@@ -212,8 +196,11 @@ uint8_t ProbeShortSearchRegister(uint16_t depth);
 void StoreShortSearchResult(uint16_t plies, bool bMate, uint32_t refusalsBefore);
 
 // White to move: mate within three plies by a checking first move (a failure
-// is not stored: quiet first moves were not tried).
+// is not stored: quiet first moves were not tried). The second form takes
+// its first moves as the five-ply search by forcing moves does: checks, the
+// white king's steps to distance two and captures of the black king's guards.
 bool HasMateWithinThreePlies2();
+bool HasMateWithinThreePliesByChecksOrCaptures();
 // White to move: a first move after which every black reply is met by a
 // mate in one, or by a forcing second move (a check, or a safe capture of
 // the figure Black just moved that threatens mate) after which Black is
@@ -374,7 +361,118 @@ bool FindMatingWhiteMoveShallow(TMove& found);
 // target wins. A step cache restricts the next steps of the squares it holds.
 // Callers pass lengthSoFar 0 and bestLength KING_ROUTE_NONE.
 uint8_t FindKingRoute(int fromFile, int fromRank, int toFile, int toRank, const int8_t* pTable, TSquare* pRoute,
-                      uint8_t lengthSoFar, const TKingStepCache* pCache, uint8_t bestLength);
+                      uint8_t lengthSoFar, const TKingStepCache* pCache, uint8_t bestLength) const;
+// The king-region part of a board-pattern entry for this white king: the
+// squares it can walk to over the entry's placement values merged into the
+// entry's region, each one's route toward target, and the corners the walk
+// must not cut marked in the placement values.
+void ComputeKingRegionEntry(TBoardPatternEntry& entry, TSquare target) const;
+// The number of king steps of the shortest walk from (fromFile, fromRank) to
+// (toFile, toRank) over the allowed squares (the start need not be one);
+// KING_ROUTE_NONE when there is none.
+uint8_t FindKingRouteLength(int fromFile, int fromRank, int toFile, int toRank, TBitboard allowed) const;
+
+// The sea-snake bind (sea_snake_bind.cpp): one family over the level L, 0 to
+// 4, the level setting how deep the follow-up after a black move looks.
+
+// Whether the white king may stand on (file, rank) while Black stays bound
+// (1) or not (0), asked after White's pass when White is to move. The square
+// must be free, hold the white king, a black pawn or the key figure on B. A
+// square Black attacks is refused; with pPawnFlag given, *pPawnFlag tells
+// whether it would pass once the unpinned, undefended black pawns guarding
+// it were taken (the king takes them first). Otherwise the bind test.
+template <int L>
+uint8_t CanWhiteKingStandOnSeaSnakeSquare(int file, int rank, const TKeyFigureRecord& record, TSquareSet* pFollowUps,
+                                          uint8_t* pPawnFlag);
+// Black to move (after White's pass when White is to move): with the white
+// king put on the square, every black move but the key figure's (and the
+// king's while it stands between two advanced white pawns; a pawn's only
+// where it would pin a white figure) meets a mate in one or White's
+// follow-up. A move of a figure of the search data's exemption set ends the
+// test with true; a move the move maker judges hopeless for White escapes.
+// The follow-ups add the white king's next squares to *pFollowUps. The
+// position is restored.
+template <int L>
+bool DoAllBlackMovesLoseWithWhiteKingOn(int file, int rank, const TKeyFigureRecord& record, TSquareSet* pFollowUps);
+// The move played for the side to move (for Black, with White's standard
+// reply: a pass, or the pawn beside the king taking a checking pawn): 0
+// illegal, 1 refused or a check without that reply, else whether a black
+// line figure then pins a white figure to its king.
+uint8_t DoesMoveLeaveBlackPinOnWhiteKingLine(const TMove& move);
+// White to move after blackMove: White keeps the bind (1) by a quick mate,
+// (levels 2 to 4) a safe officer capture after which every reply loses, or,
+// unless blackMove captured, a white move after which Black escapes nowhere
+// but by taking blackMove back; with pFollowUps given every such white king
+// move adds its square. With fewer than three plies left only the mate
+// counts.
+template <int L>
+uint8_t CanWhiteKeepSeaSnakeAfterBlackMove(TMove blackMove, TSquareSet* pFollowUps, const TKeyFigureRecord& record);
+// Black to move after White's move: a black move other than taking blackMove
+// straight back escapes White's quick mate (level 0: any move not checking
+// the white king and not mated in one; levels 0 and 1 look three plies deep,
+// level 2 five); one back onto blackMove's origin escapes only while a black
+// figure still has a move avoiding the quick mate.
+template <int L>
+bool HasBlackEscapeOtherThanMoveBack(const TMove& blackMove);
+// The key-figure placement map of level L (0 to 2; key_figure_placement.cpp):
+// per square whether the white king may stand there while Black stays bound
+// (the preset: the target open, A and B barred). A square whose bind needs
+// further king steps counts only once one of them leads on to the target;
+// such squares go with their steps into `steps`. The map is stored in the
+// board-pattern cache and the walk's first step from the cached entry goes
+// into the record (NO_SQUARE none); without one, the problem's extra
+// white-king squares are tried as open squares. The clock times the
+// first-step search.
+template <int L>
+TKeyFigurePlacement& BuildKeyFigurePlacementMap(TKeyFigurePlacement& result, TKeyFigureRecord& record,
+                                                TKingStepMap& steps, const TClock& clock);
+template <int L>
+TKeyFigurePlacement& BuildKeyFigurePlacementMapWithExtraSquares(TKeyFigurePlacement& result, TKeyFigureRecord& record,
+                                                                TKingStepMap& steps, const TClock& clock);
+// The target of the white king's walk: the square beside key square a
+// (then b) nearest the white king that the king can reach and stand on with
+// Black bound (Black's attack on it gone once the key figure stands on its
+// other square), from which only the candidate's own black pawn guards the
+// key square. Failing that, a free unattacked square beside a black figure
+// next to the black king that White attacks; never for a knight as key
+// figure. NO_SQUARE when none. The position is restored.
+TSquare FindWhiteKingApproachSquare(TSquare a, TSquare b, const TKeyFigureRecord& record);
+
+// White to move: the quick mate tests of the pattern evaluator within five
+// and within nine plies.
+bool HasQuickMateWithinFivePlies();
+bool HasQuickMateWithinNinePlies();
+// White to move after Black's reply to White's capture of an officer: the
+// node analysis finds a mate.
+bool HasMateAfterWhiteCaptureReply();
+
+// The sea-snake king walk over its king-walk table (king_routes.cpp,
+// king_walk_plan.cpp).
+
+// The shortest route of the king over the table's marks and step cache,
+// written into pRoute (the start first); its length counting both ends (1
+// when start is target), -1 when none or when the problem stops or
+// redirects the thread. Where several second squares lead on, the first
+// after which Black has no check is taken.
+int8_t FindShortestWhiteKingRoute(int fromFile, int fromRank, int toFile, int toRank, const TBoardPatternEntry& table,
+                                  TSquare* pRoute);
+// A path of exactly `steps` king steps from the square over the table's
+// positive marks (the step cache respected, the visited squares and on the
+// last step the excluded square avoided): the square its last step reaches,
+// the one nearest the target by the table's distances, its last step taken
+// through a side square so that the king loses a tempo. NO_SQUARE when none
+// or when the problem stops the thread. *pFirstStep (when given) receives the
+// path's first step.
+TSquare FindKingPathFirstStep(uint8_t steps, int square, const TBoardPatternEntry& table, const TSquareList64& visited,
+                              int excluded, TSquare* pFirstStep);
+// SH_SEASNAKE: the white king's next step toward the key-figure record's
+// target (*pNextStep, NO_SQUARE when none) and whether the walk must lose a
+// tempo for its parity to fit the plies left; bWhitePawnOnWay: a white pawn
+// stands on a watched pawn square or on the route. Without a table the
+// parity of the plain king distance answers. `square` (with the record's
+// list flag) stands in for the key figure's square in the parity.
+bool PlanWhiteKingWalkToKeySquare(const TBoardPatternEntry* pTable, int square, bool& bWhitePawnOnWay,
+                                  TSquare* pNextStep);
 
 // The white king's safe walk toward the black king (safe_king_walk.cpp)
 
@@ -501,9 +599,34 @@ bool IsMateInShallowTestRegister() const;
 bool IsTrackingBonusMove(TChessboard& child, const TMove& move, uint16_t depth, bool bTakesPromoted);
 // A pinned black pawn that can still come to guard (safe_king_walk.cpp).
 bool CanPinnedBlackPawnStillGuard(int pawn, int blackKing) const;
-// Steps of the key-figure reply tests (line_reply_escapes.cpp).
+// Steps of the placement map and the approach square (key_figure_placement.cpp).
+template <int L, bool bWithExtraSquares>
+TKeyFigurePlacement& BuildPlacementMap(TKeyFigurePlacement& result, TKeyFigureRecord& record, TKingStepMap& steps,
+                                       const TClock& clock);
+void ResolvePendingPlacements(int8_t* pMap, const TKeyFigureRecord& record, TKingStepMap& pending, TKingStepMap& steps);
+void FindFirstStepOfWalk(const TBoardPatternEntry& entry, TKeyFigureRecord& record, const TClock& clock);
+bool IsApproachCandidate(int candidate, int centre, TSquare a, TSquare b, TKeyFigureRecord& trial, int8_t* pMap);
+bool JudgeGuardedApproachSquare(int candidate, TSquare a, TSquare b, TKeyFigureRecord& trial, int8_t* pMap);
+void MoveFigureForApproachTest(TSquare from, TSquare to);
+TSquare FindFallbackApproachSquare(TSquare a, TSquare b, int8_t* pMap);
+// Steps of the sea-snake king walk (king_routes.cpp, king_walk_plan.cpp).
+void PreferSecondSquareWithoutBlackCheck(const TBoardPatternEntry& table, TSquare* pRoute);
+TSquare FindTempoStep(int square, const TBoardPatternEntry& table, int excluded, TSquare* pFirstStep);
+bool PlanKingWalkWithTempo(const TBoardPatternEntry& table, const TSquareSet& pawns, int length, TSquare* pNextStep);
+// Steps of the sea-snake bind (sea_snake_bind.cpp).
 void PlaceWhiteKingForKeyFigureAnalysis(int square);
-int FindKeyFigureOfRecord(const TKeyFigureRecord& record) const;
+template <int L>
+uint8_t JudgeSquareGuardedByBlackPawns(int file, int rank, const TKeyFigureRecord& record, uint8_t& pawnFlag);
+template <int L>
+bool HasSafeOfficerCaptureKeepingBind(TSquareSet* pFollowUps, const TKeyFigureRecord& record);
+bool IsCapturingFigureSafe(int square);
+template <int L>
+bool AreRepliesToCaptureLost(TChessboard& capture, bool bTookOfficer, TSquareSet* pFollowUps,
+                             const TKeyFigureRecord& record);
+template <int L>
+bool IsCheckingPawnStepAnswered(TChessboard& reply, const TMove& move, TSquareSet* pFollowUps);
+template <int E>
+uint8_t HasWhiteMoveKeepingBind(const TMove& blackMove, TSquareSet* pFollowUps, const TKeyFigureRecord& record);
 // Steps of the black-queen check trial (queen_check_trial.cpp).
 enum class TQueenCheckReply : uint8_t { Examined, Skipped, Dropped };
 bool RunQueenCheckTrial();
@@ -530,6 +653,8 @@ template <TFivePlyForm F>
 bool SearchMateWithinFivePlies();
 // Checks, king steps toward the black king and captures of its guards.
 int ListForcingFirstMoves(TMove* moves);
+template <bool bKingStepsAndCaptures>
+bool SearchMateInTwoByForcingMoves();
 // Black to move after the first white move: every reply is met;
 // bSecondMoveNeeded is set when some reply needed a second white move.
 template <TFivePlyForm F>

@@ -48,18 +48,24 @@ void TChessboard::StoreShortSearchResult(uint16_t plies, bool bMate, uint32_t re
   StoreInTempRegister(plies, bMate);
 }
 
-// The mate within three plies by a checking first move.
+// The mate within three plies by a checking first move, and its twin that
+// also tries the forcing quiet moves of the five-ply family.
 
-bool TChessboard::HasMateWithinThreePlies2() {
+bool TChessboard::HasMateWithinThreePlies2() { return SearchMateInTwoByForcingMoves<false>(); }
+
+bool TChessboard::HasMateWithinThreePliesByChecksOrCaptures() { return SearchMateInTwoByForcingMoves<true>(); }
+
+template <bool bKingStepsAndCaptures>
+bool TChessboard::SearchMateInTwoByForcingMoves() {
   const uint8_t known = ProbeShortSearchRegister(3);
   if (known != REGISTER_UNKNOWN) return known == REGISTER_MATE;
   if (m_nMoves < 3) return m_nMoves >= 1 && HasWhiteMateInOne();
   const uint32_t refusals = m_pSearchData->m_nHeuristicRefusals;
-  TMove checks[SIDE_MOVE_LIST_SIZE];
-  const uint8_t count = GenerateWhiteCheckingMoves(checks);
-  for (uint8_t i = 0; i < count; ++i) {
+  TMove moves[2 * SIDE_MOVE_LIST_SIZE];
+  const int count = bKingStepsAndCaptures ? ListForcingFirstMoves(moves) : GenerateWhiteCheckingMoves(moves);
+  for (int i = 0; i < count; ++i) {
     TChessboard& child = CopyToChildSlot(*this);
-    if (child.MakeWhiteMove(checks[i]) == MM_MADE && child.IsMateInOneAfterEveryBlackMove()) {
+    if (child.MakeWhiteMove(moves[i]) == MM_MADE && child.IsMateInOneAfterEveryBlackMove()) {
       StoreShortSearchResult(3, true, refusals);
       return true;
     }

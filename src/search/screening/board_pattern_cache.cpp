@@ -4,7 +4,11 @@
 #include <cstring>
 
 #include "board/chessboard.h"
+#include "board/geometry.h"
 #include "board/search_data.h"
+#include "platform/clock.h"
+#include "problems/problem.h"
+#include "search/probes/king_walk_table.h"
 
 namespace {
 
@@ -17,6 +21,11 @@ void CopyRouteCache(TKingStepCache& destination, const TKingStepCache& source) {
   destination.m_mapSteps = source.m_mapSteps;
 }
 
+void FillRouteCache(TKingStepCache& destination, const TKingStepMap& steps) {
+  TWriterLockGuard writer(destination.m_Lock);
+  destination.m_mapSteps = steps;
+}
+
 TBoardPatternKey BoardPatternKeyOf(const TChessboard& board, TSquare a, TSquare b) {
   TBoardPatternKey key;
   std::copy(board.m_Board.begin(), board.m_Board.end(), key.begin());
@@ -26,14 +35,27 @@ TBoardPatternKey BoardPatternKeyOf(const TChessboard& board, TSquare a, TSquare 
 
 bool IsBlackOfficerOrKing(TFigureCode code) { return IsBlack(code) && code != BLACK_PAWN; }
 
+// The placement map at the square-test depth the sea-snake extra depth
+// selects: 0 the quickest, 2 or more the deepest, 1 (or a negative byte) between.
+void AnalyseKeyFigurePlacement(TChessboard& board, TKeyFigurePlacement& placement, TKeyFigureRecord& record,
+                               TKingStepMap& steps) {
+  const int8_t extraDepth = int8_t(board.m_pSearchData->m_nSeaSnakeExtraDepth);
+  if (extraDepth == 0)
+    board.BuildKeyFigurePlacementMap<0>(placement, record, steps, SystemClock());
+  else if (extraDepth >= 2)
+    board.BuildKeyFigurePlacementMap<2>(placement, record, steps, SystemClock());
+  else
+    board.BuildKeyFigurePlacementMap<1>(placement, record, steps, SystemClock());
+}
+
 }  // namespace
 
 // The entry
 
 TBoardPatternEntry::TBoardPatternEntry() {
   std::memset(m_aPlacement, 0xFF, sizeof m_aPlacement);
-  std::memset(m_aRouteLength, 0xFF, sizeof m_aRouteLength);
-  std::memset(m_aRouteStep, 0xFF, sizeof m_aRouteStep);
+  std::memset(m_aRouteLengths, 0xFF, sizeof m_aRouteLengths);
+  std::memset(m_aRouteSteps, 0xFF, sizeof m_aRouteSteps);
   std::memset(m_aRegion, 0xFF, sizeof m_aRegion);
 }
 
@@ -42,8 +64,8 @@ TBoardPatternEntry::TBoardPatternEntry(const TBoardPatternEntry& source) : TBoar
 TBoardPatternEntry& TBoardPatternEntry::operator=(const TBoardPatternEntry& source) {
   if (this == &source) return *this;
   std::memcpy(m_aPlacement, source.m_aPlacement, sizeof m_aPlacement);
-  std::memcpy(m_aRouteLength, source.m_aRouteLength, sizeof m_aRouteLength);
-  std::memcpy(m_aRouteStep, source.m_aRouteStep, sizeof m_aRouteStep);
+  std::memcpy(m_aRouteLengths, source.m_aRouteLengths, sizeof m_aRouteLengths);
+  std::memcpy(m_aRouteSteps, source.m_aRouteSteps, sizeof m_aRouteSteps);
   std::memcpy(m_aRegion, source.m_aRegion, sizeof m_aRegion);
   m_nRegionCount = source.m_nRegionCount;
   m_bProvisional = source.m_bProvisional;
@@ -127,13 +149,13 @@ TBoardPatternEntryRef FindInBoardPatternCache(TBoardPatternCache& cache, const T
   if (stored->m_nRegionCount > 0 && stored->HasRegionSquare(king)) return stored;
   // A new region for this king: readers of the stored entry keep theirs.
   auto extended = std::make_shared<TBoardPatternEntry>(*stored);
-  ComputeKingRegionEntry(board, *extended, board.m_pSearchData->m_KeyFigure.m_sqKingTarget);
+  board.ComputeKingRegionEntry(*extended, board.m_pSearchData->m_KeyFigure.m_sqKingTarget);
   found->second = std::move(extended);
   return found->second;
 }
 
 void StoreInBoardPatternCache(TBoardPatternCache& cache, const TChessboard& board, const int8_t* placement,
-                              TSquare a, TSquare b, TSquare target, const TKingStepCache& routes,
+                              TSquare a, TSquare b, TSquare target, const TKingStepMap& steps,
                               TPatternStore mode) {
   const TBoardPatternKey key = BoardPatternKeyOf(board, a, b);
   const auto holdsFullEntry = [&] {
@@ -147,8 +169,8 @@ void StoreInBoardPatternCache(TBoardPatternCache& cache, const TChessboard& boar
   // The analysis of the region runs outside the lock.
   auto entry = std::make_shared<TBoardPatternEntry>();
   std::memcpy(entry->m_aPlacement, placement, sizeof entry->m_aPlacement);
-  CopyRouteCache(entry->m_RouteCache, routes);
-  ComputeKingRegionEntry(board, *entry, target);
+  FillRouteCache(entry->m_RouteCache, steps);
+  board.ComputeKingRegionEntry(*entry, target);
   entry->m_bProvisional = board.m_nMoves < PROVISIONAL_PLY_LIMIT;
   const std::lock_guard lock(BoardPatternCacheLock());
   // Another thread may have stored a full entry meanwhile: the same rule holds.
@@ -161,10 +183,106 @@ TBoardPatternEntryRef FindOrBuildBoardPatternEntry(TBoardPatternCache& cache, TC
   const std::lock_guard lock(BoardPatternCacheLock());
   if (TBoardPatternEntryRef found = FindInBoardPatternCache(cache, board, a, b)) return found;
   TKeyFigureRecord& record = board.m_pSearchData->m_KeyFigure;
-  TKingStepCache routes;
-  const TKeyFigurePlacement placement = AnalyseKeyFigurePlacement(board, record, routes);
+  TKingStepMap steps;
+  TKeyFigurePlacement placement;
+  AnalyseKeyFigurePlacement(board, placement, record, steps);
   if (record.m_sqRouteStart == NO_SQUARE) return nullptr;
-  StoreInBoardPatternCache(cache, board, placement.data(), record.m_sqKeyA, record.m_sqKeyB,
-                           record.m_sqKingTarget, routes);
+  StoreInBoardPatternCache(cache, board, placement.m_aMap, record.m_sqKeyA, record.m_sqKeyB, record.m_sqKingTarget,
+                           steps);
   return FindInBoardPatternCache(cache, board, record.m_sqKeyA, record.m_sqKeyB);
+}
+
+TBoardPatternCache* BoardPatternCacheOf(const TChessboard& board) {
+  return board.m_pProblem ? board.m_pProblem->m_pBoardPatternCache.get() : nullptr;
+}
+
+// The king region
+
+namespace {
+
+int8_t ClassOf(const int8_t* pMap, int file, int rank) { return pMap[MakeSquare(file, rank)]; }
+
+// The flood of the king's region from (file, rank) over the classification
+// map; pPath holds the squares walked to get here.
+void CollectKingRegion(const TChessboard& board, TSquareList64& region, int file, int rank, const int8_t* pMap,
+                       TSquare* pPath, int depth) {
+  const TSquare square = TSquare(MakeSquare(file, rank));
+  region.AddUnique(square);
+  pPath[depth] = square;
+  for (int fileStep : {-1, 0, 1})
+    for (int rankStep : {-1, 0, 1}) {
+      const int nextFile = file + fileStep, nextRank = rank + rankStep;
+      if ((!fileStep && !rankStep) || !IsOnBoard(nextFile, nextRank)) continue;
+      if (region.Contains(TSquare(MakeSquare(nextFile, nextRank)))) continue;
+      const int8_t mark = ClassOf(pMap, nextFile, nextRank);
+      const bool bOpen = mark >= KING_ROUTE_OPEN ||
+                         (mark == KING_ROUTE_AFTER_PAWNS && ArePawnGuardsTaken(board, nextFile, nextRank, pPath, depth + 1));
+      if (bOpen) CollectKingRegion(board, region, nextFile, nextRank, pMap, pPath, depth + 1);
+    }
+}
+
+// The third square of the corner that s and its neighbour n span: the first
+// open one of the listed squares beside them.
+int FindCornerThirdSquare(const int8_t* pMap, int s, int n) {
+  const int sFile = FileOf(s), sRank = RankOf(s), nFile = FileOf(n), nRank = RankOf(n);
+  int candidates[4];
+  int count = 0;
+  const auto add = [&](int file, int rank) { candidates[count++] = MakeSquare(file, rank); };
+  if (sFile == nFile) {
+    if (sFile > 0) add(sFile - 1, sRank), add(nFile - 1, nRank);
+    if (sFile < 7) add(sFile + 1, sRank), add(nFile + 1, nRank);
+  } else if (sRank == nRank) {
+    if (sRank > 0) add(sFile, sRank - 1), add(nFile, nRank - 1);
+    if (sRank < 7) add(sFile, sRank + 1), add(nFile, nRank + 1);
+  } else {
+    add(sFile, nRank), add(nFile, sRank);
+  }
+  for (int i = 0; i < count; ++i)
+    if (pMap[candidates[i]] > 0) return candidates[i];
+  return NO_SQUARE;
+}
+
+// In a corner of three open squares the walk must not cut across the ones
+// farther from the target (all three when they are equally far).
+void MarkCorners(TBoardPatternEntry& entry) {
+  int8_t* pMap = entry.m_aPlacement;
+  const auto routeOf = [&](int square) { return int8_t(entry.m_aRouteLengths[square]); };
+  for (int file = 0; file < 8; ++file)
+    for (int rank = 0; rank < 8; ++rank) {
+      const int s = MakeSquare(file, rank);
+      if (pMap[s] < KING_ROUTE_OPEN) continue;
+      for (int fileStep : {-1, 0, 1})
+        for (int rankStep : {-1, 0, 1}) {
+          if ((!fileStep && !rankStep) || !IsOnBoard(file + fileStep, rank + rankStep)) continue;
+          const int n = MakeSquare(file + fileStep, rank + rankStep);
+          if (pMap[n] != KING_ROUTE_OPEN) continue;
+          const int h = FindCornerThirdSquare(pMap, s, n);
+          if (h == NO_SQUARE) continue;
+          const int8_t nearest = std::min({routeOf(s), routeOf(n), routeOf(h)});
+          const bool bAllEqual = routeOf(s) == routeOf(n) && routeOf(n) == routeOf(h);
+          for (int square : {s, n, h})
+            if (bAllEqual || routeOf(square) != nearest) pMap[square] = KING_WALK_NO_CROSSING;
+        }
+    }
+}
+
+}  // namespace
+
+void TChessboard::ComputeKingRegionEntry(TBoardPatternEntry& entry, TSquare target) const {
+  if (!m_WhiteKing.IsOnBoard()) return;
+  TSquareList64 region;
+  TSquare path[64];
+  const int king = m_WhiteKing.Square();
+  CollectKingRegion(*this, region, FileOf(king), RankOf(king), entry.m_aPlacement, path, 0);
+  for (int i = 0; i < region.m_nCount; ++i) entry.AddRegionSquare(region.m_aSquares[i]);
+  if (target < 64) {
+    for (int i = 0; i < region.m_nCount; ++i) {
+      const int square = region.m_aSquares[i];
+      const uint8_t length = FindKingRoute(FileOf(square), RankOf(square), FileOf(target), RankOf(target),
+                                           entry.m_aPlacement, path, 0, &entry.m_RouteCache, KING_ROUTE_NONE);
+      entry.m_aRouteLengths[square] = length;
+      if (int8_t(length) > 0) entry.m_aRouteSteps[square] = length == 1 ? target : path[1];
+    }
+  }
+  MarkCorners(entry);
 }

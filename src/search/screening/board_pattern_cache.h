@@ -20,22 +20,23 @@
 #include <memory>
 #include <mutex>
 
+#include "board/chessboard.h"
 #include "board/types.h"
 #include "search/probes/king_step_cache.h"
 
-class TChessboard;
-struct TKeyFigureRecord;
 
 // The analysis of one pattern. The three tables start at -1 (255): nothing
 // examined, no route computed.
 struct TBoardPatternEntry {
   // Per square: 1 or more the white king may stand there in the sea-snake
-  // plan, 0 it may not, -1 refused or not examined.
+  // plan (KING_WALK_NO_CROSSING: a corner square the walk must not cut), 0 it
+  // may not, KING_ROUTE_AFTER_PAWNS once the black pawns guarding it are gone.
   int8_t m_aPlacement[64];
-  // Per region square: the king's route length to the target, -1 none.
-  int8_t m_aRouteLength[64];
+  // Per region square: the king's route length to the target (both ends
+  // counted), KING_ROUTE_NONE when none.
+  uint8_t m_aRouteLengths[64];
   // Per region square with a route: its next square (the target for length 1).
-  TSquare m_aRouteStep[64];
+  TSquare m_aRouteSteps[64];
   // The region squares gathered so far, in order of first appearance.
   TSquare m_aRegion[64];
   uint8_t m_nRegionCount = 0;
@@ -82,7 +83,7 @@ class TBoardPatternCache {
  private:
   friend TBoardPatternEntryRef FindInBoardPatternCache(TBoardPatternCache&, const TChessboard&, TSquare, TSquare);
   friend void StoreInBoardPatternCache(TBoardPatternCache&, const TChessboard&, const int8_t*, TSquare, TSquare,
-                                       TSquare, const TKingStepCache&, TPatternStore);
+                                       TSquare, const TKingStepMap&, TPatternStore);
   std::map<TBoardPatternKey, TBoardPatternEntryRef> m_mapEntries;
 };
 
@@ -104,27 +105,25 @@ TBoardPatternEntryRef FindInBoardPatternCache(TBoardPatternCache& cache, const T
 
 // Stores the placement analysis's table (its first 64 values) for the board's
 // pattern with the king region from the board's white king toward target and
-// a copy of the route cache, unless a full entry is there already (see
-// TPatternStore).
+// the king steps as the entry's route cache, unless a full entry is there
+// already (see TPatternStore).
 void StoreInBoardPatternCache(TBoardPatternCache& cache, const TChessboard& board, const int8_t* placement,
-                              TSquare a, TSquare b, TSquare target, const TKingStepCache& routes,
+                              TSquare a, TSquare b, TSquare target, const TKingStepMap& steps,
                               TPatternStore mode = TPatternStore::KEEP_FULL_ENTRY);
 
+// The store that replaces whatever entry the pattern has: the analysis with
+// the problem's extra white-king squares overrules an earlier one.
+inline void ComputeAndStoreBoardPattern(TBoardPatternCache& cache, const TChessboard& board, const int8_t* placement,
+                                        TSquare a, TSquare b, TSquare target, const TKingStepMap& steps) {
+  StoreInBoardPatternCache(cache, board, placement, a, b, target, steps, TPatternStore::REPLACE);
+}
+
 // The entry of the board's pattern; when missing, the placement analysis of
-// the thread's key-figure record runs and its result is stored and returned.
-// Null when the analysis finds no route (nothing is stored then).
+// the thread's key-figure record runs (its depth chosen by the sea-snake
+// extra depth) and its result is stored and returned. Null when the analysis
+// finds no route (nothing is stored then).
 TBoardPatternEntryRef FindOrBuildBoardPatternEntry(TBoardPatternCache& cache, TChessboard& board, TSquare a,
                                                    TSquare b);
 
-// The per-square table of the key-figure placement analysis.
-using TKeyFigurePlacement = std::array<int8_t, 64>;
-
-// The placement analysis in the form the sea-snake extra depth of the search
-// data selects: fills the route cache with the resolved squares and writes
-// the record's first king step, 255 when it finds no route.
-TKeyFigurePlacement AnalyseKeyFigurePlacement(TChessboard& board, TKeyFigureRecord& record, TKingStepCache& routes);
-
-// The king-region part of an entry for the board's white king: its region
-// merged into the entry's region list, and the route of each region square
-// toward the target.
-void ComputeKingRegionEntry(const TChessboard& board, TBoardPatternEntry& entry, TSquare target);
+// The cache of the board's problem; null for a board searched without one.
+TBoardPatternCache* BoardPatternCacheOf(const TChessboard& board);
