@@ -48,6 +48,10 @@ set(ALLOWED_UPWARD_INCLUDES
   # With two or more threads the problem's start position is the pass
   # driver's multithreaded root, which the problem builds and owns.
   "problems/problem.cpp -> search/threads/pass_driver.h"
+  # The problem owns the board-pattern cache of the sea-snake heuristic,
+  # creates it empty, copies it with the problem and counts it for the
+  # register statistics.
+  "problems/problem.cpp -> search/screening/board_pattern_cache.h"
   # The pass threads' wait prints the console progress line and ends the
   # run at the solving time limit; both are the run state the engine keeps.
   "search/threads/pass_driver.cpp -> engine/run_state.h"

@@ -57,3 +57,8 @@ uint8_t TChessboard::CountBlackKingSecondRingEscapes() {
 }
 template uint8_t TChessboard::CountBlackKingSecondRingEscapes<2>();
 template uint8_t TChessboard::CountBlackKingSecondRingEscapes<5>();
+// i39: tests the screening's capture group reads.
+// Not yet built: White wins the black figure that has just moved (exchange tests); neutral behaviour: false (no recapture exception).
+bool TChessboard::CanWhiteWinLastMovedFigure() { return false; }
+// Not yet built: the white figure on the square reaches the black king's zone (node analysis); neutral behaviour: false.
+bool TChessboard::DoesWhiteFigureReachBlackKingZone(int) const { return false; }

@@ -337,6 +337,12 @@ bool CanThirdRankPawnStepToPromote(int pawn);
 // The first white queen, rook, bishop or knight from a1 upward; NO_SQUARE
 // when none (board_scans.cpp).
 TSquare FindFirstWhiteOfficerSquare() const;
+// The same test counting only promotions that give check at once (a queen on
+// the target square sees the black king along an empty line) and without the
+// second pawn's cover of a capture; for the loss of White's queen.
+TSquare CanWhitePromoteSeventhRankPawnWithCheck();
+// The test for the one white pawn on the 7th-rank square, out of check.
+bool CanWhitePawnPromoteFromSeventhRank(int pawn);
 // White to move takes the black figure on the square at once: the king where
 // Black does not guard it, an unpinned figure, or a pawn en passant; in check
 // only a capture that answers the check.
@@ -2358,6 +2364,27 @@ bool HasWhiteSafeBatteryAgainstSquare(int square);
 // quiet move that threatens mate in one after a pass and whose figure Black
 // cannot take. Optimistic for quiet moves: other defences are not looked at.
 bool HasWhiteQuickMateInTwo();
+// The screening's short mate tests, White to move, false with one ply left:
+// a mate in one or the quick mate in two above; and the weaker form in which
+// a quiet move counts as soon as it threatens mate in one after a pass,
+// whether or not Black can take the moved figure.
+bool HasWhiteMateInTwo();
+bool HasWhiteMateInTwoOrMateThreat();
+// White's checks that Black cannot simply answer by taking the checker (for
+// a discovered check: the moved figure does not stand unguarded beside the
+// black king); a white king step counts only when it uncovers a line piece's
+// check. With Black to move they are counted after a black pass (none while
+// Black is in check). The first writes the kept moves of the given list
+// (White's legal checks, which the screening keeps) to pOut; the second
+// counts them among White's checking moves.
+uint8_t FindWhiteKingDiscoveredCheckInPresetList(const TMove* pList, uint8_t count, TMove* pOut);
+uint8_t FindWhiteKingDiscoveredCheckMove();
+bool IsWhiteCheckKeptFromRecapture(const TMove& move);
+// Of the defence screening's capture group, built with the exchange tests
+// (chess/pending.cpp meanwhile): White wins the black figure that has just
+// moved; the white figure on the square reaches the black king's zone.
+bool CanWhiteWinLastMovedFigure();
+bool DoesWhiteFigureReachBlackKingZone(int square) const;
 // Black to move, helpless: every legal black move (the pass included) is a
 // king move allowing a mate in one or a rook or queen move onto a square
 // White takes safely (the first test), or a rook or queen move onto a square
@@ -3488,7 +3515,8 @@ bool CanWhiteKingWalkToBlackKing();
 bool CanBlackTakeOnPromotionSquare(int target);
 bool IsPromotionCaptureCovered(int pawn, int target);
 bool CanPawnPromoteByCheckCapture(int pawn);
-bool CanPawnPromoteFreely(int pawn);
+enum class TPromotionForm : uint8_t { ANY, WITH_CHECK };
+bool CanPawnPromoteFreely(int pawn, TPromotionForm form = TPromotionForm::ANY);
 // The centre-path search of GetBlackKingDistanceToCentre: the square's value
 // (64 no path), memos of White's attacks and of valued or visited squares.
 uint8_t FindBlackKingPathToCentre(int square, int8_t* pAttacked, int8_t* pValue, int depth);
@@ -4025,6 +4053,8 @@ bool HasMateWithinThreePliesOrFewer();
 // Steps of the quick mate in two.
 bool AreEvasionsMatedInOne();
 bool IsQuietMateThreatUnanswered();
+enum class TQuietMoveRule : uint8_t { FIGURE_KEPT, THREAT_ONLY };
+bool HasWhiteMateInTwoWithQuietRule(TQuietMoveRule rule);
 // Steps of the quicker-mate patterns and the forcing moves.
 bool KeepsMateThreat(const TMove& move, TChessboard& child) const;
 bool CouldWhiteTakeBlackQueen() const;

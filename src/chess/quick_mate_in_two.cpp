@@ -19,15 +19,30 @@ bool IsBlackRookOrQueen(TFigureCode code) { return IsBlack(code) && (code & ROOK
 
 }  // namespace
 
-bool TChessboard::HasWhiteQuickMateInTwo() {
+bool TChessboard::HasWhiteQuickMateInTwo() { return HasWhiteMateInTwoWithQuietRule(TQuietMoveRule::FIGURE_KEPT); }
+
+bool TChessboard::HasWhiteMateInTwo() { return m_nMoves > 1 && (HasWhiteMateInOne() || HasWhiteQuickMateInTwo()); }
+
+bool TChessboard::HasWhiteMateInTwoOrMateThreat() {
+  return HasWhiteMateInTwoWithQuietRule(TQuietMoveRule::THREAT_ONLY);
+}
+
+// A check must leave no evasion without a mate in one; a quiet move must
+// threaten mate in one after a pass, and with FIGURE_KEPT Black must not be
+// able to take the figure that moved.
+bool TChessboard::HasWhiteMateInTwoWithQuietRule(TQuietMoveRule rule) {
   if (m_nMoves <= 1) return false;
   TMove moves[SIDE_MOVE_LIST_SIZE];
   const uint8_t count = GenerateWhiteMoveList(*this, moves);
   for (uint8_t i = 0; i < count; ++i) {
     TChessboard& child = CopyToChildSlot(*this);
     if (child.MakeWhiteMove(moves[i]) != MM_MADE) continue;
-    if (child.m_BlackKingChecker != CHECKER_NONE ? child.AreEvasionsMatedInOne() : child.IsQuietMateThreatUnanswered())
+    if (child.m_BlackKingChecker != CHECKER_NONE) {
+      if (child.AreEvasionsMatedInOne()) return true;
+    } else if (rule == TQuietMoveRule::FIGURE_KEPT ? child.IsQuietMateThreatUnanswered()
+                                                    : child.PlayBlackPassOnNextPly().HasWhiteMateInOne()) {
       return true;
+    }
   }
   return false;
 }

@@ -4,6 +4,7 @@
 // positions after Black's replies. Figures are lifted and put back; the
 // position is unchanged on return.
 
+#include "board/bitboards.h"
 #include "board/chessboard.h"
 #include "board/figure_guards.h"
 #include "board/geometry.h"
@@ -49,22 +50,48 @@ bool TChessboard::CanPawnPromoteByCheckCapture(int pawn) {
   return !CanBlackTakeOnPromotionSquare(checker) && IsPawnMoveFreeOfPin(pawn, checker);
 }
 
-bool TChessboard::CanPawnPromoteFreely(int pawn) {
+bool TChessboard::CanPawnPromoteFreely(int pawn, TPromotionForm form) {
   const int file = FileOf(pawn);
   TLiftedFigure lifted(*this, TSquare(pawn));
+  const int blackKing = m_BlackKing.Square();
+  const auto checksFrom = [&](int target) {
+    return form == TPromotionForm::ANY ||
+           (ShareLine(target, blackKing) && !(Between(target, blackKing) & m_bbOccupied));
+  };
   const int push = pawn + 8;
-  if (m_Board[push] == EMPTY && !CanBlackTakeOnPromotionSquare(push) && IsPawnMoveFreeOfPin(pawn, push)) return true;
+  if (m_Board[push] == EMPTY && checksFrom(push) && !CanBlackTakeOnPromotionSquare(push) &&
+      IsPawnMoveFreeOfPin(pawn, push))
+    return true;
   for (const int target : {pawn + 7, pawn + 9}) {
     if ((target == pawn + 7 && file == 0) || (target == pawn + 9 && file == 7)) continue;
-    if (!IsBlack(m_Board[target])) continue;
+    if (!IsBlack(m_Board[target]) || !checksFrom(target)) continue;
     if (!CanBlackTakeOnPromotionSquare(target)) {
       if (IsPawnMoveFreeOfPin(pawn, target)) return true;
-    } else if (IsPromotionCaptureCovered(pawn, target)) {
+    } else if (form == TPromotionForm::ANY && IsPromotionCaptureCovered(pawn, target)) {
       return true;
     }
   }
   return false;
 }
+
+TSquare TChessboard::CanWhitePromoteSeventhRankPawnWithCheck() {
+  const bool bInCheck = m_WhiteKingChecker != CHECKER_NONE;
+  const int blackKing = m_BlackKing.Square();
+  for (int pawn = SEVENTH_RANK_FIRST; pawn < SEVENTH_RANK_END; ++pawn) {
+    if (m_Board[pawn] != WHITE_PAWN) continue;
+    if (bInCheck) {
+      const int checker = m_WhiteKingChecker;
+      const bool bChecks = checker != CHECKER_DOUBLE && ShareLine(checker, blackKing) &&
+                           !((Between(checker, blackKing) & m_bbOccupied) & ~SquareBit(pawn));
+      if (bChecks && CanPawnPromoteByCheckCapture(pawn)) return TSquare(pawn);
+    } else if (CanPawnPromoteFreely(pawn, TPromotionForm::WITH_CHECK)) {
+      return TSquare(pawn);
+    }
+  }
+  return 0;
+}
+
+bool TChessboard::CanWhitePawnPromoteFromSeventhRank(int pawn) { return CanPawnPromoteFreely(pawn); }
 
 TSquare TChessboard::CanWhitePromoteSeventhRankPawn() {
   const bool bInCheck = m_WhiteKingChecker != CHECKER_NONE;

@@ -17,9 +17,14 @@ TSquare TChessboard::FindKeyFigureSquare(const TKeyFigureRecord& record) const {
       if (m_Board[record.m_Candidates.m_aSquares[i]] == key) return record.m_Candidates.m_aSquares[i];
     return NO_SQUARE;
   }
-  // The key figure stands beside one key square, placed to reach the other:
-  // a diagonal step beside it on the other square's file or rank, or a
-  // straight step beside it off both.
+  return FindLineFigurePlacedBesideKeySquares(record.m_sqKeyA, record.m_sqKeyB, key);
+}
+
+// The figure stands beside one key square, placed to reach the other: a
+// diagonal step beside it on the other square's file or rank, or a straight
+// step beside it off both. Square B's neighbours come first.
+TSquare TChessboard::FindLineFigurePlacedBesideKeySquares(TSquare a, TSquare b, TFigureCode figure) const {
+  const auto matches = [&](TFigureCode code) { return figure == BLACK ? IsBlack(code) : code == figure; };
   auto findAround = [&](TSquare centre, TSquare reference) -> TSquare {
     if (centre >= 64 || reference >= 64) return NO_SQUARE;
     for (int fileStep = -1; fileStep <= 1; ++fileStep)
@@ -27,16 +32,17 @@ TSquare TChessboard::FindKeyFigureSquare(const TKeyFigureRecord& record) const {
         const int file = FileOf(centre) + fileStep, rank = RankOf(centre) + rankStep;
         if ((!fileStep && !rankStep) || !IsOnBoard(file, rank)) continue;
         const int square = MakeSquare(file, rank);
-        if (m_Board[square] != key) continue;
+        const TFigureCode code = m_Board[square];
+        if (!matches(code)) continue;
         const bool sharesLine = file == FileOf(reference) || rank == RankOf(reference);
         const bool diagonal = fileStep && rankStep;
-        if ((key & BISHOP) && diagonal && sharesLine) return static_cast<TSquare>(square);
-        if ((key & ROOK) && !diagonal && !sharesLine) return static_cast<TSquare>(square);
+        if ((code & BISHOP) && diagonal && sharesLine) return static_cast<TSquare>(square);
+        if ((code & ROOK) && !diagonal && !sharesLine) return static_cast<TSquare>(square);
       }
     return NO_SQUARE;
   };
-  const TSquare aroundB = findAround(record.m_sqKeyB, record.m_sqKeyA);
-  return aroundB != NO_SQUARE ? aroundB : findAround(record.m_sqKeyA, record.m_sqKeyB);
+  const TSquare aroundB = findAround(b, a);
+  return aroundB != NO_SQUARE ? aroundB : findAround(a, b);
 }
 
 void TChessboard::ListExtraSeaSnakeSquares(TSquareSet& squares) const {

@@ -14,6 +14,7 @@
 #include "platform/system.h"
 #include "registers/register_map.h"
 #include "registers/temp_register_capacity.h"
+#include "search/screening/board_pattern_cache.h"
 #include "search/threads/pass_driver.h"
 
 namespace {
@@ -59,10 +60,15 @@ TProblem::~TProblem() {
   DeleteStartChessboard();
 }
 
+TBoardPatternCounts TProblem::CountBoardPatterns() const {
+  return {.m_nEntries = m_pBoardPatternCache->CountEntries(), .m_nBytes = m_pBoardPatternCache->CountBytes()};
+}
+
 void TProblem::InitialiseEmpty() {
   m_tempRegister.m_pProblem = this;
   m_tempRegister.m_bTemporary = true;
   m_pZugzwangMap = std::make_unique<TZugzwangMap>();
+  m_pBoardPatternCache = std::make_unique<TBoardPatternCache>();
   m_nLastAutoSaveTick = GetTickCountMs();
 }
 
@@ -104,6 +110,7 @@ void TProblem::CopyMembers(const TProblem& source) {
   }
 
   m_vKeyMovesFound = source.m_vKeyMovesFound;
+  m_pBoardPatternCache->CopyFrom(*source.m_pBoardPatternCache);
   m_nKeyLineFile = source.m_nKeyLineFile;
   m_shKeyDiagonal = source.m_shKeyDiagonal;
   m_mapDefenceEffort = source.m_mapDefenceEffort;

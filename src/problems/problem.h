@@ -211,6 +211,14 @@ using TRunStatusCallback = std::function<void(TProblem& problem, int value)>;
 
 constexpr int ANALYSED_DEPTHS = 600;
 
+class TBoardPatternCache;
+
+// The size of a problem's board-pattern cache, for the register statistics.
+struct TBoardPatternCounts {
+  uint64_t m_nEntries = 0;
+  uint64_t m_nBytes = 0;
+};
+
 // The start position's material as the problem keeps it (TProblem::m_aMaterial):
 // figures count the kings, men are figures and pawns.
 enum TProblemMaterial : uint8_t {
@@ -389,6 +397,10 @@ class TProblem {
   TMoveSet m_setRootMoveFilterSaved;
   std::set<std::string> m_setTags;
   std::unique_ptr<TZugzwangMap> m_pZugzwangMap;
+  // SH_SEASNAKE: the analysis of each board pattern met so far, shared by
+  // the problem's search threads (search/screening/board_pattern_cache.h).
+  std::unique_ptr<TBoardPatternCache> m_pBoardPatternCache;
+  TBoardPatternCounts CountBoardPatterns() const;
   TSortIndications m_sortIndications;     // of the problem text
   TSortIndications m_runSortIndications;  // in force for a run
   std::string m_wsTmpRegFile;

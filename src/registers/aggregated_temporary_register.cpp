@@ -289,6 +289,11 @@ void TAggregatedTemporaryChessboardRegister::CollectStatistics(TRegisterStatisti
   statistics.m_nMaxElements = m_nMaxElements;
   statistics.m_nElements = GetCount();
   statistics.m_nBuckets = m_nCapacity;
+  if (m_pProblem) {
+    const TBoardPatternCounts patterns = m_pProblem->CountBoardPatterns();
+    statistics.m_nBoardPatterns = patterns.m_nEntries;
+    statistics.m_nBoardPatternBytes = patterns.m_nBytes;
+  }
   try {
     TReaderLockGuard reader(m_Lock);
     {

@@ -357,6 +357,8 @@ std::string TRegisterStatistics::ToText() const {
     text += HistogramLine("No mate elements = ", m_mapNoMate);
     text += HistogramLine("Doubtful elements = ", m_mapDoubtful);
     text += HistogramLine("Not doubtful elements = ", m_mapNotDoubtful);
+    text += "Board patterns = " + FormatWithCommaGroups(m_nBoardPatterns) + " (" +
+            FormatWithCommaGroups(m_nBoardPatternBytes) + " bytes)\n";
   } catch (...) {
     // The report ends where it stands.
   }

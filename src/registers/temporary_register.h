@@ -108,6 +108,10 @@ struct TRegisterStatistics {
   std::map<uint16_t, uint64_t> m_mapNoMate;        // own table: records per MovesNoMate
   std::map<uint16_t, uint64_t> m_mapDoubtful;      // sub-registers: records per MovesNoMate
   std::map<uint16_t, uint64_t> m_mapNotDoubtful;   // sub-registers: records per MovesMate
+  // The problem's board-pattern cache of the sea-snake heuristic, which has
+  // no size limit: its entries and the bytes they hold.
+  uint64_t m_nBoardPatterns = 0;
+  uint64_t m_nBoardPatternBytes = 0;
 
   // The report the main window shows; numbers with comma groups.
   std::string ToText() const;

@@ -100,8 +100,9 @@ TEST(SeaSnakePlacement, TheMapOfTheLevelsWithOnlyTheShuttleLeft) {
     if (level == 2) position.BuildKeyFigurePlacementMap<2>(placement, record, steps, clock);
     std::copy(placement.m_aMap, placement.m_aMap + 64, maps[level]);
     EXPECT_TRUE(steps.empty()) << "nothing needed a further king step";
-    EXPECT_EQ(record.m_sqRouteStart, NO_SQUARE) << "no cached pattern: no first step";
+    EXPECT_EQ(record.m_sqRouteStart, NO_SQUARE) << "no target: no first step";
   }
+  EXPECT_EQ(problem.Problem().m_pBoardPatternCache->CountEntries(), 1u) << "the levels store one pattern";
   EXPECT_TRUE(std::equal(maps[0], maps[0] + 64, maps[1]));
   EXPECT_TRUE(std::equal(maps[0], maps[0] + 64, maps[2]));
   const int8_t* map = maps[2];

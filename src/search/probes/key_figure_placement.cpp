@@ -81,14 +81,17 @@ TKeyFigurePlacement& TChessboard::BuildPlacementMap(TKeyFigurePlacement& result,
 
   std::copy(map, map + 64, result.m_aMap);
   result.m_nRouteLength = 0;
-  if constexpr (bWithExtraSquares) {
-    StoreInBoardPatternCacheWithExtraSquares(*this, result, record.m_sqKeyA, record.m_sqKeyB, record.m_sqKingTarget, steps);
-  } else {
-    StoreInBoardPatternCache(*this, result, record.m_sqKeyA, record.m_sqKeyB, record.m_sqKingTarget, steps);
+  TBoardPatternEntryRef entry;
+  if (TBoardPatternCache* cache = BoardPatternCacheOf(*this)) {
+    const TSquare a = record.m_sqKeyA, b = record.m_sqKeyB, target = record.m_sqKingTarget;
+    if constexpr (bWithExtraSquares)
+      ComputeAndStoreBoardPattern(*cache, *this, result.m_aMap, a, b, target, steps);
+    else
+      StoreInBoardPatternCache(*cache, *this, result.m_aMap, a, b, target, steps);
+    entry = FindInBoardPatternCache(*cache, *this, a, b);
   }
-  const TBoardPatternEntry* pEntry = FindInBoardPatternCache(*this, record.m_sqKeyA, record.m_sqKeyB);
-  if (pEntry)
-    FindFirstStepOfWalk(*pEntry, record, clock);
+  if (entry)
+    FindFirstStepOfWalk(*entry, record, clock);
   else
     record.m_sqRouteStart = NO_SQUARE;
   if constexpr (!bWithExtraSquares) {

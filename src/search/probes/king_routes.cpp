@@ -43,19 +43,6 @@ bool HasShortcut(const TSquare* pRoute, int length, const TKingStepCache* pCache
   return false;
 }
 
-// A square the king may enter only after taking the black pawns that guard
-// it: every black pawn on its capture squares must lie on the route already.
-bool ArePawnGuardsTaken(const TChessboard& position, int file, int rank, const TSquare* pRoute, int length) {
-  if (rank > 6) return true;
-  for (int side : {-1, +1}) {
-    const int pawnFile = file + side;
-    if (pawnFile < 0 || pawnFile > 7) continue;
-    const int pawn = MakeSquare(pawnFile, rank + 1);
-    if (position.m_Board[pawn] == BLACK_PAWN && !IsOnRoute(pRoute, length, pawn)) return false;
-  }
-  return true;
-}
-
 // The solving state as the route search obeys it: a stop meant for this
 // thread, or a redirect above the redirect's depth, ends the search.
 bool MustRouteSearchGiveUp(const TChessboard& position) {
@@ -107,9 +94,22 @@ TSquare FindSideSquareOfStep(const TBoardPatternEntry& table, int from, int to) 
 
 }  // namespace
 
+// A square the king may enter only after taking the black pawns that guard
+// it: every black pawn on its capture squares must lie on the route already.
+bool ArePawnGuardsTaken(const TChessboard& position, int file, int rank, const TSquare* pRoute, int length) {
+  if (rank > 6) return true;
+  for (int side : {-1, +1}) {
+    const int pawnFile = file + side;
+    if (pawnFile < 0 || pawnFile > 7) continue;
+    const int pawn = MakeSquare(pawnFile, rank + 1);
+    if (position.m_Board[pawn] == BLACK_PAWN && !IsOnRoute(pRoute, length, pawn)) return false;
+  }
+  return true;
+}
+
 uint8_t TChessboard::FindKingRoute(int fromFile, int fromRank, int toFile, int toRank, const int8_t* pTable,
                                    TSquare* pRoute, uint8_t lengthSoFar, const TKingStepCache* pCache,
-                                   uint8_t bestLength) {
+                                   uint8_t bestLength) const {
   const int length = lengthSoFar + 1;
   pRoute[lengthSoFar] = TSquare(MakeSquare(fromFile, fromRank));
   if (fromFile == toFile && fromRank == toRank) return uint8_t(length);

@@ -361,7 +361,12 @@ bool FindMatingWhiteMoveShallow(TMove& found);
 // target wins. A step cache restricts the next steps of the squares it holds.
 // Callers pass lengthSoFar 0 and bestLength KING_ROUTE_NONE.
 uint8_t FindKingRoute(int fromFile, int fromRank, int toFile, int toRank, const int8_t* pTable, TSquare* pRoute,
-                      uint8_t lengthSoFar, const TKingStepCache* pCache, uint8_t bestLength);
+                      uint8_t lengthSoFar, const TKingStepCache* pCache, uint8_t bestLength) const;
+// The king-region part of a board-pattern entry for this white king: the
+// squares it can walk to over the entry's placement values merged into the
+// entry's region, each one's route toward target, and the corners the walk
+// must not cut marked in the placement values.
+void ComputeKingRegionEntry(TBoardPatternEntry& entry, TSquare target) const;
 // The number of king steps of the shortest walk from (fromFile, fromRank) to
 // (toFile, toRank) over the allowed squares (the start need not be one);
 // KING_ROUTE_NONE when there is none.

@@ -17,10 +17,12 @@
 #include "board/chessboard.h"
 #include "board/figure_guards.h"
 #include "board/geometry.h"
+#include "board/material.h"
 #include "board/results.h"
 #include "board/search_data.h"
 #include "search/screening/early_stages.h"
 #include "search/screening/global_rules.h"
+#include "search/screening/reply_score_stages.h"
 #include "search/screening/reply_stages.h"
 
 namespace screening {
@@ -173,12 +175,11 @@ class TDefenceScreening {
         entry.m_Priority = MOVE_DROPPED;
         continue;
       }
-      const bool bMoved = reply.m_From != reply.m_To;
       TScreenedReply screened{.child = child,
                               .entry = entry,
                               .move = reply,
                               .nMovingFigure = m_Node.m_Board[reply.m_From],
-                              .nCapturedKind = uint8_t(bMoved ? KindOf(m_Node.m_Board[reply.m_To]) : 0)};
+                              .nCapturedKind = CapturedKindOf(reply)};
       const TStageExit exit = ScreenReply(screened);
       if (exit.EndsScreening()) return exit.Code();
     }
@@ -203,9 +204,12 @@ class TDefenceScreening {
     if (const TStageExit exit = TestCheckOnWhiteKing(reply); !exit.GoesOn()) return exit;
     if (!m_Values.bHorizonWithin8) {
       if (const TStageExit exit = ProbeRegister(reply); !exit.GoesOn()) return exit;
-      CountReplyFlights(reply.child);
+      CountReplyFlights(reply);
     }
     if (const TStageExit exit = OpenReplyScores(m_State, reply); !exit.GoesOn()) return exit;
+    ScoreSpecialHeuristics(m_State, reply);
+    ScoreCaptureGroup(m_State, reply);
+    ScorePromotion(m_State, reply);
     reply.entry.m_Priority = PriorityOfScores(reply.nScoreMajor, reply.nScoreMinor);
     return TStageExit::NextReply();
   }
@@ -255,9 +259,20 @@ class TDefenceScreening {
 
   // How much room the black king has after the reply, lifted so that squares
   // behind it on a checking line count as attacked.
-  void CountReplyFlights(TChessboard& child) {
+  void CountReplyFlights(TScreenedReply& reply) {
+    TChessboard& child = reply.child;
     TLiftedFigure king(child, TSquare(child.m_BlackKing.Square()));
-    m_Loop.nMaxReplyFlights = std::max(m_Loop.nMaxReplyFlights, child.CountBlackKingFlightSquares());
+    reply.nReplyBlackKingFlights = child.CountBlackKingFlightSquares();
+    m_Loop.nMaxReplyFlights = std::max(m_Loop.nMaxReplyFlights, reply.nReplyBlackKingFlights);
+  }
+
+  // The kind of white figure the reply takes, en passant included; 0 none.
+  uint8_t CapturedKindOf(const TMove& reply) const {
+    if (reply.m_From == reply.m_To) return 0;
+    const TFigureCode target = m_Node.m_Board[reply.m_To];
+    if (IsWhite(target)) return KindOf(target);
+    const bool bEnPassant = m_Node.m_Board[reply.m_From] == BLACK_PAWN && FileOf(reply.m_From) != FileOf(reply.m_To);
+    return bEnPassant ? PAWN : 0;
   }
 
   int CutAtDepthMark() {

@@ -148,6 +148,16 @@ struct TScreenedReply {
   // Major points count four priority points each, minor points one.
   int16_t nScoreMajor = 0;
   int16_t nScoreMinor = 0;
+  // The moving black figure, the kind taken (0 none) and its class, and the
+  // black king's flight squares after the reply (king lifted).
+  TFigureCode nMovingFigure = EMPTY;
+  uint8_t nCapturedKind = 0;
+  uint8_t nCapturedClass = 0;
+  uint8_t nReplyBlackKingFlights = 0;
+  // The black king's capture wins outright; the king's way to the centre is
+  // already scored.
+  bool bKingCaptureWins = false;
+  bool bKingDistanceScored = false;
 };
 
 // The screening's shared state as the stages see it.
