@@ -178,3 +178,10 @@ TKnightSquaresNextToKing ListKnightAttacksNextToKing(int knight, int king) {
   }
   return result;
 }
+
+uint8_t GetCommonNeighbourSquares(int a, int b, TSquareSet& set) {
+  set.Clear();
+  for (int square = 0; square < 64; ++square)
+    if (SquareDistance(square, a) == 1 && SquareDistance(square, b) == 1) set.AddUnique(TSquare(square));
+  return set.m_nCount;
+}

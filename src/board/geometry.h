@@ -213,6 +213,11 @@ inline constexpr std::array<std::array<int8_t, 8>, KNIGHT_CLASS_COUNT> g_anKnigh
 // or diagonal; false when b and c share no line, and when a equals b or c.
 bool IsSquareBetween(int a, int b, int c);
 
+// Clears the set and enters the squares next to both squares, which stand two
+// king steps apart (one square diagonally, two or three otherwise, clipped to
+// the board); returns their number.
+uint8_t GetCommonNeighbourSquares(int a, int b, TSquareSet& set);
+
 // True when x lies strictly between x1 and x2 and y strictly between y1 and
 // y2, in either order.
 constexpr bool IsPointStrictlyInsideBox(int x, int y, int x1, int y1, int x2, int y2) {

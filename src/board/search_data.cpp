@@ -136,6 +136,13 @@ void TSearchData::ResetSearchState(bool keepOwner) {
   m_nSchedulerState = 0;
   m_nRelaxationStep = 0;
   m_bDLFUAtRoot = 0;
+  m_nBlockedBlackOfficers = 0;
+  m_aGuardedBlackRooks.Clear();
+  m_bDLFUFromSecondScan = 0;
+  m_sqTrappableBishop = NO_SQUARE;
+  m_nStuckWhiteOfficers = 0;
+  m_aKingBoxWatchSquares.Clear();
+  m_bKingBoxWatchActive = 0;
   std::fill(std::begin(m_aSingleQueenMateSquares), std::end(m_aSingleQueenMateSquares), 0);
   m_aSingleQueenMateSquares[0] = NO_SQUARE;
   m_nSingleQueenTargetIndex = 0;

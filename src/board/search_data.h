@@ -272,6 +272,22 @@ struct TSearchState {
   TRelaxedAtomic<uint8_t> m_nSchedulerState = 0;  // 0 run, 1 suspended, 2 or more cancelled
   uint8_t m_nRelaxationStep = 0;                // names the pass "1" + ('a' + step) in the log
   uint8_t m_bDLFUAtRoot = 0;
+  // The blocked-figure screen: the blocked black officers it met while
+  // listing (the count goes on past 16, the squares stop), the blocked rooks
+  // admitted because a blocked figure of their value guards them, whether the
+  // list was completed by its second listing scan, the edge bishop a white
+  // king step traps, and at the root the white officers that are stuck.
+  TSquare m_aBlockedBlackOfficers[16] = {};
+  uint8_t m_nBlockedBlackOfficers = 0;
+  TSquareSet m_aGuardedBlackRooks{};
+  uint8_t m_bDLFUFromSecondScan = 0;
+  TSquare m_sqTrappableBishop = NO_SQUARE;
+  uint8_t m_nStuckWhiteOfficers = 0;
+  // The king-box screen of the root: unblocked black officers watched beside
+  // the SH_DONTLETFIGUREUNBLOCK list, and whether the watch is active (the
+  // list is not empty and a black pawn can move).
+  TSquareSet m_aKingBoxWatchSquares{};
+  uint8_t m_bKingBoxWatchActive = 0;
   TSquare m_aSingleQueenMateSquares[4] = {NO_SQUARE, 0, 0, 0};  // 255 ends the list
   uint8_t m_nSingleQueenTargetIndex = 0;
   int8_t m_chSingleQueenChooseTargets = -1;

@@ -75,6 +75,56 @@ bool IsBlackPawnAboveGuardedByOfficer(int square) const;
 // that capture or defence. Returns the count (at most 8).
 uint8_t ListWhiteFiguresControlledBy(int square, uint8_t* pList) const;
 
+// The blocked black figures screen (blocked_figures_screen.cpp)
+
+// Lists, in square order, up to 8 black officers shut in so firmly that
+// SH_DONTLETFIGUREUNBLOCK may keep them shut in; returns their number. Writes
+// the blocked-officer lists of the search data; at the root also the blocked
+// counts per kind, the mobile officers and the stuck white officers, and
+// runs the king-box screen on the list.
+uint8_t FindBlockedBlackFigures(TSquare* pList);
+// The count of the screen after the black move (0 when it is not played);
+// the search data's blocked-officer lists are left as they were.
+uint8_t FindBlockedBlackFiguresAfterBlackMove(const TMove& move);
+// A blocked neighbour guards the square along the step to it (bishop or
+// queen diagonally, rook or queen along a line), or a blocked knight does.
+bool IsGuardedByBlockedNeighbour(int file, int rank, const uint8_t* pBlocked) const;
+// SH_KEYWHITEFIGURE: the black figure stands between the key white figure
+// and the black king on a line it cannot move along.
+bool IsBlackFigureOnKeyFigureLine(int file, int rank) const;
+// No white figure beside the black rook along its lines, and at most one
+// empty neighbour there, closed right behind it by a black figure or the edge.
+bool IsBlackRookHemmedIn(int file, int rank) const;
+// The distinct targets of the legal moves of the black figure (White to
+// move: after a white pass, or in check after White's first legal evasion).
+TSquareList64 ListBlackFigureTargetSquares(int square);
+// Neighbours of the black figure without a black figure where it is safe.
+uint8_t CountFreeSquaresAroundBlackFigure(int square) const;
+// No jump of the black knight reaches a square without a black figure where it is safe.
+bool IsBlackKnightTrapped(int file, int rank) const;
+// A blocked black figure worth at least the figure on the square guards it.
+bool IsGuardedByBlockedFigureOfValue(int square, const uint8_t* pBlocked) const;
+// The white king stepping to the square catches the black bishop.
+bool DoesWhiteKingStepTrapBlackBishop(TSquare kingStep, TSquare bishop);
+// The white officer on the square is stuck (a knight with no useful jump).
+bool IsWhiteOfficerStuck(int square);
+// Thins a list of blocked officers by where its knights stand to the black king.
+void ReduceBlockedKnightList(TSquare* pList, uint8_t& count);
+
+// The king-box screen of the root position (king_box_screen.cpp)
+
+// Chooses unblocked black officers to be watched beside the blocked ones.
+void ScreenBlackKingBox(const TSquare* pBlocked, uint8_t count);
+// The black figure on the square can move to a square Black defends with it
+// lifted and no unpinned white pawn attacks.
+bool HasBlackFigureMoveToDefendedSquare(int square);
+// A pawn of either colour strictly between the two squares of one line.
+bool IsPawnBetween(int file1, int rank1, int file2, int rank2) const;
+// The black king below the fifth rank sheltered by a black pawn of the first
+// three ranks beside it, or two away on the first two ranks when Black
+// defends the pawn or White does not attack it.
+bool HasBlackPawnShelterNearKing();
+
 // Relaxation of the special heuristics pass by pass
 
 // The dry run of the relaxation (relaxation_dry_run.cpp, CountRelaxationSteps
