@@ -135,50 +135,52 @@ void TChessboard::GetBestBlackPromotionCandidate(int8_t& score, TSquare& square)
 }
 
 TSquare TChessboard::FindSafeWhitePromotion() {
-  for (int pawn = 48; pawn < 56; ++pawn) {
-    if (m_Board[pawn] != WHITE_PAWN) continue;
-    const int file = FileOf(pawn);
-    const uint8_t checker = m_WhiteKingChecker;
-    if (checker != CHECKER_NONE) {
-      if (checker == CHECKER_DOUBLE || RankOf(checker) != 7 || LineDistance(FileOf(checker), file) != 1) continue;
-      bool taken;
-      {
-        TLiftedFigure lifted(*this, static_cast<TSquare>(pawn));
-        taken = CanBlackTakeOnSquare(checker);
-      }
-      if (!taken && PassesPinRule(*this, pawn, checker)) return TSquare(pawn);
+  for (int pawn = 48; pawn < 56; ++pawn)
+    if (m_Board[pawn] == WHITE_PAWN && IsWhitePawnPromotionSafe(pawn)) return TSquare(pawn);
+  return NO_SQUARE;
+}
+
+bool TChessboard::IsWhitePawnPromotionSafe(int pawn) {
+  const int file = FileOf(pawn);
+  const uint8_t checker = m_WhiteKingChecker;
+  if (checker != CHECKER_NONE) {
+    if (checker == CHECKER_DOUBLE || RankOf(checker) != 7 || LineDistance(FileOf(checker), file) != 1) return false;
+    bool taken;
+    {
+      TLiftedFigure lifted(*this, static_cast<TSquare>(pawn));
+      taken = CanBlackTakeOnSquare(checker);
+    }
+    return !taken && PassesPinRule(*this, pawn, checker);
+  }
+  int targets[3], count = 0;
+  if (m_Board[pawn + 8] == EMPTY) targets[count++] = pawn + 8;
+  if (file > 0 && IsBlack(m_Board[pawn + 7])) targets[count++] = pawn + 7;
+  if (file < 7 && IsBlack(m_Board[pawn + 9])) targets[count++] = pawn + 9;
+  for (int i = 0; i < count; ++i) {
+    const int target = targets[i];
+    bool taken;
+    {
+      TLiftedFigure lifted(*this, static_cast<TSquare>(pawn));
+      taken = CanBlackTakeOnSquare(target);
+    }
+    if (!taken) {
+      if (PassesPinRule(*this, pawn, target)) return true;
       continue;
     }
-    int targets[3], count = 0;
-    if (m_Board[pawn + 8] == EMPTY) targets[count++] = pawn + 8;
-    if (file > 0 && IsBlack(m_Board[pawn + 7])) targets[count++] = pawn + 7;
-    if (file < 7 && IsBlack(m_Board[pawn + 9])) targets[count++] = pawn + 9;
-    for (int i = 0; i < count; ++i) {
-      const int target = targets[i];
-      bool taken;
-      {
-        TLiftedFigure lifted(*this, static_cast<TSquare>(pawn));
-        taken = CanBlackTakeOnSquare(target);
-      }
-      if (!taken) {
-        if (PassesPinRule(*this, pawn, target)) return TSquare(pawn);
-        continue;
-      }
-      // A capture Black can answer still counts when a second white pawn,
-      // two files away and itself free, keeps the square and Black has a
-      // single taker.
-      if (target == pawn + 8) continue;
-      const int second = pawn + 2 * (FileOf(target) - file);
-      if (FileOf(second) != FileOf(target) + (FileOf(target) - file) || m_Board[second] != WHITE_PAWN ||
-          IsFigurePinnedForMove<WHITE>(second, target))
-        continue;
-      TLiftedFigure first(*this, static_cast<TSquare>(pawn));
-      TLiftedFigure other(*this, static_cast<TSquare>(second));
-      uint8_t takers[32];
-      if (ListBlackAttackersOfSquare<King, SkipPinned, XRay>(FileOf(target), 7, takers) <= 1) return TSquare(pawn);
-    }
+    // A capture Black can answer still counts when a second white pawn,
+    // two files away and itself free, keeps the square and Black has a
+    // single taker.
+    if (target == pawn + 8) continue;
+    const int second = pawn + 2 * (FileOf(target) - file);
+    if (FileOf(second) != FileOf(target) + (FileOf(target) - file) || m_Board[second] != WHITE_PAWN ||
+        IsFigurePinnedForMove<WHITE>(second, target))
+      continue;
+    TLiftedFigure first(*this, static_cast<TSquare>(pawn));
+    TLiftedFigure other(*this, static_cast<TSquare>(second));
+    uint8_t takers[32];
+    if (ListBlackAttackersOfSquare<King, SkipPinned, XRay>(FileOf(target), 7, takers) <= 1) return true;
   }
-  return NO_SQUARE;
+  return false;
 }
 
 bool TChessboard::HasDecisiveWhitePromotionOrPromotedQueen() {

@@ -979,6 +979,8 @@ bool HasWhiteMateInOneOrSafeQueenPromotion();
 // with both pawns lifted Black has at most one taker); in check only the
 // capture of a checker on the eighth rank. NO_SQUARE when none.
 TSquare FindSafeWhitePromotion();
+// The same test of the white pawn on the square (seventh rank).
+bool IsWhitePawnPromotionSafe(int pawn);
 // Black to move after White's move to the square: Black can take the figure
 // there (the king when White does not guard it with the king lifted, another
 // unpinned figure unless a discovered check leaves only the king).

@@ -311,6 +311,31 @@ bool CanBlackTakeMovedWhiteFigure(const TMove& move, TFigureCode moved);
 // White mate within three plies; a reply the move maker judges hopeless for
 // White fails; no legal reply is mate in check and stalemate otherwise.
 bool DoAllBlackRepliesLeadToMate();
+// White to move: a safe pawn on the seventh rank promotes to a queen that
+// Black cannot take and that gives check or threatens mate in one.
+bool HasWhiteQueenPromotionWithThreat();
+// White to move: Black's one defender of the eighth-rank square (file, rank)
+// other than the king, line figures behind it counted, can be taken (none:
+// true; two: false); in check only by a capture that answers the check or by
+// the king. The first form asks it with the square emptied.
+bool CanWhiteRemoveDefenderWithSquareEmptied(int file, int rank, int square);
+bool CanWhiteRemoveDefenderOfSquare(int file, int rank);
+// White to move: up to two checks (in check: evasions that check) that Black
+// cannot simply answer by taking the checker; their number.
+uint8_t CollectWhiteSafeChecks(TMove* pMoves);
+// The only such check, after which the black king has at most one flight
+// (none where a white figure stood) and flights and blocks of a line check
+// number at most one.
+bool FindSingleAnswerSafeCheck(TMove& check);
+// That check, Black's one answer, at most one flight left, and a mate in one
+// or within three plies by checks or captures.
+bool HasWhiteRookCheckSequence();
+// White to move after a black pawn move: the pawn is no danger (1): a fresh
+// promoted figure White takes safely; a push into a white pawn's capture or
+// against a white figure that no black pawn retakes; a white king in time
+// for the promotion square; or, a square beside the pawn held by White, a
+// mate in one or a check after which every reply is mated. 0 otherwise.
+uint8_t CanWhiteHandleBlackPawnMove();
 // Black to move after White's capture of a black officer: Black has no
 // officer left, or every one is walled in by its own men.
 bool DidWhiteCaptureLeaveBlackOfficersBoxedIn() const;
@@ -555,12 +580,14 @@ bool IsMoveReversingPrevious() const;
 // square it left becomes the allowed square and the heuristic parameters of
 // the line are recomputed.
 bool TryAllowBlackKingStep();
-// The tests the edge rules ask (declared with neutral answers until built).
-bool HasWhiteQueenPromotionWithThreat();
-bool CanWhiteRemoveDefenderWithSquareEmptied(int file, int rank, int square);
-bool HasWhiteRookCheckSequence();
-uint8_t CanWhiteHandleBlackPawnMove();
-uint8_t HasWhiteCheckForcingReturn(TMove& check);
+// Helpers of the edge rules' tests (edge_rule_tests.cpp): a check that
+// Black cannot simply answer by taking the checker, out of check and as an
+// evasion; a free black pawn retakes on the square; the white king reaches
+// the black pawn's promotion square on its file within rank + 1 steps.
+bool IsSafeWhiteCheck(const TMove& move);
+bool IsSafeWhiteCheckEvasion(const TMove& move);
+bool CanBlackPawnRetakeOn(int square) const;
+bool IsWhiteKingInTimeForPromotionSquare(int file, int rank);
 
 // The evaluator's short mate probes by plies left: the mate in one with one
 // ply, otherwise the named shallow test, on a copy cut to its bound (in the
@@ -571,6 +598,7 @@ uint8_t HasWhiteCheckForcingReturn(TMove& check);
 bool ProbeMateWithinFivePlies();
 bool ProbeMateBySingleReplyCheck();
 bool ProbeMateByChecksInThree();
+bool ProbeMateByChecksOrCapturesInThree();
 bool ProbeMateInFive();
 bool ProbeMateByForcingSecondMoveInFive();
 bool ProbeMateByForcingSecondMoveInNine();

@@ -79,4 +79,81 @@ TEST(EdgeRuleTests, WhiteOccupiesOrWinsASquare) {
   }
 }
 
+TEST(EdgeRuleTests, QueenPromotionWithThreat) {
+  struct TCase {
+    const char* fen;
+    bool bThreat;
+  };
+  const TCase cases[] = {
+      {"4k3/1P6/8/8/8/8/8/K7 w - - 0 1", true},    // b8=Q gives check along the eighth rank
+      {"8/1P6/7k/8/8/8/8/K7 w - - 0 1", false},    // safe, but neither check nor a mate threat
+      {"2r1k3/1P6/8/8/8/8/8/K7 w - - 0 1", true},  // bxc8=Q takes with check
+      {"1r2k3/1P6/8/8/8/8/8/K7 w - - 0 1", false}, // b8 is blocked and there is nothing to take
+  };
+  for (const TCase& c : cases) {
+    TOwnedChessboard position = FENPosition(c.fen, 5);
+    EXPECT_EQ(position->HasWhiteQueenPromotionWithThreat(), c.bThreat) << c.fen;
+  }
+}
+
+TEST(EdgeRuleTests, DefenderOfEighthRankSquareRemovable) {
+  struct TCase {
+    const char* fen;
+    const char* square;
+    bool bRemovable;
+  };
+  const TCase cases[] = {
+      {"4k3/8/8/8/8/8/8/K7 w - - 0 1", "d8", true},         // only the king defends it
+      {"r6k/5n2/8/8/8/8/8/K7 w - - 0 1", "d8", false},      // two defenders
+      {"r6k/8/8/8/8/8/8/R5K1 w - - 0 1", "d8", true},       // the rook on a1 takes the defender
+      {"r6k/8/8/8/8/8/8/1R4K1 w - - 0 1", "d8", false},     // nothing takes it
+      {"r6k/8/8/8/8/8/8/R3r1K1 w - - 0 1", "d8", false},    // in check from e1: the capture does not answer it
+  };
+  for (const TCase& c : cases) {
+    TOwnedChessboard position = FENPosition(c.fen, 5);
+    const int square = SquareOf(c.square);
+    EXPECT_EQ(position->CanWhiteRemoveDefenderOfSquare(FileOf(square), RankOf(square)), c.bRemovable)
+        << c.fen << " " << c.square;
+  }
+}
+
+TEST(EdgeRuleTests, RookCheckSequenceNeedsOneSafeCheckWithOneAnswer) {
+  // Two safe checks (Ra8+ and Rb8+): no single forcing line.
+  TOwnedChessboard two = FENPosition("6k1/5ppp/8/8/8/8/1R6/R5K1 w - - 0 1", 5);
+  TMove checks[2];
+  EXPECT_EQ(two->CollectWhiteSafeChecks(checks), 2);
+  EXPECT_FALSE(two->HasWhiteRookCheckSequence());
+  // A check the black king simply takes is not safe.
+  TOwnedChessboard loose = FENPosition("6k1/8/8/8/8/8/8/5R1K w - - 0 1", 5);
+  EXPECT_EQ(loose->CollectWhiteSafeChecks(checks), 1);  // Rf8+ is taken; Rg1+ from afar stays
+  // Ra8 mates at once: Black has no answer, so there is no sequence.
+  TOwnedChessboard mate = FENPosition("6k1/5ppp/8/8/8/8/8/R5K1 w - - 0 1", 5);
+  TMove check;
+  ASSERT_TRUE(mate->FindSingleAnswerSafeCheck(check));
+  EXPECT_EQ(check.m_To, SquareOf("a8"));
+  EXPECT_FALSE(mate->HasWhiteRookCheckSequence());
+}
+
+TEST(EdgeRuleTests, BlackPawnMoveHandled) {
+  struct TCase {
+    const char* fen;
+    const char* move;
+    uint8_t handled;
+  };
+  const TCase cases[] = {
+      {"4k3/4p3/8/8/3P4/8/8/4K3 b - - 0 1", "e7e5", 1},         // dxe5 and no black pawn retakes
+      {"4k3/4p3/5p2/8/3P4/8/8/4K3 b - - 0 1", "e7e5", 0},       // ...fxe5 would retake; the king runs
+      {"k7/8/8/8/p7/8/8/1K6 b - - 0 1", "a4a3", 1},             // the white king reaches a1 in time
+      {"k7/8/8/8/p7/8/8/7K b - - 0 1", "a4a3", 0},              // too far, and b3 is out of reach
+      {"k7/8/8/8/8/8/p7/1R5K b - - 0 1", "a2a1q", 1},           // the new queen is taken safely
+      {"k7/8/8/8/7Q/8/1p6/R6K b - - 0 1", "b2a1q", 0},         // nothing takes the new queen
+  };
+  for (const TCase& c : cases) {
+    TOwnedChessboard start = FENPosition(c.fen, 6);
+    const TPlayed played = Play(*start, c.move);
+    ASSERT_EQ(played.m_nResult, MM_MADE) << c.fen << " " << c.move;
+    EXPECT_EQ(played.m_pChild->CanWhiteHandleBlackPawnMove(), c.handled) << c.fen << " " << c.move;
+  }
+}
+
 }  // namespace

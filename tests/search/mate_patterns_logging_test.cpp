@@ -65,6 +65,21 @@ TEST(MatePatternsLogging, BothInstancesAgreeAndTheDecidingRuleIsNamed) {
   }
 }
 
+// A block of several heuristics names the one whose rule cut, not the first
+// in force: the king on b3 stays within the corner zone (3 squares) but has
+// left the edge.
+TEST(MatePatternsLogging, TheLaterHeuristicOfABlockIsNamedWhenItDecides) {
+  TOwnedChessboard position = FENPosition("8/8/8/8/8/1k6/8/K6R w - - 0 1", 5);
+  position->m_nRootMoves = 9;
+  position->m_pSearchData->m_chKingNearCorner = 3;
+  position->m_pSearchData->m_bKeepKingStrict = 0;
+  position->m_SpecialHeuristics = SH_KEEPKINGNEARCORNER | SH_KEEPKINGONTHEEDGE;
+  const auto [plain, logged] = EvaluateBoth(*position);
+  EXPECT_EQ(plain, PATTERN_DOUBTFUL);
+  EXPECT_EQ(logged.verdict, plain);
+  EXPECT_EQ(logged.reason, int32_t(SH_KEEPKINGONTHEEDGE));
+}
+
 // The search log prints what the logging instance recorded after "doubtful".
 TEST(MatePatternsLogging, SearchLogPrintsTheRecordedReason) {
   TProblem problem;

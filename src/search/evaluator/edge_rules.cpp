@@ -46,6 +46,8 @@ int8_t TChessboard::ApplyKingNearCornerAndEdgeRules(TPatternCall& call) {
   if ((m_SpecialHeuristics & SH_KEEPKINGNEARCORNER) && IsBlackKingOutsideCornerZone() && !HasWhiteMateInOne())
     return PATTERN_DOUBTFUL;
   if (!(m_SpecialHeuristics & SH_KEEPKINGONTHEEDGE)) return PATTERN_GO_ON;
+  // From here on the edge rule decides, also when the corner rule is in force.
+  call.nReason = int32_t(SH_KEEPKINGONTHEEDGE);
   return IsKingOnEdgeRuleStrict() ? ApplyStrictEdgeRule(call) : ApplyRelaxedEdgeRule(call);
 }
 
@@ -153,7 +155,7 @@ bool TChessboard::IsEdgeKingViolation(bool& bJustOffCorner) {
     // The king has to stay on the key rook's edge line.
     const int key = data.m_sqKeyWhiteFigure;
     TMove check;
-    if (!IsOnEdgeLineOf(king, key) && taken == EMPTY && (!IsEdgeSquare(king) || !HasWhiteCheckForcingReturn(check)))
+    if (!IsOnEdgeLineOf(king, key) && taken == EMPTY && (!IsEdgeSquare(king) || !FindWhiteCheckForcingRetreatWithoutRepetition(&check)))
       bViolation = true;
   }
   if (!bViolation && (m_SpecialHeuristics & SH_SWEEPINGWHITEROOK)) {

@@ -28,10 +28,16 @@ bool IsWhiteCheckedFrom(const TChessboard& position, int square) {
 
 }  // namespace
 
-int8_t TChessboard::ApplyKeyLineAndQueenCheckRules(TPatternCall&) {
-  if ((m_SpecialHeuristics & SH_KEYLINE) && HasBlackMovedAlongKeyFile()) return PATTERN_DOUBTFUL;
-  if ((m_SpecialHeuristics & SH_KEYDIAGONAL) && HasBlackMovedAlongKeyDiagonal()) return PATTERN_DOUBTFUL;
-  if ((m_SpecialHeuristics & SH_DONTLETBLACKQUEENCHECKTWICE) && HasBlackQueenRenewedCheck()) return PATTERN_DOUBTFUL;
+int8_t TChessboard::ApplyKeyLineAndQueenCheckRules(TPatternCall& call) {
+  // The log names the heuristic whose rule cut the line.
+  auto doubtful = [&call](TSpecialHeuristics reason) {
+    call.nReason = int32_t(reason);
+    return PATTERN_DOUBTFUL;
+  };
+  if ((m_SpecialHeuristics & SH_KEYLINE) && HasBlackMovedAlongKeyFile()) return doubtful(SH_KEYLINE);
+  if ((m_SpecialHeuristics & SH_KEYDIAGONAL) && HasBlackMovedAlongKeyDiagonal()) return doubtful(SH_KEYDIAGONAL);
+  if ((m_SpecialHeuristics & SH_DONTLETBLACKQUEENCHECKTWICE) && HasBlackQueenRenewedCheck())
+    return doubtful(SH_DONTLETBLACKQUEENCHECKTWICE);
   return PATTERN_GO_ON;
 }
 

@@ -1,11 +1,5 @@
 #include "board/chessboard.h"
 
-// Not yet built: the tests of the king-on-the-edge rules; neutral behaviour: the step they gate gives no verdict.
-bool TChessboard::HasWhiteQueenPromotionWithThreat() { return false; }
-bool TChessboard::CanWhiteRemoveDefenderWithSquareEmptied(int, int, int) { return false; }
-bool TChessboard::HasWhiteRookCheckSequence() { return false; }
-uint8_t TChessboard::CanWhiteHandleBlackPawnMove() { return 1; }
-uint8_t TChessboard::HasWhiteCheckForcingReturn(TMove&) { return 1; }
 // Not yet built: the extended-edge rules; neutral behaviour: no verdict.
 int8_t TChessboard::ApplyExtendedEdgeRules(TPatternCall&) { return PATTERN_GO_ON; }
 // Not yet built: the black-king-surrounded rules; neutral behaviour: no verdict.

@@ -76,6 +76,11 @@ bool TChessboard::ProbeMateByChecksInThree() {
   return ProbeWithinPlies(*this, 3, [](TChessboard& probe) { return probe.HasMateWithinThreePlies2(); });
 }
 
+bool TChessboard::ProbeMateByChecksOrCapturesInThree() {
+  return ProbeWithinPlies(*this, 3,
+                          [](TChessboard& probe) { return probe.HasMateWithinThreePliesByChecksOrCaptures(); });
+}
+
 bool TChessboard::ProbeMateInFive() {
   return ProbeWithinPlies(*this, 5, [](TChessboard& probe) {
     return probe.m_nMoves <= 3 ? probe.HasMateWithinThreePlies() : probe.HasMateWithinFivePlies();
