@@ -160,6 +160,7 @@ class TDefenceScreening {
     m_Values.nWhiteOfficers = uint8_t(CountOfficers(counts, WHITE));
     m_Values.nBlackOfficers = uint8_t(CountOfficers(counts, BLACK));
     m_Values.nWhiteMaterial = uint8_t(CountMaterialPoints(counts, WHITE));
+    m_Values.nWhiteLineFigures = uint8_t(CountHeavyFigures(counts, WHITE) + counts[FC_WHITE_BISHOPS]);
     m_Values.nBlackMaterial = uint8_t(CountMaterialPoints(counts, BLACK));
   }
 
@@ -232,6 +233,7 @@ class TDefenceScreening {
     ScoreSpecialHeuristics(m_State, reply);
     ScoreCaptureGroup(m_State, reply);
     ScorePromotion(m_State, reply);
+    ScoreOfficerReply(m_State, reply);
     reply.entry.m_Priority = PriorityOfScores(reply.nScoreMajor, reply.nScoreMinor);
     return TStageExit::NextReply();
   }

@@ -5,6 +5,7 @@
 // screening's instance are plain functions over these, so that they compile
 // once; the chain itself is in defence_screening.h.
 
+#include <array>
 #include <cstdint>
 
 #include "board/chessboard.h"
@@ -18,6 +19,12 @@ constexpr int ATTACKED_OFFICER_PLY_LIMIT = 19;
 constexpr int ATTACKED_OFFICER_PLY_LIMIT_HELD_KING = 33;
 constexpr int NEAR_HORIZON = 8;
 constexpr int FAR_HORIZON = 14;
+constexpr uint8_t ZONE_LINES_UNKNOWN = 255;
+constexpr std::array<uint8_t, 64> MakeUnknownZoneLines() {
+  std::array<uint8_t, 64> lines{};
+  lines.fill(ZONE_LINES_UNKNOWN);
+  return lines;
+}
 
 // The values about the screened node that the reply stages read, computed
 // once before the loop (and again at the restart for the restart-point
@@ -47,6 +54,12 @@ struct TScreenedNode {
   bool bBlackMaterialHolds = false;
   bool bBlackPromotionThreat = false;
   TSquare sqLeadWhitePawn = NO_SQUARE;
+  // i41: White's bishops, rooks and queens; a black figure other than the
+  // king has a safe move; the black pawn about to promote (NO_SQUARE: none).
+  // Not computed yet: no safe move.
+  uint8_t nWhiteLineFigures = 0;
+  bool bBlackFigureHasSafeMove = false;
+  TSquare sqBlackPromotingPawn = NO_SQUARE;
 };
 
 // The loop-level values that live across the replies of one call.
@@ -58,6 +71,10 @@ struct TScreeningLoop {
   uint8_t nKingReplies = 0;
   bool bSomeReplyStopsChecks = false;
   bool bRestarted = false;
+  // i41: how many squares around the white and the black king a black line
+  // figure reaches from its square in the node, per square; kept by the restart.
+  std::array<uint8_t, 64> anWhiteKingZoneOnLines = MakeUnknownZoneLines();
+  std::array<uint8_t, 64> anBlackKingZoneOnLines = MakeUnknownZoneLines();
 };
 
 // The working values of one reply on its way through the chain.
@@ -78,6 +95,12 @@ struct TScreenedReply {
   // already scored.
   bool bKingCaptureWins = false;
   bool bKingDistanceScored = false;
+  // i41: White could win the moved figure on its origin; the reply checks
+  // through another figure and the king cannot take the mover; the reply
+  // checks with a figure that stands safe. Not computed yet: clear.
+  bool bMovedFigureWasEnPrise = false;
+  bool bDiscoveredCheckReply = false;
+  bool bSafeCheckingReply = false;
 };
 
 // The screening's shared state as the stages see it.
