@@ -187,6 +187,16 @@ bool IsSquareAttackedByFigureAtWithSquareEmptied(int target, int figureSquare, i
 // afterwards. BySquares promotes a pawn to a queen.
 bool DoesFigureAttackSquareAfterMoveBySquares(int target, int figureSquare, int from, int to);
 
+// The follow-up tests after one move played in place (either colour, the
+// mover's colour is the figure's on from): the record is saved, the move
+// played with PlayMoveInPlace, the follow-up asked about square, and the
+// record written back whatever the answer, an exception included.
+template <TInPlaceFollowUp F>
+uint8_t TestAfterMoveInPlace(int square, int from, int to);
+// The squares within one step of king that the open lines of the line
+// figure on figureSquare reach (rook lines, bishop lines or both by kind).
+uint8_t ListBlackKingZoneSquaresOnLinesOf(int king, int figureSquare) const;
+
 // The edge heuristics of the solving driver.
 
 // The solving driver's switch of SH_FINDFORCEDMATE to the extended-edge form,

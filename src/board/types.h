@@ -156,6 +156,13 @@ static_assert(sizeof(TSquareList64) == 65);
 enum TAttackerKing : bool { NoKing = false, King = true };
 enum TAttackerPins : bool { SkipPinned = false, MarkPinned = true };
 enum TAttackerXRay : bool { NoXRay = false, XRay = true };
+// i41: the follow-up test of TChessboard::TestAfterMoveInPlace.
+enum class TInPlaceFollowUp : uint8_t {
+  SAFE_BLACK_FIGURE_MOVE,        // the black figure on square can move to safety: 0/1
+  COUNTED_OFFICER_TEST,          // black officers' safe moves for square that threaten a white officer: the count
+  UNATTACKED_BLACK_OFFICER_NEXT_TO_KING,  // a black officer beside its king White does not attack: 0/1
+  WHITE_FIGURE_WINS_BLACK_OFFICER,        // the white figure on square wins a black officer: 0/1
+};
 
 // Marks of an attacker list entry, added to the attacker's square.
 constexpr uint8_t ATTACKER_PINNED = 64;

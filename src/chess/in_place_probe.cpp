@@ -222,3 +222,57 @@ bool TChessboard::CanBlackCaptureOtherWhiteHeavyFigure(int square) {
   }
   return false;
 }
+
+// The follow-up tests after one move played in place.
+
+namespace {
+
+bool IsBlackOfficer(TFigureCode figure) { return IsBlack(figure) && KindOf(figure) >= BISHOP && KindOf(figure) != KING; }
+
+}  // namespace
+
+template <TInPlaceFollowUp F>
+uint8_t TChessboard::TestAfterMoveInPlace(int square, int from, int to) {
+  const TChessboardRestorer restorer(this);
+  PlayMoveInPlace(TMove{TSquare(from), TSquare(to), 0, 0});
+  if constexpr (F == TInPlaceFollowUp::SAFE_BLACK_FIGURE_MOVE) {
+    return CanBlackFigureMoveToSafety(FileOf(square), RankOf(square));
+  } else if constexpr (F == TInPlaceFollowUp::COUNTED_OFFICER_TEST) {
+    TMove moves[MAX_SIDE_MOVES];
+    const int count = ListBlackMovesForSquare(FileOf(square), RankOf(square), moves);
+    uint8_t threats = 0;
+    for (int i = 0; i < count; ++i)
+      if (IsBlackOfficer(m_Board[moves[i].m_From]) && DoesBlackMoveThreatenWhiteOfficer(moves[i].m_To, moves[i])) ++threats;
+    return threats;
+  } else if constexpr (F == TInPlaceFollowUp::UNATTACKED_BLACK_OFFICER_NEXT_TO_KING) {
+    const int king = m_BlackKing.Square();
+    // Lifted, so that a guard standing behind the king along a line still counts.
+    TLiftedFigure lifted(*this, TSquare(king));
+    for (int df = -1; df <= 1; ++df)
+      for (int dr = -1; dr <= 1; ++dr) {
+        const int file = FileOf(king) + df, rank = RankOf(king) + dr;
+        if (file < 0 || file > 7 || rank < 0 || rank > 7) continue;
+        if (IsBlackOfficer(m_Board[file + 8 * rank]) && !IsSquareAttackedByWhiteByRays(file, rank)) return true;
+      }
+    return false;
+  } else {
+    return CanWhiteFigureWinBlackOfficer(square);
+  }
+}
+
+template uint8_t TChessboard::TestAfterMoveInPlace<TInPlaceFollowUp::SAFE_BLACK_FIGURE_MOVE>(int, int, int);
+template uint8_t TChessboard::TestAfterMoveInPlace<TInPlaceFollowUp::COUNTED_OFFICER_TEST>(int, int, int);
+template uint8_t TChessboard::TestAfterMoveInPlace<TInPlaceFollowUp::UNATTACKED_BLACK_OFFICER_NEXT_TO_KING>(int, int, int);
+template uint8_t TChessboard::TestAfterMoveInPlace<TInPlaceFollowUp::WHITE_FIGURE_WINS_BLACK_OFFICER>(int, int, int);
+
+uint8_t TChessboard::ListBlackKingZoneSquaresOnLinesOf(int king, int figureSquare) const {
+  uint8_t count = 0;
+  for (int df = -1; df <= 1; ++df)
+    for (int dr = -1; dr <= 1; ++dr) {
+      const int file = FileOf(king) + df, rank = RankOf(king) + dr;
+      if (file < 0 || file > 7 || rank < 0 || rank > 7) continue;
+      const int square = file + 8 * rank;
+      if (square != figureSquare && IsSquareAttackedByFigureAt(square, figureSquare)) ++count;
+    }
+  return count;
+}

@@ -3507,6 +3507,25 @@ TSquare FindTargetForKeyFigureCapture(const TKeyFigureRecord& record);
 // off meanwhile: the capture may free a blocked figure.
 void CollectKingSquaresForCapture(TSquareList64& squares, const TMove& capture);
 
+// i41: the board questions the knight, rook and queen replies of the defence
+// screening ask.
+// White has a move that ends on the square and checks the black king.
+bool CanWhiteMoveToSquareWithCheck(int square);
+// The white officers a knight's jump from the square; none when the figure on
+// it is pinned to the black king.
+uint8_t CountWhiteOfficersAKnightJumpFrom(int square);
+// Black has a checking move that ends next to the white king.
+bool HasBlackCheckingMoveNextToWhiteKing();
+// The black figure on the square (not a pawn) has a legal move to a square
+// no white figure but the king attacks and the white king cannot take.
+bool CanBlackFigureMoveToSafety(int file, int rank);
+// The black moves that concern the square after which White cannot take the
+// moved figure; their count.
+uint8_t ListBlackMovesForSquare(int file, int rank, TMove* pMoves);
+// The black move, played in place, attacks a white officer White cannot
+// simply answer by taking the attacker.
+bool DoesBlackMoveThreatenWhiteOfficer(int to, const TMove& move);
+
  private:
 // Steps of the white king walk pattern (king_walk_pattern.cpp).
 bool HasMobileBlockedBlackFigure();

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include "board/material.h"
 #include "board/search_data.h"
 #include "support/positions.h"
@@ -132,6 +134,110 @@ TEST(PromotionScores, OtherRepliesPassThrough) {
   ScorePromotion(state, reply);
   EXPECT_EQ(reply.nScoreMajor, 0);
   EXPECT_EQ(reply.nScoreMinor, 0);
+}
+
+}  // namespace
+
+// i41: the knight, rook and queen replies, and the in-place follow-ups.
+namespace {
+
+struct TKnightPlacementCase {
+  const char* fen;
+  const char* reply;
+  bool bKingTerm;
+  int minor;
+};
+
+TEST(OfficerReplyScores, KnightPlacementByCentreAndKingDistance) {
+  const TKnightPlacementCase cases[] = {
+      // Centre distance 0 to 2 under the distance rule.
+      {"k7/8/8/8/3n4/8/7P/7K b - - 0 1", "d4b3", false, 2},
+      // The king term of (5 - 4) / 2 truncates to 0.
+      {"k7/8/8/8/3n4/8/7P/7K b - - 0 1", "d4b3", true, 2},
+      // b3 to d4: centre 2 to 0, the king term (4 - 5) / 2 truncates to 0.
+      {"k7/8/8/8/8/1n6/7P/7K b - - 0 1", "b3d4", true, -2},
+      // e5 to g4: centre 0 to 2, king distance 4 to 6 from a8 gives +1.
+      {"k7/8/8/4n3/8/8/7P/7K b - - 0 1", "e5g4", true, 3},
+      // g4 to e5: -2 and the king term (4 - 6) / 2 = -1.
+      {"k7/8/8/8/6n1/8/7P/7K b - - 0 1", "g4e5", true, -3},
+      // A corner square adds 1 by either rule.
+      {"k7/8/8/8/8/8/2n4P/7K b - - 0 1", "c2a1", false, 1},
+  };
+  for (const TKnightPlacementCase& c : cases) {
+    TReplyFixture fixture(c.fen, c.reply);
+    fixture.Values().bHorizonWithin14 = true;
+    if (c.bKingTerm) fixture.Node().m_wFlags |= 0x2;
+    TScreeningState state = fixture.State();
+    TScreenedReply reply = fixture.Reply();
+    ScoreOfficerReply(state, reply);
+    EXPECT_EQ(reply.nScoreMinor, c.minor) << c.fen << " " << c.reply;
+    EXPECT_EQ(reply.nScoreMajor, 0);
+  }
+}
+
+TEST(OfficerReplyScores, ACheckingKnightSkipsItsPlacement) {
+  TReplyFixture fixture("k7/8/8/8/3n4/8/7P/7K b - - 0 1", "d4f2");
+  fixture.Values().bHorizonWithin14 = true;
+  TScreeningState state = fixture.State();
+  TScreenedReply reply = fixture.Reply();
+  ScoreOfficerReply(state, reply);
+  EXPECT_EQ(reply.nScoreMinor, 0);
+}
+
+TEST(OfficerReplyScores, RookGuardedAsOftenAsAPawnAttacksIt) {
+  TReplyFixture fixture("k2r4/8/2p5/8/4P3/8/8/7K b - - 0 1", "d8d5");
+  TScreeningState state = fixture.State();
+  TScreenedReply reply = fixture.Reply();
+  ScoreOfficerReply(state, reply);
+  EXPECT_EQ(reply.nScoreMajor, 3);
+  EXPECT_EQ(reply.nScoreMinor, 0);
+}
+
+TEST(OfficerReplyScores, RookShortOfDefendersGivingCheck) {
+  // d1 checks the white king on e1; the knight on b2 and the king attack it.
+  TReplyFixture fixture("k2r4/8/8/8/8/8/1N6/4K3 b - - 0 1", "d8d1");
+  TScreeningState state = fixture.State();
+  TScreenedReply reply = fixture.Reply();
+  ScoreOfficerReply(state, reply);
+  EXPECT_EQ(reply.nScoreMajor, 3 + 3) << "16 plies left";
+}
+
+TEST(OfficerReplyScores, UndefendedQueenAttackedByARook) {
+  TReplyFixture fixture("k7/8/8/8/8/8/q7/3R3K b - - 0 1", "a2d2");
+  TScreeningState state = fixture.State();
+  TScreenedReply reply = fixture.Reply();
+  ScoreOfficerReply(state, reply);
+  EXPECT_EQ(reply.nScoreMajor, 5);
+  EXPECT_EQ(reply.nScoreMinor, 0) << "the exchange penalty stops the queen stage";
+}
+
+TEST(OfficerReplyScores, QueenNearTheHorizonOnlyCountsItsLines) {
+  TReplyFixture fixture("k7/8/8/8/8/8/q7/3R3K b - - 0 1", "a2d2");
+  fixture.Values().bHorizonWithin8 = true;
+  fixture.Values().bHorizonWithin14 = true;
+  TScreeningState state = fixture.State();
+  TScreenedReply reply = fixture.Reply();
+  ScoreOfficerReply(state, reply);
+  EXPECT_EQ(reply.nScoreMajor, 0) << "no exchange test near the horizon";
+}
+
+TEST(InPlaceFollowUps, BoardComesBackWhole) {
+  TOwnedChessboard position = FENPosition("k7/1n6/8/8/8/8/6P1/4K2R w K - 0 1", 8);
+  const TChessboard before = PlainCopyOf(*position);
+  EXPECT_TRUE((position->TestAfterMoveInPlace<TInPlaceFollowUp::UNATTACKED_BLACK_OFFICER_NEXT_TO_KING>(0, 4, 6)))
+      << "castling leaves the knight beside its king unattacked";
+  EXPECT_FALSE((position->TestAfterMoveInPlace<TInPlaceFollowUp::SAFE_BLACK_FIGURE_MOVE>(49, 14, 22)));
+  EXPECT_EQ(0, std::memcmp(position->m_Board, before.m_Board, sizeof before.m_Board));
+  EXPECT_EQ(0, std::memcmp(position->m_aFigureCounts, before.m_aFigureCounts, sizeof before.m_aFigureCounts));
+  EXPECT_EQ(position->m_WhiteKing.Square(), before.m_WhiteKing.Square());
+  EXPECT_EQ(position->m_WhiteKingChecker, before.m_WhiteKingChecker);
+  EXPECT_EQ(position->m_BlackKingChecker, before.m_BlackKingChecker);
+  EXPECT_TRUE(position->m_LastMove.IsSameMove(before.m_LastMove));
+}
+
+TEST(InPlaceFollowUps, NoOfficerBesideTheKing) {
+  TOwnedChessboard position = FENPosition("k7/8/1n6/8/8/8/6P1/4K2R w K - 0 1", 8);
+  EXPECT_FALSE((position->TestAfterMoveInPlace<TInPlaceFollowUp::UNATTACKED_BLACK_OFFICER_NEXT_TO_KING>(0, 14, 22)));
 }
 
 }  // namespace

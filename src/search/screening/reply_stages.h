@@ -5,6 +5,7 @@
 // screening's instance are plain functions over these, so that they compile
 // once; the chain itself is in defence_screening.h.
 
+#include <array>
 #include <cstdint>
 
 #include "board/chessboard.h"
@@ -33,6 +34,13 @@ enum class TLoneOfficerState : uint8_t { SAFE = 0, ATTACKED = 1, LOSABLE = 2 };
 inline void RaiseDepthMark(TSearchData& data, uint16_t plies, uint16_t mark) {
   int16_t& value = data.m_ashPlyValue[plies];
   if (value < int16_t(mark)) value = int16_t(mark);
+}
+
+constexpr uint8_t ZONE_LINES_UNKNOWN = 255;
+constexpr std::array<uint8_t, 64> MakeUnknownZoneLines() {
+  std::array<uint8_t, 64> lines{};
+  lines.fill(ZONE_LINES_UNKNOWN);
+  return lines;
 }
 
 // The values about the screened node that the reply stages read, computed
@@ -135,6 +143,10 @@ struct TScreeningLoop {
   // The one-entry memory of the rescue of a threatened figure.
   TSquare sqEnPriseTestedFrom = NO_SQUARE;
   bool bMovedFigureWasEnPrise = false;
+  // i41: how many squares around the white and the black king a black line
+  // figure reaches from its square in the node, per square; kept by the restart.
+  std::array<uint8_t, 64> anWhiteKingZoneOnLines = MakeUnknownZoneLines();
+  std::array<uint8_t, 64> anBlackKingZoneOnLines = MakeUnknownZoneLines();
 };
 
 // The working values of one reply on its way through the chain.
@@ -158,6 +170,12 @@ struct TScreenedReply {
   // already scored.
   bool bKingCaptureWins = false;
   bool bKingDistanceScored = false;
+  // i41: White could win the moved figure on its origin; the reply checks
+  // through another figure and the king cannot take the mover; the reply
+  // checks with a figure that stands safe. Not computed yet: clear.
+  bool bMovedFigureWasEnPrise = false;
+  bool bDiscoveredCheckReply = false;
+  bool bSafeCheckingReply = false;
 };
 
 // The screening's shared state as the stages see it.
