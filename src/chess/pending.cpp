@@ -22,9 +22,6 @@ bool TChessboard::IsWhiteFigureWalledIn(int) const { return false; }
 // Not yet built: the quick mobility test of a black figure; neutral behaviour: true (the figure can move).
 bool TChessboard::CanBlackFigureMoveIgnoringPins(int, int) { return true; }
 
-// Not yet built: winning a black figure by check; neutral behaviour: false.
-bool TChessboard::CanWhiteWinFigureOnSquareByCheck(int, uint8_t) { return false; }
-
 // Not yet built: the move list of the selection test of the shallow mate tests; neutral behaviour: no safe selected move.
 bool TChessboard::HasSafeWhiteMoveAmongSelected() { return false; }
 
@@ -66,3 +63,14 @@ uint8_t TChessboard::CountBlackKingSecondRingEscapes() {
 }
 template uint8_t TChessboard::CountBlackKingSecondRingEscapes<2>();
 template uint8_t TChessboard::CountBlackKingSecondRingEscapes<5>();
+
+// Not yet built: the heavy-figure line test of the screening; neutral behaviour: 0 (no white heavy figure bears on the square).
+uint8_t TChessboard::CanWhiteHeavyFigureReachSquareLine(int) { return 0; }
+// Not yet built: the exchange a black check wins behind the white king; neutral behaviour: NO_SQUARE (the check wins nothing).
+TSquare TChessboard::GetCheckerExchangeSquare() { return NO_SQUARE; }
+// Not yet built: White's checking move onto a square; neutral behaviour: false (no such check).
+bool TChessboard::CanWhiteMoveToSquareWithCheck(int) { return false; }
+// Not yet built: the count of Black's checking moves; neutral behaviour: 0 (no black check, so no counterplay is scored).
+int8_t TChessboard::CountBlackCheckingMoves(TSquareSet&, uint8_t) { return 0; }
+// Not yet built: a figure's safe move; neutral behaviour: a pass (no safe move).
+TMove TChessboard::FindSafeMoveOfFigure(int square) { return TMove{TSquare(square), TSquare(square), 0, 0}; }
