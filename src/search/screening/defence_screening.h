@@ -161,6 +161,7 @@ class TDefenceScreening {
     m_Values.sqWhitePromotingPawn = m_Node.CanWhitePromoteSeventhRankPawn();
     m_Values.nWhiteZoneControllers = m_Node.CountWhiteNonPawnFiguresControllingBlackKingZone<King, MarkPinned>();
     m_Loop.bSomeReplyStopsChecks = false;
+    m_Loop.sqEnPriseTestedFrom = NO_SQUARE;
   }
 
   // The reply loop: a code when the screening ends early.
@@ -179,7 +180,11 @@ class TDefenceScreening {
         entry.m_Priority = MOVE_DROPPED;
         continue;
       }
-      TScreenedReply screened{.child = child, .entry = entry, .move = reply};
+      TScreenedReply screened{.child = child,
+                              .entry = entry,
+                              .move = reply,
+                              .nMovingFigure = m_Node.m_Board[reply.m_From],
+                              .nCapturedKind = CapturedKind(reply)};
       const TStageExit exit = ScreenReply(screened);
       if (exit.EndsScreening()) return exit.Code();
     }
@@ -197,14 +202,21 @@ class TDefenceScreening {
   //   the white queen; the lead white pawn and White's promotion threats;
   //   the closing adjustments, which end in the score write.
   // Near the horizon (bHorizonWithin8) the scoring from the black figures
-  // up to the rescue is skipped.
+  // up to the rescue is skipped; the rescue is asked only for replies of a
+  // bishop, rook, queen or knight.
   TStageExit ScreenReply(TScreenedReply& reply) {
     if (const TStageExit exit = ApplyGlobalRules(m_State, reply); !exit.GoesOn()) return exit;
     if (const TStageExit exit = TestCheckOnWhiteKing(reply); !exit.GoesOn()) return exit;
     if (!m_Values.bHorizonWithin8) {
       if (const TStageExit exit = ProbeRegister(reply); !exit.GoesOn()) return exit;
-      CountReplyFlights(reply.child);
+      CountReplyFlights(reply);
+      ScoreBlackMaterial(m_State, reply);
+      if (reply.nMovingFigure > BLACK_PAWN) ScoreRescueOfThreatenedFigure(m_State, reply);
     }
+    if (reply.child.m_WhiteKingChecker != CHECKER_NONE)
+      ScoreCheckingReply(m_State, reply);
+    else
+      ScoreQuietReply(m_State, reply);
     reply.entry.m_Priority = PriorityOfScores(reply.nScoreMajor, reply.nScoreMinor);
     return TStageExit::NextReply();
   }
@@ -254,9 +266,19 @@ class TDefenceScreening {
 
   // How much room the black king has after the reply, lifted so that squares
   // behind it on a checking line count as attacked.
-  void CountReplyFlights(TChessboard& child) {
+  void CountReplyFlights(TScreenedReply& reply) {
+    TChessboard& child = reply.child;
     TLiftedFigure king(child, TSquare(child.m_BlackKing.Square()));
-    m_Loop.nMaxReplyFlights = std::max(m_Loop.nMaxReplyFlights, child.CountBlackKingFlightSquares());
+    reply.nReplyBlackKingFlights = child.CountBlackKingFlightSquares();
+    m_Loop.nMaxReplyFlights = std::max(m_Loop.nMaxReplyFlights, reply.nReplyBlackKingFlights);
+  }
+
+  // The kind of the white figure the reply takes, the pawn of an en-passant
+  // capture included; 0 for a quiet reply.
+  uint8_t CapturedKind(const TMove& reply) const {
+    if (const TFigureCode taken = m_Node.m_Board[reply.m_To]; taken != EMPTY) return KindOf(taken);
+    const bool bEnPassant = m_Node.m_Board[reply.m_From] == BLACK_PAWN && FileOf(reply.m_From) != FileOf(reply.m_To);
+    return bEnPassant ? PAWN : 0;
   }
 
   int CutAtDepthMark() {

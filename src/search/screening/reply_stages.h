@@ -18,6 +18,7 @@ constexpr int ATTACKED_OFFICER_PLY_LIMIT = 19;
 constexpr int ATTACKED_OFFICER_PLY_LIMIT_HELD_KING = 33;
 constexpr int NEAR_HORIZON = 8;
 constexpr int FAR_HORIZON = 14;
+constexpr uint8_t WHITE_OFFICERS_NOT_COUNTED = 255;
 
 // The values about the screened node that the reply stages read, computed
 // once before the loop (and again at the restart for the restart-point
@@ -33,6 +34,22 @@ struct TScreenedNode {
   // Restart-point values.
   TSquare sqWhitePromotingPawn = 0;  // 0: none (square 0 cannot hold a 7th-rank pawn)
   uint8_t nWhiteZoneControllers = 0;
+  // Node values the black-material and check stages read. Until the node
+  // analysis computes them they hold their neutral values: no black figure
+  // in danger, no promoting pawn, no winnable figure, Black's material
+  // neither strong nor holding, White's officers not counted (so no gate on
+  // a thin white army opens) and a black figure with a safe move (so the
+  // counterplay test stays quiet).
+  TSquare sqBlackOfficerWhiteCanTake = NO_SQUARE;
+  TSquare sqBlackPromotingPawn = NO_SQUARE;
+  TSquare sqWinnableBlackFigure = NO_SQUARE;
+  TSquare sqWinnableBlackFigure2 = NO_SQUARE;
+  TSquare sqBlackCentreQueen = NO_SQUARE;
+  bool bBlackMaterialStrong = false;
+  bool bBlackMaterialHolds = false;
+  bool bBlackPromotionThreat = false;
+  bool bBlackFigureHasSafeMove = true;
+  uint8_t nWhiteOfficers = WHITE_OFFICERS_NOT_COUNTED;
 };
 
 // The loop-level values that live across the replies of one call.
@@ -44,6 +61,14 @@ struct TScreeningLoop {
   uint8_t nKingReplies = 0;
   bool bSomeReplyStopsChecks = false;
   bool bRestarted = false;
+  // Several replies of one figure share its en-prise test; cleared at the
+  // start of every pass over the replies.
+  TSquare sqEnPriseTestedFrom = NO_SQUARE;
+  bool bMovedFigureWasEnPrise = false;
+  // Whether the black queen reaches either king's zone, filled by the first
+  // reply that asks (negative: not asked yet).
+  int8_t nQueenNearBlackKingCache = -1;
+  int8_t nQueenNearWhiteKingCache = -1;
 };
 
 // The working values of one reply on its way through the chain.
@@ -54,6 +79,11 @@ struct TScreenedReply {
   // Major points count four priority points each, minor points one.
   int16_t nScoreMajor = 0;
   int16_t nScoreMinor = 0;
+  TFigureCode nMovingFigure = EMPTY;  // as it stood in the screened position
+  uint8_t nCapturedKind = 0;          // kind of the white figure taken, 0 for none
+  uint8_t nReplyBlackKingFlights = 0;
+  bool bDiscoveredCheckReply = false;
+  bool bSafeCheckingReply = false;
 };
 
 // The screening's shared state as the stages see it.
@@ -83,5 +113,25 @@ class TStageExit {
   TKind m_Kind;
   int m_nCode;
 };
+
+// The reply stages on black material and on checks, in chain order
+// (black_material_stages.cpp, check_stages.cpp).
+
+// A figure's class in the screening's terms: pawn 1, knight and bishop 2,
+// rook 3, queen 4, king 5, nothing 0. Minor figures weigh 3 on a board
+// without queens and rooks; with bPromotionThreatCounts a black promotion
+// threat keeps them at 2.
+int FigureClassOnNode(const TScreeningState& state, uint8_t kind, bool bPromotionThreatCounts);
+// What White could take, the promoting black pawn, White's safe checks and
+// the best black promotion candidate: scores only.
+void ScoreBlackMaterial(TScreeningState& state, TScreenedReply& reply);
+// A reply that takes a black officer out of White's reach, its own figure or
+// another one, is screened earlier.
+void ScoreRescueOfThreatenedFigure(TScreeningState& state, TScreenedReply& reply);
+// A checking reply: the kind of check, discovered checks, White's answers
+// and the safety of the checking figure.
+void ScoreCheckingReply(TScreeningState& state, TScreenedReply& reply);
+// A quiet reply: Black's counterplay and the black queen's safety.
+void ScoreQuietReply(TScreeningState& state, TScreenedReply& reply);
 
 }  // namespace screening
