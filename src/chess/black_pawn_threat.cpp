@@ -195,3 +195,10 @@ bool TChessboard::HasBlackPawnPromotionThreat(int square) const {
   }
   return false;
 }
+
+bool TChessboard::HasBlackPawnLegalMove(int square) {
+  // Pushes onto empty squares and captures of white figures are all the
+  // generator gives a pawn; the filter keeps those that leave the king safe.
+  TMove moves[MAX_SIDE_MOVES];
+  return FilterLegalBlackMoves(moves, GenerateBlackFigureMoves(square, moves)) > 0;
+}

@@ -22,9 +22,6 @@ bool TChessboard::IsWhiteFigureWalledIn(int) const { return false; }
 // Not yet built: the quick mobility test of a black figure; neutral behaviour: true (the figure can move).
 bool TChessboard::CanBlackFigureMoveIgnoringPins(int, int) { return true; }
 
-// Not yet built: winning a black figure by check; neutral behaviour: false.
-bool TChessboard::CanWhiteWinFigureOnSquareByCheck(int, uint8_t) { return false; }
-
 // Not yet built: the move list of the selection test of the shallow mate tests; neutral behaviour: no safe selected move.
 bool TChessboard::HasSafeWhiteMoveAmongSelected() { return false; }
 
@@ -76,3 +73,8 @@ bool TChessboard::CanBlackFigureMoveToSafety(int, int) { return false; }
 uint8_t TChessboard::ListBlackMovesForSquare(int, int, TMove*) { return 0; }
 // Not yet built: the black move's threat to a white officer; neutral behaviour: false (no threat).
 bool TChessboard::DoesBlackMoveThreatenWhiteOfficer(int, const TMove&) { return false; }
+
+// Not yet built: the heavy-figure line test of the screening; neutral behaviour: 0 (no white heavy figure bears on the square).
+uint8_t TChessboard::CanWhiteHeavyFigureReachSquareLine(int) { return 0; }
+// Not yet built: a figure's safe move; neutral behaviour: a pass (no safe move).
+TMove TChessboard::FindSafeMoveOfFigure(int square) { return TMove{TSquare(square), TSquare(square), 0, 0}; }

@@ -886,6 +886,25 @@ bool DoesBlackFigureWinWhiteOfficerAfterMove(int square, const TMove& move);
 bool CanBlackQueenOrRookTakeOnSquareSafely(int square);
 bool CanBlackQueenTakeOnSquareSafely(int square);
 
+// Black to move: the black pawn on the square has a legal push or capture
+// (black_pawn_threat.cpp).
+bool HasBlackPawnLegalMove(int square);
+// A white queen (2) or else a white rook (1) bears on the square along an
+// open line and may move there; 0 for neither.
+uint8_t CanWhiteHeavyFigureReachSquareLine(int square);
+// White to move, Black checking: the square of a white figure the check
+// wins behind the white king, NO_SQUARE when none.
+TSquare GetCheckerExchangeSquare();
+// White to move: White has a move that ends on the square and checks the
+// black king.
+bool CanWhiteMoveToSquareWithCheck(int square);
+// Black's checking moves in the position (the flag is unread): their number,
+// with the squares of the checking figures added to the set.
+int8_t CountBlackCheckingMoves(TSquareSet& checkers, uint8_t flag);
+// The first legal move of the figure on the square after which the opponent
+// cannot capture on its target; a pass (from = to) when none.
+TMove FindSafeMoveOfFigure(int square);
+
 // The threat of a black pawn (black_pawn_threat.cpp).
 
 // Black pawns count 1 each, black officers their value unless pinned or
@@ -1282,8 +1301,13 @@ uint8_t CountObstaclesTowardBlackKing(int file, int rank) const;
 // an open way.
 bool IsSquareNearBlackKing(int file, int rank) const;
 
-// White can win the black figure on the square by a pin or a checking move.
+// White can win the black figure on the square by a pin or by a check that
+// every black evasion answers badly (win_by_check.cpp). The flag is unread.
 bool CanWhiteWinFigureOnSquareByCheck(int square, uint8_t flag);
+// The move threatens at least what it captures: the best white figure the
+// move evaluation finds winnable is worth something and no less than the
+// figure on the move's target square.
+bool IsMoveTestValueAtLeastFigureValue(const TMove& move);
 // True when Black can take a white queen (a white rook when White has no
 // queen) other than the one on the square (NO_SQUARE: any): the black king
 // next to it unprotected, or, unless another figure checks the king, an

@@ -114,8 +114,9 @@ TEST(PawnRaces, MoveOntoSquareKeepingThePromotion) {
   TOwnedChessboard moving = FENPosition("7k/P4K1p/7P/1p6/4n3/8/8/4R3 w - -", 9);
   EXPECT_TRUE(moving->CanWhiteMoveOntoSquareAndPromote(SquareOf("e4")));
   EXPECT_FALSE(moving->CanWhiteMoveOntoSquareAndPromote(SquareOf("b5"))) << "no white figure reaches b5";
-  // The black knight takes the new queen's square.
-  TOwnedChessboard guarded = FENPosition("7k/P4K1p/7P/1p6/4n3/8/8/4R3 w - -", 9);
+  // The black knight takes the new queen's square. (With the h-pawns on the
+  // board every knight move would meet Re8 mate, which wins the knight too.)
+  TOwnedChessboard guarded = FENPosition("7k/P4K2/8/1p6/4n3/8/8/4R3 w - -", 9);
   guarded->SetSquare(SquareOf("c7"), BLACK_KNIGHT);
   guarded->RecalculateFromSquares(true);
   EXPECT_FALSE(guarded->CanWhiteMoveOntoSquareAndPromote(SquareOf("e4")));

@@ -157,6 +157,7 @@ class TDefenceScreening {
     std::fill(std::begin(m_Loop.aSquareMemoryC), std::end(m_Loop.aSquareMemoryC), NO_SQUARE);
     AnalyseScreenedNodeAtRestartPoint(m_Node, m_Values);
     m_Loop.bSomeReplyStopsChecks = false;
+    m_Loop.sqEnPriseTestedFrom = NO_SQUARE;
   }
 
   // The reply loop: a code when the screening ends early.
@@ -197,7 +198,8 @@ class TDefenceScreening {
   //   the white queen; the lead white pawn and White's promotion threats;
   //   the closing adjustments, which end in the score write.
   // Near the horizon (bHorizonWithin8) the scoring from the black figures
-  // up to the rescue is skipped.
+  // up to the rescue is skipped; the rescue is asked only for replies of a
+  // bishop, rook, queen or knight.
   TStageExit ScreenReply(TScreenedReply& reply) {
     if (const TStageExit exit = ApplyGlobalRules(m_State, reply); !exit.GoesOn()) return exit;
     if (const TStageExit exit = TestReplyRepetition(m_State, reply); !exit.GoesOn()) return exit;
@@ -207,6 +209,14 @@ class TDefenceScreening {
       CountReplyFlights(reply);
     }
     if (const TStageExit exit = OpenReplyScores(m_State, reply); !exit.GoesOn()) return exit;
+    if (!m_Values.bHorizonWithin8) {
+      ScoreBlackMaterial(m_State, reply);
+      if (reply.nMovingFigure > BLACK_PAWN) ScoreRescueOfThreatenedFigure(m_State, reply);
+    }
+    if (reply.child.m_WhiteKingChecker != CHECKER_NONE)
+      ScoreCheckingReply(m_State, reply);
+    else
+      ScoreQuietReply(m_State, reply);
     ScoreSpecialHeuristics(m_State, reply);
     ScoreCaptureGroup(m_State, reply);
     ScorePromotion(m_State, reply);

@@ -206,4 +206,24 @@ class TStageExit {
   int m_nCode;
 };
 
+// The reply stages on black material and on checks, in chain order
+// (black_material_stages.cpp, check_stages.cpp).
+
+// A figure's class in the screening's terms: pawn 1, knight and bishop 2,
+// rook 3, queen 4, king 5, nothing 0. Minor figures weigh 3 on a board
+// without queens and rooks; with bPromotionThreatCounts a black promotion
+// threat keeps them at 2.
+int FigureClassOnNode(const TScreeningState& state, uint8_t kind, bool bPromotionThreatCounts);
+// What White could take, the promoting black pawn, White's safe checks and
+// the best black promotion candidate: scores only.
+void ScoreBlackMaterial(TScreeningState& state, TScreenedReply& reply);
+// A reply that takes a black officer out of White's reach, its own figure or
+// another one, is screened earlier.
+void ScoreRescueOfThreatenedFigure(TScreeningState& state, TScreenedReply& reply);
+// A checking reply: the kind of check, discovered checks, White's answers
+// and the safety of the checking figure.
+void ScoreCheckingReply(TScreeningState& state, TScreenedReply& reply);
+// A quiet reply: Black's counterplay and the black queen's safety.
+void ScoreQuietReply(TScreeningState& state, TScreenedReply& reply);
+
 }  // namespace screening
