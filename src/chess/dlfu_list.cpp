@@ -184,6 +184,12 @@ bool TChessboard::IsLastMoveTargetInDLFUList() const {
   return false;
 }
 
+bool TChessboard::IsDLFUSquare(int square) const {
+  if (!(m_SpecialHeuristics & SH_DONTLETFIGUREUNBLOCK)) return false;
+  const TSquare* end = m_aDLFUSquares + ListedCount(*m_pSearchData);
+  return std::find(m_aDLFUSquares, end, square) != end;
+}
+
 // Free ways out of a listed figure: a line direction with its next two
 // squares empty, a knight jump onto a square without a black figure.
 int TChessboard::CountFreeWaysOut(int square, int limit) const {

@@ -2945,6 +2945,15 @@ uint8_t CountBlackRooksAndQueensOnListedSquares() const;
 bool AreAllKnightJumpSquaresBlack(int square) const;
 // With the heuristic in force, the last move went onto a listed square.
 bool IsLastMoveTargetInDLFUList() const;
+// With the heuristic in force, the square is one of the listed squares.
+bool IsDLFUSquare(int square) const;
+// The listed figures near the square c are still shut in once a black figure
+// stands there (x does not count as a free square): 0, 1 or 2.
+uint8_t TestDLFUFiguresStillBlocked(int c, int x);
+// After Black's move from, to: the moved figure comes near a listed figure
+// that the square to lets out (1, else 0); the position's list follows the
+// moved figure on the way.
+uint8_t DoesMoveApproachBlockedDLFUFigure(int from, int to);
 // The move from, to frees a listed figure: 0 no, 1 only toward a black
 // figure or the edge, 2 yes.
 uint8_t DoesMoveUnblockDLFUFigure(int from, int to) const;
@@ -3330,6 +3339,14 @@ TSquare FindTargetForKeyFigureCapture(const TKeyFigureRecord& record);
 // black pass (nothing when Black is in check). The blocked-figure rule is
 // off meanwhile: the capture may free a blocked figure.
 void CollectKingSquaresForCapture(TSquareList64& squares, const TMove& capture);
+
+// The defence screening's scores of a reply after the checking scores.
+// The first square of the white king's way toward the black king;
+// NO_SQUARE when it has none.
+TSquare FindWhiteKingPathStepTowardBlackKing();
+// A black pawn near the black king lost the guard it had before Black's last
+// move (the argument is not read).
+bool HasBlackPawnNearKingLostProtection(int unused);
 
  private:
 // Steps of the 7th-rank promotion test (seventh_rank_promotion.cpp): Black

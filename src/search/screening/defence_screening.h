@@ -19,6 +19,7 @@
 #include "board/results.h"
 #include "board/search_data.h"
 #include "search/screening/global_rules.h"
+#include "search/screening/pins_and_unblocking.h"
 #include "search/screening/reply_stages.h"
 
 namespace screening {
@@ -82,6 +83,7 @@ class TScreeningScope {
       m_Node.m_HeurParams = m_nSavedHeurParams;
     }
   }
+  TSpecialHeuristics SavedHeuristics() const { return m_SavedHeuristics; }
   TScreeningScope(const TScreeningScope&) = delete;
   TScreeningScope& operator=(const TScreeningScope&) = delete;
 
@@ -99,7 +101,12 @@ template <int bLogMoves, int bVerifyHeuristics, int bReportDefences>
 class TDefenceScreening {
  public:
   TDefenceScreening(TChessboard& node, int count, TMove* moves)
-      : m_Node(node), m_Data(*node.m_pSearchData), m_nCount(count), m_pMoves(moves) {}
+      : TDefenceScreening(node, count, moves, node.m_SpecialHeuristics) {}
+  // savedWord: the node's special-heuristics word before the entry narrowed it.
+  TDefenceScreening(TChessboard& node, int count, TMove* moves, TSpecialHeuristics savedWord)
+      : m_Node(node), m_Data(*node.m_pSearchData), m_nCount(count), m_pMoves(moves) {
+    m_Values.nSavedSpecialHeuristics = savedWord;
+  }
   TDefenceScreening(const TDefenceScreening&) = delete;
   TDefenceScreening& operator=(const TDefenceScreening&) = delete;
 
@@ -203,8 +210,13 @@ class TDefenceScreening {
     if (const TStageExit exit = TestCheckOnWhiteKing(reply); !exit.GoesOn()) return exit;
     if (!m_Values.bHorizonWithin8) {
       if (const TStageExit exit = ProbeRegister(reply); !exit.GoesOn()) return exit;
-      CountReplyFlights(reply.child);
+      CountReplyFlights(reply);
     }
+    // Here come the black figures in danger and the rescue, then the checking
+    // replies or Black's counterplay.
+    if (const TStageExit exit = ScorePinsOfReply(m_State, reply); !exit.GoesOn()) return exit;
+    if (const TStageExit exit = ScorePromotionSquareUnblocking(m_State, reply); !exit.GoesOn()) return exit;
+    if (const TStageExit exit = ScoreDLFUTest(m_State, reply); !exit.GoesOn()) return exit;
     reply.entry.m_Priority = PriorityOfScores(reply.nScoreMajor, reply.nScoreMinor);
     return TStageExit::NextReply();
   }
@@ -254,9 +266,11 @@ class TDefenceScreening {
 
   // How much room the black king has after the reply, lifted so that squares
   // behind it on a checking line count as attacked.
-  void CountReplyFlights(TChessboard& child) {
+  void CountReplyFlights(TScreenedReply& reply) {
+    TChessboard& child = reply.child;
     TLiftedFigure king(child, TSquare(child.m_BlackKing.Square()));
-    m_Loop.nMaxReplyFlights = std::max(m_Loop.nMaxReplyFlights, child.CountBlackKingFlightSquares());
+    reply.nReplyBlackKingFlights = child.CountBlackKingFlightSquares();
+    m_Loop.nMaxReplyFlights = std::max(m_Loop.nMaxReplyFlights, reply.nReplyBlackKingFlights);
   }
 
   int CutAtDepthMark() {
@@ -330,5 +344,7 @@ int TChessboard::ScreenDefences(uint8_t count, TMove* moves, uint8_t* pDropped) 
   assert(m_nMoves >= 4 && "the mate searches screen only with four plies or more left");
   *pDropped = 0;
   const screening::TScreeningScope scope(*this, !bVerifyHeuristics);
-  return screening::TDefenceScreening<bLogMoves, bVerifyHeuristics, bReportDefences>(*this, count, moves).Run();
+  return screening::TDefenceScreening<bLogMoves, bVerifyHeuristics, bReportDefences>(*this, count, moves,
+                                                                                    scope.SavedHeuristics())
+      .Run();
 }

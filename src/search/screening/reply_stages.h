@@ -33,6 +33,11 @@ struct TScreenedNode {
   // Restart-point values.
   TSquare sqWhitePromotingPawn = 0;  // 0: none (square 0 cannot hold a 7th-rank pawn)
   uint8_t nWhiteZoneControllers = 0;
+  // The node's special-heuristics word before the forced-mate narrowing.
+  TSpecialHeuristics nSavedSpecialHeuristics = 0;
+  // Black's material is enough to hold out; not yet computed, so the
+  // lighter pin scoring applies.
+  bool bBlackMaterialHolds = false;
 };
 
 // The loop-level values that live across the replies of one call.
@@ -54,6 +59,9 @@ struct TScreenedReply {
   // Major points count four priority points each, minor points one.
   int16_t nScoreMajor = 0;
   int16_t nScoreMinor = 0;
+  uint8_t nReplyBlackKingFlights = 0;  // the black king lifted; counted far from the horizon
+  int8_t nUnblockBalance = 0;          // the DLFU test's value, read by the bishop replies
+  bool bKingDistanceScored = false;
 };
 
 // The screening's shared state as the stages see it.
