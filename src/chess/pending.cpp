@@ -78,3 +78,14 @@ bool TChessboard::DoesBlackMoveThreatenWhiteOfficer(int, const TMove&) { return 
 uint8_t TChessboard::CanWhiteHeavyFigureReachSquareLine(int) { return 0; }
 // Not yet built: a figure's safe move; neutral behaviour: a pass (no safe move).
 TMove TChessboard::FindSafeMoveOfFigure(int square) { return TMove{TSquare(square), TSquare(square), 0, 0}; }
+
+// Not yet built: whether the listed figures stay shut in around a square; neutral behaviour: 0 (none still blocked).
+uint8_t TChessboard::TestDLFUFiguresStillBlocked(int, int) { return 0; }
+// Not yet built: a black move approaching a blocked listed figure; neutral behaviour: 0 (none approached, the list
+// left as it is).
+uint8_t TChessboard::DoesMoveApproachBlockedDLFUFigure(int, int) { return 0; }
+// Not yet built: the white king's way toward the black king; neutral behaviour: the white king's own square (a way
+// is taken to exist, so no reply is scored for blocking it).
+TSquare TChessboard::FindWhiteKingPathStepTowardBlackKing() { return TSquare(m_WhiteKing.Square()); }
+// Not yet built: a black pawn near the king that lost its guard; neutral behaviour: false (no guard lost).
+bool TChessboard::HasBlackPawnNearKingLostProtection(int) { return false; }

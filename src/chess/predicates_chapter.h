@@ -3127,6 +3127,15 @@ static constexpr uint8_t NO_LIST_INDEX = 255;
 uint8_t FindUnblockListIndex(int square) const;
 bool IsDLFUSquare(int square) const;
 bool IsLastMoveTargetInDLFUList() const;
+// With the heuristic in force, the square is one of the listed squares.
+bool IsDLFUSquare(int square) const;
+// The listed figures near the square c are still shut in once a black figure
+// stands there (x does not count as a free square): 0, 1 or 2.
+uint8_t TestDLFUFiguresStillBlocked(int c, int x);
+// After Black's move from, to: the moved figure comes near a listed figure
+// that the square to lets out (1, else 0); the position's list follows the
+// moved figure on the way.
+uint8_t DoesMoveApproachBlockedDLFUFigure(int from, int to);
 // The move from, to frees a listed figure: 0 no, 1 only toward a black
 // figure or the edge, 2 yes.
 uint8_t DoesMoveUnblockDLFUFigure(int from, int to) const;
@@ -3549,6 +3558,13 @@ uint8_t ListBlackMovesForSquare(int file, int rank, TMove* pMoves);
 // The black move, played in place, attacks a white officer White cannot
 // simply answer by taking the attacker.
 bool DoesBlackMoveThreatenWhiteOfficer(int to, const TMove& move);
+// The defence screening's scores of a reply after the checking scores.
+// The first square of the white king's way toward the black king;
+// NO_SQUARE when it has none.
+TSquare FindWhiteKingPathStepTowardBlackKing();
+// A black pawn near the black king lost the guard it had before Black's last
+// move (the argument is not read).
+bool HasBlackPawnNearKingLostProtection(int unused);
 
  private:
 // Steps of the white king walk pattern (king_walk_pattern.cpp).

@@ -23,6 +23,7 @@
 #include "search/screening/early_stages.h"
 #include "search/screening/global_rules.h"
 #include "search/screening/reply_score_stages.h"
+#include "search/screening/pins_and_unblocking.h"
 #include "search/screening/reply_stages.h"
 
 namespace screening {
@@ -85,6 +86,7 @@ class TScreeningScope {
       m_Node.m_HeurParams = m_nSavedHeurParams;
     }
   }
+  TSpecialHeuristics SavedHeuristics() const { return m_SavedHeuristics; }
   TScreeningScope(const TScreeningScope&) = delete;
   TSpecialHeuristics SavedHeuristics() const { return m_SavedHeuristics; }
   uint32_t SavedHeurParams() const { return m_nSavedHeurParams; }
@@ -217,6 +219,9 @@ class TDefenceScreening {
       ScoreCheckingReply(m_State, reply);
     else
       ScoreQuietReply(m_State, reply);
+    if (const TStageExit exit = ScorePinsOfReply(m_State, reply); !exit.GoesOn()) return exit;
+    if (const TStageExit exit = ScorePromotionSquareUnblocking(m_State, reply); !exit.GoesOn()) return exit;
+    if (const TStageExit exit = ScoreDLFUTest(m_State, reply); !exit.GoesOn()) return exit;
     ScoreSpecialHeuristics(m_State, reply);
     ScoreCaptureGroup(m_State, reply);
     ScorePromotion(m_State, reply);

@@ -176,6 +176,7 @@ struct TScreenedReply {
   bool bMovedFigureWasEnPrise = false;
   bool bDiscoveredCheckReply = false;
   bool bSafeCheckingReply = false;
+  int8_t nUnblockBalance = 0;  // the blocked-figure test's value, read by the bishop replies
 };
 
 // The screening's shared state as the stages see it.
