@@ -3127,8 +3127,6 @@ static constexpr uint8_t NO_LIST_INDEX = 255;
 uint8_t FindUnblockListIndex(int square) const;
 bool IsDLFUSquare(int square) const;
 bool IsLastMoveTargetInDLFUList() const;
-// With the heuristic in force, the square is one of the listed squares.
-bool IsDLFUSquare(int square) const;
 // The listed figures near the square c are still shut in once a black figure
 // stands there (x does not count as a free square): 0, 1 or 2.
 uint8_t TestDLFUFiguresStillBlocked(int c, int x);
