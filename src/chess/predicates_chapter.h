@@ -892,15 +892,6 @@ bool HasBlackPawnLegalMove(int square);
 // A white queen (2) or else a white rook (1) bears on the square along an
 // open line and may move there; 0 for neither.
 uint8_t CanWhiteHeavyFigureReachSquareLine(int square);
-// White to move, Black checking: the square of a white figure the check
-// wins behind the white king, NO_SQUARE when none.
-TSquare GetCheckerExchangeSquare();
-// White to move: White has a move that ends on the square and checks the
-// black king.
-bool CanWhiteMoveToSquareWithCheck(int square);
-// Black's checking moves in the position (the flag is unread): their number,
-// with the squares of the checking figures added to the set.
-int8_t CountBlackCheckingMoves(TSquareSet& checkers, uint8_t flag);
 // The first legal move of the figure on the square after which the opponent
 // cannot capture on its target; a pass (from = to) when none.
 TMove FindSafeMoveOfFigure(int square);
