@@ -45,7 +45,9 @@ class UnblockedFigureRules : public ::testing::Test {
   TProblem m_Problem;
 };
 
-int Evaluate(TChessboard& position, TMove* pReply = nullptr) { return position.EvaluateMatePatterns<0>(pReply); }
+// The heuristic's own verdict: the material rules of the evaluator's tail
+// would settle several of these light endings on their own.
+int Evaluate(TChessboard& position, TMove* pReply = nullptr) { return position.EvaluateHeuristicRuleBlocks(pReply); }
 
 }  // namespace
 
