@@ -48,6 +48,24 @@ bool TestWhiteHeavyFigureLinesToBlackKing();
 // Squares two from the black king free of black figures and White's attacks.
 uint8_t CountFreeSquaresTwoFromBlackKing() const;
 
+// Black-camp tests of the selection (selection_position_tests.cpp)
+
+// With 16 plies or more left and no black figure move worth making, at least
+// three black pawns stand blocked in front by a white bishop's guard, none
+// can take a white figure and none is freed by a pinned neighbour.
+bool AreBlackPawnsFrozenUnderWhiteBishop();
+// A black pawn pinned to its king off the king's file cannot push.
+bool IsBlackPawnHeldByPin(int file, int rank) const;
+// The black king stands on the edge near a corner and the square diagonally
+// inside that corner (b2, g2, b7, g7) is empty and not attacked by White.
+bool IsCornerEscapeSquareFree() const;
+// More than eight black figures and the king walled in by them: held inner
+// guards and outer figures on all four sides, or a crowded neighbourhood.
+bool IsBlackKingFortified() const;
+// Some black figure other than the king has a legal move after which White
+// neither wins it nor mates in one.
+bool HasGoodBlackFigureMove();
+
 // Position analyses of the special heuristics that the move makers ask
 
 // Black pawns in the 5 x 5 box centred on the black king, clipped to the board.
