@@ -86,7 +86,6 @@ class TScreeningScope {
       m_Node.m_HeurParams = m_nSavedHeurParams;
     }
   }
-  TSpecialHeuristics SavedHeuristics() const { return m_SavedHeuristics; }
   TScreeningScope(const TScreeningScope&) = delete;
   TSpecialHeuristics SavedHeuristics() const { return m_SavedHeuristics; }
   uint32_t SavedHeurParams() const { return m_nSavedHeurParams; }

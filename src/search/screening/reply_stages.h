@@ -154,9 +154,6 @@ struct TScreenedReply {
   TChessboard& child;  // the position after the reply, in the child ply slot
   TMove& entry;        // the reply's list entry, where its priority goes
   const TMove move;    // the reply as played, with the move maker's marks
-  // What moved, and the kind it took (0: nothing, en passant included).
-  TFigureCode nMovingFigure = EMPTY;
-  uint8_t nCapturedKind = 0;
   // Major points count four priority points each, minor points one.
   int16_t nScoreMajor = 0;
   int16_t nScoreMinor = 0;
