@@ -28,9 +28,6 @@ bool TChessboard::CanWhiteWinFigureOnSquareByCheck(int, uint8_t) { return false;
 // Not yet built: the move list of the selection test of the shallow mate tests; neutral behaviour: no safe selected move.
 bool TChessboard::HasSafeWhiteMoveAmongSelected() { return false; }
 
-// Not yet built: whether a white figure other than the king guards a square in one move; neutral behaviour: false.
-bool TChessboard::CanWhiteGuardSquareInOneMove(int, int) { return false; }
-
 // Not yet built: a black figure's safe move off a line; neutral behaviour: false (no such move).
 bool TChessboard::HasBlackFigureSafeMoveOffLine(int, int, int, int, int) { return false; }
 
