@@ -59,12 +59,8 @@ bool TChessboard::HasBlackFigureUnpunishedMove(int square, bool bCapturesOnly) {
 }
 
 bool TChessboard::IsBlackKingSurroundedAssertionBroken() {
-  TSearchData& data = *m_pSearchData;
-  ++data.m_nEvaluatorNesting;
-  const bool bBroken = (m_SpecialHeuristics & SH_ASSERTBLACKKINGSURROUNDED) && IsBlackKingWideOpen() &&
-                       m_pParent && m_pParent->IsBlackKingWideOpen() && !HasMateWithinThreePliesOrFewer();
-  if (bBroken) data.m_nDoubtfulReason = SH_ASSERTBLACKKINGSURROUNDED;
-  --data.m_nEvaluatorNesting;
+  const bool bBroken = IsBlackKingFreeWithoutQuickMate();
+  if (bBroken) m_pSearchData->m_nDoubtfulReason = SH_ASSERTBLACKKINGSURROUNDED;
   return bBroken;
 }
 

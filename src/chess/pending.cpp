@@ -25,9 +25,6 @@ bool TChessboard::CanBlackFigureMoveIgnoringPins(int, int) { return true; }
 // Not yet built: the move list of the selection test of the shallow mate tests; neutral behaviour: no safe selected move.
 bool TChessboard::HasSafeWhiteMoveAmongSelected() { return false; }
 
-// Not yet built: whether a white figure other than the king guards a square in one move; neutral behaviour: false.
-bool TChessboard::CanWhiteGuardSquareInOneMove(int, int) { return false; }
-
 // Not yet built: a black figure's safe move off a line; neutral behaviour: false (no such move).
 bool TChessboard::HasBlackFigureSafeMoveOffLine(int, int, int, int, int) { return false; }
 
@@ -47,13 +44,6 @@ void TChessboard::GetBestWinnableWhiteFigureAfterMove(uint8_t* pValueAndSquare, 
   pValueAndSquare[1] = NO_SQUARE;
 }
 
-// Not yet built: the black king's second-ring escapes; neutral behaviour: 0 (no escape, so no global rule refutes by it).
-template <int nLimit>
-uint8_t TChessboard::CountBlackKingSecondRingEscapes() {
-  return 0;
-}
-template uint8_t TChessboard::CountBlackKingSecondRingEscapes<2>();
-template uint8_t TChessboard::CountBlackKingSecondRingEscapes<5>();
 // i39: tests the screening's capture group reads.
 // Not yet built: White wins the black figure that has just moved (exchange tests); neutral behaviour: false (no recapture exception).
 bool TChessboard::CanWhiteWinLastMovedFigure() { return false; }
@@ -61,10 +51,6 @@ bool TChessboard::CanWhiteWinLastMovedFigure() { return false; }
 bool TChessboard::DoesWhiteFigureReachBlackKingZone(int) const { return false; }
 
 // i41: the board questions of the knight, rook and queen reply stages.
-// Not yet built: the checking move onto a square; neutral behaviour: false (no such check).
-bool TChessboard::CanWhiteMoveToSquareWithCheck(int) { return false; }
-// Not yet built: the knight-fork count; neutral behaviour: 0 (no fork).
-uint8_t TChessboard::CountWhiteOfficersAKnightJumpFrom(int) { return 0; }
 // Not yet built: Black's checks next to the white king; neutral behaviour: false (none).
 bool TChessboard::HasBlackCheckingMoveNextToWhiteKing() { return false; }
 // Not yet built: the black figure's flight to safety; neutral behaviour: false (no safe square).
@@ -87,5 +73,3 @@ uint8_t TChessboard::DoesMoveApproachBlockedDLFUFigure(int, int) { return 0; }
 // Not yet built: the white king's way toward the black king; neutral behaviour: the white king's own square (a way
 // is taken to exist, so no reply is scored for blocking it).
 TSquare TChessboard::FindWhiteKingPathStepTowardBlackKing() { return TSquare(m_WhiteKing.Square()); }
-// Not yet built: a black pawn near the king that lost its guard; neutral behaviour: false (no guard lost).
-bool TChessboard::HasBlackPawnNearKingLostProtection(int) { return false; }

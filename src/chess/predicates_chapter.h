@@ -352,6 +352,41 @@ bool IsPawnMoveFreeOfPin(int pawn, int target) const;
 // The white king's flight squares, the king lifted: neighbours without a
 // white figure that Black does not attack.
 uint8_t CountWhiteKingFlightSquares();
+
+// King-zone measures of the defence screening (king_zone_measures.cpp).
+
+// Every white attacker of the square, the king, pinned figures and line
+// figures behind others included.
+uint8_t CountWhiteAttackersOfSquare(int file, int rank) const;
+// The black king's steps to the centre box c3-f6 over empty squares White
+// does not attack, from its own square with the king lifted; at most 6.
+uint8_t GetBlackKingSearchDistance();
+// The squares two from the black king without a black figure that White does
+// not attack and that the king reaches through a free square next to both
+// (the king lifted for that step); edge squares count half. Stops as soon as
+// the count exceeds nLimit.
+template <int nLimit>
+uint8_t CountBlackKingSecondRingEscapes();
+// White to move after Black's move: the value of the most valuable white
+// figure beside its king that is pinned, attacked by the figure just moved,
+// guarded only by the king and lost for want of a guard or a safe check; 0
+// when none. The OnLine form also asks for a black line piece bearing on it
+// along the line toward the white king.
+uint8_t GetWinnablePinnedWhiteFigureValue();
+uint8_t GetWinnablePinnedWhiteFigureValueOnLine();
+// The white officers next to the black king (low byte) and how many of them
+// are loose (high byte): unguarded, or guarded only by a loose one. With
+// fewer than two officers only their number.
+uint16_t TestWhiteOfficersAdjacentToBlackKing() const;
+// The white officers a knight jump from the square; 0 when the black figure
+// on it is pinned to its king.
+uint8_t CountWhiteOfficersAKnightJumpFrom(int square) const;
+// A black pawn within three squares of its king lost the guard it had in
+// the parent position.
+bool HasBlackPawnNearKingLostProtection() const;
+// Under SH_ASSERTBLACKKINGSURROUNDED: the black king had and has five flight
+// squares or more (the king lifted) and White has no mate within three plies.
+bool IsBlackKingFreeWithoutQuickMate();
 // The screening's white pawn race, White to move (pawn_race_estimate.cpp):
 // the moves the fastest white pawn needs to promote (0xFFFF without white
 // pawns), plus a tempo each for a check to answer, a spare black move, a
@@ -1566,8 +1601,16 @@ bool CanBlackFigureGiveSafeCheckAfterMove(int square, const TMove& move);
 
 // Questions of the guard and material tests that the judgements ask.
 
-// Some white figure other than the king comes to guard (file, rank) in one move.
+// Some white figure other than the king comes to guard (file, rank) in one
+// move (screening_guards.cpp): a bishop or queen already on a clear line to
+// it counts, a rook or knight already guarding it does not; in check only
+// legal moves count.
 bool CanWhiteGuardSquareInOneMove(int file, int rank);
+// White has a checking move that ends on the square: with the king out of
+// check, or taking the checker there, any unpinned attacker (the king where
+// Black does not guard the square); in double check a king step uncovering
+// a white line on the black king.
+bool CanWhiteMoveToSquareWithCheck(int target);
 
 // Pawns one or two steps from promotion, judged without a search.
 
@@ -2152,10 +2195,6 @@ bool IsBlackPawnOnFileAboveRank(int file, int rank) const;
 // The kings three apart on (nearly) one file or rank: the white king can
 // step to the opposition square two in front of the black king.
 bool CanWhiteKingStepToOppositionSquare();
-// The squares two from the black king it escapes to through a free common
-// neighbour, edge squares counting half; counting stops above the limit.
-template <int nLimit>
-uint8_t CountBlackKingSecondRingEscapes();
 
 // Capture and recapture tests of the defence screening
 // (capture_recapture_tests.cpp); Black's recapture test is CanBlackTakeOnSquare.
@@ -3531,11 +3570,6 @@ void CollectKingSquaresForCapture(TSquareList64& squares, const TMove& capture);
 
 // i41: the board questions the knight, rook and queen replies of the defence
 // screening ask.
-// White has a move that ends on the square and checks the black king.
-bool CanWhiteMoveToSquareWithCheck(int square);
-// The white officers a knight's jump from the square; none when the figure on
-// it is pinned to the black king.
-uint8_t CountWhiteOfficersAKnightJumpFrom(int square);
 // Black has a checking move that ends next to the white king.
 bool HasBlackCheckingMoveNextToWhiteKing();
 // The black figure on the square (not a pawn) has a legal move to a square
@@ -3551,14 +3585,25 @@ bool DoesBlackMoveThreatenWhiteOfficer(int to, const TMove& move);
 // The first square of the white king's way toward the black king;
 // NO_SQUARE when it has none.
 TSquare FindWhiteKingPathStepTowardBlackKing();
-// A black pawn near the black king lost the guard it had before Black's last
-// move (the argument is not read).
-bool HasBlackPawnNearKingLostProtection(int unused);
 
  private:
 // Steps of the white king walk pattern (king_walk_pattern.cpp).
 bool HasMobileBlockedBlackFigure();
 bool CanWhiteKingWalkToBlackKing();
+// Steps of the king-zone measures (king_zone_measures.cpp).
+template <bool bOnKingLine>
+uint8_t GetWinnablePinnedWhiteFigureValueOf();
+// Steps of the guard and check-move tests (screening_guards.cpp).
+bool IsGuardStepFreeOfPin(int from, int to) const;
+bool CanPinnedWhitePawnMoveAlongPin(int square) const;
+bool CanWhiteFigureGuardSquareInCheck(int square, int target);
+bool CanWhitePawnGuardSquare(int square, int target) const;
+bool CanWhiteKnightGuardSquare(int square, int target) const;
+template <uint8_t Kind>
+bool CanWhiteLineFigureGuardSquare(int square, int target) const;
+bool CanWhiteRookGuardSquare(int square, int target) const;
+bool CanWhiteFigureUncoverGuard(int square, int target) const;
+bool DoesWhiteKingStepUncoverCheck(int target);
 // Steps of the 7th-rank promotion test (seventh_rank_promotion.cpp): Black
 // takes on the square; a capture is covered by a second pawn; the pawn
 // promotes by taking the checker, or out of check.

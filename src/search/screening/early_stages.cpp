@@ -114,7 +114,7 @@ bool BreaksSurroundAssertion(const TScreeningState& state, TScreenedReply& reply
   child.m_HeurParams = state.values.nSavedHeurParams;
   const uint8_t index = child.FindUnblockListIndex(reply.move.m_From);
   if (index != TChessboard::NO_LIST_INDEX) child.m_aDLFUSquares[index] = reply.move.m_To;
-  const bool bFree = child.IsBlackKingSurroundedAssertionBroken();
+  const bool bFree = child.IsBlackKingFreeWithoutQuickMate();
   child.m_SpecialHeuristics = SH_FINDFORCEDMATE;
   child.m_HeurParams = narrowedParams;
   return bFree;

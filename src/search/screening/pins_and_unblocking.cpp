@@ -31,7 +31,6 @@ constexpr int KING_WALK_BLOCKED = 4;
 constexpr int PAWN_SHIELD_LOST = 2;
 constexpr int KEY_SQUARE_DEFENDER_MOVED = 6;
 constexpr int KEY_SQUARE_PAWN_DISTANCE = 3;
-constexpr uint8_t PAWN_SHIELD_RADIUS = 3;
 
 // The kind bit a black line figure needs to pin along the line between the
 // two squares: ROOK on a file or rank, BISHOP on a diagonal.
@@ -110,7 +109,7 @@ void ScoreKingWalk(TScreeningState& state, TScreenedReply& reply) {
   TChessboard& child = reply.child;
   if (!(node.m_wFlags2 & F2_KEY_SQUARE_TEST) || state.values.bHorizonWithin14) return;
   if (child.FindWhiteKingPathStepTowardBlackKing() == NO_SQUARE) reply.nScoreMajor -= KING_WALK_BLOCKED;
-  if (child.HasBlackPawnNearKingLostProtection(PAWN_SHIELD_RADIUS)) reply.nScoreMajor += PAWN_SHIELD_LOST;
+  if (child.HasBlackPawnNearKingLostProtection()) reply.nScoreMajor += PAWN_SHIELD_LOST;
   if (!(node.m_SpecialHeuristics & SH_KEYSQUARE)) return;
   const int from = reply.move.m_From;
   const TFigureCode moving = node.m_Board[from];
