@@ -78,6 +78,7 @@ struct TScreenedNode {
 
   // Black officers.
   TSquare sqWinnableBlackFigure = NO_SQUARE;
+  TSquare sqWinnableBlackFigure2 = NO_SQUARE;  // a second winnable figure: not computed yet
   TSquare sqLoneBlackOfficer = NO_SQUARE;
   TLoneOfficerState nLoneOfficerState = TLoneOfficerState::SAFE;
   bool bWhiteTakesOfficerBesideKing = false;
