@@ -156,7 +156,7 @@ static_assert(sizeof(TSquareList64) == 65);
 enum TAttackerKing : bool { NoKing = false, King = true };
 enum TAttackerPins : bool { SkipPinned = false, MarkPinned = true };
 enum TAttackerXRay : bool { NoXRay = false, XRay = true };
-// i41: the follow-up test of TChessboard::TestAfterMoveInPlace.
+// The follow-up test of TChessboard::TestAfterMoveInPlace.
 enum class TInPlaceFollowUp : uint8_t {
   SAFE_BLACK_FIGURE_MOVE,        // the black figure on square can move to safety: 0/1
   COUNTED_OFFICER_TEST,          // black officers' safe moves for square that threaten a white officer: the count

@@ -44,13 +44,13 @@ void TChessboard::GetBestWinnableWhiteFigureAfterMove(uint8_t* pValueAndSquare, 
   pValueAndSquare[1] = NO_SQUARE;
 }
 
-// i39: tests the screening's capture group reads.
+// Tests the screening's capture group reads.
 // Not yet built: White wins the black figure that has just moved (exchange tests); neutral behaviour: false (no recapture exception).
 bool TChessboard::CanWhiteWinLastMovedFigure() { return false; }
 // Not yet built: the white figure on the square reaches the black king's zone (node analysis); neutral behaviour: false.
 bool TChessboard::DoesWhiteFigureReachBlackKingZone(int) const { return false; }
 
-// i41: the board questions of the knight, rook and queen reply stages.
+// The board questions of the knight, rook and queen reply stages.
 // Not yet built: Black's checks next to the white king; neutral behaviour: false (none).
 bool TChessboard::HasBlackCheckingMoveNextToWhiteKing() { return false; }
 // Not yet built: the black figure's flight to safety; neutral behaviour: false (no safe square).

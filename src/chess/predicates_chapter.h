@@ -3568,7 +3568,7 @@ TSquare FindTargetForKeyFigureCapture(const TKeyFigureRecord& record);
 // off meanwhile: the capture may free a blocked figure.
 void CollectKingSquaresForCapture(TSquareList64& squares, const TMove& capture);
 
-// i41: the board questions the knight, rook and queen replies of the defence
+// The board questions the knight, rook and queen replies of the defence
 // screening ask.
 // Black has a checking move that ends next to the white king.
 bool HasBlackCheckingMoveNextToWhiteKing();

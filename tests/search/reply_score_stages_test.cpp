@@ -138,7 +138,7 @@ TEST(PromotionScores, OtherRepliesPassThrough) {
 
 }  // namespace
 
-// i41: the knight, rook and queen replies, and the in-place follow-ups.
+// The knight, rook and queen replies, and the in-place follow-ups.
 namespace {
 
 struct TKnightPlacementCase {

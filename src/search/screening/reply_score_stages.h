@@ -19,7 +19,7 @@ int CaptureWeight(uint8_t capturedClass, bool bBlackMaterialStrong);
 void ScoreSpecialHeuristics(TScreeningState& state, TScreenedReply& reply);
 void ScoreCaptureGroup(TScreeningState& state, TScreenedReply& reply);
 void ScorePromotion(TScreeningState& state, TScreenedReply& reply);
-// i41: the stages of replies that move a black knight, rook or queen.
+// The stages of replies that move a black knight, rook or queen.
 void ScoreOfficerReply(TScreeningState& state, TScreenedReply& reply);
 
 // White can take on the square of the position: the king beside it with the

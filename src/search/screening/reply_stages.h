@@ -144,7 +144,7 @@ struct TScreeningLoop {
   // The one-entry memory of the rescue of a threatened figure.
   TSquare sqEnPriseTestedFrom = NO_SQUARE;
   bool bMovedFigureWasEnPrise = false;
-  // i41: how many squares around the white and the black king a black line
+  // How many squares around the white and the black king a black line
   // figure reaches from its square in the node, per square; kept by the restart.
   std::array<uint8_t, 64> anWhiteKingZoneOnLines = MakeUnknownZoneLines();
   std::array<uint8_t, 64> anBlackKingZoneOnLines = MakeUnknownZoneLines();
@@ -168,7 +168,7 @@ struct TScreenedReply {
   // already scored.
   bool bKingCaptureWins = false;
   bool bKingDistanceScored = false;
-  // i41: White could win the moved figure on its origin; the reply checks
+  // White could win the moved figure on its origin; the reply checks
   // through another figure and the king cannot take the mover; the reply
   // checks with a figure that stands safe. Not computed yet: clear.
   bool bMovedFigureWasEnPrise = false;
