@@ -82,25 +82,7 @@ class TPositionDraw {
       figure == 'p' ? Put(figure, 1, 6) : Put(figure, 0, 7);
     }
   }
-  std::string Fen() const {
-    std::string fen;
-    for (int rank = 7; rank >= 0; --rank) {
-      int empty = 0;
-      for (int file = 0; file < 8; ++file) {
-        const char figure = m_Board[MakeSquare(file, rank)];
-        if (figure == '.') {
-          ++empty;
-          continue;
-        }
-        if (empty) fen += char('0' + empty);
-        empty = 0;
-        fen += figure;
-      }
-      if (empty) fen += char('0' + empty);
-      if (rank) fen += '/';
-    }
-    return fen + " b - - 0 1";
-  }
+  std::string Fen() const { return PlacementOfSquares(m_Board.data()) + " b - - 0 1"; }
 
   std::mt19937 m_Random;
   std::array<char, 64> m_Board;

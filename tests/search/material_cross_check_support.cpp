@@ -69,23 +69,7 @@ std::string RandomFEN(std::mt19937& random, const char* white, const char* black
   place('k');
   for (const char* p = white; *p; ++p) place(*p);
   for (const char* p = black; *p; ++p) place(*p);
-  std::string fen;
-  for (int rank = 7; rank >= 0; --rank) {
-    int empty = 0;
-    for (int file = 0; file < 8; ++file) {
-      const char figure = squares[MakeSquare(file, rank)];
-      if (figure == '.') {
-        ++empty;
-        continue;
-      }
-      if (empty) fen += char('0' + empty);
-      empty = 0;
-      fen += figure;
-    }
-    if (empty) fen += char('0' + empty);
-    if (rank) fen += '/';
-  }
-  return fen + " w - - 0 1";
+  return PlacementOfSquares(squares) + " w - - 0 1";
 }
 
 }  // namespace

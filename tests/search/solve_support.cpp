@@ -39,23 +39,7 @@ std::string RandomMiniatureFEN(uint32_t seed) {
   const int whiteCount = 1 + int(random() % 3), blackCount = int(random() % 3);
   for (int i = 0; i < whiteCount; ++i) place(whiteFigures[random() % 7]);
   for (int i = 0; i < blackCount; ++i) place(blackFigures[random() % 6]);
-  std::string fen;
-  for (int rank = 7; rank >= 0; --rank) {
-    int empty = 0;
-    for (int file = 0; file < 8; ++file) {
-      const char figure = squares[MakeSquare(file, rank)];
-      if (figure == '.') {
-        ++empty;
-        continue;
-      }
-      if (empty) fen += char('0' + empty);
-      empty = 0;
-      fen += figure;
-    }
-    if (empty) fen += char('0' + empty);
-    if (rank) fen += '/';
-  }
-  return fen + " w - - 0 1";
+  return PlacementOfSquares(squares) + " w - - 0 1";
 }
 
 std::set<std::string> SolveKeys(TSearchProblem& search, bool bFinalPassOnly, bool bWithLog) {

@@ -8,6 +8,26 @@
 #include "board/move.h"
 #include "board/search_data.h"
 
+std::string PlacementOfSquares(const char* squares) {
+  std::string placement;
+  for (int rank = 7; rank >= 0; --rank) {
+    int empty = 0;
+    for (int file = 0; file < 8; ++file) {
+      const char figure = squares[MakeSquare(file, rank)];
+      if (figure == '.') {
+        ++empty;
+        continue;
+      }
+      if (empty) placement += char('0' + empty);
+      empty = 0;
+      placement += figure;
+    }
+    if (empty) placement += char('0' + empty);
+    if (rank) placement += '/';
+  }
+  return placement;
+}
+
 TOwnedChessboard FENPosition(const std::string& fen, uint16_t plies) {
   TOwnedChessboard position = TOwnedChessboard::FromFEN(fen, plies);
   if (!position) throw std::invalid_argument(fen);

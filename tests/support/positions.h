@@ -16,6 +16,8 @@
 // the FEN raises it by one when the parity differs. Throws on a text the
 // reader refuses.
 TOwnedChessboard FENPosition(const std::string& fen, uint16_t plies = 9);
+// The FEN placement of 64 figure letters, a1 first, '.' for an empty square.
+std::string PlacementOfSquares(const char* squares);
 
 // Writes figures onto an empty board from a list such as "Ke1 Qd4 Pe2 ke8 pd7":
 // a capital letter is a white figure, a small one a black figure.
