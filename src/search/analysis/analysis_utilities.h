@@ -7,8 +7,15 @@
 #include <cstdint>
 #include <vector>
 
+#include "board/bitboards.h"
 #include "board/move.h"
 #include "board/types.h"
+
+// Calls visit(square) for each square next to the square, a1 upward.
+template <typename Visit>
+void ForEachNeighbour(int square, Visit visit) {
+  for (TBitboard neighbours = g_abbKingAttacks[square]; neighbours;) visit(PopLowestSquare(neighbours));
+}
 
 // a - b as a byte when both squares are given; when one of them is
 // NO_SQUARE a fixed offset stands for the missing one, so that a list of
@@ -45,6 +52,9 @@ bool IsFileBelowSquareEmpty(const TFigureCode* pSquares, int square);
 // that still hold a black pawn, then every other passed black pawn from a1
 // upward: no white pawn below it on its own or a neighbouring file.
 void CollectListedAndPassedBlackPawns(const TFigureCode* pSquares, const TSquareSet& source, TSquareSet& target);
+
+// A white pawn stands on the file below the rank.
+bool IsWhitePawnOnFileBelowRank(const TFigureCode* pSquares, int file, int rank);
 
 // Removes, keeping the order of the rest, the moves from the square whose
 // target is within one king step of square b; the new count.
