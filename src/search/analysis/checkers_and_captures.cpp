@@ -336,3 +336,29 @@ bool TChessboard::CanWhiteWinLastBlackOfficerAfterMove(const TMove& move) {
   }
   return false;
 }
+
+bool TChessboard::TestBlackRepliesForSquare(int square) {
+  TMove replies[SIDE_MOVE_LIST_SIZE];
+  const uint8_t count = GenerateBlackReplyList(*this, replies);
+  for (int i = 0; i < count; ++i) {
+    TChessboard& child = CopyToNextPly();
+    TMove reply = replies[i];
+    const uint8_t made = child.MakeBlackMove(reply, false);
+    if (made == MM_NOTMADE) continue;
+    if (made == MM_DEFENDS) return true;
+    const int to = replies[i].m_To;
+    if (replies[i].m_From == square) {
+      // The figure on the square gets away: to a square White does not
+      // attack, one the black king holds against a single attacker, or with check.
+      uint8_t attackers[MAX_SAFE_CAPTURERS];
+      const uint8_t attacked = child.ListWhiteAttackersOfSquare<King, SkipPinned, NoXRay>(FileOf(to), RankOf(to), attackers);
+      const bool kingHolds = attacked == 1 && attackers[0] != child.m_WhiteKing.Square() &&
+                             SquareDistance(child.m_BlackKing.Square(), to) <= 1;
+      if (attacked == 0 || kingHolds || child.m_WhiteKingChecker != CHECKER_NONE) return true;
+      continue;
+    }
+    uint8_t attacker;
+    if (child.FindBlackAttackerOfSquare<King, SkipPinned>(FileOf(square), RankOf(square), attacker)) return true;
+  }
+  return false;
+}
