@@ -9,6 +9,7 @@
 #include "board/results.h"
 #include "board/search_data.h"
 #include "search/analysis/analysis_utilities.h"
+#include "search/analysis/reply_loops.h"
 
 namespace {
 
@@ -51,16 +52,12 @@ bool TChessboard::CanWhiteFigureStopBlackPawn(int pawn, int figure, int budget) 
     if (m_Board[pawn] != BLACK_PAWN) return false;
     TMove replies[SIDE_MOVE_LIST_SIZE];
     const uint8_t count = GenerateBlackReplyList(*this, replies);
-    for (int i = 0; i < count; ++i) {
-      TChessboard& child = CopyToNextPly();
-      TMove reply = replies[i];
-      const uint8_t made = child.MakeBlackMove(reply, false);
-      if (made == MM_NOTMADE) continue;
-      if (made == MM_DEFENDS || replies[i].m_To == figure || child.m_Board[figure] == EMPTY) return false;
-      const int followed = replies[i].m_From == pawn ? replies[i].m_To : pawn;
-      if (!child.CanWhiteFigureStopBlackPawn(followed, figure, budget - 1)) return false;
-    }
-    return true;
+    // Every reply must leave the figure in place and the pawn stopped.
+    return !AnyMadeBlackReply(*this, replies, count, [&](TChessboard& child, const TMove& reply, uint8_t made) {
+      if (made == MM_DEFENDS || reply.m_To == figure || child.m_Board[figure] == EMPTY) return true;
+      const int followed = reply.m_From == pawn ? reply.m_To : pawn;
+      return !child.CanWhiteFigureStopBlackPawn(followed, figure, budget - 1);
+    });
   }
   const TFigureCode code = m_Board[figure];
   if (code == WHITE_PAWN && RankOf(pawn) == 4 && m_LastMove.m_From == pawn + 16 && m_LastMove.m_To == pawn &&

@@ -16,6 +16,7 @@
 #include "board/results.h"
 #include "board/search_data.h"
 #include "search/analysis/analysis_utilities.h"
+#include "search/analysis/reply_loops.h"
 
 namespace {
 
@@ -193,17 +194,13 @@ bool TChessboard::CanBlackAttackSquareInOneMove(int square) {
   uint8_t count = 0;
   for (int from = 0; from < 64; ++from)
     if (from != square) count += GenerateBlackFigureMoves(from, moves + count);
-  for (int i = 0; i < count; ++i) {
-    if (!qualifies(moves[i])) continue;
-    TChessboard& child = CopyToNextPly();
-    TMove move = moves[i];
-    const uint8_t made = child.MakeBlackMove(move, false);
-    if (made == MM_DEFENDS) return true;
-    if (made == MM_MADE && child.IsSquareAttackedByBlack(file, rank) && !child.CanSideToMoveWinLastMovedFigure() &&
-        !child.HasWhiteMatingCheck())
-      return true;
-  }
-  return false;
+  uint8_t kept = 0;
+  for (int i = 0; i < count; ++i)
+    if (qualifies(moves[i])) moves[kept++] = moves[i];
+  return AnyMadeBlackReply(*this, moves, kept, [&](TChessboard& child, const TMove&, uint8_t made) {
+    return made == MM_DEFENDS || (child.IsSquareAttackedByBlack(file, rank) && !child.CanSideToMoveWinLastMovedFigure() &&
+                                  !child.HasWhiteMatingCheck());
+  });
 }
 
 // Rooks against the black king.
