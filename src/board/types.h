@@ -167,6 +167,8 @@ enum class TInPlaceFollowUp : uint8_t {
 // Marks of an attacker list entry, added to the attacker's square.
 constexpr uint8_t ATTACKER_PINNED = 64;
 constexpr uint8_t ATTACKER_XRAY = 128;
+// An entry with neither mark: a figure free to take on the square at once.
+constexpr bool IsUnmarkedAttacker(uint8_t entry) { return !(entry & (ATTACKER_PINNED | ATTACKER_XRAY)); }
 
 // The ways White's captures onto one square are generated: from the white
 // figure lists or along the rays (both unchecked), from the list of unpinned

@@ -59,6 +59,47 @@ TEST(SpecialHeuristicScores, SeaSnakeCheckThatTakesAKnight) {
   EXPECT_EQ(reply.nScoreMajor, -12 - 20);
 }
 
+struct TCentreWayCase {
+  const char* fen;
+  const char* reply;
+  bool bQuickSearchDeeper;
+  int major;
+  const char* why;
+};
+
+TEST(SpecialHeuristicScores, TheBlackKingsWayToTheCentre) {
+  const TCentreWayCase cases[] = {
+      {"7k/8/8/8/8/8/P7/K7 b - - 0 1", "h8g7", false, -1, "one step nearer"},
+      {"7k/8/8/8/8/8/P7/K7 b - - 0 1", "h8g7", true, -2, "counted twice with the deeper quick searches"},
+      {"8/6k1/8/8/8/8/P7/K7 b - - 0 1", "g7h8", false, 1, "one step away"},
+      // The knight shuts the bishop's diagonal, and Bxd4 opens it again.
+      {"7k/p7/8/1n6/8/8/1B6/1K6 b - - 0 1", "b5d4", false, 0, "White takes the gain back"},
+      {"7k/p7/8/1np5/8/8/1B6/1K6 b - - 0 1", "b5d4", false, -1, "the pawn guards the knight"},
+  };
+  for (const TCentreWayCase& c : cases) {
+    TReplyFixture fixture(c.fen, c.reply);
+    fixture.Node().m_SpecialHeuristics = SH_KEEPKINGWITHINEXTEDGE;
+    if (c.bQuickSearchDeeper) fixture.Node().m_wFlags |= F_QUICK_SEARCH_DEEPER;
+    fixture.Values().nBlackKingCentreDistance = fixture.Node().GetBlackKingDistanceToCentre();
+    TScreeningState state = fixture.State();
+    TScreenedReply reply = fixture.Reply();
+    ScoreSpecialHeuristics(state, reply);
+    EXPECT_EQ(reply.nScoreMajor, c.major) << c.why;
+    EXPECT_TRUE(reply.bKingDistanceScored) << c.why;
+  }
+}
+
+TEST(SpecialHeuristicScores, TheCentreWayIsLeftToHeavyFigures) {
+  TReplyFixture fixture("7k/8/8/8/8/8/R7/K7 b - - 0 1", "h8g7");
+  fixture.Node().m_SpecialHeuristics = SH_KEEPKINGWITHINEXTEDGE;
+  fixture.Values().nBlackKingCentreDistance = fixture.Node().GetBlackKingDistanceToCentre();
+  TScreeningState state = fixture.State();
+  TScreenedReply reply = fixture.Reply();
+  ScoreSpecialHeuristics(state, reply);
+  EXPECT_EQ(reply.nScoreMajor, 0);
+  EXPECT_FALSE(reply.bKingDistanceScored);
+}
+
 TEST(SpecialHeuristicScores, TheDiagonalKeyFigureLeavingTheKingsDiagonals) {
   TReplyFixture fixture("8/8/8/8/3b4/8/1k6/7K b - - 0 1", "d4c5");
   fixture.Values().sqDiagonalKeyFigure = TSquare(SquareOf("d4"));

@@ -28,9 +28,8 @@ int Material(const TChessboard& position, uint8_t colour) {
 }
 bool ChecksWhiteKing(const TChessboard& child) { return child.m_WhiteKingChecker != CHECKER_NONE; }
 bool IsFindForcedMate(const TChessboard& node) { return node.m_SpecialHeuristics & SH_FINDFORCEDMATE; }
-bool IsUnmarked(uint8_t entry) { return !(entry & (ATTACKER_PINNED | ATTACKER_XRAY)); }
 int CountUnmarked(const uint8_t* entries, int count) {
-  return int(std::count_if(entries, entries + count, IsUnmarked));
+  return int(std::count_if(entries, entries + count, IsUnmarkedAttacker));
 }
 int CentreDistance(int square) {
   auto lineDistance = [](int line) { return line < 4 ? 3 - line : line - 4; };

@@ -1,13 +1,16 @@
 // The scores that single special heuristics give a black reply: a held king
 // gaining room, the sea-snake's key figure leaving its shuttle or the reply
-// taking a white figure, pawn moves against the sweeping white rook, and the
+// taking a white figure, the black king's way to the centre against light
+// white material, pawn moves against the sweeping white rook, and the
 // main-diagonal key figure leaving the black king's diagonals.
 
 #include <algorithm>
+#include <span>
 
 #include "board/bitboards.h"
 #include "board/figure_guards.h"
 #include "board/geometry.h"
+#include "board/material.h"
 #include "board/search_data.h"
 #include "problems/problem.h"
 #include "search/screening/board_pattern_cache.h"
@@ -23,6 +26,7 @@ constexpr int SWEEPING_DOUBLE_STEP = 7;
 constexpr int SWEEPING_STEP = 5;
 constexpr int SWEEPING_ROOK_LINE = 3;
 constexpr int DIAGONAL_LEFT = 20;
+constexpr uint8_t FAR_FROM_CENTRE = 6;  // the distance measures stop here
 
 bool IsOfficerKind(uint8_t kind) { return kind >= BISHOP; }
 
@@ -75,6 +79,51 @@ void ScoreSeaSnake(TScreeningState& state, TScreenedReply& reply) {
   if (IsOfficerKind(reply.nCapturedKind)) reply.nScoreMajor -= SEA_SNAKE_BREAK;
 }
 
+// A white capture of the moved figure that puts the black king back at
+// least as far from the centre takes the reply's gain away.
+bool DoesWhiteCaptureUndoCentreGain(const TScreeningState& state, TScreenedReply& reply) {
+  TChessboard& child = reply.child;
+  const int to = reply.move.m_To, file = FileOf(to), rank = RankOf(to);
+  uint8_t white[16], black[16];
+  const uint8_t whiteCount = child.ListWhiteAttackersOfSquare<King, MarkPinned, XRay>(file, rank, white);
+  if (std::none_of(white, white + whiteCount, IsUnmarkedAttacker)) return false;
+  const uint8_t blackCount = child.ListBlackAttackersOfSquare<King, MarkPinned, XRay>(file, rank, black);
+  const uint8_t* const blackBegin = black;
+  const uint8_t* const blackEnd = black + blackCount;
+  const auto defender = std::find_if(blackBegin, blackEnd, IsUnmarkedAttacker);
+  const bool bUndefended = defender == blackEnd;
+  const bool bOnlyKingDefends = !bUndefended && std::find_if(defender + 1, blackEnd, IsUnmarkedAttacker) == blackEnd &&
+                                *defender == child.m_BlackKing.Square() && whiteCount > 1;
+  if (!bUndefended && !bOnlyKingDefends) return false;
+  for (const uint8_t entry : std::span(white, whiteCount)) {
+    if (!IsUnmarkedAttacker(entry)) continue;
+    const bool bPromotes = child.m_Board[entry] == WHITE_PAWN && rank == 7;
+    TMove capture{TSquare(entry), TSquare(to), uint8_t(bPromotes ? QUEEN : 0), 0};
+    TChessboard& after = child.CopyToNextPly();
+    if (after.MakeWhiteMove(capture) == MM_MADE &&
+        after.GetBlackKingDistanceToCentre() >= state.values.nBlackKingCentreDistance)
+      return true;
+  }
+  return false;
+}
+
+// Against White without heavy figures the black king heads for the centre:
+// a reply that shortens its way there is a defence to try early, one that
+// lengthens it goes later.
+void ScoreKingWayToCentre(TScreeningState& state, TScreenedReply& reply) {
+  const uint8_t centreDistance = state.values.nBlackKingCentreDistance;
+  const uint8_t distance = reply.child.GetBlackKingSearchDistance();
+  int gain = int(centreDistance) - int(distance);
+  if (gain > 0 && reply.nMovingFigure != BLACK_KING && DoesWhiteCaptureUndoCentreGain(state, reply)) gain = 0;
+  reply.nScoreMajor -= int16_t((state.node.m_wFlags & F_QUICK_SEARCH_DEEPER) ? 2 * gain : gain);
+  reply.bKingDistanceScored = !(gain == 0 && centreDistance == FAR_FROM_CENTRE && distance == FAR_FROM_CENTRE);
+}
+
+bool IsKingWayToCentreScored(const TScreeningState& state, const TScreenedReply& reply) {
+  if (state.values.bHorizonWithin14 || (state.node.m_wFlags2 & F2_WRONG_BISHOP_ENDING)) return false;
+  return CountHeavyFigures(reply.child.m_aFigureCounts, WHITE) == 0;
+}
+
 // The sweeping white rook wants Black's pawns to stand still: a pawn move
 // that frees Black, or a figure on the black king's open lines, goes later.
 void ScoreSweepingRook(TScreeningState& state, TScreenedReply& reply) {
@@ -118,6 +167,7 @@ void ScoreSpecialHeuristics(TScreeningState& state, TScreenedReply& reply) {
     constexpr TSpecialHeuristics HELD_KING = SH_ASSERTBLACKKINGSURROUNDED | SH_DONTLOSEANYFIGURES;
     if ((word & HELD_KING) == HELD_KING) ScoreHeldKing(state, reply);
     if (word & SH_SEASNAKE) ScoreSeaSnake(state, reply);
+    if ((word & SH_KEEPKINGWITHINEXTEDGE) && IsKingWayToCentreScored(state, reply)) ScoreKingWayToCentre(state, reply);
     if (word & SH_SWEEPINGWHITEROOK) ScoreSweepingRook(state, reply);
   }
   ScoreMainDiagonal(state, reply);
