@@ -7,48 +7,12 @@
 
 #include "board/material.h"
 #include "board/search_data.h"
+#include "search/screened_reply_support.h"
 #include "support/positions.h"
 
 namespace {
 
 using namespace screening;
-
-// One black reply played from the node, with the node values of a plain
-// screening far from the horizon; the test adjusts values and heuristics.
-class TReplyFixture {
- public:
-  TReplyFixture(const char* fen, const char* reply, uint16_t plies = 16)
-      : m_Node(FENPosition(fen, plies)), m_Move(MakeMove(reply)) {
-    TMove played = m_Move;
-    m_pChild = &m_Node->CopyToNextPly();
-    EXPECT_EQ(m_pChild->MakeBlackMove(played, false), MM_MADE);
-    m_Values.nPliesLeft = plies;
-    const uint8_t* counts = m_Node->m_aFigureCounts;
-    m_Values.nWhiteOfficers = uint8_t(CountOfficers(counts, WHITE));
-    m_Values.nBlackOfficers = uint8_t(CountOfficers(counts, BLACK));
-    m_Played = played;
-  }
-  TChessboard& Node() { return *m_Node; }
-  TScreenedNode& Values() { return m_Values; }
-  TScreenedReply Reply() {
-    const TFigureCode target = m_Node->m_Board[m_Move.m_To];
-    return TScreenedReply{.child = *m_pChild,
-                          .entry = m_Entry,
-                          .move = m_Played,
-                          .nMovingFigure = m_Node->m_Board[m_Move.m_From],
-                          .nCapturedKind = IsWhite(target) ? KindOf(target) : uint8_t(0)};
-  }
-  TScreeningState State() { return TScreeningState{*m_Node, *m_Node->m_pSearchData, m_Values, m_Loop}; }
-
- private:
-  TOwnedChessboard m_Node;
-  TMove m_Move;
-  TMove m_Played{};
-  TMove m_Entry{};
-  TChessboard* m_pChild = nullptr;
-  TScreenedNode m_Values;
-  TScreeningLoop m_Loop;
-};
 
 TEST(SpecialHeuristicScores, SeaSnakeCheckThatTakesAKnight) {
   TReplyFixture fixture("k6r/8/8/7N/8/8/PP6/7K b - - 0 1", "h8h5");

@@ -277,6 +277,12 @@ uint8_t PlainClassOfKind(uint8_t kind) {
   }
 }
 
+uint8_t ClassOfKindOnBoard(const uint8_t* counts, uint8_t kind, bool bMinorStaysTwo) {
+  const uint8_t plain = PlainClassOfKind(kind);
+  const bool bNoHeavyFigures = CountHeavyFigures(counts, WHITE) + CountHeavyFigures(counts, BLACK) == 0;
+  return plain == 2 && bNoHeavyFigures && !bMinorStaysTwo ? 3 : plain;
+}
+
 int CaptureWeight(uint8_t capturedClass, bool bBlackMaterialStrong) {
   return bBlackMaterialStrong ? STRONG_CAPTURE_WEIGHTS[std::min<int>(capturedClass, 5)] : 4 * capturedClass;
 }

@@ -225,6 +225,11 @@ class TDefenceScreening {
     ScoreCaptureGroup(m_State, reply);
     ScorePromotion(m_State, reply);
     ScoreOfficerReply(m_State, reply);
+    ScoreWhiteQueenThreats(m_State, reply);
+    ScoreLeadWhitePawn(m_State, reply);
+    ScoreWhitePromotion(m_State, reply);
+    ScoreSquareVacatedBesideEdgeKing(m_State, reply);
+    if (m_Values.nLoneOfficerState == TLoneOfficerState::LOSABLE) ScoreLoneOfficerKeptFromCapture(m_State, reply);
     reply.entry.m_Priority = PriorityOfScores(reply.nScoreMajor, reply.nScoreMinor);
     return TStageExit::NextReply();
   }

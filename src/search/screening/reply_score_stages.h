@@ -13,6 +13,9 @@ namespace screening {
 // Plain class of a figure kind: pawn 1, knight and bishop 2, rook 3, queen 4,
 // king 5, nothing 0.
 uint8_t PlainClassOfKind(uint8_t kind);
+// The class on a board with these figure counts: a knight or bishop weighs 3
+// where neither side has a queen or rook, unless bMinorStaysTwo.
+uint8_t ClassOfKindOnBoard(const uint8_t* counts, uint8_t kind, bool bMinorStaysTwo);
 // The weight of a captured class: steep when Black's material is strong.
 int CaptureWeight(uint8_t capturedClass, bool bBlackMaterialStrong);
 
@@ -21,6 +24,17 @@ void ScoreCaptureGroup(TScreeningState& state, TScreenedReply& reply);
 void ScorePromotion(TScreeningState& state, TScreenedReply& reply);
 // The stages of replies that move a black knight, rook or queen.
 void ScoreOfficerReply(TScreeningState& state, TScreenedReply& reply);
+// The moved figure attacks White's single queen, the attack checks too, or
+// the reply uncovers a black line piece onto it (white_queen_stage.cpp).
+void ScoreWhiteQueenThreats(TScreeningState& state, TScreenedReply& reply);
+// The last group (pawn_and_edge_stages.cpp): the reply and White's lead
+// pawn; White's promotion stopped by the reply or allowed by it; a square
+// vacated beside the black king that the edge heuristics hold; and, while
+// White is about to win Black's lone officer, the officer kept from capture.
+void ScoreLeadWhitePawn(TScreeningState& state, TScreenedReply& reply);
+void ScoreWhitePromotion(TScreeningState& state, TScreenedReply& reply);
+void ScoreSquareVacatedBesideEdgeKing(TScreeningState& state, TScreenedReply& reply);
+void ScoreLoneOfficerKeptFromCapture(TScreeningState& state, TScreenedReply& reply);
 
 // White can take on the square of the position: the king beside it with the
 // square unguarded once the king has left, an unpinned figure (in check only
