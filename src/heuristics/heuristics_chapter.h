@@ -122,11 +122,8 @@ uint8_t CountFreeSquaresAroundBlackFigure(int square) const;
 bool IsBlackKnightTrapped(int file, int rank) const;
 // A blocked black figure worth at least the figure on the square guards it.
 bool IsGuardedByBlockedFigureOfValue(int square, const uint8_t* pBlocked) const;
-// The white king stepping to the square catches the black bishop.
-bool DoesWhiteKingStepTrapBlackBishop(TSquare kingStep, TSquare bishop);
-// The white officer on the square is stuck (a knight with no useful jump).
-bool IsWhiteOfficerStuck(int square);
-// Thins a list of blocked officers by where its knights stand to the black king.
+// Thins a list of blocked officers: a knight whose jumps all stay away from
+// the black king's neighbourhood leaves it.
 void ReduceBlockedKnightList(TSquare* pList, uint8_t& count);
 
 // The king-box screen of the root position (king_box_screen.cpp)
