@@ -109,13 +109,13 @@ TEST(LeadWhitePawnStage, CapturesAndControlOfThePawnsPath) {
   ExpectCases(std::begin(cases), std::end(cases), ScoreLeadWhitePawn, [](TReplyFixture& f) {
     f.Node().m_wFlags |= F_PAWN_MATERIAL_FREE_BLACK_KING;
     const TChessboard& node = f.Node();
-    f.Values().sqLeadWhitePawn = TSquare(node.m_Board[SquareOf("b7")] == WHITE_PAWN ? SquareOf("b7") : SquareOf("d4"));
+    f.Values().LeadWhitePawn.sqPawn = TSquare(node.m_Board[SquareOf("b7")] == WHITE_PAWN ? SquareOf("b7") : SquareOf("d4"));
   });
 }
 
 TEST(LeadWhitePawnStage, NothingWithoutItsFlag) {
   const TStageCase c{"k7/8/2n5/8/3P4/8/7R/7K b - - 0 1", "c6d4", false, {0, 0}, "flag 8 clear"};
-  const TScores got = RunStage(c, ScoreLeadWhitePawn, [](TReplyFixture& f) { f.Values().sqLeadWhitePawn = TSquare(SquareOf("d4")); });
+  const TScores got = RunStage(c, ScoreLeadWhitePawn, [](TReplyFixture& f) { f.Values().LeadWhitePawn.sqPawn = TSquare(SquareOf("d4")); });
   EXPECT_EQ(got.major, 0);
 }
 

@@ -182,7 +182,7 @@ void ScorePawnCapture(TScreeningState& state, TScreenedReply& reply) {
   const bool bWhiteRetakes = child.CanWhiteTakeOnSquare(to);
   if (values.nWhiteOfficers == 0 &&
       !(!values.bHorizonWithin8 && node.m_aFigureCounts[FC_WHITE_PAWNS] != 1 && bWhiteRetakes)) {
-    const bool bLeadPawnRank = values.sqLeadWhitePawn != NO_SQUARE && rank == RankOf(values.sqLeadWhitePawn);
+    const bool bLeadPawnRank = values.LeadWhitePawn.sqPawn != NO_SQUARE && rank == RankOf(values.LeadWhitePawn.sqPawn);
     (bLeadPawnRank ? reply.nScoreMajor : reply.nScoreMinor) -= 1;
   }
   if (values.bHorizonWithin8 || !node.CanWhitePawnPromoteUncaptured(file, rank)) return;

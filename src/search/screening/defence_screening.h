@@ -25,6 +25,7 @@
 #include "search/screening/reply_score_stages.h"
 #include "search/screening/pins_and_unblocking.h"
 #include "search/screening/reply_stages.h"
+#include "search/screening/screening_frame.h"
 
 namespace screening {
 
@@ -35,7 +36,6 @@ constexpr int CHECK_SURVIVAL_MIN_PLIES = 17;
 constexpr uint8_t CHECK_SURVIVAL_PLIES = 3;
 constexpr int CHECK_SURVIVAL_BONUS = 5;
 constexpr int8_t PRIORITY_REVIVED = 122;  // a dropped reply that survives the checks
-constexpr int ROOK_LOWERING_MIN_PLIES = 12;
 // A check on the white king is searched for Black's mates only this far from
 // the horizon, and only against a king with little room.
 constexpr int CHECK_MATE_SEARCH_MIN_PLIES = 17;
@@ -46,58 +46,6 @@ constexpr uint8_t CRAMPED_WHITE_KING_FLIGHTS = 2;
 // below 3 plies only by a deepening probe granted extra moves.
 constexpr uint16_t REGISTER_MIN_ROOT_PLIES = 10;
 constexpr uint16_t REGISTER_MIN_PLIES = 3;
-
-constexpr int8_t PRIORITY_HIGHEST_SCORE = 126;  // MOVE_DROPPED (127) is never a score
-constexpr int8_t PRIORITY_LOWEST = -128;
-
-// The reply's priority from its two scores: the major one counts four
-// points a unit. Clamped below MOVE_DROPPED so that a score never drops it.
-constexpr int8_t PriorityOfScores(int16_t major, int16_t minor) {
-  const int16_t score = int16_t(4 * major + minor);
-  if (score > PRIORITY_HIGHEST_SCORE) return PRIORITY_HIGHEST_SCORE;
-  if (score < PRIORITY_LOWEST) return PRIORITY_LOWEST;
-  return int8_t(score);
-}
-
-// The entry bookkeeping of one screening, undone on every way out, an
-// exception included: the nesting counter with the outermost screened
-// position, and under SH_FINDFORCEDMATE (unless the heuristics are being
-// verified) the special-heuristics word narrowed to that heuristic alone
-// with its parameters, so that the forced-mate run is judged by its own rules.
-class TScreeningScope {
- public:
-  TScreeningScope(TChessboard& node, bool bNarrow)
-      : m_Node(node),
-        m_Data(*node.m_pSearchData),
-        m_SavedHeuristics(node.m_SpecialHeuristics),
-        m_nSavedHeurParams(node.m_HeurParams),
-        m_bNarrowed(bNarrow && (node.m_SpecialHeuristics & SH_FINDFORCEDMATE)) {
-    if (m_Data.m_nScreenNesting == 0) m_Data.m_pOutermostScreening = &node;
-    ++m_Data.m_nScreenNesting;
-    if (m_bNarrowed) {
-      node.m_SpecialHeuristics = SH_FINDFORCEDMATE;
-      node.m_HeurParams = node.ComputeHeurParams();
-    }
-  }
-  ~TScreeningScope() {
-    --m_Data.m_nScreenNesting;
-    if (m_bNarrowed) {
-      m_Node.m_SpecialHeuristics = m_SavedHeuristics;
-      m_Node.m_HeurParams = m_nSavedHeurParams;
-    }
-  }
-  TScreeningScope(const TScreeningScope&) = delete;
-  TSpecialHeuristics SavedHeuristics() const { return m_SavedHeuristics; }
-  uint32_t SavedHeurParams() const { return m_nSavedHeurParams; }
-  TScreeningScope& operator=(const TScreeningScope&) = delete;
-
- private:
-  TChessboard& m_Node;
-  TSearchData& m_Data;
-  const TSpecialHeuristics m_SavedHeuristics;
-  const uint32_t m_nSavedHeurParams;
-  const bool m_bNarrowed;
-};
 
 // One screening of one node. The reply stages of the chain plug into
 // ScreenReply in their fixed order.
@@ -117,17 +65,9 @@ class TDefenceScreening {
       if (const std::optional<int> code = ScreenReplies()) return *code;
       if (m_Loop.bDepthCut) return CutAtDepthMark();
       if (IsCheckSurvivalPassDue()) RunCheckSurvivalPass();
-      std::stable_sort(m_pMoves, m_pMoves + m_nCount, MoveScoreLess);
-      if (!m_Loop.bRestarted) {
-        const TRestart restart = TestRestart();
-        if (restart == TRestart::NONE) return CountKeptReplies();
-        if (restart == TRestart::AGAIN) {
-          m_Loop.bRestarted = true;
-          continue;
-        }
-      }
-      LowerRookRepliesBesideWhiteKing();
-      return CountKeptReplies();
+      if (const std::optional<int> kept =
+              EndScreeningPass(m_Node, m_pMoves, m_nCount, m_Loop.nKingReplies, m_Loop.bRestarted))
+        return *kept;
     }
   }
 
@@ -135,8 +75,6 @@ class TDefenceScreening {
   const TScreeningLoop& Loop() const { return m_Loop; }
 
  private:
-  enum class TRestart : uint8_t { NONE, AGAIN, ROOK_LOWERING };
-
   // Steps 4 and 5 of the entry: the values computed once per call.
   void AnalyseNode() {
     m_Values.nSavedSpecialHeuristics = m_Scope.SavedHeuristics();
@@ -320,33 +258,6 @@ class TDefenceScreening {
                              ? PRIORITY_REVIVED
                              : int8_t(std::max(int(PRIORITY_LOWEST), entry.m_Priority - CHECK_SURVIVAL_BONUS));
     }
-  }
-
-  // When every kept reply moves one black figure, standing away from its
-  // king or where White attacks it, the node is screened once more: the
-  // stages that read bRestarted judge such a figure's moves differently.
-  TRestart TestRestart() {
-    if (m_Loop.nKingReplies != 0 || m_Node.m_BlackKingChecker != CHECKER_NONE || m_nCount == 0)
-      return TRestart::NONE;
-    if (!TChessboard::AreAllKeptMovesOfOneFigure(m_Node, m_pMoves, m_nCount)) return TRestart::NONE;
-    const int figure = m_pMoves[0].m_From;
-    const bool bGuardsKing = SquareDistance(figure, m_Node.m_BlackKing.Square()) == 1 &&
-                             !m_Node.IsSquareAttackedByWhite(FileOf(figure), RankOf(figure));
-    return bGuardsKing ? TRestart::ROOK_LOWERING : TRestart::AGAIN;
-  }
-
-  void LowerRookRepliesBesideWhiteKing() {
-    if (m_Values.nPliesLeft < ROOK_LOWERING_MIN_PLIES) return;
-    if (m_Node.m_Board[m_pMoves[0].m_From] != BLACK_ROOK) return;
-    m_Node.LowerScoreOfMovesBesideWhiteKingNearEdge(m_pMoves, m_nCount);
-  }
-
-  // Up to the last reply not dropped, searching from the end: the rook
-  // lowering may leave dropped replies before it.
-  int CountKeptReplies() const {
-    int kept = m_nCount;
-    while (kept > 0 && m_pMoves[kept - 1].m_Priority == MOVE_DROPPED) --kept;
-    return kept;
   }
 
   const TScreeningScope m_Scope;

@@ -54,7 +54,7 @@ bool DoesBlackHoldFrontSquare(const TScreeningState& state, TScreenedReply& repl
   if (SquareDistance(child.m_BlackKing.Square(), front) > 1) return false;
   // The king alone holds the square unless the white king shoulders it off
   // while Black has no spare move.
-  const bool bKingNewcomer = !state.values.bLeadPawnNextSquareAttacked || reply.nMovingFigure == BLACK_KING;
+  const bool bKingNewcomer = !state.values.LeadWhitePawn.bNextSquareAttacked || reply.nMovingFigure == BLACK_KING;
   const bool bShoulderedOff = bKingNewcomer && child.m_WhiteKingChecker == CHECKER_NONE &&
                               child.IsWhiteKingBesideFileOnUpperRanks(FileOf(pawn), RankOf(pawn)) &&
                               (state.values.bHorizonWithin8 || !child.HasBlackFigureSafeMove(NO_SQUARE));
@@ -82,8 +82,8 @@ void ScoreLeadPawnControl(const TScreeningState& state, TScreenedReply& reply, i
   if (kind == KING || kind == KNIGHT) change = SquareDistance(to, front) - SquareDistance(from, front);
   const int attacksPawn = child.IsSquareAttackedByBlack(FileOf(pawn), RankOf(pawn));
   const int holdsFront = DoesBlackHoldFrontSquare(state, reply, pawn);
-  change += PAWN_SQUARE_CONTROL * (int(state.values.bLeadPawnSquareAttacked) - attacksPawn) +
-            FRONT_SQUARE_CONTROL * (int(state.values.bLeadPawnNextSquareAttacked) - holdsFront);
+  change += PAWN_SQUARE_CONTROL * (int(state.values.LeadWhitePawn.bSquareAttacked) - attacksPawn) +
+            FRONT_SQUARE_CONTROL * (int(state.values.LeadWhitePawn.bNextSquareAttacked) - holdsFront);
   if (change >= 0 || StandsSafe(reply)) reply.nScoreMinor += int16_t(change);
 }
 
@@ -168,7 +168,7 @@ void ScorePromotionAllowed(const TScreeningState& state, TScreenedReply& reply) 
 }  // namespace
 
 void ScoreLeadWhitePawn(TScreeningState& state, TScreenedReply& reply) {
-  const TSquare pawn = state.values.sqLeadWhitePawn;
+  const TSquare pawn = state.values.LeadWhitePawn.sqPawn;
   if (!(state.node.m_wFlags & F_PAWN_MATERIAL_FREE_BLACK_KING) || pawn == NO_SQUARE) return;
   if (reply.child.m_Board[pawn] != WHITE_PAWN)
     ScoreLeadPawnTaken(state, reply, pawn);

@@ -20,6 +20,19 @@ uint8_t ClassOfKindOnBoard(const uint8_t* counts, uint8_t kind, bool bMinorStays
 int CaptureWeight(uint8_t capturedClass, bool bBlackMaterialStrong);
 
 void ScoreSpecialHeuristics(TScreeningState& state, TScreenedReply& reply);
+// The parts of the special-heuristic scores that need no screening state:
+// those of the node's word (the held king, whose king replies compare the
+// black king's flights before and after, counted here unless known; the
+// sea-snake; the sweeping rook), and the main-diagonal key figure leaving the
+// black king's diagonals, which costs the captured class as well.
+struct TKingFlights {
+  uint8_t nBefore = 0;
+  uint8_t nAfter = 0;
+  bool bKnown = false;
+};
+void ScoreHeuristicsOfWord(TChessboard& node, const TSearchData& data, TScreenedReply& reply,
+                           const TKingFlights& flights);
+void ScoreMainDiagonal(const TChessboard& node, TSquare sqKeyFigure, int capturedClass, TScreenedReply& reply);
 void ScoreCaptureGroup(TScreeningState& state, TScreenedReply& reply);
 void ScorePromotion(TScreeningState& state, TScreenedReply& reply);
 // The stages of replies that move a black knight, rook or queen.

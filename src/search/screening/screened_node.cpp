@@ -128,17 +128,6 @@ void ListBlackPawns(TChessboard& node, TScreenedNode& v) {
   v.bBlackPawnPlay = v.BlackPawnsA.m_nCount + v.BlackPawnsB.m_nCount > 0 && v.bBlackCounterplay;
 }
 
-// How much the black king on the edge weighs: more in a corner, most where
-// the flags say the edge is where the mate is expected.
-int8_t BlackKingEdgeWeight(const TChessboard& node) {
-  const int distance = node.BlackKingEdgeDistance();
-  if (distance > 0) return int8_t(1 - distance);
-  const bool bCorner = IsCornerSquare(node.m_BlackKing.Square());
-  if (node.m_wFlags & F_PAWN_MATERIAL_FREE_BLACK_KING) return bCorner ? 3 : 1;
-  if (node.m_wFlags & F_QUICK_SEARCH_DEEPER) return bCorner ? 20 : 12;
-  return bCorner ? 8 : 4;
-}
-
 // Black's material holds when it is close to White's, or clearly ahead while
 // the king stands away from the edge with room and White attacks with little.
 bool DoesBlackMaterialHold(TChessboard& node, const TScreenedNode& v) {
@@ -154,17 +143,6 @@ bool DoesBlackMaterialHold(TChessboard& node, const TScreenedNode& v) {
     return false;
   if (v.nWhiteOfficers >= 4 || CountHeavyFigures(counts, WHITE) >= 2 || counts[FC_WHITE_QUEENS] > 0) return false;
   return CountHeavyFigures(counts, BLACK) >= 2;
-}
-
-// SH_DONTLEAVEMAINDIAGONAL: where the key figure went, when it still stands
-// on a diagonal through the black king.
-TSquare FindDiagonalKeyFigure(const TChessboard& node) {
-  const TSquare key = node.m_pSearchData->m_sqMainDiagonalFigure;
-  if (!(node.m_SpecialHeuristics & SH_DONTLEAVEMAINDIAGONAL) || key == NO_SQUARE) return NO_SQUARE;
-  const TSquare figure = node.TraceFigureFromRoot(key);
-  if (figure == NO_SQUARE) return NO_SQUARE;
-  const int king = node.m_BlackKing.Square();
-  return FileDistance(figure, king) == RankDistance(figure, king) ? figure : NO_SQUARE;
 }
 
 // Black takes White's only officer at once: the king where White does not
@@ -197,28 +175,6 @@ void ListMaterialWinningReplies(TChessboard& node, TScreenedNode& v) {
   std::copy(winning, winning + v.nMaterialWinningReplies, v.MaterialWinningReplies);
 }
 
-void FindLeadWhitePawn(TChessboard& node, TScreenedNode& v) {
-  v.sqLeadWhitePawn = NO_SQUARE;
-  v.bLeadPawnSquareAttacked = v.bLeadPawnNextSquareAttacked = false;
-  if (!(node.m_wFlags & F_PAWN_MATERIAL_FREE_BLACK_KING) && v.nWhiteOfficers != 0) return;
-  v.sqLeadWhitePawn = node.FindLeastBlockedMostAdvancedWhitePawn();
-  if (v.sqLeadWhitePawn == NO_SQUARE) return;
-  const int file = FileOf(v.sqLeadWhitePawn), rank = RankOf(v.sqLeadWhitePawn);
-  v.bLeadPawnSquareAttacked = node.IsSquareAttackedByBlack(file, rank);
-  v.bLeadPawnNextSquareAttacked = rank < 7 && node.IsSquareAttackedByBlack(file, rank + 1);
-}
-
-void FindLastWhitePawn(const TChessboard& node, TScreenedNode& v) {
-  if (!(node.m_wFlags2 & F2_WRONG_BISHOP_ENDING)) return;
-  for (int square = 63; square >= 0; --square) {
-    if (node.m_Board[square] != WHITE_PAWN) continue;
-    v.nLastWhitePawnFile = uint8_t(FileOf(square));
-    v.nLastWhitePawnRank = uint8_t(RankOf(square));
-    v.nLastWhitePawnDistance = node.GetBlackKingDistanceToPawnPath(FileOf(square), RankOf(square));
-    return;
-  }
-}
-
 // The black king's zone is weak when, with little room, it can take a white
 // figure beside it and gain room, or step where White holds the zone with
 // two controllers fewer and the king has many escapes around it.
@@ -244,6 +200,44 @@ bool IsBlackKingZoneWeak(TChessboard& node, const TScreenedNode& v) {
 }
 
 }  // namespace
+
+TLeadWhitePawn FindLeadWhitePawn(TChessboard& node, uint8_t nWhiteOfficers) {
+  TLeadWhitePawn lead;
+  if (!(node.m_wFlags & F_PAWN_MATERIAL_FREE_BLACK_KING) && nWhiteOfficers != 0) return lead;
+  lead.sqPawn = node.FindLeastBlockedMostAdvancedWhitePawn();
+  if (lead.sqPawn == NO_SQUARE) return lead;
+  const int file = FileOf(lead.sqPawn), rank = RankOf(lead.sqPawn);
+  lead.bSquareAttacked = node.IsSquareAttackedByBlack(file, rank);
+  lead.bNextSquareAttacked = rank < 7 && node.IsSquareAttackedByBlack(file, rank + 1);
+  return lead;
+}
+
+TLastWhitePawn FindLastWhitePawn(const TChessboard& node) {
+  for (int square = 63; square >= 0; --square) {
+    if (node.m_Board[square] != WHITE_PAWN) continue;
+    return {uint8_t(FileOf(square)), uint8_t(RankOf(square)),
+            node.GetBlackKingDistanceToPawnPath(FileOf(square), RankOf(square))};
+  }
+  return {};
+}
+
+int8_t BlackKingEdgeWeight(const TChessboard& position) {
+  const int distance = position.BlackKingEdgeDistance();
+  if (distance > 0) return int8_t(1 - distance);
+  const bool bCorner = IsCornerSquare(position.m_BlackKing.Square());
+  if (position.m_wFlags & F_PAWN_MATERIAL_FREE_BLACK_KING) return bCorner ? 3 : 1;
+  if (position.m_wFlags & F_QUICK_SEARCH_DEEPER) return bCorner ? 20 : 12;
+  return bCorner ? 8 : 4;
+}
+
+TSquare FindDiagonalKeyFigure(const TChessboard& node) {
+  const TSquare key = node.m_pSearchData->m_sqMainDiagonalFigure;
+  if (!(node.m_SpecialHeuristics & SH_DONTLEAVEMAINDIAGONAL) || key == NO_SQUARE) return NO_SQUARE;
+  const TSquare figure = node.TraceFigureFromRoot(key);
+  if (figure == NO_SQUARE) return NO_SQUARE;
+  const int king = node.m_BlackKing.Square();
+  return FileDistance(figure, king) == RankDistance(figure, king) ? figure : NO_SQUARE;
+}
 
 void AnalyseScreenedNode(TChessboard& node, TScreenedNode& v) {
   const TSpecialHeuristics word = node.m_SpecialHeuristics;
@@ -279,7 +273,7 @@ void AnalyseScreenedNode(TChessboard& node, TScreenedNode& v) {
 }
 
 void AnalyseScreenedNodeAtRestartPoint(TChessboard& node, TScreenedNode& v) {
-  FindLeadWhitePawn(node, v);
+  v.LeadWhitePawn = FindLeadWhitePawn(node, v.nWhiteOfficers);
   v.nBlackKingEdgeWeight = BlackKingEdgeWeight(node);
   const uint8_t* counts = node.m_aFigureCounts;
   v.nWhiteLineFigures = uint8_t(counts[FC_WHITE_BISHOPS] + counts[FC_WHITE_ROOKS] + counts[FC_WHITE_QUEENS]);
@@ -289,7 +283,7 @@ void AnalyseScreenedNodeAtRestartPoint(TChessboard& node, TScreenedNode& v) {
   v.bBlackMaterialHolds = DoesBlackMaterialHold(node, v);
   v.sqDiagonalKeyFigure = FindDiagonalKeyFigure(node);
   ListMaterialWinningReplies(node, v);
-  FindLastWhitePawn(node, v);
+  if (node.m_wFlags2 & F2_WRONG_BISHOP_ENDING) v.LastWhitePawn = FindLastWhitePawn(node);
   const bool bInCheck = node.m_BlackKingChecker != CHECKER_NONE;
   v.bBlackTakesHeavyFigure = !v.bHorizonWithin8 && !(node.m_SpecialHeuristics & SH_FINDFORCEDMATE) && bInCheck &&
                              node.CanBlackCaptureSingleWhiteRookOrQueen();
