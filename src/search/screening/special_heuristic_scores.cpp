@@ -24,8 +24,6 @@ constexpr int SWEEPING_STEP = 5;
 constexpr int SWEEPING_ROOK_LINE = 3;
 constexpr int DIAGONAL_LEFT = 20;
 
-bool IsOfficerKind(uint8_t kind) { return kind >= BISHOP; }
-
 uint8_t CountFlightsKingLifted(TChessboard& position) {
   TLiftedFigure king(position, TSquare(position.m_BlackKing.Square()));
   return position.CountBlackKingFlightSquares();
