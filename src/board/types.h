@@ -60,6 +60,8 @@ constexpr TFigureCode BLACK_QUEEN = BLACK | QUEEN;    // 0x8C
 constexpr TFigureCode BLACK_KNIGHT = BLACK | KNIGHT;  // 0x90
 
 constexpr uint8_t KindOf(TFigureCode code) { return code & KIND_MASK; }
+// Queens, rooks, bishops and knights.
+constexpr bool IsOfficerKind(uint8_t kind) { return kind == QUEEN || kind == ROOK || kind == BISHOP || kind == KNIGHT; }
 constexpr bool IsWhite(TFigureCode code) { return code & WHITE; }
 constexpr bool IsBlack(TFigureCode code) { return code & BLACK; }
 

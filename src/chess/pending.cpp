@@ -60,8 +60,6 @@ uint8_t TChessboard::ListBlackMovesForSquare(int, int, TMove*) { return 0; }
 // Not yet built: the black move's threat to a white officer; neutral behaviour: false (no threat).
 bool TChessboard::DoesBlackMoveThreatenWhiteOfficer(int, const TMove&) { return false; }
 
-// Not yet built: the heavy-figure line test of the screening; neutral behaviour: 0 (no white heavy figure bears on the square).
-uint8_t TChessboard::CanWhiteHeavyFigureReachSquareLine(int) { return 0; }
 // Not yet built: a figure's safe move; neutral behaviour: a pass (no safe move).
 TMove TChessboard::FindSafeMoveOfFigure(int square) { return TMove{TSquare(square), TSquare(square), 0, 0}; }
 

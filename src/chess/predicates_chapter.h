@@ -120,6 +120,9 @@ uint8_t CountBlackKingFlightSquares() const;
 // that is on the board, holds no black figure and is not attacked by White.
 // Asked with the black king's square.
 bool HasBlackKingFlightSquareFrom(int file, int rank);
+// White attacks every square next to both squares (two apart), pinned
+// attackers counted; true when there is none.
+bool AreCommonNeighboursAttackedByWhite(int file, int rank, int file2, int rank2) const;
 // The quick flight count of the mate-in-one pre-tests, for a black king off
 // the edge and not in check, White without queen and with valid lists: the
 // king's neighbours free of black figures and of cover by the white king,
@@ -215,6 +218,27 @@ bool CanWhiteFigureTakeOverRankNextToBlackKing(int file, int rank, int figure) c
 // every flight. Modes -1, 0 and 1; the edge-half form is always mode -1.
 uint8_t CountBlackKingSurroundFlightSquares(uint8_t limit, int8_t mode);
 uint8_t CountBlackKingSurroundFlightSquaresEdgeHalf(uint8_t limit);
+
+// White's resources against a hemmed-in black king (surround_resources.cpp).
+// White has a queen its last move promoted, or a seventh-rank pawn that
+// promotes at once without loss (CanWhitePromoteSeventhRankPawn).
+bool HasWhitePromotedOrCanPromoteSafely();
+// After a black capture, White not in check: the white figure taken stood
+// near the black king (a pawn within two ranks of it, another figure reaching
+// its zone) and White takes back safely with a figure of its kind (a pawn
+// also by a bishop or queen, a bishop or rook also by the queen) or with a
+// seventh-rank pawn.
+bool CanWhiteRecaptureInKind();
+// The kings share a diagonal with nothing between and a white bishop or queen
+// stands behind the white king: the king's steps off that diagonal onto
+// squares free of white figures that Black does not attack (king lifted),
+// written to pSquares; their number (0 without such a battery).
+uint8_t ListWhiteKingStepsUncoveringDiagonalCheck(TSquare* pSquares);
+// The first black figure on the black king's eight lines (in check: the
+// single checker) that a white queen takes along an open line, unpinned,
+// where Black cannot take back; -1 when none, in a double check or without a
+// white queen. With valid figure lists only the listed queen is asked.
+int FindSafeQueenCaptureNearBlackKing();
 
 // Side tests of the black-king-surrounded rules (surround_side_tests.cpp).
 
@@ -924,9 +948,18 @@ bool CanBlackQueenTakeOnSquareSafely(int square);
 // Black to move: the black pawn on the square has a legal push or capture
 // (black_pawn_threat.cpp).
 bool HasBlackPawnLegalMove(int square);
+// Line tests of White's heavy figures (heavy_figure_lines.cpp).
 // A white queen (2) or else a white rook (1) bears on the square along an
 // open line and may move there; 0 for neither.
 uint8_t CanWhiteHeavyFigureReachSquareLine(int square);
+// White's only queen checks and hits the square at once: she takes on it
+// where she is safe, or checks from a safe square that sees it, the black
+// king more than two from it (two only with both squares between them held
+// by White). The win form also asks that Black does not defend the square.
+bool CanSoleWhiteQueenAttackKingLineAndSquare(int file, int rank);
+bool CanWhiteQueenWinFigureByCheck(int file, int rank);
+enum class TQueenTargetRule : uint8_t { Open, Undefended };
+bool CanSoleWhiteQueenCheckAndHitSquare(int file, int rank, TQueenTargetRule rule);
 // The first legal move of the figure on the square after which the opponent
 // cannot capture on its target; a pass (from = to) when none.
 TMove FindSafeMoveOfFigure(int square);
@@ -2218,6 +2251,12 @@ bool CanBlackCaptureFigureOnSquare(int square);
 // White to move: a legal white check takes a black officer, and no black
 // figure but the king guards the square while the king cannot take back.
 bool CanWhiteCaptureBlackOfficerSafely();
+// White to move: the highest capture class (pawn 1, bishop and knight 2,
+// rook 3, queen 4, king 5) among the listed moves (White's legal checks) that
+// take a black figure, the white king only onto a square Black does not
+// guard; a minor figure counts 3 with no rooks or queens on the board and
+// extra 0. 0 when none takes.
+uint8_t GetBestCaptureValueInPresetList(const TMove* pList, uint8_t count, uint8_t extra);
 // White to move: the first legal white capture on the square that checks,
 // directly (a queen only so) or by uncovering a line; from = to = 0 when none.
 TMove FindCheckingWhiteCaptureOnSquare(int square);

@@ -306,6 +306,12 @@ bool IsNoMateAfterCaptureAndRecapture(int from, int to, int blackSquare);
 // check, or a pawn en passant.
 bool CanBlackTakeMovedWhiteFigure(const TMove& move, TFigureCode moved);
 
+// Tests of the extended-edge rules (extended_edge_rules.cpp). The squares two
+// from the black king (lifted) that hold no black figure, White does not
+// attack and the king reaches over one of its flights; the argument is not
+// read.
+uint8_t CountBlackKingEscapeRingSquares(int);
+
 // Tests of the king-on-the-edge rules (edge_rule_tests.cpp).
 // Black to move: every legal reply (the pass too, while Black may pass) lets
 // White mate within three plies; a reply the move maker judges hopeless for
@@ -549,6 +555,16 @@ TFigureCode FigureTakenByWhitesLastMove() const;
 // violation by a mating check or a five-ply probe.
 int8_t ApplyRelaxedEdgeRule(TPatternCall& call);
 bool IsEdgeRuleRelaxedByMaterial();
+// The officers (and with bWithPawns the pawns) White is ahead by now, less
+// the balance of the start position: Black's units taken less White's lost.
+int CountMaterialGainSinceStart(bool bWithPawns) const;
+// The deferred check of both edge rules: a line whose balance can no longer
+// change is doubtful now (no white pawn near promotion in D moves), any other
+// reply is marked and its line judged once fewer than M = n - 2D plies are
+// left. The edge rule sets M only for a reply it marks, the extended-edge
+// rule always.
+enum class TDeferLimit : uint8_t { WithReplyOnly, Always };
+int8_t DeferEdgeKingCheck(TPatternCall& call, TDeferLimit limit);
 bool IsInnerBoxClosedAroundKing();
 bool HasBlackKingInnerStep() const;
 bool IsEdgeKingViolation(bool& bJustOffCorner);
@@ -567,7 +583,10 @@ int8_t ApplyStrictEdgeRule(TPatternCall& call);
 int8_t JudgeStrictEdgeFigureMove(int allowedSquare);
 bool IsCheckAnsweredByUnguardedBlock();
 int8_t JudgeStrictEdgeKingMove(int allowedSquare);
-bool IsKingMoveAfterWhiteWonFigure() const;
+// Under the sea snake a white pawn Black took before does not make an
+// exchange of it.
+enum class TWonFigureRule : uint8_t { Plain, SeaSnakePawnsFree };
+bool IsKingMoveAfterWhiteWonFigure(TWonFigureRule rule) const;
 bool IsKingStepOffCoveredPromotionSquare();
 bool HasBlackLostHeavyFiguresSinceRoot() const;
 // PATTERN_UNDECIDED: the probe found no mate and the caller decides.
@@ -580,6 +599,35 @@ bool IsMoveReversingPrevious() const;
 // square it left becomes the allowed square and the heuristic parameters of
 // the line are recomputed.
 bool TryAllowBlackKingStep();
+// Steps of the black-king-surrounded rules: the king has more free squares
+// than the limit of the material allows; White keeps a resource of material
+// (a won figure, a promotion, a recapture in kind, a double check, a useful
+// promotion) or of tactics (a discovering king step, the capture of a lone
+// checking officer that leads to a promotion, a quiet king step, its queens
+// near the king, a taken checking knight beside the king); otherwise the
+// material decides.
+bool IsBlackKingFreerThanAllowed();
+bool HasWhiteMaterialResourceNearBlackKing();
+bool HasWhiteTacticalResourceNearBlackKing();
+bool CanWhiteTakeLoneCheckingOfficer();
+bool HasBlackTakenCheckingKnightBesideKing() const;
+int8_t JudgeFreeBlackKingByMaterial();
+// A seventh-rank pawn promotes to a queen that reaches the black king's
+// zone on a square Black cannot take, the move not pinned; the target as
+// such (pawn lifted).
+bool HasUsefulWhitePromotionNearBlackKing();
+bool IsPromotionSquareUseful(int pawn, int target);
+// Steps of the extended-edge rules. The strict form judges a black figure's
+// move off the edge and every king step off it; the normal form lets a line
+// go on once White has won C units (one short: a lone black officer White
+// wins, or a pawn that runs through) and otherwise judges the king's run by
+// its escape ring, a short probe and the deferred check.
+int8_t ApplyStrictExtendedEdgeRule();
+bool IsExtendedEdgeRelaxedByMaterial();
+int8_t JudgeBlackKingEscapeFromExtendedEdge(TPatternCall& call);
+// White's heavy force around the king (with a queen), or a king on a
+// c3-type square that stood on the extended edge two plies before.
+bool IsBlackKingRunCoveredByWhiteForce() const;
 // Helpers of the edge rules' tests (edge_rule_tests.cpp): a check that
 // Black cannot simply answer by taking the checker, out of check and as an
 // evasion; a free black pawn retakes on the square; the white king reaches

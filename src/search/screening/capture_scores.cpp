@@ -32,7 +32,6 @@ int OfficerMaterial(const TChessboard& position, uint8_t colour) {
 int HeavyFigures(const TChessboard& position, uint8_t colour) {
   return CountHeavyFigures(position.m_aFigureCounts, colour);
 }
-bool IsOfficerKind(uint8_t kind) { return kind >= BISHOP; }
 
 // White takes the capturing figure straight back and Black is then not ahead.
 bool DoesWhiteWinTakerBack(const TScreeningState& state, TScreenedReply& reply) {

@@ -28,8 +28,6 @@ constexpr int SWEEPING_ROOK_LINE = 3;
 constexpr int DIAGONAL_LEFT = 20;
 constexpr uint8_t FAR_FROM_CENTRE = 6;  // the distance measures stop here
 
-bool IsOfficerKind(uint8_t kind) { return kind >= BISHOP; }
-
 uint8_t CountFlightsKingLifted(TChessboard& position) {
   TLiftedFigure king(position, TSquare(position.m_BlackKing.Square()));
   return position.CountBlackKingFlightSquares();
