@@ -39,10 +39,6 @@ bool IsBlackStalemated() const;
 int FindHangingWhiteFigure() const;
 // White to move: every legal white capture onto the square stalemates Black.
 bool DoAllWhiteCapturesOnSquareStalemateBlack(int square);
-// The white pawn on (file, rank) runs through: no black queen, rook or
-// knight, no bishop that stops it, the black king cannot catch it and its
-// path is free of black figures, white pawns and black pawns beside it.
-bool IsWhitePawnBeyondBlackReach(int file, int rank);
 // The black officers White attacks, each with a flag byte: defended ones,
 // or a queen attacked by a lesser figure; undefended ones by their cheapest
 // attacker. Returns their number (at most 16).

@@ -19,14 +19,6 @@ constexpr uint8_t NO_FARTHEST_KEY = 255;
 
 bool IsBlackOfficerCode(TFigureCode code) { return IsBlack(code) && KindOf(code) > PAWN; }
 
-// Calls visit(square) for the squares next to (file, rank) on the board.
-template <typename Visit>
-void ForEachNeighbour(int file, int rank, Visit visit) {
-  for (int df = -1; df <= 1; ++df)
-    for (int dr = -1; dr <= 1; ++dr)
-      if ((df || dr) && IsOnBoard(file + df, rank + dr)) visit(MakeSquare(file + df, rank + dr));
-}
-
 bool HasWhitePawnBelowNear(const TFigureCode* pSquares, int square) {
   for (int file = std::max(0, FileOf(square) - 1); file <= std::min(7, FileOf(square) + 1); ++file)
     for (int rank = 0; rank < RankOf(square); ++rank)
@@ -87,13 +79,13 @@ void GetOtherOfficerKinds(uint8_t kind, TSquareSet& kinds) {
 
 int8_t IsBlackOfficerNextToSquare(const TFigureCode* pSquares, int file, int rank) {
   bool found = false;
-  ForEachNeighbour(file, rank, [&](int square) { found |= IsBlackOfficerCode(pSquares[square]); });
+  ForEachNeighbour(MakeSquare(file, rank), [&](int square) { found |= IsBlackOfficerCode(pSquares[square]); });
   return found ? 1 : -1;
 }
 
 uint8_t CountBlackFiguresAroundSquare(const TFigureCode* pSquares, int file, int rank) {
   uint8_t count = 0;
-  ForEachNeighbour(file, rank, [&](int square) { count += IsBlack(pSquares[square]) ? 1 : 0; });
+  ForEachNeighbour(MakeSquare(file, rank), [&](int square) { count += IsBlack(pSquares[square]) ? 1 : 0; });
   return count;
 }
 

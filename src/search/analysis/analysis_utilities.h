@@ -7,8 +7,17 @@
 #include <cstdint>
 #include <vector>
 
+#include "board/bitboards.h"
 #include "board/move.h"
 #include "board/types.h"
+
+class TChessboard;
+
+// Calls visit(square) for each square next to the square, a1 upward.
+template <typename Visit>
+void ForEachNeighbour(int square, Visit visit) {
+  for (TBitboard neighbours = g_abbKingAttacks[square]; neighbours;) visit(PopLowestSquare(neighbours));
+}
 
 // a - b as a byte when both squares are given; when one of them is
 // NO_SQUARE a fixed offset stands for the missing one, so that a list of
@@ -45,6 +54,24 @@ bool IsFileBelowSquareEmpty(const TFigureCode* pSquares, int square);
 // that still hold a black pawn, then every other passed black pawn from a1
 // upward: no white pawn below it on its own or a neighbouring file.
 void CollectListedAndPassedBlackPawns(const TFigureCode* pSquares, const TSquareSet& source, TSquareSet& target);
+
+// A white pawn stands on the file below the rank.
+bool IsWhitePawnOnFileBelowRank(const TFigureCode* pSquares, int file, int rank);
+
+// Black pawns and the squares below them.
+
+// Whether a figure on the square stands in the way of the black pawn on
+// pawn or of its captures, by the rules of the pawn's advance: 1 or 0.
+uint8_t IsSquareInBlackPawnReach(int square, int pawn);
+// A black pawn stands on the file at some rank r + 1 (r from 1 to 6) with
+// the square below it occupied and no white figure beside that square.
+bool HasBlockedBlackPawnOnFile(const TFigureCode* pSquares, int file);
+// 1 when a black pawn of the column of black pawns above the square (up to
+// the seventh rank) is guarded by a black officer, else 0.
+uint8_t IsBlackPawnColumnGuardedByOfficer(const TFigureCode* pSquares, int square);
+// A black pawn diagonally above the square (below the seventh rank) that
+// may take on it, no pin forbidding the capture.
+bool IsDefendedByFreeBlackPawn(const TChessboard& position, int square);
 
 // Removes, keeping the order of the rest, the moves from the square whose
 // target is within one king step of square b; the new count.
