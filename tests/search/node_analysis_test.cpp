@@ -3,6 +3,8 @@
 #include "app/settings.h"
 #include "board/search_data.h"
 #include "online/lichess_cache.h"
+#include "search/analysis/move_line_tree.h"
+#include "search/analysis/node_analysis.h"
 #include "support/positions.h"
 
 // The node analysis: its capture tests on a square.
@@ -140,4 +142,137 @@ TEST(NodeAnalysisFrame, TheEndgameGateRunsNearTheRootWithFewMen) {
   g_shLichessLevels = savedLevels;
   SetTablebaseUrl(DEFAULT_TABLEBASE_URL);
   ClearLichessCache();
+}
+
+// The node values of the set-up and the choice of the first pass.
+
+namespace {
+
+TNodeAnalysis NodeValuesOf(TChessboard& node) {
+  TNodeAnalysis analysis;
+  node.ComputeNodeAnalysisSetUp(analysis);
+  return analysis;
+}
+
+bool TakesEstimatePass(TChessboard& node) {
+  TNodeAnalysis analysis = NodeValuesOf(node);
+  const bool bEstimate = node.ChooseEstimatePass(analysis);
+  EXPECT_EQ(node.m_pSearchData->m_bEstimatePass, bEstimate);
+  return bEstimate;
+}
+
+}  // namespace
+
+TEST(NodeAnalysisSetUp, MoveNumberSortIndicationsAndDynamicBlocking) {
+  TPlayedNode played = PlayToNode("4k3/8/8/8/8/8/8/Q3K3 w - -", 21, "a1a2", "e8d8");
+  TNodeAnalysis atRoot = NodeValuesOf(*played.m_Root);
+  EXPECT_EQ(atRoot.m_nMoveNumber, 1);
+  EXPECT_EQ(atRoot.m_nSortBias, 0) << "no sort indications";
+  EXPECT_FALSE(atRoot.m_bSortIndicationsApply);
+  EXPECT_EQ(atRoot.m_sqKeyFigure, NO_SQUARE) << "no SH_KEYWHITEFIGURE";
+  EXPECT_EQ(NodeValuesOf(*played.m_pNode).m_nMoveNumber, 2);
+
+  // Not in the exact final pass, nor at the root.
+  for (TChessboard* node : {played.m_Root.operator->(), played.m_pNode}) {
+    node->m_nPass = node == played.m_pNode ? 2 : 1;
+    node->m_SpecialHeuristics = SH_KEEPKINGONTHEEDGE;
+    node->m_wFlags2 |= F2_PASS_ROOT_MARK;
+    EXPECT_FALSE(NodeValuesOf(*node).m_bDynamicBlockingSet);
+    EXPECT_FALSE(node->m_SpecialHeuristics & SH_DONTLETFIGUREUNBLOCK);
+  }
+}
+
+TEST(NodeAnalysisSetUp, QueenEndingMark) {
+  struct {
+    const char* m_szFen;
+    int8_t m_nMark;
+  } const cases[] = {
+      {"7k/8/8/4K3/8/8/P7/Q7 w - -", 0},   // cornered, kings 3 apart, White has a pawn
+      {"8/8/8/4k3/8/8/8/Q2K4 w - -", 1},   // off the edge, nothing beside it
+      {"7k/8/8/8/3K4/8/8/Q7 w - -", 1},    // kings 4 apart, no pawn near
+      {"7k/8/8/4K3/8/8/8/QR6 w - -", 0},   // a rook beside the queen: no queen ending
+  };
+  for (const auto& c : cases) {
+    TOwnedChessboard position = FENPosition(c.m_szFen, 21);
+    EXPECT_EQ(NodeValuesOf(*position).m_nQueenEndingMark, c.m_nMark) << c.m_szFen;
+  }
+}
+
+TEST(FirstPassChoice, MaterialAndTheBlackKingsRoom) {
+  struct {
+    const char* m_szFen;
+    bool m_bEstimate;
+    const char* m_szWhy;
+  } const cases[] = {
+      {"k7/8/3K4/8/8/8/8/QB6 w - -", true, "queen and bishop, king on the edge, kings 3 apart"},
+      {"k7/8/8/8/8/5K2/8/7R w - -", false, "rook, king on the edge, kings 5 apart"},
+      {"k7/8/8/8/8/8/8/QRK5 w - -", true, "two heavy figures"},
+      {"8/8/8/p7/P7/8/6k1/4K2B w - -", false, "the bishop holds the promotion square"},
+      {"8/1p6/p7/8/P7/8/6k1/2B1K3 w - -", true, "rook's pawn blocked, bishop of the wrong colour"},
+      {"8/1p6/p7/8/P7/8/6k1/4KB2 w - -", false, "the same with a bishop of the promotion square's colour"},
+  };
+  for (const auto& c : cases) {
+    TOwnedChessboard position = FENPosition(c.m_szFen, 21);
+    EXPECT_EQ(TakesEstimatePass(*position), c.m_bEstimate) << c.m_szWhy;
+  }
+  TOwnedChessboard passing = FENPosition("k7/8/3K4/8/8/8/8/QB6 w - -", 21);
+  passing->m_OneColorPlayMode = 1;
+  EXPECT_FALSE(TakesEstimatePass(*passing)) << "Black may pass";
+}
+
+TEST(FirstPassChoice, FindForcedMateTakesTheEstimatePassBelowTheRoot) {
+  TPlayedNode played = PlayToNode("k7/8/8/8/8/5K2/8/7R w - -", 21, "h1h2", "a8b8");
+  played.m_pNode->m_SpecialHeuristics = SH_FINDFORCEDMATE;
+  EXPECT_TRUE(TakesEstimatePass(*played.m_pNode));
+  played.m_Root->m_SpecialHeuristics = SH_FINDFORCEDMATE;
+  EXPECT_FALSE(TakesEstimatePass(*played.m_Root)) << "at the root only with three officers";
+  TOwnedChessboard three = FENPosition("k7/8/8/8/8/5K2/8/5BNR w - -", 21);
+  three->m_SpecialHeuristics = SH_FINDFORCEDMATE;
+  EXPECT_TRUE(TakesEstimatePass(*three));
+}
+
+// The blocked-figure list and the squares the white king avoids.
+
+TEST(BlockedFigures, MostValuableListedFigure) {
+  TOwnedChessboard position = FENPosition("4k3/8/8/8/2n1r1r1/8/8/4K3 w - -", 21);
+  const auto list = [&](std::initializer_list<const char*> squares) {
+    int i = 0;
+    for (const char* square : squares) {
+      position->m_aDLFUSquares[i] = TSquare(SquareOf(square));
+      position->m_pSearchData->m_aDLFUSquares[i++] = TSquare(SquareOf(square));
+    }
+    position->m_pSearchData->m_nDLFUSquares = uint8_t(i);
+  };
+  list({"c4", "e4"});
+  EXPECT_EQ(position->FindMostValuableBlockedFigureSquare(), NO_SQUARE) << "without SH_DONTLETFIGUREUNBLOCK";
+  position->m_SpecialHeuristics = SH_DONTLETFIGUREUNBLOCK;
+  EXPECT_EQ(position->FindMostValuableBlockedFigureSquare(), SquareOf("e4")) << "the rook before the knight";
+  list({"g4", "c4", "e4"});
+  EXPECT_EQ(position->FindMostValuableBlockedFigureSquare(), SquareOf("g4")) << "the first of two rooks";
+}
+
+TEST(BlockedFigures, SquaresToAvoidNeedDepthAndAQueen) {
+  for (auto [fen, plies] : {std::pair{"7k/8/8/8/8/8/8/Q3K3 w - -", 15}, {"7k/8/8/8/8/8/8/R3K3 w - -", 21}}) {
+    TOwnedChessboard position = FENPosition(fen, uint16_t(plies));
+    position->m_pSearchData->m_KingAvoidSquares.AddUnique(0);
+    position->CollectSquaresAfterForcedBlackKingMove();
+    EXPECT_EQ(position->m_pSearchData->m_KingAvoidSquares.m_nCount, 0) << fen;
+  }
+}
+
+TEST(BlockedFigures, ReplayedLinesAddTheSquaresBlackStillHolds) {
+  // After Qd1-d2 the rook holds its file and rank; a pawn far from its king
+  // holds nothing that counts, one beside it does.
+  const std::vector<TMoveLineNode> lines{{MakeMove("d1d2"), {}}};
+  TOwnedChessboard rook = FENPosition("r6k/8/8/8/8/8/8/3QK3 w - -", 21);
+  TSquareList64 squares;
+  rook->CollectSquaresFromMoveTree(lines, squares);
+  EXPECT_TRUE(squares.Contains(TSquare(SquareOf("a4"))));
+  EXPECT_TRUE(squares.Contains(TSquare(SquareOf("d8"))));
+  EXPECT_FALSE(squares.Contains(TSquare(SquareOf("h8")))) << "the black king's own square";
+  TOwnedChessboard pawn = FENPosition("7k/6p1/8/8/8/7p/8/3QK3 w - -", 21);
+  TSquareList64 pawnSquares;
+  pawn->CollectSquaresFromMoveTree(lines, pawnSquares);
+  EXPECT_FALSE(pawnSquares.Contains(TSquare(SquareOf("g2")))) << "a pawn far from its king";
+  EXPECT_TRUE(pawnSquares.Contains(TSquare(SquareOf("f6")))) << "a pawn beside its king";
 }

@@ -74,6 +74,11 @@ uint8_t TChessboard::ScoreAndFilterAttackerMoves(uint8_t count, TMove* moves, bo
     bMateFound = true;
     return analysis.m_nCount;
   }
+  ComputeNodeAnalysisSetUp(analysis);
+  if (ChooseEstimatePass(analysis)) {
+    if (const std::optional<uint8_t> kept = RunCandidateEstimatePass(analysis)) return *kept;
+    m_pSearchData->m_bEstimatePass = 0;  // it gave way at the root
+  }
   return RunMainAnalysis(analysis);
 }
 
@@ -85,11 +90,7 @@ void TChessboard::GuardPromotedQueen() {
   if (!m_pParent || !m_pParent->m_pParent) return;
   const TMove& promotion = m_pParent->m_LastMove;
   if (promotion.PromotedKind() != QUEEN || m_LastMove.m_To == promotion.m_To) return;
-  uint8_t flights = 0;
-  {
-    TEmptiedSquare liftedKing(*this, m_BlackKing.Square());
-    flights = CountBlackKingFlightSquares();
-  }
+  const uint8_t flights = CountFlightsWithKingLifted(*this);
   if (flights == 0 || (flights == 1 && !CanAnyBlackPawnMove())) return;
   uint8_t attackers[MAX_SAFE_CAPTURERS];
   if (ListBlackAttackersOfSquare<NoKing, SkipPinned, XRay>(FileOf(promotion.m_To), RankOf(promotion.m_To), attackers))
