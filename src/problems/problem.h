@@ -476,6 +476,9 @@ class TProblem {
   bool SetSolvingState(uint8_t state, int16_t owner);
   // Writes stop for all threads.
   void StopAllSolving();
+  // A stop for all threads is pending: read without the lock, then confirmed
+  // under it, so a stop being withdrawn meanwhile is not taken for one.
+  bool IsStoppedForAllConfirmed();
   // Writes the state whatever it was; for callers that hold
   // m_spinSolvingState and have decided under it.
   void StoreSolvingStateLocked(uint8_t state, int16_t owner) {

@@ -23,15 +23,121 @@ int ScreenDefencesReduced(uint8_t count, TMove* moves, uint8_t* pFlag);
 
 // Node analysis (search/analysis/)
 
-// Scores the attacker's moves of the position into their priority bytes,
-// orders them best first and returns how many are kept.
+// White to move: scores the attacker's moves of the position into their
+// priority bytes (smaller is better; a dropped move sorts behind every kept
+// one), orders the list and returns how many moves at its front are worth
+// trying. In the exact final pass (m_nPass 2, no special heuristics) only
+// illegal moves are dropped. The position keeps what the analysis learnt
+// about it (SH_SAVEQUEEN/ROOK, the global-register and promotion flags, a
+// blocked-figure list switched on here) for its subtree.
 uint8_t ScoreAndFilterAttackerMoves(uint8_t count, TMove* moves);
-// The white node's form: bScored lets it prune; bMateFound is set when it
-// proved a mating move, leadCount gives the leading moves the scheduler
-// weighs (0 none), bAppliedDLFU is set when it switched on
-// SH_DONTLETFIGUREUNBLOCK by itself.
+// The white node's form: bScored is the node's own switch, read by the
+// choice of the first pass; bMateFound is set when the tablebase proved the
+// node a mate (the list then holds the moves it names); leadCount counts the
+// moves the estimate pass singles out, which the scheduler weighs;
+// bAppliedDLFU is set (never cleared) when the analysis switched on
+// SH_DONTLETFIGUREUNBLOCK by itself and kept it.
 uint8_t ScoreAndFilterAttackerMoves(uint8_t count, TMove* moves, bool& bMateFound, uint8_t& leadCount, bool bScored,
                                     bool& bAppliedDLFU);
+// Whether a side could capture on the square now (the figure there, of
+// either colour, or none; en passant only for a pawn that has just made its
+// double step). In check only the king's capture counts, except that White
+// may also take on the checking line.
+bool CanBlackTakeOn(int file, int rank);
+bool CanWhiteTakeOn(int file, int rank);
+// With SH_SKIPWORSTWHITEMOVES a list of 25 kept moves or more loses its
+// last fifth (never below 25); otherwise kept as it is.
+uint8_t CutWorstWhiteMoves(int kept) const;
+
+// The node values of one call, before any move is looked at: key figure,
+// strictness, move number, sort indications, the white king's walk,
+// material, dynamic blocking (which may switch SH_DONTLETFIGUREUNBLOCK on
+// for the subtree), the queen-ending mark and the endgame verdicts.
+void ComputeNodeAnalysisSetUp(TNodeAnalysis& analysis);
+// Whether the estimate pass scores the moves first (else the main analysis
+// does); records the choice in the search data.
+bool ChooseEstimatePass(TNodeAnalysis& analysis);
+
+// After a capture on one of the last two moves: sets F_NO_DECISIVE_PROMOTION
+// when no white pawn of the sixth or seventh rank still decides by
+// promoting (or the material makes the question moot); a decisive
+// promotion leaves the flag clear.
+void AnalyseDecisivePromotion();
+
+// Black to move, its pawns and White's first rook taken off: the longest
+// mate in plies the precalculated no-move data give after Black's replies,
+// 1 when every reply was refused, 0 for no answer. The position is left as
+// it was, byte for byte.
+uint16_t ProbeNoMovePrecalculatedData();
+
+// The black pawns standing on the root squares of the thread's blocked-figure
+// list, looked up in the thread's root position.
+uint8_t CountBlackPawnsOnBlockedFigureSquares() const;
+// Under SH_DONTLETFIGUREUNBLOCK the square of the most valuable listed
+// blocked figure (the first on equal values); NO_SQUARE otherwise.
+TSquare FindMostValuableBlockedFigureSquare() const;
+// The squares the white king should avoid: those Black still holds in the
+// mating lines that follow Black's single king move after a white pass.
+// Left empty with 16 plies or fewer, or without a white queen.
+void CollectSquaresAfterForcedBlackKingMove();
+// Replays the move-line tree from this position and adds to the list every
+// square a black figure near its king (or any black officer) still bears on
+// after White's moves.
+void CollectSquaresFromMoveTree(const std::vector<TMoveLineNode>& nodes, TSquareList64& list);
+// Black's non-pawns, the king counted, on the black king's square and next to it.
+uint8_t CountBlackNonPawnsAroundBlackKing() const;
+// SH_KEEPKINGONTHEEDGE or SH_KEEPKINGWITHINEXTEDGE is set, or with
+// bWithSurrounded SH_ASSERTBLACKKINGSURROUNDED.
+bool HasEdgeKeepingHeuristic(bool bWithSurrounded) const;
+
+// Parts of the node analysis built later (search/analysis/pending.cpp).
+// The estimate pass: every move scored by a short sub-search and ordered;
+// none when it gives way to the main analysis at the root.
+std::optional<uint8_t> RunCandidateEstimatePass(TNodeAnalysis& analysis);
+// The node values of the main analysis, before its move loop.
+void ComputeMainAnalysisNodeValues(TNodeAnalysis& analysis);
+// The main analysis's score of a legal move (child: the position after it).
+int8_t ScoreMoveOfMainAnalysis(TNodeAnalysis& analysis, uint8_t index, TChessboard& child);
+// The tablebase narrowing: the moves of the groups that win within the
+// plies left (or whose result is unknown) kept in order, each with its
+// distance to zeroing in its priority byte; the list unchanged when no group
+// qualifies. The second keeps only the mates in time and the wins of unknown
+// length (mates first), and gives the count and the number of mates in time.
+uint8_t FilterMovesByTablebaseGroups(TMove* moves, uint8_t count, const TTablebaseGroups& groups) const;
+std::pair<uint8_t, uint8_t> FilterAndSortMovesByTablebaseGroups(TMove* moves, uint8_t count,
+                                                                const TTablebaseGroups& groups) const;
+// White to move: a mate found by a line search of up to depth plies, with
+// its mating lines recorded as a tree.
+bool FindMateWithLineTree(uint16_t depth, std::vector<TMoveLineNode>& nodes);
+// Some legal white capture of a black officer that Black cannot take back
+// and after which White checks or threatens mate in one.
+bool CanWhiteWinBlackOfficerWithThreat();
+// The squares of black figures the blocked-figure heuristic may hold blocked.
+uint8_t FindBlockableBlackFigureSquares(TSquare* squares, uint8_t flag);
+// The white officers whose lines or jumps pawns all close, in square order.
+uint8_t ListWhiteOfficersClosedByPawns(TSquare* squares);
+// With the white figure on the square lifted, the white king has a route
+// step toward the black king.
+bool CanWhiteKingRouteWithFigureLifted(int square);
+// A move of the white figure on the square after which the white king has a
+// route step (written to move).
+bool FindRouteOpeningMoveOfFigure(int square, TMove& move);
+// The white bishop on the square reaches the black king's zone, or has an
+// approach beside it.
+bool CanWhiteBishopReachBlackKingZone(int bishop, int blackKing) const;
+bool HasWhiteBishopApproachToBlackKing(int bishop);
+// The board tests of the node analysis built beside it: a square near two
+// squares Black does not attack; the locked shuttle of the black king;
+// harmless black pawn moves; a dangerous black pawn; the king-and-pawns
+// verdict (-1 lost, 0, 1 won); winning Black's last officer; White's
+// first-rank rook against split black pawns.
+TSquare FindUnattackedSquareNear(int a, int b);
+bool IsBlackKingShuttleInLockedPosition();
+bool AreBlackPawnMovesHarmless();
+TSquare FindDangerousBlackPawn();
+int8_t JudgeKingAndPawnsEnding(uint8_t mode);
+bool CanWhiteWinByCapturingLastBlackOfficer();
+bool IsFirstRankRookAgainstSplitBlackPawns();
 // True when Black is not in check and has no move.
 bool IsBlackStalemated() const;
 // The square of a white figure (queens first) that Black can capture without
@@ -377,6 +483,35 @@ int8_t CountWhiteMovesToFreePromotionAfterKingCapture(int square);
 bool CanWhitePawnPromoteUnopposed();
 
  private:
+// Steps of the node analysis.
+void GuardPromotedQueen();
+bool ConsultEndgameStores(TNodeAnalysis& analysis);
+bool NarrowByTablebase(TNodeAnalysis& analysis);
+uint8_t RunMainAnalysis(TNodeAnalysis& analysis);
+uint8_t OrderScoredMoves(TNodeAnalysis& analysis, int kept);
+ public:
+// The ordering of the estimate pass: its unsigned scores sorted, the dropped
+// moves discounted, then the SH_SKIPWORSTWHITEMOVES cut.
+uint8_t OrderEstimatedMoves(TNodeAnalysis& analysis, int dropped);
+ private:
+// Steps of the node set-up and the first-pass choice.
+void ComputeKingWalkValues(TNodeAnalysis& analysis);
+bool MayStartDynamicBlocking(const TNodeAnalysis& analysis, uint8_t& blockable, TSquare* squares);
+void StartDynamicBlocking(TNodeAnalysis& analysis, uint8_t blockable, const TSquare* squares);
+int8_t ComputeQueenEndingMark();
+bool ComputeBishopShield();
+enum class TFirstPass : uint8_t { Estimate, Skip };
+TFirstPass DecideFirstPass(TNodeAnalysis& analysis);
+bool IsRookPawnCaseForEstimate() const;
+// Steps of the decisive-promotion analysis.
+bool IsPawnMoveSafeForWhiteKing(int from, int to);
+bool IsSeventhRankPromotionDecisive();
+bool IsSixthRankAdvanceDecisive();
+bool AreAllBlackRepliesAnsweredByPromotion();
+// A move-line tree node replayed from this position.
+void ReplayMoveLineNode(const TMoveLineNode& node, TSquareList64& list);
+void AddSquaresBlackStillHolds(const TChessboard& before, TSquareList64& list);
+
 // Helpers of the forced-mate candidate lists.
 template <int Type, int VerifyHeuristics, int Ply, int bFirstOnly>
 uint8_t CollectForcedMateCandidates(TMove* pMoves, bool bRepetitionAfterCaptures);
