@@ -3608,17 +3608,18 @@ TSquare FindTargetForKeyFigureCapture(const TKeyFigureRecord& record);
 void CollectKingSquaresForCapture(TSquareList64& squares, const TMove& capture);
 
 // The board questions the knight, rook and queen replies of the defence
-// screening ask.
-// Black has a checking move that ends next to the white king.
-bool HasBlackCheckingMoveNextToWhiteKing();
-// The black figure on the square (not a pawn) has a legal move to a square
-// no white figure but the king attacks and the white king cannot take.
+// screening ask (black_figure_safety.cpp). A black figure stands safe after
+// its move when no white figure but the king attacks its square and the
+// white king is not beside it or another black figure guards it.
+// The black figure on the square (not a pawn) has a legal move to safety.
 bool CanBlackFigureMoveToSafety(int file, int rank);
-// The black moves that concern the square after which White cannot take the
-// moved figure; their count.
+// The safe black moves that concern the square: the legal moves onto it of
+// the figures other than the king, or, for a black figure other than a pawn
+// standing on it, that figure's legal moves; their count.
 uint8_t ListBlackMovesForSquare(int file, int rank, TMove* pMoves);
-// The black move, played in place, attacks a white officer White cannot
-// simply answer by taking the attacker.
+// The black move, played in place, attacks by the mover's own lines or jump
+// a white rook or queen, or a white bishop or knight while White cannot take
+// the mover; a mover pinned to its king only along the pin line.
 bool DoesBlackMoveThreatenWhiteOfficer(int to, const TMove& move);
 // The defence screening's scores of a reply after the checking scores.
 // The first square of the white king's way toward the black king;
@@ -3626,6 +3627,10 @@ bool DoesBlackMoveThreatenWhiteOfficer(int to, const TMove& move);
 TSquare FindWhiteKingPathStepTowardBlackKing();
 
  private:
+// Steps of the black figure safety questions (black_figure_safety.cpp).
+bool IsBlackMoveSafeFromWhite(const TMove& move);
+uint8_t KeepBlackMovesSafeFromWhite(TMove* pMoves, uint8_t count);
+uint8_t GenerateLegalMovesOfBlackFigure(int square, TMove* pMoves);
 // Steps of the white king walk pattern (king_walk_pattern.cpp).
 bool HasMobileBlockedBlackFigure();
 bool CanWhiteKingWalkToBlackKing();

@@ -83,6 +83,17 @@ TEST(WhiteQueenStage, TheFewMenFlagDoublesTheLineAttack) {
   EXPECT_EQ(got.minor, c.expected.minor);
 }
 
+TEST(WhiteQueenStage, CheckTogetherWithTheAttack) {
+  // Rh4-a4+ attacks the queen on a5 and checks the king on a1; the c6
+  // bishop guards the rook, and the queen can neither take nor interpose.
+  const TStageCase cases[] = {
+      {"7k/8/2b5/Q7/7r/8/8/K7 b - - 0 1", "h4a4", false, {-3, -2}, "against a lone queen"},
+      {"7k/8/2b5/Q7/7r/8/7N/K6N b - - 0 1", "h4a4", false, {-2, -2}, "against three officers"},
+      {"7k/8/2b5/Q7/7r/8/7N/K6N b - - 0 1", "h4a4", true, {-2, -2}, "near the horizon without further tests"},
+  };
+  ExpectCases(std::begin(cases), std::end(cases), ScoreWhiteQueenThreats, [](TReplyFixture&) {});
+}
+
 TEST(WhiteQueenStage, DiscoveredAttackOnABoxedQueen) {
   // Be1-d2 opens the h1 rook, held by its king, onto the queen boxed on a1.
   const TStageCase cases[] = {
@@ -133,6 +144,16 @@ TEST(WhitePromotionStages, APromotionStoppedForGood) {
     f.Values().sqWhitePromotingPawn = TSquare(SquareOf("g7"));
     f.SetSpecialHeuristics(SH_SAVEQUEENROOK);
   });
+}
+
+TEST(WhitePromotionStages, TheLoneGuardOfThePromotionSquare) {
+  // Ne4-f6 alone guards g8; Rxf6 gives check only with the black king on h6.
+  const TStageCase cases[] = {
+      {"8/6P1/7k/8/4n3/8/8/5R1K b - - 0 1", "e4f6", false, {0, 0}, "White takes the guard with check"},
+      {"8/6P1/8/7k/4n3/8/8/5R1K b - - 0 1", "e4f6", false, {-8, -2}, "the guard taken without check"},
+  };
+  ExpectCases(std::begin(cases), std::end(cases), ScoreWhitePromotion,
+              [](TReplyFixture& f) { f.Values().sqWhitePromotingPawn = TSquare(SquareOf("g7")); });
 }
 
 TEST(WhitePromotionStages, AnotherPawnStillPromotes) {

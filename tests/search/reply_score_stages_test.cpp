@@ -231,7 +231,8 @@ TEST(InPlaceFollowUps, BoardComesBackWhole) {
   const TChessboard before = PlainCopyOf(*position);
   EXPECT_TRUE((position->TestAfterMoveInPlace<TInPlaceFollowUp::UNATTACKED_BLACK_OFFICER_NEXT_TO_KING>(0, 4, 6)))
       << "castling leaves the knight beside its king unattacked";
-  EXPECT_FALSE((position->TestAfterMoveInPlace<TInPlaceFollowUp::SAFE_BLACK_FIGURE_MOVE>(49, 14, 22)));
+  EXPECT_TRUE((position->TestAfterMoveInPlace<TInPlaceFollowUp::SAFE_BLACK_FIGURE_MOVE>(49, 14, 22)))
+      << "after g2-g3 the b7 knight still has free squares";
   EXPECT_EQ(0, std::memcmp(position->m_Board, before.m_Board, sizeof before.m_Board));
   EXPECT_EQ(0, std::memcmp(position->m_aFigureCounts, before.m_aFigureCounts, sizeof before.m_aFigureCounts));
   EXPECT_EQ(position->m_WhiteKing.Square(), before.m_WhiteKing.Square());

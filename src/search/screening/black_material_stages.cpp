@@ -173,6 +173,7 @@ void ScoreRescueOfThreatenedFigure(TScreeningState& state, TScreenedReply& reply
     loop.bMovedFigureWasEnPrise = node.CanWhiteWinFigureOnSquare(from, TChessboard::TKingZoneProviso::Applied) != NO_SQUARE;
   }
   const bool bWasEnPrise = loop.bMovedFigureWasEnPrise;
+  reply.bMovedFigureWasEnPrise = bWasEnPrise;
   // A discovered or double check is judged by the check stage.
   if (child.m_WhiteKingChecker != CHECKER_NONE && child.m_WhiteKingChecker != to) return;
   const TSpecialHeuristics word = node.m_SpecialHeuristics;

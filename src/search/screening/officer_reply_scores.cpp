@@ -397,7 +397,7 @@ void ScoreQueenMobility(const TScreeningState& state, TScreenedReply& reply, con
   int gain = (after - before) / (before <= 3 ? 4 : 6);
   if (after > before && !state.values.bHorizonWithin14 && !bCheck && !IsFindForcedMate(node) &&
       material.black >= 4 * material.white / 3 && !state.values.bBlackFigureHasSafeMove &&
-      child.HasBlackCheckingMoveNextToWhiteKing())
+      child.HasBlackCheckingMoveNextToWhiteKing(0, NO_SQUARE))
     gain = child.CanBlackCaptureSoleHeavyFigure() ? after - before : (after - before) / 2;
   if (gain != 0) {
     if (after > 10 && before > 10)

@@ -192,9 +192,10 @@ struct TScreenedReply {
   // already scored.
   bool bKingCaptureWins = false;
   bool bKingDistanceScored = false;
-  // White could win the moved figure on its origin; the reply checks
+  // White could win the moved figure on its origin (asked by the rescue of a
+  // threatened figure, clear where it does not run); the reply checks
   // through another figure and the king cannot take the mover; the reply
-  // checks with a figure that stands safe. Not computed yet: clear.
+  // checks with a figure that stands safe (the checking-reply stage).
   bool bMovedFigureWasEnPrise = false;
   bool bDiscoveredCheckReply = false;
   bool bSafeCheckingReply = false;
