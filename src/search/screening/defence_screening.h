@@ -20,6 +20,7 @@
 #include "board/material.h"
 #include "board/results.h"
 #include "board/search_data.h"
+#include "search/screening/closing_stages.h"
 #include "search/screening/early_stages.h"
 #include "search/screening/global_rules.h"
 #include "search/screening/reply_score_stages.h"
@@ -197,7 +198,8 @@ class TDefenceScreening {
   //   pins, promotion-square unblocking, the special-heuristic scores; the
   //   capture group; promotion, king, listed-pawn and moved-figure replies;
   //   the white queen; the lead white pawn and White's promotion threats;
-  //   the closing adjustments, which end in the score write.
+  //   the threats to the attacked black officers (unless Black's lone
+  //   officer is losable); the closing adjustments; the score write.
   // Near the horizon (bHorizonWithin8) the scoring from the black figures
   // up to the rescue is skipped; the rescue is asked only for replies of a
   // bishop, rook, queen or knight.
@@ -225,6 +227,8 @@ class TDefenceScreening {
     ScoreCaptureGroup(m_State, reply);
     ScorePromotion(m_State, reply);
     ScoreOfficerReply(m_State, reply);
+    if (m_Values.nLoneOfficerState != TLoneOfficerState::LOSABLE) ScoreThreatsToAttackedOfficers(m_State, reply);
+    if (const TStageExit exit = ScoreClosingAdjustments(m_State, reply); !exit.GoesOn()) return exit;
     reply.entry.m_Priority = PriorityOfScores(reply.nScoreMajor, reply.nScoreMinor);
     return TStageExit::NextReply();
   }

@@ -168,6 +168,8 @@ struct TScreenedReply {
   // already scored.
   bool bKingCaptureWins = false;
   bool bKingDistanceScored = false;
+  // The moved black queen holds its square against White's attackers.
+  bool bQueenSafe = false;
   // White could win the moved figure on its origin; the reply checks
   // through another figure and the king cannot take the mover; the reply
   // checks with a figure that stands safe. Not computed yet: clear.
