@@ -3179,6 +3179,8 @@ uint8_t TestDLFUFiguresStillBlocked(int c, int x);
 // that the square to lets out (1, else 0); the position's list follows the
 // moved figure on the way.
 uint8_t DoesMoveApproachBlockedDLFUFigure(int from, int to);
+// The same test with the list left as it stands (from is not read).
+bool CanDLFUFigureUnblock(int from, int to) const;
 // The move from, to frees a listed figure: 0 no, 1 only toward a black
 // figure or the edge, 2 yes.
 uint8_t DoesMoveUnblockDLFUFigure(int from, int to) const;

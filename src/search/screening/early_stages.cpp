@@ -99,6 +99,8 @@ void ScoreWhiteKingDanger(TScreenedReply& reply) {
   if (!child.HasWhiteSafeMove()) --reply.nScoreMinor;
 }
 
+}  // namespace
+
 // The partial verification of a forced-mate run: judged by the node's full
 // special heuristics, with the moved figure followed in the blocked list, a
 // black king set free against the surround assertion with no quick mate in
@@ -120,8 +122,6 @@ bool BreaksSurroundAssertion(const TScreeningState& state, TScreenedReply& reply
   return bFree;
 }
 
-}  // namespace
-
 TStageExit TestReplyRepetition(TScreeningState& state, TScreenedReply& reply) {
   TChessboard& node = state.node;
   const bool bQuickMode = node.IsInQuickMode();
@@ -134,6 +134,7 @@ TStageExit TestReplyRepetition(TScreeningState& state, TScreenedReply& reply) {
   if (!repeated) return TStageExit::GoOn();
   const uint16_t repeatedPlies = repeated->m_nMoves;
   if (bQuickMode) {
+    reply.bRepetitionCut = true;
     RaiseDepthMark(state.data, node.m_nMoves, repeatedPlies);
     return TStageExit::EndScreening(RESULT_REPETITION);
   }
@@ -147,16 +148,16 @@ TStageExit TestReplyRepetition(TScreeningState& state, TScreenedReply& reply) {
     return TStageExit::NextReply();
   }
   TScreeningLoop& loop = state.loop;
+  reply.bRepetitionCut = true;
   loop.bDepthCut = true;
   loop.nDepthMark = std::min(loop.nDepthMark, repeatedPlies);
   loop.nDepthMarkMax = std::max(loop.nDepthMarkMax, repeatedPlies);
   return TStageExit::NextReply();
 }
 
-TStageExit OpenReplyScores(TScreeningState& state, TScreenedReply& reply) {
-  if (BreaksSurroundAssertion(state, reply)) return TStageExit::EndScreening(RESULT_DOUBTFUL);
+TStageExit OpenReplyScores(TScreeningState& state, TScreenedReply& reply, int16_t startScore) {
   if (state.loop.bDepthCut) return TStageExit::NextReply();
-  reply.nScoreMajor = reply.nScoreMinor = 0;
+  reply.nScoreMajor = reply.nScoreMinor = startScore;
   const TScreenedNode& v = state.values;
   if (v.bHorizonWithin8) return TStageExit::GoOn();
   if (ScoreHeavyFigureSafety(state, reply) || v.bHorizonWithin14) return TStageExit::GoOn();

@@ -21,9 +21,13 @@ constexpr int REPETITION_THIRD_TIME_PLIES = 15;  // up to here a far repetition 
 TStageExit TestReplyRepetition(TScreeningState& state, TScreenedReply& reply);
 
 // The forced-mate partial verification of the black-king-surrounded
-// assertion, the bDepthCut skip, and the first score terms: White's only
-// heavy figure keeps a safe check, and the danger a black figure brings to a
-// cramped white king on the edge.
-TStageExit OpenReplyScores(TScreeningState& state, TScreenedReply& reply);
+// assertion: judged by the node's full special heuristics, the reply sets
+// the black king free with no quick mate in sight, so the run is doubtful.
+bool BreaksSurroundAssertion(const TScreeningState& state, TScreenedReply& reply);
+
+// The bDepthCut skip, and the first score terms from the start score: White's
+// only heavy figure keeps a safe check, and the danger a black figure brings
+// to a cramped white king on the edge.
+TStageExit OpenReplyScores(TScreeningState& state, TScreenedReply& reply, int16_t startScore);
 
 }  // namespace screening

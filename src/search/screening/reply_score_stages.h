@@ -18,6 +18,8 @@ int CaptureWeight(uint8_t capturedClass, bool bBlackMaterialStrong);
 
 void ScoreSpecialHeuristics(TScreeningState& state, TScreenedReply& reply);
 void ScoreCaptureGroup(TScreeningState& state, TScreenedReply& reply);
+// Black promotions; marks a checking promotion against a white king short of
+// safe flights (bPromotionChecksCrampedKing).
 void ScorePromotion(TScreeningState& state, TScreenedReply& reply);
 // The stages of replies that move a black knight, rook or queen.
 void ScoreOfficerReply(TScreeningState& state, TScreenedReply& reply);

@@ -170,6 +170,10 @@ struct TScreenedReply {
   bool bKingDistanceScored = false;
   // The moved black queen holds its square against White's attackers.
   bool bQueenSafe = false;
+  // The reply runs into a repetition that cuts the white move.
+  bool bRepetitionCut = false;
+  // A checking promotion against a white king short of safe flights.
+  bool bPromotionChecksCrampedKing = false;
   // White could win the moved figure on its origin; the reply checks
   // through another figure and the king cannot take the mover; the reply
   // checks with a figure that stands safe. Not computed yet: clear.
