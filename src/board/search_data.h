@@ -220,6 +220,9 @@ struct TSearchState {
   uint16_t m_nProbeStartPlies = 0;
   uint8_t m_nQuickDeepeningNesting = 0;
   TChessboard* m_pQuickDeepeningStart = nullptr;
+  // The depth limit of the last deepening TryQuickMateBeforeScreening
+  // started; the screening's later quick mate searches go deeper than it.
+  uint16_t m_nQuickMateDepth = 0;
 
   // Per ply, indexed by the plies left of the node whose moves they are;
   // the progress display reads them while the thread runs.

@@ -55,6 +55,14 @@ uint8_t TChessboard::TestDLFUFiguresStillBlocked(int, int) { return 0; }
 // Not yet built: a black move approaching a blocked listed figure; neutral behaviour: 0 (none approached, the list
 // left as it is).
 uint8_t TChessboard::DoesMoveApproachBlockedDLFUFigure(int, int) { return 0; }
+// Not yet built: its plain form, the list left as it stands; neutral behaviour: false (none approached).
+bool TChessboard::CanDLFUFigureUnblock(int, int) const { return false; }
 // Not yet built: the white king's way toward the black king; neutral behaviour: the white king's own square (a way
 // is taken to exist, so no reply is scored for blocking it).
 TSquare TChessboard::FindWhiteKingPathStepTowardBlackKing() { return TSquare(m_WhiteKing.Square()); }
+
+// The screening's line attacks on loose white figures beside the white king.
+// Not yet built: a black rook or queen (bishop or queen) attacking a white figure along its line from the white king;
+// neutral behaviour: false (no such attack), so no reply is judged by it.
+bool TChessboard::CanBlackRookOrQueenAttackOnLine(int) { return false; }
+bool TChessboard::CanBlackBishopOrQueenAttackOnDiagonal(int) { return false; }

@@ -1478,6 +1478,16 @@ bool CanBlackParryDoubleThreat(int count, const uint8_t* pTargets);
 // square or a white figure from which it checks the white king along an open
 // line, its pin allowing it, where White cannot take it.
 bool TestRaysFromSquare(int square);
+// Black can pin or skewer a loose white figure on a line from the white king:
+// the first white figure on each of the king's eight lines (the checking
+// figure when Black is in single check along a line) that neither the king
+// nor an unpinned figure guards, attacked along its line by a black line
+// piece of the fitting kind. Never while Black is in double check.
+bool TestWhiteFiguresOnWhiteKingLines();
+// Whether a black rook or queen (bishop or queen) can attack the white figure
+// on the square along its file or rank (diagonal) from the white king.
+bool CanBlackRookOrQueenAttackOnLine(int square);
+bool CanBlackBishopOrQueenAttackOnDiagonal(int square);
 // The legal black captures of the white figure on the square.
 uint8_t GenerateBlackCapturesOfSquare(int square, TMove* pMoves);
 // The legal moves of the black figure on first after which it attacks
@@ -2746,6 +2756,11 @@ bool DoesWhiteFigureReachBlackKingZone2(int file, int rank) const;
 // A square argument with bit 7 set (NO_SQUARE included) names every figure of the side.
 static constexpr int ALL_FIGURES = 0x80;
 
+// Black can take on the square at once, without playing the capture: the
+// king where White does not guard the square once the king has left, or an
+// unpinned figure; in check from elsewhere only the king.
+bool CanBlackTakeOnSquare(int file, int rank) const;
+
 // The side to move can take on the square with a legal move: the king next to
 // it and the square unguarded with the king lifted, a figure free to move
 // there (a double check or a check from elsewhere leaves only the king; White
@@ -3203,6 +3218,8 @@ uint8_t TestDLFUFiguresStillBlocked(int c, int x);
 // that the square to lets out (1, else 0); the position's list follows the
 // moved figure on the way.
 uint8_t DoesMoveApproachBlockedDLFUFigure(int from, int to);
+// The same test with the list left as it stands (from is not read).
+bool CanDLFUFigureUnblock(int from, int to) const;
 // The move from, to frees a listed figure: 0 no, 1 only toward a black
 // figure or the edge, 2 yes.
 uint8_t DoesMoveUnblockDLFUFigure(int from, int to) const;
@@ -4078,7 +4095,6 @@ bool IsListedFigureWalledIn(int square) const;
 // Helpers of the pawn walls and walled-in figures.
 bool AreGuardingBlackPawnsHeld(int file, int rank, bool bEitherSide) const;
 bool IsWhiteKingStuckUnderGuardedPawn(int file, int rank) const;
-bool CanBlackTakeOnSquare(int file, int rank) const;
 bool DoesRunOfClosedSquaresPass(int file, int rank, int fileStep, int rankStep);
 bool DoesBlackDefendPawnOn(int file, int rank);
 bool DoesRookWallHold(int file, int rank, int fileStep, int rankStep);

@@ -1,5 +1,6 @@
 #include "search/screening/defence_screening.h"
 #include "search/screening/reply_score_stages.h"
+#include "search/screening/closing_stages.h"
 
 #include <gtest/gtest.h>
 
@@ -244,6 +245,116 @@ TEST(InPlaceFollowUps, BoardComesBackWhole) {
 TEST(InPlaceFollowUps, NoOfficerBesideTheKing) {
   TOwnedChessboard position = FENPosition("k7/8/1n6/8/8/8/6P1/4K2R w K - 0 1", 8);
   EXPECT_FALSE((position->TestAfterMoveInPlace<TInPlaceFollowUp::UNATTACKED_BLACK_OFFICER_NEXT_TO_KING>(0, 14, 22)));
+}
+
+// The threat on the officers White attacked in the node, after the reply.
+// A listed officer: the square and its flag, with the plies far enough from
+// the horizon for the stage to look.
+void ListAttackedOfficer(TReplyFixture& fixture, const char* square, uint8_t flag) {
+  TScreenedNode& values = fixture.Values();
+  values.nAttackedBlackOfficers = 1;
+  values.AttackedBlackOfficers[0] = TSquare(SquareOf(square));
+  values.AttackedOfficerFlags[0] = flag;
+}
+
+TEST(AttackedOfficerThreats, ThreatScoreGoesToTheMinorScore) {
+  struct Case {
+    const char* fen;
+    const char* reply;
+    const char* officer;
+    uint8_t flag;
+    uint16_t plies;
+    bool bKingCaptureWins;
+    int16_t minor;
+    const char* why;
+  } cases[] = {
+      // The black queen on d5 attacked by the knight on c3: the full 20, and the lines are not looked at.
+      {"7k/8/8/3q4/8/2N5/8/4K3 b - - 0 1", "h8g8", "d5", 1, 21, false, 20, "a queen attacked by a cheaper figure"},
+      {"7k/8/8/3q4/8/2N5/8/4K3 b - - 0 1", "h8g8", "d5", 1, 19, false, 0, "not beyond the ply limit"},
+      // The rook on d5 hangs to the white rook (12); the king took a rook of the same worth.
+      {"7k/8/8/3r4/8/8/3R4/4K3 b - - 0 1", "h8g8", "d5", 0, 21, false, 12, "an undefended rook"},
+      {"7k/8/8/3r4/8/8/3R4/4K3 b - - 0 1", "h8g8", "d5", 0, 21, true, 0, "the king's capture outweighs it"},
+  };
+  for (const Case& c : cases) {
+    TReplyFixture fixture(c.fen, c.reply, c.plies);
+    ListAttackedOfficer(fixture, c.officer, c.flag);
+    TScreeningState state = fixture.State();
+    TScreenedReply reply = fixture.Reply();
+    reply.bKingCaptureWins = c.bKingCaptureWins;
+    if (c.bKingCaptureWins) reply.nCapturedKind = ROOK;
+    ScoreThreatsToAttackedOfficers(state, reply);
+    EXPECT_EQ(reply.nScoreMinor, c.minor) << c.why;
+    EXPECT_EQ(reply.nScoreMajor, 0) << c.why;
+  }
+}
+
+// The knight leaves a3 and opens the white rook's file onto the bishop on a6:
+// it counts in full when undefended, nothing when Black guards it.
+TEST(AttackedOfficerThreats, UncoveredLineOntoABlackFigure) {
+  struct Case {
+    const char* fen;
+    int16_t minor;
+  } cases[] = {
+      {"7k/8/b7/8/8/n7/8/R3K3 b - - 0 1", 8},
+      {"7k/1p6/b7/8/8/n7/8/R3K3 b - - 0 1", 0},
+  };
+  for (const Case& c : cases) {
+    TReplyFixture fixture(c.fen, "a3b5", 21);
+    TScreeningState state = fixture.State();
+    TScreenedReply reply = fixture.Reply();
+    ScoreThreatsToAttackedOfficers(state, reply);
+    EXPECT_EQ(reply.nScoreMinor, c.minor) << c.fen;
+  }
+}
+
+// The closing corrections, as differences to the same reply without the
+// circumstance that brings them.
+TEST(ClosingAdjustments, MaterialWinningReplyIsSearchedEarlier) {
+  TReplyFixture fixture("7k/p7/8/8/8/8/8/1R2K3 b - - 0 1", "a7a6", 21);
+  TScreeningState state = fixture.State();
+  TScreenedReply plain = fixture.Reply();
+  ASSERT_TRUE(ScoreClosingAdjustments(state, plain).GoesOn());
+  fixture.Values().nMaterialWinningReplies = 1;
+  fixture.Values().MaterialWinningReplies[0] = MakeMove("a7a6");
+  TScreenedReply listed = fixture.Reply();
+  ASSERT_TRUE(ScoreClosingAdjustments(state, listed).GoesOn());
+  EXPECT_EQ(4 * (listed.nScoreMajor - plain.nScoreMajor) + listed.nScoreMinor - plain.nScoreMinor, -20);
+}
+
+// In a forced-mate run a reply White mates at once goes late.
+TEST(ClosingAdjustments, ForcedMateRunAndWhiteMateInOne) {
+  TReplyFixture fixture("7k/p4K2/8/8/8/8/8/6Q1 b - - 0 1", "a7a6", 16);
+  TScreeningState state = fixture.State();
+  TScreenedReply plain = fixture.Reply();
+  ASSERT_TRUE(ScoreClosingAdjustments(state, plain).GoesOn());
+  EXPECT_EQ(plain.nScoreMajor, 0) << "without the forced-mate run";
+  fixture.Node().m_SpecialHeuristics = SH_FINDFORCEDMATE;
+  TScreenedReply run = fixture.Reply();
+  ASSERT_TRUE(ScoreClosingAdjustments(state, run).GoesOn());
+  EXPECT_EQ(run.nScoreMajor, 6);
+}
+
+// The black queen lands beside the white king on f1, guarded by the bishop
+// on a6: every white move lets Black mate, the white move is refuted. The
+// same queen unguarded is taken.
+TEST(ClosingAdjustments, GuardedQueenBesideTheWhiteKingRefutes) {
+  struct Case {
+    const char* fen;
+    bool bRefutes;
+  } cases[] = {
+      {"6k1/8/b7/8/2q5/8/5PPP/6K1 b - - 0 1", true},
+      {"6k1/8/8/8/2q5/8/5PPP/6K1 b - - 0 1", false},
+  };
+  for (const Case& c : cases) {
+    TReplyFixture fixture(c.fen, "c4f1", 21);
+    TScreeningState state = fixture.State();
+    TScreenedReply reply = fixture.Reply();
+    const TStageExit exit = ScoreClosingAdjustments(state, reply);
+    EXPECT_EQ(exit.EndsScreening(), c.bRefutes) << c.fen;
+    if (c.bRefutes) {
+      EXPECT_EQ(exit.Code(), SCREENING_NO_MATE);
+    }
+  }
 }
 
 }  // namespace

@@ -64,12 +64,5 @@ bool TChessboard::FindRouteOpeningMoveOfFigure(int, TMove&) { return false; }
 bool TChessboard::CanWhiteBishopReachBlackKingZone(int, int) const { return false; }
 bool TChessboard::HasWhiteBishopApproachToBlackKing(int) { return false; }
 
-// Not yet built: the small board tests of the node analysis; neutral behaviour: no square, no shuttle, pawn moves
-// not harmless, no dangerous pawn, no king-and-pawns verdict (0), no win of the last officer, no rook rule.
-TSquare TChessboard::FindUnattackedSquareNear(int, int) { return NO_SQUARE; }
-bool TChessboard::IsBlackKingShuttleInLockedPosition() { return false; }
-bool TChessboard::AreBlackPawnMovesHarmless() { return false; }
-TSquare TChessboard::FindDangerousBlackPawn() { return NO_SQUARE; }
-int8_t TChessboard::JudgeKingAndPawnsEnding(uint8_t) { return 0; }
-bool TChessboard::CanWhiteWinByCapturingLastBlackOfficer() { return false; }
+// Not yet built: White's first-rank rook against split black pawns; neutral behaviour: no rook rule.
 bool TChessboard::IsFirstRankRookAgainstSplitBlackPawns() { return false; }

@@ -123,12 +123,14 @@ TStageExit TestReplyRepetition(TScreeningState& state, TScreenedReply& reply) {
   switch (repetition.verdict) {
     case TRepetitionVerdict::NONE: return TStageExit::GoOn();
     case TRepetitionVerdict::CUT_AT_ONCE:
+      reply.bRepetitionCut = true;
       RaiseDepthMark(state.data, state.node.m_nMoves, repetition.nRepeatedPlies);
       return TStageExit::EndScreening(RESULT_REPETITION);
     case TRepetitionVerdict::SEARCH_FIRST: reply.entry.m_Priority = PRIORITY_REPEATED_FAR; return TStageExit::NextReply();
     case TRepetitionVerdict::CUT_AFTER_PASS: break;
   }
   TScreeningLoop& loop = state.loop;
+  reply.bRepetitionCut = true;
   loop.bDepthCut = true;
   loop.nDepthMark = std::min(loop.nDepthMark, repetition.nRepeatedPlies);
   loop.nDepthMarkMax = std::max(loop.nDepthMarkMax, repetition.nRepeatedPlies);
@@ -150,12 +152,9 @@ bool BreaksSurroundAssertion(const TChessboard& node, const TSearchData& data, T
   return bFree;
 }
 
-TStageExit OpenReplyScores(TScreeningState& state, TScreenedReply& reply) {
-  if (BreaksSurroundAssertion(state.node, state.data, reply.child, reply.move, state.values.nSavedSpecialHeuristics,
-                              state.values.nSavedHeurParams))
-    return TStageExit::EndScreening(RESULT_DOUBTFUL);
+TStageExit OpenReplyScores(TScreeningState& state, TScreenedReply& reply, int16_t startScore) {
   if (state.loop.bDepthCut) return TStageExit::NextReply();
-  reply.nScoreMajor = reply.nScoreMinor = 0;
+  reply.nScoreMajor = reply.nScoreMinor = startScore;
   const TScreenedNode& v = state.values;
   if (v.bHorizonWithin8) return TStageExit::GoOn();
   if (ScoreHeavyFigureSafety(state, reply) || v.bHorizonWithin14) return TStageExit::GoOn();

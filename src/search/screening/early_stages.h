@@ -42,10 +42,9 @@ TStageExit TestReplyRepetition(TScreeningState& state, TScreenedReply& reply);
 bool BreaksSurroundAssertion(const TChessboard& node, const TSearchData& data, TChessboard& child, const TMove& reply,
                              TSpecialHeuristics savedWord, uint32_t savedParams);
 
-// The forced-mate partial verification of the black-king-surrounded
-// assertion, the bDepthCut skip, and the first score terms: White's only
-// heavy figure keeps a safe check, and the danger a black figure brings to a
-// cramped white king on the edge.
-TStageExit OpenReplyScores(TScreeningState& state, TScreenedReply& reply);
+// The bDepthCut skip, and the first score terms from the start score: White's
+// only heavy figure keeps a safe check, and the danger a black figure brings
+// to a cramped white king on the edge.
+TStageExit OpenReplyScores(TScreeningState& state, TScreenedReply& reply, int16_t startScore);
 
 }  // namespace screening

@@ -357,7 +357,8 @@ TQueenExchange ScoreQueenExchange(const TScreeningState& state, TScreenedReply& 
   uint8_t attackers[16];
   const uint8_t attackerCount = child.ListWhiteAttackersOfSquare<King, SkipPinned, NoXRay>(file, rank, attackers);
   if (attackerCount == 0) return TQueenExchange::GO_ON;
-  if (IsQueenHeld(reply, material)) return TQueenExchange::GO_ON;
+  reply.bQueenSafe = IsQueenHeld(reply, material);
+  if (reply.bQueenSafe) return TQueenExchange::GO_ON;
   if (reply.bSafeCheckingReply || DoesMaterialHoldQueenLoss(state, reply, material)) return TQueenExchange::GO_ON;
 
   uint8_t defenders[16];

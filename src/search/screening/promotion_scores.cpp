@@ -84,9 +84,10 @@ void ScorePromotion(TScreeningState& state, TScreenedReply& reply) {
     reply.nScoreMinor -= CaptureWeight(PromotedClass(state, kind), state.values.bBlackMaterialStrong);
     if ((state.node.m_SpecialHeuristics & SH_DONTLETPROMOTEDFIGUREMOVE) && squareAttacked <= 0) reply.nScoreMinor -= 2;
   }
-  if (child.m_WhiteKingChecker != CHECKER_NONE && state.node.m_nMoves >= CHECKED_WHITE_KING_MIN_PLIES &&
-      child.CountSafeFlightSquaresOfWhiteKing() <= 2)
-    reply.nScoreMinor -= 2;
+  reply.bPromotionChecksCrampedKing = child.m_WhiteKingChecker != CHECKER_NONE &&
+                                     state.node.m_nMoves >= CHECKED_WHITE_KING_MIN_PLIES &&
+                                     child.CountSafeFlightSquaresOfWhiteKing() <= 2;
+  if (reply.bPromotionChecksCrampedKing) reply.nScoreMinor -= 2;
 }
 
 }  // namespace screening

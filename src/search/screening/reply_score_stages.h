@@ -34,6 +34,8 @@ void ScoreHeuristicsOfWord(TChessboard& node, const TSearchData& data, TScreened
                            const TKingFlights& flights);
 void ScoreMainDiagonal(const TChessboard& node, TSquare sqKeyFigure, int capturedClass, TScreenedReply& reply);
 void ScoreCaptureGroup(TScreeningState& state, TScreenedReply& reply);
+// Black promotions; marks a checking promotion against a white king short of
+// safe flights (bPromotionChecksCrampedKing).
 void ScorePromotion(TScreeningState& state, TScreenedReply& reply);
 // The stages of replies that move a black knight, rook or queen.
 void ScoreOfficerReply(TScreeningState& state, TScreenedReply& reply);

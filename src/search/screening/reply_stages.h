@@ -192,6 +192,12 @@ struct TScreenedReply {
   // already scored.
   bool bKingCaptureWins = false;
   bool bKingDistanceScored = false;
+  // The moved black queen holds its square against White's attackers.
+  bool bQueenSafe = false;
+  // The reply runs into a repetition that cuts the white move.
+  bool bRepetitionCut = false;
+  // A checking promotion against a white king short of safe flights.
+  bool bPromotionChecksCrampedKing = false;
   // White could win the moved figure on its origin (asked by the rescue of a
   // threatened figure, clear where it does not run); the reply checks
   // through another figure and the king cannot take the mover; the reply

@@ -145,26 +145,13 @@ bool DoesBlackMaterialHold(TChessboard& node, const TScreenedNode& v) {
   return CountHeavyFigures(counts, BLACK) >= 2;
 }
 
-// Black takes White's only officer at once: the king where White does not
-// guard it, another unpinned figure unless a check by another figure binds
-// Black to the king's capture.
-bool CanBlackTakeWhiteOfficer(TChessboard& node, int officer) {
-  const int king = node.m_BlackKing.Square();
-  const int file = FileOf(officer), rank = RankOf(officer);
-  if (SquareDistance(king, officer) == 1 && !node.IsSquareAttackedByWhiteWithSquareEmptied(file, rank, king))
-    return true;
-  if (node.m_BlackKingChecker != CHECKER_NONE && node.m_BlackKingChecker != officer) return false;
-  uint8_t attacker = 0;
-  return node.FindBlackAttackerOfSquare<NoKing, SkipPinned>(file, rank, attacker);
-}
-
 // Black's moves that win material against White's only officer within three
 // plies, when Black cannot simply take it and White has no pawn to run.
 void ListMaterialWinningReplies(TChessboard& node, TScreenedNode& v) {
   v.nMaterialWinningReplies = 0;
   if (v.bHorizonWithin14 || v.nWhiteOfficers != 1) return;
   const TSquare officer = node.FindFirstWhiteOfficerSquare();
-  if (officer == NO_SQUARE || CanBlackTakeWhiteOfficer(node, officer)) return;
+  if (officer == NO_SQUARE || node.CanBlackTakeOnSquare(FileOf(officer), RankOf(officer))) return;
   if (CountHeavyFigures(node.m_aFigureCounts, BLACK) == 0 && node.FindLeastBlockedMostAdvancedWhitePawn() != NO_SQUARE)
     return;
   const int16_t threshold = int16_t(ExchangeValue(node.m_Board[officer]) - 1);
