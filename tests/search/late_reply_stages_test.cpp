@@ -115,6 +115,7 @@ TEST(LeadWhitePawnStage, CapturesAndControlOfThePawnsPath) {
       {"k3n3/8/8/8/3P4/8/8/7K b - - 0 1", "e8d6", false, {0, -2}, "a knight closing in on d5"},
       {"k3n3/8/7R/8/3P4/8/8/7K b - - 0 1", "e8d6", false, {0, 0}, "the knight hangs to the rook"},
       {"k7/7r/8/8/3P4/8/8/7K b - - 0 1", "h7h5", false, {0, -8}, "a rook newly holding d5"},
+      {"8/5k2/8/8/3P4/8/8/7K b - - 0 1", "f7e6", false, {0, -9}, "the king steps beside d5 and holds it"},
       {"k5r1/8/8/8/3P4/8/8/7K b - - 0 1", "g8g7", false, {0, 0}, "a quiet reply elsewhere"},
   };
   ExpectCases(std::begin(cases), std::end(cases), ScoreLeadWhitePawn, [](TReplyFixture& f) {

@@ -196,8 +196,10 @@ class TDefenceScreening {
   //   promotion; the rescue of a threatened figure, checks or no checks,
   //   pins, promotion-square unblocking, the special-heuristic scores; the
   //   capture group; promotion, king, listed-pawn and moved-figure replies;
-  //   the white queen; the lead white pawn and White's promotion threats;
-  //   the closing adjustments, which end in the score write.
+  //   the white queen; the lead white pawn, White's promotion stopped or
+  //   allowed, the square vacated beside an edge-bound black king, and
+  //   Black's lone officer while White is about to win it; the closing
+  //   adjustments, which end in the score write.
   // Near the horizon (bHorizonWithin8) the scoring from the black figures
   // up to the rescue is skipped; the rescue is asked only for replies of a
   // bishop, rook, queen or knight.
