@@ -61,6 +61,10 @@ TEST(WhiteQueenStage, DirectAttacksOnTheQueen) {
       {"4k3/4r3/5p2/4N3/8/8/8/4Q2K b - - 0 1", "e7e5", false, {0, -2}, "the queen on the pin line"},
       {"4k3/4r3/5p2/8/8/8/8/4Q2K b - - 0 1", "e7e5", false, {0, 0}, "the rook attacked the queen already"},
       {"4k3/4r3/5p2/8/8/8/8/4Q2K b - - 0 1", "e7e5", true, {0, 0}, "near the horizon: along the file already"},
+      // Near the horizon a bishop counts as attacking already when it moved
+      // along the queen's diagonal, not when it came from the other one.
+      {"8/6b1/8/7k/8/8/8/Q6K b - - 0 1", "g7d4", true, {0, 0}, "along the queen's diagonal"},
+      {"8/b7/8/7k/8/8/8/Q6K b - - 0 1", "a7d4", true, {0, -2}, "onto the queen's diagonal"},
       // Near the horizon a capture away from the queen still counts, by half.
       {"4k3/8/4N3/4r3/8/8/8/4Q2K b - - 0 1", "e5e6", true, {0, -1}, "a capture off the way to the queen"},
       // The queen fork by a knight near the horizon: 3 for the check, 1 for White's one officer.
@@ -115,6 +119,7 @@ TEST(LeadWhitePawnStage, CapturesAndControlOfThePawnsPath) {
       {"k3n3/8/8/8/3P4/8/8/7K b - - 0 1", "e8d6", false, {0, -2}, "a knight closing in on d5"},
       {"k3n3/8/7R/8/3P4/8/8/7K b - - 0 1", "e8d6", false, {0, 0}, "the knight hangs to the rook"},
       {"k7/7r/8/8/3P4/8/8/7K b - - 0 1", "h7h5", false, {0, -8}, "a rook newly holding d5"},
+      {"8/5k2/8/8/3P4/8/8/7K b - - 0 1", "f7e6", false, {0, -9}, "the king steps beside d5 and holds it"},
       {"k5r1/8/8/8/3P4/8/8/7K b - - 0 1", "g8g7", false, {0, 0}, "a quiet reply elsewhere"},
   };
   ExpectCases(std::begin(cases), std::end(cases), ScoreLeadWhitePawn, [](TReplyFixture& f) {

@@ -145,9 +145,10 @@ class TDefenceScreening {
   //   promotion; the rescue of a threatened figure, checks or no checks,
   //   pins, promotion-square unblocking, the special-heuristic scores; the
   //   capture group; promotion, king, listed-pawn and moved-figure replies;
-  //   the white queen; the lead white pawn and White's promotion threats;
-  //   the threats to the attacked black officers (unless Black's lone
-  //   officer is losable); the closing adjustments; the score write.
+  //   the white queen; the lead white pawn, White's promotion stopped or
+  //   allowed, the square vacated beside an edge-bound black king; Black's
+  //   lone officer while White is about to win it, or else the threats to
+  //   the attacked black officers; the closing adjustments; the score write.
   // Near the horizon (bHorizonWithin8) the scoring from the black figures
   // up to the rescue is skipped; the rescue is asked only for replies of a
   // bishop, rook, queen or knight.
