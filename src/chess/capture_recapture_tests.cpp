@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <span>
 
 #include "board/bitboards.h"
 #include "board/chessboard.h"
@@ -68,6 +69,41 @@ bool TChessboard::CanWhiteCaptureBlackOfficerSafely() {
     if (SquareDistance(blackKing, to) > 1 ||
         ListWhiteAttackersOfSquare<King, MarkPinned, XRay>(FileOf(to), RankOf(to), attackers) > 1)
       return true;
+  }
+  return false;
+}
+
+uint8_t TChessboard::GetBestCaptureValueInPresetList(const TMove* pList, uint8_t count, bool bPromotionThreat) {
+  const uint8_t* counts = m_aFigureCounts;
+  const bool bMinorCountsThree =
+      !bPromotionThreat && CountHeavyFigures(counts, WHITE) + CountHeavyFigures(counts, BLACK) == 0;
+  uint8_t best = 0;
+  for (const TMove& move : std::span(pList, count)) {
+    const int to = move.m_To;
+    const TFigureCode target = m_Board[to];
+    if (!IsBlack(target)) continue;
+    if (move.m_From == m_WhiteKing.Square()) {
+      TLiftedFigure king(*this, move.m_From);
+      if (IsSquareAttackedByBlack(FileOf(to), RankOf(to))) continue;
+    }
+    uint8_t value = PlainClassOfKind(KindOf(target));
+    if (value == 2 && bMinorCountsThree) value = 3;
+    best = std::max(best, value);
+  }
+  return best;
+}
+
+bool TChessboard::CanWhitePawnCaptureBeforeBlackKing() const {
+  const int rank = m_BlackKing.m_Rank - 2;
+  if (rank < 1) return false;
+  for (int file = 0; file < 8; ++file) {
+    const int pawn = MakeSquare(file, rank);
+    if (m_Board[pawn] != WHITE_PAWN) continue;
+    for (const int side : {-1, 1}) {
+      if (!IsOnBoard(file + side, rank + 1)) continue;
+      const int target = MakeSquare(file + side, rank + 1);
+      if (IsBlack(m_Board[target]) && IsPawnMoveFreeOfPin(pawn, target)) return true;
+    }
   }
   return false;
 }

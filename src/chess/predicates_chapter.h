@@ -2237,6 +2237,15 @@ bool CanWhiteCaptureOnSquareWithoutRecapture(int square);
 // Black, in check before the move or by taking a white taker first without
 // White taking back on that square or on the move's origin, had better.
 bool TestLastMoveCaptureAnswers();
+// White to move, over a list of White's legal moves (the screening passes the
+// checks it keeps): the largest plain class of a black figure one of them
+// takes, a white king capture counting only where Black does not guard the
+// square; a bishop or knight counts 3 on a board without queens and rooks
+// unless bPromotionThreat. 0 when none takes.
+uint8_t GetBestCaptureValueInPresetList(const TMove* pList, uint8_t count, bool bPromotionThreat);
+// The black king on its 3rd rank or higher: a white pawn two ranks below it
+// can take a black figure on the rank in front of the king, no pin forbidding.
+bool CanWhitePawnCaptureBeforeBlackKing() const;
 // White to move: 0 when a move of the white figure on the square checks and
 // Black cannot take the checker, else 1.
 uint8_t AreChecksOfWhiteFigureCapturable(int square);

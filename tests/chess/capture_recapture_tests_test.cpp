@@ -139,3 +139,34 @@ TEST(CaptureRecaptureTests, ExchangeTestCountsTakersAgainstDefenders) {
   }
 }
 
+
+TEST(CaptureRecaptureTests, BestCaptureAmongListedMoves) {
+  // A quiet knight move, and the king's Kxe5 where the d6 pawn guards e5.
+  TOwnedChessboard position = FENPosition("4k3/8/3p4/4p3/4K3/8/2N5/8 w - - 0 1");
+  const TMove moves[] = {MakeMove("c2b4"), MakeMove("e4e5")};
+  EXPECT_EQ(position->GetBestCaptureValueInPresetList(moves, 0, false), 0) << "an empty list";
+  EXPECT_EQ(position->GetBestCaptureValueInPresetList(moves, 2, false), 0) << "e5 is guarded by the knight";
+  TOwnedChessboard knight = FENPosition("4k3/8/8/4n3/1N6/8/8/K7 w - - 0 1");
+  const TMove capture[] = {MakeMove("b4d5"), MakeMove("a1a2")};
+  TOwnedChessboard takes = FENPosition("4k3/8/8/3n4/1N6/8/8/K7 w - - 0 1");
+  EXPECT_EQ(takes->GetBestCaptureValueInPresetList(capture, 2, false), 3) << "no queens or rooks";
+  EXPECT_EQ(takes->GetBestCaptureValueInPresetList(capture, 2, true), 2) << "a black promotion threat";
+  EXPECT_EQ(knight->GetBestCaptureValueInPresetList(capture, 2, false), 0) << "d5 is empty here";
+}
+
+TEST(CaptureRecaptureTests, WhitePawnTakingInFrontOfTheBlackKing) {
+  const struct {
+    const char* m_szFEN;
+    bool m_bTakes;
+  } cases[] = {
+      {"8/8/8/4k3/3n4/4P3/8/K7 w - - 0 1", true},
+      {"8/8/8/8/4k3/3n4/4P3/K7 w - - 0 1", true},
+      {"8/8/8/4k3/8/3nP3/8/K7 w - - 0 1", false},   // beside the pawn, not before it
+      {"8/8/8/4k3/3n4/4P3/8/7K w - - 0 1", true},
+      {"8/8/8/4k3/5n2/4P3/8/7K w - - 0 1", true},
+      {"8/8/8/4k3/3n4/8/8/K7 w - - 0 1", false},     // no pawn two ranks below
+      {"8/8/8/4k1b1/3n4/4P3/8/2K5 w - - 0 1", false},  // the pawn shields its king from the bishop
+  };
+  for (const auto& test : cases)
+    EXPECT_EQ(FENPosition(test.m_szFEN)->CanWhitePawnCaptureBeforeBlackKing(), test.m_bTakes) << test.m_szFEN;
+}

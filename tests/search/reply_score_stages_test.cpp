@@ -282,3 +282,111 @@ TEST(InPlaceFollowUps, NoOfficerBesideTheKing) {
 }
 
 }  // namespace
+
+// The black king replies and the squares around the king's new square.
+namespace {
+
+// A king reply near the horizon (the later steps left out) with the node's
+// edge weight as the screening computes it.
+struct TKingReplyFixture {
+  TKingReplyFixture(const char* fen, const char* move, TSpecialHeuristics word = 0) : fixture(fen, move) {
+    fixture.Node().m_SpecialHeuristics = word;
+    fixture.Values().bHorizonWithin14 = true;
+    fixture.Values().nBlackKingEdgeWeight = BlackKingEdgeWeight(fixture.Node(), fixture.Node().m_wFlags);
+  }
+  TScreenedReply Score(uint8_t flightsBefore = 0, uint8_t flightsAfter = 0) {
+    fixture.Values().nBlackKingFlights = flightsBefore;
+    TScreeningState state = fixture.State();
+    TScreenedReply reply = fixture.Reply();
+    reply.nReplyBlackKingFlights = flightsAfter;
+    ScoreKingReply(state, reply);
+    nKingReplies = state.loop.nKingReplies;
+    return reply;
+  }
+  TReplyFixture fixture;
+  int nKingReplies = 0;
+};
+
+TEST(KingReplyScores, LeavingTheEdgeZoneUnderTheEdgeHeuristics) {
+  TKingReplyFixture onEdge("8/8/8/8/4k3/8/P7/K7 b - - 0 1", "e4e5", SH_KEEPKINGONTHEEDGE);
+  EXPECT_EQ(onEdge.Score().nScoreMinor, -4 - (3 + 3));
+  // Next to the edge: only a step away from it counts, from b2 (1 and 1).
+  TKingReplyFixture nextEdge("8/8/8/8/8/8/1k5P/6K1 b - - 0 1", "b2c3", SH_KEEPKINGWITHINEXTEDGE);
+  EXPECT_EQ(nextEdge.Score().nScoreMinor, -2 - (1 + 1) - 1) << "and -1 from the edge weights, 0 on b2 and -1 on c3";
+  TKingReplyFixture alongEdge("8/8/8/8/8/8/1k5P/6K1 b - - 0 1", "b2c2", SH_KEEPKINGWITHINEXTEDGE);
+  EXPECT_EQ(alongEdge.Score().nScoreMinor, 0);
+}
+
+TEST(KingReplyScores, TheSurroundedKingsFlights) {
+  struct {
+    const char* move;
+    uint8_t before, after;
+    int minor;
+  } const cases[] = {
+      {"e4f5", 2, 4, -4},
+      {"e4f5", 4, 2, 4},
+      {"e4d3", 4, 2, 0},  // the king takes the knight
+  };
+  for (const auto& c : cases) {
+    TKingReplyFixture king("8/8/8/8/4k3/3N4/P7/K7 b - - 0 1", c.move, SH_ASSERTBLACKKINGSURROUNDED);
+    EXPECT_EQ(king.Score(c.before, c.after).nScoreMinor, c.minor) << c.move;
+  }
+}
+
+TEST(KingReplyScores, TheLoneWhitePawn) {
+  // Black has only its king; the king takes White's only pawn, White keeping
+  // bishop and knight (with one minor figure the move maker ends the line).
+  TKingReplyFixture takes("8/8/8/8/8/3k4/3P4/K1N4B b - - 0 1", "d3d2");
+  takes.fixture.Node().m_wFlags |= F_BLACK_BARE_KING;
+  const TScreenedReply taken = takes.Score();
+  EXPECT_EQ(taken.nScoreMajor, -1);
+  EXPECT_EQ(taken.nScoreMinor, 0);
+  // Toward the square in front of it: d4 (2) to e4 (3) moves away.
+  TKingReplyFixture walks("8/8/8/8/3k4/8/3P4/K7 b - - 0 1", "d4e4");
+  walks.fixture.Node().m_wFlags |= F_BLACK_BARE_KING;
+  EXPECT_EQ(walks.Score().nScoreMinor, 1);
+}
+
+TEST(KingReplyScores, NoForcingWhiteAnswerUnderForcedMate) {
+  struct {
+    const char* fen;
+    int major;
+  } const cases[] = {
+      {"8/8/8/3k4/8/8/7P/K7 b - - 0 1", -3},
+      {"8/8/8/3k4/3n4/4P3/7P/K7 b - - 0 1", -1},  // exd4 opens the king's front
+  };
+  for (const auto& c : cases) {
+    TKingReplyFixture king(c.fen, "d5e5", SH_FINDFORCEDMATE);
+    king.fixture.Values().bHorizonWithin14 = false;
+    EXPECT_EQ(king.Score().nScoreMajor, c.major) << c.fen;
+  }
+}
+
+TEST(KingReplyScores, AScoredKingDistanceEndsTheStageButTheReplyCounts) {
+  TKingReplyFixture king("8/8/8/8/4k3/8/P7/K7 b - - 0 1", "e4e5", SH_KEEPKINGONTHEEDGE);
+  king.fixture.Values().nBlackKingFlights = 0;
+  TScreeningState state = king.fixture.State();
+  TScreenedReply reply = king.fixture.Reply();
+  reply.bKingDistanceScored = true;
+  ScoreKingReply(state, reply);
+  ScoreKingReply(state, reply);
+  EXPECT_EQ(reply.nScoreMinor, 0);
+  EXPECT_EQ(state.loop.nKingReplies, 2);
+}
+
+TEST(KingNeighbourhoodScores, AnUncoveredWhiteKnightBesideTheNewSquare) {
+  TKingReplyFixture king("8/5N2/8/3k4/8/8/P7/K7 b - - 0 1", "d5e6");
+  const TScreenedReply reply = king.Score(3, 5);
+  EXPECT_EQ(reply.nScoreMajor, -1) << "the king gains flights: the first rule that fits decides";
+  EXPECT_EQ(reply.nScoreMinor, 1) << "e6's edge weight only";
+}
+
+TEST(KingNeighbourhoodScores, AnOfficerLeftBehindUnderAttack) {
+  // Bishop and rook attack c4, the knight defends it.
+  TKingReplyFixture king("8/8/1n6/3k4/2r5/8/B7/K1R5 b - - 0 1", "d5e6");
+  EXPECT_EQ(king.Score(3, 3).nScoreMajor, 3);
+  TKingReplyFixture guarded("8/8/1n6/3k4/2r5/1p6/B7/K1R5 b - - 0 1", "d5e6");
+  EXPECT_EQ(guarded.Score(3, 3).nScoreMajor, 0) << "the b3 pawn blocks the bishop";
+}
+
+}  // namespace

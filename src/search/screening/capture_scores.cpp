@@ -265,18 +265,6 @@ void ScoreCaptureTail(TScreeningState& state, TScreenedReply& reply) {
 
 }  // namespace
 
-uint8_t PlainClassOfKind(uint8_t kind) {
-  switch (kind) {
-    case PAWN: return 1;
-    case KNIGHT:
-    case BISHOP: return 2;
-    case ROOK: return 3;
-    case QUEEN: return 4;
-    case KING: return 5;
-    default: return 0;
-  }
-}
-
 int CaptureWeight(uint8_t capturedClass, bool bBlackMaterialStrong) {
   return bBlackMaterialStrong ? STRONG_CAPTURE_WEIGHTS[std::min<int>(capturedClass, 5)] : 4 * capturedClass;
 }

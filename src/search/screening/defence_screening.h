@@ -224,6 +224,7 @@ class TDefenceScreening {
     ScoreSpecialHeuristics(m_State, reply);
     ScoreCaptureGroup(m_State, reply);
     ScorePromotion(m_State, reply);
+    ScoreKingReply(m_State, reply);
     ScoreOfficerReply(m_State, reply);
     reply.entry.m_Priority = PriorityOfScores(reply.nScoreMajor, reply.nScoreMinor);
     return TStageExit::NextReply();

@@ -6,19 +6,23 @@
 // with the figures that step next to their own king. They only move replies
 // up or down the list; none of them refutes or drops a reply.
 
+#include "board/material.h"
 #include "search/screening/reply_stages.h"
 
 namespace screening {
 
-// Plain class of a figure kind: pawn 1, knight and bishop 2, rook 3, queen 4,
-// king 5, nothing 0.
-uint8_t PlainClassOfKind(uint8_t kind);
 // The weight of a captured class: steep when Black's material is strong.
 int CaptureWeight(uint8_t capturedClass, bool bBlackMaterialStrong);
 
 void ScoreSpecialHeuristics(TScreeningState& state, TScreenedReply& reply);
 void ScoreCaptureGroup(TScreeningState& state, TScreenedReply& reply);
 void ScorePromotion(TScreeningState& state, TScreenedReply& reply);
+// Black king replies (every king reply is counted in the loop), and the one
+// test of other replies on a listed pawn's free run.
+void ScoreKingReply(TScreeningState& state, TScreenedReply& reply);
+// The squares around the king's new square and its distance to the listed
+// pawns; a 2nd-rank pawn White stops may take the applied edge score back.
+void ScoreKingNeighbourhood(TScreeningState& state, TScreenedReply& reply, int8_t& edgeScore);
 // The stages of replies that move a black knight, rook or queen.
 void ScoreOfficerReply(TScreeningState& state, TScreenedReply& reply);
 
