@@ -62,6 +62,10 @@ bool TChessboard::DoesBlackMoveThreatenWhiteOfficer(int, const TMove&) { return 
 
 // Not yet built: the heavy-figure line test of the screening; neutral behaviour: 0 (no white heavy figure bears on the square).
 uint8_t TChessboard::CanWhiteHeavyFigureReachSquareLine(int) { return 0; }
+// Not yet built: the sole white queen's check that also bears on a square; neutral behaviour: false (no such check).
+bool TChessboard::CanSoleWhiteQueenAttackKingLineAndSquare(int, int) { return false; }
+// Not yet built: the knight-fork test of a square; neutral behaviour: 0 (nothing to win by a fork).
+uint8_t TChessboard::TestKnightForkFromSquare(int) { return 0; }
 // Not yet built: a figure's safe move; neutral behaviour: a pass (no safe move).
 TMove TChessboard::FindSafeMoveOfFigure(int square) { return TMove{TSquare(square), TSquare(square), 0, 0}; }
 

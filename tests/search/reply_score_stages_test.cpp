@@ -7,6 +7,7 @@
 
 #include "board/material.h"
 #include "board/search_data.h"
+#include "problems/problem.h"
 #include "support/positions.h"
 
 namespace {
@@ -39,6 +40,13 @@ class TReplyFixture {
                           .nCapturedKind = IsWhite(target) ? KindOf(target) : uint8_t(0)};
   }
   TScreeningState State() { return TScreeningState{*m_Node, *m_Node->m_pSearchData, m_Values, m_Loop}; }
+  // The reply after one stage of the chain.
+  TScreenedReply Run(void (*stage)(TScreeningState&, TScreenedReply&)) {
+    TScreeningState state = State();
+    TScreenedReply reply = Reply();
+    stage(state, reply);
+    return reply;
+  }
 
  private:
   TOwnedChessboard m_Node;
@@ -81,9 +89,7 @@ TEST(SpecialHeuristicScores, TheBlackKingsWayToTheCentre) {
     fixture.Node().m_SpecialHeuristics = SH_KEEPKINGWITHINEXTEDGE;
     if (c.bQuickSearchDeeper) fixture.Node().m_wFlags |= F_QUICK_SEARCH_DEEPER;
     fixture.Values().nBlackKingCentreDistance = fixture.Node().GetBlackKingDistanceToCentre();
-    TScreeningState state = fixture.State();
-    TScreenedReply reply = fixture.Reply();
-    ScoreSpecialHeuristics(state, reply);
+    const TScreenedReply reply = fixture.Run(ScoreSpecialHeuristics);
     EXPECT_EQ(reply.nScoreMajor, c.major) << c.why;
     EXPECT_TRUE(reply.bKingDistanceScored) << c.why;
   }
@@ -93,9 +99,7 @@ TEST(SpecialHeuristicScores, TheCentreWayIsLeftToHeavyFigures) {
   TReplyFixture fixture("7k/8/8/8/8/8/R7/K7 b - - 0 1", "h8g7");
   fixture.Node().m_SpecialHeuristics = SH_KEEPKINGWITHINEXTEDGE;
   fixture.Values().nBlackKingCentreDistance = fixture.Node().GetBlackKingDistanceToCentre();
-  TScreeningState state = fixture.State();
-  TScreenedReply reply = fixture.Reply();
-  ScoreSpecialHeuristics(state, reply);
+  const TScreenedReply reply = fixture.Run(ScoreSpecialHeuristics);
   EXPECT_EQ(reply.nScoreMajor, 0);
   EXPECT_FALSE(reply.bKingDistanceScored);
 }
@@ -387,6 +391,116 @@ TEST(KingNeighbourhoodScores, AnOfficerLeftBehindUnderAttack) {
   EXPECT_EQ(king.Score(3, 3).nScoreMajor, 3);
   TKingReplyFixture guarded("8/8/1n6/3k4/2r5/1p6/B7/K1R5 b - - 0 1", "d5e6");
   EXPECT_EQ(guarded.Score(3, 3).nScoreMajor, 0) << "the b3 pawn blocks the bishop";
+}
+
+}  // namespace
+
+// The listed black pawns and the moved-figure stages of pawns and bishops.
+namespace {
+
+struct TListedPawnCase {
+  const char* fen;
+  const char* reply;
+  const char* pawn;
+  uint8_t flag;
+  int minor;
+  const char* why;
+};
+
+TEST(ListedPawnScores, WhatTheReplyChangesForAListedPawn) {
+  const TListedPawnCase cases[] = {
+      {"k7/8/8/2p5/n7/8/8/K1R5 b - - 0 1", "a4c3", "c5", 2, -4, "safe to take before, out of reach now"},
+      {"k7/8/8/2p5/8/n7/8/K1R5 b - - 0 1", "a3c4", "c5", 0, 2, "the knight blocks the square in front"},
+      {"k7/8/8/8/8/8/2p5/K6R b - - 0 1", "c2c1q", "c2", 2, 0, "a pawn promoting is no longer watched"},
+      {"k7/8/8/8/8/2p5/7R/K7 b - - 0 1", "c3c2", "c3", 0, 4, "the pushed pawn is judged where it stands now"},
+  };
+  for (const TListedPawnCase& c : cases) {
+    TReplyFixture fixture(c.fen, c.reply);
+    fixture.Values().bPawnListsByCapture = true;
+    fixture.Values().BlackPawnsA.AddUnique(TSquare(SquareOf(c.pawn)));
+    fixture.Values().BlackPawnFlags[0] = c.flag;
+    const TScreenedReply reply = fixture.Run(ScoreListedPawns);
+    EXPECT_EQ(reply.nScoreMinor, c.minor) << c.why;
+  }
+}
+
+TEST(PawnReplyScores, ThePawnsRaceAndItsAdvanceToTheSecondRank) {
+  const struct {
+    const char* fen;
+    const char* reply;
+    int minor;
+    const char* why;
+  } cases[] = {
+      {"K7/8/8/7k/8/4p3/P7/8 b - - 0 1", "e3e2", -2 - 6, "a free push, nothing attacked, no fork"},
+      {"K7/8/8/7k/8/4p3/P7/3R4 b - - 0 1", "e3e2", -2, "lost: the rook takes the new queen"},
+      {"K7/8/8/8/8/4p3/P4k2/3R4 b - - 0 1", "e3e2", -2 - 6 + 1, "the king covers the square the rook attacks"},
+      {"K7/8/8/7k/4p3/8/P3p3/8 b - - 0 1", "e4e3", 4, "the own pawn below, few officers"},
+      {"K7/8/8/7k/4p3/8/P3p3/NNN5 b - - 0 1", "e4e3", 0, "the own pawn below, three white officers"},
+  };
+  for (const auto& c : cases) {
+    TReplyFixture fixture(c.fen, c.reply);
+    const TScreenedReply reply = fixture.Run(ScorePawnReply);
+    EXPECT_EQ(reply.nScoreMinor, c.minor) << c.why;
+    EXPECT_EQ(reply.nScoreMajor, 0) << c.why;
+  }
+}
+
+TEST(PawnReplyScores, ADoubleStepGainsOnlyInQuickMode) {
+  int minor[2];
+  for (const uint8_t pass : {uint8_t(1), uint8_t(2)}) {
+    TReplyFixture fixture("K7/4p3/8/7k/8/8/P7/8 b - - 0 1", "e7e5");
+    fixture.Node().m_nPass = pass;
+    const TScreenedReply reply = fixture.Run(ScorePawnReply);
+    minor[pass - 1] = reply.nScoreMinor;
+  }
+  EXPECT_EQ(minor[0] - minor[1], 2) << "the exact pass is no quick mode";
+}
+
+TEST(BishopReplyScores, ShuttingACorneredKnightIn) {
+  struct {
+    const char* fen;
+    const char* reply;
+    int major;
+  } const cases[] = {
+      {"7K/8/8/8/6P1/1b6/8/N6k b - - 0 1", "b3d1", -2},
+      {"7K/8/8/8/6P1/8/8/N2b3k b - - 0 1", "d1a4", -2 + 2},
+  };
+  for (const auto& c : cases) {
+    TReplyFixture fixture(c.fen, c.reply);
+    const TScreenedReply reply = fixture.Run(ScoreBishopReply);
+    EXPECT_EQ(reply.nScoreMajor, c.major) << c.reply;
+  }
+}
+
+TEST(BishopReplyScores, AHangingBishopForfeitsTheKeyDiagonal) {
+  struct {
+    const char* fen;
+    int minor;
+    int major;
+    const char* why;
+  } const cases[] = {
+      {"7K/8/8/8/8/8/1b5k/2R5 b - - 0 1", 8, 0, "the rook takes on c3 unanswered"},
+      {"7K/8/8/8/8/8/1b1k4/2R5 b - - 0 1", 0, -3, "beside its king with one attacker: no penalty"},
+      {"7K/8/8/8/7P/8/1b5k/8 b - - 0 1", 0, -3, "safe on the key diagonal"},
+  };
+  TProblem problem;
+  problem.m_shKeyDiagonal = (0 << 8) | 63;  // a1-h8
+  for (const auto& c : cases) {
+    TReplyFixture fixture(c.fen, "b2c3");
+    fixture.Node().m_pProblem = &problem;
+    fixture.Node().m_SpecialHeuristics = SH_KEYDIAGONAL;
+    fixture.Values().bHorizonWithin14 = true;
+    const TScreenedReply reply = fixture.Run(ScoreBishopReply);
+    EXPECT_EQ(reply.nScoreMinor, c.minor) << c.why;
+    EXPECT_EQ(reply.nScoreMajor, c.major) << c.why;
+  }
+}
+
+TEST(BishopReplyScores, AFigureBelowAListedPawn) {
+  TReplyFixture fixture("k7/8/8/2p5/n7/8/8/K1R5 b - - 0 1", "a4b6");
+  fixture.Values().BlackPawnsA.AddUnique(TSquare(SquareOf("b7")));
+  const TScreenedReply reply = fixture.Run(ScoreBishopReply);
+  EXPECT_EQ(reply.nScoreMinor, 1);
 }
 
 }  // namespace

@@ -225,7 +225,13 @@ class TDefenceScreening {
     ScoreCaptureGroup(m_State, reply);
     ScorePromotion(m_State, reply);
     ScoreKingReply(m_State, reply);
-    ScoreOfficerReply(m_State, reply);
+    ScoreListedPawns(m_State, reply);
+    if (reply.nMovingFigure == BLACK_PAWN) {
+      ScorePawnReply(m_State, reply);
+    } else {
+      ScoreBishopReply(m_State, reply);
+      ScoreOfficerReply(m_State, reply);
+    }
     reply.entry.m_Priority = PriorityOfScores(reply.nScoreMajor, reply.nScoreMinor);
     return TStageExit::NextReply();
   }

@@ -23,8 +23,18 @@ void ScoreKingReply(TScreeningState& state, TScreenedReply& reply);
 // The squares around the king's new square and its distance to the listed
 // pawns; a 2nd-rank pawn White stops may take the applied edge score back.
 void ScoreKingNeighbourhood(TScreeningState& state, TScreenedReply& reply, int8_t& edgeScore);
-// The stages of replies that move a black knight, rook or queen.
+// The listed black pawns White could take, after every reply.
+void ScoreListedPawns(TScreeningState& state, TScreenedReply& reply);
+// The moved-figure stages: a pawn's; for every other figure the bishop
+// stage first (with its test of the square below a listed pawn), then those
+// of a knight, rook or queen.
+void ScorePawnReply(TScreeningState& state, TScreenedReply& reply);
+void ScoreBishopReply(TScreeningState& state, TScreenedReply& reply);
 void ScoreOfficerReply(TScreeningState& state, TScreenedReply& reply);
+// How many more squares around the white king (and, with three or more
+// white line figures, around the black king) the moved black line figure
+// reaches from its new square than from its old one.
+int ZoneLinesGain(TScreeningState& state, TScreenedReply& reply);
 
 // White can take on the square of the position: the king beside it with the
 // square unguarded once the king has left, an unpinned figure (in check only
