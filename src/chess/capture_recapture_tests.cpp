@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <span>
 
 #include "board/bitboards.h"
 #include "board/chessboard.h"
@@ -68,6 +69,21 @@ bool TChessboard::CanWhiteCaptureBlackOfficerSafely() {
     if (SquareDistance(blackKing, to) > 1 ||
         ListWhiteAttackersOfSquare<King, MarkPinned, XRay>(FileOf(to), RankOf(to), attackers) > 1)
       return true;
+  }
+  return false;
+}
+
+bool TChessboard::CanWhitePawnCaptureBeforeBlackKing() const {
+  const int rank = m_BlackKing.m_Rank - 2;
+  if (rank < 1) return false;
+  for (int file = 0; file < 8; ++file) {
+    const int pawn = MakeSquare(file, rank);
+    if (m_Board[pawn] != WHITE_PAWN) continue;
+    for (const int side : {-1, 1}) {
+      if (!IsOnBoard(file + side, rank + 1)) continue;
+      const int target = MakeSquare(file + side, rank + 1);
+      if (IsBlack(m_Board[target]) && IsPawnMoveFreeOfPin(pawn, target)) return true;
+    }
   }
   return false;
 }
@@ -269,16 +285,6 @@ TSquare TChessboard::CanWhiteWinFigureOnSquare(int square, TKingZoneProviso prov
 // The best capture among White's checks.
 
 uint8_t TChessboard::GetBestCaptureValueInPresetList(const TMove* pList, uint8_t count, uint8_t extra) {
-  const auto captureClass = [](uint8_t kind) -> uint8_t {
-    switch (kind) {
-      case PAWN: return 1;
-      case BISHOP:
-      case KNIGHT: return 2;
-      case ROOK: return 3;
-      case QUEEN: return 4;
-      default: return 5;
-    }
-  };
   // Without line figures heavier than them a minor figure is worth more.
   const bool bMinorsTop = !(FiguresWithBits(WHITE, ROOK) | FiguresWithBits(BLACK, ROOK)) && extra == 0;
   uint8_t best = 0;
@@ -292,7 +298,7 @@ uint8_t TChessboard::GetBestCaptureValueInPresetList(const TMove* pList, uint8_t
     } else if (IsFigurePinnedForMove<WHITE>(from, to)) {
       continue;
     }
-    uint8_t value = captureClass(KindOf(target));
+    uint8_t value = PlainClassOfKind(KindOf(target));
     if (value == 2 && bMinorsTop) value = 3;
     best = std::max(best, value);
   }

@@ -47,6 +47,8 @@ bool TChessboard::CanWhiteWinLastMovedFigure() { return false; }
 // Not yet built: the white figure on the square reaches the black king's zone (node analysis); neutral behaviour: false.
 bool TChessboard::DoesWhiteFigureReachBlackKingZone(int) const { return false; }
 
+// Not yet built: the knight-fork test of a square; neutral behaviour: 0 (nothing to win by a fork).
+uint8_t TChessboard::TestKnightForkFromSquare(int) { return 0; }
 // Not yet built: a figure's safe move; neutral behaviour: a pass (no safe move).
 TMove TChessboard::FindSafeMoveOfFigure(int square) { return TMove{TSquare(square), TSquare(square), 0, 0}; }
 

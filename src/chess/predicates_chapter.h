@@ -343,6 +343,11 @@ uint8_t GetBlackKingDistanceToCentre();
 // near the pawn and White does not hold its promotion square.
 TSquare CanWhitePromoteSeventhRankPawn();
 TSquare CanWhitePromoteSeventhRankPawnAfterCheck();
+// The test's capture rule, which the screening's bishop replies share: Black
+// takes on the square, the king where White does not guard it (White's
+// attacks through the king's square counted), or an unpinned figure unless
+// a check by a figure elsewhere leaves only the king's capture.
+bool CanBlackTakeOnPromotionSquare(int target);
 // Black to move: the black pawn about to promote (black_promotion_threat.cpp):
 // the first 2nd-rank pawn with a promotion White cannot take at once and no
 // pin forbids (in check only the capture of a checker on the first rank);
@@ -960,6 +965,9 @@ bool CanSoleWhiteQueenAttackKingLineAndSquare(int file, int rank);
 bool CanWhiteQueenWinFigureByCheck(int file, int rank);
 enum class TQueenTargetRule : uint8_t { Open, Undefended };
 bool CanSoleWhiteQueenCheckAndHitSquare(int file, int rank, TQueenTargetRule rule);
+// A white knight on the square would fork: 0 nothing to win, 1 a figure, 2 a
+// black officer, 3 Black's only officer or only heavy figure.
+uint8_t TestKnightForkFromSquare(int square);
 // The first legal move of the figure on the square after which the opponent
 // cannot capture on its target; a pass (from = to) when none.
 TMove FindSafeMoveOfFigure(int square);
@@ -2286,6 +2294,9 @@ bool CanWhiteCaptureOnSquareWithoutRecapture(int square);
 // Black, in check before the move or by taking a white taker first without
 // White taking back on that square or on the move's origin, had better.
 bool TestLastMoveCaptureAnswers();
+// The black king on its 3rd rank or higher: a white pawn two ranks below it
+// can take a black figure on the rank in front of the king, no pin forbidding.
+bool CanWhitePawnCaptureBeforeBlackKing() const;
 // White to move: 0 when a move of the white figure on the square checks and
 // Black cannot take the checker, else 1.
 uint8_t AreChecksOfWhiteFigureCapturable(int square);
@@ -3665,10 +3676,9 @@ bool CanWhiteLineFigureGuardSquare(int square, int target) const;
 bool CanWhiteRookGuardSquare(int square, int target) const;
 bool CanWhiteFigureUncoverGuard(int square, int target) const;
 bool DoesWhiteKingStepUncoverCheck(int target);
-// Steps of the 7th-rank promotion test (seventh_rank_promotion.cpp): Black
-// takes on the square; a capture is covered by a second pawn; the pawn
-// promotes by taking the checker, or out of check.
-bool CanBlackTakeOnPromotionSquare(int target);
+// Steps of the 7th-rank promotion test (seventh_rank_promotion.cpp): a
+// capture is covered by a second pawn; the pawn promotes by taking the
+// checker, or out of check.
 bool IsPromotionCaptureCovered(int pawn, int target);
 bool CanPawnPromoteByCheckCapture(int pawn);
 enum class TPromotionForm : uint8_t { ANY, WITH_CHECK };

@@ -371,6 +371,9 @@ class TProblem {
   // Registers and settings in force.
   int8_t m_nKeyLineFile = -1;
   int16_t m_shKeyDiagonal = -1;
+  // The square lies on the key diagonal of SH_KEYDIAGONAL (its two squares
+  // the high and the low byte of m_shKeyDiagonal); false while none is set.
+  bool IsOnKeyDiagonal(int square) const;
   TChessboardRegister<bool> m_solvedProblemsRegister;
   TAggregatedTemporaryChessboardRegister m_tempRegister;
   std::set<TSquares64> m_setRootTranspositions;

@@ -162,3 +162,20 @@ TEST(CaptureRecaptureTests, BestCaptureClassAmongListedChecks) {
         << c.fen << " " << (c.move ? c.move : "-");
   }
 }
+
+TEST(CaptureRecaptureTests, WhitePawnTakingInFrontOfTheBlackKing) {
+  const struct {
+    const char* m_szFEN;
+    bool m_bTakes;
+  } cases[] = {
+      {"8/8/8/4k3/3n4/4P3/8/K7 w - - 0 1", true},
+      {"8/8/8/8/4k3/3n4/4P3/K7 w - - 0 1", true},
+      {"8/8/8/4k3/8/3nP3/8/K7 w - - 0 1", false},   // beside the pawn, not before it
+      {"8/8/8/4k3/3n4/4P3/8/7K w - - 0 1", true},
+      {"8/8/8/4k3/5n2/4P3/8/7K w - - 0 1", true},
+      {"8/8/8/4k3/3n4/8/8/K7 w - - 0 1", false},     // no pawn two ranks below
+      {"8/8/8/4k1b1/3n4/4P3/8/2K5 w - - 0 1", false},  // the pawn shields its king from the bishop
+  };
+  for (const auto& test : cases)
+    EXPECT_EQ(FENPosition(test.m_szFEN)->CanWhitePawnCaptureBeforeBlackKing(), test.m_bTakes) << test.m_szFEN;
+}

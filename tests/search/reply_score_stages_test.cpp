@@ -9,6 +9,7 @@
 #include "board/material.h"
 #include "board/search_data.h"
 #include "search/screened_reply_support.h"
+#include "problems/problem.h"
 #include "support/positions.h"
 
 namespace {
@@ -46,9 +47,7 @@ TEST(SpecialHeuristicScores, TheBlackKingsWayToTheCentre) {
     fixture.Node().m_SpecialHeuristics = SH_KEEPKINGWITHINEXTEDGE;
     if (c.bQuickSearchDeeper) fixture.Node().m_wFlags |= F_QUICK_SEARCH_DEEPER;
     fixture.Values().nBlackKingCentreDistance = fixture.Node().GetBlackKingDistanceToCentre();
-    TScreeningState state = fixture.State();
-    TScreenedReply reply = fixture.Reply();
-    ScoreSpecialHeuristics(state, reply);
+    const TScreenedReply reply = fixture.Run(ScoreSpecialHeuristics);
     EXPECT_EQ(reply.nScoreMajor, c.major) << c.why;
     EXPECT_TRUE(reply.bKingDistanceScored) << c.why;
   }
@@ -58,9 +57,7 @@ TEST(SpecialHeuristicScores, TheCentreWayIsLeftToHeavyFigures) {
   TReplyFixture fixture("7k/8/8/8/8/8/R7/K7 b - - 0 1", "h8g7");
   fixture.Node().m_SpecialHeuristics = SH_KEEPKINGWITHINEXTEDGE;
   fixture.Values().nBlackKingCentreDistance = fixture.Node().GetBlackKingDistanceToCentre();
-  TScreeningState state = fixture.State();
-  TScreenedReply reply = fixture.Reply();
-  ScoreSpecialHeuristics(state, reply);
+  const TScreenedReply reply = fixture.Run(ScoreSpecialHeuristics);
   EXPECT_EQ(reply.nScoreMajor, 0);
   EXPECT_FALSE(reply.bKingDistanceScored);
 }
@@ -355,6 +352,224 @@ TEST(ClosingAdjustments, GuardedQueenBesideTheWhiteKingRefutes) {
       EXPECT_EQ(exit.Code(), SCREENING_NO_MATE);
     }
   }
+}
+
+}  // namespace
+
+// The black king replies and the squares around the king's new square.
+namespace {
+
+// A king reply near the horizon (the later steps left out) with the node's
+// edge weight as the screening computes it.
+struct TKingReplyFixture {
+  TKingReplyFixture(const char* fen, const char* move, TSpecialHeuristics word = 0) : fixture(fen, move) {
+    fixture.Node().m_SpecialHeuristics = word;
+    fixture.Values().bHorizonWithin14 = true;
+    fixture.Values().nBlackKingEdgeWeight = BlackKingEdgeWeight(fixture.Node(), fixture.Node().m_wFlags);
+  }
+  TScreenedReply Score(uint8_t flightsBefore = 0, uint8_t flightsAfter = 0) {
+    fixture.Values().nBlackKingFlights = flightsBefore;
+    TScreeningState state = fixture.State();
+    TScreenedReply reply = fixture.Reply();
+    reply.nReplyBlackKingFlights = flightsAfter;
+    ScoreKingReply(state, reply);
+    nKingReplies = state.loop.nKingReplies;
+    return reply;
+  }
+  TReplyFixture fixture;
+  int nKingReplies = 0;
+};
+
+TEST(KingReplyScores, LeavingTheEdgeZoneUnderTheEdgeHeuristics) {
+  TKingReplyFixture onEdge("8/8/8/8/4k3/8/P7/K7 b - - 0 1", "e4e5", SH_KEEPKINGONTHEEDGE);
+  EXPECT_EQ(onEdge.Score().nScoreMinor, -4 - (3 + 3));
+  // Next to the edge: only a step away from it counts, from b2 (1 and 1).
+  TKingReplyFixture nextEdge("8/8/8/8/8/8/1k5P/6K1 b - - 0 1", "b2c3", SH_KEEPKINGWITHINEXTEDGE);
+  EXPECT_EQ(nextEdge.Score().nScoreMinor, -2 - (1 + 1) - 1) << "and -1 from the edge weights, 0 on b2 and -1 on c3";
+  TKingReplyFixture alongEdge("8/8/8/8/8/8/1k5P/6K1 b - - 0 1", "b2c2", SH_KEEPKINGWITHINEXTEDGE);
+  EXPECT_EQ(alongEdge.Score().nScoreMinor, 0);
+}
+
+TEST(KingReplyScores, TheSurroundedKingsFlights) {
+  struct {
+    const char* move;
+    uint8_t before, after;
+    int minor;
+  } const cases[] = {
+      {"e4f5", 2, 4, -4},
+      {"e4f5", 4, 2, 4},
+      {"e4d3", 4, 2, 0},  // the king takes the knight
+  };
+  for (const auto& c : cases) {
+    TKingReplyFixture king("8/8/8/8/4k3/3N4/P7/K7 b - - 0 1", c.move, SH_ASSERTBLACKKINGSURROUNDED);
+    EXPECT_EQ(king.Score(c.before, c.after).nScoreMinor, c.minor) << c.move;
+  }
+}
+
+TEST(KingReplyScores, TheLoneWhitePawn) {
+  // Black has only its king; the king takes White's only pawn, White keeping
+  // bishop and knight (with one minor figure the move maker ends the line).
+  TKingReplyFixture takes("8/8/8/8/8/3k4/3P4/K1N4B b - - 0 1", "d3d2");
+  takes.fixture.Node().m_wFlags |= F_BLACK_BARE_KING;
+  const TScreenedReply taken = takes.Score();
+  EXPECT_EQ(taken.nScoreMajor, -1);
+  EXPECT_EQ(taken.nScoreMinor, 0);
+  // Toward the square in front of it: d4 (2) to e4 (3) moves away.
+  TKingReplyFixture walks("8/8/8/8/3k4/8/3P4/K7 b - - 0 1", "d4e4");
+  walks.fixture.Node().m_wFlags |= F_BLACK_BARE_KING;
+  EXPECT_EQ(walks.Score().nScoreMinor, 1);
+}
+
+TEST(KingReplyScores, NoForcingWhiteAnswerUnderForcedMate) {
+  struct {
+    const char* fen;
+    int major;
+  } const cases[] = {
+      {"8/8/8/3k4/8/8/7P/K7 b - - 0 1", -3},
+      {"8/8/8/3k4/3n4/4P3/7P/K7 b - - 0 1", -1},  // exd4 opens the king's front
+  };
+  for (const auto& c : cases) {
+    TKingReplyFixture king(c.fen, "d5e5", SH_FINDFORCEDMATE);
+    king.fixture.Values().bHorizonWithin14 = false;
+    EXPECT_EQ(king.Score().nScoreMajor, c.major) << c.fen;
+  }
+}
+
+TEST(KingReplyScores, AScoredKingDistanceEndsTheStageButTheReplyCounts) {
+  TKingReplyFixture king("8/8/8/8/4k3/8/P7/K7 b - - 0 1", "e4e5", SH_KEEPKINGONTHEEDGE);
+  king.fixture.Values().nBlackKingFlights = 0;
+  TScreeningState state = king.fixture.State();
+  TScreenedReply reply = king.fixture.Reply();
+  reply.bKingDistanceScored = true;
+  ScoreKingReply(state, reply);
+  ScoreKingReply(state, reply);
+  EXPECT_EQ(reply.nScoreMinor, 0);
+  EXPECT_EQ(state.loop.nKingReplies, 2);
+}
+
+TEST(KingNeighbourhoodScores, AnUncoveredWhiteKnightBesideTheNewSquare) {
+  TKingReplyFixture king("8/5N2/8/3k4/8/8/P7/K7 b - - 0 1", "d5e6");
+  const TScreenedReply reply = king.Score(3, 5);
+  EXPECT_EQ(reply.nScoreMajor, -1) << "the king gains flights: the first rule that fits decides";
+  EXPECT_EQ(reply.nScoreMinor, 1) << "e6's edge weight only";
+}
+
+TEST(KingNeighbourhoodScores, AnOfficerLeftBehindUnderAttack) {
+  // Bishop and rook attack c4, the knight defends it.
+  TKingReplyFixture king("8/8/1n6/3k4/2r5/8/B7/K1R5 b - - 0 1", "d5e6");
+  EXPECT_EQ(king.Score(3, 3).nScoreMajor, 3);
+  TKingReplyFixture guarded("8/8/1n6/3k4/2r5/1p6/B7/K1R5 b - - 0 1", "d5e6");
+  EXPECT_EQ(guarded.Score(3, 3).nScoreMajor, 0) << "the b3 pawn blocks the bishop";
+}
+
+}  // namespace
+
+// The listed black pawns and the moved-figure stages of pawns and bishops.
+namespace {
+
+struct TListedPawnCase {
+  const char* fen;
+  const char* reply;
+  const char* pawn;
+  uint8_t flag;
+  int minor;
+  const char* why;
+};
+
+TEST(ListedPawnScores, WhatTheReplyChangesForAListedPawn) {
+  const TListedPawnCase cases[] = {
+      {"k7/8/8/2p5/n7/8/8/K1R5 b - - 0 1", "a4c3", "c5", 2, -4, "safe to take before, out of reach now"},
+      {"k7/8/8/2p5/8/n7/8/K1R5 b - - 0 1", "a3c4", "c5", 0, 2, "the knight blocks the square in front"},
+      {"k7/8/8/8/8/8/2p5/K6R b - - 0 1", "c2c1q", "c2", 2, 0, "a pawn promoting is no longer watched"},
+      {"k7/8/8/8/8/2p5/7R/K7 b - - 0 1", "c3c2", "c3", 0, 4, "the pushed pawn is judged where it stands now"},
+  };
+  for (const TListedPawnCase& c : cases) {
+    TReplyFixture fixture(c.fen, c.reply);
+    fixture.Values().bPawnListsByCapture = true;
+    fixture.Values().BlackPawnsA.AddUnique(TSquare(SquareOf(c.pawn)));
+    fixture.Values().BlackPawnFlags[0] = c.flag;
+    const TScreenedReply reply = fixture.Run(ScoreListedPawns);
+    EXPECT_EQ(reply.nScoreMinor, c.minor) << c.why;
+  }
+}
+
+TEST(PawnReplyScores, ThePawnsRaceAndItsAdvanceToTheSecondRank) {
+  const struct {
+    const char* fen;
+    const char* reply;
+    int minor;
+    const char* why;
+  } cases[] = {
+      {"K7/8/8/7k/8/4p3/P7/8 b - - 0 1", "e3e2", -2 - 6, "a free push, nothing attacked, no fork"},
+      {"K7/8/8/7k/8/4p3/P7/3R4 b - - 0 1", "e3e2", -2, "lost: the rook takes the new queen"},
+      {"K7/8/8/8/8/4p3/P4k2/3R4 b - - 0 1", "e3e2", -2 - 6 + 1, "the king covers the square the rook attacks"},
+      {"K7/8/8/7k/4p3/8/P3p3/8 b - - 0 1", "e4e3", 4, "the own pawn below, few officers"},
+      {"K7/8/8/7k/4p3/8/P3p3/NNN5 b - - 0 1", "e4e3", 0, "the own pawn below, three white officers"},
+  };
+  for (const auto& c : cases) {
+    TReplyFixture fixture(c.fen, c.reply);
+    const TScreenedReply reply = fixture.Run(ScorePawnReply);
+    EXPECT_EQ(reply.nScoreMinor, c.minor) << c.why;
+    EXPECT_EQ(reply.nScoreMajor, 0) << c.why;
+  }
+}
+
+TEST(PawnReplyScores, ADoubleStepGainsOnlyInQuickMode) {
+  int minor[2];
+  for (const uint8_t pass : {uint8_t(1), uint8_t(2)}) {
+    TReplyFixture fixture("K7/4p3/8/7k/8/8/P7/8 b - - 0 1", "e7e5");
+    fixture.Node().m_nPass = pass;
+    const TScreenedReply reply = fixture.Run(ScorePawnReply);
+    minor[pass - 1] = reply.nScoreMinor;
+  }
+  EXPECT_EQ(minor[0] - minor[1], 2) << "the exact pass is no quick mode";
+}
+
+TEST(BishopReplyScores, ShuttingACorneredKnightIn) {
+  struct {
+    const char* fen;
+    const char* reply;
+    int major;
+  } const cases[] = {
+      {"7K/8/8/8/6P1/1b6/8/N6k b - - 0 1", "b3d1", -2},
+      {"7K/8/8/8/6P1/8/8/N2b3k b - - 0 1", "d1a4", -2 + 2},
+  };
+  for (const auto& c : cases) {
+    TReplyFixture fixture(c.fen, c.reply);
+    const TScreenedReply reply = fixture.Run(ScoreBishopReply);
+    EXPECT_EQ(reply.nScoreMajor, c.major) << c.reply;
+  }
+}
+
+TEST(BishopReplyScores, AHangingBishopForfeitsTheKeyDiagonal) {
+  struct {
+    const char* fen;
+    int minor;
+    int major;
+    const char* why;
+  } const cases[] = {
+      {"7K/8/8/8/8/8/1b5k/2R5 b - - 0 1", 8, 0, "the rook takes on c3 unanswered"},
+      {"7K/8/8/8/8/8/1b1k4/2R5 b - - 0 1", 0, -3, "beside its king with one attacker: no penalty"},
+      {"7K/8/8/8/7P/8/1b5k/8 b - - 0 1", 0, -3, "safe on the key diagonal"},
+  };
+  TProblem problem;
+  problem.m_shKeyDiagonal = (0 << 8) | 63;  // a1-h8
+  for (const auto& c : cases) {
+    TReplyFixture fixture(c.fen, "b2c3");
+    fixture.Node().m_pProblem = &problem;
+    fixture.Node().m_SpecialHeuristics = SH_KEYDIAGONAL;
+    fixture.Values().bHorizonWithin14 = true;
+    const TScreenedReply reply = fixture.Run(ScoreBishopReply);
+    EXPECT_EQ(reply.nScoreMinor, c.minor) << c.why;
+    EXPECT_EQ(reply.nScoreMajor, c.major) << c.why;
+  }
+}
+
+TEST(BishopReplyScores, AFigureBelowAListedPawn) {
+  TReplyFixture fixture("k7/8/8/2p5/n7/8/8/K1R5 b - - 0 1", "a4b6");
+  fixture.Values().BlackPawnsA.AddUnique(TSquare(SquareOf("b7")));
+  const TScreenedReply reply = fixture.Run(ScoreBishopReply);
+  EXPECT_EQ(reply.nScoreMinor, 1);
 }
 
 }  // namespace

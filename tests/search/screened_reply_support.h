@@ -21,6 +21,13 @@ class TReplyFixture {
   screening::TScreeningState State() {
     return screening::TScreeningState{*m_Node, *m_Node->m_pSearchData, m_Values, m_Loop};
   }
+  // The reply after one stage of the chain.
+  screening::TScreenedReply Run(void (*stage)(screening::TScreeningState&, screening::TScreenedReply&)) {
+    screening::TScreeningState state = State();
+    screening::TScreenedReply reply = Reply();
+    stage(state, reply);
+    return reply;
+  }
   // Sets the word on the node and on the played child, as the ply copy
   // would have carried it.
   void SetSpecialHeuristics(TSpecialHeuristics word);

@@ -264,18 +264,6 @@ void ScoreCaptureTail(TScreeningState& state, TScreenedReply& reply) {
 
 }  // namespace
 
-uint8_t PlainClassOfKind(uint8_t kind) {
-  switch (kind) {
-    case PAWN: return 1;
-    case KNIGHT:
-    case BISHOP: return 2;
-    case ROOK: return 3;
-    case QUEEN: return 4;
-    case KING: return 5;
-    default: return 0;
-  }
-}
-
 uint8_t ClassOfKindOnBoard(const uint8_t* counts, uint8_t kind, bool bMinorStaysTwo) {
   const uint8_t plain = PlainClassOfKind(kind);
   const bool bNoHeavyFigures = CountHeavyFigures(counts, WHITE) + CountHeavyFigures(counts, BLACK) == 0;

@@ -183,7 +183,14 @@ class TDefenceScreening {
     ScoreCaptureGroup(m_State, reply);
     ScorePromotion(m_State, reply);
     if (const TStageExit exit = ProbePromotionQuickMate(reply); !exit.GoesOn()) return exit;
-    ScoreOfficerReply(m_State, reply);
+    ScoreKingReply(m_State, reply);
+    ScoreListedPawns(m_State, reply);
+    if (reply.nMovingFigure == BLACK_PAWN) {
+      ScorePawnReply(m_State, reply);
+    } else {
+      ScoreBishopReply(m_State, reply);
+      ScoreOfficerReply(m_State, reply);
+    }
     ScoreWhiteQueenThreats(m_State, reply);
     ScoreLeadWhitePawn(m_State, reply);
     ScoreWhitePromotion(m_State, reply);

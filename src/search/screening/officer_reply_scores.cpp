@@ -63,28 +63,6 @@ int CountThreatsAfterKingTakes(TScreenedReply& reply) {
   return reply.child.TestAfterMoveInPlace<TInPlaceFollowUp::COUNTED_OFFICER_TEST>(to, reply.child.m_WhiteKing.Square(), to);
 }
 
-// How many more squares around the kings the moved line figure reaches:
-// around the white king, and around the black king too when White has
-// enough line figures to use the opened lines.
-int ZoneLinesGain(TScreeningState& state, TScreenedReply& reply) {
-  TChessboard& node = state.node;
-  TChessboard& child = reply.child;
-  const int from = reply.move.m_From, to = reply.move.m_To;
-  uint8_t& whiteCached = state.loop.anWhiteKingZoneOnLines[from];
-  if (whiteCached == ZONE_LINES_UNKNOWN)
-    whiteCached = node.ListBlackKingZoneSquaresOnLinesOf(node.m_WhiteKing.Square(), from);
-  int before = whiteCached;
-  int after = child.ListBlackKingZoneSquaresOnLinesOf(child.m_WhiteKing.Square(), to);
-  if (state.values.nWhiteLineFigures >= 3) {
-    uint8_t& blackCached = state.loop.anBlackKingZoneOnLines[from];
-    if (blackCached == ZONE_LINES_UNKNOWN)
-      blackCached = node.ListBlackKingZoneSquaresOnLinesOf(node.m_BlackKing.Square(), from);
-    before += blackCached;
-    after += child.ListBlackKingZoneSquaresOnLinesOf(child.m_BlackKing.Square(), to);
-  }
-  return after - before;
-}
-
 // --- Knight replies -------------------------------------------------------
 
 // Where the knight lands: toward the edge or away from the centre and its
@@ -447,6 +425,28 @@ void ScoreQueenReply(TScreeningState& state, TScreenedReply& reply) {
 }
 
 }  // namespace
+
+// How many more squares around the kings the moved line figure reaches:
+// around the white king, and around the black king too when White has
+// enough line figures to use the opened lines.
+int ZoneLinesGain(TScreeningState& state, TScreenedReply& reply) {
+  TChessboard& node = state.node;
+  TChessboard& child = reply.child;
+  const int from = reply.move.m_From, to = reply.move.m_To;
+  uint8_t& whiteCached = state.loop.anWhiteKingZoneOnLines[from];
+  if (whiteCached == ZONE_LINES_UNKNOWN)
+    whiteCached = node.ListBlackKingZoneSquaresOnLinesOf(node.m_WhiteKing.Square(), from);
+  int before = whiteCached;
+  int after = child.ListBlackKingZoneSquaresOnLinesOf(child.m_WhiteKing.Square(), to);
+  if (state.values.nWhiteLineFigures >= 3) {
+    uint8_t& blackCached = state.loop.anBlackKingZoneOnLines[from];
+    if (blackCached == ZONE_LINES_UNKNOWN)
+      blackCached = node.ListBlackKingZoneSquaresOnLinesOf(node.m_BlackKing.Square(), from);
+    before += blackCached;
+    after += child.ListBlackKingZoneSquaresOnLinesOf(child.m_BlackKing.Square(), to);
+  }
+  return after - before;
+}
 
 void ScoreOfficerReply(TScreeningState& state, TScreenedReply& reply) {
   switch (KindOf(reply.nMovingFigure)) {

@@ -69,7 +69,7 @@ void AnalyseReducedPass(TChessboard& node, TReducedNode& v) {
   v.bRepetitionLatch = false;
   v.bLeadPawnKnown = (node.m_wFlags & F_PAWN_MATERIAL_FREE_BLACK_KING) || v.nWhiteOfficers == 0;
   v.LeadWhitePawn = FindLeadWhitePawn(node, v.nWhiteOfficers);
-  v.nBlackKingEdgeWeight = BlackKingEdgeWeight(node);
+  v.nBlackKingEdgeWeight = BlackKingEdgeWeight(node, node.m_wFlags);
   const uint8_t* counts = node.m_aFigureCounts;
   v.nWhiteLineFigures = uint8_t(counts[FC_WHITE_BISHOPS] + counts[FC_WHITE_ROOKS] + counts[FC_WHITE_QUEENS]);
   v.anWhiteKingZoneOnLines = MakeUnknownZoneLines();

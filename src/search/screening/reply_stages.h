@@ -7,6 +7,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 
 #include "board/chessboard.h"
 #include "board/search_data.h"
@@ -61,11 +62,6 @@ struct TLastWhitePawn {
   uint8_t nDistance = 0;
 };
 TLastWhitePawn FindLastWhitePawn(const TChessboard& node);
-
-// How much the black king on the edge weighs: more in a corner, most where
-// the selection flags say the edge is where the mate is expected; inside the
-// board 1 less per square away from the edge.
-int8_t BlackKingEdgeWeight(const TChessboard& position);
 
 // SH_DONTLEAVEMAINDIAGONAL: where the key figure went, when it still stands
 // on a diagonal through the black king; NO_SQUARE otherwise.
@@ -147,6 +143,15 @@ struct TScreenedNode {
 // restart computes anew (screened_node.cpp).
 void AnalyseScreenedNode(TChessboard& node, TScreenedNode& values);
 void AnalyseScreenedNodeAtRestartPoint(TChessboard& node, TScreenedNode& values);
+// Black has play of its own in the position: White attacks with too little,
+// Black runs pawns to promotion under the edge heuristic, or Black's active
+// officers outweigh White's and its king has room (the king's lifted flights
+// when known, else counted).
+bool HasBlackCounterplay(TChessboard& position, std::optional<uint8_t> kingFlights);
+// How much the black king of the position weighs for where it stands: below
+// 0 off the edge, more in a corner, most where the node's flag word says the
+// edge is where the mate is expected.
+int8_t BlackKingEdgeWeight(const TChessboard& position, uint16_t wFlags);
 
 // The loop-level values that live across the replies of one call.
 struct TScreeningLoop {

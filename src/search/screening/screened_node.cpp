@@ -6,6 +6,7 @@
 // are left out near the horizon, where their answers would not pay.
 
 #include <algorithm>
+#include <optional>
 #include <utility>
 
 #include "board/figure_guards.h"
@@ -43,29 +44,6 @@ bool IsBlackMaterialStrong(const TChessboard& node, const TScreenedNode& v) {
   if (v.bHorizonWithin8 || v.nBlackKingFlights < 2 || (node.m_SpecialHeuristics & SH_FINDFORCEDMATE)) return false;
   const int white = Material(node, WHITE), black = Material(node, BLACK);
   return node.m_SpecialHeuristics == 0 ? black >= 4 * white / 3 : black >= 3 * white / 2;
-}
-
-// Black has play of its own: White attacks with too little, Black runs pawns
-// to promotion under the edge heuristic, or Black's active officers outweigh
-// White's and its king has room.
-bool HasBlackCounterplay(TChessboard& node, const TScreenedNode& v) {
-  const int whiteOfficers = v.nWhiteOfficers;
-  const int whiteHeavy = CountHeavyFigures(node.m_aFigureCounts, WHITE);
-  const int blackHeavy = CountHeavyFigures(node.m_aFigureCounts, BLACK);
-  if (whiteOfficers == 1) return true;
-  if (whiteOfficers == 2) {
-    if (whiteHeavy == 0) return true;
-    if (v.nBlackOfficers - (blackHeavy < 2 ? 1 : 0) >= 3) return true;
-  }
-  if ((node.m_SpecialHeuristics & SH_KEEPKINGONTHEEDGE) && v.nBlackOfficers > 0 &&
-      node.CountBlackPawnsNearPromotion(true) >= COUNTERPLAY_NEAR_PROMOTION_PAWNS)
-    return true;
-  const int blackOfficerMaterial = OfficerMaterial(node, BLACK);
-  if (blackOfficerMaterial < COUNTERPLAY_OFFICER_MATERIAL) return false;
-  const int active = TChessboard::GetActiveBlackOfficerMaterial(node);
-  if (active < COUNTERPLAY_OFFICER_MATERIAL || active < 3 * OfficerMaterial(node, WHITE) / 2) return false;
-  const uint8_t flights = v.bHorizonWithin8 ? CountLiftedKingFlights(node) : v.nBlackKingFlights;
-  return flights >= COUNTERPLAY_KING_FLIGHTS;
 }
 
 // Black's only officer, searched rook first, then bishop, knight and queen.
@@ -208,15 +186,6 @@ TLastWhitePawn FindLastWhitePawn(const TChessboard& node) {
   return {};
 }
 
-int8_t BlackKingEdgeWeight(const TChessboard& position) {
-  const int distance = position.BlackKingEdgeDistance();
-  if (distance > 0) return int8_t(1 - distance);
-  const bool bCorner = IsCornerSquare(position.m_BlackKing.Square());
-  if (position.m_wFlags & F_PAWN_MATERIAL_FREE_BLACK_KING) return bCorner ? 3 : 1;
-  if (position.m_wFlags & F_QUICK_SEARCH_DEEPER) return bCorner ? 20 : 12;
-  return bCorner ? 8 : 4;
-}
-
 TSquare FindDiagonalKeyFigure(const TChessboard& node) {
   const TSquare key = node.m_pSearchData->m_sqMainDiagonalFigure;
   if (!(node.m_SpecialHeuristics & SH_DONTLEAVEMAINDIAGONAL) || key == NO_SQUARE) return NO_SQUARE;
@@ -224,6 +193,34 @@ TSquare FindDiagonalKeyFigure(const TChessboard& node) {
   if (figure == NO_SQUARE) return NO_SQUARE;
   const int king = node.m_BlackKing.Square();
   return FileDistance(figure, king) == RankDistance(figure, king) ? figure : NO_SQUARE;
+}
+
+bool HasBlackCounterplay(TChessboard& position, std::optional<uint8_t> kingFlights) {
+  const uint8_t* counts = position.m_aFigureCounts;
+  const int whiteOfficers = CountOfficers(counts, WHITE), blackOfficers = CountOfficers(counts, BLACK);
+  if (whiteOfficers == 1) return true;
+  if (whiteOfficers == 2) {
+    if (CountHeavyFigures(counts, WHITE) == 0) return true;
+    if (blackOfficers - (CountHeavyFigures(counts, BLACK) < 2 ? 1 : 0) >= 3) return true;
+  }
+  if ((position.m_SpecialHeuristics & SH_KEEPKINGONTHEEDGE) && blackOfficers > 0 &&
+      position.CountBlackPawnsNearPromotion(true) >= COUNTERPLAY_NEAR_PROMOTION_PAWNS)
+    return true;
+  const int blackOfficerMaterial = OfficerMaterial(position, BLACK);
+  if (blackOfficerMaterial < COUNTERPLAY_OFFICER_MATERIAL) return false;
+  const int active = TChessboard::GetActiveBlackOfficerMaterial(position);
+  if (active < COUNTERPLAY_OFFICER_MATERIAL || active < 3 * OfficerMaterial(position, WHITE) / 2) return false;
+  const uint8_t flights = kingFlights ? *kingFlights : CountLiftedKingFlights(position);
+  return flights >= COUNTERPLAY_KING_FLIGHTS;
+}
+
+int8_t BlackKingEdgeWeight(const TChessboard& position, uint16_t wFlags) {
+  const int distance = position.BlackKingEdgeDistance();
+  if (distance > 0) return int8_t(1 - distance);
+  const bool bCorner = IsCornerSquare(position.m_BlackKing.Square());
+  if (wFlags & F_PAWN_MATERIAL_FREE_BLACK_KING) return bCorner ? 3 : 1;
+  if (wFlags & F_QUICK_SEARCH_DEEPER) return bCorner ? 20 : 12;
+  return bCorner ? 8 : 4;
 }
 
 void AnalyseScreenedNode(TChessboard& node, TScreenedNode& v) {
@@ -255,13 +252,14 @@ void AnalyseScreenedNode(TChessboard& node, TScreenedNode& v) {
   if (!v.bHorizonWithin8) v.sqBlackPromotingPawn = node.FindBlackPromotingPawn();
   v.bBlackPromotionThreat = v.sqBlackPromotingPawn != NO_SQUARE;
   AnalyseBlackOfficers(node, v);
-  v.bBlackCounterplay = HasBlackCounterplay(node, v);
+  v.bBlackCounterplay =
+      HasBlackCounterplay(node, v.bHorizonWithin8 ? std::nullopt : std::optional<uint8_t>(v.nBlackKingFlights));
   ListBlackPawns(node, v);
 }
 
 void AnalyseScreenedNodeAtRestartPoint(TChessboard& node, TScreenedNode& v) {
   v.LeadWhitePawn = FindLeadWhitePawn(node, v.nWhiteOfficers);
-  v.nBlackKingEdgeWeight = BlackKingEdgeWeight(node);
+  v.nBlackKingEdgeWeight = BlackKingEdgeWeight(node, node.m_wFlags);
   const uint8_t* counts = node.m_aFigureCounts;
   v.nWhiteLineFigures = uint8_t(counts[FC_WHITE_BISHOPS] + counts[FC_WHITE_ROOKS] + counts[FC_WHITE_QUEENS]);
   v.sqWhitePromotingPawn = node.CanWhitePromoteSeventhRankPawn();
