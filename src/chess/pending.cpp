@@ -47,8 +47,6 @@ bool TChessboard::CanWhiteWinLastMovedFigure() { return false; }
 // Not yet built: the white figure on the square reaches the black king's zone (node analysis); neutral behaviour: false.
 bool TChessboard::DoesWhiteFigureReachBlackKingZone(int) const { return false; }
 
-// Not yet built: the knight-fork test of a square; neutral behaviour: 0 (nothing to win by a fork).
-uint8_t TChessboard::TestKnightForkFromSquare(int) { return 0; }
 // Not yet built: a figure's safe move; neutral behaviour: a pass (no safe move).
 TMove TChessboard::FindSafeMoveOfFigure(int square) { return TMove{TSquare(square), TSquare(square), 0, 0}; }
 
@@ -62,9 +60,3 @@ bool TChessboard::CanDLFUFigureUnblock(int, int) const { return false; }
 // Not yet built: the white king's way toward the black king; neutral behaviour: the white king's own square (a way
 // is taken to exist, so no reply is scored for blocking it).
 TSquare TChessboard::FindWhiteKingPathStepTowardBlackKing() { return TSquare(m_WhiteKing.Square()); }
-
-// The screening's line attacks on loose white figures beside the white king.
-// Not yet built: a black rook or queen (bishop or queen) attacking a white figure along its line from the white king;
-// neutral behaviour: false (no such attack), so no reply is judged by it.
-bool TChessboard::CanBlackRookOrQueenAttackOnLine(int) { return false; }
-bool TChessboard::CanBlackBishopOrQueenAttackOnDiagonal(int) { return false; }

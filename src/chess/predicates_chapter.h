@@ -953,6 +953,33 @@ bool CanBlackQueenTakeOnSquareSafely(int square);
 // Black to move: the black pawn on the square has a legal push or capture
 // (black_pawn_threat.cpp).
 bool HasBlackPawnLegalMove(int square);
+// White's figures on the white king's lines and forks around a square
+// (king_line_and_fork_tests.cpp). A black rook or queen (bishop or queen)
+// attacks the white figure on the square, which stands on a file or rank
+// (diagonal) of the white king, from beyond it along that line, or can step
+// onto that stretch of the line, its pin allowing.
+bool CanBlackRookOrQueenAttackOnLine(int square) const;
+bool CanBlackBishopOrQueenAttackOnDiagonal(int square) const;
+template <uint8_t KindBit>
+bool CanBlackLineFigureAttackOnKingLine(int square) const;
+// 1 when a first white figure on one of the white king's lines (in check:
+// the checking figure, on a line of the white king) is neither covered by
+// the king nor defended by another free white figure and a black line
+// figure can attack it along that line; 0 otherwise, and without black rooks
+// and queens.
+uint8_t TestWhiteFiguresOnWhiteKingLines();
+bool IsWhiteFigureOnKingLineExposed(int square);
+// An unpinned white knight stands a jump away from the square.
+bool CanWhiteKnightReachSquare(int file, int rank) const;
+// What White wins around the square (normally where a white knight lands):
+// the black officers a knight jump away that a white knight reaches, and the
+// first black figures on the square's lines that a fitting white line figure
+// or the white king takes, each kept only when Black cannot take back. 0 for
+// none, 1 for pawns only, 2 with an officer, 3 with Black's only officer or
+// its only heavy figure.
+uint8_t TestKnightForkFromSquare(int square);
+bool IsForkTargetWon(int target);
+
 // Line tests of White's heavy figures (heavy_figure_lines.cpp).
 // A white queen (2) or else a white rook (1) bears on the square along an
 // open line and may move there; 0 for neither.
@@ -965,9 +992,6 @@ bool CanSoleWhiteQueenAttackKingLineAndSquare(int file, int rank);
 bool CanWhiteQueenWinFigureByCheck(int file, int rank);
 enum class TQueenTargetRule : uint8_t { Open, Undefended };
 bool CanSoleWhiteQueenCheckAndHitSquare(int file, int rank, TQueenTargetRule rule);
-// A white knight on the square would fork: 0 nothing to win, 1 a figure, 2 a
-// black officer, 3 Black's only officer or only heavy figure.
-uint8_t TestKnightForkFromSquare(int square);
 // The first legal move of the figure on the square after which the opponent
 // cannot capture on its target; a pass (from = to) when none.
 TMove FindSafeMoveOfFigure(int square);
@@ -1486,16 +1510,6 @@ bool CanBlackParryDoubleThreat(int count, const uint8_t* pTargets);
 // square or a white figure from which it checks the white king along an open
 // line, its pin allowing it, where White cannot take it.
 bool TestRaysFromSquare(int square);
-// Black can pin or skewer a loose white figure on a line from the white king:
-// the first white figure on each of the king's eight lines (the checking
-// figure when Black is in single check along a line) that neither the king
-// nor an unpinned figure guards, attacked along its line by a black line
-// piece of the fitting kind. Never while Black is in double check.
-bool TestWhiteFiguresOnWhiteKingLines();
-// Whether a black rook or queen (bishop or queen) can attack the white figure
-// on the square along its file or rank (diagonal) from the white king.
-bool CanBlackRookOrQueenAttackOnLine(int square);
-bool CanBlackBishopOrQueenAttackOnDiagonal(int square);
 // The legal black captures of the white figure on the square.
 uint8_t GenerateBlackCapturesOfSquare(int square, TMove* pMoves);
 // The legal moves of the black figure on first after which it attacks
@@ -2712,6 +2726,10 @@ TSquare FindBlackOfficerWhiteCanCapture();
 // A white bishop or queen (rook or queen) can take on the square and Black
 // cannot take back.
 bool CanWhiteBishopOrQueenTakeOnSquareFree(int file, int rank);
+// The same without the recapture test: an unpinned white bishop or queen
+// (rook or queen) attacks the square, in check only the checker's.
+bool CanWhiteBishopOrQueenTakeOnSquare(int file, int rank);
+bool CanWhiteRookOrQueenTakeOnSquare(int file, int rank);
 bool CanWhiteRookOrQueenTakeOnSquareFree(int file, int rank);
 // The most valuable undefended white figure next to the black king.
 TValueAndSquare FindBestBlackKingCapture();
@@ -3968,8 +3986,10 @@ bool CanWhiteCaptureOnSquareSafelyAs(int file, int rank);
 template <bool bEvery>
 uint8_t FindWhiteSafeCapturers(int file, int rank, uint8_t* pSquares);
 bool CanWhiteWinOnSquare(int file, int rank);
-template <uint8_t KindBit>
-bool CanWhiteLineFigureTakeOnSquareFree(int file, int rank);
+// Free: Black cannot take back on the square afterwards.
+enum class TLineTake : uint8_t { Any, Free };
+template <uint8_t KindBit, TLineTake Take>
+bool CanWhiteLineFigureTakeOnSquare(int file, int rank);
 template <TAttackerKing K>
 bool CanBlackTakeOnSquareAfterMove(int square, const TMove& move);
 

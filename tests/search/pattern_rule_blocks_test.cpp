@@ -379,4 +379,24 @@ TEST(BlackKingSurroundedRules, GeneralFormLooksForWhitesResources) {
   }
 }
 
+TEST(BlackKingSurroundedRules, SmallMaterialFormSparesAWonHeavyFigure) {
+  struct TCase {
+    const char* fen;
+    const char* whiteMove;
+    uint16_t flags;
+    int verdict;
+  };
+  const TCase cases[] = {
+      {"8/8/8/4k3/8/8/8/R6K w - - 0 1", "h1g1", 0, PATTERN_DOUBTFUL},                  // four and more flights
+      {"8/8/8/4k3/8/8/r7/R6K w - - 0 1", "a1a2", 0, PATTERN_UNDECIDED},                // the rook just won
+      {"8/8/8/4k3/8/8/8/R6K w - - 0 1", "h1g1", F_BLACK_BARE_KING, PATTERN_UNDECIDED}, // a bare king at the root
+  };
+  for (const TCase& c : cases) {
+    TOwnedChessboard start = FENPosition(c.fen, 7);
+    TChessboard& after = AfterMoves(start, {c.whiteMove, "e5e4"}, SH_ASSERTBLACKKINGSURROUNDED);
+    after.m_wFlags |= F_QUICK_SEARCH_DEEPER | c.flags;
+    EXPECT_EQ(Evaluate(after), c.verdict) << c.fen << " " << c.whiteMove;
+  }
+}
+
 }  // namespace
