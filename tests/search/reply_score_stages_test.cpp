@@ -351,4 +351,25 @@ TEST(ClosingAdjustments, GuardedQueenBesideTheWhiteKingRefutes) {
   }
 }
 
+// The black rook on d8 makes White's only rook takeable: held by its king it
+// stands safe and is searched a little earlier; far from its king it is lost
+// to the rook and the reply gets nothing.
+TEST(ClosingAdjustments, ReplyThatMakesTheSoleHeavyFigureTakeable) {
+  struct Case {
+    const char* fen;
+    int16_t minor;
+  } cases[] = {
+      {"r7/4k3/8/8/8/7P/7K/3R4 b - - 0 1", -3},
+      {"r7/6k1/8/8/8/7P/7K/3R4 b - - 0 1", 0},
+  };
+  for (const Case& c : cases) {
+    TReplyFixture fixture(c.fen, "a8d8", 21);
+    TScreeningState state = fixture.State();
+    TScreenedReply reply = fixture.Reply();
+    ASSERT_TRUE(ScoreClosingAdjustments(state, reply).GoesOn());
+    EXPECT_EQ(reply.nScoreMinor, c.minor) << c.fen;
+    EXPECT_EQ(reply.nScoreMajor, 0) << c.fen;
+  }
+}
+
 }  // namespace
