@@ -282,6 +282,18 @@ TEST(AttackedOfficerThreats, ThreatScoreGoesToTheMinorScore) {
   }
 }
 
+// The listed knight on d5 stays attacked; Rxd5 checks the king on d8 and
+// then wins the bishop on g5 as well: the reply is searched later still.
+TEST(AttackedOfficerThreats, CheckingCaptureOfTheListedOfficerWinsMore) {
+  TReplyFixture fixture("3k4/p7/8/3n2b1/8/8/8/3R3K b - - 0 1", "a7a6", 21);
+  ListAttackedOfficer(fixture, "d5", 0);
+  TScreeningState state = fixture.State();
+  TScreenedReply reply = fixture.Reply();
+  ScoreThreatsToAttackedOfficers(state, reply);
+  EXPECT_EQ(reply.nScoreMinor, 8) << "an undefended knight";
+  EXPECT_EQ(reply.nScoreMajor, 1);
+}
+
 // The knight leaves a3 and opens the white rook's file onto the bishop on a6:
 // it counts in full when undefended, nothing when Black guards it.
 TEST(AttackedOfficerThreats, UncoveredLineOntoABlackFigure) {
