@@ -285,6 +285,18 @@ TEST(AttackedOfficerThreats, ThreatScoreGoesToTheMinorScore) {
   }
 }
 
+// The listed knight on d5 stays attacked; Rxd5 checks the king on d8 and
+// then wins the bishop on g5 as well: the reply is searched later still.
+TEST(AttackedOfficerThreats, CheckingCaptureOfTheListedOfficerWinsMore) {
+  TReplyFixture fixture("3k4/p7/8/3n2b1/8/8/8/3R3K b - - 0 1", "a7a6", 21);
+  ListAttackedOfficer(fixture, "d5", 0);
+  TScreeningState state = fixture.State();
+  TScreenedReply reply = fixture.Reply();
+  ScoreThreatsToAttackedOfficers(state, reply);
+  EXPECT_EQ(reply.nScoreMinor, 8) << "an undefended knight";
+  EXPECT_EQ(reply.nScoreMajor, 1);
+}
+
 // The knight leaves a3 and opens the white rook's file onto the bishop on a6:
 // it counts in full when undefended, nothing when Black guards it.
 TEST(AttackedOfficerThreats, UncoveredLineOntoABlackFigure) {
@@ -351,6 +363,27 @@ TEST(ClosingAdjustments, GuardedQueenBesideTheWhiteKingRefutes) {
     if (c.bRefutes) {
       EXPECT_EQ(exit.Code(), SCREENING_NO_MATE);
     }
+  }
+}
+
+// The black rook on d8 makes White's only rook takeable: held by its king it
+// stands safe and is searched a little earlier; far from its king it is lost
+// to the rook and the reply gets nothing.
+TEST(ClosingAdjustments, ReplyThatMakesTheSoleHeavyFigureTakeable) {
+  struct Case {
+    const char* fen;
+    int16_t minor;
+  } cases[] = {
+      {"r7/4k3/8/8/8/7P/7K/3R4 b - - 0 1", -3},
+      {"r7/6k1/8/8/8/7P/7K/3R4 b - - 0 1", 0},
+  };
+  for (const Case& c : cases) {
+    TReplyFixture fixture(c.fen, "a8d8", 21);
+    TScreeningState state = fixture.State();
+    TScreenedReply reply = fixture.Reply();
+    ASSERT_TRUE(ScoreClosingAdjustments(state, reply).GoesOn());
+    EXPECT_EQ(reply.nScoreMinor, c.minor) << c.fen;
+    EXPECT_EQ(reply.nScoreMajor, 0) << c.fen;
   }
 }
 

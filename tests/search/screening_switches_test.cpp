@@ -162,4 +162,18 @@ TEST(ScreeningSwitches, ReportingFormPutsTheRegisterRefutationFirst) {
   EXPECT_EQ(MoveText(reported[0]), "e8f8");
 }
 
+// The reply back into a position of the line cuts the white move; the
+// reporting form reports it first.
+TEST(ScreeningSwitches, ReportingFormReportsTheRepetitionCut) {
+  TSearchProblem problem("4k3/8/8/8/8/8/8/R3K3 w - - 0 1", 9, 1);
+  TChessboard& node = PlayVariantLine(problem.Root(), {"e1d1", "e8d8", "d1e1"});
+  TMove moves[MAX_SIDE_MOVES];
+  const int count = LegalMoves(node, false, moves);
+  EXPECT_EQ((Screen<0, 1, 1>(node, moves, count).result), RESULT_REPETITION);
+  // The replies before it the evaluator answers "no mate" (a rook cannot
+  // mate in three from there) are reported as well.
+  const std::vector<TMove>& reported = problem.Problem().GetReportedMoves();
+  EXPECT_TRUE(IsMoveAmong(reported.data(), int(reported.size()), MakeMove("d8e8")));
+}
+
 }  // namespace
