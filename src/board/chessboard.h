@@ -50,6 +50,9 @@ using TKingStepMap = std::map<int8_t, TSquareSet>;
 struct TSortIndication;
 struct TMoveTreeNode;
 struct TCandidateMoveAnalysis;
+struct TNodeAnalysis;
+struct TMoveLineNode;
+struct TTablebaseGroups;
 struct TRelaxationContext;
 
 // Material code of a position for the precalculated endgame data: one 4-bit

@@ -44,6 +44,20 @@ constexpr bool HasMaterialOfAGame(const uint8_t* counts, uint8_t colour) {
   return pawns <= 8 && promoted <= 8 - pawns;
 }
 
+// The plain class of a figure kind, by which the screening weighs captures:
+// pawn 1, knight and bishop 2, rook 3, queen 4, king 5, nothing 0.
+constexpr uint8_t PlainClassOfKind(uint8_t kind) {
+  switch (kind) {
+    case PAWN: return 1;
+    case KNIGHT:
+    case BISHOP: return 2;
+    case ROOK: return 3;
+    case QUEEN: return 4;
+    case KING: return 5;
+    default: return 0;
+  }
+}
+
 inline int CountWhiteOfficers(const TChessboard& position) { return CountOfficers(position.m_aFigureCounts, WHITE); }
 inline int CountBlackOfficers(const TChessboard& position) { return CountOfficers(position.m_aFigureCounts, BLACK); }
 

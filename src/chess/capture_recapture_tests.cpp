@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <span>
 
 #include "board/bitboards.h"
 #include "board/chessboard.h"
@@ -68,6 +69,21 @@ bool TChessboard::CanWhiteCaptureBlackOfficerSafely() {
     if (SquareDistance(blackKing, to) > 1 ||
         ListWhiteAttackersOfSquare<King, MarkPinned, XRay>(FileOf(to), RankOf(to), attackers) > 1)
       return true;
+  }
+  return false;
+}
+
+bool TChessboard::CanWhitePawnCaptureBeforeBlackKing() const {
+  const int rank = m_BlackKing.m_Rank - 2;
+  if (rank < 1) return false;
+  for (int file = 0; file < 8; ++file) {
+    const int pawn = MakeSquare(file, rank);
+    if (m_Board[pawn] != WHITE_PAWN) continue;
+    for (const int side : {-1, 1}) {
+      if (!IsOnBoard(file + side, rank + 1)) continue;
+      const int target = MakeSquare(file + side, rank + 1);
+      if (IsBlack(m_Board[target]) && IsPawnMoveFreeOfPin(pawn, target)) return true;
+    }
   }
   return false;
 }
@@ -264,4 +280,27 @@ TSquare TChessboard::CanWhiteWinFigureOnSquare(int square, TKingZoneProviso prov
   if (d1 > CheapestDirectValue(*this, attackers, nW, w1)) return w1;
   if (nB == 1 && FigureValue(m_Board[w1]) <= d1 && (!blackKingNext || directW >= 3)) return w1;
   return NO_SQUARE;
+}
+
+// The best capture among White's checks.
+
+uint8_t TChessboard::GetBestCaptureValueInPresetList(const TMove* pList, uint8_t count, uint8_t extra) {
+  // Without line figures heavier than them a minor figure is worth more.
+  const bool bMinorsTop = !(FiguresWithBits(WHITE, ROOK) | FiguresWithBits(BLACK, ROOK)) && extra == 0;
+  uint8_t best = 0;
+  for (uint8_t i = 0; i < count; ++i) {
+    const int from = pList[i].m_From, to = pList[i].m_To;
+    const TFigureCode target = m_Board[to];
+    if (!IsBlack(target)) continue;
+    if (from == m_WhiteKing.Square()) {
+      TLiftedFigure king(*this, static_cast<TSquare>(from));
+      if (IsSquareAttackedByBlack(FileOf(to), RankOf(to))) continue;
+    } else if (IsFigurePinnedForMove<WHITE>(from, to)) {
+      continue;
+    }
+    uint8_t value = PlainClassOfKind(KindOf(target));
+    if (value == 2 && bMinorsTop) value = 3;
+    best = std::max(best, value);
+  }
+  return best;
 }

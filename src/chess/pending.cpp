@@ -47,18 +47,6 @@ bool TChessboard::CanWhiteWinLastMovedFigure() { return false; }
 // Not yet built: the white figure on the square reaches the black king's zone (node analysis); neutral behaviour: false.
 bool TChessboard::DoesWhiteFigureReachBlackKingZone(int) const { return false; }
 
-// The board questions of the knight, rook and queen reply stages.
-// Not yet built: Black's checks next to the white king; neutral behaviour: false (none).
-bool TChessboard::HasBlackCheckingMoveNextToWhiteKing() { return false; }
-// Not yet built: the black figure's flight to safety; neutral behaviour: false (no safe square).
-bool TChessboard::CanBlackFigureMoveToSafety(int, int) { return false; }
-// Not yet built: Black's safe moves concerning a square; neutral behaviour: none listed.
-uint8_t TChessboard::ListBlackMovesForSquare(int, int, TMove*) { return 0; }
-// Not yet built: the black move's threat to a white officer; neutral behaviour: false (no threat).
-bool TChessboard::DoesBlackMoveThreatenWhiteOfficer(int, const TMove&) { return false; }
-
-// Not yet built: the heavy-figure line test of the screening; neutral behaviour: 0 (no white heavy figure bears on the square).
-uint8_t TChessboard::CanWhiteHeavyFigureReachSquareLine(int) { return 0; }
 // Not yet built: a figure's safe move; neutral behaviour: a pass (no safe move).
 TMove TChessboard::FindSafeMoveOfFigure(int square) { return TMove{TSquare(square), TSquare(square), 0, 0}; }
 
@@ -67,6 +55,8 @@ uint8_t TChessboard::TestDLFUFiguresStillBlocked(int, int) { return 0; }
 // Not yet built: a black move approaching a blocked listed figure; neutral behaviour: 0 (none approached, the list
 // left as it is).
 uint8_t TChessboard::DoesMoveApproachBlockedDLFUFigure(int, int) { return 0; }
+// Not yet built: its plain form, the list left as it stands; neutral behaviour: false (none approached).
+bool TChessboard::CanDLFUFigureUnblock(int, int) const { return false; }
 // Not yet built: the white king's way toward the black king; neutral behaviour: the white king's own square (a way
 // is taken to exist, so no reply is scored for blocking it).
 TSquare TChessboard::FindWhiteKingPathStepTowardBlackKing() { return TSquare(m_WhiteKing.Square()); }

@@ -307,8 +307,8 @@ TSquare TChessboard::FindBlackOfficerWhiteCanCapture() {
   return NO_SQUARE;
 }
 
-template <uint8_t KindBit>
-bool TChessboard::CanWhiteLineFigureTakeOnSquareFree(int file, int rank) {
+template <uint8_t KindBit, TChessboard::TLineTake Take>
+bool TChessboard::CanWhiteLineFigureTakeOnSquare(int file, int rank) {
   const int liners =
       m_aFigureCounts[FC_WHITE_QUEENS] + m_aFigureCounts[KindBit == BISHOP ? FC_WHITE_BISHOPS : FC_WHITE_ROOKS];
   const int target = MakeSquare(file, rank);
@@ -318,17 +318,25 @@ bool TChessboard::CanWhiteLineFigureTakeOnSquareFree(int file, int rank) {
   const uint8_t count = ListWhiteAttackersOfSquare<NoKing, SkipPinned, NoXRay>(file, rank, attackers);
   for (int i = 0; i < count; ++i)
     if (HasAllBits(m_Board[attackers[i]], WHITE | KindBit) &&
-        !CanBlackCaptureOnSquareAfterLiftingFigure(file, rank, attackers[i]))
+        (Take == TLineTake::Any || !CanBlackCaptureOnSquareAfterLiftingFigure(file, rank, attackers[i])))
       return true;
   return false;
 }
 
 bool TChessboard::CanWhiteBishopOrQueenTakeOnSquareFree(int file, int rank) {
-  return CanWhiteLineFigureTakeOnSquareFree<BISHOP>(file, rank);
+  return CanWhiteLineFigureTakeOnSquare<BISHOP, TLineTake::Free>(file, rank);
 }
 
 bool TChessboard::CanWhiteRookOrQueenTakeOnSquareFree(int file, int rank) {
-  return CanWhiteLineFigureTakeOnSquareFree<ROOK>(file, rank);
+  return CanWhiteLineFigureTakeOnSquare<ROOK, TLineTake::Free>(file, rank);
+}
+
+bool TChessboard::CanWhiteBishopOrQueenTakeOnSquare(int file, int rank) {
+  return CanWhiteLineFigureTakeOnSquare<BISHOP, TLineTake::Any>(file, rank);
+}
+
+bool TChessboard::CanWhiteRookOrQueenTakeOnSquare(int file, int rank) {
+  return CanWhiteLineFigureTakeOnSquare<ROOK, TLineTake::Any>(file, rank);
 }
 
 TValueAndSquare TChessboard::FindBestBlackKingCapture() {

@@ -9,6 +9,7 @@
 #include <mutex>
 
 #include "app/settings.h"
+#include "board/geometry.h"
 #include "board/search_data.h"
 #include "platform/clock.h"
 #include "platform/system.h"
@@ -261,6 +262,14 @@ void TProblem::RebuildStartChessboard(int threads) {
 
 // The solving state, raised, set and stopped under its spin flag.
 
+bool TProblem::IsStoppedForAllConfirmed() {
+  TSolvingState state = GetSolvingState();
+  if (state.m_nState != SOLVING_STOP || state.m_shOwner != SOLVING_OWNER_ALL) return false;
+  std::lock_guard confirm(m_spinSolvingState);
+  state = GetSolvingState();
+  return state.m_nState > SOLVING_REDIRECT && state.m_shOwner == SOLVING_OWNER_ALL;
+}
+
 bool TProblem::RaiseSolvingState(uint8_t state, int16_t owner) {
   std::lock_guard guard(m_spinSolvingState);
   const TSolvingState current = GetSolvingState();
@@ -356,6 +365,13 @@ TChessboard* TProblem::PrepareForSolving(uint8_t forcedThreads) {
 // What a problem records while it is solved: the SH_ZUGZWANG move map, mate
 // positions kept for the temporary register, positions analysed per node and
 // the pass workers that have ended.
+
+bool TProblem::IsOnKeyDiagonal(int square) const {
+  // A value whose bytes name no squares marks no diagonal.
+  const uint16_t bits = static_cast<uint16_t>(m_shKeyDiagonal);
+  if ((bits >> 8) > 63 || (bits & 0xC0) != 0) return false;
+  return IsMoveInDiagonalLineWithSquare(square, uint8_t(bits >> 8), uint8_t(bits & 0xFF));
+}
 
 bool TProblem::ZugzwangMapHasNullMove() const {
   if (!m_pZugzwangMap) return false;

@@ -139,3 +139,43 @@ TEST(CaptureRecaptureTests, ExchangeTestCountsTakersAgainstDefenders) {
   }
 }
 
+
+TEST(CaptureRecaptureTests, BestCaptureClassAmongListedChecks) {
+  struct TCase {
+    const char* fen;
+    const char* move;  // null: an empty list
+    int extra;
+    int result;
+  };
+  const TCase cases[] = {
+      {"4k3/8/3b4/8/4N3/8/8/7K w - - 0 1", "e4d6", 0, 3},   // no line figures: a minor counts 3
+      {"4k3/8/3b4/8/4N3/8/8/7K w - - 0 1", "e4d6", 1, 2},
+      {"4k3/8/3b4/8/4N3/8/8/R6K w - - 0 1", "e4d6", 0, 2},  // a rook on the board
+      {"4k3/8/8/8/8/8/6p1/7K w - - 0 1", "h1g2", 0, 1},     // the king takes a loose pawn
+      {"4k3/8/8/8/8/5b2/6p1/7K w - - 0 1", "h1g2", 0, 0},   // but not a guarded one
+      {"4k3/8/3b4/8/4N3/8/8/7K w - - 0 1", nullptr, 0, 0},
+  };
+  for (const TCase& c : cases) {
+    TOwnedChessboard position = FENPosition(c.fen, 5);
+    const TMove list[1] = {c.move ? MakeMove(c.move) : TMove{}};
+    EXPECT_EQ(position->GetBestCaptureValueInPresetList(list, c.move ? 1 : 0, uint8_t(c.extra)), c.result)
+        << c.fen << " " << (c.move ? c.move : "-");
+  }
+}
+
+TEST(CaptureRecaptureTests, WhitePawnTakingInFrontOfTheBlackKing) {
+  const struct {
+    const char* m_szFEN;
+    bool m_bTakes;
+  } cases[] = {
+      {"8/8/8/4k3/3n4/4P3/8/K7 w - - 0 1", true},
+      {"8/8/8/8/4k3/3n4/4P3/K7 w - - 0 1", true},
+      {"8/8/8/4k3/8/3nP3/8/K7 w - - 0 1", false},   // beside the pawn, not before it
+      {"8/8/8/4k3/3n4/4P3/8/7K w - - 0 1", true},
+      {"8/8/8/4k3/5n2/4P3/8/7K w - - 0 1", true},
+      {"8/8/8/4k3/3n4/8/8/K7 w - - 0 1", false},     // no pawn two ranks below
+      {"8/8/8/4k1b1/3n4/4P3/8/2K5 w - - 0 1", false},  // the pawn shields its king from the bishop
+  };
+  for (const auto& test : cases)
+    EXPECT_EQ(FENPosition(test.m_szFEN)->CanWhitePawnCaptureBeforeBlackKing(), test.m_bTakes) << test.m_szFEN;
+}

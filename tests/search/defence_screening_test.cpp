@@ -35,9 +35,12 @@ TEST(DefenceScreening, DropsIllegalRepliesToTheEndAndCutsThem) {
   uint8_t flag = 99;
   EXPECT_EQ(Screen(*node, moves, &flag), 3);
   EXPECT_EQ(flag, 0);
-  EXPECT_EQ(MoveTexts(moves.data(), 4), (std::vector<std::string>{"e8d8", "e8d7", "e8f7", "e8e7"}))
+  // Off the edge the king loses the edge weight 4 of e8.
+  EXPECT_EQ(MoveTexts(moves.data(), 4), (std::vector<std::string>{"e8d7", "e8f7", "e8d8", "e8e7"}))
       << "ascending priorities, ties in list order";
-  for (int i = 0; i < 3; ++i) EXPECT_EQ(moves[i].m_Priority, 0);
+  EXPECT_EQ(moves[0].m_Priority, -4);
+  EXPECT_EQ(moves[1].m_Priority, -4);
+  EXPECT_EQ(moves[2].m_Priority, 0);
   EXPECT_EQ(moves[3].m_Priority, MOVE_DROPPED);
 }
 

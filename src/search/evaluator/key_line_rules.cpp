@@ -13,13 +13,6 @@
 
 namespace {
 
-// The key diagonal is stored as two squares, the first in the high byte; a
-// value whose bytes name no squares marks no diagonal.
-bool IsValidKeyDiagonal(int16_t diagonal) {
-  const uint16_t bits = static_cast<uint16_t>(diagonal);
-  return (bits >> 8) <= 63 && (bits & 0xC0) == 0;
-}
-
 // White is in check in the position, by two figures or by one on the square.
 bool IsWhiteCheckedFrom(const TChessboard& position, int square) {
   const uint8_t checker = position.m_WhiteKingChecker;
@@ -49,11 +42,8 @@ bool TChessboard::HasBlackMovedAlongKeyFile() const {
 }
 
 bool TChessboard::HasBlackMovedAlongKeyDiagonal() const {
-  if (!m_pProblem || !IsValidKeyDiagonal(m_pProblem->m_shKeyDiagonal)) return false;
-  const uint16_t diagonal = static_cast<uint16_t>(m_pProblem->m_shKeyDiagonal);
-  const uint8_t first = diagonal >> 8, second = diagonal & 0xFF;
-  return IsMoveInDiagonalLineWithSquare(m_LastMove.m_From, first, second) &&
-         IsMoveInDiagonalLineWithSquare(m_LastMove.m_To, first, second) && HasAllBits(m_Board[m_LastMove.m_To], BISHOP);
+  return m_pProblem && m_pProblem->IsOnKeyDiagonal(m_LastMove.m_From) && m_pProblem->IsOnKeyDiagonal(m_LastMove.m_To) &&
+         HasAllBits(m_Board[m_LastMove.m_To], BISHOP);
 }
 
 bool TChessboard::HasBlackQueenRenewedCheck() const {

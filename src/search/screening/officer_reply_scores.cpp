@@ -28,9 +28,8 @@ int Material(const TChessboard& position, uint8_t colour) {
 }
 bool ChecksWhiteKing(const TChessboard& child) { return child.m_WhiteKingChecker != CHECKER_NONE; }
 bool IsFindForcedMate(const TChessboard& node) { return node.m_SpecialHeuristics & SH_FINDFORCEDMATE; }
-bool IsUnmarked(uint8_t entry) { return !(entry & (ATTACKER_PINNED | ATTACKER_XRAY)); }
 int CountUnmarked(const uint8_t* entries, int count) {
-  return int(std::count_if(entries, entries + count, IsUnmarked));
+  return int(std::count_if(entries, entries + count, IsUnmarkedAttacker));
 }
 int CentreDistance(int square) {
   auto lineDistance = [](int line) { return line < 4 ? 3 - line : line - 4; };
@@ -62,28 +61,6 @@ bool IsTakerKingBait(const TScreeningState& state, TScreenedReply& reply) {
 int CountThreatsAfterKingTakes(TScreenedReply& reply) {
   const int to = reply.move.m_To;
   return reply.child.TestAfterMoveInPlace<TInPlaceFollowUp::COUNTED_OFFICER_TEST>(to, reply.child.m_WhiteKing.Square(), to);
-}
-
-// How many more squares around the kings the moved line figure reaches:
-// around the white king, and around the black king too when White has
-// enough line figures to use the opened lines.
-int ZoneLinesGain(TScreeningState& state, TScreenedReply& reply) {
-  TChessboard& node = state.node;
-  TChessboard& child = reply.child;
-  const int from = reply.move.m_From, to = reply.move.m_To;
-  uint8_t& whiteCached = state.loop.anWhiteKingZoneOnLines[from];
-  if (whiteCached == ZONE_LINES_UNKNOWN)
-    whiteCached = node.ListBlackKingZoneSquaresOnLinesOf(node.m_WhiteKing.Square(), from);
-  int before = whiteCached;
-  int after = child.ListBlackKingZoneSquaresOnLinesOf(child.m_WhiteKing.Square(), to);
-  if (state.values.nWhiteLineFigures >= 3) {
-    uint8_t& blackCached = state.loop.anBlackKingZoneOnLines[from];
-    if (blackCached == ZONE_LINES_UNKNOWN)
-      blackCached = node.ListBlackKingZoneSquaresOnLinesOf(node.m_BlackKing.Square(), from);
-    before += blackCached;
-    after += child.ListBlackKingZoneSquaresOnLinesOf(child.m_BlackKing.Square(), to);
-  }
-  return after - before;
 }
 
 // --- Knight replies -------------------------------------------------------
@@ -358,7 +335,8 @@ TQueenExchange ScoreQueenExchange(const TScreeningState& state, TScreenedReply& 
   uint8_t attackers[16];
   const uint8_t attackerCount = child.ListWhiteAttackersOfSquare<King, SkipPinned, NoXRay>(file, rank, attackers);
   if (attackerCount == 0) return TQueenExchange::GO_ON;
-  if (IsQueenHeld(reply, material)) return TQueenExchange::GO_ON;
+  reply.bQueenSafe = IsQueenHeld(reply, material);
+  if (reply.bQueenSafe) return TQueenExchange::GO_ON;
   if (reply.bSafeCheckingReply || DoesMaterialHoldQueenLoss(state, reply, material)) return TQueenExchange::GO_ON;
 
   uint8_t defenders[16];
@@ -398,7 +376,7 @@ void ScoreQueenMobility(const TScreeningState& state, TScreenedReply& reply, con
   int gain = (after - before) / (before <= 3 ? 4 : 6);
   if (after > before && !state.values.bHorizonWithin14 && !bCheck && !IsFindForcedMate(node) &&
       material.black >= 4 * material.white / 3 && !state.values.bBlackFigureHasSafeMove &&
-      child.HasBlackCheckingMoveNextToWhiteKing())
+      child.HasBlackCheckingMoveNextToWhiteKing(0, NO_SQUARE))
     gain = child.CanBlackCaptureSoleHeavyFigure() ? after - before : (after - before) / 2;
   if (gain != 0) {
     if (after > 10 && before > 10)
@@ -447,6 +425,28 @@ void ScoreQueenReply(TScreeningState& state, TScreenedReply& reply) {
 }
 
 }  // namespace
+
+// How many more squares around the kings the moved line figure reaches:
+// around the white king, and around the black king too when White has
+// enough line figures to use the opened lines.
+int ZoneLinesGain(TScreeningState& state, TScreenedReply& reply) {
+  TChessboard& node = state.node;
+  TChessboard& child = reply.child;
+  const int from = reply.move.m_From, to = reply.move.m_To;
+  uint8_t& whiteCached = state.loop.anWhiteKingZoneOnLines[from];
+  if (whiteCached == ZONE_LINES_UNKNOWN)
+    whiteCached = node.ListBlackKingZoneSquaresOnLinesOf(node.m_WhiteKing.Square(), from);
+  int before = whiteCached;
+  int after = child.ListBlackKingZoneSquaresOnLinesOf(child.m_WhiteKing.Square(), to);
+  if (state.values.nWhiteLineFigures >= 3) {
+    uint8_t& blackCached = state.loop.anBlackKingZoneOnLines[from];
+    if (blackCached == ZONE_LINES_UNKNOWN)
+      blackCached = node.ListBlackKingZoneSquaresOnLinesOf(node.m_BlackKing.Square(), from);
+    before += blackCached;
+    after += child.ListBlackKingZoneSquaresOnLinesOf(child.m_BlackKing.Square(), to);
+  }
+  return after - before;
+}
 
 void ScoreOfficerReply(TScreeningState& state, TScreenedReply& reply) {
   switch (KindOf(reply.nMovingFigure)) {
