@@ -64,5 +64,3 @@ bool TChessboard::FindRouteOpeningMoveOfFigure(int, TMove&) { return false; }
 bool TChessboard::CanWhiteBishopReachBlackKingZone(int, int) const { return false; }
 bool TChessboard::HasWhiteBishopApproachToBlackKing(int) { return false; }
 
-// Not yet built: White's first-rank rook against split black pawns; neutral behaviour: no rook rule.
-bool TChessboard::IsFirstRankRookAgainstSplitBlackPawns() { return false; }
