@@ -312,13 +312,22 @@ uint8_t CollectWhiteFiguresControllingBlackKingZone() const;
 // White does not attack, the king lifted: 0 inside it, at most 6.
 uint8_t GetBlackKingDistanceToCentre();
 
+// ANY: every promotion, a capture also when a second pawn covers it;
+// UNCOVERED: a capture only onto a square Black cannot take; WITH_CHECK:
+// only promotions that give check at once, uncovered.
+enum class TPromotionForm : uint8_t { ANY, UNCOVERED, WITH_CHECK };
 // The white 7th-rank promotion test: the first white pawn on the 7th rank
 // (a7 to h7) whose promotion Black cannot simply take and no pin forbids; in
 // check only the capture of a checker on the 8th rank counts. 0 when none.
 // The form after a check tests the capture only when the black king stands
 // near the pawn and White does not hold its promotion square.
-TSquare CanWhitePromoteSeventhRankPawn();
+// The UNCOVERED form leaves out the second pawn's cover of a capture.
+TSquare CanWhitePromoteSeventhRankPawn(TPromotionForm form = TPromotionForm::ANY);
 TSquare CanWhitePromoteSeventhRankPawnAfterCheck();
+// The safety half of the test, Black to move: Black takes on the square at
+// once, the king where White does not guard it, else a figure not pinned
+// (in check from elsewhere only the king may take).
+bool CanBlackTakeOnPromotionSquare(int target);
 // Black to move: the black pawn about to promote (black_promotion_threat.cpp):
 // the first 2nd-rank pawn with a promotion White cannot take at once and no
 // pin forbids (in check only the capture of a checker on the first rank);
@@ -3604,13 +3613,11 @@ bool CanWhiteLineFigureGuardSquare(int square, int target) const;
 bool CanWhiteRookGuardSquare(int square, int target) const;
 bool CanWhiteFigureUncoverGuard(int square, int target) const;
 bool DoesWhiteKingStepUncoverCheck(int target);
-// Steps of the 7th-rank promotion test (seventh_rank_promotion.cpp): Black
-// takes on the square; a capture is covered by a second pawn; the pawn
-// promotes by taking the checker, or out of check.
-bool CanBlackTakeOnPromotionSquare(int target);
+// Steps of the 7th-rank promotion test (seventh_rank_promotion.cpp): a
+// capture is covered by a second pawn; the pawn promotes by taking the
+// checker, or out of check.
 bool IsPromotionCaptureCovered(int pawn, int target);
 bool CanPawnPromoteByCheckCapture(int pawn);
-enum class TPromotionForm : uint8_t { ANY, WITH_CHECK };
 bool CanPawnPromoteFreely(int pawn, TPromotionForm form = TPromotionForm::ANY);
 // The centre-path search of GetBlackKingDistanceToCentre: the square's value
 // (64 no path), memos of White's attacks and of valued or visited squares.

@@ -13,13 +13,6 @@
 
 namespace {
 
-// The key diagonal is stored as two squares, the first in the high byte; a
-// value whose bytes name no squares marks no diagonal.
-bool IsValidKeyDiagonal(int16_t diagonal) {
-  const uint16_t bits = static_cast<uint16_t>(diagonal);
-  return (bits >> 8) <= 63 && (bits & 0xC0) == 0;
-}
-
 // White is in check in the position, by two figures or by one on the square.
 bool IsWhiteCheckedFrom(const TChessboard& position, int square) {
   const uint8_t checker = position.m_WhiteKingChecker;

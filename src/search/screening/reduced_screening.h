@@ -81,6 +81,19 @@ void ScoreReducedOpening(TReducedState& state, TScreenedReply& reply, int16_t r)
 // of the position.
 void ScoreReducedLines(TReducedState& state, TScreenedReply& reply);
 
+// The captures of a white figure (reduced_capture_rules.cpp).
+void ScoreReducedCapture(TReducedState& state, TScreenedReply& reply);
+
+// The moved figure: the approach, promotions (with bProbeQuickMate a checking
+// promotion is probed for a quick mate, which may end the screening with the
+// probe's negated code), king, pawn, bishop, knight, rook and queen replies
+// (reduced_figure_rules.cpp).
+TStageExit ScoreReducedMovedFigure(TReducedState& state, TScreenedReply& reply, bool bProbeQuickMate);
+
+// White's only queen attacked or cut off, Black's hold on White's lead pawn,
+// and a promotion the reply parried (reduced_threat_rules.cpp).
+void ScoreReducedThreats(TReducedState& state, TScreenedReply& reply);
+
 // The closing adjustments and the priority byte (reduced_pass.cpp).
 void WriteReducedScore(TReducedState& state, TScreenedReply& reply);
 
@@ -166,6 +179,10 @@ class TReducedScreening {
     TReducedState state{m_Node, m_Data, m_Values};
     ScoreReducedOpening(state, reply, judgement.nStart);
     ScoreReducedLines(state, reply);
+    if (reply.nCapturedKind != 0) ScoreReducedCapture(state, reply);
+    if (const TStageExit exit = ScoreReducedMovedFigure(state, reply, bVerifyHeuristics); exit.EndsScreening())
+      return VerdictExit(int8_t(-exit.Code()));
+    ScoreReducedThreats(state, reply);
     WriteReducedScore(state, reply);
     return TStageExit::NextReply();
   }

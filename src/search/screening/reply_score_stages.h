@@ -32,6 +32,12 @@ void ScoreHeuristicsOfWord(TChessboard& node, const TSearchData& data, TScreened
 void ScoreMainDiagonal(const TChessboard& node, TSquare sqKeyFigure, int capturedClass, TScreenedReply& reply);
 void ScoreCaptureGroup(TScreeningState& state, TScreenedReply& reply);
 void ScorePromotion(TScreeningState& state, TScreenedReply& reply);
+// The placement of a black rook's reply before the lines around the kings:
+// under F_QUICK_SEARCH_DEEPER the distance to its own king, under
+// SH_KEYLINE a step onto the key file, else its mobility, the white king's
+// rank and file, and an undefended white minor figure in its sight. True
+// when the lines around the kings are still to be weighed (the last case).
+bool ScoreRookPlacementLines(const TChessboard& node, TScreenedReply& reply);
 // The stages of replies that move a black knight, rook or queen.
 void ScoreOfficerReply(TScreeningState& state, TScreenedReply& reply);
 
