@@ -251,6 +251,27 @@ TEST(ReducedScreeningInstances, GiveTheSameOrderAndScoresInTheExactPass) {
   }
 }
 
+// Under SH_FINDFORCEDMATE the instance without verification judges by that
+// heuristic alone: the sweeping rook's bonus for a black pawn's double step
+// (7 major points) counts only in the verified instance.
+TEST(ReducedScreeningInstances, UnderForcedMateOnlyTheVerifiedInstanceReadsTheOtherHeuristics) {
+  TOwnedChessboard node = FENPosition("4k3/6p1/8/8/8/8/8/R3K3 b - - 0 1", 13);
+  node->m_nPass = EXACT_PASS;
+  node->m_SpecialHeuristics = SH_FINDFORCEDMATE | SH_SWEEPINGWHITEROOK;
+  const auto priorityOfDoubleStep = [](TMove* moves, int kept) {
+    for (int i = 0; i < kept; ++i)
+      if (MoveText(moves[i]) == "g7g5") return int(moves[i].m_Priority);
+    return int(MOVE_DROPPED);
+  };
+  TMove verified[64], plain[64];
+  const int count = LegalMoves(*node, false, verified);
+  std::copy(verified, verified + count, plain);
+  const int verifiedKept = ScreenReduced<1>(*node, verified, count);
+  const int plainKept = ScreenReduced<0>(*node, plain, count);
+  EXPECT_EQ(priorityOfDoubleStep(verified, verifiedKept) - priorityOfDoubleStep(plain, plainKept), 4 * 7);
+  EXPECT_EQ(node->m_SpecialHeuristics, SH_FINDFORCEDMATE | SH_SWEEPINGWHITEROOK);
+}
+
 // The stages, each on its own, from its major and minor scores of 0.
 
 TEST(ReducedScreeningStages, CheckingRepliesByPassAndByChecker) {
