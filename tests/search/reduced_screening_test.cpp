@@ -351,6 +351,7 @@ TEST(ReducedScreeningStages, MovedFigureRules) {
     uint16_t plies;
     const char* reply;
     TScores scores;
+    uint16_t flags = 0;
   } cases[] = {
       {"knight promotion without queens and rooks", "4k3/8/8/8/8/5N1K/1p3B2/8 b - - 0 1", 12, "b2b1n", {0, -14}},
       {"rook promotion the same", "4k3/8/8/8/8/5N1K/1p3B2/8 b - - 0 1", 12, "b2b1r", {0, -14}},
@@ -360,9 +361,15 @@ TEST(ReducedScreeningStages, MovedFigureRules) {
       {"pawn race, a black queen", "q7/7R/8/8/k7/2p5/8/6K1 b - - 0 1", 6, "c3c2", {0, -5}},
       {"rook gaining six squares", "4k3/7R/8/8/8/8/6K1/r1n5 b - - 0 1", 12, "a1a5", {0, -1}},
       {"rook keeping its mobility", "4k3/7R/8/8/8/8/6K1/r1n5 b - - 0 1", 12, "a1b1", {0, 0}},
+      // Where the flags expect the mate on the edge, the king leaving it
+      // weighs 1 - 12 - 8; staying there costs White's lone rook 2 major points.
+      {"king leaving the edge", "4k3/8/8/8/8/8/8/R3K3 b - - 0 1", 12, "e8e7", {0, -20}, F_QUICK_SEARCH_DEEPER},
+      {"king along the edge", "4k3/8/8/8/8/8/8/R3K3 b - - 0 1", 12, "e8d8", {-2, 0}, F_QUICK_SEARCH_DEEPER},
+      {"king leaving the edge, plain flags", "4k3/8/8/8/8/8/8/R3K3 b - - 0 1", 12, "e8e7", {0, -4}},
   };
   for (const Case& c : cases) {
     TOwnedChessboard node = FENPosition(c.fen, c.plies);
+    node->m_wFlags = c.flags;
     TStagedReply staged(*node, c.reply);
     screening::TReducedState state = staged.State();
     EXPECT_TRUE(screening::ScoreReducedMovedFigure(state, staged.Reply(), false).GoesOn()) << c.name;
