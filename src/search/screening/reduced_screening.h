@@ -46,8 +46,7 @@ struct TReducedNode {
   // lowest repeated ply.
   bool bRepetitionLatch = false;
   uint16_t nLowestRepeatedPly = NO_DEPTH_MARK;
-  TLeadWhitePawn LeadWhitePawn;  // under m_wFlags bit 0x8 or without white officers
-  bool bLeadPawnKnown = false;
+  TLeadWhitePawn LeadWhitePawn;  // under m_wFlags bit 0x8 or without white officers, else none
   int8_t nBlackKingEdgeWeight = 0;
   uint8_t nWhiteLineFigures = 0;  // queens, rooks and bishops
   // How many squares around the white and the black king a black line

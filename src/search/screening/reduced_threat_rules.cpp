@@ -190,7 +190,7 @@ void ScoreLeadPawn(const TReducedState& state, TScreenedReply& reply) {
   TChessboard& child = reply.child;
   const TReducedNode& v = state.values;
   const TSquare lead = v.LeadWhitePawn.sqPawn;
-  if (!(node.m_wFlags & F_PAWN_MATERIAL_FREE_BLACK_KING) || !v.bLeadPawnKnown || lead == NO_SQUARE) return;
+  if (!(node.m_wFlags & F_PAWN_MATERIAL_FREE_BLACK_KING) || lead == NO_SQUARE) return;
   const int from = reply.move.m_From, to = reply.move.m_To;
   const int file = FileOf(lead), rank = RankOf(lead), stop = lead + 8;
   if (child.m_Board[lead] != WHITE_PAWN) {
