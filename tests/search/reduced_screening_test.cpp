@@ -321,6 +321,21 @@ TEST(ReducedScreeningStages, BackRankRookFreesItsPawn) {
   }
 }
 
+// With Black's material strong, a new pin against the white king is tried
+// early: a lone knight that cannot be defended, by the rook its king guards.
+TEST(ReducedScreeningStages, NewPinOfAnUndefendedKnight) {
+  TOwnedChessboard node = FENPosition("r7/5k1p/8/8/4N3/8/P7/4K3 b - - 0 1", 12);
+  TStagedReply pinning(*node, "a8e8");
+  ASSERT_TRUE(pinning.Values().bBlackMaterialStrong);
+  screening::TReducedState state = pinning.State();
+  screening::ScoreReducedLines(state, pinning.Reply());
+  EXPECT_EQ(pinning.Scores(), TScores(-5, 0));
+  TStagedReply elsewhere(*node, "a8d8");
+  screening::TReducedState elsewhereState = elsewhere.State();
+  screening::ScoreReducedLines(elsewhereState, elsewhere.Reply());
+  EXPECT_EQ(elsewhere.Scores(), TScores(0, 0));
+}
+
 TEST(ReducedScreeningStages, CapturesByClassHeavyFigureAndPromotion) {
   struct Case {
     const char* name;
