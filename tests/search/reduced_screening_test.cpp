@@ -405,6 +405,10 @@ TEST(ReducedScreeningStages, WhiteQueenAndLeadPawnRules) {
       // the attack, 3 for the check.
       {"knight fork of king and queen", "3k4/8/8/8/1n6/8/8/Q3KBNR b - - 0 1", 0, "b4c2", {-3, -2}},
       {"the knight elsewhere", "3k4/8/8/8/1n6/8/8/Q3KBNR b - - 0 1", 0, "b4d5", {0, 0}},
+      // A rook on the queen's file: taking the figure between opens the line,
+      // stepping back along it attacks nothing new.
+      {"rook takes the blocker toward the queen", "4r2k/8/8/4N3/8/8/4Q3/K7 b - - 0 1", 0, "e8e5", {0, -2}},
+      {"rook steps back along the file", "7k/8/8/4r3/8/8/4Q3/K7 b - - 0 1", 0, "e5e8", {0, 0}},
       // The knight uncovers the rook against a queen boxed in by its own
       // king and pawn: the queen is lost unless White has more.
       {"a line opened onto the boxed-in queen", "r7/1k6/8/8/n7/8/1P6/QK6 b - - 0 1", 0, "a4b6", {-7, 0}},
