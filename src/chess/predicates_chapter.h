@@ -336,12 +336,17 @@ uint8_t CollectWhiteFiguresControllingBlackKingZone() const;
 // White does not attack, the king lifted: 0 inside it, at most 6.
 uint8_t GetBlackKingDistanceToCentre();
 
+// ANY: every promotion, a capture also when a second pawn covers it;
+// UNCOVERED: a capture only onto a square Black cannot take; WITH_CHECK:
+// only promotions that give check at once, uncovered.
+enum class TPromotionForm : uint8_t { ANY, UNCOVERED, WITH_CHECK };
 // The white 7th-rank promotion test: the first white pawn on the 7th rank
 // (a7 to h7) whose promotion Black cannot simply take and no pin forbids; in
 // check only the capture of a checker on the 8th rank counts. 0 when none.
 // The form after a check tests the capture only when the black king stands
 // near the pawn and White does not hold its promotion square.
-TSquare CanWhitePromoteSeventhRankPawn();
+// The UNCOVERED form leaves out the second pawn's cover of a capture.
+TSquare CanWhitePromoteSeventhRankPawn(TPromotionForm form = TPromotionForm::ANY);
 TSquare CanWhitePromoteSeventhRankPawnAfterCheck();
 // The test's capture rule, which the screening's bishop replies share: Black
 // takes on the square, the king where White does not guard it (White's
@@ -3699,7 +3704,6 @@ bool DoesWhiteKingStepUncoverCheck(int target);
 // checker, or out of check.
 bool IsPromotionCaptureCovered(int pawn, int target);
 bool CanPawnPromoteByCheckCapture(int pawn);
-enum class TPromotionForm : uint8_t { ANY, WITH_CHECK };
 bool CanPawnPromoteFreely(int pawn, TPromotionForm form = TPromotionForm::ANY);
 // The centre-path search of GetBlackKingDistanceToCentre: the square's value
 // (64 no path), memos of White's attacks and of valued or visited squares.
