@@ -51,6 +51,7 @@ struct TSortIndication;
 struct TMoveTreeNode;
 struct TCandidateMoveAnalysis;
 struct TRelaxationContext;
+struct THeuristicProbeMemo;
 
 // Material code of a position for the precalculated endgame data: one 4-bit
 // digit per figure, shifted left by one bit.

@@ -66,6 +66,35 @@ bool IsBlackKingFortified() const;
 // neither wins it nor mates in one.
 bool HasGoodBlackFigureMove();
 
+// Heuristic probes by short mate search (heuristic_probes.cpp). Each puts
+// its word in force and the problem in safe mode for the probe only; true
+// means the short search found no mate under the word. The memo may be null.
+
+// The probe of the word in force: depth 0 chooses the depth (and a deeper
+// confirming depth) from the position.
+bool ProbeHeuristicsByShortSearch(THeuristicProbeMemo* pMemo, uint8_t depth);
+// The probe of a word (SH_KEYWHITEFIGURE kept beside SH_KEEPKINGONTHEEDGE),
+// with Black's right to pass taken away.
+bool ProbeHeuristicWord(TSpecialHeuristics word, THeuristicProbeMemo* pMemo, uint8_t depth);
+// SH_KEEPKINGONTHEEDGE with the given strictness, with SH_DONTLETPROMOTEDQUEENMOVE beside it when asked.
+bool ProbeKeepKingOnEdge(bool bStrict, bool bAllowExceptions, bool bPromotedQueenRule, THeuristicProbeMemo* pMemo);
+bool ProbeStrictKeepKingOnEdge(THeuristicProbeMemo* pMemo);
+// The same, remembered in a caller's answer byte (PROBE_NOT_ASKED until asked).
+bool ProbeKeepKingOnEdgeCached(bool bStrict, bool bAllowExceptions, uint8_t& answer, THeuristicProbeMemo* pMemo,
+                               bool bPromotedQueenRule);
+bool ProbeExtEdgeCached(uint8_t& answer, THeuristicProbeMemo* pMemo);
+// Word a together with b; when that fails and b is not 0, b alone at the
+// depth just probed.
+TProbeFallback ProbeWordWithFallback(TSpecialHeuristics a, TSpecialHeuristics b, THeuristicProbeMemo* pMemo);
+// Probes the listed blocked figures one by one (only entry index unless it
+// is PROBE_ALL_ENTRIES) and takes out of the list those that fail; the
+// number taken out.
+uint8_t ProbeAndPruneDLFUFigures(uint8_t index, THeuristicProbeMemo* pMemo);
+// Black officers with a move after which White has no mate in one (White to
+// move: after its pass), and whether there is one.
+uint8_t CountBlackOfficersAvoidingMateInOne();
+bool HasBlackOfficerMoveAvoidingMateInOne();
+
 // The winning capture of a confined heavy figure (winning_capture.cpp)
 
 // The black (white) queens without a safe move, else the rooks without one.
