@@ -82,6 +82,14 @@ enum TProbeFallback : uint8_t {
   PROBE_COMBINED_HOLDS = 1,     // together no short mate was found
   PROBE_SECOND_FAILS_TOO = 255, // the second alone meets a short mate too
 };
+// Black's single good reply: found, none found (two good replies, a reply
+// the move maker judges hopeless for White, or stalemate), or no good reply
+// at all while Black can move or is in check.
+enum TSingleGoodReply : int8_t {
+  SINGLE_GOOD_REPLY_NOT_FOUND = 0,
+  SINGLE_GOOD_REPLY_FOUND = 1,
+  NO_GOOD_REPLY = 2,
+};
 // A caller's remembered answer byte of a probe before it is asked.
 constexpr uint8_t PROBE_NOT_ASKED = 255;
 // The index that asks the probe of the listed blocked figures to test all of them.

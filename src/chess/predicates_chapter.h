@@ -2375,6 +2375,12 @@ bool IsFigureLinedUpWithOwnKingAndTarget(int square, int target) const;
 // steps first ask a mate in one, then min(plies left, bound) plies.
 bool HasForcedMateWithSingleDefences();
 bool HasForcedMateWithSingleDefencesInPlies(uint16_t bound);
+// Black to move: its one good reply (after it White has no mate in one, nor
+// within three plies with 2 or 3 plies left, nor within five with more; the
+// strict form also no forced mate against single defences). A reply the
+// move maker judges hopeless for White ends the search without a verdict.
+TSingleGoodReply FindSingleBlackGoodReply(TMove& reply);
+TSingleGoodReply FindSingleBlackGoodReplyStrict(TMove& reply);
 bool HasWhiteMateByChecksWithSingleReplies();
 bool HasForcedMateWithSingleEscapesInPlies(uint16_t bound);
 // The same chain over every check, those Black can answer by taking the

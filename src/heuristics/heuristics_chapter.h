@@ -142,8 +142,11 @@ uint8_t ListWhiteFiguresControlledBy(int square, uint8_t* pList) const;
 // SH_DONTLETFIGUREUNBLOCK may keep them shut in; returns their number. Writes
 // the blocked-officer lists of the search data; at the root also the blocked
 // counts per kind, the mobile officers and the stuck white officers, and
-// runs the king-box screen on the list.
-uint8_t FindBlockedBlackFigures(TSquare* pList);
+// runs the king-box screen on the list. With bExtend (node analysis) a short
+// list of figures beside the black king is completed by the other black
+// officers, the one that gives Black's single good answer to White's opening
+// move spared.
+uint8_t FindBlockedBlackFigures(TSquare* pList, bool bExtend = false);
 // The count of the screen after the black move (0 when it is not played);
 // the search data's blocked-officer lists are left as they were.
 uint8_t FindBlockedBlackFiguresAfterBlackMove(const TMove& move);
@@ -156,6 +159,11 @@ bool IsBlackFigureOnKeyFigureLine(int file, int rank) const;
 // No white figure beside the black rook along its lines, and at most one
 // empty neighbour there, closed right behind it by a black figure or the edge.
 bool IsBlackRookHemmedIn(int file, int rank) const;
+// White to move: a white move after which Black has more than one reply, or
+// one reply out of check that is not a king move; a move leaving Black a
+// single reply out of check is followed by it and searched one level deeper
+// (not when the two moves only undo the two before). False with one ply left.
+bool FindWhiteMoveOpeningBlackReplies(TMove& found);
 // The distinct targets of the legal moves of the black figure (White to
 // move: after a white pass, or in check after White's first legal evasion).
 TSquareList64 ListBlackFigureTargetSquares(int square);
