@@ -38,12 +38,7 @@ bool StandsBesideKingOnItsLine(const TChessboard& position, int square) {
 }
 
 int MaterialOf(const TChessboard& position, bool bWhite) {
-  const uint8_t* counts = position.m_aFigureCounts;
-  if (bWhite)
-    return 9 * counts[FC_WHITE_QUEENS] + 5 * counts[FC_WHITE_ROOKS] + 3 * counts[FC_WHITE_BISHOPS] +
-           3 * counts[FC_WHITE_KNIGHTS] + counts[FC_WHITE_PAWNS];
-  return 9 * counts[FC_BLACK_QUEENS] + 5 * counts[FC_BLACK_ROOKS] + 3 * counts[FC_BLACK_BISHOPS] +
-         3 * counts[FC_BLACK_KNIGHTS] + counts[FC_BLACK_PAWNS];
+  return CountMaterialPoints(position.m_aFigureCounts, bWhite ? WHITE : BLACK);
 }
 
 // The working state of one screen.
