@@ -202,4 +202,12 @@ TEST(BlockedFiguresScreen, WhiteMoveOpeningBlackReplies) {
   EXPECT_EQ(found.m_From, Sq("e1"));
   EXPECT_FALSE(FENPosition("4k3/8/8/8/8/8/8/4K3 w - -", 1)->FindWhiteMoveOpeningBlackReplies(found))
       << "one ply left";
+
+  // Whatever White plays, Black's only reply is Kg8; after it the king has
+  // more. The forced reply is followed while two plies are left after it.
+  const char* forced = "7k/7p/7P/8/8/8/8/K7 w - -";
+  found = TMove{};
+  EXPECT_TRUE(FENPosition(forced, 5)->FindWhiteMoveOpeningBlackReplies(found));
+  EXPECT_EQ(found.m_From, Sq("a1"));
+  EXPECT_FALSE(FENPosition(forced, 3)->FindWhiteMoveOpeningBlackReplies(found)) << "one ply left after Kg8";
 }
