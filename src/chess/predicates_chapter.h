@@ -2454,6 +2454,12 @@ bool IsFigureLinedUpWithOwnKingAndTarget(int square, int target) const;
 // steps first ask a mate in one, then min(plies left, bound) plies.
 bool HasForcedMateWithSingleDefences();
 bool HasForcedMateWithSingleDefencesInPlies(uint16_t bound);
+// Black to move: its one good reply (after it White has no mate in one, nor
+// within three plies with 2 or 3 plies left, nor within five with more; the
+// strict form also no forced mate against single defences). A reply the
+// move maker judges hopeless for White ends the search without a verdict.
+TSingleGoodReply FindSingleBlackGoodReply(TMove& reply);
+TSingleGoodReply FindSingleBlackGoodReplyStrict(TMove& reply);
 bool HasWhiteMateByChecksWithSingleReplies();
 bool HasForcedMateWithSingleEscapesInPlies(uint16_t bound);
 // The same chain over every check, those Black can answer by taking the
@@ -3172,6 +3178,10 @@ bool IsWhiteFigureWalledIn(int square) const;
 // The white officer on the square cannot usefully move; the count of such
 // bishops, rooks, queens and knights.
 bool IsWhiteOfficerImmobile(int square);
+// At least 14 plies at the root, no white pawn able to move and black pawns
+// on the board: a white rook sweeps the first rank while White's other line
+// figures stay free and Black hardly has a safe move.
+bool IsSweepingWhiteRookPattern();
 static uint8_t CountImmobileWhiteOfficers(TChessboard& position);
 // A white pawn takes on the square (en passant included) as its pin allows;
 // false in check from elsewhere and on the first two ranks.
