@@ -111,3 +111,16 @@ TEST(AnalysisCheckers, EscapeFromAMateInOne) {
   TOwnedChessboard lost = FENPosition("6k1/5ppp/8/8/8/8/8/R5K1 w - - 0 1", 9);
   EXPECT_EQ(lost->HasBlackEscapeFromMateInOne(SquareOf("a8")), 0);
 }
+
+TEST(AnalysisCheckers, BlackRepliesThatHoldASquare) {
+  // The knight on c5 flees to a square White does not attack.
+  TOwnedChessboard flees = FENPosition("7k/8/8/2n5/8/8/8/K7 b - - 0 1", 8);
+  EXPECT_TRUE(flees->TestBlackRepliesForSquare(SquareOf("c5")));
+  // The knight in the corner finds b6 and c7 held by the queen, and no
+  // other black figure comes to bear on a8.
+  TOwnedChessboard trapped = FENPosition("n6k/8/3Q4/8/8/8/8/7K b - - 0 1", 8);
+  EXPECT_FALSE(trapped->TestBlackRepliesForSquare(SquareOf("a8")));
+  // An empty square a black reply comes to attack.
+  TOwnedChessboard attacks = FENPosition("7k/8/8/8/8/8/r7/K7 b - - 0 1", 8);
+  EXPECT_TRUE(attacks->TestBlackRepliesForSquare(SquareOf("e4")));
+}

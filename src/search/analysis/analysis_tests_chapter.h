@@ -135,8 +135,6 @@ bool IsBlackKingShuttleInLockedPosition();
 // Black has only pawn moves left and none of them matters against the
 // white queen and king.
 bool AreBlackPawnMovesHarmless();
-// Every neighbour of (file, rank) on the board holds a black figure other than the king.
-bool IsSquareSurroundedByBlackFigures(int file, int rank) const;
 
 // King-and-pawns endings (king_and_pawn_endings.cpp).
 
@@ -144,7 +142,8 @@ bool IsSquareSurroundedByBlackFigures(int file, int rank) const;
 // (or a capture onto a white pawn) runs free; 255 when none.
 TSquare FindDangerousBlackPawn();
 // Black with king and pawns against White's pawns and at most two minor
-// figures or one heavy: 1 won for White, -1 lost, 0 not clear.
+// figures or one heavy, judged by the race of the pawns and the room of the
+// black king: 1, -1, or 0 when nothing is clear.
 int8_t JudgeKingAndPawnsEnding();
 // White takes Black's last officer safely into a won king-and-pawns ending.
 bool CanWhiteWinByCapturingLastBlackOfficer();
@@ -216,18 +215,40 @@ void BuildBishopDistanceMap(int8_t* pDistances, TSquareList64& frontier, int bis
 
 // Rook against black pawns and rook nets (rook_nets.cpp).
 
+// 0; -q when White's first rook wins the black pawn on q from where it
+// stands; +q when it wins it after one move along its rank.
 int EvaluateSweepingRookAgainstPawns();
+// Some black move (the figure on the square excepted) comes to attack or
+// defend the square and holds it, or ends the search.
 bool CanBlackAttackSquareInOneMove(int square);
+// 1 when the first white rook can bear on the black king's file: through a
+// single undefended black figure, or by one move along its rank to a
+// square Black does not attack.
 uint8_t CanWhiteRookAttackBlackKingFile();
+// The edge rank (file) a white rook cuts the black king off along, the
+// rank (file) the black minor shares with the king, or 255; the rook
+// found is written back, and the rook passed in is left out.
 uint8_t FindWhiteRookCuttingBlackKingRank(TSquare& rook);
 uint8_t FindWhiteRookCuttingBlackKingFile(TSquare& rook);
+// How a white bishop (else a knight) reaches the edge file and edge rank: 0 to 2.
 uint8_t RateWhiteMinorReachOfEdgeLines(int file, int rank, int = 0);
+// 1 for two white rooks and a minor against a lone black minor with the
+// black king in a corner, the net holding.
 uint8_t IsTwoRooksAndMinorAgainstMinorInCorner();
+// On one file or rank, every figure between the squares is a rook or
+// queen, at most one of them of the other colour than the first square's.
 bool IsLineBetweenHeldByLinePieces(int file1, int rank1, int file2, int rank2) const;
+// The white rook (bishop) reaches the square, in more than one move by a
+// square Black does not attack.
 bool CanWhiteRookReachSquareSafely(int rook, int file, int rank, int moves);
 bool CanWhiteBishopReachSquareSafely(int bishop, int file, int rank, int moves);
+// A lone white rook on the first rank against black pawns on the second
+// rank four files apart: the file between them, else 0.
 uint8_t GetRookFileBetweenPromotingBlackPawns(const TSquareSet& pawns) const;
+// A lone white rook and pawn against split black pawns on the first ranks.
 bool IsFirstRankRookAgainstSplitBlackPawns();
+// The pattern of two black pawn files against a white rook on the first
+// rank; the files written to pFiles (when given).
 bool FindBlackPawnPairAgainstFirstRankRook(uint8_t* pFiles) const;
 
 // Stopping black pawns with a white figure (pawn_stopping_search.cpp).
@@ -257,9 +278,27 @@ bool IsBlackPawnPathUnstoppable(int file, int rank);
 bool CanBlackKnightStopPawnSquare(int knight, int file, int rank);
 // Some white officer reaches the square's file at or below its rank in time.
 bool CanWhiteOfficerReachSquareSafely(int square);
+// White's moves the move maker accepts that pass the material and capture
+// filters of the rook nets; their number.
+uint8_t ListFilteredWhiteMoves(TMove* pMoves);
+// After a pass White threatens a mate in one.
+bool HasWhiteMateThreatAfterPass();
+// Black has a reply against the threat on square a, up to the first reply onto b.
+bool HasBlackReplyAgainstThreatSquare(int a, int b);
+// The undefended black pawn first above the square that a white rook wins; 0 when none.
+int FindRookWinnableBlackPawnAbove(int square);
+// Two white rooks against a lone black minor near a corner: the net holds.
+bool TestRookNetAgainstMinor();
+// The white line piece on (file, rank) reaches the target along its line.
+bool CanWhiteLinePieceReachSquare(int file, int rank, int targetFile, int targetRank);
 
  private:
 // Step of the white king's route under one-colour play: the squares on the
 // diagonals of the bishop that keeps the black king in, from which the white
 // king would give the black king a flight, are barred.
 void BarBishopDiagonalsFreeingBlackKing(int8_t* pAllowed);
+// Steps of the sweeping rook: the rook net and the path test of a pawn square.
+bool PassesRookNetTest(int target);
+bool PassesRookPathTest(int target);
+template <bool bRank>
+uint8_t FindWhiteRookCuttingBlackKingLine(TSquare& chosen);

@@ -73,6 +73,10 @@ uint8_t IsBlackPawnColumnGuardedByOfficer(const TFigureCode* pSquares, int squar
 // may take on it, no pin forbidding the capture.
 bool IsDefendedByFreeBlackPawn(const TChessboard& position, int square);
 
+// Walking down the file from below the square: a white pawn with no black
+// pawn ahead of it on its own or a neighbouring file comes before any black pawn.
+bool HasPassedWhitePawnBelowOnFile(const TFigureCode* pSquares, int square);
+
 // Removes, keeping the order of the rest, the moves from the square whose
 // target is within one king step of square b; the new count.
 uint8_t RemoveMovesOfFigureNearSquare(TMove* pMoves, uint8_t count, TSquare from, TSquare b);

@@ -10,6 +10,7 @@
 #include "board/material.h"
 #include "board/results.h"
 #include "board/search_data.h"
+#include "search/analysis/reply_loops.h"
 
 namespace {
 
@@ -246,20 +247,11 @@ bool TChessboard::CanBlackWinFigureWithinPlies(int square, int plies) {
   }
   TMove moves[SIDE_MOVE_LIST_SIZE];
   const uint8_t count = GenerateBlackReplyList(*this, moves);
-  for (int i = 0; i < count; ++i) {
-    if (moves[i].m_To != square) continue;
-    TMove move = moves[i];
-    if (CopyToNextPly().MakeBlackMove(move, false) != MM_NOTMADE) return true;
-  }
-  for (int i = 0; i < count; ++i) {
-    TChessboard& child = CopyToNextPly();
-    TMove move = moves[i];
-    const uint8_t made = child.MakeBlackMove(move, false);
-    if (made == MM_NOTMADE) continue;
-    if (made == MM_DEFENDS) return true;
-    if (DoesEveryWhiteAnswerLoseFigure(child, square, plies - 2)) return true;
-  }
-  return false;
+  if (AnyMadeBlackReply(*this, moves, count, [&](TChessboard&, const TMove& move, uint8_t) { return move.m_To == square; }))
+    return true;
+  return AnyMadeBlackReply(*this, moves, count, [&](TChessboard& child, const TMove&, uint8_t made) {
+    return made == MM_DEFENDS || DoesEveryWhiteAnswerLoseFigure(child, square, plies - 2);
+  });
 }
 
 uint8_t TChessboard::HasBlackEscapeFromMateInOne(int square) {
@@ -271,14 +263,9 @@ uint8_t TChessboard::HasBlackEscapeFromMateInOne(int square) {
   }
   TMove moves[SIDE_MOVE_LIST_SIZE];
   const uint8_t count = ListBlackMovesGuardingSquare(FileOf(square), RankOf(square), moves);
-  for (int i = 0; i < count; ++i) {
-    TChessboard& child = CopyToNextPly();
-    TMove move = moves[i];
-    const uint8_t made = child.MakeBlackMove(move, false);
-    if (made == MM_NOTMADE) continue;
-    if (made == MM_DEFENDS || !child.HasWhiteMateInOne()) return 1;
-  }
-  return 0;
+  return AnyMadeBlackReply(*this, moves, count, [](TChessboard& child, const TMove&, uint8_t made) {
+    return made == MM_DEFENDS || !child.HasWhiteMateInOne();
+  }) ? 1 : 0;
 }
 
 // Winning figures.
@@ -335,4 +322,24 @@ bool TChessboard::CanWhiteWinLastBlackOfficerAfterMove(const TMove& move) {
     if (targetHeld && !child.TestBlackRepliesForSquare(target)) return true;
   }
   return false;
+}
+
+bool TChessboard::TestBlackRepliesForSquare(int square) {
+  TMove replies[SIDE_MOVE_LIST_SIZE];
+  const uint8_t count = GenerateBlackReplyList(*this, replies);
+  return AnyMadeBlackReply(*this, replies, count, [&](TChessboard& child, const TMove& reply, uint8_t made) {
+    if (made == MM_DEFENDS) return true;
+    const int to = reply.m_To;
+    if (reply.m_From == square) {
+      // The figure on the square gets away: to a square White does not
+      // attack, one the black king holds against a single attacker, or with check.
+      uint8_t attackers[MAX_SAFE_CAPTURERS];
+      const uint8_t attacked = child.ListWhiteAttackersOfSquare<King, SkipPinned, NoXRay>(FileOf(to), RankOf(to), attackers);
+      const bool kingHolds = attacked == 1 && attackers[0] != child.m_WhiteKing.Square() &&
+                             SquareDistance(child.m_BlackKing.Square(), to) <= 1;
+      return attacked == 0 || kingHolds || child.m_WhiteKingChecker != CHECKER_NONE;
+    }
+    uint8_t attacker;
+    return child.FindBlackAttackerOfSquare<King, SkipPinned>(FileOf(square), RankOf(square), attacker);
+  });
 }

@@ -1,0 +1,77 @@
+#include <gtest/gtest.h>
+
+#include "support/positions.h"
+
+// Rooks against black pawns and rook nets of the node analysis.
+
+TEST(AnalysisRookNets, SweepingRookAgainstBlackPawns) {
+  // The rook on the a-file wins the undefended a-pawn above the lowest pawn.
+  TOwnedChessboard wins = FENPosition("7k/8/8/p7/8/3p4/8/R6K w - - 0 1", 15);
+  EXPECT_EQ(wins->EvaluateSweepingRookAgainstPawns(), -SquareOf("a5"));
+  // Defended by its neighbour it is not won.
+  TOwnedChessboard defended = FENPosition("7k/8/1p6/p7/8/3p4/8/R6K w - - 0 1", 15);
+  EXPECT_EQ(defended->EvaluateSweepingRookAgainstPawns(), 0);
+  // Two black pawns on the second rank: nothing to sweep.
+  TOwnedChessboard second = FENPosition("7k/8/p7/8/8/8/1p1p4/R6K w - - 0 1", 15);
+  EXPECT_EQ(second->EvaluateSweepingRookAgainstPawns(), 0);
+  EXPECT_EQ(FENPosition("7k/8/p7/8/8/8/8/7K w - - 0 1", 15)->EvaluateSweepingRookAgainstPawns(), 0);  // no rook
+}
+
+TEST(AnalysisRookNets, BlackComesToASquareInOneMove) {
+  TOwnedChessboard position = FENPosition("4k3/8/8/8/8/8/8/K7 b - - 0 1", 14);
+  EXPECT_TRUE(position->CanBlackAttackSquareInOneMove(SquareOf("c6")));  // the king steps to d7
+  EXPECT_FALSE(position->CanBlackAttackSquareInOneMove(SquareOf("a4")));
+}
+
+TEST(AnalysisRookNets, RookOnTheBlackKingsFile) {
+  EXPECT_EQ(FENPosition("7K/8/8/4k3/8/8/8/R7 w - - 0 1", 15)->CanWhiteRookAttackBlackKingFile(), 1);   // Re1
+  EXPECT_EQ(FENPosition("7K/8/8/4k3/8/3n4/8/R7 w - - 0 1", 15)->CanWhiteRookAttackBlackKingFile(), 0);  // e1 guarded
+  // Through a single undefended black figure, not through two.
+  EXPECT_EQ(FENPosition("7K/8/4k3/8/4n3/8/8/4R3 w - - 0 1", 15)->CanWhiteRookAttackBlackKingFile(), 1);
+  EXPECT_EQ(FENPosition("7K/8/4k3/8/4n3/8/4p3/4R3 w - - 0 1", 15)->CanWhiteRookAttackBlackKingFile(), 0);
+}
+
+TEST(AnalysisRookNets, RooksCuttingTheBlackKingOffAnEdge) {
+  // The rook on a5 holds the first rank from a1; the file search leaves that rook out.
+  TOwnedChessboard position = FENPosition("8/7R/8/R7/8/8/1k6/7K w - - 0 1", 15);
+  TSquare rook = NO_SQUARE;
+  EXPECT_EQ(position->FindWhiteRookCuttingBlackKingRank(rook), 0);
+  EXPECT_EQ(rook, SquareOf("a5"));
+  EXPECT_EQ(position->FindWhiteRookCuttingBlackKingFile(rook), 255);
+  TSquare none = NO_SQUARE;
+  EXPECT_EQ(position->FindWhiteRookCuttingBlackKingFile(none), 0);
+}
+
+TEST(AnalysisRookNets, MinorReachOfTheEdgeLines) {
+  EXPECT_EQ(FENPosition("7k/8/8/8/8/8/8/B6K w - - 0 1", 15)->RateWhiteMinorReachOfEdgeLines(0, 0), 2);
+  EXPECT_EQ(FENPosition("7k/8/8/8/8/8/8/B6K w - - 0 1", 15)->RateWhiteMinorReachOfEdgeLines(7, 0), 1);  // h8 is taken
+  EXPECT_EQ(FENPosition("7k/8/8/8/3N4/8/8/7K w - - 0 1", 15)->RateWhiteMinorReachOfEdgeLines(0, 7), 0);
+  EXPECT_EQ(FENPosition("7k/8/8/8/3N4/8/8/7K w - - 0 1", 15)->RateWhiteMinorReachOfEdgeLines(1, 5), 2);
+}
+
+TEST(AnalysisRookNets, LinePiecesAndRoutes) {
+  TOwnedChessboard position = FENPosition("7k/8/8/8/8/8/8/R1RrN2K w - - 0 1", 15);
+  EXPECT_TRUE(position->IsLineBetweenHeldByLinePieces(0, 0, 4, 0));   // c1 white, d1 black
+  EXPECT_FALSE(position->IsLineBetweenHeldByLinePieces(0, 0, 7, 0));  // the knight on e1
+  EXPECT_FALSE(position->IsLineBetweenHeldByLinePieces(0, 0, 1, 1));  // no common line
+  // Two rook moves by a corner Black does not attack.
+  TOwnedChessboard rook = FENPosition("7k/8/8/8/8/8/8/R6K w - - 0 1", 15);
+  EXPECT_TRUE(rook->CanWhiteRookReachSquareSafely(SquareOf("a1"), 4, 4, 2));
+  EXPECT_FALSE(rook->CanWhiteRookReachSquareSafely(SquareOf("a1"), 4, 4, 1));
+  TOwnedChessboard bishop = FENPosition("7k/8/8/8/8/8/8/B6K w - - 0 1", 15);
+  EXPECT_TRUE(bishop->CanWhiteBishopReachSquareSafely(SquareOf("a1"), 2, 4, 2));  // by b2 or d4
+  EXPECT_FALSE(bishop->CanWhiteBishopReachSquareSafely(SquareOf("a1"), 1, 0, 2));  // b1 is light
+}
+
+TEST(AnalysisRookNets, FirstRankRookAgainstBlackPawns) {
+  TOwnedChessboard split = FENPosition("7k/8/8/8/8/8/2p2pP1/R6K w - - 0 1", 15);
+  EXPECT_TRUE(split->IsFirstRankRookAgainstSplitBlackPawns());
+  TOwnedChessboard side = FENPosition("7k/8/8/8/8/8/2pp2P1/R6K w - - 0 1", 15);
+  EXPECT_FALSE(side->IsFirstRankRookAgainstSplitBlackPawns());  // on neighbouring files
+  TSquareSet pawns{};
+  pawns.AddUnique(TSquare(SquareOf("b2")));
+  pawns.AddUnique(TSquare(SquareOf("f2")));
+  TOwnedChessboard between = FENPosition("7k/8/8/8/8/8/1p3p2/R6K w - - 0 1", 15);
+  EXPECT_EQ(between->GetRookFileBetweenPromotingBlackPawns(pawns), 3);  // the d-file
+  EXPECT_EQ(split->GetRookFileBetweenPromotingBlackPawns(pawns), 0);    // the white pawn on g2 has no black pawn ahead
+}
