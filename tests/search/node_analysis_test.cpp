@@ -7,6 +7,7 @@
 #include "online/lichess_cache.h"
 #include "search/analysis/move_line_tree.h"
 #include "search/analysis/node_analysis.h"
+#include "search_problem_support.h"
 #include "support/positions.h"
 
 // The node analysis: its capture tests on a square.
@@ -332,4 +333,13 @@ TEST(NoMoveProbe, TwoThreadsLoadTheRegisterOnce) {
   EXPECT_LE(CountNoMoveRegisterLoads() - before, 1u);
   EXPECT_EQ(seen[0], seen[1]);
   EXPECT_EQ(GetNoMoveRegister(3), seen[0]) << "a failed load is not tried again";
+}
+
+TEST(NodeAnalysisFrame, AStopForAllThreadsReturnsTheListAsGiven) {
+  TSearchProblem problem("4k3/4r3/8/8/8/8/4R3/4K3 w - -", 17);
+  TChessboard& root = problem.Root();
+  TMove moves[SIDE_MOVE_LIST_SIZE];
+  const int count = PseudoLegalMoves(root, true, moves);
+  problem.Problem().StopAllSolving();
+  EXPECT_EQ(root.ScoreAndFilterAttackerMoves(uint8_t(count), moves), count) << "the pinned rook's moves stay";
 }
