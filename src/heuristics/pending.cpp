@@ -21,8 +21,6 @@ int8_t TChessboard::TryRelaxSpecialHeuristics(TRelaxationContext&) {
 }
 // Not yet built: the single-queen mate steps; neutral behaviour: nothing proved.
 bool TChessboard::SettleBySingleQueenMateSteps(TMoveList*) { return false; }
-// Not yet built: the sea-snake switch of the key-figure heuristics; neutral behaviour: the word unchanged.
-void TChessboard::SwitchOffKeyWhiteFigureAndFindForcedMate() {}
 // Not yet built: the replies of the zugzwang move map; neutral behaviour: none.
 bool TChessboard::IsZugzwangMapReply() const { return false; }
 

@@ -126,18 +126,6 @@ bool FindRouteOpeningMoveOfFigure(int square, TMove& move);
 // approach beside it.
 bool CanWhiteBishopReachBlackKingZone(int bishop, int blackKing) const;
 bool HasWhiteBishopApproachToBlackKing(int bishop);
-// The board tests of the node analysis built beside it: a square near two
-// squares Black does not attack; the locked shuttle of the black king;
-// harmless black pawn moves; a dangerous black pawn; the king-and-pawns
-// verdict (-1 lost, 0, 1 won); winning Black's last officer; White's
-// first-rank rook against split black pawns.
-TSquare FindUnattackedSquareNear(int a, int b);
-bool IsBlackKingShuttleInLockedPosition();
-bool AreBlackPawnMovesHarmless();
-TSquare FindDangerousBlackPawn();
-int8_t JudgeKingAndPawnsEnding(uint8_t mode);
-bool CanWhiteWinByCapturingLastBlackOfficer();
-bool IsFirstRankRookAgainstSplitBlackPawns();
 // True when Black is not in check and has no move.
 bool IsBlackStalemated() const;
 // The square of a white figure (queens first) that Black can capture without
@@ -145,10 +133,6 @@ bool IsBlackStalemated() const;
 int FindHangingWhiteFigure() const;
 // White to move: every legal white capture onto the square stalemates Black.
 bool DoAllWhiteCapturesOnSquareStalemateBlack(int square);
-// The white pawn on (file, rank) runs through: no black queen, rook or
-// knight, no bishop that stops it, the black king cannot catch it and its
-// path is free of black figures, white pawns and black pawns beside it.
-bool IsWhitePawnBeyondBlackReach(int file, int rank);
 // The black officers White attacks, each with a flag byte: defended ones,
 // or a queen attacked by a lesser figure; undefended ones by their cheapest
 // attacker. Returns their number (at most 16).

@@ -5,7 +5,7 @@
 #include "app/settings.h"
 #include "board/search_data.h"
 #include "online/lichess_cache.h"
-#include "search/analysis/move_line_tree.h"
+#include "search/analysis/analysis_utilities.h"
 #include "search/analysis/node_analysis.h"
 #include "search_problem_support.h"
 #include "support/positions.h"

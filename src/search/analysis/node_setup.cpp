@@ -79,7 +79,7 @@ void TChessboard::ComputeNodeAnalysisSetUp(TNodeAnalysis& analysis) {
 
   analysis.m_nQueenEndingMark = ComputeQueenEndingMark();
   analysis.m_nLockedShuttle = -1;
-  const int8_t pawnEnding = JudgeKingAndPawnsEnding(255);
+  const int8_t pawnEnding = JudgeKingAndPawnsEnding();
   analysis.m_bBishopShield = ComputeBishopShield();
   analysis.m_bPawnEndingLost = pawnEnding == -1;
   analysis.m_nPawnEndingVerdict = pawnEnding == -1 ? 0 : pawnEnding;

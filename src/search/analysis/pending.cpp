@@ -1,23 +1,14 @@
 #include "board/chessboard.h"
 #include "board/search_data.h"
-#include "search/analysis/move_line_tree.h"
+#include "search/analysis/analysis_utilities.h"
 #include "search/analysis/node_analysis.h"
 #include "search/analysis/tablebase_groups.h"
-
-// Not yet built: the stalemate test of node analysis; neutral behaviour: never stalemate.
-bool TChessboard::IsBlackStalemated() const { return false; }
 
 // Not yet built: the hanging-figure term of node analysis; neutral behaviour: no white figure hangs.
 int TChessboard::FindHangingWhiteFigure() const { return -1; }
 
 // Not yet built: the screened mate within five plies of node analysis; neutral behaviour: no mate found.
 bool TChessboard::HasMateWithinFivePliesScreened() { return false; }
-
-// Not yet built: the stalemate test of White's captures onto a square; neutral behaviour: false (some capture leaves Black a move).
-bool TChessboard::DoAllWhiteCapturesOnSquareStalemateBlack(int) { return false; }
-
-// Not yet built: whether a white pawn runs through beyond Black's reach; neutral behaviour: false (no pawn counts as beyond reach).
-bool TChessboard::IsWhitePawnBeyondBlackReach(int, int) { return false; }
 
 // Not yet built: node analysis's mate after Black's reply to White's officer capture; neutral behaviour: false (no mate known).
 bool TChessboard::HasMateAfterWhiteCaptureReply() { return false; }
@@ -70,12 +61,5 @@ bool TChessboard::FindRouteOpeningMoveOfFigure(int, TMove&) { return false; }
 bool TChessboard::CanWhiteBishopReachBlackKingZone(int, int) const { return false; }
 bool TChessboard::HasWhiteBishopApproachToBlackKing(int) { return false; }
 
-// Not yet built: the small board tests of the node analysis; neutral behaviour: no square, no shuttle, pawn moves
-// not harmless, no dangerous pawn, no king-and-pawns verdict (0), no win of the last officer, no rook rule.
-TSquare TChessboard::FindUnattackedSquareNear(int, int) { return NO_SQUARE; }
-bool TChessboard::IsBlackKingShuttleInLockedPosition() { return false; }
-bool TChessboard::AreBlackPawnMovesHarmless() { return false; }
-TSquare TChessboard::FindDangerousBlackPawn() { return NO_SQUARE; }
-int8_t TChessboard::JudgeKingAndPawnsEnding(uint8_t) { return 0; }
-bool TChessboard::CanWhiteWinByCapturingLastBlackOfficer() { return false; }
+// Not yet built: White's first-rank rook against split black pawns; neutral behaviour: false (the rule does not apply).
 bool TChessboard::IsFirstRankRookAgainstSplitBlackPawns() { return false; }
