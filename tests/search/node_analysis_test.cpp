@@ -343,3 +343,25 @@ TEST(NodeAnalysisFrame, AStopForAllThreadsReturnsTheListAsGiven) {
   problem.Problem().StopAllSolving();
   EXPECT_EQ(root.ScoreAndFilterAttackerMoves(uint8_t(count), moves), count) << "the pinned rook's moves stay";
 }
+
+TEST(NodeAnalysisFrame, AFreshQueenOutOfBlacksReachIsGuarded) {
+  struct {
+    const char* m_szFen;
+    uint8_t m_nPass;
+    bool m_bGuarded;
+    const char* m_szWhy;
+  } const cases[] = {
+      {"4k3/1P6/8/8/8/8/8/K7 w - -", 1, true, "the king has room and nothing bears on the queen"},
+      {"4k3/1P6/8/8/8/8/8/K7 w - -", 2, false, "never in the exact final pass"},
+      {"4k3/1P6/8/8/8/8/8/Kr6 w - -", 1, false, "the rook attacks the new queen"},
+  };
+  for (const auto& c : cases) {
+    TPlayedNode played = PlayToNode(c.m_szFen, 21, "b7b8q", "e8e7");
+    TChessboard& node = *played.m_pNode;
+    node.m_SpecialHeuristics = 0;
+    node.m_nPass = c.m_nPass;
+    TMove moves[SIDE_MOVE_LIST_SIZE];
+    node.ScoreAndFilterAttackerMoves(uint8_t(PseudoLegalMoves(node, true, moves)), moves);
+    EXPECT_EQ((node.m_SpecialHeuristics & SH_SAVEQUEENROOK) != 0, c.m_bGuarded) << c.m_szWhy;
+  }
+}
