@@ -50,6 +50,9 @@ using TKingStepMap = std::map<int8_t, TSquareSet>;
 struct TSortIndication;
 struct TMoveTreeNode;
 struct TCandidateMoveAnalysis;
+struct TNodeAnalysis;
+struct TMoveLineNode;
+struct TTablebaseGroups;
 struct TRelaxationContext;
 
 // Material code of a position for the precalculated endgame data: one 4-bit
@@ -145,6 +148,7 @@ class TChessboard {
 #include "search/nodes/nodes_chapter.h"
 #include "search/probes/probes_chapter.h"
 #include "search/pruning_chapter.h"
+#include "search/analysis/analysis_tests_chapter.h"
 #include "search/root/root_chapter.h"
 #include "search/threads/threads_chapter.h"
 #include "engine/engine_chapter.h"

@@ -106,3 +106,11 @@ class THeuristicsScope {
   const TSpecialHeuristics m_SavedWord;
   const uint32_t m_nSavedParams;
 };
+
+// The black king's flight squares counted with the king lifted, so that
+// squares behind it on a checking line count as attacked.
+inline uint8_t CountFlightsWithKingLifted(TChessboard& position) {
+  TEmptiedSquare liftedKing(position, position.m_BlackKing.Square());
+  return position.CountBlackKingFlightSquares();
+}
+

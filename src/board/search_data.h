@@ -220,6 +220,9 @@ struct TSearchState {
   uint16_t m_nProbeStartPlies = 0;
   uint8_t m_nQuickDeepeningNesting = 0;
   TChessboard* m_pQuickDeepeningStart = nullptr;
+  // The depth limit of the last deepening TryQuickMateBeforeScreening
+  // started; the screening's later quick mate searches go deeper than it.
+  uint16_t m_nQuickMateDepth = 0;
 
   // Per ply, indexed by the plies left of the node whose moves they are;
   // the progress display reads them while the thread runs.
@@ -326,6 +329,10 @@ struct TSearchState {
   uint8_t m_nScreenNesting = 0;
   TChessboard* m_pOutermostScreening = nullptr;
   uint8_t m_nNodeAnalysisNesting = 0;
+  uint8_t m_nRootPreparationNesting = 0;  // raised while the root move preparation runs
+  uint8_t m_bEstimatePass = 0;            // the node analysis scores by its estimate pass
+  // The squares the white king's route toward the black king avoids.
+  TSquareList64 m_KingAvoidSquares{};
   TChessboard* m_pQuickerMateReference = nullptr;  // read by the quicker-mate searches
   uint8_t m_nRootCandidates = 0;                   // a preset first-move list for the root searches
   TMove* m_pRootCandidates = nullptr;

@@ -60,6 +60,8 @@ constexpr TFigureCode BLACK_QUEEN = BLACK | QUEEN;    // 0x8C
 constexpr TFigureCode BLACK_KNIGHT = BLACK | KNIGHT;  // 0x90
 
 constexpr uint8_t KindOf(TFigureCode code) { return code & KIND_MASK; }
+// Queens, rooks, bishops and knights.
+constexpr bool IsOfficerKind(uint8_t kind) { return kind == QUEEN || kind == ROOK || kind == BISHOP || kind == KNIGHT; }
 constexpr bool IsWhite(TFigureCode code) { return code & WHITE; }
 constexpr bool IsBlack(TFigureCode code) { return code & BLACK; }
 
@@ -225,6 +227,9 @@ constexpr uint16_t F_SELECTION_CLASS_BITS = 0x0001 | 0x0004 | 0x0010 | 0x0040 | 
 constexpr uint16_t F_SELECTION_MATERIAL_CLASS = 0x0100;   // the selection's material class routine reported a class
 constexpr uint16_t F_SCREENING_CLASS = 0x0010;            // read by the defence screening
 constexpr uint16_t F_QUICK_SEARCH_DEEPER = 0x0002;        // quick searches allow 14 plies instead of 12
+// The same bit for the node analysis: no white pawn of the sixth or seventh
+// rank decides by promoting (or the question was settled at the root).
+constexpr uint16_t F_NO_DECISIVE_PROMOTION = 0x0002;
 constexpr uint16_t F_PAWN_MATERIAL_FREE_BLACK_KING = 0x0008;
 constexpr uint16_t F_DEEP_POSITION = 0x0020;              // at least 12 figures other than pawns
 constexpr uint16_t F_ROOT_PREPARATION_MARK = 0x0200;      // root move preparation, queen-pins-rook test
@@ -248,6 +253,7 @@ constexpr uint16_t F2_WRONG_BISHOP_ENDING = 0x0800;
 constexpr uint16_t F2_SINGLE_QUEEN_MATE_MINOR_LIFTED = 0x1000;
 constexpr uint16_t F2_WHITE_OFFICER_LOST = 0x2000;        // Black took a white officer under SH_DONTLOSEANYFIGURES
 constexpr uint16_t F2_KEY_SQUARE_TEST = 0x4000;           // the root's key-square test held
+constexpr uint16_t F2_WHITE_KING_WALK = 0x4000;           // the same bit in the node analysis: the white king walks toward the black king
 constexpr uint16_t F2_CANDIDATE_MARK = 0x8000;            // mark of white candidate generation
 
 // The special-heuristics word that a position carries (m_SpecialHeuristics):

@@ -73,26 +73,6 @@ bool TChessboard::CanWhiteCaptureBlackOfficerSafely() {
   return false;
 }
 
-uint8_t TChessboard::GetBestCaptureValueInPresetList(const TMove* pList, uint8_t count, bool bPromotionThreat) {
-  const uint8_t* counts = m_aFigureCounts;
-  const bool bMinorCountsThree =
-      !bPromotionThreat && CountHeavyFigures(counts, WHITE) + CountHeavyFigures(counts, BLACK) == 0;
-  uint8_t best = 0;
-  for (const TMove& move : std::span(pList, count)) {
-    const int to = move.m_To;
-    const TFigureCode target = m_Board[to];
-    if (!IsBlack(target)) continue;
-    if (move.m_From == m_WhiteKing.Square()) {
-      TLiftedFigure king(*this, move.m_From);
-      if (IsSquareAttackedByBlack(FileOf(to), RankOf(to))) continue;
-    }
-    uint8_t value = PlainClassOfKind(KindOf(target));
-    if (value == 2 && bMinorCountsThree) value = 3;
-    best = std::max(best, value);
-  }
-  return best;
-}
-
 bool TChessboard::CanWhitePawnCaptureBeforeBlackKing() const {
   const int rank = m_BlackKing.m_Rank - 2;
   if (rank < 1) return false;
@@ -300,4 +280,37 @@ TSquare TChessboard::CanWhiteWinFigureOnSquare(int square, TKingZoneProviso prov
   if (d1 > CheapestDirectValue(*this, attackers, nW, w1)) return w1;
   if (nB == 1 && FigureValue(m_Board[w1]) <= d1 && (!blackKingNext || directW >= 3)) return w1;
   return NO_SQUARE;
+}
+
+// The best capture among White's checks.
+
+uint8_t TChessboard::GetBestCaptureValueInPresetList(const TMove* pList, uint8_t count, uint8_t extra) {
+  const auto captureClass = [](uint8_t kind) -> uint8_t {
+    switch (kind) {
+      case PAWN: return 1;
+      case BISHOP:
+      case KNIGHT: return 2;
+      case ROOK: return 3;
+      case QUEEN: return 4;
+      default: return 5;
+    }
+  };
+  // Without line figures heavier than them a minor figure is worth more.
+  const bool bMinorsTop = !(FiguresWithBits(WHITE, ROOK) | FiguresWithBits(BLACK, ROOK)) && extra == 0;
+  uint8_t best = 0;
+  for (uint8_t i = 0; i < count; ++i) {
+    const int from = pList[i].m_From, to = pList[i].m_To;
+    const TFigureCode target = m_Board[to];
+    if (!IsBlack(target)) continue;
+    if (from == m_WhiteKing.Square()) {
+      TLiftedFigure king(*this, static_cast<TSquare>(from));
+      if (IsSquareAttackedByBlack(FileOf(to), RankOf(to))) continue;
+    } else if (IsFigurePinnedForMove<WHITE>(from, to)) {
+      continue;
+    }
+    uint8_t value = captureClass(KindOf(target));
+    if (value == 2 && bMinorsTop) value = 3;
+    best = std::max(best, value);
+  }
+  return best;
 }

@@ -25,6 +25,17 @@ uint8_t TChessboard::CountBlackKingFlightSquares() const {
   return count;
 }
 
+bool TChessboard::AreCommonNeighboursAttackedByWhite(int file, int rank, int file2, int rank2) const {
+  TSquareSet common;
+  GetCommonNeighbourSquares(MakeSquare(file, rank), MakeSquare(file2, rank2), common);
+  for (int i = 0; i < common.m_nCount; ++i) {
+    uint8_t attacker = 0;
+    const int square = common.m_aSquares[i];
+    if (!FindWhiteAttackerOfSquare<King, MarkPinned>(FileOf(square), RankOf(square), attacker)) return false;
+  }
+  return true;
+}
+
 bool TChessboard::HasBlackKingFlightSquareFrom(int file, int rank) {
   // The figure on the square (the black king) is lifted for the question, so
   // that a line through its square counts as open.

@@ -9,9 +9,6 @@
 // Not yet built: the flight-square bound of node analysis; neutral behaviour: false.
 bool TChessboard::HasBlackKingMoreFlightSquaresThan(int) { return false; }
 
-// Not yet built: the line count of the king chase; neutral behaviour: no lines.
-uint8_t TChessboard::CountLinesOfListedSquares() { return 0; }
-uint8_t TChessboard::CountLinesOfListedSquaresAfterMove(const TMove&) { return 0; }
 // Not yet built: the shut-in test of a white bishop; neutral behaviour: never shut in.
 bool TChessboard::TestLinesAroundSquare(int) { return false; }
 // Not yet built: the walled-in test of a white figure with its bishop tests beside the black king; neutral
@@ -50,20 +47,6 @@ bool TChessboard::CanWhiteWinLastMovedFigure() { return false; }
 // Not yet built: the white figure on the square reaches the black king's zone (node analysis); neutral behaviour: false.
 bool TChessboard::DoesWhiteFigureReachBlackKingZone(int) const { return false; }
 
-// The board questions of the knight, rook and queen reply stages.
-// Not yet built: Black's checks next to the white king; neutral behaviour: false (none).
-bool TChessboard::HasBlackCheckingMoveNextToWhiteKing() { return false; }
-// Not yet built: the black figure's flight to safety; neutral behaviour: false (no safe square).
-bool TChessboard::CanBlackFigureMoveToSafety(int, int) { return false; }
-// Not yet built: Black's safe moves concerning a square; neutral behaviour: none listed.
-uint8_t TChessboard::ListBlackMovesForSquare(int, int, TMove*) { return 0; }
-// Not yet built: the black move's threat to a white officer; neutral behaviour: false (no threat).
-bool TChessboard::DoesBlackMoveThreatenWhiteOfficer(int, const TMove&) { return false; }
-
-// Not yet built: the heavy-figure line test of the screening; neutral behaviour: 0 (no white heavy figure bears on the square).
-uint8_t TChessboard::CanWhiteHeavyFigureReachSquareLine(int) { return 0; }
-// Not yet built: the sole white queen's check that also bears on a square; neutral behaviour: false (no such check).
-bool TChessboard::CanSoleWhiteQueenAttackKingLineAndSquare(int, int) { return false; }
 // Not yet built: the knight-fork test of a square; neutral behaviour: 0 (nothing to win by a fork).
 uint8_t TChessboard::TestKnightForkFromSquare(int) { return 0; }
 // Not yet built: a figure's safe move; neutral behaviour: a pass (no safe move).
@@ -74,6 +57,14 @@ uint8_t TChessboard::TestDLFUFiguresStillBlocked(int, int) { return 0; }
 // Not yet built: a black move approaching a blocked listed figure; neutral behaviour: 0 (none approached, the list
 // left as it is).
 uint8_t TChessboard::DoesMoveApproachBlockedDLFUFigure(int, int) { return 0; }
+// Not yet built: its plain form, the list left as it stands; neutral behaviour: false (none approached).
+bool TChessboard::CanDLFUFigureUnblock(int, int) const { return false; }
 // Not yet built: the white king's way toward the black king; neutral behaviour: the white king's own square (a way
 // is taken to exist, so no reply is scored for blocking it).
 TSquare TChessboard::FindWhiteKingPathStepTowardBlackKing() { return TSquare(m_WhiteKing.Square()); }
+
+// The screening's line attacks on loose white figures beside the white king.
+// Not yet built: a black rook or queen (bishop or queen) attacking a white figure along its line from the white king;
+// neutral behaviour: false (no such attack), so no reply is judged by it.
+bool TChessboard::CanBlackRookOrQueenAttackOnLine(int) { return false; }
+bool TChessboard::CanBlackBishopOrQueenAttackOnDiagonal(int) { return false; }

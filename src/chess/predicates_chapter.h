@@ -120,6 +120,9 @@ uint8_t CountBlackKingFlightSquares() const;
 // that is on the board, holds no black figure and is not attacked by White.
 // Asked with the black king's square.
 bool HasBlackKingFlightSquareFrom(int file, int rank);
+// White attacks every square next to both squares (two apart), pinned
+// attackers counted; true when there is none.
+bool AreCommonNeighboursAttackedByWhite(int file, int rank, int file2, int rank2) const;
 // The quick flight count of the mate-in-one pre-tests, for a black king off
 // the edge and not in check, White without queen and with valid lists: the
 // king's neighbours free of black figures and of cover by the white king,
@@ -215,6 +218,27 @@ bool CanWhiteFigureTakeOverRankNextToBlackKing(int file, int rank, int figure) c
 // every flight. Modes -1, 0 and 1; the edge-half form is always mode -1.
 uint8_t CountBlackKingSurroundFlightSquares(uint8_t limit, int8_t mode);
 uint8_t CountBlackKingSurroundFlightSquaresEdgeHalf(uint8_t limit);
+
+// White's resources against a hemmed-in black king (surround_resources.cpp).
+// White has a queen its last move promoted, or a seventh-rank pawn that
+// promotes at once without loss (CanWhitePromoteSeventhRankPawn).
+bool HasWhitePromotedOrCanPromoteSafely();
+// After a black capture, White not in check: the white figure taken stood
+// near the black king (a pawn within two ranks of it, another figure reaching
+// its zone) and White takes back safely with a figure of its kind (a pawn
+// also by a bishop or queen, a bishop or rook also by the queen) or with a
+// seventh-rank pawn.
+bool CanWhiteRecaptureInKind();
+// The kings share a diagonal with nothing between and a white bishop or queen
+// stands behind the white king: the king's steps off that diagonal onto
+// squares free of white figures that Black does not attack (king lifted),
+// written to pSquares; their number (0 without such a battery).
+uint8_t ListWhiteKingStepsUncoveringDiagonalCheck(TSquare* pSquares);
+// The first black figure on the black king's eight lines (in check: the
+// single checker) that a white queen takes along an open line, unpinned,
+// where Black cannot take back; -1 when none, in a double check or without a
+// white queen. With valid figure lists only the listed queen is asked.
+int FindSafeQueenCaptureNearBlackKing();
 
 // Side tests of the black-king-surrounded rules (surround_side_tests.cpp).
 
@@ -929,12 +953,18 @@ bool CanBlackQueenTakeOnSquareSafely(int square);
 // Black to move: the black pawn on the square has a legal push or capture
 // (black_pawn_threat.cpp).
 bool HasBlackPawnLegalMove(int square);
+// Line tests of White's heavy figures (heavy_figure_lines.cpp).
 // A white queen (2) or else a white rook (1) bears on the square along an
 // open line and may move there; 0 for neither.
 uint8_t CanWhiteHeavyFigureReachSquareLine(int square);
-// White to move, with exactly one queen: a legal queen check from which the
-// queen also bears on the square along a clear line, Black unable to take it.
+// White's only queen checks and hits the square at once: she takes on it
+// where she is safe, or checks from a safe square that sees it, the black
+// king more than two from it (two only with both squares between them held
+// by White). The win form also asks that Black does not defend the square.
 bool CanSoleWhiteQueenAttackKingLineAndSquare(int file, int rank);
+bool CanWhiteQueenWinFigureByCheck(int file, int rank);
+enum class TQueenTargetRule : uint8_t { Open, Undefended };
+bool CanSoleWhiteQueenCheckAndHitSquare(int file, int rank, TQueenTargetRule rule);
 // A white knight on the square would fork: 0 nothing to win, 1 a figure, 2 a
 // black officer, 3 Black's only officer or only heavy figure.
 uint8_t TestKnightForkFromSquare(int square);
@@ -1456,6 +1486,16 @@ bool CanBlackParryDoubleThreat(int count, const uint8_t* pTargets);
 // square or a white figure from which it checks the white king along an open
 // line, its pin allowing it, where White cannot take it.
 bool TestRaysFromSquare(int square);
+// Black can pin or skewer a loose white figure on a line from the white king:
+// the first white figure on each of the king's eight lines (the checking
+// figure when Black is in single check along a line) that neither the king
+// nor an unpinned figure guards, attacked along its line by a black line
+// piece of the fitting kind. Never while Black is in double check.
+bool TestWhiteFiguresOnWhiteKingLines();
+// Whether a black rook or queen (bishop or queen) can attack the white figure
+// on the square along its file or rank (diagonal) from the white king.
+bool CanBlackRookOrQueenAttackOnLine(int square);
+bool CanBlackBishopOrQueenAttackOnDiagonal(int square);
 // The legal black captures of the white figure on the square.
 uint8_t GenerateBlackCapturesOfSquare(int square, TMove* pMoves);
 // The legal moves of the black figure on first after which it attacks
@@ -2229,6 +2269,12 @@ bool CanBlackCaptureFigureOnSquare(int square);
 // White to move: a legal white check takes a black officer, and no black
 // figure but the king guards the square while the king cannot take back.
 bool CanWhiteCaptureBlackOfficerSafely();
+// White to move: the highest capture class (pawn 1, bishop and knight 2,
+// rook 3, queen 4, king 5) among the listed moves (White's legal checks) that
+// take a black figure, the white king only onto a square Black does not
+// guard; a minor figure counts 3 with no rooks or queens on the board and
+// extra 0. 0 when none takes.
+uint8_t GetBestCaptureValueInPresetList(const TMove* pList, uint8_t count, uint8_t extra);
 // White to move: the first legal white capture on the square that checks,
 // directly (a queen only so) or by uncovering a line; from = to = 0 when none.
 TMove FindCheckingWhiteCaptureOnSquare(int square);
@@ -2248,12 +2294,6 @@ bool CanWhiteCaptureOnSquareWithoutRecapture(int square);
 // Black, in check before the move or by taking a white taker first without
 // White taking back on that square or on the move's origin, had better.
 bool TestLastMoveCaptureAnswers();
-// White to move, over a list of White's legal moves (the screening passes the
-// checks it keeps): the largest plain class of a black figure one of them
-// takes, a white king capture counting only where Black does not guard the
-// square; a bishop or knight counts 3 on a board without queens and rooks
-// unless bPromotionThreat. 0 when none takes.
-uint8_t GetBestCaptureValueInPresetList(const TMove* pList, uint8_t count, bool bPromotionThreat);
 // The black king on its 3rd rank or higher: a white pawn two ranks below it
 // can take a black figure on the rank in front of the king, no pin forbidding.
 bool CanWhitePawnCaptureBeforeBlackKing() const;
@@ -2727,6 +2767,11 @@ bool DoesWhiteFigureReachBlackKingZone2(int file, int rank) const;
 // A square argument with bit 7 set (NO_SQUARE included) names every figure of the side.
 static constexpr int ALL_FIGURES = 0x80;
 
+// Black can take on the square at once, without playing the capture: the
+// king where White does not guard the square once the king has left, or an
+// unpinned figure; in check from elsewhere only the king.
+bool CanBlackTakeOnSquare(int file, int rank) const;
+
 // The side to move can take on the square with a legal move: the king next to
 // it and the square unguarded with the king lifted, a figure free to move
 // there (a double check or a check from elsewhere leaves only the king; White
@@ -3184,6 +3229,8 @@ uint8_t TestDLFUFiguresStillBlocked(int c, int x);
 // that the square to lets out (1, else 0); the position's list follows the
 // moved figure on the way.
 uint8_t DoesMoveApproachBlockedDLFUFigure(int from, int to);
+// The same test with the list left as it stands (from is not read).
+bool CanDLFUFigureUnblock(int from, int to) const;
 // The move from, to frees a listed figure: 0 no, 1 only toward a black
 // figure or the edge, 2 yes.
 uint8_t DoesMoveUnblockDLFUFigure(int from, int to) const;
@@ -3589,17 +3636,18 @@ TSquare FindTargetForKeyFigureCapture(const TKeyFigureRecord& record);
 void CollectKingSquaresForCapture(TSquareList64& squares, const TMove& capture);
 
 // The board questions the knight, rook and queen replies of the defence
-// screening ask.
-// Black has a checking move that ends next to the white king.
-bool HasBlackCheckingMoveNextToWhiteKing();
-// The black figure on the square (not a pawn) has a legal move to a square
-// no white figure but the king attacks and the white king cannot take.
+// screening ask (black_figure_safety.cpp). A black figure stands safe after
+// its move when no white figure but the king attacks its square and the
+// white king is not beside it or another black figure guards it.
+// The black figure on the square (not a pawn) has a legal move to safety.
 bool CanBlackFigureMoveToSafety(int file, int rank);
-// The black moves that concern the square after which White cannot take the
-// moved figure; their count.
+// The safe black moves that concern the square: the legal moves onto it of
+// the figures other than the king, or, for a black figure other than a pawn
+// standing on it, that figure's legal moves; their count.
 uint8_t ListBlackMovesForSquare(int file, int rank, TMove* pMoves);
-// The black move, played in place, attacks a white officer White cannot
-// simply answer by taking the attacker.
+// The black move, played in place, attacks by the mover's own lines or jump
+// a white rook or queen, or a white bishop or knight while White cannot take
+// the mover; a mover pinned to its king only along the pin line.
 bool DoesBlackMoveThreatenWhiteOfficer(int to, const TMove& move);
 // The defence screening's scores of a reply after the checking scores.
 // The first square of the white king's way toward the black king;
@@ -3607,6 +3655,10 @@ bool DoesBlackMoveThreatenWhiteOfficer(int to, const TMove& move);
 TSquare FindWhiteKingPathStepTowardBlackKing();
 
  private:
+// Steps of the black figure safety questions (black_figure_safety.cpp).
+bool IsBlackMoveSafeFromWhite(const TMove& move);
+uint8_t KeepBlackMovesSafeFromWhite(TMove* pMoves, uint8_t count);
+uint8_t GenerateLegalMovesOfBlackFigure(int square, TMove* pMoves);
 // Steps of the white king walk pattern (king_walk_pattern.cpp).
 bool HasMobileBlockedBlackFigure();
 bool CanWhiteKingWalkToBlackKing();
@@ -4053,7 +4105,6 @@ bool IsListedFigureWalledIn(int square) const;
 // Helpers of the pawn walls and walled-in figures.
 bool AreGuardingBlackPawnsHeld(int file, int rank, bool bEitherSide) const;
 bool IsWhiteKingStuckUnderGuardedPawn(int file, int rank) const;
-bool CanBlackTakeOnSquare(int file, int rank) const;
 bool DoesRunOfClosedSquaresPass(int file, int rank, int fileStep, int rankStep);
 bool DoesBlackDefendPawnOn(int file, int rank);
 bool DoesRookWallHold(int file, int rank, int fileStep, int rankStep);

@@ -70,7 +70,7 @@ bool TChessboard::HasWhitePawnPromotingWithinMoves() {
   if (m_aFigureCounts[FC_WHITE_PAWNS] == 0) return false;
   const int whiteMoves = m_nMoves / 2 + 1;
   for (int pawn = 0; pawn < 64; ++pawn)
-    if (m_Board[pawn] == WHITE_PAWN && IsWhitePawnBeyondBlackReach(FileOf(pawn), RankOf(pawn)) &&
+    if (m_Board[pawn] == WHITE_PAWN && IsWhitePawnFreeToPromote(FileOf(pawn), RankOf(pawn)) &&
         whiteMoves >= 7 - RankOf(pawn))
       return true;
   return false;

@@ -8,6 +8,7 @@
 #include "board/chessboard.h"
 #include "board/figure_guards.h"
 #include "board/geometry.h"
+#include "board/material.h"
 
 namespace {
 
@@ -107,6 +108,51 @@ bool TChessboard::TestRaysFromSquare(int square) {
     if (IsFigurePinnedForMove<BLACK>(square, landing)) continue;
     if (!CanWhiteTakeOnSquareWithFigureLifted(FileOf(landing), RankOf(landing), square)) return true;
   }
+  return false;
+}
+
+// Loose white figures on the white king's lines.
+
+namespace {
+
+// In check from elsewhere (the figure does not block the checking line) a
+// guard that does not meet the check cannot take back.
+bool IsWhiteInCheckAwayFrom(const TChessboard& position, int square) {
+  const uint8_t checker = position.m_WhiteKingChecker;
+  if (checker == CHECKER_NONE) return false;
+  return checker == CHECKER_DOUBLE || !IsSquareBetween(square, checker, position.m_WhiteKing.Square());
+}
+
+bool IsLooseWhiteFigureOnKingLineAttackable(TChessboard& position, int square) {
+  const int king = position.m_WhiteKing.Square(), file = FileOf(square), rank = RankOf(square);
+  if (SquareDistance(square, king) == 1 && !position.IsSquareAttackedByBlackWithSquareEmptied(file, rank, king))
+    return false;
+  uint8_t guard = 0;
+  if (!IsWhiteInCheckAwayFrom(position, square) &&
+      position.FindWhiteAttackerOfSquare<NoKing, SkipPinned>(file, rank, guard))
+    return false;
+  return ShareRankOrFile(square, king) ? position.CanBlackRookOrQueenAttackOnLine(square)
+                                       : position.CanBlackBishopOrQueenAttackOnDiagonal(square);
+}
+
+}  // namespace
+
+bool TChessboard::TestWhiteFiguresOnWhiteKingLines() {
+  if (CountHeavyFigures(m_aFigureCounts, BLACK) == 0) return false;
+  const int king = m_WhiteKing.Square();
+  if (m_BlackKingChecker == CHECKER_DOUBLE) return false;
+  if (m_BlackKingChecker != CHECKER_NONE) {
+    const int checker = m_BlackKingChecker;
+    return ShareLine(checker, king) && IsPathEmpty(checker, king) && IsLooseWhiteFigureOnKingLineAttackable(*this, checker);
+  }
+  for (int fileStep = -1; fileStep <= 1; ++fileStep)
+    for (int rankStep = -1; rankStep <= 1; ++rankStep) {
+      if (fileStep == 0 && rankStep == 0) continue;
+      int file = FileOf(king) + fileStep, rank = RankOf(king) + rankStep;
+      while (IsOnBoard(file, rank) && m_Board[MakeSquare(file, rank)] == EMPTY) file += fileStep, rank += rankStep;
+      if (!IsOnBoard(file, rank) || !IsWhite(m_Board[MakeSquare(file, rank)])) continue;
+      if (IsLooseWhiteFigureOnKingLineAttackable(*this, MakeSquare(file, rank))) return true;
+    }
   return false;
 }
 

@@ -115,7 +115,12 @@ bool IsEdgeBishopTrappable(TChessboard& position, int square) {
     for (int i = 0; i < steps.m_nCount; ++i) {
       const TSquare kingStep = steps.m_aSquares[i];
       if (position.IsSquareAttackedByBlack(FileOf(kingStep), RankOf(kingStep))) continue;
-      if (position.DoesWhiteKingStepTrapBlackBishop(kingStep, TSquare(square))) return true;
+      // The step catches the bishop when, the king standing there, no
+      // diagonal lets the bishop out any more.
+      uint8_t counter = 1;
+      TSquareSet guards;
+      const TMove step{TSquare(whiteKing), kingStep, 0, 0};
+      if (position.IsBlackBishopBoxedInAfterMove(step, file, rank, counter, guards)) return true;
     }
   }
   return false;
@@ -301,12 +306,7 @@ void StoreRootCounts(TChessboard& position, const TBlockedScreen& screen, int nB
   data.m_nBlockedBlackBishops = uint8_t(counts[FC_BLACK_BISHOPS] - screen.nMobileBishops);
   data.m_nBlockedBlackKnights = uint8_t(counts[FC_BLACK_KNIGHTS] - screen.nMobileKnights);
   data.m_nMobileBlackOfficers = int8_t(CountBlackOfficers(position) - nBlockedSeen);
-  uint8_t stuck = 0;
-  for (int square = 0; square < 64; ++square) {
-    const TFigureCode code = position.m_Board[square];
-    if (IsWhite(code) && KindOf(code) != KING && KindOf(code) != PAWN && position.IsWhiteOfficerStuck(square)) ++stuck;
-  }
-  data.m_nStuckWhiteOfficers = stuck;
+  data.m_nStuckWhiteOfficers = TChessboard::CountImmobileWhiteOfficers(position);
 }
 
 bool AreAllListedOfficers(const TChessboard& position, const TSquare* list, int count) {
@@ -395,6 +395,23 @@ uint8_t TChessboard::FindBlockedBlackFiguresAfterBlackMove(const TMove& move) {
   const uint8_t count = child.FindBlockedBlackFigures(list);
   saved.RestoreTo(data);
   return count;
+}
+
+// Every black officer is frozen and White has many officers: keeping all of
+// them listed would doubt nearly every white move. A knight that, once let
+// out, cannot reach the black king's neighbourhood with its first jump does
+// not matter to the mate, so it leaves the list.
+void TChessboard::ReduceBlockedKnightList(TSquare* pList, uint8_t& count) {
+  const int king = m_BlackKing.Square();
+  const auto isFarKnight = [&](TSquare square) {
+    if (m_Board[square] != BLACK_KNIGHT) return false;
+    for (const auto& jump : g_abKnightJumps) {
+      const int f = FileOf(square) + jump[0], r = RankOf(square) + jump[1];
+      if (IsOnBoardSquare(f, r) && SquareDistance(MakeSquare(f, r), king) <= 1) return false;
+    }
+    return true;
+  };
+  count = uint8_t(std::remove_if(pList, pList + count, isFarKnight) - pList);
 }
 
 // The supporting tests of the screen.

@@ -66,6 +66,20 @@ bool IsBlackKingFortified() const;
 // neither wins it nor mates in one.
 bool HasGoodBlackFigureMove();
 
+// The winning capture of a confined heavy figure (winning_capture.cpp)
+
+// The black (white) queens without a safe move, else the rooks without one.
+TSquareList64 ListConfinedBlackHeavyFigures();
+TSquareList64 ListConfinedWhiteHeavyFigures();
+// White to move takes the one confined black heavy figure by its one attacker
+// and Black takes back the one confined white heavy figure it can take
+// safely, the black king's room not growing: the position after the exchange,
+// two plies ahead on the ply stack; null when there is no such exchange.
+TChessboard* PlayWinningCaptureOfConfinedFigure();
+// The black king's flight squares (king lifted) after that exchange, 255
+// when there is none.
+uint8_t CountFlightsAfterWinningCapture();
+
 // Position analyses of the special heuristics that the move makers ask
 
 // Black pawns in the 5 x 5 box centred on the black king, clipped to the board.
@@ -122,11 +136,8 @@ uint8_t CountFreeSquaresAroundBlackFigure(int square) const;
 bool IsBlackKnightTrapped(int file, int rank) const;
 // A blocked black figure worth at least the figure on the square guards it.
 bool IsGuardedByBlockedFigureOfValue(int square, const uint8_t* pBlocked) const;
-// The white king stepping to the square catches the black bishop.
-bool DoesWhiteKingStepTrapBlackBishop(TSquare kingStep, TSquare bishop);
-// The white officer on the square is stuck (a knight with no useful jump).
-bool IsWhiteOfficerStuck(int square);
-// Thins a list of blocked officers by where its knights stand to the black king.
+// Thins a list of blocked officers: a knight whose jumps all stay away from
+// the black king's neighbourhood leaves it.
 void ReduceBlockedKnightList(TSquare* pList, uint8_t& count);
 
 // The king-box screen of the root position (king_box_screen.cpp)

@@ -115,3 +115,12 @@ void TChessboard::FillKeyWhiteFigureBlocker() const {
     }
   }
 }
+
+void TChessboard::SwitchOffKeyWhiteFigureAndFindForcedMate() {
+  // The parameters follow every change of the word.
+  for (TSpecialHeuristics bit : {SH_KEYWHITEFIGURE, SH_FINDFORCEDMATE}) {
+    if (!(m_SpecialHeuristics & bit)) continue;
+    m_SpecialHeuristics &= ~bit;
+    m_HeurParams = ComputeHeurParams();
+  }
+}

@@ -21,8 +21,6 @@ int8_t TChessboard::TryRelaxSpecialHeuristics(TRelaxationContext&) {
 }
 // Not yet built: the single-queen mate steps; neutral behaviour: nothing proved.
 bool TChessboard::SettleBySingleQueenMateSteps(TMoveList*) { return false; }
-// Not yet built: the sea-snake switch of the key-figure heuristics; neutral behaviour: the word unchanged.
-void TChessboard::SwitchOffKeyWhiteFigureAndFindForcedMate() {}
 // Not yet built: the replies of the zugzwang move map; neutral behaviour: none.
 bool TChessboard::IsZugzwangMapReply() const { return false; }
 
@@ -46,11 +44,3 @@ bool TChessboard::IsBlackKingBetweenTwoAdvancedWhitePawns() const { return false
 // Not yet built: the special heuristics' test of one listed blocked square; neutral behaviour: true (the square
 // holds, so the safe-mode decision keeps the heuristics as they are).
 bool TChessboard::CheckDontLetFigureUnblockSquare(uint8_t, const THeuristicAnalysisMap*) { return true; }
-
-// Stand-ins of the blocked-figure screen.
-// Not yet built: the white king's trap of an edge bishop (in-place probes); neutral behaviour: no trap, the bishop stays mobile.
-bool TChessboard::DoesWhiteKingStepTrapBlackBishop(TSquare, TSquare) { return false; }
-// Not yet built: the stuck test of a white officer; neutral behaviour: not stuck.
-bool TChessboard::IsWhiteOfficerStuck(int) { return false; }
-// Not yet built: the knight thinning of a blocked-officer list; neutral behaviour: the list kept.
-void TChessboard::ReduceBlockedKnightList(TSquare*, uint8_t&) {}

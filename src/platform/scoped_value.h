@@ -14,3 +14,17 @@ class TScopedValue {
   TTarget& m_Target;
   TValue m_Old;
 };
+
+// Raises a counter for the length of a scope and lowers it at its end, also
+// when an exception leaves it.
+template <class TCounter>
+class TScopedIncrement {
+ public:
+  explicit TScopedIncrement(TCounter& counter) : m_Counter(counter) { ++m_Counter; }
+  ~TScopedIncrement() { --m_Counter; }
+  TScopedIncrement(const TScopedIncrement&) = delete;
+  TScopedIncrement& operator=(const TScopedIncrement&) = delete;
+
+ private:
+  TCounter& m_Counter;
+};

@@ -262,6 +262,14 @@ void TProblem::RebuildStartChessboard(int threads) {
 
 // The solving state, raised, set and stopped under its spin flag.
 
+bool TProblem::IsStoppedForAllConfirmed() {
+  TSolvingState state = GetSolvingState();
+  if (state.m_nState != SOLVING_STOP || state.m_shOwner != SOLVING_OWNER_ALL) return false;
+  std::lock_guard confirm(m_spinSolvingState);
+  state = GetSolvingState();
+  return state.m_nState > SOLVING_REDIRECT && state.m_shOwner == SOLVING_OWNER_ALL;
+}
+
 bool TProblem::RaiseSolvingState(uint8_t state, int16_t owner) {
   std::lock_guard guard(m_spinSolvingState);
   const TSolvingState current = GetSolvingState();

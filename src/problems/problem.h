@@ -205,7 +205,11 @@ using TRunSquareEntry = std::array<uint8_t, 24>;
 
 using TProgressCallback = std::function<void(const TMove& move, const std::string& moveText, int32_t problemId,
                                              const std::string* description)>;
-using TReportDefenceCallback = std::function<void(TProblem& problem, const TMove& defence)>;
+// Called on the search thread with a refuting black defence and its text as
+// the position shows it (figure letter, capture mark); the problem gives its
+// number and description. Whoever installs it never touches widgets from it.
+using TReportDefenceCallback =
+    std::function<void(TProblem& problem, const TMove& defence, const std::string& defenceText)>;
 using TPrepareRootCallback = std::function<int(TProblem& problem, TChessboard& root)>;
 using TRunStatusCallback = std::function<void(TProblem& problem, int value)>;
 
@@ -479,6 +483,9 @@ class TProblem {
   bool SetSolvingState(uint8_t state, int16_t owner);
   // Writes stop for all threads.
   void StopAllSolving();
+  // A stop for all threads is pending: read without the lock, then confirmed
+  // under it, so a stop being withdrawn meanwhile is not taken for one.
+  bool IsStoppedForAllConfirmed();
   // Writes the state whatever it was; for callers that hold
   // m_spinSolvingState and have decided under it.
   void StoreSolvingStateLocked(uint8_t state, int16_t owner) {

@@ -177,12 +177,7 @@ uint32_t TAggregatedTemporaryChessboardRegister::RemoveUnusedDoubtful() {
 }
 
 bool TAggregatedTemporaryChessboardRegister::IsStoppedForAllThreads() const {
-  if (!m_pProblem) return false;
-  TSolvingState state = m_pProblem->GetSolvingState();
-  if (state.m_nState != SOLVING_STOP || state.m_shOwner != SOLVING_OWNER_ALL) return false;
-  std::lock_guard confirm(m_pProblem->m_spinSolvingState);
-  state = m_pProblem->GetSolvingState();
-  return state.m_nState > SOLVING_REDIRECT && state.m_shOwner == SOLVING_OWNER_ALL;
+  return m_pProblem && m_pProblem->IsStoppedForAllConfirmed();
 }
 
 uint32_t TAggregatedTemporaryChessboardRegister::RemoveNMovers(uint16_t n) {

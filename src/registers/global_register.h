@@ -55,6 +55,9 @@ class TGlobalRegister {
   uint8_t m_nStorageKind = 0;
   CRandomAccessPackedBufferBase* m_pPackedBuffer = nullptr;
   std::set<int8_t> m_setFixedSquares;  // custom registers only
+  // A custom register made for one material code and read from its own file.
+  TPositionTypeCode m_nTypeCode = 0;
+  std::string m_sDataFileName;
 
   uint8_t IsLoaded() const { return m_bLoaded; }
   bool HasOpenDataFile() const { return m_pDataFile != nullptr; }
@@ -70,6 +73,9 @@ class TGlobalRegister {
 
   // The register's data are loaded.
   bool IsReady() const;
+  // Loads the data file with its size, header and memory-quota checks;
+  // false when it cannot be loaded.
+  bool LoadSubregister(int first, int second);
   // The data are read from a file at need (an open data file, or a packed
   // buffer whose blocks come from a file) rather than held in memory.
   bool IsServedFromDisk() const;

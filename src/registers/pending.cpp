@@ -9,6 +9,9 @@
 // Not yet built: the global register container; neutral behaviour: the program has no precalculated data.
 TGlobalRegisterContainer* g_pGlobalRegisterContainer = nullptr;
 
+// Not yet built: loading a register's data file; neutral behaviour: the file cannot be loaded.
+bool TGlobalRegister::LoadSubregister(int, int) { return false; }
+
 // Not yet built: the register's storage; neutral behaviour: no register exists to ask.
 bool TGlobalRegister::IsReady() const { return false; }
 bool TGlobalRegister::IsServedFromDisk() const { return false; }

@@ -23,15 +23,109 @@ int ScreenDefencesReduced(uint8_t count, TMove* moves, uint8_t* pFlag);
 
 // Node analysis (search/analysis/)
 
-// Scores the attacker's moves of the position into their priority bytes,
-// orders them best first and returns how many are kept.
+// White to move: scores the attacker's moves of the position into their
+// priority bytes (smaller is better; a dropped move sorts behind every kept
+// one), orders the list and returns how many moves at its front are worth
+// trying. In the exact final pass (m_nPass 2, no special heuristics) only
+// illegal moves are dropped. The position keeps what the analysis learnt
+// about it (SH_SAVEQUEEN/ROOK, the global-register and promotion flags, a
+// blocked-figure list switched on here) for its subtree.
 uint8_t ScoreAndFilterAttackerMoves(uint8_t count, TMove* moves);
-// The white node's form: bScored lets it prune; bMateFound is set when it
-// proved a mating move, leadCount gives the leading moves the scheduler
-// weighs (0 none), bAppliedDLFU is set when it switched on
-// SH_DONTLETFIGUREUNBLOCK by itself.
+// The white node's form: bScored is the node's own switch, read by the
+// choice of the first pass; bMateFound is set when the tablebase proved the
+// node a mate (the list then holds the moves it names); leadCount counts the
+// moves the estimate pass singles out, which the scheduler weighs;
+// bAppliedDLFU is set (never cleared) when the analysis switched on
+// SH_DONTLETFIGUREUNBLOCK by itself and kept it.
 uint8_t ScoreAndFilterAttackerMoves(uint8_t count, TMove* moves, bool& bMateFound, uint8_t& leadCount, bool bScored,
                                     bool& bAppliedDLFU);
+// Whether a side could capture on the square now (the figure there, of
+// either colour, or none; en passant only for a pawn that has just made its
+// double step). In check only the king's capture counts, except that White
+// may also take on the checking line.
+bool CanBlackTakeOn(int file, int rank);
+bool CanWhiteTakeOn(int file, int rank);
+// With SH_SKIPWORSTWHITEMOVES a list of 25 kept moves or more loses its
+// last fifth (never below 25); otherwise kept as it is.
+uint8_t CutWorstWhiteMoves(int kept) const;
+
+// The node values of one call, before any move is looked at: key figure,
+// strictness, move number, sort indications, the white king's walk,
+// material, dynamic blocking (which may switch SH_DONTLETFIGUREUNBLOCK on
+// for the subtree), the queen-ending mark and the endgame verdicts.
+void ComputeNodeAnalysisSetUp(TNodeAnalysis& analysis);
+// Whether the estimate pass scores the moves first (else the main analysis
+// does); records the choice in the search data.
+bool ChooseEstimatePass(TNodeAnalysis& analysis);
+
+// After a capture on one of the last two moves: sets F_NO_DECISIVE_PROMOTION
+// when no white pawn of the sixth or seventh rank still decides by
+// promoting (or the material makes the question moot); a decisive
+// promotion leaves the flag clear.
+void AnalyseDecisivePromotion();
+
+// Black to move, its pawns and White's first rook taken off: the longest
+// mate in plies the precalculated no-move data give after Black's replies,
+// 1 when every reply was refused, 0 for no answer. The position is left as
+// it was, byte for byte.
+uint16_t ProbeNoMovePrecalculatedData();
+
+// The black pawns standing on the root squares of the thread's blocked-figure
+// list, looked up in the thread's root position.
+uint8_t CountBlackPawnsOnBlockedFigureSquares() const;
+// Under SH_DONTLETFIGUREUNBLOCK the square of the most valuable listed
+// blocked figure (the first on equal values); NO_SQUARE otherwise.
+TSquare FindMostValuableBlockedFigureSquare() const;
+// The squares the white king should avoid: those Black still holds in the
+// mating lines that follow Black's single king move after a white pass.
+// Left empty with 16 plies or fewer, or without a white queen.
+void CollectSquaresAfterForcedBlackKingMove();
+// Replays the move-line tree from this position and adds to the list every
+// square a black figure near its king (or any black officer) still bears on
+// after White's moves.
+void CollectSquaresFromMoveTree(const std::vector<TMoveLineNode>& nodes, TSquareList64& list);
+// Black's non-pawns, the king counted, on the black king's square and next to it.
+uint8_t CountBlackNonPawnsAroundBlackKing() const;
+// SH_KEEPKINGONTHEEDGE or SH_KEEPKINGWITHINEXTEDGE is set, or with
+// bWithSurrounded SH_ASSERTBLACKKINGSURROUNDED.
+bool HasEdgeKeepingHeuristic(bool bWithSurrounded) const;
+
+// Parts of the node analysis built later (search/analysis/pending.cpp).
+// The estimate pass: every move scored by a short sub-search and ordered;
+// none when it gives way to the main analysis at the root.
+std::optional<uint8_t> RunCandidateEstimatePass(TNodeAnalysis& analysis);
+// The node values of the main analysis, before its move loop.
+void ComputeMainAnalysisNodeValues(TNodeAnalysis& analysis);
+// The main analysis's score of a legal move (child: the position after it).
+int8_t ScoreMoveOfMainAnalysis(TNodeAnalysis& analysis, uint8_t index, TChessboard& child);
+// The tablebase narrowing: the moves of the groups that win within the
+// plies left (or whose result is unknown) kept in order, each with its
+// distance to zeroing in its priority byte; the list unchanged when no group
+// qualifies. The second keeps only the mates in time and the wins of unknown
+// length (mates first), and gives the count and the number of mates in time.
+uint8_t FilterMovesByTablebaseGroups(TMove* moves, uint8_t count, const TTablebaseGroups& groups) const;
+std::pair<uint8_t, uint8_t> FilterAndSortMovesByTablebaseGroups(TMove* moves, uint8_t count,
+                                                                const TTablebaseGroups& groups) const;
+// White to move: a mate found by a line search of up to depth plies, with
+// its mating lines recorded as a tree.
+bool FindMateWithLineTree(uint16_t depth, std::vector<TMoveLineNode>& nodes);
+// Some legal white capture of a black officer that Black cannot take back
+// and after which White checks or threatens mate in one.
+bool CanWhiteWinBlackOfficerWithThreat();
+// The squares of black figures the blocked-figure heuristic may hold blocked.
+uint8_t FindBlockableBlackFigureSquares(TSquare* squares, uint8_t flag);
+// The white officers whose lines or jumps pawns all close, in square order.
+uint8_t ListWhiteOfficersClosedByPawns(TSquare* squares);
+// With the white figure on the square lifted, the white king has a route
+// step toward the black king.
+bool CanWhiteKingRouteWithFigureLifted(int square);
+// A move of the white figure on the square after which the white king has a
+// route step (written to move).
+bool FindRouteOpeningMoveOfFigure(int square, TMove& move);
+// The white bishop on the square reaches the black king's zone, or has an
+// approach beside it.
+bool CanWhiteBishopReachBlackKingZone(int bishop, int blackKing) const;
+bool HasWhiteBishopApproachToBlackKing(int bishop);
 // True when Black is not in check and has no move.
 bool IsBlackStalemated() const;
 // The square of a white figure (queens first) that Black can capture without
@@ -39,10 +133,6 @@ bool IsBlackStalemated() const;
 int FindHangingWhiteFigure() const;
 // White to move: every legal white capture onto the square stalemates Black.
 bool DoAllWhiteCapturesOnSquareStalemateBlack(int square);
-// The white pawn on (file, rank) runs through: no black queen, rook or
-// knight, no bishop that stops it, the black king cannot catch it and its
-// path is free of black figures, white pawns and black pawns beside it.
-bool IsWhitePawnBeyondBlackReach(int file, int rank);
 // The black officers White attacks, each with a flag byte: defended ones,
 // or a queen attacked by a lesser figure; undefended ones by their cheapest
 // attacker. Returns their number (at most 16).
@@ -306,6 +396,12 @@ bool IsNoMateAfterCaptureAndRecapture(int from, int to, int blackSquare);
 // check, or a pawn en passant.
 bool CanBlackTakeMovedWhiteFigure(const TMove& move, TFigureCode moved);
 
+// Tests of the extended-edge rules (extended_edge_rules.cpp). The squares two
+// from the black king (lifted) that hold no black figure, White does not
+// attack and the king reaches over one of its flights; the argument is not
+// read.
+uint8_t CountBlackKingEscapeRingSquares(int);
+
 // Tests of the king-on-the-edge rules (edge_rule_tests.cpp).
 // Black to move: every legal reply (the pass too, while Black may pass) lets
 // White mate within three plies; a reply the move maker judges hopeless for
@@ -375,6 +471,35 @@ int8_t CountWhiteMovesToFreePromotionAfterKingCapture(int square);
 bool CanWhitePawnPromoteUnopposed();
 
  private:
+// Steps of the node analysis.
+void GuardPromotedQueen();
+bool ConsultEndgameStores(TNodeAnalysis& analysis);
+bool NarrowByTablebase(TNodeAnalysis& analysis);
+uint8_t RunMainAnalysis(TNodeAnalysis& analysis);
+uint8_t OrderScoredMoves(TNodeAnalysis& analysis, int kept);
+ public:
+// The ordering of the estimate pass: its unsigned scores sorted, the dropped
+// moves discounted, then the SH_SKIPWORSTWHITEMOVES cut.
+uint8_t OrderEstimatedMoves(TNodeAnalysis& analysis, int dropped);
+ private:
+// Steps of the node set-up and the first-pass choice.
+void ComputeKingWalkValues(TNodeAnalysis& analysis);
+bool MayStartDynamicBlocking(const TNodeAnalysis& analysis, uint8_t& blockable, TSquare* squares);
+void StartDynamicBlocking(TNodeAnalysis& analysis, uint8_t blockable, const TSquare* squares);
+int8_t ComputeQueenEndingMark();
+bool ComputeBishopShield();
+enum class TFirstPass : uint8_t { Estimate, Skip };
+TFirstPass DecideFirstPass(TNodeAnalysis& analysis);
+bool IsRookPawnCaseForEstimate() const;
+// Steps of the decisive-promotion analysis.
+bool IsPawnMoveSafeForWhiteKing(int from, int to);
+bool IsSeventhRankPromotionDecisive();
+bool IsSixthRankAdvanceDecisive();
+bool AreAllBlackRepliesAnsweredByPromotion();
+// A move-line tree node replayed from this position.
+void ReplayMoveLineNode(const TMoveLineNode& node, TSquareList64& list);
+void AddSquaresBlackStillHolds(const TChessboard& before, TSquareList64& list);
+
 // Helpers of the forced-mate candidate lists.
 template <int Type, int VerifyHeuristics, int Ply, int bFirstOnly>
 uint8_t CollectForcedMateCandidates(TMove* pMoves, bool bRepetitionAfterCaptures);
@@ -549,6 +674,16 @@ TFigureCode FigureTakenByWhitesLastMove() const;
 // violation by a mating check or a five-ply probe.
 int8_t ApplyRelaxedEdgeRule(TPatternCall& call);
 bool IsEdgeRuleRelaxedByMaterial();
+// The officers (and with bWithPawns the pawns) White is ahead by now, less
+// the balance of the start position: Black's units taken less White's lost.
+int CountMaterialGainSinceStart(bool bWithPawns) const;
+// The deferred check of both edge rules: a line whose balance can no longer
+// change is doubtful now (no white pawn near promotion in D moves), any other
+// reply is marked and its line judged once fewer than M = n - 2D plies are
+// left. The edge rule sets M only for a reply it marks, the extended-edge
+// rule always.
+enum class TDeferLimit : uint8_t { WithReplyOnly, Always };
+int8_t DeferEdgeKingCheck(TPatternCall& call, TDeferLimit limit);
 bool IsInnerBoxClosedAroundKing();
 bool HasBlackKingInnerStep() const;
 bool IsEdgeKingViolation(bool& bJustOffCorner);
@@ -567,7 +702,10 @@ int8_t ApplyStrictEdgeRule(TPatternCall& call);
 int8_t JudgeStrictEdgeFigureMove(int allowedSquare);
 bool IsCheckAnsweredByUnguardedBlock();
 int8_t JudgeStrictEdgeKingMove(int allowedSquare);
-bool IsKingMoveAfterWhiteWonFigure() const;
+// Under the sea snake a white pawn Black took before does not make an
+// exchange of it.
+enum class TWonFigureRule : uint8_t { Plain, SeaSnakePawnsFree };
+bool IsKingMoveAfterWhiteWonFigure(TWonFigureRule rule) const;
 bool IsKingStepOffCoveredPromotionSquare();
 bool HasBlackLostHeavyFiguresSinceRoot() const;
 // PATTERN_UNDECIDED: the probe found no mate and the caller decides.
@@ -580,6 +718,35 @@ bool IsMoveReversingPrevious() const;
 // square it left becomes the allowed square and the heuristic parameters of
 // the line are recomputed.
 bool TryAllowBlackKingStep();
+// Steps of the black-king-surrounded rules: the king has more free squares
+// than the limit of the material allows; White keeps a resource of material
+// (a won figure, a promotion, a recapture in kind, a double check, a useful
+// promotion) or of tactics (a discovering king step, the capture of a lone
+// checking officer that leads to a promotion, a quiet king step, its queens
+// near the king, a taken checking knight beside the king); otherwise the
+// material decides.
+bool IsBlackKingFreerThanAllowed();
+bool HasWhiteMaterialResourceNearBlackKing();
+bool HasWhiteTacticalResourceNearBlackKing();
+bool CanWhiteTakeLoneCheckingOfficer();
+bool HasBlackTakenCheckingKnightBesideKing() const;
+int8_t JudgeFreeBlackKingByMaterial();
+// A seventh-rank pawn promotes to a queen that reaches the black king's
+// zone on a square Black cannot take, the move not pinned; the target as
+// such (pawn lifted).
+bool HasUsefulWhitePromotionNearBlackKing();
+bool IsPromotionSquareUseful(int pawn, int target);
+// Steps of the extended-edge rules. The strict form judges a black figure's
+// move off the edge and every king step off it; the normal form lets a line
+// go on once White has won C units (one short: a lone black officer White
+// wins, or a pawn that runs through) and otherwise judges the king's run by
+// its escape ring, a short probe and the deferred check.
+int8_t ApplyStrictExtendedEdgeRule();
+bool IsExtendedEdgeRelaxedByMaterial();
+int8_t JudgeBlackKingEscapeFromExtendedEdge(TPatternCall& call);
+// White's heavy force around the king (with a queen), or a king on a
+// c3-type square that stood on the extended edge two plies before.
+bool IsBlackKingRunCoveredByWhiteForce() const;
 // Helpers of the edge rules' tests (edge_rule_tests.cpp): a check that
 // Black cannot simply answer by taking the checker, out of check and as an
 // evasion; a free black pawn retakes on the square; the white king reaches

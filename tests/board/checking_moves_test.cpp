@@ -21,6 +21,10 @@ TEST(CheckingMoves, OrderOfTheDirectChecks) {
   EXPECT_EQ(ChecksOf("4k3/6P1/8/8/8/8/8/K7 w - -"), (Texts{"g7g8q", "g7g8r"}));
   EXPECT_EQ(ChecksOf("8/6Pk/8/8/8/8/8/K7 w - -"), (Texts{"g7g8q", "g7g8b"}));
   EXPECT_EQ(ChecksOf("8/4k1P1/8/8/8/8/8/K7 w - -"), (Texts{"g7g8n"}));
+  // The back-rank check of a rook whose file is open, and none past a
+  // black figure standing on it.
+  EXPECT_EQ(ChecksOf("6k1/5ppp/8/8/8/8/8/R6K w - -"), (Texts{"a1a8"}));
+  EXPECT_EQ(ChecksOf("6k1/5ppp/8/8/8/n7/8/R6K w - -"), (Texts{}));
 }
 
 TEST(CheckingMoves, DiscoveredChecksFollowTheDirectOnes) {

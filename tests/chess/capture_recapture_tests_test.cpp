@@ -140,18 +140,27 @@ TEST(CaptureRecaptureTests, ExchangeTestCountsTakersAgainstDefenders) {
 }
 
 
-TEST(CaptureRecaptureTests, BestCaptureAmongListedMoves) {
-  // A quiet knight move, and the king's Kxe5 where the d6 pawn guards e5.
-  TOwnedChessboard position = FENPosition("4k3/8/3p4/4p3/4K3/8/2N5/8 w - - 0 1");
-  const TMove moves[] = {MakeMove("c2b4"), MakeMove("e4e5")};
-  EXPECT_EQ(position->GetBestCaptureValueInPresetList(moves, 0, false), 0) << "an empty list";
-  EXPECT_EQ(position->GetBestCaptureValueInPresetList(moves, 2, false), 0) << "e5 is guarded by the knight";
-  TOwnedChessboard knight = FENPosition("4k3/8/8/4n3/1N6/8/8/K7 w - - 0 1");
-  const TMove capture[] = {MakeMove("b4d5"), MakeMove("a1a2")};
-  TOwnedChessboard takes = FENPosition("4k3/8/8/3n4/1N6/8/8/K7 w - - 0 1");
-  EXPECT_EQ(takes->GetBestCaptureValueInPresetList(capture, 2, false), 3) << "no queens or rooks";
-  EXPECT_EQ(takes->GetBestCaptureValueInPresetList(capture, 2, true), 2) << "a black promotion threat";
-  EXPECT_EQ(knight->GetBestCaptureValueInPresetList(capture, 2, false), 0) << "d5 is empty here";
+TEST(CaptureRecaptureTests, BestCaptureClassAmongListedChecks) {
+  struct TCase {
+    const char* fen;
+    const char* move;  // null: an empty list
+    int extra;
+    int result;
+  };
+  const TCase cases[] = {
+      {"4k3/8/3b4/8/4N3/8/8/7K w - - 0 1", "e4d6", 0, 3},   // no line figures: a minor counts 3
+      {"4k3/8/3b4/8/4N3/8/8/7K w - - 0 1", "e4d6", 1, 2},
+      {"4k3/8/3b4/8/4N3/8/8/R6K w - - 0 1", "e4d6", 0, 2},  // a rook on the board
+      {"4k3/8/8/8/8/8/6p1/7K w - - 0 1", "h1g2", 0, 1},     // the king takes a loose pawn
+      {"4k3/8/8/8/8/5b2/6p1/7K w - - 0 1", "h1g2", 0, 0},   // but not a guarded one
+      {"4k3/8/3b4/8/4N3/8/8/7K w - - 0 1", nullptr, 0, 0},
+  };
+  for (const TCase& c : cases) {
+    TOwnedChessboard position = FENPosition(c.fen, 5);
+    const TMove list[1] = {c.move ? MakeMove(c.move) : TMove{}};
+    EXPECT_EQ(position->GetBestCaptureValueInPresetList(list, c.move ? 1 : 0, uint8_t(c.extra)), c.result)
+        << c.fen << " " << (c.move ? c.move : "-");
+  }
 }
 
 TEST(CaptureRecaptureTests, WhitePawnTakingInFrontOfTheBlackKing) {

@@ -140,3 +140,37 @@ TEST(KingBoxScreen, DecisiveLonePawnPromotion) {
   TOwnedChessboard held = FENPosition("8/Pk6/8/8/8/8/8/4K3 w - -");
   EXPECT_FALSE(held->IsWhitePawnPromotionUnstoppable());
 }
+
+TEST(BlockedFiguresScreen, EdgeBishopCaughtByAWhiteKingStep) {
+  // The bishop a1 gets out over b2 to a3 until the white king steps to c2
+  // (the pawn d4, defended by e3, closes the long diagonal); from e2 the king
+  // is too far for that step.
+  TOwnedChessboard near = FENPosition("7k/8/8/8/3P4/4P3/3K4/b7 w - -");
+  const TScreened caught = Screen(*near);
+  ASSERT_EQ(caught.count, 1);
+  EXPECT_EQ(caught.list[0], Sq("a1"));
+  EXPECT_EQ(near->m_pSearchData->m_sqTrappableBishop, Sq("a1"));
+
+  TOwnedChessboard far = FENPosition("7k/8/8/8/3P4/4P3/4K3/b7 w - -");
+  EXPECT_EQ(Screen(*far).count, 0);
+}
+
+TEST(BlockedFiguresScreen, RootCountsTheWhiteOfficersThatCannotMove) {
+  // The knight a1 has only b3 and c2, both held by white pawns that can
+  // neither push nor take; the rook h1 is free.
+  TOwnedChessboard position = FENPosition("4k3/8/8/8/1p6/1PP5/2P5/N3K2R w - -");
+  Screen(*position);
+  EXPECT_EQ(position->m_pSearchData->m_nStuckWhiteOfficers, 1);
+}
+
+TEST(BlockedFiguresScreen, KnightThinningDropsKnightsFarFromTheBlackKing) {
+  // The knight f6 jumps next to the king e8, the knight a1 cannot; the rook
+  // and the order of the rest stay.
+  TOwnedChessboard position = FENPosition("4k3/8/5n2/8/8/8/8/n3K2r w - -");
+  TSquare list[8] = {Sq("a1"), Sq("f6"), Sq("h1")};
+  uint8_t count = 3;
+  position->ReduceBlockedKnightList(list, count);
+  ASSERT_EQ(count, 2);
+  EXPECT_EQ(list[0], Sq("f6"));
+  EXPECT_EQ(list[1], Sq("h1"));
+}

@@ -156,4 +156,22 @@ TEST(EdgeRuleTests, BlackPawnMoveHandled) {
   }
 }
 
+TEST(ExtendedEdgeRuleTests, EscapeRingSquaresReachedOverFlights) {
+  struct TCase {
+    const char* fen;
+    int count;
+  };
+  const TCase cases[] = {
+      {"k7/8/8/8/8/8/8/7K w - - 0 1", 5},     // a corner: five of the sixteen on the board
+      {"k7/8/8/8/8/8/8/2R4K w - - 0 1", 2},   // the c-file held
+      {"k7/8/8/8/8/8/8/1R5K w - - 0 1", 1},   // the b-file held: a6 over a7 only
+      {"8/8/8/4k3/8/8/8/K7 w - - 0 1", 16},
+  };
+  for (const TCase& c : cases) {
+    TOwnedChessboard position = FENPosition(c.fen, 5);
+    EXPECT_EQ(position->CountBlackKingEscapeRingSquares(0), c.count) << c.fen;
+    EXPECT_EQ(position->m_Board[position->m_BlackKing.Square()], BLACK_KING) << c.fen;
+  }
+}
+
 }  // namespace

@@ -9,8 +9,9 @@
 #include "support/positions.h"
 
 // The rule blocks of the promoted-figure, key-line, no-figure-loss,
-// kings-near, corner and edge heuristics, each judged through the evaluator
-// with only its own heuristic in force.
+// kings-near, corner, edge, extended-edge and black-king-surrounded
+// heuristics, each judged through the evaluator with only its own heuristic
+// in force.
 
 namespace {
 
@@ -263,6 +264,119 @@ TEST(CornerAndEdgeRules, StrictEdgeRuleJudgesEveryKingMove) {
   cornered->m_pSearchData->m_bKeepKingStrict = 1;
   TChessboard& mated = AfterMoves(cornered, {"a8b8"}, SH_KEEPKINGONTHEEDGE);
   EXPECT_EQ(Evaluate(mated), PATTERN_DROP);
+}
+
+TEST(ExtendedEdgeRules, NormalFormJudgesAKingTwoFromTheEdge) {
+  struct TCase {
+    const char* fen;
+    const char* move;
+    int verdict;
+  };
+  const TCase cases[] = {
+      {"8/8/1k6/8/8/8/8/K6R b - - 0 1", "b6b7", PATTERN_UNDECIDED},   // the ring next to the edge
+      {"8/8/8/8/4k3/8/8/K6R b - - 0 1", "e4e5", PATTERN_DOUBTFUL},    // room to run
+      {"8/8/8/2k5/8/8/8/K5NR b - - 0 1", "c5c6", PATTERN_UNDECIDED},  // c6 facing bare black force
+  };
+  for (const TCase& c : cases) {
+    TOwnedChessboard start = FENPosition(c.fen, 8);
+    TChessboard& after = AfterMoves(start, {c.move}, SH_KEEPKINGWITHINEXTEDGE);
+    EXPECT_EQ(Evaluate(after), c.verdict) << c.fen;
+  }
+}
+
+TEST(ExtendedEdgeRules, MaterialWonAndTheDeferredCheck) {
+  TOwnedChessboard start = FENPosition("8/8/8/8/4k3/8/8/K6R b - - 0 1", 12);
+  TChessboard& position = AfterMoves(start, {"e4e5"}, SH_KEEPKINGWITHINEXTEDGE);
+  TSearchData& data = *position.m_pSearchData;
+  // One unit won already relaxes the rule with C = 1.
+  SharedProblem().m_aMaterial[PROBLEM_MATERIAL_BLACK_FIGURES] = 2;
+  data.m_nRelaxOnCaptures = 1;
+  EXPECT_EQ(Evaluate(position), PATTERN_UNDECIDED);
+  // Nothing won: with D = 2 the reply is marked and M = 11 - 2 * 2.
+  SharedProblem().m_aMaterial[PROBLEM_MATERIAL_BLACK_FIGURES] = 1;
+  data.m_nDeferCheckMoves = 2;
+  data.m_bSkipDeferIfNoBalanceChange = 0;
+  TMove reply = MakeMove("e4e5");
+  EXPECT_EQ(Evaluate(position, &reply), PATTERN_UNDECIDED);
+  EXPECT_TRUE(reply.m_Promotion & PROMOTION_MARK_EVALUATED);
+  EXPECT_EQ(data.m_nDeferCheckUntil, 7);
+  position.m_nMoves = 3;
+  EXPECT_EQ(Evaluate(position), PATTERN_UNDECIDED);
+  EXPECT_EQ(data.m_nDeferCheckUntil, 1);
+  // A balance that can no longer change (no black officer, no white pawn)
+  // is judged at once, as is a run without D; a marked line once below M.
+  data.m_bSkipDeferIfNoBalanceChange = 1;
+  EXPECT_EQ(Evaluate(position), PATTERN_DOUBTFUL);
+  data.m_bSkipDeferIfNoBalanceChange = 0;
+  data.m_nDeferCheckMoves = 0;
+  EXPECT_EQ(Evaluate(position), PATTERN_DOUBTFUL);
+  position.m_wFlags2 |= F2_EDGE_KING_STEP;
+  data.m_nDeferCheckUntil = 5;
+  EXPECT_EQ(Evaluate(position), PATTERN_DOUBTFUL);
+  position.m_nMoves = 5;
+  EXPECT_EQ(Evaluate(position), PATTERN_UNDECIDED);
+}
+
+TEST(ExtendedEdgeRules, StrictFormJudgesEveryStepOffTheEdge) {
+  struct TCase {
+    const char* move;
+    int8_t reference;  // -1: the root's king square g8
+    int verdict;
+  };
+  const TCase cases[] = {
+      {"g8f7", -1, PATTERN_UNDECIDED},       // the king left the reference square
+      {"g8f7", 63, PATTERN_DOUBTFUL},        // from h8's point of view: no mate in three plies
+      {"g8f8", 63, PATTERN_UNDECIDED},       // along the edge
+      {"a6a5", 63, PATTERN_UNDECIDED},       // a pawn move with the king on the edge
+  };
+  for (const TCase& c : cases) {
+    TOwnedChessboard start = FENPosition("6k1/8/p7/8/8/8/8/K6R b - - 0 1", 6);
+    start->m_pSearchData->m_bExtEdgeStrict = 1;
+    start->m_pSearchData->m_sqKeepKingExceptionFrom = c.reference;
+    TChessboard& after = AfterMoves(start, {c.move}, SH_KEEPKINGWITHINEXTEDGE);
+    EXPECT_EQ(Evaluate(after), c.verdict) << c.move << " " << int(c.reference);
+  }
+}
+
+TEST(BlackKingSurroundedRules, StrictFormCountsTheLiftedKingsFlights) {
+  struct TCase {
+    const char* fen;
+    int verdict;
+  };
+  const TCase cases[] = {
+      {"8/8/8/4k3/8/8/8/K6R w - - 0 1", PATTERN_DOUBTFUL},   // eight flights, no mate
+      {"7k/8/5K2/8/8/8/8/R7 w - - 0 1", PATTERN_UNDECIDED},  // g8 and h7 only
+      {"k7/8/2K5/8/8/8/8/7R w - - 0 1", PATTERN_UNDECIDED},  // three flights but Rh8 mates
+  };
+  for (const TCase& c : cases) {
+    TOwnedChessboard position = WhiteToMove(c.fen, 5, SH_ASSERTBLACKKINGSURROUNDED);
+    position->m_pSearchData->m_bAssertBKSStrict = 1;
+    EXPECT_EQ(Evaluate(*position), c.verdict) << c.fen;
+  }
+  // The custom forced-mate cycle switches the whole block off.
+  TOwnedChessboard custom = WhiteToMove(cases[0].fen, 5, SH_ASSERTBLACKKINGSURROUNDED | SH_FINDFORCEDMATE);
+  custom->m_pSearchData->m_bAssertBKSStrict = 1;
+  custom->m_pSearchData->m_bFFMCycleTwice = 1;
+  EXPECT_EQ(Evaluate(*custom), PATTERN_UNDECIDED);
+}
+
+TEST(BlackKingSurroundedRules, GeneralFormLooksForWhitesResources) {
+  struct TCase {
+    const char* fen;
+    const char* move;
+    int verdict;
+  };
+  const TCase cases[] = {
+      {"8/8/8/4k3/2p5/8/8/K6R b - - 0 1", "c4c3", PATTERN_DOUBTFUL},    // a free king, no resource
+      {"4k3/6P1/8/8/2p5/8/8/K7 b - - 0 1", "c4c3", PATTERN_UNDECIDED},  // g8=Q reaches the king
+      {"4k3/6P1/7n/8/2p5/8/8/K7 b - - 0 1", "c4c3", PATTERN_DOUBTFUL},  // the knight guards g8
+      {"7k/8/5K2/8/2p5/8/8/R7 b - - 0 1", "c4c3", PATTERN_UNDECIDED},   // hemmed in already
+  };
+  for (const TCase& c : cases) {
+    TOwnedChessboard start = FENPosition(c.fen, 6);
+    TChessboard& after = AfterMoves(start, {c.move}, SH_ASSERTBLACKKINGSURROUNDED);
+    EXPECT_EQ(Evaluate(after), c.verdict) << c.fen;
+  }
 }
 
 }  // namespace

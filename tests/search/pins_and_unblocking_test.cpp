@@ -152,7 +152,7 @@ TEST(DLFUStage, FreeingAListedFigureWeighsByThePromotion) {
   for (const TCase& c : cases) {
     TOwnedChessboard node = FENPosition(c.fen, 10);
     std::unique_ptr<TStagedReply> staged(StageDLFU(node, {c.listed}, c.reply));
-    screening::ScoreDLFUTest(staged->state, *staged->reply);
+    screening::ScoreDLFUTest(staged->state, *staged->reply, screening::TUnblockTest::FOLLOWING_LIST);
     EXPECT_EQ(staged->reply->nUnblockBalance, c.balance) << c.why;
     EXPECT_EQ(staged->reply->nScoreMajor, c.balance) << c.why;
   }
@@ -164,7 +164,7 @@ TEST(DLFUStage, WithoutTheHeuristicTheBalanceStaysZero) {
   node->m_SpecialHeuristics = 0;
   staged->reply->nUnblockBalance = 5;
   staged->reply->bKingDistanceScored = true;
-  screening::ScoreDLFUTest(staged->state, *staged->reply);
+  screening::ScoreDLFUTest(staged->state, *staged->reply, screening::TUnblockTest::FOLLOWING_LIST);
   EXPECT_EQ(staged->reply->nUnblockBalance, 0);
   EXPECT_FALSE(staged->reply->bKingDistanceScored);
   EXPECT_EQ(staged->reply->nScoreMajor, 0);

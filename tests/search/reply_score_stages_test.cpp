@@ -1,5 +1,6 @@
 #include "search/screening/defence_screening.h"
 #include "search/screening/reply_score_stages.h"
+#include "search/screening/closing_stages.h"
 
 #include <gtest/gtest.h>
 
@@ -8,55 +9,12 @@
 #include "board/material.h"
 #include "board/search_data.h"
 #include "problems/problem.h"
+#include "search/screened_reply_support.h"
 #include "support/positions.h"
 
 namespace {
 
 using namespace screening;
-
-// One black reply played from the node, with the node values of a plain
-// screening far from the horizon; the test adjusts values and heuristics.
-class TReplyFixture {
- public:
-  TReplyFixture(const char* fen, const char* reply, uint16_t plies = 16)
-      : m_Node(FENPosition(fen, plies)), m_Move(MakeMove(reply)) {
-    TMove played = m_Move;
-    m_pChild = &m_Node->CopyToNextPly();
-    EXPECT_EQ(m_pChild->MakeBlackMove(played, false), MM_MADE);
-    m_Values.nPliesLeft = plies;
-    const uint8_t* counts = m_Node->m_aFigureCounts;
-    m_Values.nWhiteOfficers = uint8_t(CountOfficers(counts, WHITE));
-    m_Values.nBlackOfficers = uint8_t(CountOfficers(counts, BLACK));
-    m_Played = played;
-  }
-  TChessboard& Node() { return *m_Node; }
-  TScreenedNode& Values() { return m_Values; }
-  TScreenedReply Reply() {
-    const TFigureCode target = m_Node->m_Board[m_Move.m_To];
-    return TScreenedReply{.child = *m_pChild,
-                          .entry = m_Entry,
-                          .move = m_Played,
-                          .nMovingFigure = m_Node->m_Board[m_Move.m_From],
-                          .nCapturedKind = IsWhite(target) ? KindOf(target) : uint8_t(0)};
-  }
-  TScreeningState State() { return TScreeningState{*m_Node, *m_Node->m_pSearchData, m_Values, m_Loop}; }
-  // The reply after one stage of the chain.
-  TScreenedReply Run(void (*stage)(TScreeningState&, TScreenedReply&)) {
-    TScreeningState state = State();
-    TScreenedReply reply = Reply();
-    stage(state, reply);
-    return reply;
-  }
-
- private:
-  TOwnedChessboard m_Node;
-  TMove m_Move;
-  TMove m_Played{};
-  TMove m_Entry{};
-  TChessboard* m_pChild = nullptr;
-  TScreenedNode m_Values;
-  TScreeningLoop m_Loop;
-};
 
 TEST(SpecialHeuristicScores, SeaSnakeCheckThatTakesAKnight) {
   TReplyFixture fixture("k6r/8/8/7N/8/8/PP6/7K b - - 0 1", "h8h5");
@@ -271,7 +229,8 @@ TEST(InPlaceFollowUps, BoardComesBackWhole) {
   const TChessboard before = PlainCopyOf(*position);
   EXPECT_TRUE((position->TestAfterMoveInPlace<TInPlaceFollowUp::UNATTACKED_BLACK_OFFICER_NEXT_TO_KING>(0, 4, 6)))
       << "castling leaves the knight beside its king unattacked";
-  EXPECT_FALSE((position->TestAfterMoveInPlace<TInPlaceFollowUp::SAFE_BLACK_FIGURE_MOVE>(49, 14, 22)));
+  EXPECT_TRUE((position->TestAfterMoveInPlace<TInPlaceFollowUp::SAFE_BLACK_FIGURE_MOVE>(49, 14, 22)))
+      << "after g2-g3 the b7 knight still has free squares";
   EXPECT_EQ(0, std::memcmp(position->m_Board, before.m_Board, sizeof before.m_Board));
   EXPECT_EQ(0, std::memcmp(position->m_aFigureCounts, before.m_aFigureCounts, sizeof before.m_aFigureCounts));
   EXPECT_EQ(position->m_WhiteKing.Square(), before.m_WhiteKing.Square());
@@ -285,6 +244,116 @@ TEST(InPlaceFollowUps, NoOfficerBesideTheKing) {
   EXPECT_FALSE((position->TestAfterMoveInPlace<TInPlaceFollowUp::UNATTACKED_BLACK_OFFICER_NEXT_TO_KING>(0, 14, 22)));
 }
 
+// The threat on the officers White attacked in the node, after the reply.
+// A listed officer: the square and its flag, with the plies far enough from
+// the horizon for the stage to look.
+void ListAttackedOfficer(TReplyFixture& fixture, const char* square, uint8_t flag) {
+  TScreenedNode& values = fixture.Values();
+  values.nAttackedBlackOfficers = 1;
+  values.AttackedBlackOfficers[0] = TSquare(SquareOf(square));
+  values.AttackedOfficerFlags[0] = flag;
+}
+
+TEST(AttackedOfficerThreats, ThreatScoreGoesToTheMinorScore) {
+  struct Case {
+    const char* fen;
+    const char* reply;
+    const char* officer;
+    uint8_t flag;
+    uint16_t plies;
+    bool bKingCaptureWins;
+    int16_t minor;
+    const char* why;
+  } cases[] = {
+      // The black queen on d5 attacked by the knight on c3: the full 20, and the lines are not looked at.
+      {"7k/8/8/3q4/8/2N5/8/4K3 b - - 0 1", "h8g8", "d5", 1, 21, false, 20, "a queen attacked by a cheaper figure"},
+      {"7k/8/8/3q4/8/2N5/8/4K3 b - - 0 1", "h8g8", "d5", 1, 19, false, 0, "not beyond the ply limit"},
+      // The rook on d5 hangs to the white rook (12); the king took a rook of the same worth.
+      {"7k/8/8/3r4/8/8/3R4/4K3 b - - 0 1", "h8g8", "d5", 0, 21, false, 12, "an undefended rook"},
+      {"7k/8/8/3r4/8/8/3R4/4K3 b - - 0 1", "h8g8", "d5", 0, 21, true, 0, "the king's capture outweighs it"},
+  };
+  for (const Case& c : cases) {
+    TReplyFixture fixture(c.fen, c.reply, c.plies);
+    ListAttackedOfficer(fixture, c.officer, c.flag);
+    TScreeningState state = fixture.State();
+    TScreenedReply reply = fixture.Reply();
+    reply.bKingCaptureWins = c.bKingCaptureWins;
+    if (c.bKingCaptureWins) reply.nCapturedKind = ROOK;
+    ScoreThreatsToAttackedOfficers(state, reply);
+    EXPECT_EQ(reply.nScoreMinor, c.minor) << c.why;
+    EXPECT_EQ(reply.nScoreMajor, 0) << c.why;
+  }
+}
+
+// The knight leaves a3 and opens the white rook's file onto the bishop on a6:
+// it counts in full when undefended, nothing when Black guards it.
+TEST(AttackedOfficerThreats, UncoveredLineOntoABlackFigure) {
+  struct Case {
+    const char* fen;
+    int16_t minor;
+  } cases[] = {
+      {"7k/8/b7/8/8/n7/8/R3K3 b - - 0 1", 8},
+      {"7k/1p6/b7/8/8/n7/8/R3K3 b - - 0 1", 0},
+  };
+  for (const Case& c : cases) {
+    TReplyFixture fixture(c.fen, "a3b5", 21);
+    TScreeningState state = fixture.State();
+    TScreenedReply reply = fixture.Reply();
+    ScoreThreatsToAttackedOfficers(state, reply);
+    EXPECT_EQ(reply.nScoreMinor, c.minor) << c.fen;
+  }
+}
+
+// The closing corrections, as differences to the same reply without the
+// circumstance that brings them.
+TEST(ClosingAdjustments, MaterialWinningReplyIsSearchedEarlier) {
+  TReplyFixture fixture("7k/p7/8/8/8/8/8/1R2K3 b - - 0 1", "a7a6", 21);
+  TScreeningState state = fixture.State();
+  TScreenedReply plain = fixture.Reply();
+  ASSERT_TRUE(ScoreClosingAdjustments(state, plain).GoesOn());
+  fixture.Values().nMaterialWinningReplies = 1;
+  fixture.Values().MaterialWinningReplies[0] = MakeMove("a7a6");
+  TScreenedReply listed = fixture.Reply();
+  ASSERT_TRUE(ScoreClosingAdjustments(state, listed).GoesOn());
+  EXPECT_EQ(4 * (listed.nScoreMajor - plain.nScoreMajor) + listed.nScoreMinor - plain.nScoreMinor, -20);
+}
+
+// In a forced-mate run a reply White mates at once goes late.
+TEST(ClosingAdjustments, ForcedMateRunAndWhiteMateInOne) {
+  TReplyFixture fixture("7k/p4K2/8/8/8/8/8/6Q1 b - - 0 1", "a7a6", 16);
+  TScreeningState state = fixture.State();
+  TScreenedReply plain = fixture.Reply();
+  ASSERT_TRUE(ScoreClosingAdjustments(state, plain).GoesOn());
+  EXPECT_EQ(plain.nScoreMajor, 0) << "without the forced-mate run";
+  fixture.Node().m_SpecialHeuristics = SH_FINDFORCEDMATE;
+  TScreenedReply run = fixture.Reply();
+  ASSERT_TRUE(ScoreClosingAdjustments(state, run).GoesOn());
+  EXPECT_EQ(run.nScoreMajor, 6);
+}
+
+// The black queen lands beside the white king on f1, guarded by the bishop
+// on a6: every white move lets Black mate, the white move is refuted. The
+// same queen unguarded is taken.
+TEST(ClosingAdjustments, GuardedQueenBesideTheWhiteKingRefutes) {
+  struct Case {
+    const char* fen;
+    bool bRefutes;
+  } cases[] = {
+      {"6k1/8/b7/8/2q5/8/5PPP/6K1 b - - 0 1", true},
+      {"6k1/8/8/8/2q5/8/5PPP/6K1 b - - 0 1", false},
+  };
+  for (const Case& c : cases) {
+    TReplyFixture fixture(c.fen, "c4f1", 21);
+    TScreeningState state = fixture.State();
+    TScreenedReply reply = fixture.Reply();
+    const TStageExit exit = ScoreClosingAdjustments(state, reply);
+    EXPECT_EQ(exit.EndsScreening(), c.bRefutes) << c.fen;
+    if (c.bRefutes) {
+      EXPECT_EQ(exit.Code(), SCREENING_NO_MATE);
+    }
+  }
+}
+
 }  // namespace
 
 // The black king replies and the squares around the king's new square.
@@ -296,7 +365,7 @@ struct TKingReplyFixture {
   TKingReplyFixture(const char* fen, const char* move, TSpecialHeuristics word = 0) : fixture(fen, move) {
     fixture.Node().m_SpecialHeuristics = word;
     fixture.Values().bHorizonWithin14 = true;
-    fixture.Values().nBlackKingEdgeWeight = BlackKingEdgeWeight(fixture.Node(), fixture.Node().m_wFlags);
+    fixture.Values().nBlackKingEdgeWeight = BlackKingEdgeWeight(fixture.Node());
   }
   TScreenedReply Score(uint8_t flightsBefore = 0, uint8_t flightsAfter = 0) {
     fixture.Values().nBlackKingFlights = flightsBefore;

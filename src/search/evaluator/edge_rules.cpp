@@ -84,18 +84,29 @@ int8_t TChessboard::ApplyRelaxedEdgeRule(TPatternCall& call) {
   if (m_wFlags2 & F2_EDGE_KING_STEP) return plies < data.m_nDeferCheckUntil ? PATTERN_DOUBTFUL : PATTERN_GO_ON;
   if (data.m_nDeferCheckMoves == 0 || data.m_nRelaxOnCaptures == 0 || data.m_bRelaxExtEdgeOnly)
     return JudgeEdgeKingViolation(bJustOffCorner);
-  // The deferred check: a line without material left to change the balance
-  // is judged now, any other is marked and judged D moves later.
+  return DeferEdgeKingCheck(call, TDeferLimit::WithReplyOnly);
+}
+
+int8_t TChessboard::DeferEdgeKingCheck(TPatternCall& call, TDeferLimit limit) {
+  const TSearchData& data = *m_pSearchData;
+  // A line without material left to change the balance is judged now, any
+  // other is marked and judged D moves later.
   if (data.m_bSkipDeferIfNoBalanceChange && CountBlackOfficers(*this) == 0 &&
       (!data.m_bRelaxOnCapturesInclPawns || m_aFigureCounts[FC_BLACK_PAWNS] == 0)) {
     const TSquare pawn = FindLastWhitePawnSquare();
     if (pawn == NO_SQUARE || RankOf(pawn) < 7 - data.m_nDeferCheckMoves) return PATTERN_DOUBTFUL;
   }
-  if (call.pReply) {
-    call.Mark(PROMOTION_MARK_EVALUATED);
-    m_pSearchData->m_nDeferCheckUntil = static_cast<uint16_t>(std::max(1, plies - 2 * data.m_nDeferCheckMoves));
-  }
+  call.Mark(PROMOTION_MARK_EVALUATED);
+  if (call.pReply || limit == TDeferLimit::Always)
+    m_pSearchData->m_nDeferCheckUntil = static_cast<uint16_t>(std::max(1, m_nMoves - 2 * data.m_nDeferCheckMoves));
   return PATTERN_GO_ON;
+}
+
+int TChessboard::CountMaterialGainSinceStart(bool bWithPawns) const {
+  int gain = CountWhiteOfficers(*this) - CountBlackOfficers(*this) - StartOfficerBalance(*m_pProblem);
+  if (bWithPawns)
+    gain += m_aFigureCounts[FC_WHITE_PAWNS] - m_aFigureCounts[FC_BLACK_PAWNS] - StartPawnBalance(*m_pProblem);
+  return gain;
 }
 
 bool TChessboard::IsEdgeRuleRelaxedByMaterial() {
@@ -108,9 +119,8 @@ bool TChessboard::IsEdgeRuleRelaxedByMaterial() {
     if (m_LastMove.PromotedKind() && IsSquareAttackedByWhite(FileOf(to), RankOf(to)) &&
         !IsSquareAttackedByBlack(FileOf(to), RankOf(to)))
       --blackOfficers;
-    int gain = CountWhiteOfficers(*this) - blackOfficers - StartOfficerBalance(*m_pProblem);
-    if (data.m_bRelaxOnCapturesInclPawns)
-      gain += m_aFigureCounts[FC_WHITE_PAWNS] - m_aFigureCounts[FC_BLACK_PAWNS] - StartPawnBalance(*m_pProblem);
+    const int gain = CountMaterialGainSinceStart(data.m_bRelaxOnCapturesInclPawns) +
+                     (CountBlackOfficers(*this) - blackOfficers);
     if (gain >= data.m_nRelaxOnCaptures) return true;
   }
   return data.m_bRelaxOnAdvancedPawn && IsWhitePawnPromotionUnstoppable();
@@ -256,7 +266,7 @@ int8_t TChessboard::JudgeStrictEdgeKingMove(int allowedSquare) {
   if (allowedSquare == to &&
       (plies + 2 >= m_nRootMoves || (IsMoveReversingPrevious() && m_pParent && m_pParent->IsMoveReversingPrevious())))
     return PATTERN_GO_ON;
-  if (IsKingMoveAfterWhiteWonFigure()) return PATTERN_GO_ON;
+  if (IsKingMoveAfterWhiteWonFigure(TWonFigureRule::SeaSnakePawnsFree)) return PATTERN_GO_ON;
   const int king = m_BlackKing.Square();
   if ((m_SpecialHeuristics & SH_SWEEPINGWHITEROOK) && data.m_nProbeNesting && RankOf(king) != 0 &&
       m_aFigureCounts[FC_WHITE_QUEENS] && BlackKingEdgeDistance() <= 1)
@@ -277,7 +287,7 @@ int8_t TChessboard::JudgeStrictEdgeKingMove(int allowedSquare) {
   return TryAllowBlackKingStep() ? PATTERN_GO_ON : PATTERN_DOUBTFUL;
 }
 
-bool TChessboard::IsKingMoveAfterWhiteWonFigure() const {
+bool TChessboard::IsKingMoveAfterWhiteWonFigure(TWonFigureRule rule) const {
   const TFigureCode taken = FigureTakenByWhitesLastMove();
   if (taken == EMPTY) return false;
   const TChessboard* white = m_pParent->m_pParent;
@@ -290,7 +300,9 @@ bool TChessboard::IsKingMoveAfterWhiteWonFigure() const {
   const TMove& black = white->m_LastMove;
   if (!white->m_pParent || black.IsPass()) return true;
   const TFigureCode blackTook = white->m_pParent->m_Board[black.m_To];
-  return blackTook == EMPTY || ((m_SpecialHeuristics & SH_SEASNAKE) && blackTook == WHITE_PAWN);
+  const bool bSeaSnakePawn =
+      rule == TWonFigureRule::SeaSnakePawnsFree && (m_SpecialHeuristics & SH_SEASNAKE) && blackTook == WHITE_PAWN;
+  return blackTook == EMPTY || bSeaSnakePawn;
 }
 
 bool TChessboard::IsKingStepOffCoveredPromotionSquare() {

@@ -1,9 +1,5 @@
 #include "board/chessboard.h"
 
-// Not yet built: the extended-edge rules; neutral behaviour: no verdict.
-int8_t TChessboard::ApplyExtendedEdgeRules(TPatternCall&) { return PATTERN_GO_ON; }
-// Not yet built: the black-king-surrounded rules; neutral behaviour: no verdict.
-int8_t TChessboard::ApplyBlackKingSurroundedRules(TPatternCall&) { return PATTERN_GO_ON; }
 // Not yet built: whether a listed blocked figure near a given one can move out; neutral behaviour: false (none is freed).
 bool TChessboard::IsNearbyStrongerBlockedFigureFreed(uint8_t) { return false; }
 bool TChessboard::IsNearbyBlockedFigureFreed(uint8_t) { return false; }

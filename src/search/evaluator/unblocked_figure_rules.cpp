@@ -26,8 +26,6 @@ constexpr int START_BLACK_FIGURES = 4;
 
 constexpr uint8_t FLIGHTS_UNKNOWN = 255;
 
-bool IsOfficerKind(uint8_t kind) { return kind == QUEEN || kind == ROOK || kind == BISHOP || kind == KNIGHT; }
-
 // The black king's square on the edge, as the position keeps it.
 bool IsBlackKingOnEdge(const TChessboard& position) { return position.BlackKingEdgeDistance() == 0; }
 

@@ -20,6 +20,7 @@
 #include <type_traits>
 
 #include "board/material.h"
+#include "board/figure_guards.h"
 #include "board/search_data.h"
 #include "problems/best_defence.h"
 #include "problems/problem.h"
@@ -34,15 +35,6 @@ namespace black_node {
 constexpr uint8_t LAZY_FLIGHT_SQUARES = 4;
 constexpr uint32_t PAUSE_SLEEP_MS = 100;
 
-// The black king's flight squares counted with the king lifted, so that
-// squares behind it on a checking line count as attacked.
-inline uint8_t CountFlightsWithKingLifted(TChessboard& position) {
-  const int king = position.m_BlackKing.Square();
-  position.SetSquare(king, EMPTY);
-  const uint8_t flights = position.CountBlackKingFlightSquares();
-  position.SetSquare(king, BLACK_KING);
-  return flights;
-}
 
 // White covers the square with the black king lifted off its own.
 inline bool IsCoveredWithBlackKingLifted(TChessboard& position, int square) {
@@ -167,7 +159,7 @@ class TBlackNodeSearch {
   bool ShouldScreen() {
     if (m_nMoves > 4) return true;
     return m_nMoves == 4 && (m_Node.m_SpecialHeuristics != 0 ||
-                             black_node::CountFlightsWithKingLifted(m_Node) < black_node::LAZY_FLIGHT_SQUARES);
+                             CountFlightsWithKingLifted(m_Node) < black_node::LAZY_FLIGHT_SQUARES);
   }
 
   // Fills the reply list with the next batch; a value when the node ends.
@@ -575,7 +567,7 @@ class TBlackNodeSearch {
     if (plies < 4) return 0;
     if (plies >= 14 && plies <= 18) return problemDepth;
     const int king = child.m_BlackKing.Square();
-    const int flights = black_node::CountFlightsWithKingLifted(child);
+    const int flights = CountFlightsWithKingLifted(child);
     const int battery = child.HasWhiteSafeBatteryAgainstSquare(king) ? 1 : 0;
     const int queens = child.m_aFigureCounts[FC_WHITE_QUEENS];
     if (plies <= 13) {

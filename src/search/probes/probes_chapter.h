@@ -244,6 +244,9 @@ uint8_t TryQuickMateBeforeScreening();
 uint8_t FindQuickMateByDeepening(uint16_t start, uint16_t limit, bool bSkipAfterMateInOne);
 // The depth limit TryQuickMateBeforeScreening gives the deepening.
 uint16_t ComputeQuickMateDepthLimit() const;
+// With at most one officer left on the board: one of the last nine moves of
+// the line promoted or took a bishop or more.
+bool HadRecentDecisiveEvent() const;
 
 // Mate in three with a forcing second move
 
@@ -670,8 +673,6 @@ bool IsNewWhiteQueenSafe(int square);
 enum class TManyReplies : uint8_t { Refuse, IfKingHemmedIn, Always };
 bool AreSecondRepliesMated(TManyReplies many);
 uint8_t CountBlackKingFlightSquaresKingLifted();
-// Steps of the quick mate search before the screening.
-bool HadRecentDecisiveEvent() const;
 // Steps of the mate in three with a forcing second move. The search itself,
 // with the mating first move written to pKeyMove when given.
 bool SearchMateInThreeWithForcingSecondMove(TMove* pKeyMove);

@@ -42,6 +42,7 @@ uint8_t TChessboard::TryQuickMateBeforeScreening() {
     return 0;
   }
   const uint16_t limit = ComputeQuickMateDepthLimit();
+  m_pSearchData->m_nQuickMateDepth = limit;
   return FindQuickMateByDeepening(2, limit, false);
 }
 

@@ -7,7 +7,7 @@
 #include "board/geometry.h"
 #include "board/material.h"
 #include "board/results.h"
-#include "search/screening/reply_stages.h"
+#include "search/screening/reply_score_stages.h"
 
 namespace screening {
 
@@ -147,20 +147,7 @@ void ScorePromotionCandidate(const TScreeningState& state, TScreenedReply& reply
 }  // namespace
 
 int FigureClassOnNode(const TScreeningState& state, uint8_t kind, bool bPromotionThreatCounts) {
-  switch (kind) {
-    case PAWN: return 1;
-    case KNIGHT:
-    case BISHOP: {
-      const bool bNoHeavyFigures = CountHeavyFigures(state.node.m_aFigureCounts, WHITE) == 0 &&
-                                   CountHeavyFigures(state.node.m_aFigureCounts, BLACK) == 0;
-      const bool bThreatKeepsClass = bPromotionThreatCounts && state.values.bBlackPromotionThreat;
-      return bNoHeavyFigures && !bThreatKeepsClass ? 3 : 2;
-    }
-    case ROOK: return 3;
-    case QUEEN: return 4;
-    case KING: return 5;
-    default: return 0;
-  }
+  return ClassOfKindOnBoard(state.node.m_aFigureCounts, kind, bPromotionThreatCounts && state.values.bBlackPromotionThreat);
 }
 
 void ScoreBlackMaterial(TScreeningState& state, TScreenedReply& reply) {
@@ -186,6 +173,7 @@ void ScoreRescueOfThreatenedFigure(TScreeningState& state, TScreenedReply& reply
     loop.bMovedFigureWasEnPrise = node.CanWhiteWinFigureOnSquare(from, TChessboard::TKingZoneProviso::Applied) != NO_SQUARE;
   }
   const bool bWasEnPrise = loop.bMovedFigureWasEnPrise;
+  reply.bMovedFigureWasEnPrise = bWasEnPrise;
   // A discovered or double check is judged by the check stage.
   if (child.m_WhiteKingChecker != CHECKER_NONE && child.m_WhiteKingChecker != to) return;
   const TSpecialHeuristics word = node.m_SpecialHeuristics;

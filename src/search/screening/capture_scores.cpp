@@ -32,7 +32,6 @@ int OfficerMaterial(const TChessboard& position, uint8_t colour) {
 int HeavyFigures(const TChessboard& position, uint8_t colour) {
   return CountHeavyFigures(position.m_aFigureCounts, colour);
 }
-bool IsOfficerKind(uint8_t kind) { return kind >= BISHOP; }
 
 // White takes the capturing figure straight back and Black is then not ahead.
 bool DoesWhiteWinTakerBack(const TScreeningState& state, TScreenedReply& reply) {
@@ -182,7 +181,7 @@ void ScorePawnCapture(TScreeningState& state, TScreenedReply& reply) {
   const bool bWhiteRetakes = child.CanWhiteTakeOnSquare(to);
   if (values.nWhiteOfficers == 0 &&
       !(!values.bHorizonWithin8 && node.m_aFigureCounts[FC_WHITE_PAWNS] != 1 && bWhiteRetakes)) {
-    const bool bLeadPawnRank = values.sqLeadWhitePawn != NO_SQUARE && rank == RankOf(values.sqLeadWhitePawn);
+    const bool bLeadPawnRank = values.LeadWhitePawn.sqPawn != NO_SQUARE && rank == RankOf(values.LeadWhitePawn.sqPawn);
     (bLeadPawnRank ? reply.nScoreMajor : reply.nScoreMinor) -= 1;
   }
   if (values.bHorizonWithin8 || !node.CanWhitePawnPromoteUncaptured(file, rank)) return;
@@ -264,6 +263,12 @@ void ScoreCaptureTail(TScreeningState& state, TScreenedReply& reply) {
 }
 
 }  // namespace
+
+uint8_t ClassOfKindOnBoard(const uint8_t* counts, uint8_t kind, bool bMinorStaysTwo) {
+  const uint8_t plain = PlainClassOfKind(kind);
+  const bool bNoHeavyFigures = CountHeavyFigures(counts, WHITE) + CountHeavyFigures(counts, BLACK) == 0;
+  return plain == 2 && bNoHeavyFigures && !bMinorStaysTwo ? 3 : plain;
+}
 
 int CaptureWeight(uint8_t capturedClass, bool bBlackMaterialStrong) {
   return bBlackMaterialStrong ? STRONG_CAPTURE_WEIGHTS[std::min<int>(capturedClass, 5)] : 4 * capturedClass;

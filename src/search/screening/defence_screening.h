@@ -6,13 +6,14 @@
 // the screening with a negative code, and the caller abandons the white move.
 //
 // One template body serves every instance; the instances themselves live in
-// search/instances/screen_defences.cpp.
+// search/instances/screen_defences*.cpp.
 
 #include <algorithm>
 #include <cassert>
 #include <cstdint>
 #include <iterator>
 #include <optional>
+#include <vector>
 
 #include "board/chessboard.h"
 #include "board/figure_guards.h"
@@ -20,11 +21,14 @@
 #include "board/material.h"
 #include "board/results.h"
 #include "board/search_data.h"
+#include "search/screening/closing_stages.h"
 #include "search/screening/early_stages.h"
 #include "search/screening/global_rules.h"
 #include "search/screening/reply_score_stages.h"
 #include "search/screening/pins_and_unblocking.h"
 #include "search/screening/reply_stages.h"
+#include "search/screening/screening_frame.h"
+#include "search/screening/screening_switches.h"
 
 namespace screening {
 
@@ -35,7 +39,6 @@ constexpr int CHECK_SURVIVAL_MIN_PLIES = 17;
 constexpr uint8_t CHECK_SURVIVAL_PLIES = 3;
 constexpr int CHECK_SURVIVAL_BONUS = 5;
 constexpr int8_t PRIORITY_REVIVED = 122;  // a dropped reply that survives the checks
-constexpr int ROOK_LOWERING_MIN_PLIES = 12;
 // A check on the white king is searched for Black's mates only this far from
 // the horizon, and only against a king with little room.
 constexpr int CHECK_MATE_SEARCH_MIN_PLIES = 17;
@@ -46,58 +49,10 @@ constexpr uint8_t CRAMPED_WHITE_KING_FLIGHTS = 2;
 // below 3 plies only by a deepening probe granted extra moves.
 constexpr uint16_t REGISTER_MIN_ROOT_PLIES = 10;
 constexpr uint16_t REGISTER_MIN_PLIES = 3;
+constexpr uint16_t PROMOTION_QUICK_MATE_DEPTH = 2;
 
-constexpr int8_t PRIORITY_HIGHEST_SCORE = 126;  // MOVE_DROPPED (127) is never a score
-constexpr int8_t PRIORITY_LOWEST = -128;
-
-// The reply's priority from its two scores: the major one counts four
-// points a unit. Clamped below MOVE_DROPPED so that a score never drops it.
-constexpr int8_t PriorityOfScores(int16_t major, int16_t minor) {
-  const int16_t score = int16_t(4 * major + minor);
-  if (score > PRIORITY_HIGHEST_SCORE) return PRIORITY_HIGHEST_SCORE;
-  if (score < PRIORITY_LOWEST) return PRIORITY_LOWEST;
-  return int8_t(score);
-}
-
-// The entry bookkeeping of one screening, undone on every way out, an
-// exception included: the nesting counter with the outermost screened
-// position, and under SH_FINDFORCEDMATE (unless the heuristics are being
-// verified) the special-heuristics word narrowed to that heuristic alone
-// with its parameters, so that the forced-mate run is judged by its own rules.
-class TScreeningScope {
- public:
-  TScreeningScope(TChessboard& node, bool bNarrow)
-      : m_Node(node),
-        m_Data(*node.m_pSearchData),
-        m_SavedHeuristics(node.m_SpecialHeuristics),
-        m_nSavedHeurParams(node.m_HeurParams),
-        m_bNarrowed(bNarrow && (node.m_SpecialHeuristics & SH_FINDFORCEDMATE)) {
-    if (m_Data.m_nScreenNesting == 0) m_Data.m_pOutermostScreening = &node;
-    ++m_Data.m_nScreenNesting;
-    if (m_bNarrowed) {
-      node.m_SpecialHeuristics = SH_FINDFORCEDMATE;
-      node.m_HeurParams = node.ComputeHeurParams();
-    }
-  }
-  ~TScreeningScope() {
-    --m_Data.m_nScreenNesting;
-    if (m_bNarrowed) {
-      m_Node.m_SpecialHeuristics = m_SavedHeuristics;
-      m_Node.m_HeurParams = m_nSavedHeurParams;
-    }
-  }
-  TScreeningScope(const TScreeningScope&) = delete;
-  TSpecialHeuristics SavedHeuristics() const { return m_SavedHeuristics; }
-  uint32_t SavedHeurParams() const { return m_nSavedHeurParams; }
-  TScreeningScope& operator=(const TScreeningScope&) = delete;
-
- private:
-  TChessboard& m_Node;
-  TSearchData& m_Data;
-  const TSpecialHeuristics m_SavedHeuristics;
-  const uint32_t m_nSavedHeurParams;
-  const bool m_bNarrowed;
-};
+// A reply the pattern evaluator wants tried early starts below 0.
+constexpr int16_t EARLY_REPLY_START_SCORE = -2;
 
 // One screening of one node. The reply stages of the chain plug into
 // ScreenReply in their fixed order.
@@ -117,26 +72,19 @@ class TDefenceScreening {
       if (const std::optional<int> code = ScreenReplies()) return *code;
       if (m_Loop.bDepthCut) return CutAtDepthMark();
       if (IsCheckSurvivalPassDue()) RunCheckSurvivalPass();
-      std::stable_sort(m_pMoves, m_pMoves + m_nCount, MoveScoreLess);
-      if (!m_Loop.bRestarted) {
-        const TRestart restart = TestRestart();
-        if (restart == TRestart::NONE) return CountKeptReplies();
-        if (restart == TRestart::AGAIN) {
-          m_Loop.bRestarted = true;
-          continue;
-        }
-      }
-      LowerRookRepliesBesideWhiteKing();
-      return CountKeptReplies();
+      if (const std::optional<int> kept =
+              EndScreeningPass(m_Node, m_pMoves, m_nCount, m_Loop.nKingReplies, m_Loop.bRestarted))
+        return FinishWithKeptReplies(*kept);
     }
   }
 
+  // A reply was dropped on the pattern evaluator's word: it was legal, so
+  // Black is not stalemated even when every reply is gone.
+  bool DroppedByPatterns() const { return m_bDroppedByPatterns; }
   const TScreenedNode& Node() const { return m_Values; }
   const TScreeningLoop& Loop() const { return m_Loop; }
 
  private:
-  enum class TRestart : uint8_t { NONE, AGAIN, ROOK_LOWERING };
-
   // Steps 4 and 5 of the entry: the values computed once per call.
   void AnalyseNode() {
     m_Values.nSavedSpecialHeuristics = m_Scope.SavedHeuristics();
@@ -192,24 +140,33 @@ class TDefenceScreening {
   //   the global rules (with UseGlobalRules and 5 or more plies on the child),
   //   the repetition along the line, a check on the white king, the register
   //   probe with the reply's king flights, the forced-mate partial
-  //   verification (which starts both scores at 0), the black figures and
+  //   verification or the pattern evaluator's verdict (which give both
+  //   scores their start), the black figures and
   //   promotion; the rescue of a threatened figure, checks or no checks,
   //   pins, promotion-square unblocking, the special-heuristic scores; the
   //   capture group; promotion, king, listed-pawn and moved-figure replies;
-  //   the white queen; the lead white pawn and White's promotion threats;
-  //   the closing adjustments, which end in the score write.
+  //   the white queen; the lead white pawn, White's promotion stopped or
+  //   allowed, the square vacated beside an edge-bound black king; Black's
+  //   lone officer while White is about to win it, or else the threats to
+  //   the attacked black officers; the closing adjustments; the score write.
   // Near the horizon (bHorizonWithin8) the scoring from the black figures
   // up to the rescue is skipped; the rescue is asked only for replies of a
   // bishop, rook, queen or knight.
   TStageExit ScreenReply(TScreenedReply& reply) {
     if (const TStageExit exit = ApplyGlobalRules(m_State, reply); !exit.GoesOn()) return exit;
-    if (const TStageExit exit = TestReplyRepetition(m_State, reply); !exit.GoesOn()) return exit;
+    const TStageExit repetition = TestReplyRepetition(m_State, reply);
+    if constexpr (bReportDefences) {
+      if (reply.bRepetitionCut) Report(reply.move);
+    }
+    if (!repetition.GoesOn()) return repetition;
     if (const TStageExit exit = TestCheckOnWhiteKing(reply); !exit.GoesOn()) return exit;
     if (!m_Values.bHorizonWithin8) {
       if (const TStageExit exit = ProbeRegister(reply); !exit.GoesOn()) return exit;
       CountReplyFlights(reply);
     }
-    if (const TStageExit exit = OpenReplyScores(m_State, reply); !exit.GoesOn()) return exit;
+    int16_t startScore = 0;
+    if (const TStageExit exit = VerifyReply(reply, startScore); !exit.GoesOn()) return exit;
+    if (const TStageExit exit = OpenReplyScores(m_State, reply, startScore); !exit.GoesOn()) return exit;
     if (!m_Values.bHorizonWithin8) {
       ScoreBlackMaterial(m_State, reply);
       if (reply.nMovingFigure > BLACK_PAWN) ScoreRescueOfThreatenedFigure(m_State, reply);
@@ -220,10 +177,12 @@ class TDefenceScreening {
       ScoreQuietReply(m_State, reply);
     if (const TStageExit exit = ScorePinsOfReply(m_State, reply); !exit.GoesOn()) return exit;
     if (const TStageExit exit = ScorePromotionSquareUnblocking(m_State, reply); !exit.GoesOn()) return exit;
-    if (const TStageExit exit = ScoreDLFUTest(m_State, reply); !exit.GoesOn()) return exit;
+    constexpr TUnblockTest UNBLOCK_TEST = bVerifyHeuristics ? TUnblockTest::PLAIN : TUnblockTest::FOLLOWING_LIST;
+    if (const TStageExit exit = ScoreDLFUTest(m_State, reply, UNBLOCK_TEST); !exit.GoesOn()) return exit;
     ScoreSpecialHeuristics(m_State, reply);
     ScoreCaptureGroup(m_State, reply);
     ScorePromotion(m_State, reply);
+    if (const TStageExit exit = ProbePromotionQuickMate(reply); !exit.GoesOn()) return exit;
     ScoreKingReply(m_State, reply);
     ScoreListedPawns(m_State, reply);
     if (reply.nMovingFigure == BLACK_PAWN) {
@@ -232,8 +191,96 @@ class TDefenceScreening {
       ScoreBishopReply(m_State, reply);
       ScoreOfficerReply(m_State, reply);
     }
+    ScoreWhiteQueenThreats(m_State, reply);
+    ScoreLeadWhitePawn(m_State, reply);
+    ScoreWhitePromotion(m_State, reply);
+    ScoreSquareVacatedBesideEdgeKing(m_State, reply);
+    if (m_Values.nLoneOfficerState == TLoneOfficerState::LOSABLE)
+      ScoreLoneOfficerKeptFromCapture(m_State, reply);
+    else
+      ScoreThreatsToAttackedOfficers(m_State, reply);
+    if (const TStageExit exit = ScoreClosingAdjustments(m_State, reply); !exit.GoesOn()) {
+      // The reporting form shows this refutation too, though it still ends the screening.
+      if constexpr (bReportDefences) Report(reply.move);
+      return exit;
+    }
     reply.entry.m_Priority = PriorityOfScores(reply.nScoreMajor, reply.nScoreMinor);
     return TStageExit::NextReply();
+  }
+
+  // Where the forced-mate partial verification stands in the chain: the
+  // searches that verify the heuristics ask the pattern evaluator instead,
+  // outside the exact pass. Its verdict refutes the white move (the
+  // reporting form reports the reply and screens it on), drops the reply,
+  // or has it tried early.
+  TStageExit VerifyReply(TScreenedReply& reply, int16_t& startScore) {
+    if constexpr (!bVerifyHeuristics) {
+      if (!BreaksSurroundAssertion(m_Node, m_Data, reply.child, reply.move, m_Values.nSavedSpecialHeuristics,
+                                   m_Values.nSavedHeurParams))
+        return TStageExit::GoOn();
+      if constexpr (bLogMoves) {
+        m_Data.m_nDoubtfulReason = int32_t(SH_ASSERTBLACKKINGSURROUNDED);
+        reply.child.LogSearchMove(reply.move, true);
+      }
+      return TStageExit::EndScreening(RESULT_DOUBTFUL);
+    } else {
+      if (m_Node.m_nPass >= EXACT_PASS) return TStageExit::GoOn();
+      const int8_t verdict = reply.child.EvaluateMatePatterns<bLogMoves>(&reply.entry);
+      if (verdict == PATTERN_DROP) {
+        reply.entry.m_Priority = MOVE_DROPPED;
+        m_bDroppedByPatterns = true;
+        return TStageExit::NextReply();
+      }
+      if (verdict < 0) startScore = EARLY_REPLY_START_SCORE;
+      if (verdict <= 0) return TStageExit::GoOn();
+      return RefuteByQuickResult(reply, uint8_t(verdict));
+    }
+  }
+
+  // A checking promotion against a cramped white king: the searches that
+  // verify the heuristics look for a quick mate first.
+  TStageExit ProbePromotionQuickMate(TScreenedReply& reply) {
+    if constexpr (!bVerifyHeuristics) return TStageExit::GoOn();
+    if (!reply.bPromotionChecksCrampedKing || m_Node.m_nPass >= EXACT_PASS) return TStageExit::GoOn();
+    const uint8_t result = reply.child.FindQuickMateByDeepening(PROMOTION_QUICK_MATE_DEPTH, PROMOTION_QUICK_MATE_DEPTH, true);
+    return result == 0 ? TStageExit::GoOn() : RefuteByQuickResult(reply, result);
+  }
+
+  // A verdict or quick search result r > 0 on the reply: the screening ends
+  // with -r, after the node's depth mark went to the next ply on a depth
+  // bound. The reporting form reports the reply and screens it on.
+  TStageExit RefuteByQuickResult(TScreenedReply& reply, uint8_t result) {
+    if (result == QUICK_MATE_DEPTH_BOUND) CopyDepthMarkToNextPly(m_Data, m_Node.m_nMoves);
+    if constexpr (bReportDefences) {
+      Report(reply.move);
+      return TStageExit::GoOn();
+    }
+    if constexpr (bLogMoves) reply.child.LogSearchMove(reply.move, true);
+    return TStageExit::EndScreening(-int(result));
+  }
+
+  // A refutation by Black's check: logged; the reporting form reports it and
+  // screens the reply on instead of ending the screening.
+  bool RefutesByCheck(const TScreenedReply& reply) {
+    if constexpr (bLogMoves) reply.child.LogSearchMove(reply.move, true);
+    if constexpr (bReportDefences) Report(reply.move);
+    return !bReportDefences;
+  }
+
+  // Reports a refuting defence once per screening: several tests (and the
+  // restart) may find the same reply refuting.
+  void Report(const TMove& reply) {
+    if (IsMoveAmong(m_ReportedReplies.data(), int(m_ReportedReplies.size()), reply)) return;
+    m_ReportedReplies.push_back(reply);
+    ReportDefence(m_Node, reply);
+  }
+
+  // The kept replies; the searches that verify the heuristics first try
+  // quick mates on them.
+  int FinishWithKeptReplies(int kept) {
+    if constexpr (!bVerifyHeuristics) return kept;
+    return TryQuickMatesOnKeptReplies(m_State, m_pMoves, kept,
+                                      {.bLogMoves = bLogMoves != 0, .bCollectRefutations = bReportDefences != 0});
   }
 
   // A check on the white king refutes the white move when White has no
@@ -243,7 +290,7 @@ class TDefenceScreening {
     TChessboard& child = screened.child;
     const TMove& reply = screened.move;
     if (m_Values.bHorizonWithin14 || child.m_WhiteKingChecker == CHECKER_NONE) return TStageExit::GoOn();
-    if (!child.HasWhiteAnswerToCheck()) return TStageExit::EndScreening(SCREENING_NO_MATE);
+    if (!child.HasWhiteAnswerToCheck() && RefutesByCheck(screened)) return TStageExit::EndScreening(SCREENING_NO_MATE);
     if (m_Values.nPliesLeft < CHECK_MATE_SEARCH_MIN_PLIES) return TStageExit::GoOn();
     const uint8_t checker = child.m_WhiteKingChecker;
     const bool bDoubleCheck = checker == CHECKER_DOUBLE;
@@ -254,12 +301,11 @@ class TDefenceScreening {
     }
     const bool bCapture = reply.m_From != reply.m_To && m_Node.m_Board[reply.m_To] != EMPTY;
     if (!bDoubleCheck && !bCapture && child.CanWhiteCaptureFigureOn(checker)) return TStageExit::GoOn();
-    if (!child.HasWhiteMoveWithoutBlackMateInOne()) return TStageExit::EndScreening(SCREENING_NO_MATE);
-    if (m_Values.nPliesLeft >= CHECK_MATE_IN_TWO_MIN_PLIES &&
-        m_Node.CountWhiteKingFlightSquares() <= CRAMPED_WHITE_KING_FLIGHTS &&
-        !child.HasWhiteMoveWithoutBlackMateInTwo())
-      return TStageExit::EndScreening(SCREENING_NO_MATE);
-    return TStageExit::GoOn();
+    const bool bBlackMates = !child.HasWhiteMoveWithoutBlackMateInOne() ||
+                             (m_Values.nPliesLeft >= CHECK_MATE_IN_TWO_MIN_PLIES &&
+                              m_Node.CountWhiteKingFlightSquares() <= CRAMPED_WHITE_KING_FLIGHTS &&
+                              !child.HasWhiteMoveWithoutBlackMateInTwo());
+    return bBlackMates && RefutesByCheck(screened) ? TStageExit::EndScreening(SCREENING_NO_MATE) : TStageExit::GoOn();
   }
 
   // A reply position the temporary register knows as no mate refutes the
@@ -273,10 +319,12 @@ class TDefenceScreening {
     // Lookup keys only positions their squares identify (no en-passant
     // capture open, castling rights as the kings and rooks suggest).
     const uint8_t known = child.LookupInTempRegister(child.m_nMoves, child.m_nMoves);
-    if (known == REGISTER_NO_MATE) return TStageExit::EndScreening(SCREENING_NO_MATE);
-    if (known == REGISTER_DOUBTFUL_NO_MATE && child.m_nPass != EXACT_PASS)
-      return TStageExit::EndScreening(RESULT_DOUBTFUL);
-    return TStageExit::GoOn();
+    int code = 0;
+    if (known == REGISTER_NO_MATE) code = SCREENING_NO_MATE;
+    if (known == REGISTER_DOUBTFUL_NO_MATE && child.m_nPass != EXACT_PASS) code = RESULT_DOUBTFUL;
+    if (code == 0) return TStageExit::GoOn();
+    if constexpr (bReportDefences) ReportRegisterDefence(m_Node, screened.move);
+    return TStageExit::EndScreening(code);
   }
 
   // How much room the black king has after the reply, lifted so that squares
@@ -324,33 +372,6 @@ class TDefenceScreening {
     }
   }
 
-  // When every kept reply moves one black figure, standing away from its
-  // king or where White attacks it, the node is screened once more: the
-  // stages that read bRestarted judge such a figure's moves differently.
-  TRestart TestRestart() {
-    if (m_Loop.nKingReplies != 0 || m_Node.m_BlackKingChecker != CHECKER_NONE || m_nCount == 0)
-      return TRestart::NONE;
-    if (!TChessboard::AreAllKeptMovesOfOneFigure(m_Node, m_pMoves, m_nCount)) return TRestart::NONE;
-    const int figure = m_pMoves[0].m_From;
-    const bool bGuardsKing = SquareDistance(figure, m_Node.m_BlackKing.Square()) == 1 &&
-                             !m_Node.IsSquareAttackedByWhite(FileOf(figure), RankOf(figure));
-    return bGuardsKing ? TRestart::ROOK_LOWERING : TRestart::AGAIN;
-  }
-
-  void LowerRookRepliesBesideWhiteKing() {
-    if (m_Values.nPliesLeft < ROOK_LOWERING_MIN_PLIES) return;
-    if (m_Node.m_Board[m_pMoves[0].m_From] != BLACK_ROOK) return;
-    m_Node.LowerScoreOfMovesBesideWhiteKingNearEdge(m_pMoves, m_nCount);
-  }
-
-  // Up to the last reply not dropped, searching from the end: the rook
-  // lowering may leave dropped replies before it.
-  int CountKeptReplies() const {
-    int kept = m_nCount;
-    while (kept > 0 && m_pMoves[kept - 1].m_Priority == MOVE_DROPPED) --kept;
-    return kept;
-  }
-
   const TScreeningScope m_Scope;
   TChessboard& m_Node;
   TSearchData& m_Data;
@@ -359,6 +380,8 @@ class TDefenceScreening {
   TScreenedNode m_Values;
   TScreeningLoop m_Loop;
   TScreeningState m_State{m_Node, m_Data, m_Values, m_Loop};
+  bool m_bDroppedByPatterns = false;
+  std::vector<TMove> m_ReportedReplies;  // the reporting form's, this call
 };
 
 }  // namespace screening
@@ -367,5 +390,8 @@ template <int bLogMoves, int bVerifyHeuristics, int bReportDefences>
 int TChessboard::ScreenDefences(uint8_t count, TMove* moves, uint8_t* pDropped) {
   assert(m_nMoves >= 4 && "the mate searches screen only with four plies or more left");
   *pDropped = 0;
-  return screening::TDefenceScreening<bLogMoves, bVerifyHeuristics, bReportDefences>(*this, count, moves).Run();
+  screening::TDefenceScreening<bLogMoves, bVerifyHeuristics, bReportDefences> screening(*this, count, moves);
+  const int result = screening.Run();
+  *pDropped = screening.DroppedByPatterns();
+  return result;
 }

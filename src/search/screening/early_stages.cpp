@@ -17,7 +17,6 @@ namespace {
 
 constexpr int16_t NO_RECORD_DISTANCE = -1;
 constexpr int8_t VERIFY_PARTIALLY = -1;
-constexpr int8_t PRIORITY_REPEATED_FAR = -128;  // a tempo Black may spend: search it first
 constexpr int16_t HEAVY_FIGURE_CHECKS = 1;
 constexpr int16_t HEAVY_FIGURE_WINS_ROOK_OR_QUEEN = 4;
 constexpr int16_t HEAVY_FIGURE_WINS_MINOR = 2;
@@ -99,64 +98,63 @@ void ScoreWhiteKingDanger(TScreenedReply& reply) {
   if (!child.HasWhiteSafeMove()) --reply.nScoreMinor;
 }
 
-// The partial verification of a forced-mate run: judged by the node's full
-// special heuristics, with the moved figure followed in the blocked list, a
-// black king set free against the surround assertion with no quick mate in
-// sight makes the run doubtful.
-bool BreaksSurroundAssertion(const TScreeningState& state, TScreenedReply& reply) {
-  const TChessboard& node = state.node;
-  const TSearchData& data = state.data;
+}  // namespace
+
+TReplyRepetition JudgeReplyRepetition(const TChessboard& node, const TSearchData& data, const TChessboard& child) {
+  const bool bQuickMode = node.IsInQuickMode();
+  if (!bQuickMode && (node.m_nMoves < REPETITION_MIN_PLIES || node.m_nPass >= EXACT_PASS)) return {};
+  // The stipulation bounds the repetitions that count; a position searched
+  // without a problem is bounded by its search root.
+  const uint16_t limit = node.m_pProblem ? node.m_pProblem->m_nPlies : node.m_nRootMoves;
+  const TChessboard* repeated = child.FindRepeatedAncestor(limit);
+  if (!repeated) return {};
+  const uint16_t repeatedPlies = repeated->m_nMoves;
+  if (bQuickMode) return {TRepetitionVerdict::CUT_AT_ONCE, repeatedPlies};
+  const int16_t distance = RepetitionDistance(data, child, repeatedPlies);
+  // Close to the horizon a far repetition counts only the third time.
+  const bool bNearEnough = distance <= REPETITION_NEAR_PLIES && data.m_nProbeNesting == 0;
+  if (!bNearEnough && node.m_nMoves <= REPETITION_THIRD_TIME_PLIES && !repeated->FindRepeatedAncestor(limit)) return {};
+  if (distance > REPETITION_NEAR_PLIES) return {TRepetitionVerdict::SEARCH_FIRST, repeatedPlies};
+  return {TRepetitionVerdict::CUT_AFTER_PASS, repeatedPlies};
+}
+
+TStageExit TestReplyRepetition(TScreeningState& state, TScreenedReply& reply) {
+  const TReplyRepetition repetition = JudgeReplyRepetition(state.node, state.data, reply.child);
+  switch (repetition.verdict) {
+    case TRepetitionVerdict::NONE: return TStageExit::GoOn();
+    case TRepetitionVerdict::CUT_AT_ONCE:
+      reply.bRepetitionCut = true;
+      RaiseDepthMark(state.data, state.node.m_nMoves, repetition.nRepeatedPlies);
+      return TStageExit::EndScreening(RESULT_REPETITION);
+    case TRepetitionVerdict::SEARCH_FIRST: reply.entry.m_Priority = PRIORITY_REPEATED_FAR; return TStageExit::NextReply();
+    case TRepetitionVerdict::CUT_AFTER_PASS: break;
+  }
+  TScreeningLoop& loop = state.loop;
+  reply.bRepetitionCut = true;
+  loop.bDepthCut = true;
+  loop.nDepthMark = std::min(loop.nDepthMark, repetition.nRepeatedPlies);
+  loop.nDepthMarkMax = std::max(loop.nDepthMarkMax, repetition.nRepeatedPlies);
+  return TStageExit::NextReply();
+}
+
+bool BreaksSurroundAssertion(const TChessboard& node, const TSearchData& data, TChessboard& child, const TMove& reply,
+                             TSpecialHeuristics savedWord, uint32_t savedParams) {
   if (node.m_nPass > 1 || !(node.m_SpecialHeuristics & SH_FINDFORCEDMATE)) return false;
   if (data.m_chVerifyHeuristics != VERIFY_PARTIALLY || data.m_bFFMCycleTwice) return false;
-  TChessboard& child = reply.child;
   const uint32_t narrowedParams = child.m_HeurParams;
-  child.m_SpecialHeuristics = state.values.nSavedSpecialHeuristics;
-  child.m_HeurParams = state.values.nSavedHeurParams;
-  const uint8_t index = child.FindUnblockListIndex(reply.move.m_From);
-  if (index != TChessboard::NO_LIST_INDEX) child.m_aDLFUSquares[index] = reply.move.m_To;
+  child.m_SpecialHeuristics = savedWord;
+  child.m_HeurParams = savedParams;
+  const uint8_t index = child.FindUnblockListIndex(reply.m_From);
+  if (index != TChessboard::NO_LIST_INDEX) child.m_aDLFUSquares[index] = reply.m_To;
   const bool bFree = child.IsBlackKingFreeWithoutQuickMate();
   child.m_SpecialHeuristics = SH_FINDFORCEDMATE;
   child.m_HeurParams = narrowedParams;
   return bFree;
 }
 
-}  // namespace
-
-TStageExit TestReplyRepetition(TScreeningState& state, TScreenedReply& reply) {
-  TChessboard& node = state.node;
-  const bool bQuickMode = node.IsInQuickMode();
-  if (!bQuickMode && (state.values.nPliesLeft < REPETITION_MIN_PLIES || node.m_nPass >= EXACT_PASS))
-    return TStageExit::GoOn();
-  // The stipulation bounds the repetitions that count; a position searched
-  // without a problem is bounded by its search root.
-  const uint16_t limit = node.m_pProblem ? node.m_pProblem->m_nPlies : node.m_nRootMoves;
-  const TChessboard* repeated = reply.child.FindRepeatedAncestor(limit);
-  if (!repeated) return TStageExit::GoOn();
-  const uint16_t repeatedPlies = repeated->m_nMoves;
-  if (bQuickMode) {
-    RaiseDepthMark(state.data, node.m_nMoves, repeatedPlies);
-    return TStageExit::EndScreening(RESULT_REPETITION);
-  }
-  const int16_t distance = RepetitionDistance(state.data, reply.child, repeatedPlies);
-  // Close to the horizon a far repetition counts only the third time.
-  const bool bNearEnough = distance <= REPETITION_NEAR_PLIES && state.data.m_nProbeNesting == 0;
-  if (!bNearEnough && node.m_nMoves <= REPETITION_THIRD_TIME_PLIES && !repeated->FindRepeatedAncestor(limit))
-    return TStageExit::GoOn();
-  if (distance > REPETITION_NEAR_PLIES) {
-    reply.entry.m_Priority = PRIORITY_REPEATED_FAR;
-    return TStageExit::NextReply();
-  }
-  TScreeningLoop& loop = state.loop;
-  loop.bDepthCut = true;
-  loop.nDepthMark = std::min(loop.nDepthMark, repeatedPlies);
-  loop.nDepthMarkMax = std::max(loop.nDepthMarkMax, repeatedPlies);
-  return TStageExit::NextReply();
-}
-
-TStageExit OpenReplyScores(TScreeningState& state, TScreenedReply& reply) {
-  if (BreaksSurroundAssertion(state, reply)) return TStageExit::EndScreening(RESULT_DOUBTFUL);
+TStageExit OpenReplyScores(TScreeningState& state, TScreenedReply& reply, int16_t startScore) {
   if (state.loop.bDepthCut) return TStageExit::NextReply();
-  reply.nScoreMajor = reply.nScoreMinor = 0;
+  reply.nScoreMajor = reply.nScoreMinor = startScore;
   const TScreenedNode& v = state.values;
   if (v.bHorizonWithin8) return TStageExit::GoOn();
   if (ScoreHeavyFigureSafety(state, reply) || v.bHorizonWithin14) return TStageExit::GoOn();

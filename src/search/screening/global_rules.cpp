@@ -319,19 +319,20 @@ bool DoesMinorFiguresRuleRefute(TChessboard& child) {
   return flights >= c + b && !child.HasWhiteSafeMove();
 }
 
-TStageExit ApplyGlobalRules(TScreeningState& state, TScreenedReply& reply) {
-  TChessboard& child = reply.child;
-  if (!g_bUseGlobalRules.load(std::memory_order_relaxed) || child.m_nMoves < GLOBAL_RULES_MIN_PLIES)
-    return TStageExit::GoOn();
+bool DoGlobalRulesRefute(TChessboard& node, TChessboard& child) {
+  if (!g_bUseGlobalRules.load(std::memory_order_relaxed) || child.m_nMoves < GLOBAL_RULES_MIN_PLIES) return false;
   const bool bPawnRaceRuleDue = child.m_nRootMoves >= PAWN_RACE_RULE_MIN_ROOT_PLIES &&
                                 child.m_nPass == EXACT_PASS && child.m_nMoves == PAWN_RACE_RULE_PLIES;
   if (bPawnRaceRuleDue) {
-    const TGlobalRoute route = RouteByPawnRace(state.node, child);
-    if (route == TGlobalRoute::REFUTES) return TStageExit::EndScreening(SCREENING_NO_MATE);
-    if (route == TGlobalRoute::FREE_KING_RULE && DoesFreeKingRuleRefute(child))
-      return TStageExit::EndScreening(SCREENING_NO_MATE);
+    const TGlobalRoute route = RouteByPawnRace(node, child);
+    if (route == TGlobalRoute::REFUTES) return true;
+    if (route == TGlobalRoute::FREE_KING_RULE && DoesFreeKingRuleRefute(child)) return true;
   }
-  if (DoesMinorFiguresRuleRefute(child)) return TStageExit::EndScreening(SCREENING_NO_MATE);
+  return DoesMinorFiguresRuleRefute(child);
+}
+
+TStageExit ApplyGlobalRules(TScreeningState& state, TScreenedReply& reply) {
+  if (DoGlobalRulesRefute(state.node, reply.child)) return TStageExit::EndScreening(SCREENING_NO_MATE);
   return TStageExit::GoOn();
 }
 

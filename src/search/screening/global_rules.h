@@ -33,6 +33,11 @@ bool DoesFreeKingRuleRefute(TChessboard& child);
 // any safe move, against a roomy black king and at least two black officers.
 bool DoesMinorFiguresRuleRefute(TChessboard& child);
 
+// The global rules in their order, behind UseGlobalRules: true when one of
+// them judges that White cannot mate after the reply. Both screenings run
+// them first on every reply.
+bool DoGlobalRulesRefute(TChessboard& node, TChessboard& child);
+
 // The global rules as the first stage of the chain: a refuted reply ends the
 // screening with SCREENING_NO_MATE.
 TStageExit ApplyGlobalRules(TScreeningState& state, TScreenedReply& reply);

@@ -88,14 +88,14 @@ int EdgeScore(const TScreeningState& state, TScreenedReply& reply) {
   TChessboard& child = reply.child;
   const TScreenedNode& values = state.values;
   if (node.m_wFlags & F_PAWN_MATERIAL_FREE_BLACK_KING)
-    return BlackKingEdgeWeight(child, node.m_wFlags) - values.nBlackKingEdgeWeight;
+    return BlackKingEdgeWeight(child) - values.nBlackKingEdgeWeight;
   if (values.bBlackPawnPlay) {
     const uint8_t limit = KingDistance(child) <= 3 && CountWhiteOfficers(child) > 1 ? 2 : 1;
     if (values.bHorizonWithin8 || reply.nReplyBlackKingFlights > limit) return 0;
   }
   const bool bDeeper = node.m_wFlags & F_QUICK_SEARCH_DEEPER;
   const bool bOnEdge = child.BlackKingEdgeDistance() == 0;
-  const int weight = !bDeeper && bOnEdge && IsEdgeHarmless(state, reply) ? 1 : BlackKingEdgeWeight(child, node.m_wFlags);
+  const int weight = !bDeeper && bOnEdge && IsEdgeHarmless(state, reply) ? 1 : BlackKingEdgeWeight(child);
   int score = weight - values.nBlackKingEdgeWeight;
   if (!bDeeper) return score;
   if (score != 0) score += EDGE_SCORE_STEP * Sign(score / 4);
@@ -136,7 +136,7 @@ void ScoreForcingAnswers(const TScreeningState& state, TScreenedReply& reply) {
       const bool bHalved = CountHeavyFigures(child.m_aFigureCounts, WHITE) == 0 &&
                            reply.nReplyBlackKingFlights > values.nBlackKingFlights;
       reply.nScoreMajor += bHalved ? forcing / 2 : forcing;
-      reply.nScoreMajor += child.GetBestCaptureValueInPresetList(kept, forcing, values.bBlackPromotionThreat);
+      reply.nScoreMajor += child.GetBestCaptureValueInPresetList(kept, forcing, uint8_t(values.bBlackPromotionThreat));
     }
   }
   TMove pawnMoves[MAX_SIDE_MOVES];
@@ -149,8 +149,8 @@ void ScoreKingMove(TScreeningState& state, TScreenedReply& reply) {
   const TScreenedNode& values = state.values;
   const TSpecialHeuristics word = node.m_SpecialHeuristics;
   if (node.m_wFlags2 & F2_WRONG_BISHOP_ENDING)
-    reply.nScoreMajor += int16_t(child.GetBlackKingDistanceToPawnPath(values.nLastWhitePawnFile, values.nLastWhitePawnRank) -
-                                 values.nLastWhitePawnDistance);
+    reply.nScoreMajor += int16_t(child.GetBlackKingDistanceToPawnPath(values.LastWhitePawn.nFile, values.LastWhitePawn.nRank) -
+                                 values.LastWhitePawn.nDistance);
   ScoreEdgeHeuristics(state, reply);
   ScoreSurroundedKing(state, reply);
   if (!ScoreLoneWhitePawn(state, reply)) {

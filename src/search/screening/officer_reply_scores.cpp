@@ -335,7 +335,8 @@ TQueenExchange ScoreQueenExchange(const TScreeningState& state, TScreenedReply& 
   uint8_t attackers[16];
   const uint8_t attackerCount = child.ListWhiteAttackersOfSquare<King, SkipPinned, NoXRay>(file, rank, attackers);
   if (attackerCount == 0) return TQueenExchange::GO_ON;
-  if (IsQueenHeld(reply, material)) return TQueenExchange::GO_ON;
+  reply.bQueenSafe = IsQueenHeld(reply, material);
+  if (reply.bQueenSafe) return TQueenExchange::GO_ON;
   if (reply.bSafeCheckingReply || DoesMaterialHoldQueenLoss(state, reply, material)) return TQueenExchange::GO_ON;
 
   uint8_t defenders[16];
@@ -375,7 +376,7 @@ void ScoreQueenMobility(const TScreeningState& state, TScreenedReply& reply, con
   int gain = (after - before) / (before <= 3 ? 4 : 6);
   if (after > before && !state.values.bHorizonWithin14 && !bCheck && !IsFindForcedMate(node) &&
       material.black >= 4 * material.white / 3 && !state.values.bBlackFigureHasSafeMove &&
-      child.HasBlackCheckingMoveNextToWhiteKing())
+      child.HasBlackCheckingMoveNextToWhiteKing(0, NO_SQUARE))
     gain = child.CanBlackCaptureSoleHeavyFigure() ? after - before : (after - before) / 2;
   if (gain != 0) {
     if (after > 10 && before > 10)

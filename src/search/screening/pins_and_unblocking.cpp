@@ -151,7 +151,7 @@ TStageExit ScorePromotionSquareUnblocking(TScreeningState& state, TScreenedReply
   return TStageExit::GoOn();
 }
 
-TStageExit ScoreDLFUTest(TScreeningState& state, TScreenedReply& reply) {
+TStageExit ScoreDLFUTest(TScreeningState& state, TScreenedReply& reply, TUnblockTest test) {
   TChessboard& node = state.node;
   TChessboard& child = reply.child;
   reply.bKingDistanceScored = false;
@@ -171,7 +171,8 @@ TStageExit ScoreDLFUTest(TScreeningState& state, TScreenedReply& reply) {
   int balance = WeighUnblocking(node.DoesMoveUnblockDLFUFigure(from, to), reply.move.PromotedKind());
   if (child.m_nRootMoves - node.m_nMoves < DLFU_STILL_BLOCKED_MAX_DEPTH)
     balance -= node.TestDLFUFiguresStillBlocked(from, to);
-  balance += child.DoesMoveApproachBlockedDLFUFigure(from, to);
+  balance += test == TUnblockTest::PLAIN ? int(child.CanDLFUFigureUnblock(from, to))
+                                         : int(child.DoesMoveApproachBlockedDLFUFigure(from, to));
   if (IsListedDLFUSquare(node, state.data, from) && child.CanMovedBlackSliderEscapeOrCapture()) {
     balance -= LISTED_SLIDER_FREED;
     const bool bCapture = from != to && node.m_Board[to] != EMPTY;

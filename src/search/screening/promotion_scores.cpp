@@ -16,10 +16,7 @@ constexpr int FAR_FROM_HORIZON_PLIES = 19;
 // Class of the promoted kind; a minor figure counts 3 where neither side has
 // a queen or rook and Black has no promotion threat besides.
 uint8_t PromotedClass(const TScreeningState& state, uint8_t kind) {
-  const uint8_t* counts = state.node.m_aFigureCounts;
-  const bool bNoHeavyFigures = CountHeavyFigures(counts, WHITE) + CountHeavyFigures(counts, BLACK) == 0;
-  const uint8_t plain = PlainClassOfKind(kind);
-  return plain == 2 && bNoHeavyFigures && !state.values.bBlackPromotionThreat ? 3 : plain;
+  return ClassOfKindOnBoard(state.node.m_aFigureCounts, kind, state.values.bBlackPromotionThreat);
 }
 
 void ScoreSafeQueen(TScreeningState& state, TScreenedReply& reply, int8_t squareAttacked) {
@@ -87,9 +84,10 @@ void ScorePromotion(TScreeningState& state, TScreenedReply& reply) {
     reply.nScoreMinor -= CaptureWeight(PromotedClass(state, kind), state.values.bBlackMaterialStrong);
     if ((state.node.m_SpecialHeuristics & SH_DONTLETPROMOTEDFIGUREMOVE) && squareAttacked <= 0) reply.nScoreMinor -= 2;
   }
-  if (child.m_WhiteKingChecker != CHECKER_NONE && state.node.m_nMoves >= CHECKED_WHITE_KING_MIN_PLIES &&
-      child.CountSafeFlightSquaresOfWhiteKing() <= 2)
-    reply.nScoreMinor -= 2;
+  reply.bPromotionChecksCrampedKing = child.m_WhiteKingChecker != CHECKER_NONE &&
+                                     state.node.m_nMoves >= CHECKED_WHITE_KING_MIN_PLIES &&
+                                     child.CountSafeFlightSquaresOfWhiteKing() <= 2;
+  if (reply.bPromotionChecksCrampedKing) reply.nScoreMinor -= 2;
 }
 
 }  // namespace screening

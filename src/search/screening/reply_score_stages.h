@@ -11,11 +11,29 @@
 
 namespace screening {
 
+// The class on a board with these figure counts: a knight or bishop weighs 3
+// where neither side has a queen or rook, unless bMinorStaysTwo.
+uint8_t ClassOfKindOnBoard(const uint8_t* counts, uint8_t kind, bool bMinorStaysTwo);
 // The weight of a captured class: steep when Black's material is strong.
 int CaptureWeight(uint8_t capturedClass, bool bBlackMaterialStrong);
 
 void ScoreSpecialHeuristics(TScreeningState& state, TScreenedReply& reply);
+// The parts of the special-heuristic scores that need no screening state:
+// those of the node's word (the held king, whose king replies compare the
+// black king's flights before and after, counted here unless known; the
+// sea-snake; the sweeping rook), and the main-diagonal key figure leaving the
+// black king's diagonals, which costs the captured class as well.
+struct TKingFlights {
+  uint8_t nBefore = 0;
+  uint8_t nAfter = 0;
+  bool bKnown = false;
+};
+void ScoreHeuristicsOfWord(TChessboard& node, const TSearchData& data, TScreenedReply& reply,
+                           const TKingFlights& flights);
+void ScoreMainDiagonal(const TChessboard& node, TSquare sqKeyFigure, int capturedClass, TScreenedReply& reply);
 void ScoreCaptureGroup(TScreeningState& state, TScreenedReply& reply);
+// Black promotions; marks a checking promotion against a white king short of
+// safe flights (bPromotionChecksCrampedKing).
 void ScorePromotion(TScreeningState& state, TScreenedReply& reply);
 // Black king replies (every king reply is counted in the loop), and the one
 // test of other replies on a listed pawn's free run.
@@ -35,6 +53,17 @@ void ScoreOfficerReply(TScreeningState& state, TScreenedReply& reply);
 // white line figures, around the black king) the moved black line figure
 // reaches from its new square than from its old one.
 int ZoneLinesGain(TScreeningState& state, TScreenedReply& reply);
+// The moved figure attacks White's single queen, the attack checks too, or
+// the reply uncovers a black line piece onto it (white_queen_stage.cpp).
+void ScoreWhiteQueenThreats(TScreeningState& state, TScreenedReply& reply);
+// The last group (pawn_and_edge_stages.cpp): the reply and White's lead
+// pawn; White's promotion stopped by the reply or allowed by it; a square
+// vacated beside the black king that the edge heuristics hold; and, while
+// White is about to win Black's lone officer, the officer kept from capture.
+void ScoreLeadWhitePawn(TScreeningState& state, TScreenedReply& reply);
+void ScoreWhitePromotion(TScreeningState& state, TScreenedReply& reply);
+void ScoreSquareVacatedBesideEdgeKing(TScreeningState& state, TScreenedReply& reply);
+void ScoreLoneOfficerKeptFromCapture(TScreeningState& state, TScreenedReply& reply);
 
 // White can take on the square of the position: the king beside it with the
 // square unguarded once the king has left, an unpinned figure (in check only

@@ -44,6 +44,34 @@ constexpr std::array<uint8_t, 64> MakeUnknownZoneLines() {
   return lines;
 }
 
+// White's lead pawn: among the most advanced white pawns the one with the
+// freest path, and whether Black attacks its square and the square in front
+// of it. Looked for only under m_wFlags bit 0x8 or without white officers.
+struct TLeadWhitePawn {
+  TSquare sqPawn = NO_SQUARE;
+  bool bSquareAttacked = false;
+  bool bNextSquareAttacked = false;
+};
+TLeadWhitePawn FindLeadWhitePawn(TChessboard& node, uint8_t nWhiteOfficers);
+
+// Under m_wFlags2 bit 0x800: the white pawn on the highest square and the
+// black king's distance to its path.
+struct TLastWhitePawn {
+  uint8_t nFile = 0;
+  uint8_t nRank = 0;
+  uint8_t nDistance = 0;
+};
+TLastWhitePawn FindLastWhitePawn(const TChessboard& node);
+
+// How much the black king on the edge weighs: more in a corner, most where
+// the selection flags say the edge is where the mate is expected; inside the
+// board 1 less per square away from the edge.
+int8_t BlackKingEdgeWeight(const TChessboard& position);
+
+// SH_DONTLEAVEMAINDIAGONAL: where the key figure went, when it still stands
+// on a diagonal through the black king; NO_SQUARE otherwise.
+TSquare FindDiagonalKeyFigure(const TChessboard& node);
+
 // The values about the screened node that the reply stages read, computed
 // once before the loop (and again at the restart for the restart-point
 // values). Every value has its "not computed" default: near the horizon the
@@ -96,9 +124,7 @@ struct TScreenedNode {
   bool bBlackPawnPlay = false;
 
   // Restart-point values.
-  TSquare sqLeadWhitePawn = NO_SQUARE;  // read only under m_wFlags bit 0x8
-  bool bLeadPawnSquareAttacked = false;
-  bool bLeadPawnNextSquareAttacked = false;
+  TLeadWhitePawn LeadWhitePawn;  // read only under m_wFlags bit 0x8
   int8_t nBlackKingEdgeWeight = 0;
   uint8_t nWhiteLineFigures = 0;
   TSquare sqWhitePromotingPawn = 0;  // 0: none (square 0 cannot hold a 7th-rank pawn)
@@ -108,9 +134,7 @@ struct TScreenedNode {
   TSquare sqDiagonalKeyFigure = NO_SQUARE;
   uint8_t nMaterialWinningReplies = 0;
   TMove MaterialWinningReplies[MAX_MATERIAL_WINNING_REPLIES] = {};
-  uint8_t nLastWhitePawnFile = 0;  // m_wFlags2 bit 0x800 only
-  uint8_t nLastWhitePawnRank = 0;
-  uint8_t nLastWhitePawnDistance = 0;
+  TLastWhitePawn LastWhitePawn;  // m_wFlags2 bit 0x800 only
   bool bBlackTakesHeavyFigure = false;
   TSquare sqBlackOfficerWhiteCanTake = NO_SQUARE;
   bool bBlackTakesSoleHeavyFigure = false;
@@ -129,10 +153,6 @@ void AnalyseScreenedNodeAtRestartPoint(TChessboard& node, TScreenedNode& values)
 // officers outweigh White's and its king has room (the king's lifted flights
 // when known, else counted).
 bool HasBlackCounterplay(TChessboard& position, std::optional<uint8_t> kingFlights);
-// How much the black king of the position weighs for where it stands: below
-// 0 off the edge, more in a corner, most where the node's flag word says the
-// edge is where the mate is expected.
-int8_t BlackKingEdgeWeight(const TChessboard& position, uint16_t wFlags);
 
 // The loop-level values that live across the replies of one call.
 struct TScreeningLoop {
@@ -178,9 +198,16 @@ struct TScreenedReply {
   // already scored.
   bool bKingCaptureWins = false;
   bool bKingDistanceScored = false;
-  // White could win the moved figure on its origin; the reply checks
+  // The moved black queen holds its square against White's attackers.
+  bool bQueenSafe = false;
+  // The reply runs into a repetition that cuts the white move.
+  bool bRepetitionCut = false;
+  // A checking promotion against a white king short of safe flights.
+  bool bPromotionChecksCrampedKing = false;
+  // White could win the moved figure on its origin (asked by the rescue of a
+  // threatened figure, clear where it does not run); the reply checks
   // through another figure and the king cannot take the mover; the reply
-  // checks with a figure that stands safe. Not computed yet: clear.
+  // checks with a figure that stands safe (the checking-reply stage).
   bool bMovedFigureWasEnPrise = false;
   bool bDiscoveredCheckReply = false;
   bool bSafeCheckingReply = false;

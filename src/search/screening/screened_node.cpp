@@ -123,37 +123,13 @@ bool DoesBlackMaterialHold(TChessboard& node, const TScreenedNode& v) {
   return CountHeavyFigures(counts, BLACK) >= 2;
 }
 
-// SH_DONTLEAVEMAINDIAGONAL: where the key figure went, when it still stands
-// on a diagonal through the black king.
-TSquare FindDiagonalKeyFigure(const TChessboard& node) {
-  const TSquare key = node.m_pSearchData->m_sqMainDiagonalFigure;
-  if (!(node.m_SpecialHeuristics & SH_DONTLEAVEMAINDIAGONAL) || key == NO_SQUARE) return NO_SQUARE;
-  const TSquare figure = node.TraceFigureFromRoot(key);
-  if (figure == NO_SQUARE) return NO_SQUARE;
-  const int king = node.m_BlackKing.Square();
-  return FileDistance(figure, king) == RankDistance(figure, king) ? figure : NO_SQUARE;
-}
-
-// Black takes White's only officer at once: the king where White does not
-// guard it, another unpinned figure unless a check by another figure binds
-// Black to the king's capture.
-bool CanBlackTakeWhiteOfficer(TChessboard& node, int officer) {
-  const int king = node.m_BlackKing.Square();
-  const int file = FileOf(officer), rank = RankOf(officer);
-  if (SquareDistance(king, officer) == 1 && !node.IsSquareAttackedByWhiteWithSquareEmptied(file, rank, king))
-    return true;
-  if (node.m_BlackKingChecker != CHECKER_NONE && node.m_BlackKingChecker != officer) return false;
-  uint8_t attacker = 0;
-  return node.FindBlackAttackerOfSquare<NoKing, SkipPinned>(file, rank, attacker);
-}
-
 // Black's moves that win material against White's only officer within three
 // plies, when Black cannot simply take it and White has no pawn to run.
 void ListMaterialWinningReplies(TChessboard& node, TScreenedNode& v) {
   v.nMaterialWinningReplies = 0;
   if (v.bHorizonWithin14 || v.nWhiteOfficers != 1) return;
   const TSquare officer = node.FindFirstWhiteOfficerSquare();
-  if (officer == NO_SQUARE || CanBlackTakeWhiteOfficer(node, officer)) return;
+  if (officer == NO_SQUARE || node.CanBlackTakeOnSquare(FileOf(officer), RankOf(officer))) return;
   if (CountHeavyFigures(node.m_aFigureCounts, BLACK) == 0 && node.FindLeastBlockedMostAdvancedWhitePawn() != NO_SQUARE)
     return;
   const int16_t threshold = int16_t(ExchangeValue(node.m_Board[officer]) - 1);
@@ -162,28 +138,6 @@ void ListMaterialWinningReplies(TChessboard& node, TScreenedNode& v) {
   const uint8_t count = node.CanBlackWinMaterialWithinPlies(MATERIAL_WIN_PLIES, threshold, 0, winning);
   v.nMaterialWinningReplies = uint8_t(std::min<int>(count, MAX_MATERIAL_WINNING_REPLIES));
   std::copy(winning, winning + v.nMaterialWinningReplies, v.MaterialWinningReplies);
-}
-
-void FindLeadWhitePawn(TChessboard& node, TScreenedNode& v) {
-  v.sqLeadWhitePawn = NO_SQUARE;
-  v.bLeadPawnSquareAttacked = v.bLeadPawnNextSquareAttacked = false;
-  if (!(node.m_wFlags & F_PAWN_MATERIAL_FREE_BLACK_KING) && v.nWhiteOfficers != 0) return;
-  v.sqLeadWhitePawn = node.FindLeastBlockedMostAdvancedWhitePawn();
-  if (v.sqLeadWhitePawn == NO_SQUARE) return;
-  const int file = FileOf(v.sqLeadWhitePawn), rank = RankOf(v.sqLeadWhitePawn);
-  v.bLeadPawnSquareAttacked = node.IsSquareAttackedByBlack(file, rank);
-  v.bLeadPawnNextSquareAttacked = rank < 7 && node.IsSquareAttackedByBlack(file, rank + 1);
-}
-
-void FindLastWhitePawn(const TChessboard& node, TScreenedNode& v) {
-  if (!(node.m_wFlags2 & F2_WRONG_BISHOP_ENDING)) return;
-  for (int square = 63; square >= 0; --square) {
-    if (node.m_Board[square] != WHITE_PAWN) continue;
-    v.nLastWhitePawnFile = uint8_t(FileOf(square));
-    v.nLastWhitePawnRank = uint8_t(RankOf(square));
-    v.nLastWhitePawnDistance = node.GetBlackKingDistanceToPawnPath(FileOf(square), RankOf(square));
-    return;
-  }
 }
 
 // The black king's zone is weak when, with little room, it can take a white
@@ -231,13 +185,42 @@ bool HasBlackCounterplay(TChessboard& position, std::optional<uint8_t> kingFligh
   return flights >= COUNTERPLAY_KING_FLIGHTS;
 }
 
-int8_t BlackKingEdgeWeight(const TChessboard& position, uint16_t wFlags) {
+TLeadWhitePawn FindLeadWhitePawn(TChessboard& node, uint8_t nWhiteOfficers) {
+  TLeadWhitePawn lead;
+  if (!(node.m_wFlags & F_PAWN_MATERIAL_FREE_BLACK_KING) && nWhiteOfficers != 0) return lead;
+  lead.sqPawn = node.FindLeastBlockedMostAdvancedWhitePawn();
+  if (lead.sqPawn == NO_SQUARE) return lead;
+  const int file = FileOf(lead.sqPawn), rank = RankOf(lead.sqPawn);
+  lead.bSquareAttacked = node.IsSquareAttackedByBlack(file, rank);
+  lead.bNextSquareAttacked = rank < 7 && node.IsSquareAttackedByBlack(file, rank + 1);
+  return lead;
+}
+
+TLastWhitePawn FindLastWhitePawn(const TChessboard& node) {
+  for (int square = 63; square >= 0; --square) {
+    if (node.m_Board[square] != WHITE_PAWN) continue;
+    return {uint8_t(FileOf(square)), uint8_t(RankOf(square)),
+            node.GetBlackKingDistanceToPawnPath(FileOf(square), RankOf(square))};
+  }
+  return {};
+}
+
+int8_t BlackKingEdgeWeight(const TChessboard& position) {
   const int distance = position.BlackKingEdgeDistance();
   if (distance > 0) return int8_t(1 - distance);
   const bool bCorner = IsCornerSquare(position.m_BlackKing.Square());
-  if (wFlags & F_PAWN_MATERIAL_FREE_BLACK_KING) return bCorner ? 3 : 1;
-  if (wFlags & F_QUICK_SEARCH_DEEPER) return bCorner ? 20 : 12;
+  if (position.m_wFlags & F_PAWN_MATERIAL_FREE_BLACK_KING) return bCorner ? 3 : 1;
+  if (position.m_wFlags & F_QUICK_SEARCH_DEEPER) return bCorner ? 20 : 12;
   return bCorner ? 8 : 4;
+}
+
+TSquare FindDiagonalKeyFigure(const TChessboard& node) {
+  const TSquare key = node.m_pSearchData->m_sqMainDiagonalFigure;
+  if (!(node.m_SpecialHeuristics & SH_DONTLEAVEMAINDIAGONAL) || key == NO_SQUARE) return NO_SQUARE;
+  const TSquare figure = node.TraceFigureFromRoot(key);
+  if (figure == NO_SQUARE) return NO_SQUARE;
+  const int king = node.m_BlackKing.Square();
+  return FileDistance(figure, king) == RankDistance(figure, king) ? figure : NO_SQUARE;
 }
 
 void AnalyseScreenedNode(TChessboard& node, TScreenedNode& v) {
@@ -275,8 +258,8 @@ void AnalyseScreenedNode(TChessboard& node, TScreenedNode& v) {
 }
 
 void AnalyseScreenedNodeAtRestartPoint(TChessboard& node, TScreenedNode& v) {
-  FindLeadWhitePawn(node, v);
-  v.nBlackKingEdgeWeight = BlackKingEdgeWeight(node, node.m_wFlags);
+  v.LeadWhitePawn = FindLeadWhitePawn(node, v.nWhiteOfficers);
+  v.nBlackKingEdgeWeight = BlackKingEdgeWeight(node);
   const uint8_t* counts = node.m_aFigureCounts;
   v.nWhiteLineFigures = uint8_t(counts[FC_WHITE_BISHOPS] + counts[FC_WHITE_ROOKS] + counts[FC_WHITE_QUEENS]);
   v.sqWhitePromotingPawn = node.CanWhitePromoteSeventhRankPawn();
@@ -285,7 +268,7 @@ void AnalyseScreenedNodeAtRestartPoint(TChessboard& node, TScreenedNode& v) {
   v.bBlackMaterialHolds = DoesBlackMaterialHold(node, v);
   v.sqDiagonalKeyFigure = FindDiagonalKeyFigure(node);
   ListMaterialWinningReplies(node, v);
-  FindLastWhitePawn(node, v);
+  if (node.m_wFlags2 & F2_WRONG_BISHOP_ENDING) v.LastWhitePawn = FindLastWhitePawn(node);
   const bool bInCheck = node.m_BlackKingChecker != CHECKER_NONE;
   v.bBlackTakesHeavyFigure = !v.bHorizonWithin8 && !(node.m_SpecialHeuristics & SH_FINDFORCEDMATE) && bInCheck &&
                              node.CanBlackCaptureSingleWhiteRookOrQueen();

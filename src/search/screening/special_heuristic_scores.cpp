@@ -28,8 +28,6 @@ constexpr int SWEEPING_ROOK_LINE = 3;
 constexpr int DIAGONAL_LEFT = 20;
 constexpr uint8_t FAR_FROM_CENTRE = 6;  // the distance measures stop here
 
-bool IsOfficerKind(uint8_t kind) { return kind >= BISHOP; }
-
 uint8_t CountFlightsKingLifted(TChessboard& position) {
   TLiftedFigure king(position, TSquare(position.m_BlackKing.Square()));
   return position.CountBlackKingFlightSquares();
@@ -38,15 +36,15 @@ uint8_t CountFlightsKingLifted(TChessboard& position) {
 // Both held-king heuristics: a figure that attacks White's officers or the
 // white figures beside the black king, or a king that gains room, is a
 // defence to try early.
-void ScoreHeldKing(TScreeningState& state, TScreenedReply& reply) {
+void ScoreHeldKing(TChessboard& node, TScreenedReply& reply, const TKingFlights& flights) {
   const int to = reply.move.m_To;
   if (reply.nMovingFigure != BLACK_KING) {
     if (reply.child.DoesBlackFigureAttackWhiteOfficer(to)) reply.nScoreMinor -= 2;
     if (reply.child.DoesBlackFigureAttackWhiteFigureNearBlackKing(to)) reply.nScoreMinor -= 2;
   } else {
-    uint8_t before = state.values.nBlackKingFlights, after = reply.nReplyBlackKingFlights;
-    if (state.values.bHorizonWithin8) {
-      before = CountFlightsKingLifted(state.node);
+    uint8_t before = flights.nBefore, after = flights.nAfter;
+    if (!flights.bKnown) {
+      before = CountFlightsKingLifted(node);
       after = CountFlightsKingLifted(reply.child);
     }
     if (after > before) reply.nScoreMinor -= 2;
@@ -57,8 +55,7 @@ void ScoreHeldKing(TScreeningState& state, TScreenedReply& reply) {
 
 // The key figure leaving the square in front of it that keeps the white
 // king's walk bound: a pawn-like step toward rank 1 off a square of the plan.
-bool BreaksSeaSnakeBind(TScreeningState& state, const TScreenedReply& reply, const TKeyFigureRecord& record) {
-  TChessboard& node = state.node;
+bool BreaksSeaSnakeBind(TChessboard& node, const TScreenedReply& reply, const TKeyFigureRecord& record) {
   const int from = reply.move.m_From, to = reply.move.m_To, whiteKing = node.m_WhiteKing.Square();
   if (SquareDistance(from, whiteKing) != 1 || to != from - 8) return false;
   if (node.IsSquareAttackedByBlack(FileOf(from), RankOf(from)) || !node.m_pProblem) return false;
@@ -68,14 +65,13 @@ bool BreaksSeaSnakeBind(TScreeningState& state, const TScreenedReply& reply, con
   return !(SquareDistance(to, whiteKing) == 1 && entry->m_aPlacement[to] >= 1);
 }
 
-void ScoreSeaSnake(TScreeningState& state, TScreenedReply& reply) {
-  const TKeyFigureRecord& record = state.data.m_KeyFigure;
+void ScoreSeaSnake(TChessboard& node, const TKeyFigureRecord& record, TScreenedReply& reply) {
   const int from = reply.move.m_From, to = reply.move.m_To;
   if (reply.child.m_WhiteKingChecker != CHECKER_NONE) reply.nScoreMajor -= SEA_SNAKE_CHECK;
   const auto isKeySquare = [&](int square) { return square == record.m_sqKeyA || square == record.m_sqKeyB; };
-  if (state.node.m_WhiteKing.Square() != record.m_sqKingTarget && isKeySquare(from) && isKeySquare(to))
+  if (node.m_WhiteKing.Square() != record.m_sqKingTarget && isKeySquare(from) && isKeySquare(to))
     reply.nScoreMajor -= SEA_SNAKE_SHUTTLE;
-  if (BreaksSeaSnakeBind(state, reply, record)) reply.nScoreMajor -= SEA_SNAKE_BREAK;
+  if (BreaksSeaSnakeBind(node, reply, record)) reply.nScoreMajor -= SEA_SNAKE_BREAK;
   if (IsOfficerKind(reply.nCapturedKind)) reply.nScoreMajor -= SEA_SNAKE_BREAK;
 }
 
@@ -126,7 +122,7 @@ bool IsKingWayToCentreScored(const TScreeningState& state, const TScreenedReply&
 
 // The sweeping white rook wants Black's pawns to stand still: a pawn move
 // that frees Black, or a figure on the black king's open lines, goes later.
-void ScoreSweepingRook(TScreeningState& state, TScreenedReply& reply) {
+void ScoreSweepingRook(const TChessboard& node, TScreenedReply& reply) {
   const TChessboard& child = reply.child;
   const int from = reply.move.m_From, to = reply.move.m_To;
   if (reply.nMovingFigure == BLACK_KING) return;
@@ -148,29 +144,38 @@ void ScoreSweepingRook(TScreeningState& state, TScreenedReply& reply) {
     }
     return;
   }
-  const int blackKing = state.node.m_BlackKing.Square();
-  if (ShareRankOrFile(to, blackKing) && !(Between(to, blackKing) & state.node.m_bbOccupied))
+  const int blackKing = node.m_BlackKing.Square();
+  if (ShareRankOrFile(to, blackKing) && !(Between(to, blackKing) & node.m_bbOccupied))
     reply.nScoreMajor += SWEEPING_ROOK_LINE;
-}
-
-void ScoreMainDiagonal(TScreeningState& state, TScreenedReply& reply) {
-  if (state.values.sqDiagonalKeyFigure != reply.move.m_From) return;
-  if (reply.nCapturedKind != 0) reply.nScoreMajor -= PlainClassOfKind(reply.nCapturedKind);
-  if (!ShareDiagonal(reply.move.m_To, state.node.m_BlackKing.Square())) reply.nScoreMajor -= DIAGONAL_LEFT;
 }
 
 }  // namespace
 
+void ScoreHeuristicsOfWord(TChessboard& node, const TSearchData& data, TScreenedReply& reply,
+                           const TKingFlights& flights) {
+  const TSpecialHeuristics word = node.m_SpecialHeuristics;
+  if (word == 0) return;
+  constexpr TSpecialHeuristics HELD_KING = SH_ASSERTBLACKKINGSURROUNDED | SH_DONTLOSEANYFIGURES;
+  if ((word & HELD_KING) == HELD_KING) ScoreHeldKing(node, reply, flights);
+  if (word & SH_SEASNAKE) ScoreSeaSnake(node, data.m_KeyFigure, reply);
+  if (word & SH_SWEEPINGWHITEROOK) ScoreSweepingRook(node, reply);
+}
+
+void ScoreMainDiagonal(const TChessboard& node, TSquare sqKeyFigure, int capturedClass, TScreenedReply& reply) {
+  if (sqKeyFigure == NO_SQUARE || sqKeyFigure != reply.move.m_From) return;
+  reply.nScoreMajor -= capturedClass;
+  if (!ShareDiagonal(reply.move.m_To, node.m_BlackKing.Square())) reply.nScoreMajor -= DIAGONAL_LEFT;
+}
+
 void ScoreSpecialHeuristics(TScreeningState& state, TScreenedReply& reply) {
-  const TSpecialHeuristics word = state.node.m_SpecialHeuristics;
-  if (word != 0) {
-    constexpr TSpecialHeuristics HELD_KING = SH_ASSERTBLACKKINGSURROUNDED | SH_DONTLOSEANYFIGURES;
-    if ((word & HELD_KING) == HELD_KING) ScoreHeldKing(state, reply);
-    if (word & SH_SEASNAKE) ScoreSeaSnake(state, reply);
-    if ((word & SH_KEEPKINGWITHINEXTEDGE) && IsKingWayToCentreScored(state, reply)) ScoreKingWayToCentre(state, reply);
-    if (word & SH_SWEEPINGWHITEROOK) ScoreSweepingRook(state, reply);
-  }
-  ScoreMainDiagonal(state, reply);
+  const TScreenedNode& values = state.values;
+  const TKingFlights flights{.nBefore = values.nBlackKingFlights,
+                             .nAfter = reply.nReplyBlackKingFlights,
+                             .bKnown = !values.bHorizonWithin8};
+  ScoreHeuristicsOfWord(state.node, state.data, reply, flights);
+  if ((state.node.m_SpecialHeuristics & SH_KEEPKINGWITHINEXTEDGE) && IsKingWayToCentreScored(state, reply))
+    ScoreKingWayToCentre(state, reply);
+  ScoreMainDiagonal(state.node, values.sqDiagonalKeyFigure, PlainClassOfKind(reply.nCapturedKind), reply);
 }
 
 }  // namespace screening

@@ -1,0 +1,265 @@
+// The board tests of the node analysis (search/analysis/): what the scoring
+// of White's moves asks of a position beyond the board predicates. Every
+// test leaves the position as it found it: lifted figures are put back,
+// moves tried in place are taken back, and searches play on the ply slots
+// below the position.
+ public:
+
+// Square and move utilities (analysis_utilities.cpp).
+
+// The empty squares on the line through the square and the black king, both
+// ways from the square (stepping by the signs of the file and rank
+// differences to the king) up to the first figure or the edge; the square
+// itself is not counted.
+uint8_t CountEmptySquaresOnLineToBlackKing(int square) const;
+// White to move with three ancestors: the last two white moves shuttle a
+// white rook back and forth along one line; (earlier target << 8) | later
+// target, 0 when they do not.
+uint16_t GetRepeatedWhiteRookMoveSquares() const;
+// Below the root: the square of the black officer whose move was the last
+// black officer move of the line (looking back up to nine black moves,
+// never past the root), when it still stands there; NO_SQUARE otherwise.
+TSquare FindLastBlackOfficerMoveSquare(int = 0) const;
+
+// King geometry (king_geometry.cpp). Distances are king steps.
+
+// The white king's steps toward the black king over the squares it may use
+// (a breadth-first map from the black king, the white king lifted
+// meanwhile), less the two last steps; 255 when it gets no nearer than one
+// step or not at all.
+uint8_t GetWhiteKingStepsToBlackKing();
+// One ring of that map: the accepted neighbours of the frontier get their
+// distance, those no black figure but the king attacks form the next
+// frontier; repeated until the frontier is empty.
+void ExpandWhiteKingDistanceMap(int8_t* pDistances, TSquareList64& frontier);
+// The edge a black king on or next to the edge stands at: 0 the first rank,
+// 1 the a-file, 2 the eighth rank, 3 the h-file; 255 for a corner-like
+// square (a corner, b2, b7, g2, g7) and for a king farther in.
+uint8_t GetBlackKingEdgeCode() const;
+// Some listed square is next to the square, or (the last one excepted) two
+// steps from it with a common neighbour free of white figures that Black
+// does not attack.
+bool IsSquareWithinSafeWhiteKingStepOfList(const TSquare* pSquares, uint8_t count, int square) const;
+// Adds 1 to the counter when the two squares, two steps apart, have a
+// common neighbour free of white figures that Black does not attack.
+void CountWhiteKingPassagesBetween(uint8_t& counter, int fileA, int rankA, int fileB, int rankB) const;
+// Along the ray from the black king, more than one white line figure of the
+// ray's kind stands (figures between them do not matter).
+bool AreTwoWhiteLinePiecesOnBlackKingRay(int fileStep, int rankStep) const;
+// 1 when the black king is next to the square, or two steps from it with a
+// common neighbour White does not attack with the king lifted; else 0.
+uint8_t CanBlackKingReachSquareInTwoSteps(int square);
+// 1 when the black king, lifted, has a neighbour White does not attack that
+// is empty and farther from the edge, or holds a white figure; else 0.
+uint8_t CanBlackKingStepOffEdgeOrCapture();
+// The squares the black king can walk to over squares free of black
+// figures that White does not attack, its own square first unless in check.
+void CollectBlackKingRegion(TSquareList64& region);
+// The smaller of the numbers of files and of ranks the region covers; the
+// same after the move played in place (the position restored).
+uint8_t GetBlackKingRegionWidth();
+uint8_t GetBlackKingRegionWidthAfterMove(int from, int to);
+// The white king's route to the black king over the squares it may use:
+// its first step and the number of steps; (255, 255) when none.
+struct TKingRoute {
+  TSquare m_FirstStep = NO_SQUARE;
+  uint8_t m_nLength = 255;
+};
+TKingRoute FindWhiteKingRouteToBlackKing();
+// That route's number of steps; 255 when there is none.
+uint8_t GetWhiteKingRouteLength();
+
+// Checkers, captures and short threat searches (checkers_and_captures.cpp).
+
+// An edge square whose only black guards, besides perhaps the king, are
+// knights (with the king as a guard too, only when the king is far or
+// White does not attack the square).
+bool IsEdgeSquareGuardedOnlyByBlackKnights(int square);
+// A white bishop, rook, queen or knight can take on the square (or, for an
+// empty square, attacks it along a clear line).
+bool CanWhiteOfficerCaptureOnSquare(int file, int rank);
+// A black bishop shut in on the edge by pawns while Black keeps a rook or
+// queen (1, or 2 when a black pawn on the second rank lies beyond it from
+// the white king), or a black rook walled in by firmly held black figures
+// (1); else 0.
+uint8_t IsBlackFigureBoxedIn(int square);
+// 1 when the white move's path is clear, its target free of white figures
+// and no pin forbids it (a king move: Black does not attack the target).
+uint8_t IsMoveUnblockedAndUnpinned(const TMove& move) const;
+// Black to move: Black wins the white figure on the square within the
+// plies (odd), the figure followed as it moves.
+bool CanBlackWinFigureWithinPlies(int square, int plies);
+// 1 when a black move onto or guarding the square (White to move: after a
+// white pass) leaves White without mate in one, or ends the search; else 0.
+uint8_t HasBlackEscapeFromMateInOne(int square);
+// The square of a figure checking the other side's king, found by
+// scanning from the king (pawns, lines, knights); 255 when none.
+TSquare FindWhiteCheckerOfBlackKing() const;
+TSquare FindBlackCheckerOfWhiteKing() const;
+// The checker of the black king; in double check the figure that has just
+// moved, or the first found at a root.
+TSquare GetWhiteCheckerSquare() const;
+// The code of the figure checking the white king, its file and rank written
+// out; asked only while the white king is in check.
+TFigureCode GetBlackCheckerOfWhiteKing(int& file, int& rank) const;
+// 1 when Black can take a white officer at once without loss; else 0.
+uint8_t CanBlackWinWhiteOfficer();
+// Before the white move: White can then win Black's last officer, the
+// move's target staying covered.
+bool CanWhiteWinLastBlackOfficerAfterMove(const TMove& move);
+
+// Small predicates (analysis_predicates.cpp).
+
+// Black attacks a square of the file above the rank, up to the seventh rank.
+bool IsFileAttackedByBlackAboveRank(int file, int rank) const;
+// The first square of the box spanned by the two squares (widened to the
+// neighbouring lines when they share a file or rank), other than a and b,
+// that Black does not attack; 255 when none.
+TSquare FindUnattackedSquareNear(int a, int b) const;
+// A black pawn on the file or a neighbouring one above the rank, up to the
+// seventh rank.
+bool IsBlackPawnNearFileAboveRank(int file, int rank) const;
+
+// Stalemate and locked positions (stalemate_tests.cpp); IsBlackStalemated
+// and DoAllWhiteCapturesOnSquareStalemateBlack are declared with the node
+// analysis.
+
+// Black has king and pawns and one pawn move left, by the pawn on (file,
+// rank): 1 when a listed white figure stepping in front of it leaves the
+// black king without flight; the single-figure form.
+uint8_t WouldBlockingLastBlackPawnLeaveNoFlightFromList(int file, int rank, const TSquare* pSquares, uint8_t count);
+uint8_t WouldBlockingLastBlackPawnLeaveNoFlight(int file, int rank, int square);
+// A locked position in which the black king can only shuttle between its
+// square and one other while the white king keeps a move.
+bool IsBlackKingShuttleInLockedPosition();
+// Black has only pawn moves left and none of them matters against the
+// white queen and king.
+bool AreBlackPawnMovesHarmless();
+// Every neighbour of (file, rank) on the board holds a black figure other than the king.
+bool IsSquareSurroundedByBlackFigures(int file, int rank) const;
+
+// King-and-pawns endings (king_and_pawn_endings.cpp).
+
+// The first black pawn on the second to fourth rank, not pinned, whose way
+// (or a capture onto a white pawn) runs free; 255 when none.
+TSquare FindDangerousBlackPawn();
+// Black with king and pawns against White's pawns and at most two minor
+// figures or one heavy: 1 won for White, -1 lost, 0 not clear.
+int8_t JudgeKingAndPawnsEnding();
+// White takes Black's last officer safely into a won king-and-pawns ending.
+bool CanWhiteWinByCapturingLastBlackOfficer();
+
+// Black pawn promotion guards (black_pawn_guards.cpp).
+
+// A passed black pawn on ranks 2 to 4 the white king cannot catch and
+// whose next square Black does not let White hold; 255 when none.
+TSquare FindUnstoppableAdvancedBlackPawn();
+// Every square below the black pawn on its file is empty and unattacked by White.
+bool IsBlackPawnPathFreeAndUnguarded(int square) const;
+// The white move keeps every promotion square of a black pawn on the second
+// rank that the moving figure alone guards covered (or checks).
+bool DoesWhiteMoveKeepSoleGuardsOfPromotionSquares(int from, int to);
+// After the white move every promotion move of the black pawns on the
+// second rank lands on a square White attacks (or the king is in check).
+bool DoesWhiteMoveStillCoverBlackPromotions(int from, int to);
+// The undefended black pawns White stops on their way down, and those that run free.
+void ClassifyUndefendedBlackPawns(TSquareSet& stopped, TSquareSet& free);
+// 1 when, with the figure on the square lifted, White attacks a square
+// below it on its file.
+uint8_t IsFileBelowSquareControlledByWhite(int square);
+// A black pawn on the third rank next to a file whose first-rank square a
+// black figure guards, while the lowest other black pawn is low enough.
+bool HasSupportedBlackPromotionThreat(int square);
+// How a white figure on a stands against the black pawn on b and the
+// listed pawns: 0 lost or in a pawn's reach, 1 weakly placed, 2 safe.
+uint8_t RateWhiteFigureAgainstBlackPawns(int a, int b, const TSquareSet& first, const TSquareSet& second);
+
+// The census of White's attacks on the black pawns (black_pawn_census.cpp).
+struct TBlackPawnCensus {
+  uint8_t m_nAttacked = 0;
+  uint8_t m_nCapturable = 0;
+  uint8_t m_nNearestKingDistance = 8;            // to a pawn not defended by a pawn, away from the black king
+  uint8_t m_nNearestUndefendedKingDistance = 8;  // to a pawn not defended by a pawn
+  uint8_t m_nLowAttacked = 0;                    // on the second and third ranks
+  uint8_t m_nLowCapturable = 0;
+  uint8_t m_nLowStuck = 0;  // low capturable pawns that can neither move nor be protected
+};
+// Over the listed squares holding black pawns (null: every black pawn):
+// fills the census and returns the number of White's attacks on them.
+uint8_t CountWhiteAttacksOnBlackPawns(TBlackPawnCensus& census, const TSquareSet* pPawns);
+
+// White pawn promotion races (white_pawn_races.cpp).
+
+// The white pawn on (file, rank) promotes: no black officer but one bishop
+// that cannot stop it, the black king outside its square or off its file,
+// and its path free.
+bool IsWhitePawnFreeToPromote(int file, int rank);
+// Black to move after the white pawn went from previousRank to (file, rank).
+bool IsMovedWhitePawnUnstoppable(int previousRank, int file, int rank);
+bool CanBlackBishopStopWhitePawn(int bishop, int file, int rank);
+// 1 when another white pawn from the square's rank up can push safely or
+// take safely; else 0.
+uint8_t HasOtherWhitePawnSafeMove(int square);
+bool IsFirstFigureBelowUnstoppableWhitePawn(int file, int rank);
+bool HasUnstoppableWhitePawnAboveRank(int square);
+// Appends the capturable black pawns on the lowest rank among them.
+void CollectLowestCapturableBlackPawns(TSquareSet& set);
+bool IsCapturableBlackPawnBelowOnTargetFile(int from, int to);
+// No free white pawn is overtaken by the black pawn race toward the square.
+bool CheckWhitePawnRaceAgainstBlackPawn(int square);
+bool HasFartherUnstoppableWhitePawnOnRank(int square);
+uint8_t IsPromotionSquareHeldBySingleBlackGuard(int square);
+uint8_t DidLastMoveFreeWhitePawnPath();
+// The breadth-first bishop-move distances from the map's start squares over
+// empty squares, until the bishop's square has its distance (-1 unreached).
+void BuildBishopDistanceMap(int8_t* pDistances, TSquareList64& frontier, int bishop) const;
+
+// Rook against black pawns and rook nets (rook_nets.cpp).
+
+int EvaluateSweepingRookAgainstPawns();
+bool CanBlackAttackSquareInOneMove(int square);
+uint8_t CanWhiteRookAttackBlackKingFile();
+uint8_t FindWhiteRookCuttingBlackKingRank(TSquare& rook);
+uint8_t FindWhiteRookCuttingBlackKingFile(TSquare& rook);
+uint8_t RateWhiteMinorReachOfEdgeLines(int file, int rank, int = 0);
+uint8_t IsTwoRooksAndMinorAgainstMinorInCorner();
+bool IsLineBetweenHeldByLinePieces(int file1, int rank1, int file2, int rank2) const;
+bool CanWhiteRookReachSquareSafely(int rook, int file, int rank, int moves);
+bool CanWhiteBishopReachSquareSafely(int bishop, int file, int rank, int moves);
+uint8_t GetRookFileBetweenPromotingBlackPawns(const TSquareSet& pawns) const;
+bool IsFirstRankRookAgainstSplitBlackPawns();
+bool FindBlackPawnPairAgainstFirstRankRook(uint8_t* pFiles) const;
+
+// Stopping black pawns with a white figure (pawn_stopping_search.cpp).
+
+// White stops the black pawn on the square with the white figure on the
+// other within the budget of plies (3 with White to move, 2 with Black).
+bool CanWhiteFigureStopBlackPawn(int pawn, int figure, int budget);
+// The white king and one officer deal with the two black pawns of the set.
+bool CanWhiteStopTwoBlackPawns(const TSquareSet& set);
+
+// Neighbouring services the tests above call (analysis_pending.cpp holds
+// the stand-ins of those not built yet).
+
+// With the white king on the square: a black pawn on the second or third
+// rank whose way White now holds would be let go.
+bool WouldWhiteKingStepReleaseBlackPawn(int square);
+// The first white knight, queen, rook or bishop attacking the empty square
+// along a clear line; its file and rank written out.
+bool FindWhiteOfficerAttackingSquare(int file, int rank, int& fromFile, int& fromRank) const;
+// Black to move: some reply ends the search, saves the black figure on the
+// square, or leaves a black figure attacking it.
+bool TestBlackRepliesForSquare(int square);
+// The black pawn heading for (file, rank) cannot be stopped.
+bool IsBlackPawnPathUnstoppable(int file, int rank);
+// The black knight can reach a safe square from which it stops a pawn
+// heading for (file, rank).
+bool CanBlackKnightStopPawnSquare(int knight, int file, int rank);
+// Some white officer reaches the square's file at or below its rank in time.
+bool CanWhiteOfficerReachSquareSafely(int square);
+
+ private:
+// Step of the white king's route under one-colour play: the squares on the
+// diagonals of the bishop that keeps the black king in, from which the white
+// king would give the black king a flight, are barred.
+void BarBishopDiagonalsFreeingBlackKing(int8_t* pAllowed);

@@ -1,0 +1,200 @@
+// The node analysis of a white-to-move node: the frame of
+// TChessboard::ScoreAndFilterAttackerMoves. It runs three gates (the
+// promoted-queen guard, the endgame stores near the root, the
+// decisive-promotion analysis), computes the node values, chooses between the
+// estimate pass and the main analysis, and orders and cuts the scored list.
+// Ordering White's moves well is what makes deep mates fast; in the exact
+// final pass nothing but illegal moves may be dropped, so every cut below is
+// tied to a special heuristic.
+
+#include "search/analysis/node_analysis.h"
+
+#include <algorithm>
+#include <optional>
+
+#include "app/settings.h"
+#include "board/figure_guards.h"
+#include "board/material.h"
+#include "board/search_data.h"
+#include "online/lichess_cache.h"
+#include "platform/scoped_value.h"
+#include "problems/problem.h"
+#include "registers/global_register.h"
+#include "search/analysis/tablebase_groups.h"
+
+namespace {
+
+constexpr int MAX_MEN_FOR_ENDGAME_STORES = 7;
+constexpr int ENDGAME_STORES_MIN_PLIES = 13;
+constexpr int GLOBAL_REGISTER_MIN_PLIES = 11;
+// SH_SKIPWORSTWHITEMOVES keeps at least this many moves, and four fifths of
+// longer lists.
+constexpr int SKIP_WORST_KEEPS_AT_LEAST = 25;
+
+int MovesFromRoot(const TChessboard& node) { return int16_t(node.m_nRootMoves - node.m_nMoves) >> 1; }
+
+// Gate 2 runs within the setting's tablebase levels of the root, or the
+// problem's own, with at most seven men and enough plies for the depth.
+bool MayConsultEndgameStores(const TChessboard& node) {
+  const int fromRoot = MovesFromRoot(node);
+  const int problemLevels = node.m_pProblem ? node.m_pProblem->m_shLichessLevels : -1;
+  if (fromRoot >= g_shLichessLevels.load() && !(problemLevels >= 1 && fromRoot < problemLevels)) return false;
+  return CountMen(node) <= MAX_MEN_FOR_ENDGAME_STORES && node.m_nMoves >= 2 * fromRoot + ENDGAME_STORES_MIN_PLIES;
+}
+
+}  // namespace
+
+uint8_t TChessboard::CutWorstWhiteMoves(int kept) const {
+  if (!(m_SpecialHeuristics & SH_SKIPWORSTWHITEMOVES) || kept < SKIP_WORST_KEEPS_AT_LEAST) return uint8_t(kept);
+  return uint8_t(std::max(SKIP_WORST_KEEPS_AT_LEAST, 4 * kept / 5));
+}
+
+uint8_t TChessboard::ScoreAndFilterAttackerMoves(uint8_t count, TMove* moves) {
+  bool bMateFound = false, bAppliedDLFU = false;
+  uint8_t leadCount = 0;
+  return ScoreAndFilterAttackerMoves(count, moves, bMateFound, leadCount, false, bAppliedDLFU);
+}
+
+uint8_t TChessboard::ScoreAndFilterAttackerMoves(uint8_t count, TMove* moves, bool& bMateFound, uint8_t& leadCount,
+                                                 bool bScored, bool& bAppliedDLFU) {
+  // While the analysis runs the forced-mate searches below do not fan out
+  // to level workers.
+  TScopedIncrement nesting(m_pSearchData->m_nNodeAnalysisNesting);
+  TNodeAnalysis analysis;
+  analysis.m_nCount = count;
+  analysis.m_pMoves = moves;
+  analysis.m_pMarkedMoves = &leadCount;
+  analysis.m_bCallerFlag = bScored;
+  analysis.m_pSwitchedOnDLFU = &bAppliedDLFU;
+  leadCount = 0;
+  bMateFound = false;
+
+  GuardPromotedQueen();
+  if (MayConsultEndgameStores(*this) && ConsultEndgameStores(analysis)) {
+    bMateFound = true;
+    return analysis.m_nCount;
+  }
+  ComputeNodeAnalysisSetUp(analysis);
+  if (ChooseEstimatePass(analysis)) {
+    if (const std::optional<uint8_t> kept = RunCandidateEstimatePass(analysis)) return *kept;
+    m_pSearchData->m_bEstimatePass = 0;  // it gave way at the root
+  }
+  return RunMainAnalysis(analysis);
+}
+
+// Gate 1. A queen White has just promoted, with the black king boxed in
+// and nothing of Black's bearing on her, is worth keeping: SH_SAVEQUEEN/ROOK
+// is switched on for the subtree. Only in the passes with heuristics.
+void TChessboard::GuardPromotedQueen() {
+  if (m_nPass >= 2 || (m_SpecialHeuristics & SH_SAVEQUEENROOK) || CountWhiteOfficers(*this) != 1) return;
+  if (!m_pParent || !m_pParent->m_pParent) return;
+  const TMove& promotion = m_pParent->m_LastMove;
+  if (promotion.PromotedKind() != QUEEN || m_LastMove.m_To == promotion.m_To) return;
+  const uint8_t flights = CountFlightsWithKingLifted(*this);
+  if (flights == 0 || (flights == 1 && !CanAnyBlackPawnMove())) return;
+  uint8_t attackers[MAX_SAFE_CAPTURERS];
+  if (ListBlackAttackersOfSquare<NoKing, SkipPinned, XRay>(FileOf(promotion.m_To), RankOf(promotion.m_To), attackers))
+    return;
+  m_SpecialHeuristics |= SH_SAVEQUEENROOK;
+  m_HeurParams = ComputeHeurParams();
+}
+
+// Gate 2. Precalculated data that cover the position leave the moves to the
+// later phases with the global-register flag set; otherwise the tablebase is
+// asked, and its answer narrows the list to the winning moves or settles the
+// node. True at the tablebase exit (a mate within the plies left is proven).
+bool TChessboard::ConsultEndgameStores(TNodeAnalysis& analysis) {
+  // The gate asked for at least 13 plies, so the register's data are always
+  // near enough to the root to be read from disk.
+  TGlobalRegisterContainer* container = g_pGlobalRegisterContainer;
+  if (CountFiguresBesidesKings(m_aFigureCounts) > 0) {
+    if (m_nMoves >= GLOBAL_REGISTER_MIN_PLIES && g_nMaxMemRatioForPrecalculatedData.load() != 0 && container) {
+      if (TGlobalRegister* reg = container->GetRegisterOfPositionForSearch(*this)) {
+        SetGlobalRegisterFlag(true);
+        TGlobalRegister::TouchLastUse(container, reg, false);
+        return false;
+      }
+    }
+    if (IsPlainRegisterInMemory(GetPositionTypeCode())) {
+      SetGlobalRegisterFlag(true);
+      return false;
+    }
+  }
+  SetGlobalRegisterFlag(false);
+  return NarrowByTablebase(analysis);
+}
+
+bool TChessboard::NarrowByTablebase(TNodeAnalysis& analysis) {
+  QueryLichessForPosition();
+  const std::optional<TLichessAnswer> answer = FindInLichessCache(*this);
+  TTablebaseGroups groups;
+  // An answer whose moves cannot be grouped says nothing about them.
+  if (!answer || !GroupLichessMovesByDistance(&*answer, groups, *this)) return false;
+  TMove* moves = analysis.m_pMoves;
+  uint8_t count = FilterMovesByTablebaseGroups(moves, analysis.m_nCount, groups);
+  analysis.m_bTablebaseUsed = true;
+  // Each entry stays with its move: the second narrowing may drop moves
+  // from the middle of the list.
+  TMove narrowed[256];
+  std::copy(moves, moves + count, narrowed);
+  const uint8_t narrowedCount = count;
+  if (HasTablebaseGroupWithMateDistance(groups)) {
+    const auto [newCount, matingMoves] = FilterAndSortMovesByTablebaseGroups(moves, count, groups);
+    count = newCount;
+    if (matingMoves != 0) {
+      analysis.m_nCount = count;
+      analysis.m_nTablebaseMates = matingMoves;
+      return true;
+    }
+  }
+  for (uint8_t i = 0; i < count; ++i) {
+    const TMove* entry = std::find_if(narrowed, narrowed + narrowedCount,
+                                      [&](const TMove& move) { return move.IsSameMove(moves[i]); });
+    analysis.m_aTablebaseEntries[i] = entry != narrowed + narrowedCount ? uint8_t(entry->m_Priority) : 255;
+  }
+  analysis.m_nCount = count;
+  return false;
+}
+
+// Step 7: the node values before the loop, then every move scored in list
+// order. A stop for all threads returns the list as it stands.
+uint8_t TChessboard::RunMainAnalysis(TNodeAnalysis& analysis) {
+  ComputeMainAnalysisNodeValues(analysis);
+  TMove* moves = analysis.m_pMoves;
+  const uint8_t count = analysis.m_nCount;
+  int kept = count;
+  for (uint8_t i = 0; i < count; ++i) {
+    if (m_pProblem && m_pProblem->IsStoppedForAllConfirmed()) return count;
+    TChessboard& child = CopyToNextPly();
+    if (child.MakeWhiteMove(moves[i]) == MM_NOTMADE) {
+      moves[i].m_Priority = MOVE_DROPPED;
+      --kept;
+      continue;
+    }
+    moves[i].m_Priority = ScoreMoveOfMainAnalysis(analysis, i, child);
+  }
+  return OrderScoredMoves(analysis, kept);
+}
+
+// The final ordering of the main analysis. The sort-bias step lowers every
+// score by one; a dropped move's 127 becomes 126, which only a repetition
+// shares among kept moves, so dropped moves still sort last.
+uint8_t TChessboard::OrderScoredMoves(TNodeAnalysis& analysis, int kept) {
+  TMove* moves = analysis.m_pMoves;
+  const uint8_t count = analysis.m_nCount;
+  if (analysis.m_nSortBias != 0 && !analysis.m_bSortIndicationHit && !analysis.m_bTablebaseUsed)
+    for (uint8_t i = 0; i < count; ++i) --moves[i].m_Priority;
+  std::stable_sort(moves, moves + count,
+                   [](const TMove& a, const TMove& b) { return a.m_Priority < b.m_Priority; });
+  return CutWorstWhiteMoves(kept);
+}
+
+// The ordering of the estimate pass: its scores read unsigned, so its dropped
+// moves (255) sort last.
+uint8_t TChessboard::OrderEstimatedMoves(TNodeAnalysis& analysis, int dropped) {
+  TMove* moves = analysis.m_pMoves;
+  std::stable_sort(moves, moves + analysis.m_nCount, [](const TMove& a, const TMove& b) {
+    return uint8_t(a.m_Priority) < uint8_t(b.m_Priority);
+  });
+  return CutWorstWhiteMoves(analysis.m_nCount - dropped);
+}

@@ -1,0 +1,241 @@
+// The node values the analysis computes once per call before any move is
+// looked at, and the few changes it makes to the position for its subtree
+// (the white king's walk bit, a blocked-figure list switched on by itself).
+
+#include <algorithm>
+
+#include "board/figure_guards.h"
+#include "board/geometry.h"
+#include "board/material.h"
+#include "board/search_data.h"
+#include "problems/problem.h"
+#include "search/analysis/node_analysis.h"
+
+namespace {
+
+// Black outweighs White (queen 9, rook 5, bishop and knight 3, pawn 1).
+bool DoesBlackOutweighWhite(const uint8_t* counts) {
+  return CountMaterialPoints(counts, BLACK) > CountMaterialPoints(counts, WHITE);
+}
+
+constexpr TSpecialHeuristics DYNAMIC_BLOCKING_COMPANIONS =
+    SH_KEEPKINGONTHEEDGE | SH_KEEPKINGWITHINEXTEDGE | SH_SAVEQUEENROOK | SH_ASSERTBLACKKINGSURROUNDED;
+constexpr uint8_t MAX_BLOCKABLE_SQUARES = 64;
+// Both bits set by the special-heuristics selection: the queen's trap is
+// then worth asking about.
+constexpr uint16_t QUEEN_TRAP_CLASS = F_NO_DECISIVE_PROMOTION | 0x0004;
+
+}  // namespace
+
+uint8_t TChessboard::CountBlackNonPawnsAroundBlackKing() const {
+  const int king = m_BlackKing.Square();
+  uint8_t count = 0;
+  for (int square = 0; square < 64; ++square) {
+    const TFigureCode code = m_Board[square];
+    count += IsBlack(code) && KindOf(code) != PAWN && AreAdjacentOrEqual(square, king);
+  }
+  return count;
+}
+
+void TChessboard::ComputeNodeAnalysisSetUp(TNodeAnalysis& analysis) {
+  TSearchData& data = *m_pSearchData;
+  if (m_SpecialHeuristics & SH_KEYWHITEFIGURE) {
+    TSquareAndFlag key{NO_SQUARE, 0};
+    FindWhiteSliderPinningOnKeyLine(key);
+    analysis.m_sqKeyFigure = key.m_Square;
+    analysis.m_nKeyFigureFlag = key.m_Flag;
+  }
+  analysis.m_bKeyFigureAttacked =
+      analysis.m_sqKeyFigure != NO_SQUARE &&
+      IsSquareAttackedByBlack(FileOf(analysis.m_sqKeyFigure), RankOf(analysis.m_sqKeyFigure));
+  analysis.m_bStrict = m_nPass >= 2 || (m_pProblem && m_pProblem->m_bSafeMode) ||
+                       ((m_SpecialHeuristics & SH_KEEPKINGONTHEEDGE) && data.m_bKeepKingStrict &&
+                        data.m_bKeepKingAllowExceptions && CountWhiteOfficers(*this) <= 1);
+  analysis.m_nMoveNumber = uint16_t((m_nRootMoves - m_nMoves) / 2 + 1);
+
+  if (m_pProblem) {
+    const TSortIndications& indications = m_pProblem->m_runSortIndications;
+    analysis.m_bSortIndicationsApply =
+        !indications.IsEmpty() && data.m_nProbeNesting == 0 &&
+        (indications.HasUnnumbered() || analysis.m_nMoveNumber <= indications.m_mapIndications.rbegin()->first);
+    analysis.m_nSortBias = analysis.m_bSortIndicationsApply ? indications.GetMaxPatternLetters() + 1 : 0;
+  }
+  analysis.m_bSortIndicationHit = false;
+
+  ComputeKingWalkValues(analysis);
+
+  analysis.m_nUsableQueens = m_aFigureCounts[FC_WHITE_QUEENS];
+  analysis.m_nWhiteOfficers = CountWhiteOfficers(*this);
+  analysis.m_nBlackOfficers = CountBlackOfficers(*this);
+  uint8_t alone = 0;
+  if (m_WhiteKingChecker != CHECKER_NONE && analysis.m_nUsableQueens > 0 &&
+      (m_wFlags & QUEEN_TRAP_CLASS) == QUEEN_TRAP_CLASS &&
+      IsWhiteQueenTrapped(alone))
+    --analysis.m_nUsableQueens;
+
+  uint8_t blockable = 0;
+  TSquare squares[MAX_BLOCKABLE_SQUARES];
+  if (MayStartDynamicBlocking(analysis, blockable, squares)) StartDynamicBlocking(analysis, blockable, squares);
+
+  analysis.m_nQueenEndingMark = ComputeQueenEndingMark();
+  analysis.m_nLockedShuttle = -1;
+  const int8_t pawnEnding = JudgeKingAndPawnsEnding();
+  analysis.m_bBishopShield = ComputeBishopShield();
+  analysis.m_bPawnEndingLost = pawnEnding == -1;
+  analysis.m_nPawnEndingVerdict = pawnEnding == -1 ? 0 : pawnEnding;
+  analysis.m_bLastOfficerCapture = CanWhiteWinByCapturingLastBlackOfficer();
+  analysis.m_bSplitPawnsRook = pawnEnding == -1 && IsFirstRankRookAgainstSplitBlackPawns();
+}
+
+// The white king's walk toward the black king: where it steps next, or which
+// white move opens its way.
+void TChessboard::ComputeKingWalkValues(TNodeAnalysis& analysis) {
+  analysis.m_nKingWalkMode = (m_wFlags2 & F2_WHITE_KING_WALK) != 0;
+  if (!analysis.m_nKingWalkMode) return;
+  const TSearchData& data = *m_pSearchData;
+  if ((m_SpecialHeuristics & SH_KEYSQUARE) && data.m_sqKeySquare != NO_SQUARE &&
+      data.m_sqKeySquare != m_BlackKing.Square())
+    return;
+  if (!(m_SpecialHeuristics & SH_DONTLETFIGUREUNBLOCK) && m_nMoves != m_nRootMoves) return;
+  // White has just taken a figure the blocked-figure list held: the walk ends here.
+  if (m_pParent && m_pParent->m_pParent && (m_pParent->m_SpecialHeuristics & SH_DONTLETFIGUREUNBLOCK)) {
+    const TChessboard& grandparent = *m_pParent->m_pParent;
+    const TMove& capture = m_pParent->m_LastMove;
+    const int listed = std::min<int>(m_pParent->m_pSearchData->m_nDLFUSquares, 8);
+    if (grandparent.m_Board[capture.m_To] != EMPTY &&
+        std::find(grandparent.m_aDLFUSquares, grandparent.m_aDLFUSquares + listed, capture.m_To) !=
+            grandparent.m_aDLFUSquares + listed) {
+      m_wFlags2 &= ~F2_WHITE_KING_WALK;
+      return;
+    }
+  }
+  analysis.m_sqKingStep = FindWhiteKingPathStepTowardBlackKing();
+  if (analysis.m_sqKingStep != NO_SQUARE) return;
+  TSquare closed[MAX_FIGURES_OF_A_SIDE];
+  const uint8_t count = ListWhiteOfficersClosedByPawns(closed);
+  const int king = m_WhiteKing.Square();
+  for (uint8_t i = 0; i < count; ++i) {
+    const int officer = closed[i];
+    if (AreAdjacentOrEqual(officer, king) && IsSquareAttackedByFigureAt(king, officer)) {
+      const TSquare near = FindUnattackedSquareNear(king, officer);
+      if (near != NO_SQUARE && CanWhiteKingRouteWithFigureLifted(officer)) {
+        analysis.m_sqKingStep = near;
+        return;
+      }
+    }
+    TMove opening{};
+    if (FindRouteOpeningMoveOfFigure(officer, opening)) {
+      analysis.m_RouteOpeningMove = TMove{opening.m_From, opening.m_To, 0, 0};
+      return;
+    }
+  }
+}
+
+// Dynamic blocking: in a pass with heuristics, below the root, a black king
+// that has come closer to its own defenders and has at most one flight is
+// held by switching SH_DONTLETFIGUREUNBLOCK on for the blockable black
+// figures. The cheap tests come first.
+bool TChessboard::MayStartDynamicBlocking(const TNodeAnalysis&, uint8_t& blockable, TSquare* squares) {
+  const TSearchData& data = *m_pSearchData;
+  if (!(m_wFlags2 & F2_PASS_ROOT_MARK) || m_nPass != 1 || (m_SpecialHeuristics & SH_DONTLETFIGUREUNBLOCK) ||
+      !data.m_bDLFUDynamic || !(m_SpecialHeuristics & DYNAMIC_BLOCKING_COMPANIONS))
+    return false;
+  if (CountHeavyFigures(m_aFigureCounts, WHITE) > 2) return false;
+  if (m_aFigureCounts[FC_BLACK_QUEENS] == 0 && !DoesBlackOutweighWhite(m_aFigureCounts)) return false;
+  if (m_nMoves == m_nRootMoves || m_WhiteKingChecker != CHECKER_NONE) return false;
+  if (data.m_nNodeAnalysisNesting != data.m_nRootPreparationNesting + 1) return false;
+  if (data.m_nProbeNesting != 0 || data.m_nQuickDeepeningNesting != 0) return false;
+  const TChessboard* owner = data.m_pOwnerChessboard;
+  if (owner && owner->m_BlackKing.Square() == m_BlackKing.Square()) return false;
+  if (!IsSquareAttackedByBlackExceptKing(m_BlackKing.m_File, m_BlackKing.m_Rank)) return false;
+  const bool bCrowded = m_pParent && CountBlackNonPawnsAroundBlackKing() > m_pParent->CountBlackNonPawnsAroundBlackKing();
+  if (!bCrowded && !IsWhiteKingWalkPattern(0)) return false;
+  if (CountFlightsWithKingLifted(*this) > 1) return false;
+  if (CanWhiteWinBlackOfficerWithThreat()) return false;
+  blockable = FindBlockableBlackFigureSquares(squares, 1);
+  if (blockable == 0) return false;
+  if (m_Board[squares[0]] == BLACK_QUEEN) return true;
+  return blockable >= 2 && std::any_of(squares, squares + blockable, [&](TSquare square) {
+           return m_Board[square] == BLACK_ROOK || m_Board[square] == BLACK_QUEEN;
+         });
+}
+
+void TChessboard::StartDynamicBlocking(TNodeAnalysis& analysis, uint8_t blockable, const TSquare* squares) {
+  TSearchData& data = *m_pSearchData;
+  SetDLFUList(blockable, squares);
+  analysis.m_bDynamicBlockingSet = true;
+  data.m_bDLFUDynamicPending = 1;
+  bool bKeySquareSet = false;
+  const bool bKingMoved = m_LastMove.m_To == m_BlackKing.Square();
+  if (bKingMoved && !(m_SpecialHeuristics & SH_KEYSQUARE)) {
+    const TSquare valuable = FindMostValuableBlockedFigureSquare();
+    if (valuable != NO_SQUARE && IsSquareAttackedByFigureAt(m_BlackKing.Square(), valuable)) {
+      m_SpecialHeuristics |= SH_KEYSQUARE;
+      bKeySquareSet = true;
+      data.m_sqKeySquare = TSquare(m_BlackKing.Square());
+      if (m_aFigureCounts[FC_WHITE_KNIGHTS] == 0) KeepOnlyDLFUSquare(valuable);
+      m_HeurParams = ComputeHeurParams();
+    }
+  }
+  const auto reportSwitchedOn = [&] {
+    if (analysis.m_pSwitchedOnDLFU) *analysis.m_pSwitchedOnDLFU = true;
+  };
+  if (IsWhiteKingWalkPattern(1)) {
+    m_wFlags2 |= F2_WHITE_KING_WALK;
+    analysis.m_nKingWalkMode = 1;
+    CollectSquaresAfterForcedBlackKingMove();
+    analysis.m_sqKingStep = FindWhiteKingPathStepTowardBlackKing();
+    if (m_pProblem) m_pProblem->MarkKingWalkPattern();
+    reportSwitchedOn();
+  } else if (FindWhiteKingWalkPatternInPlies(1)) {
+    // A walk is found without the list: the switch is undone.
+    m_SpecialHeuristics &= ~SH_DONTLETFIGUREUNBLOCK;
+    if (bKeySquareSet) m_SpecialHeuristics &= ~SH_KEYSQUARE;
+    analysis.m_bDynamicBlockingSet = false;
+    data.m_bDLFUDynamicPending = 0;
+    data.m_nDLFUSquares = 0;
+    std::fill(std::begin(m_aDLFUSquares), std::end(m_aDLFUSquares), NO_SQUARE);
+    std::fill(std::begin(data.m_aDLFUSquares), std::end(data.m_aDLFUSquares), NO_SQUARE);
+    m_HeurParams = ComputeHeurParams();
+  } else {
+    reportSwitchedOn();
+  }
+}
+
+// The queen ending: 1 when White's lone queen (with pawns) has a black king
+// it can hunt, -1 when Black's blocked figures are nearly immobile but a
+// black pawn is dangerous, else 0.
+int8_t TChessboard::ComputeQueenEndingMark() {
+  if (m_aFigureCounts[FC_WHITE_QUEENS] != 1 || CountWhiteOfficers(*this) != 1) return 0;
+  const TSearchData& data = *m_pSearchData;
+  if (CountBlackOfficers(*this) >= 2 || CountHeavyFigures(m_aFigureCounts, BLACK) == 1) {
+    const int blocked = data.m_nBlockedBlackQueens + data.m_nBlockedBlackRooks + data.m_nBlockedBlackBishops +
+                        data.m_nBlockedBlackKnights;
+    return uint8_t(blocked) != 0 && CountMobileBlackFigures(false) <= 1 && FindDangerousBlackPawn() != NO_SQUARE ? -1
+                                                                                                                : 0;
+  }
+  const int king = m_BlackKing.Square();
+  const int neighbours = CountBlackFiguresNextToBlackKing();
+  const bool bOffEdge = (m_wFlags2 & F2_BLACK_KING_EDGE_DISTANCE) != 0;
+  if (neighbours <= 2 && (bOffEdge || (neighbours <= 1 && !IsCornerSquare(king)))) return 1;
+  bool bWhitePawnAdvanced = false;
+  for (int square = 48; square < 64; ++square) bWhitePawnAdvanced |= m_Board[square] == WHITE_PAWN;
+  if (KingDistance(*this) > 3 && CountWhitePawnsNearBlackKing() == 0 && !bWhitePawnAdvanced) return 1;
+  return m_aFigureCounts[FC_WHITE_PAWNS] == 0 && bOffEdge && neighbours <= 3 ? 1 : 0;
+}
+
+// A black king on the a- or h-file shielded from White's lone queen on its
+// file by a black bishop beside it: harmless only while Black's pawn moves
+// are.
+bool TChessboard::ComputeBishopShield() {
+  if (m_aFigureCounts[FC_WHITE_QUEENS] != 1 || CountFiguresBesidesKing(m_aFigureCounts, WHITE) != 1) return false;
+  if (!m_bFigureListsValid || m_aFigureCounts[FC_BLACK_BISHOPS] == 0 || m_WhiteKingChecker != CHECKER_NONE)
+    return false;
+  const int king = m_BlackKing.Square(), queen = m_WhiteQueen;
+  if (!IsEdgeLine(m_BlackKing.m_File) || FileOf(queen) != m_BlackKing.m_File || RankOf(queen) < m_BlackKing.m_Rank)
+    return false;
+  if (KingDistance(*this) != 2) return false;
+  for (int square = king + 8; square != queen; square += 8)
+    if (m_Board[square] != EMPTY && m_Board[square] != BLACK_BISHOP) return false;
+  return m_Board[king + 8] == BLACK_BISHOP && AreBlackPawnMovesHarmless();
+}
