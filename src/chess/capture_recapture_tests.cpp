@@ -285,16 +285,6 @@ TSquare TChessboard::CanWhiteWinFigureOnSquare(int square, TKingZoneProviso prov
 // The best capture among White's checks.
 
 uint8_t TChessboard::GetBestCaptureValueInPresetList(const TMove* pList, uint8_t count, uint8_t extra) {
-  const auto captureClass = [](uint8_t kind) -> uint8_t {
-    switch (kind) {
-      case PAWN: return 1;
-      case BISHOP:
-      case KNIGHT: return 2;
-      case ROOK: return 3;
-      case QUEEN: return 4;
-      default: return 5;
-    }
-  };
   // Without line figures heavier than them a minor figure is worth more.
   const bool bMinorsTop = !(FiguresWithBits(WHITE, ROOK) | FiguresWithBits(BLACK, ROOK)) && extra == 0;
   uint8_t best = 0;
@@ -308,7 +298,7 @@ uint8_t TChessboard::GetBestCaptureValueInPresetList(const TMove* pList, uint8_t
     } else if (IsFigurePinnedForMove<WHITE>(from, to)) {
       continue;
     }
-    uint8_t value = captureClass(KindOf(target));
+    uint8_t value = PlainClassOfKind(KindOf(target));
     if (value == 2 && bMinorsTop) value = 3;
     best = std::max(best, value);
   }
