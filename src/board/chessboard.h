@@ -54,6 +54,7 @@ struct TNodeAnalysis;
 struct TMoveLineNode;
 struct TTablebaseGroups;
 struct TRelaxationContext;
+struct THeuristicProbeMemo;
 
 // Material code of a position for the precalculated endgame data: one 4-bit
 // digit per figure, shifted left by one bit.

@@ -245,6 +245,12 @@ void SortSquareSetByDistanceFromSquare(TSquareSet& squares, int square);
 // square equal to one of the pair counts as on its diagonals). Lines never
 // wrap across the board edge.
 bool IsMoveInDiagonalLineWithSquare(int square, uint8_t first, uint8_t second);
+// A problem's key diagonal is stored as two squares, the first in the high
+// byte; a value whose bytes name no squares marks no diagonal.
+constexpr bool IsValidKeyDiagonal(int16_t diagonal) {
+  const uint16_t bits = static_cast<uint16_t>(diagonal);
+  return (bits >> 8) <= 63 && (bits & 0xC0) == 0;
+}
 
 // The square-pair line table of the mate-in-one tests.
 //

@@ -75,6 +75,26 @@ constexpr bool IsRepetitionCode(int result) { return result < RESULT_NO_VERDICT;
 // Its other negative codes are RESULT_DOUBTFUL and the repetition codes.
 constexpr int SCREENING_NO_MATE = -2;
 
+// A probe of a special-heuristics word together with a second one, falling
+// back to the second alone when both together fail.
+enum TProbeFallback : uint8_t {
+  PROBE_COMBINED_FAILS = 0,     // together a short mate was found; the second alone finds none, or there is none
+  PROBE_COMBINED_HOLDS = 1,     // together no short mate was found
+  PROBE_SECOND_FAILS_TOO = 255, // the second alone meets a short mate too
+};
+// Black's single good reply: found, none found (two good replies, a reply
+// the move maker judges hopeless for White, or stalemate), or no good reply
+// at all while Black can move or is in check.
+enum TSingleGoodReply : int8_t {
+  SINGLE_GOOD_REPLY_NOT_FOUND = 0,
+  SINGLE_GOOD_REPLY_FOUND = 1,
+  NO_GOOD_REPLY = 2,
+};
+// A caller's remembered answer byte of a probe before it is asked.
+constexpr uint8_t PROBE_NOT_ASKED = 255;
+// The index that asks the probe of the listed blocked figures to test all of them.
+constexpr uint8_t PROBE_ALL_ENTRIES = 255;
+
 // The pattern evaluator's verdicts on a position reached by a black reply
 // (signed byte), and what its rule blocks answer when they do not decide.
 constexpr int8_t PATTERN_NO_MATE = 2;      // White cannot mate in the plies left (checkmated, or by material)

@@ -202,6 +202,10 @@ struct TSearchState {
   uint8_t m_bDLFUOffForOnePass = 0;
   uint8_t m_bWhiteQueenTrapped = 0;
   uint8_t m_bWhitePawnPromotesUnstoppably = 0;
+  // The heuristic probes: the depth of the last one run, and whether the
+  // deeper probe of the same call confirmed that no mate is found.
+  uint8_t m_nLastProbeDepth = 0;
+  uint8_t m_bDeepProbeConfirmed = 0;
   TSquareSet m_setDLFUExtraSquares{};
   // The listed bishops and knights, and the listed black rooks and queens set
   // aside while the list is narrowed to a single entry.

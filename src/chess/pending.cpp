@@ -60,3 +60,6 @@ bool TChessboard::CanDLFUFigureUnblock(int, int) const { return false; }
 // Not yet built: the white king's way toward the black king; neutral behaviour: the white king's own square (a way
 // is taken to exist, so no reply is scored for blocking it).
 TSquare TChessboard::FindWhiteKingPathStepTowardBlackKing() { return TSquare(m_WhiteKing.Square()); }
+
+// Not yet built: the sweeping white rook pattern; neutral behaviour: false (no sweep, the key white figure kept).
+bool TChessboard::IsSweepingWhiteRookPattern() { return false; }

@@ -336,12 +336,17 @@ uint8_t CollectWhiteFiguresControllingBlackKingZone() const;
 // White does not attack, the king lifted: 0 inside it, at most 6.
 uint8_t GetBlackKingDistanceToCentre();
 
+// ANY: every promotion, a capture also when a second pawn covers it;
+// UNCOVERED: a capture only onto a square Black cannot take; WITH_CHECK:
+// only promotions that give check at once, uncovered.
+enum class TPromotionForm : uint8_t { ANY, UNCOVERED, WITH_CHECK };
 // The white 7th-rank promotion test: the first white pawn on the 7th rank
 // (a7 to h7) whose promotion Black cannot simply take and no pin forbids; in
 // check only the capture of a checker on the 8th rank counts. 0 when none.
 // The form after a check tests the capture only when the black king stands
 // near the pawn and White does not hold its promotion square.
-TSquare CanWhitePromoteSeventhRankPawn();
+// The UNCOVERED form leaves out the second pawn's cover of a capture.
+TSquare CanWhitePromoteSeventhRankPawn(TPromotionForm form = TPromotionForm::ANY);
 TSquare CanWhitePromoteSeventhRankPawnAfterCheck();
 // The test's capture rule, which the screening's bishop replies share: Black
 // takes on the square, the king where White does not guard it (White's
@@ -2449,6 +2454,12 @@ bool IsFigureLinedUpWithOwnKingAndTarget(int square, int target) const;
 // steps first ask a mate in one, then min(plies left, bound) plies.
 bool HasForcedMateWithSingleDefences();
 bool HasForcedMateWithSingleDefencesInPlies(uint16_t bound);
+// Black to move: its one good reply (after it White has no mate in one, nor
+// within three plies with 2 or 3 plies left, nor within five with more; the
+// strict form also no forced mate against single defences). A reply the
+// move maker judges hopeless for White ends the search without a verdict.
+TSingleGoodReply FindSingleBlackGoodReply(TMove& reply);
+TSingleGoodReply FindSingleBlackGoodReplyStrict(TMove& reply);
 bool HasWhiteMateByChecksWithSingleReplies();
 bool HasForcedMateWithSingleEscapesInPlies(uint16_t bound);
 // The same chain over every check, those Black can answer by taking the
@@ -3167,6 +3178,10 @@ bool IsWhiteFigureWalledIn(int square) const;
 // The white officer on the square cannot usefully move; the count of such
 // bishops, rooks, queens and knights.
 bool IsWhiteOfficerImmobile(int square);
+// At least 14 plies at the root, no white pawn able to move and black pawns
+// on the board: a white rook sweeps the first rank while White's other line
+// figures stay free and Black hardly has a safe move.
+bool IsSweepingWhiteRookPattern();
 static uint8_t CountImmobileWhiteOfficers(TChessboard& position);
 // A white pawn takes on the square (en passant included) as its pin allows;
 // false in check from elsewhere and on the first two ranks.
@@ -3699,7 +3714,6 @@ bool DoesWhiteKingStepUncoverCheck(int target);
 // checker, or out of check.
 bool IsPromotionCaptureCovered(int pawn, int target);
 bool CanPawnPromoteByCheckCapture(int pawn);
-enum class TPromotionForm : uint8_t { ANY, WITH_CHECK };
 bool CanPawnPromoteFreely(int pawn, TPromotionForm form = TPromotionForm::ANY);
 // The centre-path search of GetBlackKingDistanceToCentre: the square's value
 // (64 no path), memos of White's attacks and of valued or visited squares.

@@ -55,7 +55,7 @@ bool TChessboard::CanPawnPromoteFreely(int pawn, TPromotionForm form) {
   TLiftedFigure lifted(*this, TSquare(pawn));
   const int blackKing = m_BlackKing.Square();
   const auto checksFrom = [&](int target) {
-    return form == TPromotionForm::ANY ||
+    return form != TPromotionForm::WITH_CHECK ||
            (ShareLine(target, blackKing) && !(Between(target, blackKing) & m_bbOccupied));
   };
   const int push = pawn + 8;
@@ -93,11 +93,11 @@ TSquare TChessboard::CanWhitePromoteSeventhRankPawnWithCheck() {
 
 bool TChessboard::CanWhitePawnPromoteFromSeventhRank(int pawn) { return CanPawnPromoteFreely(pawn); }
 
-TSquare TChessboard::CanWhitePromoteSeventhRankPawn() {
+TSquare TChessboard::CanWhitePromoteSeventhRankPawn(TPromotionForm form) {
   const bool bInCheck = m_WhiteKingChecker != CHECKER_NONE;
   for (int pawn = SEVENTH_RANK_FIRST; pawn < SEVENTH_RANK_END; ++pawn) {
     if (m_Board[pawn] != WHITE_PAWN) continue;
-    if (bInCheck ? CanPawnPromoteByCheckCapture(pawn) : CanPawnPromoteFreely(pawn)) return TSquare(pawn);
+    if (bInCheck ? CanPawnPromoteByCheckCapture(pawn) : CanPawnPromoteFreely(pawn, form)) return TSquare(pawn);
   }
   return 0;
 }

@@ -38,12 +38,7 @@ bool StandsBesideKingOnItsLine(const TChessboard& position, int square) {
 }
 
 int MaterialOf(const TChessboard& position, bool bWhite) {
-  const uint8_t* counts = position.m_aFigureCounts;
-  if (bWhite)
-    return 9 * counts[FC_WHITE_QUEENS] + 5 * counts[FC_WHITE_ROOKS] + 3 * counts[FC_WHITE_BISHOPS] +
-           3 * counts[FC_WHITE_KNIGHTS] + counts[FC_WHITE_PAWNS];
-  return 9 * counts[FC_BLACK_QUEENS] + 5 * counts[FC_BLACK_ROOKS] + 3 * counts[FC_BLACK_BISHOPS] +
-         3 * counts[FC_BLACK_KNIGHTS] + counts[FC_BLACK_PAWNS];
+  return CountMaterialPoints(position.m_aFigureCounts, bWhite ? WHITE : BLACK);
 }
 
 // The working state of one screen.
@@ -309,6 +304,79 @@ void StoreRootCounts(TChessboard& position, const TBlockedScreen& screen, int nB
   data.m_nStuckWhiteOfficers = TChessboard::CountImmobileWhiteOfficers(position);
 }
 
+// The extension of a short list of figures beside the black king: after
+// White's move that opens Black's replies, the one officer that gives Black's
+// single good answer stays free; every other black officer joins the list.
+void ExtendBesideKingList(TChessboard& position, TBlockedScreen& screen) {
+  if (screen.nListed == 0 || screen.IsFull() || !(position.m_nMoves & 1)) return;
+  const int king = position.m_BlackKing.Square();
+  for (int i = 0; i < screen.nListed; ++i)
+    if (SquareDistance(screen.pList[i], king) != 1) return;
+  TMove opening{};
+  if (!position.FindWhiteMoveOpeningBlackReplies(opening)) return;
+  TChessboard& child = CopyToChildSlot(position);
+  if (child.MakeWhiteMove(opening) != MM_MADE) return;
+  TMove reply{};
+  const TSingleGoodReply answer = child.m_BlackKingChecker != CHECKER_NONE
+                                      ? child.FindSingleBlackGoodReply(reply)
+                                      : child.FindSingleBlackGoodReplyStrict(reply);
+  const bool bSpared = answer == SINGLE_GOOD_REPLY_FOUND && reply.m_From != child.m_BlackKing.Square();
+  for (int square = 0; square < 64 && !screen.IsFull(); ++square)
+    if (IsBlackOfficer(position.m_Board[square]) && !(bSpared && square == reply.m_From) && !screen.IsListed(square))
+      screen.List(square);
+}
+
+// The two white and black moves only undo the two before them.
+bool UndoesPreviousPair(const TMove& white, const TMove& black, const TMove* pPrevious) {
+  return pPrevious && white.m_From == pPrevious[0].m_To && white.m_To == pPrevious[0].m_From &&
+         black.m_From == pPrevious[1].m_To && black.m_To == pPrevious[1].m_From;
+}
+
+// Black's legal replies in the position, counted up to two; the first one.
+int CountBlackRepliesUpToTwo(TChessboard& position, TMove& first) {
+  TMove replies[SIDE_MOVE_LIST_SIZE];
+  const uint8_t count = GenerateBlackReplyList(position, replies);
+  int legal = 0;
+  for (uint8_t i = 0; i < count && legal < 2; ++i) {
+    TChessboard& child = CopyToChildSlot(position);
+    TMove reply = replies[i];
+    if (child.MakeBlackMove(reply, false) == MM_NOTMADE) continue;
+    if (legal++ == 0) first = replies[i];
+  }
+  return legal;
+}
+
+// pPrevious: the white move and black reply that led here, or null.
+bool FindOpeningMove(TChessboard& position, TMove& found, const TMove* pPrevious) {
+  if (position.m_nMoves <= 1) return false;
+  TMove moves[SIDE_MOVE_LIST_SIZE];
+  const uint8_t count = GenerateWhiteMoveList(position, moves);
+  for (uint8_t i = 0; i < count; ++i) {
+    TChessboard& child = CopyToChildSlot(position);
+    TMove move = moves[i];
+    if (child.MakeWhiteMove(move) != MM_MADE) continue;
+    TMove single{};
+    const int replies = CountBlackRepliesUpToTwo(child, single);
+    const bool bInCheck = child.m_BlackKingChecker != CHECKER_NONE;
+    if (replies > 1 || (replies == 1 && bInCheck && single.m_From != child.m_BlackKing.Square())) {
+      found = moves[i];
+      return true;
+    }
+    if (replies != 1 || bInCheck || UndoesPreviousPair(moves[i], single, pPrevious)) continue;
+    // A forced reply: what White can open after it.
+    TChessboard& next = CopyToChildSlot(child);
+    TMove forced = single;
+    if (next.MakeBlackMove(forced, false) == MM_NOTMADE) continue;
+    const TMove pair[2] = {moves[i], single};
+    TMove deeper{};
+    if (FindOpeningMove(next, deeper, pair)) {
+      found = moves[i];
+      return true;
+    }
+  }
+  return false;
+}
+
 bool AreAllListedOfficers(const TChessboard& position, const TSquare* list, int count) {
   for (int i = 0; i < count; ++i)
     if (!IsBlackOfficer(position.m_Board[list[i]])) return false;
@@ -344,7 +412,7 @@ struct TBlockedFigureLists {
 
 }  // namespace
 
-uint8_t TChessboard::FindBlockedBlackFigures(TSquare* pList) {
+uint8_t TChessboard::FindBlockedBlackFigures(TSquare* pList, bool bExtend) {
   TSearchData& data = *m_pSearchData;
   const bool bRoot = m_nRootMoves == m_nMoves;
   if (bRoot) data.m_bDLFUAtRoot = 1;
@@ -367,6 +435,7 @@ uint8_t TChessboard::FindBlockedBlackFigures(TSquare* pList) {
   const int nBlockedSeen = data.m_nBlockedBlackOfficers;
   if (data.m_nBlockedBlackOfficers > kMaxBlockedOfficers) data.m_nBlockedBlackOfficers = kMaxBlockedOfficers;
 
+  if (bExtend) ExtendBesideKingList(*this, screen);
   DropRemovableSquares(*this, screen);
   uint8_t count = uint8_t(screen.nListed);
   if (bRoot) {
@@ -396,6 +465,8 @@ uint8_t TChessboard::FindBlockedBlackFiguresAfterBlackMove(const TMove& move) {
   saved.RestoreTo(data);
   return count;
 }
+
+bool TChessboard::FindWhiteMoveOpeningBlackReplies(TMove& found) { return FindOpeningMove(*this, found, nullptr); }
 
 // Every black officer is frozen and White has many officers: keeping all of
 // them listed would doubt nearly every white move. A knight that, once let

@@ -66,6 +66,35 @@ bool IsBlackKingFortified() const;
 // neither wins it nor mates in one.
 bool HasGoodBlackFigureMove();
 
+// Heuristic probes by short mate search (heuristic_probes.cpp). Each puts
+// its word in force and the problem in safe mode for the probe only; true
+// means the short search found no mate under the word. The memo may be null.
+
+// The probe of the word in force: depth 0 chooses the depth (and a deeper
+// confirming depth) from the position.
+bool ProbeHeuristicsByShortSearch(THeuristicProbeMemo* pMemo, uint8_t depth);
+// The probe of a word (SH_KEYWHITEFIGURE kept beside SH_KEEPKINGONTHEEDGE),
+// with Black's right to pass taken away.
+bool ProbeHeuristicWord(TSpecialHeuristics word, THeuristicProbeMemo* pMemo, uint8_t depth);
+// SH_KEEPKINGONTHEEDGE with the given strictness, with SH_DONTLETPROMOTEDQUEENMOVE beside it when asked.
+bool ProbeKeepKingOnEdge(bool bStrict, bool bAllowExceptions, bool bPromotedQueenRule, THeuristicProbeMemo* pMemo);
+bool ProbeStrictKeepKingOnEdge(THeuristicProbeMemo* pMemo);
+// The same, remembered in a caller's answer byte (PROBE_NOT_ASKED until asked).
+bool ProbeKeepKingOnEdgeCached(bool bStrict, bool bAllowExceptions, uint8_t& answer, THeuristicProbeMemo* pMemo,
+                               bool bPromotedQueenRule);
+bool ProbeExtEdgeCached(uint8_t& answer, THeuristicProbeMemo* pMemo);
+// Word a together with b; when that fails and b is not 0, b alone at the
+// depth just probed.
+TProbeFallback ProbeWordWithFallback(TSpecialHeuristics a, TSpecialHeuristics b, THeuristicProbeMemo* pMemo);
+// Probes the listed blocked figures one by one (only entry index unless it
+// is PROBE_ALL_ENTRIES) and takes out of the list those that fail; the
+// number taken out.
+uint8_t ProbeAndPruneDLFUFigures(uint8_t index, THeuristicProbeMemo* pMemo);
+// Black officers with a move after which White has no mate in one (White to
+// move: after its pass), and whether there is one.
+uint8_t CountBlackOfficersAvoidingMateInOne();
+bool HasBlackOfficerMoveAvoidingMateInOne();
+
 // The winning capture of a confined heavy figure (winning_capture.cpp)
 
 // The black (white) queens without a safe move, else the rooks without one.
@@ -113,8 +142,11 @@ uint8_t ListWhiteFiguresControlledBy(int square, uint8_t* pList) const;
 // SH_DONTLETFIGUREUNBLOCK may keep them shut in; returns their number. Writes
 // the blocked-officer lists of the search data; at the root also the blocked
 // counts per kind, the mobile officers and the stuck white officers, and
-// runs the king-box screen on the list.
-uint8_t FindBlockedBlackFigures(TSquare* pList);
+// runs the king-box screen on the list. With bExtend (node analysis) a short
+// list of figures beside the black king is completed by the other black
+// officers, the one that gives Black's single good answer to White's opening
+// move spared.
+uint8_t FindBlockedBlackFigures(TSquare* pList, bool bExtend = false);
 // The count of the screen after the black move (0 when it is not played);
 // the search data's blocked-officer lists are left as they were.
 uint8_t FindBlockedBlackFiguresAfterBlackMove(const TMove& move);
@@ -127,6 +159,11 @@ bool IsBlackFigureOnKeyFigureLine(int file, int rank) const;
 // No white figure beside the black rook along its lines, and at most one
 // empty neighbour there, closed right behind it by a black figure or the edge.
 bool IsBlackRookHemmedIn(int file, int rank) const;
+// White to move: a white move after which Black has more than one reply, or
+// one reply out of check that is not a king move; a move leaving Black a
+// single reply out of check is followed by it and searched one level deeper
+// (not when the two moves only undo the two before). False with one ply left.
+bool FindWhiteMoveOpeningBlackReplies(TMove& found);
 // The distinct targets of the legal moves of the black figure (White to
 // move: after a white pass, or in check after White's first legal evasion).
 TSquareList64 ListBlackFigureTargetSquares(int square);

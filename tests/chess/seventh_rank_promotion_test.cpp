@@ -32,6 +32,15 @@ TEST(SeventhRankPromotion, FirstPawnThatPromotesSafely) {
   }
 }
 
+// The uncovered form counts a capture only onto a square Black cannot take.
+TEST(SeventhRankPromotion, UncoveredFormLeavesOutTheSecondPawnsCover) {
+  TOwnedChessboard covered = FENPosition("br5k/P1Pn4/8/8/8/8/8/6K1 w - - 0 1");
+  EXPECT_EQ(covered->CanWhitePromoteSeventhRankPawn(TChessboard::TPromotionForm::UNCOVERED), 0)
+      << "axb8 and cxb8 are only covered, c8 is guarded";
+  TOwnedChessboard safe = FENPosition("4k3/1P4P1/8/8/8/8/8/K7 w - - 0 1");
+  EXPECT_EQ(safe->CanWhitePromoteSeventhRankPawn(TChessboard::TPromotionForm::UNCOVERED), SquareOf("b7"));
+}
+
 TEST(SeventhRankPromotion, AfterCheckFromAfarThePushCounts) {
   // The rook on h1 checks the king on a1; the black king on d3 is far from c7.
   TOwnedChessboard position = FENPosition("8/2P5/8/8/8/3k4/8/K6r w - - 0 1");

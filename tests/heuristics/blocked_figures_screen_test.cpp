@@ -174,3 +174,40 @@ TEST(BlockedFiguresScreen, KnightThinningDropsKnightsFarFromTheBlackKing) {
   EXPECT_EQ(list[0], Sq("f6"));
   EXPECT_EQ(list[1], Sq("h1"));
 }
+
+TEST(BlockedFiguresScreen, ExtensionListsTheOtherOfficersBesideAWalledKing) {
+  // The rook a8 is walled in by the pawn a7 and its king b8: the one listed
+  // figure stands beside the king. Extended, the free knight h1 and bishop
+  // h8 join it; Black has many good answers, so none is spared.
+  const char* fen = "rk5b/p7/8/8/8/8/8/4K2n w - -";
+  TOwnedChessboard plain = FENPosition(fen);
+  ASSERT_EQ(Screen(*plain).count, 1);
+  TOwnedChessboard extended = FENPosition(fen);
+  TSquare list[8] = {};
+  ASSERT_EQ(extended->FindBlockedBlackFigures(list, true), 3);
+  EXPECT_EQ(list[0], Sq("a8"));
+  EXPECT_EQ(list[1], Sq("h1"));
+  EXPECT_EQ(list[2], Sq("h8"));
+
+  // The listed rook away from the black king: no extension, the knight h1
+  // stays out.
+  TOwnedChessboard away = FENPosition("rn2k3/p7/8/8/8/8/8/4K2n w - -");
+  EXPECT_EQ(away->FindBlockedBlackFigures(list, true), 1);
+}
+
+TEST(BlockedFiguresScreen, WhiteMoveOpeningBlackReplies) {
+  TMove found{};
+  TOwnedChessboard open = FENPosition("4k3/8/8/8/8/8/8/4K3 w - -");
+  EXPECT_TRUE(open->FindWhiteMoveOpeningBlackReplies(found));
+  EXPECT_EQ(found.m_From, Sq("e1"));
+  EXPECT_FALSE(FENPosition("4k3/8/8/8/8/8/8/4K3 w - -", 1)->FindWhiteMoveOpeningBlackReplies(found))
+      << "one ply left";
+
+  // Whatever White plays, Black's only reply is Kg8; after it the king has
+  // more. The forced reply is followed while two plies are left after it.
+  const char* forced = "7k/7p/7P/8/8/8/8/K7 w - -";
+  found = TMove{};
+  EXPECT_TRUE(FENPosition(forced, 5)->FindWhiteMoveOpeningBlackReplies(found));
+  EXPECT_EQ(found.m_From, Sq("a1"));
+  EXPECT_FALSE(FENPosition(forced, 3)->FindWhiteMoveOpeningBlackReplies(found)) << "one ply left after Kg8";
+}

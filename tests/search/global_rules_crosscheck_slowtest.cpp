@@ -34,5 +34,6 @@ TEST(GlobalRulesCrossCheckSlow, MinorFiguresRule) {
 TEST(GlobalRulesCrossCheckSlow, MinorFiguresRuleAtSevenPlies) {
   ExpectNoMateAfterRefutation(TGlobalRule::MINOR_FIGURES, 1000, 7, 38032);
 }
+TEST(GlobalRulesCrossCheckSlow, WholeStage) { ExpectNoMateAfterRefutation(TGlobalRule::WHOLE_STAGE, 5000, 5, 38041); }
 
 }  // namespace

@@ -37,6 +37,7 @@ class TPositionDraw {
         PutBlackFigures(Below(4));
         break;
       case TGlobalRule::FREE_KING:
+      case TGlobalRule::WHOLE_STAGE:
         PutAll(Pick(FREE_KING_WHITE));
         PutPawns('P', Below(3), 1, 6);
         PutBlackFigures(Below(4));
@@ -93,6 +94,7 @@ bool DoesRuleRefute(TGlobalRule rule, TChessboard& node, TChessboard& child) {
     case TGlobalRule::PAWN_RACE: return screening::RouteByPawnRace(node, child) == screening::TGlobalRoute::REFUTES;
     case TGlobalRule::FREE_KING: return screening::DoesFreeKingRuleRefute(child);
     case TGlobalRule::MINOR_FIGURES: return screening::DoesMinorFiguresRuleRefute(child);
+    case TGlobalRule::WHOLE_STAGE: return screening::DoGlobalRulesRefute(node, child);
   }
   return false;
 }

@@ -8,7 +8,9 @@
 #include <string>
 #include <vector>
 
-enum class TGlobalRule : uint8_t { PAWN_RACE, FREE_KING, MINOR_FIGURES };
+// Each rule alone, or the whole stage both screenings run (with the free
+// king's material).
+enum class TGlobalRule : uint8_t { PAWN_RACE, FREE_KING, MINOR_FIGURES, WHOLE_STAGE };
 
 struct TGlobalRuleTally {
   uint64_t m_nPositions = 0;

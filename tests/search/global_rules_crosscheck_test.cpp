@@ -23,4 +23,7 @@ TEST(GlobalRulesCrossCheck, MinorFiguresRule) {
   ExpectNoMateAfterRefutation(TGlobalRule::MINOR_FIGURES, 300, 5, 3803, 5);
 }
 
+// The stage as both screenings run it, rules in their order behind the setting.
+TEST(GlobalRulesCrossCheck, WholeStage) { ExpectNoMateAfterRefutation(TGlobalRule::WHOLE_STAGE, 300, 5, 3804, 20); }
+
 }  // namespace

@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <thread>
+
 #include "app/settings.h"
 #include "board/search_data.h"
 #include "online/lichess_cache.h"
-#include "search/analysis/move_line_tree.h"
+#include "search/analysis/analysis_utilities.h"
 #include "search/analysis/node_analysis.h"
+#include "search_problem_support.h"
 #include "support/positions.h"
 
 // The node analysis: its capture tests on a square.
@@ -275,4 +278,90 @@ TEST(BlockedFigures, ReplayedLinesAddTheSquaresBlackStillHolds) {
   pawn->CollectSquaresFromMoveTree(lines, pawnSquares);
   EXPECT_FALSE(pawnSquares.Contains(TSquare(SquareOf("g2")))) << "a pawn far from its king";
   EXPECT_TRUE(pawnSquares.Contains(TSquare(SquareOf("f6")))) << "a pawn beside its king";
+}
+
+// The decisive-promotion analysis after a capture.
+
+TEST(DecisivePromotion, TheFlagRecordsOnlyTheNegativeAnswer) {
+  struct {
+    const char* m_szFen;
+    const char* m_szWhite;
+    const char* m_szBlack;
+    bool m_bFlagSet;
+    const char* m_szWhy;
+  } const cases[] = {
+      {"4k3/8/8/8/8/8/P7/4K3 w - -", "a2a3", "e8d8", false, "no capture on the last two moves: not asked"},
+      {"4k3/8/8/8/8/1p6/P7/4K3 w - -", "a2b3", "e8d8", true, "no white pawn on the sixth rank or above"},
+      {"6bk/6pp/8/8/1p6/P7/8/K7 w - -", "a1b1", "b4a3", false, "a black king without a flight: not asked"},
+      {"7k/1P6/8/8/8/1p6/P7/4K3 w - -", "a2b3", "h8g7", false, "the pawn queens where Black cannot take"},
+      {"8/1P1k4/8/8/8/1p6/P7/4K3 w - -", "a2b3", "d7c7", true, "the black king takes on the queening square"},
+  };
+  for (const auto& c : cases) {
+    TPlayedNode played = PlayToNode(c.m_szFen, 21, c.m_szWhite, c.m_szBlack);
+    TChessboard& node = *played.m_pNode;
+    node.m_wFlags &= ~F_NO_DECISIVE_PROMOTION;
+    node.AnalyseDecisivePromotion();
+    EXPECT_EQ((node.m_wFlags & F_NO_DECISIVE_PROMOTION) != 0, c.m_bFlagSet) << c.m_szWhy;
+  }
+}
+
+// The probe of the precalculated no-move data.
+
+TEST(NoMoveProbe, EveryReplyRefusedAndThePositionRestored) {
+  TOwnedChessboard stalemate = FENPosition("k7/8/1Q6/8/8/8/8/7K b - -", 20);
+  const TChessboard before = PlainCopyOf(*stalemate);
+  EXPECT_EQ(stalemate->ProbeNoMovePrecalculatedData(), 1);
+  EXPECT_TRUE(HasSameRecord(*stalemate, before));
+
+  // Pawns and the rook come off for the probe and go back; without data for
+  // the material there is no answer.
+  TOwnedChessboard pawns = FENPosition("k7/pp6/8/8/8/8/8/R6K b - -", 20);
+  const TChessboard withPawns = PlainCopyOf(*pawns);
+  EXPECT_EQ(pawns->ProbeNoMovePrecalculatedData(), 0);
+  EXPECT_TRUE(HasSameRecord(*pawns, withPawns));
+  EXPECT_EQ(pawns->m_Board[SquareOf("a1")], WHITE_ROOK);
+  EXPECT_EQ(pawns->m_aFigureCounts[FC_BLACK_PAWNS], 2);
+}
+
+TEST(NoMoveProbe, TwoThreadsLoadTheRegisterOnce) {
+  const uint32_t before = CountNoMoveRegisterLoads();
+  TGlobalRegister* seen[2] = {};
+  std::thread first([&] { seen[0] = GetNoMoveRegister(1); });
+  std::thread second([&] { seen[1] = GetNoMoveRegister(2); });
+  first.join();
+  second.join();
+  EXPECT_LE(CountNoMoveRegisterLoads() - before, 1u);
+  EXPECT_EQ(seen[0], seen[1]);
+  EXPECT_EQ(GetNoMoveRegister(3), seen[0]) << "a failed load is not tried again";
+}
+
+TEST(NodeAnalysisFrame, AStopForAllThreadsReturnsTheListAsGiven) {
+  TSearchProblem problem("4k3/4r3/8/8/8/8/4R3/4K3 w - -", 17);
+  TChessboard& root = problem.Root();
+  TMove moves[SIDE_MOVE_LIST_SIZE];
+  const int count = PseudoLegalMoves(root, true, moves);
+  problem.Problem().StopAllSolving();
+  EXPECT_EQ(root.ScoreAndFilterAttackerMoves(uint8_t(count), moves), count) << "the pinned rook's moves stay";
+}
+
+TEST(NodeAnalysisFrame, AFreshQueenOutOfBlacksReachIsGuarded) {
+  struct {
+    const char* m_szFen;
+    uint8_t m_nPass;
+    bool m_bGuarded;
+    const char* m_szWhy;
+  } const cases[] = {
+      {"4k3/1P6/8/8/8/8/8/K7 w - -", 1, true, "the king has room and nothing bears on the queen"},
+      {"4k3/1P6/8/8/8/8/8/K7 w - -", 2, false, "never in the exact final pass"},
+      {"4k3/1P6/8/8/8/8/8/Kr6 w - -", 1, false, "the rook attacks the new queen"},
+  };
+  for (const auto& c : cases) {
+    TPlayedNode played = PlayToNode(c.m_szFen, 21, "b7b8q", "e8e7");
+    TChessboard& node = *played.m_pNode;
+    node.m_SpecialHeuristics = 0;
+    node.m_nPass = c.m_nPass;
+    TMove moves[SIDE_MOVE_LIST_SIZE];
+    node.ScoreAndFilterAttackerMoves(uint8_t(PseudoLegalMoves(node, true, moves)), moves);
+    EXPECT_EQ((node.m_SpecialHeuristics & SH_SAVEQUEENROOK) != 0, c.m_bGuarded) << c.m_szWhy;
+  }
 }

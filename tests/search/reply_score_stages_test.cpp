@@ -487,6 +487,14 @@ TEST(KingNeighbourhoodScores, AnUncoveredWhiteKnightBesideTheNewSquare) {
   EXPECT_EQ(reply.nScoreMinor, 1) << "e6's edge weight only";
 }
 
+TEST(KingNeighbourhoodScores, TheKingInFrontOfItsOwnPawn) {
+  // White has one officer, so Black plays strong; the queen stops the pawn.
+  TKingReplyFixture king("8/8/8/3pk3/8/8/Q7/7K b - - 0 1", "e5d4");
+  EXPECT_EQ(king.Score(3, 3).nScoreMinor, 2);
+  TKingReplyFixture blocked("8/8/8/3pk3/8/8/Q1P5/7K b - - 0 1", "e5d4");
+  EXPECT_EQ(blocked.Score(3, 3).nScoreMinor, 0) << "a white pawn in the files below";
+}
+
 TEST(KingNeighbourhoodScores, AnOfficerLeftBehindUnderAttack) {
   // Bishop and rook attack c4, the knight defends it.
   TKingReplyFixture king("8/8/1n6/3k4/2r5/8/B7/K1R5 b - - 0 1", "d5e6");

@@ -8,7 +8,7 @@
 
 #include "board/geometry.h"
 #include "board/search_data.h"
-#include "search/analysis/move_line_tree.h"
+#include "search/analysis/analysis_utilities.h"
 
 namespace {
 
@@ -89,7 +89,7 @@ void TChessboard::ReplayMoveLineNode(const TMoveLineNode& node, TSquareList64& l
     if (made != MM_MADE) return;
   }
   if (bWhiteToMove && child.m_BlackKingChecker == CHECKER_NONE) child.AddSquaresBlackStillHolds(*this, list);
-  child.CollectSquaresFromMoveTree(node.m_vecChildren, list);
+  child.CollectSquaresFromMoveTree(node.m_Children, list);
 }
 
 // After White's move (Black to move, not in check): the squares a black

@@ -1,17 +1,14 @@
 #include "board/chessboard.h"
 #include "board/search_data.h"
-#include "search/analysis/move_line_tree.h"
+#include "search/analysis/analysis_utilities.h"
 #include "search/analysis/node_analysis.h"
 #include "search/analysis/tablebase_groups.h"
-
 
 // Not yet built: the hanging-figure term of node analysis; neutral behaviour: no white figure hangs.
 int TChessboard::FindHangingWhiteFigure() const { return -1; }
 
 // Not yet built: the screened mate within five plies of node analysis; neutral behaviour: no mate found.
 bool TChessboard::HasMateWithinFivePliesScreened() { return false; }
-
-
 
 // Not yet built: node analysis's mate after Black's reply to White's officer capture; neutral behaviour: false (no mate known).
 bool TChessboard::HasMateAfterWhiteCaptureReply() { return false; }
@@ -63,4 +60,3 @@ bool TChessboard::FindRouteOpeningMoveOfFigure(int, TMove&) { return false; }
 // Not yet built: the white bishop's reach of the black king; neutral behaviour: no reach, no approach.
 bool TChessboard::CanWhiteBishopReachBlackKingZone(int, int) const { return false; }
 bool TChessboard::HasWhiteBishopApproachToBlackKing(int) { return false; }
-

@@ -243,29 +243,12 @@ TRookExchange ScoreRookAttackers(const TScreeningState& state, TScreenedReply& r
 
 void ScoreRookPlacement(TScreeningState& state, TScreenedReply& reply) {
   TChessboard& node = state.node;
-  TChessboard& child = reply.child;
-  const int from = reply.move.m_From, to = reply.move.m_To;
-  if (node.m_wFlags & 0x2) {
-    const int king = node.m_BlackKing.Square();
-    const int before = std::min(3, SquareDistance(from, king)), after = std::min(3, SquareDistance(to, king));
-    reply.nScoreMajor += int16_t(Sign(after - before));
-    return;
-  }
-  if ((node.m_SpecialHeuristics & SH_KEYLINE) && node.m_pProblem && FileOf(to) == node.m_pProblem->m_nKeyLineFile) {
-    reply.nScoreMajor -= 3;
-    return;
-  }
-  reply.nScoreMinor -= int16_t((child.CountBlackRookMobility(to) - node.CountBlackRookMobility(from)) / 4);
-  const int whiteKing = node.m_WhiteKing.Square();
-  auto onKingLines = [whiteKing](int square) {
-    return FileOf(square) == FileOf(whiteKing) || RankOf(square) == RankOf(whiteKing);
-  };
-  reply.nScoreMinor += int16_t(onKingLines(from) - onKingLines(to));
-  if (child.SeesUndefendedWhiteMinorFigureOnRookLines(to)) reply.nScoreMinor -= 1;
+  if (!ScoreRookPlacementLines(node, reply)) return;
   if (node.m_aFigureCounts[FC_BLACK_QUEENS] == 0) return;
   const int gain = ZoneLinesGain(state, reply);
   // A rook that gives up lines to win a lone white officer keeps its score.
-  if (gain < 0 && !state.values.bHorizonWithin14 && !IsFindForcedMate(node) && child.CanBlackCaptureSingleWhiteOfficer())
+  if (gain < 0 && !state.values.bHorizonWithin14 && !IsFindForcedMate(node) &&
+      reply.child.CanBlackCaptureSingleWhiteOfficer())
     return;
   reply.nScoreMinor -= int16_t(gain);
 }
@@ -430,22 +413,29 @@ void ScoreQueenReply(TScreeningState& state, TScreenedReply& reply) {
 // around the white king, and around the black king too when White has
 // enough line figures to use the opened lines.
 int ZoneLinesGain(TScreeningState& state, TScreenedReply& reply) {
-  TChessboard& node = state.node;
+  return CountZoneLinesGain<&TChessboard::ListBlackKingZoneSquaresOnLinesOf>(
+      state.node, reply.child, reply.move.m_From, reply.move.m_To, state.values.nWhiteLineFigures,
+      state.loop.anWhiteKingZoneOnLines, state.loop.anBlackKingZoneOnLines);
+}
+
+bool ScoreRookPlacementLines(const TChessboard& node, TScreenedReply& reply) {
   TChessboard& child = reply.child;
   const int from = reply.move.m_From, to = reply.move.m_To;
-  uint8_t& whiteCached = state.loop.anWhiteKingZoneOnLines[from];
-  if (whiteCached == ZONE_LINES_UNKNOWN)
-    whiteCached = node.ListBlackKingZoneSquaresOnLinesOf(node.m_WhiteKing.Square(), from);
-  int before = whiteCached;
-  int after = child.ListBlackKingZoneSquaresOnLinesOf(child.m_WhiteKing.Square(), to);
-  if (state.values.nWhiteLineFigures >= 3) {
-    uint8_t& blackCached = state.loop.anBlackKingZoneOnLines[from];
-    if (blackCached == ZONE_LINES_UNKNOWN)
-      blackCached = node.ListBlackKingZoneSquaresOnLinesOf(node.m_BlackKing.Square(), from);
-    before += blackCached;
-    after += child.ListBlackKingZoneSquaresOnLinesOf(child.m_BlackKing.Square(), to);
+  if (node.m_wFlags & F_QUICK_SEARCH_DEEPER) {
+    const int king = node.m_BlackKing.Square();
+    const int before = std::min(3, SquareDistance(from, king)), after = std::min(3, SquareDistance(to, king));
+    reply.nScoreMajor += int16_t(Sign(after - before));
+    return false;
   }
-  return after - before;
+  if ((node.m_SpecialHeuristics & SH_KEYLINE) && node.m_pProblem && FileOf(to) == node.m_pProblem->m_nKeyLineFile) {
+    reply.nScoreMajor -= 3;
+    return false;
+  }
+  reply.nScoreMinor -= int16_t((child.CountBlackRookMobility(to) - node.CountBlackRookMobility(from)) / 4);
+  const int whiteKing = node.m_WhiteKing.Square();
+  reply.nScoreMinor += int16_t(ShareRankOrFile(from, whiteKing) - ShareRankOrFile(to, whiteKing));
+  if (child.SeesUndefendedWhiteMinorFigureOnRookLines(to)) reply.nScoreMinor -= 1;
+  return true;
 }
 
 void ScoreOfficerReply(TScreeningState& state, TScreenedReply& reply) {

@@ -4,7 +4,6 @@
 // scores of the special heuristics of the position.
 
 #include "board/bitboards.h"
-#include "board/figure_guards.h"
 #include "board/geometry.h"
 #include "board/material.h"
 #include "search/screening/reduced_screening.h"
@@ -16,11 +15,6 @@ namespace {
 constexpr int CLOSE_CHECK_PLIES = 19;
 constexpr int16_t SECOND_PASS_CHECK = 15;
 constexpr int16_t BACK_RANK_PAWN_FREED = 7;
-
-uint8_t CountFlightsKingLifted(TChessboard& position) {
-  TLiftedFigure king(position, TSquare(position.m_BlackKing.Square()));
-  return position.CountBlackKingFlightSquares();
-}
 
 // The first check of a reply in the first pass: by what checks and what
 // White can do about it, before the discovered-check terms.

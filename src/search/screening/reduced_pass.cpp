@@ -67,7 +67,6 @@ void AnalyseReducedPass(TChessboard& node, TReducedNode& v) {
   v.nLowestRepeatedPly = NO_DEPTH_MARK;
   v.nKingReplies = 0;
   v.bRepetitionLatch = false;
-  v.bLeadPawnKnown = (node.m_wFlags & F_PAWN_MATERIAL_FREE_BLACK_KING) || v.nWhiteOfficers == 0;
   v.LeadWhitePawn = FindLeadWhitePawn(node, v.nWhiteOfficers);
   v.nBlackKingEdgeWeight = BlackKingEdgeWeight(node, node.m_wFlags);
   const uint8_t* counts = node.m_aFigureCounts;

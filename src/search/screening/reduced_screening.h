@@ -46,8 +46,7 @@ struct TReducedNode {
   // lowest repeated ply.
   bool bRepetitionLatch = false;
   uint16_t nLowestRepeatedPly = NO_DEPTH_MARK;
-  TLeadWhitePawn LeadWhitePawn;  // under m_wFlags bit 0x8 or without white officers
-  bool bLeadPawnKnown = false;
+  TLeadWhitePawn LeadWhitePawn;  // under m_wFlags bit 0x8 or without white officers, else none
   int8_t nBlackKingEdgeWeight = 0;
   uint8_t nWhiteLineFigures = 0;  // queens, rooks and bishops
   // How many squares around the white and the black king a black line
@@ -80,6 +79,19 @@ void ScoreReducedOpening(TReducedState& state, TScreenedReply& reply, int16_t r)
 // Pins through the white king, White's back rank and the special heuristics
 // of the position.
 void ScoreReducedLines(TReducedState& state, TScreenedReply& reply);
+
+// The captures of a white figure (reduced_capture_rules.cpp).
+void ScoreReducedCapture(TReducedState& state, TScreenedReply& reply);
+
+// The moved figure: the approach, promotions (with bProbeQuickMate a checking
+// promotion is probed for a quick mate, which may end the screening with the
+// probe's negated code), king, pawn, bishop, knight, rook and queen replies
+// (reduced_figure_rules.cpp).
+TStageExit ScoreReducedMovedFigure(TReducedState& state, TScreenedReply& reply, bool bProbeQuickMate);
+
+// White's only queen attacked or cut off, Black's hold on White's lead pawn,
+// and a promotion the reply parried (reduced_threat_rules.cpp).
+void ScoreReducedThreats(TReducedState& state, TScreenedReply& reply);
 
 // The closing adjustments and the priority byte (reduced_pass.cpp).
 void WriteReducedScore(TReducedState& state, TScreenedReply& reply);
@@ -166,6 +178,10 @@ class TReducedScreening {
     TReducedState state{m_Node, m_Data, m_Values};
     ScoreReducedOpening(state, reply, judgement.nStart);
     ScoreReducedLines(state, reply);
+    if (reply.nCapturedKind != 0) ScoreReducedCapture(state, reply);
+    if (const TStageExit exit = ScoreReducedMovedFigure(state, reply, bVerifyHeuristics); exit.EndsScreening())
+      return VerdictExit(int8_t(-exit.Code()));
+    ScoreReducedThreats(state, reply);
     WriteReducedScore(state, reply);
     return TStageExit::NextReply();
   }

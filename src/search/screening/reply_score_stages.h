@@ -48,6 +48,12 @@ void ScoreListedPawns(TScreeningState& state, TScreenedReply& reply);
 // of a knight, rook or queen.
 void ScorePawnReply(TScreeningState& state, TScreenedReply& reply);
 void ScoreBishopReply(TScreeningState& state, TScreenedReply& reply);
+// The placement of a black rook's reply before the lines around the kings:
+// under F_QUICK_SEARCH_DEEPER the distance to its own king, under
+// SH_KEYLINE a step onto the key file, else its mobility, the white king's
+// rank and file, and an undefended white minor figure in its sight. True
+// when the lines around the kings are still to be weighed (the last case).
+bool ScoreRookPlacementLines(const TChessboard& node, TScreenedReply& reply);
 void ScoreOfficerReply(TScreeningState& state, TScreenedReply& reply);
 // The moved figure attacks White's single queen, the attack checks too, or
 // the reply uncovers a black line piece onto it (white_queen_stage.cpp).

@@ -67,6 +67,28 @@ TLastWhitePawn FindLastWhitePawn(const TChessboard& node);
 // on a diagonal through the black king; NO_SQUARE otherwise.
 TSquare FindDiagonalKeyFigure(const TChessboard& node);
 
+// How many more squares around the kings a black line figure reaches after
+// its move from `from` to `to`: around the white king, and around the black
+// king too when White has three or more line figures to use the opened
+// lines. The node's counts are kept per from square in the caches (filled
+// on first use; the node does not change while they live). Measure is the
+// screening's count of the zone squares the figure reaches.
+template <uint8_t (TChessboard::*Measure)(int centre, int figureSquare) const>
+int CountZoneLinesGain(const TChessboard& node, const TChessboard& child, int from, int to, uint8_t whiteLineFigures,
+                       std::array<uint8_t, 64>& whiteCache, std::array<uint8_t, 64>& blackCache) {
+  uint8_t& whiteCached = whiteCache[from];
+  if (whiteCached == ZONE_LINES_UNKNOWN) whiteCached = (node.*Measure)(node.m_WhiteKing.Square(), from);
+  int before = whiteCached;
+  int after = (child.*Measure)(child.m_WhiteKing.Square(), to);
+  if (whiteLineFigures >= 3) {
+    uint8_t& blackCached = blackCache[from];
+    if (blackCached == ZONE_LINES_UNKNOWN) blackCached = (node.*Measure)(node.m_BlackKing.Square(), from);
+    before += blackCached;
+    after += (child.*Measure)(child.m_BlackKing.Square(), to);
+  }
+  return after - before;
+}
+
 // The values about the screened node that the reply stages read, computed
 // once before the loop (and again at the restart for the restart-point
 // values). Every value has its "not computed" default: near the horizon the

@@ -1,0 +1,184 @@
+// After a capture has changed the material: does a white pawn of the sixth or
+// seventh rank still decide by promoting? Only the negative answer is kept,
+// as F_NO_DECISIVE_PROMOTION in the position; positions are copied by value
+// into the ply stack, so the subtree inherits it and never asks again.
+
+#include "board/figure_guards.h"
+#include "board/geometry.h"
+#include "board/material.h"
+#include "board/search_data.h"
+
+namespace {
+
+constexpr int SMALL_MATERIAL_FIGURES = 5;
+constexpr int MINOR_MATERIAL_MAX_MEN = 12;
+constexpr int MINOR_MATERIAL_MAX_OFFICERS = 2;
+constexpr int SIXTH_RANK = 5, SEVENTH_RANK = 6, EIGHTH_RANK = 7;
+constexpr uint16_t SHALLOW_REPLY_PLIES = 3;
+
+// The figure the move took, read in the position before it; EMPTY for none
+// and for a pass.
+TFigureCode CapturedBy(const TChessboard& after) {
+  const TMove& move = after.m_LastMove;
+  if (!after.m_pParent || move.IsPass()) return EMPTY;
+  return after.m_pParent->m_Board[move.m_To];
+}
+
+bool IsOfficerCode(TFigureCode code) { return code != EMPTY && KindOf(code) != PAWN && KindOf(code) != KING; }
+
+}  // namespace
+
+// A pawn move that keeps the white king safe. Cheap line tests first: a pawn
+// on no line with its king, or on the edge file beyond which no pinning line
+// can run, or moving along its king's line, cannot be pinned off it.
+bool TChessboard::IsPawnMoveSafeForWhiteKing(int from, int to) {
+  const int king = m_WhiteKing.Square();
+  if (!ShareLine(from, king)) return true;
+  const int file = FileOf(from);
+  if (IsEdgeLine(file) && (!IsEdgeSquare(king) || FileOf(king) != file)) return true;
+  if (ShareLine(to, king) && StepTowards(king, from) == StepTowards(king, to)) return true;
+  return !WouldVacatingSquareExposeWhiteKing(file, RankOf(from));
+}
+
+void TChessboard::AnalyseDecisivePromotion() {
+  if ((m_wFlags & F_NO_DECISIVE_PROMOTION) || m_nMoves >= m_nRootMoves || !m_pParent) return;
+  TFigureCode captured = CapturedBy(*this);
+  if (captured == EMPTY) captured = CapturedBy(*m_pParent);
+  if (captured == EMPTY) return;
+  if (CountFiguresBesidesKings(m_aFigureCounts) > SMALL_MATERIAL_FIGURES) {
+    if (!IsOfficerCode(captured) || CountMen(*this) > MINOR_MATERIAL_MAX_MEN) return;
+    if (CountOfficers(m_aFigureCounts, WHITE) > MINOR_MATERIAL_MAX_OFFICERS ||
+        CountOfficers(m_aFigureCounts, BLACK) > MINOR_MATERIAL_MAX_OFFICERS)
+      return;
+    if (CountHeavyFigures(m_aFigureCounts, WHITE) || CountHeavyFigures(m_aFigureCounts, BLACK)) return;
+  }
+  if (!HasBlackKingFlightSquareFrom(m_BlackKing.m_File, m_BlackKing.m_Rank)) return;
+  bool bAdvancedPawn = false;
+  for (int square = MakeSquare(0, SIXTH_RANK); square < 64; ++square) bAdvancedPawn |= m_Board[square] == WHITE_PAWN;
+  bool bDecisive = false;
+  if (bAdvancedPawn) {
+    if (m_nMoves % 2 == 0) {
+      bDecisive = AreAllBlackRepliesAnsweredByPromotion();
+    } else if (IsSeventhRankPromotionDecisive()) {
+      bDecisive = true;
+    } else if (m_WhiteKingChecker != CHECKER_NONE) {
+      bDecisive = HasWhiteUnstoppablePawn();
+    } else if (m_nMoves != 1) {
+      bDecisive = IsSixthRankAdvanceDecisive();
+    }
+  }
+  if (!bDecisive) m_wFlags |= F_NO_DECISIVE_PROMOTION;
+}
+
+// White to move: a seventh-rank pawn promotes where Black cannot take, or
+// takes where Black's last defender falls to a second pawn.
+bool TChessboard::IsSeventhRankPromotionDecisive() {
+  for (int file = 0; file < 8; ++file) {
+    const int pawn = MakeSquare(file, SEVENTH_RANK);
+    if (m_Board[pawn] != WHITE_PAWN) continue;
+    const uint8_t checker = m_WhiteKingChecker;
+    if (checker != CHECKER_NONE) {
+      // In check only taking the checker on the eighth rank counts.
+      if (checker == CHECKER_DOUBLE || RankOf(checker) != EIGHTH_RANK || FileDistance(checker, pawn) != 1) continue;
+      bool bTaken;
+      {
+        TEmptiedSquare lifted(*this, pawn);
+        bTaken = CanBlackTakeOn(FileOf(checker), EIGHTH_RANK);
+      }
+      if (!bTaken && IsPawnMoveSafeForWhiteKing(pawn, checker)) return true;
+      continue;
+    }
+    TEmptiedSquare lifted(*this, pawn);
+    const int push = pawn + 8;
+    if (m_Board[push] == EMPTY && !CanBlackTakeOn(file, EIGHTH_RANK) && IsPawnMoveSafeForWhiteKing(pawn, push))
+      return true;
+    for (int side : {-1, +1}) {
+      const int targetFile = file + side;
+      if (targetFile < 0 || targetFile > 7 || !IsBlack(m_Board[MakeSquare(targetFile, EIGHTH_RANK)])) continue;
+      const int target = MakeSquare(targetFile, EIGHTH_RANK);
+      if (!CanBlackTakeOn(targetFile, EIGHTH_RANK)) {
+        if (IsPawnMoveSafeForWhiteKing(pawn, target)) return true;
+        continue;
+      }
+      // A second pawn beside covers the target: with both lifted Black's
+      // attackers must be one at most.
+      const int secondFile = file + 2 * side;
+      if (secondFile < 0 || secondFile > 7) continue;
+      const int secondPawn = MakeSquare(secondFile, SEVENTH_RANK);
+      if (m_Board[secondPawn] != WHITE_PAWN || !IsSquareAttackedByUnpinnedWhitePawn(targetFile, EIGHTH_RANK)) continue;
+      TEmptiedSquare second(*this, secondPawn);
+      uint8_t attackers[MAX_SAFE_CAPTURERS];
+      if (ListBlackAttackersOfSquare<King, SkipPinned, XRay>(FileOf(target), EIGHTH_RANK, attackers) <= 1) return true;
+    }
+  }
+  return false;
+}
+
+// White to move: a sixth-rank pawn next to a black king on the eighth rank
+// whose way White holds, or an advance after which the promotion square is
+// out of Black's reach and Black has no move.
+bool TChessboard::IsSixthRankAdvanceDecisive() {
+  for (int file = 0; file < 8; ++file) {
+    const int pawn = MakeSquare(file, SIXTH_RANK);
+    if (m_Board[pawn] != WHITE_PAWN) continue;
+    const int front = pawn + 8, promotion = pawn + 16;
+    if (m_BlackKing.m_Rank == EIGHTH_RANK && LineDistance(m_BlackKing.m_File, file) == 1) {
+      TEmptiedSquare lifted(*this, pawn);
+      uint8_t attacker = 0;
+      if (IsSquareAttackedByWhite(file, SEVENTH_RANK) && IsSquareAttackedByWhite(file, EIGHTH_RANK) &&
+          IsPawnMoveSafeForWhiteKing(pawn, front) &&
+          !FindBlackAttackerOfSquare<NoKing, MarkPinned>(file, SEVENTH_RANK, attacker) &&
+          !FindBlackAttackerOfSquare<NoKing, MarkPinned>(file, EIGHTH_RANK, attacker))
+        return true;
+    }
+    TSquare targets[3];
+    int candidates = 0;
+    for (int side : {-1, +1}) {
+      const int targetFile = file + side;
+      if (targetFile < 0 || targetFile > 7) continue;
+      const int target = MakeSquare(targetFile, SEVENTH_RANK);
+      if (IsBlack(m_Board[target]) && m_Board[target + 8] == EMPTY) targets[candidates++] = TSquare(target);
+    }
+    if (m_Board[front] == EMPTY && m_Board[promotion] == EMPTY) targets[candidates++] = TSquare(front);
+    for (int i = 0; i < candidates; ++i) {
+      const int target = targets[i];
+      if (IsSquareAttackedByBlack(FileOf(target), SEVENTH_RANK)) continue;
+      TChessboard& child = CopyToNextPly();
+      TMove advance{TSquare(pawn), TSquare(target), 0, 0};
+      if (child.MakeWhiteMove(advance) == MM_NOTMADE) continue;
+      const int square = target + 8;
+      if (child.IsSquareAttackedByBlack(FileOf(square), EIGHTH_RANK) ||
+          child.CanAnyBlackFigureGuardSquare(FileOf(square), EIGHTH_RANK))
+        continue;
+      if (!child.HasBlackLegalMove()) return true;
+    }
+  }
+  return false;
+}
+
+// Black to move: every legal reply is answered by a promotion that still
+// decides (at least one reply must be legal).
+bool TChessboard::AreAllBlackRepliesAnsweredByPromotion() {
+  TMove replies[SIDE_MOVE_LIST_SIZE];
+  const uint8_t count = GenerateBlackReplyList(*this, replies);
+  bool bAnswered = false;
+  for (uint8_t i = 0; i < count; ++i) {
+    TChessboard& child = CopyToNextPly();
+    const uint8_t made = child.MakeBlackMove(replies[i], false);
+    if (made == MM_NOTMADE) continue;
+    if (made != MM_MADE) return false;
+    bAnswered = true;
+    if (child.IsWhitePawnPromotionUnstoppable()) continue;
+    if (child.m_nMoves <= SHALLOW_REPLY_PLIES) return false;
+    const int target = replies[i].m_To;
+    const int file = FileOf(target), rank = RankOf(target);
+    if (child.CanWhiteCaptureOnSquareSafely(file, rank)) {
+      if (child.CanWhiteMoveOntoSquareAndPromote(target)) continue;
+      return false;
+    }
+    if (child.CanBlackTakeOn(file, rank) || child.CanWhiteTakeOn(file, rank)) return false;
+    if (!child.CanWhiteWinFigureOnSquareByCheck(target, 0) || !child.IsWhitePawnDecisiveWithoutFigure(target))
+      return false;
+  }
+  return bAnswered;
+}

@@ -1,0 +1,32 @@
+#include <gtest/gtest.h>
+
+#include "board/search_data.h"
+#include "support/positions.h"
+
+// Black's single good reply: exactly one reply that keeps White from a
+// quick mate.
+
+TEST(SingleBlackGoodReply, Verdicts) {
+  struct TCase {
+    const char* fen;
+    TSingleGoodReply expected;
+    const char* why;
+  };
+  const TCase cases[] = {
+      {"7k/8/6K1/8/8/8/8/8 b - -", SINGLE_GOOD_REPLY_FOUND, "Kg8 is the only move and nothing mates"},
+      {"7k/8/6K1/8/8/8/8/R7 b - -", NO_GOOD_REPLY, "Kg8 is the only move and Ra8 mates"},
+      {"4k3/8/8/8/8/8/8/4K3 b - -", SINGLE_GOOD_REPLY_NOT_FOUND, "many good replies"},
+      {"7k/5Q2/6K1/8/8/8/8/8 b - -", SINGLE_GOOD_REPLY_NOT_FOUND, "stalemate"},
+  };
+  for (const TCase& c : cases) {
+    TOwnedChessboard position = FENPosition(c.fen, 4);
+    TMove reply{};
+    EXPECT_EQ(position->FindSingleBlackGoodReply(reply), c.expected) << c.why;
+    TMove strictReply{};
+    EXPECT_EQ(position->FindSingleBlackGoodReplyStrict(strictReply), c.expected) << c.why;
+    if (c.expected == SINGLE_GOOD_REPLY_FOUND) {
+      EXPECT_EQ(MoveText(reply), "h8g8");
+      EXPECT_EQ(MoveText(strictReply), "h8g8");
+    }
+  }
+}
