@@ -226,10 +226,14 @@ struct TPromotionOutcome {
 constexpr uint16_t F_SELECTION_CLASS_BITS = 0x0001 | 0x0004 | 0x0010 | 0x0040 | 0x0080 | 0x0100 | 0x4000;
 constexpr uint16_t F_SELECTION_MATERIAL_CLASS = 0x0100;   // the selection's material class routine reported a class
 constexpr uint16_t F_SCREENING_CLASS = 0x0010;            // read by the defence screening
-constexpr uint16_t F_QUICK_SEARCH_DEEPER = 0x0002;        // quick searches allow 14 plies instead of 12
-// The same bit for the node analysis: no white pawn of the sixth or seventh
-// rank decides by promoting (or the question was settled at the root).
-constexpr uint16_t F_NO_DECISIVE_PROMOTION = 0x0002;
+// Quick searches allow 14 plies instead of 12. The node analysis reads and
+// sets the same bit as "no white pawn of the sixth or seventh rank decides by
+// promoting" (or the question was settled at the root).
+constexpr uint16_t F_QUICK_SEARCH_DEEPER = 0x0002;
+// A selection bit the node analysis reads only together with
+// F_QUICK_SEARCH_DEEPER: both set, the queen's trap is worth asking about.
+constexpr uint16_t F_SELECTION_BIT_4 = 0x0004;
+constexpr uint16_t F_QUEEN_TRAP_CLASS = F_QUICK_SEARCH_DEEPER | F_SELECTION_BIT_4;
 constexpr uint16_t F_PAWN_MATERIAL_FREE_BLACK_KING = 0x0008;
 constexpr uint16_t F_DEEP_POSITION = 0x0020;              // at least 12 figures other than pawns
 constexpr uint16_t F_ROOT_PREPARATION_MARK = 0x0200;      // root move preparation, queen-pins-rook test
@@ -250,10 +254,14 @@ constexpr uint16_t F2_EDGE_KING_STEP = 0x0100;            // marked black king s
 constexpr uint16_t F2_NODE_ANALYSIS_SUBSEARCH = 0x0200;   // record under a sub-search of node analysis
 constexpr uint16_t F2_MATERIAL_CUTOFF = 0x0400;           // the material cut-off tests applied
 constexpr uint16_t F2_WRONG_BISHOP_ENDING = 0x0800;
+// The single-queen mate lifted a minor figure; the first-pass choice of the
+// node analysis reads the same bit as a selection mark that skips the
+// estimate pass.
 constexpr uint16_t F2_SINGLE_QUEEN_MATE_MINOR_LIFTED = 0x1000;
 constexpr uint16_t F2_WHITE_OFFICER_LOST = 0x2000;        // Black took a white officer under SH_DONTLOSEANYFIGURES
-constexpr uint16_t F2_KEY_SQUARE_TEST = 0x4000;           // the root's key-square test held
-constexpr uint16_t F2_WHITE_KING_WALK = 0x4000;           // the same bit in the node analysis: the white king walks toward the black king
+// The root's key-square test held; in the node analysis the same bit says
+// the white king walks toward the black king.
+constexpr uint16_t F2_KEY_SQUARE_TEST = 0x4000;
 constexpr uint16_t F2_CANDIDATE_MARK = 0x8000;            // mark of white candidate generation
 
 // The special-heuristics word that a position carries (m_SpecialHeuristics):

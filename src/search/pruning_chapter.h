@@ -58,9 +58,10 @@ void ComputeNodeAnalysisSetUp(TNodeAnalysis& analysis);
 // does); records the choice in the search data.
 bool ChooseEstimatePass(TNodeAnalysis& analysis);
 
-// After a capture on one of the last two moves: sets F_NO_DECISIVE_PROMOTION
+// After a capture on one of the last two moves: sets F_QUICK_SEARCH_DEEPER
 // when no white pawn of the sixth or seventh rank still decides by
-// promoting (or the material makes the question moot); a decisive
+// promoting (or the material makes the question moot; the bit is the one
+// the quick searches read as "deeper"); a decisive
 // promotion leaves the flag clear.
 void AnalyseDecisivePromotion();
 

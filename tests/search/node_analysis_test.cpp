@@ -299,9 +299,9 @@ TEST(DecisivePromotion, TheFlagRecordsOnlyTheNegativeAnswer) {
   for (const auto& c : cases) {
     TPlayedNode played = PlayToNode(c.m_szFen, 21, c.m_szWhite, c.m_szBlack);
     TChessboard& node = *played.m_pNode;
-    node.m_wFlags &= ~F_NO_DECISIVE_PROMOTION;
+    node.m_wFlags &= ~F_QUICK_SEARCH_DEEPER;
     node.AnalyseDecisivePromotion();
-    EXPECT_EQ((node.m_wFlags & F_NO_DECISIVE_PROMOTION) != 0, c.m_bFlagSet) << c.m_szWhy;
+    EXPECT_EQ((node.m_wFlags & F_QUICK_SEARCH_DEEPER) != 0, c.m_bFlagSet) << c.m_szWhy;
   }
 }
 

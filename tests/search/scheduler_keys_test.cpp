@@ -16,7 +16,7 @@ void CountFinishedJob(TSearchData*, TSearchData*) { ++g_nFinishedJobs; }
 // of king, queen and rook against the king reach it with one level, and
 // each reply is settled quickly. (The deep lines follow Black's capture of
 // the queen, after which the node analysis finds no decisive promotion and
-// marks the positions F_NO_DECISIVE_PROMOTION, keeping the scheduler off
+// marks the positions F_QUICK_SEARCH_DEEPER, keeping the scheduler off
 // below 17 plies; a second plain level would leave it nothing.)
 TEST(SchedulerKeys, ADeepProblemGivesTheKeysOfOneThread) {
   const char* fen = "8/8/8/4k3/8/8/8/K5QR w - - 0 1";

@@ -1,6 +1,6 @@
 // After a capture has changed the material: does a white pawn of the sixth or
 // seventh rank still decide by promoting? Only the negative answer is kept,
-// as F_NO_DECISIVE_PROMOTION in the position; positions are copied by value
+// as F_QUICK_SEARCH_DEEPER in the position; positions are copied by value
 // into the ply stack, so the subtree inherits it and never asks again.
 
 #include "board/figure_guards.h"
@@ -41,7 +41,7 @@ bool TChessboard::IsPawnMoveSafeForWhiteKing(int from, int to) {
 }
 
 void TChessboard::AnalyseDecisivePromotion() {
-  if ((m_wFlags & F_NO_DECISIVE_PROMOTION) || m_nMoves >= m_nRootMoves || !m_pParent) return;
+  if ((m_wFlags & F_QUICK_SEARCH_DEEPER) || m_nMoves >= m_nRootMoves || !m_pParent) return;
   TFigureCode captured = CapturedBy(*this);
   if (captured == EMPTY) captured = CapturedBy(*m_pParent);
   if (captured == EMPTY) return;
@@ -67,7 +67,7 @@ void TChessboard::AnalyseDecisivePromotion() {
       bDecisive = IsSixthRankAdvanceDecisive();
     }
   }
-  if (!bDecisive) m_wFlags |= F_NO_DECISIVE_PROMOTION;
+  if (!bDecisive) m_wFlags |= F_QUICK_SEARCH_DEEPER;
 }
 
 // White to move: a seventh-rank pawn promotes where Black cannot take, or

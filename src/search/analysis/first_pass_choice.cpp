@@ -13,11 +13,6 @@
 
 namespace {
 
-// Flag-word bits of the special-heuristics selection that the choice reads.
-constexpr uint16_t F_SELECTION_BIT_4 = 0x0004;
-constexpr uint16_t QUEEN_TRAP_CLASS = F_NO_DECISIVE_PROMOTION | F_SELECTION_BIT_4;
-constexpr uint16_t F2_SELECTION_BIT_1000 = 0x1000;
-
 constexpr TSpecialHeuristics KING_HOLDING_HEURISTICS =
     SH_KEEPKINGONTHEEDGE | SH_KEEPKINGWITHINEXTEDGE | SH_ASSERTBLACKKINGSURROUNDED;
 
@@ -58,7 +53,7 @@ bool TChessboard::ChooseEstimatePass(TNodeAnalysis& analysis) {
     bEstimate = true;
   } else if (DecideFirstPass(analysis) == TFirstPass::Estimate) {
     bEstimate = true;
-  } else if (m_pParent && (m_LastMove.PromotedKind() & ROOK) && (m_wFlags & QUEEN_TRAP_CLASS) == QUEEN_TRAP_CLASS &&
+  } else if (m_pParent && (m_LastMove.PromotedKind() & ROOK) && (m_wFlags & F_QUEEN_TRAP_CLASS) == F_QUEEN_TRAP_CLASS &&
              CountHeavyFigures(m_aFigureCounts, WHITE) == 0 &&
              !IsSquareAttackedByWhite(FileOf(m_LastMove.m_To), RankOf(m_LastMove.m_To))) {
     // Black has just promoted to a rook or queen White cannot take: the
@@ -78,14 +73,14 @@ TChessboard::TFirstPass TChessboard::DecideFirstPass(TNodeAnalysis& analysis) {
   const int heavy = CountHeavyFigures(counts, WHITE);
   const int minors = CountMinorFigures(counts, WHITE);
   const int rooksAndMinors = counts[FC_WHITE_ROOKS] + minors;
-  if ((m_wFlags & QUEEN_TRAP_CLASS) == QUEEN_TRAP_CLASS && analysis.m_nUsableQueens == 0) return Skip;
+  if ((m_wFlags & F_QUEEN_TRAP_CLASS) == F_QUEEN_TRAP_CLASS && analysis.m_nUsableQueens == 0) return Skip;
   if (analysis.m_nWhiteOfficers == 0 || (m_SpecialHeuristics & SH_CAPTUREKNIGHT)) return Skip;
-  if ((m_wFlags & F_PAWN_MATERIAL_FREE_BLACK_KING) || (m_wFlags2 & F2_SELECTION_BIT_1000)) return Skip;
+  if ((m_wFlags & F_PAWN_MATERIAL_FREE_BLACK_KING) || (m_wFlags2 & F2_SINGLE_QUEEN_MATE_MINOR_LIFTED)) return Skip;
   const TKingRoom room = MeasureKingRoom(*this);
   if ((m_wFlags & F_SELECTION_MATERIAL_CLASS) && counts[FC_WHITE_QUEENS] == 0 && !room.m_bOnEdge &&
       rooksAndMinors <= 1 && room.m_nFlights >= 2)
     return Skip;
-  if ((m_wFlags & F_NO_DECISIVE_PROMOTION) && heavy == 0) {
+  if ((m_wFlags & F_QUICK_SEARCH_DEEPER) && heavy == 0) {
     if (analysis.m_nBlackOfficers == 0 && !HasEdgeKeepingHeuristic(true)) return Skip;
     if (!room.m_bOnEdge && room.m_nFlights >= 3) return Skip;
   }

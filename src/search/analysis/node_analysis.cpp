@@ -74,7 +74,7 @@ uint8_t TChessboard::ScoreAndFilterAttackerMoves(uint8_t count, TMove* moves, bo
     bMateFound = true;
     return analysis.m_nCount;
   }
-  if (!(m_wFlags & F_NO_DECISIVE_PROMOTION) && m_nMoves != m_nRootMoves) AnalyseDecisivePromotion();
+  if (!(m_wFlags & F_QUICK_SEARCH_DEEPER) && m_nMoves != m_nRootMoves) AnalyseDecisivePromotion();
   ComputeNodeAnalysisSetUp(analysis);
   if (ChooseEstimatePass(analysis)) {
     if (const std::optional<uint8_t> kept = RunCandidateEstimatePass(analysis)) return *kept;

@@ -21,9 +21,6 @@ bool DoesBlackOutweighWhite(const uint8_t* counts) {
 constexpr TSpecialHeuristics DYNAMIC_BLOCKING_COMPANIONS =
     SH_KEEPKINGONTHEEDGE | SH_KEEPKINGWITHINEXTEDGE | SH_SAVEQUEENROOK | SH_ASSERTBLACKKINGSURROUNDED;
 constexpr uint8_t MAX_BLOCKABLE_SQUARES = 64;
-// Both bits set by the special-heuristics selection: the queen's trap is
-// then worth asking about.
-constexpr uint16_t QUEEN_TRAP_CLASS = F_NO_DECISIVE_PROMOTION | 0x0004;
 
 }  // namespace
 
@@ -69,7 +66,7 @@ void TChessboard::ComputeNodeAnalysisSetUp(TNodeAnalysis& analysis) {
   analysis.m_nBlackOfficers = CountBlackOfficers(*this);
   uint8_t alone = 0;
   if (m_WhiteKingChecker != CHECKER_NONE && analysis.m_nUsableQueens > 0 &&
-      (m_wFlags & QUEEN_TRAP_CLASS) == QUEEN_TRAP_CLASS &&
+      (m_wFlags & F_QUEEN_TRAP_CLASS) == F_QUEEN_TRAP_CLASS &&
       IsWhiteQueenTrapped(alone))
     --analysis.m_nUsableQueens;
 
@@ -90,7 +87,7 @@ void TChessboard::ComputeNodeAnalysisSetUp(TNodeAnalysis& analysis) {
 // The white king's walk toward the black king: where it steps next, or which
 // white move opens its way.
 void TChessboard::ComputeKingWalkValues(TNodeAnalysis& analysis) {
-  analysis.m_nKingWalkMode = (m_wFlags2 & F2_WHITE_KING_WALK) != 0;
+  analysis.m_nKingWalkMode = (m_wFlags2 & F2_KEY_SQUARE_TEST) != 0;
   if (!analysis.m_nKingWalkMode) return;
   const TSearchData& data = *m_pSearchData;
   if ((m_SpecialHeuristics & SH_KEYSQUARE) && data.m_sqKeySquare != NO_SQUARE &&
@@ -105,7 +102,7 @@ void TChessboard::ComputeKingWalkValues(TNodeAnalysis& analysis) {
     if (grandparent.m_Board[capture.m_To] != EMPTY &&
         std::find(grandparent.m_aDLFUSquares, grandparent.m_aDLFUSquares + listed, capture.m_To) !=
             grandparent.m_aDLFUSquares + listed) {
-      m_wFlags2 &= ~F2_WHITE_KING_WALK;
+      m_wFlags2 &= ~F2_KEY_SQUARE_TEST;
       return;
     }
   }
@@ -181,7 +178,7 @@ void TChessboard::StartDynamicBlocking(TNodeAnalysis& analysis, uint8_t blockabl
     if (analysis.m_pSwitchedOnDLFU) *analysis.m_pSwitchedOnDLFU = true;
   };
   if (IsWhiteKingWalkPattern(1)) {
-    m_wFlags2 |= F2_WHITE_KING_WALK;
+    m_wFlags2 |= F2_KEY_SQUARE_TEST;
     analysis.m_nKingWalkMode = 1;
     CollectSquaresAfterForcedBlackKingMove();
     analysis.m_sqKingStep = FindWhiteKingPathStepTowardBlackKing();
