@@ -108,6 +108,32 @@ uint8_t CanBlackWinWhiteOfficer();
 // move's target staying covered.
 bool CanWhiteWinLastBlackOfficerAfterMove(const TMove& move);
 
+// Capture and hanging-figure terms (capture_terms.cpp). FindHangingWhiteFigure
+// is declared with the node analysis.
+
+// White to move: a capture of a black officer (in check: by the king, or of
+// the checker) that wins material by the exchange rule and leaves Black no
+// capture of a white officer.
+bool HasWhiteWinningCapture();
+// After the move played in place (the position restored): Black can take a
+// white officer; a queen just promoted on to is left out.
+bool CanBlackCaptureOfficerAfterMove(int from, int to);
+// Black to move: the king takes a white officer beside it that White does
+// not cover, or (unless another figure checks) an unpinned black figure
+// takes one; the Except form leaves the figure on the square out.
+bool CanBlackCaptureWhiteOfficer();
+bool CanBlackCaptureWhiteOfficerExcept(int except);
+// White can take some black figure but the king safely; under one-colour
+// play only the figures on squares of the played colour are asked about.
+bool CanWhiteSafelyCaptureBlackFigure();
+// White to move: a capture of a black officer that Black cannot take back,
+// and that checks or threatens mate in one.
+bool HasWhiteSafeCaptureWithThreat();
+// Black to move: a reply ends the search, or the figure on the square moves
+// to where it holds against White's takers, or another reply leaves a black
+// figure attacking the square.
+bool HasBlackMoveCoveringSquare(int square);
+
 // Small predicates (analysis_predicates.cpp).
 
 // Black attacks a square of the file above the rank, up to the seventh rank.
@@ -259,6 +285,15 @@ bool CanBlackKnightStopPawnSquare(int knight, int file, int rank);
 bool CanWhiteOfficerReachSquareSafely(int square);
 
  private:
+// Helpers of the hanging-figure and winning-capture terms.
+bool IsWhiteFigureHanging(int square);
+int FindHangingWhiteFigureInCheck();
+// The black attacker takes the white figure on the square and the white
+// defenders left (the attacker lifted) do not make up for it; with values
+// weighed, a single defender worth at least the attacker fails too.
+bool IsWhiteFigureLostToAttacker(int square, int attacker, int attackers, bool bWeighValues);
+// The exchange rule of White's capture of the black figure worth value on the square.
+bool DoesWhiteCaptureWinMaterial(int square, int value);
 // Step of the white king's route under one-colour play: the squares on the
 // diagonals of the bishop that keeps the black king in, from which the white
 // king would give the black king a flight, are barred.

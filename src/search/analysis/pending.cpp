@@ -5,9 +5,6 @@
 #include "search/analysis/tablebase_groups.h"
 
 
-// Not yet built: the hanging-figure term of node analysis; neutral behaviour: no white figure hangs.
-int TChessboard::FindHangingWhiteFigure() const { return -1; }
-
 // Not yet built: the screened mate within five plies of node analysis; neutral behaviour: no mate found.
 bool TChessboard::HasMateWithinFivePliesScreened() { return false; }
 
