@@ -134,6 +134,28 @@ bool HasWhiteSafeCaptureWithThreat();
 // figure attacking the square.
 bool HasBlackMoveCoveringSquare(int square);
 
+// Material and capture terms (material_terms.cpp); ListAttackedBlackOfficers
+// is declared with the node analysis.
+
+// Some black officer White wins: a defended one to an unpinned pawn (the
+// queen also to a real attacker worth less than 6), an undefended one to any
+// unpinned white attacker.
+bool CanWhiteWinBlackOfficer() const;
+// A white figure other than the one on excluded attacks the square (x-rays
+// and pinned figures count).
+bool IsSquareAttackedByOtherWhiteFigure(int square, int excluded) const;
+// Over the squares of the set, White's safe captures there.
+static constexpr uint8_t SAFE_CAPTURES_NONE = 0;
+static constexpr uint8_t SAFE_CAPTURES_INNER = 1;    // only inside the block b2-g7
+static constexpr uint8_t SAFE_CAPTURES_ON_EDGE = 2;  // one on the board's edge (the first found decides)
+uint8_t ClassifySafeWhiteCapturesOnSquares(const TSquareSet& squares);
+// The white rook, bishop or queen on the square pins to the black king a
+// black figure that cannot move along the pin line (no pawn).
+bool DoesWhiteLinePiecePinImmobileBlackFigure(int square) const;
+// The last move attacks a black queen: its moved figure does, or it opened a
+// white line through its origin onto the queen.
+bool IsBlackQueenAttackedByLastMove() const;
+
 // Small predicates (analysis_predicates.cpp).
 
 // Black attacks a square of the file above the rank, up to the seventh rank.
