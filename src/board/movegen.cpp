@@ -387,19 +387,26 @@ uint8_t TChessboard::GenerateAllBlackMoves(TMove* pMoves) const {
 }
 
 uint8_t TChessboard::GenerateLegalBlackMoves(TMove* pMoves) {
-  int count = 0;
-  if (m_BlackKingChecker != CHECKER_NONE) {
-    count = GenerateBlackCheckEvasions(pMoves);
-  } else {
-    for (int square = 0; square < 64; ++square)
-      if (IsBlack(m_Board[square])) count += GenerateBlackFigureMoves(square, pMoves + count);
-    if (m_OneColorPlayMode) {
-      TMove* out = pMoves + count;
-      WriteMove(out, m_BlackKing.Square(), m_BlackKing.Square());
-      ++count;
-    }
+  return FilterLegalBlackMoves(pMoves, GenerateBlackMovesOrEvasions(pMoves));
+}
+
+uint8_t TChessboard::GenerateWhiteMovesOrEvasions(TMove* pMoves) const {
+  if (m_WhiteKingChecker != CHECKER_NONE) return GenerateWhiteCheckEvasions(pMoves);
+  uint8_t count = 0;
+  for (int square = 0; square < 64; ++square)
+    if (IsWhite(m_Board[square])) count += GenerateWhiteFigureMoves(square, pMoves + count);
+  return count;
+}
+
+uint8_t TChessboard::GenerateBlackMovesOrEvasions(TMove* pMoves) const {
+  if (m_BlackKingChecker != CHECKER_NONE) return GenerateBlackCheckEvasions(pMoves);
+  uint8_t count = GenerateAllBlackMoves(pMoves);
+  if (m_OneColorPlayMode) {
+    TMove* out = pMoves + count;
+    WriteMove(out, m_BlackKing.Square(), m_BlackKing.Square());
+    ++count;
   }
-  return FilterLegalBlackMoves(pMoves, static_cast<uint8_t>(count));
+  return count;
 }
 
 void TChessboard::RebuildFigureLists() {

@@ -73,6 +73,11 @@ uint8_t GenerateAllBlackMoves(TMove* pMoves) const;
 // Black's legal moves: the check evasions, or every figure's moves in square
 // order followed by the pass while Black may pass; filtered for legality.
 uint8_t GenerateLegalBlackMoves(TMove* pMoves);
+// The same lists unfiltered, for tests that let the move makers judge
+// legality: the side's check evasions, or every figure's moves in square
+// order (Black's followed by the pass while Black may pass).
+uint8_t GenerateWhiteMovesOrEvasions(TMove* pMoves) const;
+uint8_t GenerateBlackMovesOrEvasions(TMove* pMoves) const;
 // The moves that can answer a check on the side's king: king steps, then (in a
 // single check) captures of the checker, interpositions from the square next
 // to the king outwards, and the en-passant capture of a checking pawn.

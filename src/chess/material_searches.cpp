@@ -46,26 +46,6 @@ int GetBestWhitePromotionGain(TChessboard& position) {
   return best;
 }
 
-uint8_t GenerateWhiteMoves(const TChessboard& position, TMove* pMoves) {
-  if (position.m_WhiteKingChecker != CHECKER_NONE) return position.GenerateWhiteCheckEvasions(pMoves);
-  int count = 0;
-  for (int square = 0; square < 64; ++square) count += position.GenerateWhiteFigureMoves(square, pMoves + count);
-  return static_cast<uint8_t>(count);
-}
-
-// Black's moves: the check evasions, or every figure's moves in square order
-// and the pass while Black may pass.
-uint8_t GenerateBlackMoves(const TChessboard& position, TMove* pMoves) {
-  if (position.m_BlackKingChecker != CHECKER_NONE) return position.GenerateBlackCheckEvasions(pMoves);
-  int count = 0;
-  for (int square = 0; square < 64; ++square) count += position.GenerateBlackFigureMoves(square, pMoves + count);
-  if (position.m_OneColorPlayMode) {
-    const TSquare king = static_cast<TSquare>(position.m_BlackKing.Square());
-    pMoves[count++] = TMove{king, king, 0, 0};
-  }
-  return static_cast<uint8_t>(count);
-}
-
 // The leaf test of CanWhiteWinMaterialIntoHeldKingZone. The leaf is a ply
 // slot the search owns; the test lifts nothing it does not put back.
 bool IsHeldKingZoneLeaf(const TChessboard& position) {
@@ -79,7 +59,7 @@ uint8_t TChessboard::CanBlackWinMaterialWithinPlies(int plies, int16_t threshold
   TMove moves[MAX_SIDE_MOVES];
   if (!(plies & 1)) {
     // White to move: every white move must leave Black its gain.
-    const uint8_t count = GenerateWhiteMoves(*this, moves);
+    const uint8_t count = GenerateWhiteMovesOrEvasions(moves);
     for (int i = 0; i < count; ++i) {
       TChessboard& child = CopyToNextPly();
       const int gain = MoveGain(*this, moves[i], 1);
@@ -89,7 +69,7 @@ uint8_t TChessboard::CanBlackWinMaterialWithinPlies(int plies, int16_t threshold
     return 1;
   }
 
-  const uint8_t count = GenerateBlackMoves(*this, moves);
+  const uint8_t count = GenerateBlackMovesOrEvasions(moves);
   uint8_t written = 0;
   bool anyLegal = false;
   for (int i = 0; i < count; ++i) {
@@ -124,7 +104,7 @@ bool TChessboard::CanWhiteWinMaterialWithinPlies(int plies, int16_t balance) {
   assert(plies >= 1 && plies <= m_nMoves && m_pSearchData->m_pfnWinMaterialTest);
   TMove moves[MAX_SIDE_MOVES];
   if (plies & 1) {
-    const uint8_t count = GenerateWhiteMoves(*this, moves);
+    const uint8_t count = GenerateWhiteMovesOrEvasions(moves);
     for (int i = 0; i < count; ++i) {
       const int gain = MoveGain(*this, moves[i], 2);
       TChessboard& child = CopyToNextPly();
@@ -140,7 +120,7 @@ bool TChessboard::CanWhiteWinMaterialWithinPlies(int plies, int16_t balance) {
     return false;
   }
 
-  const uint8_t count = FilterAndOrderBlackMovesByCapture(GenerateBlackMoves(*this, moves), moves);
+  const uint8_t count = FilterAndOrderBlackMovesByCapture(GenerateBlackMovesOrEvasions(moves), moves);
   bool played = false;
   for (int i = 0; i < count; ++i) {
     const TMove& move = moves[i];
@@ -173,7 +153,7 @@ bool TChessboard::CanWhiteWinMaterialIntoHeldKingZone(int16_t balance) {
 
 bool TChessboard::DoesEveryBlackReplyLetWhiteWinOfficer() {
   TMove moves[MAX_SIDE_MOVES];
-  const uint8_t count = GenerateBlackMoves(*this, moves);
+  const uint8_t count = GenerateBlackMovesOrEvasions(moves);
   const int king = m_BlackKing.Square();
   const int whiteFigures = CountFiguresBesidesKing(m_aFigureCounts, WHITE);
   for (int i = 0; i < count; ++i) {

@@ -129,9 +129,11 @@ bool CanWhiteBishopReachBlackKingZone(int bishop, int blackKing) const;
 bool HasWhiteBishopApproachToBlackKing(int bishop);
 // True when Black is not in check and has no move.
 bool IsBlackStalemated() const;
-// The square of a white figure (queens first) that Black can capture without
-// loss, or -1 when there is none.
-int FindHangingWhiteFigure() const;
+// The square of a white figure (queens first, then rooks, bishops, knights)
+// that Black can capture without loss, or -1 when there is none; with the
+// black king in check, the most valuable of the checker and the uncovered
+// officers beside the king.
+int FindHangingWhiteFigure();
 // White to move: every legal white capture onto the square stalemates Black.
 bool DoAllWhiteCapturesOnSquareStalemateBlack(int square);
 // The black officers White attacks, each with a flag byte: defended ones,

@@ -119,3 +119,65 @@ TEST(KingFlight, TheLiftedKingOpensTheCheckingLine) {
   TChessboard open = MakePosition("Ke2 kh8 re8 rd8");
   EXPECT_TRUE(open.HasWhiteKingFlightSquareInCheck());
 }
+
+// The first-found white attacker with the king, pinned figures passed over.
+TEST(AttackerFamilyMembers, FirstWhiteAttackerKingFirstPinnedPassedOver) {
+  uint8_t found = 0;
+  // The king next to d4 comes first, though Black's rook defends d4.
+  TChessboard king = MakePosition("Kd3 Pc3 Nf5 Bb6 kh8 rd8");
+  ASSERT_TRUE((king.FindWhiteAttackerOfSquare<King, SkipPinned>(3, 3, found)));
+  EXPECT_EQ(found, Sq("d3"));
+  // The bishop pinned on c1-h6 still takes further along its diagonal, but
+  // not on c3, where the rook behind is found instead.
+  TChessboard pinned = MakePosition("Kc1 Bd2 Rc8 kh7 bg5");
+  ASSERT_TRUE((pinned.FindWhiteAttackerOfSquare<King, SkipPinned>(4, 2, found)));
+  EXPECT_EQ(found, Sq("d2"));
+  ASSERT_TRUE((pinned.FindWhiteAttackerOfSquare<King, SkipPinned>(2, 2, found)));
+  EXPECT_EQ(found, Sq("c8"));
+  // A knight found through the jump table when the white lists are invalid.
+  TChessboard knight = MakePosition("Kh1 Nf3 Rd8 kh6");
+  ASSERT_TRUE((knight.FindWhiteAttackerOfSquare<King, SkipPinned>(3, 3, found)));
+  EXPECT_EQ(found, Sq("f3"));
+  knight.m_bFigureListsValid = false;
+  ASSERT_TRUE((knight.FindWhiteAttackerOfSquare<King, SkipPinned>(3, 3, found)));
+  EXPECT_EQ(found, Sq("f3"));
+  EXPECT_FALSE((knight.FindWhiteAttackerOfSquare<King, SkipPinned>(0, 1, found)));
+}
+
+TEST(AttackerFamilyMembers, BlackAttackersWithoutKingPinsMarked) {
+  uint8_t list[16];
+  // Pawns, knights in jump order, diagonals +9, +7, -7, -9, then the lines;
+  // the black king beside d4 is never listed.
+  TChessboard order = MakePosition("Kg6 ke4 pc5 pe5 nb3 nf3 bf2 bb2 rd1 rd8 qa4");
+  EXPECT_EQ(Entries(list, order.ListBlackAttackersOfSquare<NoKing, MarkPinned, NoXRay>(3, 3, list)),
+            (std::vector<int>{Sq("c5"), Sq("e5"), Sq("b3"), Sq("f3"), Sq("f2"), Sq("b2"), Sq("d1"), Sq("d8"),
+                              Sq("a4")}));
+  // A pawn pinned along the diagonal of its capture stays unmarked; pinned
+  // along its file it is marked.
+  TChessboard diagonal = MakePosition("Kh1 Bb2 kf6 pe5");
+  EXPECT_EQ(Entries(list, diagonal.ListBlackAttackersOfSquare<NoKing, MarkPinned, NoXRay>(3, 3, list)),
+            (std::vector<int>{Sq("e5")}));
+  TChessboard file = MakePosition("Kh1 Re1 ke8 pe5");
+  EXPECT_EQ(Entries(list, file.ListBlackAttackersOfSquare<NoKing, MarkPinned, NoXRay>(3, 3, list)),
+            (std::vector<int>{Sq("e5") + 64}));
+}
+
+TEST(AttackerFamilyMembers, WhiteAttackersWithoutKingSkipPinnedWithXRay) {
+  uint8_t list[16];
+  auto listed = [&](const char* figures, const char* target) {
+    TChessboard board = MakePosition(figures);
+    const int square = Sq(target);
+    return Entries(list, board.ListWhiteAttackersOfSquare<NoKing, SkipPinned, XRay>(FileOf(square), RankOf(square),
+                                                                                     list));
+  };
+  // The pawn pinned on its rank is left out; the bishop behind it is listed as an x-ray.
+  EXPECT_EQ(listed("Ka3 Pc3 Bb2 kh8 rh3", "d4"), (std::vector<int>{Sq("b2") + 128}));
+  // A pawn on a diagonal ray ends it: neither it nor the bishop behind is listed.
+  EXPECT_EQ(listed("Ka1 Pe5 Bf6 kh8", "d4"), (std::vector<int>{}));
+  // A pinned rook ends its ray, hiding the queen behind it; pinned along the
+  // line to the target it is listed.
+  EXPECT_EQ(listed("Ke1 Re3 Qf3 kh8 re8", "c3"), (std::vector<int>{}));
+  EXPECT_EQ(listed("Ke1 Re3 kh8 re8", "e5"), (std::vector<int>{Sq("e3")}));
+  // The white king next to the target is never listed.
+  EXPECT_EQ(listed("Kd3 Nf5 kh8", "d4"), (std::vector<int>{Sq("f5")}));
+}

@@ -108,6 +108,54 @@ uint8_t CanBlackWinWhiteOfficer();
 // move's target staying covered.
 bool CanWhiteWinLastBlackOfficerAfterMove(const TMove& move);
 
+// Capture and hanging-figure terms (capture_terms.cpp). FindHangingWhiteFigure
+// is declared with the node analysis.
+
+// White to move: a capture of a black officer (in check: by the king, or of
+// the checker) that wins material by the exchange rule and leaves Black no
+// capture of a white officer.
+bool HasWhiteWinningCapture();
+// After the move played in place (the position restored): Black can take a
+// white officer; a queen just promoted on to is left out.
+bool CanBlackCaptureOfficerAfterMove(int from, int to);
+// Black to move: the king takes a white officer beside it that White does
+// not cover, or (unless another figure checks) an unpinned black figure
+// takes one; the Except form leaves the figure on the square out.
+bool CanBlackCaptureWhiteOfficer();
+bool CanBlackCaptureWhiteOfficerExcept(int except);
+// White can take some black figure but the king safely; under one-colour
+// play only the figures on squares of the played colour are asked about.
+bool CanWhiteSafelyCaptureBlackFigure();
+// White to move: a capture of a black officer that Black cannot take back,
+// and that checks or threatens mate in one.
+bool HasWhiteSafeCaptureWithThreat();
+// Black to move: a reply ends the search, or the figure on the square moves
+// to where it holds against White's takers, or another reply leaves a black
+// figure attacking the square.
+bool HasBlackMoveCoveringSquare(int square);
+
+// Material and capture terms (material_terms.cpp); ListAttackedBlackOfficers
+// is declared with the node analysis.
+
+// Some black officer White wins: a defended one to an unpinned pawn (the
+// queen also to a real attacker worth less than 6), an undefended one to any
+// unpinned white attacker.
+bool CanWhiteWinBlackOfficer() const;
+// A white figure other than the one on excluded attacks the square (x-rays
+// and pinned figures count).
+bool IsSquareAttackedByOtherWhiteFigure(int square, int excluded) const;
+// Over the squares of the set, White's safe captures there.
+static constexpr uint8_t SAFE_CAPTURES_NONE = 0;
+static constexpr uint8_t SAFE_CAPTURES_INNER = 1;    // only inside the block b2-g7
+static constexpr uint8_t SAFE_CAPTURES_ON_EDGE = 2;  // one on the board's edge (the first found decides)
+uint8_t ClassifySafeWhiteCapturesOnSquares(const TSquareSet& squares);
+// The white rook, bishop or queen on the square pins to the black king a
+// black figure that cannot move along the pin line (no pawn).
+bool DoesWhiteLinePiecePinImmobileBlackFigure(int square) const;
+// The last move attacks a black queen: its moved figure does, or it opened a
+// white line through its origin onto the queen.
+bool IsBlackQueenAttackedByLastMove() const;
+
 // Small predicates (analysis_predicates.cpp).
 
 // Black attacks a square of the file above the rank, up to the seventh rank.
@@ -293,6 +341,15 @@ bool TestRookNetAgainstMinor();
 bool CanWhiteLinePieceReachSquare(int file, int rank, int targetFile, int targetRank);
 
  private:
+// Helpers of the hanging-figure and winning-capture terms.
+bool IsWhiteFigureHanging(int square);
+int FindHangingWhiteFigureInCheck();
+// The black attacker takes the white figure on the square and the white
+// defenders left (the attacker lifted) do not make up for it; with values
+// weighed, a single defender worth at least the attacker fails too.
+bool IsWhiteFigureLostToAttacker(int square, int attacker, int attackers, bool bWeighValues);
+// The exchange rule of White's capture of the black figure worth value on the square.
+bool DoesWhiteCaptureWinMaterial(int square, int value);
 // Step of the white king's route under one-colour play: the squares on the
 // diagonals of the bishop that keeps the black king in, from which the white
 // king would give the black king a flight, are barred.

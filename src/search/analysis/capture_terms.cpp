@@ -1,0 +1,330 @@
+// Capture and hanging-figure terms of the node analysis: which white figure
+// Black wins at once, whether White has a capture that wins material, a safe
+// capture of a black figure, a safe capture that also checks or threatens
+// mate, and whether Black can bring a figure to bear on a square.
+//
+// None of them searches: they read attacker lists, lift a figure for a
+// moment (an attacker, so that the defenders behind it show) or play one move
+// in place or on the next ply slot. Every change is undone by a scope guard,
+// so the position comes back whole on every path.
+
+#include "board/chessboard.h"
+#include "board/figure_guards.h"
+#include "board/geometry.h"
+#include "board/search_data.h"
+
+namespace {
+
+// Room for any attacker list of one square.
+constexpr int ATTACKER_LIST_SIZE = 32;
+
+constexpr bool IsNextTo(int a, int b) { return SquareDistance(a, b) == 1; }
+
+TBitboard WhiteFiguresOfKind(const TChessboard& position, uint8_t kind) {
+  TBitboard figures = position.FiguresWithBits(WHITE, kind);
+  // Rooks and bishops are the queen's two halves: leave the queens out of either.
+  if (kind == ROOK) figures &= ~position.FiguresWithBits(WHITE, BISHOP);
+  if (kind == BISHOP) figures &= ~position.FiguresWithBits(WHITE, ROOK);
+  return figures;
+}
+
+bool IsBlackOfficer(TFigureCode code) { return IsBlack(code) && IsOfficerKind(KindOf(code)); }
+bool IsWhiteOfficer(TFigureCode code) { return IsWhite(code) && IsOfficerKind(KindOf(code)); }
+
+// The squares next to a king, file offsets -1 to 1 outside, rank offsets
+// inside: the order in which ties between them are broken.
+template <class Visit>
+void ForEachSquareNextTo(const TKingSquare& king, Visit visit) {
+  for (int fileStep = -1; fileStep <= 1; ++fileStep)
+    for (int rankStep = -1; rankStep <= 1; ++rankStep) {
+      const int file = king.m_File + fileStep, rank = king.m_Rank + rankStep;
+      if ((fileStep || rankStep) && IsOnBoard(file, rank)) visit(file, rank);
+    }
+}
+
+uint8_t CountDirectEntries(const uint8_t* pEntries, uint8_t count) {
+  uint8_t direct = 0;
+  for (uint8_t i = 0; i < count; ++i) direct += pEntries[i] < ATTACKER_PINNED;
+  return direct;
+}
+
+}  // namespace
+
+// Black wins a white figure.
+
+bool TChessboard::IsWhiteFigureLostToAttacker(int square, int attacker, int attackers, bool bWeighValues) {
+  uint8_t defenders[ATTACKER_LIST_SIZE];
+  uint8_t count;
+  {
+    // The attacker leaves its square when it takes: a defender behind it counts.
+    TLiftedFigure lifted(*this, TSquare(attacker));
+    count = ListWhiteAttackersOfSquare<King, SkipPinned, NoXRay>(FileOf(square), RankOf(square), defenders);
+  }
+  if (count == 0) return true;
+  if (count != 1 || attackers < 2) return false;
+  // One defender against two attackers: the king cannot retake into the
+  // second attacker, and a defender worth at least the attacker loses the exchange.
+  if (defenders[0] == m_WhiteKing.Square()) return true;
+  return bWeighValues && FigureValue(m_Board[attacker]) <= FigureValue(m_Board[defenders[0]]);
+}
+
+bool TChessboard::IsWhiteFigureHanging(int square) {
+  const TFigureCode figure = m_Board[square];
+  const int file = FileOf(square), rank = RankOf(square);
+  uint8_t attackers[ATTACKER_LIST_SIZE];
+  const uint8_t count = ListBlackAttackersOfSquare<King, SkipPinned, NoXRay>(file, rank, attackers);
+  for (uint8_t i = 0; i < count; ++i) {
+    const int attacker = attackers[i];
+    const TFigureCode code = m_Board[attacker];
+    if (code == BLACK_KING) {
+      if (!IsSquareAttackedByWhite(file, rank)) return true;
+      continue;
+    }
+    const bool bHeavyFigure = KindOf(figure) == QUEEN || KindOf(figure) == ROOK;
+    if (bHeavyFigure) {
+      // A queen is lost to any lesser attacker, a rook to any minor one; an
+      // attacker of the figure's own class or above must be weighed.
+      const bool bEqualOrAbove = KindOf(figure) == QUEEN ? KindOf(code) == QUEEN : IsRookOrQueenOf(BLACK, code);
+      if (!bEqualOrAbove || IsWhiteFigureLostToAttacker(square, attacker, count, false)) return true;
+      continue;
+    }
+    if (KindOf(code) == PAWN || IsWhiteFigureLostToAttacker(square, attacker, count, true)) return true;
+  }
+  return false;
+}
+
+int TChessboard::FindHangingWhiteFigure() {
+  if (m_BlackKingChecker != CHECKER_NONE) return FindHangingWhiteFigureInCheck();
+  for (uint8_t kind : {QUEEN, ROOK, BISHOP, KNIGHT}) {
+    if (!m_aFigureCounts[FigureCountIndex(WHITE | kind)]) continue;
+    for (TBitboard figures = WhiteFiguresOfKind(*this, kind); figures;) {
+      const int square = PopLowestSquare(figures);
+      if (IsWhiteFigureHanging(square)) return square;
+    }
+  }
+  return -1;
+}
+
+int TChessboard::FindHangingWhiteFigureInCheck() {
+  int best = -1;
+  auto consider = [&](int square) {
+    if (best < 0 || FigureValue(m_Board[square]) > FigureValue(m_Board[best])) best = square;
+  };
+  const int checker = m_BlackKingChecker;
+  if (checker != CHECKER_DOUBLE && IsWhiteOfficer(m_Board[checker])) {
+    uint8_t attackers[ATTACKER_LIST_SIZE];
+    const uint8_t count = ListBlackAttackersOfSquare<King, SkipPinned, NoXRay>(FileOf(checker), RankOf(checker), attackers);
+    for (uint8_t i = 0; i < count; ++i)
+      if (IsWhiteFigureLostToAttacker(checker, attackers[i], count, true)) {
+        consider(checker);
+        break;
+      }
+  }
+  // The officers beside the king that nothing covers: the king takes one of
+  // them, whatever it does about the check.
+  const int king = m_BlackKing.Square();
+  ForEachSquareNextTo(m_BlackKing, [&](int file, int rank) {
+    const int square = MakeSquare(file, rank);
+    if (!IsWhiteOfficer(m_Board[square])) return;
+    TEmptiedSquare liftedKing(*this, king);
+    if (!IsSquareAttackedByWhite(file, rank)) consider(square);
+  });
+  return best;
+}
+
+// Black's captures of white officers.
+
+bool TChessboard::CanBlackCaptureWhiteOfficerExcept(int except) {
+  TSquare officers[16];  // every white figure but the king
+  int count = 0;
+  if (m_bFigureListsValid) {
+    if (m_aFigureCounts[FC_WHITE_QUEENS]) officers[count++] = m_WhiteQueen;
+    for (int i = 0; i < m_aFigureCounts[FC_WHITE_ROOKS] && i < 2; ++i) officers[count++] = m_aWhiteRooks[i];
+    for (int i = 0; i < m_aFigureCounts[FC_WHITE_BISHOPS] && i < 2; ++i) officers[count++] = m_aWhiteBishops[i];
+    for (int i = 0; i < m_aFigureCounts[FC_WHITE_KNIGHTS] && i < 2; ++i) officers[count++] = m_aWhiteKnights[i];
+  } else {
+    for (int square = 0; square < 64; ++square)
+      if (IsWhiteOfficer(m_Board[square])) officers[count++] = TSquare(square);
+  }
+  const int king = m_BlackKing.Square();
+  for (int i = 0; i < count; ++i) {
+    const int square = officers[i];
+    if (square == except) continue;
+    if (IsNextTo(square, king)) {
+      TEmptiedSquare liftedKing(*this, king);
+      if (!IsSquareAttackedByWhiteByRays(FileOf(square), RankOf(square))) return true;
+    }
+    // While another figure checks, only the king's capture (or taking the checker) helps.
+    uint8_t attacker;
+    if ((m_BlackKingChecker == CHECKER_NONE || m_BlackKingChecker == square) &&
+        FindBlackAttackerOfSquare<NoKing, SkipPinned>(FileOf(square), RankOf(square), attacker))
+      return true;
+  }
+  return false;
+}
+
+bool TChessboard::CanBlackCaptureWhiteOfficer() { return CanBlackCaptureWhiteOfficerExcept(NO_SQUARE); }
+
+bool TChessboard::CanBlackCaptureOfficerAfterMove(int from, int to) {
+  TChessboardRestorer restorer(this);
+  const bool bWhitePromotes = m_Board[from] == WHITE_PAWN && RankOf(to) == 7;
+  PlayMoveInPlace(TMove{TSquare(from), TSquare(to), 0, 0});
+  // A new queen is judged by the search itself, not as a figure Black wins.
+  return bWhitePromotes ? CanBlackCaptureWhiteOfficerExcept(to) : CanBlackCaptureWhiteOfficer();
+}
+
+// White's winning captures.
+
+bool TChessboard::DoesWhiteCaptureWinMaterial(int square, int value) {
+  const int file = FileOf(square), rank = RankOf(square);
+  uint8_t entries[ATTACKER_LIST_SIZE];
+  uint8_t count = ListWhiteAttackersOfSquare<King, MarkPinned, XRay>(file, rank, entries);
+  if (m_SpecialHeuristics & SH_SWEEPINGWHITEROOK) {
+    uint8_t kept = 0;
+    for (uint8_t i = 0; i < count; ++i)
+      if (m_Board[entries[i] & 63] == WHITE_ROOK) entries[kept++] = entries[i];
+    count = kept;
+  }
+  if (count == 0) return false;
+  const TSquare capturer = PickLeastValuableFigure(count, entries);
+  if (capturer == NO_SQUARE) return false;
+  const int capturerValue = FigureValue(m_Board[capturer]);
+  auto survivesRecapture = [&] { return !CanBlackCaptureOfficerAfterMove(capturer, square); };
+  if (capturerValue < value) return survivesRecapture();
+
+  const int blackKing = m_BlackKing.Square();
+  uint8_t defenders[ATTACKER_LIST_SIZE];
+  uint8_t defenderCount = 0;
+  if (capturer == m_WhiteKing.Square()) {
+    if (SquareDistance(blackKing, square) <= 1) return false;
+    TLiftedFigure liftedKing(*this, capturer);
+    if (IsSquareAttackedByBlackExceptKing(file, rank)) return false;
+  } else if (count == 1) {
+    TLiftedFigure lifted(*this, capturer);
+    defenderCount = ListBlackAttackersOfSquare<NoKing, SkipPinned, NoXRay>(file, rank, defenders);
+  } else {
+    defenderCount = ListBlackAttackersOfSquare<NoKing, SkipPinned, NoXRay>(file, rank, defenders);
+  }
+  if (defenderCount == 0) return !(count == 1 && IsNextTo(blackKing, square)) && survivesRecapture();
+
+  const int defenderValue = FigureValue(m_Board[PickLeastValuableFigure(defenderCount, defenders)]);
+  const uint8_t direct = CountDirectEntries(entries, count);
+  if (count > 1 && direct > 1) {
+    const TSquare second = PickLeastValuableFigureExcept(count, entries, capturer);
+    if (FigureValue(m_Board[second]) < defenderValue) return survivesRecapture();
+  }
+  if (defenderCount == 1 && direct >= 2 && capturerValue <= defenderValue)
+    return !(IsNextTo(blackKing, square) && direct == 2) && survivesRecapture();
+  return false;
+}
+
+bool TChessboard::HasWhiteWinningCapture() {
+  if (m_WhiteKingChecker == CHECKER_NONE) {
+    for (int square = 0; square < 64; ++square)
+      if (IsBlackOfficer(m_Board[square]) && DoesWhiteCaptureWinMaterial(square, FigureValue(m_Board[square])))
+        return true;
+    return false;
+  }
+  // In check: the king takes an uncovered officer beside it, or the checker goes.
+  const int king = m_WhiteKing.Square();
+  bool bKingWins = false;
+  ForEachSquareNextTo(m_WhiteKing, [&](int file, int rank) {
+    const int square = MakeSquare(file, rank);
+    if (bKingWins || !IsBlackOfficer(m_Board[square])) return;
+    bool bCovered;
+    {
+      TEmptiedSquare liftedKing(*this, king);
+      bCovered = IsSquareAttackedByBlack(file, rank);
+    }
+    bKingWins = !bCovered && !CanBlackCaptureOfficerAfterMove(king, square);
+  });
+  if (bKingWins) return true;
+  const int checker = m_WhiteKingChecker;
+  return checker != CHECKER_DOUBLE && DoesWhiteCaptureWinMaterial(checker, FigureValue(m_Board[checker]));
+}
+
+bool TChessboard::CanWhiteSafelyCaptureBlackFigure() {
+  for (int square = 0; square < 64; ++square) {
+    const TFigureCode code = m_Board[square];
+    if (!IsBlack(code) || code == BLACK_KING) continue;
+    // One-colour play keeps Black's figures of the other colour out of the question.
+    const bool bOdd = (FileOf(square) + RankOf(square)) % 2;
+    if ((m_OneColorPlayMode == 1 && !bOdd) || (m_OneColorPlayMode == 2 && bOdd)) continue;
+    if (CanWhiteCaptureOnSquareSafely(FileOf(square), RankOf(square))) return true;
+  }
+  return false;
+}
+
+bool TChessboard::HasWhiteSafeCaptureWithThreat() {
+  TMove moves[SIDE_MOVE_LIST_SIZE];
+  const uint8_t count = GenerateWhiteMovesOrEvasions(moves);
+  for (uint8_t i = 0; i < count; ++i) {
+    TMove move = moves[i];
+    const int to = move.m_To;
+    if (!IsBlackOfficer(m_Board[to])) continue;
+    TChessboard& child = CopyToNextPly();
+    if (child.MakeWhiteMove(move) == MM_NOTMADE) continue;
+    const int blackKing = child.m_BlackKing.Square();
+    const uint8_t checker = child.m_BlackKingChecker;
+    const bool bKingBeside = IsNextTo(blackKing, to);
+    if (checker == CHECKER_NONE || checker == to) {
+      if (bKingBeside) {
+        TEmptiedSquare liftedKing(child, blackKing);
+        if (!child.IsSquareAttackedByWhiteByRays(FileOf(to), RankOf(to))) continue;
+      }
+      uint8_t attacker;
+      if (child.FindBlackAttackerOfSquare<NoKing, SkipPinned>(FileOf(to), RankOf(to), attacker)) continue;
+    } else if (bKingBeside) {
+      // A discovered check: only the king may take back, and only an uncovered figure.
+      TEmptiedSquare liftedKing(child, blackKing);
+      if (!child.IsSquareAttackedByWhite(FileOf(to), RankOf(to))) continue;
+    }
+    if (checker != CHECKER_NONE || child.HasWhiteMateInOneAfterBlackPass()) return true;
+  }
+  return false;
+}
+
+// Black covering a square.
+
+namespace {
+
+// After a black move of the figure that stood on the covered square, now on
+// to: the figure holds there against White's takers.
+bool DoesBlackMoveHoldMovedFigure(TChessboard& child, int to) {
+  const int whiteKing = child.m_WhiteKing.Square();
+  const uint8_t checker = child.m_WhiteKingChecker;
+  if (checker != CHECKER_NONE && checker != to) {
+    // A discovered check: the moved figure stands while the white king cannot take it.
+    if (!IsNextTo(to, whiteKing)) return false;
+    TEmptiedSquare liftedKing(child, whiteKing);
+    return !child.IsSquareAttackedByBlack(FileOf(to), RankOf(to));
+  }
+  uint8_t whites[ATTACKER_LIST_SIZE];
+  const int attackers = child.ListWhiteAttackersOfSquare<NoKing, SkipPinned, NoXRay>(FileOf(to), RankOf(to), whites);
+  const int king = IsNextTo(to, whiteKing);
+  if (attackers == 0 && !king) return false;
+  uint8_t guard;
+  if (child.FindBlackAttackerOfSquare<NoKing, SkipPinned>(FileOf(to), RankOf(to), guard)) return true;
+  return IsNextTo(to, child.m_BlackKing.Square()) && attackers + king < 2;
+}
+
+}  // namespace
+
+bool TChessboard::HasBlackMoveCoveringSquare(int square) {
+  TMove moves[SIDE_MOVE_LIST_SIZE];
+  const uint8_t count = GenerateBlackMovesOrEvasions(moves);
+  for (uint8_t i = 0; i < count; ++i) {
+    TMove move = moves[i];
+    TChessboard& child = CopyToNextPly();
+    const uint8_t made = child.MakeBlackMove(move, false);
+    if (made == MM_DEFENDS) return true;
+    if (made == MM_NOTMADE) continue;
+    if (move.m_From == square) {
+      if (DoesBlackMoveHoldMovedFigure(child, move.m_To)) return true;
+      continue;
+    }
+    uint8_t guard;
+    if (child.FindBlackAttackerOfSquare<King, SkipPinned>(FileOf(square), RankOf(square), guard)) return true;
+  }
+  return false;
+}
