@@ -15,28 +15,37 @@ TOwnedChessboard Placed(const char* figures, uint16_t plies = 9) {
 
 }  // namespace
 
-TEST(CaptureTerms, HangingWhiteFigureByAttackersAndDefenders) {
+// The hanging figure and the figure Black can win share their rules but for
+// x-ray defenders, which the second weighs.
+TEST(CaptureTerms, LostWhiteFigureByAttackersAndDefenders) {
   struct TCase {
     const char* figures;
-    const char* hanging;  // nullptr: none
+    const char* hanging;   // nullptr: none
+    const char* winnable;  // nullptr: none
   };
   const TCase cases[] = {
       // Bishop d4 under knight and rook: one pawn defender holds (both attackers are worth more) ...
-      {"Kh1 Bd4 Pc3 ka8 nb5 rd8", nullptr},
+      {"Kh1 Bd4 Pc3 ka8 nb5 rd8", nullptr, nullptr},
       // ... one queen defender does not.
-      {"Kh1 Bd4 Qg1 ka8 nb5 rd8", "d4"},
+      {"Kh1 Bd4 Qg1 ka8 nb5 rd8", "d4", "d4"},
       // A queen against the black queen, defended by the king alone: safe while
       // the queen is the only attacker, lost to a second queen or a lesser figure.
-      {"Ke3 Qd4 ka8 qd8", nullptr},
-      {"Ke3 Qd4 ka8 qd8 qa1", "d4"},
-      {"Ke3 Qd4 ka8 qd8 nb5", "d4"},
+      {"Ke3 Qd4 ka8 qd8", nullptr, nullptr},
+      {"Ke3 Qd4 ka8 qd8 qa1", "d4", "d4"},
+      {"Ke3 Qd4 ka8 qd8 nb5", "d4", "d4"},
+      // Defended once by a rook, the queen is safe from the black queen.
+      {"Kh1 Qd4 Rd1 ka8 qd8", nullptr, nullptr},
       // Queens are asked about before rooks.
-      {"Kh1 Rb1 Qg4 ka8 pa2 ph5", "g4"},
+      {"Kh1 Rb1 Qg4 ka8 pa2 ph5", "g4", "g4"},
+      // The bishop behind the queen backs the knight against the black king
+      // and knight, but only where x-rays count.
+      {"Kh1 Nd4 Qf2 Bg1 ke5 nb5", "d4", nullptr},
   };
   for (const TCase& c : cases) {
     TChessboard position = MakePosition(c.figures);
     const TChessboard before = PlainCopyOf(position);
     EXPECT_EQ(position.FindHangingWhiteFigure(), c.hanging ? SquareOf(c.hanging) : -1) << c.figures;
+    EXPECT_EQ(position.FindWhiteFigureBlackCanWin(), c.winnable ? SquareOf(c.winnable) : NO_SQUARE) << c.figures;
     EXPECT_TRUE(HasSameRecord(position, before)) << c.figures;
   }
 }

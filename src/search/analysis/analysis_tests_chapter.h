@@ -111,6 +111,10 @@ bool CanWhiteWinLastBlackOfficerAfterMove(const TMove& move);
 // Capture and hanging-figure terms (capture_terms.cpp). FindHangingWhiteFigure
 // is declared with the node analysis.
 
+// The white figure Black can win at once (queens, rooks, bishops, knights,
+// each in square order; in check the most valuable of the checker and the
+// uncovered officers beside the black king); NO_SQUARE when none.
+TSquare FindWhiteFigureBlackCanWin();
 // White to move: a capture of a black officer (in check: by the king, or of
 // the checker) that wins material by the exchange rule and leaves Black no
 // capture of a white officer.
@@ -341,13 +345,23 @@ bool TestRookNetAgainstMinor();
 bool CanWhiteLinePieceReachSquare(int file, int rank, int targetFile, int targetRank);
 
  private:
-// Helpers of the hanging-figure and winning-capture terms.
-bool IsWhiteFigureHanging(int square);
-int FindHangingWhiteFigureInCheck();
+// Helpers of the hanging-figure and winning-capture terms. The rules of a
+// white figure Black wins: the hanging figure, and the figure Black can win.
+enum class TWhiteLossRule : uint8_t { Hanging, Winnable };
+// The figure asked about: a queen or rook, a bishop or knight, or the checker of the black king.
+enum class TLossCase : uint8_t { Heavy, Minor, Checker };
+template <TWhiteLossRule Rule>
+int FindLostWhiteFigure();
+template <TWhiteLossRule Rule>
+int FindLostWhiteFigureInCheck();
+template <TWhiteLossRule Rule>
+bool IsWhiteFigureLost(int square);
 // The black attacker takes the white figure on the square and the white
-// defenders left (the attacker lifted) do not make up for it; with values
-// weighed, a single defender worth at least the attacker fails too.
-bool IsWhiteFigureLostToAttacker(int square, int attacker, int attackers, bool bWeighValues);
+// defenders left (the attacker lifted) do not make up for it.
+template <TWhiteLossRule Rule>
+bool IsWhiteFigureLostTo(int square, int attacker, int attackers, TLossCase how);
+// Black to move with its only queen attacked by the last move.
+bool MustBlackSaveQueenFirst() const;
 // The exchange rule of White's capture of the black figure worth value on the square.
 bool DoesWhiteCaptureWinMaterial(int square, int value);
 // Step of the white king's route under one-colour play: the squares on the

@@ -50,72 +50,115 @@ uint8_t CountDirectEntries(const uint8_t* pEntries, uint8_t count) {
 
 }  // namespace
 
-// Black wins a white figure.
+// Black wins a white figure. Two rules share one body: the hanging figure
+// of the analysis, and the figure Black can win, which weighs x-ray
+// defenders and lets Black pass over an attacker while its queen, hit by the
+// last move, has to be saved first.
 
-bool TChessboard::IsWhiteFigureLostToAttacker(int square, int attacker, int attackers, bool bWeighValues) {
+template <TChessboard::TWhiteLossRule Rule>
+bool TChessboard::IsWhiteFigureLostTo(int square, int attacker, int attackers, TLossCase how) {
+  constexpr bool bWinnable = Rule == TWhiteLossRule::Winnable;
+  // Heavy figures are weighed by the plain defenders under either rule.
+  const bool bXRayDefenders = bWinnable && how != TLossCase::Heavy;
   uint8_t defenders[ATTACKER_LIST_SIZE];
-  uint8_t count;
+  uint8_t total;
   {
     // The attacker leaves its square when it takes: a defender behind it counts.
     TLiftedFigure lifted(*this, TSquare(attacker));
-    count = ListWhiteAttackersOfSquare<King, SkipPinned, NoXRay>(FileOf(square), RankOf(square), defenders);
+    const int file = FileOf(square), rank = RankOf(square);
+    total = bXRayDefenders ? ListWhiteAttackersOfSquare<King, MarkPinned, XRay>(file, rank, defenders)
+                           : ListWhiteAttackersOfSquare<King, SkipPinned, NoXRay>(file, rank, defenders);
   }
-  if (count == 0) return true;
-  if (count != 1 || attackers < 2) return false;
-  // One defender against two attackers: the king cannot retake into the
-  // second attacker, and a defender worth at least the attacker loses the exchange.
-  if (defenders[0] == m_WhiteKing.Square()) return true;
-  return bWeighValues && FigureValue(m_Board[attacker]) <= FigureValue(m_Board[defenders[0]]);
+  const uint8_t real = CountDirectEntries(defenders, total);
+  TSquare defender = NO_SQUARE;
+  for (uint8_t i = 0; i < total && defender == NO_SQUARE; ++i)
+    if (defenders[i] < ATTACKER_PINNED) defender = defenders[i];
+  const bool bSingleAgainstMany = real == 1 && attackers >= 2;
+  const bool bKingDefends = bSingleAgainstMany && defender == m_WhiteKing.Square();
+  const int attackerValue = FigureValue(m_Board[attacker]);
+  const int defenderValue = defender == NO_SQUARE ? 0 : FigureValue(m_Board[defender]);
+  if (how == TLossCase::Heavy) return real == 0 || bKingDefends;
+  if constexpr (!bWinnable) return real == 0 || bKingDefends || (bSingleAgainstMany && attackerValue <= defenderValue);
+  // Black's attackers less the king when it stands beside the figure.
+  const int others = attackers - (IsNextTo(square, m_BlackKing.Square()) ? 1 : 0);
+  const bool bSpareDefence = total > real;
+  if (how == TLossCase::Checker)
+    return real == 0 || bKingDefends ||
+           (bSingleAgainstMany && defenderValue >= attackerValue && (!bSpareDefence || others >= 2));
+  // While Black must save its queen first, a loss it could inflict is passed
+  // over, except to the queen itself when nothing defends the figure.
+  const bool bQueenFirst = MustBlackSaveQueenFirst();
+  if (real == 0) return !(bQueenFirst && m_Board[attacker] != BLACK_QUEEN);
+  if (bKingDefends) return !bQueenFirst;
+  return bSingleAgainstMany && defenderValue >= attackerValue && !(bSpareDefence && others < 2) && !bQueenFirst;
 }
 
-bool TChessboard::IsWhiteFigureHanging(int square) {
+bool TChessboard::MustBlackSaveQueenFirst() const {
+  return m_aFigureCounts[FC_BLACK_QUEENS] == 1 && !(m_nMoves & 1) && IsBlackQueenAttackedByLastMove();
+}
+
+template <TChessboard::TWhiteLossRule Rule>
+bool TChessboard::IsWhiteFigureLost(int square) {
+  constexpr bool bWinnable = Rule == TWhiteLossRule::Winnable;
   const TFigureCode figure = m_Board[square];
   const int file = FileOf(square), rank = RankOf(square);
+  const bool bHeavyFigure = KindOf(figure) == QUEEN || KindOf(figure) == ROOK;
+  const bool bQueenFirst = bWinnable && !bHeavyFigure && MustBlackSaveQueenFirst();
   uint8_t attackers[ATTACKER_LIST_SIZE];
   const uint8_t count = ListBlackAttackersOfSquare<King, SkipPinned, NoXRay>(file, rank, attackers);
   for (uint8_t i = 0; i < count; ++i) {
     const int attacker = attackers[i];
     const TFigureCode code = m_Board[attacker];
-    if (code == BLACK_KING) {
-      if (!IsSquareAttackedByWhite(file, rank)) return true;
-      continue;
-    }
-    const bool bHeavyFigure = KindOf(figure) == QUEEN || KindOf(figure) == ROOK;
     if (bHeavyFigure) {
+      if (code == BLACK_KING) {
+        if (!IsSquareAttackedByWhite(file, rank)) return true;
+        continue;
+      }
       // A queen is lost to any lesser attacker, a rook to any minor one; an
       // attacker of the figure's own class or above must be weighed.
       const bool bEqualOrAbove = KindOf(figure) == QUEEN ? KindOf(code) == QUEEN : IsRookOrQueenOf(BLACK, code);
-      if (!bEqualOrAbove || IsWhiteFigureLostToAttacker(square, attacker, count, false)) return true;
+      if (!bEqualOrAbove || IsWhiteFigureLostTo<Rule>(square, attacker, count, TLossCase::Heavy)) return true;
       continue;
     }
-    if (KindOf(code) == PAWN || IsWhiteFigureLostToAttacker(square, attacker, count, true)) return true;
+    // A minor figure; a pawn or the king takes it unless Black must save its queen first.
+    if (code == BLACK_KING || KindOf(code) == PAWN) {
+      if ((KindOf(code) == PAWN || !IsSquareAttackedByWhite(file, rank)) && !bQueenFirst) return true;
+      continue;
+    }
+    if (IsWhiteFigureLostTo<Rule>(square, attacker, count, TLossCase::Minor)) return true;
   }
   return false;
 }
 
-int TChessboard::FindHangingWhiteFigure() {
-  if (m_BlackKingChecker != CHECKER_NONE) return FindHangingWhiteFigureInCheck();
+template <TChessboard::TWhiteLossRule Rule>
+int TChessboard::FindLostWhiteFigure() {
+  if (m_BlackKingChecker != CHECKER_NONE) return FindLostWhiteFigureInCheck<Rule>();
   for (uint8_t kind : {QUEEN, ROOK, BISHOP, KNIGHT}) {
     if (!m_aFigureCounts[FigureCountIndex(WHITE | kind)]) continue;
     for (TBitboard figures = WhiteFiguresOfKind(*this, kind); figures;) {
       const int square = PopLowestSquare(figures);
-      if (IsWhiteFigureHanging(square)) return square;
+      if (IsWhiteFigureLost<Rule>(square)) return square;
     }
   }
   return -1;
 }
 
-int TChessboard::FindHangingWhiteFigureInCheck() {
+template <TChessboard::TWhiteLossRule Rule>
+int TChessboard::FindLostWhiteFigureInCheck() {
+  constexpr bool bWinnable = Rule == TWhiteLossRule::Winnable;
   int best = -1;
   auto consider = [&](int square) {
     if (best < 0 || FigureValue(m_Board[square]) > FigureValue(m_Board[best])) best = square;
   };
   const int checker = m_BlackKingChecker;
   if (checker != CHECKER_DOUBLE && IsWhiteOfficer(m_Board[checker])) {
+    const uint8_t kind = KindOf(m_Board[checker]);
+    const bool bQueenFirst = bWinnable && (kind == KNIGHT || kind == BISHOP) && MustBlackSaveQueenFirst();
     uint8_t attackers[ATTACKER_LIST_SIZE];
     const uint8_t count = ListBlackAttackersOfSquare<King, SkipPinned, NoXRay>(FileOf(checker), RankOf(checker), attackers);
     for (uint8_t i = 0; i < count; ++i)
-      if (IsWhiteFigureLostToAttacker(checker, attackers[i], count, true)) {
+      if (IsWhiteFigureLostTo<Rule>(checker, attackers[i], count, TLossCase::Checker) &&
+          !(bQueenFirst && m_Board[attackers[i]] != BLACK_QUEEN)) {
         consider(checker);
         break;
       }
@@ -127,9 +170,17 @@ int TChessboard::FindHangingWhiteFigureInCheck() {
     const int square = MakeSquare(file, rank);
     if (!IsWhiteOfficer(m_Board[square])) return;
     TEmptiedSquare liftedKing(*this, king);
-    if (!IsSquareAttackedByWhite(file, rank)) consider(square);
+    const bool bCovered = bWinnable ? IsSquareAttackedByWhiteByRays(file, rank) : IsSquareAttackedByWhite(file, rank);
+    if (!bCovered) consider(square);
   });
   return best;
+}
+
+int TChessboard::FindHangingWhiteFigure() { return FindLostWhiteFigure<TWhiteLossRule::Hanging>(); }
+
+TSquare TChessboard::FindWhiteFigureBlackCanWin() {
+  const int square = FindLostWhiteFigure<TWhiteLossRule::Winnable>();
+  return square < 0 ? NO_SQUARE : TSquare(square);
 }
 
 // Black's captures of white officers.
