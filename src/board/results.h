@@ -194,3 +194,8 @@ constexpr uint8_t KING_ROUTE_NONE = 255;
 constexpr int8_t KING_ROUTE_BARRED = 0;
 constexpr int8_t KING_ROUTE_OPEN = 1;
 constexpr int8_t KING_ROUTE_AFTER_PAWNS = -1;
+
+// The special heuristics' verdict on a white move played on the child of a
+// white-to-move node: searched on, or not searched (the node's no-mate answer
+// becomes doubtful).
+enum TWhiteMoveVerdict : uint8_t { WHITE_MOVE_ACCEPTED, WHITE_MOVE_REFUSED };

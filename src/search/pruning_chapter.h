@@ -162,6 +162,28 @@ std::pair<uint8_t, bool> GenerateWhiteCandidateMoves(TMove* moves);
 // 3 when the problem is being stopped.
 uint8_t FindMateAtDepthWhiteToMove(uint16_t depth);
 
+// The short mate searches of the sub-search (search/candidates/)
+//
+// White to move: a chain of checks mates, Black never having more than one
+// move that avoids a mate in one; black moves onto excluded (NO_SQUARE: none)
+// are not counted.
+bool HasMateByForcingChecks(TSquare excluded);
+
+// The sub-search of one candidate move (search/candidates/)
+//
+// White to move: plays rec.m_move on the child slot (rec.m_pChild), answers
+// every black reply with a shallow mate search and fills rec. Returns the
+// number of escaping replies, or SUBSEARCH_ILLEGAL, SUBSEARCH_REPETITION,
+// SUBSEARCH_SINGLE_ESCAPE_KNOWN, or the escapes before a refutation plus
+// SUBSEARCH_REFUTED_BY_PATTERN or SUBSEARCH_REFUTED_BY_STORE. bRetry runs a
+// cheap first round and, with exactly two escapes, a second one at the
+// normal depth. bSweepingWhiteRook is the form for nodes under
+// SH_SWEEPINGWHITEROOK; nCallSite 0 and 1 are the node analysis's first and
+// second call, 2 the root move preparation.
+template <int bSweepingWhiteRook, int nCallSite>
+int16_t SubSearchCandidateMove(TCandidateMoveAnalysis& rec, bool bRetry, bool bCollectPins,
+                               bool bWhiteKingInCheckHint);
+
 // The forced-mate candidate lists of White's moves (search/candidates/)
 //
 // White to move: the short list of moves the forced-mate search tries,

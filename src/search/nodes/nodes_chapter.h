@@ -43,6 +43,12 @@ int8_t FindMateBlackNodeEntry();
 // after a safe capture and mark F2_WHITE_OFFICER_LOST. Never cuts or marks
 // outside pass kind 1 or without one of the heuristics it judges.
 bool IsWhiteMoveCut();
+// The same rules asked by the deepening steps in every pass, on the child of
+// a white-to-move node, with the key figure of SH_KEYWHITEFIGURE (of the
+// node's word) held on its line toward the black king. keySquare is the
+// node's key square (FindWhiteSliderPinningOnKeyLine), NO_SQUARE for none;
+// the search data's key square follows the key figure.
+TWhiteMoveVerdict TestWhiteMoveAgainstSpecialHeuristics(TSquare keySquare);
 // On the position after White's move (Black to move): Black's king stepped
 // from an inner square and White's move catches it in the king-retreat
 // pattern; the black node is then entered with the king kept on the edge.

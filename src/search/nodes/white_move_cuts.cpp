@@ -293,6 +293,33 @@ bool TChessboard::IsWhiteMoveCut() {
   return TWhiteMoveJudge(*this).IsCut();
 }
 
+// SH_KEYWHITEFIGURE: the key figure on a line toward the black king may move
+// along it, or leave it while a second line piece behind it holds the line.
+static bool IsKeyFigureMoveAllowed(const TChessboard& node, int keySquare, int to, bool bRookLines) {
+  const int king = node.m_BlackKing.Square();
+  if (bRookLines ? !ShareRankOrFile(keySquare, king) : !ShareDiagonal(keySquare, king)) return true;
+  const int sFile = Sign(FileOf(king) - FileOf(keySquare)), sRank = Sign(RankOf(king) - RankOf(keySquare));
+  const int mFile = Sign(FileOf(to) - FileOf(keySquare)), mRank = Sign(RankOf(to) - RankOf(keySquare));
+  const bool bLeavesFile = FileOf(keySquare) == FileOf(king) && mFile != 0;
+  const bool bLeavesRank = RankOf(keySquare) == RankOf(king) && mRank != 0;
+  const bool bStaysOnLine = !bLeavesFile && !bLeavesRank && sFile * mRank == sRank * mFile;
+  return bStaysOnLine || node.AreTwoWhiteLinePiecesOnBlackKingRay(-sFile, -sRank);
+}
+
+TWhiteMoveVerdict TChessboard::TestWhiteMoveAgainstSpecialHeuristics(TSquare keySquare) {
+  if (!m_pParent) return WHITE_MOVE_ACCEPTED;
+  if ((m_SpecialHeuristics & (CUTTING_HEURISTICS | SH_DONTLOSEANYFIGURES)) && TWhiteMoveJudge(*this).IsCut()) return WHITE_MOVE_REFUSED;
+  const TChessboard& node = *m_pParent;
+  if (!(node.m_SpecialHeuristics & SH_KEYWHITEFIGURE)) return WHITE_MOVE_ACCEPTED;
+  TSearchData& data = *m_pSearchData;
+  const TMove& move = m_LastMove;
+  const bool bFromKey = keySquare != NO_SQUARE && move.m_From == keySquare;
+  if (bFromKey && !IsKeyFigureMoveAllowed(node, keySquare, move.m_To, data.m_bKeyWhiteFigureIsRook))
+    return WHITE_MOVE_REFUSED;
+  data.m_sqKeySquare = bFromKey ? move.m_To : keySquare;
+  return WHITE_MOVE_ACCEPTED;
+}
+
 // The king-retreat pattern after White's move, and the queen moves of the
 // zugzwang triangle.
 
