@@ -1,0 +1,44 @@
+#pragma once
+// The values the estimate pass of the node analysis computes once, before it
+// looks at any candidate move, and hands to the sub-search of every move, to
+// the estimate rules and to the final ordering. Local to one call.
+
+#include <cstdint>
+
+#include "board/move.h"
+#include "board/types.h"
+
+struct TEstimatePass {
+  uint8_t m_nPinnedWhiteOfficers = 0;   // white rooks, bishops, knights pinned to their king
+  int8_t m_nFirstBlackPawn = -1;        // lowest square of a black pawn
+  uint8_t m_nFirstBlackPawnRank = 8;    // its rank, 8 without black pawns
+  // Black's last move took on the target of White's previous move, which the
+  // analysis above had marked.
+  bool m_bRecaptureOfMarkedMove = false;
+  int8_t m_nSafePromotionPawn = -1;     // a white pawn on the 7th rank that promotes safely now
+  // Node features handed to every sub-search of the pass.
+  bool m_bSafeCheckInList = false;
+  bool m_bCaptureAnswersCheck = false;
+
+  // What the scoring of the moves leaves for the ordering.
+  uint8_t m_nDropped = 0;
+  bool m_bMateMoveFound = false;
+  TMove m_MateMove{};
+};
+
+// The priority bytes of the estimate pass besides the estimates 0..253, read
+// unsigned by its sort, so every mark sorts behind the estimates and the
+// dropped moves last.
+constexpr int8_t ESTIMATE_DROPPED = -1;
+constexpr int8_t ESTIMATE_BAD_MOVE = -2;           // kept, tried late
+constexpr int8_t ESTIMATE_NOT_PREFERRED = -3;      // a sort indication says so
+constexpr int8_t ESTIMATE_KEY_FIGURE_ROOT = -4;    // off the key figure's line at the root
+constexpr int ESTIMATE_MAX = 253;
+
+// Equal priority bytes: how many moves from the first share its byte (at
+// least 1), and the longest run of consecutive equal bytes among the first
+// count (1 below two moves).
+uint8_t CountLeadingEqualPriorityMoves(const TMove* moves, uint8_t count);
+uint8_t GetLongestEqualPriorityRun(const TMove* moves, uint8_t count);
+// A file or rank mapped into the board's inner six lines: 0..7 to 1, 1, 2, 3, 4, 5, 6, 6.
+constexpr int ClampToInnerCoordinate(int line) { return line < 1 ? 1 : line > 6 ? 6 : line; }
