@@ -3,6 +3,7 @@
 #include <optional>
 #include <vector>
 
+#include "board/search_data.h"
 #include "search/analysis/estimate_pass.h"
 #include "search/analysis/node_analysis.h"
 #include "support/positions.h"
@@ -54,6 +55,45 @@ TEST(EstimatePassSetUp, NodeValues) {
   EXPECT_EQ(bare.m_nFirstBlackPawn, -1);
   EXPECT_EQ(bare.m_nFirstBlackPawnRank, 8);
   EXPECT_EQ(bare.m_nSafePromotionPawn, -1);
+}
+
+TEST(EstimatePassFeatures, NodeFeatures) {
+  // In check from the knight, which the bishop can take.
+  TOwnedChessboard node = FENPosition("7k/8/8/8/8/1n6/2B5/K7 w - - 0 1", 15);
+  TNodeAnalysis analysis;
+  TMove moves[] = {MakeMove("a1b1"), MakeMove("c2b3")};
+  analysis.m_pMoves = moves;
+  analysis.m_nCount = 1;
+  TEstimatePass pass;
+  ComputeEstimatePassFeatures(*node, analysis, pass);
+  EXPECT_FALSE(pass.m_bCaptureAnswersCheck);  // the king's step is quiet
+  EXPECT_TRUE(pass.m_bWhiteKingAndBishop);
+  EXPECT_EQ(pass.m_nWhiteMaterial, 3);
+  EXPECT_EQ(pass.m_nBlackMaterial, 3);
+  EXPECT_EQ(pass.m_nBlackKingFlights, 2);  // h7 is the bishop's
+  EXPECT_FALSE(pass.m_bBlackLastMoveUndefended);  // no parent
+  // Out of check the feature is never set, whatever the list holds.
+  TOwnedChessboard quiet = FENPosition("7k/8/8/8/8/1n6/2B5/1K6 w - - 0 1", 15);
+  moves[0] = MakeMove("c2b3");
+  ComputeEstimatePassFeatures(*quiet, analysis, pass);
+  EXPECT_FALSE(pass.m_bCaptureAnswersCheck);
+}
+
+TEST(EstimatePassFeatures, RetryLimitAndSeaSnakeDepth) {
+  EXPECT_EQ(SeaSnakeHuntDepth(23, 2, 0), 2);  // (23 - 8 - 11) / 2
+  EXPECT_EQ(SeaSnakeHuntDepth(23, 0, 2), 6);  // White's extra pawns count nothing
+  EXPECT_EQ(SeaSnakeHuntDepth(60, 0, 0), 9);
+  EXPECT_EQ(SeaSnakeHuntDepth(23, 5, 0), 0);
+  TOwnedChessboard sparse = FENPosition("7k/8/8/8/8/8/8/R3K3 w - - 0 1", 15);
+  EXPECT_EQ(SubSearchRetryPlyLimit(*sparse), 41);
+  sparse->m_SpecialHeuristics |= SH_SWEEPINGWHITEROOK | SH_FINDFORCEDMATE;
+  EXPECT_EQ(SubSearchRetryPlyLimit(*sparse), 15);
+  TOwnedChessboard crowded = FENPosition("rnbqkb2/8/8/8/8/8/8/RNBQK1N1 w - - 0 1", 15);
+  crowded->m_SpecialHeuristics |= SH_FINDFORCEDMATE;
+  crowded->m_pSearchData->m_nFFMLevel = 5;
+  EXPECT_EQ(SubSearchRetryPlyLimit(*crowded), 21);
+  crowded->m_pSearchData->m_nFFMLevel = 4;
+  EXPECT_EQ(SubSearchRetryPlyLimit(*crowded), 41);
 }
 
 namespace {

@@ -18,7 +18,13 @@ struct TEstimatePass {
   int8_t m_nSafePromotionPawn = -1;     // a white pawn on the 7th rank that promotes safely now
   // Node features handed to every sub-search of the pass.
   bool m_bSafeCheckInList = false;
-  bool m_bCaptureAnswersCheck = false;
+  bool m_bCaptureAnswersCheck = false;  // in check: some listed capture is legal
+  // Node features read by the estimate rules.
+  bool m_bBlackLastMoveUndefended = false;
+  bool m_bWhiteKingAndBishop = false;
+  uint8_t m_nBlackKingFlights = 0;
+  uint8_t m_nWhiteMaterial = 0;  // queen 9, rook 5, bishop and knight 3, pawn 1
+  uint8_t m_nBlackMaterial = 0;
 
   // What the scoring of the moves leaves for the ordering.
   uint8_t m_nDropped = 0;
@@ -34,6 +40,17 @@ constexpr int8_t ESTIMATE_BAD_MOVE = -2;           // kept, tried late
 constexpr int8_t ESTIMATE_NOT_PREFERRED = -3;      // a sort indication says so
 constexpr int8_t ESTIMATE_KEY_FIGURE_ROOT = -4;    // off the key figure's line at the root
 constexpr int ESTIMATE_MAX = 253;
+
+class TChessboard;
+struct TNodeAnalysis;
+
+// The node features of the estimate pass that need no sub-search.
+void ComputeEstimatePassFeatures(TChessboard& node, const TNodeAnalysis& analysis, TEstimatePass& pass);
+// The sub-search retries a move at full depth only this close to the horizon.
+int SubSearchRetryPlyLimit(const TChessboard& node);
+// The depth of the queen's hunt of the black rooks in a sea-snake ending:
+// what the plies left allow after Black's extra pawns, 0 to 9.
+int SeaSnakeHuntDepth(int pliesLeft, int blackPawns, int whitePawns);
 
 // Equal priority bytes: how many moves from the first share its byte (at
 // least 1), and the longest run of consecutive equal bytes among the first
