@@ -96,6 +96,43 @@ TEST(EstimatePassFeatures, RetryLimitAndSeaSnakeDepth) {
   EXPECT_EQ(SubSearchRetryPlyLimit(*crowded), 41);
 }
 
+TEST(EstimateRules, FinalPriorityByte) {
+  struct Case {
+    int estimate, bias;
+    bool bTablebase;
+    uint8_t entry;
+    int byte;
+  } cases[] = {
+      {300, 0, false, 255, 253},  // clamped
+      {10, 2, false, 255, 12},
+      {10, 0, true, 7, 20},       // doubled before the clamp
+      {10, 0, true, 2, 0},        // an entry below 3 makes it 0
+      {10, 0, true, 255, 10},     // no entry: unscaled
+      {200, 0, true, 11, 253},
+      {-2, 0, false, 255, 254},   // a mark keeps its low byte
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(uint8_t(FinalEstimateByte(c.estimate, c.bias, c.bTablebase, c.entry)), c.byte) << c.estimate;
+}
+
+TEST(EstimateRules, Corrections) {
+  EXPECT_EQ(CapQueenEndingCapture(9, true), 2);
+  EXPECT_EQ(CapQueenEndingCapture(9, false), 1);
+  EXPECT_EQ(CapQueenEndingCapture(0, true), 0);
+  EXPECT_EQ(EstimateOfSeaSnakeMove(12), 1);
+  // The king-zone rule never takes an estimate below 1 ...
+  for (int estimate : {1, 2, 3, 8})
+    for (int d : {-3, -1, 1, 3, 6})
+      for (bool bExposed : {false, true})
+        EXPECT_GE(AdjustForKingZoneAttacks(estimate, d, bExposed), 1) << estimate << " " << d << bExposed;
+  // ... and leaves it alone without a change of the attacks.
+  EXPECT_EQ(AdjustForKingZoneAttacks(8, 0, false), 8);
+  EXPECT_EQ(AdjustForKingZoneAttacks(8, 2, false), 7);   // 8 * 3 / 4 = 6, then + 2 - 1
+  EXPECT_EQ(AdjustForKingZoneAttacks(8, -2, false), 9);  // 8 * 5 / 4 = 10, then - 2 + 1
+  EXPECT_EQ(AdjustForKingZoneAttacks(8, 2, true), 6);    // max(8 - 2, 4)
+  EXPECT_EQ(AdjustForKingZoneAttacks(8, 6, true), 4);    // max(2, 8 / 2)
+}
+
 namespace {
 
 // A list of moves with their priority bytes, ordered as the estimate pass

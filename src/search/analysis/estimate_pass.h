@@ -52,6 +52,17 @@ int SubSearchRetryPlyLimit(const TChessboard& node);
 // what the plies left allow after Black's extra pawns, 0 to 9.
 int SeaSnakeHuntDepth(int pliesLeft, int blackPawns, int whitePawns);
 
+// The final estimate as the move's priority byte: the sort bias added, a
+// tablebase entry's scale applied, at most 253, a negative value as its low byte.
+int8_t FinalEstimateByte(int estimate, int sortBias, bool bTablebaseUsed, uint8_t tablebaseEntry);
+// A capture in a queen ending the heuristics guard is tried among the first.
+int CapQueenEndingCapture(int estimate, bool bCapturesPawn);
+// The move found to win the black rooks or the sea-snake's pawn.
+int EstimateOfSeaSnakeMove(int estimate);
+// The change of White's attacks around the black king (d), when the move
+// gives no check; never below 1 where it lowers.
+int AdjustForKingZoneAttacks(int estimate, int d, bool bTargetExposed);
+
 // Equal priority bytes: how many moves from the first share its byte (at
 // least 1), and the longest run of consecutive equal bytes among the first
 // count (1 below two moves).

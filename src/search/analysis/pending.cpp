@@ -21,14 +21,14 @@ void TChessboard::ListBlackPawnsCapturableByWhite(TSquareSet&, TSquareSet&, uint
 // Not yet built: the lead white pawn of node analysis; neutral behaviour: no pawn found.
 TSquare TChessboard::FindLeastBlockedMostAdvancedWhitePawn() { return NO_SQUARE; }
 
-// Not yet built: the estimate pass of node analysis; neutral behaviour: every legal move estimated 0 in list order,
-// illegal moves dropped.
+// Not yet built: the estimate pass of node analysis; neutral behaviour: every legal move estimated 0 (plus the sort
+// bias, as every estimate carries it) in list order, illegal moves dropped.
 std::optional<uint8_t> TChessboard::RunCandidateEstimatePass(TNodeAnalysis& analysis) {
   TEstimatePass pass;
   for (uint8_t i = 0; i < analysis.m_nCount; ++i) {
     TMove& move = analysis.m_pMoves[i];
     const bool bLegal = CopyToNextPly().MakeWhiteMove(move) != MM_NOTMADE;
-    move.m_Priority = bLegal ? 0 : ESTIMATE_DROPPED;
+    move.m_Priority = bLegal ? FinalEstimateByte(0, analysis.m_nSortBias, false, 0) : ESTIMATE_DROPPED;
     pass.m_nDropped += !bLegal;
   }
   return OrderEstimatedMoves(analysis, pass);
