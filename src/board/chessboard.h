@@ -50,6 +50,7 @@ using TKingStepMap = std::map<int8_t, TSquareSet>;
 struct TSortIndication;
 struct TMoveTreeNode;
 struct TCandidateMoveAnalysis;
+struct TEstimatePass;
 struct TNodeAnalysis;
 struct TMoveLineNode;
 struct TTablebaseGroups;

@@ -95,6 +95,9 @@ bool HasEdgeKeepingHeuristic(bool bWithSurrounded) const;
 // The estimate pass: every move scored by a short sub-search and ordered;
 // none when it gives way to the main analysis at the root.
 std::optional<uint8_t> RunCandidateEstimatePass(TNodeAnalysis& analysis);
+// The second estimate of a move tied at the top: the escapes by capture or
+// to unguarded squares that the sub-search counts reply by reply.
+uint8_t ReestimateCandidateMove(const TMove& move, const TEstimatePass& pass);
 // The node values of the main analysis, before its move loop.
 void ComputeMainAnalysisNodeValues(TNodeAnalysis& analysis);
 // The main analysis's score of a legal move (child: the position after it).
@@ -502,10 +505,25 @@ bool ConsultEndgameStores(TNodeAnalysis& analysis);
 bool NarrowByTablebase(TNodeAnalysis& analysis);
 uint8_t RunMainAnalysis(TNodeAnalysis& analysis);
 uint8_t OrderScoredMoves(TNodeAnalysis& analysis, int kept);
+void OrderQueenPairNearCorneredKing(TMove* moves, uint8_t count, uint8_t kept) const;
+void ReestimateTiedLeaders(TMove* moves, uint8_t kept, const TEstimatePass& pass);
  public:
-// The ordering of the estimate pass: its unsigned scores sorted, the dropped
-// moves discounted, then the SH_SKIPWORSTWHITEMOVES cut.
-uint8_t OrderEstimatedMoves(TNodeAnalysis& analysis, int dropped);
+// The ordering of the estimate pass: its unsigned estimates sorted with the
+// dropped moves last, a mate at once to the front, a queen pair beside a
+// cornered king and a large tie at the top ordered again, then the
+// SH_SKIPWORSTWHITEMOVES cut. None when the root gives way to the main analysis.
+std::optional<uint8_t> OrderEstimatedMoves(TNodeAnalysis& analysis, const TEstimatePass& pass);
+// The move is legal here and checks the black king.
+bool IsCheckingMove(const TMove& move) const;
+// From (x, y) in steps of (dx, dy) to the edge: the squares Black does not
+// control (no figure but the king on them, or only undefended pawns).
+uint8_t CountUncontrolledSquaresOnRay(int x, int y, int dx, int dy) const;
+// White to move: the first white pawn of the 7th rank that promotes safely
+// at once (Black cannot take on the promotion square, or only its last
+// defender can and a second pawn guards it), NO_SQUARE for none.
+TSquare FindSafePromotionPawn();
+// The estimate pass's values of the node, computed before any move.
+void ComputeEstimatePassSetUp(TEstimatePass& pass);
  private:
 // Steps of the node set-up and the first-pass choice.
 void ComputeKingWalkValues(TNodeAnalysis& analysis);
@@ -518,7 +536,6 @@ TFirstPass DecideFirstPass(TNodeAnalysis& analysis);
 bool IsRookPawnCaseForEstimate() const;
 // Steps of the decisive-promotion analysis.
 bool IsPawnMoveSafeForWhiteKing(int from, int to);
-bool IsSeventhRankPromotionDecisive();
 bool IsSixthRankAdvanceDecisive();
 bool AreAllBlackRepliesAnsweredByPromotion();
 // A move-line tree node replayed from this position.

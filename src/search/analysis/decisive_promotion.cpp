@@ -59,7 +59,7 @@ void TChessboard::AnalyseDecisivePromotion() {
   if (bAdvancedPawn) {
     if (m_nMoves % 2 == 0) {
       bDecisive = AreAllBlackRepliesAnsweredByPromotion();
-    } else if (IsSeventhRankPromotionDecisive()) {
+    } else if (FindSafePromotionPawn() != NO_SQUARE) {
       bDecisive = true;
     } else if (m_WhiteKingChecker != CHECKER_NONE) {
       bDecisive = HasWhiteUnstoppablePawn();
@@ -70,9 +70,10 @@ void TChessboard::AnalyseDecisivePromotion() {
   if (!bDecisive) m_wFlags |= F_QUICK_SEARCH_DEEPER;
 }
 
-// White to move: a seventh-rank pawn promotes where Black cannot take, or
-// takes where Black's last defender falls to a second pawn.
-bool TChessboard::IsSeventhRankPromotionDecisive() {
+// White to move: the first seventh-rank pawn (a7 to h7) that promotes where
+// Black cannot take, or takes where Black's last defender falls to a second
+// pawn; NO_SQUARE when there is none. The estimate pass watches that pawn.
+TSquare TChessboard::FindSafePromotionPawn() {
   for (int file = 0; file < 8; ++file) {
     const int pawn = MakeSquare(file, SEVENTH_RANK);
     if (m_Board[pawn] != WHITE_PAWN) continue;
@@ -85,19 +86,19 @@ bool TChessboard::IsSeventhRankPromotionDecisive() {
         TEmptiedSquare lifted(*this, pawn);
         bTaken = CanBlackTakeOn(FileOf(checker), EIGHTH_RANK);
       }
-      if (!bTaken && IsPawnMoveSafeForWhiteKing(pawn, checker)) return true;
+      if (!bTaken && IsPawnMoveSafeForWhiteKing(pawn, checker)) return TSquare(pawn);
       continue;
     }
     TEmptiedSquare lifted(*this, pawn);
     const int push = pawn + 8;
     if (m_Board[push] == EMPTY && !CanBlackTakeOn(file, EIGHTH_RANK) && IsPawnMoveSafeForWhiteKing(pawn, push))
-      return true;
+      return TSquare(pawn);
     for (int side : {-1, +1}) {
       const int targetFile = file + side;
       if (targetFile < 0 || targetFile > 7 || !IsBlack(m_Board[MakeSquare(targetFile, EIGHTH_RANK)])) continue;
       const int target = MakeSquare(targetFile, EIGHTH_RANK);
       if (!CanBlackTakeOn(targetFile, EIGHTH_RANK)) {
-        if (IsPawnMoveSafeForWhiteKing(pawn, target)) return true;
+        if (IsPawnMoveSafeForWhiteKing(pawn, target)) return TSquare(pawn);
         continue;
       }
       // A second pawn beside covers the target: with both lifted Black's
@@ -108,10 +109,11 @@ bool TChessboard::IsSeventhRankPromotionDecisive() {
       if (m_Board[secondPawn] != WHITE_PAWN || !IsSquareAttackedByUnpinnedWhitePawn(targetFile, EIGHTH_RANK)) continue;
       TEmptiedSquare second(*this, secondPawn);
       uint8_t attackers[MAX_SAFE_CAPTURERS];
-      if (ListBlackAttackersOfSquare<King, SkipPinned, XRay>(FileOf(target), EIGHTH_RANK, attackers) <= 1) return true;
+      if (ListBlackAttackersOfSquare<King, SkipPinned, XRay>(FileOf(target), EIGHTH_RANK, attackers) <= 1)
+        return TSquare(pawn);
     }
   }
-  return false;
+  return NO_SQUARE;
 }
 
 // White to move: a sixth-rank pawn next to a black king on the eighth rank

@@ -189,13 +189,3 @@ uint8_t TChessboard::OrderScoredMoves(TNodeAnalysis& analysis, int kept) {
                    [](const TMove& a, const TMove& b) { return a.m_Priority < b.m_Priority; });
   return CutWorstWhiteMoves(kept);
 }
-
-// The ordering of the estimate pass: its scores read unsigned, so its dropped
-// moves (255) sort last.
-uint8_t TChessboard::OrderEstimatedMoves(TNodeAnalysis& analysis, int dropped) {
-  TMove* moves = analysis.m_pMoves;
-  std::stable_sort(moves, moves + analysis.m_nCount, [](const TMove& a, const TMove& b) {
-    return uint8_t(a.m_Priority) < uint8_t(b.m_Priority);
-  });
-  return CutWorstWhiteMoves(analysis.m_nCount - dropped);
-}

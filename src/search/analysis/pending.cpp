@@ -1,6 +1,7 @@
 #include "board/chessboard.h"
 #include "board/search_data.h"
 #include "search/analysis/analysis_utilities.h"
+#include "search/analysis/estimate_pass.h"
 #include "search/analysis/node_analysis.h"
 #include "search/analysis/tablebase_groups.h"
 
@@ -16,18 +17,21 @@ void TChessboard::ListBlackPawnsCapturableByWhite(TSquareSet&, TSquareSet&, uint
 // Not yet built: the lead white pawn of node analysis; neutral behaviour: no pawn found.
 TSquare TChessboard::FindLeastBlockedMostAdvancedWhitePawn() { return NO_SQUARE; }
 
-// Not yet built: the estimate pass of node analysis; neutral behaviour: every legal move estimated 0 in list order,
-// illegal moves dropped.
+// Not yet built: the estimate pass of node analysis; neutral behaviour: every legal move estimated 0 (plus the sort
+// bias, as every estimate carries it) in list order, illegal moves dropped.
 std::optional<uint8_t> TChessboard::RunCandidateEstimatePass(TNodeAnalysis& analysis) {
-  int dropped = 0;
+  TEstimatePass pass;
   for (uint8_t i = 0; i < analysis.m_nCount; ++i) {
     TMove& move = analysis.m_pMoves[i];
     const bool bLegal = CopyToNextPly().MakeWhiteMove(move) != MM_NOTMADE;
-    move.m_Priority = bLegal ? 0 : int8_t(-1);
-    dropped += !bLegal;
+    move.m_Priority = bLegal ? FinalEstimateByte(0, analysis.m_nSortBias, false, 0) : ESTIMATE_DROPPED;
+    pass.m_nDropped += !bLegal;
   }
-  return OrderEstimatedMoves(analysis, dropped);
+  return OrderEstimatedMoves(analysis, pass);
 }
+// Not yet built: the re-estimate of a tied leader by the sub-search of its call site 1; neutral behaviour: 0 for
+// every move, so the tie stays in its order.
+uint8_t TChessboard::ReestimateCandidateMove(const TMove&, const TEstimatePass&) { return 0; }
 // Not yet built: the node values of the main analysis; neutral behaviour: none computed.
 void TChessboard::ComputeMainAnalysisNodeValues(TNodeAnalysis&) {}
 // Not yet built: the main analysis's score of a move; neutral behaviour: 0 for every move, so the list keeps its order.

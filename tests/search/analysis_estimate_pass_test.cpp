@@ -1,0 +1,265 @@
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <vector>
+
+#include "board/search_data.h"
+#include "search/analysis/estimate_pass.h"
+#include "search/analysis/node_analysis.h"
+#include "support/positions.h"
+
+// The estimate pass of the node analysis: its set-up values and the ordering
+// of the scored list.
+
+TEST(EstimatePassSetUp, SafePromotionPawn) {
+  struct Case {
+    const char* fen;
+    const char* pawn;  // nullptr: none
+  } cases[] = {
+      {"7k/P7/8/8/8/8/8/K7 w - - 0 1", "a7"},          // a8 free of Black
+      {"kr6/P7/8/8/8/8/8/K7 w - - 0 1", nullptr},      // blocked, b8 defended by the king
+      {"1r6/P7/8/8/8/8/8/K2k4 w - - 0 1", "a7"},       // a8 guarded, axb8 on an undefended rook
+      // In check from b8: only the capture counts, however free a8 is.
+      {"1r5k/P7/8/8/8/8/8/1K6 w - - 0 1", "a7"},
+      {"1r5k/P2n4/8/8/8/8/8/1K6 w - - 0 1", nullptr},
+      {"7k/P7/8/8/8/1n6/8/K6r w - - 0 1", nullptr},   // double check
+      // The push square guarded by the black king alone, held by the rook once the pawn is off.
+      {"8/Pk6/8/8/8/8/8/R6K w - - 0 1", "a7"},
+      {"8/Pk6/8/8/8/8/8/7K w - - 0 1", nullptr},
+      // Two pawns guard b8; beyond the second pawn the rook is its only defender.
+      {"rn5k/P1P5/8/8/8/8/8/7K w - - 0 1", "a7"},
+      // Pinned along the seventh rank, the pawn cannot push.
+      {"7k/K1P4r/8/8/8/8/8/8 w - - 0 1", nullptr},
+  };
+  for (const Case& c : cases) {
+    TOwnedChessboard node = FENPosition(c.fen, 15);
+    const TSquare expected = c.pawn ? TSquare(SquareOf(c.pawn)) : NO_SQUARE;
+    EXPECT_EQ(node->FindSafePromotionPawn(), expected) << c.fen;
+  }
+}
+
+TEST(EstimatePassSetUp, NodeValues) {
+  TOwnedChessboard node = FENPosition("7k/P7/8/8/3p4/8/1p6/4K3 w - - 0 1", 15);
+  TEstimatePass pass;
+  node->ComputeEstimatePassSetUp(pass);
+  EXPECT_EQ(pass.m_nFirstBlackPawn, SquareOf("b2"));
+  EXPECT_EQ(pass.m_nFirstBlackPawnRank, 1);
+  EXPECT_EQ(pass.m_nPinnedWhiteOfficers, 0);
+  EXPECT_FALSE(pass.m_bRecaptureOfMarkedMove);  // no parent
+  EXPECT_EQ(pass.m_nSafePromotionPawn, SquareOf("a7"));
+
+  TOwnedChessboard pinned = FENPosition("7k/8/8/8/8/8/8/r2BK3 w - - 0 1", 15);
+  TEstimatePass bare;
+  pinned->ComputeEstimatePassSetUp(bare);
+  EXPECT_EQ(bare.m_nPinnedWhiteOfficers, 1);
+  EXPECT_EQ(bare.m_nFirstBlackPawn, -1);
+  EXPECT_EQ(bare.m_nFirstBlackPawnRank, 8);
+  EXPECT_EQ(bare.m_nSafePromotionPawn, -1);
+}
+
+TEST(EstimatePassFeatures, NodeFeatures) {
+  // In check from the knight, which the bishop can take.
+  TOwnedChessboard node = FENPosition("7k/8/8/8/8/1n6/2B5/K7 w - - 0 1", 15);
+  TNodeAnalysis analysis;
+  TMove moves[] = {MakeMove("a1b1"), MakeMove("c2b3")};
+  analysis.m_pMoves = moves;
+  analysis.m_nCount = 1;
+  TEstimatePass pass;
+  ComputeEstimatePassFeatures(*node, analysis, pass);
+  EXPECT_FALSE(pass.m_bCaptureAnswersCheck);  // the king's step is quiet
+  EXPECT_TRUE(pass.m_bWhiteKingAndBishop);
+  EXPECT_EQ(pass.m_nWhiteMaterial, 3);
+  EXPECT_EQ(pass.m_nBlackMaterial, 3);
+  EXPECT_EQ(pass.m_nBlackKingFlights, 2);  // h7 is the bishop's
+  EXPECT_FALSE(pass.m_bBlackLastMoveUndefended);  // no parent
+  // Out of check the feature is never set, whatever the list holds.
+  TOwnedChessboard quiet = FENPosition("7k/8/8/8/8/1n6/2B5/1K6 w - - 0 1", 15);
+  moves[0] = MakeMove("c2b3");
+  ComputeEstimatePassFeatures(*quiet, analysis, pass);
+  EXPECT_FALSE(pass.m_bCaptureAnswersCheck);
+}
+
+TEST(EstimatePassFeatures, RetryLimitAndSeaSnakeDepth) {
+  EXPECT_EQ(SeaSnakeHuntDepth(23, 2, 0), 2);  // (23 - 8 - 11) / 2
+  EXPECT_EQ(SeaSnakeHuntDepth(23, 0, 2), 6);  // White's extra pawns count nothing
+  EXPECT_EQ(SeaSnakeHuntDepth(60, 0, 0), 9);
+  EXPECT_EQ(SeaSnakeHuntDepth(23, 5, 0), 0);
+  TOwnedChessboard sparse = FENPosition("7k/8/8/8/8/8/8/R3K3 w - - 0 1", 15);
+  EXPECT_EQ(SubSearchRetryPlyLimit(*sparse), 41);
+  sparse->m_SpecialHeuristics |= SH_SWEEPINGWHITEROOK | SH_FINDFORCEDMATE;
+  EXPECT_EQ(SubSearchRetryPlyLimit(*sparse), 15);
+  TOwnedChessboard crowded = FENPosition("rnbqkb2/8/8/8/8/8/8/RNBQK1N1 w - - 0 1", 15);
+  crowded->m_SpecialHeuristics |= SH_FINDFORCEDMATE;
+  crowded->m_pSearchData->m_nFFMLevel = 5;
+  EXPECT_EQ(SubSearchRetryPlyLimit(*crowded), 21);
+  crowded->m_pSearchData->m_nFFMLevel = 4;
+  EXPECT_EQ(SubSearchRetryPlyLimit(*crowded), 41);
+}
+
+TEST(EstimateRules, FinalPriorityByte) {
+  struct Case {
+    int estimate, bias;
+    bool bTablebase;
+    uint8_t entry;
+    int byte;
+  } cases[] = {
+      {300, 0, false, 255, 253},  // clamped
+      {10, 2, false, 255, 12},
+      {10, 0, true, 7, 20},       // doubled before the clamp
+      {10, 0, true, 2, 0},        // an entry below 3 makes it 0
+      {10, 0, true, 255, 10},     // no entry: unscaled
+      {200, 0, true, 11, 253},
+      {-2, 0, false, 255, 254},   // a mark keeps its low byte
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(uint8_t(FinalEstimateByte(c.estimate, c.bias, c.bTablebase, c.entry)), c.byte) << c.estimate;
+}
+
+TEST(EstimateRules, Corrections) {
+  EXPECT_EQ(CapQueenEndingCapture(9, true), 2);
+  EXPECT_EQ(CapQueenEndingCapture(9, false), 1);
+  EXPECT_EQ(CapQueenEndingCapture(0, true), 0);
+  EXPECT_EQ(EstimateOfSeaSnakeMove(12), 1);
+  // The king-zone rule never takes an estimate below 1 ...
+  for (int estimate : {1, 2, 3, 8})
+    for (int d : {-3, -1, 1, 3, 6})
+      for (bool bExposed : {false, true})
+        EXPECT_GE(AdjustForKingZoneAttacks(estimate, d, bExposed), 1) << estimate << " " << d << bExposed;
+  // ... and leaves it alone without a change of the attacks.
+  EXPECT_EQ(AdjustForKingZoneAttacks(8, 0, false), 8);
+  EXPECT_EQ(AdjustForKingZoneAttacks(8, 2, false), 7);   // 8 * 3 / 4 = 6, then + 2 - 1
+  EXPECT_EQ(AdjustForKingZoneAttacks(8, -2, false), 9);  // 8 * 5 / 4 = 10, then - 2 + 1
+  EXPECT_EQ(AdjustForKingZoneAttacks(8, 2, true), 6);    // max(8 - 2, 4)
+  EXPECT_EQ(AdjustForKingZoneAttacks(8, 6, true), 4);    // max(2, 8 / 2)
+}
+
+namespace {
+
+// A list of moves with their priority bytes, ordered as the estimate pass
+// orders it.
+struct TEstimatedList {
+  std::vector<TMove> m_Moves;
+  TNodeAnalysis m_Analysis;
+  TEstimatePass m_Pass;
+
+  TEstimatedList() = default;
+  explicit TEstimatedList(std::initializer_list<std::pair<const char*, int>> moves) {
+    for (const auto& [text, estimate] : moves) {
+      TMove move = MakeMove(text);
+      move.m_Priority = int8_t(estimate);
+      m_Pass.m_nDropped += move.m_Priority == ESTIMATE_DROPPED;
+      m_Moves.push_back(move);
+    }
+  }
+  std::optional<uint8_t> Order(TChessboard& node) {
+    m_Analysis.m_pMoves = m_Moves.data();
+    m_Analysis.m_nCount = uint8_t(m_Moves.size());
+    return node.OrderEstimatedMoves(m_Analysis, m_Pass);
+  }
+  std::vector<std::string> Texts() const { return MoveTexts(m_Moves.data(), int(m_Moves.size())); }
+  std::vector<int> Bytes() const {
+    std::vector<int> bytes;
+    for (const TMove& move : m_Moves) bytes.push_back(uint8_t(move.m_Priority));
+    return bytes;
+  }
+};
+
+}  // namespace
+
+TEST(EstimateOrdering, SortsUnsignedWithTheDroppedLast) {
+  TOwnedChessboard node = FENPosition("7k/8/8/8/8/8/8/R3K3 w - - 0 1", 15);
+  TEstimatedList list({{"a1a2", ESTIMATE_DROPPED}, {"a1a3", ESTIMATE_BAD_MOVE}, {"a1a4", 7}, {"a1b1", 253}, {"e1e2", 0}});
+  EXPECT_EQ(list.Order(*node), 4);
+  EXPECT_EQ(list.Bytes(), (std::vector<int>{0, 7, 253, 254, 255}));
+
+  TEstimatedList dropped({{"a1a2", ESTIMATE_DROPPED}, {"a1a3", ESTIMATE_DROPPED}});
+  EXPECT_EQ(dropped.Order(*node), 0);
+
+  // The sort bias gives back its one without a matching indication: a bad
+  // move then ties with the worst estimates, a 0 wraps behind them.
+  TEstimatedList biased({{"a1a2", ESTIMATE_DROPPED}, {"a1a3", ESTIMATE_BAD_MOVE}, {"a1a4", 6}, {"a1b1", 0}});
+  biased.m_Analysis.m_nSortBias = 1;
+  EXPECT_EQ(biased.Order(*node), 3);
+  EXPECT_EQ(biased.Bytes(), (std::vector<int>{5, 253, 255, 255}));
+  EXPECT_EQ(biased.Texts()[2], "a1a2");  // the dropped move keeps its -1, ties keep their order
+}
+
+TEST(EstimateOrdering, MatingMoveToTheFront) {
+  TOwnedChessboard node = FENPosition("7k/8/8/8/8/8/8/R3K3 w - - 0 1", 15);
+  TEstimatedList list({{"a1a2", 0}, {"a1a3", 0}, {"a1a8", 0}, {"a1a4", 3}});
+  list.m_Pass.m_bMateMoveFound = true;
+  list.m_Pass.m_MateMove = MakeMove("a1a8");
+  list.Order(*node);
+  EXPECT_EQ(list.Texts(), (std::vector<std::string>{"a1a8", "a1a3", "a1a2", "a1a4"}));
+  // Only the first at 0: the walk never starts.
+  TEstimatedList single({{"a1a2", 0}, {"a1a3", 1}, {"a1a8", 1}});
+  single.m_Pass.m_bMateMoveFound = true;
+  single.m_Pass.m_MateMove = MakeMove("a1a8");
+  single.Order(*node);
+  EXPECT_EQ(single.Texts()[0], "a1a2");
+}
+
+TEST(EstimateOrdering, QueenPairBesideACorneredKing) {
+  // Black's knight holds f7 on the queen's line from the king through c7,
+  // nothing of the line through b6.
+  const char* fen = "3n4/1k6/8/2Q5/8/7K/8/6B1 w - - 0 1";
+  struct Case {
+    bool bForcedMate;
+    bool bThirdMove;
+    const char* first;
+  } cases[] = {{true, true, "c5c7"}, {false, true, "c5b6"}, {true, false, "c5b6"}};
+  for (const Case& c : cases) {
+    TOwnedChessboard node = FENPosition(fen, 15);
+    if (c.bForcedMate) node->m_SpecialHeuristics |= SH_FINDFORCEDMATE;
+    TEstimatedList list({{"c5b6", 3}, {"c5c7", 3}});
+    if (c.bThirdMove) {  // a dropped third move
+      list.m_Moves.push_back(MakeMove("c5c4"));
+      list.m_Moves.back().m_Priority = ESTIMATE_DROPPED;
+      ++list.m_Pass.m_nDropped;
+    }
+    list.Order(*node);
+    EXPECT_EQ(list.Texts()[0], c.first) << c.bForcedMate << c.bThirdMove;
+  }
+  TOwnedChessboard node = FENPosition(fen, 15);
+  EXPECT_EQ(node->CountUncontrolledSquaresOnRay(1, 6, 0, -1), 6);
+  EXPECT_EQ(node->CountUncontrolledSquaresOnRay(1, 6, 1, 0), 5);
+  EXPECT_EQ(node->CountUncontrolledSquaresOnRay(0, 6, -1, 0), 0);  // off the board at once
+}
+
+TEST(EstimateOrdering, LargeTieAtTheTopIsRatedAgain) {
+  TOwnedChessboard node = FENPosition("7k/8/8/8/8/8/8/R3K3 w - - 0 1", 15);
+  for (int estimate : {4, 5}) {
+    TEstimatedList list({{"a1a2", estimate}, {"a1a3", estimate}, {"a1a4", estimate}, {"a1a5", estimate},
+                         {"a1a6", estimate}, {"a1a7", estimate}, {"a1b1", 9}});
+    list.Order(*node);
+    const int rated = estimate >= 5 ? 0 : estimate;  // the second count of the moves
+    EXPECT_EQ(list.Bytes(), (std::vector<int>{rated, rated, rated, rated, rated, rated, 9})) << estimate;
+  }
+}
+
+TEST(EstimateOrdering, FlatListAtTheRootGivesWay) {
+  TOwnedChessboard node = FENPosition("7k/8/8/8/8/8/8/R3K2R w - - 0 1", 15);
+  ASSERT_EQ(node->m_nMoves, node->m_nRootMoves);
+  TMove moves[64];
+  const int count = LegalMoves(*node, true, moves);
+  ASSERT_GE(count, 16);
+  const TMove check = MakeMove("a1a8");
+  for (bool bCheckFirst : {false, true}) {
+    TEstimatedList list;
+    for (int i = 0; i < count; ++i)
+      if (!moves[i].IsSameMove(check)) list.m_Moves.push_back(moves[i]);
+    list.m_Moves.insert(bCheckFirst ? list.m_Moves.begin() : list.m_Moves.end(), check);
+    for (TMove& move : list.m_Moves) move.m_Priority = 4;
+    TEstimatedList deeper = list;
+    const std::optional<uint8_t> kept = list.Order(*node);
+    if (bCheckFirst) {
+      EXPECT_EQ(kept, count);
+    } else {
+      EXPECT_FALSE(kept.has_value());
+    }
+    // Below the root the estimates stand.
+    TOwnedChessboard below = FENPosition("7k/8/8/8/8/8/8/R3K2R w - - 0 1", 15);
+    below->m_nRootMoves = 17;
+    EXPECT_EQ(deeper.Order(*below), count);
+  }
+}
