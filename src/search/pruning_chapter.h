@@ -99,13 +99,20 @@ void ComputeMainAnalysisNodeValues(TNodeAnalysis& analysis);
 // The main analysis's score of a legal move (child: the position after it).
 int8_t ScoreMoveOfMainAnalysis(TNodeAnalysis& analysis, uint8_t index, TChessboard& child);
 // The tablebase narrowing: the moves of the groups that win within the
-// plies left (or whose result is unknown) kept in order, each with its
-// distance to zeroing in its priority byte; the list unchanged when no group
-// qualifies. The second keeps only the mates in time and the wins of unknown
-// length (mates first), and gives the count and the number of mates in time.
+// plies left (or whose result is unknown) kept in order; the list unchanged
+// when no group qualifies. The filter also hands each kept move its distance
+// to zeroing in its priority byte. The sorting form keeps only the mates in
+// time and the wins of unknown length (mates first), and gives the count and
+// the number of mates in time.
+uint8_t KeepMovesOfWinningTablebaseGroups(TMove* moves, uint8_t count, const TTablebaseGroups& groups) const;
 uint8_t FilterMovesByTablebaseGroups(TMove* moves, uint8_t count, const TTablebaseGroups& groups) const;
 std::pair<uint8_t, uint8_t> FilterAndSortMovesByTablebaseGroups(TMove* moves, uint8_t count,
                                                                 const TTablebaseGroups& groups) const;
+private:
+enum class TTablebaseMoveMark : uint8_t { Unchanged, DistanceToZeroing };
+template <TTablebaseMoveMark Mark>
+uint8_t KeepMovesOfTablebaseGroupsThatMayMate(TMove* moves, uint8_t count, const TTablebaseGroups& groups) const;
+public:
 // White to move: a mate found by a line search of up to depth plies, with
 // its mating lines recorded as a tree.
 bool FindMateWithLineTree(uint16_t depth, std::vector<TMoveLineNode>& nodes);

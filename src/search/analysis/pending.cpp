@@ -2,7 +2,6 @@
 #include "board/search_data.h"
 #include "search/analysis/analysis_utilities.h"
 #include "search/analysis/node_analysis.h"
-#include "search/analysis/tablebase_groups.h"
 
 // Not yet built: the hanging-figure term of node analysis; neutral behaviour: no white figure hangs.
 int TChessboard::FindHangingWhiteFigure() const { return -1; }
@@ -36,15 +35,6 @@ std::optional<uint8_t> TChessboard::RunCandidateEstimatePass(TNodeAnalysis& anal
 void TChessboard::ComputeMainAnalysisNodeValues(TNodeAnalysis&) {}
 // Not yet built: the main analysis's score of a move; neutral behaviour: 0 for every move, so the list keeps its order.
 int8_t TChessboard::ScoreMoveOfMainAnalysis(TNodeAnalysis&, uint8_t, TChessboard&) { return 0; }
-
-// Not yet built: the tablebase answer groups; neutral behaviour: nothing grouped (the answer is not used).
-bool GroupLichessMovesByDistance(const TLichessAnswer*, TTablebaseGroups&, const TChessboard&) { return false; }
-bool HasTablebaseGroupWithMateDistance(const TTablebaseGroups&) { return false; }
-uint8_t TChessboard::FilterMovesByTablebaseGroups(TMove*, uint8_t count, const TTablebaseGroups&) const { return count; }
-std::pair<uint8_t, uint8_t> TChessboard::FilterAndSortMovesByTablebaseGroups(TMove*, uint8_t count,
-                                                                             const TTablebaseGroups&) const {
-  return {count, 0};
-}
 
 // Not yet built: the line search of the forced black king move; neutral behaviour: no mate found.
 bool TChessboard::FindMateWithLineTree(uint16_t, std::vector<TMoveLineNode>&) { return false; }
