@@ -98,6 +98,19 @@ std::optional<uint8_t> RunCandidateEstimatePass(TNodeAnalysis& analysis);
 void ComputeMainAnalysisNodeValues(TNodeAnalysis& analysis);
 // The main analysis's score of a legal move (child: the position after it).
 int8_t ScoreMoveOfMainAnalysis(TNodeAnalysis& analysis, uint8_t index, TChessboard& child);
+// Measures of the root preparation. The move is legal and checks.
+bool DoesMoveGiveCheck(const TMove& move) const;
+// Corrects a surviving-defence count of two or more by the line room a rook
+// or queen gains (fewer answers) or loses (more) with the move; never below two.
+void ApplyLineMobilityCorrection(const TMove& move, uint8_t& answers) const;
+// Summed over the squares one and two steps from the black king: the
+// unpinned black figures other than the king that reach each square, and
+// the unpinned white figures other than the king that attack it.
+uint8_t CountBlackGuardsNearBlackKing() const;
+uint8_t CountWhiteAttacksNearBlackKing() const;
+// The moves that are legal, do not check, leave the moved figure safe and
+// threaten mate.
+uint8_t CountSafeMateThreats(uint8_t count, const TMove* moves) const;
 // The tablebase narrowing: the moves of the groups that win within the
 // plies left (or whose result is unknown) kept in order; the list unchanged
 // when no group qualifies. The filter also hands each kept move its distance

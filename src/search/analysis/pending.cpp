@@ -47,6 +47,3 @@ uint8_t TChessboard::ListWhiteOfficersClosedByPawns(TSquare*) { return 0; }
 // Not yet built: the white king's routes with a figure lifted or moved; neutral behaviour: no route.
 bool TChessboard::CanWhiteKingRouteWithFigureLifted(int) { return false; }
 bool TChessboard::FindRouteOpeningMoveOfFigure(int, TMove&) { return false; }
-// Not yet built: the white bishop's reach of the black king; neutral behaviour: no reach, no approach.
-bool TChessboard::CanWhiteBishopReachBlackKingZone(int, int) const { return false; }
-bool TChessboard::HasWhiteBishopApproachToBlackKing(int) { return false; }
