@@ -344,15 +344,18 @@ bool TChessboard::HasLegalMoveOf() {
 bool TChessboard::HasBlackLegalMove() { return HasLegalMoveOf<BLACK>(); }
 bool TChessboard::HasWhiteLegalMove() { return HasLegalMoveOf<WHITE>(); }
 
-template <bool bExceptKing, bool bFirstOnly>
+template <TChessboard::TBlackMobilityQuery Query>
 uint8_t TChessboard::CollectMobileBlackFiguresOf(TSquareSet* pSquares) {
   // Zugzwang questions: with White to move, ask them after a White pass.
-  if (m_nMoves & 1) return PlayWhitePassOnNextPly().CollectMobileBlackFiguresOf<bExceptKing, bFirstOnly>(pSquares);
+  if (m_nMoves & 1) return PlayWhitePassOnNextPly().CollectMobileBlackFiguresOf<Query>(pSquares);
   constexpr int MAX_FIGURE_MOVES = 32;
   const int checker = CheckerBeforeWhitePass(*this);
   uint8_t count = 0;
   for (int square = 0; square < 64; ++square) {
-    if (!IsBlack(m_Board[square]) || (bExceptKing && m_Board[square] == BLACK_KING)) continue;
+    const TFigureCode figure = m_Board[square];
+    if (!IsBlack(figure) || (Query.m_bExceptKing && figure == BLACK_KING) ||
+        (Query.m_bExceptPawns && figure == BLACK_PAWN))
+      continue;
     // White passed in check: the checker could take the king, whatever its moves.
     const bool bChecker = square == checker;
     if (!bChecker) {
@@ -361,16 +364,26 @@ uint8_t TChessboard::CollectMobileBlackFiguresOf(TSquareSet* pSquares) {
     }
     ++count;
     if (pSquares) pSquares->AddUnique(TSquare(square));
-    if (bFirstOnly && !bChecker) return 1;
+    if (Query.m_nEnough != 0 && count >= Query.m_nEnough && !bChecker) return Query.m_nEnough;
   }
   return count;
 }
 
-uint8_t TChessboard::CollectMobileBlackFigures(TSquareSet* pSquares) { return CollectMobileBlackFiguresOf<false>(pSquares); }
-uint8_t TChessboard::CollectMobileBlackFiguresExceptKing(TSquareSet* pSquares) {
-  return CollectMobileBlackFiguresOf<true>(pSquares);
+uint8_t TChessboard::CollectMobileBlackFigures(TSquareSet* pSquares) {
+  return CollectMobileBlackFiguresOf<TBlackMobilityQuery{}>(pSquares);
 }
-uint8_t TChessboard::CountBlackFiguresAbleToMove() { return CollectMobileBlackFiguresOf<true, false>(nullptr); }
+uint8_t TChessboard::CollectMobileBlackFiguresExceptKing(TSquareSet* pSquares) {
+  return CollectMobileBlackFiguresOf<TBlackMobilityQuery{.m_bExceptKing = true, .m_nEnough = 1}>(pSquares);
+}
+uint8_t TChessboard::CountBlackFiguresAbleToMove() {
+  return CollectMobileBlackFiguresOf<TBlackMobilityQuery{.m_bExceptKing = true}>(nullptr);
+}
+uint8_t TChessboard::CountMovableBlackNonPawns() {
+  return CollectMobileBlackFiguresOf<TBlackMobilityQuery{.m_bExceptPawns = true, .m_nEnough = 2}>(nullptr);
+}
+bool TChessboard::HasBlackMobileFigure() {
+  return CollectMobileBlackFiguresOf<TBlackMobilityQuery{.m_nEnough = 1}>(nullptr) != 0;
+}
 
 bool TChessboard::HasBlackExactlyOneLegalMove() const {
   TMove moves[MAX_SIDE_MOVES];

@@ -9,8 +9,6 @@
 // Not yet built: the flight-square bound of node analysis; neutral behaviour: false.
 bool TChessboard::HasBlackKingMoreFlightSquaresThan(int) { return false; }
 
-// Not yet built: the shut-in test of a white bishop; neutral behaviour: never shut in.
-bool TChessboard::TestLinesAroundSquare(int) { return false; }
 // Not yet built: the walled-in test of a white figure with its bishop tests beside the black king; neutral
 // behaviour: never walled in.
 bool TChessboard::IsWhiteFigureWalledIn(int) const { return false; }

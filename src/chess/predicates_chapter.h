@@ -2619,6 +2619,14 @@ uint8_t ListWhiteMovesKeepingMateThreat(TMove* list);
 uint8_t AppendWhiteCapturesOnSquareThreateningMate(int target, uint8_t count, TMove* list);
 // The white bishop on the square is shut in by pawns.
 bool TestLinesAroundSquare(int square);
+// A bishop cannot pass the square: a white pawn blocked by a black figure
+// with nothing to take, or a square a black pawn is free to take on.
+bool IsSquareClosedForBishop(int file, int rank) const;
+private:
+// The shut-in test; a test from a square the bishop was tried on does not
+// try it further, so two edge squares never hand the test to each other.
+bool TestLinesAroundSquareFrom(int square, bool bMayTryNeighbour);
+public:
 // Fills the queen-pin record of the search data for the queen on the square
 // (on a diagonal of the black king): the king's reflection through the queen
 // when a black rook stands pinned between them, the box corners on the
@@ -4165,7 +4173,14 @@ template <bool bStopAtFirst>
 uint8_t CountWhiteKingFlights() const;
 // The white pawn on from may move to to as far as a pin to its king goes.
 bool CanWhitePawnPromoteKeepingPin(int from, int to) const;
-template <bool bExceptKing, bool bFirstOnly = bExceptKing>
+// Which black figures the mobility collection asks about, and the count at
+// which it stops (0: it counts them all).
+struct TBlackMobilityQuery {
+  bool m_bExceptKing = false;
+  bool m_bExceptPawns = false;
+  uint8_t m_nEnough = 0;
+};
+template <TBlackMobilityQuery Query>
 uint8_t CollectMobileBlackFiguresOf(TSquareSet* pSquares);
 // Steps of the figures reaching the king zones.
 bool DoesDiagonalWalkReachKingZone(int from, int king, int reach) const;

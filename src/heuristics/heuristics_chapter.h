@@ -15,6 +15,29 @@ void ApplyPredefinedAdditionalHeuristics();
 // The same with the given keywords, visited in ascending byte order.
 void ApplyPredefinedKeywords(const std::set<std::string>& keywords);
 
+// Position tests of the relaxation of the special heuristics
+// (relaxation_position_tests.cpp). They read the root position and leave it
+// as it was; those about Black's mobility ask after a White pass.
+
+// White's only officer is one queen and a white pawn promotes unstoppably.
+bool HasLoneQueenUnstoppablePawn();
+// White has a queen and a knight but no pawn, rook or bishop, and the black
+// king stands on the edge.
+bool IsQueenAndKnightsAgainstEdgeKing() const;
+// White's figures other than pawns, the king included, within four files
+// and four ranks of the black king.
+uint8_t CountWhiteFiguresNearBlackKing() const;
+// The black figures other than pawns, the king included, that can move: 0,
+// 1 or 2 (the count stops above one).
+uint8_t CountMovableBlackNonPawns();
+// Some black figure, king and pawns included, can move.
+bool HasBlackMobileFigure();
+// The queen against a pawn wall: the black king one square from the edge
+// behind three of its pawns, both kings held by pawns, no black officer and
+// no white pawn free. 255 with the king on the fourth rank, 1 higher up, 0
+// when the pattern does not stand.
+uint8_t IsQueenAgainstPawnWallPattern();
+
 // Target squares of the single-queen mate (single_queen_squares.cpp)
 
 // Up to four squares where the lone white queen can mate the black king,

@@ -102,14 +102,34 @@ uint8_t ReestimateCandidateMove(const TMove& move, const TEstimatePass& pass);
 void ComputeMainAnalysisNodeValues(TNodeAnalysis& analysis);
 // The main analysis's score of a legal move (child: the position after it).
 int8_t ScoreMoveOfMainAnalysis(TNodeAnalysis& analysis, uint8_t index, TChessboard& child);
+// Measures of the root preparation. The move is legal and checks.
+bool DoesMoveGiveCheck(const TMove& move) const;
+// Corrects a surviving-defence count of two or more by the line room a rook
+// or queen gains (fewer answers) or loses (more) with the move; never below two.
+void ApplyLineMobilityCorrection(const TMove& move, uint8_t& answers) const;
+// Summed over the squares one and two steps from the black king: the
+// unpinned black figures other than the king that reach each square, and
+// the unpinned white figures other than the king that attack it.
+uint8_t CountBlackGuardsNearBlackKing() const;
+uint8_t CountWhiteAttacksNearBlackKing() const;
+// The moves that are legal, do not check, leave the moved figure safe and
+// threaten mate.
+uint8_t CountSafeMateThreats(uint8_t count, const TMove* moves) const;
 // The tablebase narrowing: the moves of the groups that win within the
-// plies left (or whose result is unknown) kept in order, each with its
-// distance to zeroing in its priority byte; the list unchanged when no group
-// qualifies. The second keeps only the mates in time and the wins of unknown
-// length (mates first), and gives the count and the number of mates in time.
+// plies left (or whose result is unknown) kept in order; the list unchanged
+// when no group qualifies. The filter also hands each kept move its distance
+// to zeroing in its priority byte. The sorting form keeps only the mates in
+// time and the wins of unknown length (mates first), and gives the count and
+// the number of mates in time.
+uint8_t KeepMovesOfWinningTablebaseGroups(TMove* moves, uint8_t count, const TTablebaseGroups& groups) const;
 uint8_t FilterMovesByTablebaseGroups(TMove* moves, uint8_t count, const TTablebaseGroups& groups) const;
 std::pair<uint8_t, uint8_t> FilterAndSortMovesByTablebaseGroups(TMove* moves, uint8_t count,
                                                                 const TTablebaseGroups& groups) const;
+private:
+enum class TTablebaseMoveMark : uint8_t { Unchanged, DistanceToZeroing };
+template <TTablebaseMoveMark Mark>
+uint8_t KeepMovesOfTablebaseGroupsThatMayMate(TMove* moves, uint8_t count, const TTablebaseGroups& groups) const;
+public:
 // White to move: a mate found by a line search of up to depth plies, with
 // its mating lines recorded as a tree.
 bool FindMateWithLineTree(uint16_t depth, std::vector<TMoveLineNode>& nodes);

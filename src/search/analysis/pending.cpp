@@ -3,7 +3,6 @@
 #include "search/analysis/analysis_utilities.h"
 #include "search/analysis/estimate_pass.h"
 #include "search/analysis/node_analysis.h"
-#include "search/analysis/tablebase_groups.h"
 
 
 // Not yet built: the screened mate within five plies of node analysis; neutral behaviour: no mate found.
@@ -37,15 +36,6 @@ void TChessboard::ComputeMainAnalysisNodeValues(TNodeAnalysis&) {}
 // Not yet built: the main analysis's score of a move; neutral behaviour: 0 for every move, so the list keeps its order.
 int8_t TChessboard::ScoreMoveOfMainAnalysis(TNodeAnalysis&, uint8_t, TChessboard&) { return 0; }
 
-// Not yet built: the tablebase answer groups; neutral behaviour: nothing grouped (the answer is not used).
-bool GroupLichessMovesByDistance(const TLichessAnswer*, TTablebaseGroups&, const TChessboard&) { return false; }
-bool HasTablebaseGroupWithMateDistance(const TTablebaseGroups&) { return false; }
-uint8_t TChessboard::FilterMovesByTablebaseGroups(TMove*, uint8_t count, const TTablebaseGroups&) const { return count; }
-std::pair<uint8_t, uint8_t> TChessboard::FilterAndSortMovesByTablebaseGroups(TMove*, uint8_t count,
-                                                                             const TTablebaseGroups&) const {
-  return {count, 0};
-}
-
 // Not yet built: the line search of the forced black king move; neutral behaviour: no mate found.
 bool TChessboard::FindMateWithLineTree(uint16_t, std::vector<TMoveLineNode>&) { return false; }
 // Not yet built: winning a black officer with a threat; neutral behaviour: false (no such capture).
@@ -57,6 +47,3 @@ uint8_t TChessboard::ListWhiteOfficersClosedByPawns(TSquare*) { return 0; }
 // Not yet built: the white king's routes with a figure lifted or moved; neutral behaviour: no route.
 bool TChessboard::CanWhiteKingRouteWithFigureLifted(int) { return false; }
 bool TChessboard::FindRouteOpeningMoveOfFigure(int, TMove&) { return false; }
-// Not yet built: the white bishop's reach of the black king; neutral behaviour: no reach, no approach.
-bool TChessboard::CanWhiteBishopReachBlackKingZone(int, int) const { return false; }
-bool TChessboard::HasWhiteBishopApproachToBlackKing(int) { return false; }
