@@ -66,6 +66,44 @@ bool IsBlackKingFortified() const;
 // neither wins it nor mates in one.
 bool HasGoodBlackFigureMove();
 
+// Board predicates of the selection (selection_board_predicates.cpp)
+
+// Sets F2_WRONG_BISHOP_ENDING of m_wFlags2 when White has only bishops of
+// one colour and rook-file pawns on one file whose promotion square the
+// bishops do not cover; clears it otherwise. Black's material is not read.
+void UpdateWrongBishopFlag();
+// The men on the board: non-pawn men (kings included) and pawns, of both
+// colours and of White alone.
+void CountFiguresAndPawns(uint8_t& men, uint8_t& pawns, uint8_t& whiteMen, uint8_t& whitePawns) const;
+// Going down the file from the square over black figures: a listed blocked
+// officer or the black king is met before a figure that could move.
+bool IsBlackFigureBlockedTowardKing(int square) const;
+// The black king off the edge with at least five blocked neighbours that
+// leave open exactly one side of its 3 x 3 box.
+bool IsBlackKingWalledByBlockedFigures() const;
+// Offers the black officers (pawns) to the SH_DONTLETFIGUREUNBLOCK list in
+// square order; the number listed.
+uint8_t AddBlackOfficersToDLFUList();
+uint8_t AddBlackPawnsToDLFUList();
+// A lone black pawn on the second rank stopped by a white bishop or knight,
+// with a black rook or queen first up its file behind it.
+bool HasBlockedBlackPawnBackedByHeavyFigure() const;
+// The first black pawn from a1 reaches its promotion within the moves left.
+bool CanFirstBlackPawnPromoteInTime() const;
+// The figure on the square stands in the black king's 3 x 3 box, or reaches
+// its edge along its rank or file (a white rook through figures) onto a
+// square without a white pawn.
+bool CanFigureReachBlackKingZoneAlongLine(int square) const;
+// The squares of the input that pass that test, or that hold a rook or queen.
+void FilterSquaresReachingBlackKingZone(TSquareSet& out, const TSquareSet& in) const;
+void FilterSquaresOfRooksAndQueens(TSquareSet& out, const TSquareSet& in) const;
+// White has only a queen and a knight, and fewer than three black figures
+// stand next to the black king.
+bool IsQueenKnightAgainstLooseBlackKing() const;
+// Up to four squares packed one a byte from the lowest, 255 ending them:
+// one is more than two king steps from the white king.
+bool IsAnySquareFarFromWhiteKing(uint32_t packed) const;
+
 // Heuristic probes by short mate search (heuristic_probes.cpp). Each puts
 // its word in force and the problem in safe mode for the probe only; true
 // means the short search found no mate under the word. The memo may be null.
