@@ -104,6 +104,24 @@ bool IsQueenKnightAgainstLooseBlackKing() const;
 // one is more than two king steps from the white king.
 bool IsAnySquareFarFromWhiteKing(uint32_t packed) const;
 
+// Mobility balance near the black king (mobility_balance.cpp). Every square
+// a ray or jump reaches scores a point when no figure of the mover's colour
+// stands on it and another when it is next to the black king; a ray stops
+// after its first occupied square.
+
+uint16_t ScoreWhiteRookLines(int file, int rank) const;
+uint16_t ScoreWhiteBishopLines(int file, int rank) const;
+uint16_t ScoreBlackRookLines(int file, int rank) const;
+uint16_t ScoreBlackBishopLines(int file, int rank) const;
+// White's figures by their lines and jumps, its king by its nearness to the
+// black king, and the white pawns near the black king.
+uint16_t ScoreWhiteMobilityNearBlackKing() const;
+// Black's figures by their lines and jumps, and the black king's flights
+// (none when a white pawn holds it on its last rank).
+uint16_t ScoreBlackMobilityNearBlackKing();
+// White's pressure on the black king outweighs Black's room near it.
+bool IsWhiteMobilityDominant();
+
 // Heuristic probes by short mate search (heuristic_probes.cpp). Each puts
 // its word in force and the problem in safe mode for the probe only; true
 // means the short search found no mate under the word. The memo may be null.
