@@ -45,8 +45,6 @@ bool IsInQuickMode() const;
 // A white queen or rook stands on, or reaches, the black king's lines or the
 // lines two away from it.
 bool TestWhiteHeavyFigureLinesToBlackKing();
-// Squares two from the black king free of black figures and White's attacks.
-uint8_t CountFreeSquaresTwoFromBlackKing() const;
 
 // Black-camp tests of the selection (selection_position_tests.cpp)
 
@@ -122,6 +120,47 @@ uint16_t ScoreBlackMobilityNearBlackKing();
 // White's pressure on the black king outweighs Black's room near it.
 bool IsWhiteMobilityDominant();
 
+// King-zone counts and square lists (king_zone_counts.cpp). Boxes are
+// clipped to the board; the neighbours of a king are the squares next to it.
+
+// Black pawns in the 5 x 5 (3 x 3) box centred on the black king.
+uint8_t CountBlackPawnsNearBlackKing() const;
+uint8_t CountBlackPawnsBesideBlackKing() const;
+// White pawns within two files of the black king, from two ranks below it
+// (from the second rank for a king on the fifth) up to one above it.
+uint8_t CountWhitePawnsAroundBlackKing() const;
+// White pawns on the seventh rank, and those that can promote next move.
+uint8_t CountWhitePawnsOnSeventhRank() const;
+uint8_t CountPromotableWhitePawnsOnSeventhRank() const;
+// Neighbours of the black king from which a white rook is the first figure
+// along the rank or file.
+uint8_t CountBlackKingSquaresOnWhiteRookLines() const;
+// Distinct black rooks attacking the white king's neighbours (x-ray
+// included, pinned ones not).
+uint8_t CountBlackRooksAttackingWhiteKingZone() const;
+// Distinct white figures but pawns (line pieces only) that attack a
+// neighbour of the black king directly and unpinned.
+TSquareSet CollectWhiteGuardsOfBlackKingZone() const;
+TSquareSet CollectWhiteLinePiecesGuardingBlackKingZone() const;
+// A black figure but the king takes a listed figure unpinned, or the black
+// king takes one White does not protect.
+bool CanBlackCaptureListedFigure(const TSquareSet& squares) const;
+// The first white figure that alone guards a neighbour of the black king and
+// that Black can take (a queen with a safe move spared); empty when none.
+void FindCapturableSoleGuardOfBlackKingZone(TSquareSet& guard);
+
+// Material predicates of the selection (selection_material_predicates.cpp)
+
+// White's officers are too few to confine the black king without help.
+bool HasFewWhiteOfficers() const;
+// White has pawns and at most one minor piece, and the black king is nearly
+// free of its own figures (none beside it in a corner, at most one elsewhere).
+bool IsWhitePawnEnding() const;
+// Takes the two squares (without them: the first two sea-snake squares
+// under SH_SEASNAKE) out of the SH_DONTLETFIGUREUNBLOCK list; the last one
+// taken out ends the heuristic.
+void RemoveSquaresFromBlockedFiguresList(std::optional<std::pair<TSquare, TSquare>> squares = std::nullopt);
+
 // Heuristic probes by short mate search (heuristic_probes.cpp). Each puts
 // its word in force and the problem in safe mode for the probe only; true
 // means the short search found no mate under the word. The memo may be null.
@@ -167,8 +206,6 @@ uint8_t CountFlightsAfterWinningCapture();
 
 // Position analyses of the special heuristics that the move makers ask
 
-// Black pawns in the 5 x 5 box centred on the black king, clipped to the board.
-uint8_t CountBlackPawnsNearBlackKing() const;
 // White has only pawns and the black king stands on the eighth rank between
 // two advanced white pawns.
 bool IsBlackKingBetweenTwoAdvancedWhitePawns() const;
