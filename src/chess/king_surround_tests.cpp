@@ -148,6 +148,10 @@ uint8_t TChessboard::CountFreeSquaresTwoFromBlackKingCapped() const {
   return CountFreeSquaresTwoFromBlackKingUpTo(*this, m_BlackKing.m_File, m_BlackKing.m_Rank, 3);
 }
 
+uint8_t TChessboard::CountFreeSquaresTwoFromBlackKing() const {
+  return CountFreeSquaresTwoFromBlackKingUpTo(*this, m_BlackKing.m_File, m_BlackKing.m_Rank, 16);
+}
+
 uint8_t TChessboard::CountFreeSquaresTwoFromBlackKingKingLifted() {
   // Lifted, the king no longer shades the squares behind it from White's lines.
   const int file = m_BlackKing.m_File, rank = m_BlackKing.m_Rank;

@@ -196,6 +196,8 @@ bool DoesWhiteHeavyFigureFenceBlackKing();
 // The squares two steps from the black king holding no black figure that
 // White does not attack; 3 as soon as there are more than 2.
 uint8_t CountFreeSquaresTwoFromBlackKingCapped() const;
+// All of them.
+uint8_t CountFreeSquaresTwoFromBlackKing() const;
 // The same, all of them, counted with the black king lifted.
 uint8_t CountFreeSquaresTwoFromBlackKingKingLifted();
 // With the black king lifted: the squares next to (file, rank) holding no

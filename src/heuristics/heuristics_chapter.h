@@ -68,8 +68,6 @@ bool IsInQuickMode() const;
 // A white queen or rook stands on, or reaches, the black king's lines or the
 // lines two away from it.
 bool TestWhiteHeavyFigureLinesToBlackKing();
-// Squares two from the black king free of black figures and White's attacks.
-uint8_t CountFreeSquaresTwoFromBlackKing() const;
 
 // Black-camp tests of the selection (selection_position_tests.cpp)
 
@@ -88,6 +86,103 @@ bool IsBlackKingFortified() const;
 // Some black figure other than the king has a legal move after which White
 // neither wins it nor mates in one.
 bool HasGoodBlackFigureMove();
+
+// Board predicates of the selection (selection_board_predicates.cpp)
+
+// Sets F2_WRONG_BISHOP_ENDING of m_wFlags2 when White has only bishops of
+// one colour and rook-file pawns on one file whose promotion square the
+// bishops do not cover; clears it otherwise. Black's material is not read.
+void UpdateWrongBishopFlag();
+// The men on the board: non-pawn men (kings included) and pawns, of both
+// colours and of White alone.
+void CountFiguresAndPawns(uint8_t& men, uint8_t& pawns, uint8_t& whiteMen, uint8_t& whitePawns) const;
+// Going down the file from the square over black figures: a listed blocked
+// officer or the black king is met before a figure that could move.
+bool IsBlackFigureBlockedTowardKing(int square) const;
+// The black king off the edge with at least five blocked neighbours that
+// leave open exactly one side of its 3 x 3 box.
+bool IsBlackKingWalledByBlockedFigures() const;
+// Offers the black officers (pawns) to the SH_DONTLETFIGUREUNBLOCK list in
+// square order; the number listed.
+uint8_t AddBlackOfficersToDLFUList();
+uint8_t AddBlackPawnsToDLFUList();
+// A lone black pawn on the second rank stopped by a white bishop or knight,
+// with a black rook or queen first up its file behind it.
+bool HasBlockedBlackPawnBackedByHeavyFigure() const;
+// The first black pawn from a1 reaches its promotion within the moves left.
+bool CanFirstBlackPawnPromoteInTime() const;
+// The figure on the square stands in the black king's 3 x 3 box, or reaches
+// its edge along its rank or file (a white rook through figures) onto a
+// square without a white pawn.
+bool CanFigureReachBlackKingZoneAlongLine(int square) const;
+// The squares of the input that pass that test, or that hold a rook or queen.
+void FilterSquaresReachingBlackKingZone(TSquareSet& out, const TSquareSet& in) const;
+void FilterSquaresOfRooksAndQueens(TSquareSet& out, const TSquareSet& in) const;
+// White has only a queen and a knight, and fewer than three black figures
+// stand next to the black king.
+bool IsQueenKnightAgainstLooseBlackKing() const;
+// Up to four squares packed one a byte from the lowest, 255 ending them:
+// one is more than two king steps from the white king.
+bool IsAnySquareFarFromWhiteKing(uint32_t packed) const;
+
+// Mobility balance near the black king (mobility_balance.cpp). Every square
+// a ray or jump reaches scores a point when no figure of the mover's colour
+// stands on it and another when it is next to the black king; a ray stops
+// after its first occupied square.
+
+uint16_t ScoreWhiteRookLines(int file, int rank) const;
+uint16_t ScoreWhiteBishopLines(int file, int rank) const;
+uint16_t ScoreBlackRookLines(int file, int rank) const;
+uint16_t ScoreBlackBishopLines(int file, int rank) const;
+// White's figures by their lines and jumps, its king by its nearness to the
+// black king, and the white pawns near the black king.
+uint16_t ScoreWhiteMobilityNearBlackKing() const;
+// Black's figures by their lines and jumps, and the black king's flights
+// (none when a white pawn holds it on its last rank).
+uint16_t ScoreBlackMobilityNearBlackKing();
+// White's pressure on the black king outweighs Black's room near it.
+bool IsWhiteMobilityDominant();
+
+// King-zone counts and square lists (king_zone_counts.cpp). Boxes are
+// clipped to the board; the neighbours of a king are the squares next to it.
+
+// Black pawns in the 5 x 5 (3 x 3) box centred on the black king.
+uint8_t CountBlackPawnsNearBlackKing() const;
+uint8_t CountBlackPawnsBesideBlackKing() const;
+// White pawns within two files of the black king, from two ranks below it
+// (from the second rank for a king on the fifth) up to one above it.
+uint8_t CountWhitePawnsAroundBlackKing() const;
+// White pawns on the seventh rank, and those that can promote next move.
+uint8_t CountWhitePawnsOnSeventhRank() const;
+uint8_t CountPromotableWhitePawnsOnSeventhRank() const;
+// Neighbours of the black king from which a white rook is the first figure
+// along the rank or file.
+uint8_t CountBlackKingSquaresOnWhiteRookLines() const;
+// Distinct black rooks attacking the white king's neighbours (x-ray
+// included, pinned ones not).
+uint8_t CountBlackRooksAttackingWhiteKingZone() const;
+// Distinct white figures but pawns (line pieces only) that attack a
+// neighbour of the black king directly and unpinned.
+TSquareSet CollectWhiteGuardsOfBlackKingZone() const;
+TSquareSet CollectWhiteLinePiecesGuardingBlackKingZone() const;
+// A black figure but the king takes a listed figure unpinned, or the black
+// king takes one White does not protect.
+bool CanBlackCaptureListedFigure(const TSquareSet& squares) const;
+// The first white figure that alone guards a neighbour of the black king and
+// that Black can take (a queen with a safe move spared); empty when none.
+void FindCapturableSoleGuardOfBlackKingZone(TSquareSet& guard);
+
+// Material predicates of the selection (selection_material_predicates.cpp)
+
+// White's officers are too few to confine the black king without help.
+bool HasFewWhiteOfficers() const;
+// White has pawns and at most one minor piece, and the black king is nearly
+// free of its own figures (none beside it in a corner, at most one elsewhere).
+bool IsWhitePawnEnding() const;
+// Takes the two squares (without them: the first two sea-snake squares
+// under SH_SEASNAKE) out of the SH_DONTLETFIGUREUNBLOCK list; the last one
+// taken out ends the heuristic.
+void RemoveSquaresFromBlockedFiguresList(std::optional<std::pair<TSquare, TSquare>> squares = std::nullopt);
 
 // Heuristic probes by short mate search (heuristic_probes.cpp). Each puts
 // its word in force and the problem in safe mode for the probe only; true
@@ -134,8 +229,6 @@ uint8_t CountFlightsAfterWinningCapture();
 
 // Position analyses of the special heuristics that the move makers ask
 
-// Black pawns in the 5 x 5 box centred on the black king, clipped to the board.
-uint8_t CountBlackPawnsNearBlackKing() const;
 // White has only pawns and the black king stands on the eighth rank between
 // two advanced white pawns.
 bool IsBlackKingBetweenTwoAdvancedWhitePawns() const;

@@ -24,12 +24,6 @@ bool TChessboard::SettleBySingleQueenMateSteps(TMoveList*) { return false; }
 // Not yet built: the replies of the zugzwang move map; neutral behaviour: none.
 bool TChessboard::IsZugzwangMapReply() const { return false; }
 
-// Not yet built: the king-zone counts of the special heuristics; neutral behaviour: 0.
-uint8_t TChessboard::CountBlackPawnsNearBlackKing() const { return 0; }
-
-// Not yet built: the room test of the special-heuristics selection; neutral behaviour: all 8 squares two away free.
-uint8_t TChessboard::CountFreeSquaresTwoFromBlackKing() const { return 8; }
-
 // Not yet built: the moves toward stored positions; neutral behaviour: none.
 uint8_t TChessboard::CollectMovesTowardStoredPositions(TMove*) { return 0; }
 // Not yet built: the preferred zugzwang-triangle moves; neutral behaviour: the order kept.
