@@ -18,8 +18,6 @@ constexpr int HANGING_BISHOP_STRONG_BLACK = 6;
 constexpr int KEY_DIAGONAL = 3;
 constexpr int CORNERED_KNIGHT = 2;
 
-int Material(const TChessboard& position, uint8_t colour) { return CountMaterialPoints(position.m_aFigureCounts, colour); }
-
 // The two squares from which a bishop keeps a white knight in the corner.
 struct TKnightTrap {
   uint8_t corner;

@@ -17,10 +17,6 @@ constexpr int CANDIDATE_MIN_PLIES = 19;
 constexpr int CANDIDATE_MATERIAL_MARGIN = 7;
 constexpr int PROMOTION_SCORE = 16;
 
-int Material(const TChessboard& position, uint8_t colour) {
-  return CountMaterialPoints(position.m_aFigureCounts, colour);
-}
-
 // Term H: the black figure White could take in the screened position.
 void ScoreFigureWhiteCouldTake(const TScreeningState& state, TScreenedReply& reply) {
   const TSquare square = state.values.sqBlackOfficerWhiteCanTake;

@@ -21,10 +21,6 @@ constexpr int COUNTERPLAY_MATERIAL = 11;
 constexpr uint8_t ROOMY_KING_FLIGHTS = 3;
 constexpr uint8_t UNREAD = 255;
 
-int Material(const TChessboard& position, uint8_t colour) {
-  return CountMaterialPoints(position.m_aFigureCounts, colour);
-}
-
 // The capture weight of a class: graded steeply when Black's material is strong.
 int CaptureWeight(int figureClass, bool bBlackMaterialStrong) {
   static constexpr int GRADED[6] = {0, 2, 6, 10, 18, 19};

@@ -22,7 +22,6 @@ constexpr uint8_t SECOND_RANK = 1;
 constexpr uint8_t WHITE_EIGHTH_RANK = 7;
 constexpr uint8_t PAWN_RANK_WEIGHT[8] = {0, 8, 4, 2, 2, 1, 1, 0};
 
-int Material(const TChessboard& position, uint8_t colour) { return CountMaterialPoints(position.m_aFigureCounts, colour); }
 bool HasHeavyFigure(const TChessboard& position, uint8_t colour) {
   return CountHeavyFigures(position.m_aFigureCounts, colour) != 0;
 }

@@ -23,7 +23,6 @@ constexpr int EDGE_STEP_BASE = 4;
 constexpr int NEXT_EDGE_STEP_BASE = 2;
 constexpr int EDGE_SCORE_STEP = 8;
 
-int Material(const TChessboard& position, uint8_t colour) { return CountMaterialPoints(position.m_aFigureCounts, colour); }
 int Sign(int value) { return (value > 0) - (value < 0); }
 uint8_t EdgeDistanceSum(int square) { return g_abEdgeDistance[FileOf(square)] + g_abEdgeDistance[RankOf(square)]; }
 

@@ -23,9 +23,6 @@ constexpr int QUEEN_CAPTURE_GATE_PLIES = 23;
 constexpr int STRONG_BLACK_MATERIAL = 15;
 constexpr int PROMOTION_ORIGIN_MIN = 40;  // the 6th rank and above
 
-int Material(const TChessboard& position, uint8_t colour) {
-  return CountMaterialPoints(position.m_aFigureCounts, colour);
-}
 bool ChecksWhiteKing(const TChessboard& child) { return child.m_WhiteKingChecker != CHECKER_NONE; }
 bool IsFindForcedMate(const TChessboard& node) { return node.m_SpecialHeuristics & SH_FINDFORCEDMATE; }
 int CountUnmarked(const uint8_t* entries, int count) {

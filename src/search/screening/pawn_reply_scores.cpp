@@ -27,8 +27,6 @@ constexpr int SAVED_PAWN_BONUS = 7;
 
 enum TCaptureValue : uint8_t { NOT_CAPTURABLE = 0, CAPTURABLE = 1, CAPTURABLE_SAFELY = 2 };
 
-int Material(const TChessboard& position, uint8_t colour) { return CountMaterialPoints(position.m_aFigureCounts, colour); }
-
 // How well White can take on the pawn's square after the reply.
 uint8_t CaptureValue(const TScreeningState& state, TChessboard& child, int square) {
   if (!CanWhiteCaptureOnSquareByRuleW(child, square)) return NOT_CAPTURABLE;

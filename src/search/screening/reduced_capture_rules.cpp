@@ -21,9 +21,6 @@ constexpr int16_t HEAVY_LOSS = 11;
 constexpr int16_t ROOK_LOSS_WITH_PAWNS = 7;
 constexpr int16_t OFFICER_LOSS_NEAR_KING = 5;
 
-int Material(const TChessboard& position, uint8_t colour) {
-  return CountMaterialPoints(position.m_aFigureCounts, colour);
-}
 int HeavyFigures(const TChessboard& position, uint8_t colour) {
   return CountHeavyFigures(position.m_aFigureCounts, colour);
 }

@@ -10,9 +10,15 @@
 #include <optional>
 
 #include "board/chessboard.h"
+#include "board/material.h"
 #include "board/search_data.h"
 
 namespace screening {
+
+// The material points of one side.
+inline int Material(const TChessboard& position, uint8_t colour) {
+  return CountMaterialPoints(position.m_aFigureCounts, colour);
+}
 
 // Far enough from the horizon the screening also lists the attacked black
 // officers; the heuristics that hold the black king need them earlier.

@@ -27,8 +27,6 @@ constexpr uint8_t WEAK_ZONE_ESCAPES = 5;
 constexpr int MATERIAL_WIN_PLIES = 3;
 constexpr uint8_t HELD_EDGE_DISTANCE = 2;
 
-int Material(const TChessboard& node, uint8_t colour) { return CountMaterialPoints(node.m_aFigureCounts, colour); }
-
 int OfficerMaterial(const TChessboard& node, uint8_t colour) {
   return Material(node, colour) - node.m_aFigureCounts[CountIndex(colour, FC_WHITE_PAWNS)];
 }
