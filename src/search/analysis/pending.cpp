@@ -7,9 +7,6 @@
 // Not yet built: the hanging-figure term of node analysis; neutral behaviour: no white figure hangs.
 int TChessboard::FindHangingWhiteFigure() const { return -1; }
 
-// Not yet built: the screened mate within five plies of node analysis; neutral behaviour: no mate found.
-bool TChessboard::HasMateWithinFivePliesScreened() { return false; }
-
 // Not yet built: node analysis's mate after Black's reply to White's officer capture; neutral behaviour: false (no mate known).
 bool TChessboard::HasMateAfterWhiteCaptureReply() { return false; }
 // Not yet built: the attacked black officers of node analysis; neutral behaviour: none listed.
