@@ -42,4 +42,10 @@ TEST(MaterialGainSearches, TheCaptureSearchNeedsAMoveGainingTwo) {
   EXPECT_FALSE(problem.Root().CanWhiteWinMaterialByCapture(1, 5, 5, 0));
 }
 
+TEST(MaterialGainSearches, RecoveryAfterEveryReplyCountsAMateButNoStalemate) {
+  TSearchProblem mated("k7/1Q6/1K6/8/8/8/8/8 b - - 0 1", 8), stalemated("k7/2Q5/1K6/8/8/8/8/8 b - - 0 1", 8);
+  EXPECT_TRUE(mated.Root().DoesWhiteRecoverMaterialAfterEveryBlackReply(3, 0));
+  EXPECT_FALSE(stalemated.Root().DoesWhiteRecoverMaterialAfterEveryBlackReply(3, 0));
+}
+
 }  // namespace

@@ -311,6 +311,12 @@ bool CanWhiteWinMaterialAndBlackOfficers(int depth, int16_t target, int16_t bala
 bool CanWhiteWinMaterialKingConfined(int depth, int16_t target, int16_t balance, int8_t edge);
 // As the confined search, but the white move must itself gain at least 2.
 bool CanWhiteWinMaterialByCapture(int depth, int16_t target, int16_t balance, int8_t edge);
+// Black to move: after every legal reply White wins back what it took plus
+// 2 by the capture search over depth plies, or, with more than depth + 4
+// plies left, after a check or an attack on a white officer by a figure
+// White can win, over depth + 2 plies without the confinement; a mated Black
+// counts, a stalemated one does not.
+bool DoesWhiteRecoverMaterialAfterEveryBlackReply(int depth, int8_t edge);
 // The four goals of the one search body.
 enum class TMaterialGoal : uint8_t { Plain, NoBlackOfficers, KingConfined, ByCapture };
 

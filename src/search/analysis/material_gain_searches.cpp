@@ -113,3 +113,15 @@ bool TChessboard::CanWhiteWinMaterialKingConfined(int depth, int16_t target, int
 bool TChessboard::CanWhiteWinMaterialByCapture(int depth, int16_t target, int16_t balance, int8_t edge) {
   return SearchMaterialGainWhite<TMaterialGoal::ByCapture>(depth, target, balance, edge, nullptr) != 0;
 }
+
+bool TChessboard::DoesWhiteRecoverMaterialAfterEveryBlackReply(int depth, int8_t edge) {
+  return SweepBlackReplies(*this, [&](TChessboard& child, const TMove& reply) {
+    const int16_t target = int16_t(BlackMoveGain<TMaterialGoal::KingConfined>(*this, reply) + 2);
+    if (child.CanWhiteWinMaterialByCapture(depth, target, 0, edge)) return true;
+    // A second chance against a figure that must itself be answered.
+    constexpr int8_t EDGE_OFF = -1;
+    return m_nMoves > depth + 4 && child.CanWhiteWinLastMovedBlackFigure() &&
+           (child.m_WhiteKingChecker != CHECKER_NONE || child.DoesBlackFigureAttackWhiteOfficer(reply.m_To)) &&
+           child.CanWhiteWinMaterialByCapture(depth + 2, target, 0, EDGE_OFF);
+  });
+}
