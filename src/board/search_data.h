@@ -539,23 +539,41 @@ inline uint8_t GenerateBlackReplyList(const TChessboard& position, TMove* moves)
 // The position copied into its child slot of the ply stack, parent set.
 inline TChessboard& CopyToChildSlot(TChessboard& position) { return position.CopyToNextPly(); }
 
-// Black to move: test(child, reply) holds after every legal reply, and there
-// is one (or Black is checkmated). A reply the move maker judges hopeless for
-// White fails the sweep at once, since White cannot win after it whatever the
-// test says; no legal reply at all is a win only when Black is checkmated.
+// What a sweep over Black's listed replies found: some reply failed the
+// test (or was judged hopeless for White by the move maker), every legal
+// reply passed it, or no listed reply was legal.
+enum class TReplySweep : uint8_t { Failed, AllMet, NoLegalReply };
+
+// Black to move: plays the listed replies in order until one fails test(child,
+// reply). A reply the move maker judges hopeless for White fails the sweep at
+// once, since White cannot win after it whatever the test says.
 template <class TTest>
-bool SweepBlackReplies(TChessboard& position, TTest&& test) {
-  TMove replies[SIDE_MOVE_LIST_SIZE];
-  const uint8_t count = GenerateBlackReplyList(position, replies);
+TReplySweep SweepListedBlackReplies(TChessboard& position, uint8_t count, TMove* replies, TTest&& test) {
   bool bReplied = false;
   for (uint8_t i = 0; i < count; ++i) {
     TChessboard& child = CopyToChildSlot(position);
     const uint8_t made = child.MakeBlackMove(replies[i], false);
     if (made == MM_NOTMADE) continue;
-    if (made != MM_MADE || !test(child, replies[i])) return false;
+    if (made != MM_MADE || !test(child, replies[i])) return TReplySweep::Failed;
     bReplied = true;
   }
-  return bReplied || position.m_BlackKingChecker != CHECKER_NONE;
+  return bReplied ? TReplySweep::AllMet : TReplySweep::NoLegalReply;
+}
+
+// Black to move: test(child, reply) holds after every legal reply, and there
+// is one (or Black is checkmated): no legal reply at all is a win only when
+// Black is checkmated. The first form sweeps a given list.
+template <class TTest>
+bool SweepBlackRepliesOfList(TChessboard& position, uint8_t count, TMove* replies, TTest&& test) {
+  const TReplySweep sweep = SweepListedBlackReplies(position, count, replies, test);
+  return sweep == TReplySweep::AllMet ||
+         (sweep == TReplySweep::NoLegalReply && position.m_BlackKingChecker != CHECKER_NONE);
+}
+template <class TTest>
+bool SweepBlackReplies(TChessboard& position, TTest&& test) {
+  TMove replies[SIDE_MOVE_LIST_SIZE];
+  const uint8_t count = GenerateBlackReplyList(position, replies);
+  return SweepBlackRepliesOfList(position, count, replies, test);
 }
 
 // The search's root position as the special heuristics see it.

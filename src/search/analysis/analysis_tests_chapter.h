@@ -344,6 +344,34 @@ bool TestRookNetAgainstMinor();
 // The white line piece on (file, rank) reaches the target along its line.
 bool CanWhiteLinePieceReachSquare(int file, int rank, int targetFile, int targetRank);
 
+// Material-gain searches (material_gain_searches.cpp): whether White wins a
+// target of material (figure values) within `depth` plies against every
+// black reply; `balance` is White's gain so far. Odd depths have White to
+// move. With no legal black reply a line counts only when Black is mated.
+
+// Top level: the number of White's first moves that succeed, each written to
+// pMoves; without a list 1 at the first success. A net gain counts while
+// Black keeps officers only when it reaches 11.
+uint8_t CountMaterialWinningWhiteMoves(int depth, int16_t target, int16_t balance, TMove* pMoves = nullptr);
+// White wins the target and Black ends without officers.
+bool CanWhiteWinMaterialAndBlackOfficers(int depth, int16_t target, int16_t balance);
+// White wins the target while the black king stays confined: with edge >= 2
+// Black's king moves onto squares of edge distance edge - 2 or less are no
+// defence, and on White's last ply a confined king (both edge distances below
+// edge) losing an officer after every reply also counts. White's promotions
+// gain 3 less, Black taking a seventh-rank pawn counts 3.
+bool CanWhiteWinMaterialKingConfined(int depth, int16_t target, int16_t balance, int8_t edge);
+// As the confined search, but the white move must itself gain at least 2.
+bool CanWhiteWinMaterialByCapture(int depth, int16_t target, int16_t balance, int8_t edge);
+// Black to move: after every legal reply White wins back what it took plus
+// 2 by the capture search over depth plies, or, with more than depth + 4
+// plies left, after a check or an attack on a white officer by a figure
+// White can win, over depth + 2 plies without the confinement; a mated Black
+// counts, a stalemated one does not.
+bool DoesWhiteRecoverMaterialAfterEveryBlackReply(int depth, int8_t edge);
+// The four goals of the one search body.
+enum class TMaterialGoal : uint8_t { Plain, NoBlackOfficers, KingConfined, ByCapture };
+
  private:
 // Helpers of the hanging-figure and winning-capture terms. The rules of a
 // white figure Black wins: the hanging figure, and the figure Black can win.
@@ -373,3 +401,11 @@ bool PassesRookNetTest(int target);
 bool PassesRookPathTest(int target);
 template <bool bRank>
 uint8_t FindWhiteRookCuttingBlackKingLine(TSquare& chosen);
+
+// Steps of the material-gain searches.
+template <TMaterialGoal goal>
+uint8_t SearchMaterialGainWhite(int depth, int16_t target, int16_t balance, int8_t edge, TMove* pMoves);
+template <TMaterialGoal goal>
+bool SearchMaterialGainBlack(int depth, int16_t target, int16_t balance, int8_t edge);
+// White's last ply of the confined searches after a move that gained gain.
+bool IsConfinedKingLosingOfficer(TChessboard& child, int gain, int16_t balance, int8_t edge) const;

@@ -5,9 +5,6 @@
 #include "search/analysis/node_analysis.h"
 
 
-// Not yet built: the screened mate within five plies of node analysis; neutral behaviour: no mate found.
-bool TChessboard::HasMateWithinFivePliesScreened() { return false; }
-
 // Not yet built: node analysis's mate after Black's reply to White's officer capture; neutral behaviour: false (no mate known).
 bool TChessboard::HasMateAfterWhiteCaptureReply() { return false; }
 // Not yet built: the black pawn lists of node analysis; neutral behaviour: both sets left empty.

@@ -136,7 +136,7 @@ bool TChessboard::DoesWhiteThreatenMateAtAncestor(TChessboard& descendant, TChes
     line[length++] = position->m_LastMove;
   TChessboard& pass = ancestor.CopyToNextPly();
   bool bThreat = pass.MakeBlackNullMove() && (pass.HasWhiteMateInOne() || pass.HasMateWithinThreePliesCapped() ||
-                                              pass.HasMateWithinFivePliesScreened());
+                                              pass.HasScreenedMateWithinFivePlies());
   TChessboard* position = &ancestor;
   while (length > 0) {
     TChessboard& next = position->CopyToNextPly();

@@ -144,6 +144,21 @@ bool IsQueenPinningRookBesideBlackKing() const;
 // temporary register under K plies.
 bool FindMateWithShortcutBelow5Plies();
 bool FindMateWithShortcutBelow7Plies();
+// The screened short mate probes (screened_mate_probes.cpp), scoring terms
+// that answer quickly rather than exactly: Black's replies are first thinned
+// by the reduced screening, and the answers are shared through the temporary
+// register under 5 and 7 plies.
+
+// White to move: White mates within five plies (a white move, each kept black
+// reply mated within three plies); below five plies the capped three-ply test.
+bool HasScreenedMateWithinFivePlies();
+// White to move: the same over seven plies, each kept reply answered by the
+// five-ply probe; below seven plies the five-ply probe.
+bool HasScreenedMateWithinSevenPlies();
+// Black to move: after every legal reply White mates in one, within three
+// plies or by the five-ply probe; true also when Black has no legal reply.
+bool DoesEveryBlackReplyAllowQuickMate();
+
 // Black to move: White, given a free move by a Black pass, mates within the
 // shortcut search below 7 plies. False while Black is in check (no pass).
 bool HasWhiteMateAfterBlackPass();
@@ -552,9 +567,6 @@ bool FindMateTrackingBlackFigure(uint16_t depth, int8_t tracked, int8_t stop);
 // within five plies. The ply slots from the ancestor down to the descendant
 // hold the line again afterwards.
 bool DoesWhiteThreatenMateAtAncestor(TChessboard& descendant, TChessboard& ancestor);
-// White to move, below five plies the quick mate tests, else a mate in three
-// over screened replies through the temporary register.
-bool HasMateWithinFivePliesScreened();
 
 // Black's escapes after a white check evasion (sea_snake_escapes.cpp)
 
@@ -707,16 +719,20 @@ bool CanBlackRetakeOn(int square);
 // and there Black could take back.
 bool CouldBlackRetakeAtTheRoot(const TMove& move) const;
 
-// Steps of the shortcut searches
+// Steps of the shortcut searches and the screened probes
 
-// The search behind the two forms above, K = 5 or 7.
-template <int K>
-bool FindMateWithShortcutBelow();
-// Black to move after White's move in a shortcut search: each of the count
-// kept replies leads to a mate within K - 2 plies, and Black is not
-// stalemated.
-template <int K>
-bool AreKeptRepliesMated(uint8_t count, TMove* replies);
+// The two searches of one body: the shortcut searches, and the screened
+// probes, whose screening reports a reply dropped as lost (such a white move
+// may leave Black without replies), which read the register only below the
+// root and believe a doubtful no-mate outside the exact pass.
+enum class TShortMateSearch : uint8_t { Shortcut, ScreenedProbe };
+// The search behind the five- and seven-ply forms, K = 5 or 7.
+template <int K, TShortMateSearch kind>
+bool FindShortMateWithin();
+// Black to move after White's move: each of the count kept replies leads to a
+// mate within K - 2 plies, and Black is not stalemated.
+template <int K, TShortMateSearch kind>
+bool AreKeptRepliesMated(uint8_t count, TMove* replies, bool bLostReplyDropped);
 
 // Steps of the mate in N moves and the single-thread forced mate
 

@@ -8,9 +8,11 @@
 #include "board/search_data.h"
 #include "registers/temporary_register.h"
 #include "search/nodes/node_control.h"
+#include "search/screening/reply_stages.h"
 
-// The shortcut searches: every white move, Black's replies thinned by the
-// reduced screening, and each kept reply mated within K - 2 plies.
+// The shortcut searches and the screened probes: every white move, Black's
+// replies thinned by the reduced screening, and each kept reply mated within
+// K - 2 plies.
 
 bool TChessboard::HasMateWithinThreePliesCapped() {
   if (m_nMoves == 0) return false;
@@ -22,33 +24,33 @@ bool TChessboard::HasMateWithinThreePliesCapped() {
   return copy.HasMateWithinThreePlies();
 }
 
-template <int K>
-bool TChessboard::AreKeptRepliesMated(uint8_t count, TMove* replies) {
-  bool bReplied = false;
-  for (uint8_t i = 0; i < count; ++i) {
-    TChessboard& child = CopyToChildSlot(*this);
-    const uint8_t made = child.MakeBlackMove(replies[i], false);
-    if (made == MM_NOTMADE) continue;
-    if (made != MM_MADE) return false;
-    bReplied = true;
-    const bool bMated =
-        K == 5 ? child.HasMateWithinThreePliesCapped() : child.FindMateWithShortcutBelow5Plies();
-    if (!bMated) return false;
-  }
-  return bReplied || m_BlackKingChecker != CHECKER_NONE;
+template <int K, TChessboard::TShortMateSearch kind>
+bool TChessboard::AreKeptRepliesMated(uint8_t count, TMove* replies, bool bLostReplyDropped) {
+  const TReplySweep sweep = SweepListedBlackReplies(*this, count, replies, [](TChessboard& child, const TMove&) {
+    if constexpr (K == 5) return child.HasMateWithinThreePliesCapped();
+    return child.FindShortMateWithin<5, kind>();
+  });
+  if (sweep != TReplySweep::NoLegalReply) return sweep == TReplySweep::AllMet;
+  // No reply left: a mate, or for the probe a reply the screening dropped as
+  // lost; a plain stalemate never counts.
+  return (kind == TShortMateSearch::ScreenedProbe && bLostReplyDropped) || m_BlackKingChecker != CHECKER_NONE;
 }
 
-template <int K>
-bool TChessboard::FindMateWithShortcutBelow() {
+template <int K, TChessboard::TShortMateSearch kind>
+bool TChessboard::FindShortMateWithin() {
   if constexpr (K == 7) {
-    if (m_nMoves < 7) return FindMateWithShortcutBelow<5>();
+    if (m_nMoves < 7) return FindShortMateWithin<5, kind>();
   } else {
     if (m_nMoves < 5) return HasMateWithinThreePliesCapped();
   }
-  if (m_nRootMoves > 9) {
+  constexpr bool bProbe = kind == TShortMateSearch::ScreenedProbe;
+  if (m_nRootMoves > 9 && (!bProbe || m_pParent)) {
     const uint8_t known = LookupInTempRegister(K, K);
     if (known == REGISTER_MATE) return true;
     if (known == REGISTER_NO_MATE) return false;
+    // The probe believes a no-mate that held only under the special
+    // heuristics of a pruning pass there; the exact pass searches again.
+    if (bProbe && known == REGISTER_DOUBTFUL_NO_MATE && m_nPass < screening::EXACT_PASS) return false;
   }
   TMove moves[SIDE_MOVE_LIST_SIZE];
   const uint8_t count = GenerateWhiteMoveList(*this, moves);
@@ -57,13 +59,14 @@ bool TChessboard::FindMateWithShortcutBelow() {
     TChessboard& child = CopyToChildSlot(*this);
     if (child.MakeWhiteMove(moves[i]) != MM_MADE) continue;
     TMove replies[SIDE_MOVE_LIST_SIZE];
-    uint8_t flag = 0;
-    const int kept = child.ScreenDefencesReduced<0, 0>(GenerateBlackReplyList(child, replies), replies, &flag);
+    uint8_t bLostReplyDropped = 0;
+    const int kept =
+        child.ScreenDefencesReduced<0, bProbe>(GenerateBlackReplyList(child, replies), replies, &bLostReplyDropped);
     if (kept < 0) {
       bInconclusive = true;
       continue;
     }
-    if (child.AreKeptRepliesMated<K>(uint8_t(kept), replies)) {
+    if (child.AreKeptRepliesMated<K, kind>(uint8_t(kept), replies, bLostReplyDropped != 0)) {
       StoreInTempRegister(K, true);
       return true;
     }
@@ -73,8 +76,11 @@ bool TChessboard::FindMateWithShortcutBelow() {
   return false;
 }
 
-bool TChessboard::FindMateWithShortcutBelow5Plies() { return FindMateWithShortcutBelow<5>(); }
-bool TChessboard::FindMateWithShortcutBelow7Plies() { return FindMateWithShortcutBelow<7>(); }
+template bool TChessboard::FindShortMateWithin<5, TChessboard::TShortMateSearch::ScreenedProbe>();
+template bool TChessboard::FindShortMateWithin<7, TChessboard::TShortMateSearch::ScreenedProbe>();
+
+bool TChessboard::FindMateWithShortcutBelow5Plies() { return FindShortMateWithin<5, TShortMateSearch::Shortcut>(); }
+bool TChessboard::FindMateWithShortcutBelow7Plies() { return FindShortMateWithin<7, TShortMateSearch::Shortcut>(); }
 
 // The mate within three plies: a white move after which every reply allows a
 // mate in one.

@@ -1,0 +1,51 @@
+#include <gtest/gtest.h>
+
+#include "board/search_data.h"
+#include "search_problem_support.h"
+#include "support/positions.h"
+
+namespace {
+
+constexpr const char* PROMOTION = "8/P7/8/8/8/8/8/K6k w - - 0 1";
+constexpr const char* MATE_IN_ONE = "k7/8/1K6/8/8/8/8/7R w - - 0 1";
+constexpr const char* ONLY_STALEMATE = "k7/2K5/8/8/3B4/8/8/8 w - - 0 1";  // Bd4-b6 stalemates
+constexpr const char* ROOK_ONLY = "8/8/8/8/8/8/R7/K6k w - - 0 1";
+
+TEST(MaterialGainSearches, AQueenPromotionGainsEightPlainAndSixConfined) {
+  TSearchProblem problem(PROMOTION, 9);
+  TChessboard& position = problem.Root();
+  TMove found[SIDE_MOVE_LIST_SIZE];
+  ASSERT_EQ(position.CountMaterialWinningWhiteMoves(1, 8, 0, found), 1);
+  EXPECT_EQ(MoveText(found[0]), "a7a8q");
+  EXPECT_EQ(position.CountMaterialWinningWhiteMoves(1, 9, 0), 0);
+  EXPECT_TRUE(position.CanWhiteWinMaterialAndBlackOfficers(1, 8, 0));
+  EXPECT_TRUE(position.CanWhiteWinMaterialKingConfined(1, 6, 0, 0));
+  EXPECT_FALSE(position.CanWhiteWinMaterialKingConfined(1, 7, 0, 0));
+  EXPECT_TRUE(position.CanWhiteWinMaterialByCapture(1, 6, 0, 0));
+}
+
+TEST(MaterialGainSearches, WithoutBlackRepliesOnlyAMateSucceeds) {
+  TSearchProblem mate(MATE_IN_ONE, 9), stalemate(ONLY_STALEMATE, 9);
+  TMove found[SIDE_MOVE_LIST_SIZE];
+  ASSERT_EQ(mate.Root().CountMaterialWinningWhiteMoves(3, 1, 0, found), 1);
+  EXPECT_EQ(MoveText(found[0]), "h1h8");
+  EXPECT_TRUE(mate.Root().CanWhiteWinMaterialKingConfined(3, 1, 0, 0));
+  EXPECT_EQ(stalemate.Root().CountMaterialWinningWhiteMoves(3, 1, 0), 0);
+  EXPECT_FALSE(stalemate.Root().CanWhiteWinMaterialAndBlackOfficers(3, 1, 0));
+  EXPECT_FALSE(stalemate.Root().CanWhiteWinMaterialByCapture(3, 1, 0, 0));
+}
+
+TEST(MaterialGainSearches, TheCaptureSearchNeedsAMoveGainingTwo) {
+  // The balance already reaches the target: any move keeps it, but none captures.
+  TSearchProblem problem(ROOK_ONLY, 9);
+  EXPECT_TRUE(problem.Root().CanWhiteWinMaterialKingConfined(1, 5, 5, 0));
+  EXPECT_FALSE(problem.Root().CanWhiteWinMaterialByCapture(1, 5, 5, 0));
+}
+
+TEST(MaterialGainSearches, RecoveryAfterEveryReplyCountsAMateButNoStalemate) {
+  TSearchProblem mated("k7/1Q6/1K6/8/8/8/8/8 b - - 0 1", 8), stalemated("k7/2Q5/1K6/8/8/8/8/8 b - - 0 1", 8);
+  EXPECT_TRUE(mated.Root().DoesWhiteRecoverMaterialAfterEveryBlackReply(3, 0));
+  EXPECT_FALSE(stalemated.Root().DoesWhiteRecoverMaterialAfterEveryBlackReply(3, 0));
+}
+
+}  // namespace
