@@ -311,7 +311,7 @@ bool CanWhiteFigureStopBlackPawn(int pawn, int figure, int budget);
 // The white king and one officer deal with the two black pawns of the set.
 bool CanWhiteStopTwoBlackPawns(const TSquareSet& set);
 
-// Neighbouring services the tests above call (analysis_pending.cpp holds
+// Neighbouring services the tests above call (the analysis's pending.cpp holds
 // the stand-ins of those not built yet).
 
 // With the white king on the square: a black pawn on the second or third
