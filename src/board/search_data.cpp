@@ -67,8 +67,8 @@ void TSearchData::ClearPlyLists() {
     m_aCurMoveIndex[ply] = NO_MOVE_INDEX;
     m_aCurMoveIndex2[ply] = NO_MOVE_INDEX;
     m_aMoveCount[ply] = 0;
-    m_apMoveList[ply] = nullptr;
   }
+  for (auto& list : m_apMoveList) list = nullptr;
   m_pRootMoveStates = nullptr;
   m_pRootMoveThreads = nullptr;
   m_pRootMovePasses = nullptr;

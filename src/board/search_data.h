@@ -71,6 +71,8 @@ constexpr int PLY_STACK_SIZE = 600;
 // workers copy a node into its own slot of their clone.) Every way a
 // stipulation is set refuses longer ones.
 constexpr int MAX_STIPULATION_PLIES = PLY_STACK_SIZE - 1;
+// The entry of TSearchState::m_apMoveList past the plies: the root-list mark.
+constexpr int ROOT_LIST_MARK = PLY_STACK_SIZE;
 
 class TScheduler;
 class TSharedMoveList;
@@ -233,7 +235,9 @@ struct TSearchState {
   TRelaxedAtomic<uint8_t> m_aCurMoveIndex[PLY_STACK_SIZE];
   TRelaxedAtomic<uint8_t> m_aCurMoveIndex2[PLY_STACK_SIZE];
   TRelaxedAtomic<uint8_t> m_aMoveCount[PLY_STACK_SIZE];
-  TRelaxedAtomic<TMove*> m_apMoveList[PLY_STACK_SIZE];
+  // One list more than plies: the last entry marks the root list, which
+  // tells the progress panel that the line it reads starts at the root.
+  TRelaxedAtomic<TMove*> m_apMoveList[PLY_STACK_SIZE + 1];
   // The multithreaded root's per-move vectors, shared with the pass driver.
   std::vector<int8_t>* m_pRootMoveStates = nullptr;
   std::vector<uint8_t>* m_pRootMoveThreads = nullptr;

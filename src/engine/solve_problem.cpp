@@ -49,7 +49,7 @@ void ClearRunState(TProblem& problem, const TClock& clock) {
   problem.m_nProgressTotal = 1;
   problem.m_vKeyMovesFound.clear();
   g_nTimeLimitAllowanceMs = 0;
-  problem.m_WorkerIdPool.Clear();
+  problem.ClearGuardedSet();
   problem.m_nLastAutoSaveTick = clock.NowMs();
   problem.ClearAnalysedCountStatistics();
 }

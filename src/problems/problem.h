@@ -321,6 +321,8 @@ class TProblem {
   std::atomic<uint8_t> m_bExactPassLastRootMoveTaken{0};
   std::atomic<uint8_t> m_bExactPassReached{0};
   TWorkerIdPool m_WorkerIdPool;  // ids of the extra level splits of a brute-force run
+  // Empties the worker id pool before a run; the number of ids it held.
+  size_t ClearGuardedSet() { return m_WorkerIdPool.Clear(); }
   std::map<std::string, TVariant> m_mapVariants;
   // The white moves the sea-snake analysis keeps: the first set, and the set
   // the white node puts in front of its candidates at White's second move.

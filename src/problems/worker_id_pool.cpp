@@ -26,7 +26,11 @@ void TWorkerIdPool::Release(int16_t id) {
   m_setInUse.erase(id);
 }
 
-void TWorkerIdPool::Clear() {
-  std::lock_guard lock(m_Lock);
+size_t TWorkerIdPool::Clear() {
+  // Counted under the lock: an Allocate racing the clear is either emptied
+  // and counted, or lands after it and stays in use.
+  TSpinFlagGuard lock(m_Lock);
+  const size_t count = m_setInUse.size();
   m_setInUse.clear();
+  return count;
 }

@@ -5,6 +5,7 @@
 // Ids are 16-bit and -1 means "all threads" to the problem's solving state,
 // so an id past 32767 is never handed out.
 
+#include <cstddef>
 #include <cstdint>
 #include <limits>
 #include <set>
@@ -34,8 +35,8 @@ class TWorkerIdPool {
   int32_t Allocate(uint64_t logicalProcessors, int32_t levelIdsEnd = 0);
   // Frees an id; an id not in use is ignored.
   void Release(int16_t id);
-  // Frees every id (a new run).
-  void Clear();
+  // Frees every id (a new run); the number of ids that were in use.
+  size_t Clear();
 
  private:
   std::set<int16_t> m_setInUse;

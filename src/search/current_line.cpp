@@ -64,6 +64,19 @@ void Append(char* buffer, size_t& length, const std::string& text) {
 
 void SetCurrentLineCallback(TCurrentLineHook hook) { CurrentLineHook.store(hook); }
 
+bool GetCurrentLineEntry(const TSearchState& state, int ply, TCurrentLinePly& entry) {
+  if (ply < 0 || ply > MAX_STIPULATION_PLIES) {
+    entry = {};
+    return true;
+  }
+  entry.m_nMoveIndex = state.m_aCurMoveIndex[ply];
+  entry.m_nMoveIndex2 = state.m_aCurMoveIndex2[ply];
+  entry.m_nMoveCount = state.m_aMoveCount[ply];
+  entry.m_pMoveList = state.m_apMoveList[ply];
+  if (ply < MAX_STIPULATION_PLIES && state.m_apMoveList[ply + 1].Load() != nullptr) return false;
+  return state.m_apMoveList[ROOT_LIST_MARK].Load() != nullptr;
+}
+
 void TChessboard::FormatConsoleProgressLine(char* buffer) const {
   buffer[0] = '\0';
   size_t length = 0;

@@ -38,6 +38,26 @@ extern std::atomic<TCurrentLineHook> CurrentLineHook;
 // Installs the hook the search calls; null: no display.
 void SetCurrentLineCallback(TCurrentLineHook hook);
 
+// One ply of a thread's per-ply progress tables (TSearchState), as the
+// window's progress panel lists the line a thread searches: the indices of
+// the move being searched (255 while none is), the number of
+// moves and the move list of the node with that many plies left.
+struct TCurrentLinePly {
+  uint16_t m_nMoveIndex = 0;
+  uint16_t m_nMoveIndex2 = 0;
+  uint8_t m_nMoveCount = 0;
+  TMove* m_pMoveList = nullptr;
+};
+
+// Reads ply (0..MAX_STIPULATION_PLIES) of the tables into entry. False while
+// the line goes on towards the root (the next ply has a move list); at the
+// line's top entry, whether the root-list mark is set. The tables are read
+// while their thread runs: a line may change under the reader, but each value
+// read is one the thread wrote. A ply outside the tables reads as an empty
+// entry that ends the line.
+struct TSearchState;
+bool GetCurrentLineEntry(const TSearchState& state, int ply, TCurrentLinePly& entry);
+
 // The console form of the hook: prints the progress line of the position
 // over the previous one. Does nothing without a position.
 void PrintConsoleCurrentLine(TChessboard* position, const char* note, const TChessboard* plyStack);

@@ -26,3 +26,32 @@ TEST(WorkerIdPool, StartsAboveTheLevelsIdsAndEndsAtSixteenBits) {
   EXPECT_EQ(pool.Allocate(8, 32767), WORKER_IDS_EXHAUSTED);
   EXPECT_EQ(pool.Allocate(8, 32768), WORKER_IDS_EXHAUSTED);
 }
+
+#include <atomic>
+#include <thread>
+#include <vector>
+
+#include "problems/problem.h"
+
+// The solving driver empties the pool before a run while the last run's
+// workers may still allocate: every id handed out is either counted by one
+// clear or still in the pool afterwards, never lost and never counted twice.
+TEST(WorkerIdPool, ClearCountsEveryIdOnceAgainstConcurrentAllocations) {
+  TProblem problem;
+  EXPECT_EQ(problem.ClearGuardedSet(), 0u);
+  constexpr int THREADS = 4, IDS = 2000;
+  std::atomic<int> running{THREADS};
+  std::vector<std::thread> threads;
+  for (int t = 0; t < THREADS; ++t)
+    threads.emplace_back([&] {
+      for (int i = 0; i < IDS; ++i) ASSERT_NE(problem.m_WorkerIdPool.Allocate(8), WORKER_IDS_EXHAUSTED);
+      --running;
+    });
+  size_t cleared = 0;
+  while (running > 0) cleared += problem.ClearGuardedSet();
+  for (auto& thread : threads) thread.join();
+  cleared += problem.ClearGuardedSet();
+  EXPECT_EQ(cleared, size_t(THREADS) * IDS);
+  EXPECT_EQ(problem.ClearGuardedSet(), 0u);
+  EXPECT_EQ(problem.m_WorkerIdPool.Allocate(8), 12);  // cleared ids are free again
+}

@@ -78,3 +78,57 @@ TEST(SearchData, DestroyedRecordLeavesTheProgressPanel) {
   root = nullptr;
   EXPECT_EQ(g_pDisplayedSearchData, nullptr);
 }
+
+// The progress panel walks a thread's line ply by ply: each entry is the
+// node with that many plies left, and the walk ends at the first ply with no
+// move list above it, where the root-list mark tells whether the line
+// reached the root.
+TEST(SearchData, CurrentLineEntriesEndBelowTheFirstMissingListAndReportTheRootMark) {
+  TOwnedChessboard root;
+  TSearchData& data = *root->m_pSearchData;
+  data.ClearPlyLists();
+  TMove lists[3][1] = {};
+  for (int ply = 0; ply < 3; ++ply) {
+    data.m_apMoveList[ply] = lists[ply];
+    data.m_aMoveCount[ply] = uint8_t(10 + ply);
+    data.m_aCurMoveIndex[ply] = uint8_t(ply);
+    data.m_aCurMoveIndex2[ply] = uint8_t(ply + 1);
+  }
+  data.m_apMoveList[MAX_STIPULATION_PLIES] = lists[0];
+
+  struct {
+    int m_nPly;
+    bool m_bMark;
+    bool m_bExpected;
+    const char* m_szWhy;
+  } const cases[] = {
+      {0, false, false, "a list follows at ply 1"},
+      {1, true, false, "a list follows at ply 2, whatever the mark"},
+      {2, false, false, "the top entry without the root mark"},
+      {2, true, true, "the top entry with the root mark"},
+      {MAX_STIPULATION_PLIES - 1, false, false, "the last ply follows"},
+      {MAX_STIPULATION_PLIES, false, false, "the last ply never looks past the tables"},
+      {MAX_STIPULATION_PLIES, true, true, "the last ply with the mark"},
+  };
+  TMove mark[1] = {};
+  for (const auto& entry : cases) {
+    data.m_apMoveList[ROOT_LIST_MARK] = entry.m_bMark ? mark : nullptr;
+    TCurrentLinePly read;
+    EXPECT_EQ(GetCurrentLineEntry(data, entry.m_nPly, read), entry.m_bExpected) << entry.m_szWhy;
+  }
+
+  TCurrentLinePly read;
+  GetCurrentLineEntry(data, 2, read);
+  EXPECT_EQ(read.m_nMoveIndex, 2);
+  EXPECT_EQ(read.m_nMoveIndex2, 3);
+  EXPECT_EQ(read.m_nMoveCount, 12);
+  EXPECT_EQ(read.m_pMoveList, lists[2]);
+  GetCurrentLineEntry(data, 5, read);  // no move searched: the byte 255 widens to 255, not -1
+  EXPECT_EQ(read.m_nMoveIndex, 255);
+  EXPECT_EQ(read.m_pMoveList, nullptr);
+  EXPECT_TRUE(GetCurrentLineEntry(data, PLY_STACK_SIZE, read));
+  EXPECT_EQ(read.m_pMoveList, nullptr);
+
+  data.ClearPlyLists();  // the mark goes with the lists
+  EXPECT_EQ(data.m_apMoveList[ROOT_LIST_MARK], nullptr);
+}
