@@ -111,29 +111,14 @@ class TDefenceScreening {
 
   // The reply loop: a code when the screening ends early.
   std::optional<int> ScreenReplies() {
-    for (int index = 0; index < m_nCount; ++index) {
-      TMove& entry = m_pMoves[index];
-      TMove reply = entry;  // the move maker writes its en-passant mark into the copy
-      TChessboard& child = m_Node.CopyToNextPly();
-      const uint8_t made = child.MakeBlackMove(reply, false);
-      if (made == MM_DEFENDS) {
-        // White cannot force mate after this reply: the caller searches it alone.
-        m_pMoves[0] = entry;
-        return 1;
-      }
-      if (made == MM_NOTMADE) {
-        entry.m_Priority = MOVE_DROPPED;
-        continue;
-      }
+    return ScreenPlayedReplies(m_Node, m_pMoves, m_nCount, [this](TChessboard& child, TMove& entry, const TMove& reply) {
       TScreenedReply screened{.child = child,
                               .entry = entry,
                               .move = reply,
                               .nMovingFigure = m_Node.m_Board[reply.m_From],
                               .nCapturedKind = CapturedKindOf(reply)};
-      const TStageExit exit = ScreenReply(screened);
-      if (exit.EndsScreening()) return exit.Code();
-    }
-    return std::nullopt;
+      return ScreenReply(screened);
+    });
   }
 
   // The stage chain on the played reply, in its fixed order:

@@ -136,26 +136,12 @@ class TReducedScreening {
 
  private:
   std::optional<int> ScreenReplies() {
-    for (int index = 0; index < m_nCount; ++index) {
-      TMove& entry = m_pMoves[index];
-      TMove played = entry;  // the move maker writes its marks into the copy
-      TChessboard& child = m_Node.CopyToNextPly();
-      const uint8_t made = child.MakeBlackMove(played, false);
-      if (made == MM_DEFENDS) {
-        // White cannot force mate after this reply: the caller searches it alone.
-        m_pMoves[0] = entry;
-        return 1;
-      }
-      if (made == MM_NOTMADE) {
-        entry.m_Priority = MOVE_DROPPED;
-        continue;
-      }
+    return ScreenPlayedReplies(m_Node, m_pMoves, m_nCount, [this](TChessboard& child, TMove& entry, const TMove& played) {
       // Its scores: the minor one is the base of the priority, the major one
       // weighs four times as much.
       TScreenedReply reply{.child = child, .entry = entry, .move = played};
-      if (const TStageExit exit = ScreenReply(reply); exit.EndsScreening()) return exit.Code();
-    }
-    return std::nullopt;
+      return ScreenReply(reply);
+    });
   }
 
   TStageExit ScreenReply(TScreenedReply& reply) {

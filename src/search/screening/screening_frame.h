@@ -13,6 +13,7 @@
 
 #include "board/chessboard.h"
 #include "board/search_data.h"
+#include "search/screening/reply_stages.h"
 
 namespace screening {
 
@@ -117,6 +118,31 @@ inline std::optional<int> EndScreeningPass(const TChessboard& node, TMove* moves
   }
   LowerRookRepliesBesideWhiteKing(node, moves, count);
   return CountKeptReplies(moves, count);
+}
+
+// The reply loop of both screenings: every entry is played on the next ply,
+// on a copy the move maker may mark. A reply after which White cannot force
+// mate goes to entry 0 for the caller to search alone (1); an illegal one is
+// dropped; every other goes through screen(child, entry, played), whose exit
+// may end the screening with its code.
+template <class TScreenOne>
+std::optional<int> ScreenPlayedReplies(TChessboard& node, TMove* moves, int count, TScreenOne&& screen) {
+  for (int index = 0; index < count; ++index) {
+    TMove& entry = moves[index];
+    TMove played = entry;
+    TChessboard& child = node.CopyToNextPly();
+    const uint8_t made = child.MakeBlackMove(played, false);
+    if (made == MM_DEFENDS) {
+      moves[0] = entry;
+      return 1;
+    }
+    if (made == MM_NOTMADE) {
+      entry.m_Priority = MOVE_DROPPED;
+      continue;
+    }
+    if (const TStageExit exit = screen(child, entry, played); exit.EndsScreening()) return exit.Code();
+  }
+  return std::nullopt;
 }
 
 }  // namespace screening
