@@ -1,7 +1,9 @@
 // Exact shallow mate searches with their own move loops over every legal
 // move: the shortcut searches below 5 and 7 plies, the mate within three
 // plies, and the quick pass, which judges a first move by known results and
-// these searches alone.
+// these searches alone; beside them the screened short probes of the scoring
+// of White's candidate moves, on the same body, and their test over every
+// black reply.
 
 #include <cassert>
 
@@ -76,11 +78,11 @@ bool TChessboard::FindShortMateWithin() {
   return false;
 }
 
-template bool TChessboard::FindShortMateWithin<5, TChessboard::TShortMateSearch::ScreenedProbe>();
-template bool TChessboard::FindShortMateWithin<7, TChessboard::TShortMateSearch::ScreenedProbe>();
 
 bool TChessboard::FindMateWithShortcutBelow5Plies() { return FindShortMateWithin<5, TShortMateSearch::Shortcut>(); }
 bool TChessboard::FindMateWithShortcutBelow7Plies() { return FindShortMateWithin<7, TShortMateSearch::Shortcut>(); }
+bool TChessboard::HasScreenedMateWithinFivePlies() { return FindShortMateWithin<5, TShortMateSearch::ScreenedProbe>(); }
+bool TChessboard::HasScreenedMateWithinSevenPlies() { return FindShortMateWithin<7, TShortMateSearch::ScreenedProbe>(); }
 
 // The mate within three plies: a white move after which every reply allows a
 // mate in one.
@@ -132,6 +134,16 @@ bool TChessboard::IsEveryReplyMatedInOne() {
     bReplied = true;
   }
   return bReplied || m_BlackKingChecker != CHECKER_NONE;
+}
+
+bool TChessboard::DoesEveryBlackReplyAllowQuickMate() {
+  TMove replies[SIDE_MOVE_LIST_SIZE];
+  const uint8_t count = GenerateBlackReplyList(*this, replies);
+  // Below five plies the five-ply probe is the capped three-ply test itself.
+  return SweepListedBlackReplies(*this, count, replies, [](TChessboard& child, const TMove&) {
+           return child.HasWhiteMateInOne() || (child.m_nMoves > 1 && child.HasMateWithinThreePliesCapped()) ||
+                  (child.m_nMoves >= 5 && child.HasScreenedMateWithinFivePlies());
+         }) != TReplySweep::Failed;
 }
 
 // The quick pass: a first move is a key when every reply is known, or shown
