@@ -187,6 +187,16 @@ uint8_t FindMateAtDepthWhiteToMove(uint16_t depth);
 
 // The short mate searches of the sub-search (search/candidates/)
 //
+// White to move: White forces mate within nMoves moves (2 nMoves - 1 plies,
+// at most the plies left), on this thread alone: the probe with the
+// heuristics that still hold, the verified forced-mate lists of the checking
+// kinds, the node analysis for deep lists, the verified screening; a reply
+// after a white capture cycle gets a second chance from the single-thread
+// forced-mate search. Stops, pauses and redirects honoured at every move;
+// stores only mates (search/probes/mate_in_n.cpp, the family's one body).
+template <int VerifyHeuristics>
+bool FindMateInMoves(uint16_t nMoves);
+//
 // White to move: a chain of checks mates, Black never having more than one
 // move that avoids a mate in one; black moves onto excluded (NO_SQUARE: none)
 // are not counted.

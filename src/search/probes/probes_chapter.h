@@ -736,8 +736,8 @@ bool AreKeptRepliesMated(uint8_t count, TMove* replies, bool bLostReplyDropped);
 
 // Steps of the mate in N moves and the single-thread forced mate
 
-// The two searches of one body.
-enum class TOwnLoopSearch : uint8_t { MateInN, SingleThreadForcedMate };
+// The three searches of one body.
+enum class TOwnLoopSearch : uint8_t { MateInN, SingleThreadForcedMate, CandidateMate };
 // The search itself; bBeyondBound is set when a rescue search proved the
 // mate, which then holds within the plies left but not within nMoves moves.
 template <TOwnLoopSearch S>
@@ -753,16 +753,20 @@ bool ProbeMateKeepingHeuristics(uint16_t bound, uint16_t& probePlies);
 // A mate within plies (and the extra moves a probe granted) into the register.
 void StoreMateFromMateInN(uint16_t plies);
 // White's candidates: the forced-mate candidate lists of the level the
-// position calls for.
-template <int nVerifyHeuristics>
-uint8_t BuildMateInNCandidates(TMove* moves);
+// position calls for; bRepetitionAfterCaptures is passed to the builders.
+template <TOwnLoopSearch S>
+uint8_t BuildMateInNCandidates(TMove* moves, bool bRepetitionAfterCaptures);
 // What the entry's move loop does after a look at the solving state and the
 // scheduler: go on (a redirect may have moved index), or answer.
 enum class TMateInNControl : uint8_t { Search, Mate, NoMate };
 TMateInNControl ControlMateInNMoveLoop(TMove* moves, uint8_t count, uint8_t& index);
 // The white move, played in the child slot, mates in nMoves moves.
 template <TOwnLoopSearch S>
-bool DoesWhiteMoveMateOnOwnLoop(TMove& move, uint8_t index, uint16_t nMoves, bool& bBeyondBound);
+bool DoesWhiteMoveMateOnOwnLoop(TMove& move, uint8_t index, uint16_t nMoves, bool bRepetitionAfterCaptures,
+                                bool& bBeyondBound);
+// The candidate sub-search's second try on a reply it could not mate: the
+// single-thread forced-mate search at forced-mate level 3.
+bool IsMatedByForcedMateAtLevelThree(uint16_t nMoves);
 // A redirect carried out below gives the solving state back.
 void RestoreRedirectAfterMateInNReply();
 // On a reply after which the recursion found no mate: White took Black's
