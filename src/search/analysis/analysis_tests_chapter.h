@@ -371,6 +371,96 @@ bool CanWhiteWinMaterialByCapture(int depth, int16_t target, int16_t balance, in
 bool DoesWhiteRecoverMaterialAfterEveryBlackReply(int depth, int8_t edge);
 // The four goals of the one search body.
 enum class TMaterialGoal : uint8_t { Plain, NoBlackOfficers, KingConfined, ByCapture };
+// The conversion search: White keeps a decisive lead (four points with Black
+// left without officers) within depth plies, White's moves limited to the
+// support of its seventh-rank pawns and safe captures of black officers.
+// Top level (pMoves given): the number of first moves that succeed, each
+// written to pMoves; inner levels: 1 or 0.
+uint8_t CanWhiteConvertMaterialLead(uint16_t depth, TMove* pMoves, int16_t balance);
+
+// King-zone, line and square terms (king_zone_terms.cpp). Static: lifted
+// figures are put back before returning.
+
+// White's attacks around the black king: over the king's neighbours, the
+// lengths of White's attacker lists there (x-rays counted); the first form
+// leaves pinned attackers out, the second counts them.
+uint8_t CountUnpinnedWhiteAttacksAroundBlackKing();
+uint8_t CountWhiteAttacksAroundBlackKing();
+// From the square beyond (file, rank) in steps to the edge, occupied squares
+// included: the squares no black figure but the king guards, or only black
+// pawns that nothing but the king defends.
+uint8_t CountWeaklyGuardedSquaresOnRay(int file, int rank, int fileStep, int rankStep) const;
+// With the black king on an edge line (not corner-like): 1 when the square
+// lies at least two (three) lines away from it along that edge, else 0;
+// 255 when the king stands at no edge.
+uint8_t IsSquareTwoAlongEdgeFromBlackKing(int square) const;
+uint8_t IsSquareThreeAlongEdgeFromBlackKing(int square) const;
+// With the figure on the square lifted: White attacks (rays) a square of
+// the files firstFile to lastFile, ranks 0 to lastRank.
+bool IsFileStretchAttackedByWhiteWithFigureLifted(int firstFile, int lastFile, int lastRank, int square);
+// The zone test of the white king's routes over that area, with the figure
+// on the square taken off the board for it.
+bool HasWhiteControlledSquareInAreaWithFigureLifted(int firstFile, int lastFile, int lastRank, int square);
+// The black queen on (file, rank) has a neighbour that is empty or white.
+bool HasBlackQueenFreeNeighbour(int file, int rank) const;
+// The bishop on the square can step diagonally into b2-g7 onto a square
+// free of its own figures without exposing its own king.
+bool CanBishopStepIntoInnerBoard(int square) const;
+// A white line piece on the square, walking along its file and then a rank
+// toward the black king, meets a black officer beside the king.
+bool CanWhiteLinePieceHitOfficerBesideBlackKing(int square) const;
+// How the rank and the file through (file, rank) serve a white rook: bits 1
+// rank examined, 4 white rook or queen on it, 16 attacked, 64 near the
+// black king; 2, 8, 32, 128 the same for the file.
+uint8_t RateRookLinesThroughSquare(int file, int rank);
+
+// Check tests and short checking searches (checking_terms.cpp). Moves are
+// played on the ply slots below the position.
+
+// The white figure on the square has a legal move that checks the black
+// king (its own check, a discovered one, castling along the f- or d-file).
+// Black to move: after a black pass; false while Black is in check.
+bool CanWhiteFigureMoveGiveCheck(int square);
+// A move of the node's attacker list (the search data's m_pAttackerMoves)
+// checks and Black cannot simply take the checking figure. Black to move:
+// after a black pass; false while Black is in check.
+bool HasUnanswerableCheckInList();
+// Black to move: after the black move White forces matters by checks
+// within three moves.
+bool HasCheckingWinAfterBlackMove(const TMove& move);
+// White forces mate or an unanswerable position by checks Black cannot meet
+// by capture within n moves.
+bool CanWhiteForceByChecks(int n);
+// White has a checking capture that Black cannot simply take back; with a
+// square given (not -1) it lands there or still holds it.
+bool HasSafeWhiteCheckingCapture(int square);
+// After the white checking capture White still holds the square against
+// every black evasion.
+bool DoesCheckingCaptureHoldSquare(int square, const TMove& move);
+// Black to move: after the black move the white figure on the square has a
+// legal move onto a square Black cannot capture.
+bool HasWhiteFigureSafeMoveAfterBlackMove(int square, const TMove& move);
+// White to move: the legal checks Black cannot meet by taking the checker and
+// that repeat no position of the line, written to pMoves; their number.
+// Black to move: after a black pass.
+uint8_t ListWhiteChecksNotMetByCapture(TMove* pMoves);
+
+// Tests over every black reply (reply_tests.cpp). Black to move; each reply
+// is played on the slot below.
+
+// Every reply is met by winning back the moved officer, a white promotion,
+// or the rook cut-off of a passed white pawn.
+bool AreBlackRepliesMetByWinOrPromotion();
+// White's rook and queen moves onto files strictly between the file and the
+// black king's that Black cannot take on; their number.
+uint8_t ListWhiteCutOffMoves(int file, TMove* pMoves);
+// Every black capture on the square leaves White a promotion.
+bool DoesWhitePromoteAfterBlackTakesOn(int square);
+// Black in check: the checker cannot be taken and every king evasion away
+// from the edge runs into a short mate.
+bool IsCheckOnBlackKingDecisive();
+// The white pawn on (file, rank) runs through to promotion unstopped.
+bool IsPassedWhitePawnUnstoppable(int file, int rank);
 
 // Black pawn runs (black_pawn_runs.cpp): whether a black pawn runs through
 // to promotion, read along its file without search. ClassifyBlackPawns and
