@@ -52,6 +52,8 @@ struct TMoveTreeNode;
 struct TCandidateMoveAnalysis;
 struct TEstimatePass;
 struct TNodeAnalysis;
+struct TMainAnalysis;
+struct TMainAnalysisMove;
 struct TMoveLineNode;
 struct TTablebaseGroups;
 struct TRelaxationContext;

@@ -98,10 +98,11 @@ std::optional<uint8_t> RunCandidateEstimatePass(TNodeAnalysis& analysis);
 // The second estimate of a move tied at the top: the escapes by capture or
 // to unguarded squares that the sub-search counts reply by reply.
 uint8_t ReestimateCandidateMove(const TMove& move, const TEstimatePass& pass);
-// The node values of the main analysis, before its move loop.
-void ComputeMainAnalysisNodeValues(TNodeAnalysis& analysis);
-// The main analysis's score of a legal move (child: the position after it).
-int8_t ScoreMoveOfMainAnalysis(TNodeAnalysis& analysis, uint8_t index, TChessboard& child);
+// The scoring rules of the main analysis for a legal move whose first half
+// the loop has done (move.m_pChild: the position after it): the rule groups
+// add to the move's two scores, and the score byte made of them is returned.
+// A rule may ask for the loop to start again (values.m_bRestartRequested).
+int8_t ScoreMoveOfMainAnalysis(TNodeAnalysis& analysis, TMainAnalysis& values, TMainAnalysisMove& move);
 // Measures of the root preparation. The move is legal and checks.
 bool DoesMoveGiveCheck(const TMove& move) const;
 // Corrects a surviving-defence count of two or more by the line room a rook
@@ -528,6 +529,17 @@ void GuardPromotedQueen();
 bool ConsultEndgameStores(TNodeAnalysis& analysis);
 bool NarrowByTablebase(TNodeAnalysis& analysis);
 uint8_t RunMainAnalysis(TNodeAnalysis& analysis);
+ public:
+// The node values of the main analysis, computed once before its move loop:
+// pawns, promotions and the queen ending, the black knight to win with the
+// root pre-search, then kings, threats and the listed moves.
+void ComputeMainAnalysisNodeValues(TNodeAnalysis& analysis, TMainAnalysis& values);
+// The promotion verdict of a position: White to move, a pawn of the sixth
+// rank or higher promotes decisively; Black to move, every legal reply
+// leaves such a promotion (and there is one). False without a white pawn on
+// the sixth rank or higher.
+bool DoesWhitePromotionDecide();
+ private:
 uint8_t OrderScoredMoves(TNodeAnalysis& analysis, int kept);
 void OrderQueenPairNearCorneredKing(TMove* moves, uint8_t count, uint8_t kept) const;
 void ReestimateTiedLeaders(TMove* moves, uint8_t kept, const TEstimatePass& pass);

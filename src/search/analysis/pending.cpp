@@ -6,6 +6,7 @@
 #include "board/search_data.h"
 #include "search/analysis/analysis_utilities.h"
 #include "search/analysis/estimate_pass.h"
+#include "search/analysis/main_analysis.h"
 #include "search/analysis/node_analysis.h"
 
 // Not yet built: node analysis's mate after Black's reply to White's officer capture; neutral behaviour: false (no mate known).
@@ -32,9 +33,12 @@ std::optional<uint8_t> TChessboard::RunCandidateEstimatePass(TNodeAnalysis& anal
 // every move, so the tie stays in its order.
 uint8_t TChessboard::ReestimateCandidateMove(const TMove&, const TEstimatePass&) { return 0; }
 // Not yet built: the node values of the main analysis; neutral behaviour: none computed.
-void TChessboard::ComputeMainAnalysisNodeValues(TNodeAnalysis&) {}
-// Not yet built: the main analysis's score of a move; neutral behaviour: 0 for every move, so the list keeps its order.
-int8_t TChessboard::ScoreMoveOfMainAnalysis(TNodeAnalysis&, uint8_t, TChessboard&) { return 0; }
+void TChessboard::ComputeMainAnalysisNodeValues(TNodeAnalysis&, TMainAnalysis&) {}
+// Not yet built: the scoring rules of the main analysis; neutral behaviour: 0 for every move, so the list keeps its
+// order.
+int8_t TChessboard::ScoreMoveOfMainAnalysis(TNodeAnalysis&, TMainAnalysis&, TMainAnalysisMove&) { return 0; }
+// Not yet built: the promotion verdict; neutral behaviour: false (no decisive promotion).
+bool TChessboard::DoesWhitePromotionDecide() { return false; }
 
 // Not yet built: winning a black officer with a threat; neutral behaviour: false (no such capture).
 bool TChessboard::CanWhiteWinBlackOfficerWithThreat() { return false; }
