@@ -40,7 +40,7 @@ class TSearchData;
 class TMoveList;
 class TGlobalRegister;
 struct ProblemSourceRecord;
-struct TKeyFigureRecord;
+struct TSeaSnakeRecord;
 struct TKingStepCache;
 struct TBoardPatternEntry;
 struct TKeyFigurePlacement;

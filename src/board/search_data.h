@@ -95,19 +95,36 @@ struct TSquareFlags64 {
   uint8_t m_nCount;
 };
 
-// SH_SEASNAKE: the key-figure record. The black key figure shuttles between
-// key squares A and B; the white king walks to its target square, starting
-// with the route's first step. With the list flag set the key figure is
-// looked for among the candidate squares instead of around A and B.
-struct TKeyFigureRecord {
-  TSquare m_sqKeyA = NO_SQUARE;
-  TSquare m_sqKeyB = NO_SQUARE;
-  TSquare m_sqKingTarget = NO_SQUARE;
+// SH_SEASNAKE: the sea-snake record. The black pendulum figure swings
+// between its two squares (the first named is the one the dialog calls
+// "pendulum square 2", the other the approachable "pendulum square 1"); the
+// white king walks to the approach square and turns back beside it. The
+// analysis fills it, or the heuristics dialog by hand; a record whose
+// m_nPendulumSquare is NO_SQUARE names no pendulum, and every consumer tests
+// that field alone.
+struct TSeaSnakeRecord {
+  TSquare m_nPendulumSquare = NO_SQUARE;
+  TSquare m_nPendulumOtherSquare = NO_SQUARE;
+  TSquare m_nApproachSquare = NO_SQUARE;
+  TSquare m_nTurnBackSquare = NO_SQUARE;
+  TFigureCode m_nPendulumFigure = NO_FIGURE;
+  uint8_t m_bMateWithoutPendulum = 0;  // White mates within three plies with the pendulum lifted
+  // A bishop pendulum's diagonal region; wide when it holds more than three
+  // squares, and then the pendulum figure is looked for in the region.
+  uint8_t m_bWideBishopRegion = 0;
+  TSquareSet m_BishopRegion{};
+  // A diagonally pinned black rook on the white king's route to the
+  // pendulum, and the white bishop that keeps it pinned meanwhile.
+  int8_t m_nPinnedRookSquare = -1;
+  TSquare m_nPinningBishopSquare = NO_SQUARE;
+  uint8_t m_bKingBetweenPawns = 0;
+  uint8_t m_nPawnRaceDepth = 0;  // 1: the black pawns' races were checked and are held
+  TSquare m_nRaceSquare = NO_SQUARE;
+  TFigureCode m_nRaceFigure = EMPTY;
+  // The white king's first step toward the approach square, as the
+  // placement map found it.
   TSquare m_sqRouteStart = NO_SQUARE;
-  TFigureCode m_KeyFigure = EMPTY;
-  uint8_t m_nSpare = 0;
-  uint8_t m_bUseList = 0;
-  TSquareSet m_Candidates{};
+  uint8_t m_nKeyLineLength = 0;  // 0 while no sea-snake line is set up
 };
 
 // The part of a thread's state that a clone copies and a saved state
@@ -409,7 +426,7 @@ struct TSearchState {
   uint16_t m_nKeepKingExceptionPlies = 0;
   // SH_SEASNAKE: root squares of the figures the sea-snake analysis tracks.
   TSquareSet m_SeaSnakeSquares{};
-  TKeyFigureRecord m_KeyFigure{};
+  TSeaSnakeRecord m_SeaSnakeRecord{};
   // SH_SEASNAKE: the black pawns the white king's walk watches (a pawn that
   // can still advance near them changes the walk's parity), and whether the
   // walk may ignore them.

@@ -375,7 +375,7 @@ void AddTracedProblemSquares(TSquareSet& squares) const;
 
 // SH_SEASNAKE: the square of the key figure, among the record's candidates
 // or beside key square B (then A) placed to reach the other; 255 when none.
-TSquare FindKeyFigureSquare(const TKeyFigureRecord& record) const;
+TSquare FindKeyFigureSquare(const TSeaSnakeRecord& record) const;
 // A line figure (the given code, or BLACK for any black figure) standing
 // beside key square B, else A, placed to reach the other key square; 255 when none.
 TSquare FindLineFigurePlacedBesideKeySquares(TSquare a, TSquare b, TFigureCode figure) const;

@@ -414,7 +414,7 @@ uint8_t FindKingRouteLength(int fromFile, int fromRank, int toFile, int toRank, 
 // whether it would pass once the unpinned, undefended black pawns guarding
 // it were taken (the king takes them first). Otherwise the bind test.
 template <int L>
-uint8_t CanWhiteKingStandOnSeaSnakeSquare(int file, int rank, const TKeyFigureRecord& record, TSquareSet* pFollowUps,
+uint8_t CanWhiteKingStandOnSeaSnakeSquare(int file, int rank, const TSeaSnakeRecord& record, TSquareSet* pFollowUps,
                                           uint8_t* pPawnFlag);
 // Black to move (after White's pass when White is to move): with the white
 // king put on the square, every black move but the key figure's (and the
@@ -425,7 +425,7 @@ uint8_t CanWhiteKingStandOnSeaSnakeSquare(int file, int rank, const TKeyFigureRe
 // The follow-ups add the white king's next squares to *pFollowUps. The
 // position is restored.
 template <int L>
-bool DoAllBlackMovesLoseWithWhiteKingOn(int file, int rank, const TKeyFigureRecord& record, TSquareSet* pFollowUps);
+bool DoAllBlackMovesLoseWithWhiteKingOn(int file, int rank, const TSeaSnakeRecord& record, TSquareSet* pFollowUps);
 // The move played for the side to move (for Black, with White's standard
 // reply: a pass, or the pawn beside the king taking a checking pawn): 0
 // illegal, 1 refused or a check without that reply, else whether a black
@@ -438,7 +438,7 @@ uint8_t DoesMoveLeaveBlackPinOnWhiteKingLine(const TMove& move);
 // move adds its square. With fewer than three plies left only the mate
 // counts.
 template <int L>
-uint8_t CanWhiteKeepSeaSnakeAfterBlackMove(TMove blackMove, TSquareSet* pFollowUps, const TKeyFigureRecord& record);
+uint8_t CanWhiteKeepSeaSnakeAfterBlackMove(TMove blackMove, TSquareSet* pFollowUps, const TSeaSnakeRecord& record);
 // Black to move after White's move: a black move other than taking blackMove
 // straight back escapes White's quick mate (level 0: any move not checking
 // the white king and not mated in one; levels 0 and 1 look three plies deep,
@@ -456,10 +456,10 @@ bool HasBlackEscapeOtherThanMoveBack(const TMove& blackMove);
 // white-king squares are tried as open squares. The clock times the
 // first-step search.
 template <int L>
-TKeyFigurePlacement& BuildKeyFigurePlacementMap(TKeyFigurePlacement& result, TKeyFigureRecord& record,
+TKeyFigurePlacement& BuildKeyFigurePlacementMap(TKeyFigurePlacement& result, TSeaSnakeRecord& record,
                                                 TKingStepMap& steps, const TClock& clock);
 template <int L>
-TKeyFigurePlacement& BuildKeyFigurePlacementMapWithExtraSquares(TKeyFigurePlacement& result, TKeyFigureRecord& record,
+TKeyFigurePlacement& BuildKeyFigurePlacementMapWithExtraSquares(TKeyFigurePlacement& result, TSeaSnakeRecord& record,
                                                                 TKingStepMap& steps, const TClock& clock);
 // The target of the white king's walk: the square beside key square a
 // (then b) nearest the white king that the king can reach and stand on with
@@ -468,7 +468,7 @@ TKeyFigurePlacement& BuildKeyFigurePlacementMapWithExtraSquares(TKeyFigurePlacem
 // key square. Failing that, a free unattacked square beside a black figure
 // next to the black king that White attacks; never for a knight as key
 // figure. NO_SQUARE when none. The position is restored.
-TSquare FindWhiteKingApproachSquare(TSquare a, TSquare b, const TKeyFigureRecord& record);
+TSquare FindWhiteKingApproachSquare(TSquare a, TSquare b, const TSeaSnakeRecord& record);
 
 // White to move: the quick mate tests of the pattern evaluator within five
 // and within nine plies.
@@ -630,12 +630,12 @@ bool IsTrackingBonusMove(TChessboard& child, const TMove& move, uint16_t depth, 
 bool CanPinnedBlackPawnStillGuard(int pawn, int blackKing) const;
 // Steps of the placement map and the approach square (key_figure_placement.cpp).
 template <int L, bool bWithExtraSquares>
-TKeyFigurePlacement& BuildPlacementMap(TKeyFigurePlacement& result, TKeyFigureRecord& record, TKingStepMap& steps,
+TKeyFigurePlacement& BuildPlacementMap(TKeyFigurePlacement& result, TSeaSnakeRecord& record, TKingStepMap& steps,
                                        const TClock& clock);
-void ResolvePendingPlacements(int8_t* pMap, const TKeyFigureRecord& record, TKingStepMap& pending, TKingStepMap& steps);
-void FindFirstStepOfWalk(const TBoardPatternEntry& entry, TKeyFigureRecord& record, const TClock& clock);
-bool IsApproachCandidate(int candidate, int centre, TSquare a, TSquare b, TKeyFigureRecord& trial, int8_t* pMap);
-bool JudgeGuardedApproachSquare(int candidate, TSquare a, TSquare b, TKeyFigureRecord& trial, int8_t* pMap);
+void ResolvePendingPlacements(int8_t* pMap, const TSeaSnakeRecord& record, TKingStepMap& pending, TKingStepMap& steps);
+void FindFirstStepOfWalk(const TBoardPatternEntry& entry, TSeaSnakeRecord& record, const TClock& clock);
+bool IsApproachCandidate(int candidate, int centre, TSquare a, TSquare b, TSeaSnakeRecord& trial, int8_t* pMap);
+bool JudgeGuardedApproachSquare(int candidate, TSquare a, TSquare b, TSeaSnakeRecord& trial, int8_t* pMap);
 void MoveFigureForApproachTest(TSquare from, TSquare to);
 TSquare FindFallbackApproachSquare(TSquare a, TSquare b, int8_t* pMap);
 // Steps of the sea-snake king walk (king_routes.cpp, king_walk_plan.cpp).
@@ -645,17 +645,17 @@ bool PlanKingWalkWithTempo(const TBoardPatternEntry& table, const TSquareSet& pa
 // Steps of the sea-snake bind (sea_snake_bind.cpp).
 void PlaceWhiteKingForKeyFigureAnalysis(int square);
 template <int L>
-uint8_t JudgeSquareGuardedByBlackPawns(int file, int rank, const TKeyFigureRecord& record, uint8_t& pawnFlag);
+uint8_t JudgeSquareGuardedByBlackPawns(int file, int rank, const TSeaSnakeRecord& record, uint8_t& pawnFlag);
 template <int L>
-bool HasSafeOfficerCaptureKeepingBind(TSquareSet* pFollowUps, const TKeyFigureRecord& record);
+bool HasSafeOfficerCaptureKeepingBind(TSquareSet* pFollowUps, const TSeaSnakeRecord& record);
 bool IsCapturingFigureSafe(int square);
 template <int L>
 bool AreRepliesToCaptureLost(TChessboard& capture, bool bTookOfficer, TSquareSet* pFollowUps,
-                             const TKeyFigureRecord& record);
+                             const TSeaSnakeRecord& record);
 template <int L>
 bool IsCheckingPawnStepAnswered(TChessboard& reply, const TMove& move, TSquareSet* pFollowUps);
 template <int E>
-uint8_t HasWhiteMoveKeepingBind(const TMove& blackMove, TSquareSet* pFollowUps, const TKeyFigureRecord& record);
+uint8_t HasWhiteMoveKeepingBind(const TMove& blackMove, TSquareSet* pFollowUps, const TSeaSnakeRecord& record);
 // Steps of the black-queen check trial (queen_check_trial.cpp).
 enum class TQueenCheckReply : uint8_t { Examined, Skipped, Dropped };
 bool RunQueenCheckTrial();
