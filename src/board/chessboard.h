@@ -51,6 +51,7 @@ struct TSortIndication;
 struct TMoveTreeNode;
 struct TCandidateMoveAnalysis;
 struct TEstimatePass;
+struct TEstimatedMove;
 struct TNodeAnalysis;
 struct TMoveLineNode;
 struct TTablebaseGroups;
