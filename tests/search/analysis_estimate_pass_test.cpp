@@ -148,9 +148,13 @@ struct TEstimatedList {
     for (const auto& [text, estimate] : moves) {
       TMove move = MakeMove(text);
       move.m_Priority = int8_t(estimate);
-      m_Pass.m_nDropped += move.m_Priority == ESTIMATE_DROPPED;
+      if (move.m_Priority == ESTIMATE_DROPPED) Drop(m_Moves.size());
       m_Moves.push_back(move);
     }
+  }
+  void Drop(size_t index) {
+    m_Pass.m_Dropped.set(index);
+    ++m_Pass.m_nDropped;
   }
   std::optional<uint8_t> Order(TChessboard& node) {
     m_Analysis.m_pMoves = m_Moves.data();
@@ -182,7 +186,18 @@ TEST(EstimateOrdering, SortsUnsignedWithTheDroppedLast) {
   biased.m_Analysis.m_nSortBias = 1;
   EXPECT_EQ(biased.Order(*node), 3);
   EXPECT_EQ(biased.Bytes(), (std::vector<int>{5, 253, 255, 255}));
-  EXPECT_EQ(biased.Texts()[2], "a1a2");  // the dropped move keeps its -1, ties keep their order
+  // The dropped move keeps its -1 and stays behind the kept move that wrapped to 255.
+  EXPECT_EQ(biased.Texts()[2], "a1b1");
+  EXPECT_EQ(biased.Texts()[3], "a1a2");
+}
+
+TEST(EstimateOrdering, AKeptMoveReadingAsDroppedStaysAmongTheKept) {
+  TOwnedChessboard node = FENPosition("7k/8/8/8/8/8/8/R3K3 w - - 0 1", 15);
+  // An estimate pushed below 0 reads 255, as the dropped moves do.
+  TEstimatedList list({{"a1a2", ESTIMATE_DROPPED}, {"a1a3", 3}, {"a1a4", 0}});
+  list.m_Moves[2].m_Priority = int8_t(-1);
+  EXPECT_EQ(list.Order(*node), 2);
+  EXPECT_EQ(list.Texts(), (std::vector<std::string>{"a1a3", "a1a4", "a1a2"}));
 }
 
 TEST(EstimateOrdering, MatingMoveToTheFront) {
@@ -216,7 +231,7 @@ TEST(EstimateOrdering, QueenPairBesideACorneredKing) {
     if (c.bThirdMove) {  // a dropped third move
       list.m_Moves.push_back(MakeMove("c5c4"));
       list.m_Moves.back().m_Priority = ESTIMATE_DROPPED;
-      ++list.m_Pass.m_nDropped;
+      list.Drop(list.m_Moves.size() - 1);
     }
     list.Order(*node);
     EXPECT_EQ(list.Texts()[0], c.first) << c.bForcedMate << c.bThirdMove;

@@ -39,20 +39,6 @@ constexpr int WATCHED_PAWN_STOPPED = 2;
 constexpr int ESCAPE_PROMOTION_WEIGHT = 4;
 constexpr int ESCAPE_PROMOTION_BIAS = 3;
 constexpr int ESCAPING_PAWN_MOVES_CAP = 3;
-// In the flag word: the pass may read each capture of an officer as a step
-// toward the mate (set by the selection for rich positions).
-constexpr uint16_t F_OFFICER_CAPTURES_COUNT = 0x0020;
-constexpr uint16_t F_KING_WALK_SCALE = 0x4000;
-
-// The class of a capture by the captured figure's kind; a minor counts as
-// much as a rook when no side has a heavy figure left.
-uint8_t CaptureClassOf(const TChessboard& node, TFigureCode captured) {
-  const uint8_t kind = KindOf(captured);
-  const uint8_t* counts = node.m_aFigureCounts;
-  const bool bNoHeavy = CountHeavyFigures(counts, WHITE) + CountHeavyFigures(counts, BLACK) == 0;
-  if ((kind == BISHOP || kind == KNIGHT) && bNoHeavy) return PlainClassOfKind(ROOK);
-  return PlainClassOfKind(kind);
-}
 
 // A pawn's diagonal step onto an empty square takes in passing.
 bool IsCaptureMove(const TChessboard& node, const TMove& move) {
@@ -160,7 +146,7 @@ void TChessboard::EstimateCandidateMove(TNodeAnalysis& analysis, TEstimatePass& 
   }
   const TFigureCode figure = m_Board[move.m_From], captured = m_Board[move.m_To];
   TEstimatedMove mv{move, index, move.m_From, move.m_To, figure, captured,
-                    captured == EMPTY ? uint8_t(0) : CaptureClassOf(*this, captured), FigureValue(figure),
+                    captured == EMPTY ? uint8_t(0) : EstimateClassOfKind(*this, KindOf(captured)), FigureValue(figure),
                     MakeEstimateRecord(move, pass)};
   mv.m_E = SubSearchForEstimate<0>(mv.m_Record, pass, pass.m_bSubSearchRetry);
   mv.m_pChild = mv.m_Record.m_pChild;
@@ -294,7 +280,7 @@ void TChessboard::ComputeFirstEstimate(TNodeAnalysis& analysis, const TEstimateP
   int& t2 = mv.m_T2;
   const bool bPromotes = mv.m_Move.PromotedKind() != 0;
   e += record.m_nSweepingRookMates;
-  if (e == 1 && record.m_nOfficerCaptures > 0 && !(m_wFlags & F_OFFICER_CAPTURES_COUNT) &&
+  if (e == 1 && record.m_nOfficerCaptures > 0 && !(m_wFlags & F_DEEP_POSITION) &&
       CountHeavyFigures(counts, WHITE) <= 1 && whiteOfficers < CountOfficers(counts, BLACK) + 2)
     e = bPromotes ? 2 : 3;
   if (pass.m_nSafePromotionPawn != -1) {
@@ -318,7 +304,7 @@ void TChessboard::ComputeFirstEstimate(TNodeAnalysis& analysis, const TEstimateP
     t2 = record.m_nEscapingKingMoves;
     record.m_nEscapingPawnMoves = uint8_t(std::min(record.m_nEscapingPawnMoves + excess, ESCAPING_PAWN_MOVES_CAP));
   }
-  if (m_wFlags & F_KING_WALK_SCALE) {
+  if (m_wFlags & F_SELECTION_BIT_14) {
     e *= 4;
     return;
   }

@@ -33,11 +33,6 @@ constexpr int TRACED_ROOK_BESIDE = 8;
 constexpr int SHIELD_DIVISOR = 16;
 constexpr int ROOK_NET_DANGER = 16;
 constexpr int KINGS_NEAR_SCALE = 4;
-// In the flag word: the selection's mark of positions where White's rook
-// shuts black pawns in on their files.
-constexpr uint16_t F_ROOK_BEFORE_PAWNS = 0x4000;
-constexpr uint16_t F_ROOK_LINE_STATUS = 0x0020;
-constexpr uint16_t F_EDGE_TARGET = 0x0200;
 constexpr int ROOK_LINE_MIN_BLACK_PAWNS = 5;
 
 int BlackKingSquare(const TChessboard& position) { return position.m_BlackKing.Square(); }
@@ -141,7 +136,7 @@ void ApplySweepingRookRule(TEstimateRuleContext& c) {
 
 // Rule 28: a rook in front of blocked black pawns, and under-promotions.
 void ApplyRookBeforePawnsRule(TEstimateRuleContext& c) {
-  if (!(c.node.m_wFlags & F_ROOK_BEFORE_PAWNS)) return;
+  if (!(c.node.m_wFlags & F_SELECTION_BIT_14)) return;
   int& e = c.mv.m_E;
   const uint8_t promoted = c.mv.m_Move.PromotedKind();
   if (promoted != 0 && promoted != QUEEN) e /= 2;
@@ -261,7 +256,7 @@ void RookLineStatus(TCtx& c) {
   TChessboard& node = c.node;
   int& e = c.mv.m_E;
   const int from = c.mv.m_From, to = c.mv.m_To, king = BlackKingSquare(node);
-  if (c.mv.m_Figure != WHITE_ROOK || !(node.m_wFlags & F_ROOK_LINE_STATUS) ||
+  if (c.mv.m_Figure != WHITE_ROOK || !(node.m_wFlags & F_DEEP_POSITION) ||
       node.m_aFigureCounts[FC_BLACK_PAWNS] < ROOK_LINE_MIN_BLACK_PAWNS || c.mv.m_Record.m_bWhiteFigureInDanger)
     return;
   const uint8_t status = c.child.GetRookLineStatus(FileOf(to), RankOf(to));
@@ -324,7 +319,7 @@ void KingAndBishop(TCtx& c) {
 // Rule 33.
 void EdgeSquareLine(TCtx& c) {
   const TSquare target = c.node.GetEdgeTargetSquare();
-  if (!(c.node.m_wFlags & F_EDGE_TARGET) || target == NO_SQUARE || c.mv.GivesCheck() || c.node.BlackKingEdgeDistance() != 0)
+  if (!(c.node.m_wFlags & F_ROOT_PREPARATION_MARK) || target == NO_SQUARE || c.mv.GivesCheck() || c.node.BlackKingEdgeDistance() != 0)
     return;
   const int to = c.mv.m_To;
   uint8_t attacker;

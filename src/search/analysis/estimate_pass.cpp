@@ -16,8 +16,6 @@ namespace {
 // On White's previous move: the node analysis above singled it out, so a
 // black recapture on its target is worth a closer look.
 constexpr uint8_t PROMOTION_MARK_WATCHED_TARGET = 0x40;
-// On a white move: its sub-search left Black at most one escaping reply.
-constexpr uint8_t PROMOTION_MARK_FEW_ESCAPES = 0x80;
 
 // Retries cost a second sub-search; they are allowed nearer the horizon in
 // crowded forced-mate positions and with the sweeping rook.
@@ -40,8 +38,6 @@ constexpr int RETRY_MAX_WHITE_KING_ZONE_GUARDS = 3;
 constexpr int CROWDING_ON_EDGE = 4;
 constexpr int CROWDING_IN_CORNER = 1;
 constexpr TSpecialHeuristics KINGS_NEAR_ON_ONE_COLOUR = SH_AREKINGSNEAR | SH_ONECOLORPLAYPOSSIBLE;
-// On the king-state word: the rook net of two rooks and a minor holds here.
-constexpr uint16_t F2_ROOK_NET = 0x0200;
 
 uint8_t MaterialOf(const uint8_t* counts, uint8_t colour) {
   return uint8_t(9 * counts[CountIndex(colour, FC_WHITE_QUEENS)] + 5 * counts[CountIndex(colour, FC_WHITE_ROOKS)] +

@@ -102,6 +102,13 @@ struct TEstimateRuleContext {
 constexpr uint8_t PROMOTION_MARK_FEW_ESCAPES = 0x80;
 // On the king-state word: the rook net of two rooks and a minor holds here.
 constexpr uint16_t F2_ROOK_NET = 0x0200;
+// A selection bit of the flag word that the first estimate and the rook's
+// rules before blocked pawns read.
+constexpr uint16_t F_SELECTION_BIT_14 = 0x4000;
+// The class of a capture, or of a loss, by the figure's kind: pawn 1, minor
+// 2, rook 3, queen 4, king 5; a minor counts as a rook once no side has a
+// heavy figure left.
+uint8_t EstimateClassOfKind(const TChessboard& node, uint8_t kind);
 // The re-estimate of the tied leaders runs its cheap first round only this
 // close to the horizon.
 constexpr int REESTIMATE_RETRY_PLIES = 41;

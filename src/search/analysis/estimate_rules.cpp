@@ -34,6 +34,13 @@ int8_t FinalEstimateByte(int estimate, int sortBias, bool bTablebaseUsed, uint8_
   return e >= 0 ? int8_t(uint8_t(std::min(e, ESTIMATE_MAX))) : int8_t(uint8_t(e));
 }
 
+uint8_t EstimateClassOfKind(const TChessboard& node, uint8_t kind) {
+  const uint8_t* counts = node.m_aFigureCounts;
+  const bool bNoHeavy = CountHeavyFigures(counts, WHITE) + CountHeavyFigures(counts, BLACK) == 0;
+  if ((kind == BISHOP || kind == KNIGHT) && bNoHeavy) return PlainClassOfKind(ROOK);
+  return PlainClassOfKind(kind);
+}
+
 int CapQueenEndingCapture(int estimate, bool bCapturesPawn) { return std::min(estimate, bCapturesPawn ? 2 : 1); }
 
 int EstimateOfSeaSnakeMove(int estimate) { return estimate / SEA_SNAKE_MOVE_DIVISOR; }
@@ -72,11 +79,6 @@ constexpr int SEA_SNAKE_SAFE_MOVE_FLOOR = 3;
 constexpr int FIRST_FAR_BLACK_PAWN = 16;  // a black pawn from the third rank up
 // The class of the white figure Black can win, by its value 0..9.
 constexpr uint8_t WINNABLE_CLASS_BY_VALUE[10] = {0, 1, 2, 2, 3, 3, 3, 3, 4, 4};
-// In the flag word: the selection reads the position as one where quiet
-// pawn promotions and captures decide.
-constexpr uint16_t F_QUIET_PAWN_ENDING = 0x0002;
-// In the flag word: safe mode switched on for the subtree.
-constexpr uint16_t F_SAFE_MODE = 0x0200;
 
 using TCtx = TEstimateRuleContext;
 
@@ -88,14 +90,6 @@ bool IsNextToBlackKing(const TChessboard& position, int square) {
 bool BlackCanTakeOn(TChessboard& position, int square) {
   return position.CanBlackTakeOn(FileOf(square), RankOf(square));
 }
-// The capture class of a figure kind as a loss for White.
-uint8_t LossClassOf(const TChessboard& node, uint8_t kind) {
-  const uint8_t* counts = node.m_aFigureCounts;
-  const bool bNoHeavy = CountHeavyFigures(counts, WHITE) + CountHeavyFigures(counts, BLACK) == 0;
-  if ((kind == BISHOP || kind == KNIGHT) && bNoHeavy) return PlainClassOfKind(ROOK);
-  return PlainClassOfKind(kind);
-}
-
 enum class TWalk : uint8_t { Uncovered, Blocked, NotApplicable };
 
 // From the queen's square one line beside the black king, the walk along
@@ -240,7 +234,7 @@ void ExposedWhiteFigure(TCtx& c) {
              !(e == 1 && (CountWhiteOfficers(c.node) > 3 || c.mv.m_nCaptureClass > 1))) {
     const uint8_t winnable = std::min<uint8_t>(c.child.GetWinnableSingleWhiteMajorFigure(), 9);
     const bool bPromotes = c.mv.m_Move.PromotedKind() != 0;
-    const int moverClass = bPromotes ? PROMOTION_CLASS : LossClassOf(c.node, KindOf(c.mv.m_Figure));
+    const int moverClass = bPromotes ? PROMOTION_CLASS : EstimateClassOfKind(c.node, KindOf(c.mv.m_Figure));
     if (c.mv.m_nCaptureClass < std::max<int>(WINNABLE_CLASS_BY_VALUE[winnable], moverClass) &&
         !(c.mv.m_bMarked && c.child.IsEdgeSquareGuardedOnlyByBlackKnights(c.mv.m_To)))
       e += EXPOSED_LOSS_WEIGHT * std::max<int>(winnable, bPromotes ? PROMOTION_LOSS_VALUE : value);
@@ -296,7 +290,7 @@ void KingShuffleAndPassingBlack(TCtx& c) {
 
 // Rule 13.
 void MarkedDiscoveredCheck(TCtx& c) {
-  if (!(c.mv.m_Move.m_Promotion & 0x80) || !c.mv.m_Record.m_bDiscoveredCheck) return;
+  if (!(c.mv.m_Move.m_Promotion & PROMOTION_MARK_FEW_ESCAPES) || !c.mv.m_Record.m_bDiscoveredCheck) return;
   int& e = c.mv.m_E;
   const int distance = SquareDistance(c.mv.m_To, BlackKingSquare(c.node));
   if (c.mv.m_Figure == WHITE_KNIGHT) {
@@ -365,7 +359,7 @@ void EscapeCountOrSafeMode(TCtx& c) {
                         node.CountBlockedListedBlackKnights();
   const bool bTakesOfficer = IsOfficerKind(KindOf(c.mv.m_Captured));
   if (unblocked >= 2 || (unblocked == 1 && !bTakesOfficer)) {
-    node.m_wFlags |= F_SAFE_MODE;
+    node.m_wFlags |= F_ROOT_PREPARATION_MARK;
     node.m_pProblem->m_bSafeMode = 1;
   }
 }
@@ -425,12 +419,12 @@ void CapturesNearBlackKing(TCtx& c) {
   const int to = c.mv.m_To;
   const bool bPawnTaken = c.mv.m_Captured == BLACK_PAWN;
   bool bPawnItem = bPawnTaken;
-  if ((node.m_wFlags & F_QUIET_PAWN_ENDING) && node.BlackKingEdgeDistance() != 0) {
+  if ((node.m_wFlags & F_QUICK_SEARCH_DEEPER) && node.BlackKingEdgeDistance() != 0) {
     if (!bPawnTaken && CountWhiteOfficers(node) == 1 && !node.IsSquareAttackedByBlack(FileOf(to), RankOf(to)) &&
         !(node.m_aFigureCounts[FC_WHITE_PAWNS] > 1 && node.CountWhitePawnsInWideZoneOfBlackKing() >= 2) &&
         CountFlightsWithKingLifted(node) >= 3 && (node.FindLastWhitePawnSquare() < 32 || !node.FindWhitePawnBreak()))
       e = 0;
-  } else if (node.m_wFlags & F_QUIET_PAWN_ENDING) {
+  } else if (node.m_wFlags & F_QUICK_SEARCH_DEEPER) {
     bPawnItem = false;
   }
   if (bPawnItem) {
