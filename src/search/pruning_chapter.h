@@ -588,10 +588,20 @@ bool IsLineClearFromMoveTarget(const TMove& move, int square) const;
 // Black to move after a white capture near its king: Black wins the
 // capturing figure within the plies.
 bool CanBlackWinLastMovedFigureWithin(int plies);
+// A legal move of the search data's preset list checks, and Black cannot
+// take the checker (in double check the figure that moved).
+bool HasSafeCheckInPresetList();
+// A legal white capture on the square gives check, and Black cannot take
+// back there.
+bool CanWhiteTakeWithCheckSafely(int square);
+// White to move: a forced mate within five (seven) plies, or as many as are
+// left; Black to move: after every legal reply a mate within five plies.
+bool HasWhiteMateWithinFivePlies();
+bool HasWhiteMateWithinSevenPlies();
+bool DoAllBlackRepliesAllowMateWithinFivePlies();
 
 // Neighbouring services of the estimate rules built later
 // (search/analysis/pending.cpp).
-bool HasSafeCheckInPresetList();
 TSquare GetSeaSnakeSquare() const;
 void SetSeaSnakePawnSquare(TSquare square);
 TSquare GetEdgeTargetSquare() const;
@@ -603,7 +613,6 @@ int16_t FindSeaSnakeWinShort(TMove& move, int moves);
 bool IsQueenCheckSquareCovered(int square, const TMove& reply);
 bool CanWhiteAnswerSingleEscape(const TMove& reply);
 bool IsBlackKingEdgeEscapeCovered();
-bool CanWhiteTakeWithCheckSafely(int square, int mode);
 bool IsPromotionSquareHeld(int square);
 bool IsSquarePairAlignedWithBlackKing(int a, int b) const;
 bool FindWhitePawnBreak();
@@ -614,9 +623,6 @@ bool IsBlockedFigureRootInKeyList(int square) const;
 bool IsWhitePawnBelowHeld(int file, int rank) const;
 bool FindRookTargetNearBlackKing(int square);
 uint8_t GetRookLineStatus(int file, int rank);
-bool HasWhiteMateWithinFivePlies();
-bool HasWhiteMateWithinSevenPlies();
-bool DoAllBlackRepliesAllowMateWithinFivePlies();
 bool HasBlackPawnLeverNearWhiteKing();
 bool IsLineToBlackKingBlockedForBishop(int file, int rank) const;
 bool IsEdgeOppositionPattern(int mode, bool bKingsTwoApart);

@@ -380,3 +380,28 @@ TEST(EstimateBoardTests, KingEdgeLinesAndSurroundings) {
   EXPECT_EQ(pinned->CountWhiteAttackersAroundBlackKing(), 2);  // g4 and h4
   EXPECT_EQ(pinned->CountUnpinnedWhiteAttackersAroundBlackKing(), 0);
 }
+
+TEST(EstimateBoardTests, ChecksBlackCannotTakeBack) {
+  struct Case {
+    const char* fen;
+    const char* move;
+    bool bSafe;
+  } presets[] = {
+      {"7k/8/8/8/8/8/8/K5R1 w - - 0 1", "g1h1", true},
+      {"7k/8/8/8/8/8/8/K5R1 w - - 0 1", "g1g8", false},   // the king takes the rook
+      {"7k/8/8/8/8/8/8/K5R1 w - - 0 1", "g1g2", false},   // no check
+      {"7k/8/8/3b4/8/8/8/K5R1 w - - 0 1", "g1h1", false},  // the bishop takes it
+  };
+  for (const Case& c : presets) {
+    TOwnedChessboard node = FENPosition(c.fen, 15);
+    TMove list[] = {MakeMove(c.move)};
+    node->m_pSearchData->m_nRootCandidates = 1;
+    node->m_pSearchData->m_pRootCandidates = list;
+    EXPECT_EQ(node->HasSafeCheckInPresetList(), c.bSafe) << c.fen << " " << c.move;
+    node->m_pSearchData->m_nRootCandidates = 0;
+  }
+  TOwnedChessboard far = FENPosition("7k/8/8/8/7n/8/8/K6R w - - 0 1", 15);
+  EXPECT_TRUE(far->CanWhiteTakeWithCheckSafely(SquareOf("h4")));
+  TOwnedChessboard near = FENPosition("7k/7n/8/8/8/8/8/K6R w - - 0 1", 15);
+  EXPECT_FALSE(near->CanWhiteTakeWithCheckSafely(SquareOf("h7")));
+}

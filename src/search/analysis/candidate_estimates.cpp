@@ -63,8 +63,9 @@ const TSortIndication* FindSortIndicationFor(TChessboard& node, const TNodeAnaly
     if (indication.m_Figure != 0 && indication.m_Figure != node.m_Board[move.m_From]) return false;
     if (CheckLevel(child) < indication.m_Checks) return false;
     if (indication.m_Promotion != 0 && indication.m_Promotion != move.PromotedKind()) return false;
-    if (indication.m_pSourceVariant && analysis.m_nMoveNumber >= 2 &&
-        !TSortIndications::VariantAgreesWithLine(*indication.m_pSourceVariant, &node, 2 * analysis.m_nMoveNumber - 2))
+    // An indication made from a saved line holds only where the line was played.
+    if (indication.m_pSourceVariant && indication.m_nNumber >= 2 &&
+        !TSortIndications::VariantAgreesWithLine(*indication.m_pSourceVariant, &node, 2 * indication.m_nNumber - 2))
       return false;
     if (!indication.m_sPattern.empty() && !MatchesFENPlacementPattern(node, indication.m_sPattern)) return false;
     return !indication.m_bGuarded || !child.CanBlackTakeOn(FileOf(move.m_To), RankOf(move.m_To));

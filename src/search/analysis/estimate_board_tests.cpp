@@ -159,3 +159,59 @@ TSquare GetFirstBlackFigureOnLongDiagonal(const TFigureCode* squares, int square
   }
   return NO_SQUARE;
 }
+
+// Checks Black cannot answer by taking the checker.
+
+namespace {
+
+// Black in check takes the checking figure (in double check the one that
+// has just moved), also in passing a pawn that checks after its double step.
+bool CanBlackTakeChecker(TChessboard& child) {
+  const TSquare checker = child.GetWhiteCheckerSquare();
+  if (checker >= 64) return false;
+  const bool bPawnChecker = child.m_Board[checker] == WHITE_PAWN;
+  TMove evasions[SIDE_MOVE_LIST_SIZE];
+  const uint8_t count = child.GenerateBlackCheckEvasions(evasions);
+  for (uint8_t i = 0; i < count; ++i) {
+    TMove evasion = evasions[i];
+    const bool bInPassing = bPawnChecker && child.m_Board[evasion.m_From] == BLACK_PAWN &&
+                            evasion.m_To + 8 == checker && child.m_Board[evasion.m_To] == EMPTY;
+    if (evasion.m_To != checker && !bInPassing) continue;
+    if (child.CopyToNextPly().MakeBlackMove(evasion, false) != MM_NOTMADE) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+bool TChessboard::HasSafeCheckInPresetList() {
+  const TSearchData& data = *m_pSearchData;
+  for (uint8_t i = 0; i < data.m_nRootCandidates; ++i) {
+    TMove move = data.m_pRootCandidates[i];
+    if (move.IsPass()) continue;
+    TChessboard& child = CopyToNextPly();
+    if (child.MakeWhiteMove(move) != MM_MADE || child.m_BlackKingChecker == CHECKER_NONE) continue;
+    if (!CanBlackTakeChecker(child)) return true;
+  }
+  return false;
+}
+
+bool TChessboard::CanWhiteTakeWithCheckSafely(int square) {
+  TMove moves[MAX_SIDE_MOVES];
+  const uint8_t count = GenerateWhiteMovesOntoSquare(TSquare(square), moves);
+  for (uint8_t i = 0; i < count; ++i) {
+    TChessboard& child = CopyToNextPly();
+    if (child.MakeWhiteMove(moves[i]) != MM_MADE || child.m_BlackKingChecker == CHECKER_NONE) continue;
+    if (!child.CanBlackTakeOn(FileOf(square), RankOf(square))) return true;
+  }
+  return false;
+}
+
+// Short mates: within five and seven plies, and after every black reply.
+
+bool TChessboard::HasWhiteMateWithinFivePlies() { return FindForcedMateInMoves(3); }
+bool TChessboard::HasWhiteMateWithinSevenPlies() { return FindForcedMateInMoves(4); }
+
+bool TChessboard::DoAllBlackRepliesAllowMateWithinFivePlies() {
+  return SweepBlackReplies(*this, [](TChessboard& child, const TMove&) { return child.HasWhiteMateWithinFivePlies(); });
+}

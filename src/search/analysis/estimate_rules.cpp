@@ -206,7 +206,7 @@ void CaptureWithoutDanger(TCtx& c) {
   }
   const bool bInCheck = c.node.m_WhiteKingChecker != CHECKER_NONE;
   if (e <= 2 || (!bInCheck && (c.mv.m_Record.m_nEscapingPromotions != 0 || c.mv.m_Record.m_bEscapeByCheck))) return;
-  if (bInCheck || !c.node.CanWhiteTakeWithCheckSafely(c.mv.m_To, 0)) e = 2;
+  if (bInCheck || !c.node.CanWhiteTakeWithCheckSafely(c.mv.m_To)) e = 2;
   // The test played on the child's slot: the later rules read the child.
   TMove played = c.mv.m_Move;
   c.node.CopyToNextPly().MakeWhiteMove(played);

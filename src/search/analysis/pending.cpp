@@ -17,8 +17,6 @@ void TChessboard::ListBlackPawnsCapturableByWhite(TSquareSet&, TSquareSet&, uint
 TSquare TChessboard::FindLeastBlockedMostAdvancedWhitePawn() { return NO_SQUARE; }
 
 // The neighbouring services of the estimate rules.
-// Not yet built: the safe check among the preset moves; neutral behaviour: false (none known).
-bool TChessboard::HasSafeCheckInPresetList() { return false; }
 // Not yet built: the sea-snake squares and the edge target of the search data; neutral behaviour: none set.
 TSquare TChessboard::GetSeaSnakeSquare() const { return NO_SQUARE; }
 void TChessboard::SetSeaSnakePawnSquare(TSquare) {}
@@ -36,8 +34,6 @@ bool TChessboard::IsQueenCheckSquareCovered(int, const TMove&) { return false; }
 bool TChessboard::CanWhiteAnswerSingleEscape(const TMove&) { return true; }
 // Not yet built: the edge escape test after every black move; neutral behaviour: true (covered).
 bool TChessboard::IsBlackKingEdgeEscapeCovered() { return true; }
-// Not yet built: a safe capture with check; neutral behaviour: false (none).
-bool TChessboard::CanWhiteTakeWithCheckSafely(int, int) { return false; }
 // Not yet built: White's hold of a promotion square; neutral behaviour: false.
 bool TChessboard::IsPromotionSquareHeld(int) { return false; }
 // Not yet built: two squares aligned with the black king; neutral behaviour: false.
@@ -57,11 +53,6 @@ bool TChessboard::IsWhitePawnBelowHeld(int, int) const { return false; }
 bool TChessboard::FindRookTargetNearBlackKing(int) { return false; }
 // Not yet built: the rook's line status; neutral behaviour: 0 (no open line).
 uint8_t TChessboard::GetRookLineStatus(int, int) { return 0; }
-// Not yet built: the five- and seven-ply mate tests and the five-ply test over
-// Black's replies; neutral behaviour: false (no mate known).
-bool TChessboard::HasWhiteMateWithinFivePlies() { return false; }
-bool TChessboard::HasWhiteMateWithinSevenPlies() { return false; }
-bool TChessboard::DoAllBlackRepliesAllowMateWithinFivePlies() { return false; }
 // Not yet built: the black pawn lever at the white king; neutral behaviour: false.
 bool TChessboard::HasBlackPawnLeverNearWhiteKing() { return false; }
 // Not yet built: the bishop's blocked approach to the black king; neutral behaviour: true (blocked).
