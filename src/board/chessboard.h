@@ -54,6 +54,7 @@ struct TSortIndication;
 struct TMoveTreeNode;
 struct TCandidateMoveAnalysis;
 struct TEstimatePass;
+struct TEstimatedMove;
 struct TNodeAnalysis;
 struct TMainAnalysis;
 struct TMainAnalysisMove;

@@ -91,9 +91,8 @@ uint8_t CountBlackNonPawnsAroundBlackKing() const;
 // bWithSurrounded SH_ASSERTBLACKKINGSURROUNDED.
 bool HasEdgeKeepingHeuristic(bool bWithSurrounded) const;
 
-// Parts of the node analysis built later (search/analysis/pending.cpp).
-// The estimate pass: every move scored by a short sub-search and ordered;
-// none when it gives way to the main analysis at the root.
+// The estimate pass (candidate_estimates.cpp): every move scored by a short
+// sub-search and ordered; none when it gives way to the main analysis at the root.
 std::optional<uint8_t> RunCandidateEstimatePass(TNodeAnalysis& analysis);
 // The second estimate of a move tied at the top: the escapes by capture or
 // to unguarded squares that the sub-search counts reply by reply.
@@ -543,6 +542,18 @@ bool DoesWhitePromotionDecide();
 uint8_t OrderScoredMoves(TNodeAnalysis& analysis, int kept);
 void OrderQueenPairNearCorneredKing(TMove* moves, uint8_t count, uint8_t kept) const;
 void ReestimateTiedLeaders(TMove* moves, uint8_t kept, const TEstimatePass& pass);
+// Steps of the estimate pass for one move (candidate_estimates.cpp,
+// estimate_rules.cpp).
+template <int nCallSite>
+int16_t SubSearchForEstimate(TCandidateMoveAnalysis& record, const TEstimatePass& pass, bool bRetry);
+void EstimateCandidateMove(TNodeAnalysis& analysis, TEstimatePass& pass, uint8_t index);
+bool KeepsKeyFigureLine(const TNodeAnalysis& analysis, const TMove& move);
+bool ApplySortIndication(TNodeAnalysis& analysis, TEstimatedMove& mv);
+enum class TOutrightVerdict : uint8_t { Final, Mated, Estimate };
+TOutrightVerdict JudgeOutright(TNodeAnalysis& analysis, TEstimatePass& pass, TEstimatedMove& mv);
+void ComputeFirstEstimate(TNodeAnalysis& analysis, const TEstimatePass& pass, TEstimatedMove& mv);
+void ApplyQuietQueenRule(TNodeAnalysis& analysis, TEstimatedMove& mv);
+void ApplyEstimateRules(TNodeAnalysis& analysis, TEstimatePass& pass, TEstimatedMove& mv);
  public:
 // The ordering of the estimate pass: its unsigned estimates sorted with the
 // dropped moves last, a mate at once to the front, a queen pair beside a
@@ -560,6 +571,77 @@ uint8_t CountUncontrolledSquaresOnRay(int x, int y, int dx, int dy) const;
 TSquare FindSafePromotionPawn();
 // The estimate pass's values of the node, computed before any move.
 void ComputeEstimatePassSetUp(TEstimatePass& pass);
+
+// Board tests of the estimate rules (estimate_board_tests.cpp).
+// Over the squares next to the black king, the white attackers of each:
+// unpinned ones with x-rays, or every one with the king and pinned ones.
+uint8_t CountUnpinnedWhiteAttackersAroundBlackKing() const;
+uint8_t CountWhiteAttackersAroundBlackKing() const;
+// Every square next to both squares is attacked by White.
+bool AreCommonNeighboursGuardedByWhite(int fileA, int rankA, int fileB, int rankB) const;
+// The white line piece on the square pins a black figure (not a pawn, not a
+// line piece moving along the pin) to the black king: its square, else 0.
+TSquare FindBlackFigurePinnedByPieceOn(int square) const;
+// Along the black king's edge the square is at least two (three) lines from
+// the king: 1, else 0; -1 when the king stands at no edge line.
+int8_t IsSquareOffKingEdgeLine(int square) const;
+int8_t IsSquareFarFromKingEdgeLine(int square) const;
+// A sole black attacker of the square that is an undefended pawn: its square, else 0.
+TSquare GetUndefendedSolePawnDefender(int square) const;
+// A white pawn of the seventh rank on or beside the black king's file with
+// its promotion square empty.
+bool HasFreeWhitePawnNearBlackKingFile() const;
+// A listed blocked figure stands within a king step of the square (never
+// while dynamic blocking is pending).
+bool IsSquareNextToBlockedFigureSquare(int square) const;
+// Black's only officer off the blocked list is a rook next to its king.
+bool IsLastFreeBlackOfficerRookNextToKing() const;
+// Only White's bishops, all of one colour, against Black without officers.
+bool IsSameColouredBishopsOnly() const;
+// The move's target and the square share a line with nothing between.
+bool IsLineClearFromMoveTarget(const TMove& move, int square) const;
+// Black to move after a white capture near its king: Black wins the
+// capturing figure within the plies.
+bool CanBlackWinLastMovedFigureWithin(int plies);
+// A legal move of the search data's preset list checks, and Black cannot
+// take the checker (in double check the figure that moved).
+bool HasSafeCheckInPresetList();
+// A legal white capture on the square gives check, and Black cannot take
+// back there.
+bool CanWhiteTakeWithCheckSafely(int square);
+// White to move: a forced mate within five (seven) plies, or as many as are
+// left; Black to move: after every legal reply a mate within five plies.
+bool HasWhiteMateWithinFivePlies();
+bool HasWhiteMateWithinSevenPlies();
+bool DoAllBlackRepliesAllowMateWithinFivePlies();
+
+// Neighbouring services of the estimate rules built later
+// (search/analysis/pending.cpp).
+TSquare GetSeaSnakeSquare() const;
+void SetSeaSnakePawnSquare(TSquare square);
+TSquare GetEdgeTargetSquare() const;
+bool HasBlockedFigureReleaseList() const;
+int16_t FindQueenWinOfBlackRooks(TMove& move, int depth);
+int16_t FindSeaSnakeWinWithin(TMove& move, int moves);
+int16_t FindSeaSnakeWinWithinAlt(TMove& move, int moves);
+int16_t FindSeaSnakeWinShort(TMove& move, int moves);
+bool IsQueenCheckSquareCovered(int square, const TMove& reply);
+bool CanWhiteAnswerSingleEscape(const TMove& reply);
+bool IsBlackKingEdgeEscapeCovered();
+bool IsPromotionSquareHeld(int square);
+bool IsSquarePairAlignedWithBlackKing(int a, int b) const;
+bool FindWhitePawnBreak();
+bool CanBlackFigureReachKingZone(int file, int rank) const;
+bool IsUnguardedListedBlockedFigureNear(int square);
+bool IsPromotedBlackFigure(int square) const;
+bool IsBlockedFigureRootInKeyList(int square) const;
+bool IsWhitePawnBelowHeld(int file, int rank) const;
+bool FindRookTargetNearBlackKing(int square);
+uint8_t GetRookLineStatus(int file, int rank);
+bool HasBlackPawnLeverNearWhiteKing();
+bool IsLineToBlackKingBlockedForBishop(int file, int rank) const;
+bool IsEdgeOppositionPattern(int mode, bool bKingsTwoApart);
+bool HasSpecialBlackPawnNextToKing();
  private:
 // Steps of the node set-up and the first-pass choice.
 void ComputeKingWalkValues(TNodeAnalysis& analysis);

@@ -17,21 +17,51 @@ void TChessboard::ListBlackPawnsCapturableByWhite(TSquareSet&, TSquareSet&, uint
 // Not yet built: the lead white pawn of node analysis; neutral behaviour: no pawn found.
 TSquare TChessboard::FindLeastBlockedMostAdvancedWhitePawn() { return NO_SQUARE; }
 
-// Not yet built: the estimate pass of node analysis; neutral behaviour: every legal move estimated 0 (plus the sort
-// bias, as every estimate carries it) in list order, illegal moves dropped.
-std::optional<uint8_t> TChessboard::RunCandidateEstimatePass(TNodeAnalysis& analysis) {
-  TEstimatePass pass;
-  for (uint8_t i = 0; i < analysis.m_nCount; ++i) {
-    TMove& move = analysis.m_pMoves[i];
-    const bool bLegal = CopyToNextPly().MakeWhiteMove(move) != MM_NOTMADE;
-    move.m_Priority = bLegal ? FinalEstimateByte(0, analysis.m_nSortBias, false, 0) : ESTIMATE_DROPPED;
-    pass.m_nDropped += !bLegal;
-  }
-  return OrderEstimatedMoves(analysis, pass);
-}
-// Not yet built: the re-estimate of a tied leader by the sub-search of its call site 1; neutral behaviour: 0 for
-// every move, so the tie stays in its order.
-uint8_t TChessboard::ReestimateCandidateMove(const TMove&, const TEstimatePass&) { return 0; }
+// The neighbouring services of the estimate rules.
+// Not yet built: the sea-snake squares and the edge target of the search data; neutral behaviour: none set.
+TSquare TChessboard::GetSeaSnakeSquare() const { return NO_SQUARE; }
+void TChessboard::SetSeaSnakePawnSquare(TSquare) {}
+TSquare TChessboard::GetEdgeTargetSquare() const { return NO_SQUARE; }
+// Not yet built: the release list of blocked figures; neutral behaviour: empty.
+bool TChessboard::HasBlockedFigureReleaseList() const { return false; }
+// Not yet built: the sea-snake and queen-wins-rooks win tests; neutral behaviour: 0 (no win found).
+int16_t TChessboard::FindQueenWinOfBlackRooks(TMove&, int) { return 0; }
+int16_t TChessboard::FindSeaSnakeWinWithin(TMove&, int) { return 0; }
+int16_t TChessboard::FindSeaSnakeWinWithinAlt(TMove&, int) { return 0; }
+int16_t TChessboard::FindSeaSnakeWinShort(TMove&, int) { return 0; }
+// Not yet built: the queen check square's cover after the escape; neutral behaviour: false (not covered).
+bool TChessboard::IsQueenCheckSquareCovered(int, const TMove&) { return false; }
+// Not yet built: White's answer to a single escape; neutral behaviour: true (answered, nothing penalised).
+bool TChessboard::CanWhiteAnswerSingleEscape(const TMove&) { return true; }
+// Not yet built: the edge escape test after every black move; neutral behaviour: true (covered).
+bool TChessboard::IsBlackKingEdgeEscapeCovered() { return true; }
+// Not yet built: White's hold of a promotion square; neutral behaviour: false.
+bool TChessboard::IsPromotionSquareHeld(int) { return false; }
+// Not yet built: two squares aligned with the black king; neutral behaviour: false.
+bool TChessboard::IsSquarePairAlignedWithBlackKing(int, int) const { return false; }
+// Not yet built: the white pawn break; neutral behaviour: false (none).
+bool TChessboard::FindWhitePawnBreak() { return false; }
+// Not yet built: a black figure's reach of its king's zone; neutral behaviour: false.
+bool TChessboard::CanBlackFigureReachKingZone(int, int) const { return false; }
+// Not yet built: the listed blocked figures against the key-square list; neutral behaviour: false.
+bool TChessboard::IsUnguardedListedBlockedFigureNear(int) { return false; }
+bool TChessboard::IsBlockedFigureRootInKeyList(int) const { return false; }
+// Not yet built: the promoted black figure trace; neutral behaviour: false (not promoted).
+bool TChessboard::IsPromotedBlackFigure(int) const { return false; }
+// Not yet built: the held white pawn below a square; neutral behaviour: false.
+bool TChessboard::IsWhitePawnBelowHeld(int, int) const { return false; }
+// Not yet built: the rook's target next to the black king; neutral behaviour: false.
+bool TChessboard::FindRookTargetNearBlackKing(int) { return false; }
+// Not yet built: the rook's line status; neutral behaviour: 0 (no open line).
+uint8_t TChessboard::GetRookLineStatus(int, int) { return 0; }
+// Not yet built: the black pawn lever at the white king; neutral behaviour: false.
+bool TChessboard::HasBlackPawnLeverNearWhiteKing() { return false; }
+// Not yet built: the bishop's blocked approach to the black king; neutral behaviour: true (blocked).
+bool TChessboard::IsLineToBlackKingBlockedForBishop(int, int) const { return true; }
+// Not yet built: the edge opposition pattern; neutral behaviour: false.
+bool TChessboard::IsEdgeOppositionPattern(int, bool) { return false; }
+// Not yet built: a black pawn next to the king of that routine's kind; neutral behaviour: false.
+bool TChessboard::HasSpecialBlackPawnNextToKing() { return false; }
 // Not yet built: the node values of the main analysis; neutral behaviour: none computed.
 void TChessboard::ComputeMainAnalysisNodeValues(TNodeAnalysis&, TMainAnalysis&) {}
 // Not yet built: the scoring rules of the main analysis; neutral behaviour: 0 for every move, so the list keeps its
