@@ -233,6 +233,33 @@ uint8_t CountFlightsAfterWinningCapture();
 // two advanced white pawns.
 bool IsBlackKingBetweenTwoAdvancedWhitePawns() const;
 
+// Small tests of the sea-snake analysis (sea_snake_analysis.cpp)
+
+// A square for the white king with a triangle of free squares beside it, at
+// least four squares from the black king and unguarded by Black, where White
+// can lose a tempo; one that Black cannot come to guard is preferred.
+// NO_SQUARE when the kings stand more than three squares apart or none exists.
+TSquare FindWhiteKingTriangleSquare();
+// Black would be stalemated with the figure on the square taken off (with
+// White to move: after a white pass, false while White is in check).
+bool IsBlackStalematedWithoutFigure(int square);
+// White mates within three plies with the black figure on the square taken
+// off, the special heuristics switched off: 1 or 0; -1 when the black king is
+// in check or the figure is pinned to it; 0 when it shields the white king.
+int8_t IsMateWithinThreePliesWithoutFigure(int square);
+// Fills the search data's list of black pawns diagonally next to a black
+// bishop that is walled in by black figures.
+void CollectPawnsBesideEntombedBlackBishop();
+// The black figure on the square can step to a neighbouring square on its
+// lines (a knight: to one of its jump squares) that is empty or white.
+bool CanBlackFigureStepToFreeSquare(int square) const;
+// Some black figure has a legal move after which it guards the square (the
+// figure standing on it: any legal move; a black pawn there never).
+bool CanBlackGuardSquare(int file, int rank);
+// A black pawn that White cannot stop on its way to the first rank.
+bool HasBlackRunningPawn();
+bool IsBlackPawnRunning(int square);
+
 // Square lists of the blocked figures (blocked_figure_squares.cpp)
 
 // Fills the two lists the single-queen mate mode reads, scanning a1 to h8:
