@@ -83,9 +83,14 @@ bool IsCornerEscapeSquareFree() const;
 // More than eight black figures and the king walled in by them: held inner
 // guards and outer figures on all four sides, or a crowded neighbourhood.
 bool IsBlackKingFortified() const;
-// Some black figure other than the king has a legal move after which White
-// neither wins it nor mates in one.
+// Some black figure other than the king has a good move: a legal move after
+// which White neither wins it nor mates in one.
 bool HasGoodBlackFigureMove();
+// The good moves of the black figure on the square, counted up to the limit
+// (with White to move: after a white pass).
+uint8_t CountGoodMovesOfBlackFigure(int square, uint8_t limit = 0xFF);
+// The black bishops, rooks, queens and knights that have a good move.
+uint8_t CountBlackOfficersWithGoodMoves();
 
 // Board predicates of the selection (selection_board_predicates.cpp)
 
@@ -259,6 +264,15 @@ bool CanBlackGuardSquare(int file, int rank);
 // A black pawn that White cannot stop on its way to the first rank.
 bool HasBlackRunningPawn();
 bool IsBlackPawnRunning(int square);
+// White's king walk cannot take Black's good moves away: White is in check
+// or Black has a good figure move, and every legal white king move leaves
+// Black one.
+bool IsWhiteKingWalkBlocked();
+// The cheap gate of the sea-snake analysis: enough plies, more than queens
+// and rooks, a white king that can walk, a black king without room, no
+// running black pawn, a pendulum-like black officer and few black officers
+// with good moves.
+bool IsSeaSnakeCandidate();
 
 // Square lists of the blocked figures (blocked_figure_squares.cpp)
 

@@ -170,3 +170,65 @@ bool TChessboard::IsBlackPawnRunning(int square) {
   }
   return true;
 }
+
+bool TChessboard::IsWhiteKingWalkBlocked() {
+  if (m_WhiteKingChecker == CHECKER_NONE && !HasGoodBlackFigureMove()) return false;
+  TMove moves[MAX_SIDE_MOVES];
+  uint8_t count = GenerateWhiteKingMoves(m_WhiteKing.m_File, m_WhiteKing.m_Rank, moves);
+  count = FilterLegalWhiteMoves(moves, count);
+  for (uint8_t i = 0; i < count; ++i) {
+    TChessboard& child = CopyToNextPly();
+    if (child.MakeWhiteMove(moves[i]) == MM_NOTMADE) continue;
+    if (!child.HasGoodBlackFigureMove()) return false;
+  }
+  return true;
+}
+
+namespace {
+
+constexpr uint16_t MIN_SEA_SNAKE_PLIES = 15;
+// A single mobile black officer with more good moves than this is no pendulum.
+constexpr uint8_t MAX_PENDULUM_GOOD_MOVES = 2;
+constexpr uint8_t MAX_OFFICERS_WITH_GOOD_MOVES = 3;
+
+// Every figure beside the kings is a queen or a rook.
+bool HasOnlyHeavyFigures(const TChessboard& position) {
+  const uint8_t* counts = position.m_aFigureCounts;
+  const int heavy = counts[FC_WHITE_QUEENS] + counts[FC_WHITE_ROOKS] + counts[FC_BLACK_QUEENS] + counts[FC_BLACK_ROOKS];
+  return heavy == CountSquares(position.m_bbOccupied) - 2;
+}
+
+// Black to move: every flight of the black king leads to at most one further
+// flight (none while it is in check).
+bool IsBlackKingShortOfRoom(TChessboard& position) {
+  uint8_t flights;
+  {
+    TEmptiedSquare liftedKing(position, position.m_BlackKing.Square());
+    flights = position.ListBlackKingFlightSquares();
+  }
+  const uint8_t allowed = position.m_BlackKingChecker != CHECKER_NONE ? 0 : 1;
+  for (uint8_t i = 0; i < flights; ++i) {
+    const int flight = position.m_pSearchData->m_aBlackKingFlights[i];
+    const int file = FileOf(flight), rank = RankOf(flight);
+    const uint8_t onward = IsWhite(position.m_Board[flight])
+                               ? position.CountBlackKingFlightSquaresFromWithFigureLifted(file, rank, flight)
+                               : position.CountBlackKingFlightSquaresFrom(file, rank);
+    if (onward > allowed) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+bool TChessboard::IsSeaSnakeCandidate() {
+  if (m_nMoves < MIN_SEA_SNAKE_PLIES || HasOnlyHeavyFigures(*this) || CountWhiteKingFlightSquares() == 0) return false;
+  if (!(m_nMoves & 1) && !IsBlackKingShortOfRoom(*this)) return false;
+  if (HasBlackRunningPawn()) return false;
+  const uint8_t mobile = CountMobileBlackOfficersUpToTwo();
+  if (mobile == 0) return false;
+  const bool bWhiteInCheck = (m_nMoves & 1) && m_WhiteKingChecker != CHECKER_NONE;
+  if (mobile == 1 && !bWhiteInCheck &&
+      CountGoodMovesOfBlackFigure(m_pSearchData->m_sqLastMobileBlackFigure) > MAX_PENDULUM_GOOD_MOVES)
+    return false;
+  return !IsWhiteKingWalkBlocked() && CountBlackOfficersWithGoodMoves() <= MAX_OFFICERS_WITH_GOOD_MOVES;
+}

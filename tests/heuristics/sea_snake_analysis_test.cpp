@@ -123,3 +123,32 @@ TEST(SeaSnakeTests, RunningBlackPawn) {
     EXPECT_EQ(position->HasBlackRunningPawn(), c.expected) << c.why;
   }
 }
+
+TEST(SeaSnakeTests, GoodBlackMovesAndTheKingWalk) {
+  // The knight's b6 loses it to the queen, c7 is good.
+  TOwnedChessboard knight = FENPosition("n6k/8/8/8/8/8/8/1Q5K w - -");
+  EXPECT_EQ(knight->CountGoodMovesOfBlackFigure(SquareOf("a8")), 1);
+  EXPECT_EQ(knight->CountBlackOfficersWithGoodMoves(), 1);
+  EXPECT_TRUE(knight->HasGoodBlackFigureMove());
+  EXPECT_EQ(FENPosition("r6k/8/8/8/8/8/8/1Q5K w - -")->CountGoodMovesOfBlackFigure(SquareOf("a8"), 1), 1)
+      << "the count stops at the limit";
+
+  EXPECT_FALSE(FENPosition("7k/8/8/8/8/8/8/K7 w - -")->IsWhiteKingWalkBlocked()) << "Black has nothing to move";
+  EXPECT_TRUE(FENPosition("r6k/8/8/8/8/8/8/7K w - -")->IsWhiteKingWalkBlocked())
+      << "no king move takes the free rook's moves away";
+}
+
+TEST(SeaSnakeTests, CandidateGateRefuses) {
+  struct Case {
+    const char* fen;
+    uint16_t plies;
+    const char* why;
+  } cases[] = {
+      {"n6k/8/8/8/8/8/8/1Q5K w - -", 13, "fewer than 15 plies"},
+      {"r6k/8/8/8/8/8/8/R6K w - -", 21, "only rooks beside the kings"},
+      {"n6k/8/8/1Q6/8/7p/8/4K3 w - -", 21, "a running black pawn"},
+      {"7k/6pp/8/8/8/8/8/1Q5K w - -", 21, "no mobile black officer"},
+      {"r6k/8/8/8/8/8/8/1Q5K w - -", 21, "the one mobile rook has many good moves"},
+  };
+  for (const Case& c : cases) EXPECT_FALSE(FENPosition(c.fen, c.plies)->IsSeaSnakeCandidate()) << c.why;
+}
