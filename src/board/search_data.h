@@ -127,6 +127,25 @@ struct TSeaSnakeRecord {
   uint8_t m_nKeyLineLength = 0;  // 0 while no sea-snake line is set up
 };
 
+// SH_SEASNAKE: the pattern record of the board-pattern cache: the placement
+// table (254 where nothing is known), the white king's route from the
+// turn-back square to the approach square, and the idle white pawns.
+struct TSeaSnakePattern {
+  uint8_t m_aPlacement[64];
+  TSquare m_aRoute[64];
+  uint8_t m_nRouteLength;
+  uint8_t m_nIdlePawns;
+  TSquare m_aIdlePawns[8];
+};
+static_assert(sizeof(TSeaSnakePattern) == 138);
+
+// One step of the white king's route in the pinning-bishop case: the square,
+// and where the pinning bishop may stand meanwhile (empty: anywhere).
+struct TSeaSnakeRouteStep {
+  TSquare m_Square = NO_SQUARE;
+  TSquareSet m_BishopSquares{};
+};
+
 // The part of a thread's state that a clone copies and a saved state
 // restores. Default member values are the values after construction; the
 // fields the reset touches are listed in TSearchData::ResetSearchState.
@@ -427,6 +446,19 @@ struct TSearchState {
   // SH_SEASNAKE: root squares of the figures the sea-snake analysis tracks.
   TSquareSet m_SeaSnakeSquares{};
   TSeaSnakeRecord m_SeaSnakeRecord{};
+  // SH_SEASNAKE: what the analysis found beside the record: the pattern,
+  // the black figures found tied and the white figures that punish them, the
+  // squares of the black pawns' races and of white pawn mates, the black pawns
+  // beside an entombed black bishop, the black figures outside a hand-set
+  // pattern, and the white king's route of the pinning-bishop case.
+  TSeaSnakePattern m_SeaSnakePattern{};
+  TSquareList64 m_TiedBlackFigures{};
+  TSquareSet m_SeaSnakeKeyWhiteFigures{};
+  TSquareSet m_SeaSnakePawnRaceSquares{};
+  TSquareSet m_SeaSnakePawnMateSquares{};
+  TSquareSet m_PawnsBesideEntombedBishop{};
+  TSquareSet m_SeaSnakeOtherBlackFigures{};
+  std::vector<TSeaSnakeRouteStep> m_SeaSnakeRoute;
   // SH_SEASNAKE: the black pawns the white king's walk watches (a pawn that
   // can still advance near them changes the walk's parity), and whether the
   // walk may ignore them.
@@ -565,6 +597,16 @@ inline uint8_t GenerateBlackReplyList(const TChessboard& position, TMove* moves)
 
 // The position copied into its child slot of the ply stack, parent set.
 inline TChessboard& CopyToChildSlot(TChessboard& position) { return position.CopyToNextPly(); }
+
+// A copy of the position in its child slot with only `plies` plies left, its
+// parent the position's parent: a short test on it looks no deeper than it
+// is built for.
+inline TChessboard& CopyWithPliesCapped(TChessboard& position, uint16_t plies) {
+  TChessboard& capped = position.CopyToNextPly();
+  capped.m_pParent = position.m_pParent;
+  capped.m_nMoves = plies;
+  return capped;
+}
 
 // What a sweep over Black's listed replies found: some reply failed the
 // test (or was judged hopeless for White by the move maker), every legal

@@ -32,16 +32,6 @@ constexpr int EscapeLevelOfMovePhase(int level) { return level >= 2 ? 2 : level;
 
 constexpr bool IsOfficer(TFigureCode code) { return KindOf(code) >= BISHOP; }
 
-// A copy of the White-to-move position in its child slot with `plies` plies
-// left, its parent the position's parent: the quick tests then look no
-// deeper than they are built for.
-TChessboard& CappedCopy(TChessboard& position, uint16_t plies) {
-  TChessboard& capped = position.CopyToNextPly();
-  capped.m_nMoves = plies;
-  capped.m_pParent = position.m_pParent;
-  return capped;
-}
-
 // White to move: the quick mate a follow-up looks for first, the deeper the
 // more plies are left.
 bool HasQuickMateByPlies(TChessboard& position) {
@@ -50,7 +40,7 @@ bool HasQuickMateByPlies(TChessboard& position) {
   if (plies <= 3) return position.HasMateWithinThreePlies();
   if (plies <= 5) return position.HasQuickMateWithinFivePlies();
   if (plies <= 9) return position.HasQuickMateWithinNinePlies();
-  return CappedCopy(position, 9).HasQuickMateWithinNinePlies();
+  return CopyWithPliesCapped(position, 9).HasQuickMateWithinNinePlies();
 }
 
 // White to move after Black's reply to a capture: White mates quickly.
@@ -60,7 +50,7 @@ bool IsReplyMatedQuickly(TChessboard& reply) {
   if (plies <= 3) return reply.HasWhiteMateInTwoStored();
   if (plies <= 5) return reply.FindMateMoveWithinFivePliesByChecksAndCaptures();
   if (plies <= 9) return reply.HasWhiteMateInThreeWithForcingSecondMove();
-  return CappedCopy(reply, 9).HasWhiteMateInThreeWithForcingSecondMove();
+  return CopyWithPliesCapped(reply, 9).HasWhiteMateInThreeWithForcingSecondMove();
 }
 
 // White to move after a black escape try: the mate that punishes it, within
@@ -74,7 +64,7 @@ bool IsEscapeTryMated(TChessboard& reply) {
     if (plies <= 1) return false;
     if (plies <= 3) return reply.HasMateWithinThreePlies();
     if (plies <= 5) return reply.HasMateWithinFivePlies();
-    return CappedCopy(reply, 5).HasMateWithinFivePlies();
+    return CopyWithPliesCapped(reply, 5).HasMateWithinFivePlies();
   }
 }
 
