@@ -537,6 +537,14 @@ void ComputeBlackPawnStopValues(const TNodeAnalysis& analysis, TMainAnalysis& va
 void ComputeWatchedBlackOfficer(const TNodeAnalysis& analysis, TMainAnalysis& values);
 void ComputePawnStopMaps(TMainAnalysis& values);
 bool IsGuardedByBlackPawn(int square) const;
+void ComputeKnightCaptureValues(TMainAnalysis& values);
+int8_t FindRookTargetAgainstKnight(int knight) const;
+bool MayRunKnightPreSearch() const;
+// What the global register decides about the pre-search: data that cover
+// the position make it useless.
+enum class TPreSearchGate : uint8_t { Run, Skip };
+TPreSearchGate DecidePreSearchByGlobalRegister();
+void RunKnightPreSearch(TMainAnalysis& values);
  public:
 // The white queen: the list's entry while the lists are valid, else the
 // first in square order; NO_SQUARE without one.

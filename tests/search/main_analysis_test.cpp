@@ -5,6 +5,7 @@
 #include "board/search_data.h"
 #include "search/analysis/main_analysis.h"
 #include "search/analysis/node_analysis.h"
+#include "search_problem_support.h"
 #include "support/positions.h"
 
 // The main analysis of the node analysis: its node values and its move loop.
@@ -31,6 +32,17 @@ std::unique_ptr<TValuesRun> RunNodeValues(const char* fen, uint16_t plies = 17) 
   return RunNodeValues(fen, plies, [](TNodeAnalysis&) {});
 }
 void QueenEnding(TNodeAnalysis& analysis) { analysis.m_nQueenEndingMark = 1; }
+
+// The node values of a node of the knight hunt, the set-up's values as given.
+std::unique_ptr<TMainAnalysis> HuntValues(TChessboard& node) {
+  node.m_SpecialHeuristics = SH_CAPTUREKNIGHT;
+  node.m_HeurParams = node.ComputeHeurParams();
+  TNodeAnalysis analysis;
+  node.ComputeNodeAnalysisSetUp(analysis);
+  auto values = std::make_unique<TMainAnalysis>();
+  node.ComputeMainAnalysisNodeValues(analysis, *values);
+  return values;
+}
 
 }  // namespace
 
@@ -81,4 +93,54 @@ TEST(MainAnalysisPawnValues, TheWatchedOfficerIsFarFromItsKingAndUndefended) {
   EXPECT_FALSE(RunNodeValues("7k/6b1/8/8/8/8/8/KR6 w - -")->m_Values.m_bWatchedOfficer) << "next to its king";
   EXPECT_FALSE(RunNodeValues("7k/8/4p3/3b4/8/8/8/KR6 w - -")->m_Values.m_bWatchedOfficer) << "defended";
   EXPECT_FALSE(RunNodeValues("7k/8/8/3b4/8/8/P7/KR6 w - -")->m_Values.m_bWatchedOfficer) << "White has a pawn";
+}
+
+TEST(MainAnalysisKnightHunt, TheRookTargetLiesTwoStepsBeyondTheKnight) {
+  struct TCase {
+    const char* m_szFen;
+    const char* m_szTarget;  // null: none
+    const char* m_szWhy;
+  };
+  const TCase cases[] = {
+      {"8/7p/5k2/8/3n4/8/8/KR6 w - -", "b2", "the rook's file through the target"},
+      {"8/7p/5k2/8/3n4/8/7R/K7 w - -", "b2", "the rook's rank through the target"},
+      {"5R2/7p/5k2/8/3n4/8/8/K7 w - -", "f2", "a rook two files from the knight keeps its file"},
+      {"7R/7p/5k2/8/3n4/8/8/K7 w - -", "b8", "else the target's file at the rook's rank"},
+      {"8/7p/8/8/n1k5/8/8/K6R w - -", "h4", "the file beyond an a-file knight is off the board"},
+      {"8/7p/5k2/8/3n4/8/8/KB6 w - -", nullptr, "no rook"},
+  };
+  for (const TCase& c : cases) {
+    TOwnedChessboard position = FENPosition(c.m_szFen, 17);
+    const auto values = HuntValues(*position);
+    EXPECT_EQ(position->m_Board[values->m_nCaptureKnightSquare], BLACK_KNIGHT) << c.m_szWhy;
+    EXPECT_EQ(values->m_nRookTargetSquare, c.m_szTarget ? SquareOf(c.m_szTarget) : -1) << c.m_szWhy;
+    EXPECT_FALSE(values->m_bPreSearchMate) << "no pre-search while Black has pawns";
+  }
+}
+
+TEST(MainAnalysisKnightHunt, ThePreSearchDeepensOverOddDepthsAtTheRootOnly) {
+  // Without a quick mate every depth fails; the last one tried stays in the
+  // base plies of the search data.
+  const char* fen = "8/8/8/4k3/3n4/8/8/K6R w - -";
+  for (auto [plies, lastDepth] : {std::pair{3, 1}, {9, 3}}) {
+    TSearchProblem problem(fen, uint16_t(plies), 1);
+    const auto values = HuntValues(problem.Root());
+    const TSearchData& data = *problem.Root().m_pSearchData;
+    EXPECT_FALSE(values->m_bPreSearchMate) << plies;
+    EXPECT_EQ(data.m_nPreSearchBasePlies, plies - lastDepth) << plies;
+    EXPECT_EQ(data.m_nPreSearchDepth, 0) << "reset after the search";
+    EXPECT_EQ(data.m_bCaptureKnightFlag, 0) << "reset after the search";
+  }
+  TSearchProblem problem(fen, 9, 1);
+  TChessboard& node = problem.Root();
+  node.m_nRootMoves = 11;
+  HuntValues(node);
+  EXPECT_EQ(node.m_pSearchData->m_nPreSearchBasePlies, 0) << "below the root it never runs";
+}
+
+TEST(MainAnalysisKnightHunt, ThePreSearchFindsTheMateAndItsFirstMove) {
+  TSearchProblem problem("k7/8/1K6/8/8/8/8/1n5R w - -", 3, 1);
+  const auto values = HuntValues(problem.Root());
+  EXPECT_TRUE(values->m_bPreSearchMate);
+  EXPECT_TRUE(values->m_mvPreSearchMove.IsSameMove(MakeMove("h1h8")));
 }

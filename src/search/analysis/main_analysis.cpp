@@ -7,4 +7,5 @@
 
 void TChessboard::ComputeMainAnalysisNodeValues(TNodeAnalysis& analysis, TMainAnalysis& values) {
   ComputePawnNodeValues(analysis, values);
+  ComputeKnightCaptureValues(values);
 }
