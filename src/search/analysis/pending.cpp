@@ -64,11 +64,15 @@ bool TChessboard::IsEdgeOppositionPattern(int, bool) { return false; }
 bool TChessboard::HasSpecialBlackPawnNextToKing() { return false; }
 // Not yet built: the node values of the main analysis; neutral behaviour: none computed.
 void TChessboard::ComputeMainAnalysisNodeValues(TNodeAnalysis&, TMainAnalysis&) {}
+// Not yet built: the king-and-pawns test of a won pawn ending; neutral behaviour: false (not known won).
+bool TChessboard::IsPawnEndingWonForWhite() { return false; }
+// Not yet built: the lone officer's hold of the black pawns; neutral behaviour: false (not held).
+bool TChessboard::CanSingleOfficerHoldBlackPawns(const TSquareSet&, int) { return false; }
+// Not yet built: the white king's route avoiding squares; neutral behaviour: no route.
+bool TChessboard::FindWhiteKingRouteAvoiding(int, int, TSquareList64&, const TSquareList64*) { return false; }
 // Not yet built: the scoring rules of the main analysis; neutral behaviour: 0 for every move, so the list keeps its
 // order.
 int8_t TChessboard::ScoreMoveOfMainAnalysis(TNodeAnalysis&, TMainAnalysis&, TMainAnalysisMove&) { return 0; }
-// Not yet built: the promotion verdict; neutral behaviour: false (no decisive promotion).
-bool TChessboard::DoesWhitePromotionDecide() { return false; }
 
 // Not yet built: winning a black officer with a threat; neutral behaviour: false (no such capture).
 bool TChessboard::CanWhiteWinBlackOfficerWithThreat() { return false; }
