@@ -42,6 +42,29 @@ TEST(ProofSizeCount, ANodeWithOnePlyLeftCountsItselfInBothCounters) {
   EXPECT_EQ(problem.Analysed(), 1u);
 }
 
+// The analysis's node without registers answers one ply by the mate-in-one
+// test of figure moves, and finds the mate in two through its kind-2 black
+// node, in the final pass and in a pass with special heuristics alike.
+TEST(AnalysisNodeWithoutRegisters, AnswersOnePlyByTheMateInOneAndSearchesDeeper) {
+  struct TCase {
+    const char* fen;
+    uint16_t plies;
+    uint8_t passKind;
+    int8_t result;
+  };
+  const TCase cases[] = {
+      {"k7/8/1K6/8/8/8/8/7R w - - 0 1", 1, 2, RESULT_MATE},
+      {MATE_IN_TWO, 1, 2, RESULT_NO_MATE},
+      {MATE_IN_TWO, 3, 2, RESULT_MATE},
+      {MATE_IN_TWO, 3, 1, RESULT_MATE},
+  };
+  for (const TCase& c : cases) {
+    TAnalysisProblem problem(c.fen, c.plies, c.passKind);
+    EXPECT_EQ((problem.Root().FindMate<2, 0, 0>(false)), c.result) << c.fen << " " << c.plies;
+    EXPECT_EQ(problem.Root().m_nMoves, c.plies);
+  }
+}
+
 // The node that mates keeps in the analysed-position counter exactly what
 // the mating move's subtree cost (not itself, not the moves before it); the
 // node counter keeps everything.
