@@ -35,6 +35,25 @@ TEST(CandidateSubSearch, CandidatesThatEndOrCannotBePlayed) {
   }
 }
 
+// A candidate back into the position of four plies up is a repetition in
+// the final pass only; a pass with special heuristics searches it.
+TEST(CandidateSubSearch, ARepeatingCandidateCountsInTheFinalPassOnly) {
+  for (const uint8_t passKind : {uint8_t(2), uint8_t(1)}) {
+    TSearchProblem problem("7k/8/8/8/8/8/8/K6N w - - 0 1", 9, passKind);
+    TChessboard* node = &problem.Root();
+    for (const char* move : {"h1g3", "h8g8", "g3h1", "g8h8"}) {
+      TChessboard& next = CopyToChildSlot(*node);
+      TMove played = MakeMove(move);
+      ASSERT_EQ(node->m_nMoves % 2 ? next.MakeWhiteMove(played) : next.MakeBlackMove(played, false), MM_MADE);
+      node = &next;
+    }
+    TCandidateMoveAnalysis record(MakeMove("h1g3"));
+    const int16_t result = node->SubSearchCandidateMove<0, 0>(record, false, false, false);
+    EXPECT_EQ(result == SUBSEARCH_REPETITION, passKind == 2) << int(passKind);
+    EXPECT_EQ(record.m_bRepetition, passKind == 2) << int(passKind);
+  }
+}
+
 // The depth the sub-search gives the reply searches, as it publishes it.
 int16_t SearchedDepth(const char* fen, const char* candidate, uint16_t plies) {
   TSearchProblem problem(fen, plies, 1);
