@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "board/owned_chessboard.h"
 #include "board/search_data.h"
 #include "chess/candidate_analysis.h"
 #include "search_problem_support.h"
@@ -40,18 +41,20 @@ TEST(CandidateSubSearch, CandidatesThatEndOrCannotBePlayed) {
 TEST(CandidateSubSearch, ARepeatingCandidateCountsInTheFinalPassOnly) {
   for (const uint8_t passKind : {uint8_t(2), uint8_t(1)}) {
     TSearchProblem problem("7k/8/8/8/8/8/8/K6N w - - 0 1", 9, passKind);
-    TChessboard* node = &problem.Root();
-    for (const char* move : {"h1g3", "h8g8", "g3h1", "g8h8"}) {
-      TChessboard& next = CopyToChildSlot(*node);
-      TMove played = MakeMove(move);
-      ASSERT_EQ(node->m_nMoves % 2 ? next.MakeWhiteMove(played) : next.MakeBlackMove(played, false), MM_MADE);
-      node = &next;
-    }
+    TChessboard& node = PlayLine(problem.Root(), {"h1g3", "h8g8", "g3h1", "g8h8"});
     TCandidateMoveAnalysis record(MakeMove("h1g3"));
-    const int16_t result = node->SubSearchCandidateMove<0, 0>(record, false, false, false);
+    const int16_t result = node.SubSearchCandidateMove<0, 0>(record, false, false, false);
     EXPECT_EQ(result == SUBSEARCH_REPETITION, passKind == 2) << int(passKind);
     EXPECT_EQ(record.m_bRepetition, passKind == 2) << int(passKind);
   }
+}
+
+// The board tests of the node analysis run without a problem.
+TEST(CandidateSubSearch, ABoardWithoutProblemIsSearchedAlike) {
+  TOwnedChessboard position = FENPosition("7k/8/6K1/8/8/8/8/R7 w - -", 9);
+  TCandidateMoveAnalysis record(MakeMove("a1a2"));
+  EXPECT_EQ((position->SubSearchCandidateMove<0, 0>(record, true, true, false)), 0);
+  EXPECT_EQ(record.m_nLegalReplies, 1);
 }
 
 // The depth the sub-search gives the reply searches, as it publishes it.

@@ -51,15 +51,9 @@ TEST(FixedDepthStep, AMateInTwoIsNotExcludedAtDepthTwo) {
 // pattern evaluator's verdict on the full plies left (a knight cannot mate).
 TEST(FixedDepthStep, ARepetitionAboveTheNodeCutsTheStep) {
   TSearchProblem problem("7k/8/8/8/8/8/8/K6N w - - 0 1", 9);
-  TChessboard* position = &problem.Root();
-  for (const char* move : {"h1g3", "h8g8", "g3h1", "g8h8"}) {
-    TChessboard& next = CopyToChildSlot(*position);
-    TMove played = MakeMove(move);
-    ASSERT_EQ(position->m_nMoves % 2 ? next.MakeWhiteMove(played) : next.MakeBlackMove(played, false), MM_MADE);
-    position = &next;
-  }
-  EXPECT_EQ(position->FindMateAtDepthWhiteToMove(2), STEP_CUT);
-  EXPECT_EQ(position->m_pSearchData->m_ashPlyValue[position->m_nMoves], 8);
+  TChessboard& position = PlayLine(problem.Root(), {"h1g3", "h8g8", "g3h1", "g8h8"});
+  EXPECT_EQ(position.FindMateAtDepthWhiteToMove(2), STEP_CUT);
+  EXPECT_EQ(position.m_pSearchData->m_ashPlyValue[position.m_nMoves], 8);
 }
 
 // A stop meant for every thread cuts the step before its first move.

@@ -127,7 +127,7 @@ class TCandidateSubSearch {
   TCandidateSubSearch(TChessboard& node, TCandidateMoveAnalysis& rec, bool bRetry, bool bCollectPins, bool bHint)
       : m_Node(node),
         m_Data(*node.m_pSearchData),
-        m_Problem(*node.m_pProblem),
+        m_pProblem(node.m_pProblem),
         m_Rec(rec),
         m_bRetry(bRetry),
         m_bCollectPins(bCollectPins),
@@ -137,7 +137,7 @@ class TCandidateSubSearch {
   int16_t Run() {
     ComputeEntryValues();
     if (!PlayCandidate()) return SUBSEARCH_ILLEGAL;
-    if (!m_Node.IsInQuickMode() && m_pChild->FindRepeatedAncestor(m_Problem.m_nPlies)) {
+    if (!m_Node.IsInQuickMode() && m_pChild->FindRepeatedAncestor(RepetitionLimit())) {
       m_Rec.m_bRepetition = true;
       return SUBSEARCH_REPETITION;
     }
@@ -151,6 +151,9 @@ class TCandidateSubSearch {
   }
 
  private:
+  uint16_t RepetitionLimit() const { return m_pProblem ? m_pProblem->m_nPlies : m_Node.m_nRootMoves; }
+  bool IsCurrentPositionSearch() const { return m_pProblem && m_pProblem->m_bAuxMateSearch; }
+
   // Step 1.
   void ComputeEntryValues() {
     const TChessboard* parent = m_Node.m_pParent;
@@ -198,7 +201,7 @@ class TCandidateSubSearch {
 
   // Step 5: whether White's candidate or Black's last move only lost a tempo.
   void ComputeTempo() {
-    const uint16_t limit = m_Problem.m_nPlies;
+    const uint16_t limit = RepetitionLimit();
     m_nTempoW = m_bPawnMove || m_bCapture ? 0 : m_pChild->GetTempoRepetitionPlies(limit);
     if (m_nTempoW) return;
     const TChessboard* parent = m_Node.m_pParent;
@@ -217,7 +220,7 @@ class TCandidateSubSearch {
     }
     // A pass of one colour and a brute-force run keep the searches shallow.
     const bool bOneColourPass = (m_Node.m_SpecialHeuristics & SH_ONECOLORPLAYPOSSIBLE) && m_Node.m_OneColorPlayMode;
-    if (m_nDepth > 3 && (bOneColourPass || m_Problem.m_bBruteForceRun)) m_nDepth = 3;
+    if (m_nDepth > 3 && (bOneColourPass || (m_pProblem && m_pProblem->m_bBruteForceRun))) m_nDepth = 3;
     PublishDepth();
   }
 
@@ -299,14 +302,14 @@ class TCandidateSubSearch {
       bMated = true;
       return std::nullopt;
     }
-    if (position.FindRepeatedAncestor(m_Problem.m_nPlies) ||
+    if (position.FindRepeatedAncestor(RepetitionLimit()) ||
         (m_Node.m_nPass <= 1 && position.EvaluateMatePatterns<0>(nullptr) > 0)) {
       m_Rec.m_bRefutedByPattern = m_Rec.m_bEscapeByFigureCheck = m_Rec.m_bEscapeByCheck = true;
       ++m_Rec.m_nEscapeCaptureOrUnguarded;
       ++m_Rec.m_nPatternRefutations;
       return int16_t(m_nEscapes + SUBSEARCH_REFUTED_BY_PATTERN);
     }
-    if (m_Problem.m_bAuxMateSearch && MayProbeRegister(position) &&
+    if (IsCurrentPositionSearch() && MayProbeRegister(position) &&
         position.LookupInTempRegister(position.m_nMoves, position.m_nMoves) == REGISTER_MATE) {
       m_Rec.m_bMateKnownInRegister = true;
       bMated = true;
@@ -317,7 +320,7 @@ class TCandidateSubSearch {
   // 0 when the data show no mate within the node's plies, 1 for a mate,
   // nothing when they have no answer.
   std::optional<int> AskPrecalculatedData(TChessboard& position) {
-    if (!(position.m_wFlags & F_GLOBAL_REGISTER_PROBE) || m_Problem.m_bLookForBestDefences ||
+    if (!(position.m_wFlags & F_GLOBAL_REGISTER_PROBE) || (m_pProblem && m_pProblem->m_bLookForBestDefences) ||
         !position.HasNoCastlingOrEnPassantRights())
       return std::nullopt;
     TGlobalRegister* reg = nullptr;
@@ -574,7 +577,7 @@ class TCandidateSubSearch {
   // Below the root the register's own table may already know the reply
   // position mated in time.
   void ProbeRegisterDirectly(TChessboard& position) {
-    if (m_bAtRoot || m_Problem.m_bAuxMateSearch || !MayProbeRegister(position)) return;
+    if (m_bAtRoot || IsCurrentPositionSearch() || !MayProbeRegister(position)) return;
     const int16_t mate = position.FindShortestMateDepthInTempRegister(position.m_nMoves);
     if (mate > 3 && mate <= position.m_nMoves && mate <= m_Node.m_nMoves) m_Rec.m_bMateKnownInRegister = true;
   }
@@ -630,11 +633,11 @@ class TCandidateSubSearch {
       bMayClearDanger = false;
     }
     int16_t result = 1;
-    if (m_Node.m_nRootMoves - m_Node.m_nMoves == 2 && !m_Problem.m_setRootTranspositions.empty()) {
+    if (m_Node.m_nRootMoves - m_Node.m_nMoves == 2 && m_pProblem && !m_pProblem->m_setRootTranspositions.empty()) {
       TChessboard& position = CopyToChildSlot(child);
       TMove played = reply;
       if (position.MakeBlackMove(played, false) != MM_NOTMADE &&
-          m_Problem.m_setRootTranspositions.contains(SquaresOf(position)))
+          m_pProblem->m_setRootTranspositions.contains(SquaresOf(position)))
         result = SUBSEARCH_SINGLE_ESCAPE_KNOWN;
     }
     if (m_bCapture) {
@@ -698,7 +701,7 @@ class TCandidateSubSearch {
     if (position.MakeBlackMove(played, false) != MM_MADE) return false;
     const bool bLong = m_Node.m_nMoves >= 30;
     if (!position.FindMateInMoves<1>(bLong ? 8 : 6)) return false;
-    if (m_bAtRoot) m_Problem.KeepMatePosition(position, bLong ? 15 : 11);
+    if (m_bAtRoot && m_pProblem) m_pProblem->KeepMatePosition(position, bLong ? 15 : 11);
     return true;
   }
 
@@ -748,7 +751,7 @@ class TCandidateSubSearch {
 
   TChessboard& m_Node;
   TSearchData& m_Data;
-  TProblem& m_Problem;
+  TProblem* m_pProblem;  // null for a board test's position
   TCandidateMoveAnalysis& m_Rec;
   const bool m_bRetry;
   const bool m_bCollectPins;
