@@ -4,6 +4,7 @@
 #include <set>
 #include <string>
 #include <thread>
+#include <utility>
 
 #include "board/search_data.h"
 #include "search_problem_support.h"
@@ -62,6 +63,21 @@ TEST(AnalysisNodeWithoutRegisters, AnswersOnePlyByTheMateInOneAndSearchesDeeper)
     TAnalysisProblem problem(c.fen, c.plies, c.passKind);
     EXPECT_EQ((problem.Root().FindMate<2, 0, 0>(false)), c.result) << c.fen << " " << c.plies;
     EXPECT_EQ(problem.Root().m_nMoves, c.plies);
+  }
+}
+
+// With a preset root list the node tries only its moves, once: the list
+// without the key finds no mate, the key alone does.
+TEST(AnalysisNodeWithoutRegisters, TriesOnlyThePresetRootList) {
+  for (const auto& [move, result] : {std::pair{"c3c1", RESULT_NO_MATE}, std::pair{"f8g7", RESULT_MATE}}) {
+    TAnalysisProblem problem(MATE_IN_TWO, 3);
+    TSearchData& data = *problem.Root().m_pSearchData;
+    TMove list[] = {MakeMove(move)};
+    data.m_pRootCandidates = list;
+    data.m_nRootCandidates = 1;
+    data.m_nRootListMode = 1;
+    EXPECT_EQ((problem.Root().FindMate<2, 0, 0>(false)), result) << move;
+    EXPECT_EQ(data.m_nRootListMode, 0) << move;
   }
 }
 
