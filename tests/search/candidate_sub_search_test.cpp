@@ -36,6 +36,23 @@ TEST(CandidateSubSearch, CandidatesThatEndOrCannotBePlayed) {
   }
 }
 
+// A candidate that uses the last ply leaves nothing to meet a reply with:
+// every legal reply escapes, a checkmate is still a mate, and nothing is
+// searched beyond the horizon.
+TEST(CandidateSubSearch, ACandidateOnTheLastPlyCountsTheLegalReplies) {
+  const TSubSearchCase cases[] = {
+      {"k7/8/1K6/8/8/8/8/7R w - - 0 1", "h1h8", 0, true},
+      {"k7/8/1K6/8/8/8/8/7R w - - 0 1", "h1h7", 1, false},  // only Kb8 is left
+      {"k7/2K5/8/8/8/8/8/1Q6 w - - 0 1", "b1b6", 0, false},
+  };
+  for (const TSubSearchCase& c : cases) {
+    TSearchProblem problem(c.fen, 1, 1);
+    TCandidateMoveAnalysis record(MakeMove(c.candidate));
+    EXPECT_EQ((problem.Root().SubSearchCandidateMove<0, 0>(record, false, false, false)), c.result) << c.candidate;
+    EXPECT_EQ(record.m_bMate, c.bMate) << c.candidate;
+  }
+}
+
 // A candidate back into the position of four plies up is a repetition in
 // the final pass only; a pass with special heuristics searches it.
 TEST(CandidateSubSearch, ARepeatingCandidateCountsInTheFinalPassOnly) {

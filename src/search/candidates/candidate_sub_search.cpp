@@ -145,6 +145,7 @@ class TCandidateSubSearch {
     ComputeTempo();
     m_nReplies = GenerateBlackReplyList(*m_pChild, m_aReplies);
     if (m_bAtRoot) m_nReplies = m_pChild->FilterLegalBlackMoves(m_aReplies, m_nReplies);
+    if (m_pChild->m_nMoves == 0) return ConcludeAtHorizon();
     ChooseDepth();
     if (auto refuted = RunReplyLoop()) return *refuted;
     return Conclude();
@@ -350,14 +351,12 @@ class TCandidateSubSearch {
     }
     if (depth == ROOT_ANALYSIS_DEPTH) {
       TChessboard& copy = CutCopy(position, ROOT_ANALYSIS_PLIES);
-      if (FlightsOfNodeKingLifted() <= 1 && CountWhiteOfficers(copy) > 1) {
-        copy.m_SpecialHeuristics |= SH_ASSERTBLACKKINGSURROUNDED;
-        copy.m_HeurParams = copy.ComputeHeurParams();
-      }
+      TSpecialHeuristics word = copy.m_SpecialHeuristics;
+      if (FlightsOfNodeKingLifted() <= 1 && CountWhiteOfficers(copy) > 1) word |= SH_ASSERTBLACKKINGSURROUNDED;
+      THeuristicsScope scope(copy, word);
       return IsMate(DeeperSearch(copy));
     }
-    TChessboard& copy = position.m_nMoves == depth ? position : CutCopy(position, depth);
-    return IsMate(DeeperSearch(copy));
+    return IsMate(DeeperSearch(CutCopy(position, depth)));
   }
 
   uint8_t ReplyDepth(const TMove& reply, TChessboard& position) {
@@ -391,8 +390,12 @@ class TCandidateSubSearch {
   }
 
   // A copy of the reply position in the next slot with fewer plies left; the
-  // per-ply entry of those plies takes the reply position's.
+  // per-ply entry of those plies takes the reply position's. A search as
+  // deep as the plies left, or deeper, runs on the position itself: a copy
+  // with more plies than its slot would write its children over the
+  // positions above it.
   TChessboard& CutCopy(TChessboard& position, uint16_t plies) {
+    if (plies >= position.m_nMoves) return position;
     TChessboard& copy = CopyToChildSlot(position);
     copy.m_pParent = position.m_pParent;
     m_Data.m_ashPlyValue[plies] = m_Data.m_ashPlyValue[position.m_nMoves];
@@ -583,6 +586,14 @@ class TCandidateSubSearch {
   }
 
   // Steps 11 to 13.
+  // The candidate used the last ply: no reply can be met any more, so each
+  // legal one escapes, and only a checkmate is a mate.
+  int16_t ConcludeAtHorizon() {
+    m_Rec.m_nLegalReplies = m_pChild->FilterLegalBlackMoves(m_aReplies, m_nReplies);
+    m_Rec.m_bMate = m_Rec.m_nLegalReplies == 0 && m_Rec.m_bCheck;
+    return m_Rec.m_nLegalReplies;
+  }
+
   int16_t Conclude() {
     if (m_nEscapes == 0) {
       if (m_Rec.m_nLegalReplies == 0 && m_Rec.m_bCheck) m_Rec.m_bMate = true;
