@@ -639,7 +639,6 @@ bool ApplySortIndication(TNodeAnalysis& analysis, TEstimatedMove& mv);
 enum class TOutrightVerdict : uint8_t { Final, Mated, Estimate };
 TOutrightVerdict JudgeOutright(TNodeAnalysis& analysis, TEstimatePass& pass, TEstimatedMove& mv);
 void ComputeFirstEstimate(TNodeAnalysis& analysis, const TEstimatePass& pass, TEstimatedMove& mv);
-void ApplyQuietQueenRule(TNodeAnalysis& analysis, TEstimatedMove& mv);
 void ApplyEstimateRules(TNodeAnalysis& analysis, TEstimatePass& pass, TEstimatedMove& mv);
  public:
 // The ordering of the estimate pass: its unsigned estimates sorted with the
@@ -658,6 +657,9 @@ uint8_t CountUncontrolledSquaresOnRay(int x, int y, int dx, int dy) const;
 TSquare FindSafePromotionPawn();
 // The estimate pass's values of the node, computed before any move.
 void ComputeEstimatePassSetUp(TEstimatePass& pass);
+// A quiet queen move that pins a black figure to its king from a square the
+// king may reach is worth less (E times 4/3) unless it wins the pinned figure.
+void ApplyQuietQueenRule(TNodeAnalysis& analysis, TEstimatedMove& mv);
 
 // Board tests of the estimate rules (estimate_board_tests.cpp).
 // Over the squares next to the black king, the white attackers of each:

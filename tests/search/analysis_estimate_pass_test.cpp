@@ -405,3 +405,29 @@ TEST(EstimateBoardTests, ChecksBlackCannotTakeBack) {
   TOwnedChessboard near = FENPosition("7k/7n/8/8/8/8/8/K6R w - - 0 1", 15);
   EXPECT_FALSE(near->CanWhiteTakeWithCheckSafely(SquareOf("h7")));
 }
+
+TEST(EstimateRules, QuietQueenPin) {
+  // Qd3-e3 pins the knight on e7; from d3 the queen stood beside the king's
+  // files where the king does not reach her. With the bishop on b4 the pin
+  // wins the knight, which the queen now guards through it.
+  struct Case {
+    const char* fen;
+    int estimate;
+  } cases[] = {
+      {"4k3/4n3/8/8/8/3Q4/8/K7 w - - 0 1", 4},   // 3 * 4 / 3
+      {"4k3/4n3/8/8/1B6/3Q4/8/K7 w - - 0 1", 3},  // the knight is won
+  };
+  for (const Case& c : cases) {
+    TOwnedChessboard node = FENPosition(c.fen, 15);
+    TMove move = MakeMove("d3e3");
+    TChessboard& child = node->CopyToNextPly();
+    TMove played = move;
+    ASSERT_EQ(child.MakeWhiteMove(played), MM_MADE);
+    TEstimatedMove mv{move, 0, move.m_From, move.m_To, WHITE_QUEEN, EMPTY, 0, 9, TCandidateMoveAnalysis(move)};
+    mv.m_pChild = &child;
+    mv.m_E = 3;
+    TNodeAnalysis analysis;
+    node->ApplyQuietQueenRule(analysis, mv);
+    EXPECT_EQ(mv.m_E, c.estimate) << c.fen;
+  }
+}
