@@ -462,6 +462,109 @@ bool IsCheckOnBlackKingDecisive();
 // The white pawn on (file, rank) runs through to promotion unstopped.
 bool IsPassedWhitePawnUnstoppable(int file, int rank);
 
+// Black pawn runs (black_pawn_runs.cpp): whether a black pawn runs through
+// to promotion, read along its file without search. ClassifyBlackPawns and
+// ListBlackPawnsCapturableByWhite are declared with the node analysis.
+
+// The black pawn on (file, rank): a PAWN_RUN_ code. *pFlag (cleared by the
+// caller) is set when only a lone white officer on or bearing on its path,
+// with nothing else of either side close by, stops it.
+uint8_t TestBlackPawnRun(int file, int rank, uint8_t* pFlag = nullptr);
+
+// Pawn terms (pawn_terms.cpp). Distance keys: 16 x king distance + file
+// difference + rank difference, so nearer squares have smaller keys.
+static constexpr uint8_t NO_PAWN_KEY = 127;
+
+// Black has a pawn push onto a square White cannot safely hold, or a pawn
+// capture; pins along the pawn's own line do not stop it.
+bool HasSafeBlackPawnMove();
+// Some white officer can reach the black pawn on the square or its path in
+// time.
+bool CanWhiteOfficerReachBlackPawnPath(int square);
+// A white pawn on the seventh rank whose promotion the black king cannot stop.
+bool HasUnstoppableWhitePawnOnSeventh();
+// The black pawns no black pawn protects and the black king does not stand
+// beside, appended to the list: the smallest key from the white king to one
+// of them (NO_PAWN_KEY when none); *pBlackKingKey gets the black king's key
+// to that pawn.
+uint8_t FindNearestUnprotectedBlackPawn(TSquareList64& list, uint8_t* pBlackKingKey = nullptr);
+// The white pawns no unpinned white pawn protects, appended to the list: the
+// largest key from the white king to one of them, -1 when none.
+int8_t FindFarthestUnprotectedWhitePawn(TSquareList64& list);
+// With at most one white officer (lifted meanwhile) and no black one: a
+// PAWNS_ code for the black king's routes to the black pawns of the set.
+uint8_t AreBlackPawnsFarFromBlackKing(const TSquareSet& pawns);
+
+// Pawn and promotion terms (promotion_terms.cpp).
+
+// Some white pawn promotes before Black can stop it; the record is left
+// exactly as it was, whatever the test does to it.
+bool CanSomeWhitePawnPromoteInTime(TChessboard& record);
+// A white pawn on the seventh rank whose next square is empty, which Black
+// does not attack, and whose promotion square Black neither attacks nor can
+// come to guard.
+bool HasFreeWhitePawnOnSeventh();
+// After White's move: the white king, newly beside a seventh-rank pawn's
+// promotion square, escorts it through.
+bool CanWhiteKingEscortPawnToPromotion();
+// AreBlackPawnsFarFromBlackKing, writing the black king's route (its own
+// square first) to the last pawn examined into pRoute (64 squares).
+uint8_t AreBlackPawnsFarFromBlackKingWithRoute(const TSquareSet& pawns, TSquare* pRoute);
+// The white king, stepping onto a square next to the black king's next route
+// step, keeps the black king from its pawns.
+bool CanWhiteKingObstructBlackKingRoute(const TSquareSet& pawns, const TSquare* pRoute);
+// The black figure on the square came there from a black pawn move within
+// the last six black moves of the line (at the root only in a mate search
+// from the current position).
+bool IsFigureFromRecentBlackPawnMove(int square);
+// A black pawn beside the black king has a move White cannot punish.
+bool HasBlackPawnBesideKingFreeMove();
+bool HasUnpunishedBlackPawnMove(int square);
+
+// The white king's route and the king-zone terms (white_king_route.cpp).
+
+// The white king's depth-first route from start to next to target over
+// squares Black does not attack, the forbidden ones (a list, may be null)
+// left out; the route (start first, target last) into pRoute (64 squares)
+// when given. False when none, or when the problem stops the search.
+bool FindWhiteKingRoute(int start, int target, TSquare* pRoute = nullptr, const TSquareList64* pForbidden = nullptr);
+// A move of the white figure on the square after which the white king has a
+// way toward the black king (FindWhiteKingPathStepTowardBlackKing), written
+// to move.
+bool FindWhiteFigureMoveOpeningKingPath(int square, TMove& move);
+// A white square on files first to last and ranks 0 to lastRank that Black
+// does not hold, White controlling it (beside the black king: twice, one
+// control direct).
+bool HasWhiteControlledSquareInArea(int firstFile, int lastFile, int lastRank);
+// The black bishops, rooks, queens and knights beside the black king.
+uint8_t CountBlackOfficersBesideBlackKing() const;
+// Any black figure, pawns included, beside the black king.
+bool HasBlackFigureBesideBlackKing() const;
+
+// Lift-a-figure probes (lift_probes.cpp): a question asked with the figure on
+// square p off the board, the figure put back exactly afterwards.
+
+// The white king's first step toward the black king would be p.
+bool DoesFigureBlockWhiteKingPath(int p);
+// A white pawn promotes within its moves (HasWhitePawnPromotingWithinMoves).
+bool HasWhitePawnPromotingWithFigureLifted(int p);
+// GetBishopDistanceToBlackKingZone of the black bishop on s.
+uint8_t GetBishopDistanceToBlackKingZoneWithFigureLifted(int s, int p);
+// The black bishop on s: 0 on a square of its king's zone, 1 one move from
+// one, else its moves to the nearest (FillBlackBishopDistanceMap); 255 when
+// it cannot get there.
+uint8_t GetBishopDistanceToBlackKingZone(int s);
+
+// The queen manoeuvre search (queen_manoeuvre.cpp): White moves only its
+// queen (and passes after forced replies), Black answers; whether White
+// forces the target placement of the 64 squares back, or wins the black
+// queen, within plies (odd: White to move). The proof is left in nodes.
+// SearchQueenManoeuvre lets Black move only its king, the AllReplies form
+// any figure. bForced: every black reply so far was Black's only one.
+bool SearchQueenManoeuvre(int plies, std::vector<TMoveLineNode>& nodes, const TFigureCode* pTarget, bool bForced);
+bool SearchQueenManoeuvreAllReplies(int plies, std::vector<TMoveLineNode>& nodes, const TFigureCode* pTarget,
+                                    bool bForced);
+
  private:
 // Helpers of the hanging-figure and winning-capture terms. The rules of a
 // white figure Black wins: the hanging figure, and the figure Black can win.
