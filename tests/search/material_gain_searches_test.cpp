@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+#include <vector>
+
 #include "board/search_data.h"
 #include "search_problem_support.h"
 #include "support/positions.h"
@@ -49,3 +53,27 @@ TEST(MaterialGainSearches, RecoveryAfterEveryReplyCountsAMateButNoStalemate) {
 }
 
 }  // namespace
+
+namespace {
+
+std::vector<std::string> ConvertingMoves(const char* fen, uint16_t depth) {
+  TSearchProblem problem(fen, 9);
+  TMove found[SIDE_MOVE_LIST_SIZE];
+  const uint8_t count = problem.Root().CanWhiteConvertMaterialLead(depth, found, 0);
+  std::vector<std::string> texts = MoveTexts(found, count);
+  std::sort(texts.begin(), texts.end());
+  return texts;
+}
+
+}  // namespace
+
+TEST(MaterialGainSearches, ConversionOfALeadByTakingTheLastOfficer) {
+  // Both captures of the lone rook keep a lead of five; Qxg6 stalemates,
+  // which the conversion search counts as kept.
+  EXPECT_EQ(ConvertingMoves("7k/5K2/6r1/8/8/8/6Q1/8 w - - 0 1", 3), (std::vector<std::string>{"f7g6", "g2g6"}));
+  EXPECT_TRUE(ConvertingMoves("7k/5K2/6r1/8/8/8/6Q1/8 w - - 0 1", 1).empty());  // no move at one ply
+  // A pawn with a legal promotion: nothing at the top, success below it.
+  EXPECT_TRUE(ConvertingMoves(PROMOTION, 3).empty());
+  TSearchProblem promotion(PROMOTION, 9);
+  EXPECT_EQ(promotion.Root().CanWhiteConvertMaterialLead(3, nullptr, 0), 1);
+}

@@ -65,60 +65,6 @@ bool TChessboard::TestRookNetAgainstMinor() { return false; }
 // Not yet built: a white line piece's walk to a square; neutral behaviour: false (it does not get there).
 bool TChessboard::CanWhiteLinePieceReachSquare(int, int, int, int) { return false; }
 
-// The conversion search of the material-gain searches.
-// Not yet built: keeping a decisive material lead; neutral behaviour: 0 (no move converts).
-uint8_t TChessboard::CanWhiteConvertMaterialLead(uint16_t, TMove*, int16_t) { return 0; }
-
-// The king-zone, line and square terms.
-// Not yet built: White's attacks around the black king; neutral behaviour: 0 (none counted).
-uint8_t TChessboard::CountUnpinnedWhiteAttacksAroundBlackKing() { return 0; }
-uint8_t TChessboard::CountWhiteAttacksAroundBlackKing() { return 0; }
-// Not yet built: the weakly guarded squares of a ray; neutral behaviour: 0 (none).
-uint8_t TChessboard::CountWeaklyGuardedSquaresOnRay(int, int, int, int) const { return 0; }
-// Not yet built: a square's distance along the black king's edge; neutral behaviour: 255 (the king at no edge).
-uint8_t TChessboard::IsSquareTwoAlongEdgeFromBlackKing(int) const { return 255; }
-uint8_t TChessboard::IsSquareThreeAlongEdgeFromBlackKing(int) const { return 255; }
-// Not yet built: White's attack on a file stretch with a figure lifted; neutral behaviour: false (not attacked).
-bool TChessboard::IsFileStretchAttackedByWhiteWithFigureLifted(int, int, int, int) { return false; }
-// Not yet built: the zone test with a figure lifted; neutral behaviour: false (no controlled square).
-bool TChessboard::HasWhiteControlledSquareInAreaWithFigureLifted(int, int, int, int) { return false; }
-// Not yet built: the black queen's free neighbour; neutral behaviour: true (the queen can move).
-bool TChessboard::HasBlackQueenFreeNeighbour(int, int) const { return true; }
-// Not yet built: a bishop's step into the inner board; neutral behaviour: false (no such step).
-bool TChessboard::CanBishopStepIntoInnerBoard(int) const { return false; }
-// Not yet built: a white line piece reaching an officer beside the black king; neutral behaviour: false.
-bool TChessboard::CanWhiteLinePieceHitOfficerBesideBlackKing(int) const { return false; }
-// Not yet built: the rook lines through a square; neutral behaviour: 0 (neither line examined).
-uint8_t TChessboard::RateRookLinesThroughSquare(int, int) { return 0; }
-
-// The check tests and short checking searches.
-// Not yet built: a white figure's checking move; neutral behaviour: false (no check).
-bool TChessboard::CanWhiteFigureMoveGiveCheck(int) { return false; }
-// Not yet built: an unanswerable check of the attacker list; neutral behaviour: false (none).
-bool TChessboard::HasUnanswerableCheckInList() { return false; }
-// Not yet built: White's checking win after a black move; neutral behaviour: false (no win).
-bool TChessboard::HasCheckingWinAfterBlackMove(const TMove&) { return false; }
-// Not yet built: the checking search; neutral behaviour: false (nothing forced).
-bool TChessboard::CanWhiteForceByChecks(int) { return false; }
-// Not yet built: a safe white checking capture; neutral behaviour: false (none).
-bool TChessboard::HasSafeWhiteCheckingCapture(int) { return false; }
-bool TChessboard::DoesCheckingCaptureHoldSquare(int, const TMove&) { return false; }
-// Not yet built: a white figure's safe move after a black move; neutral behaviour: false (none).
-bool TChessboard::HasWhiteFigureSafeMoveAfterBlackMove(int, const TMove&) { return false; }
-// Not yet built: the checks Black cannot meet by capture; neutral behaviour: none listed.
-uint8_t TChessboard::ListWhiteChecksNotMetByCapture(TMove*) { return 0; }
-
-// The tests over every black reply.
-// Not yet built: every reply met by a win or a promotion; neutral behaviour: false (not every reply is met).
-bool TChessboard::AreBlackRepliesMetByWinOrPromotion() { return false; }
-// Not yet built: White's cut-off moves; neutral behaviour: none listed.
-uint8_t TChessboard::ListWhiteCutOffMoves(int, TMove*) { return 0; }
-// Not yet built: White's promotion after a black capture; neutral behaviour: false (no promotion).
-bool TChessboard::DoesWhitePromoteAfterBlackTakesOn(int) { return false; }
-// Not yet built: the decisive check; neutral behaviour: false (not decisive).
-bool TChessboard::IsCheckOnBlackKingDecisive() { return false; }
-// Not yet built: the unstoppable passed white pawn; neutral behaviour: false (it can be stopped).
-bool TChessboard::IsPassedWhitePawnUnstoppable(int, int) { return false; }
 // The pawn, king-route and queen-manoeuvre terms of the node analysis.
 // Not yet built: the black pawn run test; neutral behaviour: the pawn is stopped.
 uint8_t TChessboard::TestBlackPawnRun(int, int, uint8_t*) { return PAWN_RUN_STOPPED; }
