@@ -67,6 +67,13 @@ TEST(AnalysisCheckingTerms, ChecksNotMetByCaptureListedWithoutRepeats) {
   std::vector<std::string> texts = MoveTexts(checks, count);
   std::sort(texts.begin(), texts.end());
   EXPECT_EQ(texts, (std::vector<std::string>{"e2e3", "e2e4", "e2e5"}));
+  // The pawn's double step checks; the pawn beside it takes en passant, the
+  // king cannot (c3 covers d4). Two files away the pawn cannot.
+  TOwnedChessboard enPassant = FENPosition("8/8/8/4k3/4p3/2P5/3P4/7K w - -");
+  EXPECT_EQ(enPassant->ListWhiteChecksNotMetByCapture(checks), 0);
+  TOwnedChessboard farPawn = FENPosition("8/8/8/4k3/5p2/2P5/3P4/7K w - -");
+  ASSERT_EQ(farPawn->ListWhiteChecksNotMetByCapture(checks), 1);
+  EXPECT_EQ(MoveText(checks[0]), "d2d4");
 }
 
 TEST(AnalysisCheckingTerms, ForcingByChecks) {
