@@ -104,7 +104,7 @@ bool TChessboard::HasWhiteControlledSquareInAreaWithFigureLifted(int firstFile, 
 bool TChessboard::CanBlackFigureMoveIgnoringPins(int file, int rank) {
   const int square = MakeSquare(file, rank);
   const TBitboard emptyOrWhite = ~FiguresOf(BLACK);
-  switch (const TFigureCode code = m_Board[square]; code) {
+  switch (m_Board[square]) {
     case BLACK_KING: return HasBlackKingFlightSquareFrom(m_BlackKing.m_File, m_BlackKing.m_Rank);
     case BLACK_PAWN: {
       if (rank == 0) return false;
