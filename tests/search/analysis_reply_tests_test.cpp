@@ -25,3 +25,25 @@ TEST(AnalysisReplyTests, DecisiveCheckOnTheBlackKing) {
   // The rook can step between: not every evasion is a king move.
   EXPECT_FALSE(FENPosition("k6R/8/8/8/8/8/1r6/K7 b - -", 8)->IsCheckOnBlackKingDecisive());
 }
+
+TEST(AnalysisReplyTests, RookCutOffFreesThePassedPawn) {
+  // After Rxa6 the first reply ...c6 blocks the c-pawn; Rxc6 cuts the black
+  // king off and lets the pawn run, which decides the whole test at once.
+  TOwnedChessboard start = FENPosition("7k/2p5/p7/2P5/8/8/8/R3K3 w - -", 9);
+  TChessboard& afterCapture = *Play(*start, "a1a6").m_pChild;
+  EXPECT_TRUE(afterCapture.AreBlackRepliesMetByWinOrPromotion());
+  // The rook's cut-off moves land strictly between the a-file and the king's;
+  // next to the king's file there is nothing to cut.
+  TMove cuts[MAX_SIDE_MOVES];
+  const uint8_t count = afterCapture.ListWhiteCutOffMoves(0, cuts);
+  EXPECT_GT(count, 0);
+  for (int i = 0; i < count; ++i) EXPECT_TRUE(FileOf(cuts[i].m_To) > 0 && FileOf(cuts[i].m_To) < 7) << MoveText(cuts[i]);
+  EXPECT_EQ(afterCapture.ListWhiteCutOffMoves(6, cuts), 0);
+  // Without the capture of a black pawn the pattern does not apply.
+  TChessboard& quiet = *Play(*start, "a1a2").m_pChild;
+  EXPECT_FALSE(quiet.AreBlackRepliesMetByWinOrPromotion());
+  // The line the test relies on: ...c6 Rxc6 and the pawn runs.
+  TChessboard& blocked = *Play(*Play(*start, "a1a6").m_pChild, "c7c6").m_pChild;
+  EXPECT_FALSE(blocked.IsPassedWhitePawnUnstoppable(2, 4));
+  EXPECT_TRUE(Play(blocked, "a6c6").m_pChild->IsPassedWhitePawnUnstoppable(2, 4));
+}
