@@ -22,6 +22,10 @@ TEST(AnalysisReplyTests, DecisiveCheckOnTheBlackKing) {
   EXPECT_TRUE(FENPosition("k7/1Q6/1K6/8/8/8/8/8 b - -", 8)->IsCheckOnBlackKingDecisive());   // mated
   EXPECT_FALSE(FENPosition("k7/1Q6/8/8/8/8/8/K7 b - -", 8)->IsCheckOnBlackKingDecisive());   // the king takes
   EXPECT_FALSE(FENPosition("k7/8/8/8/8/8/1Q6/K7 b - -", 8)->IsCheckOnBlackKingDecisive());   // no check
+  // The king's steps toward the edge are not examined: with the sixth rank
+  // held only ...Kd8, ...Ke8 and ...Kf8 remain; without it ...Kd6 escapes.
+  EXPECT_TRUE(FENPosition("8/R3k3/7R/8/8/8/8/K7 b - -", 8)->IsCheckOnBlackKingDecisive());
+  EXPECT_FALSE(FENPosition("8/R3k3/8/8/8/8/8/K7 b - -", 8)->IsCheckOnBlackKingDecisive());
   // The rook can step between: not every evasion is a king move.
   EXPECT_FALSE(FENPosition("k6R/8/8/8/8/8/1r6/K7 b - -", 8)->IsCheckOnBlackKingDecisive());
 }
