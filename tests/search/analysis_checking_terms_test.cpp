@@ -22,6 +22,8 @@ TEST(AnalysisCheckingTerms, AFiguresOwnCheckingMoveAgainstItsCheckPotential) {
       {"7k/6N1/8/8/8/8/8/K7 w - -", "g7", false, false},
       {"5k2/8/8/8/8/8/8/4K2R w K -", "e1", true, true},     // castling checks along the f-file
       {"8/5k2/8/5p2/8/8/8/4K2R w K -", "e1", false, false},  // the f-file is closed
+      {"3k4/8/8/8/8/8/8/R3K3 w Q -", "e1", true, true},     // long castling along the d-file
+      {"3k4/8/8/8/8/8/8/R3K3 w - -", "e1", false, false},   // without the right to castle
   };
   for (const Case& c : cases) {
     TOwnedChessboard position = FENPosition(c.fen);
