@@ -1113,9 +1113,6 @@ template <uint8_t Side>
 bool HasLegalMoveOf();
 // Black not in check: true when Black has exactly one legal move.
 bool HasBlackExactlyOneLegalMove() const;
-// The black figure on (file, rank) has a move, judged from its neighbour
-// squares; pins are not considered.
-bool CanBlackFigureMoveIgnoringPins(int file, int rank);
 // Every black bishop, rook, queen and knight has only black men other than
 // the king on the squares it steps to, and no man in front of a line piece
 // can step aside (boxed_officers.cpp). The set is not used.
@@ -2198,8 +2195,6 @@ bool MatchesQueenVersusRookPattern() const;
 // On rank of square toward the black king's file: the square of the first
 // black figure other than the king when it is pinned, else 0.
 uint8_t FindPinnedBlackFigureOnRank(int square);
-// With the black king lifted: more than n flight squares.
-bool HasBlackKingMoreFlightSquaresThan(int n);
 // Zugzwang after a pass and Black's escapes from a short mate
 // (black_escapes.cpp). Replies are played on the ply slots below.
 

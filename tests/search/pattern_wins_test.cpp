@@ -50,3 +50,24 @@ TEST(PatternWins, ForcedWinsByPatternsAndTheWatchSwitch) {
   EXPECT_FALSE(position->CanWhiteForceWinByPatterns(1));
   EXPECT_FALSE(position->CanWhiteForceWinByPatterns2(2));
 }
+
+TEST(PatternWins, DepthSearchesFindTheFirstDepthAndItsMove) {
+  TOwnedChessboard position = FENPosition("7k/8/6K1/8/8/8/8/R7 w - -", 9);
+  TMove move{};
+  EXPECT_EQ(position->FindPatternWinDepth(move), 1);
+  EXPECT_EQ(MoveText(move), "a1a8");
+  move = TMove{};
+  EXPECT_EQ(position->FindPatternWinDepthGuardPawnRule(move), 1);
+  EXPECT_EQ(MoveText(move), "a1a8");
+  move = TMove{};
+  EXPECT_EQ(position->FindPatternWinDepthShort(move), 1);
+  EXPECT_EQ(MoveText(move), "a1a8");
+  EXPECT_TRUE(position->CanWhiteForcePatternWinExtended(4));
+  // Without a key square nothing is searched and the move stays as it was.
+  position->m_pSearchData->m_sqPatternKeySquare = -1;
+  const TMove untouched{TSquare(SquareOf("h1")), TSquare(SquareOf("h2")), 0, 0};
+  move = untouched;
+  EXPECT_EQ(position->FindPatternWinDepth(move), 0);
+  EXPECT_EQ(position->FindPatternWinDepthShort(move), 0);
+  EXPECT_TRUE(move.IsSameMove(untouched));
+}

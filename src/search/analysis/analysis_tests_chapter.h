@@ -377,6 +377,14 @@ enum class TMaterialGoal : uint8_t { Plain, NoBlackOfficers, KingConfined, ByCap
 // Top level (pMoves given): the number of first moves that succeed, each
 // written to pMoves; inner levels: 1 or 0.
 uint8_t CanWhiteConvertMaterialLead(uint16_t depth, TMove* pMoves, int16_t balance);
+// The black figure (not a pawn) on the square attacks a white pawn on the
+// seventh rank: the king one that White does not defend, a line figure
+// along a clear line unless pinned off it, a knight unless pinned.
+bool DoesBlackFigureAttackWhitePawnOnSeventh(int square);
+// The black figure (not a pawn) on the square can guard, with one legal move,
+// the empty promotion square of a white seventh-rank pawn that no other black
+// figure guards and the black king cannot take back.
+bool CanBlackFigureGuardWhitePromotionSquare(int square);
 
 // King-zone, line and square terms (king_zone_terms.cpp). Static: lifted
 // figures are put back before returning.
@@ -386,6 +394,9 @@ uint8_t CanWhiteConvertMaterialLead(uint16_t depth, TMove* pMoves, int16_t balan
 // leaves pinned attackers out, the second counts them.
 uint8_t CountUnpinnedWhiteAttacksAroundBlackKing();
 uint8_t CountWhiteAttacksAroundBlackKing();
+// With the black king lifted: more than n of its neighbours hold no black
+// figure and are not attacked by White.
+bool HasBlackKingMoreFlightSquaresThan(int n);
 // From the square beyond (file, rank) in steps to the edge, occupied squares
 // included: the squares no black figure but the king guards, or only black
 // pawns that nothing but the king defends.
@@ -401,6 +412,10 @@ bool IsFileStretchAttackedByWhiteWithFigureLifted(int firstFile, int lastFile, i
 // The zone test of the white king's routes over that area, with the figure
 // on the square taken off the board for it.
 bool HasWhiteControlledSquareInAreaWithFigureLifted(int firstFile, int lastFile, int lastRank, int square);
+// The black figure on (file, rank) has a move, judged from its neighbour
+// squares (a king from its flights, a pawn from its push, its captures and en
+// passant); pins are not considered.
+bool CanBlackFigureMoveIgnoringPins(int file, int rank);
 // The black queen on (file, rank) has a neighbour that is empty or white.
 bool HasBlackQueenFreeNeighbour(int file, int rank) const;
 // The bishop on the square can step diagonally into b2-g7 onto a square
@@ -566,6 +581,23 @@ bool SearchQueenManoeuvreAllReplies(int plies, std::vector<TMoveLineNode>& nodes
                                     bool bForced);
 
  private:
+// Helpers of the king-zone terms: the attack count by the pin rule of the
+// lists; the square's distance along the black king's edge, 1 when at least
+// the minimum; one of the two rook lines; a white line piece reaching the
+// black king's zone along its own file or rank.
+template <TAttackerPins Pins>
+uint8_t CountWhiteAttacksAroundBlackKingAs() const;
+uint8_t RateSquareAlongBlackKingEdge(int square, int minimumDistance) const;
+template <bool bFile>
+uint8_t RateRookLineThroughSquare(int file, int rank);
+bool IsLinePieceNearBlackKing(int square) const;
+// Helpers of the check tests. Black to move in check: Black can take the
+// checker on the square (the king where White does not cover it, an
+// unpinned figure, a pawn en passant). White to move: the checking capture
+// does not lose its capturer at once.
+bool IsCheckMetByCapture(int checker);
+bool IsCheckingCaptureSafe(const TMove& move);
+
 // Helpers of the hanging-figure and winning-capture terms. The rules of a
 // white figure Black wins: the hanging figure, and the figure Black can win.
 enum class TWhiteLossRule : uint8_t { Hanging, Winnable };

@@ -13,6 +13,14 @@
 
 class TChessboard;
 
+// The black king's edge code when the king stands at no edge line (or on a
+// corner-like square).
+inline constexpr uint8_t NO_EDGE = 255;
+
+// The black pawns on the squares within two files and two ranks of the
+// square, the box clipped to the board.
+uint8_t CountBlackPawnsInBoxAround(const TFigureCode* pSquares, int square);
+
 // Calls visit(square) for each square next to the square, a1 upward.
 template <typename Visit>
 void ForEachNeighbour(int square, Visit visit) {

@@ -3,11 +3,6 @@
 
 #include "board/chessboard.h"
 
-// Not yet built: the pattern-win depth searches; neutral behaviour: 0 (no depth wins, the move untouched).
-uint16_t TChessboard::FindPatternWinDepth(TMove&) { return 0; }
-uint16_t TChessboard::FindPatternWinDepthGuardPawnRule(TMove&) { return 0; }
-uint16_t TChessboard::FindPatternWinDepthShort(TMove&) { return 0; }
-// Not yet built: one depth of them; neutral behaviour: false (no pattern win).
-bool TChessboard::CanWhiteForcePatternWin(int) { return false; }
-bool TChessboard::CanWhiteForcePatternWinGuardPawnRule(int) { return false; }
-bool TChessboard::CanWhiteForcePatternWinExtended(int) { return false; }
+// Not yet built: the queen-against-rook tempo pattern; neutral behaviour: false (no tempo line, the
+// extended pattern-win search then searches as the plain one).
+bool TChessboard::IsQueenAgainstRookTempo() { return false; }

@@ -57,6 +57,11 @@ uint16_t FindPatternWinDepthShort(TMove& move);
 bool CanWhiteForcePatternWin(int n);
 bool CanWhiteForcePatternWinGuardPawnRule(int n);
 bool CanWhiteForcePatternWinExtended(int n);
+// After a white move: the queen-against-rook tempo pattern (one white queen
+// against one black rook, Black not in check, the kings two steps apart, the
+// queen safe, the key square's condition met, no white mate in one after a
+// black pass).
+bool IsQueenAgainstRookTempo();
 // A plain mate in two: the mating first move goes to the search data's key
 // move. The answer, mate or not, is stored in the temporary register for
 // three plies under its store gate.
@@ -610,7 +615,12 @@ template <TReplyForm Form>
 uint8_t ScoreAndSortBlackRepliesAs(uint8_t count, TMove* moves);
 template <TReplyForm Form>
 bool IsStrongBlackReplyAs();
-template <TReplyForm Form>
+// The levels of the pattern win search: an inner one; the top one, which
+// records the first move of the win it finds; the tempo top, which answers a
+// queen-against-rook tempo move two moves deeper and keeps looking for a
+// plain win after such a line.
+enum class TPatternLevel : uint8_t { Inner, Top, TempoTop };
+template <TReplyForm Form, TPatternLevel Level = TPatternLevel::Inner>
 bool CanWhiteForceWinByPatternsAs(uint16_t levels);
 // Black to move after the white move: the moved figure can be taken (sea_snake_mates.cpp).
 bool CanBlackTakeMovedWhiteFigure(const TMove& move);
