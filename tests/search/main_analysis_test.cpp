@@ -244,6 +244,18 @@ TEST(MainAnalysisFirstHalf, ARepeatedPositionIsMarkedOnlyUnderTheStrictRules) {
   EXPECT_EQ(ScoreFirstHalf(node, "g1f3").m_Verdict, std::nullopt) << "not strict";
 }
 
+TEST(MainAnalysisFirstHalf, TheRegistersVerdictScoresTheMoveAtOnce) {
+  // Without stored results only the replies themselves decide: none left
+  // in check is a mate, none left without check a stalemate.
+  TOwnedChessboard mate = FENPosition("k7/8/1K6/8/8/8/8/7R w - -", 9);
+  EXPECT_EQ(ScoreFirstHalf(*mate, "h1h8").m_Verdict, std::optional<int8_t>(MAIN_SCORE_MATE));
+  EXPECT_EQ(ScoreFirstHalf(*mate, "h1h2").m_Verdict, std::nullopt) << "undecided";
+  TOwnedChessboard stalemate = FENPosition("k7/2K5/8/8/8/8/8/1Q6 w - -", 9);
+  EXPECT_EQ(ScoreFirstHalf(*stalemate, "b1b6").m_Verdict, std::optional<int8_t>(MAIN_SCORE_NO_MATE));
+  mate->m_OneColorPlayMode = 2;
+  EXPECT_EQ(ScoreFirstHalf(*mate, "h1h8").m_Verdict, std::nullopt) << "not asked while Black may pass";
+}
+
 TEST(MainAnalysisFirstHalf, ASortIndicationScoresTheMoveByItsPattern) {
   struct TCase {
     const char* m_szPattern;
