@@ -298,6 +298,11 @@ TEST(MainAnalysisFirstHalf, CapturesStartTheScoresByWhatTheyWin) {
   EXPECT_EQ(lone.m_Move.m_nExchangeBalance, -9);
   EXPECT_EQ(lone.m_Move.Primary(), -9);
   EXPECT_EQ(lone.m_Move.Secondary(), -4) << "the queen ending's lone minor, and Black's last officer";
+  // While Black may pass, a figure's capture of a pawn goes later; a pawn's does not.
+  TOwnedChessboard passing = FENPosition("4k3/8/8/3p4/4P3/8/8/3RK3 w - -", 9);
+  passing->m_OneColorPlayMode = 1;
+  EXPECT_EQ(ScoreFirstHalf(*passing, "d1d5").m_Move.Secondary(), -10);
+  EXPECT_EQ(ScoreFirstHalf(*passing, "e4d5").m_Move.Secondary(), 0);
   TOwnedChessboard promotion = FENPosition("4k3/1P6/8/8/8/8/8/4K3 w - -", 9);
   const TScoredMove queen = ScoreFirstHalf(*promotion, "b7b8q");
   EXPECT_EQ(queen.m_Move.Secondary(), -1) << "a queen promotion starts one ahead";
