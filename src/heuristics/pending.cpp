@@ -26,6 +26,9 @@ uint16_t TChessboard::SelectSpecialHeuristics(uint8_t, const TQuietMoveMap&) {
   m_HeurParams = 0;
   return 0;
 }
+// Not yet built: the closed-region walk of a black bishop; neutral behaviour: not closed, so the bishop keeps both
+// colours of play.
+bool TChessboard::IsBlackBishopRegionClosed(int, int, uint8_t, TSquareSet&, TSquareFlags64&) { return false; }
 // Not yet built: the single-queen mate steps; neutral behaviour: nothing proved.
 bool TChessboard::SettleBySingleQueenMateSteps(TMoveList*) { return false; }
 // Not yet built: the replies of the zugzwang move map; neutral behaviour: none.
