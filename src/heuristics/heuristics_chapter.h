@@ -14,6 +14,47 @@
 // candidate moves.
 uint16_t SelectSpecialHeuristics(uint8_t count, const TQuietMoveMap& moveMap);
 
+// Board questions the selection asks (some built in pending.cpp for now).
+
+// The material reduces to positions the global register knows: nonzero,
+// -1 when only in part.
+int8_t TestReductionToGlobalRegister();
+// The black queen's checks: 0 when they never matter, negative when the
+// rule on them should be relaxed first.
+int TestBlackQueenChecks();
+// The sea-snake analysis: true when a pendulum was found and recorded.
+bool AnalyseSeaSnake();
+// The sea snake after one or two white moves: nonzero when found.
+uint8_t FindSeaSnakeAfterRootMove(const TMove* pMoves, uint8_t count);
+uint8_t FindSeaSnakeAfterTwoMoves();
+// The forced-mate block: whether to search "#1" with verification, the
+// follow-up code otherwise (0 none) and its application.
+bool ShouldFindForcedMateWithOtherHeuristics(int whiteMaterial, int blackMaterial, uint8_t flights);
+uint8_t ChooseForcedMateFollowUp(int whiteMaterial, int blackMaterial, uint8_t flights);
+void ApplyForcedMateFollowUp(uint8_t code);
+bool HasActiveBlackHeavyFigure();
+bool TryShortWinWithKingSurrounded(uint8_t depth, uint8_t mode);
+uint8_t AdjustForcedMateForHeuristics();
+// Confinement questions.
+bool HasWhiteSafeCheckOrSafeMove();
+bool IsWhiteHeavyFigureNearBlackKing();
+bool IsWhiteHeavyFigureAtBlackKing();
+bool HasProtectedWhitePawnNextToBlackKing();
+bool IsBlackKingWalledIn();
+bool IsLoneMobileBlackHeavyFigure();
+uint8_t AddWhiteFiguresWithSafeMoves(TSquareSet& figures);
+void SelectKeyWhiteFigure();
+bool HasBlackSecondRankPawnWithLegalMove();
+bool IsBlackKingHeldOnEdge();
+bool IsWhiteRookOffFirstRankOrBlackKingFree();
+bool IsExtendedEdgeStrict();
+// The corner zone of the black king for SH_KEEPKINGNEARCORNER, 0 for none.
+int8_t GetBlackKingCornerZone();
+// Black officers not in the SH_DONTLETFIGUREUNBLOCK list, and the black
+// pawns in it.
+uint8_t CountUnlistedBlackOfficers() const;
+uint8_t CountBlackPawnsInDLFUList() const;
+
 // The special heuristics chosen from the material (material_selection.cpp).
 // Adds to and removes from the word, sets the parameters in the search data,
 // recomputes m_HeurParams and applies the problem's own settings; returns

@@ -9,6 +9,7 @@
 #include "board/chessboard.h"
 #include "board/results.h"
 #include "heuristics/probe_memo.h"
+#include "problems/problem.h"
 
 struct TSelectionTerms {
   int wQ = 0, wR = 0, wB = 0, wN = 0, wP = 0, bQ = 0, bR = 0, bB = 0, bN = 0, bP = 0;
@@ -37,3 +38,23 @@ struct TSelectionTerms {
   uint8_t aEdgeProbe[2] = {PROBE_NOT_ASKED, PROBE_NOT_ASKED};  // the edge probes, by m_bKeepKingAllowExceptions
   THeuristicProbeMemo memo;
 };
+
+// The rules of the many-men path after the material rules: the black king's
+// confinement (selection_confinement.cpp), then the late rules and the
+// closing steps, which return the root flag word (selection_late_rules.cpp).
+void ApplyConfinementRules(TChessboard& position, TSelectionTerms& t);
+uint16_t ApplyLateRules(TChessboard& position, TSelectionTerms& t, const TQuietMoveMap& moveMap);
+// The problem's own settings, the predefined settings and the solving
+// driver's run record, each overriding what came before; m_HeurParams last.
+void CloseSelection(TChessboard& position);
+
+// Small questions several rules ask.
+inline bool HasHeuristic(const TChessboard& position, TSpecialHeuristics bits) { return position.m_SpecialHeuristics & bits; }
+inline bool AreAllBlackOfficersBlocked(TChessboard& position, const TSelectionTerms& t) {
+  return t.bQ + t.bR + t.bB + t.bN == position.CountBlockedListedBlackQueens() + position.CountBlockedListedBlackRooks() +
+                                           position.CountBlockedListedBlackBishops() +
+                                           position.CountBlockedListedBlackKnights();
+}
+inline bool HasZugzwangMoves(const TChessboard& position) {
+  return position.m_pProblem && position.m_pProblem->m_pZugzwangMap && !position.m_pProblem->m_pZugzwangMap->empty();
+}
