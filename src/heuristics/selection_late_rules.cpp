@@ -252,7 +252,35 @@ void ApplyRegisterAndListRules(TChessboard& position, TSelectionTerms& t) {
   }
 }
 
+// After White wins a confined black heavy figure the follow-up position
+// lends this one its key white figure and its blocked figures.
+void ApplyFollowUpPositionRules(TChessboard& position) {
+  TChessboard* pFollowUp = position.PlayWinningCaptureOfConfinedFigure();
+  if (!pFollowUp) return;
+  TChessboard& c = *pFollowUp;
+  TSearchData& data = *position.m_pSearchData;
+  const TSquare capture = c.m_pParent ? c.m_pParent->m_LastMove.m_To : NO_SQUARE;
+  if (!HasHeuristic(position, SH_KEYWHITEFIGURE)) {
+    c.SelectKeyWhiteFigure();
+    if (HasHeuristic(c, SH_KEYWHITEFIGURE) && data.m_sqKeyWhiteFigure != capture) Word(position) |= SH_KEYWHITEFIGURE;
+  }
+  TSquare squares[8];
+  uint8_t count = 0;
+  const uint8_t found = c.FindBlockedBlackFigures(squares);
+  for (int i = 0; i < found; ++i)
+    if (squares[i] != c.m_LastMove.m_To) squares[count++] = squares[i];
+  if (!HasHeuristic(position, SH_DONTLETFIGUREUNBLOCK)) {
+    position.SetDLFUList(count, squares);
+  } else {
+    for (int i = 0; i < count; ++i) position.AddDLFUSquare(squares[i]);
+  }
+  if (HasHeuristic(position, SH_KEEPKINGONTHEEDGE) && data.m_bKeepKingStrict &&
+      c.CountWhiteOfficersWithDecisiveMove(2) == 1 && int8_t(c.CountFreeBlackFiguresUpToTwo()) < 2 && position.m_pProblem)
+    position.m_pProblem->m_bSafeMode = 1;
+}
+
 void ApplyClosingRules(TChessboard& position, TSelectionTerms& t) {
+  ApplyFollowUpPositionRules(position);
   TSearchData& data = *position.m_pSearchData;
   if (HasHeuristic(position, SH_DONTLETFIGUREUNBLOCK) && HasHeuristic(position, SH_KEYWHITEFIGURE) && !HasHeuristic(position, SH_SEASNAKE) && t.X == 0 &&
       t.O >= 2 && position.CountWhiteOfficersWithDecisiveMove(2) == 0 && int8_t(position.CountFreeBlackFiguresUpToTwo()) >= 2) {

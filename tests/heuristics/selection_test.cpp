@@ -55,6 +55,24 @@ TEST(SpecialHeuristicsSelection, FewMenTakeTheMaterialSelection) {
   EXPECT_TRUE(choice.flags & F_QUICK_SEARCH_DEEPER) << "the material selection's own flag";
 }
 
+TEST(SpecialHeuristicsSelection, RootFlagsOfTheManyMenPath) {
+  struct TCase {
+    const char* fen;
+    uint16_t flags;  // expected among the flags
+    uint16_t absent;
+  } cases[] = {
+      {"7k/8/8/8/8/8/PPP5/QRBNK3 w - -", F_BLACK_BARE_KING, F_DEEP_POSITION},
+      {"rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w - -", F_DEEP_POSITION, F_BLACK_BARE_KING},
+      {"7k/8/8/8/8/8/8/1B2K3 w - -", F_LONE_WHITE_BISHOP, F_DEEP_POSITION},  // few men keep the flag too
+  };
+  for (const TCase& c : cases) {
+    TSearchProblem problem(c.fen, 13);
+    const uint16_t flags = Select(problem, OneQuietMove()).flags;
+    EXPECT_EQ(flags & c.flags, c.flags) << c.fen;
+    EXPECT_EQ(flags & c.absent, 0) << c.fen;
+  }
+}
+
 TEST(SpecialHeuristicsSelection, AnEmptyMoveMapEndsTheManyMenPathEarly) {
   TSearchProblem empty(MANY_MEN, 13);
   EXPECT_FALSE(Select(empty, {}).flags & F_QUIET_MOVE_MAP_CLASS);
@@ -81,7 +99,10 @@ TEST(SpecialHeuristicsSelection, TheSameChoiceEveryTimeOnThePublicSet) {
     const uint16_t plies = uint16_t(2 * entry.m_nMoves - 1);
     if (plies < 6) continue;
     TSearchProblem first(entry.m_sFEN, plies), second(entry.m_sFEN, plies);
-    EXPECT_EQ(Select(first, OneQuietMove()), Select(second, OneQuietMove())) << entry.m_sId;
+    const TChoice choice = Select(first, OneQuietMove());
+    EXPECT_EQ(choice, Select(second, OneQuietMove())) << entry.m_sId;
+    constexpr TSpecialHeuristics promotionRules = SH_DONTLETPROMOTEDQUEENMOVE | SH_DONTLETPROMOTEDFIGUREMOVE;
+    EXPECT_NE(choice.word & promotionRules, promotionRules) << entry.m_sId << ": one promotion rule at most";
     const TSearchData& a = *first.Root().m_pSearchData;
     const TSearchData& b = *second.Root().m_pSearchData;
     EXPECT_EQ(a.m_bKeepKingStrict, b.m_bKeepKingStrict) << entry.m_sId;
