@@ -143,8 +143,7 @@ void ApplyMainDiagonalRule(TChessboard& position, TSelectionTerms& t) {
   const TSquare s = free.m_aSquares[0];
   t.u1Square = s;
   const int king = position.m_BlackKing.Square();
-  if (!IsOnLongDiagonal(s) || !(KindOf(position.m_Board[s]) & BISHOP) || KindOf(position.m_Board[s]) == KNIGHT ||
-      !t.bCorner || !ShareDiagonal(s, king))
+  if (!IsOnLongDiagonal(s) || !(KindOf(position.m_Board[s]) & BISHOP) || !t.bCorner || !ShareDiagonal(s, king))
     return;
   TMove captures[MAX_WHITE_MOVES_ONTO_SQUARE];
   const uint8_t count = position.m_bFigureListsValid

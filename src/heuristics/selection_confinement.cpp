@@ -20,15 +20,14 @@ namespace {
 
 constexpr uint16_t CONFINEMENT_PROBE_PLIES = 9;
 
-TSpecialHeuristics& Word(TChessboard& position) { return position.m_SpecialHeuristics; }
 
 // The edge rule gives way to the surrounded king.
 void Surround(TChessboard& position) {
-  Word(position) = (Word(position) & ~SH_KEEPKINGONTHEEDGE) | SH_ASSERTBLACKKINGSURROUNDED;
+  WordOf(position) = (WordOf(position) & ~SH_KEEPKINGONTHEEDGE) | SH_ASSERTBLACKKINGSURROUNDED;
 }
 
 void FixTheEdge(TChessboard& position, TSelectionTerms& t) {
-  Word(position) = (Word(position) | SH_KEEPKINGONTHEEDGE) & ~SH_ASSERTBLACKKINGSURROUNDED;
+  WordOf(position) = (WordOf(position) | SH_KEEPKINGONTHEEDGE) & ~SH_ASSERTBLACKKINGSURROUNDED;
   position.m_pSearchData->m_bKeepKingStrict = 1;
   t.K = false;
 }
@@ -76,11 +75,11 @@ void ApplyFlightPoorKingRule(TChessboard& position, TSelectionTerms& t) {
   if (guard.m_nCount) return;
   if (position.m_nMoves >= CONFINEMENT_PROBE_PLIES && !position.HasBlackOfficerSafeMove() &&
       position.ProbeStrictKeepKingOnEdge(&t.memo)) {
-    Word(position) |= SH_KEEPKINGONTHEEDGE;
+    WordOf(position) |= SH_KEEPKINGONTHEEDGE;
     data.m_bKeepKingStrict = 1, data.m_bKeepKingAllowExceptions = 1;
     t.K = false;
     if (t.F != 0) data.m_bEdgeKingHasFlights = 1;
-    if (t.F >= 2) Word(position) &= ~SH_ASSERTBLACKKINGSURROUNDED;
+    if (t.F >= 2) WordOf(position) &= ~SH_ASSERTBLACKKINGSURROUNDED;
     return;
   }
   if (t.F != 0) return;
@@ -115,14 +114,14 @@ void ApplyPoorFlightsRule(TChessboard& position, TSelectionTerms& t) {
   if (t.wQ >= 2) {
     FixTheEdge(position, t);
   } else if (AreAllBlackOfficersBlocked(position, t) && t.M >= 2 && !HasZugzwangMoves(position)) {
-    Word(position) |= SH_KEEPKINGONTHEEDGE;
+    WordOf(position) |= SH_KEEPKINGONTHEEDGE;
     data.m_bKeepKingStrict = 1;
     const uint8_t exceptions = data.m_bKeepKingAllowExceptions ? 1 : 0;
     if (position.ProbeKeepKingOnEdgeCached(true, exceptions, t.aEdgeProbe[exceptions], &t.memo, false)) {
       t.K = false;
-      Word(position) &= ~SH_ASSERTBLACKKINGSURROUNDED;
+      WordOf(position) &= ~SH_ASSERTBLACKKINGSURROUNDED;
     } else {
-      Word(position) &= ~SH_KEEPKINGONTHEEDGE;
+      WordOf(position) &= ~SH_KEEPKINGONTHEEDGE;
     }
   }
   if (t.F == 0 && t.Mb >= t.Mw && position.SumValueOfListedFiguresNextToSquare(position.m_BlackKing.Square()) >= 5 &&
@@ -145,7 +144,7 @@ void ApplyWalledKingRule(TChessboard& position, TSelectionTerms& t, bool walled)
   if (!((t.E == 0 || walled) &&
         (t.Qc + t.wR < 3 || !position.IsWhiteHeavyFigureNearBlackKing() || position.HasBlackPawnShelterNearKing())))
     return;
-  Word(position) |= SH_KEEPKINGONTHEEDGE;
+  WordOf(position) |= SH_KEEPKINGONTHEEDGE;
   const int e = 2 + (position.IsBlackOfficerEnPrise(false) ? 1 : 0);
   if (!t.bCorner && !t.P && t.Hc == 0 && position.CountUnlistedBlackOfficers() >= e &&
       int8_t(position.CountFreeBlackFigures()) >= e && !HasZugzwangMoves(position)) {
@@ -161,10 +160,10 @@ void ApplyWalledKingRule(TChessboard& position, TSelectionTerms& t, bool walled)
     }
   }
   if (t.E != 0 && data.m_bKeepKingStrict == 0) {
-    Word(position) &= ~SH_KEEPKINGONTHEEDGE;
+    WordOf(position) &= ~SH_KEEPKINGONTHEEDGE;
     return;
   }
-  Word(position) &= ~(SH_KEEPKINGWITHINEXTEDGE | SH_ASSERTBLACKKINGSURROUNDED);
+  WordOf(position) &= ~(SH_KEEPKINGWITHINEXTEDGE | SH_ASSERTBLACKKINGSURROUNDED);
   if (data.m_bKeepKingStrict == 0 && position.m_nMoves >= CONFINEMENT_PROBE_PLIES &&
       CountFlightsWithKingLifted(position) <= 1 && !position.HasBlackOfficerSafeMove())
     data.m_bKeepKingStrict = 1, data.m_bKeepKingAllowExceptions = 1;
@@ -185,10 +184,10 @@ void ApplyOpenKingRule(TChessboard& position, TSelectionTerms& t, int m) {
     if (step == A && t.Oc >= 3 && t.D <= 3 && position.CountWhitePawnsInWideZoneOfBlackKing() >= 4 &&
         position.HasProtectedWhitePawnNextToBlackKing())
       step = E;
-    if (step <= D && !t.R) Word(position) |= SH_DONTLOSEANYFIGURES;
+    if (step <= D && !t.R) WordOf(position) |= SH_DONTLOSEANYFIGURES;
     if (step <= E && t.F > 2) step = G;
     if (step <= F && mayReplace) Surround(position);
-    if (t.bP) Word(position) |= SH_DONTLETPROMOTEDQUEENMOVE;
+    if (t.bP) WordOf(position) |= SH_DONTLETPROMOTEDQUEENMOVE;
     return;
   }
   const int blackOfficers = t.bB + t.bQ + t.bN + t.bR;
@@ -203,9 +202,9 @@ void ApplyPromotionRaceRule(TChessboard& position, TSelectionTerms& t) {
   t.S = false;
   if (t.D >= 4 || t.O != 1 || t.wQ + t.wR != 1 || !(position.FiguresWithBits(WHITE, PAWN) & RankSquares(6))) return;
   if (t.wP >= 3 || t.Mw >= t.Mb) return;
-  Word(position) &= ~(SH_KEEPKINGONTHEEDGE | SH_KEEPKINGWITHINEXTEDGE | SH_SAVEQUEENROOK |
+  WordOf(position) &= ~(SH_KEEPKINGONTHEEDGE | SH_KEEPKINGWITHINEXTEDGE | SH_SAVEQUEENROOK |
                       SH_DONTLETBLACKQUEENCHECKTWICE | SH_ASSERTBLACKKINGSURROUNDED);
-  Word(position) |= SH_DONTLOSEANYFIGURES;
+  WordOf(position) |= SH_DONTLOSEANYFIGURES;
   position.m_pSearchData->m_nDontLoseFiguresScope = 2;
   t.S = true;
   SetSafeMode(position);
@@ -319,7 +318,7 @@ void ApplyMobileBlackFiguresRule(TChessboard& position, TSelectionTerms& t) {
     case TQueenVerdict::Keep: break;
     case TQueenVerdict::Loosen: position.m_pSearchData->m_bKeepKingStrict = 0; break;
     case TQueenVerdict::Surround:
-      Word(position) = (Word(position) & ~(SH_KEEPKINGONTHEEDGE | SH_KEEPKINGWITHINEXTEDGE)) | SH_ASSERTBLACKKINGSURROUNDED;
+      WordOf(position) = (WordOf(position) & ~(SH_KEEPKINGONTHEEDGE | SH_KEEPKINGWITHINEXTEDGE)) | SH_ASSERTBLACKKINGSURROUNDED;
       break;
   }
 }
@@ -328,7 +327,7 @@ void ApplyMobileBlackFiguresRule(TChessboard& position, TSelectionTerms& t) {
 bool EndIteration(TChessboard& position, TSelectionTerms& t, int iteration) {
   TSearchData& data = *position.m_pSearchData;
   if (!HasHeuristic(position, SH_KEEPKINGONTHEEDGE | SH_KEEPKINGWITHINEXTEDGE) && t.F < 2)
-    Word(position) |= SH_ASSERTBLACKKINGSURROUNDED;
+    WordOf(position) |= SH_ASSERTBLACKKINGSURROUNDED;
   if (position.m_nMoves < CONFINEMENT_PROBE_PLIES) return false;
   if (t.Nb >= 3 || t.F != 0) position.SelectKeyWhiteFigure();
   if (!HasHeuristic(position, SH_KEEPKINGONTHEEDGE) || !HasHeuristic(position, SH_KEYWHITEFIGURE) || data.m_bKeepKingStrict != 1)
@@ -337,7 +336,7 @@ bool EndIteration(TChessboard& position, TSelectionTerms& t, int iteration) {
   if (ProbeStrictEdge(position, t)) return false;
   data.m_bKeepKingStrict = 0;
   if (t.E == 0) return false;
-  Word(position) &= ~SH_KEEPKINGONTHEEDGE;
+  WordOf(position) &= ~SH_KEEPKINGONTHEEDGE;
   return iteration == 1;
 }
 
@@ -347,7 +346,7 @@ void RunConfinementLoop(TChessboard& position, TSelectionTerms& t, bool walled) 
     ApplyOpenKingRule(position, t, m);
     if (t.E != 0 && t.D >= 5 && t.Oc == 2 && t.wP == 0 && !t.R && t.wN == 1 && t.wQ == 1 &&
         CountNeighbourFigures(position) < 2 && m == 0 && 3 * t.Mw / 2 < t.Mb)
-      Word(position) |= SH_DONTLOSEANYFIGURES;
+      WordOf(position) |= SH_DONTLOSEANYFIGURES;
     ApplyPromotionRaceRule(position, t);
     DecideEdgeOpenFlag(position, t, walled);
     ApplyMobileBlackFiguresRule(position, t);
@@ -364,10 +363,10 @@ void ApplyClosingEdgeRules(TChessboard& position, TSelectionTerms& t) {
     const bool edgeLine = (FileOf(key) == FileOf(king) && IsEdgeLine(FileOf(king))) ||
                           (RankOf(key) == RankOf(king) && IsEdgeLine(RankOf(king)));
     if (key < 64 && position.m_Board[key] == WHITE_ROOK && edgeLine)
-      Word(position) = (Word(position) & ~SH_ASSERTBLACKKINGSURROUNDED) | SH_KEEPKINGONTHEEDGE;
+      WordOf(position) = (WordOf(position) & ~SH_ASSERTBLACKKINGSURROUNDED) | SH_KEEPKINGONTHEEDGE;
   }
   if (HasHeuristic(position, SH_ASSERTBLACKKINGSURROUNDED) && !position.IsQueenKnightAgainstLooseBlackKing())
-    Word(position) &= ~SH_DONTRECEDEBLACKKING;
+    WordOf(position) &= ~SH_DONTRECEDEBLACKKING;
   if (t.E == 0 && HasHeuristic(position, SH_KEEPKINGONTHEEDGE) && !t.bCorner) {
     const int k = HasHeuristic(position, SH_KEYWHITEFIGURE) && t.wR + t.wQ == 0 ? 1 : 0;
     if (!(t.Oc - k < 4 || t.F >= 3 || !t.K || position.IsLoneMobileBlackHeavyFigure())) {
@@ -383,7 +382,7 @@ void ApplyClosingEdgeRules(TChessboard& position, TSelectionTerms& t) {
     }
   }
   if (t.F == 0 && t.Hc < 3 && !HasHeuristic(position, SH_KEEPKINGONTHEEDGE | SH_KEEPKINGWITHINEXTEDGE))
-    Word(position) |= SH_ASSERTBLACKKINGSURROUNDED;
+    WordOf(position) |= SH_ASSERTBLACKKINGSURROUNDED;
 }
 
 }  // namespace

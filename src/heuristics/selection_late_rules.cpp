@@ -25,7 +25,6 @@ constexpr TSpecialHeuristics EDGE_RULES = SH_KEEPKINGONTHEEDGE | SH_KEEPKINGWITH
 constexpr TSpecialHeuristics CONFINEMENT = EDGE_RULES | SH_ASSERTBLACKKINGSURROUNDED;
 constexpr TSpecialHeuristics PROMOTION_RULES = SH_DONTLETPROMOTEDQUEENMOVE | SH_DONTLETPROMOTEDFIGUREMOVE;
 
-TSpecialHeuristics& Word(TChessboard& position) { return position.m_SpecialHeuristics; }
 
 void InstallKeyFigureBlockedList(TChessboard& position, const TSelectionTerms& t) {
   if (!HasHeuristic(position, SH_KEYWHITEFIGURE)) return;
@@ -46,7 +45,7 @@ void ApplyExtendedEdgeRules(TChessboard& position, TSelectionTerms& t, uint8_t& 
   TSearchData& data = *position.m_pSearchData;
   if (t.E == 1 && !t.S) {
     if (!HasHeuristic(position, CONFINEMENT)) {
-      if (t.wR + t.wQ != 0 && position.ProbeExtEdgeCached(extEdgeProbe, &t.memo)) Word(position) |= SH_KEEPKINGWITHINEXTEDGE;
+      if (t.wR + t.wQ != 0 && position.ProbeExtEdgeCached(extEdgeProbe, &t.memo)) WordOf(position) |= SH_KEEPKINGWITHINEXTEDGE;
     } else if (!HasHeuristic(position, EDGE_RULES)) {
       const uint8_t wall = position.IsQueenAgainstPawnWallPattern();
       const bool tried = wall != 0 || !(t.wR + t.wQ + (t.D == 2 ? 1 : 0) < 2 || t.wB + t.wN == 0 ||
@@ -57,8 +56,8 @@ void ApplyExtendedEdgeRules(TChessboard& position, TSelectionTerms& t, uint8_t& 
         const uint8_t saved = data.m_bEdgeInclCorner;
         if (wall == 0) data.m_bEdgeInclCorner = 1;
         if (position.ProbeExtEdgeCached(probe, &t.memo)) {
-          Word(position) |= SH_KEEPKINGWITHINEXTEDGE;
-          if (wall != 255) Word(position) &= ~SH_ASSERTBLACKKINGSURROUNDED;
+          WordOf(position) |= SH_KEEPKINGWITHINEXTEDGE;
+          if (wall != 255) WordOf(position) &= ~SH_ASSERTBLACKKINGSURROUNDED;
         } else {
           data.m_bEdgeInclCorner = saved;
         }
@@ -68,7 +67,7 @@ void ApplyExtendedEdgeRules(TChessboard& position, TSelectionTerms& t, uint8_t& 
   if (t.F < 2 && HasHeuristic(position, SH_KEEPKINGONTHEEDGE) && data.m_bKeepKingStrict == 0 && t.Oc >= 2 && t.D < 4 &&
       position.CountWhitePawnsInWideZoneOfBlackKing() >= 3 && position.CountBlackPawnsBesideBlackKing() >= 2 &&
       position.ProbeExtEdgeCached(extEdgeProbe, &t.memo))
-    Word(position) = (Word(position) | SH_KEEPKINGWITHINEXTEDGE) & ~SH_KEEPKINGONTHEEDGE;
+    WordOf(position) = (WordOf(position) | SH_KEEPKINGWITHINEXTEDGE) & ~SH_KEEPKINGONTHEEDGE;
 }
 
 void ApplyLoneFreeBlackQueenRule(TChessboard& position, const TSelectionTerms& t) {
@@ -86,11 +85,15 @@ void ApplyLoneFreeBlackQueenRule(TChessboard& position, const TSelectionTerms& t
 void ApplyEdgeProbes(TChessboard& position, TSelectionTerms& t) {
   TSearchData& data = *position.m_pSearchData;
   if (!HasHeuristic(position, SH_KEEPKINGONTHEEDGE)) return;
-  if (data.m_bKeepKingStrict == 1 && !position.ProbeKeepKingOnEdge(true, data.m_bKeepKingAllowExceptions, false, &t.memo)) {
+  const uint8_t strictExceptions = data.m_bKeepKingAllowExceptions ? 1 : 0;
+  if (data.m_bKeepKingStrict == 1 &&
+      !position.ProbeKeepKingOnEdgeCached(true, strictExceptions, t.aEdgeProbe[strictExceptions], &t.memo, false)) {
     data.m_bKeepKingStrict = 0;
-    if (t.E != 0) Word(position) &= ~SH_KEEPKINGONTHEEDGE;
+    if (t.E != 0) WordOf(position) &= ~SH_KEEPKINGONTHEEDGE;
   }
   if (!HasHeuristic(position, SH_KEEPKINGONTHEEDGE) || data.m_bKeepKingStrict != 0) return;
+  // The loose edge probes, by m_bKeepKingAllowExceptions.
+  uint8_t looseProbe[2] = {PROBE_NOT_ASKED, PROBE_NOT_ASKED};
   for (;;) {
     const uint8_t exceptions = data.m_bKeepKingAllowExceptions ? 1 : 0;
     bool holds = false;
@@ -99,15 +102,15 @@ void ApplyEdgeProbes(TChessboard& position, TSelectionTerms& t) {
       holds = position.ProbeKeepKingOnEdge(false, false, false, &t.memo);
     } else if (t.E == 0) {
       const bool pawnMove = position.HasBlackSecondRankPawnWithLegalMove();
-      holds = position.ProbeKeepKingOnEdgeCached(false, exceptions, t.aEdgeProbe[exceptions], &t.memo, pawnMove);
+      holds = position.ProbeKeepKingOnEdgeCached(false, exceptions, looseProbe[exceptions], &t.memo, pawnMove);
     }
     if (holds) return;
     if (exceptions == 0) break;
     data.m_bKeepKingAllowExceptions = 0;
   }
   if (data.m_nDeferCheckMoves != 0) return;
-  Word(position) &= ~SH_KEEPKINGONTHEEDGE;
-  Word(position) |= position.IsBlackKingHeldOnEdge() ? SH_ASSERTBLACKKINGSURROUNDED : SH_KEEPKINGWITHINEXTEDGE;
+  WordOf(position) &= ~SH_KEEPKINGONTHEEDGE;
+  WordOf(position) |= position.IsBlackKingHeldOnEdge() ? SH_ASSERTBLACKKINGSURROUNDED : SH_KEEPKINGWITHINEXTEDGE;
 }
 
 void FindSeaSnakeAfterFirstMoves(TChessboard& position, TSelectionTerms& t) {
@@ -126,12 +129,12 @@ void FindSeaSnakeAfterFirstMoves(TChessboard& position, TSelectionTerms& t) {
 // and the king is held strictly on the edge where it has no flight.
 void ApplySeaSnakeConsequences(TChessboard& position, const TSelectionTerms& t) {
   if (!HasHeuristic(position, SH_SEASNAKE) && t.X == 0) return;
-  Word(position) &= ~SH_FINDFORCEDMATE;
+  WordOf(position) &= ~SH_FINDFORCEDMATE;
   TSearchData& data = *position.m_pSearchData;
   const bool strictEdge = HasHeuristic(position, SH_KEEPKINGONTHEEDGE) && data.m_bKeepKingStrict && data.m_bKeepKingAllowExceptions;
   if (!(HasHeuristic(position, SH_KEEPKINGWITHINEXTEDGE | SH_ASSERTBLACKKINGSURROUNDED) || strictEdge)) return;
   if (position.HasBlackKingFlightSquareFrom(position.m_BlackKing.m_File, position.m_BlackKing.m_Rank)) return;
-  Word(position) = (Word(position) & ~(SH_KEEPKINGWITHINEXTEDGE | SH_ASSERTBLACKKINGSURROUNDED)) | SH_KEEPKINGONTHEEDGE;
+  WordOf(position) = (WordOf(position) & ~(SH_KEEPKINGWITHINEXTEDGE | SH_ASSERTBLACKKINGSURROUNDED)) | SH_KEEPKINGONTHEEDGE;
   data.m_bKeepKingStrict = 1, data.m_bKeepKingAllowExceptions = 0;
 }
 
@@ -143,7 +146,7 @@ void ProbePromotionRules(TChessboard& position) {
     const TSpecialHeuristics mode = blackOfficers ? (position.m_SpecialHeuristics & SH_KEEPKINGONTHEEDGE) : 0;
     const TProbeFallback r = position.ProbeWordWithFallback(bit, mode, nullptr);
     if ((r & 0xFF) == PROBE_COMBINED_FAILS) {
-      Word(position) &= ~PROMOTION_RULES;
+      WordOf(position) &= ~PROMOTION_RULES;
       return;
     }
     if (!(r & 0x80) || data.m_bKeepKingStrict == 0 || position.BlackKingEdgeDistance() != 0) return;
@@ -153,20 +156,20 @@ void ProbePromotionRules(TChessboard& position) {
 
 void ApplyMiddleRules(TChessboard& position, TSelectionTerms& t) {
   TSearchData& data = *position.m_pSearchData;
-  if (t.L) Word(position) &= ~SH_AREKINGSNEAR;
-  if (!HasHeuristic(position, CONFINEMENT) && position.HasWhiteDoubleCheckNet()) Word(position) |= SH_ASSERTBLACKKINGSURROUNDED;
+  if (t.L) WordOf(position) &= ~SH_AREKINGSNEAR;
+  if (!HasHeuristic(position, CONFINEMENT) && position.HasWhiteDoubleCheckNet()) WordOf(position) |= SH_ASSERTBLACKKINGSURROUNDED;
   uint8_t extEdgeProbe = PROBE_NOT_ASKED;
   ApplyExtendedEdgeRules(position, t, extEdgeProbe);
   ApplyLoneFreeBlackQueenRule(position, t);
   ApplyEdgeProbes(position, t);
-  if (!HasHeuristic(position, EDGE_RULES) && t.F < 3 && !t.S && t.O >= 3) Word(position) |= SH_ASSERTBLACKKINGSURROUNDED;
+  if (!HasHeuristic(position, EDGE_RULES) && t.F < 3 && !t.S && t.O >= 3) WordOf(position) |= SH_ASSERTBLACKKINGSURROUNDED;
   FindSeaSnakeAfterFirstMoves(position, t);
   if (HasHeuristic(position, SH_DONTLETFIGUREUNBLOCK)) position.ProbeAndPruneDLFUFigures(PROBE_ALL_ENTRIES, &t.memo);
   ApplySeaSnakeConsequences(position, t);
-  if (HasHeuristic(position, SH_DONTLOSEANYFIGURES)) Word(position) &= ~SH_SAVEQUEENROOK;
-  if ((Word(position) & PROMOTION_RULES) == PROMOTION_RULES) Word(position) &= ~SH_DONTLETPROMOTEDQUEENMOVE;
+  if (HasHeuristic(position, SH_DONTLOSEANYFIGURES)) WordOf(position) &= ~SH_SAVEQUEENROOK;
+  if ((WordOf(position) & PROMOTION_RULES) == PROMOTION_RULES) WordOf(position) &= ~SH_DONTLETPROMOTEDQUEENMOVE;
   ProbePromotionRules(position);
-  if (HasZugzwangMoves(position)) Word(position) |= SH_ZUGZWANG;
+  if (HasZugzwangMoves(position)) WordOf(position) |= SH_ZUGZWANG;
   if (HasHeuristic(position, SH_DONTLETFIGUREUNBLOCK) && position.IsQueenAgainstPawnWallPattern() == 0) {
     const bool edgeStrict = HasHeuristic(position, SH_KEEPKINGONTHEEDGE) && data.m_bKeepKingStrict && data.m_bEdgeKingHasFlights;
     if ((t.Oc >= 2 && (HasHeuristic(position, SH_ASSERTBLACKKINGSURROUNDED) || edgeStrict)) || t.Mb < t.Mw)
@@ -176,15 +179,15 @@ void ApplyMiddleRules(TChessboard& position, TSelectionTerms& t) {
       (position.IsWhiteMobilityDominant() || position.DoesWhiteMateWithoutAdvancedBlackPawn()))
     data.m_bRelaxPromotedQueenFirst = 1;
   if (HasHeuristic(position, SH_DONTLETPROMOTEDFIGUREMOVE) && t.Oc == 1 && t.wN == 1 && t.wP == 0)
-    Word(position) = (Word(position) & ~SH_DONTLETPROMOTEDFIGUREMOVE) | SH_DONTLETPROMOTEDQUEENMOVE;
+    WordOf(position) = (WordOf(position) & ~SH_DONTLETPROMOTEDFIGUREMOVE) | SH_DONTLETPROMOTEDQUEENMOVE;
   if (HasHeuristic(position, SH_DONTLETPROMOTEDQUEENMOVE) && position.CountBlackPawnsNearPromotion(false) >= 5 &&
       (t.wQ != 0 || position.IsWhitePawnPromotionUnstoppable()))
-    Word(position) = (Word(position) & ~SH_DONTLETPROMOTEDQUEENMOVE) | SH_DONTLETBLACKQUEENCHECKTWICE;
+    WordOf(position) = (WordOf(position) & ~SH_DONTLETPROMOTEDQUEENMOVE) | SH_DONTLETBLACKQUEENCHECKTWICE;
   const TSquare diagonal = data.m_sqMainDiagonalFigure, key = data.m_sqKeyWhiteFigure;
   if (HasHeuristic(position, SH_DONTLEAVEMAINDIAGONAL) && HasHeuristic(position, SH_KEYWHITEFIGURE) && diagonal != NO_SQUARE &&
       key < 64 && ShareDiagonal(key, diagonal))
-    Word(position) &= ~SH_KEYWHITEFIGURE;
-  if (HasHeuristic(position, SH_SINGLEQUEENMATE)) Word(position) &= ~(SH_FINDFORCEDMATE | SH_REDUCTIONTOGLOBREGPOS | SH_KEEPKINGONTHEEDGE);
+    WordOf(position) &= ~SH_KEYWHITEFIGURE;
+  if (HasHeuristic(position, SH_SINGLEQUEENMATE)) WordOf(position) &= ~(SH_FINDFORCEDMATE | SH_REDUCTIONTOGLOBREGPOS | SH_KEEPKINGONTHEEDGE);
 }
 
 void ApplyPatternRules(TChessboard& position, TSelectionTerms& t) {
@@ -193,13 +196,13 @@ void ApplyPatternRules(TChessboard& position, TSelectionTerms& t) {
   if (t.bOneFreeFigure && t.u1Square < 64 && position.m_Board[t.u1Square] == BLACK_ROOK && HasHeuristic(position, SH_KEEPKINGONTHEEDGE) &&
       data.m_bKeepKingStrict && !position.IsWhiteBishopOrQueenOnBlackKingDiagonal() &&
       CountSquares(g_abbKingAttacks[position.m_BlackKing.Square()] & position.FiguresOf(BLACK)) == 0)
-    Word(position) = (Word(position) & ~SH_KEEPKINGONTHEEDGE) | SH_ASSERTBLACKKINGSURROUNDED;
+    WordOf(position) = (WordOf(position) & ~SH_KEEPKINGONTHEEDGE) | SH_ASSERTBLACKKINGSURROUNDED;
   if (position.IsWhiteKingWalkPattern(1) || position.FindWhiteKingWalkPatternInPlies(1)) position.m_wFlags2 |= F2_KEY_SQUARE_TEST;
   if (position.IsSweepingWhiteRookPattern()) {
-    Word(position) |= SH_SWEEPINGWHITEROOK;
+    WordOf(position) |= SH_SWEEPINGWHITEROOK;
     const TSquare key = data.m_sqKeyWhiteFigure;
     if (HasHeuristic(position, SH_KEYWHITEFIGURE) && key < 64 && position.m_Board[key] == WHITE_ROOK && (t.wR == 1 || RankOf(key) == 0))
-      Word(position) &= position.IsWhiteRookOffFirstRankOrBlackKingFree() ? ~SH_KEYWHITEFIGURE : ~SH_SWEEPINGWHITEROOK;
+      WordOf(position) &= position.IsWhiteRookOffFirstRankOrBlackKingFree() ? ~SH_KEYWHITEFIGURE : ~SH_SWEEPINGWHITEROOK;
   }
   if (HasHeuristic(position, SH_FINDFORCEDMATE) && data.m_chVerifyHeuristics != 1 && data.m_bFFMPreliminary == 0)
     position.AdjustForcedMateForHeuristics();
@@ -213,18 +216,18 @@ void ApplySafeModeAndCornerRules(TChessboard& position, TSelectionTerms& t) {
     position.DecideSafeMode(t.X, nullptr);
     if (!edgeBefore && HasHeuristic(position, SH_KEEPKINGONTHEEDGE) && HasHeuristic(position, PROMOTION_RULES)) {
       const TSpecialHeuristics bit = HasHeuristic(position, SH_DONTLETPROMOTEDFIGUREMOVE) ? SH_DONTLETPROMOTEDFIGUREMOVE : SH_DONTLETPROMOTEDQUEENMOVE;
-      if (!position.ProbeHeuristicWord(bit | SH_KEEPKINGONTHEEDGE, &t.memo, 0)) Word(position) &= ~PROMOTION_RULES;
+      if (!position.ProbeHeuristicWord(bit | SH_KEEPKINGONTHEEDGE, &t.memo, 0)) WordOf(position) &= ~PROMOTION_RULES;
     }
   }
   if (HasHeuristic(position, SH_KEEPKINGWITHINEXTEDGE) && position.IsExtendedEdgeStrict()) data.m_bExtEdgeStrict = 1;
   if (const int8_t corner = position.GetBlackKingCornerZone()) {
-    Word(position) |= SH_KEEPKINGNEARCORNER | SH_DONTLETPROMOTEDQUEENMOVE;
+    WordOf(position) |= SH_KEEPKINGNEARCORNER | SH_DONTLETPROMOTEDQUEENMOVE;
     data.m_chKingNearCorner = corner;
-    Word(position) &= ~(SH_DONTLETPROMOTEDFIGUREMOVE | EDGE_RULES);
+    WordOf(position) &= ~(SH_DONTLETPROMOTEDFIGUREMOVE | EDGE_RULES);
     if (t.wB >= 4)
-      Word(position) |= SH_ASSERTBLACKKINGSURROUNDED;
+      WordOf(position) |= SH_ASSERTBLACKKINGSURROUNDED;
     else
-      Word(position) &= ~SH_ASSERTBLACKKINGSURROUNDED;
+      WordOf(position) &= ~SH_ASSERTBLACKKINGSURROUNDED;
   }
   position.m_HeurParams = position.ComputeHeurParams();
 }
@@ -240,7 +243,7 @@ void ApplyRegisterAndListRules(TChessboard& position, TSelectionTerms& t) {
   }
   data.m_bRootPositionFlag = position.AreBlackPawnsFrozenUnderWhiteBishop();
   if (data.m_bRootPositionFlag && !HasHeuristic(position, SH_SAVEQUEENROOK)) {
-    Word(position) |= SH_SAVEQUEENROOK;
+    WordOf(position) |= SH_SAVEQUEENROOK;
     data.m_bSaveQueenRookDefer = 0;
     position.AddBlackOfficersToDLFUList();
     position.AddBlackPawnsToDLFUList();
@@ -262,7 +265,7 @@ void ApplyFollowUpPositionRules(TChessboard& position) {
   const TSquare capture = c.m_pParent ? c.m_pParent->m_LastMove.m_To : NO_SQUARE;
   if (!HasHeuristic(position, SH_KEYWHITEFIGURE)) {
     c.SelectKeyWhiteFigure();
-    if (HasHeuristic(c, SH_KEYWHITEFIGURE) && data.m_sqKeyWhiteFigure != capture) Word(position) |= SH_KEYWHITEFIGURE;
+    if (HasHeuristic(c, SH_KEYWHITEFIGURE) && data.m_sqKeyWhiteFigure != capture) WordOf(position) |= SH_KEYWHITEFIGURE;
   }
   TSquare squares[8];
   uint8_t count = 0;

@@ -49,6 +49,7 @@ uint16_t ApplyLateRules(TChessboard& position, TSelectionTerms& t, const TQuietM
 void CloseSelection(TChessboard& position);
 
 // Small questions several rules ask.
+inline TSpecialHeuristics& WordOf(TChessboard& position) { return position.m_SpecialHeuristics; }
 inline bool HasHeuristic(const TChessboard& position, TSpecialHeuristics bits) { return position.m_SpecialHeuristics & bits; }
 inline bool AreAllBlackOfficersBlocked(TChessboard& position, const TSelectionTerms& t) {
   return t.bQ + t.bR + t.bB + t.bN == position.CountBlockedListedBlackQueens() + position.CountBlockedListedBlackRooks() +

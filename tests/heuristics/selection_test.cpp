@@ -73,6 +73,19 @@ TEST(SpecialHeuristicsSelection, RootFlagsOfTheManyMenPath) {
   }
 }
 
+TEST(SpecialHeuristicsSelection, QueenRules) {
+  // The queen against a rook and minor figures relaxes on their captures.
+  TSearchProblem minors("4k3/pp6/1bn5/8/8/8/PP3r2/Q3K3 w - -", 13);
+  Select(minors, OneQuietMove());
+  EXPECT_EQ(minors.Root().m_pSearchData->m_nRelaxOnCaptures, 3);
+  TSearchProblem blackQueen("4k3/pp6/1bn5/8/8/8/PP3r2/Q3K2q w - -", 13);
+  Select(blackQueen, OneQuietMove());
+  EXPECT_NE(blackQueen.Root().m_pSearchData->m_nRelaxOnCaptures, 3);
+  // A lone queen is worth saving.
+  TSearchProblem lone("4k3/pppp4/8/8/8/8/PPPP4/3QK3 w - -", 13);
+  EXPECT_TRUE(Select(lone, OneQuietMove()).word & SH_SAVEQUEENROOK);
+}
+
 TEST(SpecialHeuristicsSelection, AnEmptyMoveMapEndsTheManyMenPathEarly) {
   TSearchProblem empty(MANY_MEN, 13);
   EXPECT_FALSE(Select(empty, {}).flags & F_QUIET_MOVE_MAP_CLASS);
