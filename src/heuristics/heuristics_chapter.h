@@ -39,15 +39,10 @@ uint8_t AdjustForcedMateForHeuristics();
 bool HasWhiteSafeCheckOrSafeMove();
 bool IsWhiteHeavyFigureNearBlackKing();
 bool IsWhiteHeavyFigureAtBlackKing();
-bool HasProtectedWhitePawnNextToBlackKing();
-bool IsBlackKingWalledIn();
-bool IsLoneMobileBlackHeavyFigure();
 uint8_t AddWhiteFiguresWithSafeMoves(TSquareSet& figures);
 void SelectKeyWhiteFigure();
-bool HasBlackSecondRankPawnWithLegalMove();
 bool IsBlackKingHeldOnEdge();
 bool IsWhiteRookOffFirstRankOrBlackKingFree();
-bool IsExtendedEdgeStrict();
 // The corner zone of the black king for SH_KEEPKINGNEARCORNER, 0 for none.
 int8_t GetBlackKingCornerZone();
 // Black officers not in the SH_DONTLETFIGUREUNBLOCK list, and the black
@@ -188,6 +183,19 @@ bool IsQueenKnightAgainstLooseBlackKing() const;
 // Up to four squares packed one a byte from the lowest, 255 ending them:
 // one is more than two king steps from the white king.
 bool IsAnySquareFarFromWhiteKing(uint32_t packed) const;
+// A black pawn of the second rank has a legal move.
+bool HasBlackSecondRankPawnWithLegalMove();
+// A white pawn of the third rank or higher beside the black king, protected
+// by another white pawn.
+bool HasProtectedWhitePawnNextToBlackKing() const;
+// Black has a queen, White four officers or more, and the black king one
+// square from the edge has fewer than three flights.
+bool IsExtendedEdgeStrict();
+// Every square next to the black king holds a black figure.
+bool IsBlackKingWalledIn();
+// Black's one movable figure (White to move: after its pass) is a rook or
+// queen, and the black king has no flight.
+bool IsLoneMobileBlackHeavyFigure();
 
 // Mobility balance near the black king (mobility_balance.cpp). Every square
 // a ray or jump reaches scores a point when no figure of the mover's colour

@@ -38,15 +38,10 @@ uint8_t TChessboard::AdjustForcedMateForHeuristics() { return 0; }
 bool TChessboard::HasWhiteSafeCheckOrSafeMove() { return false; }
 bool TChessboard::IsWhiteHeavyFigureNearBlackKing() { return false; }
 bool TChessboard::IsWhiteHeavyFigureAtBlackKing() { return false; }
-bool TChessboard::HasProtectedWhitePawnNextToBlackKing() { return false; }
-bool TChessboard::IsBlackKingWalledIn() { return false; }
-bool TChessboard::IsLoneMobileBlackHeavyFigure() { return false; }
 uint8_t TChessboard::AddWhiteFiguresWithSafeMoves(TSquareSet& figures) { return figures.m_nCount; }
 void TChessboard::SelectKeyWhiteFigure() {}
-bool TChessboard::HasBlackSecondRankPawnWithLegalMove() { return false; }
 bool TChessboard::IsBlackKingHeldOnEdge() { return false; }
 bool TChessboard::IsWhiteRookOffFirstRankOrBlackKingFree() { return false; }
-bool TChessboard::IsExtendedEdgeStrict() { return false; }
 int8_t TChessboard::GetBlackKingCornerZone() { return 0; }
 // Not yet built: the single-queen mate steps; neutral behaviour: nothing proved.
 bool TChessboard::SettleBySingleQueenMateSteps(TMoveList*) { return false; }
