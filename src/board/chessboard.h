@@ -62,6 +62,7 @@ struct TMoveLineNode;
 struct TTablebaseGroups;
 struct TRelaxationContext;
 struct THeuristicProbeMemo;
+struct TSquareFlags64;
 
 // Material code of a position for the precalculated endgame data: one 4-bit
 // digit per figure, shifted left by one bit.

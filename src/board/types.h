@@ -243,6 +243,11 @@ constexpr uint16_t F_BLACK_BARE_KING = 0x0400;            // Black has only its 
 constexpr uint16_t F_GLOBAL_REGISTER_PROBE = 0x0800;      // precalculated data exists for the material
 constexpr uint16_t F_CANDIDATE_CAPTURE_RECORDED = 0x1000; // marks of white candidate generation
 constexpr uint16_t F_CANDIDATE_SEASNAKE_MARK = 0x2000;
+// Root flags of the special-heuristics selection.
+constexpr uint16_t F_QUIET_MOVE_MAP_CLASS = 0x0001;          // quiet first moves leave few defences, or Black's material weighs
+constexpr uint16_t F_CONNECTED_PASSED_BLACK_PAWNS = 0x0040;  // White has no heavy figure against them
+constexpr uint16_t F_LONE_WHITE_BISHOP = 0x0080;             // White's only figure besides the king is one bishop
+constexpr uint16_t F_KING_WALK_CLASS = 0x4000;               // Black immobile against two officers with a heavy one
 
 // m_wFlags2: second flag word.
 constexpr uint16_t F2_PROMOTED_BLACK_FIGURES = 0x0003;    // promoted black figures on the board, 0..3 (3 sticks)

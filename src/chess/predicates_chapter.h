@@ -2589,6 +2589,20 @@ uint8_t HasBlackOfficerWithSafeMoveAfterWhitePass();
 // promotion, nor wins the officer; the first officer whose moves all lose it
 // (or hold by refusal) is excused, later ones count. Up to 127.
 uint8_t CountBlackOfficersWithSafeMove();
+// Free black figures: a move the move maker refuses as holding, or one after
+// which White has no mate in one. Every figure, each free square added to
+// the set (uncapped); figures but pawns, up to two / up to 127.
+uint8_t CollectFreeBlackFigures(TSquareSet& squares);
+uint8_t CountFreeBlackFiguresUpToTwo();
+uint8_t CountFreeBlackFigures();
+// 1 at the first black officer with a move that holds, or after which the
+// short mate search finds no mate in the plies left.
+uint8_t HasBlackOfficerEscapingQuickMate();
+// With one losing figure excused as above: the black figures but pawns with
+// a move after which White neither mates in one nor wins the figure, up to
+// three; 1 at the first black officer with a move White cannot win it after.
+uint8_t CountSafelyFreeBlackFiguresUpToThree();
+uint8_t HasBlackOfficerSafeMove();
 // The moves of the black figure on the square that hold, or after which
 // White neither wins it, nor takes the lone queen, nor mates in one. White
 // to move: after a pass; in check, 1 when every legal evasion leaves the

@@ -14,6 +14,56 @@
 // candidate moves.
 uint16_t SelectSpecialHeuristics(uint8_t count, const TQuietMoveMap& moveMap);
 
+// Board questions the selection asks (some built in pending.cpp for now).
+
+// The material reduces to positions the global register knows: nonzero,
+// -1 when only in part.
+int8_t TestReductionToGlobalRegister();
+// The black queen's checks: 0 when they never matter, negative when the
+// rule on them should be relaxed first.
+int TestBlackQueenChecks();
+// The sea-snake analysis: true when a pendulum was found and recorded.
+bool AnalyseSeaSnake();
+// The sea snake after one or two white moves: nonzero when found.
+uint8_t FindSeaSnakeAfterRootMove(const TMove* pMoves, uint8_t count);
+uint8_t FindSeaSnakeAfterTwoMoves();
+// The forced-mate block: whether to search "#1" with verification, the
+// follow-up code otherwise (0 none) and its application.
+bool ShouldFindForcedMateWithOtherHeuristics(int whiteMaterial, int blackMaterial, uint8_t flights);
+uint8_t ChooseForcedMateFollowUp(int whiteMaterial, int blackMaterial, uint8_t flights);
+void ApplyForcedMateFollowUp(uint8_t code);
+bool HasActiveBlackHeavyFigure();
+bool TryShortWinWithKingSurrounded(uint8_t depth, uint8_t mode);
+uint8_t AdjustForcedMateForHeuristics();
+// Confinement questions.
+bool HasWhiteSafeCheckOrSafeMove();
+bool IsWhiteHeavyFigureNearBlackKing();
+bool IsWhiteHeavyFigureAtBlackKing();
+uint8_t AddWhiteFiguresWithSafeMoves(TSquareSet& figures);
+void SelectKeyWhiteFigure();
+bool IsBlackKingHeldOnEdge();
+bool IsWhiteRookOffFirstRankOrBlackKingFree();
+// The corner zone of the black king for SH_KEEPKINGNEARCORNER, 0 for none.
+int8_t GetBlackKingCornerZone();
+// Black officers not in the SH_DONTLETFIGUREUNBLOCK list, and the black
+// pawns in it.
+uint8_t CountUnlistedBlackOfficers() const;
+uint8_t CountBlackPawnsInDLFUList() const;
+
+// The special heuristics chosen from the material (material_selection.cpp).
+// Adds to and removes from the word, sets the parameters in the search data,
+// recomputes m_HeurParams and applies the problem's own settings; returns
+// the position-class flags (F_GLOBAL_REGISTER_PROBE with bGlobalRegister).
+// bUseResult: the caller keeps the result, and the rules that shape it for
+// the first pass apply. The memo is shared with the caller's other probes.
+uint16_t SelectSpecialHeuristicsByMaterial(bool bUseResult, bool bGlobalRegister, THeuristicProbeMemo* pMemo);
+// The black figures next to the black king are few: none in a corner, at
+// most one on the edge, at most three elsewhere.
+bool HasFewBlackFiguresBesideBlackKing() const;
+// The black bishop on (file, rank) is shut in by black pawns that white pawns
+// block: the bounding pawns and the region it can reach are written out.
+bool IsBlackBishopRegionClosed(int file, int rank, uint8_t depth, TSquareSet& pawns, TSquareFlags64& region);
+
 // Predefined settings of known problems (predefined_settings.cpp)
 
 // Applies the built-in keywords of the position's placement, if it has any,
@@ -138,6 +188,19 @@ bool IsQueenKnightAgainstLooseBlackKing() const;
 // Up to four squares packed one a byte from the lowest, 255 ending them:
 // one is more than two king steps from the white king.
 bool IsAnySquareFarFromWhiteKing(uint32_t packed) const;
+// A black pawn of the second rank has a legal move.
+bool HasBlackSecondRankPawnWithLegalMove();
+// A white pawn of the third rank or higher beside the black king, protected
+// by another white pawn.
+bool HasProtectedWhitePawnNextToBlackKing() const;
+// Black has a queen, White four officers or more, and the black king one
+// square from the edge has fewer than three flights.
+bool IsExtendedEdgeStrict();
+// Every square next to the black king holds a black figure.
+bool IsBlackKingWalledIn();
+// Black's one movable figure (White to move: after its pass) is a rook or
+// queen, and the black king has no flight.
+bool IsLoneMobileBlackHeavyFigure();
 
 // Mobility balance near the black king (mobility_balance.cpp). Every square
 // a ray or jump reaches scores a point when no figure of the mover's colour
@@ -197,6 +260,45 @@ bool IsWhitePawnEnding() const;
 // under SH_SEASNAKE) out of the SH_DONTLETFIGUREUNBLOCK list; the last one
 // taken out ends the heuristic.
 void RemoveSquaresFromBlockedFiguresList(std::optional<std::pair<TSquare, TSquare>> squares = std::nullopt);
+// A black officer White wins: by count, fewer real defenders than White's
+// attackers (a lone defender counts unless it is the king, pinned or behind
+// another); otherwise attacked by White, and beside the white king either
+// unprotected or attacked by another white figure too.
+bool IsBlackOfficerEnPrise(bool bByCount) const;
+// With more than 13 plies left, Black's one pawn on its second rank away
+// from its king is all that stops White's short mate. The position is left
+// as it was.
+bool DoesWhiteMateWithoutAdvancedBlackPawn();
+// The black king wedged between pawns in front of the white king, or held
+// on a line by a covered white bishop beside both kings: 1, else 0.
+uint8_t IsBlackKingWedged();
+// White to move: a quiet move that leaves the black king no flight, stands
+// where Black cannot take it, and threatens mate in one.
+bool HasWhiteQuietMateThreat();
+// White to move: the white officers (the key figure of SH_KEYWHITEFIGURE
+// spared) with a move after which Black has no saving reply. The argument is
+// not read.
+uint8_t CountWhiteOfficersWithDecisiveMove(uint8_t);
+
+// Nets around the black king (king_net_tests.cpp)
+
+// The squares next to (file, rank) that White attacks.
+uint8_t CountWhiteAttackedNeighbourSquares(int file, int rank) const;
+// White's checks whose checking figure Black cannot simply take (Black to
+// move and not in check: after Black's pass); a king step only when it
+// uncovers the check. The first argument is not read. Their number.
+uint8_t ListSafeWhiteChecks(uint8_t, TMove* pMoves);
+// White to move: SH_ASSERTBLACKKINGSURROUNDED may take its strict form (set
+// in the search data, true): the king without flights in a tight net, or
+// with one flight that a safe check takes, leaving one escape beside it.
+bool DecideAssertBlackKingSurroundedStrict();
+// White to move: the white figure on the square can, in one legal move,
+// take a neighbour of the black king under guard: standing there covered,
+// attacking it, or uncovering a line onto it.
+bool CanWhiteFigureGuardBlackKingZoneInOneMove(int square);
+// White to move: a double check after which the black king, and the king
+// after each of its steps, keeps fewer than three flights.
+bool HasWhiteDoubleCheckNet();
 
 // Heuristic probes by short mate search (heuristic_probes.cpp). Each puts
 // its word in force and the problem in safe mode for the probe only; true

@@ -19,13 +19,30 @@ int8_t TChessboard::TryRelaxSpecialHeuristics(TRelaxationContext&) {
   m_HeurParams = 0;
   return NOTHING_TO_RELAX;
 }
-// Not yet built: the automatic selection of the special heuristics; neutral behaviour: no heuristic selected (word and
-// parameters 0, root flag word 0), so every pass searches exactly.
-uint16_t TChessboard::SelectSpecialHeuristics(uint8_t, const TQuietMoveMap&) {
-  m_SpecialHeuristics = 0;
-  m_HeurParams = 0;
-  return 0;
-}
+// Not yet built: the closed-region walk of a black bishop; neutral behaviour: not closed, so the bishop keeps both
+// colours of play.
+bool TChessboard::IsBlackBishopRegionClosed(int, int, uint8_t, TSquareSet&, TSquareFlags64&) { return false; }
+// Not yet built: the questions of the special-heuristics selection below; each answers "nothing found", so the rule
+// that asks it chooses no heuristic by it.
+int8_t TChessboard::TestReductionToGlobalRegister() { return 0; }
+int TChessboard::TestBlackQueenChecks() { return 1; }
+bool TChessboard::AnalyseSeaSnake() { return false; }
+uint8_t TChessboard::FindSeaSnakeAfterRootMove(const TMove*, uint8_t) { return 0; }
+uint8_t TChessboard::FindSeaSnakeAfterTwoMoves() { return 0; }
+bool TChessboard::ShouldFindForcedMateWithOtherHeuristics(int, int, uint8_t) { return false; }
+uint8_t TChessboard::ChooseForcedMateFollowUp(int, int, uint8_t) { return 0; }
+void TChessboard::ApplyForcedMateFollowUp(uint8_t) {}
+bool TChessboard::HasActiveBlackHeavyFigure() { return false; }
+bool TChessboard::TryShortWinWithKingSurrounded(uint8_t, uint8_t) { return false; }
+uint8_t TChessboard::AdjustForcedMateForHeuristics() { return 0; }
+bool TChessboard::HasWhiteSafeCheckOrSafeMove() { return false; }
+bool TChessboard::IsWhiteHeavyFigureNearBlackKing() { return false; }
+bool TChessboard::IsWhiteHeavyFigureAtBlackKing() { return false; }
+uint8_t TChessboard::AddWhiteFiguresWithSafeMoves(TSquareSet& figures) { return figures.m_nCount; }
+void TChessboard::SelectKeyWhiteFigure() {}
+bool TChessboard::IsBlackKingHeldOnEdge() { return false; }
+bool TChessboard::IsWhiteRookOffFirstRankOrBlackKingFree() { return false; }
+int8_t TChessboard::GetBlackKingCornerZone() { return 0; }
 // Not yet built: the single-queen mate steps; neutral behaviour: nothing proved.
 bool TChessboard::SettleBySingleQueenMateSteps(TMoveList*) { return false; }
 // Not yet built: the replies of the zugzwang move map; neutral behaviour: none.
