@@ -140,10 +140,16 @@ struct TSearchState {
   TMove m_QueenPinKeyMove{};
   uint8_t m_bPromotedFigureCaptured = 0;  // White took on the square of Black's last promotion
   int16_t m_shMarkedSquare = -1;          // set by the queen-pin test and by black moves
-  // Set by the special heuristics for the pattern win searches: a negative
-  // switch turns the searches off; a reply from the watched square is strong.
-  int8_t m_nPatternWinSwitch = 0;
-  TSquare m_sqPatternWatched = NO_SQUARE;
+  // Set by the node analysis for the pattern win searches of the
+  // queen-against-rook endings: the key square (negative: no pattern, the
+  // searches are off); the single undefended black pawn guarding it, whose
+  // replies are strong in the guard-pawn form; the first move found.
+  int8_t m_sqPatternKeySquare = 0;
+  TSquare m_sqKeySquareGuardPawn = NO_SQUARE;
+  TMove m_mvPatternWin{};
+  // The node analysis's attacker list, set just before the check tests read it.
+  TMove* m_pAttackerMoves = nullptr;
+  uint8_t m_nAttackerMoves = 0;
 
   // SH_DONTLETFIGUREUNBLOCK: black figures that must stay blocked.
   uint8_t m_bDLFUEff = 0;

@@ -131,9 +131,6 @@ enum class TTablebaseMoveMark : uint8_t { Unchanged, DistanceToZeroing };
 template <TTablebaseMoveMark Mark>
 uint8_t KeepMovesOfTablebaseGroupsThatMayMate(TMove* moves, uint8_t count, const TTablebaseGroups& groups) const;
 public:
-// White to move: a mate found by a line search of up to depth plies, with
-// its mating lines recorded as a tree.
-bool FindMateWithLineTree(uint16_t depth, std::vector<TMoveLineNode>& nodes);
 // Some legal white capture of a black officer that Black cannot take back
 // and after which White checks or threatens mate in one.
 bool CanWhiteWinBlackOfficerWithThreat();
@@ -144,9 +141,6 @@ uint8_t ListWhiteOfficersClosedByPawns(TSquare* squares);
 // With the white figure on the square lifted, the white king has a route
 // step toward the black king.
 bool CanWhiteKingRouteWithFigureLifted(int square);
-// A move of the white figure on the square after which the white king has a
-// route step (written to move).
-bool FindRouteOpeningMoveOfFigure(int square, TMove& move);
 // The white bishop on the square reaches the black king's zone, or has an
 // approach beside it.
 bool CanWhiteBishopReachBlackKingZone(int bishop, int blackKing) const;

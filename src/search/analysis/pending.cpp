@@ -40,8 +40,6 @@ int8_t TChessboard::ScoreMoveOfMainAnalysis(TNodeAnalysis&, TMainAnalysis&, TMai
 // Not yet built: the promotion verdict; neutral behaviour: false (no decisive promotion).
 bool TChessboard::DoesWhitePromotionDecide() { return false; }
 
-// Not yet built: the line search of the forced black king move; neutral behaviour: no mate found.
-bool TChessboard::FindMateWithLineTree(uint16_t, std::vector<TMoveLineNode>&) { return false; }
 // Not yet built: winning a black officer with a threat; neutral behaviour: false (no such capture).
 bool TChessboard::CanWhiteWinBlackOfficerWithThreat() { return false; }
 // Not yet built: the blockable black figures; neutral behaviour: none, so dynamic blocking never starts.
@@ -50,7 +48,6 @@ uint8_t TChessboard::FindBlockableBlackFigureSquares(TSquare*, uint8_t) { return
 uint8_t TChessboard::ListWhiteOfficersClosedByPawns(TSquare*) { return 0; }
 // Not yet built: the white king's routes with a figure lifted or moved; neutral behaviour: no route.
 bool TChessboard::CanWhiteKingRouteWithFigureLifted(int) { return false; }
-bool TChessboard::FindRouteOpeningMoveOfFigure(int, TMove&) { return false; }
 
 // The neighbouring services the board tests of the node analysis call.
 // Not yet built: the white king's step releasing a black pawn; neutral behaviour: false (no pawn is let go).
@@ -71,3 +68,97 @@ int TChessboard::FindRookWinnableBlackPawnAbove(int) { return 0; }
 bool TChessboard::TestRookNetAgainstMinor() { return false; }
 // Not yet built: a white line piece's walk to a square; neutral behaviour: false (it does not get there).
 bool TChessboard::CanWhiteLinePieceReachSquare(int, int, int, int) { return false; }
+
+// The conversion search of the material-gain searches.
+// Not yet built: keeping a decisive material lead; neutral behaviour: 0 (no move converts).
+uint8_t TChessboard::CanWhiteConvertMaterialLead(uint16_t, TMove*, int16_t) { return 0; }
+
+// The king-zone, line and square terms.
+// Not yet built: White's attacks around the black king; neutral behaviour: 0 (none counted).
+uint8_t TChessboard::CountUnpinnedWhiteAttacksAroundBlackKing() { return 0; }
+uint8_t TChessboard::CountWhiteAttacksAroundBlackKing() { return 0; }
+// Not yet built: the weakly guarded squares of a ray; neutral behaviour: 0 (none).
+uint8_t TChessboard::CountWeaklyGuardedSquaresOnRay(int, int, int, int) const { return 0; }
+// Not yet built: a square's distance along the black king's edge; neutral behaviour: 255 (the king at no edge).
+uint8_t TChessboard::IsSquareTwoAlongEdgeFromBlackKing(int) const { return 255; }
+uint8_t TChessboard::IsSquareThreeAlongEdgeFromBlackKing(int) const { return 255; }
+// Not yet built: White's attack on a file stretch with a figure lifted; neutral behaviour: false (not attacked).
+bool TChessboard::IsFileStretchAttackedByWhiteWithFigureLifted(int, int, int, int) { return false; }
+// Not yet built: the zone test with a figure lifted; neutral behaviour: false (no controlled square).
+bool TChessboard::HasWhiteControlledSquareInAreaWithFigureLifted(int, int, int, int) { return false; }
+// Not yet built: the black queen's free neighbour; neutral behaviour: true (the queen can move).
+bool TChessboard::HasBlackQueenFreeNeighbour(int, int) const { return true; }
+// Not yet built: a bishop's step into the inner board; neutral behaviour: false (no such step).
+bool TChessboard::CanBishopStepIntoInnerBoard(int) const { return false; }
+// Not yet built: a white line piece reaching an officer beside the black king; neutral behaviour: false.
+bool TChessboard::CanWhiteLinePieceHitOfficerBesideBlackKing(int) const { return false; }
+// Not yet built: the rook lines through a square; neutral behaviour: 0 (neither line examined).
+uint8_t TChessboard::RateRookLinesThroughSquare(int, int) { return 0; }
+
+// The check tests and short checking searches.
+// Not yet built: a white figure's checking move; neutral behaviour: false (no check).
+bool TChessboard::CanWhiteFigureMoveGiveCheck(int) { return false; }
+// Not yet built: an unanswerable check of the attacker list; neutral behaviour: false (none).
+bool TChessboard::HasUnanswerableCheckInList() { return false; }
+// Not yet built: White's checking win after a black move; neutral behaviour: false (no win).
+bool TChessboard::HasCheckingWinAfterBlackMove(const TMove&) { return false; }
+// Not yet built: the checking search; neutral behaviour: false (nothing forced).
+bool TChessboard::CanWhiteForceByChecks(int) { return false; }
+// Not yet built: a safe white checking capture; neutral behaviour: false (none).
+bool TChessboard::HasSafeWhiteCheckingCapture(int) { return false; }
+bool TChessboard::DoesCheckingCaptureHoldSquare(int, const TMove&) { return false; }
+// Not yet built: a white figure's safe move after a black move; neutral behaviour: false (none).
+bool TChessboard::HasWhiteFigureSafeMoveAfterBlackMove(int, const TMove&) { return false; }
+// Not yet built: the checks Black cannot meet by capture; neutral behaviour: none listed.
+uint8_t TChessboard::ListWhiteChecksNotMetByCapture(TMove*) { return 0; }
+
+// The tests over every black reply.
+// Not yet built: every reply met by a win or a promotion; neutral behaviour: false (not every reply is met).
+bool TChessboard::AreBlackRepliesMetByWinOrPromotion() { return false; }
+// Not yet built: White's cut-off moves; neutral behaviour: none listed.
+uint8_t TChessboard::ListWhiteCutOffMoves(int, TMove*) { return 0; }
+// Not yet built: White's promotion after a black capture; neutral behaviour: false (no promotion).
+bool TChessboard::DoesWhitePromoteAfterBlackTakesOn(int) { return false; }
+// Not yet built: the decisive check; neutral behaviour: false (not decisive).
+bool TChessboard::IsCheckOnBlackKingDecisive() { return false; }
+// Not yet built: the unstoppable passed white pawn; neutral behaviour: false (it can be stopped).
+bool TChessboard::IsPassedWhitePawnUnstoppable(int, int) { return false; }
+// The pawn, king-route and queen-manoeuvre terms of the node analysis.
+// Not yet built: the black pawn run test; neutral behaviour: the pawn is stopped.
+uint8_t TChessboard::TestBlackPawnRun(int, int, uint8_t*) { return PAWN_RUN_STOPPED; }
+// Not yet built: the small pawn terms; neutral behaviour: no such pawn or move, no officer reaches the path.
+bool TChessboard::HasSafeBlackPawnMove() { return false; }
+bool ArePawnSquaresInContact(int, int) { return false; }
+bool TChessboard::CanWhiteOfficerReachBlackPawnPath(int) { return false; }
+bool TChessboard::HasUnstoppableWhitePawnOnSeventh() { return false; }
+uint8_t TChessboard::FindNearestUnprotectedBlackPawn(TSquareList64&, uint8_t*) { return NO_PAWN_KEY; }
+int8_t TChessboard::FindFarthestUnprotectedWhitePawn(TSquareList64&) { return -1; }
+// Not yet built: the black king's distance to its pawns; neutral behaviour: not measurable.
+uint8_t TChessboard::AreBlackPawnsFarFromBlackKing(const TSquareSet&) { return PAWNS_UNMEASURED; }
+uint8_t TChessboard::AreBlackPawnsFarFromBlackKingWithRoute(const TSquareSet&, TSquare*) { return PAWNS_UNMEASURED; }
+bool TChessboard::CanWhiteKingObstructBlackKingRoute(const TSquareSet&, const TSquare*) { return false; }
+// Not yet built: the promotion terms; neutral behaviour: no pawn promotes, none is escorted, no figure came from a pawn.
+bool TChessboard::CanSomeWhitePawnPromoteInTime(TChessboard&) { return false; }
+bool TChessboard::HasFreeWhitePawnOnSeventh() { return false; }
+bool TChessboard::CanWhiteKingEscortPawnToPromotion() { return false; }
+bool TChessboard::IsFigureFromRecentBlackPawnMove(int) { return false; }
+// Not yet built: the free black pawn moves beside the king; neutral behaviour: none.
+bool TChessboard::HasBlackPawnBesideKingFreeMove() { return false; }
+bool TChessboard::HasUnpunishedBlackPawnMove(int) { return false; }
+// Not yet built: the white king's route search; neutral behaviour: no route, no opening move.
+bool TChessboard::FindWhiteKingRoute(int, int, TSquare*, const TSquareList64*) { return false; }
+bool TChessboard::FindWhiteFigureMoveOpeningKingPath(int, TMove&) { return false; }
+// Not yet built: the king-zone counts; neutral behaviour: no controlled square, nothing beside the black king.
+bool TChessboard::HasWhiteControlledSquareInArea(int, int, int) { return false; }
+uint8_t TChessboard::CountBlackOfficersBesideBlackKing() const { return 0; }
+bool TChessboard::HasBlackFigureBesideBlackKing() const { return false; }
+// Not yet built: the lift-a-figure probes; neutral behaviour: no block, no promotion, the bishop never arrives.
+bool TChessboard::DoesFigureBlockWhiteKingPath(int) { return false; }
+bool TChessboard::HasWhitePawnPromotingWithFigureLifted(int) { return false; }
+uint8_t TChessboard::GetBishopDistanceToBlackKingZoneWithFigureLifted(int, int) { return 255; }
+uint8_t TChessboard::GetBishopDistanceToBlackKingZone(int) { return 255; }
+// Not yet built: the queen manoeuvre search; neutral behaviour: no success, the node vector left empty.
+bool TChessboard::SearchQueenManoeuvre(int, std::vector<TMoveLineNode>&, const TFigureCode*, bool) { return false; }
+bool TChessboard::SearchQueenManoeuvreAllReplies(int, std::vector<TMoveLineNode>&, const TFigureCode*, bool) {
+  return false;
+}

@@ -29,8 +29,8 @@ uint8_t ScoreAndSortBlackReplies(uint8_t count, TMove* moves);
 // reach, or a repetition within the current search).
 bool IsStrongBlackReply();
 // The same for the pattern win searches: the black king's way to the edge is
-// not scored, and a reply made from the search data's watched square is
-// strong unless White then mates in one.
+// not scored, and a reply by the key square's guard pawn is strong
+// unless White then mates in one.
 uint8_t ScoreAndSortBlackReplies2(uint8_t count, TMove* moves);
 bool IsStrongBlackReply2();
 
@@ -39,10 +39,24 @@ bool IsStrongBlackReply2();
 // Within the given levels of moves White wins by force, a white move winning
 // at once when it leaves Black helpless or is a decisive key-square move.
 // The second twin judges Black's replies by ScoreAndSortBlackReplies2 and
-// IsStrongBlackReply2. False when the search data's watch switch is negative
+// IsStrongBlackReply2. False when the search data's pattern key square is negative
 // or a stop, pause or redirect is meant for the thread.
 bool CanWhiteForceWinByPatterns(uint16_t levels);
 bool CanWhiteForceWinByPatterns2(uint16_t levels);
+// The pattern-win depth searches of the queen-against-rook endings: the
+// first number of white moves (1 to 7, the short form 1 to 4) within which
+// White forces a pattern win, its first move written to move; 0 (move
+// untouched) when none or the key square is negative. The guard-pawn form
+// counts a reply by the key square's guard pawn as strong.
+uint16_t FindPatternWinDepth(TMove& move);
+uint16_t FindPatternWinDepthGuardPawnRule(TMove& move);
+uint16_t FindPatternWinDepthShort(TMove& move);
+// One depth of them; on success the first move goes to the search data's
+// m_mvPatternWin. The extended form answers a queen-against-rook tempo move
+// two moves deeper.
+bool CanWhiteForcePatternWin(int n);
+bool CanWhiteForcePatternWinGuardPawnRule(int n);
+bool CanWhiteForcePatternWinExtended(int n);
 // A plain mate in two: the mating first move goes to the search data's key
 // move. The answer, mate or not, is stored in the temporary register for
 // three plies under its store gate.
