@@ -24,6 +24,9 @@ constexpr int SquareDistance(int fileA, int rankA, int fileB, int rankB) {
   return std::max(LineDistance(fileA, fileB), LineDistance(rankA, rankB));
 }
 constexpr int SquareDistance(int a, int b) { return SquareDistance(FileOf(a), RankOf(a), FileOf(b), RankOf(b)); }
+// The file distance and the rank distance added: the steps of a rook-like
+// walk, by which the analysis measures an approach along both lines.
+constexpr int ManhattanDistance(int a, int b) { return FileDistance(a, b) + RankDistance(a, b); }
 
 // The set's square nearest to the given one by king distance, the earlier on
 // a tie. The set must not be empty.
