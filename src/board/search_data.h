@@ -265,8 +265,16 @@ struct TSearchState {
   // of officers alone is judged.
   uint8_t m_nDontLoseOfficersAllowance = 0;
   uint8_t m_bWhiteQueenCountedTrapped = 0;
+  // SH_CAPTUREKNIGHT's byte of the heuristic parameters: 1 while the node
+  // analysis's root pre-search runs, so that what it stores is keyed apart.
   uint8_t m_bCaptureKnightFlag = 0;
   uint8_t m_nCaptureKnightState = 0;
+  // The pre-search: the plies left at its root less its current depth, that
+  // depth (0 none; the progress panel shows it), and the switch with which
+  // the problem search keeps it from running while it prepares root lists.
+  uint16_t m_nPreSearchBasePlies = 0;
+  uint16_t m_nPreSearchDepth = 0;
+  uint8_t m_bNoPreSearch = 0;
   uint8_t m_bSeaSnakeRequested = 0;
   uint8_t m_bSeaSnakeByHand = 0;
   uint8_t m_bSeaSnakeInconclusive = 0;

@@ -519,7 +519,48 @@ void GuardPromotedQueen();
 bool ConsultEndgameStores(TNodeAnalysis& analysis);
 bool NarrowByTablebase(TNodeAnalysis& analysis);
 uint8_t RunMainAnalysis(TNodeAnalysis& analysis);
+ // Steps of the main analysis's node values.
+void ComputePawnNodeValues(TNodeAnalysis& analysis, TMainAnalysis& values);
+void ComputeQueenEndingValues(TMainAnalysis& values);
+bool IsRunningBlackPawnWinnable(int pawn, bool bUndefended);
+bool CanBlackSecondRankPawnMove();
+void ComputeDangerousBlackPawnValues(TMainAnalysis& values);
+void ComputeLeadingWhitePawnValues(TMainAnalysis& values);
+void ComputeSmallMaterialPatterns(const TNodeAnalysis& analysis, TMainAnalysis& values);
+void ComputeBlackPawnStopValues(const TNodeAnalysis& analysis, TMainAnalysis& values);
+void ComputeWatchedBlackOfficer(const TNodeAnalysis& analysis, TMainAnalysis& values);
+void ComputePawnStopMaps(TMainAnalysis& values);
+bool IsGuardedByBlackPawn(int square) const;
+void ComputeKnightCaptureValues(TMainAnalysis& values);
+int8_t FindRookTargetAgainstKnight(int knight) const;
+bool MayRunKnightPreSearch() const;
+// What the global register decides about the pre-search: data that cover
+// the position make it useless.
+enum class TPreSearchGate : uint8_t { Run, Skip };
+TPreSearchGate DecidePreSearchByGlobalRegister();
+void RunKnightPreSearch(TMainAnalysis& values);
  public:
+// The white queen: the list's entry while the lists are valid, else the
+// first in square order; NO_SQUARE without one.
+TSquare FindWhiteQueenSquare() const;
+// The pawn-race lists of a pure pawn ending. The black pawns more than a
+// step from their king that no black pawn guards: the smallest distance key
+// from the white king to one of them (127 none), with the black king's key
+// to that pawn as the limit. The white pawns no unpinned white pawn guards:
+// the largest key from the white king (255 none).
+uint8_t BuildBlackPawnRaceList(TSquareList64& list, uint8_t& limit) const;
+uint8_t BuildWhitePawnRaceList(TSquareList64& list) const;
+// With the figure on the square lifted, a white pawn promotes within the
+// moves left.
+bool HasWhitePromotionWithoutFigure(int square);
+// The king-and-pawns test of a won pawn ending.
+bool IsPawnEndingWonForWhite();
+// The lone white officer holds the listed black pawns (mode 0).
+bool CanSingleOfficerHoldBlackPawns(const TSquareSet& pawns, int mode);
+// A route of the white king from one square to another over squares it may
+// use, avoiding the listed ones (none: null); the route's squares from its
+// start, so that the second is its next step.
+bool FindWhiteKingRouteAvoiding(int from, int to, TSquareList64& route, const TSquareList64* pAvoided);
 // The node values of the main analysis, computed once before its move loop:
 // pawns, promotions and the queen ending, the black knight to win with the
 // root pre-search, then kings, threats and the listed moves.
@@ -561,7 +602,9 @@ enum class TFirstPass : uint8_t { Estimate, Skip };
 TFirstPass DecideFirstPass(TNodeAnalysis& analysis);
 bool IsRookPawnCaseForEstimate() const;
 // Steps of the decisive-promotion analysis.
-bool IsPawnMoveSafeForWhiteKing(int from, int to);
+// A pawn move of the colour that does not expose its own king.
+template <uint8_t Colour>
+bool IsPawnMoveSafeForKing(int from, int to) const;
 bool IsSixthRankAdvanceDecisive();
 bool AreAllBlackRepliesAnsweredByPromotion();
 // A move-line tree node replayed from this position.

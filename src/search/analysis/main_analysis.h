@@ -70,8 +70,8 @@ struct TMainAnalysis {
   // king's key to that pawn (the race limit); the second the white pawns no
   // white pawn guards, with the key of the farthest (255 empty). A key is
   // 16 x king distance + file distance + rank distance.
-  TSquareSet m_lstBlackPawnRace;
-  TSquareSet m_lstWhitePawnRace;
+  TSquareList64 m_lstBlackPawnRace;
+  TSquareList64 m_lstWhitePawnRace;
   uint8_t m_nBlackPawnRaceSteps = 127;
   uint8_t m_nBlackPawnRaceLimit = 127;
   uint8_t m_nWhitePawnRaceSteps = 255;

@@ -32,10 +32,12 @@ std::optional<uint8_t> TChessboard::RunCandidateEstimatePass(TNodeAnalysis& anal
 // Not yet built: the re-estimate of a tied leader by the sub-search of its call site 1; neutral behaviour: 0 for
 // every move, so the tie stays in its order.
 uint8_t TChessboard::ReestimateCandidateMove(const TMove&, const TEstimatePass&) { return 0; }
-// Not yet built: the node values of the main analysis; neutral behaviour: none computed.
-void TChessboard::ComputeMainAnalysisNodeValues(TNodeAnalysis&, TMainAnalysis&) {}
-// Not yet built: the promotion verdict; neutral behaviour: false (no decisive promotion).
-bool TChessboard::DoesWhitePromotionDecide() { return false; }
+// Not yet built: the king-and-pawns test of a won pawn ending; neutral behaviour: false (not known won).
+bool TChessboard::IsPawnEndingWonForWhite() { return false; }
+// Not yet built: the lone officer's hold of the black pawns; neutral behaviour: false (not held).
+bool TChessboard::CanSingleOfficerHoldBlackPawns(const TSquareSet&, int) { return false; }
+// Not yet built: the white king's route avoiding squares; neutral behaviour: no route.
+bool TChessboard::FindWhiteKingRouteAvoiding(int, int, TSquareList64&, const TSquareList64*) { return false; }
 
 // Not yet built: winning a black officer with a threat; neutral behaviour: false (no such capture).
 bool TChessboard::CanWhiteWinBlackOfficerWithThreat() { return false; }
