@@ -149,6 +149,7 @@ void TMoveScoring::ScoreCheckNearPromotion() {
   if (checker == CHECKER_DOUBLE) {
     AddSecondary(-1);
     checker = m_Child.GetWhiteCheckerSquare();
+    if (checker == NO_SQUARE) return;
   } else {
     if (m_Child.CanBlackTakeOn(FileOf(checker), RankOf(checker))) return;
     AddSecondary(-1);
@@ -347,6 +348,8 @@ void TMoveScoring::ScoreBlackPawnReplies() {
   const TMainAnalysis& v = m_Values;
   const TSquare dangerous = v.m_nDangerousBlackPawn;
   if (dangerous != NO_SQUARE && dangerous < 24) return;
+  // A child at the horizon has no ply below it to play the replies on.
+  if (m_Child.m_nMoves == 0) return;
   const TSquare pawn = m_Child.FindDangerousBlackPawn();
   if (pawn == NO_SQUARE) return;
   if (dangerous != NO_SQUARE && v.m_bDangerousPawnFree && RankOf(pawn) >= RankOf(dangerous)) return;
