@@ -98,6 +98,10 @@ inline constexpr uint8_t g_abCentreDistance[8] = {3, 2, 1, 0, 0, 1, 2, 3};
 constexpr int EdgeDistance(int square) {
   return std::min(g_abEdgeDistance[FileOf(square)], g_abEdgeDistance[RankOf(square)]);
 }
+// The king steps from a square to the central block d4-e5: 0 there, 3 in a corner.
+constexpr int SquareCentreDistance(int square) {
+  return std::max(g_abCentreDistance[FileOf(square)], g_abCentreDistance[RankOf(square)]);
+}
 
 // The king ring: (file step, rank step) from south-west, clockwise around the king.
 inline constexpr int8_t g_abKingSteps[8][2] = {{-1, -1}, {-1, 0}, {-1, +1}, {0, +1},

@@ -22,9 +22,6 @@ constexpr int KNIGHT_HUNT_DISTANCE = 3;
 constexpr int PROMOTION_RANK_FROM = 6;
 constexpr uint8_t DIAGONAL_MOBILITY_UNKNOWN = 255;
 
-int CentreDistance(int square) {
-  return std::max(g_abCentreDistance[FileOf(square)], g_abCentreDistance[RankOf(square)]);
-}
 int FloorDiv2(int value) { return value >= 0 ? value / 2 : -((1 - value) / 2); }
 
 // The square stands three lines from the knight on its file or its rank: a
@@ -150,7 +147,7 @@ void TMoveScoring::ScoreBishopCentreAndMobility() {
   uint8_t& cached = m_Values.m_abDiagonalMobility[m_Move.m_From];
   if (cached == DIAGONAL_MOBILITY_UNKNOWN) cached = CountDiagonalMobility(m_Board.m_Board, m_Move.m_From);
   const int roomGain = CountDiagonalMobility(m_Child.m_Board, m_Move.m_To) - cached;
-  int weight = CentreDistance(m_Move.m_To) - CentreDistance(m_Move.m_From) - FloorDiv2(roomGain);
+  int weight = SquareCentreDistance(m_Move.m_To) - SquareCentreDistance(m_Move.m_From) - FloorDiv2(roomGain);
   if (m_Analysis.m_nLockedShuttle == 1) weight /= 2;
   if (m_Figure == TMovedFigure::Queen) {
     AddSecondary(weight / 2);
