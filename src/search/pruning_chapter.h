@@ -539,6 +539,23 @@ bool MayRunKnightPreSearch() const;
 enum class TPreSearchGate : uint8_t { Run, Skip };
 TPreSearchGate DecidePreSearchByGlobalRegister();
 void RunKnightPreSearch(TMainAnalysis& values);
+void ComputeKingNodeValues(const TNodeAnalysis& analysis, TMainAnalysis& values);
+void RateWhiteKnightsAgainstBlackPawns(TMainAnalysis& values);
+void ComputeListedMoves(TMainAnalysis& values);
+void ComputeQueenEndingSqueeze(const TNodeAnalysis& analysis, TMainAnalysis& values);
+// Steps of the main analysis's move loop and of the first half of a move's
+// scoring.
+enum class TMainLoopExit : uint8_t { Finished, Stopped };
+TMainLoopExit ScoreMainAnalysisMoves(TNodeAnalysis& analysis, TMainAnalysis& values, int& kept);
+std::optional<int8_t> FindEarlyVerdictOfMove(TNodeAnalysis& analysis, TChessboard& child);
+std::optional<int8_t> FindSortIndicationScore(TNodeAnalysis& analysis, const TChessboard& child);
+void StartMoveScores(const TNodeAnalysis& analysis, const TMainAnalysis& values, TMainAnalysisMove& move);
+void ApplyOfficerCaptureRules(const TNodeAnalysis& analysis, const TMainAnalysis& values, TMainAnalysisMove& move);
+void ApplyPawnCaptureRules(const TNodeAnalysis& analysis, const TMainAnalysis& values, TMainAnalysisMove& move);
+void ApplyAfterCaptureRules(const TNodeAnalysis& analysis, const TMainAnalysis& values, TMainAnalysisMove& move);
+void ApplyCaptureBalance(const TMainAnalysis& values, TMainAnalysisMove& move);
+void ApplyQuietMoveMaterialRules(const TMainAnalysis& values, TMainAnalysisMove& move);
+void ApplyCheckingMoveMaterialRules(const TMainAnalysis& values, TMainAnalysisMove& move);
  public:
 // The white queen: the list's entry while the lists are valid, else the
 // first in square order; NO_SQUARE without one.
@@ -561,6 +578,48 @@ bool CanSingleOfficerHoldBlackPawns(const TSquareSet& pawns, int mode);
 // use, avoiding the listed ones (none: null); the route's squares from its
 // start, so that the second is its next step.
 bool FindWhiteKingRouteAvoiding(int from, int to, TSquareList64& route, const TSquareList64* pAvoided);
+// The first half of the main analysis's scoring of a legal move
+// (move.m_pMove, move.m_pChild the position after it): an early verdict
+// (repetition, register, sort indication) as the move's score byte; else
+// none, with the move's values and the scores of the capture and material
+// rules filled in for the scoring rules.
+std::optional<int8_t> ScoreFirstHalfOfMainAnalysis(TNodeAnalysis& analysis, TMainAnalysis& values,
+                                                   TMainAnalysisMove& move);
+// Neighbouring services of the main analysis.
+// The material Black wins back on the square of the white figure that has
+// just moved (an exchange estimate there), 0 when it stands safe.
+uint8_t GetRecaptureValueOfLastMove(int mode);
+// Black to move: no reply takes a white officer, and after every reply a
+// white pawn still promotes in time or a blocked-pawn break holds.
+bool IsWhitePromotionForcedAfterMove();
+// Some white pawn of the node promotes in time; the child slot is restored.
+bool HasWhitePawnPromotingInTime(TChessboard& child);
+// Black to move: the square of a white figure, the queen first, Black can
+// take without loss; 255 none.
+TSquare FindHangingWhiteFigureAfterMove(int mode);
+// SH_DONTLETFIGUREUNBLOCK holds the figure on the square blocked, by the
+// position's list and the root's.
+bool IsBlockedFigureSquare(int square);
+// Black to move: a safe promotion remains after every reply.
+bool HasSafePromotionAfterEveryReply();
+// With the square emptied, the figure on figureSquare attacks the target.
+bool IsAttackedByFigureWithSquareEmptied(int target, int emptied, int figureSquare);
+// The move lists and verdicts of the node values: White's mate threats, the
+// break moves (with rooks: kind 10, without: kind 1) over a shared work
+// list, the queen net after a queen promotion, the single guard of a white
+// promotion square (0 an unguarded one, 255 none), the squeeze squares
+// (black pawns in front of white pawns), the lone black bishop rated with
+// the white queen lifted (255 none), Black's escape verdict over its
+// attacked officers, and with Black allowed to pass White's safe capture on
+// a square of the open colour.
+uint8_t ListMateThreatMoves(int depth, TMove* pMoves, int mode);
+uint8_t ListBreakMoves(int depth, int kind, int mode, TMove* pMoves, TMove* pWork, int square);
+bool TestQueenNetMoves(int depth, int value, int mode, TMove* pFirst, TMove* pSecond, int square);
+TSquare FindSinglePromotionSquareGuard();
+void CollectSqueezeSquares(TSquareSet& squares);
+uint8_t RateBlackBishopWithoutWhiteQueen(int bishop, int queen);
+uint8_t EvaluateBlackEscape();
+bool GetPassVerdict();
 // The node values of the main analysis, computed once before its move loop:
 // pawns, promotions and the queen ending, the black knight to win with the
 // root pre-search, then kings, threats and the listed moves.

@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
+#include <optional>
 
 #include "board/search_data.h"
 #include "search/analysis/main_analysis.h"
 #include "search/analysis/node_analysis.h"
 #include "search_problem_support.h"
+#include "support/legal_moves.h"
 #include "support/positions.h"
 
 // The main analysis of the node analysis: its node values and its move loop.
@@ -143,4 +146,191 @@ TEST(MainAnalysisKnightHunt, ThePreSearchFindsTheMateAndItsFirstMove) {
   const auto values = HuntValues(problem.Root());
   EXPECT_TRUE(values->m_bPreSearchMate);
   EXPECT_TRUE(values->m_mvPreSearchMove.IsSameMove(MakeMove("h1h8")));
+}
+
+TEST(MainAnalysisKingValues, TheKingsAndTheCheckerOfTheWhiteKing) {
+  const auto rook = RunNodeValues("k7/8/8/8/8/8/8/K5r1 w - -");
+  EXPECT_EQ(rook->m_Values.m_nWhiteKingChecker, BLACK_ROOK);
+  EXPECT_EQ(rook->m_Values.m_nWhiteKingCheckerFile, 6);
+  EXPECT_EQ(rook->m_Values.m_nWhiteKingCheckerRank, 0);
+  EXPECT_EQ(rook->m_Values.m_nKingDistance, 7);
+  EXPECT_EQ(rook->m_Values.m_nKingManhattanDistance, 7);
+  EXPECT_EQ(rook->m_Values.m_abDiagonalMobility[SquareOf("e4")], 255) << "filled on first use only";
+  const auto pawns = RunNodeValues("8/8/8/8/8/2k5/pp6/K7 w - -");
+  EXPECT_EQ(pawns->m_Values.m_nWhiteKingChecker, BLACK_PAWN);
+  EXPECT_EQ(pawns->m_Values.m_nBlackFiguresAroundWhiteKing, 2);
+  EXPECT_EQ(pawns->m_Values.m_nKingManhattanDistance, 4);
+  EXPECT_EQ(RunNodeValues("k7/8/8/8/8/8/8/K7 w - -")->m_Values.m_nWhiteKingChecker, 0);
+}
+
+TEST(MainAnalysisKingValues, TheQueenEndingSqueezesOrTracksThePassingKing) {
+  struct TCase {
+    int8_t m_nQueenEndingMark;
+    uint8_t m_nPassMode;
+    bool m_bSqueeze;
+    bool m_bTracking;
+  };
+  // Below 17 plies the king's steps are not counted (255, far).
+  const TCase cases[] = {
+      {0, 0, false, false}, {0, 1, false, true}, {0, 2, false, true}, {0, 3, false, false},
+      {1, 0, true, false},  {1, 1, true, true},  {1, 3, true, false},
+  };
+  for (const TCase& c : cases) {
+    TOwnedChessboard position = FENPosition("k7/8/8/8/8/8/8/KQ6 w - -", 9);
+    position->m_OneColorPlayMode = c.m_nPassMode;
+    TNodeAnalysis analysis;
+    position->ComputeNodeAnalysisSetUp(analysis);
+    analysis.m_nQueenEndingMark = c.m_nQueenEndingMark;
+    auto values = std::make_unique<TMainAnalysis>();
+    position->ComputeMainAnalysisNodeValues(analysis, *values);
+    EXPECT_EQ(values->m_nWhiteKingStepsBefore, 255);
+    EXPECT_EQ(values->m_bQueenSqueeze, c.m_bSqueeze) << int(c.m_nQueenEndingMark) << " " << int(c.m_nPassMode);
+    EXPECT_EQ(values->m_bPassTracking, c.m_bTracking) << int(c.m_nQueenEndingMark) << " " << int(c.m_nPassMode);
+  }
+}
+
+TEST(MainAnalysisKingValues, ANearWhiteKingIsTrackedInTheQueenEnding) {
+  // Far from the horizon the steps are counted; a king a few steps away
+  // leaves the squeeze to the tracking.
+  const auto run = RunNodeValues("7k/8/8/8/3K4/8/8/Q7 w - -", 17, QueenEnding);
+  ASSERT_LT(run->m_Values.m_nWhiteKingStepsBefore, 5);
+  EXPECT_FALSE(run->m_Values.m_bQueenSqueeze);
+  EXPECT_TRUE(run->m_Values.m_bPassTracking);
+  EXPECT_FALSE(run->m_Values.m_bSafePromotion) << "no pawn on the seventh rank";
+  EXPECT_TRUE(RunNodeValues("7k/P7/8/8/3K4/8/8/8 w - -")->m_Values.m_bSafePromotion);
+}
+
+// The first half of a move's scoring in the main analysis.
+
+namespace {
+
+struct TScoredMove {
+  std::optional<int8_t> m_Verdict;
+  TMainAnalysisMove m_Move;
+};
+// Scores the legal move's first half on the node with its values computed;
+// adjust changes the node values before the move is scored.
+template <typename Adjust>
+TScoredMove ScoreFirstHalf(TChessboard& node, const char* text, Adjust adjust) {
+  TNodeAnalysis analysis;
+  node.ComputeNodeAnalysisSetUp(analysis);
+  auto values = std::make_unique<TMainAnalysis>();
+  node.ComputeMainAnalysisNodeValues(analysis, *values);
+  adjust(*values);
+  TMove move = MakeMove(text);
+  TChessboard& child = node.CopyToNextPly();
+  EXPECT_NE(child.MakeWhiteMove(move), MM_NOTMADE) << text;
+  TScoredMove scored;
+  scored.m_Move.m_pMove = &move;
+  scored.m_Move.m_pChild = &child;
+  scored.m_Verdict = node.ScoreFirstHalfOfMainAnalysis(analysis, *values, scored.m_Move);
+  scored.m_Move.m_pMove = nullptr;
+  return scored;
+}
+TScoredMove ScoreFirstHalf(TChessboard& node, const char* text) {
+  return ScoreFirstHalf(node, text, [](TMainAnalysis&) {});
+}
+
+}  // namespace
+
+TEST(MainAnalysisFirstHalf, ARepeatedPositionIsMarkedOnlyUnderTheStrictRules) {
+  TOwnedChessboard start = FENPosition("4k1n1/8/8/8/8/8/8/4K1N1 w - -", 17);
+  TChessboard& node = PlayVariantLine(*start, {"g1f3", "g8f6", "f3g1", "f6g8"});
+  node.m_SpecialHeuristics = 0;
+  node.m_nPass = 2;
+  EXPECT_EQ(ScoreFirstHalf(node, "g1f3").m_Verdict, std::optional<int8_t>(MAIN_SCORE_REPETITION));
+  EXPECT_EQ(ScoreFirstHalf(node, "g1h3").m_Verdict, std::nullopt) << "a new position";
+  node.m_nPass = 1;
+  EXPECT_EQ(ScoreFirstHalf(node, "g1f3").m_Verdict, std::nullopt) << "not strict";
+}
+
+TEST(MainAnalysisFirstHalf, TheRegistersVerdictScoresTheMoveAtOnce) {
+  // Without stored results only the replies themselves decide: none left
+  // in check is a mate, none left without check a stalemate.
+  TOwnedChessboard mate = FENPosition("k7/8/1K6/8/8/8/8/7R w - -", 9);
+  EXPECT_EQ(ScoreFirstHalf(*mate, "h1h8").m_Verdict, std::optional<int8_t>(MAIN_SCORE_MATE));
+  EXPECT_EQ(ScoreFirstHalf(*mate, "h1h2").m_Verdict, std::nullopt) << "undecided";
+  TOwnedChessboard stalemate = FENPosition("k7/2K5/8/8/8/8/8/1Q6 w - -", 9);
+  EXPECT_EQ(ScoreFirstHalf(*stalemate, "b1b6").m_Verdict, std::optional<int8_t>(MAIN_SCORE_NO_MATE));
+  mate->m_OneColorPlayMode = 2;
+  EXPECT_EQ(ScoreFirstHalf(*mate, "h1h8").m_Verdict, std::nullopt) << "not asked while Black may pass";
+}
+
+TEST(MainAnalysisFirstHalf, ASortIndicationScoresTheMoveByItsPattern) {
+  struct TCase {
+    const char* m_szPattern;
+    bool m_bNotPreferred;
+    std::optional<int8_t> m_Verdict;
+  };
+  // The sort bias is one more than the longest pattern's letters (3 here).
+  const char* placement = "4k3/8/8/8/8/8/8/4K1N1";
+  const TCase cases[] = {
+      {"", false, MAIN_SCORE_SORT_INDICATED},
+      {placement, false, int8_t(MAIN_SCORE_SORT_INDICATED + 3 - 2)},
+      {placement, true, MAIN_SCORE_NO_MATE},
+      {"8/8/8/8/8/8/8/8", false, std::nullopt},
+      {"8/8/8/8/8/8/8/8", true, MAIN_SCORE_NO_MATE},
+  };
+  for (const TCase& c : cases) {
+    TSearchProblem problem(std::string(placement) + " w - -", 9, 1);
+    TSortIndications& indications = problem.Problem().m_runSortIndications;
+    TSortIndication indication;
+    indication.m_nNumber = 1;
+    indication.m_To = TSquare(SquareOf("f3"));
+    indication.m_sPattern = c.m_szPattern;
+    indication.m_bStrong = c.m_bNotPreferred;
+    indications.Add(indication);
+    TSortIndication longest = indication;
+    longest.m_To = TSquare(SquareOf("a8"));
+    longest.m_sPattern = placement;
+    indications.Add(longest);
+    EXPECT_EQ(ScoreFirstHalf(problem.Root(), "g1f3").m_Verdict, c.m_Verdict) << c.m_szPattern << c.m_bNotPreferred;
+    EXPECT_EQ(ScoreFirstHalf(problem.Root(), "g1h3").m_Verdict, std::nullopt) << "another target";
+  }
+}
+
+TEST(MainAnalysisFirstHalf, CapturesStartTheScoresByWhatTheyWin) {
+  TOwnedChessboard position = FENPosition("4k3/8/8/3n4/8/8/8/3QK3 w - -", 9);
+  const TScoredMove lone = ScoreFirstHalf(*position, "d1d5");
+  ASSERT_EQ(lone.m_Verdict, std::nullopt);
+  EXPECT_EQ(lone.m_Move.m_nCapturedFigure, BLACK_KNIGHT);
+  EXPECT_EQ(lone.m_Move.m_nCaptureGain, 9) << "White's only figure takes where nothing takes back";
+  EXPECT_EQ(lone.m_Move.m_nExchangeBalance, -9);
+  EXPECT_EQ(lone.m_Move.Primary(), -9);
+  EXPECT_EQ(lone.m_Move.Secondary(), -4) << "the queen ending's lone minor, and Black's last officer";
+  // While Black may pass, a figure's capture of a pawn goes later; a pawn's does not.
+  TOwnedChessboard passing = FENPosition("4k3/8/8/3p4/4P3/8/8/3RK3 w - -", 9);
+  passing->m_OneColorPlayMode = 1;
+  EXPECT_EQ(ScoreFirstHalf(*passing, "d1d5").m_Move.Secondary(), -10);
+  EXPECT_EQ(ScoreFirstHalf(*passing, "e4d5").m_Move.Secondary(), 0);
+  TOwnedChessboard promotion = FENPosition("4k3/1P6/8/8/8/8/8/4K3 w - -", 9);
+  const TScoredMove queen = ScoreFirstHalf(*promotion, "b7b8q");
+  EXPECT_EQ(queen.m_Move.Secondary(), -1) << "a queen promotion starts one ahead";
+  EXPECT_EQ(queen.m_Move.m_nCaptureGain, 0);
+}
+
+TEST(MainAnalysisFirstHalf, AfterARestartEveryCheckGoesThreeLater) {
+  TOwnedChessboard position = FENPosition("4k3/8/8/8/8/8/8/R3K3 w - -", 9);
+  auto restarted = [](TMainAnalysis& values) { values.m_bRestarted = true; };
+  const int first = ScoreFirstHalf(*position, "a1a8").m_Move.Primary();
+  EXPECT_EQ(ScoreFirstHalf(*position, "a1a8", restarted).m_Move.Primary(), first - 3);
+  EXPECT_EQ(ScoreFirstHalf(*position, "a1a7", restarted).m_Move.Primary(),
+            ScoreFirstHalf(*position, "a1a7").m_Move.Primary())
+      << "no check";
+}
+
+TEST(MainAnalysisLoop, AStopLeavesTheListUnsortedWithItsCount) {
+  TSearchProblem problem("4k3/8/8/8/8/8/8/R3K3 w - -", 9);
+  TChessboard& root = problem.Root();
+  TMove moves[SIDE_MOVE_LIST_SIZE];
+  const int count = PseudoLegalMoves(root, true, moves);
+  for (int i = 0; i < count; ++i) moves[i].m_Priority = int8_t(count - i);
+  TMove given[SIDE_MOVE_LIST_SIZE];
+  std::copy(moves, moves + count, given);
+  problem.Problem().StopAllSolving();
+  EXPECT_EQ(root.ScoreAndFilterAttackerMoves(uint8_t(count), moves), count);
+  for (int i = 0; i < count; ++i) {
+    EXPECT_TRUE(moves[i].IsSameMove(given[i])) << i;
+    EXPECT_EQ(moves[i].m_Priority, given[i].m_Priority) << i;
+  }
 }

@@ -20,7 +20,6 @@
 #include "platform/scoped_value.h"
 #include "problems/problem.h"
 #include "registers/global_register.h"
-#include "search/analysis/main_analysis.h"
 #include "search/analysis/tablebase_groups.h"
 
 namespace {
@@ -156,31 +155,6 @@ bool TChessboard::NarrowByTablebase(TNodeAnalysis& analysis) {
   }
   analysis.m_nCount = count;
   return false;
-}
-
-// Step 7: the node values before the loop, then every move scored in list
-// order. A stop for all threads returns the list as it stands.
-uint8_t TChessboard::RunMainAnalysis(TNodeAnalysis& analysis) {
-  TMainAnalysis values;
-  ComputeMainAnalysisNodeValues(analysis, values);
-  TMove* moves = analysis.m_pMoves;
-  const uint8_t count = analysis.m_nCount;
-  int kept = count;
-  for (uint8_t i = 0; i < count; ++i) {
-    if (m_pProblem && m_pProblem->IsStoppedForAllConfirmed()) return count;
-    TChessboard& child = CopyToNextPly();
-    if (child.MakeWhiteMove(moves[i]) == MM_NOTMADE) {
-      moves[i].m_Priority = MOVE_DROPPED;
-      --kept;
-      continue;
-    }
-    TMainAnalysisMove move;
-    move.m_pMove = &moves[i];
-    move.m_nIndex = i;
-    move.m_pChild = &child;
-    moves[i].m_Priority = ScoreMoveOfMainAnalysis(analysis, values, move);
-  }
-  return OrderScoredMoves(analysis, kept);
 }
 
 // The final ordering of the main analysis. The sort-bias step lowers every

@@ -38,6 +38,35 @@ bool TChessboard::IsPawnEndingWonForWhite() { return false; }
 bool TChessboard::CanSingleOfficerHoldBlackPawns(const TSquareSet&, int) { return false; }
 // Not yet built: the white king's route avoiding squares; neutral behaviour: no route.
 bool TChessboard::FindWhiteKingRouteAvoiding(int, int, TSquareList64&, const TSquareList64*) { return false; }
+// Not yet built: the move lists of the main analysis's node values; neutral behaviour: none listed.
+uint8_t TChessboard::ListMateThreatMoves(int, TMove*, int) { return 0; }
+uint8_t TChessboard::ListBreakMoves(int, int, int, TMove*, TMove*, int) { return 0; }
+// Not yet built: the queen net after a queen promotion; neutral behaviour: false (no net).
+bool TChessboard::TestQueenNetMoves(int, int, int, TMove*, TMove*, int) { return false; }
+// Not yet built: the single guard of a white promotion square; neutral behaviour: 255 (none).
+TSquare TChessboard::FindSinglePromotionSquareGuard() { return NO_SQUARE; }
+// Not yet built: the squeeze squares; neutral behaviour: none collected.
+void TChessboard::CollectSqueezeSquares(TSquareSet&) {}
+// Not yet built: the lone black bishop's verdict; neutral behaviour: 255 (none).
+uint8_t TChessboard::RateBlackBishopWithoutWhiteQueen(int, int) { return 255; }
+// Not yet built: Black's escape verdict; neutral behaviour: 0 (no escape).
+uint8_t TChessboard::EvaluateBlackEscape() { return 0; }
+// Not yet built: the verdict with Black allowed to pass; neutral behaviour: false (no safe capture).
+bool TChessboard::GetPassVerdict() { return false; }
+// Not yet built: what Black wins back on the moved figure's square; neutral behaviour: 0 (nothing).
+uint8_t TChessboard::GetRecaptureValueOfLastMove(int) { return 0; }
+// Not yet built: a white promotion forced after every reply; neutral behaviour: false (not forced).
+bool TChessboard::IsWhitePromotionForcedAfterMove() { return false; }
+// Not yet built: a white pawn promoting in time; neutral behaviour: false (none).
+bool TChessboard::HasWhitePawnPromotingInTime(TChessboard&) { return false; }
+// Not yet built: the white figure Black can take after the move; neutral behaviour: 255 (none).
+TSquare TChessboard::FindHangingWhiteFigureAfterMove(int) { return NO_SQUARE; }
+// Not yet built: a figure held blocked by SH_DONTLETFIGUREUNBLOCK; neutral behaviour: false (not held).
+bool TChessboard::IsBlockedFigureSquare(int) { return false; }
+// Not yet built: a safe promotion after every black reply; neutral behaviour: false (none).
+bool TChessboard::HasSafePromotionAfterEveryReply() { return false; }
+// Not yet built: a figure's attack with a square emptied; neutral behaviour: false (no attack).
+bool TChessboard::IsAttackedByFigureWithSquareEmptied(int, int, int) { return false; }
 
 // Not yet built: winning a black officer with a threat; neutral behaviour: false (no such capture).
 bool TChessboard::CanWhiteWinBlackOfficerWithThreat() { return false; }
