@@ -153,3 +153,21 @@ TEST(MainAnalysisPredicates, UnattackedNeighboursOfTheBlackKingAwayFromTheEdge) 
   TOwnedChessboard inner = FENPosition("8/6k1/8/8/8/8/8/K7 w - -", 9);
   EXPECT_TRUE(inner->HasUnattackedBlackKingNeighbourInCentre()) << "f6";
 }
+
+TEST(MainAnalysisBlackPawnRules, TheQueenBlocksTheRunningPawnAndShouldNotLeaveItsPath) {
+  struct TCase {
+    const char* m_szFen;
+    const char* m_szMove;
+    int8_t m_nPrimary;
+  };
+  const TCase cases[] = {
+      {"7k/8/8/Q7/8/3p4/8/K7 w - -", "a5d2", -3},  // onto the square in front of the pawn
+      {"7k/8/8/8/8/3p4/3Q4/K7 w - -", "d2a5", 1},  // away from it
+  };
+  for (const TCase& c : cases) {
+    TScoredNode node(c.m_szFen, 9, c.m_szMove);
+    node.m_Values.m_nRunningBlackPawn = TSquare(SquareOf("d2"));
+    node.Scoring().ScoreQueenEnding();
+    EXPECT_EQ(node.Primary(), c.m_nPrimary) << c.m_szMove;
+  }
+}
