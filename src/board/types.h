@@ -238,6 +238,9 @@ constexpr uint16_t F_SELECTION_BIT_4 = 0x0004;
 constexpr uint16_t F_QUEEN_TRAP_CLASS = F_QUICK_SEARCH_DEEPER | F_SELECTION_BIT_4;
 constexpr uint16_t F_PAWN_MATERIAL_FREE_BLACK_KING = 0x0008;
 constexpr uint16_t F_DEEP_POSITION = 0x0020;              // at least 12 figures other than pawns
+// Two connected passed black pawns (the left one's file in the search data):
+// the node analysis keeps White's moves in the corridor in front of them.
+constexpr uint16_t F_PASSED_PAWN_PAIR_CORRIDOR = 0x0040;
 constexpr uint16_t F_ROOT_PREPARATION_MARK = 0x0200;      // root move preparation, queen-pins-rook test
 constexpr uint16_t F_BLACK_BARE_KING = 0x0400;            // Black has only its king
 constexpr uint16_t F_GLOBAL_REGISTER_PROBE = 0x0800;      // precalculated data exists for the material

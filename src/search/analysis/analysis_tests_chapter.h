@@ -171,6 +171,11 @@ TSquare FindUnattackedSquareNear(int a, int b) const;
 // A black pawn on the file or a neighbouring one above the rank, up to the
 // seventh rank.
 bool IsBlackPawnNearFileAboveRank(int file, int rank) const;
+// A square next to the black king, off the board's edge (file and rank in
+// b..g, 2..7), respectively in the central block c3-f6, that White does not
+// attack; whether a figure stands there is not asked.
+bool HasUnattackedBlackKingNeighbourOffEdge() const;
+bool HasUnattackedBlackKingNeighbourInCentre() const;
 
 // Stalemate and locked positions (stalemate_tests.cpp); IsBlackStalemated
 // and DoAllWhiteCapturesOnSquareStalemateBlack are declared with the node
@@ -343,6 +348,30 @@ int FindRookWinnableBlackPawnAbove(int square);
 bool TestRookNetAgainstMinor();
 // The white line piece on (file, rank) reaches the target along its line.
 bool CanWhiteLinePieceReachSquare(int file, int rank, int targetFile, int targetRank);
+// Black to move: after every black reply onto the square a white pawn of
+// the sixth rank or higher still advances.
+bool DoesPawnBreakSurviveBlackCaptures(int square);
+// Black to move: White mates quickly after every black reply, the mate
+// test's depth derived from the depth code and the value.
+bool DoAllBlackRepliesAllowQuickMate(int depthCode, int value, uint8_t edgeBits);
+// Black to move: some reply saves the black figure on (file, rank).
+bool CanBlackSaveFigure(int file, int rank);
+// A check Black can only answer by king moves, each of them toward the edge
+// or into a follow-up the check holds.
+bool DoesSafeCheckDriveKingToEdge();
+// A white pawn on the seventh rank whose free promotion square Black can
+// neither attack nor guard.
+bool HasUnguardableWhitePromotionSquare();
+// White's single officer, lifted, still holds the listed black pawns after
+// the move; and the same after the white king took a pawn two steps from
+// the black king.
+bool JudgePawnListAfterMove(const TSquareSet& pawns, TSquareSet& work);
+bool IsPawnListHeldAfterKingCapture(const TSquareSet& pawns, TSquareSet& work);
+// The rook on the first rank holds the black pawn pair against the black king.
+bool IsRookPawnPairHeld();
+// White reaches a square of the box (files firstFile..lastFile, ranks
+// 0..lastRank) that Black's figures besides the king leave alone.
+bool CanWhiteReachSquareInBox(int firstFile, int unused, int lastFile, int lastRank);
 
 // Material-gain searches (material_gain_searches.cpp): whether White wins a
 // target of material (figure values) within `depth` plies against every
@@ -598,6 +627,8 @@ bool IsLinePieceNearBlackKing(int square) const;
 bool IsCheckMetByCapture(int checker);
 bool IsCheckingCaptureSafe(const TMove& move);
 
+// Both lines of the black king's neighbour within firstLine..lastLine.
+bool HasUnattackedBlackKingNeighbourWithin(int firstLine, int lastLine) const;
 // Helpers of the hanging-figure and winning-capture terms. The rules of a
 // white figure Black wins: the hanging figure, and the figure Black can win.
 enum class TWhiteLossRule : uint8_t { Hanging, Winnable };

@@ -97,9 +97,6 @@ bool TChessboard::IsBlockedFigureSquare(int) { return false; }
 bool TChessboard::HasSafePromotionAfterEveryReply() { return false; }
 // Not yet built: a figure's attack with a square emptied; neutral behaviour: false (no attack).
 bool TChessboard::IsAttackedByFigureWithSquareEmptied(int, int, int) { return false; }
-// Not yet built: the scoring rules of the main analysis; neutral behaviour: 0 for every move, so the list keeps its
-// order.
-int8_t TChessboard::ScoreMoveOfMainAnalysis(TNodeAnalysis&, TMainAnalysis&, TMainAnalysisMove&) { return 0; }
 
 // Not yet built: winning a black officer with a threat; neutral behaviour: false (no such capture).
 bool TChessboard::CanWhiteWinBlackOfficerWithThreat() { return false; }
@@ -169,3 +166,25 @@ bool TChessboard::SearchQueenManoeuvre(int, std::vector<TMoveLineNode>&, const T
 bool TChessboard::SearchQueenManoeuvreAllReplies(int, std::vector<TMoveLineNode>&, const TFigureCode*, bool) {
   return false;
 }
+
+// The neighbouring services the move scoring of the main analysis calls.
+// Not yet built: the pawn break against Black's captures; neutral behaviour: false (the break is not counted).
+bool TChessboard::DoesPawnBreakSurviveBlackCaptures(int) { return false; }
+// Not yet built: the quick mate after every black reply; neutral behaviour: false (no net is proved).
+bool TChessboard::DoAllBlackRepliesAllowQuickMate(int, int, uint8_t) { return false; }
+// Not yet built: Black saving an attacked figure; neutral behaviour: true (the figure is not won).
+bool TChessboard::CanBlackSaveFigure(int, int) { return true; }
+// Not yet built: the check that drives the black king to the edge; neutral behaviour: false (none).
+bool TChessboard::DoesSafeCheckDriveKingToEdge() { return false; }
+// Not yet built: the white promotion square Black cannot guard; neutral behaviour: false (none).
+bool TChessboard::HasUnguardableWhitePromotionSquare() { return false; }
+// Not yet built: the pawn-list verdicts after a move; neutral behaviour: false (the pawns are not held), true
+// after a king capture (the king's capture keeps them).
+bool TChessboard::JudgePawnListAfterMove(const TSquareSet&, TSquareSet&) { return false; }
+bool TChessboard::IsPawnListHeldAfterKingCapture(const TSquareSet&, TSquareSet&) { return true; }
+// Not yet built: the rook's hold on the black pawn pair; neutral behaviour: false (not held).
+bool TChessboard::IsRookPawnPairHeld() { return false; }
+// Not yet built: the black pawns around a square; neutral behaviour: 0 (none, so no king counts as walled in).
+uint8_t CountBlackPawnsInBoxAround(const TFigureCode*, int) { return 0; }
+// Not yet built: White's reach of a box of squares; neutral behaviour: false (not reached).
+bool TChessboard::CanWhiteReachSquareInBox(int, int, int, int) { return false; }
