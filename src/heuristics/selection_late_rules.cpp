@@ -291,6 +291,15 @@ void ApplyClosingRules(TChessboard& position, TSelectionTerms& t) {
     position.ProbeAndPruneDLFUFigures(PROBE_ALL_ENTRIES, &t.memo);
     if (position.m_pProblem) position.m_pProblem->m_bSafeMode = 1;
   }
+  // A pendulum whose removal lets White mate at once is no blocked figure to
+  // keep; with the black king between two advanced white pawns the edge
+  // rules would only hold back the pawns' mate.
+  const TSeaSnakeRecord& snake = data.m_SeaSnakeRecord;
+  if (HasHeuristic(position, SH_DONTLETFIGUREUNBLOCK) && (HasHeuristic(position, SH_SEASNAKE) || t.X != 0) &&
+      snake.m_bMateWithoutPendulum)
+    position.RemoveSquaresFromBlockedFiguresList(std::pair{snake.m_nPendulumSquare, snake.m_nPendulumOtherSquare});
+  if (HasHeuristic(position, SH_SEASNAKE) && snake.m_bKingBetweenPawns)
+    WordOf(position) &= ~(SH_KEEPKINGONTHEEDGE | SH_KEEPKINGWITHINEXTEDGE);
   if (HasHeuristic(position, SH_ASSERTBLACKKINGSURROUNDED) && t.Mw < t.Mb) position.DecideAssertBlackKingSurroundedStrict();
 }
 

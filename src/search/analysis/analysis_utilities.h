@@ -88,8 +88,6 @@ bool IsFileBelowSquareEmpty(const TFigureCode* pSquares, int square);
 // upward: no white pawn below it on its own or a neighbouring file.
 void CollectListedAndPassedBlackPawns(const TFigureCode* pSquares, const TSquareSet& source, TSquareSet& target);
 
-// The black pawns within two files and two ranks of the square.
-uint8_t CountBlackPawnsInBoxAround(const TFigureCode* pSquares, int square);
 // A white pawn stands on the file below the rank.
 bool IsWhitePawnOnFileBelowRank(const TFigureCode* pSquares, int file, int rank);
 // A black pawn stands on a file from firstFile to lastFile, on a rank from

@@ -184,7 +184,5 @@ bool TChessboard::JudgePawnListAfterMove(const TSquareSet&, TSquareSet&) { retur
 bool TChessboard::IsPawnListHeldAfterKingCapture(const TSquareSet&, TSquareSet&) { return true; }
 // Not yet built: the rook's hold on the black pawn pair; neutral behaviour: false (not held).
 bool TChessboard::IsRookPawnPairHeld() { return false; }
-// Not yet built: the black pawns around a square; neutral behaviour: 0 (none, so no king counts as walled in).
-uint8_t CountBlackPawnsInBoxAround(const TFigureCode*, int) { return 0; }
 // Not yet built: White's reach of a box of squares; neutral behaviour: false (not reached).
 bool TChessboard::CanWhiteReachSquareInBox(int, int, int, int) { return false; }
