@@ -3916,7 +3916,7 @@ uint8_t CountBlackLineFigureContinuations(int square, int skipFileStep, int skip
 bool HasBlackPawnWinningCapture(int file, int rank);
 uint8_t JudgeWhiteCaptureOfBlackPawn(int file, int rank);
 uint8_t JudgeBlockedPromotionSquare(int file, int pawnRank, bool bCounterplay);
-uint8_t WalkBlackPawnPath(int file, int rank, uint8_t result);
+uint8_t WalkBlackPawnPath(int file, int rank, uint8_t result, uint8_t* pFlag = nullptr);
 // The approach of HasWhiteApproachMoveTowardBlackKing by the white king on
 // the square, and by another white figure (not the queen) on it.
 bool CanWhiteKingApproachBlackKing(int square);

@@ -505,6 +505,9 @@ bool PassesRookPathTest(int target);
 template <bool bRank>
 uint8_t FindWhiteRookCuttingBlackKingLine(TSquare& chosen);
 
+// How White takes a running black pawn: a PAWN_CAPTURE_ code.
+uint8_t GetBlackPawnCaptureValue(int pawn);
+
 // Steps of the material-gain searches.
 template <TMaterialGoal goal>
 uint8_t SearchMaterialGainWhite(int depth, int16_t target, int16_t balance, int8_t edge, TMove* pMoves);

@@ -10,11 +10,6 @@
 
 // Not yet built: node analysis's mate after Black's reply to White's officer capture; neutral behaviour: false (no mate known).
 bool TChessboard::HasMateAfterWhiteCaptureReply() { return false; }
-// Not yet built: the black pawn lists of node analysis; neutral behaviour: both sets left empty.
-void TChessboard::ClassifyBlackPawns(TSquareSet&, TSquareSet&, uint8_t*) {}
-void TChessboard::ListBlackPawnsCapturableByWhite(TSquareSet&, TSquareSet&, uint8_t*) {}
-// Not yet built: the lead white pawn of node analysis; neutral behaviour: no pawn found.
-TSquare TChessboard::FindLeastBlockedMostAdvancedWhitePawn() { return NO_SQUARE; }
 
 // Not yet built: the estimate pass of node analysis; neutral behaviour: every legal move estimated 0 (plus the sort
 // bias, as every estimate carries it) in list order, illegal moves dropped.
@@ -66,18 +61,7 @@ bool TChessboard::TestRookNetAgainstMinor() { return false; }
 bool TChessboard::CanWhiteLinePieceReachSquare(int, int, int, int) { return false; }
 
 // The pawn, king-route and queen-manoeuvre terms of the node analysis.
-// Not yet built: the black pawn run test; neutral behaviour: the pawn is stopped.
-uint8_t TChessboard::TestBlackPawnRun(int, int, uint8_t*) { return PAWN_RUN_STOPPED; }
-// Not yet built: the small pawn terms; neutral behaviour: no such pawn or move, no officer reaches the path.
-bool TChessboard::HasSafeBlackPawnMove() { return false; }
-bool ArePawnSquaresInContact(int, int) { return false; }
-bool TChessboard::CanWhiteOfficerReachBlackPawnPath(int) { return false; }
-bool TChessboard::HasUnstoppableWhitePawnOnSeventh() { return false; }
-uint8_t TChessboard::FindNearestUnprotectedBlackPawn(TSquareList64&, uint8_t*) { return NO_PAWN_KEY; }
-int8_t TChessboard::FindFarthestUnprotectedWhitePawn(TSquareList64&) { return -1; }
-// Not yet built: the black king's distance to its pawns; neutral behaviour: not measurable.
-uint8_t TChessboard::AreBlackPawnsFarFromBlackKing(const TSquareSet&) { return PAWNS_UNMEASURED; }
-uint8_t TChessboard::AreBlackPawnsFarFromBlackKingWithRoute(const TSquareSet&, TSquare*) { return PAWNS_UNMEASURED; }
+// Not yet built: the white king in the way of the black king's route to its pawns; neutral behaviour: it is not.
 bool TChessboard::CanWhiteKingObstructBlackKingRoute(const TSquareSet&, const TSquare*) { return false; }
 // Not yet built: the promotion terms; neutral behaviour: no pawn promotes, none is escorted, no figure came from a pawn.
 bool TChessboard::CanSomeWhitePawnPromoteInTime(TChessboard&) { return false; }
