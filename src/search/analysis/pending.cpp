@@ -37,8 +37,6 @@ bool TChessboard::CanWhiteWinBlackOfficerWithThreat() { return false; }
 uint8_t TChessboard::FindBlockableBlackFigureSquares(TSquare*, uint8_t) { return 0; }
 // Not yet built: the white officers closed in by pawns; neutral behaviour: none listed.
 uint8_t TChessboard::ListWhiteOfficersClosedByPawns(TSquare*) { return 0; }
-// Not yet built: the white king's routes with a figure lifted or moved; neutral behaviour: no route.
-bool TChessboard::CanWhiteKingRouteWithFigureLifted(int) { return false; }
 
 // The neighbouring services the board tests of the node analysis call.
 // Not yet built: the white king's step releasing a black pawn; neutral behaviour: false (no pawn is let go).
@@ -61,30 +59,3 @@ bool TChessboard::TestRookNetAgainstMinor() { return false; }
 bool TChessboard::CanWhiteLinePieceReachSquare(int, int, int, int) { return false; }
 
 // The pawn, king-route and queen-manoeuvre terms of the node analysis.
-// Not yet built: the white king in the way of the black king's route to its pawns; neutral behaviour: it is not.
-bool TChessboard::CanWhiteKingObstructBlackKingRoute(const TSquareSet&, const TSquare*) { return false; }
-// Not yet built: the promotion terms; neutral behaviour: no pawn promotes, none is escorted, no figure came from a pawn.
-bool TChessboard::CanSomeWhitePawnPromoteInTime(TChessboard&) { return false; }
-bool TChessboard::HasFreeWhitePawnOnSeventh() { return false; }
-bool TChessboard::CanWhiteKingEscortPawnToPromotion() { return false; }
-bool TChessboard::IsFigureFromRecentBlackPawnMove(int) { return false; }
-// Not yet built: the free black pawn moves beside the king; neutral behaviour: none.
-bool TChessboard::HasBlackPawnBesideKingFreeMove() { return false; }
-bool TChessboard::HasUnpunishedBlackPawnMove(int) { return false; }
-// Not yet built: the white king's route search; neutral behaviour: no route, no opening move.
-bool TChessboard::FindWhiteKingRoute(int, int, TSquare*, const TSquareList64*) { return false; }
-bool TChessboard::FindWhiteFigureMoveOpeningKingPath(int, TMove&) { return false; }
-// Not yet built: the king-zone counts; neutral behaviour: no controlled square, nothing beside the black king.
-bool TChessboard::HasWhiteControlledSquareInArea(int, int, int) { return false; }
-uint8_t TChessboard::CountBlackOfficersBesideBlackKing() const { return 0; }
-bool TChessboard::HasBlackFigureBesideBlackKing() const { return false; }
-// Not yet built: the lift-a-figure probes; neutral behaviour: no block, no promotion, the bishop never arrives.
-bool TChessboard::DoesFigureBlockWhiteKingPath(int) { return false; }
-bool TChessboard::HasWhitePawnPromotingWithFigureLifted(int) { return false; }
-uint8_t TChessboard::GetBishopDistanceToBlackKingZoneWithFigureLifted(int, int) { return 255; }
-uint8_t TChessboard::GetBishopDistanceToBlackKingZone(int) { return 255; }
-// Not yet built: the queen manoeuvre search; neutral behaviour: no success, the node vector left empty.
-bool TChessboard::SearchQueenManoeuvre(int, std::vector<TMoveLineNode>&, const TFigureCode*, bool) { return false; }
-bool TChessboard::SearchQueenManoeuvreAllReplies(int, std::vector<TMoveLineNode>&, const TFigureCode*, bool) {
-  return false;
-}
