@@ -2525,8 +2525,11 @@ uint8_t FindWhiteKingDiscoveredCheckMove();
 bool IsWhiteCheckKeptFromRecapture(const TMove& move);
 // Of the defence screening's capture group, built with the exchange tests
 // (chess/pending.cpp meanwhile): White wins the black figure that has just
-// moved; the white figure on the square reaches the black king's zone.
+// moved.
 bool CanWhiteWinLastMovedFigure();
+// The white figure on the square bears on the black king's zone: a knight
+// within three steps and five lines, a line reaching a square next to the
+// king before any figure stops it (figure_geometry.cpp).
 bool DoesWhiteFigureReachBlackKingZone(int square) const;
 // Black to move, helpless: every legal black move (the pass included) is a
 // king move allowing a mate in one or a rook or queen move onto a square
@@ -3693,8 +3696,10 @@ uint8_t ListBlackMovesForSquare(int file, int rank, TMove* pMoves);
 // the mover; a mover pinned to its king only along the pin line.
 bool DoesBlackMoveThreatenWhiteOfficer(int to, const TMove& move);
 // The defence screening's scores of a reply after the checking scores.
-// The first square of the white king's way toward the black king;
-// NO_SQUARE when it has none.
+// The first square of the white king's way toward the black king: the safe
+// walk's step, else the step over a looser map where a square Black could
+// cover stays open when every covering move lets a seventh-rank pawn promote
+// (search/probes/safe_king_walk.cpp); NO_SQUARE when it has none.
 TSquare FindWhiteKingPathStepTowardBlackKing();
 
  private:

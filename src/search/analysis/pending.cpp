@@ -57,5 +57,3 @@ int TChessboard::FindRookWinnableBlackPawnAbove(int) { return 0; }
 bool TChessboard::TestRookNetAgainstMinor() { return false; }
 // Not yet built: a white line piece's walk to a square; neutral behaviour: false (it does not get there).
 bool TChessboard::CanWhiteLinePieceReachSquare(int, int, int, int) { return false; }
-
-// The pawn, king-route and queen-manoeuvre terms of the node analysis.
