@@ -206,6 +206,11 @@ constexpr int8_t KING_ROUTE_AFTER_PAWNS = -1;
 // becomes doubtful).
 enum TWhiteMoveVerdict : uint8_t { WHITE_MOVE_ACCEPTED, WHITE_MOVE_REFUSED };
 
+// The threat of one black pawn (unsigned byte).
+constexpr uint8_t PAWN_HELD = 0;        // White stops or wins it
+constexpr uint8_t PAWN_THREAT = 1;      // it runs through, or wins by a capture
+constexpr uint8_t PAWN_DOUBTFUL = 255;
+
 // Whether a black pawn runs through to promotion (unsigned byte); every
 // nonzero code means it runs, and says what White can do about it at once.
 constexpr uint8_t PAWN_RUN_STOPPED = 0;

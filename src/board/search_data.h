@@ -255,6 +255,8 @@ struct TSearchState {
   // aside while the list is narrowed to a single entry.
   uint8_t m_nDLFUMinorFigures = 0;
   uint8_t m_nDLFUSetAsideHeavyFigures = 0;
+  // The squares the white king's way toward the black king avoids: those
+  // Black still holds in the queen manoeuvre's proof after a forced king move.
   TSquareList64 m_aQueenManoeuvreSquares{};
 
   // The search log and the nested searches.
@@ -389,8 +391,6 @@ struct TSearchState {
   uint8_t m_nNodeAnalysisNesting = 0;
   uint8_t m_nRootPreparationNesting = 0;  // raised while the root move preparation runs
   uint8_t m_bEstimatePass = 0;            // the node analysis scores by its estimate pass
-  // The squares the white king's route toward the black king avoids.
-  TSquareList64 m_KingAvoidSquares{};
   TChessboard* m_pQuickerMateReference = nullptr;  // read by the quicker-mate searches
   uint8_t m_nRootCandidates = 0;                   // a preset first-move list for the root searches
   TMove* m_pRootCandidates = nullptr;

@@ -4,20 +4,31 @@
 // counterplay Black has, and so how strictly a white guard on the pawn's way
 // is counted.
 
+#include <algorithm>
+
 #include "board/chessboard.h"
 #include "board/figure_guards.h"
 #include "board/geometry.h"
 
 namespace {
 
-constexpr uint8_t PAWN_HELD = 0;
-constexpr uint8_t PAWN_THREAT = 1;
-constexpr uint8_t PAWN_DOUBTFUL = 255;
-
 int OfficerMaterial(const uint8_t* counts, uint8_t colour) {
   const bool white = colour == WHITE;
   return 3 * (counts[white ? FC_WHITE_BISHOPS : FC_BLACK_BISHOPS] + counts[white ? FC_WHITE_KNIGHTS : FC_BLACK_KNIGHTS]) +
          5 * counts[white ? FC_WHITE_ROOKS : FC_BLACK_ROOKS] + 9 * counts[white ? FC_WHITE_QUEENS : FC_BLACK_QUEENS];
+}
+
+// The lone white officer stopping the pawn on (file, rank) is flagged, unless
+// a white king, a white pawn or a black pawn stands on the pawn's or a
+// neighbouring file below it, or (bFlaggable false) White defends it.
+void FlagLoneOfficerStop(const TChessboard& position, int file, int rank, uint8_t* pFlag, bool bFlaggable) {
+  if (!pFlag || !bFlaggable) return;
+  for (int f = std::max(file - 1, 0); f <= std::min(file + 1, 7); ++f)
+    for (int r = 0; r < rank; ++r) {
+      const TFigureCode code = position.m_Board[MakeSquare(f, r)];
+      if (code == WHITE_KING || code == WHITE_PAWN || code == BLACK_PAWN) return;
+    }
+  *pFlag = 1;
 }
 
 }  // namespace
@@ -138,14 +149,21 @@ uint8_t TChessboard::JudgeBlockedPromotionSquare(int file, int pawnRank, bool bC
 
 // Down the pawn's file: the first square that stops it decides; a square
 // White covers while Black has counterplay only makes the case doubtful.
-uint8_t TChessboard::WalkBlackPawnPath(int file, int rank, uint8_t result) {
+// With a flag byte, a stop by a lone white officer that has no company below
+// it is flagged: the officer may be lured away.
+uint8_t TChessboard::WalkBlackPawnPath(int file, int rank, uint8_t result, uint8_t* pFlag) {
   const bool bCounterplay = HasBlackStrongCounterplay();
   const int whiteKing = m_WhiteKing.Square(), blackKing = m_BlackKing.Square();
   for (int y = rank - 1; y >= 0; --y) {
     const int square = MakeSquare(file, y);
     const TFigureCode figure = m_Board[square];
     if (figure == BLACK_PAWN) return PAWN_HELD;
-    if (IsWhite(figure)) return y == 0 ? JudgeBlockedPromotionSquare(file, rank, bCounterplay) : PAWN_HELD;
+    if (IsWhite(figure)) {
+      if (y == 0 && JudgeBlockedPromotionSquare(file, rank, bCounterplay) == PAWN_DOUBTFUL) return PAWN_DOUBTFUL;
+      if (bCounterplay && IsOfficerKind(KindOf(figure)))
+        FlagLoneOfficerStop(*this, file, y, pFlag, !IsSquareAttackedByWhite(file, y));
+      return PAWN_HELD;
+    }
     uint8_t attackers[32];
     uint8_t count;
     if (bCounterplay) {
@@ -157,9 +175,13 @@ uint8_t TChessboard::WalkBlackPawnPath(int file, int rank, uint8_t result) {
       if (!bCounterplay) return PAWN_HELD;
       for (int i = 0; i < count; ++i)
         if (m_Board[attackers[i]] == WHITE_PAWN) return PAWN_HELD;
-      if (!IsSquareAttackedByBlackExceptKing(file, y) &&
-          (SquareDistance(blackKing, square) != 1 || count > 1 || SquareDistance(whiteKing, square) <= 1))
-        return PAWN_HELD;
+      if (!IsSquareAttackedByBlackExceptKing(file, y)) {
+        if (count > 1) return PAWN_HELD;
+        if (SquareDistance(blackKing, square) != 1 || SquareDistance(whiteKing, square) <= 1) {
+          FlagLoneOfficerStop(*this, file, y, pFlag, true);
+          return PAWN_HELD;
+        }
+      }
       result = PAWN_DOUBTFUL;
     }
     if (SquareDistance(whiteKing, square) == 1 && !IsSquareAttackedByBlack(file, y)) return PAWN_HELD;

@@ -103,19 +103,26 @@ void TChessboard::CollectSquaresCoveredByFigure(int square, TSquareList64& squar
   }
 }
 
-bool TChessboard::DoesWhiteFigureReachBlackKingZone2(int file, int rank) const {
-  const TFigureCode figure = m_Board[MakeSquare(file, rank)];
-  const int kingFile = m_BlackKing.m_File, kingRank = m_BlackKing.m_Rank;
+namespace {
+
+// The white figure on (file, rank) bears on the black king's zone: a knight
+// close enough, a line reaching a square next to the king before a figure
+// stops it. bThroughBatteries: a white figure moving the same way does not
+// stop the line.
+template <bool bThroughBatteries>
+bool DoesWhiteFigureBearOnBlackKingZone(const TChessboard& position, int file, int rank) {
+  const TFigureCode figure = position.m_Board[MakeSquare(file, rank)];
+  const int kingFile = position.m_BlackKing.m_File, kingRank = position.m_BlackKing.m_Rank;
   const int files = LineDistance(file, kingFile), ranks = LineDistance(rank, kingRank);
   if (figure == WHITE_KNIGHT) return files <= 3 && ranks <= 3 && files + ranks <= 5;
   if (!IsWhite(figure)) return false;
   // Walks from the figure towards the king: true on reaching the zone, false
-  // at a figure that does not move that way along with it, or at the edge.
+  // at a figure that stops the line, or at the edge.
   auto walk = [&](int fileStep, int rankStep, uint8_t kindBit) {
     for (int f = file + fileStep, r = rank + rankStep; IsOnBoard(f, r); f += fileStep, r += rankStep) {
       if (SquareDistance(f, r, kingFile, kingRank) <= 1) return true;
-      const TFigureCode there = m_Board[MakeSquare(f, r)];
-      if (there != EMPTY && !HasAllBits(there, WHITE | kindBit)) return false;
+      const TFigureCode there = position.m_Board[MakeSquare(f, r)];
+      if (there != EMPTY && !(bThroughBatteries && HasAllBits(there, WHITE | kindBit))) return false;
     }
     return false;
   };
@@ -129,4 +136,14 @@ bool TChessboard::DoesWhiteFigureReachBlackKingZone2(int file, int rank) const {
   if (LineDistance(files, ranks) > 2) return false;
   if (files <= 2 && ranks <= 2) return true;
   return walk(Sign(kingFile - file), Sign(kingRank - rank), BISHOP);
+}
+
+}  // namespace
+
+bool TChessboard::DoesWhiteFigureReachBlackKingZone2(int file, int rank) const {
+  return DoesWhiteFigureBearOnBlackKingZone<true>(*this, file, rank);
+}
+
+bool TChessboard::DoesWhiteFigureReachBlackKingZone(int square) const {
+  return DoesWhiteFigureBearOnBlackKingZone<false>(*this, FileOf(square), RankOf(square));
 }

@@ -38,8 +38,6 @@ void TChessboard::GetBestWinnableWhiteFigureAfterMove(uint8_t* pValueAndSquare, 
 // Tests the screening's capture group reads.
 // Not yet built: White wins the black figure that has just moved (exchange tests); neutral behaviour: false (no recapture exception).
 bool TChessboard::CanWhiteWinLastMovedFigure() { return false; }
-// Not yet built: the white figure on the square reaches the black king's zone (node analysis); neutral behaviour: false.
-bool TChessboard::DoesWhiteFigureReachBlackKingZone(int) const { return false; }
 
 // Not yet built: a figure's safe move; neutral behaviour: a pass (no safe move).
 TMove TChessboard::FindSafeMoveOfFigure(int square) { return TMove{TSquare(square), TSquare(square), 0, 0}; }
@@ -51,9 +49,6 @@ uint8_t TChessboard::TestDLFUFiguresStillBlocked(int, int) { return 0; }
 uint8_t TChessboard::DoesMoveApproachBlockedDLFUFigure(int, int) { return 0; }
 // Not yet built: its plain form, the list left as it stands; neutral behaviour: false (none approached).
 bool TChessboard::CanDLFUFigureUnblock(int, int) const { return false; }
-// Not yet built: the white king's way toward the black king; neutral behaviour: the white king's own square (a way
-// is taken to exist, so no reply is scored for blocking it).
-TSquare TChessboard::FindWhiteKingPathStepTowardBlackKing() { return TSquare(m_WhiteKing.Square()); }
 
 // Not yet built: the sweeping white rook pattern; neutral behaviour: false (no sweep, the key white figure kept).
 bool TChessboard::IsSweepingWhiteRookPattern() { return false; }

@@ -2520,8 +2520,11 @@ uint8_t FindWhiteKingDiscoveredCheckMove();
 bool IsWhiteCheckKeptFromRecapture(const TMove& move);
 // Of the defence screening's capture group, built with the exchange tests
 // (chess/pending.cpp meanwhile): White wins the black figure that has just
-// moved; the white figure on the square reaches the black king's zone.
+// moved.
 bool CanWhiteWinLastMovedFigure();
+// The white figure on the square bears on the black king's zone: a knight
+// within three steps and five lines, a line reaching a square next to the
+// king before any figure stops it (figure_geometry.cpp).
 bool DoesWhiteFigureReachBlackKingZone(int square) const;
 // Black to move, helpless: every legal black move (the pass included) is a
 // king move allowing a mate in one or a rook or queen move onto a square
@@ -3702,8 +3705,10 @@ uint8_t ListBlackMovesForSquare(int file, int rank, TMove* pMoves);
 // the mover; a mover pinned to its king only along the pin line.
 bool DoesBlackMoveThreatenWhiteOfficer(int to, const TMove& move);
 // The defence screening's scores of a reply after the checking scores.
-// The first square of the white king's way toward the black king;
-// NO_SQUARE when it has none.
+// The first square of the white king's way toward the black king: the safe
+// walk's step, else the step over a looser map where a square Black could
+// cover stays open when every covering move lets a seventh-rank pawn promote
+// (search/probes/safe_king_walk.cpp); NO_SQUARE when it has none.
 TSquare FindWhiteKingPathStepTowardBlackKing();
 
  private:
@@ -3925,7 +3930,7 @@ uint8_t CountBlackLineFigureContinuations(int square, int skipFileStep, int skip
 bool HasBlackPawnWinningCapture(int file, int rank);
 uint8_t JudgeWhiteCaptureOfBlackPawn(int file, int rank);
 uint8_t JudgeBlockedPromotionSquare(int file, int pawnRank, bool bCounterplay);
-uint8_t WalkBlackPawnPath(int file, int rank, uint8_t result);
+uint8_t WalkBlackPawnPath(int file, int rank, uint8_t result, uint8_t* pFlag = nullptr);
 // The approach of HasWhiteApproachMoveTowardBlackKing by the white king on
 // the square, and by another white figure (not the queen) on it.
 bool CanWhiteKingApproachBlackKing(int square);

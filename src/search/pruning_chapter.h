@@ -157,12 +157,13 @@ bool DoAllWhiteCapturesOnSquareStalemateBlack(int square);
 // or a queen attacked by a lesser figure; undefended ones by their cheapest
 // attacker. Returns their number (at most 16).
 uint8_t ListAttackedBlackOfficers(TSquare* pSquares, uint8_t* pFlags);
-// The black pawns the node analysis's pawn test accepts into the first set,
-// those it only flags into the second; a flag byte per listed pawn.
-void ClassifyBlackPawns(TSquareSet& accepted, TSquareSet& flagged, uint8_t* pFlags);
-// The same for the accepted pawns that White can take at once: the king on a
-// square Black does not guard, another unpinned figure, or en passant.
-void ListBlackPawnsCapturableByWhite(TSquareSet& accepted, TSquareSet& flagged, uint8_t* pFlags);
+// The black pawns that run (TestBlackPawnRun, in square order) into the
+// first set, those only a lone white officer stops into the second.
+void ClassifyBlackPawns(TSquareSet& running, TSquareSet& flagged);
+// The same, with a PAWN_CAPTURE_ value per running pawn at its index: how
+// White can take it now (the king on a square Black does not guard, another
+// unpinned figure, or en passant), 2 when safely.
+void ListBlackPawnsCapturableByWhite(TSquareSet& running, TSquareSet& flagged, uint8_t* pCaptureValues);
 // Among the white pawns on the most advanced rank, the one with the fewest
 // obstacles ahead; NO_SQUARE without white pawns.
 TSquare FindLeastBlockedMostAdvancedWhitePawn();

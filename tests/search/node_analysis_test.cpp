@@ -262,9 +262,9 @@ TEST(BlockedFigures, MostValuableListedFigure) {
 TEST(BlockedFigures, SquaresToAvoidNeedDepthAndAQueen) {
   for (auto [fen, plies] : {std::pair{"7k/8/8/8/8/8/8/Q3K3 w - -", 15}, {"7k/8/8/8/8/8/8/R3K3 w - -", 21}}) {
     TOwnedChessboard position = FENPosition(fen, uint16_t(plies));
-    position->m_pSearchData->m_KingAvoidSquares.AddUnique(0);
+    position->m_pSearchData->m_aQueenManoeuvreSquares.AddUnique(0);
     position->CollectSquaresAfterForcedBlackKingMove();
-    EXPECT_EQ(position->m_pSearchData->m_KingAvoidSquares.m_nCount, 0) << fen;
+    EXPECT_EQ(position->m_pSearchData->m_aQueenManoeuvreSquares.m_nCount, 0) << fen;
   }
 }
 

@@ -87,8 +87,10 @@ TEST(CaptureScores, AQueenCaptureWeighsEighteenWithStrongBlackMaterial) {
   TScreeningState state = fixture.State();
   TScreenedReply reply = fixture.Reply();
   ScoreCaptureGroup(state, reply);
-  // 18 for the class, 2 more for the loss of White's one heavy figure.
-  EXPECT_EQ(reply.nScoreMinor, -18 - 2);
+  // 18 for the class, 2 more for the loss of White's one heavy figure, and 1
+  // because the queen on d4 bore on the black king's zone (a7) while the king
+  // has at most one flight.
+  EXPECT_EQ(reply.nScoreMinor, -18 - 2 - 1);
 }
 
 TEST(CaptureScores, AQuietFigureSteppingBesideItsKing) {

@@ -563,7 +563,12 @@ bool CanWhiteKingObstructBlackKingRoute(const TSquareSet& pawns, const TSquare* 
 bool IsFigureFromRecentBlackPawnMove(int square);
 // A black pawn beside the black king has a move White cannot punish.
 bool HasBlackPawnBesideKingFreeMove();
+// The black figure on the square has a move after which White neither mates
+// in one nor wins the queen or the moved officer (a move the special
+// heuristics refuse counts as free); with White to move, after White's pass
+// or, in check, after every white evasion. The Black-to-move part alone.
 bool HasUnpunishedBlackPawnMove(int square);
+bool HasUnpunishedBlackPawnMoveBlackToMove(int square);
 
 // The white king's route and the king-zone terms (white_king_route.cpp).
 
@@ -572,6 +577,10 @@ bool HasUnpunishedBlackPawnMove(int square);
 // left out; the route (start first, target last) into pRoute (64 squares)
 // when given. False when none, or when the problem stops the search.
 bool FindWhiteKingRoute(int start, int target, TSquare* pRoute = nullptr, const TSquareList64* pForbidden = nullptr);
+// One level of that search from `square`, the route so far pRoute[0 .. depth
+// - 1]; the safety cache (255 unknown, 0 safe, else unsafe) and the result
+// table (negative unknown, 0 none, else the steps) are the caller's.
+bool SearchWhiteKingRoute(int depth, TSquare* pRoute, int square, int target, uint8_t* pSafety, int8_t* pResults);
 // A move of the white figure on the square after which the white king has a
 // way toward the black king (FindWhiteKingPathStepTowardBlackKing), written
 // to move.
@@ -657,6 +666,9 @@ bool PassesRookNetTest(int target);
 bool PassesRookPathTest(int target);
 template <bool bRank>
 uint8_t FindWhiteRookCuttingBlackKingLine(TSquare& chosen);
+
+// How White takes a running black pawn: a PAWN_CAPTURE_ code.
+uint8_t GetBlackPawnCaptureValue(int pawn);
 
 // Steps of the material-gain searches.
 template <TMaterialGoal goal>

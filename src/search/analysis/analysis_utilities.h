@@ -65,6 +65,9 @@ uint8_t GetFarthestSquareDistanceKey(int file, int rank, const TSquareArraySet<C
 // The pawns on squares a and b are in contact: close enough on their own
 // or neighbouring files to meet or block each other.
 bool ArePawnSquaresInContact(int a, int b);
+// The black king's routes to its pawns judged from their total, number and
+// longest: a PAWNS_ code (far when they are long on average).
+uint8_t JudgeBlackKingRoutesToPawns(int total, int count, int longest);
 
 // Walking down the file from rank - 1: the rank of the first pawn of either
 // colour, 0 when there is none. bPassedFigure is set (never cleared) when a

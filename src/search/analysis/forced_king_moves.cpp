@@ -55,7 +55,7 @@ TSquare TChessboard::FindMostValuableBlockedFigureSquare() const {
 }
 
 void TChessboard::CollectSquaresAfterForcedBlackKingMove() {
-  TSquareList64& avoid = m_pSearchData->m_KingAvoidSquares;
+  TSquareList64& avoid = m_pSearchData->m_aQueenManoeuvreSquares;
   avoid.Clear();
   if (m_nMoves < FORCED_KING_MOVE_MIN_PLIES || m_aFigureCounts[FC_WHITE_QUEENS] == 0) return;
   // White passes (unless in check), then Black has exactly one king move.

@@ -11,11 +11,6 @@
 
 // Not yet built: node analysis's mate after Black's reply to White's officer capture; neutral behaviour: false (no mate known).
 bool TChessboard::HasMateAfterWhiteCaptureReply() { return false; }
-// Not yet built: the black pawn lists of node analysis; neutral behaviour: both sets left empty.
-void TChessboard::ClassifyBlackPawns(TSquareSet&, TSquareSet&, uint8_t*) {}
-void TChessboard::ListBlackPawnsCapturableByWhite(TSquareSet&, TSquareSet&, uint8_t*) {}
-// Not yet built: the lead white pawn of node analysis; neutral behaviour: no pawn found.
-TSquare TChessboard::FindLeastBlockedMostAdvancedWhitePawn() { return NO_SQUARE; }
 
 // The neighbouring services of the estimate rules.
 // Not yet built: the sea-snake squares and the edge target of the search data; neutral behaviour: none set.
@@ -104,8 +99,6 @@ bool TChessboard::CanWhiteWinBlackOfficerWithThreat() { return false; }
 uint8_t TChessboard::FindBlockableBlackFigureSquares(TSquare*, uint8_t) { return 0; }
 // Not yet built: the white officers closed in by pawns; neutral behaviour: none listed.
 uint8_t TChessboard::ListWhiteOfficersClosedByPawns(TSquare*) { return 0; }
-// Not yet built: the white king's routes with a figure lifted or moved; neutral behaviour: no route.
-bool TChessboard::CanWhiteKingRouteWithFigureLifted(int) { return false; }
 
 // The neighbouring services the board tests of the node analysis call.
 // Not yet built: the white king's step releasing a black pawn; neutral behaviour: false (no pawn is let go).
@@ -126,46 +119,6 @@ int TChessboard::FindRookWinnableBlackPawnAbove(int) { return 0; }
 bool TChessboard::TestRookNetAgainstMinor() { return false; }
 // Not yet built: a white line piece's walk to a square; neutral behaviour: false (it does not get there).
 bool TChessboard::CanWhiteLinePieceReachSquare(int, int, int, int) { return false; }
-
-// The pawn, king-route and queen-manoeuvre terms of the node analysis.
-// Not yet built: the black pawn run test; neutral behaviour: the pawn is stopped.
-uint8_t TChessboard::TestBlackPawnRun(int, int, uint8_t*) { return PAWN_RUN_STOPPED; }
-// Not yet built: the small pawn terms; neutral behaviour: no such pawn or move, no officer reaches the path.
-bool TChessboard::HasSafeBlackPawnMove() { return false; }
-bool ArePawnSquaresInContact(int, int) { return false; }
-bool TChessboard::CanWhiteOfficerReachBlackPawnPath(int) { return false; }
-bool TChessboard::HasUnstoppableWhitePawnOnSeventh() { return false; }
-uint8_t TChessboard::FindNearestUnprotectedBlackPawn(TSquareList64&, uint8_t*) { return NO_PAWN_KEY; }
-int8_t TChessboard::FindFarthestUnprotectedWhitePawn(TSquareList64&) { return -1; }
-// Not yet built: the black king's distance to its pawns; neutral behaviour: not measurable.
-uint8_t TChessboard::AreBlackPawnsFarFromBlackKing(const TSquareSet&) { return PAWNS_UNMEASURED; }
-uint8_t TChessboard::AreBlackPawnsFarFromBlackKingWithRoute(const TSquareSet&, TSquare*) { return PAWNS_UNMEASURED; }
-bool TChessboard::CanWhiteKingObstructBlackKingRoute(const TSquareSet&, const TSquare*) { return false; }
-// Not yet built: the promotion terms; neutral behaviour: no pawn promotes, none is escorted, no figure came from a pawn.
-bool TChessboard::CanSomeWhitePawnPromoteInTime(TChessboard&) { return false; }
-bool TChessboard::HasFreeWhitePawnOnSeventh() { return false; }
-bool TChessboard::CanWhiteKingEscortPawnToPromotion() { return false; }
-bool TChessboard::IsFigureFromRecentBlackPawnMove(int) { return false; }
-// Not yet built: the free black pawn moves beside the king; neutral behaviour: none.
-bool TChessboard::HasBlackPawnBesideKingFreeMove() { return false; }
-bool TChessboard::HasUnpunishedBlackPawnMove(int) { return false; }
-// Not yet built: the white king's route search; neutral behaviour: no route, no opening move.
-bool TChessboard::FindWhiteKingRoute(int, int, TSquare*, const TSquareList64*) { return false; }
-bool TChessboard::FindWhiteFigureMoveOpeningKingPath(int, TMove&) { return false; }
-// Not yet built: the king-zone counts; neutral behaviour: no controlled square, nothing beside the black king.
-bool TChessboard::HasWhiteControlledSquareInArea(int, int, int) { return false; }
-uint8_t TChessboard::CountBlackOfficersBesideBlackKing() const { return 0; }
-bool TChessboard::HasBlackFigureBesideBlackKing() const { return false; }
-// Not yet built: the lift-a-figure probes; neutral behaviour: no block, no promotion, the bishop never arrives.
-bool TChessboard::DoesFigureBlockWhiteKingPath(int) { return false; }
-bool TChessboard::HasWhitePawnPromotingWithFigureLifted(int) { return false; }
-uint8_t TChessboard::GetBishopDistanceToBlackKingZoneWithFigureLifted(int, int) { return 255; }
-uint8_t TChessboard::GetBishopDistanceToBlackKingZone(int) { return 255; }
-// Not yet built: the queen manoeuvre search; neutral behaviour: no success, the node vector left empty.
-bool TChessboard::SearchQueenManoeuvre(int, std::vector<TMoveLineNode>&, const TFigureCode*, bool) { return false; }
-bool TChessboard::SearchQueenManoeuvreAllReplies(int, std::vector<TMoveLineNode>&, const TFigureCode*, bool) {
-  return false;
-}
 
 // The neighbouring services the move scoring of the main analysis calls.
 // Not yet built: the pawn break against Black's captures; neutral behaviour: false (the break is not counted).

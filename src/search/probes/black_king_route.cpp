@@ -9,7 +9,7 @@
 
 #include "board/figure_guards.h"
 #include "board/geometry.h"
-#include "search/nodes/node_control.h"
+#include "search/probes/king_route_walk.h"
 
 namespace {
 
@@ -55,33 +55,16 @@ bool TChessboard::IsRouteDetour(int step, const TSquare* pPath, int depth, uint8
 
 int8_t TChessboard::FindSafeBlackKingRoute(int depth, TSquare* pPath, int from, int target, uint8_t* pAttacks,
                                            int8_t* pResults) {
-  // A position asked outside a solve has no problem to stop it.
-  if (m_pProblem && IsStopMeantForThread(*this)) return BLACK_KING_NO_ROUTE;
-  TSquareSet candidates;
-  for (TBitboard steps = g_abbKingAttacks[from] & ~FiguresOf(BLACK); steps;) {
-    const int step = PopLowestSquare(steps);
-    if (IsRouteStepAttacked(step, pAttacks)) continue;
-    if (std::find(pPath, pPath + depth, step) != pPath + depth) continue;
-    if (!IsRouteDetour(step, pPath, depth, pAttacks)) candidates.AddUnique(TSquare(step));
-  }
-  SortSquareSetByDistanceFromSquare(candidates, target);
-  for (int i = 0; i < candidates.m_nCount; ++i) {
-    const TSquare step = candidates.m_aSquares[i];
-    pPath[depth] = step;
-    if (SquareDistance(step, target) == 1) {
-      pPath[depth + 1] = TSquare(target);
-      return 1;
+  const auto collect = [&](int square, int walked, TSquareSet& candidates) {
+    for (TBitboard steps = g_abbKingAttacks[square] & ~FiguresOf(BLACK); steps;) {
+      const int step = PopLowestSquare(steps);
+      if (IsRouteStepAttacked(step, pAttacks)) continue;
+      if (std::find(pPath, pPath + walked, step) != pPath + walked) continue;
+      if (!IsRouteDetour(step, pPath, walked, pAttacks)) candidates.AddUnique(TSquare(step));
     }
-    if (pResults[step] > 0) return int8_t(pResults[step] + 1);
-    if (pResults[step] == 0) continue;
-    const int8_t found = FindSafeBlackKingRoute(depth + 1, pPath, step, target, pAttacks, pResults);
-    if (found > 0) {
-      pResults[step] = found;
-      return int8_t(found + 1);
-    }
-    pResults[step] = 0;
-  }
-  return BLACK_KING_NO_ROUTE;
+  };
+  const int8_t found = WalkKingDepthFirst<false>(*this, depth, pPath, from, target, pResults, collect);
+  return found > 0 ? found : BLACK_KING_NO_ROUTE;
 }
 
 uint8_t TChessboard::FindSafeBlackKingRouteFromSquare(int from, int target, TSquare* pRoute) {

@@ -1,7 +1,9 @@
 // The white king's safe walk toward the black king: the first step of a
 // route over squares where the king stands safe, neither attacked by a black
 // figure nor coverable by one black move, with the black king's own square as
-// the goal. The node analysis asks it first, before looser maps of its own.
+// the goal; and the king's way the node analysis reads, which falls back on
+// a looser map when the strict one has no route: a square Black could cover
+// stays open when every covering move lets a seventh-rank pawn promote.
 
 #include "board/figure_guards.h"
 #include "board/geometry.h"
@@ -56,12 +58,32 @@ bool TChessboard::CanPinnedBlackPawnStillGuard(int pawn, int blackKing) const {
   return !IsOnBoard(beyondFile, beyondRank) || IsWhite(m_Board[MakeSquare(beyondFile, beyondRank)]);
 }
 
-TSquare TChessboard::FindSafeWhiteKingStepTowardBlackKing() {
-  const int blackKing = m_BlackKing.Square(), whiteKing = m_WhiteKing.Square();
-  const TSquareList64& barred = m_pSearchData->m_aQueenManoeuvreSquares;
+namespace {
+
+// How a square Black could guard with one move is judged: barred, or, with
+// White's pawns on the seventh rank, still open when every such move lets
+// one of them promote.
+enum class TGuardRule : uint8_t { Barred, OpenWhenPromotionReleased };
+
+bool DoesEveryMoveReleasePromotion(TChessboard& position, TMove* pMoves, uint8_t count) {
+  for (uint8_t i = 0; i < count; ++i) {
+    bool bReleased = false;
+    for (int pawn = 48; pawn < 56 && !bReleased; ++pawn)
+      bReleased = position.m_Board[pawn] == WHITE_PAWN && position.DoesBlackMoveReleasePromotionSquare(pMoves[i], pawn);
+    if (!bReleased) return false;
+  }
+  return true;
+}
+
+// The first step of the white king's route to the black king over the
+// squares the rule allows; NO_SQUARE when none.
+template <TGuardRule Rule>
+TSquare FindWhiteKingStepUnderRule(TChessboard& position) {
+  const int blackKing = position.m_BlackKing.Square(), whiteKing = position.m_WhiteKing.Square();
+  const TSquareList64& barred = position.m_pSearchData->m_aQueenManoeuvreSquares;
   int8_t table[64];
   for (int square = 0; square < 64; ++square) {
-    const TFigureCode figure = m_Board[square];
+    const TFigureCode figure = position.m_Board[square];
     table[square] = KING_ROUTE_BARRED;
     if (IsWhite(figure) && square != whiteKing) continue;
     if (square == blackKing) {
@@ -69,16 +91,39 @@ TSquare TChessboard::FindSafeWhiteKingStepTowardBlackKing() {
       continue;
     }
     if (barred.Contains(TSquare(square))) continue;
-    if (IsSquareAttackedByBlackExceptKing(FileOf(square), RankOf(square)) &&
-        !IsSinglyAttackedUnsupportedPromotionSquare(square))
+    if (position.IsSquareAttackedByBlackExceptKing(FileOf(square), RankOf(square)) &&
+        !position.IsSinglyAttackedUnsupportedPromotionSquare(square))
       continue;
     TMove guards[MAX_SIDE_MOVES];
-    const uint8_t count = ListBlackMovesGuardingSquare(FileOf(square), RankOf(square), guards);
-    if (RemoveBlackKingMovesNextToSquare(guards, count, blackKing, square) == 0) table[square] = KING_ROUTE_OPEN;
+    uint8_t count = position.ListBlackMovesGuardingSquare(FileOf(square), RankOf(square), guards);
+    count = RemoveBlackKingMovesNextToSquare(guards, count, blackKing, square);
+    if (count == 0) table[square] = KING_ROUTE_OPEN;
+    if constexpr (Rule == TGuardRule::OpenWhenPromotionReleased) {
+      if (count && DoesEveryMoveReleasePromotion(position, guards, count)) table[square] = KING_ROUTE_OPEN;
+    }
   }
   TSquare route[64];
-  const uint8_t length = FindKingRoute(FileOf(whiteKing), RankOf(whiteKing), FileOf(blackKing), RankOf(blackKing),
-                                       table, route, 0, nullptr, KING_ROUTE_NONE);
+  const uint8_t length = position.FindKingRoute(FileOf(whiteKing), RankOf(whiteKing), FileOf(blackKing),
+                                                RankOf(blackKing), table, route, 0, nullptr, KING_ROUTE_NONE);
   if (length == 0 || (length & 0x80) || length < 2) return NO_SQUARE;
   return route[1];
+}
+
+bool HasWhitePawnOnSeventh(const TChessboard& position) {
+  for (int pawn = 48; pawn < 56; ++pawn)
+    if (position.m_Board[pawn] == WHITE_PAWN) return true;
+  return false;
+}
+
+}  // namespace
+
+TSquare TChessboard::FindSafeWhiteKingStepTowardBlackKing() {
+  return FindWhiteKingStepUnderRule<TGuardRule::Barred>(*this);
+}
+
+TSquare TChessboard::FindWhiteKingPathStepTowardBlackKing() {
+  const TSquare strict = FindSafeWhiteKingStepTowardBlackKing();
+  if (strict != NO_SQUARE || !HasWhitePawnOnSeventh(*this)) return strict;
+  // Without pawns on the seventh rank the looser map would be the same.
+  return FindWhiteKingStepUnderRule<TGuardRule::OpenWhenPromotionReleased>(*this);
 }

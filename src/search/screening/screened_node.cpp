@@ -93,7 +93,7 @@ void AnalyseBlackOfficers(TChessboard& node, TScreenedNode& v) {
 void ListBlackPawns(TChessboard& node, TScreenedNode& v) {
   if (v.bHorizonWithin8 || (node.m_SpecialHeuristics & SH_FINDFORCEDMATE)) return;
   if (v.bHorizonWithin14 || v.nWhiteOfficers >= 3) {
-    node.ClassifyBlackPawns(v.BlackPawnsA, v.BlackPawnsB, v.BlackPawnFlags);
+    node.ClassifyBlackPawns(v.BlackPawnsA, v.BlackPawnsB);
   } else {
     v.bPawnListsByCapture = true;
     node.ListBlackPawnsCapturableByWhite(v.BlackPawnsA, v.BlackPawnsB, v.BlackPawnFlags);
