@@ -47,6 +47,9 @@ struct TKeyFigurePlacement;
 
 // Sea-snake king walk: the squares a white king may step to next, by square.
 using TKingStepMap = std::map<int8_t, TSquareSet>;
+// SH_SEASNAKE: by black figure, the squares it could reach that only one
+// white figure guards.
+using TSoleGuardMap = std::map<TSquare, TSquareSet>;
 struct TSortIndication;
 struct TMoveTreeNode;
 struct TCandidateMoveAnalysis;

@@ -268,6 +268,39 @@ bool IsBlackPawnRunning(int square);
 // or Black has a good figure move, and every legal white king move leaves
 // Black one.
 bool IsWhiteKingWalkBlocked();
+// The white figures of the sea-snake pattern (sea_snake_white_figures.cpp)
+
+// A white bishop, rook, queen or knight that cannot step anywhere: every
+// square its steps reach holds another white figure (not the king; with
+// KingCounts the king too). A bishop may also have a free edge square beside
+// the black king where the king would take it. Never true for a pawn or king.
+template <bool bKingCounts>
+bool IsWhiteFigureBoxedInBy(int square);
+bool IsWhiteFigureBoxedIn(int square) { return IsWhiteFigureBoxedInBy<false>(square); }
+bool IsWhiteFigureBoxedInKingCounts(int square) { return IsWhiteFigureBoxedInBy<true>(square); }
+// An unpinned white figure other than the king and the pawns attacks the
+// square directly and is boxed in.
+bool IsSquareAttackedByBoxedInWhiteFigure(int file, int rank);
+// The white figure on the square is the only white guard of squares that the
+// listed free black figures could reach: those squares by black figure, and
+// true when there are any. True with an empty map when one of the black
+// figures can take it; false when the list is empty.
+bool CollectSoleGuardSquares(int square, const TSquareSet& otherBlack, TSoleGuardMap& guards);
+// The white pawn on the square still has something to do: it can take a
+// black figure, or no black pawn stands in front of it on its file. False
+// with the flag set when it is the only guard of a capture square beside the
+// black king.
+bool IsWhitePawnFree(int square, bool& bSoleGuardOfKingSquare);
+
+// A black rook pinned on a diagonal of its king by a white bishop or queen
+// that Black cannot take, standing where the white king's walk to the
+// pendulum needs to pass (see below); NO_SQUARE when none, when the record
+// has no two pendulum squares, or when the black king has a flight square.
+TSquare FindPinnedBlackRookBlockingRoute(const TSeaSnakeRecord& record);
+// The white king finds no walk to the pendulum on its square while the rook
+// stands, and finds one with the rook lifted.
+bool DoesPinnedRookBlockKingRoute(int rook, int pendulum, int other);
+
 // The cheap gate of the sea-snake analysis: enough plies, more than queens
 // and rooks, a white king that can walk, a black king without room, no
 // running black pawn, a pendulum-like black officer and few black officers
