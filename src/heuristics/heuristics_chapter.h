@@ -268,6 +268,59 @@ bool IsBlackPawnRunning(int square);
 // or Black has a good figure move, and every legal white king move leaves
 // Black one.
 bool IsWhiteKingWalkBlocked();
+// The pendulum of the sea-snake pattern (sea_snake_pendulum.cpp)
+
+// White to move (Black to move: after a black pass, nothing while Black is in
+// check): every black figure but the king is tied, held or walled in except
+// one bishop, rook or queen swinging between two squares. The record names
+// the pendulum's squares, NO_SQUARE when there is none; the lists receive
+// what the detection found. In the hand-set mode of the search data the
+// record starts as set by hand and the figures that do not fit it are noted.
+TSeaSnakeRecord FindSeaSnakePendulum(TSeaSnakeWorkLists& lists, bool bAfterPass = false);
+// Every legal move of the black figure on the square loses at once: White
+// mates in one, mates shortly, or wins by a capture followed by mate (asked
+// after a white pass with White to move). The refuting white figures join
+// the key white figures, and the extra depth rises to the refutation class.
+bool IsBlackFigureTied(int square, TSeaSnakeWorkLists& lists);
+// The black pawn on (file, rank) is held on its way to the first rank; the
+// white pawns that hold it go into the race squares. With a pendulum square
+// given, a white rook that stops it at the promotion square goes to stop.
+bool IsBlackPawnHeld(int file, int rank, TSquareSet& keyWhite, TSquareSet& pawnRace, TSquare& stop,
+                     TSquare pendulum, bool bAfterPass);
+// The steps of the black rook on (file, rank) with its own square listed
+// first: free, all punished, or confined to a short line.
+static constexpr uint8_t ROOK_STEPS_FREE = 0;
+static constexpr uint8_t ROOK_STEPS_PUNISHED = 1;
+static constexpr uint8_t ROOK_STEPS_SHORT_LINE = 2;
+uint8_t TestBlackRookStepsWithKing(int file, int rank, TSquareSet& squares, TSeaSnakeWorkLists& lists);
+// A white pawn on the seventh rank next to the black bishop whose promotion
+// square the bishop holds; NO_SQUARE when none.
+TSquare FindWhitePawnStoppedByBlackBishop(int bishop) const;
+// White to move: mate within three plies; the mating first move goes to the
+// search data's m_LastMatingMove. The five-ply form records it the same way.
+bool HasMateWithinThreePlies3();
+bool HasMateWithinFivePlies2();
+// The sea-snake confinement tests of a black bishop and rook, the mating net
+// of a mate, and the white rook that stops a black pawn on its promotion
+// square (see pending.cpp).
+bool CollectBlackBishopPendulumSquares(int file, int rank, TSquareSet& squares, TSeaSnakeWorkLists& lists,
+                                       const TSeaSnakeRecord& record);
+bool AreBlackRookNeighbourStepsPunished(int file, int rank, TSquareSet& squares, TSeaSnakeWorkLists& lists);
+bool IsBlackRookConfinedToShortLine(int file, int rank, TSquareSet& squares, const TSquareSet& keyWhite);
+void AddMatingNetFigures(TSquareSet& keyWhite, const TMove& mate);
+bool DoesWhiteRookStopPromotion(int rook, int promotion, TSquare pendulum);
+// The detection's steps.
+uint8_t ClassifyRefutationOfBlackMove(int destination, TSeaSnakeWorkLists& lists);
+void AddPinnerOfBlackFigure(int square, TSquareSet& keyWhite) const;
+THeldPawnStep TestHeldPawnCaptureSquare(THeldPawnWalk& walk, int e, int side);
+THeldPawnStep TestHeldPawnSquareAhead(THeldPawnWalk& walk, int e);
+bool IsPromotionStoppedByWhiteRook(THeldPawnWalk& walk);
+uint8_t TestBlackRookNeighbourSteps(int file, int rank, TSquareSet& squares, TSeaSnakeWorkLists& lists);
+bool ExamineBlackFigureForPendulum(int square, TPendulumSearch& search);
+bool ExamineBlackPawnForPendulum(int square, TPendulumSearch& search);
+bool RegisterPendulum(int square, const TSquareSet& squares, bool bMayKeepMore, TPendulumSearch& search);
+bool DoPendulumDefendersStayTied(const TSeaSnakeRecord& record, const TSeaSnakeWorkLists& lists);
+
 // The white figures of the sea-snake pattern (sea_snake_white_figures.cpp)
 
 // A white bishop, rook, queen or knight that cannot step anywhere: every
