@@ -50,6 +50,29 @@ using TKingStepMap = std::map<int8_t, TSquareSet>;
 // The root move preparation's quiet candidate moves, by their adjusted
 // surviving-defence count, ascending.
 using TQuietMoveMap = std::map<int32_t, std::vector<TMove>>;
+// SH_SEASNAKE: by black figure, the squares it could reach that only one
+// white figure guards.
+using TSoleGuardMap = std::map<TSquare, TSquareSet>;
+// SH_SEASNAKE: the lists the pendulum detection fills for the analysis: the
+// white figures that punish the tied black figures, the tied black officers,
+// the confinement tests' work squares, the squares where White mates by
+// taking a black figure that just went there, the free black figures left
+// over, the squares of the black pawns' races, the mating squares a white
+// pawn below can reach, and the largest refutation class met (0 mate in one,
+// 1 short forced mate, 2 capture followed by mate).
+struct THeldPawnWalk;
+struct TPendulumSearch;
+enum class THeldPawnStep : uint8_t;
+struct TSeaSnakeWorkLists {
+  TSquareSet m_KeyWhiteFigures{};
+  TSquareList64 m_TiedFigures{};
+  TSquareSet m_RookWork{};
+  TSquareSet m_CaptureMateSquares{};
+  TSquareSet m_OtherBlackFigures{};
+  TSquareSet m_PawnRaceSquares{};
+  TSquareSet m_PawnMateSquares{};
+  uint8_t m_nExtraDepth = 0;
+};
 struct TSortIndication;
 struct TMoveTreeNode;
 struct TCandidateMoveAnalysis;

@@ -379,6 +379,92 @@ bool IsBlackPawnRunning(int square);
 // or Black has a good figure move, and every legal white king move leaves
 // Black one.
 bool IsWhiteKingWalkBlocked();
+// The pendulum of the sea-snake pattern (sea_snake_pendulum.cpp)
+
+// White to move (Black to move: after a black pass, nothing while Black is in
+// check): every black figure but the king is tied, held or walled in except
+// one bishop, rook or queen swinging between two squares. The record names
+// the pendulum's squares, NO_SQUARE when there is none; the lists receive
+// what the detection found. In the hand-set mode of the search data the
+// record starts as set by hand and the figures that do not fit it are noted.
+TSeaSnakeRecord FindSeaSnakePendulum(TSeaSnakeWorkLists& lists, bool bAfterPass = false);
+// Every legal move of the black figure on the square loses at once: White
+// mates in one, mates shortly, or wins by a capture followed by mate (asked
+// after a white pass with White to move). The refuting white figures join
+// the key white figures, and the extra depth rises to the refutation class.
+bool IsBlackFigureTied(int square, TSeaSnakeWorkLists& lists);
+// The black pawn on (file, rank) is held on its way to the first rank; the
+// white pawns that hold it go into the race squares. With a pendulum square
+// given, a white rook that stops it at the promotion square goes to stop.
+bool IsBlackPawnHeld(int file, int rank, TSquareSet& keyWhite, TSquareSet& pawnRace, TSquare& stop,
+                     TSquare pendulum, bool bAfterPass);
+// The steps of the black rook on (file, rank) with its own square listed
+// first: free, all punished, or confined to a short line.
+static constexpr uint8_t ROOK_STEPS_FREE = 0;
+static constexpr uint8_t ROOK_STEPS_PUNISHED = 1;
+static constexpr uint8_t ROOK_STEPS_SHORT_LINE = 2;
+uint8_t TestBlackRookStepsWithKing(int file, int rank, TSquareSet& squares, TSeaSnakeWorkLists& lists);
+// A white pawn on the seventh rank next to the black bishop whose promotion
+// square the bishop holds; NO_SQUARE when none.
+TSquare FindWhitePawnStoppedByBlackBishop(int bishop) const;
+// White to move: mate within three plies; the mating first move goes to the
+// search data's m_LastMatingMove. The five-ply form records it the same way.
+bool HasMateWithinThreePlies3();
+bool HasMateWithinFivePlies2();
+// The sea-snake confinement tests of a black bishop and rook, the mating net
+// of a mate, and the white rook that stops a black pawn on its promotion
+// square (see pending.cpp).
+bool CollectBlackBishopPendulumSquares(int file, int rank, TSquareSet& squares, TSeaSnakeWorkLists& lists,
+                                       const TSeaSnakeRecord& record);
+bool AreBlackRookNeighbourStepsPunished(int file, int rank, TSquareSet& squares, TSeaSnakeWorkLists& lists);
+bool IsBlackRookConfinedToShortLine(int file, int rank, TSquareSet& squares, const TSquareSet& keyWhite);
+void AddMatingNetFigures(TSquareSet& keyWhite, const TMove& mate);
+bool DoesWhiteRookStopPromotion(int rook, int promotion, TSquare pendulum);
+// The detection's steps.
+uint8_t ClassifyRefutationOfBlackMove(int destination, TSeaSnakeWorkLists& lists);
+void AddPinnerOfBlackFigure(int square, TSquareSet& keyWhite) const;
+THeldPawnStep TestHeldPawnCaptureSquare(THeldPawnWalk& walk, int e, int side);
+THeldPawnStep TestHeldPawnSquareAhead(THeldPawnWalk& walk, int e);
+bool IsPromotionStoppedByWhiteRook(THeldPawnWalk& walk);
+uint8_t TestBlackRookNeighbourSteps(int file, int rank, TSquareSet& squares, TSeaSnakeWorkLists& lists);
+bool ExamineBlackFigureForPendulum(int square, TPendulumSearch& search);
+bool ExamineBlackPawnForPendulum(int square, TPendulumSearch& search);
+bool RegisterPendulum(int square, const TSquareSet& squares, bool bMayKeepMore, TPendulumSearch& search);
+bool DoPendulumDefendersStayTied(const TSeaSnakeRecord& record, const TSeaSnakeWorkLists& lists);
+
+// The white figures of the sea-snake pattern (sea_snake_white_figures.cpp)
+
+// A white bishop, rook, queen or knight that cannot step anywhere: every
+// square its steps reach holds another white figure (not the king; with
+// KingCounts the king too). A bishop may also have a free edge square beside
+// the black king where the king would take it. Never true for a pawn or king.
+template <bool bKingCounts>
+bool IsWhiteFigureBoxedInBy(int square);
+bool IsWhiteFigureBoxedIn(int square) { return IsWhiteFigureBoxedInBy<false>(square); }
+bool IsWhiteFigureBoxedInKingCounts(int square) { return IsWhiteFigureBoxedInBy<true>(square); }
+// An unpinned white figure other than the king and the pawns attacks the
+// square directly and is boxed in.
+bool IsSquareAttackedByBoxedInWhiteFigure(int file, int rank);
+// The white figure on the square is the only white guard of squares that the
+// listed free black figures could reach: those squares by black figure, and
+// true when there are any. True with an empty map when one of the black
+// figures can take it; false when the list is empty.
+bool CollectSoleGuardSquares(int square, const TSquareSet& otherBlack, TSoleGuardMap& guards);
+// The white pawn on the square still has something to do: it can take a
+// black figure, or no black pawn stands in front of it on its file. False
+// with the flag set when it is the only guard of a capture square beside the
+// black king.
+bool IsWhitePawnFree(int square, bool& bSoleGuardOfKingSquare);
+
+// A black rook pinned on a diagonal of its king by a white bishop or queen
+// that Black cannot take, standing where the white king's walk to the
+// pendulum needs to pass (see below); NO_SQUARE when none, when the record
+// has no two pendulum squares, or when the black king has a flight square.
+TSquare FindPinnedBlackRookBlockingRoute(const TSeaSnakeRecord& record);
+// The white king finds no walk to the pendulum on its square while the rook
+// stands, and finds one with the rook lifted.
+bool DoesPinnedRookBlockKingRoute(int rook, int pendulum, int other);
+
 // The cheap gate of the sea-snake analysis: enough plies, more than queens
 // and rooks, a white king that can walk, a black king without room, no
 // running black pawn, a pendulum-like black officer and few black officers
