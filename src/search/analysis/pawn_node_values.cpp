@@ -40,7 +40,7 @@ void TChessboard::ComputePawnNodeValues(TNodeAnalysis& analysis, TMainAnalysis& 
   if (analysis.m_nWhiteOfficers < 3)
     ListBlackPawnsCapturableByWhite(values.m_lstTargetBlackPawns, values.m_lstFlaggedBlackPawns, captureStatus);
   else
-    ClassifyBlackPawns(values.m_lstTargetBlackPawns, values.m_lstFlaggedBlackPawns, captureStatus);
+    ClassifyBlackPawns(values.m_lstTargetBlackPawns, values.m_lstFlaggedBlackPawns);
   ComputeDangerousBlackPawnValues(values);
 
   values.m_bPromotionNow = DoesWhitePromotionDecide();
