@@ -37,6 +37,40 @@ bool HasBlackMobileFigure();
 // no white pawn free. 255 with the king on the fourth rank, 1 higher up, 0
 // when the pattern does not stand.
 uint8_t IsQueenAgainstPawnWallPattern();
+// White's figures other than pawns, the king included, within three files
+// and three ranks of the black king.
+uint8_t CountWhiteFiguresNearBlackKingWithin3() const;
+// SH_KEEPKINGWITHINEXTEDGE may take the place of a dropped edge heuristic:
+// White's force near the king holds it, or few minor figures face a cornered
+// or edge king in a wide free box.
+bool CanKeepBlackKingWithinExtEdge();
+// SH_DONTLETFIGUREUNBLOCK may rest for one pass: some white figure (not the
+// key figure) can leave the net with a move after which Black has no
+// saving reply within four plies.
+bool CanWhiteFigureLeaveDLFUNet();
+// SH_DONTLOSEANYFIGURES may go before the edge heuristics: a white pawn
+// decides, or White has force enough to spare figures.
+bool MayDropDontLoseAnyFigures();
+// A white rook or queen beside the black king on its line, or fencing it
+// from the next file or rank with an open line one past the king, where
+// Black cannot take it at once.
+bool IsWhiteHeavyFigureAtBlackKing();
+// White's moves of the figure on the square (after a Black pass when Black
+// is to move) to squares where Black cannot take it at once.
+uint8_t CountSafeMovesOfWhiteFigure(int square);
+// White's figures with a legal move (after a Black pass when Black is to
+// move; after the first legal king move when White is in check), leaving out
+// figures that keep a listed blocked figure shut in. The flag has no effect.
+uint8_t CountMovableWhiteFigures(uint8_t flag);
+// The counting part of CountMovableWhiteFigures, White not in check.
+uint8_t CountMovableWhiteFiguresTwin();
+// A white rook closes the black king's open side: on or beside its file
+// (rank) with a clear line to it, every other neighbour of the king black or
+// off the board.
+bool IsWhiteRookBesideBlackKing() const;
+// A white rook or queen within two squares of the black king, or one step
+// along a line from a square next to it.
+bool IsWhiteHeavyFigureNearBlackKing() const;
 
 // Target squares of the single-queen mate (single_queen_squares.cpp)
 
@@ -445,6 +479,18 @@ bool SettleBySingleQueenMateSteps(TMoveList* keyMoves);
 int8_t RunSingleQueenMateStep(uint8_t step);
 
  private:
+// Helpers of the position tests of the relaxation.
+uint8_t CountWhiteFiguresWithinOfBlackKing(int distance) const;
+bool HasWhitePawnOnRanksSixToEight() const;
+// Black takes the white figure on the square at once: an unpinned figure but
+// the king (none against a check by another figure), or the king when White
+// does not cover the square with the king lifted.
+bool CanBlackTakeWhiteFigureAtOnce(int square);
+// The move is the only one of its figure and goes onto a listed black figure
+// that cannot move and that Black guards.
+bool IsMoveOntoHeldListedFigure(const TMove& move);
+bool CanQueenReachBlackKingNeighbourDiagonally(int square) const;
+
 // Steps of the safe-mode decision (safe_mode.cpp).
 struct TSafeModeMobility {
   uint8_t m_nBlack = 0;  // a: black figures with a safe move
