@@ -47,6 +47,9 @@ struct TKeyFigurePlacement;
 
 // Sea-snake king walk: the squares a white king may step to next, by square.
 using TKingStepMap = std::map<int8_t, TSquareSet>;
+// The root move preparation's quiet candidate moves, by their adjusted
+// surviving-defence count, ascending.
+using TQuietMoveMap = std::map<int32_t, std::vector<TMove>>;
 struct TSortIndication;
 struct TMoveTreeNode;
 struct TCandidateMoveAnalysis;

@@ -5,6 +5,15 @@
 // mate.
  public:
 
+// Automatic selection of the special heuristics (selection.cpp)
+
+// Chooses the special heuristics of the first pass for this root position:
+// rebuilds the word, m_HeurParams and the heuristic parameters of the search
+// data and the problem, and returns the root flag word. count (the number of
+// root moves) is not read; moveMap is the root move preparation's map of quiet
+// candidate moves.
+uint16_t SelectSpecialHeuristics(uint8_t count, const TQuietMoveMap& moveMap);
+
 // Predefined settings of known problems (predefined_settings.cpp)
 
 // Applies the built-in keywords of the position's placement, if it has any,

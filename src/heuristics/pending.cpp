@@ -19,6 +19,13 @@ int8_t TChessboard::TryRelaxSpecialHeuristics(TRelaxationContext&) {
   m_HeurParams = 0;
   return NOTHING_TO_RELAX;
 }
+// Not yet built: the automatic selection of the special heuristics; neutral behaviour: no heuristic selected (word and
+// parameters 0, root flag word 0), so every pass searches exactly.
+uint16_t TChessboard::SelectSpecialHeuristics(uint8_t, const TQuietMoveMap&) {
+  m_SpecialHeuristics = 0;
+  m_HeurParams = 0;
+  return 0;
+}
 // Not yet built: the single-queen mate steps; neutral behaviour: nothing proved.
 bool TChessboard::SettleBySingleQueenMateSteps(TMoveList*) { return false; }
 // Not yet built: the replies of the zugzwang move map; neutral behaviour: none.
