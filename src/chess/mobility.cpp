@@ -411,6 +411,32 @@ uint8_t TChessboard::CountFreeBlackFiguresUpToTwo() {
   return free;
 }
 
+bool TChessboard::IsBlackKingStuckWithoutOfficerMove() {
+  if (CanBlackOfficerMove()) return false;
+  uint8_t guards[MAX_SAFE_CAPTURERS];
+  const uint8_t count =
+      ListBlackAttackersOfSquare<NoKing, SkipPinned, NoXRay>(m_BlackKing.m_File, m_BlackKing.m_Rank, guards);
+  for (int i = 0; i < count; ++i)
+    if (m_Board[guards[i] & 63] != BLACK_PAWN) return false;
+  // A guarded pawn that can still push or take would free the king's camp.
+  for (int square = 8; square < 64; ++square) {
+    if (m_Board[square] != BLACK_PAWN || !IsBlackPawnGuardedByFigure(square)) continue;
+    const TFigureCode below = m_Board[square - 8];
+    if (below == EMPTY || below == BLACK_KING) return false;
+    const int file = FileOf(square);
+    if ((file > 0 && IsWhite(m_Board[square - 9])) || (file < 7 && IsWhite(m_Board[square - 7]))) return false;
+  }
+  return true;
+}
+
+bool TChessboard::IsBlackPawnGuardedByFigure(int square) const {
+  uint8_t guards[MAX_SAFE_CAPTURERS];
+  const uint8_t count = ListBlackAttackersOfSquare<King, SkipPinned, NoXRay>(FileOf(square), RankOf(square), guards);
+  for (int i = 0; i < count; ++i)
+    if (m_Board[guards[i] & 63] != BLACK_PAWN) return true;
+  return false;
+}
+
 bool TChessboard::HasBlackExactlyOneLegalMove() const {
   TMove moves[MAX_SIDE_MOVES];
   int found = 0;

@@ -363,6 +363,24 @@ std::pair<int, int> CountPossibleRelaxationSteps(bool bStopWhenEdgeRelaxed);
 // context form writes the problem's fields only into the context.
 int8_t TryRelaxSpecialHeuristics();
 int8_t TryRelaxSpecialHeuristics(TRelaxationContext& context);
+// Writes the BEFORE (AFTER) line of the relaxation log: local time, worker
+// id and the heuristics text of the position.
+void LogTryRelaxSpecialHeuristics(bool bBefore) const;
+// The list of blocked figures loses the figures recorded for removal; true
+// when one went and some remain.
+bool RemoveRecordedDLFUSquares();
+// Against a listed black queen the listed bishops and knights leave the
+// list; true when it changed.
+bool KeepOnlyHeavyDLFUFigures();
+// The extended edge may count the king's corner in: three gate squares of
+// the corner's zone are closed by pawns. True when it marked it.
+bool MarkCornerForExtEdge();
+// A follow-up forced-mate plan when the verified run has reached its
+// limit: a relaxation count in the low byte, a level offset in the high
+// byte; 0 when there is none. The apply form writes the search data's
+// forced-mate block from it.
+uint16_t ChooseForcedMateFollowUp(int16_t whiteMaterial, int16_t blackMaterial, uint8_t flights);
+void ApplyForcedMateFollowUp(uint16_t code);
 // SH_KEEPKINGONTHEEDGE (strict, no second relaxation count) with White's
 // officers a queen and a bishop only: replaced by
 // SH_ASSERTBLACKKINGSURROUNDED; true when replaced. Callers restore the word.
@@ -438,6 +456,10 @@ bool IsZugzwangMapReply() const;
 uint8_t CollectMovesTowardStoredPositions(TMove* moves);
 // Moves the one or two moves SH_ZUGZWANGTRIANGLES prefers to the front.
 void MoveZugzwangTriangleMovesToFront(uint8_t count, TMove* moves);
+// The first white move (in the order toward the stored position) after
+// which White reaches it or nearly so: within two plies when one figure of
+// a side stands away from its stored square, else within four.
+bool FindMoveTowardStoredPosition(const TChessboard& stored, const TSquareSet& pawns, TMove& found);
 
 // The safe-mode decision (safe_mode.cpp) and its confinement analysis
 // (confinement_analysis.cpp)
@@ -488,6 +510,29 @@ bool SettleBySingleQueenMateSteps(TMoveList* keyMoves);
 int8_t RunSingleQueenMateStep(uint8_t step);
 
  private:
+// Steps of the relaxation (relaxation.cpp): "finish" recomputes the
+// parameters and ends with RELAXED_ONE_STEP unless the word is empty.
+int8_t RelaxParentOfBlackToMove(TRelaxationContext& context);
+int8_t RelaxWhiteToMove(TRelaxationContext& context);
+int8_t FinishRelaxationStep();
+int8_t RelaxedOneStep();
+int8_t RelaxForcedMate(TRelaxationContext& context, uint8_t step);
+bool IsTimeRuleApplicable();
+std::optional<int8_t> RelaxInTime(TRelaxationContext& context, uint8_t step);
+std::optional<int8_t> RelaxStrictEdge(bool bDLFUPutBack);
+bool IsAlmostStrictEdgeEnough();
+bool IsLoneBlackRookBesideKingAgainstQueen(int queen);
+bool IsBlackKingAtOccupiedCorner() const;
+int FindFirstFigure(TFigureCode figure) const;
+void DropKeyWhiteFigure();
+int8_t RelaxRemainingHeuristics();
+void RelaxExtendedEdgeOrLastBits();
+void DropBlockedFiguresRule();
+int8_t RelaxBlockedFiguresList();
+int8_t DropEdgeHeuristic();
+void AddExtendedEdge();
+bool IsCornerGateSquareClosed(int square) const;
+
 // Helpers of the position tests of the relaxation.
 uint8_t CountWhiteFiguresWithinOfBlackKing(int distance) const;
 bool HasWhitePawnOnRanksSixToEight() const;
