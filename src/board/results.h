@@ -201,3 +201,20 @@ constexpr int8_t KING_ROUTE_AFTER_PAWNS = -1;
 // white-to-move node: searched on, or not searched (the node's no-mate answer
 // becomes doubtful).
 enum TWhiteMoveVerdict : uint8_t { WHITE_MOVE_ACCEPTED, WHITE_MOVE_REFUSED };
+
+// Whether a black pawn runs through to promotion (unsigned byte); every
+// nonzero code means it runs, and says what White can do about it at once.
+constexpr uint8_t PAWN_RUN_STOPPED = 0;
+constexpr uint8_t PAWN_RUN_UNANSWERED = 1;   // White cannot take it now (or Black is to move)
+constexpr uint8_t PAWN_RUN_TAKEABLE = 254;   // White can take it
+constexpr uint8_t PAWN_RUN_CONTESTED = 255;  // White's capture is contested: protected, or the taker is tied down
+
+// How White can take a running black pawn now (unsigned byte).
+constexpr uint8_t PAWN_CAPTURE_NONE = 0;
+constexpr uint8_t PAWN_CAPTURE_POSSIBLE = 1;
+constexpr uint8_t PAWN_CAPTURE_SAFE = 2;
+
+// Whether the black king is far from a set of its pawns (unsigned byte).
+constexpr uint8_t PAWNS_NEAR_KING = 0;       // near, or the material does not fit the question
+constexpr uint8_t PAWNS_UNMEASURED = 1;      // no listed pawn, or one the king cannot reach
+constexpr uint8_t PAWNS_FAR_FROM_KING = 255;

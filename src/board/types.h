@@ -46,6 +46,8 @@ constexpr uint8_t QUEEN = 12;
 constexpr uint8_t KNIGHT = 16;
 
 constexpr TFigureCode EMPTY = 0;
+// Names no figure at all, where a record field is unset.
+constexpr TFigureCode NO_FIGURE = 0xFF;
 constexpr TFigureCode WHITE_KING = WHITE | KING;      // 0x41
 constexpr TFigureCode WHITE_PAWN = WHITE | PAWN;      // 0x42
 constexpr TFigureCode WHITE_BISHOP = WHITE | BISHOP;  // 0x44

@@ -3625,7 +3625,7 @@ int8_t GetQueenVersusRookReductionKind() const;
 // The key figure's square: square A or B of the record when it holds the
 // record's figure, else where FindKeyFigureSquare finds it; NO_SQUARE when
 // A is none or nothing is found.
-TSquare FindSeaSnakeKeySquare(const TKeyFigureRecord& record) const;
+TSquare FindSeaSnakeKeySquare(const TSeaSnakeRecord& record) const;
 // Black to move: every black move allows White a mate within three plies,
 // except the key figure's quiet moves and quiet pawn moves toward a white
 // figure on the pawn's file that threaten no white officer. The key figure is
@@ -3678,7 +3678,7 @@ TSquare FindTargetBesideLooseBlackFigure();
 // black reply mated shortly: the key figure is tried on its square A, then on
 // B, and the first white capture there with such squares gives the one
 // nearest the white king. NO_SQUARE when White can take on neither square.
-TSquare FindTargetForKeyFigureCapture(const TKeyFigureRecord& record);
+TSquare FindTargetForKeyFigureCapture(const TSeaSnakeRecord& record);
 // The empty squares Black does not attack, off the capture's destination and
 // its line, where the white king could stand when the capture is played so
 // that every black reply is mated within three plies. Black to move: after a

@@ -126,9 +126,14 @@ bool IsCornerEscapeSquareFree() const;
 // More than eight black figures and the king walled in by them: held inner
 // guards and outer figures on all four sides, or a crowded neighbourhood.
 bool IsBlackKingFortified() const;
-// Some black figure other than the king has a legal move after which White
-// neither wins it nor mates in one.
+// Some black figure other than the king has a good move: a legal move after
+// which White neither wins it nor mates in one.
 bool HasGoodBlackFigureMove();
+// The good moves of the black figure on the square, counted up to the limit
+// (with White to move: after a white pass).
+uint8_t CountGoodMovesOfBlackFigure(int square, uint8_t limit = 0xFF);
+// The black bishops, rooks, queens and knights that have a good move.
+uint8_t CountBlackOfficersWithGoodMoves();
 
 // Board predicates of the selection (selection_board_predicates.cpp)
 
@@ -275,6 +280,42 @@ uint8_t CountFlightsAfterWinningCapture();
 // White has only pawns and the black king stands on the eighth rank between
 // two advanced white pawns.
 bool IsBlackKingBetweenTwoAdvancedWhitePawns() const;
+
+// Small tests of the sea-snake analysis (sea_snake_analysis.cpp)
+
+// A square for the white king with a triangle of free squares beside it, at
+// least four squares from the black king and unguarded by Black, where White
+// can lose a tempo; one that Black cannot come to guard is preferred.
+// NO_SQUARE when the kings stand more than three squares apart or none exists.
+TSquare FindWhiteKingTriangleSquare();
+// Black would be stalemated with the figure on the square taken off (with
+// White to move: after a white pass, false while White is in check).
+bool IsBlackStalematedWithoutFigure(int square);
+// White mates within three plies with the black figure on the square taken
+// off, the special heuristics switched off: 1 or 0; -1 when the black king is
+// in check or the figure is pinned to it; 0 when it shields the white king.
+int8_t IsMateWithinThreePliesWithoutFigure(int square);
+// Fills the search data's list of black pawns diagonally next to a black
+// bishop that is walled in by black figures.
+void CollectPawnsBesideEntombedBlackBishop();
+// The black figure on the square can step to a neighbouring square on its
+// lines (a knight: to one of its jump squares) that is empty or white.
+bool CanBlackFigureStepToFreeSquare(int square) const;
+// Some black figure has a legal move after which it guards the square (the
+// figure standing on it: any legal move; a black pawn there never).
+bool CanBlackGuardSquare(int file, int rank);
+// A black pawn that White cannot stop on its way to the first rank.
+bool HasBlackRunningPawn();
+bool IsBlackPawnRunning(int square);
+// White's king walk cannot take Black's good moves away: White is in check
+// or Black has a good figure move, and every legal white king move leaves
+// Black one.
+bool IsWhiteKingWalkBlocked();
+// The cheap gate of the sea-snake analysis: enough plies, more than queens
+// and rooks, a white king that can walk, a black king without room, no
+// running black pawn, a pendulum-like black officer and few black officers
+// with good moves.
+bool IsSeaSnakeCandidate();
 
 // Square lists of the blocked figures (blocked_figure_squares.cpp)
 
@@ -427,7 +468,7 @@ void AddTracedProblemSquares(TSquareSet& squares) const;
 
 // SH_SEASNAKE: the square of the key figure, among the record's candidates
 // or beside key square B (then A) placed to reach the other; 255 when none.
-TSquare FindKeyFigureSquare(const TKeyFigureRecord& record) const;
+TSquare FindKeyFigureSquare(const TSeaSnakeRecord& record) const;
 // A line figure (the given code, or BLACK for any black figure) standing
 // beside key square B, else A, placed to reach the other key square; 255 when none.
 TSquare FindLineFigurePlacedBesideKeySquares(TSquare a, TSquare b, TFigureCode figure) const;

@@ -27,9 +27,6 @@ bool TChessboard::SettleBySingleQueenMateSteps(TMoveList*) { return false; }
 // Not yet built: the fixed-depth steps of the single-queen mate; neutral behaviour: nothing proved (RESULT_NO_MATE).
 int8_t TChessboard::RunSingleQueenMateStep(uint8_t) { return RESULT_NO_MATE; }
 
-// Not yet built: the sea-snake analysis's test of the black king between two white pawns; neutral behaviour: false (the king's moves are examined).
-bool TChessboard::IsBlackKingBetweenTwoAdvancedWhitePawns() const { return false; }
-
 // Not yet built: the special heuristics' test of one listed blocked square; neutral behaviour: true (the square
 // holds, so the safe-mode decision keeps the heuristics as they are).
 bool TChessboard::CheckDontLetFigureUnblockSquare(uint8_t, const THeuristicAnalysisMap*) { return true; }

@@ -371,6 +371,199 @@ bool CanWhiteWinMaterialByCapture(int depth, int16_t target, int16_t balance, in
 bool DoesWhiteRecoverMaterialAfterEveryBlackReply(int depth, int8_t edge);
 // The four goals of the one search body.
 enum class TMaterialGoal : uint8_t { Plain, NoBlackOfficers, KingConfined, ByCapture };
+// The conversion search: White keeps a decisive lead (four points with Black
+// left without officers) within depth plies, White's moves limited to the
+// support of its seventh-rank pawns and safe captures of black officers.
+// Top level (pMoves given): the number of first moves that succeed, each
+// written to pMoves; inner levels: 1 or 0.
+uint8_t CanWhiteConvertMaterialLead(uint16_t depth, TMove* pMoves, int16_t balance);
+
+// King-zone, line and square terms (king_zone_terms.cpp). Static: lifted
+// figures are put back before returning.
+
+// White's attacks around the black king: over the king's neighbours, the
+// lengths of White's attacker lists there (x-rays counted); the first form
+// leaves pinned attackers out, the second counts them.
+uint8_t CountUnpinnedWhiteAttacksAroundBlackKing();
+uint8_t CountWhiteAttacksAroundBlackKing();
+// From the square beyond (file, rank) in steps to the edge, occupied squares
+// included: the squares no black figure but the king guards, or only black
+// pawns that nothing but the king defends.
+uint8_t CountWeaklyGuardedSquaresOnRay(int file, int rank, int fileStep, int rankStep) const;
+// With the black king on an edge line (not corner-like): 1 when the square
+// lies at least two (three) lines away from it along that edge, else 0;
+// 255 when the king stands at no edge.
+uint8_t IsSquareTwoAlongEdgeFromBlackKing(int square) const;
+uint8_t IsSquareThreeAlongEdgeFromBlackKing(int square) const;
+// With the figure on the square lifted: White attacks (rays) a square of
+// the files firstFile to lastFile, ranks 0 to lastRank.
+bool IsFileStretchAttackedByWhiteWithFigureLifted(int firstFile, int lastFile, int lastRank, int square);
+// The zone test of the white king's routes over that area, with the figure
+// on the square taken off the board for it.
+bool HasWhiteControlledSquareInAreaWithFigureLifted(int firstFile, int lastFile, int lastRank, int square);
+// The black queen on (file, rank) has a neighbour that is empty or white.
+bool HasBlackQueenFreeNeighbour(int file, int rank) const;
+// The bishop on the square can step diagonally into b2-g7 onto a square
+// free of its own figures without exposing its own king.
+bool CanBishopStepIntoInnerBoard(int square) const;
+// A white line piece on the square, walking along its file and then a rank
+// toward the black king, meets a black officer beside the king.
+bool CanWhiteLinePieceHitOfficerBesideBlackKing(int square) const;
+// How the rank and the file through (file, rank) serve a white rook: bits 1
+// rank examined, 4 white rook or queen on it, 16 attacked, 64 near the
+// black king; 2, 8, 32, 128 the same for the file.
+uint8_t RateRookLinesThroughSquare(int file, int rank);
+
+// Check tests and short checking searches (checking_terms.cpp). Moves are
+// played on the ply slots below the position.
+
+// The white figure on the square has a legal move that checks the black
+// king (its own check, a discovered one, castling along the f- or d-file).
+// Black to move: after a black pass; false while Black is in check.
+bool CanWhiteFigureMoveGiveCheck(int square);
+// A move of the node's attacker list (the search data's m_pAttackerMoves)
+// checks and Black cannot simply take the checking figure. Black to move:
+// after a black pass; false while Black is in check.
+bool HasUnanswerableCheckInList();
+// Black to move: after the black move White forces matters by checks
+// within three moves.
+bool HasCheckingWinAfterBlackMove(const TMove& move);
+// White forces mate or an unanswerable position by checks Black cannot meet
+// by capture within n moves.
+bool CanWhiteForceByChecks(int n);
+// White has a checking capture that Black cannot simply take back; with a
+// square given (not -1) it lands there or still holds it.
+bool HasSafeWhiteCheckingCapture(int square);
+// After the white checking capture White still holds the square against
+// every black evasion.
+bool DoesCheckingCaptureHoldSquare(int square, const TMove& move);
+// Black to move: after the black move the white figure on the square has a
+// legal move onto a square Black cannot capture.
+bool HasWhiteFigureSafeMoveAfterBlackMove(int square, const TMove& move);
+// White to move: the legal checks Black cannot meet by taking the checker and
+// that repeat no position of the line, written to pMoves; their number.
+// Black to move: after a black pass.
+uint8_t ListWhiteChecksNotMetByCapture(TMove* pMoves);
+
+// Tests over every black reply (reply_tests.cpp). Black to move; each reply
+// is played on the slot below.
+
+// Every reply is met by winning back the moved officer, a white promotion,
+// or the rook cut-off of a passed white pawn.
+bool AreBlackRepliesMetByWinOrPromotion();
+// White's rook and queen moves onto files strictly between the file and the
+// black king's that Black cannot take on; their number.
+uint8_t ListWhiteCutOffMoves(int file, TMove* pMoves);
+// Every black capture on the square leaves White a promotion.
+bool DoesWhitePromoteAfterBlackTakesOn(int square);
+// Black in check: the checker cannot be taken and every king evasion away
+// from the edge runs into a short mate.
+bool IsCheckOnBlackKingDecisive();
+// The white pawn on (file, rank) runs through to promotion unstopped.
+bool IsPassedWhitePawnUnstoppable(int file, int rank);
+
+// Black pawn runs (black_pawn_runs.cpp): whether a black pawn runs through
+// to promotion, read along its file without search. ClassifyBlackPawns and
+// ListBlackPawnsCapturableByWhite are declared with the node analysis.
+
+// The black pawn on (file, rank): a PAWN_RUN_ code. *pFlag (cleared by the
+// caller) is set when only a lone white officer on or bearing on its path,
+// with nothing else of either side close by, stops it.
+uint8_t TestBlackPawnRun(int file, int rank, uint8_t* pFlag = nullptr);
+
+// Pawn terms (pawn_terms.cpp). Distance keys: 16 x king distance + file
+// difference + rank difference, so nearer squares have smaller keys.
+static constexpr uint8_t NO_PAWN_KEY = 127;
+
+// Black has a pawn push onto a square White cannot safely hold, or a pawn
+// capture; pins along the pawn's own line do not stop it.
+bool HasSafeBlackPawnMove();
+// Some white officer can reach the black pawn on the square or its path in
+// time.
+bool CanWhiteOfficerReachBlackPawnPath(int square);
+// A white pawn on the seventh rank whose promotion the black king cannot stop.
+bool HasUnstoppableWhitePawnOnSeventh();
+// The black pawns no black pawn protects and the black king does not stand
+// beside, appended to the list: the smallest key from the white king to one
+// of them (NO_PAWN_KEY when none); *pBlackKingKey gets the black king's key
+// to that pawn.
+uint8_t FindNearestUnprotectedBlackPawn(TSquareList64& list, uint8_t* pBlackKingKey = nullptr);
+// The white pawns no unpinned white pawn protects, appended to the list: the
+// largest key from the white king to one of them, -1 when none.
+int8_t FindFarthestUnprotectedWhitePawn(TSquareList64& list);
+// With at most one white officer (lifted meanwhile) and no black one: a
+// PAWNS_ code for the black king's routes to the black pawns of the set.
+uint8_t AreBlackPawnsFarFromBlackKing(const TSquareSet& pawns);
+
+// Pawn and promotion terms (promotion_terms.cpp).
+
+// Some white pawn promotes before Black can stop it; the record is left
+// exactly as it was, whatever the test does to it.
+bool CanSomeWhitePawnPromoteInTime(TChessboard& record);
+// A white pawn on the seventh rank whose next square is empty, which Black
+// does not attack, and whose promotion square Black neither attacks nor can
+// come to guard.
+bool HasFreeWhitePawnOnSeventh();
+// After White's move: the white king, newly beside a seventh-rank pawn's
+// promotion square, escorts it through.
+bool CanWhiteKingEscortPawnToPromotion();
+// AreBlackPawnsFarFromBlackKing, writing the black king's route (its own
+// square first) to the last pawn examined into pRoute (64 squares).
+uint8_t AreBlackPawnsFarFromBlackKingWithRoute(const TSquareSet& pawns, TSquare* pRoute);
+// The white king, stepping onto a square next to the black king's next route
+// step, keeps the black king from its pawns.
+bool CanWhiteKingObstructBlackKingRoute(const TSquareSet& pawns, const TSquare* pRoute);
+// The black figure on the square came there from a black pawn move within
+// the last six black moves of the line (at the root only in a mate search
+// from the current position).
+bool IsFigureFromRecentBlackPawnMove(int square);
+// A black pawn beside the black king has a move White cannot punish.
+bool HasBlackPawnBesideKingFreeMove();
+bool HasUnpunishedBlackPawnMove(int square);
+
+// The white king's route and the king-zone terms (white_king_route.cpp).
+
+// The white king's depth-first route from start to next to target over
+// squares Black does not attack, the forbidden ones (a list, may be null)
+// left out; the route (start first, target last) into pRoute (64 squares)
+// when given. False when none, or when the problem stops the search.
+bool FindWhiteKingRoute(int start, int target, TSquare* pRoute = nullptr, const TSquareList64* pForbidden = nullptr);
+// A move of the white figure on the square after which the white king has a
+// way toward the black king (FindWhiteKingPathStepTowardBlackKing), written
+// to move.
+bool FindWhiteFigureMoveOpeningKingPath(int square, TMove& move);
+// A white square on files first to last and ranks 0 to lastRank that Black
+// does not hold, White controlling it (beside the black king: twice, one
+// control direct).
+bool HasWhiteControlledSquareInArea(int firstFile, int lastFile, int lastRank);
+// The black bishops, rooks, queens and knights beside the black king.
+uint8_t CountBlackOfficersBesideBlackKing() const;
+// Any black figure, pawns included, beside the black king.
+bool HasBlackFigureBesideBlackKing() const;
+
+// Lift-a-figure probes (lift_probes.cpp): a question asked with the figure on
+// square p off the board, the figure put back exactly afterwards.
+
+// The white king's first step toward the black king would be p.
+bool DoesFigureBlockWhiteKingPath(int p);
+// A white pawn promotes within its moves (HasWhitePawnPromotingWithinMoves).
+bool HasWhitePawnPromotingWithFigureLifted(int p);
+// GetBishopDistanceToBlackKingZone of the black bishop on s.
+uint8_t GetBishopDistanceToBlackKingZoneWithFigureLifted(int s, int p);
+// The black bishop on s: 0 on a square of its king's zone, 1 one move from
+// one, else its moves to the nearest (FillBlackBishopDistanceMap); 255 when
+// it cannot get there.
+uint8_t GetBishopDistanceToBlackKingZone(int s);
+
+// The queen manoeuvre search (queen_manoeuvre.cpp): White moves only its
+// queen (and passes after forced replies), Black answers; whether White
+// forces the target placement of the 64 squares back, or wins the black
+// queen, within plies (odd: White to move). The proof is left in nodes.
+// SearchQueenManoeuvre lets Black move only its king, the AllReplies form
+// any figure. bForced: every black reply so far was Black's only one.
+bool SearchQueenManoeuvre(int plies, std::vector<TMoveLineNode>& nodes, const TFigureCode* pTarget, bool bForced);
+bool SearchQueenManoeuvreAllReplies(int plies, std::vector<TMoveLineNode>& nodes, const TFigureCode* pTarget,
+                                    bool bForced);
 
  private:
 // Helpers of the hanging-figure and winning-capture terms. The rules of a

@@ -33,6 +33,10 @@ uint8_t GetSquareDistanceKey(int fileA, int rankA, int fileB, int rankB);
 uint8_t GetNearestSquareDistanceKey(int file, int rank, const TSquareList64& list);
 uint8_t GetFarthestSquareDistanceKey(int file, int rank, const TSquareList64& list);
 
+// The pawns on squares a and b are in contact: close enough on their own
+// or neighbouring files to meet or block each other.
+bool ArePawnSquaresInContact(int a, int b);
+
 // Walking down the file from rank - 1: the rank of the first pawn of either
 // colour, 0 when there is none. bPassedFigure is set (never cleared) when a
 // figure other than a pawn stands on the way.

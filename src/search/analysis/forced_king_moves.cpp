@@ -68,7 +68,8 @@ void TChessboard::CollectSquaresAfterForcedBlackKingMove() {
   TChessboard& afterKingMove = afterPass.CopyToNextPly();
   if (afterKingMove.MakeBlackMove(kingMoves[0], true) != MM_MADE) return;
   std::vector<TMoveLineNode> lines;
-  if (!afterKingMove.FindMateWithLineTree(LINE_TREE_DEPTH, lines)) return;
+  // The placement before the pass is the target the queen must force back.
+  if (!afterKingMove.SearchQueenManoeuvre(LINE_TREE_DEPTH, lines, m_Board, true)) return;
   TSquareList64 found;
   afterKingMove.CollectSquaresFromMoveTree(lines, found);
   for (int i = 0; i < found.m_nCount; ++i) avoid.AddUnique(found.m_aSquares[i]);

@@ -20,6 +20,7 @@
 #include "platform/scoped_value.h"
 #include "problems/problem.h"
 #include "registers/global_register.h"
+#include "search/analysis/main_analysis.h"
 #include "search/analysis/tablebase_groups.h"
 
 namespace {
@@ -160,7 +161,8 @@ bool TChessboard::NarrowByTablebase(TNodeAnalysis& analysis) {
 // Step 7: the node values before the loop, then every move scored in list
 // order. A stop for all threads returns the list as it stands.
 uint8_t TChessboard::RunMainAnalysis(TNodeAnalysis& analysis) {
-  ComputeMainAnalysisNodeValues(analysis);
+  TMainAnalysis values;
+  ComputeMainAnalysisNodeValues(analysis, values);
   TMove* moves = analysis.m_pMoves;
   const uint8_t count = analysis.m_nCount;
   int kept = count;
@@ -172,7 +174,11 @@ uint8_t TChessboard::RunMainAnalysis(TNodeAnalysis& analysis) {
       --kept;
       continue;
     }
-    moves[i].m_Priority = ScoreMoveOfMainAnalysis(analysis, i, child);
+    TMainAnalysisMove move;
+    move.m_pMove = &moves[i];
+    move.m_nIndex = i;
+    move.m_pChild = &child;
+    moves[i].m_Priority = ScoreMoveOfMainAnalysis(analysis, values, move);
   }
   return OrderScoredMoves(analysis, kept);
 }

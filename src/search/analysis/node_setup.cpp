@@ -121,7 +121,7 @@ void TChessboard::ComputeKingWalkValues(TNodeAnalysis& analysis) {
       }
     }
     TMove opening{};
-    if (FindRouteOpeningMoveOfFigure(officer, opening)) {
+    if (FindWhiteFigureMoveOpeningKingPath(officer, opening)) {
       analysis.m_RouteOpeningMove = TMove{opening.m_From, opening.m_To, 0, 0};
       return;
     }

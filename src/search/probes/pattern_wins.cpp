@@ -24,7 +24,7 @@ bool IsHaltedForThread(const TChessboard& position) {
 
 template <TChessboard::TReplyForm Form>
 bool TChessboard::CanWhiteForceWinByPatternsAs(uint16_t levels) {
-  if (m_pSearchData->m_nPatternWinSwitch < 0 || (m_pProblem && IsHaltedForThread(*this))) return false;
+  if (m_pSearchData->m_sqPatternKeySquare < 0 || (m_pProblem && IsHaltedForThread(*this))) return false;
   // The search stays inside the ply stack below the position.
   levels = std::min<uint16_t>(levels, uint16_t((m_nMoves + 1) / 2));
   if (levels == 0) return false;
