@@ -173,11 +173,26 @@ TSquare FindLeastBlockedMostAdvancedWhitePawn();
 // them and returns their number, and true when a mate was found on the way
 // (the node then answers mate at once).
 std::pair<uint8_t, bool> GenerateWhiteCandidateMoves(TMove* moves);
-// White to move: the fixed-depth step of the deepening loops, a search of
-// depth plies from this position: 0 when Black cannot be shown to escape
-// (White mates, or the question stays open), 1 or 2 when Black escapes,
-// 3 when the problem is being stopped.
+// The fixed-depth step of the deepening loops (search/candidates/). The
+// depth counts plies below the node: the white node of depth d plays a
+// move and asks the black node of depth d - 1. Stored results and the
+// pattern evaluator speak about the full plies left, so a no-mate answer
+// proves that White has no mate at all. Answers: STEP_MATE_NOT_EXCLUDED,
+// STEP_NO_MATE_DOUBTFUL, STEP_NO_MATE, STEP_CUT.
+//
+// White to move.
 uint8_t FindMateAtDepthWhiteToMove(uint16_t depth);
+// Black to move, after White's move.
+uint8_t FindMateAtDepthBlackToMove(uint16_t depth);
+// White to move, after a black reply: the register's word on the position
+// (1 mate within the plies left, 0 no mate, -2 none), with the three-ply
+// test asked as well when depth is above 5.
+int8_t LookupStepPositionInTemporaryRegister(uint16_t depth);
+// Steps of the white and the black node: the registers on the white
+// node's entry (a value when they decide), and the solving-state check
+// before each black reply (a value when the step is cut).
+std::optional<uint8_t> AskStepRegisters(uint16_t depth);
+std::optional<uint8_t> ControlStepReplyLoop(TMove* replies, uint8_t count, int& index);
 
 // The short mate searches of the sub-search (search/candidates/)
 //
@@ -210,6 +225,37 @@ bool HasMateByForcingChecks(TSquare excluded);
 template <int bSweepingWhiteRook, int nCallSite>
 int16_t SubSearchCandidateMove(TCandidateMoveAnalysis& rec, bool bRetry, bool bCollectPins,
                                bool bWhiteKingInCheckHint);
+// Board tests the sub-search asks of the node, the position after the
+// candidate or a reply position (search/candidates/pending.cpp until built).
+//
+// Node, candidate not leaving a pawn on its target: whether the moved figure
+// is in danger (rec.m_bWhiteFigureInDanger) and its second verdict
+// (rec.m_bMovedFigureHint), judged on child.
+void AssessMovedWhiteFigure(TCandidateMoveAnalysis& rec, TChessboard& child);
+// The square is in the blocked-figure list and its entry's root square among
+// the search data's key squares (false while that list is empty).
+bool IsBlockedFigureRootInKeyList(TSquare square) const;
+// White rooks and queens beside the black king's file or rank that reach a
+// square next to it along a free line.
+uint8_t CountLongRangeWhiteRooks() const;
+// The black pawn on the square keeps a path that White cannot cut.
+bool TestBlackPawnPath(TSquare square, bool bFirstCall) const;
+// A figure of the blocked-figure list, other than the one on the square, is
+// attacked from the square and not pinned to its king.
+bool AttacksUnpinnedBlockedFigure(TSquare square) const;
+// After a black move: a black bishop or knight left an undefended edge
+// square for a defended inner one.
+bool DidBlackMinorLeaveEdgeDefended() const;
+// The black king may take on the unattacked edge square next to it.
+bool CanBlackKingTakeOnEdgeSquare(int file, int rank);
+// After the single escaping reply, under SH_DONTLETFIGUREUNBLOCK: the
+// candidate let a black pawn behind it advance.
+bool DoesCandidateUnblockBlackPawn();
+// The black move's position rated with the blocked-figure list kept; 0 when
+// the move is illegal.
+uint8_t RateBlackMoveWithBlockedListKept(TMove& move);
+// The black figure on the square is boxed in by its kind's test.
+bool IsBlackFigureImmobilised(int square, bool bStrict, bool bCountPins);
 
 // The forced-mate candidate lists of White's moves (search/candidates/)
 //

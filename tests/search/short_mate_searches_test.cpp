@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "board/search_data.h"
+#include "problems/problem.h"
 #include "reference_solver_support.h"
 #include "search_problem_support.h"
 #include "solve_support.h"
@@ -62,6 +63,15 @@ TEST(CandidateMateInMoves, AgreesWithTheReferenceOnRandomMiniatures) {
     found += bFound;
   }
   EXPECT_GT(found, mates / 2);
+}
+
+// A redirect aimed one ply above the search proves no mate to it.
+TEST(CandidateMateInMoves, ARedirectAboveProvesNothing) {
+  TSearchProblem problem("k7/8/8/8/8/8/8/6KR w - - 0 1", 5);
+  problem.Problem().m_shRedirectMoves = 6;
+  problem.Problem().SetSolvingState(SOLVING_REDIRECT, SOLVING_OWNER_ALL);
+  EXPECT_FALSE(problem.Root().FindMateInMoves<1>(3));
+  EXPECT_EQ(problem.Problem().m_tempRegister.GetCount(), 0u);
 }
 
 }  // namespace

@@ -62,8 +62,6 @@ bool TChessboard::IsLineToBlackKingBlockedForBishop(int, int) const { return tru
 bool TChessboard::IsEdgeOppositionPattern(int, bool) { return false; }
 // Not yet built: a black pawn next to the king of that routine's kind; neutral behaviour: false.
 bool TChessboard::HasSpecialBlackPawnNextToKing() { return false; }
-// Not yet built: the node values of the main analysis; neutral behaviour: none computed.
-void TChessboard::ComputeMainAnalysisNodeValues(TNodeAnalysis&, TMainAnalysis&) {}
 // Not yet built: the king-and-pawns test of a won pawn ending; neutral behaviour: false (not known won).
 bool TChessboard::IsPawnEndingWonForWhite() { return false; }
 // Not yet built: the lone officer's hold of the black pawns; neutral behaviour: false (not held).

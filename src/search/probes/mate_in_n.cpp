@@ -137,7 +137,9 @@ bool TChessboard::ProveMateOnOwnLoop(uint16_t nMoves, bool& bBeyondBound) {
   while (index < count) {
     switch (ControlMateInNMoveLoop(moves, count, index)) {
       case TMateInNControl::Search: break;
-      case TMateInNControl::Mate: return true;
+      // A redirect proves nothing to the candidate sub-search: its reply
+      // stays undecided and nothing is stored.
+      case TMateInNControl::Mate: return S != TOwnLoopSearch::CandidateMate;
       case TMateInNControl::NoMate: return false;
     }
     bool bMoveBeyondBound = false;
