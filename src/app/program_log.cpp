@@ -14,13 +14,6 @@ namespace {
 
 std::atomic<const TWallClock*> g_pLogClock{nullptr};
 
-std::string LocalTimeText(std::time_t now) {
-  std::tm local{};
-  localtime_r(&now, &local);
-  char text[128];
-  return std::string(text, std::strftime(text, sizeof text, "%Y-%m-%d %H:%M:%S", &local));
-}
-
 // Only "%s" (the first one) and "%%" are read: the format never reaches
 // printf, so a stray '%' in it can do no harm.
 std::string FillFormat(std::string_view format, std::string_view argument) {
@@ -43,6 +36,13 @@ std::string FillFormat(std::string_view format, std::string_view argument) {
 }
 
 }  // namespace
+
+std::string LocalTimeText(std::time_t now) {
+  std::tm local{};
+  localtime_r(&now, &local);
+  char text[128];
+  return std::string(text, std::strftime(text, sizeof text, "%Y-%m-%d %H:%M:%S", &local));
+}
 
 void WriteProgramLog(std::string_view text) {
   if (g_wsProgramLogPath.empty()) return;

@@ -12,6 +12,8 @@
 // Beside it: the program's version and build number.
 
 #include <cstdint>
+#include <ctime>
+#include <string>
 #include <filesystem>
 #include <string_view>
 
@@ -24,6 +26,9 @@ extern std::filesystem::path g_wsProgramLogPath;
 void WriteProgramLog(std::string_view text);
 // Appends the format with its "%s" replaced by the argument ("%%" gives "%").
 void WriteProgramLog(std::string_view format, std::string_view argument);
+
+// The local time of a log line, "YYYY-MM-DD hh:mm:ss".
+std::string LocalTimeText(std::time_t now);
 
 // The clock that dates the lines; null puts the system's back. For tests.
 void SetProgramLogClock(const TWallClock* clock);

@@ -148,6 +148,8 @@ constexpr int32_t PASS_WORKER_NO_KEY = 2;     // the thread ended without a key
 // One relaxation step of the special heuristics (signed byte): any other
 // result relaxed them a step.
 constexpr int8_t NOTHING_TO_RELAX = 0;  // the final pass runs without special heuristics
+constexpr int8_t RELAXED_ONE_STEP = 1;  // another pass runs with the weaker word
+constexpr int8_t RELAXED_IN_TIME = -1;  // the same, by the rule on the time the passes took
 // A step with bit 7 set (negative) reached a setting not tried before.
 constexpr bool IsNewHeuristicSetting(int result) { return result < 0; }
 

@@ -319,7 +319,6 @@ struct TSearchState {
   uint8_t m_nSeaSnakeExtraDepth = 0;
   uint8_t m_bRelaxHeuristics = 0;
   uint8_t m_bHeuristicsFallback = 0;
-  uint8_t m_bRunPass2 = 0;
 
   // Per ply: with the result -3 (position repetition) how far up the
   // repeated position lies.

@@ -59,7 +59,7 @@ bool TChessboard::PrefersAssertBlackKingSurrounded() {
   // The material values in eight bits, as the comparison always made them.
   const uint8_t white = uint8_t(CountMaterialPoints(counts, WHITE)), black = uint8_t(CountMaterialPoints(counts, BLACK));
   if (CountHeavyFigures(counts, WHITE) >= 2 && black < white) return false;
-  if (IsCornerSquare(king) && CountOfficers(counts, WHITE) >= 4 && HasSafeWhiteHeavyFigureContact()) return false;
+  if (IsCornerSquare(king) && CountOfficers(counts, WHITE) >= 4 && IsWhiteHeavyFigureAtBlackKing()) return false;
   TLiftedFigure lifted(*this, TSquare(king));
   return CountBlackKingFlightSquares() <= 2;
 }
@@ -70,25 +70,6 @@ bool TChessboard::HasFreeInnerNeighbourOfBlackKing() const {
     const int file = m_BlackKing.m_File + step[0], rank = m_BlackKing.m_Rank + step[1];
     if (IsOnBoard(file, rank) && !IsEdgeSquare(MakeSquare(file, rank)) && !IsBlack(m_Board[MakeSquare(file, rank)]))
       return true;
-  }
-  return false;
-}
-
-bool TChessboard::HasSafeWhiteHeavyFigureContact() {
-  const int king = m_BlackKing.Square();
-  for (int square = 0; square < 64; ++square) {
-    if (!IsRookOrQueenOf(WHITE, m_Board[square])) continue;
-    if (SquareDistance(square, king) == 1) {
-      if (!CanBlackTakeOnSquare(square)) return true;
-      continue;
-    }
-    // From the neighbouring file along its free line to a square next to the king.
-    if (LineDistance(FileOf(square), FileOf(king)) != 1) continue;
-    for (int rank = std::max(RankOf(king) - 1, 0); rank <= std::min(RankOf(king) + 1, 7); ++rank) {
-      const int target = MakeSquare(FileOf(square), rank);
-      if (target != square && m_Board[target] == EMPTY && IsPathEmpty(square, target) && !CanBlackTakeOnSquare(target))
-        return true;
-    }
   }
   return false;
 }

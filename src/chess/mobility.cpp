@@ -385,6 +385,58 @@ bool TChessboard::HasBlackMobileFigure() {
   return CollectMobileBlackFiguresOf<TBlackMobilityQuery{.m_nEnough = 1}>(nullptr) != 0;
 }
 
+bool TChessboard::IsBlackFigureFreeOfMateInOne(int square, bool bPassInCheck) {
+  TMove moves[MAX_FIGURE_MOVES];
+  const uint8_t count = FilterLegalBlackMoves(moves, GenerateBlackFigureMoves(square, moves));
+  // After a pass out of check nothing is played: any legal move frees the figure.
+  if (bPassInCheck) return count > 0;
+  for (int i = 0; i < count; ++i) {
+    TChessboard& child = CopyToNextPly();
+    const uint8_t made = child.MakeBlackMove(moves[i], true);
+    // A reply the special heuristics refuse is one White cannot answer.
+    if (made == MM_DEFENDS || (made == MM_MADE && !child.HasWhiteMateInOne())) return true;
+  }
+  return false;
+}
+
+uint8_t TChessboard::CountFreeBlackFiguresUpToTwo() {
+  if (m_nMoves & 1) return PlayWhitePassOnNextPly().CountFreeBlackFiguresUpToTwo();
+  const int checker = CheckerBeforeWhitePass(*this);
+  uint8_t free = 0;
+  for (int square = 0; square < 64 && free < 2; ++square) {
+    const TFigureCode figure = m_Board[square];
+    if (!IsBlack(figure) || figure == BLACK_PAWN) continue;
+    free += square == checker || IsBlackFigureFreeOfMateInOne(square, checker >= 0);
+  }
+  return free;
+}
+
+bool TChessboard::IsBlackKingStuckWithoutOfficerMove() {
+  if (CanBlackOfficerMove()) return false;
+  uint8_t guards[MAX_SAFE_CAPTURERS];
+  const uint8_t count =
+      ListBlackAttackersOfSquare<NoKing, SkipPinned, NoXRay>(m_BlackKing.m_File, m_BlackKing.m_Rank, guards);
+  for (int i = 0; i < count; ++i)
+    if (m_Board[guards[i] & 63] != BLACK_PAWN) return false;
+  // A guarded pawn that can still push or take would free the king's camp.
+  for (int square = 8; square < 64; ++square) {
+    if (m_Board[square] != BLACK_PAWN || !IsBlackPawnGuardedByFigure(square)) continue;
+    const TFigureCode below = m_Board[square - 8];
+    if (below == EMPTY || below == BLACK_KING) return false;
+    const int file = FileOf(square);
+    if ((file > 0 && IsWhite(m_Board[square - 9])) || (file < 7 && IsWhite(m_Board[square - 7]))) return false;
+  }
+  return true;
+}
+
+bool TChessboard::IsBlackPawnGuardedByFigure(int square) const {
+  uint8_t guards[MAX_SAFE_CAPTURERS];
+  const uint8_t count = ListBlackAttackersOfSquare<King, SkipPinned, NoXRay>(FileOf(square), RankOf(square), guards);
+  for (int i = 0; i < count; ++i)
+    if (m_Board[guards[i] & 63] != BLACK_PAWN) return true;
+  return false;
+}
+
 bool TChessboard::HasBlackExactlyOneLegalMove() const {
   TMove moves[MAX_SIDE_MOVES];
   int found = 0;

@@ -27,18 +27,14 @@ bool AnalyseSeaSnake();
 // The sea snake after one or two white moves: nonzero when found.
 uint8_t FindSeaSnakeAfterRootMove(const TMove* pMoves, uint8_t count);
 uint8_t FindSeaSnakeAfterTwoMoves();
-// The forced-mate block: whether to search "#1" with verification, the
-// follow-up code otherwise (0 none) and its application.
+// The forced-mate block: whether to search "#1" with verification (the
+// follow-up plan and its application are with the relaxation below).
 bool ShouldFindForcedMateWithOtherHeuristics(int whiteMaterial, int blackMaterial, uint8_t flights);
-uint8_t ChooseForcedMateFollowUp(int whiteMaterial, int blackMaterial, uint8_t flights);
-void ApplyForcedMateFollowUp(uint8_t code);
 bool HasActiveBlackHeavyFigure();
 bool TryShortWinWithKingSurrounded(uint8_t depth, uint8_t mode);
 uint8_t AdjustForcedMateForHeuristics();
 // Confinement questions.
 bool HasWhiteSafeCheckOrSafeMove();
-bool IsWhiteHeavyFigureNearBlackKing();
-bool IsWhiteHeavyFigureAtBlackKing();
 uint8_t AddWhiteFiguresWithSafeMoves(TSquareSet& figures);
 void SelectKeyWhiteFigure();
 bool IsBlackKingHeldOnEdge();
@@ -96,6 +92,40 @@ bool HasBlackMobileFigure();
 // no white pawn free. 255 with the king on the fourth rank, 1 higher up, 0
 // when the pattern does not stand.
 uint8_t IsQueenAgainstPawnWallPattern();
+// White's figures other than pawns, the king included, within three files
+// and three ranks of the black king.
+uint8_t CountWhiteFiguresNearBlackKingWithin3() const;
+// SH_KEEPKINGWITHINEXTEDGE may take the place of a dropped edge heuristic:
+// White's force near the king holds it, or few minor figures face a cornered
+// or edge king in a wide free box.
+bool CanKeepBlackKingWithinExtEdge();
+// SH_DONTLETFIGUREUNBLOCK may rest for one pass: some white figure (not the
+// key figure) can leave the net with a move after which Black has no
+// saving reply within four plies.
+bool CanWhiteFigureLeaveDLFUNet();
+// SH_DONTLOSEANYFIGURES may go before the edge heuristics: a white pawn
+// decides, or White has force enough to spare figures.
+bool MayDropDontLoseAnyFigures();
+// A white rook or queen beside the black king on its line, or fencing it
+// from the next file or rank with an open line one past the king, where
+// Black cannot take it at once.
+bool IsWhiteHeavyFigureAtBlackKing();
+// White's moves of the figure on the square (after a Black pass when Black
+// is to move) to squares where Black cannot take it at once.
+uint8_t CountSafeMovesOfWhiteFigure(int square);
+// White's figures with a legal move (after a Black pass when Black is to
+// move; after the first legal king move when White is in check), leaving out
+// figures that keep a listed blocked figure shut in. The flag has no effect.
+uint8_t CountMovableWhiteFigures(uint8_t flag);
+// The counting part of CountMovableWhiteFigures, White not in check.
+uint8_t CountMovableWhiteFiguresTwin();
+// A white rook closes the black king's open side: on or beside its file
+// (rank) with a clear line to it, every other neighbour of the king black or
+// off the board.
+bool IsWhiteRookBesideBlackKing() const;
+// A white rook or queen within two squares of the black king, or one step
+// along a line from a square next to it.
+bool IsWhiteHeavyFigureNearBlackKing() const;
 
 // Target squares of the single-queen mate (single_queen_squares.cpp)
 
@@ -558,6 +588,24 @@ std::pair<int, int> CountPossibleRelaxationSteps(bool bStopWhenEdgeRelaxed);
 // context form writes the problem's fields only into the context.
 int8_t TryRelaxSpecialHeuristics();
 int8_t TryRelaxSpecialHeuristics(TRelaxationContext& context);
+// Writes the BEFORE (AFTER) line of the relaxation log: local time, worker
+// id and the heuristics text of the position.
+void LogTryRelaxSpecialHeuristics(bool bBefore) const;
+// The list of blocked figures loses the figures recorded for removal; true
+// when one went and some remain.
+bool RemoveRecordedDLFUSquares();
+// Against a listed black queen the listed bishops and knights leave the
+// list; true when it changed.
+bool KeepOnlyHeavyDLFUFigures();
+// The extended edge may count the king's corner in: three gate squares of
+// the corner's zone are closed by pawns. True when it marked it.
+bool MarkCornerForExtEdge();
+// A follow-up forced-mate plan when the verified run has reached its
+// limit: a relaxation count in the low byte, a level offset in the high
+// byte; 0 when there is none. The apply form writes the search data's
+// forced-mate block from it.
+uint16_t ChooseForcedMateFollowUp(int16_t whiteMaterial, int16_t blackMaterial, uint8_t flights);
+void ApplyForcedMateFollowUp(uint16_t code);
 // SH_KEEPKINGONTHEEDGE (strict, no second relaxation count) with White's
 // officers a queen and a bishop only: replaced by
 // SH_ASSERTBLACKKINGSURROUNDED; true when replaced. Callers restore the word.
@@ -633,6 +681,10 @@ bool IsZugzwangMapReply() const;
 uint8_t CollectMovesTowardStoredPositions(TMove* moves);
 // Moves the one or two moves SH_ZUGZWANGTRIANGLES prefers to the front.
 void MoveZugzwangTriangleMovesToFront(uint8_t count, TMove* moves);
+// The first white move (in the order toward the stored position) after
+// which White reaches it or nearly so: within two plies when one figure of
+// a side stands away from its stored square, else within four.
+bool FindMoveTowardStoredPosition(const TChessboard& stored, const TSquareSet& pawns, TMove& found);
 
 // The safe-mode decision (safe_mode.cpp) and its confinement analysis
 // (confinement_analysis.cpp)
@@ -683,6 +735,41 @@ bool SettleBySingleQueenMateSteps(TMoveList* keyMoves);
 int8_t RunSingleQueenMateStep(uint8_t step);
 
  private:
+// Steps of the relaxation (relaxation.cpp): "finish" recomputes the
+// parameters and ends with RELAXED_ONE_STEP unless the word is empty.
+int8_t RelaxParentOfBlackToMove(TRelaxationContext& context);
+int8_t RelaxWhiteToMove(TRelaxationContext& context);
+int8_t FinishRelaxationStep();
+int8_t RelaxedOneStep();
+int8_t RelaxForcedMate(TRelaxationContext& context, uint8_t step);
+bool IsTimeRuleApplicable();
+std::optional<int8_t> RelaxInTime(TRelaxationContext& context, uint8_t step);
+std::optional<int8_t> RelaxStrictEdge(bool bDLFUPutBack);
+bool IsAlmostStrictEdgeEnough();
+bool IsLoneBlackRookBesideKingAgainstQueen(int queen);
+bool IsBlackKingAtOccupiedCorner() const;
+int FindFirstFigure(TFigureCode figure) const;
+void DropKeyWhiteFigure();
+int8_t RelaxRemainingHeuristics();
+void RelaxExtendedEdgeOrLastBits();
+void DropBlockedFiguresRule();
+int8_t RelaxBlockedFiguresList();
+int8_t DropEdgeHeuristic();
+void AddExtendedEdge();
+bool IsCornerGateSquareClosed(int square) const;
+
+// Helpers of the position tests of the relaxation.
+uint8_t CountWhiteFiguresWithinOfBlackKing(int distance) const;
+bool HasWhitePawnOnRanksSixToEight() const;
+// Black takes the white figure on the square at once: an unpinned figure but
+// the king (none against a check by another figure), or the king when White
+// does not cover the square with the king lifted.
+bool CanBlackTakeWhiteFigureAtOnce(int square);
+// The move is the only one of its figure and goes onto a listed black figure
+// that cannot move and that Black guards.
+bool IsMoveOntoHeldListedFigure(const TMove& move);
+bool CanQueenReachBlackKingNeighbourDiagonally(int square) const;
+
 // Steps of the safe-mode decision (safe_mode.cpp).
 struct TSafeModeMobility {
   uint8_t m_nBlack = 0;  // a: black figures with a safe move

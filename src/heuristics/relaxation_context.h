@@ -5,10 +5,13 @@
 
 #include <array>
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <utility>
 
 class TChessboard;
+class TClock;
+class TProblem;
 
 // The problem's fields a relaxation step may write: the safe-mode byte (a
 // step that drops SH_SEASNAKE may set it) and the time stamps of the steps
@@ -19,7 +22,18 @@ struct TRelaxationContext {
   static constexpr int STEP_STAMPS = 128;
   uint8_t m_bSafeMode = 0;
   std::array<uint64_t, STEP_STAMPS> m_aStepTicks{};
+  // The run's start (stamps older than it are empty) and its clock; null
+  // reads the system's.
+  uint64_t m_nRunStartTick = 0;
+  const TClock* m_pClock = nullptr;
 };
+
+// The problem's fields as a step starts from them.
+TRelaxationContext ReadRelaxationContext(const TProblem& problem);
+
+// The relaxation log, written line by line while the setting
+// TryRelaxSpecialHeuristicsLog is on.
+extern std::filesystem::path g_wsRelaxationLogPath;
 
 // One relaxation step on a root position: NOTHING_TO_RELAX when nothing is
 // left, a negative result for a step that reaches a new heuristic setting.

@@ -12,7 +12,7 @@ std::pair<int, int> CountRelaxationSteps(const TChessboard& root, bool bStopWhen
                                          const TRelaxationStep& step) {
   TOwnedChessboard copy(root, *root.m_pSearchData);
   TRelaxationContext context;
-  if (root.m_pProblem) context.m_bSafeMode = root.m_pProblem->m_bSafeMode;
+  if (root.m_pProblem) context = ReadRelaxationContext(*root.m_pProblem);
   copy->SwitchFindForcedMateToExtEdge();
   int steps = 0, newSettings = 0;
   for (int8_t result = step(*copy, context); result != NOTHING_TO_RELAX; result = step(*copy, context)) {

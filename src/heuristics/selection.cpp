@@ -213,7 +213,7 @@ void ApplyForcedMateBlock(TChessboard& position, TSelectionTerms& t) {
     position.m_SpecialHeuristics |= SH_FINDFORCEDMATE;
     return;
   }
-  const uint8_t code = position.ChooseForcedMateFollowUp(t.Mw, t.Mb, t.F);
+  const uint16_t code = position.ChooseForcedMateFollowUp(int16_t(t.Mw), int16_t(t.Mb), t.F);
   if (code == 0) return;
   if (position.m_nMoves >= 24 && data.m_bDLFUDynamic && position.HasActiveBlackHeavyFigure() &&
       position.TryShortWinWithKingSurrounded(5, 1))

@@ -238,6 +238,9 @@ enum TProblemMaterial : uint8_t {
   PROBLEM_MATERIAL_BLACK_QUEENS,
 };
 
+// Relaxation steps of one run whose first request the problem dates.
+constexpr int PASS_END_STAMPS = 128;
+
 class TProblem {
  public:
   // Identity and stipulation.
@@ -341,8 +344,17 @@ class TProblem {
   // start of the run's relaxation of the special heuristics.
   uint32_t m_nRequiredSpecialHeuristics = 0;
   uint64_t m_nRelaxationStartTick = 0;
-  // The solving run starts: the relaxation in time counts from now.
-  void StampSolvingStart(const TClock& clock) { m_nRelaxationStartTick = clock.NowMs(); }
+  // The clock of the run's relaxation in time, and by relaxation step 1 to
+  // PASS_END_STAMPS the tick at which the step was first asked for in this
+  // run; an entry older than the run's start is empty.
+  const TClock* m_pRelaxationClock = &SystemClock();
+  std::array<uint64_t, PASS_END_STAMPS> m_atPassEnd{};
+  // The solving run starts: the relaxation in time counts from now, on the
+  // run's clock.
+  void StampSolvingStart(const TClock& clock) {
+    m_pRelaxationClock = &clock;
+    m_nRelaxationStartTick = clock.NowMs();
+  }
   // Set when a search met the white king-walk pattern; cleared at the start of
   // each run.
   std::atomic<uint8_t> m_bKingWalkPattern{0};

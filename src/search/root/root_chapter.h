@@ -32,6 +32,8 @@ struct TSolvePositionOptions {
   // 0 starts with the quick pass, 1 with the passes under the special
   // heuristics, 2 with the final pass.
   uint8_t nPassKind = 1;
+  // The clock of the relaxation in time; null: the system's.
+  const TClock* pClock = nullptr;
 };
 
 // Solves the position in the calling thread (bLog: with the search log):
@@ -150,7 +152,7 @@ enum class TPassOutcome : uint8_t { Done, KeyEndsRun, Stopped };
 // At the search root: scores or prepares the first moves, takes the keys the
 // preparation proved and chooses the final pass for a run without special
 // heuristics. ROOT_PREPARED to go on, else the driver's result.
-int PrepareRootMoves(TRootMoves& root, TMoveList* keyMoves, bool bMainRun, bool bPrepareOnly);
+int PrepareRootMoves(TRootMoves& root, TMoveList* keyMoves, const TSolvePositionOptions& options);
 // Before the final pass: relaxes the special heuristics one step (the passes
 // with special heuristics then go on) or, when nothing is left to relax,
 // drops them, so that the final pass is exact.

@@ -61,7 +61,8 @@ void TChessboard::StartRootRun(uint16_t plies, uint8_t nPassKind) {
   UpdateRootGlobalRegisterFlag();
 }
 
-int TChessboard::PrepareRootMoves(TRootMoves& root, TMoveList* keyMoves, bool bMainRun, bool bPrepareOnly) {
+int TChessboard::PrepareRootMoves(TRootMoves& root, TMoveList* keyMoves, const TSolvePositionOptions& options) {
+  const bool bMainRun = options.bMainRun, bPrepareOnly = options.bPrepareOnly;
   TProblem& problem = *m_pProblem;
   TSearchData& data = *m_pSearchData;
   const uint16_t plies = m_nMoves;
@@ -102,7 +103,7 @@ int TChessboard::PrepareRootMoves(TRootMoves& root, TMoveList* keyMoves, bool bM
   }
 
   if (m_SpecialHeuristics == 0) m_nPass = 2;
-  problem.StampSolvingStart(SystemClock());
+  problem.StampSolvingStart(options.pClock ? *options.pClock : SystemClock());
   if (data.m_bQueenRookPatternStored && MatchesQueenVersusRookPattern())
     MoveZugzwangTriangleMovesToFront(root.m_nCount, root.m_aMoves);
   data.m_nHeuristicsOfPass = m_SpecialHeuristics;

@@ -135,7 +135,7 @@ int8_t TChessboard::SolveProblemPosition(uint16_t plies, TMoveList* keyMoves, co
     if (problem.m_bLookForBestDefences) data.m_pRootChessboard = this;
     m_HeurParams = ComputeHeurParams();
   } else if (plies >= 4) {
-    if (const int verdict = PrepareRootMoves(root, keyMoves, options.bMainRun, options.bPrepareOnly);
+    if (const int verdict = PrepareRootMoves(root, keyMoves, options);
         verdict != ROOT_PREPARED)
       return int8_t(verdict);
   }
