@@ -385,32 +385,6 @@ bool TChessboard::HasBlackMobileFigure() {
   return CollectMobileBlackFiguresOf<TBlackMobilityQuery{.m_nEnough = 1}>(nullptr) != 0;
 }
 
-bool TChessboard::IsBlackFigureFreeOfMateInOne(int square, bool bPassInCheck) {
-  TMove moves[MAX_FIGURE_MOVES];
-  const uint8_t count = FilterLegalBlackMoves(moves, GenerateBlackFigureMoves(square, moves));
-  // After a pass out of check nothing is played: any legal move frees the figure.
-  if (bPassInCheck) return count > 0;
-  for (int i = 0; i < count; ++i) {
-    TChessboard& child = CopyToNextPly();
-    const uint8_t made = child.MakeBlackMove(moves[i], true);
-    // A reply the special heuristics refuse is one White cannot answer.
-    if (made == MM_DEFENDS || (made == MM_MADE && !child.HasWhiteMateInOne())) return true;
-  }
-  return false;
-}
-
-uint8_t TChessboard::CountFreeBlackFiguresUpToTwo() {
-  if (m_nMoves & 1) return PlayWhitePassOnNextPly().CountFreeBlackFiguresUpToTwo();
-  const int checker = CheckerBeforeWhitePass(*this);
-  uint8_t free = 0;
-  for (int square = 0; square < 64 && free < 2; ++square) {
-    const TFigureCode figure = m_Board[square];
-    if (!IsBlack(figure) || figure == BLACK_PAWN) continue;
-    free += square == checker || IsBlackFigureFreeOfMateInOne(square, checker >= 0);
-  }
-  return free;
-}
-
 bool TChessboard::IsBlackKingStuckWithoutOfficerMove() {
   if (CanBlackOfficerMove()) return false;
   uint8_t guards[MAX_SAFE_CAPTURERS];

@@ -1140,17 +1140,10 @@ uint8_t CountMobileWhitePawns();
 // a White that passed counts as mobile. The ExceptKing form leaves the king
 // out and answers 1 at the first figure found mobile by its moves.
 uint8_t CollectMobileBlackFigures(TSquareSet* pSquares);
-// Through a White pass: the black figures other than pawns (the king
-// included) with a move after which White has no mate in one, or that the
-// special heuristics refuse; 0, 1 or 2 (the count stops at the second).
-uint8_t CountFreeBlackFiguresUpToTwo();
 // No black officer can move, only pawns guard the black king's square, and
 // no pawn a black figure guards can still push or take.
 bool IsBlackKingStuckWithoutOfficerMove();
 bool IsBlackPawnGuardedByFigure(int square) const;
-// One such move of the black figure on the square; after a pass out of
-// check any legal move counts, as nothing is played.
-bool IsBlackFigureFreeOfMateInOne(int square, bool bPassInCheck);
 uint8_t CollectMobileBlackFiguresExceptKing(TSquareSet* pSquares);
 // The black figures other than the king that have a legal move, all of
 // them (with White to move, after a White pass).
