@@ -40,22 +40,29 @@ class TSearchData;
 class TMoveList;
 class TGlobalRegister;
 struct ProblemSourceRecord;
-struct TKeyFigureRecord;
+struct TSeaSnakeRecord;
 struct TKingStepCache;
 struct TBoardPatternEntry;
 struct TKeyFigurePlacement;
 
 // Sea-snake king walk: the squares a white king may step to next, by square.
 using TKingStepMap = std::map<int8_t, TSquareSet>;
+// The root move preparation's quiet candidate moves, by their adjusted
+// surviving-defence count, ascending.
+using TQuietMoveMap = std::map<int32_t, std::vector<TMove>>;
 struct TSortIndication;
 struct TMoveTreeNode;
 struct TCandidateMoveAnalysis;
 struct TEstimatePass;
+struct TEstimatedMove;
 struct TNodeAnalysis;
+struct TMainAnalysis;
+struct TMainAnalysisMove;
 struct TMoveLineNode;
 struct TTablebaseGroups;
 struct TRelaxationContext;
 struct THeuristicProbeMemo;
+struct TSquareFlags64;
 
 // Material code of a position for the precalculated endgame data: one 4-bit
 // digit per figure, shifted left by one bit.

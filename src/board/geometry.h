@@ -24,6 +24,9 @@ constexpr int SquareDistance(int fileA, int rankA, int fileB, int rankB) {
   return std::max(LineDistance(fileA, fileB), LineDistance(rankA, rankB));
 }
 constexpr int SquareDistance(int a, int b) { return SquareDistance(FileOf(a), RankOf(a), FileOf(b), RankOf(b)); }
+// The file distance and the rank distance added: the steps of a rook-like
+// walk, by which the analysis measures an approach along both lines.
+constexpr int ManhattanDistance(int a, int b) { return FileDistance(a, b) + RankDistance(a, b); }
 
 // The set's square nearest to the given one by king distance, the earlier on
 // a tie. The set must not be empty.
@@ -94,6 +97,10 @@ inline constexpr uint8_t g_abCentreDistance[8] = {3, 2, 1, 0, 0, 1, 2, 3};
 // The king steps from a square to the nearest edge: 0 on the edge, 3 in the centre.
 constexpr int EdgeDistance(int square) {
   return std::min(g_abEdgeDistance[FileOf(square)], g_abEdgeDistance[RankOf(square)]);
+}
+// The king steps from a square to the central block d4-e5: 0 there, 3 in a corner.
+constexpr int SquareCentreDistance(int square) {
+  return std::max(g_abCentreDistance[FileOf(square)], g_abCentreDistance[RankOf(square)]);
 }
 
 // The king ring: (file step, rank step) from south-west, clockwise around the king.

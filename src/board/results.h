@@ -63,6 +63,12 @@ constexpr int8_t RESULT_UNPROVED_MATE = -5;
 // The multithreading level could not be set up: the node searches its moves itself.
 constexpr int8_t LEVEL_NOT_SET_UP = -128;
 
+// The fixed-depth mate step of the deepening loops (unsigned byte).
+constexpr uint8_t STEP_MATE_NOT_EXCLUDED = 0;  // every defence answered within the depth, or a stored mate
+constexpr uint8_t STEP_NO_MATE_DOUBTFUL = 1;   // Black escapes, but a list was restricted or a move refused
+constexpr uint8_t STEP_NO_MATE = 2;            // Black escapes and nothing was restricted
+constexpr uint8_t STEP_CUT = 3;                // a stop, a redirect or a repetition above: no verdict
+
 // Every result above no mate is a mate.
 constexpr bool IsMate(int result) { return result > RESULT_NO_MATE; }
 // Mate or no mate: every negative result leaves the question open (a first

@@ -95,19 +95,55 @@ struct TSquareFlags64 {
   uint8_t m_nCount;
 };
 
-// SH_SEASNAKE: the key-figure record. The black key figure shuttles between
-// key squares A and B; the white king walks to its target square, starting
-// with the route's first step. With the list flag set the key figure is
-// looked for among the candidate squares instead of around A and B.
-struct TKeyFigureRecord {
-  TSquare m_sqKeyA = NO_SQUARE;
-  TSquare m_sqKeyB = NO_SQUARE;
-  TSquare m_sqKingTarget = NO_SQUARE;
+// SH_SEASNAKE: the sea-snake record. The black pendulum figure swings
+// between its two squares (the first named is the one the dialog calls
+// "pendulum square 2", the other the approachable "pendulum square 1"); the
+// white king walks to the approach square and turns back beside it. The
+// analysis fills it, or the heuristics dialog by hand; a record whose
+// m_nPendulumSquare is NO_SQUARE names no pendulum, and every consumer tests
+// that field alone.
+struct TSeaSnakeRecord {
+  TSquare m_nPendulumSquare = NO_SQUARE;
+  TSquare m_nPendulumOtherSquare = NO_SQUARE;
+  TSquare m_nApproachSquare = NO_SQUARE;
+  TSquare m_nTurnBackSquare = NO_SQUARE;
+  TFigureCode m_nPendulumFigure = NO_FIGURE;
+  uint8_t m_bMateWithoutPendulum = 0;  // White mates within three plies with the pendulum lifted
+  // A bishop pendulum's diagonal region; wide when it holds more than three
+  // squares, and then the pendulum figure is looked for in the region.
+  uint8_t m_bWideBishopRegion = 0;
+  TSquareSet m_BishopRegion{};
+  // A diagonally pinned black rook on the white king's route to the
+  // pendulum, and the white bishop that keeps it pinned meanwhile.
+  int8_t m_nPinnedRookSquare = -1;
+  TSquare m_nPinningBishopSquare = NO_SQUARE;
+  uint8_t m_bKingBetweenPawns = 0;
+  uint8_t m_nPawnRaceDepth = 0;  // 1: the black pawns' races were checked and are held
+  TSquare m_nRaceSquare = NO_SQUARE;
+  TFigureCode m_nRaceFigure = EMPTY;
+  // The white king's first step toward the approach square, as the
+  // placement map found it.
   TSquare m_sqRouteStart = NO_SQUARE;
-  TFigureCode m_KeyFigure = EMPTY;
-  uint8_t m_nSpare = 0;
-  uint8_t m_bUseList = 0;
-  TSquareSet m_Candidates{};
+  uint8_t m_nKeyLineLength = 0;  // 0 while no sea-snake line is set up
+};
+
+// SH_SEASNAKE: the pattern record of the board-pattern cache: the placement
+// table (254 where nothing is known), the white king's route from the
+// turn-back square to the approach square, and the idle white pawns.
+struct TSeaSnakePattern {
+  uint8_t m_aPlacement[64];
+  TSquare m_aRoute[64];
+  uint8_t m_nRouteLength;
+  uint8_t m_nIdlePawns;
+  TSquare m_aIdlePawns[8];
+};
+static_assert(sizeof(TSeaSnakePattern) == 138);
+
+// One step of the white king's route in the pinning-bishop case: the square,
+// and where the pinning bishop may stand meanwhile (empty: anywhere).
+struct TSeaSnakeRouteStep {
+  TSquare m_Square = NO_SQUARE;
+  TSquareSet m_BishopSquares{};
 };
 
 // The part of a thread's state that a clone copies and a saved state
@@ -140,10 +176,16 @@ struct TSearchState {
   TMove m_QueenPinKeyMove{};
   uint8_t m_bPromotedFigureCaptured = 0;  // White took on the square of Black's last promotion
   int16_t m_shMarkedSquare = -1;          // set by the queen-pin test and by black moves
-  // Set by the special heuristics for the pattern win searches: a negative
-  // switch turns the searches off; a reply from the watched square is strong.
-  int8_t m_nPatternWinSwitch = 0;
-  TSquare m_sqPatternWatched = NO_SQUARE;
+  // Set by the node analysis for the pattern win searches of the
+  // queen-against-rook endings: the key square (negative: no pattern, the
+  // searches are off); the single undefended black pawn guarding it, whose
+  // replies are strong in the guard-pawn form; the first move found.
+  int8_t m_sqPatternKeySquare = 0;
+  TSquare m_sqKeySquareGuardPawn = NO_SQUARE;
+  TMove m_mvPatternWin{};
+  // The node analysis's attacker list, set just before the check tests read it.
+  TMove* m_pAttackerMoves = nullptr;
+  uint8_t m_nAttackerMoves = 0;
 
   // SH_DONTLETFIGUREUNBLOCK: black figures that must stay blocked.
   uint8_t m_bDLFUEff = 0;
@@ -261,8 +303,16 @@ struct TSearchState {
   // of officers alone is judged.
   uint8_t m_nDontLoseOfficersAllowance = 0;
   uint8_t m_bWhiteQueenCountedTrapped = 0;
+  // SH_CAPTUREKNIGHT's byte of the heuristic parameters: 1 while the node
+  // analysis's root pre-search runs, so that what it stores is keyed apart.
   uint8_t m_bCaptureKnightFlag = 0;
   uint8_t m_nCaptureKnightState = 0;
+  // The pre-search: the plies left at its root less its current depth, that
+  // depth (0 none; the progress panel shows it), and the switch with which
+  // the problem search keeps it from running while it prepares root lists.
+  uint16_t m_nPreSearchBasePlies = 0;
+  uint16_t m_nPreSearchDepth = 0;
+  uint8_t m_bNoPreSearch = 0;
   uint8_t m_bSeaSnakeRequested = 0;
   uint8_t m_bSeaSnakeByHand = 0;
   uint8_t m_bSeaSnakeInconclusive = 0;
@@ -403,7 +453,20 @@ struct TSearchState {
   uint16_t m_nKeepKingExceptionPlies = 0;
   // SH_SEASNAKE: root squares of the figures the sea-snake analysis tracks.
   TSquareSet m_SeaSnakeSquares{};
-  TKeyFigureRecord m_KeyFigure{};
+  TSeaSnakeRecord m_SeaSnakeRecord{};
+  // SH_SEASNAKE: what the analysis found beside the record: the pattern,
+  // the black figures found tied and the white figures that punish them, the
+  // squares of the black pawns' races and of white pawn mates, the black pawns
+  // beside an entombed black bishop, the black figures outside a hand-set
+  // pattern, and the white king's route of the pinning-bishop case.
+  TSeaSnakePattern m_SeaSnakePattern{};
+  TSquareList64 m_TiedBlackFigures{};
+  TSquareSet m_SeaSnakeKeyWhiteFigures{};
+  TSquareSet m_SeaSnakePawnRaceSquares{};
+  TSquareSet m_SeaSnakePawnMateSquares{};
+  TSquareSet m_PawnsBesideEntombedBishop{};
+  TSquareSet m_SeaSnakeOtherBlackFigures{};
+  std::vector<TSeaSnakeRouteStep> m_SeaSnakeRoute;
   // SH_SEASNAKE: the black pawns the white king's walk watches (a pawn that
   // can still advance near them changes the walk's parity), and whether the
   // walk may ignore them.
@@ -542,6 +605,16 @@ inline uint8_t GenerateBlackReplyList(const TChessboard& position, TMove* moves)
 
 // The position copied into its child slot of the ply stack, parent set.
 inline TChessboard& CopyToChildSlot(TChessboard& position) { return position.CopyToNextPly(); }
+
+// A copy of the position in its child slot with only `plies` plies left, its
+// parent the position's parent: a short test on it looks no deeper than it
+// is built for.
+inline TChessboard& CopyWithPliesCapped(TChessboard& position, uint16_t plies) {
+  TChessboard& capped = position.CopyToNextPly();
+  capped.m_pParent = position.m_pParent;
+  capped.m_nMoves = plies;
+  return capped;
+}
 
 // What a sweep over Black's listed replies found: some reply failed the
 // test (or was judged hopeless for White by the move maker), every legal

@@ -46,6 +46,8 @@ constexpr uint8_t QUEEN = 12;
 constexpr uint8_t KNIGHT = 16;
 
 constexpr TFigureCode EMPTY = 0;
+// Names no figure at all, where a record field is unset.
+constexpr TFigureCode NO_FIGURE = 0xFF;
 constexpr TFigureCode WHITE_KING = WHITE | KING;      // 0x41
 constexpr TFigureCode WHITE_PAWN = WHITE | PAWN;      // 0x42
 constexpr TFigureCode WHITE_BISHOP = WHITE | BISHOP;  // 0x44
@@ -236,11 +238,19 @@ constexpr uint16_t F_SELECTION_BIT_4 = 0x0004;
 constexpr uint16_t F_QUEEN_TRAP_CLASS = F_QUICK_SEARCH_DEEPER | F_SELECTION_BIT_4;
 constexpr uint16_t F_PAWN_MATERIAL_FREE_BLACK_KING = 0x0008;
 constexpr uint16_t F_DEEP_POSITION = 0x0020;              // at least 12 figures other than pawns
+// Two connected passed black pawns (the left one's file in the search data):
+// the node analysis keeps White's moves in the corridor in front of them.
+constexpr uint16_t F_PASSED_PAWN_PAIR_CORRIDOR = 0x0040;
 constexpr uint16_t F_ROOT_PREPARATION_MARK = 0x0200;      // root move preparation, queen-pins-rook test
 constexpr uint16_t F_BLACK_BARE_KING = 0x0400;            // Black has only its king
 constexpr uint16_t F_GLOBAL_REGISTER_PROBE = 0x0800;      // precalculated data exists for the material
 constexpr uint16_t F_CANDIDATE_CAPTURE_RECORDED = 0x1000; // marks of white candidate generation
 constexpr uint16_t F_CANDIDATE_SEASNAKE_MARK = 0x2000;
+// Root flags of the special-heuristics selection.
+constexpr uint16_t F_QUIET_MOVE_MAP_CLASS = 0x0001;          // quiet first moves leave few defences, or Black's material weighs
+constexpr uint16_t F_CONNECTED_PASSED_BLACK_PAWNS = 0x0040;  // White has no heavy figure against them
+constexpr uint16_t F_LONE_WHITE_BISHOP = 0x0080;             // White's only figure besides the king is one bishop
+constexpr uint16_t F_KING_WALK_CLASS = 0x4000;               // Black immobile against two officers with a heavy one
 
 // m_wFlags2: second flag word.
 constexpr uint16_t F2_PROMOTED_BLACK_FIGURES = 0x0003;    // promoted black figures on the board, 0..3 (3 sticks)

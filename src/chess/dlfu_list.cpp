@@ -496,3 +496,23 @@ bool TChessboard::CanListedFigureNearEntryGetFree(int entry) {
 
 bool TChessboard::CanStrongerDLFUFigureGetFree(int entry) { return CanListedFigureNearEntryGetFree<true>(entry); }
 bool TChessboard::CanNoWeakerDLFUFigureGetFree(int entry) { return CanListedFigureNearEntryGetFree<false>(entry); }
+
+// Counts over the list.
+
+uint8_t TChessboard::CountUnlistedBlackOfficers() const {
+  uint8_t count = 0;
+  for (int square = 0; square < 64; ++square) {
+    const TFigureCode code = m_Board[square];
+    if (IsBlack(code) && IsOfficerKind(KindOf(code)) &&
+        !((m_SpecialHeuristics & SH_DONTLETFIGUREUNBLOCK) && IndexInBlockedFigureList(square) != NO_SQUARE))
+      ++count;
+  }
+  return count;
+}
+
+uint8_t TChessboard::CountBlackPawnsInDLFUList() const {
+  uint8_t count = 0;
+  for (int i = 0; i < ListedCount(*m_pSearchData); ++i)
+    count += m_aDLFUSquares[i] < 64 && m_Board[m_aDLFUSquares[i]] == BLACK_PAWN;
+  return count;
+}

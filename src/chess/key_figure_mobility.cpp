@@ -17,17 +17,17 @@ bool HoldsWhiteOfficer(const TChessboard& position, int file, int rank) {
 
 }  // namespace
 
-TSquare TChessboard::FindSeaSnakeKeySquare(const TKeyFigureRecord& record) const {
-  if (record.m_sqKeyA >= 64) return NO_SQUARE;
-  if (m_Board[record.m_sqKeyA] == record.m_KeyFigure) return record.m_sqKeyA;
-  if (record.m_sqKeyB < 64 && m_Board[record.m_sqKeyB] == record.m_KeyFigure) return record.m_sqKeyB;
+TSquare TChessboard::FindSeaSnakeKeySquare(const TSeaSnakeRecord& record) const {
+  if (record.m_nPendulumSquare >= 64) return NO_SQUARE;
+  if (m_Board[record.m_nPendulumSquare] == record.m_nPendulumFigure) return record.m_nPendulumSquare;
+  if (record.m_nPendulumOtherSquare < 64 && m_Board[record.m_nPendulumOtherSquare] == record.m_nPendulumFigure) return record.m_nPendulumOtherSquare;
   return FindKeyFigureSquare(record);
 }
 
 bool TChessboard::DoAllBlackMovesExceptKeyFigureAllowQuickMate(const TSquare* pSquarePair) {
   TSquare key = NO_SQUARE;
   if (m_SpecialHeuristics & SH_SEASNAKE) {
-    key = FindSeaSnakeKeySquare(m_pSearchData->m_KeyFigure);
+    key = FindSeaSnakeKeySquare(m_pSearchData->m_SeaSnakeRecord);
   } else if (pSquarePair) {
     key = pSquarePair[0] < 64 && IsBlack(m_Board[pSquarePair[0]]) ? pSquarePair[0] : pSquarePair[1];
   }
@@ -88,14 +88,14 @@ bool TChessboard::IsBlackPawnPinnedForStep(int pawn, int fileStep, int rankStep)
 
 uint8_t TChessboard::CountMovableBlackPawns(TSquare excluded) {
   const bool bSeaSnake = m_SpecialHeuristics & SH_SEASNAKE;
-  const TKeyFigureRecord& record = m_pSearchData->m_KeyFigure;
+  const TSeaSnakeRecord& record = m_pSearchData->m_SeaSnakeRecord;
   uint8_t count = 0;
   for (TBitboard pawns = FiguresWithBits(BLACK, PAWN); pawns;) {
     const int pawn = PopLowestSquare(pawns);
     if (pawn == excluded || pawn < 8) continue;
     const int file = FileOf(pawn), front = pawn - 8;
     const bool bPush = m_Board[front] == EMPTY && !IsBlackPawnPinnedForStep(pawn, 0, -1) &&
-                       !(bSeaSnake && (front == record.m_sqKeyA || front == record.m_sqKeyB));
+                       !(bSeaSnake && (front == record.m_nPendulumSquare || front == record.m_nPendulumOtherSquare));
     const bool bLeft = file > 0 && IsWhite(m_Board[front - 1]) && !IsBlackPawnPinnedForStep(pawn, -1, -1);
     const bool bRight = file < 7 && IsWhite(m_Board[front + 1]) && !IsBlackPawnPinnedForStep(pawn, +1, -1);
     count += bPush || bLeft || bRight;

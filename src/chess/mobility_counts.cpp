@@ -20,6 +20,7 @@ enum class TBlackMoveTest {
   SurvivesPawnCaptures,  // HasBlackFigureMoveSurvivingWhiteAnswer2, pawns by captures
   SurvivesNoExchange,    // HasBlackFigureMoveSurvivingWhiteAnswer3
   NoMateInOne,     // a legal move that holds or leaves White without a mate in one
+  NoShortMate,     // a legal move that holds or after which the short mate search finds nothing
 };
 
 // The options of one count over Black's figures.
@@ -52,15 +53,18 @@ bool HasLegalBlackMove(TChessboard& position, int square, bool pawnPushes) {
 }
 
 // A legal move of the figure that the move maker refuses as holding, or after
-// which White has no mate in one.
-bool HasBlackMoveAvoidingMateInOne(TChessboard& position, int square) {
+// which White has no mate in one (bShortMate: White's short mate search finds
+// no mate in the plies left).
+template <bool bShortMate>
+bool HasBlackMoveAvoidingMate(TChessboard& position, int square) {
   TMove moves[MAX_SIDE_MOVES];
   uint8_t count = position.GenerateBlackFigureMoves(square, moves);
   count = position.FilterLegalBlackMoves(moves, count);
   for (int i = 0; i < count; ++i) {
     TChessboard& moved = CopyToChildSlot(position);
     const uint8_t made = moved.MakeBlackMove(moves[i], false);
-    if (made == MM_DEFENDS || (made == MM_MADE && !moved.HasWhiteMateInOne())) return true;
+    if (made == MM_DEFENDS) return true;
+    if (made == MM_MADE && !(bShortMate ? moved.FindMateWithShortcutBelow7Plies() : moved.HasWhiteMateInOne())) return true;
   }
   return false;
 }
@@ -72,7 +76,8 @@ bool IsMobileBlackFigure(TChessboard& position, int square, const TBlackMobility
     case TBlackMoveTest::Survives: return position.HasBlackFigureMoveSurvivingWhiteAnswer(square, false);
     case TBlackMoveTest::SurvivesPawnCaptures: return position.HasBlackFigureMoveSurvivingWhiteAnswer2(square, pawn);
     case TBlackMoveTest::SurvivesNoExchange: return position.HasBlackFigureMoveSurvivingWhiteAnswer3(square, false);
-    case TBlackMoveTest::NoMateInOne: return HasBlackMoveAvoidingMateInOne(position, square);
+    case TBlackMoveTest::NoMateInOne: return HasBlackMoveAvoidingMate<false>(position, square);
+    case TBlackMoveTest::NoShortMate: return HasBlackMoveAvoidingMate<true>(position, square);
   }
   return false;
 }
@@ -155,6 +160,22 @@ uint8_t TChessboard::HasBlackOfficerWithSafeMoveAfterWhitePass() {
   return CountBlackFiguresWithLegalMove(*this, {IsBlackOfficer, true, 1, false, nullptr, TBlackMoveTest::NoMateInOne});
 }
 
+uint8_t TChessboard::CollectFreeBlackFigures(TSquareSet& squares) {
+  return CountBlackFiguresWithLegalMove(*this, {AnyBlackFigure, true, 0xFF, false, &squares, TBlackMoveTest::NoMateInOne});
+}
+
+uint8_t TChessboard::CountFreeBlackFiguresUpToTwo() {
+  return CountBlackFiguresWithLegalMove(*this, {BlackNonPawn, true, 2, false, nullptr, TBlackMoveTest::NoMateInOne});
+}
+
+uint8_t TChessboard::CountFreeBlackFigures() {
+  return CountBlackFiguresWithLegalMove(*this, {BlackNonPawn, true, 127, false, nullptr, TBlackMoveTest::NoMateInOne});
+}
+
+uint8_t TChessboard::HasBlackOfficerEscapingQuickMate() {
+  return CountBlackFiguresWithLegalMove(*this, {IsBlackOfficer, true, 1, false, nullptr, TBlackMoveTest::NoShortMate});
+}
+
 uint8_t TChessboard::FindMobileBlackPawnOnLowerRanks() {
   // Ranks 2 to 4: a black pawn there is close to promotion, and one that can
   // still move keeps Black out of zugzwang.
@@ -172,14 +193,26 @@ uint8_t TChessboard::FindMobileBlackPawnOnLowerRanks() {
   return NO_SQUARE;
 }
 
-// Officers with a safe move, one losing officer excused.
+// Figures with a safe move, one losing figure excused.
 
 namespace {
 
-// How a black officer's legal moves fare.
+// How a black figure's legal moves fare.
 enum class TOfficerMoves { Safe, Losing, Mated };
 
-TOfficerMoves JudgeOfficerMoves(TChessboard& position, int square) {
+// What a black figure's move must escape besides the loss of the figure.
+enum class TSafetyTest {
+  LossOnly,                 // White winning the figure
+  MateInOne,                // also a mate in one
+  MateInOneOrPromotion,     // also a mate in one and a forced safe promotion
+};
+
+// Safe: a played move after which White cannot win the figure nor answer as
+// the test fears. Losing: a move refused as holding (which leaves the
+// judgement open), or only moves that lose the figure. A move met by a mate
+// in one (or a promotion) loses nothing but is no escape either.
+template <TSafetyTest test>
+TOfficerMoves JudgeFigureSafety(TChessboard& position, int square) {
   TMove moves[MAX_SIDE_MOVES];
   uint8_t count = position.GenerateBlackFigureMoves(square, moves);
   count = position.FilterLegalBlackMoves(moves, count);
@@ -188,38 +221,35 @@ TOfficerMoves JudgeOfficerMoves(TChessboard& position, int square) {
     TChessboard& moved = CopyToChildSlot(position);
     const uint8_t made = moved.MakeBlackMove(moves[i], false);
     if (made == MM_NOTMADE) continue;
-    // A move the move maker refuses as holding leaves the judgement open.
     if (made == MM_DEFENDS) return TOfficerMoves::Losing;
-    if (moved.HasWhiteMateInOne() || moved.CanWhiteForceSafePromotion()) continue;
+    if (test != TSafetyTest::LossOnly && moved.HasWhiteMateInOne()) continue;
+    if (test == TSafetyTest::MateInOneOrPromotion && moved.CanWhiteForceSafePromotion()) continue;
     if (!moved.CanSideToMoveWinLastMovedFigure()) return TOfficerMoves::Safe;
     losing = true;
   }
   return losing ? TOfficerMoves::Losing : TOfficerMoves::Mated;
 }
 
-}  // namespace
-
-uint8_t TChessboard::CountBlackOfficersWithSafeMove() {
-  if (m_nMoves & 1) return PlayWhitePassOnNextPly().CountBlackOfficersWithSafeMove();
-  const uint8_t checker = GetCheckerBeforePass();
+// The black figures of a kind whose moves the judge finds safe, up to the
+// limit. A single figure that can only be lost may be Black's spare tempo
+// figure: the first is excused, each further one counts. After a pass out of
+// check the checker counts, and any other figure with a legal move.
+uint8_t CountSafeFiguresOneExcused(TChessboard& position, bool (*pCounted)(TFigureCode), uint8_t limit,
+                                   TOfficerMoves (*pJudge)(TChessboard&, int)) {
+  if (position.m_nMoves & 1)
+    return CountSafeFiguresOneExcused(position.PlayWhitePassOnNextPly(), pCounted, limit, pJudge);
+  const uint8_t checker = position.GetCheckerBeforePass();
   const bool passedInCheck = checker != CHECKER_NONE;
   bool excused = false;
   uint8_t counted = 0;
-  for (int square = 0; square < 64 && counted < 127; ++square) {
-    if (!IsBlackOfficer(m_Board[square])) continue;
-    if (passedInCheck && square == checker) {
-      ++counted;
-      continue;
-    }
-    if (!HasLegalBlackMove(*this, square, true)) continue;
+  for (int square = 0; square < 64 && counted < limit; ++square) {
+    if (!pCounted(position.m_Board[square])) continue;
     if (passedInCheck) {
-      ++counted;
+      counted += square == checker || HasLegalBlackMove(position, square, true);
       continue;
     }
-    const TOfficerMoves moves = JudgeOfficerMoves(*this, square);
+    const TOfficerMoves moves = pJudge(position, square);
     if (moves == TOfficerMoves::Mated) continue;
-    // A single officer that can only be lost may be Black's spare tempo
-    // figure: the first is excused, each further one counts.
     if (moves == TOfficerMoves::Losing && !excused) {
       excused = true;
       continue;
@@ -227,6 +257,20 @@ uint8_t TChessboard::CountBlackOfficersWithSafeMove() {
     ++counted;
   }
   return counted;
+}
+
+}  // namespace
+
+uint8_t TChessboard::CountBlackOfficersWithSafeMove() {
+  return CountSafeFiguresOneExcused(*this, IsBlackOfficer, 127, JudgeFigureSafety<TSafetyTest::MateInOneOrPromotion>);
+}
+
+uint8_t TChessboard::CountSafelyFreeBlackFiguresUpToThree() {
+  return CountSafeFiguresOneExcused(*this, BlackNonPawn, 3, JudgeFigureSafety<TSafetyTest::MateInOne>);
+}
+
+uint8_t TChessboard::HasBlackOfficerSafeMove() {
+  return CountSafeFiguresOneExcused(*this, IsBlackOfficer, 1, JudgeFigureSafety<TSafetyTest::LossOnly>);
 }
 
 // The safe moves of one black figure.

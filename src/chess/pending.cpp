@@ -6,16 +6,12 @@
 #include "board/chessboard.h"
 #include "board/search_data.h"
 
-// Not yet built: the flight-square bound of node analysis; neutral behaviour: false.
-bool TChessboard::HasBlackKingMoreFlightSquaresThan(int) { return false; }
 
 // Not yet built: the walled-in test of a white figure with its bishop tests beside the black king; neutral
 // behaviour: never walled in.
 bool TChessboard::IsWhiteFigureWalledIn(int) const { return false; }
 
 
-// Not yet built: the quick mobility test of a black figure; neutral behaviour: true (the figure can move).
-bool TChessboard::CanBlackFigureMoveIgnoringPins(int, int) { return true; }
 
 // Not yet built: the move list of the selection test of the shallow mate tests; neutral behaviour: no safe selected move.
 bool TChessboard::HasSafeWhiteMoveAmongSelected() { return false; }

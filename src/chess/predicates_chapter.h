@@ -1113,9 +1113,6 @@ template <uint8_t Side>
 bool HasLegalMoveOf();
 // Black not in check: true when Black has exactly one legal move.
 bool HasBlackExactlyOneLegalMove() const;
-// The black figure on (file, rank) has a move, judged from its neighbour
-// squares; pins are not considered.
-bool CanBlackFigureMoveIgnoringPins(int file, int rank);
 // Every black bishop, rook, queen and knight has only black men other than
 // the king on the squares it steps to, and no man in front of a line piece
 // can step aside (boxed_officers.cpp). The set is not used.
@@ -2198,8 +2195,6 @@ bool MatchesQueenVersusRookPattern() const;
 // On rank of square toward the black king's file: the square of the first
 // black figure other than the king when it is pinned, else 0.
 uint8_t FindPinnedBlackFigureOnRank(int square);
-// With the black king lifted: more than n flight squares.
-bool HasBlackKingMoreFlightSquaresThan(int n);
 // Zugzwang after a pass and Black's escapes from a short mate
 // (black_escapes.cpp). Replies are played on the ply slots below.
 
@@ -2597,6 +2592,20 @@ uint8_t HasBlackOfficerWithSafeMoveAfterWhitePass();
 // promotion, nor wins the officer; the first officer whose moves all lose it
 // (or hold by refusal) is excused, later ones count. Up to 127.
 uint8_t CountBlackOfficersWithSafeMove();
+// Free black figures: a move the move maker refuses as holding, or one after
+// which White has no mate in one. Every figure, each free square added to
+// the set (uncapped); figures but pawns, up to two / up to 127.
+uint8_t CollectFreeBlackFigures(TSquareSet& squares);
+uint8_t CountFreeBlackFiguresUpToTwo();
+uint8_t CountFreeBlackFigures();
+// 1 at the first black officer with a move that holds, or after which the
+// short mate search finds no mate in the plies left.
+uint8_t HasBlackOfficerEscapingQuickMate();
+// With one losing figure excused as above: the black figures but pawns with
+// a move after which White neither mates in one nor wins the figure, up to
+// three; 1 at the first black officer with a move White cannot win it after.
+uint8_t CountSafelyFreeBlackFiguresUpToThree();
+uint8_t HasBlackOfficerSafeMove();
 // The moves of the black figure on the square that hold, or after which
 // White neither wins it, nor takes the lone queen, nor mates in one. White
 // to move: after a pass; in check, 1 when every legal evasion leaves the
@@ -3620,7 +3629,7 @@ int8_t GetQueenVersusRookReductionKind() const;
 // The key figure's square: square A or B of the record when it holds the
 // record's figure, else where FindKeyFigureSquare finds it; NO_SQUARE when
 // A is none or nothing is found.
-TSquare FindSeaSnakeKeySquare(const TKeyFigureRecord& record) const;
+TSquare FindSeaSnakeKeySquare(const TSeaSnakeRecord& record) const;
 // Black to move: every black move allows White a mate within three plies,
 // except the key figure's quiet moves and quiet pawn moves toward a white
 // figure on the pawn's file that threaten no white officer. The key figure is
@@ -3673,7 +3682,7 @@ TSquare FindTargetBesideLooseBlackFigure();
 // black reply mated shortly: the key figure is tried on its square A, then on
 // B, and the first white capture there with such squares gives the one
 // nearest the white king. NO_SQUARE when White can take on neither square.
-TSquare FindTargetForKeyFigureCapture(const TKeyFigureRecord& record);
+TSquare FindTargetForKeyFigureCapture(const TSeaSnakeRecord& record);
 // The empty squares Black does not attack, off the capture's destination and
 // its line, where the white king could stand when the capture is played so
 // that every black reply is mated within three plies. Black to move: after a

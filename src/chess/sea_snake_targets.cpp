@@ -111,8 +111,8 @@ TSquare TChessboard::FindFreeSquareBeside(int file, int rank) const {
   return NO_SQUARE;
 }
 
-TSquare TChessboard::FindTargetForKeyFigureCapture(const TKeyFigureRecord& record) {
-  const int a = record.m_sqKeyA, b = record.m_sqKeyB;
+TSquare TChessboard::FindTargetForKeyFigureCapture(const TSeaSnakeRecord& record) {
+  const int a = record.m_nPendulumSquare, b = record.m_nPendulumOtherSquare;
   if (a == NO_SQUARE || b == NO_SQUARE) return NO_SQUARE;
   if (!CanWhiteTakeOnSquare(a) && !CanWhiteTakeOnSquare(b)) return NO_SQUARE;
   const int home = IsBlack(m_Board[a]) ? a : b;

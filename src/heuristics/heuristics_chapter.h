@@ -5,6 +5,65 @@
 // mate.
  public:
 
+// Automatic selection of the special heuristics (selection.cpp)
+
+// Chooses the special heuristics of the first pass for this root position:
+// rebuilds the word, m_HeurParams and the heuristic parameters of the search
+// data and the problem, and returns the root flag word. count (the number of
+// root moves) is not read; moveMap is the root move preparation's map of quiet
+// candidate moves.
+uint16_t SelectSpecialHeuristics(uint8_t count, const TQuietMoveMap& moveMap);
+
+// Board questions the selection asks (some built in pending.cpp for now).
+
+// The material reduces to positions the global register knows: nonzero,
+// -1 when only in part.
+int8_t TestReductionToGlobalRegister();
+// The black queen's checks: 0 when they never matter, negative when the
+// rule on them should be relaxed first.
+int TestBlackQueenChecks();
+// The sea-snake analysis: true when a pendulum was found and recorded.
+bool AnalyseSeaSnake();
+// The sea snake after one or two white moves: nonzero when found.
+uint8_t FindSeaSnakeAfterRootMove(const TMove* pMoves, uint8_t count);
+uint8_t FindSeaSnakeAfterTwoMoves();
+// The forced-mate block: whether to search "#1" with verification, the
+// follow-up code otherwise (0 none) and its application.
+bool ShouldFindForcedMateWithOtherHeuristics(int whiteMaterial, int blackMaterial, uint8_t flights);
+uint8_t ChooseForcedMateFollowUp(int whiteMaterial, int blackMaterial, uint8_t flights);
+void ApplyForcedMateFollowUp(uint8_t code);
+bool HasActiveBlackHeavyFigure();
+bool TryShortWinWithKingSurrounded(uint8_t depth, uint8_t mode);
+uint8_t AdjustForcedMateForHeuristics();
+// Confinement questions.
+bool HasWhiteSafeCheckOrSafeMove();
+bool IsWhiteHeavyFigureNearBlackKing();
+bool IsWhiteHeavyFigureAtBlackKing();
+uint8_t AddWhiteFiguresWithSafeMoves(TSquareSet& figures);
+void SelectKeyWhiteFigure();
+bool IsBlackKingHeldOnEdge();
+bool IsWhiteRookOffFirstRankOrBlackKingFree();
+// The corner zone of the black king for SH_KEEPKINGNEARCORNER, 0 for none.
+int8_t GetBlackKingCornerZone();
+// Black officers not in the SH_DONTLETFIGUREUNBLOCK list, and the black
+// pawns in it.
+uint8_t CountUnlistedBlackOfficers() const;
+uint8_t CountBlackPawnsInDLFUList() const;
+
+// The special heuristics chosen from the material (material_selection.cpp).
+// Adds to and removes from the word, sets the parameters in the search data,
+// recomputes m_HeurParams and applies the problem's own settings; returns
+// the position-class flags (F_GLOBAL_REGISTER_PROBE with bGlobalRegister).
+// bUseResult: the caller keeps the result, and the rules that shape it for
+// the first pass apply. The memo is shared with the caller's other probes.
+uint16_t SelectSpecialHeuristicsByMaterial(bool bUseResult, bool bGlobalRegister, THeuristicProbeMemo* pMemo);
+// The black figures next to the black king are few: none in a corner, at
+// most one on the edge, at most three elsewhere.
+bool HasFewBlackFiguresBesideBlackKing() const;
+// The black bishop on (file, rank) is shut in by black pawns that white pawns
+// block: the bounding pawns and the region it can reach are written out.
+bool IsBlackBishopRegionClosed(int file, int rank, uint8_t depth, TSquareSet& pawns, TSquareFlags64& region);
+
 // Predefined settings of known problems (predefined_settings.cpp)
 
 // Applies the built-in keywords of the position's placement, if it has any,
@@ -83,9 +142,14 @@ bool IsCornerEscapeSquareFree() const;
 // More than eight black figures and the king walled in by them: held inner
 // guards and outer figures on all four sides, or a crowded neighbourhood.
 bool IsBlackKingFortified() const;
-// Some black figure other than the king has a legal move after which White
-// neither wins it nor mates in one.
+// Some black figure other than the king has a good move: a legal move after
+// which White neither wins it nor mates in one.
 bool HasGoodBlackFigureMove();
+// The good moves of the black figure on the square, counted up to the limit
+// (with White to move: after a white pass).
+uint8_t CountGoodMovesOfBlackFigure(int square, uint8_t limit = 0xFF);
+// The black bishops, rooks, queens and knights that have a good move.
+uint8_t CountBlackOfficersWithGoodMoves();
 
 // Board predicates of the selection (selection_board_predicates.cpp)
 
@@ -124,6 +188,19 @@ bool IsQueenKnightAgainstLooseBlackKing() const;
 // Up to four squares packed one a byte from the lowest, 255 ending them:
 // one is more than two king steps from the white king.
 bool IsAnySquareFarFromWhiteKing(uint32_t packed) const;
+// A black pawn of the second rank has a legal move.
+bool HasBlackSecondRankPawnWithLegalMove();
+// A white pawn of the third rank or higher beside the black king, protected
+// by another white pawn.
+bool HasProtectedWhitePawnNextToBlackKing() const;
+// Black has a queen, White four officers or more, and the black king one
+// square from the edge has fewer than three flights.
+bool IsExtendedEdgeStrict();
+// Every square next to the black king holds a black figure.
+bool IsBlackKingWalledIn();
+// Black's one movable figure (White to move: after its pass) is a rook or
+// queen, and the black king has no flight.
+bool IsLoneMobileBlackHeavyFigure();
 
 // Mobility balance near the black king (mobility_balance.cpp). Every square
 // a ray or jump reaches scores a point when no figure of the mover's colour
@@ -183,6 +260,45 @@ bool IsWhitePawnEnding() const;
 // under SH_SEASNAKE) out of the SH_DONTLETFIGUREUNBLOCK list; the last one
 // taken out ends the heuristic.
 void RemoveSquaresFromBlockedFiguresList(std::optional<std::pair<TSquare, TSquare>> squares = std::nullopt);
+// A black officer White wins: by count, fewer real defenders than White's
+// attackers (a lone defender counts unless it is the king, pinned or behind
+// another); otherwise attacked by White, and beside the white king either
+// unprotected or attacked by another white figure too.
+bool IsBlackOfficerEnPrise(bool bByCount) const;
+// With more than 13 plies left, Black's one pawn on its second rank away
+// from its king is all that stops White's short mate. The position is left
+// as it was.
+bool DoesWhiteMateWithoutAdvancedBlackPawn();
+// The black king wedged between pawns in front of the white king, or held
+// on a line by a covered white bishop beside both kings: 1, else 0.
+uint8_t IsBlackKingWedged();
+// White to move: a quiet move that leaves the black king no flight, stands
+// where Black cannot take it, and threatens mate in one.
+bool HasWhiteQuietMateThreat();
+// White to move: the white officers (the key figure of SH_KEYWHITEFIGURE
+// spared) with a move after which Black has no saving reply. The argument is
+// not read.
+uint8_t CountWhiteOfficersWithDecisiveMove(uint8_t);
+
+// Nets around the black king (king_net_tests.cpp)
+
+// The squares next to (file, rank) that White attacks.
+uint8_t CountWhiteAttackedNeighbourSquares(int file, int rank) const;
+// White's checks whose checking figure Black cannot simply take (Black to
+// move and not in check: after Black's pass); a king step only when it
+// uncovers the check. The first argument is not read. Their number.
+uint8_t ListSafeWhiteChecks(uint8_t, TMove* pMoves);
+// White to move: SH_ASSERTBLACKKINGSURROUNDED may take its strict form (set
+// in the search data, true): the king without flights in a tight net, or
+// with one flight that a safe check takes, leaving one escape beside it.
+bool DecideAssertBlackKingSurroundedStrict();
+// White to move: the white figure on the square can, in one legal move,
+// take a neighbour of the black king under guard: standing there covered,
+// attacking it, or uncovering a line onto it.
+bool CanWhiteFigureGuardBlackKingZoneInOneMove(int square);
+// White to move: a double check after which the black king, and the king
+// after each of its steps, keeps fewer than three flights.
+bool HasWhiteDoubleCheckNet();
 
 // Heuristic probes by short mate search (heuristic_probes.cpp). Each puts
 // its word in force and the problem in safe mode for the probe only; true
@@ -232,6 +348,42 @@ uint8_t CountFlightsAfterWinningCapture();
 // White has only pawns and the black king stands on the eighth rank between
 // two advanced white pawns.
 bool IsBlackKingBetweenTwoAdvancedWhitePawns() const;
+
+// Small tests of the sea-snake analysis (sea_snake_analysis.cpp)
+
+// A square for the white king with a triangle of free squares beside it, at
+// least four squares from the black king and unguarded by Black, where White
+// can lose a tempo; one that Black cannot come to guard is preferred.
+// NO_SQUARE when the kings stand more than three squares apart or none exists.
+TSquare FindWhiteKingTriangleSquare();
+// Black would be stalemated with the figure on the square taken off (with
+// White to move: after a white pass, false while White is in check).
+bool IsBlackStalematedWithoutFigure(int square);
+// White mates within three plies with the black figure on the square taken
+// off, the special heuristics switched off: 1 or 0; -1 when the black king is
+// in check or the figure is pinned to it; 0 when it shields the white king.
+int8_t IsMateWithinThreePliesWithoutFigure(int square);
+// Fills the search data's list of black pawns diagonally next to a black
+// bishop that is walled in by black figures.
+void CollectPawnsBesideEntombedBlackBishop();
+// The black figure on the square can step to a neighbouring square on its
+// lines (a knight: to one of its jump squares) that is empty or white.
+bool CanBlackFigureStepToFreeSquare(int square) const;
+// Some black figure has a legal move after which it guards the square (the
+// figure standing on it: any legal move; a black pawn there never).
+bool CanBlackGuardSquare(int file, int rank);
+// A black pawn that White cannot stop on its way to the first rank.
+bool HasBlackRunningPawn();
+bool IsBlackPawnRunning(int square);
+// White's king walk cannot take Black's good moves away: White is in check
+// or Black has a good figure move, and every legal white king move leaves
+// Black one.
+bool IsWhiteKingWalkBlocked();
+// The cheap gate of the sea-snake analysis: enough plies, more than queens
+// and rooks, a white king that can walk, a black king without room, no
+// running black pawn, a pendulum-like black officer and few black officers
+// with good moves.
+bool IsSeaSnakeCandidate();
 
 // Square lists of the blocked figures (blocked_figure_squares.cpp)
 
@@ -366,7 +518,7 @@ void AddTracedProblemSquares(TSquareSet& squares) const;
 
 // SH_SEASNAKE: the square of the key figure, among the record's candidates
 // or beside key square B (then A) placed to reach the other; 255 when none.
-TSquare FindKeyFigureSquare(const TKeyFigureRecord& record) const;
+TSquare FindKeyFigureSquare(const TSeaSnakeRecord& record) const;
 // A line figure (the given code, or BLACK for any black figure) standing
 // beside key square B, else A, placed to reach the other key square; 255 when none.
 TSquare FindLineFigurePlacedBesideKeySquares(TSquare a, TSquare b, TFigureCode figure) const;

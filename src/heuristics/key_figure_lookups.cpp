@@ -10,14 +10,14 @@
 #include "board/search_data.h"
 #include "problems/problem.h"
 
-TSquare TChessboard::FindKeyFigureSquare(const TKeyFigureRecord& record) const {
-  const TFigureCode key = record.m_KeyFigure;
-  if (record.m_bUseList) {
-    for (int i = 0; i < record.m_Candidates.m_nCount; ++i)
-      if (m_Board[record.m_Candidates.m_aSquares[i]] == key) return record.m_Candidates.m_aSquares[i];
+TSquare TChessboard::FindKeyFigureSquare(const TSeaSnakeRecord& record) const {
+  const TFigureCode key = record.m_nPendulumFigure;
+  if (record.m_bWideBishopRegion) {
+    for (int i = 0; i < record.m_BishopRegion.m_nCount; ++i)
+      if (m_Board[record.m_BishopRegion.m_aSquares[i]] == key) return record.m_BishopRegion.m_aSquares[i];
     return NO_SQUARE;
   }
-  return FindLineFigurePlacedBesideKeySquares(record.m_sqKeyA, record.m_sqKeyB, key);
+  return FindLineFigurePlacedBesideKeySquares(record.m_nPendulumSquare, record.m_nPendulumOtherSquare, key);
 }
 
 // The figure stands beside one key square, placed to reach the other: a

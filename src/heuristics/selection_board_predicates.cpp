@@ -9,7 +9,9 @@
 
 #include "board/bitboards.h"
 #include "board/chessboard.h"
+#include "board/figure_guards.h"
 #include "board/geometry.h"
+#include "board/material.h"
 #include "board/search_data.h"
 
 namespace {
@@ -180,4 +182,49 @@ bool TChessboard::IsAnySquareFarFromWhiteKing(uint32_t packed) const {
     if (SquareDistance(square, m_WhiteKing.Square()) > 2) return true;
   }
   return false;
+}
+
+// Small board questions of the confinement rules.
+
+bool TChessboard::HasBlackSecondRankPawnWithLegalMove() {
+  for (TBitboard pawns = FiguresWithBits(BLACK, PAWN) & RankSquares(1); pawns;) {
+    TMove moves[MAX_FIGURE_MOVES];
+    const uint8_t count = GenerateBlackFigureMoves(PopLowestSquare(pawns), moves);
+    if (FilterLegalBlackMoves(moves, count) > 0) return true;
+  }
+  return false;
+}
+
+bool TChessboard::HasProtectedWhitePawnNextToBlackKing() const {
+  const TBitboard pawns = FiguresWithBits(WHITE, PAWN);
+  for (TBitboard beside = pawns & g_abbKingAttacks[m_BlackKing.Square()] & ~RankSquares(0) & ~RankSquares(1); beside;) {
+    const int pawn = PopLowestSquare(beside);
+    // A white pawn protects from one rank below on a neighbouring file.
+    if (pawns & g_abbPawnAttacks[ColourIndex(BLACK)][pawn]) return true;
+  }
+  return false;
+}
+
+bool TChessboard::IsExtendedEdgeStrict() {
+  return m_aFigureCounts[FC_BLACK_QUEENS] > 0 && CountWhiteOfficers(*this) >= 4 && BlackKingEdgeDistance() == 1 &&
+         CountFlightsWithKingLifted(*this) < 3;
+}
+
+bool TChessboard::IsBlackKingWalledIn() {
+  const TBitboard around = g_abbKingAttacks[m_BlackKing.Square()];
+  return (around & FiguresOf(BLACK)) == around;
+}
+
+bool TChessboard::IsLoneMobileBlackHeavyFigure() {
+  TChessboard& black = (m_nMoves & 1) ? PlayWhitePassOnNextPly() : *this;
+  TSquare mobile = NO_SQUARE;
+  for (int square = 0; square < 64; ++square) {
+    if (!IsBlack(black.m_Board[square])) continue;
+    TMove moves[MAX_SIDE_MOVES];
+    const uint8_t count = black.GenerateBlackFigureMoves(square, moves);
+    if (black.FilterLegalBlackMoves(moves, count) == 0) continue;
+    if (mobile != NO_SQUARE) return false;
+    mobile = TSquare(square);
+  }
+  return mobile != NO_SQUARE && (KindOf(m_Board[mobile]) & ROOK) && black.CountBlackKingFlightSquares() == 0;
 }

@@ -32,22 +32,34 @@ constexpr int MIN_PLIES_FOR_FROZEN_PAWNS = 16;
 
 }  // namespace
 
-bool TChessboard::HasGoodBlackFigureMove() {
-  if (m_nMoves & 1) return PlayWhitePassOnNextPly().HasGoodBlackFigureMove();
+uint8_t TChessboard::CountGoodMovesOfBlackFigure(int square, uint8_t limit) {
+  if (m_nMoves & 1) return PlayWhitePassOnNextPly().CountGoodMovesOfBlackFigure(square, limit);
   TMove moves[MAX_SIDE_MOVES];
-  for (int square = 0; square < 64; ++square) {
-    if (!IsBlack(m_Board[square]) || m_Board[square] == BLACK_KING) continue;
-    const uint8_t count = GenerateBlackFigureMoves(square, moves);
-    for (uint8_t i = 0; i < count; ++i) {
-      TChessboard& child = CopyToNextPly();
-      const uint8_t made = child.MakeBlackMove(moves[i], false);
-      if (made == MM_NOTMADE) continue;
-      // A move the move maker already judges lost for White is as good as any.
-      if (made != MM_MADE) return true;
-      if (!child.CanSideToMoveWinLastMovedFigure() && !child.HasWhiteMateInOne()) return true;
-    }
+  const uint8_t count = GenerateBlackFigureMoves(square, moves);
+  uint8_t good = 0;
+  for (uint8_t i = 0; i < count && good < limit; ++i) {
+    TChessboard& child = CopyToNextPly();
+    const uint8_t made = child.MakeBlackMove(moves[i], false);
+    if (made == MM_NOTMADE) continue;
+    // A move the move maker already judges lost for White is as good as any.
+    if (made != MM_MADE || (!child.CanSideToMoveWinLastMovedFigure() && !child.HasWhiteMateInOne())) ++good;
   }
+  return good;
+}
+
+bool TChessboard::HasGoodBlackFigureMove() {
+  for (int square = 0; square < 64; ++square)
+    if (IsBlack(m_Board[square]) && m_Board[square] != BLACK_KING && CountGoodMovesOfBlackFigure(square, 1)) return true;
   return false;
+}
+
+uint8_t TChessboard::CountBlackOfficersWithGoodMoves() {
+  uint8_t officers = 0;
+  for (int square = 0; square < 64; ++square) {
+    const TFigureCode figure = m_Board[square];
+    if (IsBlack(figure) && IsOfficerKind(KindOf(figure)) && CountGoodMovesOfBlackFigure(square, 1)) ++officers;
+  }
+  return officers;
 }
 
 // A pinned pawn may still push along the king's file; elsewhere the pin holds it.

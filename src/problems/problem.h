@@ -328,6 +328,9 @@ class TProblem {
   // the white node puts in front of its candidates at White's second move.
   TMoveSet m_setSeaSnakeMoves;
   TMoveSet m_setSeaSnakeSecondMoves;
+  // The sea-snake analysis: by white figure, by black figure, the squares
+  // that only this white figure guards and that this black figure could reach.
+  std::map<TSquare, std::map<TSquare, TSquareSet>> m_mapSeaSnakeFigureSquares;
   // The root squares of the figures the sea-snake analysis follows.
   std::set<TSquare> m_setSeaSnakeSquares;
   // Extra squares for the white king that the sea-snake analysis found, by

@@ -345,6 +345,17 @@ bool TSortIndications::MatchesIndication(const TSortIndication& indication, int 
   return !indication.m_bGuarded || IsGuarded(before, after, move);
 }
 
+const TSortIndication* TSortIndications::FindMatchingIndication(int number, const TChessboard& after) const {
+  for (int group : {number, 0}) {
+    const std::vector<TSortIndication>* indications = FindByShortKey(m_mapIndications, static_cast<int16_t>(group));
+    if (!indications) continue;
+    for (const TSortIndication& indication : *indications)
+      if (MatchesIndication(indication, number, after)) return &indication;
+    if (number == 0) break;
+  }
+  return nullptr;
+}
+
 bool TSortIndications::Match(int n, const TChessboard* position) const {
   int current = n;
   // Only the numbers below n speak of moves already played.
@@ -359,17 +370,7 @@ bool TSortIndications::Match(int n, const TChessboard* position) const {
     current = number;
     if (!position || !position->m_pParent) return false;
 
-    const TSortIndication* matched = nullptr;
-    for (int group : {number, 0}) {
-      const std::vector<TSortIndication>* indications = FindByShortKey(m_mapIndications, static_cast<int16_t>(group));
-      if (!indications) continue;
-      for (const TSortIndication& indication : *indications)
-        if (MatchesIndication(indication, number, *position)) {
-          matched = &indication;
-          break;
-        }
-      if (matched) break;
-    }
+    const TSortIndication* matched = FindMatchingIndication(number, *position);
     if (!matched) return false;
     // A pattern without a figure matches every position: only a strong
     // indication may rely on it.

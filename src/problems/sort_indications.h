@@ -83,6 +83,9 @@ class TSortIndications {
   // True when the moves played before the position at the move numbers
   // below n match indications of their numbers.
   bool Match(int n, const TChessboard* position) const;
+  // The first indication of the move number, then of no number, that the
+  // white move which led to the position meets; null when none does.
+  const TSortIndication* FindMatchingIndication(int number, const TChessboard& after) const;
   // True when the variant's first k moves equal the last k moves that led to
   // the position.
   static bool VariantAgreesWithLine(const TVariant& variant, const TChessboard* position, int k);

@@ -91,17 +91,17 @@ uint8_t CountBlackNonPawnsAroundBlackKing() const;
 // bWithSurrounded SH_ASSERTBLACKKINGSURROUNDED.
 bool HasEdgeKeepingHeuristic(bool bWithSurrounded) const;
 
-// Parts of the node analysis built later (search/analysis/pending.cpp).
-// The estimate pass: every move scored by a short sub-search and ordered;
-// none when it gives way to the main analysis at the root.
+// The estimate pass (candidate_estimates.cpp): every move scored by a short
+// sub-search and ordered; none when it gives way to the main analysis at the root.
 std::optional<uint8_t> RunCandidateEstimatePass(TNodeAnalysis& analysis);
 // The second estimate of a move tied at the top: the escapes by capture or
 // to unguarded squares that the sub-search counts reply by reply.
 uint8_t ReestimateCandidateMove(const TMove& move, const TEstimatePass& pass);
-// The node values of the main analysis, before its move loop.
-void ComputeMainAnalysisNodeValues(TNodeAnalysis& analysis);
-// The main analysis's score of a legal move (child: the position after it).
-int8_t ScoreMoveOfMainAnalysis(TNodeAnalysis& analysis, uint8_t index, TChessboard& child);
+// The scoring rules of the main analysis for a legal move whose first half
+// the loop has done (move.m_pChild: the position after it): the rule groups
+// add to the move's two scores, and the score byte made of them is returned.
+// A rule may ask for the loop to start again (values.m_bRestartRequested).
+int8_t ScoreMoveOfMainAnalysis(TNodeAnalysis& analysis, TMainAnalysis& values, TMainAnalysisMove& move);
 // Measures of the root preparation. The move is legal and checks.
 bool DoesMoveGiveCheck(const TMove& move) const;
 // Corrects a surviving-defence count of two or more by the line room a rook
@@ -174,13 +174,38 @@ TSquare FindLeastBlockedMostAdvancedWhitePawn();
 // them and returns their number, and true when a mate was found on the way
 // (the node then answers mate at once).
 std::pair<uint8_t, bool> GenerateWhiteCandidateMoves(TMove* moves);
-// White to move: the fixed-depth step of the deepening loops, a search of
-// depth plies from this position: 0 when Black cannot be shown to escape
-// (White mates, or the question stays open), 1 or 2 when Black escapes,
-// 3 when the problem is being stopped.
+// The fixed-depth step of the deepening loops (search/candidates/). The
+// depth counts plies below the node: the white node of depth d plays a
+// move and asks the black node of depth d - 1. Stored results and the
+// pattern evaluator speak about the full plies left, so a no-mate answer
+// proves that White has no mate at all. Answers: STEP_MATE_NOT_EXCLUDED,
+// STEP_NO_MATE_DOUBTFUL, STEP_NO_MATE, STEP_CUT.
+//
+// White to move.
 uint8_t FindMateAtDepthWhiteToMove(uint16_t depth);
+// Black to move, after White's move.
+uint8_t FindMateAtDepthBlackToMove(uint16_t depth);
+// White to move, after a black reply: the register's word on the position
+// (1 mate within the plies left, 0 no mate, -2 none), with the three-ply
+// test asked as well when depth is above 5.
+int8_t LookupStepPositionInTemporaryRegister(uint16_t depth);
+// Steps of the white and the black node: the registers on the white
+// node's entry (a value when they decide), and the solving-state check
+// before each black reply (a value when the step is cut).
+std::optional<uint8_t> AskStepRegisters(uint16_t depth);
+std::optional<uint8_t> ControlStepReplyLoop(TMove* replies, uint8_t count, int& index);
 
 // The short mate searches of the sub-search (search/candidates/)
+//
+// White to move: White forces mate within nMoves moves (2 nMoves - 1 plies,
+// at most the plies left), on this thread alone: the probe with the
+// heuristics that still hold, the verified forced-mate lists of the checking
+// kinds, the node analysis for deep lists, the verified screening; a reply
+// after a white capture cycle gets a second chance from the single-thread
+// forced-mate search. Stops, pauses and redirects honoured at every move;
+// stores only mates (search/probes/mate_in_n.cpp, the family's one body).
+template <int VerifyHeuristics>
+bool FindMateInMoves(uint16_t nMoves);
 //
 // White to move: a chain of checks mates, Black never having more than one
 // move that avoids a mate in one; black moves onto excluded (NO_SQUARE: none)
@@ -201,6 +226,37 @@ bool HasMateByForcingChecks(TSquare excluded);
 template <int bSweepingWhiteRook, int nCallSite>
 int16_t SubSearchCandidateMove(TCandidateMoveAnalysis& rec, bool bRetry, bool bCollectPins,
                                bool bWhiteKingInCheckHint);
+// Board tests the sub-search asks of the node, the position after the
+// candidate or a reply position (search/candidates/pending.cpp until built).
+//
+// Node, candidate not leaving a pawn on its target: whether the moved figure
+// is in danger (rec.m_bWhiteFigureInDanger) and its second verdict
+// (rec.m_bMovedFigureHint), judged on child.
+void AssessMovedWhiteFigure(TCandidateMoveAnalysis& rec, TChessboard& child);
+// The square is in the blocked-figure list and its entry's root square among
+// the search data's key squares (false while that list is empty).
+bool IsBlockedFigureRootInKeyList(TSquare square) const;
+// White rooks and queens beside the black king's file or rank that reach a
+// square next to it along a free line.
+uint8_t CountLongRangeWhiteRooks() const;
+// The black pawn on the square keeps a path that White cannot cut.
+bool TestBlackPawnPath(TSquare square, bool bFirstCall) const;
+// A figure of the blocked-figure list, other than the one on the square, is
+// attacked from the square and not pinned to its king.
+bool AttacksUnpinnedBlockedFigure(TSquare square) const;
+// After a black move: a black bishop or knight left an undefended edge
+// square for a defended inner one.
+bool DidBlackMinorLeaveEdgeDefended() const;
+// The black king may take on the unattacked edge square next to it.
+bool CanBlackKingTakeOnEdgeSquare(int file, int rank);
+// After the single escaping reply, under SH_DONTLETFIGUREUNBLOCK: the
+// candidate let a black pawn behind it advance.
+bool DoesCandidateUnblockBlackPawn();
+// The black move's position rated with the blocked-figure list kept; 0 when
+// the move is illegal.
+uint8_t RateBlackMoveWithBlockedListKept(TMove& move);
+// The black figure on the square is boxed in by its kind's test.
+bool IsBlackFigureImmobilised(int square, bool bStrict, bool bCountPins);
 
 // The forced-mate candidate lists of White's moves (search/candidates/)
 //
@@ -519,9 +575,127 @@ void GuardPromotedQueen();
 bool ConsultEndgameStores(TNodeAnalysis& analysis);
 bool NarrowByTablebase(TNodeAnalysis& analysis);
 uint8_t RunMainAnalysis(TNodeAnalysis& analysis);
+ // Steps of the main analysis's node values.
+void ComputePawnNodeValues(TNodeAnalysis& analysis, TMainAnalysis& values);
+void ComputeQueenEndingValues(TMainAnalysis& values);
+bool IsRunningBlackPawnWinnable(int pawn, bool bUndefended);
+bool CanBlackSecondRankPawnMove();
+void ComputeDangerousBlackPawnValues(TMainAnalysis& values);
+void ComputeLeadingWhitePawnValues(TMainAnalysis& values);
+void ComputeSmallMaterialPatterns(const TNodeAnalysis& analysis, TMainAnalysis& values);
+void ComputeBlackPawnStopValues(const TNodeAnalysis& analysis, TMainAnalysis& values);
+void ComputeWatchedBlackOfficer(const TNodeAnalysis& analysis, TMainAnalysis& values);
+void ComputePawnStopMaps(TMainAnalysis& values);
+bool IsGuardedByBlackPawn(int square) const;
+void ComputeKnightCaptureValues(TMainAnalysis& values);
+int8_t FindRookTargetAgainstKnight(int knight) const;
+bool MayRunKnightPreSearch() const;
+// What the global register decides about the pre-search: data that cover
+// the position make it useless.
+enum class TPreSearchGate : uint8_t { Run, Skip };
+TPreSearchGate DecidePreSearchByGlobalRegister();
+void RunKnightPreSearch(TMainAnalysis& values);
+void ComputeKingNodeValues(const TNodeAnalysis& analysis, TMainAnalysis& values);
+void RateWhiteKnightsAgainstBlackPawns(TMainAnalysis& values);
+void ComputeListedMoves(TMainAnalysis& values);
+void ComputeQueenEndingSqueeze(const TNodeAnalysis& analysis, TMainAnalysis& values);
+// Steps of the main analysis's move loop and of the first half of a move's
+// scoring.
+enum class TMainLoopExit : uint8_t { Finished, Stopped };
+TMainLoopExit ScoreMainAnalysisMoves(TNodeAnalysis& analysis, TMainAnalysis& values, int& kept);
+std::optional<int8_t> FindEarlyVerdictOfMove(TNodeAnalysis& analysis, TChessboard& child);
+std::optional<int8_t> FindSortIndicationScore(TNodeAnalysis& analysis, const TChessboard& child);
+void StartMoveScores(const TNodeAnalysis& analysis, const TMainAnalysis& values, TMainAnalysisMove& move);
+void ApplyOfficerCaptureRules(const TNodeAnalysis& analysis, const TMainAnalysis& values, TMainAnalysisMove& move);
+void ApplyPawnCaptureRules(const TNodeAnalysis& analysis, const TMainAnalysis& values, TMainAnalysisMove& move);
+void ApplyAfterCaptureRules(const TNodeAnalysis& analysis, const TMainAnalysis& values, TMainAnalysisMove& move);
+void ApplyCaptureBalance(const TMainAnalysis& values, TMainAnalysisMove& move);
+void ApplyQuietMoveMaterialRules(const TMainAnalysis& values, TMainAnalysisMove& move);
+void ApplyCheckingMoveMaterialRules(const TMainAnalysis& values, TMainAnalysisMove& move);
+ public:
+// The white queen: the list's entry while the lists are valid, else the
+// first in square order; NO_SQUARE without one.
+TSquare FindWhiteQueenSquare() const;
+// The pawn-race lists of a pure pawn ending. The black pawns more than a
+// step from their king that no black pawn guards: the smallest distance key
+// from the white king to one of them (127 none), with the black king's key
+// to that pawn as the limit. The white pawns no unpinned white pawn guards:
+// the largest key from the white king (255 none).
+uint8_t BuildBlackPawnRaceList(TSquareList64& list, uint8_t& limit) const;
+uint8_t BuildWhitePawnRaceList(TSquareList64& list) const;
+// With the figure on the square lifted, a white pawn promotes within the
+// moves left.
+bool HasWhitePromotionWithoutFigure(int square);
+// The king-and-pawns test of a won pawn ending.
+bool IsPawnEndingWonForWhite();
+// The lone white officer holds the listed black pawns (mode 0).
+bool CanSingleOfficerHoldBlackPawns(const TSquareSet& pawns, int mode);
+// The first half of the main analysis's scoring of a legal move
+// (move.m_pMove, move.m_pChild the position after it): an early verdict
+// (repetition, register, sort indication) as the move's score byte; else
+// none, with the move's values and the scores of the capture and material
+// rules filled in for the scoring rules.
+std::optional<int8_t> ScoreFirstHalfOfMainAnalysis(TNodeAnalysis& analysis, TMainAnalysis& values,
+                                                   TMainAnalysisMove& move);
+// Neighbouring services of the main analysis.
+// The material Black wins back on the square of the white figure that has
+// just moved (an exchange estimate there), 0 when it stands safe.
+uint8_t GetRecaptureValueOfLastMove(int mode);
+// Black to move: no reply takes a white officer, and after every reply a
+// white pawn still promotes in time or a blocked-pawn break holds.
+bool IsWhitePromotionForcedAfterMove();
+// Some white pawn of the node promotes in time; the child slot is restored.
+bool HasWhitePawnPromotingInTime(TChessboard& child);
+// Black to move: the square of a white figure, the queen first, Black can
+// take without loss; 255 none.
+TSquare FindHangingWhiteFigureAfterMove(int mode);
+// SH_DONTLETFIGUREUNBLOCK holds the figure on the square blocked, by the
+// position's list and the root's.
+bool IsBlockedFigureSquare(int square);
+// Black to move: a safe promotion remains after every reply.
+bool HasSafePromotionAfterEveryReply();
+// With the square emptied, the figure on figureSquare attacks the target.
+bool IsAttackedByFigureWithSquareEmptied(int target, int emptied, int figureSquare);
+// The move lists and verdicts of the node values: White's mate threats, the
+// break moves (with rooks: kind 10, without: kind 1) over a shared work
+// list, the queen net after a queen promotion, the single guard of a white
+// promotion square (0 an unguarded one, 255 none), the squeeze squares
+// (black pawns in front of white pawns), the lone black bishop rated with
+// the white queen lifted (255 none), Black's escape verdict over its
+// attacked officers, and with Black allowed to pass White's safe capture on
+// a square of the open colour.
+uint8_t ListMateThreatMoves(int depth, TMove* pMoves, int mode);
+uint8_t ListBreakMoves(int depth, int kind, int mode, TMove* pMoves, TMove* pWork, int square);
+bool TestQueenNetMoves(int depth, int value, int mode, TMove* pFirst, TMove* pSecond, int square);
+TSquare FindSinglePromotionSquareGuard();
+void CollectSqueezeSquares(TSquareSet& squares);
+uint8_t RateBlackBishopWithoutWhiteQueen(int bishop, int queen);
+uint8_t EvaluateBlackEscape();
+bool GetPassVerdict();
+// The node values of the main analysis, computed once before its move loop:
+// pawns, promotions and the queen ending, the black knight to win with the
+// root pre-search, then kings, threats and the listed moves.
+void ComputeMainAnalysisNodeValues(TNodeAnalysis& analysis, TMainAnalysis& values);
+// The promotion verdict of a position: White to move, a pawn of the sixth
+// rank or higher promotes decisively; Black to move, every legal reply
+// leaves such a promotion (and there is one). False without a white pawn on
+// the sixth rank or higher.
+bool DoesWhitePromotionDecide();
+ private:
 uint8_t OrderScoredMoves(TNodeAnalysis& analysis, int kept);
 void OrderQueenPairNearCorneredKing(TMove* moves, uint8_t count, uint8_t kept) const;
 void ReestimateTiedLeaders(TMove* moves, uint8_t kept, const TEstimatePass& pass);
+// Steps of the estimate pass for one move (candidate_estimates.cpp,
+// estimate_rules.cpp).
+template <int nCallSite>
+int16_t SubSearchForEstimate(TCandidateMoveAnalysis& record, const TEstimatePass& pass, bool bRetry);
+void EstimateCandidateMove(TNodeAnalysis& analysis, TEstimatePass& pass, uint8_t index);
+bool KeepsKeyFigureLine(const TNodeAnalysis& analysis, const TMove& move);
+bool ApplySortIndication(TNodeAnalysis& analysis, TEstimatedMove& mv);
+enum class TOutrightVerdict : uint8_t { Final, Mated, Estimate };
+TOutrightVerdict JudgeOutright(TNodeAnalysis& analysis, TEstimatePass& pass, TEstimatedMove& mv);
+void ComputeFirstEstimate(TNodeAnalysis& analysis, const TEstimatePass& pass, TEstimatedMove& mv);
+void ApplyEstimateRules(TNodeAnalysis& analysis, TEstimatePass& pass, TEstimatedMove& mv);
  public:
 // The ordering of the estimate pass: its unsigned estimates sorted with the
 // dropped moves last, a mate at once to the front, a queen pair beside a
@@ -539,6 +713,80 @@ uint8_t CountUncontrolledSquaresOnRay(int x, int y, int dx, int dy) const;
 TSquare FindSafePromotionPawn();
 // The estimate pass's values of the node, computed before any move.
 void ComputeEstimatePassSetUp(TEstimatePass& pass);
+// A quiet queen move that pins a black figure to its king from a square the
+// king may reach is worth less (E times 4/3) unless it wins the pinned figure.
+void ApplyQuietQueenRule(TNodeAnalysis& analysis, TEstimatedMove& mv);
+
+// Board tests of the estimate rules (estimate_board_tests.cpp).
+// Over the squares next to the black king, the white attackers of each:
+// unpinned ones with x-rays, or every one with the king and pinned ones.
+uint8_t CountUnpinnedWhiteAttackersAroundBlackKing() const;
+uint8_t CountWhiteAttackersAroundBlackKing() const;
+// Every square next to both squares is attacked by White.
+bool AreCommonNeighboursGuardedByWhite(int fileA, int rankA, int fileB, int rankB) const;
+// The white line piece on the square pins a black figure (not a pawn, not a
+// line piece moving along the pin) to the black king: its square, else 0.
+TSquare FindBlackFigurePinnedByPieceOn(int square) const;
+// Along the black king's edge the square is at least two (three) lines from
+// the king: 1, else 0; -1 when the king stands at no edge line.
+int8_t IsSquareOffKingEdgeLine(int square) const;
+int8_t IsSquareFarFromKingEdgeLine(int square) const;
+// A sole black attacker of the square that is an undefended pawn: its square, else 0.
+TSquare GetUndefendedSolePawnDefender(int square) const;
+// A white pawn of the seventh rank on or beside the black king's file with
+// its promotion square empty.
+bool HasFreeWhitePawnNearBlackKingFile() const;
+// A listed blocked figure stands within a king step of the square (never
+// while dynamic blocking is pending).
+bool IsSquareNextToBlockedFigureSquare(int square) const;
+// Black's only officer off the blocked list is a rook next to its king.
+bool IsLastFreeBlackOfficerRookNextToKing() const;
+// Only White's bishops, all of one colour, against Black without officers.
+bool IsSameColouredBishopsOnly() const;
+// The move's target and the square share a line with nothing between.
+bool IsLineClearFromMoveTarget(const TMove& move, int square) const;
+// Black to move after a white capture near its king: Black wins the
+// capturing figure within the plies.
+bool CanBlackWinLastMovedFigureWithin(int plies);
+// A legal move of the search data's preset list checks, and Black cannot
+// take the checker (in double check the figure that moved).
+bool HasSafeCheckInPresetList();
+// A legal white capture on the square gives check, and Black cannot take
+// back there.
+bool CanWhiteTakeWithCheckSafely(int square);
+// White to move: a forced mate within five (seven) plies, or as many as are
+// left; Black to move: after every legal reply a mate within five plies.
+bool HasWhiteMateWithinFivePlies();
+bool HasWhiteMateWithinSevenPlies();
+bool DoAllBlackRepliesAllowMateWithinFivePlies();
+
+// Neighbouring services of the estimate rules built later
+// (search/analysis/pending.cpp).
+TSquare GetSeaSnakeSquare() const;
+void SetSeaSnakePawnSquare(TSquare square);
+TSquare GetEdgeTargetSquare() const;
+bool HasBlockedFigureReleaseList() const;
+int16_t FindQueenWinOfBlackRooks(TMove& move, int depth);
+int16_t FindSeaSnakeWinWithin(TMove& move, int moves);
+int16_t FindSeaSnakeWinWithinAlt(TMove& move, int moves);
+int16_t FindSeaSnakeWinShort(TMove& move, int moves);
+bool IsQueenCheckSquareCovered(int square, const TMove& reply);
+bool CanWhiteAnswerSingleEscape(const TMove& reply);
+bool IsBlackKingEdgeEscapeCovered();
+bool IsPromotionSquareHeld(int square);
+bool IsSquarePairAlignedWithBlackKing(int a, int b) const;
+bool FindWhitePawnBreak();
+bool CanBlackFigureReachKingZone(int file, int rank) const;
+bool IsUnguardedListedBlockedFigureNear(int square);
+bool IsPromotedBlackFigure(int square) const;
+bool IsBlockedFigureRootInKeyList(int square) const;
+bool IsWhitePawnBelowHeld(int file, int rank) const;
+bool FindRookTargetNearBlackKing(int square);
+uint8_t GetRookLineStatus(int file, int rank);
+bool HasBlackPawnLeverNearWhiteKing();
+bool IsLineToBlackKingBlockedForBishop(int file, int rank) const;
+bool IsEdgeOppositionPattern(int mode, bool bKingsTwoApart);
+bool HasSpecialBlackPawnNextToKing();
  private:
 // Steps of the node set-up and the first-pass choice.
 void ComputeKingWalkValues(TNodeAnalysis& analysis);
@@ -550,7 +798,9 @@ enum class TFirstPass : uint8_t { Estimate, Skip };
 TFirstPass DecideFirstPass(TNodeAnalysis& analysis);
 bool IsRookPawnCaseForEstimate() const;
 // Steps of the decisive-promotion analysis.
-bool IsPawnMoveSafeForWhiteKing(int from, int to);
+// A pawn move of the colour that does not expose its own king.
+template <uint8_t Colour>
+bool IsPawnMoveSafeForKing(int from, int to) const;
 bool IsSixthRankAdvanceDecisive();
 bool AreAllBlackRepliesAnsweredByPromotion();
 // A move-line tree node replayed from this position.

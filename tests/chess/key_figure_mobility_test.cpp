@@ -25,7 +25,7 @@ TEST(KeyFigureMobility, MovableBlackPawns) {
 
 TEST(KeyFigureMobility, APushOntoAKeySquareDoesNotCountUnderTheSeaSnake) {
   TOwnedChessboard position = FENPosition("7k/8/8/8/3p4/8/8/K7 b - -", 10);
-  position->m_pSearchData->m_KeyFigure.m_sqKeyA = TSquare(SquareOf("d3"));
+  position->m_pSearchData->m_SeaSnakeRecord.m_nPendulumSquare = TSquare(SquareOf("d3"));
   EXPECT_EQ(position->CountMovableBlackPawns(NO_SQUARE), 1);
   position->m_SpecialHeuristics |= SH_SEASNAKE;
   EXPECT_EQ(position->CountMovableBlackPawns(NO_SQUARE), 0);
@@ -61,10 +61,10 @@ TEST(KeyFigureMobility, TheKeyFigureShuttlesFreelyButItsCapturesMustLose) {
   // The rook a8 is the key figure (A a8, B b8); the black king h8 cannot
   // move, and the rook's quiet moves are not tried under the sea-snake.
   TOwnedChessboard position = FENPosition("r6k/6R1/6K1/8/8/8/8/8 b - -", 10);
-  TKeyFigureRecord& record = position->m_pSearchData->m_KeyFigure;
-  record.m_sqKeyA = TSquare(SquareOf("a8"));
-  record.m_sqKeyB = TSquare(SquareOf("b8"));
-  record.m_KeyFigure = BLACK_ROOK;
+  TSeaSnakeRecord& record = position->m_pSearchData->m_SeaSnakeRecord;
+  record.m_nPendulumSquare = TSquare(SquareOf("a8"));
+  record.m_nPendulumOtherSquare = TSquare(SquareOf("b8"));
+  record.m_nPendulumFigure = BLACK_ROOK;
   position->m_SpecialHeuristics |= SH_SEASNAKE;
   EXPECT_TRUE(position->DoAllBlackMovesExceptKeyFigureAllowQuickMate(nullptr));
   position->m_SpecialHeuristics &= ~SH_SEASNAKE;

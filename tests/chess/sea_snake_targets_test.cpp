@@ -71,10 +71,10 @@ TEST(SeaSnakeTargets, TheKingSquareForCapturingTheKeyFigure) {
       {"4r2k/6pp/8/8/8/8/8/K2R4 w - -", "b1", "White reaches only B: the rook is caught there"},
       {"4r2k/6pp/8/8/8/8/8/K5R1 w - -", nullptr, "White takes on neither square"},
   };
-  TKeyFigureRecord record;
-  record.m_sqKeyA = TSquare(SquareOf("e8"));
-  record.m_sqKeyB = TSquare(SquareOf("d8"));
-  record.m_KeyFigure = BLACK_ROOK;
+  TSeaSnakeRecord record;
+  record.m_nPendulumSquare = TSquare(SquareOf("e8"));
+  record.m_nPendulumOtherSquare = TSquare(SquareOf("d8"));
+  record.m_nPendulumFigure = BLACK_ROOK;
   for (const auto& c : cases) {
     TOwnedChessboard position = FENPosition(c.fen, 9);
     const TChessboard before = PlainCopyOf(*position);

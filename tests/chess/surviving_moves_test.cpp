@@ -132,3 +132,43 @@ TEST(MobilityCounts, BlackReplyTestSearchesWithoutForcedMateCandidates) {
   EXPECT_EQ(position->m_SpecialHeuristics, word);
   EXPECT_EQ(position->m_HeurParams, params);
 }
+
+// Free black figures after a White pass: the counts stop where they say.
+TEST(FreeBlackFigures, CountsStopAtTheirCaps) {
+  // King, three rooks and a knight, all free to move without a mate in one.
+  TOwnedChessboard position = FENPosition("k7/8/8/1r6/2r5/3r4/8/4K2n b - -", 10);
+  EXPECT_EQ(position->CountFreeBlackFigures(), 5);
+  EXPECT_EQ(position->CountFreeBlackFiguresUpToTwo(), 2);
+  EXPECT_EQ(position->CountSafelyFreeBlackFiguresUpToThree(), 3);
+  EXPECT_EQ(position->HasBlackOfficerSafeMove(), 1);
+  EXPECT_EQ(position->HasBlackOfficerEscapingQuickMate(), 1);
+}
+
+TEST(FreeBlackFigures, CollectingTakesPawnsAndTheirSquares) {
+  TOwnedChessboard position = FENPosition("k7/8/8/8/8/8/p7/7K b - -", 10);
+  TSquareSet squares{};
+  EXPECT_EQ(position->CollectFreeBlackFigures(squares), 2);
+  EXPECT_EQ(squares.m_nCount, 2);
+  EXPECT_TRUE(squares.Contains(SquareOf("a8")));
+  EXPECT_TRUE(squares.Contains(SquareOf("a2")));
+  // The pawn is no figure of the capped counts.
+  EXPECT_EQ(position->CountFreeBlackFigures(), 1);
+}
+
+TEST(FreeBlackFigures, WhiteToMoveAsksAfterItsPassAndTheCheckerCounts) {
+  // White in check from the a1 rook: after White's pass the rook could take
+  // the king, so it is free without a move being tried.
+  TOwnedChessboard position = FENPosition("7k/8/8/8/8/8/6PP/r5K1 w - -", 9);
+  EXPECT_EQ(position->HasBlackOfficerEscapingQuickMate(), 1);
+  EXPECT_EQ(position->HasBlackOfficerSafeMove(), 1);
+  EXPECT_EQ(position->CountFreeBlackFiguresUpToTwo(), 2);
+}
+
+TEST(FreeBlackFigures, OneOfficerThatCanOnlyBeLostIsExcused) {
+  // The h1 knight can only step where the white king takes it.
+  TOwnedChessboard one = FENPosition("k7/8/8/8/8/8/6K1/7n b - -", 10);
+  EXPECT_EQ(one->HasBlackOfficerSafeMove(), 0);
+  // A second such knight, on a1 against the bishop, counts.
+  TOwnedChessboard two = FENPosition("k7/8/8/8/8/8/6K1/n2B3n b - -", 10);
+  EXPECT_EQ(two->HasBlackOfficerSafeMove(), 1);
+}

@@ -25,11 +25,20 @@ TProbeMemoEntry& EntryOf(THeuristicProbeMemo& memo, const TChessboard& position)
   return EntryOf(memo, position.m_SpecialHeuristics, position.m_HeurParams);
 }
 
+// Inside an iterative-deepening probe the short search answers "nothing
+// found" at once, whatever the fixed-depth step would say: the memo and the
+// probe's bookkeeping are then seen alone.
+TChessboard& WithShortSearchAnsweringNothing(TChessboard& position) {
+  position.m_pSearchData->m_nProbeNesting = 1;
+  return position;
+}
+
 }  // namespace
 
 TEST(HeuristicProbes, ShortSearchFillsTheMemo) {
   THeuristicProbeMemo memo;
   TOwnedChessboard kings = FENPosition(BARE_KINGS, 5);
+  WithShortSearchAnsweringNothing(*kings);
   EXPECT_TRUE(kings->ProbeHeuristicsByShortSearch(&memo, 0));
   EXPECT_EQ(kings->m_pSearchData->m_nLastProbeDepth, 4);
   EXPECT_EQ(kings->m_pSearchData->m_bDeepProbeConfirmed, 0) << "no deeper depth for a short problem";
@@ -45,6 +54,7 @@ TEST(HeuristicProbes, MemoAnswersWithoutSearching) {
   // A remembered mate at depth 6 answers probes at depth 4 and 6 of a
   // position without any mate; a deeper probe searches again.
   TOwnedChessboard kings = FENPosition(BARE_KINGS, 9);
+  WithShortSearchAnsweringNothing(*kings);
   THeuristicProbeMemo memo;
   EntryOf(memo, *kings) = {6, 1};
   EXPECT_FALSE(kings->ProbeHeuristicsByShortSearch(&memo, 4));
@@ -76,7 +86,7 @@ TEST(HeuristicProbes, ThinMaterialIsConfirmedByADeeperProbe) {
 
 TEST(HeuristicProbes, WordProbePutsEverythingBack) {
   TSearchProblem problem(BARE_KINGS, 5);
-  TChessboard& position = problem.Root();
+  TChessboard& position = WithShortSearchAnsweringNothing(problem.Root());
   position.m_SpecialHeuristics = SH_KEYWHITEFIGURE;
   position.m_HeurParams = position.ComputeHeurParams();
   position.m_OneColorPlayMode = 1;
@@ -106,6 +116,7 @@ TEST(HeuristicProbes, WordProbePutsEverythingBack) {
 
 TEST(HeuristicProbes, CachedAnswersAndTheFallbackWord) {
   TOwnedChessboard position = FENPosition(BARE_KINGS, 5);
+  WithShortSearchAnsweringNothing(*position);
   uint8_t answer = PROBE_NOT_ASKED;
   EXPECT_TRUE(position->ProbeExtEdgeCached(answer, nullptr));
   EXPECT_EQ(answer, 1);
@@ -143,6 +154,7 @@ TEST(HeuristicProbes, PruningAFailingSoleEntryEndsTheHeuristic) {
 
 TEST(HeuristicProbes, EntriesThatHoldStayListedInOrder) {
   TOwnedChessboard position = FENPosition("rn2k3/p7/8/8/8/8/8/4K3 w - -", 5);
+  WithShortSearchAnsweringNothing(*position);
   position->AddDLFUSquareWithHeurParams(Sq("a8"));
   position->AddDLFUSquareWithHeurParams(Sq("b8"));
   const uint32_t params = position->m_HeurParams;

@@ -8,23 +8,23 @@
 
 TEST(KeyFigureSquare, ListOrPlacementBesideTheKeySquares) {
   TOwnedChessboard position = FENPosition("7k/8/8/4q3/8/8/8/K7 w - -", 9);
-  TKeyFigureRecord record;
-  record.m_KeyFigure = BLACK_QUEEN;
-  record.m_bUseList = 1;
+  TSeaSnakeRecord record;
+  record.m_nPendulumFigure = BLACK_QUEEN;
+  record.m_bWideBishopRegion = 1;
   EXPECT_EQ(position->FindKeyFigureSquare(record), NO_SQUARE) << "an empty list finds nothing";
-  record.m_Candidates.AddUnique(static_cast<TSquare>(SquareOf("a1")));
-  record.m_Candidates.AddUnique(static_cast<TSquare>(SquareOf("e5")));
+  record.m_BishopRegion.AddUnique(static_cast<TSquare>(SquareOf("a1")));
+  record.m_BishopRegion.AddUnique(static_cast<TSquare>(SquareOf("e5")));
   EXPECT_EQ(position->FindKeyFigureSquare(record), SquareOf("e5"));
   // The queen on e5, diagonally beside B = d4 and on A's rank, is found.
-  record.m_bUseList = 0;
-  record.m_sqKeyA = static_cast<TSquare>(SquareOf("a5"));
-  record.m_sqKeyB = static_cast<TSquare>(SquareOf("d4"));
+  record.m_bWideBishopRegion = 0;
+  record.m_nPendulumSquare = static_cast<TSquare>(SquareOf("a5"));
+  record.m_nPendulumOtherSquare = static_cast<TSquare>(SquareOf("d4"));
   EXPECT_EQ(position->FindKeyFigureSquare(record), SquareOf("e5"));
   // The queen on d5, straight beside d4 and on A's file, is not.
   TOwnedChessboard straight = FENPosition("7k/8/8/3q4/8/8/8/K7 w - -", 9);
-  record.m_sqKeyA = static_cast<TSquare>(SquareOf("d8"));
+  record.m_nPendulumSquare = static_cast<TSquare>(SquareOf("d8"));
   EXPECT_EQ(straight->FindKeyFigureSquare(record), NO_SQUARE);
-  record.m_sqKeyA = static_cast<TSquare>(SquareOf("a8"));
+  record.m_nPendulumSquare = static_cast<TSquare>(SquareOf("a8"));
   EXPECT_EQ(straight->FindKeyFigureSquare(record), SquareOf("d5")) << "off A's file and rank";
 }
 

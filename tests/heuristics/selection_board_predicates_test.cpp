@@ -170,3 +170,15 @@ TEST(SelectionBoardPredicates, MaterialAndFarSquares) {
   // The list ends at the first 255.
   EXPECT_FALSE(position.IsAnySquareFarFromWhiteKing(pack({"f6"}) & 0xFF00FFFF));
 }
+
+TEST(SelectionBoardPredicates, SmallConfinementQuestions) {
+  EXPECT_TRUE(FENPosition("4k3/8/8/8/8/8/p7/4K3 w - -", 9)->HasBlackSecondRankPawnWithLegalMove());
+  EXPECT_FALSE(FENPosition("4k3/8/8/8/8/8/p7/B3K3 w - -", 9)->HasBlackSecondRankPawnWithLegalMove());
+  EXPECT_TRUE(FENPosition("8/8/3k4/3P4/2P5/8/8/4K3 w - -", 9)->HasProtectedWhitePawnNextToBlackKing());
+  EXPECT_FALSE(FENPosition("8/8/3k4/3P4/8/8/8/4K3 w - -", 9)->HasProtectedWhitePawnNextToBlackKing());
+  EXPECT_TRUE(FENPosition("kr6/pp6/8/8/8/8/8/4K3 w - -", 9)->IsBlackKingWalledIn());
+  EXPECT_FALSE(FENPosition("kr6/p7/8/8/8/8/8/4K3 w - -", 9)->IsBlackKingWalledIn());
+  // The king and the h7 pawn are stuck; only the rook can move, until a knight joins it.
+  EXPECT_TRUE(FENPosition("7k/4N2p/7K/8/8/8/8/r7 w - -", 9)->IsLoneMobileBlackHeavyFigure());
+  EXPECT_FALSE(FENPosition("1n5k/4N2p/7K/8/8/8/8/r7 w - -", 9)->IsLoneMobileBlackHeavyFigure());
+}

@@ -46,3 +46,57 @@ TEST(SelectionMaterialPredicates, RemovingLastBlockedSquareEndsTheHeuristic) {
   EXPECT_EQ(data.m_nDLFUSquares, 0);
   EXPECT_FALSE(position->m_SpecialHeuristics & SH_DONTLETFIGUREUNBLOCK);
 }
+
+TEST(SelectionMaterialPredicates, BlackOfficerEnPrise) {
+  struct TCase {
+    const char* fen;
+    bool byCount, plain;
+  } cases[] = {
+      {"k7/8/8/3n4/8/8/8/3RK3 w - -", true, true},    // attacked, undefended
+      {"k7/8/4p3/3n4/8/8/8/3RK3 w - -", false, true},  // one real defender against one attacker
+      {"k7/8/8/3n4/8/8/8/4K3 w - -", false, false},    // nothing attacks it
+  };
+  for (const TCase& c : cases) {
+    TOwnedChessboard position = FENPosition(c.fen, 9);
+    EXPECT_EQ(position->IsBlackOfficerEnPrise(true), c.byCount) << c.fen;
+    EXPECT_EQ(position->IsBlackOfficerEnPrise(false), c.plain) << c.fen;
+  }
+}
+
+TEST(SelectionMaterialPredicates, BlackKingWedged) {
+  struct TCase {
+    const char* fen;
+    uint8_t wedged;
+  } cases[] = {
+      {"8/8/8/2p1p3/2PkP3/3P4/3K4/8 w - -", 1},   // the pawn wedge on the d-file
+      {"8/8/8/p1p5/PkP5/1P6/1K6/8 w - -", 1},     // on file b the edge spoils nothing
+      {"8/8/3p4/2p1p3/2PkP3/3P4/3K4/8 w - -", 0},  // a pawn of its own above the king
+      {"8/8/8/2p1p3/2PkP3/3P4/8/3K4 w - -", 0},    // the white king not behind the front pawn
+      {"8/8/8/8/8/8/2K5/kB6 w - -", 1},           // a covered bishop beside both kings, the edge beyond
+      {"8/8/8/8/8/8/8/kB1K4 w - -", 0},           // the bishop not beside the white king
+  };
+  for (const TCase& c : cases) EXPECT_EQ(FENPosition(c.fen, 9)->IsBlackKingWedged(), c.wedged) << c.fen;
+}
+
+TEST(SelectionMaterialPredicates, MateWithoutTheAdvancedBlackPawnLeavesThePositionAsItWas) {
+  // Without the a2 pawn Ra8 mates.
+  TOwnedChessboard position = FENPosition("7k/8/6K1/8/8/8/p7/R7 w - -", 15);
+  position->m_SpecialHeuristics = SH_SAVEQUEENROOK;
+  const TChessboard before = PlainCopyOf(*position);
+  EXPECT_TRUE(position->DoesWhiteMateWithoutAdvancedBlackPawn());
+  EXPECT_TRUE(HasSameRecord(*position, before));
+  // Too few plies left, or the pawn beside its king: no question asked.
+  EXPECT_FALSE(FENPosition("7k/8/6K1/8/8/8/p7/R7 w - -", 13)->DoesWhiteMateWithoutAdvancedBlackPawn());
+  EXPECT_FALSE(FENPosition("8/8/8/8/8/2K5/p7/k7 w - -", 15)->DoesWhiteMateWithoutAdvancedBlackPawn());
+}
+
+TEST(SelectionMaterialPredicates, QuietMateThreatAndDecisiveOfficers) {
+  // The bishop holds h7, the kings the rest: any quiet rook move threatens
+  // mate on the eighth rank or the h-file.
+  EXPECT_TRUE(FENPosition("7k/5K2/8/8/8/8/2B5/R7 w - -", 9)->HasWhiteQuietMateThreat());
+  // Without the bishop every quiet move leaves h7 open; Rh1 mates at once.
+  TOwnedChessboard rook = FENPosition("7k/5K2/8/8/8/8/8/R7 w - -", 9);
+  EXPECT_FALSE(rook->HasWhiteQuietMateThreat());
+  EXPECT_EQ(rook->CountWhiteOfficersWithDecisiveMove(2), 1);
+  EXPECT_EQ(FENPosition("7k/5K2/8/8/8/8/8/8 w - -", 9)->CountWhiteOfficersWithDecisiveMove(2), 0);
+}

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <optional>
 #include <vector>
 
@@ -147,9 +148,13 @@ struct TEstimatedList {
     for (const auto& [text, estimate] : moves) {
       TMove move = MakeMove(text);
       move.m_Priority = int8_t(estimate);
-      m_Pass.m_nDropped += move.m_Priority == ESTIMATE_DROPPED;
+      if (move.m_Priority == ESTIMATE_DROPPED) Drop(m_Moves.size());
       m_Moves.push_back(move);
     }
+  }
+  void Drop(size_t index) {
+    m_Pass.m_Dropped.set(index);
+    ++m_Pass.m_nDropped;
   }
   std::optional<uint8_t> Order(TChessboard& node) {
     m_Analysis.m_pMoves = m_Moves.data();
@@ -181,7 +186,18 @@ TEST(EstimateOrdering, SortsUnsignedWithTheDroppedLast) {
   biased.m_Analysis.m_nSortBias = 1;
   EXPECT_EQ(biased.Order(*node), 3);
   EXPECT_EQ(biased.Bytes(), (std::vector<int>{5, 253, 255, 255}));
-  EXPECT_EQ(biased.Texts()[2], "a1a2");  // the dropped move keeps its -1, ties keep their order
+  // The dropped move keeps its -1 and stays behind the kept move that wrapped to 255.
+  EXPECT_EQ(biased.Texts()[2], "a1b1");
+  EXPECT_EQ(biased.Texts()[3], "a1a2");
+}
+
+TEST(EstimateOrdering, AKeptMoveReadingAsDroppedStaysAmongTheKept) {
+  TOwnedChessboard node = FENPosition("7k/8/8/8/8/8/8/R3K3 w - - 0 1", 15);
+  // An estimate pushed below 0 reads 255, as the dropped moves do.
+  TEstimatedList list({{"a1a2", ESTIMATE_DROPPED}, {"a1a3", 3}, {"a1a4", 0}});
+  list.m_Moves[2].m_Priority = int8_t(-1);
+  EXPECT_EQ(list.Order(*node), 2);
+  EXPECT_EQ(list.Texts(), (std::vector<std::string>{"a1a3", "a1a4", "a1a2"}));
 }
 
 TEST(EstimateOrdering, MatingMoveToTheFront) {
@@ -215,7 +231,7 @@ TEST(EstimateOrdering, QueenPairBesideACorneredKing) {
     if (c.bThirdMove) {  // a dropped third move
       list.m_Moves.push_back(MakeMove("c5c4"));
       list.m_Moves.back().m_Priority = ESTIMATE_DROPPED;
-      ++list.m_Pass.m_nDropped;
+      list.Drop(list.m_Moves.size() - 1);
     }
     list.Order(*node);
     EXPECT_EQ(list.Texts()[0], c.first) << c.bForcedMate << c.bThirdMove;
@@ -261,5 +277,157 @@ TEST(EstimateOrdering, FlatListAtTheRootGivesWay) {
     TOwnedChessboard below = FENPosition("7k/8/8/8/8/8/8/R3K2R w - - 0 1", 15);
     below->m_nRootMoves = 17;
     EXPECT_EQ(deeper.Order(*below), count);
+  }
+}
+
+namespace {
+
+// The pass run on a list of moves of a position, as the node analysis runs it.
+struct TPassRun {
+  TOwnedChessboard m_Node;
+  std::vector<TMove> m_Moves;
+  TNodeAnalysis m_Analysis;
+  uint8_t m_nMarked = 0;
+
+  TPassRun(const char* fen, std::initializer_list<const char*> moves) : m_Node(FENPosition(fen, 15)) {
+    for (const char* text : moves) m_Moves.push_back(MakeMove(text));
+    m_Analysis.m_pMoves = m_Moves.data();
+    m_Analysis.m_nCount = uint8_t(m_Moves.size());
+    m_Analysis.m_pMarkedMoves = &m_nMarked;
+  }
+  std::optional<uint8_t> Run() { return m_Node->RunCandidateEstimatePass(m_Analysis); }
+  const TMove& Find(const char* text) const {
+    const TMove wanted = MakeMove(text);
+    return *std::find_if(m_Moves.begin(), m_Moves.end(), [&](const TMove& move) { return move.IsSameMove(wanted); });
+  }
+  int Byte(const char* text) const { return uint8_t(Find(text).m_Priority); }
+};
+
+}  // namespace
+
+TEST(CandidateEstimatePass, OutrightVerdicts) {
+  // Qh8 mates, Qc7 stalemates, Ka7 cannot be played.
+  TPassRun run("k7/8/1K6/8/8/8/7Q/8 w - - 0 1", {"b6a7", "h2c7", "h2h3", "h2h8"});
+  EXPECT_EQ(run.Run(), 3);  // the illegal move alone is dropped
+  EXPECT_EQ(MoveTexts(run.m_Moves.data(), 4), (std::vector<std::string>{"h2h8", "h2h3", "h2c7", "b6a7"}));
+  EXPECT_EQ(run.Byte("h2h8"), 0);
+  EXPECT_EQ(run.Byte("h2c7"), 254);
+  EXPECT_EQ(run.Byte("b6a7"), 255);
+  EXPECT_TRUE(run.Find("h2h8").m_Promotion & PROMOTION_MARK_FEW_ESCAPES);
+  EXPECT_FALSE(run.Find("h2c7").m_Promotion & PROMOTION_MARK_FEW_ESCAPES);
+  EXPECT_GE(run.m_nMarked, 1);
+  // Black may pass on one colour: the stalemate is no verdict then.
+  TPassRun passing("k7/8/1K6/8/8/8/7Q/8 w - - 0 1", {"h2c7", "h2h3"});
+  passing.m_Node->m_SpecialHeuristics |= SH_ONECOLORPLAYPOSSIBLE;
+  passing.m_Node->m_OneColorPlayMode = 1;
+  passing.Run();
+  EXPECT_NE(passing.Byte("h2c7"), 254);
+}
+
+TEST(CandidateEstimatePass, KeyFigureOffItsLine) {
+  // The bishop on c3 holds the diagonal to the black king on h8.
+  const char* fen = "7k/8/8/8/8/2B5/8/K7 w - - 0 1";
+  for (bool bAtRoot : {true, false}) {
+    TPassRun run(fen, {"c3d2", "c3e5", "a1b1"});
+    run.m_Node->m_SpecialHeuristics |= SH_KEYWHITEFIGURE;
+    run.m_Analysis.m_sqKeyFigure = TSquare(SquareOf("c3"));
+    if (!bAtRoot) run.m_Node->m_nRootMoves = 17;
+    EXPECT_EQ(run.Run(), bAtRoot ? 3 : 2) << bAtRoot;
+    EXPECT_EQ(run.Byte("c3d2"), bAtRoot ? 252 : 255) << bAtRoot;
+    EXPECT_LT(run.Byte("c3e5"), 252) << bAtRoot;  // along the line: estimated
+  }
+}
+
+TEST(EstimateBoardTests, PinsAttacksAndLines) {
+  // The queen on b2 pins the knight on d4 against the black king on f6; the
+  // rook on f1 meets a black pawn, the bishop on a1 sees nothing it pins.
+  TOwnedChessboard node = FENPosition("8/8/5k2/5p2/3n4/8/1Q6/B4R1K w - - 0 1", 15);
+  EXPECT_EQ(node->FindBlackFigurePinnedByPieceOn(SquareOf("b2")), SquareOf("d4"));
+  EXPECT_EQ(node->FindBlackFigurePinnedByPieceOn(SquareOf("f1")), 0);  // a pawn is no pinned figure
+  EXPECT_EQ(node->FindBlackFigurePinnedByPieceOn(SquareOf("a1")), 0);  // the queen stands between
+  // A rook does not pin a rook along its own line, a bishop does.
+  TOwnedChessboard rooks = FENPosition("8/8/8/8/k1r2R2/8/8/2B4K w - - 0 1", 15);
+  EXPECT_EQ(rooks->FindBlackFigurePinnedByPieceOn(SquareOf("f4")), 0);
+  TOwnedChessboard bishop = FENPosition("8/8/8/8/8/2k5/3r4/4B2K w - - 0 1", 15);
+  EXPECT_EQ(bishop->FindBlackFigurePinnedByPieceOn(SquareOf("e1")), SquareOf("d2"));
+
+  EXPECT_EQ(GetFirstBlackFigureOnLongDiagonal(node->m_Board, SquareOf("d4")), SquareOf("d4"));
+  EXPECT_EQ(GetFirstBlackFigureOnLongDiagonal(node->m_Board, SquareOf("g2")), NO_SQUARE);
+  EXPECT_TRUE(node->IsLineClearFromMoveTarget(MakeMove("b2b6"), SquareOf("f6")));
+  EXPECT_FALSE(node->IsLineClearFromMoveTarget(MakeMove("b2c2"), SquareOf("f6")));   // no line
+  EXPECT_FALSE(node->IsLineClearFromMoveTarget(MakeMove("f1f4"), SquareOf("f6")));   // the pawn between
+  EXPECT_FALSE(node->IsLineClearFromMoveTarget(MakeMove("b2f6"), SquareOf("f6")));   // the target itself
+}
+
+TEST(EstimateBoardTests, KingEdgeLinesAndSurroundings) {
+  // The black king on the h-file: squares measured by their rank distance.
+  TOwnedChessboard edge = FENPosition("8/8/8/7k/8/8/8/K5R1 w - - 0 1", 15);
+  EXPECT_EQ(edge->IsSquareOffKingEdgeLine(SquareOf("g3")), 1);
+  EXPECT_EQ(edge->IsSquareOffKingEdgeLine(SquareOf("g4")), 0);
+  EXPECT_EQ(edge->IsSquareFarFromKingEdgeLine(SquareOf("g3")), 0);
+  EXPECT_EQ(edge->IsSquareFarFromKingEdgeLine(SquareOf("g2")), 1);
+  TOwnedChessboard centre = FENPosition("8/8/8/4k3/8/8/8/K5R1 w - - 0 1", 15);
+  EXPECT_EQ(centre->IsSquareOffKingEdgeLine(SquareOf("g3")), -1);  // no edge line
+  // Next to the king on h5: the rook on g1 attacks g4, g5 and g6, the
+  // knight g5 and h4, the bishop g5 and h6.
+  TOwnedChessboard attacked = FENPosition("8/8/8/7k/8/5N2/8/K1B3R1 w - - 0 1", 15);
+  EXPECT_EQ(attacked->CountUnpinnedWhiteAttackersAroundBlackKing(), 7);
+  EXPECT_EQ(attacked->CountWhiteAttackersAroundBlackKing(), 7);
+  EXPECT_TRUE(attacked->AreCommonNeighboursGuardedByWhite(7, 4, 5, 4));   // g4, g5, g6
+  EXPECT_FALSE(attacked->AreCommonNeighboursGuardedByWhite(5, 4, 3, 4));  // e4 is free
+  // A pinned attacker counts only among all attackers.
+  TOwnedChessboard pinned = FENPosition("4r3/8/8/7k/4R3/8/8/4K3 w - - 0 1", 15);
+  EXPECT_EQ(pinned->CountWhiteAttackersAroundBlackKing(), 2);  // g4 and h4
+  EXPECT_EQ(pinned->CountUnpinnedWhiteAttackersAroundBlackKing(), 0);
+}
+
+TEST(EstimateBoardTests, ChecksBlackCannotTakeBack) {
+  struct Case {
+    const char* fen;
+    const char* move;
+    bool bSafe;
+  } presets[] = {
+      {"7k/8/8/8/8/8/8/K5R1 w - - 0 1", "g1h1", true},
+      {"7k/8/8/8/8/8/8/K5R1 w - - 0 1", "g1g8", false},   // the king takes the rook
+      {"7k/8/8/8/8/8/8/K5R1 w - - 0 1", "g1g2", false},   // no check
+      {"7k/8/8/3b4/8/8/8/K5R1 w - - 0 1", "g1h1", false},  // the bishop takes it
+  };
+  for (const Case& c : presets) {
+    TOwnedChessboard node = FENPosition(c.fen, 15);
+    TMove list[] = {MakeMove(c.move)};
+    node->m_pSearchData->m_nRootCandidates = 1;
+    node->m_pSearchData->m_pRootCandidates = list;
+    EXPECT_EQ(node->HasSafeCheckInPresetList(), c.bSafe) << c.fen << " " << c.move;
+    node->m_pSearchData->m_nRootCandidates = 0;
+  }
+  TOwnedChessboard far = FENPosition("7k/8/8/8/7n/8/8/K6R w - - 0 1", 15);
+  EXPECT_TRUE(far->CanWhiteTakeWithCheckSafely(SquareOf("h4")));
+  TOwnedChessboard near = FENPosition("7k/7n/8/8/8/8/8/K6R w - - 0 1", 15);
+  EXPECT_FALSE(near->CanWhiteTakeWithCheckSafely(SquareOf("h7")));
+}
+
+TEST(EstimateRules, QuietQueenPin) {
+  // Qd3-e3 pins the knight on e7; from d3 the queen stood beside the king's
+  // files where the king does not reach her. With the bishop on b4 the pin
+  // wins the knight, which the queen now guards through it.
+  struct Case {
+    const char* fen;
+    int estimate;
+  } cases[] = {
+      {"4k3/4n3/8/8/8/3Q4/8/K7 w - - 0 1", 4},   // 3 * 4 / 3
+      {"4k3/4n3/8/8/1B6/3Q4/8/K7 w - - 0 1", 3},  // the knight is won
+  };
+  for (const Case& c : cases) {
+    TOwnedChessboard node = FENPosition(c.fen, 15);
+    TMove move = MakeMove("d3e3");
+    TChessboard& child = node->CopyToNextPly();
+    TMove played = move;
+    ASSERT_EQ(child.MakeWhiteMove(played), MM_MADE);
+    TEstimatedMove mv{move, 0, move.m_From, move.m_To, WHITE_QUEEN, EMPTY, 0, 9, TCandidateMoveAnalysis(move)};
+    mv.m_pChild = &child;
+    mv.m_E = 3;
+    TNodeAnalysis analysis;
+    node->ApplyQuietQueenRule(analysis, mv);
+    EXPECT_EQ(mv.m_E, c.estimate) << c.fen;
   }
 }

@@ -79,16 +79,16 @@ TEST(BoardPatternKey, WithRecordLeavesOutTheRecordsFigureWhereverItStands) {
   TOwnedChessboard onA = MakeOwnedPosition("Ka1 kh8 rd6 be5");
   TOwnedChessboard onB = MakeOwnedPosition("Kb1 kh8 re5 bd6");
   for (TChessboard* board : {onA.get(), onB.get()}) {
-    TKeyFigureRecord& record = board->m_pSearchData->m_KeyFigure;
-    record.m_sqKeyA = TSquare(SquareOf("d6"));
-    record.m_sqKeyB = TSquare(SquareOf("e5"));
-    record.m_KeyFigure = BLACK_ROOK;
+    TSeaSnakeRecord& record = board->m_pSearchData->m_SeaSnakeRecord;
+    record.m_nPendulumSquare = TSquare(SquareOf("d6"));
+    record.m_nPendulumOtherSquare = TSquare(SquareOf("e5"));
+    record.m_nPendulumFigure = BLACK_ROOK;
   }
   // Squares a and b play no part with an active record.
   EXPECT_EQ(RemovedSquares(*onA, "h8", "h8"), std::vector<std::string>{"d6"});
   EXPECT_EQ(RemovedSquares(*onB, "h8", "h8"), std::vector<std::string>{"e5"});
   TOwnedChessboard missing = MakeOwnedPosition("Ka1 kh8 bd6 be5");
-  missing->m_pSearchData->m_KeyFigure = onA->m_pSearchData->m_KeyFigure;
+  missing->m_pSearchData->m_SeaSnakeRecord = onA->m_pSearchData->m_SeaSnakeRecord;
   EXPECT_EQ(RemovedSquares(*missing, "d6", "e5"), std::vector<std::string>{}) << "only the white king goes";
 }
 
@@ -172,14 +172,14 @@ TEST(BoardPatternCache, WithoutARouteTheBuildStoresNothing) {
   TBoardPatternCache cache;
   // No target square: the placement map gives the walk no first step.
   TOwnedChessboard board = FENPosition("7k/8/3r4/8/4p3/2K5/8/8 w - - 0 1", 9);
-  TKeyFigureRecord& record = board->m_pSearchData->m_KeyFigure;
-  record.m_sqKeyA = TSquare(SquareOf("d6"));
-  record.m_sqKeyB = TSquare(SquareOf("e5"));
-  record.m_KeyFigure = BLACK_ROOK;
-  EXPECT_EQ(FindOrBuildBoardPatternEntry(cache, *board, record.m_sqKeyA, record.m_sqKeyB), nullptr);
+  TSeaSnakeRecord& record = board->m_pSearchData->m_SeaSnakeRecord;
+  record.m_nPendulumSquare = TSquare(SquareOf("d6"));
+  record.m_nPendulumOtherSquare = TSquare(SquareOf("e5"));
+  record.m_nPendulumFigure = BLACK_ROOK;
+  EXPECT_EQ(FindOrBuildBoardPatternEntry(cache, *board, record.m_nPendulumSquare, record.m_nPendulumOtherSquare), nullptr);
   EXPECT_EQ(cache.CountEntries(), 0u);
   Store(cache, *board, 1);
-  EXPECT_NE(FindOrBuildBoardPatternEntry(cache, *board, record.m_sqKeyA, record.m_sqKeyB), nullptr)
+  EXPECT_NE(FindOrBuildBoardPatternEntry(cache, *board, record.m_nPendulumSquare, record.m_nPendulumOtherSquare), nullptr)
       << "a stored pattern is found without an analysis";
 }
 

@@ -4,6 +4,7 @@
 #include <set>
 #include <string>
 #include <thread>
+#include <utility>
 
 #include "board/search_data.h"
 #include "search_problem_support.h"
@@ -40,6 +41,44 @@ TEST(ProofSizeCount, ANodeWithOnePlyLeftCountsItselfInBothCounters) {
   EXPECT_EQ(AnalysisWhiteNode(problem.Root()), RESULT_MATE);
   EXPECT_EQ(problem.Nodes(), 1u);
   EXPECT_EQ(problem.Analysed(), 1u);
+}
+
+// The analysis's node without registers answers one ply by the mate-in-one
+// test of figure moves, and finds the mate in two through its kind-2 black
+// node, in the final pass and in a pass with special heuristics alike.
+TEST(AnalysisNodeWithoutRegisters, AnswersOnePlyByTheMateInOneAndSearchesDeeper) {
+  struct TCase {
+    const char* fen;
+    uint16_t plies;
+    uint8_t passKind;
+    int8_t result;
+  };
+  const TCase cases[] = {
+      {"k7/8/1K6/8/8/8/8/7R w - - 0 1", 1, 2, RESULT_MATE},
+      {MATE_IN_TWO, 1, 2, RESULT_NO_MATE},
+      {MATE_IN_TWO, 3, 2, RESULT_MATE},
+      {MATE_IN_TWO, 3, 1, RESULT_MATE},
+  };
+  for (const TCase& c : cases) {
+    TAnalysisProblem problem(c.fen, c.plies, c.passKind);
+    EXPECT_EQ((problem.Root().FindMate<2, 0, 0>(false)), c.result) << c.fen << " " << c.plies;
+    EXPECT_EQ(problem.Root().m_nMoves, c.plies);
+  }
+}
+
+// With a preset root list the node tries only its moves, once: the list
+// without the key finds no mate, the key alone does.
+TEST(AnalysisNodeWithoutRegisters, TriesOnlyThePresetRootList) {
+  for (const auto& [move, result] : {std::pair{"c3c1", RESULT_NO_MATE}, std::pair{"f8g7", RESULT_MATE}}) {
+    TAnalysisProblem problem(MATE_IN_TWO, 3);
+    TSearchData& data = *problem.Root().m_pSearchData;
+    TMove list[] = {MakeMove(move)};
+    data.m_pRootCandidates = list;
+    data.m_nRootCandidates = 1;
+    data.m_nRootListMode = 1;
+    EXPECT_EQ((problem.Root().FindMate<2, 0, 0>(false)), result) << move;
+    EXPECT_EQ(data.m_nRootListMode, 0) << move;
+  }
 }
 
 // The node that mates keeps in the analysed-position counter exactly what

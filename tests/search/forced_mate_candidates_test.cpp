@@ -275,7 +275,7 @@ TEST(FollowUpMoves, NothingWithoutThreatOrMaterial) {
 }
 
 TEST(KeyFigureReplies, EveryBlackMoveMustFail) {
-  TKeyFigureRecord none;
+  TSeaSnakeRecord none;
   TSquareSet kingSquares;
   // No black move at all after the king's step: true.
   TSearchProblem stalemate("k7/2Q5/8/1K6/8/8/8/8 b - - 0 1", 6);

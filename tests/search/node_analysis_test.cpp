@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <stdexcept>
+
 #include <thread>
 
 #include "app/settings.h"
@@ -70,8 +72,11 @@ struct TPlayedNode {
 };
 TPlayedNode PlayToNode(const char* fen, uint16_t plies, const char* white, const char* black) {
   TPlayedNode played{FENPosition(fen, plies), nullptr};
-  TChessboard& afterWhite = *Play(*played.m_Root, white).m_pChild;
-  played.m_pNode = Play(afterWhite, black).m_pChild;
+  const TPlayed afterWhite = Play(*played.m_Root, white);
+  if (afterWhite.m_nResult == MM_NOTMADE) throw std::invalid_argument(white);
+  const TPlayed afterBlack = Play(*afterWhite.m_pChild, black);
+  if (afterBlack.m_nResult == MM_NOTMADE) throw std::invalid_argument(black);
+  played.m_pNode = afterBlack.m_pChild;
   return played;
 }
 
@@ -353,7 +358,7 @@ TEST(NodeAnalysisFrame, AFreshQueenOutOfBlacksReachIsGuarded) {
   } const cases[] = {
       {"4k3/1P6/8/8/8/8/8/K7 w - -", 1, true, "the king has room and nothing bears on the queen"},
       {"4k3/1P6/8/8/8/8/8/K7 w - -", 2, false, "never in the exact final pass"},
-      {"4k3/1P6/8/8/8/8/8/Kr6 w - -", 1, false, "the rook attacks the new queen"},
+      {"4k3/1P6/8/8/8/8/1r6/7K w - -", 1, false, "the rook attacks the new queen"},
   };
   for (const auto& c : cases) {
     TPlayedNode played = PlayToNode(c.m_szFen, 21, "b7b8q", "e8e7");

@@ -20,7 +20,7 @@ TEST(PatternWins, AMatingBlackReplyScoresLowestAndComesFirst) {
 
 TEST(PatternWins, AReplyFromTheWatchedSquareIsStrongUnlessMatedAtOnce) {
   TOwnedChessboard position = FENPosition("1Q6/8/8/8/4n3/k7/6PP/6RK b - -", 9);
-  position->m_pSearchData->m_sqPatternWatched = TSquare(SquareOf("e4"));
+  position->m_pSearchData->m_sqKeySquareGuardPawn = TSquare(SquareOf("e4"));
   TMove replies[SIDE_MOVE_LIST_SIZE];
   const uint8_t count = GenerateBlackReplyList(*position, replies);
   EXPECT_NE(position->ScoreAndSortBlackReplies(count, replies), 255) << "the queen searches watch no square";
@@ -46,7 +46,28 @@ TEST(PatternWins, ForcedWinsByPatternsAndTheWatchSwitch) {
   TOwnedChessboard position = FENPosition("7k/8/6K1/8/8/8/8/R7 w - -", 9);
   EXPECT_TRUE(position->CanWhiteForceWinByPatterns(1));
   EXPECT_TRUE(position->CanWhiteForceWinByPatterns2(2));
-  position->m_pSearchData->m_nPatternWinSwitch = -1;
+  position->m_pSearchData->m_sqPatternKeySquare = -1;
   EXPECT_FALSE(position->CanWhiteForceWinByPatterns(1));
   EXPECT_FALSE(position->CanWhiteForceWinByPatterns2(2));
+}
+
+TEST(PatternWins, DepthSearchesFindTheFirstDepthAndItsMove) {
+  TOwnedChessboard position = FENPosition("7k/8/6K1/8/8/8/8/R7 w - -", 9);
+  TMove move{};
+  EXPECT_EQ(position->FindPatternWinDepth(move), 1);
+  EXPECT_EQ(MoveText(move), "a1a8");
+  move = TMove{};
+  EXPECT_EQ(position->FindPatternWinDepthGuardPawnRule(move), 1);
+  EXPECT_EQ(MoveText(move), "a1a8");
+  move = TMove{};
+  EXPECT_EQ(position->FindPatternWinDepthShort(move), 1);
+  EXPECT_EQ(MoveText(move), "a1a8");
+  EXPECT_TRUE(position->CanWhiteForcePatternWinExtended(4));
+  // Without a key square nothing is searched and the move stays as it was.
+  position->m_pSearchData->m_sqPatternKeySquare = -1;
+  const TMove untouched{TSquare(SquareOf("h1")), TSquare(SquareOf("h2")), 0, 0};
+  move = untouched;
+  EXPECT_EQ(position->FindPatternWinDepth(move), 0);
+  EXPECT_EQ(position->FindPatternWinDepthShort(move), 0);
+  EXPECT_TRUE(move.IsSameMove(untouched));
 }

@@ -19,11 +19,11 @@ namespace {
 // cannot move; the knight h1 (the key figure) shuttles between h1 and g3.
 constexpr const char* SHUTTLE = "k7/p7/P2K4/8/8/8/5p2/1R3B1n b - -";
 
-TKeyFigureRecord ShuttleRecord() {
-  TKeyFigureRecord record;
-  record.m_sqKeyA = TSquare(SquareOf("h1"));
-  record.m_sqKeyB = TSquare(SquareOf("g3"));
-  record.m_KeyFigure = BLACK_KNIGHT;
+TSeaSnakeRecord ShuttleRecord() {
+  TSeaSnakeRecord record;
+  record.m_nPendulumSquare = TSquare(SquareOf("h1"));
+  record.m_nPendulumOtherSquare = TSquare(SquareOf("g3"));
+  record.m_nPendulumFigure = BLACK_KNIGHT;
   return record;
 }
 
@@ -34,7 +34,7 @@ TMove MoveOf(const char* from, const char* to) { return TMove{TSquare(SquareOf(f
 TEST(SeaSnakeSquare, AttackedSquaresAndThePawnFlag) {
   TSearchProblem problem(SHUTTLE, 6);
   TChessboard& position = problem.Root();
-  const TKeyFigureRecord record = ShuttleRecord();
+  const TSeaSnakeRecord record = ShuttleRecord();
   TSquareSet followUps;
   uint8_t pawnFlag = 7;
   EXPECT_EQ(position.CanWhiteKingStandOnSeaSnakeSquare<2>(1, 6, record, &followUps, &pawnFlag), 0)
@@ -55,7 +55,7 @@ TEST(SeaSnakeSquare, AttackedSquaresAndThePawnFlag) {
 TEST(SeaSnakeSquare, AnUndefendedGuardingPawnSetsThePawnFlag) {
   // The pawn c5 alone guards d4; the king could take it first: d4 is
   // refused with the flag set. Defended by the pawn b6 the flag stays clear.
-  TKeyFigureRecord record = ShuttleRecord();
+  TSeaSnakeRecord record = ShuttleRecord();
   TSquareSet followUps;
   uint8_t pawnFlag = 0;
   TSearchProblem loose("k7/p7/P2K4/2p5/8/8/5p2/1R3B1n b - -", 6);
@@ -67,7 +67,7 @@ TEST(SeaSnakeSquare, AnUndefendedGuardingPawnSetsThePawnFlag) {
 }
 
 TEST(SeaSnakeFollowUp, MateFirstAndNothingBeyondTheLastPly) {
-  const TKeyFigureRecord record;
+  const TSeaSnakeRecord record;
   TSearchProblem mate("k7/8/1K6/8/8/8/8/7R w - -", 1);
   EXPECT_EQ(mate.Root().CanWhiteKeepSeaSnakeAfterBlackMove<2>(TMove{}, nullptr, record), 1) << "Rh8 mates";
   TSearchProblem none("k7/8/8/8/8/8/8/K6R w - -", 1);
@@ -92,7 +92,7 @@ TEST(SeaSnakePlacement, TheMapOfTheLevelsWithOnlyTheShuttleLeft) {
   TManualClock clock;
   int8_t maps[3][64];
   for (int level = 0; level < 3; ++level) {
-    TKeyFigureRecord record = ShuttleRecord();
+    TSeaSnakeRecord record = ShuttleRecord();
     TKeyFigurePlacement placement;
     TKingStepMap steps;
     if (level == 0) position.BuildKeyFigurePlacementMap<0>(placement, record, steps, clock);
@@ -116,32 +116,32 @@ TEST(SeaSnakePlacement, TheMapOfTheLevelsWithOnlyTheShuttleLeft) {
 }
 
 TEST(SeaSnakeApproach, TheNearestCandidateAndNoFallbackForAKnight) {
-  const TKeyFigureRecord record = ShuttleRecord();
+  const TSeaSnakeRecord record = ShuttleRecord();
   TSearchProblem near(SHUTTLE, 20);
-  EXPECT_EQ(near.Root().FindWhiteKingApproachSquare(record.m_sqKeyA, record.m_sqKeyB, record), SquareOf("f4"))
+  EXPECT_EQ(near.Root().FindWhiteKingApproachSquare(record.m_nPendulumSquare, record.m_nPendulumOtherSquare, record), SquareOf("f4"))
       << "f4 beside g3 is two steps from the king, the squares beside h1 four";
   // With 2 plies no candidate is in reach, and a knight gets no fallback.
   TSearchProblem far(SHUTTLE, 2);
-  EXPECT_EQ(far.Root().FindWhiteKingApproachSquare(record.m_sqKeyA, record.m_sqKeyB, record), NO_SQUARE);
+  EXPECT_EQ(far.Root().FindWhiteKingApproachSquare(record.m_nPendulumSquare, record.m_nPendulumOtherSquare, record), NO_SQUARE);
 }
 
 TEST(SeaSnakeWalk, ParityOfTheWalkAndTheKingOnItsTarget) {
   TSearchProblem problem(SHUTTLE, 6);
   TChessboard& position = problem.Root();
-  TKeyFigureRecord& record = position.m_pSearchData->m_KeyFigure;
+  TSeaSnakeRecord& record = position.m_pSearchData->m_SeaSnakeRecord;
   record = ShuttleRecord();
-  record.m_sqKeyB = TSquare(SquareOf("h1"));  // the key figure stands on B
-  record.m_sqKingTarget = TSquare(SquareOf("d6"));
+  record.m_nPendulumOtherSquare = TSquare(SquareOf("h1"));  // the key figure stands on B
+  record.m_nApproachSquare = TSquare(SquareOf("d6"));
   bool bPawn = false;
   TSquare step = 0;
   EXPECT_FALSE(position.PlanWhiteKingWalkToKeySquare(nullptr, NO_SQUARE, bPawn, &step));
   EXPECT_EQ(step, SquareOf("h1")) << "the king is there: the key square B answers";
   // Without a table the parity of the plain distance answers: odd 1 and 6
   // plies, four steps to d2, three to d3.
-  record.m_sqKingTarget = TSquare(SquareOf("d2"));
+  record.m_nApproachSquare = TSquare(SquareOf("d2"));
   EXPECT_TRUE(position.PlanWhiteKingWalkToKeySquare(nullptr, NO_SQUARE, bPawn, &step));
   EXPECT_EQ(step, NO_SQUARE);
-  record.m_sqKingTarget = TSquare(SquareOf("d3"));
+  record.m_nApproachSquare = TSquare(SquareOf("d3"));
   EXPECT_FALSE(position.PlanWhiteKingWalkToKeySquare(nullptr, NO_SQUARE, bPawn, &step));
 }
 

@@ -1,5 +1,7 @@
 #include "search_problem_support.h"
 
+#include <gtest/gtest.h>
+
 #include "board/search_data.h"
 #include "support/positions.h"
 
@@ -22,4 +24,18 @@ std::vector<std::string> KeysByBlackNodes(TChessboard& root) {
       keys.push_back(MoveText(moves[i]));
   }
   return keys;
+}
+
+TChessboard& PlayLine(TChessboard& position, std::initializer_list<const char*> moves) {
+  TChessboard* current = &position;
+  const bool bWhiteFirst = position.m_nMoves % 2 == 1;
+  bool bWhite = bWhiteFirst;
+  for (const char* move : moves) {
+    TChessboard& next = CopyToChildSlot(*current);
+    TMove played = MakeMove(move);
+    EXPECT_EQ(bWhite ? next.MakeWhiteMove(played) : next.MakeBlackMove(played, false), MM_MADE) << move;
+    current = &next;
+    bWhite = !bWhite;
+  }
+  return *current;
 }

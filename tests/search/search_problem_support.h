@@ -2,6 +2,7 @@
 // A problem whose start position is read from FEN and searched in one
 // thread: the tests of the search nodes and drivers build on it.
 
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -30,3 +31,8 @@ class TSearchProblem {
 // maker makes, answered by the black node; the moves it proves mating
 // ("e2e4", "e7e8q"), in generation order.
 std::vector<std::string> KeysByBlackNodes(TChessboard& root);
+
+// Plays the moves ("h1g3") one after the other into the ply stack below the
+// position, White's and Black's in turn by the plies left; the position
+// after the last one. A move that cannot be made fails the test.
+TChessboard& PlayLine(TChessboard& position, std::initializer_list<const char*> moves);

@@ -1,10 +1,12 @@
 // Small pawn and square predicates of the node analysis: black pawns and
-// Black's attacks above a rank, White's pawns below one, and the first
-// square near two squares that Black leaves alone.
+// Black's attacks above a rank, White's pawns below one, the first square
+// near two squares that Black leaves alone, the diagonal room of a square
+// and the black king's unattacked neighbours away from the edge.
 
 #include <algorithm>
 
 #include "board/chessboard.h"
+#include "board/geometry.h"
 #include "search/analysis/analysis_utilities.h"
 
 namespace {
@@ -18,6 +20,45 @@ bool IsWhitePawnOnFileBelowRank(const TFigureCode* pSquares, int file, int rank)
   for (int r = 0; r < rank; ++r)
     if (pSquares[MakeSquare(file, r)] == WHITE_PAWN) return true;
   return false;
+}
+
+bool HasBlackPawnInFileBand(const TFigureCode* pSquares, int firstFile, int firstRank, int lastFile) {
+  for (int file = firstFile; file <= lastFile; ++file)
+    for (int rank = firstRank; rank <= LAST_BLACK_PAWN_RANK; ++rank)
+      if (pSquares[MakeSquare(file, rank)] == BLACK_PAWN) return true;
+  return false;
+}
+
+uint8_t CountDiagonalMobility(const TFigureCode* pSquares, int square) {
+  uint8_t count = 0;
+  for (const auto& [fileStep, rankStep] : g_abDiagonalSteps) {
+    int file = FileOf(square) + fileStep, rank = RankOf(square) + rankStep;
+    for (; IsOnBoard(file, rank); file += fileStep, rank += rankStep) {
+      const TFigureCode code = pSquares[MakeSquare(file, rank)];
+      if (code == EMPTY) {
+        ++count;
+        continue;
+      }
+      count += IsBlack(code);
+      break;
+    }
+  }
+  return count;
+}
+
+bool TChessboard::HasUnattackedBlackKingNeighbourWithin(int firstLine, int lastLine) const {
+  for (const auto& [fileStep, rankStep] : g_abKingSteps) {
+    const int file = m_BlackKing.m_File + fileStep, rank = m_BlackKing.m_Rank + rankStep;
+    const bool bInside = file >= firstLine && file <= lastLine && rank >= firstLine && rank <= lastLine;
+    if (bInside && !IsSquareAttackedByWhite(file, rank)) return true;
+  }
+  return false;
+}
+
+bool TChessboard::HasUnattackedBlackKingNeighbourOffEdge() const { return HasUnattackedBlackKingNeighbourWithin(1, 6); }
+
+bool TChessboard::HasUnattackedBlackKingNeighbourInCentre() const {
+  return HasUnattackedBlackKingNeighbourWithin(2, 5);
 }
 
 bool TChessboard::IsFileAttackedByBlackAboveRank(int file, int rank) const {

@@ -171,6 +171,11 @@ TSquare FindUnattackedSquareNear(int a, int b) const;
 // A black pawn on the file or a neighbouring one above the rank, up to the
 // seventh rank.
 bool IsBlackPawnNearFileAboveRank(int file, int rank) const;
+// A square next to the black king, off the board's edge (file and rank in
+// b..g, 2..7), respectively in the central block c3-f6, that White does not
+// attack; whether a figure stands there is not asked.
+bool HasUnattackedBlackKingNeighbourOffEdge() const;
+bool HasUnattackedBlackKingNeighbourInCentre() const;
 
 // Stalemate and locked positions (stalemate_tests.cpp); IsBlackStalemated
 // and DoAllWhiteCapturesOnSquareStalemateBlack are declared with the node
@@ -343,6 +348,30 @@ int FindRookWinnableBlackPawnAbove(int square);
 bool TestRookNetAgainstMinor();
 // The white line piece on (file, rank) reaches the target along its line.
 bool CanWhiteLinePieceReachSquare(int file, int rank, int targetFile, int targetRank);
+// Black to move: after every black reply onto the square a white pawn of
+// the sixth rank or higher still advances.
+bool DoesPawnBreakSurviveBlackCaptures(int square);
+// Black to move: White mates quickly after every black reply, the mate
+// test's depth derived from the depth code and the value.
+bool DoAllBlackRepliesAllowQuickMate(int depthCode, int value, uint8_t edgeBits);
+// Black to move: some reply saves the black figure on (file, rank).
+bool CanBlackSaveFigure(int file, int rank);
+// A check Black can only answer by king moves, each of them toward the edge
+// or into a follow-up the check holds.
+bool DoesSafeCheckDriveKingToEdge();
+// A white pawn on the seventh rank whose free promotion square Black can
+// neither attack nor guard.
+bool HasUnguardableWhitePromotionSquare();
+// White's single officer, lifted, still holds the listed black pawns after
+// the move; and the same after the white king took a pawn two steps from
+// the black king.
+bool JudgePawnListAfterMove(const TSquareSet& pawns, TSquareSet& work);
+bool IsPawnListHeldAfterKingCapture(const TSquareSet& pawns, TSquareSet& work);
+// The rook on the first rank holds the black pawn pair against the black king.
+bool IsRookPawnPairHeld();
+// White reaches a square of the box (files firstFile..lastFile, ranks
+// 0..lastRank) that Black's figures besides the king leave alone.
+bool CanWhiteReachSquareInBox(int firstFile, int unused, int lastFile, int lastRank);
 
 // Material-gain searches (material_gain_searches.cpp): whether White wins a
 // target of material (figure values) within `depth` plies against every
@@ -371,6 +400,111 @@ bool CanWhiteWinMaterialByCapture(int depth, int16_t target, int16_t balance, in
 bool DoesWhiteRecoverMaterialAfterEveryBlackReply(int depth, int8_t edge);
 // The four goals of the one search body.
 enum class TMaterialGoal : uint8_t { Plain, NoBlackOfficers, KingConfined, ByCapture };
+// The conversion search: White keeps a decisive lead (four points with Black
+// left without officers) within depth plies, White's moves limited to the
+// support of its seventh-rank pawns and safe captures of black officers.
+// Top level (pMoves given): the number of first moves that succeed, each
+// written to pMoves; inner levels: 1 or 0.
+uint8_t CanWhiteConvertMaterialLead(uint16_t depth, TMove* pMoves, int16_t balance);
+// The black figure (not a pawn) on the square attacks a white pawn on the
+// seventh rank: the king one that White does not defend, a line figure
+// along a clear line unless pinned off it, a knight unless pinned.
+bool DoesBlackFigureAttackWhitePawnOnSeventh(int square);
+// The black figure (not a pawn) on the square can guard, with one legal move,
+// the empty promotion square of a white seventh-rank pawn that no other black
+// figure guards and the black king cannot take back.
+bool CanBlackFigureGuardWhitePromotionSquare(int square);
+
+// King-zone, line and square terms (king_zone_terms.cpp). Static: lifted
+// figures are put back before returning.
+
+// White's attacks around the black king: over the king's neighbours, the
+// lengths of White's attacker lists there (x-rays counted); the first form
+// leaves pinned attackers out, the second counts them.
+uint8_t CountUnpinnedWhiteAttacksAroundBlackKing();
+uint8_t CountWhiteAttacksAroundBlackKing();
+// With the black king lifted: more than n of its neighbours hold no black
+// figure and are not attacked by White.
+bool HasBlackKingMoreFlightSquaresThan(int n);
+// From the square beyond (file, rank) in steps to the edge, occupied squares
+// included: the squares no black figure but the king guards, or only black
+// pawns that nothing but the king defends.
+uint8_t CountWeaklyGuardedSquaresOnRay(int file, int rank, int fileStep, int rankStep) const;
+// With the black king on an edge line (not corner-like): 1 when the square
+// lies at least two (three) lines away from it along that edge, else 0;
+// 255 when the king stands at no edge.
+uint8_t IsSquareTwoAlongEdgeFromBlackKing(int square) const;
+uint8_t IsSquareThreeAlongEdgeFromBlackKing(int square) const;
+// With the figure on the square lifted: White attacks (rays) a square of
+// the files firstFile to lastFile, ranks 0 to lastRank.
+bool IsFileStretchAttackedByWhiteWithFigureLifted(int firstFile, int lastFile, int lastRank, int square);
+// The zone test of the white king's routes over that area, with the figure
+// on the square taken off the board for it.
+bool HasWhiteControlledSquareInAreaWithFigureLifted(int firstFile, int lastFile, int lastRank, int square);
+// The black figure on (file, rank) has a move, judged from its neighbour
+// squares (a king from its flights, a pawn from its push, its captures and en
+// passant); pins are not considered.
+bool CanBlackFigureMoveIgnoringPins(int file, int rank);
+// The black queen on (file, rank) has a neighbour that is empty or white.
+bool HasBlackQueenFreeNeighbour(int file, int rank) const;
+// The bishop on the square can step diagonally into b2-g7 onto a square
+// free of its own figures without exposing its own king.
+bool CanBishopStepIntoInnerBoard(int square) const;
+// A white line piece on the square, walking along its file and then a rank
+// toward the black king, meets a black officer beside the king.
+bool CanWhiteLinePieceHitOfficerBesideBlackKing(int square) const;
+// How the rank and the file through (file, rank) serve a white rook: bits 1
+// rank examined, 4 white rook or queen on it, 16 attacked, 64 near the
+// black king; 2, 8, 32, 128 the same for the file.
+uint8_t RateRookLinesThroughSquare(int file, int rank);
+
+// Check tests and short checking searches (checking_terms.cpp). Moves are
+// played on the ply slots below the position.
+
+// The white figure on the square has a legal move that checks the black
+// king (its own check, a discovered one, castling along the f- or d-file).
+// Black to move: after a black pass; false while Black is in check.
+bool CanWhiteFigureMoveGiveCheck(int square);
+// A move of the node's attacker list (the search data's m_pAttackerMoves)
+// checks and Black cannot simply take the checking figure. Black to move:
+// after a black pass; false while Black is in check.
+bool HasUnanswerableCheckInList();
+// Black to move: after the black move White forces matters by checks
+// within three moves.
+bool HasCheckingWinAfterBlackMove(const TMove& move);
+// White forces mate or an unanswerable position by checks Black cannot meet
+// by capture within n moves.
+bool CanWhiteForceByChecks(int n);
+// White has a checking capture that Black cannot simply take back; with a
+// square given (not -1) it lands there or still holds it.
+bool HasSafeWhiteCheckingCapture(int square);
+// After the white checking capture White still holds the square against
+// every black evasion.
+bool DoesCheckingCaptureHoldSquare(int square, const TMove& move);
+// Black to move: after the black move the white figure on the square has a
+// legal move onto a square Black cannot capture.
+bool HasWhiteFigureSafeMoveAfterBlackMove(int square, const TMove& move);
+// White to move: the legal checks Black cannot meet by taking the checker and
+// that repeat no position of the line, written to pMoves; their number.
+// Black to move: after a black pass.
+uint8_t ListWhiteChecksNotMetByCapture(TMove* pMoves);
+
+// Tests over every black reply (reply_tests.cpp). Black to move; each reply
+// is played on the slot below.
+
+// Every reply is met by winning back the moved officer, a white promotion,
+// or the rook cut-off of a passed white pawn.
+bool AreBlackRepliesMetByWinOrPromotion();
+// White's rook and queen moves onto files strictly between the file and the
+// black king's that Black cannot take on; their number.
+uint8_t ListWhiteCutOffMoves(int file, TMove* pMoves);
+// Every black capture on the square leaves White a promotion.
+bool DoesWhitePromoteAfterBlackTakesOn(int square);
+// Black in check: the checker cannot be taken and every king evasion away
+// from the edge runs into a short mate.
+bool IsCheckOnBlackKingDecisive();
+// The white pawn on (file, rank) runs through to promotion unstopped.
+bool IsPassedWhitePawnUnstoppable(int file, int rank);
 
 // Black pawn runs (black_pawn_runs.cpp): whether a black pawn runs through
 // to promotion, read along its file without search. ClassifyBlackPawns and
@@ -485,6 +619,25 @@ bool SearchQueenManoeuvreAllReplies(int plies, std::vector<TMoveLineNode>& nodes
                                     bool bForced);
 
  private:
+// Helpers of the king-zone terms: the attack count by the pin rule of the
+// lists; the square's distance along the black king's edge, 1 when at least
+// the minimum; one of the two rook lines; a white line piece reaching the
+// black king's zone along its own file or rank.
+template <TAttackerPins Pins>
+uint8_t CountWhiteAttacksAroundBlackKingAs() const;
+uint8_t RateSquareAlongBlackKingEdge(int square, int minimumDistance) const;
+template <bool bFile>
+uint8_t RateRookLineThroughSquare(int file, int rank);
+bool IsLinePieceNearBlackKing(int square) const;
+// Helpers of the check tests. Black to move in check: Black can take the
+// checker on the square (the king where White does not cover it, an
+// unpinned figure, a pawn en passant). White to move: the checking capture
+// does not lose its capturer at once.
+bool IsCheckMetByCapture(int checker);
+bool IsCheckingCaptureSafe(const TMove& move);
+
+// Both lines of the black king's neighbour within firstLine..lastLine.
+bool HasUnattackedBlackKingNeighbourWithin(int firstLine, int lastLine) const;
 // Helpers of the hanging-figure and winning-capture terms. The rules of a
 // white figure Black wins: the hanging figure, and the figure Black can win.
 enum class TWhiteLossRule : uint8_t { Hanging, Winnable };

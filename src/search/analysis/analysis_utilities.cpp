@@ -14,8 +14,6 @@ namespace {
 // A missing square of a difference counts as these fixed values.
 constexpr uint8_t DIFFERENCE_ONLY_SECOND = 6;
 constexpr uint8_t DIFFERENCE_ONLY_FIRST = 250;
-constexpr uint8_t NO_NEAREST_KEY = 127;
-constexpr uint8_t NO_FARTHEST_KEY = 255;
 
 bool IsBlackOfficerCode(TFigureCode code) { return IsBlack(code) && KindOf(code) > PAWN; }
 
@@ -38,25 +36,6 @@ uint8_t GetSquareDifference(TSquare a, TSquare b) {
 uint8_t GetSquareDistanceKey(int fileA, int rankA, int fileB, int rankB) {
   const int dx = LineDistance(fileA, fileB), dy = LineDistance(rankA, rankB);
   return uint8_t(16 * std::max(dx, dy) + dx + dy);
-}
-
-uint8_t GetNearestSquareDistanceKey(int file, int rank, const TSquareList64& list) {
-  uint8_t nearest = NO_NEAREST_KEY;
-  for (int i = 0; i < list.m_nCount; ++i) {
-    const TSquare square = list.m_aSquares[i];
-    nearest = std::min(nearest, GetSquareDistanceKey(file, rank, FileOf(square), RankOf(square)));
-  }
-  return nearest;
-}
-
-uint8_t GetFarthestSquareDistanceKey(int file, int rank, const TSquareList64& list) {
-  if (list.m_nCount == 0) return NO_FARTHEST_KEY;
-  uint8_t farthest = 0;
-  for (int i = 0; i < list.m_nCount; ++i) {
-    const TSquare square = list.m_aSquares[i];
-    farthest = std::max(farthest, GetSquareDistanceKey(file, rank, FileOf(square), RankOf(square)));
-  }
-  return farthest;
 }
 
 uint8_t FindPawnBelowOnFile(const TFigureCode* pSquares, int file, int rank, uint8_t& bPassedFigure) {

@@ -13,6 +13,14 @@
 
 class TChessboard;
 
+// The black king's edge code when the king stands at no edge line (or on a
+// corner-like square).
+inline constexpr uint8_t NO_EDGE = 255;
+
+// The black pawns on the squares within two files and two ranks of the
+// square, the box clipped to the board.
+uint8_t CountBlackPawnsInBoxAround(const TFigureCode* pSquares, int square);
+
 // Calls visit(square) for each square next to the square, a1 upward.
 template <typename Visit>
 void ForEachNeighbour(int square, Visit visit) {
@@ -30,8 +38,29 @@ uint8_t GetSquareDifference(TSquare a, TSquare b);
 uint8_t GetSquareDistanceKey(int fileA, int rankA, int fileB, int rankB);
 // The smallest key from (file, rank) to a listed square, 127 for an empty
 // list; the largest, 255 for an empty list.
-uint8_t GetNearestSquareDistanceKey(int file, int rank, const TSquareList64& list);
-uint8_t GetFarthestSquareDistanceKey(int file, int rank, const TSquareList64& list);
+constexpr uint8_t NO_NEAREST_SQUARE_KEY = 127;
+constexpr uint8_t NO_FARTHEST_SQUARE_KEY = 255;
+template <int Capacity>
+uint8_t GetNearestSquareDistanceKey(int file, int rank, const TSquareArraySet<Capacity>& list) {
+  uint8_t nearest = NO_NEAREST_SQUARE_KEY;
+  for (int i = 0; i < list.m_nCount; ++i) {
+    const TSquare square = list.m_aSquares[i];
+    const uint8_t key = GetSquareDistanceKey(file, rank, FileOf(square), RankOf(square));
+    if (key < nearest) nearest = key;
+  }
+  return nearest;
+}
+template <int Capacity>
+uint8_t GetFarthestSquareDistanceKey(int file, int rank, const TSquareArraySet<Capacity>& list) {
+  if (list.m_nCount == 0) return NO_FARTHEST_SQUARE_KEY;
+  uint8_t farthest = 0;
+  for (int i = 0; i < list.m_nCount; ++i) {
+    const TSquare square = list.m_aSquares[i];
+    const uint8_t key = GetSquareDistanceKey(file, rank, FileOf(square), RankOf(square));
+    if (key > farthest) farthest = key;
+  }
+  return farthest;
+}
 
 // The pawns on squares a and b are in contact: close enough on their own
 // or neighbouring files to meet or block each other.
@@ -64,6 +93,13 @@ void CollectListedAndPassedBlackPawns(const TFigureCode* pSquares, const TSquare
 
 // A white pawn stands on the file below the rank.
 bool IsWhitePawnOnFileBelowRank(const TFigureCode* pSquares, int file, int rank);
+// A black pawn stands on a file from firstFile to lastFile, on a rank from
+// firstRank up to the seventh.
+bool HasBlackPawnInFileBand(const TFigureCode* pSquares, int firstFile, int firstRank, int lastFile);
+// Along the four diagonals from the square: the empty squares up to the
+// first figure, and that figure too when it is black (a bishop there could
+// take it).
+uint8_t CountDiagonalMobility(const TFigureCode* pSquares, int square);
 
 // Black pawns and the squares below them.
 

@@ -28,17 +28,23 @@ bool IsOfficerCode(TFigureCode code) { return code != EMPTY && KindOf(code) != P
 
 }  // namespace
 
-// A pawn move that keeps the white king safe. Cheap line tests first: a pawn
+// A pawn move that keeps its own king safe. Cheap line tests first: a pawn
 // on no line with its king, or on the edge file beyond which no pinning line
 // can run, or moving along its king's line, cannot be pinned off it.
-bool TChessboard::IsPawnMoveSafeForWhiteKing(int from, int to) {
-  const int king = m_WhiteKing.Square();
+template <uint8_t Colour>
+bool TChessboard::IsPawnMoveSafeForKing(int from, int to) const {
+  const int king = Colour == WHITE ? m_WhiteKing.Square() : m_BlackKing.Square();
   if (!ShareLine(from, king)) return true;
   const int file = FileOf(from);
   if (IsEdgeLine(file) && (!IsEdgeSquare(king) || FileOf(king) != file)) return true;
   if (ShareLine(to, king) && StepTowards(king, from) == StepTowards(king, to)) return true;
-  return !WouldVacatingSquareExposeWhiteKing(file, RankOf(from));
+  if constexpr (Colour == WHITE)
+    return !WouldVacatingSquareExposeWhiteKing(file, RankOf(from));
+  else
+    return !WouldVacatingSquareExposeBlackKing(file, RankOf(from));
 }
+template bool TChessboard::IsPawnMoveSafeForKing<WHITE>(int, int) const;
+template bool TChessboard::IsPawnMoveSafeForKing<BLACK>(int, int) const;
 
 void TChessboard::AnalyseDecisivePromotion() {
   if ((m_wFlags & F_QUICK_SEARCH_DEEPER) || m_nMoves >= m_nRootMoves || !m_pParent) return;
@@ -53,21 +59,16 @@ void TChessboard::AnalyseDecisivePromotion() {
     if (CountHeavyFigures(m_aFigureCounts, WHITE) || CountHeavyFigures(m_aFigureCounts, BLACK)) return;
   }
   if (!HasBlackKingFlightSquareFrom(m_BlackKing.m_File, m_BlackKing.m_Rank)) return;
-  bool bAdvancedPawn = false;
-  for (int square = MakeSquare(0, SIXTH_RANK); square < 64; ++square) bAdvancedPawn |= m_Board[square] == WHITE_PAWN;
-  bool bDecisive = false;
-  if (bAdvancedPawn) {
-    if (m_nMoves % 2 == 0) {
-      bDecisive = AreAllBlackRepliesAnsweredByPromotion();
-    } else if (FindSafePromotionPawn() != NO_SQUARE) {
-      bDecisive = true;
-    } else if (m_WhiteKingChecker != CHECKER_NONE) {
-      bDecisive = HasWhiteUnstoppablePawn();
-    } else if (m_nMoves != 1) {
-      bDecisive = IsSixthRankAdvanceDecisive();
-    }
-  }
-  if (!bDecisive) m_wFlags |= F_QUICK_SEARCH_DEEPER;
+  if (!DoesWhitePromotionDecide()) m_wFlags |= F_QUICK_SEARCH_DEEPER;
+}
+
+bool TChessboard::DoesWhitePromotionDecide() {
+  const TBitboard sixthRankAndAbove = ~(SquareBit(MakeSquare(0, SIXTH_RANK)) - 1);
+  if (!(FiguresWithBits(WHITE, PAWN) & sixthRankAndAbove)) return false;
+  if (m_nMoves % 2 == 0) return AreAllBlackRepliesAnsweredByPromotion();
+  if (FindSafePromotionPawn() != NO_SQUARE) return true;
+  if (m_WhiteKingChecker != CHECKER_NONE) return HasWhiteUnstoppablePawn();
+  return m_nMoves != 1 && IsSixthRankAdvanceDecisive();
 }
 
 // White to move: the first seventh-rank pawn (a7 to h7) that promotes where
@@ -86,19 +87,19 @@ TSquare TChessboard::FindSafePromotionPawn() {
         TEmptiedSquare lifted(*this, pawn);
         bTaken = CanBlackTakeOn(FileOf(checker), EIGHTH_RANK);
       }
-      if (!bTaken && IsPawnMoveSafeForWhiteKing(pawn, checker)) return TSquare(pawn);
+      if (!bTaken && IsPawnMoveSafeForKing<WHITE>(pawn, checker)) return TSquare(pawn);
       continue;
     }
     TEmptiedSquare lifted(*this, pawn);
     const int push = pawn + 8;
-    if (m_Board[push] == EMPTY && !CanBlackTakeOn(file, EIGHTH_RANK) && IsPawnMoveSafeForWhiteKing(pawn, push))
+    if (m_Board[push] == EMPTY && !CanBlackTakeOn(file, EIGHTH_RANK) && IsPawnMoveSafeForKing<WHITE>(pawn, push))
       return TSquare(pawn);
     for (int side : {-1, +1}) {
       const int targetFile = file + side;
       if (targetFile < 0 || targetFile > 7 || !IsBlack(m_Board[MakeSquare(targetFile, EIGHTH_RANK)])) continue;
       const int target = MakeSquare(targetFile, EIGHTH_RANK);
       if (!CanBlackTakeOn(targetFile, EIGHTH_RANK)) {
-        if (IsPawnMoveSafeForWhiteKing(pawn, target)) return TSquare(pawn);
+        if (IsPawnMoveSafeForKing<WHITE>(pawn, target)) return TSquare(pawn);
         continue;
       }
       // A second pawn beside covers the target: with both lifted Black's
@@ -128,7 +129,7 @@ bool TChessboard::IsSixthRankAdvanceDecisive() {
       TEmptiedSquare lifted(*this, pawn);
       uint8_t attacker = 0;
       if (IsSquareAttackedByWhite(file, SEVENTH_RANK) && IsSquareAttackedByWhite(file, EIGHTH_RANK) &&
-          IsPawnMoveSafeForWhiteKing(pawn, front) &&
+          IsPawnMoveSafeForKing<WHITE>(pawn, front) &&
           !FindBlackAttackerOfSquare<NoKing, MarkPinned>(file, SEVENTH_RANK, attacker) &&
           !FindBlackAttackerOfSquare<NoKing, MarkPinned>(file, EIGHTH_RANK, attacker))
         return true;

@@ -28,6 +28,15 @@ void SortByEstimate(TMove* begin, TMove* end) {
   std::stable_sort(begin, end, [](const TMove& a, const TMove& b) { return PriorityByte(a) < PriorityByte(b); });
 }
 
+void PutDroppedMovesLast(TMove* moves, uint8_t count, const TEstimatePass& pass) {
+  TMove ordered[256];
+  uint8_t next = 0;
+  for (const bool bDropped : {false, true})
+    for (uint8_t i = 0; i < count; ++i)
+      if (pass.m_Dropped.test(i) == bDropped) ordered[next++] = moves[i];
+  std::copy(ordered, ordered + count, moves);
+}
+
 }  // namespace
 
 uint8_t CountLeadingEqualPriorityMoves(const TMove* moves, uint8_t count) {
@@ -117,9 +126,12 @@ std::optional<uint8_t> TChessboard::OrderEstimatedMoves(TNodeAnalysis& analysis,
   // matched it gives that back.
   if (analysis.m_nSortBias != 0 && !analysis.m_bSortIndicationHit && !analysis.m_bTablebaseUsed)
     for (uint8_t i = 0; i < count; ++i)
-      if (moves[i].m_Priority != ESTIMATE_DROPPED) moves[i].m_Priority = int8_t(PriorityByte(moves[i]) - 1);
+      if (!pass.m_Dropped.test(i)) moves[i].m_Priority = int8_t(PriorityByte(moves[i]) - 1);
   const uint8_t kept = uint8_t(count - pass.m_nDropped);
-  SortByEstimate(moves, moves + count);
+  // The caller tries the first kept moves only: a kept move whose byte reads
+  // 255 must not fall among the dropped ones.
+  PutDroppedMovesLast(moves, count, pass);
+  SortByEstimate(moves, moves + kept);
   if (kept >= 2) {
     if (moves[1].m_Priority == 0 && pass.m_bMateMoveFound) {
       for (uint8_t i = 1; i < kept && moves[i].m_Priority == 0; ++i)

@@ -16,8 +16,6 @@ namespace {
 // On White's previous move: the node analysis above singled it out, so a
 // black recapture on its target is worth a closer look.
 constexpr uint8_t PROMOTION_MARK_WATCHED_TARGET = 0x40;
-// On a white move: its sub-search left Black at most one escaping reply.
-constexpr uint8_t PROMOTION_MARK_FEW_ESCAPES = 0x80;
 
 // Retries cost a second sub-search; they are allowed nearer the horizon in
 // crowded forced-mate positions and with the sweeping rook.
@@ -30,6 +28,16 @@ constexpr int CROWDED_MIN_HEAVY_FIGURES = 4;
 constexpr int SEA_SNAKE_BASE_PLIES = 11;
 constexpr int SEA_SNAKE_PLIES_PER_EXTRA_PAWN = 4;
 constexpr int SEA_SNAKE_MAX_DEPTH = 9;
+constexpr int SEA_SNAKE_MIN_PLIES = 23;
+constexpr int SEA_SNAKE_MOVES = 7;
+constexpr int SEA_SNAKE_SHORT_MOVES = 4;
+// The second sea-snake test is preferred unless it needs more than two
+// moves beyond the first.
+constexpr int SEA_SNAKE_ALTERNATIVE_SLACK = 2;
+constexpr int RETRY_MAX_WHITE_KING_ZONE_GUARDS = 3;
+constexpr int CROWDING_ON_EDGE = 4;
+constexpr int CROWDING_IN_CORNER = 1;
+constexpr TSpecialHeuristics KINGS_NEAR_ON_ONE_COLOUR = SH_AREKINGSNEAR | SH_ONECOLORPLAYPOSSIBLE;
 
 uint8_t MaterialOf(const uint8_t* counts, uint8_t colour) {
   return uint8_t(9 * counts[CountIndex(colour, FC_WHITE_QUEENS)] + 5 * counts[CountIndex(colour, FC_WHITE_ROOKS)] +
@@ -58,6 +66,87 @@ bool CanCaptureAnswerCheck(const TChessboard& node, const TNodeAnalysis& analysi
   return false;
 }
 
+// SH_DONTLEAVEMAINDIAGONAL: the figure traced from the root, kept only while
+// it shares a diagonal with the black king.
+void ComputeTracedFigure(const TChessboard& node, TEstimatePass& pass) {
+  const TSquare root = node.m_pSearchData->m_sqMainDiagonalFigure;
+  if (!(node.m_SpecialHeuristics & SH_DONTLEAVEMAINDIAGONAL) || root == NO_SQUARE) return;
+  const TSquare square = node.TraceFigureFromRoot(root);
+  if (square >= 64 || !ShareDiagonal(square, node.m_BlackKing.Square())) return;
+  pass.m_nTracedFigure = int8_t(square);
+  pass.m_nTracedFigureRoom = node.CountEmptySquaresOnLineToBlackKing(square);
+}
+
+// Black's last move takes back Black's move before it, deep enough below
+// the root for White's two moves between to be seen.
+bool IsBlackShuttling(const TChessboard& node) {
+  const TChessboard* parent = node.m_pParent;
+  if (!parent || !parent->m_pParent || !parent->m_pParent->m_pParent) return false;
+  const TMove& last = node.m_LastMove;
+  const TMove& previous = parent->m_pParent->m_LastMove;
+  return previous.m_From == last.m_To && previous.m_To == last.m_From;
+}
+
+// Two rooks and a minor against a minor with the black king in the corner:
+// the net holds when the rooks cut the king off along the edge lines.
+void ComputeRookNet(TChessboard& node, TEstimatePass& pass) {
+  pass.m_bRookNet = node.IsTwoRooksAndMinorAgainstMinorInCorner() != 0;
+  if (!pass.m_bRookNet) {
+    node.m_wFlags2 &= ~F2_ROOK_NET;
+    return;
+  }
+  node.m_wFlags2 |= F2_ROOK_NET;
+  TSquare rook = NO_SQUARE;
+  pass.m_nRookNetRank = int8_t(node.FindWhiteRookCuttingBlackKingRank(rook));
+  pass.m_nRookNetFile = int8_t(node.FindWhiteRookCuttingBlackKingFile(rook));
+  if (!IsEdgeLine(pass.m_nRookNetRank) || !IsEdgeLine(pass.m_nRookNetFile)) {
+    pass.m_bRookNet = false;
+    return;
+  }
+  pass.m_nRookNetRating = int8_t(node.RateWhiteMinorReachOfEdgeLines(pass.m_nRookNetFile, pass.m_nRookNetRank));
+}
+
+uint8_t ComputeBlackKingCrowding(const TChessboard& node) {
+  const int king = node.m_BlackKing.Square();
+  const bool bOnEdge = node.BlackKingEdgeDistance() == 0;
+  return uint8_t(node.CountWhiteAttackersAroundBlackKing() + node.CountBlackFiguresAroundBlackKing() +
+                 (bOnEdge ? CROWDING_ON_EDGE : 0) + (IsCornerSquare(king) ? CROWDING_IN_CORNER : 0));
+}
+
+// The cheap first round of the sub-search pays only where the black king
+// has company or White's figures do not yet surround it.
+bool MaySubSearchRetry(const TChessboard& node, const TEstimatePass& pass) {
+  if (node.m_nMoves > SubSearchRetryPlyLimit(node) || pass.m_nSafePromotionPawn != -1) return false;
+  if (node.m_aFigureCounts[FC_WHITE_QUEENS] && node.m_BlackKing.m_Rank >= 6 && KingDistance(node) <= 2 &&
+      node.HasFreeWhitePawnNearBlackKingFile())
+    return false;
+  TSquareSet black{}, white{};
+  return node.CollectBlackFiguresControllingBlackKingZone(black) != 0 ||
+         node.AddWhiteNonPawnFiguresControllingBlackKingZone(white) < RETRY_MAX_WHITE_KING_ZONE_GUARDS;
+}
+
+// The queen's win of the black rooks first; without one the sea-snake's own
+// win, deeper when a sole undefended pawn guards the sea-snake square.
+void FindSeaSnakeMoves(TChessboard& node, TEstimatePass& pass) {
+  const uint8_t* counts = node.m_aFigureCounts;
+  const int depth = SeaSnakeHuntDepth(node.m_nMoves, counts[FC_BLACK_PAWNS], counts[FC_WHITE_PAWNS]);
+  pass.m_shQueenWinsRooksDepth = node.FindQueenWinOfBlackRooks(pass.m_QueenWinsRooksMove, depth);
+  if (pass.m_shQueenWinsRooksDepth != 0) return;
+  const TSquare pawn = node.GetUndefendedSolePawnDefender(node.GetSeaSnakeSquare());
+  node.SetSeaSnakePawnSquare(pawn);
+  if (pawn == 0) {
+    pass.m_shSeaSnakeDepth = node.FindSeaSnakeWinShort(pass.m_SeaSnakeMove, SEA_SNAKE_SHORT_MOVES);
+    return;
+  }
+  pass.m_shSeaSnakeDepth = node.FindSeaSnakeWinWithin(pass.m_SeaSnakeMove, SEA_SNAKE_MOVES);
+  TMove alternative{};
+  const int16_t alternativeDepth = node.FindSeaSnakeWinWithinAlt(alternative, SEA_SNAKE_MOVES);
+  if (alternativeDepth != 0 && alternativeDepth <= pass.m_shSeaSnakeDepth + SEA_SNAKE_ALTERNATIVE_SLACK) {
+    pass.m_shSeaSnakeDepth = alternativeDepth;
+    pass.m_SeaSnakeMove = alternative;
+  }
+}
+
 }  // namespace
 
 void TChessboard::ComputeEstimatePassSetUp(TEstimatePass& pass) {
@@ -81,12 +170,33 @@ void TChessboard::ComputeEstimatePassSetUp(TEstimatePass& pass) {
 
 void ComputeEstimatePassFeatures(TChessboard& node, const TNodeAnalysis& analysis, TEstimatePass& pass) {
   const uint8_t* counts = node.m_aFigureCounts;
+  TSearchData& data = *node.m_pSearchData;
+  // The routines that read the preset list see the node's candidates.
+  data.m_nRootCandidates = analysis.m_nCount;
+  data.m_pRootCandidates = analysis.m_pMoves;
+  pass.m_bSafeCheckInList = node.HasSafeCheckInPresetList();
   pass.m_bBlackLastMoveUndefended = IsBlackLastMoveUndefended(node);
   pass.m_bWhiteKingAndBishop = counts[FC_WHITE_BISHOPS] == 1 && CountOfficers(counts, WHITE) == 1 && counts[FC_WHITE_PAWNS] == 0;
+  pass.m_nBlackKingZoneAttacks = node.CountUnpinnedWhiteAttackersAroundBlackKing();
+  ComputeTracedFigure(node, pass);
+  pass.m_nBlackShuttleRookSquares = IsBlackShuttling(node) ? node.GetRepeatedWhiteRookMoveSquares() : 0;
+  if (node.m_SpecialHeuristics & SH_SWEEPINGWHITEROOK) {
+    pass.m_nSweepingRookValue = int8_t(node.EvaluateSweepingRookAgainstPawns());
+    pass.m_bWhiteCanWinBlackOfficer = node.CanWhiteWinBlackOfficer();
+  }
   pass.m_bCaptureAnswersCheck = node.m_WhiteKingChecker != CHECKER_NONE && CanCaptureAnswerCheck(node, analysis);
+  if ((node.m_SpecialHeuristics & KINGS_NEAR_ON_ONE_COLOUR) == KINGS_NEAR_ON_ONE_COLOUR)
+    pass.m_nWhiteKingRoute = int8_t(node.FindWhiteKingRouteToBlackKing().m_nLength);
+  ComputeRookNet(node, pass);
+  pass.m_bMateMoveFound = false;
+  pass.m_nBlackKingCrowding = ComputeBlackKingCrowding(node);
   pass.m_nBlackKingFlights = CountFlightsWithKingLifted(node);
   pass.m_nWhiteMaterial = MaterialOf(counts, WHITE);
   pass.m_nBlackMaterial = MaterialOf(counts, BLACK);
+  pass.m_shKingZonePressure = node.ScoreWhitePressureOnBlackKingZone();
+  pass.m_bSubSearchRetry = MaySubSearchRetry(node, pass);
+  pass.m_bSeaSnakeRook = node.GetSeaSnakeSquare() != NO_SQUARE && counts[FC_BLACK_ROOKS] > 0;
+  if (node.m_nMoves >= SEA_SNAKE_MIN_PLIES && pass.m_bSeaSnakeRook) FindSeaSnakeMoves(node, pass);
 }
 
 int SubSearchRetryPlyLimit(const TChessboard& node) {

@@ -14,7 +14,6 @@
 
 namespace {
 
-constexpr uint8_t NO_EDGE = 255;
 constexpr uint8_t NO_STEPS = 255;
 
 // The colour of squares a one-colour play mode keeps: 1 the light squares,

@@ -157,26 +157,6 @@ bool TChessboard::NarrowByTablebase(TNodeAnalysis& analysis) {
   return false;
 }
 
-// Step 7: the node values before the loop, then every move scored in list
-// order. A stop for all threads returns the list as it stands.
-uint8_t TChessboard::RunMainAnalysis(TNodeAnalysis& analysis) {
-  ComputeMainAnalysisNodeValues(analysis);
-  TMove* moves = analysis.m_pMoves;
-  const uint8_t count = analysis.m_nCount;
-  int kept = count;
-  for (uint8_t i = 0; i < count; ++i) {
-    if (m_pProblem && m_pProblem->IsStoppedForAllConfirmed()) return count;
-    TChessboard& child = CopyToNextPly();
-    if (child.MakeWhiteMove(moves[i]) == MM_NOTMADE) {
-      moves[i].m_Priority = MOVE_DROPPED;
-      --kept;
-      continue;
-    }
-    moves[i].m_Priority = ScoreMoveOfMainAnalysis(analysis, i, child);
-  }
-  return OrderScoredMoves(analysis, kept);
-}
-
 // The final ordering of the main analysis. The sort-bias step lowers every
 // score by one; a dropped move's 127 becomes 126, which only a repetition
 // shares among kept moves, so dropped moves still sort last.

@@ -6,30 +6,90 @@
 #include "board/search_data.h"
 #include "search/analysis/analysis_utilities.h"
 #include "search/analysis/estimate_pass.h"
+#include "search/analysis/main_analysis.h"
 #include "search/analysis/node_analysis.h"
 
 // Not yet built: node analysis's mate after Black's reply to White's officer capture; neutral behaviour: false (no mate known).
 bool TChessboard::HasMateAfterWhiteCaptureReply() { return false; }
 
-// Not yet built: the estimate pass of node analysis; neutral behaviour: every legal move estimated 0 (plus the sort
-// bias, as every estimate carries it) in list order, illegal moves dropped.
-std::optional<uint8_t> TChessboard::RunCandidateEstimatePass(TNodeAnalysis& analysis) {
-  TEstimatePass pass;
-  for (uint8_t i = 0; i < analysis.m_nCount; ++i) {
-    TMove& move = analysis.m_pMoves[i];
-    const bool bLegal = CopyToNextPly().MakeWhiteMove(move) != MM_NOTMADE;
-    move.m_Priority = bLegal ? FinalEstimateByte(0, analysis.m_nSortBias, false, 0) : ESTIMATE_DROPPED;
-    pass.m_nDropped += !bLegal;
-  }
-  return OrderEstimatedMoves(analysis, pass);
-}
-// Not yet built: the re-estimate of a tied leader by the sub-search of its call site 1; neutral behaviour: 0 for
-// every move, so the tie stays in its order.
-uint8_t TChessboard::ReestimateCandidateMove(const TMove&, const TEstimatePass&) { return 0; }
-// Not yet built: the node values of the main analysis; neutral behaviour: none computed.
-void TChessboard::ComputeMainAnalysisNodeValues(TNodeAnalysis&) {}
-// Not yet built: the main analysis's score of a move; neutral behaviour: 0 for every move, so the list keeps its order.
-int8_t TChessboard::ScoreMoveOfMainAnalysis(TNodeAnalysis&, uint8_t, TChessboard&) { return 0; }
+// The neighbouring services of the estimate rules.
+// Not yet built: the sea-snake squares and the edge target of the search data; neutral behaviour: none set.
+TSquare TChessboard::GetSeaSnakeSquare() const { return NO_SQUARE; }
+void TChessboard::SetSeaSnakePawnSquare(TSquare) {}
+TSquare TChessboard::GetEdgeTargetSquare() const { return NO_SQUARE; }
+// Not yet built: the release list of blocked figures; neutral behaviour: empty.
+bool TChessboard::HasBlockedFigureReleaseList() const { return false; }
+// Not yet built: the sea-snake and queen-wins-rooks win tests; neutral behaviour: 0 (no win found).
+int16_t TChessboard::FindQueenWinOfBlackRooks(TMove&, int) { return 0; }
+int16_t TChessboard::FindSeaSnakeWinWithin(TMove&, int) { return 0; }
+int16_t TChessboard::FindSeaSnakeWinWithinAlt(TMove&, int) { return 0; }
+int16_t TChessboard::FindSeaSnakeWinShort(TMove&, int) { return 0; }
+// Not yet built: the queen check square's cover after the escape; neutral behaviour: false (not covered).
+bool TChessboard::IsQueenCheckSquareCovered(int, const TMove&) { return false; }
+// Not yet built: White's answer to a single escape; neutral behaviour: true (answered, nothing penalised).
+bool TChessboard::CanWhiteAnswerSingleEscape(const TMove&) { return true; }
+// Not yet built: the edge escape test after every black move; neutral behaviour: true (covered).
+bool TChessboard::IsBlackKingEdgeEscapeCovered() { return true; }
+// Not yet built: White's hold of a promotion square; neutral behaviour: false.
+bool TChessboard::IsPromotionSquareHeld(int) { return false; }
+// Not yet built: two squares aligned with the black king; neutral behaviour: false.
+bool TChessboard::IsSquarePairAlignedWithBlackKing(int, int) const { return false; }
+// Not yet built: the white pawn break; neutral behaviour: false (none).
+bool TChessboard::FindWhitePawnBreak() { return false; }
+// Not yet built: a black figure's reach of its king's zone; neutral behaviour: false.
+bool TChessboard::CanBlackFigureReachKingZone(int, int) const { return false; }
+// Not yet built: the listed blocked figures against the key-square list; neutral behaviour: false.
+bool TChessboard::IsUnguardedListedBlockedFigureNear(int) { return false; }
+bool TChessboard::IsBlockedFigureRootInKeyList(int) const { return false; }
+// Not yet built: the promoted black figure trace; neutral behaviour: false (not promoted).
+bool TChessboard::IsPromotedBlackFigure(int) const { return false; }
+// Not yet built: the held white pawn below a square; neutral behaviour: false.
+bool TChessboard::IsWhitePawnBelowHeld(int, int) const { return false; }
+// Not yet built: the rook's target next to the black king; neutral behaviour: false.
+bool TChessboard::FindRookTargetNearBlackKing(int) { return false; }
+// Not yet built: the rook's line status; neutral behaviour: 0 (no open line).
+uint8_t TChessboard::GetRookLineStatus(int, int) { return 0; }
+// Not yet built: the black pawn lever at the white king; neutral behaviour: false.
+bool TChessboard::HasBlackPawnLeverNearWhiteKing() { return false; }
+// Not yet built: the bishop's blocked approach to the black king; neutral behaviour: true (blocked).
+bool TChessboard::IsLineToBlackKingBlockedForBishop(int, int) const { return true; }
+// Not yet built: the edge opposition pattern; neutral behaviour: false.
+bool TChessboard::IsEdgeOppositionPattern(int, bool) { return false; }
+// Not yet built: a black pawn next to the king of that routine's kind; neutral behaviour: false.
+bool TChessboard::HasSpecialBlackPawnNextToKing() { return false; }
+// Not yet built: the king-and-pawns test of a won pawn ending; neutral behaviour: false (not known won).
+bool TChessboard::IsPawnEndingWonForWhite() { return false; }
+// Not yet built: the lone officer's hold of the black pawns; neutral behaviour: false (not held).
+bool TChessboard::CanSingleOfficerHoldBlackPawns(const TSquareSet&, int) { return false; }
+// Not yet built: the move lists of the main analysis's node values; neutral behaviour: none listed.
+uint8_t TChessboard::ListMateThreatMoves(int, TMove*, int) { return 0; }
+uint8_t TChessboard::ListBreakMoves(int, int, int, TMove*, TMove*, int) { return 0; }
+// Not yet built: the queen net after a queen promotion; neutral behaviour: false (no net).
+bool TChessboard::TestQueenNetMoves(int, int, int, TMove*, TMove*, int) { return false; }
+// Not yet built: the single guard of a white promotion square; neutral behaviour: 255 (none).
+TSquare TChessboard::FindSinglePromotionSquareGuard() { return NO_SQUARE; }
+// Not yet built: the squeeze squares; neutral behaviour: none collected.
+void TChessboard::CollectSqueezeSquares(TSquareSet&) {}
+// Not yet built: the lone black bishop's verdict; neutral behaviour: 255 (none).
+uint8_t TChessboard::RateBlackBishopWithoutWhiteQueen(int, int) { return 255; }
+// Not yet built: Black's escape verdict; neutral behaviour: 0 (no escape).
+uint8_t TChessboard::EvaluateBlackEscape() { return 0; }
+// Not yet built: the verdict with Black allowed to pass; neutral behaviour: false (no safe capture).
+bool TChessboard::GetPassVerdict() { return false; }
+// Not yet built: what Black wins back on the moved figure's square; neutral behaviour: 0 (nothing).
+uint8_t TChessboard::GetRecaptureValueOfLastMove(int) { return 0; }
+// Not yet built: a white promotion forced after every reply; neutral behaviour: false (not forced).
+bool TChessboard::IsWhitePromotionForcedAfterMove() { return false; }
+// Not yet built: a white pawn promoting in time; neutral behaviour: false (none).
+bool TChessboard::HasWhitePawnPromotingInTime(TChessboard&) { return false; }
+// Not yet built: the white figure Black can take after the move; neutral behaviour: 255 (none).
+TSquare TChessboard::FindHangingWhiteFigureAfterMove(int) { return NO_SQUARE; }
+// Not yet built: a figure held blocked by SH_DONTLETFIGUREUNBLOCK; neutral behaviour: false (not held).
+bool TChessboard::IsBlockedFigureSquare(int) { return false; }
+// Not yet built: a safe promotion after every black reply; neutral behaviour: false (none).
+bool TChessboard::HasSafePromotionAfterEveryReply() { return false; }
+// Not yet built: a figure's attack with a square emptied; neutral behaviour: false (no attack).
+bool TChessboard::IsAttackedByFigureWithSquareEmptied(int, int, int) { return false; }
 
 // Not yet built: winning a black officer with a threat; neutral behaviour: false (no such capture).
 bool TChessboard::CanWhiteWinBlackOfficerWithThreat() { return false; }
@@ -57,3 +117,22 @@ int TChessboard::FindRookWinnableBlackPawnAbove(int) { return 0; }
 bool TChessboard::TestRookNetAgainstMinor() { return false; }
 // Not yet built: a white line piece's walk to a square; neutral behaviour: false (it does not get there).
 bool TChessboard::CanWhiteLinePieceReachSquare(int, int, int, int) { return false; }
+// The neighbouring services the move scoring of the main analysis calls.
+// Not yet built: the pawn break against Black's captures; neutral behaviour: false (the break is not counted).
+bool TChessboard::DoesPawnBreakSurviveBlackCaptures(int) { return false; }
+// Not yet built: the quick mate after every black reply; neutral behaviour: false (no net is proved).
+bool TChessboard::DoAllBlackRepliesAllowQuickMate(int, int, uint8_t) { return false; }
+// Not yet built: Black saving an attacked figure; neutral behaviour: true (the figure is not won).
+bool TChessboard::CanBlackSaveFigure(int, int) { return true; }
+// Not yet built: the check that drives the black king to the edge; neutral behaviour: false (none).
+bool TChessboard::DoesSafeCheckDriveKingToEdge() { return false; }
+// Not yet built: the white promotion square Black cannot guard; neutral behaviour: false (none).
+bool TChessboard::HasUnguardableWhitePromotionSquare() { return false; }
+// Not yet built: the pawn-list verdicts after a move; neutral behaviour: false (the pawns are not held), true
+// after a king capture (the king's capture keeps them).
+bool TChessboard::JudgePawnListAfterMove(const TSquareSet&, TSquareSet&) { return false; }
+bool TChessboard::IsPawnListHeldAfterKingCapture(const TSquareSet&, TSquareSet&) { return true; }
+// Not yet built: the rook's hold on the black pawn pair; neutral behaviour: false (not held).
+bool TChessboard::IsRookPawnPairHeld() { return false; }
+// Not yet built: White's reach of a box of squares; neutral behaviour: false (not reached).
+bool TChessboard::CanWhiteReachSquareInBox(int, int, int, int) { return false; }

@@ -10,31 +10,26 @@ std::pair<uint8_t, bool> TChessboard::GenerateWhiteCandidateMoves(TMove* moves) 
   return {count, false};
 }
 
-// Not yet built: the fixed-depth white-to-move search; neutral behaviour: no escape shown (0), the reply is searched.
-uint8_t TChessboard::FindMateAtDepthWhiteToMove(uint16_t) { return 0; }
+// Board tests of the candidate sub-search, not yet built. Each answers so
+// that the sub-search neither sets a flag nor raises a counter on it.
 
-// Not yet built: the sub-search of one candidate move; neutral behaviour: the
-// candidate is played (SUBSEARCH_ILLEGAL when it cannot be) and every legal
-// black reply counts as escaping.
-template <int bSweepingWhiteRook, int nCallSite>
-int16_t TChessboard::SubSearchCandidateMove(TCandidateMoveAnalysis& rec, bool, bool, bool) {
-  TChessboard& child = CopyToChildSlot(*this);
-  rec.m_pChild = &child;
-  const bool bPass = rec.m_move.IsPass();
-  if (bPass ? !child.MakeWhiteNullMove() : child.MakeWhiteMove(rec.m_move) != MM_MADE) return SUBSEARCH_ILLEGAL;
-  TMove replies[SIDE_MOVE_LIST_SIZE];
-  const uint8_t count = GenerateBlackReplyList(child, replies);
-  int16_t escapes = 0;
-  for (uint8_t i = 0; i < count; ++i)
-    if (CopyToChildSlot(child).MakeBlackMove(replies[i], false) != MM_NOTMADE) ++escapes;
-  rec.m_nLegalReplies = uint8_t(escapes);
-  rec.m_bCheck = child.m_BlackKingChecker != CHECKER_NONE;
-  rec.m_bMate = escapes == 0 && rec.m_bCheck;
-  return escapes;
-}
-
-template int16_t TChessboard::SubSearchCandidateMove<0, 0>(TCandidateMoveAnalysis&, bool, bool, bool);
-template int16_t TChessboard::SubSearchCandidateMove<1, 0>(TCandidateMoveAnalysis&, bool, bool, bool);
-template int16_t TChessboard::SubSearchCandidateMove<0, 1>(TCandidateMoveAnalysis&, bool, bool, bool);
-template int16_t TChessboard::SubSearchCandidateMove<1, 1>(TCandidateMoveAnalysis&, bool, bool, bool);
-template int16_t TChessboard::SubSearchCandidateMove<0, 2>(TCandidateMoveAnalysis&, bool, bool, bool);
+// Not yet built: the moved figure's danger test; neutral behaviour: both flags left as they are (clear).
+void TChessboard::AssessMovedWhiteFigure(TCandidateMoveAnalysis&, TChessboard&) {}
+// Not yet built: the blocked figure's root among the key squares; neutral behaviour: false (no deeper search).
+bool TChessboard::IsBlockedFigureRootInKeyList(TSquare) const { return false; }
+// Not yet built: long-range white rooks beside the black king; neutral behaviour: none (no deeper search).
+uint8_t TChessboard::CountLongRangeWhiteRooks() const { return 0; }
+// Not yet built: the black pawn path test; neutral behaviour: false (the root analysis drops to depth 3).
+bool TChessboard::TestBlackPawnPath(TSquare, bool) const { return false; }
+// Not yet built: attacks on unpinned blocked figures; neutral behaviour: false (no blocked-pawn escape counted).
+bool TChessboard::AttacksUnpinnedBlockedFigure(TSquare) const { return false; }
+// Not yet built: the black minor's edge test; neutral behaviour: false (the queen check counts as not repelled).
+bool TChessboard::DidBlackMinorLeaveEdgeDefended() const { return false; }
+// Not yet built: the black king's capture on an edge square; neutral behaviour: false (the danger flag is set).
+bool TChessboard::CanBlackKingTakeOnEdgeSquare(int, int) { return false; }
+// Not yet built: the unblocked black pawn test; neutral behaviour: false (no single-escape verdict).
+bool TChessboard::DoesCandidateUnblockBlackPawn() { return false; }
+// Not yet built: the rating with the blocked list kept; neutral behaviour: 0 (the king pair is not tested).
+uint8_t TChessboard::RateBlackMoveWithBlockedListKept(TMove&) { return 0; }
+// Not yet built: the boxed-in test of a black figure; neutral behaviour: true (only king moves count as free).
+bool TChessboard::IsBlackFigureImmobilised(int, bool, bool) { return true; }

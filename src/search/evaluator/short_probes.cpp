@@ -13,19 +13,12 @@
 
 namespace {
 
-TChessboard& CopyWithPliesCut(TChessboard& position, uint16_t plies) {
-  TChessboard& copy = CopyToChildSlot(position);
-  copy.m_pParent = position.m_pParent;
-  copy.m_nMoves = plies;
-  return copy;
-}
-
 // One ply left asks the mate in one; up to the bound the search runs on the
 // position, beyond it on the cut copy.
 template <class TSearch>
 bool ProbeWithinPlies(TChessboard& position, uint16_t bound, TSearch&& search) {
   if (position.m_nMoves <= 1) return position.m_nMoves == 1 && position.HasWhiteMateInOne();
-  return search(position.m_nMoves <= bound ? position : CopyWithPliesCut(position, bound));
+  return search(position.m_nMoves <= bound ? position : CopyWithPliesCapped(position, bound));
 }
 
 // The king-on-the-edge heuristic in its plainest relaxed form (the corner

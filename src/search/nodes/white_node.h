@@ -44,6 +44,12 @@ constexpr int RETRY_ROOT_DISTANCE = 9;
 constexpr uint16_t EXACT_REPETITION_DEPTH = 13;  // the final pass searches repetitions up to it
 constexpr uint16_t SKIPPED_REPETITION_DEPTH = 16;
 constexpr int RECENT_MOVES = 13;  // the precalculated data are read in a probe after an officer fell here
+// The heuristics whose rules the analysis's node without registers asks of
+// each white move in a pass with special heuristics.
+constexpr TSpecialHeuristics MOVE_TESTED_HEURISTICS = SH_SWEEPINGWHITEROOK | SH_KEEPKINGONTHEEDGE |
+                                                      SH_DONTLEAVEMAINDIAGONAL | SH_DONTLETFIGUREUNBLOCK |
+                                                      SH_DONTLETPROMOTEDQUEENMOVE | SH_ASSERTBLACKKINGSURROUNDED |
+                                                      SH_DONTLETPROMOTEDFIGUREMOVE;
 
 // SH_KEEPKINGONTHEEDGE in its strict form.
 inline bool IsEdgeHeldStrictly(const TChessboard& position) {
@@ -529,7 +535,7 @@ class TWhiteNodeSearch {
     if (child.MakeWhiteMove(move) != MM_MADE) return std::nullopt;
     if constexpr (bLogMoves) child.LogSearchMove(move, true);
     if (IsSkippedRepetition(child)) return std::nullopt;
-    if (child.IsWhiteMoveCut()) {
+    if (IsCutBySpecialHeuristics(child)) {
       ++m_nCuts;
       return std::nullopt;
     }
@@ -615,6 +621,17 @@ class TWhiteNodeSearch {
     if (m_Node.m_Board[move.m_From] != WHITE_KING || IsBlack(m_Node.m_Board[move.m_To])) return false;
     const int blackKing = m_Node.m_BlackKing.Square();
     return SquareDistance(move.m_To, blackKing) > SquareDistance(move.m_From, blackKing);
+  }
+
+  // The solving nodes cut White's moves by their own rules; the node of
+  // Black's-defence analysis without registers asks the deepening steps'
+  // test, which has no key square here.
+  bool IsCutBySpecialHeuristics(TChessboard& child) const {
+    if constexpr (nBlackNodeKind == 2 && !bUseGlobalRegister) {
+      if (m_Node.m_nPass != 1 || !(child.m_SpecialHeuristics & white_node::MOVE_TESTED_HEURISTICS)) return false;
+      return child.TestWhiteMoveAgainstSpecialHeuristics(NO_SQUARE) == WHITE_MOVE_REFUSED;
+    }
+    return child.IsWhiteMoveCut();
   }
 
   // A white move back into a position of the line is not searched where the

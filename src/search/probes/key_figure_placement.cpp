@@ -31,11 +31,11 @@ bool HasExtraWhiteKingSquares(const TChessboard& position) {
 
 bool IsSquare(int square) { return square >= 0 && square <= 63; }
 
-void PresetPlacementMap(int8_t* pMap, const TKeyFigureRecord& record) {
+void PresetPlacementMap(int8_t* pMap, const TSeaSnakeRecord& record) {
   std::fill(pMap, pMap + 64, KING_ROUTE_AFTER_PAWNS);
-  if (IsSquare(record.m_sqKingTarget)) pMap[record.m_sqKingTarget] = KING_ROUTE_OPEN;
-  if (IsSquare(record.m_sqKeyA)) pMap[record.m_sqKeyA] = KING_ROUTE_BARRED;
-  if (IsSquare(record.m_sqKeyB)) pMap[record.m_sqKeyB] = KING_ROUTE_BARRED;
+  if (IsSquare(record.m_nApproachSquare)) pMap[record.m_nApproachSquare] = KING_ROUTE_OPEN;
+  if (IsSquare(record.m_nPendulumSquare)) pMap[record.m_nPendulumSquare] = KING_ROUTE_BARRED;
+  if (IsSquare(record.m_nPendulumOtherSquare)) pMap[record.m_nPendulumOtherSquare] = KING_ROUTE_BARRED;
 }
 
 template <class TVisit>
@@ -50,7 +50,7 @@ void ForEachNeighbour(int centre, TVisit&& visit) {
 }  // namespace
 
 template <int L, bool bWithExtraSquares>
-TKeyFigurePlacement& TChessboard::BuildPlacementMap(TKeyFigurePlacement& result, TKeyFigureRecord& record,
+TKeyFigurePlacement& TChessboard::BuildPlacementMap(TKeyFigurePlacement& result, TSeaSnakeRecord& record,
                                                     TKingStepMap& steps, const TClock& clock) {
   int8_t map[64];
   PresetPlacementMap(map, record);
@@ -66,7 +66,7 @@ TKeyFigurePlacement& TChessboard::BuildPlacementMap(TKeyFigurePlacement& result,
         map[square] = KING_ROUTE_OPEN;
         continue;
       }
-      if (square == record.m_sqKingTarget || square == record.m_sqKeyA || square == record.m_sqKeyB) continue;
+      if (square == record.m_nApproachSquare || square == record.m_nPendulumSquare || square == record.m_nPendulumOtherSquare) continue;
       TSquareSet followUps;
       uint8_t pawnFlag = 0;
       const uint8_t answer = CanWhiteKingStandOnSeaSnakeSquare<L>(file, rank, record, &followUps, &pawnFlag);
@@ -83,7 +83,7 @@ TKeyFigurePlacement& TChessboard::BuildPlacementMap(TKeyFigurePlacement& result,
   result.m_nRouteLength = 0;
   TBoardPatternEntryRef entry;
   if (TBoardPatternCache* cache = BoardPatternCacheOf(*this)) {
-    const TSquare a = record.m_sqKeyA, b = record.m_sqKeyB, target = record.m_sqKingTarget;
+    const TSquare a = record.m_nPendulumSquare, b = record.m_nPendulumOtherSquare, target = record.m_nApproachSquare;
     if constexpr (bWithExtraSquares)
       ComputeAndStoreBoardPattern(*cache, *this, result.m_aMap, a, b, target, steps);
     else
@@ -104,9 +104,9 @@ TKeyFigurePlacement& TChessboard::BuildPlacementMap(TKeyFigurePlacement& result,
 // A pending square resolves when one of its follow-up squares leads on to
 // the target over the map as it stands; each resolution may open the way
 // for another, so the scan starts again after every one.
-void TChessboard::ResolvePendingPlacements(int8_t* pMap, const TKeyFigureRecord& record, TKingStepMap& pending,
+void TChessboard::ResolvePendingPlacements(int8_t* pMap, const TSeaSnakeRecord& record, TKingStepMap& pending,
                                            TKingStepMap& steps) {
-  const int target = record.m_sqKingTarget;
+  const int target = record.m_nApproachSquare;
   for (bool bResolved = true; bResolved;) {
     bResolved = false;
     for (auto entry = pending.begin(); entry != pending.end() && !bResolved; ++entry) {
@@ -127,9 +127,9 @@ void TChessboard::ResolvePendingPlacements(int8_t* pMap, const TKeyFigureRecord&
 
 // The walk's first step, deepened one step at a time; a try that takes too
 // long once the walk is long ends the search.
-void TChessboard::FindFirstStepOfWalk(const TBoardPatternEntry& entry, TKeyFigureRecord& record, const TClock& clock) {
+void TChessboard::FindFirstStepOfWalk(const TBoardPatternEntry& entry, TSeaSnakeRecord& record, const TClock& clock) {
   const int limit = std::min(m_nMoves / 2 + 1, FIRST_STEP_MAX_STEPS);
-  const int target = record.m_sqKingTarget;
+  const int target = record.m_nApproachSquare;
   if (!IsSquare(target)) return;
   for (int steps = 1; steps < limit; ++steps) {
     const uint64_t start = clock.NowMs();
@@ -140,35 +140,35 @@ void TChessboard::FindFirstStepOfWalk(const TBoardPatternEntry& entry, TKeyFigur
 }
 
 template <int L>
-TKeyFigurePlacement& TChessboard::BuildKeyFigurePlacementMap(TKeyFigurePlacement& result, TKeyFigureRecord& record,
+TKeyFigurePlacement& TChessboard::BuildKeyFigurePlacementMap(TKeyFigurePlacement& result, TSeaSnakeRecord& record,
                                                              TKingStepMap& steps, const TClock& clock) {
   return BuildPlacementMap<L, false>(result, record, steps, clock);
 }
 
 template <int L>
 TKeyFigurePlacement& TChessboard::BuildKeyFigurePlacementMapWithExtraSquares(TKeyFigurePlacement& result,
-                                                                             TKeyFigureRecord& record,
+                                                                             TSeaSnakeRecord& record,
                                                                              TKingStepMap& steps, const TClock& clock) {
   return BuildPlacementMap<L, true>(result, record, steps, clock);
 }
 
-template TKeyFigurePlacement& TChessboard::BuildKeyFigurePlacementMap<0>(TKeyFigurePlacement&, TKeyFigureRecord&,
+template TKeyFigurePlacement& TChessboard::BuildKeyFigurePlacementMap<0>(TKeyFigurePlacement&, TSeaSnakeRecord&,
                                                                           TKingStepMap&, const TClock&);
-template TKeyFigurePlacement& TChessboard::BuildKeyFigurePlacementMap<1>(TKeyFigurePlacement&, TKeyFigureRecord&,
+template TKeyFigurePlacement& TChessboard::BuildKeyFigurePlacementMap<1>(TKeyFigurePlacement&, TSeaSnakeRecord&,
                                                                           TKingStepMap&, const TClock&);
-template TKeyFigurePlacement& TChessboard::BuildKeyFigurePlacementMap<2>(TKeyFigurePlacement&, TKeyFigureRecord&,
+template TKeyFigurePlacement& TChessboard::BuildKeyFigurePlacementMap<2>(TKeyFigurePlacement&, TSeaSnakeRecord&,
                                                                           TKingStepMap&, const TClock&);
 template TKeyFigurePlacement& TChessboard::BuildKeyFigurePlacementMapWithExtraSquares<0>(
-    TKeyFigurePlacement&, TKeyFigureRecord&, TKingStepMap&, const TClock&);
+    TKeyFigurePlacement&, TSeaSnakeRecord&, TKingStepMap&, const TClock&);
 template TKeyFigurePlacement& TChessboard::BuildKeyFigurePlacementMapWithExtraSquares<1>(
-    TKeyFigurePlacement&, TKeyFigureRecord&, TKingStepMap&, const TClock&);
+    TKeyFigurePlacement&, TSeaSnakeRecord&, TKingStepMap&, const TClock&);
 template TKeyFigurePlacement& TChessboard::BuildKeyFigurePlacementMapWithExtraSquares<2>(
-    TKeyFigurePlacement&, TKeyFigureRecord&, TKingStepMap&, const TClock&);
+    TKeyFigurePlacement&, TSeaSnakeRecord&, TKingStepMap&, const TClock&);
 
 // The approach square
 
-TSquare TChessboard::FindWhiteKingApproachSquare(TSquare a, TSquare b, const TKeyFigureRecord& record) {
-  TKeyFigureRecord trial = record;
+TSquare TChessboard::FindWhiteKingApproachSquare(TSquare a, TSquare b, const TSeaSnakeRecord& record) {
+  TSeaSnakeRecord trial = record;
   int8_t map[64];
   for (int file = 0; file < 8; ++file)
     for (int rank = 0; rank < 8; ++rank) {
@@ -198,7 +198,7 @@ TSquare TChessboard::FindWhiteKingApproachSquare(TSquare a, TSquare b, const TKe
 // the key figure has moved on, Black bound there), reachable over the map,
 // and with the key figure gone Black guards the centre with nothing but a
 // black pawn on the candidate itself.
-bool TChessboard::IsApproachCandidate(int candidate, int centre, TSquare a, TSquare b, TKeyFigureRecord& trial,
+bool TChessboard::IsApproachCandidate(int candidate, int centre, TSquare a, TSquare b, TSeaSnakeRecord& trial,
                                       int8_t* pMap) {
   const TFigureCode standing = m_Board[candidate];
   if (IsWhite(standing) && standing != WHITE_KING) return false;
@@ -212,7 +212,7 @@ bool TChessboard::IsApproachCandidate(int candidate, int centre, TSquare a, TSqu
   if (FindKingRoute(FileOf(king), RankOf(king), file, rank, pMap, route, 0, nullptr, KING_ROUTE_NONE) & 0x80)
     return false;
   std::optional<TLiftedFigure> keyFigure;
-  if (IsSquare(trial.m_sqKeyA) && m_Board[trial.m_sqKeyA] != EMPTY) keyFigure.emplace(*this, trial.m_sqKeyA);
+  if (IsSquare(trial.m_nPendulumSquare) && m_Board[trial.m_nPendulumSquare] != EMPTY) keyFigure.emplace(*this, trial.m_nPendulumSquare);
   uint8_t guards[32];
   const uint8_t count = ListBlackAttackersOfSquare<King, MarkPinned, NoXRay>(FileOf(centre), RankOf(centre), guards);
   return count == 0 || (count == 1 && guards[0] == candidate && m_Board[candidate] == BLACK_PAWN);
@@ -221,9 +221,9 @@ bool TChessboard::IsApproachCandidate(int candidate, int centre, TSquare a, TSqu
 // A candidate Black attacks: usable only when the key figure, gone to its
 // other square, no longer attacks it and Black is bound with the king there
 // and the key figure on B. The bind's answer goes into the map.
-bool TChessboard::JudgeGuardedApproachSquare(int candidate, TSquare a, TSquare b, TKeyFigureRecord& trial,
+bool TChessboard::JudgeGuardedApproachSquare(int candidate, TSquare a, TSquare b, TSeaSnakeRecord& trial,
                                              int8_t* pMap) {
-  const TFigureCode key = trial.m_KeyFigure;
+  const TFigureCode key = trial.m_nPendulumFigure;
   int keySquare = NO_SQUARE, otherSquare = NO_SQUARE;
   if (IsSquare(a) && IsSquare(b)) {
     if (m_Board[a] == key) keySquare = a, otherSquare = b;

@@ -61,8 +61,8 @@ bool CollectAdvanceableBlackPawnsNearSquares(const TChessboard& position, uint8_
 
 bool TChessboard::PlanWhiteKingWalkToKeySquare(const TBoardPatternEntry* pTable, int square, bool& bWhitePawnOnWay,
                                                TSquare* pNextStep) {
-  const TKeyFigureRecord& record = m_pSearchData->m_KeyFigure;
-  const int keyB = record.m_sqKeyB, target = record.m_sqKingTarget, king = m_WhiteKing.Square();
+  const TSeaSnakeRecord& record = m_pSearchData->m_SeaSnakeRecord;
+  const int keyB = record.m_nPendulumOtherSquare, target = record.m_nApproachSquare, king = m_WhiteKing.Square();
   const int plies = m_nMoves;
   auto setStep = [&](int step) {
     if (pNextStep) *pNextStep = TSquare(step);
@@ -72,7 +72,7 @@ bool TChessboard::PlanWhiteKingWalkToKeySquare(const TBoardPatternEntry* pTable,
   // The key figure must stand on B when the king arrives: its distance to
   // the square the caller names, or whether it is there now, sets the parity.
   int odd = IsBlack(m_Board[keyB]) ? 1 : 0;
-  if (record.m_bUseList && square <= 63) odd = SquareDistance(keyB, square) % 2 == 0 ? 1 : 0;
+  if (record.m_bWideBishopRegion && square <= 63) odd = SquareDistance(keyB, square) % 2 == 0 ? 1 : 0;
   if (odd && king == target) {
     setStep(keyB);
     return false;
@@ -111,8 +111,8 @@ bool TChessboard::PlanWhiteKingWalkToKeySquare(const TBoardPatternEntry* pTable,
 // the table that brings it to the target a move later.
 bool TChessboard::PlanKingWalkWithTempo(const TBoardPatternEntry& table, const TSquareSet& pawns, int length,
                                         TSquare* pNextStep) {
-  const TKeyFigureRecord& record = m_pSearchData->m_KeyFigure;
-  const int target = record.m_sqKingTarget, king = m_WhiteKing.Square();
+  const TSeaSnakeRecord& record = m_pSearchData->m_SeaSnakeRecord;
+  const int target = record.m_nApproachSquare, king = m_WhiteKing.Square();
   TSquare route[64];
   const int found = FindShortestWhiteKingRoute(FileOf(king), RankOf(king), FileOf(target), RankOf(target), table, route);
   if (IsWalkInterrupted(*this)) return false;

@@ -1,13 +1,15 @@
 // The forced-mate searches with their own move loop, run wholly on the
-// calling thread: the mate-in-N entry (N from 1 to 4) and the single-thread
-// forced-mate search of the candidate sub-searches. One body serves both:
-// shallow tests for the last moves, a quick probe, the forced-mate candidate
-// lists, the defence screening, and a rescue search for replies after which
-// Black is left without officers that can move. The mate in N reads the
-// temporary register first and probes without any special heuristic; the
-// single-thread search probes with the heuristics that still hold, uses the
-// verified candidate lists and screening, and lets the node analysis score
-// deep lists.
+// calling thread: the mate-in-N entry (N from 1 to 4), the single-thread
+// forced-mate search, and the mate search of the candidate sub-search when
+// two black replies escape. One body serves all three: shallow tests for the
+// last moves, a quick probe, the forced-mate candidate lists, the defence
+// screening, and a rescue search for replies after which Black is left
+// without officers that can move. The mate in N reads the temporary register
+// first and probes without any special heuristic; the other two probe with
+// the heuristics that still hold, use the verified candidate lists and
+// screening, and let the node analysis score deep lists. The candidate
+// sub-search's form builds the checking lists and, after a capture cycle of
+// White, gives a reply it cannot mate to the single-thread search as well.
 
 #include <algorithm>
 #include <mutex>
@@ -67,9 +69,18 @@ bool TChessboard::FindForcedMateSingleThreaded(uint16_t start) {
   return ProveMateOnOwnLoop<TOwnLoopSearch::SingleThreadForcedMate>(start, bBeyondBound);
 }
 
+template <int VerifyHeuristics>
+bool TChessboard::FindMateInMoves(uint16_t nMoves) {
+  static_assert(VerifyHeuristics == 1, "only the sub-search's verified form exists");
+  bool bBeyondBound = false;
+  return ProveMateOnOwnLoop<TOwnLoopSearch::CandidateMate>(nMoves, bBeyondBound);
+}
+
+template bool TChessboard::FindMateInMoves<1>(uint16_t);
+
 template <TChessboard::TOwnLoopSearch S>
 bool TChessboard::ProveMateOnOwnLoop(uint16_t nMoves, bool& bBeyondBound) {
-  constexpr bool bSingleThread = S == TOwnLoopSearch::SingleThreadForcedMate;
+  constexpr bool bVerified = S != TOwnLoopSearch::MateInN;
   TSearchData& data = *m_pSearchData;
   bBeyondBound = false;
   // The root-list hand-over belongs to the first entry of a level only.
@@ -82,7 +93,7 @@ bool TChessboard::ProveMateOnOwnLoop(uint16_t nMoves, bool& bBeyondBound) {
     if (searched != 3) return HasWhiteMateInOne();
     return HasWhiteMateInOne() || HasMateWithinThreePliesCapped();
   }
-  if (!bSingleThread && m_nRootMoves > 9) {
+  if (!bVerified && m_nRootMoves > 9) {
     switch (LookupInTempRegister(searched, searched)) {
       case REGISTER_NO_MATE: return false;
       case REGISTER_MATE: return true;
@@ -94,16 +105,17 @@ bool TChessboard::ProveMateOnOwnLoop(uint16_t nMoves, bool& bBeyondBound) {
   }
   ShowCurrentLineForMateInN();
   uint16_t probePlies = 0;
-  if (bSingleThread ? ProbeMateKeepingHeuristics(bound, probePlies) : ProbeMateWithoutHeuristics(bound, probePlies)) {
+  if (bVerified ? ProbeMateKeepingHeuristics(bound, probePlies) : ProbeMateWithoutHeuristics(bound, probePlies)) {
     StoreMateFromMateInN(probePlies);
     return true;
   }
+  const bool bRepetitionAfterCaptures = S == TOwnLoopSearch::CandidateMate && IsRepetitionAfterWhiteCaptures(8);
 
   TMove moves[CANDIDATE_LIST_SIZE];
   uint8_t count = 0, index = 0;
   const TListSource source = listMode == 0 ? TListSource::Own : listMode <= 2 ? TListSource::Preset : TListSource::Shared;
   if (source == TListSource::Own) {
-    count = BuildMateInNCandidates<bSingleThread ? 1 : 0>(moves);
+    count = BuildMateInNCandidates<S>(moves, bRepetitionAfterCaptures);
   } else if (source == TListSource::Preset) {
     count = data.m_nRootCandidates;
     std::copy(data.m_pRootCandidates, data.m_pRootCandidates + count, moves);
@@ -113,7 +125,7 @@ bool TChessboard::ProveMateOnOwnLoop(uint16_t nMoves, bool& bBeyondBound) {
     std::copy(shared.m_aMoves, shared.m_aMoves + count, moves);
     index = data.m_pSharedMoveList->TakeNextMoveIndex();
   }
-  if (bSingleThread && searched >= 13) {
+  if (bVerified && searched >= 13) {
     bool bMateFound = false, bAppliedDLFU = false;
     uint8_t leadCount = 0;
     count = ScoreAndFilterAttackerMoves(count, moves, bMateFound, leadCount, true, bAppliedDLFU);
@@ -125,11 +137,13 @@ bool TChessboard::ProveMateOnOwnLoop(uint16_t nMoves, bool& bBeyondBound) {
   while (index < count) {
     switch (ControlMateInNMoveLoop(moves, count, index)) {
       case TMateInNControl::Search: break;
-      case TMateInNControl::Mate: return true;
+      // A redirect proves nothing to the candidate sub-search: its reply
+      // stays undecided and nothing is stored.
+      case TMateInNControl::Mate: return S != TOwnLoopSearch::CandidateMate;
       case TMateInNControl::NoMate: return false;
     }
     bool bMoveBeyondBound = false;
-    if (DoesWhiteMoveMateOnOwnLoop<S>(moves[index], index, nMoves, bMoveBeyondBound)) {
+    if (DoesWhiteMoveMateOnOwnLoop<S>(moves[index], index, nMoves, bRepetitionAfterCaptures, bMoveBeyondBound)) {
       bBeyondBound = bMoveBeyondBound;
       StoreMateFromMateInN(uint16_t(bMoveBeyondBound ? plies : searched));
       return true;
@@ -189,15 +203,20 @@ void TChessboard::StoreMateFromMateInN(uint16_t plies) {
   StoreInTempRegister(uint16_t(plies + extra), true);
 }
 
-template <int nVerifyHeuristics>
-uint8_t TChessboard::BuildMateInNCandidates(TMove* moves) {
+// Near a stored position the lists grow by one threat kind: the candidate
+// sub-search's form asks for checks and mate threats, the others for more.
+template <TChessboard::TOwnLoopSearch S>
+uint8_t TChessboard::BuildMateInNCandidates(TMove* moves, bool bRepetitionAfterCaptures) {
+  constexpr int nVerifyHeuristics = S == TOwnLoopSearch::MateInN ? 0 : 1;
+  constexpr int nBaseType = S == TOwnLoopSearch::CandidateMate ? 2 : 3;
   if (m_nMoves >= 13) {
-    if (MatchesStoredPositionOrAncestor()) return BuildForcedMateCandidatesOfType<nVerifyHeuristics>(5, moves, false);
+    if (MatchesStoredPositionOrAncestor())
+      return BuildForcedMateCandidatesOfType<nVerifyHeuristics>(nBaseType + 2, moves, bRepetitionAfterCaptures);
     const TChessboard* grandparent = m_pParent ? m_pParent->m_pParent : nullptr;
     if (m_nRootMoves - m_nMoves >= 6 && grandparent && grandparent->MatchesStoredPositionOrAncestor())
-      return BuildForcedMateCandidatesOfType<nVerifyHeuristics>(4, moves, false);
+      return BuildForcedMateCandidatesOfType<nVerifyHeuristics>(nBaseType + 1, moves, bRepetitionAfterCaptures);
   }
-  return BuildForcedMateCandidates<3, nVerifyHeuristics, FFM_PLY_DEEPER>(moves, false);
+  return BuildForcedMateCandidates<nBaseType, nVerifyHeuristics, FFM_PLY_DEEPER>(moves, bRepetitionAfterCaptures);
 }
 
 TChessboard::TMateInNControl TChessboard::ControlMateInNMoveLoop(TMove* moves, uint8_t count, uint8_t& index) {
@@ -223,8 +242,9 @@ TChessboard::TMateInNControl TChessboard::ControlMateInNMoveLoop(TMove* moves, u
 }
 
 template <TChessboard::TOwnLoopSearch S>
-bool TChessboard::DoesWhiteMoveMateOnOwnLoop(TMove& move, uint8_t index, uint16_t nMoves, bool& bBeyondBound) {
-  constexpr bool bSingleThread = S == TOwnLoopSearch::SingleThreadForcedMate;
+bool TChessboard::DoesWhiteMoveMateOnOwnLoop(TMove& move, uint8_t index, uint16_t nMoves,
+                                             bool bRepetitionAfterCaptures, bool& bBeyondBound) {
+  constexpr bool bVerified = S != TOwnLoopSearch::MateInN;
   TSearchData& data = *m_pSearchData;
   TChessboard& child = CopyToChildSlot(*this);
   if (child.MakeWhiteMove(move) != MM_MADE) return false;
@@ -238,13 +258,13 @@ bool TChessboard::DoesWhiteMoveMateOnOwnLoop(TMove& move, uint8_t index, uint16_
   // Replies the screening dropped as losing were legal: Black is not stalemated.
   uint8_t dropped = 0;
   if (count >= 2 && m_nMoves >= 4) {
-    count = bSingleThread ? child.ScreenDefences<0, 1, 0>(uint8_t(count), replies, &dropped)
-                          : child.ScreenDefences<0, 0, 0>(uint8_t(count), replies, &dropped);
+    count = bVerified ? child.ScreenDefences<0, 1, 0>(uint8_t(count), replies, &dropped)
+                      : child.ScreenDefences<0, 0, 0>(uint8_t(count), replies, &dropped);
     if (count < 0) return false;
   }
   data.m_aMoveCount[child.m_nMoves] = uint8_t(count);
   data.m_apMoveList[child.m_nMoves] = replies;
-  bool bPlayed = bSingleThread && dropped != 0;
+  bool bPlayed = bVerified && dropped != 0;
   for (int i = 0; i < count; ++i) {
     TChessboard& reply = CopyToChildSlot(child);
     const uint8_t made = reply.MakeBlackMove(replies[i], false);
@@ -255,7 +275,9 @@ bool TChessboard::DoesWhiteMoveMateOnOwnLoop(TMove& move, uint8_t index, uint16_
     data.m_aCurMoveIndex2[child.m_nMoves] = uint8_t(i);
     if (reply.FindRepeatedAncestor(m_pProblem->m_nPlies)) return false;
     bool bReplyBeyondBound = false;
-    const bool bMated = reply.ProveMateOnOwnLoop<S>(uint16_t(nMoves - 1), bReplyBeyondBound);
+    bool bMated = reply.ProveMateOnOwnLoop<S>(uint16_t(nMoves - 1), bReplyBeyondBound);
+    if (S == TOwnLoopSearch::CandidateMate && !bMated && bRepetitionAfterCaptures)
+      bMated = reply.IsMatedByForcedMateAtLevelThree(uint16_t(nMoves - 1));
     RestoreRedirectAfterMateInNReply();
     if (bMated) {
       bBeyondBound |= bReplyBeyondBound;
@@ -266,6 +288,19 @@ bool TChessboard::DoesWhiteMoveMateOnOwnLoop(TMove& move, uint8_t index, uint16_
     bBeyondBound = true;
   }
   return bPlayed || child.m_BlackKingChecker != CHECKER_NONE;
+}
+
+// White's captures came round in a cycle: the checking lists may have
+// missed the quiet way on, which the single-thread search's lists of the
+// mate-threat level see.
+bool TChessboard::IsMatedByForcedMateAtLevelThree(uint16_t nMoves) {
+  TSearchData& data = *m_pSearchData;
+  const uint8_t savedLevel = data.m_nFFMLevel;
+  data.m_nFFMLevel = 3;
+  m_HeurParams = ComputeHeurParams();
+  const bool bMated = FindForcedMateSingleThreaded(nMoves);
+  data.m_nFFMLevel = savedLevel;
+  return bMated;
 }
 
 void TChessboard::RestoreRedirectAfterMateInNReply() {

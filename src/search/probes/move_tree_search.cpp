@@ -133,7 +133,12 @@ std::optional<int8_t> TChessboard::TryKnightCapture(TChessboard& child, const TM
 
 int8_t TChessboard::FindMateWithMoveTree(uint16_t depth, TMove& out, bool bScreened, TMoveTreeNode* tree) {
   if (auto known = AskRegistersInMoveTreeSearch(tree)) return *known;
-  if ((depth == 1 || IsKingOppositionOnTheEdge(*this)) && HasWhiteMateInOne()) return RESULT_MATE;
+  // The mate in one names its move too: the pre-search of the node analysis
+  // prefers it.
+  if ((depth == 1 || IsKingOppositionOnTheEdge(*this)) && HasWhiteMateInOneByFigureMoves()) {
+    out = m_pSearchData->m_LastMatingMove;
+    return RESULT_MATE;
+  }
   TMove moves[SIDE_MOVE_LIST_SIZE];
   const uint8_t count = OrderMoveTreeMoves(depth, GenerateWhiteMoveList(*this, moves), moves);
   if ((m_nMoves - 5) % 6 == 0 && depth > 5) {

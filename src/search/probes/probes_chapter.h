@@ -29,8 +29,8 @@ uint8_t ScoreAndSortBlackReplies(uint8_t count, TMove* moves);
 // reach, or a repetition within the current search).
 bool IsStrongBlackReply();
 // The same for the pattern win searches: the black king's way to the edge is
-// not scored, and a reply made from the search data's watched square is
-// strong unless White then mates in one.
+// not scored, and a reply by the key square's guard pawn is strong
+// unless White then mates in one.
 uint8_t ScoreAndSortBlackReplies2(uint8_t count, TMove* moves);
 bool IsStrongBlackReply2();
 
@@ -39,10 +39,29 @@ bool IsStrongBlackReply2();
 // Within the given levels of moves White wins by force, a white move winning
 // at once when it leaves Black helpless or is a decisive key-square move.
 // The second twin judges Black's replies by ScoreAndSortBlackReplies2 and
-// IsStrongBlackReply2. False when the search data's watch switch is negative
+// IsStrongBlackReply2. False when the search data's pattern key square is negative
 // or a stop, pause or redirect is meant for the thread.
 bool CanWhiteForceWinByPatterns(uint16_t levels);
 bool CanWhiteForceWinByPatterns2(uint16_t levels);
+// The pattern-win depth searches of the queen-against-rook endings: the
+// first number of white moves (1 to 7, the short form 1 to 4) within which
+// White forces a pattern win, its first move written to move; 0 (move
+// untouched) when none or the key square is negative. The guard-pawn form
+// counts a reply by the key square's guard pawn as strong.
+uint16_t FindPatternWinDepth(TMove& move);
+uint16_t FindPatternWinDepthGuardPawnRule(TMove& move);
+uint16_t FindPatternWinDepthShort(TMove& move);
+// One depth of them; on success the first move goes to the search data's
+// m_mvPatternWin. The extended form answers a queen-against-rook tempo move
+// two moves deeper.
+bool CanWhiteForcePatternWin(int n);
+bool CanWhiteForcePatternWinGuardPawnRule(int n);
+bool CanWhiteForcePatternWinExtended(int n);
+// After a white move: the queen-against-rook tempo pattern (one white queen
+// against one black rook, Black not in check, the kings two steps apart, the
+// queen safe, the key square's condition met, no white mate in one after a
+// black pass).
+bool IsQueenAgainstRookTempo();
 // A plain mate in two: the mating first move goes to the search data's key
 // move. The answer, mate or not, is stored in the temporary register for
 // three plies under its store gate.
@@ -400,7 +419,7 @@ uint8_t FindKingRouteLength(int fromFile, int fromRank, int toFile, int toRank, 
 // whether it would pass once the unpinned, undefended black pawns guarding
 // it were taken (the king takes them first). Otherwise the bind test.
 template <int L>
-uint8_t CanWhiteKingStandOnSeaSnakeSquare(int file, int rank, const TKeyFigureRecord& record, TSquareSet* pFollowUps,
+uint8_t CanWhiteKingStandOnSeaSnakeSquare(int file, int rank, const TSeaSnakeRecord& record, TSquareSet* pFollowUps,
                                           uint8_t* pPawnFlag);
 // Black to move (after White's pass when White is to move): with the white
 // king put on the square, every black move but the key figure's (and the
@@ -411,7 +430,7 @@ uint8_t CanWhiteKingStandOnSeaSnakeSquare(int file, int rank, const TKeyFigureRe
 // The follow-ups add the white king's next squares to *pFollowUps. The
 // position is restored.
 template <int L>
-bool DoAllBlackMovesLoseWithWhiteKingOn(int file, int rank, const TKeyFigureRecord& record, TSquareSet* pFollowUps);
+bool DoAllBlackMovesLoseWithWhiteKingOn(int file, int rank, const TSeaSnakeRecord& record, TSquareSet* pFollowUps);
 // The move played for the side to move (for Black, with White's standard
 // reply: a pass, or the pawn beside the king taking a checking pawn): 0
 // illegal, 1 refused or a check without that reply, else whether a black
@@ -424,7 +443,7 @@ uint8_t DoesMoveLeaveBlackPinOnWhiteKingLine(const TMove& move);
 // move adds its square. With fewer than three plies left only the mate
 // counts.
 template <int L>
-uint8_t CanWhiteKeepSeaSnakeAfterBlackMove(TMove blackMove, TSquareSet* pFollowUps, const TKeyFigureRecord& record);
+uint8_t CanWhiteKeepSeaSnakeAfterBlackMove(TMove blackMove, TSquareSet* pFollowUps, const TSeaSnakeRecord& record);
 // Black to move after White's move: a black move other than taking blackMove
 // straight back escapes White's quick mate (level 0: any move not checking
 // the white king and not mated in one; levels 0 and 1 look three plies deep,
@@ -442,10 +461,10 @@ bool HasBlackEscapeOtherThanMoveBack(const TMove& blackMove);
 // white-king squares are tried as open squares. The clock times the
 // first-step search.
 template <int L>
-TKeyFigurePlacement& BuildKeyFigurePlacementMap(TKeyFigurePlacement& result, TKeyFigureRecord& record,
+TKeyFigurePlacement& BuildKeyFigurePlacementMap(TKeyFigurePlacement& result, TSeaSnakeRecord& record,
                                                 TKingStepMap& steps, const TClock& clock);
 template <int L>
-TKeyFigurePlacement& BuildKeyFigurePlacementMapWithExtraSquares(TKeyFigurePlacement& result, TKeyFigureRecord& record,
+TKeyFigurePlacement& BuildKeyFigurePlacementMapWithExtraSquares(TKeyFigurePlacement& result, TSeaSnakeRecord& record,
                                                                 TKingStepMap& steps, const TClock& clock);
 // The target of the white king's walk: the square beside key square a
 // (then b) nearest the white king that the king can reach and stand on with
@@ -454,7 +473,7 @@ TKeyFigurePlacement& BuildKeyFigurePlacementMapWithExtraSquares(TKeyFigurePlacem
 // key square. Failing that, a free unattacked square beside a black figure
 // next to the black king that White attacks; never for a knight as key
 // figure. NO_SQUARE when none. The position is restored.
-TSquare FindWhiteKingApproachSquare(TSquare a, TSquare b, const TKeyFigureRecord& record);
+TSquare FindWhiteKingApproachSquare(TSquare a, TSquare b, const TSeaSnakeRecord& record);
 
 // White to move: the quick mate tests of the pattern evaluator within five
 // and within nine plies.
@@ -596,7 +615,12 @@ template <TReplyForm Form>
 uint8_t ScoreAndSortBlackRepliesAs(uint8_t count, TMove* moves);
 template <TReplyForm Form>
 bool IsStrongBlackReplyAs();
-template <TReplyForm Form>
+// The levels of the pattern win search: an inner one; the top one, which
+// records the first move of the win it finds; the tempo top, which answers a
+// queen-against-rook tempo move two moves deeper and keeps looking for a
+// plain win after such a line.
+enum class TPatternLevel : uint8_t { Inner, Top, TempoTop };
+template <TReplyForm Form, TPatternLevel Level = TPatternLevel::Inner>
 bool CanWhiteForceWinByPatternsAs(uint16_t levels);
 // Black to move after the white move: the moved figure can be taken (sea_snake_mates.cpp).
 bool CanBlackTakeMovedWhiteFigure(const TMove& move);
@@ -616,12 +640,12 @@ bool IsTrackingBonusMove(TChessboard& child, const TMove& move, uint16_t depth, 
 bool CanPinnedBlackPawnStillGuard(int pawn, int blackKing) const;
 // Steps of the placement map and the approach square (key_figure_placement.cpp).
 template <int L, bool bWithExtraSquares>
-TKeyFigurePlacement& BuildPlacementMap(TKeyFigurePlacement& result, TKeyFigureRecord& record, TKingStepMap& steps,
+TKeyFigurePlacement& BuildPlacementMap(TKeyFigurePlacement& result, TSeaSnakeRecord& record, TKingStepMap& steps,
                                        const TClock& clock);
-void ResolvePendingPlacements(int8_t* pMap, const TKeyFigureRecord& record, TKingStepMap& pending, TKingStepMap& steps);
-void FindFirstStepOfWalk(const TBoardPatternEntry& entry, TKeyFigureRecord& record, const TClock& clock);
-bool IsApproachCandidate(int candidate, int centre, TSquare a, TSquare b, TKeyFigureRecord& trial, int8_t* pMap);
-bool JudgeGuardedApproachSquare(int candidate, TSquare a, TSquare b, TKeyFigureRecord& trial, int8_t* pMap);
+void ResolvePendingPlacements(int8_t* pMap, const TSeaSnakeRecord& record, TKingStepMap& pending, TKingStepMap& steps);
+void FindFirstStepOfWalk(const TBoardPatternEntry& entry, TSeaSnakeRecord& record, const TClock& clock);
+bool IsApproachCandidate(int candidate, int centre, TSquare a, TSquare b, TSeaSnakeRecord& trial, int8_t* pMap);
+bool JudgeGuardedApproachSquare(int candidate, TSquare a, TSquare b, TSeaSnakeRecord& trial, int8_t* pMap);
 void MoveFigureForApproachTest(TSquare from, TSquare to);
 TSquare FindFallbackApproachSquare(TSquare a, TSquare b, int8_t* pMap);
 // Steps of the sea-snake king walk (king_routes.cpp, king_walk_plan.cpp).
@@ -631,17 +655,17 @@ bool PlanKingWalkWithTempo(const TBoardPatternEntry& table, const TSquareSet& pa
 // Steps of the sea-snake bind (sea_snake_bind.cpp).
 void PlaceWhiteKingForKeyFigureAnalysis(int square);
 template <int L>
-uint8_t JudgeSquareGuardedByBlackPawns(int file, int rank, const TKeyFigureRecord& record, uint8_t& pawnFlag);
+uint8_t JudgeSquareGuardedByBlackPawns(int file, int rank, const TSeaSnakeRecord& record, uint8_t& pawnFlag);
 template <int L>
-bool HasSafeOfficerCaptureKeepingBind(TSquareSet* pFollowUps, const TKeyFigureRecord& record);
+bool HasSafeOfficerCaptureKeepingBind(TSquareSet* pFollowUps, const TSeaSnakeRecord& record);
 bool IsCapturingFigureSafe(int square);
 template <int L>
 bool AreRepliesToCaptureLost(TChessboard& capture, bool bTookOfficer, TSquareSet* pFollowUps,
-                             const TKeyFigureRecord& record);
+                             const TSeaSnakeRecord& record);
 template <int L>
 bool IsCheckingPawnStepAnswered(TChessboard& reply, const TMove& move, TSquareSet* pFollowUps);
 template <int E>
-uint8_t HasWhiteMoveKeepingBind(const TMove& blackMove, TSquareSet* pFollowUps, const TKeyFigureRecord& record);
+uint8_t HasWhiteMoveKeepingBind(const TMove& blackMove, TSquareSet* pFollowUps, const TSeaSnakeRecord& record);
 // Steps of the black-queen check trial (queen_check_trial.cpp).
 enum class TQueenCheckReply : uint8_t { Examined, Skipped, Dropped };
 bool RunQueenCheckTrial();
@@ -736,8 +760,8 @@ bool AreKeptRepliesMated(uint8_t count, TMove* replies, bool bLostReplyDropped);
 
 // Steps of the mate in N moves and the single-thread forced mate
 
-// The two searches of one body.
-enum class TOwnLoopSearch : uint8_t { MateInN, SingleThreadForcedMate };
+// The three searches of one body.
+enum class TOwnLoopSearch : uint8_t { MateInN, SingleThreadForcedMate, CandidateMate };
 // The search itself; bBeyondBound is set when a rescue search proved the
 // mate, which then holds within the plies left but not within nMoves moves.
 template <TOwnLoopSearch S>
@@ -753,16 +777,20 @@ bool ProbeMateKeepingHeuristics(uint16_t bound, uint16_t& probePlies);
 // A mate within plies (and the extra moves a probe granted) into the register.
 void StoreMateFromMateInN(uint16_t plies);
 // White's candidates: the forced-mate candidate lists of the level the
-// position calls for.
-template <int nVerifyHeuristics>
-uint8_t BuildMateInNCandidates(TMove* moves);
+// position calls for; bRepetitionAfterCaptures is passed to the builders.
+template <TOwnLoopSearch S>
+uint8_t BuildMateInNCandidates(TMove* moves, bool bRepetitionAfterCaptures);
 // What the entry's move loop does after a look at the solving state and the
 // scheduler: go on (a redirect may have moved index), or answer.
 enum class TMateInNControl : uint8_t { Search, Mate, NoMate };
 TMateInNControl ControlMateInNMoveLoop(TMove* moves, uint8_t count, uint8_t& index);
 // The white move, played in the child slot, mates in nMoves moves.
 template <TOwnLoopSearch S>
-bool DoesWhiteMoveMateOnOwnLoop(TMove& move, uint8_t index, uint16_t nMoves, bool& bBeyondBound);
+bool DoesWhiteMoveMateOnOwnLoop(TMove& move, uint8_t index, uint16_t nMoves, bool bRepetitionAfterCaptures,
+                                bool& bBeyondBound);
+// The candidate sub-search's second try on a reply it could not mate: the
+// single-thread forced-mate search at forced-mate level 3.
+bool IsMatedByForcedMateAtLevelThree(uint16_t nMoves);
 // A redirect carried out below gives the solving state back.
 void RestoreRedirectAfterMateInNReply();
 // On a reply after which the recursion found no mate: White took Black's

@@ -255,7 +255,7 @@ bool TChessboard::IsStrongBlackReplyAs() {
   // The figure the special heuristics watch has left its square: only a mate
   // in one makes that harmless.
   if constexpr (Form == TReplyForm::PatternWin)
-    if (m_LastMove.m_From == m_pSearchData->m_sqPatternWatched && !HasWhiteMateInOne()) return true;
+    if (m_LastMove.m_From == m_pSearchData->m_sqKeySquareGuardPawn && !HasWhiteMateInOne()) return true;
   if (SquareDistance(m_WhiteKing.Square(), m_BlackKing.Square()) > 3) {
     const int heavy = m_aFigureCounts[FC_BLACK_ROOKS] + m_aFigureCounts[FC_BLACK_QUEENS];
     if (heavy >= 2) return true;

@@ -32,16 +32,6 @@ constexpr int EscapeLevelOfMovePhase(int level) { return level >= 2 ? 2 : level;
 
 constexpr bool IsOfficer(TFigureCode code) { return KindOf(code) >= BISHOP; }
 
-// A copy of the White-to-move position in its child slot with `plies` plies
-// left, its parent the position's parent: the quick tests then look no
-// deeper than they are built for.
-TChessboard& CappedCopy(TChessboard& position, uint16_t plies) {
-  TChessboard& capped = position.CopyToNextPly();
-  capped.m_nMoves = plies;
-  capped.m_pParent = position.m_pParent;
-  return capped;
-}
-
 // White to move: the quick mate a follow-up looks for first, the deeper the
 // more plies are left.
 bool HasQuickMateByPlies(TChessboard& position) {
@@ -50,7 +40,7 @@ bool HasQuickMateByPlies(TChessboard& position) {
   if (plies <= 3) return position.HasMateWithinThreePlies();
   if (plies <= 5) return position.HasQuickMateWithinFivePlies();
   if (plies <= 9) return position.HasQuickMateWithinNinePlies();
-  return CappedCopy(position, 9).HasQuickMateWithinNinePlies();
+  return CopyWithPliesCapped(position, 9).HasQuickMateWithinNinePlies();
 }
 
 // White to move after Black's reply to a capture: White mates quickly.
@@ -60,7 +50,7 @@ bool IsReplyMatedQuickly(TChessboard& reply) {
   if (plies <= 3) return reply.HasWhiteMateInTwoStored();
   if (plies <= 5) return reply.FindMateMoveWithinFivePliesByChecksAndCaptures();
   if (plies <= 9) return reply.HasWhiteMateInThreeWithForcingSecondMove();
-  return CappedCopy(reply, 9).HasWhiteMateInThreeWithForcingSecondMove();
+  return CopyWithPliesCapped(reply, 9).HasWhiteMateInThreeWithForcingSecondMove();
 }
 
 // White to move after a black escape try: the mate that punishes it, within
@@ -74,27 +64,27 @@ bool IsEscapeTryMated(TChessboard& reply) {
     if (plies <= 1) return false;
     if (plies <= 3) return reply.HasMateWithinThreePlies();
     if (plies <= 5) return reply.HasMateWithinFivePlies();
-    return CappedCopy(reply, 5).HasMateWithinFivePlies();
+    return CopyWithPliesCapped(reply, 5).HasMateWithinFivePlies();
   }
 }
 
 // The key figure's squares A and B as the pair the mobility test reads.
 struct TKeySquarePair {
   TSquare m_aSquares[2];
-  explicit TKeySquarePair(const TKeyFigureRecord& record) : m_aSquares{record.m_sqKeyA, record.m_sqKeyB} {}
+  explicit TKeySquarePair(const TSeaSnakeRecord& record) : m_aSquares{record.m_nPendulumSquare, record.m_nPendulumOtherSquare} {}
 };
 
 }  // namespace
 
 template <int L>
-uint8_t TChessboard::CanWhiteKingStandOnSeaSnakeSquare(int file, int rank, const TKeyFigureRecord& record,
+uint8_t TChessboard::CanWhiteKingStandOnSeaSnakeSquare(int file, int rank, const TSeaSnakeRecord& record,
                                                        TSquareSet* pFollowUps, uint8_t* pPawnFlag) {
   if (m_nMoves % 2 == 1)
     return PlayWhitePassOnNextPly().CanWhiteKingStandOnSeaSnakeSquare<L>(file, rank, record, pFollowUps, pPawnFlag);
   if (pPawnFlag) *pPawnFlag = 0;
   const int square = MakeSquare(file, rank);
   const TFigureCode standing = m_Board[square];
-  const bool bKeyFigureOnB = square == record.m_sqKeyB && standing == record.m_KeyFigure;
+  const bool bKeyFigureOnB = square == record.m_nPendulumOtherSquare && standing == record.m_nPendulumFigure;
   if (standing != EMPTY && standing != WHITE_KING && standing != BLACK_PAWN && !bKeyFigureOnB) return 0;
   bool bAttacked;
   {
@@ -110,7 +100,7 @@ uint8_t TChessboard::CanWhiteKingStandOnSeaSnakeSquare(int file, int rank, const
 // take first: then the pawn flag says whether the square passes once they
 // are gone. The square itself is refused meanwhile.
 template <int L>
-uint8_t TChessboard::JudgeSquareGuardedByBlackPawns(int file, int rank, const TKeyFigureRecord& record,
+uint8_t TChessboard::JudgeSquareGuardedByBlackPawns(int file, int rank, const TSeaSnakeRecord& record,
                                                     uint8_t& pawnFlag) {
   TSquareSet guards;
   bool bUnpinnedGuard = false;
@@ -146,7 +136,7 @@ uint8_t TChessboard::JudgeSquareGuardedByBlackPawns(int file, int rank, const TK
 }
 
 template <int L>
-bool TChessboard::DoAllBlackMovesLoseWithWhiteKingOn(int file, int rank, const TKeyFigureRecord& record,
+bool TChessboard::DoAllBlackMovesLoseWithWhiteKingOn(int file, int rank, const TSeaSnakeRecord& record,
                                                      TSquareSet* pFollowUps) {
   if (m_nMoves % 2 == 1)
     return PlayWhitePassOnNextPly().DoAllBlackMovesLoseWithWhiteKingOn<L>(file, rank, record, pFollowUps);
@@ -208,7 +198,7 @@ uint8_t TChessboard::DoesMoveLeaveBlackPinOnWhiteKingLine(const TMove& move) {
 
 template <int L>
 uint8_t TChessboard::CanWhiteKeepSeaSnakeAfterBlackMove(TMove blackMove, TSquareSet* pFollowUps,
-                                                        const TKeyFigureRecord& record) {
+                                                        const TSeaSnakeRecord& record) {
   if constexpr (L == 0) {
     if (HasMateWithinThreePliesCapped()) return 1;
   } else {
@@ -229,7 +219,7 @@ uint8_t TChessboard::CanWhiteKeepSeaSnakeAfterBlackMove(TMove blackMove, TSquare
 // capturing figure is safe, or any checking capture, after which every black
 // reply loses quickly.
 template <int L>
-bool TChessboard::HasSafeOfficerCaptureKeepingBind(TSquareSet* pFollowUps, const TKeyFigureRecord& record) {
+bool TChessboard::HasSafeOfficerCaptureKeepingBind(TSquareSet* pFollowUps, const TSeaSnakeRecord& record) {
   TMove captures[SIDE_MOVE_LIST_SIZE];
   uint8_t count = 0;
   for (int square = 0; square < 64; ++square) count += GenerateWhiteFigureCaptures(square, captures + count);
@@ -258,7 +248,7 @@ bool TChessboard::IsCapturingFigureSafe(int square) {
 
 template <int L>
 bool TChessboard::AreRepliesToCaptureLost(TChessboard& capture, bool bTookOfficer, TSquareSet* pFollowUps,
-                                          const TKeyFigureRecord& record) {
+                                          const TSeaSnakeRecord& record) {
   const TKeySquarePair pair(record);
   TMove replies[SIDE_MOVE_LIST_SIZE];
   const uint8_t count = GenerateBlackReplyList(capture, replies);
@@ -290,7 +280,7 @@ bool TChessboard::IsCheckingPawnStepAnswered(TChessboard& reply, const TMove& mo
   if (reply.IsSquareAttackedByBlack(FileOf(pawn), RankOf(pawn))) return false;
   TLiftedFigure lifted(reply, TSquare(pawn));
   return reply.CanWhiteKingStandOnSeaSnakeSquare<SquareTestLevelOfCapturePhase(L)>(
-             FileOf(pawn), RankOf(pawn), m_pSearchData->m_KeyFigure, pFollowUps, nullptr) != 0;
+             FileOf(pawn), RankOf(pawn), m_pSearchData->m_SeaSnakeRecord, pFollowUps, nullptr) != 0;
 }
 
 // The move phase of the follow-up: a white move after which Black escapes
@@ -298,7 +288,7 @@ bool TChessboard::IsCheckingPawnStepAnswered(TChessboard& reply, const TMove& mo
 // keeps the bind adds its square.
 template <int E>
 uint8_t TChessboard::HasWhiteMoveKeepingBind(const TMove& blackMove, TSquareSet* pFollowUps,
-                                             const TKeyFigureRecord& record) {
+                                             const TSeaSnakeRecord& record) {
   const TKeySquarePair pair(record);
   TMove moves[SIDE_MOVE_LIST_SIZE];
   const uint8_t count = GenerateWhiteMoveList(*this, moves);
@@ -364,15 +354,15 @@ void TChessboard::PlaceWhiteKingForKeyFigureAnalysis(int square) {
 }
 
 // The levels of the family.
-template uint8_t TChessboard::CanWhiteKingStandOnSeaSnakeSquare<0>(int, int, const TKeyFigureRecord&, TSquareSet*, uint8_t*);
-template uint8_t TChessboard::CanWhiteKingStandOnSeaSnakeSquare<1>(int, int, const TKeyFigureRecord&, TSquareSet*, uint8_t*);
-template uint8_t TChessboard::CanWhiteKingStandOnSeaSnakeSquare<2>(int, int, const TKeyFigureRecord&, TSquareSet*, uint8_t*);
-template uint8_t TChessboard::CanWhiteKingStandOnSeaSnakeSquare<3>(int, int, const TKeyFigureRecord&, TSquareSet*, uint8_t*);
-template uint8_t TChessboard::CanWhiteKingStandOnSeaSnakeSquare<4>(int, int, const TKeyFigureRecord&, TSquareSet*, uint8_t*);
-template bool TChessboard::DoAllBlackMovesLoseWithWhiteKingOn<2>(int, int, const TKeyFigureRecord&, TSquareSet*);
-template bool TChessboard::DoAllBlackMovesLoseWithWhiteKingOn<3>(int, int, const TKeyFigureRecord&, TSquareSet*);
-template uint8_t TChessboard::CanWhiteKeepSeaSnakeAfterBlackMove<0>(TMove, TSquareSet*, const TKeyFigureRecord&);
-template uint8_t TChessboard::CanWhiteKeepSeaSnakeAfterBlackMove<4>(TMove, TSquareSet*, const TKeyFigureRecord&);
+template uint8_t TChessboard::CanWhiteKingStandOnSeaSnakeSquare<0>(int, int, const TSeaSnakeRecord&, TSquareSet*, uint8_t*);
+template uint8_t TChessboard::CanWhiteKingStandOnSeaSnakeSquare<1>(int, int, const TSeaSnakeRecord&, TSquareSet*, uint8_t*);
+template uint8_t TChessboard::CanWhiteKingStandOnSeaSnakeSquare<2>(int, int, const TSeaSnakeRecord&, TSquareSet*, uint8_t*);
+template uint8_t TChessboard::CanWhiteKingStandOnSeaSnakeSquare<3>(int, int, const TSeaSnakeRecord&, TSquareSet*, uint8_t*);
+template uint8_t TChessboard::CanWhiteKingStandOnSeaSnakeSquare<4>(int, int, const TSeaSnakeRecord&, TSquareSet*, uint8_t*);
+template bool TChessboard::DoAllBlackMovesLoseWithWhiteKingOn<2>(int, int, const TSeaSnakeRecord&, TSquareSet*);
+template bool TChessboard::DoAllBlackMovesLoseWithWhiteKingOn<3>(int, int, const TSeaSnakeRecord&, TSquareSet*);
+template uint8_t TChessboard::CanWhiteKeepSeaSnakeAfterBlackMove<0>(TMove, TSquareSet*, const TSeaSnakeRecord&);
+template uint8_t TChessboard::CanWhiteKeepSeaSnakeAfterBlackMove<4>(TMove, TSquareSet*, const TSeaSnakeRecord&);
 template bool TChessboard::HasBlackEscapeOtherThanMoveBack<0>(const TMove&);
 template bool TChessboard::HasBlackEscapeOtherThanMoveBack<1>(const TMove&);
 template bool TChessboard::HasBlackEscapeOtherThanMoveBack<2>(const TMove&);

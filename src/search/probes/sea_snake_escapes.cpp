@@ -13,16 +13,16 @@ namespace {
 
 // The key figure's move off its two squares gets the deeper probe.
 bool LeavesKeySquares(const TChessboard& position, const TMove& move) {
-  const TKeyFigureRecord& record = position.m_pSearchData->m_KeyFigure;
-  const bool bFromKey = move.m_From == record.m_sqKeyA || move.m_From == record.m_sqKeyB;
-  return bFromKey && position.m_Board[move.m_From] == record.m_KeyFigure && move.m_To != record.m_sqKeyA &&
-         move.m_To != record.m_sqKeyB;
+  const TSeaSnakeRecord& record = position.m_pSearchData->m_SeaSnakeRecord;
+  const bool bFromKey = move.m_From == record.m_nPendulumSquare || move.m_From == record.m_nPendulumOtherSquare;
+  return bFromKey && position.m_Board[move.m_From] == record.m_nPendulumFigure && move.m_To != record.m_nPendulumSquare &&
+         move.m_To != record.m_nPendulumOtherSquare;
 }
 
 bool IsQuietKeyFigureMove(const TChessboard& position, const TMove& move) {
-  const TKeyFigureRecord& record = position.m_pSearchData->m_KeyFigure;
-  const bool bFromKey = move.m_From == record.m_sqKeyA || move.m_From == record.m_sqKeyB;
-  return bFromKey && position.m_Board[move.m_From] == record.m_KeyFigure && position.m_Board[move.m_To] == EMPTY;
+  const TSeaSnakeRecord& record = position.m_pSearchData->m_SeaSnakeRecord;
+  const bool bFromKey = move.m_From == record.m_nPendulumSquare || move.m_From == record.m_nPendulumOtherSquare;
+  return bFromKey && position.m_Board[move.m_From] == record.m_nPendulumFigure && position.m_Board[move.m_To] == EMPTY;
 }
 
 bool IsPawnStepOntoEmptySquare(const TChessboard& position, const TMove& move) {
@@ -91,7 +91,7 @@ bool TChessboard::IsCheckerEscapeAfterMove(TChessboard& reply, const TMove& move
   if (reply.m_WhiteKingChecker != CHECKER_NONE && !reply.CanWhiteCaptureOnSquareSafely(FileOf(to), RankOf(to)))
     return true;
   if (reply.HasWhiteCheckLeavingOneEscape(to, origin)) return false;
-  if (m_pSearchData->m_KeyFigure.m_nSpare == 0) return true;  // no sea-snake line set up
+  if (m_pSearchData->m_SeaSnakeRecord.m_nKeyLineLength == 0) return true;  // no sea-snake line set up
   const TBitboard secondRankPawns = reply.FiguresWithBits(BLACK, PAWN) & 0xFF00;
   if (!secondRankPawns) return true;
   const uint16_t depth = IsCheckerOnFirstRankUnderPawnCapture(reply, to) ? 11 : 9;

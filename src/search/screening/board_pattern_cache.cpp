@@ -37,7 +37,7 @@ bool IsBlackOfficerOrKing(TFigureCode code) { return IsBlack(code) && code != BL
 
 // The placement map at the square-test depth the sea-snake extra depth
 // selects: 0 the quickest, 2 or more the deepest, 1 (or a negative byte) between.
-void AnalyseKeyFigurePlacement(TChessboard& board, TKeyFigurePlacement& placement, TKeyFigureRecord& record,
+void AnalyseKeyFigurePlacement(TChessboard& board, TKeyFigurePlacement& placement, TSeaSnakeRecord& record,
                                TKingStepMap& steps) {
   const int8_t extraDepth = int8_t(board.m_pSearchData->m_nSeaSnakeExtraDepth);
   if (extraDepth == 0)
@@ -116,14 +116,14 @@ uint64_t TBoardPatternCache::CountBytes() const {
 bool MakeBoardPatternKey(TBoardPatternKey& key, TSquare a, TSquare b, const TChessboard& board) {
   const auto king = std::find(key.begin(), key.end(), WHITE_KING);
   if (king != key.end()) *king = EMPTY;
-  const TKeyFigureRecord& record = board.m_pSearchData->m_KeyFigure;
+  const TSeaSnakeRecord& record = board.m_pSearchData->m_SeaSnakeRecord;
   TSquare chosen = NO_SQUARE;
-  if (record.m_sqKeyA != NO_SQUARE) {
+  if (record.m_nPendulumSquare != NO_SQUARE) {
     // The figure the sea-snake analysis follows, wherever it stands now.
-    if (record.m_sqKeyA < 64 && board.m_Board[record.m_sqKeyA] == record.m_KeyFigure)
-      chosen = record.m_sqKeyA;
-    else if (record.m_sqKeyB < 64 && board.m_Board[record.m_sqKeyB] == record.m_KeyFigure)
-      chosen = record.m_sqKeyB;
+    if (record.m_nPendulumSquare < 64 && board.m_Board[record.m_nPendulumSquare] == record.m_nPendulumFigure)
+      chosen = record.m_nPendulumSquare;
+    else if (record.m_nPendulumOtherSquare < 64 && board.m_Board[record.m_nPendulumOtherSquare] == record.m_nPendulumFigure)
+      chosen = record.m_nPendulumOtherSquare;
     else
       chosen = board.FindKeyFigureSquare(record);
   } else if (a < 64 && IsBlackOfficerOrKing(board.m_Board[a])) {
@@ -149,7 +149,7 @@ TBoardPatternEntryRef FindInBoardPatternCache(TBoardPatternCache& cache, const T
   if (stored->m_nRegionCount > 0 && stored->HasRegionSquare(king)) return stored;
   // A new region for this king: readers of the stored entry keep theirs.
   auto extended = std::make_shared<TBoardPatternEntry>(*stored);
-  board.ComputeKingRegionEntry(*extended, board.m_pSearchData->m_KeyFigure.m_sqKingTarget);
+  board.ComputeKingRegionEntry(*extended, board.m_pSearchData->m_SeaSnakeRecord.m_nApproachSquare);
   found->second = std::move(extended);
   return found->second;
 }
@@ -182,14 +182,14 @@ TBoardPatternEntryRef FindOrBuildBoardPatternEntry(TBoardPatternCache& cache, TC
                                                    TSquare b) {
   const std::lock_guard lock(BoardPatternCacheLock());
   if (TBoardPatternEntryRef found = FindInBoardPatternCache(cache, board, a, b)) return found;
-  TKeyFigureRecord& record = board.m_pSearchData->m_KeyFigure;
+  TSeaSnakeRecord& record = board.m_pSearchData->m_SeaSnakeRecord;
   TKingStepMap steps;
   TKeyFigurePlacement placement;
   AnalyseKeyFigurePlacement(board, placement, record, steps);
   if (record.m_sqRouteStart == NO_SQUARE) return nullptr;
-  StoreInBoardPatternCache(cache, board, placement.m_aMap, record.m_sqKeyA, record.m_sqKeyB, record.m_sqKingTarget,
+  StoreInBoardPatternCache(cache, board, placement.m_aMap, record.m_nPendulumSquare, record.m_nPendulumOtherSquare, record.m_nApproachSquare,
                            steps);
-  return FindInBoardPatternCache(cache, board, record.m_sqKeyA, record.m_sqKeyB);
+  return FindInBoardPatternCache(cache, board, record.m_nPendulumSquare, record.m_nPendulumOtherSquare);
 }
 
 TBoardPatternCache* BoardPatternCacheOf(const TChessboard& board) {

@@ -28,10 +28,6 @@ bool IsFindForcedMate(const TChessboard& node) { return node.m_SpecialHeuristics
 int CountUnmarked(const uint8_t* entries, int count) {
   return int(std::count_if(entries, entries + count, IsUnmarkedAttacker));
 }
-int CentreDistance(int square) {
-  auto lineDistance = [](int line) { return line < 4 ? 3 - line : line - 4; };
-  return std::max(lineDistance(FileOf(square)), lineDistance(RankOf(square)));
-}
 int Sign(int value) { return (value > 0) - (value < 0); }
 
 // Both sides' material after the reply.
@@ -76,7 +72,7 @@ void ScoreKnightPlacement(const TScreeningState& state, TScreenedReply& reply, c
     if (reply.nCapturedKind == 0 && IsEdgeSquare(to)) reply.nScoreMinor += 1;
     return;
   }
-  reply.nScoreMinor += int16_t(CentreDistance(to) - CentreDistance(from));
+  reply.nScoreMinor += int16_t(SquareCentreDistance(to) - SquareCentreDistance(from));
   if ((node.m_wFlags & 0x2) || bBlackFullyActive) {
     const int king = node.m_BlackKing.Square();
     reply.nScoreMinor += int16_t((SquareDistance(to, king) - SquareDistance(from, king)) / 2);

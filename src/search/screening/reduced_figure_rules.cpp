@@ -26,9 +26,6 @@ constexpr int16_t SAVE_QUEEN_PROMOTION = 7;
 constexpr int FEW_OFFICERS_FOR_BLOCKED_PAWN = 3;
 constexpr int QUEEN_OPEN_MOBILITY = 10;
 
-int CentreDistance(int square) {
-  return std::max(g_abCentreDistance[FileOf(square)], g_abCentreDistance[RankOf(square)]);
-}
 int HeavyFigures(const TChessboard& position, uint8_t colour) {
   return CountHeavyFigures(position.m_aFigureCounts, colour);
 }
@@ -215,7 +212,7 @@ void ScoreKnightReply(const TReducedState& state, TScreenedReply& reply) {
   TChessboard& child = reply.child;
   const int from = reply.move.m_From, to = reply.move.m_To;
   if (child.m_WhiteKingChecker == CHECKER_NONE && (reply.nCapturedKind == 0 || reply.nCapturedKind == PAWN)) {
-    reply.nScoreMinor += int16_t(CentreDistance(to) - CentreDistance(from));
+    reply.nScoreMinor += int16_t(SquareCentreDistance(to) - SquareCentreDistance(from));
     if (node.m_wFlags & F_QUICK_SEARCH_DEEPER) {
       const int king = node.m_BlackKing.Square();
       reply.nScoreMinor -= int16_t((SquareDistance(from, king) - SquareDistance(to, king)) / 2);

@@ -55,21 +55,21 @@ void ScoreHeldKing(TChessboard& node, TScreenedReply& reply, const TKingFlights&
 
 // The key figure leaving the square in front of it that keeps the white
 // king's walk bound: a pawn-like step toward rank 1 off a square of the plan.
-bool BreaksSeaSnakeBind(TChessboard& node, const TScreenedReply& reply, const TKeyFigureRecord& record) {
+bool BreaksSeaSnakeBind(TChessboard& node, const TScreenedReply& reply, const TSeaSnakeRecord& record) {
   const int from = reply.move.m_From, to = reply.move.m_To, whiteKing = node.m_WhiteKing.Square();
   if (SquareDistance(from, whiteKing) != 1 || to != from - 8) return false;
   if (node.IsSquareAttackedByBlack(FileOf(from), RankOf(from)) || !node.m_pProblem) return false;
   const TBoardPatternEntryRef entry =
-      FindInBoardPatternCache(*node.m_pProblem->m_pBoardPatternCache, node, record.m_sqKeyA, record.m_sqKeyB);
+      FindInBoardPatternCache(*node.m_pProblem->m_pBoardPatternCache, node, record.m_nPendulumSquare, record.m_nPendulumOtherSquare);
   if (!entry || entry->m_aPlacement[from] < 1) return false;
   return !(SquareDistance(to, whiteKing) == 1 && entry->m_aPlacement[to] >= 1);
 }
 
-void ScoreSeaSnake(TChessboard& node, const TKeyFigureRecord& record, TScreenedReply& reply) {
+void ScoreSeaSnake(TChessboard& node, const TSeaSnakeRecord& record, TScreenedReply& reply) {
   const int from = reply.move.m_From, to = reply.move.m_To;
   if (reply.child.m_WhiteKingChecker != CHECKER_NONE) reply.nScoreMajor -= SEA_SNAKE_CHECK;
-  const auto isKeySquare = [&](int square) { return square == record.m_sqKeyA || square == record.m_sqKeyB; };
-  if (node.m_WhiteKing.Square() != record.m_sqKingTarget && isKeySquare(from) && isKeySquare(to))
+  const auto isKeySquare = [&](int square) { return square == record.m_nPendulumSquare || square == record.m_nPendulumOtherSquare; };
+  if (node.m_WhiteKing.Square() != record.m_nApproachSquare && isKeySquare(from) && isKeySquare(to))
     reply.nScoreMajor -= SEA_SNAKE_SHUTTLE;
   if (BreaksSeaSnakeBind(node, reply, record)) reply.nScoreMajor -= SEA_SNAKE_BREAK;
   if (IsOfficerKind(reply.nCapturedKind)) reply.nScoreMajor -= SEA_SNAKE_BREAK;
@@ -157,7 +157,7 @@ void ScoreHeuristicsOfWord(TChessboard& node, const TSearchData& data, TScreened
   if (word == 0) return;
   constexpr TSpecialHeuristics HELD_KING = SH_ASSERTBLACKKINGSURROUNDED | SH_DONTLOSEANYFIGURES;
   if ((word & HELD_KING) == HELD_KING) ScoreHeldKing(node, reply, flights);
-  if (word & SH_SEASNAKE) ScoreSeaSnake(node, data.m_KeyFigure, reply);
+  if (word & SH_SEASNAKE) ScoreSeaSnake(node, data.m_SeaSnakeRecord, reply);
   if (word & SH_SWEEPINGWHITEROOK) ScoreSweepingRook(node, reply);
 }
 

@@ -1,0 +1,53 @@
+#include <gtest/gtest.h>
+
+#include "board/search_data.h"
+#include "support/positions.h"
+
+// Tests over every black reply of the node analysis.
+
+TEST(AnalysisReplyTests, NoReplyIsMetOnlyWhenBlackIsMated) {
+  EXPECT_TRUE(FENPosition("k7/1Q6/1K6/8/8/8/8/8 b - -", 8)->AreBlackRepliesMetByWinOrPromotion());
+  EXPECT_FALSE(FENPosition("k7/2Q5/1K6/8/8/8/8/8 b - -", 8)->AreBlackRepliesMetByWinOrPromotion());
+}
+
+TEST(AnalysisReplyTests, WhitePromotesAfterTheCaptureOnTheSquare) {
+  // After ...Rxc2 the a-pawn queens safely; after ...Rxa2 the rook holds a8.
+  EXPECT_TRUE(FENPosition("4k3/P7/8/8/8/8/1rN5/7K b - -", 8)->DoesWhitePromoteAfterBlackTakesOn(SquareOf("c2")));
+  EXPECT_FALSE(FENPosition("4k3/P7/8/8/8/8/Nr6/7K b - -", 8)->DoesWhitePromoteAfterBlackTakesOn(SquareOf("a2")));
+  // No black move reaches the square: nothing to answer.
+  EXPECT_TRUE(FENPosition("4k3/P7/8/8/8/8/Nr6/7K b - -", 8)->DoesWhitePromoteAfterBlackTakesOn(SquareOf("h8")));
+}
+
+TEST(AnalysisReplyTests, DecisiveCheckOnTheBlackKing) {
+  EXPECT_TRUE(FENPosition("k7/1Q6/1K6/8/8/8/8/8 b - -", 8)->IsCheckOnBlackKingDecisive());   // mated
+  EXPECT_FALSE(FENPosition("k7/1Q6/8/8/8/8/8/K7 b - -", 8)->IsCheckOnBlackKingDecisive());   // the king takes
+  EXPECT_FALSE(FENPosition("k7/8/8/8/8/8/1Q6/K7 b - -", 8)->IsCheckOnBlackKingDecisive());   // no check
+  // The king's steps toward the edge are not examined: with the sixth rank
+  // held only ...Kd8, ...Ke8 and ...Kf8 remain; without it ...Kd6 escapes.
+  EXPECT_TRUE(FENPosition("8/R3k3/7R/8/8/8/8/K7 b - -", 8)->IsCheckOnBlackKingDecisive());
+  EXPECT_FALSE(FENPosition("8/R3k3/8/8/8/8/8/K7 b - -", 8)->IsCheckOnBlackKingDecisive());
+  // The rook can step between: not every evasion is a king move.
+  EXPECT_FALSE(FENPosition("k6R/8/8/8/8/8/1r6/K7 b - -", 8)->IsCheckOnBlackKingDecisive());
+}
+
+TEST(AnalysisReplyTests, RookCutOffFreesThePassedPawn) {
+  // After Rxa6 the first reply ...c6 blocks the c-pawn; Rxc6 cuts the black
+  // king off and lets the pawn run, which decides the whole test at once.
+  TOwnedChessboard start = FENPosition("7k/2p5/p7/2P5/8/8/8/R3K3 w - -", 9);
+  TChessboard& afterCapture = *Play(*start, "a1a6").m_pChild;
+  EXPECT_TRUE(afterCapture.AreBlackRepliesMetByWinOrPromotion());
+  // The rook's cut-off moves land strictly between the a-file and the king's;
+  // next to the king's file there is nothing to cut.
+  TMove cuts[MAX_SIDE_MOVES];
+  const uint8_t count = afterCapture.ListWhiteCutOffMoves(0, cuts);
+  EXPECT_GT(count, 0);
+  for (int i = 0; i < count; ++i) EXPECT_TRUE(FileOf(cuts[i].m_To) > 0 && FileOf(cuts[i].m_To) < 7) << MoveText(cuts[i]);
+  EXPECT_EQ(afterCapture.ListWhiteCutOffMoves(6, cuts), 0);
+  // Without the capture of a black pawn the pattern does not apply.
+  TChessboard& quiet = *Play(*start, "a1a2").m_pChild;
+  EXPECT_FALSE(quiet.AreBlackRepliesMetByWinOrPromotion());
+  // The line the test relies on: ...c6 Rxc6 and the pawn runs.
+  TChessboard& blocked = *Play(*Play(*start, "a1a6").m_pChild, "c7c6").m_pChild;
+  EXPECT_FALSE(blocked.IsPassedWhitePawnUnstoppable(2, 4));
+  EXPECT_TRUE(Play(blocked, "a6c6").m_pChild->IsPassedWhitePawnUnstoppable(2, 4));
+}
