@@ -630,10 +630,6 @@ bool HasWhitePromotionWithoutFigure(int square);
 bool IsPawnEndingWonForWhite();
 // The lone white officer holds the listed black pawns (mode 0).
 bool CanSingleOfficerHoldBlackPawns(const TSquareSet& pawns, int mode);
-// A route of the white king from one square to another over squares it may
-// use, avoiding the listed ones (none: null); the route's squares from its
-// start, so that the second is its next step.
-bool FindWhiteKingRouteAvoiding(int from, int to, TSquareList64& route, const TSquareList64* pAvoided);
 // The first half of the main analysis's scoring of a legal move
 // (move.m_pMove, move.m_pChild the position after it): an early verdict
 // (repetition, register, sort indication) as the move's score byte; else

@@ -35,10 +35,10 @@ void TChessboard::ComputePawnNodeValues(TNodeAnalysis& analysis, TMainAnalysis& 
   const uint8_t* counts = m_aFigureCounts;
   values.m_bTwoKnightsOnly = counts[FC_WHITE_KNIGHTS] == 2 && !counts[FC_WHITE_PAWNS] &&
                              analysis.m_nWhiteOfficers == 2 && analysis.m_nBlackOfficers == 0;
-  // The capture statuses of the second form are not read here.
-  uint8_t captureStatus[TSquareSet::CAPACITY];
+  // The capture values of the first form are not read here.
+  uint8_t captureValues[TSquareSet::CAPACITY];
   if (analysis.m_nWhiteOfficers < 3)
-    ListBlackPawnsCapturableByWhite(values.m_lstTargetBlackPawns, values.m_lstFlaggedBlackPawns, captureStatus);
+    ListBlackPawnsCapturableByWhite(values.m_lstTargetBlackPawns, values.m_lstFlaggedBlackPawns, captureValues);
   else
     ClassifyBlackPawns(values.m_lstTargetBlackPawns, values.m_lstFlaggedBlackPawns);
   ComputeDangerousBlackPawnValues(values);
@@ -290,7 +290,7 @@ void TChessboard::ComputePawnStopMaps(TMainAnalysis& values) {
     for (int i = 0; i < list->m_nCount; ++i) {
       const TSquare pawn = list->m_aSquares[i];
       TSquareList64 route;
-      if (!FindWhiteKingRouteAvoiding(king, pawn, route, nullptr)) continue;
+      if (!FindWhiteKingRoute(king, pawn, route.m_aSquares)) continue;
       const TSquare step = route.m_aSquares[1];
       values.m_mapPawnStopSquare[pawn] = step;
       if (IsBlackPawnColumnGuardedByOfficer(m_Board, pawn)) values.m_setGuardedPawnColumns.AddUnique(pawn);
@@ -298,7 +298,7 @@ void TChessboard::ComputePawnStopMaps(TMainAnalysis& values) {
       TSquareList64 avoided;
       avoided.AddUnique(step);
       TSquareList64 detour;
-      if (FindWhiteKingRouteAvoiding(king, pawn, detour, &avoided))
+      if (FindWhiteKingRoute(king, pawn, detour.m_aSquares, &avoided))
         values.m_mapPawnStopSquareAlt[pawn] = detour.m_aSquares[1];
     }
   }

@@ -61,8 +61,6 @@ bool TChessboard::HasSpecialBlackPawnNextToKing() { return false; }
 bool TChessboard::IsPawnEndingWonForWhite() { return false; }
 // Not yet built: the lone officer's hold of the black pawns; neutral behaviour: false (not held).
 bool TChessboard::CanSingleOfficerHoldBlackPawns(const TSquareSet&, int) { return false; }
-// Not yet built: the white king's route avoiding squares; neutral behaviour: no route.
-bool TChessboard::FindWhiteKingRouteAvoiding(int, int, TSquareList64&, const TSquareList64*) { return false; }
 // Not yet built: the move lists of the main analysis's node values; neutral behaviour: none listed.
 uint8_t TChessboard::ListMateThreatMoves(int, TMove*, int) { return 0; }
 uint8_t TChessboard::ListBreakMoves(int, int, int, TMove*, TMove*, int) { return 0; }
