@@ -53,6 +53,10 @@ using TQuietMoveMap = std::map<int32_t, std::vector<TMove>>;
 // SH_SEASNAKE: by black figure, the squares it could reach that only one
 // white figure guards.
 using TSoleGuardMap = std::map<TSquare, TSquareSet>;
+// By white figure, its sole-guard map.
+using TSeaSnakeFigureSquares = std::map<TSquare, TSoleGuardMap>;
+struct TSeaSnakeRouteStep;
+struct TSeaSnakePattern;
 // SH_SEASNAKE: the lists the pendulum detection fills for the analysis: the
 // white figures that punish the tied black figures, the tied black officers,
 // the confinement tests' work squares, the squares where White mates by

@@ -83,6 +83,15 @@ class TChessboardRestorer {
   TChessboard m_Saved;  // a plain ply copy: it shares the target's search data
 };
 
+// Moves a figure on the squares and rebuilds the derived members, for a test
+// under a TChessboardRestorer (no move is recorded); false when the position
+// cannot stand.
+inline bool MoveFigureForTest(TChessboard& position, int from, int to) {
+  position.SetSquare(to, position.m_Board[from]);
+  position.SetSquare(from, EMPTY);
+  return position.TryRecalculateFromSquaresInChain(false);
+}
+
 // THeuristicsScope: a trial search under another special-heuristics word.
 // The position gets the word and the parameters derived from it; its own
 // word and parameters come back when the scope is left, normally or by an

@@ -495,6 +495,51 @@ TSquare FindPinnedBlackRookBlockingRoute(const TSeaSnakeRecord& record);
 // stands, and finds one with the rook lifted.
 bool DoesPinnedRookBlockKingRoute(int rook, int pendulum, int other);
 
+// Where the pendulum figure stands: on its square, else on its other square
+// (the two then swapped), else where the key-figure lookup finds it.
+bool LocatePendulumFigure(const TSeaSnakeRecord& record, TSquare& pendulum, TSquare& other) const;
+// The white king's walk to the pendulum while the white bishop on the square
+// keeps the black rook pinned and the black king without a flight: each step
+// with the bishop squares allowed meanwhile (empty: any). False, the route
+// empty, when the walk cannot be made.
+bool PlanPinningBishopRoute(int bishop, int rook, const TSeaSnakeRecord& record,
+                            std::vector<TSeaSnakeRouteStep>& route);
+// White is in zugzwang too: every white figure but the king is boxed in, the
+// sole guard of squares a free black figure could reach (those squares by
+// figure into figureSquares), an idle pawn, or the one bishop that keeps a
+// black rook pinned on the king's walk (then noted in the record, with its
+// walk in route).
+bool ClassifyWhiteFiguresForSeaSnake(TSeaSnakeRecord& record, const TSeaSnakeWorkLists& lists, TSquareSet& idlePawns,
+                                     TSeaSnakeFigureSquares& figureSquares, std::vector<TSeaSnakeRouteStep>& route);
+
+// The sea-snake analysis (sea_snake_pattern.cpp)
+
+// Decides whether the position is of the sea-snake kind and, when it is,
+// fills the record (also returned: it names no pendulum otherwise), the
+// pattern, the thread's sea-snake lists and the problem's figure squares,
+// and files the pattern in the board-pattern cache. The route receives the
+// white king's walk when a white bishop must keep a black rook pinned. The
+// position is the same on return.
+TSeaSnakeRecord AnalyseSeaSnake(TSeaSnakeRecord& record, TSeaSnakePattern& pattern,
+                                std::vector<TSeaSnakeRouteStep>& route);
+// Completes the record (the pendulum's other square, the approach square,
+// the two pendulum squares in order; no pendulum when no approach is found)
+// and builds the pattern: placement table, the king's route from the
+// turn-back square to the approach square, and the idle white pawns.
+TSeaSnakePattern& BuildSeaSnakePattern(TSeaSnakePattern& pattern, TSeaSnakeRecord& record,
+                                       const TSeaSnakeWorkLists& lists, const TSquareSet& idlePawns,
+                                       TKingStepMap& steps);
+// The pendulum's other square, and the second and third rules for the white
+// king's approach square; NO_SQUARE when none (see pending.cpp).
+TSquare FindPendulumOtherSquare(TSquare pendulum, const TSquareSet& keyWhite, const TSquareSet& captureMates);
+TSquare FindSeaSnakeApproachSquareAlt();
+TSquare FindSeaSnakeApproachSquareFromRecord(const TSeaSnakeRecord& record);
+// The analysis's steps.
+bool PassesSeaSnakeAnalysisGate();
+TSeaSnakeRecord DetectSeaSnakePendulum(TSeaSnakeWorkLists& lists);
+TSeaSnakeRecord KeepBishopRegionSquares(TSeaSnakeRecord& record, const TSquareSet& region);
+void FindBishopPendulumRegion(TSeaSnakeRecord& record);
+
 // The cheap gate of the sea-snake analysis: enough plies, more than queens
 // and rooks, a white king that can walk, a black king without room, no
 // running black pawn, a pendulum-like black officer and few black officers

@@ -59,3 +59,9 @@ bool TChessboard::IsBlackRookConfinedToShortLine(int, int, TSquareSet&, const TS
 void TChessboard::AddMatingNetFigures(TSquareSet&, const TMove&) {}
 // Not yet built: the white rook stopping a black pawn on its promotion square; neutral behaviour: it does not.
 bool TChessboard::DoesWhiteRookStopPromotion(int, int, TSquare) { return false; }
+// Not yet built: the pendulum's other square found from the key white figures; neutral behaviour: none.
+TSquare TChessboard::FindPendulumOtherSquare(TSquare, const TSquareSet&, const TSquareSet&) { return NO_SQUARE; }
+// Not yet built: the second and third rules for the white king's approach square; neutral behaviour: none, so
+// the analysis ends without a pendulum.
+TSquare TChessboard::FindSeaSnakeApproachSquareAlt() { return NO_SQUARE; }
+TSquare TChessboard::FindSeaSnakeApproachSquareFromRecord(const TSeaSnakeRecord&) { return NO_SQUARE; }

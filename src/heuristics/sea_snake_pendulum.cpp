@@ -532,6 +532,7 @@ bool TChessboard::ExamineBlackPawnForPendulum(int square, TPendulumSearch& searc
 }
 
 bool TChessboard::DoPendulumDefendersStayTied(const TSeaSnakeRecord& record, const TSeaSnakeWorkLists& lists) {
+  // The defenders are listed before the swing; the position comes back after each.
   const int pendulum = record.m_nPendulumSquare, other = record.m_nPendulumOtherSquare;
   if (other == NO_SQUARE || m_Board[other] != EMPTY) return true;
   uint8_t defenders[MAX_SAFE_CAPTURERS];
@@ -542,14 +543,11 @@ bool TChessboard::DoPendulumDefendersStayTied(const TSeaSnakeRecord& record, con
     if (!IsOfficerKind(KindOf(m_Board[defender]))) continue;
     // The pendulum swung over: a defender free to move there breaks the
     // zugzwang on the pendulum's square.
-    TChessboard& swung = CopyToNextPly();
-    swung.m_nMoves = m_nMoves;
-    swung.SetSquare(other, m_Board[pendulum]);
-    swung.SetSquare(pendulum, EMPTY);
-    if (!swung.TryRecalculateFromSquaresInChain(false)) continue;
-    if (swung.m_WhiteKingChecker != CHECKER_NONE || swung.m_BlackKingChecker != CHECKER_NONE) continue;
+    TChessboardRestorer restore(this);
+    if (!MoveFigureForTest(*this, pendulum, other)) continue;
+    if (m_WhiteKingChecker != CHECKER_NONE || m_BlackKingChecker != CHECKER_NONE) continue;
     TSeaSnakeWorkLists scratch = lists;
-    if (!swung.IsBlackFigureTied(defender, scratch)) return false;
+    if (!IsBlackFigureTied(defender, scratch)) return false;
   }
   return true;
 }

@@ -132,6 +132,13 @@ bool TChessboard::IsWhitePawnFree(int square, bool& bSoleGuardOfKingSquare) {
 
 namespace {
 
+// The pendulum on P does not hold the square: it is one of its two squares,
+// or the figure does not attack it from P, or no longer once it swings to Q.
+bool IsOutOfPendulumReach(TChessboard& position, int square, int pendulum, int other) {
+  return square == pendulum || square == other || !position.IsSquareAttackedByFigureAt(square, pendulum) ||
+         !position.DoesFigureAttackSquareAfterMoveBySquares(square, other, pendulum, other);
+}
+
 // Where the white king may stand on its walk to the pendulum on P: squares
 // without a white figure that Black does not attack with the pendulum
 // lifted, or that the pendulum does not hold (it does not attack them, or no
@@ -145,8 +152,7 @@ TBitboard SeaSnakeKingWalkSquares(TChessboard& position, int pendulum, int other
     bool bAllowed;
     if (other == NO_SQUARE) {
       bAllowed = !position.IsSquareAttackedByBlack(file, rank);
-    } else if (square == pendulum || square == other || !position.IsSquareAttackedByFigureAt(square, pendulum) ||
-               !position.DoesFigureAttackSquareAfterMoveBySquares(square, other, pendulum, other)) {
+    } else if (IsOutOfPendulumReach(position, square, pendulum, other)) {
       bAllowed = true;
     } else {
       TEmptiedSquare lifted(position, pendulum);
@@ -190,11 +196,8 @@ TSquare TChessboard::FindPinnedBlackRookBlockingRoute(const TSeaSnakeRecord& rec
   if (record.m_nPendulumSquare == NO_SQUARE || record.m_nPendulumOtherSquare == NO_SQUARE ||
       m_aFigureCounts[FC_BLACK_ROOKS] == 0 || CountFlightsWithKingLifted(*this) != 0)
     return NO_SQUARE;
-  TSquare pendulum = record.m_nPendulumSquare, other = record.m_nPendulumOtherSquare;
-  if (m_Board[pendulum] != record.m_nPendulumFigure) {
-    if (m_Board[other] == record.m_nPendulumFigure) std::swap(pendulum, other);
-    else if ((pendulum = FindKeyFigureSquare(record)) == NO_SQUARE) return NO_SQUARE;
-  }
+  TSquare pendulum, other;
+  if (!LocatePendulumFigure(record, pendulum, other)) return NO_SQUARE;
   const int king = m_BlackKing.Square();
   for (TBitboard rooks = FiguresWithBits(BLACK, ROOK) & ~FiguresWithBits(BLACK, QUEEN); rooks;) {
     const int rook = PopLowestSquare(rooks);
@@ -205,4 +208,127 @@ TSquare TChessboard::FindPinnedBlackRookBlockingRoute(const TSeaSnakeRecord& rec
     if (DoesPinnedRookBlockKingRoute(rook, pendulum, other)) return TSquare(rook);
   }
   return NO_SQUARE;
+}
+
+bool TChessboard::LocatePendulumFigure(const TSeaSnakeRecord& record, TSquare& pendulum, TSquare& other) const {
+  pendulum = record.m_nPendulumSquare;
+  other = record.m_nPendulumOtherSquare;
+  if (pendulum != NO_SQUARE && m_Board[pendulum] == record.m_nPendulumFigure) return true;
+  if (other != NO_SQUARE && m_Board[other] == record.m_nPendulumFigure) {
+    std::swap(pendulum, other);
+    return true;
+  }
+  pendulum = FindKeyFigureSquare(record);
+  return pendulum != NO_SQUARE;
+}
+
+bool TChessboard::PlanPinningBishopRoute(int bishop, int rook, const TSeaSnakeRecord& record,
+                                         std::vector<TSeaSnakeRouteStep>& route) {
+  route.clear();
+  if (m_Board[bishop] != WHITE_BISHOP) return false;
+  if (!(m_nMoves & 1)) {
+    if (m_BlackKingChecker != CHECKER_NONE) return false;
+    return PlayBlackPassOnNextPly().PlanPinningBishopRoute(bishop, rook, record, route);
+  }
+  TMove moves[MAX_SIDE_MOVES + 1];
+  uint8_t count = GenerateWhiteFigureMoves(bishop, moves);
+  moves[count++] = TMove{TSquare(bishop), TSquare(bishop), 0, 0};  // the bishop stays
+  TSquare pendulum, other;
+  if (!LocatePendulumFigure(record, pendulum, other)) return false;
+
+  // Per square of the white king: where the bishop may stand meanwhile.
+  std::array<TSquareSet, 64> bishopSquares{};
+  TBitboard allowed = 0;
+  uint8_t considered = 0;
+  const int king = m_WhiteKing.Square();
+  for (uint8_t i = 0; i < count; ++i) {
+    const int to = moves[i].m_To;
+    if (to != bishop && m_Board[to] != EMPTY) continue;
+    ++considered;
+    TChessboardRestorer restoreBishop(this);
+    if (to != bishop && !MoveFigureForTest(*this, bishop, to)) continue;
+    if (IsSquareAttackedByBlack(m_WhiteKing.m_File, m_WhiteKing.m_Rank)) continue;
+    for (int u = 0; u < 64; ++u) {
+      if (u != king && IsWhite(m_Board[u])) continue;
+      bool bAttacked;
+      {
+        TEmptiedSquare liftedKing(*this, king);
+        TEmptiedSquare liftedPendulum(*this, pendulum);
+        bAttacked = IsSquareAttackedByBlack(FileOf(u), RankOf(u));
+      }
+      if (bAttacked || (other != NO_SQUARE && !IsOutOfPendulumReach(*this, u, pendulum, other))) continue;
+      TChessboardRestorer restoreKing(this);
+      if (u != king && !MoveFigureForTest(*this, king, u)) continue;
+      if (!IsBlackFigurePinned(FileOf(rook), RankOf(rook)) || CountFlightsWithKingLifted(*this) != 0) continue;
+      allowed |= SquareBit(u);
+      bishopSquares[u].AddUnique(TSquare(to));
+    }
+  }
+
+  const int kingFile = FileOf(king), kingRank = RankOf(king);
+  int8_t table[64];
+  for (int u = 0; u < 64; ++u) table[u] = HasSquare(allowed | SquareBit(king), u) ? KING_ROUTE_OPEN : KING_ROUTE_BARRED;
+  TSquare path[64];
+  const uint8_t length = FindKingRoute(kingFile, kingRank, FileOf(pendulum), RankOf(pendulum), table,
+                                       path, 0, nullptr, KING_ROUTE_NONE);
+  if (length == KING_ROUTE_NONE) return false;
+  for (uint8_t i = 0; i < length; ++i) {
+    TSeaSnakeRouteStep step{path[i], bishopSquares[path[i]]};
+    // A square where every bishop move keeps the pin restricts nothing.
+    if (step.m_BishopSquares.m_nCount == considered) step.m_BishopSquares.Clear();
+    route.push_back(step);
+  }
+  return true;
+}
+
+bool TChessboard::ClassifyWhiteFiguresForSeaSnake(TSeaSnakeRecord& record, const TSeaSnakeWorkLists& lists,
+                                                  TSquareSet& idlePawns, TSeaSnakeFigureSquares& figureSquares,
+                                                  std::vector<TSeaSnakeRouteStep>& route) {
+  const TSquare rook = FindPinnedBlackRookBlockingRoute(record);
+  route.clear();
+  TSeaSnakeFigureSquares guards;
+  int pinners = 0;
+  TSquare pinner = NO_SQUARE;
+  const int blackKing = m_BlackKing.Square();
+  for (TBitboard whites = FiguresOf(WHITE) & ~FiguresWithBits(WHITE, KING); whites;) {
+    const TSquare square = TSquare(PopLowestSquare(whites));
+    const TFigureCode figure = m_Board[square];
+    if ((square < 56 && m_Board[square + 8] == BLACK_PAWN) || lists.m_KeyWhiteFigures.Contains(square) ||
+        lists.m_RookWork.Contains(square))
+      continue;
+    // A knight near the black king guards its field; three files and three
+    // ranks away it is too far to matter.
+    if (KindOf(figure) == KNIGHT && SquareDistance(square, blackKing) <= 3 &&
+        !(FileDistance(square, blackKing) == 3 && RankDistance(square, blackKing) == 3))
+      continue;
+    if (IsWhiteFigureBoxedIn(square)) continue;
+    TSoleGuardMap own;
+    if (KindOf(figure) == PAWN) {
+      bool bSoleGuard = false;
+      if (IsWhitePawnFree(square, bSoleGuard)) {
+        if (!CollectSoleGuardSquares(square, lists.m_OtherBlackFigures, own)) return false;
+      } else if (!bSoleGuard) {
+        idlePawns.AddUnique(square);
+      }
+    } else if (!CollectSoleGuardSquares(square, lists.m_OtherBlackFigures, own)) {
+      // Only the bishop that keeps the rook pinned on the king's walk may
+      // have nothing to guard.
+      if (rook == NO_SQUARE || !PlanPinningBishopRoute(square, rook, record, route)) return false;
+      ++pinners;
+      pinner = square;
+    }
+    if (!own.empty()) guards[square] = own;
+  }
+  figureSquares = guards;
+  if (pinners > 1) {
+    route.clear();
+    return false;
+  }
+  if (pinners == 1) {
+    record.m_nPinnedRookSquare = int8_t(rook);
+    record.m_nPinningBishopSquare = pinner;
+  } else {
+    route.clear();
+  }
+  return true;
 }

@@ -333,7 +333,7 @@ class TProblem {
   TMoveSet m_setSeaSnakeSecondMoves;
   // The sea-snake analysis: by white figure, by black figure, the squares
   // that only this white figure guards and that this black figure could reach.
-  std::map<TSquare, TSoleGuardMap> m_mapSeaSnakeFigureSquares;
+  TSeaSnakeFigureSquares m_mapSeaSnakeFigureSquares;
   // The root squares of the figures the sea-snake analysis follows.
   std::set<TSquare> m_setSeaSnakeSquares;
   // Extra squares for the white king that the sea-snake analysis found, by

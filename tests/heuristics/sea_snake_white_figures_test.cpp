@@ -79,3 +79,47 @@ TEST(SeaSnakeWhiteFigures, PinnedRookOnTheKingsRoute) {
   EXPECT_EQ(FENPosition("7k/8/8/4p3/3r4/8/8/K6b w - -")->FindPinnedBlackRookBlockingRoute(record), NO_SQUARE)
       << "no pendulum squares";
 }
+
+TEST(SeaSnakeWhiteFigures, Classification) {
+  std::vector<TSeaSnakeRouteStep> route;
+  TSeaSnakeFigureSquares figureSquares;
+  {
+    // The e3 pawn, held by the black pawn up its file and guarding nothing
+    // beside the black king, is idle.
+    TOwnedChessboard position = FENPosition("k7/8/8/4p3/8/4P3/8/7K w - -", 17);
+    TSeaSnakeRecord record{};
+    TSeaSnakeWorkLists lists;
+    TSquareSet idle{};
+    ASSERT_TRUE(position->ClassifyWhiteFiguresForSeaSnake(record, lists, idle, figureSquares, route));
+    ASSERT_EQ(idle.m_nCount, 1);
+    EXPECT_EQ(idle.m_aSquares[0], SquareOf("e3"));
+    EXPECT_EQ(record.m_nPinnedRookSquare, -1);
+    EXPECT_TRUE(route.empty());
+    // The pattern lists it in its idle pawns even when no approach is found.
+    TSeaSnakePattern pattern{};
+    TKingStepMap steps;
+    record.m_nPendulumSquare = TSquare(SquareOf("a8"));
+    position->BuildSeaSnakePattern(pattern, record, lists, idle, steps);
+    ASSERT_EQ(pattern.m_nIdlePawns, 1);
+    EXPECT_EQ(pattern.m_aIdlePawns[0], SquareOf("e3"));
+  }
+  {
+    // A knight the free black rook can take guards nothing and still fits.
+    TOwnedChessboard position = FENPosition("7k/8/8/8/r3N3/8/8/K7 w - -", 17);
+    TSeaSnakeRecord record{};
+    TSeaSnakeWorkLists lists;
+    lists.m_OtherBlackFigures.AddUnique(TSquare(SquareOf("a4")));
+    TSquareSet idle{};
+    EXPECT_TRUE(position->ClassifyWhiteFiguresForSeaSnake(record, lists, idle, figureSquares, route));
+    EXPECT_TRUE(figureSquares.empty());
+  }
+  {
+    // A free white rook with nothing to guard spoils White's zugzwang.
+    TOwnedChessboard position = FENPosition("7k/8/8/8/8/8/8/R6K w - -", 17);
+    TSeaSnakeRecord record{};
+    TSeaSnakeWorkLists lists;
+    TSquareSet idle{};
+    EXPECT_FALSE(position->ClassifyWhiteFiguresForSeaSnake(record, lists, idle, figureSquares, route));
+    EXPECT_TRUE(route.empty());
+  }
+}

@@ -404,6 +404,12 @@ uint8_t FindKingRoute(int fromFile, int fromRank, int toFile, int toRank, const 
 // entry's region, each one's route toward target, and the corners the walk
 // must not cut marked in the placement values.
 void ComputeKingRegionEntry(TBoardPatternEntry& entry, TSquare target) const;
+// The sea-snake pattern's placement table for the record (64 values) by the
+// key-figure placement analysis, its king steps into steps; and the store of
+// such a table with the record's squares in the problem's board-pattern
+// cache (nothing without a problem).
+void FillSeaSnakePlacementTable(uint8_t* pPlacement, TSeaSnakeRecord& record, TKingStepMap& steps);
+void StoreSeaSnakePatternInCache(const uint8_t* pPlacement, const TSeaSnakeRecord& record, const TKingStepMap& steps);
 // The number of king steps of the shortest walk from (fromFile, fromRank) to
 // (toFile, toRank) over the allowed squares (the start need not be one);
 // KING_ROUTE_NONE when there is none.

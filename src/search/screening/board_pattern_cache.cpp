@@ -35,6 +35,8 @@ TBoardPatternKey BoardPatternKeyOf(const TChessboard& board, TSquare a, TSquare 
 
 bool IsBlackOfficerOrKing(TFigureCode code) { return IsBlack(code) && code != BLACK_PAWN; }
 
+}  // namespace
+
 // The placement map at the square-test depth the sea-snake extra depth
 // selects: 0 the quickest, 2 or more the deepest, 1 (or a negative byte) between.
 void AnalyseKeyFigurePlacement(TChessboard& board, TKeyFigurePlacement& placement, TSeaSnakeRecord& record,
@@ -47,8 +49,6 @@ void AnalyseKeyFigurePlacement(TChessboard& board, TKeyFigurePlacement& placemen
   else
     board.BuildKeyFigurePlacementMap<1>(placement, record, steps, SystemClock());
 }
-
-}  // namespace
 
 // The entry
 
@@ -285,4 +285,17 @@ void TChessboard::ComputeKingRegionEntry(TBoardPatternEntry& entry, TSquare targ
     }
   }
   MarkCorners(entry);
+}
+
+void TChessboard::FillSeaSnakePlacementTable(uint8_t* pPlacement, TSeaSnakeRecord& record, TKingStepMap& steps) {
+  TKeyFigurePlacement placement;
+  AnalyseKeyFigurePlacement(*this, placement, record, steps);
+  std::memcpy(pPlacement, placement.m_aMap, sizeof placement.m_aMap);
+}
+
+void TChessboard::StoreSeaSnakePatternInCache(const uint8_t* pPlacement, const TSeaSnakeRecord& record,
+                                              const TKingStepMap& steps) {
+  if (TBoardPatternCache* cache = BoardPatternCacheOf(*this))
+    StoreInBoardPatternCache(*cache, *this, reinterpret_cast<const int8_t*>(pPlacement), record.m_nPendulumSquare,
+                             record.m_nPendulumOtherSquare, record.m_nApproachSquare, steps);
 }

@@ -118,6 +118,11 @@ inline void ComputeAndStoreBoardPattern(TBoardPatternCache& cache, const TChessb
   StoreInBoardPatternCache(cache, board, placement, a, b, target, steps, TPatternStore::REPLACE);
 }
 
+// The key-figure placement analysis of the record, at the level the thread's
+// sea-snake extra depth chooses.
+void AnalyseKeyFigurePlacement(TChessboard& board, TKeyFigurePlacement& placement, TSeaSnakeRecord& record,
+                               TKingStepMap& steps);
+
 // The entry of the board's pattern; when missing, the placement analysis of
 // the thread's key-figure record runs (its depth chosen by the sea-snake
 // extra depth) and its result is stored and returned. Null when the analysis
