@@ -22,8 +22,6 @@ int8_t TestReductionToGlobalRegister();
 // The black queen's checks: 0 when they never matter, negative when the
 // rule on them should be relaxed first.
 int TestBlackQueenChecks();
-// The sea-snake analysis: true when a pendulum was found and recorded.
-bool AnalyseSeaSnake();
 // The sea snake after one or two white moves: nonzero when found.
 uint8_t FindSeaSnakeAfterRootMove(const TMove* pMoves, uint8_t count);
 uint8_t FindSeaSnakeAfterTwoMoves();

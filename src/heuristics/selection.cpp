@@ -163,9 +163,21 @@ void ApplyMainDiagonalRule(TChessboard& position, TSelectionTerms& t) {
   if (position.m_pProblem) position.m_pProblem->m_bSafeMode = 1;
 }
 
+// The sea-snake analysis; a record that names a pendulum becomes the
+// thread's record in force.
+bool FindSeaSnakePattern(TChessboard& position) {
+  TSearchData& data = *position.m_pSearchData;
+  TSeaSnakeRecord record;
+  std::vector<TSeaSnakeRouteStep> route;
+  position.AnalyseSeaSnake(record, data.m_SeaSnakePattern, route);
+  if (record.m_nPendulumSquare == NO_SQUARE) return false;
+  data.m_SeaSnakeRecord = record;
+  return true;
+}
+
 void ApplyEarlyRules(TChessboard& position, TSelectionTerms& t) {
   ApplyMainDiagonalRule(position, t);
-  if (position.AnalyseSeaSnake()) position.m_SpecialHeuristics |= SH_SEASNAKE;
+  if (FindSeaSnakePattern(position)) position.m_SpecialHeuristics |= SH_SEASNAKE;
   if (position.TrySetSingleQueenMate()) {
     TSearchData& data = *position.m_pSearchData;
     position.SplitFigureAndBlackPawnSquareLists(data.m_aFigureSquares, data.m_aPawnSquares);
