@@ -225,6 +225,19 @@ std::pair<TSquare, TFigureCode> LiftPendulumFigure();
 // position is unchanged afterwards. Throws for a square holding anything
 // but a black pawn.
 bool CanWhiteKingBeTrappedOnSquare(int file, int rank);
+// SH_SEASNAKE, White in check: the check can be met with a mate (searched
+// up to 11 plies left), or the checking black figure was pinned and an
+// evasion leaves Black no reply that avoids the mate.
+bool HasQuickMateOrPendulumBlock();
+// SH_SEASNAKE: with the white king on the fifth rank two steps from a
+// pendulum bishop on the seventh, the pawn beside the bishop promotes by force.
+bool IsPawnBreakthroughBesidePendulumWinning(int pendulum);
+// After a White move: some black reply escapes the short mate probe (the
+// extended twin after an evasion that does not take the moved figure).
+bool HasBlackReplyAvoidingMate();
+bool HasBlackReplyAvoidingMateExtended();
+// The White move forces mate within the short probe.
+bool DoesWhiteMoveForceMate(const TMove& move);
 // The fixed-depth step of the deepening loops (search/candidates/). The
 // depth counts plies below the node: the white node of depth d plays a
 // move and asks the black node of depth d - 1. Stored results and the

@@ -160,3 +160,12 @@ TEST(SeaSnakeKingConfinement, GuardedSquaresTrapWithThePendulumLifted) {
   TOwnedChessboard position = FENPosition("k7/8/8/8/2n5/8/8/4K3 w - -");
   EXPECT_THROW(position->CanWhiteKingBeTrappedOnSquare(4, 0), ChessException);
 }
+
+TEST(SeaSnakeGates, CheckNearTheHorizonIsAnsweredByTheMateSearch) {
+  // Qe4xa8 meets the check and mates: found with one ply left; with 13 the
+  // gate asks no search, and the rook a8 is no pinned checker.
+  TOwnedChessboard near = FENPosition("r6k/6pp/8/8/4Q3/8/8/K7 w - -", 1);
+  EXPECT_TRUE(near->HasQuickMateOrPendulumBlock());
+  TOwnedChessboard deep = FENPosition("r6k/6pp/8/8/4Q3/8/8/K7 w - -", 13);
+  EXPECT_FALSE(deep->HasQuickMateOrPendulumBlock());
+}
