@@ -229,3 +229,11 @@ constexpr uint8_t PAWN_CAPTURE_SAFE = 2;
 constexpr uint8_t PAWNS_NEAR_KING = 0;       // near, or the material does not fit the question
 constexpr uint8_t PAWNS_UNMEASURED = 1;      // no listed pawn, or one the king cannot reach
 constexpr uint8_t PAWNS_FAR_FROM_KING = 255;
+
+// A white pawn capture of the sea-snake walk (signed byte).
+constexpr int8_t WALK_CAPTURE_REJECTED = 0;  // not a candidate
+constexpr int8_t WALK_CAPTURE_WANTED = 1;
+constexpr int8_t WALK_CAPTURE_RESERVE = -1;  // a candidate only when nothing better remains
+
+// The white pawn guarding a square from the rank below: both neighbours do.
+constexpr uint8_t GUARDING_PAWNS_BOTH = 64;

@@ -471,6 +471,14 @@ struct TSearchState {
   // walk may ignore them.
   TSquareList64 m_KingWalkPawns{};
   uint8_t m_bKingWalkIgnoresPawns = 0;
+  // SH_SEASNAKE, for the candidate moves: the root squares of the white
+  // pawns the walk tracks, the push squares no tracked pawn may enter, the
+  // squares where a black pawn's capture is wanted, and whether a tried pawn
+  // move let the pendulum figure check the white king.
+  TSquareSet m_aTrackedPawnRoots{};
+  TSquareSet m_aPawnFrontSquares{};
+  TSquareSet m_aBlackPawnCaptureSquares{};
+  uint8_t m_bPendulumCheckSeen = 0;
 
   // The black king's flight squares as the last ListBlackKingFlightSquares
   // found them, from the first entry on (its result is their number).

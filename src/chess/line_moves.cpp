@@ -120,6 +120,14 @@ uint8_t TChessboard::ListBlackFigureMovesOffLine(int file, int rank, int fileSte
   return FindMovesOffLine<BLACK, true>(file, rank, fileStep, rankStep, pMoves);
 }
 
+bool TChessboard::HasBlackFigureSafeMoveOffLine(int file, int rank, int fileStep, int rankStep, int square) {
+  TMove moves[MAX_FIGURE_MOVES];
+  const uint8_t count = ListBlackFigureMovesOffLine(file, rank, fileStep, rankStep, moves);
+  for (int i = 0; i < count; ++i)
+    if (!CanWhiteCaptureOnSquareAfterMove(square, moves[i])) return true;
+  return false;
+}
+
 bool TChessboard::HasWhiteFigureLegalMove(int square) {
   const int file = FileOf(square), rank = RankOf(square);
   if (m_Board[square] != WHITE_PAWN) return FindMovesOffLine<WHITE, false>(file, rank, 0, 0, nullptr);

@@ -16,8 +16,6 @@ bool TChessboard::IsWhiteFigureWalledIn(int) const { return false; }
 // Not yet built: the move list of the selection test of the shallow mate tests; neutral behaviour: no safe selected move.
 bool TChessboard::HasSafeWhiteMoveAmongSelected() { return false; }
 
-// Not yet built: a black figure's safe move off a line; neutral behaviour: false (no such move).
-bool TChessboard::HasBlackFigureSafeMoveOffLine(int, int, int, int, int) { return false; }
 
 
 // Not yet built: the global register's verdict on the position with far black pawns lifted; neutral behaviour: false (not known as no mate).

@@ -174,6 +174,71 @@ TSquare FindLeastBlockedMostAdvancedWhitePawn();
 // them and returns their number, and true when a mate was found on the way
 // (the node then answers mate at once).
 std::pair<uint8_t, bool> GenerateWhiteCandidateMoves(TMove* moves);
+
+// SH_SEASNAKE: the pawn and capture rules of the candidates. The pendulum
+// square is where FindSeaSnakeKeySquare finds the pendulum figure; a
+// placement table (may be null) is the king-walk map's, 1 or more where the
+// white king may stand.
+//
+// The white figure on `attacker` may be used to take the pendulum figure on
+// `pendulum` (never beside the black king; the white king only on a square
+// Black leaves unguarded; a pinned figure or a key-line figure only as a rook
+// whose capture keeps the black king's line closed).
+bool CanCapturePendulumFigureFrom(int pendulum, int attacker);
+// Writes the captures of the pendulum figure by figures that may take it
+// (after its escape, on the square it fled to); returns their number.
+uint8_t GeneratePendulumCaptures(TMove* moves);
+// The white move (fromFile, fromRank) -> (toFile, toRank), a queen on the
+// eighth rank, lets the pendulum figure give a check from a square the king
+// cannot simply step next to; bCheck says whether any such check exists, the
+// result whether one lands on a square beside the pawn's from-file one rank up.
+bool DoesPawnCaptureLetPendulumCheck(int fromFile, int fromRank, int toFile, int toRank, int pendulum, uint8_t& bCheck,
+                                     const int8_t* placement, int pendulumSquare1);
+// The white pawn on (file, rank), attacked by the black pawn that just
+// moved, joins the tracked pawns unless a black pawn holds it or a pawn of
+// the far file makes its capture harmless.
+TSquareSet& AddThreatenedWhitePawnToSet(TSquareSet& pawns, int file, int rank);
+// A white pawn capture for the walk: WALK_CAPTURE_REJECTED, _WANTED, or
+// _RESERVE (kept only when nothing better remains).
+int8_t ClassifyWhitePawnCapture(int fromFile, int fromRank, int toFile, int toRank);
+// Writes the pushes and double steps of the tracked pawns that keep the
+// pendulum figure from checking and the pawn from being taken; returns their number.
+uint8_t GenerateSeaSnakePawnMoves(const TSquareSet& pawns, int pendulum, TMove* moves, const int8_t* placement,
+                                  int pendulumSquare1);
+// Priorities of pawn captures (illegal last, captures without recapture and
+// away from black pawns first), the list sorted.
+void ScoreAndSortWhitePawnCaptures(TMove* moves, int count);
+// The black rook, queen (as a rook) or bishop on the square can check the
+// white king in one move: over an empty corner square, or by taking the one
+// white figure between them.
+bool CanBlackFigureCheckWhiteKing(int square);
+// The white pawn on the rank below that guards (file, rank) without leaving
+// its pin: its square, GUARDING_PAWNS_BOTH when both do, NO_SQUARE when none
+// (also below the third rank or without white pawns).
+TSquare FindWhitePawnGuardingSquare(int file, int rank) const;
+// SH_SEASNAKE: takes a black officer pendulum figure off its pendulum
+// square (uncounted) and returns its square and code; (NO_SQUARE, EMPTY)
+// when nothing was lifted.
+std::pair<TSquare, TFigureCode> LiftPendulumFigure();
+// SH_SEASNAKE: the white king, put on (file, rank) with the pendulum figure
+// lifted, would be caught there: Black attacks the square, or one black pawn
+// move on the file leaves the king no route to the approach square. The
+// position is unchanged afterwards. Throws for a square holding anything
+// but a black pawn.
+bool CanWhiteKingBeTrappedOnSquare(int file, int rank);
+// SH_SEASNAKE, White in check: the check can be met with a mate (searched
+// up to 11 plies left), or the checking black figure was pinned and an
+// evasion leaves Black no reply that avoids the mate.
+bool HasQuickMateOrPendulumBlock();
+// SH_SEASNAKE: with the white king on the fifth rank two steps from a
+// pendulum bishop on the seventh, the pawn beside the bishop promotes by force.
+bool IsPawnBreakthroughBesidePendulumWinning(int pendulum);
+// After a White move: some black reply escapes the short mate probe (the
+// extended twin after an evasion that does not take the moved figure).
+bool HasBlackReplyAvoidingMate();
+bool HasBlackReplyAvoidingMateExtended();
+// The White move forces mate within the short probe.
+bool DoesWhiteMoveForceMate(const TMove& move);
 // The fixed-depth step of the deepening loops (search/candidates/). The
 // depth counts plies below the node: the white node of depth d plays a
 // move and asks the black node of depth d - 1. Stored results and the

@@ -74,6 +74,38 @@ TEST(LineMoves, MovesOffALine) {
   EXPECT_TRUE(white->CanWhiteFigureMoveOffLine(4, 0, 1, 0));   // e2
 }
 
+TEST(LineMoves, SafeBlackMoveOffALineKeepsTheSquareFromWhite) {
+  // The rook on d5 blocks the white rook's file toward the bishop on d8:
+  // stepping along the file keeps it blocked, stepping sideways opens it.
+  TOwnedChessboard blocker = FENPosition("3b2k1/8/8/3r4/8/8/P7/K2R4 b - -");
+  EXPECT_TRUE(blocker->HasBlackFigureSafeMoveOffLine(3, 4, 1, 0, SquareOf("d8")));
+  EXPECT_FALSE(blocker->HasBlackFigureSafeMoveOffLine(3, 4, 0, 1, SquareOf("d8")));
+  // No move off the line at all.
+  TOwnedChessboard boxed = FENPosition("3b2k1/8/3p4/2prp3/3p4/8/8/K2R4 b - -");
+  EXPECT_FALSE(boxed->HasBlackFigureSafeMoveOffLine(3, 4, 1, 0, SquareOf("d8")));
+}
+
+TEST(LineMoves, WhiteFigureOffALine) {
+  // A knight jumps off every line alike, and a pinned one off none.
+  TOwnedChessboard knight = FENPosition("4k3/8/8/8/8/8/8/K5N1 w - -");
+  TOwnedChessboard pinnedKnight = FENPosition("k7/8/8/8/4r3/8/4N3/4K3 w - -");
+  for (const auto& step : {std::pair{0, 1}, {1, 0}, {1, 1}, {1, -1}}) {
+    EXPECT_TRUE(knight->CanWhiteFigureMoveOffLine(6, 0, step.first, step.second));
+    EXPECT_FALSE(pinnedKnight->CanWhiteFigureMoveOffLine(4, 1, step.first, step.second));
+  }
+  // A rook takes a black figure beside it off the line; white neighbours box it in.
+  TOwnedChessboard rook = FENPosition("4k3/8/8/8/3n4/2PRP3/3P4/K7 w - -");
+  EXPECT_TRUE(rook->CanWhiteFigureMoveOffLine(3, 2, 1, 0));
+  EXPECT_FALSE(rook->CanWhiteFigureMoveOffLine(3, 2, 0, 1));
+  // Along a file a pawn's push stays on the line: only its captures count.
+  TOwnedChessboard pawn = FENPosition("4k3/8/8/8/8/8/3P4/K7 w - -");
+  EXPECT_FALSE(pawn->CanWhiteFigureMoveOffLine(3, 1, 0, 1));
+  EXPECT_TRUE(pawn->CanWhiteFigureMoveOffLine(3, 1, 1, 0));
+  TOwnedChessboard capture = FENPosition("4k3/8/8/8/8/2pp4/3P4/K7 w - -");
+  EXPECT_TRUE(capture->CanWhiteFigureMoveOffLine(3, 1, 0, 1));
+  EXPECT_FALSE(capture->CanWhiteFigureMoveOffLine(3, 1, -1, 1));
+}
+
 TEST(LineMoves, KingAndPawnMovesLeavingTheLine) {
   TMove moves[12];
   // The white king between the rook and the black king never stays on the file.

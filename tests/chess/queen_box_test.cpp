@@ -87,7 +87,8 @@ TEST(PinWins, BlackSafeChecksAfterAWhiteMove) {
     const char *why;
   } cases[] = {
       {"4k1r1/8/8/6b1/8/8/P2P4/6K1 w - -", "g5", "a2a3", true, "Be3+ is taken, but the bishop unmasks the rook g8"},
-      {"4k1rR/8/8/6b1/8/8/P2P4/6K1 w - -", "g5", "a2a3", false, "the rook h8 takes the unmasked rook"},
+      {"4k1rR/8/8/6b1/8/8/P2P4/6K1 w - -", "g5", "a2a3", true, "Be3 is a double check: the rook h8 cannot take"},
+      {"4k1rR/8/8/6b1/8/8/P2P1P2/6K1 w - -", "g5", "a2a3", false, "the rook h8 takes the unmasked rook"},
       {"4k3/8/8/6n1/8/R7/8/6K1 w - -", "g5", "a3b3", false, "the rook takes on f3 and on h3"},
       {"4k3/8/8/6n1/8/R7/8/6K1 w - -", "g5", "a3a4", true, "the move is played: from a4 the rook sees neither"},
       {"4k3/8/8/8/8/8/1p5P/4K3 w - -", "b2", "h2h3", true, "b1=Q checks along the first rank"},
