@@ -29,9 +29,6 @@ int Material(const TChessboard& position, uint8_t colour) {
 int OfficerMaterial(const TChessboard& position, uint8_t colour) {
   return Material(position, colour) - position.m_aFigureCounts[CountIndex(colour, FC_WHITE_PAWNS)];
 }
-int HeavyFigures(const TChessboard& position, uint8_t colour) {
-  return CountHeavyFigures(position.m_aFigureCounts, colour);
-}
 
 // White takes the capturing figure straight back and Black is then not ahead.
 bool DoesWhiteWinTakerBack(const TScreeningState& state, TScreenedReply& reply) {
@@ -103,7 +100,7 @@ void ScoreCaptureClass(TScreeningState& state, TScreenedReply& reply) {
   const int from = reply.move.m_From, to = reply.move.m_To;
   reply.nScoreMinor -= CaptureWeight(reply.nCapturedClass, values.bBlackMaterialStrong);
   if (values.bBlackMaterialHolds && !DoesWhiteWinTakerBack(state, reply)) {
-    const bool bPawnAmongMuch = kind == PAWN && (HeavyFigures(node, WHITE) >= 2 || values.nWhiteOfficers >= 4);
+    const bool bPawnAmongMuch = kind == PAWN && (CountHeavyFigures(node.m_aFigureCounts, WHITE) >= 2 || values.nWhiteOfficers >= 4);
     if (!bPawnAmongMuch) reply.nScoreMinor -= 2 * reply.nCapturedClass;
   }
   const bool bZoneOfficer = IsOfficerKind(kind) && node.DoesWhiteFigureReachBlackKingZone(to);
@@ -123,7 +120,7 @@ void ScoreHeavyCapture(TScreeningState& state, TScreenedReply& reply) {
   TChessboard& node = state.node;
   TChessboard& child = reply.child;
   const bool bForcedMate = node.m_SpecialHeuristics & SH_FINDFORCEDMATE;
-  const int whiteHeavy = HeavyFigures(node, WHITE);
+  const int whiteHeavy = CountHeavyFigures(node.m_aFigureCounts, WHITE);
   if (bForcedMate) {
     if ((reply.nCapturedKind & QUEEN) == QUEEN && child.CanWhitePromoteSeventhRankPawnWithCheck() == 0) {
       reply.nScoreMajor -= HEAVY_LOSS;
@@ -142,7 +139,7 @@ void ScoreHeavyCapture(TScreeningState& state, TScreenedReply& reply) {
       reply.nScoreMajor -= HEAVY_LOSS;
     return;
   }
-  if (HeavyFigures(node, BLACK) == 0) return;
+  if (CountHeavyFigures(node.m_aFigureCounts, BLACK) == 0) return;
   reply.nScoreMinor -= 2;
   const int gain = child.GetBestMaterialGainOfSideToMove();
   if (Material(child, BLACK) - gain > Material(child, WHITE)) {
@@ -159,7 +156,7 @@ void ScorePawnCapture(TScreeningState& state, TScreenedReply& reply) {
   const int to = reply.move.m_To, file = FileOf(to), rank = RankOf(to);
   if (rank == PROMOTION_RANK) {
     if (node.CanWhitePawnPromoteFromSeventhRank(to)) {
-      if (HeavyFigures(child, WHITE) == 0) reply.nScoreMinor -= 10;
+      if (CountHeavyFigures(child.m_aFigureCounts, WHITE) == 0) reply.nScoreMinor -= 10;
       else if (node.m_aFigureCounts[FC_WHITE_QUEENS] == 0) reply.nScoreMinor -= 6;
     }
   } else {
@@ -243,7 +240,7 @@ void ScoreCaptureTail(TScreeningState& state, TScreenedReply& reply) {
       return;
     }
     if (!values.bHorizonWithin14 && (node.m_wFlags & 0x2) && (node.m_wFlags2 & 0x18) == 0 &&
-        (child.m_wFlags2 & 0x18) == 0 && (HeavyFigures(child, WHITE) == 0 || reply.nCapturedClass >= 3) &&
+        (child.m_wFlags2 & 0x18) == 0 && (CountHeavyFigures(child.m_aFigureCounts, WHITE) == 0 || reply.nCapturedClass >= 3) &&
         reply.nReplyBlackKingFlights >= 3 && !child.CanWhiteCaptureOnSquareSafely(FileOf(to), RankOf(to)))
       reply.nScoreMajor -= 3;
     return;  // the cover test passes captures by
@@ -278,7 +275,7 @@ void ScoreCaptureGroup(TScreeningState& state, TScreenedReply& reply) {
   reply.nCapturedClass = 0;
   reply.bKingCaptureWins = false;
   if (reply.nCapturedKind != 0) {
-    const bool bNoHeavyFigures = HeavyFigures(state.node, WHITE) + HeavyFigures(state.node, BLACK) == 0;
+    const bool bNoHeavyFigures = CountHeavyFigures(state.node.m_aFigureCounts, WHITE) + CountHeavyFigures(state.node.m_aFigureCounts, BLACK) == 0;
     reply.nCapturedClass = PlainClassOfKind(reply.nCapturedKind);
     if (reply.nCapturedClass == 2 && bNoHeavyFigures) reply.nCapturedClass = 3;
     ScoreCaptureClass(state, reply);

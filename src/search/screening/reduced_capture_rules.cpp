@@ -21,10 +21,6 @@ constexpr int16_t HEAVY_LOSS = 11;
 constexpr int16_t ROOK_LOSS_WITH_PAWNS = 7;
 constexpr int16_t OFFICER_LOSS_NEAR_KING = 5;
 
-int HeavyFigures(const TChessboard& position, uint8_t colour) {
-  return CountHeavyFigures(position.m_aFigureCounts, colour);
-}
-
 // A white pawn taken: on the seventh rank by whether it would have promoted,
 // lower down it matters little; without white officers by the lead pawn.
 void ScorePawnTaken(const TReducedState& state, TScreenedReply& reply) {
@@ -33,7 +29,7 @@ void ScorePawnTaken(const TReducedState& state, TScreenedReply& reply) {
   if (RankOf(to) != PROMOTION_RANK) {
     if (!(node.m_wFlags & F_QUICK_SEARCH_DEEPER)) reply.nScoreMinor += 3;
   } else if (node.CanWhitePawnPromoteFromSeventhRank(to)) {
-    if (HeavyFigures(reply.child, WHITE) == 0) reply.nScoreMinor -= 10;
+    if (CountHeavyFigures(reply.child.m_aFigureCounts, WHITE) == 0) reply.nScoreMinor -= 10;
     else if (node.m_aFigureCounts[FC_WHITE_QUEENS] == 0) reply.nScoreMinor -= 6;
   }
   if (state.values.nWhiteOfficers != 0) return;
@@ -51,7 +47,7 @@ bool ScoreLastHeavyFigureTaken(const TReducedState& state, TScreenedReply& reply
     reply.nScoreMajor -= HEAVY_LOSS;
     return true;
   }
-  if (reply.nCapturedKind != ROOK || HeavyFigures(node, WHITE) != 1) return false;
+  if (reply.nCapturedKind != ROOK || CountHeavyFigures(node.m_aFigureCounts, WHITE) != 1) return false;
   if (reply.child.CanWhitePromoteSeventhRankPawn() != 0) return false;
   const bool bWhiteKeepsPlay =
       node.m_aFigureCounts[FC_WHITE_PAWNS] > 0 || CountMinorFigures(node.m_aFigureCounts, WHITE) >= 2;
@@ -63,13 +59,13 @@ bool ScoreLastHeavyFigureTaken(const TReducedState& state, TScreenedReply& reply
 void ScoreHeavyFigureTaken(const TReducedState& state, TScreenedReply& reply) {
   TChessboard& node = state.node;
   TChessboard& child = reply.child;
-  if (HeavyFigures(node, WHITE) == 1) {
+  if (CountHeavyFigures(node.m_aFigureCounts, WHITE) == 1) {
     reply.nScoreMinor -= (node.m_SpecialHeuristics & SH_FINDFORCEDMATE) ? 6 : 2;
     if (node.m_aFigureCounts[FC_WHITE_PAWNS] == 0 && CountMinorFigures(node.m_aFigureCounts, WHITE) <= 1)
       reply.nScoreMajor -= HEAVY_LOSS;
     return;
   }
-  if (HeavyFigures(node, BLACK) == 0) return;
+  if (CountHeavyFigures(node.m_aFigureCounts, BLACK) == 0) return;
   reply.nScoreMinor -= 2;
   if (Material(child, BLACK) - child.GetBestMaterialGainOfSideToMove() > Material(child, WHITE)) reply.nScoreMajor -= 2;
 }
@@ -107,7 +103,7 @@ void ScoreReducedCapture(TReducedState& state, TScreenedReply& reply) {
   if (v.bBlackMaterialStrong) {
     if (kind != PAWN) {
       reply.nScoreMinor -= int16_t(2 * t);
-    } else if (HeavyFigures(node, WHITE) < 2 && v.nWhiteOfficers < 4) {
+    } else if (CountHeavyFigures(node.m_aFigureCounts, WHITE) < 2 && v.nWhiteOfficers < 4) {
       reply.nScoreMinor -= 2;
     }
   }

@@ -26,10 +26,6 @@ constexpr int16_t SAVE_QUEEN_PROMOTION = 7;
 constexpr int FEW_OFFICERS_FOR_BLOCKED_PAWN = 3;
 constexpr int QUEEN_OPEN_MOBILITY = 10;
 
-int HeavyFigures(const TChessboard& position, uint8_t colour) {
-  return CountHeavyFigures(position.m_aFigureCounts, colour);
-}
-
 // Promotions: a queen weighs by what White has against it and by the
 // heuristics that watch a promoted figure; a checking promotion against a
 // white king short of room is probed for a quick mate when bProbe.
@@ -67,7 +63,7 @@ int EdgeTermChange(const TReducedState& state, TScreenedReply& reply) {
   const int change = BlackKingEdgeWeight(reply.child, reply.child.m_wFlags) - state.values.nBlackKingEdgeWeight;
   if ((node.m_wFlags & F_PAWN_MATERIAL_FREE_BLACK_KING) || !(node.m_wFlags & F_QUICK_SEARCH_DEEPER)) return change;
   if (change == 0) {
-    if (IsEdgeSquare(reply.move.m_To) && HeavyFigures(node, WHITE) < 2) reply.nScoreMajor -= 2;
+    if (IsEdgeSquare(reply.move.m_To) && CountHeavyFigures(node.m_aFigureCounts, WHITE) < 2) reply.nScoreMajor -= 2;
     return 0;
   }
   const int quarter = change / 4;
@@ -101,7 +97,7 @@ void ScoreKingReply(const TReducedState& state, TScreenedReply& reply) {
   const uint8_t* counts = node.m_aFigureCounts;
   // The selection's bare-king bit, read here for the lone white pawn the
   // king walks to the square in front of.
-  if ((node.m_wFlags & F_BLACK_BARE_KING) && counts[FC_WHITE_PAWNS] == 1 && HeavyFigures(node, WHITE) == 0) {
+  if ((node.m_wFlags & F_BLACK_BARE_KING) && counts[FC_WHITE_PAWNS] == 1 && CountHeavyFigures(node.m_aFigureCounts, WHITE) == 0) {
     int pawn = 0;
     while (node.m_Board[pawn] != WHITE_PAWN) ++pawn;
     if (to == pawn) {
