@@ -50,6 +50,9 @@ using TKingStepMap = std::map<int8_t, TSquareSet>;
 // The root move preparation's quiet candidate moves, by their adjusted
 // surviving-defence count, ascending.
 using TQuietMoveMap = std::map<int32_t, std::vector<TMove>>;
+// The root move preparation's scored moves: by score (the surviving-defence
+// count with its extras), ascending, each vector in list order.
+using TAnswerCountMap = std::map<int32_t, std::vector<TMove>>;
 // SH_SEASNAKE: by black figure, the squares it could reach that only one
 // white figure guards.
 using TSoleGuardMap = std::map<TSquare, TSquareSet>;

@@ -99,6 +99,9 @@ int8_t JudgeFirstMoveInQuickPass();
 // new count; keys proved on the way stand at the front of the list, their
 // number in nKeys.
 uint8_t PrepareRootMoveList(uint8_t count, TMove* moves, uint8_t& nKeys);
+// SH_SEASNAKE at the root: the pendulum analysis of the position, its square
+// pattern and route map, stored in the board-pattern cache and the problem.
+void PrepareSeaSnakeAtRoot();
 
 // The forced-mate root search of a first move (search/forced_mate/)
 

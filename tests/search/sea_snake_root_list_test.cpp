@@ -1,0 +1,60 @@
+#include "search/root/sea_snake_root_list.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace {
+
+TMove Move(TSquare from, TSquare to, uint8_t promotion = 0, int8_t priority = 0) {
+  return TMove{from, to, promotion, priority};
+}
+
+TEST(SeaSnakeRootList, TheAnswerCountIsTheLowestScoreHoldingTheMoveAndAnAbsentMoveThrows) {
+  const TAnswerCountMap map{{-1, {Move(1, 2)}}, {3, {Move(8, 16), Move(6, 21)}}, {7, {Move(8, 16)}}};
+  EXPECT_EQ(GetAnswerCountFromMap(Move(8, 16, 0, 99), map), 3);
+  EXPECT_EQ(GetAnswerCountFromMap(Move(1, 2), map), -1);
+  try {
+    GetAnswerCountFromMap(Move(8, 24), map);
+    FAIL() << "an absent move has no answer count";
+  } catch (const ChessException& e) {
+    EXPECT_EQ(e.Message(), "Error in GetAnswerCountFromMap!");
+  }
+}
+
+TEST(SeaSnakeRootList, SavedMovesReplaceEqualCandidatesInPlaceAndTheRestFollowInOrder) {
+  const TAnswerCountMap map{{0, {Move(12, 28)}}, {2, {Move(6, 21), Move(52, 60, 4)}}, {5, {Move(1, 18)}}};
+  const std::vector<TMove> saved{Move(1, 18), Move(52, 60, 4), Move(12, 28), Move(6, 21)};
+  struct Case {
+    std::vector<TMove> candidates;
+    std::vector<TMove> expected;
+  };
+  const Case cases[] = {
+      // No candidates: every saved move, in the saved order, with its count.
+      {{}, {Move(1, 18, 0, 5), Move(52, 60, 4, 2), Move(12, 28, 0, 0), Move(6, 21, 0, 2)}},
+      // Equal candidates keep their places; the promotion kind tells moves apart.
+      {{Move(6, 21, 0, 40), Move(52, 60, 1, 40)},
+       {Move(6, 21, 0, 2), Move(52, 60, 1, 40), Move(1, 18, 0, 5), Move(52, 60, 4, 2), Move(12, 28, 0, 0)}},
+  };
+  for (const Case& c : cases) {
+    std::vector<TMove> list = c.candidates;
+    list.resize(c.candidates.size() + saved.size());
+    const uint8_t count = MergeCandidateMovesWithAnswerCounts(list.data(), uint8_t(c.candidates.size()), saved.data(),
+                                                              uint8_t(saved.size()), &map);
+    ASSERT_EQ(count, c.expected.size());
+    for (size_t i = 0; i < c.expected.size(); ++i) {
+      EXPECT_TRUE(list[i].IsSameMove(c.expected[i])) << i;
+      EXPECT_EQ(list[i].m_Priority, c.expected[i].m_Priority) << i;
+    }
+  }
+}
+
+TEST(SeaSnakeRootList, WithoutAMapTheSavedMovesKeepTheirOwnPriorities) {
+  std::vector<TMove> list{Move(6, 21, 0, 40), {}};
+  const TMove saved[] = {Move(6, 21, 0, 9), Move(1, 18, 0, 7)};
+  ASSERT_EQ(MergeCandidateMovesWithAnswerCounts(list.data(), 1, saved, 2, nullptr), 2);
+  EXPECT_EQ(list[0].m_Priority, 9);
+  EXPECT_EQ(list[1].m_Priority, 7);
+}
+
+}  // namespace
