@@ -335,17 +335,24 @@ TRunResultLine FormatRunResultLine(const TRunResultFacts& facts) {
   if ((facts.nOptions & ProblemOption::ExpectedSortWhiteMoves) && !facts.sExpectedSortFailure.empty())
     return {Printf("[%s] Test #%d%s failed: %s\n", tag, id, mirror, facts.sExpectedSortFailure.c_str()),
             TRunVerdict::Failed};
+  const char* skipped = facts.bFinalPassSkipped ? " (final pass skipped)" : "";
   if (facts.nOptions & ProblemOption::ExpectedSortWhiteMovesOnly)
-    return {Printf("[%s] Test #%d%s ok (%lld msec) - ExpectedSortWhiteMovesOnly.\n", tag, id, mirror, ms),
+    return {Printf("[%s] Test #%d%s ok%s (%lld msec) - ExpectedSortWhiteMovesOnly.\n", tag, id, mirror, skipped, ms),
             TRunVerdict::Ok};
   if (bJudged) {
-    if (IsJudgedOk(facts)) return {Printf("[%s] Test #%d%s ok (%lld msec).\n", tag, id, mirror, ms), TRunVerdict::Ok};
-    return {Printf("[%s] Test #%d%s failed:\n\tfound:\n%s\tshould be:\n%s", tag, id, mirror,
+    if (IsJudgedOk(facts)) {
+      // Only the final pass proves that no first move mates.
+      if (facts.bFinalPassSkipped && facts.found.empty())
+        return {Printf("[%s] Test #%d%s failed: No solution%s\n", tag, id, mirror, skipped), TRunVerdict::Failed};
+      return {Printf("[%s] Test #%d%s ok%s (%lld msec).\n", tag, id, mirror, skipped, ms), TRunVerdict::Ok};
+    }
+    return {Printf("[%s] Test #%d%s failed%s:\n\tfound:\n%s\tshould be:\n%s", tag, id, mirror, skipped,
                    facts.found.ToNumberedText(true).c_str(), ExpectedKeyMoves(facts).ToNumberedText(true).c_str()),
             TRunVerdict::Failed};
   }
   const std::string found = facts.found.empty() ? "No solution" : facts.sFoundText;
-  return {Printf("[%s] Prob.#%d%s %s (%lld msec).\n", tag, id, mirror, found.c_str(), ms), TRunVerdict::Info};
+  return {Printf("[%s] Prob.#%d%s %s%s (%lld msec).\n", tag, id, mirror, found.c_str(), skipped, ms),
+          TRunVerdict::Info};
 }
 
 // The left-right mirror of a problem position (files a-h, b-g, c-f, d-e

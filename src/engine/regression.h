@@ -88,6 +88,12 @@ void AppendToRegressionTestLog(std::string_view text);
 //   expected move order only       "[tag] Test #5 M0 ok (12 msec) - ExpectedSortWhiteMovesOnly."
 //   judged ok / failed             "[tag] Test #5 M0 ok (12 msec)." / the found and expected lists
 //   nothing to judge against       "[tag] Prob.#5 M0 Qd1-h5 (12 msec)." or "No solution"
+// A run whose final pass was switched off left first moves undecided: its
+// keys are real mates, but neither a "no solution" nor a missing key is
+// proved. Its lines carry " (final pass skipped)" after the verdict or the
+// found moves ("[tag] Test #5 M0 ok (final pass skipped) (12 msec)."), and
+// a "no solution" that would have been judged ok fails instead:
+//   "[tag] Test #5 M0 failed: No solution (final pass skipped)"
 struct TRunResultFacts {
   std::string sModeTag;  // "SnglSolution, 1thrd(s)"
   int32_t nId = 0;
@@ -103,6 +109,7 @@ struct TRunResultFacts {
   std::optional<TMove> mainVariantKey;  // none when the main variant has no move
   TMoveList found;
   std::string sFoundText;  // the found moves as the line names them
+  bool bFinalPassSkipped = false;  // first moves left undecided without the final pass
 };
 
 struct TRunResultLine {

@@ -44,6 +44,7 @@ void ClearRunState(TProblem& problem, const TClock& clock) {
   problem.m_bStopRelaxingHeuristics = 0;
   problem.m_bKingWalkPattern = 0;
   problem.m_bExactPassReached = 0;
+  problem.m_bFinalPassSkipped = 0;
   problem.m_bExactPassLastRootMoveTaken = 0;
   problem.m_nProgressDone = 0;
   problem.m_nProgressTotal = 1;

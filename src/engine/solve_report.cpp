@@ -88,6 +88,7 @@ TRunResultLine MakeResultLine(TSolveRun& run, const TChessboard& root) {
   facts.mainVariantKey = run.m_MainVariantKey;
   facts.found = run.m_Result;
   facts.sFoundText = FoundMovesText(root, run.m_Result);
+  facts.bFinalPassSkipped = problem.m_bFinalPassSkipped.load() != 0;
   return FormatRunResultLine(facts);
 }
 

@@ -323,6 +323,8 @@ class TProblem {
   uint8_t m_bBruteForceRun = 0;
   std::atomic<uint8_t> m_bExactPassLastRootMoveTaken{0};
   std::atomic<uint8_t> m_bExactPassReached{0};
+  // The run left first moves open because its final pass was switched off.
+  std::atomic<uint8_t> m_bFinalPassSkipped{0};
   TWorkerIdPool m_WorkerIdPool;  // ids of the extra level splits of a brute-force run
   // Empties the worker id pool before a run; the number of ids it held.
   size_t ClearGuardedSet() { return m_WorkerIdPool.Clear(); }

@@ -80,6 +80,15 @@ class RegressionTests : public testing::Test {
     };
   }
 
+  // The test over the problems with the solving driver itself, its search replaced.
+  void RunWithSearch(const TSearchFunction& search) {
+    RunRegressionTests(m_Problems, m_Options, m_Tally, [&](TProblem& solved, const TSolveRequest& request) {
+      TSolveRequest withSearch = request;
+      withSearch.fnSearch = search;
+      solved.SolveProblem(withSearch);
+    });
+  }
+
   std::string ReadLog() {
     std::ifstream file(GetRegressionTestLogFileName());
     std::stringstream content;
@@ -258,16 +267,29 @@ TEST_F(RegressionTests, TheDriverJudgesBothRunsAgainstTheAnswer) {
     }
     return static_cast<int8_t>(keys.empty() ? 0 : 1);
   };
-  RunRegressionTests(m_Problems, m_Options, m_Tally, [&](TProblem& solved, const TSolveRequest& request) {
-    TSolveRequest withSearch = request;
-    withSearch.fnSearch = mateInOne;
-    solved.SolveProblem(withSearch);
-  });
+  RunWithSearch(mateInOne);
   const std::string log = ReadLog();
   EXPECT_NE(log.find("Test #3 M0 ok ("), std::string::npos) << log;
   EXPECT_NE(log.find("Test #3 M1 ok ("), std::string::npos) << log;
   EXPECT_EQ(m_Tally.m_nPassed, 2);
   EXPECT_FALSE(problem.HasSolvingBoard()) << "the test leaves the problem at rest";
+}
+
+// A run whose final pass was switched off has proved no "no solution": the
+// test never counts it as passed, and the next run starts without the mark.
+TEST_F(RegressionTests, ANoSolutionWithoutTheFinalPassIsNeverPassed) {
+  Add(4, MATE_IN_ONE, 1, Answer);  // expects no key at all
+  int runs = 0;
+  const TSearchFunction skipping = [&runs](TChessboard& root, uint16_t, TMoveList&, bool, std::atomic<uint8_t>*) {
+    if (runs++ == 0) root.m_pProblem->m_bFinalPassSkipped = 1;
+    return int8_t{0};
+  };
+  RunWithSearch(skipping);
+  const std::string log = ReadLog();
+  EXPECT_NE(log.find("Test #4 M0 failed: No solution (final pass skipped)\n"), std::string::npos) << log;
+  EXPECT_NE(log.find("Test #4 M1 ok ("), std::string::npos) << log;
+  EXPECT_EQ(m_Tally.m_nFailed, 1);
+  EXPECT_EQ(m_Tally.m_nPassed, 1);
 }
 
 }  // namespace

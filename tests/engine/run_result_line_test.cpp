@@ -97,3 +97,50 @@ TEST(RunResultLine, WithoutExpectationOnlyReports) {
   facts.bInterrupted = true;
   EXPECT_EQ(FormatRunResultLine(facts).m_sText, "[AllSolutions, 8^2thrd(s)] Prob.#5 M0 interrupted (12 msec).\n");
 }
+
+// Without the final pass the found keys are real mates, but nothing proves
+// that no other first move mates.
+TEST(RunResultLine, FinalPassSkippedProvesNoAbsence) {
+  struct TCase {
+    uint32_t options;
+    std::vector<const char*> found;
+    std::vector<const char*> answer;
+    const char* text;
+    TRunVerdict verdict;
+  };
+  const TCase cases[] = {
+      {ProblemOption::Answer, {}, {}, "[SnglSolution, 1thrd(s)] Test #5 M0 failed: No solution (final pass skipped)\n",
+       TRunVerdict::Failed},
+      {ProblemOption::Answer, {"d1b3"}, {"d1b3"},
+       "[SnglSolution, 1thrd(s)] Test #5 M0 ok (final pass skipped) (12 msec).\n", TRunVerdict::Ok},
+      {ProblemOption::Answer, {"d1b3"}, {"d1b3", "d1h5"},
+       "[SnglSolution, 1thrd(s)] Test #5 M0 failed (final pass skipped):\n\tfound:\n\n1. d1-b3\n"
+       "\tshould be:\n\n1. d1-b3\n2. d1-h5\n",
+       TRunVerdict::Failed},
+      {0, {}, {}, "[SnglSolution, 1thrd(s)] Prob.#5 M0 No solution (final pass skipped) (12 msec).\n",
+       TRunVerdict::Info},
+      {ProblemOption::ExpectedSortWhiteMovesOnly, {}, {},
+       "[SnglSolution, 1thrd(s)] Test #5 M0 ok (final pass skipped) (12 msec) - ExpectedSortWhiteMovesOnly.\n",
+       TRunVerdict::Ok},
+  };
+  for (const TCase& c : cases) {
+    TRunResultFacts facts = Facts(c.options, c.found);
+    facts.answer = Moves(c.answer);
+    facts.bFinalPassSkipped = true;
+    const TRunResultLine line = FormatRunResultLine(facts);
+    EXPECT_EQ(line.m_sText, c.text);
+    EXPECT_EQ(line.m_Verdict, c.verdict) << c.text;
+  }
+
+  // A main variant without moves judges nothing wrong, except a "no
+  // solution" that is not proved.
+  TRunResultFacts facts = Facts(0, {});
+  facts.bHasMainVariant = true;
+  facts.bFinalPassSkipped = true;
+  EXPECT_EQ(FormatRunResultLine(facts).m_Verdict, TRunVerdict::Failed);
+  // The stop and the time limit already tell that the run is incomplete.
+  facts.bTimeLimitHit = true;
+  facts.nTimeLimitSeconds = 3;
+  EXPECT_EQ(FormatRunResultLine(facts).m_sText,
+            "[SnglSolution, 1thrd(s)] Test #5 M0 failed: Solving time limit hit: 3 seconds\n");
+}

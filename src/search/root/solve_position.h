@@ -163,7 +163,12 @@ int8_t TChessboard::SolveProblemPosition(uint16_t plies, TMoveList* keyMoves, co
       if (options.bStopWhenUnrelaxed && !bEdgeHeld) break;
       if (run.IsReduced()) run.RestoreUnreduced();
       if (m_SpecialHeuristics != 0) RelaxOrDropSpecialHeuristics(keyMoves);
-      if (m_nPass == 2 && !data.m_bRunFinalPass) break;
+      if (m_nPass == 2 && !data.m_bRunFinalPass) {
+        // Moves still open are neither mates nor refuted: the run proves no
+        // "no solution" and no missing key, and its result line says so.
+        if (open != 0) problem.m_bFinalPassSkipped = 1;
+        break;
+      }
     }
     if (m_SpecialHeuristics != 0) problem.m_tempRegister.IncrementSubregisterUseCount(m_SpecialHeuristics, m_HeurParams);
     if (open == 0) break;

@@ -129,7 +129,10 @@ class TPassWorkerRun {
         case TCatchUp::TakeAnother: bMayShare = false; continue;
         case TCatchUp::Leave: return;
       }
-      if (m_Board.m_nPass == 2 && !m_Data.m_bRunFinalPass) return;
+      if (m_Board.m_nPass == 2 && !m_Data.m_bRunFinalPass) {
+        m_Problem.m_bFinalPassSkipped = 1;  // the move stays open: nothing about it is proved
+        return;
+      }
       if (!ObeySolvingState()) return;
       if (!SearchAndRecord(*taken, claim)) return;
     }
