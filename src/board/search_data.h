@@ -479,6 +479,11 @@ struct TSearchState {
   TSquareSet m_aPawnFrontSquares{};
   TSquareSet m_aBlackPawnCaptureSquares{};
   uint8_t m_bPendulumCheckSeen = 0;
+  // SH_SEASNAKE: the squares from which a black figure's move is answered
+  // by captures on its arrival square, and the squares of the white figures
+  // recorded on the line (their moves join the walk once the king is there).
+  TSquareSet m_aReturnSquares{};
+  TSquareSet m_aRecordedSquares{};
 
   // The black king's flight squares as the last ListBlackKingFlightSquares
   // found them, from the first entry on (its result is their number).
