@@ -489,6 +489,11 @@ struct TSearchState {
   TSquareSet m_aPawnFrontSquares{};
   TSquareSet m_aBlackPawnCaptureSquares{};
   uint8_t m_bPendulumCheckSeen = 0;
+  // SH_SEASNAKE: the squares from which a black figure's move is answered
+  // by captures on its arrival square, and the squares of the white figures
+  // recorded on the line (their moves join the walk once the king is there).
+  TSquareSet m_aReturnSquares{};
+  TSquareSet m_aRecordedSquares{};
   // SH_SEASNAKE, for the candidate moves: the white pawns whose moves the
   // walk always offers, and per White move of the line (by plies left / 2)
   // the target the king walk chose there.

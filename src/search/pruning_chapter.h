@@ -271,6 +271,56 @@ bool HasQuickMateOrPendulumBlock();
 // SH_SEASNAKE: with the white king on the fifth rank two steps from a
 // pendulum bishop on the seventh, the pawn beside the bishop promotes by force.
 bool IsPawnBreakthroughBesidePendulumWinning(int pendulum);
+// SH_SEASNAKE: the order of the king walk. Candidates get a signed
+// priority (smaller first) and are sorted; none is dropped. Squares are
+// 0..63, NO_SQUARE for none; the placement table is the king-walk map's
+// (or a local one), 1 or more where the white king may stand.
+//
+// Pendulum square 1 is not attacked by Black with the pendulum figure off
+// the board (in place when it stands there); the position is unchanged.
+bool IsPendulumSquareOneUnguarded();
+// The ordering with pendulum square 1 free: king steps toward the target
+// (the next-step square or its alternative first), attacks on black pawns
+// the king can win, pawn moves. The tempo flag is carried for the caller
+// and does not change the order. Returns count.
+uint8_t OrderKingWalkMovesFreeApproach(uint8_t count, TMove* moves, int target, int approach, int nextStep,
+                                       const int8_t* placement, int pendulum, bool tempo);
+// The leaner ordering with pendulum square 1 guarded: no pawn-race tests.
+uint8_t OrderKingWalkMovesGuardedApproach(uint8_t count, TMove* moves, int target, int approach, int nextStep,
+                                          const int8_t* placement, int pendulum, bool tempo);
+// The nearest black pawn, at most five king steps from (kingFile,
+// kingRank), that the white king can reach and attack on the map: its
+// square and the king steps to it; (NO_SQUARE, 127) when none.
+std::pair<TSquare, uint8_t> FindNearestAttackableBlackPawn(int kingFile, int kingRank);
+// Over every single black pawn step, the longest king route from the
+// square to the first step of the new map's walk, less one; 255 when no
+// step gives a map, 254 when some step leaves no route.
+uint8_t MaxKingRouteAfterPawnStep(int square);
+// King moves to reach the black pawn on pawnSquare from kingSquare and,
+// after the pawn's step down, to walk on to target; 255 when none.
+uint8_t CountKingMovesAfterPawnAdvance(int kingSquare, int pawnSquare, int target);
+// King steps of the first route found from (fromFile, fromRank) to
+// (toFile, toRank) over squares the table allows, free of white figures
+// and of Black's attacks; 255 when there is none.
+uint8_t MeasureKingRouteAvoidingBlockedSquares(int fromFile, int fromRank, int toFile, int toRank,
+                                               const int8_t* placement);
+// After a white king move (on the copy): the pendulum figure swinging to
+// its other square cannot keep the king from taking the black pawn on
+// (pawnFile, pawnRank).
+bool CanKingTakePawnAfterPendulumSwing(int pawnFile, int pawnRank);
+// SH_SEASNAKE: moves added to the king walk; each appends after count and
+// returns the new count, never writing past CANDIDATE_LIST_SIZE entries.
+//
+// Moves of the tracked white figures that leave every watched square of
+// the black figures they hold guarded.
+uint8_t AppendTrackedFigureMovesKeepingGuard(uint8_t count, TMove* moves);
+// Checking captures of black pawns by white officers that Black cannot
+// answer but by a quiet evasion White can drive back with a second check.
+uint8_t AppendCheckingPawnCapturesWithReturn(uint8_t count, TMove* moves);
+// Moves of the white figures on the recorded squares that give Black no
+// more moves than a pass would, then the tracked pawns' moves, less those
+// that free the black king; writes from the list's start, returns the number.
+uint8_t GenerateRecordedFigureMoves(TMove* moves);
 // After a White move: some black reply escapes the short mate probe (the
 // extended twin after an evasion that does not take the moved figure).
 bool HasBlackReplyAvoidingMate();
