@@ -60,6 +60,7 @@ using TSoleGuardMap = std::map<TSquare, TSquareSet>;
 using TSeaSnakeFigureSquares = std::map<TSquare, TSoleGuardMap>;
 struct TSeaSnakeRouteStep;
 struct TSeaSnakePattern;
+struct TSeaSnakeCollections;
 // SH_SEASNAKE: the lists the pendulum detection fills for the analysis: the
 // white figures that punish the tied black figures, the tied black officers,
 // the confinement tests' work squares, the squares where White mates by

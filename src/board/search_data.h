@@ -125,6 +125,16 @@ struct TSeaSnakeRecord {
   // placement map found it.
   TSquare m_sqRouteStart = NO_SQUARE;
   uint8_t m_nKeyLineLength = 0;  // 0 while no sea-snake line is set up
+  // Set by hand: after the pendulum figure escaped, a quicker mate is looked
+  // for before the replies are filtered.
+  uint8_t m_bEscapeQuickerMate = 0;
+  uint8_t m_bPendulumParity = 0;  // read by the tempo decision of the king walk
+  // The White moves that remain once the manoeuvre is done; 0 switches off
+  // the rules of a figure returning after it took a fresh black promotion.
+  uint8_t m_nOnlyAfterMoves = 0;
+  // Where the returning white figure goes (-1 none), and its code.
+  int8_t m_nReturnSquare = -1;
+  TFigureCode m_nReturnFigure = EMPTY;
 };
 
 // SH_SEASNAKE: the pattern record of the board-pattern cache: the placement
@@ -484,6 +494,11 @@ struct TSearchState {
   // recorded on the line (their moves join the walk once the king is there).
   TSquareSet m_aReturnSquares{};
   TSquareSet m_aRecordedSquares{};
+  // SH_SEASNAKE, for the candidate moves: the white pawns whose moves the
+  // walk always offers, and per White move of the line (by plies left / 2)
+  // the target the king walk chose there.
+  TSquareSet m_aFreedPawnSquares{};
+  TSquare m_aKingWalkTargets[PLY_STACK_SIZE / 2 + 1] = {};
 
   // The black king's flight squares as the last ListBlackKingFlightSquares
   // found them, from the first entry on (its result is their number).

@@ -3712,6 +3712,14 @@ bool DoesBlackMoveThreatenWhiteOfficer(int to, const TMove& move);
 // (search/probes/safe_king_walk.cpp); NO_SQUARE when it has none.
 TSquare FindWhiteKingPathStepTowardBlackKing();
 
+// The black figure on (file, rank) has a step to a rank or file neighbour,
+// respectively a diagonal neighbour, holding no black figure that does not
+// expose its king; attacks on the target are not looked at.
+bool CanBlackFigureStepOrthogonally(int file, int rank) const;
+bool CanBlackFigureStepDiagonally(int file, int rank) const;
+// The same for the jumps of the black knight on (file, rank).
+bool CanBlackKnightMove(int file, int rank) const;
+
  private:
 // Steps of the black figure safety questions (black_figure_safety.cpp).
 bool IsBlackMoveSafeFromWhite(const TMove& move);
@@ -3964,13 +3972,6 @@ uint8_t CountBlackLineFigureEscapes(int square);
 bool IsSafeBlackMove(TMove& move, bool& bDefends);
 bool CanBlackKingTakeOn(int square);
 
-// The black figure on (file, rank) has a step to a rank or file neighbour,
-// respectively a diagonal neighbour, holding no black figure that does not
-// expose its king; attacks on the target are not looked at.
-bool CanBlackFigureStepOrthogonally(int file, int rank) const;
-bool CanBlackFigureStepDiagonally(int file, int rank) const;
-// The same for the jumps of the black knight on (file, rank).
-bool CanBlackKnightMove(int file, int rank) const;
 
 // Among the unpinned black attackers of the square other than the king there
 // is an officer, or a pawn whose own square passes the same test.

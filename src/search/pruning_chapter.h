@@ -170,10 +170,48 @@ TSquare FindLeastBlockedMostAdvancedWhitePawn();
 
 // The order and the candidates of White's moves (search/candidates/)
 
-// White's candidate moves under the special heuristics: fills moves with
-// them and returns their number, and true when a mate was found on the way
-// (the node then answers mate at once).
+// SH_SEASNAKE: White's candidate moves (sea_snake_candidates.cpp): fills
+// moves (room for 256) with at most CANDIDATE_LIST_SIZE of them and returns
+// their number, and true when a sub-search proved the mate (the node then
+// answers mate at once). May clear SH_SEASNAKE in the node for good and set
+// the sea-snake marks of its flag words. No candidates and no mate after a
+// stop or redirect seen in the king walk.
 std::pair<uint8_t, bool> GenerateWhiteCandidateMoves(TMove* moves);
+// The king walk that ends them (sea_snake_king_walk.cpp), given the pendulum
+// square (NO_SQUARE when lost) and what the special rules set aside.
+std::pair<uint8_t, bool> WalkSeaSnakeKing(int pendulum, const TSeaSnakeCollections& kept, TMove* moves);
+
+// The board tests and sub-searches of the sea-snake candidates.
+
+// White's captures onto the square, from the figure lists while they are valid.
+uint8_t GenerateWhiteCapturesOfBlackFigure(int target, TMove* pMoves);
+
+// White mates in one (by check evasions when in check); the mating move goes
+// to the search data's m_LastMatingMove.
+bool HasWhiteMatingCheckRecordingMove();
+// The legal White moves after which no Black reply is refused by the move
+// maker or takes Black's last move straight back into a repetition; their
+// number. The twin for a node in check without a king-walk map of its own.
+uint8_t FilterWhiteMovesByPendulumReplies(TMove* moves);
+uint8_t FilterWhiteMovesByBlackReplies(TMove* moves);
+// A short mate after Black's promotion; the mating move as above.
+bool FindWhiteMateAfterBlackPromotion();
+// The white king may take the key figure on (file, rank).
+bool IsKingCaptureOfKeyFigureSafe(int file, int rank);
+// White to move after a black reply: White mates.
+bool HasWhiteMateAfterReply();
+// A white king step off the first rank passes its follow-up test (with the
+// sea-snake rules off).
+bool HasWhiteKingMoveOffFirstRank();
+// White mates once the black officer on `square` has gone back to `origin`
+// (NO_SQUARE twice: none moved), within `moves` White moves.
+bool HasMateAfterOfficerReturn(int moves, int square, int origin);
+// On the file above `rank` a black figure stands from two ranks up, or a
+// square is attacked by a black figure that is neither bound nor on `exempt`.
+bool IsPawnPathBlockedByBlack(int file, int rank, int exempt) const;
+// The white figure on `from` may go to `to`: no white figure there; a line
+// figure along an empty line without leaving a pin; a knight by its jump.
+bool IsWhiteFigureMoveLegal(int from, int to) const;
 
 // SH_SEASNAKE: the pawn and capture rules of the candidates. The pendulum
 // square is where FindSeaSnakeKeySquare finds the pendulum figure; a
@@ -940,7 +978,6 @@ bool HasWhitePromotionMaterial() const;
 bool WasBlackQueenJustTaken() const;
 bool IsNearRootOfLongSearch() const;
 bool MayAnswerCheckByForcingMove();
-uint8_t GenerateWhiteCapturesOfBlackFigure(int target, TMove* pMoves);
 bool IsSafeWhitePromotion(int pawn, int df);
 bool IsPawnAdvanceCandidate(int pawn, int df);
 bool WinsMobileBlackOfficerNearKing(const TMove& move, TChessboard& child) const;
