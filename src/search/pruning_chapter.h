@@ -233,12 +233,11 @@ bool HasQuickMateOrPendulumBlock();
 // SH_SEASNAKE: with the white king on the fifth rank two steps from a
 // pendulum bishop on the seventh, the pawn beside the bishop promotes by force.
 bool IsPawnBreakthroughBesidePendulumWinning(int pendulum);
-// After a White move: some black reply escapes the short mate probe (the
-// extended twin after an evasion that does not take the moved figure).
+// Black to move after a White move: some black reply escapes the short mate
+// probe (the extended twin, two plies deeper, after an evasion that does not
+// take the moved figure). Quiet pawn pushes do not count as escapes.
 bool HasBlackReplyAvoidingMate();
 bool HasBlackReplyAvoidingMateExtended();
-// The White move forces mate within the short probe.
-bool DoesWhiteMoveForceMate(const TMove& move);
 // The fixed-depth step of the deepening loops (search/candidates/). The
 // depth counts plies below the node: the white node of depth d plays a
 // move and asks the black node of depth d - 1. Stored results and the
