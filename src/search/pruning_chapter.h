@@ -321,12 +321,11 @@ uint8_t AppendCheckingPawnCapturesWithReturn(uint8_t count, TMove* moves);
 // more moves than a pass would, then the tracked pawns' moves, less those
 // that free the black king; writes from the list's start, returns the number.
 uint8_t GenerateRecordedFigureMoves(TMove* moves);
-// After a White move: some black reply escapes the short mate probe (the
-// extended twin after an evasion that does not take the moved figure).
+// Black to move after a White move: some black reply escapes the short mate
+// probe (the extended twin, two plies deeper, after an evasion that does not
+// take the moved figure). Quiet pawn pushes do not count as escapes.
 bool HasBlackReplyAvoidingMate();
 bool HasBlackReplyAvoidingMateExtended();
-// The White move forces mate within the short probe.
-bool DoesWhiteMoveForceMate(const TMove& move);
 // The fixed-depth step of the deepening loops (search/candidates/). The
 // depth counts plies below the node: the white node of depth d plays a
 // move and asks the black node of depth d - 1. Stored results and the

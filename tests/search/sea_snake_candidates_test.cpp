@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "board/search_data.h"
+#include "search/search_problem_support.h"
 #include "support/positions.h"
 
 // The sea-snake candidates: which white figures may take the pendulum
@@ -168,4 +169,22 @@ TEST(SeaSnakeGates, CheckNearTheHorizonIsAnsweredByTheMateSearch) {
   EXPECT_TRUE(near->HasQuickMateOrPendulumBlock());
   TOwnedChessboard deep = FENPosition("r6k/6pp/8/8/4Q3/8/8/K7 w - -", 13);
   EXPECT_FALSE(deep->HasQuickMateOrPendulumBlock());
+}
+
+TEST(SeaSnakeGates, BlackEscapesAfterAWhiteMove) {
+  struct Case {
+    const char* fen;
+    bool escapes;
+  } cases[] = {
+      {"8/8/8/4k3/8/8/8/K7 b - -", true},    // bare kings: no mate at all
+      {"7k/5Q2/6K1/8/8/8/8/8 b - -", true},  // stalemate is no mate
+      {"7k/8/5K2/8/8/8/8/6Q1 b - -", false},  // Kh7 Qg7 mate
+      // The only reply is a quiet pawn push: it does not count as an escape.
+      {"k7/P7/1K6/4p3/8/8/8/8 b - -", false},
+  };
+  for (const Case& c : cases) {
+    TSearchProblem problem(c.fen, 4);
+    EXPECT_EQ(problem.Root().HasBlackReplyAvoidingMate(), c.escapes) << c.fen;
+    EXPECT_EQ(problem.Root().HasBlackReplyAvoidingMateExtended(), c.escapes) << c.fen;
+  }
 }

@@ -53,11 +53,6 @@ uint8_t TChessboard::RateBlackMoveWithBlockedListKept(TMove&) { return 0; }
 // Not yet built: the boxed-in test of a black figure; neutral behaviour: true (only king moves count as free).
 bool TChessboard::IsBlackFigureImmobilised(int, bool, bool) { return true; }
 
-// Not yet built: the short mate probes after a White move; neutral behaviour:
-// Black escapes and the move forces nothing, so no sea-snake gate claims a mate.
-bool TChessboard::HasBlackReplyAvoidingMate() { return true; }
-bool TChessboard::HasBlackReplyAvoidingMateExtended() { return true; }
-bool TChessboard::DoesWhiteMoveForceMate(const TMove&) { return false; }
 
 // Not yet built: the king-walk ordering of the sea-snake candidates;
 // neutral behaviour: the list stays as it is with priority 0, every

@@ -8,6 +8,60 @@
 #include "board/figure_guards.h"
 #include "board/search_data.h"
 
+namespace {
+
+// The probe's depth after a black reply, and after a pendulum that left its
+// two squares (it may come back to block, so the probe looks further).
+struct TEscapeProbe {
+  bool (TChessboard::*m_Mate)();
+  bool (TChessboard::*m_MateAfterPendulumLeaves)();
+};
+constexpr TEscapeProbe ESCAPE_PROBE{&TChessboard::FindMateByIterativeDeepeningUpTo9Plies,
+                                    &TChessboard::FindMateByIterativeDeepeningUpTo11Plies};
+// After an evasion that leaves the checker standing, Black keeps one more
+// figure in play: the probe looks two plies further.
+constexpr TEscapeProbe EXTENDED_ESCAPE_PROBE{&TChessboard::FindMateByIterativeDeepeningUpTo11Plies,
+                                             &TChessboard::FindMateByIterativeDeepeningUpTo13Plies};
+
+bool IsQuietPawnPush(const TChessboard& position, const TMove& move) {
+  return position.m_Board[move.m_From] == BLACK_PAWN && position.m_Board[move.m_To] == EMPTY &&
+         FileOf(move.m_From) == FileOf(move.m_To) && move.PromotedKind() == 0;
+}
+
+bool DoesPendulumLeaveItsSquares(const TSeaSnakeRecord& record, const TMove& move) {
+  const auto onPendulum = [&](TSquare square) {
+    return square == record.m_nPendulumSquare || square == record.m_nPendulumOtherSquare;
+  };
+  return record.m_nPendulumSquare != NO_SQUARE && onPendulum(move.m_From) && !onPendulum(move.m_To);
+}
+
+// Black to move after a White move: some reply escapes. Quiet pawn pushes
+// are left out: they change nothing the short probe would not see through.
+// A reply the move maker judges hopeless for White, a promotion White cannot
+// take back, a stalemate and a reply the probe finds no mate after escape.
+bool HasBlackEscape(TChessboard& position, const TEscapeProbe& probe) {
+  TMove replies[SIDE_MOVE_LIST_SIZE];
+  const uint8_t count = GenerateBlackReplyList(position, replies);
+  const TSeaSnakeRecord& record = position.m_pSearchData->m_SeaSnakeRecord;
+  bool bLegalReply = false;
+  for (uint8_t i = 0; i < count; ++i) {
+    const TMove reply = replies[i];
+    const bool bQuietPush = IsQuietPawnPush(position, reply);
+    TChessboard& child = position.CopyToNextPly();
+    const uint8_t made = child.MakeBlackMove(replies[i], false);
+    if (made == MM_NOTMADE) continue;
+    bLegalReply = true;
+    if (bQuietPush) continue;
+    if (made != MM_MADE) return true;
+    if (reply.PromotedKind() && !child.IsSquareAttackedByWhite(FileOf(reply.m_To), RankOf(reply.m_To))) return true;
+    const auto mate = DoesPendulumLeaveItsSquares(record, reply) ? probe.m_MateAfterPendulumLeaves : probe.m_Mate;
+    if (!(child.*mate)()) return true;
+  }
+  return !bLegalReply && position.m_BlackKingChecker == CHECKER_NONE;
+}
+
+}  // namespace
+
 bool TChessboard::HasQuickMateOrPendulumBlock() {
   const TSpecialHeuristics withoutSeaSnake = m_SpecialHeuristics & ~SH_SEASNAKE;
   auto probe = [&](bool (TChessboard::*search)()) {
@@ -56,5 +110,9 @@ bool TChessboard::IsPawnBreakthroughBesidePendulumWinning(int pendulum) {
   }
   if (pawn < 0 || IsFigurePinnedForMove<WHITE>(pawn, pawn + 8)) return false;
   THeuristicsScope scope(*this, m_SpecialHeuristics & ~SH_SEASNAKE);
-  return DoesWhiteMoveForceMate(TMove{TSquare(pawn), TSquare(pawn + 8), QUEEN, 0});
+  return DoesWhiteMoveForceMateWithin13Plies2(TMove{TSquare(pawn), TSquare(pawn + 8), QUEEN, 0});
 }
+
+bool TChessboard::HasBlackReplyAvoidingMate() { return HasBlackEscape(*this, ESCAPE_PROBE); }
+
+bool TChessboard::HasBlackReplyAvoidingMateExtended() { return HasBlackEscape(*this, EXTENDED_ESCAPE_PROBE); }
