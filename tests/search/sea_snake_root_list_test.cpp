@@ -127,3 +127,19 @@ TEST(SeaSnakeRootPreparation, TheKingSquaresAreStoredOnceAndTheFigureSquaresRepl
   EXPECT_EQ(problem.m_pBoardPatternCache->CountEntries(), 1u);
   EXPECT_EQ(problem.m_mapSeaSnakeFigureSquares.size(), 1u);
 }
+
+TEST(SeaSnakeRootPreparation, AHandSetPatternKeepsTheIdleWhitePawnsBlocked) {
+  // The e3 pawn, held by the black pawn up its file, is idle.
+  TOwnedChessboard position = FENPosition("k7/8/8/4p3/8/4P3/8/b6K w - -", 17);
+  TProblem problem;
+  position->m_pProblem = &problem;
+  SetPendulum(*position, "a1", "b2");
+  position->m_pSearchData->m_SeaSnakeRecord.m_nPendulumFigure = BLACK_BISHOP;
+  position->m_pSearchData->m_bSeaSnakeByHand = 1;
+  const TChessboard before = PlainCopyOf(*position);
+  position->PrepareSeaSnakeAtRoot();
+  EXPECT_TRUE(HasSameRecord(*position, before));
+  ASSERT_EQ(position->m_pSearchData->m_nDLFUSquares, 1);
+  EXPECT_EQ(position->m_pSearchData->m_aDLFUSquares[0], SquareOf("e3"));
+  EXPECT_EQ(problem.m_pBoardPatternCache->CountEntries(), 1u);
+}
