@@ -4,6 +4,7 @@
 // the one-move threat plays every black reply.
 
 #include "board/chessboard.h"
+#include "board/figure_guards.h"
 #include "board/search_data.h"
 
 namespace {
@@ -85,4 +86,19 @@ bool TChessboard::HasWhiteMoveWithoutBlackMateInOne() {
 bool TChessboard::HasWhiteAnswerToCheck() {
   TMove evasions[SIDE_MOVE_LIST_SIZE];
   return FilterLegalWhiteMoves(evasions, GenerateWhiteCheckEvasions(evasions)) > 0;
+}
+
+bool TChessboard::CanBlackMateWhiteInOne() {
+  // The blocked-figure and other special rules would refuse black moves that
+  // are real threats here.
+  THeuristicsScope plain(*this, 0);
+  TMove replies[SIDE_MOVE_LIST_SIZE];
+  const uint8_t count = GenerateBlackReplyList(*this, replies);
+  for (uint8_t i = 0; i < count; ++i) {
+    TChessboard& reply = CopyToChildSlot(*this);
+    const uint8_t made = reply.MakeBlackMove(replies[i], false);
+    if (made == MM_DEFENDS) return true;
+    if (made == MM_MADE && !reply.HasWhiteLegalMove()) return true;
+  }
+  return false;
 }

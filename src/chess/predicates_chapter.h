@@ -1568,6 +1568,10 @@ bool HasWhiteKingUnguardedNeighbour() const;
 // reply or a reply that ends White's attack.
 bool HasWhiteMoveWithoutBlackMateInTwo();
 bool HasWhiteMoveWithoutBlackMateInOne();
+// Black to move, the special heuristics off for the test: some black move
+// leaves White without a legal move, or the move maker judges it hopeless
+// for White.
+bool CanBlackMateWhiteInOne();
 // White in check has a legal answer.
 bool HasWhiteAnswerToCheck();
 // Black's checks against the white king (black_checks.cpp), asked after a
@@ -2458,6 +2462,12 @@ bool HasForcedMateWithSingleDefencesInPlies(uint16_t bound);
 // move maker judges hopeless for White ends the search without a verdict.
 TSingleGoodReply FindSingleBlackGoodReply(TMove& reply);
 TSingleGoodReply FindSingleBlackGoodReplyStrict(TMove& reply);
+// The deep form: after the reply also no mate by the shortcut search below
+// seven plies, the five-ply test asked with five plies left.
+TSingleGoodReply FindSingleBlackGoodReplyDeep(TMove& reply);
+// Black has exactly one reply after which White has no quick mate and cannot
+// win the figure that replied.
+bool HasSingleBlackGoodReply(TMove& reply);
 bool HasWhiteMateByChecksWithSingleReplies();
 bool HasForcedMateWithSingleEscapesInPlies(uint16_t bound);
 // The same chain over every check, those Black can answer by taking the

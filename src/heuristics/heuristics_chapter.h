@@ -22,9 +22,6 @@ int8_t TestReductionToGlobalRegister();
 // The black queen's checks: 0 when they never matter, negative when the
 // rule on them should be relaxed first.
 int TestBlackQueenChecks();
-// The sea snake after one or two white moves: nonzero when found.
-uint8_t FindSeaSnakeAfterRootMove(const TMove* pMoves, uint8_t count);
-uint8_t FindSeaSnakeAfterTwoMoves();
 // The forced-mate block: whether to search "#1" with verification (the
 // follow-up plan and its application are with the relaxation below).
 bool ShouldFindForcedMateWithOtherHeuristics(int whiteMaterial, int blackMaterial, uint8_t flights);
@@ -535,6 +532,11 @@ TSquare FindSeaSnakeApproachSquareFromRecord(const TSeaSnakeRecord& record);
 // The analysis's steps.
 bool PassesSeaSnakeAnalysisGate();
 TSeaSnakeRecord DetectSeaSnakePendulum(TSeaSnakeWorkLists& lists);
+// The detection with its pendulum settled: the figure named, no pendulum
+// when its other square holds a white figure or Black would be stalemated
+// without it, and the lists of other black figures and rook squares emptied
+// when no figure was found. Also run by the sea-snake root preparation.
+TSeaSnakeRecord DetectSettledSeaSnakePendulum(TSeaSnakeWorkLists& lists);
 TSeaSnakeRecord KeepBishopRegionSquares(TSeaSnakeRecord& record, const TSquareSet& region);
 void FindBishopPendulumRegion(TSeaSnakeRecord& record);
 
@@ -543,6 +545,32 @@ void FindBishopPendulumRegion(TSeaSnakeRecord& record);
 // running black pawn, a pendulum-like black officer and few black officers
 // with good moves.
 bool IsSeaSnakeCandidate();
+// The gate's small questions, shared with the root tests: every figure beside
+// the kings is a queen or a rook; Black to move, every flight of the black
+// king leads to at most one further flight (none while it is in check); the
+// problem's brute-force run, or the brute-force phase of a hybrid run, is in
+// force, where the sea snake is never looked for.
+bool HasOnlyQueensAndRooksBesideKings() const;
+bool IsBlackKingShortOfRoom();
+bool IsSeaSnakeBarredByBruteForce() const;
+
+// The sea-snake root tests (sea_snake_root_tests.cpp)
+
+// White to move: a move of the list leads into a sea-snake position at once,
+// or after Black's single good reply. The pattern of the best such move (the
+// one farthest from the white king, or the one whose walk keeps the pinning
+// bishop longest) is left in the search data and the problem; it and the
+// moves with the same pattern go into the problem's sea-snake moves. False
+// with 14 plies or fewer, in a brute-force run and with only queens and
+// rooks beside the kings.
+bool FindSeaSnakeAfterRootMove(const TMove* pMoves, uint8_t count);
+// The same two white moves deep: after a first move that leaves Black a
+// single good reply. The problem's sea-snake moves then hold that first
+// move alone and its second moves hold the moves found after the reply.
+bool FindSeaSnakeAfterTwoMoves();
+// White's moves after which Black has a single good reply that leaves one
+// black figure other than the pawns free; the count written, in list order.
+uint8_t ListWhiteMovesForcingSingleReply(TMove* pMoves);
 
 // Square lists of the blocked figures (blocked_figure_squares.cpp)
 

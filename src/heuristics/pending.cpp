@@ -14,8 +14,6 @@ bool TChessboard::IsBlackBishopRegionClosed(int, int, uint8_t, TSquareSet&, TSqu
 // that asks it chooses no heuristic by it.
 int8_t TChessboard::TestReductionToGlobalRegister() { return 0; }
 int TChessboard::TestBlackQueenChecks() { return 1; }
-uint8_t TChessboard::FindSeaSnakeAfterRootMove(const TMove*, uint8_t) { return 0; }
-uint8_t TChessboard::FindSeaSnakeAfterTwoMoves() { return 0; }
 bool TChessboard::ShouldFindForcedMateWithOtherHeuristics(int, int, uint8_t) { return false; }
 bool TChessboard::HasActiveBlackHeavyFigure() { return false; }
 bool TChessboard::TryShortWinWithKingSurrounded(uint8_t, uint8_t) { return false; }

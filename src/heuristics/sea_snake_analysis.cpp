@@ -8,6 +8,7 @@
 #include "board/figure_guards.h"
 #include "board/geometry.h"
 #include "board/search_data.h"
+#include "problems/problem.h"
 
 namespace {
 
@@ -191,38 +192,38 @@ constexpr uint16_t MIN_SEA_SNAKE_PLIES = 15;
 constexpr uint8_t MAX_PENDULUM_GOOD_MOVES = 2;
 constexpr uint8_t MAX_OFFICERS_WITH_GOOD_MOVES = 3;
 
-// Every figure beside the kings is a queen or a rook.
-bool HasOnlyHeavyFigures(const TChessboard& position) {
-  const uint8_t* counts = position.m_aFigureCounts;
+}  // namespace
+
+bool TChessboard::HasOnlyQueensAndRooksBesideKings() const {
+  const uint8_t* counts = m_aFigureCounts;
   const int heavy = counts[FC_WHITE_QUEENS] + counts[FC_WHITE_ROOKS] + counts[FC_BLACK_QUEENS] + counts[FC_BLACK_ROOKS];
-  return heavy == CountSquares(position.m_bbOccupied) - 2;
+  return heavy == CountSquares(m_bbOccupied) - 2;
 }
 
-// Black to move: every flight of the black king leads to at most one further
-// flight (none while it is in check).
-bool IsBlackKingShortOfRoom(TChessboard& position) {
+bool TChessboard::IsBlackKingShortOfRoom() {
   uint8_t flights;
   {
-    TEmptiedSquare liftedKing(position, position.m_BlackKing.Square());
-    flights = position.ListBlackKingFlightSquares();
+    TEmptiedSquare liftedKing(*this, m_BlackKing.Square());
+    flights = ListBlackKingFlightSquares();
   }
-  const uint8_t allowed = position.m_BlackKingChecker != CHECKER_NONE ? 0 : 1;
+  const uint8_t allowed = m_BlackKingChecker != CHECKER_NONE ? 0 : 1;
   for (uint8_t i = 0; i < flights; ++i) {
-    const int flight = position.m_pSearchData->m_aBlackKingFlights[i];
+    const int flight = m_pSearchData->m_aBlackKingFlights[i];
     const int file = FileOf(flight), rank = RankOf(flight);
-    const uint8_t onward = IsWhite(position.m_Board[flight])
-                               ? position.CountBlackKingFlightSquaresFromWithFigureLifted(file, rank, flight)
-                               : position.CountBlackKingFlightSquaresFrom(file, rank);
+    const uint8_t onward = IsWhite(m_Board[flight]) ? CountBlackKingFlightSquaresFromWithFigureLifted(file, rank, flight)
+                                                    : CountBlackKingFlightSquaresFrom(file, rank);
     if (onward > allowed) return false;
   }
   return true;
 }
 
-}  // namespace
+bool TChessboard::IsSeaSnakeBarredByBruteForce() const {
+  return m_pProblem && (m_pProblem->m_bBruteForceRun || m_pProblem->m_nHybridBruteForcePhase >= HYBRID_BRUTE_FORCE_PHASE);
+}
 
 bool TChessboard::IsSeaSnakeCandidate() {
-  if (m_nMoves < MIN_SEA_SNAKE_PLIES || HasOnlyHeavyFigures(*this) || CountWhiteKingFlightSquares() == 0) return false;
-  if (!(m_nMoves & 1) && !IsBlackKingShortOfRoom(*this)) return false;
+  if (m_nMoves < MIN_SEA_SNAKE_PLIES || HasOnlyQueensAndRooksBesideKings() || CountWhiteKingFlightSquares() == 0) return false;
+  if (!(m_nMoves & 1) && !IsBlackKingShortOfRoom()) return false;
   if (HasBlackRunningPawn()) return false;
   const uint8_t mobile = CountMobileBlackOfficersUpToTwo();
   if (mobile == 0) return false;

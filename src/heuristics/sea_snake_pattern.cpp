@@ -29,11 +29,6 @@ void ResetSeaSnakeRecord(TSeaSnakeRecord& record) {
   record = fresh;
 }
 
-bool IsBruteForceInForce(const TChessboard& position) {
-  const TProblem* problem = position.m_pProblem;
-  return problem && (problem->m_bBruteForceRun || problem->m_nHybridBruteForcePhase >= HYBRID_BRUTE_FORCE_PHASE);
-}
-
 void CopyIdlePawns(TSeaSnakePattern& pattern, const TSquareSet& idlePawns) {
   pattern.m_nIdlePawns = std::min<uint8_t>(idlePawns.m_nCount, uint8_t(std::size(pattern.m_aIdlePawns)));
   std::memcpy(pattern.m_aIdlePawns, idlePawns.m_aSquares, pattern.m_nIdlePawns);
@@ -126,16 +121,12 @@ TSeaSnakeRecord TChessboard::DetectSeaSnakePendulum(TSeaSnakeWorkLists& lists) {
   return FindSeaSnakePendulum(lists);
 }
 
-TSeaSnakeRecord TChessboard::AnalyseSeaSnake(TSeaSnakeRecord& record, TSeaSnakePattern& pattern,
-                                             std::vector<TSeaSnakeRouteStep>& route) {
-  ResetSeaSnakeRecord(record);
-  if (IsBruteForceInForce(*this) || !PassesSeaSnakeAnalysisGate()) return record;
-  TSearchData& data = *m_pSearchData;
-  TSeaSnakeWorkLists lists;
-  const TSquareSet regionSquares = record.m_BishopRegion;
-  record = DetectSeaSnakePendulum(lists);
+TSeaSnakeRecord TChessboard::DetectSettledSeaSnakePendulum(TSeaSnakeWorkLists& lists) {
+  TSeaSnakeRecord record = DetectSeaSnakePendulum(lists);
   if (record.m_nPendulumSquare != NO_SQUARE) record.m_nPendulumFigure = m_Board[record.m_nPendulumSquare];
   const TSquare other = record.m_nPendulumOtherSquare;
+  // A white figure on the other square, or Black stalemated without the
+  // pendulum: the pendulum cannot swing.
   if (record.m_nPendulumSquare != NO_SQUARE &&
       ((other != NO_SQUARE && IsWhite(m_Board[other])) || IsBlackStalematedWithoutFigure(record.m_nPendulumSquare)))
     record.m_nPendulumSquare = record.m_nPendulumOtherSquare = NO_SQUARE;
@@ -143,6 +134,17 @@ TSeaSnakeRecord TChessboard::AnalyseSeaSnake(TSeaSnakeRecord& record, TSeaSnakeP
     lists.m_OtherBlackFigures.Clear();
     lists.m_RookWork.Clear();
   }
+  return record;
+}
+
+TSeaSnakeRecord TChessboard::AnalyseSeaSnake(TSeaSnakeRecord& record, TSeaSnakePattern& pattern,
+                                             std::vector<TSeaSnakeRouteStep>& route) {
+  ResetSeaSnakeRecord(record);
+  if (IsSeaSnakeBarredByBruteForce() || !PassesSeaSnakeAnalysisGate()) return record;
+  TSearchData& data = *m_pSearchData;
+  TSeaSnakeWorkLists lists;
+  const TSquareSet regionSquares = record.m_BishopRegion;
+  record = DetectSettledSeaSnakePendulum(lists);
   if (record.m_nPendulumSquare == NO_SQUARE) return KeepBishopRegionSquares(record, regionSquares);
 
   TSquareSet idlePawns{};

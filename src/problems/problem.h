@@ -186,6 +186,18 @@ struct TMoveOrder {
   }
 };
 using TMoveSet = std::set<TMove, TMoveOrder>;
+// Sets of positions by their 64 squares.
+using TPositionKeySet = std::set<TSquares64>;
+
+// The inserts of the root preparation and the heuristics dialog: where the
+// move (or position) stands in the set and whether it was new.
+inline std::pair<TMoveSet::iterator, bool> InsertMoveIntoSet(TMoveSet& set, const TMove& move) {
+  return set.insert(move);
+}
+inline std::pair<TPositionKeySet::iterator, bool> InsertPositionKeyIntoSet(TPositionKeySet& set,
+                                                                          const TSquares64& key) {
+  return set.insert(key);
+}
 
 // Reorders the list in place so that the moves of the set (by from, to and
 // promotion kind) come first; a stable partition, so both parts keep their
@@ -395,7 +407,7 @@ class TProblem {
   bool IsOnKeyDiagonal(int square) const;
   TChessboardRegister<bool> m_solvedProblemsRegister;
   TAggregatedTemporaryChessboardRegister m_tempRegister;
-  std::set<TSquares64> m_setRootTranspositions;
+  TPositionKeySet m_setRootTranspositions;
   int32_t m_nThreadPriority = -1;
   uint32_t m_nSolveNesting = 0;
   // The start position's material, indexed by TProblemMaterial.

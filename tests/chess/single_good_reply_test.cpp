@@ -24,9 +24,26 @@ TEST(SingleBlackGoodReply, Verdicts) {
     EXPECT_EQ(position->FindSingleBlackGoodReply(reply), c.expected) << c.why;
     TMove strictReply{};
     EXPECT_EQ(position->FindSingleBlackGoodReplyStrict(strictReply), c.expected) << c.why;
+    TMove deepReply{};
+    EXPECT_EQ(position->FindSingleBlackGoodReplyDeep(deepReply), c.expected) << c.why;
+    TMove keptReply{};
+    EXPECT_EQ(position->HasSingleBlackGoodReply(keptReply), c.expected == SINGLE_GOOD_REPLY_FOUND) << c.why;
     if (c.expected == SINGLE_GOOD_REPLY_FOUND) {
       EXPECT_EQ(MoveText(reply), "h8g8");
       EXPECT_EQ(MoveText(strictReply), "h8g8");
+      EXPECT_EQ(MoveText(deepReply), "h8g8");
+      EXPECT_EQ(MoveText(keptReply), "h8g8");
     }
   }
+}
+
+TEST(SingleBlackGoodReply, AReplyThatLosesItsFigureIsNotGoodWhenTheFigureMustBeKept) {
+  // The black king is walled in; f5-f4 is the only move, no mate follows, and
+  // the bishop takes the pawn.
+  TOwnedChessboard position = FENPosition("k7/2K5/1P5B/5p2/8/8/8/8 b - -", 4);
+  TMove reply{};
+  EXPECT_EQ(position->FindSingleBlackGoodReplyDeep(reply), SINGLE_GOOD_REPLY_FOUND);
+  EXPECT_EQ(MoveText(reply), "f5f4");
+  TMove keptReply{};
+  EXPECT_FALSE(position->HasSingleBlackGoodReply(keptReply));
 }

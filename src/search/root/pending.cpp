@@ -5,6 +5,3 @@ uint8_t TChessboard::PrepareRootMoveList(uint8_t count, TMove*, uint8_t& nKeys) 
   nKeys = 0;
   return count;
 }
-
-// Not yet built: the sea-snake preparation of the root; neutral behaviour: nothing prepared.
-void TChessboard::PrepareSeaSnakeAtRoot() {}

@@ -99,9 +99,16 @@ int8_t JudgeFirstMoveInQuickPass();
 // new count; keys proved on the way stand at the front of the list, their
 // number in nKeys.
 uint8_t PrepareRootMoveList(uint8_t count, TMove* moves, uint8_t& nKeys);
-// SH_SEASNAKE at the root: the pendulum analysis of the position, its square
-// pattern and route map, stored in the board-pattern cache and the problem.
+// SH_SEASNAKE at the root, with the record's two pendulum squares set and
+// the position's pattern not yet in the board-pattern cache: the squares the
+// white king may use (unguarded by Black and usable) are stored there with
+// the record's squares, and the sole-guard map replaces the problem's. A
+// record typed by hand first gets its white figures classified: the map and
+// the blocked-figure list of the search data come from that.
 void PrepareSeaSnakeAtRoot();
+// A square of the sea-snake pattern the white king may use: none of White's
+// other figures stands on it.
+bool IsSeaSnakeSquareUsable(int file, int rank) const;
 
 // The forced-mate root search of a first move (search/forced_mate/)
 

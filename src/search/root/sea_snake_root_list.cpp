@@ -1,6 +1,13 @@
 #include "search/root/sea_snake_root_list.h"
 
 #include <algorithm>
+#include <iterator>
+#include <vector>
+
+#include "board/geometry.h"
+#include "board/search_data.h"
+#include "problems/problem.h"
+#include "search/screening/board_pattern_cache.h"
 
 int32_t GetAnswerCountFromMap(const TMove& move, const TAnswerCountMap& map) {
   for (const auto& [score, moves] : map)
@@ -24,4 +31,41 @@ uint8_t MergeCandidateMovesWithAnswerCounts(TMove* candidates, uint8_t count, co
     if (map) slot->m_Priority = int8_t(GetAnswerCountFromMap(saved[i], *map));
   }
   return count;
+}
+
+bool TChessboard::IsSeaSnakeSquareUsable(int file, int rank) const {
+  const TFigureCode figure = m_Board[MakeSquare(file, rank)];
+  return !IsWhite(figure) || figure == WHITE_KING;
+}
+
+void TChessboard::PrepareSeaSnakeAtRoot() {
+  TSearchData& data = *m_pSearchData;
+  const TSeaSnakeRecord& record = data.m_SeaSnakeRecord;
+  TBoardPatternCache* cache = BoardPatternCacheOf(*this);
+  if (record.m_nPendulumSquare == NO_SQUARE || record.m_nPendulumOtherSquare == NO_SQUARE || !cache ||
+      FindInBoardPatternCache(*cache, *this, record.m_nPendulumSquare, record.m_nPendulumOtherSquare))
+    return;
+
+  TSeaSnakeFigureSquares figureSquares;
+  if (data.m_bSeaSnakeByHand) {
+    // A pattern typed by hand: which white figures are idle and which
+    // squares only they guard is found here, for the hand-set pendulum.
+    TSeaSnakeWorkLists lists;
+    TSeaSnakeRecord found = DetectSettledSeaSnakePendulum(lists);
+    TSquareSet idlePawns{};
+    std::vector<TSeaSnakeRouteStep> route;
+    ClassifyWhiteFiguresForSeaSnake(found, lists, idlePawns, figureSquares, route);
+    // The idle white pawns stay blocked for the walk.
+    data.m_nDLFUSquares = std::min<uint8_t>(idlePawns.m_nCount, uint8_t(std::size(data.m_aDLFUSquares)));
+    std::copy_n(idlePawns.m_aSquares, data.m_nDLFUSquares, data.m_aDLFUSquares);
+  }
+
+  int8_t pattern[64];
+  for (int square = 0; square < 64; ++square) {
+    const int file = FileOf(square), rank = RankOf(square);
+    pattern[square] = !IsSquareAttackedByBlack(file, rank) && IsSeaSnakeSquareUsable(file, rank) ? 1 : 0;
+  }
+  StoreInBoardPatternCache(*cache, *this, pattern, record.m_nPendulumSquare, record.m_nPendulumOtherSquare,
+                           record.m_nApproachSquare, TKingStepMap{});
+  m_pProblem->m_mapSeaSnakeFigureSquares = std::move(figureSquares);
 }
