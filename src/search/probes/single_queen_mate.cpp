@@ -238,8 +238,7 @@ int8_t CountedMateInOne(TChessboard& position) {
   return position.HasWhiteMateInOne() ? RESULT_MATE : RESULT_NO_MATE;
 }
 
-// Every eighth white move from the ninth ply on, the progress display sees
-// the line.
+// With 9, 25, 41, ... plies left the progress display sees the line.
 void ShowCurrentLineNow(TChessboard& position) {
   if (position.m_nMoves % 16 != 9) return;
   if (TCurrentLineHook hook = CurrentLineHook.load()) {
