@@ -795,15 +795,18 @@ bool TestConfinementFirstSquare(const TConfinementRecord& record) const;
 // White pass when White is to move).
 bool AnalyseConfinement(const TConfinementRecord& record);
 
-// The single-queen mate by fixed-depth steps
+// The single-queen mate mode (single_queen_mode.cpp)
 
-// SH_SINGLEQUEENMATE: the fixed-depth steps of the single-queen mate; true
-// when one of them proved mates, which are added to the key list.
+// SH_SINGLEQUEENMATE at the root, before the passes: the single-queen mate
+// search under that heuristic alone, target square by target square; true
+// when a target gave key moves, which are added to the key list (and, when
+// every solution is asked, reported) with the word left at
+// SH_SINGLEQUEENMATE. Otherwise the word loses the bit and false.
 bool SettleBySingleQueenMateSteps(TMoveList* keyMoves);
-// Runs fixed-depth step `step` of the search data's list on the position
-// (SH_SINGLEQUEENMATE alone in force): 1 when it proved mates, whose first
-// moves it leaves in m_vecFoundMoves; anything else proves nothing.
-int8_t RunSingleQueenMateStep(uint8_t step);
+// One target of the mode on the thread's root (SH_SINGLEQUEENMATE alone in
+// force, the target index set): RESULT_MATE when it proved key moves,
+// which it leaves in m_vecFoundMoves; anything else proves nothing.
+int8_t RunSingleQueenMateStep();
 
  private:
 // Steps of the relaxation (relaxation.cpp): "finish" recomputes the

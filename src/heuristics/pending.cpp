@@ -1,6 +1,5 @@
 // Stand-ins for the parts of the special heuristics not built yet: the
-// selection and the analyses behind it, the follow-up forced-mate plans and
-// the single-queen mate steps. Each keeps the neutral behaviour the rest of
+// selection and the analyses behind it, the follow-up forced-mate plans. Each keeps the neutral behaviour the rest of
 // the program relies on.
 
 #include "board/chessboard.h"
@@ -30,12 +29,6 @@ uint16_t TChessboard::ChooseForcedMateFollowUp(int16_t, int16_t, uint8_t) { retu
 // Not yet built: the forced-mate block written from a follow-up plan; neutral behaviour: only the plan's mark that the
 // verified run is over (VerifyHeuristics "partially"), so it is not chosen again.
 void TChessboard::ApplyForcedMateFollowUp(uint16_t) { m_pSearchData->m_chVerifyHeuristics = -1; }
-// Not yet built: the single-queen mate steps; neutral behaviour: nothing proved.
-bool TChessboard::SettleBySingleQueenMateSteps(TMoveList*) { return false; }
-
-
-// Not yet built: the fixed-depth steps of the single-queen mate; neutral behaviour: nothing proved (RESULT_NO_MATE).
-int8_t TChessboard::RunSingleQueenMateStep(uint8_t) { return RESULT_NO_MATE; }
 
 // Not yet built: the special heuristics' test of one listed blocked square; neutral behaviour: true (the square
 // holds, so the safe-mode decision keeps the heuristics as they are).

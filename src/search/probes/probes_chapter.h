@@ -73,6 +73,12 @@ bool HasWhiteMateInTwoStored();
 // RESULT_MATE, RESULT_NO_MATE or RESULT_DOUBTFUL.
 int8_t SearchQueenMateWhiteToMove();
 int8_t SearchQueenMateBlackToMove();
+// The root of the single-queen mate mode: the white node's rules at the
+// thread's root, over its share of the first moves (move i for the pass
+// thread i modulo the root workers). Every first move proved mating goes
+// once to m_vecFoundMoves; RESULT_MATE when the list holds one (with a
+// single solution asked, at the first). Nothing is stored in the register.
+int8_t FindSingleQueenMate();
 // Scores and sorts White's moves toward the target (or the chosen corner);
 // true when the black king stands on the target and White mates in one.
 bool OrderWhiteMovesForQueenMate(uint8_t count, TMove* moves, uint8_t target);

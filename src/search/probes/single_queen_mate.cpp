@@ -5,9 +5,11 @@
 // any other black move ends the search for Black. Proved mates are sound:
 // every legal black reply is searched or the node gives no mate. What the
 // search cannot prove (a stop, a restriction of Black's moves) is never
-// stored as a fact.
+// stored as a fact. The root of the single-queen mate mode shares the white
+// node's rules and collects the mating first moves as key moves.
 
 #include <algorithm>
+#include <cassert>
 #include <cstdlib>
 #include <optional>
 
@@ -212,6 +214,112 @@ void OrderTowardCorner(TChessboard& position, uint8_t count, TMove* moves) {
   }
 }
 
+// The first moves proved mating at the root so far.
+bool IsFoundMove(const TSearchData& data, const TMove& move) {
+  return std::any_of(data.m_vecFoundMoves.begin(), data.m_vecFoundMoves.end(),
+                     [&](const TMove& found) { return found.IsSameMove(move); });
+}
+
+// The root tries the next target square of the list (255 ends it).
+bool HasFurtherTarget(const TSearchData& data, uint8_t targetIndex) {
+  return targetIndex < 3 && data.m_aSingleQueenMateSquares[targetIndex] != NO_TARGET &&
+         data.m_aSingleQueenMateSquares[targetIndex + 1] != NO_TARGET;
+}
+
+bool HasQueenOrPawn(const TChessboard& position) {
+  return position.m_aFigureCounts[FC_WHITE_QUEENS] != 0 || position.m_aFigureCounts[FC_WHITE_PAWNS] != 0;
+}
+
+// The last ply: the mate in one, counted as an analysed position.
+int8_t CountedMateInOne(TChessboard& position) {
+  TProblem& problem = *position.m_pProblem;
+  problem.m_nAnalysedPositionsRun.fetch_add(1, std::memory_order_relaxed);
+  problem.m_nAnalysedPositions.fetch_add(1, std::memory_order_relaxed);
+  return position.HasWhiteMateInOne() ? RESULT_MATE : RESULT_NO_MATE;
+}
+
+// With 9, 25, 41, ... plies left the progress display sees the line.
+void ShowCurrentLineNow(TChessboard& position) {
+  if (position.m_nMoves % 16 != 9) return;
+  if (TCurrentLineHook hook = CurrentLineHook.load()) {
+    hook(&position, nullptr, nullptr);
+    position.m_pSearchData->m_nLastCurrentLineTick = SystemClock().NowMs();
+  }
+}
+
+// With a white queen only its moves, else every white move.
+uint8_t GenerateQueenMateWhiteMoves(const TChessboard& position, TMove* moves) {
+  return position.m_aFigureCounts[FC_WHITE_QUEENS] ? position.GenerateWhiteFigureMoves(WhiteQueenSquare(position), moves)
+                                                   : GenerateWhiteMoveList(position, moves);
+}
+
+// The solving state before the move at index: false when the node is to
+// answer "no mate" at once (a stop, or a redirect that aims above it); a
+// redirect below the bound rotates the rest of the list, and index then
+// names the move to search.
+bool ObeySolvingStateBeforeMove(TChessboard& position, TMove* moves, uint8_t count, uint8_t& index) {
+  const TProblem& problem = *position.m_pProblem;
+  switch (PollSolvingState(position, PAUSE_SLEEP_MS)) {
+    case TNodeControl::Stop: return false;
+    case TNodeControl::Redirect:
+      if (position.m_nMoves < problem.m_shRedirectMoves) return false;
+      if (problem.m_nRedirectParam != 0 && index > 0) {
+        ApplyRedirectListOperation(moves, count, uint8_t(index - 1), problem.m_nRedirectParam);
+        --index;
+      }
+      return RestoreStateAfterRedirect(position);
+    case TNodeControl::Search: return true;
+  }
+  return true;
+}
+
+// The white move at index played on the next ply and answered by the black
+// node; an illegal move answers "no mate".
+int8_t SearchQueenMateAfterWhiteMove(TChessboard& position, const TMove& move, uint8_t index) {
+  TChessboard& child = position.CopyToNextPly();
+  TMove played = move;
+  if (child.MakeWhiteMove(played) != MM_MADE) return RESULT_NO_MATE;
+  TSearchData& data = *position.m_pSearchData;
+  data.m_aCurMoveIndex[position.m_nMoves] = index;
+  data.m_aCurMoveIndex2[position.m_nMoves] = index;
+  return child.SearchQueenMateBlackToMove();
+}
+
+// Corner mode turns to the target squares once no black pawn can move: the
+// position is searched for each square in turn (search: this position under
+// the current index). Nothing while Black's pawns can still move.
+template <class TSearchTarget>
+std::optional<int8_t> SearchChosenTargets(TChessboard& position, TSearchTarget&& search) {
+  TSearchData& data = *position.m_pSearchData;
+  // Black's last move went with an officer: the figures are not all frozen.
+  if (position.m_pParent) {
+    const TFigureCode moved = position.m_Board[position.m_LastMove.m_To];
+    if (IsBlack(moved) && moved > BLACK_PAWN) return RESULT_NO_MATE;
+  }
+  if (!position.AreBlackPawnsFrozen()) return std::nullopt;
+  const uint32_t packed = position.PackSquaresWithUnattackedNeighbourhood();
+  for (int i = 0; i < 4; ++i) data.m_aSingleQueenMateSquares[i] = TSquare((packed >> (8 * i)) & 0xFF);
+  if (packed == NO_TARGET) {
+    ResetSingleQueenBlock(data);
+    return RESULT_NO_MATE;
+  }
+  data.m_chSingleQueenChooseTargets = QUEEN_MATE_TARGET_MODE;
+  bool undecided = false;
+  for (uint8_t index = 0; index < 4 && data.m_aSingleQueenMateSquares[index] != NO_TARGET; ++index) {
+    data.m_nSingleQueenTargetIndex = index;
+    position.m_HeurParams = position.ComputeHeurParams();
+    const int8_t result = search();
+    if (result == RESULT_MATE) {
+      ResetSingleQueenBlock(data);
+      position.m_HeurParams = position.ComputeHeurParams();
+      return RESULT_MATE;
+    }
+    undecided |= result < 0;
+  }
+  ResetSingleQueenBlock(data);
+  return undecided ? RESULT_DOUBTFUL : RESULT_NO_MATE;
+}
+
 }  // namespace
 
 bool TChessboard::AreBlackPawnsFrozen() const {
@@ -273,47 +381,12 @@ int8_t TChessboard::SearchQueenMateWhiteToMove() {
   TSearchData& data = *m_pSearchData;
   TProblem& problem = *m_pProblem;
   if (auto known = AskPrecalculatedData(*this)) return *known;
-
-  if (data.m_chSingleQueenChooseTargets == QUEEN_MATE_CORNER_MODE) {
-    if (m_pParent && IsBlack(m_Board[m_LastMove.m_To]) && m_Board[m_LastMove.m_To] > BLACK_PAWN) return RESULT_NO_MATE;
-    if (AreBlackPawnsFrozen()) {
-      const uint32_t packed = PackSquaresWithUnattackedNeighbourhood();
-      for (int i = 0; i < 4; ++i) data.m_aSingleQueenMateSquares[i] = TSquare((packed >> (8 * i)) & 0xFF);
-      if (packed == NO_TARGET) {
-        ResetSingleQueenBlock(data);
-        return RESULT_NO_MATE;
-      }
-      data.m_chSingleQueenChooseTargets = QUEEN_MATE_TARGET_MODE;
-      bool undecided = false;
-      for (uint8_t index = 0; index < 4 && data.m_aSingleQueenMateSquares[index] != NO_TARGET; ++index) {
-        data.m_nSingleQueenTargetIndex = index;
-        m_HeurParams = ComputeHeurParams();
-        const int8_t result = SearchQueenMateWhiteToMove();
-        if (result == RESULT_MATE) {
-          ResetSingleQueenBlock(data);
-          m_HeurParams = ComputeHeurParams();
-          return RESULT_MATE;
-        }
-        undecided |= result < 0;
-      }
-      ResetSingleQueenBlock(data);
-      return undecided ? RESULT_DOUBTFUL : RESULT_NO_MATE;
-    }
-  }
-
+  if (data.m_chSingleQueenChooseTargets == QUEEN_MATE_CORNER_MODE)
+    if (auto chosen = SearchChosenTargets(*this, [this] { return SearchQueenMateWhiteToMove(); })) return *chosen;
   if (auto known = AskTempRegister(*this)) return *known;
-  if (m_nMoves <= 1) {
-    problem.m_nAnalysedPositionsRun.fetch_add(1, std::memory_order_relaxed);
-    problem.m_nAnalysedPositions.fetch_add(1, std::memory_order_relaxed);
-    return HasWhiteMateInOne() ? RESULT_MATE : RESULT_NO_MATE;
-  }
-  if (m_aFigureCounts[FC_WHITE_QUEENS] == 0 && m_aFigureCounts[FC_WHITE_PAWNS] == 0) return RESULT_DOUBTFUL;
-  if (m_nMoves % 16 == 9) {
-    if (TCurrentLineHook hook = CurrentLineHook.load()) {
-      hook(this, nullptr, nullptr);
-      data.m_nLastCurrentLineTick = SystemClock().NowMs();
-    }
-  }
+  if (m_nMoves <= 1) return CountedMateInOne(*this);
+  if (!HasQueenOrPawn(*this)) return RESULT_DOUBTFUL;
+  ShowCurrentLineNow(*this);
 
   const bool root = m_nRootMoves == m_nMoves;
   const uint32_t refusals = data.m_nHeuristicRefusals;
@@ -322,49 +395,69 @@ int8_t TChessboard::SearchQueenMateWhiteToMove() {
   // the black nodes keep the target of the stored index.
   for (uint8_t targetIndex = data.m_nSingleQueenTargetIndex;; ++targetIndex) {
     TMove moves[SIDE_MOVE_LIST_SIZE];
-    uint8_t count = m_aFigureCounts[FC_WHITE_QUEENS] ? GenerateWhiteFigureMoves(WhiteQueenSquare(*this), moves)
-                                                     : GenerateWhiteMoveList(*this, moves);
+    const uint8_t count = GenerateQueenMateWhiteMoves(*this, moves);
     if (OrderWhiteMovesForQueenMate(count, moves, data.m_aSingleQueenMateSquares[targetIndex])) return RESULT_MATE;
     data.m_aMoveCount[m_nMoves] = count;
     data.m_apMoveList[m_nMoves] = moves;
     for (uint8_t index = 0; index < count; ++index) {
-      switch (PollSolvingState(*this, PAUSE_SLEEP_MS)) {
-        case TNodeControl::Stop: return RESULT_NO_MATE;
-        case TNodeControl::Redirect:
-          if (m_nMoves < problem.m_shRedirectMoves) return RESULT_NO_MATE;
-          if (problem.m_nRedirectParam != 0 && index > 0) {
-            ApplyRedirectListOperation(moves, count, uint8_t(index - 1), problem.m_nRedirectParam);
-            --index;
-          }
-          if (!RestoreStateAfterRedirect(*this)) return RESULT_NO_MATE;
-          break;
-        case TNodeControl::Search: break;
-      }
-      TChessboard& child = CopyToNextPly();
-      TMove played = moves[index];
-      if (child.MakeWhiteMove(played) != MM_MADE) continue;
-      data.m_aCurMoveIndex[m_nMoves] = index;
-      data.m_aCurMoveIndex2[m_nMoves] = index;
-      const int8_t result = child.SearchQueenMateBlackToMove();
+      if (!ObeySolvingStateBeforeMove(*this, moves, count, index)) return RESULT_NO_MATE;
+      const int8_t result = SearchQueenMateAfterWhiteMove(*this, moves[index], index);
       if (result == RESULT_MATE) {
         StoreMate(*this, refusals);
         if (!root) return RESULT_MATE;
-        auto& found = data.m_vecFoundMoves;
-        const bool known = data.m_bFoundMovesFlag && std::any_of(found.begin(), found.end(), [&](const TMove& m) {
-                             return m.IsSameMove(moves[index]);
-                           });
-        if (!known) found.push_back(moves[index]);
+        if (!data.m_bFoundMovesFlag || !IsFoundMove(data, moves[index])) data.m_vecFoundMoves.push_back(moves[index]);
         if (problem.m_nSolveMode & SOLVE_SINGLE_SOLUTION) return RESULT_MATE;
       } else if (result < 0) {
         undecided = true;
       }
     }
-    if (!root || targetIndex >= 3 || data.m_aSingleQueenMateSquares[targetIndex] == NO_TARGET ||
-        data.m_aSingleQueenMateSquares[targetIndex + 1] == NO_TARGET)
-      break;
+    if (!root || !HasFurtherTarget(data, targetIndex)) break;
   }
   if (root && !data.m_vecFoundMoves.empty()) return RESULT_MATE;
   StoreNoMate(*this);
+  return undecided ? RESULT_DOUBTFUL : RESULT_NO_MATE;
+}
+
+int8_t TChessboard::FindSingleQueenMate() {
+  assert(m_nRootMoves == m_nMoves);
+  TSearchData& data = *m_pSearchData;
+  TProblem& problem = *m_pProblem;
+  if (auto known = AskPrecalculatedData(*this)) return *known;
+  if (data.m_chSingleQueenChooseTargets != QUEEN_MATE_TARGET_MODE)
+    if (auto chosen = SearchChosenTargets(*this, [this] { return FindSingleQueenMate(); })) return *chosen;
+  if (m_nMoves <= 1) return CountedMateInOne(*this);
+  if (!HasQueenOrPawn(*this)) return RESULT_DOUBTFUL;
+  ShowCurrentLineNow(*this);
+
+  // The pass threads share the first moves by their place in the list.
+  const int workers = std::max<int>(data.m_nRootWorkers, 1);
+  const int worker = data.m_shWorkerId;
+  bool undecided = false;
+  for (uint8_t targetIndex = data.m_nSingleQueenTargetIndex;; ++targetIndex) {
+    TMove moves[SIDE_MOVE_LIST_SIZE];
+    const uint8_t count = GenerateQueenMateWhiteMoves(*this, moves);
+    // The ordering's "mate at once" names no first move: at the root it
+    // leaves this target without a key.
+    if (!OrderWhiteMovesForQueenMate(count, moves, data.m_aSingleQueenMateSquares[targetIndex])) {
+      data.m_aMoveCount[m_nMoves] = count;
+      data.m_apMoveList[m_nMoves] = moves;
+      for (uint8_t index = 0; index < count; ++index) {
+        // A key found for an earlier target is not searched again; the
+        // list is ordered anew for each target, so the move itself is asked.
+        if (index % workers != worker || IsFoundMove(data, moves[index])) continue;
+        if (!ObeySolvingStateBeforeMove(*this, moves, count, index)) return RESULT_NO_MATE;
+        const int8_t result = SearchQueenMateAfterWhiteMove(*this, moves[index], index);
+        if (result == RESULT_MATE) {
+          data.m_vecFoundMoves.push_back(moves[index]);
+          if (problem.m_nSolveMode & SOLVE_SINGLE_SOLUTION) return RESULT_MATE;
+        } else if (result < 0) {
+          undecided = true;
+        }
+      }
+    }
+    if (!HasFurtherTarget(data, targetIndex)) break;
+  }
+  if (!data.m_vecFoundMoves.empty()) return RESULT_MATE;
   return undecided ? RESULT_DOUBTFUL : RESULT_NO_MATE;
 }
 

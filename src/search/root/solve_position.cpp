@@ -92,7 +92,12 @@ int TChessboard::PrepareRootMoves(TRootMoves& root, TMoveList* keyMoves, const T
   if ((m_SpecialHeuristics & problem.m_nRequiredSpecialHeuristics) != problem.m_nRequiredSpecialHeuristics)
     return DRIVER_NOTHING_TO_REPORT;
   if (bPrepareOnly) return DRIVER_PREPARED_ONLY;
-  if (SettleBySingleQueenMateSteps(keyMoves) && (problem.m_nSolveMode & SOLVE_SINGLE_SOLUTION)) return DRIVER_KEY_FOUND;
+  if (SettleBySingleQueenMateSteps(keyMoves)) {
+    if ((problem.m_nSolveMode & SOLVE_SINGLE_SOLUTION) || (keyMoves && HasEnoughKeysToStop(keyMoves->size())))
+      return DRIVER_KEY_FOUND;
+    // Every solution asked: the passes decide the other first moves.
+    root.m_nCount = RemoveMovesContainedInVector(root.m_nCount, root.m_aMoves, data.m_vecFoundMoves);
+  }
 
   // Moves the preparation marked for threads of their own: the position asks
   // once per problem for that many threads.

@@ -95,7 +95,9 @@ class TPassWorkerRun {
     m_Board.UpdateRootGlobalRegisterFlag();
     m_StartHeuristics = m_Board.m_SpecialHeuristics;
     m_Data.m_nHeuristicsOfPass = m_StartHeuristics;
-    if (!RunSingleQueenMateSteps()) {
+    // The single-queen mate's keys answer a run for one solution; a run for
+    // every solution still needs the passes over the other first moves.
+    if (!RunSingleQueenMateSteps() || (m_Problem.m_nSolveMode & SOLVE_ALL_SOLUTIONS)) {
       if (m_Board.m_SpecialHeuristics != 0) CountSettingInUse();
       if (m_Board.m_nPass == 2) m_Problem.m_bExactPassReached = 1;
       RunPasses();
@@ -293,9 +295,9 @@ class TPassWorkerRun {
     }
   }
 
-  // SH_SINGLEQUEENMATE: before any first move, the fixed-depth steps of the
-  // single-queen mate under that heuristic alone; true when one proved keys,
-  // which end the thread.
+  // SH_SINGLEQUEENMATE: before any first move, the single-queen mate mode
+  // under that heuristic alone, target square by target square, over the
+  // thread's share of the first moves; true when a target proved keys.
   bool RunSingleQueenMateSteps() {
     if (!(m_StartHeuristics & SH_SINGLEQUEENMATE) || (m_Board.m_wFlags & F_GLOBAL_REGISTER_PROBE)) return false;
     CountSettingInUse();
@@ -305,7 +307,7 @@ class TPassWorkerRun {
       if (m_Data.m_aSingleQueenMateSquares[step] == NO_SQUARE && !bOneStep) break;
       m_Data.m_nSingleQueenTargetIndex = step;
       m_Board.m_HeurParams = m_Board.ComputeHeurParams();
-      const int8_t result = m_Board.RunSingleQueenMateStep(step);
+      const int8_t result = m_Board.RunSingleQueenMateStep();
       m_Problem.m_tempRegister.RemoveDoubtful(m_Board.m_SpecialHeuristics, m_Board.m_HeurParams);
       if (result == RESULT_MATE) {
         ReportSingleQueenMates();
