@@ -777,6 +777,8 @@ bool SettleBySingleQueenMateSteps(TMoveList* keyMoves);
 // moves it leaves in m_vecFoundMoves; anything else proves nothing.
 int8_t RunSingleQueenMateStep(uint8_t step);
 
+// The first square, from a1, that holds the figure; -1 when none does.
+int FindFirstFigure(TFigureCode figure) const;
  private:
 // Steps of the relaxation (relaxation.cpp): "finish" recomputes the
 // parameters and ends with RELAXED_ONE_STEP unless the word is empty.
@@ -791,7 +793,6 @@ std::optional<int8_t> RelaxStrictEdge(bool bDLFUPutBack);
 bool IsAlmostStrictEdgeEnough();
 bool IsLoneBlackRookBesideKingAgainstQueen(int queen);
 bool IsBlackKingAtOccupiedCorner() const;
-int FindFirstFigure(TFigureCode figure) const;
 void DropKeyWhiteFigure();
 int8_t RelaxRemainingHeuristics();
 void RelaxExtendedEdgeOrLastBits();
