@@ -103,6 +103,16 @@ TEST_F(RootMovePreparation, ShortProblemsKeepEveryMoveInCheapOrder) {
   EXPECT_TRUE(prepared.moves[0].m_Promotion & PROMOTION_MARK_ROOT);
 }
 
+// From 13 plies so few men get the full node analysis, which may drop moves:
+// the passes still see every first move, and no key is claimed unproved.
+TEST_F(RootMovePreparation, FullOrderKeepsEveryMove) {
+  TSearchProblem problem("8/8/8/4k3/8/8/8/K5QR w - - 0 1", 13, 1);
+  const TPrepared prepared = Prepare(problem);
+  EXPECT_EQ(prepared.keys, 0);
+  EXPECT_EQ(prepared.moves.size(), LegalTexts(problem).size());
+  EXPECT_EQ(Texts(prepared.moves), LegalTexts(problem));
+}
+
 // Rd8+ leaves only the two captures, by the rook along the rank and the
 // bishop along the diagonal, whose lines cross on d8: scored as one defence,
 // marked, first. (The knight and pawn keep White's mating chances, so that
