@@ -55,6 +55,9 @@ set(ALLOWED_UPWARD_INCLUDES
   # The pass threads' wait prints the console progress line and ends the
   # run at the solving time limit; both are the run state the engine keeps.
   "search/threads/pass_driver.cpp -> engine/run_state.h"
+  # The root move preparation asks for the heuristics once when the run
+  # state's flag says so, and clears the flag.
+  "search/root/root_move_preparation.cpp -> engine/run_state.h"
 )
 
 if(NOT DEFINED SOURCE_DIR)

@@ -21,6 +21,8 @@
 //   bits 0-4  the promoted kind (0 none, 12 queen, 8 rook, 4 bishop, 16 knight)
 //   bit 5     the pattern evaluator's mark on a black reply, read by
 //             MakeBlackMove when the reply is played
+//   bit 6     on a white first move: the root preparation's mark of an
+//             interference move (a square where black lines cross)
 //   bit 7     on a black reply: the pattern evaluator's mark, read by the
 //             special-heuristic cuts of the white node; on a white first
 //             move: the root preparation's mark of a move that leaves Black
@@ -32,6 +34,7 @@ constexpr uint8_t PROMOTION_KIND_MASK = 0x1F;
 constexpr uint8_t PROMOTION_MARK_EVALUATED = 0x20;
 constexpr uint8_t PROMOTION_MARK_REPLY = 0x80;  // on a black reply
 constexpr uint8_t PROMOTION_MARK_ROOT = 0x80;   // on a white first move
+constexpr uint8_t PROMOTION_MARK_INTERFERENCE = 0x40;  // on a white first move
 
 // TMove::m_Priority of a move dropped from its list.
 constexpr int8_t MOVE_DROPPED = 127;

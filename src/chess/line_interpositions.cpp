@@ -58,3 +58,41 @@ bool TChessboard::IsSquareGuardedByTwoFreeWhitePawns(int file, int rank) const {
   };
   return !isHeld(left, +1) && !isHeld(right, -1);
 }
+
+// Interference squares of Black's lines.
+
+namespace {
+
+// The first figure met from the square in the direction is a black line
+// figure that moves along it; its square, or NO_SQUARE.
+int FindBlackLineFigureFrom(const TChessboard& position, int square, int fileStep, int rankStep) {
+  const bool bDiagonal = fileStep != 0 && rankStep != 0;
+  for (int file = FileOf(square) + fileStep, rank = RankOf(square) + rankStep; IsOnBoard(file, rank);
+       file += fileStep, rank += rankStep) {
+    const TFigureCode code = position.m_Board[MakeSquare(file, rank)];
+    if (code == EMPTY) continue;
+    const bool bMovesAlong = bDiagonal ? IsBishopOrQueenOf(BLACK, code) : IsRookOrQueenOf(BLACK, code);
+    return bMovesAlong ? MakeSquare(file, rank) : NO_SQUARE;
+  }
+  return NO_SQUARE;
+}
+
+}  // namespace
+
+bool TChessboard::IsInterferenceSquareOfBlackLines(const TMove& move) const {
+  const int target = move.m_To;
+  if (IsBlack(m_Board[target])) return false;
+  int found = 0;
+  int directions[8];
+  for (int i = 0; i < 8; ++i) {
+    const int fileStep = g_abQueenDirections[i][0], rankStep = g_abQueenDirections[i][1];
+    if (FindBlackLineFigureFrom(*this, target, fileStep, rankStep) != NO_SQUARE) directions[found++] = i;
+  }
+  if (found >= 3) return true;
+  if (found < 2) return false;
+  // Two figures on opposite sides stand on one line through the target:
+  // the white figure there cuts only one line.
+  const int8_t* a = g_abQueenDirections[directions[0]];
+  const int8_t* b = g_abQueenDirections[directions[1]];
+  return a[0] != -b[0] || a[1] != -b[1];
+}

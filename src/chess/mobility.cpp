@@ -25,6 +25,16 @@ int CheckerBeforeWhitePass(const TChessboard& position) {
   return checker < CHECKER_DOUBLE ? checker : -1;
 }
 
+// Every square the knight could jump to holds a blocked white pawn (a black
+// figure in front, nothing to take).
+bool IsKnightHemmedByStuckPawns(const TChessboard& position, int square) {
+  for (const auto& jump : g_abKnightJumps) {
+    const int file = FileOf(square) + jump[0], rank = RankOf(square) + jump[1];
+    if (IsOnBoard(file, rank) && !position.IsBlockedWhitePawn(file, rank)) return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 template <TAttackerKing K, TAttackerPins P>
@@ -140,25 +150,20 @@ uint8_t TChessboard::CountWhiteFiguresWalledInByBlockedPawns() const {
     switch (m_Board[square]) {
       case WHITE_BISHOP: count += IsWhiteBishopWalledIn(square); break;
       case WHITE_ROOK: count += IsWhiteRookWalledIn(square); break;
-      case WHITE_KNIGHT: {
-        bool walledIn = true;
-        for (const auto& jump : g_abKnightJumps) {
-          const int file = FileOf(square) + jump[0], rank = RankOf(square) + jump[1];
-          if (!IsOnBoard(file, rank)) continue;
-          const int target = MakeSquare(file, rank);
-          const bool blockedPawn = m_Board[target] == WHITE_PAWN && rank < 7 && IsBlack(m_Board[target + 8]) &&
-                                   !(file > 0 && IsBlack(m_Board[target + 7])) && !(file < 7 && IsBlack(m_Board[target + 9]));
-          if (!blockedPawn) {
-            walledIn = false;
-            break;
-          }
-        }
-        count += walledIn;
-        break;
-      }
+      case WHITE_KNIGHT: count += IsKnightHemmedByStuckPawns(*this, square); break;
     }
   }
   return count;
+}
+
+bool TChessboard::AreWhitePawnsAndKnightsLocked() const {
+  const uint8_t* counts = m_aFigureCounts;
+  if (!counts[FC_BLACK_PAWNS] || CountHeavyFigures(counts, WHITE) || CountHeavyFigures(counts, BLACK)) return false;
+  for (int square = 0; square < 64; ++square) {
+    if (m_Board[square] == WHITE_PAWN && !IsBlockedWhitePawn(FileOf(square), RankOf(square))) return false;
+    if (m_Board[square] == WHITE_KNIGHT && !IsKnightHemmedByStuckPawns(*this, square)) return false;
+  }
+  return true;
 }
 
 bool TChessboard::IsWhiteOfficerOnBlackPawnPromotionSquare() const {

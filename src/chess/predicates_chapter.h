@@ -894,6 +894,11 @@ uint8_t ListSafeBlackMovesGuardingSquare(int file, int rank, TMove* pMoves);
 // the king that reaches it (a pawn arriving on the first rank as queen, rook,
 // bishop and knight); their number, 0 for adjacent squares.
 uint8_t ListBlackInterpositions(int a, int b, TMove* pMoves);
+// The white move lands where black lines cross: its target holds no black
+// figure, and looking out from it in the eight directions, the first figures
+// met include at least three black line figures moving along their
+// direction, or two that do not stand on one line through the target.
+bool IsInterferenceSquareOfBlackLines(const TMove& move) const;
 // ListBlackInterpositionsAfterMove, with the guards after a move below.
 // Two white pawns guard the square from the rank below, neither pinned off
 // the diagonal it would capture along.
@@ -1073,6 +1078,10 @@ uint8_t CountMobileBlackOfficers();
 bool CanBlackFigureMove(int file, int rank);
 // White bishops, rooks and knights that cannot get out past blocked pawns.
 uint8_t CountWhiteFiguresWalledInByBlockedPawns() const;
+// A locked position: Black has a pawn, no side a rook or queen, every white
+// pawn is blocked with nothing to take and White's knights can only jump
+// onto such pawns.
+bool AreWhitePawnsAndKnightsLocked() const;
 // A white officer stands on the promotion square of a black pawn on the
 // second rank that another black pawn protects.
 bool IsWhiteOfficerOnBlackPawnPromotionSquare() const;

@@ -808,6 +808,8 @@ bool SettleBySingleQueenMateSteps(TMoveList* keyMoves);
 // which it leaves in m_vecFoundMoves; anything else proves nothing.
 int8_t RunSingleQueenMateStep();
 
+// The first square, from a1, that holds the figure; -1 when none does.
+int FindFirstFigure(TFigureCode figure) const;
  private:
 // Steps of the relaxation (relaxation.cpp): "finish" recomputes the
 // parameters and ends with RELAXED_ONE_STEP unless the word is empty.
@@ -822,7 +824,6 @@ std::optional<int8_t> RelaxStrictEdge(bool bDLFUPutBack);
 bool IsAlmostStrictEdgeEnough();
 bool IsLoneBlackRookBesideKingAgainstQueen(int queen);
 bool IsBlackKingAtOccupiedCorner() const;
-int FindFirstFigure(TFigureCode figure) const;
 void DropKeyWhiteFigure();
 int8_t RelaxRemainingHeuristics();
 void RelaxExtendedEdgeOrLastBits();

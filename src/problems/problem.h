@@ -222,7 +222,12 @@ using TProgressCallback = std::function<void(const TMove& move, const std::strin
 // number and description. Whoever installs it never touches widgets from it.
 using TReportDefenceCallback =
     std::function<void(TProblem& problem, const TMove& defence, const std::string& defenceText)>;
-using TPrepareRootCallback = std::function<int(TProblem& problem, TChessboard& root)>;
+// The heuristics prompt of the root move preparation, on the search thread:
+// the root position with its chosen special heuristics (which the prompt may
+// change) and its prepared first moves. 1 accepts; anything else stops the
+// problem.
+using TPrepareRootCallback =
+    std::function<int(TProblem& problem, TChessboard& root, uint8_t count, const TMove* moves)>;
 using TRunStatusCallback = std::function<void(TProblem& problem, int value)>;
 
 constexpr int ANALYSED_DEPTHS = 600;

@@ -79,6 +79,11 @@ class TSortIndications {
   bool HasUnnumbered() const { return m_bHasUnnumbered; }
   uint8_t GetMaxPatternLetters() const { return m_nMaxPatternLetters; }
   bool IsEmpty() const { return m_mapIndications.empty(); }
+  // Some indication can speak of the white move of the number: one is
+  // unnumbered, or the largest number reaches it.
+  bool AppliesToMoveNumber(int number) const {
+    return !IsEmpty() && (HasUnnumbered() || number <= m_mapIndications.rbegin()->first);
+  }
 
   // True when the moves played before the position at the move numbers
   // below n match indications of their numbers.

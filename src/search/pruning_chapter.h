@@ -895,6 +895,8 @@ bool IsSquareNextToBlockedFigureSquare(int square) const;
 bool IsLastFreeBlackOfficerRookNextToKing() const;
 // Only White's bishops, all of one colour, against Black without officers.
 bool IsSameColouredBishopsOnly() const;
+// Black has only its king, White only its king and bishops of one colour.
+bool HasOnlySameColouredBishopsAgainstBareKing() const;
 // The move's target and the square share a line with nothing between.
 bool IsLineClearFromMoveTarget(const TMove& move, int square) const;
 // Black to move after a white capture near its king: Black wins the

@@ -24,7 +24,8 @@ TEST_F(CliProcess, TheLongestStipulationIsSearchedAndOneMoveMoreIsRefused) {
     EXPECT_TRUE(Contains(quick.m_sOut, "Prob.#1 M0 Qc3-")) << quick.m_sOut;
   }
   // No mate: the search goes down through every slot until the time is up.
-  WriteFile("deep.cp", "UTF-8\n1 #300\n{\nFEN: 7k/8/8/8/8/8/8/KN6\n}\n");
+  // (Two knights: a lone knight is seen at once to have no mate.)
+  WriteFile("deep.cp", "UTF-8\n1 #300\n{\nFEN: 7k/8/8/8/8/8/8/KNN5\n}\n");
   const TCliResult deep = Run("solve deep.cp --threads 8 --levels 3 --time-limit 1");
   EXPECT_EQ(deep.m_nStatus, 1) << deep.m_sErr;
   EXPECT_TRUE(Contains(deep.m_sOut, "Prob.#1 M0 Solving time limit hit: 1 seconds\n")) << deep.m_sOut;

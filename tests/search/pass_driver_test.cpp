@@ -36,8 +36,9 @@ TEST(MultithreadedRoot, StartsAsAnEmptyRootWithItsOwnSearchDataAndCounts) {
 
 constexpr const char* MATE_IN_TWO = "3k1K2/8/8/1B6/8/2Q5/8/8 w - - 0 1";  // key f8g7, after which every reply is mated in one
 constexpr const char* TWO_KEYS = "8/3Q4/5k2/8/8/3PB1P1/8/K2B4 w - - 0 1";   // mate in 2: d1b3, d1h5
-// Eighteen first moves, none of them giving check or threatening mate.
-constexpr const char* QUIET_BISHOP = "k7/8/8/4B3/8/8/8/4K3 w - - 0 1";
+// Seventeen first moves against a king in the centre, none of them giving
+// check or leaving Black at most one answer.
+constexpr const char* QUIET_MINORS = "8/8/8/3k4/8/8/7P/B3K1N1 w - - 0 1";
 
 // Scripted searches of first moves share these; each test sets them first.
 std::atomic<int> g_nCalls{0};
@@ -245,7 +246,7 @@ TEST(PassDriver, TimeLimitStopsTheRun) {
 // quiet first moves asks once for more threads before searching.
 TEST(PassDriver, ThreadRequestComesOnceBeforeAnySearch) {
   ResetScript();
-  TPassProblem problem(QUIET_BISHOP, 15, 2);
+  TPassProblem problem(QUIET_MINORS, 15, 2);
   TMoveList keys;
   keys.m_bRefuseDuplicates = true;
   TMultithreadedRootChessboard& root = problem.Root();

@@ -134,6 +134,10 @@ bool TChessboard::IsSameColouredBishopsOnly() const {
   return true;
 }
 
+bool TChessboard::HasOnlySameColouredBishopsAgainstBareKing() const {
+  return IsSameColouredBishopsOnly() && m_aFigureCounts[FC_BLACK_PAWNS] == 0;
+}
+
 bool TChessboard::IsLineClearFromMoveTarget(const TMove& move, int square) const {
   const int target = move.m_To;
   if (target == square || !ShareLine(target, square)) return false;

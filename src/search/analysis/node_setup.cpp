@@ -52,9 +52,7 @@ void TChessboard::ComputeNodeAnalysisSetUp(TNodeAnalysis& analysis) {
 
   if (m_pProblem) {
     const TSortIndications& indications = m_pProblem->m_runSortIndications;
-    analysis.m_bSortIndicationsApply =
-        !indications.IsEmpty() && data.m_nProbeNesting == 0 &&
-        (indications.HasUnnumbered() || analysis.m_nMoveNumber <= indications.m_mapIndications.rbegin()->first);
+    analysis.m_bSortIndicationsApply = data.m_nProbeNesting == 0 && indications.AppliesToMoveNumber(analysis.m_nMoveNumber);
     analysis.m_nSortBias = analysis.m_bSortIndicationsApply ? indications.GetMaxPatternLetters() + 1 : 0;
   }
   analysis.m_bSortIndicationHit = false;
