@@ -468,7 +468,7 @@ bool DoesWhiteRookStopPromotion(int rook, int promotion, TSquare pendulum);
 // the key figures (it is bound to its walk).
 bool IsBlackStepPunished(const TMove& step, TSeaSnakeWorkLists& lists);
 // The unpunished steps of the figure on the square along (df, dr) join the
-// list; returns how many were new.
+// list; returns how many there are.
 uint8_t CollectUnpunishedStepsAlongLine(int square, int df, int dr, TSquareSet& squares, TSeaSnakeWorkLists& lists);
 bool HasSafeSideStepFrom(int from, int to, int df, int dr, TSquareSet& guards);
 // How far a white move refutes a black figure's move.

@@ -45,8 +45,11 @@ uint8_t TChessboard::CollectUnpunishedStepsAlongLine(int square, int df, int dr,
   for (int f = FileOf(square) + df, r = RankOf(square) + dr; IsOnBoardSquare(f, r); f += df, r += dr) {
     const int target = MakeSquare(f, r);
     if (IsBlack(m_Board[target])) break;
-    if (!IsBlackStepPunished(TMove{TSquare(square), TSquare(target), 0, 0}, lists) && squares.AddUnique(TSquare(target)))
+    const TMove step{TSquare(square), TSquare(target), 0, 0};
+    if (!IsBlackStepPunished(step, lists)) {
+      squares.AddUnique(TSquare(target));
       ++found;
+    }
     if (m_Board[target] != EMPTY) break;
   }
   return found;
@@ -122,8 +125,9 @@ void TChessboard::AddMatingNetFigures(TSquareSet& keyWhite, const TMove& mate) {
   uint8_t counts[9];
   int squaresToCover = 0;
   auto coverOf = [&](int square) {
+    uint8_t* pCovers = covers[squaresToCover];
     const uint8_t count =
-        after.ListWhiteAttackersOfSquare<NoKing, MarkPinned, NoXRay>(FileOf(square), RankOf(square), covers[squaresToCover]);
+        after.ListWhiteAttackersOfSquare<NoKing, MarkPinned, NoXRay>(FileOf(square), RankOf(square), pCovers);
     if (count > 0) counts[squaresToCover++] = count;
   };
   coverOf(king);
