@@ -491,7 +491,10 @@ bool TChessboard::RegisterPendulum(int square, const TSquareSet& squares, bool b
     search.m_Lists.m_OtherBlackFigures.AddUnique(TSquare(square));
     return true;
   }
-  if (search.m_bByHand && square != record.m_nPendulumSquare && square != record.m_nPendulumOtherSquare) {
+  // The squares typed by hand decide, not the record a first pendulum has
+  // already rewritten.
+  const TSeaSnakeRecord& typed = m_pSearchData->m_SeaSnakeRecord;
+  if (search.m_bByHand && square != typed.m_nPendulumSquare && square != typed.m_nPendulumOtherSquare) {
     search.m_Lists.m_OtherBlackFigures.AddUnique(TSquare(square));
     return true;
   }
