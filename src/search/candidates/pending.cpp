@@ -44,9 +44,3 @@ bool TChessboard::DoesWhiteMoveForceMate(const TMove&) { return false; }
 // tests of the other White moves are missing, so only a mate within three
 // plies answers (the king's pawn capture then looks less safe than it is).
 bool TChessboard::HasWhiteAnswerToGuardMove(const TMove&) { return HasMateWithinThreePliesCapped(); }
-
-// Not yet built: the moves the sea-snake rules add to the king walk;
-// neutral behaviour: nothing is added.
-uint8_t TChessboard::AppendTrackedFigureMovesKeepingGuard(uint8_t count, TMove*) { return count; }
-uint8_t TChessboard::AppendCheckingPawnCapturesWithReturn(uint8_t count, TMove*) { return count; }
-uint8_t TChessboard::GenerateRecordedFigureMoves(TMove*) { return 0; }
