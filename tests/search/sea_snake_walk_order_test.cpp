@@ -164,3 +164,19 @@ TEST(SeaSnakeWalkOrder, EveryCandidateStaysAndTheKeyStepLeads) {
     }
   }
 }
+
+TEST(SeaSnakeWalkOrder, AfterARecordedCaptureOnlyPawnsGuardingTheApproachAreWorthTheKing) {
+  // Kxd3 toward the approach square f4; d3 is not diagonally above it.
+  const std::vector<int8_t> table = OpenTable();
+  for (bool bRecorded : {false, true}) {
+    TOwnedChessboard position = FENPosition("7k/8/8/8/8/3p4/4K2P/7n w - -", 21);
+    SetPendulum(*position, "h1", "g3", BLACK_KNIGHT);
+    if (bRecorded) position->m_wFlags |= F_CANDIDATE_CAPTURE_RECORDED;
+    TMove moves[1] = {MakeMove("e2d3")};
+    ASSERT_EQ(position->OrderKingWalkMovesFreeApproach(1, moves, SquareOf("f4"), SquareOf("f4"), SquareOf("f3"),
+                                                       table.data(), SquareOf("h1"), false),
+              1);
+    // Recorded: two steps from f4, the approach and the target, less the usable square's 20.
+    EXPECT_EQ(moves[0].m_Priority, bRecorded ? 2 + 8 * 2 - 20 : -127);
+  }
+}

@@ -434,7 +434,8 @@ class TKingWalkOrdering {
     const TFigureCode mover = m_Node.m_Board[move.m_From];
     const bool bKing = mover == WHITE_KING;
     int priority = StepsBetween(to, m_Approach) + TARGET_DISTANCE_WEIGHT * StepsBetween(to, m_Target);
-    const bool bKeyStep = bKing && (to == m_NextStep || to == m_Alternative);
+    const bool bOnKeySquare = to == m_NextStep || to == m_Alternative;
+    const bool bKeyStep = bKing && bOnKeySquare;
     if (IsUsable(to)) {
       priority -= USABLE_SQUARE_BONUS;
       if (bKeyStep) {
@@ -442,7 +443,7 @@ class TKingWalkOrdering {
         priority -= KEY_STEP_BONUS;
       }
     }
-    priority = ScoreCapture(move, bKing, bKeyStep, priority);
+    priority = ScoreCapture(move, bKing, bOnKeySquare, priority);
     if (mover == WHITE_PAWN) return P::PAWN_MOVE;
     if (!bKing) return IsFigureReturning(move) ? P::FIGURE_RETURNS : int8_t(priority);
     if (m_pPlacement[to] > 0 && priority >= P::APPROACH_FLOOR) priority = ScorePawnApproach(move, priority);
@@ -480,11 +481,11 @@ class TKingWalkOrdering {
     }
   }
 
-  int ScoreCapture(const TMove& move, bool bKing, bool bKeyStep, int priority) {
+  int ScoreCapture(const TMove& move, bool bKing, bool bOnKeySquare, int priority) {
     const int to = move.m_To;
     if (IsBlackOfficer(m_Node.m_Board[to]) &&
         (to == m_Record.m_nPendulumSquare || to == m_Record.m_nPendulumOtherSquare))
-      return priority - (bKeyStep ? PENDULUM_CAPTURE_ON_STEP : PENDULUM_CAPTURE_ELSEWHERE);
+      return priority - (bOnKeySquare ? PENDULUM_CAPTURE_ON_STEP : PENDULUM_CAPTURE_ELSEWHERE);
     const TSquare pawn = CapturedBlackPawn(move);
     if (pawn == NO_SQUARE) return priority;
     // Once a capture is recorded on the line only the pawns that guard the
