@@ -84,18 +84,18 @@ bool IsPawnSquareATrap(TChessboard& position, int square) {
          position.CanWhiteKingBeTrappedOnSquare(FileOf(square), RankOf(square));
 }
 
-// A black pawn shifted on the squares alone (counts untouched) for the
-// walk's questions about the pattern after its step: one step down, or off
-// the board when `to` is NO_SQUARE; put back when the guard ends. A pawn
-// stays a pawn on any rank.
+// A black pawn shifted one step down on the squares alone (counts
+// untouched) for the walk's lookups of the pattern after its step; put back
+// when the guard ends. A pawn stays a pawn on any rank: the lookup keys on
+// the squares only.
 class TShiftedBlackPawn {
  public:
   TShiftedBlackPawn(TChessboard& position, int from, int to) : m_Position(position), m_From(from), m_To(to) {
     m_Position.SetSquare(m_From, EMPTY);
-    if (m_To < 64) m_Position.SetSquare(m_To, BLACK_PAWN);
+    m_Position.SetSquare(m_To, BLACK_PAWN);
   }
   ~TShiftedBlackPawn() {
-    if (m_To < 64) m_Position.SetSquare(m_To, EMPTY);
+    m_Position.SetSquare(m_To, EMPTY);
     m_Position.SetSquare(m_From, BLACK_PAWN);
   }
   TShiftedBlackPawn(const TShiftedBlackPawn&) = delete;
@@ -207,9 +207,15 @@ uint8_t TChessboard::CountKingMovesAfterPawnAdvance(int kingSquare, int pawnSqua
   // The map once the pawn has stepped down (or, blocked, is gone).
   const bool bCanStep = m_Board[pawnSquare - 8] == EMPTY;
   if (bCanStep && RankOf(pawnSquare) <= 1) return NONE;  // the step would promote
+  // A missing map is built on this board: counts and lists must stay exact.
   TBoardPatternEntryRef advanced;
   {
-    TShiftedBlackPawn step(*this, pawnSquare, bCanStep ? pawnSquare - 8 : NO_SQUARE);
+    std::optional<TTrialMove> step;
+    std::optional<TLiftedFigure> lifted;
+    if (bCanStep)
+      step.emplace(*this, TSquare(pawnSquare), TSquare(pawnSquare - 8), 0);
+    else
+      lifted.emplace(*this, TSquare(pawnSquare));
     const TSeaSnakeRecord& record = m_pSearchData->m_SeaSnakeRecord;
     advanced = FindOrBuildBoardPatternEntry(*cache, *this, record.m_nPendulumSquare, record.m_nPendulumOtherSquare);
   }
