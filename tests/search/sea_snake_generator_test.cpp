@@ -189,3 +189,19 @@ TEST(SeaSnakeMoveList, RefusesAppendsBeyondItsRoom) {
   EXPECT_EQ(list.Count(), CANDIDATE_LIST_SIZE);
   EXPECT_FALSE(list.Append(TMove{0, 1, 0, 0}));
 }
+
+TEST(SeaSnakeGenerator, TheRootOfTheSearchSkipsTheRulesOfBlacksLastMove) {
+  // At the root the last-move field means nothing: a knight "arriving" from
+  // a return square is not answered by the captures on its square.
+  TSearchProblem problem("7k/5p2/5P2/8/8/3n4/1N6/K7 w - -", 21, 1);
+  TChessboard& root = problem.Root();
+  SetSeaSnake(root, "c3", "d5", BLACK_KNIGHT, "b2");
+  root.m_LastMove = MakeMove("e5d3");
+  root.m_pSearchData->m_aReturnSquares.AddUnique(TSquare(SquareOf("e5")));
+  TMove moves[256];
+  const auto [count, bMate] = root.GenerateWhiteCandidateMoves(moves);
+  EXPECT_FALSE(bMate);
+  EXPECT_NE(MoveTexts(moves, count), std::vector<std::string>{"b2d3"});
+  EXPECT_FALSE(root.m_wFlags & F_CANDIDATE_CAPTURE_RECORDED);
+  EXPECT_TRUE(root.m_SpecialHeuristics & SH_SEASNAKE);
+}

@@ -318,7 +318,7 @@ TStep GatherPawnCapture(TChessboard& node, int from, int target, int pendulum, c
                         TPawnCaptureScan& scan, TSeaSnakeMoveList& list) {
   const TSeaSnakeRecord& record = node.m_pSearchData->m_SeaSnakeRecord;
   const int file = FileOf(from), rank = RankOf(from), targetFile = FileOf(target), targetRank = RankOf(target);
-  const TMove capture{TSquare(from), TSquare(target), 0, 0};
+  const TMove capture{TSquare(from), TSquare(target), uint8_t(targetRank == EIGHTH_RANK ? QUEEN : 0), 0};
   const bool bPinned = node.IsFigurePinnedForMove<WHITE>(from, target);
   const TFigureCode victim = node.m_Board[target];
   if (victim == BLACK_PAWN || IsEnPassantTarget(node, rank, targetFile)) {
@@ -334,7 +334,7 @@ TStep GatherPawnCapture(TChessboard& node, int from, int target, int pendulum, c
     if (code == WALK_CAPTURE_RESERVE) ++scan.m_nReserves;
     return std::nullopt;
   }
-  const bool bJustArrived = IsBlack(victim) && node.m_pParent && node.m_LastMove.m_To == target;
+  const bool bJustArrived = IsBlack(victim) && victim != BLACK_KING && node.m_pParent && node.m_LastMove.m_To == target;
   if (bJustArrived && !bPinned) {
     const int king = node.m_BlackKing.Square();
     const bool bKingAbove = RankOf(king) == rank + 2 && FileDistance(king, target) == 1;
