@@ -56,29 +56,7 @@ bool TChessboard::HasBlackReplyAvoidingMate() { return true; }
 bool TChessboard::HasBlackReplyAvoidingMateExtended() { return true; }
 bool TChessboard::DoesWhiteMoveForceMate(const TMove&) { return false; }
 
-// Not yet built: the king-walk ordering of the sea-snake candidates;
-// neutral behaviour: the list stays as it is with priority 0, every
-// pendulum square counts as guarded, no black pawn is worth approaching and
-// no king route is known.
-bool TChessboard::IsPendulumSquareOneUnguarded() { return false; }
-uint8_t TChessboard::OrderKingWalkMovesFreeApproach(uint8_t count, TMove* moves, int, int, int, const int8_t*, int,
-                                                    bool) {
-  for (int i = 0; i < count; ++i) moves[i].m_Priority = 0;
-  return count;
-}
-uint8_t TChessboard::OrderKingWalkMovesGuardedApproach(uint8_t count, TMove* moves, int, int, int, const int8_t*, int,
-                                                       bool) {
-  for (int i = 0; i < count; ++i) moves[i].m_Priority = 0;
-  return count;
-}
-std::pair<TSquare, uint8_t> TChessboard::FindNearestAttackableBlackPawn(int, int) { return {NO_SQUARE, 127}; }
-uint8_t TChessboard::MaxKingRouteAfterPawnStep(int) { return 255; }
-uint8_t TChessboard::CountKingMovesAfterPawnAdvance(int, int, int) { return 255; }
-uint8_t TChessboard::MeasureKingRouteAvoidingBlockedSquares(int, int, int, int, const int8_t*) { return 255; }
-bool TChessboard::CanKingTakePawnAfterPendulumSwing(int, int) { return false; }
-
-// Not yet built: the moves the sea-snake rules add to the king walk;
-// neutral behaviour: nothing is added.
-uint8_t TChessboard::AppendTrackedFigureMovesKeepingGuard(uint8_t count, TMove*) { return count; }
-uint8_t TChessboard::AppendCheckingPawnCapturesWithReturn(uint8_t count, TMove*) { return count; }
-uint8_t TChessboard::GenerateRecordedFigureMoves(TMove*) { return 0; }
+// Not yet built in full: White's answer to a black guard move; the follow-up
+// tests of the other White moves are missing, so only a mate within three
+// plies answers (the king's pawn capture then looks less safe than it is).
+bool TChessboard::HasWhiteAnswerToGuardMove(const TMove&) { return HasMateWithinThreePliesCapped(); }
