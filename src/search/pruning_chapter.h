@@ -206,6 +206,9 @@ bool HasWhiteKingMoveOffFirstRank();
 // White mates once the black officer on `square` has gone back to `origin`
 // (NO_SQUARE twice: none moved), within `moves` White moves.
 bool HasMateAfterOfficerReturn(int moves, int square, int origin);
+// Appends after count the safe moves of the figure on `square` after which
+// White threatens mate, without duplicates; returns the new count.
+uint8_t AppendSafeMateThreatMovesOfFigure(int square, uint8_t count, TMove* moves);
 // On the file above `rank` a black figure stands from two ranks up, or a
 // square is attacked by a black figure that is neither bound nor on `exempt`.
 bool IsPawnPathBlockedByBlack(int file, int rank, int exempt) const;

@@ -2,11 +2,6 @@
 #include "board/search_data.h"
 #include "chess/candidate_analysis.h"
 
-// Not yet built: the sea-snake king walk; neutral behaviour: every move (the check evasions in check), no mate.
-std::pair<uint8_t, bool> TChessboard::WalkSeaSnakeKing(int, const TSeaSnakeCollections&, TMove* moves) {
-  return {GenerateWhiteMovesOrEvasions(moves), false};
-}
-
 // Sub-searches of the sea-snake candidates, not yet built. Each answers so
 // that no rule claims a mate or drops a move on it.
 
@@ -26,6 +21,8 @@ bool TChessboard::IsKingCaptureOfKeyFigureSafe(int, int) { return true; }
 bool TChessboard::HasWhiteMateAfterReply() { return false; }
 // Not yet built: the king's step off the first rank; neutral behaviour: false (no mate claimed).
 bool TChessboard::HasWhiteKingMoveOffFirstRank() { return false; }
+// Not yet built: a figure's mate threats; neutral behaviour: none appended.
+uint8_t TChessboard::AppendSafeMateThreatMovesOfFigure(int, uint8_t count, TMove*) { return count; }
 // Not yet built: the mate after a black officer's return; neutral behaviour: false (no mate claimed).
 bool TChessboard::HasMateAfterOfficerReturn(int, int, int) { return false; }
 
