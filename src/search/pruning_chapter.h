@@ -186,9 +186,6 @@ std::pair<uint8_t, bool> WalkSeaSnakeKing(int pendulum, const TSeaSnakeCollectio
 // White's captures onto the square, from the figure lists while they are valid.
 uint8_t GenerateWhiteCapturesOfBlackFigure(int target, TMove* pMoves);
 
-// White mates in one (by check evasions when in check); the mating move goes
-// to the search data's m_LastMatingMove.
-bool HasWhiteMatingCheckRecordingMove();
 // The legal White moves after which no Black reply is refused by the move
 // maker or takes Black's last move straight back into a repetition; their
 // number. The twin for a node in check without a king-walk map of its own.

@@ -1,19 +1,9 @@
-// SH_SEASNAKE: small board tests of the sea-snake candidates: the recorded
-// mate in one, a white pawn's way up its file, and a white figure's move
-// along an open line.
+// SH_SEASNAKE: small board tests of the sea-snake candidates: a white pawn's
+// way up its file and a white figure's move along an open line.
 
 #include "board/chessboard.h"
 #include "board/geometry.h"
 #include "board/search_data.h"
-
-bool TChessboard::HasWhiteMatingCheckRecordingMove() {
-  TSearchData& data = *m_pSearchData;
-  const uint8_t saved = data.m_bRecordMatingMove;
-  data.m_bRecordMatingMove = 1;
-  const bool bMate = HasWhiteMateInOne();
-  data.m_bRecordMatingMove = saved;
-  return bMate;
-}
 
 bool TChessboard::IsPawnPathBlockedByBlack(int file, int rank, int exempt) const {
   const TSquareList64& bound = m_pSearchData->m_TiedBlackFigures;

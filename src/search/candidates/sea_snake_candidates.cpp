@@ -103,7 +103,7 @@ TStep AnswerPendulumEscape(TChessboard& node, TMove* moves) {
   TSearchData& data = *node.m_pSearchData;
   const TSeaSnakeRecord& record = data.m_SeaSnakeRecord;
   if (node.HasBlackFigureMoveAvoidingQuickMate() <= 0) return std::nullopt;
-  if (node.HasWhiteMatingCheckRecordingMove()) return MateWithRecordedMove(node, moves);
+  if (node.HasWhiteMateInOneByFigureMoves()) return MateWithRecordedMove(node, moves);
   if (record.m_bEscapeQuickerMate) {
     const TSpecialHeuristics word =
         (node.m_SpecialHeuristics & ~(SH_SEASNAKE | SH_KEEPKINGONTHEEDGE)) | SH_ASSERTBLACKKINGSURROUNDED;
@@ -370,7 +370,7 @@ TStep SetPawnMovesAside(TChessboard& node, const TSquareSet& pawns, int pendulum
   });
   const uint8_t count = list.Count();
   if (count == 0) return std::nullopt;
-  if (node.HasWhiteMatingCheckRecordingMove()) return MateWithRecordedMove(node, list.Moves());
+  if (node.HasWhiteMateInOneByFigureMoves()) return MateWithRecordedMove(node, list.Moves());
   const bool bBlackPawns = node.m_aFigureCounts[FC_BLACK_PAWNS] != 0;
   for (int i = 0; i < count && bBlackPawns; ++i) {
     const int from = list.Moves()[i].m_From;
@@ -428,7 +428,7 @@ TStep RunPawnStage(TChessboard& node, int pendulum, TSeaSnakeMoveList& list, TSe
 
   const int king = node.m_WhiteKing.Square();
   if (list.Count() > 0) {
-    if (node.HasWhiteMatingCheckRecordingMove()) return MateWithRecordedMove(node, list);
+    if (node.HasWhiteMateInOneByFigureMoves()) return MateWithRecordedMove(node, list);
     if (list.Count() >= 2) node.ScoreAndSortWhitePawnCaptures(list.Moves(), list.Count());
     if (scan.m_bKingMoves || scan.m_nReserves > 0) {
       list.AppendGenerated([&](TMove* staged) {
@@ -453,7 +453,7 @@ TStep RunPawnStage(TChessboard& node, int pendulum, TSeaSnakeMoveList& list, TSe
   if (captures > 0) {
     const uint8_t left = DropForbiddenKingCaptures(node, list.Moves(), captures);
     if (left == 0) return SetPawnMovesAside(node, pawns, pendulum, placement, list, kept);
-    if (node.HasWhiteMatingCheckRecordingMove()) return MateWithRecordedMove(node, list.Moves());
+    if (node.HasWhiteMateInOneByFigureMoves()) return MateWithRecordedMove(node, list.Moves());
     return TSeaSnakeCandidates{left, false};
   }
   return SetPawnMovesAside(node, pawns, pendulum, placement, list, kept);
