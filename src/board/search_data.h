@@ -128,7 +128,6 @@ struct TSeaSnakeRecord {
   // Set by hand: after the pendulum figure escaped, a quicker mate is looked
   // for before the replies are filtered.
   uint8_t m_bEscapeQuickerMate = 0;
-  uint8_t m_bPendulumParity = 0;  // read by the tempo decision of the king walk
   // The White moves that remain once the manoeuvre is done; 0 switches off
   // the rules of a figure returning after it took a fresh black promotion.
   uint8_t m_nOnlyAfterMoves = 0;

@@ -206,6 +206,9 @@ bool HasWhiteKingMoveOffFirstRank();
 // White mates once the black officer on `square` has gone back to `origin`
 // (NO_SQUARE twice: none moved), within `moves` White moves.
 bool HasMateAfterOfficerReturn(int moves, int square, int origin);
+// Appends after count the safe moves of the figure on `square` after which
+// White threatens mate, without duplicates; returns the new count.
+uint8_t AppendSafeMateThreatMovesOfFigure(int square, uint8_t count, TMove* moves);
 // On the file above `rank` a black figure stands from two ranks up, or a
 // square is attacked by a black figure that is neither bound nor on `exempt`.
 bool IsPawnPathBlockedByBlack(int file, int rank, int exempt) const;
@@ -304,10 +307,18 @@ uint8_t CountKingMovesAfterPawnAdvance(int kingSquare, int pawnSquare, int targe
 // and of Black's attacks; 255 when there is none.
 uint8_t MeasureKingRouteAvoidingBlockedSquares(int fromFile, int fromRank, int toFile, int toRank,
                                                const int8_t* placement);
+// Its depth-first step from route[depth] on: the open neighbours that make no
+// detour, nearest the target first; true with the route written up to the
+// target. blocked: per square 0 open, KING_ROUTE_NONE not yet asked, else
+// barred; deadEnds: squares from which no route was found.
+bool ExpandKingRouteAvoidingSquares(int depth, TSquare* route, int target, uint8_t* blocked, uint8_t* deadEnds);
 // After a white king move (on the copy): the pendulum figure swinging to
 // its other square cannot keep the king from taking the black pawn on
 // (pawnFile, pawnRank).
 bool CanKingTakePawnAfterPendulumSwing(int pawnFile, int pawnRank);
+// After the black figure's guard move onto the white king that took a pawn:
+// White still has its answer.
+bool HasWhiteAnswerToGuardMove(const TMove& guard);
 // SH_SEASNAKE: moves added to the king walk; each appends after count and
 // returns the new count, never writing past CANDIDATE_LIST_SIZE entries.
 //
@@ -1277,3 +1288,9 @@ int CountMaterialBalance() const;
 bool IsSquareHeldByWhiteWithPawnLifted(int square, int pawn, int captured);
 bool IsSixthRankPawnStepSafe(int pawn, int seventh);
 bool CanSeventhRankPawnPromoteWithCheck(int pawn, int seventh, bool bCapture);
+// Helpers of the sea-snake move additions: where the white figure that left
+// a recorded square stands now (NO_SQUARE when the line loses it), and the
+// moves of the figure on the square that give Black no more moves than a
+// white pass would (or take a black figure on a return square), appended.
+TSquare FollowRecordedFigure(TSquare square) const;
+uint8_t AppendRecordedFigureMoves(TSquare square, uint8_t count, TMove* moves);

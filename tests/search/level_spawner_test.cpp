@@ -150,6 +150,18 @@ TEST(LevelSpawner, NothingStartsWithoutMovesOrWhenTheThreadIsStopped) {
   EXPECT_EQ(RunForcedMate(fixture, SomeMoves(2)), 1);
 }
 
+// The sea-snake candidates may fill a list of 255 moves; the shared list of
+// a level holds 248, so a longer list stays with the spawning node.
+TEST(LevelSpawner, ListsLongerThanTheSharedListAreRefusedUnsearched) {
+  TLevelFixture fixture;
+  ScriptWorkers(fixture, {Returns(1), Returns(1)});
+  for (const int count : {TSharedMoveList::CAPACITY + 1, CANDIDATE_LIST_SIZE}) {
+    EXPECT_EQ(RunPlain(fixture, SomeMoves(count)), LEVEL_NOT_SET_UP) << count;
+    EXPECT_EQ(RunForcedMate(fixture, SomeMoves(count)), LEVEL_NOT_SET_UP) << count;
+  }
+  EXPECT_EQ(fixture.m_nSearches.load(), 0);
+}
+
 TEST(LevelSpawner, AFailedThreadStartReleasesTheStartedWorkersUnsearched) {
   TLevelFixture fixture;
   ScriptWorkers(fixture, {Returns(1), Returns(1), Returns(1), Returns(1)});

@@ -2,11 +2,6 @@
 #include "board/search_data.h"
 #include "chess/candidate_analysis.h"
 
-// Not yet built: the sea-snake king walk; neutral behaviour: every move (the check evasions in check), no mate.
-std::pair<uint8_t, bool> TChessboard::WalkSeaSnakeKing(int, const TSeaSnakeCollections&, TMove* moves) {
-  return {GenerateWhiteMovesOrEvasions(moves), false};
-}
-
 // Sub-searches of the sea-snake candidates, not yet built. Each answers so
 // that no rule claims a mate or drops a move on it.
 
@@ -26,6 +21,8 @@ bool TChessboard::IsKingCaptureOfKeyFigureSafe(int, int) { return true; }
 bool TChessboard::HasWhiteMateAfterReply() { return false; }
 // Not yet built: the king's step off the first rank; neutral behaviour: false (no mate claimed).
 bool TChessboard::HasWhiteKingMoveOffFirstRank() { return false; }
+// Not yet built: a figure's mate threats; neutral behaviour: none appended.
+uint8_t TChessboard::AppendSafeMateThreatMovesOfFigure(int, uint8_t count, TMove*) { return count; }
 // Not yet built: the mate after a black officer's return; neutral behaviour: false (no mate claimed).
 bool TChessboard::HasMateAfterOfficerReturn(int, int, int) { return false; }
 
@@ -54,29 +51,7 @@ uint8_t TChessboard::RateBlackMoveWithBlockedListKept(TMove&) { return 0; }
 bool TChessboard::IsBlackFigureImmobilised(int, bool, bool) { return true; }
 
 
-// Not yet built: the king-walk ordering of the sea-snake candidates;
-// neutral behaviour: the list stays as it is with priority 0, every
-// pendulum square counts as guarded, no black pawn is worth approaching and
-// no king route is known.
-bool TChessboard::IsPendulumSquareOneUnguarded() { return false; }
-uint8_t TChessboard::OrderKingWalkMovesFreeApproach(uint8_t count, TMove* moves, int, int, int, const int8_t*, int,
-                                                    bool) {
-  for (int i = 0; i < count; ++i) moves[i].m_Priority = 0;
-  return count;
-}
-uint8_t TChessboard::OrderKingWalkMovesGuardedApproach(uint8_t count, TMove* moves, int, int, int, const int8_t*, int,
-                                                       bool) {
-  for (int i = 0; i < count; ++i) moves[i].m_Priority = 0;
-  return count;
-}
-std::pair<TSquare, uint8_t> TChessboard::FindNearestAttackableBlackPawn(int, int) { return {NO_SQUARE, 127}; }
-uint8_t TChessboard::MaxKingRouteAfterPawnStep(int) { return 255; }
-uint8_t TChessboard::CountKingMovesAfterPawnAdvance(int, int, int) { return 255; }
-uint8_t TChessboard::MeasureKingRouteAvoidingBlockedSquares(int, int, int, int, const int8_t*) { return 255; }
-bool TChessboard::CanKingTakePawnAfterPendulumSwing(int, int) { return false; }
-
-// Not yet built: the moves the sea-snake rules add to the king walk;
-// neutral behaviour: nothing is added.
-uint8_t TChessboard::AppendTrackedFigureMovesKeepingGuard(uint8_t count, TMove*) { return count; }
-uint8_t TChessboard::AppendCheckingPawnCapturesWithReturn(uint8_t count, TMove*) { return count; }
-uint8_t TChessboard::GenerateRecordedFigureMoves(TMove*) { return 0; }
+// Not yet built in full: White's answer to a black guard move; the follow-up
+// tests of the other White moves are missing, so only a mate within three
+// plies answers (the king's pawn capture then looks less safe than it is).
+bool TChessboard::HasWhiteAnswerToGuardMove(const TMove&) { return HasMateWithinThreePliesCapped(); }

@@ -22,61 +22,16 @@
 #include "search/candidates/sea_snake_candidates.h"
 #include "search/screening/board_pattern_cache.h"
 
+using namespace sea_snake;
+
 namespace {
 
-constexpr int SEVENTH_RANK = 6;
-constexpr int EIGHTH_RANK = 7;
 constexpr int FIFTH_RANK = 4;
 constexpr uint8_t ATTACKER_ROOM = 40;
 
 constexpr TSeaSnakeCandidates MATE_PROVED{0, true};
 constexpr TSeaSnakeCandidates NO_CANDIDATES{0, false};
 
-constexpr bool IsWhiteOfficer(TFigureCode code) { return IsWhite(code) && IsOfficerKind(KindOf(code)); }
-constexpr bool IsBlackOfficer(TFigureCode code) { return IsBlack(code) && IsOfficerKind(KindOf(code)); }
-
-// Black's last move (the one that led to the node) and White's before it,
-// read from the parent chain.
-bool LastMoveCaptured(const TChessboard& node) {
-  const TChessboard* parent = node.m_pParent;
-  if (!parent || node.m_LastMove.IsPass()) return false;
-  const TMove& last = node.m_LastMove;
-  if (parent->m_Board[last.m_To] != EMPTY) return true;
-  // En passant: a pawn's diagonal step onto an empty square.
-  return (parent->m_Board[last.m_From] & PAWN) && FileOf(last.m_From) != FileOf(last.m_To);
-}
-
-bool IsPromotion(const TMove& move) { return move.PromotedKind() != 0; }
-
-// The move that led to `position` captured a figure that a promotion had
-// just put on its square; the position before it is not the root. This is
-// White taking a fresh black promotion at the black-to-move `position`.
-bool CapturedFreshPromotion(const TChessboard* position) {
-  if (!position || !position->m_pParent) return false;
-  const TChessboard& before = *position->m_pParent;
-  const TSquare to = position->m_LastMove.m_To;
-  return before.m_pParent && !position->m_LastMove.IsPass() && before.m_Board[to] != EMPTY &&
-         before.m_LastMove.m_To == to && IsPromotion(before.m_LastMove);
-}
-
-// The ancestor `generations` positions up, null past the root.
-const TChessboard* Ancestor(const TChessboard& node, int generations) {
-  const TChessboard* position = &node;
-  for (int i = 0; i < generations && position; ++i) position = position->m_pParent;
-  return position;
-}
-
-void DropSeaSnakeForGood(TChessboard& node) {
-  node.m_SpecialHeuristics &= ~SH_SEASNAKE;
-  node.m_HeurParams = node.ComputeHeurParams();
-}
-
-// A sub-search run with the sea-snake rules off meanwhile.
-template <class TSearch>
-bool WithoutSeaSnake(TChessboard& node, TSearch search) {
-  THeuristicsScope scope(node, node.m_SpecialHeuristics & ~SH_SEASNAKE);
-  return search();
-}
 
 TSeaSnakeCandidates AllWhiteMoves(TChessboard& node, TMove* moves) {
   return {node.GenerateWhiteMovesOrEvasions(moves), false};
@@ -363,7 +318,7 @@ TStep GatherPawnCapture(TChessboard& node, int from, int target, int pendulum, c
                         TPawnCaptureScan& scan, TSeaSnakeMoveList& list) {
   const TSeaSnakeRecord& record = node.m_pSearchData->m_SeaSnakeRecord;
   const int file = FileOf(from), rank = RankOf(from), targetFile = FileOf(target), targetRank = RankOf(target);
-  const TMove capture{TSquare(from), TSquare(target), 0, 0};
+  const TMove capture{TSquare(from), TSquare(target), uint8_t(targetRank == EIGHTH_RANK ? QUEEN : 0), 0};
   const bool bPinned = node.IsFigurePinnedForMove<WHITE>(from, target);
   const TFigureCode victim = node.m_Board[target];
   if (victim == BLACK_PAWN || IsEnPassantTarget(node, rank, targetFile)) {
@@ -379,7 +334,7 @@ TStep GatherPawnCapture(TChessboard& node, int from, int target, int pendulum, c
     if (code == WALK_CAPTURE_RESERVE) ++scan.m_nReserves;
     return std::nullopt;
   }
-  const bool bJustArrived = IsBlack(victim) && node.m_pParent && node.m_LastMove.m_To == target;
+  const bool bJustArrived = IsBlack(victim) && victim != BLACK_KING && node.m_pParent && node.m_LastMove.m_To == target;
   if (bJustArrived && !bPinned) {
     const int king = node.m_BlackKing.Square();
     const bool bKingAbove = RankOf(king) == rank + 2 && FileDistance(king, target) == 1;

@@ -7,6 +7,8 @@
 #include <optional>
 #include <utility>
 
+#include "board/chessboard.h"
+#include "board/figure_guards.h"
 #include "board/move.h"
 
 // The caller's candidate list: it has room for CANDIDATE_LIST_SIZE moves,
@@ -69,3 +71,64 @@ struct TSeaSnakeCollections {
 // The result of the generator: the number of candidates and whether a
 // sub-search proved the mate from the node.
 using TSeaSnakeCandidates = std::pair<uint8_t, bool>;
+
+// The line above a node, read from the parent chain: Black's last move led
+// to a white-to-move node, White's last move to its parent.
+namespace sea_snake {
+
+constexpr int SEVENTH_RANK = 6;
+constexpr int EIGHTH_RANK = 7;
+
+constexpr bool IsWhiteOfficer(TFigureCode code) { return IsWhite(code) && IsOfficerKind(KindOf(code)); }
+constexpr bool IsBlackOfficer(TFigureCode code) { return IsBlack(code) && IsOfficerKind(KindOf(code)); }
+
+// The move that led to the position captured (en passant included).
+inline bool LastMoveCaptured(const TChessboard& node) {
+  const TChessboard* parent = node.m_pParent;
+  if (!parent || node.m_LastMove.IsPass()) return false;
+  const TMove& last = node.m_LastMove;
+  if (parent->m_Board[last.m_To] != EMPTY) return true;
+  // En passant: a pawn's diagonal step onto an empty square.
+  return (parent->m_Board[last.m_From] & PAWN) && FileOf(last.m_From) != FileOf(last.m_To);
+}
+
+inline bool IsPromotion(const TMove& move) { return move.PromotedKind() != 0; }
+
+// The move that led to `position` captured a figure that a promotion had
+// just put on its square; the position before it is not the root. This is
+// White taking a fresh black promotion at the black-to-move `position`.
+inline bool CapturedFreshPromotion(const TChessboard* position) {
+  if (!position || !position->m_pParent) return false;
+  const TChessboard& before = *position->m_pParent;
+  const TSquare to = position->m_LastMove.m_To;
+  return before.m_pParent && !position->m_LastMove.IsPass() && before.m_Board[to] != EMPTY &&
+         before.m_LastMove.m_To == to && IsPromotion(before.m_LastMove);
+}
+
+// The ancestor `generations` positions up, null past the root.
+inline const TChessboard* Ancestor(const TChessboard& node, int generations) {
+  const TChessboard* position = &node;
+  for (int i = 0; i < generations && position; ++i) position = position->m_pParent;
+  return position;
+}
+
+inline void DropSeaSnakeForGood(TChessboard& node) {
+  node.m_SpecialHeuristics &= ~SH_SEASNAKE;
+  node.m_HeurParams = node.ComputeHeurParams();
+}
+
+// A sub-search run with the sea-snake rules off meanwhile.
+template <class TSearch>
+bool WithoutSeaSnake(TChessboard& node, TSearch search) {
+  THeuristicsScope scope(node, node.m_SpecialHeuristics & ~SH_SEASNAKE);
+  return search();
+}
+
+// The give-up probe: the steps the black pawns could still make down their
+// files (each pawn as far as the squares below it are empty), and the plies
+// of the mate search that judges the node by them: 13 below 6 steps or while
+// a black figure move avoids mate in one, else 15, 17 or 19 for 6, 7 or more.
+int CountBlackPawnFreeSteps(const TChessboard& node);
+int GiveUpProbePlies(int freeSteps, bool bBlackFigureEscapes);
+
+}  // namespace sea_snake
