@@ -436,15 +436,45 @@ TSquare FindWhitePawnStoppedByBlackBishop(int bishop) const;
 // search data's m_LastMatingMove. The five-ply form records it the same way.
 bool HasMateWithinThreePlies3();
 bool HasMateWithinFivePlies2();
-// The sea-snake confinement tests of a black bishop and rook, the mating net
-// of a mate, and the white rook that stops a black pawn on its promotion
-// square (see pending.cpp).
-bool CollectBlackBishopPendulumSquares(int file, int rank, TSquareSet& squares, TSeaSnakeWorkLists& lists,
-                                       const TSeaSnakeRecord& record);
-bool AreBlackRookNeighbourStepsPunished(int file, int rank, TSquareSet& squares, TSeaSnakeWorkLists& lists);
-bool IsBlackRookConfinedToShortLine(int file, int rank, TSquareSet& squares, const TSquareSet& keyWhite);
+// What holds a black line figure (sea_snake_confinement.cpp)
+
+// The black bishop on (file, rank) is confined: every square it can use
+// without White punishing the step lies next to it, and from there it has
+// no safe square off that diagonal. The squares join the list, the bishop's
+// own first; the white figures that punish go to the key white figures,
+// those that close the way on to the rook work list.
+bool CollectBlackBishopPendulumSquares(int file, int rank, TSquareSet& squares, TSeaSnakeWorkLists& lists);
+// Along the line (df, dr) from the black rook on (file, rank): White
+// punishes every step. The steps it does not punish join the list.
+bool AreBlackRookNeighbourStepsPunished(int file, int rank, int df, int dr, TSquareSet& squares,
+                                        TSeaSnakeWorkLists& lists);
+// The listed squares along (df, dr) are a short line the rook cannot leave:
+// at most two, and none with a safe square across the line.
+bool IsBlackRookConfinedToShortLine(int file, int rank, int df, int dr, const TSquareSet& squares,
+                                    TSeaSnakeWorkLists& lists);
+// The white figures that alone (then together) cover the black king's square
+// and its free neighbours after the mate, named by their squares before it.
 void AddMatingNetFigures(TSquareSet& keyWhite, const TMove& mate);
+// The white rook on the square stops a black pawn on the promotion square:
+// after the rook goes there, every black reply but a pawn's or the
+// pendulum's is legal without a capture and leaves White a mate within five
+// plies.
 bool DoesWhiteRookStopPromotion(int rook, int promotion, TSquare pendulum);
+// The black figure's step is punished: illegal, or refuted as in the tied
+// test, but not by the white king taking back, nor by a king listed among
+// the key figures (it is bound to its walk).
+bool IsBlackStepPunished(const TMove& step, TSeaSnakeWorkLists& lists);
+// The unpunished steps of the figure on the square along (df, dr) join the
+// list; returns how many there are.
+uint8_t CollectUnpunishedStepsAlongLine(int square, int df, int dr, TSquareSet& squares, TSeaSnakeWorkLists& lists);
+bool HasSafeSideStepFrom(int from, int to, int df, int dr, TSquareSet& guards);
+// How far a white move refutes a black figure's move.
+enum TBlackMoveRefutation : uint8_t {
+  REFUTED_BY_MATE_IN_ONE = 0,
+  REFUTED_BY_SHORT_MATE = 1,
+  REFUTED_BY_CAPTURE = 2,
+  NOT_REFUTED_BLACK_MOVE
+};
 // The detection's steps.
 uint8_t ClassifyRefutationOfBlackMove(int destination, TSeaSnakeWorkLists& lists);
 void AddPinnerOfBlackFigure(int square, TSquareSet& keyWhite) const;
@@ -524,8 +554,13 @@ TSeaSnakeRecord AnalyseSeaSnake(TSeaSnakeRecord& record, TSeaSnakePattern& patte
 TSeaSnakePattern& BuildSeaSnakePattern(TSeaSnakePattern& pattern, TSeaSnakeRecord& record,
                                        const TSeaSnakeWorkLists& lists, const TSquareSet& idlePawns,
                                        TKingStepMap& steps);
-// The pendulum's other square, and the second and third rules for the white
-// king's approach square; NO_SQUARE when none (see pending.cpp).
+// The pendulum's other square: the first step of the figure on the pendulum
+// square that White does not punish, neither onto a capture-mate square nor
+// onto a key white figure. The second rule for the white king's approach
+// square: the square typed by hand while the king can still use it; the
+// third: beside the record's squares (the other one first), the square Black
+// does not attack that the king reaches soonest over such squares. NO_SQUARE
+// when none.
 TSquare FindPendulumOtherSquare(TSquare pendulum, const TSquareSet& keyWhite, const TSquareSet& captureMates);
 TSquare FindSeaSnakeApproachSquareAlt();
 TSquare FindSeaSnakeApproachSquareFromRecord(const TSeaSnakeRecord& record);

@@ -33,25 +33,3 @@ void TChessboard::ApplyForcedMateFollowUp(uint16_t) { m_pSearchData->m_chVerifyH
 // Not yet built: the special heuristics' test of one listed blocked square; neutral behaviour: true (the square
 // holds, so the safe-mode decision keeps the heuristics as they are).
 bool TChessboard::CheckDontLetFigureUnblockSquare(uint8_t, const THeuristicAnalysisMap*) { return true; }
-
-// Not yet built: the sea-snake confinement test of a black bishop; neutral behaviour: the bishop's square alone
-// listed and not confined, so no bishop pendulum is found.
-bool TChessboard::CollectBlackBishopPendulumSquares(int file, int rank, TSquareSet& squares, TSeaSnakeWorkLists&,
-                                                    const TSeaSnakeRecord&) {
-  squares.AddUnique(TSquare(file + 8 * rank));
-  return false;
-}
-// Not yet built: the punished steps of a black rook; neutral behaviour: not punished.
-bool TChessboard::AreBlackRookNeighbourStepsPunished(int, int, TSquareSet&, TSeaSnakeWorkLists&) { return false; }
-// Not yet built: the black rook confined to a short line; neutral behaviour: not confined.
-bool TChessboard::IsBlackRookConfinedToShortLine(int, int, TSquareSet&, const TSquareSet&) { return false; }
-// Not yet built: the mating net of a mate; neutral behaviour: no figure added.
-void TChessboard::AddMatingNetFigures(TSquareSet&, const TMove&) {}
-// Not yet built: the white rook stopping a black pawn on its promotion square; neutral behaviour: it does not.
-bool TChessboard::DoesWhiteRookStopPromotion(int, int, TSquare) { return false; }
-// Not yet built: the pendulum's other square found from the key white figures; neutral behaviour: none.
-TSquare TChessboard::FindPendulumOtherSquare(TSquare, const TSquareSet&, const TSquareSet&) { return NO_SQUARE; }
-// Not yet built: the second and third rules for the white king's approach square; neutral behaviour: none, so
-// the analysis ends without a pendulum.
-TSquare TChessboard::FindSeaSnakeApproachSquareAlt() { return NO_SQUARE; }
-TSquare TChessboard::FindSeaSnakeApproachSquareFromRecord(const TSeaSnakeRecord&) { return NO_SQUARE; }

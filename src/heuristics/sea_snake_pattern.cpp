@@ -241,3 +241,58 @@ void TChessboard::FindBishopPendulumRegion(TSeaSnakeRecord& record) {
   record.m_BishopRegion = region;
   record.m_bWideBishopRegion = region.m_nCount > WIDE_REGION_SQUARES;
 }
+
+// The pendulum's other square and the looser approach rules
+
+TSquare TChessboard::FindPendulumOtherSquare(TSquare pendulum, const TSquareSet& keyWhite,
+                                             const TSquareSet& captureMates) {
+  if (pendulum == NO_SQUARE || !IsBlack(m_Board[pendulum])) return NO_SQUARE;
+  TSeaSnakeWorkLists scratch;
+  scratch.m_KeyWhiteFigures = keyWhite;
+  TMove steps[MAX_FIGURE_MOVES];
+  const uint8_t count = GenerateBlackFigureMoves(pendulum, steps);
+  // The swing White does not punish; a square where a capture mates, or a
+  // key white figure taken, is no swing but the end of the pattern.
+  for (uint8_t i = 0; i < count; ++i) {
+    const TSquare target = steps[i].m_To;
+    if (captureMates.Contains(target) || keyWhite.Contains(target)) continue;
+    if (!IsBlackStepPunished(steps[i], scratch)) return target;
+  }
+  return NO_SQUARE;
+}
+
+TSquare TChessboard::FindSeaSnakeApproachSquareAlt() {
+  // The approach square typed by hand, while it is still one the king can use.
+  const TSearchData& data = *m_pSearchData;
+  const TSquare typed = data.m_SeaSnakeRecord.m_nApproachSquare;
+  if (!data.m_bSeaSnakeByHand || typed == NO_SQUARE) return NO_SQUARE;
+  const TFigureCode standing = m_Board[typed];
+  if ((IsWhite(standing) && standing != WHITE_KING) || IsSquareAttackedByBlack(FileOf(typed), RankOf(typed)))
+    return NO_SQUARE;
+  return typed;
+}
+
+TSquare TChessboard::FindSeaSnakeApproachSquareFromRecord(const TSeaSnakeRecord& record) {
+  // Beside the pendulum's squares (its other square first) the square the
+  // white king reaches soonest over squares Black does not attack.
+  TBitboard safe = 0;
+  for (int square = 0; square < 64; ++square) {
+    const TFigureCode standing = m_Board[square];
+    if ((standing == EMPTY || standing == WHITE_KING) && !IsSquareAttackedByBlack(FileOf(square), RankOf(square)))
+      safe |= SquareBit(square);
+  }
+  const int king = m_WhiteKing.Square();
+  TSquare best = NO_SQUARE;
+  uint8_t bestLength = KING_ROUTE_NONE;
+  for (const TSquare centre : {record.m_nPendulumOtherSquare, record.m_nPendulumSquare}) {
+    if (centre == NO_SQUARE) continue;
+    for (TBitboard near = g_abbKingAttacks[centre] & safe; near;) {
+      const int square = PopLowestSquare(near);
+      const uint8_t length =
+          square == king ? 0 : FindKingRouteLength(FileOf(king), RankOf(king), FileOf(square), RankOf(square), safe);
+      if (length < bestLength) best = TSquare(square), bestLength = length;
+    }
+    if (best != NO_SQUARE) return best;
+  }
+  return NO_SQUARE;
+}

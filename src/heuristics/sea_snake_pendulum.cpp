@@ -14,9 +14,6 @@ namespace {
 constexpr uint16_t SHORT_MATE_PLIES = 5;
 constexpr uint16_t CAPTURE_MATE_PLIES = 9;
 
-// How far a white move refutes a black figure's move.
-enum TRefutation : uint8_t { REFUTED_BY_MATE_IN_ONE = 0, REFUTED_BY_SHORT_MATE = 1, REFUTED_BY_CAPTURE = 2, NOT_REFUTED };
-
 // c lies on the line through a and b (a and b distinct).
 bool IsOnLineThrough(int a, int b, int c) {
   const int df = FileOf(b) - FileOf(a), dr = RankOf(b) - RankOf(a);
@@ -108,7 +105,7 @@ uint8_t TChessboard::ClassifyRefutationOfBlackMove(int destination, TSeaSnakeWor
         return REFUTED_BY_CAPTURE;
       }
   }
-  return NOT_REFUTED;
+  return NOT_REFUTED_BLACK_MOVE;
 }
 
 bool TChessboard::IsBlackFigureTied(int square, TSeaSnakeWorkLists& lists) {
@@ -130,7 +127,7 @@ bool TChessboard::IsBlackFigureTied(int square, TSeaSnakeWorkLists& lists) {
     if (made != MM_MADE) return notTied();  // White can no longer force mate after it
     bMoved = true;
     const uint8_t refutation = child.ClassifyRefutationOfBlackMove(moves[i].m_To, lists);
-    if (refutation == NOT_REFUTED) return notTied();
+    if (refutation == NOT_REFUTED_BLACK_MOVE) return notTied();
     const TMove& refuting = m_pSearchData->m_LastMatingMove;
     // The white king taking the figure back is no punishment: the figure
     // traded itself for nothing White needs.
@@ -426,7 +423,7 @@ bool TChessboard::ExamineBlackFigureForPendulum(int square, TPendulumSearch& sea
   TSquareSet squares{};
   bool bMayKeepMore = false;
   if (kind == BISHOP) {
-    const bool bConfined = CollectBlackBishopPendulumSquares(file, rank, squares, lists, search.m_Record);
+    const bool bConfined = CollectBlackBishopPendulumSquares(file, rank, squares, lists);
     if (!bConfined || squares.m_nCount > 2) {
       if (!search.m_bByHand) {
         const TSquare pawn = FindWhitePawnStoppedByBlackBishop(square);
@@ -460,7 +457,7 @@ bool TChessboard::ExamineBlackFigureForPendulum(int square, TPendulumSearch& sea
   if (kind != QUEEN && squares.m_nCount == 1 && SquareDistance(whiteKing, square) > 1 &&
       !lists.m_KeyWhiteFigures.Contains(whiteKing)) {
     lists.m_KeyWhiteFigures.AddUnique(whiteKing);
-    if (kind == BISHOP) CollectBlackBishopPendulumSquares(file, rank, squares, lists, search.m_Record);
+    if (kind == BISHOP) CollectBlackBishopPendulumSquares(file, rank, squares, lists);
     else TestBlackRookStepsWithKing(file, rank, squares, lists);
     RemoveSquare(lists.m_KeyWhiteFigures, whiteKing);
   }
@@ -472,11 +469,11 @@ bool TChessboard::ExamineBlackFigureForPendulum(int square, TPendulumSearch& sea
 
 uint8_t TChessboard::TestBlackRookNeighbourSteps(int file, int rank, TSquareSet& squares, TSeaSnakeWorkLists& lists) {
   bool bShortLine = false;
-  for (const auto [df, dr] : {std::pair{-1, 0}, {1, 0}, {0, -1}, {0, 1}}) {
+  for (const auto& [df, dr] : {std::pair{-1, 0}, {1, 0}, {0, -1}, {0, 1}}) {
     const int f = file + df, r = rank + dr;
     if (!IsOnBoard(f, r) || IsBlack(m_Board[MakeSquare(f, r)])) continue;
-    if (AreBlackRookNeighbourStepsPunished(file, rank, squares, lists)) continue;
-    if (!IsBlackRookConfinedToShortLine(file, rank, squares, lists.m_KeyWhiteFigures)) return ROOK_STEPS_FREE;
+    if (AreBlackRookNeighbourStepsPunished(file, rank, df, dr, squares, lists)) continue;
+    if (!IsBlackRookConfinedToShortLine(file, rank, df, dr, squares, lists)) return ROOK_STEPS_FREE;
     bShortLine = true;
   }
   return bShortLine ? ROOK_STEPS_SHORT_LINE : ROOK_STEPS_PUNISHED;
@@ -494,7 +491,10 @@ bool TChessboard::RegisterPendulum(int square, const TSquareSet& squares, bool b
     search.m_Lists.m_OtherBlackFigures.AddUnique(TSquare(square));
     return true;
   }
-  if (search.m_bByHand && square != record.m_nPendulumSquare && square != record.m_nPendulumOtherSquare) {
+  // The squares typed by hand decide, not the record a first pendulum has
+  // already rewritten.
+  const TSeaSnakeRecord& typed = m_pSearchData->m_SeaSnakeRecord;
+  if (search.m_bByHand && square != typed.m_nPendulumSquare && square != typed.m_nPendulumOtherSquare) {
     search.m_Lists.m_OtherBlackFigures.AddUnique(TSquare(square));
     return true;
   }

@@ -77,3 +77,37 @@ TEST(SeaSnakePendulum, WhitePawnStoppedByBlackBishop) {
   EXPECT_EQ(FENPosition("6b1/5P2/8/8/8/8/8/K6k w - -")->FindWhitePawnStoppedByBlackBishop(Sq("g8")), NO_SQUARE)
       << "g8 does not reach f8";
 }
+
+TEST(SeaSnakePendulum, BishopAndRookPendulumsOfAHandSetPattern) {
+  // The bishop h8 swings to g7 (its pawns f6 and h6 and the knight f8 wall it
+  // in); the rook a1 swings to b1 (its pawns a2 and b2 and the knight c1
+  // wall it in). A pattern naming one of them finds that one; the other
+  // joins the other black figures. Naming both is two pendulums: no pattern.
+  struct Case {
+    const char* first;
+    const char* second;
+    const char* pendulum;  // null: the detection fails
+    const char* other;
+  } cases[] = {
+      {"h8", "g7", "h8", "g7"},
+      {"a1", "b1", "a1", "b1"},
+      {"h8", "a1", nullptr, nullptr},
+  };
+  for (const Case& c : cases) {
+    TOwnedChessboard position = FENPosition("2k2n1b/8/5p1p/8/4K3/8/pp6/r1n5 w - -", 17);
+    TSearchData& data = *position->m_pSearchData;
+    data.m_bSeaSnakeByHand = 1;
+    data.m_SeaSnakeRecord.m_nPendulumSquare = Sq(c.first);
+    data.m_SeaSnakeRecord.m_nPendulumOtherSquare = Sq(c.second);
+    TSeaSnakeWorkLists lists;
+    const TSeaSnakeRecord record = position->FindSeaSnakePendulum(lists);
+    if (!c.pendulum) {
+      EXPECT_EQ(record.m_nPendulumSquare, NO_SQUARE) << c.first << c.second;
+      continue;
+    }
+    EXPECT_EQ(record.m_nPendulumSquare, Sq(c.pendulum)) << c.first << c.second;
+    EXPECT_EQ(record.m_nPendulumOtherSquare, Sq(c.other)) << c.first << c.second;
+    const TSquare unnamed = Sq(c.pendulum) == Sq("h8") ? Sq("a1") : Sq("h8");
+    EXPECT_TRUE(data.m_SeaSnakeOtherBlackFigures.Contains(unnamed)) << c.first << c.second;
+  }
+}
