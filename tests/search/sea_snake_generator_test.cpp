@@ -205,3 +205,22 @@ TEST(SeaSnakeGenerator, TheRootOfTheSearchSkipsTheRulesOfBlacksLastMove) {
   EXPECT_FALSE(root.m_wFlags & F_CANDIDATE_CAPTURE_RECORDED);
   EXPECT_TRUE(root.m_SpecialHeuristics & SH_SEASNAKE);
 }
+
+TEST(SeaSnakeGenerator, ACheckingCaptureGoesBackOnceTheKingSteppedAside) {
+  // Ra1xa8+ Kh8-h7: the rook returns to a1, marked as a sea-snake candidate.
+  TOwnedChessboard start = FENPosition("n6k/8/8/8/8/8/8/R3K3 w - -", 17);
+  SetSeaSnake(*start, "c3", "d5", BLACK_KNIGHT, "b2");
+  TChessboard& node = PlayLine(*start, {"a1a8", "h8h7"});
+  TMove moves[256];
+  const auto [count, bMate] = node.GenerateWhiteCandidateMoves(moves);
+  EXPECT_FALSE(bMate);
+  ASSERT_EQ(MoveTexts(moves, count), std::vector<std::string>{"a8a1"});
+  EXPECT_EQ(moves[0].m_Priority, 1);
+  EXPECT_TRUE(node.m_wFlags & F_CANDIDATE_SEASNAKE_MARK);
+  // Without the sea-snake rules at the position before the capture nothing is taken back.
+  TOwnedChessboard plain = FENPosition("n6k/8/8/8/8/8/8/R3K3 w - -", 15);
+  TChessboard& after = PlayLine(*plain, {"a1a8", "h8h7"});
+  SetSeaSnake(after, "c3", "d5", BLACK_KNIGHT, "b2");
+  const auto [other, bOtherMate] = after.GenerateWhiteCandidateMoves(moves);
+  EXPECT_NE(MoveTexts(moves, other), std::vector<std::string>{"a8a1"});
+}
