@@ -11,36 +11,16 @@
 #include <vector>
 
 #include "app/settings.h"
-#include "problems/problem.h"
-#include "search/threads/pass_driver.h"
+#include "support/bench_solve.h"
 #include "support/public_problems.h"
 
 namespace {
-
-size_t SolveWithThreads(const TPublicProblem& entry, int threads) {
-  TProblem problem;
-  problem.m_nPlies = uint16_t(2 * entry.m_nMoves - 1);
-  problem.SetThreadCount(std::max(threads, 2));
-  TMultithreadedRootChessboard& root = *problem.GetMultithreadedRoot();
-  root.SetThreadCount(threads);
-  bool bCastlingDiffers = false, bEnPassantGiven = false;
-  root.SetFromFEN(entry.m_sFEN, bCastlingDiffers, bEnPassantGiven);
-  root.m_pProblem = &problem;
-  root.m_nMoves = root.m_nRootMoves = problem.m_nPlies;
-  problem.m_nSolveMode = SOLVE_ALL_SOLUTIONS | SOLVE_MULTITHREADED;
-  problem.m_nMultithreadingLevels = 1;
-  problem.m_nSchedulerLevels = 0;
-  TMoveList keys;
-  keys.m_bRefuseDuplicates = true;
-  RunPassDriver<0, 1>(root, problem.m_nPlies, keys, false, nullptr);
-  return keys.size();
-}
 
 void SolveSet(benchmark::State& state, const std::vector<TPublicProblem>& problems) {
   const int threads = int(state.range(0));
   size_t keys = 0;
   for (auto _ : state)
-    for (const TPublicProblem& entry : problems) keys += SolveWithThreads(entry, threads);
+    for (const TPublicProblem& entry : problems) keys += SolveByPassDriver(entry.m_sFEN, entry.m_nMoves, threads);
   state.counters["keys"] = benchmark::Counter(double(keys), benchmark::Counter::kAvgIterations);
 }
 

@@ -1,8 +1,11 @@
 #include "support/bench_solve.h"
 
+#include <algorithm>
+
 #include "app/settings.h"
 #include "board/owned_chessboard.h"
 #include "problems/problem.h"
+#include "search/threads/pass_driver.h"
 #include "support/legal_moves.h"
 #include "support/public_problems.h"
 
@@ -19,6 +22,25 @@ uint64_t SolveForBenchmark(const std::string& fen, int moves, size_t& keys) {
   root->SolveProblemPosition<0>(root->m_nMoves, &found, {.bClearRegister = true, .nPassKind = 2});
   keys = found.size();
   return problem.m_nAnalysedPositions;
+}
+
+size_t SolveByPassDriver(const std::string& fen, int moves, int threads) {
+  TProblem problem;
+  problem.m_nPlies = uint16_t(2 * moves - 1);
+  problem.SetThreadCount(std::max(threads, 2));
+  TMultithreadedRootChessboard& root = *problem.GetMultithreadedRoot();
+  root.SetThreadCount(threads);
+  bool bCastlingDiffers = false, bEnPassantGiven = false;
+  root.SetFromFEN(fen, bCastlingDiffers, bEnPassantGiven);
+  root.m_pProblem = &problem;
+  root.m_nMoves = root.m_nRootMoves = problem.m_nPlies;
+  problem.m_nSolveMode = SOLVE_ALL_SOLUTIONS | SOLVE_MULTITHREADED;
+  problem.m_nMultithreadingLevels = 1;
+  problem.m_nSchedulerLevels = 0;
+  TMoveList keys;
+  keys.m_bRefuseDuplicates = true;
+  RunPassDriver<0, 1>(root, problem.m_nPlies, keys, false, nullptr);
+  return keys.size();
 }
 
 namespace {

@@ -1,8 +1,8 @@
 #pragma once
 // What the speed benchmarks share: one solve as they measure it (a single
 // thread, the final pass alone without special heuristics, on an emptied
-// register as a run with ClearRegisterOnStartSolving does, every key wanted)
-// and the nodes of one played line per public directmate.
+// register as a run with ClearRegisterOnStartSolving does, every key wanted),
+// a solve by the pass driver with the heuristics it chooses, and the nodes of one played line per public directmate.
 
 #include <cstddef>
 #include <cstdint>
@@ -15,6 +15,13 @@
 // engine counts as searched (white nodes with at most 3 plies left) and
 // writes the number of keys found.
 uint64_t SolveForBenchmark(const std::string& fen, int moves, size_t& keys);
+
+// Solves White's mate in `moves` from the FEN text as a run of the program
+// does: the pass driver on a fresh problem, all solutions, the root
+// preparation choosing the special heuristics for the quick pass, the pass of
+// the special heuristics and the final pass, on `threads` pass threads
+// without thread request. Returns the number of keys found.
+size_t SolveByPassDriver(const std::string& fen, int moves, int threads);
 
 // The White-to-move nodes of one line below each public directmate, played to
 // the stipulated depth by the move makers of the search into the ply stack of
