@@ -3,6 +3,7 @@
 // full notation, the figure letters, the writers of generated moves, and the
 // forms of the move makers.
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <initializer_list>
@@ -104,6 +105,26 @@ int CompareMovesBySignedScore(const void* first, const void* second);
 inline bool MoveScoreLess(const TMove& first, const TMove& second) {
   return first.m_Priority < second.m_Priority;
 }
+
+// Sorts moves by `less` keeping equal ones in list order, as std::stable_sort
+// does, but without its heap buffer: the searches sort short lists at every
+// node, where taking and giving back that buffer costs more than the sort.
+// Short lists are sorted by insertion, long ones by the standard sort.
+template <class TLess>
+void StableSortMoves(TMove* first, TMove* last, TLess less) {
+  constexpr std::ptrdiff_t INSERTION_MAX = 64;
+  if (last - first > INSERTION_MAX) {
+    std::stable_sort(first, last, less);
+    return;
+  }
+  for (TMove* next = first; next != last; ++next) {
+    const TMove move = *next;
+    TMove* hole = next;
+    for (; hole != first && less(move, hole[-1]); --hole) *hole = hole[-1];
+    *hole = move;
+  }
+}
+inline void StableSortMoves(TMove* first, TMove* last) { StableSortMoves(first, last, MoveScoreLess); }
 
 // Square names: "e4" and "E4" name square 28 (file + 8 * rank, a1 = 0).
 // The square named by the first two characters (a letter a-h in either case,

@@ -176,6 +176,6 @@ uint8_t TChessboard::FilterAndOrderBlackMovesByCapture(uint8_t count, TMove* pMo
     const int score = -FigureValue(m_Board[move.m_To]) - (DoesBlackMoveGiveCheck(move) ? 2 : 0);
     move.m_Priority = static_cast<int8_t>(score);
   }
-  std::stable_sort(pMoves, pMoves + count, [](const TMove& a, const TMove& b) { return a.m_Priority < b.m_Priority; });
+  StableSortMoves(pMoves, pMoves + count);
   return count;
 }

@@ -183,7 +183,7 @@ uint8_t TChessboard::ListWhiteMovesStoppingBlackMoveVariant(int fromFile, int fr
     move.m_Priority = grade;
     pMoves[count++] = move;
   }
-  std::stable_sort(pMoves, pMoves + count, [](const TMove& x, const TMove& y) { return x.m_Priority < y.m_Priority; });
+  StableSortMoves(pMoves, pMoves + count);
   return count;
 }
 

@@ -140,8 +140,7 @@ void TChessboard::OrderWhiteMovesTowardStoredPosition(TMove* moves, uint8_t coun
     if (child.MatchesStoredPositionUpToPawns(target, pawns)) priority = PRIORITY_REACHES_TARGET;
     moves[i].m_Priority = uint8_t(int8_t(priority));
   }
-  std::stable_sort(moves, moves + count,
-                   [](const TMove& a, const TMove& b) { return int8_t(a.m_Priority) < int8_t(b.m_Priority); });
+  StableSortMoves(moves, moves + count);
 }
 
 bool TChessboard::CanReachStoredPositionWithin(uint16_t plies, const TChessboard& target, const TSquareSet& pawns,

@@ -161,5 +161,5 @@ void TChessboard::LowerScoreOfMovesBesideWhiteKingNearEdge(TMove* pMoves, int co
       if (besideOnLine) lower(move, kCentrePenalty);
     });
   // Equal scores keep the order in which the moves were generated.
-  if (changed) std::stable_sort(pMoves, pMoves + count, MoveScoreLess);
+  if (changed) StableSortMoves(pMoves, pMoves + count);
 }

@@ -28,7 +28,7 @@ constexpr int8_t PRIORITY_FORCING_CHECK = -32;
 constexpr uint8_t PROMOTION_GAIN = 8;
 
 uint8_t SortLegalFirst(TMove* moves, uint8_t count) {
-  std::stable_sort(moves, moves + count, MoveScoreLess);
+  StableSortMoves(moves, moves + count);
   return uint8_t(
       std::count_if(moves, moves + count, [](const TMove& move) { return move.m_Priority != MOVE_DROPPED; }));
 }

@@ -145,3 +145,30 @@ TEST(MoveOrder, ComparatorsOrderByUnsignedAndSignedScore) {
   EXPECT_TRUE(MoveScoreLess(moves[1], moves[2]));
   EXPECT_FALSE(MoveScoreLess(moves[2], moves[2]));
 }
+
+// The search's order of equal scores must not depend on which sort ran:
+// lists on both sides of the insertion limit, with few distinct scores so
+// that ties abound, come out as std::stable_sort leaves them.
+TEST(MoveOrder, StableSortMovesMatchesTheStandardStableSort) {
+  std::srand(7);
+  for (int length : {0, 1, 2, 63, 64, 65, 200}) {
+    std::vector<TMove> moves(static_cast<size_t>(length));
+    for (int i = 0; i < length; ++i)
+      moves[size_t(i)] = {TSquare(i % 64), TSquare(i / 64), 0, int8_t(std::rand() % 7 - 3)};
+    std::vector<TMove> expected = moves;
+    std::stable_sort(expected.begin(), expected.end(), MoveScoreLess);
+    StableSortMoves(moves.data(), moves.data() + length);
+    for (int i = 0; i < length; ++i) {
+      EXPECT_EQ(moves[size_t(i)].m_From, expected[size_t(i)].m_From) << "length " << length << " index " << i;
+      EXPECT_EQ(moves[size_t(i)].m_To, expected[size_t(i)].m_To) << "length " << length << " index " << i;
+    }
+  }
+  // An unsigned key puts the negative scores last.
+  TMove moves[] = {{0, 1, 0, -1}, {0, 2, 0, 3}, {0, 3, 0, -1}, {0, 4, 0, 3}};
+  StableSortMoves(moves, moves + 4,
+                  [](const TMove& a, const TMove& b) { return uint8_t(a.m_Priority) < uint8_t(b.m_Priority); });
+  EXPECT_EQ(moves[0].m_To, 2);
+  EXPECT_EQ(moves[1].m_To, 4);
+  EXPECT_EQ(moves[2].m_To, 1);
+  EXPECT_EQ(moves[3].m_To, 3);
+}

@@ -25,7 +25,7 @@ constexpr int ROOT_FALLBACK_MAX_OFFICERS = 3;
 uint8_t PriorityByte(const TMove& move) { return uint8_t(move.m_Priority); }
 
 void SortByEstimate(TMove* begin, TMove* end) {
-  std::stable_sort(begin, end, [](const TMove& a, const TMove& b) { return PriorityByte(a) < PriorityByte(b); });
+  StableSortMoves(begin, end, [](const TMove& a, const TMove& b) { return PriorityByte(a) < PriorityByte(b); });
 }
 
 void PutDroppedMovesLast(TMove* moves, uint8_t count, const TEstimatePass& pass) {

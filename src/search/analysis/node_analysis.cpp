@@ -165,7 +165,6 @@ uint8_t TChessboard::OrderScoredMoves(TNodeAnalysis& analysis, int kept) {
   const uint8_t count = analysis.m_nCount;
   if (analysis.m_nSortBias != 0 && !analysis.m_bSortIndicationHit && !analysis.m_bTablebaseUsed)
     for (uint8_t i = 0; i < count; ++i) --moves[i].m_Priority;
-  std::stable_sort(moves, moves + count,
-                   [](const TMove& a, const TMove& b) { return a.m_Priority < b.m_Priority; });
+  StableSortMoves(moves, moves + count);
   return CutWorstWhiteMoves(kept);
 }

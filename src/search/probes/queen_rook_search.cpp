@@ -228,7 +228,7 @@ uint8_t TChessboard::ScoreAndSortBlackRepliesAs(uint8_t count, TMove* moves) {
     }
     reply.m_Priority = int8_t(score);
   }
-  std::stable_sort(moves, moves + count, MoveScoreLess);
+  StableSortMoves(moves, moves + count);
   return legal;
 }
 

@@ -346,7 +346,7 @@ bool TChessboard::OrderWhiteMovesForQueenMate(uint8_t count, TMove* moves, uint8
   } else {
     OrderTowardCorner(*this, count, moves);
   }
-  std::stable_sort(moves, moves + count, MoveScoreLess);
+  StableSortMoves(moves, moves + count);
   return false;
 }
 
@@ -372,8 +372,8 @@ int TChessboard::FilterBlackMovesForQueenMate(uint8_t count, TMove* moves, uint8
     ++legal;
   }
   // Unsigned order: the king's steps farthest from the target first.
-  std::stable_sort(moves, moves + count,
-                   [](const TMove& a, const TMove& b) { return uint8_t(a.m_Priority) < uint8_t(b.m_Priority); });
+  StableSortMoves(moves, moves + count,
+                  [](const TMove& a, const TMove& b) { return uint8_t(a.m_Priority) < uint8_t(b.m_Priority); });
   return legal;
 }
 

@@ -11,7 +11,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <map>
 #include <optional>
 #include <vector>
 
@@ -49,13 +48,10 @@ constexpr int HEAVY_BLACK_MATERIAL = 15;
 constexpr uint8_t INDICATION_NONE = 0;
 constexpr uint8_t INDICATION_PUT_LAST = 255;
 
-enum TCheckKind : uint8_t { CHECK_NONE, CHECK_PLAIN, CHECK_DISCOVERED };
-
 // What one call learns about the root and its moves.
 struct TRootPreparation {
   TAnswerCountMap answers;  // score -> the moves that got it, in list order
   TQuietMoveMap quietMoves;
-  std::map<TMove, TCheckKind, TMoveOrder> checkKinds;
   TMoveSet towardStored;
   TSquare promotingPawn = NO_SQUARE;
   uint8_t blackGuards = 0;
@@ -155,7 +151,6 @@ class TRootMoveScorer {
     m_nPawnDefences = m_Rec.m_nEscapingPawnMoves;
     m_bSingleCapture = m_Rec.m_bWhiteFigureInDanger;
     ApplySortIndication();
-    m_Prep.checkKinds[m_Move] = !m_Rec.m_bCheck ? CHECK_NONE : m_Rec.m_bDiscoveredCheck ? CHECK_DISCOVERED : CHECK_PLAIN;
     if (m_nR <= 1 && !m_Rec.m_bMateKnownInRegister && m_nIndication == INDICATION_NONE)
       m_Move.m_Promotion |= PROMOTION_MARK_ROOT;
     if (!MarkInterference()) Weight();

@@ -107,7 +107,7 @@ inline int CountKeptReplies(const TMove* moves, int count) {
 // set) or the number of replies to search.
 inline std::optional<int> EndScreeningPass(const TChessboard& node, TMove* moves, int count, uint8_t kingReplies,
                                            bool& bSecondPass) {
-  std::stable_sort(moves, moves + count, MoveScoreLess);
+  StableSortMoves(moves, moves + count);
   if (!bSecondPass) {
     const TRestart restart = TestRestart(node, moves, count, kingReplies);
     if (restart == TRestart::NONE) return CountKeptReplies(moves, count);
