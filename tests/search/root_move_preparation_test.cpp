@@ -137,6 +137,24 @@ TEST_F(RootMovePreparation, PromptAnswerOtherThanOneStopsTheProblem) {
   EXPECT_EQ(problem.Problem().GetSolvingState().m_nState, SOLVING_STOP);
 }
 
+// The global-register test takes its deepening form only inside an
+// iterative-deepening probe that adds moves.
+TEST(GlobalRegisterTestVariant, FollowsTheDeepeningState) {
+  struct TCase {
+    uint8_t nesting;
+    int16_t extra;
+    TRegisterTestVariant variant;
+  };
+  for (const TCase c : {TCase{0, 0, TRegisterTestVariant::Search}, TCase{1, 0, TRegisterTestVariant::Search},
+                        TCase{0, 2, TRegisterTestVariant::Search}, TCase{1, 2, TRegisterTestVariant::Deepening}}) {
+    TSearchProblem problem("6k1/5ppp/8/8/8/8/5PPP/R2Q2K1 w - - 0 1", 11, 1);
+    TSearchData& data = *problem.Root().m_pSearchData;
+    data.m_nProbeNesting = c.nesting;
+    data.m_shProbeExtraMoves = c.extra;
+    EXPECT_EQ(problem.Root().GlobalRegisterTestVariant(), c.variant) << int(c.nesting) << ' ' << c.extra;
+  }
+}
+
 // The interference square: three black line figures, or two on different
 // lines through the target; never a target holding a black figure.
 TEST(InterferenceSquare, CrossingBlackLines) {

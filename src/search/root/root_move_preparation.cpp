@@ -548,7 +548,7 @@ uint8_t TChessboard::PrepareRootMoveList(uint8_t count, TMove* moves, uint8_t& n
     m_wFlags = SelectSpecialHeuristics(count, prep.quietMoves);
     StoreHeuristicsText(*this);
   }
-  UpdateRootGlobalRegisterFlag();
+  UpdateRootGlobalRegisterFlag(TRegisterTestVariant::Search);
   if (!ConfirmHeuristics(*this, count, moves)) return 0;
   if (problem.ZugzwangMapHasNullMove()) {
     TMove toward[CANDIDATE_LIST_SIZE];
