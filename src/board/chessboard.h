@@ -95,6 +95,12 @@ struct TRelaxationContext;
 struct THeuristicProbeMemo;
 struct TSquareFlags64;
 
+// The two forms of a position's global-register test: inside an
+// iterative-deepening probe the registers are asked for the position as it
+// stands; in the search through their search lookup, which keeps data read
+// from disk away from short lines.
+enum class TRegisterTestVariant : uint8_t { Deepening, Search };
+
 // Material code of a position for the precalculated endgame data: one 4-bit
 // digit per figure, shifted left by one bit.
 using TPositionTypeCode = uint64_t;

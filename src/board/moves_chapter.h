@@ -126,7 +126,10 @@ uint8_t MakeWhiteMoveForVariant(TMove& move);
 bool AreWhiteBishopsOfOneColour(int& firstBishop) const;
 uint8_t ComputeCheckerAfterMove(uint8_t mover, int from, int to, int castlingRook, int enPassantVictim) const;
 // Sets or clears F_GLOBAL_REGISTER_PROBE after a white capture or promotion.
-void ProbeGlobalRegisterAfterWhiteMove(bool bCapturedOnTarget, int to);
+void ProbeGlobalRegisterAfterWhiteMove(bool bCapturedOnTarget, int to, TRegisterTestVariant variant);
+// The form of the global-register test the thread's state asks for:
+// Deepening inside an iterative-deepening probe with extra moves, else Search.
+TRegisterTestVariant GlobalRegisterTestVariant() const;
 void SetGlobalRegisterFlag(bool bSet);
 
 // The black move makers. Called on a ply copy of a black-to-move position

@@ -244,11 +244,11 @@ uint8_t TChessboard::MakeWhiteMoveForVariant(TMove& move) { return MakeWhiteMove
 
 // The rules of the material change and the global-register flag.
 
-namespace {
-
-bool IsProbeDeepening(const TSearchData* data) { return data && data->m_nProbeNesting && data->m_shProbeExtraMoves; }
-
-}  // namespace
+TRegisterTestVariant TChessboard::GlobalRegisterTestVariant() const {
+  const TSearchData* data = m_pSearchData;
+  const bool bDeepening = data && data->m_nProbeNesting && data->m_shProbeExtraMoves;
+  return bDeepening ? TRegisterTestVariant::Deepening : TRegisterTestVariant::Search;
+}
 
 void TChessboard::SetGlobalRegisterFlag(bool bSet) {
   if (bSet) m_wFlags |= F_GLOBAL_REGISTER_PROBE;
@@ -275,8 +275,8 @@ bool TChessboard::PassesRegisterReductionTest(bool bCapturedOnTarget, bool bDeep
   return IsLockedExceptWhiteQueen(1);
 }
 
-void TChessboard::ProbeGlobalRegisterAfterWhiteMove(bool bCapturedOnTarget, int to) {
-  const bool deepening = IsProbeDeepening(m_pSearchData);
+void TChessboard::ProbeGlobalRegisterAfterWhiteMove(bool bCapturedOnTarget, int to, TRegisterTestVariant variant) {
+  const bool deepening = variant == TRegisterTestVariant::Deepening;
   if (g_nMaxMemRatioForPrecalculatedData == 0 || (!deepening && m_nMoves < 11)) {
     SetGlobalRegisterFlagFromMemory();
     return;
@@ -334,7 +334,7 @@ bool TChessboard::ApplyWhiteCaptureRules(int to, int capturedSquare, TFigureCode
     }
   }
 
-  ProbeGlobalRegisterAfterWhiteMove(capturedSquare == to, to);
+  ProbeGlobalRegisterAfterWhiteMove(capturedSquare == to, to, GlobalRegisterTestVariant());
 
   const uint8_t* counts = m_aFigureCounts;
   if (bKnightsOnlyEndings && m_nMoves >= 2 && !counts[FC_WHITE_PAWNS] && !counts[FC_BLACK_PAWNS] &&
@@ -388,7 +388,7 @@ bool TChessboard::ApplyWhiteCaptureRules(int to, int capturedSquare, TFigureCode
 
 void TChessboard::ApplyWhitePromotionRules(const TMove& move) {
   const int to = move.m_To;
-  ProbeGlobalRegisterAfterWhiteMove(m_pParent && m_pParent->m_Board[to] != EMPTY, to);
+  ProbeGlobalRegisterAfterWhiteMove(m_pParent && m_pParent->m_Board[to] != EMPTY, to, GlobalRegisterTestVariant());
   if (move.PromotedKind() != QUEEN || !m_pSearchData) return;
   const TSearchData& data = *m_pSearchData;
   const TSpecialHeuristics kingBits = SH_KEEPKINGONTHEEDGE | SH_KEEPKINGWITHINEXTEDGE | SH_ASSERTBLACKKINGSURROUNDED;

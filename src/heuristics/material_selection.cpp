@@ -207,132 +207,6 @@ void ApplyListRules(TChessboard& position, TMaterialClass& cls) {
   ApplyLoneQueenRule(position, cls);
 }
 
-// The two-knights analysis: with two knights the white pawn has to decide.
-
-// The promotion square is safe for the pawn: no black figure but the king
-// takes there, and beside the black king White covers it, the king lifted.
-bool IsPromotionSquareSafe(TChessboard& position, int square) {
-  const int file = FileOf(square), rank = RankOf(square);
-  uint8_t attacker = 0;
-  if (position.FindBlackAttackerOfSquare<NoKing, SkipPinned>(file, rank, attacker)) return false;
-  return SquareDistance(square, position.m_BlackKing.Square()) != 1 ||
-         position.IsSquareAttackedByWhiteWithSquareEmptied(file, rank, position.m_BlackKing.Square());
-}
-
-// A defended capture square still falls when a second unpinned pawn takes
-// there too and, without it, Black has at most one defender.
-bool IsCaptureSquareWonByTwoPawns(TChessboard& position, int square, int capturer) {
-  const int file = FileOf(square), rank = RankOf(square);
-  for (const int side : {-1, +1}) {
-    const int other = MakeSquare(file + side, rank - 1);
-    if (!IsOnBoard(file + side, rank - 1) || other == capturer || position.m_Board[other] != WHITE_PAWN) continue;
-    if (position.WouldVacatingSquareExposeWhiteKing(FileOf(other), RankOf(other))) continue;
-    TLiftedFigure lifted(position, TSquare(other));
-    uint8_t defenders[16];
-    if (position.ListBlackAttackersOfSquare<King, SkipPinned, XRay>(file, rank, defenders) <= 1) return true;
-  }
-  return false;
-}
-
-bool HasSafePromotion(TChessboard& position, int pawn) {
-  const int file = FileOf(pawn);
-  if (position.WouldVacatingSquareExposeWhiteKing(file, RankOf(pawn))) return false;
-  const bool inCheck = position.m_WhiteKingChecker != CHECKER_NONE;
-  const int ahead = pawn + 8;
-  if (!inCheck && position.m_Board[ahead] == EMPTY && IsPromotionSquareSafe(position, ahead)) return true;
-  for (const int side : {-1, +1}) {
-    if (!IsOnBoard(file + side, 7)) continue;
-    const int target = ahead + side;
-    if (!IsBlack(position.m_Board[target]) || (inCheck && position.m_WhiteKingChecker != target)) continue;
-    if (IsPromotionSquareSafe(position, target) || IsCaptureSquareWonByTwoPawns(position, target, pawn)) return true;
-  }
-  return false;
-}
-
-// A pawn of the sixth rank beside a king on the eighth: both squares ahead
-// held by White and out of Black's reach.
-bool IsSixthRankPawnThroughBesideKing(TChessboard& position, int pawn) {
-  const int file = FileOf(pawn);
-  if (position.m_BlackKing.m_Rank != 7 || FileDistance(position.m_BlackKing.Square(), pawn) != 1) return false;
-  if (position.WouldVacatingSquareExposeWhiteKing(file, RankOf(pawn))) return false;
-  TLiftedFigure lifted(position, TSquare(pawn));
-  uint8_t attacker = 0;
-  for (const int square : {pawn + 8, pawn + 16})
-    if (!position.IsSquareAttackedByWhite(file, RankOf(square)) ||
-        position.FindBlackAttackerOfSquare<NoKing, MarkPinned>(file, RankOf(square), attacker))
-      return false;
-  return true;
-}
-
-// The sixth-rank pawn's step to the seventh rank leaves Black no move and
-// its promotion square out of Black's reach.
-bool DoesSixthRankStepStalemateBlack(TChessboard& position, int pawn, int seventh, int eighth) {
-  if (position.IsSquareAttackedByBlack(FileOf(seventh), RankOf(seventh))) return false;
-  TMove step{TSquare(pawn), TSquare(seventh), 0, 0};
-  TChessboard& child = CopyToChildSlot(position);
-  if (child.MakeWhiteMove(step) == MM_NOTMADE) return false;
-  const int file = FileOf(eighth), rank = RankOf(eighth);
-  return !child.IsSquareAttackedByBlack(file, rank) && !child.CanAnyBlackFigureGuardSquare(file, rank) &&
-         !child.HasBlackLegalMove();
-}
-
-bool DoesSixthRankPawnDecide(TChessboard& position, int pawn) {
-  if (IsSixthRankPawnThroughBesideKing(position, pawn)) return true;
-  const int file = FileOf(pawn);
-  for (const int side : {-1, +1}) {
-    if (!IsOnBoard(file + side, 6)) continue;
-    const int seventh = pawn + 8 + side, eighth = seventh + 8;
-    if (IsBlack(position.m_Board[seventh]) && position.m_Board[eighth] == EMPTY &&
-        DoesSixthRankStepStalemateBlack(position, pawn, seventh, eighth))
-      return true;
-  }
-  return position.m_Board[pawn + 8] == EMPTY && position.m_Board[pawn + 16] == EMPTY &&
-         DoesSixthRankStepStalemateBlack(position, pawn, pawn + 8, pawn + 16);
-}
-
-bool DoesWhitePawnDecideWhiteToMove(TChessboard& position) {
-  const TBitboard pawns = PiecesOf(position, WHITE_PAWN);
-  for (TBitboard seventh = pawns & RankSquares(6); seventh;)
-    if (HasSafePromotion(position, PopLowestSquare(seventh))) return true;
-  if (position.m_WhiteKingChecker != CHECKER_NONE) return position.HasWhiteUnstoppablePawn();
-  if (position.m_nMoves == 1) return false;
-  for (TBitboard sixth = pawns & RankSquares(5); sixth;)
-    if (DoesSixthRankPawnDecide(position, PopLowestSquare(sixth))) return true;
-  return false;
-}
-
-// Black to move: every legal reply is answered by a promotion.
-bool DoesWhitePawnAnswerEveryBlackMove(TChessboard& position) {
-  TMove replies[SIDE_MOVE_LIST_SIZE];
-  const uint8_t count = GenerateBlackReplyList(position, replies);
-  bool answered = false;
-  for (int i = 0; i < count; ++i) {
-    TChessboard& child = CopyToChildSlot(position);
-    const uint8_t made = child.MakeBlackMove(replies[i], false);
-    if (made == MM_NOTMADE) continue;
-    if (made == MM_DEFENDS) return false;
-    answered = true;
-    if (child.IsWhitePawnPromotionUnstoppable()) continue;
-    if (child.m_nMoves <= 3) return false;
-    const int moved = replies[i].m_To, file = FileOf(moved), rank = RankOf(moved);
-    if (child.CanWhiteCaptureOnSquareSafely(file, rank)) {
-      if (!child.CanWhiteMoveOntoSquareAndPromote(moved)) return false;
-      continue;
-    }
-    const bool undefended = !child.IsSquareAttackedByBlack(file, rank);
-    uint8_t capturers[16];
-    const bool takenAtOnce = child.ListWhiteAttackersOfSquare<King, SkipPinned, NoXRay>(file, rank, capturers) > 0;
-    if (!undefended || takenAtOnce || !child.CanWhiteWinFigureOnSquareByCheck(moved, 0) ||
-        !child.IsWhitePawnDecisiveWithoutFigure(moved))
-      return false;
-  }
-  return answered;
-}
-
-bool DoesPawnWinBesideTwoKnights(TChessboard& position) {
-  return (position.m_nMoves & 1) ? DoesWhitePawnDecideWhiteToMove(position) : DoesWhitePawnAnswerEveryBlackMove(position);
-}
-
 // Rules of the longer problems.
 
 void ApplyKingsNearRule(TChessboard& position, TMaterialClass& cls, THeuristicProbeMemo* pMemo) {
@@ -470,7 +344,8 @@ void ApplySurroundedKingRule(TChessboard& position, TMaterialClass& cls) {
     if (m.wN != 2 || position.CountWhitePawnsNearBlackKing() != 0)
       surround = true;
     else if (PiecesOf(position, WHITE_PAWN) & ~(RankSquares(0) | RankSquares(1) | RankSquares(2) | RankSquares(3) | RankSquares(4)))
-      surround = DoesPawnWinBesideTwoKnights(position);
+      // With two knights only a pawn that promotes decisively surrounds the king.
+      surround = position.DoesWhitePromotionDecide();
     surround = surround || (flights == 0 && m.wP > 0);
   }
   if (surround) position.m_SpecialHeuristics |= SH_ASSERTBLACKKINGSURROUNDED;

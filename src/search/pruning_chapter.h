@@ -963,6 +963,7 @@ bool IsRookPawnCaseForEstimate() const;
 // A pawn move of the colour that does not expose its own king.
 template <uint8_t Colour>
 bool IsPawnMoveSafeForKing(int from, int to) const;
+bool PromotesSafelyOnto(int pawn, int target);
 bool IsSixthRankAdvanceDecisive();
 bool AreAllBlackRepliesAnsweredByPromotion();
 // A move-line tree node replayed from this position.

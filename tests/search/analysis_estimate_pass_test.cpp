@@ -29,6 +29,10 @@ TEST(EstimatePassSetUp, SafePromotionPawn) {
       {"8/Pk6/8/8/8/8/8/7K w - - 0 1", nullptr},
       // Two pawns guard b8; beyond the second pawn the rook is its only defender.
       {"rn5k/P1P5/8/8/8/8/8/7K w - - 0 1", "a7"},
+      // In check the capture of the checker is won the same way by a second pawn.
+      {"rr5k/P1P5/8/8/8/8/8/1K6 w - - 0 1", "a7"},
+      // Pinned to its king on a1, a7 may not take even where two pawns win b8.
+      {"rn5k/P1P5/8/8/8/8/8/K7 w - - 0 1", "c7"},
       // Pinned along the seventh rank, the pawn cannot push.
       {"7k/K1P4r/8/8/8/8/8/8 w - - 0 1", nullptr},
   };

@@ -137,6 +137,49 @@ TEST_F(RootMovePreparation, PromptAnswerOtherThanOneStopsTheProblem) {
   EXPECT_EQ(problem.Problem().GetSolvingState().m_nState, SOLVING_STOP);
 }
 
+// The aux mate search starts its own progress at every preparation: done
+// and shown share back to 0, the expected passes the relaxation steps of the
+// chosen word, the exact pass, and the final pass only when it runs.
+TEST_F(RootMovePreparation, AuxMateSearchRestartsItsProgress) {
+  for (const uint8_t bFinal : {uint8_t(1), uint8_t(0)}) {
+    TSearchProblem problem("6k1/5ppp/8/8/8/8/5PPP/R2Q2K1 w - - 0 1", 11, 1);
+    TProblem& owner = problem.Problem();
+    owner.m_bAuxMateSearch = 1;
+    owner.m_nProgressDone = 5;
+    owner.m_fProgressPercent = 50.0f;
+    owner.m_nProgressTotal = 99;
+    problem.Root().m_pSearchData->m_bRunFinalPass = bFinal;
+    Prepare(problem);
+    const int steps = problem.Root().CountPossibleRelaxationSteps(false).first;
+    EXPECT_EQ(owner.m_nProgressDone.load(), 0u);
+    EXPECT_EQ(owner.m_fProgressPercent.load(), 0.0f);
+    EXPECT_EQ(owner.m_nProgressTotal, uint64_t(steps + 1 + bFinal)) << int(bFinal);
+  }
+  // Outside it the callers count the passes themselves.
+  TSearchProblem problem("6k1/5ppp/8/8/8/8/5PPP/R2Q2K1 w - - 0 1", 11, 1);
+  problem.Problem().m_nProgressTotal = 99;
+  Prepare(problem);
+  EXPECT_EQ(problem.Problem().m_nProgressTotal, 99u);
+}
+
+// The global-register test takes its deepening form only inside an
+// iterative-deepening probe that adds moves.
+TEST(GlobalRegisterTestVariant, FollowsTheDeepeningState) {
+  struct TCase {
+    uint8_t nesting;
+    int16_t extra;
+    TRegisterTestVariant variant;
+  };
+  for (const TCase c : {TCase{0, 0, TRegisterTestVariant::Search}, TCase{1, 0, TRegisterTestVariant::Search},
+                        TCase{0, 2, TRegisterTestVariant::Search}, TCase{1, 2, TRegisterTestVariant::Deepening}}) {
+    TSearchProblem problem("6k1/5ppp/8/8/8/8/5PPP/R2Q2K1 w - - 0 1", 11, 1);
+    TSearchData& data = *problem.Root().m_pSearchData;
+    data.m_nProbeNesting = c.nesting;
+    data.m_shProbeExtraMoves = c.extra;
+    EXPECT_EQ(problem.Root().GlobalRegisterTestVariant(), c.variant) << int(c.nesting) << ' ' << c.extra;
+  }
+}
+
 // The interference square: three black line figures, or two on different
 // lines through the target; never a target holding a black figure.
 TEST(InterferenceSquare, CrossingBlackLines) {

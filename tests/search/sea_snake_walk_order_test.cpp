@@ -180,3 +180,24 @@ TEST(SeaSnakeWalkOrder, AfterARecordedCaptureOnlyPawnsGuardingTheApproachAreWort
     EXPECT_EQ(moves[0].m_Priority, bRecorded ? 2 + 8 * 2 - 20 : -127);
   }
 }
+
+TEST(SeaSnakeWalkOrder, WhiteAnswersAGuardMoveThatLeavesBlackOnlyItsWayBack) {
+  // After Nc7-a8 White has no quick mate, but a king step keeps everything
+  // of Black frozen except the knight's way back to c7. Taking a bishop on
+  // a8 instead reaches the same position, yet a capture is never answered
+  // that way.
+  struct Case {
+    const char* fen;
+    bool answered;
+    const char* why;
+  } cases[] = {
+      {"7k/2n2K1p/1p5P/1P6/8/8/8/8 b - - 0 1", true, "quiet guard move"},
+      {"B6k/2n2K1p/1p5P/1P6/8/8/8/8 b - - 0 1", false, "the guard move took a bishop"},
+  };
+  for (const Case& c : cases) {
+    TSearchProblem problem(c.fen, 6);
+    TChessboard& guarded = PlayLine(problem.Root(), {"c7a8"});
+    EXPECT_FALSE(guarded.HasMateWithinThreePliesCapped()) << c.why;
+    EXPECT_EQ(guarded.HasWhiteAnswerToGuardMove(MakeMove("c7a8")), c.answered) << c.why;
+  }
+}

@@ -71,47 +71,50 @@ bool TChessboard::DoesWhitePromotionDecide() {
   return m_nMoves != 1 && IsSixthRankAdvanceDecisive();
 }
 
-// White to move: the first seventh-rank pawn (a7 to h7) that promotes where
-// Black cannot take, or takes where Black's last defender falls to a second
-// pawn; NO_SQUARE when there is none. The estimate pass watches that pawn.
+// The lifted pawn's promotion onto target (the square ahead, or a black
+// figure's square) keeps its king covered and leaves the new figure where
+// Black cannot take it, or where Black's last defender falls to a second
+// pawn.
+bool TChessboard::PromotesSafelyOnto(int pawn, int target) {
+  const int file = FileOf(target);
+  if (!IsPawnMoveSafeForKing<WHITE>(pawn, target)) return false;
+  if (!CanBlackTakeOn(file, EIGHTH_RANK)) return true;
+  if (target == pawn + 8) return false;
+  // A second pawn beside covers a defended capture square: with both pawns
+  // lifted, whatever x-rays through them included, Black's defenders must
+  // be one at most.
+  const int secondFile = file + (file - FileOf(pawn));
+  if (secondFile < 0 || secondFile > 7) return false;
+  const int secondPawn = MakeSquare(secondFile, SEVENTH_RANK);
+  if (m_Board[secondPawn] != WHITE_PAWN || !IsSquareAttackedByUnpinnedWhitePawn(file, EIGHTH_RANK)) return false;
+  TEmptiedSquare second(*this, secondPawn);
+  uint8_t attackers[MAX_SAFE_CAPTURERS];
+  return ListBlackAttackersOfSquare<King, SkipPinned, XRay>(file, EIGHTH_RANK, attackers) <= 1;
+}
+
+// White to move: the first seventh-rank pawn (a7 to h7) that promotes
+// safely; in check only by taking the checker. The estimate pass watches
+// that pawn.
 TSquare TChessboard::FindSafePromotionPawn() {
   for (int file = 0; file < 8; ++file) {
     const int pawn = MakeSquare(file, SEVENTH_RANK);
     if (m_Board[pawn] != WHITE_PAWN) continue;
+    // The promotion square is judged as after the move: the pawn has left.
+    TEmptiedSquare lifted(*this, pawn);
     const uint8_t checker = m_WhiteKingChecker;
     if (checker != CHECKER_NONE) {
-      // In check only taking the checker on the eighth rank counts.
-      if (checker == CHECKER_DOUBLE || RankOf(checker) != EIGHTH_RANK || FileDistance(checker, pawn) != 1) continue;
-      bool bTaken;
-      {
-        TEmptiedSquare lifted(*this, pawn);
-        bTaken = CanBlackTakeOn(FileOf(checker), EIGHTH_RANK);
-      }
-      if (!bTaken && IsPawnMoveSafeForKing<WHITE>(pawn, checker)) return TSquare(pawn);
+      if (checker != CHECKER_DOUBLE && RankOf(checker) == EIGHTH_RANK && FileDistance(checker, pawn) == 1 &&
+          PromotesSafelyOnto(pawn, checker))
+        return TSquare(pawn);
       continue;
     }
-    TEmptiedSquare lifted(*this, pawn);
     const int push = pawn + 8;
-    if (m_Board[push] == EMPTY && !CanBlackTakeOn(file, EIGHTH_RANK) && IsPawnMoveSafeForKing<WHITE>(pawn, push))
-      return TSquare(pawn);
+    if (m_Board[push] == EMPTY && PromotesSafelyOnto(pawn, push)) return TSquare(pawn);
     for (int side : {-1, +1}) {
       const int targetFile = file + side;
-      if (targetFile < 0 || targetFile > 7 || !IsBlack(m_Board[MakeSquare(targetFile, EIGHTH_RANK)])) continue;
+      if (targetFile < 0 || targetFile > 7) continue;
       const int target = MakeSquare(targetFile, EIGHTH_RANK);
-      if (!CanBlackTakeOn(targetFile, EIGHTH_RANK)) {
-        if (IsPawnMoveSafeForKing<WHITE>(pawn, target)) return TSquare(pawn);
-        continue;
-      }
-      // A second pawn beside covers the target: with both lifted Black's
-      // attackers must be one at most.
-      const int secondFile = file + 2 * side;
-      if (secondFile < 0 || secondFile > 7) continue;
-      const int secondPawn = MakeSquare(secondFile, SEVENTH_RANK);
-      if (m_Board[secondPawn] != WHITE_PAWN || !IsSquareAttackedByUnpinnedWhitePawn(targetFile, EIGHTH_RANK)) continue;
-      TEmptiedSquare second(*this, secondPawn);
-      uint8_t attackers[MAX_SAFE_CAPTURERS];
-      if (ListBlackAttackersOfSquare<King, SkipPinned, XRay>(FileOf(target), EIGHTH_RANK, attackers) <= 1)
-        return TSquare(pawn);
+      if (IsBlack(m_Board[target]) && PromotesSafelyOnto(pawn, target)) return TSquare(pawn);
     }
   }
   return NO_SQUARE;

@@ -50,8 +50,3 @@ uint8_t TChessboard::RateBlackMoveWithBlockedListKept(TMove&) { return 0; }
 // Not yet built: the boxed-in test of a black figure; neutral behaviour: true (only king moves count as free).
 bool TChessboard::IsBlackFigureImmobilised(int, bool, bool) { return true; }
 
-
-// Not yet built in full: White's answer to a black guard move; the follow-up
-// tests of the other White moves are missing, so only a mate within three
-// plies answers (the king's pawn capture then looks less safe than it is).
-bool TChessboard::HasWhiteAnswerToGuardMove(const TMove&) { return HasMateWithinThreePliesCapped(); }

@@ -354,6 +354,13 @@ bool TChessboard::CanKingTakePawnAfterPendulumSwing(int pawnFile, int pawnRank) 
   return true;
 }
 
+// The guard is answered as any black move of the bind is at its shallowest
+// level: a mate within three plies, or, unless the guard took something, a
+// white move after which Black escapes only by taking the guard back.
+bool TChessboard::HasWhiteAnswerToGuardMove(const TMove& guard) {
+  return CanWhiteKeepSeaSnakeAfterBlackMove<0>(guard, nullptr, m_pSearchData->m_SeaSnakeRecord) != 0;
+}
+
 namespace {
 
 // One ordering run over the candidate list.

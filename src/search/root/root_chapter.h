@@ -61,8 +61,10 @@ void StartRootRun(uint16_t plies, uint8_t nPassKind);
 // register file is pinned to the problem or the run without heuristics of a
 // brute-force solve keeps what its pre-run stored; true when emptied.
 bool ClearTempRegisterOnStartSolving(bool bClearRegister);
-// The global-register flag of the root position.
-void UpdateRootGlobalRegisterFlag();
+// The global-register flag of the root position, by the test of the given
+// form (by default the one the thread's deepening state asks for).
+void UpdateRootGlobalRegisterFlag(TRegisterTestVariant variant);
+void UpdateRootGlobalRegisterFlag() { UpdateRootGlobalRegisterFlag(GlobalRegisterTestVariant()); }
 // White's first moves: checking moves with 1 ply, else all moves or evasions.
 uint8_t GenerateRootMoves(TMove* moves) const;
 // A stop, pause or redirect of the problem meant for this thread, seen

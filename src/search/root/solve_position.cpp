@@ -141,11 +141,11 @@ void TChessboard::RelaxOrDropSpecialHeuristics(TMoveList* keyMoves) {
   m_pSearchData->m_nHeuristicsOfPass = m_SpecialHeuristics;
 }
 
-void TChessboard::UpdateRootGlobalRegisterFlag() {
+void TChessboard::UpdateRootGlobalRegisterFlag(TRegisterTestVariant variant) {
   // The same rules as after a white move; below the root the last move's
   // capture counts as it does there.
   const bool bCaptured = m_pParent && m_pParent->m_Board[m_LastMove.m_To] != EMPTY;
-  ProbeGlobalRegisterAfterWhiteMove(bCaptured, m_LastMove.m_To);
+  ProbeGlobalRegisterAfterWhiteMove(bCaptured, m_LastMove.m_To, variant);
 }
 
 uint8_t TChessboard::GenerateRootMoves(TMove* moves) const {
