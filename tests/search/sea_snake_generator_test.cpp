@@ -224,3 +224,25 @@ TEST(SeaSnakeGenerator, ACheckingCaptureGoesBackOnceTheKingSteppedAside) {
   const auto [other, bOtherMate] = after.GenerateWhiteCandidateMoves(moves);
   EXPECT_NE(MoveTexts(moves, other), std::vector<std::string>{"a8a1"});
 }
+
+TEST(SeaSnakeGenerator, TheKingsCaptureOfThePendulumFigureAnswersOnlyWhenBlackKeepsAMove) {
+  // Be5-f4 Nc8-b6: Kc7xb6 stalemates unless the pawn d4 can still move;
+  // without it the capture is no answer of its own and the king walk decides.
+  struct Case {
+    const char* fen;
+    bool offered;
+  } cases[] = {
+      {"k1n5/2K5/8/4B3/3p3p/7P/8/8 w - -", true},
+      {"k1n5/2K5/8/4B3/7p/7P/8/8 w - -", false},
+  };
+  for (const Case& c : cases) {
+    TSearchProblem problem(c.fen, 19, 1);
+    TChessboard& node = PlayLine(problem.Root(), {"e5f4", "c8b6"});
+    SetSeaSnake(node, "b6", "c8", BLACK_KNIGHT, "d7");
+    TMove moves[256];
+    const auto [count, bMate] = node.GenerateWhiteCandidateMoves(moves);
+    EXPECT_FALSE(bMate) << c.fen;
+    const std::vector<std::string> texts = MoveTexts(moves, count);
+    EXPECT_EQ(texts == std::vector<std::string>{"c7b6"}, c.offered) << c.fen << " " << ::testing::PrintToString(texts);
+  }
+}

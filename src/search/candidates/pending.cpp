@@ -2,30 +2,6 @@
 #include "board/search_data.h"
 #include "chess/candidate_analysis.h"
 
-// Sub-searches of the sea-snake candidates, not yet built. Each answers so
-// that no rule claims a mate or drops a move on it.
-
-// Not yet built: the reply filters; neutral behaviour: every legal White move is kept.
-uint8_t TChessboard::FilterWhiteMovesByPendulumReplies(TMove* moves) {
-  return FilterLegalWhiteMoves(moves, GenerateWhiteMovesOrEvasions(moves));
-}
-uint8_t TChessboard::FilterWhiteMovesByBlackReplies(TMove* moves) {
-  return FilterLegalWhiteMoves(moves, GenerateWhiteMovesOrEvasions(moves));
-}
-// Not yet built: the mate after a black promotion; neutral behaviour: false (none found).
-bool TChessboard::FindWhiteMateAfterBlackPromotion() { return false; }
-// Not yet built: the safety of the king's capture of the key figure; neutral
-// behaviour: true (the capturer test already wants the square unguarded).
-bool TChessboard::IsKingCaptureOfKeyFigureSafe(int, int) { return true; }
-// Not yet built: the mate after a black reply; neutral behaviour: false (no mate claimed).
-bool TChessboard::HasWhiteMateAfterReply() { return false; }
-// Not yet built: the king's step off the first rank; neutral behaviour: false (no mate claimed).
-bool TChessboard::HasWhiteKingMoveOffFirstRank() { return false; }
-// Not yet built: a figure's mate threats; neutral behaviour: none appended.
-uint8_t TChessboard::AppendSafeMateThreatMovesOfFigure(int, uint8_t count, TMove*) { return count; }
-// Not yet built: the mate after a black officer's return; neutral behaviour: false (no mate claimed).
-bool TChessboard::HasMateAfterOfficerReturn(int, int, int) { return false; }
-
 // Board tests of the candidate sub-search, not yet built. Each answers so
 // that the sub-search neither sets a flag nor raises a counter on it.
 

@@ -4,12 +4,23 @@
 
 #include "search/probes/deepening_probes.h"
 
-template <int nBlackNodeKind, uint16_t N>
-bool TChessboard::FindMateByIterativeDeepening() {
-  return RunDeepeningTries<nBlackNodeKind>(std::min<uint16_t>(N, m_nMoves), [](TChessboard& position) {
-    return position.FindMate<nBlackNodeKind, 0, 1>(true);
+namespace {
+
+template <int nBlackNodeKind>
+bool FindMateByDeepeningUpTo(TChessboard& position, uint16_t bound) {
+  return position.RunDeepeningTries<nBlackNodeKind>(std::min(bound, position.m_nMoves), [](TChessboard& tried) {
+    return tried.FindMate<nBlackNodeKind, 0, 1>(true);
   });
 }
+
+}  // namespace
+
+template <int nBlackNodeKind, uint16_t N>
+bool TChessboard::FindMateByIterativeDeepening() {
+  return FindMateByDeepeningUpTo<nBlackNodeKind>(*this, N);
+}
+
+bool TChessboard::FindMateByIterativeDeepeningUpTo(uint16_t plies) { return FindMateByDeepeningUpTo<0>(*this, plies); }
 
 // 0x7fff stands for every ply left.
 constexpr uint16_t ALL_PLIES_LEFT = 0x7fff;

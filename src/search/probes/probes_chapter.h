@@ -122,6 +122,8 @@ bool FindMateByIterativeDeepeningUpTo19Plies();
 bool FindMateBySingleTryUpTo9Plies();
 
 bool FindMateByIterativeDeepeningUpToPliesLeft();
+// The same up to a bound known only at run time (and at most the plies left).
+bool FindMateByIterativeDeepeningUpTo(uint16_t plies);
 // The probe behind the forms above, up to N plies (N = 0x7fff: all plies
 // left), with the white node of nBlackNodeKind: 0, or 2 inside Black's-defence
 // analysis (N = 3, 5 ... 17).
