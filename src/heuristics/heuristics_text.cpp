@@ -74,6 +74,15 @@ std::string FindForcedMateText(const TSearchData& data) {
   return text;
 }
 
+// The approach and turn-back squares of the walking white king, and the
+// extra depth of the search when there is one.
+std::string SeaSnakeText(const TSearchData& data) {
+  const TSeaSnakeRecord& record = data.m_SeaSnakeRecord;
+  std::string text = Square2String(record.m_nApproachSquare) + "," + Square2String(record.m_nTurnBackSquare);
+  if (data.m_nSeaSnakeExtraDepth > 0) text += "," + std::to_string(data.m_nSeaSnakeExtraDepth);
+  return text;
+}
+
 // The key diagonal's two squares: from in the low byte, to in the high byte;
 // -1 for none.
 std::string KeyDiagonalText(int16_t diagonal) {
@@ -117,7 +126,8 @@ std::string TChessboard::GetSpecialHeuristicParamsText(TSpecialHeuristics bit) c
       const int v = data.m_chKingNearCorner;
       return v > 0 ? std::to_string(v) + "S" : std::to_string(-v) + "M";
     }
-    default: return {};  // the sea-snake record is not kept yet: its text stays empty
+    case SH_SEASNAKE: return SeaSnakeText(data);
+    default: return {};
   }
 }
 

@@ -81,6 +81,14 @@ TEST_F(HeuristicParamsText, SquaresLevelsAndFlags) {
       {SH_ASSERTBLACKKINGSURROUNDED, [](TSearchData& d, TProblem&) { d.m_bAssertBKSStrict = 1; }, "strict"},
       {SH_KEYWHITEFIGURE, [](TSearchData& d, TProblem&) { d.m_sqKeyWhiteFigure = 28; }, "E4"},
       {SH_AREKINGSNEAR, [](TSearchData&, TProblem&) {}, ""},
+      {SH_SEASNAKE,
+       [](TSearchData& d, TProblem&) {
+         d.m_SeaSnakeRecord.m_nApproachSquare = 53;  // f7
+         d.m_SeaSnakeRecord.m_nTurnBackSquare = 46;  // g6
+       },
+       "F7,G6"},
+      {SH_SEASNAKE, [](TSearchData& d, TProblem&) { d.m_nSeaSnakeExtraDepth = 2; }, "F7,G6,2"},
+      {SH_SEASNAKE, [](TSearchData& d, TProblem&) { d.m_SeaSnakeRecord.m_nTurnBackSquare = NO_SQUARE; }, "F7,,2"},
   };
   TProblem problem;
   m_Position->m_pProblem = &problem;
