@@ -189,14 +189,10 @@ using TMoveSet = std::set<TMove, TMoveOrder>;
 // Sets of positions by their 64 squares.
 using TPositionKeySet = std::set<TSquares64>;
 
-// The inserts of the root preparation and the heuristics dialog: where the
-// move (or position) stands in the set and whether it was new.
+// The insert of the root tests and the heuristics dialog: where the move
+// stands in the set and whether it was new.
 inline std::pair<TMoveSet::iterator, bool> InsertMoveIntoSet(TMoveSet& set, const TMove& move) {
   return set.insert(move);
-}
-inline std::pair<TPositionKeySet::iterator, bool> InsertPositionKeyIntoSet(TPositionKeySet& set,
-                                                                          const TSquares64& key) {
-  return set.insert(key);
 }
 
 // Reorders the list in place so that the moves of the set (by from, to and
