@@ -1,6 +1,6 @@
-#pragma once
 // The pass worker (RunPassWorker): the loop of one pass thread over the
-// shared first moves. Included by its instance file only.
+// shared first moves; with its two instances, without and with the search
+// log.
 //
 // The thread's pass index k counts the passes it has made ready: a move
 // taken with pass count p > k first makes the thread catch up, each step
@@ -351,3 +351,6 @@ template <int bLogMoves>
 bool RunPassWorker(TPassWorker& worker) {
   return TPassWorkerRun<bLogMoves>(worker).Run();
 }
+
+template bool RunPassWorker<0>(TPassWorker&);
+template bool RunPassWorker<1>(TPassWorker&);
