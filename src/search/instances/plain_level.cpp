@@ -1,3 +1,6 @@
+// The plain multithreading levels of the white node: of the solving passes
+// with and without the search log, and of Black's-defence analysis.
+
 #include "search/threads/levels.h"
 
 template int8_t TChessboard::RunFindMateMultithreadingLevel<0, 0>(uint8_t, const TMove*, bool, bool);
