@@ -3,5 +3,5 @@
 
 #include "search/nodes/black_node.h"
 
-template int8_t TChessboard::FindMateBlackNode<2, 0>();
-template int8_t TChessboard::FindMateBlackNodeEntry<2, 0>();
+template int8_t TChessboard::FindMateBlackNode<NODE_KIND_DEFENCE_PROOF, 0>();
+template int8_t TChessboard::FindMateBlackNodeEntry<NODE_KIND_DEFENCE_PROOF, 0>();

@@ -2,4 +2,4 @@
 
 #include "search/nodes/black_node.h"
 
-template int8_t TChessboard::FindMateBlackNode<1, 0>();
+template int8_t TChessboard::FindMateBlackNode<NODE_KIND_DEFENCE_REPORT, 0>();

@@ -3,5 +3,5 @@
 
 #include "search/nodes/black_node.h"
 
-template int8_t TChessboard::FindMateBlackNode<0, 0>();
-template int8_t TChessboard::FindMateBlackNodeEntry<0, 0>();
+template int8_t TChessboard::FindMateBlackNode<NODE_KIND_SOLVING, 0>();
+template int8_t TChessboard::FindMateBlackNodeEntry<NODE_KIND_SOLVING, 0>();

@@ -3,5 +3,5 @@
 
 #include "search/nodes/black_node.h"
 
-template int8_t TChessboard::FindMateBlackNode<0, 1>();
-template int8_t TChessboard::FindMateBlackNodeEntry<0, 1>();
+template int8_t TChessboard::FindMateBlackNode<NODE_KIND_SOLVING, 1>();
+template int8_t TChessboard::FindMateBlackNodeEntry<NODE_KIND_SOLVING, 1>();

@@ -4,9 +4,9 @@
 
 #include "search/nodes/edge_retry.h"
 
-template int8_t TChessboard::RetryWithKingKeptOnTheEdge<0, 0>();
-template int8_t TChessboard::RetryWithKingKeptOnTheEdge<0, 1>();
-template bool TChessboard::IsMateAfterBlackBishopOnEverySquare<0, 0>();
-template bool TChessboard::IsMateAfterBlackBishopOnEverySquare<0, 1>();
-template int8_t TChessboard::RetryWithKingKeptOnTheEdge<2, 0>();
-template bool TChessboard::IsMateAfterBlackBishopOnEverySquare<2, 0>();
+template int8_t TChessboard::RetryWithKingKeptOnTheEdge<NODE_KIND_SOLVING, 0>();
+template int8_t TChessboard::RetryWithKingKeptOnTheEdge<NODE_KIND_SOLVING, 1>();
+template bool TChessboard::IsMateAfterBlackBishopOnEverySquare<NODE_KIND_SOLVING, 0>();
+template bool TChessboard::IsMateAfterBlackBishopOnEverySquare<NODE_KIND_SOLVING, 1>();
+template int8_t TChessboard::RetryWithKingKeptOnTheEdge<NODE_KIND_DEFENCE_PROOF, 0>();
+template bool TChessboard::IsMateAfterBlackBishopOnEverySquare<NODE_KIND_DEFENCE_PROOF, 0>();

@@ -3,6 +3,7 @@
 
 #include "search/threads/levels.h"
 
-template int8_t TChessboard::RunFindMateMultithreadingLevel<0, 0>(uint8_t, const TMove*, bool, bool);
-template int8_t TChessboard::RunFindMateMultithreadingLevel<0, 1>(uint8_t, const TMove*, bool, bool);
-template int8_t TChessboard::RunFindMateMultithreadingLevel<2, 0>(uint8_t, const TMove*, bool, bool);
+template int8_t TChessboard::RunFindMateMultithreadingLevel<NODE_KIND_SOLVING, 0>(uint8_t, const TMove*, bool, bool);
+template int8_t TChessboard::RunFindMateMultithreadingLevel<NODE_KIND_SOLVING, 1>(uint8_t, const TMove*, bool, bool);
+template int8_t TChessboard::RunFindMateMultithreadingLevel<NODE_KIND_DEFENCE_PROOF, 0>(uint8_t, const TMove*,
+                                                                                        bool, bool);

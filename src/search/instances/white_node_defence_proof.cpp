@@ -3,5 +3,5 @@
 
 #include "search/nodes/white_node.h"
 
-template int8_t TChessboard::FindMate<2, 0, 1>(bool);
-template int8_t TChessboard::FindMate<2, 0, 0>(bool);
+template int8_t TChessboard::FindMate<NODE_KIND_DEFENCE_PROOF, 0, 1>(bool);
+template int8_t TChessboard::FindMate<NODE_KIND_DEFENCE_PROOF, 0, 0>(bool);

@@ -3,4 +3,4 @@
 
 #include "search/nodes/white_node.h"
 
-template int8_t TChessboard::FindMate<0, 1, 1>(bool);
+template int8_t TChessboard::FindMate<NODE_KIND_SOLVING, 1, 1>(bool);

@@ -4,4 +4,4 @@
 
 #include "search/nodes/white_node.h"
 
-template int8_t TChessboard::FindMate<0, 0, 0>(bool);
+template int8_t TChessboard::FindMate<NODE_KIND_SOLVING, 0, 0>(bool);

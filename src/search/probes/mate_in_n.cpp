@@ -322,7 +322,7 @@ bool TChessboard::IsReplyRescuedForMateInN(TChessboard& afterWhiteMove) {
   if (CountHeavyFigures(m_aFigureCounts, WHITE) > 1 && entryPlies > 13)
     m_SpecialHeuristics |= SH_SKIPWORSTWHITEMOVES;
   m_HeurParams = ComputeHeurParams();
-  if (IsMate(FindMate<0, 0, 1>(true))) return true;
+  if (IsMate(FindMate<NODE_KIND_SOLVING, 0, 1>(true))) return true;
 
   constexpr TSpecialHeuristics EDGE = SH_KEEPKINGONTHEEDGE | SH_KEEPKINGWITHINEXTEDGE | SH_ASSERTBLACKKINGSURROUNDED;
   if (!(m_SpecialHeuristics & EDGE)) return false;
@@ -330,7 +330,7 @@ bool TChessboard::IsReplyRescuedForMateInN(TChessboard& afterWhiteMove) {
   const int officer = FirstBlackOfficerSquare(*this);
   const uint8_t entry = officer >= 0 ? AddDLFUSquare(uint8_t(officer)) : NO_SQUARE;
   m_HeurParams = ComputeHeurParams();
-  const bool bMated = IsMate(FindMate<0, 0, 1>(true));
+  const bool bMated = IsMate(FindMate<NODE_KIND_SOLVING, 0, 1>(true));
   if (entry != NO_SQUARE) RemoveDLFUSquareAt(entry);
   return bMated;
 }

@@ -125,7 +125,7 @@ struct TLevelWorker : TLevelWorkerCore {
 // A worker of a plain level of the white-to-move node.
 struct TPlainLevelWorker : TLevelWorkerCore {
   uint8_t bLogMoves = 0;
-  int32_t nBlackNodeKind = 0;
+  int32_t nBlackNodeKind = NODE_KIND_SOLVING;
 };
 
 // The search a worker runs on its ply slot; its result is the worker's.

@@ -250,8 +250,8 @@ class TPassWorkerRun {
         child.IsWhiteMoveCut())
       return {TKind::Missed};
     if (!child.PassesSeaSnakeRootTest(move)) return {TKind::Missed};
-    const int8_t result =
-        m_Worker.m_pfnSearch ? m_Worker.m_pfnSearch(child) : child.template FindMateBlackNode<0, bLogMoves>();
+    const int8_t result = m_Worker.m_pfnSearch ? m_Worker.m_pfnSearch(child)
+                                               : child.template FindMateBlackNode<NODE_KIND_SOLVING, bLogMoves>();
     m_Board.GiveBackWonStop();
     return {TKind::Searched, result};
   }
