@@ -375,7 +375,7 @@ struct TSearchState {
   uint8_t m_nFFMRelaxCount = 0;
   TMove m_nCurrentRootMove{};  // the first move handed to the forced-mate root search
   uint8_t m_bFFMAddNeighbourCaptures = 1;
-  int8_t m_chVerifyHeuristics = -1;  // VerifyHeuristics: 1 yes, 0 no, -1 partially
+  int8_t m_chVerifyHeuristics = VERIFY_HEURISTICS_PARTIALLY;  // the VerifyHeuristics mode
   uint8_t m_bFFMCycleTwice = 0;
   uint8_t m_nFFMCustomRelaxCount = 0;
   uint8_t m_bAllowExtEdgeSwitch = 0;                // SH_FINDFORCEDMATE may switch to the extended edge

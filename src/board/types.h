@@ -199,6 +199,14 @@ constexpr int NODE_KIND_DEFENCE_REPORT = 1;
 // the positions of each proof.
 constexpr int NODE_KIND_DEFENCE_PROOF = 2;
 
+// The VerifyHeuristics modes of the forced-mate search (the search data's
+// m_chVerifyHeuristics and the template argument of the forced-mate
+// families), as the heuristics dialog names them: "Yes", "No" and
+// "Partially". The candidate lists are built in the forms YES and NO only.
+constexpr int8_t VERIFY_HEURISTICS_YES = 1;
+constexpr int8_t VERIFY_HEURISTICS_NO = 0;
+constexpr int8_t VERIFY_HEURISTICS_PARTIALLY = -1;
+
 enum class TThreatTest : uint8_t {
   MateInOne,
   MateOrMatingCheck,

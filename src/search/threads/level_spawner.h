@@ -118,7 +118,7 @@ struct TLevelWorker : TLevelWorkerCore {
   int16_t m_shLookForQuickerMateDepth = -9;
   uint8_t bProbeTempReg = 1;
   uint8_t FFMLevel = 0;
-  int8_t VerifyHeuristics = -1;
+  int8_t VerifyHeuristics = VERIFY_HEURISTICS_PARTIALLY;
   uint8_t bCapDepthAfterQueenMove = 0;
 };
 
