@@ -130,7 +130,7 @@ bool TChessboard::CanBlackFigureReachWhiteKingZone(int file, int rank) const {
   };
   switch (m_Board[square]) {
     case BLACK_KNIGHT:
-      return std::max(fileDistance, rankDistance) <= 3 && !(fileDistance > 2 && rankDistance > 2);
+      return SquareDistance(file, rank, kingFile, kingRank) <= 3 && !(fileDistance > 2 && rankDistance > 2);
     case BLACK_ROOK:
       return straightReach();
     case BLACK_QUEEN:
