@@ -220,10 +220,7 @@ bool TChessboard::WinsKingAndQueenChase() {
 bool TChessboard::AreAllRepliesMetByOpposition() {
   TMove replies[SIDE_MOVE_LIST_SIZE];
   const uint8_t count = GenerateBlackReplyList(*this, replies);
-  for (uint8_t i = 0; i < count; ++i) {
-    TChessboard& child = CopyToChildSlot(*this);
-    const uint8_t made = child.MakeBlackMove(replies[i], false);
-    if (made == MM_NOTMADE) continue;
+  for (auto [child, reply, made] : PlayedBlackReplies(*this, count, replies)) {
     if (made != MM_MADE || !child.HasWhiteKingOppositionMoveForcingMate()) return false;
   }
   return true;
@@ -282,10 +279,7 @@ bool TChessboard::IsCaptureAnsweredByMates(const TMove& move, bool bQueenTaken) 
   TMove replies[SIDE_MOVE_LIST_SIZE];
   const uint8_t count = GenerateBlackReplyList(child, replies);
   bool bReplied = false;
-  for (uint8_t i = 0; i < count; ++i) {
-    TChessboard& reply = CopyToChildSlot(child);
-    const uint8_t made = reply.MakeBlackMove(replies[i], false);
-    if (made == MM_NOTMADE) continue;
+  for (auto [reply, answer, made] : PlayedBlackReplies(child, count, replies)) {
     if (made != MM_MADE) return false;
     bReplied = true;
     if (!(bDeep ? reply.LookForQuickerMate() : reply.FindMateByIterativeDeepeningUpTo13Plies())) return false;
