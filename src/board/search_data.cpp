@@ -153,7 +153,7 @@ void TSearchData::ResetSearchState(bool keepOwner) {
   m_nFFMRelaxCount = 0;
   ClearMoveSquares(m_nCurrentRootMove);
   m_bFFMAddNeighbourCaptures = 1;
-  m_chVerifyHeuristics = -1;
+  m_chVerifyHeuristics = VERIFY_HEURISTICS_PARTIALLY;
   m_bAllowExtEdgeSwitch = 0;
   m_SavedSpecialHeuristics = 0;
   m_bPromotedMoveStrict = 0;

@@ -27,6 +27,7 @@
 #include <map>
 #include <mutex>
 #include <new>
+#include <type_traits>
 #include <vector>
 
 #include "board/chessboard.h"
@@ -375,7 +376,7 @@ struct TSearchState {
   uint8_t m_nFFMRelaxCount = 0;
   TMove m_nCurrentRootMove{};  // the first move handed to the forced-mate root search
   uint8_t m_bFFMAddNeighbourCaptures = 1;
-  int8_t m_chVerifyHeuristics = -1;  // VerifyHeuristics: 1 yes, 0 no, -1 partially
+  int8_t m_chVerifyHeuristics = VERIFY_HEURISTICS_PARTIALLY;  // the VerifyHeuristics mode
   uint8_t m_bFFMCycleTwice = 0;
   uint8_t m_nFFMCustomRelaxCount = 0;
   uint8_t m_bAllowExtEdgeSwitch = 0;                // SH_FINDFORCEDMATE may switch to the extended edge
@@ -642,6 +643,97 @@ inline TChessboard& CopyWithPliesCapped(TChessboard& position, uint16_t plies) {
   return capped;
 }
 
+// The listed moves of one side played one after another into the position's
+// child slot: a move the move maker refuses (MM_NOTMADE) is skipped, every
+// other one is visited with the child as the maker left it. The list itself
+// is played, so each move's priority byte becomes its en-passant mark, as
+// the maker does. Each move is made only when the loop comes to it: a loop
+// that ends early leaves the moves after it unplayed.
+//
+//   for (auto [child, reply, made] : PlayedBlackReplies(position, count, replies)) ...
+//   for (auto [child, move] : PlayedWhiteMoves(position, count, moves)) ...
+//
+// A black reply comes with the maker's code: MM_MADE, or MM_DEFENDS when
+// White can no longer force mate after it.
+struct TPlayedBlackReply {
+  TChessboard& child;
+  TMove& reply;
+  uint8_t made;
+};
+struct TPlayedWhiteMove {
+  TChessboard& child;
+  TMove& move;
+};
+
+template <class TPlayed>
+class TPlayedMoves {
+  static constexpr bool bBlack = std::is_same_v<TPlayed, TPlayedBlackReply>;
+
+ public:
+  struct TEnd {};
+  class TIterator {
+   public:
+    TIterator(TChessboard& position, TMove* moves, int count, bool bKnownLegal)
+        : m_Position(position), m_pMove(moves), m_pEnd(moves + count), m_bKnownLegal(bKnownLegal) {
+      PlayNextMade();
+    }
+    TPlayed operator*() const {
+      if constexpr (bBlack)
+        return {*m_pChild, *m_pMove, m_nMade};
+      else
+        return {*m_pChild, *m_pMove};
+    }
+    TIterator& operator++() {
+      ++m_pMove;
+      PlayNextMade();
+      return *this;
+    }
+    bool operator==(TEnd) const { return m_pMove == m_pEnd; }
+
+   private:
+    // From the current move on, the first that the move maker makes.
+    void PlayNextMade() {
+      for (; m_pMove != m_pEnd; ++m_pMove) {
+        m_pChild = &CopyToChildSlot(m_Position);
+        if constexpr (bBlack)
+          m_nMade = m_pChild->MakeBlackMove(*m_pMove, m_bKnownLegal);
+        else
+          m_nMade = m_pChild->MakeWhiteMove(*m_pMove);
+        if (m_nMade != MM_NOTMADE) return;
+      }
+    }
+
+    TChessboard& m_Position;
+    TMove* m_pMove;
+    TMove* const m_pEnd;
+    const bool m_bKnownLegal;
+    TChessboard* m_pChild = nullptr;
+    uint8_t m_nMade = MM_NOTMADE;
+  };
+
+  TPlayedMoves(TChessboard& position, int count, TMove* moves, bool bKnownLegal)
+      : m_Position(position), m_pMoves(moves), m_nCount(count), m_bKnownLegal(bKnownLegal) {}
+  TIterator begin() const { return TIterator(m_Position, m_pMoves, m_nCount, m_bKnownLegal); }
+  TEnd end() const { return {}; }
+
+ private:
+  TChessboard& m_Position;
+  TMove* const m_pMoves;
+  const int m_nCount;
+  const bool m_bKnownLegal;
+};
+
+// Black to move: the listed replies played (bKnownLegal as the black move
+// maker takes it).
+inline TPlayedMoves<TPlayedBlackReply> PlayedBlackReplies(TChessboard& position, int count, TMove* replies,
+                                                          bool bKnownLegal = false) {
+  return {position, count, replies, bKnownLegal};
+}
+// White to move: the listed moves played.
+inline TPlayedMoves<TPlayedWhiteMove> PlayedWhiteMoves(TChessboard& position, int count, TMove* moves) {
+  return {position, count, moves, false};
+}
+
 // What a sweep over Black's listed replies found: some reply failed the
 // test (or was judged hopeless for White by the move maker), every legal
 // reply passed it, or no listed reply was legal.
@@ -653,11 +745,8 @@ enum class TReplySweep : uint8_t { Failed, AllMet, NoLegalReply };
 template <class TTest>
 TReplySweep SweepListedBlackReplies(TChessboard& position, uint8_t count, TMove* replies, TTest&& test) {
   bool bReplied = false;
-  for (uint8_t i = 0; i < count; ++i) {
-    TChessboard& child = CopyToChildSlot(position);
-    const uint8_t made = child.MakeBlackMove(replies[i], false);
-    if (made == MM_NOTMADE) continue;
-    if (made != MM_MADE || !test(child, replies[i])) return TReplySweep::Failed;
+  for (auto [child, reply, made] : PlayedBlackReplies(position, count, replies)) {
+    if (made != MM_MADE || !test(child, reply)) return TReplySweep::Failed;
     bReplied = true;
   }
   return bReplied ? TReplySweep::AllMet : TReplySweep::NoLegalReply;

@@ -188,6 +188,25 @@ enum class TCaptureSource : uint8_t { PieceLists, RayScan, AttackerList, Legal }
 constexpr int FFM_PLY_DEEPER = 0;
 constexpr int FFM_PLY_ROOT = 1;
 
+// The kinds of the mate search's nodes (nBlackNodeKind of the white and the
+// black node, their retries and probes, and the plain levels): which black
+// node answers White's moves.
+constexpr int NODE_KIND_SOLVING = 0;  // the solving passes
+// Black's-defence analysis at the analysed position: the black node measures
+// what each reply costs White and reports the refutations and the best defence.
+constexpr int NODE_KIND_DEFENCE_REPORT = 1;
+// Black's-defence analysis below the analysed position: the white nodes count
+// the positions of each proof.
+constexpr int NODE_KIND_DEFENCE_PROOF = 2;
+
+// The VerifyHeuristics modes of the forced-mate search (the search data's
+// m_chVerifyHeuristics and the template argument of the forced-mate
+// families), as the heuristics dialog names them: "Yes", "No" and
+// "Partially". The candidate lists are built in the forms YES and NO only.
+constexpr int8_t VERIFY_HEURISTICS_YES = 1;
+constexpr int8_t VERIFY_HEURISTICS_NO = 0;
+constexpr int8_t VERIFY_HEURISTICS_PARTIALLY = -1;
+
 enum class TThreatTest : uint8_t {
   MateInOne,
   MateOrMatingCheck,

@@ -112,7 +112,8 @@ bool TChessboard::AreWhiteKnightsSoleGuardsNearBlackKing() {
     const int file = FileOf(knight), rank = RankOf(knight);
     const int fileSign = Sign(kingFile - file), rankSign = Sign(kingRank - rank);
     const int fileDistance = LineDistance(file, kingFile), rankDistance = LineDistance(rank, kingRank);
-    if (std::max(fileDistance, rankDistance) > 3 || (fileDistance == 3 && rankDistance == 3)) return false;
+    const int distance = SquareDistance(file, rank, kingFile, kingRank);
+    if (distance > 3 || (fileDistance == 3 && rankDistance == 3)) return false;
     if (fileDistance == 0) {
       const int target = rank + 2 * rankSign;
       if (!IsKnightSoleGuardOfSquare(knight, file - 1, target) && !IsKnightSoleGuardOfSquare(knight, file + 1, target))
@@ -121,7 +122,7 @@ bool TChessboard::AreWhiteKnightsSoleGuardsNearBlackKing() {
       const int target = file + 2 * fileSign;
       if (!IsKnightSoleGuardOfSquare(knight, target, rank - 1) && !IsKnightSoleGuardOfSquare(knight, target, rank + 1))
         return false;
-    } else if (std::max(fileDistance, rankDistance) == 3) {
+    } else if (distance == 3) {
       const bool bFileFar = fileDistance == 3;
       if (!IsKnightSoleGuardOfSquare(knight, file + (bFileFar ? 2 : 1) * fileSign,
                                      rank + (bFileFar ? 1 : 2) * rankSign))

@@ -300,10 +300,7 @@ bool TChessboard::AreBlackRepliesMatedShortly() {
   TMove replies[SIDE_MOVE_LIST_SIZE];
   const uint8_t count = GenerateBlackReplyList(*this, replies);
   bool bPlayed = false;
-  for (uint8_t i = 0; i < count; ++i) {
-    TChessboard& reply = CopyToChildSlot(*this);
-    const uint8_t made = reply.MakeBlackMove(replies[i], false);
-    if (made == MM_NOTMADE) continue;
+  for (auto [reply, move, made] : PlayedBlackReplies(*this, count, replies)) {
     if (made != MM_MADE || !reply.FindMateWithShortcutBelow7Plies()) return false;
     bPlayed = true;
   }

@@ -15,14 +15,11 @@ bool TChessboard::CanWhiteStillCaptureFigureAfterEveryBlackMove(int square) {
   TMove replies[SIDE_MOVE_LIST_SIZE];
   const uint8_t count = GenerateBlackReplyList(*this, replies);
   bool played = false;
-  for (int i = 0; i < count; ++i) {
-    TChessboard& child = CopyToChildSlot(*this);
-    const uint8_t made = child.MakeBlackMove(replies[i], false);
-    if (made == MM_NOTMADE) continue;
+  for (auto [child, reply, made] : PlayedBlackReplies(*this, count, replies)) {
     if (made == MM_DEFENDS) return false;
     played = true;
     // The threatened figure stepping away is followed to its new square.
-    const int followed = replies[i].m_From == square ? replies[i].m_To : square;
+    const int followed = reply.m_From == square ? reply.m_To : square;
     if (!child.CanWhiteCaptureOnSquareSafely(FileOf(followed), RankOf(followed))) return false;
   }
   // Without a legal reply Black is mated (true) or stalemated (false).

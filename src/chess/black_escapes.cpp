@@ -38,10 +38,7 @@ bool HasBlackFigureMoveAvoiding(TChessboard& position) {
     count = position.FilterLegalBlackMoves(moves, count);
     if (count == 0) continue;
     if (passedInCheck) return true;
-    for (int i = 0; i < count; ++i) {
-      TChessboard& child = CopyToChildSlot(position);
-      const uint8_t made = child.MakeBlackMove(moves[i], false);
-      if (made == MM_NOTMADE) continue;
+    for (auto [child, reply, made] : PlayedBlackReplies(position, count, moves)) {
       if (made == MM_DEFENDS || !IsMatedAfterReply<Mate>(child)) return true;
     }
   }
@@ -135,10 +132,7 @@ bool TChessboard::IsMateWithinThreePliesAfterEveryBlackMove() {
   TMove moves[SIDE_MOVE_LIST_SIZE];
   const uint8_t count = GenerateBlackReplyList(*this, moves);
   bool bPlayed = false;
-  for (int i = 0; i < count; ++i) {
-    TChessboard& child = CopyToChildSlot(*this);
-    const uint8_t made = child.MakeBlackMove(moves[i], false);
-    if (made == MM_NOTMADE) continue;
+  for (auto [child, reply, made] : PlayedBlackReplies(*this, count, moves)) {
     if (made == MM_DEFENDS) return false;
     bPlayed = true;
     if (!child.HasMateWithinThreePliesCapped()) return false;

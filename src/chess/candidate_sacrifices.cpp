@@ -67,10 +67,7 @@ uint8_t TChessboard::ClassifyBlackCaptureOfCandidate(int target, int capturer) {
 bool TChessboard::DoesEveryBlackMoveOntoSquareAllowSafeCheck(int square) {
   TMove moves[SIDE_MOVE_LIST_SIZE];
   const uint8_t count = GenerateBlackMovesOntoSquare(square, moves);
-  for (uint8_t i = 0; i < count; ++i) {
-    TChessboard& child = CopyToChildSlot(*this);
-    const uint8_t made = child.MakeBlackMove(moves[i], false);
-    if (made == MM_NOTMADE) continue;
+  for (auto [child, reply, made] : PlayedBlackReplies(*this, count, moves)) {
     if (made != MM_MADE || !child.HasWhiteSafeCheck()) return false;
   }
   return true;
@@ -122,10 +119,7 @@ bool TChessboard::CanWhiteRecaptureKeepingBind(int square) {
 
   TMove captures[SIDE_MOVE_LIST_SIZE];
   const uint8_t count = GenerateBlackMovesOntoSquare(square, captures);
-  for (uint8_t i = 0; i < count; ++i) {
-    TChessboard& reply = CopyToChildSlot(*this);
-    const uint8_t made = reply.MakeBlackMove(captures[i], false);
-    if (made == MM_NOTMADE) continue;
+  for (auto [reply, move, made] : PlayedBlackReplies(*this, count, captures)) {
     if (made != MM_MADE) return false;
     TMove recaptures[SIDE_MOVE_LIST_SIZE];
     const uint8_t recaptureCount = reply.GenerateLegalWhiteMovesToSquare(square, recaptures);

@@ -66,13 +66,10 @@ bool TChessboard::HasBlackMoveSavingFigureOnSquare(int file, int rank) {
   const int figure = MakeSquare(file, rank);
   TMove moves[SIDE_MOVE_LIST_SIZE];
   const uint8_t count = GenerateBlackReplyList(*this, moves);
-  for (int i = 0; i < count; ++i) {
-    TChessboard& child = CopyToChildSlot(*this);
-    const uint8_t made = child.MakeBlackMove(moves[i], false);
+  for (auto [child, move, made] : PlayedBlackReplies(*this, count, moves)) {
     if (made == MM_DEFENDS) return true;
-    if (made == MM_NOTMADE) continue;
-    if (moves[i].m_From == figure) {
-      const int to = moves[i].m_To;
+    if (move.m_From == figure) {
+      const int to = move.m_To;
       // Taking a white officer pays for the figure whatever happens next.
       if (KindOf(m_Board[to]) > PAWN && IsWhite(m_Board[to])) return true;
       if (!child.IsSquareAttackedByUnpinnedWhitePawn(FileOf(to), RankOf(to)) &&
@@ -130,7 +127,7 @@ bool TChessboard::CanBlackFigureReachWhiteKingZone(int file, int rank) const {
   };
   switch (m_Board[square]) {
     case BLACK_KNIGHT:
-      return std::max(fileDistance, rankDistance) <= 3 && !(fileDistance > 2 && rankDistance > 2);
+      return SquareDistance(file, rank, kingFile, kingRank) <= 3 && !(fileDistance > 2 && rankDistance > 2);
     case BLACK_ROOK:
       return straightReach();
     case BLACK_QUEEN:

@@ -59,9 +59,7 @@ bool TChessboard::HasWhiteMoveLeavingNoInnerFlightSquare() {
   constexpr TBitboard inner = 0x007E7E7E7E7E7E00ULL;
   TMove moves[MAX_SIDE_MOVES];
   const uint8_t count = GenerateWhiteMoveList(*this, moves);
-  for (int i = 0; i < count; ++i) {
-    TChessboard& child = CopyToChildSlot(*this);
-    if (child.MakeWhiteMove(moves[i]) == MM_NOTMADE) continue;
+  for (auto [child, move] : PlayedWhiteMoves(*this, count, moves)) {
     const TBitboard candidates = g_abbKingAttacks[child.m_BlackKing.Square()] & inner & ~child.FiguresOf(BLACK);
     if (child.WhiteAttacksAmong(candidates, 0) == candidates) return true;
   }
@@ -133,10 +131,7 @@ uint8_t TChessboard::GetMaxBlackKingFlightSquaresAfterBlackMove() {
   TMove moves[SIDE_MOVE_LIST_SIZE];
   const uint8_t count = FilterLegalBlackMoves(moves, GenerateBlackReplyList(*this, moves));
   uint8_t best = 0;
-  for (int i = 0; i < count; ++i) {
-    TChessboard& child = CopyToChildSlot(*this);
-    const uint8_t made = child.MakeBlackMove(moves[i], false);
-    if (made == MM_NOTMADE) continue;
+  for (auto [child, reply, made] : PlayedBlackReplies(*this, count, moves)) {
     if (made == MM_DEFENDS) return FLIGHTS_MOVE_REFUSED;
     best = std::max(best, child.CountBlackKingFlightSquaresFrom(child.m_BlackKing.m_File, child.m_BlackKing.m_Rank));
   }

@@ -283,7 +283,7 @@ void TChessboard::ApplyForcedMateAdvice(uint16_t advice) {
   TSearchData& data = *m_pSearchData;
   const uint8_t grade = AdviceGrade(advice), levels = AdviceLevels(advice);
   data.m_bFFMAddNeighbourCaptures = 1;
-  data.m_chVerifyHeuristics = -1;
+  data.m_chVerifyHeuristics = VERIFY_HEURISTICS_PARTIALLY;
   uint8_t level = FFM_LEVEL_CHECK_ONLY, count = 0;
   if (grade > 1) {
     count = grade == 2 && levels == 0 ? 1 : grade;

@@ -19,10 +19,7 @@ bool AreAllBlackRepliesAnswered(TChessboard& position, TAnswered&& answered, int
   TMove replies[SIDE_MOVE_LIST_SIZE];
   const uint8_t count = GenerateBlackReplyList(position, replies);
   played = 0;
-  for (uint8_t i = 0; i < count; ++i) {
-    TChessboard& child = position.CopyToNextPly();
-    const uint8_t made = child.MakeBlackMove(replies[i], false);
-    if (made == MM_NOTMADE) continue;
+  for (auto [child, reply, made] : PlayedBlackReplies(position, count, replies)) {
     if (made == MM_DEFENDS) return false;
     ++played;
     if (!answered(child)) return false;

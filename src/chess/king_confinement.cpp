@@ -28,7 +28,7 @@ bool TChessboard::IsWhiteFigureNearBlackKingWide(int file, int rank) const {
   const TFigureCode figure = m_Board[square];
   const int kingFile = m_BlackKing.m_File, kingRank = m_BlackKing.m_Rank;
   const int fileDistance = FileDistance(square, king), rankDistance = RankDistance(square, king);
-  const int distance = std::max(fileDistance, rankDistance);
+  const int distance = SquareDistance(square, king);
   if (figure == WHITE_PAWN) return rank - 1 <= kingRank && kingRank <= rank + 3 && fileDistance <= 3;
   if (figure == WHITE_KNIGHT) return distance <= 4 && fileDistance + rankDistance <= 7;
   if (figure & ROOK) {

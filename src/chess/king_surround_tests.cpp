@@ -135,7 +135,7 @@ uint8_t CountFreeSquaresTwoFromBlackKingUpTo(const TChessboard& position, int fi
   for (int df = -2; df <= 2; ++df)
     for (int dr = -2; dr <= 2; ++dr) {
       const int f = file + df, r = rank + dr;
-      if (std::max(std::abs(df), std::abs(dr)) != 2 || !IsOnBoard(f, r)) continue;
+      if (SquareDistance(f, r, file, rank) != 2 || !IsOnBoard(f, r)) continue;
       if (IsBlack(position.m_Board[MakeSquare(f, r)]) || position.IsSquareAttackedByWhite(f, r)) continue;
       if (++count == limit) return count;
     }

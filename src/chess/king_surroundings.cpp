@@ -39,7 +39,7 @@ int16_t TChessboard::ScoreWhitePressureOnBlackKingZone() {
   for (int fileOffset = -2; fileOffset <= 2; ++fileOffset)
     for (int rankOffset = -2; rankOffset <= 2; ++rankOffset) {
       const int file = kingFile + fileOffset, rank = kingRank + rankOffset;
-      const int distance = std::max(std::abs(fileOffset), std::abs(rankOffset));
+      const int distance = SquareDistance(file, rank, kingFile, kingRank);
       if (distance == 0 || !IsOnBoard(file, rank)) continue;
       if (distance == 2) {
         score += ListWhiteAttackersOfSquare<King, SkipPinned, NoXRay>(file, rank, white);

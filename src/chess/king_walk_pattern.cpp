@@ -115,10 +115,7 @@ uint8_t TChessboard::CountBlackOfficersWithUsefulMove() {
     if (!IsBlack(figure) || KindOf(figure) < BISHOP) continue;
     TMove moves[MAX_SIDE_MOVES];
     const uint8_t moveCount = GenerateBlackFigureMoves(square, moves);
-    for (uint8_t i = 0; i < moveCount; ++i) {
-      TChessboard& child = CopyToNextPly();
-      const uint8_t made = child.MakeBlackMove(moves[i], false);
-      if (made == MM_NOTMADE) continue;
+    for (auto [child, reply, made] : PlayedBlackReplies(*this, moveCount, moves)) {
       if (made == MM_MADE && (child.HasWhiteMateInOne() || child.CanSideToMoveWinLastMovedFigure())) continue;
       ++count;
       break;

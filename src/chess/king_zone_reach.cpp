@@ -77,7 +77,7 @@ bool TChessboard::CanBlackQueenReachWhiteKingZoneCached(int8_t* pCache) const {
 bool TChessboard::IsFigureNearBlackKingZone(int square) const {
   const int king = m_BlackKing.Square();
   const int fileDistance = FileDistance(square, king), rankDistance = RankDistance(square, king);
-  const int distance = std::max(fileDistance, rankDistance);
+  const int distance = SquareDistance(square, king);
   switch (KindOf(m_Board[square])) {
     case BISHOP:
       if (distance <= 2) return true;
@@ -232,7 +232,7 @@ uint8_t TChessboard::CountWhiteHeavyFiguresBearingOnBlackKing() const {
                DoesStraightWalkReachKingZone(square, king);
     // A queen counts once more by its diagonals.
     if (i >= rooks)
-      bearing += std::max(fileDistance, rankDistance) <= 2 ||
+      bearing += SquareDistance(square, king) <= 2 ||
                  (std::abs(fileDistance - rankDistance) <= 2 && DoesDiagonalWalkReachKingZone(square, king, 1));
   }
   return bearing;

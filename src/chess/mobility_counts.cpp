@@ -217,10 +217,7 @@ TOfficerMoves JudgeFigureSafety(TChessboard& position, int square) {
   uint8_t count = position.GenerateBlackFigureMoves(square, moves);
   count = position.FilterLegalBlackMoves(moves, count);
   bool losing = false;
-  for (int i = 0; i < count; ++i) {
-    TChessboard& moved = CopyToChildSlot(position);
-    const uint8_t made = moved.MakeBlackMove(moves[i], false);
-    if (made == MM_NOTMADE) continue;
+  for (auto [moved, reply, made] : PlayedBlackReplies(position, count, moves)) {
     if (made == MM_DEFENDS) return TOfficerMoves::Losing;
     if (test != TSafetyTest::LossOnly && moved.HasWhiteMateInOne()) continue;
     if (test == TSafetyTest::MateInOneOrPromotion && moved.CanWhiteForceSafePromotion()) continue;
@@ -279,10 +276,7 @@ uint8_t TChessboard::CountSafeMovesOfBlackFigureBlackToMove(int square) {
   TMove moves[MAX_SIDE_MOVES];
   const uint8_t count = GenerateBlackFigureMoves(square, moves);
   uint8_t safe = 0;
-  for (int i = 0; i < count; ++i) {
-    TChessboard& moved = CopyToChildSlot(*this);
-    const uint8_t made = moved.MakeBlackMove(moves[i], false);
-    if (made == MM_NOTMADE) continue;
+  for (auto [moved, reply, made] : PlayedBlackReplies(*this, count, moves)) {
     const bool punished = made == MM_MADE && (moved.CanSideToMoveWinLastMovedFigure() ||
                                               moved.CanWhiteCaptureSoleBlackQueenOnLastOriginDiagonal() ||
                                               moved.HasWhiteMateInOne());
@@ -297,10 +291,8 @@ uint8_t TChessboard::CountSafeMovesOfBlackFigure(int square) {
   // White in check: the figure keeps a safe move whatever White answers.
   TMove evasions[MAX_SIDE_MOVES];
   const uint8_t count = GenerateWhiteCheckEvasions(evasions);
-  for (int i = 0; i < count; ++i) {
-    TChessboard& answered = CopyToChildSlot(*this);
-    if (answered.MakeWhiteMove(evasions[i]) == MM_NOTMADE) continue;
-    if (evasions[i].m_To == square || answered.CountSafeMovesOfBlackFigureBlackToMove(square) == 0) return 0;
+  for (auto [answered, played] : PlayedWhiteMoves(*this, count, evasions)) {
+    if (played.m_To == square || answered.CountSafeMovesOfBlackFigureBlackToMove(square) == 0) return 0;
   }
   return 1;
 }
@@ -319,10 +311,7 @@ bool TChessboard::HasBlackReplyAvoidingQuickMate(uint16_t depthLimit) {
 bool TChessboard::HasBlackReplyAvoidingQuickMateInner(uint16_t depthLimit) {
   TMove replies[SIDE_MOVE_LIST_SIZE];
   const uint8_t count = GenerateBlackReplyList(*this, replies);
-  for (int i = 0; i < count; ++i) {
-    TChessboard& child = CopyToChildSlot(*this);
-    const uint8_t made = child.MakeBlackMove(replies[i], false);
-    if (made == MM_NOTMADE) continue;
+  for (auto [child, reply, made] : PlayedBlackReplies(*this, count, replies)) {
     // Any answer but 0 from the deepening is no mate found (or a stopped
     // search); a mate in one ends it with 0 before it searches.
     if (made == MM_DEFENDS || child.EvaluateMatePatterns<0>(nullptr) > 0 ||

@@ -97,7 +97,7 @@ bool TChessboard::IsFigureNearBlackKing(int square) const {
   const int kingFile = m_BlackKing.m_File, kingRank = m_BlackKing.m_Rank;
   const int file = FileOf(square), rank = RankOf(square);
   const int fileDistance = LineDistance(file, kingFile), rankDistance = LineDistance(rank, kingRank);
-  const int distance = std::max(fileDistance, rankDistance);
+  const int distance = SquareDistance(file, rank, kingFile, kingRank);
   // The square beside the king on the figure's side of the line it walks.
   auto fileNearKing = [&] { return MakeSquare(kingFile + (file > kingFile ? 1 : -1), rank); };
   auto rankNearKing = [&] { return MakeSquare(file, kingRank + (rank > kingRank ? 1 : -1)); };

@@ -155,9 +155,9 @@ uint8_t TChessboard::GetDistanceToEdgeOrWhitePawn(int square) const {
   int best = std::min(kEdgeDistance[file], kEdgeDistance[rank]);
   for (int pawn = 8; pawn < 56; ++pawn) {
     if (m_Board[pawn] != WHITE_PAWN) continue;
-    // The king distance to the band of three squares in front of the pawn.
-    const int fileGap = std::max(0, std::abs(FileOf(pawn) - file) - 1);
-    best = std::min(best, std::max(std::abs(RankOf(pawn) + 1 - rank), fileGap));
+    // The king distance to the nearest of the three squares in front of the pawn.
+    const int bandFile = std::clamp(file, FileOf(pawn) - 1, FileOf(pawn) + 1);
+    best = std::min(best, SquareDistance(file, rank, bandFile, RankOf(pawn) + 1));
   }
   return static_cast<uint8_t>(best);
 }

@@ -50,10 +50,7 @@ bool DoesQueenCheckBlackKingFrom(const TChessboard& position, int square) {
 bool DoesEveryRecaptureLeavePromotion(TChessboard& position, int square) {
   TMove recaptures[MAX_SIDE_MOVES];
   const uint8_t count = position.GenerateLegalBlackMovesToSquare(square, recaptures);
-  for (uint8_t i = 0; i < count; ++i) {
-    TChessboard& recaptured = CopyToChildSlot(position);
-    const uint8_t made = recaptured.MakeBlackMove(recaptures[i], false);
-    if (made == MM_NOTMADE) continue;
+  for (auto [recaptured, reply, made] : PlayedBlackReplies(position, count, recaptures)) {
     if (made != MM_MADE || recaptured.FindWhitePawnWithLegalPromotion() == 0) return false;
   }
   return true;

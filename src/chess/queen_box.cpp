@@ -93,7 +93,7 @@ bool TChessboard::DoesWhiteMoveForceQueenVersusRookPattern(const TMove& move) {
   const THeuristicsScope withoutTriangles(reply, reply.m_SpecialHeuristics & ~SH_ZUGZWANGTRIANGLES);
   for (int depth = 1; depth <= limit; depth += 2) {
     reply.m_nMoves = uint16_t(depth);
-    if (reply.FindMate<0, 0, 1>(true) == RESULT_MATE) return true;
+    if (reply.FindMate<NODE_KIND_SOLVING, 0, 1>(true) == RESULT_MATE) return true;
   }
   return false;
 }

@@ -52,10 +52,7 @@ bool TChessboard::HasWhiteMateInTwoWithQuietRule(TQuietMoveRule rule) {
 bool TChessboard::AreEvasionsMatedInOne() {
   TMove evasions[SIDE_MOVE_LIST_SIZE];
   const uint8_t count = GenerateBlackCheckEvasions(evasions);
-  for (uint8_t i = 0; i < count; ++i) {
-    TChessboard& reply = CopyToChildSlot(*this);
-    const uint8_t made = reply.MakeBlackMove(evasions[i], false);
-    if (made == MM_NOTMADE) continue;
+  for (auto [reply, move, made] : PlayedBlackReplies(*this, count, evasions)) {
     if (made != MM_MADE || !reply.HasWhiteMateInOne()) return false;
   }
   return true;

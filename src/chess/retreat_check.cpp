@@ -25,11 +25,8 @@ bool IsForcedRetreat(TChessboard& answered, const TMove& answer, const TMove& pr
 bool DoesCheckForceRetreat(TChessboard& checked, const TMove& previous) {
   TMove answers[SIDE_MOVE_LIST_SIZE];
   const uint8_t count = GenerateBlackReplyList(checked, answers);
-  for (int i = 0; i < count; ++i) {
-    TChessboard& answered = CopyToChildSlot(checked);
-    const uint8_t made = answered.MakeBlackMove(answers[i], false);
-    if (made == MM_NOTMADE) continue;
-    if (made == MM_DEFENDS || !IsForcedRetreat(answered, answers[i], previous)) return false;
+  for (auto [answered, reply, made] : PlayedBlackReplies(checked, count, answers)) {
+    if (made == MM_DEFENDS || !IsForcedRetreat(answered, reply, previous)) return false;
   }
   return true;
 }
@@ -46,11 +43,9 @@ uint8_t TChessboard::FindWhiteCheckForcingRetreatWithoutRepetition(TMove* pMove)
   const TChessboardRestorer child(pSlots + 1), grandchild(pSlots);
   TMove checks[MAX_SIDE_MOVES];
   const uint8_t count = GenerateWhiteCheckingMoves(checks);
-  for (int i = 0; i < count; ++i) {
-    TChessboard& checked = CopyToChildSlot(*this);
-    if (checked.MakeWhiteMove(checks[i]) == MM_NOTMADE) continue;
+  for (auto [checked, played] : PlayedWhiteMoves(*this, count, checks)) {
     if (!DoesCheckForceRetreat(checked, m_LastMove)) continue;
-    pMove[0] = checks[i];
+    pMove[0] = played;
     return 1;
   }
   return 0;

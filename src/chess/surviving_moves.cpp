@@ -197,9 +197,7 @@ bool TChessboard::DoesEveryWhiteMoveFreeBlackKing() {
   TMove moves[MAX_SIDE_MOVES];
   const uint8_t count = GenerateWhiteMoveList(*this, moves);
   const TSquare king = static_cast<TSquare>(m_BlackKing.Square());
-  for (int i = 0; i < count; ++i) {
-    TChessboard& moved = CopyToChildSlot(*this);
-    if (moved.MakeWhiteMove(moves[i]) == MM_NOTMADE) continue;
+  for (auto [moved, move] : PlayedWhiteMoves(*this, count, moves)) {
     const bool confines = moved.CountBlackKingFlightSquaresFrom(FileOf(king), RankOf(king)) == 0 ||
                           !moved.CanBlackFigureAvoidMateInOne(moved.m_BlackKing.Square());
     if (confines && moved.EvaluateLastWhiteMoveLoss(1) == 0) return false;

@@ -142,12 +142,10 @@ uint8_t TChessboard::CountWhiteFiguresWithSafeMove(TSquareList64* pSquares) {
     uint8_t count = GenerateWhiteFigureMoves(whiteKing, moves);
     count = FilterLegalWhiteMoves(moves, count);
     if (count == 0) return 0;
-    for (int i = 0; i < count; ++i) {
-      TChessboard& stepped = CopyToChildSlot(*this);
-      if (stepped.MakeWhiteMove(moves[i]) == MM_NOTMADE) continue;
+    for (auto [stepped, move] : PlayedWhiteMoves(*this, count, moves)) {
       const uint8_t counted = stepped.CountWhiteFiguresWithUsefulMove(pSquares);
-      if (pSquares && pSquares->Contains(moves[i].m_To)) {
-        std::remove(pSquares->m_aSquares, pSquares->m_aSquares + pSquares->m_nCount, moves[i].m_To);
+      if (pSquares && pSquares->Contains(move.m_To)) {
+        std::remove(pSquares->m_aSquares, pSquares->m_aSquares + pSquares->m_nCount, move.m_To);
         --pSquares->m_nCount;
         pSquares->AddUnique(static_cast<TSquare>(whiteKing));
       }

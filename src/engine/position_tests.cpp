@@ -184,11 +184,8 @@ TSquareSet& TChessboard::ListMovableBlackPawns(TSquareSet& pawns) {
     if (m_Board[square] != BLACK_PAWN) continue;
     TMove moves[PAWN_MOVE_BUFFER];
     const int count = GenerateBlackFigureMoves(square, moves);
-    for (int i = 0; i < count; ++i) {
-      TChessboard& afterMove = CopyToNextPly();
-      const uint8_t result = afterMove.MakeBlackMove(moves[i], false);
-      if (result == MM_NOTMADE) continue;
-      if (result == MM_MADE && afterMove.FindMateByIterativeDeepeningUpTo11Plies()) continue;
+    for (auto [afterMove, move, made] : PlayedBlackReplies(*this, count, moves)) {
+      if (made == MM_MADE && afterMove.FindMateByIterativeDeepeningUpTo11Plies()) continue;
       pawns.AddUnique(static_cast<TSquare>(square));
       break;
     }

@@ -233,11 +233,11 @@ int8_t RunEngineSearch(TProblem& problem, TChessboard& root, uint16_t plies, TMo
     return bLog ? root.SolveProblemPosition<1>(plies, &keyMoves, options)
                 : root.SolveProblemPosition<0>(plies, &keyMoves, options);
   }
-  if (bLog)
-    return bWithWindow ? RunPassDriver<1, 1>(*multithreaded, plies, keyMoves, bNegotiate, pbTimedOut)
-                       : RunPassDriver<1, 0>(*multithreaded, plies, keyMoves, bNegotiate, pbTimedOut);
-  return bWithWindow ? RunPassDriver<0, 1>(*multithreaded, plies, keyMoves, bNegotiate, pbTimedOut)
-                     : RunPassDriver<0, 0>(*multithreaded, plies, keyMoves, bNegotiate, pbTimedOut);
+  // The pass drivers by search log and window.
+  using TPassDriver = int8_t (*)(TMultithreadedRootChessboard&, uint16_t, TMoveList&, bool, std::atomic<uint8_t>*);
+  static constexpr TPassDriver drivers[2][2] = {{&RunPassDriver<0, 0>, &RunPassDriver<0, 1>},
+                                                {&RunPassDriver<1, 0>, &RunPassDriver<1, 1>}};
+  return drivers[bLog][bWithWindow](*multithreaded, plies, keyMoves, bNegotiate, pbTimedOut);
 }
 
 int8_t Search(TSolveRun& run, bool bNegotiate) {

@@ -68,7 +68,7 @@ std::string DLFUText(const TSearchData& data) {
 std::string FindForcedMateText(const TSearchData& data) {
   static const char* const LEVELS[] = {"CheckOnly", "#1", "#1+", "#2", "#2+", "#3", "#4", "#5"};
   std::string text = data.m_nFFMLevel >= 2 && data.m_nFFMLevel <= 9 ? LEVELS[data.m_nFFMLevel - 2] : "";
-  if (data.m_chVerifyHeuristics > 0) text += "-WithOtherHeuristics";
+  if (data.m_chVerifyHeuristics > VERIFY_HEURISTICS_NO) text += "-WithOtherHeuristics";
   if (data.m_bFFMPreliminary) text += "-Preliminary";
   if (data.m_bFFMCycleTwice) text += "-Custom";
   return text;

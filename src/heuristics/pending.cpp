@@ -28,7 +28,9 @@ int8_t TChessboard::GetBlackKingCornerZone() { return 0; }
 uint16_t TChessboard::ChooseForcedMateFollowUp(int16_t, int16_t, uint8_t) { return 0; }
 // Not yet built: the forced-mate block written from a follow-up plan; neutral behaviour: only the plan's mark that the
 // verified run is over (VerifyHeuristics "partially"), so it is not chosen again.
-void TChessboard::ApplyForcedMateFollowUp(uint16_t) { m_pSearchData->m_chVerifyHeuristics = -1; }
+void TChessboard::ApplyForcedMateFollowUp(uint16_t) {
+  m_pSearchData->m_chVerifyHeuristics = VERIFY_HEURISTICS_PARTIALLY;
+}
 
 // Not yet built: the special heuristics' test of one listed blocked square; neutral behaviour: true (the square
 // holds, so the safe-mode decision keeps the heuristics as they are).

@@ -138,7 +138,7 @@ void ApplyKeyword(TChessboard& root, const std::string& keyword) {
       const std::string moves = length->starts_with('#') ? length->substr(1) : *length;
       word |= SH_FINDFORCEDMATE;
       data.m_bFFMCycleTwice = 0;
-      data.m_chVerifyHeuristics = -1;
+      data.m_chVerifyHeuristics = VERIFY_HEURISTICS_PARTIALLY;
       data.m_nFFMRelaxCount = 0;
       if (const auto level = ForcedMateLevel(ReadInteger(moves))) data.m_nFFMLevel = *level;
       data.m_nFFMStartLevel = data.m_nFFMLevel;

@@ -207,7 +207,7 @@ int8_t TChessboard::RelaxForcedMate(TRelaxationContext& context, uint8_t step) {
     data.m_nFFMLevel = FFM_MATE2_PLUS;
     return FinishRelaxationStep();
   }
-  if (data.m_chVerifyHeuristics > 0) {
+  if (data.m_chVerifyHeuristics > VERIFY_HEURISTICS_NO) {
     const uint8_t flights = CountFlightsWithKingLifted(*this);
     const uint16_t code = ChooseForcedMateFollowUp(int16_t(CountOfficerPoints(m_aFigureCounts, WHITE)),
                                                    int16_t(CountMaterialPoints(m_aFigureCounts, BLACK)), flights);

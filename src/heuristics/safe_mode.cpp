@@ -325,10 +325,7 @@ bool TChessboard::AreBlackRepliesMatedOrChecking() {
   TMove replies[SIDE_MOVE_LIST_SIZE];
   const uint8_t legal = FilterLegalBlackMoves(replies, GenerateBlackReplyList(*this, replies));
   if (legal == 0) return m_BlackKingChecker != CHECKER_NONE;
-  for (uint8_t i = 0; i < legal; ++i) {
-    TChessboard& reply = CopyToChildSlot(*this);
-    const uint8_t made = reply.MakeBlackMove(replies[i], false);
-    if (made == MM_NOTMADE) continue;
+  for (auto [reply, move, made] : PlayedBlackReplies(*this, legal, replies)) {
     if (made != MM_MADE) return false;
     if (reply.m_WhiteKingChecker == CHECKER_NONE && !reply.HasWhiteMateInOne()) return false;
   }

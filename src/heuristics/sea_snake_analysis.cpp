@@ -177,11 +177,8 @@ bool TChessboard::IsWhiteKingWalkBlocked() {
   TMove moves[MAX_SIDE_MOVES];
   uint8_t count = GenerateWhiteKingMoves(m_WhiteKing.m_File, m_WhiteKing.m_Rank, moves);
   count = FilterLegalWhiteMoves(moves, count);
-  for (uint8_t i = 0; i < count; ++i) {
-    TChessboard& child = CopyToNextPly();
-    if (child.MakeWhiteMove(moves[i]) == MM_NOTMADE) continue;
+  for (auto [child, move] : PlayedWhiteMoves(*this, count, moves))
     if (!child.HasGoodBlackFigureMove()) return false;
-  }
   return true;
 }
 

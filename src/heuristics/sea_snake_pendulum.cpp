@@ -120,18 +120,15 @@ bool TChessboard::IsBlackFigureTied(int square, TSeaSnakeWorkLists& lists) {
   TSquareSet refuters{};
   uint8_t worst = REFUTED_BY_MATE_IN_ONE;
   bool bMoved = false;
-  for (uint8_t i = 0; i < count; ++i) {
-    TChessboard& child = CopyToNextPly();
-    const uint8_t made = child.MakeBlackMove(moves[i], false);
-    if (made == MM_NOTMADE) continue;
+  for (auto [child, move, made] : PlayedBlackReplies(*this, count, moves)) {
     if (made != MM_MADE) return notTied();  // White can no longer force mate after it
     bMoved = true;
-    const uint8_t refutation = child.ClassifyRefutationOfBlackMove(moves[i].m_To, lists);
+    const uint8_t refutation = child.ClassifyRefutationOfBlackMove(move.m_To, lists);
     if (refutation == NOT_REFUTED_BLACK_MOVE) return notTied();
     const TMove& refuting = m_pSearchData->m_LastMatingMove;
     // The white king taking the figure back is no punishment: the figure
     // traded itself for nothing White needs.
-    if (child.m_Board[refuting.m_From] == WHITE_KING && refuting.m_To == moves[i].m_To) return notTied();
+    if (child.m_Board[refuting.m_From] == WHITE_KING && refuting.m_To == move.m_To) return notTied();
     refuters.AddUnique(refuting.m_From);
     worst = std::max(worst, refutation);
   }

@@ -33,7 +33,7 @@ constexpr uint8_t FFM_LEVEL_MATE_IN_ONE = 3;  // FFMLevel "#1"
 void ResetSearchDataParameters(TSearchData& data) {
   data.m_chSingleQueenChooseTargets = -1;
   data.m_sqMainDiagonalFigure = NO_SQUARE;
-  data.m_chVerifyHeuristics = -1;
+  data.m_chVerifyHeuristics = VERIFY_HEURISTICS_PARTIALLY;
   data.m_sqKeepKingExceptionFrom = -1;
   data.m_bKeepKingStrict = 1;
   data.m_bDLFUDynamic = 1;
@@ -206,7 +206,7 @@ void ApplyForcedMateBlock(TChessboard& position, TSelectionTerms& t) {
   if (position.m_nMoves < FORCED_MATE_MIN_PLIES || t.M == 0 || int8_t(position.HasBlackOfficerEscapingQuickMate()) < 1)
     return;
   if (position.ShouldFindForcedMateWithOtherHeuristics(t.Mw, t.Mb, t.F)) {
-    data.m_chVerifyHeuristics = 1;
+    data.m_chVerifyHeuristics = VERIFY_HEURISTICS_YES;
     data.m_nFFMRelaxCount = 0;
     if (t.Mw > t.Mb / 2) {
       if (t.Mw + t.Mw / 2 <= t.Mb && t.O < 3 && t.D == 2) data.m_nFFMRelaxCount = 2;
@@ -300,7 +300,8 @@ void ApplyManyMenMaterialRules(TChessboard& position, TSelectionTerms& t) {
     data.m_nDeferCheckMoves = 0;
   }
   ApplyForcedMateBlock(position, t);
-  data.m_bFFMPreliminary = (position.m_SpecialHeuristics & SH_FINDFORCEDMATE) && data.m_chVerifyHeuristics == -1 &&
+  data.m_bFFMPreliminary = (position.m_SpecialHeuristics & SH_FINDFORCEDMATE) &&
+                           data.m_chVerifyHeuristics == VERIFY_HEURISTICS_PARTIALLY &&
                            position.m_nMoves >= PRELIMINARY_PASS_PLIES && t.E <= 1;
   ApplySaveLoneQueenRule(position, t);
   ApplySaveLoneRookRule(position, t);

@@ -77,7 +77,8 @@ uint8_t TChessboard::ChooseCustomForcedMateRelaxation() {
   TSearchData& data = *m_pSearchData;
   const TSpecialHeuristics word = m_SpecialHeuristics;
   // Only a forced-mate run of its own, neither verified nor preliminary.
-  if (!(word & SH_FINDFORCEDMATE) || data.m_chVerifyHeuristics == 1 || data.m_bFFMPreliminary) return 0;
+  if (!(word & SH_FINDFORCEDMATE) || data.m_chVerifyHeuristics == VERIFY_HEURISTICS_YES || data.m_bFFMPreliminary)
+    return 0;
   const bool promotedFiguresHeld = word & (SH_DONTLETPROMOTEDQUEENMOVE | SH_DONTLETPROMOTEDFIGUREMOVE);
 
   // A king held on the edge by few white figures near it; against a heavy

@@ -204,7 +204,8 @@ void ApplyPatternRules(TChessboard& position, TSelectionTerms& t) {
     if (HasHeuristic(position, SH_KEYWHITEFIGURE) && key < 64 && position.m_Board[key] == WHITE_ROOK && (t.wR == 1 || RankOf(key) == 0))
       WordOf(position) &= position.IsWhiteRookOffFirstRankOrBlackKingFree() ? ~SH_KEYWHITEFIGURE : ~SH_SWEEPINGWHITEROOK;
   }
-  if (HasHeuristic(position, SH_FINDFORCEDMATE) && data.m_chVerifyHeuristics != 1 && data.m_bFFMPreliminary == 0)
+  if (HasHeuristic(position, SH_FINDFORCEDMATE) && data.m_chVerifyHeuristics != VERIFY_HEURISTICS_YES &&
+      data.m_bFFMPreliminary == 0)
     position.AdjustForcedMateForHeuristics();
 }
 

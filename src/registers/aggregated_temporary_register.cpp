@@ -40,7 +40,7 @@ uint8_t TAggregatedTemporaryChessboardRegister::Lookup(uint16_t n, const TFigure
                                                        uint32_t heurParams) const {
   TReaderLockGuard reader(m_Lock);
   const uint32_t hash = RegisterHashOf(board);
-  const uint8_t result = TTemporaryChessboardRegister<0>::Lookup(n, board, hash);
+  const uint8_t result = TOwnTable::Lookup(n, board, hash);
   if (result != REGISTER_UNKNOWN) return result;
   const TSubRegister* sub = FindSubRegister(SubRegisterKey(word, heurParams));
   return sub && sub->Lookup(n, board, hash) == REGISTER_NO_MATE ? REGISTER_DOUBTFUL_NO_MATE : REGISTER_UNKNOWN;
@@ -52,7 +52,7 @@ uint8_t TAggregatedTemporaryChessboardRegister::LookupWithQuickerMateBound(uint1
                                                                            uint32_t heurParams) const {
   TReaderLockGuard reader(m_Lock);
   const uint32_t hash = RegisterHashOf(board);
-  const uint8_t result = TTemporaryChessboardRegister<0>::LookupWithQuickerMateBound(n, bound, board, hash);
+  const uint8_t result = TOwnTable::LookupWithQuickerMateBound(n, bound, board, hash);
   if (result != REGISTER_UNKNOWN) return result;
   const TSubRegister* sub = FindSubRegister(SubRegisterKey(word, heurParams));
   return sub && sub->Lookup(n, board, hash) == REGISTER_NO_MATE ? REGISTER_DOUBTFUL_NO_MATE : REGISTER_UNKNOWN;
@@ -182,7 +182,7 @@ bool TAggregatedTemporaryChessboardRegister::IsStoppedForAllThreads() const {
 
 uint32_t TAggregatedTemporaryChessboardRegister::RemoveNMovers(uint16_t n) {
   WriteRegisterInfoLog("TAggregatedTemporaryChessboardRegister::RemoveNMovers start.", n, 0);
-  uint32_t removed = TTemporaryChessboardRegister<0>::RemoveNMovers(n);
+  uint32_t removed = TOwnTable::RemoveNMovers(n);
   {
     TReaderLockGuard reader(m_Lock);
     for (auto& [key, sub] : m_mapSubRegisters) {

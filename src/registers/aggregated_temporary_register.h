@@ -48,9 +48,10 @@ inline uint64_t SubRegisterKey(TSpecialHeuristics word, uint32_t heurParams) {
   return (uint64_t(heurParams) << 32) | word;
 }
 
-class TAggregatedTemporaryChessboardRegister : public TTemporaryChessboardRegister<0> {
+class TAggregatedTemporaryChessboardRegister : public TTemporaryChessboardRegister<TEMP_REGISTER_OWN_TABLE> {
  public:
-  using TSubRegister = TTemporaryChessboardRegister<1>;
+  using TOwnTable = TTemporaryChessboardRegister<TEMP_REGISTER_OWN_TABLE>;
+  using TSubRegister = TTemporaryChessboardRegister<TEMP_REGISTER_SUBREGISTER>;
 
   std::map<uint64_t, std::unique_ptr<TSubRegister>> m_mapSubRegisters;
   std::atomic<uint32_t> m_nSubRegisterElements{0};  // records in all sub-registers

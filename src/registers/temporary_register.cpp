@@ -60,7 +60,7 @@ uint8_t TTemporaryChessboardRegister<nKind>::Lookup(uint16_t n, const TFigureCod
   const TRegisterRecord* record = slot.Slot().Find(board);
   if (!record) return REGISTER_UNKNOWN;
   if (record->MovesNoMate != 0 && n <= record->MovesNoMate) return REGISTER_NO_MATE;
-  if constexpr (nKind == 0)
+  if constexpr (nKind == TEMP_REGISTER_OWN_TABLE)
     if (record->MovesMate != 0 && n >= record->MovesMate) return REGISTER_MATE;
   return REGISTER_UNKNOWN;
 }
@@ -76,7 +76,7 @@ uint8_t TTemporaryChessboardRegister<nKind>::LookupWithQuickerMateBound(uint16_t
   if (!record) return REGISTER_UNKNOWN;
   const uint16_t mate = record->MovesMate;
   if (record->MovesNoMate != 0 && n <= record->MovesNoMate) return REGISTER_NO_MATE;
-  if constexpr (nKind == 0) {
+  if constexpr (nKind == TEMP_REGISTER_OWN_TABLE) {
     if (mate == 0) return REGISTER_UNKNOWN;
     if (n >= mate) return REGISTER_MATE;
     return mate <= bound ? REGISTER_QUICKER_MATE : REGISTER_UNKNOWN;
@@ -97,7 +97,7 @@ typename TTemporaryChessboardRegister<nKind>::TStore TTemporaryChessboardRegiste
     TRegisterSlotLock slot(m_Map, m_Map.SlotIndexOf(hash));
     if (TRegisterRecord* record = slot.Slot().Find(board)) {
       uint16_t& count = bMate ? record->MovesMate : record->MovesNoMate;
-      if constexpr (nKind == 1) {
+      if constexpr (nKind == TEMP_REGISTER_SUBREGISTER) {
         if (n > count) count = n;
       } else {
         if (bMate ? count == 0 || n < count : n > count) count = n;
@@ -171,7 +171,7 @@ void TTemporaryChessboardRegister<nKind>::WriteOwnerLog(const char* message, int
 
 template <int nKind>
 uint32_t TTemporaryChessboardRegister<nKind>::RemoveNMovers(uint16_t n) {
-  const uint16_t noMateBound = nKind == 0 ? n : (n < 2 ? 0 : n - 2);
+  const uint16_t noMateBound = nKind == TEMP_REGISTER_OWN_TABLE ? n : (n < 2 ? 0 : n - 2);
   WriteOwnerLog("TTemporaryChessboardRegister::RemoveNMovers start.", n);
   uint32_t removed;
   {
@@ -184,7 +184,7 @@ uint32_t TTemporaryChessboardRegister<nKind>::RemoveNMovers(uint16_t n) {
   } else {
     m_nCount.fetch_sub(removed);
   }
-  if constexpr (nKind == 1)
+  if constexpr (nKind == TEMP_REGISTER_SUBREGISTER)
     if (m_pAggregatedRegister) m_pAggregatedRegister->m_nSubRegisterElements.fetch_sub(removed);
   WriteOwnerLog("TTemporaryChessboardRegister::RemoveNMovers complete.", n);
   return removed;
@@ -199,11 +199,12 @@ void TTemporaryChessboardRegister<nKind>::ClearUnderLock(bool bKeepArray, std::a
   m_nCount.exchange(0);
 }
 
-template class TTemporaryChessboardRegister<0>;
-template class TTemporaryChessboardRegister<1>;
-template TTemporaryChessboardRegister<1>::TStore TTemporaryChessboardRegister<1>::Store<
-    TTemporaryChessboardRegister<1>::TSource::File>(uint16_t, const TFigureCode*, bool, const TChessboard*,
-                                                   TContradiction*);
+template class TTemporaryChessboardRegister<TEMP_REGISTER_OWN_TABLE>;
+template class TTemporaryChessboardRegister<TEMP_REGISTER_SUBREGISTER>;
+template TTemporaryChessboardRegister<TEMP_REGISTER_SUBREGISTER>::TStore
+TTemporaryChessboardRegister<TEMP_REGISTER_SUBREGISTER>::Store<
+    TTemporaryChessboardRegister<TEMP_REGISTER_SUBREGISTER>::TSource::File>(uint16_t, const TFigureCode*, bool,
+                                                                           const TChessboard*, TContradiction*);
 
 // Clean-up of a full temporary register: unused doubtful results first, then
 // the shallowest results, two ply counts per step, until enough room is free.

@@ -3,13 +3,13 @@
 // table (TRegisterCombinedMap): for each position the ply counts at which a
 // mate was and was not found. The side to move follows from the ply count.
 //
-// Two kinds:
-//   <0> the own table of a problem's aggregated register: MovesMate is the
-//       fewest plies at which a mate was stored, MovesNoMate the most plies
-//       at which none was;
-//   <1> a sub-register of one heuristic setting, holding results that a
-//       special heuristic made doubtful: both counts are the most plies
-//       stored with and without the mate flag.
+// Two kinds (nKind):
+//   TEMP_REGISTER_OWN_TABLE, the own table of a problem's aggregated
+//       register: MovesMate is the fewest plies at which a mate was stored,
+//       MovesNoMate the most plies at which none was;
+//   TEMP_REGISTER_SUBREGISTER, a sub-register of one heuristic setting,
+//       holding results that a special heuristic made doubtful: both counts
+//       are the most plies stored with and without the mate flag.
 //
 // Lookups, inserts and removals by move count hold the reader side of
 // m_TableLock and one slot lock, so any number of threads work on a table at
@@ -29,9 +29,12 @@
 
 class TChessboard;
 
+constexpr int TEMP_REGISTER_OWN_TABLE = 0;
+constexpr int TEMP_REGISTER_SUBREGISTER = 1;
+
 template <int nKind>
 class TTemporaryChessboardRegister : public TChessboardRegister<bool> {
-  static_assert(nKind == 0 || nKind == 1);
+  static_assert(nKind == TEMP_REGISTER_OWN_TABLE || nKind == TEMP_REGISTER_SUBREGISTER);
   friend class TAggregatedTemporaryChessboardRegister;
 
  public:
@@ -93,8 +96,8 @@ class TTemporaryChessboardRegister : public TChessboardRegister<bool> {
   void WriteOwnerLog(const char* message, int parameter);
 };
 
-extern template class TTemporaryChessboardRegister<0>;
-extern template class TTemporaryChessboardRegister<1>;
+extern template class TTemporaryChessboardRegister<TEMP_REGISTER_OWN_TABLE>;
+extern template class TTemporaryChessboardRegister<TEMP_REGISTER_SUBREGISTER>;
 
 // What a temporary register holds (TRegisterStatistics, collected for the
 // statistics report; the hash table adds its slots to it) and what a load of

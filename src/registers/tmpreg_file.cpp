@@ -256,7 +256,7 @@ void TAggregatedTemporaryChessboardRegister::FillSaveBuffer(uint8_t* buffer, uin
   };
   TReaderLockGuard reader(m_Lock);
   for (int n = top; n >= 1; n -= 2) {
-    bool fitted = fill(0, static_cast<TTemporaryChessboardRegister<0>&>(*this), uint16_t(n));
+    bool fitted = fill(0, static_cast<TOwnTable&>(*this), uint16_t(n));
     for (auto it = m_mapSubRegisters.begin(); fitted && it != m_mapSubRegisters.end(); ++it)
       fitted = fill(it->first, *it->second, uint16_t(n));
     if (!fitted) {

@@ -17,10 +17,10 @@ struct TFFMBlock {
 TFFMBlock Applied(const char* fen, uint16_t advice) {
   TOwnedChessboard position = FENPosition(fen, 21);
   TSearchData& data = *position->m_pSearchData;
-  data.m_chVerifyHeuristics = 1;
+  data.m_chVerifyHeuristics = VERIFY_HEURISTICS_YES;
   data.m_bFFMAddNeighbourCaptures = 0;
   position->ApplyForcedMateAdvice(advice);
-  EXPECT_EQ(data.m_chVerifyHeuristics, -1);
+  EXPECT_EQ(data.m_chVerifyHeuristics, VERIFY_HEURISTICS_PARTIALLY);
   EXPECT_EQ(data.m_bFFMAddNeighbourCaptures, 1);
   return {data.m_nFFMLevel, data.m_nFFMStartLevel, data.m_nFFMRelaxCount};
 }

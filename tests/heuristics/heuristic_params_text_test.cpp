@@ -63,7 +63,7 @@ TEST_F(HeuristicParamsText, SquaresLevelsAndFlags) {
       {SH_FINDFORCEDMATE,
        [](TSearchData& d, TProblem&) {
          d.m_nFFMLevel = 6;
-         d.m_chVerifyHeuristics = -1;
+         d.m_chVerifyHeuristics = VERIFY_HEURISTICS_PARTIALLY;
          d.m_bFFMPreliminary = 1;
        },
        "#2+-Preliminary"},

@@ -116,12 +116,12 @@ TEST_F(PredefinedSettings, QuickerMateDepthAndForcedMate) {
   EXPECT_EQ(m_Problem.m_shLookForQuickerMateDepth, 99) << "without ) nothing happens";
 
   TSearchData& data = *root->m_pSearchData;
-  data.m_chVerifyHeuristics = 1;
+  data.m_chVerifyHeuristics = VERIFY_HEURISTICS_YES;
   root->ApplyPredefinedKeywords({"FFM(#5)"});
   EXPECT_TRUE(root->m_SpecialHeuristics & SH_FINDFORCEDMATE);
   EXPECT_EQ(data.m_nFFMLevel, 9);
   EXPECT_EQ(data.m_nFFMStartLevel, 9);
-  EXPECT_EQ(data.m_chVerifyHeuristics, -1);
+  EXPECT_EQ(data.m_chVerifyHeuristics, VERIFY_HEURISTICS_PARTIALLY);
   data.m_nFFMLevel = 3;
   root->ApplyPredefinedKeywords({"FFM(7)"});
   EXPECT_EQ(data.m_nFFMLevel, 3) << "an unknown length keeps the level";

@@ -44,7 +44,7 @@ TEST(SelectionAnalyses, CustomRelaxationLimit) {
   TOwnedChessboard edge = FENPosition("7k/8/5K2/8/8/8/8/R7 w - -", 21);
   edge->m_SpecialHeuristics = SH_FINDFORCEDMATE | SH_KEEPKINGONTHEEDGE;
   TSearchData& data = *edge->m_pSearchData;
-  data.m_chVerifyHeuristics = -1;
+  data.m_chVerifyHeuristics = VERIFY_HEURISTICS_PARTIALLY;
   data.m_nFFMRelaxCount = 2;
   EXPECT_EQ(edge->ChooseCustomForcedMateRelaxation(), 1);
   EXPECT_EQ(data.m_bFFMCycleTwice, 1);

@@ -87,9 +87,9 @@ TEST_F(TemporaryRegisterTest, QuickerMateBound) {
   m_Register.Insert(7, position, true);
   m_Register.Insert(3, position, false);
   const uint32_t hash = RegisterHashOf(m_P.data());
-  EXPECT_EQ(m_Register.TTemporaryChessboardRegister<0>::LookupWithQuickerMateBound(5, 7, m_P.data(), hash), 2);
-  EXPECT_EQ(m_Register.TTemporaryChessboardRegister<0>::LookupWithQuickerMateBound(5, 9, m_P.data(), hash), 2);
-  EXPECT_EQ(m_Register.TTemporaryChessboardRegister<0>::LookupWithQuickerMateBound(5, 5, m_P.data(), hash),
+  EXPECT_EQ(m_Register.TOwnTable::LookupWithQuickerMateBound(5, 7, m_P.data(), hash), 2);
+  EXPECT_EQ(m_Register.TOwnTable::LookupWithQuickerMateBound(5, 9, m_P.data(), hash), 2);
+  EXPECT_EQ(m_Register.TOwnTable::LookupWithQuickerMateBound(5, 5, m_P.data(), hash),
             REGISTER_UNKNOWN);
 }
 
@@ -97,7 +97,7 @@ TEST_F(TemporaryRegisterTest, RemoveNMoversByKind) {
   TBoard shallow = TestBoard(2), deep = TestBoard(3);
   m_Register.Insert(5, PositionOf(shallow), false);
   m_Register.Insert(7, PositionOf(deep), true);
-  EXPECT_EQ(m_Register.TTemporaryChessboardRegister<0>::RemoveNMovers(5), 1u);
+  EXPECT_EQ(m_Register.TOwnTable::RemoveNMovers(5), 1u);
   EXPECT_EQ(m_Register.GetCount(), 1u);
   EXPECT_EQ(Record(deep).MovesMate, 7);
 
@@ -259,7 +259,7 @@ class SubRegisterInsertResult : public ::testing::Test {
 
   TManualClock m_Clock{1000};
   TAggregatedTemporaryChessboardRegister m_Register;
-  TTemporaryChessboardRegister<1>* m_pSub = nullptr;
+  TAggregatedTemporaryChessboardRegister::TSubRegister* m_pSub = nullptr;
 };
 
 TEST_F(SubRegisterInsertResult, KeepsTheLargerDepthOfEachKind) {

@@ -25,7 +25,8 @@ std::set<std::string> RefutationsByExactSearch(const TPublicProblem& entry, cons
     TChessboard& reply = CopyToChildSlot(child);
     const uint8_t made = reply.MakeBlackMove(replies[i], false);
     if (made == MM_NOTMADE) continue;
-    if (made != MM_MADE || !IsMate(reply.FindMate<0, 0, 1>(true))) refutations.insert(MoveText(replies[i]));
+    if (made != MM_MADE || !IsMate(reply.FindMate<NODE_KIND_SOLVING, 0, 1>(true)))
+      refutations.insert(MoveText(replies[i]));
   }
   return refutations;
 }
@@ -49,7 +50,7 @@ TAnalysisRun AnalyseAfter(TSearchProblem& problem, const TMove& first) {
   };
   owner.m_bLookForBestDefences = 1;
   child.m_pSearchData->m_nDefenceAnalysisPlies = child.m_nMoves;
-  run.m_nResult = child.FindMateBlackNode<1, 0>();
+  run.m_nResult = child.FindMateBlackNode<NODE_KIND_DEFENCE_REPORT, 0>();
   owner.m_bLookForBestDefences = 0;
   owner.m_pfnProgress = nullptr;
   return run;

@@ -30,9 +30,9 @@ class TAnalysisProblem {
   mutable TSearchProblem m_Search;
 };
 
-int8_t AnalysisWhiteNode(TChessboard& position) { return position.FindMate<2, 0, 1>(true); }
-int8_t AnalysisBlackNode(TChessboard& position) { return position.FindMateBlackNode<2, 0>(); }
-int8_t ReportingBlackNode(TChessboard& position) { return position.FindMateBlackNode<1, 0>(); }
+int8_t AnalysisWhiteNode(TChessboard& position) { return position.FindMate<NODE_KIND_DEFENCE_PROOF, 0, 1>(true); }
+int8_t AnalysisBlackNode(TChessboard& position) { return position.FindMateBlackNode<NODE_KIND_DEFENCE_PROOF, 0>(); }
+int8_t ReportingBlackNode(TChessboard& position) { return position.FindMateBlackNode<NODE_KIND_DEFENCE_REPORT, 0>(); }
 
 constexpr const char* MATE_IN_TWO = "3k1K2/8/8/1B6/8/2Q5/8/8 w - - 0 1";  // Kf8-g7, not the first move tried
 
@@ -61,7 +61,7 @@ TEST(AnalysisNodeWithoutRegisters, AnswersOnePlyByTheMateInOneAndSearchesDeeper)
   };
   for (const TCase& c : cases) {
     TAnalysisProblem problem(c.fen, c.plies, c.passKind);
-    EXPECT_EQ((problem.Root().FindMate<2, 0, 0>(false)), c.result) << c.fen << " " << c.plies;
+    EXPECT_EQ((problem.Root().FindMate<NODE_KIND_DEFENCE_PROOF, 0, 0>(false)), c.result) << c.fen << " " << c.plies;
     EXPECT_EQ(problem.Root().m_nMoves, c.plies);
   }
 }
@@ -76,7 +76,7 @@ TEST(AnalysisNodeWithoutRegisters, TriesOnlyThePresetRootList) {
     data.m_pRootCandidates = list;
     data.m_nRootCandidates = 1;
     data.m_nRootListMode = 1;
-    EXPECT_EQ((problem.Root().FindMate<2, 0, 0>(false)), result) << move;
+    EXPECT_EQ((problem.Root().FindMate<NODE_KIND_DEFENCE_PROOF, 0, 0>(false)), result) << move;
     EXPECT_EQ(data.m_nRootListMode, 0) << move;
   }
 }
@@ -190,7 +190,7 @@ TEST(DefenceAnalysisBlackNode, EntryRestoresTheWordParametersAndStrictness) {
   root.m_HeurParams = root.ComputeHeurParams();
   const uint32_t params = root.m_HeurParams;
   data.m_bKeepKingStrict = 0;
-  root.FindMateBlackNodeEntry<2, 0>();
+  root.FindMateBlackNodeEntry<NODE_KIND_DEFENCE_PROOF, 0>();
   EXPECT_EQ(root.m_SpecialHeuristics, TSpecialHeuristics(SH_AREKINGSNEAR));
   EXPECT_EQ(root.m_HeurParams, params);
   EXPECT_EQ(data.m_bKeepKingStrict, 0);

@@ -10,7 +10,7 @@ bool LevelMates(TChessboard& node) {
   TMove moves[MAX_SIDE_MOVES];
   const int count = LegalMoves(node, true, moves);
   if (count == 0) return false;
-  return node.RunFindMateMultithreadingLevel<0, 0>(uint8_t(count), moves, true, false) == 1;
+  return node.RunFindMateMultithreadingLevel<NODE_KIND_SOLVING, 0>(uint8_t(count), moves, true, false) == 1;
 }
 
 bool IsKey(TChessboard& afterKey) {

@@ -21,15 +21,15 @@ std::vector<std::string> Sorted(std::vector<std::string> moves) {
 // The black node on the start position (Black to move) with plies left.
 int8_t BlackNodeOn(const char* fen, uint16_t plies, uint64_t* searched = nullptr) {
   TSearchProblem problem(fen, plies);
-  const int8_t result = problem.Root().FindMateBlackNode<0, 0>();
+  const int8_t result = problem.Root().FindMateBlackNode<NODE_KIND_SOLVING, 0>();
   if (searched) *searched = problem.Problem().m_nAnalysedPositions;
   return result;
 }
 
-int8_t BlackNode(TChessboard& position) { return position.FindMateBlackNode<0, 0>(); }
+int8_t BlackNode(TChessboard& position) { return position.FindMateBlackNode<NODE_KIND_SOLVING, 0>(); }
 
 int8_t WhiteNode(TChessboard& position, bool bGlobal = true) {
-  return bGlobal ? position.FindMate<0, 0, 1>(true) : position.FindMate<0, 0, 0>(true);
+  return bGlobal ? position.FindMate<NODE_KIND_SOLVING, 0, 1>(true) : position.FindMate<NODE_KIND_SOLVING, 0, 0>(true);
 }
 
 struct THorizonCase {
@@ -115,7 +115,7 @@ TEST(WhiteNodeTest, ThreePliesFindTheMateInTwo) {
 TEST(WhiteNodeTest, EntryWithoutGlobalRegisterWritesTheProvedMove) {
   for (const bool bProbe : {false, true}) {
     TSearchProblem problem("3k1K2/8/8/1B6/8/2Q5/8/8 w - - 0 1", 3);
-    EXPECT_EQ((problem.Root().FindMate<0, 0, 0>(bProbe)), 1);
+    EXPECT_EQ((problem.Root().FindMate<NODE_KIND_SOLVING, 0, 0>(bProbe)), 1);
     EXPECT_EQ(MoveText(problem.Root().m_pSearchData->m_LastMatingMove), "f8g7");
   }
 }
@@ -125,7 +125,7 @@ TEST(WhiteNodeTest, LogInstancesGiveTheSameAnswers) {
   for (const TPublicProblem& entry : LoadPublicProblems(2)) {
     TSearchProblem problem(entry.m_sFEN, uint16_t(2 * entry.m_nMoves - 1));
     problem.Root().m_pSearchData->m_bLogSuppressed = 1;
-    EXPECT_EQ((problem.Root().FindMate<0, 1, 1>(true)), entry.m_Keys.empty() ? 0 : 1) << entry.m_sId;
+    EXPECT_EQ((problem.Root().FindMate<NODE_KIND_SOLVING, 1, 1>(true)), entry.m_Keys.empty() ? 0 : 1) << entry.m_sId;
   }
 }
 
@@ -178,7 +178,7 @@ TEST(WhiteNodeTest, AFirstMoveFoundAsKeyElsewhereEndsItsSearchWithAStopToGiveBac
   problem.Problem().m_pFoundKeyMoves = &found;
   data.m_nAnalysedRootMove = MakeMove("h1h5");
   data.m_shWorkerId = 3;
-  EXPECT_EQ((root.FindMate<0, 0, 1>(true)), 0);
+  EXPECT_EQ((root.FindMate<NODE_KIND_SOLVING, 0, 1>(true)), 0);
   EXPECT_EQ(data.m_bWonStop, 1);
   EXPECT_EQ(problem.Problem().GetSolvingState(), (TSolvingState{SOLVING_STOP, 3}));
   EXPECT_EQ(problem.Problem().m_tempRegister.Lookup(9, root.m_Board, 0, 0), REGISTER_UNKNOWN);

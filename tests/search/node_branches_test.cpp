@@ -10,8 +10,10 @@ namespace {
 
 std::vector<std::string> Texts(const TMove* moves, int count) { return MoveTexts(moves, count); }
 
-int8_t RetryOnEdge(TChessboard& position) { return position.RetryWithKingKeptOnTheEdge<0, 0>(); }
-bool ProveForEveryBishop(TChessboard& position) { return position.IsMateAfterBlackBishopOnEverySquare<0, 0>(); }
+int8_t RetryOnEdge(TChessboard& position) { return position.RetryWithKingKeptOnTheEdge<NODE_KIND_SOLVING, 0>(); }
+bool ProveForEveryBishop(TChessboard& position) {
+  return position.IsMateAfterBlackBishopOnEverySquare<NODE_KIND_SOLVING, 0>();
+}
 
 // Black's king h8 has just come from g7 and has no flight: the knight holds
 // g8, the bishop g7, Black's own pawn h7. Black's bishop is on b1.

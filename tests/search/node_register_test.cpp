@@ -18,8 +18,8 @@ uint8_t Known(TChessboard& position, uint16_t plies) {
   return position.m_pProblem->m_tempRegister.Lookup(plies, position.m_Board, 0, 0);
 }
 
-int8_t WhiteNode(TChessboard& position) { return position.FindMate<0, 0, 1>(true); }
-int8_t BlackNode(TChessboard& position) { return position.FindMateBlackNode<0, 0>(); }
+int8_t WhiteNode(TChessboard& position) { return position.FindMate<NODE_KIND_SOLVING, 0, 1>(true); }
+int8_t BlackNode(TChessboard& position) { return position.FindMateBlackNode<NODE_KIND_SOLVING, 0>(); }
 
 TEST(NodeRegisterTest, ResultsAreStoredOnlyBelowSearchesOfMoreThanNinePlies) {
   for (const uint16_t rootPlies : {9, 11}) {
@@ -40,7 +40,7 @@ TEST(NodeRegisterTest, StoredAnswersEndTheNode) {
   root.m_nRootMoves = 11;
   problem.Problem().m_tempRegister.Insert(3, root, false);  // a (wrong) stored no-mate is believed
   EXPECT_EQ(WhiteNode(root), 0);
-  EXPECT_EQ((root.FindMate<0, 0, 1>(false)), 1) << "without the probe the node searches";
+  EXPECT_EQ((root.FindMate<NODE_KIND_SOLVING, 0, 1>(false)), 1) << "without the probe the node searches";
 }
 
 // A doubtful no-mate of the heuristic pass binds the passes with special

@@ -33,8 +33,8 @@ class NodeRepetitionTest : public ::testing::Test {
   int16_t PlyValue(const TChessboard& position) const {
     return position.m_pSearchData->m_ashPlyValue[position.m_nMoves];
   }
-  int8_t WhiteNode(TChessboard& position) { return position.FindMate<0, 0, 1>(true); }
-  int8_t BlackNode(TChessboard& position) { return position.FindMateBlackNode<0, 0>(); }
+  int8_t WhiteNode(TChessboard& position) { return position.FindMate<NODE_KIND_SOLVING, 0, 1>(true); }
+  int8_t BlackNode(TChessboard& position) { return position.FindMateBlackNode<NODE_KIND_SOLVING, 0>(); }
 
   std::unique_ptr<TSearchProblem> m_pProblem;
   TChessboard *m_pB1 = nullptr, *m_pW2 = nullptr, *m_pB2 = nullptr, *m_pW3 = nullptr;

@@ -28,7 +28,7 @@ bool IsKeyByExactSearch(TChessboard& root, const TMove& key) {
   TPlayed played = Play(root, MoveText(key).c_str());
   if (played.m_nResult != MM_MADE) return false;
   TSearchProblem after(played.m_pChild->GetFEN(true), uint16_t(root.m_nMoves - 1));
-  return after.Root().FindMateBlackNode<0, 0>() == RESULT_MATE;
+  return after.Root().FindMateBlackNode<NODE_KIND_SOLVING, 0>() == RESULT_MATE;
 }
 
 }  // namespace
@@ -189,7 +189,7 @@ TEST(SingleQueenMate, MatesAgreeWithTheExactSearch) {
     SetQueenMateMode(root, c.mode);
     const int8_t result = root.SearchQueenMateWhiteToMove();
     TSearchProblem exact(c.fen, c.plies);
-    const int8_t truth = exact.Root().FindMate<0, 0, 0>(true);
+    const int8_t truth = exact.Root().FindMate<NODE_KIND_SOLVING, 0, 0>(true);
     if (result == RESULT_MATE) {
       ++mates;
       EXPECT_EQ(truth, RESULT_MATE) << c.fen << " in " << c.plies << " plies, mode " << int(c.mode);

@@ -32,7 +32,7 @@ TEST(SearchData, ResetGivesTheStartValuesAndKeepsOwnersOnlyWhenAsked) {
   TSearchData& data = *root->m_pSearchData;
   data.m_shWorkerId = 4;
   data.m_nFFMLevel = 7;
-  data.m_chVerifyHeuristics = 1;
+  data.m_chVerifyHeuristics = VERIFY_HEURISTICS_YES;
   data.m_aMoveCount[3] = 9;
   data.m_aCurMoveIndex2[3] = 1;
   data.m_bWonStop = 1;
@@ -43,7 +43,7 @@ TEST(SearchData, ResetGivesTheStartValuesAndKeepsOwnersOnlyWhenAsked) {
   EXPECT_EQ(data.m_shWorkerId, 0);
   EXPECT_EQ(data.m_nRootWorkers, 1);
   EXPECT_EQ(data.m_nFFMLevel, 2);
-  EXPECT_EQ(data.m_chVerifyHeuristics, -1);
+  EXPECT_EQ(data.m_chVerifyHeuristics, VERIFY_HEURISTICS_PARTIALLY);
   EXPECT_EQ(data.m_aMoveCount[3], 0);
   EXPECT_EQ(data.m_aCurMoveIndex2[3], 255);
   EXPECT_EQ(data.m_bWonStop, 0);

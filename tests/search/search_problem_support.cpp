@@ -20,7 +20,7 @@ std::vector<std::string> KeysByBlackNodes(TChessboard& root) {
   const int count = LegalMoves(root, true, moves);
   for (int i = 0; i < count; ++i) {
     TChessboard& child = root.CopyToNextPly();
-    if (child.MakeWhiteMove(moves[i]) == MM_MADE && child.FindMateBlackNode<0, 0>() == 1)
+    if (child.MakeWhiteMove(moves[i]) == MM_MADE && child.FindMateBlackNode<NODE_KIND_SOLVING, 0>() == 1)
       keys.push_back(MoveText(moves[i]));
   }
   return keys;

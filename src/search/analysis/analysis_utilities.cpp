@@ -35,7 +35,7 @@ uint8_t GetSquareDifference(TSquare a, TSquare b) {
 
 uint8_t GetSquareDistanceKey(int fileA, int rankA, int fileB, int rankB) {
   const int dx = LineDistance(fileA, fileB), dy = LineDistance(rankA, rankB);
-  return uint8_t(16 * std::max(dx, dy) + dx + dy);
+  return uint8_t(16 * SquareDistance(fileA, rankA, fileB, rankB) + dx + dy);
 }
 
 uint8_t FindPawnBelowOnFile(const TFigureCode* pSquares, int file, int rank, uint8_t& bPassedFigure) {

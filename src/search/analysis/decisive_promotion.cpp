@@ -168,15 +168,12 @@ bool TChessboard::AreAllBlackRepliesAnsweredByPromotion() {
   TMove replies[SIDE_MOVE_LIST_SIZE];
   const uint8_t count = GenerateBlackReplyList(*this, replies);
   bool bAnswered = false;
-  for (uint8_t i = 0; i < count; ++i) {
-    TChessboard& child = CopyToNextPly();
-    const uint8_t made = child.MakeBlackMove(replies[i], false);
-    if (made == MM_NOTMADE) continue;
+  for (auto [child, reply, made] : PlayedBlackReplies(*this, count, replies)) {
     if (made != MM_MADE) return false;
     bAnswered = true;
     if (child.IsWhitePawnPromotionUnstoppable()) continue;
     if (child.m_nMoves <= SHALLOW_REPLY_PLIES) return false;
-    const int target = replies[i].m_To;
+    const int target = reply.m_To;
     const int file = FileOf(target), rank = RankOf(target);
     if (child.CanWhiteCaptureOnSquareSafely(file, rank)) {
       if (child.CanWhiteMoveOntoSquareAndPromote(target)) continue;

@@ -226,7 +226,7 @@ void TMoveScoring::ScorePromotionRun() {
   const TMainAnalysis& v = m_Values;
   int bonus = (m_Board.m_wFlags & F_SCREENING_CLASS) || v.m_bBlackPawnRaceDangerous ? -2 : -5;
   const int stepsLeft = 7 - m_nFromRank;
-  const int kingSteps = std::max(LineDistance(m_Board.m_BlackKing.m_File, m_nToFile), 7 - m_Board.m_BlackKing.m_Rank);
+  const int kingSteps = SquareDistance(m_Board.m_BlackKing.m_File, m_Board.m_BlackKing.m_Rank, m_nToFile, 7);
   int advance = 6 - m_nToRank;
   if (stepsLeft < kingSteps) {
     advance -= stepsLeft < kingSteps - 1 ? 2 : 1;

@@ -95,10 +95,7 @@ uint16_t TChessboard::ProbeNoMovePrecalculatedData() {
   uint16_t result = EVERY_REPLY_REFUSED;
   TMove replies[SIDE_MOVE_LIST_SIZE];
   const uint8_t count = GenerateBlackReplyList(*this, replies);
-  for (uint8_t i = 0; i < count; ++i) {
-    TChessboard& child = CopyToNextPly();
-    const uint8_t made = child.MakeBlackMove(replies[i], false);
-    if (made == MM_NOTMADE) continue;
+  for (auto [child, reply, made] : PlayedBlackReplies(*this, count, replies)) {
     if (made != MM_MADE) return NO_ANSWER;
     const int figures = CountFiguresBesidesKings(child.m_aFigureCounts);
     if (figures == 0 || (figures >= LOCKED_CHECK_FIGURES && !MayUseNoMoveData(child))) {

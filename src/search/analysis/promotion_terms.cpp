@@ -7,6 +7,7 @@
 
 #include "board/figure_guards.h"
 #include "board/geometry.h"
+#include "board/search_data.h"
 #include "problems/problem.h"
 
 namespace {
@@ -140,10 +141,7 @@ bool TChessboard::HasUnpunishedBlackPawnMoveBlackToMove(int square) {
   const bool bPawn = m_Board[square] == BLACK_PAWN;
   TMove moves[MAX_FIGURE_MOVES];
   const uint8_t count = GenerateBlackFigureMoves(square, moves);
-  for (uint8_t i = 0; i < count; ++i) {
-    TChessboard& child = CopyToNextPly();
-    const uint8_t made = child.MakeBlackMove(moves[i], false);
-    if (made == MM_NOTMADE) continue;
+  for (auto [child, move, made] : PlayedBlackReplies(*this, count, moves)) {
     // A reply the special heuristics refuse is no punishment White can show.
     if (made == MM_DEFENDS) return true;
     const bool bPunished = child.HasWhiteMateInOne() || child.CanWhiteCaptureSoleBlackQueenOnLastOriginDiagonal() ||
@@ -158,10 +156,8 @@ bool TChessboard::HasUnpunishedBlackPawnMove(int square) {
   if (m_WhiteKingChecker == CHECKER_NONE) return PlayWhitePassOnNextPly().HasUnpunishedBlackPawnMoveBlackToMove(square);
   TMove evasions[MAX_SIDE_MOVES];
   const uint8_t count = GenerateWhiteCheckEvasions(evasions);
-  for (uint8_t i = 0; i < count; ++i) {
-    TChessboard& child = CopyToNextPly();
-    if (child.MakeWhiteMove(evasions[i]) == MM_NOTMADE) continue;
-    if (evasions[i].m_To == square || !child.HasUnpunishedBlackPawnMoveBlackToMove(square)) return false;
+  for (auto [child, move] : PlayedWhiteMoves(*this, count, evasions)) {
+    if (move.m_To == square || !child.HasUnpunishedBlackPawnMoveBlackToMove(square)) return false;
   }
   return true;
 }

@@ -9,6 +9,7 @@
 
 #include "board/figure_guards.h"
 #include "board/geometry.h"
+#include "board/search_data.h"
 #include "search/probes/king_route_walk.h"
 
 namespace {
@@ -71,11 +72,9 @@ bool TChessboard::FindWhiteKingRoute(int start, int target, TSquare* pRoute, con
 bool TChessboard::FindWhiteFigureMoveOpeningKingPath(int square, TMove& move) {
   TMove moves[MAX_FIGURE_MOVES * 2];
   const uint8_t count = GenerateWhiteFigureMoves(square, moves);
-  for (uint8_t i = 0; i < count; ++i) {
-    TChessboard& child = CopyToNextPly();
-    if (child.MakeWhiteMove(moves[i]) == MM_NOTMADE) continue;
+  for (auto [child, played] : PlayedWhiteMoves(*this, count, moves)) {
     if (child.FindWhiteKingPathStepTowardBlackKing() != NO_SQUARE) {
-      move = moves[i];
+      move = played;
       return true;
     }
   }

@@ -37,7 +37,7 @@ bool IsWhitePawnPathFree(const TChessboard& position, int file, int rank) {
 
 // The black king's distance to the promotion square of the file.
 int BlackKingDistanceToPromotion(const TChessboard& position, int file) {
-  return std::max(LineDistance(position.m_BlackKing.m_File, file), PROMOTION_RANK - position.m_BlackKing.m_Rank);
+  return SquareDistance(position.m_BlackKing.m_File, position.m_BlackKing.m_Rank, file, PROMOTION_RANK);
 }
 
 bool CanWhiteHoldBlockingBlackPawn(const TChessboard& position, int king, int promotion) {
@@ -263,11 +263,10 @@ bool TChessboard::CheckWhitePawnRaceAgainstBlackPawn(int square) {
 bool TChessboard::HasFartherUnstoppableWhitePawnOnRank(int square) {
   if (m_aFigureCounts[FC_WHITE_PAWNS] == 1) return false;
   const int rank = RankOf(square);
-  const int kingRankDistance = PROMOTION_RANK - m_BlackKing.m_Rank;
-  const int near = std::max(kingRankDistance, LineDistance(FileOf(square), m_BlackKing.m_File));
+  const int near = BlackKingDistanceToPromotion(*this, FileOf(square));
   for (int file = 0; file < 8; ++file) {
     if (file == FileOf(square) || m_Board[MakeSquare(file, rank)] != WHITE_PAWN) continue;
-    if (near < std::max(kingRankDistance, LineDistance(file, m_BlackKing.m_File)) &&
+    if (near < BlackKingDistanceToPromotion(*this, file) &&
         IsWhitePawnFreeToPromote(file, rank))
       return true;
   }

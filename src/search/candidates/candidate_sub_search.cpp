@@ -404,8 +404,8 @@ class TCandidateSubSearch {
   }
 
   int8_t DeeperSearch(TChessboard& copy) {
-    if constexpr (bSweepingWhiteRook) return copy.FindMate<0, 0, 0>(true);
-    return copy.FindMate<0, 0, 1>(true);
+    if constexpr (bSweepingWhiteRook) return copy.FindMate<NODE_KIND_SOLVING, 0, 0>(true);
+    return copy.FindMate<NODE_KIND_SOLVING, 0, 1>(true);
   }
 
   uint8_t FlightsOfNodeKingLifted() { return CountFlightsWithKingLifted(m_Node); }

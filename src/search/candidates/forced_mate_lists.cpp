@@ -44,7 +44,8 @@ template <int bFirstOnly>
 uint8_t TChessboard::CollectForcedMateCandidatesOfLevel(TMove* pMoves, bool bRepetitionAfterCaptures) {
   const TSearchData& data = *m_pSearchData;
   if (data.m_nFFMLevel > 9) return 0;
-  const int verify = data.m_chVerifyHeuristics == 1 || data.m_bFFMCycleTwice ? 1 : 0;
+  const bool bVerified = data.m_chVerifyHeuristics == VERIFY_HEURISTICS_YES || data.m_bFFMCycleTwice;
+  const int verify = bVerified ? VERIFY_HEURISTICS_YES : VERIFY_HEURISTICS_NO;
   const int ply = m_nMoves == m_nRootMoves ? FFM_PLY_ROOT : FFM_PLY_DEEPER;
   return CollectForcedMateCandidatesOfCell<bFirstOnly>(data.m_nFFMLevel, verify, ply, pMoves, bRepetitionAfterCaptures);
 }

@@ -36,7 +36,7 @@ template <int Type, int V, int bFirstOnly>
 uint8_t TChessboard::AppendForcingMovesOfType(uint8_t count, TMove* pMoves) {
   using T = TThreatTest;
   if constexpr (Type == 3) {
-    if constexpr (V == 1 && !bFirstOnly) return AppendForcingWhiteMoves(count, pMoves);
+    if constexpr (V == VERIFY_HEURISTICS_YES && !bFirstOnly) return AppendForcingWhiteMoves(count, pMoves);
     else return AppendWhiteForcingMoves<V, 0, T::MateInOne, T::MateAfterBlackPass, bFirstOnly>(count, pMoves);
   } else if constexpr (Type == 4) {
     return AppendWhiteForcingMoves<V, 2, T::MateOrMatingCheck, T::MateWithinFivePlies, bFirstOnly>(count, pMoves);

@@ -126,7 +126,7 @@ bool TChessboard::CanBlackFigureReachBlackKingZoneByLines(int file, int rank) co
   const TFigureCode figure = m_Board[MakeSquare(file, rank)];
   const int kf = m_BlackKing.m_File, kr = m_BlackKing.m_Rank;
   const int dx = std::abs(file - kf), dy = std::abs(rank - kr);
-  if (figure == BLACK_KNIGHT) return std::max(dx, dy) < 4 && !(dx == 3 && dy == 3);
+  if (figure == BLACK_KNIGHT) return SquareDistance(file, rank, kf, kr) < 4 && !(dx == 3 && dy == 3);
   if (!IsBlack(figure)) return false;
   // Along the figure's own line towards the king's rank or file: a square
   // beside the zone counts even when occupied, an occupied one before it

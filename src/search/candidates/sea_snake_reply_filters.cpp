@@ -23,11 +23,8 @@ bool UndoesLastMoveIntoRepetition(const TChessboard& node, const TMove& reply, c
 bool HasSpoilingBlackReply(const TChessboard& node, TChessboard& child) {
   TMove replies[SIDE_MOVE_LIST_SIZE];
   const uint8_t count = GenerateBlackReplyList(child, replies);
-  for (uint8_t i = 0; i < count; ++i) {
-    TChessboard& after = CopyToChildSlot(child);
-    const uint8_t made = after.MakeBlackMove(replies[i], false);
-    if (made == MM_NOTMADE) continue;
-    if (made != MM_MADE || UndoesLastMoveIntoRepetition(node, replies[i], after)) return true;
+  for (auto [after, reply, made] : PlayedBlackReplies(child, count, replies)) {
+    if (made != MM_MADE || UndoesLastMoveIntoRepetition(node, reply, after)) return true;
   }
   return false;
 }

@@ -155,7 +155,7 @@ std::pair<TSquare, uint8_t> TChessboard::FindNearestAttackableBlackPawn(int king
   for (int ring = 1; ring <= PAWN_SCAN_REACH; ++ring) {
     for (int file = std::max(kingFile - ring, 0); file <= std::min(kingFile + ring, 7); ++file) {
       for (int rank = std::max(kingRank - ring, 0); rank <= std::min(kingRank + ring, 7); ++rank) {
-        if (std::max(std::abs(file - kingFile), std::abs(rank - kingRank)) != ring) continue;
+        if (SquareDistance(file, rank, kingFile, kingRank) != ring) continue;
         const int square = MakeSquare(file, rank);
         if (m_Board[square] != BLACK_PAWN || map->m_aPlacement[square] <= 0) continue;
         if (!IsBlackPawnOpenFromBelow(*this, square) || IsPawnSquareATrap(*this, square)) continue;

@@ -143,8 +143,8 @@ uint8_t TChessboard::CountBlackKingEscapeRingSquares(int) {
   uint8_t count = 0;
   for (int fileStep = -2; fileStep <= 2; ++fileStep)
     for (int rankStep = -2; rankStep <= 2; ++rankStep) {
-      if (std::max(std::abs(fileStep), std::abs(rankStep)) != 2) continue;
       const int file = FileOf(king) + fileStep, rank = RankOf(king) + rankStep;
+      if (SquareDistance(file, rank, FileOf(king), RankOf(king)) != 2) continue;
       if (!IsOnBoard(file, rank)) continue;
       const int square = MakeSquare(file, rank);
       // A ring square counts when the king reaches it over one of its flights.

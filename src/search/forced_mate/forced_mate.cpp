@@ -53,12 +53,12 @@ int8_t RouteByLog(TLevelWorker& worker) {
 template <int L>
 int8_t RouteByVerify(TLevelWorker& worker) {
   switch (worker.VerifyHeuristics) {
-    case -1:
-      return RouteByLog<L, -1>(worker);
-    case 0:
-      return RouteByLog<L, 0>(worker);
-    case 1:
-      return RouteByLog<L, 1>(worker);
+    case VERIFY_HEURISTICS_PARTIALLY:
+      return RouteByLog<L, VERIFY_HEURISTICS_PARTIALLY>(worker);
+    case VERIFY_HEURISTICS_NO:
+      return RouteByLog<L, VERIFY_HEURISTICS_NO>(worker);
+    case VERIFY_HEURISTICS_YES:
+      return RouteByLog<L, VERIFY_HEURISTICS_YES>(worker);
     default:
       ThrowNoImplementation("VerifyHeuristics");
   }
@@ -89,10 +89,11 @@ int8_t TChessboard::RunFindForcedMateRoot() {
   const TSearchData& data = *m_pSearchData;
   // A cycle run twice ("-Custom") or opened by a pass with the edge
   // heuristic ("-Preliminary") runs with verified heuristics throughout.
-  if (data.m_chVerifyHeuristics == 1 || data.m_bFFMPreliminary || data.m_bFFMCycleTwice)
-    return DispatchFindForcedMateRoot<1, bLogMoves>(*this);
-  if (data.m_chVerifyHeuristics != 0) return DispatchFindForcedMateRoot<-1, bLogMoves>(*this);
-  return DispatchFindForcedMateRoot<0, bLogMoves>(*this);
+  if (data.m_chVerifyHeuristics == VERIFY_HEURISTICS_YES || data.m_bFFMPreliminary || data.m_bFFMCycleTwice)
+    return DispatchFindForcedMateRoot<VERIFY_HEURISTICS_YES, bLogMoves>(*this);
+  if (data.m_chVerifyHeuristics != VERIFY_HEURISTICS_NO)
+    return DispatchFindForcedMateRoot<VERIFY_HEURISTICS_PARTIALLY, bLogMoves>(*this);
+  return DispatchFindForcedMateRoot<VERIFY_HEURISTICS_NO, bLogMoves>(*this);
 }
 
 template int8_t TChessboard::RunFindForcedMateRoot<0>();

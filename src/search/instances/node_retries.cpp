@@ -1,9 +1,12 @@
+// The retries with the black king kept on the edge and the proofs of a
+// one-colour play reduction, for the solving nodes with and without the
+// search log and for the white node of Black's-defence analysis.
+
 #include "search/nodes/edge_retry.h"
 
-template int8_t TChessboard::RetryWithKingKeptOnTheEdge<0, 0>();
-template int8_t TChessboard::RetryWithKingKeptOnTheEdge<0, 1>();
-template bool TChessboard::IsMateAfterBlackBishopOnEverySquare<0, 0>();
-template bool TChessboard::IsMateAfterBlackBishopOnEverySquare<0, 1>();
-// The helpers of the white node of Black's-defence analysis.
-template int8_t TChessboard::RetryWithKingKeptOnTheEdge<2, 0>();
-template bool TChessboard::IsMateAfterBlackBishopOnEverySquare<2, 0>();
+template int8_t TChessboard::RetryWithKingKeptOnTheEdge<NODE_KIND_SOLVING, 0>();
+template int8_t TChessboard::RetryWithKingKeptOnTheEdge<NODE_KIND_SOLVING, 1>();
+template bool TChessboard::IsMateAfterBlackBishopOnEverySquare<NODE_KIND_SOLVING, 0>();
+template bool TChessboard::IsMateAfterBlackBishopOnEverySquare<NODE_KIND_SOLVING, 1>();
+template int8_t TChessboard::RetryWithKingKeptOnTheEdge<NODE_KIND_DEFENCE_PROOF, 0>();
+template bool TChessboard::IsMateAfterBlackBishopOnEverySquare<NODE_KIND_DEFENCE_PROOF, 0>();

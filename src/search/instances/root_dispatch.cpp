@@ -39,9 +39,9 @@ bool DispatchFindForcedMateRoot(TChessboard& position) {
                                                     std::make_index_sequence<MAX_FORCED_MATE_LEVEL + 1>());
 }
 
-template bool DispatchFindForcedMateRoot<1, 0>(TChessboard&);
-template bool DispatchFindForcedMateRoot<0, 0>(TChessboard&);
-template bool DispatchFindForcedMateRoot<-1, 0>(TChessboard&);
-template bool DispatchFindForcedMateRoot<1, 1>(TChessboard&);
-template bool DispatchFindForcedMateRoot<0, 1>(TChessboard&);
-template bool DispatchFindForcedMateRoot<-1, 1>(TChessboard&);
+template bool DispatchFindForcedMateRoot<VERIFY_HEURISTICS_YES, 0>(TChessboard&);
+template bool DispatchFindForcedMateRoot<VERIFY_HEURISTICS_NO, 0>(TChessboard&);
+template bool DispatchFindForcedMateRoot<VERIFY_HEURISTICS_PARTIALLY, 0>(TChessboard&);
+template bool DispatchFindForcedMateRoot<VERIFY_HEURISTICS_YES, 1>(TChessboard&);
+template bool DispatchFindForcedMateRoot<VERIFY_HEURISTICS_NO, 1>(TChessboard&);
+template bool DispatchFindForcedMateRoot<VERIFY_HEURISTICS_PARTIALLY, 1>(TChessboard&);

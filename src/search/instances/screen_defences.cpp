@@ -1,5 +1,6 @@
+// The plain screening, and its logging twin for the searches with the search log.
+
 #include "search/screening/defence_screening.h"
 
-// The plain screening, and its logging twin for the searches with the search log.
 template int TChessboard::ScreenDefences<0, 0, 0>(uint8_t, TMove*, uint8_t*);
 template int TChessboard::ScreenDefences<1, 0, 0>(uint8_t, TMove*, uint8_t*);

@@ -65,9 +65,10 @@ struct TNoDefenceReport {
 
 template <int nBlackNodeKind, int bLogMoves>
 class TBlackNodeSearch {
-  static constexpr bool bReports = nBlackNodeKind == 1;
+  static constexpr bool bReports = nBlackNodeKind == NODE_KIND_DEFENCE_REPORT;
   // The analysis's nodes answer with the white node that counts proof sizes.
-  static constexpr int nWhiteNodeKind = nBlackNodeKind == 0 ? 0 : 2;
+  static constexpr int nWhiteNodeKind =
+      nBlackNodeKind == NODE_KIND_SOLVING ? NODE_KIND_SOLVING : NODE_KIND_DEFENCE_PROOF;
   using TReport = std::conditional_t<bReports, black_node::TDefenceReport, black_node::TNoDefenceReport>;
 
  public:
@@ -192,9 +193,12 @@ class TBlackNodeSearch {
   }
 
   int Screen(uint8_t& dropped) {
-    if constexpr (nBlackNodeKind == 0) return m_Node.ScreenDefences<bLogMoves, 1, 0>(m_nCount, m_aReplies, &dropped);
-    if constexpr (nBlackNodeKind == 1) return m_Node.ScreenDefences<bLogMoves, 1, 1>(m_nCount, m_aReplies, &dropped);
-    if constexpr (nBlackNodeKind == 2) return m_Node.ScreenDefencesReduced<bLogMoves, 1>(m_nCount, m_aReplies, &dropped);
+    if constexpr (nBlackNodeKind == NODE_KIND_SOLVING)
+      return m_Node.ScreenDefences<bLogMoves, 1, 0>(m_nCount, m_aReplies, &dropped);
+    if constexpr (nBlackNodeKind == NODE_KIND_DEFENCE_REPORT)
+      return m_Node.ScreenDefences<bLogMoves, 1, 1>(m_nCount, m_aReplies, &dropped);
+    if constexpr (nBlackNodeKind == NODE_KIND_DEFENCE_PROOF)
+      return m_Node.ScreenDefencesReduced<bLogMoves, 1>(m_nCount, m_aReplies, &dropped);
   }
 
   // One black figure's moves, the next in square order that has any.
@@ -474,7 +478,7 @@ class TBlackNodeSearch {
       }
     }
     if (m_Data.m_nProbeNesting) return true;
-    if constexpr (nBlackNodeKind == 0)
+    if constexpr (nBlackNodeKind == NODE_KIND_SOLVING)
       return m_Problem.AddRecordedNodeCountForPosition(child.m_nMoves, child, child.m_SpecialHeuristics,
                                                        child.m_HeurParams);
     else
@@ -525,7 +529,7 @@ class TBlackNodeSearch {
   }
 
   static bool LookForQuickerMate(TChessboard& child) {
-    if constexpr (nBlackNodeKind == 0)
+    if constexpr (nBlackNodeKind == NODE_KIND_SOLVING)
       return child.LookForQuickerMate();
     else
       return child.LookForQuickerMateKind2();
@@ -546,17 +550,18 @@ class TBlackNodeSearch {
                                                 &TChessboard::FindMateByIterativeDeepeningUpTo13Plies,
                                                 &TChessboard::FindMateByIterativeDeepeningUpTo15Plies,
                                                 &TChessboard::FindMateByIterativeDeepeningUpTo17Plies};
-    static constexpr TProbe ANALYSIS_PROBES[] = {&TChessboard::HasWhiteMateInOneForwarder,
-                                                 &TChessboard::FindMateByIterativeDeepening<2, 3>,
-                                                 &TChessboard::FindMateByIterativeDeepening<2, 5>,
-                                                 &TChessboard::FindMateByIterativeDeepening<2, 7>,
-                                                 &TChessboard::FindMateByIterativeDeepening<2, 9>,
-                                                 &TChessboard::FindMateByIterativeDeepening<2, 11>,
-                                                 &TChessboard::FindMateByIterativeDeepening<2, 13>,
-                                                 &TChessboard::FindMateByIterativeDeepening<2, 15>,
-                                                 &TChessboard::FindMateByIterativeDeepening<2, 17>};
+    static constexpr TProbe ANALYSIS_PROBES[] = {
+        &TChessboard::HasWhiteMateInOneForwarder,
+        &TChessboard::FindMateByIterativeDeepening<NODE_KIND_DEFENCE_PROOF, 3>,
+        &TChessboard::FindMateByIterativeDeepening<NODE_KIND_DEFENCE_PROOF, 5>,
+        &TChessboard::FindMateByIterativeDeepening<NODE_KIND_DEFENCE_PROOF, 7>,
+        &TChessboard::FindMateByIterativeDeepening<NODE_KIND_DEFENCE_PROOF, 9>,
+        &TChessboard::FindMateByIterativeDeepening<NODE_KIND_DEFENCE_PROOF, 11>,
+        &TChessboard::FindMateByIterativeDeepening<NODE_KIND_DEFENCE_PROOF, 13>,
+        &TChessboard::FindMateByIterativeDeepening<NODE_KIND_DEFENCE_PROOF, 15>,
+        &TChessboard::FindMateByIterativeDeepening<NODE_KIND_DEFENCE_PROOF, 17>};
     if (depth < 1 || depth > 18) return false;
-    const TProbe* probes = nBlackNodeKind == 0 ? SOLVING_PROBES : ANALYSIS_PROBES;
+    const TProbe* probes = nBlackNodeKind == NODE_KIND_SOLVING ? SOLVING_PROBES : ANALYSIS_PROBES;
     return (child.*probes[(depth - 1) / 2])();
   }
 
@@ -602,7 +607,7 @@ class TBlackNodeSearch {
 
   // The analysis's nodes have just asked the register about the child.
   static int8_t AskWhiteNode(TChessboard& child) {
-    return child.FindMate<nWhiteNodeKind, bLogMoves, 1>(nBlackNodeKind == 0);
+    return child.FindMate<nWhiteNodeKind, bLogMoves, 1>(nBlackNodeKind == NODE_KIND_SOLVING);
   }
 
   // After a mated promotion whose mate took the promoted figure on its

@@ -63,7 +63,7 @@ inline bool IsEdgeHeldStrictly(const TChessboard& position) {
 // defence, which measures what each black reply costs White.
 template <int nBlackNodeKind>
 struct TWhiteNodeKind {
-  static constexpr bool bCountsProofs = nBlackNodeKind != 0;
+  static constexpr bool bCountsProofs = nBlackNodeKind != NODE_KIND_SOLVING;
 
   // While Black's defence is analysed a register hit counts only for a
   // position whose proof size is recorded.
@@ -465,7 +465,7 @@ class TWhiteNodeSearch {
   // scheduler band the black nodes run as scheduler jobs; the scheduler
   // ends with the loop.
   std::optional<int8_t> SearchMoves() {
-    if constexpr (nBlackNodeKind == 0) {
+    if constexpr (nBlackNodeKind == NODE_KIND_SOLVING) {
       if (m_Jobs.Begin(m_Node, m_nLeadCount) == TNodeScheduler::TStart::ReturnZero) return RESULT_NO_MATE;
     }
     std::optional<int8_t> result = SearchMovesInOrder();
@@ -627,7 +627,7 @@ class TWhiteNodeSearch {
   // Black's-defence analysis without registers asks the deepening steps'
   // test, which has no key square here.
   bool IsCutBySpecialHeuristics(TChessboard& child) const {
-    if constexpr (nBlackNodeKind == 2 && !bUseGlobalRegister) {
+    if constexpr (nBlackNodeKind == NODE_KIND_DEFENCE_PROOF && !bUseGlobalRegister) {
       if (m_Node.m_nPass != 1 || !(child.m_SpecialHeuristics & white_node::MOVE_TESTED_HEURISTICS)) return false;
       return child.TestWhiteMoveAgainstSpecialHeuristics(NO_SQUARE) == WHITE_MOVE_REFUSED;
     }

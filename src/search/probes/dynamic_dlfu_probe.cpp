@@ -60,10 +60,7 @@ bool TChessboard::DoesWhiteMoveForceMateWithDynamicDLFU(TMove move, int16_t whit
   TMove replies[MAX_SIDE_MOVES];
   const int count = child.GenerateLegalBlackMoves(replies);
   bool anyLegal = false;
-  for (int i = 0; i < count; ++i) {
-    TChessboard& reply = child.CopyToNextPly();
-    const uint8_t made = reply.MakeBlackMove(replies[i], false);
-    if (made == MM_NOTMADE) continue;
+  for (auto [reply, played, made] : PlayedBlackReplies(child, count, replies)) {
     if (made == MM_DEFENDS) return false;
     anyLegal = true;
     // Going back to a position of the line is Black's answer.

@@ -56,10 +56,7 @@ bool TChessboard::AreRepliesMetByForcingSecondMoves(bool& bSecondMoveNeeded) {
   TMove deferred{};
   int deferredCount = 0;
   bool bReplied = false;
-  for (uint8_t i = 0; i < count; ++i) {
-    TChessboard& reply = CopyToChildSlot(*this);
-    const uint8_t made = reply.MakeBlackMove(replies[i], false);
-    if (made == MM_NOTMADE) continue;
+  for (auto [reply, played, made] : PlayedBlackReplies(*this, count, replies)) {
     bReplied = true;
     if (made != MM_MADE) return false;
     if (reply.HasWhiteMateInOne()) continue;
@@ -68,7 +65,7 @@ bool TChessboard::AreRepliesMetByForcingSecondMoves(bool& bSecondMoveNeeded) {
     const bool bCheckerTakeable = reply.CanWhiteCaptureCheckingFigure();
     if (reply.HasForcingSecondMoveToMateInThree(bCheckerTakeable)) continue;
     if (!bCheckerTakeable) return false;
-    deferred = replies[i];
+    deferred = played;
     ++deferredCount;
   }
   if (deferredCount == 0) return bReplied || m_BlackKingChecker != CHECKER_NONE;
@@ -118,10 +115,7 @@ bool TChessboard::DoesForcingSecondMoveMate(bool bCheckerTakeable) {
   // A check is followed only when it leaves at most two replies.
   if (count <= 2) return AreSecondRepliesMated(TManyReplies::Refuse);
   if (bCheck) return false;
-  for (uint8_t i = 0; i < count; ++i) {
-    TChessboard& reply = CopyToChildSlot(*this);
-    const uint8_t made = reply.MakeBlackMove(replies[i], false);
-    if (made == MM_NOTMADE) continue;
+  for (auto [reply, move, made] : PlayedBlackReplies(*this, count, replies)) {
     if (made != MM_MADE) return false;
     if (reply.HasWhiteMateInOne()) continue;
     if (reply.m_nMoves <= 1) return false;

@@ -33,10 +33,7 @@ int8_t TChessboard::AreAllBlackRepliesKnownMates(uint16_t plies) {
   const uint8_t count = GenerateBlackReplyList(*this, replies);
   bool bReplied = false;
   int8_t result = RESULT_MATE;
-  for (uint8_t i = 0; i < count; ++i) {
-    TChessboard& child = CopyToChildSlot(*this);
-    const uint8_t made = child.MakeBlackMove(replies[i], false);
-    if (made == MM_NOTMADE) continue;
+  for (auto [child, reply, made] : PlayedBlackReplies(*this, count, replies)) {
     if (made != MM_MADE) return RESULT_NO_MATE;
     bReplied = true;
     if (child.MayReadTempRegisterInShallowTest()) {

@@ -71,7 +71,7 @@ bool TChessboard::FindForcedMateSingleThreaded(uint16_t start) {
 
 template <int VerifyHeuristics>
 bool TChessboard::FindMateInMoves(uint16_t nMoves) {
-  static_assert(VerifyHeuristics == 1, "only the sub-search's verified form exists");
+  static_assert(VerifyHeuristics == VERIFY_HEURISTICS_YES, "only the sub-search's verified form exists");
   bool bBeyondBound = false;
   return ProveMateOnOwnLoop<TOwnLoopSearch::CandidateMate>(nMoves, bBeyondBound);
 }
@@ -170,7 +170,7 @@ bool TChessboard::ProbeMateWithoutHeuristics(uint16_t bound, uint16_t& probePlie
 
 bool TChessboard::ProbeMateKeepingHeuristics(uint16_t bound, uint16_t& probePlies) {
   TSpecialHeuristics kept = m_SpecialHeuristics & ~SH_FINDFORCEDMATE;
-  if (m_pSearchData->m_chVerifyHeuristics > 0) kept &= ~SH_ASSERTBLACKKINGSURROUNDED;
+  if (m_pSearchData->m_chVerifyHeuristics > VERIFY_HEURISTICS_NO) kept &= ~SH_ASSERTBLACKKINGSURROUNDED;
   const THeuristicsScope keeping(*this, kept);
   const uint16_t plies = m_nMoves;
   bool bMate = false;
@@ -207,7 +207,7 @@ void TChessboard::StoreMateFromMateInN(uint16_t plies) {
 // sub-search's form asks for checks and mate threats, the others for more.
 template <TChessboard::TOwnLoopSearch S>
 uint8_t TChessboard::BuildMateInNCandidates(TMove* moves, bool bRepetitionAfterCaptures) {
-  constexpr int nVerifyHeuristics = S == TOwnLoopSearch::MateInN ? 0 : 1;
+  constexpr int nVerifyHeuristics = S == TOwnLoopSearch::MateInN ? VERIFY_HEURISTICS_NO : VERIFY_HEURISTICS_YES;
   constexpr int nBaseType = S == TOwnLoopSearch::CandidateMate ? 2 : 3;
   if (m_nMoves >= 13) {
     if (MatchesStoredPositionOrAncestor())
@@ -322,7 +322,7 @@ bool TChessboard::IsReplyRescuedForMateInN(TChessboard& afterWhiteMove) {
   if (CountHeavyFigures(m_aFigureCounts, WHITE) > 1 && entryPlies > 13)
     m_SpecialHeuristics |= SH_SKIPWORSTWHITEMOVES;
   m_HeurParams = ComputeHeurParams();
-  if (IsMate(FindMate<0, 0, 1>(true))) return true;
+  if (IsMate(FindMate<NODE_KIND_SOLVING, 0, 1>(true))) return true;
 
   constexpr TSpecialHeuristics EDGE = SH_KEEPKINGONTHEEDGE | SH_KEEPKINGWITHINEXTEDGE | SH_ASSERTBLACKKINGSURROUNDED;
   if (!(m_SpecialHeuristics & EDGE)) return false;
@@ -330,7 +330,7 @@ bool TChessboard::IsReplyRescuedForMateInN(TChessboard& afterWhiteMove) {
   const int officer = FirstBlackOfficerSquare(*this);
   const uint8_t entry = officer >= 0 ? AddDLFUSquare(uint8_t(officer)) : NO_SQUARE;
   m_HeurParams = ComputeHeurParams();
-  const bool bMated = IsMate(FindMate<0, 0, 1>(true));
+  const bool bMated = IsMate(FindMate<NODE_KIND_SOLVING, 0, 1>(true));
   if (entry != NO_SQUARE) RemoveDLFUSquareAt(entry);
   return bMated;
 }

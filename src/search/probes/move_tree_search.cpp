@@ -124,7 +124,7 @@ std::optional<int8_t> TChessboard::TryKnightCapture(TChessboard& child, const TM
       !child.IsSquareAttackedByWhite(FileOf(square), RankOf(square)))
     return std::nullopt;
   if (bScreened) {
-    if (child.FindMateBlackNode<0, 0>() != RESULT_MATE) return std::nullopt;
+    if (child.FindMateBlackNode<NODE_KIND_SOLVING, 0>() != RESULT_MATE) return std::nullopt;
     return RESULT_MATE;
   }
   if (child.HasBlackKingFlightSquareFrom(child.m_BlackKing.m_File, child.m_BlackKing.m_Rank)) return std::nullopt;

@@ -125,15 +125,15 @@ bool FindMateByIterativeDeepeningUpToPliesLeft();
 // The same up to a bound known only at run time (and at most the plies left).
 bool FindMateByIterativeDeepeningUpTo(uint16_t plies);
 // The probe behind the forms above, up to N plies (N = 0x7fff: all plies
-// left), with the white node of nBlackNodeKind: 0, or 2 inside Black's-defence
-// analysis (N = 3, 5 ... 17).
+// left), with the white node of nBlackNodeKind: NODE_KIND_SOLVING, or
+// NODE_KIND_DEFENCE_PROOF inside Black's-defence analysis (N = 3, 5 ... 17).
 template <int nBlackNodeKind, uint16_t N>
 bool FindMateByIterativeDeepening();
 // The loop of every probe with horizons 1, 3 ... count: tryAt(position) runs
 // one try on this position with its plies left set to the horizon and answers
 // like the white node (above 0: mate). nBlackNodeKind: the node kind of the
 // queen-pin quick test the loop may run.
-template <int nBlackNodeKind = 0, class TTry>
+template <int nBlackNodeKind = NODE_KIND_SOLVING, class TTry>
 bool RunDeepeningTries(uint16_t count, TTry&& tryAt);
 
 // The quicker-mate probe
@@ -157,8 +157,9 @@ int16_t ComputeQuickerMateBound();
 // the black king on a diagonal and a threat search proves the mate; the key
 // move goes to pKeyMove when given. The position is left as it was, except
 // for the key-square mark (F_ROOT_PREPARATION_MARK) it may set.
-// nBlackNodeKind: 0, or 2 inside Black's-defence analysis.
-template <int nBlackNodeKind = 0>
+// nBlackNodeKind: NODE_KIND_SOLVING, or NODE_KIND_DEFENCE_PROOF inside
+// Black's-defence analysis.
+template <int nBlackNodeKind = NODE_KIND_SOLVING>
 bool QuickTestQueenPinsRookBesideBlackKing(TMove* pKeyMove);
 // The geometry of the queen-pin quick test: queen and black king on one
 // diagonal, not adjacent, only black rooks between, the nearest beside the king.

@@ -162,5 +162,5 @@ bool TChessboard::QuickTestQueenPinsRookBesideBlackKing(TMove* pKeyMove) {
   return true;
 }
 
-template bool TChessboard::QuickTestQueenPinsRookBesideBlackKing<0>(TMove*);
-template bool TChessboard::QuickTestQueenPinsRookBesideBlackKing<2>(TMove*);
+template bool TChessboard::QuickTestQueenPinsRookBesideBlackKing<NODE_KIND_SOLVING>(TMove*);
+template bool TChessboard::QuickTestQueenPinsRookBesideBlackKing<NODE_KIND_DEFENCE_PROOF>(TMove*);

@@ -169,10 +169,7 @@ bool TChessboard::CanWhiteWinBlackRookAfterEveryBlackReply(uint16_t n) {
     if (count == REPLY_HOLDS) return false;
   }
   bool replied = false;
-  for (uint8_t i = 0; i < count; ++i) {
-    TChessboard& child = CopyToNextPly();
-    const uint8_t made = child.MakeBlackMove(replies[i], false);
-    if (made == MM_NOTMADE) continue;
+  for (auto [child, reply, made] : PlayedBlackReplies(*this, count, replies)) {
     if (made != MM_MADE || (n <= 2 && child.IsStrongBlackReply()) || !child.CanWhiteWinBlackRookKeepingQueen(n - 1))
       return false;
     replied = true;

@@ -133,7 +133,8 @@ bool TChessboard::LookForQuickerMate() {
   const int16_t bound = ComputeQuickerMateBound();
   if (bound < 0) return false;
   const uint16_t count = uint16_t(std::min<int>(m_nMoves, bound));
-  if (RunDeepeningTries(count, [](TChessboard& position) { return position.FindMate<0, 0, 1>(true); })) return true;
+  if (RunDeepeningTries(count, [](TChessboard& position) { return position.FindMate<NODE_KIND_SOLVING, 0, 1>(true); }))
+    return true;
   if (count > 13) return false;
   if (WinsPromotionRace()) return true;
   if (count != 13) return false;
@@ -146,7 +147,8 @@ bool TChessboard::LookForQuickerMateKind2() {
   const int16_t bound = m_pProblem->m_bQuickerMateSearch ? ComputeQuickerMateBound() : int16_t(m_nMoves - 2);
   if (bound < 0) return false;
   const uint16_t count = uint16_t(std::min<int>(m_nMoves, bound));
-  return RunDeepeningTries<2>(count, [](TChessboard& position) { return position.FindMate<2, 0, 1>(true); });
+  return RunDeepeningTries<NODE_KIND_DEFENCE_PROOF>(
+      count, [](TChessboard& position) { return position.FindMate<NODE_KIND_DEFENCE_PROOF, 0, 1>(true); });
 }
 
 bool TChessboard::WinsPromotionRace() {
@@ -218,10 +220,7 @@ bool TChessboard::WinsKingAndQueenChase() {
 bool TChessboard::AreAllRepliesMetByOpposition() {
   TMove replies[SIDE_MOVE_LIST_SIZE];
   const uint8_t count = GenerateBlackReplyList(*this, replies);
-  for (uint8_t i = 0; i < count; ++i) {
-    TChessboard& child = CopyToChildSlot(*this);
-    const uint8_t made = child.MakeBlackMove(replies[i], false);
-    if (made == MM_NOTMADE) continue;
+  for (auto [child, reply, made] : PlayedBlackReplies(*this, count, replies)) {
     if (made != MM_MADE || !child.HasWhiteKingOppositionMoveForcingMate()) return false;
   }
   return true;
@@ -280,10 +279,7 @@ bool TChessboard::IsCaptureAnsweredByMates(const TMove& move, bool bQueenTaken) 
   TMove replies[SIDE_MOVE_LIST_SIZE];
   const uint8_t count = GenerateBlackReplyList(child, replies);
   bool bReplied = false;
-  for (uint8_t i = 0; i < count; ++i) {
-    TChessboard& reply = CopyToChildSlot(child);
-    const uint8_t made = reply.MakeBlackMove(replies[i], false);
-    if (made == MM_NOTMADE) continue;
+  for (auto [reply, answer, made] : PlayedBlackReplies(child, count, replies)) {
     if (made != MM_MADE) return false;
     bReplied = true;
     if (!(bDeep ? reply.LookForQuickerMate() : reply.FindMateByIterativeDeepeningUpTo13Plies())) return false;

@@ -96,14 +96,11 @@ bool TChessboard::DoesWhiteMoveForceMateWithin13Plies2(TMove move) {
   TMove replies[SIDE_MOVE_LIST_SIZE];
   const uint8_t count = GenerateBlackReplyList(child, replies);
   bool bPlayed = false;
-  for (uint8_t r = 0; r < count; ++r) {
-    TChessboard& reply = child.CopyToNextPly();
-    const uint8_t made = reply.MakeBlackMove(replies[r], false);
-    if (made == MM_NOTMADE) continue;
+  for (auto [reply, played, made] : PlayedBlackReplies(child, count, replies)) {
     if (made != MM_MADE) return false;
     bPlayed = true;
     bool bMate;
-    if (replies[r].PromotedKind()) {
+    if (played.PromotedKind()) {
       // Against a fresh black figure the edge and promotion rules would
       // prune the very lines that win: search with the king held surrounded.
       const TSpecialHeuristics surrounded =

@@ -126,10 +126,7 @@ bool TChessboard::IsEveryReplyMatedInOne() {
   TMove replies[SIDE_MOVE_LIST_SIZE];
   const uint8_t count = GenerateBlackReplyList(*this, replies);
   bool bReplied = false;
-  for (uint8_t i = 0; i < count; ++i) {
-    TChessboard& child = CopyToChildSlot(*this);
-    const uint8_t made = child.MakeBlackMove(replies[i], false);
-    if (made == MM_NOTMADE) continue;
+  for (auto [child, reply, made] : PlayedBlackReplies(*this, count, replies)) {
     if (made != MM_MADE || !child.HasWhiteMateInOne()) return false;
     bReplied = true;
   }
@@ -159,10 +156,7 @@ int8_t TChessboard::JudgeFirstMoveInQuickPass() {
   TMove replies[SIDE_MOVE_LIST_SIZE];
   const uint8_t count = GenerateBlackReplyList(*this, replies);
   bool bReplied = false;
-  for (uint8_t i = 0; i < count; ++i) {
-    TChessboard& child = CopyToChildSlot(*this);
-    const uint8_t made = child.MakeBlackMove(replies[i], false);
-    if (made == MM_NOTMADE) continue;
+  for (auto [child, reply, made] : PlayedBlackReplies(*this, count, replies)) {
     if (made != MM_MADE) return ROOT_MOVE_OPEN;
     bReplied = true;
     if (IsStopMeantForThread(*this)) return ROOT_MOVE_STOPPED;

@@ -168,7 +168,7 @@ bool OrderTowardTarget(TChessboard& position, uint8_t count, TMove* moves, uint8
   for (uint8_t i = 0; i < count; ++i) {
     const int tf = FileOf(moves[i].m_To), tr = RankOf(moves[i].m_To);
     const int dx = std::abs(tf - px), dy = std::abs(tr - py);
-    int score = 4 * std::max(dx, dy) + dy * (adr <= adf ? 1 : 2) + dx * (adr <= adf ? 2 : 1);
+    int score = 4 * SquareDistance(tf, tr, px, py) + dy * (adr <= adf ? 1 : 2) + dx * (adr <= adf ? 2 : 1);
     if (score == 0 && !attacked) score = 30;
     if (!(fileClamped && tf == kingFile) && Sign(tf - kingFile) != sx) score += sx == 0 ? 1 : 15;
     if (!(rankClamped && tr == kingRank) && Sign(tr - kingRank) != sy) score += sy == 0 ? 1 : 15;
@@ -366,8 +366,9 @@ int TChessboard::FilterBlackMovesForQueenMate(uint8_t count, TMove* moves, uint8
     if (made != MM_MADE || RepeatsEarlierPosition(child)) return -1;
     const TFigureCode mover = m_Board[moves[i].m_From];
     if (mover != BLACK_KING && !(cornerMode && mover == BLACK_PAWN)) return -1;
-    const int df = std::abs(FileOf(moves[i].m_To) - targetFile), dr = std::abs(RankOf(moves[i].m_To) - targetRank);
-    const int m = target == NO_TARGET ? dr : std::max(df, dr);
+    const int toFile = FileOf(moves[i].m_To), toRank = RankOf(moves[i].m_To);
+    const int df = std::abs(toFile - targetFile), dr = std::abs(toRank - targetRank);
+    const int m = target == NO_TARGET ? dr : SquareDistance(toFile, toRank, targetFile, targetRank);
     moves[i].m_Priority = int8_t(uint8_t((254 - (8 * (df + dr) + m)) & 0xFF));
     ++legal;
   }

@@ -80,10 +80,7 @@ uint8_t TestRepliesByKnownResults(TChessboard& position, uint16_t depth, TReplyP
   TMove replies[SIDE_MOVE_LIST_SIZE];
   const uint8_t count = GenerateBlackReplyList(position, replies);
   bool bReplied = false, bKnown = true;
-  for (uint8_t i = 0; i < count; ++i) {
-    TChessboard& reply = CopyToChildSlot(position);
-    const uint8_t made = reply.MakeBlackMove(replies[i], false);
-    if (made == MM_NOTMADE) continue;
+  for (auto [reply, move, made] : PlayedBlackReplies(position, count, replies)) {
     if (made == MM_DEFENDS) return KNOWN_NO_MATE;
     bReplied = true;
     switch (AnswerReply(reply, depth, proof)) {

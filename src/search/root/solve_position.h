@@ -262,7 +262,7 @@ int8_t TChessboard::JudgeRootMove(TMove& move, int index) {
   if (!child.PassesSeaSnakeRootTest(move)) return ROOT_MOVE_OPEN;
   if (problem.m_bAuxMateSearch && state == 1) child.TryBishopPassReduction();
   // Every negative code of the node leaves the move open.
-  const int8_t answer = child.FindMateBlackNode<0, bLog>();
+  const int8_t answer = child.FindMateBlackNode<NODE_KIND_SOLVING, bLog>();
   return IsMate(answer) ? RESULT_MATE : IsDecided(answer) ? RESULT_NO_MATE : ROOT_MOVE_OPEN;
 }
 

@@ -16,7 +16,6 @@ namespace screening {
 namespace {
 
 constexpr int16_t NO_RECORD_DISTANCE = -1;
-constexpr int8_t VERIFY_PARTIALLY = -1;
 constexpr int16_t HEAVY_FIGURE_CHECKS = 1;
 constexpr int16_t HEAVY_FIGURE_WINS_ROOK_OR_QUEEN = 4;
 constexpr int16_t HEAVY_FIGURE_WINS_MINOR = 2;
@@ -140,7 +139,7 @@ TStageExit TestReplyRepetition(TScreeningState& state, TScreenedReply& reply) {
 bool BreaksSurroundAssertion(const TChessboard& node, const TSearchData& data, TChessboard& child, const TMove& reply,
                              TSpecialHeuristics savedWord, uint32_t savedParams) {
   if (node.m_nPass > 1 || !(node.m_SpecialHeuristics & SH_FINDFORCEDMATE)) return false;
-  if (data.m_chVerifyHeuristics != VERIFY_PARTIALLY || data.m_bFFMCycleTwice) return false;
+  if (data.m_chVerifyHeuristics != VERIFY_HEURISTICS_PARTIALLY || data.m_bFFMCycleTwice) return false;
   const uint32_t narrowedParams = child.m_HeurParams;
   child.m_SpecialHeuristics = savedWord;
   child.m_HeurParams = savedParams;

@@ -135,7 +135,8 @@ bool IsSecondSeriesDue(const TChessboard& node, const TSearchData& data) {
   const TSpecialHeuristics word = node.m_SpecialHeuristics;
   if (node.m_nMoves < DEEPENING_MIN_PLIES || data.m_nNodeAnalysisNesting != 0 || (word & NO_DEEPENING_HEURISTICS))
     return false;
-  return !(word & SH_FINDFORCEDMATE) || data.m_bFFMPreliminary || data.m_chVerifyHeuristics > 0 || data.m_bFFMCycleTwice;
+  return !(word & SH_FINDFORCEDMATE) || data.m_bFFMPreliminary || data.m_chVerifyHeuristics > VERIFY_HEURISTICS_NO ||
+         data.m_bFFMCycleTwice;
 }
 
 // A nonzero result of a quick mate search on the child: logged, and the

@@ -118,14 +118,14 @@ struct TLevelWorker : TLevelWorkerCore {
   int16_t m_shLookForQuickerMateDepth = -9;
   uint8_t bProbeTempReg = 1;
   uint8_t FFMLevel = 0;
-  int8_t VerifyHeuristics = -1;
+  int8_t VerifyHeuristics = VERIFY_HEURISTICS_PARTIALLY;
   uint8_t bCapDepthAfterQueenMove = 0;
 };
 
 // A worker of a plain level of the white-to-move node.
 struct TPlainLevelWorker : TLevelWorkerCore {
   uint8_t bLogMoves = 0;
-  int32_t nBlackNodeKind = 0;
+  int32_t nBlackNodeKind = NODE_KIND_SOLVING;
 };
 
 // The search a worker runs on its ply slot; its result is the worker's.

@@ -124,10 +124,14 @@ uint8_t CountLevelWorkers(const TLevelWorkerCountFacts& facts) {
 
 int8_t RunPlainLevelWorkerSearch(TPlainLevelWorker& worker) {
   TChessboard& slot = *worker.m_pPlySlot;
-  if (worker.nBlackNodeKind == 0) return worker.bLogMoves ? slot.FindMate<0, 1, 1>(true) : slot.FindMate<0, 0, 1>(true);
+  if (worker.nBlackNodeKind == NODE_KIND_SOLVING) {
+    if (worker.bLogMoves) return slot.FindMate<NODE_KIND_SOLVING, 1, 1>(true);
+    return slot.FindMate<NODE_KIND_SOLVING, 0, 1>(true);
+  }
   // Black's-defence analysis starts no levels while its statistics are on;
   // a level of its white node would search with the same node.
-  if (worker.nBlackNodeKind == 2 && !worker.bLogMoves) return slot.FindMate<2, 0, 1>(true);
+  if (worker.nBlackNodeKind == NODE_KIND_DEFENCE_PROOF && !worker.bLogMoves)
+    return slot.FindMate<NODE_KIND_DEFENCE_PROOF, 0, 1>(true);
   throw std::runtime_error("Error: no implementation in FindMateMultithreadingLevelThreadProc for nBlackNodeKind");
 }
 

@@ -1,6 +1,6 @@
-#pragma once
 // The pass worker (RunPassWorker): the loop of one pass thread over the
-// shared first moves. Included by its instance file only.
+// shared first moves; with its two instances, without and with the search
+// log.
 //
 // The thread's pass index k counts the passes it has made ready: a move
 // taken with pass count p > k first makes the thread catch up, each step
@@ -250,8 +250,8 @@ class TPassWorkerRun {
         child.IsWhiteMoveCut())
       return {TKind::Missed};
     if (!child.PassesSeaSnakeRootTest(move)) return {TKind::Missed};
-    const int8_t result =
-        m_Worker.m_pfnSearch ? m_Worker.m_pfnSearch(child) : child.template FindMateBlackNode<0, bLogMoves>();
+    const int8_t result = m_Worker.m_pfnSearch ? m_Worker.m_pfnSearch(child)
+                                               : child.template FindMateBlackNode<NODE_KIND_SOLVING, bLogMoves>();
     m_Board.GiveBackWonStop();
     return {TKind::Searched, result};
   }
@@ -351,3 +351,6 @@ template <int bLogMoves>
 bool RunPassWorker(TPassWorker& worker) {
   return TPassWorkerRun<bLogMoves>(worker).Run();
 }
+
+template bool RunPassWorker<0>(TPassWorker&);
+template bool RunPassWorker<1>(TPassWorker&);

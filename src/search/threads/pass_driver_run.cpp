@@ -1,7 +1,7 @@
-#pragma once
 // The pass driver (RunPassDriver): the preparation of the root, the thread
-// request and the quick decisions before the pass threads start. Included
-// by its instance file only.
+// request and the quick decisions before the pass threads start; with its
+// four instances, with and without the search log, with and without the
+// window.
 
 #include <algorithm>
 #include <optional>
@@ -281,3 +281,15 @@ int8_t RunPassDriver(TMultithreadedRootChessboard& root, uint16_t plies, TMoveLi
   return RunPassDriver<bLogMoves, bWithWindow>(root, plies, keyMoves, bMayNegotiateThreads, pbTimedOut,
                                                TPassDriverOptions{});
 }
+
+#define PASS_DRIVER_INSTANCES(bLog, bWindow)                                                                    \
+  template int8_t RunPassDriver<bLog, bWindow>(TMultithreadedRootChessboard&, uint16_t, TMoveList&, bool,       \
+                                               std::atomic<uint8_t>*);                                          \
+  template int8_t RunPassDriver<bLog, bWindow>(TMultithreadedRootChessboard&, uint16_t, TMoveList&, bool,       \
+                                               std::atomic<uint8_t>*, const TPassDriverOptions&);
+
+PASS_DRIVER_INSTANCES(0, 0)
+PASS_DRIVER_INSTANCES(0, 1)
+PASS_DRIVER_INSTANCES(1, 0)
+PASS_DRIVER_INSTANCES(1, 1)
+#undef PASS_DRIVER_INSTANCES

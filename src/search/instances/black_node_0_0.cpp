@@ -1,4 +1,0 @@
-#include "search/nodes/black_node.h"
-
-template int8_t TChessboard::FindMateBlackNode<0, 0>();
-template int8_t TChessboard::FindMateBlackNodeEntry<0, 0>();

@@ -1,0 +1,7 @@
+// The black node of the solving passes without the search log, and its entry
+// that first holds the black king strictly on the edge.
+
+#include "search/nodes/black_node.h"
+
+template int8_t TChessboard::FindMateBlackNode<NODE_KIND_SOLVING, 0>();
+template int8_t TChessboard::FindMateBlackNodeEntry<NODE_KIND_SOLVING, 0>();

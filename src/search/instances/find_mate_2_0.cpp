@@ -1,6 +1,0 @@
-#include "search/nodes/white_node.h"
-
-// The white node of Black's-defence analysis, and its form without the
-// precalculated data that the analysis's queen-pin quick test enters.
-template int8_t TChessboard::FindMate<2, 0, 1>(bool);
-template int8_t TChessboard::FindMate<2, 0, 0>(bool);
