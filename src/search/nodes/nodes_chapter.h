@@ -122,13 +122,6 @@ bool HasMatingMoveOntoLastTarget();
 // to the search data's m_LastMatingMove (from, to, promotion).
 bool HasWhiteMateInOneByFigureMoves();
 
-// The key of the special-heuristics parameters
-
-// The 32-bit key of the special-heuristics parameters in force, derived from
-// m_SpecialHeuristics, m_wFlags2 and the heuristic parameters of the search
-// data; 0 when the word is empty.
-uint32_t ComputeHeurParams() const;
-
 // The temporary register as the searches read and write it. Each access
 // applies the key gate (IsDeterminedBySquares) and the black pass marker.
 
