@@ -1,8 +1,8 @@
 // The small operations of the mate-search nodes: the list of figures
 // SH_DONTLETFIGUREUNBLOCK keeps blocked and the questions a node asks about
-// Black's officers and its place in the line, the mate in one that records
-// its mating move, the mate by a move onto Black's last target square, and
-// the temporary register as the searches read and write it.
+// Black's officers and its place in the line, the mate by a move onto
+// Black's last target square, and the temporary register as the searches
+// read and write it.
 
 #include <algorithm>
 #include <cstdint>
@@ -127,18 +127,6 @@ uint8_t TChessboard::CountBlackOfficersOutsideDLFUList() {
 }
 
 bool TChessboard::HasWhiteMateInOneForwarder() { return HasWhiteMateInOne(); }
-
-// The mate-in-one test builds only checking moves, figure by figure; here it
-// also records the mating move it finds, which the instances without the
-// global register and the sub-searches read.
-bool TChessboard::HasWhiteMateInOneByFigureMoves() {
-  TSearchData& data = *m_pSearchData;
-  const uint8_t recording = data.m_bRecordMatingMove;
-  data.m_bRecordMatingMove = 1;
-  const bool mate = HasWhiteMateInOne();
-  data.m_bRecordMatingMove = recording;
-  return mate;
-}
 
 // The mate by a white move onto the square of Black's last move, in endings
 // of few figures, as the registers know it.

@@ -118,9 +118,6 @@ bool HasWhiteMateInOneForwarder();
 // White to move: true when a white move onto the square of Black's last move
 // leaves Black mated by what the registers know.
 bool HasMatingMoveOntoLastTarget();
-// White to move: some white move mates at once. The mating move is written
-// to the search data's m_LastMatingMove (from, to, promotion).
-bool HasWhiteMateInOneByFigureMoves();
 
 // The temporary register as the searches read and write it. Each access
 // applies the key gate (IsDeterminedBySquares) and the black pass marker.
