@@ -3262,6 +3262,15 @@ uint8_t IndexInBlockedFigureList(int square) const;
 void InstallDLFUListFromSearchData();
 // The same from the given squares; nothing in a pass without heuristics.
 void SetDLFUList(int count, const TSquare* pSquares);
+// Lists a black figure that SH_DONTLETFIGUREUNBLOCK keeps blocked and
+// switches the heuristic on: the new entry's index, 255 when refused (listed
+// already, list full, or a pawn-derived figure while pawns are not admitted).
+uint8_t AddDLFUSquare(uint8_t square);
+// The same, with HeurParams recomputed after a square was listed.
+uint8_t AddDLFUSquareWithHeurParams(uint8_t square);
+// Takes entry index out of the list (the position's squares, the listed and
+// the origin squares); the count is *pCount, or the search data's when null.
+void RemoveDLFUSquareAt(uint8_t index, uint8_t* pCount = nullptr);
 // Questions the node analysis asks of the list. The first two are false
 // while SH_DONTLETFIGUREUNBLOCK is off. A listed figure stands within one
 // file and one rank of the square (the square itself included):

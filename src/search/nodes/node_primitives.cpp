@@ -1,13 +1,11 @@
-// The small operations of the mate-search nodes: the list of figures
-// SH_DONTLETFIGUREUNBLOCK keeps blocked and the questions a node asks about
-// Black's officers and its place in the line, the mate by a move onto
+// The small operations of the mate-search nodes: the questions a node asks
+// about Black's officers and its place in the line, the mate by a move onto
 // Black's last target square, and the temporary register as the searches
 // read and write it.
 
 #include <algorithm>
 #include <cstdint>
 
-#include "app/settings.h"
 #include "board/chessboard.h"
 #include "board/geometry.h"
 #include "board/line_rights.h"
@@ -15,8 +13,7 @@
 #include "board/search_data.h"
 #include "problems/problem.h"
 
-// The DLFU list, and what a node asks about Black's officers and about its
-// place in the line.
+// What a node asks about Black's officers and about its place in the line.
 
 namespace {
 
@@ -31,56 +28,6 @@ bool HaveSameSquaresBut(const TChessboard& a, const TChessboard& b, int skipped)
 }
 
 }  // namespace
-
-uint8_t TChessboard::AddDLFUSquare(uint8_t square) {
-  TSearchData& data = *m_pSearchData;
-  if (m_SpecialHeuristics & SH_DONTLETFIGUREUNBLOCK) {
-    if (std::find(std::begin(m_aDLFUSquares), std::end(m_aDLFUSquares), square) != std::end(m_aDLFUSquares))
-      return NO_SQUARE;
-  }
-  const bool bPawnDerived = m_Board[square] == BLACK_PAWN || IsFigureFromBlackPawnMove(square);
-  const bool bAtRoot = m_nMoves == m_nRootMoves;
-  if (!(m_SpecialHeuristics & SH_DONTLETFIGUREUNBLOCK)) {
-    m_SpecialHeuristics |= SH_DONTLETFIGUREUNBLOCK;
-    if (!bAtRoot) {
-      // A list started below the root is keyed by where its figures stood at
-      // the top of the line.
-      data.m_nDLFUOpenedAtMoves = m_nMoves;
-      data.m_bDLFUOpenedAtRoot = 0;
-      if (bPawnDerived) data.m_bDLFUAdmitsPawnFigures = 1;
-    }
-  }
-  if (bAtRoot && bPawnDerived) data.m_bDLFUAdmitsPawnFigures = 1;
-  if (bPawnDerived && !data.m_bDLFUAdmitsPawnFigures) return NO_SQUARE;
-  if (data.m_nDLFUSquares >= 8) return NO_SQUARE;
-
-  const uint8_t index = data.m_nDLFUSquares++;
-  TSquare origin = square;
-  for (const TChessboard* position = this; position->m_pParent; position = position->m_pParent)
-    if (position->m_LastMove.m_To == origin) origin = position->m_LastMove.m_From;
-  data.m_aDLFUSquares[index] = square;
-  data.m_aDLFUOriginSquares[index] = origin;
-  m_aDLFUSquares[index] = square;
-  return index;
-}
-
-uint8_t TChessboard::AddDLFUSquareWithHeurParams(uint8_t square) {
-  const uint8_t index = AddDLFUSquare(square);
-  if (index != NO_SQUARE) m_HeurParams = ComputeHeurParams();
-  return index;
-}
-
-void TChessboard::RemoveDLFUSquareAt(uint8_t index, uint8_t* pCount) {
-  TSearchData& data = *m_pSearchData;
-  uint8_t& count = pCount ? *pCount : data.m_nDLFUSquares;
-  if (index >= count) return;
-  for (int i = index; i + 1 < count; ++i) {
-    m_aDLFUSquares[i] = m_aDLFUSquares[i + 1];
-    data.m_aDLFUSquares[i] = data.m_aDLFUSquares[i + 1];
-    data.m_aDLFUOriginSquares[i] = data.m_aDLFUOriginSquares[i + 1];
-  }
-  --count;
-}
 
 bool TChessboard::MatchesStoredPositionOrAncestor() const {
   const TSearchData& data = *m_pSearchData;

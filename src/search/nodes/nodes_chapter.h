@@ -1,8 +1,8 @@
 // The nodes of the mate search: the white-to-move and the black-to-move
 // node, what the special heuristics cut and list in the white node's move
 // loop, the retries with the black king kept on the edge, the small
-// questions a node asks, the key of the special-heuristics parameters, and
-// the temporary register as the nodes read and write it.
+// questions a node asks, and the temporary register as the nodes read and
+// write it.
  public:
 
 // The white-to-move node (template body: search/nodes/white_node.h)
@@ -88,18 +88,6 @@ int8_t RetryWithKingKeptOnTheEdge();
 // placement that is not mated.
 template <int nBlackNodeKind, int bLogMoves>
 bool IsMateAfterBlackBishopOnEverySquare();
-
-// The figures SH_DONTLETFIGUREUNBLOCK keeps blocked
-
-// Lists a black figure that SH_DONTLETFIGUREUNBLOCK keeps blocked and
-// switches the heuristic on: the new entry's index, 255 when refused (listed
-// already, list full, or a pawn-derived figure while pawns are not admitted).
-uint8_t AddDLFUSquare(uint8_t square);
-// The same, with HeurParams recomputed after a square was listed.
-uint8_t AddDLFUSquareWithHeurParams(uint8_t square);
-// Takes entry index out of the list (the position's squares, the listed and
-// the origin squares); the count is *pCount, or the search data's when null.
-void RemoveDLFUSquareAt(uint8_t index, uint8_t* pCount = nullptr);
 
 // Small questions a node asks before it expands its moves
 
