@@ -94,6 +94,10 @@ bool CanBlackKnightCatchWhitePawn(int knight, int pawnFile, int pawnRank);
 bool CanBlackKnightCatchWhitePawnFrom(int knight, int pawnFile, int pawnRank, int previous);
 // The squares of b2 to g7 holding the figure, added to the set once each.
 void CollectInnerSquaresOfFigure(TSquareList64& squares, TFigureCode figure) const;
+// The number of king steps of the shortest walk from (fromFile, fromRank) to
+// (toFile, toRank) over the allowed squares (the start need not be one);
+// KING_ROUTE_NONE when there is none.
+uint8_t FindKingRouteLength(int fromFile, int fromRank, int toFile, int toRank, TBitboard allowed) const;
 
 // Lines that an en-passant capture opens (both pawns leave their squares).
 // Callers pass only en-passant captures.
@@ -116,6 +120,9 @@ bool DoesBlackEnPassantDiscoverCheck(const TMove& move);
 // The squares next to the black king that are on the board, hold no black
 // figure and are not attacked by White (king not lifted).
 uint8_t CountBlackKingFlightSquares() const;
+// The same with the black king lifted, so that White's lines through its
+// square count on beyond it.
+uint8_t CountBlackKingFlightSquaresKingLifted();
 // With the figure on (file, rank) lifted: true at the first square next to it
 // that is on the board, holds no black figure and is not attacked by White.
 // Asked with the black king's square.
@@ -1115,6 +1122,8 @@ bool CanBlackTakeNewWhiteFigure(int to);
 bool HasBlackLegalMove();
 // The same for White.
 bool HasWhiteLegalMove();
+// True when Black is not in check and has no move.
+bool IsBlackStalemated() const;
 template <uint8_t Side>
 bool HasLegalMoveOf();
 // Black not in check: true when Black has exactly one legal move.
