@@ -1261,6 +1261,9 @@ bool CanWhiteWinQueenOnLastTarget() const;
 // After a black move from the sixth or seventh rank: a white pawn promotes
 // safely on an eighth-rank square a knight on the vacated square would cover.
 bool CanWhitePromoteOnKnightSquareOfLastOrigin();
+// Black's only queen stands on a diagonal through the last move's origin and
+// White can take it safely.
+bool CanWhiteCaptureSoleBlackQueenOnLastOriginDiagonal();
 // White to move: the black figure that has just moved falls to White by the
 // static count (a cheaper attacker, or more attackers than defenders and the
 // cheapest defender worth at least the dearest attacker). Its mirror asks the
@@ -3662,8 +3665,15 @@ bool IsBlackKingNearEdgeWithFewFlights() const;
 // with the black king on the edge, else 0.
 int8_t GetQueenVersusRookReductionKind() const;
 
-// Black's remaining play in the sea-snake bind (key_figure_mobility.cpp).
+// The sea-snake key figure and Black's remaining play in its bind
+// (key_figure_mobility.cpp).
 
+// SH_SEASNAKE: the square of the key figure, among the record's candidates
+// or beside key square B (then A) placed to reach the other; 255 when none.
+TSquare FindKeyFigureSquare(const TSeaSnakeRecord& record) const;
+// A line figure (the given code, or BLACK for any black figure) standing
+// beside key square B, else A, placed to reach the other key square; 255 when none.
+TSquare FindLineFigurePlacedBesideKeySquares(TSquare a, TSquare b, TFigureCode figure) const;
 // The key figure's square: square A or B of the record when it holds the
 // record's figure, else where FindKeyFigureSquare finds it; NO_SQUARE when
 // A is none or nothing is found.
