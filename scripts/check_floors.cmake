@@ -27,6 +27,10 @@ set(ALLOWED_UPWARD_INCLUDES
   # with the callback type through which the query answers: one alias, no
   # further includes.
   "board/chessboard.h -> online/tablebase_answer.h"
+  # The blocked-figure list is counted against the thread's search root,
+  # except in the problem's auxiliary mate search (m_bAuxMateSearch), where
+  # the root is the top of the line.
+  "board/heuristic_parameters_key.cpp -> problems/problem.h"
   # Tracing a black pawn's move back above the search root is allowed only
   # in the problem's auxiliary mate search (m_bAuxMateSearch).
   "chess/position_predicates.cpp -> problems/problem.h"

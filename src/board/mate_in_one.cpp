@@ -1,5 +1,6 @@
 // Mate in one: White's mating move found by trying only checking moves, figure
-// by figure, and Black's answers to a check.
+// by figure (and recorded for the searches that ask for it), and Black's
+// answers to a check.
 
 #include <algorithm>
 #include <cstdlib>
@@ -396,6 +397,18 @@ bool TChessboard::HasWhiteMateInOne() {
     if (HasSquare(discoverers, square) && HasMateByDiscoveredCheckOf(square)) return true;
   }
   return false;
+}
+
+// The mate-in-one test builds only checking moves, figure by figure; here it
+// also records the mating move it finds, which the instances without the
+// global register and the sub-searches read.
+bool TChessboard::HasWhiteMateInOneByFigureMoves() {
+  TSearchData& data = *m_pSearchData;
+  const uint8_t recording = data.m_bRecordMatingMove;
+  data.m_bRecordMatingMove = 1;
+  const bool mate = HasWhiteMateInOne();
+  data.m_bRecordMatingMove = recording;
+  return mate;
 }
 
 TBitboard TChessboard::WhiteFiguresAloneOnLinesToBlackKing() const {

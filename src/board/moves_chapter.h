@@ -191,6 +191,9 @@ bool DoesWhiteFigureStopBlackPromotion(int square);
 // geometry, and each is tried in the child slot or, for quiet moves of rooks,
 // bishops and knights, in place. Needs the search data's ply stack.
 bool HasWhiteMateInOne();
+// White to move: some white move mates at once. The mating move is written
+// to the search data's m_LastMatingMove (from, to, promotion).
+bool HasWhiteMateInOneByFigureMoves();
 // Black to move and in check: true as soon as Black has a legal answer (a
 // king flight, a capture of the checker, an interposition, an en-passant
 // capture of a checking pawn).

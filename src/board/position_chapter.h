@@ -1,6 +1,7 @@
 // The position record's own upkeep: the position as text, the members derived
 // from the squares, the castling and en-passant rights and the identity that
-// the line of the position gives it, and the copies into the ply stack.
+// the line of the position gives it, the key of the special-heuristics
+// parameters, and the copies into the ply stack.
  public:
 
 // Position as text.
@@ -196,6 +197,13 @@ TSquare TraceFigureBackToRoot(TSquare square) const;
 // check, no Black move a capture, with a White capture and a knight move
 // among them, and only black figures gone since.
 bool IsRepetitionAfterWhiteCaptures(int16_t minPairs) const;
+
+// The key of the special-heuristics parameters.
+
+// The 32-bit key of the special-heuristics parameters in force, derived from
+// m_SpecialHeuristics, m_wFlags2 and the heuristic parameters of the search
+// data; 0 when the word is empty.
+uint32_t ComputeHeurParams() const;
 
 // Copies into the child slot of the ply stack and passes played there. The
 // slot is the one numbered by this position's m_nMoves; it is overwritten.

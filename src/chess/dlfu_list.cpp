@@ -1,7 +1,8 @@
 // The blocked-figure list of SH_DONTLETFIGUREUNBLOCK: black figures shut in
 // at the root that White must not let out. The list is installed into a
-// position and its search data, looked up, counted kind by kind, and asked
-// whether a move or a vacated square would free one of its figures.
+// position and its search data, extended and shortened entry by entry,
+// looked up, counted kind by kind, and asked whether a move or a vacated
+// square would free one of its figures.
 
 #include <algorithm>
 #include <cstdlib>
@@ -30,7 +31,7 @@ bool MovesAlong(TFigureCode code, int fileStep, int rankStep) {
 
 }  // namespace
 
-// Installing and looking up the list.
+// Installing, extending and looking up the list.
 
 uint8_t TChessboard::IndexInBlockedFigureList(int square) const {
   for (int i = 0; i < kMaxListed; ++i)
@@ -81,6 +82,56 @@ void TChessboard::SetDLFUList(int count, const TSquare* pSquares) {
   data.m_nDLFUSquares = static_cast<uint8_t>(std::clamp(count, 0, kMaxListed));
   std::copy_n(pSquares, data.m_nDLFUSquares, data.m_aDLFUSquares);
   InstallDLFUListFromSearchData();
+}
+
+uint8_t TChessboard::AddDLFUSquare(uint8_t square) {
+  TSearchData& data = *m_pSearchData;
+  if (m_SpecialHeuristics & SH_DONTLETFIGUREUNBLOCK) {
+    if (std::find(std::begin(m_aDLFUSquares), std::end(m_aDLFUSquares), square) != std::end(m_aDLFUSquares))
+      return NO_SQUARE;
+  }
+  const bool bPawnDerived = m_Board[square] == BLACK_PAWN || IsFigureFromBlackPawnMove(square);
+  const bool bAtRoot = m_nMoves == m_nRootMoves;
+  if (!(m_SpecialHeuristics & SH_DONTLETFIGUREUNBLOCK)) {
+    m_SpecialHeuristics |= SH_DONTLETFIGUREUNBLOCK;
+    if (!bAtRoot) {
+      // A list started below the root is keyed by where its figures stood at
+      // the top of the line.
+      data.m_nDLFUOpenedAtMoves = m_nMoves;
+      data.m_bDLFUOpenedAtRoot = 0;
+      if (bPawnDerived) data.m_bDLFUAdmitsPawnFigures = 1;
+    }
+  }
+  if (bAtRoot && bPawnDerived) data.m_bDLFUAdmitsPawnFigures = 1;
+  if (bPawnDerived && !data.m_bDLFUAdmitsPawnFigures) return NO_SQUARE;
+  if (data.m_nDLFUSquares >= 8) return NO_SQUARE;
+
+  const uint8_t index = data.m_nDLFUSquares++;
+  TSquare origin = square;
+  for (const TChessboard* position = this; position->m_pParent; position = position->m_pParent)
+    if (position->m_LastMove.m_To == origin) origin = position->m_LastMove.m_From;
+  data.m_aDLFUSquares[index] = square;
+  data.m_aDLFUOriginSquares[index] = origin;
+  m_aDLFUSquares[index] = square;
+  return index;
+}
+
+uint8_t TChessboard::AddDLFUSquareWithHeurParams(uint8_t square) {
+  const uint8_t index = AddDLFUSquare(square);
+  if (index != NO_SQUARE) m_HeurParams = ComputeHeurParams();
+  return index;
+}
+
+void TChessboard::RemoveDLFUSquareAt(uint8_t index, uint8_t* pCount) {
+  TSearchData& data = *m_pSearchData;
+  uint8_t& count = pCount ? *pCount : data.m_nDLFUSquares;
+  if (index >= count) return;
+  for (int i = index; i + 1 < count; ++i) {
+    m_aDLFUSquares[i] = m_aDLFUSquares[i + 1];
+    data.m_aDLFUSquares[i] = data.m_aDLFUSquares[i + 1];
+    data.m_aDLFUOriginSquares[i] = data.m_aDLFUOriginSquares[i + 1];
+  }
+  --count;
 }
 
 // Questions and edits of the node analysis.

@@ -1,7 +1,8 @@
 // Routes of single figures over several moves: how many diagonal moves a
 // black figure needs to reach each square over squares White cannot take
-// it on, whether a black knight catches a running white pawn, and the inner
-// squares of the board that figures of one kind stand on.
+// it on, whether a black knight catches a running white pawn, the inner
+// squares of the board that figures of one kind stand on, and the length of
+// a king's shortest walk over a set of allowed squares.
 
 #include "board/chessboard.h"
 #include "board/figure_guards.h"
@@ -86,4 +87,19 @@ void TChessboard::CollectInnerSquaresOfFigure(TSquareList64& squares, TFigureCod
   constexpr TBitboard inner = 0x007E7E7E7E7E7E00ULL;  // b2 to g7
   for (int square = 0; square < 64; ++square)
     if (HasSquare(inner, square) && m_Board[square] == figure) squares.AddUnique(TSquare(square));
+}
+
+uint8_t TChessboard::FindKingRouteLength(int fromFile, int fromRank, int toFile, int toRank, TBitboard allowed) const {
+  const int target = MakeSquare(toFile, toRank);
+  TBitboard reached = SquareBit(MakeSquare(fromFile, fromRank));
+  if (reached & SquareBit(target)) return 0;
+  TBitboard frontier = reached;
+  for (uint8_t steps = 1; frontier; ++steps) {
+    TBitboard next = 0;
+    for (TBitboard remaining = frontier; remaining;) next |= g_abbKingAttacks[PopLowestSquare(remaining)];
+    frontier = next & allowed & ~reached;
+    if (frontier & SquareBit(target)) return steps;
+    reached |= frontier;
+  }
+  return KING_ROUTE_NONE;
 }

@@ -1,8 +1,9 @@
-// Black's remaining play while White keeps the sea-snake bind: every black
-// move but the key figure's quiet shuttle must lose at once, and black pawns
-// matter only while they can still move or threaten a white officer. The
-// key figure is the one of the thread's key-figure record under SH_SEASNAKE,
-// else the one on the caller's square pair.
+// Where the sea-snake key figure stands, and Black's remaining play while
+// White keeps the sea-snake bind: every black move but the key figure's
+// quiet shuttle must lose at once, and black pawns matter only while they can
+// still move or threaten a white officer. The key figure is the one of the
+// thread's key-figure record under SH_SEASNAKE, else the one on the caller's
+// square pair.
 
 #include "board/geometry.h"
 #include "board/search_data.h"
@@ -16,6 +17,41 @@ bool HoldsWhiteOfficer(const TChessboard& position, int file, int rank) {
 }
 
 }  // namespace
+
+TSquare TChessboard::FindKeyFigureSquare(const TSeaSnakeRecord& record) const {
+  const TFigureCode key = record.m_nPendulumFigure;
+  if (record.m_bWideBishopRegion) {
+    for (int i = 0; i < record.m_BishopRegion.m_nCount; ++i)
+      if (m_Board[record.m_BishopRegion.m_aSquares[i]] == key) return record.m_BishopRegion.m_aSquares[i];
+    return NO_SQUARE;
+  }
+  return FindLineFigurePlacedBesideKeySquares(record.m_nPendulumSquare, record.m_nPendulumOtherSquare, key);
+}
+
+// The figure stands beside one key square, placed to reach the other: a
+// diagonal step beside it on the other square's file or rank, or a straight
+// step beside it off both. Square B's neighbours come first.
+TSquare TChessboard::FindLineFigurePlacedBesideKeySquares(TSquare a, TSquare b, TFigureCode figure) const {
+  const auto matches = [&](TFigureCode code) { return figure == BLACK ? IsBlack(code) : code == figure; };
+  auto findAround = [&](TSquare centre, TSquare reference) -> TSquare {
+    if (centre >= 64 || reference >= 64) return NO_SQUARE;
+    for (int fileStep = -1; fileStep <= 1; ++fileStep)
+      for (int rankStep = -1; rankStep <= 1; ++rankStep) {
+        const int file = FileOf(centre) + fileStep, rank = RankOf(centre) + rankStep;
+        if ((!fileStep && !rankStep) || !IsOnBoard(file, rank)) continue;
+        const int square = MakeSquare(file, rank);
+        const TFigureCode code = m_Board[square];
+        if (!matches(code)) continue;
+        const bool sharesLine = file == FileOf(reference) || rank == RankOf(reference);
+        const bool diagonal = fileStep && rankStep;
+        if ((code & BISHOP) && diagonal && sharesLine) return static_cast<TSquare>(square);
+        if ((code & ROOK) && !diagonal && !sharesLine) return static_cast<TSquare>(square);
+      }
+    return NO_SQUARE;
+  };
+  const TSquare aroundB = findAround(b, a);
+  return aroundB != NO_SQUARE ? aroundB : findAround(a, b);
+}
 
 TSquare TChessboard::FindSeaSnakeKeySquare(const TSeaSnakeRecord& record) const {
   if (record.m_nPendulumSquare >= 64) return NO_SQUARE;

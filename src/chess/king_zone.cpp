@@ -25,6 +25,11 @@ uint8_t TChessboard::CountBlackKingFlightSquares() const {
   return count;
 }
 
+uint8_t TChessboard::CountBlackKingFlightSquaresKingLifted() {
+  TLiftedFigure king(*this, TSquare(m_BlackKing.Square()));
+  return CountBlackKingFlightSquares();
+}
+
 bool TChessboard::AreCommonNeighboursAttackedByWhite(int file, int rank, int file2, int rank2) const {
   TSquareSet common;
   GetCommonNeighbourSquares(MakeSquare(file, rank), MakeSquare(file2, rank2), common);

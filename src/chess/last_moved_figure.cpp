@@ -2,7 +2,8 @@
 // general count of attackers against defenders with checks and pins, by the
 // static count of the search nodes, as a white pawn after its double step,
 // as a black queen, or whether White now promotes on a square the departed
-// figure watched; and whether White takes a checker that has just moved.
+// figure watched or takes Black's sole queen on a diagonal through the
+// departed square; and whether White takes a checker that has just moved.
 
 #include "board/chessboard.h"
 #include "board/figure_guards.h"
@@ -212,6 +213,15 @@ bool TChessboard::CanWhitePromoteOnKnightSquareOfLastOrigin() {
     if (FileOf(square) < 7 && safePawnMove(square - 7, square)) return true;
   }
   return false;
+}
+
+bool TChessboard::CanWhiteCaptureSoleBlackQueenOnLastOriginDiagonal() {
+  if (m_aFigureCounts[FC_BLACK_QUEENS] != 1) return false;
+  const TBitboard queens = FiguresWithBits(BLACK, QUEEN);
+  if (!queens) return false;
+  const int queen = LowestSquare(queens);
+  if (!ShareDiagonal(m_LastMove.m_From, queen)) return false;
+  return CanWhiteCaptureOnSquareSafely(FileOf(queen), RankOf(queen));
 }
 
 bool TChessboard::CanWhiteCaptureLastMovedChecker() {

@@ -1,6 +1,7 @@
 // Mobility: the board tests the search asks about which figures can move
-// safely, whether Black has a legal move, which black figures can step and
-// which white pawns can move, and the tests and counts of single moves.
+// safely, whether Black has a legal move or is stalemated, which black
+// figures can step and which white pawns can move, and the tests and counts
+// of single moves.
 
 #include <algorithm>
 #include <initializer_list>
@@ -348,6 +349,21 @@ bool TChessboard::HasLegalMoveOf() {
 
 bool TChessboard::HasBlackLegalMove() { return HasLegalMoveOf<BLACK>(); }
 bool TChessboard::HasWhiteLegalMove() { return HasLegalMoveOf<WHITE>(); }
+
+bool TChessboard::IsBlackStalemated() const {
+  if (m_BlackKingChecker != CHECKER_NONE) return false;
+  // The mobility tests lift figures for a moment and put them back; the
+  // position is the same afterwards.
+  TChessboard& position = const_cast<TChessboard&>(*this);
+  if (position.HasBlackKingFlightSquareFrom(m_BlackKing.m_File, m_BlackKing.m_Rank)) return false;
+  for (int square = 0; square < 64; ++square) {
+    const TFigureCode code = m_Board[square];
+    if (code == BLACK_PAWN && CanBlackPawnMove(square)) return false;
+    if (IsBlack(code) && KindOf(code) > PAWN && position.CanBlackFigureMove(FileOf(square), RankOf(square)))
+      return false;
+  }
+  return true;
+}
 
 template <TChessboard::TBlackMobilityQuery Query>
 uint8_t TChessboard::CollectMobileBlackFiguresOf(TSquareSet* pSquares) {

@@ -1,11 +1,15 @@
 // Threat tests after a pass: does White threaten mate if Black does nothing,
 // and does Black keep a move that costs nothing if White does nothing. The
 // candidate lists ask them of a white move before they keep it as a quiet
-// candidate; both look no deeper than a short mate test.
+// candidate; none looks deeper than a short mate test.
 
 #include "board/chessboard.h"
 #include "board/figure_guards.h"
 #include "board/search_data.h"
+
+bool TChessboard::DoesWhiteThreatenMateInOne2() {
+  return m_BlackKingChecker == CHECKER_NONE && HasWhiteMateInOneAfterBlackPass();
+}
 
 bool TChessboard::DoesWhiteThreatenMateAfterBlackPass() {
   if (m_BlackKingChecker != CHECKER_NONE) return false;

@@ -94,6 +94,10 @@ bool CanBlackKnightCatchWhitePawn(int knight, int pawnFile, int pawnRank);
 bool CanBlackKnightCatchWhitePawnFrom(int knight, int pawnFile, int pawnRank, int previous);
 // The squares of b2 to g7 holding the figure, added to the set once each.
 void CollectInnerSquaresOfFigure(TSquareList64& squares, TFigureCode figure) const;
+// The number of king steps of the shortest walk from (fromFile, fromRank) to
+// (toFile, toRank) over the allowed squares (the start need not be one);
+// KING_ROUTE_NONE when there is none.
+uint8_t FindKingRouteLength(int fromFile, int fromRank, int toFile, int toRank, TBitboard allowed) const;
 
 // Lines that an en-passant capture opens (both pawns leave their squares).
 // Callers pass only en-passant captures.
@@ -116,6 +120,9 @@ bool DoesBlackEnPassantDiscoverCheck(const TMove& move);
 // The squares next to the black king that are on the board, hold no black
 // figure and are not attacked by White (king not lifted).
 uint8_t CountBlackKingFlightSquares() const;
+// The same with the black king lifted, so that White's lines through its
+// square count on beyond it.
+uint8_t CountBlackKingFlightSquaresKingLifted();
 // With the figure on (file, rank) lifted: true at the first square next to it
 // that is on the board, holds no black figure and is not attacked by White.
 // Asked with the black king's square.
@@ -1115,6 +1122,8 @@ bool CanBlackTakeNewWhiteFigure(int to);
 bool HasBlackLegalMove();
 // The same for White.
 bool HasWhiteLegalMove();
+// True when Black is not in check and has no move.
+bool IsBlackStalemated() const;
 template <uint8_t Side>
 bool HasLegalMoveOf();
 // Black not in check: true when Black has exactly one legal move.
@@ -1252,6 +1261,9 @@ bool CanWhiteWinQueenOnLastTarget() const;
 // After a black move from the sixth or seventh rank: a white pawn promotes
 // safely on an eighth-rank square a knight on the vacated square would cover.
 bool CanWhitePromoteOnKnightSquareOfLastOrigin();
+// Black's only queen stands on a diagonal through the last move's origin and
+// White can take it safely.
+bool CanWhiteCaptureSoleBlackQueenOnLastOriginDiagonal();
 // White to move: the black figure that has just moved falls to White by the
 // static count (a cheaper attacker, or more attackers than defenders and the
 // cheapest defender worth at least the dearest attacker). Its mirror asks the
@@ -3262,6 +3274,15 @@ uint8_t IndexInBlockedFigureList(int square) const;
 void InstallDLFUListFromSearchData();
 // The same from the given squares; nothing in a pass without heuristics.
 void SetDLFUList(int count, const TSquare* pSquares);
+// Lists a black figure that SH_DONTLETFIGUREUNBLOCK keeps blocked and
+// switches the heuristic on: the new entry's index, 255 when refused (listed
+// already, list full, or a pawn-derived figure while pawns are not admitted).
+uint8_t AddDLFUSquare(uint8_t square);
+// The same, with HeurParams recomputed after a square was listed.
+uint8_t AddDLFUSquareWithHeurParams(uint8_t square);
+// Takes entry index out of the list (the position's squares, the listed and
+// the origin squares); the count is *pCount, or the search data's when null.
+void RemoveDLFUSquareAt(uint8_t index, uint8_t* pCount = nullptr);
 // Questions the node analysis asks of the list. The first two are false
 // while SH_DONTLETFIGUREUNBLOCK is off. A listed figure stands within one
 // file and one rank of the square (the square itself included):
@@ -3644,8 +3665,15 @@ bool IsBlackKingNearEdgeWithFewFlights() const;
 // with the black king on the edge, else 0.
 int8_t GetQueenVersusRookReductionKind() const;
 
-// Black's remaining play in the sea-snake bind (key_figure_mobility.cpp).
+// The sea-snake key figure and Black's remaining play in its bind
+// (key_figure_mobility.cpp).
 
+// SH_SEASNAKE: the square of the key figure, among the record's candidates
+// or beside key square B (then A) placed to reach the other; 255 when none.
+TSquare FindKeyFigureSquare(const TSeaSnakeRecord& record) const;
+// A line figure (the given code, or BLACK for any black figure) standing
+// beside key square B, else A, placed to reach the other key square; 255 when none.
+TSquare FindLineFigurePlacedBesideKeySquares(TSquare a, TSquare b, TFigureCode figure) const;
 // The key figure's square: square A or B of the record when it holds the
 // record's figure, else where FindKeyFigureSquare finds it; NO_SQUARE when
 // A is none or nothing is found.

@@ -756,12 +756,6 @@ void AddTracedProblemSquares(TSquareSet& squares) const;
 
 // Key-figure and listed-square lookups
 
-// SH_SEASNAKE: the square of the key figure, among the record's candidates
-// or beside key square B (then A) placed to reach the other; 255 when none.
-TSquare FindKeyFigureSquare(const TSeaSnakeRecord& record) const;
-// A line figure (the given code, or BLACK for any black figure) standing
-// beside key square B, else A, placed to reach the other key square; 255 when none.
-TSquare FindLineFigurePlacedBesideKeySquares(TSquare a, TSquare b, TFigureCode figure) const;
 // The problem's extra white-king squares of the sea-snake analysis, added to
 // the set without duplicates.
 void ListExtraSeaSnakeSquares(TSquareSet& squares) const;
@@ -774,9 +768,6 @@ void FillKeyWhiteFigureBlocker() const;
 // A figure of the SH_DONTLETFIGUREUNBLOCK list (of any colour) touches the
 // square at close range: a knight's jump, or a step along its own lines.
 bool IsSquareTouchedByDLFUFigure(int square) const;
-// Black's only queen stands on a diagonal through the last move's origin and
-// White can take it safely.
-bool CanWhiteCaptureSoleBlackQueenOnLastOriginDiagonal();
 // A black bishop (not a queen) stands diagonally next to (file, rank).
 bool IsBlackBishopDiagonallyAdjacent(int file, int rank) const;
 // SH_ZUGZWANG: the problem's move map holds the parent's last move with this

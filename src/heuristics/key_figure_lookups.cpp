@@ -1,7 +1,8 @@
 // Lookups that tie a position to the lists the special-heuristics analysis
-// keeps outside it: the sea-snake key figure, the problem's move set and
-// square set, the SH_DONTLETFIGUREUNBLOCK squares; and two small
-// neighbourhood tests of the same heuristics.
+// keeps outside it: the sea-snake analysis's extra king squares, the
+// problem's move set and square set, the SH_DONTLETFIGUREUNBLOCK squares, the
+// key white figure of SH_KEYWHITEFIGURE; and two small neighbourhood tests of
+// the same heuristics.
 
 #include <algorithm>
 
@@ -9,41 +10,6 @@
 #include "board/geometry.h"
 #include "board/search_data.h"
 #include "problems/problem.h"
-
-TSquare TChessboard::FindKeyFigureSquare(const TSeaSnakeRecord& record) const {
-  const TFigureCode key = record.m_nPendulumFigure;
-  if (record.m_bWideBishopRegion) {
-    for (int i = 0; i < record.m_BishopRegion.m_nCount; ++i)
-      if (m_Board[record.m_BishopRegion.m_aSquares[i]] == key) return record.m_BishopRegion.m_aSquares[i];
-    return NO_SQUARE;
-  }
-  return FindLineFigurePlacedBesideKeySquares(record.m_nPendulumSquare, record.m_nPendulumOtherSquare, key);
-}
-
-// The figure stands beside one key square, placed to reach the other: a
-// diagonal step beside it on the other square's file or rank, or a straight
-// step beside it off both. Square B's neighbours come first.
-TSquare TChessboard::FindLineFigurePlacedBesideKeySquares(TSquare a, TSquare b, TFigureCode figure) const {
-  const auto matches = [&](TFigureCode code) { return figure == BLACK ? IsBlack(code) : code == figure; };
-  auto findAround = [&](TSquare centre, TSquare reference) -> TSquare {
-    if (centre >= 64 || reference >= 64) return NO_SQUARE;
-    for (int fileStep = -1; fileStep <= 1; ++fileStep)
-      for (int rankStep = -1; rankStep <= 1; ++rankStep) {
-        const int file = FileOf(centre) + fileStep, rank = RankOf(centre) + rankStep;
-        if ((!fileStep && !rankStep) || !IsOnBoard(file, rank)) continue;
-        const int square = MakeSquare(file, rank);
-        const TFigureCode code = m_Board[square];
-        if (!matches(code)) continue;
-        const bool sharesLine = file == FileOf(reference) || rank == RankOf(reference);
-        const bool diagonal = fileStep && rankStep;
-        if ((code & BISHOP) && diagonal && sharesLine) return static_cast<TSquare>(square);
-        if ((code & ROOK) && !diagonal && !sharesLine) return static_cast<TSquare>(square);
-      }
-    return NO_SQUARE;
-  };
-  const TSquare aroundB = findAround(b, a);
-  return aroundB != NO_SQUARE ? aroundB : findAround(a, b);
-}
 
 void TChessboard::ListExtraSeaSnakeSquares(TSquareSet& squares) const {
   if (!m_pProblem) return;
@@ -80,15 +46,6 @@ bool TChessboard::IsSquareTouchedByDLFUFigure(int square) const {
     }
   }
   return false;
-}
-
-bool TChessboard::CanWhiteCaptureSoleBlackQueenOnLastOriginDiagonal() {
-  if (m_aFigureCounts[FC_BLACK_QUEENS] != 1) return false;
-  const TBitboard queens = FiguresWithBits(BLACK, QUEEN);
-  if (!queens) return false;
-  const int queen = LowestSquare(queens);
-  if (!ShareDiagonal(m_LastMove.m_From, queen)) return false;
-  return CanWhiteCaptureOnSquareSafely(FileOf(queen), RankOf(queen));
 }
 
 bool TChessboard::IsBlackBishopDiagonallyAdjacent(int file, int rank) const {

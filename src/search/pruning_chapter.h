@@ -144,8 +144,6 @@ bool CanWhiteKingRouteWithFigureLifted(int square);
 // approach beside it.
 bool CanWhiteBishopReachBlackKingZone(int bishop, int blackKing) const;
 bool HasWhiteBishopApproachToBlackKing(int bishop);
-// True when Black is not in check and has no move.
-bool IsBlackStalemated() const;
 // The square of a white figure (queens first, then rooks, bishops, knights)
 // that Black can capture without loss, or -1 when there is none; with the
 // black king in check, the most valuable of the checker and the uncovered

@@ -177,9 +177,10 @@ bool IsBlackPawnNearFileAboveRank(int file, int rank) const;
 bool HasUnattackedBlackKingNeighbourOffEdge() const;
 bool HasUnattackedBlackKingNeighbourInCentre() const;
 
-// Stalemate and locked positions (stalemate_tests.cpp); IsBlackStalemated
-// and DoAllWhiteCapturesOnSquareStalemateBlack are declared with the node
-// analysis.
+// Stalemate and locked positions (stalemate_tests.cpp);
+// DoAllWhiteCapturesOnSquareStalemateBlack is declared with the node
+// analysis, and the plain stalemate test IsBlackStalemated with the board
+// predicates (chess/mobility.cpp).
 
 // Black has king and pawns and one pawn move left, by the pawn on (file,
 // rank): 1 when a listed white figure stepping in front of it leaves the

@@ -1,7 +1,7 @@
-// Positions in which Black has (almost) no moves: plain stalemate, the
-// stalemate after every white capture on a square or after a white figure
-// blocks Black's last pawn, the locked position in which the black king only
-// shuttles, and positions whose only black moves are harmless pawn moves.
+// Positions in which Black has (almost) no moves: the stalemate after every
+// white capture on a square or after a white figure blocks Black's last pawn,
+// the locked position in which the black king only shuttles, and positions
+// whose only black moves are harmless pawn moves.
 
 #include <algorithm>
 
@@ -81,22 +81,7 @@ bool AreBlackMinorsLocked(const TChessboard& position) {
 
 }  // namespace
 
-// Stalemate.
-
-bool TChessboard::IsBlackStalemated() const {
-  if (m_BlackKingChecker != CHECKER_NONE) return false;
-  // The mobility tests lift figures for a moment and put them back; the
-  // position is the same afterwards.
-  TChessboard& position = const_cast<TChessboard&>(*this);
-  if (position.HasBlackKingFlightSquareFrom(m_BlackKing.m_File, m_BlackKing.m_Rank)) return false;
-  for (int square = 0; square < 64; ++square) {
-    const TFigureCode code = m_Board[square];
-    if (code == BLACK_PAWN && CanBlackPawnMove(square)) return false;
-    if (IsBlack(code) && KindOf(code) > PAWN && position.CanBlackFigureMove(FileOf(square), RankOf(square)))
-      return false;
-  }
-  return true;
-}
+// Stalemate after every white capture on a square.
 
 bool TChessboard::DoAllWhiteCapturesOnSquareStalemateBlack(int square) {
   TMove captures[MAX_WHITE_MOVES_ONTO_SQUARE];

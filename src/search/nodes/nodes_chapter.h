@@ -1,8 +1,8 @@
 // The nodes of the mate search: the white-to-move and the black-to-move
 // node, what the special heuristics cut and list in the white node's move
 // loop, the retries with the black king kept on the edge, the small
-// questions a node asks, the key of the special-heuristics parameters, and
-// the temporary register as the nodes read and write it.
+// questions a node asks, and the temporary register as the nodes read and
+// write it.
  public:
 
 // The white-to-move node (template body: search/nodes/white_node.h)
@@ -89,18 +89,6 @@ int8_t RetryWithKingKeptOnTheEdge();
 template <int nBlackNodeKind, int bLogMoves>
 bool IsMateAfterBlackBishopOnEverySquare();
 
-// The figures SH_DONTLETFIGUREUNBLOCK keeps blocked
-
-// Lists a black figure that SH_DONTLETFIGUREUNBLOCK keeps blocked and
-// switches the heuristic on: the new entry's index, 255 when refused (listed
-// already, list full, or a pawn-derived figure while pawns are not admitted).
-uint8_t AddDLFUSquare(uint8_t square);
-// The same, with HeurParams recomputed after a square was listed.
-uint8_t AddDLFUSquareWithHeurParams(uint8_t square);
-// Takes entry index out of the list (the position's squares, the listed and
-// the origin squares); the count is *pCount, or the search data's when null.
-void RemoveDLFUSquareAt(uint8_t index, uint8_t* pCount = nullptr);
-
 // Small questions a node asks before it expands its moves
 
 // White has won one black pawn and is otherwise back at the search root or
@@ -118,16 +106,6 @@ bool HasWhiteMateInOneForwarder();
 // White to move: true when a white move onto the square of Black's last move
 // leaves Black mated by what the registers know.
 bool HasMatingMoveOntoLastTarget();
-// White to move: some white move mates at once. The mating move is written
-// to the search data's m_LastMatingMove (from, to, promotion).
-bool HasWhiteMateInOneByFigureMoves();
-
-// The key of the special-heuristics parameters
-
-// The 32-bit key of the special-heuristics parameters in force, derived from
-// m_SpecialHeuristics, m_wFlags2 and the heuristic parameters of the search
-// data; 0 when the word is empty.
-uint32_t ComputeHeurParams() const;
 
 // The temporary register as the searches read and write it. Each access
 // applies the key gate (IsDeterminedBySquares) and the black pass marker.

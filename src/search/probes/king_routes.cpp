@@ -276,18 +276,3 @@ TSquare TChessboard::FindTempoStep(int square, const TBoardPatternEntry& table, 
   if (answer != NO_SQUARE && pFirstStep) *pFirstStep = answer;
   return answer;
 }
-
-uint8_t TChessboard::FindKingRouteLength(int fromFile, int fromRank, int toFile, int toRank, TBitboard allowed) const {
-  const int target = MakeSquare(toFile, toRank);
-  TBitboard reached = SquareBit(MakeSquare(fromFile, fromRank));
-  if (reached & SquareBit(target)) return 0;
-  TBitboard frontier = reached;
-  for (uint8_t steps = 1; frontier; ++steps) {
-    TBitboard next = 0;
-    for (TBitboard remaining = frontier; remaining;) next |= g_abbKingAttacks[PopLowestSquare(remaining)];
-    frontier = next & allowed & ~reached;
-    if (frontier & SquareBit(target)) return steps;
-    reached |= frontier;
-  }
-  return KING_ROUTE_NONE;
-}

@@ -419,10 +419,6 @@ void ComputeKingRegionEntry(TBoardPatternEntry& entry, TSquare target) const;
 // cache (nothing without a problem).
 void FillSeaSnakePlacementTable(uint8_t* pPlacement, TSeaSnakeRecord& record, TKingStepMap& steps);
 void StoreSeaSnakePatternInCache(const uint8_t* pPlacement, const TSeaSnakeRecord& record, const TKingStepMap& steps);
-// The number of king steps of the shortest walk from (fromFile, fromRank) to
-// (toFile, toRank) over the allowed squares (the start need not be one);
-// KING_ROUTE_NONE when there is none.
-uint8_t FindKingRouteLength(int fromFile, int fromRank, int toFile, int toRank, TBitboard allowed) const;
 
 // The sea-snake bind (sea_snake_bind.cpp): one family over the level L, 0 to
 // 4, the level setting how deep the follow-up after a black move looks.
@@ -723,7 +719,6 @@ bool IsNewWhiteQueenSafe(int square);
 // most, or more as many says) is met by a mate in one.
 enum class TManyReplies : uint8_t { Refuse, IfKingHemmedIn, Always };
 bool AreSecondRepliesMated(TManyReplies many);
-uint8_t CountBlackKingFlightSquaresKingLifted();
 // Steps of the mate in three with a forcing second move. The search itself,
 // with the mating first move written to pKeyMove when given.
 bool SearchMateInThreeWithForcingSecondMove(TMove* pKeyMove);

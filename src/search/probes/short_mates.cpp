@@ -223,12 +223,8 @@ bool TChessboard::AreSecondRepliesMated(TManyReplies many) {
   return true;
 }
 
-uint8_t TChessboard::CountBlackKingFlightSquaresKingLifted() {
-  TLiftedFigure king(*this, TSquare(m_BlackKing.Square()));
-  return CountBlackKingFlightSquares();
-}
-
-// Forcing second moves and the mate-in-one threat.
+// Forcing second moves: the safe captures of the figure Black just moved
+// after which White threatens mate in one.
 
 uint8_t TChessboard::ListSafeCapturesOfLastMovedFigureWithThreat(TMove* out) {
   const int target = m_LastMove.m_To;
@@ -250,8 +246,4 @@ uint8_t TChessboard::ListSafeCapturesOfLastMovedFigureWithThreat(TMove* out) {
     if (child.MakeWhiteMove(move) == MM_MADE && child.DoesWhiteThreatenMateInOne2()) out[count++] = move;
   }
   return count;
-}
-
-bool TChessboard::DoesWhiteThreatenMateInOne2() {
-  return m_BlackKingChecker == CHECKER_NONE && HasWhiteMateInOneAfterBlackPass();
 }
