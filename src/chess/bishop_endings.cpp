@@ -10,6 +10,12 @@
 #include "board/geometry.h"
 #include "chess/bishop_lines.h"
 
+namespace {
+
+bool TestLinesAroundSquareFrom(TChessboard& position, int square, bool bMayTryNeighbour);
+
+}  // namespace
+
 bool TChessboard::IsSquareClosedForBishop(int file, int rank) const {
   const int square = MakeSquare(file, rank);
   const TFigureCode figure = m_Board[square];
@@ -29,22 +35,27 @@ bool TChessboard::IsSquareClosedForBishop(int file, int rank) const {
   return false;
 }
 
-bool TChessboard::TestLinesAroundSquare(int square) { return TestLinesAroundSquareFrom(square, true); }
+bool TChessboard::TestLinesAroundSquare(int square) { return TestLinesAroundSquareFrom(*this, square, true); }
 
-bool TChessboard::TestLinesAroundSquareFrom(int square, bool bMayTryNeighbour) {
+namespace {
+
+// The shut-in test; a test from a square the bishop was tried on does not
+// try it further, so two edge squares never hand the test to each other.
+bool TestLinesAroundSquareFrom(TChessboard& position, int square, bool bMayTryNeighbour) {
   for (int fileStep : {-1, 1}) {
     for (int rankStep : {-1, 1}) {
       const int file = FileOf(square) + fileStep, rank = RankOf(square) + rankStep;
       if (!IsOnBoard(file, rank)) continue;
       const int neighbour = MakeSquare(file, rank);
-      if (IsSquareClosedForBishop(file, rank)) {
-        if (m_Board[neighbour] != EMPTY) continue;
+      if (position.IsSquareClosedForBishop(file, rank)) {
+        if (position.m_Board[neighbour] != EMPTY) continue;
         // Past a closed empty square the line must stay closed, or be
         // blocked by a white figure that cannot make way.
         for (int f = file + fileStep, r = rank + rankStep; IsOnBoard(f, r); f += fileStep, r += rankStep) {
           const int next = MakeSquare(f, r);
-          const TFigureCode figure = m_Board[next];
-          if (!IsSquareClosedForBishop(f, r) && !(IsWhite(figure) && !HasWhiteFigureLegalMove(next))) return false;
+          const TFigureCode figure = position.m_Board[next];
+          if (!position.IsSquareClosedForBishop(f, r) && !(IsWhite(figure) && !position.HasWhiteFigureLegalMove(next)))
+            return false;
           if (figure != EMPTY) break;
         }
         continue;
@@ -56,14 +67,16 @@ bool TChessboard::TestLinesAroundSquareFrom(int square, bool bMayTryNeighbour) {
       // same edge decides, or, when open, whether the bishop is shut in there.
       const int nextFile = IsEdgeLine(file) ? file : file + fileStep;
       const int nextRank = IsEdgeLine(file) ? rank + rankStep : rank;
-      if (IsSquareClosedForBishop(nextFile, nextRank)) continue;
+      if (position.IsSquareClosedForBishop(nextFile, nextRank)) continue;
       if (!bMayTryNeighbour) return false;
-      TTrialMove trial(*this, TSquare(square), TSquare(neighbour), 0);
-      if (!TestLinesAroundSquareFrom(neighbour, false)) return false;
+      TTrialMove trial(position, TSquare(square), TSquare(neighbour), 0);
+      if (!TestLinesAroundSquareFrom(position, neighbour, false)) return false;
     }
   }
   return true;
 }
+
+}  // namespace
 
 bool TChessboard::CanWhiteBishopReachBlackKingZone(int bishop, int blackKing) const {
   const int fileLow = std::max(0, FileOf(blackKing) - 3), fileHigh = std::min(7, FileOf(blackKing) + 3);

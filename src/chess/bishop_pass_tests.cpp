@@ -20,14 +20,15 @@ bool MayBlackPawnMove(const TChessboard& position, int square, int target) {
   return !position.IsFigurePinnedForMove<BLACK>(square, target);
 }
 
-}  // namespace
-
-bool TChessboard::IsKnightSoleGuardOfSquare(int knight, int file, int rank) const {
+// The knight is the only white figure covering the square, x-rays included.
+bool IsKnightSoleGuardOfSquare(const TChessboard& position, int knight, int file, int rank) {
   if (!IsOnBoard(file, rank)) return false;
   uint8_t attackers[exchange::MAX_ATTACKERS];
-  return ListWhiteAttackersOfSquare<King, MarkPinned, XRay>(file, rank, attackers) == 1 &&
+  return position.ListWhiteAttackersOfSquare<King, MarkPinned, XRay>(file, rank, attackers) == 1 &&
          exchange::EntrySquare(attackers[0]) == knight;
 }
+
+}  // namespace
 
 bool TChessboard::TestWhiteKnightsForBishopPassReduction() {
   if (!m_bFigureListsValid) return false;
@@ -116,19 +117,21 @@ bool TChessboard::AreWhiteKnightsSoleGuardsNearBlackKing() {
     if (distance > 3 || (fileDistance == 3 && rankDistance == 3)) return false;
     if (fileDistance == 0) {
       const int target = rank + 2 * rankSign;
-      if (!IsKnightSoleGuardOfSquare(knight, file - 1, target) && !IsKnightSoleGuardOfSquare(knight, file + 1, target))
+      if (!IsKnightSoleGuardOfSquare(*this, knight, file - 1, target) &&
+          !IsKnightSoleGuardOfSquare(*this, knight, file + 1, target))
         return false;
     } else if (rankDistance == 0) {
       const int target = file + 2 * fileSign;
-      if (!IsKnightSoleGuardOfSquare(knight, target, rank - 1) && !IsKnightSoleGuardOfSquare(knight, target, rank + 1))
+      if (!IsKnightSoleGuardOfSquare(*this, knight, target, rank - 1) &&
+          !IsKnightSoleGuardOfSquare(*this, knight, target, rank + 1))
         return false;
     } else if (distance == 3) {
       const bool bFileFar = fileDistance == 3;
-      if (!IsKnightSoleGuardOfSquare(knight, file + (bFileFar ? 2 : 1) * fileSign,
+      if (!IsKnightSoleGuardOfSquare(*this, knight, file + (bFileFar ? 2 : 1) * fileSign,
                                      rank + (bFileFar ? 1 : 2) * rankSign))
         return false;
-    } else if (!IsKnightSoleGuardOfSquare(knight, file + fileSign, rank + 2 * rankSign) &&
-               !IsKnightSoleGuardOfSquare(knight, file + 2 * fileSign, rank + rankSign)) {
+    } else if (!IsKnightSoleGuardOfSquare(*this, knight, file + fileSign, rank + 2 * rankSign) &&
+               !IsKnightSoleGuardOfSquare(*this, knight, file + 2 * fileSign, rank + rankSign)) {
       return false;
     }
   }

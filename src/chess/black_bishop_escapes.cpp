@@ -15,6 +15,10 @@
 
 namespace {
 
+bool HasQuickMateForBishopTest(TChessboard& position);
+bool IsCaptureBeyondBlackRecapture(TChessboard& position);
+bool AreBlackRepliesMatedShortly(TChessboard& position);
+
 constexpr int8_t BISHOP_DIRECTIONS[4][2] = {{-1, -1}, {-1, +1}, {+1, -1}, {+1, +1}};
 constexpr int MAX_SAFE_SQUARES = 2;  // the bishop's own square and one escape
 
@@ -49,7 +53,7 @@ bool IsBlackKingBehind(const TChessboard& position, int black, int white) {
 bool TChessboard::IsBlackBishopShortOfSafeSquares(int file, int rank, TSquareSet& safe, TSquareSet& tied,
                                                   TSquareSet& guards, const TSquareSet& excluded,
                                                   const TSquareList64& listed) {
-  if (HasQuickMateForBishopTest()) return false;
+  if (HasQuickMateForBishopTest(*this)) return false;
   const int bishop = MakeSquare(file, rank);
   safe.AddUnique(TSquare(bishop));
   for (const auto& direction : BISHOP_DIRECTIONS) {
@@ -67,16 +71,20 @@ bool TChessboard::IsBlackBishopShortOfSafeSquares(int file, int rank, TSquareSet
   return true;
 }
 
+namespace {
+
 // The quick mate test of the analysis: the mate in one with one ply left,
 // else the mate within three plies (on a three-ply copy when more are left).
-bool TChessboard::HasQuickMateForBishopTest() {
-  if (m_nMoves <= 1) return HasWhiteMateInOne();
-  if (m_nMoves <= 3) return HasMateWithinThreePlies();
-  TChessboard& threePlies = CopyToChildSlot(*this);
+bool HasQuickMateForBishopTest(TChessboard& position) {
+  if (position.m_nMoves <= 1) return position.HasWhiteMateInOne();
+  if (position.m_nMoves <= 3) return position.HasMateWithinThreePlies();
+  TChessboard& threePlies = CopyToChildSlot(position);
   threePlies.m_nMoves = 3;
-  threePlies.m_pParent = m_pParent;
+  threePlies.m_pParent = position.m_pParent;
   return threePlies.HasMateWithinThreePlies();
 }
+
+}  // namespace
 
 // The two examinations of a square S the bishop might go to: the bishop on
 // S (a quick mate or a white capture line that it no longer stops makes S
@@ -118,7 +126,7 @@ TChessboard::TBishopEscapeVerdict TChessboard::ExamineBishopOnSquare(int bishop,
                                                                             checkers);
   if (count > 0 && !StepWhiteKingOffSquare(m_WhiteKing.m_File, m_WhiteKing.m_Rank))
     m_WhiteKingChecker = count >= 2 ? CHECKER_DOUBLE : uint8_t(checkers[0] & 63);
-  if (HasQuickMateForBishopTest()) return PassedOver;
+  if (HasQuickMateForBishopTest(*this)) return PassedOver;
   if (!(m_nMoves & 1) && m_BlackKingChecker != CHECKER_NONE) return SecondExamination;
   TChessboard& whiteToMove = (m_nMoves & 1) ? *this : PlayBlackPassOnNextPly();
   if (!whiteToMove.FindWhiteCaptureWithQuickMate()) return SecondExamination;
@@ -261,8 +269,8 @@ bool TChessboard::FindWhiteCaptureWithQuickMate() {
     const uint8_t count = GenerateWhiteFigureCaptures(square, captures);
     for (uint8_t i = 0; i < count; ++i) {
       TChessboard& child = CopyToChildSlot(*this);
-      if (child.MakeWhiteMove(captures[i]) != MM_MADE || !child.IsCaptureBeyondBlackRecapture()) continue;
-      if (child.AreBlackRepliesMatedShortly()) {
+      if (child.MakeWhiteMove(captures[i]) != MM_MADE || !IsCaptureBeyondBlackRecapture(child)) continue;
+      if (AreBlackRepliesMatedShortly(child)) {
         m_pSearchData->m_FoundMove = captures[i];
         return true;
       }
@@ -271,38 +279,44 @@ bool TChessboard::FindWhiteCaptureWithQuickMate() {
   return false;
 }
 
+namespace {
+
 // After White's capture on the last move's target: Black can neither take
 // the capturing figure back (king, unpinned figure, en passant of a pawn that
 // just stepped two) nor, with a check from elsewhere, step to that square.
-bool TChessboard::IsCaptureBeyondBlackRecapture() {
-  const int target = m_LastMove.m_To, file = FileOf(target), rank = RankOf(target);
-  const bool bKingNear = SquareDistance(target, m_BlackKing.Square()) == 1;
+bool IsCaptureBeyondBlackRecapture(TChessboard& position) {
+  const int target = position.m_LastMove.m_To, file = FileOf(target), rank = RankOf(target);
+  const bool bKingNear = SquareDistance(target, position.m_BlackKing.Square()) == 1;
   const auto kingTakesBack = [&] {
-    TLiftedFigure lifted(*this, TSquare(m_BlackKing.Square()));
-    return !IsSquareAttackedByWhiteByRays(file, rank);
+    TLiftedFigure lifted(position, TSquare(position.m_BlackKing.Square()));
+    return !position.IsSquareAttackedByWhiteByRays(file, rank);
   };
-  if (m_BlackKingChecker != CHECKER_NONE && m_BlackKingChecker != target) return !(bKingNear && kingTakesBack());
+  if (position.m_BlackKingChecker != CHECKER_NONE && position.m_BlackKingChecker != target)
+    return !(bKingNear && kingTakesBack());
   if (bKingNear && kingTakesBack()) return false;
   uint8_t attacker;
-  if (FindBlackAttackerOfSquare<NoKing, SkipPinned>(file, rank, attacker)) return false;
-  if (m_Board[target] != WHITE_PAWN || m_LastMove.m_From != target - 16 || (m_nMoves & 1)) return true;
+  if (position.FindBlackAttackerOfSquare<NoKing, SkipPinned>(file, rank, attacker)) return false;
+  if (position.m_Board[target] != WHITE_PAWN || position.m_LastMove.m_From != target - 16 || (position.m_nMoves & 1))
+    return true;
   for (int side : {-1, +1}) {
-    if (!IsOnBoard(file + side, rank) || m_Board[target + side] != BLACK_PAWN) continue;
+    if (!IsOnBoard(file + side, rank) || position.m_Board[target + side] != BLACK_PAWN) continue;
     const TMove enPassant{TSquare(target + side), TSquare(target - 8), 0, 0};
-    if (!IsBlackEnPassantIllegal(enPassant)) return false;
+    if (!position.IsBlackEnPassantIllegal(enPassant)) return false;
   }
   return true;
 }
 
 // Black to move: some reply is legal and every one is mated by the shortcut
 // search, or Black is checkmated; a stalemate is no win.
-bool TChessboard::AreBlackRepliesMatedShortly() {
+bool AreBlackRepliesMatedShortly(TChessboard& position) {
   TMove replies[SIDE_MOVE_LIST_SIZE];
-  const uint8_t count = GenerateBlackReplyList(*this, replies);
+  const uint8_t count = GenerateBlackReplyList(position, replies);
   bool bPlayed = false;
-  for (auto [reply, move, made] : PlayedBlackReplies(*this, count, replies)) {
+  for (auto [reply, move, made] : PlayedBlackReplies(position, count, replies)) {
     if (made != MM_MADE || !reply.FindMateWithShortcutBelow7Plies()) return false;
     bPlayed = true;
   }
-  return bPlayed || m_BlackKingChecker != CHECKER_NONE;
+  return bPlayed || position.m_BlackKingChecker != CHECKER_NONE;
 }
+
+}  // namespace

@@ -10,6 +10,8 @@
 
 namespace {
 
+enum class TBlackCheckScan : uint8_t { All, NextToKing };
+
 constexpr int BLACK_SHORT_CASTLING_ROOK = 61;  // f8
 constexpr int BLACK_LONG_CASTLING_ROOK = 59;   // d8
 constexpr int BLACK_SECOND_RANK_END = 16;
@@ -28,23 +30,24 @@ TSquare FirstFigureBeyond(const TChessboard& position, int square, int king) {
   return NO_SQUARE;
 }
 
-}  // namespace
-
 // The figure that gives the discovered check: found from the vacated square;
 // for an en-passant capture from the captured pawn's square unless the line
 // through the capturing pawn's square is the one opened.
-TSquare TChessboard::FindBlackDiscoveringFigure(const TMove& move) {
-  const int king = m_WhiteKing.Square();
-  const bool bEnPassant = m_Board[move.m_From] == BLACK_PAWN && FileOf(move.m_From) != FileOf(move.m_To) &&
-                          m_Board[move.m_To] == EMPTY;
-  if (!bEnPassant) return ShareLine(move.m_From, king) ? FirstFigureBeyond(*this, move.m_From, king) : NO_SQUARE;
+TSquare FindBlackDiscoveringFigure(TChessboard& position, const TMove& move) {
+  const int king = position.m_WhiteKing.Square();
+  const bool bEnPassant = position.m_Board[move.m_From] == BLACK_PAWN && FileOf(move.m_From) != FileOf(move.m_To) &&
+                          position.m_Board[move.m_To] == EMPTY;
+  if (!bEnPassant) return ShareLine(move.m_From, king) ? FirstFigureBeyond(position, move.m_From, king) : NO_SQUARE;
   if (ShareLine(move.m_From, king)) {
-    const TSquare beyond = FirstFigureBeyond(*this, move.m_From, king);
-    if (beyond != NO_SQUARE && IsSquareAttackedByFigureAtWithSquareEmptied(king, beyond, move.m_From)) return beyond;
+    const TSquare beyond = FirstFigureBeyond(position, move.m_From, king);
+    if (beyond != NO_SQUARE && position.IsSquareAttackedByFigureAtWithSquareEmptied(king, beyond, move.m_From))
+      return beyond;
   }
   const int captured = MakeSquare(FileOf(move.m_To), RankOf(move.m_From));
-  return ShareLine(captured, king) ? FirstFigureBeyond(*this, captured, king) : NO_SQUARE;
+  return ShareLine(captured, king) ? FirstFigureBeyond(position, captured, king) : NO_SQUARE;
 }
+
+}  // namespace
 
 // A black check counts when White cannot simply take the checker: in double
 // check only the king can, a single checker any unpinned white figure; the
@@ -64,7 +67,7 @@ TChessboard::TBlackCheck TChessboard::JudgeBlackCheck(const TMove& move) {
            !FindBlackAttackerOfSquareAfterMove(FileOf(square), RankOf(square), protector, move);
   };
   if (bDirect && bDiscovered) return {.bCounts = !kingTakes(to), .bDirectSingle = false};
-  const int checker = bDirect ? moved : FindBlackDiscoveringFigure(move);
+  const int checker = bDirect ? moved : FindBlackDiscoveringFigure(*this, move);
   if (checker == NO_SQUARE) return {};
   bool bTaken = false;
   {
@@ -77,44 +80,48 @@ TChessboard::TBlackCheck TChessboard::JudgeBlackCheck(const TMove& move) {
   return {.bCounts = true, .bDirectSingle = bDirect && checker == to};
 }
 
-template <TChessboard::TBlackCheckScan Scan>
-int8_t TChessboard::ScanBlackChecks(TSquareSet* pNearKing) {
-  if ((m_nMoves & 1) && m_WhiteKingChecker != CHECKER_NONE) return 1;
+namespace {
+
+template <TBlackCheckScan Scan>
+int8_t ScanBlackChecks(TChessboard& position, TSquareSet* pNearKing) {
+  if ((position.m_nMoves & 1) && position.m_WhiteKingChecker != CHECKER_NONE) return 1;
   TMove moves[MAX_SIDE_MOVES];
-  const uint8_t count = FilterLegalBlackMoves(moves, GenerateAllBlackMoves(moves));
-  const int king = m_WhiteKing.Square();
+  const uint8_t count = position.FilterLegalBlackMoves(moves, position.GenerateAllBlackMoves(moves));
+  const int king = position.m_WhiteKing.Square();
   int8_t counted = 0;
   for (int i = 0; i < count; ++i) {
     const TMove& move = moves[i];
     const bool bNextToKing = SquareDistance(move.m_To, king) == 1;
     if (Scan == TBlackCheckScan::NextToKing && !bNextToKing) continue;
-    const TBlackCheck check = JudgeBlackCheck(move);
+    const TChessboard::TBlackCheck check = position.JudgeBlackCheck(move);
     if (!check.bCounts) continue;
     if constexpr (Scan == TBlackCheckScan::NextToKing) return 1;
     ++counted;
     // A queen, or a pawn about to promote, checking beside the king: the
     // figure whose check may turn into a mate.
-    const TFigureCode mover = m_Board[move.m_From];
+    const TFigureCode mover = position.m_Board[move.m_From];
     if (!bNextToKing || (mover != BLACK_QUEEN && !(mover == BLACK_PAWN && move.m_From < BLACK_SECOND_RANK_END)))
       continue;
     if (check.bDirectSingle) {
       pNearKing->AddUnique(move.m_From);
     } else {
-      TLiftedFigure lifted(*this, TSquare(king));
-      if (IsSquareAttackedByBlackAfterMove(FileOf(move.m_To), RankOf(move.m_To), move))
+      TLiftedFigure lifted(position, TSquare(king));
+      if (position.IsSquareAttackedByBlackAfterMove(FileOf(move.m_To), RankOf(move.m_To), move))
         pNearKing->AddUnique(move.m_From);
     }
   }
   return counted;
 }
 
+}  // namespace
+
 int8_t TChessboard::CountBlackCheckingMoves(TSquareSet& nearKing, uint8_t) {
   nearKing = {};
-  return ScanBlackChecks<TBlackCheckScan::All>(&nearKing);
+  return ScanBlackChecks<TBlackCheckScan::All>(*this, &nearKing);
 }
 
 bool TChessboard::HasBlackCheckingMoveNextToWhiteKing(int, uint8_t) {
-  return ScanBlackChecks<TBlackCheckScan::NextToKing>(nullptr) != 0;
+  return ScanBlackChecks<TBlackCheckScan::NextToKing>(*this, nullptr) != 0;
 }
 
 TSquare TChessboard::GetCheckerExchangeSquare() {

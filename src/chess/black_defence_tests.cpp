@@ -10,6 +10,14 @@
 #include "board/geometry.h"
 #include "board/search_data.h"
 
+namespace {
+
+bool IsBlackLeftWithoutCounterplay(TChessboard& position);
+bool HasWhiteMateWithinThreePlies2Capped(TChessboard& position);
+bool HasBlackPawnTakingOn(const TChessboard& position, int square);
+
+}  // namespace
+
 bool TChessboard::CanWhiteStillCaptureFigureAfterEveryBlackMove(int square) {
   const bool inCheck = m_BlackKingChecker != CHECKER_NONE;
   TMove replies[SIDE_MOVE_LIST_SIZE];
@@ -27,7 +35,7 @@ bool TChessboard::CanWhiteStillCaptureFigureAfterEveryBlackMove(int square) {
 }
 
 bool TChessboard::DoesWhiteMoveLeaveBlackHelpless() {
-  if (!m_aFigureCounts[FC_BLACK_ROOKS] && IsBlackLeftWithoutCounterplay()) return true;
+  if (!m_aFigureCounts[FC_BLACK_ROOKS] && IsBlackLeftWithoutCounterplay(*this)) return true;
   const int checker = m_BlackKingChecker;
   if (checker == CHECKER_NONE) return false;
   if (!HasBlackAnswerToCheck()) return true;
@@ -55,19 +63,23 @@ bool TChessboard::DoesWhiteMoveLeaveBlackHelpless() {
   return CanWhiteStillCaptureFigureAfterEveryBlackMove(rook);
 }
 
-bool TChessboard::IsBlackLeftWithoutCounterplay() {
+namespace {
+
+// Steps of Black's defence tests.
+bool IsBlackLeftWithoutCounterplay(TChessboard& position) {
   // With two queens White does not mind losing one.
-  if (m_aFigureCounts[FC_WHITE_QUEENS] < 2) {
+  if (position.m_aFigureCounts[FC_WHITE_QUEENS] < 2) {
     int queen = NO_SQUARE;
-    if (m_bFigureListsValid)
-      queen = m_aFigureCounts[FC_WHITE_QUEENS] ? m_WhiteQueen : NO_SQUARE;
-    else if (const TBitboard queens = FiguresWithBits(WHITE, QUEEN))
-      queen = LowestSquare(queens);
+    if (position.m_bFigureListsValid)
+      queen = position.m_aFigureCounts[FC_WHITE_QUEENS] ? position.m_WhiteQueen : NO_SQUARE;
+    else if (const TBitboard queens = position.FiguresWithBits(WHITE, QUEEN)) queen = LowestSquare(queens);
     // Without a queen there is no queen to keep, and nothing is decided here.
-    if (queen == NO_SQUARE || CanBlackTakeOnSquare(queen)) return false;
+    if (queen == NO_SQUARE || position.CanBlackTakeOnSquare(queen)) return false;
   }
-  return GetBestSafeBlackPromotionGain() == 0;
+  return position.GetBestSafeBlackPromotionGain() == 0;
 }
+
+}  // namespace
 
 bool TChessboard::IsKeySquareMoveDecisive() {
   const TSquare key = m_pSearchData->m_sqKeySquare;
@@ -88,7 +100,7 @@ bool TChessboard::IsKeySquareMoveDecisive() {
       if (RankOf(to) == 0 && !child.FindWhiteSafeCaptureOnSquare(FileOf(to), RankOf(to), capturers)) return false;
       continue;
     }
-    if (child.HasWhiteMateInOne() || child.HasWhiteMateWithinThreePlies2Capped()) continue;
+    if (child.HasWhiteMateInOne() || HasWhiteMateWithinThreePlies2Capped(child)) continue;
     // Otherwise only the lone black rook may be left, and White takes it safely.
     const TBitboard rooks = child.FiguresOf(BLACK) & child.m_abbCodeBit[3] & ~child.m_abbCodeBit[2];
     if (child.m_aFigureCounts[FC_BLACK_ROOKS] != 1 || child.m_aFigureCounts[FC_BLACK_QUEENS] || !rooks) return false;
@@ -98,15 +110,19 @@ bool TChessboard::IsKeySquareMoveDecisive() {
   return true;
 }
 
-bool TChessboard::HasWhiteMateWithinThreePlies2Capped() {
-  if (m_nMoves <= 1) return false;
-  if (m_nMoves <= 3) return HasMateWithinThreePlies2();
+namespace {
+
+bool HasWhiteMateWithinThreePlies2Capped(TChessboard& position) {
+  if (position.m_nMoves <= 1) return false;
+  if (position.m_nMoves <= 3) return position.HasMateWithinThreePlies2();
   // A copy limited to three plies, in a slot above the ones its moves use.
-  TChessboard& copy = CopyToNextPly();
+  TChessboard& copy = position.CopyToNextPly();
   copy.m_nMoves = 3;
-  copy.m_pParent = m_pParent;
+  copy.m_pParent = position.m_pParent;
   return copy.HasMateWithinThreePlies2();
 }
+
+}  // namespace
 
 bool TChessboard::CanBlackPawnMoveToGuardSquare(int square) const {
   if (square >= 40) return false;
@@ -137,7 +153,7 @@ bool TChessboard::CanBlackPawnStillGuardKeySquare() {
       m_aFigureCounts[FC_BLACK_ROOKS] != 1 || SquareDistance(m_WhiteKing.Square(), m_BlackKing.Square()) != 2 ||
       !m_bFigureListsValid || (key & 0x80))
     return false;
-  if (key < 48 && m_aFigureCounts[FC_BLACK_PAWNS] && HasBlackPawnTakingOn(key)) {
+  if (key < 48 && m_aFigureCounts[FC_BLACK_PAWNS] && HasBlackPawnTakingOn(*this, key)) {
     // A lone pawn guard that nothing backs up does not hold the square.
     uint8_t guards[MAX_SAFE_CAPTURERS];
     if (ListBlackAttackersOfSquare<King, SkipPinned, XRay>(FileOf(key), RankOf(key), guards) == 1 &&
@@ -150,15 +166,19 @@ bool TChessboard::CanBlackPawnStillGuardKeySquare() {
   return CanBlackPawnMoveToGuardSquare(key) && !HasWhiteMateInOneAfterBlackPass();
 }
 
-bool TChessboard::HasBlackPawnTakingOn(int square) const {
+namespace {
+
+bool HasBlackPawnTakingOn(const TChessboard& position, int square) {
   for (int side : {-1, +1}) {
     const int file = FileOf(square) + side;
     if (file < 0 || file > 7) continue;
     const int pawn = square + 8 + side;
-    if (m_Board[pawn] == BLACK_PAWN && !IsFigurePinnedForMove<BLACK>(pawn, square)) return true;
+    if (position.m_Board[pawn] == BLACK_PAWN && !position.IsFigurePinnedForMove<BLACK>(pawn, square)) return true;
   }
   return false;
 }
+
+}  // namespace
 
 bool TChessboard::IsLastCaptureNearBlackKingUnanswerable() {
   const int from = m_LastMove.m_From, to = m_LastMove.m_To;

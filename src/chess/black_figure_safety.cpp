@@ -15,35 +15,36 @@ namespace {
 bool IsWhiteOfficer(TFigureCode figure) { return IsWhite(figure) && KindOf(figure) >= BISHOP && KindOf(figure) != KING; }
 bool IsWhiteHeavyFigure(TFigureCode figure) { return KindOf(figure) == ROOK || KindOf(figure) == QUEEN; }
 
-}  // namespace
-
-bool TChessboard::IsBlackMoveSafeFromWhite(const TMove& move) {
-  const TChessboardRestorer restorer(this);
-  PlayMoveInPlace(move);
+// Steps of the black figure safety questions.
+bool IsBlackMoveSafeFromWhite(TChessboard& position, const TMove& move) {
+  const TChessboardRestorer restorer(&position);
+  position.PlayMoveInPlace(move);
   const int to = move.m_To, file = FileOf(to), rank = RankOf(to);
-  if (IsSquareAttackedByWhiteExceptKing(file, rank)) return false;
+  if (position.IsSquareAttackedByWhiteExceptKing(file, rank)) return false;
   // The mover stands on the square, so a guard of it is another black figure.
-  return SquareDistance(m_WhiteKing.Square(), to) > 1 || IsSquareAttackedByBlack(file, rank);
+  return SquareDistance(position.m_WhiteKing.Square(), to) > 1 || position.IsSquareAttackedByBlack(file, rank);
 }
 
-uint8_t TChessboard::KeepBlackMovesSafeFromWhite(TMove* pMoves, uint8_t count) {
+uint8_t KeepBlackMovesSafeFromWhite(TChessboard& position, TMove* pMoves, uint8_t count) {
   uint8_t kept = 0;
   for (uint8_t i = 0; i < count; ++i)
-    if (IsBlackMoveSafeFromWhite(pMoves[i])) pMoves[kept++] = pMoves[i];
+    if (IsBlackMoveSafeFromWhite(position, pMoves[i])) pMoves[kept++] = pMoves[i];
   return kept;
 }
 
-uint8_t TChessboard::GenerateLegalMovesOfBlackFigure(int square, TMove* pMoves) {
-  const TFigureCode figure = m_Board[square];
+uint8_t GenerateLegalMovesOfBlackFigure(TChessboard& position, int square, TMove* pMoves) {
+  const TFigureCode figure = position.m_Board[square];
   if (!IsBlack(figure) || figure == BLACK_PAWN) return 0;
-  return FilterLegalBlackMoves(pMoves, GenerateBlackFigureMoves(square, pMoves));
+  return position.FilterLegalBlackMoves(pMoves, position.GenerateBlackFigureMoves(square, pMoves));
 }
+
+}  // namespace
 
 bool TChessboard::CanBlackFigureMoveToSafety(int file, int rank) {
   TMove moves[MAX_SIDE_MOVES];
-  const uint8_t count = GenerateLegalMovesOfBlackFigure(MakeSquare(file, rank), moves);
+  const uint8_t count = GenerateLegalMovesOfBlackFigure(*this, MakeSquare(file, rank), moves);
   for (uint8_t i = 0; i < count; ++i)
-    if (IsBlackMoveSafeFromWhite(moves[i])) return true;
+    if (IsBlackMoveSafeFromWhite(*this, moves[i])) return true;
   return false;
 }
 
@@ -56,9 +57,9 @@ uint8_t TChessboard::ListBlackMovesForSquare(int file, int rank, TMove* pMoves) 
     for (uint8_t i = 0; i < onto; ++i)
       if (pMoves[i].m_From != m_BlackKing.Square()) pMoves[count++] = pMoves[i];
   } else {
-    count = GenerateLegalMovesOfBlackFigure(square, pMoves);
+    count = GenerateLegalMovesOfBlackFigure(*this, square, pMoves);
   }
-  return KeepBlackMovesSafeFromWhite(pMoves, count);
+  return KeepBlackMovesSafeFromWhite(*this, pMoves, count);
 }
 
 bool TChessboard::DoesBlackMoveThreatenWhiteOfficer(int to, const TMove& move) {

@@ -14,14 +14,13 @@ namespace {
 constexpr int LOWEST_SLOT = 1;
 constexpr int THREE_PLY_SLOTS = 3;
 
-}  // namespace
-
-bool TChessboard::HasBlackMateInTwoOnMirror(TChessboard& after) {
+// Steps of the mate-threat, screening and pawn-run tests.
+bool HasBlackMateInTwoOnMirror(TChessboard& position, TChessboard& after) {
   // The mirrored copy is asked with three plies, whatever the plies left, so
   // its moves go into slots 3 to 1. Where those slots hold positions of the
   // line (few plies left), they are saved and put back, and the copy is
   // kept outside the stack with no parent to walk into them.
-  TSearchData& data = *m_pSearchData;
+  TSearchData& data = *position.m_pSearchData;
   const bool lowLine = after.m_nMoves < 4;
   TChessboard saved[THREE_PLY_SLOTS];
   if (lowLine)
@@ -48,13 +47,15 @@ bool TChessboard::HasBlackMateInTwoOnMirror(TChessboard& after) {
   return mate;
 }
 
+}  // namespace
+
 bool TChessboard::HasWhiteMoveWithoutBlackMateInTwo() {
   TMove moves[SIDE_MOVE_LIST_SIZE];
   const uint8_t count = GenerateWhiteMoveList(*this, moves);
   for (int i = 0; i < count; ++i) {
     TChessboard& after = CopyToChildSlot(*this);
     if (after.MakeWhiteMove(moves[i]) != MM_MADE) continue;
-    if (!HasBlackMateInTwoOnMirror(after)) return true;
+    if (!HasBlackMateInTwoOnMirror(*this, after)) return true;
   }
   return false;
 }

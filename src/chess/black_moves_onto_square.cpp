@@ -10,6 +10,9 @@
 
 namespace {
 
+// Helpers of the figure moves without move lists.
+enum class TBlackMovesOnto : uint8_t { All, EnPassantOnly, KingOnly };
+
 // The diagonals and the lines looked along from the target square.
 constexpr int8_t kTargetDiagonals[4][2] = {{-1, -1}, {-1, +1}, {+1, -1}, {+1, +1}};
 constexpr int8_t kTargetLines[4][2] = {{-1, 0}, {+1, 0}, {0, -1}, {0, +1}};
@@ -30,26 +33,30 @@ void ForEachKnightJump(int square, Visit visit) {
 // the en-passant capture of a pawn that checks by its double step across the
 // square, else only the king's own step.
 
-bool TChessboard::IsWhiteDoubleStepAcross(int target) const {
-  return RankOf(target) == 2 && m_LastMove.m_From == target - 8 && m_LastMove.m_To == target + 8 &&
-         m_Board[target + 8] == WHITE_PAWN;
+namespace {
+
+bool IsWhiteDoubleStepAcross(const TChessboard& position, int target) {
+  return RankOf(target) == 2 && position.m_LastMove.m_From == target - 8 && position.m_LastMove.m_To == target + 8 &&
+         position.m_Board[target + 8] == WHITE_PAWN;
 }
 
-TChessboard::TBlackMovesOnto TChessboard::GetBlackMovesAnsweringCheckOnto(int target) const {
-  const uint8_t checker = m_BlackKingChecker;
+TBlackMovesOnto GetBlackMovesAnsweringCheckOnto(const TChessboard& position, int target) {
+  const uint8_t checker = position.m_BlackKingChecker;
   if (checker == CHECKER_NONE || checker == target) return TBlackMovesOnto::All;
   if (checker == CHECKER_DOUBLE) return TBlackMovesOnto::KingOnly;
-  if (IsSquareBetween(target, m_BlackKing.Square(), checker)) return TBlackMovesOnto::All;
-  if (checker == target + 8 && IsWhiteDoubleStepAcross(target)) return TBlackMovesOnto::EnPassantOnly;
+  if (IsSquareBetween(target, position.m_BlackKing.Square(), checker)) return TBlackMovesOnto::All;
+  if (checker == target + 8 && IsWhiteDoubleStepAcross(position, target)) return TBlackMovesOnto::EnPassantOnly;
   return TBlackMovesOnto::KingOnly;
 }
+
+}  // namespace
 
 // Legal black moves onto a square.
 
 uint8_t TChessboard::GenerateLegalBlackMovesToSquare(int target, TMove* pMoves) {
   TMove* out = pMoves;
   const int file = FileOf(target);
-  const TBlackMovesOnto answers = GetBlackMovesAnsweringCheckOnto(target);
+  const TBlackMovesOnto answers = GetBlackMovesAnsweringCheckOnto(*this, target);
   auto allowed = [&](int from) { return !IsFigurePinnedForMove<BLACK>(from, target); };
   auto blackPawnAt = [&](int square) { return m_Board[square] == BLACK_PAWN; };
   const bool pawns = m_aFigureCounts[FC_BLACK_PAWNS] && target <= 47;
@@ -83,7 +90,8 @@ uint8_t TChessboard::GenerateLegalBlackMovesToSquare(int target, TMove* pMoves) 
           WritePawnMove(out, from, target, RankOf(target) == 0);
     }
   }
-  if (answers != TBlackMovesOnto::KingOnly && pawns && m_Board[target] == EMPTY && IsWhiteDoubleStepAcross(target))
+  if (answers != TBlackMovesOnto::KingOnly && pawns && m_Board[target] == EMPTY &&
+      IsWhiteDoubleStepAcross(*this, target))
     for (int from : {target + 7, target + 9})
       if (FileDistance(from, target) == 1 && blackPawnAt(from) && allowed(from) &&
           !WouldBlackMoveExposeKingWithSquareEmptied(FileOf(from), RankOf(from), file, RankOf(target), target + 8))
@@ -97,7 +105,7 @@ uint8_t TChessboard::GenerateLegalBlackMovesToSquare(int target, TMove* pMoves) 
 uint8_t TChessboard::GenerateBlackMovesOntoSquare(int target, TMove* pMoves) const {
   TMove* out = pMoves;
   const int file = FileOf(target);
-  const TBlackMovesOnto answers = GetBlackMovesAnsweringCheckOnto(target);
+  const TBlackMovesOnto answers = GetBlackMovesAnsweringCheckOnto(*this, target);
   const bool pawns = m_aFigureCounts[FC_BLACK_PAWNS] && RankOf(target) < 6;
   auto blackPawnAt = [&](int square) { return m_Board[square] == BLACK_PAWN; };
 
@@ -124,7 +132,8 @@ uint8_t TChessboard::GenerateBlackMovesOntoSquare(int target, TMove* pMoves) con
         if (FileDistance(from, target) == 1 && blackPawnAt(from)) WritePawnMove(out, from, target, RankOf(target) == 0);
     }
   }
-  if (answers != TBlackMovesOnto::KingOnly && pawns && m_Board[target] == EMPTY && IsWhiteDoubleStepAcross(target))
+  if (answers != TBlackMovesOnto::KingOnly && pawns && m_Board[target] == EMPTY &&
+      IsWhiteDoubleStepAcross(*this, target))
     for (int from : {target + 7, target + 9})
       if (FileDistance(from, target) == 1 && blackPawnAt(from)) WriteMove(out, from, target);
   if (SquareDistance(m_BlackKing.Square(), target) == 1) WriteMove(out, m_BlackKing.Square(), target);
@@ -133,29 +142,34 @@ uint8_t TChessboard::GenerateBlackMovesOntoSquare(int target, TMove* pMoves) con
 
 // Captures onto a square by the figures other than the king.
 
+namespace {
+
 template <uint8_t Side>
-uint8_t TChessboard::ListCapturesOnSquareOf(int target, TMove* pMoves) const {
-  const uint8_t checker = Side == WHITE ? m_WhiteKingChecker : m_BlackKingChecker;
+uint8_t ListCapturesOnSquareOf(const TChessboard& position, int target, TMove* pMoves) {
+  const uint8_t checker = Side == WHITE ? position.m_WhiteKingChecker : position.m_BlackKingChecker;
   if (checker != CHECKER_NONE && checker != target) return 0;
   uint8_t attackers[32];
   const uint8_t count =
-      Side == WHITE ? ListWhiteAttackersOfSquare<NoKing, SkipPinned, NoXRay>(FileOf(target), RankOf(target), attackers)
-                    : ListBlackAttackersOfSquare<NoKing, SkipPinned, NoXRay>(FileOf(target), RankOf(target), attackers);
+      Side == WHITE
+          ? position.ListWhiteAttackersOfSquare<NoKing, SkipPinned, NoXRay>(FileOf(target), RankOf(target), attackers)
+          : position.ListBlackAttackersOfSquare<NoKing, SkipPinned, NoXRay>(FileOf(target), RankOf(target), attackers);
   // The list leaves out the figures pinned for this very move, as the pin
   // rule would. A promoting capture is written as a knight.
   constexpr int promotionRank = Side == WHITE ? 7 : 0;
   for (int i = 0; i < count; ++i) {
-    const bool promotes = KindOf(m_Board[attackers[i]]) == PAWN && RankOf(target) == promotionRank;
+    const bool promotes = KindOf(position.m_Board[attackers[i]]) == PAWN && RankOf(target) == promotionRank;
     WriteMove(pMoves, attackers[i], target, promotes ? KNIGHT : 0);
   }
   return count;
 }
 
+}  // namespace
+
 uint8_t TChessboard::ListBlackCapturesOnSquare(int target, TMove* pMoves) const {
-  return ListCapturesOnSquareOf<BLACK>(target, pMoves);
+  return ListCapturesOnSquareOf<BLACK>(*this, target, pMoves);
 }
 uint8_t TChessboard::ListWhiteCapturesOnSquare(int target, TMove* pMoves) const {
-  return ListCapturesOnSquareOf<WHITE>(target, pMoves);
+  return ListCapturesOnSquareOf<WHITE>(*this, target, pMoves);
 }
 
 // The first white pawn move onto a square.

@@ -129,23 +129,28 @@ uint8_t TChessboard::JudgeWhiteCaptureOfBlackPawn(int file, int rank) {
   return PAWN_DOUBTFUL;
 }
 
+namespace {
+
 // A white figure on the promotion square in front of a second-rank pawn:
 // Black may take it and promote unless White holds the square otherwise.
-uint8_t TChessboard::JudgeBlockedPromotionSquare(int file, int pawnRank, bool bCounterplay) {
+uint8_t JudgeBlockedPromotionSquare(TChessboard& position, int file, int pawnRank, bool bCounterplay) {
   const int promotion = MakeSquare(file, 0), pawn = MakeSquare(file, pawnRank);
-  const int blackKing = m_BlackKing.Square();
+  const int blackKing = position.m_BlackKing.Square();
   if (pawnRank != 1 || !bCounterplay) return PAWN_HELD;
-  if (IsSquareAttackedByWhite(file, 0)) return PAWN_HELD;
-  if (!IsSquareAttackedByBlackExceptKing(file, 0) && SquareDistance(blackKing, promotion) != 1) return PAWN_HELD;
-  if (SquareDistance(blackKing, pawn) != 1 && !IsSquareAttackedByBlackExceptKing(file, pawnRank) &&
-      IsSquareAttackedByWhite(file, pawnRank))
+  if (position.IsSquareAttackedByWhite(file, 0)) return PAWN_HELD;
+  if (!position.IsSquareAttackedByBlackExceptKing(file, 0) && SquareDistance(blackKing, promotion) != 1)
     return PAWN_HELD;
-  TMove controls[MAX_SIDE_GUARD_MOVES];
-  const uint8_t count = ListWhiteMovesControllingSquare(file, 0, controls);
+  if (SquareDistance(blackKing, pawn) != 1 && !position.IsSquareAttackedByBlackExceptKing(file, pawnRank) &&
+      position.IsSquareAttackedByWhite(file, pawnRank))
+    return PAWN_HELD;
+  TMove controls[TChessboard::MAX_SIDE_GUARD_MOVES];
+  const uint8_t count = position.ListWhiteMovesControllingSquare(file, 0, controls);
   for (int i = 0; i < count; ++i)
     if (controls[i].m_From != promotion) return PAWN_HELD;
   return PAWN_DOUBTFUL;
 }
+
+}  // namespace
 
 // Down the pawn's file: the first square that stops it decides; a square
 // White covers while Black has counterplay only makes the case doubtful.
@@ -159,7 +164,7 @@ uint8_t TChessboard::WalkBlackPawnPath(int file, int rank, uint8_t result, uint8
     const TFigureCode figure = m_Board[square];
     if (figure == BLACK_PAWN) return PAWN_HELD;
     if (IsWhite(figure)) {
-      if (y == 0 && JudgeBlockedPromotionSquare(file, rank, bCounterplay) == PAWN_DOUBTFUL) return PAWN_DOUBTFUL;
+      if (y == 0 && JudgeBlockedPromotionSquare(*this, file, rank, bCounterplay) == PAWN_DOUBTFUL) return PAWN_DOUBTFUL;
       if (bCounterplay && IsOfficerKind(KindOf(figure)))
         FlagLoneOfficerStop(*this, file, y, pFlag, !IsSquareAttackedByWhite(file, y));
       return PAWN_HELD;

@@ -11,6 +11,14 @@
 #include "board/results.h"
 #include "problems/problem.h"
 
+namespace {
+
+bool IsBlockedPromotionSquareLostForWhite(TChessboard& position, int file);
+uint8_t KeepAnswersCommonToPromotion(TChessboard& position, TMove* pAnswers, uint8_t count, int pawn, int target);
+bool CanBlackKingStepOutOfPin(TChessboard& position, int pawn, int target);
+
+}  // namespace
+
 bool TChessboard::HasBlackPawnFreeToPromote() {
   const bool blackToMove = !(m_nMoves & 1);
   for (TBitboard pawns = FiguresWithBits(BLACK, PAWN) & RankSquares(1); pawns;) {
@@ -47,7 +55,7 @@ bool TChessboard::CanWhiteCaptureOnPromotionSquare(int pawn) {
 
 int8_t TChessboard::EvaluateBlackPawnPromotionOnFile(int file, int rank) {
   const int promotion = MakeSquare(file, 0), pawn = MakeSquare(file, 1);
-  if (IsWhite(m_Board[promotion]) && IsBlockedPromotionSquareLostForWhite(file)) return PROMOTION_DOUBTFUL;
+  if (IsWhite(m_Board[promotion]) && IsBlockedPromotionSquareLostForWhite(*this, file)) return PROMOTION_DOUBTFUL;
   if (rank != 1 || m_Board[pawn] != BLACK_PAWN) return PROMOTION_ANSWERED;
   // The promotion moves no pin forbids: the push, then the captures toward
   // file - 1 and file + 1.
@@ -62,17 +70,20 @@ int8_t TChessboard::EvaluateBlackPawnPromotionOnFile(int file, int rank) {
   TMove answers[PAWN_STOP_LIST_SIZE];
   uint8_t answerCount = ListWhiteRepliesStoppingBlackMove(file, 1, FileOf(targets[0]), 0, answers);
   for (int i = 1; i < targetCount && answerCount; ++i)
-    answerCount = KeepAnswersCommonToPromotion(answers, answerCount, pawn, targets[i]);
+    answerCount = KeepAnswersCommonToPromotion(*this, answers, answerCount, pawn, targets[i]);
   if (!answerCount) return PROMOTION_UNANSWERED;
   // The lists come sorted by grade, and the common answers keep the first list's order.
   if (answers[0].m_Priority == STOP_SOUND) return PROMOTION_ANSWERED;
   return answers[answerCount - 1].m_Priority == STOP_CHECK ? PROMOTION_ANSWERED_BY_CHECK : PROMOTION_DOUBTFUL;
 }
 
+namespace {
+
 // Keeps, in order, the answers that also answer the pawn's move to the target.
-uint8_t TChessboard::KeepAnswersCommonToPromotion(TMove* pAnswers, uint8_t count, int pawn, int target) {
-  TMove others[PAWN_STOP_LIST_SIZE];
-  const uint8_t otherCount = ListWhiteRepliesStoppingBlackMove(FileOf(pawn), RankOf(pawn), FileOf(target), 0, others);
+uint8_t KeepAnswersCommonToPromotion(TChessboard& position, TMove* pAnswers, uint8_t count, int pawn, int target) {
+  TMove others[TChessboard::PAWN_STOP_LIST_SIZE];
+  const uint8_t otherCount =
+      position.ListWhiteRepliesStoppingBlackMove(FileOf(pawn), RankOf(pawn), FileOf(target), 0, others);
   uint8_t kept = 0;
   for (int i = 0; i < count; ++i)
     if (std::any_of(others, others + otherCount, [&](const TMove& other) { return other.IsSameMove(pAnswers[i]); }))
@@ -83,19 +94,22 @@ uint8_t TChessboard::KeepAnswersCommonToPromotion(TMove* pAnswers, uint8_t count
 // A white figure on the promotion square: with Black's counterplay, when
 // Black can take it and keeps the pawn's square, and White has no other way
 // to hold the square, the promotion is in doubt.
-bool TChessboard::IsBlockedPromotionSquareLostForWhite(int file) {
-  if (!HasBlackStrongCounterplay()) return false;
+bool IsBlockedPromotionSquareLostForWhite(TChessboard& position, int file) {
+  if (!position.HasBlackStrongCounterplay()) return false;
   const int promotion = MakeSquare(file, 0), pawnSquare = MakeSquare(file, 1);
-  const int blackKing = m_BlackKing.Square();
-  const bool blackTakes = (SquareDistance(blackKing, promotion) == 1 && !IsSquareAttackedByWhite(file, 0)) ||
-                          IsSquareAttackedByBlackExceptKing(file, 0);
+  const int blackKing = position.m_BlackKing.Square();
+  const bool blackTakes = (SquareDistance(blackKing, promotion) == 1 && !position.IsSquareAttackedByWhite(file, 0)) ||
+                          position.IsSquareAttackedByBlackExceptKing(file, 0);
   const bool pawnSquareCovered = SquareDistance(blackKing, pawnSquare) == 1 ||
-                                 IsSquareAttackedByBlackExceptKing(file, 1) || !IsSquareAttackedByWhite(file, 1);
+                                 position.IsSquareAttackedByBlackExceptKing(file, 1) ||
+                                 !position.IsSquareAttackedByWhite(file, 1);
   if (!blackTakes || !pawnSquareCovered) return false;
-  TMove controls[MAX_SIDE_GUARD_MOVES];
-  const uint8_t count = ListWhiteMovesControllingSquare(file, 0, controls);
+  TMove controls[TChessboard::MAX_SIDE_GUARD_MOVES];
+  const uint8_t count = position.ListWhiteMovesControllingSquare(file, 0, controls);
   return std::all_of(controls, controls + count, [&](const TMove& move) { return move.m_From == promotion; });
 }
+
+}  // namespace
 
 bool TChessboard::DoesWhiteMovePinBlackFigure(const TMove& move, int square, int target) {
   const int blackKing = m_BlackKing.Square();
@@ -121,34 +135,39 @@ bool TChessboard::CanBlackSidestepPinOfPromotingPawn(const TMove& move, int pawn
   // A pin that only repeats an earlier position gains White nothing.
   if (child.FindRepeatedAncestor(m_pProblem ? m_pProblem->m_nPlies : m_nRootMoves)) return true;
   if (child.m_BlackKingChecker != CHECKER_NONE) return false;
-  return child.CanBlackKingStepOutOfPin(pawn, target);
+  return CanBlackKingStepOutOfPin(child, pawn, target);
 }
+
+namespace {
 
 // Black to move, the pawn pinned: a king step beside the target square after
 // which White has no sound answer to the pawn's move.
-bool TChessboard::CanBlackKingStepOutOfPin(int pawn, int target) {
-  const int king = m_BlackKing.Square();
-  if (CountBlackKingFlightSquaresFrom(FileOf(king), RankOf(king)) <= 1) return false;
+bool CanBlackKingStepOutOfPin(TChessboard& position, int pawn, int target) {
+  const int king = position.m_BlackKing.Square();
+  if (position.CountBlackKingFlightSquaresFrom(FileOf(king), RankOf(king)) <= 1) return false;
   for (int fileStep = -1; fileStep <= 1; ++fileStep)
     for (int rankStep = -1; rankStep <= 1; ++rankStep) {
       const int file = FileOf(king) + fileStep, rank = RankOf(king) + rankStep;
       if ((!fileStep && !rankStep) || !IsOnBoard(file, rank)) continue;
       const int square = MakeSquare(file, rank);
-      if (IsBlack(m_Board[square]) || SquareDistance(square, target) != 1) continue;
+      if (IsBlack(position.m_Board[square]) || SquareDistance(square, target) != 1) continue;
       {
-        TEmptiedSquare pawnLifted(*this, pawn);
-        if (IsSquareAttackedByWhiteByRays(file, rank)) continue;
+        TEmptiedSquare pawnLifted(position, pawn);
+        if (position.IsSquareAttackedByWhiteByRays(file, rank)) continue;
       }
       TMove step{TSquare(king), TSquare(square), 0, 0};
-      TChessboard& child = CopyToNextPly();
+      TChessboard& child = position.CopyToNextPly();
       const uint8_t made = child.MakeBlackMove(step, false);
       if (made == MM_NOTMADE) continue;
       if (made == MM_DEFENDS) return true;
-      TMove answers[PAWN_STOP_LIST_SIZE];
+      TMove answers[TChessboard::PAWN_STOP_LIST_SIZE];
       const uint8_t count = child.ListWhiteRepliesStoppingBlackMove(FileOf(pawn), RankOf(pawn), FileOf(target),
                                                                     RankOf(target), answers);
-      if (std::all_of(answers, answers + count, [](const TMove& answer) { return answer.m_Priority == STOP_PUNISHABLE; }))
+      if (std::all_of(answers, answers + count,
+                      [](const TMove& answer) { return answer.m_Priority == TChessboard::STOP_PUNISHABLE; }))
         return true;
     }
   return false;
 }
+
+}  // namespace

@@ -79,29 +79,34 @@ bool TChessboard::DoesBlackFigureWinWhiteOfficerAfterMove(int square, const TMov
   return DoesBlackFigureWinWhiteOfficer(square);
 }
 
+namespace {
+
 template <bool bRooksToo>
-bool TChessboard::CanBlackHeavyFigureTakeOnSquareSafely(int target) {
-  if (m_BlackKingChecker != CHECKER_NONE && m_BlackKingChecker != target) return false;
+bool CanBlackHeavyFigureTakeOnSquareSafely(TChessboard& position, int target) {
+  if (position.m_BlackKingChecker != CHECKER_NONE && position.m_BlackKingChecker != target) return false;
   const auto takesSafely = [&](TBitboard attackers) {
     for (; attackers;) {
       const int square = PopLowestSquare(attackers);
-      if (IsPathEmpty(square, target) && !IsFigurePinnedForMove<BLACK>(square, target) &&
-          !CanWhiteTakeOnSquareWithFigureLifted(FileOf(target), RankOf(target), square))
+      if (position.IsPathEmpty(square, target) && !position.IsFigurePinnedForMove<BLACK>(square, target) &&
+          !position.CanWhiteTakeOnSquareWithFigureLifted(FileOf(target), RankOf(target), square))
         return true;
     }
     return false;
   };
-  const TBitboard queens = FiguresWithBits(BLACK, QUEEN) & (BishopLines(target) | RookLines(target));
-  if (m_aFigureCounts[FC_BLACK_QUEENS] && takesSafely(queens)) return true;
+  const TBitboard queens = position.FiguresWithBits(BLACK, QUEEN) & (BishopLines(target) | RookLines(target));
+  if (position.m_aFigureCounts[FC_BLACK_QUEENS] && takesSafely(queens)) return true;
   if constexpr (!bRooksToo) return false;
-  const TBitboard rooks = FiguresWithBits(BLACK, ROOK) & ~FiguresWithBits(BLACK, BISHOP) & RookLines(target);
-  return m_aFigureCounts[FC_BLACK_ROOKS] && takesSafely(rooks);
+  const TBitboard rooks =
+      position.FiguresWithBits(BLACK, ROOK) & ~position.FiguresWithBits(BLACK, BISHOP) & RookLines(target);
+  return position.m_aFigureCounts[FC_BLACK_ROOKS] && takesSafely(rooks);
 }
 
+}  // namespace
+
 bool TChessboard::CanBlackQueenOrRookTakeOnSquareSafely(int square) {
-  return CanBlackHeavyFigureTakeOnSquareSafely<true>(square);
+  return CanBlackHeavyFigureTakeOnSquareSafely<true>(*this, square);
 }
 
 bool TChessboard::CanBlackQueenTakeOnSquareSafely(int square) {
-  return CanBlackHeavyFigureTakeOnSquareSafely<false>(square);
+  return CanBlackHeavyFigureTakeOnSquareSafely<false>(*this, square);
 }

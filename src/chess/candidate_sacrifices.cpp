@@ -73,17 +73,20 @@ bool TChessboard::DoesEveryBlackMoveOntoSquareAllowSafeCheck(int square) {
   return true;
 }
 
-bool TChessboard::HasMobileBlackOfficerPair() {
+namespace {
+
+bool HasMobileBlackOfficerPair(TChessboard& position) {
   int mobile = 0;
   for (int square = 0; square < 64 && mobile < 2; ++square)
-    if (IsBlack(m_Board[square]) && IsOfficer(m_Board[square]) && CanBlackFigureMove(FileOf(square), RankOf(square)))
+    if (IsBlack(position.m_Board[square]) && IsOfficer(position.m_Board[square]) &&
+        position.CanBlackFigureMove(FileOf(square), RankOf(square)))
       ++mobile;
   return mobile >= 2;
 }
 
-bool TChessboard::IsRecaptureKeepingBind(const TMove& recapture) {
+bool IsRecaptureKeepingBind(TChessboard& position, const TMove& recapture) {
   const int square = recapture.m_To;
-  TChessboard& after = CopyToChildSlot(*this);
+  TChessboard& after = CopyToChildSlot(position);
   TMove move = recapture;
   if (after.MakeWhiteMove(move) != MM_MADE) return false;
   if (!CountHeavyFigures(after.m_aFigureCounts, WHITE) || CountWhiteOfficers(after) <= 3) return false;
@@ -107,6 +110,8 @@ bool TChessboard::IsRecaptureKeepingBind(const TMove& recapture) {
   return true;
 }
 
+}  // namespace
+
 bool TChessboard::CanWhiteRecaptureKeepingBind(int square) {
   const TFigureCode figure = m_Board[square];
   const bool bEighth = RankOf(square) == 7;
@@ -115,7 +120,7 @@ bool TChessboard::CanWhiteRecaptureKeepingBind(int square) {
   const bool bHeavyOrKnight = (figure & ROOK) || KindOf(figure) == KNIGHT;
   if (!bEighth && ((heavies == 0 && !bHeavyOrKnight) || (heavies == 1 && bHeavyOrKnight))) return false;
   if (bEighth && heavies == 0 && bHeavyOrKnight) return false;
-  if (HasMobileBlackOfficerPair()) return false;
+  if (HasMobileBlackOfficerPair(*this)) return false;
 
   TMove captures[SIDE_MOVE_LIST_SIZE];
   const uint8_t count = GenerateBlackMovesOntoSquare(square, captures);
@@ -124,16 +129,18 @@ bool TChessboard::CanWhiteRecaptureKeepingBind(int square) {
     TMove recaptures[SIDE_MOVE_LIST_SIZE];
     const uint8_t recaptureCount = reply.GenerateLegalWhiteMovesToSquare(square, recaptures);
     bool bAnswered = false;
-    for (uint8_t r = 0; r < recaptureCount && !bAnswered; ++r) bAnswered = reply.IsRecaptureKeepingBind(recaptures[r]);
+    for (uint8_t r = 0; r < recaptureCount && !bAnswered; ++r) bAnswered = IsRecaptureKeepingBind(reply, recaptures[r]);
     if (!bAnswered) return false;
   }
   return true;
 }
 
-bool TChessboard::IsSeventhRankRookLiftAfterPawnCapture(const TChessboard& after, int target) const {
-  const int king = m_BlackKing.Square();
-  if (RankOf(king) != 7 || RankOf(target) >= 6 || !m_aFigureCounts[FC_WHITE_ROOKS] || CountWhiteOfficers(*this) < 3 ||
-      !after.m_aFigureCounts[FC_BLACK_PAWNS])
+namespace {
+
+bool IsSeventhRankRookLiftAfterPawnCapture(const TChessboard& position, const TChessboard& after, int target) {
+  const int king = position.m_BlackKing.Square();
+  if (RankOf(king) != 7 || RankOf(target) >= 6 || !position.m_aFigureCounts[FC_WHITE_ROOKS] ||
+      CountWhiteOfficers(position) < 3 || !after.m_aFigureCounts[FC_BLACK_PAWNS])
     return false;
   // A black pawn diagonally above the target must be free to take it; the
   // file of the left one, when there is one, is the file the lift uses.
@@ -152,17 +159,23 @@ bool TChessboard::IsSeventhRankRookLiftAfterPawnCapture(const TChessboard& after
   // below it, a white rook or queen, comes up to the seventh rank and checks
   // along it.
   const int below = MakeSquare(pawnFile, RankOf(target));
-  const TSquare heavy = m_Board[below] != EMPTY ? TSquare(below) : FirstOccupiedOnRay(m_bbOccupied, below, 0, -1);
-  if (heavy == NO_SQUARE || !IsRookOrQueenOf(WHITE, m_Board[heavy]) || FileOf(heavy) == FileOf(king)) return false;
+  const TSquare heavy =
+      position.m_Board[below] != EMPTY ? TSquare(below) : FirstOccupiedOnRay(position.m_bbOccupied, below, 0, -1);
+  if (heavy == NO_SQUARE || !IsRookOrQueenOf(WHITE, position.m_Board[heavy]) || FileOf(heavy) == FileOf(king))
+    return false;
   const int lift = MakeSquare(pawnFile, 6), besideKing = MakeSquare(FileOf(king), 6);
-  if (Between(lift, besideKing) & m_bbOccupied) return false;
+  if (Between(lift, besideKing) & position.m_bbOccupied) return false;
   if (after.IsSquareAttackedByBlack(pawnFile, 6)) return false;
   uint8_t taker;
   return after.FindBlackAttackerOfSquare<King, SkipPinned>(FileOf(target), RankOf(target), taker);
 }
 
-void TChessboard::ClassifyFarCandidateLoss(TCandidateMoveAnalysis& record, TChessboard& after) {
-  const int target = record.m_move.m_To, king = m_BlackKing.Square();
+// Steps of the sacrifice tests: the far and near cases of a candidate's
+// material loss, the rook lift onto the seventh rank after a black pawn takes
+// the candidate, a white recapture that keeps the bind, and two black
+// officers with a legal move.
+void ClassifyFarCandidateLoss(TChessboard& position, TCandidateMoveAnalysis& record, TChessboard& after) {
+  const int target = record.m_move.m_To, king = position.m_BlackKing.Square();
   uint8_t attackers[MAX_FIGURES_OF_A_SIDE];
   const uint8_t count =
       after.ListBlackAttackersOfSquare<King, MarkPinned, XRay>(FileOf(target), RankOf(target), attackers);
@@ -181,11 +194,12 @@ void TChessboard::ClassifyFarCandidateLoss(TCandidateMoveAnalysis& record, TChes
   // A single capturer pinned to its king or behind another cannot take.
   if (attackers[0] >= 64) return;
   const int capturer = attackers[0];
-  const bool bAttackedBefore = IsSquareAttackedByWhite(FileOf(capturer), RankOf(capturer));
+  const bool bAttackedBefore = position.IsSquareAttackedByWhite(FileOf(capturer), RankOf(capturer));
   const bool bAttackedAfter = after.IsSquareAttackedByWhite(FileOf(capturer), RankOf(capturer));
   if (SquareDistance(capturer, king) <= 3 && !bAttackedBefore && bAttackedAfter &&
-      CountMaterialPoints(m_aFigureCounts, WHITE) > 19 && CountMaterialPoints(m_aFigureCounts, BLACK) > 19 &&
-      CountBlackOfficers(*this) > 0 && CountBlackOfficersNearKing(*this, 3) == 1)
+      CountMaterialPoints(position.m_aFigureCounts, WHITE) > 19 &&
+      CountMaterialPoints(position.m_aFigureCounts, BLACK) > 19 && CountBlackOfficers(position) > 0 &&
+      CountBlackOfficersNearKing(position, 3) == 1)
     record.m_bHasCompensation = true;
   if (record.m_bHasCompensation || bAttackedBefore || !bAttackedAfter) return;
   switch (after.ClassifyBlackCaptureOfCandidate(target, capturer)) {
@@ -195,33 +209,35 @@ void TChessboard::ClassifyFarCandidateLoss(TCandidateMoveAnalysis& record, TChes
   }
 }
 
-void TChessboard::ClassifyNearCandidateLoss(TCandidateMoveAnalysis& record, TChessboard& after, int reference) {
-  const int target = record.m_move.m_To, king = m_BlackKing.Square();
+void ClassifyNearCandidateLoss(TChessboard& position, TCandidateMoveAnalysis& record, TChessboard& after,
+                               int reference) {
+  const int target = record.m_move.m_To, king = position.m_BlackKing.Square();
   const auto compensate = [&] {
     record.m_bGivesMaterialAway = false;
     record.m_bHasCompensation = true;
   };
-  if (!IsBlack(m_Board[target])) return;
-  const bool bStrongAttack = m_aFigureCounts[FC_WHITE_QUEENS] &&
-                             !(m_Board[record.m_move.m_From] == WHITE_QUEEN && m_aFigureCounts[FC_WHITE_QUEENS] == 1) &&
-                             CountWhiteOfficers(*this) > 3;
+  if (!IsBlack(position.m_Board[target])) return;
+  const bool bStrongAttack =
+      position.m_aFigureCounts[FC_WHITE_QUEENS] &&
+      !(position.m_Board[record.m_move.m_From] == WHITE_QUEEN && position.m_aFigureCounts[FC_WHITE_QUEENS] == 1) &&
+      CountWhiteOfficers(position) > 3;
   if (bStrongAttack) {
-    TBitboard flights = g_abbKingAttacks[king] & ~FiguresOf(BLACK);
+    TBitboard flights = g_abbKingAttacks[king] & ~position.FiguresOf(BLACK);
     bool bCoveredFlight = false;
     while (flights && !bCoveredFlight) {
       const int square = PopLowestSquare(flights);
-      bCoveredFlight = IsSquareAttackedByWhite(FileOf(square), RankOf(square));
+      bCoveredFlight = position.IsSquareAttackedByWhite(FileOf(square), RankOf(square));
     }
     bool bSafeCheckTest = false;
     if (bCoveredFlight) {
       bSafeCheckTest = !record.m_chCallerTag && SquareDistance(target, king) == 1 && !after.m_LastMove.IsPass() &&
                        after.CollectWhiteFiguresControllingBlackKingZone() >= 5;
     } else {
-      if (RankOf(target) == 1 && !IsZoneBelowSquareClear(FileOf(target), RankOf(target))) {
+      if (RankOf(target) == 1 && !position.IsZoneBelowSquareClear(FileOf(target), RankOf(target))) {
         for (int fileStep : {-1, +1}) {
           const int file = FileOf(target) + fileStep;
-          if (!IsOnBoard(file, 2) || m_Board[MakeSquare(file, 2)] != BLACK_PAWN) continue;
-          if (IsZoneBelowSquareClear(file, 2)) return compensate();
+          if (!IsOnBoard(file, 2) || position.m_Board[MakeSquare(file, 2)] != BLACK_PAWN) continue;
+          if (position.IsZoneBelowSquareClear(file, 2)) return compensate();
           break;
         }
       }
@@ -232,6 +248,8 @@ void TChessboard::ClassifyNearCandidateLoss(TCandidateMoveAnalysis& record, TChe
   if (record.m_bGivesMaterialAway && after.CanWhiteRecaptureKeepingBind(reference)) compensate();
 }
 
+}  // namespace
+
 void TChessboard::ClassifyMaterialLossOfCandidate(TCandidateMoveAnalysis& record, TChessboard& after) {
   const int target = record.m_move.m_To;
   const uint8_t gain = after.GetBlackGainAfterWhiteMove(false);
@@ -239,10 +257,10 @@ void TChessboard::ClassifyMaterialLossOfCandidate(TCandidateMoveAnalysis& record
   const TSquare winnable = m_pSearchData->m_sqWinnableFigure;
   const int reference = winnable != NO_SQUARE ? winnable : target;
   const int distance = SquareDistance(target, m_BlackKing.Square());
-  if (distance >= 5) return ClassifyFarCandidateLoss(record, after);
+  if (distance >= 5) return ClassifyFarCandidateLoss(*this, record, after);
   if (!record.m_bGivesMaterialAway) return;
-  if (distance <= 2) return ClassifyNearCandidateLoss(record, after, reference);
-  if (IsSeventhRankRookLiftAfterPawnCapture(after, target)) {
+  if (distance <= 2) return ClassifyNearCandidateLoss(*this, record, after, reference);
+  if (IsSeventhRankRookLiftAfterPawnCapture(*this, after, target)) {
     record.m_bGivesMaterialAway = false;
     record.m_bHasCompensation = true;
   }

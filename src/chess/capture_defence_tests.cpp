@@ -308,8 +308,10 @@ uint8_t TChessboard::CountBlackPawnsNearPromotion(bool bThirdRankToo) const {
   return count;
 }
 
-uint8_t TChessboard::CountPawnsInBlackKingBox(TFigureCode pawn, int radius) const {
-  const int kingFile = m_BlackKing.m_File, kingRank = m_BlackKing.m_Rank;
+namespace {
+
+uint8_t CountPawnsInBlackKingBox(const TChessboard& position, TFigureCode pawn, int radius) {
+  const int kingFile = position.m_BlackKing.m_File, kingRank = position.m_BlackKing.m_Rank;
   int lowRank = std::max(0, kingRank - radius - 1);
   // White pawns never stand on the first rank; a box reaching the third rank
   // takes in the second, where White's pawns start.
@@ -318,14 +320,16 @@ uint8_t TChessboard::CountPawnsInBlackKingBox(TFigureCode pawn, int radius) cons
   const int lowFile = std::max(0, kingFile - radius - 1), highFile = std::min(7, kingFile + radius + 1);
   uint8_t count = 0;
   for (int rank = lowRank; rank <= highRank; ++rank)
-    for (int file = lowFile; file <= highFile; ++file) count += m_Board[MakeSquare(file, rank)] == pawn;
+    for (int file = lowFile; file <= highFile; ++file) count += position.m_Board[MakeSquare(file, rank)] == pawn;
   return count;
 }
 
+}  // namespace
+
 uint8_t TChessboard::CountBlackPawnsInBlackKingBox(int radius) const {
-  return m_aFigureCounts[FC_BLACK_PAWNS] ? CountPawnsInBlackKingBox(BLACK_PAWN, radius) : 0;
+  return m_aFigureCounts[FC_BLACK_PAWNS] ? CountPawnsInBlackKingBox(*this, BLACK_PAWN, radius) : 0;
 }
 
 uint8_t TChessboard::CountWhitePawnsInBlackKingBox(int radius) const {
-  return m_aFigureCounts[FC_WHITE_PAWNS] ? CountPawnsInBlackKingBox(WHITE_PAWN, radius) : 0;
+  return m_aFigureCounts[FC_WHITE_PAWNS] ? CountPawnsInBlackKingBox(*this, WHITE_PAWN, radius) : 0;
 }

@@ -13,6 +13,8 @@
 
 namespace {
 
+bool IsQuietMateThreatOnBoxedKing(TChessboard& position);
+
 // The longest chain the entries follow.
 constexpr uint16_t MAX_CHAIN_PLIES = 7;
 
@@ -165,7 +167,7 @@ bool TChessboard::HasWhiteMateByQuietThreats() {
   const uint8_t count = GenerateWhiteMoveList(*this, moves);
   for (uint8_t i = 0; i < count; ++i) {
     TChessboard& threat = CopyToChildSlot(*this);
-    if (threat.MakeWhiteMove(moves[i]) != MM_MADE || !threat.IsQuietMateThreatOnBoxedKing()) continue;
+    if (threat.MakeWhiteMove(moves[i]) != MM_MADE || !IsQuietMateThreatOnBoxedKing(threat)) continue;
     TMove defence;
     const uint8_t found = threat.FindSingleBlackEscapeFromMateInOne(defence);
     if (found == ESCAPE_NONE) return true;
@@ -177,13 +179,17 @@ bool TChessboard::HasWhiteMateByQuietThreats() {
   return false;
 }
 
-bool TChessboard::IsQuietMateThreatOnBoxedKing() {
-  if (HasBlackKingFlightSquareFrom(m_BlackKing.m_File, m_BlackKing.m_Rank)) return false;
-  if (m_aFigureCounts[FC_BLACK_QUEENS] + m_aFigureCounts[FC_BLACK_ROOKS]) {
-    for (TBitboard heavy = FiguresWithBits(BLACK, ROOK); heavy;) {
+namespace {
+
+bool IsQuietMateThreatOnBoxedKing(TChessboard& position) {
+  if (position.HasBlackKingFlightSquareFrom(position.m_BlackKing.m_File, position.m_BlackKing.m_Rank)) return false;
+  if (position.m_aFigureCounts[FC_BLACK_QUEENS] + position.m_aFigureCounts[FC_BLACK_ROOKS]) {
+    for (TBitboard heavy = position.FiguresWithBits(BLACK, ROOK); heavy;) {
       const int square = PopLowestSquare(heavy);
-      if (CanBlackFigureMove(FileOf(square), RankOf(square))) return false;
+      if (position.CanBlackFigureMove(FileOf(square), RankOf(square))) return false;
     }
   }
-  return m_BlackKingChecker == CHECKER_NONE && DoesWhiteThreatenMateInOne2();
+  return position.m_BlackKingChecker == CHECKER_NONE && position.DoesWhiteThreatenMateInOne2();
 }
+
+}  // namespace

@@ -8,6 +8,13 @@
 #include "board/geometry.h"
 #include "board/move.h"
 
+namespace {
+
+bool CanBlackSurviveWhiteChecks(TChessboard& position, uint8_t plies);
+bool CanBlackSurviveAfterBlackMove(TChessboard& position, uint8_t plies);
+
+}  // namespace
+
 // Contact checks and the white queen.
 
 bool TChessboard::HasWhiteFigureSafeContactCheck(int square) {
@@ -36,25 +43,34 @@ bool TChessboard::HasWhiteQueenSafeContactCheck() {
   return false;
 }
 
-TSquare TChessboard::FindSafeWhiteQueenCaptureFrom(int queen) {
+namespace {
+
+// Steps of the tests of White's checking chances.
+TSquare FindSafeWhiteQueenCaptureFrom(TChessboard& position, int queen) {
   TMove moves[MAX_FIGURE_MOVES];
-  const uint8_t count = GenerateWhiteFigureMoves(queen, moves);
+  const uint8_t count = position.GenerateWhiteFigureMoves(queen, moves);
   for (int i = 0; i < count; ++i) {
     const int to = moves[i].m_To;
-    if (!IsBlack(m_Board[to]) || m_Board[to] == BLACK_KING || IsFigurePinnedForMove<WHITE>(queen, to)) continue;
-    TChessboardRestorer restorer(this);
-    PlayMoveInPlace(moves[i]);
-    if (!CanBlackTakeOnSquare(to)) return static_cast<TSquare>(to);
+    if (!IsBlack(position.m_Board[to]) || position.m_Board[to] == BLACK_KING ||
+        position.IsFigurePinnedForMove<WHITE>(queen, to))
+      continue;
+    TChessboardRestorer restorer(&position);
+    position.PlayMoveInPlace(moves[i]);
+    if (!position.CanBlackTakeOnSquare(to)) return static_cast<TSquare>(to);
   }
   return NO_SQUARE;
 }
 
-TSquare TChessboard::FindSafeWhiteQueenCaptureNearBlackKing() { return FindSafeWhiteQueenCaptureFrom(m_WhiteQueen); }
+}  // namespace
+
+TSquare TChessboard::FindSafeWhiteQueenCaptureNearBlackKing() {
+  return FindSafeWhiteQueenCaptureFrom(*this, m_WhiteQueen);
+}
 
 TSquare TChessboard::FindSafeWhiteQueenCaptureNearBlackKingByScan() {
   for (int square = 0; square < 64; ++square) {
     if (m_Board[square] != WHITE_QUEEN) continue;
-    const TSquare won = FindSafeWhiteQueenCaptureFrom(square);
+    const TSquare won = FindSafeWhiteQueenCaptureFrom(*this, square);
     if (won != NO_SQUARE) return won;
   }
   return NO_SQUARE;
@@ -80,28 +96,33 @@ bool TChessboard::HasWhiteQueenSafeMove() {
 
 // The queen's approach to the black king.
 
-bool TChessboard::IsQueenStepNextToBlackKingBacked(int queen, int square) {
-  if (!ShareLine(queen, square) || IsFigurePinnedForMove<WHITE>(queen, square) || !IsPathEmpty(queen, square))
+namespace {
+
+bool IsQueenStepNextToBlackKingBacked(TChessboard& position, int queen, int square) {
+  if (!ShareLine(queen, square) || position.IsFigurePinnedForMove<WHITE>(queen, square) ||
+      !position.IsPathEmpty(queen, square))
     return false;
-  TLiftedFigure lifted(*this, static_cast<TSquare>(queen));
+  TLiftedFigure lifted(position, static_cast<TSquare>(queen));
   uint8_t attacker;
-  if (FindBlackAttackerOfSquare<NoKing, SkipPinned>(FileOf(square), RankOf(square), attacker)) return false;
+  if (position.FindBlackAttackerOfSquare<NoKing, SkipPinned>(FileOf(square), RankOf(square), attacker)) return false;
   // Another white figure guards the square, even one pinned to its king.
-  return FindWhiteAttackerOfSquare<King, MarkPinned>(FileOf(square), RankOf(square), attacker);
+  return position.FindWhiteAttackerOfSquare<King, MarkPinned>(FileOf(square), RankOf(square), attacker);
 }
+
+}  // namespace
 
 bool TChessboard::TestBlackKingSquaresBehindFigure(int queen) {
   const uint8_t checker = m_WhiteKingChecker;
   const int blackKing = m_BlackKing.Square();
   if (checker == CHECKER_DOUBLE) return false;
   if (checker != CHECKER_NONE)
-    return SquareDistance(checker, blackKing) == 1 && IsQueenStepNextToBlackKingBacked(queen, checker);
+    return SquareDistance(checker, blackKing) == 1 && IsQueenStepNextToBlackKingBacked(*this, queen, checker);
   for (int fileStep = -1; fileStep <= 1; ++fileStep)
     for (int rankStep = -1; rankStep <= 1; ++rankStep) {
       const int file = m_BlackKing.m_File + fileStep, rank = m_BlackKing.m_Rank + rankStep;
       if ((fileStep == 0 && rankStep == 0) || !IsOnBoard(file, rank)) continue;
       const int square = MakeSquare(file, rank);
-      if (!IsWhite(m_Board[square]) && IsQueenStepNextToBlackKingBacked(queen, square)) return true;
+      if (!IsWhite(m_Board[square]) && IsQueenStepNextToBlackKingBacked(*this, queen, square)) return true;
     }
   return false;
 }
@@ -134,21 +155,23 @@ bool TChessboard::CanWhitePawnCheckBlackKing() const {
 // The chase of checks.
 
 bool TChessboard::CanBlackSurviveWhiteChecksForPlies(uint8_t plies) {
-  return m_nMoves & 1 ? CanBlackSurviveWhiteChecks(plies) : CanBlackSurviveAfterBlackMove(plies);
+  return m_nMoves & 1 ? CanBlackSurviveWhiteChecks(*this, plies) : CanBlackSurviveAfterBlackMove(*this, plies);
 }
 
-bool TChessboard::CanBlackSurviveWhiteChecks(uint8_t plies) {
-  if (plies <= 1) return !HasWhiteSafeCheckEntry();
+namespace {
+
+bool CanBlackSurviveWhiteChecks(TChessboard& position, uint8_t plies) {
+  if (plies <= 1) return !position.HasWhiteSafeCheckEntry();
   TMove checks[MAX_SIDE_MOVES];
-  const uint8_t count = GenerateWhiteCheckingMoves(checks);
+  const uint8_t count = position.GenerateWhiteCheckingMoves(checks);
   for (int i = 0; i < count; ++i) {
     TMove move = checks[i];
-    TChessboard& child = CopyToNextPly();
+    TChessboard& child = position.CopyToNextPly();
     if (child.MakeWhiteMove(move) != MM_MADE) continue;
     const uint8_t checker = child.m_BlackKingChecker;
     const int to = move.m_To;
     if (checker == CHECKER_NONE) {
-      if (!child.CanBlackSurviveAfterBlackMove(plies - 1)) return false;
+      if (!CanBlackSurviveAfterBlackMove(child, plies - 1)) return false;
       continue;
     }
     // Black answers by taking: the checker, or the king takes the moved figure.
@@ -159,27 +182,29 @@ bool TChessboard::CanBlackSurviveWhiteChecks(uint8_t plies) {
   return true;
 }
 
-bool TChessboard::CanBlackSurviveAfterBlackMove(uint8_t plies) {
-  const bool inCheck = m_BlackKingChecker != CHECKER_NONE;
+bool CanBlackSurviveAfterBlackMove(TChessboard& position, uint8_t plies) {
+  const bool inCheck = position.m_BlackKingChecker != CHECKER_NONE;
   TMove moves[MAX_SIDE_MOVES];
-  uint8_t count = inCheck ? GenerateBlackCheckEvasions(moves) : GenerateAllBlackMoves(moves);
-  if (!inCheck && m_OneColorPlayMode) {
+  uint8_t count = inCheck ? position.GenerateBlackCheckEvasions(moves) : position.GenerateAllBlackMoves(moves);
+  if (!inCheck && position.m_OneColorPlayMode) {
     TMove* out = moves + count;
-    WriteMove(out, m_BlackKing.Square(), m_BlackKing.Square());
+    WriteMove(out, position.m_BlackKing.Square(), position.m_BlackKing.Square());
     ++count;
   }
   bool played = false;
   for (int i = 0; i < count; ++i) {
     TMove move = moves[i];
-    TChessboard& child = CopyToNextPly();
+    TChessboard& child = position.CopyToNextPly();
     const uint8_t made = child.MakeBlackMove(move, false);
     if (made == MM_NOTMADE) continue;
-    if (made == MM_DEFENDS || child.CanBlackSurviveWhiteChecks(plies - 1)) return true;
+    if (made == MM_DEFENDS || CanBlackSurviveWhiteChecks(child, plies - 1)) return true;
     played = true;
   }
   // Without a move: stalemate survives, mate does not.
   return !played && !inCheck;
 }
+
+}  // namespace
 
 // Safe moves after a move and the special heuristics' joint test.
 

@@ -47,44 +47,57 @@ bool TChessboard::WouldWhiteMoveExposeKingWithSquareEmptied(int fromFile, int fr
                                                        emptied);
 }
 
+namespace {
+
 template <uint8_t Side>
-bool TChessboard::DoesEnPassantUncoverCheckOf(int file, int rank) {
+bool DoesEnPassantUncoverCheckOf(TChessboard& position, int file, int rank) {
   // The captured pawn stands on the last move's target; the capture lands behind it.
   const int forward = Side == WHITE ? 8 : -8;
-  const TMove capture{static_cast<TSquare>(MakeSquare(file, rank)), static_cast<TSquare>(m_LastMove.m_To + forward), 0,
-                      0};
-  return Side == WHITE ? DoesWhiteEnPassantDiscoverCheck(capture) : DoesBlackEnPassantDiscoverCheck(capture);
+  const TMove capture{static_cast<TSquare>(MakeSquare(file, rank)),
+                      static_cast<TSquare>(position.m_LastMove.m_To + forward), 0, 0};
+  return Side == WHITE ? position.DoesWhiteEnPassantDiscoverCheck(capture)
+                       : position.DoesBlackEnPassantDiscoverCheck(capture);
 }
 
+}  // namespace
+
 bool TChessboard::DoesBlackEnPassantUncoverCheck(int file, int rank) {
-  return DoesEnPassantUncoverCheckOf<BLACK>(file, rank);
+  return DoesEnPassantUncoverCheckOf<BLACK>(*this, file, rank);
 }
 bool TChessboard::DoesWhiteEnPassantUncoverCheck(int file, int rank) {
-  return DoesEnPassantUncoverCheckOf<WHITE>(file, rank);
+  return DoesEnPassantUncoverCheckOf<WHITE>(*this, file, rank);
 }
 
 // Checks by one figure.
 
+namespace {
+
 template <uint8_t Side>
-bool TChessboard::HasFigureCheckingMove(int square) const {
-  const int king = KingOf<Opponent(Side)>(*this).Square();
+bool HasFigureCheckingMove(const TChessboard& position, int square) {
+  const int king = KingOf<Opponent(Side)>(position).Square();
   // The squares the figure reaches that see the king, own figures excluded: a
   // single enemy figure between the two is taken with check.
   TBitboard targets;
-  switch (KindOf(m_Board[square])) {
+  switch (KindOf(position.m_Board[square])) {
     case KNIGHT: targets = g_abbKnightAttacks[square] & g_abbKnightAttacks[king]; break;
-    case BISHOP: targets = BishopAttacks(square, m_bbOccupied) & BishopAttacks(king, m_bbOccupied); break;
-    case ROOK: targets = RookAttacks(square, m_bbOccupied) & RookAttacks(king, m_bbOccupied); break;
-    case QUEEN: targets = QueenAttacks(square, m_bbOccupied) & QueenAttacks(king, m_bbOccupied); break;
+    case BISHOP:
+      targets = BishopAttacks(square, position.m_bbOccupied) & BishopAttacks(king, position.m_bbOccupied);
+      break;
+    case ROOK: targets = RookAttacks(square, position.m_bbOccupied) & RookAttacks(king, position.m_bbOccupied); break;
+    case QUEEN:
+      targets = QueenAttacks(square, position.m_bbOccupied) & QueenAttacks(king, position.m_bbOccupied);
+      break;
     default: return false;
   }
-  for (targets &= ~FiguresOf(Side); targets;)
-    if (!IsFigurePinnedForMove<Side>(square, PopLowestSquare(targets))) return true;
+  for (targets &= ~position.FiguresOf(Side); targets;)
+    if (!position.IsFigurePinnedForMove<Side>(square, PopLowestSquare(targets))) return true;
   return false;
 }
 
-bool TChessboard::HasWhiteQueenCheckingMove(int square) const { return HasFigureCheckingMove<WHITE>(square); }
-bool TChessboard::HasBlackQueenCheckingMove(int square) const { return HasFigureCheckingMove<BLACK>(square); }
+}  // namespace
+
+bool TChessboard::HasWhiteQueenCheckingMove(int square) const { return HasFigureCheckingMove<WHITE>(*this, square); }
+bool TChessboard::HasBlackQueenCheckingMove(int square) const { return HasFigureCheckingMove<BLACK>(*this, square); }
 
 template <uint8_t Side>
 bool TChessboard::HasPromotionCheck(int square) const {
@@ -142,7 +155,7 @@ bool TChessboard::HasPawnCheckingMove() {
     if (file < 0 || file > 7 || m_Board[victim + side] != (Side | PAWN)) continue;
     const int pawn = victim + side;
     if (WouldMoveExposeKingWithSquareEmptiedOf<Side>(pawn, landing, victim)) continue;
-    if (DoesFigureCheckFrom<Side>(PAWN, landing, pawn) || DoesEnPassantUncoverCheckOf<Side>(file, RankOf(pawn)))
+    if (DoesFigureCheckFrom<Side>(PAWN, landing, pawn) || DoesEnPassantUncoverCheckOf<Side>(*this, file, RankOf(pawn)))
       return true;
   }
   return false;
@@ -184,7 +197,7 @@ bool TChessboard::HasCheckingMoveOf() {
   for (TBitboard figures = FiguresOf(Side); figures;) {
     const int square = PopLowestSquare(figures);
     const uint8_t kind = KindOf(m_Board[square]);
-    if (kind != KING && kind != PAWN && HasFigureCheckingMove<Side>(square)) return true;
+    if (kind != KING && kind != PAWN && HasFigureCheckingMove<Side>(*this, square)) return true;
     if constexpr (bOfficersOnly) continue;
     if (kind == PAWN && RelativeRank<Side>(RankOf(square)) == 6 && HasPromotionCheck<Side>(square)) return true;
     if (HasSquare(screens, square) && FindLineFigureBehind(Side, square, king.Square()) != NO_SQUARE &&
@@ -239,7 +252,8 @@ bool TChessboard::HasCheckingEvasionOf() {
         if (file < 0 || file > 7 || m_Board[checker + side] != (Side | PAWN)) continue;
         const int pawn = checker + side;
         if (WouldMoveExposeKingWithSquareEmptiedOf<Side>(pawn, landing, checker)) continue;
-        if (DoesFigureCheckFrom<Side>(PAWN, landing, pawn) || DoesEnPassantUncoverCheckOf<Side>(file, RankOf(pawn)))
+        if (DoesFigureCheckFrom<Side>(PAWN, landing, pawn) ||
+            DoesEnPassantUncoverCheckOf<Side>(*this, file, RankOf(pawn)))
           return true;
       }
     }

@@ -8,20 +8,24 @@
 #include "board/chessboard.h"
 #include "board/geometry.h"
 
+namespace {
+
 // A white figure moving from `from` to `to`: the white king not in check (or
 // the move takes its single checker), the move within the figure's pin, and
 // Black unable to take the figure on its new square.
-bool TChessboard::IsSafeWhiteCheckingStep(int from, int to) {
-  if (m_WhiteKingChecker != CHECKER_NONE && m_WhiteKingChecker != to) return false;
-  return !IsFigurePinnedForMove<WHITE>(from, to) &&
-         !CanBlackCaptureOnSquareAfterMoveByRef(to, TMove{TSquare(from), TSquare(to), 0, 0});
+bool IsSafeWhiteCheckingStep(TChessboard& position, int from, int to) {
+  if (position.m_WhiteKingChecker != CHECKER_NONE && position.m_WhiteKingChecker != to) return false;
+  return !position.IsFigurePinnedForMove<WHITE>(from, to) &&
+         !position.CanBlackCaptureOnSquareAfterMoveByRef(to, TMove{TSquare(from), TSquare(to), 0, 0});
 }
+
+}  // namespace
 
 uint8_t TChessboard::ListSafeKnightSquaresAttackingSquare(int knight, int target, TSquare* pSquares) {
   uint8_t count = 0;
   for (TBitboard jumps = g_abbKnightAttacks[knight] & g_abbKnightAttacks[target] & ~FiguresOf(WHITE); jumps;) {
     const int square = PopLowestSquare(jumps);
-    if (IsSafeWhiteCheckingStep(knight, square)) pSquares[count++] = TSquare(square);
+    if (IsSafeWhiteCheckingStep(*this, knight, square)) pSquares[count++] = TSquare(square);
   }
   return count;
 }
@@ -33,7 +37,7 @@ uint8_t TChessboard::ListSafeBishopSquaresAttackingSquare(int bishop, int target
     const TBitboard between = Between(bishop, target) & m_bbOccupied;
     if (CountSquares(between) != 1) return 0;
     const int square = LowestSquare(between);
-    if (!IsBlack(m_Board[square]) || !IsSafeWhiteCheckingStep(bishop, square)) return 0;
+    if (!IsBlack(m_Board[square]) || !IsSafeWhiteCheckingStep(*this, bishop, square)) return 0;
     pSquares[0] = TSquare(square);
     return 1;
   }
@@ -46,7 +50,7 @@ uint8_t TChessboard::ListSafeBishopSquaresAttackingSquare(int bishop, int target
     if (!IsOnBoard(crossing[0], crossing[1])) continue;
     const int square = MakeSquare(crossing[0], crossing[1]);
     if (!IsWhite(m_Board[square]) && DoesLineFigureReach(bishop, square, BISHOP) &&
-        IsSafeWhiteCheckingStep(bishop, square))
+        IsSafeWhiteCheckingStep(*this, bishop, square))
       pSquares[count++] = TSquare(square);
   }
   return count;
@@ -87,16 +91,17 @@ bool TChessboard::CanWhitePawnAdvanceSafelyNearBlackKing(int file, int rank) {
     for (const int side : {-1, +1}) {
       if (!IsOnBoard(file + side, rank + 1)) continue;
       const int capture = MakeSquare(file + side, rank + 1);
-      if (IsBlack(m_Board[capture]) && nearKingFile(capture) && IsSafeWhiteCheckingStep(pawn, capture)) return true;
+      if (IsBlack(m_Board[capture]) && nearKingFile(capture) && IsSafeWhiteCheckingStep(*this, pawn, capture))
+        return true;
     }
     const int ahead = pawn + 8;
-    if (m_Board[ahead] == EMPTY && nearKingFile(ahead) && IsSafeWhiteCheckingStep(pawn, ahead)) return true;
+    if (m_Board[ahead] == EMPTY && nearKingFile(ahead) && IsSafeWhiteCheckingStep(*this, pawn, ahead)) return true;
   }
   if (rank != 1 || m_Board[pawn + 8] != EMPTY || m_Board[pawn + 16] != EMPTY || kingRank < 3 || kingRank > 5 ||
       std::abs(file - kingFile) > 2)
     return false;
   const int target = pawn + 16;
-  if (!IsSafeWhiteCheckingStep(pawn, target)) return false;
+  if (!IsSafeWhiteCheckingStep(*this, pawn, target)) return false;
   if (!m_aFigureCounts[FC_BLACK_PAWNS]) return true;
   // A black pawn beside the target takes en passant unless its king forbids it.
   for (const int side : {-1, +1}) {

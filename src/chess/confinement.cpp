@@ -15,6 +15,9 @@
 
 namespace {
 
+bool IsQueenStepMatedAtOnce(TChessboard& position, TSquare queen, TSquare target);
+bool IsListedFigureWalledIn(const TChessboard& position, int square);
+
 bool IsOnBoardSquare(int file, int rank) { return file >= 0 && file < 8 && rank >= 0 && rank < 8; }
 
 bool HoldsBlack(const TChessboard& position, int file, int rank) {
@@ -94,9 +97,12 @@ bool TChessboard::IsSquareSafeForBlackFigure(int file, int rank, int figureFile,
 
 // Escape walks: can the figure go on from a square one step away.
 
+namespace {
+
+// Helpers of the confinement walks.
 template <bool bDiagonals>
-bool TChessboard::HasEscapeAlongLinesFrom(int file, int rank, int figureFile, int figureRank, uint8_t officerFlag,
-                                          TSquareSet& guards) const {
+bool HasEscapeAlongLinesFrom(const TChessboard& position, int file, int rank, int figureFile, int figureRank,
+                             uint8_t officerFlag, TSquareSet& guards) {
   static constexpr int8_t kRookSteps[4][2] = {{-1, 0}, {+1, 0}, {0, -1}, {0, +1}};
   static constexpr int8_t kBishopSteps[4][2] = {{-1, -1}, {-1, +1}, {+1, -1}, {+1, +1}};
   const auto& steps = bDiagonals ? kBishopSteps : kRookSteps;
@@ -104,7 +110,7 @@ bool TChessboard::HasEscapeAlongLinesFrom(int file, int rank, int figureFile, in
   int singlyGuardedLosses = 0;
   for (const auto& step : steps) {
     for (int f = file + step[0], r = rank + step[1]; IsOnBoardSquare(f, r); f += step[0], r += step[1]) {
-      const TFigureCode code = m_Board[MakeSquare(f, r)];
+      const TFigureCode code = position.m_Board[MakeSquare(f, r)];
       if (IsBlack(code)) break;
       if (code == EMPTY && SquareDistance(f, r, figureFile, figureRank) <= 1) continue;
       const bool freeingWhite = IsWhite(code) && (officerFlag ? code > WHITE_PAWN : (code & ROOK) == ROOK);
@@ -113,7 +119,7 @@ bool TChessboard::HasEscapeAlongLinesFrom(int file, int rank, int figureFile, in
         return true;
       }
       uint8_t singleGuard = 0;
-      if (IsSquareSafeForBlackFigure(f, r, figureFile, figureRank, singleGuard, guards)) {
+      if (position.IsSquareSafeForBlackFigure(f, r, figureFile, figureRank, singleGuard, guards)) {
         guards = saved;
         return true;
       }
@@ -130,14 +136,16 @@ bool TChessboard::HasEscapeAlongLinesFrom(int file, int rank, int figureFile, in
   return false;
 }
 
+}  // namespace
+
 bool TChessboard::HasEscapeAlongRookLinesFrom(int file, int rank, int figureFile, int figureRank, uint8_t officerFlag,
                                               TSquareSet& guards) const {
-  return HasEscapeAlongLinesFrom<false>(file, rank, figureFile, figureRank, officerFlag, guards);
+  return HasEscapeAlongLinesFrom<false>(*this, file, rank, figureFile, figureRank, officerFlag, guards);
 }
 
 bool TChessboard::HasEscapeAlongDiagonalsFrom(int file, int rank, int figureFile, int figureRank, uint8_t officerFlag,
                                               TSquareSet& guards) const {
-  return HasEscapeAlongLinesFrom<true>(file, rank, figureFile, figureRank, officerFlag, guards);
+  return HasEscapeAlongLinesFrom<true>(*this, file, rank, figureFile, figureRank, officerFlag, guards);
 }
 
 // Confinement walks.
@@ -172,7 +180,7 @@ bool TChessboard::IsBlackQueenConfined(int file, int rank, TSquareSet& reached, 
           if (code != EMPTY) break;
           continue;
         }
-        if (code == EMPTY && IsQueenStepMatedAtOnce(queen, square)) continue;
+        if (code == EMPTY && IsQueenStepMatedAtOnce(*this, queen, square)) continue;
         reached.AddUnique(square);
         if (steps > 0) return freed();
         if (HasEscapeAlongRookLinesFrom(f, r, file, rank, 0, guards) ||
@@ -184,40 +192,44 @@ bool TChessboard::IsBlackQueenConfined(int file, int rank, TSquareSet& reached, 
   return true;
 }
 
+namespace {
+
 // A queen beside its own king that steps out while White is to move and not in
 // check: when White then mates at once, the step is no way out.
-bool TChessboard::IsQueenStepMatedAtOnce(TSquare queen, TSquare target) {
-  if (!(m_nMoves & 1) || SquareDistance(queen, m_BlackKing.Square()) != 1 || m_WhiteKingChecker != CHECKER_NONE)
+bool IsQueenStepMatedAtOnce(TChessboard& position, TSquare queen, TSquare target) {
+  if (!(position.m_nMoves & 1) || SquareDistance(queen, position.m_BlackKing.Square()) != 1 ||
+      position.m_WhiteKingChecker != CHECKER_NONE)
     return false;
-  TTrialMove step(*this, queen, target, 0);
-  return !IsSquareAttackedByBlackExceptKing(m_WhiteKing.m_File, m_WhiteKing.m_Rank) && HasWhiteMateInOne();
+  TTrialMove step(position, queen, target, 0);
+  return !position.IsSquareAttackedByBlackExceptKing(position.m_WhiteKing.m_File, position.m_WhiteKing.m_Rank) &&
+         position.HasWhiteMateInOne();
 }
 
 template <bool bRook>
-bool TChessboard::IsBlackLineFigureConfined(int file, int rank, uint8_t& counter, TSquareSet& guards,
-                                            uint8_t officerFlag) const {
+bool IsBlackLineFigureConfined(const TChessboard& position, int file, int rank, uint8_t& counter, TSquareSet& guards,
+                               uint8_t officerFlag) {
   static constexpr int8_t kRookSteps[4][2] = {{0, -1}, {0, +1}, {-1, 0}, {+1, 0}};
   static constexpr int8_t kBishopSteps[4][2] = {{-1, -1}, {-1, +1}, {+1, -1}, {+1, +1}};
   const auto& steps = bRook ? kRookSteps : kBishopSteps;
   counter = 1;
-  const bool escapes = bRook ? HasEscapeAlongRookLinesFrom(file, rank, file, rank, 1, guards)
-                             : HasEscapeAlongDiagonalsFrom(file, rank, file, rank, officerFlag, guards);
+  const bool escapes = bRook ? position.HasEscapeAlongRookLinesFrom(file, rank, file, rank, 1, guards)
+                             : position.HasEscapeAlongDiagonalsFrom(file, rank, file, rank, officerFlag, guards);
   if (escapes) return false;
   for (const auto& step : steps) {
-    if (IsBlackFigurePinnedForStep(file, rank, step[0], step[1])) continue;
+    if (position.IsBlackFigurePinnedForStep(file, rank, step[0], step[1])) continue;
     for (int f = file + step[0], r = rank + step[1]; IsOnBoardSquare(f, r); f += step[0], r += step[1]) {
-      const TFigureCode code = m_Board[MakeSquare(f, r)];
+      const TFigureCode code = position.m_Board[MakeSquare(f, r)];
       if (IsWhite(code) && code > WHITE_PAWN) return false;
       if (IsBlack(code)) break;
       uint8_t singleGuard = 0;
-      if (IsSquareSafeForBlackFigure(f, r, file, rank, singleGuard, guards)) {
+      if (position.IsSquareSafeForBlackFigure(f, r, file, rank, singleGuard, guards)) {
         ++counter;
         if constexpr (bRook) {
           // A usable square further along does not by itself free the rook.
-          if (HasEscapeAlongRookLinesFrom(f, r, file, rank, 0, guards)) return false;
+          if (position.HasEscapeAlongRookLinesFrom(f, r, file, rank, 0, guards)) return false;
         } else {
           if (SquareDistance(f, r, file, rank) > 1) return false;
-          if (HasEscapeAlongDiagonalsFrom(f, r, file, rank, officerFlag, guards)) return false;
+          if (position.HasEscapeAlongDiagonalsFrom(f, r, file, rank, officerFlag, guards)) return false;
         }
       }
       if (code != EMPTY) break;
@@ -226,29 +238,34 @@ bool TChessboard::IsBlackLineFigureConfined(int file, int rank, uint8_t& counter
   return true;
 }
 
+}  // namespace
+
 bool TChessboard::IsBlackBishopConfined(int file, int rank, uint8_t& counter, TSquareSet& guards,
                                         uint8_t officerFlag) const {
-  return IsBlackLineFigureConfined<false>(file, rank, counter, guards, officerFlag);
+  return IsBlackLineFigureConfined<false>(*this, file, rank, counter, guards, officerFlag);
 }
 
 bool TChessboard::IsBlackRookConfined(int file, int rank, uint8_t& counter, TSquareSet& guards) const {
-  return IsBlackLineFigureConfined<true>(file, rank, counter, guards, 1);
+  return IsBlackLineFigureConfined<true>(*this, file, rank, counter, guards, 1);
 }
+
+namespace {
 
 // Directions in which the black rook (queen) on the square has a move to a
 // square where White does not win it.
 template <bool bQueen>
-uint8_t TChessboard::CountSafeDirectionsOfBlackLineFigure(int square) const {
+uint8_t CountSafeDirectionsOfBlackLineFigure(const TChessboard& position, int square) {
   const int file = FileOf(square), rank = RankOf(square);
   TSquareSet guards;
   uint8_t directions = 0;
   for (const auto& step : g_abKingSteps) {
-    if ((!bQueen && step[0] != 0 && step[1] != 0) || IsBlackFigurePinnedForStep(file, rank, step[0], step[1])) continue;
+    if ((!bQueen && step[0] != 0 && step[1] != 0) || position.IsBlackFigurePinnedForStep(file, rank, step[0], step[1]))
+      continue;
     for (int f = file + step[0], r = rank + step[1]; IsOnBoardSquare(f, r); f += step[0], r += step[1]) {
-      const TFigureCode code = m_Board[MakeSquare(f, r)];
+      const TFigureCode code = position.m_Board[MakeSquare(f, r)];
       if (IsBlack(code)) break;
       uint8_t singleGuard = 0;
-      if (IsSquareSafeForBlackFigure(f, r, file, rank, singleGuard, guards)) {
+      if (position.IsSquareSafeForBlackFigure(f, r, file, rank, singleGuard, guards)) {
         ++directions;
         break;
       }
@@ -258,12 +275,14 @@ uint8_t TChessboard::CountSafeDirectionsOfBlackLineFigure(int square) const {
   return directions;
 }
 
+}  // namespace
+
 uint8_t TChessboard::CountSafeDirectionsOfBlackRook(int square) const {
-  return CountSafeDirectionsOfBlackLineFigure<false>(square);
+  return CountSafeDirectionsOfBlackLineFigure<false>(*this, square);
 }
 
 uint8_t TChessboard::CountSafeDirectionsOfBlackQueen(int square) const {
-  return CountSafeDirectionsOfBlackLineFigure<true>(square);
+  return CountSafeDirectionsOfBlackLineFigure<true>(*this, square);
 }
 
 // Boxed-in figures: walled in by their own figures, and, with the confinement
@@ -323,25 +342,29 @@ bool TChessboard::IsBlackRookBoxedIn(int file, int rank, uint8_t& counter, TSqua
   return true;
 }
 
+namespace {
+
 // A white pawn on the bishop's diagonal that Black cannot win or push past
 // closes that side as firmly as a black figure.
-bool TChessboard::IsWhitePawnHeldFirmly(int file, int rank) const {
+bool IsWhitePawnHeldFirmly(const TChessboard& position, int file, int rank) {
   uint8_t attackers[32];
-  if (ListBlackAttackersOfSquare<King, MarkPinned, XRay>(file, rank, attackers) > 2) return false;
+  if (position.ListBlackAttackersOfSquare<King, MarkPinned, XRay>(file, rank, attackers) > 2) return false;
   if (rank < 6) {
     for (int side : {-1, +1})
-      if (IsOnBoardSquare(file + side, rank + 1) && m_Board[MakeSquare(file + side, rank + 1)] == BLACK_PAWN)
+      if (IsOnBoardSquare(file + side, rank + 1) && position.m_Board[MakeSquare(file + side, rank + 1)] == BLACK_PAWN)
         return false;
   }
   if (rank > 1)
     for (int side : {-1, +1})
-      if (IsOnBoardSquare(file + side, rank - 1) && m_Board[MakeSquare(file + side, rank - 1)] == WHITE_PAWN)
+      if (IsOnBoardSquare(file + side, rank - 1) && position.m_Board[MakeSquare(file + side, rank - 1)] == WHITE_PAWN)
         return true;
-  const int defenders = ListWhiteAttackersOfSquare<King, MarkPinned, XRay>(file, rank, attackers);
+  const int defenders = position.ListWhiteAttackersOfSquare<King, MarkPinned, XRay>(file, rank, attackers);
   if (defenders > 1) return true;
   // The single defender: its own square, the pinned mark taken off.
-  return defenders == 1 && !IsSquareAttackedByBlack(FileOf(attackers[0] & 63), RankOf(attackers[0] & 63));
+  return defenders == 1 && !position.IsSquareAttackedByBlack(FileOf(attackers[0] & 63), RankOf(attackers[0] & 63));
 }
+
+}  // namespace
 
 bool TChessboard::IsBlackBishopBoxedIn(int file, int rank, uint8_t& counter, TSquareSet& guards,
                                        const TBoxedInOptions& options) const {
@@ -350,7 +373,8 @@ bool TChessboard::IsBlackBishopBoxedIn(int file, int rank, uint8_t& counter, TSq
     for (int dr : {-1, +1}) {
       const int f = file + df, r = rank + dr;
       if (!IsOpenNeighbour(*this, f, r, options.kingCounts)) continue;
-      if (!options.pawnRuleOff && m_Board[MakeSquare(f, r)] == WHITE_PAWN && IsWhitePawnHeldFirmly(f, r)) continue;
+      if (!options.pawnRuleOff && m_Board[MakeSquare(f, r)] == WHITE_PAWN && IsWhitePawnHeldFirmly(*this, f, r))
+        continue;
       if (!options.confinement || !IsBlackBishopConfined(file, rank, counter, guards, options.officerFlag))
         return false;
     }
@@ -455,19 +479,21 @@ bool TChessboard::IsLastMoveBesideBoxedInListedFigure() {
     if (m_aDLFUSquares[i] != root) return false;
   }
   for (int i = 0; i < count; ++i)
-    if (!IsListedFigureWalledIn(data.m_aDLFUSquares[i])) return false;
+    if (!IsListedFigureWalledIn(*this, data.m_aDLFUSquares[i])) return false;
   return true;
 }
 
-bool TChessboard::IsListedFigureWalledIn(int square) const {
+namespace {
+
+bool IsListedFigureWalledIn(const TChessboard& position, int square) {
   auto walled = [&](const auto& steps) {
     for (const auto& step : steps) {
       const int f = FileOf(square) + step[0], r = RankOf(square) + step[1];
-      if (IsOnBoardSquare(f, r) && !HoldsBlack(*this, f, r)) return false;
+      if (IsOnBoardSquare(f, r) && !HoldsBlack(position, f, r)) return false;
     }
     return true;
   };
-  switch (m_Board[square]) {
+  switch (position.m_Board[square]) {
     case BLACK_BISHOP:
       return walled(g_abDiagonalSteps);
     case BLACK_ROOK:
@@ -480,3 +506,5 @@ bool TChessboard::IsListedFigureWalledIn(int square) const {
       return true;
   }
 }
+
+}  // namespace

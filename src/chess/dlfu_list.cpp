@@ -14,6 +14,10 @@
 
 namespace {
 
+void CountBlockedListedFiguresAtRoot(TChessboard& position);
+bool CanListedFigureUseSquare(const TChessboard& position, int square, int target);
+bool CanListedFigureHeadFor(TChessboard& position, int square, TFigureCode figure, int root, int target);
+
 constexpr int kMaxListed = 8;
 
 bool IsOnBoardSquare(int file, int rank) { return file >= 0 && file < 8 && rank >= 0 && rank < 8; }
@@ -66,7 +70,7 @@ void TChessboard::InstallDLFUListFromSearchData() {
   data.m_nDLFUOpenedAtMoves = m_nMoves;
   if (atRoot) {
     data.m_bDLFUAdmitsPawnFigures = pawnListed;
-    CountBlockedListedFiguresAtRoot();
+    CountBlockedListedFiguresAtRoot(*this);
   } else {
     for (int i = 0; i < data.m_nDLFUSquares; ++i)
       if (m_aDLFUSquares[i] < 64) data.m_aDLFUOriginSquares[i] = TraceFigureBackToRoot(m_aDLFUSquares[i]);
@@ -195,23 +199,24 @@ bool TChessboard::IsOnlyUnlistedBlackOfficerRookBesideKing() const {
 
 // Blocked listed figures counted kind by kind.
 
-bool TChessboard::IsListedFigureOfKindBlocked(TFigureCode code, int square) {
+namespace {
+
+// Helpers of the blocked-figure list.
+bool IsListedFigureOfKindBlocked(TChessboard& position, TFigureCode code, int square) {
   TSquareSet reached, work;
   uint8_t counter = 1;
   const int file = FileOf(square), rank = RankOf(square);
   switch (code) {
-    case BLACK_QUEEN:
-      return IsBlackQueenConfined(file, rank, reached, work);
-    case BLACK_ROOK:
-      return IsBlackRookConfined(file, rank, counter, work);
-    case BLACK_BISHOP:
-      return IsBlackBishopConfined(file, rank, counter, work, 1);
-    case BLACK_KNIGHT:
-      return AreAllKnightJumpSquaresBlack(square);
+    case BLACK_QUEEN: return position.IsBlackQueenConfined(file, rank, reached, work);
+    case BLACK_ROOK: return position.IsBlackRookConfined(file, rank, counter, work);
+    case BLACK_BISHOP: return position.IsBlackBishopConfined(file, rank, counter, work, 1);
+    case BLACK_KNIGHT: return position.AreAllKnightJumpSquaresBlack(square);
     default:
       return false;
   }
 }
+
+}  // namespace
 
 bool TChessboard::AreAllKnightJumpSquaresBlack(int square) const {
   for (const auto& jump : g_abKnightJumps) {
@@ -221,24 +226,26 @@ bool TChessboard::AreAllKnightJumpSquaresBlack(int square) const {
   return true;
 }
 
+namespace {
+
 // The listed figures of the kind that stood on their listed squares in the
 // search's root position and are blocked where they stand now.
-uint8_t TChessboard::CountBlockedListedFiguresOfKind(TFigureCode code, uint8_t cachedAtRoot) {
-  if (m_nMoves == m_nRootMoves || cachedAtRoot == 0) return cachedAtRoot;
-  const TSearchData& data = *m_pSearchData;
+uint8_t CountBlockedListedFiguresOfKind(TChessboard& position, TFigureCode code, uint8_t cachedAtRoot) {
+  if (position.m_nMoves == position.m_nRootMoves || cachedAtRoot == 0) return cachedAtRoot;
+  const TSearchData& data = *position.m_pSearchData;
   const TChessboard* root = data.m_pRootChessboard;
   uint8_t count = 0;
   for (int i = 0; i < ListedCount(data); ++i) {
     const TSquare listed = data.m_aDLFUSquares[i];
     if (listed > 63 || !root || root->m_Board[listed] != code) continue;
-    const TSquare now = TraceFigureFromRoot(listed);
-    if (now != NO_SQUARE && IsListedFigureOfKindBlocked(code, now)) ++count;
+    const TSquare now = position.TraceFigureFromRoot(listed);
+    if (now != NO_SQUARE && IsListedFigureOfKindBlocked(position, code, now)) ++count;
   }
   return count;
 }
 
-void TChessboard::CountBlockedListedFiguresAtRoot() {
-  TSearchData& data = *m_pSearchData;
+void CountBlockedListedFiguresAtRoot(TChessboard& position) {
+  TSearchData& data = *position.m_pSearchData;
   uint8_t* const counts[] = {&data.m_nBlockedBlackQueens, &data.m_nBlockedBlackRooks, &data.m_nBlockedBlackBishops,
                              &data.m_nBlockedBlackKnights};
   const TFigureCode codes[] = {BLACK_QUEEN, BLACK_ROOK, BLACK_BISHOP, BLACK_KNIGHT};
@@ -246,23 +253,26 @@ void TChessboard::CountBlockedListedFiguresAtRoot() {
     *counts[kind] = 0;
     for (int i = 0; i < data.m_nDLFUSquares; ++i) {
       const TSquare listed = data.m_aDLFUSquares[i];
-      if (listed < 64 && m_Board[listed] == codes[kind] && IsListedFigureOfKindBlocked(codes[kind], listed))
+      if (listed < 64 && position.m_Board[listed] == codes[kind] &&
+          IsListedFigureOfKindBlocked(position, codes[kind], listed))
         ++*counts[kind];
     }
   }
 }
 
+}  // namespace
+
 uint8_t TChessboard::CountBlockedListedBlackQueens() {
-  return CountBlockedListedFiguresOfKind(BLACK_QUEEN, m_pSearchData->m_nBlockedBlackQueens);
+  return CountBlockedListedFiguresOfKind(*this, BLACK_QUEEN, m_pSearchData->m_nBlockedBlackQueens);
 }
 uint8_t TChessboard::CountBlockedListedBlackRooks() {
-  return CountBlockedListedFiguresOfKind(BLACK_ROOK, m_pSearchData->m_nBlockedBlackRooks);
+  return CountBlockedListedFiguresOfKind(*this, BLACK_ROOK, m_pSearchData->m_nBlockedBlackRooks);
 }
 uint8_t TChessboard::CountBlockedListedBlackBishops() {
-  return CountBlockedListedFiguresOfKind(BLACK_BISHOP, m_pSearchData->m_nBlockedBlackBishops);
+  return CountBlockedListedFiguresOfKind(*this, BLACK_BISHOP, m_pSearchData->m_nBlockedBlackBishops);
 }
 uint8_t TChessboard::CountBlockedListedBlackKnights() {
-  return CountBlockedListedFiguresOfKind(BLACK_KNIGHT, m_pSearchData->m_nBlockedBlackKnights);
+  return CountBlockedListedFiguresOfKind(*this, BLACK_KNIGHT, m_pSearchData->m_nBlockedBlackKnights);
 }
 
 uint8_t TChessboard::CountBlackRooksAndQueensOnListedSquares() const {
@@ -288,16 +298,18 @@ bool TChessboard::IsDLFUSquare(int square) const { return FindUnblockListIndex(s
 
 bool TChessboard::IsLastMoveTargetInDLFUList() const { return IsDLFUSquare(m_LastMove.m_To); }
 
+namespace {
+
 // Free ways out of a listed figure: a line direction with its next two
 // squares empty, a knight jump onto a square without a black figure.
-int TChessboard::CountFreeWaysOut(int square, int limit) const {
-  const TFigureCode code = m_Board[square];
+int CountFreeWaysOut(const TChessboard& position, int square, int limit) {
+  const TFigureCode code = position.m_Board[square];
   const int file = FileOf(square), rank = RankOf(square);
   int ways = 0;
   if (code == BLACK_KNIGHT) {
     for (const auto& jump : g_abKnightJumps)
       if (IsOnBoardSquare(file + jump[0], rank + jump[1]) &&
-          !IsBlack(m_Board[MakeSquare(file + jump[0], rank + jump[1])]) && ++ways >= limit)
+          !IsBlack(position.m_Board[MakeSquare(file + jump[0], rank + jump[1])]) && ++ways >= limit)
         break;
     return ways;
   }
@@ -305,12 +317,14 @@ int TChessboard::CountFreeWaysOut(int square, int limit) const {
   for (const auto& step : g_abKingSteps) {
     if (!MovesAlong(code, step[0], step[1])) continue;
     const int f1 = file + step[0], r1 = rank + step[1], f2 = f1 + step[0], r2 = r1 + step[1];
-    if (IsOnBoardSquare(f2, r2) && m_Board[MakeSquare(f1, r1)] == EMPTY && m_Board[MakeSquare(f2, r2)] == EMPTY &&
-        ++ways >= limit)
+    if (IsOnBoardSquare(f2, r2) && position.m_Board[MakeSquare(f1, r1)] == EMPTY &&
+        position.m_Board[MakeSquare(f2, r2)] == EMPTY && ++ways >= limit)
       break;
   }
   return ways;
 }
+
+}  // namespace
 
 uint8_t TChessboard::DoesMoveUnblockDLFUFigure(int from, int to) const {
   const TSearchData& data = *m_pSearchData;
@@ -320,7 +334,7 @@ uint8_t TChessboard::DoesMoveUnblockDLFUFigure(int from, int to) const {
     const TSquare now = ownList ? m_aDLFUSquares[i] : root;
     if (now > 63 || root > 63 || now == from) continue;
     const TFigureCode code = m_Board[now];
-    if (CountFreeWaysOut(now, 2) >= 2) continue;
+    if (CountFreeWaysOut(*this, now, 2) >= 2) continue;
     if (code == BLACK_KNIGHT) {
       if (IsKnightJump(from, root)) return 2;
       continue;
@@ -353,31 +367,37 @@ uint8_t TChessboard::CanBlockedBlackFigureReachSquare(int, int target) {
     if (square > 63) continue;
     // The figure followed its own move: the list goes with it.
     if (m_LastMove.m_From == square) square = m_aDLFUSquares[i] = m_LastMove.m_To;
-    if (square == target || CountFreeWaysOut(square, 2) >= 2) continue;
+    if (square == target || CountFreeWaysOut(*this, square, 2) >= 2) continue;
     if (SquareDistance(data.m_aDLFUSquares[i], target) > 2) continue;
-    if (CanListedFigureUseSquare(square, target)) return 1;
+    if (CanListedFigureUseSquare(*this, square, target)) return 1;
   }
   return 0;
 }
 
-bool TChessboard::CanListedFigureUseSquare(int square, int target) const {
-  const TFigureCode code = m_Board[square];
+namespace {
+
+bool CanListedFigureUseSquare(const TChessboard& position, int square, int target) {
+  const TFigureCode code = position.m_Board[square];
   if (code == BLACK_KNIGHT) return IsKnightJump(square, target);
   if (code == BLACK_PAWN) return target == square - 8;
   if (!ShareLine(square, target)) return false;
   const int df = Sign(FileOf(target) - FileOf(square)), dr = Sign(RankOf(target) - RankOf(square));
   if (code == BLACK_BISHOP && (df == 0 || dr == 0)) return false;
   if (code == BLACK_ROOK && df != 0 && dr != 0) return false;
-  if (!IsPathEmpty(square, target)) return false;
+  if (!position.IsPathEmpty(square, target)) return false;
   const int beyondFile = FileOf(target) + df, beyondRank = RankOf(target) + dr;
-  if (IsOnBoardSquare(beyondFile, beyondRank) && !IsBlack(m_Board[MakeSquare(beyondFile, beyondRank)])) return true;
+  if (IsOnBoardSquare(beyondFile, beyondRank) && !IsBlack(position.m_Board[MakeSquare(beyondFile, beyondRank)]))
+    return true;
   // Blocked beyond: the figure may still turn off around the next square.
   for (const auto& step : g_abKingSteps) {
     const int f = beyondFile + step[0], r = beyondRank + step[1];
-    if (IsOnBoardSquare(f, r) && MakeSquare(f, r) != square && !IsBlack(m_Board[MakeSquare(f, r)])) return true;
+    if (IsOnBoardSquare(f, r) && MakeSquare(f, r) != square && !IsBlack(position.m_Board[MakeSquare(f, r)]))
+      return true;
   }
   return false;
 }
+
+}  // namespace
 
 // Free figures of each side, and a knight dropped from a candidate list.
 
@@ -405,7 +425,7 @@ void TChessboard::RemoveFarthestBlackKnightFromSquareList(TSquare* pSquares, uin
 void TChessboard::ListUnconfinedBlackFigures(TSquareList64& squares) {
   auto stage = [&](TFigureCode code) {
     for (int square = 0; square < 64; ++square)
-      if (m_Board[square] == code && !IsListedFigureOfKindBlocked(code, square))
+      if (m_Board[square] == code && !IsListedFigureOfKindBlocked(*this, code, square))
         squares.AddUnique(static_cast<TSquare>(square));
     return squares.m_nCount > 0;
   };
@@ -462,27 +482,29 @@ bool TChessboard::CanListedBlackFigureMoveOut(int index, int otherIndex) {
   const TFigureCode figure = m_Board[square];
   const int root = data.m_aDLFUSquares[index], otherRoot = data.m_aDLFUSquares[otherIndex];
   for (const int target : {static_cast<int>(m_LastMove.m_From), otherRoot}) {
-    if (CanListedFigureHeadFor(square, figure, root, target)) return true;
+    if (CanListedFigureHeadFor(*this, square, figure, root, target)) return true;
     if (target == otherRoot || square == target || otherRoot == square) return false;
   }
   return false;
 }
 
+namespace {
+
 // One attempt of the listed figure on the square toward the target square.
-bool TChessboard::CanListedFigureHeadFor(int square, TFigureCode figure, int root, int target) {
+bool CanListedFigureHeadFor(TChessboard& position, int square, TFigureCode figure, int root, int target) {
   if (target > 63) return false;
   if (figure == BLACK_KNIGHT)
-    return IsKnightJump(square, target) && !IsBlackFigurePinned(FileOf(square), RankOf(square));
+    return IsKnightJump(square, target) && !position.IsBlackFigurePinned(FileOf(square), RankOf(square));
   const int df = FileOf(target) - FileOf(square), dr = RankOf(target) - RankOf(square);
   if ((df == 0 && dr == 0) || !ShareLine(square, target) || !MovesAlong(figure, Sign(df), Sign(dr))) return false;
   const int fileStep = Sign(df), rankStep = Sign(dr);
-  if (IsBlackFigurePinnedForStep(FileOf(square), RankOf(square), fileStep, rankStep)) return false;
-  const bool ownList = m_pSearchData->m_bDLFUEff != 0;
+  if (position.IsBlackFigurePinnedForStep(FileOf(square), RankOf(square), fileStep, rankStep)) return false;
+  const bool ownList = position.m_pSearchData->m_bDLFUEff != 0;
   int remembered = -1;
   for (int f = FileOf(square) + fileStep, r = RankOf(square) + rankStep; IsOnBoardSquare(f, r);
        f += fileStep, r += rankStep) {
     const TSquare next = MakeSquare(f, r);
-    const TFigureCode code = m_Board[next];
+    const TFigureCode code = position.m_Board[next];
     if (IsBlack(code)) break;
     if (!ownList) return true;
     const int distance = SquareDistance(next, root);
@@ -490,8 +512,10 @@ bool TChessboard::CanListedFigureHeadFor(int square, TFigureCode figure, int roo
     if (distance == 1) remembered = next;
     if (IsWhite(code)) break;
   }
-  return remembered >= 0 && CanListedFigureTurnOffNearRootSquare(root, remembered, figure, fileStep, rankStep);
+  return remembered >= 0 && position.CanListedFigureTurnOffNearRootSquare(root, remembered, figure, fileStep, rankStep);
 }
+
+}  // namespace
 
 bool TChessboard::DoesVacatedSquareLetBlackPawnUnblockListedFigure() {
   if (!(m_SpecialHeuristics & SH_DONTLETFIGUREUNBLOCK) || !m_pParent || !m_pParent->m_pParent) return false;
@@ -524,29 +548,39 @@ bool TChessboard::DoesVacatedSquareLetBlackPawnUnblockListedFigure() {
 
 // Listed figures freeing each other.
 
+namespace {
+
+// The two forms of the freeing test of listed figures.
 template <bool bStrict>
-bool TChessboard::CanListedFigureNearEntryGetFree(int entry) {
-  const TSearchData& data = *m_pSearchData;
+bool CanListedFigureNearEntryGetFree(TChessboard& position, int entry) {
+  const TSearchData& data = *position.m_pSearchData;
   const int count = ListedCount(data);
   if (count <= 1) return false;
-  const int here = m_aDLFUSquares[entry], root = data.m_aDLFUSquares[entry];
+  const int here = position.m_aDLFUSquares[entry], root = data.m_aDLFUSquares[entry];
   // A figure taken off is valued by what stood on its root square.
   const TChessboard* rootPosition = data.m_pRootChessboard;
-  const int value = here <= 63 ? FigureValue(m_Board[here])
-                               : rootPosition ? FigureValue(rootPosition->m_Board[root]) : 0;
+  const int value = here <= 63     ? FigureValue(position.m_Board[here])
+                    : rootPosition ? FigureValue(rootPosition->m_Board[root])
+                                   : 0;
   for (int other = 0; other < count; ++other) {
-    const int square = m_aDLFUSquares[other];
+    const int square = position.m_aDLFUSquares[other];
     if (other == entry || square > 63) continue;
-    const int otherValue = FigureValue(m_Board[square]);
+    const int otherValue = FigureValue(position.m_Board[square]);
     if (bStrict ? otherValue <= value : otherValue < value) continue;
     const bool bNear = (here <= 63 && SquareDistance(square, here) <= 2) || SquareDistance(square, root) <= 2;
-    if (bNear && CanListedBlackFigureMoveOut(other, entry)) return true;
+    if (bNear && position.CanListedBlackFigureMoveOut(other, entry)) return true;
   }
   return false;
 }
 
-bool TChessboard::CanStrongerDLFUFigureGetFree(int entry) { return CanListedFigureNearEntryGetFree<true>(entry); }
-bool TChessboard::CanNoWeakerDLFUFigureGetFree(int entry) { return CanListedFigureNearEntryGetFree<false>(entry); }
+}  // namespace
+
+bool TChessboard::CanStrongerDLFUFigureGetFree(int entry) {
+  return CanListedFigureNearEntryGetFree<true>(*this, entry);
+}
+bool TChessboard::CanNoWeakerDLFUFigureGetFree(int entry) {
+  return CanListedFigureNearEntryGetFree<false>(*this, entry);
+}
 
 // Counts over the list.
 

@@ -23,51 +23,57 @@ TBitboard BlackFiguresOfKind(const TChessboard& position, uint8_t kind) {
 
 // A black figure of one kind moves onto a square.
 
+namespace {
+
 template <uint8_t Kind>
-bool TChessboard::CanBlackFigureOfKindMoveToSquare(int file, int rank) const {
+bool CanBlackFigureOfKindMoveToSquare(const TChessboard& position, int file, int rank) {
   const int target = MakeSquare(file, rank);
   TBitboard reachers;
   if constexpr (Kind == KNIGHT)
     reachers = g_abbKnightAttacks[target];
-  else if constexpr (Kind == BISHOP)
-    reachers = BishopAttacks(target, m_bbOccupied);
-  else if constexpr (Kind == ROOK)
-    reachers = RookAttacks(target, m_bbOccupied);
-  else
-    reachers = QueenAttacks(target, m_bbOccupied);
+  else if constexpr (Kind == BISHOP) reachers = BishopAttacks(target, position.m_bbOccupied);
+  else if constexpr (Kind == ROOK) reachers = RookAttacks(target, position.m_bbOccupied);
+  else reachers = QueenAttacks(target, position.m_bbOccupied);
   // Only the first figure of each ray is reached; a pinned one ends its ray.
-  for (TBitboard figures = reachers & BlackFiguresOfKind(*this, Kind); figures;)
-    if (!IsFigurePinnedForMove<BLACK>(PopLowestSquare(figures), target)) return true;
+  for (TBitboard figures = reachers & BlackFiguresOfKind(position, Kind); figures;)
+    if (!position.IsFigurePinnedForMove<BLACK>(PopLowestSquare(figures), target)) return true;
   return false;
 }
 
+}  // namespace
+
 bool TChessboard::CanBlackKnightMoveToSquare(int file, int rank) const {
-  return m_aFigureCounts[FC_BLACK_KNIGHTS] && CanBlackFigureOfKindMoveToSquare<KNIGHT>(file, rank);
+  return m_aFigureCounts[FC_BLACK_KNIGHTS] && CanBlackFigureOfKindMoveToSquare<KNIGHT>(*this, file, rank);
 }
 bool TChessboard::CanBlackBishopMoveToSquare(int file, int rank) const {
-  return m_aFigureCounts[FC_BLACK_BISHOPS] && CanBlackFigureOfKindMoveToSquare<BISHOP>(file, rank);
+  return m_aFigureCounts[FC_BLACK_BISHOPS] && CanBlackFigureOfKindMoveToSquare<BISHOP>(*this, file, rank);
 }
 bool TChessboard::CanBlackRookMoveToSquare(int file, int rank) const {
-  return m_aFigureCounts[FC_BLACK_ROOKS] && CanBlackFigureOfKindMoveToSquare<ROOK>(file, rank);
+  return m_aFigureCounts[FC_BLACK_ROOKS] && CanBlackFigureOfKindMoveToSquare<ROOK>(*this, file, rank);
 }
 bool TChessboard::CanBlackQueenMoveToSquare(int file, int rank) const {
-  return m_aFigureCounts[FC_BLACK_QUEENS] && CanBlackFigureOfKindMoveToSquare<QUEEN>(file, rank);
+  return m_aFigureCounts[FC_BLACK_QUEENS] && CanBlackFigureOfKindMoveToSquare<QUEEN>(*this, file, rank);
 }
 
 // Pawn moves that are legal and leave the pawn safe.
 
+namespace {
+
 template <uint8_t Side>
-bool TChessboard::DoesPawnMoveMeetCheckByPinnedChecker(int to) const {
-  const uint8_t checker = Side == WHITE ? m_WhiteKingChecker : m_BlackKingChecker;
+bool DoesPawnMoveMeetCheckByPinnedChecker(const TChessboard& position, int to) {
+  const uint8_t checker = Side == WHITE ? position.m_WhiteKingChecker : position.m_BlackKingChecker;
   if (checker == CHECKER_NONE || checker == to) return true;
   // In check from elsewhere the pawn's move counts only as an interposition
   // against a checker that is itself pinned to its own king.
-  const int ownKing = Side == WHITE ? m_WhiteKing.Square() : m_BlackKing.Square();
-  const int enemyKing = Side == WHITE ? m_BlackKing.Square() : m_WhiteKing.Square();
+  const int ownKing = Side == WHITE ? position.m_WhiteKing.Square() : position.m_BlackKing.Square();
+  const int enemyKing = Side == WHITE ? position.m_BlackKing.Square() : position.m_WhiteKing.Square();
   if (checker == CHECKER_DOUBLE || !IsSquareBetween(to, ownKing, checker)) return false;
-  if (!ShareLine(checker, enemyKing) || IsFigurePinnedForMove<Opponent(Side)>(checker, to) == false) return false;
+  if (!ShareLine(checker, enemyKing) || position.IsFigurePinnedForMove<Opponent(Side)>(checker, to) == false)
+    return false;
   return true;
 }
+
+}  // namespace
 
 bool TChessboard::IsWhitePawnMoveLegalAndSafe(int fromFile, int fromRank, int toFile, int toRank) {
   return IsWhitePawnMoveSafeAs<true, false>(MakeSquare(fromFile, fromRank), MakeSquare(toFile, toRank));
@@ -84,7 +90,7 @@ bool TChessboard::IsWhitePromotionSafeCheckIgnoringOwnCheck(int fromFile, int fr
 template <bool bOwnCheck, bool bChecking>
 bool TChessboard::IsWhitePawnMoveSafeAs(int from, int to) {
   if constexpr (bOwnCheck)
-    if (!DoesPawnMoveMeetCheckByPinnedChecker<WHITE>(to)) return false;
+    if (!DoesPawnMoveMeetCheckByPinnedChecker<WHITE>(*this, to)) return false;
   if (IsFigurePinnedForMove<WHITE>(from, to)) return false;
   const TMove move{static_cast<TSquare>(from), static_cast<TSquare>(to), 0, 0};
   const bool enPassant = FileOf(from) != FileOf(to) && m_Board[to] == EMPTY;
@@ -102,7 +108,7 @@ bool TChessboard::IsWhitePawnMoveSafeAs(int from, int to) {
 
 bool TChessboard::IsBlackPawnCheckingPromotionSafe(int fromFile, int fromRank, int toFile, int toRank) {
   const int from = MakeSquare(fromFile, fromRank), to = MakeSquare(toFile, toRank);
-  if (!DoesPawnMoveMeetCheckByPinnedChecker<BLACK>(to) || IsFigurePinnedForMove<BLACK>(from, to)) return false;
+  if (!DoesPawnMoveMeetCheckByPinnedChecker<BLACK>(*this, to) || IsFigurePinnedForMove<BLACK>(from, to)) return false;
   TLiftedFigure lifted(*this, static_cast<TSquare>(from));
   const int whiteKing = m_WhiteKing.Square();
   // The new figure must see the white king along a free line.
@@ -154,15 +160,17 @@ bool TChessboard::FindWhiteFigureReachingSquare(int file, int rank, uint8_t& fig
 
 // Clearing a line for White.
 
-bool TChessboard::CanWhitePawnLeaveLine(int square, int fileStep, int rankStep) const {
+namespace {
+
+bool CanWhitePawnLeaveLine(const TChessboard& position, int square, int fileStep, int rankStep) {
   const int file = FileOf(square);
-  const bool pushFree =
-      RankOf(square) < 7 && m_Board[square + 8] == EMPTY && !IsFigurePinnedForMove<WHITE>(square, square + 8);
+  const bool pushFree = RankOf(square) < 7 && position.m_Board[square + 8] == EMPTY &&
+                        !position.IsFigurePinnedForMove<WHITE>(square, square + 8);
   auto capture = [&](int side) {
     const int file2 = file + side;
     if (file2 < 0 || file2 > 7 || RankOf(square) == 7) return false;
     const int target = square + 8 + side;
-    return IsBlack(m_Board[target]) && !IsFigurePinnedForMove<WHITE>(square, target);
+    return IsBlack(position.m_Board[target]) && !position.IsFigurePinnedForMove<WHITE>(square, target);
   };
   if (!pushFree && !capture(-1) && !capture(+1)) return false;
   if (fileStep == 0) return capture(-1) || capture(+1);
@@ -172,17 +180,20 @@ bool TChessboard::CanWhitePawnLeaveLine(int square, int fileStep, int rankStep) 
   return pushFree || capture(otherSide);
 }
 
-bool TChessboard::IsWhitePawnFreeOfPin(int square) const {
+bool IsWhitePawnFreeOfPin(const TChessboard& position, int square) {
   const int file = FileOf(square), rank = RankOf(square);
-  const int king = m_WhiteKing.Square();
-  if (file == m_WhiteKing.m_File && rank < 7 && m_Board[square + 8] == EMPTY) return true;
+  const int king = position.m_WhiteKing.Square();
+  if (file == position.m_WhiteKing.m_File && rank < 7 && position.m_Board[square + 8] == EMPTY) return true;
   // The king diagonally below: the pawn may take along that diagonal.
   if (RankOf(king) < rank && ShareDiagonal(king, square)) {
-    const int beyondFile = file + Sign(file - m_WhiteKing.m_File), beyondRank = rank + 1;
-    if (!IsOnBoard(beyondFile, beyondRank) || IsBlack(m_Board[MakeSquare(beyondFile, beyondRank)])) return true;
+    const int beyondFile = file + Sign(file - position.m_WhiteKing.m_File), beyondRank = rank + 1;
+    if (!IsOnBoard(beyondFile, beyondRank) || IsBlack(position.m_Board[MakeSquare(beyondFile, beyondRank)]))
+      return true;
   }
-  return !IsWhiteFigurePinned(file, rank);
+  return !position.IsWhiteFigurePinned(file, rank);
 }
+
+}  // namespace
 
 bool TChessboard::CanLineBeClearedForWhite(int fromFile, int fromRank, int toFile, int toRank) const {
   const int fileStep = Sign(toFile - fromFile), rankStep = Sign(toRank - fromRank);
@@ -202,7 +213,8 @@ bool TChessboard::CanLineBeClearedForWhite(int fromFile, int fromRank, int toFil
           !ListWhiteAttackersOfSquare<King, MarkPinned, XRay>(file, rank, attackers))
         return false;
     } else if (figure == WHITE_PAWN) {
-      if (!IsWhitePawnFreeOfPin(square) || !CanWhitePawnLeaveLine(square, fileStep, rankStep)) return false;
+      if (!IsWhitePawnFreeOfPin(*this, square) || !CanWhitePawnLeaveLine(*this, square, fileStep, rankStep))
+        return false;
     } else if (figure != WHITE_KING && IsWhiteFigurePinned(file, rank)) {
       return false;
     }
@@ -244,8 +256,3 @@ uint8_t TChessboard::CountSafeWhiteRooksCuttingBlackKing() const {
   }
   return count;
 }
-
-template bool TChessboard::CanBlackFigureOfKindMoveToSquare<KNIGHT>(int, int) const;
-template bool TChessboard::CanBlackFigureOfKindMoveToSquare<BISHOP>(int, int) const;
-template bool TChessboard::CanBlackFigureOfKindMoveToSquare<ROOK>(int, int) const;
-template bool TChessboard::CanBlackFigureOfKindMoveToSquare<QUEEN>(int, int) const;

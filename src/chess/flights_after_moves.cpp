@@ -15,6 +15,8 @@
 
 namespace {
 
+bool CanWhitePawnPromoteKeepingPin(const TChessboard& position, int from, int to);
+
 // Room for the legal white captures onto one square.
 constexpr int MAX_CAPTURES_ON_SQUARE = 124;
 // The counts after a move: no capture tried, and a refused black move.
@@ -76,7 +78,7 @@ uint8_t TChessboard::GetMinBlackKingFlightSquaresAfterPromotion() {
   constexpr uint8_t NOTHING_TRIED = 127;
   uint8_t best = NOTHING_TRIED;
   auto tryPromotion = [&](int from, int to) {
-    if (!CanWhitePawnPromoteKeepingPin(from, to)) return;
+    if (!CanWhitePawnPromoteKeepingPin(*this, from, to)) return;
     best = std::min(best, CountBlackKingFlightSquaresAfterMove(TMove{TSquare(from), TSquare(to), QUEEN, 0}));
   };
   if (m_WhiteKingChecker == CHECKER_NONE) {
@@ -103,12 +105,17 @@ uint8_t TChessboard::GetMinBlackKingFlightSquaresAfterPromotion() {
   return CountBlackKingFlightSquaresFrom(m_BlackKing.m_File, m_BlackKing.m_Rank);
 }
 
-bool TChessboard::CanWhitePawnPromoteKeepingPin(int from, int to) const {
-  if (!WouldVacatingSquareExposeWhiteKing(FileOf(from), RankOf(from))) return true;
+namespace {
+
+// The white pawn on from may move to to as far as a pin to its king goes.
+bool CanWhitePawnPromoteKeepingPin(const TChessboard& position, int from, int to) {
+  if (!position.WouldVacatingSquareExposeWhiteKing(FileOf(from), RankOf(from))) return true;
   // Pinned: the pawn may still move along the line from its king.
-  const int king = m_WhiteKing.Square();
+  const int king = position.m_WhiteKing.Square();
   return HasSquare(LineThrough(king, from), to) && SquareDistance(king, to) > SquareDistance(king, from);
 }
+
+}  // namespace
 
 uint8_t TChessboard::GetMinBlackKingFlightSquaresAfterCapturesOn(int square) {
   TMove captures[MAX_CAPTURES_ON_SQUARE];

@@ -18,6 +18,13 @@
 
 namespace {
 
+std::optional<uint16_t> WeighWhiteAttackForForcedMate(TChessboard& position, int16_t& attack, int16_t blackMaterial,
+                                                      uint8_t flights);
+uint16_t FinishForcedMateAdvice(TChessboard& position, int16_t attack, int16_t blackMaterial, int16_t blackWithPawns,
+                                uint8_t rookFlag);
+uint16_t ScreenQueenAttackForForcedMate(TChessboard& position, int a, int b, uint8_t flights);
+uint16_t ScreenRookAttackForForcedMate(TChessboard& position, int a, int b, uint8_t flights);
+
 // The levels of the forced-mate search: 2 checks only up to 9, a mate in 5;
 // a level with the relaxation count added never passes the strongest.
 constexpr uint8_t FFM_LEVEL_CHECK_ONLY = 2;
@@ -190,35 +197,39 @@ uint16_t TChessboard::AdviseForcedMate(int16_t whiteMaterial, int16_t blackMater
 
   const int16_t blackWithPawns = int16_t(b + 2 * promotingPawns);
   int16_t attack = EstimateWhiteAttackMaterial(a);
-  if (const std::optional<uint16_t> verdict = WeighWhiteAttackForForcedMate(attack, blackWithPawns, flights))
+  if (const std::optional<uint16_t> verdict = WeighWhiteAttackForForcedMate(*this, attack, blackWithPawns, flights))
     return *verdict;
-  return FinishForcedMateAdvice(attack, b, blackWithPawns, rookFlag);
+  return FinishForcedMateAdvice(*this, attack, b, blackWithPawns, rookFlag);
 }
 
+namespace {
+
+// Pawns of the colour in the box around the black king.
+// Steps of the forced-mate advice and its grade.
 // White's attacking material m weighed against Black's b' (promoting pawns
 // counted twice) and Black's counter-chances. A verdict ends the advice;
 // without one the final step grades the relaxation with m as it was left.
-std::optional<uint16_t> TChessboard::WeighWhiteAttackForForcedMate(int16_t& attack, int16_t blackMaterial,
-                                                                    uint8_t flights) {
-  const uint8_t* counts = m_aFigureCounts;
+std::optional<uint16_t> WeighWhiteAttackForForcedMate(TChessboard& position, int16_t& attack, int16_t blackMaterial,
+                                                      uint8_t flights) {
+  const uint8_t* counts = position.m_aFigureCounts;
   const int bp = blackMaterial;
   int m = attack;
   const auto toFinal = [&]() -> std::optional<uint16_t> {
     attack = int16_t(m);
     return std::nullopt;
   };
-  if (IsBlackKingInCorner(*this) ? m <= bp : 4 * m / 3 <= bp) return toFinal();
+  if (IsBlackKingInCorner(position) ? m <= bp : 4 * m / 3 <= bp) return toFinal();
 
   // Pinned white officers count for little.
   TSquareSet pinned{};
-  CollectPinnedWhiteOfficers(pinned);
-  for (int i = 0; i < pinned.m_nCount; ++i) m -= FigureValue(m_Board[pinned.m_aSquares[i]]) - 1;
+  position.CollectPinnedWhiteOfficers(pinned);
+  for (int i = 0; i < pinned.m_nCount; ++i) m -= FigureValue(position.m_Board[pinned.m_aSquares[i]]) - 1;
 
   const bool whiteQueen = counts[FC_WHITE_QUEENS] != 0;
   const int whiteRooks = counts[FC_WHITE_ROOKS];
   TSquare rooks[MAX_FIGURES_OF_A_SIDE];
   const bool loneRookOfLittleUse =
-      whiteRooks == 1 && ListWhiteRooks(*this, rooks) == 1 && IsWhiteRookOfLittleUse(rooks[0]);
+      whiteRooks == 1 && ListWhiteRooks(position, rooks) == 1 && position.IsWhiteRookOfLittleUse(rooks[0]);
   if (!whiteQueen && whiteRooks <= 1) {
     m += whiteRooks - 2;
     if (loneRookOfLittleUse) {
@@ -230,54 +241,60 @@ std::optional<uint16_t> TChessboard::WeighWhiteAttackForForcedMate(int16_t& atta
 
   // Black's counter-attack: free heavy and minor figures enough to keep
   // checking, or a check that mates or wins at once.
-  if (counts[FC_BLACK_QUEENS] >= CountBlockedListedBlackQueens() + 1 &&
-      counts[FC_BLACK_ROOKS] >= CountBlockedListedBlackRooks() + 2 &&
-      counts[FC_BLACK_BISHOPS] >= CountBlockedListedBlackBishops() + 2 &&
-      counts[FC_BLACK_KNIGHTS] >= CountBlockedListedBlackKnights() + 2 &&
-      (m_WhiteKingChecker != CHECKER_NONE || CountBlackLegalChecks(*this) >= 2))
+  if (counts[FC_BLACK_QUEENS] >= position.CountBlockedListedBlackQueens() + 1 &&
+      counts[FC_BLACK_ROOKS] >= position.CountBlockedListedBlackRooks() + 2 &&
+      counts[FC_BLACK_BISHOPS] >= position.CountBlockedListedBlackBishops() + 2 &&
+      counts[FC_BLACK_KNIGHTS] >= position.CountBlockedListedBlackKnights() + 2 &&
+      (position.m_WhiteKingChecker != CHECKER_NONE || CountBlackLegalChecks(position) >= 2))
     return toFinal();
-  if (m_WhiteKingChecker == CHECKER_NONE && ((m_nMoves & 1) || m_BlackKingChecker == CHECKER_NONE) &&
-      HasBlackMatingCheck(*this))
+  if (position.m_WhiteKingChecker == CHECKER_NONE &&
+      ((position.m_nMoves & 1) || position.m_BlackKingChecker == CHECKER_NONE) && HasBlackMatingCheck(position))
     return toFinal();
 
   if (flights == 0 && !whiteQueen && whiteRooks <= 1 && bp >= m) {
     const int blackHeavy = CountHeavyFigures(counts, BLACK);
-    if (CountWhitePawnsFreeToAdvance() <= 2 || bp >= 5 * m / 4 || blackHeavy >= 2 ||
+    if (position.CountWhitePawnsFreeToAdvance() <= 2 || bp >= 5 * m / 4 || blackHeavy >= 2 ||
         (blackHeavy == 1 && CountMinorFigures(counts, BLACK) >= 3) || loneRookOfLittleUse)
       return 2;
   }
   if (bp > m && counts[FC_WHITE_QUEENS] == 1) {
-    const int queen = LowestSquare(WhiteQueens(*this));
+    const int queen = LowestSquare(WhiteQueens(position));
     uint8_t alone;
-    const bool trapped = IsWhiteQueenTrapped(alone);
-    if (trapped || (SquareDistance(queen, m_BlackKing.Square()) == 2 && !HasWhiteFigureSafeMove(queen)))
+    const bool trapped = position.IsWhiteQueenTrapped(alone);
+    if (trapped ||
+        (SquareDistance(queen, position.m_BlackKing.Square()) == 2 && !position.HasWhiteFigureSafeMove(queen)))
       return trapped ? 3 : 2;
   }
   const int blackOfficers = CountOfficers(counts, BLACK);
   if (blackOfficers <= 1) return 0;
-  const uint8_t blocked = uint8_t(CountBlockedListedBlackQueens() + CountBlockedListedBlackRooks() +
-                                  CountBlockedListedBlackBishops() + CountBlockedListedBlackKnights());
+  const uint8_t blocked =
+      uint8_t(position.CountBlockedListedBlackQueens() + position.CountBlockedListedBlackRooks() +
+              position.CountBlockedListedBlackBishops() + position.CountBlockedListedBlackKnights());
   if (uint8_t(blackOfficers - blocked) <= 1) return 0;
-  const uint8_t kingFlights = CountBlackKingFlightSquaresFrom(m_BlackKing.m_File, m_BlackKing.m_Rank);
-  if (IsBlackKingInCorner(*this) && int(IsWhitePawnDecisive()) >= kingFlights) return 0;
+  const uint8_t kingFlights =
+      position.CountBlackKingFlightSquaresFrom(position.m_BlackKing.m_File, position.m_BlackKing.m_Rank);
+  if (IsBlackKingInCorner(position) && int(position.IsWhitePawnDecisive()) >= kingFlights) return 0;
   const int whiteHeavy = CountHeavyFigures(counts, WHITE);
-  if (whiteHeavy >= 2 && m > bp && kingFlights == 0 && whiteHeavy - CountWhiteRooksOfLittleUse(*this) >= 2) return 0;
-  if (m >= 3 * bp / 2 && CountWhiteNonPawnFiguresControllingBlackKingZone<King>() >= 5) return 0;
+  if (whiteHeavy >= 2 && m > bp && kingFlights == 0 && whiteHeavy - CountWhiteRooksOfLittleUse(position) >= 2) return 0;
+  if (m >= 3 * bp / 2 && position.CountWhiteNonPawnFiguresControllingBlackKingZone<King>() >= 5) return 0;
   return toFinal();
 }
 
-uint16_t TChessboard::FinishForcedMateAdvice(int16_t attack, int16_t blackMaterial, int16_t blackWithPawns,
-                                             uint8_t rookFlag) {
-  const uint8_t* counts = m_aFigureCounts;
+uint16_t FinishForcedMateAdvice(TChessboard& position, int16_t attack, int16_t blackMaterial, int16_t blackWithPawns,
+                                uint8_t rookFlag) {
+  const uint8_t* counts = position.m_aFigureCounts;
   if (!counts[FC_WHITE_BISHOPS]) {
     const bool queen = counts[FC_WHITE_QUEENS] != 0;
     if (2 * attack >= blackMaterial ||
         counts[FC_WHITE_KNIGHTS] + counts[FC_WHITE_ROOKS] + counts[FC_WHITE_QUEENS] <= 1 ||
-        (queen && (m_SpecialHeuristics & SH_DONTLETFIGUREUNBLOCK) && m_pSearchData->m_nDLFUSquares >= 4))
+        (queen && (position.m_SpecialHeuristics & SH_DONTLETFIGUREUNBLOCK) &&
+         position.m_pSearchData->m_nDLFUSquares >= 4))
       return 0;
   }
-  return uint16_t(1 + GradeForcedMateRelaxation(attack, blackWithPawns, rookFlag));
+  return uint16_t(1 + position.GradeForcedMateRelaxation(attack, blackWithPawns, rookFlag));
 }
+
+}  // namespace
 
 void TChessboard::ApplyForcedMateAdvice(uint16_t advice) {
   TSearchData& data = *m_pSearchData;
@@ -322,22 +339,26 @@ uint16_t TChessboard::ScreenForcedMateAdvice(int16_t whiteMaterial, int16_t blac
     const bool advancedPawn = (FiguresWithBits(WHITE, PAWN) & (RankSquares(5) | RankSquares(6) | RankSquares(7))) != 0;
     if (officers == 1 && advancedPawn && IsWhitePawnDecisive()) return 1;
   }
-  return counts[FC_WHITE_QUEENS] ? ScreenQueenAttackForForcedMate(a, b, flights)
-                                 : ScreenRookAttackForForcedMate(a, b, flights);
+  return counts[FC_WHITE_QUEENS] ? ScreenQueenAttackForForcedMate(*this, a, b, flights)
+                                 : ScreenRookAttackForForcedMate(*this, a, b, flights);
 }
 
-uint16_t TChessboard::ScreenQueenAttackForForcedMate(int a, int b, uint8_t flights) {
-  const uint8_t* counts = m_aFigureCounts;
+namespace {
+
+uint16_t ScreenQueenAttackForForcedMate(TChessboard& position, int a, int b, uint8_t flights) {
+  const uint8_t* counts = position.m_aFigureCounts;
   const int officers = CountOfficers(counts, WHITE);
-  const int king = m_BlackKing.Square();
-  if (IsBlackKingInCorner(*this))
-    return CountSquares(BlackKingBox(*this, 3) & FiguresOf(BLACK) & ~FiguresWithBits(BLACK, PAWN)) == 1 && officers >= 4
+  const int king = position.m_BlackKing.Square();
+  if (IsBlackKingInCorner(position))
+    return CountSquares(BlackKingBox(position, 3) & position.FiguresOf(BLACK) &
+                        ~position.FiguresWithBits(BLACK, PAWN)) == 1 &&
+                   officers >= 4
                ? 1
                : 0;
 
-  if (flights >= 2 && CountHeavyFigures(counts, WHITE) - CountWhiteRooksSealedByPawnWalls(*this) == 1 &&
-      CountWhiteNonPawnFiguresWithinThreeOfBlackKing() < 3 && CountFiguresBesidesKing(counts, WHITE) >= 3 &&
-      officers - CountWhiteOfficersShutInByPawns(*this) > 1)
+  if (flights >= 2 && CountHeavyFigures(counts, WHITE) - CountWhiteRooksSealedByPawnWalls(position) == 1 &&
+      position.CountWhiteNonPawnFiguresWithinThreeOfBlackKing() < 3 && CountFiguresBesidesKing(counts, WHITE) >= 3 &&
+      officers - CountWhiteOfficersShutInByPawns(position) > 1)
     return 1;
 
   if (flights != 0 && b > a + a / 3) {
@@ -346,57 +367,60 @@ uint16_t TChessboard::ScreenQueenAttackForForcedMate(int a, int b, uint8_t fligh
     for (int file = FileOf(king) - 2; file <= FileOf(king) + 2; ++file)
       for (int rank = RankOf(king) - 1; rank <= RankOf(king) + 2; ++rank)
         if (IsOnBoard(file, rank)) pawnZone |= SquareBit(MakeSquare(file, rank));
-    if (CountProtectedBlackFigures(*this, pawnZone & FiguresWithBits(BLACK, PAWN)) >= 3) {
-      const TBitboard officersNear = BlackKingBox(*this, 1) & FiguresOf(BLACK) & ~FiguresWithBits(BLACK, PAWN) &
-                                     ~SquareBit(king);
-      if (CountProtectedBlackFigures(*this, officersNear) >= 1 && officers >= 2) {
-        for (TBitboard queens = WhiteQueens(*this); queens;)
-          if (TestBlackKingSquaresBehindFigure(PopLowestSquare(queens))) return 1;
+    if (CountProtectedBlackFigures(position, pawnZone & position.FiguresWithBits(BLACK, PAWN)) >= 3) {
+      const TBitboard officersNear = BlackKingBox(position, 1) & position.FiguresOf(BLACK) &
+                                     ~position.FiguresWithBits(BLACK, PAWN) & ~SquareBit(king);
+      if (CountProtectedBlackFigures(position, officersNear) >= 1 && officers >= 2) {
+        for (TBitboard queens = WhiteQueens(position); queens;)
+          if (position.TestBlackKingSquaresBehindFigure(PopLowestSquare(queens))) return 1;
         return 2;
       }
     }
   }
 
-  if (flights <= 1 && a <= b && officers >= 4 && !HasBlackQueenOpenRun(*this) &&
+  if (flights <= 1 && a <= b && officers >= 4 && !HasBlackQueenOpenRun(position) &&
       CountFiguresBesidesKings(counts) >= flights + 20)
     return 1;
-  if (BlackKingEdgeDistance() != 0 || officers <= 1) return 0;
-  if (CountBlackFiguresNearKing(*this, 1) >= 3 && CountBlackFiguresNearKing(*this, 2) >= 7) return 1;
+  if (position.BlackKingEdgeDistance() != 0 || officers <= 1) return 0;
+  if (CountBlackFiguresNearKing(position, 1) >= 3 && CountBlackFiguresNearKing(position, 2) >= 7) return 1;
 
-  const TBitboard blackPawns = FiguresWithBits(BLACK, PAWN);
+  const TBitboard blackPawns = position.FiguresWithBits(BLACK, PAWN);
   TSquareSet blackGuards{};
-  if (ScoreWhitePressureOnBlackKingZone() >= 5 && (BlackKingBox(*this, 1) & blackPawns) &&
-      CountSquares(BlackKingBox(*this, 2) & blackPawns) >= 2 && officers + CountOfficers(counts, BLACK) >= 9 &&
+  if (position.ScoreWhitePressureOnBlackKingZone() >= 5 && (BlackKingBox(position, 1) & blackPawns) &&
+      CountSquares(BlackKingBox(position, 2) & blackPawns) >= 2 && officers + CountOfficers(counts, BLACK) >= 9 &&
       CountHeavyFigures(counts, WHITE) + CountHeavyFigures(counts, BLACK) >= 5 &&
-      CountWhiteNonPawnFiguresControllingBlackKingZone<King>() >= 3 &&
-      CollectBlackFiguresControllingBlackKingZone(blackGuards) >= 3 && !HasWhiteSafeMove())
+      position.CountWhiteNonPawnFiguresControllingBlackKingZone<King>() >= 3 &&
+      position.CollectBlackFiguresControllingBlackKingZone(blackGuards) >= 3 && !position.HasWhiteSafeMove())
     return 3;
 
   // Black's queen and officers at large against a white king on the queen's
   // side, a white pawn on the seventh and Black's pawns still at home: only
   // the strongest forced-mate levels see through it.
-  const int whiteKing = m_WhiteKing.Square();
+  const int whiteKing = position.m_WhiteKing.Square();
   if (FileOf(whiteKing) > 5 || RankOf(whiteKing) > 5 || !counts[FC_BLACK_QUEENS] || CountOfficers(counts, BLACK) < 5 ||
-      officers > 3 || CountSquares(blackPawns & RankSquares(1)) < 2 || !(FiguresWithBits(WHITE, PAWN) & RankSquares(6)))
+      officers > 3 || CountSquares(blackPawns & RankSquares(1)) < 2 ||
+      !(position.FiguresWithBits(WHITE, PAWN) & RankSquares(6)))
     return 0;
-  return HasBlackFigureSafeMove(ALL_FIGURES) && !HasWhiteSafeMove() ? 0x302 : 0;
+  return position.HasBlackFigureSafeMove(TChessboard::ALL_FIGURES) && !position.HasWhiteSafeMove() ? 0x302 : 0;
 }
 
-uint16_t TChessboard::ScreenRookAttackForForcedMate(int a, int b, uint8_t flights) {
-  const uint8_t* counts = m_aFigureCounts;
+uint16_t ScreenRookAttackForForcedMate(TChessboard& position, int a, int b, uint8_t flights) {
+  const uint8_t* counts = position.m_aFigureCounts;
   if (counts[FC_WHITE_ROOKS] != 2) return 0;
   const int minors = CountMinorFigures(counts, WHITE);
-  if (minors >= 3 && CountWhiteNonPawnFiguresNextToBlackKing() <= 2) return 1;
-  if (minors >= 2 && DoesWhiteRookConfineBlackKing()) {
+  if (minors >= 3 && position.CountWhiteNonPawnFiguresNextToBlackKing() <= 2) return 1;
+  if (minors >= 2 && position.DoesWhiteRookConfineBlackKing()) {
     TSquareSet controllers{};
-    const int held = CollectWhiteFiguresControllingBlackKingZone(controllers);
+    const int held = position.CollectWhiteFiguresControllingBlackKingZone(controllers);
     int checking = 0;
-    for (TBitboard others = FiguresOf(WHITE) & ~SquareBit(m_WhiteKing.Square()); others;) {
+    for (TBitboard others = position.FiguresOf(WHITE) & ~SquareBit(position.m_WhiteKing.Square()); others;) {
       const int square = PopLowestSquare(others);
-      if (!controllers.Contains(TSquare(square)) && CanWhiteFigureGiveCheck(square)) ++checking;
+      if (!controllers.Contains(TSquare(square)) && position.CanWhiteFigureGiveCheck(square)) ++checking;
     }
-    if (checking + held + (KingDistance(*this) == 3) > 2) return b < 2 * a - 2 ? 1 : 2;
+    if (checking + held + (KingDistance(position) == 3) > 2) return b < 2 * a - 2 ? 1 : 2;
   }
   if (flights != 0 || !counts[FC_BLACK_QUEENS] || CountHeavyFigures(counts, BLACK) < 2) return 0;
-  return CountBlackFiguresNearKing(*this, 1) >= 5 && minors >= 2 ? 1 : 0;
+  return CountBlackFiguresNearKing(position, 1) >= 5 && minors >= 2 ? 1 : 0;
 }
+
+}  // namespace

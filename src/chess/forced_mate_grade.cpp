@@ -12,6 +12,9 @@
 
 namespace {
 
+std::optional<uint8_t> GradeMinorFigureAttack(TChessboard& position);
+uint8_t GradeAttackByDefence(TChessboard& position, int attack, int blackMaterial);
+
 bool HasWhitePawnOnRanks(const TChessboard& position, int fromRank) {
   TBitboard ranks = 0;
   for (int rank = fromRank; rank < 8; ++rank) ranks |= RankSquares(rank);
@@ -102,39 +105,42 @@ uint8_t TChessboard::GradeForcedMateRelaxation(int16_t attack, int16_t blackMate
   const bool byDefence = (blockedBesideKing != 0 && bp - blockedBesideKing <= m) || (rooks <= 2 && queen);
   if (!byDefence) {
     if (rooks <= 2 && minors + (KingDistance(*this) == 2) >= 3)
-      if (const std::optional<uint8_t> grade = GradeMinorFigureAttack()) return *grade;
+      if (const std::optional<uint8_t> grade = GradeMinorFigureAttack(*this)) return *grade;
     if (!queen && rookFlag) return 2;
   }
-  return bp < 2 * m - 2 ? GradeAttackByDefence(m, bp) : 1;
+  return bp < 2 * m - 2 ? GradeAttackByDefence(*this, m, bp) : 1;
 }
 
-std::optional<uint8_t> TChessboard::GradeMinorFigureAttack() {
-  const uint8_t grade = GradeForMinorFigureAttack(*this);
-  if (!IsCornerSquare(m_BlackKing.Square())) return grade;
-  if (CountBlackOfficersNearBlackKing() > 0) return std::nullopt;
+namespace {
+
+std::optional<uint8_t> GradeMinorFigureAttack(TChessboard& position) {
+  const uint8_t grade = GradeForMinorFigureAttack(position);
+  if (!IsCornerSquare(position.m_BlackKing.Square())) return grade;
+  if (position.CountBlackOfficersNearBlackKing() > 0) return std::nullopt;
   TSquareSet defenders{};
-  const uint8_t count = CollectBlackNonPawnFiguresControllingBlackKingZone(defenders);
+  const uint8_t count = position.CollectBlackNonPawnFiguresControllingBlackKingZone(defenders);
   if (count == 0) return grade;
   if (count > 1) return std::nullopt;
   // A single defender that White can stop on its way to the king.
   const TSquare defender = defenders.m_aSquares[0];
-  const TSquare route = FindDefenderRouteSquare(m_Board, defender, m_BlackKing.Square());
-  if (CanWhiteStopDefenderOnSquare(defender, route)) return grade;
+  const TSquare route = TChessboard::FindDefenderRouteSquare(position.m_Board, defender, position.m_BlackKing.Square());
+  if (position.CanWhiteStopDefenderOnSquare(defender, route)) return grade;
   return std::nullopt;
 }
 
-uint8_t TChessboard::GradeAttackByDefence(int attack, int blackMaterial) {
-  const uint8_t* counts = m_aFigureCounts;
+uint8_t GradeAttackByDefence(TChessboard& position, int attack, int blackMaterial) {
+  const uint8_t* counts = position.m_aFigureCounts;
   const int m = attack, bp = blackMaterial;
-  if (KingDistance(*this) == 2 && CountSafeFlightSquaresOfWhiteKing() < 3) return 1;
+  if (KingDistance(position) == 2 && position.CountSafeFlightSquaresOfWhiteKing() < 3) return 1;
   if (bp >= 37) return 1;
   if (bp >= 35) {
     // White's guards of the squares around the black king, few or many.
     int guards = 0;
-    for (TBitboard ring = g_abbKingAttacks[m_BlackKing.Square()]; ring;) {
+    for (TBitboard ring = g_abbKingAttacks[position.m_BlackKing.Square()]; ring;) {
       const int square = PopLowestSquare(ring);
       uint8_t attackers[32];
-      guards += ListWhiteAttackersOfSquare<King, SkipPinned, NoXRay>(FileOf(square), RankOf(square), attackers);
+      guards +=
+          position.ListWhiteAttackersOfSquare<King, SkipPinned, NoXRay>(FileOf(square), RankOf(square), attackers);
     }
     if (guards <= 3) return 1;
   }
@@ -145,8 +151,10 @@ uint8_t TChessboard::GradeAttackByDefence(int attack, int blackMaterial) {
   if (rooks != 1 || queen) return 0;
   if (rooks + minors + counts[FC_WHITE_PAWNS] <= 3) return 1;
   if (rooks + minors != 3) return 0;
-  return CountWhiteFiguresInPlay() <= 2 ? 1 : 0;
+  return position.CountWhiteFiguresInPlay() <= 2 ? 1 : 0;
 }
+
+}  // namespace
 
 uint8_t TChessboard::CountWhiteFiguresInPlay() const {
   const int king = m_BlackKing.Square();

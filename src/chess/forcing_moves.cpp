@@ -13,6 +13,8 @@
 
 namespace {
 
+bool CanBlackTakeDoubleStepEnPassant(const TChessboard& position, const TMove& move);
+
 // The figure a move took, the pawn of an en-passant capture included; EMPTY
 // for a quiet move or a pass.
 TFigureCode CapturedBy(const TChessboard& before, const TMove& move) {
@@ -76,18 +78,22 @@ bool TChessboard::IsLastMovedWhiteFigureSafe(const TMove& move) {
   }
   uint8_t taker;
   if (FindBlackAttackerOfSquare<NoKing, SkipPinned>(file, rank, taker)) return false;
-  return !CanBlackTakeDoubleStepEnPassant(move);
+  return !CanBlackTakeDoubleStepEnPassant(*this, move);
 }
 
-bool TChessboard::CanBlackTakeDoubleStepEnPassant(const TMove& move) const {
+namespace {
+
+bool CanBlackTakeDoubleStepEnPassant(const TChessboard& position, const TMove& move) {
   const int from = move.m_From, to = move.m_To;
-  if (m_Board[to] != WHITE_PAWN || to - from != 16 || (m_nMoves & 1)) return false;
+  if (position.m_Board[to] != WHITE_PAWN || to - from != 16 || (position.m_nMoves & 1)) return false;
   for (const int beside : {to - 1, to + 1}) {
-    if (RankOf(beside) != RankOf(to) || m_Board[beside] != BLACK_PAWN) continue;
-    if (!IsBlackEnPassantIllegal(TMove{TSquare(beside), TSquare(to - 8), 0, 0})) return true;
+    if (RankOf(beside) != RankOf(to) || position.m_Board[beside] != BLACK_PAWN) continue;
+    if (!position.IsBlackEnPassantIllegal(TMove{TSquare(beside), TSquare(to - 8), 0, 0})) return true;
   }
   return false;
 }
+
+}  // namespace
 
 uint8_t TChessboard::AppendForcingWhiteMoves(uint8_t count, TMove* pMoves) {
   TMove moves[SIDE_MOVE_LIST_SIZE];

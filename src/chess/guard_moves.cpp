@@ -14,6 +14,9 @@
 
 namespace {
 
+template <uint8_t Side>
+bool DoesMoveUnmaskLineOf(const TChessboard& position, int from, int to, int target);
+
 constexpr int Forward(uint8_t side) { return side == WHITE ? 8 : -8; }
 // Rank index counted from the side's own first rank.
 constexpr int OwnRank(uint8_t side, int square) { return side == WHITE ? RankOf(square) : 7 - RankOf(square); }
@@ -35,18 +38,22 @@ bool TChessboard::TGuardMoveSink::Add(int from, int to, uint8_t promotedKind) {
   return Add(TMove{static_cast<TSquare>(from), static_cast<TSquare>(to), promotedKind, 0});
 }
 
+namespace {
+
 template <uint8_t Side>
-bool TChessboard::IsSquareAttackedAfterMoveOf(int file, int rank, const TMove& move) {
-  TChessboardRestorer restorer(this);
-  PlayMoveInPlace(move);
-  return IsSquareAttackedBy<Side>(file, rank);
+bool IsSquareAttackedAfterMoveOf(TChessboard& position, int file, int rank, const TMove& move) {
+  TChessboardRestorer restorer(&position);
+  position.PlayMoveInPlace(move);
+  return position.IsSquareAttackedBy<Side>(file, rank);
 }
 
+}  // namespace
+
 bool TChessboard::IsSquareAttackedByWhiteAfterMove(int file, int rank, const TMove& move) {
-  return IsSquareAttackedAfterMoveOf<WHITE>(file, rank, move);
+  return IsSquareAttackedAfterMoveOf<WHITE>(*this, file, rank, move);
 }
 bool TChessboard::IsSquareAttackedByBlackAfterMove(int file, int rank, const TMove& move) {
-  return IsSquareAttackedAfterMoveOf<BLACK>(file, rank, move);
+  return IsSquareAttackedAfterMoveOf<BLACK>(*this, file, rank, move);
 }
 
 template <uint8_t Side>
@@ -84,17 +91,21 @@ bool TChessboard::DoesMovedFigureAttackSquareOf(const TMove& move, int square) {
   // A queen moving off a line was the line's own figure: it uncovers nothing.
   if (attacks || kind == QUEEN) return attacks;
   if (kind == PAWN && FileOf(from) != FileOf(to) && m_Board[to] == EMPTY) return DoesMoveUncoverLineOn<Side>(move, square);
-  return DoesMoveUnmaskLineOf<Side>(from, to, square);
+  return DoesMoveUnmaskLineOf<Side>(*this, from, to, square);
 }
+
+namespace {
 
 // The figure on `from` stands alone between a line figure of its side and
 // the target, and `to` is off the stretch between them: a figure that stays
 // on the line (on either side of its square) still screens it.
 template <uint8_t Side>
-bool TChessboard::DoesMoveUnmaskLineOf(int from, int to, int target) const {
-  const TSquare behind = FindLineFigureBehind(Side, from, target);
+bool DoesMoveUnmaskLineOf(const TChessboard& position, int from, int to, int target) {
+  const TSquare behind = position.FindLineFigureBehind(Side, from, target);
   return behind != NO_SQUARE && !HasSquare(Between(behind, target), to);
 }
+
+}  // namespace
 
 bool TChessboard::DoesMovedWhiteFigureAttackSquare(const TMove& move, int square) {
   return DoesMovedFigureAttackSquareOf<WHITE>(move, square);
@@ -121,17 +132,21 @@ uint8_t TChessboard::ListPromotionsAttackingSquare(int pawnFile, int pawnRank, i
   return ShareRankOrFile(promotion, target) ? write({QUEEN, ROOK}) : write({QUEEN, BISHOP});
 }
 
+namespace {
+
 template <uint8_t Side>
-bool TChessboard::IsFigurePinnedOf(int square) const {
-  if constexpr (Side == WHITE) return IsWhiteFigurePinned(FileOf(square), RankOf(square));
-  else return IsBlackFigurePinned(FileOf(square), RankOf(square));
+bool IsFigurePinnedOf(const TChessboard& position, int square) {
+  if constexpr (Side == WHITE) return position.IsWhiteFigurePinned(FileOf(square), RankOf(square));
+  else return position.IsBlackFigurePinned(FileOf(square), RankOf(square));
 }
 
 template <uint8_t Side>
-bool TChessboard::IsEnPassantIllegalOf(const TMove& move) const {
-  if constexpr (Side == WHITE) return IsWhiteEnPassantIllegal(move);
-  else return IsBlackEnPassantIllegal(move);
+bool IsEnPassantIllegalOf(const TChessboard& position, const TMove& move) {
+  if constexpr (Side == WHITE) return position.IsWhiteEnPassantIllegal(move);
+  else return position.IsBlackEnPassantIllegal(move);
 }
+
+}  // namespace
 
 template <uint8_t Side>
 bool TChessboard::MayFigureGuardDespitePin(int square) const {
@@ -147,7 +162,7 @@ bool TChessboard::MayFigureGuardDespitePin(int square) const {
       if (!IsOnBoard(file, rank) || (m_Board[MakeSquare(file, rank)] & Opponent(Side))) return true;
     }
   }
-  return !IsFigurePinnedOf<Side>(square);
+  return !IsFigurePinnedOf<Side>(*this, square);
 }
 
 template <uint8_t Side>
@@ -192,7 +207,7 @@ bool TChessboard::CollectGuardEvasionsOf(int from, int target, TGuardMoveSink& s
   else count = FilterLegalBlackMoves(moves, GenerateBlackFigureMoves(from, moves));
   for (int i = 0; i < count; ++i) {
     const bool guards = moves[i].m_To == target
-                            ? IsSquareAttackedAfterMoveOf<Side>(FileOf(target), RankOf(target), moves[i])
+                            ? IsSquareAttackedAfterMoveOf<Side>(*this, FileOf(target), RankOf(target), moves[i])
                             : DoesMovedFigureAttackSquareOf<Side>(moves[i], target);
     if (guards && sink.Add(moves[i])) return true;
   }
@@ -340,7 +355,7 @@ bool TChessboard::CollectUnmaskingGuardMovesOf(int from, int target, TGuardMoveS
   const bool bKing = KindOf(m_Board[from]) == KING;
   for (int i = 0; i < count; ++i) {
     const int to = moves[i].m_To;
-    if (!DoesMoveUnmaskLineOf<Side>(from, to, target)) continue;
+    if (!DoesMoveUnmaskLineOf<Side>(*this, from, to, target)) continue;
     bool bLegal;
     if (bKing) {
       TEmptiedSquare lifted(*this, from);
@@ -349,7 +364,7 @@ bool TChessboard::CollectUnmaskingGuardMovesOf(int from, int target, TGuardMoveS
       // Taking en passant empties two squares of a rank: the pin test alone
       // does not see the king exposed along it.
       const bool bEnPassant = KindOf(m_Board[from]) == PAWN && FileOf(to) != file && m_Board[to] == EMPTY;
-      bLegal = !IsFigurePinnedForMove<Side>(from, to) && !(bEnPassant && IsEnPassantIllegalOf<Side>(moves[i]));
+      bLegal = !IsFigurePinnedForMove<Side>(from, to) && !(bEnPassant && IsEnPassantIllegalOf<Side>(*this, moves[i]));
     }
     if (bLegal && sink.Add(moves[i])) return true;
   }

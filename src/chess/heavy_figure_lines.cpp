@@ -8,6 +8,14 @@
 #include "board/geometry.h"
 #include "board/search_data.h"
 
+namespace {
+
+enum class TQueenTargetRule : uint8_t { Open, Undefended };
+
+bool CanSoleWhiteQueenCheckAndHitSquare(TChessboard& position, int file, int rank, TQueenTargetRule rule);
+
+}  // namespace
+
 uint8_t TChessboard::CanWhiteHeavyFigureReachSquareLine(int square) {
   const TBitboard queens = FiguresWithBits(WHITE, QUEEN);
   const TBitboard rooks = FiguresWithBits(WHITE, ROOK) & ~queens;
@@ -27,17 +35,19 @@ uint8_t TChessboard::CanWhiteHeavyFigureReachSquareLine(int square) {
 }
 
 bool TChessboard::CanSoleWhiteQueenAttackKingLineAndSquare(int file, int rank) {
-  return CanSoleWhiteQueenCheckAndHitSquare(file, rank, TQueenTargetRule::Open);
+  return CanSoleWhiteQueenCheckAndHitSquare(*this, file, rank, TQueenTargetRule::Open);
 }
 
 bool TChessboard::CanWhiteQueenWinFigureByCheck(int file, int rank) {
-  return CanSoleWhiteQueenCheckAndHitSquare(file, rank, TQueenTargetRule::Undefended);
+  return CanSoleWhiteQueenCheckAndHitSquare(*this, file, rank, TQueenTargetRule::Undefended);
 }
 
-bool TChessboard::CanSoleWhiteQueenCheckAndHitSquare(int file, int rank, TQueenTargetRule rule) {
-  if (m_aFigureCounts[FC_WHITE_QUEENS] != 1) return false;
-  const int queen = LowestSquare(FiguresWithBits(WHITE, QUEEN));
-  const int target = MakeSquare(file, rank), king = m_BlackKing.Square();
+namespace {
+
+bool CanSoleWhiteQueenCheckAndHitSquare(TChessboard& position, int file, int rank, TQueenTargetRule rule) {
+  if (position.m_aFigureCounts[FC_WHITE_QUEENS] != 1) return false;
+  const int queen = LowestSquare(position.FiguresWithBits(WHITE, QUEEN));
+  const int target = MakeSquare(file, rank), king = position.m_BlackKing.Square();
   // The queen on the square is safe there: no black figure but the king
   // takes her, and the king only where White does not cover the square.
   const auto isSafeOn = [&](TChessboard& child, int square) {
@@ -47,22 +57,22 @@ bool TChessboard::CanSoleWhiteQueenCheckAndHitSquare(int file, int rank, TQueenT
            child.FindWhiteAttackerOfSquare<King, MarkPinned>(FileOf(square), RankOf(square), attacker);
   };
   TMove checks[MAX_SIDE_MOVES];
-  const uint8_t count = FilterLegalWhiteMoves(checks, GenerateWhiteCheckingMoves(checks));
+  const uint8_t count = position.FilterLegalWhiteMoves(checks, position.GenerateWhiteCheckingMoves(checks));
   for (uint8_t i = 0; i < count; ++i) {
     TMove& check = checks[i];
     if (check.m_From != queen) continue;
     const int to = check.m_To;
     if (to == target) {
-      TChessboard& child = CopyToChildSlot(*this);
+      TChessboard& child = CopyToChildSlot(position);
       return child.MakeWhiteMove(check) == MM_MADE && isSafeOn(child, target);
     }
     // She must check from the square and still see the target there (her
     // own square is empty once she has moved).
-    const TBitboard occupied = m_bbOccupied & ~SquareBit(queen);
+    const TBitboard occupied = position.m_bbOccupied & ~SquareBit(queen);
     if (!ShareLine(to, king) || (Between(to, king) & occupied) || !ShareLine(to, target) ||
         (Between(to, target) & occupied))
       continue;
-    TChessboard& child = CopyToChildSlot(*this);
+    TChessboard& child = CopyToChildSlot(position);
     if (child.MakeWhiteMove(check) != MM_MADE || !isSafeOn(child, to)) continue;
     if (rule == TQueenTargetRule::Undefended && child.IsSquareAttackedByBlack(file, rank)) continue;
     // The king must not step over to guard the target himself.
@@ -73,3 +83,5 @@ bool TChessboard::CanSoleWhiteQueenCheckAndHitSquare(int file, int rank, TQueenT
   }
   return false;
 }
+
+}  // namespace

@@ -14,6 +14,8 @@
 
 namespace {
 
+bool HasFreeInnerNeighbourOfBlackKing(const TChessboard& position);
+
 bool IsOnEdgeOfKing(int square, int king) {
   return (FileOf(square) == FileOf(king) && IsEdgeLine(FileOf(king))) ||
          (RankOf(square) == RankOf(king) && IsEdgeLine(RankOf(king)));
@@ -49,7 +51,7 @@ bool TChessboard::PrefersAssertBlackKingSurrounded() {
   if ((m_wFlags & F_QUICK_SEARCH_DEEPER) && !bStrong) return false;
   if (CountOfficers(counts, WHITE) <= 2) {
     if (!bStrong) return false;
-    if (bKingOnEdge && !HasFreeInnerNeighbourOfBlackKing()) return false;
+    if (bKingOnEdge && !HasFreeInnerNeighbourOfBlackKing(*this)) return false;
     if (bKingOnEdge && counts[FC_BLACK_QUEENS] > 0 && SquareDistance(king, whiteKing) == 2) {
       if (IsCornerSquare(king)) return false;
       if (FileDistance(king, whiteKing) + RankDistance(king, whiteKing) <= 3 && DoesWhiteKingFaceEdgeKing(king, whiteKing))
@@ -64,15 +66,21 @@ bool TChessboard::PrefersAssertBlackKingSurrounded() {
   return CountBlackKingFlightSquares() <= 2;
 }
 
+namespace {
+
+// Steps of the heuristic choice tests.
 // A neighbour of the black king off the edge that holds no black figure.
-bool TChessboard::HasFreeInnerNeighbourOfBlackKing() const {
+bool HasFreeInnerNeighbourOfBlackKing(const TChessboard& position) {
   for (const auto& step : g_abKingSteps) {
-    const int file = m_BlackKing.m_File + step[0], rank = m_BlackKing.m_Rank + step[1];
-    if (IsOnBoard(file, rank) && !IsEdgeSquare(MakeSquare(file, rank)) && !IsBlack(m_Board[MakeSquare(file, rank)]))
+    const int file = position.m_BlackKing.m_File + step[0], rank = position.m_BlackKing.m_Rank + step[1];
+    if (IsOnBoard(file, rank) && !IsEdgeSquare(MakeSquare(file, rank)) &&
+        !IsBlack(position.m_Board[MakeSquare(file, rank)]))
       return true;
   }
   return false;
 }
+
+}  // namespace
 
 bool TChessboard::IsBlackRookClearOfKingAndForks() {
   const TSquare rook = FirstSquareOf(*this, BLACK_ROOK);

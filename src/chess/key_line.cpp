@@ -11,19 +11,18 @@ namespace {
 
 bool IsOnBoardSquare(int file, int rank) { return file >= 0 && file < 8 && rank >= 0 && rank < 8; }
 
-}  // namespace
-
+// Helper of the key-line test.
 // Walks from beside the black king toward the key figure and on to the edge:
 // before the marking black figure white figures are passed over and any other
 // black figure ends the search; after it the first white slider of the
 // line's kind is the answer.
-TSquare TChessboard::FindSliderBehindMarkingFigure(int fileStep, int rankStep, bool bRookLine) const {
+TSquare FindSliderBehindMarkingFigure(const TChessboard& position, int fileStep, int rankStep, bool bRookLine) {
   const TFigureCode slider = bRookLine ? WHITE_ROOK : WHITE_BISHOP;
   const TFigureCode markers[2] = {BLACK_KNIGHT, bRookLine ? BLACK_BISHOP : BLACK_ROOK};
   bool marked = false;
-  for (int f = m_BlackKing.m_File + fileStep, r = m_BlackKing.m_Rank + rankStep; IsOnBoardSquare(f, r);
-       f += fileStep, r += rankStep) {
-    const TFigureCode code = m_Board[MakeSquare(f, r)];
+  for (int f = position.m_BlackKing.m_File + fileStep, r = position.m_BlackKing.m_Rank + rankStep;
+       IsOnBoardSquare(f, r); f += fileStep, r += rankStep) {
+    const TFigureCode code = position.m_Board[MakeSquare(f, r)];
     if (marked) {
       if (code == slider) return static_cast<TSquare>(MakeSquare(f, r));
       continue;
@@ -37,6 +36,8 @@ TSquare TChessboard::FindSliderBehindMarkingFigure(int fileStep, int rankStep, b
   return NO_SQUARE;
 }
 
+}  // namespace
+
 TSquareAndFlag& TChessboard::FindWhiteSliderPinningOnKeyLine(TSquareAndFlag& result) {
   result = {NO_SQUARE, 0};
   const TSearchData& data = *m_pSearchData;
@@ -45,11 +46,11 @@ TSquareAndFlag& TChessboard::FindWhiteSliderPinningOnKeyLine(TSquareAndFlag& res
   const bool rookFlag = data.m_bKeyWhiteFigureIsRook != 0;
   const int fileStep = Sign(FileOf(key) - FileOf(king)), rankStep = Sign(RankOf(key) - RankOf(king));
   if (ShareRankOrFile(key, king)) {
-    if (rookFlag) result.m_Square = FindSliderBehindMarkingFigure(fileStep, rankStep, true);
+    if (rookFlag) result.m_Square = FindSliderBehindMarkingFigure(*this, fileStep, rankStep, true);
     return result;
   }
   if (ShareDiagonal(key, king)) {
-    if (!rookFlag) result.m_Square = FindSliderBehindMarkingFigure(fileStep, rankStep, false);
+    if (!rookFlag) result.m_Square = FindSliderBehindMarkingFigure(*this, fileStep, rankStep, false);
     return result;
   }
   // The black king has just stepped off the key rook's line: the rook may

@@ -12,6 +12,9 @@
 
 namespace {
 
+void SetKeyWhiteFigure(TChessboard& position, TSquare white, TSquare black);
+bool IsSquareGuardedAgainstKeyMajors(const TChessboard& position, int file, int rank);
+
 // Files in the order the selection looks at them: the centre first.
 constexpr int FILE_ORDER[8] = {3, 4, 2, 5, 1, 6, 0, 7};
 
@@ -93,22 +96,27 @@ bool TChessboard::TrySelectKeyWhiteFigure() {
         rememberedBlack = held;
         continue;
       }
-      SetKeyWhiteFigure(TSquare(white), held);
+      SetKeyWhiteFigure(*this, TSquare(white), held);
       return true;
     }
   }
   if (rememberedWhite == NO_SQUARE) return false;
-  SetKeyWhiteFigure(rememberedWhite, rememberedBlack);
+  SetKeyWhiteFigure(*this, rememberedWhite, rememberedBlack);
   return true;
 }
 
-void TChessboard::SetKeyWhiteFigure(TSquare white, TSquare black) {
-  m_SpecialHeuristics |= SH_KEYWHITEFIGURE;
-  TSearchData& data = *m_pSearchData;
+namespace {
+
+// Steps of the key white figure.
+void SetKeyWhiteFigure(TChessboard& position, TSquare white, TSquare black) {
+  position.m_SpecialHeuristics |= SH_KEYWHITEFIGURE;
+  TSearchData& data = *position.m_pSearchData;
   data.m_sqKeyWhiteFigure = white;
   data.m_sqKeyPinnedFigure = black;
-  data.m_bKeyWhiteFigureIsRook = m_Board[white] == WHITE_ROOK;
+  data.m_bKeyWhiteFigureIsRook = position.m_Board[white] == WHITE_ROOK;
 }
+
+}  // namespace
 
 bool TChessboard::IsKeyFigureHoldSecure(int white, int black) {
   const int heavy = m_aFigureCounts[FC_WHITE_ROOKS] + m_aFigureCounts[FC_WHITE_QUEENS];
@@ -122,25 +130,29 @@ bool TChessboard::IsKeyFigureHoldSecure(int white, int black) {
       const int file = bSameRank ? FileOf(king) : FileOf(black) + side;
       const int rank = bSameRank ? RankOf(black) + side : RankOf(king);
       if (!IsOnBoard(file, rank)) continue;
-      if (!IsSquareGuardedAgainstKeyMajors(file, rank) && CanTwoWhiteMajorsReachSquare(file, rank)) return false;
+      if (!IsSquareGuardedAgainstKeyMajors(*this, file, rank) && CanTwoWhiteMajorsReachSquare(file, rank)) return false;
     }
   }
   return !CanBlackReachSquareWithoutMateInOne(FileOf(white), RankOf(white));
 }
 
+namespace {
+
 // A free black guard of the square, or only marked guards none of which is
 // pinned on a diagonal of the black king (such a pin White keeps). A square
 // no black figure attacks at all is not guarded.
-bool TChessboard::IsSquareGuardedAgainstKeyMajors(int file, int rank) const {
+bool IsSquareGuardedAgainstKeyMajors(const TChessboard& position, int file, int rank) {
   uint8_t attackers[32];
-  const uint8_t count = ListBlackAttackersOfSquare<NoKing, MarkPinned, XRay>(file, rank, attackers);
+  const uint8_t count = position.ListBlackAttackersOfSquare<NoKing, MarkPinned, XRay>(file, rank, attackers);
   if (count == 0) return false;
   if (std::any_of(attackers, attackers + count, [](uint8_t entry) { return entry < 64; })) return true;
-  const int king = m_BlackKing.Square();
+  const int king = position.m_BlackKing.Square();
   return std::none_of(attackers, attackers + count, [&](uint8_t entry) {
     return (entry & ATTACKER_PINNED) && ShareDiagonal(entry & 63, king);
   });
 }
+
+}  // namespace
 
 bool TChessboard::CanTwoWhiteMajorsReachSquare(int file, int rank) const {
   const int target = MakeSquare(file, rank);

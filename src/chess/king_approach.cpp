@@ -14,6 +14,13 @@
 #include "board/geometry.h"
 #include "platform/scoped_value.h"
 
+namespace {
+
+bool CanWhiteKingApproachBlackKing(TChessboard& position, int square);
+bool CanWhiteFigureApproachBlackKing(TChessboard& position, int square);
+
+}  // namespace
+
 uint8_t TChessboard::ListWhiteBishopsOrQueensSeeingSquare(int square, TSquare* pSquares) const {
   const TBitboard seeing = BishopAttacks(square, m_bbOccupied) & FiguresWithBits(WHITE, BISHOP);
   const TBitboard queens = FiguresWithBits(WHITE, QUEEN);
@@ -23,10 +30,12 @@ uint8_t TChessboard::ListWhiteBishopsOrQueensSeeingSquare(int square, TSquare* p
   return count;
 }
 
+namespace {
+
 // The figure on `square` is the only figure between the line piece and the
 // end of its walk (the end excluded).
-bool TChessboard::IsOnlyFigureBetween(int square, int linePiece, int end) const {
-  return linePiece != end && (Between(linePiece, end) & m_bbOccupied) == SquareBit(square);
+bool IsOnlyFigureBetween(const TChessboard& position, int square, int linePiece, int end) {
+  return linePiece != end && (Between(linePiece, end) & position.m_bbOccupied) == SquareBit(square);
 }
 
 // Through the square a white line goes on to the black king's surroundings:
@@ -34,42 +43,44 @@ bool TChessboard::IsOnlyFigureBetween(int square, int linePiece, int end) const 
 // (file), or a diagonal of a queen (with bBishops also of a bishop) that
 // goes on from the square over empty squares to a square next to the king.
 template <bool bBishops>
-bool TChessboard::DoesSquareScreenWhiteLineNearBlackKing(int square) {
-  const bool bStraight = m_aFigureCounts[FC_WHITE_ROOKS] || m_aFigureCounts[FC_WHITE_QUEENS];
-  if (!bStraight && !(bBishops && m_aFigureCounts[FC_WHITE_BISHOPS])) return false;
-  if (!IsWhite(m_Board[square])) return false;
-  const int king = m_BlackKing.Square();
+bool DoesSquareScreenWhiteLineNearBlackKing(TChessboard& position, int square) {
+  const bool bStraight = position.m_aFigureCounts[FC_WHITE_ROOKS] || position.m_aFigureCounts[FC_WHITE_QUEENS];
+  if (!bStraight && !(bBishops && position.m_aFigureCounts[FC_WHITE_BISHOPS])) return false;
+  if (!IsWhite(position.m_Board[square])) return false;
+  const int king = position.m_BlackKing.Square();
   const int file = FileOf(square), rank = RankOf(square);
   TSquare pieces[16];
   if (std::abs(file - FileOf(king)) <= 1) {
-    const uint8_t count = ListWhiteRooksAndQueensOnFile(file, pieces);
+    const uint8_t count = position.ListWhiteRooksAndQueensOnFile(file, pieces);
     for (int i = 0; i < count; ++i)
-      if (IsOnlyFigureBetween(square, pieces[i], MakeSquare(file, RankOf(king)))) return true;
+      if (IsOnlyFigureBetween(position, square, pieces[i], MakeSquare(file, RankOf(king)))) return true;
   }
   if (std::abs(rank - RankOf(king)) <= 1) {
-    const uint8_t count = ListWhiteRooksAndQueensOnRank(rank, pieces);
+    const uint8_t count = position.ListWhiteRooksAndQueensOnRank(rank, pieces);
     for (int i = 0; i < count; ++i)
-      if (IsOnlyFigureBetween(square, pieces[i], MakeSquare(FileOf(king), rank))) return true;
+      if (IsOnlyFigureBetween(position, square, pieces[i], MakeSquare(FileOf(king), rank))) return true;
   }
   if (std::abs(FileDistance(square, king) - RankDistance(square, king)) > 1) return false;
-  const uint8_t count = ListWhiteBishopsOrQueensSeeingSquare(square, pieces);
+  const uint8_t count = position.ListWhiteBishopsOrQueensSeeingSquare(square, pieces);
   for (int i = 0; i < count; ++i) {
-    if (!bBishops && m_Board[pieces[i]] != WHITE_QUEEN) continue;
+    if (!bBishops && position.m_Board[pieces[i]] != WHITE_QUEEN) continue;
     const int fileStep = Sign(file - FileOf(pieces[i])), rankStep = Sign(rank - RankOf(pieces[i]));
     for (int f = file + fileStep, r = rank + rankStep; IsOnBoard(f, r); f += fileStep, r += rankStep) {
       if (SquareDistance(MakeSquare(f, r), king) <= 1) return true;
-      if (m_Board[MakeSquare(f, r)] != EMPTY) break;
+      if (position.m_Board[MakeSquare(f, r)] != EMPTY) break;
     }
   }
   return false;
 }
 
+}  // namespace
+
 bool TChessboard::DoesVacatingSquareOpenWhiteLineNextToBlackKing(int square) {
-  return DoesSquareScreenWhiteLineNearBlackKing<true>(square);
+  return DoesSquareScreenWhiteLineNearBlackKing<true>(*this, square);
 }
 
 bool TChessboard::IsSoleBlockerOfWhiteLineToBlackKing(int square) {
-  return DoesSquareScreenWhiteLineNearBlackKing<false>(square);
+  return DoesSquareScreenWhiteLineNearBlackKing<false>(*this, square);
 }
 
 bool TChessboard::IsWhiteFigureSoleGuardNextToBlackKing(int file, int rank) {
@@ -77,20 +88,25 @@ bool TChessboard::IsWhiteFigureSoleGuardNextToBlackKing(int file, int rank) {
   return CollectBlackKingZoneSquaresGuardedOnlyBy(MakeSquare(file, rank), guarded) > 0;
 }
 
+namespace {
+
+// Black cannot take the figure from `from` once on the square.
 // Black cannot take the figure from `from` on the square: no black figure
 // but the king takes it, and the king is out of reach or the square has a
 // second white guard (an x-ray behind the figure included).
-bool TChessboard::IsSafeQueenLanding(int from, int square) {
+bool IsSafeQueenLanding(TChessboard& position, int from, int square) {
   const int file = FileOf(square), rank = RankOf(square);
   {
-    TEmptiedSquare lifted(*this, from);
+    TEmptiedSquare lifted(position, from);
     uint8_t taker;
-    if (FindBlackAttackerOfSquare<NoKing, SkipPinned>(file, rank, taker)) return false;
+    if (position.FindBlackAttackerOfSquare<NoKing, SkipPinned>(file, rank, taker)) return false;
   }
-  if (SquareDistance(m_BlackKing.Square(), square) >= 2) return true;
+  if (SquareDistance(position.m_BlackKing.Square(), square) >= 2) return true;
   uint8_t guards[32];
-  return ListWhiteAttackersOfSquare<King, MarkPinned, XRay>(file, rank, guards) > 1;
+  return position.ListWhiteAttackersOfSquare<King, MarkPinned, XRay>(file, rank, guards) > 1;
 }
+
+}  // namespace
 
 bool TChessboard::HasWhiteQueenSafeMoveFromSquare(int square) {
   for (int fileStep = -1; fileStep <= 1; ++fileStep)
@@ -103,7 +119,7 @@ bool TChessboard::HasWhiteQueenSafeMoveFromSquare(int square) {
         const TFigureCode code = m_Board[target];
         if (code == BLACK_QUEEN) return true;
         if (IsWhite(code)) break;
-        if (IsSafeQueenLanding(square, target)) return true;
+        if (IsSafeQueenLanding(*this, square, target)) return true;
         if (code != EMPTY) break;
       }
     }
@@ -146,22 +162,28 @@ bool TChessboard::HasWhiteApproachMoveTowardBlackKing() {
   for (int square = 0; square < 64; ++square) {
     const TFigureCode figure = m_Board[square];
     if (!IsWhite(figure) || figure == WHITE_QUEEN) continue;
-    if (figure == WHITE_KING ? CanWhiteKingApproachBlackKing(square) : CanWhiteFigureApproachBlackKing(square))
+    if (figure == WHITE_KING ? CanWhiteKingApproachBlackKing(*this, square)
+                             : CanWhiteFigureApproachBlackKing(*this, square))
       return true;
   }
   return false;
 }
 
+namespace {
+
+// The approach of HasWhiteApproachMoveTowardBlackKing by the white king on
+// the square, and by another white figure (not the queen) on it.
 // From distance 3 the king steps to a square two from the black king that
 // Black does not attack, unmasking a white line onto the king's surroundings.
-bool TChessboard::CanWhiteKingApproachBlackKing(int square) {
-  const int king = m_BlackKing.Square();
-  if (SquareDistance(square, king) != 3 || !DoesVacatingSquareOpenWhiteLineNextToBlackKing(square)) return false;
+bool CanWhiteKingApproachBlackKing(TChessboard& position, int square) {
+  const int king = position.m_BlackKing.Square();
+  if (SquareDistance(square, king) != 3 || !position.DoesVacatingSquareOpenWhiteLineNextToBlackKing(square))
+    return false;
   for (TBitboard steps = g_abbKingAttacks[square]; steps;) {
     const int step = PopLowestSquare(steps);
-    if (SquareDistance(step, king) != 2 || IsWhite(m_Board[step])) continue;
-    TEmptiedSquare lifted(*this, square);
-    if (!IsSquareAttackedByBlack(FileOf(step), RankOf(step))) return true;
+    if (SquareDistance(step, king) != 2 || IsWhite(position.m_Board[step])) continue;
+    TEmptiedSquare lifted(position, square);
+    if (!position.IsSquareAttackedByBlack(FileOf(step), RankOf(step))) return true;
   }
   return false;
 }
@@ -169,18 +191,21 @@ bool TChessboard::CanWhiteKingApproachBlackKing(int square) {
 // A figure that alone guards a square next to the black king stays; another
 // one beside the king's lines, with a second line piece of the right kind,
 // that can tighten the net and has a move off the line it screens.
-bool TChessboard::CanWhiteFigureApproachBlackKing(int square) {
-  const TFigureCode figure = m_Board[square];
-  const int king = m_BlackKing.Square();
-  const int otherRooks = m_aFigureCounts[FC_WHITE_ROOKS] + m_aFigureCounts[FC_WHITE_QUEENS] - (figure == WHITE_ROOK);
+bool CanWhiteFigureApproachBlackKing(TChessboard& position, int square) {
+  const TFigureCode figure = position.m_Board[square];
+  const int king = position.m_BlackKing.Square();
+  const int otherRooks =
+      position.m_aFigureCounts[FC_WHITE_ROOKS] + position.m_aFigureCounts[FC_WHITE_QUEENS] - (figure == WHITE_ROOK);
   const int otherBishops =
-      m_aFigureCounts[FC_WHITE_BISHOPS] + m_aFigureCounts[FC_WHITE_QUEENS] - (figure == WHITE_BISHOP);
+      position.m_aFigureCounts[FC_WHITE_BISHOPS] + position.m_aFigureCounts[FC_WHITE_QUEENS] - (figure == WHITE_BISHOP);
   const int fileGap = FileDistance(square, king), rankGap = RankDistance(square, king);
   const bool bNear = fileGap <= 1 || rankGap <= 1, bDiagonal = std::abs(fileGap - rankGap) <= 1;
   if (!(bNear && otherRooks) && !(bDiagonal && otherBishops)) return false;
-  if (IsWhiteFigureSoleGuardNextToBlackKing(FileOf(square), RankOf(square)) ||
-      !CanWhiteFigureCoverBlackKingNeighbourInOneMove(square))
+  if (position.IsWhiteFigureSoleGuardNextToBlackKing(FileOf(square), RankOf(square)) ||
+      !position.CanWhiteFigureCoverBlackKingNeighbourInOneMove(square))
     return false;
-  const TMove move = FindFirstLegalMoveOfWhiteFigure(square);
-  return (move.m_From || move.m_To) && DoesVacatingSquareOpenWhiteLineNextToBlackKing(square);
+  const TMove move = position.FindFirstLegalMoveOfWhiteFigure(square);
+  return (move.m_From || move.m_To) && position.DoesVacatingSquareOpenWhiteLineNextToBlackKing(square);
 }
+
+}  // namespace

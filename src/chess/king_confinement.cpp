@@ -66,16 +66,19 @@ bool TChessboard::IsWhiteFigureNearBlackKingWide(int file, int rank) const {
 
 // The squares next to the centre (and the centre) that one figure reaches.
 
+namespace {
+
+// Steps of the confinement tests.
 template <uint8_t Side>
-uint8_t TChessboard::CountZoneSquaresCoveredOnlyByFigure(int centre, int figureSquare) {
-  const TFigureCode figure = m_Board[figureSquare];
+uint8_t CountZoneSquaresCoveredOnlyByFigure(TChessboard& position, int centre, int figureSquare) {
+  const TFigureCode figure = position.m_Board[figureSquare];
   if (figureSquare == centre) return 0;
   const int cf = FileOf(centre), cr = RankOf(centre), ff = FileOf(figureSquare), fr = RankOf(figureSquare);
   TBitboard looked = 0;
   auto walk = [&](int fileStep, int rankStep) {
     for (int f = ff + fileStep, r = fr + rankStep; IsOnBoard(f, r); f += fileStep, r += rankStep) {
       looked |= SquareBit(MakeSquare(f, r));
-      if (m_Board[MakeSquare(f, r)] != EMPTY) return;
+      if (position.m_Board[MakeSquare(f, r)] != EMPTY) return;
     }
   };
   // A rook or queen on the centre's own rank (file) counts its file (rank)
@@ -99,59 +102,72 @@ uint8_t TChessboard::CountZoneSquaresCoveredOnlyByFigure(int centre, int figureS
   }
   if (figure & KNIGHT) looked |= g_abbKnightAttacks[figureSquare] & g_abbKingAttacks[centre];
   looked &= g_abbKingAttacks[centre] | SquareBit(centre);
-  TEmptiedSquare lifted(*this, figureSquare);
+  TEmptiedSquare lifted(position, figureSquare);
   uint8_t count = 0;
   for (; looked;) {
     const int square = PopLowestSquare(looked);
-    const bool bOther = Side == WHITE ? IsSquareAttackedByWhiteByRays(FileOf(square), RankOf(square))
-                                      : IsSquareAttackedByBlack(FileOf(square), RankOf(square));
+    const bool bOther = Side == WHITE ? position.IsSquareAttackedByWhiteByRays(FileOf(square), RankOf(square))
+                                      : position.IsSquareAttackedByBlack(FileOf(square), RankOf(square));
     count += !bOther;
   }
   return count;
 }
 
+}  // namespace
+
 uint8_t TChessboard::CountZoneSquaresCoveredOnlyByWhiteFigure(int centre, int figureSquare) {
-  return CountZoneSquaresCoveredOnlyByFigure<WHITE>(centre, figureSquare);
+  return CountZoneSquaresCoveredOnlyByFigure<WHITE>(*this, centre, figureSquare);
 }
 uint8_t TChessboard::CountZoneSquaresCoveredOnlyByBlackFigure(int centre, int figureSquare) {
-  return CountZoneSquaresCoveredOnlyByFigure<BLACK>(centre, figureSquare);
+  return CountZoneSquaresCoveredOnlyByFigure<BLACK>(*this, centre, figureSquare);
 }
 
+namespace {
+
 template <bool bWide>
-uint8_t TChessboard::CountWhiteMinorFiguresNearBlackKingBy() const {
+uint8_t CountWhiteMinorFiguresNearBlackKingBy(const TChessboard& position) {
   uint8_t count = 0;
   auto test = [&](int square) {
-    count += bWide ? IsWhiteFigureNearBlackKingWide(FileOf(square), RankOf(square))
-                   : IsWhiteFigureInRangeOfBlackKing(FileOf(square), RankOf(square));
+    count += bWide ? position.IsWhiteFigureNearBlackKingWide(FileOf(square), RankOf(square))
+                   : position.IsWhiteFigureInRangeOfBlackKing(FileOf(square), RankOf(square));
   };
   auto testKind = [&](TFigureCode figure, uint8_t figures, const TSquare* pList) {
     if (!figures) return;
-    if (m_bFigureListsValid) {
+    if (position.m_bFigureListsValid) {
       test(pList[0]);
       if (figures != 1) test(pList[1]);
       return;
     }
     for (int square = 0; square < 64; ++square)
-      if (m_Board[square] == figure) test(square);
+      if (position.m_Board[square] == figure) test(square);
   };
-  testKind(WHITE_BISHOP, m_aFigureCounts[FC_WHITE_BISHOPS], m_aWhiteBishops);
-  testKind(WHITE_KNIGHT, m_aFigureCounts[FC_WHITE_KNIGHTS], m_aWhiteKnights);
+  testKind(WHITE_BISHOP, position.m_aFigureCounts[FC_WHITE_BISHOPS], position.m_aWhiteBishops);
+  testKind(WHITE_KNIGHT, position.m_aFigureCounts[FC_WHITE_KNIGHTS], position.m_aWhiteKnights);
   return count;
 }
 
-uint8_t TChessboard::CountWhiteMinorFiguresNearBlackKingWide() const { return CountWhiteMinorFiguresNearBlackKingBy<true>(); }
+}  // namespace
+
+uint8_t TChessboard::CountWhiteMinorFiguresNearBlackKingWide() const {
+  return CountWhiteMinorFiguresNearBlackKingBy<true>(*this);
+}
 uint8_t TChessboard::CountWhiteMinorFiguresNearBlackKingNarrow() const {
-  return CountWhiteMinorFiguresNearBlackKingBy<false>();
+  return CountWhiteMinorFiguresNearBlackKingBy<false>(*this);
 }
 
 // A white queen closing in.
 
-bool TChessboard::CanWhiteQueenGoQuietlyTo(int queen, int target) {
-  if (IsWhite(m_Board[target]) || !ShareLine(queen, target) || !IsPathEmpty(queen, target)) return false;
-  if (IsFigurePinnedForMove<WHITE>(queen, target)) return false;
-  if (m_WhiteKingChecker != CHECKER_NONE && m_WhiteKingChecker != target) return false;
-  return !CanBlackCaptureOnSquareAfterLiftingFigure(FileOf(target), RankOf(target), queen);
+namespace {
+
+bool CanWhiteQueenGoQuietlyTo(TChessboard& position, int queen, int target) {
+  if (IsWhite(position.m_Board[target]) || !ShareLine(queen, target) || !position.IsPathEmpty(queen, target))
+    return false;
+  if (position.IsFigurePinnedForMove<WHITE>(queen, target)) return false;
+  if (position.m_WhiteKingChecker != CHECKER_NONE && position.m_WhiteKingChecker != target) return false;
+  return !position.CanBlackCaptureOnSquareAfterLiftingFigure(FileOf(target), RankOf(target), queen);
 }
+
+}  // namespace
 
 template <bool bStrict>
 bool TChessboard::CanQueenCloseInOnBlackKing(int queen) {
@@ -170,7 +186,8 @@ bool TChessboard::CanQueenCloseInOnBlackKing(int queen) {
       attacked += IsSquareAttackedByWhite(file, rank);
     }
     attacked += IsSquareAttackedByWhite(kingFile - side.m_nFileStep, kingRank - side.m_nRankStep);
-    if (bEmpty && attacked <= (bStrict ? 0 : 1) && CanWhiteQueenGoQuietlyTo(queen, MakeSquare(targetFile, targetRank)))
+    if (bEmpty && attacked <= (bStrict ? 0 : 1) &&
+        CanWhiteQueenGoQuietlyTo(*this, queen, MakeSquare(targetFile, targetRank)))
       return true;
   }
   // Or a queen not yet bearing on the zone jumps in where it alone covers
@@ -181,7 +198,7 @@ bool TChessboard::CanQueenCloseInOnBlackKing(int queen) {
     const int file = kingFile + jump[0], rank = kingRank + jump[1];
     if (!IsOnBoard(file, rank)) continue;
     const int target = MakeSquare(file, rank);
-    if (CanWhiteQueenGoQuietlyTo(queen, target) &&
+    if (CanWhiteQueenGoQuietlyTo(*this, queen, target) &&
         CountKingZoneSquaresCoveredOnlyAfterMove(king, target, TMove{TSquare(queen), TSquare(target), 0, 0}) >= 4)
       return true;
   }

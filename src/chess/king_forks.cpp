@@ -14,6 +14,13 @@
 
 namespace {
 
+bool IsPromotionTarget(const TChessboard& position, int square);
+bool HasSafeCheckOfFigure(TChessboard& position, int figure);
+bool HasSafeUncoveredCheckThrough(TChessboard& position, int figure);
+bool CanTakeThreateningPawn(TChessboard& position, int figure, int pawn);
+bool HasSafeMoveDefendingAgainstKing(TChessboard& position, int figure);
+bool DoesBlackOfficerControlCentre(const TChessboard& position, int square);
+
 constexpr bool IsBlackOfficer(TFigureCode code) { return code >= BLACK_BISHOP; }
 
 // The ring of a square around the centre: 0 for d4-e5 up to 3 on the edge.
@@ -51,7 +58,7 @@ bool TChessboard::IsWhiteKingForkSquare(int file, int rank) {
         if (IsBlackOfficer(m_Board[square])) {
           // An officer beside the king's present square is no new target.
           if (SquareDistance(square, king) >= 2 && !IsSquareAttackedByBlack(f, r)) targets[count++] = uint8_t(square);
-        } else if (IsPromotionTarget(square)) {
+        } else if (IsPromotionTarget(*this, square)) {
           uint8_t attackers[MAX_SAFE_CAPTURERS];
           if (ListBlackAttackersOfSquare<King, SkipPinned, XRay>(f, r, attackers) == 1)
             targets[count++] = uint8_t(square);
@@ -64,9 +71,14 @@ bool TChessboard::IsWhiteKingForkSquare(int file, int rank) {
   return !CanBlackParryDoubleThreatAfterMove(count, targets, kingStep);
 }
 
-bool TChessboard::IsPromotionTarget(int square) const {
-  return RankOf(square) == 7 && !IsBlack(m_Board[square]) && m_Board[square - 8] == WHITE_PAWN;
+namespace {
+
+// Steps of the king-fork tests.
+bool IsPromotionTarget(const TChessboard& position, int square) {
+  return RankOf(square) == 7 && !IsBlack(position.m_Board[square]) && position.m_Board[square - 8] == WHITE_PAWN;
 }
+
+}  // namespace
 
 // Black's parry of a double threat.
 
@@ -77,106 +89,117 @@ bool TChessboard::CanBlackParryDoubleThreatAfterMove(int count, const uint8_t* p
   return CanBlackParryDoubleThreat(count, pTargets);
 }
 
-bool TChessboard::IsBlackMoveLandingSafe(const TMove& move) {
-  return !CanWhiteTakeOnSquareWithFigureLifted(FileOf(move.m_To), RankOf(move.m_To), move.m_From);
+namespace {
+
+bool IsBlackMoveLandingSafe(TChessboard& position, const TMove& move) {
+  return !position.CanWhiteTakeOnSquareWithFigureLifted(FileOf(move.m_To), RankOf(move.m_To), move.m_From);
 }
 
-bool TChessboard::HasSafeMoveAmong(const TMove* pMoves, int count) {
+bool HasSafeMoveAmong(TChessboard& position, const TMove* pMoves, int count) {
   for (int i = 0; i < count; ++i)
-    if (IsBlackMoveLandingSafe(pMoves[i])) return true;
+    if (IsBlackMoveLandingSafe(position, pMoves[i])) return true;
   return false;
 }
 
+}  // namespace
+
 bool TChessboard::CanBlackParryDoubleThreat(int count, const uint8_t* pTargets) {
   if (count != 2) return false;
-  const bool firstPromotes = IsPromotionTarget(pTargets[0]), secondPromotes = IsPromotionTarget(pTargets[1]);
+  const bool firstPromotes = IsPromotionTarget(*this, pTargets[0]),
+             secondPromotes = IsPromotionTarget(*this, pTargets[1]);
   if (firstPromotes && secondPromotes) return false;
   TMove moves[SIDE_MOVE_LIST_SIZE];
   if (!firstPromotes && !secondPromotes) {
     const int first = pTargets[0], second = pTargets[1];
-    return HasSafeMoveAmong(moves, GenerateBlackFigureMovesGuardingSquare(first, second, moves)) ||
-           HasSafeMoveAmong(moves, GenerateBlackFigureMovesGuardingSquare(second, first, moves)) ||
-           HasSafeMoveAmong(moves, ListBlackMovesCoveringEachOther(first, second, moves));
+    return HasSafeMoveAmong(*this, moves, GenerateBlackFigureMovesGuardingSquare(first, second, moves)) ||
+           HasSafeMoveAmong(*this, moves, GenerateBlackFigureMovesGuardingSquare(second, first, moves)) ||
+           HasSafeMoveAmong(*this, moves, ListBlackMovesCoveringEachOther(first, second, moves));
   }
   const int figure = firstPromotes ? pTargets[1] : pTargets[0];
   const int promotion = firstPromotes ? pTargets[0] : pTargets[1];
-  return HasSafeCheckOfFigure(figure) || HasSafeUncoveredCheckThrough(figure) ||
-         CanTakeThreateningPawn(figure, promotion - 8) ||
-         HasSafeMoveAmong(moves, ListBlackMovesCoveringEachOther(figure, promotion, moves)) ||
-         HasSafeMoveDefendingAgainstKing(figure);
+  return HasSafeCheckOfFigure(*this, figure) || HasSafeUncoveredCheckThrough(*this, figure) ||
+         CanTakeThreateningPawn(*this, figure, promotion - 8) ||
+         HasSafeMoveAmong(*this, moves, ListBlackMovesCoveringEachOther(figure, promotion, moves)) ||
+         HasSafeMoveDefendingAgainstKing(*this, figure);
 }
 
-bool TChessboard::HasSafeCheckOfFigure(int figure) {
-  const TFigureCode code = m_Board[figure];
-  const int king = m_WhiteKing.Square();
-  if (KindOf(code) == QUEEN) return TestRaysFromSquare(figure);
+namespace {
+
+bool HasSafeCheckOfFigure(TChessboard& position, int figure) {
+  const TFigureCode code = position.m_Board[figure];
+  const int king = position.m_WhiteKing.Square();
+  if (KindOf(code) == QUEEN) return position.TestRaysFromSquare(figure);
   TBitboard landings;
   if (KindOf(code) == KNIGHT) {
     landings = g_abbKnightAttacks[figure] & g_abbKnightAttacks[king];
   } else if (KindOf(code) == BISHOP) {
-    landings = BishopAttacks(figure, m_bbOccupied) & BishopAttacks(king, m_bbOccupied);
+    landings = BishopAttacks(figure, position.m_bbOccupied) & BishopAttacks(king, position.m_bbOccupied);
   } else if (KindOf(code) == ROOK) {
-    landings = RookAttacks(figure, m_bbOccupied) & RookAttacks(king, m_bbOccupied);
+    landings = RookAttacks(figure, position.m_bbOccupied) & RookAttacks(king, position.m_bbOccupied);
   } else {
     return false;
   }
   // The squares the figure reaches from which it sees the king, the capture of
   // a lone white figure between them included; never onto a black figure.
-  landings &= ~m_abbCodeBit[7];
+  landings &= ~position.m_abbCodeBit[7];
   while (landings) {
     const int landing = PopLowestSquare(landings);
-    if (IsFigurePinnedForMove<BLACK>(figure, landing)) continue;
+    if (position.IsFigurePinnedForMove<BLACK>(figure, landing)) continue;
     const bool taken = KindOf(code) == KNIGHT
-                           ? CanWhiteTakeOnSquare(landing)
-                           : CanWhiteTakeOnSquareWithFigureLifted(FileOf(landing), RankOf(landing), figure);
+                           ? position.CanWhiteTakeOnSquare(landing)
+                           : position.CanWhiteTakeOnSquareWithFigureLifted(FileOf(landing), RankOf(landing), figure);
     if (!taken) return true;
   }
   return false;
 }
 
-bool TChessboard::HasSafeUncoveredCheckThrough(int figure) {
-  const int king = m_WhiteKing.Square();
-  if (!ShareLine(figure, king) || !IsPathEmpty(figure, king)) return false;
+bool HasSafeUncoveredCheckThrough(TChessboard& position, int figure) {
+  const int king = position.m_WhiteKing.Square();
+  if (!ShareLine(figure, king) || !position.IsPathEmpty(figure, king)) return false;
   const int fileStep = Sign(FileOf(figure) - FileOf(king)), rankStep = Sign(RankOf(figure) - RankOf(king));
   const bool straight = fileStep == 0 || rankStep == 0;
-  const TSquare slider = straight ? FindBlackRookOrQueenOnRay(FileOf(figure), RankOf(figure), fileStep, rankStep)
-                                  : FindBlackBishopOrQueenOnRay(FileOf(figure), RankOf(figure), fileStep, rankStep);
-  if (slider == NO_SQUARE || !CanBlackFigureMoveOffLine(FileOf(figure), RankOf(figure), fileStep, rankStep))
+  const TSquare slider = straight
+                             ? position.FindBlackRookOrQueenOnRay(FileOf(figure), RankOf(figure), fileStep, rankStep)
+                             : position.FindBlackBishopOrQueenOnRay(FileOf(figure), RankOf(figure), fileStep, rankStep);
+  if (slider == NO_SQUARE || !position.CanBlackFigureMoveOffLine(FileOf(figure), RankOf(figure), fileStep, rankStep))
     return false;
-  if (!CanWhiteTakeOnSquare(slider)) return true;
+  if (!position.CanWhiteTakeOnSquare(slider)) return true;
   TMove moves[SIDE_MOVE_LIST_SIZE];
-  const uint8_t count = ListBlackFigureMovesOffLine(FileOf(figure), RankOf(figure), fileStep, rankStep, moves);
+  const uint8_t count = position.ListBlackFigureMovesOffLine(FileOf(figure), RankOf(figure), fileStep, rankStep, moves);
   for (int i = 0; i < count; ++i)
-    if (!CanWhiteCaptureOnSquareAfterMove(slider, moves[i])) return true;
+    if (!position.CanWhiteCaptureOnSquareAfterMove(slider, moves[i])) return true;
   return false;
 }
 
-bool TChessboard::CanTakeThreateningPawn(int figure, int pawn) {
+bool CanTakeThreateningPawn(TChessboard& position, int figure, int pawn) {
   const int file = FileOf(pawn), rank = RankOf(pawn);
   uint8_t attackers[MAX_SAFE_CAPTURERS];
-  if (IsSquareAttackedByUnpinnedWhitePawn(file, rank) ||
-      ListWhiteAttackersOfSquare<NoKing, SkipPinned, NoXRay>(file, rank, attackers))
+  if (position.IsSquareAttackedByUnpinnedWhitePawn(file, rank) ||
+      position.ListWhiteAttackersOfSquare<NoKing, SkipPinned, NoXRay>(file, rank, attackers))
     return false;
-  if (SquareDistance(m_WhiteKing.Square(), pawn) <= 1 &&
-      ListBlackAttackersOfSquare<King, MarkPinned, XRay>(file, rank, attackers) <= 1)
+  if (SquareDistance(position.m_WhiteKing.Square(), pawn) <= 1 &&
+      position.ListBlackAttackersOfSquare<King, MarkPinned, XRay>(file, rank, attackers) <= 1)
     return false;
   TMove captures[SIDE_MOVE_LIST_SIZE];
-  const uint8_t count = GenerateBlackCapturesOfSquare(pawn, captures);
+  const uint8_t count = position.GenerateBlackCapturesOfSquare(pawn, captures);
   for (int i = 0; i < count; ++i)
-    if (captures[i].m_From == figure || IsSquareAttackedByBlackAfterMove(FileOf(figure), RankOf(figure), captures[i]))
+    if (captures[i].m_From == figure ||
+        position.IsSquareAttackedByBlackAfterMove(FileOf(figure), RankOf(figure), captures[i]))
       return true;
   return false;
 }
 
-bool TChessboard::HasSafeMoveDefendingAgainstKing(int figure) {
+bool HasSafeMoveDefendingAgainstKing(TChessboard& position, int figure) {
   TMove moves[SIDE_MOVE_LIST_SIZE];
-  const uint8_t count = GenerateAllBlackMoves(moves);
+  const uint8_t count = position.GenerateAllBlackMoves(moves);
   for (int i = 0; i < count; ++i)
-    if (IsBlackMoveLandingSafe(moves[i]) &&
-        DoesBlackMoveAttackSquareWithFigureLifted(figure, moves[i], m_WhiteKing.Square()))
+    if (IsBlackMoveLandingSafe(position, moves[i]) &&
+        position.DoesBlackMoveAttackSquareWithFigureLifted(figure, moves[i], position.m_WhiteKing.Square()))
       return true;
   return false;
 }
+
+}  // namespace
 
 uint8_t TChessboard::GenerateBlackCapturesOfSquare(int square, TMove* pMoves) {
   if (!IsWhite(m_Board[square])) return 0;
@@ -253,14 +276,17 @@ uint8_t TChessboard::ListBlackOfficersControllingCentre(uint8_t* pSquares) const
     return 0;
   uint8_t count = 0;
   for (int square = 0; square < 64; ++square)
-    if (IsBlackOfficer(m_Board[square]) && DoesBlackOfficerControlCentre(square)) pSquares[count++] = uint8_t(square);
+    if (IsBlackOfficer(m_Board[square]) && DoesBlackOfficerControlCentre(*this, square))
+      pSquares[count++] = uint8_t(square);
   return count;
 }
 
-bool TChessboard::DoesBlackOfficerControlCentre(int square) const {
+namespace {
+
+bool DoesBlackOfficerControlCentre(const TChessboard& position, int square) {
   static constexpr uint8_t kRookCornersOfRingOne[4] = {18, 21, 42, 45};  // c3, f3, c6, f6
   static constexpr uint8_t kCentre[4] = {28, 36, 27, 35};                // e4, e5, d4, d5
-  const TFigureCode figure = m_Board[square];
+  const TFigureCode figure = position.m_Board[square];
   const int file = FileOf(square), rank = RankOf(square), ring = CentreRing(square);
   if (ring <= 1)
     return figure != BLACK_ROOK || std::find(std::begin(kRookCornersOfRingOne), std::end(kRookCornersOfRingOne),
@@ -269,7 +295,7 @@ bool TChessboard::DoesBlackOfficerControlCentre(int square) const {
     case BLACK_BISHOP:
     case BLACK_QUEEN:
       for (int centre : kCentre)
-        if (IsSquareAttackedByFigureAt(centre, square)) return true;
+        if (position.IsSquareAttackedByFigureAt(centre, square)) return true;
       return false;
     case BLACK_KNIGHT:
       return ring == 2 && square != 9 && square != 14 && square != 49 && square != 54;
@@ -277,12 +303,12 @@ bool TChessboard::DoesBlackOfficerControlCentre(int square) const {
       // Along its file from the first two or last two ranks, or along its
       // rank from the two outer files, into the centre.
       if (file == 3 || file == 4) {
-        if (rank <= 1) return IsPathEmpty(square, MakeSquare(file, 3));
-        if (rank >= 6) return IsPathEmpty(square, MakeSquare(file, 4));
+        if (rank <= 1) return position.IsPathEmpty(square, MakeSquare(file, 3));
+        if (rank >= 6) return position.IsPathEmpty(square, MakeSquare(file, 4));
       }
       if (rank == 3 || rank == 4) {
-        if (file <= 1) return IsPathEmpty(square, MakeSquare(3, rank));
-        if (file >= 6) return IsPathEmpty(square, MakeSquare(4, rank));
+        if (file <= 1) return position.IsPathEmpty(square, MakeSquare(3, rank));
+        if (file >= 6) return position.IsPathEmpty(square, MakeSquare(4, rank));
       }
       return false;
     }
@@ -290,3 +316,5 @@ bool TChessboard::DoesBlackOfficerControlCentre(int square) const {
       return false;
   }
 }
+
+}  // namespace

@@ -18,49 +18,59 @@ std::pair<int, int> LineStep(int from, int to) { return {Sign(FileOf(to) - FileO
 
 // Black line figures against the white king's lines.
 
+namespace {
+
 template <uint8_t KindBit>
-bool TChessboard::CanBlackLineFigureAttackOnKingLine(int square) const {
-  const auto [fileStep, rankStep] = LineStep(m_WhiteKing.Square(), square);
+bool CanBlackLineFigureAttackOnKingLine(const TChessboard& position, int square) {
+  const auto [fileStep, rankStep] = LineStep(position.m_WhiteKing.Square(), square);
   // The stretch of the line beyond the figure, up to and with its first
   // figure: a black line figure there attacks already, one that can step
   // onto an empty square of it will.
   const TBitboard beyond = RayMask(square, fileStep, rankStep);
-  const TSquare blocker = FirstOccupiedOnRay(m_bbOccupied, square, fileStep, rankStep);
+  const TSquare blocker = FirstOccupiedOnRay(position.m_bbOccupied, square, fileStep, rankStep);
   const TBitboard stretch = blocker == NO_SQUARE ? beyond : beyond & ~RayMask(blocker, fileStep, rankStep);
-  if (blocker != NO_SQUARE && HasAllBits(m_Board[blocker], BLACK | KindBit)) return true;
-  const TBitboard empty = stretch & ~m_bbOccupied;
-  for (TBitboard liners = FiguresWithBits(BLACK, KindBit); liners;) {
+  if (blocker != NO_SQUARE && HasAllBits(position.m_Board[blocker], BLACK | KindBit)) return true;
+  const TBitboard empty = stretch & ~position.m_bbOccupied;
+  for (TBitboard liners = position.FiguresWithBits(BLACK, KindBit); liners;) {
     const int liner = PopLowestSquare(liners);
-    const bool bQueen = KindOf(m_Board[liner]) == QUEEN;
-    const TBitboard reach = bQueen ? QueenAttacks(liner, m_bbOccupied)
-                                   : (KindBit == ROOK ? RookAttacks(liner, m_bbOccupied) : BishopAttacks(liner, m_bbOccupied));
+    const bool bQueen = KindOf(position.m_Board[liner]) == QUEEN;
+    const TBitboard reach = bQueen ? QueenAttacks(liner, position.m_bbOccupied)
+                                   : (KindBit == ROOK ? RookAttacks(liner, position.m_bbOccupied)
+                                                      : BishopAttacks(liner, position.m_bbOccupied));
     for (TBitboard targets = reach & empty; targets;)
-      if (!IsFigurePinnedForMove<BLACK>(liner, PopLowestSquare(targets))) return true;
+      if (!position.IsFigurePinnedForMove<BLACK>(liner, PopLowestSquare(targets))) return true;
   }
   return false;
 }
 
+}  // namespace
+
 bool TChessboard::CanBlackRookOrQueenAttackOnLine(int square) const {
-  return CanBlackLineFigureAttackOnKingLine<ROOK>(square);
+  return CanBlackLineFigureAttackOnKingLine<ROOK>(*this, square);
 }
 
 bool TChessboard::CanBlackBishopOrQueenAttackOnDiagonal(int square) const {
-  return CanBlackLineFigureAttackOnKingLine<BISHOP>(square);
+  return CanBlackLineFigureAttackOnKingLine<BISHOP>(*this, square);
 }
 
-bool TChessboard::IsWhiteFigureOnKingLineExposed(int square) {
-  const int king = m_WhiteKing.Square();
+namespace {
+
+bool IsWhiteFigureOnKingLineExposed(TChessboard& position, int square) {
+  const int king = position.m_WhiteKing.Square();
   const int file = FileOf(square), rank = RankOf(square);
   // The white king itself takes care of a figure next to it.
-  if (SquareDistance(king, square) == 1 && !IsSquareAttackedByBlackWithSquareEmptied(file, rank, king)) return false;
-  const uint8_t checker = m_WhiteKingChecker;
+  if (SquareDistance(king, square) == 1 && !position.IsSquareAttackedByBlackWithSquareEmptied(file, rank, king))
+    return false;
+  const uint8_t checker = position.m_WhiteKingChecker;
   const bool bCheckElsewhere = checker != CHECKER_NONE && checker != square &&
                                (checker == CHECKER_DOUBLE || !(Between(king, checker) & SquareBit(square)));
   uint8_t defender = 0;
-  if (!bCheckElsewhere && FindWhiteAttackerOfSquare<NoKing, SkipPinned>(file, rank, defender)) return false;
-  return ShareRankOrFile(king, square) ? CanBlackRookOrQueenAttackOnLine(square)
-                                       : CanBlackBishopOrQueenAttackOnDiagonal(square);
+  if (!bCheckElsewhere && position.FindWhiteAttackerOfSquare<NoKing, SkipPinned>(file, rank, defender)) return false;
+  return ShareRankOrFile(king, square) ? position.CanBlackRookOrQueenAttackOnLine(square)
+                                       : position.CanBlackBishopOrQueenAttackOnDiagonal(square);
 }
+
+}  // namespace
 
 uint8_t TChessboard::TestWhiteFiguresOnWhiteKingLines() {
   if (!FiguresWithBits(BLACK, ROOK)) return 0;  // no black rook or queen
@@ -68,12 +78,12 @@ uint8_t TChessboard::TestWhiteFiguresOnWhiteKingLines() {
   const uint8_t checker = m_BlackKingChecker;
   if (checker == CHECKER_DOUBLE) return 0;
   if (checker != CHECKER_NONE)
-    return ShareLine(checker, king) && IsPathEmpty(checker, king) && IsWhiteFigureOnKingLineExposed(checker);
+    return ShareLine(checker, king) && IsPathEmpty(checker, king) && IsWhiteFigureOnKingLineExposed(*this, checker);
   for (int fileStep = -1; fileStep <= 1; ++fileStep)
     for (int rankStep = -1; rankStep <= 1; ++rankStep) {
       if (!fileStep && !rankStep) continue;
       const TSquare first = FirstFigureOnRay(FileOf(king), RankOf(king), fileStep, rankStep);
-      if (first != NO_SQUARE && IsWhite(m_Board[first]) && IsWhiteFigureOnKingLineExposed(first)) return 1;
+      if (first != NO_SQUARE && IsWhite(m_Board[first]) && IsWhiteFigureOnKingLineExposed(*this, first)) return 1;
     }
   return 0;
 }
@@ -87,18 +97,24 @@ bool TChessboard::CanWhiteKnightReachSquare(int file, int rank) const {
   return false;
 }
 
-bool TChessboard::IsForkTargetWon(int target) {
+namespace {
+
+bool IsForkTargetWon(TChessboard& position, int target) {
   const int file = FileOf(target), rank = RankOf(target);
-  const int blackKing = m_BlackKing.Square();
+  const int blackKing = position.m_BlackKing.Square();
   const bool bKingTakesBack = SquareDistance(blackKing, target) == 1 &&
-                              !IsSquareAttackedByWhiteWithSquareEmptied(file, rank, blackKing);
-  const bool bBlackCheckedElsewhere = m_BlackKingChecker != CHECKER_NONE && m_BlackKingChecker != target;
+                              !position.IsSquareAttackedByWhiteWithSquareEmptied(file, rank, blackKing);
+  const bool bBlackCheckedElsewhere =
+      position.m_BlackKingChecker != CHECKER_NONE && position.m_BlackKingChecker != target;
   if (bBlackCheckedElsewhere) return !bKingTakesBack;
-  const bool bWhiteCheckedElsewhere = m_WhiteKingChecker != CHECKER_NONE && m_WhiteKingChecker != target;
+  const bool bWhiteCheckedElsewhere =
+      position.m_WhiteKingChecker != CHECKER_NONE && position.m_WhiteKingChecker != target;
   if (bWhiteCheckedElsewhere || bKingTakesBack) return false;
   uint8_t defender = 0;
-  return !FindBlackAttackerOfSquare<NoKing, SkipPinned>(file, rank, defender);
+  return !position.FindBlackAttackerOfSquare<NoKing, SkipPinned>(file, rank, defender);
 }
+
+}  // namespace
 
 uint8_t TChessboard::TestKnightForkFromSquare(int square) {
   TSquare recorded[16];
@@ -106,7 +122,7 @@ uint8_t TChessboard::TestKnightForkFromSquare(int square) {
   for (TBitboard jumps = g_abbKnightAttacks[square]; jumps;) {
     const int target = PopLowestSquare(jumps);
     if (IsBlack(m_Board[target]) && IsOfficerKind(KindOf(m_Board[target])) &&
-        CanWhiteKnightReachSquare(FileOf(target), RankOf(target)) && IsForkTargetWon(target))
+        CanWhiteKnightReachSquare(FileOf(target), RankOf(target)) && IsForkTargetWon(*this, target))
       recorded[count++] = TSquare(target);
   }
   const int king = m_WhiteKing.Square();
@@ -121,7 +137,7 @@ uint8_t TChessboard::TestKnightForkFromSquare(int square) {
       const bool bKingTake = SquareDistance(target, square) == 1 && SquareDistance(target, king) == 1 &&
                              !IsSquareAttackedByBlack(FileOf(square), RankOf(square)) &&
                              !IsSquareAttackedByBlackWithSquareEmptied(file, rank, king);
-      if ((bLineTake || bKingTake) && IsForkTargetWon(target)) recorded[count++] = target;
+      if ((bLineTake || bKingTake) && IsForkTargetWon(*this, target)) recorded[count++] = target;
     }
   if (count == 0) return 0;
   uint8_t result = 1;

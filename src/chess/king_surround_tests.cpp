@@ -171,6 +171,8 @@ uint8_t TChessboard::CountBlackKingFlightSquaresFromEdgeHalf(int file, int rank)
   return static_cast<uint8_t>(count - edge / 2);
 }
 
+namespace {
+
 // The white figure on `figure` comes in one move to see M = (file, rank)
 // along the line (a file with bFile, else a rank): through the one figure
 // between, white or an undefended black one it may take, or by moving along
@@ -179,18 +181,18 @@ uint8_t TChessboard::CountBlackKingFlightSquaresFromEdgeHalf(int file, int rank)
 // with the way from there to M open. The king is left out as the attacker: M
 // is next to it and the question is whether the line can be held at all.
 template <bool bFile>
-bool TChessboard::CanWhiteFigureTakeOverLineNextToBlackKing(int file, int rank, int figure) const {
+bool CanWhiteFigureTakeOverLineNextToBlackKing(const TChessboard& position, int file, int rank, int figure) {
   const int target = MakeSquare(file, rank);
   const int line = bFile ? file : rank;
   const int onFigure = bFile ? FileOf(figure) : RankOf(figure);
   uint8_t attacker;
   if (onFigure == line) {
-    const TBitboard between = Between(figure, target) & m_bbOccupied;
+    const TBitboard between = Between(figure, target) & position.m_bbOccupied;
     if (std::popcount(between) != 1) return false;
     const int blocker = std::countr_zero(between);
-    if (IsWhite(m_Board[blocker])) return true;
-    return !FindBlackAttackerOfSquare<NoKing, SkipPinned>(FileOf(blocker), RankOf(blocker), attacker) &&
-           !IsFigurePinnedForMove<WHITE>(figure, blocker);
+    if (IsWhite(position.m_Board[blocker])) return true;
+    return !position.FindBlackAttackerOfSquare<NoKing, SkipPinned>(FileOf(blocker), RankOf(blocker), attacker) &&
+           !position.IsFigurePinnedForMove<WHITE>(figure, blocker);
   }
   // The points where the figure's other line, and a queen's diagonals, meet the
   // line.
@@ -198,24 +200,26 @@ bool TChessboard::CanWhiteFigureTakeOverLineNextToBlackKing(int file, int rank, 
   const int distance = LineDistance(onFigure, line);
   int points[3], count = 0;
   points[count++] = across;
-  if (KindOf(m_Board[figure]) == QUEEN)
+  if (KindOf(position.m_Board[figure]) == QUEEN)
     for (int offset : {-distance, distance})
       if (across + offset >= 0 && across + offset <= 7) points[count++] = across + offset;
   for (int i = 0; i < count; ++i) {
     const int point = bFile ? MakeSquare(line, points[i]) : MakeSquare(points[i], line);
-    if (!IsPathEmpty(figure, point) || IsWhite(m_Board[point]) || !IsPathEmpty(point, target) ||
-        IsFigurePinnedForMove<WHITE>(figure, point) ||
-        FindBlackAttackerOfSquare<NoKing, SkipPinned>(FileOf(point), RankOf(point), attacker))
+    if (!position.IsPathEmpty(figure, point) || IsWhite(position.m_Board[point]) ||
+        !position.IsPathEmpty(point, target) || position.IsFigurePinnedForMove<WHITE>(figure, point) ||
+        position.FindBlackAttackerOfSquare<NoKing, SkipPinned>(FileOf(point), RankOf(point), attacker))
       continue;
     return true;
   }
   return false;
 }
 
+}  // namespace
+
 bool TChessboard::CanWhiteFigureTakeOverFileNextToBlackKing(int file, int rank, int figure) const {
-  return CanWhiteFigureTakeOverLineNextToBlackKing<true>(file, rank, figure);
+  return CanWhiteFigureTakeOverLineNextToBlackKing<true>(*this, file, rank, figure);
 }
 
 bool TChessboard::CanWhiteFigureTakeOverRankNextToBlackKing(int file, int rank, int figure) const {
-  return CanWhiteFigureTakeOverLineNextToBlackKing<false>(file, rank, figure);
+  return CanWhiteFigureTakeOverLineNextToBlackKing<false>(*this, file, rank, figure);
 }

@@ -11,6 +11,9 @@
 
 namespace {
 
+bool HasMobileBlockedBlackFigure(TChessboard& position);
+bool CanWhiteKingWalkToBlackKing(TChessboard& position);
+
 // Kings closer than this are not a walk.
 constexpr int WALK_MIN_KING_DISTANCE = 4;
 // White's officers beyond those walled in by blocked pawns.
@@ -37,12 +40,12 @@ bool TChessboard::IsWhiteKingWalkPattern(uint8_t bOnlyWithBlockedFigures) {
   if (SquareDistance(m_WhiteKing.Square(), m_BlackKing.Square()) < WALK_MIN_KING_DISTANCE) return false;
   if (!HasBlackKingFlightSquareFrom(m_BlackKing.m_File, m_BlackKing.m_Rank)) return false;
   if (!HasWhiteSafeCheck()) return false;
-  if (bBlockedFigures && !HasMobileBlockedBlackFigure()) return false;
+  if (bBlockedFigures && !HasMobileBlockedBlackFigure(*this)) return false;
   int walledIn = CountWhiteFiguresWalledInByBlockedPawns();
   if (walledIn == 0) walledIn = IsWhiteOfficerOnBlackPawnPromotionSquare() ? 1 : 0;
   if (CountOfficersOf(*this, WHITE) - walledIn > WALK_MAX_FREE_WHITE_OFFICERS) return false;
   if (CountBlackOfficersWithUsefulMove() >= 2) return false;
-  if (!CanWhiteKingWalkToBlackKing()) return false;
+  if (!CanWhiteKingWalkToBlackKing(*this)) return false;
   {
     // Black's legal moves one ply nearer the horizon.
     const uint16_t plies = m_nMoves;
@@ -58,12 +61,17 @@ bool TChessboard::IsWhiteKingWalkPattern(uint8_t bOnlyWithBlockedFigures) {
   return true;
 }
 
+namespace {
+
+// Steps of the white king walk pattern.
 // One of the listed blocked black figures can still move.
-bool TChessboard::HasMobileBlockedBlackFigure() {
-  const int count = std::min<int>(m_pSearchData->m_nDLFUSquares, 8);
+bool HasMobileBlockedBlackFigure(TChessboard& position) {
+  const int count = std::min<int>(position.m_pSearchData->m_nDLFUSquares, 8);
   for (int i = 0; i < count; ++i) {
-    const int square = m_aDLFUSquares[i];
-    if (square <= 63 && IsBlack(m_Board[square]) && CanBlackFigureMove(FileOf(square), RankOf(square))) return true;
+    const int square = position.m_aDLFUSquares[i];
+    if (square <= 63 && IsBlack(position.m_Board[square]) &&
+        position.CanBlackFigureMove(FileOf(square), RankOf(square)))
+      return true;
   }
   return false;
 }
@@ -71,23 +79,25 @@ bool TChessboard::HasMobileBlockedBlackFigure() {
 // A route for the white king to the black king over squares free of white
 // figures that Black guards with nothing but its king (or only singly, on a
 // promotion square of a white pawn) and that node analysis has not barred.
-bool TChessboard::CanWhiteKingWalkToBlackKing() {
-  const int whiteKing = m_WhiteKing.Square(), blackKing = m_BlackKing.Square();
-  const TSquareList64& barred = m_pSearchData->m_aQueenManoeuvreSquares;
+bool CanWhiteKingWalkToBlackKing(TChessboard& position) {
+  const int whiteKing = position.m_WhiteKing.Square(), blackKing = position.m_BlackKing.Square();
+  const TSquareList64& barred = position.m_pSearchData->m_aQueenManoeuvreSquares;
   int8_t table[64];
   for (int square = 0; square < 64; ++square) {
-    const bool bFree = !IsWhite(m_Board[square]) || square == whiteKing;
-    const bool bOpen = square == blackKing ||
-                       (!barred.Contains(TSquare(square)) &&
-                        (!IsSquareAttackedByBlackExceptKing(FileOf(square), RankOf(square)) ||
-                         IsSinglyAttackedUnsupportedPromotionSquare(square)));
+    const bool bFree = !IsWhite(position.m_Board[square]) || square == whiteKing;
+    const bool bOpen =
+        square == blackKing || (!barred.Contains(TSquare(square)) &&
+                                (!position.IsSquareAttackedByBlackExceptKing(FileOf(square), RankOf(square)) ||
+                                 position.IsSinglyAttackedUnsupportedPromotionSquare(square)));
     table[square] = bFree && bOpen ? KING_ROUTE_OPEN : KING_ROUTE_BARRED;
   }
   TSquare route[64];
-  const uint8_t length = FindKingRoute(FileOf(whiteKing), RankOf(whiteKing), FileOf(blackKing), RankOf(blackKing), table,
-                                       route, 0, nullptr, KING_ROUTE_NONE);
+  const uint8_t length = position.FindKingRoute(FileOf(whiteKing), RankOf(whiteKing), FileOf(blackKing),
+                                                RankOf(blackKing), table, route, 0, nullptr, KING_ROUTE_NONE);
   return !(length & 0x80) && length >= 2;
 }
+
+}  // namespace
 
 bool TChessboard::FindWhiteKingWalkPatternInPlies(uint8_t n) {
   if (m_nMoves <= 3) return false;

@@ -310,19 +310,23 @@ bool TChessboard::HasBlackKingMoreFlightSquaresThanEdgeOnce(uint8_t limit) {
   });
 }
 
+namespace {
+
+// The flight counts and the surround counts above, edge flights weighing one
+// half with bEdgeHalf.
 template <bool bEdgeHalf, bool bSurround>
-uint8_t TChessboard::CountBlackKingFlightsInclUndefendedNeighbours(uint8_t limit, int8_t mode) {
-  const TWhiteMaterial white = WhiteMaterial(*this);
+uint8_t CountBlackKingFlightsInclUndefendedNeighbours(TChessboard& position, uint8_t limit, int8_t mode) {
+  const TWhiteMaterial white = WhiteMaterial(position);
   TFlightList flights;
   {
-    TLiftedFigure king(*this, static_cast<TSquare>(m_BlackKing.Square()));
-    flights = CollectFlights(*this);
+    TLiftedFigure king(position, static_cast<TSquare>(position.m_BlackKing.Square()));
+    flights = CollectFlights(position);
     if (flights.Weighted(bEdgeHalf) > limit) {
       if (flights.Weighted(bEdgeHalf) == 4 && limit == 3 && white.m_nHeavy &&
-          ((white.m_nQueens && IsCornerFlightPattern(flights.m_aSquares, flights.m_nCount)) ||
-           AreFourFlightsHeld<bSurround>(*this, flights, white)))
+          ((white.m_nQueens && TChessboard::IsCornerFlightPattern(flights.m_aSquares, flights.m_nCount)) ||
+           AreFourFlightsHeld<bSurround>(position, flights, white)))
         return 3;
-      RecountWithoutLostFigures(*this, flights);
+      RecountWithoutLostFigures(position, flights);
     }
   }
   const int count = flights.Weighted(bEdgeHalf);
@@ -332,13 +336,14 @@ uint8_t TChessboard::CountBlackKingFlightsInclUndefendedNeighbours(uint8_t limit
   if (mode == 1) {
     bOnward = true;
   } else if (mode == -1) {
-    const int kingDistance = KingDistance(*this);
-    bOnward = (white.m_nHeavy >= 2 && TestWhiteHeavyFigureLinesToBlackKing()) ||
-              (white.m_nQueens && white.m_nOfficers > 1 && (BlackKingEdgeDistance() <= 1 || kingDistance == 2)) ||
-              CanWhiteRookCheckSafely(*this) ||
-              (BlackKingEdgeDistance() == 1 && white.m_nHeavy && white.m_nOfficers >= 2 &&
-               IsHeavyFigureTwoLinesInward(*this)) ||
-              (bSurround && DidBlackBlockLastCheck(*this));
+    const int kingDistance = KingDistance(position);
+    bOnward =
+        (white.m_nHeavy >= 2 && position.TestWhiteHeavyFigureLinesToBlackKing()) ||
+        (white.m_nQueens && white.m_nOfficers > 1 && (position.BlackKingEdgeDistance() <= 1 || kingDistance == 2)) ||
+        CanWhiteRookCheckSafely(position) ||
+        (position.BlackKingEdgeDistance() == 1 && white.m_nHeavy && white.m_nOfficers >= 2 &&
+         IsHeavyFigureTwoLinesInward(position)) ||
+        (bSurround && DidBlackBlockLastCheck(position));
   } else {
     const int excess = count - limit;
     if (excess >= 3 || (white.m_nOfficers < 3 && white.m_nHeavy < 2)) return static_cast<uint8_t>(count);
@@ -346,47 +351,50 @@ uint8_t TChessboard::CountBlackKingFlightsInclUndefendedNeighbours(uint8_t limit
       bOnward = true;
     } else {
       TSquareSet defenders;
-      if (CollectBlackNonPawnFiguresControllingBlackKingZone(defenders)) return static_cast<uint8_t>(count);
-      bOnward = IsWhiteQueenNearBlackKing(*this);
+      if (position.CollectBlackNonPawnFiguresControllingBlackKingZone(defenders)) return static_cast<uint8_t>(count);
+      bOnward = IsWhiteQueenNearBlackKing(position);
     }
   }
   if (!bOnward) return static_cast<uint8_t>(count);
 
   // Onward: from every flight the king would again be held.
-  const uint8_t* counts = m_aFigureCounts;
+  const uint8_t* counts = position.m_aFigureCounts;
   const int blackOfficers = CountOfficers(counts, BLACK);
   const int visited = bEdgeHalf && !bSurround ? count : flights.m_nCount;
   for (int i = 0; i < visited; ++i) {
     const int square = flights.m_aSquares[i], file = FileOf(square), rank = RankOf(square);
-    const int from =
-        bEdgeHalf ? CountBlackKingFlightSquaresFromEdgeHalf(file, rank) : CountBlackKingFlightSquaresFrom(file, rank);
+    const int from = bEdgeHalf ? position.CountBlackKingFlightSquaresFromEdgeHalf(file, rank)
+                               : position.CountBlackKingFlightSquaresFrom(file, rank);
     if (from <= limit) continue;
     if (from == limit + 1) {
-      if (white.m_nQueens && HasQueenBackedSquareAround(file, rank)) continue;
+      if (white.m_nQueens && position.HasQueenBackedSquareAround(file, rank)) continue;
       if (IsEdgeSquare(square) && white.m_nHeavy && white.m_nOfficers >= 3 && blackOfficers == 0) continue;
-      if (white.m_nHeavy >= 2 && DoesWhiteHeavyFigureFenceBlackKing() && CountFreeSquaresTwoFromBlackKing() <= 5)
+      if (white.m_nHeavy >= 2 && position.DoesWhiteHeavyFigureFenceBlackKing() &&
+          position.CountFreeSquaresTwoFromBlackKing() <= 5)
         continue;
     }
-    if (white.m_nHeavy >= 3 && white.m_nMinor >= 3 && CountFreeSquaresTwoFromBlackKingCapped() < 3) continue;
+    if (white.m_nHeavy >= 3 && white.m_nMinor >= 3 && position.CountFreeSquaresTwoFromBlackKingCapped() < 3) continue;
     return static_cast<uint8_t>(count);
   }
   return 0;
 }
 
+}  // namespace
+
 uint8_t TChessboard::CountBlackKingFlightSquaresInclUndefendedNeighbours(uint8_t limit, int8_t mode) {
-  return CountBlackKingFlightsInclUndefendedNeighbours<false, false>(limit, mode);
+  return CountBlackKingFlightsInclUndefendedNeighbours<false, false>(*this, limit, mode);
 }
 
 uint8_t TChessboard::CountBlackKingFlightSquaresInclUndefendedNeighboursEdgeHalf(uint8_t limit, int8_t mode) {
-  return CountBlackKingFlightsInclUndefendedNeighbours<true, false>(limit, mode);
+  return CountBlackKingFlightsInclUndefendedNeighbours<true, false>(*this, limit, mode);
 }
 
 uint8_t TChessboard::CountBlackKingSurroundFlightSquares(uint8_t limit, int8_t mode) {
-  return CountBlackKingFlightsInclUndefendedNeighbours<false, true>(limit, mode);
+  return CountBlackKingFlightsInclUndefendedNeighbours<false, true>(*this, limit, mode);
 }
 
 uint8_t TChessboard::CountBlackKingSurroundFlightSquaresEdgeHalf(uint8_t limit) {
-  return CountBlackKingFlightsInclUndefendedNeighbours<true, true>(limit, -1);
+  return CountBlackKingFlightsInclUndefendedNeighbours<true, true>(*this, limit, -1);
 }
 
 bool TChessboard::HasBlackKingInnerFlightSquare() {

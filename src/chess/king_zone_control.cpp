@@ -15,6 +15,9 @@
 
 namespace {
 
+template <bool bStopAtFirst>
+uint8_t CountWhiteKingFlights(const TChessboard& position);
+
 // The files (ranks) from `first` to `last`, clipped to the board.
 TBitboard FilesBetween(int first, int last) {
   TBitboard files = 0;
@@ -69,29 +72,41 @@ uint8_t TChessboard::CountWhitePawnsInWideZoneOfBlackKing() const {
   return uint8_t(CountSquares(FiguresWithBits(WHITE, PAWN) & area));
 }
 
-uint8_t TChessboard::CountWhiteNonPawnFiguresAroundBlackKing(int radius) const {
-  const TBitboard figures = FiguresOf(WHITE) & ~FiguresWithBits(WHITE, PAWN);
-  return uint8_t(CountSquares(figures & BoxAround(m_BlackKing.m_File, m_BlackKing.m_Rank, radius)));
+namespace {
+
+// Steps of the black king's zone tests.
+uint8_t CountWhiteNonPawnFiguresAroundBlackKing(const TChessboard& position, int radius) {
+  const TBitboard figures = position.FiguresOf(WHITE) & ~position.FiguresWithBits(WHITE, PAWN);
+  return uint8_t(CountSquares(figures & BoxAround(position.m_BlackKing.m_File, position.m_BlackKing.m_Rank, radius)));
 }
 
-uint8_t TChessboard::CountWhiteNonPawnFiguresNextToBlackKing() const { return CountWhiteNonPawnFiguresAroundBlackKing(1); }
-uint8_t TChessboard::CountWhiteNonPawnFiguresNearBlackKing() const { return CountWhiteNonPawnFiguresAroundBlackKing(2); }
+}  // namespace
+
+uint8_t TChessboard::CountWhiteNonPawnFiguresNextToBlackKing() const {
+  return CountWhiteNonPawnFiguresAroundBlackKing(*this, 1);
+}
+uint8_t TChessboard::CountWhiteNonPawnFiguresNearBlackKing() const {
+  return CountWhiteNonPawnFiguresAroundBlackKing(*this, 2);
+}
 uint8_t TChessboard::CountWhiteNonPawnFiguresWithinThreeOfBlackKing() const {
-  return CountWhiteNonPawnFiguresAroundBlackKing(3);
+  return CountWhiteNonPawnFiguresAroundBlackKing(*this, 3);
 }
 
 // Figures controlling the black king's zone.
 
+namespace {
+
 template <uint8_t Side, bool bWithPawns, TAttackerPins P>
-uint8_t TChessboard::AddFiguresControllingBlackKingZone(TSquareSet& figures) const {
-  ForEachZoneSquare(m_BlackKing.m_File, m_BlackKing.m_Rank, [&](int square) {
+uint8_t AddFiguresControllingBlackKingZone(const TChessboard& position, TSquareSet& figures) {
+  ForEachZoneSquare(position.m_BlackKing.m_File, position.m_BlackKing.m_Rank, [&](int square) {
     uint8_t attackers[32];
     const uint8_t count =
-        Side == WHITE ? ListWhiteAttackersOfSquare<NoKing, P, NoXRay>(FileOf(square), RankOf(square), attackers)
-                      : ListBlackAttackersOfSquare<NoKing, P, NoXRay>(FileOf(square), RankOf(square), attackers);
+        Side == WHITE
+            ? position.ListWhiteAttackersOfSquare<NoKing, P, NoXRay>(FileOf(square), RankOf(square), attackers)
+            : position.ListBlackAttackersOfSquare<NoKing, P, NoXRay>(FileOf(square), RankOf(square), attackers);
     for (int i = 0; i < count; ++i) {
       const TSquare figure = TSquare(attackers[i] & 63);
-      if (bWithPawns || !(m_Board[figure] & PAWN)) figures.AddUnique(figure);
+      if (bWithPawns || !(position.m_Board[figure] & PAWN)) figures.AddUnique(figure);
     }
   });
   return figures.m_nCount;
@@ -99,15 +114,18 @@ uint8_t TChessboard::AddFiguresControllingBlackKingZone(TSquareSet& figures) con
 
 // The white king takes part in the zone's control only from king distance 2:
 // closer, it stands in the zone's own box and guards its squares anyway.
-void TChessboard::AddWhiteKingNearBlackKing(TSquareSet& figures) const {
-  if (SquareDistance(m_WhiteKing.m_File, m_WhiteKing.m_Rank, m_BlackKing.m_File, m_BlackKing.m_Rank) <= 2)
-    figures.AddUnique(TSquare(m_WhiteKing.Square()));
+void AddWhiteKingNearBlackKing(const TChessboard& position, TSquareSet& figures) {
+  if (SquareDistance(position.m_WhiteKing.m_File, position.m_WhiteKing.m_Rank, position.m_BlackKing.m_File,
+                     position.m_BlackKing.m_Rank) <= 2)
+    figures.AddUnique(TSquare(position.m_WhiteKing.Square()));
 }
+
+}  // namespace
 
 uint8_t TChessboard::CollectWhiteFiguresControllingBlackKingZone(TSquareSet& figures) const {
   figures.Clear();
-  AddWhiteKingNearBlackKing(figures);
-  return AddFiguresControllingBlackKingZone<WHITE, true, SkipPinned>(figures);
+  AddWhiteKingNearBlackKing(*this, figures);
+  return AddFiguresControllingBlackKingZone<WHITE, true, SkipPinned>(*this, figures);
 }
 
 uint8_t TChessboard::CollectWhiteFiguresControllingBlackKingZone() const {
@@ -118,8 +136,8 @@ uint8_t TChessboard::CollectWhiteFiguresControllingBlackKingZone() const {
 template <TAttackerKing K, TAttackerPins P>
 uint8_t TChessboard::CountWhiteNonPawnFiguresControllingBlackKingZone() const {
   TSquareSet figures;
-  if constexpr (K == King) AddWhiteKingNearBlackKing(figures);
-  return AddFiguresControllingBlackKingZone<WHITE, false, P>(figures);
+  if constexpr (K == King) AddWhiteKingNearBlackKing(*this, figures);
+  return AddFiguresControllingBlackKingZone<WHITE, false, P>(*this, figures);
 }
 template uint8_t TChessboard::CountWhiteNonPawnFiguresControllingBlackKingZone<King, SkipPinned>() const;
 template uint8_t TChessboard::CountWhiteNonPawnFiguresControllingBlackKingZone<NoKing, SkipPinned>() const;
@@ -132,17 +150,17 @@ uint8_t TChessboard::CountWhiteFiguresControllingBlackKingZoneAfterMove(const TM
 }
 
 uint8_t TChessboard::AddWhiteNonPawnFiguresControllingBlackKingZone(TSquareSet& figures) const {
-  return AddFiguresControllingBlackKingZone<WHITE, false, SkipPinned>(figures);
+  return AddFiguresControllingBlackKingZone<WHITE, false, SkipPinned>(*this, figures);
 }
 
 uint8_t TChessboard::CollectBlackFiguresControllingBlackKingZone(TSquareSet& figures) const {
   figures.Clear();
-  return AddFiguresControllingBlackKingZone<BLACK, true, SkipPinned>(figures);
+  return AddFiguresControllingBlackKingZone<BLACK, true, SkipPinned>(*this, figures);
 }
 
 uint8_t TChessboard::CollectBlackNonPawnFiguresControllingBlackKingZone(TSquareSet& figures) const {
   figures.Clear();
-  return AddFiguresControllingBlackKingZone<BLACK, false, SkipPinned>(figures);
+  return AddFiguresControllingBlackKingZone<BLACK, false, SkipPinned>(*this, figures);
 }
 
 // Single white figures against the black king.
@@ -225,17 +243,20 @@ uint8_t TChessboard::CollectBlackKingZoneSquaresGuardedOnlyBy(int figureSquare, 
 
 uint8_t TChessboard::CountWhiteKingFlightSquares() {
   TLiftedFigure king(*this, TSquare(m_WhiteKing.Square()));
-  return CountWhiteKingFlights<false>();
+  return CountWhiteKingFlights<false>(*this);
 }
 
+namespace {
+
 template <bool bStopAtFirst>
-uint8_t TChessboard::CountWhiteKingFlights() const {
+uint8_t CountWhiteKingFlights(const TChessboard& position) {
   // The white king stays on its square: a square behind it on a black line
   // still counts.
   uint8_t count = 0;
   for (const auto& step : g_abKingStepOrder) {
-    const int file = m_WhiteKing.m_File + step[0], rank = m_WhiteKing.m_Rank + step[1];
-    if (!IsOnBoard(file, rank) || IsWhite(m_Board[MakeSquare(file, rank)]) || IsSquareAttackedByBlack(file, rank))
+    const int file = position.m_WhiteKing.m_File + step[0], rank = position.m_WhiteKing.m_Rank + step[1];
+    if (!IsOnBoard(file, rank) || IsWhite(position.m_Board[MakeSquare(file, rank)]) ||
+        position.IsSquareAttackedByBlack(file, rank))
       continue;
     ++count;
     if constexpr (bStopAtFirst) break;
@@ -243,8 +264,10 @@ uint8_t TChessboard::CountWhiteKingFlights() const {
   return count;
 }
 
-uint8_t TChessboard::CountSafeFlightSquaresOfWhiteKing() const { return CountWhiteKingFlights<false>(); }
-bool TChessboard::HasWhiteKingFlightSquare() const { return CountWhiteKingFlights<true>() != 0; }
+}  // namespace
+
+uint8_t TChessboard::CountSafeFlightSquaresOfWhiteKing() const { return CountWhiteKingFlights<false>(*this); }
+bool TChessboard::HasWhiteKingFlightSquare() const { return CountWhiteKingFlights<true>(*this) != 0; }
 
 uint8_t TChessboard::CountBlackKingFlightSquaresFrom(int file, int rank) const {
   // The king is lifted: lines through its own square run on, and the square

@@ -12,6 +12,8 @@
 
 namespace {
 
+bool HasBlackKnightCheck(const TChessboard& position, int knight);
+
 // A black line figure that moves along the direction (rook or queen on a
 // rank or file, bishop or queen on a diagonal).
 bool IsBlackLineFigureFor(TFigureCode code, int fileStep, int rankStep) {
@@ -93,19 +95,23 @@ bool TChessboard::IsFigureNearBlackKingZone(int square) const {
   }
 }
 
-uint8_t TChessboard::CountWhiteFiguresNearBlackKingZone(TFigureCode first, TFigureCode second) const {
+namespace {
+
+uint8_t CountWhiteFiguresNearBlackKingZone(const TChessboard& position, TFigureCode first, TFigureCode second) {
   uint8_t count = 0;
   for (const TFigureCode figure : {first, second})
     for (int square = 0; square < 64; ++square)
-      if (m_Board[square] == figure) count += IsFigureNearBlackKingZone(square);
+      if (position.m_Board[square] == figure) count += position.IsFigureNearBlackKingZone(square);
   return count;
 }
 
+}  // namespace
+
 uint8_t TChessboard::CountWhiteHeavyFiguresNearBlackKing() const {
-  return CountWhiteFiguresNearBlackKingZone(WHITE_QUEEN, WHITE_ROOK);
+  return CountWhiteFiguresNearBlackKingZone(*this, WHITE_QUEEN, WHITE_ROOK);
 }
 uint8_t TChessboard::CountWhiteMinorFiguresNearBlackKing() const {
-  return CountWhiteFiguresNearBlackKingZone(WHITE_BISHOP, WHITE_KNIGHT);
+  return CountWhiteFiguresNearBlackKingZone(*this, WHITE_BISHOP, WHITE_KNIGHT);
 }
 
 bool TChessboard::SeesUndefendedWhiteMinorFigureOnRookLines(int square) const {
@@ -126,18 +132,24 @@ bool TChessboard::IsUndefendedBlackKnightNearSquare(int square) const {
   if ((steps & 1) || steps > 6 || (m_Board[square] & KNIGHT)) return false;
   for (TBitboard knights = FiguresWithBits(BLACK, KNIGHT); knights;) {
     const int knight = PopLowestSquare(knights);
-    if (IsKnightJump(knight, square) && HasBlackKnightCheck(knight) && !IsSquareAttackedByWhite(FileOf(knight), RankOf(knight)))
+    if (IsKnightJump(knight, square) && HasBlackKnightCheck(*this, knight) &&
+        !IsSquareAttackedByWhite(FileOf(knight), RankOf(knight)))
       return true;
   }
   return false;
 }
 
-bool TChessboard::HasBlackKnightCheck(int knight) const {
+namespace {
+
+bool HasBlackKnightCheck(const TChessboard& position, int knight) {
   // The squares from which the knight would check, reachable in one jump;
   // a pinned knight cannot jump at all.
-  const TBitboard checks = g_abbKnightAttacks[knight] & g_abbKnightAttacks[m_WhiteKing.Square()] & ~FiguresOf(BLACK);
-  return checks && !IsFigurePinnedForMove<BLACK>(knight, LowestSquare(checks));
+  const TBitboard checks =
+      g_abbKnightAttacks[knight] & g_abbKnightAttacks[position.m_WhiteKing.Square()] & ~position.FiguresOf(BLACK);
+  return checks && !position.IsFigurePinnedForMove<BLACK>(knight, LowestSquare(checks));
 }
+
+}  // namespace
 
 // Line and king-zone tests of node analysis.
 
@@ -196,16 +208,25 @@ TSquare TChessboard::FindFirstBlackOfficerSquare() const {
   return NO_SQUARE;
 }
 
-bool TChessboard::HasUnattackedKingNeighbourWithEdgeDistance(int minimum) const {
-  for (TBitboard neighbours = g_abbKingAttacks[m_BlackKing.Square()]; neighbours;) {
+namespace {
+
+bool HasUnattackedKingNeighbourWithEdgeDistance(const TChessboard& position, int minimum) {
+  for (TBitboard neighbours = g_abbKingAttacks[position.m_BlackKing.Square()]; neighbours;) {
     const int square = PopLowestSquare(neighbours);
-    if (EdgeDistance(square) >= minimum && !IsSquareAttackedByWhite(FileOf(square), RankOf(square))) return true;
+    if (EdgeDistance(square) >= minimum && !position.IsSquareAttackedByWhite(FileOf(square), RankOf(square)))
+      return true;
   }
   return false;
 }
 
-bool TChessboard::HasUnattackedInnerKingNeighbour() const { return HasUnattackedKingNeighbourWithEdgeDistance(1); }
-bool TChessboard::HasUnattackedCentralKingNeighbour() const { return HasUnattackedKingNeighbourWithEdgeDistance(2); }
+}  // namespace
+
+bool TChessboard::HasUnattackedInnerKingNeighbour() const {
+  return HasUnattackedKingNeighbourWithEdgeDistance(*this, 1);
+}
+bool TChessboard::HasUnattackedCentralKingNeighbour() const {
+  return HasUnattackedKingNeighbourWithEdgeDistance(*this, 2);
+}
 
 uint8_t TChessboard::CountWhiteHeavyFiguresBearingOnBlackKing() const {
   if (!m_aFigureCounts[FC_WHITE_ROOKS] && !m_aFigureCounts[FC_WHITE_QUEENS]) return 0;

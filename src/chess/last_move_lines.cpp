@@ -9,6 +9,9 @@
 
 namespace {
 
+template <TChessboard::TPinnedPawns Pawns>
+bool DoesPinTakeAMoveFromPawn(const TChessboard& position, int pawn, int pinner, int step);
+
 // The kind bit of the line through two squares: ROOK on a rank or file,
 // BISHOP on a diagonal.
 uint8_t LineKindBetween(int a, int b) { return ShareRankOrFile(a, b) ? ROOK : BISHOP; }
@@ -28,7 +31,7 @@ uint8_t TChessboard::RateWhitePinByLastBlackMove() {
   // line's kind may take the pinner.
   if (pinned == king || !IsWhite(m_Board[pinned]) || (KindOf(m_Board[pinned]) & line)) return 0;
   if (!IsPathEmpty(pinned, king)) return 0;
-  if (m_Board[pinned] == WHITE_PAWN && !DoesPinTakeAMoveFromPawn<Pawns>(pinned, pinner, step)) return 0;
+  if (m_Board[pinned] == WHITE_PAWN && !DoesPinTakeAMoveFromPawn<Pawns>(*this, pinned, pinner, step)) return 0;
 
   const int file = FileOf(pinned), rank = RankOf(pinned);
   if (IsSquareAttackedByWhiteExceptKing(file, rank)) return 1;
@@ -40,60 +43,70 @@ uint8_t TChessboard::RateWhitePinByLastBlackMove() {
   return CanWhiteGuardSquareInOneMove(file, rank) ? 1 : 2;
 }
 
+namespace {
+
+// Steps of the pin and line tests of the last move.
 template <TChessboard::TPinnedPawns Pawns>
-bool TChessboard::DoesPinTakeAMoveFromPawn(int pawn, int pinner, int step) const {
-  if constexpr (Pawns == NoPawns) return false;
+bool DoesPinTakeAMoveFromPawn(const TChessboard& position, int pawn, int pinner, int step) {
+  if constexpr (Pawns == TChessboard::NoPawns) return false;
   // Black figures the pawn could take, pinner aside.
   auto blackToTake = [&](bool bPinnerCounts) {
     for (int side : {-1, +1}) {
       if (FileOf(pawn) + side < 0 || FileOf(pawn) + side > 7) continue;
       const int target = pawn + 8 + side;
-      if (IsBlack(m_Board[target]) && (bPinnerCounts || target != pinner)) return true;
+      if (IsBlack(position.m_Board[target]) && (bPinnerCounts || target != pinner)) return true;
     }
     return false;
   };
   // Pinned along its file the pawn keeps its push, so only a capture is lost.
   if (step == 8 || step == -8) return blackToTake(true);
-  return m_Board[pawn + 8] == EMPTY || blackToTake(false);
+  return position.m_Board[pawn + 8] == EMPTY || blackToTake(false);
 }
+
+}  // namespace
 
 template uint8_t TChessboard::RateWhitePinByLastBlackMove<TChessboard::WithPawns>();
 template uint8_t TChessboard::RateWhitePinByLastBlackMove<TChessboard::NoPawns>();
 
+namespace {
+
 template <uint8_t Mover>
-TSquare TChessboard::FindSliderUncoveredByMoveOf(int target) {
-  const int vacated = m_LastMove.m_From;
-  const TSquare slider = FirstOccupiedOnRay(m_bbOccupied, vacated, Sign(FileOf(vacated) - FileOf(target)),
+TSquare FindSliderUncoveredByMoveOf(TChessboard& position, int target) {
+  const int vacated = position.m_LastMove.m_From;
+  const TSquare slider = FirstOccupiedOnRay(position.m_bbOccupied, vacated, Sign(FileOf(vacated) - FileOf(target)),
                                             Sign(RankOf(vacated) - RankOf(target)));
   if (slider == NO_SQUARE) return NO_SQUARE;
-  const TFigureCode figure = m_Board[slider];
+  const TFigureCode figure = position.m_Board[slider];
   if ((figure & COLOUR_MASK) != Mover || !(KindOf(figure) & LineKindBetween(vacated, target))) return NO_SQUARE;
-  if (IsFigurePinnedForMove<Mover>(slider, target)) return NO_SQUARE;
+  if (position.IsFigurePinnedForMove<Mover>(slider, target)) return NO_SQUARE;
 
   const int file = FileOf(slider), rank = RankOf(slider);
   bool defended;
   uint8_t attacker;
   if constexpr (Mover == BLACK) {
-    TEmptiedSquare emptied(*this, target);
-    defended = FindBlackAttackerOfSquare<NoKing, SkipPinned>(file, rank, attacker);
+    TEmptiedSquare emptied(position, target);
+    defended = position.FindBlackAttackerOfSquare<NoKing, SkipPinned>(file, rank, attacker);
   } else {
-    TLiftedFigure lifted(*this, static_cast<TSquare>(target));
-    defended = FindWhiteAttackerOfSquare<NoKing, SkipPinned>(file, rank, attacker);
+    TLiftedFigure lifted(position, static_cast<TSquare>(target));
+    defended = position.FindWhiteAttackerOfSquare<NoKing, SkipPinned>(file, rank, attacker);
   }
   if (defended) return slider;
   // Otherwise only the own king beside it defends, against at most one attacker.
-  const int king = Mover == WHITE ? m_WhiteKing.Square() : m_BlackKing.Square();
+  const int king = Mover == WHITE ? position.m_WhiteKing.Square() : position.m_BlackKing.Square();
   if (SquareDistance(king, slider) > 1) return NO_SQUARE;
   uint8_t attackers[MAX_SAFE_CAPTURERS];
-  const uint8_t count = Mover == WHITE ? ListBlackAttackersOfSquare<King, MarkPinned, XRay>(file, rank, attackers)
-                                       : ListWhiteAttackersOfSquare<King, MarkPinned, XRay>(file, rank, attackers);
+  const uint8_t count = Mover == WHITE
+                            ? position.ListBlackAttackersOfSquare<King, MarkPinned, XRay>(file, rank, attackers)
+                            : position.ListWhiteAttackersOfSquare<King, MarkPinned, XRay>(file, rank, attackers);
   return count <= 1 ? slider : NO_SQUARE;
 }
 
+}  // namespace
+
 TSquare TChessboard::FindSliderUncoveredByLastMove(int file, int rank) {
   const int target = MakeSquare(file, rank);
-  return IsWhite(m_Board[m_LastMove.m_To]) ? FindSliderUncoveredByMoveOf<WHITE>(target)
-                                           : FindSliderUncoveredByMoveOf<BLACK>(target);
+  return IsWhite(m_Board[m_LastMove.m_To]) ? FindSliderUncoveredByMoveOf<WHITE>(*this, target)
+                                           : FindSliderUncoveredByMoveOf<BLACK>(*this, target);
 }
 
 bool TChessboard::IsLastMovedBlackFigureCapturable() const { return CanSideToMoveWinLastMovedFigure(); }

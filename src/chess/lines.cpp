@@ -11,6 +11,13 @@
 #include "board/geometry.h"
 #include "board/types.h"
 
+namespace {
+
+template <uint8_t Side>
+TSquare GetLineOpenedOntoSquareByEnPassant(TChessboard& position, const TMove& move, int target);
+
+}  // namespace
+
 // Stored moves that still fit the position, lines and pins.
 
 namespace {
@@ -164,7 +171,7 @@ template <uint8_t Side>
 bool TChessboard::DoesMoveUncoverLineOn(const TMove& move, int square) {
   const int from = move.m_From;
   if (m_Board[from] == (Side | PAWN) && FileOf(from) != FileOf(move.m_To) && m_Board[move.m_To] == EMPTY)
-    return GetLineOpenedOntoSquareByEnPassant<Side>(move, square) != NO_SQUARE;
+    return GetLineOpenedOntoSquareByEnPassant<Side>(*this, move, square) != NO_SQUARE;
   // The from square on a line with the square, the path between empty, and a
   // line figure of the side first beyond it, away from the square.
   return FindLineFigureBehind(Side, from, square) != NO_SQUARE;
@@ -220,30 +227,32 @@ TFigureCode TChessboard::GetCheapestWhiteAttackerCode(int file, int rank) const 
   return cheapest;
 }
 
+namespace {
+
 // How many lines from the square still lead a black rook (queen) standing
 // there away: the neighbour is free of black figures and not a square White
 // holds, and further on a square White does not hold, one Black holds
 // against White's cheapest attacker, or a white figure worth taking.
 template <bool bQueen>
-uint8_t TChessboard::CountBlackLineFigureContinuations(int square, int skipFileStep, int skipRankStep) {
+uint8_t CountBlackLineFigureContinuations(TChessboard& position, int square, int skipFileStep, int skipRankStep) {
   constexpr uint8_t endingBits = bQueen ? QUEEN : ROOK;
   const auto ends = [&](TFigureCode code) {
     return IsWhite(code) && (bQueen ? code == WHITE_QUEEN : (code & ROOK) != 0);
   };
   // The attack questions are asked with the figure on the square lifted.
   const auto whiteAttacks = [&](int file, int rank) {
-    TEmptiedSquare lifted(*this, square);
-    return IsSquareAttackedByWhiteByRays(file, rank);
+    TEmptiedSquare lifted(position, square);
+    return position.IsSquareAttackedByWhiteByRays(file, rank);
   };
   const auto blackHolds = [&](int file, int rank) {
-    TEmptiedSquare lifted(*this, square);
-    return IsSquareAttackedByBlackExceptKing(file, rank) &&
-           HasAllBits(GetCheapestWhiteAttackerCode(file, rank), WHITE | endingBits);
+    TEmptiedSquare lifted(position, square);
+    return position.IsSquareAttackedByBlackExceptKing(file, rank) &&
+           HasAllBits(position.GetCheapestWhiteAttackerCode(file, rank), WHITE | endingBits);
   };
   const auto blackDefends = [&](int file, int rank) {
-    TEmptiedSquare lifted(*this, square);
+    TEmptiedSquare lifted(position, square);
     uint8_t defenders[40];
-    return ListBlackAttackersOfSquare<King, SkipPinned, NoXRay>(file, rank, defenders) != 0;
+    return position.ListBlackAttackersOfSquare<King, SkipPinned, NoXRay>(file, rank, defenders) != 0;
   };
   uint8_t count = 0;
   for (const auto& step : g_abKingSteps) {
@@ -253,18 +262,18 @@ uint8_t TChessboard::CountBlackLineFigureContinuations(int square, int skipFileS
       continue;
     int file = FileOf(square) + step[0], rank = RankOf(square) + step[1];
     if (!IsOnBoard(file, rank)) continue;
-    const TFigureCode next = m_Board[MakeSquare(file, rank)];
+    const TFigureCode next = position.m_Board[MakeSquare(file, rank)];
     if (IsBlack(next)) continue;
     // A white rook, queen or knight (for the queen: a queen) is worth the step.
     if (bQueen ? next == WHITE_QUEEN : next == WHITE_ROOK || next == WHITE_QUEEN || next == WHITE_KNIGHT) {
       ++count;
       continue;
     }
-    if (next != EMPTY &&
-        (IsSquareAttackedByUnpinnedWhitePawn(file, rank) || (whiteAttacks(file, rank) && !blackDefends(file, rank))))
+    if (next != EMPTY && (position.IsSquareAttackedByUnpinnedWhitePawn(file, rank) ||
+                          (whiteAttacks(file, rank) && !blackDefends(file, rank))))
       continue;
     for (file += step[0], rank += step[1]; IsOnBoard(file, rank); file += step[0], rank += step[1]) {
-      const TFigureCode code = m_Board[MakeSquare(file, rank)];
+      const TFigureCode code = position.m_Board[MakeSquare(file, rank)];
       if (IsBlack(code)) break;
       if (ends(code) || !whiteAttacks(file, rank) || blackHolds(file, rank)) {
         ++count;
@@ -276,12 +285,14 @@ uint8_t TChessboard::CountBlackLineFigureContinuations(int square, int skipFileS
   return count;
 }
 
+}  // namespace
+
 uint8_t TChessboard::CountBlackRookContinuations(int square, int excludedFileStep, int excludedRankStep) {
-  return CountBlackLineFigureContinuations<false>(square, excludedFileStep, excludedRankStep);
+  return CountBlackLineFigureContinuations<false>(*this, square, excludedFileStep, excludedRankStep);
 }
 
 uint8_t TChessboard::CountBlackQueenContinuations(int square, int fileStep, int rankStep) {
-  return CountBlackLineFigureContinuations<true>(square, fileStep, rankStep);
+  return CountBlackLineFigureContinuations<true>(*this, square, fileStep, rankStep);
 }
 
 uint8_t TChessboard::FindBlackPinOnWhiteKingLine() const {
@@ -308,50 +319,52 @@ bool TChessboard::IsPathClearWithSquareVacated(int vacatedFile, int vacatedRank,
 
 // Lines that an en-passant capture opens.
 
+namespace {
+
 template <uint8_t Side>
-TSquare TChessboard::GetLineOpenedOntoSquareByEnPassant(const TMove& move, int target) {
+TSquare GetLineOpenedOntoSquareByEnPassant(TChessboard& position, const TMove& move, int target) {
   const int from = move.m_From, to = move.m_To;
   const int victim = MakeSquare(FileOf(to), RankOf(from));
   const TFigureCode pawn = Side | PAWN, victimPawn = Opponent(Side) | PAWN;
   if (target == victim) {
-    SetSquare(from, EMPTY);
+    position.SetSquare(from, EMPTY);
     const int fileStep = Sign(FileOf(from) - FileOf(victim));
-    const TSquare first = FirstFigureOnRay(FileOf(victim), RankOf(victim), fileStep, 0);
-    SetSquare(from, pawn);
-    return first != NO_SQUARE && IsRookOrQueenOf(Side, m_Board[first]) ? first : NO_SQUARE;
+    const TSquare first = position.FirstFigureOnRay(FileOf(victim), RankOf(victim), fileStep, 0);
+    position.SetSquare(from, pawn);
+    return first != NO_SQUARE && IsRookOrQueenOf(Side, position.m_Board[first]) ? first : NO_SQUARE;
   }
   if (ShareDiagonal(victim, target)) {
-    const TSquare found = FindLineFigureBehind(Side, victim, target);
+    const TSquare found = position.FindLineFigureBehind(Side, victim, target);
     if (found != NO_SQUARE) return found;
   }
   if (RankOf(target) == RankOf(from)) {
-    SetSquare(from, EMPTY);  // both pawns leave the rank
-    const TSquare found = FindLineFigureBehind(Side, victim, target);
-    SetSquare(from, pawn);
+    position.SetSquare(from, EMPTY);  // both pawns leave the rank
+    const TSquare found = position.FindLineFigureBehind(Side, victim, target);
+    position.SetSquare(from, pawn);
     if (found != NO_SQUARE) return found;
   }
   if (FileOf(from) == FileOf(target) || RankOf(from) == RankOf(target)) {
-    SetSquare(victim, EMPTY);
-    const TSquare found = FindLineFigureBehind(Side, from, target);
-    SetSquare(victim, victimPawn);
+    position.SetSquare(victim, EMPTY);
+    const TSquare found = position.FindLineFigureBehind(Side, from, target);
+    position.SetSquare(victim, victimPawn);
     if (found != NO_SQUARE) return found;
   }
   // A capture along the diagonal through the pawn's own square keeps it shut.
-  if (ShareDiagonal(from, target) && !ShareDiagonal(to, target)) return FindLineFigureBehind(Side, from, target);
+  if (ShareDiagonal(from, target) && !ShareDiagonal(to, target))
+    return position.FindLineFigureBehind(Side, from, target);
   return NO_SQUARE;
 }
 
-template TSquare TChessboard::GetLineOpenedOntoSquareByEnPassant<WHITE>(const TMove&, int);
-template TSquare TChessboard::GetLineOpenedOntoSquareByEnPassant<BLACK>(const TMove&, int);
+}  // namespace
 
 TSquare TChessboard::GetDiscoveredCheckerOfPawnMove(const TMove& move) {
-  return GetLineOpenedOntoSquareByEnPassant<WHITE>(move, m_BlackKing.Square());
+  return GetLineOpenedOntoSquareByEnPassant<WHITE>(*this, move, m_BlackKing.Square());
 }
 TSquare TChessboard::GetWhiteLineOpenedOntoSquareByEnPassant(const TMove& move, int target) {
-  return GetLineOpenedOntoSquareByEnPassant<WHITE>(move, target);
+  return GetLineOpenedOntoSquareByEnPassant<WHITE>(*this, move, target);
 }
 TSquare TChessboard::GetBlackLineOpenedOntoSquareByEnPassant(const TMove& move, int target) {
-  return GetLineOpenedOntoSquareByEnPassant<BLACK>(move, target);
+  return GetLineOpenedOntoSquareByEnPassant<BLACK>(*this, move, target);
 }
 
 bool TChessboard::IsWhiteEnPassantIllegal(const TMove& move) const {
@@ -359,8 +372,8 @@ bool TChessboard::IsWhiteEnPassantIllegal(const TMove& move) const {
 }
 
 bool TChessboard::DoesWhiteEnPassantDiscoverCheck(const TMove& move) {
-  return GetLineOpenedOntoSquareByEnPassant<WHITE>(move, m_BlackKing.Square()) != NO_SQUARE;
+  return GetLineOpenedOntoSquareByEnPassant<WHITE>(*this, move, m_BlackKing.Square()) != NO_SQUARE;
 }
 bool TChessboard::DoesBlackEnPassantDiscoverCheck(const TMove& move) {
-  return GetLineOpenedOntoSquareByEnPassant<BLACK>(move, m_WhiteKing.Square()) != NO_SQUARE;
+  return GetLineOpenedOntoSquareByEnPassant<BLACK>(*this, move, m_WhiteKing.Square()) != NO_SQUARE;
 }

@@ -9,6 +9,18 @@
 
 namespace {
 
+// How one white check is judged: bMateOnly: only checkmate counts;
+// bStrongChecksOnly: only castling, promotions, en passant and discovered
+// checks are followed past the check; bCapturePretest: a single check whose
+// checker Black can take is followed no further.
+struct TCheckJudgement {
+  bool bMateOnly = false;
+  bool bStrongChecksOnly = false;
+  bool bCapturePretest = false;
+};
+
+bool HasWhiteEvasionForcingMate(TChessboard& position);
+
 // A capture that lines up on the black king after it is played: the target
 // opens a white line onto the king, or the capturing line figure pins a
 // black figure to it.
@@ -42,55 +54,66 @@ bool TChessboard::CanBlackCaptureOnSquare2(int file, int rank) const {
   return FindBlackAttackerOfSquare<NoKing, SkipPinned>(file, rank, taker);
 }
 
-bool TChessboard::JudgeWhiteCheck(TMove move, TCheckJudgement how) {
-  TChessboard& child = CopyToChildSlot(*this);
+namespace {
+
+bool JudgeWhiteCheck(TChessboard& position, TMove move, TCheckJudgement how) {
+  TChessboard& child = CopyToChildSlot(position);
   if (child.MakeWhiteMove(move) != MM_MADE || child.m_BlackKingChecker == CHECKER_NONE) return false;
   if (!child.HasBlackAnswerToCheck()) return true;
-  if (how.bMateOnly || m_nMoves <= 1) return false;
-  if (how.bStrongChecksOnly && !IsStrongCheck(*this, child, move)) return false;
+  if (how.bMateOnly || position.m_nMoves <= 1) return false;
+  if (how.bStrongChecksOnly && !IsStrongCheck(position, child, move)) return false;
   const uint8_t checker = child.m_BlackKingChecker;
   if (how.bCapturePretest && checker != CHECKER_DOUBLE && child.CanBlackCaptureOnSquare2(FileOf(checker), RankOf(checker)))
     return false;
   return child.IsMateInOneAfterEveryBlackMove();
 }
 
+}  // namespace
+
 bool TChessboard::IsWhiteCheckForcingMateWithPromotion(int from, int to, uint8_t promotion) {
-  return JudgeWhiteCheck(TMove{TSquare(from), TSquare(to), promotion, 0}, {.bCapturePretest = true});
+  return JudgeWhiteCheck(*this, TMove{TSquare(from), TSquare(to), promotion, 0}, {.bCapturePretest = true});
 }
 
 bool TChessboard::IsWhiteMoveMate(int from, int to) {
-  return JudgeWhiteCheck(TMove{TSquare(from), TSquare(to), 0, 0}, {.bMateOnly = true});
+  return JudgeWhiteCheck(*this, TMove{TSquare(from), TSquare(to), 0, 0}, {.bMateOnly = true});
 }
 
-bool TChessboard::FindWhiteCheck(TCheckJudgement how, TMove& found) {
+namespace {
+
+// The first white check (evasion while in check) that passes the judgement,
+// into found.
+bool FindWhiteCheck(TChessboard& position, TCheckJudgement how, TMove& found) {
   TMove moves[SIDE_MOVE_LIST_SIZE];
   auto firstPassing = [&](uint8_t count) {
     for (uint8_t i = 0; i < count; ++i)
-      if (JudgeWhiteCheck(moves[i], how)) return found = moves[i], true;
+      if (JudgeWhiteCheck(position, moves[i], how)) return found = moves[i], true;
     return false;
   };
-  if (m_WhiteKingChecker != CHECKER_NONE) return firstPassing(GenerateWhiteCheckEvasions(moves));
+  if (position.m_WhiteKingChecker != CHECKER_NONE) return firstPassing(position.GenerateWhiteCheckEvasions(moves));
   for (int square = 0; square < 64; ++square)
-    if (IsWhite(m_Board[square]) && firstPassing(GenerateWhiteFigureCheckingMoves(square, moves))) return true;
+    if (IsWhite(position.m_Board[square]) && firstPassing(position.GenerateWhiteFigureCheckingMoves(square, moves)))
+      return true;
   return false;
 }
 
+}  // namespace
+
 bool TChessboard::HasWhiteMatingCheck() {
   TMove found;
-  return FindWhiteCheck({.bCapturePretest = true}, found);
+  return FindWhiteCheck(*this, {.bCapturePretest = true}, found);
 }
 
 bool TChessboard::FindWhiteMateInTwoByCheck() {
   TMove found;
-  if (!FindWhiteCheck({.bCapturePretest = true}, found)) return false;
+  if (!FindWhiteCheck(*this, {.bCapturePretest = true}, found)) return false;
   m_pSearchData->m_KeyMove = found;
   return true;
 }
 
 bool TChessboard::HasWhiteMateInTwoByCheckOrPinningCapture() {
-  if (m_WhiteKingChecker != CHECKER_NONE) return HasWhiteEvasionForcingMate();
+  if (m_WhiteKingChecker != CHECKER_NONE) return HasWhiteEvasionForcingMate(*this);
   TMove found;
-  if (FindWhiteCheck({.bStrongChecksOnly = true}, found)) return true;
+  if (FindWhiteCheck(*this, {.bStrongChecksOnly = true}, found)) return true;
   if (m_nMoves < 2) return false;
   TMove captures[MAX_SIDE_MOVES];
   for (int square = 0; square < 64; ++square) {
@@ -105,23 +128,27 @@ bool TChessboard::HasWhiteMateInTwoByCheckOrPinningCapture() {
   return false;
 }
 
+namespace {
+
 // White in check: an evasion that mates, or a capture onto the black king's
 // lines after which every reply allows a mate in one.
-bool TChessboard::HasWhiteEvasionForcingMate() {
+bool HasWhiteEvasionForcingMate(TChessboard& position) {
   TMove evasions[SIDE_MOVE_LIST_SIZE];
-  const uint8_t count = GenerateWhiteCheckEvasions(evasions);
+  const uint8_t count = position.GenerateWhiteCheckEvasions(evasions);
   for (uint8_t i = 0; i < count; ++i) {
     const TMove& move = evasions[i];
-    TChessboard& child = CopyToChildSlot(*this);
+    TChessboard& child = CopyToChildSlot(position);
     if (child.MakeWhiteMove(evasions[i]) != MM_MADE) continue;
     if (child.m_BlackKingChecker != CHECKER_NONE) {
       if (!child.HasBlackAnswerToCheck()) return true;
       continue;
     }
-    if (!IsCapture(*this, move)) continue;
-    if ((AreAdjacentOrEqual(move.m_To, m_BlackKing.Square()) || LinesUpOnBlackKing(child, move)) &&
+    if (!IsCapture(position, move)) continue;
+    if ((AreAdjacentOrEqual(move.m_To, position.m_BlackKing.Square()) || LinesUpOnBlackKing(child, move)) &&
         child.IsMateInOneAfterEveryBlackMove2())
       return true;
   }
   return false;
 }
+
+}  // namespace

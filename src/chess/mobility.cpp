@@ -12,6 +12,12 @@
 #include "board/material.h"
 #include "board/search_data.h"
 
+namespace {
+
+bool IsBlackPawnGuardedByFigure(const TChessboard& position, int square);
+
+}  // namespace
+
 // Board tests of the search.
 
 namespace {
@@ -235,41 +241,46 @@ bool TChessboard::IsWhiteQueenTrapped(uint8_t& alone) {
   return white <= black || attacked != 1;
 }
 
+namespace {
+
+// Helpers of the board tests.
 template <bool bQueen>
-uint8_t TChessboard::CountBlackLineFigureEscapes(int square) {
+uint8_t CountBlackLineFigureEscapes(TChessboard& position, int square) {
   constexpr TFigureCode outright = bQueen ? WHITE_QUEEN : WHITE_ROOK;
-  TLiftedFigure lifted(*this, static_cast<TSquare>(square));
-  auto whiteAttacks = [&](int target) { return IsSquareAttackedByWhiteByRays(FileOf(target), RankOf(target)); };
+  TLiftedFigure lifted(position, static_cast<TSquare>(square));
+  auto whiteAttacks = [&](int target) {
+    return position.IsSquareAttackedByWhiteByRays(FileOf(target), RankOf(target));
+  };
   // Black can hold the square against White's cheapest attacker.
   auto holds = [&](int target) {
-    if (!IsSquareAttackedByBlackExceptKing(FileOf(target), RankOf(target))) return false;
-    const TFigureCode cheapest = GetCheapestWhiteAttackerCode(FileOf(target), RankOf(target));
+    if (!position.IsSquareAttackedByBlackExceptKing(FileOf(target), RankOf(target))) return false;
+    const TFigureCode cheapest = position.GetCheapestWhiteAttackerCode(FileOf(target), RankOf(target));
     return bQueen ? cheapest == WHITE_QUEEN : (cheapest & ROOK) != 0;
   };
   auto continues = [&](int target, int fileStep, int rankStep) {
-    return bQueen ? CountBlackQueenContinuations(target, fileStep, rankStep) != 0
-                  : CountBlackRookContinuations(target, -fileStep, -rankStep) != 0;
+    return bQueen ? position.CountBlackQueenContinuations(target, fileStep, rankStep) != 0
+                  : position.CountBlackRookContinuations(target, -fileStep, -rankStep) != 0;
   };
   // Whether the figure escapes by the direction, judged on its own.
   auto escapes = [&](int fileStep, int rankStep) {
     const int file = FileOf(square) + fileStep, rank = RankOf(square) + rankStep;
     if (!IsOnBoard(file, rank)) return false;
     const int next = MakeSquare(file, rank);
-    const TFigureCode code = m_Board[next];
+    const TFigureCode code = position.m_Board[next];
     if (IsBlack(code)) return false;
     if (!whiteAttacks(next) || holds(next)) return continues(next, fileStep, rankStep);
     if (code == outright || (!bQueen && (code == WHITE_ROOK || code == WHITE_QUEEN || code == WHITE_KNIGHT)))
       return true;
     if (IsWhite(code)) {
       uint8_t takers[40];
-      if (IsSquareAttackedByUnpinnedWhitePawn(file, rank) ||
-          ListBlackAttackersOfSquare<King, SkipPinned, NoXRay>(file, rank, takers) == 0)
+      if (position.IsSquareAttackedByUnpinnedWhitePawn(file, rank) ||
+          position.ListBlackAttackersOfSquare<King, SkipPinned, NoXRay>(file, rank, takers) == 0)
         return false;
     }
     bool counted = false, ended = false;
     for (int f = file + fileStep, r = rank + rankStep; IsOnBoard(f, r) && !counted && !ended; f += fileStep, r += rankStep) {
       const int beyond = MakeSquare(f, r);
-      const TFigureCode seen = m_Board[beyond];
+      const TFigureCode seen = position.m_Board[beyond];
       if (IsBlack(seen)) break;
       if (seen == outright || (!bQueen && seen == WHITE_QUEEN)) {
         counted = true;
@@ -292,11 +303,14 @@ uint8_t TChessboard::CountBlackLineFigureEscapes(int square) {
   return count;
 }
 
-template uint8_t TChessboard::CountBlackLineFigureEscapes<false>(int);
-template uint8_t TChessboard::CountBlackLineFigureEscapes<true>(int);
+}  // namespace
 
-uint8_t TChessboard::CountBlackRookEscapeDirections(int square) { return CountBlackLineFigureEscapes<false>(square); }
-uint8_t TChessboard::CountBlackQueenEscapeDirections(int square) { return CountBlackLineFigureEscapes<true>(square); }
+uint8_t TChessboard::CountBlackRookEscapeDirections(int square) {
+  return CountBlackLineFigureEscapes<false>(*this, square);
+}
+uint8_t TChessboard::CountBlackQueenEscapeDirections(int square) {
+  return CountBlackLineFigureEscapes<true>(*this, square);
+}
 
 bool TChessboard::HasWhiteMateInOneOrSafeQueenPromotion() {
   if (HasWhiteMateInOne()) return true;
@@ -328,27 +342,33 @@ bool TChessboard::CanBlackTakeNewWhiteFigure(int to) {
 
 // Whether black figures can move.
 
+namespace {
+
 template <uint8_t Side>
-bool TChessboard::HasLegalMoveOf() {
+bool HasLegalMoveOf(TChessboard& position) {
   constexpr bool bWhite = Side == WHITE;
   TMove moves[MAX_SIDE_MOVES];
-  if ((bWhite ? m_WhiteKingChecker : m_BlackKingChecker) != CHECKER_NONE) {
-    const uint8_t count = bWhite ? GenerateWhiteCheckEvasions(moves) : GenerateBlackCheckEvasions(moves);
+  if ((bWhite ? position.m_WhiteKingChecker : position.m_BlackKingChecker) != CHECKER_NONE) {
+    const uint8_t count =
+        bWhite ? position.GenerateWhiteCheckEvasions(moves) : position.GenerateBlackCheckEvasions(moves);
     for (int i = 0; i < count; ++i)
-      if (IsLegalWhenInCheck<Side>(moves[i])) return true;
+      if (position.IsLegalWhenInCheck<Side>(moves[i])) return true;
     return false;
   }
   for (int square = 0; square < 64; ++square) {
-    if (!(m_Board[square] & Side)) continue;
-    const uint8_t count = bWhite ? GenerateWhiteFigureMoves(square, moves) : GenerateBlackFigureMoves(square, moves);
+    if (!(position.m_Board[square] & Side)) continue;
+    const uint8_t count =
+        bWhite ? position.GenerateWhiteFigureMoves(square, moves) : position.GenerateBlackFigureMoves(square, moves);
     for (int i = 0; i < count; ++i)
-      if (IsLegalWhenNotInCheck<Side>(moves[i])) return true;
+      if (position.IsLegalWhenNotInCheck<Side>(moves[i])) return true;
   }
   return false;
 }
 
-bool TChessboard::HasBlackLegalMove() { return HasLegalMoveOf<BLACK>(); }
-bool TChessboard::HasWhiteLegalMove() { return HasLegalMoveOf<WHITE>(); }
+}  // namespace
+
+bool TChessboard::HasBlackLegalMove() { return HasLegalMoveOf<BLACK>(*this); }
+bool TChessboard::HasWhiteLegalMove() { return HasLegalMoveOf<WHITE>(*this); }
 
 bool TChessboard::IsBlackStalemated() const {
   if (m_BlackKingChecker != CHECKER_NONE) return false;
@@ -415,7 +435,7 @@ bool TChessboard::IsBlackKingStuckWithoutOfficerMove() {
     if (m_Board[guards[i] & 63] != BLACK_PAWN) return false;
   // A guarded pawn that can still push or take would free the king's camp.
   for (int square = 8; square < 64; ++square) {
-    if (m_Board[square] != BLACK_PAWN || !IsBlackPawnGuardedByFigure(square)) continue;
+    if (m_Board[square] != BLACK_PAWN || !IsBlackPawnGuardedByFigure(*this, square)) continue;
     const TFigureCode below = m_Board[square - 8];
     if (below == EMPTY || below == BLACK_KING) return false;
     const int file = FileOf(square);
@@ -424,13 +444,18 @@ bool TChessboard::IsBlackKingStuckWithoutOfficerMove() {
   return true;
 }
 
-bool TChessboard::IsBlackPawnGuardedByFigure(int square) const {
+namespace {
+
+bool IsBlackPawnGuardedByFigure(const TChessboard& position, int square) {
   uint8_t guards[MAX_SAFE_CAPTURERS];
-  const uint8_t count = ListBlackAttackersOfSquare<King, SkipPinned, NoXRay>(FileOf(square), RankOf(square), guards);
+  const uint8_t count =
+      position.ListBlackAttackersOfSquare<King, SkipPinned, NoXRay>(FileOf(square), RankOf(square), guards);
   for (int i = 0; i < count; ++i)
-    if (m_Board[guards[i] & 63] != BLACK_PAWN) return true;
+    if (position.m_Board[guards[i] & 63] != BLACK_PAWN) return true;
   return false;
 }
+
+}  // namespace
 
 bool TChessboard::HasBlackExactlyOneLegalMove() const {
   TMove moves[MAX_SIDE_MOVES];

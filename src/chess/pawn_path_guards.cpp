@@ -9,6 +9,8 @@
 
 namespace {
 
+bool IsBlackFigureGuardingPawn(TChessboard& position, int guard, int pawn);
+
 // The figure on the guard square attacks the target with the pawn lifted.
 bool DoesGuardCoverWithPawnLifted(TChessboard& position, int guard, int target, int pawn) {
   TLiftedFigure lifted(position, static_cast<TSquare>(pawn));
@@ -24,38 +26,45 @@ bool IsBlackFigureOn(const TChessboard& position, int file, int rank) {
 bool TChessboard::IsBlackFigureGuardingWhitePawnPath(int guard) {
   if (m_aFigureCounts[FC_WHITE_PAWNS] == 0) return false;
   for (int pawn = 40; pawn < 56; ++pawn)
-    if (m_Board[pawn] == WHITE_PAWN && IsBlackFigureGuardingPawn(guard, pawn)) return true;
+    if (m_Board[pawn] == WHITE_PAWN && IsBlackFigureGuardingPawn(*this, guard, pawn)) return true;
   return false;
 }
 
-bool TChessboard::IsBlackFigureGuardingPawn(int guard, int pawn) {
+namespace {
+
+// The guard test for one white pawn.
+bool IsBlackFigureGuardingPawn(TChessboard& position, int guard, int pawn) {
   const int file = FileOf(pawn), ahead = RankOf(pawn) + 1, push = pawn + 8;
   auto canCapture = [&](int side) {
-    return IsBlackFigureOn(*this, file + side, ahead) && !IsFigurePinnedForMove<WHITE>(pawn, push + side);
+    return IsBlackFigureOn(position, file + side, ahead) && !position.IsFigurePinnedForMove<WHITE>(pawn, push + side);
   };
   if (!canCapture(-1) && !canCapture(+1)) {
     // The pawn can only go straight on: the guard covers its next square, or
     // from the sixth rank the one after it.
-    if (m_Board[push] != EMPTY) return false;
-    if (DoesGuardCoverWithPawnLifted(*this, guard, push, pawn)) return true;
-    return pawn < 48 && m_Board[push + 8] == EMPTY && DoesGuardCoverWithPawnLifted(*this, guard, push + 8, pawn);
+    if (position.m_Board[push] != EMPTY) return false;
+    if (DoesGuardCoverWithPawnLifted(position, guard, push, pawn)) return true;
+    return pawn < 48 && position.m_Board[push + 8] == EMPTY &&
+           DoesGuardCoverWithPawnLifted(position, guard, push + 8, pawn);
   }
   // Capture mode: the guard covers one capture square while Black takes back
   // on the other and on the push square (or the push is blocked).
   auto closed = [&](int target, bool bOnBoard) {
-    return !bOnBoard || !IsBlack(m_Board[target]) ||
-           CanBlackCaptureOnSquareAfterLiftingFigure(FileOf(target), RankOf(target), pawn);
+    return !bOnBoard || !IsBlack(position.m_Board[target]) ||
+           position.CanBlackCaptureOnSquareAfterLiftingFigure(FileOf(target), RankOf(target), pawn);
   };
-  const bool pushClosed = m_Board[push] != EMPTY || CanBlackCaptureOnSquareAfterLiftingFigure(file, ahead, pawn);
+  const bool pushClosed =
+      position.m_Board[push] != EMPTY || position.CanBlackCaptureOnSquareAfterLiftingFigure(file, ahead, pawn);
   for (int side : {-1, +1}) {
     const int target = push + side;
-    if (!IsBlackFigureOn(*this, file + side, ahead) || guard == target) continue;
-    if (!DoesGuardCoverWithPawnLifted(*this, guard, target, pawn)) continue;
+    if (!IsBlackFigureOn(position, file + side, ahead) || guard == target) continue;
+    if (!DoesGuardCoverWithPawnLifted(position, guard, target, pawn)) continue;
     const int other = push - side;
     if (closed(other, IsOnBoard(file - side, ahead)) && pushClosed) return true;
   }
   return false;
 }
+
+}  // namespace
 
 TSquare TChessboard::FindBlackGuardOfWhitePawnPath() {
   for (int square = 0; square < 64; ++square) {

@@ -13,6 +13,9 @@
 
 namespace {
 
+bool CanSeventhRankPawnStepUp(TChessboard& position, int square);
+bool HasBlackPawnOffBishopColourAhead(const TChessboard& position, int square);
+
 // The squares of the files beside and on `file` from rank `fromRank` up to
 // the seventh rank; empty when fromRank is past it.
 TBitboard SquaresUpToSeventh(int file, int fromRank, int fileSpread) {
@@ -43,7 +46,7 @@ uint8_t TChessboard::CountBlackPawnsStoppingWhitePawn(int file, int rank) const 
 
 bool TChessboard::CanWhitePawnPromoteInTime(int square) {
   const int file = FileOf(square), rank = RankOf(square);
-  if (rank == 6 && CanSeventhRankPawnStepUp(square)) return true;
+  if (rank == 6 && CanSeventhRankPawnStepUp(*this, square)) return true;
   const int whiteMovesLeft = (m_nMoves + 1) / 2;
   const int stepsLeft = 7 - rank;
   const bool blackKingAhead = m_BlackKing.m_Rank > rank && std::abs(m_BlackKing.m_File - file) <= 1;
@@ -72,7 +75,7 @@ bool TChessboard::CanWhitePawnPromoteInTime(int square) {
   if (queensRooksKnights >= 2) return true;
   if (queensRooksKnights != 1 || !counts[FC_WHITE_BISHOPS]) return false;
   if (counts[FC_WHITE_BISHOPS] >= 2 && HasWhiteBishopsOfBothColours()) return true;
-  return !HasBlackPawnOffBishopColourAhead(square);
+  return !HasBlackPawnOffBishopColourAhead(*this, square);
 }
 
 // Black's officers less those the SH_DONTLETFIGUREUNBLOCK list keeps blocked;
@@ -87,67 +90,73 @@ int TChessboard::CountFreeBlackOfficers() {
          free(counts[FC_BLACK_KNIGHTS], CountBlockedListedBlackKnights());
 }
 
+namespace {
+
+// Steps of the pawn races.
 // A seventh-rank pawn promotes at once: straight onto a free square, or by
 // taking a black figure on a square Black does not hold.
-bool TChessboard::CanSeventhRankPawnStepUp(int square) {
+bool CanSeventhRankPawnStepUp(TChessboard& position, int square) {
   const int ahead = square + 8;
-  if (m_Board[ahead] == EMPTY && !IsSquareAttackedByBlack(FileOf(ahead), RankOf(ahead))) return true;
+  if (position.m_Board[ahead] == EMPTY && !position.IsSquareAttackedByBlack(FileOf(ahead), RankOf(ahead))) return true;
   for (const int target : {ahead - 1, ahead + 1})
-    if (FileDistance(target, ahead) == 1 && IsBlack(m_Board[target]) &&
-        !IsSquareAttackedByBlack(FileOf(target), RankOf(target)))
+    if (FileDistance(target, ahead) == 1 && IsBlack(position.m_Board[target]) &&
+        !position.IsSquareAttackedByBlack(FileOf(target), RankOf(target)))
       return true;
   return false;
 }
 
 // The lone bishop helps the pawn through only when every black pawn in its
 // way, from the pawn's rank up, stands on the bishop's colour.
-bool TChessboard::HasBlackPawnOffBishopColourAhead(int square) const {
-  const TBitboard bishops = FiguresWithBits(WHITE, BISHOP) & ~FiguresWithBits(WHITE, ROOK);
-  const int bishop = m_bFigureListsValid ? m_aWhiteBishops[0] : LowestSquare(bishops);
+bool HasBlackPawnOffBishopColourAhead(const TChessboard& position, int square) {
+  const TBitboard bishops = position.FiguresWithBits(WHITE, BISHOP) & ~position.FiguresWithBits(WHITE, ROOK);
+  const int bishop = position.m_bFigureListsValid ? position.m_aWhiteBishops[0] : LowestSquare(bishops);
   const int file = FileOf(square);
   for (int pawn = 8 * RankOf(square); pawn < 64; ++pawn)
-    if (m_Board[pawn] == BLACK_PAWN && std::abs(FileOf(pawn) - file) <= 1)
+    if (position.m_Board[pawn] == BLACK_PAWN && std::abs(FileOf(pawn) - file) <= 1)
       return SquareColour(pawn) != SquareColour(bishop);
   return false;
 }
 
 template <bool bExamineWhiteCheck>
-bool TChessboard::IsWhitePawnMoveCheckingUnanswerablyVariant(int fromFile, int fromRank, int toFile, int toRank) {
+bool IsWhitePawnMoveCheckingUnanswerablyVariant(TChessboard& position, int fromFile, int fromRank, int toFile,
+                                                int toRank) {
   const int from = MakeSquare(fromFile, fromRank), to = MakeSquare(toFile, toRank);
-  const int blackKing = m_BlackKing.Square();
+  const int blackKing = position.m_BlackKing.Square();
   if constexpr (bExamineWhiteCheck) {
-    const int checker = m_WhiteKingChecker;
+    const int checker = position.m_WhiteKingChecker;
     // Against a check the pawn may only interpose, and only a checker pinned
     // to its own king leaves the new queen's check unanswered.
     if (checker != CHECKER_NONE && checker != to) {
-      if (checker == CHECKER_DOUBLE || !IsSquareBetween(to, m_WhiteKing.Square(), checker)) return false;
+      if (checker == CHECKER_DOUBLE || !IsSquareBetween(to, position.m_WhiteKing.Square(), checker)) return false;
       if (!ShareLine(checker, blackKing) || HasSquare(LineThrough(checker, blackKing), to) ||
-          !WouldVacatingSquareExposeBlackKing(FileOf(checker), RankOf(checker)))
+          !position.WouldVacatingSquareExposeBlackKing(FileOf(checker), RankOf(checker)))
         return false;
     }
   }
-  if (IsFigurePinnedForMove<WHITE>(from, to)) return false;
-  const bool enPassant = fromFile != toFile && m_Board[to] == EMPTY;
-  const bool uncovers =
-      enPassant ? DoesWhiteMoveDiscoverCheck(TMove{TSquare(from), TSquare(to), 0, 0})
-                : !HasSquare(LineThrough(from, blackKing), to) && FindLineFigureBehind(WHITE, from, blackKing) != NO_SQUARE;
-  TLiftedFigure lifted(*this, TSquare(from));
+  if (position.IsFigurePinnedForMove<WHITE>(from, to)) return false;
+  const bool enPassant = fromFile != toFile && position.m_Board[to] == EMPTY;
+  const bool uncovers = enPassant ? position.DoesWhiteMoveDiscoverCheck(TMove{TSquare(from), TSquare(to), 0, 0})
+                                  : !HasSquare(LineThrough(from, blackKing), to) &&
+                                        position.FindLineFigureBehind(WHITE, from, blackKing) != NO_SQUARE;
+  TLiftedFigure lifted(position, TSquare(from));
   if (!uncovers) {
     // The new queen checks directly, over free squares, where no black figure can take her.
     uint8_t taker;
-    if (!ShareLine(to, blackKing) || to == blackKing || !IsPathEmpty(to, blackKing) ||
-        FindBlackAttackerOfSquare<NoKing, SkipPinned>(toFile, toRank, taker))
+    if (!ShareLine(to, blackKing) || to == blackKing || !position.IsPathEmpty(to, blackKing) ||
+        position.FindBlackAttackerOfSquare<NoKing, SkipPinned>(toFile, toRank, taker))
       return false;
   }
-  return SquareDistance(blackKing, to) > 1 || IsSquareAttackedByWhite(toFile, toRank);
+  return SquareDistance(blackKing, to) > 1 || position.IsSquareAttackedByWhite(toFile, toRank);
 }
 
+}  // namespace
+
 bool TChessboard::IsWhitePawnMoveCheckingUnanswerably(int fromFile, int fromRank, int toFile, int toRank) {
-  return IsWhitePawnMoveCheckingUnanswerablyVariant<true>(fromFile, fromRank, toFile, toRank);
+  return IsWhitePawnMoveCheckingUnanswerablyVariant<true>(*this, fromFile, fromRank, toFile, toRank);
 }
 
 bool TChessboard::IsWhitePawnMoveCheckingUnanswerably2(int fromFile, int fromRank, int toFile, int toRank) {
-  return IsWhitePawnMoveCheckingUnanswerablyVariant<false>(fromFile, fromRank, toFile, toRank);
+  return IsWhitePawnMoveCheckingUnanswerablyVariant<false>(*this, fromFile, fromRank, toFile, toRank);
 }
 
 bool TChessboard::CanBlackPawnReachSquareFrom(int targetFile, int targetRank, int pawnSquare) const {

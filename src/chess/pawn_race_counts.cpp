@@ -14,6 +14,9 @@
 
 namespace {
 
+uint8_t CountWhitePawnRaceMovesWhiteToMove(TChessboard& position, bool bCaptures);
+uint8_t CountBlackOfficersHeldInList(TChessboard& position);
+
 constexpr uint8_t NO_RACE = 255;
 constexpr uint8_t STOPPED = 1;
 constexpr uint8_t NOT_STOPPED = 0;
@@ -77,36 +80,41 @@ uint8_t TChessboard::CountWhitePawnRaceMoves(bool bCaptures) {
     if (!answered) return 1;  // mated
     position = answered;
   }
-  return position->CountWhitePawnRaceMovesWhiteToMove(bCaptures);
+  return CountWhitePawnRaceMovesWhiteToMove(*position, bCaptures);
 }
 
-uint8_t TChessboard::CountWhitePawnRaceMovesWhiteToMove(bool bCaptures) {
+namespace {
+
+// Steps of the evaluator's pawn races (pawn_race_counts.cpp, pawn_races.cpp).
+uint8_t CountWhitePawnRaceMovesWhiteToMove(TChessboard& position, bool bCaptures) {
   uint8_t best = NO_RACE;
-  const bool inCheck = m_WhiteKingChecker != CHECKER_NONE;
+  const bool inCheck = position.m_WhiteKingChecker != CHECKER_NONE;
   for (int pawn = 32; pawn < 56; ++pawn) {
-    if (m_Board[pawn] != WHITE_PAWN) continue;
+    if (position.m_Board[pawn] != WHITE_PAWN) continue;
     const int file = FileOf(pawn), rank = RankOf(pawn);
     if (rank == 6) {
-      if (!inCheck && m_Board[pawn + 8] == EMPTY && IsPromotionSquareFree(*this, pawn, pawn + 8)) return 1;
+      if (!inCheck && position.m_Board[pawn + 8] == EMPTY && IsPromotionSquareFree(position, pawn, pawn + 8)) return 1;
       for (int target : {pawn + 7, pawn + 9}) {
-        if (LineDistance(FileOf(target), file) != 1 || !IsBlack(m_Board[target])) continue;
-        if ((!inCheck || m_WhiteKingChecker == target) && IsPromotionSquareFree(*this, pawn, target)) return 1;
+        if (LineDistance(FileOf(target), file) != 1 || !IsBlack(position.m_Board[target])) continue;
+        if ((!inCheck || position.m_WhiteKingChecker == target) && IsPromotionSquareFree(position, pawn, target))
+          return 1;
       }
     }
-    const int outOfPlay = CountBishopsOutOfPlay(*this);
-    if (outOfPlay >= 0 &&
-        (outOfPlay == m_aFigureCounts[FC_BLACK_BISHOPS] || (rank == 5 && !CanBlackStopEveryPawnAdvance(pawn)))) {
-      if (IsPawnFileClear(*this, pawn)) best = std::min<uint8_t>(best, static_cast<uint8_t>(7 - rank));
+    const int outOfPlay = CountBishopsOutOfPlay(position);
+    if (outOfPlay >= 0 && (outOfPlay == position.m_aFigureCounts[FC_BLACK_BISHOPS] ||
+                           (rank == 5 && !position.CanBlackStopEveryPawnAdvance(pawn)))) {
+      if (IsPawnFileClear(position, pawn)) best = std::min<uint8_t>(best, static_cast<uint8_t>(7 - rank));
     }
     if (!bCaptures) continue;
     for (int target : {pawn + 7, pawn + 9}) {
-      if (LineDistance(FileOf(target), file) != 1 || !IsBlack(m_Board[target]) || CanBlackTakeOnSquare(target))
+      if (LineDistance(FileOf(target), file) != 1 || !IsBlack(position.m_Board[target]) ||
+          position.CanBlackTakeOnSquare(target))
         continue;
       if (rank == 6) {
         best = 1;
         continue;
       }
-      TChessboard& child = CopyToNextPly();
+      TChessboard& child = position.CopyToNextPly();
       TMove capture{static_cast<TSquare>(pawn), static_cast<TSquare>(target), 0, 0};
       if (child.MakeWhiteMove(capture) == MM_MADE && child.CountWhitePawnRaceMoves(false) != NO_RACE)
         best = std::min<uint8_t>(best, static_cast<uint8_t>(7 - rank));
@@ -114,6 +122,8 @@ uint8_t TChessboard::CountWhitePawnRaceMovesWhiteToMove(bool bCaptures) {
   }
   return best;
 }
+
+}  // namespace
 
 uint8_t TChessboard::CountPawnRaceAfterKingTakesOfficer(int square) {
   const int officers = CountBlackOfficers(*this);
@@ -261,7 +271,7 @@ bool TChessboard::DoesWhitePawnWinPromotionRace(int pawn) {
     }
     return false;
   }
-  if (CountBlackOfficers(*this) > CountBlackOfficersHeldInList()) return false;
+  if (CountBlackOfficers(*this) > CountBlackOfficersHeldInList(*this)) return false;
   for (int ahead = rank + 1; ahead <= 7; ++ahead) {
     if (m_Board[MakeSquare(file, ahead)] != EMPTY) return false;
     for (int side : {-1, +1})
@@ -283,10 +293,14 @@ bool TChessboard::IsUndefendedSquareWithWinningPawn(int square) {
   return false;
 }
 
+namespace {
+
 // Under SH_DONTLETFIGUREUNBLOCK the listed blocked black officers stay where
 // they are; otherwise none is held.
-uint8_t TChessboard::CountBlackOfficersHeldInList() {
-  if (!(m_SpecialHeuristics & SH_DONTLETFIGUREUNBLOCK)) return 0;
-  return CountBlockedListedBlackQueens() + CountBlockedListedBlackRooks() + CountBlockedListedBlackBishops() +
-         CountBlockedListedBlackKnights();
+uint8_t CountBlackOfficersHeldInList(TChessboard& position) {
+  if (!(position.m_SpecialHeuristics & SH_DONTLETFIGUREUNBLOCK)) return 0;
+  return position.CountBlockedListedBlackQueens() + position.CountBlockedListedBlackRooks() +
+         position.CountBlockedListedBlackBishops() + position.CountBlockedListedBlackKnights();
 }
+
+}  // namespace

@@ -18,74 +18,80 @@ constexpr int BACK_RANK_FIRST = 57;  // b8 to g8 must be empty for a back-rank d
 constexpr int BACK_RANK_END = 63;
 constexpr int EDGE_KING_DISTANCE = 3;
 
-}  // namespace
-
 // A white pawn on the 7th rank beside the black king (on the 7th rank too)
 // that promotes on a square nobody holds, its push free of pins.
-bool TChessboard::IsFreePawnBesideBlackKing(int file) {
+bool IsFreePawnBesideBlackKing(TChessboard& position, int file) {
   if (file < 0 || file > 7) return false;
   const int pawn = MakeSquare(file, SEVENTH_RANK), promotion = pawn + 8;
-  return m_Board[pawn] == WHITE_PAWN && m_Board[promotion] == EMPTY &&
-         !IsSquareAttackedByWhite(file, EIGHTH_RANK) && !IsSquareAttackedByBlackExceptKing(file, EIGHTH_RANK) &&
-         IsPawnMoveFreeOfPin(pawn, promotion);
+  return position.m_Board[pawn] == WHITE_PAWN && position.m_Board[promotion] == EMPTY &&
+         !position.IsSquareAttackedByWhite(file, EIGHTH_RANK) &&
+         !position.IsSquareAttackedByBlackExceptKing(file, EIGHTH_RANK) &&
+         position.IsPawnMoveFreeOfPin(pawn, promotion);
 }
 
 // Two white pawns beside the black king on the 7th rank, both free to
 // promote: the king cannot stop both.
-bool TChessboard::IsPawnForkOnBlackKing() {
-  const int king = m_BlackKing.Square();
-  if (RankOf(king) != SEVENTH_RANK || IsEdgeLine(FileOf(king)) || IsBlack(m_Board[king + 8])) return false;
+bool IsPawnForkOnBlackKing(TChessboard& position) {
+  const int king = position.m_BlackKing.Square();
+  if (RankOf(king) != SEVENTH_RANK || IsEdgeLine(FileOf(king)) || IsBlack(position.m_Board[king + 8])) return false;
   for (const int pawn : {king - 1, king + 1}) {
     const int promotion = pawn + 8;
-    if (m_Board[pawn] != WHITE_PAWN || m_Board[promotion] != EMPTY || !IsPawnMoveFreeOfPin(pawn, promotion))
+    if (position.m_Board[pawn] != WHITE_PAWN || position.m_Board[promotion] != EMPTY ||
+        !position.IsPawnMoveFreeOfPin(pawn, promotion))
       return false;
-    if (IsSquareAttackedByBlackExceptKingWithSquareEmptied(FileOf(promotion), EIGHTH_RANK, pawn)) return false;
+    if (position.IsSquareAttackedByBlackExceptKingWithSquareEmptied(FileOf(promotion), EIGHTH_RANK, pawn)) return false;
   }
   return true;
 }
 
 // White, not in check, has no move that gains the tempo back, and a single
 // black figure has spare moves White cannot stop by taking it.
-bool TChessboard::HasBlackSpareTempo() {
-  if (!IsAnyBlackFigureOpenToTacticalTest() || HasWhiteApproachMoveTowardBlackKing()) return false;
-  const int king = m_BlackKing.Square();
-  if (RankOf(king) == SEVENTH_RANK &&
-      (IsFreePawnBesideBlackKing(FileOf(king) - 1) || IsFreePawnBesideBlackKing(FileOf(king) + 1))) {
-    if (IsPawnForkOnBlackKing() || !TestWhitePawnPromotionBesideBlackKing() ||
-        HasWhiteWinningCheckWithBlackKingBesidePawns())
+bool HasBlackSpareTempo(TChessboard& position) {
+  if (!position.IsAnyBlackFigureOpenToTacticalTest() || position.HasWhiteApproachMoveTowardBlackKing()) return false;
+  const int king = position.m_BlackKing.Square();
+  if (RankOf(king) == SEVENTH_RANK && (IsFreePawnBesideBlackKing(position, FileOf(king) - 1) ||
+                                       IsFreePawnBesideBlackKing(position, FileOf(king) + 1))) {
+    if (IsPawnForkOnBlackKing(position) || !position.TestWhitePawnPromotionBesideBlackKing() ||
+        position.HasWhiteWinningCheckWithBlackKingBesidePawns())
       return false;
   }
-  if (CanWhitePawnPromoteSafely()) return false;
+  if (position.CanWhitePawnPromoteSafely()) return false;
   TSquareSet mobile;
-  CollectMobileBlackFiguresExceptKing(&mobile);
-  return mobile.m_nCount == 1 && !CanWhiteCaptureFigureOn(mobile.m_aSquares[0]);
+  position.CollectMobileBlackFiguresExceptKing(&mobile);
+  return mobile.m_nCount == 1 && !position.CanWhiteCaptureFigureOn(mobile.m_aSquares[0]);
 }
 
 // The black rook or queen reaches the back rank on a square White cannot
 // take at once, along a free line and not held by a pin on its king.
-bool TChessboard::CanBlackFigureReachBackRank(int figure, int target) {
+bool CanBlackFigureReachBackRank(TChessboard& position, int figure, int target) {
   if (!IsOnBoard(FileOf(target), RankOf(target))) return false;
-  if (IsBlack(m_Board[target]) || target == m_WhiteKing.Square() || !IsPathEmpty(figure, target)) return false;
-  const int king = m_BlackKing.Square();
+  if (IsBlack(position.m_Board[target]) || target == position.m_WhiteKing.Square() ||
+      !position.IsPathEmpty(figure, target))
+    return false;
+  const int king = position.m_BlackKing.Square();
   // Three squares on one line: (x1 - x2)(y3 - y2) = (y1 - y2)(x3 - x2).
   const bool bStaysOnLine = (FileOf(king) - FileOf(figure)) * (RankOf(target) - RankOf(figure)) ==
                             (RankOf(king) - RankOf(figure)) * (FileOf(target) - FileOf(figure));
   const bool bLeavesPinLine = ShareLine(figure, king) && !bStaysOnLine;
-  if (bLeavesPinLine && WouldVacatingSquareExposeBlackKing(FileOf(figure), RankOf(figure))) return false;
-  return !CanWhiteCaptureOnSquareAfterMove(target, TMove{TSquare(figure), TSquare(target), 0, 0});
+  if (bLeavesPinLine && position.WouldVacatingSquareExposeBlackKing(FileOf(figure), RankOf(figure))) return false;
+  return !position.CanWhiteCaptureOnSquareAfterMove(target, TMove{TSquare(figure), TSquare(target), 0, 0});
 }
 
-bool TChessboard::HasBlackBackRankDefence() {
+bool HasBlackBackRankDefence(TChessboard& position) {
   for (int square = BACK_RANK_FIRST; square < BACK_RANK_END; ++square)
-    if (m_Board[square] != EMPTY) return false;
+    if (position.m_Board[square] != EMPTY) return false;
   for (const TFigureCode heavy : {BLACK_ROOK, BLACK_QUEEN}) {
     for (int figure = 0; figure < 64; ++figure) {
-      if (m_Board[figure] != heavy || RankOf(figure) == EIGHTH_RANK || CanWhiteCaptureFigureOn(figure)) continue;
+      if (position.m_Board[figure] != heavy || RankOf(figure) == EIGHTH_RANK ||
+          position.CanWhiteCaptureFigureOn(figure))
+        continue;
       const int file = FileOf(figure), below = EIGHTH_RANK - RankOf(figure);
-      bool bReaches = CanBlackFigureReachBackRank(figure, MakeSquare(file, EIGHTH_RANK));
+      bool bReaches = CanBlackFigureReachBackRank(position, figure, MakeSquare(file, EIGHTH_RANK));
       if (!bReaches && heavy == BLACK_QUEEN)
-        bReaches = (file - below >= 0 && CanBlackFigureReachBackRank(figure, MakeSquare(file - below, EIGHTH_RANK))) ||
-                   (file + below <= 7 && CanBlackFigureReachBackRank(figure, MakeSquare(file + below, EIGHTH_RANK)));
+        bReaches =
+            (file - below >= 0 &&
+             CanBlackFigureReachBackRank(position, figure, MakeSquare(file - below, EIGHTH_RANK))) ||
+            (file + below <= 7 && CanBlackFigureReachBackRank(position, figure, MakeSquare(file + below, EIGHTH_RANK)));
       if (bReaches) return true;
     }
   }
@@ -95,16 +101,16 @@ bool TChessboard::HasBlackBackRankDefence() {
 // Pawns against officers: the black king wins a tempo unless it stands near
 // the white king on the edge, has no room, a pawn promotes at once, a black
 // guard falls, or the white king can step toward the promotion squares.
-bool TChessboard::HasBlackKingTempoInPawnEnding() {
-  const int king = m_BlackKing.Square(), whiteKing = m_WhiteKing.Square();
+bool HasBlackKingTempoInPawnEnding(TChessboard& position) {
+  const int king = position.m_BlackKing.Square(), whiteKing = position.m_WhiteKing.Square();
   if (IsEdgeSquare(king) && SquareDistance(king, whiteKing) <= EDGE_KING_DISTANCE) return false;
   {
-    TLiftedFigure lifted(*this, TSquare(king));
-    if (CountBlackKingFlightSquares() <= 1) return false;
+    TLiftedFigure lifted(position, TSquare(king));
+    if (position.CountBlackKingFlightSquares() <= 1) return false;
   }
-  if (FindWhitePawnWithLegalPromotion() != NO_SQUARE) return false;
-  const TSquare guard = FindBlackGuardOfWhitePawnPath();
-  if (guard != NO_SQUARE && CanWhiteForcePromotionOrMateViaSquare(guard)) return false;
+  if (position.FindWhitePawnWithLegalPromotion() != NO_SQUARE) return false;
+  const TSquare guard = position.FindBlackGuardOfWhitePawnPath();
+  if (guard != NO_SQUARE && position.CanWhiteForcePromotionOrMateViaSquare(guard)) return false;
   TSquare listed[2];
   int count = 0;
   for (const int side : {-1, +1}) {
@@ -112,16 +118,18 @@ bool TChessboard::HasBlackKingTempoInPawnEnding() {
     if (file < 0 || file > 7) continue;
     const int promotion = MakeSquare(file, EIGHTH_RANK);
     if (RankOf(king) == SEVENTH_RANK) {
-      const bool bAboveKingBlack = IsBlack(m_Board[king + 8]);
-      if (m_Board[promotion - 8] == WHITE_PAWN && (m_Board[promotion] == EMPTY || bAboveKingBlack))
+      const bool bAboveKingBlack = IsBlack(position.m_Board[king + 8]);
+      if (position.m_Board[promotion - 8] == WHITE_PAWN && (position.m_Board[promotion] == EMPTY || bAboveKingBlack))
         listed[count++] = TSquare(promotion);
     } else if (RankOf(king) == EIGHTH_RANK) {
-      if (IsBlack(m_Board[promotion]) && IsSquareAttackedByUnpinnedWhitePawn(file, EIGHTH_RANK))
+      if (IsBlack(position.m_Board[promotion]) && position.IsSquareAttackedByUnpinnedWhitePawn(file, EIGHTH_RANK))
         listed[count++] = TSquare(promotion);
     }
   }
-  return count == 0 || !CanWhiteKingStepTowardListedSquare(count, listed);
+  return count == 0 || !position.CanWhiteKingStepTowardListedSquare(count, listed);
 }
+
+}  // namespace
 
 uint16_t TChessboard::EstimateWhitePawnRace() {
   const uint16_t fastest = GetMinWhitePawnMovesToPromotion();
@@ -133,14 +141,14 @@ uint16_t TChessboard::EstimateWhitePawnRace() {
     const bool bUnanswerable = checker == CHECKER_DOUBLE || m_Board[checker] == BLACK_PAWN ||
                                !IsBlackFigureGuardingWhitePawnPath(checker);
     if (bUnanswerable || !CanWhiteCaptureFigureOn(checker)) ++estimate;
-  } else if (HasBlackSpareTempo()) {
+  } else if (HasBlackSpareTempo(*this)) {
     ++estimate;
   }
   const uint8_t* counts = m_aFigureCounts;
-  if (CountHeavyFigures(counts, BLACK) > 0 && HasBlackBackRankDefence() && !IsPawnForkOnBlackKing() &&
+  if (CountHeavyFigures(counts, BLACK) > 0 && HasBlackBackRankDefence(*this) && !IsPawnForkOnBlackKing(*this) &&
       !CanWhitePawnPromoteSafely())
     ++estimate;
-  if (CountOfficers(counts, WHITE) == 0 && CountOfficers(counts, BLACK) > 0 && HasBlackKingTempoInPawnEnding())
+  if (CountOfficers(counts, WHITE) == 0 && CountOfficers(counts, BLACK) > 0 && HasBlackKingTempoInPawnEnding(*this))
     ++estimate;
   return estimate;
 }

@@ -18,6 +18,8 @@
 
 namespace {
 
+bool IsWhitePawnOutsideBlackKingSquare(const TChessboard& position);
+
 // A white pawn stands on the sixth or seventh rank (or has just promoted on the eighth).
 bool HasWhitePawnOnSixthOrSeventhRank(const TChessboard& position) {
   for (int square = 40; square < 64; ++square)
@@ -318,7 +320,7 @@ bool TChessboard::IsBlackMoveAnsweredByPawn(int target) {
 
 bool TChessboard::HasDecisiveWhitePawn() {
   if (m_aFigureCounts[FC_WHITE_PAWNS] == 0) return false;
-  return HasDecisiveWhitePromotion() || IsWhitePawnOutsideBlackKingSquare();
+  return HasDecisiveWhitePromotion() || IsWhitePawnOutsideBlackKingSquare(*this);
 }
 
 bool TChessboard::HasDecisiveWhitePromotion() {
@@ -326,21 +328,26 @@ bool TChessboard::HasDecisiveWhitePromotion() {
   return (m_nMoves & 1) ? CanWhitePawnGoThrough<kBlackWithoutCheck>() : IsEveryBlackMoveAnsweredByPawn<kBlackWithoutMove>();
 }
 
-bool TChessboard::IsWhitePawnOutsideBlackKingSquare() const {
-  if (CountBlackOfficers(*this) != 0) return false;
-  const int kingFile = m_BlackKing.m_File, kingRank = m_BlackKing.m_Rank;
+namespace {
+
+bool IsWhitePawnOutsideBlackKingSquare(const TChessboard& position) {
+  if (CountBlackOfficers(position) != 0) return false;
+  const int kingFile = position.m_BlackKing.m_File, kingRank = position.m_BlackKing.m_Rank;
   for (int pawn = 8; pawn < 56; ++pawn) {
-    if (m_Board[pawn] != WHITE_PAWN) continue;
+    if (position.m_Board[pawn] != WHITE_PAWN) continue;
     const int file = FileOf(pawn), rank = RankOf(pawn);
     if (kingRank >= rank && LineDistance(kingFile, file) <= 7 - rank) continue;
     // Nothing black ahead on the pawn's file or beside it to take or block it.
     bool free = true;
     for (int band = std::max(file - 1, 0); band <= std::min(file + 1, 7) && free; ++band)
-      for (int ahead = rank + 1; ahead <= 7 && free; ++ahead) free = !IsBlack(m_Board[MakeSquare(band, ahead)]);
+      for (int ahead = rank + 1; ahead <= 7 && free; ++ahead)
+        free = !IsBlack(position.m_Board[MakeSquare(band, ahead)]);
     if (free) return true;
   }
   return false;
 }
+
+}  // namespace
 
 // A white move onto a square that still leads to promotion.
 

@@ -80,18 +80,23 @@ bool TChessboard::IsFigureNearBlackKingAfterMove(int square, TMove move) {
   return IsFigureNearBlackKing(square);
 }
 
-bool TChessboard::DoesDiagonalReachBlackKing(int square) const {
-  const int king = m_BlackKing.Square();
-  const int fileStep = Sign(m_BlackKing.m_File - FileOf(square)), rankStep = Sign(m_BlackKing.m_Rank - RankOf(square));
+namespace {
+
+bool DoesDiagonalReachBlackKing(const TChessboard& position, int square) {
+  const int king = position.m_BlackKing.Square();
+  const int fileStep = Sign(position.m_BlackKing.m_File - FileOf(square)),
+            rankStep = Sign(position.m_BlackKing.m_Rank - RankOf(square));
   if (!fileStep || !rankStep) return false;
   // The first square of the diagonal toward the king that stands beside it
   // must come before the first figure on the way.
   const TBitboard zone = g_abbKingAttacks[king] | SquareBit(king);
   const TSquare near = FirstOccupiedOnRay(zone, square, fileStep, rankStep);
   if (near == NO_SQUARE) return false;
-  const TSquare blocker = FirstOccupiedOnRay(m_bbOccupied, square, fileStep, rankStep);
+  const TSquare blocker = FirstOccupiedOnRay(position.m_bbOccupied, square, fileStep, rankStep);
   return blocker == NO_SQUARE || SquareDistance(square, near) <= SquareDistance(square, blocker);
 }
+
+}  // namespace
 
 bool TChessboard::IsFigureNearBlackKing(int square) const {
   const int kingFile = m_BlackKing.m_File, kingRank = m_BlackKing.m_Rank;
@@ -102,7 +107,7 @@ bool TChessboard::IsFigureNearBlackKing(int square) const {
   auto fileNearKing = [&] { return MakeSquare(kingFile + (file > kingFile ? 1 : -1), rank); };
   auto rankNearKing = [&] { return MakeSquare(file, kingRank + (rank > kingRank ? 1 : -1)); };
   auto diagonalWalk = [&] {
-    return LineDistance(fileDistance, rankDistance) <= 2 && DoesDiagonalReachBlackKing(square);
+    return LineDistance(fileDistance, rankDistance) <= 2 && DoesDiagonalReachBlackKing(*this, square);
   };
   const TFigureCode figure = m_Board[square];
   switch (KindOf(figure)) {

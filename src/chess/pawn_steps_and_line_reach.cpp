@@ -11,6 +11,11 @@
 
 namespace {
 
+bool IsWhitePawnStuck(const TChessboard& position, int square);
+template <bool bViaFile>
+bool CanWhiteFigureReachSquareInTwoMoves(TChessboard& position, int target, int figureSquare);
+bool CanWhiteFigureClearOwnLine(TChessboard& position, int target, int figureSquare);
+
 constexpr TChessboard::TBlackPawnStep NO_STEP{false, 0};
 // A step White cannot answer by a capture: a queen for a pawn.
 constexpr TChessboard::TBlackPawnStep FREE_PROMOTION{true, 8};
@@ -65,41 +70,50 @@ uint8_t TChessboard::CountLineObstructionCost(int fromFile, int fromRank, int to
     const TFigureCode figure = m_Board[square];
     if (figure == EMPTY) continue;
     if (IsBlack(figure)) cost += IsSquareAttackedByBlack(file, rank) ? STUCK : LOOSE;
-    else cost += figure == WHITE_PAWN && IsWhitePawnStuck(square) ? STUCK : LOOSE;
+    else cost += figure == WHITE_PAWN && IsWhitePawnStuck(*this, square) ? STUCK : LOOSE;
   }
 }
 
+namespace {
+
+// Steps of the black pawn tests and the two-move reach.
 // A black figure in front of the pawn and nothing black to take.
-bool TChessboard::IsWhitePawnStuck(int square) const {
-  return RankOf(square) < 7 && IsBlack(m_Board[square + 8]) &&
-         !(g_abbPawnAttacks[ColourIndex(WHITE)][square] & FiguresOf(BLACK));
+bool IsWhitePawnStuck(const TChessboard& position, int square) {
+  return RankOf(square) < 7 && IsBlack(position.m_Board[square + 8]) &&
+         !(g_abbPawnAttacks[ColourIndex(WHITE)][square] & position.FiguresOf(BLACK));
 }
 
+}  // namespace
+
 bool TChessboard::CanWhiteFigureReachSquareViaFile(int targetFile, int targetRank, int figureSquare) {
-  return CanWhiteFigureReachSquareInTwoMoves<true>(MakeSquare(targetFile, targetRank), figureSquare);
+  return CanWhiteFigureReachSquareInTwoMoves<true>(*this, MakeSquare(targetFile, targetRank), figureSquare);
 }
 
 bool TChessboard::CanWhiteFigureReachSquareViaRank(int targetFile, int targetRank, int figureSquare) {
-  return CanWhiteFigureReachSquareInTwoMoves<false>(MakeSquare(targetFile, targetRank), figureSquare);
+  return CanWhiteFigureReachSquareInTwoMoves<false>(*this, MakeSquare(targetFile, targetRank), figureSquare);
 }
+
+namespace {
 
 // The last move runs along the target's line (its file, or its rank); only a
 // rook or queen makes it, and only a queen comes to that line diagonally.
 template <bool bViaFile>
-bool TChessboard::CanWhiteFigureReachSquareInTwoMoves(int target, int figureSquare) {
-  const TFigureCode figure = m_Board[figureSquare];
+bool CanWhiteFigureReachSquareInTwoMoves(TChessboard& position, int target, int figureSquare) {
+  const TFigureCode figure = position.m_Board[figureSquare];
   if (!IsRookOrQueenOf(WHITE, figure)) return false;
   const int line = bViaFile ? FileOf(target) : RankOf(target);
   const int figureX = bViaFile ? FileOf(figureSquare) : RankOf(figureSquare);
   const int figureY = bViaFile ? RankOf(figureSquare) : FileOf(figureSquare);
-  if (figureX == line) return CanWhiteFigureClearOwnLine(target, figureSquare);
+  if (figureX == line) return CanWhiteFigureClearOwnLine(position, target, figureSquare);
   // A corner on the target's line: the first move goes there, the second on to the target.
   auto viaCorner = [&](int corner, bool bKingGuards) {
-    if (IsWhite(m_Board[corner]) || !IsPathEmpty(figureSquare, corner) || !IsPathEmpty(corner, target)) return false;
-    if (IsFigurePinnedForMove<WHITE>(figureSquare, corner)) return false;
+    if (IsWhite(position.m_Board[corner]) || !position.IsPathEmpty(figureSquare, corner) ||
+        !position.IsPathEmpty(corner, target))
+      return false;
+    if (position.IsFigurePinnedForMove<WHITE>(figureSquare, corner)) return false;
     uint8_t guard;
-    return bKingGuards ? !FindBlackAttackerOfSquare<King, SkipPinned>(FileOf(corner), RankOf(corner), guard)
-                               : !FindBlackAttackerOfSquare<NoKing, SkipPinned>(FileOf(corner), RankOf(corner), guard);
+    return bKingGuards ? !position.FindBlackAttackerOfSquare<King, SkipPinned>(FileOf(corner), RankOf(corner), guard)
+                       : !position.FindBlackAttackerOfSquare<NoKing, SkipPinned>(FileOf(corner), RankOf(corner), guard);
   };
   if (viaCorner(LineSquare<bViaFile>(line, figureY), false)) return true;
   if (!IsBishopOrQueenOf(WHITE, figure)) return false;
@@ -111,15 +125,17 @@ bool TChessboard::CanWhiteFigureReachSquareInTwoMoves(int target, int figureSqua
 // The figure already stands on the target's line with exactly one figure in
 // between: one of White's own steps aside, a black one is taken when it is
 // not defended and the figure may leave for it.
-bool TChessboard::CanWhiteFigureClearOwnLine(int target, int figureSquare) {
-  const TBitboard between = Between(target, figureSquare) & m_bbOccupied;
+bool CanWhiteFigureClearOwnLine(TChessboard& position, int target, int figureSquare) {
+  const TBitboard between = Between(target, figureSquare) & position.m_bbOccupied;
   if (CountSquares(between) != 1) return false;
   const int blocker = LowestSquare(between);
-  if (IsWhite(m_Board[blocker])) return true;
-  if (IsFigurePinnedForMove<WHITE>(figureSquare, target)) return false;
+  if (IsWhite(position.m_Board[blocker])) return true;
+  if (position.IsFigurePinnedForMove<WHITE>(figureSquare, target)) return false;
   uint8_t defender;
-  return !FindBlackAttackerOfSquare<NoKing, SkipPinned>(FileOf(blocker), RankOf(blocker), defender);
+  return !position.FindBlackAttackerOfSquare<NoKing, SkipPinned>(FileOf(blocker), RankOf(blocker), defender);
 }
+
+}  // namespace
 
 uint8_t TChessboard::FindBlackKingFlightGuardedOnlyBy(int figureSquare, TSquareSet& found) {
   TSquareSet guardedOnlyBy;

@@ -15,6 +15,9 @@
 
 namespace {
 
+bool DoesKingStepLeaveBlackNoSafeMove(TChessboard& position, int target);
+void AppendCapturesOfCheckerBearingOn(TChessboard& position, int target, TMove* pMoves, uint8_t& count);
+
 // Appends a king move; the lists never hold more than a byte counts.
 void AppendMove(TMove* pMoves, uint8_t& count, int from, int to) {
   assert(count < TChessboard::PAWN_STOP_LIST_SIZE);
@@ -81,12 +84,12 @@ uint8_t TChessboard::ListWhiteMovesAgainstPromotionInCheck(int pawnFile, int paw
   uint8_t count = 0;
   if (SquareDistance(king, pawn) == 1 && !IsSquareAttackedByBlackWithWhiteKingLifted(pawn)) AppendMove(pMoves, count, king, pawn);
   if (SquareDistance(king, target) == 1) {
-    if (!IsSquareAttackedByBlackWithWhiteKingLifted(target) && DoesKingStepLeaveBlackNoSafeMove(target))
+    if (!IsSquareAttackedByBlackWithWhiteKingLifted(target) && DoesKingStepLeaveBlackNoSafeMove(*this, target))
       AppendMove(pMoves, count, king, target);
   } else if (SquareDistance(king, target) == 2) {
     AppendKingStepsTowardPromotionSquare(pawn, target, pMoves, count);
   }
-  if (m_WhiteKingChecker < CHECKER_DOUBLE) AppendCapturesOfCheckerBearingOn(target, pMoves, count);
+  if (m_WhiteKingChecker < CHECKER_DOUBLE) AppendCapturesOfCheckerBearingOn(*this, target, pMoves, count);
   const uint8_t unmasking = ListWhiteKingStepsUnmaskingLine(targetFile, targetRank, pMoves + count);
   for (int i = count; i < count + unmasking; ++i) pMoves[i].m_Priority = 0;
   return uint8_t(count + unmasking);
@@ -97,13 +100,17 @@ bool TChessboard::IsSquareAttackedByBlackWithWhiteKingLifted(int square) {
   return IsSquareAttackedByBlack(FileOf(square), RankOf(square));
 }
 
+namespace {
+
 // The king's step onto the promotion square is kept only when Black, after
 // it, has no figure move that gets anywhere.
-bool TChessboard::DoesKingStepLeaveBlackNoSafeMove(int target) {
-  TMove step{TSquare(m_WhiteKing.Square()), TSquare(target), 0, 0};
-  TChessboard& child = CopyToNextPly();
+bool DoesKingStepLeaveBlackNoSafeMove(TChessboard& position, int target) {
+  TMove step{TSquare(position.m_WhiteKing.Square()), TSquare(target), 0, 0};
+  TChessboard& child = position.CopyToNextPly();
   return child.MakeWhiteMove(step) == MM_MADE && !child.HasBlackFigureSafeMove(NO_SQUARE);
 }
+
+}  // namespace
 
 // Two steps away, the king heads for a square beside both itself and the
 // promotion square, as long as nothing of Black's but the pawn holds that
@@ -123,20 +130,25 @@ void TChessboard::AppendKingStepsTowardPromotionSquare(int pawn, int target, TMo
   }
 }
 
+namespace {
+
 // Taking the single checker helps against the pawn only when the taker then
 // bears on the promotion square from the checker's square.
-void TChessboard::AppendCapturesOfCheckerBearingOn(int target, TMove* pMoves, uint8_t& count) {
-  const int checker = m_WhiteKingChecker;
+void AppendCapturesOfCheckerBearingOn(TChessboard& position, int target, TMove* pMoves, uint8_t& count) {
+  const int checker = position.m_WhiteKingChecker;
   uint8_t kindBits;
   if (IsKnightJump(checker, target)) kindBits = KNIGHT;
-  else if (ShareRankOrFile(checker, target) && IsPathEmpty(checker, target)) kindBits = ROOK;
-  else if (ShareDiagonal(checker, target) && IsPathEmpty(checker, target)) kindBits = BISHOP;
+  else if (ShareRankOrFile(checker, target) && position.IsPathEmpty(checker, target)) kindBits = ROOK;
+  else if (ShareDiagonal(checker, target) && position.IsPathEmpty(checker, target)) kindBits = BISHOP;
   else return;
   uint8_t takers[32];
-  const uint8_t takerCount = ListWhiteAttackersOfSquare<NoKing, SkipPinned, NoXRay>(FileOf(checker), RankOf(checker), takers);
+  const uint8_t takerCount =
+      position.ListWhiteAttackersOfSquare<NoKing, SkipPinned, NoXRay>(FileOf(checker), RankOf(checker), takers);
   for (int i = 0; i < takerCount; ++i)
-    if (m_Board[takers[i]] & kindBits) AppendMove(pMoves, count, takers[i], checker);
+    if (position.m_Board[takers[i]] & kindBits) AppendMove(pMoves, count, takers[i], checker);
 }
+
+}  // namespace
 
 uint8_t TChessboard::ListWhiteRepliesStoppingBlackMove(int fromFile, int fromRank, int toFile, int toRank,
                                                        TMove* pMoves) {

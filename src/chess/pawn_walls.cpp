@@ -9,6 +9,9 @@
 
 namespace {
 
+bool DoesRookWallHold(TChessboard& position, int file, int rank, int fileStep, int rankStep);
+bool AttacksFileBelow(const TChessboard& position, int figureSquare, int file, int rank);
+
 bool IsOnBoardSquare(int file, int rank) { return file >= 0 && file < 8 && rank >= 0 && rank < 8; }
 
 bool IsBlackOfficer(TFigureCode code) { return IsBlack(code) && KindOf(code) >= BISHOP; }
@@ -60,32 +63,38 @@ bool TChessboard::CanWhiteKnightJumpTo(int file, int rank) const {
   return false;
 }
 
+namespace {
+
+// Helpers of the pawn walls and walled-in figures.
 // The black pawns guarding a square hold it: both guard it, or a guarding
 // pawn's own square is held in turn (with bEitherSide the right-hand pawn is
 // tried when the left-hand one is not held; otherwise the left-hand pawn,
 // when there is one, decides alone).
-bool TChessboard::AreGuardingBlackPawnsHeld(int file, int rank, bool bEitherSide) const {
+bool AreGuardingBlackPawnsHeld(const TChessboard& position, int file, int rank, bool bEitherSide) {
   auto pawnAt = [&](int side) {
-    return IsOnBoardSquare(file + side, rank + 1) && m_Board[MakeSquare(file + side, rank + 1)] == BLACK_PAWN;
+    return IsOnBoardSquare(file + side, rank + 1) && position.m_Board[MakeSquare(file + side, rank + 1)] == BLACK_PAWN;
   };
   const bool left = pawnAt(-1), right = pawnAt(+1);
   if (left && right) return true;
   if (left) {
-    const bool held = IsSquareCoveredOnlyByBlack(file - 1, rank + 1);
+    const bool held = position.IsSquareCoveredOnlyByBlack(file - 1, rank + 1);
     if (held || !bEitherSide) return held;
   }
-  return right && IsSquareCoveredOnlyByBlack(file + 1, rank + 1);
+  return right && position.IsSquareCoveredOnlyByBlack(file + 1, rank + 1);
 }
 
 // The white king on the first rank under a black pawn that Black guards and
 // White cannot take: the king cannot leave through that square.
-bool TChessboard::IsWhiteKingStuckUnderGuardedPawn(int file, int rank) const {
-  if (rank != 0 || m_Board[MakeSquare(file, rank)] != WHITE_KING || m_Board[MakeSquare(file, 1)] != BLACK_PAWN)
+bool IsWhiteKingStuckUnderGuardedPawn(const TChessboard& position, int file, int rank) {
+  if (rank != 0 || position.m_Board[MakeSquare(file, rank)] != WHITE_KING ||
+      position.m_Board[MakeSquare(file, 1)] != BLACK_PAWN)
     return false;
   uint8_t attacker = 0;
-  return IsSquareAttackedByBlackExceptKing(file, 1) &&
-         !FindWhiteAttackerOfSquare<NoKing, SkipPinned>(file, 1, attacker);
+  return position.IsSquareAttackedByBlackExceptKing(file, 1) &&
+         !position.FindWhiteAttackerOfSquare<NoKing, SkipPinned>(file, 1, attacker);
 }
+
+}  // namespace
 
 // Walled-in white bishops and rooks.
 
@@ -140,12 +149,12 @@ bool TChessboard::IsWhiteRookWalledIn(int square) const {
         open = !pawnTakes;
         break;
       }
-      if (!pawnTakes || !AreGuardingBlackPawnsHeld(f, r, true)) {
+      if (!pawnTakes || !AreGuardingBlackPawnsHeld(*this, f, r, true)) {
         open = true;
         break;
       }
     }
-    if (open && !(IsOnBoardSquare(f, r) && IsWhiteKingStuckUnderGuardedPawn(f, r))) return false;
+    if (open && !(IsOnBoardSquare(f, r) && IsWhiteKingStuckUnderGuardedPawn(*this, f, r))) return false;
   }
   return true;
 }
@@ -162,20 +171,24 @@ bool TChessboard::AreKnightSquaresClosedByPawns(int square) {
   return true;
 }
 
+namespace {
+
 // From an empty closed square: the direction passes while closed squares
 // follow up to a figure or the edge, or a white figure that cannot leave its
 // square ends the run.
-bool TChessboard::DoesRunOfClosedSquaresPass(int file, int rank, int fileStep, int rankStep) {
+bool DoesRunOfClosedSquaresPass(TChessboard& position, int file, int rank, int fileStep, int rankStep) {
   for (int f = file + fileStep, r = rank + rankStep;; f += fileStep, r += rankStep) {
     if (!IsOnBoardSquare(f, r)) return true;
-    const TFigureCode code = m_Board[MakeSquare(f, r)];
-    if (IsSquareClosedByPawns(f, r)) {
+    const TFigureCode code = position.m_Board[MakeSquare(f, r)];
+    if (position.IsSquareClosedByPawns(f, r)) {
       if (code != EMPTY) return true;
       continue;
     }
-    return IsWhite(code) && !CanWhiteFigureMoveUnlessBlockedByGuardedPawn(f, r);
+    return IsWhite(code) && !position.CanWhiteFigureMoveUnlessBlockedByGuardedPawn(f, r);
   }
 }
+
+}  // namespace
 
 bool TChessboard::AreRaysFromSquareClosedByPawns(int square) {
   const int file = FileOf(square), rank = RankOf(square);
@@ -186,7 +199,7 @@ bool TChessboard::AreRaysFromSquareClosedByPawns(int square) {
       if (!IsOnBoardSquare(f, r)) continue;
       const TSquare neighbour = MakeSquare(f, r);
       if (IsSquareClosedByPawns(f, r)) {
-        if (m_Board[neighbour] == EMPTY && !DoesRunOfClosedSquaresPass(f, r, df, dr)) return false;
+        if (m_Board[neighbour] == EMPTY && !DoesRunOfClosedSquaresPass(*this, f, r, df, dr)) return false;
         continue;
       }
       if (IsCornerSquare(neighbour)) continue;
@@ -200,46 +213,56 @@ bool TChessboard::AreRaysFromSquareClosedByPawns(int square) {
   return true;
 }
 
+namespace {
+
 // Black defends its pawn on the square: its king beside it, the square
 // unguarded by White once the king has left its own, or, out of check, an
 // unpinned figure.
-bool TChessboard::DoesBlackDefendPawnOn(int file, int rank) {
-  const int king = m_BlackKing.Square();
+bool DoesBlackDefendPawnOn(TChessboard& position, int file, int rank) {
+  const int king = position.m_BlackKing.Square();
   if (SquareDistance(MakeSquare(file, rank), king) == 1) {
-    TEmptiedSquare lifted(*this, king);
-    if (!IsSquareAttackedByWhiteByRays(file, rank)) return true;
+    TEmptiedSquare lifted(position, king);
+    if (!position.IsSquareAttackedByWhiteByRays(file, rank)) return true;
   }
   uint8_t attacker = 0;
-  return m_BlackKingChecker == CHECKER_NONE && FindBlackAttackerOfSquare<NoKing, SkipPinned>(file, rank, attacker);
+  return position.m_BlackKingChecker == CHECKER_NONE &&
+         position.FindBlackAttackerOfSquare<NoKing, SkipPinned>(file, rank, attacker);
 }
+
+}  // namespace
 
 bool TChessboard::IsSquareSealedByPawnWalls(int square) {
   static constexpr int8_t kSteps[4][2] = {{-1, 0}, {+1, 0}, {0, -1}, {0, +1}};
   for (const auto& step : kSteps)
-    if (!DoesRookWallHold(FileOf(square) + step[0], RankOf(square) + step[1], step[0], step[1])) return false;
+    if (!DoesRookWallHold(*this, FileOf(square) + step[0], RankOf(square) + step[1], step[0], step[1])) return false;
   return true;
 }
 
-bool TChessboard::DoesRookWallHold(int file, int rank, int fileStep, int rankStep) {
+namespace {
+
+bool DoesRookWallHold(TChessboard& position, int file, int rank, int fileStep, int rankStep) {
   for (int f = file, r = rank;; f += fileStep, r += rankStep) {
     if (!IsOnBoardSquare(f, r)) return true;
-    const TFigureCode code = m_Board[MakeSquare(f, r)];
-    if (IsSquareClosedByPawns(f, r)) return code != EMPTY || DoesRunOfClosedSquaresPass(f, r, fileStep, rankStep);
-    const bool pawnTakes = FindFreeBlackPawnCaptureOnto(f, r) != NO_SQUARE;
+    const TFigureCode code = position.m_Board[MakeSquare(f, r)];
+    if (position.IsSquareClosedByPawns(f, r))
+      return code != EMPTY || DoesRunOfClosedSquaresPass(position, f, r, fileStep, rankStep);
+    const bool pawnTakes = position.FindFreeBlackPawnCaptureOnto(f, r) != NO_SQUARE;
     if (code == BLACK_PAWN) {
       uint8_t attackers[32];
-      return DoesBlackDefendPawnOn(f, r) &&
-             ListWhiteAttackersOfSquare<NoKing, SkipPinned, NoXRay>(f, r, attackers) <= 1;
+      return DoesBlackDefendPawnOn(position, f, r) &&
+             position.ListWhiteAttackersOfSquare<NoKing, SkipPinned, NoXRay>(f, r, attackers) <= 1;
     }
     if (code == BLACK_BISHOP || code == BLACK_KNIGHT) return pawnTakes;
     if ((code == BLACK_ROOK || code == BLACK_QUEEN) && pawnTakes) {
       // A heavy black figure that a held pawn guards: the wall goes on behind it.
-      if (!AreGuardingBlackPawnsHeld(f, r, false)) return false;
+      if (!AreGuardingBlackPawnsHeld(position, f, r, false)) return false;
       continue;
     }
-    return IsWhiteKingStuckUnderGuardedPawn(f, r);
+    return IsWhiteKingStuckUnderGuardedPawn(position, f, r);
   }
 }
+
+}  // namespace
 
 // The white figures below a black pawn on its file and the files beside it:
 // none may stand in the pawn's way or be sealed while covering its file.
@@ -258,17 +281,21 @@ bool TChessboard::IsZoneBelowSquareClearFor(int file, int rank, bool bPinnedBlac
           FileOf(square) != m_BlackKing.m_File && WouldVacatingSquareExposeBlackKing(f, r))
         return false;
       if (code == WHITE_KING || code == WHITE_PAWN) return false;
-      if (!IsWhite(code) || (f != file && !AttacksFileBelow(square, file, rank))) continue;
+      if (!IsWhite(code) || (f != file && !AttacksFileBelow(*this, square, file, rank))) continue;
       if (IsWhiteFigureSealedByPawns(square)) return false;
     }
   return true;
 }
 
-bool TChessboard::AttacksFileBelow(int figureSquare, int file, int rank) const {
+namespace {
+
+bool AttacksFileBelow(const TChessboard& position, int figureSquare, int file, int rank) {
   for (int r = rank - 1; r >= 0; --r)
-    if (IsSquareAttackedByFigureAt(MakeSquare(file, r), figureSquare)) return true;
+    if (position.IsSquareAttackedByFigureAt(MakeSquare(file, r), figureSquare)) return true;
   return false;
 }
+
+}  // namespace
 
 bool TChessboard::IsWhiteFigureSealedByPawns(int square) {
   switch (m_Board[square]) {

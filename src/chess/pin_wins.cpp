@@ -6,38 +6,56 @@
 #include "board/figure_guards.h"
 #include "board/geometry.h"
 
+namespace {
+
+bool CanWhiteUncoverPin(TChessboard& position, int pinned, int front, int fileStep, int rankStep);
+bool DoesPinFromSquareWin(TChessboard& position, int pinned, int square, bool rookLine);
+bool IsPinSquareUndefended(const TChessboard& position, int pinned, int square, uint8_t movers);
+bool CanPinnedFigureBeHeld(TChessboard& position, int pinned, const TMove& pin);
+bool IsPinMoveUnanswerable(TChessboard& position, const TMove& move, int lineStart, int pinned);
+bool CanBlackFigureGiveSafeCheck(TChessboard& position, int square);
+bool HasBlackPawnSafeCheck(TChessboard& position, int square);
+bool HasBlackLineFigureSafeCheck(TChessboard& position, int square, uint8_t kind);
+bool HasBlackKnightSafeCheck(TChessboard& position, int square);
+bool HasBlackSafeDiscoveredCheck(TChessboard& position, int square);
+bool HasBlackSpecialMoveCheck(TChessboard& position, int square);
+bool HasBlackCastlingCheck(TChessboard& position);
+
+// The white rooks or bishops reaching a square.
 template <uint8_t Kind>
-uint8_t TChessboard::ListWhiteLineFiguresReachingSquare(int file, int rank, uint8_t *pSquares) {
+uint8_t ListWhiteLineFiguresReachingSquare(TChessboard& position, int file, int rank, uint8_t* pSquares) {
   const int target = MakeSquare(file, rank);
   constexpr bool rooks = Kind == ROOK;
   uint8_t count = 0;
   auto take = [&](int square) {
-    if (IsFigurePinnedForMove<WHITE>(square, target)) return;
+    if (position.IsFigurePinnedForMove<WHITE>(square, target)) return;
     if (pSquares) pSquares[count] = static_cast<uint8_t>(square);
     ++count;
   };
-  if (m_bFigureListsValid) {
-    const TSquare *listed = rooks ? m_aWhiteRooks : m_aWhiteBishops;
-    const int listedCount = m_aFigureCounts[rooks ? FC_WHITE_ROOKS : FC_WHITE_BISHOPS];
+  if (position.m_bFigureListsValid) {
+    const TSquare* listed = rooks ? position.m_aWhiteRooks : position.m_aWhiteBishops;
+    const int listedCount = position.m_aFigureCounts[rooks ? FC_WHITE_ROOKS : FC_WHITE_BISHOPS];
     for (int i = 0; i < listedCount && i < 2; ++i)
-      if (listed[i] != target && DoesLineFigureReach(listed[i], target, Kind)) take(listed[i]);
+      if (listed[i] != target && position.DoesLineFigureReach(listed[i], target, Kind)) take(listed[i]);
     return count;
   }
   // The first figure of each line from the square, when it is such a figure
   // (queens never count).
   for (const auto &step : rooks ? g_abOrthogonalSteps : g_abDiagonalSteps) {
-    const TSquare first = FirstFigureOnRay(file, rank, step[0], step[1]);
-    if (first != NO_SQUARE && m_Board[first] == (WHITE | Kind)) take(first);
+    const TSquare first = position.FirstFigureOnRay(file, rank, step[0], step[1]);
+    if (first != NO_SQUARE && position.m_Board[first] == (WHITE | Kind)) take(first);
   }
   return count;
 }
 
+}  // namespace
+
 uint8_t TChessboard::ListWhiteRooksReachingSquare(int file, int rank, uint8_t *pSquares) {
-  return ListWhiteLineFiguresReachingSquare<ROOK>(file, rank, pSquares);
+  return ListWhiteLineFiguresReachingSquare<ROOK>(*this, file, rank, pSquares);
 }
 
 uint8_t TChessboard::ListWhiteBishopsReachingSquare(int file, int rank, uint8_t *pSquares) {
-  return ListWhiteLineFiguresReachingSquare<BISHOP>(file, rank, pSquares);
+  return ListWhiteLineFiguresReachingSquare<BISHOP>(*this, file, rank, pSquares);
 }
 
 bool TChessboard::IsSquareAttackedByTwoUnpinnedWhitePawns(int file, int rank) const {
@@ -104,88 +122,92 @@ namespace {
 // interpositions on one line.
 constexpr int kPinMoveRoom = 128;
 
-}  // namespace
-
-bool TChessboard::HasWhitePinnerForLine(int pinned, bool rookLine) const {
-  const int king = m_BlackKing.Square();
-  if (rookLine) return m_Board[pinned] != BLACK_ROOK && m_aFigureCounts[FC_WHITE_ROOKS] > 0;
-  if (m_Board[pinned] == BLACK_BISHOP) return false;
+// Steps of the win by a pin and of Black's safe checks.
+bool HasWhitePinnerForLine(const TChessboard& position, int pinned, bool rookLine) {
+  const int king = position.m_BlackKing.Square();
+  if (rookLine) return position.m_Board[pinned] != BLACK_ROOK && position.m_aFigureCounts[FC_WHITE_ROOKS] > 0;
+  if (position.m_Board[pinned] == BLACK_BISHOP) return false;
   // Only a bishop on the king's colour can ever stand on its diagonals.
   auto onKingColour = [&](int square) { return SquareColour(square) == SquareColour(king); };
-  if (m_bFigureListsValid) {
-    for (int i = 0; i < m_aFigureCounts[FC_WHITE_BISHOPS] && i < 2; ++i)
-      if (onKingColour(m_aWhiteBishops[i])) return true;
+  if (position.m_bFigureListsValid) {
+    for (int i = 0; i < position.m_aFigureCounts[FC_WHITE_BISHOPS] && i < 2; ++i)
+      if (onKingColour(position.m_aWhiteBishops[i])) return true;
     return false;
   }
   for (int square = 0; square < 64; ++square)
-    if (m_Board[square] == WHITE_BISHOP && onKingColour(square)) return true;
+    if (position.m_Board[square] == WHITE_BISHOP && onKingColour(square)) return true;
   return false;
 }
+
+}  // namespace
 
 bool TChessboard::CanWhiteWinFigureByPin(int pinned) {
   const int king = m_BlackKing.Square();
   // Only a figure first on a line from the king can be pinned.
   if (!ShareLine(pinned, king) || pinned == king || !IsPathEmpty(king, pinned)) return false;
   const bool rookLine = ShareRankOrFile(pinned, king);
-  if (!HasWhitePinnerForLine(pinned, rookLine)) return false;
+  if (!HasWhitePinnerForLine(*this, pinned, rookLine)) return false;
   const int fileStep = Sign(FileOf(pinned) - FileOf(king)), rankStep = Sign(RankOf(pinned) - RankOf(king));
   // The squares behind the figure, nearest first: the first that holds the
   // pin decides, and the walk ends at the first figure.
   for (int file = FileOf(pinned) + fileStep, rank = RankOf(pinned) + rankStep; IsOnBoard(file, rank);
        file += fileStep, rank += rankStep) {
     const int square = MakeSquare(file, rank);
-    if (IsWhite(m_Board[square])) return CanWhiteUncoverPin(pinned, square, fileStep, rankStep);
-    if (DoesPinFromSquareWin(pinned, square, rookLine)) return true;
+    if (IsWhite(m_Board[square])) return CanWhiteUncoverPin(*this, pinned, square, fileStep, rankStep);
+    if (DoesPinFromSquareWin(*this, pinned, square, rookLine)) return true;
     if (m_Board[square] != EMPTY) return false;
   }
   return false;
 }
 
-bool TChessboard::DoesPinFromSquareWin(int pinned, int square, bool rookLine) {
+namespace {
+
+bool DoesPinFromSquareWin(TChessboard& position, int pinned, int square, bool rookLine) {
   uint8_t movers[4];
   const int file = FileOf(square), rank = RankOf(square);
-  const uint8_t count =
-      rookLine ? ListWhiteRooksReachingSquare(file, rank, movers) : ListWhiteBishopsReachingSquare(file, rank, movers);
-  if (count == 0 || !IsPinSquareUndefended(pinned, square, count)) return false;
+  const uint8_t count = rookLine ? position.ListWhiteRooksReachingSquare(file, rank, movers)
+                                 : position.ListWhiteBishopsReachingSquare(file, rank, movers);
+  if (count == 0 || !IsPinSquareUndefended(position, pinned, square, count)) return false;
   // The listed movers already respect their own pins; in check the pin move
   // must also answer the check.
   const TMove pin{movers[0], static_cast<TSquare>(square), 0, 0};
-  if (m_WhiteKingChecker != CHECKER_NONE && DoesWhiteMoveExposeKing(pin)) return false;
+  if (position.m_WhiteKingChecker != CHECKER_NONE && position.DoesWhiteMoveExposeKing(pin)) return false;
   // A pinned rook or queen is worth more than the pinning figure: Black loses
   // it even when it is defended.
-  if (FigureValue(m_Board[pinned]) <= 3 && !CanPinnedFigureBeHeld(pinned, pin)) return false;
-  return IsPinMoveUnanswerable(pin, square, pinned);
+  if (FigureValue(position.m_Board[pinned]) <= 3 && !CanPinnedFigureBeHeld(position, pinned, pin)) return false;
+  return IsPinMoveUnanswerable(position, pin, square, pinned);
 }
 
-bool TChessboard::IsPinSquareUndefended(int pinned, int square, uint8_t movers) const {
+bool IsPinSquareUndefended(const TChessboard& position, int pinned, int square, uint8_t movers) {
   const int file = FileOf(square), rank = RankOf(square);
   uint8_t attackers[32];
-  const bool queen = m_Board[pinned] == BLACK_QUEEN;
+  const bool queen = position.m_Board[pinned] == BLACK_QUEEN;
   if (queen && movers <= 1) {
     // The pinned queen may take the pinner along the line: White needs a
     // second figure there to take back.
-    const uint8_t white = ListWhiteAttackersOfSquare<King, MarkPinned, XRay>(file, rank, attackers);
+    const uint8_t white = position.ListWhiteAttackersOfSquare<King, MarkPinned, XRay>(file, rank, attackers);
     if (white <= 1) return false;
-    const bool kingFirst = (attackers[0] & ~(ATTACKER_PINNED | ATTACKER_XRAY)) == m_WhiteKing.Square();
+    const bool kingFirst = (attackers[0] & ~(ATTACKER_PINNED | ATTACKER_XRAY)) == position.m_WhiteKing.Square();
     const uint8_t black = white == 2 && kingFirst
-                              ? ListBlackAttackersOfSquare<NoKing, MarkPinned, XRay>(file, rank, attackers)
-                              : ListBlackAttackersOfSquare<NoKing, SkipPinned, XRay>(file, rank, attackers);
+                              ? position.ListBlackAttackersOfSquare<NoKing, MarkPinned, XRay>(file, rank, attackers)
+                              : position.ListBlackAttackersOfSquare<NoKing, SkipPinned, XRay>(file, rank, attackers);
     return black == 1;
   }
-  return ListBlackAttackersOfSquare<NoKing, SkipPinned, XRay>(file, rank, attackers) == (queen ? 1 : 0);
+  return position.ListBlackAttackersOfSquare<NoKing, SkipPinned, XRay>(file, rank, attackers) == (queen ? 1 : 0);
 }
 
-bool TChessboard::CanPinnedFigureBeHeld(int pinned, const TMove &pin) {
-  const int king = m_BlackKing.Square(), square = pin.m_To;
-  if (CanBlackCaptureOnSquareAfterLiftingFigure(FileOf(pinned), RankOf(pinned), pin.m_From)) return false;
-  if (!CanWhitePawnGuardSquare(pinned, square, king)) return !CanAnyBlackFigureGuardSquareAfterMove(pinned, pin.m_From, square);
+bool CanPinnedFigureBeHeld(TChessboard& position, int pinned, const TMove& pin) {
+  const int king = position.m_BlackKing.Square(), square = pin.m_To;
+  if (position.CanBlackCaptureOnSquareAfterLiftingFigure(FileOf(pinned), RankOf(pinned), pin.m_From)) return false;
+  if (!position.CanWhitePawnGuardSquare(pinned, square, king))
+    return !position.CanAnyBlackFigureGuardSquareAfterMove(pinned, pin.m_From, square);
   // A pawn comes to attack the pinned figure: each safe guard Black gives it
   // must still leave White a pawn attack, and a guard on the pin line must
   // not free the figure.
   TMove guards[kPinMoveRoom];
-  const uint8_t count = ListSafeBlackGuardingMovesAfterMove(pinned, pin.m_From, square, guards);
+  const uint8_t count = position.ListSafeBlackGuardingMovesAfterMove(pinned, pin.m_From, square, guards);
   if (count == 0) return true;
-  TChessboard &after = CopyToNextPly();
+  TChessboard& after = position.CopyToNextPly();
   TMove played = pin;
   if (after.MakeWhiteMove(played) != MM_MADE) return true;
   const bool rookLine = ShareRankOrFile(pinned, king);
@@ -204,43 +226,47 @@ bool TChessboard::CanPinnedFigureBeHeld(int pinned, const TMove &pin) {
   return true;
 }
 
-bool TChessboard::IsPinMoveUnanswerable(const TMove &move, int lineStart, int pinned) {
-  if (DoesWhiteMoveGiveCheck(move)) return true;
+bool IsPinMoveUnanswerable(TChessboard& position, const TMove& move, int lineStart, int pinned) {
+  if (position.DoesWhiteMoveGiveCheck(move)) return true;
   TMove blocks[kPinMoveRoom];
-  const uint8_t count = ListBlackInterpositionsAfterMove(lineStart, pinned, move.m_From, move.m_To, blocks);
+  const uint8_t count = position.ListBlackInterpositionsAfterMove(lineStart, pinned, move.m_From, move.m_To, blocks);
   for (int i = 0; i < count; ++i) {
     const TMove &block = blocks[i];
     if (block.m_From == pinned) continue;
     const int file = FileOf(block.m_To), rank = RankOf(block.m_To);
     // A defended interposition must be one White attacks and wins.
-    if (IsSquareAttackedByBlackWithSquareEmptied(file, rank, block.m_From) &&
-        (!IsSquareAttackedByWhite(file, rank) || !CanWhiteWinOnSquareAfterTwoMoves(file, rank, move, block)))
+    if (position.IsSquareAttackedByBlackWithSquareEmptied(file, rank, block.m_From) &&
+        (!position.IsSquareAttackedByWhite(file, rank) ||
+         !position.CanWhiteWinOnSquareAfterTwoMoves(file, rank, move, block)))
       return false;
   }
   return true;
 }
 
-bool TChessboard::CanWhiteUncoverPin(int pinned, int front, int fileStep, int rankStep) {
+bool CanWhiteUncoverPin(TChessboard& position, int pinned, int front, int fileStep, int rankStep) {
   const bool rookLine = fileStep == 0 || rankStep == 0;
   const int file = FileOf(front), rank = RankOf(front);
-  const TSquare rear = rookLine ? FindWhiteRookOrQueenOnRay(file, rank, fileStep, rankStep)
-                                : FindWhiteBishopOrQueenOnRay(file, rank, fileStep, rankStep);
+  const TSquare rear = rookLine ? position.FindWhiteRookOrQueenOnRay(file, rank, fileStep, rankStep)
+                                : position.FindWhiteBishopOrQueenOnRay(file, rank, fileStep, rankStep);
   if (rear == NO_SQUARE) return false;
   TMove moves[kPinMoveRoom];
-  const uint8_t count = FilterLegalWhiteMoves(moves, GenerateWhiteFigureMoves(front, moves));
-  const bool light = FigureValue(m_Board[pinned]) <= 3;
+  const uint8_t count = position.FilterLegalWhiteMoves(moves, position.GenerateWhiteFigureMoves(front, moves));
+  const bool light = FigureValue(position.m_Board[pinned]) <= 3;
   for (int i = 0; i < count; ++i) {
     const TMove &move = moves[i];
     if (move.m_To == pinned || IsSquareBetween(move.m_To, rear, pinned)) continue;
-    const TSquare pinner = FindWhiteLineUncoveredByMoveOn(move, pinned);
+    const TSquare pinner = position.FindWhiteLineUncoveredByMoveOn(move, pinned);
     if (pinner == NO_SQUARE) continue;
-    if (!IsPinMoveUnanswerable(move, pinner, pinned)) continue;
-    if (light && CanBlackCaptureOnSquareAfterMoveWithFigureLifted(FileOf(pinned), RankOf(pinned), move, pinner))
+    if (!IsPinMoveUnanswerable(position, move, pinner, pinned)) continue;
+    if (light &&
+        position.CanBlackCaptureOnSquareAfterMoveWithFigureLifted(FileOf(pinned), RankOf(pinned), move, pinner))
       continue;
     return true;
   }
   return false;
 }
+
+}  // namespace
 
 // A safe check by the black figure that a pin would hold: White must not be
 // able to take the checking figure.
@@ -248,79 +274,84 @@ bool TChessboard::CanWhiteUncoverPin(int pinned, int front, int fileStep, int ra
 bool TChessboard::CanBlackFigureGiveSafeCheckAfterMove(int square, const TMove &move) {
   TChessboardRestorer restorer(this);
   PlayMoveInPlace(move);
-  return CanBlackFigureGiveSafeCheck(square);
+  return CanBlackFigureGiveSafeCheck(*this, square);
 }
 
-bool TChessboard::CanBlackFigureGiveSafeCheck(int square) {
-  const TFigureCode figure = m_Board[square];
-  if (figure == BLACK_QUEEN) return TestRaysFromSquare(square);
+namespace {
+
+bool CanBlackFigureGiveSafeCheck(TChessboard& position, int square) {
+  const TFigureCode figure = position.m_Board[square];
+  if (figure == BLACK_QUEEN) return position.TestRaysFromSquare(square);
   switch (KindOf(figure)) {
     case PAWN:
-      if (HasBlackPawnSafeCheck(square)) return true;
+      if (HasBlackPawnSafeCheck(position, square)) return true;
       break;
     case BISHOP:
     case ROOK:
-      if (HasBlackLineFigureSafeCheck(square, KindOf(figure))) return true;
+      if (HasBlackLineFigureSafeCheck(position, square, KindOf(figure))) return true;
       break;
     case KNIGHT:
-      if (HasBlackKnightSafeCheck(square)) return true;
+      if (HasBlackKnightSafeCheck(position, square)) return true;
       break;
     default: break;
   }
-  return HasBlackSafeDiscoveredCheck(square) || HasBlackSpecialMoveCheck(square);
+  return HasBlackSafeDiscoveredCheck(position, square) || HasBlackSpecialMoveCheck(position, square);
 }
 
-bool TChessboard::IsSafeBlackCheckSquare(int from, int to) {
-  return !IsFigurePinnedForMove<BLACK>(from, to) && !CanWhiteTakeOnSquareWithFigureLifted(FileOf(to), RankOf(to), from);
+bool IsSafeBlackCheckSquare(TChessboard& position, int from, int to) {
+  return !position.IsFigurePinnedForMove<BLACK>(from, to) &&
+         !position.CanWhiteTakeOnSquareWithFigureLifted(FileOf(to), RankOf(to), from);
 }
 
-bool TChessboard::HasBlackPawnSafeCheck(int square) {
-  const int king = m_WhiteKing.Square(), file = FileOf(square), rank = RankOf(square);
+bool HasBlackPawnSafeCheck(TChessboard& position, int square) {
+  const int king = position.m_WhiteKing.Square(), file = FileOf(square), rank = RankOf(square);
   // The pawn's arrivals: the push onto an empty square, the captures of white figures.
-  auto arrivals = [&](auto &&checks) {
-    if (m_Board[square - 8] == EMPTY && checks(square - 8)) return true;
+  auto arrivals = [&](auto&& checks) {
+    if (position.m_Board[square - 8] == EMPTY && checks(square - 8)) return true;
     for (int side : {-1, +1})
-      if (file + side >= 0 && file + side <= 7 && IsWhite(m_Board[square - 8 + side]) && checks(square - 8 + side))
+      if (file + side >= 0 && file + side <= 7 && IsWhite(position.m_Board[square - 8 + side]) &&
+          checks(square - 8 + side))
         return true;
     return false;
   };
   if (rank == 1) {
     // A promoted queen checks along an open line, a promoted knight by its jump.
-    const bool knightNear = m_WhiteKing.m_Rank == 1 || m_WhiteKing.m_Rank == 2;
+    const bool knightNear = position.m_WhiteKing.m_Rank == 1 || position.m_WhiteKing.m_Rank == 2;
     return arrivals([&](int to) {
-      const bool queenChecks = to != king && ShareLine(to, king) && IsPathEmptyBut(to, king, square);
-      return (queenChecks || (knightNear && IsKnightJump(to, king))) && IsSafeBlackCheckSquare(square, to);
+      const bool queenChecks = to != king && ShareLine(to, king) && position.IsPathEmptyBut(to, king, square);
+      return (queenChecks || (knightNear && IsKnightJump(to, king))) && IsSafeBlackCheckSquare(position, square, to);
     });
   }
-  if (rank == m_WhiteKing.m_Rank + 2 &&
-      arrivals([&](int to) { return FileDistance(to, king) == 1 && IsSafeBlackCheckSquare(square, to); }))
+  if (rank == position.m_WhiteKing.m_Rank + 2 &&
+      arrivals([&](int to) { return FileDistance(to, king) == 1 && IsSafeBlackCheckSquare(position, square, to); }))
     return true;
   const int doubleStep = square - 16;
-  return rank == 6 && m_WhiteKing.m_Rank == 3 && FileDistance(square, king) == 1 && m_Board[square - 8] == EMPTY &&
-         m_Board[doubleStep] == EMPTY && IsSafeBlackCheckSquare(square, doubleStep);
+  return rank == 6 && position.m_WhiteKing.m_Rank == 3 && FileDistance(square, king) == 1 &&
+         position.m_Board[square - 8] == EMPTY && position.m_Board[doubleStep] == EMPTY &&
+         IsSafeBlackCheckSquare(position, square, doubleStep);
 }
 
-bool TChessboard::HasBlackLineFigureSafeCheck(int square, uint8_t kind) {
-  const int king = m_WhiteKing.Square();
+bool HasBlackLineFigureSafeCheck(TChessboard& position, int square, uint8_t kind) {
+  const int king = position.m_WhiteKing.Square();
   const bool rook = kind == ROOK;
   if (rook ? ShareRankOrFile(square, king) : ShareDiagonal(square, king)) {
     // On the king's own line the figure checks only by taking the single
     // white figure between.
-    const TBitboard between = Between(square, king) & m_bbOccupied;
+    const TBitboard between = Between(square, king) & position.m_bbOccupied;
     if (CountSquares(between) != 1) return false;
     const int blocker = LowestSquare(between);
-    return IsWhite(m_Board[blocker]) && IsSafeBlackCheckSquare(square, blocker);
+    return IsWhite(position.m_Board[blocker]) && IsSafeBlackCheckSquare(position, square, blocker);
   }
   // The squares where the figure's lines cross the king's lines.
   int crossings[2];
   int count = 0;
   if (rook) {
-    crossings[count++] = MakeSquare(FileOf(square), m_WhiteKing.m_Rank);
-    crossings[count++] = MakeSquare(m_WhiteKing.m_File, RankOf(square));
+    crossings[count++] = MakeSquare(FileOf(square), position.m_WhiteKing.m_Rank);
+    crossings[count++] = MakeSquare(position.m_WhiteKing.m_File, RankOf(square));
   } else if (SquareColour(square) == SquareColour(king)) {
     const int diagonal = FileOf(square) - RankOf(square), antiDiagonal = FileOf(square) + RankOf(square);
-    const int kingDiagonal = m_WhiteKing.m_File - m_WhiteKing.m_Rank;
-    const int kingAntiDiagonal = m_WhiteKing.m_File + m_WhiteKing.m_Rank;
+    const int kingDiagonal = position.m_WhiteKing.m_File - position.m_WhiteKing.m_Rank;
+    const int kingAntiDiagonal = position.m_WhiteKing.m_File + position.m_WhiteKing.m_Rank;
     for (auto [sum, difference] : {std::pair{antiDiagonal, kingDiagonal}, std::pair{kingAntiDiagonal, diagonal}}) {
       const int file = (sum + difference) / 2, rank = (sum - difference) / 2;
       if (IsOnBoard(file, rank)) crossings[count++] = MakeSquare(file, rank);
@@ -328,80 +359,86 @@ bool TChessboard::HasBlackLineFigureSafeCheck(int square, uint8_t kind) {
   }
   for (int i = 0; i < count; ++i) {
     const int to = crossings[i];
-    if (!IsBlack(m_Board[to]) && IsPathEmpty(square, to) && IsPathEmpty(to, king) && IsSafeBlackCheckSquare(square, to))
+    if (!IsBlack(position.m_Board[to]) && position.IsPathEmpty(square, to) && position.IsPathEmpty(to, king) &&
+        IsSafeBlackCheckSquare(position, square, to))
       return true;
   }
   return false;
 }
 
-bool TChessboard::CanWhiteAnswerCheckBy(int checker, bool onlyKing) {
-  const int king = m_WhiteKing.Square();
+bool CanWhiteAnswerCheckBy(TChessboard& position, int checker, bool onlyKing) {
+  const int king = position.m_WhiteKing.Square();
   const bool kingTakes = SquareDistance(checker, king) <= 1 &&
-                         !IsSquareAttackedByBlackWithSquareEmptied(FileOf(checker), RankOf(checker), king);
+                         !position.IsSquareAttackedByBlackWithSquareEmptied(FileOf(checker), RankOf(checker), king);
   if (kingTakes) return true;
   uint8_t taker;
-  return !onlyKing && FindWhiteAttackerOfSquare<NoKing, SkipPinned>(FileOf(checker), RankOf(checker), taker);
+  return !onlyKing && position.FindWhiteAttackerOfSquare<NoKing, SkipPinned>(FileOf(checker), RankOf(checker), taker);
 }
 
-bool TChessboard::IsWhiteInCheckByOther(int square) const {
-  return m_WhiteKingChecker != CHECKER_NONE && m_WhiteKingChecker != square;
+bool IsWhiteInCheckByOther(const TChessboard& position, int square) {
+  return position.m_WhiteKingChecker != CHECKER_NONE && position.m_WhiteKingChecker != square;
 }
 
-bool TChessboard::HasBlackKnightSafeCheck(int square) {
-  const int king = m_WhiteKing.Square();
-  const bool onlyKing = IsWhiteInCheckByOther(square);
+bool HasBlackKnightSafeCheck(TChessboard& position, int square) {
+  const int king = position.m_WhiteKing.Square();
+  const bool onlyKing = IsWhiteInCheckByOther(position, square);
   for (const auto &jump : g_abKnightJumps) {
     const int file = FileOf(square) + jump[0], rank = RankOf(square) + jump[1];
     if (!IsOnBoard(file, rank)) continue;
     const int to = MakeSquare(file, rank);
-    if (!IsBlack(m_Board[to]) && IsKnightJump(to, king) && !IsFigurePinnedForMove<BLACK>(square, to) &&
-        !CanWhiteAnswerCheckBy(to, onlyKing))
+    if (!IsBlack(position.m_Board[to]) && IsKnightJump(to, king) &&
+        !position.IsFigurePinnedForMove<BLACK>(square, to) && !CanWhiteAnswerCheckBy(position, to, onlyKing))
       return true;
   }
   return false;
 }
 
-bool TChessboard::HasBlackSafeDiscoveredCheck(int square) {
-  const int king = m_WhiteKing.Square();
-  const TSquare linePiece = FindLineFigureBehind(BLACK, square, king);
+bool HasBlackSafeDiscoveredCheck(TChessboard& position, int square) {
+  const int king = position.m_WhiteKing.Square();
+  const TSquare linePiece = position.FindLineFigureBehind(BLACK, square, king);
   if (linePiece == NO_SQUARE) return false;
-  const int fileStep = Sign(FileOf(square) - m_WhiteKing.m_File), rankStep = Sign(RankOf(square) - m_WhiteKing.m_Rank);
+  const int fileStep = Sign(FileOf(square) - position.m_WhiteKing.m_File),
+            rankStep = Sign(RankOf(square) - position.m_WhiteKing.m_Rank);
   const int file = FileOf(square), rank = RankOf(square);
-  if (!CanBlackFigureMoveOffLine(file, rank, fileStep, rankStep)) return false;
-  auto safeMoveOff = [&] { return HasBlackFigureSafeMoveOffLine(file, rank, fileStep, rankStep, linePiece); };
-  const uint8_t checker = m_WhiteKingChecker;
+  if (!position.CanBlackFigureMoveOffLine(file, rank, fileStep, rankStep)) return false;
+  auto safeMoveOff = [&] { return position.HasBlackFigureSafeMoveOffLine(file, rank, fileStep, rankStep, linePiece); };
+  const uint8_t checker = position.m_WhiteKingChecker;
   const bool noOtherCheck = checker == CHECKER_NONE || checker == linePiece ||
                             (checker < CHECKER_DOUBLE && IsSquareBetween(linePiece, checker, king));
-  if (noOtherCheck) return !CanWhiteAnswerCheckBy(linePiece, false) || safeMoveOff();
-  return SquareDistance(linePiece, king) > 1 || IsSquareAttackedByBlack(FileOf(linePiece), RankOf(linePiece)) ||
-         safeMoveOff();
+  if (noOtherCheck) return !CanWhiteAnswerCheckBy(position, linePiece, false) || safeMoveOff();
+  return SquareDistance(linePiece, king) > 1 ||
+         position.IsSquareAttackedByBlack(FileOf(linePiece), RankOf(linePiece)) || safeMoveOff();
 }
 
-bool TChessboard::HasBlackSpecialMoveCheck(int square) {
-  const TFigureCode figure = m_Board[square];
-  if (figure == BLACK_PAWN && RankOf(square) == 3 && m_pParent) {
+bool HasBlackSpecialMoveCheck(TChessboard& position, int square) {
+  const TFigureCode figure = position.m_Board[square];
+  if (figure == BLACK_PAWN && RankOf(square) == 3 && position.m_pParent) {
     // En passant of the white pawn that has just double-stepped beside it.
-    const int to = m_LastMove.m_To, from = m_LastMove.m_From;
-    if (RankOf(to) == 3 && FileDistance(to, square) == 1 && from == to - 16 && m_Board[to] == WHITE_PAWN &&
-        DoesBlackEnPassantUncoverCheck(FileOf(square), RankOf(square)) &&
-        !WouldBlackMoveExposeKingWithSquareEmptied(FileOf(square), RankOf(square), FileOf(to), 2, to))
+    const int to = position.m_LastMove.m_To, from = position.m_LastMove.m_From;
+    if (RankOf(to) == 3 && FileDistance(to, square) == 1 && from == to - 16 && position.m_Board[to] == WHITE_PAWN &&
+        position.DoesBlackEnPassantUncoverCheck(FileOf(square), RankOf(square)) &&
+        !position.WouldBlackMoveExposeKingWithSquareEmptied(FileOf(square), RankOf(square), FileOf(to), 2, to))
       return true;
   }
-  return figure == BLACK_KING && square == KingHome(BLACK) && HasBlackCastlingCheck();
+  return figure == BLACK_KING && square == KingHome(BLACK) && HasBlackCastlingCheck(position);
 }
 
-bool TChessboard::HasBlackCastlingCheck() {
+bool HasBlackCastlingCheck(TChessboard& position) {
   constexpr int e8 = 60, kingRook = 63, queenRook = 56;
-  if (m_BlackKingChecker != CHECKER_NONE) return false;
-  const bool kingSide = m_Board[e8 + 1] == EMPTY && m_Board[e8 + 2] == EMPTY && HasCastlingRights(e8, kingRook) &&
-                        !IsCastlingPathAttackedBy<WHITE>(e8, e8 + 2);
-  const bool queenSide = m_Board[e8 - 1] == EMPTY && m_Board[e8 - 2] == EMPTY && m_Board[e8 - 3] == EMPTY &&
-                         HasCastlingRights(e8, queenRook) && !IsCastlingPathAttackedBy<WHITE>(e8, e8 - 2);
+  if (position.m_BlackKingChecker != CHECKER_NONE) return false;
+  const bool kingSide = position.m_Board[e8 + 1] == EMPTY && position.m_Board[e8 + 2] == EMPTY &&
+                        position.HasCastlingRights(e8, kingRook) &&
+                        !position.IsCastlingPathAttackedBy<WHITE>(e8, e8 + 2);
+  const bool queenSide = position.m_Board[e8 - 1] == EMPTY && position.m_Board[e8 - 2] == EMPTY &&
+                         position.m_Board[e8 - 3] == EMPTY && position.HasCastlingRights(e8, queenRook) &&
+                         !position.IsCastlingPathAttackedBy<WHITE>(e8, e8 - 2);
   // The castled rook stands on d8 or f8 and checks down its file, or along
   // the eighth rank past the king's old square.
-  const int king = m_WhiteKing.Square();
-  if (m_WhiteKing.m_Rank == 7 && IsPathEmpty(e8, king)) return kingSide || queenSide;
-  if (m_WhiteKing.m_File == 3 && IsPathEmpty(king, e8 - 1)) return queenSide;
-  if (m_WhiteKing.m_File == 5 && IsPathEmpty(king, e8 + 1)) return kingSide;
+  const int king = position.m_WhiteKing.Square();
+  if (position.m_WhiteKing.m_Rank == 7 && position.IsPathEmpty(e8, king)) return kingSide || queenSide;
+  if (position.m_WhiteKing.m_File == 3 && position.IsPathEmpty(king, e8 - 1)) return queenSide;
+  if (position.m_WhiteKing.m_File == 5 && position.IsPathEmpty(king, e8 + 1)) return kingSide;
   return false;
 }
+
+}  // namespace

@@ -81,17 +81,21 @@ uint8_t TChessboard::CountDiagonalNeighboursNotOwn(int square) const {
   return count;
 }
 
-bool TChessboard::AreAllSquaresBlack(TBitboard squares, bool bKingCounts) const {
-  const TBitboard black = FiguresOf(BLACK) & ~(bKingCounts ? 0 : SquareBit(m_BlackKing.Square()));
+namespace {
+
+bool AreAllSquaresBlack(const TChessboard& position, TBitboard squares, bool bKingCounts) {
+  const TBitboard black = position.FiguresOf(BLACK) & ~(bKingCounts ? 0 : SquareBit(position.m_BlackKing.Square()));
   return (squares & black) == squares;
 }
 
+}  // namespace
+
 bool TChessboard::AreAllKnightSquaresBlack(int file, int rank, bool bKingCounts) const {
-  return AreAllSquaresBlack(g_abbKnightAttacks[MakeSquare(file, rank)], bKingCounts);
+  return AreAllSquaresBlack(*this, g_abbKnightAttacks[MakeSquare(file, rank)], bKingCounts);
 }
 
 bool TChessboard::AreAllNeighbourSquaresBlack(int file, int rank, bool bKingCounts) const {
-  return AreAllSquaresBlack(g_abbKingAttacks[MakeSquare(file, rank)], bKingCounts);
+  return AreAllSquaresBlack(*this, g_abbKingAttacks[MakeSquare(file, rank)], bKingCounts);
 }
 
 uint8_t TChessboard::GetRookLineReachToBlackKingZone(int square) const {

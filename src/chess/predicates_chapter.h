@@ -370,13 +370,6 @@ bool CanBlackTakeOnPromotionSquare(int target);
 // step to the 2nd rank leaves White without any move to stop it. NO_SQUARE
 // when none.
 TSquare FindBlackPromotingPawn();
-bool CanWhiteTakeOnBlackPromotionSquare(int target);
-bool IsBlackPawnMoveFreeOfPin(int pawn, int target) const;
-bool CanBlackPawnPromoteTo(int pawn, int target);
-bool CanSecondRankPawnPromote(int pawn);
-bool CanThirdRankPawnOutrunWhiteKing(int pawn);
-bool DoesPawnStepLeaveWhiteHelpless(int pawn, int target);
-bool CanThirdRankPawnStepToPromote(int pawn);
 // The first white queen, rook, bishop or knight from a1 upward; NO_SQUARE
 // when none (board_scans.cpp).
 TSquare FindFirstWhiteOfficerSquare() const;
@@ -437,12 +430,6 @@ bool IsBlackKingFreeWithoutQuickMate();
 // without the tempi when the pawn is more than the moves left away or one
 // step from promotion.
 uint16_t EstimateWhitePawnRace();
-bool IsFreePawnBesideBlackKing(int file);
-bool IsPawnForkOnBlackKing();
-bool HasBlackSpareTempo();
-bool CanBlackFigureReachBackRank(int figure, int target);
-bool HasBlackBackRankDefence();
-bool HasBlackKingTempoInPawnEnding();
 
 // The white controllers other than pawns; King: the white king counted too
 // when within king distance 2; MarkPinned: pinned attackers counted too.
@@ -880,7 +867,6 @@ uint8_t ListPromotionsAttackingSquare(int pawnFile, int pawnRank, int promotionF
 template <uint8_t Side>
 bool MayFigureGuardDespitePin(int square) const;
 
-
 // Black's answers of one move around a square (black_guards.cpp).
 
 // Black's guarding moves of the figures not on the excluded square nor on the
@@ -976,15 +962,12 @@ bool HasBlackPawnLegalMove(int square);
 // onto that stretch of the line, its pin allowing.
 bool CanBlackRookOrQueenAttackOnLine(int square) const;
 bool CanBlackBishopOrQueenAttackOnDiagonal(int square) const;
-template <uint8_t KindBit>
-bool CanBlackLineFigureAttackOnKingLine(int square) const;
 // 1 when a first white figure on one of the white king's lines (in check:
 // the checking figure, on a line of the white king) is neither covered by
 // the king nor defended by another free white figure and a black line
 // figure can attack it along that line; 0 otherwise, and without black rooks
 // and queens.
 uint8_t TestWhiteFiguresOnWhiteKingLines();
-bool IsWhiteFigureOnKingLineExposed(int square);
 // An unpinned white knight stands a jump away from the square.
 bool CanWhiteKnightReachSquare(int file, int rank) const;
 // What White wins around the square (normally where a white knight lands):
@@ -994,7 +977,6 @@ bool CanWhiteKnightReachSquare(int file, int rank) const;
 // none, 1 for pawns only, 2 with an officer, 3 with Black's only officer or
 // its only heavy figure.
 uint8_t TestKnightForkFromSquare(int square);
-bool IsForkTargetWon(int target);
 
 // Line tests of White's heavy figures (heavy_figure_lines.cpp).
 // A white queen (2) or else a white rook (1) bears on the square along an
@@ -1006,8 +988,6 @@ uint8_t CanWhiteHeavyFigureReachSquareLine(int square);
 // by White). The win form also asks that Black does not defend the square.
 bool CanSoleWhiteQueenAttackKingLineAndSquare(int file, int rank);
 bool CanWhiteQueenWinFigureByCheck(int file, int rank);
-enum class TQueenTargetRule : uint8_t { Open, Undefended };
-bool CanSoleWhiteQueenCheckAndHitSquare(int file, int rank, TQueenTargetRule rule);
 // The first legal move of the figure on the square after which the opponent
 // cannot capture on its target; a pass (from = to) when none.
 TMove FindSafeMoveOfFigure(int square);
@@ -1124,8 +1104,6 @@ bool HasBlackLegalMove();
 bool HasWhiteLegalMove();
 // True when Black is not in check and has no move.
 bool IsBlackStalemated() const;
-template <uint8_t Side>
-bool HasLegalMoveOf();
 // Black not in check: true when Black has exactly one legal move.
 bool HasBlackExactlyOneLegalMove() const;
 // Every black bishop, rook, queen and knight has only black men other than
@@ -1161,7 +1139,6 @@ uint8_t CollectMobileBlackFigures(TSquareSet* pSquares);
 // No black officer can move, only pawns guard the black king's square, and
 // no pawn a black figure guards can still push or take.
 bool IsBlackKingStuckWithoutOfficerMove();
-bool IsBlackPawnGuardedByFigure(int square) const;
 uint8_t CollectMobileBlackFiguresExceptKing(TSquareSet* pSquares);
 // The black figures other than the king that have a legal move, all of
 // them (with White to move, after a White pass).
@@ -1611,11 +1588,7 @@ struct TBlackCheck {
   bool bCounts = false;
   bool bDirectSingle = false;  // the moved figure alone checks
 };
-enum class TBlackCheckScan : uint8_t { All, NextToKing };
 TBlackCheck JudgeBlackCheck(const TMove& move);
-TSquare FindBlackDiscoveringFigure(const TMove& move);
-template <TBlackCheckScan Scan>
-int8_t ScanBlackChecks(TSquareSet* pNearKing);
 
 // The defence screening's judgements of a black reply: pawn runs.
 
@@ -2507,7 +2480,6 @@ bool HasWhiteMateBySafeOrCapturingChecksWithinSevenPlies();
 // most one defence (onto an empty square) each time. After such a White
 // move, Black to move: the move qualifies.
 bool HasWhiteMateByQuietThreats();
-bool IsQuietMateThreatOnBoxedKing();
 // Black to move, before the move: the move (from and to are read) was
 // Black's only choice. Other king steps, pawn moves, knight jumps and
 // captures by line figures are choices; quiet line moves and double steps
@@ -2549,7 +2521,6 @@ bool HasWhiteMateInTwoOrMateThreat();
 // counts them among White's checking moves.
 uint8_t FindWhiteKingDiscoveredCheckInPresetList(const TMove* pList, uint8_t count, TMove* pOut);
 uint8_t FindWhiteKingDiscoveredCheckMove();
-bool IsWhiteCheckKeptFromRecapture(const TMove& move);
 // Of the defence screening's capture group, built with the exchange tests
 // (chess/pending.cpp meanwhile): White wins the black figure that has just
 // moved.
@@ -2668,11 +2639,6 @@ bool TestLinesAroundSquare(int square);
 // A bishop cannot pass the square: a white pawn blocked by a black figure
 // with nothing to take, or a square a black pawn is free to take on.
 bool IsSquareClosedForBishop(int file, int rank) const;
-private:
-// The shut-in test; a test from a square the bishop was tried on does not
-// try it further, so two edge squares never hand the test to each other.
-bool TestLinesAroundSquareFrom(int square, bool bMayTryNeighbour);
-public:
 // Fills the queen-pin record of the search data for the queen on the square
 // (on a diagonal of the black king): the king's reflection through the queen
 // when a black rook stands pinned between them, the box corners on the
@@ -3078,7 +3044,6 @@ bool IsSquareOnOpenLineFromWhiteSliderToBlackKing(int square) const { return IsS
 // The white pawn that can take on (file, rank) as far as pins go: its square,
 // 64 for two, NO_SQUARE for none (the target's content is not looked at).
 TSquare FindUnpinnedWhitePawnAttackerOfSquare(int file, int rank) const;
-
 
 // Figure moves without move lists: who can go where, found by looking out
 // from the square or the figure, with the pin rule applied inline
@@ -3489,15 +3454,6 @@ bool CanWhitePromoteAfterEveryBlackMove();
 // mates, or, with more than one ply left, after which every black reply
 // allows a mate in one. Only checking moves are generated.
 
-// How one white check is judged: bMateOnly: only checkmate counts;
-// bStrongChecksOnly: only castling, promotions, en passant and discovered
-// checks are followed past the check; bCapturePretest: a single check whose
-// checker Black can take is followed no further.
-struct TCheckJudgement {
-  bool bMateOnly = false;
-  bool bStrongChecksOnly = false;
-  bool bCapturePretest = false;
-};
 // White to move: such a check exists; a checker Black can take counts only
 // when it mates at once.
 bool HasWhiteMatingCheck();
@@ -3767,160 +3723,41 @@ bool CanBlackFigureStepDiagonally(int file, int rank) const;
 // The same for the jumps of the black knight on (file, rank).
 bool CanBlackKnightMove(int file, int rank) const;
 
- private:
-// Steps of the black figure safety questions (black_figure_safety.cpp).
-bool IsBlackMoveSafeFromWhite(const TMove& move);
-uint8_t KeepBlackMovesSafeFromWhite(TMove* pMoves, uint8_t count);
-uint8_t GenerateLegalMovesOfBlackFigure(int square, TMove* pMoves);
-// Steps of the white king walk pattern (king_walk_pattern.cpp).
-bool HasMobileBlockedBlackFigure();
-bool CanWhiteKingWalkToBlackKing();
+private:
 // Steps of the king-zone measures (king_zone_measures.cpp).
 template <bool bOnKingLine>
 uint8_t GetWinnablePinnedWhiteFigureValueOf();
 // Steps of the guard and check-move tests (screening_guards.cpp).
-bool IsGuardStepFreeOfPin(int from, int to) const;
 bool CanPinnedWhitePawnMoveAlongPin(int square) const;
-bool CanWhiteFigureGuardSquareInCheck(int square, int target);
 bool CanWhitePawnGuardSquare(int square, int target) const;
-bool CanWhiteKnightGuardSquare(int square, int target) const;
-template <uint8_t Kind>
-bool CanWhiteLineFigureGuardSquare(int square, int target) const;
-bool CanWhiteRookGuardSquare(int square, int target) const;
-bool CanWhiteFigureUncoverGuard(int square, int target) const;
 bool DoesWhiteKingStepUncoverCheck(int target);
 // Steps of the 7th-rank promotion test (seventh_rank_promotion.cpp): a
 // capture is covered by a second pawn; the pawn promotes by taking the
 // checker, or out of check.
-bool IsPromotionCaptureCovered(int pawn, int target);
-bool CanPawnPromoteByCheckCapture(int pawn);
 bool CanPawnPromoteFreely(int pawn, TPromotionForm form = TPromotionForm::ANY);
 // The centre-path search of GetBlackKingDistanceToCentre: the square's value
 // (64 no path), memos of White's attacks and of valued or visited squares.
 uint8_t FindBlackKingPathToCentre(int square, int8_t* pAttacked, int8_t* pValue, int depth);
-// A step of CanWhiteCaptureFigureOn (screening_captures.cpp).
-bool CanWhiteTakeEnPassantOn(int square);
 // Steps of the sea-snake targets (sea_snake_targets.cpp).
-TSquare FindKingSquareForCaptureOn(int square);
 void CollectKingSquaresOnWhiteMove(TSquareList64& squares, const TMove& capture);
-bool IsKeySquareCandidate(int square, int keySquare, const TSquareSet* pWhiteAllowed) const;
-bool IsLooseBesideBlackKing(int file, int rank) const;
-TSquare FindFreeSquareBeside(int file, int rank) const;
 // Steps of the black bishop's escapes (black_bishop_escapes.cpp).
 enum class TBishopEscapeVerdict : uint8_t { PassedOver, SecondExamination };
-bool HasQuickMateForBishopTest();
 bool IsBishopEscapeSquare(int bishop, int square, TSquareSet& tied);
 TBishopEscapeVerdict ExamineBishopOnSquare(int bishop, int square, TMove& capture, bool& bCoveredFromSquare);
 bool IsSquareCoveredByHeavyFigureBehindPawn(int bishop, int square);
 bool StepWhiteKingFrom(int file, int rank, bool bAway);
 void MoveWhiteKingTo(int square);
-bool IsCaptureBeyondBlackRecapture();
-bool AreBlackRepliesMatedShortly();
-// Steps of reaching a stored position (stored_position_reach.cpp).
-struct TStoredTarget {
-  const TChessboard& m_Target;
-  const TSquareSet& m_Pawns;
-  bool m_bChecksOnly;
-  bool m_bQuickerMate;
-};
-bool CanBlackPawnTakeOnTarget(const TChessboard& target, const TSquareSet& pawns, int square) const;
-bool UseBlackPawnOrigin(const TChessboard& target, TSquareSet& origins, int square) const;
-bool DoAllBlackRepliesReachStoredPosition(uint16_t plies, const TStoredTarget& goal);
-bool CanWhiteReachStoredPosition(uint16_t plies, const TStoredTarget& goal);
-// Steps of the heuristic choice tests (heuristic_choice_tests.cpp).
-bool HasFreeInnerNeighbourOfBlackKing() const;
 // Step of the safe black mobility into a set (black_safe_mobility.cpp).
 uint8_t CountBlackFiguresWithSafeMoveInto(TSquareSet& squares, bool bPawnPushes);
-// Steps of the key white figure (key_white_figure.cpp).
-void SetKeyWhiteFigure(TSquare white, TSquare black);
-bool IsSquareGuardedAgainstKeyMajors(int file, int rank) const;
-// The knight is the only white figure covering the square, x-rays included (bishop_pass_tests.cpp).
-bool IsKnightSoleGuardOfSquare(int knight, int file, int rank) const;
-// Steps of the sacrifice tests: the far and near cases of a candidate's
-// material loss, the rook lift onto the seventh rank after a black pawn takes
-// the candidate, a white recapture that keeps the bind, and two black
-// officers with a legal move.
-void ClassifyFarCandidateLoss(TCandidateMoveAnalysis& record, TChessboard& after);
-void ClassifyNearCandidateLoss(TCandidateMoveAnalysis& record, TChessboard& after, int reference);
-bool IsSeventhRankRookLiftAfterPawnCapture(const TChessboard& after, int target) const;
-bool IsRecaptureKeepingBind(const TMove& recapture);
-bool HasMobileBlackOfficerPair();
 // A black pawn stepping this way leaves a line on which it shields its king (key_figure_mobility.cpp).
 bool IsBlackPawnPinnedForStep(int pawn, int fileStep, int rankStep) const;
 // The zone test below a square, with or without the pinned black blockers (pawn_walls.cpp).
 bool IsZoneBelowSquareClearFor(int file, int rank, bool bPinnedBlackBlockers);
 // Pawns of the colour in the box around the black king (capture_defence_tests.cpp).
 // Steps of the forced-mate advice and its grade.
-std::optional<uint16_t> WeighWhiteAttackForForcedMate(int16_t& attack, int16_t blackMaterial, uint8_t flights);
-uint16_t FinishForcedMateAdvice(int16_t attack, int16_t blackMaterial, int16_t blackWithPawns, uint8_t rookFlag);
-uint16_t ScreenQueenAttackForForcedMate(int a, int b, uint8_t flights);
-uint16_t ScreenRookAttackForForcedMate(int a, int b, uint8_t flights);
-std::optional<uint8_t> GradeMinorFigureAttack();
-uint8_t GradeAttackByDefence(int attack, int blackMaterial);
-uint8_t CountPawnsInBlackKingBox(TFigureCode pawn, int radius) const;
 // HasBlackReplyAvoidingQuickMate under the heuristics in force (mobility_counts.cpp).
 bool HasBlackReplyAvoidingQuickMateInner(uint16_t depthLimit);
-// Steps of the threat tests (screening_threats.cpp): the squares a black
-// figure bears on through white figures, and one listed figure's threat.
-TBitboard SquaresBlackFigureBearsOn(int square) const;
-bool DoesListedFigureCountAsThreatened(int square, bool bFlag, bool bGraded, uint8_t& floor);
-// Steps of the pin and line tests of the last move (last_move_lines.cpp).
-template <TPinnedPawns Pawns>
-bool DoesPinTakeAMoveFromPawn(int pawn, int pinner, int step) const;
-template <uint8_t Mover>
-TSquare FindSliderUncoveredByMoveOf(int target);
-// Steps of the king-fork tests (king_forks.cpp).
-bool IsPromotionTarget(int square) const;
-bool IsBlackMoveLandingSafe(const TMove& move);
-bool HasSafeMoveAmong(const TMove* pMoves, int count);
-bool HasSafeCheckOfFigure(int figure);
-bool HasSafeUncoveredCheckThrough(int figure);
-bool CanTakeThreateningPawn(int figure, int pawn);
-bool HasSafeMoveDefendingAgainstKing(int figure);
-bool DoesBlackOfficerControlCentre(int square) const;
 // Steps of the mate-threat, screening and pawn-run tests.
-bool HasBlackMateInTwoOnMirror(TChessboard& after);
-static bool IsMateInOneOnMirror(TChessboard& position);
-bool DoesDiagonalReachBlackKing(int square) const;
-// Steps of Black's defence tests (black_defence_tests.cpp).
-bool IsBlackLeftWithoutCounterplay();
-bool HasWhiteMateWithinThreePlies2Capped();
-bool HasBlackPawnTakingOn(int square) const;
-// A corner of the queen box that the queen holds (queen_box.cpp).
-bool IsQueenBoxCornerHeld(int corner, int queen, int reflection, int lineEnd);
-// The white rooks or bishops reaching a square (pin_wins.cpp).
-template <uint8_t Kind>
-uint8_t ListWhiteLineFiguresReachingSquare(int file, int rank, uint8_t* pSquares);
-// Steps of the win by a pin and of Black's safe checks (pin_wins.cpp).
-bool HasWhitePinnerForLine(int pinned, bool rookLine) const;
-bool DoesPinFromSquareWin(int pinned, int square, bool rookLine);
-bool IsPinSquareUndefended(int pinned, int square, uint8_t movers) const;
-bool CanPinnedFigureBeHeld(int pinned, const TMove& pin);
-bool IsPinMoveUnanswerable(const TMove& move, int lineStart, int pinned);
-bool CanWhiteUncoverPin(int pinned, int front, int fileStep, int rankStep);
-bool CanBlackFigureGiveSafeCheck(int square);
-bool IsSafeBlackCheckSquare(int from, int to);
-bool HasBlackPawnSafeCheck(int square);
-bool HasBlackLineFigureSafeCheck(int square, uint8_t kind);
-bool HasBlackKnightSafeCheck(int square);
-bool HasBlackSafeDiscoveredCheck(int square);
-bool HasBlackSpecialMoveCheck(int square);
-bool HasBlackCastlingCheck();
-bool CanWhiteAnswerCheckBy(int checker, bool onlyKing);
-bool IsWhiteInCheckByOther(int square) const;
-// Steps of the battery tests (batteries.cpp).
-bool CanBlackTakeRearFigure(int rear);
-template <bool bSafe>
-bool IsBatteryBehind(int front, int target, int rear, bool bMayParry);
-template <bool bSafe>
-bool HasBatteryWithFrontFigure(int rear, int target);
-template <bool bSafe>
-bool HasWhiteBatteryAgainstSquareOf(int target);
-template <bool bSafe>
-bool HasBatteryParryingCheck(int target);
-// Black cannot take the figure from `from` once on the square (king_approach.cpp).
-bool IsSafeQueenLanding(int from, int square);
-bool IsOnlyFigureBetween(int square, int linePiece, int end) const;
 // Where the guard rules put the moves they find: the caller's list, never
 // written past its room, or without a list only the news that one exists.
 struct TGuardMoveSink {
@@ -3955,42 +3792,19 @@ bool CollectUnmaskingGuardMovesOf(int from, int target, TGuardMoveSink& sink);
 template <uint8_t Side>
 bool CollectSideGuardMovesOf(int target, int excluded, TGuardMoveSink& sink);
 template <uint8_t Side>
-bool IsSquareAttackedAfterMoveOf(int file, int rank, const TMove& move);
-template <uint8_t Side>
 bool DoesMovedFigureAttackSquareOf(const TMove& move, int square);
-template <uint8_t Side>
-bool DoesMoveUnmaskLineOf(int from, int to, int target) const;
-template <uint8_t Side>
-bool IsFigurePinnedOf(int square) const;
-template <uint8_t Side>
-bool IsEnPassantIllegalOf(const TMove& move) const;
-template <bool bBishops>
-bool DoesSquareScreenWhiteLineNearBlackKing(int square);
-bool IsSafeWhiteCheckingStep(int from, int to);
 // Steps of the black rescues (black_rescues.cpp).
 bool IsSafeBlackLanding(const TMove& move);
-// The two forms of the freeing test of listed figures (dlfu_list.cpp).
-template <bool bStrict>
-bool CanListedFigureNearEntryGetFree(int entry);
 // The safe guarding moves, with or without the figures that attack the
 // target already (black_guards.cpp).
 template <bool bSkipAttackers>
 uint8_t CollectSafeBlackGuardMoves(int file, int rank, TMove* pMoves, int excluded);
 template <bool bList>
 uint8_t CollectBlackRescueMoves(int file, int rank, TMove* pMoves);
-template <bool bRooksToo>
-bool CanBlackHeavyFigureTakeOnSquareSafely(int target);
-template <bool bQueen>
-uint8_t CountBlackLineFigureContinuations(int square, int skipFileStep, int skipRankStep);
 // Steps of the black pawn threat (black_pawn_threat.cpp).
 bool HasBlackPawnWinningCapture(int file, int rank);
 uint8_t JudgeWhiteCaptureOfBlackPawn(int file, int rank);
-uint8_t JudgeBlockedPromotionSquare(int file, int pawnRank, bool bCounterplay);
 uint8_t WalkBlackPawnPath(int file, int rank, uint8_t result, uint8_t* pFlag = nullptr);
-// The approach of HasWhiteApproachMoveTowardBlackKing by the white king on
-// the square, and by another white figure (not the queen) on it.
-bool CanWhiteKingApproachBlackKing(int square);
-bool CanWhiteFigureApproachBlackKing(int square);
 // Helpers of the line tests: the first figure on the ray from (file, rank) is
 // a black rook or queen, respectively a black bishop or queen; the line an
 // en-passant capture opens, by side.
@@ -3999,26 +3813,17 @@ bool IsBlackBishopOrQueenFirstOnRay(int file, int rank, int fileStep, int rankSt
 TSquare GetBlackLineOpenedOntoSquareByEnPassant(const TMove& move, int target);
 template <uint8_t Side>
 bool DoesMoveUncoverLineOn(const TMove& move, int square);
-template <uint8_t Side>
-TSquare GetLineOpenedOntoSquareByEnPassant(const TMove& move, int target);
 
 // The flight counts and the surround counts above, edge flights weighing one
 // half with bEdgeHalf.
-template <bool bEdgeHalf, bool bSurround>
-uint8_t CountBlackKingFlightsInclUndefendedNeighbours(uint8_t limit, int8_t mode);
-template <bool bFile>
-bool CanWhiteFigureTakeOverLineNextToBlackKing(int file, int rank, int figure) const;
 
 // True when the black figure on (file, rank) can reach a square of its own
 // king's zone free of black figures with one move.
 bool CanBlackFigureReachBlackKingZone(int file, int rank) const;
 
 // Helpers of the board tests.
-template <bool bQueen>
-uint8_t CountBlackLineFigureEscapes(int square);
 bool IsSafeBlackMove(TMove& move, bool& bDefends);
 bool CanBlackKingTakeOn(int square);
-
 
 // Among the unpinned black attackers of the square other than the king there
 // is an officer, or a pawn whose own square passes the same test.
@@ -4044,21 +3849,6 @@ bool IsEveryBlackMoveAnsweredByPawn();
 template <TSixthRankRun Run>
 bool IsBlackMoveAnsweredByPawn(int target);
 
-// Helpers of the single-queen-mate pattern. The display's and the search's
-// forms differ in a ply gate, in the blockade test of the black figures
-// (mode 0: blocked now, else for good) and in what stops a pawn two moves
-// from promotion (any legal black move, or only a black check).
-struct TSingleQueenPatternRules {
-  bool bNeedsEightPlies = false;
-  uint8_t blockadeMode = 1;
-  bool bOnlyCheckStopsPawn = false;
-};
-bool MatchesSingleQueenMatePattern(const TSingleQueenPatternRules& rules);
-bool IsSafeForNewWhiteQueen(int square);
-bool CanSeventhRankPawnPromote();
-bool CanSixthRankPawnPromoteSoon(bool bOnlyCheckStopsPawn);
-bool AreBlackFiguresFrozenWithoutWhiteQueen(uint8_t blockadeMode);
-
 // Helpers of the captures onto a square.
 // The en-passant condition: the square on the fifth rank holds a black pawn
 // that the last move brought there by its double step.
@@ -4073,15 +3863,9 @@ bool CanWhiteCaptureOnSquareSafelyAs(int file, int rank);
 template <bool bEvery>
 uint8_t FindWhiteSafeCapturers(int file, int rank, uint8_t* pSquares);
 bool CanWhiteWinOnSquare(int file, int rank);
-// Free: Black cannot take back on the square afterwards.
-enum class TLineTake : uint8_t { Any, Free };
-template <uint8_t KindBit, TLineTake Take>
-bool CanWhiteLineFigureTakeOnSquare(int file, int rank);
 template <TAttackerKing K>
 bool CanBlackTakeOnSquareAfterMove(int square, const TMove& move);
 
-// Steps of the safe-check tests.
-TChessboard* PassForWhiteCheckQuestion() const;
 // A single white king step counts as a check only when it leaves the king's
 // line to the black king with a white line figure of that line behind it.
 bool DoesWhiteKingStepUncoverCheck(const TMove& move);
@@ -4102,12 +3886,6 @@ enum class TKingSteps : uint8_t { Counted, OnlyUncoveringCheck };
 template <uint8_t Side>
 bool HasSafeMoveOf(int square, TKingSteps kingSteps);
 
-// Steps of the tests of White's checking chances.
-TSquare FindSafeWhiteQueenCaptureFrom(int queen);
-bool IsQueenStepNextToBlackKingBacked(int queen, int square);
-bool CanBlackSurviveWhiteChecks(uint8_t plies);
-bool CanBlackSurviveAfterBlackMove(uint8_t plies);
-
 // Helpers of the checks given by a move and of the checking moves, one body
 // for both colours: Side is the side that moves and checks.
 template <uint8_t Side>
@@ -4127,15 +3905,11 @@ bool HasCheckingMoveOf();
 template <uint8_t Side>
 bool HasCheckingEvasionOf();
 template <uint8_t Side>
-bool HasFigureCheckingMove(int square) const;
-template <uint8_t Side>
 bool HasPawnCheckingMove();
 template <uint8_t Side>
 bool HasPromotionCheck(int square) const;
 template <uint8_t Side>
 bool HasCastlingCheck() const;
-template <uint8_t Side>
-bool DoesEnPassantUncoverCheckOf(int file, int rank);
 template <uint8_t Side>
 bool WouldMoveExposeKingWithSquareEmptiedOf(int from, int to, int emptied);
 template <uint8_t Side>
@@ -4147,97 +3921,23 @@ uint8_t FindMovesOffLine(int file, int rank, int fileStep, int rankStep, TMove* 
 template <uint8_t Side, TAttackerKing K = King>
 bool CanCaptureOnSquare(int square);
 
-// Helpers of the figure moves without move lists.
-enum class TBlackMovesOnto : uint8_t { All, EnPassantOnly, KingOnly };
-TBlackMovesOnto GetBlackMovesAnsweringCheckOnto(int target) const;
-bool IsWhiteDoubleStepAcross(int target) const;
-enum class TStepVerdict : uint8_t { Safe, Unsafe, Refused };
-uint8_t GetCheapestAttackerValue(int count, const uint8_t* pAttackers) const;
-bool IsSquareGuardedByBlackPawn(int target) const;
-TStepVerdict WeighWhiteStep(int target, uint8_t moverValue, TSquare liftedForDefence);
-bool CanWhitePawnMoveWithoutLoss(int square);
-bool CanWhiteKnightMoveWithoutLoss(int square);
-bool CanWhiteLineFigureMoveWithoutLoss(int square);
-bool CanWhiteQueenInterposeSafely(int square);
 // An attacker worth less than the moved figure wins it whatever White retakes with.
 bool CanBlackWinMovedWhiteFigure(uint8_t movedKind, int fromFile, int fromRank, int toFile, int toRank);
-template <uint8_t Side>
-uint8_t ListCapturesOnSquareOf(int target, TMove* pMoves) const;
-template <uint8_t Kind>
-bool CanBlackFigureOfKindMoveToSquare(int file, int rank) const;
-template <uint8_t Side>
-bool DoesPawnMoveMeetCheckByPinnedChecker(int to) const;
 // The white pawn move legal and its figure safe on the target; bOwnCheck:
 // White's check must be met; bChecking: the move must give check.
 template <bool bOwnCheck, bool bChecking>
 bool IsWhitePawnMoveSafeAs(int from, int to);
 // Steps of the evaluator's pawn races (pawn_race_counts.cpp, pawn_races.cpp).
-uint8_t CountWhitePawnRaceMovesWhiteToMove(bool bCaptures);
-uint8_t CountBlackOfficersHeldInList();
 bool CanBlackUndermineCoveringPawn(int cover, int promotion);
-bool IsWhitePawnOutsideBlackKingSquare() const;
-// The guard test for one white pawn (pawn_path_guards.cpp).
-bool IsBlackFigureGuardingPawn(int guard, int pawn);
-// Steps of the promotion count of one white pawn (promotion_counts.cpp).
-uint16_t CountWhitePawnMovesToPromotion(int pawn);
-bool HasUsableWhitePawnCapture(int pawn);
-bool DoesWhitePawnFirstMoveDiscoverCheck(int pawn);
-uint16_t CountObstaclesOnPawnWay(int pawn, int way, bool discovers);
-bool HasWhitePawnUnpinnedPromotionMove(int pawn);
 // White not in check, or in check along the eighth rank with the push square
 // between the king and the checker (promotions.cpp).
-bool CanWhitePushMeetOwnCheck(int push) const;
-bool IsWhitePawnFreeOfPin(int square) const;
-bool CanWhitePawnLeaveLine(int square, int fileStep, int rankStep) const;
 template <uint8_t Side>
 bool DoesMoveCheckByPromotionOrDiscoveryOf(const TMove& move);
-template <bool bFile>
-uint8_t ListWhiteRooksAndQueensOnLine(int line, TSquare* pSquares) const;
 
-// With the move played in place: Black checks and White cannot take the checker.
-bool IsBlackCheckSafeAfterMove(const TMove& move);
-uint8_t ScanBlackSafeChecks(int square, bool bStopAtFirst);
-template <uint8_t Colour>
-TMove FindSafeCheckingMoveOf(int square);
-
-// Helpers of the confinement walks.
-template <bool bDiagonals>
-bool HasEscapeAlongLinesFrom(int file, int rank, int figureFile, int figureRank, uint8_t officerFlag,
-                             TSquareSet& guards) const;
-template <bool bRook>
-bool IsBlackLineFigureConfined(int file, int rank, uint8_t& counter, TSquareSet& guards, uint8_t officerFlag) const;
-bool IsQueenStepMatedAtOnce(TSquare queen, TSquare target);
-bool IsWhitePawnHeldFirmly(int file, int rank) const;
-bool IsListedFigureWalledIn(int square) const;
 // Helpers of the pawn walls and walled-in figures.
-bool AreGuardingBlackPawnsHeld(int file, int rank, bool bEitherSide) const;
-bool IsWhiteKingStuckUnderGuardedPawn(int file, int rank) const;
-bool DoesRunOfClosedSquaresPass(int file, int rank, int fileStep, int rankStep);
-bool DoesBlackDefendPawnOn(int file, int rank);
-bool DoesRookWallHold(int file, int rank, int fileStep, int rankStep);
-bool AttacksFileBelow(int figureSquare, int file, int rank) const;
 bool IsWhiteFigureSealedByPawns(int square);
 template <bool bNeighboursToo>
 static bool IsBlackFigureWalledInAs(const TChessboard& position, int file, int rank);
-bool IsWhitePawnCaptureFree(int pawn, int target) const;
-bool IsKnightJumpSquareShut(int file, int rank);
-// Helpers of the blocked-figure list.
-bool IsListedFigureOfKindBlocked(TFigureCode code, int square);
-uint8_t CountBlockedListedFiguresOfKind(TFigureCode code, uint8_t cachedAtRoot);
-void CountBlockedListedFiguresAtRoot();
-int CountFreeWaysOut(int square, int limit) const;
-bool CanListedFigureUseSquare(int square, int target) const;
-// Helper of the key-line test.
-TSquare FindSliderBehindMarkingFigure(int fileStep, int rankStep, bool bRookLine) const;
-// Steps of the black king's zone tests.
-uint8_t CountWhiteNonPawnFiguresAroundBlackKing(int radius) const;
-void AddWhiteKingNearBlackKing(TSquareSet& figures) const;
-template <uint8_t Side, bool bWithPawns, TAttackerPins P>
-uint8_t AddFiguresControllingBlackKingZone(TSquareSet& figures) const;
-template <bool bStopAtFirst>
-uint8_t CountWhiteKingFlights() const;
-// The white pawn on from may move to to as far as a pin to its king goes.
-bool CanWhitePawnPromoteKeepingPin(int from, int to) const;
 // Which black figures the mobility collection asks about, and the count at
 // which it stops (0: it counts them all).
 struct TBlackMobilityQuery {
@@ -4252,16 +3952,8 @@ bool DoesDiagonalWalkReachKingZone(int from, int king, int reach) const;
 bool DoesStraightWalkReachKingZone(int from, int king) const;
 bool DoesQueenReachKingZone(int queen, int king) const;
 bool CanBlackQueenReachKingZone(int king) const;
-uint8_t CountWhiteFiguresNearBlackKingZone(TFigureCode first, TFigureCode second) const;
-bool HasBlackKnightCheck(int knight) const;
-bool HasUnattackedKingNeighbourWithEdgeDistance(int minimum) const;
 uint8_t CountBlackKingFlightSquaresUpToTwo(TSquare* pLast) const;
 // Steps of the confinement tests.
-template <uint8_t Side>
-uint8_t CountZoneSquaresCoveredOnlyByFigure(int centre, int figureSquare);
-template <bool bWide>
-uint8_t CountWhiteMinorFiguresNearBlackKingBy() const;
-bool CanWhiteQueenGoQuietlyTo(int queen, int target);
 template <bool bStrict>
 bool CanQueenCloseInOnBlackKing(int queen);
 template <bool bStrict>
@@ -4269,28 +3961,11 @@ bool CanQueenReachSquareTwoFromBlackKingBy();
 // After the white move played in place: the squares of the block around the
 // king that the white figure then on the square alone attacks.
 uint8_t CountKingZoneSquaresCoveredOnlyAfterMove(int king, int square, const TMove& move);
-bool AreAllSquaresBlack(TBitboard squares, bool bKingCounts) const;
-template <bool bQueen>
-uint8_t CountSafeDirectionsOfBlackLineFigure(int square) const;
-bool CanListedFigureHeadFor(int square, TFigureCode figure, int root, int target);
-// Steps of the black pawn tests and the two-move reach (pawn_steps_and_line_reach.cpp).
-bool IsWhitePawnStuck(int square) const;
-template <bool bViaFile>
-bool CanWhiteFigureReachSquareInTwoMoves(int target, int figureSquare);
-bool CanWhiteFigureClearOwnLine(int target, int figureSquare);
 // Steps of the in-check answers to a black pawn (pawn_stopping_moves.cpp).
 bool IsSquareAttackedByBlackWithWhiteKingLifted(int square);
-bool DoesKingStepLeaveBlackNoSafeMove(int target);
 void AppendKingStepsTowardPromotionSquare(int pawn, int target, TMove* pMoves, uint8_t& count);
-void AppendCapturesOfCheckerBearingOn(int target, TMove* pMoves, uint8_t& count);
 // Steps of the pawn races (pawn_race_checks.cpp).
-bool CanSeventhRankPawnStepUp(int square);
 int CountFreeBlackOfficers();
-bool HasBlackPawnOffBishopColourAhead(int square) const;
-template <bool bExamineWhiteCheck>
-bool IsWhitePawnMoveCheckingUnanswerablyVariant(int fromFile, int fromRank, int toFile, int toRank);
-// Step of the promotion defence (promotion_defence.cpp).
-bool IsHeldByBlackKing(int square);
 enum class TStopList { RepliesToMove, PawnStoppers };
 template <TStopList List>
 uint8_t ListWhiteMovesStoppingBlackMoveVariant(int fromFile, int fromRank, int toFile, int toRank, TMove* pMoves);
@@ -4304,42 +3979,16 @@ bool CanBlackTakeWhiteMoverAfter(const TMove& move);
 static constexpr int8_t STOP_NONE = -1;
 // Steps of the black promotion tests (black_promotions.cpp).
 bool IsBlackPawnFreeAgainstWhiteMove(int pawn);
-uint8_t KeepAnswersCommonToPromotion(TMove* pAnswers, uint8_t count, int pawn, int target);
-bool IsBlockedPromotionSquareLostForWhite(int file);
-bool CanBlackKingStepOutOfPin(int pawn, int target);
-// Steps of the black pawn stop (black_pawn_stops.cpp).
-enum class TPawnWayVerdict { GoOn, Stopped, Free };
-TPawnWayVerdict JudgeCaptureSquareOnPawnWay(int pawn, int side, int r, bool bFirstStep,
-                                            const TBlackPawnStopOptions& options);
-bool IsWhitePawnLuredByBlackPawn(int file, int r) const;
-bool CanWhitePawnTakeOnPawnWay(int front, const TBlackPawnStopOptions& options);
-bool CanWhiteRookBlockPromotionSquare(int front, const TBlackPawnStopOptions& options);
 // Step of the promotion tactics (white_promotion_tactics.cpp).
-bool HasWhitePreparationLeavingBlackNoSafeMove(int promotion);
-bool DoesEveryReplyLeaveSafeCheckingPromotion();
 bool IsCheckWinningBesidePawns(const TMove& check, const TSquare* pPromotions, int promotionCount);
 // Steps of the reply sweeps and the mating checks.
 bool CanWhitePawnPromoteSafely(int pawn);
 bool IsPromotionSquareSafe(int square);
-bool JudgeWhiteCheck(TMove move, TCheckJudgement how);
-// The first white check (evasion while in check) that passes the judgement,
-// into found.
-bool FindWhiteCheck(TCheckJudgement how, TMove& found);
-bool HasWhiteEvasionForcingMate();
 // Steps of the threat tests.
 bool IsBlackKingWideOpen();
 bool HasMateWithinThreePliesOrFewer();
-// Steps of the quick mate in two.
-bool AreEvasionsMatedInOne();
-bool IsQuietMateThreatUnanswered();
-enum class TQuietMoveRule : uint8_t { FIGURE_KEPT, THREAT_ONLY };
-bool HasWhiteMateInTwoWithQuietRule(TQuietMoveRule rule);
-// Steps of the quicker-mate patterns and the forcing moves.
-bool KeepsMateThreat(const TMove& move, TChessboard& child) const;
-bool CouldWhiteTakeBlackQueen() const;
 // The material gate of a quiet candidate, asked after the move.
 bool PassesMaterialGate(const TMove& move, const TChessboard& before);
 bool DoesWhiteMoveKeepThreat(const TMove& move, TChessboard& child) const;
 bool CouldWhiteWinBlackQueen() const;
 bool IsLastMovedWhiteFigureSafe(const TMove& move);
-bool CanBlackTakeDoubleStepEnPassant(const TMove& move) const;

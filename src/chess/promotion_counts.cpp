@@ -14,6 +14,12 @@
 
 namespace {
 
+uint16_t CountWhitePawnMovesToPromotion(TChessboard& position, int pawn);
+bool HasUsableWhitePawnCapture(TChessboard& position, int pawn);
+bool DoesWhitePawnFirstMoveDiscoverCheck(TChessboard& position, int pawn);
+uint16_t CountObstaclesOnPawnWay(TChessboard& position, int pawn, int way, bool discovers);
+bool HasWhitePawnUnpinnedPromotionMove(TChessboard& position, int pawn);
+
 constexpr uint16_t NO_PROMOTION = 0xFFFF;
 constexpr int8_t NO_SINGLE_DEFENDER = -1;
 // A square's distance to the nearest edge, by its file or rank.
@@ -33,56 +39,60 @@ uint16_t TChessboard::GetMinWhitePawnMovesToPromotion() {
   uint16_t best = NO_PROMOTION;
   if (m_aFigureCounts[FC_WHITE_PAWNS] == 0) return best;
   for (int pawn = 8; pawn < 56; ++pawn)
-    if (m_Board[pawn] == WHITE_PAWN) best = std::min(best, CountWhitePawnMovesToPromotion(pawn));
+    if (m_Board[pawn] == WHITE_PAWN) best = std::min(best, CountWhitePawnMovesToPromotion(*this, pawn));
   return best;
 }
 
-uint16_t TChessboard::CountWhitePawnMovesToPromotion(int pawn) {
+namespace {
+
+// Steps of the promotion count of one white pawn.
+uint16_t CountWhitePawnMovesToPromotion(TChessboard& position, int pawn) {
   const int file = FileOf(pawn), rank = RankOf(pawn), ahead = rank + 1;
   // The double step saves the pawn on its second rank one move.
   const uint16_t base = rank == 1 ? 5 : 7 - rank;
-  if (HasUsableWhitePawnCapture(pawn)) return base;
+  if (HasUsableWhitePawnCapture(position, pawn)) return base;
   // A black pawn in front that no neighbouring black pawn can be traded for.
   const int blockFrom = std::min(ahead, 6);
-  if (HasBlackPawnOnFileFrom(*this, file, blockFrom) && !HasBlackPawnOnFileFrom(*this, file - 1, blockFrom) &&
-      !HasBlackPawnOnFileFrom(*this, file + 1, blockFrom))
+  if (HasBlackPawnOnFileFrom(position, file, blockFrom) && !HasBlackPawnOnFileFrom(position, file - 1, blockFrom) &&
+      !HasBlackPawnOnFileFrom(position, file + 1, blockFrom))
     return base + 2;
-  const bool discovers = DoesWhitePawnFirstMoveDiscoverCheck(pawn);
+  const bool discovers = DoesWhitePawnFirstMoveDiscoverCheck(position, pawn);
   uint16_t fewest = 6;
   for (int way = file - 1; way <= file + 1; ++way) {
-    if (!IsOnBoard(way, 0) || (way != file && !IsBlack(m_Board[MakeSquare(way, ahead)]))) continue;
-    fewest = std::min(fewest, CountObstaclesOnPawnWay(pawn, way, discovers));
+    if (!IsOnBoard(way, 0) || (way != file && !IsBlack(position.m_Board[MakeSquare(way, ahead)]))) continue;
+    fewest = std::min(fewest, CountObstaclesOnPawnWay(position, pawn, way, discovers));
   }
   uint16_t count = base + fewest;
-  if (count == 1 && (m_nMoves & 1) && !HasWhitePawnUnpinnedPromotionMove(pawn)) count = 2;
+  if (count == 1 && (position.m_nMoves & 1) && !HasWhitePawnUnpinnedPromotionMove(position, pawn)) count = 2;
   return count;
 }
 
-bool TChessboard::HasUsableWhitePawnCapture(int pawn) {
+bool HasUsableWhitePawnCapture(TChessboard& position, int pawn) {
   const int file = FileOf(pawn), rank = RankOf(pawn), ahead = rank + 1;
   for (int side : {-1, +1}) {
     const int way = file + side;
     if (!IsOnBoard(way, 0)) continue;
     const int target = MakeSquare(way, ahead);
-    if (!IsBlack(m_Board[target])) continue;
+    if (!IsBlack(position.m_Board[target])) continue;
     // Beyond the capture the new file must be free up to the eighth rank.
     bool open = true;
     for (int beyond = ahead + 1; beyond <= 7 && rank != 6; ++beyond)
-      open = open && m_Board[MakeSquare(way, beyond)] == EMPTY;
-    if (!open || IsFigurePinnedForMove<WHITE>(pawn, target)) continue;
-    if (!CanBlackTakeOnSquare(target)) return true;
+      open = open && position.m_Board[MakeSquare(way, beyond)] == EMPTY;
+    if (!open || position.IsFigurePinnedForMove<WHITE>(pawn, target)) continue;
+    if (!position.CanBlackTakeOnSquare(target)) return true;
   }
   return false;
 }
 
-bool TChessboard::DoesWhitePawnFirstMoveDiscoverCheck(int pawn) {
+bool DoesWhitePawnFirstMoveDiscoverCheck(TChessboard& position, int pawn) {
   const int file = FileOf(pawn);
-  if (m_Board[pawn + 8] == EMPTY && DoesWhiteMoveDiscoverCheck(TMove{TSquare(pawn), TSquare(pawn + 8), 0, 0}))
+  if (position.m_Board[pawn + 8] == EMPTY &&
+      position.DoesWhiteMoveDiscoverCheck(TMove{TSquare(pawn), TSquare(pawn + 8), 0, 0}))
     return true;
   for (int side : {-1, +1}) {
     const int target = pawn + 8 + side;
-    if (IsOnBoard(file + side, 0) && IsBlack(m_Board[target]) &&
-        DoesWhiteMoveDiscoverCheck(TMove{TSquare(pawn), TSquare(target), 0, 0}))
+    if (IsOnBoard(file + side, 0) && IsBlack(position.m_Board[target]) &&
+        position.DoesWhiteMoveDiscoverCheck(TMove{TSquare(pawn), TSquare(target), 0, 0}))
       return true;
   }
   return false;
@@ -92,30 +102,32 @@ bool TChessboard::DoesWhitePawnFirstMoveDiscoverCheck(int pawn) {
 // the first step (Black taking there with the pawn lifted, unless the step
 // uncovers a check) and every square beyond it. A lone defender of the first
 // square is counted there only once.
-uint16_t TChessboard::CountObstaclesOnPawnWay(int pawn, int way, bool discovers) {
+uint16_t CountObstaclesOnPawnWay(TChessboard& position, int pawn, int way, bool discovers) {
   const int rank = RankOf(pawn), ahead = rank + 1;
-  uint16_t count = way == FileOf(pawn) && m_Board[pawn + 8] != EMPTY ? 1 : 0;
+  uint16_t count = way == FileOf(pawn) && position.m_Board[pawn + 8] != EMPTY ? 1 : 0;
   int8_t defender = NO_SINGLE_DEFENDER;
-  if (!discovers && CanBlackCaptureOnSquareAfterLiftingFigure(way, ahead, pawn)) {
+  if (!discovers && position.CanBlackCaptureOnSquareAfterLiftingFigure(way, ahead, pawn)) {
     ++count;
-    defender = GetSingleBlackDefenderOfSquareWithFigureLifted(way, ahead, pawn);
+    defender = position.GetSingleBlackDefenderOfSquareWithFigureLifted(way, ahead, pawn);
   }
-  const bool sameDefender = defender != NO_SINGLE_DEFENDER && GetSingleBlackDefenderOfSquare(way, ahead) == defender;
+  const bool sameDefender =
+      defender != NO_SINGLE_DEFENDER && position.GetSingleBlackDefenderOfSquare(way, ahead) == defender;
   for (int beyond = rank + 2; beyond <= 7; ++beyond) {
-    if (IsWhite(m_Board[MakeSquare(way, beyond)]))
-      ++count;
-    else if (!sameDefender && CanBlackTakeOnSquare(MakeSquare(way, beyond)))
-      ++count;
+    if (IsWhite(position.m_Board[MakeSquare(way, beyond)])) ++count;
+    else if (!sameDefender && position.CanBlackTakeOnSquare(MakeSquare(way, beyond))) ++count;
   }
   return count;
 }
 
-bool TChessboard::HasWhitePawnUnpinnedPromotionMove(int pawn) {
+bool HasWhitePawnUnpinnedPromotionMove(TChessboard& position, int pawn) {
   const int file = FileOf(pawn);
-  if (m_Board[pawn + 8] == EMPTY && !IsFigurePinnedForMove<WHITE>(pawn, pawn + 8)) return true;
-  if (file > 0 && IsBlack(m_Board[pawn + 7]) && !IsFigurePinnedForMove<WHITE>(pawn, pawn + 7)) return true;
-  return file < 7 && IsBlack(m_Board[pawn + 9]) && !IsFigurePinnedForMove<WHITE>(pawn, pawn + 9);
+  if (position.m_Board[pawn + 8] == EMPTY && !position.IsFigurePinnedForMove<WHITE>(pawn, pawn + 8)) return true;
+  if (file > 0 && IsBlack(position.m_Board[pawn + 7]) && !position.IsFigurePinnedForMove<WHITE>(pawn, pawn + 7))
+    return true;
+  return file < 7 && IsBlack(position.m_Board[pawn + 9]) && !position.IsFigurePinnedForMove<WHITE>(pawn, pawn + 9);
 }
+
+}  // namespace
 
 int8_t TChessboard::GetSingleBlackDefenderOfSquare(int file, int rank) {
   uint8_t defenders[MAX_FIGURES_OF_A_SIDE + 1];

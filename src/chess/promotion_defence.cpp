@@ -10,6 +10,8 @@
 
 namespace {
 
+bool IsHeldByBlackKing(TChessboard& position, int square);
+
 constexpr TBitboard SEVENTH_RANK = RankSquares(6);
 
 // The files of a white pawn's way from the rank above it up to the seventh.
@@ -90,19 +92,25 @@ bool TChessboard::CanBlackFigureGuardPromotionSquare(int square) {
     if (m_Board[promotion] != EMPTY) continue;
     TLiftedFigure lifted(*this, TSquare(pawn));
     // Squares Black already holds need no further guard.
-    if (IsSquareAttackedByBlackExceptKing(FileOf(promotion), RankOf(promotion)) || IsHeldByBlackKing(promotion)) continue;
+    if (IsSquareAttackedByBlackExceptKing(FileOf(promotion), RankOf(promotion)) || IsHeldByBlackKing(*this, promotion))
+      continue;
     if (CanBlackFigureGuardSquare(square, promotion)) return true;
   }
   return false;
 }
 
+namespace {
+
+// Step of the promotion defence.
 // The black king beside the square holds it when White does not cover it
 // even with the king gone.
-bool TChessboard::IsHeldByBlackKing(int square) {
-  if (SquareDistance(m_BlackKing.Square(), square) != 1) return false;
-  TEmptiedSquare kingLifted(*this, m_BlackKing.Square());
-  return !IsSquareAttackedByWhiteByRays(FileOf(square), RankOf(square));
+bool IsHeldByBlackKing(TChessboard& position, int square) {
+  if (SquareDistance(position.m_BlackKing.Square(), square) != 1) return false;
+  TEmptiedSquare kingLifted(position, position.m_BlackKing.Square());
+  return !position.IsSquareAttackedByWhiteByRays(FileOf(square), RankOf(square));
 }
+
+}  // namespace
 
 bool TChessboard::IsBlackPawnPathBlocked(int square, bool bMustHoldBlackPawn) const {
   if (bMustHoldBlackPawn && m_Board[square] != BLACK_PAWN) return false;

@@ -14,6 +14,8 @@
 
 namespace {
 
+bool CanWhitePushMeetOwnCheck(const TChessboard& position, int push);
+
 // The first white pawn of the seventh rank with a promotion move that passes
 // test(from, to); 0 when none (no such pawn stands on a1).
 template <class TTest>
@@ -133,7 +135,7 @@ bool TChessboard::HasBlackPawnWithSafeCheckingPromotion() {
 bool TChessboard::CanWhitePawnPromoteWithCheck(int pawn) {
   const int push = pawn + 8, file = FileOf(pawn);
   const uint8_t checker = m_WhiteKingChecker;
-  if (m_Board[push] == EMPTY && CanWhitePushMeetOwnCheck(push) && !IsFigurePinnedForMove<WHITE>(pawn, push)) {
+  if (m_Board[push] == EMPTY && CanWhitePushMeetOwnCheck(*this, push) && !IsFigurePinnedForMove<WHITE>(pawn, push)) {
     if (DoesLeavingSquareUncoverCheck<WHITE>(pawn, push)) {
       if (SquareDistance(push, m_BlackKing.Square()) > 1 || IsSquareAttackedByWhiteByRays(file, 7)) return true;
     } else {
@@ -166,11 +168,17 @@ bool TChessboard::CanWhitePawnPromoteWithCheck(int pawn) {
   return false;
 }
 
+namespace {
+
+// White not in check, or in check along the eighth rank with the push square
+// between the king and the checker.
 // White's own check lets the push through only when the pawn steps between
 // the king and a checker on the eighth rank.
-bool TChessboard::CanWhitePushMeetOwnCheck(int push) const {
-  const uint8_t checker = m_WhiteKingChecker;
+bool CanWhitePushMeetOwnCheck(const TChessboard& position, int push) {
+  const uint8_t checker = position.m_WhiteKingChecker;
   if (checker == CHECKER_NONE) return true;
-  return checker != CHECKER_DOUBLE && RankOf(checker) == 7 && m_WhiteKing.m_Rank == 7 &&
-         IsSquareBetween(push, m_WhiteKing.Square(), checker);
+  return checker != CHECKER_DOUBLE && RankOf(checker) == 7 && position.m_WhiteKing.m_Rank == 7 &&
+         IsSquareBetween(push, position.m_WhiteKing.Square(), checker);
 }
+
+}  // namespace

@@ -33,13 +33,19 @@ bool TChessboard::HasBlackKingFlightSquareWithWhiteQueenOn(int square) {
   return flight;
 }
 
-bool TChessboard::IsQueenBoxCornerHeld(int corner, int queen, int reflection, int lineEnd) {
+namespace {
+
+// A corner of the queen box that the queen holds.
+bool IsQueenBoxCornerHeld(TChessboard& position, int corner, int queen, int reflection, int lineEnd) {
   // The queen steps to the corner along its diagonal and holds the king's box
   // from there: the corner free of white figures, the lines to it open, and
   // the king without a flight once the queen stands there.
-  return !IsWhite(m_Board[corner]) && IsPathEmpty(queen, corner) && IsPathEmpty(corner, reflection) &&
-         IsPathEmpty(corner, lineEnd) && !HasBlackKingFlightSquareWithWhiteQueenOn(corner);
+  return !IsWhite(position.m_Board[corner]) && position.IsPathEmpty(queen, corner) &&
+         position.IsPathEmpty(corner, reflection) && position.IsPathEmpty(corner, lineEnd) &&
+         !position.HasBlackKingFlightSquareWithWhiteQueenOn(corner);
 }
+
+}  // namespace
 
 void TChessboard::ComputeQueenPinRecord(int queen) {
   TQueenRookPattern &record = m_pSearchData->m_QueenRookPattern;
@@ -55,8 +61,10 @@ void TChessboard::ComputeQueenPinRecord(int queen) {
   record.m_aQueenSquares[3] = static_cast<TSquare>(queen);
   const int onKingsFile = MakeSquare(FileOf(king), reflectedRank),
             onKingsRank = MakeSquare(reflectedFile, RankOf(king));
-  if (IsQueenBoxCornerHeld(onKingsFile, queen, reflection, king)) record.m_aQueenSquares[1] = TSquare(onKingsFile);
-  if (IsQueenBoxCornerHeld(onKingsRank, queen, reflection, king)) record.m_aQueenSquares[2] = TSquare(onKingsRank);
+  if (IsQueenBoxCornerHeld(*this, onKingsFile, queen, reflection, king))
+    record.m_aQueenSquares[1] = TSquare(onKingsFile);
+  if (IsQueenBoxCornerHeld(*this, onKingsRank, queen, reflection, king))
+    record.m_aQueenSquares[2] = TSquare(onKingsRank);
 
   // The first black figure from the queen toward the king: a rook there is
   // pinned.

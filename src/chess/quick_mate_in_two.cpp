@@ -10,6 +10,12 @@
 
 namespace {
 
+enum class TQuietMoveRule : uint8_t { FIGURE_KEPT, THREAT_ONLY };
+
+bool HasWhiteMateInTwoWithQuietRule(TChessboard& position, TQuietMoveRule rule);
+bool AreEvasionsMatedInOne(TChessboard& position);
+bool IsQuietMateThreatUnanswered(TChessboard& position);
+
 // Black's legal moves (the pass too while Black may pass).
 uint8_t ListLegalBlackMoves(TChessboard& position, TMove* moves) {
   return position.FilterLegalBlackMoves(moves, GenerateBlackReplyList(position, moves));
@@ -19,40 +25,45 @@ bool IsBlackRookOrQueen(TFigureCode code) { return IsBlack(code) && (code & ROOK
 
 }  // namespace
 
-bool TChessboard::HasWhiteQuickMateInTwo() { return HasWhiteMateInTwoWithQuietRule(TQuietMoveRule::FIGURE_KEPT); }
+bool TChessboard::HasWhiteQuickMateInTwo() {
+  return HasWhiteMateInTwoWithQuietRule(*this, TQuietMoveRule::FIGURE_KEPT);
+}
 
 bool TChessboard::HasWhiteMateInTwo() { return m_nMoves > 1 && (HasWhiteMateInOne() || HasWhiteQuickMateInTwo()); }
 
 bool TChessboard::HasWhiteMateInTwoOrMateThreat() {
-  return HasWhiteMateInTwoWithQuietRule(TQuietMoveRule::THREAT_ONLY);
+  return HasWhiteMateInTwoWithQuietRule(*this, TQuietMoveRule::THREAT_ONLY);
 }
+
+namespace {
 
 // A check must leave no evasion without a mate in one; a quiet move must
 // threaten mate in one after a pass, and with FIGURE_KEPT Black must not be
 // able to take the figure that moved.
-bool TChessboard::HasWhiteMateInTwoWithQuietRule(TQuietMoveRule rule) {
-  if (m_nMoves <= 1) return false;
+bool HasWhiteMateInTwoWithQuietRule(TChessboard& position, TQuietMoveRule rule) {
+  if (position.m_nMoves <= 1) return false;
   TMove moves[SIDE_MOVE_LIST_SIZE];
-  const uint8_t count = GenerateWhiteMoveList(*this, moves);
+  const uint8_t count = GenerateWhiteMoveList(position, moves);
   for (uint8_t i = 0; i < count; ++i) {
-    TChessboard& child = CopyToChildSlot(*this);
+    TChessboard& child = CopyToChildSlot(position);
     if (child.MakeWhiteMove(moves[i]) != MM_MADE) continue;
     if (child.m_BlackKingChecker != CHECKER_NONE) {
-      if (child.AreEvasionsMatedInOne()) return true;
-    } else if (rule == TQuietMoveRule::FIGURE_KEPT ? child.IsQuietMateThreatUnanswered()
-                                                    : child.PlayBlackPassOnNextPly().HasWhiteMateInOne()) {
+      if (AreEvasionsMatedInOne(child)) return true;
+    } else if (rule == TQuietMoveRule::FIGURE_KEPT ? IsQuietMateThreatUnanswered(child)
+                                                   : child.PlayBlackPassOnNextPly().HasWhiteMateInOne()) {
       return true;
     }
   }
   return false;
 }
 
+// Steps of the quick mate in two.
 // Black in check: every evasion the move maker plays is met by a mate in
 // one; one it judges hopeless for White refutes.
-bool TChessboard::AreEvasionsMatedInOne() {
+bool AreEvasionsMatedInOne(TChessboard& position) {
   TMove evasions[SIDE_MOVE_LIST_SIZE];
-  const uint8_t count = GenerateBlackCheckEvasions(evasions);
-  for (auto [reply, move, made] : PlayedBlackReplies(*this, count, evasions)) {
+  const uint8_t count = position.GenerateBlackCheckEvasions(evasions);
+  for (auto [reply, move, made] : PlayedBlackReplies(position, count, evasions)) {
     if (made != MM_MADE || !reply.HasWhiteMateInOne()) return false;
   }
   return true;
@@ -60,9 +71,11 @@ bool TChessboard::AreEvasionsMatedInOne() {
 
 // Black not in check: White mates in one after a pass, and Black cannot take
 // the figure that moved.
-bool TChessboard::IsQuietMateThreatUnanswered() {
-  return PlayBlackPassOnNextPly().HasWhiteMateInOne() && !CanBlackCaptureLastMovedWhiteFigure();
+bool IsQuietMateThreatUnanswered(TChessboard& position) {
+  return position.PlayBlackPassOnNextPly().HasWhiteMateInOne() && !position.CanBlackCaptureLastMovedWhiteFigure();
 }
+
+}  // namespace
 
 bool TChessboard::DoesEveryBlackMoveLoseHeavyFigureOrAllowMate() {
   TMove moves[SIDE_MOVE_LIST_SIZE];

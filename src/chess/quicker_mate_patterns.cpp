@@ -11,6 +11,13 @@
 #include "board/material.h"
 #include "board/search_data.h"
 
+namespace {
+
+bool KeepsMateThreat(const TChessboard& position, const TMove& move, TChessboard& child);
+bool CouldWhiteTakeBlackQueen(const TChessboard& board);
+
+}  // namespace
+
 bool TChessboard::DoesWhiteMoveForceMateWithin13Plies(const TMove& move) {
   TMove played = move;
   TChessboard& child = CopyToChildSlot(*this);
@@ -47,35 +54,40 @@ uint8_t TChessboard::ListWhiteMovesKeepingMateThreat(TMove* list) {
   for (uint8_t i = 0; i < count; ++i) {
     TChessboard& child = CopyToChildSlot(*this);
     if (child.MakeWhiteMove(moves[i]) != MM_MADE) continue;
-    if (child.m_BlackKingChecker != CHECKER_NONE || KeepsMateThreat(moves[i], child) ||
+    if (child.m_BlackKingChecker != CHECKER_NONE || KeepsMateThreat(*this, moves[i], child) ||
         (child.m_nMoves > 2 && child.PassesMaterialGate(moves[i], *this)))
       list[written++] = moves[i];
   }
   return written;
 }
 
+namespace {
+
+// Steps of the quicker-mate patterns and the forcing moves.
 // After the white move (child, Black to move): the threat that fits the
 // capture. A quiet move, or one while Black has many figures or White no
 // heavy one, must threaten mate in one; a capture that Black can answer by
 // taking back, or a small capture that let a black queen go, too; any other
 // capture may threaten mate within three plies.
-bool TChessboard::KeepsMateThreat(const TMove& move, TChessboard& child) const {
-  const TFigureCode captured = move.IsPass() ? EMPTY : m_Board[move.m_To];
-  const bool bPlain = captured == EMPTY || CountHeavyFigures(m_aFigureCounts, WHITE) == 0 ||
-                      CountOfficers(m_aFigureCounts, BLACK) > 4;
+bool KeepsMateThreat(const TChessboard& position, const TMove& move, TChessboard& child) {
+  const TFigureCode captured = move.IsPass() ? EMPTY : position.m_Board[move.m_To];
+  const bool bPlain = captured == EMPTY || CountHeavyFigures(position.m_aFigureCounts, WHITE) == 0 ||
+                      CountOfficers(position.m_aFigureCounts, BLACK) > 4;
   if (bPlain) return child.DoesWhiteThreatenMateInOne2();
-  if (FigureValue(captured) <= 3 && m_aFigureCounts[FC_BLACK_QUEENS] && CouldWhiteTakeBlackQueen())
+  if (FigureValue(captured) <= 3 && position.m_aFigureCounts[FC_BLACK_QUEENS] && CouldWhiteTakeBlackQueen(position))
     return child.DoesWhiteThreatenMateInOne2();
   if (child.CanBlackTakeOnSquare(move.m_To)) return child.DoesWhiteThreatenMateInOne2();
   return child.DoesWhiteThreatenMateAfterBlackPass();
 }
 
-bool TChessboard::CouldWhiteTakeBlackQueen() const {
-  TChessboard& position = const_cast<TChessboard&>(*this);
+bool CouldWhiteTakeBlackQueen(const TChessboard& board) {
+  TChessboard& position = const_cast<TChessboard&>(board);
   for (int square = 0; square < 64; ++square)
-    if (m_Board[square] == BLACK_QUEEN && position.CanWhiteTakeOnSquare(square)) return true;
+    if (board.m_Board[square] == BLACK_QUEEN && position.CanWhiteTakeOnSquare(square)) return true;
   return false;
 }
+
+}  // namespace
 
 // The material fall-back of a quiet candidate (this: Black to move after the
 // move, before: the position it was played in): White ahead on material, the

@@ -15,6 +15,13 @@
 #include "board/geometry.h"
 #include "platform/scoped_value.h"
 
+namespace {
+
+// Free: Black cannot take back on the square afterwards.
+enum class TLineTake : uint8_t { Any, Free };
+
+}  // namespace
+
 // White can take on a square.
 
 bool TChessboard::CanWhiteKingTakeOn(int square) {
@@ -307,36 +314,40 @@ TSquare TChessboard::FindBlackOfficerWhiteCanCapture() {
   return NO_SQUARE;
 }
 
-template <uint8_t KindBit, TChessboard::TLineTake Take>
-bool TChessboard::CanWhiteLineFigureTakeOnSquare(int file, int rank) {
-  const int liners =
-      m_aFigureCounts[FC_WHITE_QUEENS] + m_aFigureCounts[KindBit == BISHOP ? FC_WHITE_BISHOPS : FC_WHITE_ROOKS];
+namespace {
+
+template <uint8_t KindBit, TLineTake Take>
+bool CanWhiteLineFigureTakeOnSquare(TChessboard& position, int file, int rank) {
+  const int liners = position.m_aFigureCounts[FC_WHITE_QUEENS] +
+                     position.m_aFigureCounts[KindBit == BISHOP ? FC_WHITE_BISHOPS : FC_WHITE_ROOKS];
   const int target = MakeSquare(file, rank);
   // In check from elsewhere only the king may take, and it is no line figure.
-  if (!liners || (m_WhiteKingChecker != CHECKER_NONE && m_WhiteKingChecker != target)) return false;
+  if (!liners || (position.m_WhiteKingChecker != CHECKER_NONE && position.m_WhiteKingChecker != target)) return false;
   uint8_t attackers[MAX_SAFE_CAPTURERS];
-  const uint8_t count = ListWhiteAttackersOfSquare<NoKing, SkipPinned, NoXRay>(file, rank, attackers);
+  const uint8_t count = position.ListWhiteAttackersOfSquare<NoKing, SkipPinned, NoXRay>(file, rank, attackers);
   for (int i = 0; i < count; ++i)
-    if (HasAllBits(m_Board[attackers[i]], WHITE | KindBit) &&
-        (Take == TLineTake::Any || !CanBlackCaptureOnSquareAfterLiftingFigure(file, rank, attackers[i])))
+    if (HasAllBits(position.m_Board[attackers[i]], WHITE | KindBit) &&
+        (Take == TLineTake::Any || !position.CanBlackCaptureOnSquareAfterLiftingFigure(file, rank, attackers[i])))
       return true;
   return false;
 }
 
+}  // namespace
+
 bool TChessboard::CanWhiteBishopOrQueenTakeOnSquareFree(int file, int rank) {
-  return CanWhiteLineFigureTakeOnSquare<BISHOP, TLineTake::Free>(file, rank);
+  return CanWhiteLineFigureTakeOnSquare<BISHOP, TLineTake::Free>(*this, file, rank);
 }
 
 bool TChessboard::CanWhiteRookOrQueenTakeOnSquareFree(int file, int rank) {
-  return CanWhiteLineFigureTakeOnSquare<ROOK, TLineTake::Free>(file, rank);
+  return CanWhiteLineFigureTakeOnSquare<ROOK, TLineTake::Free>(*this, file, rank);
 }
 
 bool TChessboard::CanWhiteBishopOrQueenTakeOnSquare(int file, int rank) {
-  return CanWhiteLineFigureTakeOnSquare<BISHOP, TLineTake::Any>(file, rank);
+  return CanWhiteLineFigureTakeOnSquare<BISHOP, TLineTake::Any>(*this, file, rank);
 }
 
 bool TChessboard::CanWhiteRookOrQueenTakeOnSquare(int file, int rank) {
-  return CanWhiteLineFigureTakeOnSquare<ROOK, TLineTake::Any>(file, rank);
+  return CanWhiteLineFigureTakeOnSquare<ROOK, TLineTake::Any>(*this, file, rank);
 }
 
 TValueAndSquare TChessboard::FindBestBlackKingCapture() {

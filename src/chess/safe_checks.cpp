@@ -13,13 +13,18 @@
 #include "board/geometry.h"
 #include "board/move.h"
 
+namespace {
+
+// Steps of the safe-check tests.
 // Black to move: the questions of the family are asked of the position after
 // a Black pass. Black in check has no pass to play, and the family answers no.
-TChessboard* TChessboard::PassForWhiteCheckQuestion() const {
-  assert(m_BlackKingChecker == CHECKER_NONE && "a safe-check question needs a Black pass");
-  if (m_BlackKingChecker != CHECKER_NONE) return nullptr;
-  return &PlayBlackPassOnNextPly();
+TChessboard* PassForWhiteCheckQuestion(const TChessboard& position) {
+  assert(position.m_BlackKingChecker == CHECKER_NONE && "a safe-check question needs a Black pass");
+  if (position.m_BlackKingChecker != CHECKER_NONE) return nullptr;
+  return &position.PlayBlackPassOnNextPly();
 }
+
+}  // namespace
 
 bool TChessboard::DoesWhiteKingStepUncoverCheck(const TMove& move) {
   // Castling moves two files and is judged by its rook.
@@ -61,7 +66,7 @@ uint8_t TChessboard::ScanWhiteSideChecks(TWhiteCheckScan scan, TMove* pPassed) {
 
 bool TChessboard::HasWhiteFigureSafeCheck(int square) {
   if (!(m_nMoves & 1)) {
-    TChessboard* passed = PassForWhiteCheckQuestion();
+    TChessboard* passed = PassForWhiteCheckQuestion(*this);
     return passed && passed->HasWhiteFigureSafeCheck(square);
   }
   return ScanWhiteFigureChecks(square, {}, nullptr) != 0;
@@ -75,7 +80,7 @@ bool TChessboard::HasWhiteFigureSafeCheckEntry(int square) {
 
 uint8_t TChessboard::ListWhiteFigureSafeChecks(int square, TMove* pSafe) {
   if (!(m_nMoves & 1)) {
-    TChessboard* passed = PassForWhiteCheckQuestion();
+    TChessboard* passed = PassForWhiteCheckQuestion(*this);
     return passed ? passed->ListWhiteFigureSafeChecks(square, pSafe) : 0;
   }
   return ScanWhiteFigureChecks(square, {}, pSafe);
@@ -93,7 +98,7 @@ bool TChessboard::HasWhiteFigureSafeCheckOrCheckThreat(int square) {
 
 bool TChessboard::HasWhiteFigureCheckingMove(int square) {
   if (!(m_nMoves & 1)) {
-    TChessboard* passed = PassForWhiteCheckQuestion();
+    TChessboard* passed = PassForWhiteCheckQuestion(*this);
     return passed && passed->HasWhiteFigureCheckingMove(square);
   }
   return ScanWhiteFigureChecks(square, {.bOnlyMovesThatCheck = true, .bSafetyTest = false}, nullptr) != 0;
@@ -103,7 +108,7 @@ bool TChessboard::HasWhiteFigureCheckingMove(int square) {
 
 bool TChessboard::HasWhiteSafeCheck() {
   if (!(m_nMoves & 1)) {
-    TChessboard* passed = PassForWhiteCheckQuestion();
+    TChessboard* passed = PassForWhiteCheckQuestion(*this);
     return passed && passed->HasWhiteSafeCheck();
   }
   return ScanWhiteSideChecks({}, nullptr) != 0;
@@ -116,7 +121,7 @@ bool TChessboard::HasWhiteSafeCheckEntry() {
 
 uint8_t TChessboard::ListWhiteSafeChecks(TMove* pSafe, TRepeatedChecks repeated) {
   if (!(m_nMoves & 1)) {
-    TChessboard* passed = PassForWhiteCheckQuestion();
+    TChessboard* passed = PassForWhiteCheckQuestion(*this);
     return passed ? passed->ListWhiteSafeChecks(pSafe, TRepeatedChecks::Listed) : 0;
   }
   return ScanWhiteSideChecks({.bSkipRepetitions = repeated == TRepeatedChecks::Skipped}, pSafe);
@@ -128,7 +133,7 @@ uint8_t TChessboard::ListWhiteSafeChecksWithoutRepetition(TMove* pSafe) {
 
 bool TChessboard::HasWhiteSafeLegalCheck() {
   if (!(m_nMoves & 1)) {
-    TChessboard* passed = PassForWhiteCheckQuestion();
+    TChessboard* passed = PassForWhiteCheckQuestion(*this);
     return passed && passed->HasWhiteSafeLegalCheck();
   }
   TMove checks[MAX_SIDE_MOVES];
@@ -149,67 +154,78 @@ uint8_t TChessboard::GenerateBlackCheckingMoves(TMove* pMoves) {
   return static_cast<uint8_t>(end - pMoves);
 }
 
-bool TChessboard::IsBlackCheckSafeAfterMove(const TMove& move) {
-  TChessboardRestorer restorer(this);
-  PlayMoveInPlace(move);
-  const uint8_t checker = m_WhiteKingChecker;
+namespace {
+
+// With the move played in place: Black checks and White cannot take the checker.
+bool IsBlackCheckSafeAfterMove(TChessboard& position, const TMove& move) {
+  TChessboardRestorer restorer(&position);
+  position.PlayMoveInPlace(move);
+  const uint8_t checker = position.m_WhiteKingChecker;
   if (checker == CHECKER_NONE) return false;
   // In double check only the king may take the figure that moved; otherwise
   // the checker (for a discovered check the uncovered line figure) is at stake.
   const int target = checker == CHECKER_DOUBLE ? move.m_To : checker;
   uint8_t taker;
-  if (checker != CHECKER_DOUBLE && FindWhiteAttackerOfSquare<NoKing, SkipPinned>(FileOf(target), RankOf(target), taker))
+  if (checker != CHECKER_DOUBLE &&
+      position.FindWhiteAttackerOfSquare<NoKing, SkipPinned>(FileOf(target), RankOf(target), taker))
     return false;
-  if (SquareDistance(m_WhiteKing.Square(), target) != 1) return true;
-  TLiftedFigure king(*this, m_WhiteKing.Square());
-  return IsSquareAttackedByBlack(FileOf(target), RankOf(target));
+  if (SquareDistance(position.m_WhiteKing.Square(), target) != 1) return true;
+  TLiftedFigure king(position, position.m_WhiteKing.Square());
+  return position.IsSquareAttackedByBlack(FileOf(target), RankOf(target));
 }
 
-uint8_t TChessboard::ScanBlackSafeChecks(int square, bool bStopAtFirst) {
+uint8_t ScanBlackSafeChecks(TChessboard& position, int square, bool bStopAtFirst) {
   // White in check with White to move: Black's checks have already told.
-  if ((m_nMoves & 1) && m_WhiteKingChecker != CHECKER_NONE) return 1;
+  if ((position.m_nMoves & 1) && position.m_WhiteKingChecker != CHECKER_NONE) return 1;
   TMove candidates[MAX_SIDE_MOVES];
-  uint8_t count = square & ALL_FIGURES ? GenerateBlackCheckingMoves(candidates)
-                                       : GenerateFigureChecksOf<BLACK>(square, candidates, TCheckRepeats::Dropped);
-  count = FilterLegalBlackMoves(candidates, count);
+  uint8_t count = square & TChessboard::ALL_FIGURES
+                      ? position.GenerateBlackCheckingMoves(candidates)
+                      : position.GenerateFigureChecksOf<BLACK>(square, candidates, TChessboard::TCheckRepeats::Dropped);
+  count = position.FilterLegalBlackMoves(candidates, count);
   uint8_t safe = 0;
   for (int i = 0; i < count; ++i) {
     // The side's list may name a move twice; it is one check.
     const TMove& move = candidates[i];
     if (std::any_of(candidates, candidates + i, [&](const TMove& earlier) { return earlier.IsSameMove(move); }))
       continue;
-    if (!IsBlackCheckSafeAfterMove(move)) continue;
+    if (!IsBlackCheckSafeAfterMove(position, move)) continue;
     if (bStopAtFirst) return 1;
     ++safe;
   }
   return safe;
 }
 
-bool TChessboard::HasBlackFigureSafeCheck(int square) { return ScanBlackSafeChecks(square, true) != 0; }
+}  // namespace
 
-uint8_t TChessboard::CountBlackSafeChecks() { return ScanBlackSafeChecks(ALL_FIGURES, false); }
+bool TChessboard::HasBlackFigureSafeCheck(int square) { return ScanBlackSafeChecks(*this, square, true) != 0; }
+
+uint8_t TChessboard::CountBlackSafeChecks() { return ScanBlackSafeChecks(*this, ALL_FIGURES, false); }
 
 // The first safe checking move of a figure of either colour.
 
+namespace {
+
 template <uint8_t Colour>
-TMove TChessboard::FindSafeCheckingMoveOf(int square) {
+TMove FindSafeCheckingMoveOf(TChessboard& position, int square) {
   constexpr bool white = Colour == WHITE;
   TMove candidates[MAX_FIGURE_CHECKS];
-  uint8_t count = GenerateFigureChecksOf<Colour>(square, candidates, TCheckRepeats::Dropped);
-  count = white ? FilterLegalWhiteMoves(candidates, count) : FilterLegalBlackMoves(candidates, count);
+  uint8_t count = position.GenerateFigureChecksOf<Colour>(square, candidates, TChessboard::TCheckRepeats::Dropped);
+  count = white ? position.FilterLegalWhiteMoves(candidates, count) : position.FilterLegalBlackMoves(candidates, count);
   for (int i = 0; i < count; ++i) {
     const TMove& move = candidates[i];
-    const bool taken =
-        white ? CanBlackCaptureOnSquareAfterMove(move.m_To, move) : CanWhiteCaptureOnSquareAfterMove(move.m_To, move);
+    const bool taken = white ? position.CanBlackCaptureOnSquareAfterMove(move.m_To, move)
+                             : position.CanWhiteCaptureOnSquareAfterMove(move.m_To, move);
     if (!taken) return move;
   }
   return TMove{0, 0, 0, 0};
 }
 
+}  // namespace
+
 void TChessboard::FindSafeCheckingMoveOfFigure(TMove& found, int square) {
   const TFigureCode figure = m_Board[square];
-  found = IsWhite(figure)   ? FindSafeCheckingMoveOf<WHITE>(square)
-          : IsBlack(figure) ? FindSafeCheckingMoveOf<BLACK>(square)
+  found = IsWhite(figure)   ? FindSafeCheckingMoveOf<WHITE>(*this, square)
+          : IsBlack(figure) ? FindSafeCheckingMoveOf<BLACK>(*this, square)
                             : TMove{0, 0, 0, 0};
 }
 

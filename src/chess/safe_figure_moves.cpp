@@ -11,16 +11,20 @@
 
 namespace {
 
-bool IsLineChecker(TFigureCode code) { return IsBlack(code) && (code & (BISHOP | ROOK)); }
+enum class TStepVerdict : uint8_t { Safe, Unsafe, Refused };
 
-}  // namespace
+bool CanWhiteQueenInterposeSafely(TChessboard& position, int square);
+
+bool IsLineChecker(TFigureCode code) { return IsBlack(code) && (code & (BISHOP | ROOK)); }
 
 // The value of the cheapest usable entry of an attacker list; the side's king
 // (10) when there is none.
-uint8_t TChessboard::GetCheapestAttackerValue(int count, const uint8_t* pAttackers) const {
-  const TSquare cheapest = PickLeastValuableFigure(count, pAttackers);
-  return cheapest == NO_SQUARE ? g_abFigureValue[KING] : FigureValue(m_Board[cheapest]);
+uint8_t GetCheapestAttackerValue(const TChessboard& position, int count, const uint8_t* pAttackers) {
+  const TSquare cheapest = position.PickLeastValuableFigure(count, pAttackers);
+  return cheapest == NO_SQUARE ? g_abFigureValue[KING] : FigureValue(position.m_Board[cheapest]);
 }
+
+}  // namespace
 
 bool TChessboard::CanWhiteRecaptureOnSquare(int file, int rank, int whiteSquare, int blackSquare) {
   TEmptiedSquare white(*this, whiteSquare), black(*this, blackSquare);
@@ -83,71 +87,74 @@ bool TChessboard::CanBlackWinMovedWhitePawn(int fromFile, int fromRank, int toFi
 
 // Out of check: a move of the figure that does not lose it.
 
-bool TChessboard::IsSquareGuardedByBlackPawn(int target) const {
-  if (!m_aFigureCounts[FC_BLACK_PAWNS] || RankOf(target) > 5) return false;
+namespace {
+
+bool IsSquareGuardedByBlackPawn(const TChessboard& position, int target) {
+  if (!position.m_aFigureCounts[FC_BLACK_PAWNS] || RankOf(target) > 5) return false;
   // The black pawns that take on the square stand where a white pawn there would take.
-  for (TBitboard pawns = g_abbPawnAttacks[ColourIndex(WHITE)][target] & FiguresWithBits(BLACK, PAWN); pawns;)
-    if (!IsFigurePinnedForMove<BLACK>(PopLowestSquare(pawns), target)) return true;
+  for (TBitboard pawns = g_abbPawnAttacks[ColourIndex(WHITE)][target] & position.FiguresWithBits(BLACK, PAWN); pawns;)
+    if (!position.IsFigurePinnedForMove<BLACK>(PopLowestSquare(pawns), target)) return true;
   return false;
 }
 
-TChessboard::TStepVerdict TChessboard::WeighWhiteStep(int target, uint8_t moverValue, TSquare liftedForDefence) {
+TStepVerdict WeighWhiteStep(TChessboard& position, int target, uint8_t moverValue, TSquare liftedForDefence) {
   const int file = FileOf(target), rank = RankOf(target);
-  if (IsSquareGuardedByBlackPawn(target)) return TStepVerdict::Refused;
+  if (IsSquareGuardedByBlackPawn(position, target)) return TStepVerdict::Refused;
   uint8_t attackers[32], defenders[32];
-  const uint8_t blackFigures = ListBlackAttackersOfSquare<NoKing, SkipPinned, NoXRay>(file, rank, attackers);
-  const bool blackKingNear = SquareDistance(target, m_BlackKing.Square()) == 1;
+  const uint8_t blackFigures = position.ListBlackAttackersOfSquare<NoKing, SkipPinned, NoXRay>(file, rank, attackers);
+  const bool blackKingNear = SquareDistance(target, position.m_BlackKing.Square()) == 1;
   if (blackFigures + blackKingNear == 0) return TStepVerdict::Safe;
   uint8_t whiteFigures;
   if (liftedForDefence != NO_SQUARE) {
-    TLiftedFigure lifted(*this, liftedForDefence);
-    whiteFigures = ListWhiteAttackersOfSquare<NoKing, SkipPinned, NoXRay>(file, rank, defenders);
+    TLiftedFigure lifted(position, liftedForDefence);
+    whiteFigures = position.ListWhiteAttackersOfSquare<NoKing, SkipPinned, NoXRay>(file, rank, defenders);
   } else {
-    whiteFigures = ListWhiteAttackersOfSquare<NoKing, SkipPinned, NoXRay>(file, rank, defenders);
+    whiteFigures = position.ListWhiteAttackersOfSquare<NoKing, SkipPinned, NoXRay>(file, rank, defenders);
   }
-  if (!whiteFigures && SquareDistance(target, m_WhiteKing.Square()) != 1) return TStepVerdict::Refused;
+  if (!whiteFigures && SquareDistance(target, position.m_WhiteKing.Square()) != 1) return TStepVerdict::Refused;
   // Only the black king attacks a defended square.
   if (!blackFigures && whiteFigures) return TStepVerdict::Safe;
-  const int gain = GetCheapestAttackerValue(blackFigures, attackers) + FigureValue(m_Board[target]);
-  return GetCheapestAttackerValue(whiteFigures, defenders) + moverValue < gain ? TStepVerdict::Safe
-                                                                               : TStepVerdict::Unsafe;
+  const int gain = GetCheapestAttackerValue(position, blackFigures, attackers) + FigureValue(position.m_Board[target]);
+  return GetCheapestAttackerValue(position, whiteFigures, defenders) + moverValue < gain ? TStepVerdict::Safe
+                                                                                         : TStepVerdict::Unsafe;
 }
 
-bool TChessboard::CanWhitePawnMoveWithoutLoss(int square) {
+bool CanWhitePawnMoveWithoutLoss(TChessboard& position, int square) {
   const int file = FileOf(square), rank = RankOf(square);
   for (int side : {-1, +1}) {
     if (!IsOnBoard(file + side, rank + 1)) continue;
     const int target = square + 8 + side;
-    if (IsBlack(m_Board[target]) && !IsFigurePinnedForMove<WHITE>(square, target)) return true;
+    if (IsBlack(position.m_Board[target]) && !position.IsFigurePinnedForMove<WHITE>(square, target)) return true;
   }
   const int push = square + 8;
-  if (rank < 7 && m_Board[push] == EMPTY && !IsFigurePinnedForMove<WHITE>(square, push)) {
+  if (rank < 7 && position.m_Board[push] == EMPTY && !position.IsFigurePinnedForMove<WHITE>(square, push)) {
     uint8_t attackers[32], defenders[32];
     uint8_t blackCount, whiteCount;
     {
-      TLiftedFigure lifted(*this, static_cast<TSquare>(square));
-      blackCount = ListBlackAttackersOfSquare<King, SkipPinned, XRay>(file, rank + 1, attackers);
+      TLiftedFigure lifted(position, static_cast<TSquare>(square));
+      blackCount = position.ListBlackAttackersOfSquare<King, SkipPinned, XRay>(file, rank + 1, attackers);
       if (!blackCount) return true;
-      whiteCount = ListWhiteAttackersOfSquare<King, SkipPinned, XRay>(file, rank + 1, defenders);
+      whiteCount = position.ListWhiteAttackersOfSquare<King, SkipPinned, XRay>(file, rank + 1, defenders);
     }
-    if (whiteCount && (blackCount == 1 || GetCheapestAttackerValue(whiteCount, defenders) + 1 <
-                                              GetCheapestAttackerValue(blackCount, attackers)))
+    if (whiteCount && (blackCount == 1 || GetCheapestAttackerValue(position, whiteCount, defenders) + 1 <
+                                              GetCheapestAttackerValue(position, blackCount, attackers)))
       return true;
   }
   if (rank != 4) return false;
   for (int side : {-1, +1}) {
     const int beside = square + side;
-    if (!IsOnBoard(file + side, rank) || m_Board[beside] != BLACK_PAWN || m_LastMove.m_To != beside ||
-        m_LastMove.m_From != beside + 16)
+    if (!IsOnBoard(file + side, rank) || position.m_Board[beside] != BLACK_PAWN || position.m_LastMove.m_To != beside ||
+        position.m_LastMove.m_From != beside + 16)
       continue;
     const TMove capture{static_cast<TSquare>(square), static_cast<TSquare>(beside + 8), 0, 0};
-    return !IsFigurePinnedForMove<WHITE>(square, beside + 8) && !DoesWhiteEnPassantExposeKing(capture);
+    return !position.IsFigurePinnedForMove<WHITE>(square, beside + 8) &&
+           !position.DoesWhiteEnPassantExposeKing(capture);
   }
   return false;
 }
 
-bool TChessboard::CanWhiteLineFigureMoveWithoutLoss(int square) {
-  const TFigureCode figure = m_Board[square];
+bool CanWhiteLineFigureMoveWithoutLoss(TChessboard& position, int square) {
+  const TFigureCode figure = position.m_Board[square];
   const uint8_t value = FigureValue(figure);
   bool allowed[8];
   for (int d = 0; d < 8; ++d) {
@@ -155,23 +162,23 @@ bool TChessboard::CanWhiteLineFigureMoveWithoutLoss(int square) {
     const bool diagonal = fileStep && rankStep;
     allowed[d] = (figure & (diagonal ? BISHOP : ROOK)) &&
                  IsOnBoard(FileOf(square) + fileStep, RankOf(square) + rankStep) &&
-                 !IsFigurePinnedForMove<WHITE>(square, square + fileStep + 8 * rankStep);
+                 !position.IsFigurePinnedForMove<WHITE>(square, square + fileStep + 8 * rankStep);
   }
-  TLiftedFigure lifted(*this, static_cast<TSquare>(square));
+  TLiftedFigure lifted(position, static_cast<TSquare>(square));
   for (int d = 0; d < 8; ++d) {
     if (!allowed[d]) continue;
     const int fileStep = g_abQueenDirections[d][0], rankStep = g_abQueenDirections[d][1];
     for (int file = FileOf(square) + fileStep, rank = RankOf(square) + rankStep; IsOnBoard(file, rank);
          file += fileStep, rank += rankStep) {
       const int target = MakeSquare(file, rank);
-      const TFigureCode there = m_Board[target];
+      const TFigureCode there = position.m_Board[target];
       if (IsWhite(there)) break;
       // Figures worth taking whatever defends them.
       const bool prize = figure == WHITE_BISHOP ? there >= BLACK_BISHOP
                          : figure == WHITE_ROOK ? there >= BLACK_ROOK
                                                 : there == BLACK_QUEEN;
       if (prize) return true;
-      const TStepVerdict verdict = WeighWhiteStep(target, value, NO_SQUARE);
+      const TStepVerdict verdict = WeighWhiteStep(position, target, value, NO_SQUARE);
       if (verdict == TStepVerdict::Safe) return true;
       if (verdict == TStepVerdict::Refused || there != EMPTY) break;
     }
@@ -179,30 +186,29 @@ bool TChessboard::CanWhiteLineFigureMoveWithoutLoss(int square) {
   return false;
 }
 
-bool TChessboard::CanWhiteKnightMoveWithoutLoss(int square) {
-  for (TBitboard targets = g_abbKnightAttacks[square] & ~FiguresOf(WHITE); targets;) {
+bool CanWhiteKnightMoveWithoutLoss(TChessboard& position, int square) {
+  for (TBitboard targets = g_abbKnightAttacks[square] & ~position.FiguresOf(WHITE); targets;) {
     const int target = PopLowestSquare(targets);
     // A pinned knight has no move at all.
-    if (IsFigurePinnedForMove<WHITE>(square, target)) return false;
-    if (m_Board[target] >= BLACK_BISHOP) return true;
-    if (WeighWhiteStep(target, FigureValue(WHITE_KNIGHT), static_cast<TSquare>(square)) == TStepVerdict::Safe)
+    if (position.IsFigurePinnedForMove<WHITE>(square, target)) return false;
+    if (position.m_Board[target] >= BLACK_BISHOP) return true;
+    if (WeighWhiteStep(position, target, FigureValue(WHITE_KNIGHT), static_cast<TSquare>(square)) == TStepVerdict::Safe)
       return true;
   }
   return false;
 }
 
+}  // namespace
+
 bool TChessboard::CanWhiteFigureMoveWithoutLoss(int square) {
   if (m_WhiteKingChecker == CHECKER_DOUBLE) return false;
   if (m_WhiteKingChecker != CHECKER_NONE) return CanWhiteFigureAnswerCheckWithoutLoss(square);
   switch (m_Board[square]) {
-    case WHITE_PAWN:
-      return CanWhitePawnMoveWithoutLoss(square);
-    case WHITE_KNIGHT:
-      return CanWhiteKnightMoveWithoutLoss(square);
+    case WHITE_PAWN: return CanWhitePawnMoveWithoutLoss(*this, square);
+    case WHITE_KNIGHT: return CanWhiteKnightMoveWithoutLoss(*this, square);
     case WHITE_BISHOP:
     case WHITE_ROOK:
-    case WHITE_QUEEN:
-      return CanWhiteLineFigureMoveWithoutLoss(square);
+    case WHITE_QUEEN: return CanWhiteLineFigureMoveWithoutLoss(*this, square);
     default:
       return false;
   }
@@ -255,7 +261,7 @@ bool TChessboard::CanWhiteFigureAnswerCheckWithoutLoss(int square) {
     case WHITE_QUEEN:
       if (reachesOnLine(checker, BISHOP) || reachesOnLine(checker, ROOK))
         if (checking == BLACK_QUEEN || !retaken()) return true;
-      return checking == BLACK_QUEEN && CanWhiteQueenInterposeSafely(square);
+      return checking == BLACK_QUEEN && CanWhiteQueenInterposeSafely(*this, square);
     case WHITE_KNIGHT: {
       if (IsKnightJump(square, checker) && allowed(checker) && (checking != BLACK_PAWN || !retaken())) return true;
       auto jumps = [&](int target) { return IsKnightJump(square, target) && allowed(target); };
@@ -266,28 +272,33 @@ bool TChessboard::CanWhiteFigureAnswerCheckWithoutLoss(int square) {
   }
 }
 
-bool TChessboard::CanWhiteQueenInterposeSafely(int square) {
-  const int checker = m_WhiteKingChecker;
-  for (TBitboard squares = Between(checker, m_WhiteKing.Square()); squares;) {
+namespace {
+
+bool CanWhiteQueenInterposeSafely(TChessboard& position, int square) {
+  const int checker = position.m_WhiteKingChecker;
+  for (TBitboard squares = Between(checker, position.m_WhiteKing.Square()); squares;) {
     const int target = PopLowestSquare(squares), file = FileOf(target), rank = RankOf(target);
-    if (!ShareLine(square, target) || !IsPathEmpty(square, target) || IsFigurePinnedForMove<WHITE>(square, target))
+    if (!ShareLine(square, target) || !position.IsPathEmpty(square, target) ||
+        position.IsFigurePinnedForMove<WHITE>(square, target))
       continue;
     uint8_t attackers[32];
     uint8_t count;
     {
-      TEmptiedSquare lifted(*this, square);
-      count = ListBlackAttackersOfSquare<King, SkipPinned, NoXRay>(file, rank, attackers);
+      TEmptiedSquare lifted(position, square);
+      count = position.ListBlackAttackersOfSquare<King, SkipPinned, NoXRay>(file, rank, attackers);
     }
     // Safe when White answers every capture: the king's by still guarding
     // the square, the queen's by retaking.
     bool safe = true;
     for (int i = 0; i < count && safe; ++i) {
-      const TFigureCode attacker = m_Board[attackers[i]];
-      safe = attacker == BLACK_KING    ? IsSquareAttackedByWhiteWithSquareEmptied(file, rank, square)
-             : attacker == BLACK_QUEEN ? CanWhiteRecaptureOnSquare(file, rank, square, attackers[i])
+      const TFigureCode attacker = position.m_Board[attackers[i]];
+      safe = attacker == BLACK_KING    ? position.IsSquareAttackedByWhiteWithSquareEmptied(file, rank, square)
+             : attacker == BLACK_QUEEN ? position.CanWhiteRecaptureOnSquare(file, rank, square, attackers[i])
                                        : false;
     }
     if (safe) return true;
   }
   return false;
 }
+
+}  // namespace

@@ -10,20 +10,21 @@ namespace {
 constexpr int FIFTH_RANK = 4;
 constexpr int DOUBLE_STEP = 16;
 
-}  // namespace
-
+// A step of CanWhiteCaptureFigureOn.
 // A black pawn that has just made its double step beside a white pawn can be
 // taken en passant unless the capture exposes the white king.
-bool TChessboard::CanWhiteTakeEnPassantOn(int square) {
-  if (m_Board[square] != BLACK_PAWN || RankOf(square) != FIFTH_RANK) return false;
-  if (m_LastMove.m_To != square || m_LastMove.m_From != square + DOUBLE_STEP) return false;
+bool CanWhiteTakeEnPassantOn(TChessboard& position, int square) {
+  if (position.m_Board[square] != BLACK_PAWN || RankOf(square) != FIFTH_RANK) return false;
+  if (position.m_LastMove.m_To != square || position.m_LastMove.m_From != square + DOUBLE_STEP) return false;
   for (const int side : {-1, +1}) {
     const int file = FileOf(square) + side;
-    if (file < 0 || file > 7 || m_Board[square + side] != WHITE_PAWN) continue;
-    if (!DoesWhiteMoveExposeKing(TMove{TSquare(square + side), TSquare(square + 8), 0, 0})) return true;
+    if (file < 0 || file > 7 || position.m_Board[square + side] != WHITE_PAWN) continue;
+    if (!position.DoesWhiteMoveExposeKing(TMove{TSquare(square + side), TSquare(square + 8), 0, 0})) return true;
   }
   return false;
 }
+
+}  // namespace
 
 bool TChessboard::CanWhiteCaptureFigureOn(int square) {
   const uint8_t checker = m_WhiteKingChecker;
@@ -36,7 +37,7 @@ bool TChessboard::CanWhiteCaptureFigureOn(int square) {
   if (CanWhiteKingTakeOn(square)) return true;
   uint8_t attacker = 0;
   if (FindWhiteAttackerOfSquare<NoKing, SkipPinned>(FileOf(square), RankOf(square), attacker)) return true;
-  return CanWhiteTakeEnPassantOn(square);
+  return CanWhiteTakeEnPassantOn(*this, square);
 }
 
 bool TChessboard::IsPawnMoveFreeOfPin(int pawn, int target) const {

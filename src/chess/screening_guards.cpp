@@ -18,27 +18,28 @@ constexpr int8_t BISHOP_DIRECTIONS[4][2] = {{-1, -1}, {-1, +1}, {+1, -1}, {+1, +
 constexpr int8_t ROOK_SIDE_STEPS[4][2] = {{-1, 0}, {+1, 0}, {0, -1}, {0, +1}};
 constexpr int8_t PROMOTION_FILE_STEPS[3] = {0, -1, +1};  // the push, then the two captures
 
-
 // Both squares on one edge line: a line from one through the other ends at
 // the board's edge.
 constexpr bool ShareEdgeLine(int a, int b) {
   return (IsEdgeLine(FileOf(a)) && FileOf(a) == FileOf(b)) || (IsEdgeLine(RankOf(a)) && RankOf(a) == RankOf(b));
 }
 
-}  // namespace
-
+// Steps of the guard and check-move tests.
 // A move of the figure on `from` to `to` may be played as far as the white
 // king's lines are concerned: the figure is off the king's lines, no line
 // from the king runs on beyond it, it moves along the king's line, or no
 // black line piece stands behind it.
-bool TChessboard::IsGuardStepFreeOfPin(int from, int to) const {
-  const int king = m_WhiteKing.Square();
+bool IsGuardStepFreeOfPin(const TChessboard& position, int from, int to) {
+  const int king = position.m_WhiteKing.Square();
   if (!ShareLine(from, king)) return true;
   if (IsEdgeSquare(from) && (!IsEdgeSquare(king) || !ShareEdgeLine(from, king))) return true;
   const int f = FileOf(from), r = RankOf(from);
-  if ((f - FileOf(to)) * (r - m_WhiteKing.m_Rank) == (r - RankOf(to)) * (f - m_WhiteKing.m_File)) return true;
-  return !WouldVacatingSquareExposeWhiteKing(f, r);
+  if ((f - FileOf(to)) * (r - position.m_WhiteKing.m_Rank) == (r - RankOf(to)) * (f - position.m_WhiteKing.m_File))
+    return true;
+  return !position.WouldVacatingSquareExposeWhiteKing(f, r);
 }
+
+}  // namespace
 
 // A pawn stays free to move along its own pin: ahead on the king's file, or
 // diagonally in front of the king onto the pinner.
@@ -50,24 +51,28 @@ bool TChessboard::CanPinnedWhitePawnMoveAlongPin(int square) const {
   return false;
 }
 
+namespace {
+
 // In check only legal moves count: onto the target while White still
 // attacks it, or elsewhere when the moved figure then sees it.
-bool TChessboard::CanWhiteFigureGuardSquareInCheck(int square, int target) {
+bool CanWhiteFigureGuardSquareInCheck(TChessboard& position, int square, int target) {
   TMove moves[MAX_FIGURE_MOVES];
-  const uint8_t count = FilterLegalWhiteMoves(moves, GenerateWhiteFigureMoves(square, moves));
+  const uint8_t count = position.FilterLegalWhiteMoves(moves, position.GenerateWhiteFigureMoves(square, moves));
   for (uint8_t i = 0; i < count; ++i) {
-    if (moves[i].m_To == target ? IsSquareAttackedByWhiteAfterMove(FileOf(target), RankOf(target), moves[i])
-                                : DoesMovedWhiteFigureAttackSquare(moves[i], target))
+    if (moves[i].m_To == target ? position.IsSquareAttackedByWhiteAfterMove(FileOf(target), RankOf(target), moves[i])
+                                : position.DoesMovedWhiteFigureAttackSquare(moves[i], target))
       return true;
   }
   return false;
 }
 
+}  // namespace
+
 bool TChessboard::CanWhitePawnGuardSquare(int square, int target) const {
   const int f = FileOf(square), r = RankOf(square), a = FileOf(target), b = RankOf(target);
   auto blackOn = [&](int file, int rank) { return IsOnBoard(file, rank) && IsBlack(m_Board[MakeSquare(file, rank)]); };
   auto emptyOn = [&](int file, int rank) { return m_Board[MakeSquare(file, rank)] == EMPTY; };
-  auto allowed = [&](int file, int rank) { return IsGuardStepFreeOfPin(square, MakeSquare(file, rank)); };
+  auto allowed = [&](int file, int rank) { return IsGuardStepFreeOfPin(*this, square, MakeSquare(file, rank)); };
   // A pawn guards the two squares diagonally in front of it; low targets lie
   // behind every pawn step.
   if (b > 2) {
@@ -94,12 +99,15 @@ bool TChessboard::CanWhitePawnGuardSquare(int square, int target) const {
   return false;
 }
 
-bool TChessboard::CanWhiteKnightGuardSquare(int square, int target) const {
+namespace {
+
+bool CanWhiteKnightGuardSquare(const TChessboard& position, int square, int target) {
   const int a = FileOf(target), b = RankOf(target);
   for (const auto& jump : g_abKnightJumps) {
     const int file = FileOf(square) + jump[0], rank = RankOf(square) + jump[1];
-    if (!IsOnBoard(file, rank) || IsWhite(m_Board[MakeSquare(file, rank)])) continue;
-    if (std::abs(file - a) * std::abs(rank - b) == 2 && IsGuardStepFreeOfPin(square, MakeSquare(file, rank))) return true;
+    if (!IsOnBoard(file, rank) || IsWhite(position.m_Board[MakeSquare(file, rank)])) continue;
+    if (std::abs(file - a) * std::abs(rank - b) == 2 && IsGuardStepFreeOfPin(position, square, MakeSquare(file, rank)))
+      return true;
   }
   return false;
 }
@@ -109,7 +117,7 @@ bool TChessboard::CanWhiteKnightGuardSquare(int square, int target) const {
 // diagonal) makes it a guard. Standing on a clear line already counts
 // through the first step toward the target.
 template <uint8_t Kind>
-bool TChessboard::CanWhiteLineFigureGuardSquare(int square, int target) const {
+bool CanWhiteLineFigureGuardSquare(const TChessboard& position, int square, int target) {
   const int a = FileOf(target), b = RankOf(target);
   auto seesTarget = [&](int q) {
     if (q == target) return true;
@@ -119,16 +127,16 @@ bool TChessboard::CanWhiteLineFigureGuardSquare(int square, int target) const {
     } else if (std::abs(qf - a) != std::abs(qr - b)) {
       return false;
     }
-    return IsPathEmpty(q, target);
+    return position.IsPathEmpty(q, target);
   };
   auto walk = [&](int fileStep, int rankStep) {
     int file = FileOf(square) + fileStep, rank = RankOf(square) + rankStep;
-    if (!IsOnBoard(file, rank) || !IsGuardStepFreeOfPin(square, MakeSquare(file, rank))) return false;
+    if (!IsOnBoard(file, rank) || !IsGuardStepFreeOfPin(position, square, MakeSquare(file, rank))) return false;
     for (; IsOnBoard(file, rank); file += fileStep, rank += rankStep) {
       const int q = MakeSquare(file, rank);
-      if (IsWhite(m_Board[q])) return false;
+      if (IsWhite(position.m_Board[q])) return false;
       if (seesTarget(q)) return true;
-      if (IsBlack(m_Board[q])) return false;
+      if (IsBlack(position.m_Board[q])) return false;
     }
     return false;
   };
@@ -145,46 +153,46 @@ bool TChessboard::CanWhiteLineFigureGuardSquare(int square, int target) const {
 
 // A rook already on the target's line guards it now; it comes to guard it
 // only by taking a lone black blocker. Off the line it turns a corner.
-bool TChessboard::CanWhiteRookGuardSquare(int square, int target) const {
+bool CanWhiteRookGuardSquare(const TChessboard& position, int square, int target) {
   const int f = FileOf(square), r = RankOf(square), a = FileOf(target), b = RankOf(target);
   if (f == a || r == b) {
-    const TBitboard between = Between(square, target) & m_bbOccupied;
+    const TBitboard between = Between(square, target) & position.m_bbOccupied;
     if (CountSquares(between) != 1) return false;
     const int blocker = LowestSquare(between);
-    return IsBlack(m_Board[blocker]) && IsGuardStepFreeOfPin(square, blocker);
+    return IsBlack(position.m_Board[blocker]) && IsGuardStepFreeOfPin(position, square, blocker);
   }
   auto viaCorner = [&](int corner) {
-    return IsGuardStepFreeOfPin(square, corner) && !IsWhite(m_Board[corner]) && IsPathEmpty(square, corner) &&
-           IsPathEmpty(corner, target);
+    return IsGuardStepFreeOfPin(position, square, corner) && !IsWhite(position.m_Board[corner]) &&
+           position.IsPathEmpty(square, corner) && position.IsPathEmpty(corner, target);
   };
   return viaCorner(MakeSquare(a, r)) || viaCorner(MakeSquare(f, b));
 }
 
 // The figure steps off a clear line between the target and a white line
 // piece of the other kind behind it, which then guards the target.
-bool TChessboard::CanWhiteFigureUncoverGuard(int square, int target) const {
-  const TFigureCode figure = m_Board[square];
+bool CanWhiteFigureUncoverGuard(const TChessboard& position, int square, int target) {
+  const TFigureCode figure = position.m_Board[square];
   const int f = FileOf(square), r = RankOf(square);
   const bool bDiagonal = ShareDiagonal(square, target), bStraight = ShareRankOrFile(square, target);
-  if ((!bDiagonal && !bStraight) || !IsPathEmpty(square, target)) return false;
+  if ((!bDiagonal && !bStraight) || !position.IsPathEmpty(square, target)) return false;
   const int fileStep = Sign(f - FileOf(target)), rankStep = Sign(r - RankOf(target));  // away from the target
-  const bool bBishops = m_aFigureCounts[FC_WHITE_BISHOPS] + m_aFigureCounts[FC_WHITE_QUEENS] > 0;
-  const bool bRooks = m_aFigureCounts[FC_WHITE_ROOKS] + m_aFigureCounts[FC_WHITE_QUEENS] > 0;
+  const bool bBishops = position.m_aFigureCounts[FC_WHITE_BISHOPS] + position.m_aFigureCounts[FC_WHITE_QUEENS] > 0;
+  const bool bRooks = position.m_aFigureCounts[FC_WHITE_ROOKS] + position.m_aFigureCounts[FC_WHITE_QUEENS] > 0;
   auto sideStepFree = [&](const int8_t (&steps)[4][2]) {
     for (const auto& step : steps) {
       const int file = f + step[0], rank = r + step[1];
-      if (IsOnBoard(file, rank) && !IsWhite(m_Board[MakeSquare(file, rank)]) &&
-          IsGuardStepFreeOfPin(square, MakeSquare(file, rank)))
+      if (IsOnBoard(file, rank) && !IsWhite(position.m_Board[MakeSquare(file, rank)]) &&
+          IsGuardStepFreeOfPin(position, square, MakeSquare(file, rank)))
         return true;
     }
     return false;
   };
   switch (KindOf(figure)) {
     case ROOK:
-      return bDiagonal && bBishops && IsWhiteBishopOrQueenFirstOnRay(f, r, fileStep, rankStep) &&
+      return bDiagonal && bBishops && position.IsWhiteBishopOrQueenFirstOnRay(f, r, fileStep, rankStep) &&
              sideStepFree(ROOK_SIDE_STEPS);
     case BISHOP:
-      return bStraight && bRooks && IsWhiteRookOrQueenFirstOnRay(f, r, fileStep, rankStep) &&
+      return bStraight && bRooks && position.IsWhiteRookOrQueenFirstOnRay(f, r, fileStep, rankStep) &&
              sideStepFree(BISHOP_DIRECTIONS);
     case PAWN:
     case KNIGHT:
@@ -192,20 +200,22 @@ bool TChessboard::CanWhiteFigureUncoverGuard(int square, int target) const {
     default:
       return false;
   }
-  if (bDiagonal ? !(bBishops && IsWhiteBishopOrQueenFirstOnRay(f, r, fileStep, rankStep))
-                : !(bRooks && IsWhiteRookOrQueenFirstOnRay(f, r, fileStep, rankStep)))
+  if (bDiagonal ? !(bBishops && position.IsWhiteBishopOrQueenFirstOnRay(f, r, fileStep, rankStep))
+                : !(bRooks && position.IsWhiteRookOrQueenFirstOnRay(f, r, fileStep, rankStep)))
     return false;
   TMove moves[MAX_FIGURE_MOVES];
-  const uint8_t count = GenerateWhiteFigureMoves(square, moves);
+  const uint8_t count = position.GenerateWhiteFigureMoves(square, moves);
   for (uint8_t i = 0; i < count; ++i) {
     const int to = moves[i].m_To;
-    if (!IsGuardStepFreeOfPin(square, to)) continue;
+    if (!IsGuardStepFreeOfPin(position, square, to)) continue;
     const bool bOffLine = bDiagonal ? !IsSquareBetween(to, square, target)
                                     : (f == FileOf(target) ? FileOf(to) != f : RankOf(to) != r);
     if (bOffLine) return true;
   }
   return false;
 }
+
+}  // namespace
 
 bool TChessboard::CanWhiteGuardSquareInOneMove(int file, int rank) {
   const int target = MakeSquare(file, rank);
@@ -216,18 +226,18 @@ bool TChessboard::CanWhiteGuardSquareInOneMove(int file, int rank) {
     const bool bPawnOnPinLine = figure == WHITE_PAWN && CanPinnedWhitePawnMoveAlongPin(square);
     if (!bPawnOnPinLine && IsWhiteFigurePinned(FileOf(square), RankOf(square))) continue;
     if (bInCheck) {
-      if (CanWhiteFigureGuardSquareInCheck(square, target)) return true;
+      if (CanWhiteFigureGuardSquareInCheck(*this, square, target)) return true;
       continue;
     }
     bool bGuards = false;
     switch (KindOf(figure)) {
       case PAWN: bGuards = CanWhitePawnGuardSquare(square, target); break;
-      case KNIGHT: bGuards = CanWhiteKnightGuardSquare(square, target); break;
-      case BISHOP: bGuards = CanWhiteLineFigureGuardSquare<BISHOP>(square, target); break;
-      case QUEEN: bGuards = CanWhiteLineFigureGuardSquare<QUEEN>(square, target); break;
-      case ROOK: bGuards = CanWhiteRookGuardSquare(square, target); break;
+      case KNIGHT: bGuards = CanWhiteKnightGuardSquare(*this, square, target); break;
+      case BISHOP: bGuards = CanWhiteLineFigureGuardSquare<BISHOP>(*this, square, target); break;
+      case QUEEN: bGuards = CanWhiteLineFigureGuardSquare<QUEEN>(*this, square, target); break;
+      case ROOK: bGuards = CanWhiteRookGuardSquare(*this, square, target); break;
     }
-    if (bGuards || CanWhiteFigureUncoverGuard(square, target)) return true;
+    if (bGuards || CanWhiteFigureUncoverGuard(*this, square, target)) return true;
   }
   return false;
 }

@@ -123,11 +123,15 @@ TSquare TChessboard::GetBlackQueenAsSoleCentreControllingFigure() const {
 // Every white move allowing Black a mate in one, asked of White's mate test
 // on the board mirrored with the colours exchanged.
 
-bool TChessboard::IsMateInOneOnMirror(TChessboard& position) {
+namespace {
+
+bool IsMateInOneOnMirror(TChessboard& position) {
   position.MirrorBoardSwappingColours();
   // A mirror the recalculation refuses is no position to mate in.
   return position.TryRecalculateFromSquaresInChain(false) && position.HasWhiteMateInOne();
 }
+
+}  // namespace
 
 bool TChessboard::DoAllWhiteMovesAllowBlackMateInOne() {
   const bool inCheck = m_WhiteKingChecker != CHECKER_NONE;

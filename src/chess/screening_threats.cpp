@@ -59,8 +59,12 @@ uint8_t TChessboard::FindPinnedBlackFigureOnRank(int square) {
 
 // What a black figure attacks.
 
-TBitboard TChessboard::SquaresBlackFigureBearsOn(int square) const {
-  const TFigureCode figure = m_Board[square];
+namespace {
+
+// Steps of the threat tests: the squares a black
+// figure bears on through white figures, and one listed figure's threat.
+TBitboard SquaresBlackFigureBearsOn(const TChessboard& position, int square) {
+  const TFigureCode figure = position.m_Board[square];
   switch (KindOf(figure)) {
     case PAWN:
       return g_abbPawnAttacks[1][square];
@@ -74,7 +78,7 @@ TBitboard TChessboard::SquaresBlackFigureBearsOn(int square) const {
       return 0;
   }
   // White figures on a line do not stop it; the first black figure does.
-  const TBitboard blackFigures = m_abbCodeBit[7];
+  const TBitboard blackFigures = position.m_abbCodeBit[7];
   TBitboard reached = 0;
   for (const auto& direction : g_abQueenDirections) {
     const bool diagonal = direction[0] && direction[1];
@@ -87,13 +91,15 @@ TBitboard TChessboard::SquaresBlackFigureBearsOn(int square) const {
   return reached;
 }
 
+}  // namespace
+
 bool TChessboard::DoesBlackFigureAttackWhiteFigureNearBlackKing(int square) const {
-  return SquaresBlackFigureBearsOn(square) & m_abbCodeBit[6] & NearSquares(m_BlackKing.Square());
+  return SquaresBlackFigureBearsOn(*this, square) & m_abbCodeBit[6] & NearSquares(m_BlackKing.Square());
 }
 
 bool TChessboard::DoesBlackFigureAttackWhiteOfficer(int square) const {
   const TBitboard officers = m_abbCodeBit[6] & (m_abbCodeBit[2] | m_abbCodeBit[3] | m_abbCodeBit[4]);
-  return SquaresBlackFigureBearsOn(square) & officers;
+  return SquaresBlackFigureBearsOn(*this, square) & officers;
 }
 
 // Safe checking squares of a black figure.
@@ -137,51 +143,53 @@ bool TChessboard::DoesWhiteCaptureLoosenGripOnBlackKing(int from, int victim) {
 
 // The highest threat over the listed black figures.
 
-bool TChessboard::DoesListedFigureCountAsThreatened(int square, bool bFlag, bool bGraded, uint8_t& floor) {
+namespace {
+
+bool DoesListedFigureCountAsThreatened(TChessboard& position, int square, bool bFlag, bool bGraded, uint8_t& floor) {
   const int file = FileOf(square), rank = RankOf(square);
-  if (m_WhiteKingChecker != CHECKER_NONE) {
+  if (position.m_WhiteKingChecker != CHECKER_NONE) {
     // In check White threatens only what the king can take.
-    if (SquareDistance(square, m_WhiteKing.Square()) != 1) return false;
-    TEmptiedSquare king(*this, m_WhiteKing.Square());
+    if (SquareDistance(square, position.m_WhiteKing.Square()) != 1) return false;
+    TEmptiedSquare king(position, position.m_WhiteKing.Square());
     uint8_t defender;
-    return !FindBlackAttackerOfSquare<King, MarkPinned>(file, rank, defender);
+    return !position.FindBlackAttackerOfSquare<King, MarkPinned>(file, rank, defender);
   }
   if (bFlag) {
-    if (IsSquareAttackedByUnpinnedWhitePawn(file, rank)) return true;
-    if (m_Board[square] != BLACK_QUEEN) return false;
+    if (position.IsSquareAttackedByUnpinnedWhitePawn(file, rank)) return true;
+    if (position.m_Board[square] != BLACK_QUEEN) return false;
     uint8_t attackers[MAX_SAFE_CAPTURERS];
-    const uint8_t count = ListWhiteAttackersOfSquare<King, MarkPinned, XRay>(file, rank, attackers);
+    const uint8_t count = position.ListWhiteAttackersOfSquare<King, MarkPinned, XRay>(file, rank, attackers);
     for (int i = 0; i < count; ++i)
-      if (attackers[i] < 64 && FigureValue(m_Board[attackers[i]]) < 6)
+      if (attackers[i] < 64 && FigureValue(position.m_Board[attackers[i]]) < 6)
         floor = std::max(floor, bGraded ? uint8_t(18) : uint8_t(20));
     return false;
   }
   uint8_t attackers[MAX_SAFE_CAPTURERS];
-  const uint8_t attackerCount = ListWhiteAttackersOfSquare<King, SkipPinned, NoXRay>(file, rank, attackers);
+  const uint8_t attackerCount = position.ListWhiteAttackersOfSquare<King, SkipPinned, NoXRay>(file, rank, attackers);
   if (!attackerCount) return false;
   uint8_t defenders[MAX_SAFE_CAPTURERS];
   uint8_t defenderCount;
-  const int last = m_LastMove.m_To;
+  const int last = position.m_LastMove.m_To;
   bool lastMoverDefends;
   if (attackerCount == 1) {
     const int attacker = attackers[0];
     bool kingCannotTake = false;
-    if (attacker == m_WhiteKing.Square()) {
-      TEmptiedSquare king(*this, attacker);
-      kingCannotTake = IsSquareAttackedByBlack(file, rank);
+    if (attacker == position.m_WhiteKing.Square()) {
+      TEmptiedSquare king(position, attacker);
+      kingCannotTake = position.IsSquareAttackedByBlack(file, rank);
     }
-    if (!kingCannotTake && DoesWhiteCaptureLoosenGripOnBlackKing(attacker, square)) return false;
-    TLiftedFigure lifted(*this, static_cast<TSquare>(attacker));
-    defenderCount = ListBlackAttackersOfSquare<King, SkipPinned, XRay>(file, rank, defenders);
-    lastMoverDefends = IsSquareAttackedByFigureAt(square, last);
+    if (!kingCannotTake && position.DoesWhiteCaptureLoosenGripOnBlackKing(attacker, square)) return false;
+    TLiftedFigure lifted(position, static_cast<TSquare>(attacker));
+    defenderCount = position.ListBlackAttackersOfSquare<King, SkipPinned, XRay>(file, rank, defenders);
+    lastMoverDefends = position.IsSquareAttackedByFigureAt(square, last);
   } else {
-    defenderCount = ListBlackAttackersOfSquare<King, SkipPinned, XRay>(file, rank, defenders);
-    lastMoverDefends = IsSquareAttackedByFigureAt(square, last);
+    defenderCount = position.ListBlackAttackersOfSquare<King, SkipPinned, XRay>(file, rank, defenders);
+    lastMoverDefends = position.IsSquareAttackedByFigureAt(square, last);
   }
   // The figure that has just moved defends no longer when White wins it first.
-  const int king = m_BlackKing.Square();
-  if (last != king && last != square && lastMoverDefends && !IsFigurePinnedForMove<BLACK>(last, square) &&
-      CanSideToMoveWinLastMovedFigure()) {
+  const int king = position.m_BlackKing.Square();
+  if (last != king && last != square && lastMoverDefends && !position.IsFigurePinnedForMove<BLACK>(last, square) &&
+      position.CanSideToMoveWinLastMovedFigure()) {
     uint8_t* end = defenders + defenderCount;
     uint8_t* entry = std::find_if(defenders, end, [&](uint8_t defender) { return (defender & 63) == last; });
     if (attackerCount >= 2 && entry != end) std::copy(entry + 1, end, entry);
@@ -191,9 +199,11 @@ bool TChessboard::DoesListedFigureCountAsThreatened(int square, bool bFlag, bool
   if (attackerCount < 2 || defenderCount != 1) return false;
   const int defender = defenders[0] & 63;
   if (defender == king) return true;
-  const TSquare cheapest = PickLeastValuableFigure(attackerCount, attackers);
-  return cheapest != NO_SQUARE && FigureValue(m_Board[defender]) > FigureValue(m_Board[cheapest]);
+  const TSquare cheapest = position.PickLeastValuableFigure(attackerCount, attackers);
+  return cheapest != NO_SQUARE && FigureValue(position.m_Board[defender]) > FigureValue(position.m_Board[cheapest]);
 }
+
+}  // namespace
 
 uint8_t TChessboard::GetMaxThreatScoreOnListedFigures(int count, const uint8_t* pSquares, const uint8_t* pFlags,
                                                       int extra, bool bGraded) {
@@ -212,7 +222,7 @@ uint8_t TChessboard::GetMaxThreatScoreOnListedFigures(int count, const uint8_t* 
     uint8_t level = ThreatLevel(KindOf(m_Board[square]));
     // A minor figure with no rook or queen left is worth as much as a rook.
     if (level == 2 && heavyFigures == 0) level = 3;
-    if (DoesListedFigureCountAsThreatened(square, pFlags[i] != 0, bGraded, result))
+    if (DoesListedFigureCountAsThreatened(*this, square, pFlags[i] != 0, bGraded, result))
       result = std::max(result, ThreatScore(level, bGraded));
   }
   return result;

@@ -8,31 +8,35 @@
 
 namespace {
 
+bool IsLooseBesideBlackKing(const TChessboard& position, int file, int rank);
+TSquare FindFreeSquareBeside(const TChessboard& position, int file, int rank);
+TSquare FindKingSquareForCaptureOn(TChessboard& position, int square);
+
 // The rook's lines left, down, up and right, then the bishop's diagonals.
 constexpr int8_t ORTHOGONAL_LINES[4][2] = {{-1, 0}, {0, -1}, {0, +1}, {+1, 0}};
 constexpr int8_t DIAGONAL_LINES[4][2] = {{-1, -1}, {-1, +1}, {+1, -1}, {+1, +1}};
 
-}  // namespace
-
 // A square White does not hold (its attackers all on the given squares, or
 // none at all), or one Black holds with more than the key figure.
-bool TChessboard::IsKeySquareCandidate(int square, int keySquare, const TSquareSet* pWhiteAllowed) const {
+bool IsKeySquareCandidate(const TChessboard& position, int square, int keySquare, const TSquareSet* pWhiteAllowed) {
   const int file = FileOf(square), rank = RankOf(square);
   bool bFree;
   if (pWhiteAllowed) {
     uint8_t attackers[32];
-    const uint8_t count = ListWhiteAttackersOfSquare<NoKing, MarkPinned, NoXRay>(file, rank, attackers);
+    const uint8_t count = position.ListWhiteAttackersOfSquare<NoKing, MarkPinned, NoXRay>(file, rank, attackers);
     bFree = true;
     for (uint8_t i = 0; i < count && bFree; ++i) bFree = pWhiteAllowed->Contains(TSquare(attackers[i] & 63));
   } else {
     uint8_t attacker;
-    bFree = !FindWhiteAttackerOfSquare<NoKing, MarkPinned>(file, rank, attacker);
+    bFree = !position.FindWhiteAttackerOfSquare<NoKing, MarkPinned>(file, rank, attacker);
   }
   if (bFree) return true;
   uint8_t guards[32];
-  const uint8_t count = ListBlackAttackersOfSquare<King, SkipPinned, NoXRay>(file, rank, guards);
+  const uint8_t count = position.ListBlackAttackersOfSquare<King, SkipPinned, NoXRay>(file, rank, guards);
   return count > 1 || (count == 1 && (guards[0] & 63) != keySquare);
 }
+
+}  // namespace
 
 TSquare TChessboard::FindKeySquareOnFigureLines(int keySquare, const TSquareSet* pWhiteAllowed,
                                                 const TSquareSet& passedOver) const {
@@ -47,7 +51,7 @@ TSquare TChessboard::FindKeySquareOnFigureLines(int keySquare, const TSquareSet*
         if (passedOver.Contains(TSquare(square))) continue;
         // A square an unpinned white pawn covers is no answer, but the line goes on.
         if (!IsSquareAttackedByUnpinnedWhitePawn(file, rank) &&
-            IsKeySquareCandidate(square, keySquare, pWhiteAllowed))
+            IsKeySquareCandidate(*this, square, keySquare, pWhiteAllowed))
           return TSquare(square);
         if (IsWhite(standing)) break;
       }
@@ -73,43 +77,47 @@ TSquare TChessboard::FindTargetBesideLooseBlackFigure() {
     for (int rankStep = -1; rankStep <= 1; ++rankStep) {
       const int file = FileOf(king) + fileStep, rank = RankOf(king) + rankStep;
       if ((!fileStep && !rankStep) || !IsOnBoard(file, rank) || !IsBlack(m_Board[MakeSquare(file, rank)])) continue;
-      if (!IsLooseBesideBlackKing(file, rank)) continue;
+      if (!IsLooseBesideBlackKing(*this, file, rank)) continue;
       uint8_t attackers[32];
       if (ListWhiteAttackersOfSquare<NoKing, MarkPinned, XRay>(file, rank, attackers) != 1) continue;
-      const TSquare target = FindFreeSquareBeside(file, rank);
+      const TSquare target = FindFreeSquareBeside(*this, file, rank);
       if (target != NO_SQUARE) return target;
     }
   return NO_SQUARE;
 }
 
+namespace {
+
 // The black figure is guarded by no black figure but the king, or only by a
 // lone pawn that stands blocked, itself unguarded, with no white figure
 // diagonally below it.
-bool TChessboard::IsLooseBesideBlackKing(int file, int rank) const {
+bool IsLooseBesideBlackKing(const TChessboard& position, int file, int rank) {
   uint8_t guard;
-  if (!FindBlackAttackerOfSquare<NoKing, SkipPinned>(file, rank, guard)) return true;
+  if (!position.FindBlackAttackerOfSquare<NoKing, SkipPinned>(file, rank, guard)) return true;
   uint8_t guards[32];
-  if (ListBlackAttackersOfSquare<NoKing, SkipPinned, NoXRay>(file, rank, guards) != 1) return false;
+  if (position.ListBlackAttackersOfSquare<NoKing, SkipPinned, NoXRay>(file, rank, guards) != 1) return false;
   const int pawn = guard & 63;
-  if (m_Board[pawn] != BLACK_PAWN || RankOf(pawn) == 0 || m_Board[pawn - 8] == EMPTY) return false;
+  if (position.m_Board[pawn] != BLACK_PAWN || RankOf(pawn) == 0 || position.m_Board[pawn - 8] == EMPTY) return false;
   uint8_t pawnGuard;
-  if (FindBlackAttackerOfSquare<NoKing, MarkPinned>(FileOf(pawn), RankOf(pawn), pawnGuard)) return false;
-  const bool bWhiteLeftBelow = FileOf(pawn) > 0 && IsWhite(m_Board[pawn - 9]);
-  const bool bWhiteRightBelow = FileOf(pawn) < 7 && IsWhite(m_Board[pawn - 7]);
+  if (position.FindBlackAttackerOfSquare<NoKing, MarkPinned>(FileOf(pawn), RankOf(pawn), pawnGuard)) return false;
+  const bool bWhiteLeftBelow = FileOf(pawn) > 0 && IsWhite(position.m_Board[pawn - 9]);
+  const bool bWhiteRightBelow = FileOf(pawn) < 7 && IsWhite(position.m_Board[pawn - 7]);
   return !bWhiteLeftBelow && !bWhiteRightBelow;
 }
 
 // The first square next to (file, rank) without a white figure that Black
 // does not attack.
-TSquare TChessboard::FindFreeSquareBeside(int file, int rank) const {
+TSquare FindFreeSquareBeside(const TChessboard& position, int file, int rank) {
   for (int fileStep = -1; fileStep <= 1; ++fileStep)
     for (int rankStep = -1; rankStep <= 1; ++rankStep) {
       const int f = file + fileStep, r = rank + rankStep;
-      if ((!fileStep && !rankStep) || !IsOnBoard(f, r) || IsWhite(m_Board[MakeSquare(f, r)])) continue;
-      if (!IsSquareAttackedByBlack(f, r)) return TSquare(MakeSquare(f, r));
+      if ((!fileStep && !rankStep) || !IsOnBoard(f, r) || IsWhite(position.m_Board[MakeSquare(f, r)])) continue;
+      if (!position.IsSquareAttackedByBlack(f, r)) return TSquare(MakeSquare(f, r));
     }
   return NO_SQUARE;
 }
+
+}  // namespace
 
 TSquare TChessboard::FindTargetForKeyFigureCapture(const TSeaSnakeRecord& record) {
   const int a = record.m_nPendulumSquare, b = record.m_nPendulumOtherSquare;
@@ -126,24 +134,29 @@ TSquare TChessboard::FindTargetForKeyFigureCapture(const TSeaSnakeRecord& record
       TakeFigureOff(TSquare(home));
       PutFigureOn(figure, TSquare(square));
     }
-    const TSquare target = FindKingSquareForCaptureOn(square);
+    const TSquare target = FindKingSquareForCaptureOn(*this, square);
     if (target != NO_SQUARE) return target;
   }
   return NO_SQUARE;
 }
 
+namespace {
+
+// Steps of the sea-snake targets.
 // The first white capture on the square with king squares that win gives the
 // one of them nearest the white king.
-TSquare TChessboard::FindKingSquareForCaptureOn(int square) {
+TSquare FindKingSquareForCaptureOn(TChessboard& position, int square) {
   TMove captures[MAX_WHITE_MOVES_ONTO_SQUARE];
-  const uint8_t count = GenerateWhiteCapturesOnSquare<TCaptureSource::Legal>(captures, square);
+  const uint8_t count = position.GenerateWhiteCapturesOnSquare<TCaptureSource::Legal>(captures, square);
   TSquareList64 squares;
   for (uint8_t i = 0; i < count; ++i) {
-    CollectKingSquaresForCapture(squares, captures[i]);
-    if (squares.m_nCount) return NearestSquareInSet(squares, m_WhiteKing.Square());
+    position.CollectKingSquaresForCapture(squares, captures[i]);
+    if (squares.m_nCount) return NearestSquareInSet(squares, position.m_WhiteKing.Square());
   }
   return NO_SQUARE;
 }
+
+}  // namespace
 
 void TChessboard::CollectKingSquaresForCapture(TSquareList64& squares, const TMove& capture) {
   squares.Clear();

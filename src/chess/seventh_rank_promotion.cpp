@@ -29,26 +29,33 @@ bool TChessboard::CanBlackTakeOnPromotionSquare(int target) {
   return FindBlackAttackerOfSquare<NoKing, SkipPinned>(FileOf(target), RankOf(target), attacker);
 }
 
+namespace {
+
+// Steps of the 7th-rank promotion test: a
+// capture is covered by a second pawn; the pawn promotes by taking the
+// checker, or out of check.
 // A capture Black can answer still passes when a second white pawn covers
 // the target and Black has at most one attacker there once that pawn is
 // lifted too (x-rays through it counted).
-bool TChessboard::IsPromotionCaptureCovered(int pawn, int target) {
-  if (!IsSquareAttackedByUnpinnedWhitePawn(FileOf(target), RankOf(target))) return false;
+bool IsPromotionCaptureCovered(TChessboard& position, int pawn, int target) {
+  if (!position.IsSquareAttackedByUnpinnedWhitePawn(FileOf(target), RankOf(target))) return false;
   const int cover = target < pawn + 8 ? pawn - 2 : pawn + 2;
-  TLiftedFigure lifted(*this, TSquare(cover));
+  TLiftedFigure lifted(position, TSquare(cover));
   uint8_t attackers[16];
-  return ListBlackAttackersOfSquare<King, SkipPinned, XRay>(FileOf(target), RankOf(target), attackers) <= 1;
+  return position.ListBlackAttackersOfSquare<King, SkipPinned, XRay>(FileOf(target), RankOf(target), attackers) <= 1;
 }
 
-bool TChessboard::CanPawnPromoteByCheckCapture(int pawn) {
-  const int checker = m_WhiteKingChecker;
+bool CanPawnPromoteByCheckCapture(TChessboard& position, int pawn) {
+  const int checker = position.m_WhiteKingChecker;
   if (checker == CHECKER_DOUBLE || RankOf(checker) != EIGHTH_RANK) return false;
   const int file = FileOf(pawn);
   const bool bTakes = (file > 0 && checker == pawn + 7) || (file < 7 && checker == pawn + 9);
   if (!bTakes) return false;
-  TLiftedFigure lifted(*this, TSquare(pawn));
-  return !CanBlackTakeOnPromotionSquare(checker) && IsPawnMoveFreeOfPin(pawn, checker);
+  TLiftedFigure lifted(position, TSquare(pawn));
+  return !position.CanBlackTakeOnPromotionSquare(checker) && position.IsPawnMoveFreeOfPin(pawn, checker);
 }
+
+}  // namespace
 
 bool TChessboard::CanPawnPromoteFreely(int pawn, TPromotionForm form) {
   const int file = FileOf(pawn);
@@ -67,7 +74,7 @@ bool TChessboard::CanPawnPromoteFreely(int pawn, TPromotionForm form) {
     if (!IsBlack(m_Board[target]) || !checksFrom(target)) continue;
     if (!CanBlackTakeOnPromotionSquare(target)) {
       if (IsPawnMoveFreeOfPin(pawn, target)) return true;
-    } else if (form == TPromotionForm::ANY && IsPromotionCaptureCovered(pawn, target)) {
+    } else if (form == TPromotionForm::ANY && IsPromotionCaptureCovered(*this, pawn, target)) {
       return true;
     }
   }
@@ -83,7 +90,7 @@ TSquare TChessboard::CanWhitePromoteSeventhRankPawnWithCheck() {
       const int checker = m_WhiteKingChecker;
       const bool bChecks = checker != CHECKER_DOUBLE && ShareLine(checker, blackKing) &&
                            !((Between(checker, blackKing) & m_bbOccupied) & ~SquareBit(pawn));
-      if (bChecks && CanPawnPromoteByCheckCapture(pawn)) return TSquare(pawn);
+      if (bChecks && CanPawnPromoteByCheckCapture(*this, pawn)) return TSquare(pawn);
     } else if (CanPawnPromoteFreely(pawn, TPromotionForm::WITH_CHECK)) {
       return TSquare(pawn);
     }
@@ -97,7 +104,7 @@ TSquare TChessboard::CanWhitePromoteSeventhRankPawn(TPromotionForm form) {
   const bool bInCheck = m_WhiteKingChecker != CHECKER_NONE;
   for (int pawn = SEVENTH_RANK_FIRST; pawn < SEVENTH_RANK_END; ++pawn) {
     if (m_Board[pawn] != WHITE_PAWN) continue;
-    if (bInCheck ? CanPawnPromoteByCheckCapture(pawn) : CanPawnPromoteFreely(pawn, form)) return TSquare(pawn);
+    if (bInCheck ? CanPawnPromoteByCheckCapture(*this, pawn) : CanPawnPromoteFreely(pawn, form)) return TSquare(pawn);
   }
   return 0;
 }
@@ -111,7 +118,7 @@ TSquare TChessboard::CanWhitePromoteSeventhRankPawnAfterCheck() {
     const bool bCheckCounts =
         m_WhiteKingChecker != CHECKER_NONE && FileDistance(blackKing, pawn) <= 2 && RankOf(blackKing) >= 5 &&
         !IsSquareAttackedByWhiteWithSquareEmptied(FileOf(pawn + 8), RankOf(pawn + 8), pawn);
-    if (bCheckCounts ? CanPawnPromoteByCheckCapture(pawn) : CanPawnPromoteFreely(pawn)) return TSquare(pawn);
+    if (bCheckCounts ? CanPawnPromoteByCheckCapture(*this, pawn) : CanPawnPromoteFreely(pawn)) return TSquare(pawn);
   }
   return 0;
 }

@@ -13,6 +13,20 @@
 
 namespace {
 
+// Steps of reaching a stored position (stored_position_reach.cpp).
+struct TStoredTarget {
+  const TChessboard& m_Target;
+  const TSquareSet& m_Pawns;
+  bool m_bChecksOnly;
+  bool m_bQuickerMate;
+};
+
+bool CanBlackPawnTakeOnTarget(const TChessboard& position, const TChessboard& target, const TSquareSet& pawns,
+                              int square);
+bool UseBlackPawnOrigin(const TChessboard& position, const TChessboard& target, TSquareSet& origins, int square);
+bool CanWhiteReachStoredPosition(TChessboard& position, uint16_t plies, const TStoredTarget& goal);
+bool DoAllBlackRepliesReachStoredPosition(TChessboard& position, uint16_t plies, const TStoredTarget& goal);
+
 constexpr TFigureCountIndex WHITE_OFFICER_KINDS[] = {FC_WHITE_KNIGHTS, FC_WHITE_BISHOPS, FC_WHITE_ROOKS, FC_WHITE_QUEENS};
 
 // Officers of the colour the target has more of than the position: they
@@ -57,22 +71,27 @@ uint8_t TChessboard::CompareWhiteMaterialWithStoredPosition(const TChessboard& t
     for (int rank = 0; rank < 8; ++rank) {
       const int square = MakeSquare(file, rank);
       if (!IsWhite(m_Board[square]) || target.m_Board[square] == m_Board[square]) continue;
-      if (m_Board[square] == WHITE_PAWN && CanBlackPawnTakeOnTarget(target, pawns, square)) continue;
+      if (m_Board[square] == WHITE_PAWN && CanBlackPawnTakeOnTarget(*this, target, pawns, square)) continue;
       differences.AddUnique(TSquare(square));
     }
   return 0;
 }
 
+namespace {
+
 // A white pawn is excused where a black pawn could come down onto its square
 // on the target's board: from a square of the pawn set, or, without one,
 // from where the black pawns stand now.
-bool TChessboard::CanBlackPawnTakeOnTarget(const TChessboard& target, const TSquareSet& pawns, int square) const {
+bool CanBlackPawnTakeOnTarget(const TChessboard& position, const TChessboard& target, const TSquareSet& pawns,
+                              int square) {
   const auto reaches = [&](int origin) { return target.CanBlackPawnReachSquare(FileOf(square), RankOf(square), origin); };
   if (pawns.m_nCount > 0) return std::any_of(pawns.m_aSquares, pawns.m_aSquares + pawns.m_nCount, reaches);
   for (int origin = 0; origin < 64; ++origin)
-    if (m_Board[origin] == BLACK_PAWN && reaches(origin)) return true;
+    if (position.m_Board[origin] == BLACK_PAWN && reaches(origin)) return true;
   return false;
 }
+
+}  // namespace
 
 uint8_t TChessboard::CompareBlackMaterialWithStoredPosition(const TChessboard& target, const TSquareSet& pawns,
                                                             TSquareSet& differences) const {
@@ -85,16 +104,19 @@ uint8_t TChessboard::CompareBlackMaterialWithStoredPosition(const TChessboard& t
     for (int rank = 0; rank < 8; ++rank) {
       const int square = MakeSquare(file, rank);
       if (!IsBlack(m_Board[square]) || target.m_Board[square] == m_Board[square]) continue;
-      if (m_Board[square] == BLACK_PAWN && UseBlackPawnOrigin(target, origins, square)) continue;
+      if (m_Board[square] == BLACK_PAWN && UseBlackPawnOrigin(*this, target, origins, square)) continue;
       differences.AddUnique(TSquare(square));
     }
   return 0;
 }
 
-bool TChessboard::UseBlackPawnOrigin(const TChessboard& target, TSquareSet& origins, int square) const {
+namespace {
+
+bool UseBlackPawnOrigin(const TChessboard& position, const TChessboard& target, TSquareSet& origins, int square) {
   for (int i = 0; i < origins.m_nCount; ++i) {
     const TSquare origin = origins.m_aSquares[i];
-    if (m_Board[origin] == BLACK_PAWN || !target.CanBlackPawnReachSquare(FileOf(square), RankOf(square), origin))
+    if (position.m_Board[origin] == BLACK_PAWN ||
+        !target.CanBlackPawnReachSquare(FileOf(square), RankOf(square), origin))
       continue;
     std::copy(origins.m_aSquares + i + 1, origins.m_aSquares + origins.m_nCount, origins.m_aSquares + i);
     --origins.m_nCount;
@@ -102,6 +124,8 @@ bool TChessboard::UseBlackPawnOrigin(const TChessboard& target, TSquareSet& orig
   }
   return false;
 }
+
+}  // namespace
 
 bool TChessboard::MatchesStoredPositionUpToPawns(const TChessboard& target, const TSquareSet& pawns) const {
   for (int square = 0; square < 64; ++square) {
@@ -146,16 +170,19 @@ void TChessboard::OrderWhiteMovesTowardStoredPosition(TMove* moves, uint8_t coun
 bool TChessboard::CanReachStoredPositionWithin(uint16_t plies, const TChessboard& target, const TSquareSet& pawns,
                                                bool bChecksOnly, bool bQuickerMate) {
   const TStoredTarget goal{target, pawns, bChecksOnly, bQuickerMate};
-  return (plies & 1) ? CanWhiteReachStoredPosition(plies, goal) : DoAllBlackRepliesReachStoredPosition(plies, goal);
+  return (plies & 1) ? CanWhiteReachStoredPosition(*this, plies, goal)
+                     : DoAllBlackRepliesReachStoredPosition(*this, plies, goal);
 }
 
-bool TChessboard::DoAllBlackRepliesReachStoredPosition(uint16_t plies, const TStoredTarget& goal) {
+namespace {
+
+bool DoAllBlackRepliesReachStoredPosition(TChessboard& position, uint16_t plies, const TStoredTarget& goal) {
   TMove replies[SIDE_MOVE_LIST_SIZE];
-  const uint8_t count = GenerateBlackReplyList(*this, replies);
+  const uint8_t count = GenerateBlackReplyList(position, replies);
   bool bPlayed = false;
   for (uint8_t i = 0; i < count; ++i) {
-    const bool bCapture = m_Board[replies[i].m_To] != EMPTY && !replies[i].IsPass();
-    TChessboard& child = CopyToChildSlot(*this);
+    const bool bCapture = position.m_Board[replies[i].m_To] != EMPTY && !replies[i].IsPass();
+    TChessboard& child = CopyToChildSlot(position);
     const uint8_t made = child.MakeBlackMove(replies[i], false);
     if (made == MM_NOTMADE) continue;
     if (made != MM_MADE) return false;
@@ -165,24 +192,24 @@ bool TChessboard::DoAllBlackRepliesReachStoredPosition(uint16_t plies, const TSt
       if (!bQuicker) return false;
       continue;
     }
-    if (!bQuicker && !child.CanWhiteReachStoredPosition(uint16_t(plies - 1), goal)) return false;
+    if (!bQuicker && !CanWhiteReachStoredPosition(child, uint16_t(plies - 1), goal)) return false;
   }
   // No reply at all reaches nothing unless Black is mated: a stalemate is none.
-  return bPlayed || m_BlackKingChecker != CHECKER_NONE;
+  return bPlayed || position.m_BlackKingChecker != CHECKER_NONE;
 }
 
-bool TChessboard::CanWhiteReachStoredPosition(uint16_t plies, const TStoredTarget& goal) {
+bool CanWhiteReachStoredPosition(TChessboard& position, uint16_t plies, const TStoredTarget& goal) {
   TMove moves[SIDE_MOVE_LIST_SIZE];
-  const uint8_t count = plies > 1 && goal.m_bChecksOnly && m_WhiteKingChecker == CHECKER_NONE
-                            ? GenerateWhiteCheckingMoves(moves)
-                            : GenerateWhiteMoveList(*this, moves);
-  OrderWhiteMovesTowardStoredPosition(moves, count, goal.m_Target, goal.m_Pawns);
+  const uint8_t count = plies > 1 && goal.m_bChecksOnly && position.m_WhiteKingChecker == CHECKER_NONE
+                            ? position.GenerateWhiteCheckingMoves(moves)
+                            : GenerateWhiteMoveList(position, moves);
+  position.OrderWhiteMovesTowardStoredPosition(moves, count, goal.m_Target, goal.m_Pawns);
   for (uint8_t i = 0; i < count; ++i) {
-    TChessboard& child = CopyToChildSlot(*this);
+    TChessboard& child = CopyToChildSlot(position);
     if (child.MakeWhiteMove(moves[i]) != MM_MADE) continue;
     if (child.MatchesStoredPositionUpToPawns(goal.m_Target, goal.m_Pawns)) return true;
     if (plies > 1) {
-      if (child.DoAllBlackRepliesReachStoredPosition(uint16_t(plies - 1), goal)) return true;
+      if (DoAllBlackRepliesReachStoredPosition(child, uint16_t(plies - 1), goal)) return true;
       continue;
     }
     const bool bChecks = child.m_BlackKingChecker != CHECKER_NONE;
@@ -193,3 +220,5 @@ bool TChessboard::CanWhiteReachStoredPosition(uint16_t plies, const TStoredTarge
   }
   return false;
 }
+
+}  // namespace

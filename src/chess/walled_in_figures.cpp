@@ -94,43 +94,48 @@ bool TChessboard::IsWhiteFigureWalledInByOwnFigures(int square) const {
   }
 }
 
-bool TChessboard::IsWhitePawnCaptureFree(int pawn, int target) const {
-  return IsBlack(m_Board[target]) && !IsFigurePinnedForMove<WHITE>(pawn, target);
+namespace {
+
+bool IsWhitePawnCaptureFree(const TChessboard& position, int pawn, int target) {
+  return IsBlack(position.m_Board[target]) && !position.IsFigurePinnedForMove<WHITE>(pawn, target);
 }
 
 // A knight's jump square stays shut: a white pawn there that can neither push
 // nor take, a white figure that cannot make room, or a square Black holds.
-bool TChessboard::IsKnightJumpSquareShut(int file, int rank) {
+bool IsKnightJumpSquareShut(TChessboard& position, int file, int rank) {
   const TSquare square = MakeSquare(file, rank);
-  const TFigureCode code = m_Board[square];
+  const TFigureCode code = position.m_Board[square];
   if (code == WHITE_PAWN) {
-    if (rank == 7 || KindOf(m_Board[square + 8]) != PAWN) return false;
+    if (rank == 7 || KindOf(position.m_Board[square + 8]) != PAWN) return false;
     for (int side : {-1, +1})
-      if (IsOnBoardSquare(file + side, rank + 1) && IsWhitePawnCaptureFree(square, MakeSquare(file + side, rank + 1)))
+      if (IsOnBoardSquare(file + side, rank + 1) &&
+          IsWhitePawnCaptureFree(position, square, MakeSquare(file + side, rank + 1)))
         return false;
     return true;
   }
-  if (code == WHITE_KING) return !HasWhiteKingFlightSquare();
-  if (IsWhite(code)) return IsWhiteFigureWalledIn(square);
+  if (code == WHITE_KING) return !position.HasWhiteKingFlightSquare();
+  if (IsWhite(code)) return position.IsWhiteFigureWalledIn(square);
   if (IsBlack(code) && KindOf(code) >= BISHOP) return false;
-  if (!IsSquareAttackedByBlack(file, rank)) return false;
-  if (rank < 6 && m_aFigureCounts[FC_BLACK_PAWNS])
+  if (!position.IsSquareAttackedByBlack(file, rank)) return false;
+  if (rank < 6 && position.m_aFigureCounts[FC_BLACK_PAWNS])
     for (int side : {-1, +1}) {
       const int f = file + side;
-      if (IsOnBoardSquare(f, rank + 1) && m_Board[MakeSquare(f, rank + 1)] == BLACK_PAWN &&
-          !IsFigurePinnedForMove<BLACK>(MakeSquare(f, rank + 1), square))
+      if (IsOnBoardSquare(f, rank + 1) && position.m_Board[MakeSquare(f, rank + 1)] == BLACK_PAWN &&
+          !position.IsFigurePinnedForMove<BLACK>(MakeSquare(f, rank + 1), square))
         return true;
     }
   uint8_t attackers[32];
-  return ListWhiteAttackersOfSquare<King, SkipPinned, NoXRay>(file, rank, attackers) <= 1;
+  return position.ListWhiteAttackersOfSquare<King, SkipPinned, NoXRay>(file, rank, attackers) <= 1;
 }
+
+}  // namespace
 
 bool TChessboard::IsWhiteOfficerImmobile(int square) {
   if (IsWhiteFigureWalledInByOwnFigures(square)) return true;
   if (m_Board[square] != WHITE_KNIGHT) return false;
   for (const auto& jump : g_abKnightJumps) {
     const int f = FileOf(square) + jump[0], r = RankOf(square) + jump[1];
-    if (IsOnBoardSquare(f, r) && !IsKnightJumpSquareShut(f, r)) return false;
+    if (IsOnBoardSquare(f, r) && !IsKnightJumpSquareShut(*this, f, r)) return false;
   }
   return true;
 }

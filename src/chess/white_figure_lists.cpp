@@ -24,30 +24,35 @@ constexpr int8_t kCentrePenalty = 4;
 
 // White rooks and queens on a line.
 
+namespace {
+
 template <bool bFile>
-uint8_t TChessboard::ListWhiteRooksAndQueensOnLine(int line, TSquare* pSquares) const {
+uint8_t ListWhiteRooksAndQueensOnLine(const TChessboard& position, int line, TSquare* pSquares) {
   auto onLine = [&](TSquare square) { return square < 64 && (bFile ? FileOf(square) : RankOf(square)) == line; };
   uint8_t count = 0;
-  if (m_bFigureListsValid) {
-    for (int i = 0; i < m_aFigureCounts[FC_WHITE_ROOKS] && i < 2; ++i)
-      if (onLine(m_aWhiteRooks[i])) pSquares[count++] = m_aWhiteRooks[i];
-    if (m_aFigureCounts[FC_WHITE_QUEENS] && onLine(m_WhiteQueen)) pSquares[count++] = m_WhiteQueen;
+  if (position.m_bFigureListsValid) {
+    for (int i = 0; i < position.m_aFigureCounts[FC_WHITE_ROOKS] && i < 2; ++i)
+      if (onLine(position.m_aWhiteRooks[i])) pSquares[count++] = position.m_aWhiteRooks[i];
+    if (position.m_aFigureCounts[FC_WHITE_QUEENS] && onLine(position.m_WhiteQueen))
+      pSquares[count++] = position.m_WhiteQueen;
     return count;
   }
   const TBitboard lineSquares = bFile ? FileSquares(line) : RankSquares(line);
-  const TBitboard queens = FiguresWithBits(WHITE, QUEEN);
-  for (TBitboard rooks = FiguresWithBits(WHITE, ROOK) & ~queens & lineSquares; rooks;)
+  const TBitboard queens = position.FiguresWithBits(WHITE, QUEEN);
+  for (TBitboard rooks = position.FiguresWithBits(WHITE, ROOK) & ~queens & lineSquares; rooks;)
     pSquares[count++] = static_cast<TSquare>(PopLowestSquare(rooks));
   for (TBitboard onLineQueens = queens & lineSquares; onLineQueens;)
     pSquares[count++] = static_cast<TSquare>(PopLowestSquare(onLineQueens));
   return count;
 }
 
+}  // namespace
+
 uint8_t TChessboard::ListWhiteRooksAndQueensOnFile(int file, TSquare* pSquares) const {
-  return ListWhiteRooksAndQueensOnLine<true>(file, pSquares);
+  return ListWhiteRooksAndQueensOnLine<true>(*this, file, pSquares);
 }
 uint8_t TChessboard::ListWhiteRooksAndQueensOnRank(int rank, TSquare* pSquares) const {
-  return ListWhiteRooksAndQueensOnLine<false>(rank, pSquares);
+  return ListWhiteRooksAndQueensOnLine<false>(*this, rank, pSquares);
 }
 
 // The first move of a white figure, found in a fixed order.

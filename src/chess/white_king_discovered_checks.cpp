@@ -35,14 +35,12 @@ bool IsWhiteKingStep(const TChessboard& position, const TMove& move) {
   return position.m_Board[move.m_From] == WHITE_KING && SquareDistance(move.m_From, move.m_To) == 1;
 }
 
-}  // namespace
-
 // White to move: the check is kept when Black cannot take the checker back,
 // or, for a discovered check, the moved figure does not stand unguarded
 // beside the black king.
-bool TChessboard::IsWhiteCheckKeptFromRecapture(const TMove& move) {
-  if (IsWhiteKingStep(*this, move) && !DoesKingStepUncoverCheck(*this, move)) return false;
-  TChessboard& child = CopyToChildSlot(*this);
+bool IsWhiteCheckKeptFromRecapture(TChessboard& position, const TMove& move) {
+  if (IsWhiteKingStep(position, move) && !DoesKingStepUncoverCheck(position, move)) return false;
+  TChessboard& child = CopyToChildSlot(position);
   TMove played = move;
   if (child.MakeWhiteMove(played) != MM_MADE || child.m_BlackKingChecker == CHECKER_NONE) return false;
   const int target = move.m_To;
@@ -51,6 +49,8 @@ bool TChessboard::IsWhiteCheckKeptFromRecapture(const TMove& move) {
   TLiftedFigure king(child, TSquare(child.m_BlackKing.Square()));
   return child.IsSquareAttackedByWhiteByRays(FileOf(target), RankOf(target));
 }
+
+}  // namespace
 
 // Black to move, White's checks are counted after a black pass. Black in
 // check cannot pass, and White has no move to count then.
@@ -62,7 +62,7 @@ uint8_t TChessboard::FindWhiteKingDiscoveredCheckInPresetList(const TMove* pList
   }
   uint8_t found = 0;
   for (uint8_t i = 0; i < count; ++i)
-    if (IsWhiteCheckKeptFromRecapture(pList[i])) pOut[found++] = pList[i];
+    if (IsWhiteCheckKeptFromRecapture(*this, pList[i])) pOut[found++] = pList[i];
   return found;
 }
 
@@ -74,7 +74,7 @@ uint8_t TChessboard::FindWhiteKingDiscoveredCheckMove() {
   TMove checks[SIDE_MOVE_LIST_SIZE];
   const uint8_t count = GenerateWhiteCheckingMoves(checks);
   uint8_t found = 0;
-  for (uint8_t i = 0; i < count; ++i) found += IsWhiteCheckKeptFromRecapture(checks[i]);
+  for (uint8_t i = 0; i < count; ++i) found += IsWhiteCheckKeptFromRecapture(*this, checks[i]);
   return found;
 }
 

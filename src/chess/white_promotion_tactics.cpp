@@ -7,6 +7,13 @@
 #include "board/geometry.h"
 #include "board/search_data.h"
 
+namespace {
+
+bool HasWhitePreparationLeavingBlackNoSafeMove(TChessboard& position, int promotion);
+bool DoesEveryReplyLeaveSafeCheckingPromotion(TChessboard& position);
+
+}  // namespace
+
 bool TChessboard::TestWhitePawnPromotionBesideBlackKing() {
   if (m_BlackKing.m_Rank != 6) return true;
   for (const int side : {-1, +1}) {
@@ -16,30 +23,36 @@ bool TChessboard::TestWhitePawnPromotionBesideBlackKing() {
     if (m_Board[pawn] != WHITE_PAWN || m_Board[promotion] != EMPTY || IsFigurePinnedForMove<WHITE>(pawn, promotion))
       continue;
     TLiftedFigure lifted(*this, TSquare(pawn));
-    if (HasWhitePreparationLeavingBlackNoSafeMove(promotion)) return false;
+    if (HasWhitePreparationLeavingBlackNoSafeMove(*this, promotion)) return false;
   }
   return true;
 }
 
+namespace {
+
+// Step of the promotion tactics.
 // The pawn lifted: White takes the single black guard of the promotion
 // square, or brings a guard to it, and Black has no safe move left. Two
 // black guards hold the square.
-bool TChessboard::HasWhitePreparationLeavingBlackNoSafeMove(int promotion) {
+bool HasWhitePreparationLeavingBlackNoSafeMove(TChessboard& position, int promotion) {
   const int file = FileOf(promotion), rank = RankOf(promotion);
   uint8_t guards[32];
-  const uint8_t guardCount = ListBlackAttackersOfSquare<NoKing, SkipPinned, XRay>(file, rank, guards);
+  const uint8_t guardCount = position.ListBlackAttackersOfSquare<NoKing, SkipPinned, XRay>(file, rank, guards);
   if (guardCount >= 2) return false;
   auto leavesNoSafeMove = [&](TMove* pMoves, uint8_t count) {
-    count = FilterLegalWhiteMoves(pMoves, count);
+    count = position.FilterLegalWhiteMoves(pMoves, count);
     for (int i = 0; i < count; ++i)
-      if (!pMoves[i].PromotedKind() && !HasBlackSafeMoveAfterMove(pMoves[i])) return true;
+      if (!pMoves[i].PromotedKind() && !position.HasBlackSafeMoveAfterMove(pMoves[i])) return true;
     return false;
   };
-  TMove moves[PAWN_STOP_LIST_SIZE];
-  if (guardCount == 1 && leavesNoSafeMove(moves, GenerateWhiteMovesOntoSquare(TSquare(guards[0] & 63), moves)))
+  TMove moves[TChessboard::PAWN_STOP_LIST_SIZE];
+  if (guardCount == 1 && leavesNoSafeMove(moves, position.GenerateWhiteMovesOntoSquare(TSquare(guards[0] & 63), moves)))
     return true;
-  return !IsSquareAttackedByWhite(file, rank) && leavesNoSafeMove(moves, ListWhiteMovesGuardingSquare(promotion, moves));
+  return !position.IsSquareAttackedByWhite(file, rank) &&
+         leavesNoSafeMove(moves, position.ListWhiteMovesGuardingSquare(promotion, moves));
 }
+
+}  // namespace
 
 bool TChessboard::HasWhiteWinningCheckWithBlackKingBesidePawns() {
   if (m_BlackKing.m_Rank != 6) return false;
@@ -104,18 +117,22 @@ bool TChessboard::CanWhiteForcePromotionOrMateViaSquare(int square) {
     }
     TMove played = capture;
     TChessboard& child = CopyToNextPly();
-    if (child.MakeWhiteMove(played) == MM_MADE && child.DoesEveryReplyLeaveSafeCheckingPromotion()) return true;
+    if (child.MakeWhiteMove(played) == MM_MADE && DoesEveryReplyLeaveSafeCheckingPromotion(child)) return true;
   }
   return false;
 }
 
+namespace {
+
 // Black to move after White's checking capture: every reply leaves White a
 // safe checking promotion; no reply at all counts only as mate.
-bool TChessboard::DoesEveryReplyLeaveSafeCheckingPromotion() {
-  return SweepBlackReplies(*this, [](TChessboard& answered, const TMove&) {
+bool DoesEveryReplyLeaveSafeCheckingPromotion(TChessboard& position) {
+  return SweepBlackReplies(position, [](TChessboard& answered, const TMove&) {
     return answered.FindWhitePawnWithSafeCheckingPromotion() != NO_PROMOTING_PAWN;
   });
 }
+
+}  // namespace
 
 bool TChessboard::CanWhiteCaptureBesideAgainstSinglePromotionGuard(int square) {
   const int file = FileOf(square);

@@ -125,11 +125,6 @@ uint8_t KeepMovesOfWinningTablebaseGroups(TMove* moves, uint8_t count, const TTa
 uint8_t FilterMovesByTablebaseGroups(TMove* moves, uint8_t count, const TTablebaseGroups& groups) const;
 std::pair<uint8_t, uint8_t> FilterAndSortMovesByTablebaseGroups(TMove* moves, uint8_t count,
                                                                 const TTablebaseGroups& groups) const;
-private:
-enum class TTablebaseMoveMark : uint8_t { Unchanged, DistanceToZeroing };
-template <TTablebaseMoveMark Mark>
-uint8_t KeepMovesOfTablebaseGroupsThatMayMate(TMove* moves, uint8_t count, const TTablebaseGroups& groups) const;
-public:
 // Some legal white capture of a black officer that Black cannot take back
 // and after which White checks or threatens mate in one.
 bool CanWhiteWinBlackOfficerWithThreat();
@@ -347,11 +342,6 @@ uint8_t FindMateAtDepthBlackToMove(uint16_t depth);
 // (1 mate within the plies left, 0 no mate, -2 none), with the three-ply
 // test asked as well when depth is above 5.
 int8_t LookupStepPositionInTemporaryRegister(uint16_t depth);
-// Steps of the white and the black node: the registers on the white
-// node's entry (a value when they decide), and the solving-state check
-// before each black reply (a value when the step is cut).
-std::optional<uint8_t> AskStepRegisters(uint16_t depth);
-std::optional<uint8_t> ControlStepReplyLoop(TMove* replies, uint8_t count, int& index);
 
 // The short mate searches of the sub-search (search/candidates/)
 //
@@ -728,48 +718,17 @@ int8_t CountWhiteMovesToFreePromotionAfterKingCapture(int square);
 bool CanWhitePawnPromoteUnopposed();
 
  private:
-// Steps of the node analysis.
-void GuardPromotedQueen();
-bool ConsultEndgameStores(TNodeAnalysis& analysis);
-bool NarrowByTablebase(TNodeAnalysis& analysis);
-uint8_t RunMainAnalysis(TNodeAnalysis& analysis);
- // Steps of the main analysis's node values.
-void ComputePawnNodeValues(TNodeAnalysis& analysis, TMainAnalysis& values);
-void ComputeQueenEndingValues(TMainAnalysis& values);
-bool IsRunningBlackPawnWinnable(int pawn, bool bUndefended);
-bool CanBlackSecondRankPawnMove();
-void ComputeDangerousBlackPawnValues(TMainAnalysis& values);
-void ComputeLeadingWhitePawnValues(TMainAnalysis& values);
-void ComputeSmallMaterialPatterns(const TNodeAnalysis& analysis, TMainAnalysis& values);
-void ComputeBlackPawnStopValues(const TNodeAnalysis& analysis, TMainAnalysis& values);
-void ComputeWatchedBlackOfficer(const TNodeAnalysis& analysis, TMainAnalysis& values);
-void ComputePawnStopMaps(TMainAnalysis& values);
-bool IsGuardedByBlackPawn(int square) const;
-void ComputeKnightCaptureValues(TMainAnalysis& values);
-int8_t FindRookTargetAgainstKnight(int knight) const;
-bool MayRunKnightPreSearch() const;
-// What the global register decides about the pre-search: data that cover
-// the position make it useless.
-enum class TPreSearchGate : uint8_t { Run, Skip };
-TPreSearchGate DecidePreSearchByGlobalRegister();
-void RunKnightPreSearch(TMainAnalysis& values);
-void ComputeKingNodeValues(const TNodeAnalysis& analysis, TMainAnalysis& values);
-void RateWhiteKnightsAgainstBlackPawns(TMainAnalysis& values);
-void ComputeListedMoves(TMainAnalysis& values);
-void ComputeQueenEndingSqueeze(const TNodeAnalysis& analysis, TMainAnalysis& values);
-// Steps of the main analysis's move loop and of the first half of a move's
-// scoring.
-enum class TMainLoopExit : uint8_t { Finished, Stopped };
-TMainLoopExit ScoreMainAnalysisMoves(TNodeAnalysis& analysis, TMainAnalysis& values, int& kept);
-std::optional<int8_t> FindEarlyVerdictOfMove(TNodeAnalysis& analysis, TChessboard& child);
-std::optional<int8_t> FindSortIndicationScore(TNodeAnalysis& analysis, const TChessboard& child);
-void StartMoveScores(const TNodeAnalysis& analysis, const TMainAnalysis& values, TMainAnalysisMove& move);
-void ApplyOfficerCaptureRules(const TNodeAnalysis& analysis, const TMainAnalysis& values, TMainAnalysisMove& move);
-void ApplyPawnCaptureRules(const TNodeAnalysis& analysis, const TMainAnalysis& values, TMainAnalysisMove& move);
-void ApplyAfterCaptureRules(const TNodeAnalysis& analysis, const TMainAnalysis& values, TMainAnalysisMove& move);
-void ApplyCaptureBalance(const TMainAnalysis& values, TMainAnalysisMove& move);
-void ApplyQuietMoveMaterialRules(const TMainAnalysis& values, TMainAnalysisMove& move);
-void ApplyCheckingMoveMaterialRules(const TMainAnalysis& values, TMainAnalysisMove& move);
+  // Steps of the node analysis.
+  uint8_t RunMainAnalysis(TNodeAnalysis& analysis);
+  // Steps of the main analysis's node values.
+  void ComputePawnNodeValues(TNodeAnalysis& analysis, TMainAnalysis& values);
+  void ComputeQueenEndingValues(TMainAnalysis& values);
+  bool IsRunningBlackPawnWinnable(int pawn, bool bUndefended);
+  bool CanBlackSecondRankPawnMove();
+  void ComputeDangerousBlackPawnValues(TMainAnalysis& values);
+  void ComputeKnightCaptureValues(TMainAnalysis& values);
+  void ComputeKingNodeValues(const TNodeAnalysis& analysis, TMainAnalysis& values);
+
  public:
 // The white queen: the list's entry while the lists are valid, else the
 // first in square order; NO_SQUARE without one.
@@ -840,20 +799,13 @@ void ComputeMainAnalysisNodeValues(TNodeAnalysis& analysis, TMainAnalysis& value
 // the sixth rank or higher.
 bool DoesWhitePromotionDecide();
  private:
-uint8_t OrderScoredMoves(TNodeAnalysis& analysis, int kept);
-void OrderQueenPairNearCorneredKing(TMove* moves, uint8_t count, uint8_t kept) const;
-void ReestimateTiedLeaders(TMove* moves, uint8_t kept, const TEstimatePass& pass);
-// Steps of the estimate pass for one move (candidate_estimates.cpp,
-// estimate_rules.cpp).
-template <int nCallSite>
-int16_t SubSearchForEstimate(TCandidateMoveAnalysis& record, const TEstimatePass& pass, bool bRetry);
-void EstimateCandidateMove(TNodeAnalysis& analysis, TEstimatePass& pass, uint8_t index);
-bool KeepsKeyFigureLine(const TNodeAnalysis& analysis, const TMove& move);
-bool ApplySortIndication(TNodeAnalysis& analysis, TEstimatedMove& mv);
-enum class TOutrightVerdict : uint8_t { Final, Mated, Estimate };
-TOutrightVerdict JudgeOutright(TNodeAnalysis& analysis, TEstimatePass& pass, TEstimatedMove& mv);
-void ComputeFirstEstimate(TNodeAnalysis& analysis, const TEstimatePass& pass, TEstimatedMove& mv);
-void ApplyEstimateRules(TNodeAnalysis& analysis, TEstimatePass& pass, TEstimatedMove& mv);
+  uint8_t OrderScoredMoves(TNodeAnalysis& analysis, int kept);
+  // Steps of the estimate pass for one move (candidate_estimates.cpp,
+  // estimate_rules.cpp).
+  void EstimateCandidateMove(TNodeAnalysis& analysis, TEstimatePass& pass, uint8_t index);
+  bool ApplySortIndication(TNodeAnalysis& analysis, TEstimatedMove& mv);
+  void ApplyEstimateRules(TNodeAnalysis& analysis, TEstimatePass& pass, TEstimatedMove& mv);
+
  public:
 // The ordering of the estimate pass: its unsigned estimates sorted with the
 // dropped moves last, a mate at once to the front, a queen pair beside a
@@ -947,49 +899,29 @@ bool HasBlackPawnLeverNearWhiteKing();
 bool IsLineToBlackKingBlockedForBishop(int file, int rank) const;
 bool IsEdgeOppositionPattern(int mode, bool bKingsTwoApart);
 bool HasSpecialBlackPawnNextToKing();
- private:
-// Steps of the node set-up and the first-pass choice.
-void ComputeKingWalkValues(TNodeAnalysis& analysis);
-bool MayStartDynamicBlocking(const TNodeAnalysis& analysis, uint8_t& blockable, TSquare* squares);
-void StartDynamicBlocking(TNodeAnalysis& analysis, uint8_t blockable, const TSquare* squares);
-int8_t ComputeQueenEndingMark();
-bool ComputeBishopShield();
-enum class TFirstPass : uint8_t { Estimate, Skip };
-TFirstPass DecideFirstPass(TNodeAnalysis& analysis);
-bool IsRookPawnCaseForEstimate() const;
+
+private:
 // Steps of the decisive-promotion analysis.
 // A pawn move of the colour that does not expose its own king.
 template <uint8_t Colour>
 bool IsPawnMoveSafeForKing(int from, int to) const;
 bool PromotesSafelyOnto(int pawn, int target);
 bool IsSixthRankAdvanceDecisive();
-bool AreAllBlackRepliesAnsweredByPromotion();
-// A move-line tree node replayed from this position.
-void ReplayMoveLineNode(const TMoveLineNode& node, TSquareList64& list);
-void AddSquaresBlackStillHolds(const TChessboard& before, TSquareList64& list);
 
 // Helpers of the forced-mate candidate lists.
 template <int Type, int VerifyHeuristics, int Ply, int bFirstOnly>
 uint8_t CollectForcedMateCandidates(TMove* pMoves, bool bRepetitionAfterCaptures);
 template <int Type, int VerifyHeuristics, int bFirstOnly>
 uint8_t AppendForcingMovesOfType(uint8_t count, TMove* pMoves);
-template <int bFirstOnly>
-uint8_t CollectForcedMateCandidatesOfCell(int type, int verifyHeuristics, int ply, TMove* pMoves,
-                                          bool bRepetitionAfterCaptures);
-template <int bFirstOnly>
-uint8_t CollectForcedMateCandidatesOfLevel(TMove* pMoves, bool bRepetitionAfterCaptures);
 uint8_t AppendLegalWhiteChecks(TMove* pMoves);
 uint8_t AppendSortIndicationMove(uint8_t count, TMove* pMoves);
-const TSortIndication* FindMatchingSortIndication(int number) const;
 bool HasFewBlackKingFlights();
 bool HasWhitePromotionMaterial() const;
 bool WasBlackQueenJustTaken() const;
 bool IsNearRootOfLongSearch() const;
 bool MayAnswerCheckByForcingMove();
-bool IsSafeWhitePromotion(int pawn, int df);
 bool IsPawnAdvanceCandidate(int pawn, int df);
 bool WinsMobileBlackOfficerNearKing(const TMove& move, TChessboard& child) const;
-bool DoesRootMoveThreatenMate(TMove move);
 // One evaluator call as its rule blocks see it: the black reply they may
 // mark (null: no marks), the rank-lower mark that only the
 // unblocked-figure rules set, and the rule that decides, for the search log
@@ -1033,7 +965,6 @@ int8_t ApplyOneColorPlayRules(TPatternCall& call);
 // (a rook or queen, else a bishop, knight or pawn).
 struct TListedFigureExam;
 enum class TUnblockOutcome : uint8_t { NextEntry, Mark, Doubtful, Drop };
-int8_t ApplyStrictUnblockedFigureRules();
 // flights: the black king's flights with the king lifted, 255 when not
 // counted yet.
 int8_t ApplyLenientUnblockedFigureRules(TPatternCall& call, bool bPawnsHeld, uint8_t flights);
@@ -1041,11 +972,6 @@ TUnblockOutcome JudgeListedHeavyFigure(TListedFigureExam& exam);
 TUnblockOutcome JudgeListedMinorFigure(TListedFigureExam& exam);
 // Their shared steps: reasons to let the figure go, the short mate probes
 // (BLOCKED_* answers) and the fallbacks when no probe found a mate.
-bool IsCornerRookNetHolding() const;
-bool HasWhitePromotionEscape(int target);
-int RaiseOfficerBalance(int balance);
-bool IsOtherListedFigureAway(uint8_t index) const;
-uint8_t ProbeMateWithinThreePlies(bool bCheckPair, uint8_t index);
 uint8_t ProbeMateWithinFivePlies(uint8_t index);
 TUnblockOutcome ApplyTargetFallback(TListedFigureExam& exam);
 TUnblockOutcome ApplyQuietThreatFallback();
@@ -1057,11 +983,7 @@ TUnblockOutcome JudgeAttackWithoutLead(TListedFigureExam& exam, int balance, boo
 // White's figures bearing on the black king's zone, the white king counted
 // within three squares; Black's officers beyond the listed figures; the
 // king's flights off the edge, the king lifted.
-uint8_t CountAttackersOfBlockedKing() const;
 int CountFreeBlackOfficers() const;
-uint8_t CountInnerFlightsWithKingLifted();
-// The square holds a figure of the position's SH_DONTLETFIGUREUNBLOCK list.
-bool IsListedBlockedFigure(int square) const;
 // The blocked-figure mate tests: the white moves each tries, and Black's
 // replies after one of them judged as mate, mate but for quiet escapes, or
 // a refutation (bSecondMove: a forcing second move may answer a reply).
@@ -1070,9 +992,6 @@ template <TBlockedFigureProbe P>
 uint8_t SearchMateForBlockedFigure();
 template <bool bSecondMove>
 uint8_t JudgeRepliesForBlockedFigure(TMove* replies, uint8_t count);
-// Black to move after a check: the single legal reply is one the
-// single-reply tests follow (neither a capture nor a king step off the corners).
-bool IsSingleReplyWorthFollowing(const TMove& reply) const;
 // The material rules of the evaluator's tail, group by group (material_rules.cpp).
 int8_t ApplyMaterialRules(TPatternCall& call);
 struct TMaterialFacts;
@@ -1091,32 +1010,6 @@ int8_t ApplyQueenAgainstQueenRule(TPatternCall& call, TMaterialFacts& facts);
 // keeps a safe queen move and an 11-ply search (skipped inside the quick
 // mate deepening) finds the mate.
 int8_t JudgeMovedPromotedQueen(TPatternCall& call);
-bool IsPromotedQueenOutOfWhitesReach();
-bool HasBlackKingRoomBesidePromotedQueen();
-bool CanFreshWhiteQueenStillMateOnEdge();
-// Steps of the key-line, key-diagonal and black-queen-check rules: a black
-// rook or queen moved along the problem's key file; a black bishop or queen
-// along its key diagonal; the black queen checks again from a new square
-// after checking from the square she left, White cannot win her cheaply and
-// has no second queen with an unpinned figure taking her.
-bool HasBlackMovedAlongKeyFile() const;
-bool HasBlackMovedAlongKeyDiagonal() const;
-bool HasBlackQueenRenewedCheck() const;
-// Steps of the no-figure-loss rule: the black capture of the last move is
-// one the heuristic judges (by its pawn mode and officer allowance, never a
-// recapture in an exchange); White wins Black's only officer on the square;
-// White keeps its grip after the loss (a king without flight against real
-// force, or at most one flight, two officers and a safe check).
-bool IsLossOfWhiteFigureJudged() const;
-bool CanWhiteWinLoneBlackOfficer(int officer);
-bool IsGripKeptAfterFigureLoss();
-// Steps of the kings-near rules: the white king reaches the black king in
-// the moves left (plus the additional-moves allowance); a black king on the
-// edge above a white pawn with three white figures on its zone; Black's
-// only officer is a rook.
-bool CanWhiteKingArriveInTime() const;
-bool IsEdgeKingHeldOverPawnShelter() const;
-bool IsBlackForceALoneRook() const;
 // White with a pawn and two officers against a bare black king: a pawn
 // reaches the eighth rank in the moves left. The second form also lets
 // White first take Black's last man.
@@ -1129,8 +1022,6 @@ bool CanWhitePromoteAgainstBareKing();
 // "STRICT", unless the second flag word forces the relaxed form or the
 // custom forced-mate cycle runs. The figure White's last move took (EMPTY
 // for none or a white one).
-bool IsBlackKingOutsideCornerZone() const;
-bool IsKingOnEdgeRuleStrict() const;
 TFigureCode FigureTakenByWhitesLastMove() const;
 // The relaxed form: the dynamic relaxations by the material balance ("C",
 // pawns counted with the pawns flag) and by an unstoppable pawn ("A"); a
@@ -1151,11 +1042,7 @@ int CountMaterialGainSinceStart(bool bWithPawns) const;
 // rule always.
 enum class TDeferLimit : uint8_t { WithReplyOnly, Always };
 int8_t DeferEdgeKingCheck(TPatternCall& call, TDeferLimit limit);
-bool IsInnerBoxClosedAroundKing();
-bool HasBlackKingInnerStep() const;
 bool IsEdgeKingViolation(bool& bJustOffCorner);
-bool IsJustOffCornerKingHeld();
-bool IsViolationUnlessQueenFalls() const;
 int8_t JudgeEdgeKingViolation(bool bJustOffCorner);
 // The strict form: a black figure's move is judged only under
 // "ALMOST_STRICT" with the king off its allowed square; a black king move
@@ -1173,11 +1060,8 @@ int8_t JudgeStrictEdgeKingMove(int allowedSquare);
 // exchange of it.
 enum class TWonFigureRule : uint8_t { Plain, SeaSnakePawnsFree };
 bool IsKingMoveAfterWhiteWonFigure(TWonFigureRule rule) const;
-bool IsKingStepOffCoveredPromotionSquare();
-bool HasBlackLostHeavyFiguresSinceRoot() const;
 // PATTERN_UNDECIDED: the probe found no mate and the caller decides.
 int8_t ProbeStrictEdgeKingMove();
-bool IsPromotionSquareDefenceRemovable(int king);
 // The last move goes straight back along the move two plies before it.
 bool IsMoveReversingPrevious() const;
 // "ALMOST_STRICT": four plies below the root, a black king that stepped two
@@ -1194,9 +1078,6 @@ bool TryAllowBlackKingStep();
 // material decides.
 bool IsBlackKingFreerThanAllowed();
 bool HasWhiteMaterialResourceNearBlackKing();
-bool HasWhiteTacticalResourceNearBlackKing();
-bool CanWhiteTakeLoneCheckingOfficer();
-bool HasBlackTakenCheckingKnightBesideKing() const;
 int8_t JudgeFreeBlackKingByMaterial();
 // A seventh-rank pawn promotes to a queen that reaches the black king's
 // zone on a square Black cannot take, the move not pinned; the target as
@@ -1211,17 +1092,6 @@ bool IsPromotionSquareUseful(int pawn, int target);
 int8_t ApplyStrictExtendedEdgeRule();
 bool IsExtendedEdgeRelaxedByMaterial();
 int8_t JudgeBlackKingEscapeFromExtendedEdge(TPatternCall& call);
-// White's heavy force around the king (with a queen), or a king on a
-// c3-type square that stood on the extended edge two plies before.
-bool IsBlackKingRunCoveredByWhiteForce() const;
-// Helpers of the edge rules' tests (edge_rule_tests.cpp): a check that
-// Black cannot simply answer by taking the checker, out of check and as an
-// evasion; a free black pawn retakes on the square; the white king reaches
-// the black pawn's promotion square on its file within rank + 1 steps.
-bool IsSafeWhiteCheck(const TMove& move);
-bool IsSafeWhiteCheckEvasion(const TMove& move);
-bool CanBlackPawnRetakeOn(int square) const;
-bool IsWhiteKingInTimeForPromotionSquare(int file, int rank);
 
 // The evaluator's short mate probes by plies left: the mate in one with one
 // ply, otherwise the named shallow test, on a copy cut to its bound (in the
@@ -1241,25 +1111,17 @@ bool ProbeMateByForcingSecondMoveInNine();
 // the plainest king-on-the-edge heuristic; every setting comes back after.
 bool ProbeMateOnEdgeUpTo11Plies();
 bool ProbeMateOnEdgeUpTo9Plies();
-template <class TSearch>
-bool ProbeMateOnEdge(TSearch&& search);
 // Steps of the promotion race: the delays added to the pawn's move count,
 // whether White can take the black figure on the square, and the trap of a
 // black king on the seventh rank between two white pawns.
-int CountPromotionCheckOrTempoDelay();
-int CountBlockingBlackRookOrQueenDelay();
 int CountPawnEndingTempoDelay();
-bool CanWhiteTakeBlackFigureOn(int square);
-bool IsBlackKingTrappedBetweenTwoPawns();
 bool IsBlackKingFreeAgainstLightMaterial(int parentFlights);
 // Steps of the few-figure endings: one heavy figure with one minor figure,
 // and the light endings with the black king off the edge or on it.
 bool IsHeavyWithMinorOutOfTime(int whiteMoves);
 bool IsLightEndingOffEdgeOutOfTime(int whiteMoves);
-bool IsLightEndingOnEdgeOutOfTime(int whiteMoves);
 // Shared by both stages: no white queen can line up behind the black king's
 // squares; White has a battery against the king or a move toward it.
-bool PassesQueenTestAgainstBlackKing();
 bool HasWhitePressureOnBlackKing();
 // The save-queen-or-rook rules: the capture judged at once, or given a
 // deadline by which a promotion must bring a new queen.
@@ -1267,26 +1129,8 @@ int8_t ApplySaveQueenImmediateRules();
 int8_t ApplySaveQueenDeadlineRules(TPatternCall& call);
 // The stage of the deadline rules that a line reaches after the loss.
 int8_t JudgeSaveQueenLoss(TPatternCall& call, TFigureCode captured);
-// A pawn goes from its square to the eighth rank over empty squares that
-// Black does not hold.
-bool IsPromotionFileFree(int pawn);
 
 // Helpers of the king-walk move selection.
 uint8_t GenerateBlackReplies(TMove* pMoves) const;
-bool CouldWhiteHaveTakenABlackQueen();
 // A step of the white king's path: no white figure, not on the path, not
 // attacked by Black (cached), no shortcut.
-bool IsPathCandidate(const TSquare* pPath, int depth, int step, uint8_t* pAttacks);
-int CountMaterialBalance() const;
-// Steps of the sixth-rank pawn candidates: White holds the square with the
-// pawn (and the captured figure, NO_SQUARE for none) lifted; the step onto the
-// seventh rank is safe; the pawn there promotes next move with a safe check.
-bool IsSquareHeldByWhiteWithPawnLifted(int square, int pawn, int captured);
-bool IsSixthRankPawnStepSafe(int pawn, int seventh);
-bool CanSeventhRankPawnPromoteWithCheck(int pawn, int seventh, bool bCapture);
-// Helpers of the sea-snake move additions: where the white figure that left
-// a recorded square stands now (NO_SQUARE when the line loses it), and the
-// moves of the figure on the square that give Black no more moves than a
-// white pass would (or take a black figure on a return square), appended.
-TSquare FollowRecordedFigure(TSquare square) const;
-uint8_t AppendRecordedFigureMoves(TSquare square, uint8_t count, TMove* moves);
