@@ -187,7 +187,19 @@ class TChessboard {
 #include "board/position_chapter.h"
 #include "board/moves_chapter.h"
 #include "board/attacks_chapter.h"
-#include "chess/predicates_chapter.h"
+// The board predicates, room by room: what the move makers, the mate tests
+// and the search ask of a position beyond its attacks. Moves are tried in
+// the ply slots below the position; lifted figures and emptied squares are
+// put back before returning.
+#include "chess/lines/lines_chapter.h"
+#include "chess/king_zone/king_zone_chapter.h"
+#include "chess/blocked/blocked_chapter.h"
+#include "chess/mobility/mobility_chapter.h"
+#include "chess/pawns/pawns_chapter.h"
+#include "chess/material/material_chapter.h"
+#include "chess/threats/threats_chapter.h"
+#include "chess/screening/screening_chapter.h"
+#include "chess/patterns/patterns_chapter.h"
 #include "registers/registers_chapter.h"
 #include "problems/problems_chapter.h"
 #include "heuristics/heuristics_chapter.h"

@@ -12,7 +12,7 @@
 #include "board/material.h"
 #include "board/figure_guards.h"
 #include "board/search_data.h"
-#include "chess/exchange_rules.h"
+#include "chess/material/exchange_rules.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include "board/chessboard.h"
 #include "board/figure_guards.h"
 #include "board/geometry.h"
-#include "chess/bishop_lines.h"
+#include "chess/lines/bishop_lines.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include "board/chessboard.h"
 #include "board/figure_guards.h"
 #include "board/geometry.h"
-#include "chess/exchange_rules.h"
+#include "chess/material/exchange_rules.h"
 
 using namespace exchange;
 

@@ -7,7 +7,7 @@
 #include "board/figure_guards.h"
 #include "board/geometry.h"
 #include "board/results.h"
-#include "chess/exchange_rules.h"
+#include "chess/material/exchange_rules.h"
 
 using namespace exchange;
 

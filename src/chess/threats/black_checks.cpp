@@ -6,7 +6,7 @@
 #include "board/chessboard.h"
 #include "board/figure_guards.h"
 #include "board/geometry.h"
-#include "chess/material.h"
+#include "chess/material/material.h"
 
 namespace {
 

@@ -17,7 +17,7 @@
 #include "board/geometry.h"
 #include "board/material.h"
 #include "board/move.h"
-#include "chess/exchange_rules.h"
+#include "chess/material/exchange_rules.h"
 
 // White's top officer.
 

@@ -9,7 +9,7 @@
 #include "board/geometry.h"
 #include "board/material.h"
 #include "board/search_data.h"
-#include "chess/candidate_analysis.h"
+#include "chess/patterns/candidate_analysis.h"
 
 namespace {
 

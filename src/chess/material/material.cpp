@@ -1,4 +1,4 @@
-#include "chess/material.h"
+#include "chess/material/material.h"
 
 #include <algorithm>
 #include <utility>

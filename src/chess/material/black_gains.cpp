@@ -11,7 +11,7 @@
 #include "board/geometry.h"
 #include "board/material.h"
 #include "board/search_data.h"
-#include "chess/exchange_rules.h"
+#include "chess/material/exchange_rules.h"
 
 using namespace exchange;
 
