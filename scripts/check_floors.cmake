@@ -33,10 +33,10 @@ set(ALLOWED_UPWARD_INCLUDES
   "board/heuristic_parameters_key.cpp -> problems/problem.h"
   # Tracing a black pawn's move back above the search root is allowed only
   # in the problem's auxiliary mate search (m_bAuxMateSearch).
-  "chess/position_predicates.cpp -> problems/problem.h"
+  "chess/patterns/position_predicates.cpp -> problems/problem.h"
   # A pin of a promoting black pawn that only repeats an earlier position
   # counts within the problem's stipulated plies.
-  "chess/black_promotions.cpp -> problems/problem.h"
+  "chess/pawns/black_promotions.cpp -> problems/problem.h"
   # A position is looked up in the temporary register of its own problem.
   "registers/register_probes.cpp -> problems/problem.h"
   # The root of the solved-problems database marks its problem's database

@@ -16,6 +16,13 @@
 #include "board/geometry.h"
 #include "board/search_data.h"
 
+namespace {
+
+template <uint8_t Side, uint8_t Kind>
+bool IsSquareAttackedByUnpinnedFigureOfKind(const TChessboard& position, int file, int rank);
+
+}  // namespace
+
 // Attack tests and attacker lists of a square.
 
 namespace {
@@ -59,38 +66,45 @@ TSquare OnRay(TBitboard squares, int square, const int8_t (&step)[2]) {
   return onRay ? static_cast<TSquare>(LowestSquare(onRay)) : NO_SQUARE;
 }
 
-}  // namespace
-
+// The attack test, attacker list and first attacker by side, behind the
+// white and black forms above.
 template <uint8_t Attacker, bool bWithKing, bool bUseLists>
-bool TChessboard::IsSquareAttackedByVariant(int square) const {
+bool IsSquareAttackedByVariant(const TChessboard& position, int square) {
   constexpr bool white = Attacker == WHITE;
   const int file = FileOf(square), rank = RankOf(square);
   if constexpr (bWithKing) {
-    const TKingSquare& king = white ? m_WhiteKing : m_BlackKing;
+    const TKingSquare& king = white ? position.m_WhiteKing : position.m_BlackKing;
     if (AreAdjacentOrEqual(king.m_File, king.m_Rank, file, rank)) return true;
   }
-  if ((white ? rank >= 2 : rank <= 5) && (PawnSquaresAttacking(Attacker, square) & FiguresWithBits(Attacker, PAWN)))
+  if ((white ? rank >= 2 : rank <= 5) &&
+      (PawnSquaresAttacking(Attacker, square) & position.FiguresWithBits(Attacker, PAWN)))
     return true;
-  if (m_aFigureCounts[CountIndex(Attacker, FC_WHITE_KNIGHTS)] &&
-      (g_abbKnightAttacks[square] & FiguresWithBits(Attacker, KNIGHT)))
+  if (position.m_aFigureCounts[CountIndex(Attacker, FC_WHITE_KNIGHTS)] &&
+      (g_abbKnightAttacks[square] & position.FiguresWithBits(Attacker, KNIGHT)))
     return true;
-  const int queens = m_aFigureCounts[CountIndex(Attacker, FC_WHITE_QUEENS)];
-  const int bishops = m_aFigureCounts[CountIndex(Attacker, FC_WHITE_BISHOPS)];
-  const int rooks = m_aFigureCounts[CountIndex(Attacker, FC_WHITE_ROOKS)];
+  const int queens = position.m_aFigureCounts[CountIndex(Attacker, FC_WHITE_QUEENS)];
+  const int bishops = position.m_aFigureCounts[CountIndex(Attacker, FC_WHITE_BISHOPS)];
+  const int rooks = position.m_aFigureCounts[CountIndex(Attacker, FC_WHITE_ROOKS)];
   if constexpr (bUseLists) {
-    if (m_bFigureListsValid) {
+    if (position.m_bFigureListsValid) {
       // The listed figures, seen from the square along their lines; a figure
       // a probe lifted from the squares alone is still listed, and counts.
       TBitboard straight = 0, diagonal = 0;
-      if (queens) straight = diagonal = SquareBit(m_WhiteQueen);
-      if (rooks) straight |= SquareBit(m_aWhiteRooks[0]) | (rooks == 2 ? SquareBit(m_aWhiteRooks[1]) : 0);
-      if (bishops) diagonal |= SquareBit(m_aWhiteBishops[0]) | (bishops == 2 ? SquareBit(m_aWhiteBishops[1]) : 0);
-      return FiguresSeeing(*this, straight, ROOK, square) || FiguresSeeing(*this, diagonal, BISHOP, square);
+      if (queens) straight = diagonal = SquareBit(position.m_WhiteQueen);
+      if (rooks)
+        straight |= SquareBit(position.m_aWhiteRooks[0]) | (rooks == 2 ? SquareBit(position.m_aWhiteRooks[1]) : 0);
+      if (bishops)
+        diagonal |=
+            SquareBit(position.m_aWhiteBishops[0]) | (bishops == 2 ? SquareBit(position.m_aWhiteBishops[1]) : 0);
+      return FiguresSeeing(position, straight, ROOK, square) || FiguresSeeing(position, diagonal, BISHOP, square);
     }
   }
-  if (queens + bishops && FiguresSeeing(*this, FiguresWithBits(Attacker, BISHOP), BISHOP, square)) return true;
-  return queens + rooks && FiguresSeeing(*this, FiguresWithBits(Attacker, ROOK), ROOK, square);
+  if (queens + bishops && FiguresSeeing(position, position.FiguresWithBits(Attacker, BISHOP), BISHOP, square))
+    return true;
+  return queens + rooks && FiguresSeeing(position, position.FiguresWithBits(Attacker, ROOK), ROOK, square);
 }
+
+}  // namespace
 
 TBitboard TChessboard::WhiteAttacksAmong(TBitboard squares, TBitboard lifted) const {
   TBitboard attacked = squares & SquaresWithinOneOf(m_WhiteKing);
@@ -128,23 +142,23 @@ TBitboard TChessboard::WhiteAttacksAmong(TBitboard squares, TBitboard lifted) co
 }
 
 bool TChessboard::IsSquareAttackedByBlack(int file, int rank) const {
-  return IsSquareAttackedByVariant<BLACK, true, false>(MakeSquare(file, rank));
+  return IsSquareAttackedByVariant<BLACK, true, false>(*this, MakeSquare(file, rank));
 }
 bool TChessboard::IsSquareAttackedByBlackExceptKing(int file, int rank) const {
-  return IsSquareAttackedByVariant<BLACK, false, false>(MakeSquare(file, rank));
+  return IsSquareAttackedByVariant<BLACK, false, false>(*this, MakeSquare(file, rank));
 }
 bool TChessboard::IsSquareAttackedByWhite(int file, int rank) const {
-  return IsSquareAttackedByVariant<WHITE, true, true>(MakeSquare(file, rank));
+  return IsSquareAttackedByVariant<WHITE, true, true>(*this, MakeSquare(file, rank));
 }
 bool TChessboard::IsSquareAttackedByWhiteByRays(int file, int rank) const {
-  return IsSquareAttackedByVariant<WHITE, true, false>(MakeSquare(file, rank));
+  return IsSquareAttackedByVariant<WHITE, true, false>(*this, MakeSquare(file, rank));
 }
 
 bool TChessboard::IsSquareAttackedByWhiteExceptKing(int file, int rank) const {
-  return IsSquareAttackedByVariant<WHITE, false, true>(MakeSquare(file, rank));
+  return IsSquareAttackedByVariant<WHITE, false, true>(*this, MakeSquare(file, rank));
 }
 bool TChessboard::IsSquareAttackedByWhiteExceptKingByRays(int file, int rank) const {
-  return IsSquareAttackedByVariant<WHITE, false, false>(MakeSquare(file, rank));
+  return IsSquareAttackedByVariant<WHITE, false, false>(*this, MakeSquare(file, rank));
 }
 
 template <uint8_t Attacker>
@@ -607,40 +621,47 @@ bool TChessboard::IsSquareAttackedByUnpinnedWhitePawn(int file, int rank) const 
 }
 
 bool TChessboard::IsSquareAttackedByUnpinnedWhiteBishop(int file, int rank) const {
-  return IsSquareAttackedByUnpinnedFigureOfKind<WHITE, BISHOP>(file, rank);
+  return IsSquareAttackedByUnpinnedFigureOfKind<WHITE, BISHOP>(*this, file, rank);
 }
 
 bool TChessboard::IsSquareAttackedByUnpinnedBlackKnight(int file, int rank) const {
-  return IsSquareAttackedByUnpinnedFigureOfKind<BLACK, KNIGHT>(file, rank);
+  return IsSquareAttackedByUnpinnedFigureOfKind<BLACK, KNIGHT>(*this, file, rank);
 }
 bool TChessboard::IsSquareAttackedByUnpinnedBlackBishop(int file, int rank) const {
-  return IsSquareAttackedByUnpinnedFigureOfKind<BLACK, BISHOP>(file, rank);
+  return IsSquareAttackedByUnpinnedFigureOfKind<BLACK, BISHOP>(*this, file, rank);
 }
 bool TChessboard::IsSquareAttackedByUnpinnedBlackRook(int file, int rank) const {
-  return IsSquareAttackedByUnpinnedFigureOfKind<BLACK, ROOK>(file, rank);
+  return IsSquareAttackedByUnpinnedFigureOfKind<BLACK, ROOK>(*this, file, rank);
 }
 bool TChessboard::IsSquareAttackedByUnpinnedBlackQueen(int file, int rank) const {
-  return IsSquareAttackedByUnpinnedFigureOfKind<BLACK, QUEEN>(file, rank);
+  return IsSquareAttackedByUnpinnedFigureOfKind<BLACK, QUEEN>(*this, file, rank);
 }
 
+namespace {
+
+// An unpinned figure of the side and of exactly that kind (KNIGHT, BISHOP,
+// ROOK or QUEEN) attacks the square.
 template <uint8_t Side, uint8_t Kind>
-bool TChessboard::IsSquareAttackedByUnpinnedFigureOfKind(int file, int rank) const {
+bool IsSquareAttackedByUnpinnedFigureOfKind(const TChessboard& position, int file, int rank) {
   const int target = MakeSquare(file, rank);
   TBitboard seen;
   if constexpr (Kind == KNIGHT) {
-    seen = FiguresWithBits(Side, KNIGHT) & g_abbKnightAttacks[target];
+    seen = position.FiguresWithBits(Side, KNIGHT) & g_abbKnightAttacks[target];
   } else {
     // Exactly the kind: a queen holds both line bits, a bishop or rook one.
-    const TBitboard figures = Kind == QUEEN ? FiguresWithBits(Side, QUEEN)
-                                            : FiguresWithBits(Side, Kind) & ~FiguresWithBits(Side, QUEEN ^ Kind);
+    const TBitboard figures =
+        Kind == QUEEN ? position.FiguresWithBits(Side, QUEEN)
+                      : position.FiguresWithBits(Side, Kind) & ~position.FiguresWithBits(Side, QUEEN ^ Kind);
     seen = 0;
-    if constexpr (Kind & BISHOP) seen |= FiguresSeeing(*this, figures, BISHOP, target);
-    if constexpr (Kind & ROOK) seen |= FiguresSeeing(*this, figures, ROOK, target);
+    if constexpr (Kind & BISHOP) seen |= FiguresSeeing(position, figures, BISHOP, target);
+    if constexpr (Kind & ROOK) seen |= FiguresSeeing(position, figures, ROOK, target);
   }
   while (seen)
-    if (!IsFigurePinnedForMove<Side>(PopLowestSquare(seen), target)) return true;
+    if (!position.IsFigurePinnedForMove<Side>(PopLowestSquare(seen), target)) return true;
   return false;
 }
+
+}  // namespace
 
 // Attacked squares on a path.
 

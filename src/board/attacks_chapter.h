@@ -206,29 +206,23 @@ uint8_t ListBlackKingZoneSquaresOnLinesOf(int king, int figureSquare) const;
 bool SwitchFindForcedMateToExtEdge();
 
  private:
-// The attack test, attacker list and first attacker by side, behind the
-// white and black forms above.
-template <uint8_t Attacker, bool bWithKing, bool bUseLists>
-bool IsSquareAttackedByVariant(int square) const;
-template <uint8_t Side, TAttackerKing K, TAttackerPins P, TAttackerXRay X>
-uint8_t ListAttackersOfSquare(int file, int rank, uint8_t* pAttackers) const;
-template <uint8_t Side, TAttackerKing K, TAttackerPins P>
-bool FindAttackerOfSquare(int file, int rank, uint8_t& attacker) const;
-template <uint8_t KingColour>
-bool WouldVacatingSquareExposeKing(int file, int rank) const;
-// An unpinned figure of the side and of exactly that kind (KNIGHT, BISHOP,
-// ROOK or QUEEN) attacks the square.
-template <uint8_t Side, uint8_t Kind>
-bool IsSquareAttackedByUnpinnedFigureOfKind(int file, int rank) const;
+  // The attack test, attacker list and first attacker by side, behind the
+  // white and black forms above.
+  template <uint8_t Side, TAttackerKing K, TAttackerPins P, TAttackerXRay X>
+  uint8_t ListAttackersOfSquare(int file, int rank, uint8_t* pAttackers) const;
+  template <uint8_t Side, TAttackerKing K, TAttackerPins P>
+  bool FindAttackerOfSquare(int file, int rank, uint8_t& attacker) const;
+  template <uint8_t KingColour>
+  bool WouldVacatingSquareExposeKing(int file, int rank) const;
 
-// Steps of the in-place move probe.
+  // Steps of the in-place move probe.
 
-// Empties the square, uncounting its figure (a listed white rook, bishop or
-// knight first in its list of two gives its place to the second).
-void TakeFigureOff(TSquare square);
-// Writes the figure on the square and counts and lists it; a king's square
-// is stored (the black king's with its edge distance).
-void PutFigureOn(TFigureCode figure, TSquare square);
-// IsSquareAttackedByFigureAt after the move played in place; the position is
-// unchanged afterwards.
-bool DoesFigureAttackSquareAfterMove(int target, int figureSquare, const TMove& move);
+  // Empties the square, uncounting its figure (a listed white rook, bishop or
+  // knight first in its list of two gives its place to the second).
+  void TakeFigureOff(TSquare square);
+  // Writes the figure on the square and counts and lists it; a king's square
+  // is stored (the black king's with its edge distance).
+  void PutFigureOn(TFigureCode figure, TSquare square);
+  // IsSquareAttackedByFigureAt after the move played in place; the position is
+  // unchanged afterwards.
+  bool DoesFigureAttackSquareAfterMove(int target, int figureSquare, const TMove& move);

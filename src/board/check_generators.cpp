@@ -20,46 +20,49 @@ constexpr int RelativeRank(int rank) {
   return Colour == WHITE ? rank : 7 - rank;
 }
 
-}  // namespace
-
+// The pawn on square can take en passant after the last move's double step;
+// the captured pawn's square, or -1.
 template <uint8_t Colour>
-int TChessboard::EnPassantVictimBesideOf(int square) const {
+int EnPassantVictimBesideOf(const TChessboard& position, int square) {
   constexpr int forward = Colour == WHITE ? 8 : -8;
-  const TMove& last = m_LastMove;
-  if (RelativeRank<Colour>(RankOf(square)) != 4 || !m_pParent || m_Board[last.m_To] != (Opponent(Colour) | PAWN) ||
-      last.m_From != last.m_To + 2 * forward || RankOf(last.m_To) != RankOf(square) ||
-      FileDistance(last.m_To, square) != 1)
+  const TMove& last = position.m_LastMove;
+  if (RelativeRank<Colour>(RankOf(square)) != 4 || !position.m_pParent ||
+      position.m_Board[last.m_To] != (Opponent(Colour) | PAWN) || last.m_From != last.m_To + 2 * forward ||
+      RankOf(last.m_To) != RankOf(square) || FileDistance(last.m_To, square) != 1)
     return -1;
   return last.m_To;
 }
 
+// Steps of the checking-move generators, by the colour of the checking side.
+// The direct checks of one figure, appended at out.
 template <uint8_t Colour>
-void TChessboard::AppendCastlingChecksOf(TMove*& out) const {
+void AppendCastlingChecksOf(const TChessboard& position, TMove*& out) {
   constexpr int base = Colour == WHITE ? 0 : 56, home = base + 4;
   constexpr TFigureCode rook = Colour | ROOK;
-  const TKingSquare& target = Colour == WHITE ? m_BlackKing : m_WhiteKing;
-  const uint8_t ownChecker = Colour == WHITE ? m_WhiteKingChecker : m_BlackKingChecker;
+  const TKingSquare& target = Colour == WHITE ? position.m_BlackKing : position.m_WhiteKing;
+  const uint8_t ownChecker = Colour == WHITE ? position.m_WhiteKingChecker : position.m_BlackKingChecker;
   if (ownChecker != CHECKER_NONE) return;
   const int king = target.Square();
   // The rook lands on f1 (d1) and checks along the file.
-  if (target.m_File == 5 && m_Board[base + 5] == EMPTY && m_Board[base + 6] == EMPTY && m_Board[base + 7] == rook &&
-      IsPathEmpty(base + 5, king) && HasCastlingRights(home, base + 7) &&
-      !IsCastlingPathAttackedBy<Opponent(Colour)>(home, base + 6))
+  if (target.m_File == 5 && position.m_Board[base + 5] == EMPTY && position.m_Board[base + 6] == EMPTY &&
+      position.m_Board[base + 7] == rook && position.IsPathEmpty(base + 5, king) &&
+      position.HasCastlingRights(home, base + 7) &&
+      !position.IsCastlingPathAttackedBy<Opponent(Colour)>(home, base + 6))
     WriteMove(out, home, base + 6);
-  if (target.m_File == 3 && m_Board[base + 3] == EMPTY && m_Board[base + 2] == EMPTY && m_Board[base + 1] == EMPTY &&
-      m_Board[base] == rook && IsPathEmpty(base + 3, king) && HasCastlingRights(home, base) &&
-      !IsCastlingPathAttackedBy<Opponent(Colour)>(home, base + 2))
+  if (target.m_File == 3 && position.m_Board[base + 3] == EMPTY && position.m_Board[base + 2] == EMPTY &&
+      position.m_Board[base + 1] == EMPTY && position.m_Board[base] == rook && position.IsPathEmpty(base + 3, king) &&
+      position.HasCastlingRights(home, base) && !position.IsCastlingPathAttackedBy<Opponent(Colour)>(home, base + 2))
     WriteMove(out, home, base + 2);
 }
 
 template <uint8_t Colour>
-void TChessboard::AppendPawnChecksOf(int square, TMove*& out) const {
+void AppendPawnChecksOf(const TChessboard& position, int square, TMove*& out) {
   constexpr int forward = Colour == WHITE ? 8 : -8;
   constexpr uint8_t opponent = Opponent(Colour);
-  const TKingSquare& target = Colour == WHITE ? m_BlackKing : m_WhiteKing;
+  const TKingSquare& target = Colour == WHITE ? position.m_BlackKing : position.m_WhiteKing;
   const int f = FileOf(square), r = RelativeRank<Colour>(RankOf(square));
   const int kf = target.m_File, kr = RelativeRank<Colour>(target.m_Rank), king = target.Square();
-  const int victim = EnPassantVictimBesideOf<Colour>(square);
+  const int victim = EnPassantVictimBesideOf<Colour>(position, square);
   if (victim >= 0 && (RankOf(victim) == target.m_Rank || ShareDiagonal(victim, king))) {
     // Both pawns leave their squares; the first other figure decides.
     const int fileStep = Sign(FileOf(victim) - kf), rankStep = Sign(RankOf(victim) - target.m_Rank);
@@ -67,21 +70,22 @@ void TChessboard::AppendPawnChecksOf(int square, TMove*& out) const {
     for (int file = kf + fileStep, rank = target.m_Rank + rankStep; IsOnBoard(file, rank) && seen < 0;
          file += fileStep, rank += rankStep) {
       const int reached = MakeSquare(file, rank);
-      if (reached != victim && reached != square && m_Board[reached] != EMPTY) seen = reached;
+      if (reached != victim && reached != square && position.m_Board[reached] != EMPTY) seen = reached;
     }
     const bool diagonal = RankOf(victim) != target.m_Rank;
-    if (seen >= 0 && (diagonal ? IsBishopOrQueenOf(Colour, m_Board[seen]) : IsRookOrQueenOf(Colour, m_Board[seen])))
+    if (seen >= 0 && (diagonal ? IsBishopOrQueenOf(Colour, position.m_Board[seen])
+                               : IsRookOrQueenOf(Colour, position.m_Board[seen])))
       WriteMove(out, square, victim + forward);
   }
   if (kr == r + 2) {
     if (LineDistance(kf, f) == 1) {
-      if (m_Board[square + forward] == EMPTY) WriteMove(out, square, square + forward);
+      if (position.m_Board[square + forward] == EMPTY) WriteMove(out, square, square + forward);
       return;
     }
     if (kf == f) {
-      if (f > 0 && (m_Board[square + forward - 1] & opponent)) WriteMove(out, square, square + forward - 1);
-      if (f < 7 && (m_Board[square + forward + 1] & opponent)) WriteMove(out, square, square + forward + 1);
-    } else if (LineDistance(kf, f) == 2 && (m_Board[square + forward + Sign(kf - f)] & opponent)) {
+      if (f > 0 && (position.m_Board[square + forward - 1] & opponent)) WriteMove(out, square, square + forward - 1);
+      if (f < 7 && (position.m_Board[square + forward + 1] & opponent)) WriteMove(out, square, square + forward + 1);
+    } else if (LineDistance(kf, f) == 2 && (position.m_Board[square + forward + Sign(kf - f)] & opponent)) {
       WriteMove(out, square, square + forward + Sign(kf - f));
     }
     if (victim >= 0) {
@@ -91,20 +95,20 @@ void TChessboard::AppendPawnChecksOf(int square, TMove*& out) const {
     return;
   }
   if (r == 1) {
-    if (kr == 4 && LineDistance(kf, f) == 1 && m_Board[square + forward] == EMPTY &&
-        m_Board[square + 2 * forward] == EMPTY)
+    if (kr == 4 && LineDistance(kf, f) == 1 && position.m_Board[square + forward] == EMPTY &&
+        position.m_Board[square + 2 * forward] == EMPTY)
       WriteMove(out, square, square + 2 * forward);
     return;
   }
   if (r != 6) return;
   int targets[3], count = 0;
-  if (m_Board[square + forward] == EMPTY) targets[count++] = square + forward;
-  if (f < 7 && (m_Board[square + forward + 1] & opponent)) targets[count++] = square + forward + 1;
-  if (f > 0 && (m_Board[square + forward - 1] & opponent)) targets[count++] = square + forward - 1;
+  if (position.m_Board[square + forward] == EMPTY) targets[count++] = square + forward;
+  if (f < 7 && (position.m_Board[square + forward + 1] & opponent)) targets[count++] = square + forward + 1;
+  if (f > 0 && (position.m_Board[square + forward - 1] & opponent)) targets[count++] = square + forward - 1;
   for (int index = 0; index < count; ++index) {
     const int promotion = targets[index];
     // The pawn leaves its square, which no longer blocks the line.
-    const bool open = ShareLine(promotion, king) && IsPathEmptyBut(promotion, king, square);
+    const bool open = ShareLine(promotion, king) && position.IsPathEmptyBut(promotion, king, square);
     if (open && (kr == 7 || kf == FileOf(promotion))) {
       WriteMove(out, square, promotion, QUEEN);
       WriteMove(out, square, promotion, ROOK);
@@ -117,8 +121,8 @@ void TChessboard::AppendPawnChecksOf(int square, TMove*& out) const {
 }
 
 template <uint8_t Colour>
-void TChessboard::AppendKnightChecksOf(int square, TMove*& out) const {
-  const TKingSquare& target = Colour == WHITE ? m_BlackKing : m_WhiteKing;
+void AppendKnightChecksOf(const TChessboard& position, int square, TMove*& out) {
+  const TKingSquare& target = Colour == WHITE ? position.m_BlackKing : position.m_WhiteKing;
   const int nf = FileOf(square), nr = RankOf(square);
   const int dx = target.m_File - nf, dy = target.m_Rank - nr;
   const int sx = Sign(dx), sy = Sign(dy);
@@ -142,20 +146,21 @@ void TChessboard::AppendKnightChecksOf(int square, TMove*& out) const {
   }
   for (int i = 0; i < count; ++i) {
     const int file = nf + offsets[i][0], rank = nr + offsets[i][1];
-    if (IsOnBoard(file, rank) && !(m_Board[MakeSquare(file, rank)] & Colour))
+    if (IsOnBoard(file, rank) && !(position.m_Board[MakeSquare(file, rank)] & Colour))
       WriteMove(out, square, MakeSquare(file, rank));
   }
 }
 
 template <uint8_t Colour>
-void TChessboard::AppendBishopChecksOf(int square, TMove*& out) const {
-  const TKingSquare& target = Colour == WHITE ? m_BlackKing : m_WhiteKing;
+void AppendBishopChecksOf(const TChessboard& position, int square, TMove*& out) {
+  const TKingSquare& target = Colour == WHITE ? position.m_BlackKing : position.m_WhiteKing;
   const int king = target.Square();
   if (SquareColour(square) != SquareColour(king)) return;
   const int dx = target.m_File - FileOf(square), dy = target.m_Rank - RankOf(square);
   if (ShareDiagonal(square, king)) {
-    const TSquare first = FirstFigureOnRay(FileOf(square), RankOf(square), Sign(dx), Sign(dy));
-    if (first != king && (m_Board[first] & Opponent(Colour)) && IsPathEmpty(first, king)) WriteMove(out, square, first);
+    const TSquare first = position.FirstFigureOnRay(FileOf(square), RankOf(square), Sign(dx), Sign(dy));
+    if (first != king && (position.m_Board[first] & Opponent(Colour)) && position.IsPathEmpty(first, king))
+      WriteMove(out, square, first);
     return;
   }
   int rays[2][2];
@@ -167,43 +172,48 @@ void TChessboard::AppendBishopChecksOf(int square, TMove*& out) const {
     for (int file = FileOf(square) + ray[0], rank = RankOf(square) + ray[1]; IsOnBoard(file, rank);
          file += ray[0], rank += ray[1]) {
       const int reached = MakeSquare(file, rank);
-      if (m_Board[reached] & Colour) break;
+      if (position.m_Board[reached] & Colour) break;
       if (ShareDiagonal(reached, king)) {
-        if (IsPathEmpty(reached, king)) WriteMove(out, square, reached);
+        if (position.IsPathEmpty(reached, king)) WriteMove(out, square, reached);
         break;
       }
-      if (m_Board[reached] != EMPTY) break;
+      if (position.m_Board[reached] != EMPTY) break;
     }
   }
 }
 
 template <uint8_t Colour>
-void TChessboard::AppendRookChecksOf(int square, TMove*& out) const {
-  const TKingSquare& target = Colour == WHITE ? m_BlackKing : m_WhiteKing;
+void AppendRookChecksOf(const TChessboard& position, int square, TMove*& out) {
+  const TKingSquare& target = Colour == WHITE ? position.m_BlackKing : position.m_WhiteKing;
   const int king = target.Square(), file = FileOf(square), rank = RankOf(square);
   if (file == target.m_File || rank == target.m_Rank) {
-    const TSquare first = FirstFigureOnRay(file, rank, Sign(target.m_File - file), Sign(target.m_Rank - rank));
-    if (first != king && (m_Board[first] & Opponent(Colour)) && IsPathEmpty(first, king)) WriteMove(out, square, first);
+    const TSquare first = position.FirstFigureOnRay(file, rank, Sign(target.m_File - file), Sign(target.m_Rank - rank));
+    if (first != king && (position.m_Board[first] & Opponent(Colour)) && position.IsPathEmpty(first, king))
+      WriteMove(out, square, first);
     return;
   }
   for (int corner : {MakeSquare(file, target.m_Rank), MakeSquare(target.m_File, rank)})
-    if (IsPathEmpty(square, corner) && !(m_Board[corner] & Colour) && IsPathEmpty(corner, king))
+    if (position.IsPathEmpty(square, corner) && !(position.m_Board[corner] & Colour) &&
+        position.IsPathEmpty(corner, king))
       WriteMove(out, square, corner);
 }
 
 template <uint8_t Colour>
-void TChessboard::AppendQueenChecksOf(int square, TMove*& out) const {
-  const int king = (Colour == WHITE ? m_BlackKing : m_WhiteKing).Square();
+void AppendQueenChecksOf(const TChessboard& position, int square, TMove*& out) {
+  const int king = (Colour == WHITE ? position.m_BlackKing : position.m_WhiteKing).Square();
   for (const auto& direction : g_abQueenDirections) {
     for (int file = FileOf(square) + direction[0], rank = RankOf(square) + direction[1]; IsOnBoard(file, rank);
          file += direction[0], rank += direction[1]) {
       const int reached = MakeSquare(file, rank);
-      if (m_Board[reached] & Colour) break;
-      if (reached != king && ShareLine(reached, king) && IsPathEmpty(reached, king)) WriteMove(out, square, reached);
-      if (m_Board[reached] != EMPTY) break;
+      if (position.m_Board[reached] & Colour) break;
+      if (reached != king && ShareLine(reached, king) && position.IsPathEmpty(reached, king))
+        WriteMove(out, square, reached);
+      if (position.m_Board[reached] != EMPTY) break;
     }
   }
 }
+
+}  // namespace
 
 template <uint8_t Colour>
 uint8_t TChessboard::AppendDiscoveredChecksOf(int square, TMove* pMoves) const {
@@ -239,13 +249,13 @@ uint8_t TChessboard::GenerateFigureChecksOf(int square, TMove* pMoves, TCheckRep
   if (!(figure & Colour)) return 0;
   switch (KindOf(figure)) {
     case KING:
-      if (square == KingHome(Colour)) AppendCastlingChecksOf<Colour>(out);
+      if (square == KingHome(Colour)) AppendCastlingChecksOf<Colour>(*this, out);
       break;
-    case PAWN: AppendPawnChecksOf<Colour>(square, out); break;
-    case KNIGHT: AppendKnightChecksOf<Colour>(square, out); break;
-    case BISHOP: AppendBishopChecksOf<Colour>(square, out); break;
-    case ROOK: AppendRookChecksOf<Colour>(square, out); break;
-    case QUEEN: AppendQueenChecksOf<Colour>(square, out); break;
+    case PAWN: AppendPawnChecksOf<Colour>(*this, square, out); break;
+    case KNIGHT: AppendKnightChecksOf<Colour>(*this, square, out); break;
+    case BISHOP: AppendBishopChecksOf<Colour>(*this, square, out); break;
+    case ROOK: AppendRookChecksOf<Colour>(*this, square, out); break;
+    case QUEEN: AppendQueenChecksOf<Colour>(*this, square, out); break;
   }
   const TMove *directBegin = pMoves, *directEnd = out;
   TMove discovered[MAX_FIGURE_MOVES];

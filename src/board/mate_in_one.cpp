@@ -11,6 +11,13 @@
 #include "board/move.h"
 #include "board/search_data.h"
 
+namespace {
+
+void RecordMatingMove(TChessboard& position, int from, int to, uint8_t promotedKind);
+TBitboard WhiteFiguresAloneOnLinesToBlackKing(const TChessboard& position);
+
+}  // namespace
+
 // The mate-in-one test.
 
 bool TChessboard::IsMateAfterWhiteMove(int from, int to, uint8_t promotedKind) {
@@ -21,17 +28,22 @@ bool TChessboard::IsMateAfterWhiteMove(int from, int to, uint8_t promotedKind) {
   // A move that does not check never mates: a stalemate is no mate.
   if (child.MakeWhiteMoveNoRegister(move) != MM_MADE || child.m_BlackKingChecker == CHECKER_NONE) return false;
   if (child.HasBlackAnswerToCheck()) return false;
-  RecordMatingMove(from, to, promotedKind);
+  RecordMatingMove(*this, from, to, promotedKind);
   return true;
 }
 
-void TChessboard::RecordMatingMove(int from, int to, uint8_t promotedKind) {
-  if (!m_pSearchData->m_bRecordMatingMove) return;
-  TMove& mate = m_pSearchData->m_LastMatingMove;
+namespace {
+
+// Writes from, to and the promotion byte of the mating move found, when asked.
+void RecordMatingMove(TChessboard& position, int from, int to, uint8_t promotedKind) {
+  if (!position.m_pSearchData->m_bRecordMatingMove) return;
+  TMove& mate = position.m_pSearchData->m_LastMatingMove;
   mate.m_From = static_cast<TSquare>(from);
   mate.m_To = static_cast<TSquare>(to);
   mate.m_Promotion = promotedKind;
 }
+
+}  // namespace
 
 bool TChessboard::IsMateAfterWhiteMoveFileRank(int fromFile, int fromRank, int toFile, int toRank) {
   return IsMateAfterWhiteMove(MakeSquare(fromFile, fromRank), MakeSquare(toFile, toRank), 0);
@@ -39,29 +51,35 @@ bool TChessboard::IsMateAfterWhiteMoveFileRank(int fromFile, int fromRank, int t
 bool TChessboard::IsMateAfterWhiteMoveSquares(int from, int to) { return IsMateAfterWhiteMove(from, to, 0); }
 bool TChessboard::IsMateAfterWhiteCastling(int target) { return IsMateAfterWhiteMove(4, target, 0); }
 
-bool TChessboard::IsMateAfterWhiteMoveInPlace(int from, int to) {
-  if (IsFigurePinnedForMove<WHITE>(from, to)) return false;
-  const TFigureCode figure = m_Board[from];
-  TSquare* list = figure == WHITE_ROOK ? m_aWhiteRooks : figure == WHITE_BISHOP ? m_aWhiteBishops : m_aWhiteKnights;
+namespace {
+
+bool IsMateAfterWhiteMoveInPlace(TChessboard& position, int from, int to) {
+  if (position.IsFigurePinnedForMove<WHITE>(from, to)) return false;
+  const TFigureCode figure = position.m_Board[from];
+  TSquare* list = figure == WHITE_ROOK     ? position.m_aWhiteRooks
+                  : figure == WHITE_BISHOP ? position.m_aWhiteBishops
+                                           : position.m_aWhiteKnights;
   const int slot = list[0] == from ? 0 : 1;
-  SetSquare(from, EMPTY);
-  SetSquare(to, figure);
+  position.SetSquare(from, EMPTY);
+  position.SetSquare(to, figure);
   list[slot] = static_cast<TSquare>(to);
-  const TSquare discovered = FindLineFigureBehind(WHITE, from, m_BlackKing.Square());
-  m_BlackKingChecker = discovered != NO_SQUARE && discovered != to ? CHECKER_DOUBLE : static_cast<uint8_t>(to);
-  const bool answered = HasBlackAnswerToCheck();
-  m_BlackKingChecker = CHECKER_NONE;
-  SetSquare(from, figure);
-  SetSquare(to, EMPTY);
+  const TSquare discovered = position.FindLineFigureBehind(WHITE, from, position.m_BlackKing.Square());
+  position.m_BlackKingChecker = discovered != NO_SQUARE && discovered != to ? CHECKER_DOUBLE : static_cast<uint8_t>(to);
+  const bool answered = position.HasBlackAnswerToCheck();
+  position.m_BlackKingChecker = CHECKER_NONE;
+  position.SetSquare(from, figure);
+  position.SetSquare(to, EMPTY);
   list[slot] = static_cast<TSquare>(from);
   if (answered) return false;
-  RecordMatingMove(from, to, 0);
+  RecordMatingMove(position, from, to, 0);
   return true;
 }
 
+}  // namespace
+
 bool TChessboard::IsMateAfterWhiteRookMove(int fromFile, int fromRank, int toFile, int toRank) {
   const int from = MakeSquare(fromFile, fromRank), to = MakeSquare(toFile, toRank);
-  return m_Board[to] != EMPTY ? IsMateAfterWhiteMove(from, to, 0) : IsMateAfterWhiteMoveInPlace(from, to);
+  return m_Board[to] != EMPTY ? IsMateAfterWhiteMove(from, to, 0) : IsMateAfterWhiteMoveInPlace(*this, from, to);
 }
 bool TChessboard::IsMateAfterWhiteBishopMove(int fromFile, int fromRank, int toFile, int toRank) {
   return IsMateAfterWhiteRookMove(fromFile, fromRank, toFile, toRank);
@@ -147,17 +165,19 @@ bool TChessboard::FindBlackInterposerForSquare(int file, int rank, int& fromFile
   return false;
 }
 
-bool TChessboard::MayOfficersGiveDirectCheck(bool& bMayMate) {
+namespace {
+
+bool MayOfficersGiveDirectCheck(TChessboard& position, bool& bMayMate) {
   bMayMate = true;
-  const uint8_t* counts = m_aFigureCounts;
+  const uint8_t* counts = position.m_aFigureCounts;
   const int officers = counts[FC_WHITE_ROOKS] + counts[FC_WHITE_BISHOPS] + counts[FC_WHITE_KNIGHTS];
-  const bool kingOnEdge = IsEdgeSquare(m_BlackKing.Square());
-  const bool pawnOnSeventh = FiguresWithBits(WHITE, PAWN) & RankSquares(6);
-  if (counts[FC_WHITE_QUEENS] || (m_wFlags & F_DEEP_POSITION) || !m_bFigureListsValid || officers > 1 || kingOnEdge ||
-      pawnOnSeventh)
+  const bool kingOnEdge = IsEdgeSquare(position.m_BlackKing.Square());
+  const bool pawnOnSeventh = position.FiguresWithBits(WHITE, PAWN) & RankSquares(6);
+  if (counts[FC_WHITE_QUEENS] || (position.m_wFlags & F_DEEP_POSITION) || !position.m_bFigureListsValid ||
+      officers > 1 || kingOnEdge || pawnOnSeventh)
     return true;
   uint8_t pairFlag = 0, lineFlag = 0;
-  const int flights = CountBlackKingFlightSquaresWithShape(pairFlag, lineFlag);
+  const int flights = position.CountBlackKingFlightSquaresWithShape(pairFlag, lineFlag);
   if (officers == 0) return flights == 0;
   if (counts[FC_WHITE_BISHOPS]) {
     if (flights >= 3) return false;
@@ -169,26 +189,30 @@ bool TChessboard::MayOfficersGiveDirectCheck(bool& bMayMate) {
     if (flights == 3) bMayMate = false;
     return true;
   }
-  const int rook = m_aWhiteRooks[0], king = m_BlackKing.Square();
+  const int rook = position.m_aWhiteRooks[0], king = position.m_BlackKing.Square();
   int between = 0;
-  if (FileOf(rook) == m_BlackKing.m_File || RankOf(rook) == m_BlackKing.m_Rank) {
+  if (FileOf(rook) == position.m_BlackKing.m_File || RankOf(rook) == position.m_BlackKing.m_Rank) {
     const int step = StepTowards(rook, king);
-    for (int square = rook + step; square != king; square += step) between += m_Board[square] != EMPTY;
+    for (int square = rook + step; square != king; square += step) between += position.m_Board[square] != EMPTY;
   }
   const bool closeRook = between == 1 || AreAdjacentOrEqual(rook, king);
   return flights < (closeRook ? 4 : 3);
 }
 
-bool TChessboard::HasMateByWhiteCastling() {
-  const int kingFile = m_BlackKing.m_File, king = m_BlackKing.Square();
-  if (m_Board[7] == WHITE_ROOK && m_Board[5] == EMPTY && m_Board[6] == EMPTY && HasCastlingRights(4, 7) &&
-      kingFile == 5 && IsPathEmpty(5, king) && !IsSquareAttackedByBlack(6, 0) && !IsSquareAttackedByBlack(5, 0) &&
-      IsMateAfterWhiteCastling(6))
+bool HasMateByWhiteCastling(TChessboard& position) {
+  const int kingFile = position.m_BlackKing.m_File, king = position.m_BlackKing.Square();
+  if (position.m_Board[7] == WHITE_ROOK && position.m_Board[5] == EMPTY && position.m_Board[6] == EMPTY &&
+      position.HasCastlingRights(4, 7) && kingFile == 5 && position.IsPathEmpty(5, king) &&
+      !position.IsSquareAttackedByBlack(6, 0) && !position.IsSquareAttackedByBlack(5, 0) &&
+      position.IsMateAfterWhiteCastling(6))
     return true;
-  return m_Board[0] == WHITE_ROOK && m_Board[1] == EMPTY && m_Board[2] == EMPTY && m_Board[3] == EMPTY &&
-         HasCastlingRights(4, 0) && kingFile == 3 && IsPathEmpty(3, king) && !IsSquareAttackedByBlack(3, 0) &&
-         !IsSquareAttackedByBlack(2, 0) && IsMateAfterWhiteCastling(2);
+  return position.m_Board[0] == WHITE_ROOK && position.m_Board[1] == EMPTY && position.m_Board[2] == EMPTY &&
+         position.m_Board[3] == EMPTY && position.HasCastlingRights(4, 0) && kingFile == 3 &&
+         position.IsPathEmpty(3, king) && !position.IsSquareAttackedByBlack(3, 0) &&
+         !position.IsSquareAttackedByBlack(2, 0) && position.IsMateAfterWhiteCastling(2);
 }
+
+}  // namespace
 
 bool TChessboard::HasMateByWhitePawn(int square) {
   const int f = FileOf(square), r = RankOf(square);
@@ -286,21 +310,26 @@ bool TChessboard::HasMateByWhiteBishop(int square) {
   return false;
 }
 
-bool TChessboard::HasMateByWhiteRook(int square) {
-  const int king = m_BlackKing.Square();
+namespace {
+
+bool HasMateByWhiteRook(TChessboard& position, int square) {
+  const int king = position.m_BlackKing.Square();
   const int file = FileOf(square), rank = RankOf(square);
-  if (file == m_BlackKing.m_File || rank == m_BlackKing.m_Rank) {
-    const TSquare first =
-        FirstFigureOnRay(file, rank, Sign(m_BlackKing.m_File - file), Sign(m_BlackKing.m_Rank - rank));
-    return first != king && IsBlack(m_Board[first]) && IsPathEmpty(first, king) &&
-           IsMateAfterWhiteRookMove(file, rank, FileOf(first), RankOf(first));
+  if (file == position.m_BlackKing.m_File || rank == position.m_BlackKing.m_Rank) {
+    const TSquare first = position.FirstFigureOnRay(file, rank, Sign(position.m_BlackKing.m_File - file),
+                                                    Sign(position.m_BlackKing.m_Rank - rank));
+    return first != king && IsBlack(position.m_Board[first]) && position.IsPathEmpty(first, king) &&
+           position.IsMateAfterWhiteRookMove(file, rank, FileOf(first), RankOf(first));
   }
-  for (int target : {MakeSquare(file, m_BlackKing.m_Rank), MakeSquare(m_BlackKing.m_File, rank)})
-    if (IsPathEmpty(square, target) && !IsWhite(m_Board[target]) && IsPathEmpty(target, king) &&
-        IsMateAfterWhiteRookMove(file, rank, FileOf(target), RankOf(target)))
+  for (int target : {MakeSquare(file, position.m_BlackKing.m_Rank), MakeSquare(position.m_BlackKing.m_File, rank)})
+    if (position.IsPathEmpty(square, target) && !IsWhite(position.m_Board[target]) &&
+        position.IsPathEmpty(target, king) &&
+        position.IsMateAfterWhiteRookMove(file, rank, FileOf(target), RankOf(target)))
       return true;
   return false;
 }
+
+}  // namespace
 
 bool TChessboard::HasMateByWhiteQueen(int square) {
   const int king = m_BlackKing.Square();
@@ -338,11 +367,11 @@ bool TChessboard::HasMateByWhiteQueen(int square) {
 
 bool TChessboard::HasMateByDirectCheckOf(int square) {
   switch (m_Board[square]) {
-    case WHITE_KING: return square == 4 && HasMateByWhiteCastling();
+    case WHITE_KING: return square == 4 && HasMateByWhiteCastling(*this);
     case WHITE_PAWN: return HasMateByWhitePawn(square);
     case WHITE_KNIGHT: return HasMateByWhiteKnight(square);
     case WHITE_BISHOP: return HasMateByWhiteBishop(square);
-    case WHITE_ROOK: return HasMateByWhiteRook(square);
+    case WHITE_ROOK: return HasMateByWhiteRook(*this, square);
     case WHITE_QUEEN: return HasMateByWhiteQueen(square);
     default: return false;
   }
@@ -380,7 +409,7 @@ bool TChessboard::HasWhiteMateInOne() {
     return false;
   }
   bool officersMayCheck;
-  if (!MayOfficersGiveDirectCheck(officersMayCheck)) return false;
+  if (!MayOfficersGiveDirectCheck(*this, officersMayCheck)) return false;
   // A pawn checks only from two ranks below the king, by the double step from
   // its second rank, by promoting, or by taking en passant on the fifth rank.
   const int kingRank = m_BlackKing.m_Rank;
@@ -389,7 +418,7 @@ bool TChessboard::HasWhiteMateInOne() {
                                   (kingRank == 4 ? RankSquares(1) : 0);
   const TBitboard checkingPawns = pawns & checkingRanks;
   const TBitboard directCheckers = officersMayCheck ? (FiguresOf(WHITE) & ~pawns) | checkingPawns : checkingPawns;
-  const TBitboard discoverers = WhiteFiguresAloneOnLinesToBlackKing();
+  const TBitboard discoverers = WhiteFiguresAloneOnLinesToBlackKing(*this);
   // The white figures in rising square order; the probes put back what they move.
   for (TBitboard figures = directCheckers | discoverers; figures;) {
     const int square = PopLowestSquare(figures);
@@ -411,14 +440,20 @@ bool TChessboard::HasWhiteMateInOneByFigureMoves() {
   return mate;
 }
 
-TBitboard TChessboard::WhiteFiguresAloneOnLinesToBlackKing() const {
-  const int king = m_BlackKing.Square();
+namespace {
+
+// The white figures that alone stand between a white line figure and the black
+// king on its line (a discovered check when one leaves the line).
+TBitboard WhiteFiguresAloneOnLinesToBlackKing(const TChessboard& position) {
+  const int king = position.m_BlackKing.Square();
   TBitboard alone = 0;
-  TBitboard lineFigures =
-      (RookLines(king) & FiguresWithBits(WHITE, ROOK)) | (BishopLines(king) & FiguresWithBits(WHITE, BISHOP));
+  TBitboard lineFigures = (RookLines(king) & position.FiguresWithBits(WHITE, ROOK)) |
+                          (BishopLines(king) & position.FiguresWithBits(WHITE, BISHOP));
   while (lineFigures) {
-    const TBitboard between = Between(king, PopLowestSquare(lineFigures)) & m_bbOccupied;
+    const TBitboard between = Between(king, PopLowestSquare(lineFigures)) & position.m_bbOccupied;
     if (between && !(between & (between - 1))) alone |= between;
   }
-  return alone & FiguresOf(WHITE);
+  return alone & position.FiguresOf(WHITE);
 }
+
+}  // namespace

@@ -11,6 +11,13 @@
 #include "board/move.h"
 #include "board/search_data.h"
 
+namespace {
+
+template <uint8_t Colour>
+void WriteCastlingMoves(const TChessboard& position, TMove*& out);
+
+}  // namespace
+
 // Moves of each figure, and castling.
 
 namespace {
@@ -35,20 +42,19 @@ uint8_t GenerateRays(const TFigureCode* board, int square, const int8_t (&rays)[
   return static_cast<uint8_t>(out - pMoves);
 }
 
+// The generators by colour behind the white and black ones above, and the
+// black figures' own.
+template <uint8_t Colour>
+uint8_t GenerateRookMovesOf(const TChessboard& position, int square, TMove* pMoves) {
+  return GenerateRays<Colour>(position.m_Board, square, g_abOrthogonalSteps, pMoves);
+}
+
+template <uint8_t Colour>
+uint8_t GenerateBishopMovesOf(const TChessboard& position, int square, TMove* pMoves) {
+  return GenerateRays<Colour>(position.m_Board, square, g_abDiagonalSteps, pMoves);
+}
+
 }  // namespace
-
-template <uint8_t Colour>
-uint8_t TChessboard::GenerateRookMovesOf(int square, TMove* pMoves) const {
-  return GenerateRays<Colour>(m_Board, square, g_abOrthogonalSteps, pMoves);
-}
-
-template <uint8_t Colour>
-uint8_t TChessboard::GenerateBishopMovesOf(int square, TMove* pMoves) const {
-  return GenerateRays<Colour>(m_Board, square, g_abDiagonalSteps, pMoves);
-}
-
-template uint8_t TChessboard::GenerateRookMovesOf<BLACK>(int, TMove*) const;
-template uint8_t TChessboard::GenerateBishopMovesOf<BLACK>(int, TMove*) const;
 
 template <uint8_t Colour>
 uint8_t TChessboard::GenerateKnightMovesOf(int file, int rank, TMove* pMoves) const {
@@ -72,36 +78,40 @@ bool TChessboard::HasCastlingRights(int kingSquare, int cornerSquare) const {
          !IsTargetOfMoveChain(static_cast<TSquare>(cornerSquare));
 }
 
+namespace {
+
 template <uint8_t Colour>
-uint8_t TChessboard::GenerateKingMovesOf(int file, int rank, TMove* pMoves) const {
+uint8_t GenerateKingMovesOf(const TChessboard& position, int file, int rank, TMove* pMoves) {
   TMove* out = pMoves;
   int from = MakeSquare(file, rank);
   for (const auto& step : g_abKingStepOrder) {
     int toFile = file + step[0], toRank = rank + step[1];
-    if (IsOnBoard(toFile, toRank) && !(m_Board[MakeSquare(toFile, toRank)] & Colour))
+    if (IsOnBoard(toFile, toRank) && !(position.m_Board[MakeSquare(toFile, toRank)] & Colour))
       WriteMove(out, from, MakeSquare(toFile, toRank));
   }
 
-  const uint8_t checker = Colour == WHITE ? m_WhiteKingChecker : m_BlackKingChecker;
-  if (from == KingHome(Colour) && checker == CHECKER_NONE) WriteCastlingMoves<Colour>(out);
+  const uint8_t checker = Colour == WHITE ? position.m_WhiteKingChecker : position.m_BlackKingChecker;
+  if (from == KingHome(Colour) && checker == CHECKER_NONE) WriteCastlingMoves<Colour>(position, out);
   return static_cast<uint8_t>(out - pMoves);
 }
 
+// Writes the side's castlings that may be played now; the king stands on its
+// home square and is not in check.
 template <uint8_t Colour>
-void TChessboard::WriteCastlingMoves(TMove*& out) const {
+void WriteCastlingMoves(const TChessboard& position, TMove*& out) {
   constexpr int home = KingHome(Colour);
   constexpr uint8_t rook = Colour | ROOK, opponent = Opponent(Colour);
-  if (m_Board[home + 1] == EMPTY && m_Board[home + 2] == EMPTY && m_Board[home + 3] == rook &&
-      HasCastlingRights(home, home + 3) && !IsCastlingPathAttackedBy<opponent>(home, home + 2))
+  if (position.m_Board[home + 1] == EMPTY && position.m_Board[home + 2] == EMPTY &&
+      position.m_Board[home + 3] == rook && position.HasCastlingRights(home, home + 3) &&
+      !position.IsCastlingPathAttackedBy<opponent>(home, home + 2))
     WriteMove(out, home, home + 2);
-  if (m_Board[home - 1] == EMPTY && m_Board[home - 2] == EMPTY && m_Board[home - 3] == EMPTY &&
-      m_Board[home - 4] == rook && HasCastlingRights(home, home - 4) &&
-      !IsCastlingPathAttackedBy<opponent>(home, home - 2))
+  if (position.m_Board[home - 1] == EMPTY && position.m_Board[home - 2] == EMPTY &&
+      position.m_Board[home - 3] == EMPTY && position.m_Board[home - 4] == rook &&
+      position.HasCastlingRights(home, home - 4) && !position.IsCastlingPathAttackedBy<opponent>(home, home - 2))
     WriteMove(out, home, home - 2);
 }
 
-template uint8_t TChessboard::GenerateKingMovesOf<WHITE>(int, int, TMove*) const;
-template uint8_t TChessboard::GenerateKingMovesOf<BLACK>(int, int, TMove*) const;
+}  // namespace
 
 uint8_t TChessboard::GenerateWhiteKingCaptures(int file, int rank, TMove* pMoves) const {
   TMove* out = pMoves;
@@ -150,10 +160,10 @@ uint8_t TChessboard::GeneratePawnMovesOf(int file, int rank, TMove* pMoves) cons
 }
 
 uint8_t TChessboard::GenerateWhiteRookMoves(int square, TMove* pMoves) const {
-  return GenerateRookMovesOf<WHITE>(square, pMoves);
+  return GenerateRookMovesOf<WHITE>(*this, square, pMoves);
 }
 uint8_t TChessboard::GenerateWhiteBishopMoves(int square, TMove* pMoves) const {
-  return GenerateBishopMovesOf<WHITE>(square, pMoves);
+  return GenerateBishopMovesOf<WHITE>(*this, square, pMoves);
 }
 uint8_t TChessboard::GenerateWhiteKnightMoves(int file, int rank, TMove* pMoves) const {
   return GenerateKnightMovesOf<WHITE>(file, rank, pMoves);
@@ -162,10 +172,10 @@ uint8_t TChessboard::GenerateBlackKnightMoves(int file, int rank, TMove* pMoves)
   return GenerateKnightMovesOf<BLACK>(file, rank, pMoves);
 }
 uint8_t TChessboard::GenerateWhiteKingMovesUnfiltered(int file, int rank, TMove* pMoves) const {
-  return GenerateKingMovesOf<WHITE>(file, rank, pMoves);
+  return GenerateKingMovesOf<WHITE>(*this, file, rank, pMoves);
 }
 uint8_t TChessboard::GenerateBlackKingMoves(int file, int rank, TMove* pMoves) const {
-  return GenerateKingMovesOf<BLACK>(file, rank, pMoves);
+  return GenerateKingMovesOf<BLACK>(*this, file, rank, pMoves);
 }
 uint8_t TChessboard::GenerateWhitePawnMoves(int file, int rank, TMove* pMoves) const {
   return GeneratePawnMovesOf<WHITE, false>(file, rank, pMoves);
@@ -227,28 +237,26 @@ namespace {
 // Room for the attackers or reachers of one square as (file, rank) pairs.
 constexpr int MAX_SQUARE_PAIRS = 24;
 
-}  // namespace
-
 template <uint8_t Side>
-uint8_t TChessboard::GenerateCheckEvasionsOf(TMove* pMoves) const {
+uint8_t GenerateCheckEvasionsOf(const TChessboard& position, TMove* pMoves) {
   constexpr bool white = Side == WHITE;
   constexpr int promotionRank = white ? 7 : 0;
   constexpr int forward = white ? 8 : -8;
-  const TKingSquare& king = white ? m_WhiteKing : m_BlackKing;
-  const uint8_t checker = white ? m_WhiteKingChecker : m_BlackKingChecker;
+  const TKingSquare& king = white ? position.m_WhiteKing : position.m_BlackKing;
+  const uint8_t checker = white ? position.m_WhiteKingChecker : position.m_BlackKingChecker;
 
-  TMove* out = pMoves + GenerateKingMovesOf<Side>(king.m_File, king.m_Rank, pMoves);
+  TMove* out = pMoves + GenerateKingMovesOf<Side>(position, king.m_File, king.m_Rank, pMoves);
   if (checker >= CHECKER_DOUBLE) return static_cast<uint8_t>(out - pMoves);
 
   auto writeFrom = [&](const uint8_t* pairs, int count, int to) {
     for (int i = 0; i < count; ++i) {
       int from = MakeSquare(pairs[2 * i], pairs[2 * i + 1]);
-      WritePawnMove(out, from, to, m_Board[from] == (Side | PAWN) && RankOf(to) == promotionRank);
+      WritePawnMove(out, from, to, position.m_Board[from] == (Side | PAWN) && RankOf(to) == promotionRank);
     }
   };
   uint8_t pairs[2 * MAX_SQUARE_PAIRS];
   uint64_t attackers = 0;
-  FindCheckersOfSquare<Side>(FileOf(checker), RankOf(checker), pairs, &attackers);
+  position.FindCheckersOfSquare<Side>(FileOf(checker), RankOf(checker), pairs, &attackers);
   writeFrom(pairs, static_cast<int>(attackers), checker);
 
   const int kingSquare = king.Square();
@@ -256,23 +264,29 @@ uint8_t TChessboard::GenerateCheckEvasionsOf(TMove* pMoves) const {
   if (ShareDiagonal(checker, kingSquare) || (straight && !AreAdjacentOrEqual(checker, kingSquare))) {
     int step = StepTowards(kingSquare, checker);
     for (int square = kingSquare + step; square != checker; square += step)
-      writeFrom(pairs, ListFiguresReachingEmptySquare<Side>(FileOf(square), RankOf(square), pairs), square);
+      writeFrom(pairs, position.ListFiguresReachingEmptySquare<Side>(FileOf(square), RankOf(square), pairs), square);
   }
 
   constexpr int enPassantRank = white ? 4 : 3;
-  if (RankOf(checker) == enPassantRank && m_Board[checker] == (Opponent(Side) | PAWN) &&
-      m_LastMove.m_From == checker + 2 * forward && m_LastMove.m_To == checker) {
+  if (RankOf(checker) == enPassantRank && position.m_Board[checker] == (Opponent(Side) | PAWN) &&
+      position.m_LastMove.m_From == checker + 2 * forward && position.m_LastMove.m_To == checker) {
     for (int side : {-1, +1}) {
       int file = FileOf(checker) + side;
-      if (file >= 0 && file <= 7 && m_Board[checker + side] == (Side | PAWN))
+      if (file >= 0 && file <= 7 && position.m_Board[checker + side] == (Side | PAWN))
         WriteMove(out, checker + side, checker + forward);
     }
   }
   return static_cast<uint8_t>(out - pMoves);
 }
 
-uint8_t TChessboard::GenerateWhiteCheckEvasions(TMove* pMoves) const { return GenerateCheckEvasionsOf<WHITE>(pMoves); }
-uint8_t TChessboard::GenerateBlackCheckEvasions(TMove* pMoves) const { return GenerateCheckEvasionsOf<BLACK>(pMoves); }
+}  // namespace
+
+uint8_t TChessboard::GenerateWhiteCheckEvasions(TMove* pMoves) const {
+  return GenerateCheckEvasionsOf<WHITE>(*this, pMoves);
+}
+uint8_t TChessboard::GenerateBlackCheckEvasions(TMove* pMoves) const {
+  return GenerateCheckEvasionsOf<BLACK>(*this, pMoves);
+}
 
 template <uint8_t Side>
 bool TChessboard::IsLegalWhenNotInCheck(const TMove& move) const {
@@ -325,24 +339,28 @@ template bool TChessboard::IsLegalWhenNotInCheck<BLACK>(const TMove&) const;
 template bool TChessboard::IsLegalWhenInCheck<WHITE>(const TMove&);
 template bool TChessboard::IsLegalWhenInCheck<BLACK>(const TMove&);
 
+namespace {
+
 template <uint8_t Side>
-uint8_t TChessboard::FilterLegalMovesOf(TMove* pMoves, uint8_t count) {
-  const uint8_t checker = Side == WHITE ? m_WhiteKingChecker : m_BlackKingChecker;
+uint8_t FilterLegalMovesOf(TChessboard& position, TMove* pMoves, uint8_t count) {
+  const uint8_t checker = Side == WHITE ? position.m_WhiteKingChecker : position.m_BlackKingChecker;
   const bool inCheck = !(checker & 0x80);
   TMove kept[MAX_SIDE_MOVES];
   int keptCount = 0;
   for (int i = 0; i < count; ++i)
-    if (inCheck ? IsLegalWhenInCheck<Side>(pMoves[i]) : IsLegalWhenNotInCheck<Side>(pMoves[i]))
+    if (inCheck ? position.IsLegalWhenInCheck<Side>(pMoves[i]) : position.IsLegalWhenNotInCheck<Side>(pMoves[i]))
       kept[keptCount++] = pMoves[i];
   std::copy(kept, kept + keptCount, pMoves);
   return static_cast<uint8_t>(keptCount);
 }
 
+}  // namespace
+
 uint8_t TChessboard::FilterLegalWhiteMoves(TMove* pMoves, uint8_t count) {
-  return FilterLegalMovesOf<WHITE>(pMoves, count);
+  return FilterLegalMovesOf<WHITE>(*this, pMoves, count);
 }
 uint8_t TChessboard::FilterLegalBlackMoves(TMove* pMoves, uint8_t count) {
-  return FilterLegalMovesOf<BLACK>(pMoves, count);
+  return FilterLegalMovesOf<BLACK>(*this, pMoves, count);
 }
 
 bool TChessboard::IsBlackEnPassantIllegal(const TMove& move) const {
@@ -352,11 +370,11 @@ bool TChessboard::IsBlackEnPassantIllegal(const TMove& move) const {
 // Line moves of black figures.
 
 uint8_t TChessboard::GenerateBlackBishopMoves(int square, TMove* pMoves) const {
-  return GenerateBishopMovesOf<BLACK>(square, pMoves);
+  return GenerateBishopMovesOf<BLACK>(*this, square, pMoves);
 }
 
 uint8_t TChessboard::GenerateBlackRookMoves(int square, TMove* pMoves) const {
-  return GenerateRookMovesOf<BLACK>(square, pMoves);
+  return GenerateRookMovesOf<BLACK>(*this, square, pMoves);
 }
 
 // Move generation one figure at a time, Black's legal moves, and the upkeep
@@ -483,32 +501,36 @@ uint8_t TChessboard::GenerateWhitePawnCheckEvasions(int file, int rank, TMove* p
 
 // The king's moves that uncover a check.
 
+namespace {
+
 template <uint8_t Colour>
-uint8_t TChessboard::GenerateKingMovesLeavingLineOf(int file, int rank, TMove* pMoves) const {
+uint8_t GenerateKingMovesLeavingLineOf(const TChessboard& position, int file, int rank, TMove* pMoves) {
   constexpr bool white = Colour == WHITE;
-  const TKingSquare& enemyKing = white ? m_BlackKing : m_WhiteKing;
+  const TKingSquare& enemyKing = white ? position.m_BlackKing : position.m_WhiteKing;
   TMove* out = pMoves;
   const int from = MakeSquare(file, rank), target = enemyKing.Square();
   const bool straight = file == enemyKing.m_File || rank == enemyKing.m_Rank;
   for (const auto& step : g_abKingStepOrder) {
     const int toFile = file + step[0], toRank = rank + step[1];
-    if (!IsOnBoard(toFile, toRank) || (m_Board[MakeSquare(toFile, toRank)] & Colour)) continue;
+    if (!IsOnBoard(toFile, toRank) || (position.m_Board[MakeSquare(toFile, toRank)] & Colour)) continue;
     const int to = MakeSquare(toFile, toRank);
     const bool staysOnLine = straight ? (toFile == enemyKing.m_File || toRank == enemyKing.m_Rank)
                                       : ShareDiagonal(to, target);
     if (!staysOnLine) WriteMove(out, from, to);
   }
   // Castling along the rank of the other king: the rook lands between the kings.
-  const uint8_t checker = white ? m_WhiteKingChecker : m_BlackKingChecker;
-  if (from == KingHome(Colour) && enemyKing.m_Rank == RankOf(from) && IsPathEmpty(from, target) &&
+  const uint8_t checker = white ? position.m_WhiteKingChecker : position.m_BlackKingChecker;
+  if (from == KingHome(Colour) && enemyKing.m_Rank == RankOf(from) && position.IsPathEmpty(from, target) &&
       checker == CHECKER_NONE)
-    WriteCastlingMoves<Colour>(out);
+    WriteCastlingMoves<Colour>(position, out);
   return static_cast<uint8_t>(out - pMoves);
 }
 
+}  // namespace
+
 uint8_t TChessboard::GenerateWhiteKingMoves(int file, int rank, TMove* pMoves) const {
-  return GenerateKingMovesLeavingLineOf<WHITE>(file, rank, pMoves);
+  return GenerateKingMovesLeavingLineOf<WHITE>(*this, file, rank, pMoves);
 }
 uint8_t TChessboard::GenerateBlackKingMovesLeavingWhiteKingLine(int file, int rank, TMove* pMoves) const {
-  return GenerateKingMovesLeavingLineOf<BLACK>(file, rank, pMoves);
+  return GenerateKingMovesLeavingLineOf<BLACK>(*this, file, rank, pMoves);
 }

@@ -229,13 +229,7 @@ uint8_t GenerateSideChecksOf(TMove* pMoves, TCheckRepeats repeats) const;
 template <uint8_t Colour>
 uint8_t GenerateFigureChecksOf(int square, TMove* pMoves, TCheckRepeats repeats) const;
 
- private:
-// The generators by colour behind the white and black ones above, and the
-// black figures' own.
-template <uint8_t Colour>
-uint8_t GenerateRookMovesOf(int square, TMove* pMoves) const;
-template <uint8_t Colour>
-uint8_t GenerateBishopMovesOf(int square, TMove* pMoves) const;
+private:
 // Line moves of a black bishop (up-right, up-left, down-right, down-left) and
 // of a black rook (up, down, right, left), or of the halves of a black queen.
 uint8_t GenerateBlackBishopMoves(int square, TMove* pMoves) const;
@@ -243,69 +237,29 @@ uint8_t GenerateBlackRookMoves(int square, TMove* pMoves) const;
 uint8_t GenerateBlackKnightMoves(int file, int rank, TMove* pMoves) const;
 template <uint8_t Colour>
 uint8_t GenerateKnightMovesOf(int file, int rank, TMove* pMoves) const;
-template <uint8_t Colour>
-uint8_t GenerateKingMovesOf(int file, int rank, TMove* pMoves) const;
 // Writes the side's castlings that may be played now; the king stands on its
 // home square and is not in check.
-template <uint8_t Colour>
-void WriteCastlingMoves(TMove*& out) const;
 uint8_t GenerateBlackPawnMoves(int file, int rank, TMove* pMoves) const;
 template <uint8_t Colour, bool bLeavingKingLine>
 uint8_t GeneratePawnMovesOf(int file, int rank, TMove* pMoves) const;
-template <uint8_t Colour>
-uint8_t GenerateKingMovesLeavingLineOf(int file, int rank, TMove* pMoves) const;
 // The moves of the white pawn on (file, rank) that answer the single check on
 // the white king, each only when no pin forbids it: the capture of the checker
 // (four promotions on the eighth rank), the push or double step onto the line
 // of a checking bishop, rook or queen, and the en-passant capture of a checking
 // pawn that has just made its double step. Nothing in double check.
 uint8_t GenerateWhitePawnCheckEvasions(int file, int rank, TMove* pMoves) const;
-template <uint8_t Side>
-uint8_t GenerateCheckEvasionsOf(TMove* pMoves) const;
-template <uint8_t Side>
-uint8_t FilterLegalMovesOf(TMove* pMoves, uint8_t count);
 
 // Steps of the white move maker.
 template <TWhiteMoveForm Form>
 uint8_t MakeWhiteMoveAs(TMove& move);
 // Count and list upkeep of a white promotion on move.m_To.
 void UpdateCountsForWhitePromotion(const TMove& move);
-bool IsRefusedByOneColourPlay(const TMove& move, bool bRemoveSeparatedBishop);
-void UpdateWrongBishopFlagAfterCapture(bool bPawnMove, int to);
-// The capture and promotion rules of the material change (the rule of
-// knights-only endings only with bKnightsOnlyEndings); false refuses the move.
-bool ApplyWhiteCaptureRules(int to, int capturedSquare, TFigureCode captured, bool bKnightsOnlyEndings);
-void ApplyWhitePromotionRules(const TMove& move);
-bool PassesRegisterReductionTest(bool bCapturedOnTarget, bool bPermanentForm);
-bool IsBlackCheckerSafelyProtected(int checker);
 
 // Steps of the black move maker.
 template <TBlackMoveForm Form>
 uint8_t MakeBlackMoveAs(TMove& move, bool bKnownLegal);
 // Count upkeep of a black promotion.
 void CountBlackPromotion(const TMove& move);
-void RecordWhiteCapture(TFigureCode captured, int square);
-void UpdateListsAfterBlackCapture(TFigureCode captured, int square);
-void TestKeyWhiteFigureAfterBlackKingMove(const TMove& move);
-void MarkEdgeKingStep();
-bool IsBareKingPawnEndingDrawn() const;
-void MoveBlockedFigureEntry(int from, int to);
-// The verdicts on the position a black move reached (MM_DEFENDS or MM_MADE):
-// material cut-offs, the wrong-bishop ending, the global-register flag and
-// the single-queen-mate step, as far as the form runs them.
-template <TBlackMoveForm Form>
-uint8_t JudgeBlackMove(bool bCaptured, bool bPromoted);
-bool IsMaterialCutOff(bool bCaptured, bool bWhiteCapturedLast);
-bool IsWrongBishopFortress(bool bFortressTest);
-// What the global-register flag takes from the black move just made.
-struct TBlackMoveFacts {
-  bool bCaptured = false;
-  bool bPromoted = false;
-  bool bDeepening = false;  // inside a probe that grants extra moves
-};
-void UpdateGlobalRegisterFlagAfterBlackMove(const TBlackMoveFacts& move);
-void TrySingleQueenMateStep(bool bCaptured);
-bool IsSquareTakenByFreeBlackPawn(int square) const;
 
 // Steps of the mate-in-one test: the rest of the play-and-test family, and
 // the mates of each white figure by direct and by discovered check.
@@ -313,42 +267,17 @@ bool IsMateAfterWhiteMoveFileRank(int fromFile, int fromRank, int toFile, int to
 bool IsMateAfterWhiteMove(int from, int to, uint8_t promotedKind);
 bool IsMateAfterWhiteBishopMove(int fromFile, int fromRank, int toFile, int toRank);
 bool IsMateAfterWhiteKnightMove(int fromFile, int fromRank, int toFile, int toRank);
-bool IsMateAfterWhiteMoveInPlace(int from, int to);
-// Writes from, to and the promotion byte of the mating move found, when asked.
-void RecordMatingMove(int from, int to, uint8_t promotedKind);
-bool MayOfficersGiveDirectCheck(bool& bMayMate);
 // The white figures that alone stand between a white line figure and the black
 // king on its line (a discovered check when one leaves the line).
-TBitboard WhiteFiguresAloneOnLinesToBlackKing() const;
 bool HasMateByDirectCheckOf(int square);
 bool HasMateByDiscoveredCheckOf(int square);
-bool HasMateByWhiteCastling();
 bool HasMateByWhitePawn(int square);
 bool HasMateByWhiteKnight(int square);
 bool HasMateByWhiteBishop(int square);
-bool HasMateByWhiteRook(int square);
 bool HasMateByWhiteQueen(int square);
 bool IsBlackFigurePinnedForMove(int from, int to) const;
 
-// Steps of the checking-move generators, by the colour of the checking side.
-// The direct checks of one figure, appended at out.
-template <uint8_t Colour>
-void AppendCastlingChecksOf(TMove*& out) const;
-template <uint8_t Colour>
-void AppendPawnChecksOf(int square, TMove*& out) const;
-template <uint8_t Colour>
-void AppendKnightChecksOf(int square, TMove*& out) const;
-template <uint8_t Colour>
-void AppendBishopChecksOf(int square, TMove*& out) const;
-template <uint8_t Colour>
-void AppendRookChecksOf(int square, TMove*& out) const;
-template <uint8_t Colour>
-void AppendQueenChecksOf(int square, TMove*& out) const;
 // All moves of a figure alone between the enemy king and a line figure of its
 // side that leave the line, written from pMoves; their number.
 template <uint8_t Colour>
 uint8_t AppendDiscoveredChecksOf(int square, TMove* pMoves) const;
-// The pawn on square can take en passant after the last move's double step;
-// the captured pawn's square, or -1.
-template <uint8_t Colour>
-int EnPassantVictimBesideOf(int square) const;

@@ -14,6 +14,12 @@
 #include "board/search_data.h"
 #include "board/types.h"
 
+namespace {
+
+void RebuildBitboards(TChessboard& position);
+
+}  // namespace
+
 // Construction, copies and the search data.
 
 TChessboard::TChessboard(bool bWithSearchData) {
@@ -89,12 +95,11 @@ TOwnedChessboard TOwnedChessboard::FromFEN(std::string_view fen, uint16_t plies)
   return owned;
 }
 
-
 // The squares and the bitboards.
 
 void TChessboard::SetSquares(const TFigureCode* codes) {
   std::copy(codes, codes + 64, m_Board.m_abCodes);
-  RebuildBitboards();
+  RebuildBitboards(*this);
 }
 
 void TChessboard::ClearSquares() {
@@ -119,13 +124,14 @@ struct TBitboardsOfSquares {
   }
 };
 
-}  // namespace
-
-void TChessboard::RebuildBitboards() {
-  const TBitboardsOfSquares rebuilt(m_Board);
-  std::copy(std::begin(rebuilt.m_abbCodeBit), std::end(rebuilt.m_abbCodeBit), m_abbCodeBit);
-  m_bbOccupied = rebuilt.m_bbOccupied;
+// Rebuilds the bitboards from the squares.
+void RebuildBitboards(TChessboard& position) {
+  const TBitboardsOfSquares rebuilt(position.m_Board);
+  std::copy(std::begin(rebuilt.m_abbCodeBit), std::end(rebuilt.m_abbCodeBit), position.m_abbCodeBit);
+  position.m_bbOccupied = rebuilt.m_bbOccupied;
 }
+
+}  // namespace
 
 bool TChessboard::AreBitboardsInStep() const {
   const TBitboardsOfSquares rebuilt(m_Board);
@@ -199,55 +205,62 @@ void TChessboard::SetBlackKingEdgeDistance() {
                                     (distance << F2_BLACK_KING_EDGE_DISTANCE_SHIFT));
 }
 
+namespace {
+
+// The recalculation behind the four public forms.
 template <bool bThrow, bool bInChain>
-bool TChessboard::RecalculateDerivedMembers(bool bResetHeuristics) {
-  RebuildBitboards();
-  std::fill(std::begin(m_aFigureCounts), std::end(m_aFigureCounts), 0);
-  std::fill(std::begin(m_aWhiteRooks), std::end(m_aWhiteRooks), NO_SQUARE);
-  std::fill(std::begin(m_aWhiteBishops), std::end(m_aWhiteBishops), NO_SQUARE);
-  std::fill(std::begin(m_aWhiteKnights), std::end(m_aWhiteKnights), NO_SQUARE);
-  m_WhiteQueen = NO_SQUARE;
-  m_bFigureListsValid = 1;
+bool RecalculateDerivedMembers(TChessboard& position, bool bResetHeuristics) {
+  RebuildBitboards(position);
+  std::fill(std::begin(position.m_aFigureCounts), std::end(position.m_aFigureCounts), 0);
+  std::fill(std::begin(position.m_aWhiteRooks), std::end(position.m_aWhiteRooks), NO_SQUARE);
+  std::fill(std::begin(position.m_aWhiteBishops), std::end(position.m_aWhiteBishops), NO_SQUARE);
+  std::fill(std::begin(position.m_aWhiteKnights), std::end(position.m_aWhiteKnights), NO_SQUARE);
+  position.m_WhiteQueen = NO_SQUARE;
+  position.m_bFigureListsValid = 1;
   int whiteKings = 0, blackKings = 0;
   for (int square = 0; square < 64; ++square) {
-    TFigureCode code = m_Board[square];
+    TFigureCode code = position.m_Board[square];
     if (code == WHITE_KING || code == BLACK_KING) {
       (code == WHITE_KING ? whiteKings : blackKings)++;
-      PlaceKing(code, static_cast<TSquare>(square));
+      position.PlaceKing(code, static_cast<TSquare>(square));
     } else if ((code == WHITE_PAWN || code == BLACK_PAWN) && IsOnPromotionOrBaseRank(square)) {
       return Fail<bThrow>("Pawns cannot occupy 1st nor 8th line of the chessboard.");
     } else {
-      CountAndListFigure(code, static_cast<TSquare>(square));
+      position.CountAndListFigure(code, static_cast<TSquare>(square));
     }
   }
   if (whiteKings != 1 || blackKings != 1) return Fail<bThrow>("Illegal number of kings.");
 
-  m_WhiteKingChecker = FindBlackCheckersOfSquare(m_WhiteKing.m_File, m_WhiteKing.m_Rank, nullptr, nullptr);
-  m_BlackKingChecker = FindWhiteCheckersOfSquare(m_BlackKing.m_File, m_BlackKing.m_Rank, nullptr, nullptr);
-  if (!bInChain || !m_pParent) {
-    m_nWhiteFiguresCaptured = 0;
-    m_nBlackFiguresCaptured = 0;
+  position.m_WhiteKingChecker =
+      position.FindBlackCheckersOfSquare(position.m_WhiteKing.m_File, position.m_WhiteKing.m_Rank, nullptr, nullptr);
+  position.m_BlackKingChecker =
+      position.FindWhiteCheckersOfSquare(position.m_BlackKing.m_File, position.m_BlackKing.m_Rank, nullptr, nullptr);
+  if (!bInChain || !position.m_pParent) {
+    position.m_nWhiteFiguresCaptured = 0;
+    position.m_nBlackFiguresCaptured = 0;
   }
-  if (static_cast<int8_t>(m_WhiteKingChecker) >= 0 && static_cast<int8_t>(m_BlackKingChecker) >= 0)
+  if (static_cast<int8_t>(position.m_WhiteKingChecker) >= 0 && static_cast<int8_t>(position.m_BlackKingChecker) >= 0)
     return Fail<bThrow>("Both kings attacked.");
   if (bResetHeuristics) {
-    m_wFlags = 0;
-    m_SpecialHeuristics = 0;
+    position.m_wFlags = 0;
+    position.m_SpecialHeuristics = 0;
   }
   return true;
 }
 
+}  // namespace
+
 bool TChessboard::RecalculateFromSquares(bool bResetHeuristics) {
-  return RecalculateDerivedMembers<true, false>(bResetHeuristics);
+  return RecalculateDerivedMembers<true, false>(*this, bResetHeuristics);
 }
 bool TChessboard::TryRecalculateFromSquares(bool bResetHeuristics) {
-  return RecalculateDerivedMembers<false, false>(bResetHeuristics);
+  return RecalculateDerivedMembers<false, false>(*this, bResetHeuristics);
 }
 bool TChessboard::RecalculateFromSquaresInChain(bool bResetHeuristics) {
-  return RecalculateDerivedMembers<true, true>(bResetHeuristics);
+  return RecalculateDerivedMembers<true, true>(*this, bResetHeuristics);
 }
 bool TChessboard::TryRecalculateFromSquaresInChain(bool bResetHeuristics) {
-  return RecalculateDerivedMembers<false, true>(bResetHeuristics);
+  return RecalculateDerivedMembers<false, true>(*this, bResetHeuristics);
 }
 
 bool TChessboard::MakeWhitePassInPlace() {

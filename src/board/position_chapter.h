@@ -60,8 +60,6 @@ void SetSquare(int square, TFigureCode code) {
 void SetSquares(const TFigureCode* codes);
 // Empties the board.
 void ClearSquares();
-// Rebuilds the bitboards from the squares.
-void RebuildBitboards();
 // True when every bitboard holds exactly the squares whose codes carry its bit.
 bool AreBitboardsInStep() const;
 
@@ -234,7 +232,3 @@ void AssertBitboardsInStepAt([[maybe_unused]] int square) const {
 #endif
 }
 [[noreturn]] void FailBitboardCheck(int square) const;
-
-// The recalculation behind the four public forms.
-template <bool bThrow, bool bInChain>
-bool RecalculateDerivedMembers(bool bResetHeuristics);

@@ -13,6 +13,14 @@
 #include "board/material.h"
 #include "board/search_data.h"
 
+namespace {
+
+bool ApplyWhiteCaptureRules(TChessboard& position, int to, int capturedSquare, TFigureCode captured,
+                            bool bKnightsOnlyEndings);
+void ApplyWhitePromotionRules(TChessboard& position, const TMove& move);
+
+}  // namespace
+
 // Making the move.
 
 namespace {
@@ -27,28 +35,28 @@ int FirstSquareHolding(const TFigureCode* board, TFigureCode figure) {
 // old square, else the second.
 void ReplaceListEntry(TSquare* list, int from, int to) { list[list[0] == from ? 0 : 1] = static_cast<TSquare>(to); }
 
-}  // namespace
-
-bool TChessboard::IsRefusedByOneColourPlay(const TMove& move, bool bRemoveSeparatedBishop) {
+bool IsRefusedByOneColourPlay(TChessboard& position, const TMove& move, bool bRemoveSeparatedBishop) {
   const int from = move.m_From, to = move.m_To;
-  if (m_OneColorPlayMode == 1 || m_OneColorPlayMode == 2) {
-    if (SquareColour(to) == (m_OneColorPlayMode == 1 ? 0 : 1)) return true;
-    return m_Board[from] == WHITE_PAWN && to == from + 16;
+  if (position.m_OneColorPlayMode == 1 || position.m_OneColorPlayMode == 2) {
+    if (SquareColour(to) == (position.m_OneColorPlayMode == 1 ? 0 : 1)) return true;
+    return position.m_Board[from] == WHITE_PAWN && to == from + 16;
   }
-  if (m_OneColorPlayMode != 3 || !m_pSearchData) return false;
-  if (bRemoveSeparatedBishop && m_nMoves == m_nRootMoves) {
+  if (position.m_OneColorPlayMode != 3 || !position.m_pSearchData) return false;
+  if (bRemoveSeparatedBishop && position.m_nMoves == position.m_nRootMoves) {
     // The separated bishop stays off the board for the whole line.
-    const int bishop = FirstSquareHolding(m_Board, BLACK_BISHOP);
+    const int bishop = FirstSquareHolding(position.m_Board, BLACK_BISHOP);
     if (bishop >= 0) {
-      SetSquare(bishop, EMPTY);
-      --m_aFigureCounts[FC_BLACK_BISHOPS];
+      position.SetSquare(bishop, EMPTY);
+      --position.m_aFigureCounts[FC_BLACK_BISHOPS];
     }
   }
-  const TSearchData& data = *m_pSearchData;
+  const TSearchData& data = *position.m_pSearchData;
   const TSquare target = static_cast<TSquare>(to);
   if (data.m_ClosedBishopPawns.Contains(target) || data.m_ClosedBishopRegion.m_aFlags[to]) return true;
-  if (m_pParent && m_pParent->m_pParent && data.m_ClosedBishopPawns.Contains(m_LastMove.m_From)) return true;
-  const uint8_t kind = KindOf(m_Board[from]);
+  if (position.m_pParent && position.m_pParent->m_pParent &&
+      data.m_ClosedBishopPawns.Contains(position.m_LastMove.m_From))
+    return true;
+  const uint8_t kind = KindOf(position.m_Board[from]);
   if (kind == KING || kind == KNIGHT) return false;
   const int step = StepTowards(from, to);
   for (int square = from + step; square != to; square += step)
@@ -56,34 +64,41 @@ bool TChessboard::IsRefusedByOneColourPlay(const TMove& move, bool bRemoveSepara
   return false;
 }
 
+}  // namespace
+
 bool TChessboard::AreWhiteBishopsOfOneColour(int& firstBishop) const {
   if (!m_aFigureCounts[FC_WHITE_BISHOPS] || HasWhiteBishopsOfBothColours()) return false;
   firstBishop = m_bFigureListsValid ? m_aWhiteBishops[0] : FirstSquareHolding(m_Board, WHITE_BISHOP);
   return true;
 }
 
-void TChessboard::UpdateWrongBishopFlagAfterCapture(bool bPawnMove, int to) {
-  const bool flagged = m_wFlags2 & F2_WRONG_BISHOP_ENDING;
+namespace {
+
+void UpdateWrongBishopFlagAfterCapture(TChessboard& position, bool bPawnMove, int to) {
+  const bool flagged = position.m_wFlags2 & F2_WRONG_BISHOP_ENDING;
   if (bPawnMove && flagged) {
-    if (!IsEdgeLine(FileOf(to))) m_wFlags2 &= ~F2_WRONG_BISHOP_ENDING;
+    if (!IsEdgeLine(FileOf(to))) position.m_wFlags2 &= ~F2_WRONG_BISHOP_ENDING;
     return;
   }
-  if (flagged || m_aFigureCounts[FC_WHITE_ROOKS] || m_aFigureCounts[FC_WHITE_KNIGHTS] || m_aFigureCounts[FC_WHITE_QUEENS])
+  if (flagged || position.m_aFigureCounts[FC_WHITE_ROOKS] || position.m_aFigureCounts[FC_WHITE_KNIGHTS] ||
+      position.m_aFigureCounts[FC_WHITE_QUEENS])
     return;
   int pawnFile;
   if (bPawnMove) {
     pawnFile = FileOf(to);
     if (!IsEdgeLine(pawnFile)) return;
   } else {
-    const int pawn = FirstSquareHolding(m_Board, WHITE_PAWN);
+    const int pawn = FirstSquareHolding(position.m_Board, WHITE_PAWN);
     if (pawn < 0) return;
     pawnFile = FileOf(pawn);
   }
   int firstBishop;
-  if (!AreWhiteBishopsOfOneColour(firstBishop)) return;
-  if (SquareColour(firstBishop) != SquareColour(MakeSquare(pawnFile, 7)) && AreWhitePawnsOnOneRookFile())
-    m_wFlags2 |= F2_WRONG_BISHOP_ENDING;
+  if (!position.AreWhiteBishopsOfOneColour(firstBishop)) return;
+  if (SquareColour(firstBishop) != SquareColour(MakeSquare(pawnFile, 7)) && position.AreWhitePawnsOnOneRookFile())
+    position.m_wFlags2 |= F2_WRONG_BISHOP_ENDING;
 }
+
+}  // namespace
 
 uint8_t TChessboard::ComputeCheckerAfterMove(uint8_t mover, int from, int to, int castlingRook,
                                              int enPassantVictim) const {
@@ -130,7 +145,7 @@ template <TWhiteMoveForm Form>
 uint8_t TChessboard::MakeWhiteMoveAs(TMove& move) {
   constexpr TWhiteMoveRules rules = RulesOf(Form);
   const int from = move.m_From, to = move.m_To;
-  if (m_OneColorPlayMode && IsRefusedByOneColourPlay(move, rules.m_bRemoveSeparatedBishop)) return MM_NOTMADE;
+  if (m_OneColorPlayMode && IsRefusedByOneColourPlay(*this, move, rules.m_bRemoveSeparatedBishop)) return MM_NOTMADE;
 
   const TFigureCode mover = m_Board[from];
   const uint8_t kind = KindOf(mover);
@@ -214,19 +229,19 @@ uint8_t TChessboard::MakeWhiteMoveAs(TMove& move) {
         return MM_NOTMADE;
       m_wFlags |= F_BLACK_BARE_KING;
     }
-    if (rules.m_bWrongBishopFlag) UpdateWrongBishopFlagAfterCapture(kind == PAWN, to);
+    if (rules.m_bWrongBishopFlag) UpdateWrongBishopFlagAfterCapture(*this, kind == PAWN, to);
   }
 
   m_LastMove = move;
   if (m_nMoves != 0) m_BlackKingChecker = ComputeCheckerAfterMove(WHITE, from, to, castlingRook, enPassant ? capturedSquare : -1);
   --m_nMoves;
   if constexpr (rules.m_bMaterialRules) {
-    if (captured != EMPTY && !ApplyWhiteCaptureRules(to, capturedSquare, captured, rules.m_bKnightsOnlyEndings))
+    if (captured != EMPTY && !ApplyWhiteCaptureRules(*this, to, capturedSquare, captured, rules.m_bKnightsOnlyEndings))
       return MM_NOTMADE;
   }
   if (rules.m_bClearPassRootMark && !(move.m_Promotion & PROMOTION_MARK_ROOT)) m_wFlags2 &= ~F2_PASS_ROOT_MARK;
   if (promoted) {
-    if constexpr (rules.m_bMaterialRules) ApplyWhitePromotionRules(move);
+    if constexpr (rules.m_bMaterialRules) ApplyWhitePromotionRules(*this, move);
     if (rules.m_bKeepWrongBishopOnPromotion &&
         !(m_aFigureCounts[FC_WHITE_BISHOPS] == 1 && m_aFigureCounts[FC_WHITE_PAWNS] >= 1))
       m_wFlags2 &= ~F2_WRONG_BISHOP_ENDING;
@@ -255,25 +270,31 @@ void TChessboard::SetGlobalRegisterFlag(bool bSet) {
   else m_wFlags &= ~F_GLOBAL_REGISTER_PROBE;
 }
 
-bool TChessboard::PassesRegisterReductionTest(bool bCapturedOnTarget, bool bDeepening) {
-  if (m_SpecialHeuristics & SH_SINGLEQUEENMATE) return true;
-  const bool promoted = m_LastMove.PromotedKind() != 0;
-  if (m_nMoves != m_nRootMoves && !bCapturedOnTarget && !promoted) return false;
-  if ((bDeepening && m_nMoves <= 7) || CountBlackOfficers(*this) < 2 || m_aFigureCounts[FC_WHITE_QUEENS] != 1)
+namespace {
+
+bool PassesRegisterReductionTest(TChessboard& position, bool bCapturedOnTarget, bool bDeepening) {
+  if (position.m_SpecialHeuristics & SH_SINGLEQUEENMATE) return true;
+  const bool promoted = position.m_LastMove.PromotedKind() != 0;
+  if (position.m_nMoves != position.m_nRootMoves && !bCapturedOnTarget && !promoted) return false;
+  if ((bDeepening && position.m_nMoves <= 7) || CountBlackOfficers(position) < 2 ||
+      position.m_aFigureCounts[FC_WHITE_QUEENS] != 1)
     return false;
   TSquareSet squares;
   int queen = 0;
-  while (m_Board[queen] != WHITE_QUEEN) ++queen;
+  while (position.m_Board[queen] != WHITE_QUEEN) ++queen;
   {
-    TLiftedFigure liftedQueen(*this, static_cast<TSquare>(queen));
-    if (AreBlackFiguresBlocked(squares) && AreWhiteFiguresBlockedByGuardedBlackPawns()) return true;
+    TLiftedFigure liftedQueen(position, static_cast<TSquare>(queen));
+    if (position.AreBlackFiguresBlocked(squares) && position.AreWhiteFiguresBlockedByGuardedBlackPawns()) return true;
     if (bDeepening) {
       squares.Clear();
-      return AreBlackFiguresPermanentlyBlocked(squares) && AreWhiteFiguresBlockedByGuardedBlackPawns();
+      return position.AreBlackFiguresPermanentlyBlocked(squares) &&
+             position.AreWhiteFiguresBlockedByGuardedBlackPawns();
     }
   }
-  return IsLockedExceptWhiteQueen(1);
+  return position.IsLockedExceptWhiteQueen(1);
 }
+
+}  // namespace
 
 void TChessboard::ProbeGlobalRegisterAfterWhiteMove(bool bCapturedOnTarget, int to, TRegisterTestVariant variant) {
   const bool deepening = variant == TRegisterTestVariant::Deepening;
@@ -290,7 +311,7 @@ void TChessboard::ProbeGlobalRegisterAfterWhiteMove(bool bCapturedOnTarget, int 
     if (!TakeGlobalRegisterVerdict(FindGlobalRegister(deepening), !deepening)) SetGlobalRegisterFlagFromMemory();
     return;
   }
-  if (!PassesRegisterReductionTest(bCapturedOnTarget, deepening)) {
+  if (!PassesRegisterReductionTest(*this, bCapturedOnTarget, deepening)) {
     SetGlobalRegisterFlagFromMemory();
     return;
   }
@@ -306,98 +327,114 @@ void TChessboard::ProbeGlobalRegisterAfterWhiteMove(bool bCapturedOnTarget, int 
   if (!TakeGlobalRegisterVerdict(FindGlobalRegister(deepening), !deepening)) SetGlobalRegisterFlagFromMemory();
 }
 
-bool TChessboard::IsBlackCheckerSafelyProtected(int checker) {
+namespace {
+
+bool IsBlackCheckerSafelyProtected(TChessboard& position, int checker) {
   const int file = FileOf(checker), rank = RankOf(checker);
-  if (AreAdjacentOrEqual(checker, m_BlackKing.Square())) {
-    const int king = m_BlackKing.Square();
-    SetSquare(king, EMPTY);
-    const bool protectedChecker = IsSquareAttackedByWhiteByRays(file, rank);
-    SetSquare(king, BLACK_KING);
+  if (AreAdjacentOrEqual(checker, position.m_BlackKing.Square())) {
+    const int king = position.m_BlackKing.Square();
+    position.SetSquare(king, EMPTY);
+    const bool protectedChecker = position.IsSquareAttackedByWhiteByRays(file, rank);
+    position.SetSquare(king, BLACK_KING);
     if (!protectedChecker) return false;
   }
   uint8_t taker;
-  return !FindBlackAttackerOfSquare<NoKing, SkipPinned>(file, rank, taker);
+  return !position.FindBlackAttackerOfSquare<NoKing, SkipPinned>(file, rank, taker);
 }
 
-bool TChessboard::ApplyWhiteCaptureRules(int to, int capturedSquare, TFigureCode captured, bool bKnightsOnlyEndings) {
-  TSearchData* data = m_pSearchData;
-  if (m_SpecialHeuristics & SH_DONTLETFIGUREUNBLOCK) {
-    uint8_t* entry = std::find(std::begin(m_aDLFUSquares), std::end(m_aDLFUSquares), capturedSquare);
-    if (entry != std::end(m_aDLFUSquares)) {
+// The capture and promotion rules of the material change (the rule of
+// knights-only endings only with bKnightsOnlyEndings); false refuses the move.
+bool ApplyWhiteCaptureRules(TChessboard& position, int to, int capturedSquare, TFigureCode captured,
+                            bool bKnightsOnlyEndings) {
+  TSearchData* data = position.m_pSearchData;
+  if (position.m_SpecialHeuristics & SH_DONTLETFIGUREUNBLOCK) {
+    uint8_t* entry = std::find(std::begin(position.m_aDLFUSquares), std::end(position.m_aDLFUSquares), capturedSquare);
+    if (entry != std::end(position.m_aDLFUSquares)) {
       *entry = 0xFF;
-      if ((m_SpecialHeuristics & SH_KEYSQUARE) && data && SquareDistance(to, data->m_sqKeySquare) == 1 &&
+      if ((position.m_SpecialHeuristics & SH_KEYSQUARE) && data && SquareDistance(to, data->m_sqKeySquare) == 1 &&
           (captured & ROOK)) {
-        m_SpecialHeuristics &= ~SH_KEYSQUARE;
-        m_wFlags2 &= ~F2_KEY_SQUARE_TEST;
-        m_HeurParams = ComputeHeurParams();
+        position.m_SpecialHeuristics &= ~SH_KEYSQUARE;
+        position.m_wFlags2 &= ~F2_KEY_SQUARE_TEST;
+        position.m_HeurParams = position.ComputeHeurParams();
       }
     }
   }
 
-  ProbeGlobalRegisterAfterWhiteMove(capturedSquare == to, to, GlobalRegisterTestVariant());
+  position.ProbeGlobalRegisterAfterWhiteMove(capturedSquare == to, to, position.GlobalRegisterTestVariant());
 
-  const uint8_t* counts = m_aFigureCounts;
-  if (bKnightsOnlyEndings && m_nMoves >= 2 && !counts[FC_WHITE_PAWNS] && !counts[FC_BLACK_PAWNS] &&
-      counts[FC_WHITE_KNIGHTS] <= 2 && !counts[FC_WHITE_BISHOPS] && !counts[FC_WHITE_ROOKS] && !counts[FC_WHITE_QUEENS]) {
+  const uint8_t* counts = position.m_aFigureCounts;
+  if (bKnightsOnlyEndings && position.m_nMoves >= 2 && !counts[FC_WHITE_PAWNS] && !counts[FC_BLACK_PAWNS] &&
+      counts[FC_WHITE_KNIGHTS] <= 2 && !counts[FC_WHITE_BISHOPS] && !counts[FC_WHITE_ROOKS] &&
+      !counts[FC_WHITE_QUEENS]) {
     // Knights mate only a king held in its corner or on its edge.
-    const bool inCheck = m_BlackKingChecker != CHECKER_NONE;
+    const bool inCheck = position.m_BlackKingChecker != CHECKER_NONE;
     const int officers = CountOfficers(counts, BLACK);
-    const bool hasFlight = HasBlackKingFlightSquareFrom(m_BlackKing.m_File, m_BlackKing.m_Rank);
+    const bool hasFlight =
+        position.HasBlackKingFlightSquareFrom(position.m_BlackKing.m_File, position.m_BlackKing.m_Rank);
     if (officers == 0) {
-      if (!(counts[FC_WHITE_KNIGHTS] == 2 && BlackKingEdgeDistance() == 0 && inCheck && !hasFlight)) return false;
+      if (!(counts[FC_WHITE_KNIGHTS] == 2 && position.BlackKingEdgeDistance() == 0 && inCheck && !hasFlight))
+        return false;
     } else if (!counts[FC_BLACK_BISHOPS] && !counts[FC_BLACK_KNIGHTS]) {
-      const bool corner = IsCornerSquare(m_BlackKing.Square());
+      const bool corner = IsCornerSquare(position.m_BlackKing.Square());
       const bool accepted = counts[FC_BLACK_ROOKS] ? corner && !hasFlight : corner && inCheck;
-      const bool checkerStays = m_BlackKingChecker == CHECKER_DOUBLE ||
-                                (inCheck && IsBlackCheckerSafelyProtected(m_BlackKingChecker));
+      const bool checkerStays = position.m_BlackKingChecker == CHECKER_DOUBLE ||
+                                (inCheck && IsBlackCheckerSafelyProtected(position, position.m_BlackKingChecker));
       if (!accepted && !(inCheck && !hasFlight && checkerStays)) return false;
     }
   }
 
   if (data && data->m_bAutoDynamicRelax && captured != BLACK_PAWN) {
     const TSpecialHeuristics edgeBits = SH_KEEPKINGONTHEEDGE | SH_ASSERTBLACKKINGSURROUNDED;
-    if (m_SpecialHeuristics & edgeBits) {
-      const bool surrounded = m_SpecialHeuristics & SH_ASSERTBLACKKINGSURROUNDED;
+    if (position.m_SpecialHeuristics & edgeBits) {
+      const bool surrounded = position.m_SpecialHeuristics & SH_ASSERTBLACKKINGSURROUNDED;
       const int blackOfficers = CountOfficers(counts, BLACK);
       const bool whiteQueen = counts[FC_WHITE_QUEENS] != 0;
       const bool blackWeak = blackOfficers == 0 ||
                              (blackOfficers == 1 && CountMinorFigures(counts, BLACK) == 1 && whiteQueen);
-      const bool pathOne = !surrounded && (whiteQueen || (counts[FC_BLACK_PAWNS] < 5 && CountBlackPawnsNearBlackKing() < 3));
+      const bool pathOne =
+          !surrounded && (whiteQueen || (counts[FC_BLACK_PAWNS] < 5 && position.CountBlackPawnsNearBlackKing() < 3));
       const bool pathTwo = data->m_nBlackHeavyFigures != 0 &&
-                           (CountOfficers(counts, WHITE) >= 2 || (whiteQueen && KingDistance(*this) <= 3));
-      const bool blackPawnOnSecondRank = std::count(m_Board + 8, m_Board + 16, BLACK_PAWN) != 0;
-      if (m_nMoves > 9 && (!data->m_bKeepKingStrict || !(m_SpecialHeuristics & SH_KEEPKINGONTHEEDGE)) &&
+                           (CountOfficers(counts, WHITE) >= 2 || (whiteQueen && KingDistance(position) <= 3));
+      const bool blackPawnOnSecondRank = std::count(position.m_Board + 8, position.m_Board + 16, BLACK_PAWN) != 0;
+      if (position.m_nMoves > 9 &&
+          (!data->m_bKeepKingStrict || !(position.m_SpecialHeuristics & SH_KEEPKINGONTHEEDGE)) &&
           (whiteQueen || counts[FC_WHITE_ROOKS]) && blackWeak && data->m_nMobileBlackOfficers != 0 &&
-          (pathOne || pathTwo) && !CanBlackCaptureOtherWhiteHeavyFigure(NO_SQUARE) && !blackPawnOnSecondRank) {
+          (pathOne || pathTwo) && !position.CanBlackCaptureOtherWhiteHeavyFigure(NO_SQUARE) && !blackPawnOnSecondRank) {
         if (surrounded) {
-          m_SpecialHeuristics &= ~SH_ASSERTBLACKKINGSURROUNDED;
+          position.m_SpecialHeuristics &= ~SH_ASSERTBLACKKINGSURROUNDED;
         } else {
-          m_SpecialHeuristics &= ~SH_KEEPKINGONTHEEDGE;
-          m_SpecialHeuristics |= SH_KEEPKINGWITHINEXTEDGE;
+          position.m_SpecialHeuristics &= ~SH_KEEPKINGONTHEEDGE;
+          position.m_SpecialHeuristics |= SH_KEEPKINGWITHINEXTEDGE;
         }
-        if (CountHeavyFigures(counts, WHITE) == 1) m_SpecialHeuristics |= SH_SAVEQUEENROOK;
-        m_HeurParams = ComputeHeurParams();
+        if (CountHeavyFigures(counts, WHITE) == 1) position.m_SpecialHeuristics |= SH_SAVEQUEENROOK;
+        position.m_HeurParams = position.ComputeHeurParams();
       }
-    } else if ((m_SpecialHeuristics & SH_CAPTUREKNIGHT) && captured == BLACK_KNIGHT) {
-      m_SpecialHeuristics &= ~(SH_KEEPKINGWITHINEXTEDGE | SH_CAPTUREKNIGHT);
-      m_HeurParams = ComputeHeurParams();
+    } else if ((position.m_SpecialHeuristics & SH_CAPTUREKNIGHT) && captured == BLACK_KNIGHT) {
+      position.m_SpecialHeuristics &= ~(SH_KEEPKINGWITHINEXTEDGE | SH_CAPTUREKNIGHT);
+      position.m_HeurParams = position.ComputeHeurParams();
     }
   }
   return true;
 }
 
-void TChessboard::ApplyWhitePromotionRules(const TMove& move) {
+void ApplyWhitePromotionRules(TChessboard& position, const TMove& move) {
   const int to = move.m_To;
-  ProbeGlobalRegisterAfterWhiteMove(m_pParent && m_pParent->m_Board[to] != EMPTY, to, GlobalRegisterTestVariant());
-  if (move.PromotedKind() != QUEEN || !m_pSearchData) return;
-  const TSearchData& data = *m_pSearchData;
+  position.ProbeGlobalRegisterAfterWhiteMove(position.m_pParent && position.m_pParent->m_Board[to] != EMPTY, to,
+                                             position.GlobalRegisterTestVariant());
+  if (move.PromotedKind() != QUEEN || !position.m_pSearchData) return;
+  const TSearchData& data = *position.m_pSearchData;
   const TSpecialHeuristics kingBits = SH_KEEPKINGONTHEEDGE | SH_KEEPKINGWITHINEXTEDGE | SH_ASSERTBLACKKINGSURROUNDED;
-  if (!(m_SpecialHeuristics & kingBits)) return;
-  if (data.m_bKeepKingStrict && !(m_SpecialHeuristics & (SH_KEEPKINGWITHINEXTEDGE | SH_ASSERTBLACKKINGSURROUNDED)))
+  if (!(position.m_SpecialHeuristics & kingBits)) return;
+  if (data.m_bKeepKingStrict &&
+      !(position.m_SpecialHeuristics & (SH_KEEPKINGWITHINEXTEDGE | SH_ASSERTBLACKKINGSURROUNDED)))
     return;
-  if (CountWhiteOfficers(*this) < 2 || data.m_bWhitePawnPromotesUnstoppably) return;
-  if (m_BlackKingChecker != to || (FileOf(to) != m_BlackKing.m_File && RankOf(to) != m_BlackKing.m_Rank)) return;
-  if (!IsBlackCheckerSafelyProtected(to)) return;
-  m_SpecialHeuristics &= ~kingBits;
-  m_HeurParams = ComputeHeurParams();
+  if (CountWhiteOfficers(position) < 2 || data.m_bWhitePawnPromotesUnstoppably) return;
+  if (position.m_BlackKingChecker != to ||
+      (FileOf(to) != position.m_BlackKing.m_File && RankOf(to) != position.m_BlackKing.m_Rank))
+    return;
+  if (!IsBlackCheckerSafelyProtected(position, to)) return;
+  position.m_SpecialHeuristics &= ~kingBits;
+  position.m_HeurParams = position.ComputeHeurParams();
 }
+
+}  // namespace

@@ -9,6 +9,8 @@
 
 namespace {
 
+bool IsBlackPawnAboveGuardedByOfficer(const TChessboard& position, int square);
+
 bool IsBlackOfficer(TFigureCode code) { return IsBlack(code) && KindOf(code) != KING && KindOf(code) != PAWN; }
 
 // A black pawn on the third rank or higher counts only when the squares of
@@ -47,20 +49,26 @@ void TChessboard::SplitFigureAndBlackPawnSquareLists(TSquareList64& fixed, TSqua
     if (!StandsOnFixedFile(fixed, square)) continue;
     fixed.AddUnique(TSquare(square));
     if (IsSquareGuardedByBlackOfficerChain(FileOf(square), RankOf(square))) continue;
-    if (IsBlackPawnAboveGuardedByOfficer(square)) continue;
+    if (IsBlackPawnAboveGuardedByOfficer(*this, square)) continue;
     stuckPawns.AddUnique(TSquare(square));
   }
 }
 
-bool TChessboard::IsBlackPawnAboveGuardedByOfficer(int square) const {
+namespace {
+
+// The square above the black pawn holds a black pawn that a black officer defends.
+bool IsBlackPawnAboveGuardedByOfficer(const TChessboard& position, int square) {
   const int above = square + 8;
-  if (above > 63 || m_Board[above] != BLACK_PAWN) return false;
+  if (above > 63 || position.m_Board[above] != BLACK_PAWN) return false;
   uint8_t attackers[40];
-  const uint8_t count = ListBlackAttackersOfSquare<King, MarkPinned, NoXRay>(FileOf(above), RankOf(above), attackers);
+  const uint8_t count =
+      position.ListBlackAttackersOfSquare<King, MarkPinned, NoXRay>(FileOf(above), RankOf(above), attackers);
   for (int i = 0; i < count; ++i)
-    if (IsBlackOfficer(m_Board[attackers[i] & 63])) return true;
+    if (IsBlackOfficer(position.m_Board[attackers[i] & 63])) return true;
   return false;
 }
+
+}  // namespace
 
 uint8_t TChessboard::ListWhiteFiguresControlledBy(int square, uint8_t* pList) const {
   const TFigureCode code = m_Board[square];

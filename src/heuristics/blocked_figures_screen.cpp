@@ -16,6 +16,8 @@
 
 namespace {
 
+bool IsBlackRookHemmedIn(const TChessboard& position, int file, int rank);
+
 constexpr int kMaxListed = 8;
 constexpr int kMaxBlockedOfficers = 16;
 
@@ -168,7 +170,7 @@ void ClassifyBlackOfficer(TChessboard& position, TBlockedScreen& screen, int squ
       const bool bOnKeyLine = position.IsBlackFigureOnKeyFigureLine(FileOf(square), RankOf(square));
       if (bOnKeyLine) return;
       ++screen.nMobileRooks;
-      if (position.IsBlackRookHemmedIn(FileOf(square), RankOf(square))) return;
+      if (IsBlackRookHemmedIn(position, FileOf(square), RankOf(square))) return;
       screen.aCanEscape[square] = position.CanBlackFigureAvoidMateInOne(square);
       if (screen.aCanEscape[square]) ++screen.nEscapingRooks;
       return;
@@ -519,20 +521,26 @@ bool TChessboard::IsBlackFigureOnKeyFigureLine(int file, int rank) const {
   }
 }
 
-bool TChessboard::IsBlackRookHemmedIn(int file, int rank) const {
+namespace {
+
+// No white figure beside the black rook along its lines, and at most one
+// empty neighbour there, closed right behind it by a black figure or the edge.
+bool IsBlackRookHemmedIn(const TChessboard& position, int file, int rank) {
   int open = 0;
   for (const auto& step : g_abOrthogonalSteps) {
     const int f = file + step[0], r = rank + step[1];
     if (!IsOnBoardSquare(f, r)) continue;
-    const TFigureCode code = m_Board[MakeSquare(f, r)];
+    const TFigureCode code = position.m_Board[MakeSquare(f, r)];
     if (IsWhite(code)) return false;
     if (code != EMPTY) continue;
     // The one empty neighbour must be closed right behind it.
     const int fb = f + step[0], rb = r + step[1];
-    if (++open > 1 || (IsOnBoardSquare(fb, rb) && !IsBlack(m_Board[MakeSquare(fb, rb)]))) return false;
+    if (++open > 1 || (IsOnBoardSquare(fb, rb) && !IsBlack(position.m_Board[MakeSquare(fb, rb)]))) return false;
   }
   return true;
 }
+
+}  // namespace
 
 TSquareList64 TChessboard::ListBlackFigureTargetSquares(int square) {
   if (m_nMoves & 1) {

@@ -159,8 +159,6 @@ bool TestWhiteHeavyFigureLinesToBlackKing();
 // three black pawns stand blocked in front by a white bishop's guard, none
 // can take a white figure and none is freed by a pinned neighbour.
 bool AreBlackPawnsFrozenUnderWhiteBishop();
-// A black pawn pinned to its king off the king's file cannot push.
-bool IsBlackPawnHeldByPin(int file, int rank) const;
 // The black king stands on the edge near a corner and the square diagonally
 // inside that corner (b2, g2, b7, g7) is empty and not attacked by White.
 bool IsCornerEscapeSquareFree() const;
@@ -464,10 +462,6 @@ bool DoesWhiteRookStopPromotion(int rook, int promotion, TSquare pendulum);
 // test, but not by the white king taking back, nor by a king listed among
 // the key figures (it is bound to its walk).
 bool IsBlackStepPunished(const TMove& step, TSeaSnakeWorkLists& lists);
-// The unpunished steps of the figure on the square along (df, dr) join the
-// list; returns how many there are.
-uint8_t CollectUnpunishedStepsAlongLine(int square, int df, int dr, TSquareSet& squares, TSeaSnakeWorkLists& lists);
-bool HasSafeSideStepFrom(int from, int to, int df, int dr, TSquareSet& guards);
 // How far a white move refutes a black figure's move.
 enum TBlackMoveRefutation : uint8_t {
   REFUTED_BY_MATE_IN_ONE = 0,
@@ -477,15 +471,6 @@ enum TBlackMoveRefutation : uint8_t {
 };
 // The detection's steps.
 uint8_t ClassifyRefutationOfBlackMove(int destination, TSeaSnakeWorkLists& lists);
-void AddPinnerOfBlackFigure(int square, TSquareSet& keyWhite) const;
-THeldPawnStep TestHeldPawnCaptureSquare(THeldPawnWalk& walk, int e, int side);
-THeldPawnStep TestHeldPawnSquareAhead(THeldPawnWalk& walk, int e);
-bool IsPromotionStoppedByWhiteRook(THeldPawnWalk& walk);
-uint8_t TestBlackRookNeighbourSteps(int file, int rank, TSquareSet& squares, TSeaSnakeWorkLists& lists);
-bool ExamineBlackFigureForPendulum(int square, TPendulumSearch& search);
-bool ExamineBlackPawnForPendulum(int square, TPendulumSearch& search);
-bool RegisterPendulum(int square, const TSquareSet& squares, bool bMayKeepMore, TPendulumSearch& search);
-bool DoPendulumDefendersStayTied(const TSeaSnakeRecord& record, const TSeaSnakeWorkLists& lists);
 
 // The white figures of the sea-snake pattern (sea_snake_white_figures.cpp)
 
@@ -564,16 +549,11 @@ TSeaSnakePattern& BuildSeaSnakePattern(TSeaSnakePattern& pattern, TSeaSnakeRecor
 TSquare FindPendulumOtherSquare(TSquare pendulum, const TSquareSet& keyWhite, const TSquareSet& captureMates);
 TSquare FindSeaSnakeApproachSquareAlt();
 TSquare FindSeaSnakeApproachSquareFromRecord(const TSeaSnakeRecord& record);
-// The analysis's steps.
-bool PassesSeaSnakeAnalysisGate();
-TSeaSnakeRecord DetectSeaSnakePendulum(TSeaSnakeWorkLists& lists);
 // The detection with its pendulum settled: the figure named, no pendulum
 // when its other square holds a white figure or Black would be stalemated
 // without it, and the lists of other black figures and rook squares emptied
 // when no figure was found. Also run by the sea-snake root preparation.
 TSeaSnakeRecord DetectSettledSeaSnakePendulum(TSeaSnakeWorkLists& lists);
-TSeaSnakeRecord KeepBishopRegionSquares(TSeaSnakeRecord& record, const TSquareSet& region);
-void FindBishopPendulumRegion(TSeaSnakeRecord& record);
 
 // The cheap gate of the sea-snake analysis: enough plies, more than queens
 // and rooks, a white king that can walk, a black king without room, no
@@ -618,8 +598,6 @@ void SplitFigureAndBlackPawnSquareLists(TSquareList64& fixed, TSquareList64& stu
 // A black figure other than the king attacks the square, directly or as the
 // end of a chain of black pawns guarding each other.
 bool IsSquareGuardedByBlackOfficerChain(int file, int rank) const;
-// The square above the black pawn holds a black pawn that a black officer defends.
-bool IsBlackPawnAboveGuardedByOfficer(int square) const;
 // The white figures on the squares the figure on the square attacks (pawn
 // captures, knight jumps, king steps, the first figure along each line), as
 // squares, plus ATTACKER_PINNED when the figure is pinned to its own king for
@@ -646,9 +624,6 @@ bool IsGuardedByBlockedNeighbour(int file, int rank, const uint8_t* pBlocked) co
 // SH_KEYWHITEFIGURE: the black figure stands between the key white figure
 // and the black king on a line it cannot move along.
 bool IsBlackFigureOnKeyFigureLine(int file, int rank) const;
-// No white figure beside the black rook along its lines, and at most one
-// empty neighbour there, closed right behind it by a black figure or the edge.
-bool IsBlackRookHemmedIn(int file, int rank) const;
 // White to move: a white move after which Black has more than one reply, or
 // one reply out of check that is not a king move; a move leaving Black a
 // single reply out of check is followed by it and searched one level deeper
@@ -724,7 +699,6 @@ bool IsPositionForVerifiedForcedMate(int16_t whiteMaterial, int16_t blackMateria
 bool HasNearlyImmobileBlackHeavyFigure();
 // The black rook on the square has one safe direction and a black officer
 // beside it, and few other black heavy figures are free.
-bool IsBlackRookHemmedBesideOfficer(int square);
 bool HasBlackMateInOne();
 // Clears SH_KEYWHITEFIGURE and SH_FINDFORCEDMATE.
 void SwitchOffKeyWhiteFigureAndFindForcedMate();
@@ -836,56 +810,3 @@ int8_t RunSingleQueenMateStep();
 
 // The first square, from a1, that holds the figure; -1 when none does.
 int FindFirstFigure(TFigureCode figure) const;
- private:
-// Steps of the relaxation (relaxation.cpp): "finish" recomputes the
-// parameters and ends with RELAXED_ONE_STEP unless the word is empty.
-int8_t RelaxParentOfBlackToMove(TRelaxationContext& context);
-int8_t RelaxWhiteToMove(TRelaxationContext& context);
-int8_t FinishRelaxationStep();
-int8_t RelaxedOneStep();
-int8_t RelaxForcedMate(TRelaxationContext& context, uint8_t step);
-bool IsTimeRuleApplicable();
-std::optional<int8_t> RelaxInTime(TRelaxationContext& context, uint8_t step);
-std::optional<int8_t> RelaxStrictEdge(bool bDLFUPutBack);
-bool IsAlmostStrictEdgeEnough();
-bool IsLoneBlackRookBesideKingAgainstQueen(int queen);
-bool IsBlackKingAtOccupiedCorner() const;
-void DropKeyWhiteFigure();
-int8_t RelaxRemainingHeuristics();
-void RelaxExtendedEdgeOrLastBits();
-void DropBlockedFiguresRule();
-int8_t RelaxBlockedFiguresList();
-int8_t DropEdgeHeuristic();
-void AddExtendedEdge();
-bool IsCornerGateSquareClosed(int square) const;
-
-// Helpers of the position tests of the relaxation.
-uint8_t CountWhiteFiguresWithinOfBlackKing(int distance) const;
-bool HasWhitePawnOnRanksSixToEight() const;
-// Black takes the white figure on the square at once: an unpinned figure but
-// the king (none against a check by another figure), or the king when White
-// does not cover the square with the king lifted.
-bool CanBlackTakeWhiteFigureAtOnce(int square);
-// The move is the only one of its figure and goes onto a listed black figure
-// that cannot move and that Black guards.
-bool IsMoveOntoHeldListedFigure(const TMove& move);
-bool CanQueenReachBlackKingNeighbourDiagonally(int square) const;
-
-// Steps of the safe-mode decision (safe_mode.cpp).
-struct TSafeModeMobility {
-  uint8_t m_nBlack = 0;  // a: black figures with a safe move
-  uint8_t m_nWhite = 0;  // m: white figures with a safe move
-  TSquareSet m_Black{};
-  TSquareList64 m_White{};
-};
-bool DecideSafeModeByRules(const THeuristicAnalysisMap* pMap);
-bool IsConfinementWorthAnalysing(const TSafeModeMobility& mobility) const;
-bool AnalyseConfinementForSafeMode(const TSafeModeMobility& mobility);
-bool DecideSafeModeWhenBehindInMaterial(const TSafeModeMobility& mobility, const THeuristicAnalysisMap* pMap);
-int8_t DecideSafeModeWithFewMobileFigures(const TSafeModeMobility& mobility);
-bool IsSafeModeBishopRuleDue(const TSafeModeMobility& mobility);
-bool DecideSafeModeByBlackBishop(const TSafeModeMobility& mobility);
-bool DecideSafeModeByLoneKings(const TSafeModeMobility& mobility);
-bool DecideSafeModeByPatterns(const TSafeModeMobility& mobility);
-bool DecideSafeModeByKeyFigure();
-bool AreBlackRepliesMatedOrChecking();

@@ -25,6 +25,28 @@
 #include "platform/files.h"
 #include "problems/problem.h"
 
+namespace {
+
+int8_t RelaxParentOfBlackToMove(TChessboard& position, TRelaxationContext& context);
+int8_t RelaxWhiteToMove(TChessboard& position, TRelaxationContext& context);
+int8_t RelaxForcedMate(TChessboard& position, TRelaxationContext& context, uint8_t step);
+int8_t RelaxBlockedFiguresList(TChessboard& position);
+void DropKeyWhiteFigure(TChessboard& position);
+std::optional<int8_t> RelaxStrictEdge(TChessboard& position, bool bDLFUPutBack);
+int8_t RelaxRemainingHeuristics(TChessboard& position);
+bool IsTimeRuleApplicable(TChessboard& position);
+std::optional<int8_t> RelaxInTime(TChessboard& position, TRelaxationContext& context, uint8_t step);
+bool IsAlmostStrictEdgeEnough(TChessboard& position);
+bool IsBlackKingAtOccupiedCorner(const TChessboard& position);
+bool IsLoneBlackRookBesideKingAgainstQueen(TChessboard& position, int queen);
+int8_t DropEdgeHeuristic(TChessboard& position);
+void RelaxExtendedEdgeOrLastBits(TChessboard& position);
+void DropBlockedFiguresRule(TChessboard& position);
+void AddExtendedEdge(TChessboard& position);
+bool IsCornerGateSquareClosed(const TChessboard& position, int square);
+
+}  // namespace
+
 std::filesystem::path g_wsRelaxationLogPath = "TryRelaxSpecialHeuristics.log";
 
 namespace {
@@ -97,35 +119,39 @@ int8_t TChessboard::TryRelaxSpecialHeuristics(TRelaxationContext& context) {
     m_HeurParams = 0;
     return NOTHING_TO_RELAX;
   }
-  if (!(m_nMoves & 1)) return RelaxParentOfBlackToMove(context);
-  return RelaxWhiteToMove(context);
+  if (!(m_nMoves & 1)) return RelaxParentOfBlackToMove(*this, context);
+  return RelaxWhiteToMove(*this, context);
 }
 
-int8_t TChessboard::RelaxParentOfBlackToMove(TRelaxationContext& context) {
-  if (!m_pParent) return NOTHING_TO_RELAX;
+namespace {
+
+// Steps of the relaxation: "finish" recomputes the
+// parameters and ends with RELAXED_ONE_STEP unless the word is empty.
+int8_t RelaxParentOfBlackToMove(TChessboard& position, TRelaxationContext& context) {
+  if (!position.m_pParent) return NOTHING_TO_RELAX;
   // The parent's tests play their moves in this position's ply slot.
   TChessboard saved;
-  saved = *this;
-  const int8_t result = m_pParent->TryRelaxSpecialHeuristics(context);
-  *this = saved;
-  m_SpecialHeuristics = result != NOTHING_TO_RELAX ? m_pParent->m_SpecialHeuristics : 0;
-  m_HeurParams = ComputeHeurParams();
+  saved = position;
+  const int8_t result = position.m_pParent->TryRelaxSpecialHeuristics(context);
+  position = saved;
+  position.m_SpecialHeuristics = result != NOTHING_TO_RELAX ? position.m_pParent->m_SpecialHeuristics : 0;
+  position.m_HeurParams = position.ComputeHeurParams();
   return result;
 }
 
-int8_t TChessboard::FinishRelaxationStep() {
-  m_HeurParams = ComputeHeurParams();
-  return m_SpecialHeuristics ? RELAXED_ONE_STEP : NOTHING_TO_RELAX;
+int8_t FinishRelaxationStep(TChessboard& position) {
+  position.m_HeurParams = position.ComputeHeurParams();
+  return position.m_SpecialHeuristics ? RELAXED_ONE_STEP : NOTHING_TO_RELAX;
 }
 
-int8_t TChessboard::RelaxedOneStep() {
-  m_HeurParams = ComputeHeurParams();
+int8_t RelaxedOneStep(TChessboard& position) {
+  position.m_HeurParams = position.ComputeHeurParams();
   return RELAXED_ONE_STEP;
 }
 
-int8_t TChessboard::RelaxWhiteToMove(TRelaxationContext& context) {
-  TSearchData& data = *m_pSearchData;
-  TSpecialHeuristics& word = m_SpecialHeuristics;
+int8_t RelaxWhiteToMove(TChessboard& position, TRelaxationContext& context) {
+  TSearchData& data = *position.m_pSearchData;
+  TSpecialHeuristics& word = position.m_SpecialHeuristics;
   const uint8_t step = ++data.m_nRelaxationStep;
   // The blocked-figures rule rested for one pass: it comes back now.
   bool bDLFUPutBack = false;
@@ -137,12 +163,12 @@ int8_t TChessboard::RelaxWhiteToMove(TRelaxationContext& context) {
   if (data.m_bDLFUKeyFigureSwapPending) {
     if (word & SH_DONTLETFIGUREUNBLOCK) {
       Exchange(word, SH_DONTLETFIGUREUNBLOCK, SH_KEYWHITEFIGURE);
-      return FinishRelaxationStep();
+      return FinishRelaxationStep(position);
     }
     Exchange(word, SH_KEYWHITEFIGURE, SH_DONTLETFIGUREUNBLOCK);
     data.m_bDLFUKeyFigureSwapPending = 0;
   }
-  if (word & SH_FINDFORCEDMATE) return RelaxForcedMate(context, step);
+  if (word & SH_FINDFORCEDMATE) return RelaxForcedMate(position, context, step);
 
   // The heuristics that cut hardest go first.
   for (const TSpecialHeuristics bit :
@@ -150,98 +176,106 @@ int8_t TChessboard::RelaxWhiteToMove(TRelaxationContext& context) {
     if (!(word & bit)) continue;
     Drop(word, bit);
     if (bit == SH_SEASNAKE && data.m_SeaSnakeSquares.m_nCount == 0) context.m_bSafeMode = 1;
-    if (bit == SH_ONECOLORPLAYPOSSIBLE) m_OneColorPlayMode = 0;
-    return FinishRelaxationStep();
+    if (bit == SH_ONECOLORPLAYPOSSIBLE) position.m_OneColorPlayMode = 0;
+    return FinishRelaxationStep(position);
   }
   if ((word & SH_KEEPKINGONTHEEDGE) && data.m_bKeepKingStrict && data.m_bKeepKingAllowExceptions &&
       data.m_bEdgeKingHasFlights) {
     Exchange(word, SH_KEEPKINGONTHEEDGE, SH_ASSERTBLACKKINGSURROUNDED);
-    return FinishRelaxationStep();
+    return FinishRelaxationStep(position);
   }
   const bool bListStepDue = data.m_bDLFURemovalEnabled && ((word & SH_DONTLETFIGUREUNBLOCK) || data.m_bDLFUDynamicPending);
-  if (bListStepDue && data.m_nMobileBlackOfficers >= 3) return RelaxBlockedFiguresList();
+  if (bListStepDue && data.m_nMobileBlackOfficers >= 3) return RelaxBlockedFiguresList(position);
   if (word & SH_DONTLEAVEMAINDIAGONAL) {
     Drop(word, SH_DONTLEAVEMAINDIAGONAL);
-    return FinishRelaxationStep();
+    return FinishRelaxationStep(position);
   }
-  if ((word & SH_KEYWHITEFIGURE) && CountWhiteOfficers(*this) >= 2 && IsCornerSquare(m_BlackKing.Square()) &&
-      IsBlackKingWalledInByOwnFigures()) {
-    DropKeyWhiteFigure();
-    return FinishRelaxationStep();
+  if ((word & SH_KEYWHITEFIGURE) && CountWhiteOfficers(position) >= 2 &&
+      IsCornerSquare(position.m_BlackKing.Square()) && position.IsBlackKingWalledInByOwnFigures()) {
+    DropKeyWhiteFigure(position);
+    return FinishRelaxationStep(position);
   }
   if ((word & SH_KEEPKINGONTHEEDGE) && data.m_bKeepKingStrict)
-    if (const std::optional<int8_t> result = RelaxStrictEdge(bDLFUPutBack)) return *result;
-  if (bListStepDue) return RelaxBlockedFiguresList();
-  return RelaxRemainingHeuristics();
+    if (const std::optional<int8_t> result = RelaxStrictEdge(position, bDLFUPutBack)) return *result;
+  if (bListStepDue) return RelaxBlockedFiguresList(position);
+  return RelaxRemainingHeuristics(position);
 }
 
-void TChessboard::DropKeyWhiteFigure() {
-  TSearchData& data = *m_pSearchData;
-  const TSpecialHeuristics word = m_SpecialHeuristics;
+void DropKeyWhiteFigure(TChessboard& position) {
+  TSearchData& data = *position.m_pSearchData;
+  const TSpecialHeuristics word = position.m_SpecialHeuristics;
   // With the strict edge and the blocked figures beside it, the key figure
   // and the blocked-figures rule take turns for two passes.
   if ((word & SH_KEEPKINGONTHEEDGE) && data.m_bKeepKingStrict && (word & SH_DONTLETFIGUREUNBLOCK))
     data.m_bDLFUKeyFigureSwapPending = 1;
-  Drop(m_SpecialHeuristics, SH_KEYWHITEFIGURE);
+  Drop(position.m_SpecialHeuristics, SH_KEYWHITEFIGURE);
 }
+
+}  // namespace
 
 // The forced-mate run and the time rule.
 
-int8_t TChessboard::RelaxForcedMate(TRelaxationContext& context, uint8_t step) {
-  TSearchData& data = *m_pSearchData;
+namespace {
+
+int8_t RelaxForcedMate(TChessboard& position, TRelaxationContext& context, uint8_t step) {
+  TSearchData& data = *position.m_pSearchData;
   if (data.m_bFFMPreliminary) {
     data.m_bFFMPreliminary = 0;
-    m_SpecialHeuristics = data.m_nHeuristicsAfterPreliminary;
-    return FinishRelaxationStep();
+    position.m_SpecialHeuristics = data.m_nHeuristicsAfterPreliminary;
+    return FinishRelaxationStep(position);
   }
   const int limit = data.m_bFFMCycleTwice ? data.m_nFFMCustomRelaxCount : data.m_nFFMRelaxCount;
   if (int(data.m_nFFMLevel) - int(data.m_nFFMStartLevel) < limit) {
     ++data.m_nFFMLevel;
     // A lone queen with an unstoppable pawn needs no "#1+" pass.
-    if (data.m_nFFMLevel == FFM_MATE1_PLUS && HasLoneQueenUnstoppablePawn()) data.m_nFFMLevel = FFM_MATE2;
-    return FinishRelaxationStep();
+    if (data.m_nFFMLevel == FFM_MATE1_PLUS && position.HasLoneQueenUnstoppablePawn()) data.m_nFFMLevel = FFM_MATE2;
+    return FinishRelaxationStep(position);
   }
-  const bool bWhiteQueen = m_aFigureCounts[FC_WHITE_QUEENS] > 0;
+  const bool bWhiteQueen = position.m_aFigureCounts[FC_WHITE_QUEENS] > 0;
   if (data.m_nFFMLevel == FFM_MATE2 && !bWhiteQueen &&
-      (((m_wFlags & F_DEEP_POSITION) && m_aFigureCounts[FC_BLACK_QUEENS] > 0) || m_nRootMoves <= 21)) {
+      (((position.m_wFlags & F_DEEP_POSITION) && position.m_aFigureCounts[FC_BLACK_QUEENS] > 0) ||
+       position.m_nRootMoves <= 21)) {
     data.m_nFFMLevel = FFM_MATE2_PLUS;
-    return FinishRelaxationStep();
+    return FinishRelaxationStep(position);
   }
   if (data.m_chVerifyHeuristics > VERIFY_HEURISTICS_NO) {
-    const uint8_t flights = CountFlightsWithKingLifted(*this);
-    const uint16_t code = ChooseForcedMateFollowUp(int16_t(CountOfficerPoints(m_aFigureCounts, WHITE)),
-                                                   int16_t(CountMaterialPoints(m_aFigureCounts, BLACK)), flights);
+    const uint8_t flights = CountFlightsWithKingLifted(position);
+    const uint16_t code =
+        position.ChooseForcedMateFollowUp(int16_t(CountOfficerPoints(position.m_aFigureCounts, WHITE)),
+                                          int16_t(CountMaterialPoints(position.m_aFigureCounts, BLACK)), flights);
     if (code != 0) {
-      ApplyForcedMateFollowUp(code);
-      return FinishRelaxationStep();
+      position.ApplyForcedMateFollowUp(code);
+      return FinishRelaxationStep(position);
     }
   }
-  if (IsTimeRuleApplicable())
-    if (const std::optional<int8_t> result = RelaxInTime(context, step)) return *result;
+  if (IsTimeRuleApplicable(position))
+    if (const std::optional<int8_t> result = RelaxInTime(position, context, step)) return *result;
   if (data.m_bFFMCycleTwice) {
     data.m_bFFMCycleTwice = 0;
     data.m_nFFMLevel = data.m_nFFMStartLevel;
   } else {
-    Drop(m_SpecialHeuristics, SH_FINDFORCEDMATE);
+    Drop(position.m_SpecialHeuristics, SH_FINDFORCEDMATE);
   }
-  return FinishRelaxationStep();
+  return FinishRelaxationStep(position);
 }
 
-bool TChessboard::IsTimeRuleApplicable() {
-  const auto& counts = m_aFigureCounts;
-  const int officers = CountWhiteOfficers(*this);
+bool IsTimeRuleApplicable(TChessboard& position) {
+  const auto& counts = position.m_aFigureCounts;
+  const int officers = CountWhiteOfficers(position);
   const bool bWhiteQueen = counts[FC_WHITE_QUEENS] > 0;
   if (!(officers >= 3 || (officers == 2 && !bWhiteQueen))) return false;
-  const int king = m_BlackKing.Square();
-  if (IsCornerSquare(king) && officers >= 4 && IsWhiteHeavyFigureAtBlackKing() && CountWhiteFiguresNearBlackKing() < 2)
+  const int king = position.m_BlackKing.Square();
+  if (IsCornerSquare(king) && officers >= 4 && position.IsWhiteHeavyFigureAtBlackKing() &&
+      position.CountWhiteFiguresNearBlackKing() < 2)
     return false;
-  const int listed = SumValueOfListedFiguresNextToSquare(king);
+  const int listed = position.SumValueOfListedFiguresNextToSquare(king);
   if (listed != 0 && CountMaterialPoints(counts, BLACK) - listed < CountMaterialPoints(counts, WHITE)) return false;
-  return !bWhiteQueen || officers < 3 || !HasWhiteQueenSafeMove() || !HasWhiteMoveThreateningMateInOne();
+  return !bWhiteQueen || officers < 3 || !position.HasWhiteQueenSafeMove() ||
+         !position.HasWhiteMoveThreateningMateInOne();
 }
 
-std::optional<int8_t> TChessboard::RelaxInTime(TRelaxationContext& context, uint8_t step) {
-  TSearchData& data = *m_pSearchData;
+std::optional<int8_t> RelaxInTime(TChessboard& position, TRelaxationContext& context, uint8_t step) {
+  TSearchData& data = *position.m_pSearchData;
   const uint64_t now = (context.m_pClock ? *context.m_pClock : SystemClock()).NowMs();
   // Steps beyond the table are timed from now and dated nowhere.
   uint64_t stepTick = now;
@@ -257,96 +291,111 @@ std::optional<int8_t> TChessboard::RelaxInTime(TRelaxationContext& context, uint
                     " msec.; limit=" + std::to_string(TIME_RULE_LIMIT_MS) + " msec. " +
                     (bAccepted ? "(additional relaxation accepted)" : "(additional relaxation refused)"));
   uint8_t& level = data.m_nFFMLevel;
-  if (!bAccepted || level >= FFM_MATE2_PLUS || (level == FFM_CHECK_ONLY && m_aFigureCounts[FC_WHITE_QUEENS] > 0))
+  if (!bAccepted || level >= FFM_MATE2_PLUS ||
+      (level == FFM_CHECK_ONLY && position.m_aFigureCounts[FC_WHITE_QUEENS] > 0))
     return std::nullopt;
   ++level;
   // The "#1" and "#2" levels are passed over: the level after them costs
   // little more.
   if (level == FFM_MATE1) level = FFM_MATE1_PLUS;
   else if (level == FFM_MATE2) level = FFM_MATE2_PLUS;
-  m_HeurParams = ComputeHeurParams();
-  return m_SpecialHeuristics ? RELAXED_IN_TIME : NOTHING_TO_RELAX;
+  position.m_HeurParams = position.ComputeHeurParams();
+  return position.m_SpecialHeuristics ? RELAXED_IN_TIME : NOTHING_TO_RELAX;
 }
+
+}  // namespace
 
 // The strict edge.
 
-std::optional<int8_t> TChessboard::RelaxStrictEdge(bool bDLFUPutBack) {
-  TSearchData& data = *m_pSearchData;
-  const auto& counts = m_aFigureCounts;
+namespace {
+
+std::optional<int8_t> RelaxStrictEdge(TChessboard& position, bool bDLFUPutBack) {
+  TSearchData& data = *position.m_pSearchData;
+  const auto& counts = position.m_aFigureCounts;
   const bool bAlmostStrict = data.m_bKeepKingAllowExceptions;
   if (!bAlmostStrict && CountHeavyFigures(counts, WHITE) == 0 && CountMinorFigures(counts, WHITE) < 4 &&
-      CountFlightsWithKingLifted(*this) == 0 && !HasBlackNonPawnLegalMove() && FindSafeWhitePromotion() == NO_SQUARE) {
+      CountFlightsWithKingLifted(position) == 0 && !position.HasBlackNonPawnLegalMove() &&
+      position.FindSafeWhitePromotion() == NO_SQUARE) {
     data.m_bKeepKingAllowExceptions = 1;
-    return RelaxedOneStep();
+    return RelaxedOneStep(position);
   }
-  if ((m_SpecialHeuristics & SH_DONTLETFIGUREUNBLOCK) && !bDLFUPutBack && CanWhiteFigureLeaveDLFUNet()) {
-    Drop(m_SpecialHeuristics, SH_DONTLETFIGUREUNBLOCK);
+  if ((position.m_SpecialHeuristics & SH_DONTLETFIGUREUNBLOCK) && !bDLFUPutBack &&
+      position.CanWhiteFigureLeaveDLFUNet()) {
+    Drop(position.m_SpecialHeuristics, SH_DONTLETFIGUREUNBLOCK);
     data.m_bDLFUOffForOnePass = 1;
-    return RelaxedOneStep();
+    return RelaxedOneStep(position);
   }
-  if (!bAlmostStrict && IsAlmostStrictEdgeEnough()) {
+  if (!bAlmostStrict && IsAlmostStrictEdgeEnough(position)) {
     data.m_bKeepKingAllowExceptions = 1;
-    return RelaxedOneStep();
+    return RelaxedOneStep(position);
   }
-  const int king = m_BlackKing.Square();
+  const int king = position.m_BlackKing.Square();
   if (!IsEdgeSquare(king)) return std::nullopt;
   data.m_bKeepKingStrict = 0;
-  if (data.m_nMobileBlackFigures < 2) return RelaxedOneStep();
-  if (!(m_wFlags & F_QUICK_SEARCH_DEEPER) && CountHeavyFigures(counts, WHITE) == 2 && counts[FC_WHITE_BISHOPS] > 0 &&
-      !HasBlackKingFlightSquareFrom(m_BlackKing.m_File, m_BlackKing.m_Rank)) {
-    Exchange(m_SpecialHeuristics, SH_KEEPKINGONTHEEDGE, SH_ASSERTBLACKKINGSURROUNDED);
-    return RelaxedOneStep();
+  if (data.m_nMobileBlackFigures < 2) return RelaxedOneStep(position);
+  if (!(position.m_wFlags & F_QUICK_SEARCH_DEEPER) && CountHeavyFigures(counts, WHITE) == 2 &&
+      counts[FC_WHITE_BISHOPS] > 0 &&
+      !position.HasBlackKingFlightSquareFrom(position.m_BlackKing.m_File, position.m_BlackKing.m_Rank)) {
+    Exchange(position.m_SpecialHeuristics, SH_KEEPKINGONTHEEDGE, SH_ASSERTBLACKKINGSURROUNDED);
+    return RelaxedOneStep(position);
   }
-  if (!PrefersAssertBlackKingSurrounded()) return RelaxedOneStep();
-  if (!IsQueenAndKnightsAgainstEdgeKing()) {
-    Exchange(m_SpecialHeuristics, SH_KEEPKINGONTHEEDGE, SH_ASSERTBLACKKINGSURROUNDED);
-    return RelaxedOneStep();
+  if (!position.PrefersAssertBlackKingSurrounded()) return RelaxedOneStep(position);
+  if (!position.IsQueenAndKnightsAgainstEdgeKing()) {
+    Exchange(position.m_SpecialHeuristics, SH_KEEPKINGONTHEEDGE, SH_ASSERTBLACKKINGSURROUNDED);
+    return RelaxedOneStep(position);
   }
   data.m_bEdgeToSurroundedOnDrop = 1;
-  data.m_bEdgeInclCorner = IsBlackKingAtOccupiedCorner();
-  return RelaxedOneStep();
+  data.m_bEdgeInclCorner = IsBlackKingAtOccupiedCorner(position);
+  return RelaxedOneStep(position);
 }
 
-bool TChessboard::IsBlackKingAtOccupiedCorner() const {
-  const int king = m_BlackKing.Square();
+bool IsBlackKingAtOccupiedCorner(const TChessboard& position) {
+  const int king = position.m_BlackKing.Square();
   if (IsCornerSquare(king)) return true;
   const int file = FileOf(king), rank = RankOf(king);
   if (!IsEdgeSquare(king) || std::max(g_abEdgeDistance[file], g_abEdgeDistance[rank]) != 1) return false;
   const int corner = MakeSquare(file < 4 ? 0 : 7, rank < 4 ? 0 : 7);
-  return IsBlack(m_Board[corner]);
+  return IsBlack(position.m_Board[corner]);
 }
 
-bool TChessboard::IsAlmostStrictEdgeEnough() {
-  const auto& counts = m_aFigureCounts;
-  const int king = m_BlackKing.Square();
-  const int officers = CountWhiteOfficers(*this), blackOfficers = CountBlackOfficers(*this);
+bool IsAlmostStrictEdgeEnough(TChessboard& position) {
+  const auto& counts = position.m_aFigureCounts;
+  const int king = position.m_BlackKing.Square();
+  const int officers = CountWhiteOfficers(position), blackOfficers = CountBlackOfficers(position);
   const bool bLoneQueen = counts[FC_WHITE_QUEENS] == 1 && officers == 1;
-  const int neighbours = CountSquareNeighbours(king), blackNeighbours = CountBlackFiguresNextToBlackKing();
-  if (bLoneQueen && blackOfficers >= 2 && KingDistance(*this) == 2 && IsEdgeSquare(king) &&
-      HasBlackKingFlightSquareFrom(m_BlackKing.m_File, m_BlackKing.m_Rank) && !HasBlackKingTwoStepEscape())
+  const int neighbours = TChessboard::CountSquareNeighbours(king),
+            blackNeighbours = position.CountBlackFiguresNextToBlackKing();
+  if (bLoneQueen && blackOfficers >= 2 && KingDistance(position) == 2 && IsEdgeSquare(king) &&
+      position.HasBlackKingFlightSquareFrom(position.m_BlackKing.m_File, position.m_BlackKing.m_Rank) &&
+      !position.HasBlackKingTwoStepEscape())
     return true;
   if (blackNeighbours == neighbours - 1) return true;
-  const int queen = FindFirstFigure(WHITE_QUEEN);
-  if (queen >= 0 && CountWhiteNonPawnFiguresControllingBlackKingZone<King>() >= 2 &&
-      CountSafeMovesOfWhiteFigure(queen) >= 2)
+  const int queen = position.FindFirstFigure(WHITE_QUEEN);
+  if (queen >= 0 && position.CountWhiteNonPawnFiguresControllingBlackKingZone<King>() >= 2 &&
+      position.CountSafeMovesOfWhiteFigure(queen) >= 2)
     return true;
   if (officers + blackOfficers < 4 && blackNeighbours == neighbours - 2) return true;
-  if (IsLoneBlackRookBesideKingAgainstQueen(queen)) return true;
-  if (blackNeighbours == neighbours - 2 && CountFlightsWithKingLifted(*this) == 0 && CountMovableBlackNonPawns() <= 1 &&
-      CountBlackFiguresAbleToMove() <= 2 && IsWhiteRookBesideBlackKing())
+  if (IsLoneBlackRookBesideKingAgainstQueen(position, queen)) return true;
+  if (blackNeighbours == neighbours - 2 && CountFlightsWithKingLifted(position) == 0 &&
+      position.CountMovableBlackNonPawns() <= 1 && position.CountBlackFiguresAbleToMove() <= 2 &&
+      position.IsWhiteRookBesideBlackKing())
     return true;
-  return IsEdgeSquare(king) && CountFlightsWithKingLifted(*this) == 0 && counts[FC_WHITE_ROOKS] == 2 &&
-         counts[FC_WHITE_QUEENS] + CountMinorFigures(counts, WHITE) >= 1 && IsWhiteHeavyFigureNearBlackKing() &&
-         CountBlackFiguresInBlackKingBox() >= 7 && !HasBlackMobileFigure();
+  return IsEdgeSquare(king) && CountFlightsWithKingLifted(position) == 0 && counts[FC_WHITE_ROOKS] == 2 &&
+         counts[FC_WHITE_QUEENS] + CountMinorFigures(counts, WHITE) >= 1 &&
+         position.IsWhiteHeavyFigureNearBlackKing() && position.CountBlackFiguresInBlackKingBox() >= 7 &&
+         !position.HasBlackMobileFigure();
 }
 
-bool TChessboard::IsLoneBlackRookBesideKingAgainstQueen(int queen) {
+bool IsLoneBlackRookBesideKingAgainstQueen(TChessboard& position, int queen) {
   TSquareSet mobile{};
-  if (CollectMobileBlackFigures(&mobile) != 1) return false;
+  if (position.CollectMobileBlackFigures(&mobile) != 1) return false;
   const int rook = mobile.m_aSquares[0];
-  return m_Board[rook] == BLACK_ROOK && SquareDistance(rook, m_BlackKing.Square()) == 1 &&
-         m_aFigureCounts[FC_WHITE_QUEENS] == 1 && CountMovableWhiteFigures(0) < 3 && HasWhiteFigureSafeMoveEntry(queen);
+  return position.m_Board[rook] == BLACK_ROOK && SquareDistance(rook, position.m_BlackKing.Square()) == 1 &&
+         position.m_aFigureCounts[FC_WHITE_QUEENS] == 1 && position.CountMovableWhiteFigures(0) < 3 &&
+         position.HasWhiteFigureSafeMoveEntry(queen);
 }
+
+}  // namespace
 
 int TChessboard::FindFirstFigure(TFigureCode figure) const {
   for (int square = 0; square < 64; ++square)
@@ -356,28 +405,30 @@ int TChessboard::FindFirstFigure(TFigureCode figure) const {
 
 // The last heuristics, the edge drop and the list of blocked figures.
 
-int8_t TChessboard::RelaxRemainingHeuristics() {
-  TSearchData& data = *m_pSearchData;
-  TSpecialHeuristics& word = m_SpecialHeuristics;
+namespace {
+
+int8_t RelaxRemainingHeuristics(TChessboard& position) {
+  TSearchData& data = *position.m_pSearchData;
+  TSpecialHeuristics& word = position.m_SpecialHeuristics;
   if (word & SH_KEYWHITEFIGURE) {
-    DropKeyWhiteFigure();
-    return RelaxedOneStep();
+    DropKeyWhiteFigure(position);
+    return RelaxedOneStep(position);
   }
   if (data.m_bRelaxQueenCheckTwiceFirst && (word & SH_DONTLETBLACKQUEENCHECKTWICE)) {
     Drop(word, SH_DONTLETBLACKQUEENCHECKTWICE);
-    return FinishRelaxationStep();
+    return FinishRelaxationStep(position);
   }
   if (data.m_bRelaxPromotedQueenFirst && (word & SH_DONTLETPROMOTEDQUEENMOVE)) {
     Drop(word, SH_DONTLETPROMOTEDQUEENMOVE);
-    return FinishRelaxationStep();
+    return FinishRelaxationStep(position);
   }
   if (data.m_nDLFUSquares > 0 && !data.m_bDLFUEff) {
     data.m_bDLFUEff = 1;
-    return RelaxedOneStep();
+    return RelaxedOneStep(position);
   }
   if (word & SH_SINGLEQUEENMATE) {
     Drop(word, SH_SINGLEQUEENMATE);
-  } else if ((word & SH_DONTLOSEANYFIGURES) && MayDropDontLoseAnyFigures()) {
+  } else if ((word & SH_DONTLOSEANYFIGURES) && position.MayDropDontLoseAnyFigures()) {
     Drop(word, SH_DONTLOSEANYFIGURES);
   } else if (word & SH_ASSERTBLACKKINGSURROUNDED) {
     if (data.m_bAssertBKSStrict) data.m_bAssertBKSStrict = 0;
@@ -385,26 +436,27 @@ int8_t TChessboard::RelaxRemainingHeuristics() {
   } else if (word & SH_DONTLOSEANYFIGURES) {
     Drop(word, SH_DONTLOSEANYFIGURES);
   } else if (word & SH_KEEPKINGONTHEEDGE) {
-    return DropEdgeHeuristic();
+    return DropEdgeHeuristic(position);
   } else if ((!(word & SH_DONTLETFIGUREUNBLOCK) && !data.m_bDLFUDynamicPending) ||
-             ((word & SH_KEEPKINGWITHINEXTEDGE) && IsBlackKingStuckWithoutOfficerMove())) {
-    RelaxExtendedEdgeOrLastBits();
-  } else if (!KeepOnlyHeavyDLFUFigures()) {
-    DropBlockedFiguresRule();
+             ((word & SH_KEEPKINGWITHINEXTEDGE) && position.IsBlackKingStuckWithoutOfficerMove())) {
+    RelaxExtendedEdgeOrLastBits(position);
+  } else if (!position.KeepOnlyHeavyDLFUFigures()) {
+    DropBlockedFiguresRule(position);
   }
-  return FinishRelaxationStep();
+  return FinishRelaxationStep(position);
 }
 
-void TChessboard::RelaxExtendedEdgeOrLastBits() {
-  TSearchData& data = *m_pSearchData;
-  TSpecialHeuristics& word = m_SpecialHeuristics;
+void RelaxExtendedEdgeOrLastBits(TChessboard& position) {
+  TSearchData& data = *position.m_pSearchData;
+  TSpecialHeuristics& word = position.m_SpecialHeuristics;
   if (word & SH_KEEPKINGWITHINEXTEDGE) {
     if (data.m_bExtEdgeStrict) {
       data.m_bExtEdgeStrict = 0;
       return;
     }
     Drop(word, SH_KEEPKINGWITHINEXTEDGE);
-    if (CountFlightsWithKingLifted(*this) < 2 || IsQueenAgainstPawnWallPattern()) word |= SH_ASSERTBLACKKINGSURROUNDED;
+    if (CountFlightsWithKingLifted(position) < 2 || position.IsQueenAgainstPawnWallPattern())
+      word |= SH_ASSERTBLACKKINGSURROUNDED;
     return;
   }
   for (const TSpecialHeuristics bit :
@@ -418,66 +470,69 @@ void TChessboard::RelaxExtendedEdgeOrLastBits() {
   word = 0;
 }
 
-void TChessboard::DropBlockedFiguresRule() {
-  TSearchData& data = *m_pSearchData;
-  Drop(m_SpecialHeuristics, SH_DONTLETFIGUREUNBLOCK);
+void DropBlockedFiguresRule(TChessboard& position) {
+  TSearchData& data = *position.m_pSearchData;
+  Drop(position.m_SpecialHeuristics, SH_DONTLETFIGUREUNBLOCK);
   data.m_bDLFUDynamic = 0;
   data.m_bDLFUDynamicPending = 0;
 }
 
-int8_t TChessboard::RelaxBlockedFiguresList() {
-  TSearchData& data = *m_pSearchData;
-  if (!RemoveRecordedDLFUSquares()) {
-    DropBlockedFiguresRule();
+int8_t RelaxBlockedFiguresList(TChessboard& position) {
+  TSearchData& data = *position.m_pSearchData;
+  if (!position.RemoveRecordedDLFUSquares()) {
+    DropBlockedFiguresRule(position);
     if (data.m_bHeuristicsFallback) data.m_bDLFUDroppedInVariantB = 1;
   }
-  return FinishRelaxationStep();
+  return FinishRelaxationStep(position);
 }
 
-int8_t TChessboard::DropEdgeHeuristic() {
-  TSearchData& data = *m_pSearchData;
-  TSpecialHeuristics& word = m_SpecialHeuristics;
-  const auto& counts = m_aFigureCounts;
+int8_t DropEdgeHeuristic(TChessboard& position) {
+  TSearchData& data = *position.m_pSearchData;
+  TSpecialHeuristics& word = position.m_SpecialHeuristics;
+  const auto& counts = position.m_aFigureCounts;
   Drop(word, SH_KEEPKINGONTHEEDGE);
   if (data.m_bEdgeToSurroundedOnDrop) {
     word |= SH_ASSERTBLACKKINGSURROUNDED;
-    return RelaxedOneStep();
+    return RelaxedOneStep(position);
   }
-  const int king = m_BlackKing.Square();
+  const int king = position.m_BlackKing.Square();
   const int edge = EdgeDistance(king);
-  const int officers = CountWhiteOfficers(*this);
+  const int officers = CountWhiteOfficers(position);
   const bool bHeavy = CountHeavyFigures(counts, WHITE) > 0;
-  const bool bSelectedForEdge = m_wFlags & F_QUICK_SEARCH_DEEPER;
-  const uint8_t flights = CountFlightsWithKingLifted(*this);
-  if (edge == 0 && officers == 0 && !IsWhitePawnPromotionUnstoppable2()) {
+  const bool bSelectedForEdge = position.m_wFlags & F_QUICK_SEARCH_DEEPER;
+  const uint8_t flights = CountFlightsWithKingLifted(position);
+  if (edge == 0 && officers == 0 && !position.IsWhitePawnPromotionUnstoppable2()) {
     // White's pawns alone: a king hemmed in by them stays surrounded.
-    if (flights >= 2 || CountWhitePawnsInBlackKingBox(2) < 5) return FinishRelaxationStep();
+    if (flights >= 2 || position.CountWhitePawnsInBlackKingBox(2) < 5) return FinishRelaxationStep(position);
     word |= SH_ASSERTBLACKKINGSURROUNDED;
-    return RelaxedOneStep();
+    return RelaxedOneStep(position);
   }
   if (edge < 2) {
     const bool bHeavyAgainstHeavy = counts[FC_WHITE_QUEENS] && counts[FC_WHITE_ROOKS] && counts[FC_BLACK_QUEENS] &&
                                     counts[FC_BLACK_ROOKS];
-    const bool bExtEdge = bSelectedForEdge ? (bHeavy || IsWhitePawnPromotionUnstoppable()) && !bHeavyAgainstHeavy
-                                           : CanKeepBlackKingWithinExtEdge();
-    if (bExtEdge) AddExtendedEdge();
+    const bool bExtEdge = bSelectedForEdge
+                              ? (bHeavy || position.IsWhitePawnPromotionUnstoppable()) && !bHeavyAgainstHeavy
+                              : position.CanKeepBlackKingWithinExtEdge();
+    if (bExtEdge) AddExtendedEdge(position);
   }
   if (!(word & SH_KEEPKINGWITHINEXTEDGE) && officers >= 2 && flights < 3 && CountFiguresBesidesKings(counts) >= 3) {
     const int knights = counts[FC_WHITE_KNIGHTS];
     const bool bTwoMinors = officers == 2 && !bHeavy;
     if (officers >= 3 || bHeavy ||
-        (bTwoMinors && ((KingDistance(*this) < 3 && knights != 2) || (knights == 2 && counts[FC_WHITE_PAWNS] > 0))))
+        (bTwoMinors && ((KingDistance(position) < 3 && knights != 2) || (knights == 2 && counts[FC_WHITE_PAWNS] > 0))))
       word |= SH_ASSERTBLACKKINGSURROUNDED;
   }
-  if (bSelectedForEdge && edge < 2 && !(word & SH_ASSERTBLACKKINGSURROUNDED)) AddExtendedEdge();
+  if (bSelectedForEdge && edge < 2 && !(word & SH_ASSERTBLACKKINGSURROUNDED)) AddExtendedEdge(position);
   if (!(word & SH_KEEPKINGWITHINEXTEDGE) && flights < 2) word |= SH_ASSERTBLACKKINGSURROUNDED;
-  return FinishRelaxationStep();
+  return FinishRelaxationStep(position);
 }
 
-void TChessboard::AddExtendedEdge() {
-  m_SpecialHeuristics |= SH_KEEPKINGWITHINEXTEDGE;
-  MarkCornerForExtEdge();
+void AddExtendedEdge(TChessboard& position) {
+  position.m_SpecialHeuristics |= SH_KEEPKINGWITHINEXTEDGE;
+  position.MarkCornerForExtEdge();
 }
+
+}  // namespace
 
 bool TChessboard::RemoveRecordedDLFUSquares() {
   TSearchData& data = *m_pSearchData;
@@ -532,20 +587,24 @@ bool TChessboard::MarkCornerForExtEdge() {
   const int squares[3] = {MakeSquare(innerFile, innerRank), MakeSquare(outerFile, bSouth ? 3 : 4),
                           MakeSquare(innerFile, bSouth ? 3 : 4)};
   for (const int square : squares)
-    if (!IsCornerGateSquareClosed(square)) return false;
+    if (!IsCornerGateSquareClosed(*this, square)) return false;
   m_pSearchData->m_bEdgeInclCorner = 1;
   return true;
 }
 
-bool TChessboard::IsCornerGateSquareClosed(int square) const {
+namespace {
+
+bool IsCornerGateSquareClosed(const TChessboard& position, int square) {
   const int file = FileOf(square), rank = RankOf(square);
-  if (IsSquareAttackedByUnpinnedWhitePawn(file, rank)) return true;
-  if (m_Board[square] != BLACK_PAWN || m_Board[square - 8] != WHITE_PAWN) return false;
-  const auto isWhiteAt = [&](int f, int r) { return IsOnBoard(f, r) && IsWhite(m_Board[MakeSquare(f, r)]); };
-  const auto isBlackAt = [&](int f, int r) { return IsOnBoard(f, r) && IsBlack(m_Board[MakeSquare(f, r)]); };
+  if (position.IsSquareAttackedByUnpinnedWhitePawn(file, rank)) return true;
+  if (position.m_Board[square] != BLACK_PAWN || position.m_Board[square - 8] != WHITE_PAWN) return false;
+  const auto isWhiteAt = [&](int f, int r) { return IsOnBoard(f, r) && IsWhite(position.m_Board[MakeSquare(f, r)]); };
+  const auto isBlackAt = [&](int f, int r) { return IsOnBoard(f, r) && IsBlack(position.m_Board[MakeSquare(f, r)]); };
   return !isWhiteAt(file - 1, rank - 1) && !isWhiteAt(file + 1, rank - 1) && !isBlackAt(file - 1, rank) &&
          !isBlackAt(file + 1, rank);
 }
+
+}  // namespace
 
 // The relaxation log.
 

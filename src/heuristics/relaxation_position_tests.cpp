@@ -13,6 +13,11 @@
 
 namespace {
 
+uint8_t CountWhiteFiguresWithinOfBlackKing(const TChessboard& position, int distance);
+bool HasWhitePawnOnRanksSixToEight(const TChessboard& position);
+bool IsMoveOntoHeldListedFigure(TChessboard& position, const TMove& move);
+bool CanQueenReachBlackKingNeighbourDiagonally(const TChessboard& position, int square);
+
 bool IsWhiteHeavyFigure(TFigureCode code) { return code == WHITE_ROOK || code == WHITE_QUEEN; }
 
 // The squares strictly between two squares of one file or rank hold nothing.
@@ -55,18 +60,25 @@ bool TChessboard::IsQueenAndKnightsAgainstEdgeKing() const {
          counts[FC_WHITE_QUEENS] > 0 && counts[FC_WHITE_KNIGHTS] > 0 && IsEdgeSquare(m_BlackKing.Square());
 }
 
-uint8_t TChessboard::CountWhiteFiguresNearBlackKing() const { return CountWhiteFiguresWithinOfBlackKing(4); }
-uint8_t TChessboard::CountWhiteFiguresNearBlackKingWithin3() const { return CountWhiteFiguresWithinOfBlackKing(3); }
+uint8_t TChessboard::CountWhiteFiguresNearBlackKing() const { return CountWhiteFiguresWithinOfBlackKing(*this, 4); }
+uint8_t TChessboard::CountWhiteFiguresNearBlackKingWithin3() const {
+  return CountWhiteFiguresWithinOfBlackKing(*this, 3);
+}
 
-uint8_t TChessboard::CountWhiteFiguresWithinOfBlackKing(int distance) const {
-  const int king = m_BlackKing.Square();
+namespace {
+
+// Helpers of the position tests of the relaxation.
+uint8_t CountWhiteFiguresWithinOfBlackKing(const TChessboard& position, int distance) {
+  const int king = position.m_BlackKing.Square();
   uint8_t count = 0;
   for (int square = 0; square < 64; ++square) {
-    const TFigureCode figure = m_Board[square];
+    const TFigureCode figure = position.m_Board[square];
     count += IsWhite(figure) && figure != WHITE_PAWN && SquareDistance(square, king) <= distance;
   }
   return count;
 }
+
+}  // namespace
 
 bool TChessboard::CanKeepBlackKingWithinExtEdge() {
   const auto& counts = m_aFigureCounts;
@@ -74,7 +86,7 @@ bool TChessboard::CanKeepBlackKingWithinExtEdge() {
   uint8_t men, pawns, whiteMen, whitePawns;
   CountFiguresAndPawns(men, pawns, whiteMen, whitePawns);
   if ((men + pawns <= 12 || whiteMen + whitePawns <= 5) && CountWhiteFiguresNearBlackKingWithin3() < 3 &&
-      (bHeavy || (HasWhitePawnOnRanksSixToEight() && IsWhitePawnPromotionUnstoppable()))) {
+      (bHeavy || (HasWhitePawnOnRanksSixToEight(*this) && IsWhitePawnPromotionUnstoppable()))) {
     const uint8_t flights = CountFlightsWithKingLifted(*this);
     TEmptiedSquare liftedKing(*this, m_BlackKing.Square());
     const uint8_t twoAway = CountFreeSquaresTwoFromBlackKing();
@@ -97,11 +109,15 @@ bool TChessboard::CanKeepBlackKingWithinExtEdge() {
   return IsEdgeSquare(king) && freeSquares > 8;
 }
 
-bool TChessboard::HasWhitePawnOnRanksSixToEight() const {
+namespace {
+
+bool HasWhitePawnOnRanksSixToEight(const TChessboard& position) {
   for (int square = MakeSquare(0, 5); square < 64; ++square)
-    if (m_Board[square] == WHITE_PAWN) return true;
+    if (position.m_Board[square] == WHITE_PAWN) return true;
   return false;
 }
+
+}  // namespace
 
 bool TChessboard::CanWhiteFigureLeaveDLFUNet() {
   if (m_nMoves <= 8) return false;
@@ -137,16 +153,23 @@ bool TChessboard::MayDropDontLoseAnyFigures() {
   return CountHeavyFigures(m_aFigureCounts, WHITE) > 0 || CountMinorFigures(m_aFigureCounts, WHITE) > 3;
 }
 
-bool TChessboard::CanBlackTakeWhiteFigureAtOnce(int square) {
+namespace {
+
+// Black takes the white figure on the square at once: an unpinned figure but
+// the king (none against a check by another figure), or the king when White
+// does not cover the square with the king lifted.
+bool CanBlackTakeWhiteFigureAtOnce(TChessboard& position, int square) {
   const int file = FileOf(square), rank = RankOf(square);
   // Against a check by another figure only the king may take.
-  const bool bCheckedByOther = m_BlackKingChecker != CHECKER_NONE && m_BlackKingChecker != square;
+  const bool bCheckedByOther = position.m_BlackKingChecker != CHECKER_NONE && position.m_BlackKingChecker != square;
   uint8_t attacker;
-  if (!bCheckedByOther && FindBlackAttackerOfSquare<NoKing, SkipPinned>(file, rank, attacker)) return true;
-  if (SquareDistance(square, m_BlackKing.Square()) != 1) return false;
-  TEmptiedSquare liftedKing(*this, m_BlackKing.Square());
-  return !IsSquareAttackedByWhiteByRays(file, rank);
+  if (!bCheckedByOther && position.FindBlackAttackerOfSquare<NoKing, SkipPinned>(file, rank, attacker)) return true;
+  if (SquareDistance(square, position.m_BlackKing.Square()) != 1) return false;
+  TEmptiedSquare liftedKing(position, position.m_BlackKing.Square());
+  return !position.IsSquareAttackedByWhiteByRays(file, rank);
 }
+
+}  // namespace
 
 bool TChessboard::IsWhiteHeavyFigureAtBlackKing() {
   const int kingFile = m_BlackKing.m_File, kingRank = m_BlackKing.m_Rank;
@@ -156,12 +179,12 @@ bool TChessboard::IsWhiteHeavyFigureAtBlackKing() {
       if (m_Board[square] != heavy) continue;
       const int file = FileOf(square), rank = RankOf(square);
       const int fileGap = LineDistance(file, kingFile), rankGap = LineDistance(rank, kingRank);
-      if (fileGap + rankGap == 1 && (bWhiteToMove || !CanBlackTakeWhiteFigureAtOnce(square))) return true;
+      if (fileGap + rankGap == 1 && (bWhiteToMove || !CanBlackTakeWhiteFigureAtOnce(*this, square))) return true;
       const bool bFileFence = fileGap == 1 && rank != kingRank &&
                               IsFileOpenUpTo(*this, file, rank, LineBeyondKing(rank, kingRank));
       const bool bRankFence = rankGap == 1 && file != kingFile &&
                               IsRankOpenUpTo(*this, file, rank, LineBeyondKing(file, kingFile));
-      if ((bFileFence || bRankFence) && !CanBlackTakeWhiteFigureAtOnce(square)) return true;
+      if ((bFileFence || bRankFence) && !CanBlackTakeWhiteFigureAtOnce(*this, square)) return true;
     }
   return false;
 }
@@ -174,7 +197,7 @@ uint8_t TChessboard::CountSafeMovesOfWhiteFigure(int square) {
   uint8_t safe = 0;
   for (int i = 0; i < count; ++i) {
     TChessboard& child = CopyToNextPly();
-    safe += child.MakeWhiteMove(moves[i]) == MM_MADE && !child.CanBlackTakeWhiteFigureAtOnce(moves[i].m_To);
+    safe += child.MakeWhiteMove(moves[i]) == MM_MADE && !CanBlackTakeWhiteFigureAtOnce(child, moves[i].m_To);
   }
   return safe;
 }
@@ -205,18 +228,26 @@ uint8_t TChessboard::CountMovableWhiteFiguresTwin() {
       continue;
     const uint8_t count = FilterLegalWhiteMoves(moves, GenerateWhiteFigureMoves(square, moves));
     if (count == 0) continue;
-    if (bListGuarded && count == 1 && IsMoveOntoHeldListedFigure(moves[0])) continue;
+    if (bListGuarded && count == 1 && IsMoveOntoHeldListedFigure(*this, moves[0])) continue;
     ++movable;
   }
   return movable;
 }
 
-bool TChessboard::IsMoveOntoHeldListedFigure(const TMove& move) {
+namespace {
+
+// The move is the only one of its figure and goes onto a listed black figure
+// that cannot move and that Black guards.
+bool IsMoveOntoHeldListedFigure(TChessboard& position, const TMove& move) {
   const int to = move.m_To;
-  if (std::find(std::begin(m_aDLFUSquares), std::end(m_aDLFUSquares), to) == std::end(m_aDLFUSquares)) return false;
-  return IsBlack(m_Board[to]) && !CanBlackFigureMove(FileOf(to), RankOf(to)) &&
-         IsSquareAttackedByBlackExceptKing(FileOf(to), RankOf(to));
+  if (std::find(std::begin(position.m_aDLFUSquares), std::end(position.m_aDLFUSquares), to) ==
+      std::end(position.m_aDLFUSquares))
+    return false;
+  return IsBlack(position.m_Board[to]) && !position.CanBlackFigureMove(FileOf(to), RankOf(to)) &&
+         position.IsSquareAttackedByBlackExceptKing(FileOf(to), RankOf(to));
 }
+
+}  // namespace
 
 bool TChessboard::IsWhiteRookBesideBlackKing() const {
   const int kingFile = m_BlackKing.m_File, kingRank = m_BlackKing.m_Rank;
@@ -263,23 +294,27 @@ bool TChessboard::IsWhiteHeavyFigureNearBlackKing() const {
       if (LineDistance(rank, kingRank) <= 1 &&
           IsLineOpenBetween(*this, square, MakeSquare(kingFile - Sign(kingFile - file), rank)))
         return true;
-      if (heavy == WHITE_QUEEN && CanQueenReachBlackKingNeighbourDiagonally(square)) return true;
+      if (heavy == WHITE_QUEEN && CanQueenReachBlackKingNeighbourDiagonally(*this, square)) return true;
     }
   return false;
 }
 
-bool TChessboard::CanQueenReachBlackKingNeighbourDiagonally(int square) const {
-  const int king = m_BlackKing.Square();
+namespace {
+
+bool CanQueenReachBlackKingNeighbourDiagonally(const TChessboard& position, int square) {
+  const int king = position.m_BlackKing.Square();
   for (const auto& step : g_abDiagonalSteps) {
     for (int file = FileOf(square) + step[0], rank = RankOf(square) + step[1]; IsOnBoard(file, rank);
          file += step[0], rank += step[1]) {
       const int target = MakeSquare(file, rank);
-      if (SquareDistance(target, king) == 1 && !IsWhite(m_Board[target])) return true;
-      if (m_Board[target] != EMPTY) break;
+      if (SquareDistance(target, king) == 1 && !IsWhite(position.m_Board[target])) return true;
+      if (position.m_Board[target] != EMPTY) break;
     }
   }
   return false;
 }
+
+}  // namespace
 
 uint8_t TChessboard::IsQueenAgainstPawnWallPattern() {
   const auto& counts = m_aFigureCounts;

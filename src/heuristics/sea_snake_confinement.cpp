@@ -39,18 +39,22 @@ bool TChessboard::IsBlackStepPunished(const TMove& step, TSeaSnakeWorkLists& lis
   return refuting.m_To != step.m_To && !lists.m_KeyWhiteFigures.Contains(TSquare(child.m_WhiteKing.Square()));
 }
 
-uint8_t TChessboard::CollectUnpunishedStepsAlongLine(int square, int df, int dr, TSquareSet& squares,
-                                                     TSeaSnakeWorkLists& lists) {
+namespace {
+
+// The unpunished steps of the figure on the square along (df, dr) join the
+// list; returns how many there are.
+uint8_t CollectUnpunishedStepsAlongLine(TChessboard& position, int square, int df, int dr, TSquareSet& squares,
+                                        TSeaSnakeWorkLists& lists) {
   uint8_t found = 0;
   for (int f = FileOf(square) + df, r = RankOf(square) + dr; IsOnBoardSquare(f, r); f += df, r += dr) {
     const int target = MakeSquare(f, r);
-    if (IsBlack(m_Board[target])) break;
+    if (IsBlack(position.m_Board[target])) break;
     const TMove step{TSquare(square), TSquare(target), 0, 0};
-    if (!IsBlackStepPunished(step, lists)) {
+    if (!position.IsBlackStepPunished(step, lists)) {
       squares.AddUnique(TSquare(target));
       ++found;
     }
-    if (m_Board[target] != EMPTY) break;
+    if (position.m_Board[target] != EMPTY) break;
   }
   return found;
 }
@@ -58,18 +62,20 @@ uint8_t TChessboard::CollectUnpunishedStepsAlongLine(int square, int df, int dr,
 // From the square `to` the figure of `from` has a safe square off the line
 // (df, dr) it came along: the two lines across it, walked with the figure
 // standing on `to`. The white figures that close those lines go to guards.
-bool TChessboard::HasSafeSideStepFrom(int from, int to, int df, int dr, TSquareSet& guards) {
-  TTrialMove standing(*this, TSquare(from), TSquare(to), 0);
+bool HasSafeSideStepFrom(TChessboard& position, int from, int to, int df, int dr, TSquareSet& guards) {
+  TTrialMove standing(position, TSquare(from), TSquare(to), 0);
   const int file = FileOf(to), rank = RankOf(to);
   for (const auto& [sf, sr] : {std::pair{-dr, df}, std::pair{dr, -df}})
     for (int f = file + sf, r = rank + sr; IsOnBoardSquare(f, r); f += sf, r += sr) {
-      if (IsBlack(m_Board[MakeSquare(f, r)])) break;
+      if (IsBlack(position.m_Board[MakeSquare(f, r)])) break;
       uint8_t singleGuard = 0;
-      if (IsSquareSafeForBlackFigure(f, r, file, rank, singleGuard, guards)) return true;
-      if (m_Board[MakeSquare(f, r)] != EMPTY) break;
+      if (position.IsSquareSafeForBlackFigure(f, r, file, rank, singleGuard, guards)) return true;
+      if (position.m_Board[MakeSquare(f, r)] != EMPTY) break;
     }
   return false;
 }
+
+}  // namespace
 
 // The bishop
 
@@ -80,12 +86,12 @@ bool TChessboard::CollectBlackBishopPendulumSquares(int file, int rank, TSquareS
   bool bConfined = true;
   for (const auto& step : DIAGONAL_STEPS) {
     const uint8_t before = squares.m_nCount;
-    if (CollectUnpunishedStepsAlongLine(bishop, step[0], step[1], squares, lists) == 0) continue;
+    if (CollectUnpunishedStepsAlongLine(*this, bishop, step[0], step[1], squares, lists) == 0) continue;
     // Confined: one step along the diagonal and no way on from there.
     for (uint8_t i = before; i < squares.m_nCount && bConfined; ++i) {
       const int usable = squares.m_aSquares[i];
       bConfined = SquareDistance(usable, bishop) == 1 &&
-                  !HasSafeSideStepFrom(bishop, usable, step[0], step[1], lists.m_RookWork);
+                  !HasSafeSideStepFrom(*this, bishop, usable, step[0], step[1], lists.m_RookWork);
     }
   }
   return bConfined;
@@ -95,7 +101,7 @@ bool TChessboard::CollectBlackBishopPendulumSquares(int file, int rank, TSquareS
 
 bool TChessboard::AreBlackRookNeighbourStepsPunished(int file, int rank, int df, int dr, TSquareSet& squares,
                                                      TSeaSnakeWorkLists& lists) {
-  return CollectUnpunishedStepsAlongLine(MakeSquare(file, rank), df, dr, squares, lists) == 0;
+  return CollectUnpunishedStepsAlongLine(*this, MakeSquare(file, rank), df, dr, squares, lists) == 0;
 }
 
 bool TChessboard::IsBlackRookConfinedToShortLine(int file, int rank, int df, int dr, const TSquareSet& squares,
@@ -105,7 +111,8 @@ bool TChessboard::IsBlackRookConfinedToShortLine(int file, int rank, int df, int
   for (int f = file + df, r = rank + dr; IsOnBoardSquare(f, r); f += df, r += dr) {
     const int square = MakeSquare(f, r);
     if (!squares.Contains(TSquare(square))) continue;
-    if (++onLine > SHORT_LINE_SQUARES || HasSafeSideStepFrom(rook, square, df, dr, lists.m_RookWork)) return false;
+    if (++onLine > SHORT_LINE_SQUARES || HasSafeSideStepFrom(*this, rook, square, df, dr, lists.m_RookWork))
+      return false;
   }
   return true;
 }

@@ -14,6 +14,9 @@
 
 namespace {
 
+TSeaSnakeRecord KeepBishopRegionSquares(TSeaSnakeRecord& record, const TSquareSet& region);
+void FindBishopPendulumRegion(TChessboard& position, TSeaSnakeRecord& record);
+
 constexpr uint8_t UNKNOWN_PLACEMENT = 254;
 constexpr int MAX_PENDULUM_SWAPS = 2;
 // Kings this close: the white king first steps aside to its triangle.
@@ -97,32 +100,39 @@ TSeaSnakePattern& TChessboard::BuildSeaSnakePattern(TSeaSnakePattern& pattern, T
   return pattern;
 }
 
-bool TChessboard::PassesSeaSnakeAnalysisGate() {
-  if (!IsSeaSnakeCandidate() || ((m_nMoves & 1) && m_WhiteKingChecker != CHECKER_NONE)) return false;
-  if (CanAnyBlackPawnMove() || CountMobileBlackOfficersUpToTwo() == 2) return true;
-  if (CountFlightsWithKingLifted(*this) == 0)
-    for (TBitboard rooks = FiguresWithBits(BLACK, ROOK) & ~FiguresWithBits(BLACK, QUEEN); rooks;) {
+namespace {
+
+// The analysis's steps.
+bool PassesSeaSnakeAnalysisGate(TChessboard& position) {
+  if (!position.IsSeaSnakeCandidate() || ((position.m_nMoves & 1) && position.m_WhiteKingChecker != CHECKER_NONE))
+    return false;
+  if (position.CanAnyBlackPawnMove() || position.CountMobileBlackOfficersUpToTwo() == 2) return true;
+  if (CountFlightsWithKingLifted(position) == 0)
+    for (TBitboard rooks = position.FiguresWithBits(BLACK, ROOK) & ~position.FiguresWithBits(BLACK, QUEEN); rooks;) {
       const int rook = PopLowestSquare(rooks);
-      if (IsBlackFigurePinned(FileOf(rook), RankOf(rook))) return true;
+      if (position.IsBlackFigurePinned(FileOf(rook), RankOf(rook))) return true;
     }
-  return IsBlackKingBetweenTwoAdvancedWhitePawns();
+  return position.IsBlackKingBetweenTwoAdvancedWhitePawns();
 }
 
-TSeaSnakeRecord TChessboard::DetectSeaSnakePendulum(TSeaSnakeWorkLists& lists) {
+TSeaSnakeRecord DetectSeaSnakePendulum(TChessboard& position, TSeaSnakeWorkLists& lists) {
   TSquare triangle = NO_SQUARE;
-  if ((m_nMoves & 1) && SquareDistance(m_WhiteKing.Square(), m_BlackKing.Square()) <= KINGS_NEAR)
-    triangle = FindWhiteKingTriangleSquare();
-  if (triangle == NO_SQUARE) return FindSeaSnakePendulum(lists);
+  if ((position.m_nMoves & 1) &&
+      SquareDistance(position.m_WhiteKing.Square(), position.m_BlackKing.Square()) <= KINGS_NEAR)
+    triangle = position.FindWhiteKingTriangleSquare();
+  if (triangle == NO_SQUARE) return position.FindSeaSnakePendulum(lists);
   // The white king steps aside for the time of the detection.
-  TChessboardRestorer restore(this);
-  if (!MoveFigureForTest(*this, m_WhiteKing.Square(), triangle) ||
-      IsSquareAttackedByWhite(m_BlackKing.m_File, m_BlackKing.m_Rank))
+  TChessboardRestorer restore(&position);
+  if (!MoveFigureForTest(position, position.m_WhiteKing.Square(), triangle) ||
+      position.IsSquareAttackedByWhite(position.m_BlackKing.m_File, position.m_BlackKing.m_Rank))
     return TSeaSnakeRecord{};
-  return FindSeaSnakePendulum(lists);
+  return position.FindSeaSnakePendulum(lists);
 }
+
+}  // namespace
 
 TSeaSnakeRecord TChessboard::DetectSettledSeaSnakePendulum(TSeaSnakeWorkLists& lists) {
-  TSeaSnakeRecord record = DetectSeaSnakePendulum(lists);
+  TSeaSnakeRecord record = DetectSeaSnakePendulum(*this, lists);
   if (record.m_nPendulumSquare != NO_SQUARE) record.m_nPendulumFigure = m_Board[record.m_nPendulumSquare];
   const TSquare other = record.m_nPendulumOtherSquare;
   // A white figure on the other square, or Black stalemated without the
@@ -140,7 +150,7 @@ TSeaSnakeRecord TChessboard::DetectSettledSeaSnakePendulum(TSeaSnakeWorkLists& l
 TSeaSnakeRecord TChessboard::AnalyseSeaSnake(TSeaSnakeRecord& record, TSeaSnakePattern& pattern,
                                              std::vector<TSeaSnakeRouteStep>& route) {
   ResetSeaSnakeRecord(record);
-  if (IsSeaSnakeBarredByBruteForce() || !PassesSeaSnakeAnalysisGate()) return record;
+  if (IsSeaSnakeBarredByBruteForce() || !PassesSeaSnakeAnalysisGate(*this)) return record;
   TSearchData& data = *m_pSearchData;
   TSeaSnakeWorkLists lists;
   const TSquareSet regionSquares = record.m_BishopRegion;
@@ -187,20 +197,22 @@ TSeaSnakeRecord TChessboard::AnalyseSeaSnake(TSeaSnakeRecord& record, TSeaSnakeP
   record.m_bWideBishopRegion = 0;
   if (record.m_nPendulumFigure == BLACK_BISHOP && !record.m_bMateWithoutPendulum) {
     record.m_BishopRegion = regionSquares;
-    FindBishopPendulumRegion(record);
+    FindBishopPendulumRegion(*this, record);
   } else {
     KeepBishopRegionSquares(record, regionSquares);
   }
   return record;
 }
 
-TSeaSnakeRecord TChessboard::KeepBishopRegionSquares(TSeaSnakeRecord& record, const TSquareSet& region) {
+namespace {
+
+TSeaSnakeRecord KeepBishopRegionSquares(TSeaSnakeRecord& record, const TSquareSet& region) {
   std::memcpy(record.m_BishopRegion.m_aSquares, region.m_aSquares, sizeof region.m_aSquares);
   record.m_BishopRegion.m_nCount = region.m_nCount;
   return record;
 }
 
-void TChessboard::FindBishopPendulumRegion(TSeaSnakeRecord& record) {
+void FindBishopPendulumRegion(TChessboard& position, TSeaSnakeRecord& record) {
   const TSquare first = record.m_nPendulumSquare, second = record.m_nPendulumOtherSquare;
   TSquareSet region{};
   TSquareList64 queue{};
@@ -213,7 +225,7 @@ void TChessboard::FindBishopPendulumRegion(TSeaSnakeRecord& record) {
   };
   add(first);
   if (second != NO_SQUARE) add(second);
-  const int bishop = m_Board[first] == BLACK_BISHOP ? first : second;
+  const int bishop = position.m_Board[first] == BLACK_BISHOP ? first : second;
   TBitboard visited = 0;
   for (int q = 0; q < queue.m_nCount; ++q) {
     const int square = queue.m_aSquares[q];
@@ -222,13 +234,14 @@ void TChessboard::FindBishopPendulumRegion(TSeaSnakeRecord& record) {
         const int f = FileOf(square) + df, r = RankOf(square) + dr;
         if (!IsOnBoard(f, r)) continue;
         const int n = MakeSquare(f, r);
-        if (HasSquare(visited, n) || IsBlack(m_Board[n]) || IsSquareAttackedByUnpinnedWhitePawn(f, r)) continue;
+        if (HasSquare(visited, n) || IsBlack(position.m_Board[n]) || position.IsSquareAttackedByUnpinnedWhitePawn(f, r))
+          continue;
         // Near the turn-back square the region ends where Black no longer
         // guards without the bishop.
         if (record.m_nTurnBackSquare != NO_SQUARE && SquareDistance(n, record.m_nTurnBackSquare) <= 1 &&
             bishop != NO_SQUARE) {
-          TLiftedFigure lifted(*this, TSquare(bishop));
-          if (!IsSquareAttackedByBlack(f, r)) continue;
+          TLiftedFigure lifted(position, TSquare(bishop));
+          if (!position.IsSquareAttackedByBlack(f, r)) continue;
         }
         add(TSquare(n));
         if (std::popcount(files) > MAX_REGION_LINES && std::popcount(ranks) > MAX_REGION_LINES) {
@@ -241,6 +254,8 @@ void TChessboard::FindBishopPendulumRegion(TSeaSnakeRecord& record) {
   record.m_BishopRegion = region;
   record.m_bWideBishopRegion = region.m_nCount > WIDE_REGION_SQUARES;
 }
+
+}  // namespace
 
 // The pendulum's other square and the looser approach rules
 

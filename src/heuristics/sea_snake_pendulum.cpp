@@ -11,6 +11,18 @@
 
 namespace {
 
+void AddPinnerOfBlackFigure(const TChessboard& position, int square, TSquareSet& keyWhite);
+THeldPawnStep TestHeldPawnCaptureSquare(TChessboard& position, THeldPawnWalk& walk, int e, int side);
+THeldPawnStep TestHeldPawnSquareAhead(TChessboard& position, THeldPawnWalk& walk, int e);
+bool IsPromotionStoppedByWhiteRook(TChessboard& position, THeldPawnWalk& walk);
+bool ExamineBlackFigureForPendulum(TChessboard& position, int square, TPendulumSearch& search);
+bool DoPendulumDefendersStayTied(TChessboard& position, const TSeaSnakeRecord& record, const TSeaSnakeWorkLists& lists);
+bool ExamineBlackPawnForPendulum(TChessboard& position, int square, TPendulumSearch& search);
+uint8_t TestBlackRookNeighbourSteps(TChessboard& position, int file, int rank, TSquareSet& squares,
+                                    TSeaSnakeWorkLists& lists);
+bool RegisterPendulum(TChessboard& position, int square, const TSquareSet& squares, bool bMayKeepMore,
+                      TPendulumSearch& search);
+
 constexpr uint16_t SHORT_MATE_PLIES = 5;
 constexpr uint16_t CAPTURE_MATE_PLIES = 9;
 
@@ -133,24 +145,28 @@ bool TChessboard::IsBlackFigureTied(int square, TSeaSnakeWorkLists& lists) {
     worst = std::max(worst, refutation);
   }
   for (int i = 0; i < refuters.m_nCount; ++i) lists.m_KeyWhiteFigures.AddUnique(refuters.m_aSquares[i]);
-  if (!bMoved) AddPinnerOfBlackFigure(square, lists.m_KeyWhiteFigures);
+  if (!bMoved) AddPinnerOfBlackFigure(*this, square, lists.m_KeyWhiteFigures);
   lists.m_nExtraDepth = std::max(lists.m_nExtraDepth, worst);
   return true;
 }
 
-void TChessboard::AddPinnerOfBlackFigure(int square, TSquareSet& keyWhite) const {
-  const int king = m_BlackKing.Square();
+namespace {
+
+void AddPinnerOfBlackFigure(const TChessboard& position, int square, TSquareSet& keyWhite) {
+  const int king = position.m_BlackKing.Square();
   if (square == king || !ShareLine(square, king)) return;
-  if (!IsPathEmpty(king, square)) return;
+  if (!position.IsPathEmpty(king, square)) return;
   const int df = Sign(FileOf(square) - FileOf(king)), dr = Sign(RankOf(square) - RankOf(king));
   const uint8_t lineBit = (df == 0 || dr == 0) ? ROOK : BISHOP;
   for (int f = FileOf(square) + df, r = RankOf(square) + dr; IsOnBoard(f, r); f += df, r += dr) {
-    const TFigureCode figure = m_Board[MakeSquare(f, r)];
+    const TFigureCode figure = position.m_Board[MakeSquare(f, r)];
     if (figure == EMPTY) continue;
     if (IsWhite(figure) && (figure & lineBit) && KindOf(figure) != KNIGHT) keyWhite.AddUnique(TSquare(MakeSquare(f, r)));
     return;
   }
 }
+
+}  // namespace
 
 TSquare TChessboard::FindWhitePawnStoppedByBlackBishop(int bishop) const {
   for (TBitboard pawns = g_abbKingAttacks[bishop] & FiguresWithBits(WHITE, PAWN) & RankSquares(6); pawns;) {
@@ -213,73 +229,76 @@ bool TChessboard::IsBlackPawnHeld(int file, int rank, TSquareSet& keyWhite, TSqu
     for (int side : {-1, 1}) {
       const int f = file + side;
       if (f < 0 || f > 7) continue;
-      const THeldPawnStep hold = TestHeldPawnCaptureSquare(walk, e, side);
+      const THeldPawnStep hold = TestHeldPawnCaptureSquare(*this, walk, e, side);
       if (hold != THeldPawnStep::GoOn) return hold == THeldPawnStep::Held;
     }
-    const THeldPawnStep ahead = TestHeldPawnSquareAhead(walk, e);
+    const THeldPawnStep ahead = TestHeldPawnSquareAhead(*this, walk, e);
     if (ahead != THeldPawnStep::GoOn) return ahead == THeldPawnStep::Held;
-    if (e == 0 && pendulum != NO_SQUARE && IsPromotionStoppedByWhiteRook(walk)) return true;
+    if (e == 0 && pendulum != NO_SQUARE && IsPromotionStoppedByWhiteRook(*this, walk)) return true;
   }
   return false;
 }
 
-THeldPawnStep TChessboard::TestHeldPawnCaptureSquare(THeldPawnWalk& walk, int e, int side) {
+namespace {
+
+THeldPawnStep TestHeldPawnCaptureSquare(TChessboard& position, THeldPawnWalk& walk, int e, int side) {
   const int x = MakeSquare(walk.m_nFile + side, e);
   const int p = MakeSquare(walk.m_nFile, e + 1);
   const int pawn = MakeSquare(walk.m_nFile, walk.m_nRank);
-  const TFigureCode figure = m_Board[x];
+  const TFigureCode figure = position.m_Board[x];
   const bool bFirstStep = e == walk.m_nRank - 1;
   if (IsWhite(figure) && IsOfficerKind(KindOf(figure))) {
     // The officer takes the pawn on its way, unless the pawn shields its king
     // (on the first step not along the diagonal it would be taken on).
-    const bool bPinned = WouldVacatingSquareExposeBlackKing(walk.m_nFile, walk.m_nRank) &&
-                         !(bFirstStep && IsOnLineThrough(pawn, x, m_BlackKing.Square()));
+    const bool bPinned = position.WouldVacatingSquareExposeBlackKing(walk.m_nFile, walk.m_nRank) &&
+                         !(bFirstStep && IsOnLineThrough(pawn, x, position.m_BlackKing.Square()));
     return bPinned ? THeldPawnStep::GoOn : THeldPawnStep::NotHeld;
   }
   if (figure != WHITE_PAWN) return THeldPawnStep::GoOn;
 
   if (walk.m_bAfterPass && bFirstStep) return THeldPawnStep::GoOn;
-  const TSquare helper = FindUnlistedWhitePawnAttacker(FileOf(x), e, walk.m_PawnRace);
+  const TSquare helper = position.FindUnlistedWhitePawnAttacker(FileOf(x), e, walk.m_PawnRace);
   if (helper != NO_SQUARE) {
     walk.m_PawnRace.AddUnique(helper);
     return THeldPawnStep::GoOn;
   }
-  if (LowestBlackPawnAbove(*this, x) == NO_SQUARE && !walk.m_KeyWhite.Contains(TSquare(x)) &&
-      !IsSquareAttackedByBlack(FileOf(p), RankOf(p))) {
+  if (LowestBlackPawnAbove(position, x) == NO_SQUARE && !walk.m_KeyWhite.Contains(TSquare(x)) &&
+      !position.IsSquareAttackedByBlack(FileOf(p), RankOf(p))) {
     walk.m_PawnRace.AddUnique(TSquare(x));
     return THeldPawnStep::Held;
   }
-  if (IsSquareAttackedByBoxedInWhiteFigure(FileOf(x), e)) return THeldPawnStep::GoOn;
+  if (position.IsSquareAttackedByBoxedInWhiteFigure(FileOf(x), e)) return THeldPawnStep::GoOn;
   TSquareSet freshRace{};
-  if (IsBlackPawnHeld(FileOf(x), e, walk.m_KeyWhite, freshRace, walk.m_Stop, walk.m_Pendulum, walk.m_bAfterPass))
+  if (position.IsBlackPawnHeld(FileOf(x), e, walk.m_KeyWhite, freshRace, walk.m_Stop, walk.m_Pendulum,
+                               walk.m_bAfterPass))
     return THeldPawnStep::GoOn;
-  if (!IsWhitePawnBound(*this, walk, x, p)) {
+  if (!IsWhitePawnBound(position, walk, x, p)) {
     walk.m_PawnRace.AddUnique(TSquare(x));
     return THeldPawnStep::Held;
   }
   // A bound pawn leaves the capture to the pawn on the other side.
   const int otherFile = walk.m_nFile - side;
-  const bool bOtherPawn = otherFile >= 0 && otherFile <= 7 && m_Board[MakeSquare(otherFile, e)] == WHITE_PAWN;
+  const bool bOtherPawn = otherFile >= 0 && otherFile <= 7 && position.m_Board[MakeSquare(otherFile, e)] == WHITE_PAWN;
   return bOtherPawn ? THeldPawnStep::GoOn : THeldPawnStep::NotHeld;
 }
 
-THeldPawnStep TChessboard::TestHeldPawnSquareAhead(THeldPawnWalk& walk, int e) {
+THeldPawnStep TestHeldPawnSquareAhead(TChessboard& position, THeldPawnWalk& walk, int e) {
   const int f = MakeSquare(walk.m_nFile, e);
-  const TFigureCode figure = m_Board[f];
+  const TFigureCode figure = position.m_Board[f];
   if (figure == WHITE_PAWN) {
     walk.m_PawnRace.AddUnique(TSquare(f));
     return THeldPawnStep::Held;
   }
   if (figure != EMPTY && figure != WHITE_KING) return THeldPawnStep::Held;
-  if (!IsSquareAttackedByUnpinnedWhitePawn(walk.m_nFile, e) || e == 0) return THeldPawnStep::GoOn;
+  if (!position.IsSquareAttackedByUnpinnedWhitePawn(walk.m_nFile, e) || e == 0) return THeldPawnStep::GoOn;
   // The white pawns that can take on the square ahead and still move on.
   TSquare supporters[2];
   int count = 0;
   for (int side : {-1, 1}) {
     const int sf = walk.m_nFile + side;
-    if (sf < 0 || sf > 7 || m_Board[MakeSquare(sf, e - 1)] != WHITE_PAWN) continue;
-    const bool bFreeAhead = m_Board[MakeSquare(sf, e)] != BLACK_PAWN;
-    const bool bBacked = e >= 2 && m_Board[MakeSquare(sf, e - 2)] == WHITE_PAWN;
+    if (sf < 0 || sf > 7 || position.m_Board[MakeSquare(sf, e - 1)] != WHITE_PAWN) continue;
+    const bool bFreeAhead = position.m_Board[MakeSquare(sf, e)] != BLACK_PAWN;
+    const bool bBacked = e >= 2 && position.m_Board[MakeSquare(sf, e - 2)] == WHITE_PAWN;
     if (bFreeAhead || bBacked) supporters[count++] = TSquare(MakeSquare(sf, e - 1));
   }
   if (count == 2) {
@@ -288,36 +307,35 @@ THeldPawnStep TChessboard::TestHeldPawnSquareAhead(THeldPawnWalk& walk, int e) {
   }
   if (count == 0) return THeldPawnStep::GoOn;
   const int s = supporters[0];
-  if (WouldVacatingSquareExposeWhiteKing(FileOf(s), RankOf(s)) && !IsOnLineThrough(s, f, m_WhiteKing.Square()))
+  if (position.WouldVacatingSquareExposeWhiteKing(FileOf(s), RankOf(s)) &&
+      !IsOnLineThrough(s, f, position.m_WhiteKing.Square()))
     return THeldPawnStep::GoOn;
-  const TSquare blocker = LowestBlackPawnAbove(*this, s);
+  const TSquare blocker = LowestBlackPawnAbove(position, s);
   if (blocker == NO_SQUARE) return THeldPawnStep::GoOn;
   bool bHeld;
   {
-    TLiftedFigure lifted(*this, TSquare(s));
-    bHeld = IsBlackPawnHeld(FileOf(blocker), RankOf(blocker), walk.m_KeyWhite, walk.m_PawnRace, walk.m_Stop,
-                            walk.m_Pendulum, walk.m_bAfterPass);
+    TLiftedFigure lifted(position, TSquare(s));
+    bHeld = position.IsBlackPawnHeld(FileOf(blocker), RankOf(blocker), walk.m_KeyWhite, walk.m_PawnRace, walk.m_Stop,
+                                     walk.m_Pendulum, walk.m_bAfterPass);
   }
   if (!bHeld) return THeldPawnStep::GoOn;
   walk.m_PawnRace.AddUnique(TSquare(s));
   return THeldPawnStep::Held;
 }
 
-bool TChessboard::IsPromotionStoppedByWhiteRook(THeldPawnWalk& walk) {
+bool IsPromotionStoppedByWhiteRook(TChessboard& position, THeldPawnWalk& walk) {
   const int f = MakeSquare(walk.m_nFile, 0);
-  if (IsSquareAttackedByBlack(walk.m_nFile, 0) || IsWhite(m_Board[f])) return false;
-  for (TBitboard rooks = FiguresWithBits(WHITE, ROOK) & ~FiguresWithBits(WHITE, QUEEN); rooks;) {
+  if (position.IsSquareAttackedByBlack(walk.m_nFile, 0) || IsWhite(position.m_Board[f])) return false;
+  for (TBitboard rooks = position.FiguresWithBits(WHITE, ROOK) & ~position.FiguresWithBits(WHITE, QUEEN); rooks;) {
     const int rook = PopLowestSquare(rooks);
-    if ((RankOf(rook) != 0 && FileOf(rook) != walk.m_nFile) || !IsPathEmpty(rook, f)) continue;
-    if (DoesWhiteRookStopPromotion(rook, f, walk.m_Pendulum)) {
+    if ((RankOf(rook) != 0 && FileOf(rook) != walk.m_nFile) || !position.IsPathEmpty(rook, f)) continue;
+    if (position.DoesWhiteRookStopPromotion(rook, f, walk.m_Pendulum)) {
       walk.m_Stop = TSquare(rook);
       return true;
     }
   }
   return false;
 }
-
-namespace {
 
 void RemoveSquare(TSquareSet& set, TSquare square) {
   int kept = 0;
@@ -371,11 +389,11 @@ TSeaSnakeRecord TChessboard::FindSeaSnakePendulum(TSeaSnakeWorkLists& lists, boo
       if (!IsBlack(figure) || figure == BLACK_KING || (KindOf(figure) == BISHOP) != bBishops ||
           lists.m_TiedFigures.Contains(TSquare(square)))
         continue;
-      if (!ExamineBlackFigureForPendulum(square, search)) return fail();
+      if (!ExamineBlackFigureForPendulum(*this, square, search)) return fail();
     }
 
   if (search.m_bRegistered) {
-    if (!DoPendulumDefendersStayTied(record, lists)) {
+    if (!DoPendulumDefendersStayTied(*this, record, lists)) {
       record.m_nPendulumSquare = record.m_nPendulumOtherSquare = NO_SQUARE;
       return record;
     }
@@ -394,7 +412,9 @@ TSeaSnakeRecord TChessboard::FindSeaSnakePendulum(TSeaSnakeWorkLists& lists, boo
   return record;
 }
 
-bool TChessboard::ExamineBlackFigureForPendulum(int square, TPendulumSearch& search) {
+namespace {
+
+bool ExamineBlackFigureForPendulum(TChessboard& position, int square, TPendulumSearch& search) {
   TSeaSnakeWorkLists& lists = search.m_Lists;
   const int file = FileOf(square), rank = RankOf(square);
   // A figure that is not tied may still fit a hand-set pattern as a figure
@@ -404,26 +424,26 @@ bool TChessboard::ExamineBlackFigureForPendulum(int square, TPendulumSearch& sea
     lists.m_OtherBlackFigures.AddUnique(TSquare(square));
     return true;
   };
-  const uint8_t kind = KindOf(m_Board[square]);
-  if (kind == PAWN) return ExamineBlackPawnForPendulum(square, search);
+  const uint8_t kind = KindOf(position.m_Board[square]);
+  if (kind == PAWN) return ExamineBlackPawnForPendulum(position, square, search);
   if (kind == KNIGHT) {
     bool bHasJump = false;
-    for (TBitboard jumps = g_abbKnightAttacks[square] & ~FiguresOf(BLACK); jumps && !bHasJump;) {
+    for (TBitboard jumps = g_abbKnightAttacks[square] & ~position.FiguresOf(BLACK); jumps && !bHasJump;) {
       const int jump = PopLowestSquare(jumps);
-      bHasJump = !IsSquareAttackedByUnpinnedWhitePawn(FileOf(jump), RankOf(jump));
+      bHasJump = !position.IsSquareAttackedByUnpinnedWhitePawn(FileOf(jump), RankOf(jump));
     }
     if (bHasJump && !outside()) return false;
-    if (!AreAllNeighbourSquaresBlack(square, true)) lists.m_OtherBlackFigures.AddUnique(TSquare(square));
+    if (!position.AreAllNeighbourSquaresBlack(square, true)) lists.m_OtherBlackFigures.AddUnique(TSquare(square));
     return true;
   }
 
   TSquareSet squares{};
   bool bMayKeepMore = false;
   if (kind == BISHOP) {
-    const bool bConfined = CollectBlackBishopPendulumSquares(file, rank, squares, lists);
+    const bool bConfined = position.CollectBlackBishopPendulumSquares(file, rank, squares, lists);
     if (!bConfined || squares.m_nCount > 2) {
       if (!search.m_bByHand) {
-        const TSquare pawn = FindWhitePawnStoppedByBlackBishop(square);
+        const TSquare pawn = position.FindWhitePawnStoppedByBlackBishop(square);
         if (pawn == NO_SQUARE) return false;
         const int promotion = pawn + 8;
         TSquareSet kept{};
@@ -437,51 +457,58 @@ bool TChessboard::ExamineBlackFigureForPendulum(int square, TPendulumSearch& sea
     }
   } else if (kind == ROOK) {
     squares.AddUnique(TSquare(square));
-    const uint8_t steps = TestBlackRookNeighbourSteps(file, rank, squares, lists);
-    bMayKeepMore = steps == ROOK_STEPS_SHORT_LINE;
-    const bool bTiedTest = steps == ROOK_STEPS_FREE || squares.m_nCount > (bMayKeepMore ? 3 : 2);
+    const uint8_t steps = TestBlackRookNeighbourSteps(position, file, rank, squares, lists);
+    bMayKeepMore = steps == TChessboard::ROOK_STEPS_SHORT_LINE;
+    const bool bTiedTest = steps == TChessboard::ROOK_STEPS_FREE || squares.m_nCount > (bMayKeepMore ? 3 : 2);
     if (bTiedTest && !outside()) return false;
   } else {
     squares.AddUnique(TSquare(square));
     const TSquareSet savedWork = lists.m_RookWork;
-    const bool bConfined = IsBlackQueenConfined(file, rank, squares, lists.m_RookWork);
+    const bool bConfined = position.IsBlackQueenConfined(file, rank, squares, lists.m_RookWork);
     if (!bConfined) lists.m_RookWork = savedWork;
     if ((!bConfined || squares.m_nCount >= 3) && !outside()) return false;
   }
 
   // With one square left, the white king may be what holds the figure.
-  const TSquare whiteKing = TSquare(m_WhiteKing.Square());
+  const TSquare whiteKing = TSquare(position.m_WhiteKing.Square());
   if (kind != QUEEN && squares.m_nCount == 1 && SquareDistance(whiteKing, square) > 1 &&
       !lists.m_KeyWhiteFigures.Contains(whiteKing)) {
     lists.m_KeyWhiteFigures.AddUnique(whiteKing);
-    if (kind == BISHOP) CollectBlackBishopPendulumSquares(file, rank, squares, lists);
-    else TestBlackRookStepsWithKing(file, rank, squares, lists);
+    if (kind == BISHOP) position.CollectBlackBishopPendulumSquares(file, rank, squares, lists);
+    else position.TestBlackRookStepsWithKing(file, rank, squares, lists);
     RemoveSquare(lists.m_KeyWhiteFigures, whiteKing);
   }
-  if (squares.m_nCount == 1 && CanBlackFigureStepToFreeSquare(square))
+  if (squares.m_nCount == 1 && position.CanBlackFigureStepToFreeSquare(square))
     lists.m_OtherBlackFigures.AddUnique(TSquare(square));
   if (squares.m_nCount <= 1) return true;
-  return RegisterPendulum(square, squares, bMayKeepMore, search);
+  return RegisterPendulum(position, square, squares, bMayKeepMore, search);
 }
 
-uint8_t TChessboard::TestBlackRookNeighbourSteps(int file, int rank, TSquareSet& squares, TSeaSnakeWorkLists& lists) {
+uint8_t TestBlackRookNeighbourSteps(TChessboard& position, int file, int rank, TSquareSet& squares,
+                                    TSeaSnakeWorkLists& lists) {
   bool bShortLine = false;
   for (const auto& [df, dr] : {std::pair{-1, 0}, {1, 0}, {0, -1}, {0, 1}}) {
     const int f = file + df, r = rank + dr;
-    if (!IsOnBoard(f, r) || IsBlack(m_Board[MakeSquare(f, r)])) continue;
-    if (AreBlackRookNeighbourStepsPunished(file, rank, df, dr, squares, lists)) continue;
-    if (!IsBlackRookConfinedToShortLine(file, rank, df, dr, squares, lists)) return ROOK_STEPS_FREE;
+    if (!IsOnBoard(f, r) || IsBlack(position.m_Board[MakeSquare(f, r)])) continue;
+    if (position.AreBlackRookNeighbourStepsPunished(file, rank, df, dr, squares, lists)) continue;
+    if (!position.IsBlackRookConfinedToShortLine(file, rank, df, dr, squares, lists))
+      return TChessboard::ROOK_STEPS_FREE;
     bShortLine = true;
   }
-  return bShortLine ? ROOK_STEPS_SHORT_LINE : ROOK_STEPS_PUNISHED;
+  return bShortLine ? TChessboard::ROOK_STEPS_SHORT_LINE : TChessboard::ROOK_STEPS_PUNISHED;
 }
+
+}  // namespace
 
 uint8_t TChessboard::TestBlackRookStepsWithKing(int file, int rank, TSquareSet& squares, TSeaSnakeWorkLists& lists) {
   squares.AddUnique(TSquare(MakeSquare(file, rank)));
-  return TestBlackRookNeighbourSteps(file, rank, squares, lists);
+  return TestBlackRookNeighbourSteps(*this, file, rank, squares, lists);
 }
 
-bool TChessboard::RegisterPendulum(int square, const TSquareSet& squares, bool bMayKeepMore, TPendulumSearch& search) {
+namespace {
+
+bool RegisterPendulum(TChessboard& position, int square, const TSquareSet& squares, bool bMayKeepMore,
+                      TPendulumSearch& search) {
   TSeaSnakeRecord& record = search.m_Record;
   if (squares.m_nCount > 2 && !bMayKeepMore) {
     if (!search.m_bByHand) return false;
@@ -490,7 +517,7 @@ bool TChessboard::RegisterPendulum(int square, const TSquareSet& squares, bool b
   }
   // The squares typed by hand decide, not the record a first pendulum has
   // already rewritten.
-  const TSeaSnakeRecord& typed = m_pSearchData->m_SeaSnakeRecord;
+  const TSeaSnakeRecord& typed = position.m_pSearchData->m_SeaSnakeRecord;
   if (search.m_bByHand && square != typed.m_nPendulumSquare && square != typed.m_nPendulumOtherSquare) {
     search.m_Lists.m_OtherBlackFigures.AddUnique(TSquare(square));
     return true;
@@ -502,12 +529,12 @@ bool TChessboard::RegisterPendulum(int square, const TSquareSet& squares, bool b
   return true;
 }
 
-bool TChessboard::ExamineBlackPawnForPendulum(int square, TPendulumSearch& search) {
+bool ExamineBlackPawnForPendulum(TChessboard& position, int square, TPendulumSearch& search) {
   TSeaSnakeWorkLists& lists = search.m_Lists;
   const int file = FileOf(square), rank = RankOf(square);
   TSquare stop = NO_SQUARE;
-  if (IsBlackPawnHeld(file, rank, lists.m_KeyWhiteFigures, lists.m_PawnRaceSquares, stop, NO_SQUARE,
-                      search.m_bAfterPass))
+  if (position.IsBlackPawnHeld(file, rank, lists.m_KeyWhiteFigures, lists.m_PawnRaceSquares, stop, NO_SQUARE,
+                               search.m_bAfterPass))
     return true;
   if (search.m_bByHand) {
     lists.m_OtherBlackFigures.AddUnique(TSquare(square));
@@ -515,36 +542,39 @@ bool TChessboard::ExamineBlackPawnForPendulum(int square, TPendulumSearch& searc
   }
   // The white king beside or below the pawn takes it when nothing guards it.
   uint8_t defenders[MAX_SAFE_CAPTURERS];
-  if (m_WhiteKing.m_Rank <= rank && std::abs(m_WhiteKing.m_File - file) <= 1 &&
-      ListBlackAttackersOfSquare<NoKing, SkipPinned, NoXRay>(file, rank, defenders) == 0)
+  if (position.m_WhiteKing.m_Rank <= rank && std::abs(position.m_WhiteKing.m_File - file) <= 1 &&
+      position.ListBlackAttackersOfSquare<NoKing, SkipPinned, NoXRay>(file, rank, defenders) == 0)
     return true;
   // A runner candidate: it is judged again once the pendulum is known.
   const int promotion = MakeSquare(file, 0);
-  if (m_Board[promotion] != EMPTY) return false;
+  if (position.m_Board[promotion] != EMPTY) return false;
   for (int s = promotion + 8; s < square; s += 8)
-    if (m_Board[s] != EMPTY && m_Board[s] != BLACK_PAWN) return false;
-  if (!IsSquareAttackedByWhite(file, 0) || IsSquareAttackedByBlack(file, 0)) return false;
+    if (position.m_Board[s] != EMPTY && position.m_Board[s] != BLACK_PAWN) return false;
+  if (!position.IsSquareAttackedByWhite(file, 0) || position.IsSquareAttackedByBlack(file, 0)) return false;
   search.m_Runners.AddUnique(TSquare(square));
   return true;
 }
 
-bool TChessboard::DoPendulumDefendersStayTied(const TSeaSnakeRecord& record, const TSeaSnakeWorkLists& lists) {
+bool DoPendulumDefendersStayTied(TChessboard& position, const TSeaSnakeRecord& record,
+                                 const TSeaSnakeWorkLists& lists) {
   // The defenders are listed before the swing; the position comes back after each.
   const int pendulum = record.m_nPendulumSquare, other = record.m_nPendulumOtherSquare;
-  if (other == NO_SQUARE || m_Board[other] != EMPTY) return true;
+  if (other == NO_SQUARE || position.m_Board[other] != EMPTY) return true;
   uint8_t defenders[MAX_SAFE_CAPTURERS];
   const uint8_t count =
-      ListBlackAttackersOfSquare<NoKing, SkipPinned, NoXRay>(FileOf(pendulum), RankOf(pendulum), defenders);
+      position.ListBlackAttackersOfSquare<NoKing, SkipPinned, NoXRay>(FileOf(pendulum), RankOf(pendulum), defenders);
   for (uint8_t i = 0; i < count; ++i) {
     const int defender = defenders[i] & 63;
-    if (!IsOfficerKind(KindOf(m_Board[defender]))) continue;
+    if (!IsOfficerKind(KindOf(position.m_Board[defender]))) continue;
     // The pendulum swung over: a defender free to move there breaks the
     // zugzwang on the pendulum's square.
-    TChessboardRestorer restore(this);
-    if (!MoveFigureForTest(*this, pendulum, other)) continue;
-    if (m_WhiteKingChecker != CHECKER_NONE || m_BlackKingChecker != CHECKER_NONE) continue;
+    TChessboardRestorer restore(&position);
+    if (!MoveFigureForTest(position, pendulum, other)) continue;
+    if (position.m_WhiteKingChecker != CHECKER_NONE || position.m_BlackKingChecker != CHECKER_NONE) continue;
     TSeaSnakeWorkLists scratch = lists;
-    if (!IsBlackFigureTied(defender, scratch)) return false;
+    if (!position.IsBlackFigureTied(defender, scratch)) return false;
   }
   return true;
 }
+
+}  // namespace

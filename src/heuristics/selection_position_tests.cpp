@@ -62,10 +62,15 @@ uint8_t TChessboard::CountBlackOfficersWithGoodMoves() {
   return officers;
 }
 
+namespace {
+
+// A black pawn pinned to its king off the king's file cannot push.
 // A pinned pawn may still push along the king's file; elsewhere the pin holds it.
-bool TChessboard::IsBlackPawnHeldByPin(int file, int rank) const {
-  return file != FileOf(m_BlackKing.Square()) && WouldVacatingSquareExposeBlackKing(file, rank);
+bool IsBlackPawnHeldByPin(const TChessboard& position, int file, int rank) {
+  return file != FileOf(position.m_BlackKing.Square()) && position.WouldVacatingSquareExposeBlackKing(file, rank);
 }
+
+}  // namespace
 
 bool TChessboard::AreBlackPawnsFrozenUnderWhiteBishop() {
   if (m_nMoves < MIN_PLIES_FOR_FROZEN_PAWNS || m_aFigureCounts[FC_WHITE_BISHOPS] == 0 ||
@@ -79,12 +84,12 @@ bool TChessboard::AreBlackPawnsFrozenUnderWhiteBishop() {
     for (const int side : {-1, 1})
       if (IsOnBoardSquare(file + side, rank - 1) && IsWhite(m_Board[MakeSquare(file + side, rank - 1)])) return false;
     if (m_Board[MakeSquare(file, rank - 1)] != EMPTY) continue;
-    if (IsBlackPawnHeldByPin(file, rank)) continue;
+    if (IsBlackPawnHeldByPin(*this, file, rank)) continue;
     // A pinned neighbour on a lower rank would free the pawn's path once it moves.
     if (rank < 6)
       for (const int side : {-1, 1})
         if (IsOnBoardSquare(file + side, rank) && m_Board[MakeSquare(file + side, rank)] == BLACK_PAWN &&
-            IsBlackPawnHeldByPin(file + side, rank))
+            IsBlackPawnHeldByPin(*this, file + side, rank))
           return false;
     // A white figure stepping in front could be taken: the push is only postponed.
     if (CanBlackCaptureOnSquareAfterLiftingFigure(file, rank - 1, square)) return false;

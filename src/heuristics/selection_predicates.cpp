@@ -12,6 +12,8 @@
 
 namespace {
 
+bool IsBlackRookHemmedBesideOfficer(TChessboard& position, int square);
+
 bool IsOnBoardSquare(int file, int rank) { return file >= 0 && file < 8 && rank >= 0 && rank < 8; }
 
 template <typename Accept>
@@ -69,21 +71,28 @@ bool TChessboard::HasNearlyImmobileBlackHeavyFigure() {
       return true;
   }
   for (int square = 0; square < 64; ++square)
-    if (m_Board[square] == BLACK_ROOK && IsBlackRookHemmedBesideOfficer(square)) return true;
+    if (m_Board[square] == BLACK_ROOK && IsBlackRookHemmedBesideOfficer(*this, square)) return true;
   return false;
 }
 
-bool TChessboard::IsBlackRookHemmedBesideOfficer(int square) {
-  if (!IsFigureBeside(*this, square, IsBlackOfficer) || CountSafeDirectionsOfBlackRook(square) != 1) return false;
-  if (m_aFigureCounts[FC_BLACK_QUEENS] + m_aFigureCounts[FC_BLACK_ROOKS] < 3) return true;
-  if (IsFigureBeside(*this, square, IsBlackHeavy)) return true;
+namespace {
+
+// The black rook on the square has one safe direction and a black officer
+// beside it, and few other black heavy figures are free.
+bool IsBlackRookHemmedBesideOfficer(TChessboard& position, int square) {
+  if (!IsFigureBeside(position, square, IsBlackOfficer) || position.CountSafeDirectionsOfBlackRook(square) != 1)
+    return false;
+  if (position.m_aFigureCounts[FC_BLACK_QUEENS] + position.m_aFigureCounts[FC_BLACK_ROOKS] < 3) return true;
+  if (IsFigureBeside(position, square, IsBlackHeavy)) return true;
   int mobileHeavy = 0;
   for (int other = 0; other < 64; ++other) {
-    if (m_Board[other] == BLACK_ROOK) mobileHeavy += CountSafeDirectionsOfBlackRook(other) > 1;
-    if (m_Board[other] == BLACK_QUEEN) mobileHeavy += CountSafeDirectionsOfBlackQueen(other) > 1;
+    if (position.m_Board[other] == BLACK_ROOK) mobileHeavy += position.CountSafeDirectionsOfBlackRook(other) > 1;
+    if (position.m_Board[other] == BLACK_QUEEN) mobileHeavy += position.CountSafeDirectionsOfBlackQueen(other) > 1;
   }
   return mobileHeavy < 2;
 }
+
+}  // namespace
 
 bool TChessboard::SwitchEdgeHeuristicToKingSurrounded() {
   const TSearchData& data = *m_pSearchData;

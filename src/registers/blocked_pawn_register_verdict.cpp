@@ -16,6 +16,9 @@
 
 namespace {
 
+bool MayReducedPositionAskPrecalculatedData(TChessboard& position);
+bool CanBePinnedToBlackKing(const TChessboard& position, int square);
+
 // The first figure beyond the square, away from the king, moves along that
 // line: a line piece of the colour whose kind bits match (rook or bishop).
 bool IsShieldingLineAgainst(const TChessboard& position, int square, int king, uint8_t colour) {
@@ -82,7 +85,7 @@ bool TChessboard::IsNoMateProvenWithoutBlockedBlackPawns(TMateLengthLookup looku
       bMobileRemoved |= pawn >= 8 && m_Board[pawn - 8] == EMPTY && !HasSquare(removed, pawn - 8);
     }
     if (!bRemoved) return false;
-    if (MayReducedPositionAskPrecalculatedData()) {
+    if (MayReducedPositionAskPrecalculatedData(*this)) {
       if (const std::optional<int16_t> length = lookup(*this)) {
         bFlag = true;
         const bool bNoMateInTime = *length == 0 || *length > m_nMoves + 2;
@@ -94,31 +97,37 @@ bool TChessboard::IsNoMateProvenWithoutBlockedBlackPawns(TMateLengthLookup looku
   return bProven;
 }
 
-bool TChessboard::MayReducedPositionAskPrecalculatedData() {
-  const int figures = CountFiguresBesidesKings(m_aFigureCounts);
+namespace {
+
+// Steps of the precalculated-data verdict: the smaller position may be asked
+// (root, capture or promotion, blocked figures); the white move stalemates;
+// the black figure on the square can be pinned to its king.
+bool MayReducedPositionAskPrecalculatedData(TChessboard& position) {
+  const int figures = CountFiguresBesidesKings(position.m_aFigureCounts);
   if (figures == 0) return false;
   if (figures <= 5) return true;
-  if (!(m_SpecialHeuristics & SH_SINGLEQUEENMATE)) {
-    if (m_nMoves != m_nRootMoves && !IsCapture(*this) && m_LastMove.PromotedKind() == 0) return false;
+  if (!(position.m_SpecialHeuristics & SH_SINGLEQUEENMATE)) {
+    if (position.m_nMoves != position.m_nRootMoves && !IsCapture(position) && position.m_LastMove.PromotedKind() == 0)
+      return false;
     bool bBlocked = false;
-    if (m_nMoves > 7 && CountBlackOfficers(*this) > 1 && m_aFigureCounts[FC_WHITE_QUEENS] == 1) {
-      TLiftedFigure queen(*this, TSquare(LowestSquare(FiguresWithBits(WHITE, QUEEN))));
+    if (position.m_nMoves > 7 && CountBlackOfficers(position) > 1 && position.m_aFigureCounts[FC_WHITE_QUEENS] == 1) {
+      TLiftedFigure queen(position, TSquare(LowestSquare(position.FiguresWithBits(WHITE, QUEEN))));
       TSquareSet blocked{};
-      bBlocked = AreBlackFiguresBlocked(blocked) && AreWhiteFiguresBlockedByGuardedBlackPawns();
+      bBlocked = position.AreBlackFiguresBlocked(blocked) && position.AreWhiteFiguresBlockedByGuardedBlackPawns();
     }
-    if (!bBlocked && !IsLockedExceptWhiteQueen(1)) return false;
+    if (!bBlocked && !position.IsLockedExceptWhiteQueen(1)) return false;
   }
-  if (m_nMoves == m_nRootMoves) return true;
-  if (!m_aFigureCounts[FC_WHITE_QUEENS]) return false;
+  if (position.m_nMoves == position.m_nRootMoves) return true;
+  if (!position.m_aFigureCounts[FC_WHITE_QUEENS]) return false;
   // A capture on a square the single-queen mate keeps as a fixed figure's
   // must have taken a free black pawn.
-  const TSearchData& data = *m_pSearchData;
-  const TSquare captured = m_LastMove.m_To;
-  return !(IsCapture(*this) && data.m_aFigureSquares.Contains(captured) && !data.m_aPawnSquares.Contains(captured));
+  const TSearchData& data = *position.m_pSearchData;
+  const TSquare captured = position.m_LastMove.m_To;
+  return !(IsCapture(position) && data.m_aFigureSquares.Contains(captured) && !data.m_aPawnSquares.Contains(captured));
 }
 
-bool TChessboard::IsStalematingWhiteMove(const TMove& move) {
-  TChessboard& child = CopyToChildSlot(*this);
+bool IsStalematingWhiteMove(TChessboard& position, const TMove& move) {
+  TChessboard& child = CopyToChildSlot(position);
   TMove played = move;
   if (child.MakeWhiteMove(played) != MM_MADE || child.m_BlackKingChecker != CHECKER_NONE) return false;
   // Black's pass is a move.
@@ -127,11 +136,13 @@ bool TChessboard::IsStalematingWhiteMove(const TMove& move) {
   return child.FilterLegalBlackMoves(replies, GenerateBlackReplyList(child, replies)) == 0;
 }
 
+}  // namespace
+
 bool TChessboard::HasWhiteStalematingMove() {
   TMove moves[SIDE_MOVE_LIST_SIZE];
   const auto anyStalemates = [&](uint8_t count) {
     for (uint8_t i = 0; i < count; ++i)
-      if (IsStalematingWhiteMove(moves[i])) return true;
+      if (IsStalematingWhiteMove(*this, moves[i])) return true;
     return false;
   };
   // Black's figures that could still move: neither pinned nor walled in.
@@ -160,19 +171,23 @@ bool TChessboard::HasWhiteStalematingMove() {
   if (anyStalemates(count)) return true;
   count = 0;
   for (int i = 0; i < freeCount; ++i)
-    if (CanBePinnedToBlackKing(free[i]))
+    if (CanBePinnedToBlackKing(*this, free[i]))
       count = ListWhiteMovesPinningBlackFigure(moves, FileOf(free[i]), RankOf(free[i]));
   return anyStalemates(count);
 }
 
-bool TChessboard::CanBePinnedToBlackKing(int square) const {
-  const int king = m_BlackKing.Square();
-  const TFigureCode figure = m_Board[square];
+namespace {
+
+bool CanBePinnedToBlackKing(const TChessboard& position, int square) {
+  const int king = position.m_BlackKing.Square();
+  const TFigureCode figure = position.m_Board[square];
   const bool bStraight = ShareRankOrFile(square, king);
   if (!bStraight && !ShareDiagonal(square, king)) return false;
   const uint8_t kind = bStraight ? ROOK : BISHOP;
-  return !HasAllBits(figure, BLACK | kind) && FiguresWithBits(WHITE, kind) != 0;
+  return !HasAllBits(figure, BLACK | kind) && position.FiguresWithBits(WHITE, kind) != 0;
 }
+
+}  // namespace
 
 uint8_t TChessboard::ListWhiteMovesPinningBlackFigure(TMove* pMoves, int file, int rank) const {
   const int figure = MakeSquare(file, rank), king = m_BlackKing.Square();

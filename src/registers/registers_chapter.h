@@ -76,11 +76,3 @@ bool HasWhiteStalematingMove();
 // uncover one. Empty unless the figure stands on a clear line with its king
 // and does not move along it. Unchecked moves; their number.
 uint8_t ListWhiteMovesPinningBlackFigure(TMove* pMoves, int file, int rank) const;
-
- private:
-// Steps of the precalculated-data verdict: the smaller position may be asked
-// (root, capture or promotion, blocked figures); the white move stalemates;
-// the black figure on the square can be pinned to its king.
-bool MayReducedPositionAskPrecalculatedData();
-bool IsStalematingWhiteMove(const TMove& move);
-bool CanBePinnedToBlackKing(int square) const;

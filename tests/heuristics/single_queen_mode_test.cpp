@@ -9,7 +9,7 @@
 
 #include "board/search_data.h"
 #include "problems/problem.h"
-#include "search/pass_problem_support.h"
+#include "search/threads/pass_problem_support.h"
 #include "search/solve_support.h"
 #include "support/positions.h"
 

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "board/search_data.h"
-#include "solve_support.h"
+#include "search/solve_support.h"
 #include "support/public_problems.h"
 
 namespace {

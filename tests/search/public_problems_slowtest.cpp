@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "solve_support.h"
+#include "search/solve_support.h"
 #include "support/public_problems.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "reference_solver_support.h"
+#include "search/reference_solver_support.h"
 
 #include "board/search_data.h"
 #include "support/positions.h"

@@ -5,9 +5,9 @@
 #include <vector>
 
 #include "board/search_data.h"
-#include "pass_problem_support.h"
+#include "search/threads/pass_problem_support.h"
 #include "problems/problem.h"
-#include "solve_support.h"
+#include "search/solve_support.h"
 #include "support/positions.h"
 
 // A sea-snake position solved end to end: the analysis recognises it, the

@@ -1,4 +1,4 @@
-#include "search_problem_support.h"
+#include "search/search_problem_support.h"
 
 #include <gtest/gtest.h>
 

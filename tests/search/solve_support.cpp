@@ -1,4 +1,4 @@
-#include "solve_support.h"
+#include "search/solve_support.h"
 
 #include <algorithm>
 #include <random>

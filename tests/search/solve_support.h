@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "search_problem_support.h"
+#include "search/search_problem_support.h"
 
 // A search problem, or null when the FEN is refused or Black, not to move,
 // stands in check.

@@ -46,19 +46,26 @@ uint8_t CountDiagonalMobility(const TFigureCode* pSquares, int square) {
   return count;
 }
 
-bool TChessboard::HasUnattackedBlackKingNeighbourWithin(int firstLine, int lastLine) const {
+namespace {
+
+// Both lines of the black king's neighbour within firstLine..lastLine.
+bool HasUnattackedBlackKingNeighbourWithin(const TChessboard& position, int firstLine, int lastLine) {
   for (const auto& [fileStep, rankStep] : g_abKingSteps) {
-    const int file = m_BlackKing.m_File + fileStep, rank = m_BlackKing.m_Rank + rankStep;
+    const int file = position.m_BlackKing.m_File + fileStep, rank = position.m_BlackKing.m_Rank + rankStep;
     const bool bInside = file >= firstLine && file <= lastLine && rank >= firstLine && rank <= lastLine;
-    if (bInside && !IsSquareAttackedByWhite(file, rank)) return true;
+    if (bInside && !position.IsSquareAttackedByWhite(file, rank)) return true;
   }
   return false;
 }
 
-bool TChessboard::HasUnattackedBlackKingNeighbourOffEdge() const { return HasUnattackedBlackKingNeighbourWithin(1, 6); }
+}  // namespace
+
+bool TChessboard::HasUnattackedBlackKingNeighbourOffEdge() const {
+  return HasUnattackedBlackKingNeighbourWithin(*this, 1, 6);
+}
 
 bool TChessboard::HasUnattackedBlackKingNeighbourInCentre() const {
-  return HasUnattackedBlackKingNeighbourWithin(2, 5);
+  return HasUnattackedBlackKingNeighbourWithin(*this, 2, 5);
 }
 
 bool TChessboard::IsFileAttackedByBlackAboveRank(int file, int rank) const {

@@ -620,61 +620,20 @@ bool SearchQueenManoeuvreAllReplies(int plies, std::vector<TMoveLineNode>& nodes
                                     bool bForced);
 
  private:
-// Helpers of the king-zone terms: the attack count by the pin rule of the
-// lists; the square's distance along the black king's edge, 1 when at least
-// the minimum; one of the two rook lines; a white line piece reaching the
-// black king's zone along its own file or rank.
-template <TAttackerPins Pins>
-uint8_t CountWhiteAttacksAroundBlackKingAs() const;
-uint8_t RateSquareAlongBlackKingEdge(int square, int minimumDistance) const;
-template <bool bFile>
-uint8_t RateRookLineThroughSquare(int file, int rank);
-bool IsLinePieceNearBlackKing(int square) const;
-// Helpers of the check tests. Black to move in check: Black can take the
-// checker on the square (the king where White does not cover it, an
-// unpinned figure, a pawn en passant). White to move: the checking capture
-// does not lose its capturer at once.
-bool IsCheckMetByCapture(int checker);
-bool IsCheckingCaptureSafe(const TMove& move);
+  // Helpers of the king-zone terms: the attack count by the pin rule of the
+  // lists; the square's distance along the black king's edge, 1 when at least
+  // the minimum; one of the two rook lines; a white line piece reaching the
+  // black king's zone along its own file or rank.
+  template <bool bFile>
+  uint8_t RateRookLineThroughSquare(int file, int rank);
+  // Helpers of the check tests. Black to move in check: Black can take the
+  // checker on the square (the king where White does not cover it, an
+  // unpinned figure, a pawn en passant). White to move: the checking capture
+  // does not lose its capturer at once.
+  bool IsCheckMetByCapture(int checker);
 
-// Both lines of the black king's neighbour within firstLine..lastLine.
-bool HasUnattackedBlackKingNeighbourWithin(int firstLine, int lastLine) const;
-// Helpers of the hanging-figure and winning-capture terms. The rules of a
-// white figure Black wins: the hanging figure, and the figure Black can win.
-enum class TWhiteLossRule : uint8_t { Hanging, Winnable };
-// The figure asked about: a queen or rook, a bishop or knight, or the checker of the black king.
-enum class TLossCase : uint8_t { Heavy, Minor, Checker };
-template <TWhiteLossRule Rule>
-int FindLostWhiteFigure();
-template <TWhiteLossRule Rule>
-int FindLostWhiteFigureInCheck();
-template <TWhiteLossRule Rule>
-bool IsWhiteFigureLost(int square);
-// The black attacker takes the white figure on the square and the white
-// defenders left (the attacker lifted) do not make up for it.
-template <TWhiteLossRule Rule>
-bool IsWhiteFigureLostTo(int square, int attacker, int attackers, TLossCase how);
-// Black to move with its only queen attacked by the last move.
-bool MustBlackSaveQueenFirst() const;
-// The exchange rule of White's capture of the black figure worth value on the square.
-bool DoesWhiteCaptureWinMaterial(int square, int value);
-// Step of the white king's route under one-colour play: the squares on the
-// diagonals of the bishop that keeps the black king in, from which the white
-// king would give the black king a flight, are barred.
-void BarBishopDiagonalsFreeingBlackKing(int8_t* pAllowed);
-// Steps of the sweeping rook: the rook net and the path test of a pawn square.
-bool PassesRookNetTest(int target);
-bool PassesRookPathTest(int target);
-template <bool bRank>
-uint8_t FindWhiteRookCuttingBlackKingLine(TSquare& chosen);
-
-// How White takes a running black pawn: a PAWN_CAPTURE_ code.
-uint8_t GetBlackPawnCaptureValue(int pawn);
-
-// Steps of the material-gain searches.
-template <TMaterialGoal goal>
-uint8_t SearchMaterialGainWhite(int depth, int16_t target, int16_t balance, int8_t edge, TMove* pMoves);
-template <TMaterialGoal goal>
-bool SearchMaterialGainBlack(int depth, int16_t target, int16_t balance, int8_t edge);
-// White's last ply of the confined searches after a move that gained gain.
-bool IsConfinedKingLosingOfficer(TChessboard& child, int gain, int16_t balance, int8_t edge) const;
+  // Steps of the material-gain searches.
+  template <TMaterialGoal goal>
+  uint8_t SearchMaterialGainWhite(int depth, int16_t target, int16_t balance, int8_t edge, TMove* pMoves);
+  template <TMaterialGoal goal>
+  bool SearchMaterialGainBlack(int depth, int16_t target, int16_t balance, int8_t edge);

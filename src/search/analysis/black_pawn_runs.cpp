@@ -36,22 +36,25 @@ uint8_t TChessboard::TestBlackPawnRun(int file, int rank, uint8_t* pFlag) {
   return WalkBlackPawnPath(file, rank, code, pFlag);
 }
 
-uint8_t TChessboard::GetBlackPawnCaptureValue(int pawn) {
+namespace {
+
+// How White takes a running black pawn: a PAWN_CAPTURE_ code.
+uint8_t GetBlackPawnCaptureValue(TChessboard& position, int pawn) {
   const int file = FileOf(pawn), rank = RankOf(pawn);
   const bool bKingTakes = [&] {
-    if (SquareDistance(m_WhiteKing.m_File, m_WhiteKing.m_Rank, file, rank) > 1) return false;
-    TEmptiedSquare king(*this, m_WhiteKing.Square());
-    return !IsSquareAttackedByBlack(file, rank);
+    if (SquareDistance(position.m_WhiteKing.m_File, position.m_WhiteKing.m_Rank, file, rank) > 1) return false;
+    TEmptiedSquare king(position, position.m_WhiteKing.Square());
+    return !position.IsSquareAttackedByBlack(file, rank);
   }();
   bool bTakes = bKingTakes;
-  if (m_WhiteKingChecker == CHECKER_NONE || m_WhiteKingChecker == pawn) {
+  if (position.m_WhiteKingChecker == CHECKER_NONE || position.m_WhiteKingChecker == pawn) {
     uint8_t attacker;
-    bTakes = bTakes || FindWhiteAttackerOfSquare<NoKing, SkipPinned>(file, rank, attacker);
-    if (!bTakes && rank == DOUBLE_STEP_RANK && IsWhiteToMove(*this) && m_LastMove.m_To == pawn &&
-        m_LastMove.m_From == pawn + 16) {
+    bTakes = bTakes || position.FindWhiteAttackerOfSquare<NoKing, SkipPinned>(file, rank, attacker);
+    if (!bTakes && rank == DOUBLE_STEP_RANK && IsWhiteToMove(position) && position.m_LastMove.m_To == pawn &&
+        position.m_LastMove.m_From == pawn + 16) {
       for (const int captureFile : {file - 1, file + 1}) {
-        if (!IsOnBoard(captureFile, rank) || m_Board[MakeSquare(captureFile, rank)] != WHITE_PAWN) continue;
-        if (!DoesWhiteMoveExposeKing(TMove{TSquare(MakeSquare(captureFile, rank)), TSquare(pawn + 8), 0, 0})) {
+        if (!IsOnBoard(captureFile, rank) || position.m_Board[MakeSquare(captureFile, rank)] != WHITE_PAWN) continue;
+        if (!position.DoesWhiteMoveExposeKing(TMove{TSquare(MakeSquare(captureFile, rank)), TSquare(pawn + 8), 0, 0})) {
           bTakes = true;
           break;
         }
@@ -59,15 +62,18 @@ uint8_t TChessboard::GetBlackPawnCaptureValue(int pawn) {
     }
   }
   if (!bTakes) return PAWN_CAPTURE_NONE;
-  return CanWhiteCaptureOnSquareSafely(file, rank) ? PAWN_CAPTURE_SAFE : PAWN_CAPTURE_POSSIBLE;
+  return position.CanWhiteCaptureOnSquareSafely(file, rank) ? PAWN_CAPTURE_SAFE : PAWN_CAPTURE_POSSIBLE;
 }
+
+}  // namespace
 
 void TChessboard::ListBlackPawnsCapturableByWhite(TSquareSet& running, TSquareSet& flagged, uint8_t* pCaptureValues) {
   for (int pawn = 0; pawn < 64; ++pawn) {
     if (m_Board[pawn] != BLACK_PAWN) continue;
     uint8_t flag = 0;
     if (TestBlackPawnRun(FileOf(pawn), RankOf(pawn), &flag) != PAWN_RUN_STOPPED) {
-      if (running.m_nCount < TSquareSet::CAPACITY) pCaptureValues[running.m_nCount] = GetBlackPawnCaptureValue(pawn);
+      if (running.m_nCount < TSquareSet::CAPACITY)
+        pCaptureValues[running.m_nCount] = GetBlackPawnCaptureValue(*this, pawn);
       running.AddUnique(TSquare(pawn));
     } else if (flag) {
       flagged.AddUnique(TSquare(pawn));

@@ -21,6 +21,13 @@
 
 namespace {
 
+enum class TOutrightVerdict : uint8_t { Final, Mated, Estimate };
+
+bool KeepsKeyFigureLine(TChessboard& position, const TNodeAnalysis& analysis, const TMove& move);
+TOutrightVerdict JudgeOutright(TChessboard& position, TNodeAnalysis& analysis, TEstimatePass& pass, TEstimatedMove& mv);
+void ComputeFirstEstimate(TChessboard& position, TNodeAnalysis& analysis, const TEstimatePass& pass,
+                          TEstimatedMove& mv);
+
 constexpr int CHECK_LEVEL_DOUBLE = 2;
 // The decisive first estimate: the black king is this crowded, or White has
 // this many officers with twice Black's material.
@@ -119,26 +126,33 @@ TCandidateMoveAnalysis MakeEstimateRecord(const TMove& move, const TEstimatePass
   return record;
 }
 
+namespace {
+
+// Steps of the estimate pass for one move (candidate_estimates.cpp,
+// estimate_rules.cpp).
 template <int nCallSite>
-int16_t TChessboard::SubSearchForEstimate(TCandidateMoveAnalysis& record, const TEstimatePass& pass, bool bRetry) {
+int16_t SubSearchForEstimate(TChessboard& position, TCandidateMoveAnalysis& record, const TEstimatePass& pass,
+                             bool bRetry) {
   const bool bCollectPins = pass.m_nPinnedWhiteOfficers != 0;
-  const bool bCheckHint = m_WhiteKingChecker != CHECKER_NONE && !pass.m_bCaptureAnswersCheck;
-  if (m_SpecialHeuristics & SH_SWEEPINGWHITEROOK)
-    return SubSearchCandidateMove<1, nCallSite>(record, bRetry, bCollectPins, bCheckHint);
-  return SubSearchCandidateMove<0, nCallSite>(record, bRetry, bCollectPins, bCheckHint);
+  const bool bCheckHint = position.m_WhiteKingChecker != CHECKER_NONE && !pass.m_bCaptureAnswersCheck;
+  if (position.m_SpecialHeuristics & SH_SWEEPINGWHITEROOK)
+    return position.SubSearchCandidateMove<1, nCallSite>(record, bRetry, bCollectPins, bCheckHint);
+  return position.SubSearchCandidateMove<0, nCallSite>(record, bRetry, bCollectPins, bCheckHint);
 }
+
+}  // namespace
 
 // The second count of a tied leader: the escapes by capture or to unguarded
 // squares, reply by reply.
 uint8_t TChessboard::ReestimateCandidateMove(const TMove& move, const TEstimatePass& pass) {
   TCandidateMoveAnalysis record = MakeEstimateRecord(move, pass);
-  SubSearchForEstimate<1>(record, pass, m_nMoves <= REESTIMATE_RETRY_PLIES && pass.m_nSafePromotionPawn == -1);
+  SubSearchForEstimate<1>(*this, record, pass, m_nMoves <= REESTIMATE_RETRY_PLIES && pass.m_nSafePromotionPawn == -1);
   return record.m_nEscapeCaptureOrUnguarded;
 }
 
 void TChessboard::EstimateCandidateMove(TNodeAnalysis& analysis, TEstimatePass& pass, uint8_t index) {
   TMove& move = analysis.m_pMoves[index];
-  if (!KeepsKeyFigureLine(analysis, move)) {
+  if (!KeepsKeyFigureLine(*this, analysis, move)) {
     if (m_nMoves == m_nRootMoves)
       move.m_Priority = ESTIMATE_KEY_FIGURE_ROOT;
     else
@@ -149,14 +163,14 @@ void TChessboard::EstimateCandidateMove(TNodeAnalysis& analysis, TEstimatePass& 
   TEstimatedMove mv{move, index, move.m_From, move.m_To, figure, captured,
                     captured == EMPTY ? uint8_t(0) : EstimateClassOfKind(*this, KindOf(captured)), FigureValue(figure),
                     MakeEstimateRecord(move, pass)};
-  mv.m_E = SubSearchForEstimate<0>(mv.m_Record, pass, pass.m_bSubSearchRetry);
+  mv.m_E = SubSearchForEstimate<0>(*this, mv.m_Record, pass, pass.m_bSubSearchRetry);
   mv.m_pChild = mv.m_Record.m_pChild;
   if (mv.m_E == SUBSEARCH_ILLEGAL) {
     DropEstimatedMove(pass, move, index);
     return;
   }
   if (ApplySortIndication(analysis, mv)) return;
-  switch (JudgeOutright(analysis, pass, mv)) {
+  switch (JudgeOutright(*this, analysis, pass, mv)) {
     case TOutrightVerdict::Final:
       return;
     case TOutrightVerdict::Mated: {
@@ -165,7 +179,7 @@ void TChessboard::EstimateCandidateMove(TNodeAnalysis& analysis, TEstimatePass& 
       break;
     }
     case TOutrightVerdict::Estimate:
-      ComputeFirstEstimate(analysis, pass, mv);
+      ComputeFirstEstimate(*this, analysis, pass, mv);
       ApplyEstimateRules(analysis, pass, mv);
       break;
   }
@@ -174,25 +188,30 @@ void TChessboard::EstimateCandidateMove(TNodeAnalysis& analysis, TEstimatePass& 
   move.m_Priority = FinalEstimateByte(mv.m_E, analysis.m_nSortBias, analysis.m_bTablebaseUsed, entry);
 }
 
+namespace {
+
 // The key figure of SH_KEYWHITEFIGURE stays on its line to the black king:
 // a move off it needs a second key figure on the ray or a sort indication.
-bool TChessboard::KeepsKeyFigureLine(const TNodeAnalysis& analysis, const TMove& move) {
+bool KeepsKeyFigureLine(TChessboard& position, const TNodeAnalysis& analysis, const TMove& move) {
   const TSquare key = analysis.m_sqKeyFigure;
   if (key == NO_SQUARE || move.m_From != key) return true;
-  const int df = m_BlackKing.m_File - FileOf(key), dr = m_BlackKing.m_Rank - RankOf(key);
-  const bool bOnLine = m_pSearchData->m_bKeyWhiteFigureIsRook ? df == 0 || dr == 0 : std::abs(df) == std::abs(dr);
+  const int df = position.m_BlackKing.m_File - FileOf(key), dr = position.m_BlackKing.m_Rank - RankOf(key);
+  const bool bOnLine =
+      position.m_pSearchData->m_bKeyWhiteFigureIsRook ? df == 0 || dr == 0 : std::abs(df) == std::abs(dr);
   if (!bOnLine) return true;
   const int fileStep = FileOf(move.m_To) - FileOf(key), rankStep = RankOf(move.m_To) - RankOf(key);
   const bool bLeavesLine = (df == 0 && fileStep != 0) || (dr == 0 && rankStep != 0);
   if (!bLeavesLine && Sign(df) * Sign(rankStep) == Sign(dr) * Sign(fileStep)) return true;
-  if (AreTwoWhiteLinePiecesOnBlackKingRay(-Sign(df), -Sign(dr))) return true;
+  if (position.AreTwoWhiteLinePiecesOnBlackKingRay(-Sign(df), -Sign(dr))) return true;
   if (!analysis.m_bSortIndicationsApply) return false;
-  TChessboard& child = CopyToNextPly();
+  TChessboard& child = position.CopyToNextPly();
   TMove played = move;
   if (child.MakeWhiteMove(played) == MM_NOTMADE) return false;
-  const TSortIndication* indication = FindSortIndicationFor(*this, analysis, move, child);
+  const TSortIndication* indication = FindSortIndicationFor(position, analysis, move, child);
   return indication && !indication->m_bStrong && HasEmptyOrFigurePattern(*indication);
 }
+
+}  // namespace
 
 // A sort indication that fits the move gives its byte at once: last for one
 // marked as not preferred, first for a plain one, and by the figures of its
@@ -218,21 +237,23 @@ bool TChessboard::ApplySortIndication(TNodeAnalysis& analysis, TEstimatedMove& m
   return true;
 }
 
+namespace {
+
 // Step 5 of a move: repetition and stalemate are bad moves, a move after
 // which at most one reply escapes is marked, and a mate at once is noted.
-TChessboard::TOutrightVerdict TChessboard::JudgeOutright(TNodeAnalysis& analysis, TEstimatePass& pass,
-                                                         TEstimatedMove& mv) {
+TOutrightVerdict JudgeOutright(TChessboard& position, TNodeAnalysis& analysis, TEstimatePass& pass,
+                               TEstimatedMove& mv) {
   const TCandidateMoveAnalysis& record = mv.m_Record;
   if (analysis.m_bStrict && record.m_bRepetition) {
     mv.m_Move.m_Priority = ESTIMATE_BAD_MOVE;
     return TOutrightVerdict::Final;
   }
-  if (mv.m_E >= 1 && m_WhiteKingChecker != CHECKER_NONE && KindOf(mv.m_Figure) != KING &&
-      mv.m_To != m_WhiteKingChecker)
+  if (mv.m_E >= 1 && position.m_WhiteKingChecker != CHECKER_NONE && KindOf(mv.m_Figure) != KING &&
+      mv.m_To != position.m_WhiteKingChecker)
     ++mv.m_E;
   if (mv.m_E <= 0 && record.m_nLegalReplies == 0 && mv.m_pChild->m_BlackKingChecker == CHECKER_NONE) {
-    const bool bBlackMayPass = (m_SpecialHeuristics & SH_ONECOLORPLAYPOSSIBLE) &&
-                               (m_OneColorPlayMode == 1 || m_OneColorPlayMode == 2);
+    const bool bBlackMayPass = (position.m_SpecialHeuristics & SH_ONECOLORPLAYPOSSIBLE) &&
+                               (position.m_OneColorPlayMode == 1 || position.m_OneColorPlayMode == 2);
     if (!bBlackMayPass) {
       mv.m_Move.m_Priority = ESTIMATE_BAD_MOVE;
       return TOutrightVerdict::Final;
@@ -256,8 +277,10 @@ TChessboard::TOutrightVerdict TChessboard::JudgeOutright(TNodeAnalysis& analysis
     mv.m_bQueenCheckHit = true;
   if (mv.m_E == 1) {
     mv.m_bSingleEscape = true;
-    if ((m_SpecialHeuristics & SH_FINDFORCEDMATE) && m_pSearchData->m_nFFMLevel <= SINGLE_ESCAPE_MAX_FFM_LEVEL &&
-        m_nMoves != m_nRootMoves && m_aFigureCounts[FC_WHITE_ROOKS] >= SINGLE_ESCAPE_MIN_ROOKS)
+    if ((position.m_SpecialHeuristics & SH_FINDFORCEDMATE) &&
+        position.m_pSearchData->m_nFFMLevel <= SINGLE_ESCAPE_MAX_FFM_LEVEL &&
+        position.m_nMoves != position.m_nRootMoves &&
+        position.m_aFigureCounts[FC_WHITE_ROOKS] >= SINGLE_ESCAPE_MIN_ROOKS)
       mv.m_bSingleEscapeOk = mv.m_pChild->CanWhiteAnswerSingleEscape(record.m_lastEscape);
     return TOutrightVerdict::Estimate;
   }
@@ -273,15 +296,16 @@ TChessboard::TOutrightVerdict TChessboard::JudgeOutright(TNodeAnalysis& analysis
 // The escapes turned into the estimate: king moves and pawn moves among the
 // escapes weigh differently, promotions of Black and the watched white pawn
 // count extra, and a decisive position weighs every escape four times.
-void TChessboard::ComputeFirstEstimate(TNodeAnalysis& analysis, const TEstimatePass& pass, TEstimatedMove& mv) {
+void ComputeFirstEstimate(TChessboard& position, TNodeAnalysis& analysis, const TEstimatePass& pass,
+                          TEstimatedMove& mv) {
   TCandidateMoveAnalysis& record = mv.m_Record;
-  const uint8_t* counts = m_aFigureCounts;
+  const uint8_t* counts = position.m_aFigureCounts;
   const int whiteOfficers = CountOfficers(counts, WHITE);
   int& e = mv.m_E;
   int& t2 = mv.m_T2;
   const bool bPromotes = mv.m_Move.PromotedKind() != 0;
   e += record.m_nSweepingRookMates;
-  if (e == 1 && record.m_nOfficerCaptures > 0 && !(m_wFlags & F_DEEP_POSITION) &&
+  if (e == 1 && record.m_nOfficerCaptures > 0 && !(position.m_wFlags & F_DEEP_POSITION) &&
       CountHeavyFigures(counts, WHITE) <= 1 && whiteOfficers < CountOfficers(counts, BLACK) + 2)
     e = bPromotes ? 2 : 3;
   if (pass.m_nSafePromotionPawn != -1) {
@@ -299,18 +323,18 @@ void TChessboard::ComputeFirstEstimate(TNodeAnalysis& analysis, const TEstimateP
         uint8_t((promotions - record.m_nSafeEscapingPromotions + ESCAPE_PROMOTION_BIAS) / ESCAPE_PROMOTION_WEIGHT);
   }
   const bool bLoneRook = counts[FC_WHITE_PAWNS] == 0 && counts[FC_WHITE_ROOKS] == 1 && whiteOfficers == 1;
-  if (!(m_SpecialHeuristics & SH_SWEEPINGWHITEROOK) && t2 > record.m_nEscapingKingMoves &&
+  if (!(position.m_SpecialHeuristics & SH_SWEEPINGWHITEROOK) && t2 > record.m_nEscapingKingMoves &&
       record.m_nEscapeCaptureOrUnguarded == 0 && !bLoneRook) {
     const int excess = t2 - record.m_nEscapingKingMoves;
     t2 = record.m_nEscapingKingMoves;
     record.m_nEscapingPawnMoves = uint8_t(std::min(record.m_nEscapingPawnMoves + excess, ESCAPING_PAWN_MOVES_CAP));
   }
-  if (m_wFlags & F_SELECTION_BIT_14) {
+  if (position.m_wFlags & F_SELECTION_BIT_14) {
     e *= 4;
     return;
   }
-  if (record.m_nEscapingPawnMoves == 0 && record.m_nKingMovesToEdge == 1 && t2 == 1 && BlackKingEdgeDistance() != 0 &&
-      !mv.m_pChild->IsBlackKingEdgeEscapeCovered()) {
+  if (record.m_nEscapingPawnMoves == 0 && record.m_nKingMovesToEdge == 1 && t2 == 1 &&
+      position.BlackKingEdgeDistance() != 0 && !mv.m_pChild->IsBlackKingEdgeEscapeCovered()) {
     mv.m_bSingleEdgeEscape = true;
     return;
   }
@@ -323,5 +347,7 @@ void TChessboard::ComputeFirstEstimate(TNodeAnalysis& analysis, const TEstimateP
   }
   const int y = t2 + record.m_nBlockedPawnEscapes - record.m_nKingMovesToEdge;
   e = y + 3 * std::min(y, KING_MOVE_WEIGHT_LIMIT) + 3 * record.m_nKingMovesToEdge + record.m_nEscapingPawnMoves;
-  ApplyQuietQueenRule(analysis, mv);
+  position.ApplyQuietQueenRule(analysis, mv);
 }
+
+}  // namespace

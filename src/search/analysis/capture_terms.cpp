@@ -15,6 +15,17 @@
 
 namespace {
 
+// Helpers of the hanging-figure and winning-capture terms. The rules of a
+// white figure Black wins: the hanging figure, and the figure Black can win.
+enum class TWhiteLossRule : uint8_t { Hanging, Winnable };
+
+// The figure asked about: a queen or rook, a bishop or knight, or the checker of the black king.
+enum class TLossCase : uint8_t { Heavy, Minor, Checker };
+
+bool MustBlackSaveQueenFirst(const TChessboard& position);
+template <TWhiteLossRule Rule>
+int FindLostWhiteFigureInCheck(TChessboard& position);
+
 // Room for any attacker list of one square.
 constexpr int ATTACKER_LIST_SIZE = 32;
 
@@ -55,8 +66,12 @@ uint8_t CountDirectEntries(const uint8_t* pEntries, uint8_t count) {
 // defenders and lets Black pass over an attacker while its queen, hit by the
 // last move, has to be saved first.
 
-template <TChessboard::TWhiteLossRule Rule>
-bool TChessboard::IsWhiteFigureLostTo(int square, int attacker, int attackers, TLossCase how) {
+namespace {
+
+// The black attacker takes the white figure on the square and the white
+// defenders left (the attacker lifted) do not make up for it.
+template <TWhiteLossRule Rule>
+bool IsWhiteFigureLostTo(TChessboard& position, int square, int attacker, int attackers, TLossCase how) {
   constexpr bool bWinnable = Rule == TWhiteLossRule::Winnable;
   // Heavy figures are weighed by the plain defenders under either rule.
   const bool bXRayDefenders = bWinnable && how != TLossCase::Heavy;
@@ -64,122 +79,128 @@ bool TChessboard::IsWhiteFigureLostTo(int square, int attacker, int attackers, T
   uint8_t total;
   {
     // The attacker leaves its square when it takes: a defender behind it counts.
-    TLiftedFigure lifted(*this, TSquare(attacker));
+    TLiftedFigure lifted(position, TSquare(attacker));
     const int file = FileOf(square), rank = RankOf(square);
-    total = bXRayDefenders ? ListWhiteAttackersOfSquare<King, MarkPinned, XRay>(file, rank, defenders)
-                           : ListWhiteAttackersOfSquare<King, SkipPinned, NoXRay>(file, rank, defenders);
+    total = bXRayDefenders ? position.ListWhiteAttackersOfSquare<King, MarkPinned, XRay>(file, rank, defenders)
+                           : position.ListWhiteAttackersOfSquare<King, SkipPinned, NoXRay>(file, rank, defenders);
   }
   const uint8_t real = CountDirectEntries(defenders, total);
   TSquare defender = NO_SQUARE;
   for (uint8_t i = 0; i < total && defender == NO_SQUARE; ++i)
     if (defenders[i] < ATTACKER_PINNED) defender = defenders[i];
   const bool bSingleAgainstMany = real == 1 && attackers >= 2;
-  const bool bKingDefends = bSingleAgainstMany && defender == m_WhiteKing.Square();
-  const int attackerValue = FigureValue(m_Board[attacker]);
-  const int defenderValue = defender == NO_SQUARE ? 0 : FigureValue(m_Board[defender]);
+  const bool bKingDefends = bSingleAgainstMany && defender == position.m_WhiteKing.Square();
+  const int attackerValue = FigureValue(position.m_Board[attacker]);
+  const int defenderValue = defender == NO_SQUARE ? 0 : FigureValue(position.m_Board[defender]);
   if (how == TLossCase::Heavy) return real == 0 || bKingDefends;
   if constexpr (!bWinnable) return real == 0 || bKingDefends || (bSingleAgainstMany && attackerValue <= defenderValue);
   // Black's attackers less the king when it stands beside the figure.
-  const int others = attackers - (IsNextTo(square, m_BlackKing.Square()) ? 1 : 0);
+  const int others = attackers - (IsNextTo(square, position.m_BlackKing.Square()) ? 1 : 0);
   const bool bSpareDefence = total > real;
   if (how == TLossCase::Checker)
     return real == 0 || bKingDefends ||
            (bSingleAgainstMany && defenderValue >= attackerValue && (!bSpareDefence || others >= 2));
   // While Black must save its queen first, a loss it could inflict is passed
   // over, except to the queen itself when nothing defends the figure.
-  const bool bQueenFirst = MustBlackSaveQueenFirst();
-  if (real == 0) return !(bQueenFirst && m_Board[attacker] != BLACK_QUEEN);
+  const bool bQueenFirst = MustBlackSaveQueenFirst(position);
+  if (real == 0) return !(bQueenFirst && position.m_Board[attacker] != BLACK_QUEEN);
   if (bKingDefends) return !bQueenFirst;
   return bSingleAgainstMany && defenderValue >= attackerValue && !(bSpareDefence && others < 2) && !bQueenFirst;
 }
 
-bool TChessboard::MustBlackSaveQueenFirst() const {
-  return m_aFigureCounts[FC_BLACK_QUEENS] == 1 && !(m_nMoves & 1) && IsBlackQueenAttackedByLastMove();
+// Black to move with its only queen attacked by the last move.
+bool MustBlackSaveQueenFirst(const TChessboard& position) {
+  return position.m_aFigureCounts[FC_BLACK_QUEENS] == 1 && !(position.m_nMoves & 1) &&
+         position.IsBlackQueenAttackedByLastMove();
 }
 
-template <TChessboard::TWhiteLossRule Rule>
-bool TChessboard::IsWhiteFigureLost(int square) {
+template <TWhiteLossRule Rule>
+bool IsWhiteFigureLost(TChessboard& position, int square) {
   constexpr bool bWinnable = Rule == TWhiteLossRule::Winnable;
-  const TFigureCode figure = m_Board[square];
+  const TFigureCode figure = position.m_Board[square];
   const int file = FileOf(square), rank = RankOf(square);
   const bool bHeavyFigure = KindOf(figure) == QUEEN || KindOf(figure) == ROOK;
-  const bool bQueenFirst = bWinnable && !bHeavyFigure && MustBlackSaveQueenFirst();
+  const bool bQueenFirst = bWinnable && !bHeavyFigure && MustBlackSaveQueenFirst(position);
   uint8_t attackers[ATTACKER_LIST_SIZE];
-  const uint8_t count = ListBlackAttackersOfSquare<King, SkipPinned, NoXRay>(file, rank, attackers);
+  const uint8_t count = position.ListBlackAttackersOfSquare<King, SkipPinned, NoXRay>(file, rank, attackers);
   for (uint8_t i = 0; i < count; ++i) {
     const int attacker = attackers[i];
-    const TFigureCode code = m_Board[attacker];
+    const TFigureCode code = position.m_Board[attacker];
     if (bHeavyFigure) {
       if (code == BLACK_KING) {
-        if (!IsSquareAttackedByWhite(file, rank)) return true;
+        if (!position.IsSquareAttackedByWhite(file, rank)) return true;
         continue;
       }
       // A queen is lost to any lesser attacker, a rook to any minor one; an
       // attacker of the figure's own class or above must be weighed.
       const bool bEqualOrAbove = KindOf(figure) == QUEEN ? KindOf(code) == QUEEN : IsRookOrQueenOf(BLACK, code);
-      if (!bEqualOrAbove || IsWhiteFigureLostTo<Rule>(square, attacker, count, TLossCase::Heavy)) return true;
+      if (!bEqualOrAbove || IsWhiteFigureLostTo<Rule>(position, square, attacker, count, TLossCase::Heavy)) return true;
       continue;
     }
     // A minor figure; a pawn or the king takes it unless Black must save its queen first.
     if (code == BLACK_KING || KindOf(code) == PAWN) {
-      if ((KindOf(code) == PAWN || !IsSquareAttackedByWhite(file, rank)) && !bQueenFirst) return true;
+      if ((KindOf(code) == PAWN || !position.IsSquareAttackedByWhite(file, rank)) && !bQueenFirst) return true;
       continue;
     }
-    if (IsWhiteFigureLostTo<Rule>(square, attacker, count, TLossCase::Minor)) return true;
+    if (IsWhiteFigureLostTo<Rule>(position, square, attacker, count, TLossCase::Minor)) return true;
   }
   return false;
 }
 
-template <TChessboard::TWhiteLossRule Rule>
-int TChessboard::FindLostWhiteFigure() {
-  if (m_BlackKingChecker != CHECKER_NONE) return FindLostWhiteFigureInCheck<Rule>();
+template <TWhiteLossRule Rule>
+int FindLostWhiteFigure(TChessboard& position) {
+  if (position.m_BlackKingChecker != CHECKER_NONE) return FindLostWhiteFigureInCheck<Rule>(position);
   for (uint8_t kind : {QUEEN, ROOK, BISHOP, KNIGHT}) {
-    if (!m_aFigureCounts[FigureCountIndex(WHITE | kind)]) continue;
-    for (TBitboard figures = WhiteFiguresOfKind(*this, kind); figures;) {
+    if (!position.m_aFigureCounts[FigureCountIndex(WHITE | kind)]) continue;
+    for (TBitboard figures = WhiteFiguresOfKind(position, kind); figures;) {
       const int square = PopLowestSquare(figures);
-      if (IsWhiteFigureLost<Rule>(square)) return square;
+      if (IsWhiteFigureLost<Rule>(position, square)) return square;
     }
   }
   return -1;
 }
 
-template <TChessboard::TWhiteLossRule Rule>
-int TChessboard::FindLostWhiteFigureInCheck() {
+template <TWhiteLossRule Rule>
+int FindLostWhiteFigureInCheck(TChessboard& position) {
   constexpr bool bWinnable = Rule == TWhiteLossRule::Winnable;
   int best = -1;
   auto consider = [&](int square) {
-    if (best < 0 || FigureValue(m_Board[square]) > FigureValue(m_Board[best])) best = square;
+    if (best < 0 || FigureValue(position.m_Board[square]) > FigureValue(position.m_Board[best])) best = square;
   };
-  const int checker = m_BlackKingChecker;
-  if (checker != CHECKER_DOUBLE && IsWhiteOfficer(m_Board[checker])) {
-    const uint8_t kind = KindOf(m_Board[checker]);
-    const bool bQueenFirst = bWinnable && (kind == KNIGHT || kind == BISHOP) && MustBlackSaveQueenFirst();
+  const int checker = position.m_BlackKingChecker;
+  if (checker != CHECKER_DOUBLE && IsWhiteOfficer(position.m_Board[checker])) {
+    const uint8_t kind = KindOf(position.m_Board[checker]);
+    const bool bQueenFirst = bWinnable && (kind == KNIGHT || kind == BISHOP) && MustBlackSaveQueenFirst(position);
     uint8_t attackers[ATTACKER_LIST_SIZE];
-    const uint8_t count = ListBlackAttackersOfSquare<King, SkipPinned, NoXRay>(FileOf(checker), RankOf(checker), attackers);
+    const uint8_t count =
+        position.ListBlackAttackersOfSquare<King, SkipPinned, NoXRay>(FileOf(checker), RankOf(checker), attackers);
     for (uint8_t i = 0; i < count; ++i)
-      if (IsWhiteFigureLostTo<Rule>(checker, attackers[i], count, TLossCase::Checker) &&
-          !(bQueenFirst && m_Board[attackers[i]] != BLACK_QUEEN)) {
+      if (IsWhiteFigureLostTo<Rule>(position, checker, attackers[i], count, TLossCase::Checker) &&
+          !(bQueenFirst && position.m_Board[attackers[i]] != BLACK_QUEEN)) {
         consider(checker);
         break;
       }
   }
   // The officers beside the king that nothing covers: the king takes one of
   // them, whatever it does about the check.
-  const int king = m_BlackKing.Square();
-  ForEachSquareNextTo(m_BlackKing, [&](int file, int rank) {
+  const int king = position.m_BlackKing.Square();
+  ForEachSquareNextTo(position.m_BlackKing, [&](int file, int rank) {
     const int square = MakeSquare(file, rank);
-    if (!IsWhiteOfficer(m_Board[square])) return;
-    TEmptiedSquare liftedKing(*this, king);
-    const bool bCovered = bWinnable ? IsSquareAttackedByWhiteByRays(file, rank) : IsSquareAttackedByWhite(file, rank);
+    if (!IsWhiteOfficer(position.m_Board[square])) return;
+    TEmptiedSquare liftedKing(position, king);
+    const bool bCovered =
+        bWinnable ? position.IsSquareAttackedByWhiteByRays(file, rank) : position.IsSquareAttackedByWhite(file, rank);
     if (!bCovered) consider(square);
   });
   return best;
 }
 
-int TChessboard::FindHangingWhiteFigure() { return FindLostWhiteFigure<TWhiteLossRule::Hanging>(); }
+}  // namespace
+
+int TChessboard::FindHangingWhiteFigure() { return FindLostWhiteFigure<TWhiteLossRule::Hanging>(*this); }
 
 TSquare TChessboard::FindWhiteFigureBlackCanWin() {
-  const int square = FindLostWhiteFigure<TWhiteLossRule::Winnable>();
+  const int square = FindLostWhiteFigure<TWhiteLossRule::Winnable>(*this);
   return square < 0 ? NO_SQUARE : TSquare(square);
 }
 
@@ -226,53 +247,58 @@ bool TChessboard::CanBlackCaptureOfficerAfterMove(int from, int to) {
 
 // White's winning captures.
 
-bool TChessboard::DoesWhiteCaptureWinMaterial(int square, int value) {
+namespace {
+
+// The exchange rule of White's capture of the black figure worth value on the square.
+bool DoesWhiteCaptureWinMaterial(TChessboard& position, int square, int value) {
   const int file = FileOf(square), rank = RankOf(square);
   uint8_t entries[ATTACKER_LIST_SIZE];
-  uint8_t count = ListWhiteAttackersOfSquare<King, MarkPinned, XRay>(file, rank, entries);
-  if (m_SpecialHeuristics & SH_SWEEPINGWHITEROOK) {
+  uint8_t count = position.ListWhiteAttackersOfSquare<King, MarkPinned, XRay>(file, rank, entries);
+  if (position.m_SpecialHeuristics & SH_SWEEPINGWHITEROOK) {
     uint8_t kept = 0;
     for (uint8_t i = 0; i < count; ++i)
-      if (m_Board[entries[i] & 63] == WHITE_ROOK) entries[kept++] = entries[i];
+      if (position.m_Board[entries[i] & 63] == WHITE_ROOK) entries[kept++] = entries[i];
     count = kept;
   }
   if (count == 0) return false;
-  const TSquare capturer = PickLeastValuableFigure(count, entries);
+  const TSquare capturer = position.PickLeastValuableFigure(count, entries);
   if (capturer == NO_SQUARE) return false;
-  const int capturerValue = FigureValue(m_Board[capturer]);
-  auto survivesRecapture = [&] { return !CanBlackCaptureOfficerAfterMove(capturer, square); };
+  const int capturerValue = FigureValue(position.m_Board[capturer]);
+  auto survivesRecapture = [&] { return !position.CanBlackCaptureOfficerAfterMove(capturer, square); };
   if (capturerValue < value) return survivesRecapture();
 
-  const int blackKing = m_BlackKing.Square();
+  const int blackKing = position.m_BlackKing.Square();
   uint8_t defenders[ATTACKER_LIST_SIZE];
   uint8_t defenderCount = 0;
-  if (capturer == m_WhiteKing.Square()) {
+  if (capturer == position.m_WhiteKing.Square()) {
     if (SquareDistance(blackKing, square) <= 1) return false;
-    TLiftedFigure liftedKing(*this, capturer);
-    if (IsSquareAttackedByBlackExceptKing(file, rank)) return false;
+    TLiftedFigure liftedKing(position, capturer);
+    if (position.IsSquareAttackedByBlackExceptKing(file, rank)) return false;
   } else if (count == 1) {
-    TLiftedFigure lifted(*this, capturer);
-    defenderCount = ListBlackAttackersOfSquare<NoKing, SkipPinned, NoXRay>(file, rank, defenders);
+    TLiftedFigure lifted(position, capturer);
+    defenderCount = position.ListBlackAttackersOfSquare<NoKing, SkipPinned, NoXRay>(file, rank, defenders);
   } else {
-    defenderCount = ListBlackAttackersOfSquare<NoKing, SkipPinned, NoXRay>(file, rank, defenders);
+    defenderCount = position.ListBlackAttackersOfSquare<NoKing, SkipPinned, NoXRay>(file, rank, defenders);
   }
   if (defenderCount == 0) return !(count == 1 && IsNextTo(blackKing, square)) && survivesRecapture();
 
-  const int defenderValue = FigureValue(m_Board[PickLeastValuableFigure(defenderCount, defenders)]);
+  const int defenderValue = FigureValue(position.m_Board[position.PickLeastValuableFigure(defenderCount, defenders)]);
   const uint8_t direct = CountDirectEntries(entries, count);
   if (count > 1 && direct > 1) {
-    const TSquare second = PickLeastValuableFigureExcept(count, entries, capturer);
-    if (FigureValue(m_Board[second]) < defenderValue) return survivesRecapture();
+    const TSquare second = position.PickLeastValuableFigureExcept(count, entries, capturer);
+    if (FigureValue(position.m_Board[second]) < defenderValue) return survivesRecapture();
   }
   if (defenderCount == 1 && direct >= 2 && capturerValue <= defenderValue)
     return !(IsNextTo(blackKing, square) && direct == 2) && survivesRecapture();
   return false;
 }
 
+}  // namespace
+
 bool TChessboard::HasWhiteWinningCapture() {
   if (m_WhiteKingChecker == CHECKER_NONE) {
     for (int square = 0; square < 64; ++square)
-      if (IsBlackOfficer(m_Board[square]) && DoesWhiteCaptureWinMaterial(square, FigureValue(m_Board[square])))
+      if (IsBlackOfficer(m_Board[square]) && DoesWhiteCaptureWinMaterial(*this, square, FigureValue(m_Board[square])))
         return true;
     return false;
   }
@@ -291,7 +317,7 @@ bool TChessboard::HasWhiteWinningCapture() {
   });
   if (bKingWins) return true;
   const int checker = m_WhiteKingChecker;
-  return checker != CHECKER_DOUBLE && DoesWhiteCaptureWinMaterial(checker, FigureValue(m_Board[checker]));
+  return checker != CHECKER_DOUBLE && DoesWhiteCaptureWinMaterial(*this, checker, FigureValue(m_Board[checker]));
 }
 
 bool TChessboard::CanWhiteSafelyCaptureBlackFigure() {

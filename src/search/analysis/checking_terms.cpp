@@ -8,7 +8,7 @@
 #include "board/figure_guards.h"
 #include "board/geometry.h"
 #include "board/search_data.h"
-#include "chess/exchange_rules.h"
+#include "chess/material/exchange_rules.h"
 
 namespace {
 
@@ -130,30 +130,34 @@ bool TChessboard::HasWhiteFigureSafeMoveAfterBlackMove(int square, const TMove& 
 
 // Checking captures.
 
-bool TChessboard::IsCheckingCaptureSafe(const TMove& move) {
+namespace {
+
+bool IsCheckingCaptureSafe(TChessboard& position, const TMove& move) {
   const int from = move.m_From, to = move.m_To;
   const int file = FileOf(to), rank = RankOf(to);
-  if (from == m_WhiteKing.Square()) {
-    const TLiftedFigure king(*this, TSquare(from));
-    return !IsSquareAttackedByBlack(file, rank);
+  if (from == position.m_WhiteKing.Square()) {
+    const TLiftedFigure king(position, TSquare(from));
+    return !position.IsSquareAttackedByBlack(file, rank);
   }
-  if (IsFigurePinnedForMove<WHITE>(from, to)) return false;
+  if (position.IsFigurePinnedForMove<WHITE>(from, to)) return false;
   {
-    const TLiftedFigure capturer(*this, TSquare(from));
-    if (IsSquareAttackedByBlackExceptKing(file, rank)) return false;
+    const TLiftedFigure capturer(position, TSquare(from));
+    if (position.IsSquareAttackedByBlackExceptKing(file, rank)) return false;
   }
-  if (SquareDistance(to, m_BlackKing.Square()) != 1) return true;
+  if (SquareDistance(to, position.m_BlackKing.Square()) != 1) return true;
   // Beside the black king the capturer needs a second white attacker.
   uint8_t attackers[exchange::MAX_ATTACKERS];
-  return ListWhiteAttackersOfSquare<King, MarkPinned, XRay>(file, rank, attackers) >= 2;
+  return position.ListWhiteAttackersOfSquare<King, MarkPinned, XRay>(file, rank, attackers) >= 2;
 }
+
+}  // namespace
 
 bool TChessboard::HasSafeWhiteCheckingCapture(int square) {
   TMove checks[MAX_SIDE_MOVES];
   const uint8_t count = FilterLegalWhiteMoves(checks, GenerateWhiteCheckingMoves(checks));
   for (int i = 0; i < count; ++i) {
     const TMove& move = checks[i];
-    if (!IsBlack(m_Board[move.m_To]) || !IsCheckingCaptureSafe(move)) continue;
+    if (!IsBlack(m_Board[move.m_To]) || !IsCheckingCaptureSafe(*this, move)) continue;
     if (square < 0 || move.m_To == square || DoesCheckingCaptureHoldSquare(square, move)) return true;
   }
   return false;

@@ -10,6 +10,8 @@
 
 namespace {
 
+bool AreAllBlackRepliesAnsweredByPromotion(TChessboard& position);
+
 constexpr int SMALL_MATERIAL_FIGURES = 5;
 constexpr int MINOR_MATERIAL_MAX_MEN = 12;
 constexpr int MINOR_MATERIAL_MAX_OFFICERS = 2;
@@ -65,7 +67,7 @@ void TChessboard::AnalyseDecisivePromotion() {
 bool TChessboard::DoesWhitePromotionDecide() {
   const TBitboard sixthRankAndAbove = ~(SquareBit(MakeSquare(0, SIXTH_RANK)) - 1);
   if (!(FiguresWithBits(WHITE, PAWN) & sixthRankAndAbove)) return false;
-  if (m_nMoves % 2 == 0) return AreAllBlackRepliesAnsweredByPromotion();
+  if (m_nMoves % 2 == 0) return AreAllBlackRepliesAnsweredByPromotion(*this);
   if (FindSafePromotionPawn() != NO_SQUARE) return true;
   if (m_WhiteKingChecker != CHECKER_NONE) return HasWhiteUnstoppablePawn();
   return m_nMoves != 1 && IsSixthRankAdvanceDecisive();
@@ -162,13 +164,15 @@ bool TChessboard::IsSixthRankAdvanceDecisive() {
   return false;
 }
 
+namespace {
+
 // Black to move: every legal reply is answered by a promotion that still
 // decides (at least one reply must be legal).
-bool TChessboard::AreAllBlackRepliesAnsweredByPromotion() {
+bool AreAllBlackRepliesAnsweredByPromotion(TChessboard& position) {
   TMove replies[SIDE_MOVE_LIST_SIZE];
-  const uint8_t count = GenerateBlackReplyList(*this, replies);
+  const uint8_t count = GenerateBlackReplyList(position, replies);
   bool bAnswered = false;
-  for (auto [child, reply, made] : PlayedBlackReplies(*this, count, replies)) {
+  for (auto [child, reply, made] : PlayedBlackReplies(position, count, replies)) {
     if (made != MM_MADE) return false;
     bAnswered = true;
     if (child.IsWhitePawnPromotionUnstoppable()) continue;
@@ -185,3 +189,5 @@ bool TChessboard::AreAllBlackRepliesAnsweredByPromotion() {
   }
   return bAnswered;
 }
+
+}  // namespace

@@ -80,44 +80,48 @@ uint8_t TChessboard::CountUncontrolledSquaresOnRay(int x, int y, int dx, int dy)
   return free;
 }
 
+namespace {
+
 // Two equal queen moves beside a black king near a corner, with queen and
 // bishop against it: the queen that leaves Black fewer free squares on its
 // line from the king goes first.
-void TChessboard::OrderQueenPairNearCorneredKing(TMove* moves, uint8_t count, uint8_t kept) const {
-  const int king = m_BlackKing.Square();
-  const int kingFile = m_BlackKing.m_File, kingRank = m_BlackKing.m_Rank;
+void OrderQueenPairNearCorneredKing(const TChessboard& position, TMove* moves, uint8_t count, uint8_t kept) {
+  const int king = position.m_BlackKing.Square();
+  const int kingFile = position.m_BlackKing.m_File, kingRank = position.m_BlackKing.m_Rank;
   if (IsCornerSquare(king) || g_abEdgeDistance[kingFile] + g_abEdgeDistance[kingRank] > 2) return;
   const int t0 = moves[0].m_To, t1 = moves[1].m_To;
   if (IsEdgeSquare(t0) || IsEdgeSquare(t1)) return;
-  if (moves[0].m_From != moves[1].m_From || m_Board[moves[0].m_From] != WHITE_QUEEN) return;
+  if (moves[0].m_From != moves[1].m_From || position.m_Board[moves[0].m_From] != WHITE_QUEEN) return;
   if (moves[0].m_Priority != moves[1].m_Priority) return;
   // With two kept moves the third is a dropped one; a list of two has none
   // to read, and then nothing is swapped.
   if (kept == 2 && (count < 3 || PriorityByte(moves[2]) <= PriorityByte(moves[1]))) return;
-  if (!(m_SpecialHeuristics & SH_FINDFORCEDMATE)) return;
-  const uint8_t* counts = m_aFigureCounts;
+  if (!(position.m_SpecialHeuristics & SH_FINDFORCEDMATE)) return;
+  const uint8_t* counts = position.m_aFigureCounts;
   if (counts[FC_WHITE_PAWNS] || counts[FC_WHITE_QUEENS] != 1 || counts[FC_WHITE_BISHOPS] != 1 ||
       counts[FC_WHITE_ROOKS] || counts[FC_WHITE_KNIGHTS])
     return;
-  const int reach = BlackKingEdgeDistance() == 0 ? 2 : 1;
+  const int reach = position.BlackKingEdgeDistance() == 0 ? 2 : 1;
   auto manhattan = [&](int t) { return LineDistance(FileOf(t), kingFile) + LineDistance(RankOf(t), kingRank); };
   if (manhattan(t0) != reach || manhattan(t1) != reach) return;
   const int x = ClampToInnerCoordinate(kingFile), y = ClampToInnerCoordinate(kingRank);
-  const uint8_t c0 = CountUncontrolledSquaresOnRay(x, y, FileOf(t0) - x, RankOf(t0) - y);
-  const uint8_t c1 = CountUncontrolledSquaresOnRay(x, y, FileOf(t1) - x, RankOf(t1) - y);
+  const uint8_t c0 = position.CountUncontrolledSquaresOnRay(x, y, FileOf(t0) - x, RankOf(t0) - y);
+  const uint8_t c1 = position.CountUncontrolledSquaresOnRay(x, y, FileOf(t1) - x, RankOf(t1) - y);
   if (c0 > c1) std::swap(moves[0], moves[1]);
 }
 
 // A large tie at the top, at an estimate that is not yet good, is broken by
 // a second sub-search that counts the escapes by capture or to unguarded
 // squares, reply by reply.
-void TChessboard::ReestimateTiedLeaders(TMove* moves, uint8_t kept, const TEstimatePass& pass) {
+void ReestimateTiedLeaders(TChessboard& position, TMove* moves, uint8_t kept, const TEstimatePass& pass) {
   if (kept < REESTIMATE_MIN_TIED || PriorityByte(moves[0]) < REESTIMATE_MIN_ESTIMATE) return;
   const uint8_t tied = CountLeadingEqualPriorityMoves(moves, kept);
   if (tied < REESTIMATE_MIN_TIED) return;
-  for (uint8_t i = 0; i < tied; ++i) moves[i].m_Priority = int8_t(ReestimateCandidateMove(moves[i], pass));
+  for (uint8_t i = 0; i < tied; ++i) moves[i].m_Priority = int8_t(position.ReestimateCandidateMove(moves[i], pass));
   if (CountLeadingEqualPriorityMoves(moves, tied) != tied) SortByEstimate(moves, moves + tied);
 }
+
+}  // namespace
 
 std::optional<uint8_t> TChessboard::OrderEstimatedMoves(TNodeAnalysis& analysis, const TEstimatePass& pass) {
   TMove* moves = analysis.m_pMoves;
@@ -140,9 +144,9 @@ std::optional<uint8_t> TChessboard::OrderEstimatedMoves(TNodeAnalysis& analysis,
           break;
         }
     } else {
-      OrderQueenPairNearCorneredKing(moves, count, kept);
+      OrderQueenPairNearCorneredKing(*this, moves, count, kept);
     }
-    ReestimateTiedLeaders(moves, kept, pass);
+    ReestimateTiedLeaders(*this, moves, kept, pass);
     if (m_nMoves == m_nRootMoves && kept >= ROOT_FALLBACK_MIN_KEPT &&
         CountOfficers(m_aFigureCounts, WHITE) + CountOfficers(m_aFigureCounts, BLACK) <= ROOT_FALLBACK_MAX_OFFICERS &&
         GetLongestEqualPriorityRun(moves, kept) > 7 * kept / 10 && !IsCheckingMove(moves[0]))

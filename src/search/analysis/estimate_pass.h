@@ -8,7 +8,7 @@
 
 #include "board/move.h"
 #include "board/types.h"
-#include "chess/candidate_analysis.h"
+#include "chess/patterns/candidate_analysis.h"
 
 class TChessboard;
 struct TNodeAnalysis;

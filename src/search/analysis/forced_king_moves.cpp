@@ -12,6 +12,9 @@
 
 namespace {
 
+void ReplayMoveLineNode(TChessboard& position, const TMoveLineNode& node, TSquareList64& list);
+void AddSquaresBlackStillHolds(TChessboard& position, const TChessboard& before, TSquareList64& list);
+
 constexpr int LISTED_SQUARES = 8;
 constexpr uint16_t FORCED_KING_MOVE_MIN_PLIES = 17;
 constexpr uint16_t LINE_TREE_DEPTH = 11;
@@ -76,12 +79,15 @@ void TChessboard::CollectSquaresAfterForcedBlackKingMove() {
 }
 
 void TChessboard::CollectSquaresFromMoveTree(const std::vector<TMoveLineNode>& nodes, TSquareList64& list) {
-  for (const TMoveLineNode& node : nodes) ReplayMoveLineNode(node, list);
+  for (const TMoveLineNode& node : nodes) ReplayMoveLineNode(*this, node, list);
 }
 
-void TChessboard::ReplayMoveLineNode(const TMoveLineNode& node, TSquareList64& list) {
-  const bool bWhiteToMove = m_nMoves % 2 == 1;
-  TChessboard& child = CopyToNextPly();
+namespace {
+
+// A move-line tree node replayed from this position.
+void ReplayMoveLineNode(TChessboard& position, const TMoveLineNode& node, TSquareList64& list) {
+  const bool bWhiteToMove = position.m_nMoves % 2 == 1;
+  TChessboard& child = position.CopyToNextPly();
   TMove move = node.m_Move;
   if (move.IsPass()) {
     if (bWhiteToMove ? !child.MakeWhiteNullMove() : !child.MakeBlackNullMove()) return;
@@ -89,22 +95,23 @@ void TChessboard::ReplayMoveLineNode(const TMoveLineNode& node, TSquareList64& l
     const uint8_t made = bWhiteToMove ? child.MakeWhiteMove(move) : child.MakeBlackMove(move, false);
     if (made != MM_MADE) return;
   }
-  if (bWhiteToMove && child.m_BlackKingChecker == CHECKER_NONE) child.AddSquaresBlackStillHolds(*this, list);
+  if (bWhiteToMove && child.m_BlackKingChecker == CHECKER_NONE) AddSquaresBlackStillHolds(child, position, list);
   child.CollectSquaresFromMoveTree(node.m_Children, list);
 }
 
 // After White's move (Black to move, not in check): the squares a black
 // figure still bears on, other than pawns far from their king, and the far
 // squares Black's other figures can come to guard.
-void TChessboard::AddSquaresBlackStillHolds(const TChessboard& before, TSquareList64& list) {
-  const int king = m_BlackKing.Square();
+void AddSquaresBlackStillHolds(TChessboard& position, const TChessboard& before, TSquareList64& list) {
+  const int king = position.m_BlackKing.Square();
   const auto isFarPawn = [&](int square) {
-    return m_Board[square] == BLACK_PAWN && SquareDistance(square, king) > PAWN_NEAR_KING_STEPS;
+    return position.m_Board[square] == BLACK_PAWN && SquareDistance(square, king) > PAWN_NEAR_KING_STEPS;
   };
   for (int square = 0; square < 64; ++square) {
     if (list.Contains(TSquare(square)) || square == before.m_BlackKing.Square()) continue;
     uint8_t attackers[MAX_SAFE_CAPTURERS];
-    const uint8_t count = ListBlackAttackersOfSquare<NoKing, MarkPinned, NoXRay>(FileOf(square), RankOf(square), attackers);
+    const uint8_t count =
+        position.ListBlackAttackersOfSquare<NoKing, MarkPinned, NoXRay>(FileOf(square), RankOf(square), attackers);
     const bool bHeld = std::any_of(attackers, attackers + count,
                                    [&](uint8_t entry) { return !isFarPawn(entry & ~ATTACKER_PINNED); });
     if (bHeld) {
@@ -113,8 +120,10 @@ void TChessboard::AddSquaresBlackStillHolds(const TChessboard& before, TSquareLi
     }
     if (SquareDistance(square, king) <= FAR_FROM_KING_STEPS) continue;
     TMove guards[MAX_GUARDING_MOVES];
-    const uint8_t guarding = ListBlackMovesGuardingSquare(FileOf(square), RankOf(square), guards);
+    const uint8_t guarding = position.ListBlackMovesGuardingSquare(FileOf(square), RankOf(square), guards);
     if (std::any_of(guards, guards + guarding, [&](const TMove& guard) { return !isFarPawn(guard.m_From); }))
       list.AddUnique(TSquare(square));
   }
 }
+
+}  // namespace

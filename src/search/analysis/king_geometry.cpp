@@ -14,6 +14,8 @@
 
 namespace {
 
+void BarBishopDiagonalsFreeingBlackKing(TChessboard& position, int8_t* pAllowed);
+
 constexpr uint8_t NO_STEPS = 255;
 
 // The colour of squares a one-colour play mode keeps: 1 the light squares,
@@ -219,7 +221,7 @@ TChessboard::TKingRoute TChessboard::FindWhiteKingRouteToBlackKing() {
         if (!KeepsOneColour(m_OneColorPlayMode, square)) allowed[square] = KING_ROUTE_BARRED;
     if (m_aFigureCounts[FC_WHITE_BISHOPS] && (m_SpecialHeuristics & SH_KEEPKINGONTHEEDGE) &&
         m_pSearchData->m_bKeepKingStrict)
-      BarBishopDiagonalsFreeingBlackKing(allowed);
+      BarBishopDiagonalsFreeingBlackKing(*this, allowed);
   }
   TSquare path[64];
   const uint8_t length = FindKingRoute(m_WhiteKing.m_File, m_WhiteKing.m_Rank, m_BlackKing.m_File,
@@ -228,31 +230,39 @@ TChessboard::TKingRoute TChessboard::FindWhiteKingRouteToBlackKing() {
   return {path[1], uint8_t(length - 1)};
 }
 
-void TChessboard::BarBishopDiagonalsFreeingBlackKing(int8_t* pAllowed) {
+namespace {
+
+// Step of the white king's route under one-colour play: the squares on the
+// diagonals of the bishop that keeps the black king in, from which the white
+// king would give the black king a flight, are barred.
+void BarBishopDiagonalsFreeingBlackKing(TChessboard& position, int8_t* pAllowed) {
   // The bishop of the colour the one-colour play keeps: light for modes 1
   // and 3, dark for mode 2. Only the first such bishop is looked at.
-  const int colour = m_OneColorPlayMode & 1;
+  const int colour = position.m_OneColorPlayMode & 1;
   int bishop = -1;
   for (int square = 0; square < 64 && bishop < 0; ++square)
-    if (m_Board[square] == WHITE_BISHOP && SquareColour(square) == colour) bishop = square;
-  if (bishop < 0 || !DoesWhiteFigureReachBlackKingZone(bishop)) return;
+    if (position.m_Board[square] == WHITE_BISHOP && SquareColour(square) == colour) bishop = square;
+  if (bishop < 0 || !position.DoesWhiteFigureReachBlackKingZone(bishop)) return;
   // The king must not stand on the bishop's diagonals where it would free
   // the black king.
-  const TKingSquare saved = m_WhiteKing;
-  TEmptiedSquare whiteKing(*this, saved.Square());
+  const TKingSquare saved = position.m_WhiteKing;
+  TEmptiedSquare whiteKing(position, saved.Square());
   for (int fileStep : {-1, 1})
     for (int rankStep : {-1, 1})
       for (int file = FileOf(bishop) + fileStep, rank = RankOf(bishop) + rankStep; IsOnBoard(file, rank);
            file += fileStep, rank += rankStep) {
         const int square = MakeSquare(file, rank);
-        if (m_Board[square] != EMPTY || pAllowed[square] == KING_ROUTE_BARRED) continue;
-        SetSquare(square, WHITE_KING);
-        m_WhiteKing = TKingSquare{int8_t(file), int8_t(rank)};
-        if (HasBlackKingFlightSquareFrom(m_BlackKing.m_File, m_BlackKing.m_Rank)) pAllowed[square] = KING_ROUTE_BARRED;
-        SetSquare(square, EMPTY);
-        m_WhiteKing = saved;
+        if (position.m_Board[square] != EMPTY || pAllowed[square] == KING_ROUTE_BARRED) continue;
+        position.SetSquare(square, WHITE_KING);
+        position.m_WhiteKing = TKingSquare{int8_t(file), int8_t(rank)};
+        if (position.HasBlackKingFlightSquareFrom(position.m_BlackKing.m_File, position.m_BlackKing.m_Rank))
+          pAllowed[square] = KING_ROUTE_BARRED;
+        position.SetSquare(square, EMPTY);
+        position.m_WhiteKing = saved;
       }
 }
+
+}  // namespace
 
 uint8_t TChessboard::GetWhiteKingRouteLength() {
   const uint8_t length = FindWhiteKingRouteToBlackKing().m_nLength;

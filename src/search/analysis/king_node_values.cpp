@@ -16,6 +16,10 @@
 
 namespace {
 
+void RateWhiteKnightsAgainstBlackPawns(TChessboard& position, TMainAnalysis& values);
+void ComputeListedMoves(TChessboard& position, TMainAnalysis& values);
+void ComputeQueenEndingSqueeze(TChessboard& position, const TNodeAnalysis& analysis, TMainAnalysis& values);
+
 constexpr int MATE_THREAT_MIN_PLIES = 15;
 constexpr int BREAK_MOVES_MIN_PLIES = 13;
 constexpr int KING_STEPS_MIN_PLIES = 17;
@@ -59,78 +63,84 @@ void TChessboard::ComputeKingNodeValues(const TNodeAnalysis& analysis, TMainAnal
     values.m_nPawnCensus =
         CountWhiteAttacksOnBlackPawns(values.m_PawnCensus, bWithTargets ? &values.m_lstAllBlackPawnTargets : nullptr);
   }
-  RateWhiteKnightsAgainstBlackPawns(values);
-  ComputeListedMoves(values);
-  ComputeQueenEndingSqueeze(analysis, values);
+  RateWhiteKnightsAgainstBlackPawns(*this, values);
+  ComputeListedMoves(*this, values);
+  ComputeQueenEndingSqueeze(*this, analysis, values);
   const bool bBlackMayPass = m_OneColorPlayMode != 0;
   values.m_nBlackPawnEscape = bBlackMayPass ? 0 : EvaluateBlackEscape();
   values.m_bSafePromotion = FindSafePromotionPawn() != NO_SQUARE;
   values.m_bPassVerdict = bBlackMayPass && GetPassVerdict();
 }
 
+namespace {
+
 // Knights alone against black pawns: how each stands against them. A knight
 // that stands well takes the danger out of Black's pawn race.
-void TChessboard::RateWhiteKnightsAgainstBlackPawns(TMainAnalysis& values) {
-  const uint8_t* counts = m_aFigureCounts;
+void RateWhiteKnightsAgainstBlackPawns(TChessboard& position, TMainAnalysis& values) {
+  const uint8_t* counts = position.m_aFigureCounts;
   if (!counts[FC_WHITE_KNIGHTS] || counts[FC_WHITE_ROOKS] || counts[FC_WHITE_QUEENS]) return;
   if (values.m_nDangerousBlackPawn == NO_SQUARE && !values.m_lstTargetBlackPawns.m_nCount &&
       !values.m_lstFlaggedBlackPawns.m_nCount)
     return;
-  for (TBitboard knights = FiguresWithBits(WHITE, KNIGHT); knights;) {
+  for (TBitboard knights = position.FiguresWithBits(WHITE, KNIGHT); knights;) {
     const int knight = PopLowestSquare(knights);
-    const uint8_t rating = RateWhiteFigureAgainstBlackPawns(knight, values.m_nDangerousBlackPawn,
-                                                            values.m_lstTargetBlackPawns, values.m_lstFlaggedBlackPawns);
+    const uint8_t rating = position.RateWhiteFigureAgainstBlackPawns(
+        knight, values.m_nDangerousBlackPawn, values.m_lstTargetBlackPawns, values.m_lstFlaggedBlackPawns);
     values.m_abKnightRatings[knight] = rating;
     if (rating != 0) values.m_bBlackPawnRaceDangerous = false;
   }
 }
 
-void TChessboard::ComputeListedMoves(TMainAnalysis& values) {
-  const bool bBlackMayPass = m_OneColorPlayMode != 0;
+void ComputeListedMoves(TChessboard& position, TMainAnalysis& values) {
+  const bool bBlackMayPass = position.m_OneColorPlayMode != 0;
   TMove moves[TListedMoves::CAPACITY];
-  if (m_nMoves >= MATE_THREAT_MIN_PLIES && !bBlackMayPass)
-    ListMoves(values.m_lstMateThreatMoves, moves, ListMateThreatMoves(MATE_THREAT_DEPTH, moves, 0));
-  if (m_nMoves >= BREAK_MOVES_MIN_PLIES && !bBlackMayPass) {
-    const uint8_t* counts = m_aFigureCounts;
+  if (position.m_nMoves >= MATE_THREAT_MIN_PLIES && !bBlackMayPass)
+    ListMoves(values.m_lstMateThreatMoves, moves, position.ListMateThreatMoves(MATE_THREAT_DEPTH, moves, 0));
+  if (position.m_nMoves >= BREAK_MOVES_MIN_PLIES && !bBlackMayPass) {
+    const uint8_t* counts = position.m_aFigureCounts;
     const int blackOfficers = CountOfficers(counts, BLACK);
     TMove work[TListedMoves::CAPACITY];
     if (CountHeavyFigures(counts, BLACK) || blackOfficers >= 2)
       ListMoves(values.m_lstBreakMovesWithRooks, moves,
-                ListBreakMoves(BREAK_MOVES_DEPTH, BREAK_MOVES_WITH_ROOKS, 0, moves, work, NO_SQUARE));
+                position.ListBreakMoves(BREAK_MOVES_DEPTH, BREAK_MOVES_WITH_ROOKS, 0, moves, work, NO_SQUARE));
     if (blackOfficers == 0)
       ListMoves(values.m_lstBreakMovesNoRooks, moves,
-                ListBreakMoves(BREAK_MOVES_DEPTH, BREAK_MOVES_NO_ROOKS, 0, moves, work, NO_SQUARE));
+                position.ListBreakMoves(BREAK_MOVES_DEPTH, BREAK_MOVES_NO_ROOKS, 0, moves, work, NO_SQUARE));
   }
   // A queen White has just promoted may already close a net.
-  const bool bAfterQueenPromotion = m_pParent && m_pParent->m_LastMove.PromotedKind() == QUEEN;
+  const bool bAfterQueenPromotion = position.m_pParent && position.m_pParent->m_LastMove.PromotedKind() == QUEEN;
   if (bAfterQueenPromotion &&
-      TestQueenNetMoves(QUEEN_NET_TEST_DEPTH, QUEEN_NET_TEST_VALUE, 0, nullptr, nullptr, NO_SQUARE))
+      position.TestQueenNetMoves(QUEEN_NET_TEST_DEPTH, QUEEN_NET_TEST_VALUE, 0, nullptr, nullptr, NO_SQUARE))
     values.m_nQueenNetDepth = QUEEN_NET_FOUND_DEPTH;
   values.m_nPromotionGuardSquare =
-      values.m_lstMateThreatMoves.Count() ? NO_SQUARE : FindSinglePromotionSquareGuard();
+      values.m_lstMateThreatMoves.Count() ? NO_SQUARE : position.FindSinglePromotionSquareGuard();
 }
 
-void TChessboard::ComputeQueenEndingSqueeze(const TNodeAnalysis& analysis, TMainAnalysis& values) {
+void ComputeQueenEndingSqueeze(TChessboard& position, const TNodeAnalysis& analysis, TMainAnalysis& values) {
   values.m_lstSqueezeSquares.Clear();
-  CollectSqueezeSquares(values.m_lstSqueezeSquares);
-  values.m_nClosedWhiteOfficers = ListWhiteOfficersClosedByPawns(nullptr);
+  position.CollectSqueezeSquares(values.m_lstSqueezeSquares);
+  values.m_nClosedWhiteOfficers = position.ListWhiteOfficersClosedByPawns(nullptr);
   const bool bQueenEnding = analysis.m_nQueenEndingMark != 0;
-  const bool bFarFromHorizon = m_nMoves >= KING_STEPS_MIN_PLIES;
+  const bool bFarFromHorizon = position.m_nMoves >= KING_STEPS_MIN_PLIES;
   const int minor = values.m_nLoneBlackMinor;
-  if (bFarFromHorizon && bQueenEnding && minor >= 0 && m_Board[minor] == BLACK_BISHOP)
-    values.m_nBishopVerdictBefore = int8_t(RateBlackBishopWithoutWhiteQueen(minor, FindWhiteQueenSquare()));
-  values.m_nWhiteKingStepsBefore = bFarFromHorizon ? GetWhiteKingStepsToBlackKing() : 255;
-  values.m_nBlackKingRegionWidth = bQueenEnding && bFarFromHorizon ? GetBlackKingRegionWidth()
+  if (bFarFromHorizon && bQueenEnding && minor >= 0 && position.m_Board[minor] == BLACK_BISHOP)
+    values.m_nBishopVerdictBefore =
+        int8_t(position.RateBlackBishopWithoutWhiteQueen(minor, position.FindWhiteQueenSquare()));
+  values.m_nWhiteKingStepsBefore = bFarFromHorizon ? position.GetWhiteKingStepsToBlackKing() : 255;
+  values.m_nBlackKingRegionWidth = bQueenEnding && bFarFromHorizon ? position.GetBlackKingRegionWidth()
                                                                    : uint8_t(values.m_nBlackKingEdgeDistance + 1);
   const bool bSqueezeCase = bQueenEnding && !values.m_bPromotionWins && !values.m_bPromotionNow &&
                             values.m_nBishopVerdictBefore == -1;
   const bool bKingFar = values.m_nWhiteKingStepsBefore >= SQUEEZE_MIN_KING_STEPS;
   values.m_bQueenSqueeze = bSqueezeCase && bKingFar;
-  values.m_bPassTracking = (bSqueezeCase && !bKingFar) || m_OneColorPlayMode == PASS_WHITE_SQUARES ||
-                           m_OneColorPlayMode == PASS_BLACK_SQUARES;
+  values.m_bPassTracking = (bSqueezeCase && !bKingFar) || position.m_OneColorPlayMode == PASS_WHITE_SQUARES ||
+                           position.m_OneColorPlayMode == PASS_BLACK_SQUARES;
   if (values.m_bQueenSqueeze) {
     const TSquareSet& squares = values.m_lstSqueezeSquares;
     for (int i = 0; i < squares.m_nCount && !values.m_bSqueezeSquareWeak; ++i)
-      values.m_bSqueezeSquareWeak = CanWhiteTakeOn(FileOf(squares.m_aSquares[i]), RankOf(squares.m_aSquares[i]));
+      values.m_bSqueezeSquareWeak =
+          position.CanWhiteTakeOn(FileOf(squares.m_aSquares[i]), RankOf(squares.m_aSquares[i]));
   }
 }
+
+}  // namespace

@@ -9,7 +9,7 @@
 #include "board/chessboard.h"
 #include "board/figure_guards.h"
 #include "board/geometry.h"
-#include "chess/exchange_rules.h"
+#include "chess/material/exchange_rules.h"
 #include "search/analysis/analysis_utilities.h"
 
 namespace {
@@ -35,18 +35,30 @@ uint8_t CountBlackPawnsInBoxAround(const TFigureCode* pSquares, int square) {
 
 // Counts around the black king.
 
+namespace {
+
+// Helpers of the king-zone terms: the attack count by the pin rule of the
+// lists; the square's distance along the black king's edge, 1 when at least
+// the minimum; one of the two rook lines; a white line piece reaching the
+// black king's zone along its own file or rank.
 template <TAttackerPins Pins>
-uint8_t TChessboard::CountWhiteAttacksAroundBlackKingAs() const {
+uint8_t CountWhiteAttacksAroundBlackKingAs(const TChessboard& position) {
   uint8_t total = 0;
   uint8_t attackers[exchange::MAX_ATTACKERS];
-  ForEachNeighbour(m_BlackKing.Square(), [&](int square) {
-    total += ListWhiteAttackersOfSquare<King, Pins, XRay>(FileOf(square), RankOf(square), attackers);
+  ForEachNeighbour(position.m_BlackKing.Square(), [&](int square) {
+    total += position.ListWhiteAttackersOfSquare<King, Pins, XRay>(FileOf(square), RankOf(square), attackers);
   });
   return total;
 }
 
-uint8_t TChessboard::CountUnpinnedWhiteAttacksAroundBlackKing() { return CountWhiteAttacksAroundBlackKingAs<SkipPinned>(); }
-uint8_t TChessboard::CountWhiteAttacksAroundBlackKing() { return CountWhiteAttacksAroundBlackKingAs<MarkPinned>(); }
+}  // namespace
+
+uint8_t TChessboard::CountUnpinnedWhiteAttacksAroundBlackKing() {
+  return CountWhiteAttacksAroundBlackKingAs<SkipPinned>(*this);
+}
+uint8_t TChessboard::CountWhiteAttacksAroundBlackKing() {
+  return CountWhiteAttacksAroundBlackKingAs<MarkPinned>(*this);
+}
 
 bool TChessboard::HasBlackKingMoreFlightSquaresThan(int n) {
   // The king is taken as lifted, so that a line through its square stays open.
@@ -76,17 +88,25 @@ uint8_t TChessboard::CountWeaklyGuardedSquaresOnRay(int file, int rank, int file
   return count;
 }
 
-uint8_t TChessboard::RateSquareAlongBlackKingEdge(int square, int minimumDistance) const {
-  const uint8_t edge = GetBlackKingEdgeCode();
+namespace {
+
+uint8_t RateSquareAlongBlackKingEdge(const TChessboard& position, int square, int minimumDistance) {
+  const uint8_t edge = position.GetBlackKingEdgeCode();
   if (edge == NO_EDGE) return NO_EDGE;
-  const int king = m_BlackKing.Square();
+  const int king = position.m_BlackKing.Square();
   // Along a file edge (a- or h-file) the ranks differ, along a rank edge the files.
   const bool bFileEdge = edge == 1 || edge == 3;
   return (bFileEdge ? RankDistance(square, king) : FileDistance(square, king)) >= minimumDistance;
 }
 
-uint8_t TChessboard::IsSquareTwoAlongEdgeFromBlackKing(int square) const { return RateSquareAlongBlackKingEdge(square, 2); }
-uint8_t TChessboard::IsSquareThreeAlongEdgeFromBlackKing(int square) const { return RateSquareAlongBlackKingEdge(square, 3); }
+}  // namespace
+
+uint8_t TChessboard::IsSquareTwoAlongEdgeFromBlackKing(int square) const {
+  return RateSquareAlongBlackKingEdge(*this, square, 2);
+}
+uint8_t TChessboard::IsSquareThreeAlongEdgeFromBlackKing(int square) const {
+  return RateSquareAlongBlackKingEdge(*this, square, 3);
+}
 
 bool TChessboard::IsFileStretchAttackedByWhiteWithFigureLifted(int firstFile, int lastFile, int lastRank, int square) {
   const TEmptiedSquare lifted(*this, square);
@@ -164,21 +184,25 @@ bool TChessboard::CanWhiteLinePieceHitOfficerBesideBlackKing(int square) const {
 
 // The rook lines through a square.
 
-bool TChessboard::IsLinePieceNearBlackKing(int square) const {
-  const int king = m_BlackKing.Square();
+namespace {
+
+bool IsLinePieceNearBlackKing(const TChessboard& position, int square) {
+  const int king = position.m_BlackKing.Square();
   if (SquareDistance(square, king) <= 1) return true;
   // Along its file (rank) over empty squares onto a square level with the
   // king's zone.
   const auto reachesZone = [&](int fileStep, int rankStep) {
     for (int next = StepFrom(square, fileStep, rankStep); next != NO_SQUARE; next = StepFrom(next, fileStep, rankStep)) {
       if (fileStep ? FileDistance(next, king) <= 1 : RankDistance(next, king) <= 1) return true;
-      if (m_Board[next] != EMPTY) return false;
+      if (position.m_Board[next] != EMPTY) return false;
     }
     return false;
   };
   return (FileDistance(square, king) <= 1 && reachesZone(0, Sign(RankOf(king) - RankOf(square)))) ||
          (RankDistance(square, king) <= 1 && reachesZone(Sign(FileOf(king) - FileOf(square)), 0));
 }
+
+}  // namespace
 
 template <bool bFile>
 uint8_t TChessboard::RateRookLineThroughSquare(int file, int rank) {
@@ -234,7 +258,7 @@ uint8_t TChessboard::RateRookLineThroughSquare(int file, int rank) {
   uint8_t rating = EXAMINED | HELD;
   if (IsLineBetweenHeldByLinePieces(file, rank, FileOf(whitePiece), RankOf(whitePiece))) {
     if (IsSquareAttackedByBlack(FileOf(whitePiece), RankOf(whitePiece))) rating |= ATTACKED;
-    if (IsLinePieceNearBlackKing(whitePiece)) rating |= NEAR;
+    if (IsLinePieceNearBlackKing(*this, whitePiece)) rating |= NEAR;
   }
   return rating;
 }

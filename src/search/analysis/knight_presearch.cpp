@@ -18,6 +18,15 @@
 
 namespace {
 
+// What the global register decides about the pre-search: data that cover
+// the position make it useless.
+enum class TPreSearchGate : uint8_t { Run, Skip };
+
+int8_t FindRookTargetAgainstKnight(const TChessboard& position, int knight);
+bool MayRunKnightPreSearch(const TChessboard& position);
+TPreSearchGate DecidePreSearchByGlobalRegister(TChessboard& position);
+void RunKnightPreSearch(TChessboard& position, TMainAnalysis& values);
+
 // Only with this many plies left may the global register's data make the
 // pre-search useless, and data read from disk only from the second number on.
 constexpr int GLOBAL_REGISTER_MIN_PLIES = 11;
@@ -37,19 +46,22 @@ void TChessboard::ComputeKnightCaptureValues(TMainAnalysis& values) {
   values.m_nCaptureKnightFile = uint8_t(FileOf(knight));
   values.m_nCaptureKnightRank = uint8_t(RankOf(knight));
   values.m_bCaptureKnightDefended = IsSquareAttackedByBlack(FileOf(knight), RankOf(knight));
-  values.m_nRookTargetSquare = FindRookTargetAgainstKnight(knight);
-  if (MayRunKnightPreSearch() && DecidePreSearchByGlobalRegister() == TPreSearchGate::Run)
-    RunKnightPreSearch(values);
+  values.m_nRookTargetSquare = FindRookTargetAgainstKnight(*this, knight);
+  if (MayRunKnightPreSearch(*this) && DecidePreSearchByGlobalRegister(*this) == TPreSearchGate::Run)
+    RunKnightPreSearch(*this, values);
 }
+
+namespace {
 
 // The square two steps beyond the knight, away from the black king, on the
 // rook's file or rank where it can; -1 when none.
-int8_t TChessboard::FindRookTargetAgainstKnight(int knight) const {
-  if (!m_aFigureCounts[FC_WHITE_ROOKS]) return -1;
-  const TBitboard rooks = FiguresWithBits(WHITE, ROOK) & ~FiguresWithBits(WHITE, BISHOP);
-  const int rook = m_bFigureListsValid && m_aWhiteRooks[0] != NO_SQUARE ? m_aWhiteRooks[0] : LowestSquare(rooks);
+int8_t FindRookTargetAgainstKnight(const TChessboard& position, int knight) {
+  if (!position.m_aFigureCounts[FC_WHITE_ROOKS]) return -1;
+  const TBitboard rooks = position.FiguresWithBits(WHITE, ROOK) & ~position.FiguresWithBits(WHITE, BISHOP);
+  const int rook = position.m_bFigureListsValid && position.m_aWhiteRooks[0] != NO_SQUARE ? position.m_aWhiteRooks[0]
+                                                                                          : LowestSquare(rooks);
   const int rf = FileOf(rook), rr = RankOf(rook), kf = FileOf(knight), kr = RankOf(knight);
-  const int tf = kf + 2 * Sign(kf - m_BlackKing.m_File), tr = kr + 2 * Sign(kr - m_BlackKing.m_Rank);
+  const int tf = kf + 2 * Sign(kf - position.m_BlackKing.m_File), tr = kr + 2 * Sign(kr - position.m_BlackKing.m_Rank);
   const bool bFile = IsValidLine(tf), bRank = IsValidLine(tr);
   if (rf == tf && bRank) return int8_t(MakeSquare(rf, tr));
   if (rr == tr && bFile) return int8_t(MakeSquare(tf, rr));
@@ -61,53 +73,55 @@ int8_t TChessboard::FindRookTargetAgainstKnight(int knight) const {
 
 // The pre-search pays only at the root of a pawnless ending of one white
 // officer, and not while the problem search prepares its root lists.
-bool TChessboard::MayRunKnightPreSearch() const {
-  return !m_aFigureCounts[FC_BLACK_PAWNS] && CountWhiteOfficers(*this) == 1 && m_nMoves == m_nRootMoves &&
-         !m_pSearchData->m_bNoPreSearch;
+bool MayRunKnightPreSearch(const TChessboard& position) {
+  return !position.m_aFigureCounts[FC_BLACK_PAWNS] && CountWhiteOfficers(position) == 1 &&
+         position.m_nMoves == position.m_nRootMoves && !position.m_pSearchData->m_bNoPreSearch;
 }
 
-TChessboard::TPreSearchGate TChessboard::DecidePreSearchByGlobalRegister() {
-  if (m_nMoves >= GLOBAL_REGISTER_MIN_PLIES && g_nMaxMemRatioForPrecalculatedData.load() != 0) {
-    const int figures = CountFiguresBesidesKings(m_aFigureCounts);
+TPreSearchGate DecidePreSearchByGlobalRegister(TChessboard& position) {
+  if (position.m_nMoves >= GLOBAL_REGISTER_MIN_PLIES && g_nMaxMemRatioForPrecalculatedData.load() != 0) {
+    const int figures = CountFiguresBesidesKings(position.m_aFigureCounts);
     if (figures == 0) return TPreSearchGate::Run;
-    const bool bAskRegister = figures < MANY_FIGURES || (m_SpecialHeuristics & SH_SINGLEQUEENMATE) ||
-                              IsLockedExceptWhiteQueen(0) || IsLockedExceptWhiteQueen(1);
+    const bool bAskRegister = figures < MANY_FIGURES || (position.m_SpecialHeuristics & SH_SINGLEQUEENMATE) ||
+                              position.IsLockedExceptWhiteQueen(0) || position.IsLockedExceptWhiteQueen(1);
     if (bAskRegister) {
-      if (TGlobalRegister* reg = FindGlobalRegister(false)) {
+      if (TGlobalRegister* reg = position.FindGlobalRegister(false)) {
         TGlobalRegister::TouchLastUse(g_pGlobalRegisterContainer, reg, false);
-        if (reg->IsServedFromDisk() && m_nMoves < DISK_REGISTER_MIN_PLIES) return TPreSearchGate::Run;
-        SetGlobalRegisterFlag(true);
+        if (reg->IsServedFromDisk() && position.m_nMoves < DISK_REGISTER_MIN_PLIES) return TPreSearchGate::Run;
+        position.SetGlobalRegisterFlag(true);
         return TPreSearchGate::Skip;
       }
     }
   }
-  SetGlobalRegisterFlagFromMemory();
-  return (m_wFlags & F_GLOBAL_REGISTER_PROBE) ? TPreSearchGate::Skip : TPreSearchGate::Run;
+  position.SetGlobalRegisterFlagFromMemory();
+  return (position.m_wFlags & F_GLOBAL_REGISTER_PROBE) ? TPreSearchGate::Skip : TPreSearchGate::Run;
 }
 
 // Odd depths up to half the plies left. After a failed depth the temporary
 // register loses what the shallow search stored under the pre-search's
 // keys, so that no doubtful entry outlives it.
-void TChessboard::RunKnightPreSearch(TMainAnalysis& values) {
-  TSearchData& data = *m_pSearchData;
-  SetGlobalRegisterFlag(false);
+void RunKnightPreSearch(TChessboard& position, TMainAnalysis& values) {
+  TSearchData& data = *position.m_pSearchData;
+  position.SetGlobalRegisterFlag(false);
   data.m_bCaptureKnightFlag = 1;
-  m_HeurParams = ComputeHeurParams();
-  for (uint16_t depth = 1; depth <= m_nMoves / 2; depth += 2) {
-    data.m_nPreSearchBasePlies = uint16_t(m_nMoves - depth);
+  position.m_HeurParams = position.ComputeHeurParams();
+  for (uint16_t depth = 1; depth <= position.m_nMoves / 2; depth += 2) {
+    data.m_nPreSearchBasePlies = uint16_t(position.m_nMoves - depth);
     data.m_nPreSearchDepth = depth;
-    if (FindMateWithMoveTree(depth, values.m_mvPreSearchMove, true, nullptr) == RESULT_MATE) {
+    if (position.FindMateWithMoveTree(depth, values.m_mvPreSearchMove, true, nullptr) == RESULT_MATE) {
       values.m_bPreSearchMate = true;
       break;
     }
-    if (m_pProblem) {
-      TAggregatedTemporaryChessboardRegister& reg = m_pProblem->m_tempRegister;
+    if (position.m_pProblem) {
+      TAggregatedTemporaryChessboardRegister& reg = position.m_pProblem->m_tempRegister;
       reg.Clear(-1);
-      const TChessboard* start = m_pProblem->GetStartChessboard();
-      reg.Resize(TempRegisterCapacity(start ? start->m_nMoves : m_nMoves), true);
+      const TChessboard* start = position.m_pProblem->GetStartChessboard();
+      reg.Resize(TempRegisterCapacity(start ? start->m_nMoves : position.m_nMoves), true);
     }
   }
   data.m_nPreSearchDepth = 0;
   data.m_bCaptureKnightFlag = 0;
-  m_HeurParams = ComputeHeurParams();
+  position.m_HeurParams = position.ComputeHeurParams();
 }
+
+}  // namespace

@@ -20,6 +20,25 @@
 
 namespace {
 
+// Steps of the main analysis's move loop and of the first half of a move's
+// scoring.
+enum class TMainLoopExit : uint8_t { Finished, Stopped };
+
+TMainLoopExit ScoreMainAnalysisMoves(TChessboard& position, TNodeAnalysis& analysis, TMainAnalysis& values, int& kept);
+std::optional<int8_t> FindEarlyVerdictOfMove(TChessboard& position, TNodeAnalysis& analysis, TChessboard& child);
+void StartMoveScores(TChessboard& position, const TNodeAnalysis& analysis, const TMainAnalysis& values,
+                     TMainAnalysisMove& move);
+void ApplyPawnCaptureRules(TChessboard& position, const TNodeAnalysis& analysis, const TMainAnalysis& values,
+                           TMainAnalysisMove& move);
+void ApplyOfficerCaptureRules(TChessboard& position, const TNodeAnalysis& analysis, const TMainAnalysis& values,
+                              TMainAnalysisMove& move);
+void ApplyAfterCaptureRules(TChessboard& position, const TNodeAnalysis& analysis, const TMainAnalysis& values,
+                            TMainAnalysisMove& move);
+void ApplyCaptureBalance(TChessboard& position, const TMainAnalysis& values, TMainAnalysisMove& move);
+void ApplyQuietMoveMaterialRules(TChessboard& position, const TMainAnalysis& values, TMainAnalysisMove& move);
+void ApplyCheckingMoveMaterialRules(TChessboard& position, const TMainAnalysis& values, TMainAnalysisMove& move);
+std::optional<int8_t> FindSortIndicationScore(TChessboard& position, TNodeAnalysis& analysis, const TChessboard& child);
+
 constexpr int KING_STEPS_MIN_PLIES = 17;
 constexpr int FOURTH_RANK_END = 32;   // squares below it lie on ranks 1 to 4
 constexpr int SECOND_RANK_END = 16;   // squares below it lie on ranks 1 and 2
@@ -52,22 +71,23 @@ uint8_t TChessboard::RunMainAnalysis(TNodeAnalysis& analysis) {
   TMainAnalysis values;
   ComputeMainAnalysisNodeValues(analysis, values);
   int kept = 0;
-  if (ScoreMainAnalysisMoves(analysis, values, kept) == TMainLoopExit::Stopped) return analysis.m_nCount;
+  if (ScoreMainAnalysisMoves(*this, analysis, values, kept) == TMainLoopExit::Stopped) return analysis.m_nCount;
   return OrderScoredMoves(analysis, kept);
 }
 
+namespace {
+
 // Every move in list order; an illegal one is dropped and leaves the kept
 // count. A rule may restart the loop once, from the first move.
-TChessboard::TMainLoopExit TChessboard::ScoreMainAnalysisMoves(TNodeAnalysis& analysis, TMainAnalysis& values,
-                                                               int& kept) {
+TMainLoopExit ScoreMainAnalysisMoves(TChessboard& position, TNodeAnalysis& analysis, TMainAnalysis& values, int& kept) {
   for (;;) {
     const uint8_t count = analysis.m_nCount;
     kept = count;
     bool bRestart = false;
     for (uint8_t i = 0; i < count && !bRestart; ++i) {
-      if (m_pProblem && m_pProblem->IsStoppedForAllConfirmed()) return TMainLoopExit::Stopped;
+      if (position.m_pProblem && position.m_pProblem->IsStoppedForAllConfirmed()) return TMainLoopExit::Stopped;
       TMove& move = analysis.m_pMoves[i];
-      TChessboard& child = CopyToNextPly();
+      TChessboard& child = position.CopyToNextPly();
       if (child.MakeWhiteMove(move) == MM_NOTMADE) {
         move.m_Priority = MOVE_DROPPED;
         --kept;
@@ -77,8 +97,8 @@ TChessboard::TMainLoopExit TChessboard::ScoreMainAnalysisMoves(TNodeAnalysis& an
       scored.m_pMove = &move;
       scored.m_nIndex = i;
       scored.m_pChild = &child;
-      const std::optional<int8_t> verdict = ScoreFirstHalfOfMainAnalysis(analysis, values, scored);
-      move.m_Priority = verdict ? *verdict : ScoreMoveOfMainAnalysis(analysis, values, scored);
+      const std::optional<int8_t> verdict = position.ScoreFirstHalfOfMainAnalysis(analysis, values, scored);
+      move.m_Priority = verdict ? *verdict : position.ScoreMoveOfMainAnalysis(analysis, values, scored);
       bRestart = values.m_bRestartRequested;
       values.m_bRestartRequested = false;
     }
@@ -86,50 +106,51 @@ TChessboard::TMainLoopExit TChessboard::ScoreMainAnalysisMoves(TNodeAnalysis& an
   }
 }
 
+}  // namespace
+
 std::optional<int8_t> TChessboard::ScoreFirstHalfOfMainAnalysis(TNodeAnalysis& analysis, TMainAnalysis& values,
                                                                 TMainAnalysisMove& move) {
-  if (const std::optional<int8_t> verdict = FindEarlyVerdictOfMove(analysis, *move.m_pChild))
-    return verdict;
-  StartMoveScores(analysis, values, move);
+  if (const std::optional<int8_t> verdict = FindEarlyVerdictOfMove(*this, analysis, *move.m_pChild)) return verdict;
+  StartMoveScores(*this, analysis, values, move);
   if (move.m_nCapturedFigure != EMPTY) {
     move.m_nCaptureGain = int8_t(FigureValue(move.m_nCapturedFigure));
     if (move.m_nRecaptureValue == 0 && CountFiguresBesidesKing(m_aFigureCounts, WHITE) <= 1)
       move.m_nCaptureGain = int8_t(3 * move.m_nCaptureGain);
-    if (move.m_nCapturedFigure == BLACK_PAWN)
-      ApplyPawnCaptureRules(analysis, values, move);
-    else
-      ApplyOfficerCaptureRules(analysis, values, move);
-    ApplyAfterCaptureRules(analysis, values, move);
+    if (move.m_nCapturedFigure == BLACK_PAWN) ApplyPawnCaptureRules(*this, analysis, values, move);
+    else ApplyOfficerCaptureRules(*this, analysis, values, move);
+    ApplyAfterCaptureRules(*this, analysis, values, move);
   }
-  ApplyCaptureBalance(values, move);
-  if (move.m_pChild->m_BlackKingChecker == CHECKER_NONE)
-    ApplyQuietMoveMaterialRules(values, move);
-  else
-    ApplyCheckingMoveMaterialRules(values, move);
+  ApplyCaptureBalance(*this, values, move);
+  if (move.m_pChild->m_BlackKingChecker == CHECKER_NONE) ApplyQuietMoveMaterialRules(*this, values, move);
+  else ApplyCheckingMoveMaterialRules(*this, values, move);
   return std::nullopt;
 }
 
+namespace {
+
 // A repetition (only under the strict rules), a verdict of the registers
 // (not while Black may pass) or a sort indication scores the move at once.
-std::optional<int8_t> TChessboard::FindEarlyVerdictOfMove(TNodeAnalysis& analysis, TChessboard& child) {
-  if (analysis.m_bStrict && m_pParent) {
-    const uint16_t limit = m_pProblem ? m_pProblem->m_nPlies : m_nRootMoves;
+std::optional<int8_t> FindEarlyVerdictOfMove(TChessboard& position, TNodeAnalysis& analysis, TChessboard& child) {
+  if (analysis.m_bStrict && position.m_pParent) {
+    const uint16_t limit = position.m_pProblem ? position.m_pProblem->m_nPlies : position.m_nRootMoves;
     if (child.FindRepeatedAncestor(limit)) return MAIN_SCORE_REPETITION;
   }
-  if (m_OneColorPlayMode == 0) {
+  if (position.m_OneColorPlayMode == 0) {
     const uint8_t verdict = child.DoAllBlackMovesReachKnownMate();
     if (verdict == REPLIES_ON_RECORD) return MAIN_SCORE_MATE;
     if (verdict == KNOWN_NO_MATE) return MAIN_SCORE_NO_MATE;
   }
-  if (analysis.m_nSortBias != 0 && analysis.m_bSortIndicationsApply) return FindSortIndicationScore(analysis, child);
+  if (analysis.m_nSortBias != 0 && analysis.m_bSortIndicationsApply)
+    return FindSortIndicationScore(position, analysis, child);
   return std::nullopt;
 }
 
 // The first indication of the move number (then of any number) the move
 // meets. Its placement text ranks it: the more letters, the more exact the
 // pattern and the earlier the move; a text without letters says nothing.
-std::optional<int8_t> TChessboard::FindSortIndicationScore(TNodeAnalysis& analysis, const TChessboard& child) {
-  const TSortIndications& indications = m_pProblem->m_runSortIndications;
+std::optional<int8_t> FindSortIndicationScore(TChessboard& position, TNodeAnalysis& analysis,
+                                              const TChessboard& child) {
+  const TSortIndications& indications = position.m_pProblem->m_runSortIndications;
   const TSortIndication* hit = indications.FindMatchingIndication(analysis.m_nMoveNumber, child);
   if (!hit) return std::nullopt;
   // A leading tilde marks the indication as not preferred.
@@ -145,36 +166,37 @@ std::optional<int8_t> TChessboard::FindSortIndicationScore(TNodeAnalysis& analys
   return int8_t(score);
 }
 
-void TChessboard::StartMoveScores(const TNodeAnalysis& analysis, const TMainAnalysis& values, TMainAnalysisMove& move) {
+void StartMoveScores(TChessboard& position, const TNodeAnalysis& analysis, const TMainAnalysis& values,
+                     TMainAnalysisMove& move) {
   const TMove& played = *move.m_pMove;
   const TChessboard& child = *move.m_pChild;
-  move.m_nMovingFigure = m_Board[played.m_From];
+  move.m_nMovingFigure = position.m_Board[played.m_From];
   move.m_nFromFile = uint8_t(FileOf(played.m_From));
   move.m_nFromRank = uint8_t(RankOf(played.m_From));
   move.m_nToFile = uint8_t(FileOf(played.m_To));
   move.m_nToRank = uint8_t(RankOf(played.m_To));
-  const bool bFarFromHorizon = m_nMoves >= KING_STEPS_MIN_PLIES;
+  const bool bFarFromHorizon = position.m_nMoves >= KING_STEPS_MIN_PLIES;
   if (bFarFromHorizon) move.m_nWhiteKingStepsAfter = move.m_pChild->GetWhiteKingStepsToBlackKing();
   const int minor = values.m_nLoneBlackMinor;
-  if (analysis.m_nQueenEndingMark != 0 && bFarFromHorizon && minor >= 0 && m_Board[minor] == BLACK_BISHOP &&
+  if (analysis.m_nQueenEndingMark != 0 && bFarFromHorizon && minor >= 0 && position.m_Board[minor] == BLACK_BISHOP &&
       child.m_BlackKingChecker == CHECKER_NONE && played.m_To != minor)
     move.m_nBishopVerdict = move.m_pChild->RateBlackBishopWithoutWhiteQueen(minor, child.FindWhiteQueenSquare());
   move.m_nRecaptureValue = move.m_pChild->GetRecaptureValueOfLastMove(1);
   move.m_bQueenPromotion = played.PromotedKind() == QUEEN;
-  const TFigureCode target = m_Board[played.m_To];
+  const TFigureCode target = position.m_Board[played.m_To];
   move.m_nCapturedFigure = IsBlack(target) ? target : EMPTY;
   move.SetSecondary(move.m_bQueenPromotion ? -1 : 0);
 }
 
 // The capture of a black officer: the guard of a white promotion square,
 // a promotion that now decides, the lone black minor of the queen ending.
-void TChessboard::ApplyOfficerCaptureRules(const TNodeAnalysis& analysis, const TMainAnalysis& values,
-                                           TMainAnalysisMove& move) {
+void ApplyOfficerCaptureRules(TChessboard& position, const TNodeAnalysis& analysis, const TMainAnalysis& values,
+                              TMainAnalysisMove& move) {
   TChessboard& child = *move.m_pChild;
   const TMove& played = *move.m_pMove;
   const int to = played.m_To;
-  if (to == values.m_nPromotionGuardSquare &&
-      (SquareDistance(m_BlackKing.Square(), to) > 1 || IsSquareAttackedByOtherWhiteFigure(to, played.m_From)))
+  if (to == values.m_nPromotionGuardSquare && (SquareDistance(position.m_BlackKing.Square(), to) > 1 ||
+                                               position.IsSquareAttackedByOtherWhiteFigure(to, played.m_From)))
     move.SetPrimary(PROMOTION_GUARD_CAPTURE_SCORE);
   if (!values.m_bPromotionWins) {
     const bool bPromotionDecides = HasWhitePawnFromSixthRank(child) && child.DoesWhitePromotionDecide();
@@ -183,7 +205,7 @@ void TChessboard::ApplyOfficerCaptureRules(const TNodeAnalysis& analysis, const 
   if (analysis.m_nQueenEndingMark != 0 && to == values.m_nLoneBlackMinor) {
     const TFigureCode capturer = child.m_Board[to];
     if (IsKingOrPawnCode(capturer) || !child.CanBlackTakeOn(FileOf(to), RankOf(to))) {
-      const TBitboard queens = FiguresWithBits(WHITE, QUEEN);
+      const TBitboard queens = position.FiguresWithBits(WHITE, QUEEN);
       const int queen = queens ? LowestSquare(queens) : -1;
       if (capturer == WHITE_QUEEN || (queen >= 0 && !child.CanBlackTakeOn(FileOf(queen), RankOf(queen))))
         move.AddToSecondary(-2);
@@ -196,13 +218,13 @@ void TChessboard::ApplyOfficerCaptureRules(const TNodeAnalysis& analysis, const 
 
 // The capture of a black pawn: a promotion race the queen must not lose, a
 // squeeze square, a pawn whose run is free.
-void TChessboard::ApplyPawnCaptureRules(const TNodeAnalysis& analysis, const TMainAnalysis& values,
-                                        TMainAnalysisMove& move) {
+void ApplyPawnCaptureRules(TChessboard& position, const TNodeAnalysis& analysis, const TMainAnalysis& values,
+                           TMainAnalysisMove& move) {
   TChessboard& child = *move.m_pChild;
   const TMove& played = *move.m_pMove;
   const int to = played.m_To;
   const bool bQueenEnding = analysis.m_nQueenEndingMark != 0;
-  if (m_aFigureCounts[FC_WHITE_QUEENS] && to < FOURTH_RANK_END) {
+  if (position.m_aFigureCounts[FC_WHITE_QUEENS] && to < FOURTH_RANK_END) {
     move.m_bPromotionRace =
         values.m_bPromotionWins || values.m_bPromotionOrMinorWin ||
         (bQueenEnding && to != values.m_nRunningBlackPawn + 8 && values.m_nBlackKingRegionWidth == 1 &&
@@ -222,19 +244,19 @@ void TChessboard::ApplyPawnCaptureRules(const TNodeAnalysis& analysis, const TMa
   move.SetSecondary(base + (move.m_bPromotionRace ? 1 : 0));
   const int value = move.m_nCaptureGain;
   if (move.m_nMovingFigure == WHITE_PAWN) {
-    if (IsBlackPawnPathUnstoppable(move.m_nToFile, move.m_nToRank - 1) ||
-        IsBlackPawnPathUnstoppable(move.m_nFromFile, move.m_nToRank - 1)) {
+    if (position.IsBlackPawnPathUnstoppable(move.m_nToFile, move.m_nToRank - 1) ||
+        position.IsBlackPawnPathUnstoppable(move.m_nFromFile, move.m_nToRank - 1)) {
       move.m_nCaptureGain = int8_t(move.m_nToRank <= LOW_RANK ? value + 2 : value + 1);
-      if (m_Board[MakeSquare(move.m_nFromFile, move.m_nToRank)] != BLACK_PAWN && values.m_bPawnEndingWon)
+      if (position.m_Board[MakeSquare(move.m_nFromFile, move.m_nToRank)] != BLACK_PAWN && values.m_bPawnEndingWon)
         move.AddToPrimary(-4);
     }
     return;
   }
-  bool bUnstoppable = IsBlackPawnPathUnstoppable(move.m_nToFile, move.m_nToRank);
+  bool bUnstoppable = position.IsBlackPawnPathUnstoppable(move.m_nToFile, move.m_nToRank);
   if (bUnstoppable) {
     // The test searches below the node, in the child's slot.
     const TChessboardRestorer saved(&child);
-    bUnstoppable = !CanWhiteWinLastBlackOfficerAfterMove(played);
+    bUnstoppable = !position.CanWhiteWinLastBlackOfficerAfterMove(played);
   }
   if (bUnstoppable) {
     move.m_nCaptureGain = int8_t(move.m_nCaptureGain + 1);
@@ -246,21 +268,22 @@ void TChessboard::ApplyPawnCaptureRules(const TNodeAnalysis& analysis, const TMa
         move.m_nCaptureGain = int8_t(move.m_nCaptureGain + 2);
     }
   }
-  if (m_OneColorPlayMode != 0) move.AddToSecondary(-10);
+  if (position.m_OneColorPlayMode != 0) move.AddToSecondary(-10);
 }
 
 // After any capture: promotions that now decide, white officers set free,
 // a white pawn's path opened.
-void TChessboard::ApplyAfterCaptureRules(const TNodeAnalysis& analysis, const TMainAnalysis& values,
-                                         TMainAnalysisMove& move) {
+void ApplyAfterCaptureRules(TChessboard& position, const TNodeAnalysis& analysis, const TMainAnalysis& values,
+                            TMainAnalysisMove& move) {
   TChessboard& child = *move.m_pChild;
   const int to = move.m_pMove->m_To;
   if (!values.m_bPromotionNow) {
-    if (analysis.m_nQueenEndingMark != 0 && !values.m_bPromotionWins && m_nMoves >= KING_STEPS_MIN_PLIES &&
+    if (analysis.m_nQueenEndingMark != 0 && !values.m_bPromotionWins && position.m_nMoves >= KING_STEPS_MIN_PLIES &&
         child.IsWhitePromotionForcedAfterMove())
       move.AddToSecondary(-6);
   } else if (CountBlackOfficers(child) == 0 && HasWhitePawnFromSixthRank(child) && child.DoesWhitePromotionDecide()) {
-    if (KindOf(move.m_nCapturedFigure) != PAWN || (to < SECOND_RANK_END && !IsSquareAttackedByWhite(FileOf(to), RankOf(to))))
+    if (KindOf(move.m_nCapturedFigure) != PAWN ||
+        (to < SECOND_RANK_END && !position.IsSquareAttackedByWhite(FileOf(to), RankOf(to))))
       move.AddToPrimary(-6);
   }
   if (values.m_nClosedWhiteOfficers != 0 &&
@@ -273,7 +296,7 @@ void TChessboard::ApplyAfterCaptureRules(const TNodeAnalysis& analysis, const TM
 // What the capture wins against what Black wins back, and the fork of a
 // promotion guard. Only a gain that outweighs the loss, or a won ending
 // left behind, keeps its full value.
-void TChessboard::ApplyCaptureBalance(const TMainAnalysis& values, TMainAnalysisMove& move) {
+void ApplyCaptureBalance(TChessboard& position, const TMainAnalysis& values, TMainAnalysisMove& move) {
   TChessboard& child = *move.m_pChild;
   const int recapture = move.m_nRecaptureValue;
   int gain = move.m_nCaptureGain;
@@ -288,8 +311,8 @@ void TChessboard::ApplyCaptureBalance(const TMainAnalysis& values, TMainAnalysis
       const bool bOtherHeavy = CountHeavyFigures(counts, WHITE) != (bHeavyMover ? 1 : 0);
       const bool bBishopMover = move.m_nMovingFigure == WHITE_BISHOP;
       const bool bTwoMinors = uint8_t(CountMinorFigures(counts, WHITE) - (bHeavyMover ? 0 : 1)) >= 2 &&
-                              m_aFigureCounts[FC_WHITE_BISHOPS] != (bBishopMover ? 1 : 0);
-      if (bOtherHeavy || bTwoMinors || HasWhitePawnPromotingInTime(child)) gain = recapture + 1;
+                              position.m_aFigureCounts[FC_WHITE_BISHOPS] != (bBishopMover ? 1 : 0);
+      if (bOtherHeavy || bTwoMinors || position.HasWhitePawnPromotingInTime(child)) gain = recapture + 1;
     }
   }
   move.m_nCaptureGain = int8_t(gain);
@@ -313,7 +336,7 @@ void TChessboard::ApplyCaptureBalance(const TMainAnalysis& values, TMainAnalysis
 // No check: the white figure Black can win now against the one it could
 // win before, and a promotion that wins back a figure the hanging one
 // lured away.
-void TChessboard::ApplyQuietMoveMaterialRules(const TMainAnalysis& values, TMainAnalysisMove& move) {
+void ApplyQuietMoveMaterialRules(TChessboard& position, const TMainAnalysis& values, TMainAnalysisMove& move) {
   TChessboard& child = *move.m_pChild;
   const int to = move.m_pMove->m_To;
   const TSquare hanging = child.FindHangingWhiteFigureAfterMove(0);
@@ -324,22 +347,25 @@ void TChessboard::ApplyQuietMoveMaterialRules(const TMainAnalysis& values, TMain
   uint8_t attackers[MAX_SAFE_CAPTURERS];
   if (child.ListBlackAttackersOfSquare<King, SkipPinned, NoXRay>(FileOf(lured), RankOf(lured), attackers) != 1) return;
   const int attacker = attackers[0];
-  if (!IsBlack(m_Board[attacker]) || KindOf(m_Board[attacker]) == PAWN || KindOf(m_Board[attacker]) == KING) return;
+  if (!IsBlack(position.m_Board[attacker]) || KindOf(position.m_Board[attacker]) == PAWN ||
+      KindOf(position.m_Board[attacker]) == KING)
+    return;
   if (!child.IsAttackedByFigureWithSquareEmptied(lured, to, attacker)) return;
   const uint8_t guards = child.ListBlackAttackersOfSquare<NoKing, SkipPinned, NoXRay>(FileOf(to), RankOf(to), attackers);
-  const bool bSafe = guards == 0 || (guards == 1 && IsBlack(m_Board[attackers[0]]) &&
-                                     KindOf(m_Board[attackers[0]]) != PAWN &&
-                                     child.IsSquareAttackedByWhiteWithSquareEmptied(FileOf(to), RankOf(to), attackers[0]));
+  const bool bSafe =
+      guards == 0 ||
+      (guards == 1 && IsBlack(position.m_Board[attackers[0]]) && KindOf(position.m_Board[attackers[0]]) != PAWN &&
+       child.IsSquareAttackedByWhiteWithSquareEmptied(FileOf(to), RankOf(to), attackers[0]));
   if (bSafe) move.AddToPrimary(-std::min<int>(value, FigureValue(child.m_Board[to])));
 }
 
 // A check: a hanging white figure Black has no time to take, a black
 // officer the check lets White win, and after a restart checks go later.
-void TChessboard::ApplyCheckingMoveMaterialRules(const TMainAnalysis& values, TMainAnalysisMove& move) {
+void ApplyCheckingMoveMaterialRules(TChessboard& position, const TMainAnalysis& values, TMainAnalysisMove& move) {
   TChessboard& child = *move.m_pChild;
   const int hanging = values.m_nHangingWhiteFigure;
   if (values.m_nHangingWhiteValue != 0 &&
-      (SquareDistance(m_BlackKing.Square(), hanging) > 1 ||
+      (SquareDistance(position.m_BlackKing.Square(), hanging) > 1 ||
        child.IsSquareAttackedByWhiteWithSquareEmptied(FileOf(hanging), RankOf(hanging), child.m_BlackKing.Square())))
     move.AddToPrimary(-values.m_nHangingWhiteValue);
   if (move.m_nRecaptureValue <= 1) {
@@ -355,16 +381,16 @@ void TChessboard::ApplyCheckingMoveMaterialRules(const TMainAnalysis& values, TM
     // The moved figure already bore on the officer, which stood undefended:
     // the check adds nothing to that threat.
     auto wasThreatened = [&](int square) {
-      return bQuiet && IsSquareAttackedByFigureAt(square, from) &&
-             !IsSquareAttackedByBlackWithSquareEmptied(FileOf(square), RankOf(square), from);
+      return bQuiet && position.IsSquareAttackedByFigureAt(square, from) &&
+             !position.IsSquareAttackedByBlackWithSquareEmptied(FileOf(square), RankOf(square), from);
     };
     int best = 0, bestSquare = -1;
     for (uint8_t i = 0; i < count; ++i) {
       const int square = officers[i];
       if (child.TestBlackRepliesForSquare(square) || child.IsBlockedFigureSquare(square)) continue;
-      if (FigureValue(m_Board[square]) <= best) continue;
+      if (FigureValue(position.m_Board[square]) <= best) continue;
       if (wasThreatened(square) && child.CanBlackKingStepOffEdgeOrCapture()) continue;
-      best = FigureValue(m_Board[square]);
+      best = FigureValue(position.m_Board[square]);
       bestSquare = square;
     }
     if (best > 0) {
@@ -376,3 +402,5 @@ void TChessboard::ApplyCheckingMoveMaterialRules(const TMainAnalysis& values, TM
   }
   if (values.m_bRestarted) move.AddToPrimary(-RESTART_CHECK_PENALTY);
 }
+
+}  // namespace

@@ -12,7 +12,7 @@
 #include "board/material.h"
 #include "board/figure_guards.h"
 #include "board/search_data.h"
-#include "chess/exchange_rules.h"
+#include "chess/material/exchange_rules.h"
 
 namespace {
 
@@ -39,13 +39,15 @@ int BlackMoveGain(const TChessboard& position, const TMove& move) {
   return (bStopsPawn ? 3 : FigureValue(taken)) + (kind ? g_abFigureValue[kind] - 1 : 0);
 }
 
-}  // namespace
-
-bool TChessboard::IsConfinedKingLosingOfficer(TChessboard& child, int gain, int16_t balance, int8_t edge) const {
-  const int king = m_BlackKing.Square();
+// White's last ply of the confined searches after a move that gained gain.
+bool IsConfinedKingLosingOfficer(const TChessboard& position, TChessboard& child, int gain, int16_t balance,
+                                 int8_t edge) {
+  const int king = position.m_BlackKing.Square();
   return edge >= 2 && g_abEdgeDistance[FileOf(king)] < edge && g_abEdgeDistance[RankOf(king)] < edge &&
-         balance + gain >= 0 && m_nMoves >= 2 && child.DoesEveryBlackReplyLetWhiteWinOfficer();
+         balance + gain >= 0 && position.m_nMoves >= 2 && child.DoesEveryBlackReplyLetWhiteWinOfficer();
 }
+
+}  // namespace
 
 template <TChessboard::TMaterialGoal goal>
 uint8_t TChessboard::SearchMaterialGainWhite(int depth, int16_t target, int16_t balance, int8_t edge,
@@ -69,7 +71,7 @@ uint8_t TChessboard::SearchMaterialGainWhite(int depth, int16_t target, int16_t 
       else bWins = net >= target;
     }
     if (!bWins && IsConfinedGoal(goal) && depth == 1) {
-      bWins = IsConfinedKingLosingOfficer(child, gain, balance, edge);
+      bWins = IsConfinedKingLosingOfficer(*this, child, gain, balance, edge);
     } else if (!bWins && depth >= 2) {
       const int16_t below = int16_t(reached);
       if (goal == TMaterialGoal::ByCapture && gain >= 2)

@@ -24,6 +24,10 @@
 
 namespace {
 
+void GuardPromotedQueen(TChessboard& position);
+bool ConsultEndgameStores(TChessboard& position, TNodeAnalysis& analysis);
+bool NarrowByTablebase(TChessboard& position, TNodeAnalysis& analysis);
+
 constexpr int MAX_MEN_FOR_ENDGAME_STORES = 7;
 constexpr int ENDGAME_STORES_MIN_PLIES = 13;
 constexpr int GLOBAL_REGISTER_MIN_PLIES = 11;
@@ -69,8 +73,8 @@ uint8_t TChessboard::ScoreAndFilterAttackerMoves(uint8_t count, TMove* moves, bo
   leadCount = 0;
   bMateFound = false;
 
-  GuardPromotedQueen();
-  if (MayConsultEndgameStores(*this) && ConsultEndgameStores(analysis)) {
+  GuardPromotedQueen(*this);
+  if (MayConsultEndgameStores(*this) && ConsultEndgameStores(*this, analysis)) {
     bMateFound = true;
     return analysis.m_nCount;
   }
@@ -83,56 +87,61 @@ uint8_t TChessboard::ScoreAndFilterAttackerMoves(uint8_t count, TMove* moves, bo
   return RunMainAnalysis(analysis);
 }
 
+namespace {
+
+// Steps of the node analysis.
 // Gate 1. A queen White has just promoted, with the black king boxed in
 // and nothing of Black's bearing on her, is worth keeping: SH_SAVEQUEEN/ROOK
 // is switched on for the subtree. Only in the passes with heuristics.
-void TChessboard::GuardPromotedQueen() {
-  if (m_nPass >= 2 || (m_SpecialHeuristics & SH_SAVEQUEENROOK) || CountWhiteOfficers(*this) != 1) return;
-  if (!m_pParent || !m_pParent->m_pParent) return;
-  const TMove& promotion = m_pParent->m_LastMove;
-  if (promotion.PromotedKind() != QUEEN || m_LastMove.m_To == promotion.m_To) return;
-  const uint8_t flights = CountFlightsWithKingLifted(*this);
-  if (flights == 0 || (flights == 1 && !CanAnyBlackPawnMove())) return;
-  uint8_t attackers[MAX_SAFE_CAPTURERS];
-  if (ListBlackAttackersOfSquare<NoKing, SkipPinned, XRay>(FileOf(promotion.m_To), RankOf(promotion.m_To), attackers))
+void GuardPromotedQueen(TChessboard& position) {
+  if (position.m_nPass >= 2 || (position.m_SpecialHeuristics & SH_SAVEQUEENROOK) || CountWhiteOfficers(position) != 1)
     return;
-  m_SpecialHeuristics |= SH_SAVEQUEENROOK;
-  m_HeurParams = ComputeHeurParams();
+  if (!position.m_pParent || !position.m_pParent->m_pParent) return;
+  const TMove& promotion = position.m_pParent->m_LastMove;
+  if (promotion.PromotedKind() != QUEEN || position.m_LastMove.m_To == promotion.m_To) return;
+  const uint8_t flights = CountFlightsWithKingLifted(position);
+  if (flights == 0 || (flights == 1 && !position.CanAnyBlackPawnMove())) return;
+  uint8_t attackers[MAX_SAFE_CAPTURERS];
+  if (position.ListBlackAttackersOfSquare<NoKing, SkipPinned, XRay>(FileOf(promotion.m_To), RankOf(promotion.m_To),
+                                                                    attackers))
+    return;
+  position.m_SpecialHeuristics |= SH_SAVEQUEENROOK;
+  position.m_HeurParams = position.ComputeHeurParams();
 }
 
 // Gate 2. Precalculated data that cover the position leave the moves to the
 // later phases with the global-register flag set; otherwise the tablebase is
 // asked, and its answer narrows the list to the winning moves or settles the
 // node. True at the tablebase exit (a mate within the plies left is proven).
-bool TChessboard::ConsultEndgameStores(TNodeAnalysis& analysis) {
+bool ConsultEndgameStores(TChessboard& position, TNodeAnalysis& analysis) {
   // The gate asked for at least 13 plies, so the register's data are always
   // near enough to the root to be read from disk.
   TGlobalRegisterContainer* container = g_pGlobalRegisterContainer;
-  if (CountFiguresBesidesKings(m_aFigureCounts) > 0) {
-    if (m_nMoves >= GLOBAL_REGISTER_MIN_PLIES && g_nMaxMemRatioForPrecalculatedData.load() != 0 && container) {
-      if (TGlobalRegister* reg = container->GetRegisterOfPositionForSearch(*this)) {
-        SetGlobalRegisterFlag(true);
+  if (CountFiguresBesidesKings(position.m_aFigureCounts) > 0) {
+    if (position.m_nMoves >= GLOBAL_REGISTER_MIN_PLIES && g_nMaxMemRatioForPrecalculatedData.load() != 0 && container) {
+      if (TGlobalRegister* reg = container->GetRegisterOfPositionForSearch(position)) {
+        position.SetGlobalRegisterFlag(true);
         TGlobalRegister::TouchLastUse(container, reg, false);
         return false;
       }
     }
-    if (IsPlainRegisterInMemory(GetPositionTypeCode())) {
-      SetGlobalRegisterFlag(true);
+    if (IsPlainRegisterInMemory(position.GetPositionTypeCode())) {
+      position.SetGlobalRegisterFlag(true);
       return false;
     }
   }
-  SetGlobalRegisterFlag(false);
-  return NarrowByTablebase(analysis);
+  position.SetGlobalRegisterFlag(false);
+  return NarrowByTablebase(position, analysis);
 }
 
-bool TChessboard::NarrowByTablebase(TNodeAnalysis& analysis) {
-  QueryLichessForPosition();
-  const std::optional<TLichessAnswer> answer = FindInLichessCache(*this);
+bool NarrowByTablebase(TChessboard& position, TNodeAnalysis& analysis) {
+  position.QueryLichessForPosition();
+  const std::optional<TLichessAnswer> answer = FindInLichessCache(position);
   TTablebaseGroups groups;
   // An answer whose moves cannot be grouped says nothing about them.
-  if (!answer || !GroupLichessMovesByDistance(&*answer, groups, *this)) return false;
+  if (!answer || !GroupLichessMovesByDistance(&*answer, groups, position)) return false;
   TMove* moves = analysis.m_pMoves;
-  uint8_t count = FilterMovesByTablebaseGroups(moves, analysis.m_nCount, groups);
+  uint8_t count = position.FilterMovesByTablebaseGroups(moves, analysis.m_nCount, groups);
   analysis.m_bTablebaseUsed = true;
   // Each entry stays with its move: the second narrowing may drop moves
   // from the middle of the list.
@@ -140,7 +149,7 @@ bool TChessboard::NarrowByTablebase(TNodeAnalysis& analysis) {
   std::copy(moves, moves + count, narrowed);
   const uint8_t narrowedCount = count;
   if (HasTablebaseGroupWithMateDistance(groups)) {
-    const auto [newCount, matingMoves] = FilterAndSortMovesByTablebaseGroups(moves, count, groups);
+    const auto [newCount, matingMoves] = position.FilterAndSortMovesByTablebaseGroups(moves, count, groups);
     count = newCount;
     if (matingMoves != 0) {
       analysis.m_nCount = count;
@@ -156,6 +165,8 @@ bool TChessboard::NarrowByTablebase(TNodeAnalysis& analysis) {
   analysis.m_nCount = count;
   return false;
 }
+
+}  // namespace
 
 // The final ordering of the main analysis. The sort-bias step lowers every
 // score by one; a dropped move's 127 becomes 126, which only a repetition

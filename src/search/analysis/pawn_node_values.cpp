@@ -16,6 +16,13 @@
 
 namespace {
 
+void ComputeLeadingWhitePawnValues(TChessboard& position, TMainAnalysis& values);
+void ComputeSmallMaterialPatterns(TChessboard& position, const TNodeAnalysis& analysis, TMainAnalysis& values);
+void ComputeBlackPawnStopValues(TChessboard& position, const TNodeAnalysis& analysis, TMainAnalysis& values);
+void ComputeWatchedBlackOfficer(TChessboard& position, const TNodeAnalysis& analysis, TMainAnalysis& values);
+void ComputePawnStopMaps(TChessboard& position, TMainAnalysis& values);
+bool IsGuardedByBlackPawn(const TChessboard& position, int square);
+
 constexpr int SECOND_RANK = 1, SEVENTH_RANK = 6, EIGHTH_RANK = 7;
 constexpr uint8_t NO_RACE_KEY_BLACK = 127;
 constexpr uint8_t NO_RACE_KEY_WHITE = 255;
@@ -56,11 +63,11 @@ void TChessboard::ComputePawnNodeValues(TNodeAnalysis& analysis, TMainAnalysis& 
     values.m_nBlackPawnRaceSteps = BuildBlackPawnRaceList(values.m_lstBlackPawnRace, values.m_nBlackPawnRaceLimit);
     values.m_nWhitePawnRaceSteps = BuildWhitePawnRaceList(values.m_lstWhitePawnRace);
   }
-  ComputeLeadingWhitePawnValues(values);
-  ComputeSmallMaterialPatterns(analysis, values);
-  ComputeBlackPawnStopValues(analysis, values);
-  ComputeWatchedBlackOfficer(analysis, values);
-  if (analysis.m_nLockedShuttle == 1) ComputePawnStopMaps(values);
+  ComputeLeadingWhitePawnValues(*this, values);
+  ComputeSmallMaterialPatterns(*this, analysis, values);
+  ComputeBlackPawnStopValues(*this, analysis, values);
+  ComputeWatchedBlackOfficer(*this, analysis, values);
+  if (analysis.m_nLockedShuttle == 1) ComputePawnStopMaps(*this, values);
 }
 
 // The running black pawn the queen must stop, and the black minor whose
@@ -169,7 +176,7 @@ uint8_t TChessboard::BuildBlackPawnRaceList(TSquareList64& list, uint8_t& limit)
   limit = NO_RACE_KEY_BLACK;
   for (TBitboard pawns = FiguresWithBits(BLACK, PAWN); pawns;) {
     const int pawn = PopLowestSquare(pawns);
-    if (SquareDistance(m_BlackKing.Square(), pawn) <= 1 || IsGuardedByBlackPawn(pawn)) continue;
+    if (SquareDistance(m_BlackKing.Square(), pawn) <= 1 || IsGuardedByBlackPawn(*this, pawn)) continue;
     list.AddUnique(TSquare(pawn));
     const uint8_t key = GetSquareDistanceKey(m_WhiteKing.m_File, m_WhiteKing.m_Rank, FileOf(pawn), RankOf(pawn));
     if (key < nearest) {
@@ -192,114 +199,121 @@ uint8_t TChessboard::BuildWhitePawnRaceList(TSquareList64& list) const {
                        : NO_RACE_KEY_WHITE;
 }
 
+namespace {
+
 // A black pawn diagonally above the square guards it.
-bool TChessboard::IsGuardedByBlackPawn(int square) const {
+bool IsGuardedByBlackPawn(const TChessboard& position, int square) {
   const int guardRank = RankOf(square) + 1;
   if (guardRank > 7) return false;
   for (int side : {-1, +1}) {
     const int file = FileOf(square) + side;
-    if (file >= 0 && file <= 7 && m_Board[MakeSquare(file, guardRank)] == BLACK_PAWN) return true;
+    if (file >= 0 && file <= 7 && position.m_Board[MakeSquare(file, guardRank)] == BLACK_PAWN) return true;
   }
   return false;
 }
 
-void TChessboard::ComputeLeadingWhitePawnValues(TMainAnalysis& values) {
+void ComputeLeadingWhitePawnValues(TChessboard& position, TMainAnalysis& values) {
   const TSquare pawn = values.m_nLeadingWhitePawn;
   if (pawn == NO_SQUARE) return;
   const int file = FileOf(pawn), rank = RankOf(pawn);
   values.m_nLeadingPawnFile = uint8_t(file);
   values.m_nLeadingPawnRank = int8_t(rank);
-  values.m_bOtherWhitePawnSafeMove = HasOtherWhitePawnSafeMove(pawn);
+  values.m_bOtherWhitePawnSafeMove = position.HasOtherWhitePawnSafeMove(pawn);
   if (rank == SEVENTH_RANK) {
-    TLiftedFigure lifted(*this, pawn);
+    TLiftedFigure lifted(position, pawn);
     uint8_t attackers[MAX_SAFE_CAPTURERS];
-    if (ListBlackAttackersOfSquare<King, SkipPinned, NoXRay>(file, EIGHTH_RANK, attackers) > 0) {
+    if (position.ListBlackAttackersOfSquare<King, SkipPinned, NoXRay>(file, EIGHTH_RANK, attackers) > 0) {
       values.m_bLeadingPawnPromotionContested = true;
       values.m_sqLeadingPawnPromotionAttacker = TSquare(attackers[0]);
-      values.m_bLeadingPawnPromotionCovered = IsSquareAttackedByWhite(file, EIGHTH_RANK);
+      values.m_bLeadingPawnPromotionCovered = position.IsSquareAttackedByWhite(file, EIGHTH_RANK);
     }
   }
-  values.m_bLeadingPawnCovered = IsSquareAttackedByWhite(file, rank);
-  values.m_bLeadingPawnAttacked = IsSquareAttackedByBlack(file, rank);
-  values.m_bLeadingPawnBlockedByOwn = rank < EIGHTH_RANK && IsWhite(m_Board[pawn + 8]);
+  values.m_bLeadingPawnCovered = position.IsSquareAttackedByWhite(file, rank);
+  values.m_bLeadingPawnAttacked = position.IsSquareAttackedByBlack(file, rank);
+  values.m_bLeadingPawnBlockedByOwn = rank < EIGHTH_RANK && IsWhite(position.m_Board[pawn + 8]);
 }
 
-void TChessboard::ComputeSmallMaterialPatterns(const TNodeAnalysis& analysis, TMainAnalysis& values) {
-  const uint8_t* counts = m_aFigureCounts;
+void ComputeSmallMaterialPatterns(TChessboard& position, const TNodeAnalysis& analysis, TMainAnalysis& values) {
+  const uint8_t* counts = position.m_aFigureCounts;
   const bool bHeavyWhite = counts[FC_WHITE_ROOKS] || counts[FC_WHITE_QUEENS];
   if (!bHeavyWhite && CountMinorFigures(counts, WHITE) < 3 && analysis.m_nBlackOfficers > 0) {
     // The black king itself is not next to its square, so the count is of
     // the black figures around it.
     values.m_bBlackKingFewOwnNeighbours =
-        CountBlackFiguresAroundSquare(m_Board, m_BlackKing.m_File, m_BlackKing.m_Rank) < 2;
+        CountBlackFiguresAroundSquare(position.m_Board, position.m_BlackKing.m_File, position.m_BlackKing.m_Rank) < 2;
   }
   values.m_bRookAgainstPawnPair = counts[FC_WHITE_ROOKS] == 1 && analysis.m_nWhiteOfficers == 1 &&
                                   analysis.m_nBlackOfficers == 0 && counts[FC_BLACK_PAWNS] &&
-                                  FindBlackPawnPairAgainstFirstRankRook(values.m_anRookPawnPairFiles);
+                                  position.FindBlackPawnPairAgainstFirstRankRook(values.m_anRookPawnPairFiles);
 }
 
-void TChessboard::ComputeBlackPawnStopValues(const TNodeAnalysis& analysis, TMainAnalysis& values) {
+void ComputeBlackPawnStopValues(TChessboard& position, const TNodeAnalysis& analysis, TMainAnalysis& values) {
   values.m_lstAllBlackPawnTargets = values.m_lstTargetBlackPawns;
   values.m_lstAllBlackPawnTargets.Merge(values.m_lstFlaggedBlackPawns);
-  CollectListedAndPassedBlackPawns(m_Board, values.m_lstAllBlackPawnTargets, values.m_lstRunningBlackPawns);
+  CollectListedAndPassedBlackPawns(position.m_Board, values.m_lstAllBlackPawnTargets, values.m_lstRunningBlackPawns);
   const bool bOneOfficer = analysis.m_nWhiteOfficers == 1;
-  if (analysis.m_nPawnEndingVerdict != 0 && bOneOfficer && m_aFigureCounts[FC_BLACK_PAWNS] >= 2 &&
-      CanWhiteStopTwoBlackPawns(values.m_lstRunningBlackPawns))
+  if (analysis.m_nPawnEndingVerdict != 0 && bOneOfficer && position.m_aFigureCounts[FC_BLACK_PAWNS] >= 2 &&
+      position.CanWhiteStopTwoBlackPawns(values.m_lstRunningBlackPawns))
     values.m_bTwoPawnsStoppable = true;
   if (values.m_nDangerousBlackPawn != NO_SQUARE) values.m_abPawnStopVerdicts[values.m_nDangerousBlackPawn] = 0;
-  const TSquare officer = bOneOfficer ? FindFirstWhiteOfficerSquare() : NO_SQUARE;
+  const TSquare officer = bOneOfficer ? position.FindFirstWhiteOfficerSquare() : NO_SQUARE;
   for (int i = 0; i < values.m_lstRunningBlackPawns.m_nCount; ++i) {
     const TSquare pawn = values.m_lstRunningBlackPawns.m_aSquares[i];
     values.m_abPawnStopVerdicts[pawn] =
-        officer != NO_SQUARE && CanWhiteFigureStopBlackPawn(pawn, officer, ONE_OFFICER_STOP_BUDGET);
+        officer != NO_SQUARE && position.CanWhiteFigureStopBlackPawn(pawn, officer, ONE_OFFICER_STOP_BUDGET);
   }
   const bool bNoBlackPawnToHold = values.m_nDangerousBlackPawn == NO_SQUARE &&
                                   !values.m_lstTargetBlackPawns.m_nCount && !values.m_lstFlaggedBlackPawns.m_nCount;
   values.m_bBlackPawnsHeld = analysis.m_nLockedShuttle != 1 && !bNoBlackPawnToHold &&
-                             CanSingleOfficerHoldBlackPawns(values.m_lstAllBlackPawnTargets, 0);
-  values.m_nRookFileBetweenPawns =
-      analysis.m_nPawnEndingVerdict != 0 ? GetRookFileBetweenPromotingBlackPawns(values.m_lstAllBlackPawnTargets) : 0;
+                             position.CanSingleOfficerHoldBlackPawns(values.m_lstAllBlackPawnTargets, 0);
+  values.m_nRookFileBetweenPawns = analysis.m_nPawnEndingVerdict != 0
+                                       ? position.GetRookFileBetweenPromotingBlackPawns(values.m_lstAllBlackPawnTargets)
+                                       : 0;
 }
 
 // In an ending without white pawns and with few white officers, a black
 // officer away from its king and undefended is the one to win.
-void TChessboard::ComputeWatchedBlackOfficer(const TNodeAnalysis& analysis, TMainAnalysis& values) {
-  const uint8_t* counts = m_aFigureCounts;
+void ComputeWatchedBlackOfficer(TChessboard& position, const TNodeAnalysis& analysis, TMainAnalysis& values) {
+  const uint8_t* counts = position.m_aFigureCounts;
   const bool bTwoMinors = analysis.m_nWhiteOfficers == 2 &&
                           (counts[FC_WHITE_KNIGHTS] == 2 || counts[FC_WHITE_BISHOPS] == 2);
   if (counts[FC_WHITE_PAWNS] || !(analysis.m_nWhiteOfficers == 1 || bTwoMinors) || analysis.m_nBlackOfficers == 0)
     return;
-  if (values.m_bBlackKingInCorner && CountBlackFiguresAroundSquare(m_Board, m_BlackKing.m_File, m_BlackKing.m_Rank) > 0)
+  if (values.m_bBlackKingInCorner &&
+      CountBlackFiguresAroundSquare(position.m_Board, position.m_BlackKing.m_File, position.m_BlackKing.m_Rank) > 0)
     return;
-  const TSquare officer = FindFirstBlackOfficerSquare();
+  const TSquare officer = position.FindFirstBlackOfficerSquare();
   values.m_nWatchedOfficerSquare = officer;
-  values.m_nWatchedOfficerKingDistance = uint8_t(SquareDistance(m_BlackKing.Square(), officer));
-  if (values.m_nWatchedOfficerKingDistance < 2 || IsSquareAttackedByBlack(FileOf(officer), RankOf(officer))) return;
+  values.m_nWatchedOfficerKingDistance = uint8_t(SquareDistance(position.m_BlackKing.Square(), officer));
+  if (values.m_nWatchedOfficerKingDistance < 2 || position.IsSquareAttackedByBlack(FileOf(officer), RankOf(officer)))
+    return;
   values.m_bWatchedOfficer = true;
-  values.m_bWatchedOfficerAttacked = IsSquareAttackedByWhite(FileOf(officer), RankOf(officer));
-  values.m_nWatchedOfficerFigure = m_Board[officer];
+  values.m_bWatchedOfficerAttacked = position.IsSquareAttackedByWhite(FileOf(officer), RankOf(officer));
+  values.m_nWatchedOfficerFigure = position.m_Board[officer];
 }
 
 // In a locked position the white king goes for the undefended black pawns:
 // the next step of its route to each, and of a second route when a black
 // figure stands on that step.
-void TChessboard::ComputePawnStopMaps(TMainAnalysis& values) {
-  ClassifyUndefendedBlackPawns(values.m_lstStoppedBlackPawns, values.m_lstFreeBlackPawns);
-  const int king = m_WhiteKing.Square();
+void ComputePawnStopMaps(TChessboard& position, TMainAnalysis& values) {
+  position.ClassifyUndefendedBlackPawns(values.m_lstStoppedBlackPawns, values.m_lstFreeBlackPawns);
+  const int king = position.m_WhiteKing.Square();
   for (const TSquareSet* list : {&values.m_lstStoppedBlackPawns, &values.m_lstFreeBlackPawns}) {
     for (int i = 0; i < list->m_nCount; ++i) {
       const TSquare pawn = list->m_aSquares[i];
       TSquareList64 route;
-      if (!FindWhiteKingRoute(king, pawn, route.m_aSquares)) continue;
+      if (!position.FindWhiteKingRoute(king, pawn, route.m_aSquares)) continue;
       const TSquare step = route.m_aSquares[1];
       values.m_mapPawnStopSquare[pawn] = step;
-      if (IsBlackPawnColumnGuardedByOfficer(m_Board, pawn)) values.m_setGuardedPawnColumns.AddUnique(pawn);
-      if (step == pawn || !IsBlack(m_Board[step])) continue;
+      if (IsBlackPawnColumnGuardedByOfficer(position.m_Board, pawn)) values.m_setGuardedPawnColumns.AddUnique(pawn);
+      if (step == pawn || !IsBlack(position.m_Board[step])) continue;
       TSquareList64 avoided;
       avoided.AddUnique(step);
       TSquareList64 detour;
-      if (FindWhiteKingRoute(king, pawn, detour.m_aSquares, &avoided))
+      if (position.FindWhiteKingRoute(king, pawn, detour.m_aSquares, &avoided))
         values.m_mapPawnStopSquareAlt[pawn] = detour.m_aSquares[1];
     }
   }
 }
+
+}  // namespace

@@ -12,7 +12,7 @@
 #include "board/figure_guards.h"
 #include "board/geometry.h"
 #include "board/search_data.h"
-#include "chess/exchange_rules.h"
+#include "chess/material/exchange_rules.h"
 
 namespace {
 

@@ -62,23 +62,26 @@ bool IsThirdRankPawnBesideDangerous(const TChessboard& position, int file, bool 
 
 // The sweeping rook.
 
-bool TChessboard::PassesRookNetTest(int target) {
-  if (IsBlackToMove(*this) && m_BlackKingChecker != CHECKER_NONE) return true;
-  if (m_WhiteKingChecker != CHECKER_NONE) return false;
-  TChessboardRestorer restorer(this);
-  const TSquare rook = FirstWhiteRook(*this);
-  SetSquare(rook, EMPTY);
-  SetSquare(target, WHITE_ROOK);
-  m_aWhiteRooks[0] = TSquare(target);
-  const int king = m_BlackKing.Square();
-  if (ShareRankOrFile(target, king) && IsPathEmpty(target, king)) {
-    TChessboard& child = CopyToNextPly();
+namespace {
+
+// Steps of the sweeping rook: the rook net and the path test of a pawn square.
+bool PassesRookNetTest(TChessboard& position, int target) {
+  if (IsBlackToMove(position) && position.m_BlackKingChecker != CHECKER_NONE) return true;
+  if (position.m_WhiteKingChecker != CHECKER_NONE) return false;
+  TChessboardRestorer restorer(&position);
+  const TSquare rook = FirstWhiteRook(position);
+  position.SetSquare(rook, EMPTY);
+  position.SetSquare(target, WHITE_ROOK);
+  position.m_aWhiteRooks[0] = TSquare(target);
+  const int king = position.m_BlackKing.Square();
+  if (ShareRankOrFile(target, king) && position.IsPathEmpty(target, king)) {
+    TChessboard& child = position.CopyToNextPly();
     child.m_BlackKingChecker = TSquare(target);
     return !child.HasBlackAnswerToCheck();
   }
-  TChessboard* pPosition = this;
-  if (IsBlackToMove(*this)) {
-    pPosition = &CopyToNextPly();
+  TChessboard* pPosition = &position;
+  if (IsBlackToMove(position)) {
+    pPosition = &position.CopyToNextPly();
     pPosition->MakeBlackNullMove();
   }
   TMove moves[SIDE_MOVE_LIST_SIZE];
@@ -93,35 +96,38 @@ bool TChessboard::PassesRookNetTest(int target) {
       continue;
     const bool threat = child.m_WhiteKingChecker != CHECKER_NONE ? child.IsMateInOneAfterEveryBlackMove()
                                                                  : child.HasWhiteMateThreatAfterPass();
-    if (threat && !child.HasBlackReplyAgainstThreatSquare(m_pSearchData->m_LastMatingMove.m_To, x)) return true;
+    if (threat && !child.HasBlackReplyAgainstThreatSquare(position.m_pSearchData->m_LastMatingMove.m_To, x))
+      return true;
   }
   return false;
 }
 
-bool TChessboard::PassesRookPathTest(int target) {
+bool PassesRookPathTest(TChessboard& position, int target) {
   int lowest = -1, next = -1;
   for (int square = 8; square < 56 && next < 0; ++square) {
-    if (square == target || m_Board[square] != BLACK_PAWN) continue;
+    if (square == target || position.m_Board[square] != BLACK_PAWN) continue;
     (lowest < 0 ? lowest : next) = square;
   }
   if (lowest >= 0 && RankOf(lowest) == 1) return false;
   const bool nextLow = next >= 0 && next < 24;
   for (int side : {FileOf(target) - 1, FileOf(target) + 1})
-    if (IsThirdRankPawnBesideDangerous(*this, side, nextLow)) return false;
+    if (IsThirdRankPawnBesideDangerous(position, side, nextLow)) return false;
   // Figures on t's rank between t and the black king's file: one undefended
   // black figure may be taken on the way; otherwise the rook's rank is shut
   // while a black promotion threat is backed.
-  const int rank = RankOf(target), kingFile = m_BlackKing.m_File;
+  const int rank = RankOf(target), kingFile = position.m_BlackKing.m_File;
   int figures = 0, undefendedBlack = 0;
   for (int file = std::min(FileOf(target), kingFile) + 1; file < std::max(FileOf(target), kingFile); ++file) {
     const int square = MakeSquare(file, rank);
-    if (m_Board[square] == EMPTY) continue;
+    if (position.m_Board[square] == EMPTY) continue;
     ++figures;
-    if (IsBlack(m_Board[square]) && !IsBlackDefending(*this, square)) ++undefendedBlack;
+    if (IsBlack(position.m_Board[square]) && !IsBlackDefending(position, square)) ++undefendedBlack;
   }
   const bool shut = figures > 0 && !(figures == 1 && undefendedBlack == 1);
-  return !(shut && HasSupportedBlackPromotionThreat(target));
+  return !(shut && position.HasSupportedBlackPromotionThreat(target));
 }
+
+}  // namespace
 
 int TChessboard::EvaluateSweepingRookAgainstPawns() {
   if (!m_aFigureCounts[FC_WHITE_ROOKS]) return 0;
@@ -132,7 +138,7 @@ int TChessboard::EvaluateSweepingRookAgainstPawns() {
   for (int i = 1; i < pawns.m_nCount; ++i) {
     const int pawn = pawns.m_aSquares[i];
     if (FileOf(pawn) != FileOf(rook) || lowest < SECOND_RANK_END || IsBlackDefending(*this, pawn)) continue;
-    if (!PassesRookPathTest(pawn) && !PassesRookNetTest(pawn)) continue;
+    if (!PassesRookPathTest(*this, pawn) && !PassesRookNetTest(*this, pawn)) continue;
     if (m_SpecialHeuristics & SH_DONTLETFIGUREUNBLOCK) {
       TChessboard& child = CopyToNextPly();
       TMove capture{rook, TSquare(pawn), 0, 0};
@@ -147,7 +153,7 @@ int TChessboard::EvaluateSweepingRookAgainstPawns() {
   for (int i = 0; i < examined && m_aFigureCounts[FC_WHITE_ROOKS]; ++i) {
     const int pawn = pawns.m_aSquares[i];
     if (IsBlackDefending(*this, pawn)) continue;
-    if (!PassesRookPathTest(pawn) && !PassesRookNetTest(pawn)) continue;
+    if (!PassesRookPathTest(*this, pawn) && !PassesRookNetTest(*this, pawn)) continue;
     const TSquare current = FirstWhiteRook(*this);
     if (!ShareRankOrFile(current, pawn)) {
       // The rook goes along its rank to the pawn's file.
@@ -222,32 +228,34 @@ uint8_t TChessboard::CanWhiteRookAttackBlackKingFile() {
              : 0;
 }
 
+namespace {
+
 template <bool bRank>
-uint8_t TChessboard::FindWhiteRookCuttingBlackKingLine(TSquare& chosen) {
+uint8_t FindWhiteRookCuttingBlackKingLine(TChessboard& position, TSquare& chosen) {
   // Lines along the cut and across it: ranks and files, or files and ranks.
   const auto line = [](int square) { return bRank ? RankOf(square) : FileOf(square); };
   const auto across = [](int square) { return bRank ? FileOf(square) : RankOf(square); };
   const auto at = [](int lineIndex, int acrossIndex) {
     return bRank ? MakeSquare(acrossIndex, lineIndex) : MakeSquare(lineIndex, acrossIndex);
   };
-  const int king = m_BlackKing.Square();
-  const TFigureCode minorCode = m_aFigureCounts[FC_BLACK_BISHOPS] ? BLACK_BISHOP : BLACK_KNIGHT;
+  const int king = position.m_BlackKing.Square();
+  const TFigureCode minorCode = position.m_aFigureCounts[FC_BLACK_BISHOPS] ? BLACK_BISHOP : BLACK_KNIGHT;
   for (int square = 0; square < 64; ++square)
-    if (m_Board[square] == minorCode) {
+    if (position.m_Board[square] == minorCode) {
       if (line(square) == line(king)) return uint8_t(line(square));
       break;
     }
   for (int rook = 0; rook < 64; ++rook) {
-    if (m_Board[rook] != WHITE_ROOK || rook == chosen) continue;
+    if (position.m_Board[rook] != WHITE_ROOK || rook == chosen) continue;
     if (LineDistance(line(rook), line(king)) <= 1 && IsEdgeLine(line(rook))) return uint8_t(line(rook));
     for (const int edge : {0, 7}) {
       if (LineDistance(line(king), edge) > 1) continue;
       const int cornerSquare = at(edge, across(rook));
-      const bool down = (cornerSquare == rook || IsPathEmpty(rook, cornerSquare)) &&
-                        (cornerSquare == rook || m_Board[cornerSquare] == EMPTY);
+      const bool down = (cornerSquare == rook || position.IsPathEmpty(rook, cornerSquare)) &&
+                        (cornerSquare == rook || position.m_Board[cornerSquare] == EMPTY);
       const int kingCorner = at(edge, across(king));
-      const bool along = IsPathEmpty(kingCorner, cornerSquare);
-      if (down && along && !IsSquareAttackedByBlackExceptKing(FileOf(cornerSquare), RankOf(cornerSquare))) {
+      const bool along = position.IsPathEmpty(kingCorner, cornerSquare);
+      if (down && along && !position.IsSquareAttackedByBlackExceptKing(FileOf(cornerSquare), RankOf(cornerSquare))) {
         chosen = TSquare(rook);
         return uint8_t(edge);
       }
@@ -256,8 +264,14 @@ uint8_t TChessboard::FindWhiteRookCuttingBlackKingLine(TSquare& chosen) {
   return NO_SQUARE;
 }
 
-uint8_t TChessboard::FindWhiteRookCuttingBlackKingRank(TSquare& rook) { return FindWhiteRookCuttingBlackKingLine<true>(rook); }
-uint8_t TChessboard::FindWhiteRookCuttingBlackKingFile(TSquare& rook) { return FindWhiteRookCuttingBlackKingLine<false>(rook); }
+}  // namespace
+
+uint8_t TChessboard::FindWhiteRookCuttingBlackKingRank(TSquare& rook) {
+  return FindWhiteRookCuttingBlackKingLine<true>(*this, rook);
+}
+uint8_t TChessboard::FindWhiteRookCuttingBlackKingFile(TSquare& rook) {
+  return FindWhiteRookCuttingBlackKingLine<false>(*this, rook);
+}
 
 uint8_t TChessboard::RateWhiteMinorReachOfEdgeLines(int file, int rank, int) {
   int bishop = m_aFigureCounts[FC_WHITE_BISHOPS] && m_bFigureListsValid ? m_aWhiteBishops[0] : -1;

@@ -7,7 +7,7 @@
 
 #include "board/chessboard.h"
 #include "board/geometry.h"
-#include "chess/exchange_rules.h"
+#include "chess/material/exchange_rules.h"
 
 namespace {
 

@@ -7,6 +7,8 @@
 
 namespace {
 
+enum class TTablebaseMoveMark : uint8_t { Unchanged, DistanceToZeroing };
+
 // The key of one answer move. The service reports the result and the mate
 // distance of the position after the move, for the side then to move; the
 // key is seen from White's side, so with White to move both are turned round.
@@ -63,14 +65,16 @@ bool HasTablebaseGroupWithMateDistance(const TTablebaseGroups& groups) {
   });
 }
 
-template <TChessboard::TTablebaseMoveMark Mark>
-uint8_t TChessboard::KeepMovesOfTablebaseGroupsThatMayMate(TMove* moves, uint8_t count,
-                                                            const TTablebaseGroups& groups) const {
+namespace {
+
+template <TTablebaseMoveMark Mark>
+uint8_t KeepMovesOfTablebaseGroupsThatMayMate(const TChessboard& position, TMove* moves, uint8_t count,
+                                              const TTablebaseGroups& groups) {
   // Groups in ascending key order: a move listed twice carries the distance
   // to zeroing of its later entry.
   std::set<TTablebaseGroupEntry> accepted;
   for (const auto& [key, entries] : groups.m_mapGroups) {
-    if (!MayHoldMate(key, m_nMoves)) continue;
+    if (!MayHoldMate(key, position.m_nMoves)) continue;
     for (const TTablebaseGroupEntry& entry : entries) {
       accepted.erase(entry);
       accepted.insert(entry);
@@ -84,13 +88,15 @@ uint8_t TChessboard::KeepMovesOfTablebaseGroupsThatMayMate(TMove* moves, uint8_t
   return kept;
 }
 
+}  // namespace
+
 uint8_t TChessboard::KeepMovesOfWinningTablebaseGroups(TMove* moves, uint8_t count,
                                                        const TTablebaseGroups& groups) const {
-  return KeepMovesOfTablebaseGroupsThatMayMate<TTablebaseMoveMark::Unchanged>(moves, count, groups);
+  return KeepMovesOfTablebaseGroupsThatMayMate<TTablebaseMoveMark::Unchanged>(*this, moves, count, groups);
 }
 
 uint8_t TChessboard::FilterMovesByTablebaseGroups(TMove* moves, uint8_t count, const TTablebaseGroups& groups) const {
-  return KeepMovesOfTablebaseGroupsThatMayMate<TTablebaseMoveMark::DistanceToZeroing>(moves, count, groups);
+  return KeepMovesOfTablebaseGroupsThatMayMate<TTablebaseMoveMark::DistanceToZeroing>(*this, moves, count, groups);
 }
 
 std::pair<uint8_t, uint8_t> TChessboard::FilterAndSortMovesByTablebaseGroups(TMove* moves, uint8_t count,

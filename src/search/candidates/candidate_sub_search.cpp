@@ -13,7 +13,7 @@
 #include "board/figure_guards.h"
 #include "board/material.h"
 #include "board/search_data.h"
-#include "chess/candidate_analysis.h"
+#include "chess/patterns/candidate_analysis.h"
 #include "problems/problem.h"
 #include "registers/global_register.h"
 

@@ -19,6 +19,9 @@
 
 namespace {
 
+std::optional<uint8_t> AskStepRegisters(TChessboard& position, uint16_t depth);
+std::optional<uint8_t> ControlStepReplyLoop(TChessboard& position, TMove* replies, uint8_t count, int& index);
+
 constexpr uint32_t PAUSE_SLEEP_MS = 100;
 
 TAggregatedTemporaryChessboardRegister& TempRegisterOf(TChessboard& position) {
@@ -64,7 +67,7 @@ void MarkInSubregister(TChessboard& position, uint16_t plies, bool bNoMate) {
 uint8_t TChessboard::FindMateAtDepthWhiteToMove(uint16_t depth) {
   TSearchData& data = *m_pSearchData;
   data.m_ashPlyValue[m_nMoves] = 0;
-  if (auto known = AskStepRegisters(depth)) return *known;
+  if (auto known = AskStepRegisters(*this, depth)) return *known;
 
   TMove moves[SIDE_MOVE_LIST_SIZE];
   uint8_t count = 0;
@@ -126,41 +129,50 @@ uint8_t TChessboard::FindMateAtDepthWhiteToMove(uint16_t depth) {
   return bCut || bRestricted ? STEP_NO_MATE_DOUBTFUL : STEP_NO_MATE;
 }
 
+namespace {
+
+// Steps of the white and the black node: the registers on the white
+// node's entry (a value when they decide), and the solving-state check
+// before each black reply (a value when the step is cut).
 // The precalculated data and the temporary register on the white node's
 // entry: a value when they decide it.
-std::optional<uint8_t> TChessboard::AskStepRegisters(uint16_t depth) {
-  if (!HasProblem(*this)) return std::nullopt;
-  if ((m_wFlags & F_GLOBAL_REGISTER_PROBE) && !m_pProblem->m_bLookForBestDefences && HasNoCastlingOrEnPassantRights()) {
+std::optional<uint8_t> AskStepRegisters(TChessboard& position, uint16_t depth) {
+  if (!HasProblem(position)) return std::nullopt;
+  if ((position.m_wFlags & F_GLOBAL_REGISTER_PROBE) && !position.m_pProblem->m_bLookForBestDefences &&
+      position.HasNoCastlingOrEnPassantRights()) {
     TGlobalRegisterContainer* container = g_pGlobalRegisterContainer;
-    if (TGlobalRegister* reg = container ? container->GetRegisterOfPositionForSearch(*this) : nullptr) {
-      const int16_t mate = reg->IsMateByIndex(*this);
+    if (TGlobalRegister* reg = container ? container->GetRegisterOfPositionForSearch(position) : nullptr) {
+      const int16_t mate = reg->IsMateByIndex(position);
       TGlobalRegister::TouchLastUse(container, reg, false);
-      if (mate == 0 || mate > m_nMoves) return STEP_NO_MATE;
+      if (mate == 0 || mate > position.m_nMoves) return STEP_NO_MATE;
       if (mate > 0) return STEP_MATE_NOT_EXCLUDED;
     }
   }
-  const TSearchData& data = *m_pSearchData;
+  const TSearchData& data = *position.m_pSearchData;
   const bool bProbeGrants = data.m_nProbeNesting != 0 && data.m_shProbeExtraMoves != 0;
-  if (m_nRootMoves <= 9 || (m_nMoves < 3 && !bProbeGrants) || !IsDeterminedBySquares())
+  if (position.m_nRootMoves <= 9 || (position.m_nMoves < 3 && !bProbeGrants) || !position.IsDeterminedBySquares())
     return std::nullopt;
-  TBlackPassMarker marker(*this);
-  TAggregatedTemporaryChessboardRegister& reg = TempRegisterOf(*this);
-  switch (reg.Lookup(m_nMoves, m_Board, m_SpecialHeuristics, m_HeurParams)) {
+  TBlackPassMarker marker(position);
+  TAggregatedTemporaryChessboardRegister& reg = TempRegisterOf(position);
+  switch (reg.Lookup(position.m_nMoves, position.m_Board, position.m_SpecialHeuristics, position.m_HeurParams)) {
     case REGISTER_MATE: return STEP_MATE_NOT_EXCLUDED;
     case REGISTER_NO_MATE: return STEP_NO_MATE_DOUBTFUL;
     case REGISTER_DOUBTFUL_NO_MATE:
-      if (m_nPass != 2) return STEP_NO_MATE_DOUBTFUL;
+      if (position.m_nPass != 2) return STEP_NO_MATE_DOUBTFUL;
       break;
     default: break;
   }
-  const uint8_t marked = reg.LookupInSubregister(m_nMoves, uint16_t(depth + 1), m_Board, m_SpecialHeuristics, m_HeurParams);
+  const uint8_t marked = reg.LookupInSubregister(position.m_nMoves, uint16_t(depth + 1), position.m_Board,
+                                                 position.m_SpecialHeuristics, position.m_HeurParams);
   // A mark made with the black king held strictly on the edge does not bind
   // a node where the king may leave it.
-  const bool bEdgeLoose = (m_SpecialHeuristics & SH_KEEPKINGONTHEEDGE) && !data.m_bKeepKingStrict &&
-                          BlackKingEdgeDistance() != 0;
+  const bool bEdgeLoose = (position.m_SpecialHeuristics & SH_KEEPKINGONTHEEDGE) && !data.m_bKeepKingStrict &&
+                          position.BlackKingEdgeDistance() != 0;
   if (marked != REGISTER_DOUBTFUL_NO_MATE && marked > 0 && !bEdgeLoose) return STEP_MATE_NOT_EXCLUDED;
   return std::nullopt;
 }
+
+}  // namespace
 
 uint8_t TChessboard::FindMateAtDepthBlackToMove(uint16_t depth) {
   TSearchData& data = *m_pSearchData;
@@ -190,7 +202,7 @@ uint8_t TChessboard::FindMateAtDepthBlackToMove(uint16_t depth) {
   data.m_apMoveList[m_nMoves] = replies;
 
   for (int i = 0; i < count; ++i) {
-    if (auto cut = ControlStepReplyLoop(replies, uint8_t(count), i)) return *cut;
+    if (auto cut = ControlStepReplyLoop(*this, replies, uint8_t(count), i)) return *cut;
     TChessboard& child = CopyToChildSlot(*this);
     const uint8_t made = child.MakeBlackMove(replies[i], false);
     if (made == MM_NOTMADE) continue;
@@ -231,27 +243,31 @@ uint8_t TChessboard::FindMateAtDepthBlackToMove(uint16_t depth) {
   return STEP_NO_MATE;
 }
 
+namespace {
+
 // Before each reply: a stop, or a redirect aimed above this node, cuts the
 // step; a redirect aimed here reorders the replies (index moves back to the
 // reply given up) and is acknowledged.
-std::optional<uint8_t> TChessboard::ControlStepReplyLoop(TMove* replies, uint8_t count, int& index) {
-  if (!HasProblem(*this)) return std::nullopt;
+std::optional<uint8_t> ControlStepReplyLoop(TChessboard& position, TMove* replies, uint8_t count, int& index) {
+  if (!HasProblem(position)) return std::nullopt;
   for (;;) {
-    switch (PollSolvingState(*this, PAUSE_SLEEP_MS)) {
+    switch (PollSolvingState(position, PAUSE_SLEEP_MS)) {
       case TNodeControl::Search: return std::nullopt;
       case TNodeControl::Stop: return STEP_CUT;
       case TNodeControl::Redirect: break;
     }
-    const TProblem& problem = *m_pProblem;
-    if (m_nMoves < problem.m_shRedirectMoves) return STEP_CUT;
+    const TProblem& problem = *position.m_pProblem;
+    if (position.m_nMoves < problem.m_shRedirectMoves) return STEP_CUT;
     if (problem.m_nRedirectParam != 0 && index > 0) {
       ApplyRedirectListOperation(replies, count, uint8_t(index - 1), problem.m_nRedirectParam);
       --index;
-      m_pSearchData->m_apMoveList[m_nMoves] = replies;
+      position.m_pSearchData->m_apMoveList[position.m_nMoves] = replies;
     }
-    if (!RestoreStateAfterRedirect(*this)) return STEP_CUT;
+    if (!RestoreStateAfterRedirect(position)) return STEP_CUT;
   }
 }
+
+}  // namespace
 
 int8_t TChessboard::LookupStepPositionInTemporaryRegister(uint16_t depth) {
   const TSearchData& data = *m_pSearchData;

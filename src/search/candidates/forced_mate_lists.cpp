@@ -10,17 +10,20 @@
 
 // Choosing a list.
 
+namespace {
+
 template <int bFirstOnly>
-uint8_t TChessboard::CollectForcedMateCandidatesOfCell(int type, int verifyHeuristics, int ply, TMove* pMoves,
-                                                       bool bRepetitionAfterCaptures) {
+uint8_t CollectForcedMateCandidatesOfCell(TChessboard& position, int type, int verifyHeuristics, int ply, TMove* pMoves,
+                                          bool bRepetitionAfterCaptures) {
   // One form of type 0, one ply form of types 1 and 2.
   if (type == 0) verifyHeuristics = 0;
   if (type <= 2) ply = FFM_PLY_DEEPER;
   const int cell = type * 4 + verifyHeuristics * 2 + ply;
-#define FFM_CANDIDATE_CASE(T, V, P)                                                             \
-  case T * 4 + V * 2 + P:                                                                       \
-    if constexpr (bool(bFirstOnly)) return FindFirstForcedMateCandidate<T, V, P>(pMoves, bRepetitionAfterCaptures); \
-    else return BuildForcedMateCandidates<T, V, P>(pMoves, bRepetitionAfterCaptures);
+#define FFM_CANDIDATE_CASE(T, V, P)                                                            \
+  case T * 4 + V * 2 + P:                                                                      \
+    if constexpr (bool(bFirstOnly))                                                            \
+      return position.FindFirstForcedMateCandidate<T, V, P>(pMoves, bRepetitionAfterCaptures); \
+    else return position.BuildForcedMateCandidates<T, V, P>(pMoves, bRepetitionAfterCaptures);
   switch (cell) {
     FFM_CANDIDATE_CELLS(FFM_CANDIDATE_CASE)
     default: return 0;
@@ -28,34 +31,41 @@ uint8_t TChessboard::CollectForcedMateCandidatesOfCell(int type, int verifyHeuri
 #undef FFM_CANDIDATE_CASE
 }
 
+}  // namespace
+
 template <int VerifyHeuristics>
 uint8_t TChessboard::BuildForcedMateCandidatesOfType(uint8_t type, TMove* pMoves, bool bRepetitionAfterCaptures) {
   if (type > 12) return 0;
-  return CollectForcedMateCandidatesOfCell<0>(std::min<int>(type, 9), VerifyHeuristics, FFM_PLY_DEEPER, pMoves,
+  return CollectForcedMateCandidatesOfCell<0>(*this, std::min<int>(type, 9), VerifyHeuristics, FFM_PLY_DEEPER, pMoves,
                                               bRepetitionAfterCaptures);
 }
 
 template uint8_t TChessboard::BuildForcedMateCandidatesOfType<0>(uint8_t, TMove*, bool);
 template uint8_t TChessboard::BuildForcedMateCandidatesOfType<1>(uint8_t, TMove*, bool);
 
+namespace {
+
 // The level of the search data picks the type; the run-twice switch asks for
 // the verified form whatever the heuristics mode.
 template <int bFirstOnly>
-uint8_t TChessboard::CollectForcedMateCandidatesOfLevel(TMove* pMoves, bool bRepetitionAfterCaptures) {
-  const TSearchData& data = *m_pSearchData;
+uint8_t CollectForcedMateCandidatesOfLevel(TChessboard& position, TMove* pMoves, bool bRepetitionAfterCaptures) {
+  const TSearchData& data = *position.m_pSearchData;
   if (data.m_nFFMLevel > 9) return 0;
   const bool bVerified = data.m_chVerifyHeuristics == VERIFY_HEURISTICS_YES || data.m_bFFMCycleTwice;
   const int verify = bVerified ? VERIFY_HEURISTICS_YES : VERIFY_HEURISTICS_NO;
-  const int ply = m_nMoves == m_nRootMoves ? FFM_PLY_ROOT : FFM_PLY_DEEPER;
-  return CollectForcedMateCandidatesOfCell<bFirstOnly>(data.m_nFFMLevel, verify, ply, pMoves, bRepetitionAfterCaptures);
+  const int ply = position.m_nMoves == position.m_nRootMoves ? FFM_PLY_ROOT : FFM_PLY_DEEPER;
+  return CollectForcedMateCandidatesOfCell<bFirstOnly>(position, data.m_nFFMLevel, verify, ply, pMoves,
+                                                       bRepetitionAfterCaptures);
 }
 
+}  // namespace
+
 uint8_t TChessboard::BuildForcedMateCandidates(TMove* pMoves, bool bRepetitionAfterCaptures) {
-  return CollectForcedMateCandidatesOfLevel<0>(pMoves, bRepetitionAfterCaptures);
+  return CollectForcedMateCandidatesOfLevel<0>(*this, pMoves, bRepetitionAfterCaptures);
 }
 
 uint8_t TChessboard::FindFirstForcedMateCandidate(TMove* pMoves, bool bRepetitionAfterCaptures) {
-  return CollectForcedMateCandidatesOfLevel<1>(pMoves, bRepetitionAfterCaptures);
+  return CollectForcedMateCandidatesOfLevel<1>(*this, pMoves, bRepetitionAfterCaptures);
 }
 
 // Conditions of the stages.
@@ -121,17 +131,19 @@ uint8_t TChessboard::AppendDiscoveredChecks(uint8_t count, TMove* pMoves) {
 
 // The sort indications.
 
+namespace {
+
 // The indication filed under the move number (then under no number) that
 // fits the line played: at the search's root the first one; deeper one
 // taken from a stored variant whose moves before it are the moves that led
 // here.
-const TSortIndication* TChessboard::FindMatchingSortIndication(int number) const {
-  const auto& map = m_pProblem->m_runSortIndications.m_mapIndications;
+const TSortIndication* FindMatchingSortIndication(const TChessboard& board, int number) {
+  const auto& map = board.m_pProblem->m_runSortIndications.m_mapIndications;
   auto matches = [&](const TSortIndication& indication) {
-    if (!m_pParent) return true;
+    if (!board.m_pParent) return true;
     const TVariant* variant = indication.m_pSourceVariant;
     if (!variant) return false;
-    const TChessboard* position = this;
+    const TChessboard* position = &board;
     for (int ply = 2 * indication.m_nNumber - 3; ply >= 0; --ply) {
       if (!position || !position->m_pParent || ply >= int(variant->m_vMoves.size())) return false;
       if (!variant->m_vMoves[ply].m_Move.IsSameMove(position->m_LastMove)) return false;
@@ -150,9 +162,11 @@ const TSortIndication* TChessboard::FindMatchingSortIndication(int number) const
   return nullptr;
 }
 
+}  // namespace
+
 uint8_t TChessboard::AppendSortIndicationMove(uint8_t count, TMove* pMoves) {
   if (!m_pProblem || m_pSearchData->m_nProbeNesting != 0 || m_pProblem->m_runSortIndications.IsEmpty()) return count;
-  const TSortIndication* indication = FindMatchingSortIndication((m_nRootMoves - m_nMoves) / 2 + 1);
+  const TSortIndication* indication = FindMatchingSortIndication(*this, (m_nRootMoves - m_nMoves) / 2 + 1);
   if (!indication || count >= CANDIDATE_LIST_SIZE) return count;
   const TMove move{indication->m_From, indication->m_To, indication->m_Promotion, 0};
   if (move.m_From == move.m_To || move.m_From >= 64 || move.m_To >= 64) return count;
@@ -163,21 +177,26 @@ uint8_t TChessboard::AppendSortIndicationMove(uint8_t count, TMove* pMoves) {
 
 // The level-0 root list.
 
+namespace {
+
 // The root move under analysis threatens mate: a king walking in to two
 // squares from the black king by the deeper test, any other by mate in one.
-bool TChessboard::DoesRootMoveThreatenMate(TMove move) {
-  TChessboard& child = CopyToChildSlot(*this);
+bool DoesRootMoveThreatenMate(TChessboard& position, TMove move) {
+  TChessboard& child = CopyToChildSlot(position);
   if (child.MakeWhiteMove(move) != MM_MADE) return false;
-  const int king = m_BlackKing.Square();
-  const bool bKingApproach = m_Board[move.m_From] == WHITE_KING && SquareDistance(move.m_From, king) > 2 &&
+  const int king = position.m_BlackKing.Square();
+  const bool bKingApproach = position.m_Board[move.m_From] == WHITE_KING && SquareDistance(move.m_From, king) > 2 &&
                              SquareDistance(move.m_To, king) == 2;
   return bKingApproach ? child.DoesWhiteThreatenMateWithShortcutBelow7Plies() : child.DoesWhiteThreatenMateInOne2();
 }
 
+}  // namespace
+
 uint8_t TChessboard::BuildRootCandidates(TMove* pMoves, const TMove* pGiven) {
   uint8_t count = AppendLegalWhiteChecks(pMoves);
   count = AppendWhiteMovesPassingTestAfterMove(count, pMoves);
-  if (pGiven && count < CANDIDATE_LIST_SIZE && !IsMoveAmong(pMoves, count, *pGiven) && DoesRootMoveThreatenMate(*pGiven))
+  if (pGiven && count < CANDIDATE_LIST_SIZE && !IsMoveAmong(pMoves, count, *pGiven) &&
+      DoesRootMoveThreatenMate(*this, *pGiven))
     pMoves[count++] = *pGiven;
   if (m_aFigureCounts[FC_WHITE_QUEENS] >= 2) count = AppendCapturesOfBlackQueenOrChecker<0>(count, pMoves);
   return AppendSortIndicationMove(count, pMoves);

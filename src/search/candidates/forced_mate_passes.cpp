@@ -72,13 +72,15 @@ uint8_t TChessboard::AppendCapturesOfLoneBlackQueen(uint8_t count, TMove* pMoves
 
 // Safe promotions.
 
+namespace {
+
 // The pawn on the seventh rank may promote by the move of df files (0 the
 // push): it is not pinned off that line, it answers a check, and no nearly
 // immobile black queen guards the promotion square.
-bool TChessboard::IsSafeWhitePromotion(int pawn, int df) {
+bool IsSafeWhitePromotion(TChessboard& position, int pawn, int df) {
   const int file = FileOf(pawn), to = pawn + 8 + df;
-  const int kf = m_WhiteKing.m_File, kr = m_WhiteKing.m_Rank;
-  if (WouldVacatingSquareExposeWhiteKing(file, 6)) {
+  const int kf = position.m_WhiteKing.m_File, kr = position.m_WhiteKing.m_Rank;
+  if (position.WouldVacatingSquareExposeWhiteKing(file, 6)) {
     // The move stays on the pin line: the push up the king's file, a capture
     // along the king's diagonal.
     const bool bStays = df == 0    ? file == kf
@@ -86,20 +88,23 @@ bool TChessboard::IsSafeWhitePromotion(int pawn, int df) {
                                  : file - 6 == kf - kr;
     if (!bStays) return false;
   }
-  const uint8_t checker = m_WhiteKingChecker;
+  const uint8_t checker = position.m_WhiteKingChecker;
   if (checker != CHECKER_NONE) {
-    const bool bAnswers = df != 0 ? to == checker
-                                  : kr == 7 && RankOf(checker) == 7 && IsSquareBetween(to, m_WhiteKing.Square(), checker);
+    const bool bAnswers =
+        df != 0 ? to == checker
+                : kr == 7 && RankOf(checker) == 7 && IsSquareBetween(to, position.m_WhiteKing.Square(), checker);
     if (!bAnswers) return false;
   }
   uint8_t guards[32];
-  const uint8_t found = ListBlackAttackersOfSquare<NoKing, SkipPinned, NoXRay>(FileOf(to), 7, guards);
+  const uint8_t found = position.ListBlackAttackersOfSquare<NoKing, SkipPinned, NoXRay>(FileOf(to), 7, guards);
   for (uint8_t i = 0; i < found; ++i) {
     const int guard = guards[i] & 63;
-    if (m_Board[guard] == BLACK_QUEEN && IsBlackQueenNearlyImmobile(guard)) return false;
+    if (position.m_Board[guard] == BLACK_QUEEN && position.IsBlackQueenNearlyImmobile(guard)) return false;
   }
   return true;
 }
+
+}  // namespace
 
 uint8_t TChessboard::AppendSafeWhitePromotions(uint8_t count, TMove* pMoves) {
   if (m_WhiteKingChecker == CHECKER_DOUBLE) return count;
@@ -111,7 +116,8 @@ uint8_t TChessboard::AppendSafeWhitePromotions(uint8_t count, TMove* pMoves) {
       if (!IsOnBoard(FileOf(pawn) + df, 7)) continue;
       const TFigureCode target = m_Board[pawn + 8 + df];
       if (df == 0 ? target != EMPTY : !IsBlack(target)) continue;
-      if (IsSafeWhitePromotion(pawn, df)) collected[found++] = TMove{TSquare(pawn), TSquare(pawn + 8 + df), QUEEN, 0};
+      if (IsSafeWhitePromotion(*this, pawn, df))
+        collected[found++] = TMove{TSquare(pawn), TSquare(pawn + 8 + df), QUEEN, 0};
     }
   }
   // Compared with the whole list, this pass's own promotions included.

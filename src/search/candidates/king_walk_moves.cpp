@@ -18,29 +18,32 @@ int MaterialOf(const uint8_t* counts, int firstIndex) {
          counts[firstIndex + FC_WHITE_PAWNS];
 }
 
-}  // namespace
+int CountMaterialBalance(const TChessboard& position) {
+  return MaterialOf(position.m_aFigureCounts, 0) - MaterialOf(position.m_aFigureCounts, 1);
+}
 
-int TChessboard::CountMaterialBalance() const { return MaterialOf(m_aFigureCounts, 0) - MaterialOf(m_aFigureCounts, 1); }
-
-bool TChessboard::CouldWhiteHaveTakenABlackQueen() {
-  const int king = m_WhiteKing.Square();
-  const uint8_t checker = m_WhiteKingChecker;
+bool CouldWhiteHaveTakenABlackQueen(TChessboard& position) {
+  const int king = position.m_WhiteKing.Square();
+  const uint8_t checker = position.m_WhiteKingChecker;
   for (int queen = 0; queen < 64; ++queen) {
-    if (m_Board[queen] != BLACK_QUEEN) continue;
+    if (position.m_Board[queen] != BLACK_QUEEN) continue;
     // Protection is judged with the white king lifted.
-    SetSquare(king, EMPTY);
+    position.SetSquare(king, EMPTY);
     const bool adjacentUnprotected =
-        AreAdjacentOrEqual(queen, king) && !IsSquareAttackedByBlack(FileOf(queen), RankOf(queen));
-    SetSquare(king, WHITE_KING);
+        AreAdjacentOrEqual(queen, king) && !position.IsSquareAttackedByBlack(FileOf(queen), RankOf(queen));
+    position.SetSquare(king, WHITE_KING);
     uint8_t attacker;
     const bool reachable = checker == CHECKER_NONE || checker == queen ||
                            (checker < CHECKER_DOUBLE && IsSquareBetween(queen, king, checker));
-    if (reachable && (adjacentUnprotected || FindWhiteAttackerOfSquare<NoKing, SkipPinned>(FileOf(queen), RankOf(queen), attacker)))
+    if (reachable && (adjacentUnprotected ||
+                      position.FindWhiteAttackerOfSquare<NoKing, SkipPinned>(FileOf(queen), RankOf(queen), attacker)))
       return true;
     if (checker != CHECKER_NONE && checker != queen && adjacentUnprotected) return true;
   }
   return false;
 }
+
+}  // namespace
 
 bool TChessboard::CanBlackTakeMovedWhiteFigure(const TMove& move, TFigureCode moved) {
   const int to = move.m_To, file = FileOf(to), rank = RankOf(to);
@@ -71,7 +74,8 @@ uint8_t TChessboard::GenerateWhiteKingWalkCandidates(TMove* pMoves) {
   const uint8_t* counts = m_aFigureCounts;
   const int blackOfficers = CountOfficers(counts, BLACK);
   const bool queenCaptureTest = counts[FC_BLACK_QUEENS] && blackOfficers <= 4 &&
-                                (counts[FC_WHITE_ROOKS] || counts[FC_WHITE_QUEENS]) && CouldWhiteHaveTakenABlackQueen();
+                                (counts[FC_WHITE_ROOKS] || counts[FC_WHITE_QUEENS]) &&
+                                CouldWhiteHaveTakenABlackQueen(*this);
   TMove* out = pMoves;
   for (int i = 0; i < count; ++i) {
     TMove move = moves[i];
@@ -86,7 +90,7 @@ uint8_t TChessboard::GenerateWhiteKingWalkCandidates(TMove* pMoves) {
       else if (child.CanBlackTakeMovedWhiteFigure(move, moved)) candidate = child.DoesWhiteThreatenMateInOne2();
       else candidate = child.DoesWhiteThreatenMateAfterBlackPass();
     }
-    if (!candidate && child.m_nMoves > 2 && child.CountMaterialBalance() > 0) {
+    if (!candidate && child.m_nMoves > 2 && CountMaterialBalance(child) > 0) {
       const int king = child.m_BlackKing.Square();
       child.SetSquare(king, EMPTY);
       const int flights = child.CountBlackKingFlightSquares();

@@ -19,55 +19,61 @@ bool IsAmongFirst(const TMove* pMoves, int count, const TMove& move) {
 
 bool IsBlackLinePiece(TFigureCode code) { return IsBlack(code) && (code & (BISHOP | ROOK)); }
 
-}  // namespace
-
-bool TChessboard::IsSquareHeldByWhiteWithPawnLifted(int square, int pawn, int captured) {
-  TLiftedFigure liftedPawn(*this, TSquare(pawn));
+// Steps of the sixth-rank pawn candidates: White holds the square with the
+// pawn (and the captured figure, NO_SQUARE for none) lifted; the step onto the
+// seventh rank is safe; the pawn there promotes next move with a safe check.
+bool IsSquareHeldByWhiteWithPawnLifted(TChessboard& position, int square, int pawn, int captured) {
+  TLiftedFigure liftedPawn(position, TSquare(pawn));
   // The captured figure is lifted through a guard of its own, or not at all.
   std::optional<TLiftedFigure> liftedCaptured;
-  if (captured != NO_SQUARE) liftedCaptured.emplace(*this, TSquare(captured));
+  if (captured != NO_SQUARE) liftedCaptured.emplace(position, TSquare(captured));
   uint8_t defender;
-  return FindWhiteAttackerOfSquare<King, MarkPinned>(FileOf(square), RankOf(square), defender);
+  return position.FindWhiteAttackerOfSquare<King, MarkPinned>(FileOf(square), RankOf(square), defender);
 }
 
-bool TChessboard::CanSeventhRankPawnPromoteWithCheck(int pawn, int seventh, bool bCapture) {
-  const int king = m_BlackKing.Square();
+bool CanSeventhRankPawnPromoteWithCheck(TChessboard& position, int pawn, int seventh, bool bCapture) {
+  const int king = position.m_BlackKing.Square();
   const int file = FileOf(seventh);
   for (int fileStep : {0, -1, +1}) {
     if (!IsOnBoard(file + fileStep, 7)) continue;
     const int promotion = MakeSquare(file + fileStep, 7);
-    const TFigureCode there = m_Board[promotion];
+    const TFigureCode there = position.m_Board[promotion];
     if (fileStep == 0 ? there != EMPTY : !IsBlack(there) || KindOf(there) == KING) continue;
     // The new figure checks along a clear line: the pawn's squares of the
     // sixth and seventh rank are empty by then.
     if (!ShareLine(promotion, king)) continue;
     const TBitboard vacated = SquareBit(pawn) | SquareBit(seventh);
-    if (Between(promotion, king) & m_bbOccupied & ~vacated) continue;
+    if (Between(promotion, king) & position.m_bbOccupied & ~vacated) continue;
     uint8_t attacker;
-    if (FindBlackAttackerOfSquareWithTwoSquaresEmptied(file + fileStep, 7, attacker, pawn, seventh)) continue;
+    if (position.FindBlackAttackerOfSquareWithTwoSquaresEmptied(file + fileStep, 7, attacker, pawn, seventh)) continue;
     if (SquareDistance(promotion, king) == 1 &&
-        !IsSquareHeldByWhiteWithPawnLifted(promotion, pawn, bCapture ? seventh : NO_SQUARE))
+        !IsSquareHeldByWhiteWithPawnLifted(position, promotion, pawn, bCapture ? seventh : NO_SQUARE))
       continue;
     return true;
   }
   return false;
 }
 
-bool TChessboard::IsSixthRankPawnStepSafe(int pawn, int seventh) {
-  const bool bCapture = m_Board[seventh] != EMPTY;
-  const int whiteKing = m_WhiteKing.Square();
+bool IsSixthRankPawnStepSafe(TChessboard& position, int pawn, int seventh) {
+  const bool bCapture = position.m_Board[seventh] != EMPTY;
+  const int whiteKing = position.m_WhiteKing.Square();
   // A capture along the diagonal of the white king keeps its pin; a push
   // keeps a pin along the file.
   const bool bKeepsLine = HasSquare(LineThrough(whiteKing, pawn), seventh);
-  if (ShareLine(pawn, whiteKing) && !bKeepsLine && WouldVacatingSquareExposeWhiteKing(FileOf(pawn), RankOf(pawn)))
+  if (ShareLine(pawn, whiteKing) && !bKeepsLine &&
+      position.WouldVacatingSquareExposeWhiteKing(FileOf(pawn), RankOf(pawn)))
     return false;
-  if (m_WhiteKingChecker != CHECKER_NONE && !(bCapture && m_WhiteKingChecker == seventh)) return false;
+  if (position.m_WhiteKingChecker != CHECKER_NONE && !(bCapture && position.m_WhiteKingChecker == seventh))
+    return false;
   uint8_t attacker;
-  if (FindBlackAttackerOfSquareWithSquareEmptied<NoKing, SkipPinned>(FileOf(seventh), RankOf(seventh), attacker, pawn))
+  if (position.FindBlackAttackerOfSquareWithSquareEmptied<NoKing, SkipPinned>(FileOf(seventh), RankOf(seventh),
+                                                                              attacker, pawn))
     return false;
-  return SquareDistance(seventh, m_BlackKing.Square()) != 1 ||
-         IsSquareHeldByWhiteWithPawnLifted(seventh, pawn, NO_SQUARE);
+  return SquareDistance(seventh, position.m_BlackKing.Square()) != 1 ||
+         IsSquareHeldByWhiteWithPawnLifted(position, seventh, pawn, NO_SQUARE);
 }
+
+}  // namespace
 
 uint8_t TChessboard::AppendWhitePawnMovesFromSixthRank(uint8_t count, TMove* pMoves, uint8_t capacity) {
   const int given = count;
@@ -79,8 +85,8 @@ uint8_t TChessboard::AppendWhitePawnMovesFromSixthRank(uint8_t count, TMove* pMo
       const TFigureCode target = m_Board[seventh];
       if (fileStep == 0 ? target != EMPTY : !IsBlack(target)) continue;
       const TMove move{TSquare(pawn), TSquare(seventh), 0, 0};
-      if (!IsSixthRankPawnStepSafe(pawn, seventh) ||
-          !CanSeventhRankPawnPromoteWithCheck(pawn, seventh, fileStep != 0) || IsAmongFirst(pMoves, given, move))
+      if (!IsSixthRankPawnStepSafe(*this, pawn, seventh) ||
+          !CanSeventhRankPawnPromoteWithCheck(*this, pawn, seventh, fileStep != 0) || IsAmongFirst(pMoves, given, move))
         continue;
       pMoves[count++] = move;
       if (count == capacity) break;

@@ -1,6 +1,6 @@
 #include "board/chessboard.h"
 #include "board/search_data.h"
-#include "chess/candidate_analysis.h"
+#include "chess/patterns/candidate_analysis.h"
 
 // Board tests of the candidate sub-search, not yet built. Each answers so
 // that the sub-search neither sets a flag nor raises a counter on it.

@@ -120,12 +120,18 @@ uint8_t TChessboard::AppendCheckingPawnCapturesWithReturn(uint8_t count, TMove* 
   return count;
 }
 
-TSquare TChessboard::FollowRecordedFigure(TSquare square) const {
+namespace {
+
+// Helpers of the sea-snake move additions: where the white figure that left
+// a recorded square stands now (NO_SQUARE when the line loses it), and the
+// moves of the figure on the square that give Black no more moves than a
+// white pass would (or take a black figure on a return square), appended.
+TSquare FollowRecordedFigure(const TChessboard& position, TSquare square) {
   // Back along the recorded stretch of the line to the White move that left
   // the square, then forward with the figure to where it stands now.
   const TChessboard* line[PLY_STACK_SIZE + 1];
   int depth = 0;
-  for (const TChessboard* record = this;
+  for (const TChessboard* record = &position;
        record->m_pParent && (record->m_wFlags & F_CANDIDATE_CAPTURE_RECORDED) && depth <= PLY_STACK_SIZE;
        record = record->m_pParent) {
     line[depth++] = record;
@@ -150,18 +156,19 @@ TSquare TChessboard::FollowRecordedFigure(TSquare square) const {
   return NO_SQUARE;
 }
 
-uint8_t TChessboard::AppendRecordedFigureMoves(TSquare square, uint8_t count, TMove* moves) {
-  const TSquareSet& returnSquares = m_pSearchData->m_aReturnSquares;
+uint8_t AppendRecordedFigureMoves(TChessboard& position, TSquare square, uint8_t count, TMove* moves) {
+  const TSquareSet& returnSquares = position.m_pSearchData->m_aReturnSquares;
   // What Black could do if White simply passed: no figure move may give it more.
-  TChessboard& passed = m_WhiteKingChecker == CHECKER_NONE ? PlayWhitePassOnNextPly() : CopyToNextPly();
+  TChessboard& passed =
+      position.m_WhiteKingChecker == CHECKER_NONE ? position.PlayWhitePassOnNextPly() : position.CopyToNextPly();
   const int passMoves = CountUnboundBlackMoves(passed);
-  TMove figureMoves[MAX_FIGURE_GUARD_MOVES];
-  const uint8_t figureCount = GenerateWhiteFigureMoves(square, figureMoves);
+  TMove figureMoves[TChessboard::MAX_FIGURE_GUARD_MOVES];
+  const uint8_t figureCount = position.GenerateWhiteFigureMoves(square, figureMoves);
   for (int i = 0; i < figureCount; ++i) {
     const TMove& move = figureMoves[i];
-    bool bWanted = returnSquares.Contains(move.m_To) && IsBlack(m_Board[move.m_To]);
+    bool bWanted = returnSquares.Contains(move.m_To) && IsBlack(position.m_Board[move.m_To]);
     if (!bWanted) {
-      TChessboard& after = CopyToNextPly();
+      TChessboard& after = position.CopyToNextPly();
       TMove played = move;
       bWanted = after.MakeWhiteMove(played) == MM_MADE && CountUnboundBlackMoves(after) <= passMoves;
     }
@@ -170,14 +177,16 @@ uint8_t TChessboard::AppendRecordedFigureMoves(TSquare square, uint8_t count, TM
   return count;
 }
 
+}  // namespace
+
 uint8_t TChessboard::GenerateRecordedFigureMoves(TMove* moves) {
   const TSearchData& data = *m_pSearchData;
   uint8_t count = 0;
   for (int i = 0; i < data.m_aRecordedSquares.m_nCount; ++i) {
     TSquare square = data.m_aRecordedSquares.m_aSquares[i];
-    if (!IsWhite(m_Board[square])) square = FollowRecordedFigure(square);
+    if (!IsWhite(m_Board[square])) square = FollowRecordedFigure(*this, square);
     if (square == NO_SQUARE || !IsWhite(m_Board[square])) continue;
-    count = AppendRecordedFigureMoves(square, count, moves);
+    count = AppendRecordedFigureMoves(*this, square, count, moves);
   }
   for (int i = 0; i < data.m_aTrackedPawnRoots.m_nCount; ++i) {
     const TSquare pawn = TraceFigureFromRoot(data.m_aTrackedPawnRoots.m_aSquares[i]);

@@ -28,14 +28,20 @@ bool TChessboard::IsShortcutToPathSquare(const TSquare* pPath, int count, int sq
   return false;
 }
 
-bool TChessboard::IsPathCandidate(const TSquare* pPath, int depth, int step, uint8_t* pAttacks) {
-  if (IsWhite(m_Board[step]) || std::find(pPath, pPath + depth, step) != pPath + depth) return false;
+namespace {
+
+// A step of the white king's path: no white figure, not on the path, not
+// attacked by Black (cached), no shortcut.
+bool IsPathCandidate(TChessboard& position, const TSquare* pPath, int depth, int step, uint8_t* pAttacks) {
+  if (IsWhite(position.m_Board[step]) || std::find(pPath, pPath + depth, step) != pPath + depth) return false;
   if (pAttacks[step] == ATTACK_UNKNOWN) {
-    TEmptiedSquare lifted(*this, m_WhiteKing.Square());
-    pAttacks[step] = IsSquareAttackedByBlack(FileOf(step), RankOf(step));
+    TEmptiedSquare lifted(position, position.m_WhiteKing.Square());
+    pAttacks[step] = position.IsSquareAttackedByBlack(FileOf(step), RankOf(step));
   }
-  return !pAttacks[step] && !IsShortcutToPathSquare(pPath, depth - 1, step);
+  return !pAttacks[step] && !position.IsShortcutToPathSquare(pPath, depth - 1, step);
 }
+
+}  // namespace
 
 bool TChessboard::FindWhiteKingPathToSquare(int depth, TSquare* pPath, int from, int target, uint8_t* pAttacks,
                                             uint8_t* pOpen) {
@@ -45,7 +51,8 @@ bool TChessboard::FindWhiteKingPathToSquare(int depth, TSquare* pPath, int from,
   for (int fileStep = -1; fileStep <= 1; ++fileStep)
     for (int rankStep = -1; rankStep <= 1; ++rankStep) {
       const int file = FileOf(from) + fileStep, rank = RankOf(from) + rankStep;
-      if ((fileStep || rankStep) && IsOnBoard(file, rank) && IsPathCandidate(pPath, depth, MakeSquare(file, rank), pAttacks))
+      if ((fileStep || rankStep) && IsOnBoard(file, rank) &&
+          IsPathCandidate(*this, pPath, depth, MakeSquare(file, rank), pAttacks))
         candidates.AddUnique(TSquare(MakeSquare(file, rank)));
     }
   SortSquareSetByDistanceFromSquare(candidates, target);

@@ -13,6 +13,10 @@
 
 namespace {
 
+bool HasWhiteTacticalResourceNearBlackKing(TChessboard& position);
+bool CanWhiteTakeLoneCheckingOfficer(TChessboard& position);
+bool HasBlackTakenCheckingKnightBesideKing(const TChessboard& position);
+
 int8_t MateTestVerdict(bool bMate) { return bMate ? PATTERN_DROP : PATTERN_DOUBTFUL; }
 
 bool IsHeavyKind(TFigureCode code) { return KindOf(code) == QUEEN || KindOf(code) == ROOK; }
@@ -52,7 +56,7 @@ int8_t TChessboard::ApplyBlackKingSurroundedRules(TPatternCall&) {
     return PATTERN_GO_ON;
   }
   if (!IsBlackKingFreerThanAllowed() || HasWhiteMaterialResourceNearBlackKing() ||
-      HasWhiteTacticalResourceNearBlackKing())
+      HasWhiteTacticalResourceNearBlackKing(*this))
     return PATTERN_GO_ON;
   return JudgeFreeBlackKingByMaterial();
 }
@@ -89,52 +93,64 @@ bool TChessboard::HasWhiteMaterialResourceNearBlackKing() {
   return HasWhiteDoubleCheckLeavingFewFlights() || HasUsefulWhitePromotionNearBlackKing();
 }
 
-bool TChessboard::HasWhiteTacticalResourceNearBlackKing() {
-  const int king = m_BlackKing.Square();
-  const int distance = KingDistance(*this);
+namespace {
+
+bool HasWhiteTacticalResourceNearBlackKing(TChessboard& position) {
+  const int king = position.m_BlackKing.Square();
+  const int distance = KingDistance(position);
   if (distance <= 3) {
     TSquare steps[8];
-    const uint8_t count = ListWhiteKingStepsUncoveringDiagonalCheck(steps);
+    const uint8_t count = position.ListWhiteKingStepsUncoveringDiagonalCheck(steps);
     for (uint8_t i = 0; i < count; ++i)
       if (SquareDistance(steps[i], king) == 2) return true;
   }
-  if (CanWhiteTakeLoneCheckingOfficer() && CanWhitePromoteAfterCapturingChecker(m_WhiteKingChecker)) return true;
-  if (!(m_SpecialHeuristics & SH_SEASNAKE) && distance == 3 && CanWhiteKingStepLeaveBlackWithoutMoves()) return true;
-  const int whiteOfficers = CountWhiteOfficers(*this);
-  const bool bQueen = m_aFigureCounts[FC_WHITE_QUEENS] > 0;
+  if (CanWhiteTakeLoneCheckingOfficer(position) &&
+      position.CanWhitePromoteAfterCapturingChecker(position.m_WhiteKingChecker))
+    return true;
+  if (!(position.m_SpecialHeuristics & SH_SEASNAKE) && distance == 3 &&
+      position.CanWhiteKingStepLeaveBlackWithoutMoves())
+    return true;
+  const int whiteOfficers = CountWhiteOfficers(position);
+  const bool bQueen = position.m_aFigureCounts[FC_WHITE_QUEENS] > 0;
   if (whiteOfficers >= 2) {
-    const TBitboard queens = m_bFigureListsValid && bQueen ? SquareBit(m_WhiteQueen) : FiguresWithBits(WHITE, QUEEN);
+    const TBitboard queens = position.m_bFigureListsValid && bQueen ? SquareBit(position.m_WhiteQueen)
+                                                                    : position.FiguresWithBits(WHITE, QUEEN);
     for (TBitboard rest = queens; rest;)
-      if (TestBlackKingSquaresBehindFigure(PopLowestSquare(rest))) return true;
-    if (bQueen && CountBlackOfficerGuardsNextToBlackKing() == 0 && FindSafeQueenCaptureNearBlackKing() != -1)
+      if (position.TestBlackKingSquaresBehindFigure(PopLowestSquare(rest))) return true;
+    if (bQueen && position.CountBlackOfficerGuardsNextToBlackKing() == 0 &&
+        position.FindSafeQueenCaptureNearBlackKing() != -1)
       return true;
   }
-  if (bQueen && whiteOfficers >= 4 && HasWhiteQueenSafeMove()) return true;
-  return HasBlackTakenCheckingKnightBesideKing();
+  if (bQueen && whiteOfficers >= 4 && position.HasWhiteQueenSafeMove()) return true;
+  return HasBlackTakenCheckingKnightBesideKing(position);
 }
 
-bool TChessboard::CanWhiteTakeLoneCheckingOfficer() {
-  const uint8_t checker = m_WhiteKingChecker;
-  if (CountBlackOfficers(*this) != 1 || checker == CHECKER_NONE || checker == CHECKER_DOUBLE) return false;
-  if (!IsOfficerKind(KindOf(m_Board[checker]))) return false;
-  const int king = m_WhiteKing.Square();
-  if (SquareDistance(king, checker) == 1 && !IsSquareAttackedByBlackWithSquareEmptied(FileOf(checker), RankOf(checker), king))
+bool CanWhiteTakeLoneCheckingOfficer(TChessboard& position) {
+  const uint8_t checker = position.m_WhiteKingChecker;
+  if (CountBlackOfficers(position) != 1 || checker == CHECKER_NONE || checker == CHECKER_DOUBLE) return false;
+  if (!IsOfficerKind(KindOf(position.m_Board[checker]))) return false;
+  const int king = position.m_WhiteKing.Square();
+  if (SquareDistance(king, checker) == 1 &&
+      !position.IsSquareAttackedByBlackWithSquareEmptied(FileOf(checker), RankOf(checker), king))
     return true;
   uint8_t attacker = 0;
-  return FindWhiteAttackerOfSquare<NoKing, SkipPinned>(FileOf(checker), RankOf(checker), attacker);
+  return position.FindWhiteAttackerOfSquare<NoKing, SkipPinned>(FileOf(checker), RankOf(checker), attacker);
 }
 
-bool TChessboard::HasBlackTakenCheckingKnightBesideKing() const {
-  const TChessboard* p1 = m_pParent;
+bool HasBlackTakenCheckingKnightBesideKing(const TChessboard& position) {
+  const TChessboard* p1 = position.m_pParent;
   const TChessboard* p2 = p1 ? p1->m_pParent : nullptr;
-  const int to = m_LastMove.m_To;
-  if (!p2 || m_LastMove.IsPass() || p1->m_Board[to] != WHITE_KNIGHT) return false;
+  const int to = position.m_LastMove.m_To;
+  if (!p2 || position.m_LastMove.IsPass() || p1->m_Board[to] != WHITE_KNIGHT) return false;
   if (p1->m_BlackKingChecker != to && p1->m_BlackKingChecker != CHECKER_DOUBLE) return false;
   // The knight's square before its check: beside the king and unguarded, the
   // king may have come from there.
   const int from = p1->m_LastMove.m_From;
-  return SquareDistance(from, m_BlackKing.Square()) == 1 && !p2->IsSquareAttackedByWhite(FileOf(from), RankOf(from));
+  return SquareDistance(from, position.m_BlackKing.Square()) == 1 &&
+         !p2->IsSquareAttackedByWhite(FileOf(from), RankOf(from));
 }
+
+}  // namespace
 
 int8_t TChessboard::JudgeFreeBlackKingByMaterial() {
   const uint8_t* counts = m_aFigureCounts;

@@ -13,6 +13,8 @@
 
 namespace {
 
+bool IsWhiteKingInTimeForPromotionSquare(TChessboard& position, int file, int rank);
+
 // The flight squares of the lifted black king, listed in the search data.
 uint8_t ListLiftedBlackKingFlights(TChessboard& position) {
   TLiftedFigure king(position, TSquare(position.m_BlackKing.Square()));
@@ -131,23 +133,30 @@ bool TChessboard::CanWhiteRemoveDefenderOfSquare(int file, int rank) {
 
 // Safe checks and the rook check sequence.
 
-bool TChessboard::IsSafeWhiteCheck(const TMove& move) {
-  const TFigureCode moved = m_Board[move.m_From];
-  const bool bEnPassant = IsEnPassantCapture(*this, move);
+namespace {
+
+// Helpers of the edge rules' tests: a check that
+// Black cannot simply answer by taking the checker, out of check and as an
+// evasion; a free black pawn retakes on the square; the white king reaches
+// the black pawn's promotion square on its file within rank + 1 steps.
+bool IsSafeWhiteCheck(TChessboard& position, const TMove& move) {
+  const TFigureCode moved = position.m_Board[move.m_From];
+  const bool bEnPassant = IsEnPassantCapture(position, move);
   const TSquare unmasked =
-      bEnPassant ? GetDiscoveredCheckerOfPawnMove(move) : FindUnmaskedWhiteLineFigure(*this, move);
+      bEnPassant ? position.GetDiscoveredCheckerOfPawnMove(move) : FindUnmaskedWhiteLineFigure(position, move);
   const bool bKingStep = KindOf(moved) == KING && FileDistance(move.m_From, move.m_To) <= 1;
-  const bool bPawnToEmpty = KindOf(moved) == PAWN && m_Board[move.m_To] == EMPTY;
+  const bool bPawnToEmpty = KindOf(moved) == PAWN && position.m_Board[move.m_To] == EMPTY;
   if (unmasked == NO_SQUARE && (bKingStep || (KindOf(moved) != KING && !bPawnToEmpty))) {
     // A direct check: the checker must stay, and must not unpin onto its king.
-    const int king = m_WhiteKing.Square();
+    const int king = position.m_WhiteKing.Square();
     const bool bLeavesKingLine = ShareLine(move.m_From, king) &&
                                  !(ShareLine(move.m_To, king) && StepTowards(move.m_To, king) == StepTowards(move.m_From, king));
-    if (bLeavesKingLine && WouldVacatingSquareExposeWhiteKing(FileOf(move.m_From), RankOf(move.m_From))) return false;
-    return !CanBlackCaptureOnSquareAfterLiftingFigure(FileOf(move.m_To), RankOf(move.m_To), move.m_From);
+    if (bLeavesKingLine && position.WouldVacatingSquareExposeWhiteKing(FileOf(move.m_From), RankOf(move.m_From)))
+      return false;
+    return !position.CanBlackCaptureOnSquareAfterLiftingFigure(FileOf(move.m_To), RankOf(move.m_To), move.m_From);
   }
   TMove played = move;
-  TChessboard& after = CopyToNextPly();
+  TChessboard& after = position.CopyToNextPly();
   if (after.MakeWhiteMove(played) != MM_MADE) return false;
   if (IsWhiteFigureLooseBesideBlackKing(after, move.m_To)) return false;
   const uint8_t checker = after.m_BlackKingChecker;
@@ -155,18 +164,20 @@ bool TChessboard::IsSafeWhiteCheck(const TMove& move) {
   return checker != CHECKER_NONE && !CanBlackTakeSingleChecker(after, checker, move);
 }
 
-bool TChessboard::IsSafeWhiteCheckEvasion(const TMove& move) {
-  const bool bUnmasks = IsEnPassantCapture(*this, move) ? DoesWhiteMoveDiscoverCheck(move)
-                                                         : FindUnmaskedWhiteLineFigure(*this, move) != NO_SQUARE;
+bool IsSafeWhiteCheckEvasion(TChessboard& position, const TMove& move) {
+  const bool bUnmasks = IsEnPassantCapture(position, move) ? position.DoesWhiteMoveDiscoverCheck(move)
+                                                           : FindUnmaskedWhiteLineFigure(position, move) != NO_SQUARE;
   if (bUnmasks) {
     TMove played = move;
-    TChessboard& after = CopyToNextPly();
+    TChessboard& after = position.CopyToNextPly();
     return after.MakeWhiteMove(played) == MM_MADE && !IsWhiteFigureLooseBesideBlackKing(after, move.m_To);
   }
-  return KindOf(m_Board[move.m_From]) != KING &&
-         !CanBlackCaptureOnSquareAfterLiftingFigure(FileOf(move.m_To), RankOf(move.m_To), move.m_From) &&
-         DoesArrivalAttackBlackKing(*this, move);
+  return KindOf(position.m_Board[move.m_From]) != KING &&
+         !position.CanBlackCaptureOnSquareAfterLiftingFigure(FileOf(move.m_To), RankOf(move.m_To), move.m_From) &&
+         DoesArrivalAttackBlackKing(position, move);
 }
+
+}  // namespace
 
 uint8_t TChessboard::CollectWhiteSafeChecks(TMove* pMoves) {
   const bool bInCheck = m_WhiteKingChecker != CHECKER_NONE;
@@ -174,7 +185,8 @@ uint8_t TChessboard::CollectWhiteSafeChecks(TMove* pMoves) {
   const uint8_t count = bInCheck ? GenerateWhiteCheckEvasions(candidates) : GenerateWhiteCheckingMoves(candidates);
   uint8_t found = 0;
   for (uint8_t i = 0; i < count && found < 2; ++i) {
-    const bool bSafe = bInCheck ? IsSafeWhiteCheckEvasion(candidates[i]) : IsSafeWhiteCheck(candidates[i]);
+    const bool bSafe =
+        bInCheck ? IsSafeWhiteCheckEvasion(*this, candidates[i]) : IsSafeWhiteCheck(*this, candidates[i]);
     if (bSafe) pMoves[found++] = candidates[i];
   }
   return found;
@@ -223,16 +235,20 @@ bool TChessboard::HasWhiteRookCheckSequence() {
 
 // Black's pawn moves.
 
-bool TChessboard::CanBlackPawnRetakeOn(int square) const {
+namespace {
+
+bool CanBlackPawnRetakeOn(const TChessboard& position, int square) {
   const int file = FileOf(square), rank = RankOf(square);
   if (rank >= 7) return false;
   for (const int side : {-1, +1}) {
     const int from = MakeSquare(file + side, rank + 1);
-    if (file + side < 0 || file + side > 7 || m_Board[from] != BLACK_PAWN) continue;
-    if (!IsFigurePinnedForMove<BLACK>(from, square)) return true;
+    if (file + side < 0 || file + side > 7 || position.m_Board[from] != BLACK_PAWN) continue;
+    if (!position.IsFigurePinnedForMove<BLACK>(from, square)) return true;
   }
   return false;
 }
+
+}  // namespace
 
 uint8_t TChessboard::CanWhiteHandleBlackPawnMove() {
   const int from = m_LastMove.m_From, to = m_LastMove.m_To;
@@ -251,14 +267,14 @@ uint8_t TChessboard::CanWhiteHandleBlackPawnMove() {
     const bool bWhitePawnTakes = r > 0 && ((file > 0 && m_Board[square - 9] == WHITE_PAWN) ||
                                            (file < 7 && m_Board[square - 7] == WHITE_PAWN));
     if (bWhitePawnTakes) {
-      if (!CanBlackPawnRetakeOn(square)) return 1;
+      if (!CanBlackPawnRetakeOn(*this, square)) return 1;
       bRetaken = true;
     } else if (r < rank) {
       if (m_Board[square] == BLACK_PAWN) return 1;
-      if (IsWhite(m_Board[square]) && !CanBlackPawnRetakeOn(square)) return 1;
+      if (IsWhite(m_Board[square]) && !CanBlackPawnRetakeOn(*this, square)) return 1;
     }
   }
-  if (!bRetaken && IsWhiteKingInTimeForPromotionSquare(file, rank)) return 1;
+  if (!bRetaken && IsWhiteKingInTimeForPromotionSquare(*this, file, rank)) return 1;
   bool bBesideHeld = false;
   for (const int side : {-1, +1})
     if (file + side >= 0 && file + side <= 7) bBesideHeld = bBesideHeld || CanWhiteOccupyOrWinSquare(file + side, rank);
@@ -274,17 +290,22 @@ uint8_t TChessboard::CanWhiteHandleBlackPawnMove() {
   return 0;
 }
 
-bool TChessboard::IsWhiteKingInTimeForPromotionSquare(int file, int rank) {
-  const int king = m_WhiteKing.Square(), promotion = MakeSquare(file, 0);
+namespace {
+
+bool IsWhiteKingInTimeForPromotionSquare(TChessboard& position, int file, int rank) {
+  const int king = position.m_WhiteKing.Square(), promotion = MakeSquare(file, 0);
   if (SquareDistance(king, promotion) > rank + 1) return false;
   // The king walks over squares free of white figures and of Black's
   // figures' attacks (Black's king is left to the race itself).
   TBitboard allowed = 0;
   for (int square = 0; square < 64; ++square)
-    if (!IsWhite(m_Board[square]) && !IsSquareAttackedByBlackExceptKing(FileOf(square), RankOf(square)))
+    if (!IsWhite(position.m_Board[square]) &&
+        !position.IsSquareAttackedByBlackExceptKing(FileOf(square), RankOf(square)))
       allowed |= SquareBit(square);
-  return FindKingRouteLength(FileOf(king), RankOf(king), file, 0, allowed) <= rank + 1;
+  return position.FindKingRouteLength(FileOf(king), RankOf(king), file, 0, allowed) <= rank + 1;
 }
+
+}  // namespace
 
 bool TChessboard::DoAllBlackRepliesLeadToMate() {
   return SweepBlackReplies(*this, [](TChessboard& child, const TMove&) { return child.HasMateWithinThreePliesCapped(); });

@@ -19,6 +19,16 @@
 
 namespace {
 
+bool IsBlackKingOutsideCornerZone(const TChessboard& position);
+bool IsKingOnEdgeRuleStrict(const TChessboard& position);
+bool IsInnerBoxClosedAroundKing(TChessboard& position);
+bool HasBlackKingInnerStep(const TChessboard& position);
+bool IsJustOffCornerKingHeld(TChessboard& position);
+bool IsViolationUnlessQueenFalls(const TChessboard& position);
+bool IsKingStepOffCoveredPromotionSquare(TChessboard& position);
+bool HasBlackLostHeavyFiguresSinceRoot(const TChessboard& position);
+bool IsPromotionSquareDefenceRemovable(TChessboard& position, int king);
+
 bool IsJustOffCorner(int square) {
   return g_abEdgeDistance[FileOf(square)] == 1 && g_abEdgeDistance[RankOf(square)] == 1;
 }
@@ -43,26 +53,36 @@ int StartPawnBalance(const TProblem& problem) {
 }  // namespace
 
 int8_t TChessboard::ApplyKingNearCornerAndEdgeRules(TPatternCall& call) {
-  if ((m_SpecialHeuristics & SH_KEEPKINGNEARCORNER) && IsBlackKingOutsideCornerZone() && !HasWhiteMateInOne())
+  if ((m_SpecialHeuristics & SH_KEEPKINGNEARCORNER) && IsBlackKingOutsideCornerZone(*this) && !HasWhiteMateInOne())
     return PATTERN_DOUBTFUL;
   if (!(m_SpecialHeuristics & SH_KEEPKINGONTHEEDGE)) return PATTERN_GO_ON;
   // From here on the edge rule decides, also when the corner rule is in force.
   call.nReason = int32_t(SH_KEEPKINGONTHEEDGE);
-  return IsKingOnEdgeRuleStrict() ? ApplyStrictEdgeRule(call) : ApplyRelaxedEdgeRule(call);
+  return IsKingOnEdgeRuleStrict(*this) ? ApplyStrictEdgeRule(call) : ApplyRelaxedEdgeRule(call);
 }
 
-bool TChessboard::IsBlackKingOutsideCornerZone() const {
-  const int corner = m_pSearchData->m_chKingNearCorner;
-  const int file = g_abEdgeDistance[m_BlackKing.m_File], rank = g_abEdgeDistance[m_BlackKing.m_Rank];
+namespace {
+
+// Steps of the king-near-corner and king-on-the-edge rules. The corner
+// bound: a positive one on the sum of the king's file and rank distances to
+// the edge, any other on the larger of them. The edge rule is strict under
+// "STRICT", unless the second flag word forces the relaxed form or the
+// custom forced-mate cycle runs. The figure White's last move took (EMPTY
+// for none or a white one).
+bool IsBlackKingOutsideCornerZone(const TChessboard& position) {
+  const int corner = position.m_pSearchData->m_chKingNearCorner;
+  const int file = g_abEdgeDistance[position.m_BlackKing.m_File], rank = g_abEdgeDistance[position.m_BlackKing.m_Rank];
   // A positive bound counts squares from the corner, the others king steps.
   return corner > 0 ? file + rank > corner : std::max(file, rank) > -corner;
 }
 
-bool TChessboard::IsKingOnEdgeRuleStrict() const {
-  const TSearchData& data = *m_pSearchData;
-  const bool bCustomForcedMate = (m_SpecialHeuristics & SH_FINDFORCEDMATE) && data.m_bFFMCycleTwice;
-  return data.m_bKeepKingStrict && !(m_wFlags2 & F2_CANDIDATE_MARK) && !bCustomForcedMate;
+bool IsKingOnEdgeRuleStrict(const TChessboard& position) {
+  const TSearchData& data = *position.m_pSearchData;
+  const bool bCustomForcedMate = (position.m_SpecialHeuristics & SH_FINDFORCEDMATE) && data.m_bFFMCycleTwice;
+  return data.m_bKeepKingStrict && !(position.m_wFlags2 & F2_CANDIDATE_MARK) && !bCustomForcedMate;
 }
+
+}  // namespace
 
 TFigureCode TChessboard::FigureTakenByWhitesLastMove() const {
   if (!m_pParent || !m_pParent->m_pParent || m_pParent->m_LastMove.IsPass()) return EMPTY;
@@ -77,7 +97,7 @@ int8_t TChessboard::ApplyRelaxedEdgeRule(TPatternCall& call) {
   const bool bSweepingRook = m_SpecialHeuristics & SH_SWEEPINGWHITEROOK;
   if (BlackKingEdgeDistance() == 0 && !bSweepingRook && !data.m_bKeyWhiteFigureIsRook) return PATTERN_GO_ON;
   if (bSweepingRook && !HasBlackOfficerBesidesFreshPromotion() && CountWhiteOfficers(*this) > 0) return PATTERN_GO_ON;
-  if (IsEdgeRuleRelaxedByMaterial() || IsInnerBoxClosedAroundKing()) return PATTERN_GO_ON;
+  if (IsEdgeRuleRelaxedByMaterial() || IsInnerBoxClosedAroundKing(*this)) return PATTERN_GO_ON;
   bool bJustOffCorner = false;
   if (!IsEdgeKingViolation(bJustOffCorner)) return PATTERN_GO_ON;
   const uint16_t plies = m_nMoves;
@@ -126,22 +146,26 @@ bool TChessboard::IsEdgeRuleRelaxedByMaterial() {
   return data.m_bRelaxOnAdvancedPawn && IsWhitePawnPromotionUnstoppable();
 }
 
-bool TChessboard::IsInnerBoxClosedAroundKing() {
-  const int officers = CountWhiteOfficers(*this);
-  if (CountBlackOfficers(*this) != 0 || officers == 0 || BlackKingEdgeDistance() != 1) return false;
-  if (!m_pProblem || officers - StartOfficerBalance(*m_pProblem) < 1) return false;
-  if (!HasBlackKingInnerStep()) return true;
-  return m_nMoves >= 7 && officers >= 2 && HasWhiteMoveLeavingNoInnerFlightSquare();
+namespace {
+
+bool IsInnerBoxClosedAroundKing(TChessboard& position) {
+  const int officers = CountWhiteOfficers(position);
+  if (CountBlackOfficers(position) != 0 || officers == 0 || position.BlackKingEdgeDistance() != 1) return false;
+  if (!position.m_pProblem || officers - StartOfficerBalance(*position.m_pProblem) < 1) return false;
+  if (!HasBlackKingInnerStep(position)) return true;
+  return position.m_nMoves >= 7 && officers >= 2 && position.HasWhiteMoveLeavingNoInnerFlightSquare();
 }
 
-bool TChessboard::HasBlackKingInnerStep() const {
-  for (TBitboard steps = g_abbKingAttacks[m_BlackKing.Square()]; steps;) {
+bool HasBlackKingInnerStep(const TChessboard& position) {
+  for (TBitboard steps = g_abbKingAttacks[position.m_BlackKing.Square()]; steps;) {
     const int square = PopLowestSquare(steps);
-    if (IsEdgeSquare(square) || IsBlack(m_Board[square])) continue;
-    if (!IsSquareAttackedByWhite(FileOf(square), RankOf(square))) return true;
+    if (IsEdgeSquare(square) || IsBlack(position.m_Board[square])) continue;
+    if (!position.IsSquareAttackedByWhite(FileOf(square), RankOf(square))) return true;
   }
   return false;
 }
+
+}  // namespace
 
 bool TChessboard::IsEdgeKingViolation(bool& bJustOffCorner) {
   const TSearchData& data = *m_pSearchData;
@@ -155,9 +179,9 @@ bool TChessboard::IsEdgeKingViolation(bool& bJustOffCorner) {
       bViolation = true;
     } else {
       bJustOffCorner = IsJustOffCorner(king);
-      bViolation = !bJustOffCorner || (!data.m_bEdgeInclCorner && !IsJustOffCornerKingHeld());
+      bViolation = !bJustOffCorner || (!data.m_bEdgeInclCorner && !IsJustOffCornerKingHeld(*this));
     }
-    if (bViolation) return IsViolationUnlessQueenFalls();
+    if (bViolation) return IsViolationUnlessQueenFalls(*this);
   }
   const TChessboard* owner = data.m_pOwnerChessboard;
   if (owner && (owner->m_SpecialHeuristics & SH_KEYWHITEFIGURE) && data.m_bKeyWhiteFigureIsRook &&
@@ -178,28 +202,32 @@ bool TChessboard::IsEdgeKingViolation(bool& bJustOffCorner) {
       if (taken == EMPTY) bViolation = true;
     }
   }
-  return bViolation && IsViolationUnlessQueenFalls();
+  return bViolation && IsViolationUnlessQueenFalls(*this);
 }
 
-bool TChessboard::IsJustOffCornerKingHeld() {
-  if (m_aFigureCounts[FC_WHITE_QUEENS] == 0) {
+namespace {
+
+bool IsJustOffCornerKingHeld(TChessboard& position) {
+  if (position.m_aFigureCounts[FC_WHITE_QUEENS] == 0) {
     // Without a queen the king may come off the edge one step only.
-    const TChessboard* before = m_pParent ? m_pParent->m_pParent : nullptr;
+    const TChessboard* before = position.m_pParent ? position.m_pParent->m_pParent : nullptr;
     return before && before->BlackKingEdgeDistance() == 0;
   }
-  if (CountHeavyFigures(m_aFigureCounts, WHITE) < 3) return false;
-  const int heavy = CountWhiteHeavyFiguresNearBlackKing();
-  return heavy >= 3 || (heavy == 2 && CountWhiteMinorFiguresNearBlackKing() >= 2);
+  if (CountHeavyFigures(position.m_aFigureCounts, WHITE) < 3) return false;
+  const int heavy = position.CountWhiteHeavyFiguresNearBlackKing();
+  return heavy >= 3 || (heavy == 2 && position.CountWhiteMinorFiguresNearBlackKing() >= 2);
 }
 
-bool TChessboard::IsViolationUnlessQueenFalls() const {
+bool IsViolationUnlessQueenFalls(const TChessboard& position) {
   // Black's last heavy hope, the queen, is en prise: White wins it first.
-  const uint8_t* counts = m_aFigureCounts;
-  if (counts[FC_BLACK_QUEENS] != 1 || CountBlackOfficers(*this) - 1 >= 2) return true;
+  const uint8_t* counts = position.m_aFigureCounts;
+  if (counts[FC_BLACK_QUEENS] != 1 || CountBlackOfficers(position) - 1 >= 2) return true;
   if (CountHeavyFigures(counts, WHITE) == 0) return true;
-  const int queen = LowestSquare(FiguresWithBits(BLACK, QUEEN));
-  return !IsSquareAttackedByWhite(FileOf(queen), RankOf(queen));
+  const int queen = LowestSquare(position.FiguresWithBits(BLACK, QUEEN));
+  return !position.IsSquareAttackedByWhite(FileOf(queen), RankOf(queen));
 }
+
+}  // namespace
 
 int8_t TChessboard::JudgeEdgeKingViolation(bool bJustOffCorner) {
   const int flights = std::min<int>(CountBlackKingFlightSquares(), 2);
@@ -271,9 +299,9 @@ int8_t TChessboard::JudgeStrictEdgeKingMove(int allowedSquare) {
   if ((m_SpecialHeuristics & SH_SWEEPINGWHITEROOK) && data.m_nProbeNesting && RankOf(king) != 0 &&
       m_aFigureCounts[FC_WHITE_QUEENS] && BlackKingEdgeDistance() <= 1)
     return PATTERN_GO_ON;
-  if (IsKingStepOffCoveredPromotionSquare()) return PATTERN_GO_ON;
+  if (IsKingStepOffCoveredPromotionSquare(*this)) return PATTERN_GO_ON;
   bool bMate;
-  if (HasBlackLostHeavyFiguresSinceRoot()) {
+  if (HasBlackLostHeavyFiguresSinceRoot(*this)) {
     if (BlackKingEdgeDistance() == 0) return PATTERN_GO_ON;
     bMate = HasWhiteMateInOne();
   } else {
@@ -305,29 +333,33 @@ bool TChessboard::IsKingMoveAfterWhiteWonFigure(TWonFigureRule rule) const {
   return blackTook == EMPTY || bSeaSnakePawn;
 }
 
-bool TChessboard::IsKingStepOffCoveredPromotionSquare() {
-  const int from = m_LastMove.m_From;
-  if (RankOf(from) != 7 || m_Board[from - 8] != WHITE_PAWN) return false;
+namespace {
+
+bool IsKingStepOffCoveredPromotionSquare(TChessboard& position) {
+  const int from = position.m_LastMove.m_From;
+  if (RankOf(from) != 7 || position.m_Board[from - 8] != WHITE_PAWN) return false;
   const int file = FileOf(from);
-  if (IsSquareAttackedByBlackExceptKing(file, 7)) return false;
-  if (IsSquareAttackedByWhite(file, 7)) return true;
-  return CountBlackOfficers(*this) <= 1 && CanWhiteGuardSquareInOneMove2(file, 7, 0);
+  if (position.IsSquareAttackedByBlackExceptKing(file, 7)) return false;
+  if (position.IsSquareAttackedByWhite(file, 7)) return true;
+  return CountBlackOfficers(position) <= 1 && position.CanWhiteGuardSquareInOneMove2(file, 7, 0);
 }
 
-bool TChessboard::HasBlackLostHeavyFiguresSinceRoot() const {
-  const TSearchData& data = *m_pSearchData;
-  const uint8_t* counts = m_aFigureCounts;
+bool HasBlackLostHeavyFiguresSinceRoot(const TChessboard& position) {
+  const TSearchData& data = *position.m_pSearchData;
+  const uint8_t* counts = position.m_aFigureCounts;
   return data.m_nBlackHeavyFigures > 0 && CountHeavyFigures(counts, BLACK) == 0 &&
          CountMinorFigures(counts, BLACK) <= 1 && CountHeavyFigures(counts, WHITE) >= data.m_nWhiteHeavyFigures &&
          CountMinorFigures(counts, WHITE) >= data.m_nWhiteMinorFigures;
 }
+
+}  // namespace
 
 int8_t TChessboard::ProbeStrictEdgeKingMove() {
   const TSearchData& data = *m_pSearchData;
   const int king = m_BlackKing.Square();
   // A queen promotion with a threat, or a defender of the eighth rank White
   // can remove, is worth the nine-ply probe.
-  if ((m_nMoves > 1 && HasWhiteQueenPromotionWithThreat()) || IsPromotionSquareDefenceRemovable(king))
+  if ((m_nMoves > 1 && HasWhiteQueenPromotionWithThreat()) || IsPromotionSquareDefenceRemovable(*this, king))
     return ProbeMateByForcingSecondMoveInNine() ? PATTERN_DROP : PATTERN_UNDECIDED;
   if (m_aFigureCounts[FC_WHITE_QUEENS] == 0 && FindSafeWhitePromotion() == NO_SQUARE) {
     if (ProbeMateByChecksInThree()) return PATTERN_DROP;
@@ -342,19 +374,23 @@ int8_t TChessboard::ProbeStrictEdgeKingMove() {
   return bMate ? PATTERN_DROP : PATTERN_UNDECIDED;
 }
 
-bool TChessboard::IsPromotionSquareDefenceRemovable(int king) {
-  if (RankOf(king) != 7 || m_Board[king - 8] != WHITE_PAWN) return false;
-  if (HasBlackKingFlightSquareFrom(FileOf(king), RankOf(king))) return false;
+namespace {
+
+bool IsPromotionSquareDefenceRemovable(TChessboard& position, int king) {
+  if (RankOf(king) != 7 || position.m_Board[king - 8] != WHITE_PAWN) return false;
+  if (position.HasBlackKingFlightSquareFrom(FileOf(king), RankOf(king))) return false;
   const int pawn = king - 8;
   for (const int side : {-1, +1}) {
     const int file = FileOf(king) + side;
-    if (file < 0 || file > 7 || !IsBlack(m_Board[MakeSquare(file, 7)])) continue;
-    if (IsSquareAttackedByWhiteWithSquareEmptied(file, 7, pawn) &&
-        CanWhiteRemoveDefenderWithSquareEmptied(file, 7, pawn))
+    if (file < 0 || file > 7 || !IsBlack(position.m_Board[MakeSquare(file, 7)])) continue;
+    if (position.IsSquareAttackedByWhiteWithSquareEmptied(file, 7, pawn) &&
+        position.CanWhiteRemoveDefenderWithSquareEmptied(file, 7, pawn))
       return true;
   }
   return false;
 }
+
+}  // namespace
 
 // The position's last move goes straight back along the move two plies
 // before it.

@@ -15,6 +15,8 @@
 
 namespace {
 
+bool IsBlackKingRunCoveredByWhiteForce(const TChessboard& position);
+
 int8_t MateTestVerdict(bool bMate) { return bMate ? PATTERN_DROP : PATTERN_DOUBTFUL; }
 
 // c3, c6, f3 or f6: from there the king still has room toward both sides.
@@ -101,7 +103,7 @@ int8_t TChessboard::JudgeBlackKingEscapeFromExtendedEdge(TPatternCall& call) {
   if (blackOfficers == 0 && whiteOfficers > 0 && IsC3TypeSquare(king)) return PATTERN_GO_ON;
   if (m_wFlags2 & F2_EDGE_KING_STEP) return plies < data.m_nDeferCheckUntil ? PATTERN_DOUBTFUL : PATTERN_GO_ON;
   if (data.m_bEdgeInclCorner && IsC3TypeSquare(king)) return PATTERN_GO_ON;
-  if (!(m_wFlags & F_QUICK_SEARCH_DEEPER) && IsBlackKingRunCoveredByWhiteForce()) return PATTERN_GO_ON;
+  if (!(m_wFlags & F_QUICK_SEARCH_DEEPER) && IsBlackKingRunCoveredByWhiteForce(*this)) return PATTERN_GO_ON;
   if (m_Board[m_LastMove.m_To] != BLACK_KING && CanSideToMoveWinLastMovedFigure()) return PATTERN_GO_ON;
   if (CountBlackKingEscapeRingSquares(0) == 0) return PATTERN_GO_ON;
   if (HasWhiteMateInOne()) return PATTERN_DROP;
@@ -114,18 +116,24 @@ int8_t TChessboard::JudgeBlackKingEscapeFromExtendedEdge(TPatternCall& call) {
   return DeferEdgeKingCheck(call, TDeferLimit::Always);
 }
 
-bool TChessboard::IsBlackKingRunCoveredByWhiteForce() const {
-  const uint8_t* counts = m_aFigureCounts;
+namespace {
+
+// White's heavy force around the king (with a queen), or a king on a
+// c3-type square that stood on the extended edge two plies before.
+bool IsBlackKingRunCoveredByWhiteForce(const TChessboard& position) {
+  const uint8_t* counts = position.m_aFigureCounts;
   if (counts[FC_WHITE_QUEENS] > 0) {
     if (CountHeavyFigures(counts, WHITE) < 3) return false;
-    const uint8_t heavy = CountWhiteHeavyFiguresNearBlackKing();
-    return heavy >= 3 || (heavy == 2 && CountWhiteMinorFiguresNearBlackKing() >= 2);
+    const uint8_t heavy = position.CountWhiteHeavyFiguresNearBlackKing();
+    return heavy >= 3 || (heavy == 2 && position.CountWhiteMinorFiguresNearBlackKing() >= 2);
   }
   // Without a queen: a king that stepped off the extended edge onto a
   // c3-type square may still be driven back.
-  const TChessboard* before = m_pParent ? m_pParent->m_pParent : nullptr;
-  return IsC3TypeSquare(m_BlackKing.Square()) && before && before->BlackKingEdgeDistance() <= 1;
+  const TChessboard* before = position.m_pParent ? position.m_pParent->m_pParent : nullptr;
+  return IsC3TypeSquare(position.m_BlackKing.Square()) && before && before->BlackKingEdgeDistance() <= 1;
 }
+
+}  // namespace
 
 // The extended-edge rule's own tests.
 

@@ -13,6 +13,10 @@
 
 namespace {
 
+bool HasBlackMovedAlongKeyFile(const TChessboard& position);
+bool HasBlackMovedAlongKeyDiagonal(const TChessboard& position);
+bool HasBlackQueenRenewedCheck(const TChessboard& position);
+
 // White is in check in the position, by two figures or by one on the square.
 bool IsWhiteCheckedFrom(const TChessboard& position, int square) {
   const uint8_t checker = position.m_WhiteKingChecker;
@@ -27,43 +31,53 @@ int8_t TChessboard::ApplyKeyLineAndQueenCheckRules(TPatternCall& call) {
     call.nReason = int32_t(reason);
     return PATTERN_DOUBTFUL;
   };
-  if ((m_SpecialHeuristics & SH_KEYLINE) && HasBlackMovedAlongKeyFile()) return doubtful(SH_KEYLINE);
-  if ((m_SpecialHeuristics & SH_KEYDIAGONAL) && HasBlackMovedAlongKeyDiagonal()) return doubtful(SH_KEYDIAGONAL);
-  if ((m_SpecialHeuristics & SH_DONTLETBLACKQUEENCHECKTWICE) && HasBlackQueenRenewedCheck())
+  if ((m_SpecialHeuristics & SH_KEYLINE) && HasBlackMovedAlongKeyFile(*this)) return doubtful(SH_KEYLINE);
+  if ((m_SpecialHeuristics & SH_KEYDIAGONAL) && HasBlackMovedAlongKeyDiagonal(*this)) return doubtful(SH_KEYDIAGONAL);
+  if ((m_SpecialHeuristics & SH_DONTLETBLACKQUEENCHECKTWICE) && HasBlackQueenRenewedCheck(*this))
     return doubtful(SH_DONTLETBLACKQUEENCHECKTWICE);
   return PATTERN_GO_ON;
 }
 
-bool TChessboard::HasBlackMovedAlongKeyFile() const {
-  if (!m_pProblem) return false;
-  const int keyFile = m_pProblem->m_nKeyLineFile;
-  return FileOf(m_LastMove.m_From) == keyFile && FileOf(m_LastMove.m_To) == keyFile &&
-         HasAllBits(m_Board[m_LastMove.m_To], ROOK);
+namespace {
+
+// Steps of the key-line, key-diagonal and black-queen-check rules: a black
+// rook or queen moved along the problem's key file; a black bishop or queen
+// along its key diagonal; the black queen checks again from a new square
+// after checking from the square she left, White cannot win her cheaply and
+// has no second queen with an unpinned figure taking her.
+bool HasBlackMovedAlongKeyFile(const TChessboard& position) {
+  if (!position.m_pProblem) return false;
+  const int keyFile = position.m_pProblem->m_nKeyLineFile;
+  return FileOf(position.m_LastMove.m_From) == keyFile && FileOf(position.m_LastMove.m_To) == keyFile &&
+         HasAllBits(position.m_Board[position.m_LastMove.m_To], ROOK);
 }
 
-bool TChessboard::HasBlackMovedAlongKeyDiagonal() const {
-  return m_pProblem && m_pProblem->IsOnKeyDiagonal(m_LastMove.m_From) && m_pProblem->IsOnKeyDiagonal(m_LastMove.m_To) &&
-         HasAllBits(m_Board[m_LastMove.m_To], BISHOP);
+bool HasBlackMovedAlongKeyDiagonal(const TChessboard& position) {
+  return position.m_pProblem && position.m_pProblem->IsOnKeyDiagonal(position.m_LastMove.m_From) &&
+         position.m_pProblem->IsOnKeyDiagonal(position.m_LastMove.m_To) &&
+         HasAllBits(position.m_Board[position.m_LastMove.m_To], BISHOP);
 }
 
-bool TChessboard::HasBlackQueenRenewedCheck() const {
-  const int from = m_LastMove.m_From, to = m_LastMove.m_To;
-  if (m_WhiteKingChecker == CHECKER_NONE || m_Board[to] != BLACK_QUEEN) return false;
+bool HasBlackQueenRenewedCheck(const TChessboard& position) {
+  const int from = position.m_LastMove.m_From, to = position.m_LastMove.m_To;
+  if (position.m_WhiteKingChecker == CHECKER_NONE || position.m_Board[to] != BLACK_QUEEN) return false;
   // The grandparent is the position before White's last move; the queen
   // checked there from the square she has just left.
-  const TChessboard* before = m_pParent ? m_pParent->m_pParent : nullptr;
+  const TChessboard* before = position.m_pParent ? position.m_pParent->m_pParent : nullptr;
   if (!before || !before->m_pParent || !IsWhiteCheckedFrom(*before, from)) return false;
   // A one-step slide along the rim is how a queen dodges, not a new attack.
   if (IsEdgeSquare(to) && SquareDistance(from, to) == 1) return false;
-  const int queens = m_aFigureCounts[FC_WHITE_QUEENS];
-  if (queens > 1 || KingDistance(*this) < 3) {
+  const int queens = position.m_aFigureCounts[FC_WHITE_QUEENS];
+  if (queens > 1 || KingDistance(position) < 3) {
     // With White's own queen close at hand a check two moves ago is needed as well.
     const TChessboard* earlier = before->m_pParent->m_pParent;
     if (!earlier || !earlier->m_pParent || earlier->m_WhiteKingChecker == CHECKER_NONE) return false;
   }
-  if (IsBlackKingBoxedByQueenAndPawnOnSeventh() && !HasBlackQueenCheckedRepeatedly(4)) return false;
-  if (CanWhiteWinQueenOnLastTarget()) return false;
+  if (position.IsBlackKingBoxedByQueenAndPawnOnSeventh() && !position.HasBlackQueenCheckedRepeatedly(4)) return false;
+  if (position.CanWhiteWinQueenOnLastTarget()) return false;
   if (queens <= 1) return true;
   uint8_t attacker;
-  return !FindWhiteAttackerOfSquare<NoKing, SkipPinned>(FileOf(to), RankOf(to), attacker);
+  return !position.FindWhiteAttackerOfSquare<NoKing, SkipPinned>(FileOf(to), RankOf(to), attacker);
 }
+
+}  // namespace

@@ -10,17 +10,25 @@
 #include "board/material.h"
 #include "board/search_data.h"
 
+namespace {
+
+bool CanWhiteKingArriveInTime(const TChessboard& position);
+bool IsEdgeKingHeldOverPawnShelter(const TChessboard& position);
+bool IsBlackForceALoneRook(const TChessboard& position);
+
+}  // namespace
+
 int8_t TChessboard::ApplyKingsNearRules(TPatternCall&) {
   // Right after a white promotion the new figure may be all White needs.
   if (m_pParent && m_pParent->m_LastMove.PromotedKind() != 0) return PATTERN_GO_ON;
   const int queens = m_aFigureCounts[FC_WHITE_QUEENS];
   if (queens > 1 || (queens == 1 && CountWhiteOfficers(*this) > 1)) return PATTERN_GO_ON;
   if (queens == 1 && FindSafeWhitePromotion() != NO_SQUARE) return PATTERN_GO_ON;
-  if (CanWhiteKingArriveInTime() || CanWhitePromoteAgainstBareKing() || IsEdgeKingHeldOverPawnShelter())
+  if (CanWhiteKingArriveInTime(*this) || CanWhitePromoteAgainstBareKing() || IsEdgeKingHeldOverPawnShelter(*this))
     return PATTERN_GO_ON;
   const int king = m_BlackKing.Square();
   const bool bCornered = IsCornerSquare(king), bOnEdge = BlackKingEdgeDistance() == 0;
-  if (queens == 1 && IsBlackForceALoneRook() && (bOnEdge || bCornered)) {
+  if (queens == 1 && IsBlackForceALoneRook(*this) && (bOnEdge || bCornered)) {
     const bool bMateInOne = !bCornered && HasWhiteMateInOne();
     if (!bCornered && !bMateInOne) return PATTERN_DOUBTFUL;
     // The rook beside its king: in the corner a stalemate trap, on the
@@ -32,22 +40,30 @@ int8_t TChessboard::ApplyKingsNearRules(TPatternCall&) {
   return HasWhiteMateInOne() ? PATTERN_DROP : PATTERN_DOUBTFUL;
 }
 
-bool TChessboard::CanWhiteKingArriveInTime() const {
-  const int allowance = std::max<int>(m_pSearchData->m_shProbeExtraMoves, 0);
-  return KingDistance(*this) <= (m_nMoves + 1) / 2 + allowance + 1;
+namespace {
+
+// Steps of the kings-near rules: the white king reaches the black king in
+// the moves left (plus the additional-moves allowance); a black king on the
+// edge above a white pawn with three white figures on its zone; Black's
+// only officer is a rook.
+bool CanWhiteKingArriveInTime(const TChessboard& position) {
+  const int allowance = std::max<int>(position.m_pSearchData->m_shProbeExtraMoves, 0);
+  return KingDistance(position) <= (position.m_nMoves + 1) / 2 + allowance + 1;
 }
 
-bool TChessboard::IsEdgeKingHeldOverPawnShelter() const {
-  const int file = m_BlackKing.m_File, rank = m_BlackKing.m_Rank;
-  if (BlackKingEdgeDistance() != 0 || rank < 2) return false;
+bool IsEdgeKingHeldOverPawnShelter(const TChessboard& position) {
+  const int file = position.m_BlackKing.m_File, rank = position.m_BlackKing.m_Rank;
+  if (position.BlackKingEdgeDistance() != 0 || rank < 2) return false;
   const int lowestRank = rank <= 5 ? 1 : rank - 3;
-  return HasWhitePawnInRectangle(std::max(file - 1, 0), lowestRank, std::min(file + 1, 7), rank - 1) &&
-         CollectWhiteFiguresControllingBlackKingZone() >= 3;
+  return position.HasWhitePawnInRectangle(std::max(file - 1, 0), lowestRank, std::min(file + 1, 7), rank - 1) &&
+         position.CollectWhiteFiguresControllingBlackKingZone() >= 3;
 }
 
-bool TChessboard::IsBlackForceALoneRook() const {
-  return CountBlackOfficers(*this) == 1 && m_aFigureCounts[FC_BLACK_ROOKS] == 1;
+bool IsBlackForceALoneRook(const TChessboard& position) {
+  return CountBlackOfficers(position) == 1 && position.m_aFigureCounts[FC_BLACK_ROOKS] == 1;
 }
+
+}  // namespace
 
 // Pawn races against a bare king.
 

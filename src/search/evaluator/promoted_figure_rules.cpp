@@ -13,6 +13,10 @@
 
 namespace {
 
+bool IsPromotedQueenOutOfWhitesReach(TChessboard& position);
+bool HasBlackKingRoomBesidePromotedQueen(TChessboard& position);
+bool CanFreshWhiteQueenStillMateOnEdge(TChessboard& position);
+
 bool IsPromotedFigureRuleStrict(const TSearchData& data) {
   return data.m_bPromotedMoveStrict || (data.m_nHeuristicsOfPass & SH_SWEEPINGWHITEROOK);
 }
@@ -64,57 +68,62 @@ int8_t TChessboard::JudgeMovedPromotedQueen(TPatternCall& call) {
   const TSearchData& data = *m_pSearchData;
   const bool bCornered = IsCornerSquare(m_BlackKing.Square());
   if (IsPromotedFigureRuleStrict(data)) {
-    if (!IsPromotedQueenOutOfWhitesReach()) {
+    if (!IsPromotedQueenOutOfWhitesReach(*this)) {
       call.Mark(PROMOTION_MARK_REPLY);
       return PATTERN_GO_ON;
     }
     if (HasWhiteMateInOne()) return PATTERN_GO_ON;
-    if (!bCornered && HasBlackKingRoomBesidePromotedQueen()) return PATTERN_DOUBTFUL;
+    if (!bCornered && HasBlackKingRoomBesidePromotedQueen(*this)) return PATTERN_DOUBTFUL;
     return ProbeMateWithinFivePlies() ? PATTERN_GO_ON : PATTERN_DOUBTFUL;
   }
   // With the root's black officers still active, a lone officer left is no
   // sign that the promotion decided anything.
   if (CountBlackOfficers(*this) <= 1 && data.m_nMobileBlackOfficers >= 2) return PATTERN_GO_ON;
-  if (!IsPromotedQueenOutOfWhitesReach()) return PATTERN_GO_ON;
+  if (!IsPromotedQueenOutOfWhitesReach(*this)) return PATTERN_GO_ON;
   // White's own promotion is on its way and the black queen cannot stop it alone.
   if (CountWhiteOfficers(*this) < 3 && !data.m_bRootPositionFlag && HasDecisiveWhitePromotionOrPromotedQueen() &&
       TestBlackKingMobilityInQueenEnding())
     return PATTERN_GO_ON;
   if (HasWhiteMateInOne()) return PATTERN_GO_ON;
-  const bool bKingHasRoom = !bCornered && HasBlackKingRoomBesidePromotedQueen();
+  const bool bKingHasRoom = !bCornered && HasBlackKingRoomBesidePromotedQueen(*this);
   if (!bKingHasRoom && ProbeMateWithinFivePlies()) return PATTERN_GO_ON;
-  if (CanFreshWhiteQueenStillMateOnEdge()) return PATTERN_GO_ON;
+  if (CanFreshWhiteQueenStillMateOnEdge(*this)) return PATTERN_GO_ON;
   return HasWhiteMateByChecksWithSingleReplies() ? PATTERN_GO_ON : PATTERN_DOUBTFUL;
 }
 
-bool TChessboard::IsPromotedQueenOutOfWhitesReach() {
-  const int to = m_LastMove.m_To;
-  if (!IsSquareAttackedByWhite(FileOf(to), RankOf(to))) return true;
+namespace {
+
+bool IsPromotedQueenOutOfWhitesReach(TChessboard& position) {
+  const int to = position.m_LastMove.m_To;
+  if (!position.IsSquareAttackedByWhite(FileOf(to), RankOf(to))) return true;
   // Taking a white rook or queen out of check pays even where White attacks,
   // unless it was a pinned figure White can simply take back.
-  const TFigureCode taken = m_pParent->m_Board[to];
-  return IsRookOrQueenOf(WHITE, taken) && m_pParent->m_BlackKingChecker == CHECKER_NONE &&
-         IsCaptureOfPinnedWhiteFigureUnanswered();
+  const TFigureCode taken = position.m_pParent->m_Board[to];
+  return IsRookOrQueenOf(WHITE, taken) && position.m_pParent->m_BlackKingChecker == CHECKER_NONE &&
+         position.IsCaptureOfPinnedWhiteFigureUnanswered();
 }
 
-bool TChessboard::HasBlackKingRoomBesidePromotedQueen() {
+bool HasBlackKingRoomBesidePromotedQueen(TChessboard& position) {
   // White's queen promotion of the last move is allowed to need time.
-  if (m_pParent->m_LastMove.PromotedKind() == QUEEN) return false;
+  if (position.m_pParent->m_LastMove.PromotedKind() == QUEEN) return false;
   uint8_t flights;
   {
-    TLiftedFigure king(*this, TSquare(m_BlackKing.Square()));
-    flights = ListBlackKingFlightSquares();
+    TLiftedFigure king(position, TSquare(position.m_BlackKing.Square()));
+    flights = position.ListBlackKingFlightSquares();
   }
   if (flights >= 2) return true;
-  return flights == 1 && !HasWhiteBatteryAgainstSquare(m_pSearchData->m_aBlackKingFlights[0]);
+  return flights == 1 && !position.HasWhiteBatteryAgainstSquare(position.m_pSearchData->m_aBlackKingFlights[0]);
 }
 
-bool TChessboard::CanFreshWhiteQueenStillMateOnEdge() {
-  if (m_WhiteKingChecker != CHECKER_NONE || BlackKingEdgeDistance() != 0 || !HasWhitePromotedToQueenRecently())
+bool CanFreshWhiteQueenStillMateOnEdge(TChessboard& position) {
+  if (position.m_WhiteKingChecker != CHECKER_NONE || position.BlackKingEdgeDistance() != 0 ||
+      !position.HasWhitePromotedToQueenRecently())
     return false;
-  const int officers = CountWhiteOfficers(*this);
-  const bool bLightForce = (officers >= 1 && officers <= 3) ||
-                           (officers == 4 && CountHeavyFigures(m_aFigureCounts, WHITE) == 1);
-  if (!bLightForce || !HasWhiteQueenSafeMove()) return false;
-  return m_pSearchData->m_nQuickDeepeningNesting != 0 || FindMateByIterativeDeepeningUpTo11Plies();
+  const int officers = CountWhiteOfficers(position);
+  const bool bLightForce =
+      (officers >= 1 && officers <= 3) || (officers == 4 && CountHeavyFigures(position.m_aFigureCounts, WHITE) == 1);
+  if (!bLightForce || !position.HasWhiteQueenSafeMove()) return false;
+  return position.m_pSearchData->m_nQuickDeepeningNesting != 0 || position.FindMateByIterativeDeepeningUpTo11Plies();
 }
+
+}  // namespace

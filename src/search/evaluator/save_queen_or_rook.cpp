@@ -17,6 +17,8 @@
 
 namespace {
 
+bool IsPromotionFileFree(TChessboard& position, int pawn);
+
 // The answers of the near-zugzwang test.
 constexpr uint8_t ZUGZWANG_NONE = 0;
 constexpr uint8_t ZUGZWANG_ONE_MOVE = 1;     // one legal move, or mated
@@ -245,7 +247,7 @@ int8_t TChessboard::CountWhiteMovesToFreePromotion(bool bWithCaptures) {
   };
   for (TBitboard pawns = FiguresWithBits(WHITE, PAWN) & 0x00FFFFFF00000000ULL; pawns;) {
     const int pawn = PopLowestSquare(pawns);
-    if (IsPromotionFileFree(pawn)) offer(7 - RankOf(pawn));
+    if (IsPromotionFileFree(*this, pawn)) offer(7 - RankOf(pawn));
     if (!bWithCaptures) continue;
     for (int side : {-1, 1}) {
       const int file = FileOf(pawn) + side;
@@ -267,21 +269,27 @@ int8_t TChessboard::CountWhiteMovesToFreePromotion(bool bWithCaptures) {
   return best;
 }
 
-bool TChessboard::IsPromotionFileFree(int pawn) {
-  if (IsFigurePinnedForMove<WHITE>(pawn, pawn + 8)) return false;
+namespace {
+
+// A pawn goes from its square to the eighth rank over empty squares that
+// Black does not hold.
+bool IsPromotionFileFree(TChessboard& position, int pawn) {
+  if (position.IsFigurePinnedForMove<WHITE>(pawn, pawn + 8)) return false;
   const int promotion = MakeSquare(FileOf(pawn), 7);
   for (int square = pawn + 8; square <= promotion; square += 8) {
-    if (m_Board[square] != EMPTY) return false;
+    if (position.m_Board[square] != EMPTY) return false;
     const int file = FileOf(square), rank = RankOf(square);
-    if (!IsSquareAttackedByBlack(file, rank)) continue;
+    if (!position.IsSquareAttackedByBlack(file, rank)) continue;
     // On the last step only the black king may guard the promotion square,
     // and White takes that guard away by covering it.
-    if (square != promotion || pawn + 8 != promotion || IsSquareAttackedByBlackExceptKing(file, rank) ||
-        !IsSquareAttackedByWhite(file, rank))
+    if (square != promotion || pawn + 8 != promotion || position.IsSquareAttackedByBlackExceptKing(file, rank) ||
+        !position.IsSquareAttackedByWhite(file, rank))
       return false;
   }
   return true;
 }
+
+}  // namespace
 
 int8_t TChessboard::CountWhiteMovesToFreePromotionAfterKingCapture(int square) {
   if (square < 0 || square >= 64) return -1;

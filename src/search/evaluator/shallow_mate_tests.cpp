@@ -7,6 +7,8 @@
 
 namespace {
 
+bool IsSingleReplyWorthFollowing(const TChessboard& position, const TMove& reply);
+
 bool IsCorner(int square) { return square == 0 || square == 7 || square == 56 || square == 63; }
 
 }  // namespace
@@ -29,7 +31,7 @@ bool TChessboard::HasMateInTwoBySingleReplyCheck() {
     if (legal == 0) return true;
     if (legal > 1) continue;
     TMove& reply = replies[0];
-    if (!child.IsSingleReplyWorthFollowing(reply)) continue;
+    if (!IsSingleReplyWorthFollowing(child, reply)) continue;
     TChessboard& answer = CopyToChildSlot(child);
     const uint8_t made = answer.MakeBlackMove(reply, true);
     if (made == MM_DEFENDS) continue;
@@ -41,13 +43,19 @@ bool TChessboard::HasMateInTwoBySingleReplyCheck() {
   return false;
 }
 
-bool TChessboard::IsSingleReplyWorthFollowing(const TMove& reply) const {
+namespace {
+
+// Black to move after a check: the single legal reply is one the
+// single-reply tests follow (neither a capture nor a king step off the corners).
+bool IsSingleReplyWorthFollowing(const TChessboard& position, const TMove& reply) {
   // A capture or a king step into the open is too rich a choice for a test
   // that looks at one reply.
   if (reply.m_From == reply.m_To) return true;
-  if (m_Board[reply.m_To] != EMPTY) return false;
-  return reply.m_From != m_BlackKing.Square() || IsCorner(reply.m_To);
+  if (position.m_Board[reply.m_To] != EMPTY) return false;
+  return reply.m_From != position.m_BlackKing.Square() || IsCorner(reply.m_To);
 }
+
+}  // namespace
 
 // The shallow mates that know the blocked figure. Black's escapes come in
 // two kinds: a hard one (a capture, or the examined listed figure broken
@@ -84,7 +92,7 @@ uint8_t TChessboard::SearchMateForBlockedFigure() {
     uint8_t replyCount = GenerateBlackReplyList(child, replies);
     if constexpr (bChecksOnly) {
       replyCount = child.FilterLegalBlackMoves(replies, replyCount);
-      if (replyCount > 1 || (replyCount == 1 && !child.IsSingleReplyWorthFollowing(replies[0]))) continue;
+      if (replyCount > 1 || (replyCount == 1 && !IsSingleReplyWorthFollowing(child, replies[0]))) continue;
     }
     const uint8_t verdict = child.JudgeRepliesForBlockedFigure<P == TBlockedFigureProbe::FivePlies>(replies, replyCount);
     if (verdict == BLOCKED_MATE) return BLOCKED_MATE;

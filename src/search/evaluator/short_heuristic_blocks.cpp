@@ -16,6 +16,8 @@
 
 namespace {
 
+bool IsListedBlockedFigure(const TChessboard& position, int square);
+
 int8_t MateTestVerdict(bool bMate) { return bMate ? PATTERN_DROP : PATTERN_DOUBTFUL; }
 
 bool IsCorner(int square) { return square == 0 || square == 7 || square == 56 || square == 63; }
@@ -74,7 +76,7 @@ int8_t TChessboard::ApplyCaptureKnightRules(TPatternCall&) {
   const int whiteKing = m_WhiteKing.Square();
   for (TBitboard knights = FiguresWithBits(BLACK, KNIGHT); knights;) {
     const int knight = PopLowestSquare(knights);
-    if (IsListedBlockedFigure(knight)) continue;
+    if (IsListedBlockedFigure(*this, knight)) continue;
     const int origin = TraceFigureBackToRoot(TSquare(knight));
     if (!root || root->m_Board[origin] != BLACK_KNIGHT || IsOnKingSide(origin) == IsOnKingSide(knight)) continue;
     const bool bNextToKing = SquareDistance(knight, whiteKing) == 1;
@@ -94,11 +96,16 @@ int8_t TChessboard::ApplyCaptureKnightRules(TPatternCall&) {
   return PATTERN_GO_ON;
 }
 
-bool TChessboard::IsListedBlockedFigure(int square) const {
-  for (TSquare listed : m_aDLFUSquares)
+namespace {
+
+// The square holds a figure of the position's SH_DONTLETFIGUREUNBLOCK list.
+bool IsListedBlockedFigure(const TChessboard& position, int square) {
+  for (TSquare listed : position.m_aDLFUSquares)
     if (listed == square) return true;
   return false;
 }
+
+}  // namespace
 
 int8_t TChessboard::ApplyKeyWhiteFigureRules(TPatternCall&) {
   const TSearchData& data = *m_pSearchData;

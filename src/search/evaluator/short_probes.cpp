@@ -95,19 +95,25 @@ bool TChessboard::ProbeMateByForcingSecondMoveInNine() {
 // The probes of the no-figure-loss rule: an iterative mate search that,
 // with the black king at the rim, keeps it there by the edge heuristic.
 
+namespace {
+
 template <class TSearch>
-bool TChessboard::ProbeMateOnEdge(TSearch&& search) {
-  if (!IsBlackKingAtTheRim(*this)) return search(*this);
-  TPlainEdgeSettings settings(*this);
-  THeuristicsScope heuristics(*this, m_SpecialHeuristics | SH_KEEPKINGONTHEEDGE);
-  return search(*this);
+bool ProbeMateOnEdge(TChessboard& position, TSearch&& search) {
+  if (!IsBlackKingAtTheRim(position)) return search(position);
+  TPlainEdgeSettings settings(position);
+  THeuristicsScope heuristics(position, position.m_SpecialHeuristics | SH_KEEPKINGONTHEEDGE);
+  return search(position);
 }
 
+}  // namespace
+
 bool TChessboard::ProbeMateOnEdgeUpTo11Plies() {
-  return ProbeMateOnEdge([](TChessboard& position) { return position.FindMateByIterativeDeepeningUpTo11Plies(); });
+  return ProbeMateOnEdge(*this,
+                         [](TChessboard& position) { return position.FindMateByIterativeDeepeningUpTo11Plies(); });
 }
 
 bool TChessboard::ProbeMateOnEdgeUpTo9Plies() {
-  return ProbeMateOnEdge([](TChessboard& position) { return position.FindMateByIterativeDeepeningUpTo9Plies(); });
+  return ProbeMateOnEdge(*this,
+                         [](TChessboard& position) { return position.FindMateByIterativeDeepeningUpTo9Plies(); });
 }
 

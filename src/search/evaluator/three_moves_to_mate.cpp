@@ -16,6 +16,10 @@
 
 namespace {
 
+int CountPromotionCheckOrTempoDelay(TChessboard& position);
+int CountBlockingBlackRookOrQueenDelay(TChessboard& position);
+bool IsLightEndingOnEdgeOutOfTime(TChessboard& position, int whiteMoves);
+
 constexpr int SEVENTH_RANK = 6, EIGHTH_RANK = 7;
 // White's moves in the five plies of the first stage.
 constexpr int WHITE_MOVES_AT_FIVE_PLIES = 3;
@@ -62,13 +66,19 @@ int8_t TChessboard::ApplyThreeMovesToMateRules(TPatternCall&) {
 
 // Shared tests.
 
-bool TChessboard::PassesQueenTestAgainstBlackKing() {
-  if (m_aFigureCounts[FC_WHITE_QUEENS] == 0) return true;
-  if (m_bFigureListsValid) return !TestBlackKingSquaresBehindFigure(m_WhiteQueen);
-  for (TBitboard queens = FiguresWithBits(WHITE, QUEEN); queens;)
-    if (TestBlackKingSquaresBehindFigure(PopLowestSquare(queens))) return false;
+namespace {
+
+// Shared by both stages: no white queen can line up behind the black king's
+// squares; White has a battery against the king or a move toward it.
+bool PassesQueenTestAgainstBlackKing(TChessboard& position) {
+  if (position.m_aFigureCounts[FC_WHITE_QUEENS] == 0) return true;
+  if (position.m_bFigureListsValid) return !position.TestBlackKingSquaresBehindFigure(position.m_WhiteQueen);
+  for (TBitboard queens = position.FiguresWithBits(WHITE, QUEEN); queens;)
+    if (position.TestBlackKingSquaresBehindFigure(PopLowestSquare(queens))) return false;
   return true;
 }
+
+}  // namespace
 
 bool TChessboard::HasWhitePressureOnBlackKing() {
   return HasWhiteBatteryAgainstSquare(m_BlackKing.Square()) || HasWhiteApproachMoveTowardBlackKing();
@@ -83,112 +93,127 @@ bool TChessboard::IsPromotionRaceLostAtFivePlies() {
   // A pawn that queens at once decides nothing here.
   if (moves <= 1) return false;
   if (moves <= WHITE_MOVES_AT_FIVE_PLIES)
-    moves += CountPromotionCheckOrTempoDelay() + CountBlockingBlackRookOrQueenDelay() + CountPawnEndingTempoDelay();
+    moves += CountPromotionCheckOrTempoDelay(*this) + CountBlockingBlackRookOrQueenDelay(*this) +
+             CountPawnEndingTempoDelay();
   if (moves <= WHITE_MOVES_AT_FIVE_PLIES || !m_pParent) return false;
   return IsBlackKingFreeAgainstLightMaterial(m_pParent->CountBlackKingFlightSquaresKingLifted());
 }
 
-bool TChessboard::CanWhiteTakeBlackFigureOn(int square) {
-  const int checker = m_WhiteKingChecker, king = m_WhiteKing.Square();
+namespace {
+
+bool CanWhiteTakeBlackFigureOn(TChessboard& position, int square) {
+  const int checker = position.m_WhiteKingChecker, king = position.m_WhiteKing.Square();
   const bool bKingOnly = checker == CHECKER_DOUBLE ||
                          (checker != CHECKER_NONE && checker != square && !IsSquareBetween(square, checker, king));
-  if (SquareDistance(square, king) == 1 && !IsSquareAttackedByBlackWithSquareEmptied(FileOf(square), RankOf(square), king))
+  if (SquareDistance(square, king) == 1 &&
+      !position.IsSquareAttackedByBlackWithSquareEmptied(FileOf(square), RankOf(square), king))
     return true;
   if (bKingOnly) return false;
   uint8_t taker;
-  if (FindWhiteAttackerOfSquare<NoKing, SkipPinned>(FileOf(square), RankOf(square), taker)) return true;
+  if (position.FindWhiteAttackerOfSquare<NoKing, SkipPinned>(FileOf(square), RankOf(square), taker)) return true;
   // A pawn that has just made its double step beside a white pawn.
-  const TMove& last = m_LastMove;
-  if (m_Board[square] != BLACK_PAWN || RankOf(square) != 4 || last.m_To != square || last.m_From != square + 16)
+  const TMove& last = position.m_LastMove;
+  if (position.m_Board[square] != BLACK_PAWN || RankOf(square) != 4 || last.m_To != square ||
+      last.m_From != square + 16)
     return false;
   for (int side : {-1, 1}) {
     const int file = FileOf(square) + side;
-    if (file < 0 || file > 7 || m_Board[MakeSquare(file, 4)] != WHITE_PAWN) continue;
+    if (file < 0 || file > 7 || position.m_Board[MakeSquare(file, 4)] != WHITE_PAWN) continue;
     const TMove capture{TSquare(MakeSquare(file, 4)), TSquare(square + 8), 0, 0};
-    if (!DoesWhiteMoveExposeKing(capture)) return true;
+    if (!position.DoesWhiteMoveExposeKing(capture)) return true;
   }
   return false;
 }
 
-bool TChessboard::IsBlackKingTrappedBetweenTwoPawns() {
-  const int king = m_BlackKing.Square(), file = FileOf(king);
+bool IsBlackKingTrappedBetweenTwoPawns(TChessboard& position) {
+  const int king = position.m_BlackKing.Square(), file = FileOf(king);
   if (RankOf(king) != SEVENTH_RANK || file == 0 || file == 7) return false;
-  if (IsBlack(m_Board[king + 8])) return false;
+  if (IsBlack(position.m_Board[king + 8])) return false;
   for (int side : {-1, 1}) {
     const int pawn = king + side, promotion = pawn + 8;
-    if (m_Board[pawn] != WHITE_PAWN || m_Board[promotion] != EMPTY || IsFigurePinnedForMove<WHITE>(pawn, promotion))
+    if (position.m_Board[pawn] != WHITE_PAWN || position.m_Board[promotion] != EMPTY ||
+        position.IsFigurePinnedForMove<WHITE>(pawn, promotion))
       return false;
   }
   // With its pawn gone, no black figure but the king may reach either square.
   for (int side : {-1, 1}) {
     const int pawn = king + side, promotion = pawn + 8;
-    if (IsSquareAttackedByBlackExceptKingWithSquareEmptied(FileOf(promotion), RankOf(promotion), pawn)) return false;
+    if (position.IsSquareAttackedByBlackExceptKingWithSquareEmptied(FileOf(promotion), RankOf(promotion), pawn))
+      return false;
   }
   return true;
 }
 
-int TChessboard::CountPromotionCheckOrTempoDelay() {
-  const int checker = m_WhiteKingChecker;
+// Steps of the promotion race: the delays added to the pawn's move count,
+// whether White can take the black figure on the square, and the trap of a
+// black king on the seventh rank between two white pawns.
+int CountPromotionCheckOrTempoDelay(TChessboard& position) {
+  const int checker = position.m_WhiteKingChecker;
   if (checker != CHECKER_NONE) {
     // A check costs a move, unless White takes a checker that guards the pawn's way.
-    const bool bTakesGuard = checker != CHECKER_DOUBLE && m_Board[checker] != BLACK_PAWN &&
-                             IsBlackFigureGuardingWhitePawnPath(checker) && CanWhiteTakeBlackFigureOn(checker);
+    const bool bTakesGuard = checker != CHECKER_DOUBLE && position.m_Board[checker] != BLACK_PAWN &&
+                             position.IsBlackFigureGuardingWhitePawnPath(checker) &&
+                             CanWhiteTakeBlackFigureOn(position, checker);
     return bTakesGuard ? 0 : 1;
   }
-  if (!IsAnyBlackFigureOpenToTacticalTest() || HasWhiteApproachMoveTowardBlackKing()) return 0;
-  const int king = m_BlackKing.Square();
+  if (!position.IsAnyBlackFigureOpenToTacticalTest() || position.HasWhiteApproachMoveTowardBlackKing()) return 0;
+  const int king = position.m_BlackKing.Square();
   if (RankOf(king) == SEVENTH_RANK) {
     for (int side : {-1, 1}) {
       const int file = FileOf(king) + side;
       if (file < 0 || file > 7) continue;
       const int pawn = king + side, promotion = pawn + 8;
-      const bool bCouldPromote = m_Board[pawn] == WHITE_PAWN && m_Board[promotion] == EMPTY &&
-                                 !IsSquareAttackedByWhite(FileOf(promotion), RankOf(promotion)) &&
-                                 !IsSquareAttackedByBlackExceptKing(FileOf(promotion), RankOf(promotion)) &&
-                                 !IsFigurePinnedForMove<WHITE>(pawn, promotion);
+      const bool bCouldPromote = position.m_Board[pawn] == WHITE_PAWN && position.m_Board[promotion] == EMPTY &&
+                                 !position.IsSquareAttackedByWhite(FileOf(promotion), RankOf(promotion)) &&
+                                 !position.IsSquareAttackedByBlackExceptKing(FileOf(promotion), RankOf(promotion)) &&
+                                 !position.IsFigurePinnedForMove<WHITE>(pawn, promotion);
       if (!bCouldPromote) continue;
-      if (IsBlackKingTrappedBetweenTwoPawns() || !TestWhitePawnPromotionBesideBlackKing() ||
-          HasWhiteWinningCheckWithBlackKingBesidePawns())
+      if (IsBlackKingTrappedBetweenTwoPawns(position) || !position.TestWhitePawnPromotionBesideBlackKing() ||
+          position.HasWhiteWinningCheckWithBlackKingBesidePawns())
         return 0;
       break;
     }
   }
-  if (HasWhitePawnSafePromotion()) return 0;
+  if (position.HasWhitePawnSafePromotion()) return 0;
   // Black has a waiting move White cannot punish by taking the figure.
   TSquareSet mobile;
-  if (CollectMobileBlackFiguresExceptKing(&mobile) == 0 || mobile.m_nCount == 0) return 0;
-  return CanWhiteTakeBlackFigureOn(mobile.m_aSquares[0]) ? 0 : 1;
+  if (position.CollectMobileBlackFiguresExceptKing(&mobile) == 0 || mobile.m_nCount == 0) return 0;
+  return CanWhiteTakeBlackFigureOn(position, mobile.m_aSquares[0]) ? 0 : 1;
 }
 
-int TChessboard::CountBlockingBlackRookOrQueenDelay() {
-  if (m_aFigureCounts[FC_BLACK_ROOKS] + m_aFigureCounts[FC_BLACK_QUEENS] == 0) return 0;
+int CountBlockingBlackRookOrQueenDelay(TChessboard& position) {
+  if (position.m_aFigureCounts[FC_BLACK_ROOKS] + position.m_aFigureCounts[FC_BLACK_QUEENS] == 0) return 0;
   for (int square = 57; square <= 62; ++square)
-    if (m_Board[square] != EMPTY) return 0;
+    if (position.m_Board[square] != EMPTY) return 0;
   auto blocksFrom = [&](int from) {
-    if (RankOf(from) == EIGHTH_RANK || CanWhiteTakeBlackFigureOn(from)) return false;
+    if (RankOf(from) == EIGHTH_RANK || CanWhiteTakeBlackFigureOn(position, from)) return false;
     const int file = FileOf(from), below = EIGHTH_RANK - RankOf(from);
     int targets[3] = {MakeSquare(file, EIGHTH_RANK), -1, -1};
-    if (m_Board[from] == BLACK_QUEEN) {
+    if (position.m_Board[from] == BLACK_QUEEN) {
       if (file - below >= 0) targets[1] = MakeSquare(file - below, EIGHTH_RANK);
       if (file + below <= 7) targets[2] = MakeSquare(file + below, EIGHTH_RANK);
     }
     for (int target : targets) {
-      if (target < 0 || IsBlack(m_Board[target]) || target == m_WhiteKing.Square()) continue;
-      if (!IsPathEmpty(from, target)) continue;
+      if (target < 0 || IsBlack(position.m_Board[target]) || target == position.m_WhiteKing.Square()) continue;
+      if (!position.IsPathEmpty(from, target)) continue;
       const TMove move{TSquare(from), TSquare(target), 0, 0};
-      if (!IsFigurePinnedForMove<BLACK>(from, target) && !CanWhiteCaptureOnSquareAfterMove(target, move)) return true;
+      if (!position.IsFigurePinnedForMove<BLACK>(from, target) &&
+          !position.CanWhiteCaptureOnSquareAfterMove(target, move))
+        return true;
     }
     return false;
   };
   bool bBlocker = false;
   for (TFigureCode kind : {BLACK_ROOK, BLACK_QUEEN}) {
     for (int square = 0; square < 64 && !bBlocker; ++square)
-      if (m_Board[square] == kind) bBlocker = blocksFrom(square);
+      if (position.m_Board[square] == kind) bBlocker = blocksFrom(square);
     if (bBlocker) break;
   }
-  if (!bBlocker || IsBlackKingTrappedBetweenTwoPawns() || HasWhitePawnSafePromotion()) return 0;
+  if (!bBlocker || IsBlackKingTrappedBetweenTwoPawns(position) || position.HasWhitePawnSafePromotion()) return 0;
   return 1;
 }
+
+}  // namespace
 
 int TChessboard::CountPawnEndingTempoDelay() {
   if (CountWhiteOfficers(*this) != 0 || CountBlackOfficers(*this) == 0) return 0;
@@ -246,10 +271,12 @@ bool TChessboard::IsBlackKingFreeAgainstLightMaterial(int parentFlights) {
   }
   if (bNearKingBound && kings <= 3 && flights < 6 + minors + (CountWhitePawnsBelowBlackKing() > 1 ? 1 : 0)) return false;
   if (HasWhitePressureOnBlackKing()) return false;
-  if (queens > 0 && minors >= 2 && (minors > 2 || CountWhitePawnsBelowBlackKing() > 0 || !PassesQueenTestAgainstBlackKing()))
+  if (queens > 0 && minors >= 2 &&
+      (minors > 2 || CountWhitePawnsBelowBlackKing() > 0 || !PassesQueenTestAgainstBlackKing(*this)))
     return false;
   if (parentFlights < 6) return false;
-  if (queens > 0 && (!PassesQueenTestAgainstBlackKing() || (kings <= 3 && minors > 0 && !AreTwoBlackFiguresMobile())))
+  if (queens > 0 &&
+      (!PassesQueenTestAgainstBlackKing(*this) || (kings <= 3 && minors > 0 && !AreTwoBlackFiguresMobile())))
     return false;
   if (CountBlackKingSecondRingEscapes<2>() <= 2) return false;
   int extra = 0;
@@ -282,7 +309,7 @@ bool TChessboard::IsFewFigureEndingOutOfTime() {
   if (probeParent && probeParent->m_nMoves + 5 >= probeParent->m_nRootMoves && CountSquares(m_bbOccupied) < 8)
     return false;
   return BlackKingEdgeDistance() > 0 ? IsLightEndingOffEdgeOutOfTime(whiteMoves)
-                                     : IsLightEndingOnEdgeOutOfTime(whiteMoves);
+                                     : IsLightEndingOnEdgeOutOfTime(*this, whiteMoves);
 }
 
 bool TChessboard::IsHeavyWithMinorOutOfTime(int whiteMoves) {
@@ -295,7 +322,7 @@ bool TChessboard::IsHeavyWithMinorOutOfTime(int whiteMoves) {
   if (m_aFigureCounts[FC_WHITE_QUEENS] > 0 && CountWhiteNonPawnFiguresControllingBlackKingZone<King, MarkPinned>() >= 2)
     return false;
   return CountBlackKingFlightSquaresKingLifted() >= 5 && !HasWhitePressureOnBlackKing() &&
-         PassesQueenTestAgainstBlackKing();
+         PassesQueenTestAgainstBlackKing(*this);
 }
 
 bool TChessboard::IsLightEndingOffEdgeOutOfTime(int whiteMoves) {
@@ -306,7 +333,7 @@ bool TChessboard::IsLightEndingOffEdgeOutOfTime(int whiteMoves) {
   const int flights = CountBlackKingFlightSquaresKingLifted();
   if (flights < 5 || (flights == 5 && kings <= 3 && CountFreeSquaresOfBlackKingTowardWhiteKing() >= 3)) return false;
   if (CountFreeSquaresTwoFromBlackKingKingLifted() < 12) return false;
-  if (HasWhitePressureOnBlackKing() || !PassesQueenTestAgainstBlackKing()) return false;
+  if (HasWhitePressureOnBlackKing() || !PassesQueenTestAgainstBlackKing(*this)) return false;
   // The white king's way to the black king.
   const int race = queens > 0 ? kings - 2 + GetDistanceToEdgeOrWhitePawn(king) : kings + edge - 2;
   if (whiteMoves > race || (whiteMoves == race && !AreTwoBlackFiguresMobile())) return false;
@@ -340,26 +367,32 @@ bool TChessboard::IsLightEndingOffEdgeOutOfTime(int whiteMoves) {
   return whiteMoves < queening + checkDelay;
 }
 
-bool TChessboard::IsLightEndingOnEdgeOutOfTime(int whiteMoves) {
-  const int queens = m_aFigureCounts[FC_WHITE_QUEENS], heavy = queens + m_aFigureCounts[FC_WHITE_ROOKS];
-  const int minors = m_aFigureCounts[FC_WHITE_BISHOPS] + m_aFigureCounts[FC_WHITE_KNIGHTS];
-  const int king = m_BlackKing.Square(), file = FileOf(king), rank = RankOf(king);
-  if (heavy + minors > 1 || IsCorner(king) || SquareDistance(king, m_WhiteKing.Square()) < whiteMoves + 2) return false;
-  const TChessboard* probeStart = m_pSearchData->m_pProbeStart;
+namespace {
+
+bool IsLightEndingOnEdgeOutOfTime(TChessboard& position, int whiteMoves) {
+  const int queens = position.m_aFigureCounts[FC_WHITE_QUEENS],
+            heavy = queens + position.m_aFigureCounts[FC_WHITE_ROOKS];
+  const int minors = position.m_aFigureCounts[FC_WHITE_BISHOPS] + position.m_aFigureCounts[FC_WHITE_KNIGHTS];
+  const int king = position.m_BlackKing.Square(), file = FileOf(king), rank = RankOf(king);
+  if (heavy + minors > 1 || IsCorner(king) || SquareDistance(king, position.m_WhiteKing.Square()) < whiteMoves + 2)
+    return false;
+  const TChessboard* probeStart = position.m_pSearchData->m_pProbeStart;
   const TChessboard* probeParent = probeStart ? probeStart->m_pParent : nullptr;
   if (probeParent && probeParent->m_nMoves + 7 >= probeParent->m_nRootMoves) return false;
-  if (CountBlackFiguresInBlackKingBox() != 0) return false;
+  if (position.CountBlackFiguresInBlackKingBox() != 0) return false;
   for (int above = rank + 1; above <= SEVENTH_RANK; ++above)
-    if (m_Board[MakeSquare(file, above)] == BLACK_PAWN) return false;
-  if (CountWhitePawnsInWideZoneOfBlackKing() != 0) return false;
-  if (HasWhiteApproachMoveTowardBlackKing() || !PassesQueenTestAgainstBlackKing()) return false;
-  if (m_aFigureCounts[FC_WHITE_PAWNS] > 0) {
-    const int pawnMoves = GetMinWhitePawnMovesToPromotion();
-    if (pawnMoves < whiteMoves + (DoesBlackKingBlockPawnRace(*this, pawnMoves) ? 1 : 0)) return false;
+    if (position.m_Board[MakeSquare(file, above)] == BLACK_PAWN) return false;
+  if (position.CountWhitePawnsInWideZoneOfBlackKing() != 0) return false;
+  if (position.HasWhiteApproachMoveTowardBlackKing() || !PassesQueenTestAgainstBlackKing(position)) return false;
+  if (position.m_aFigureCounts[FC_WHITE_PAWNS] > 0) {
+    const int pawnMoves = position.GetMinWhitePawnMovesToPromotion();
+    if (pawnMoves < whiteMoves + (DoesBlackKingBlockPawnRace(position, pawnMoves) ? 1 : 0)) return false;
   }
-  if (GetNearestBlockedBlackPawnDistance(king) < whiteMoves) return false;
-  if (queens > 0 && m_WhiteKingChecker == CHECKER_NONE && AnyWhitePawnPassesTest()) return false;
+  if (position.GetNearestBlockedBlackPawnDistance(king) < whiteMoves) return false;
+  if (queens > 0 && position.m_WhiteKingChecker == CHECKER_NONE && position.AnyWhitePawnPassesTest()) return false;
   const int onBackRank = rank == EIGHTH_RANK ? 1 : 0;
-  if (queens + onBackRank > 0 && GetMinWhitePawnRunBeforeBlackKing() < whiteMoves + onBackRank) return false;
-  return AreTwoBlackFiguresMobileTwin();
+  if (queens + onBackRank > 0 && position.GetMinWhitePawnRunBeforeBlackKing() < whiteMoves + onBackRank) return false;
+  return position.AreTwoBlackFiguresMobileTwin();
 }
+
+}  // namespace

@@ -20,6 +20,10 @@
 
 namespace {
 
+int8_t ApplyStrictUnblockedFigureRules(TChessboard& position);
+uint8_t CountAttackersOfBlockedKing(const TChessboard& position);
+uint8_t CountInnerFlightsWithKingLifted(TChessboard& position);
+
 // Indices of the problem's start material (kings counted with the figures).
 constexpr int START_WHITE_FIGURES = 2;
 constexpr int START_BLACK_FIGURES = 4;
@@ -105,29 +109,34 @@ int8_t TChessboard::ApplyUnblockedFigureRules(TPatternCall& call) {
     if (pawn < 40 && (pawn < 32 || HasBlackNonPawnLegalMove() > 0)) return PATTERN_DOUBTFUL;
   }
   if (data.m_nDLFUSquares == 0) return PATTERN_GO_ON;
-  return data.m_bDLFUEff ? ApplyLenientUnblockedFigureRules(call, bPawnsHeld, flights) : ApplyStrictUnblockedFigureRules();
+  return data.m_bDLFUEff ? ApplyLenientUnblockedFigureRules(call, bPawnsHeld, flights)
+                         : ApplyStrictUnblockedFigureRules(*this);
 }
 
-int8_t TChessboard::ApplyStrictUnblockedFigureRules() {
-  const TSearchData& data = *m_pSearchData;
-  const int from = m_LastMove.m_From, to = m_LastMove.m_To;
+namespace {
+
+int8_t ApplyStrictUnblockedFigureRules(TChessboard& position) {
+  const TSearchData& data = *position.m_pSearchData;
+  const int from = position.m_LastMove.m_From, to = position.m_LastMove.m_To;
   for (uint8_t i = 0; i < data.m_nDLFUSquares; ++i) {
     const TSquare listed = data.m_aDLFUSquares[i];
     if (from != listed) continue;
     // A figure that came to the listed square during the line is not the
     // listed one.
     bool bArrivedLater = false;
-    for (const TChessboard* p = m_pParent; p && p->m_pParent && !bArrivedLater; p = p->m_pParent)
+    for (const TChessboard* p = position.m_pParent; p && p->m_pParent && !bArrivedLater; p = p->m_pParent)
       bArrivedLater = p->m_LastMove.m_To == listed;
     if (bArrivedLater) continue;
-    if (HasForcedMateWithSingleDefencesInPlies(7)) return PATTERN_DROP;
-    if (m_pParent && IsOfficerKind(KindOf(m_pParent->m_Board[to]))) return PATTERN_DOUBTFUL;
-    if (IsSquareAttackedByBlack(FileOf(to), RankOf(to))) return PATTERN_DOUBTFUL;
-    if (!IsSquareAttackedByWhite(FileOf(to), RankOf(to))) return PATTERN_DOUBTFUL;
+    if (position.HasForcedMateWithSingleDefencesInPlies(7)) return PATTERN_DROP;
+    if (position.m_pParent && IsOfficerKind(KindOf(position.m_pParent->m_Board[to]))) return PATTERN_DOUBTFUL;
+    if (position.IsSquareAttackedByBlack(FileOf(to), RankOf(to))) return PATTERN_DOUBTFUL;
+    if (!position.IsSquareAttackedByWhite(FileOf(to), RankOf(to))) return PATTERN_DOUBTFUL;
     // The figure stands en prise and undefended: White simply takes it.
   }
   return PATTERN_GO_ON;
 }
+
+}  // namespace
 
 int8_t TChessboard::ApplyLenientUnblockedFigureRules(TPatternCall& call, bool bPawnsHeld, uint8_t flights) {
   TSearchData& data = *m_pSearchData;
@@ -155,70 +164,78 @@ int8_t TChessboard::ApplyLenientUnblockedFigureRules(TPatternCall& call, bool bP
 
 // Shared steps.
 
-bool TChessboard::IsCornerRookNetHolding() const {
+namespace {
+
+// Their shared steps: reasons to let the figure go, the short mate probes
+// (BLOCKED_* answers) and the fallbacks when no probe found a mate.
+bool IsCornerRookNetHolding(const TChessboard& position) {
   // A rook next to the cornered king, backed on its lines and with a bishop
   // or queen behind it on the diagonal, holds the king whatever else moves.
-  const int king = m_BlackKing.Square();
-  if (!IsCornerSquare(king) || m_aFigureCounts[FC_WHITE_QUEENS] + m_aFigureCounts[FC_WHITE_ROOKS] < 2) return false;
+  const int king = position.m_BlackKing.Square();
+  if (!IsCornerSquare(king) || position.m_aFigureCounts[FC_WHITE_QUEENS] + position.m_aFigureCounts[FC_WHITE_ROOKS] < 2)
+    return false;
   const int net = CornerDiagonalNeighbour(king);
-  if (m_Board[net] != WHITE_ROOK || !IsSquareBackedByWhiteRookOrQueen(FileOf(net), RankOf(net))) return false;
+  if (position.m_Board[net] != WHITE_ROOK || !position.IsSquareBackedByWhiteRookOrQueen(FileOf(net), RankOf(net)))
+    return false;
   const int fileStep = Sign(FileOf(net) - FileOf(king)), rankStep = Sign(RankOf(net) - RankOf(king));
-  const TSquare behind = FirstOccupiedOnRay(m_bbOccupied, net, fileStep, rankStep);
-  return behind != NO_SQUARE && HasAllBits(m_Board[behind], WHITE | BISHOP);
+  const TSquare behind = FirstOccupiedOnRay(position.m_bbOccupied, net, fileStep, rankStep);
+  return behind != NO_SQUARE && HasAllBits(position.m_Board[behind], WHITE | BISHOP);
 }
 
-bool TChessboard::HasWhitePromotionEscape(int target) {
+bool HasWhitePromotionEscape(TChessboard& position, int target) {
   // With a queen on the board a new one decides: White does not need the
   // blocked figure to stay put.
-  if (!m_aFigureCounts[FC_WHITE_QUEENS]) return false;
-  if (FindWhitePawnWithLegalPromotion() != 0) return true;
-  if (m_WhiteKingChecker != CHECKER_NONE) {
-    const TSquare pawn = FindWhitePawnWithPromotionMove();
-    if (pawn != 0 && !IsSquareAttackedByBlack(FileOf(pawn), RankOf(pawn)) &&
-        (g_abbKingAttacks[pawn] & RankSquares(RankOf(pawn)) & FiguresWithBits(WHITE, PAWN)) &&
-        HasWhiteKingFlightSquareInCheck())
+  if (!position.m_aFigureCounts[FC_WHITE_QUEENS]) return false;
+  if (position.FindWhitePawnWithLegalPromotion() != 0) return true;
+  if (position.m_WhiteKingChecker != CHECKER_NONE) {
+    const TSquare pawn = position.FindWhitePawnWithPromotionMove();
+    if (pawn != 0 && !position.IsSquareAttackedByBlack(FileOf(pawn), RankOf(pawn)) &&
+        (g_abbKingAttacks[pawn] & RankSquares(RankOf(pawn)) & position.FiguresWithBits(WHITE, PAWN)) &&
+        position.HasWhiteKingFlightSquareInCheck())
       return true;
   }
-  return CanWhiteMoveOntoSquareAndPromote(target);
+  return position.CanWhiteMoveOntoSquareAndPromote(target);
 }
 
-int TChessboard::RaiseOfficerBalance(int balance) {
+int RaiseOfficerBalance(TChessboard& position, int balance) {
   // An unstoppable pawn is worth an officer while the balance is even or
   // slightly in White's favour.
-  if (balance == 0 || balance == 1) balance += IsWhitePawnPromotionUnstoppable();
+  if (balance == 0 || balance == 1) balance += position.IsWhitePawnPromotionUnstoppable();
   return balance;
 }
 
-bool TChessboard::IsOtherListedFigureAway(uint8_t index) const {
-  const TSearchData& data = *m_pSearchData;
+bool IsOtherListedFigureAway(const TChessboard& position, uint8_t index) {
+  const TSearchData& data = *position.m_pSearchData;
   if (data.m_nDLFUSquares < 2) return false;
   for (uint8_t j = 0; j < data.m_nDLFUSquares; ++j) {
-    const TSquare present = m_aDLFUSquares[j];
+    const TSquare present = position.m_aDLFUSquares[j];
     if (j != index && present != NO_SQUARE && SquareDistance(present, data.m_aDLFUSquares[j]) > 1) return true;
   }
   return false;
 }
 
-uint8_t TChessboard::ProbeMateWithinThreePlies(bool bCheckPair, uint8_t index) {
+uint8_t ProbeMateWithinThreePlies(TChessboard& board, bool bCheckPair, uint8_t index) {
   const auto plain = [bCheckPair](TChessboard& position) {
     return uint8_t(bCheckPair ? position.HasMateInTwoBySingleReplyCheck() : position.HasMateWithinThreePlies());
   };
-  if (m_nMoves <= 3) return plain(*this);
+  if (board.m_nMoves <= 3) return plain(board);
   // Deeper down, the probe knows the figure under examination while the
   // other listed figures are at home.
-  const bool bBlockedForm = m_nMoves > 7 && !IsOtherListedFigureAway(index);
-  TChessboard& probe = CopyToChildSlot(*this);
-  probe.m_pParent = m_pParent;
+  const bool bBlockedForm = board.m_nMoves > 7 && !IsOtherListedFigureAway(board, index);
+  TChessboard& probe = CopyToChildSlot(board);
+  probe.m_pParent = board.m_pParent;
   probe.m_nMoves = 3;
   if (!bBlockedForm) return plain(probe);
   return bCheckPair ? probe.HasMateInTwoBySingleReplyCheckForBlockedFigure()
                     : probe.HasMateWithinThreePliesForBlockedFigure();
 }
 
+}  // namespace
+
 uint8_t TChessboard::ProbeMateWithinFivePlies(uint8_t index) {
   if (m_nMoves <= 3) return HasMateWithinThreePlies();
   if (m_nMoves <= 5) return HasMateWithinFivePlies();
-  const bool bBlockedForm = m_nMoves > 7 && !IsOtherListedFigureAway(index);
+  const bool bBlockedForm = m_nMoves > 7 && !IsOtherListedFigureAway(*this, index);
   TChessboard& probe = CopyToChildSlot(*this);
   probe.m_pParent = m_pParent;
   probe.m_nMoves = 5;
@@ -256,7 +273,7 @@ TChessboard::TUnblockOutcome TChessboard::JudgeListedHeavyFigure(TListedFigureEx
     const TSquare before = m_pParent->m_pParent->m_aDLFUSquares[exam.index];
     if (before != NO_SQUARE && SquareDistance(before, exam.listed) <= 1) return TUnblockOutcome::NextEntry;
   }
-  if (IsCornerRookNetHolding()) return TUnblockOutcome::NextEntry;
+  if (IsCornerRookNetHolding(*this)) return TUnblockOutcome::NextEntry;
   // Black's last heavy figure took an officer on the eighth rank: only a
   // pawn that takes it back promoting, where Black cannot answer, lets the
   // en-prise test below decide.
@@ -275,9 +292,9 @@ TChessboard::TUnblockOutcome TChessboard::JudgeListedHeavyFigure(TListedFigureEx
                        (IsSquareAttackedByWhite(file, rank) &&
                         (!IsSquareAttackedByBlack(file, rank) || CanWhiteCaptureOnSquareKeepingPromotion(s)))))
     return TUnblockOutcome::Mark;
-  if (HasWhitePromotionEscape(s)) return TUnblockOutcome::NextEntry;
+  if (HasWhitePromotionEscape(*this, s)) return TUnblockOutcome::NextEntry;
 
-  const int balance = RaiseOfficerBalance(exam.OfficerBalance());
+  const int balance = RaiseOfficerBalance(*this, exam.OfficerBalance());
   bool bMatingAttack = false;
   if (balance >= 2) {
     if (m_SpecialHeuristics & SH_SEASNAKE) return TUnblockOutcome::Mark;
@@ -291,7 +308,7 @@ TChessboard::TUnblockOutcome TChessboard::JudgeListedHeavyFigure(TListedFigureEx
         CountWhiteNonPawnFiguresNearBlackKing() >= 3)
       return TUnblockOutcome::NextEntry;
     if (HasForcedMateWithSingleDefences()) return TUnblockOutcome::NextEntry;
-    if (auto verdict = exam.ProbeVerdict(ProbeMateWithinThreePlies(false, exam.index))) return *verdict;
+    if (auto verdict = exam.ProbeVerdict(ProbeMateWithinThreePlies(*this, false, exam.index))) return *verdict;
     // Two queens bearing on the king still mate by the shortcut search.
     if (m_nMoves < 5 || m_aFigureCounts[FC_WHITE_QUEENS] < 2 || CountWhiteQueensReachingBlackKingZone() < 2 ||
         !FindMateWithShortcutBelow5Plies())
@@ -299,7 +316,7 @@ TChessboard::TUnblockOutcome TChessboard::JudgeListedHeavyFigure(TListedFigureEx
     return TUnblockOutcome::NextEntry;
   }
   if (HasWhiteMateBySafeOrCapturingChecksWithinSevenPlies()) return TUnblockOutcome::NextEntry;
-  if (auto verdict = exam.ProbeVerdict(ProbeMateWithinThreePlies(true, exam.index))) return *verdict;
+  if (auto verdict = exam.ProbeVerdict(ProbeMateWithinThreePlies(*this, true, exam.index))) return *verdict;
   return ApplyQuietThreatFallback();
 }
 
@@ -333,10 +350,10 @@ TChessboard::TUnblockOutcome TChessboard::JudgeListedMinorFigure(TListedFigureEx
                         (IsSquareAttackedByWhite(file, rank) && !IsSquareAttackedByBlack(file, rank));
   if (bEnPrise && !bCapture) return TUnblockOutcome::Mark;
   if (bEnPrise && bCapture && HasWhiteMateInTwoByCaptureOn(s)) return TUnblockOutcome::NextEntry;
-  if (IsCornerRookNetHolding()) return TUnblockOutcome::NextEntry;
-  if (HasWhitePromotionEscape(s)) return TUnblockOutcome::NextEntry;
+  if (IsCornerRookNetHolding(*this)) return TUnblockOutcome::NextEntry;
+  if (HasWhitePromotionEscape(*this, s)) return TUnblockOutcome::NextEntry;
 
-  const int balance = RaiseOfficerBalance(exam.OfficerBalance());
+  const int balance = RaiseOfficerBalance(*this, exam.OfficerBalance());
   int nearOfficers = -1;
   if (balance >= 1) {
     nearOfficers = CountBlackOfficersNearBlackKingExcept(s);
@@ -387,9 +404,10 @@ TChessboard::TUnblockOutcome TChessboard::JudgeMatingAttackOnBlockedKing(TListed
   if (nearOfficers == 0 && CountWhiteNonPawnFiguresNextToBlackKing() >= 2 && CountWhiteNonPawnFiguresNearBlackKing() >= 3)
     return TUnblockOutcome::NextEntry;
   if (HasForcedMateWithSingleDefences()) return exam.bRankLower ? TUnblockOutcome::NextEntry : TUnblockOutcome::Drop;
-  const int attackers = CountAttackersOfBlockedKing() + IsCornerSquare(m_BlackKing.Square());
-  const uint8_t answer = attackers >= 4 && CountFreeBlackOfficers() <= 1 ? ProbeMateWithinFivePlies(exam.index)
-                                                                        : ProbeMateWithinThreePlies(false, exam.index);
+  const int attackers = CountAttackersOfBlockedKing(*this) + IsCornerSquare(m_BlackKing.Square());
+  const uint8_t answer = attackers >= 4 && CountFreeBlackOfficers() <= 1
+                             ? ProbeMateWithinFivePlies(exam.index)
+                             : ProbeMateWithinThreePlies(*this, false, exam.index);
   if (auto verdict = exam.ProbeVerdict(answer)) return *verdict;
   return ApplyTargetFallback(exam);
 }
@@ -400,36 +418,49 @@ TChessboard::TUnblockOutcome TChessboard::JudgeAttackWithoutLead(TListedFigureEx
   // or every move).
   const auto probeOrFallBack = [&](bool bCheckPair) {
     if (HasForcedMateWithSingleDefences()) return TUnblockOutcome::NextEntry;
-    if (auto verdict = exam.ProbeVerdict(ProbeMateWithinThreePlies(bCheckPair, exam.index))) return *verdict;
+    if (auto verdict = exam.ProbeVerdict(ProbeMateWithinThreePlies(*this, bCheckPair, exam.index))) return *verdict;
     return ApplyTargetFallback(exam);
   };
   if (!m_aFigureCounts[FC_WHITE_QUEENS]) return probeOrFallBack(!(bKingOnEdge && WasWhiteLastMoveCapture(*this)));
-  if (balance >= 1 && CountWhiteOfficers(*this) >= 2 && CountInnerFlightsWithKingLifted() <= 1 && HasWhiteSafeMove())
+  if (balance >= 1 && CountWhiteOfficers(*this) >= 2 && CountInnerFlightsWithKingLifted(*this) <= 1 &&
+      HasWhiteSafeMove())
     return TUnblockOutcome::NextEntry;
   if (!bKingOnEdge || bCapture) return probeOrFallBack(true);
   // The queen against a king on the edge: a mate found tolerates the move.
   if (HasForcedMateWithSingleDefences()) return TUnblockOutcome::NextEntry;
-  const uint8_t answer = CountAttackersOfBlockedKing() >= 4 && CountFreeBlackOfficers() <= 1
+  const uint8_t answer = CountAttackersOfBlockedKing(*this) >= 4 && CountFreeBlackOfficers() <= 1
                              ? ProbeMateWithinFivePlies(exam.index)
-                             : ProbeMateWithinThreePlies(false, exam.index);
+                             : ProbeMateWithinThreePlies(*this, false, exam.index);
   if (answer == BLOCKED_MATE_BUT_QUIET) exam.bRankLower = true;
   return answer != BLOCKED_NO_MATE ? TUnblockOutcome::NextEntry : ApplyTargetFallback(exam);
 }
 
-uint8_t TChessboard::CountAttackersOfBlockedKing() const {
-  return CountWhiteFiguresCoveringBlackKingZone() + (KingDistance(*this) <= 3);
+namespace {
+
+// White's figures bearing on the black king's zone, the white king counted
+// within three squares; Black's officers beyond the listed figures; the
+// king's flights off the edge, the king lifted.
+uint8_t CountAttackersOfBlockedKing(const TChessboard& position) {
+  return position.CountWhiteFiguresCoveringBlackKingZone() + (KingDistance(position) <= 3);
 }
+
+}  // namespace
 
 int TChessboard::CountFreeBlackOfficers() const { return CountBlackOfficers(*this) - m_pSearchData->m_nDLFUSquares; }
 
-uint8_t TChessboard::CountInnerFlightsWithKingLifted() {
+namespace {
+
+uint8_t CountInnerFlightsWithKingLifted(TChessboard& position) {
   // The king's neighbours off the edge that hold no black figure and that
   // White does not attack.
-  TLiftedFigure king(*this, TSquare(m_BlackKing.Square()));
+  TLiftedFigure king(position, TSquare(position.m_BlackKing.Square()));
   uint8_t count = 0;
-  for (TBitboard near = g_abbKingAttacks[m_BlackKing.Square()]; near;) {
+  for (TBitboard near = g_abbKingAttacks[position.m_BlackKing.Square()]; near;) {
     const int square = PopLowestSquare(near);
-    count += !IsEdgeSquare(square) && !IsBlack(m_Board[square]) && !IsSquareAttackedByWhite(FileOf(square), RankOf(square));
+    count += !IsEdgeSquare(square) && !IsBlack(position.m_Board[square]) &&
+             !position.IsSquareAttackedByWhite(FileOf(square), RankOf(square));
   }
   return count;
 }
+
+}  // namespace

@@ -27,16 +27,15 @@ bool CachedAttack(uint8_t& entry, Ask ask) {
   return entry & Attacked;
 }
 
-}  // namespace
-
-bool TChessboard::IsRouteStepAttacked(int square, uint8_t* pAttacks) {
+// Steps of the black king's safe route.
+bool IsRouteStepAttacked(TChessboard& position, int square, uint8_t* pAttacks) {
   return CachedAttack<LIFTED_KNOWN, LIFTED_ATTACKED>(pAttacks[square], [&] {
-    TEmptiedSquare lifted(*this, m_BlackKing.Square());
-    return IsSquareAttackedByWhiteByRays(FileOf(square), RankOf(square));
+    TEmptiedSquare lifted(position, position.m_BlackKing.Square());
+    return position.IsSquareAttackedByWhiteByRays(FileOf(square), RankOf(square));
   });
 }
 
-bool TChessboard::IsRouteDetour(int step, const TSquare* pPath, int depth, uint8_t* pAttacks) {
+bool IsRouteDetour(TChessboard& position, int step, const TSquare* pPath, int depth, uint8_t* pAttacks) {
   for (int i = 0; i + 1 < depth; ++i) {
     const int earlier = pPath[i];
     if (SquareDistance(step, earlier) == 1) return true;
@@ -44,23 +43,25 @@ bool TChessboard::IsRouteDetour(int step, const TSquare* pPath, int depth, uint8
     // A free square next to both: the king had a shorter way.
     for (TBitboard common = g_abbKingAttacks[step] & g_abbKingAttacks[earlier]; common;) {
       const int square = PopLowestSquare(common);
-      if (IsBlack(m_Board[square])) continue;
+      if (IsBlack(position.m_Board[square])) continue;
       const bool attacked = CachedAttack<STANDING_KNOWN, STANDING_ATTACKED>(
-          pAttacks[square], [&] { return IsSquareAttackedByWhite(FileOf(square), RankOf(square)); });
+          pAttacks[square], [&] { return position.IsSquareAttackedByWhite(FileOf(square), RankOf(square)); });
       if (!attacked) return true;
     }
   }
   return false;
 }
 
+}  // namespace
+
 int8_t TChessboard::FindSafeBlackKingRoute(int depth, TSquare* pPath, int from, int target, uint8_t* pAttacks,
                                            int8_t* pResults) {
   const auto collect = [&](int square, int walked, TSquareSet& candidates) {
     for (TBitboard steps = g_abbKingAttacks[square] & ~FiguresOf(BLACK); steps;) {
       const int step = PopLowestSquare(steps);
-      if (IsRouteStepAttacked(step, pAttacks)) continue;
+      if (IsRouteStepAttacked(*this, step, pAttacks)) continue;
       if (std::find(pPath, pPath + walked, step) != pPath + walked) continue;
-      if (!IsRouteDetour(step, pPath, walked, pAttacks)) candidates.AddUnique(TSquare(step));
+      if (!IsRouteDetour(*this, step, pPath, walked, pAttacks)) candidates.AddUnique(TSquare(step));
     }
   };
   const int8_t found = WalkKingDepthFirst<false>(*this, depth, pPath, from, target, pResults, collect);
@@ -84,17 +85,18 @@ uint8_t TChessboard::FindSafeBlackKingRouteFromSquare(int from, int target, TSqu
 
 namespace {
 constexpr int8_t kBishopSteps[4][2] = {{-1, -1}, {-1, +1}, {+1, -1}, {+1, +1}};
-}  // namespace
 
-bool TChessboard::IsSafeBishopStop(int square, int bishop) {
-  const int whiteKing = m_WhiteKing.Square();
+bool IsSafeBishopStop(TChessboard& position, int square, int bishop) {
+  const int whiteKing = position.m_WhiteKing.Square();
   if (square == whiteKing) return false;
-  if (CanWhiteWinOnSquareAfterMove(FileOf(square), RankOf(square), bishop, square)) return false;
+  if (position.CanWhiteWinOnSquareAfterMove(FileOf(square), RankOf(square), bishop, square)) return false;
   if (SquareDistance(square, whiteKing) != 1) return true;
   // Beside the white king the bishop needs another black guard.
-  TEmptiedSquare lifted(*this, bishop);
-  return IsSquareAttackedByBlack(FileOf(square), RankOf(square));
+  TEmptiedSquare lifted(position, bishop);
+  return position.IsSquareAttackedByBlack(FileOf(square), RankOf(square));
 }
+
+}  // namespace
 
 void TChessboard::FillBlackBishopDistanceMap(int8_t* pDistances, TSquareList64& frontier, int bishop) {
   while (frontier.m_nCount) {
@@ -109,7 +111,7 @@ void TChessboard::FillBlackBishopDistanceMap(int8_t* pDistances, TSquareList64& 
           if (IsBlack(code) && square != bishop) break;
           if (pDistances[square] < 0) {
             pDistances[square] = int8_t(pDistances[from] + 1);
-            if (square == bishop || IsSafeBishopStop(square, bishop)) next.AddUnique(TSquare(square));
+            if (square == bishop || IsSafeBishopStop(*this, square, bishop)) next.AddUnique(TSquare(square));
           }
           // The walk passes on through the white king's square only.
           if (code != EMPTY && code != WHITE_KING) break;

@@ -12,6 +12,9 @@
 
 namespace {
 
+bool SearchForcedMateWithDynamicDLFU(TChessboard& position, int16_t whiteMoves, bool bTop = false);
+bool DoesWhiteMoveForceMateWithDynamicDLFU(TChessboard& position, TMove move, int16_t whiteMoves);
+
 uint8_t GenerateWhiteMovesInSquareOrder(const TChessboard& position, TMove* pMoves) {
   if (position.m_WhiteKingChecker != CHECKER_NONE) return position.GenerateWhiteCheckEvasions(pMoves);
   uint8_t count = 0;
@@ -23,7 +26,7 @@ uint8_t GenerateWhiteMovesInSquareOrder(const TChessboard& position, TMove* pMov
 }  // namespace
 
 uint8_t TChessboard::ProbeForcedMateWithDynamicDLFU(int16_t whiteMoves, uint8_t top) {
-  if (!top) return SearchForcedMateWithDynamicDLFU(whiteMoves) ? 1 : 0;
+  if (!top) return SearchForcedMateWithDynamicDLFU(*this, whiteMoves) ? 1 : 0;
   if (HasWhiteMateInOne()) return 1;
   TSearchData& data = *m_pSearchData;
   const uint8_t addedBefore = data.m_bDLFUDynamicPending;
@@ -33,7 +36,7 @@ uint8_t TChessboard::ProbeForcedMateWithDynamicDLFU(int16_t whiteMoves, uint8_t 
     TChessboardRestorer restorer(this);
     m_SpecialHeuristics |= SH_ASSERTBLACKKINGSURROUNDED;
     m_HeurParams = ComputeHeurParams();
-    mated = SearchForcedMateWithDynamicDLFU(whiteMoves, true);
+    mated = SearchForcedMateWithDynamicDLFU(*this, whiteMoves, true);
     keySquare = (m_SpecialHeuristics & SH_KEYSQUARE) != 0;
     added = data.m_bDLFUDynamicPending;
   }
@@ -43,19 +46,21 @@ uint8_t TChessboard::ProbeForcedMateWithDynamicDLFU(int16_t whiteMoves, uint8_t 
   return keySquare ? 1 : added;
 }
 
-bool TChessboard::SearchForcedMateWithDynamicDLFU(int16_t whiteMoves, bool bTop) {
-  if (!bTop && FindMateByIterativeDeepeningUpTo7Plies()) return true;
+namespace {
+
+bool SearchForcedMateWithDynamicDLFU(TChessboard& position, int16_t whiteMoves, bool bTop) {
+  if (!bTop && position.FindMateByIterativeDeepeningUpTo7Plies()) return true;
   TMove moves[MAX_SIDE_MOVES];
-  const uint8_t kept = ScoreAndFilterAttackerMoves(GenerateWhiteMovesInSquareOrder(*this, moves), moves);
-  if (m_SpecialHeuristics & SH_KEYSQUARE) return true;
+  const uint8_t kept = position.ScoreAndFilterAttackerMoves(GenerateWhiteMovesInSquareOrder(position, moves), moves);
+  if (position.m_SpecialHeuristics & SH_KEYSQUARE) return true;
   if (whiteMoves <= 0) return false;
   for (int i = 0; i < kept; ++i)
-    if (DoesWhiteMoveForceMateWithDynamicDLFU(moves[i], whiteMoves)) return true;
+    if (DoesWhiteMoveForceMateWithDynamicDLFU(position, moves[i], whiteMoves)) return true;
   return false;
 }
 
-bool TChessboard::DoesWhiteMoveForceMateWithDynamicDLFU(TMove move, int16_t whiteMoves) {
-  TChessboard& child = CopyToNextPly();
+bool DoesWhiteMoveForceMateWithDynamicDLFU(TChessboard& position, TMove move, int16_t whiteMoves) {
+  TChessboard& child = position.CopyToNextPly();
   if (child.MakeWhiteMove(move) == MM_NOTMADE) return false;
   TMove replies[MAX_SIDE_MOVES];
   const int count = child.GenerateLegalBlackMoves(replies);
@@ -64,8 +69,10 @@ bool TChessboard::DoesWhiteMoveForceMateWithDynamicDLFU(TMove move, int16_t whit
     if (made == MM_DEFENDS) return false;
     anyLegal = true;
     // Going back to a position of the line is Black's answer.
-    if (reply.FindRepeatedAncestor(m_pProblem ? m_pProblem->m_nPlies : reply.m_nMoves)) return false;
-    if (!reply.SearchForcedMateWithDynamicDLFU(static_cast<int16_t>(whiteMoves - 1), false)) return false;
+    if (reply.FindRepeatedAncestor(position.m_pProblem ? position.m_pProblem->m_nPlies : reply.m_nMoves)) return false;
+    if (!SearchForcedMateWithDynamicDLFU(reply, static_cast<int16_t>(whiteMoves - 1), false)) return false;
   }
   return anyLegal || child.m_BlackKingChecker != CHECKER_NONE;
 }
+
+}  // namespace

@@ -15,6 +15,9 @@
 
 namespace {
 
+bool IsTrackingBonusMove(TChessboard& position, TChessboard& child, const TMove& move, uint16_t depth,
+                         bool bTakesPromoted);
+
 constexpr int8_t NO_TRACKED_SQUARE = -1;
 // Plies by which the budget of Black's replies grows after White takes a
 // figure Black has just promoted: at the entry, and deeper down.
@@ -30,13 +33,13 @@ int8_t FollowTrackedFigure(int8_t tracked, const TMove& whiteMove, const TMove& 
   return reply.m_From == tracked ? int8_t(reply.m_To) : tracked;
 }
 
-}  // namespace
-
-bool TChessboard::IsMateInShallowTestRegister() const {
-  const TSearchData& data = *m_pSearchData;
-  const bool bDeepEnough = m_nMoves > 2 || (data.m_nProbeNesting != 0 && data.m_shProbeMoves != 0);
-  return m_nRootMoves > 9 && bDeepEnough && m_pParent && IsMateInTemporaryRegister();
+bool IsMateInShallowTestRegister(const TChessboard& position) {
+  const TSearchData& data = *position.m_pSearchData;
+  const bool bDeepEnough = position.m_nMoves > 2 || (data.m_nProbeNesting != 0 && data.m_shProbeMoves != 0);
+  return position.m_nRootMoves > 9 && bDeepEnough && position.m_pParent && position.IsMateInTemporaryRegister();
 }
+
+}  // namespace
 
 template <TChessboard::TFigureTrackingForm Form>
 bool TChessboard::SearchMateTrackingFigure(uint16_t budget, int8_t tracked, int8_t goal) {
@@ -46,7 +49,8 @@ bool TChessboard::SearchMateTrackingFigure(uint16_t budget, int8_t tracked, int8
   if constexpr (!bEntry) {
     if (budget == 1 || m_nMoves == 1) return false;
   }
-  const bool bRegisterMate = bChecker ? m_nRootMoves > 9 && IsMateInTemporaryRegister() : IsMateInShallowTestRegister();
+  const bool bRegisterMate =
+      bChecker ? m_nRootMoves > 9 && IsMateInTemporaryRegister() : IsMateInShallowTestRegister(*this);
   if (bRegisterMate) return true;
   if (bEntry || budget == 7 || budget == 8) {
     if (FindMateByIterativeDeepeningUpTo7Plies()) return true;
@@ -67,7 +71,7 @@ bool TChessboard::SearchMateTrackingFigure(uint16_t budget, int8_t tracked, int8
     const bool bTakesPromoted =
         bPromotionCase && move.m_To == m_LastMove.m_To && !child.CanBlackTakeNewWhiteFigure(move.m_To);
     bool bBonus = bTakesPromoted;
-    if constexpr (bChecker) bBonus = IsTrackingBonusMove(child, move, budget, bTakesPromoted);
+    if constexpr (bChecker) bBonus = IsTrackingBonusMove(*this, child, move, budget, bTakesPromoted);
     const uint16_t bonus = bBonus ? (bEntry ? ENTRY_PROMOTION_BONUS : DEEP_PROMOTION_BONUS) : 0;
     const uint16_t penalty = child.CanSideToMoveWinLastMovedFigure() ? LOSS_PENALTY : 0;
     const uint16_t replyBudget = std::max<int>(budget + bonus - penalty, MIN_REPLY_BUDGET);
@@ -110,21 +114,27 @@ bool TChessboard::FindMateTrackingBlackFigure(uint16_t depth, int8_t tracked, in
   return SearchMateTrackingFigure<TFigureTrackingForm::Checker>(depth, tracked, stop);
 }
 
+namespace {
+
 // Tracking a black checker, the reply budget grows after a queen promotion
 // Black cannot take (unless Black has just taken a white officer), and after
 // White safely takes a figure Black has just promoted, deep enough, when
 // White's previous move was a quiet queen promotion or threatened mate.
-bool TChessboard::IsTrackingBonusMove(TChessboard& child, const TMove& move, uint16_t depth, bool bTakesPromoted) {
+bool IsTrackingBonusMove(TChessboard& position, TChessboard& child, const TMove& move, uint16_t depth,
+                         bool bTakesPromoted) {
   if (move.PromotedKind() == QUEEN && !child.CanBlackTakeNewWhiteFigure(move.m_To)) {
-    const bool bBlackTookOfficer = m_pParent && KindOf(m_pParent->m_Board[m_LastMove.m_To]) >= BISHOP;
+    const bool bBlackTookOfficer =
+        position.m_pParent && KindOf(position.m_pParent->m_Board[position.m_LastMove.m_To]) >= BISHOP;
     if (!bBlackTookOfficer) return true;
   }
-  if (!bTakesPromoted || depth < 7 || !m_pParent) return false;
-  const TChessboard& afterWhite = *m_pParent;
+  if (!bTakesPromoted || depth < 7 || !position.m_pParent) return false;
+  const TChessboard& afterWhite = *position.m_pParent;
   if (afterWhite.m_BlackKingChecker != CHECKER_NONE) return false;
   if (afterWhite.m_LastMove.PromotedKind() == QUEEN) return true;
-  return DoesWhiteThreatenMateAtAncestor(child, *m_pParent);
+  return position.DoesWhiteThreatenMateAtAncestor(child, *position.m_pParent);
 }
+
+}  // namespace
 
 bool TChessboard::DoesWhiteThreatenMateAtAncestor(TChessboard& descendant, TChessboard& ancestor) {
   if (ancestor.m_BlackKingChecker != CHECKER_NONE) return false;

@@ -8,6 +8,12 @@
 #include "board/geometry.h"
 #include "board/search_data.h"
 
+namespace {
+
+bool IsCheckingReplyLostByCapture(TChessboard& position, TMove reply);
+
+}  // namespace
+
 bool TChessboard::CanWhiteCaptureCheckingFigure() {
   const uint8_t checker = m_WhiteKingChecker;
   if (checker >= 64 || checker != m_LastMove.m_To) return false;
@@ -69,11 +75,15 @@ bool TChessboard::AreRepliesMetByForcingSecondMoves(bool& bSecondMoveNeeded) {
     ++deferredCount;
   }
   if (deferredCount == 0) return bReplied || m_BlackKingChecker != CHECKER_NONE;
-  return deferredCount == 1 && IsCheckingReplyLostByCapture(deferred);
+  return deferredCount == 1 && IsCheckingReplyLostByCapture(*this, deferred);
 }
 
-bool TChessboard::IsCheckingReplyLostByCapture(TMove reply) {
-  TChessboard& after = CopyToChildSlot(*this);
+namespace {
+
+// Black to move: after the checking reply, a white capture onto its square
+// leaves every black reply met by a mate in one.
+bool IsCheckingReplyLostByCapture(TChessboard& position, TMove reply) {
+  TChessboard& after = CopyToChildSlot(position);
   if (after.MakeBlackMove(reply, false) != MM_MADE) return false;
   TMove captures[MAX_SIDE_MOVES];
   const uint8_t count =
@@ -85,6 +95,8 @@ bool TChessboard::IsCheckingReplyLostByCapture(TMove reply) {
   }
   return false;
 }
+
+}  // namespace
 
 bool TChessboard::HasForcingSecondMoveToMateInThree(bool bCheckerTakeable) {
   TMove moves[2 * SIDE_MOVE_LIST_SIZE];

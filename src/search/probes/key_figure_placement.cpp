@@ -19,6 +19,12 @@
 
 namespace {
 
+void ResolvePendingPlacements(TChessboard& position, int8_t* pMap, const TSeaSnakeRecord& record, TKingStepMap& pending,
+                              TKingStepMap& steps);
+void FindFirstStepOfWalk(TChessboard& position, const TBoardPatternEntry& entry, TSeaSnakeRecord& record,
+                         const TClock& clock);
+TSquare FindFallbackApproachSquare(TChessboard& position, TSquare a, TSquare b, int8_t* pMap);
+
 // The first-step search deepens one step at a time; past this many steps a
 // single try this slow ends it.
 constexpr int FIRST_STEP_PATIENT_STEPS = 16;
@@ -47,16 +53,15 @@ void ForEachNeighbour(int centre, TVisit&& visit) {
     }
 }
 
-}  // namespace
-
+// Steps of the placement map and the approach square.
 template <int L, bool bWithExtraSquares>
-TKeyFigurePlacement& TChessboard::BuildPlacementMap(TKeyFigurePlacement& result, TSeaSnakeRecord& record,
-                                                    TKingStepMap& steps, const TClock& clock) {
+TKeyFigurePlacement& BuildPlacementMap(TChessboard& position, TKeyFigurePlacement& result, TSeaSnakeRecord& record,
+                                       TKingStepMap& steps, const TClock& clock) {
   int8_t map[64];
   PresetPlacementMap(map, record);
   TSquareSet extraSquares;
   if constexpr (bWithExtraSquares) {
-    if (HasExtraWhiteKingSquares(*this)) ListExtraSeaSnakeSquares(extraSquares);
+    if (HasExtraWhiteKingSquares(position)) position.ListExtraSeaSnakeSquares(extraSquares);
   }
   TKingStepMap pending;
   for (int file = 0; file < 8; ++file) {
@@ -69,7 +74,7 @@ TKeyFigurePlacement& TChessboard::BuildPlacementMap(TKeyFigurePlacement& result,
       if (square == record.m_nApproachSquare || square == record.m_nPendulumSquare || square == record.m_nPendulumOtherSquare) continue;
       TSquareSet followUps;
       uint8_t pawnFlag = 0;
-      const uint8_t answer = CanWhiteKingStandOnSeaSnakeSquare<L>(file, rank, record, &followUps, &pawnFlag);
+      const uint8_t answer = position.CanWhiteKingStandOnSeaSnakeSquare<L>(file, rank, record, &followUps, &pawnFlag);
       map[square] = answer != 1 && pawnFlag ? KING_ROUTE_AFTER_PAWNS : int8_t(answer);
       if (answer == 1 && followUps.m_nCount != 0) {
         pending[int8_t(square)] = followUps;
@@ -77,26 +82,23 @@ TKeyFigurePlacement& TChessboard::BuildPlacementMap(TKeyFigurePlacement& result,
       }
     }
   }
-  ResolvePendingPlacements(map, record, pending, steps);
+  ResolvePendingPlacements(position, map, record, pending, steps);
 
   std::copy(map, map + 64, result.m_aMap);
   result.m_nRouteLength = 0;
   TBoardPatternEntryRef entry;
-  if (TBoardPatternCache* cache = BoardPatternCacheOf(*this)) {
+  if (TBoardPatternCache* cache = BoardPatternCacheOf(position)) {
     const TSquare a = record.m_nPendulumSquare, b = record.m_nPendulumOtherSquare, target = record.m_nApproachSquare;
-    if constexpr (bWithExtraSquares)
-      ComputeAndStoreBoardPattern(*cache, *this, result.m_aMap, a, b, target, steps);
-    else
-      StoreInBoardPatternCache(*cache, *this, result.m_aMap, a, b, target, steps);
-    entry = FindInBoardPatternCache(*cache, *this, a, b);
+    if constexpr (bWithExtraSquares) ComputeAndStoreBoardPattern(*cache, position, result.m_aMap, a, b, target, steps);
+    else StoreInBoardPatternCache(*cache, position, result.m_aMap, a, b, target, steps);
+    entry = FindInBoardPatternCache(*cache, position, a, b);
   }
-  if (entry)
-    FindFirstStepOfWalk(*entry, record, clock);
+  if (entry) FindFirstStepOfWalk(position, *entry, record, clock);
   else
     record.m_sqRouteStart = NO_SQUARE;
   if constexpr (!bWithExtraSquares) {
-    if (record.m_sqRouteStart == NO_SQUARE && HasExtraWhiteKingSquares(*this))
-      return BuildPlacementMap<L, true>(result, record, steps, clock);
+    if (record.m_sqRouteStart == NO_SQUARE && HasExtraWhiteKingSquares(position))
+      return BuildPlacementMap<L, true>(position, result, record, steps, clock);
   }
   return result;
 }
@@ -104,8 +106,8 @@ TKeyFigurePlacement& TChessboard::BuildPlacementMap(TKeyFigurePlacement& result,
 // A pending square resolves when one of its follow-up squares leads on to
 // the target over the map as it stands; each resolution may open the way
 // for another, so the scan starts again after every one.
-void TChessboard::ResolvePendingPlacements(int8_t* pMap, const TSeaSnakeRecord& record, TKingStepMap& pending,
-                                           TKingStepMap& steps) {
+void ResolvePendingPlacements(TChessboard& position, int8_t* pMap, const TSeaSnakeRecord& record, TKingStepMap& pending,
+                              TKingStepMap& steps) {
   const int target = record.m_nApproachSquare;
   for (bool bResolved = true; bResolved;) {
     bResolved = false;
@@ -114,8 +116,10 @@ void TChessboard::ResolvePendingPlacements(int8_t* pMap, const TSeaSnakeRecord& 
       for (int i = 0; i < followUps.m_nCount && !bResolved; ++i) {
         const int next = followUps.m_aSquares[i];
         TSquare route[64];
-        bResolved = !IsSquare(target) || !(FindKingRoute(FileOf(next), RankOf(next), FileOf(target), RankOf(target), pMap,
-                                                         route, 0, nullptr, KING_ROUTE_NONE) & 0x80);
+        bResolved =
+            !IsSquare(target) || !(position.FindKingRoute(FileOf(next), RankOf(next), FileOf(target), RankOf(target),
+                                                          pMap, route, 0, nullptr, KING_ROUTE_NONE) &
+                                   0x80);
       }
       if (!bResolved) continue;
       pMap[entry->first] = KING_ROUTE_OPEN;
@@ -127,29 +131,33 @@ void TChessboard::ResolvePendingPlacements(int8_t* pMap, const TSeaSnakeRecord& 
 
 // The walk's first step, deepened one step at a time; a try that takes too
 // long once the walk is long ends the search.
-void TChessboard::FindFirstStepOfWalk(const TBoardPatternEntry& entry, TSeaSnakeRecord& record, const TClock& clock) {
-  const int limit = std::min(m_nMoves / 2 + 1, FIRST_STEP_MAX_STEPS);
+void FindFirstStepOfWalk(TChessboard& position, const TBoardPatternEntry& entry, TSeaSnakeRecord& record,
+                         const TClock& clock) {
+  const int limit = std::min(position.m_nMoves / 2 + 1, FIRST_STEP_MAX_STEPS);
   const int target = record.m_nApproachSquare;
   if (!IsSquare(target)) return;
   for (int steps = 1; steps < limit; ++steps) {
     const uint64_t start = clock.NowMs();
-    record.m_sqRouteStart = FindKingPathFirstStep(uint8_t(steps), target, entry, TSquareList64{}, target, nullptr);
+    record.m_sqRouteStart =
+        position.FindKingPathFirstStep(uint8_t(steps), target, entry, TSquareList64{}, target, nullptr);
     if (record.m_sqRouteStart != NO_SQUARE) return;
     if (steps >= FIRST_STEP_PATIENT_STEPS && clock.NowMs() - start >= FIRST_STEP_SLOW_TRY_MS) return;
   }
 }
 
+}  // namespace
+
 template <int L>
 TKeyFigurePlacement& TChessboard::BuildKeyFigurePlacementMap(TKeyFigurePlacement& result, TSeaSnakeRecord& record,
                                                              TKingStepMap& steps, const TClock& clock) {
-  return BuildPlacementMap<L, false>(result, record, steps, clock);
+  return BuildPlacementMap<L, false>(*this, result, record, steps, clock);
 }
 
 template <int L>
 TKeyFigurePlacement& TChessboard::BuildKeyFigurePlacementMapWithExtraSquares(TKeyFigurePlacement& result,
                                                                              TSeaSnakeRecord& record,
                                                                              TKingStepMap& steps, const TClock& clock) {
-  return BuildPlacementMap<L, true>(result, record, steps, clock);
+  return BuildPlacementMap<L, true>(*this, result, record, steps, clock);
 }
 
 template TKeyFigurePlacement& TChessboard::BuildKeyFigurePlacementMap<0>(TKeyFigurePlacement&, TSeaSnakeRecord&,
@@ -191,7 +199,7 @@ TSquare TChessboard::FindWhiteKingApproachSquare(TSquare a, TSquare b, const TSe
       return false;
     });
   }
-  return kept != NO_SQUARE ? kept : FindFallbackApproachSquare(a, b, map);
+  return kept != NO_SQUARE ? kept : FindFallbackApproachSquare(*this, a, b, map);
 }
 
 // A square beside the key square centre: safe for the king (at least once
@@ -260,27 +268,30 @@ void TChessboard::MoveFigureForApproachTest(TSquare from, TSquare to) {
       if (listed == from) listed = to;
 }
 
+namespace {
+
 // No candidate: beside a key square a black figure next to the black king
 // that White attacks; a free square beside it Black does not attack, where
 // the king stands already or which it can reach. A knight as key figure
 // gets no such square.
-TSquare TChessboard::FindFallbackApproachSquare(TSquare a, TSquare b, int8_t* pMap) {
-  const int keySquare = IsSquare(a) && m_Board[a] != EMPTY ? a : b;
-  if (IsSquare(keySquare) && m_Board[keySquare] == BLACK_KNIGHT) return NO_SQUARE;
-  const int king = m_WhiteKing.Square(), blackKing = m_BlackKing.Square();
+TSquare FindFallbackApproachSquare(TChessboard& position, TSquare a, TSquare b, int8_t* pMap) {
+  const int keySquare = IsSquare(a) && position.m_Board[a] != EMPTY ? a : b;
+  if (IsSquare(keySquare) && position.m_Board[keySquare] == BLACK_KNIGHT) return NO_SQUARE;
+  const int king = position.m_WhiteKing.Square(), blackKing = position.m_BlackKing.Square();
   TSquare found = NO_SQUARE;
   for (TSquare centre : {a, b}) {
     if (!IsSquare(centre) || found != NO_SQUARE) continue;
     ForEachNeighbour(centre, [&](int near) {
-      if (!IsBlack(m_Board[near]) || SquareDistance(near, blackKing) != 1 ||
-          !IsSquareAttackedByWhite(FileOf(near), RankOf(near)))
+      if (!IsBlack(position.m_Board[near]) || SquareDistance(near, blackKing) != 1 ||
+          !position.IsSquareAttackedByWhite(FileOf(near), RankOf(near)))
         return false;
       ForEachNeighbour(near, [&](int square) {
-        if (m_Board[square] != EMPTY && m_Board[square] != WHITE_KING) return false;
-        if (IsSquareAttackedByBlack(FileOf(square), RankOf(square))) return false;
+        if (position.m_Board[square] != EMPTY && position.m_Board[square] != WHITE_KING) return false;
+        if (position.IsSquareAttackedByBlack(FileOf(square), RankOf(square))) return false;
         TSquare route[64];
-        if (square == king || !(FindKingRoute(FileOf(king), RankOf(king), FileOf(square), RankOf(square), pMap, route, 0,
-                                              nullptr, KING_ROUTE_NONE) & 0x80))
+        if (square == king || !(position.FindKingRoute(FileOf(king), RankOf(king), FileOf(square), RankOf(square), pMap,
+                                                       route, 0, nullptr, KING_ROUTE_NONE) &
+                                0x80))
           found = TSquare(square);
         return found != NO_SQUARE;
       });
@@ -289,3 +300,5 @@ TSquare TChessboard::FindFallbackApproachSquare(TSquare a, TSquare b, int8_t* pM
   }
   return found;
 }
+
+}  // namespace

@@ -20,6 +20,8 @@
 
 namespace {
 
+TSquare FindTempoStep(int square, const TBoardPatternEntry& table, int excluded, TSquare* pFirstStep);
+
 // A paused problem holds the route search in steps of this length.
 constexpr uint32_t ROUTE_PAUSE_MS = 100;
 // Below this many squares a route is too short to hold a worthwhile shortcut.
@@ -250,9 +252,11 @@ TSquare TChessboard::FindKingPathFirstStep(uint8_t steps, int square, const TBoa
   return NO_SQUARE;
 }
 
+namespace {
+
 // The last step of a path: the neighbour (or, through a side square, the
 // square beside it) nearest the target by the table's distances.
-TSquare TChessboard::FindTempoStep(int square, const TBoardPatternEntry& table, int excluded, TSquare* pFirstStep) {
+TSquare FindTempoStep(int square, const TBoardPatternEntry& table, int excluded, TSquare* pFirstStep) {
   const int file = FileOf(square), rank = RankOf(square);
   TSquare answer = NO_SQUARE;
   for (int fileStep : {-1, 0, 1}) {
@@ -276,3 +280,5 @@ TSquare TChessboard::FindTempoStep(int square, const TBoardPatternEntry& table, 
   if (answer != NO_SQUARE && pFirstStep) *pFirstStep = answer;
   return answer;
 }
+
+}  // namespace

@@ -14,6 +14,9 @@
 
 namespace {
 
+bool PlanKingWalkWithTempo(TChessboard& position, const TBoardPatternEntry& table, const TSquareSet& pawns, int length,
+                           TSquare* pNextStep);
+
 // A black pawn on the square can still advance: below it, past the black
 // pawns of its file, the first square is free or holds the white king.
 bool CanBlackPawnColumnAdvance(const TChessboard& position, int square) {
@@ -103,19 +106,22 @@ bool TChessboard::PlanWhiteKingWalkToKeySquare(const TBoardPatternEntry* pTable,
     setStep(firstStep);
     return false;
   }
-  return PlanKingWalkWithTempo(table, pawns, length, pNextStep);
+  return PlanKingWalkWithTempo(*this, table, pawns, length, pNextStep);
 }
+
+namespace {
 
 // The parity does not fit, or black pawns near the walk may still change it:
 // the walk either goes for those pawns first or loses a tempo on a path of
 // the table that brings it to the target a move later.
-bool TChessboard::PlanKingWalkWithTempo(const TBoardPatternEntry& table, const TSquareSet& pawns, int length,
-                                        TSquare* pNextStep) {
-  const TSeaSnakeRecord& record = m_pSearchData->m_SeaSnakeRecord;
-  const int target = record.m_nApproachSquare, king = m_WhiteKing.Square();
+bool PlanKingWalkWithTempo(TChessboard& position, const TBoardPatternEntry& table, const TSquareSet& pawns, int length,
+                           TSquare* pNextStep) {
+  const TSeaSnakeRecord& record = position.m_pSearchData->m_SeaSnakeRecord;
+  const int target = record.m_nApproachSquare, king = position.m_WhiteKing.Square();
   TSquare route[64];
-  const int found = FindShortestWhiteKingRoute(FileOf(king), RankOf(king), FileOf(target), RankOf(target), table, route);
-  if (IsWalkInterrupted(*this)) return false;
+  const int found =
+      position.FindShortestWhiteKingRoute(FileOf(king), RankOf(king), FileOf(target), RankOf(target), table, route);
+  if (IsWalkInterrupted(position)) return false;
   bool bOk = found >= 0;
   for (int i = 1; bOk && i < std::min(length, found); ++i) bOk = table.m_aPlacement[route[i]] != KING_WALK_NO_CROSSING;
 
@@ -126,8 +132,8 @@ bool TChessboard::PlanKingWalkWithTempo(const TBoardPatternEntry& table, const T
       if (pNextStep) {
         TSquare toPawn[64];
         const int pawn = pawns.m_aSquares[0];
-        const uint8_t steps = FindKingRoute(FileOf(king), RankOf(king), FileOf(pawn), RankOf(pawn), table.m_aPlacement,
-                                            toPawn, 0, nullptr, KING_ROUTE_NONE);
+        const uint8_t steps = position.FindKingRoute(FileOf(king), RankOf(king), FileOf(pawn), RankOf(pawn),
+                                                     table.m_aPlacement, toPawn, 0, nullptr, KING_ROUTE_NONE);
         if (!(steps & 0x80) && steps > 1) *pNextStep = toPawn[1];
       }
       return true;
@@ -138,10 +144,11 @@ bool TChessboard::PlanKingWalkWithTempo(const TBoardPatternEntry& table, const T
     return false;
   }
   TSquare step = NO_SQUARE;
-  const int limit = std::min(m_nMoves / 2 + 1, 32);
+  const int limit = std::min(position.m_nMoves / 2 + 1, 32);
   for (int steps = 1; steps < limit; ++steps) {
     TSquare first = NO_SQUARE;
-    const TSquare reached = FindKingPathFirstStep(uint8_t(steps), king, table, TSquareList64{}, target, &first);
+    const TSquare reached =
+        position.FindKingPathFirstStep(uint8_t(steps), king, table, TSquareList64{}, target, &first);
     if (reached == NO_SQUARE) continue;
     step = first;
     // The tempo path leaves the shortest route: keep to the route when its
@@ -149,7 +156,7 @@ bool TChessboard::PlanKingWalkWithTempo(const TBoardPatternEntry& table, const T
     if (found > 1 && first != route[1]) {
       TSquareList64 visited;
       visited.AddUnique(TSquare(king));
-      const TSquare other = FindKingPathFirstStep(uint8_t(steps), route[1], table, visited, target, nullptr);
+      const TSquare other = position.FindKingPathFirstStep(uint8_t(steps), route[1], table, visited, target, nullptr);
       if (other != NO_SQUARE && SquareDistance(other, reached) > 1) step = route[1];
     }
     break;
@@ -157,3 +164,5 @@ bool TChessboard::PlanKingWalkWithTempo(const TBoardPatternEntry& table, const T
   if (pNextStep) *pNextStep = step;
   return true;
 }
+
+}  // namespace

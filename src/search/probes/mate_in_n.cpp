@@ -26,6 +26,19 @@
 
 namespace {
 
+// What the entry's move loop does after a look at the solving state and the
+// scheduler: go on (a redirect may have moved index), or answer.
+enum class TMateInNControl : uint8_t { Search, Mate, NoMate };
+
+void ShowCurrentLineForMateInN(TChessboard& position);
+bool ProbeMateKeepingHeuristics(TChessboard& position, uint16_t bound, uint16_t& probePlies);
+bool ProbeMateWithoutHeuristics(TChessboard& position, uint16_t bound, uint16_t& probePlies);
+void StoreMateFromMateInN(TChessboard& position, uint16_t plies);
+TMateInNControl ControlMateInNMoveLoop(TChessboard& position, TMove* moves, uint8_t count, uint8_t& index);
+bool IsMatedByForcedMateAtLevelThree(TChessboard& position, uint16_t nMoves);
+void RestoreRedirectAfterMateInNReply(TChessboard& position);
+bool IsReplyRescuedForMateInN(TChessboard& position, TChessboard& afterWhiteMove);
+
 constexpr uint32_t SUSPENSION_SLEEP_MS = 10;
 
 // Where the white-move list comes from.
@@ -103,10 +116,11 @@ bool TChessboard::ProveMateOnOwnLoop(uint16_t nMoves, bool& bBeyondBound) {
       default: break;
     }
   }
-  ShowCurrentLineForMateInN();
+  ShowCurrentLineForMateInN(*this);
   uint16_t probePlies = 0;
-  if (bVerified ? ProbeMateKeepingHeuristics(bound, probePlies) : ProbeMateWithoutHeuristics(bound, probePlies)) {
-    StoreMateFromMateInN(probePlies);
+  if (bVerified ? ProbeMateKeepingHeuristics(*this, bound, probePlies)
+                : ProbeMateWithoutHeuristics(*this, bound, probePlies)) {
+    StoreMateFromMateInN(*this, probePlies);
     return true;
   }
   const bool bRepetitionAfterCaptures = S == TOwnLoopSearch::CandidateMate && IsRepetitionAfterWhiteCaptures(8);
@@ -135,7 +149,7 @@ bool TChessboard::ProveMateOnOwnLoop(uint16_t nMoves, bool& bBeyondBound) {
   data.m_apMoveList[plies] = moves;
 
   while (index < count) {
-    switch (ControlMateInNMoveLoop(moves, count, index)) {
+    switch (ControlMateInNMoveLoop(*this, moves, count, index)) {
       case TMateInNControl::Search: break;
       // A redirect proves nothing to the candidate sub-search: its reply
       // stays undecided and nothing is stored.
@@ -145,7 +159,7 @@ bool TChessboard::ProveMateOnOwnLoop(uint16_t nMoves, bool& bBeyondBound) {
     bool bMoveBeyondBound = false;
     if (DoesWhiteMoveMateOnOwnLoop<S>(moves[index], index, nMoves, bRepetitionAfterCaptures, bMoveBeyondBound)) {
       bBeyondBound = bMoveBeyondBound;
-      StoreMateFromMateInN(uint16_t(bMoveBeyondBound ? plies : searched));
+      StoreMateFromMateInN(*this, uint16_t(bMoveBeyondBound ? plies : searched));
       return true;
     }
     index = source == TListSource::Shared ? data.m_pSharedMoveList->TakeNextMoveIndex() : uint8_t(index + 1);
@@ -153,55 +167,66 @@ bool TChessboard::ProveMateOnOwnLoop(uint16_t nMoves, bool& bBeyondBound) {
   return false;
 }
 
-void TChessboard::ShowCurrentLineForMateInN() {
-  const uint16_t plies = m_nMoves;
-  if (plies % 32 != 11 || (plies != 11 && m_nRootMoves - plies < 11)) return;
+namespace {
+
+void ShowCurrentLineForMateInN(TChessboard& position) {
+  const uint16_t plies = position.m_nMoves;
+  if (plies % 32 != 11 || (plies != 11 && position.m_nRootMoves - plies < 11)) return;
   if (TCurrentLineHook hook = CurrentLineHook.load()) {
-    hook(this, nullptr, m_pSearchData->m_pPlyStack);
-    m_pSearchData->m_nLastCurrentLineTick = SystemClock().NowMs();
+    hook(&position, nullptr, position.m_pSearchData->m_pPlyStack);
+    position.m_pSearchData->m_nLastCurrentLineTick = SystemClock().NowMs();
   }
 }
 
-bool TChessboard::ProbeMateWithoutHeuristics(uint16_t bound, uint16_t& probePlies) {
-  const THeuristicsScope none(*this, 0);
-  probePlies = std::min<uint16_t>(uint16_t(bound - 2), m_nMoves);
-  return probePlies >= 5 ? FindMateByIterativeDeepeningUpTo5Plies() : FindMateByIterativeDeepeningUpTo3Plies();
+// The quick probe without special heuristics up to bound - 2 plies (3 or
+// 5); probePlies receives the plies probed.
+bool ProbeMateWithoutHeuristics(TChessboard& position, uint16_t bound, uint16_t& probePlies) {
+  const THeuristicsScope none(position, 0);
+  probePlies = std::min<uint16_t>(uint16_t(bound - 2), position.m_nMoves);
+  return probePlies >= 5 ? position.FindMateByIterativeDeepeningUpTo5Plies()
+                         : position.FindMateByIterativeDeepeningUpTo3Plies();
 }
 
-bool TChessboard::ProbeMateKeepingHeuristics(uint16_t bound, uint16_t& probePlies) {
-  TSpecialHeuristics kept = m_SpecialHeuristics & ~SH_FINDFORCEDMATE;
-  if (m_pSearchData->m_chVerifyHeuristics > VERIFY_HEURISTICS_NO) kept &= ~SH_ASSERTBLACKKINGSURROUNDED;
-  const THeuristicsScope keeping(*this, kept);
-  const uint16_t plies = m_nMoves;
+// The single-thread search's quick probe: SH_FINDFORCEDMATE off (and
+// SH_ASSERTBLACKKINGSURROUNDED with verified heuristics), at most 11 plies,
+// a fixed 7, 9 or 11 for deep searches; probePlies receives the depth.
+bool ProbeMateKeepingHeuristics(TChessboard& position, uint16_t bound, uint16_t& probePlies) {
+  TSpecialHeuristics kept = position.m_SpecialHeuristics & ~SH_FINDFORCEDMATE;
+  if (position.m_pSearchData->m_chVerifyHeuristics > VERIFY_HEURISTICS_NO) kept &= ~SH_ASSERTBLACKKINGSURROUNDED;
+  const THeuristicsScope keeping(position, kept);
+  const uint16_t plies = position.m_nMoves;
   bool bMate = false;
   if (bound > 15) {
     // Deep searches probe a fixed depth; at 11 plies left the depth the root allows.
-    probePlies = plies != 11 ? std::min<uint16_t>(7, plies) : m_nRootMoves <= 13 ? 9 : 11;
+    probePlies = plies != 11 ? std::min<uint16_t>(7, plies) : position.m_nRootMoves <= 13 ? 9 : 11;
   } else {
     probePlies = std::min<uint16_t>({uint16_t(bound - 2), plies, 11});
   }
   switch (probePlies) {
     case 0: break;
     case 1:
-    case 2: bMate = HasWhiteMateInOneForwarder(); break;
+    case 2: bMate = position.HasWhiteMateInOneForwarder(); break;
     case 3:
-    case 4: bMate = FindMateByIterativeDeepeningUpTo3Plies(); break;
+    case 4: bMate = position.FindMateByIterativeDeepeningUpTo3Plies(); break;
     case 5:
-    case 6: bMate = FindMateByIterativeDeepeningUpTo5Plies(); break;
+    case 6: bMate = position.FindMateByIterativeDeepeningUpTo5Plies(); break;
     case 7:
-    case 8: bMate = FindMateByIterativeDeepeningUpTo7Plies(); break;
+    case 8: bMate = position.FindMateByIterativeDeepeningUpTo7Plies(); break;
     case 9:
-    case 10: bMate = FindMateByIterativeDeepeningUpTo9Plies(); break;
-    default: bMate = FindMateByIterativeDeepeningUpTo11Plies(); break;
+    case 10: bMate = position.FindMateByIterativeDeepeningUpTo9Plies(); break;
+    default: bMate = position.FindMateByIterativeDeepeningUpTo11Plies(); break;
   }
   return bMate;
 }
 
-void TChessboard::StoreMateFromMateInN(uint16_t plies) {
-  const TSearchData& data = *m_pSearchData;
+// A mate within plies (and the extra moves a probe granted) into the register.
+void StoreMateFromMateInN(TChessboard& position, uint16_t plies) {
+  const TSearchData& data = *position.m_pSearchData;
   const uint16_t extra = data.m_bProbeExtraMovesUsed ? uint16_t(2 * data.m_shProbeExtraMoves) : 0;
-  StoreInTempRegister(uint16_t(plies + extra), true);
+  position.StoreInTempRegister(uint16_t(plies + extra), true);
 }
+
+}  // namespace
 
 // Near a stored position the lists grow by one threat kind: the candidate
 // sub-search's form asks for checks and mate threats, the others for more.
@@ -219,27 +244,32 @@ uint8_t TChessboard::BuildMateInNCandidates(TMove* moves, bool bRepetitionAfterC
   return BuildForcedMateCandidates<nBaseType, nVerifyHeuristics, FFM_PLY_DEEPER>(moves, bRepetitionAfterCaptures);
 }
 
-TChessboard::TMateInNControl TChessboard::ControlMateInNMoveLoop(TMove* moves, uint8_t count, uint8_t& index) {
-  const TSearchData& data = *m_pSearchData;
+namespace {
+
+TMateInNControl ControlMateInNMoveLoop(TChessboard& position, TMove* moves, uint8_t count, uint8_t& index) {
+  const TSearchData& data = *position.m_pSearchData;
   for (;;) {
-    if (data.m_nSchedulerState != 0 && !WaitWhileSuspendedByScheduler(*this)) return TMateInNControl::NoMate;
-    switch (PollSolvingState(*this, SUSPENSION_SLEEP_MS)) {
+    if (data.m_nSchedulerState != 0 && !WaitWhileSuspendedByScheduler(position)) return TMateInNControl::NoMate;
+    switch (PollSolvingState(position, SUSPENSION_SLEEP_MS)) {
       case TNodeControl::Search: return TMateInNControl::Search;
       case TNodeControl::Stop: return TMateInNControl::NoMate;
       case TNodeControl::Redirect: break;
     }
-    const TProblem& problem = *m_pProblem;
+    const TProblem& problem = *position.m_pProblem;
     const int bound = problem.m_shRedirectMoves;
     // Above the redirect's depth the redirect answers for the node.
-    if (m_nMoves < bound) return bound == m_nMoves + 1 ? TMateInNControl::Mate : TMateInNControl::NoMate;
+    if (position.m_nMoves < bound)
+      return bound == position.m_nMoves + 1 ? TMateInNControl::Mate : TMateInNControl::NoMate;
     if (problem.m_nRedirectParam != 0 && index > 0) {
       ApplyRedirectListOperation(moves, count, uint8_t(index - 1), problem.m_nRedirectParam);
       --index;
-      m_pSearchData->m_apMoveList[m_nMoves] = moves;
+      position.m_pSearchData->m_apMoveList[position.m_nMoves] = moves;
     }
-    if (!RestoreStateAfterRedirect(*this)) return TMateInNControl::NoMate;
+    if (!RestoreStateAfterRedirect(position)) return TMateInNControl::NoMate;
   }
 }
+
+}  // namespace
 
 template <TChessboard::TOwnLoopSearch S>
 bool TChessboard::DoesWhiteMoveMateOnOwnLoop(TMove& move, uint8_t index, uint16_t nMoves,
@@ -277,60 +307,73 @@ bool TChessboard::DoesWhiteMoveMateOnOwnLoop(TMove& move, uint8_t index, uint16_
     bool bReplyBeyondBound = false;
     bool bMated = reply.ProveMateOnOwnLoop<S>(uint16_t(nMoves - 1), bReplyBeyondBound);
     if (S == TOwnLoopSearch::CandidateMate && !bMated && bRepetitionAfterCaptures)
-      bMated = reply.IsMatedByForcedMateAtLevelThree(uint16_t(nMoves - 1));
-    RestoreRedirectAfterMateInNReply();
+      bMated = IsMatedByForcedMateAtLevelThree(reply, uint16_t(nMoves - 1));
+    RestoreRedirectAfterMateInNReply(*this);
     if (bMated) {
       bBeyondBound |= bReplyBeyondBound;
       continue;
     }
-    if (reply.m_nMoves <= 1 || !reply.IsReplyRescuedForMateInN(child)) return false;
+    if (reply.m_nMoves <= 1 || !IsReplyRescuedForMateInN(reply, child)) return false;
     // The rescue proves a mate within the reply's plies left, not within N - 1 moves.
     bBeyondBound = true;
   }
   return bPlayed || child.m_BlackKingChecker != CHECKER_NONE;
 }
 
+namespace {
+
+// The candidate sub-search's second try on a reply it could not mate: the
+// single-thread forced-mate search at forced-mate level 3.
 // White's captures came round in a cycle: the checking lists may have
 // missed the quiet way on, which the single-thread search's lists of the
 // mate-threat level see.
-bool TChessboard::IsMatedByForcedMateAtLevelThree(uint16_t nMoves) {
-  TSearchData& data = *m_pSearchData;
+bool IsMatedByForcedMateAtLevelThree(TChessboard& position, uint16_t nMoves) {
+  TSearchData& data = *position.m_pSearchData;
   const uint8_t savedLevel = data.m_nFFMLevel;
   data.m_nFFMLevel = 3;
-  m_HeurParams = ComputeHeurParams();
-  const bool bMated = FindForcedMateSingleThreaded(nMoves);
+  position.m_HeurParams = position.ComputeHeurParams();
+  const bool bMated = position.FindForcedMateSingleThreaded(nMoves);
   data.m_nFFMLevel = savedLevel;
   return bMated;
 }
 
-void TChessboard::RestoreRedirectAfterMateInNReply() {
-  TProblem& problem = *m_pProblem;
+// A redirect carried out below gives the solving state back.
+void RestoreRedirectAfterMateInNReply(TChessboard& position) {
+  TProblem& problem = *position.m_pProblem;
   const TSolvingState state = problem.GetSolvingState();
-  const int16_t workerId = m_pSearchData->m_shWorkerId;
-  if (state.m_nState != SOLVING_REDIRECT || problem.m_shRedirectMoves >= m_nMoves) return;
-  if (state.m_shOwner != SOLVING_OWNER_ALL && state.m_shOwner != workerId && !IsWorkerOfNextLevel(state.m_shOwner))
+  const int16_t workerId = position.m_pSearchData->m_shWorkerId;
+  if (state.m_nState != SOLVING_REDIRECT || problem.m_shRedirectMoves >= position.m_nMoves) return;
+  if (state.m_shOwner != SOLVING_OWNER_ALL && state.m_shOwner != workerId &&
+      !position.IsWorkerOfNextLevel(state.m_shOwner))
     return;
   std::lock_guard<TSpinFlag> lock(problem.m_spinSolvingState);
   problem.StoreSolvingStateLocked(problem.m_nRedirectSavedState, problem.m_shRedirectSavedOwner);
 }
 
-bool TChessboard::IsReplyRescuedForMateInN(TChessboard& afterWhiteMove) {
+// On a reply after which the recursion found no mate: White took Black's
+// last queen or left Black's officers immobile, and a full search proves the
+// mate (with the edge heuristics traded for saving White's heavy figures
+// when the first try fails).
+bool IsReplyRescuedForMateInN(TChessboard& position, TChessboard& afterWhiteMove) {
   if (!TookLastBlackQueen(afterWhiteMove) && !afterWhiteMove.DidCaptureLeaveBlackOfficersImmobile()) return false;
-  if (!HasRescueMaterial(*this)) return false;
-  const uint16_t entryPlies = uint16_t(m_nMoves + 2);
-  m_SpecialHeuristics &= ~SH_FINDFORCEDMATE;
-  if (CountHeavyFigures(m_aFigureCounts, WHITE) > 1 && entryPlies > 13)
-    m_SpecialHeuristics |= SH_SKIPWORSTWHITEMOVES;
-  m_HeurParams = ComputeHeurParams();
-  if (IsMate(FindMate<NODE_KIND_SOLVING, 0, 1>(true))) return true;
+  if (!HasRescueMaterial(position)) return false;
+  const uint16_t entryPlies = uint16_t(position.m_nMoves + 2);
+  position.m_SpecialHeuristics &= ~SH_FINDFORCEDMATE;
+  if (CountHeavyFigures(position.m_aFigureCounts, WHITE) > 1 && entryPlies > 13)
+    position.m_SpecialHeuristics |= SH_SKIPWORSTWHITEMOVES;
+  position.m_HeurParams = position.ComputeHeurParams();
+  if (IsMate(position.FindMate<NODE_KIND_SOLVING, 0, 1>(true))) return true;
 
   constexpr TSpecialHeuristics EDGE = SH_KEEPKINGONTHEEDGE | SH_KEEPKINGWITHINEXTEDGE | SH_ASSERTBLACKKINGSURROUNDED;
-  if (!(m_SpecialHeuristics & EDGE)) return false;
-  m_SpecialHeuristics = (m_SpecialHeuristics & ~EDGE) | SH_SAVEQUEENROOK | SH_DONTLETPROMOTEDFIGUREMOVE;
-  const int officer = FirstBlackOfficerSquare(*this);
-  const uint8_t entry = officer >= 0 ? AddDLFUSquare(uint8_t(officer)) : NO_SQUARE;
-  m_HeurParams = ComputeHeurParams();
-  const bool bMated = IsMate(FindMate<NODE_KIND_SOLVING, 0, 1>(true));
-  if (entry != NO_SQUARE) RemoveDLFUSquareAt(entry);
+  if (!(position.m_SpecialHeuristics & EDGE)) return false;
+  position.m_SpecialHeuristics =
+      (position.m_SpecialHeuristics & ~EDGE) | SH_SAVEQUEENROOK | SH_DONTLETPROMOTEDFIGUREMOVE;
+  const int officer = FirstBlackOfficerSquare(position);
+  const uint8_t entry = officer >= 0 ? position.AddDLFUSquare(uint8_t(officer)) : NO_SQUARE;
+  position.m_HeurParams = position.ComputeHeurParams();
+  const bool bMated = IsMate(position.FindMate<NODE_KIND_SOLVING, 0, 1>(true));
+  if (entry != NO_SQUARE) position.RemoveDLFUSquareAt(entry);
   return bMated;
 }
+
+}  // namespace

@@ -23,6 +23,8 @@
 
 namespace {
 
+int8_t AnswerMoveTreeReplies(TChessboard& position, uint16_t depth, bool bScreened, TMoveTreeNode* tree);
+
 constexpr uint32_t PAUSE_SLEEP_MS = 100;
 // Below these plies (of the search and of the position) the moves keep
 // their generation order; the root is always scored.
@@ -68,32 +70,32 @@ bool IsKingOppositionOnTheEdge(const TChessboard& position) {
          FileDistance(white, black) + RankDistance(white, black) == 2;
 }
 
-}  // namespace
-
+// Steps of the short mate search with move tree.
 // Steps 1 and 2: the precalculated data, then the temporary register; a
 // result when they know the position.
-std::optional<int8_t> TChessboard::AskRegistersInMoveTreeSearch(TMoveTreeNode* tree) {
-  if (m_nMoves == m_nRootMoves) return std::nullopt;
-  if ((m_wFlags & F_GLOBAL_REGISTER_PROBE) && g_pGlobalRegisterContainer && HasNoCastlingOrEnPassantRights()) {
-    if (TGlobalRegister* reg = g_pGlobalRegisterContainer->GetRegisterOfPositionForSearch(*this)) {
-      const int16_t mate = reg->IsMateByIndex(*this);
+std::optional<int8_t> AskRegistersInMoveTreeSearch(TChessboard& position, TMoveTreeNode* tree) {
+  if (position.m_nMoves == position.m_nRootMoves) return std::nullopt;
+  if ((position.m_wFlags & F_GLOBAL_REGISTER_PROBE) && g_pGlobalRegisterContainer &&
+      position.HasNoCastlingOrEnPassantRights()) {
+    if (TGlobalRegister* reg = g_pGlobalRegisterContainer->GetRegisterOfPositionForSearch(position)) {
+      const int16_t mate = reg->IsMateByIndex(position);
       TGlobalRegister::TouchLastUse(g_pGlobalRegisterContainer, reg, false);
       if (mate >= 0) {
-        const bool bMate = mate != 0 && mate <= m_nMoves;
+        const bool bMate = mate != 0 && mate <= position.m_nMoves;
         if (bMate && tree) tree->AddTempRegisterMarkerChild();
         return bMate ? RESULT_MATE : RESULT_NO_MATE;
       }
     }
   }
-  if (!MayReadTempRegisterInShallowTest()) return std::nullopt;
-  switch (LookupInTempRegister(m_nMoves, m_nMoves)) {
+  if (!position.MayReadTempRegisterInShallowTest()) return std::nullopt;
+  switch (position.LookupInTempRegister(position.m_nMoves, position.m_nMoves)) {
     case REGISTER_MATE:
       if (tree) tree->AddTempRegisterMarkerChild();
       return RESULT_MATE;
     case REGISTER_NO_MATE: return RESULT_NO_MATE;
     // A failure under the special heuristics binds only while they are in force.
     case REGISTER_DOUBTFUL_NO_MATE:
-      if (m_nPass >= 2) return std::nullopt;
+      if (position.m_nPass >= 2) return std::nullopt;
       return RESULT_DOUBTFUL;
     default: return std::nullopt;
   }
@@ -101,25 +103,26 @@ std::optional<int8_t> TChessboard::AskRegistersInMoveTreeSearch(TMoveTreeNode* t
 
 // Step 5: the order of White's moves; the node analysis scores them at the
 // root with SH_CAPTUREKNIGHT held back, so that its own knight rule decides.
-uint8_t TChessboard::OrderMoveTreeMoves(uint16_t depth, uint8_t count, TMove* moves) {
-  if (m_nMoves == m_nRootMoves) {
-    const TSpecialHeuristics word = m_SpecialHeuristics;
-    m_SpecialHeuristics &= ~SH_CAPTUREKNIGHT;
-    count = ScoreAndFilterAttackerMoves(count, moves);
-    m_SpecialHeuristics = word;
-    m_pSearchData->m_bCaptureKnightFlag = 0;
+uint8_t OrderMoveTreeMoves(TChessboard& position, uint16_t depth, uint8_t count, TMove* moves) {
+  if (position.m_nMoves == position.m_nRootMoves) {
+    const TSpecialHeuristics word = position.m_SpecialHeuristics;
+    position.m_SpecialHeuristics &= ~SH_CAPTUREKNIGHT;
+    count = position.ScoreAndFilterAttackerMoves(count, moves);
+    position.m_SpecialHeuristics = word;
+    position.m_pSearchData->m_bCaptureKnightFlag = 0;
     return count;
   }
-  if (depth >= SCORED_DEPTH && m_nMoves >= SCORED_DEPTH) return ScoreAndFilterAttackerMoves(count, moves);
+  if (depth >= SCORED_DEPTH && position.m_nMoves >= SCORED_DEPTH)
+    return position.ScoreAndFilterAttackerMoves(count, moves);
   return count;
 }
 
 // Step 8.4: the move took a black knight that no pawn takes back and that
 // stands safe or defended. With the screening the mate is proved by the
 // black node; without it the black king's want of flights is taken on trust.
-std::optional<int8_t> TChessboard::TryKnightCapture(TChessboard& child, const TMove& move, bool bScreened) {
+std::optional<int8_t> TryKnightCapture(TChessboard& position, TChessboard& child, const TMove& move, bool bScreened) {
   const int square = move.m_To;
-  if (m_Board[square] != BLACK_KNIGHT || CanBlackPawnRecapture(child, square)) return std::nullopt;
+  if (position.m_Board[square] != BLACK_KNIGHT || CanBlackPawnRecapture(child, square)) return std::nullopt;
   if (child.IsSquareAttackedByBlack(FileOf(square), RankOf(square)) &&
       !child.IsSquareAttackedByWhite(FileOf(square), RankOf(square)))
     return std::nullopt;
@@ -131,8 +134,10 @@ std::optional<int8_t> TChessboard::TryKnightCapture(TChessboard& child, const TM
   return RESULT_UNPROVED_MATE;
 }
 
+}  // namespace
+
 int8_t TChessboard::FindMateWithMoveTree(uint16_t depth, TMove& out, bool bScreened, TMoveTreeNode* tree) {
-  if (auto known = AskRegistersInMoveTreeSearch(tree)) return *known;
+  if (auto known = AskRegistersInMoveTreeSearch(*this, tree)) return *known;
   // The mate in one names its move too: the pre-search of the node analysis
   // prefers it.
   if ((depth == 1 || IsKingOppositionOnTheEdge(*this)) && HasWhiteMateInOneByFigureMoves()) {
@@ -140,7 +145,7 @@ int8_t TChessboard::FindMateWithMoveTree(uint16_t depth, TMove& out, bool bScree
     return RESULT_MATE;
   }
   TMove moves[SIDE_MOVE_LIST_SIZE];
-  const uint8_t count = OrderMoveTreeMoves(depth, GenerateWhiteMoveList(*this, moves), moves);
+  const uint8_t count = OrderMoveTreeMoves(*this, depth, GenerateWhiteMoveList(*this, moves), moves);
   if ((m_nMoves - 5) % 6 == 0 && depth > 5) {
     if (TCurrentLineHook hook = CurrentLineHook.load()) {
       hook(this, nullptr, nullptr);
@@ -158,9 +163,9 @@ int8_t TChessboard::FindMateWithMoveTree(uint16_t depth, TMove& out, bool bScree
     TChessboard& child = CopyToNextPly();
     TMove played = move;
     if (child.MakeWhiteMove(played) != MM_MADE) continue;
-    std::optional<int8_t> result = TryKnightCapture(child, move, bScreened);
+    std::optional<int8_t> result = TryKnightCapture(*this, child, move, bScreened);
     if (!result && depth >= 2) {
-      const int8_t replies = child.AnswerMoveTreeReplies(uint16_t(depth - 1), bScreened, branch.get());
+      const int8_t replies = AnswerMoveTreeReplies(child, uint16_t(depth - 1), bScreened, branch.get());
       if (replies != RESULT_NO_MATE) result = replies;
     }
     if (!result) continue;
@@ -175,20 +180,22 @@ int8_t TChessboard::FindMateWithMoveTree(uint16_t depth, TMove& out, bool bScree
 }
 
 bool TChessboard::FindMateWithMoveTreeBlackNode(uint16_t depth, bool bScreened, TMoveTreeNode* tree) {
-  return AnswerMoveTreeReplies(depth, bScreened, tree) != RESULT_NO_MATE;
+  return AnswerMoveTreeReplies(*this, depth, bScreened, tree) != RESULT_NO_MATE;
 }
+
+namespace {
 
 // The black node: RESULT_MATE when every reply is mated, RESULT_UNPROVED_MATE
 // when some reply was answered on trust only, RESULT_NO_MATE otherwise.
-int8_t TChessboard::AnswerMoveTreeReplies(uint16_t depth, bool bScreened, TMoveTreeNode* tree) {
+int8_t AnswerMoveTreeReplies(TChessboard& position, uint16_t depth, bool bScreened, TMoveTreeNode* tree) {
   TMove replies[SIDE_MOVE_LIST_SIZE];
-  uint8_t count = GenerateBlackReplyList(*this, replies);
+  uint8_t count = GenerateBlackReplyList(position, replies);
   uint8_t dropped = 0;
   // The screening judges replies only with four plies or more left; what it
   // kept is known legal.
-  const bool bRepliesScreened = bScreened && m_nMoves >= 4;
+  const bool bRepliesScreened = bScreened && position.m_nMoves >= 4;
   if (bRepliesScreened) {
-    const int kept = ScreenDefences<0, 1, 0>(count, replies, &dropped);
+    const int kept = position.ScreenDefences<0, 1, 0>(count, replies, &dropped);
     if (kept < 0) return RESULT_NO_MATE;
     count = uint8_t(kept);
   }
@@ -199,8 +206,8 @@ int8_t TChessboard::AnswerMoveTreeReplies(uint16_t depth, bool bScreened, TMoveT
   auto isMated = [](int8_t answer) { return answer == RESULT_MATE || answer == RESULT_UNPROVED_MATE; };
   bool bLegal = false, bUnproved = false;
   for (uint8_t index = 0; index < count; ++index) {
-    if (!ObeySolvingState(*this, replies, count, index)) return refuted();
-    TChessboard& child = CopyToNextPly();
+    if (!ObeySolvingState(position, replies, count, index)) return refuted();
+    TChessboard& child = position.CopyToNextPly();
     const uint8_t made = child.MakeBlackMove(replies[index], bRepliesScreened);
     if (made == MM_DEFENDS) return refuted();
     if (made != MM_MADE) continue;
@@ -218,9 +225,11 @@ int8_t TChessboard::AnswerMoveTreeReplies(uint16_t depth, bool bScreened, TMoveT
     if (!isMated(answer)) return refuted();
     bUnproved |= answer == RESULT_UNPROVED_MATE;
   }
-  if (!bLegal && !dropped && m_BlackKingChecker == CHECKER_NONE) return refuted();  // stalemate
+  if (!bLegal && !dropped && position.m_BlackKingChecker == CHECKER_NONE) return refuted();  // stalemate
   return bUnproved ? RESULT_UNPROVED_MATE : RESULT_MATE;
 }
+
+}  // namespace
 
 void TChessboard::StoreMoveTreeSearchResult(int8_t result) {
   if (result != RESULT_MATE) {

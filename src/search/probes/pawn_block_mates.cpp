@@ -5,6 +5,13 @@
 #include "board/chessboard.h"
 #include "board/search_data.h"
 
+namespace {
+
+bool IsEveryBlackReplyMatedQuickly(TChessboard& position, const TMove& blackLastMove);
+bool HasBlackFigureMoveAvoidingMate(TChessboard& position);
+
+}  // namespace
+
 bool TChessboard::DoesWhiteMoveLeaveMateAgainstEveryFigureReply(int from, int to, int excluded) {
   TMove move{TSquare(from), TSquare(to), 0, 0};
   TChessboard& child = CopyToNextPly();
@@ -32,7 +39,7 @@ bool TChessboard::FindMatingWhiteMoveShallow(TMove& found) {
     TMove move = moves[i];
     TChessboard& child = CopyToNextPly();
     if (child.MakeWhiteMove(move) != MM_MADE) continue;
-    if (child.IsEveryBlackReplyMatedQuickly(m_LastMove)) {
+    if (IsEveryBlackReplyMatedQuickly(child, m_LastMove)) {
       found = moves[i];
       return true;
     }
@@ -40,19 +47,25 @@ bool TChessboard::FindMatingWhiteMoveShallow(TMove& found) {
   return false;
 }
 
+namespace {
+
+// Steps of the shallow mate finder.
 // Black to move after White's candidate: every reply is mated within the
 // shallow tests. A reply that only takes Black's last move back, or returns
 // to where that move came from while Black has nothing better, counts as
 // answered. No reply at all counts only as mate, never as stalemate.
-bool TChessboard::IsEveryBlackReplyMatedQuickly(const TMove& blackLastMove) {
-  return SweepBlackReplies(*this, [&](TChessboard& answered, const TMove& reply) {
+bool IsEveryBlackReplyMatedQuickly(TChessboard& position, const TMove& blackLastMove) {
+  return SweepBlackReplies(position, [&](TChessboard& answered, const TMove& reply) {
     if (reply.m_From == blackLastMove.m_To && reply.m_To == blackLastMove.m_From) return true;
-    if (reply.m_To == blackLastMove.m_From && answered.m_nMoves > 1 && !HasBlackFigureMoveAvoidingMate()) return true;
+    if (reply.m_To == blackLastMove.m_From && answered.m_nMoves > 1 && !HasBlackFigureMoveAvoidingMate(position))
+      return true;
     return answered.HasMateWithinThreePliesCapped() || answered.FindMateWithShortcutBelow7Plies();
   });
 }
 
-bool TChessboard::HasBlackFigureMoveAvoidingMate() {
-  return (m_SpecialHeuristics & SH_SEASNAKE) ? HasBlackFigureMoveAvoidingQuickMate() > 0
-                                             : HasBlackFigureMoveAvoidingMateInOne() > 0;
+bool HasBlackFigureMoveAvoidingMate(TChessboard& position) {
+  return (position.m_SpecialHeuristics & SH_SEASNAKE) ? position.HasBlackFigureMoveAvoidingQuickMate() > 0
+                                                      : position.HasBlackFigureMoveAvoidingMateInOne() > 0;
 }
+
+}  // namespace

@@ -97,8 +97,6 @@ bool AreBlackPawnsFrozen() const;
 // answers, after a mate, whether the node analysis added squares to the
 // list; the inner level answers 1 for a mate.
 uint8_t ProbeForcedMateWithDynamicDLFU(int16_t whiteMoves, uint8_t top);
-bool SearchForcedMateWithDynamicDLFU(int16_t whiteMoves, bool bTop = false);
-bool DoesWhiteMoveForceMateWithDynamicDLFU(TMove move, int16_t whiteMoves);
 
 // The iterative-deepening probes (the loop: search/probes/deepening_probes.h)
 
@@ -645,51 +643,16 @@ static bool IsCheckerOnFirstRankUnderPawnCapture(const TChessboard& reply, int s
 enum class TFigureTrackingForm : uint8_t { OntoSquareEntry, OntoSquareDeeper, Checker };
 template <TFigureTrackingForm Form>
 bool SearchMateTrackingFigure(uint16_t budget, int8_t tracked, int8_t goal);
-bool IsMateInShallowTestRegister() const;
-bool IsTrackingBonusMove(TChessboard& child, const TMove& move, uint16_t depth, bool bTakesPromoted);
-// A pinned black pawn that can still come to guard (safe_king_walk.cpp).
-bool CanPinnedBlackPawnStillGuard(int pawn, int blackKing) const;
 // Steps of the placement map and the approach square (key_figure_placement.cpp).
-template <int L, bool bWithExtraSquares>
-TKeyFigurePlacement& BuildPlacementMap(TKeyFigurePlacement& result, TSeaSnakeRecord& record, TKingStepMap& steps,
-                                       const TClock& clock);
-void ResolvePendingPlacements(int8_t* pMap, const TSeaSnakeRecord& record, TKingStepMap& pending, TKingStepMap& steps);
-void FindFirstStepOfWalk(const TBoardPatternEntry& entry, TSeaSnakeRecord& record, const TClock& clock);
 bool IsApproachCandidate(int candidate, int centre, TSquare a, TSquare b, TSeaSnakeRecord& trial, int8_t* pMap);
 bool JudgeGuardedApproachSquare(int candidate, TSquare a, TSquare b, TSeaSnakeRecord& trial, int8_t* pMap);
 void MoveFigureForApproachTest(TSquare from, TSquare to);
-TSquare FindFallbackApproachSquare(TSquare a, TSquare b, int8_t* pMap);
 // Steps of the sea-snake king walk (king_routes.cpp, king_walk_plan.cpp).
 void PreferSecondSquareWithoutBlackCheck(const TBoardPatternEntry& table, TSquare* pRoute);
-TSquare FindTempoStep(int square, const TBoardPatternEntry& table, int excluded, TSquare* pFirstStep);
-bool PlanKingWalkWithTempo(const TBoardPatternEntry& table, const TSquareSet& pawns, int length, TSquare* pNextStep);
 // Steps of the sea-snake bind (sea_snake_bind.cpp).
 void PlaceWhiteKingForKeyFigureAnalysis(int square);
 template <int L>
 uint8_t JudgeSquareGuardedByBlackPawns(int file, int rank, const TSeaSnakeRecord& record, uint8_t& pawnFlag);
-template <int L>
-bool HasSafeOfficerCaptureKeepingBind(TSquareSet* pFollowUps, const TSeaSnakeRecord& record);
-bool IsCapturingFigureSafe(int square);
-template <int L>
-bool AreRepliesToCaptureLost(TChessboard& capture, bool bTookOfficer, TSquareSet* pFollowUps,
-                             const TSeaSnakeRecord& record);
-template <int L>
-bool IsCheckingPawnStepAnswered(TChessboard& reply, const TMove& move, TSquareSet* pFollowUps);
-template <int E>
-uint8_t HasWhiteMoveKeepingBind(const TMove& blackMove, TSquareSet* pFollowUps, const TSeaSnakeRecord& record);
-// Steps of the black-queen check trial (queen_check_trial.cpp).
-enum class TQueenCheckReply : uint8_t { Examined, Skipped, Dropped };
-bool RunQueenCheckTrial();
-bool SearchQueenCheckTrialWhiteNode();
-bool SearchQueenCheckTrialBlackNode();
-bool IsLastBlackMoveQueenCheck() const;
-TQueenCheckReply JudgeRepeatedQueenCheck(TMove reply);
-bool IsBlackReplyMatedInTrial(TChessboard& child);
-// Steps of the short mate search with move tree (move_tree_search.cpp).
-std::optional<int8_t> AskRegistersInMoveTreeSearch(TMoveTreeNode* tree);
-uint8_t OrderMoveTreeMoves(uint16_t depth, uint8_t count, TMove* moves);
-std::optional<int8_t> TryKnightCapture(TChessboard& child, const TMove& move, bool bScreened);
-int8_t AnswerMoveTreeReplies(uint16_t depth, bool bScreened, TMoveTreeNode* tree);
 // Steps of the short mate searches.
 // How a member of the five-ply family chooses its moves and uses the register.
 struct TFivePlyForm {
@@ -701,10 +664,6 @@ struct TFivePlyForm {
 };
 template <TFivePlyForm F>
 bool SearchMateWithinFivePlies();
-// Checks, king steps toward the black king and captures of its guards.
-int ListForcingFirstMoves(TMove* moves);
-template <bool bKingStepsAndCaptures>
-bool SearchMateInTwoByForcingMoves();
 // Black to move after the first white move: every reply is met;
 // bSecondMoveNeeded is set when some reply needed a second white move.
 template <TFivePlyForm F>
@@ -713,8 +672,6 @@ template <TFivePlyForm F>
 bool HasForcingSecondMoveMate();
 // A second move of the checks-and-captures form worth following.
 bool IsForcingSecondMove(const TMove& move, bool bCapture);
-// A white queen on the square that Black cannot take.
-bool IsNewWhiteQueenSafe(int square);
 // Black to move after the second white move: mated, or every reply (two at
 // most, or more as many says) is met by a mate in one.
 enum class TManyReplies : uint8_t { Refuse, IfKingHemmedIn, Always };
@@ -725,33 +682,6 @@ bool SearchMateInThreeWithForcingSecondMove(TMove* pKeyMove);
 bool AreRepliesMetByForcingSecondMoves(bool& bSecondMoveNeeded);
 bool HasForcingSecondMoveToMateInThree(bool bCheckerTakeable);
 bool DoesForcingSecondMoveMate(bool bCheckerTakeable);
-// Black to move: after the checking reply, a white capture onto its square
-// leaves every black reply met by a mate in one.
-bool IsCheckingReplyLostByCapture(TMove reply);
-
-// Steps of the black king's safe route.
-bool IsRouteStepAttacked(int square, uint8_t* pAttacks);
-bool IsRouteDetour(int step, const TSquare* pPath, int depth, uint8_t* pAttacks);
-bool IsSafeBishopStop(int square, int bishop);
-
-
-// The endgame patterns of the quicker-mate probe
-
-// Tried after the probe loop failed: a white pawn's promotion race, the
-// chase of the black king by king and queen, and captures or threats after
-// which every reply is mated quickly.
-bool WinsPromotionRace();
-bool MayChaseWithKingAndQueen();
-bool WinsKingAndQueenChase();
-bool AreAllRepliesMetByOpposition();
-bool WinsByCandidateCapture();
-bool ForcesSingleReplyIntoMate(const TMove& move);
-bool IsCaptureAnsweredByMates(const TMove& move, bool bQueenTaken);
-// Black, to move, can take back on the square at once.
-bool CanBlackRetakeOn(int square);
-// The capture's squares stand as at the search root, untouched by the line,
-// and there Black could take back.
-bool CouldBlackRetakeAtTheRoot(const TMove& move) const;
 
 // Steps of the shortcut searches and the screened probes
 
@@ -776,47 +706,11 @@ enum class TOwnLoopSearch : uint8_t { MateInN, SingleThreadForcedMate, Candidate
 // mate, which then holds within the plies left but not within nMoves moves.
 template <TOwnLoopSearch S>
 bool ProveMateOnOwnLoop(uint16_t nMoves, bool& bBeyondBound);
-void ShowCurrentLineForMateInN();
-// The quick probe without special heuristics up to bound - 2 plies (3 or
-// 5); probePlies receives the plies probed.
-bool ProbeMateWithoutHeuristics(uint16_t bound, uint16_t& probePlies);
-// The single-thread search's quick probe: SH_FINDFORCEDMATE off (and
-// SH_ASSERTBLACKKINGSURROUNDED with verified heuristics), at most 11 plies,
-// a fixed 7, 9 or 11 for deep searches; probePlies receives the depth.
-bool ProbeMateKeepingHeuristics(uint16_t bound, uint16_t& probePlies);
-// A mate within plies (and the extra moves a probe granted) into the register.
-void StoreMateFromMateInN(uint16_t plies);
 // White's candidates: the forced-mate candidate lists of the level the
 // position calls for; bRepetitionAfterCaptures is passed to the builders.
 template <TOwnLoopSearch S>
 uint8_t BuildMateInNCandidates(TMove* moves, bool bRepetitionAfterCaptures);
-// What the entry's move loop does after a look at the solving state and the
-// scheduler: go on (a redirect may have moved index), or answer.
-enum class TMateInNControl : uint8_t { Search, Mate, NoMate };
-TMateInNControl ControlMateInNMoveLoop(TMove* moves, uint8_t count, uint8_t& index);
 // The white move, played in the child slot, mates in nMoves moves.
 template <TOwnLoopSearch S>
 bool DoesWhiteMoveMateOnOwnLoop(TMove& move, uint8_t index, uint16_t nMoves, bool bRepetitionAfterCaptures,
                                 bool& bBeyondBound);
-// The candidate sub-search's second try on a reply it could not mate: the
-// single-thread forced-mate search at forced-mate level 3.
-bool IsMatedByForcedMateAtLevelThree(uint16_t nMoves);
-// A redirect carried out below gives the solving state back.
-void RestoreRedirectAfterMateInNReply();
-// On a reply after which the recursion found no mate: White took Black's
-// last queen or left Black's officers immobile, and a full search proves the
-// mate (with the edge heuristics traded for saving White's heavy figures
-// when the first try fails).
-bool IsReplyRescuedForMateInN(TChessboard& afterWhiteMove);
-
-// Steps of the mate within three plies
-
-// The search of the test without the register.
-bool SearchMateWithinThreePlies();
-// Black to move after White's move: every legal reply allows a mate in one,
-// or Black is checkmated. A reply the move maker judges hopeless for White
-// fails the move.
-bool IsEveryReplyMatedInOne();
-// Steps of the shallow mate finder (pawn_block_mates.cpp).
-bool IsEveryBlackReplyMatedQuickly(const TMove& blackLastMove);
-bool HasBlackFigureMoveAvoidingMate();

@@ -23,6 +23,16 @@
 
 namespace {
 
+// Steps of the black-queen check trial (queen_check_trial.cpp).
+enum class TQueenCheckReply : uint8_t { Examined, Skipped, Dropped };
+
+bool RunQueenCheckTrial(TChessboard& position);
+bool SearchQueenCheckTrialWhiteNode(TChessboard& position);
+bool SearchQueenCheckTrialBlackNode(TChessboard& position);
+bool IsLastBlackMoveQueenCheck(const TChessboard& position);
+TQueenCheckReply JudgeRepeatedQueenCheck(TChessboard& position, TMove reply);
+bool IsBlackReplyMatedInTrial(TChessboard& position, TChessboard& child);
+
 constexpr uint32_t TRIAL_REGISTER_CAPACITY = 0x4000;
 // Plies of the trial: longer when few figures are left, as the search is
 // then cheap.
@@ -133,19 +143,21 @@ uint8_t TChessboard::IsBlackQueenCheckHeuristicNeeded() {
   if (AreBlackOfficersNearKingDangerous(*this)) return KEEP;
   // Level workers of the problem run beside the selection: no trial then.
   if (m_pProblem->m_nMultithreadingLevels > 1) return KEEP;
-  return RunQueenCheckTrial() ? DROP : KEEP;
+  return RunQueenCheckTrial(*this) ? DROP : KEEP;
 }
 
-bool TChessboard::RunQueenCheckTrial() {
+namespace {
+
+bool RunQueenCheckTrial(TChessboard& position) {
   TAggregatedTemporaryChessboardRegister trialRegister;
-  trialRegister.m_pProblem = m_pProblem;
+  trialRegister.m_pProblem = position.m_pProblem;
   trialRegister.Resize(TRIAL_REGISTER_CAPACITY, false);
 
-  TSearchData& data = *m_pSearchData;
-  const uint16_t plies = CountMenBesidesKings(*this) <= FEW_FIGURES ? TRIAL_PLIES_FEW_FIGURES : TRIAL_PLIES;
+  TSearchData& data = *position.m_pSearchData;
+  const uint16_t plies = CountMenBesidesKings(position) <= FEW_FIGURES ? TRIAL_PLIES_FEW_FIGURES : TRIAL_PLIES;
   TChessboard& trial = data.m_pPlyStack[plies + 1];
-  trial = *this;
-  trial.m_pParent = this;
+  trial = position;
+  trial.m_pParent = &position;
   trial.m_nMoves = trial.m_nRootMoves = plies;
   trial.m_SpecialHeuristics = SH_KEEPKINGONTHEEDGE | SH_QUEENCHECKTRIAL;
 
@@ -159,76 +171,82 @@ bool TChessboard::RunQueenCheckTrial() {
   return trial.SearchMateWithBlackQueenCheckLimit();
 }
 
+}  // namespace
+
 bool TChessboard::SearchMateWithBlackQueenCheckLimit() {
   if (IsStopMeantForThread(*this)) return false;
   if (m_nMoves == 1) return HasWhiteMateInOne();
-  return (m_nMoves & 1) ? SearchQueenCheckTrialWhiteNode() : SearchQueenCheckTrialBlackNode();
+  return (m_nMoves & 1) ? SearchQueenCheckTrialWhiteNode(*this) : SearchQueenCheckTrialBlackNode(*this);
 }
 
-bool TChessboard::SearchQueenCheckTrialWhiteNode() {
-  if (m_nRootMoves > 9 && m_nMoves >= 3) {
-    const TTrialLookup known = JudgeRegisterAnswer(LookupInTempRegister(m_nMoves, m_nMoves), m_nPass < 2);
+namespace {
+
+bool SearchQueenCheckTrialWhiteNode(TChessboard& position) {
+  if (position.m_nRootMoves > 9 && position.m_nMoves >= 3) {
+    const TTrialLookup known =
+        JudgeRegisterAnswer(position.LookupInTempRegister(position.m_nMoves, position.m_nMoves), position.m_nPass < 2);
     if (known != TTrialLookup::Unknown) return known == TTrialLookup::Mate;
   }
   TMove moves[SIDE_MOVE_LIST_SIZE];
-  const uint8_t count = GenerateWhiteMoveList(*this, moves);
+  const uint8_t count = GenerateWhiteMoveList(position, moves);
   for (uint8_t i = 0; i < count; ++i) {
-    TChessboard& child = CopyToChildSlot(*this);
+    TChessboard& child = CopyToChildSlot(position);
     if (child.MakeWhiteMove(moves[i]) != MM_MADE || !child.SearchMateWithBlackQueenCheckLimit()) continue;
-    const TSearchData& data = *m_pSearchData;
+    const TSearchData& data = *position.m_pSearchData;
     const uint16_t extra = data.m_bProbeExtraMovesUsed ? uint16_t(std::max<int16_t>(data.m_shProbeExtraMoves, 0)) : 0;
-    StoreInTempRegister(uint16_t(m_nMoves + 2 * extra), true);
+    position.StoreInTempRegister(uint16_t(position.m_nMoves + 2 * extra), true);
     return true;
   }
-  StoreDoubtfulNoMateInTempRegister(m_nMoves);
+  position.StoreDoubtfulNoMateInTempRegister(position.m_nMoves);
   return false;
 }
 
-bool TChessboard::SearchQueenCheckTrialBlackNode() {
+bool SearchQueenCheckTrialBlackNode(TChessboard& position) {
   TMove replies[SIDE_MOVE_LIST_SIZE];
-  int count = GenerateBlackReplyList(*this, replies);
-  const bool bScreened = count >= 3 && m_nMoves >= 4;
+  int count = GenerateBlackReplyList(position, replies);
+  const bool bScreened = count >= 3 && position.m_nMoves >= 4;
   if (bScreened) {
     uint8_t dropped = 0;
-    count = ScreenDefences<0, 1, 0>(uint8_t(count), replies, &dropped);
+    count = position.ScreenDefences<0, 1, 0>(uint8_t(count), replies, &dropped);
     if (count < 0) return false;
   }
-  const bool bRepeatedQueenCheck = IsLastBlackMoveQueenCheck();
+  const bool bRepeatedQueenCheck = IsLastBlackMoveQueenCheck(position);
   bool bPlayed = false;
   for (int i = 0; i < count; ++i) {
-    if (bRepeatedQueenCheck && m_Board[replies[i].m_From] == BLACK_QUEEN && DoesQueenReplyCheck(*this, replies[i])) {
-      const TQueenCheckReply verdict = JudgeRepeatedQueenCheck(replies[i]);
+    if (bRepeatedQueenCheck && position.m_Board[replies[i].m_From] == BLACK_QUEEN &&
+        DoesQueenReplyCheck(position, replies[i])) {
+      const TQueenCheckReply verdict = JudgeRepeatedQueenCheck(position, replies[i]);
       if (verdict == TQueenCheckReply::Skipped) continue;
       if (verdict == TQueenCheckReply::Dropped) {
         bPlayed = true;
         continue;
       }
     }
-    TChessboard& child = CopyToChildSlot(*this);
+    TChessboard& child = CopyToChildSlot(position);
     const uint8_t made = child.MakeBlackMove(replies[i], bScreened);
     if (made == MM_NOTMADE) continue;
     if (made != MM_MADE) return false;
     bPlayed = true;
-    if (!IsBlackReplyMatedInTrial(child)) return false;
+    if (!IsBlackReplyMatedInTrial(position, child)) return false;
   }
   // No reply at all is a mate only when Black is in check: a stalemate is none.
-  return bPlayed || m_BlackKingChecker != CHECKER_NONE;
+  return bPlayed || position.m_BlackKingChecker != CHECKER_NONE;
 }
 
-bool TChessboard::IsLastBlackMoveQueenCheck() const {
-  const TChessboard* afterBlack = m_pParent;
+bool IsLastBlackMoveQueenCheck(const TChessboard& position) {
+  const TChessboard* afterBlack = position.m_pParent;
   if (!afterBlack || !afterBlack->m_pParent || afterBlack->m_LastMove.IsPass()) return false;
   return afterBlack->m_WhiteKingChecker != CHECKER_NONE && afterBlack->m_Board[afterBlack->m_LastMove.m_To] == BLACK_QUEEN;
 }
 
-TChessboard::TQueenCheckReply TChessboard::JudgeRepeatedQueenCheck(TMove reply) {
-  TChessboard& child = CopyToChildSlot(*this);
+TQueenCheckReply JudgeRepeatedQueenCheck(TChessboard& position, TMove reply) {
+  TChessboard& child = CopyToChildSlot(position);
   const uint8_t made = child.MakeBlackMove(reply, false);
   if (made == MM_NOTMADE) return TQueenCheckReply::Skipped;
   if (made != MM_MADE) return TQueenCheckReply::Dropped;
   const bool bLoneQueenFarAway =
       child.m_aFigureCounts[FC_WHITE_QUEENS] <= 1 && ::KingDistance(child) > 2;
-  const TChessboard* threeAbove = Ancestor(*this, 3);
+  const TChessboard* threeAbove = Ancestor(position, 3);
   const bool bKingWasChecked =
       threeAbove && threeAbove->m_pParent && threeAbove->m_WhiteKingChecker != CHECKER_NONE;
   const int target = reply.m_To;
@@ -248,12 +266,12 @@ TChessboard::TQueenCheckReply TChessboard::JudgeRepeatedQueenCheck(TMove reply) 
   return TQueenCheckReply::Examined;
 }
 
-bool TChessboard::IsBlackReplyMatedInTrial(TChessboard& child) {
-  const TSearchData& data = *m_pSearchData;
-  const bool bLookup = m_nMoves > 2 && child.m_nRootMoves > 9 &&
+bool IsBlackReplyMatedInTrial(TChessboard& position, TChessboard& child) {
+  const TSearchData& data = *position.m_pSearchData;
+  const bool bLookup = position.m_nMoves > 2 && child.m_nRootMoves > 9 &&
                        (child.m_nMoves > 2 || (data.m_nProbeNesting != 0 && data.m_shProbeExtraMoves != 0));
   if (bLookup) {
-    const bool bDoubtfulCounts = child.m_nPass != 2 && m_nPass < 2;
+    const bool bDoubtfulCounts = child.m_nPass != 2 && position.m_nPass < 2;
     const TTrialLookup known =
         JudgeRegisterAnswer(child.LookupInTempRegister(child.m_nMoves, child.m_nMoves), bDoubtfulCounts);
     if (known != TTrialLookup::Unknown) return known == TTrialLookup::Mate;
@@ -266,3 +284,5 @@ bool TChessboard::IsBlackReplyMatedInTrial(TChessboard& child) {
   }
   return child.SearchMateWithBlackQueenCheckLimit();
 }
+
+}  // namespace

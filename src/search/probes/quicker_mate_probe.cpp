@@ -12,6 +12,15 @@
 
 namespace {
 
+bool WinsPromotionRace(TChessboard& position);
+bool WinsKingAndQueenChase(TChessboard& position);
+bool WinsByCandidateCapture(TChessboard& position);
+bool AreAllRepliesMetByOpposition(TChessboard& position);
+bool ForcesSingleReplyIntoMate(TChessboard& position, const TMove& move);
+bool IsCaptureAnsweredByMates(TChessboard& position, const TMove& move, bool bQueenTaken);
+bool CanBlackRetakeOn(TChessboard& position, int square);
+bool CouldBlackRetakeAtTheRoot(const TChessboard& position, const TMove& move);
+
 constexpr TSpecialHeuristics EDGE_HEURISTICS =
     SH_KEEPKINGONTHEEDGE | SH_KEEPKINGWITHINEXTEDGE | SH_DONTLETFIGUREUNBLOCK | SH_ASSERTBLACKKINGSURROUNDED;
 constexpr TSpecialHeuristics EDGE_AND_FORCING_HEURISTICS = EDGE_HEURISTICS | SH_FINDFORCEDMATE | SH_SEASNAKE;
@@ -136,9 +145,9 @@ bool TChessboard::LookForQuickerMate() {
   if (RunDeepeningTries(count, [](TChessboard& position) { return position.FindMate<NODE_KIND_SOLVING, 0, 1>(true); }))
     return true;
   if (count > 13) return false;
-  if (WinsPromotionRace()) return true;
+  if (WinsPromotionRace(*this)) return true;
   if (count != 13) return false;
-  return WinsKingAndQueenChase() || WinsByCandidateCapture();
+  return WinsKingAndQueenChase(*this) || WinsByCandidateCapture(*this);
 }
 
 bool TChessboard::LookForQuickerMateKind2() {
@@ -151,55 +160,62 @@ bool TChessboard::LookForQuickerMateKind2() {
       count, [](TChessboard& position) { return position.FindMate<NODE_KIND_DEFENCE_PROOF, 0, 1>(true); });
 }
 
-bool TChessboard::WinsPromotionRace() {
-  if (m_nMoves < 23 || CountWhiteOfficers(*this) > 2 || CountMen(*this) <= 7) return false;
+namespace {
+
+// Tried after the probe loop failed: a white pawn's promotion race, the
+// chase of the black king by king and queen, and captures or threats after
+// which every reply is mated quickly.
+bool WinsPromotionRace(TChessboard& position) {
+  if (position.m_nMoves < 23 || CountWhiteOfficers(position) > 2 || CountMen(position) <= 7) return false;
   for (int square = 48; square < 56; ++square) {
-    if (m_Board[square] != WHITE_PAWN) continue;
+    if (position.m_Board[square] != WHITE_PAWN) continue;
     TMove promotions[3];
-    const uint8_t count = GenerateWhitePawnQueenPromotions(promotions, square);
+    const uint8_t count = position.GenerateWhitePawnQueenPromotions(promotions, square);
     for (uint8_t i = 0; i < count; ++i)
-      if (DoesWhiteMoveForceMateWithin13Plies(promotions[i])) return true;
+      if (position.DoesWhiteMoveForceMateWithin13Plies(promotions[i])) return true;
   }
   return false;
 }
 
-bool TChessboard::MayChaseWithKingAndQueen() {
-  const uint8_t* counts = m_aFigureCounts;
-  if (m_nMoves <= 15 || KingDistance(*this) != 2 || m_WhiteKingChecker != CHECKER_NONE || counts[FC_WHITE_QUEENS] != 1 ||
-      CountWhiteOfficers(*this) != 1)
+bool MayChaseWithKingAndQueen(TChessboard& position) {
+  const uint8_t* counts = position.m_aFigureCounts;
+  if (position.m_nMoves <= 15 || KingDistance(position) != 2 || position.m_WhiteKingChecker != CHECKER_NONE ||
+      counts[FC_WHITE_QUEENS] != 1 || CountWhiteOfficers(position) != 1)
     return false;
-  const int blackOfficers = CountBlackOfficers(*this);
+  const int blackOfficers = CountBlackOfficers(position);
   if (blackOfficers == 0 || (blackOfficers == 1 && !counts[FC_BLACK_QUEENS] && !counts[FC_BLACK_ROOKS])) {
-    const int king = m_BlackKing.Square();
+    const int king = position.m_BlackKing.Square();
     int guards = 0;
-    for (int file = m_BlackKing.m_File - 1; file <= m_BlackKing.m_File + 1; ++file)
-      for (int rank = m_BlackKing.m_Rank - 1; rank <= m_BlackKing.m_Rank + 1; ++rank)
-        if (IsOnBoard(file, rank) && MakeSquare(file, rank) != king && IsBlack(m_Board[MakeSquare(file, rank)]))
+    for (int file = position.m_BlackKing.m_File - 1; file <= position.m_BlackKing.m_File + 1; ++file)
+      for (int rank = position.m_BlackKing.m_Rank - 1; rank <= position.m_BlackKing.m_Rank + 1; ++rank)
+        if (IsOnBoard(file, rank) && MakeSquare(file, rank) != king &&
+            IsBlack(position.m_Board[MakeSquare(file, rank)]))
           ++guards;
     if (EdgeDistance(king) > 0) return guards <= 2 || (guards == 3 && !counts[FC_WHITE_PAWNS]);
     return !IsCornerSquare(king) && guards <= 1;
   }
-  const TSearchData& data = *m_pSearchData;
+  const TSearchData& data = *position.m_pSearchData;
   const bool bBlockedOfficers = data.m_nBlockedBlackQueens || data.m_nBlockedBlackRooks ||
                                 data.m_nBlockedBlackBishops || data.m_nBlockedBlackKnights;
-  return bBlockedOfficers && CountMobileBlackFigures(true) <= 1 && FindMobileBlackPawnOnLowerRanks() != NO_SQUARE;
+  return bBlockedOfficers && position.CountMobileBlackFigures(true) <= 1 &&
+         position.FindMobileBlackPawnOnLowerRanks() != NO_SQUARE;
 }
 
-bool TChessboard::WinsKingAndQueenChase() {
-  if (!MayChaseWithKingAndQueen()) return false;
-  const int edgeDistance = BlackKingEdgeDistance();
-  const int opposition = GetSquareBetweenKingsInOpposition();
-  const uint8_t lines = CountLinesOfListedSquares();
+bool WinsKingAndQueenChase(TChessboard& position) {
+  if (!MayChaseWithKingAndQueen(position)) return false;
+  const int edgeDistance = position.BlackKingEdgeDistance();
+  const int opposition = position.GetSquareBetweenKingsInOpposition();
+  const uint8_t lines = position.CountLinesOfListedSquares();
   TMove moves[SIDE_MOVE_LIST_SIZE];
-  const uint8_t count = GenerateWhiteMoveList(*this, moves);
+  const uint8_t count = GenerateWhiteMoveList(position, moves);
   for (uint8_t i = 0; i < count; ++i) {
     const TMove move = moves[i];
-    TChessboard& child = CopyToChildSlot(*this);
+    TChessboard& child = CopyToChildSlot(position);
     TMove played = move;
     if (child.MakeWhiteMove(played) != MM_MADE) continue;
     TMove replies[SIDE_MOVE_LIST_SIZE];
     const uint8_t replyCount = child.FilterLegalBlackMoves(replies, GenerateBlackReplyList(child, replies));
-    const bool bQueenToOpposition = m_Board[move.m_From] == WHITE_QUEEN && move.m_To == opposition;
+    const bool bQueenToOpposition = position.m_Board[move.m_From] == WHITE_QUEEN && move.m_To == opposition;
     if (!bQueenToOpposition) {
       // Only king moves, and each takes the king nearer the edge, or none
       // gives it more room.
@@ -209,53 +225,58 @@ bool TChessboard::WinsKingAndQueenChase() {
         bAllNearerEdge &= EdgeDistance(replies[r].m_To) < edgeDistance;
         bNoneWidens &= child.CountLinesOfListedSquaresAfterMove(replies[r]) <= lines;
       }
-      if (bKingMovesOnly && (bAllNearerEdge || bNoneWidens) && DoesWhiteMoveForceMateWithin13Plies(move)) return true;
-    } else if (m_nMoves >= 18 && child.m_BlackKingChecker == opposition && child.AreAllRepliesMetByOpposition()) {
+      if (bKingMovesOnly && (bAllNearerEdge || bNoneWidens) && position.DoesWhiteMoveForceMateWithin13Plies(move))
+        return true;
+    } else if (position.m_nMoves >= 18 && child.m_BlackKingChecker == opposition &&
+               AreAllRepliesMetByOpposition(child)) {
       return true;
     }
   }
   return false;
 }
 
-bool TChessboard::AreAllRepliesMetByOpposition() {
+bool AreAllRepliesMetByOpposition(TChessboard& position) {
   TMove replies[SIDE_MOVE_LIST_SIZE];
-  const uint8_t count = GenerateBlackReplyList(*this, replies);
-  for (auto [child, reply, made] : PlayedBlackReplies(*this, count, replies)) {
+  const uint8_t count = GenerateBlackReplyList(position, replies);
+  for (auto [child, reply, made] : PlayedBlackReplies(position, count, replies)) {
     if (made != MM_MADE || !child.HasWhiteKingOppositionMoveForcingMate()) return false;
   }
   return true;
 }
 
-bool TChessboard::WinsByCandidateCapture() {
-  if (m_nMoves < 18) return false;
+bool WinsByCandidateCapture(TChessboard& position) {
+  if (position.m_nMoves < 18) return false;
   // Room for every white move and the captures appended onto one square.
   TMove candidates[256 + MAX_FIGURES_OF_A_SIDE];
-  uint8_t count = ListWhiteMovesKeepingMateThreat(candidates);
-  if (m_nMoves >= 22) {
-    const int queen = int(std::find(m_Board.begin(), m_Board.end(), BLACK_QUEEN) - m_Board.begin());
-    if (m_aFigureCounts[FC_BLACK_QUEENS] == 1)
-      count = AppendWhiteCapturesOnSquareThreateningMate(queen, count, candidates);
-    else if (!m_aFigureCounts[FC_BLACK_QUEENS] && m_LastMove.PromotedKind())
-      count = AppendWhiteCapturesOnSquareThreateningMate(m_LastMove.m_To, count, candidates);
+  uint8_t count = position.ListWhiteMovesKeepingMateThreat(candidates);
+  if (position.m_nMoves >= 22) {
+    const int queen =
+        int(std::find(position.m_Board.begin(), position.m_Board.end(), BLACK_QUEEN) - position.m_Board.begin());
+    if (position.m_aFigureCounts[FC_BLACK_QUEENS] == 1)
+      count = position.AppendWhiteCapturesOnSquareThreateningMate(queen, count, candidates);
+    else if (!position.m_aFigureCounts[FC_BLACK_QUEENS] && position.m_LastMove.PromotedKind())
+      count = position.AppendWhiteCapturesOnSquareThreateningMate(position.m_LastMove.m_To, count, candidates);
   }
-  const int whiteOfficers = CountWhiteOfficers(*this);
-  const bool bQueenTaken = TookBlackQueenRecently(*this);
+  const int whiteOfficers = CountWhiteOfficers(position);
+  const bool bQueenTaken = TookBlackQueenRecently(position);
   const bool bFewOfficers =
-      bQueenTaken && (whiteOfficers <= 2 || (whiteOfficers == 3 && 3 - m_pSearchData->m_nImmobileWhiteOfficers -
-                                                                       IsWhiteOfficerOnBlackPawnPromotionSquare() <=
-                                                                   2));
+      bQueenTaken &&
+      (whiteOfficers <= 2 || (whiteOfficers == 3 && 3 - position.m_pSearchData->m_nImmobileWhiteOfficers -
+                                                            position.IsWhiteOfficerOnBlackPawnPromotionSquare() <=
+                                                        2));
   for (uint8_t i = 0; i < count; ++i)
-    if ((bFewOfficers && ForcesSingleReplyIntoMate(candidates[i])) || IsCaptureAnsweredByMates(candidates[i], bQueenTaken))
+    if ((bFewOfficers && ForcesSingleReplyIntoMate(position, candidates[i])) ||
+        IsCaptureAnsweredByMates(position, candidates[i], bQueenTaken))
       return true;
   return false;
 }
 
-bool TChessboard::ForcesSingleReplyIntoMate(const TMove& move) {
-  if (m_nMoves < 24) return false;
-  if (!CountBlackOfficers(*this) && IsCornerSquare(m_BlackKing.Square()) &&
-      !HasBlackKingFlightSquareFrom(m_BlackKing.m_File, m_BlackKing.m_Rank))
+bool ForcesSingleReplyIntoMate(TChessboard& position, const TMove& move) {
+  if (position.m_nMoves < 24) return false;
+  if (!CountBlackOfficers(position) && IsCornerSquare(position.m_BlackKing.Square()) &&
+      !position.HasBlackKingFlightSquareFrom(position.m_BlackKing.m_File, position.m_BlackKing.m_Rank))
     return false;
-  TChessboard& child = CopyToChildSlot(*this);
+  TChessboard& child = CopyToChildSlot(position);
   TMove played = move;
   if (child.MakeWhiteMove(played) != MM_MADE) return false;
   TMove replies[SIDE_MOVE_LIST_SIZE];
@@ -264,18 +285,19 @@ bool TChessboard::ForcesSingleReplyIntoMate(const TMove& move) {
   return reply.MakeBlackMove(replies[0], false) == MM_MADE && reply.FindMateByIterativeDeepeningUpTo15Plies();
 }
 
-bool TChessboard::IsCaptureAnsweredByMates(const TMove& move, bool bQueenTaken) {
-  const TFigureCode captured = m_Board[move.m_To];
+bool IsCaptureAnsweredByMates(TChessboard& position, const TMove& move, bool bQueenTaken) {
+  const TFigureCode captured = position.m_Board[move.m_To];
   if (captured == EMPTY) return false;
-  TChessboard& child = CopyToChildSlot(*this);
+  TChessboard& child = CopyToChildSlot(position);
   TMove played = move;
   if (child.MakeWhiteMove(played) != MM_MADE) return false;
-  if (KindOf(m_Board[move.m_From]) != PAWN && KindOf(m_Board[move.m_From]) != KING && child.CanBlackRetakeOn(move.m_To) &&
-      !CouldBlackRetakeAtTheRoot(move))
+  if (KindOf(position.m_Board[move.m_From]) != PAWN && KindOf(position.m_Board[move.m_From]) != KING &&
+      CanBlackRetakeOn(child, move.m_To) && !CouldBlackRetakeAtTheRoot(position, move))
     return false;
   const int allowance = bQueenTaken || captured == BLACK_QUEEN ||
-                        (m_LastMove.PromotedKind() && move.m_To == m_LastMove.m_To);
-  const bool bDeep = m_nMoves >= 22 && CountWhiteOfficers(*this) <= 3 && child.CountBlackKingFlightSquares() <= allowance;
+                        (position.m_LastMove.PromotedKind() && move.m_To == position.m_LastMove.m_To);
+  const bool bDeep =
+      position.m_nMoves >= 22 && CountWhiteOfficers(position) <= 3 && child.CountBlackKingFlightSquares() <= allowance;
   TMove replies[SIDE_MOVE_LIST_SIZE];
   const uint8_t count = GenerateBlackReplyList(child, replies);
   bool bReplied = false;
@@ -287,30 +309,36 @@ bool TChessboard::IsCaptureAnsweredByMates(const TMove& move, bool bQueenTaken) 
   return bReplied || child.m_BlackKingChecker != CHECKER_NONE;
 }
 
-bool TChessboard::CanBlackRetakeOn(int square) {
-  if (AreAdjacentOrEqual(square, m_BlackKing.Square())) {
-    const TSquare king = TSquare(m_BlackKing.Square());
-    SetSquare(king, EMPTY);
-    const bool bGuarded = IsSquareAttackedByWhiteByRays(FileOf(square), RankOf(square));
-    SetSquare(king, BLACK_KING);
+// Black, to move, can take back on the square at once.
+bool CanBlackRetakeOn(TChessboard& position, int square) {
+  if (AreAdjacentOrEqual(square, position.m_BlackKing.Square())) {
+    const TSquare king = TSquare(position.m_BlackKing.Square());
+    position.SetSquare(king, EMPTY);
+    const bool bGuarded = position.IsSquareAttackedByWhiteByRays(FileOf(square), RankOf(square));
+    position.SetSquare(king, BLACK_KING);
     if (!bGuarded) return true;
   }
-  if (m_BlackKingChecker != CHECKER_NONE && m_BlackKingChecker != square) return false;
+  if (position.m_BlackKingChecker != CHECKER_NONE && position.m_BlackKingChecker != square) return false;
   uint8_t attacker = NO_SQUARE;
-  return FindBlackAttackerOfSquare<NoKing, SkipPinned>(FileOf(square), RankOf(square), attacker);
+  return position.FindBlackAttackerOfSquare<NoKing, SkipPinned>(FileOf(square), RankOf(square), attacker);
 }
 
-bool TChessboard::CouldBlackRetakeAtTheRoot(const TMove& move) const {
+// The capture's squares stand as at the search root, untouched by the line,
+// and there Black could take back.
+bool CouldBlackRetakeAtTheRoot(const TChessboard& position, const TMove& move) {
   // With both squares as at the search root and untouched by the line, the
   // capture is judged where the line began.
-  const TChessboard* root = m_pSearchData->m_pRootChessboard;
-  if (!root || root->m_Board[move.m_From] != m_Board[move.m_From] || root->m_Board[move.m_To] != m_Board[move.m_To])
+  const TChessboard* root = position.m_pSearchData->m_pRootChessboard;
+  if (!root || root->m_Board[move.m_From] != position.m_Board[move.m_From] ||
+      root->m_Board[move.m_To] != position.m_Board[move.m_To])
     return false;
-  for (const TChessboard* node = this; node && node != root; node = node->m_pParent)
+  for (const TChessboard* node = &position; node && node != root; node = node->m_pParent)
     if (node->m_LastMove.m_To == move.m_From || node->m_LastMove.m_To == move.m_To) return false;
   TChessboard copy;
   copy = *root;
   copy.m_pParent = const_cast<TChessboard*>(root);
   TMove played = move;
-  return copy.MakeWhiteMove(played) == MM_MADE && copy.CanBlackRetakeOn(move.m_To);
+  return copy.MakeWhiteMove(played) == MM_MADE && CanBlackRetakeOn(copy, move.m_To);
 }
+
+}  // namespace

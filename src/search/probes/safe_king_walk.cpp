@@ -11,6 +11,8 @@
 
 namespace {
 
+bool CanPinnedBlackPawnStillGuard(const TChessboard& position, int pawn, int blackKing);
+
 // The black king's steps next to the square are no guard against a white
 // king standing there: kings never meet.
 uint8_t RemoveBlackKingMovesNextToSquare(TMove* pMoves, uint8_t count, int blackKing, int square) {
@@ -40,7 +42,7 @@ uint8_t TChessboard::ListBlackMovesGuardingSquare(int file, int rank, TMove* pMo
     const TFigureCode figure = m_Board[square];
     if (!IsBlack(figure) || square == target) continue;
     if (KindOf(figure) != KING && IsBlackFigurePinned(FileOf(square), RankOf(square)) &&
-        !(KindOf(figure) == PAWN && CanPinnedBlackPawnStillGuard(square, blackKing)))
+        !(KindOf(figure) == PAWN && CanPinnedBlackPawnStillGuard(*this, square, blackKing)))
       continue;
     if (IsSquareAttackedByFigureAt(target, square)) continue;
     count += GenerateBlackFigureMovesGuardingSquare(square, target, pMoves + count);
@@ -48,17 +50,18 @@ uint8_t TChessboard::ListBlackMovesGuardingSquare(int file, int rank, TMove* pMo
   return count;
 }
 
+namespace {
+
+// A pinned black pawn that can still come to guard.
 // A pinned black pawn keeps guarding by a push on its king's file, or by a
 // capture along a diagonal pin from a king diagonally above it when the line
 // beyond the pawn ends off the board or on a white figure.
-bool TChessboard::CanPinnedBlackPawnStillGuard(int pawn, int blackKing) const {
-  if (FileOf(pawn) == FileOf(blackKing)) return m_Board[pawn - 8] == EMPTY;
+bool CanPinnedBlackPawnStillGuard(const TChessboard& position, int pawn, int blackKing) {
+  if (FileOf(pawn) == FileOf(blackKing)) return position.m_Board[pawn - 8] == EMPTY;
   if (RankOf(blackKing) != RankOf(pawn) + 1 || FileDistance(pawn, blackKing) != 1) return false;
   const int beyondFile = 2 * FileOf(pawn) - FileOf(blackKing), beyondRank = RankOf(pawn) - 1;
-  return !IsOnBoard(beyondFile, beyondRank) || IsWhite(m_Board[MakeSquare(beyondFile, beyondRank)]);
+  return !IsOnBoard(beyondFile, beyondRank) || IsWhite(position.m_Board[MakeSquare(beyondFile, beyondRank)]);
 }
-
-namespace {
 
 // How a square Black could guard with one move is judged: barred, or, with
 // White's pawns on the seventh rank, still open when every such move lets

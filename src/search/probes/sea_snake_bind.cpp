@@ -23,6 +23,18 @@
 
 namespace {
 
+template <int L>
+bool HasSafeOfficerCaptureKeepingBind(TChessboard& position, TSquareSet* pFollowUps, const TSeaSnakeRecord& record);
+template <int E>
+uint8_t HasWhiteMoveKeepingBind(TChessboard& position, const TMove& blackMove, TSquareSet* pFollowUps,
+                                const TSeaSnakeRecord& record);
+bool IsCapturingFigureSafe(TChessboard& position, int square);
+template <int L>
+bool AreRepliesToCaptureLost(TChessboard& position, TChessboard& capture, bool bTookOfficer, TSquareSet* pFollowUps,
+                             const TSeaSnakeRecord& record);
+template <int L>
+bool IsCheckingPawnStepAnswered(TChessboard& position, TChessboard& reply, const TMove& move, TSquareSet* pFollowUps);
+
 constexpr int TOP_LEVEL = 4;
 
 // The levels the family calls from level L.
@@ -208,47 +220,49 @@ uint8_t TChessboard::CanWhiteKeepSeaSnakeAfterBlackMove(TMove blackMove, TSquare
   // Black would still answer.
   if (m_nMoves < 3) return 0;
   if constexpr (L >= 2) {
-    if (HasSafeOfficerCaptureKeepingBind<L>(pFollowUps, record)) return 1;
+    if (HasSafeOfficerCaptureKeepingBind<L>(*this, pFollowUps, record)) return 1;
   }
   const bool bBlackCaptured = !blackMove.IsPass() && m_pParent && m_pParent->m_Board[blackMove.m_To] != EMPTY;
   if (bBlackCaptured) return 0;
-  return HasWhiteMoveKeepingBind<EscapeLevelOfMovePhase(L)>(blackMove, pFollowUps, record);
+  return HasWhiteMoveKeepingBind<EscapeLevelOfMovePhase(L)>(*this, blackMove, pFollowUps, record);
 }
+
+namespace {
 
 // The capture phase of the follow-up: a capture of a black officer where the
 // capturing figure is safe, or any checking capture, after which every black
 // reply loses quickly.
 template <int L>
-bool TChessboard::HasSafeOfficerCaptureKeepingBind(TSquareSet* pFollowUps, const TSeaSnakeRecord& record) {
+bool HasSafeOfficerCaptureKeepingBind(TChessboard& position, TSquareSet* pFollowUps, const TSeaSnakeRecord& record) {
   TMove captures[SIDE_MOVE_LIST_SIZE];
   uint8_t count = 0;
-  for (int square = 0; square < 64; ++square) count += GenerateWhiteFigureCaptures(square, captures + count);
+  for (int square = 0; square < 64; ++square) count += position.GenerateWhiteFigureCaptures(square, captures + count);
   for (uint8_t i = 0; i < count; ++i) {
-    const TFigureCode taken = m_Board[captures[i].m_To];
-    TChessboard& child = CopyToNextPly();
+    const TFigureCode taken = position.m_Board[captures[i].m_To];
+    TChessboard& child = position.CopyToNextPly();
     if (child.MakeWhiteMove(captures[i]) != MM_MADE) continue;
     const bool bCheck = child.m_BlackKingChecker != CHECKER_NONE;
-    if (!bCheck && (!IsOfficer(taken) || !child.IsCapturingFigureSafe(captures[i].m_To))) continue;
-    if (AreRepliesToCaptureLost<L>(child, IsOfficer(taken), pFollowUps, record)) return true;
+    if (!bCheck && (!IsOfficer(taken) || !IsCapturingFigureSafe(child, captures[i].m_To))) continue;
+    if (AreRepliesToCaptureLost<L>(position, child, IsOfficer(taken), pFollowUps, record)) return true;
   }
   return false;
 }
 
 // After White's quiet capture: beside the black king the square is covered
 // with the king lifted, and no other black figure attacks it.
-bool TChessboard::IsCapturingFigureSafe(int square) {
+bool IsCapturingFigureSafe(TChessboard& position, int square) {
   const int file = FileOf(square), rank = RankOf(square);
-  if (SquareDistance(square, m_BlackKing.Square()) == 1) {
-    TEmptiedSquare king(*this, m_BlackKing.Square());
-    if (!IsSquareAttackedByWhiteByRays(file, rank)) return false;
+  if (SquareDistance(square, position.m_BlackKing.Square()) == 1) {
+    TEmptiedSquare king(position, position.m_BlackKing.Square());
+    if (!position.IsSquareAttackedByWhiteByRays(file, rank)) return false;
   }
   uint8_t attacker;
-  return !FindBlackAttackerOfSquare<NoKing, SkipPinned>(file, rank, attacker);
+  return !position.FindBlackAttackerOfSquare<NoKing, SkipPinned>(file, rank, attacker);
 }
 
 template <int L>
-bool TChessboard::AreRepliesToCaptureLost(TChessboard& capture, bool bTookOfficer, TSquareSet* pFollowUps,
-                                          const TSeaSnakeRecord& record) {
+bool AreRepliesToCaptureLost(TChessboard& position, TChessboard& capture, bool bTookOfficer, TSquareSet* pFollowUps,
+                             const TSeaSnakeRecord& record) {
   const TKeySquarePair pair(record);
   TMove replies[SIDE_MOVE_LIST_SIZE];
   const uint8_t count = GenerateBlackReplyList(capture, replies);
@@ -259,7 +273,7 @@ bool TChessboard::AreRepliesToCaptureLost(TChessboard& capture, bool bTookOffice
     const uint8_t made = child.MakeBlackMove(replies[i], false);
     if (made == MM_NOTMADE) continue;
     if (made != MM_MADE) return false;
-    if (IsCheckingPawnStepAnswered<L>(child, reply, pFollowUps)) continue;
+    if (IsCheckingPawnStepAnswered<L>(position, child, reply, pFollowUps)) continue;
     bExamined = true;
     if (IsReplyMatedQuickly(child)) continue;
     if constexpr (L == TOP_LEVEL) {
@@ -274,38 +288,40 @@ bool TChessboard::AreRepliesToCaptureLost(TChessboard& capture, bool bTookOffice
 // A black pawn stepped to check the white king from a square Black does not
 // defend: the king takes it when the pawn's square is a good king square.
 template <int L>
-bool TChessboard::IsCheckingPawnStepAnswered(TChessboard& reply, const TMove& move, TSquareSet* pFollowUps) {
+bool IsCheckingPawnStepAnswered(TChessboard& position, TChessboard& reply, const TMove& move, TSquareSet* pFollowUps) {
   const int pawn = move.m_To;
   if (reply.m_Board[pawn] != BLACK_PAWN || reply.m_WhiteKingChecker != pawn) return false;
   if (reply.IsSquareAttackedByBlack(FileOf(pawn), RankOf(pawn))) return false;
   TLiftedFigure lifted(reply, TSquare(pawn));
   return reply.CanWhiteKingStandOnSeaSnakeSquare<SquareTestLevelOfCapturePhase(L)>(
-             FileOf(pawn), RankOf(pawn), m_pSearchData->m_SeaSnakeRecord, pFollowUps, nullptr) != 0;
+             FileOf(pawn), RankOf(pawn), position.m_pSearchData->m_SeaSnakeRecord, pFollowUps, nullptr) != 0;
 }
 
 // The move phase of the follow-up: a white move after which Black escapes
 // nowhere. With follow-up squares to collect, every white king move that
 // keeps the bind adds its square.
 template <int E>
-uint8_t TChessboard::HasWhiteMoveKeepingBind(const TMove& blackMove, TSquareSet* pFollowUps,
-                                             const TSeaSnakeRecord& record) {
+uint8_t HasWhiteMoveKeepingBind(TChessboard& position, const TMove& blackMove, TSquareSet* pFollowUps,
+                                const TSeaSnakeRecord& record) {
   const TKeySquarePair pair(record);
   TMove moves[SIDE_MOVE_LIST_SIZE];
-  const uint8_t count = GenerateWhiteMoveList(*this, moves);
+  const uint8_t count = GenerateWhiteMoveList(position, moves);
   uint8_t kept = 0;
   for (uint8_t i = 0; i < count; ++i) {
     const TMove move = moves[i];
-    const TFigureCode taken = m_Board[move.m_To];
-    TChessboard& child = CopyToNextPly();
+    const TFigureCode taken = position.m_Board[move.m_To];
+    TChessboard& child = position.CopyToNextPly();
     if (child.MakeWhiteMove(moves[i]) != MM_MADE) continue;
     if (IsOfficer(taken) && child.DoAllBlackMovesExceptKeyFigureAllowQuickMate(pair.m_aSquares)) return 1;
     if (child.HasBlackEscapeOtherThanMoveBack<E>(blackMove)) continue;
     if (!pFollowUps) return 1;
     kept = 1;
-    if (move.m_From == m_WhiteKing.Square()) pFollowUps->AddUnique(move.m_To);
+    if (move.m_From == position.m_WhiteKing.Square()) pFollowUps->AddUnique(move.m_To);
   }
   return kept;
 }
+
+}  // namespace
 
 template <int L>
 bool TChessboard::HasBlackEscapeOtherThanMoveBack(const TMove& blackMove) {

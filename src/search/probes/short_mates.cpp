@@ -17,6 +17,15 @@
 #include "board/line_rights.h"
 #include "board/search_data.h"
 
+namespace {
+
+template <bool bKingStepsAndCaptures>
+bool SearchMateInTwoByForcingMoves(TChessboard& position);
+int ListForcingFirstMoves(TChessboard& position, TMove* moves);
+bool IsNewWhiteQueenSafe(TChessboard& position, int square);
+
+}  // namespace
+
 // The register protocol of the short searches.
 
 namespace {
@@ -51,27 +60,32 @@ void TChessboard::StoreShortSearchResult(uint16_t plies, bool bMate, uint32_t re
 // The mate within three plies by a checking first move, and its twin that
 // also tries the forcing quiet moves of the five-ply family.
 
-bool TChessboard::HasMateWithinThreePlies2() { return SearchMateInTwoByForcingMoves<false>(); }
+bool TChessboard::HasMateWithinThreePlies2() { return SearchMateInTwoByForcingMoves<false>(*this); }
 
-bool TChessboard::HasMateWithinThreePliesByChecksOrCaptures() { return SearchMateInTwoByForcingMoves<true>(); }
+bool TChessboard::HasMateWithinThreePliesByChecksOrCaptures() { return SearchMateInTwoByForcingMoves<true>(*this); }
+
+namespace {
 
 template <bool bKingStepsAndCaptures>
-bool TChessboard::SearchMateInTwoByForcingMoves() {
-  const uint8_t known = ProbeShortSearchRegister(3);
+bool SearchMateInTwoByForcingMoves(TChessboard& position) {
+  const uint8_t known = position.ProbeShortSearchRegister(3);
   if (known != REGISTER_UNKNOWN) return known == REGISTER_MATE;
-  if (m_nMoves < 3) return m_nMoves >= 1 && HasWhiteMateInOne();
-  const uint32_t refusals = m_pSearchData->m_nHeuristicRefusals;
+  if (position.m_nMoves < 3) return position.m_nMoves >= 1 && position.HasWhiteMateInOne();
+  const uint32_t refusals = position.m_pSearchData->m_nHeuristicRefusals;
   TMove moves[2 * SIDE_MOVE_LIST_SIZE];
-  const int count = bKingStepsAndCaptures ? ListForcingFirstMoves(moves) : GenerateWhiteCheckingMoves(moves);
+  const int count =
+      bKingStepsAndCaptures ? ListForcingFirstMoves(position, moves) : position.GenerateWhiteCheckingMoves(moves);
   for (int i = 0; i < count; ++i) {
-    TChessboard& child = CopyToChildSlot(*this);
+    TChessboard& child = CopyToChildSlot(position);
     if (child.MakeWhiteMove(moves[i]) == MM_MADE && child.IsMateInOneAfterEveryBlackMove()) {
-      StoreShortSearchResult(3, true, refusals);
+      position.StoreShortSearchResult(3, true, refusals);
       return true;
     }
   }
   return false;
 }
+
+}  // namespace
 
 // The five-ply family.
 
@@ -102,7 +116,7 @@ bool TChessboard::SearchMateWithinFivePlies() {
   if (m_nMoves < 3) return m_nMoves >= 1 && HasWhiteMateInOne();
   const uint32_t refusals = m_pSearchData->m_nHeuristicRefusals;
   TMove moves[2 * SIDE_MOVE_LIST_SIZE];
-  const int count = F.bForcingFirstMoves ? ListForcingFirstMoves(moves) : GenerateWhiteMoveList(*this, moves);
+  const int count = F.bForcingFirstMoves ? ListForcingFirstMoves(*this, moves) : GenerateWhiteMoveList(*this, moves);
   for (int i = 0; i < count; ++i) {
     TChessboard& child = CopyToChildSlot(*this);
     if (child.MakeWhiteMove(moves[i]) != MM_MADE) continue;
@@ -117,21 +131,27 @@ bool TChessboard::SearchMateWithinFivePlies() {
   return false;
 }
 
-int TChessboard::ListForcingFirstMoves(TMove* moves) {
-  int count = GenerateWhiteCheckingMoves(moves);
-  if (SquareDistance(m_WhiteKing.Square(), m_BlackKing.Square()) <= 3)
-    count = AppendWhiteKingMovesToDistanceTwo(moves, uint8_t(count));
+namespace {
+
+// Checks, king steps toward the black king and captures of its guards.
+int ListForcingFirstMoves(TChessboard& position, TMove* moves) {
+  int count = position.GenerateWhiteCheckingMoves(moves);
+  if (SquareDistance(position.m_WhiteKing.Square(), position.m_BlackKing.Square()) <= 3)
+    count = position.AppendWhiteKingMovesToDistanceTwo(moves, uint8_t(count));
   const int listed = count;
   for (int square = 0; square < 64; ++square) {
-    if (!IsWhite(m_Board[square])) continue;
+    if (!IsWhite(position.m_Board[square])) continue;
     TMove* captures = moves + count;
-    const uint8_t kept = KeepCapturesOfBlackKingGuards(captures, GenerateWhiteFigureCaptures(square, captures));
+    const uint8_t kept =
+        position.KeepCapturesOfBlackKingGuards(captures, position.GenerateWhiteFigureCaptures(square, captures));
     for (uint8_t i = 0; i < kept; ++i)
       if (std::none_of(moves, moves + listed, [&](const TMove& m) { return m.IsSameMove(captures[i]); }))
         moves[count++] = captures[i];
   }
   return count;
 }
+
+}  // namespace
 
 template <TChessboard::TFivePlyForm F>
 bool TChessboard::AreRepliesMetWithinFivePlies(bool& bSecondMoveNeeded) {
@@ -192,18 +212,23 @@ bool TChessboard::IsForcingSecondMove(const TMove& move, bool bCapture) {
     const uint8_t kind = KindOf(m_Board[to]);
     if ((kind == BISHOP || kind == ROOK || kind == QUEEN) && IsWhiteSliderBehindOneFigureOnBlackKingLine(to)) return true;
   }
-  return move.PromotedKind() == QUEEN && IsNewWhiteQueenSafe(to);
+  return move.PromotedKind() == QUEEN && IsNewWhiteQueenSafe(*this, to);
 }
 
-bool TChessboard::IsNewWhiteQueenSafe(int square) {
+namespace {
+
+// A white queen on the square that Black cannot take.
+bool IsNewWhiteQueenSafe(TChessboard& position, int square) {
   const int file = FileOf(square), rank = RankOf(square);
-  if (AreAdjacentOrEqual(square, m_BlackKing.Square())) {
-    TLiftedFigure king(*this, TSquare(m_BlackKing.Square()));
-    if (!IsSquareAttackedByWhiteByRays(file, rank)) return false;
+  if (AreAdjacentOrEqual(square, position.m_BlackKing.Square())) {
+    TLiftedFigure king(position, TSquare(position.m_BlackKing.Square()));
+    if (!position.IsSquareAttackedByWhiteByRays(file, rank)) return false;
   }
   uint8_t taker;
-  return !FindBlackAttackerOfSquare<NoKing, SkipPinned>(file, rank, taker);
+  return !position.FindBlackAttackerOfSquare<NoKing, SkipPinned>(file, rank, taker);
 }
+
+}  // namespace
 
 bool TChessboard::AreSecondRepliesMated(TManyReplies many) {
   TMove replies[SIDE_MOVE_LIST_SIZE];

@@ -12,6 +12,14 @@
 #include "search/nodes/node_control.h"
 #include "search/screening/reply_stages.h"
 
+namespace {
+
+bool SearchMateWithinThreePlies(TChessboard& position);
+bool IsEveryReplyMatedInOne(TChessboard& position);
+bool IsReplyMatedInQuickPass(TChessboard& position);
+
+}  // namespace
+
 // The shortcut searches and the screened probes: every white move, Black's
 // replies thinned by the reduced screening, and each kept reply mated within
 // K - 2 plies.
@@ -78,7 +86,6 @@ bool TChessboard::FindShortMateWithin() {
   return false;
 }
 
-
 bool TChessboard::FindMateWithShortcutBelow5Plies() { return FindShortMateWithin<5, TShortMateSearch::Shortcut>(); }
 bool TChessboard::FindMateWithShortcutBelow7Plies() { return FindShortMateWithin<7, TShortMateSearch::Shortcut>(); }
 bool TChessboard::HasScreenedMateWithinFivePlies() { return FindShortMateWithin<5, TShortMateSearch::ScreenedProbe>(); }
@@ -101,7 +108,7 @@ bool TChessboard::HasMateWithinThreePlies() {
     if (known == REGISTER_NO_MATE) return false;
   }
   const uint32_t refusals = m_pSearchData->m_nHeuristicRefusals;
-  const bool bMate = SearchMateWithinThreePlies();
+  const bool bMate = SearchMateWithinThreePlies(*this);
   StoreShortSearchResult(3, bMate, refusals);
   return bMate;
 }
@@ -109,29 +116,37 @@ bool TChessboard::HasMateWithinThreePlies() {
 // The material rules settle endings without any register: the same tests,
 // never reading or storing one.
 bool TChessboard::HasWhiteMateInOneForGlobalRegister() { return HasWhiteMateInOne(); }
-bool TChessboard::HasMateWithinThreePliesForGlobalRegister() { return SearchMateWithinThreePlies(); }
+bool TChessboard::HasMateWithinThreePliesForGlobalRegister() { return SearchMateWithinThreePlies(*this); }
 
-bool TChessboard::SearchMateWithinThreePlies() {
-  assert(m_nMoves >= 2);
+namespace {
+
+// The search of the test without the register.
+bool SearchMateWithinThreePlies(TChessboard& position) {
+  assert(position.m_nMoves >= 2);
   TMove moves[SIDE_MOVE_LIST_SIZE];
-  const uint8_t count = GenerateWhiteMoveList(*this, moves);
+  const uint8_t count = GenerateWhiteMoveList(position, moves);
   for (uint8_t i = 0; i < count; ++i) {
-    TChessboard& child = CopyToChildSlot(*this);
-    if (child.MakeWhiteMove(moves[i]) == MM_MADE && child.IsEveryReplyMatedInOne()) return true;
+    TChessboard& child = CopyToChildSlot(position);
+    if (child.MakeWhiteMove(moves[i]) == MM_MADE && IsEveryReplyMatedInOne(child)) return true;
   }
   return false;
 }
 
-bool TChessboard::IsEveryReplyMatedInOne() {
+// Black to move after White's move: every legal reply allows a mate in one,
+// or Black is checkmated. A reply the move maker judges hopeless for White
+// fails the move.
+bool IsEveryReplyMatedInOne(TChessboard& position) {
   TMove replies[SIDE_MOVE_LIST_SIZE];
-  const uint8_t count = GenerateBlackReplyList(*this, replies);
+  const uint8_t count = GenerateBlackReplyList(position, replies);
   bool bReplied = false;
-  for (auto [child, reply, made] : PlayedBlackReplies(*this, count, replies)) {
+  for (auto [child, reply, made] : PlayedBlackReplies(position, count, replies)) {
     if (made != MM_MADE || !child.HasWhiteMateInOne()) return false;
     bReplied = true;
   }
-  return bReplied || m_BlackKingChecker != CHECKER_NONE;
+  return bReplied || position.m_BlackKingChecker != CHECKER_NONE;
 }
+
+}  // namespace
 
 bool TChessboard::DoesEveryBlackReplyAllowQuickMate() {
   TMove replies[SIDE_MOVE_LIST_SIZE];
@@ -160,22 +175,29 @@ int8_t TChessboard::JudgeFirstMoveInQuickPass() {
     if (made != MM_MADE) return ROOT_MOVE_OPEN;
     bReplied = true;
     if (IsStopMeantForThread(*this)) return ROOT_MOVE_STOPPED;
-    if (!child.IsReplyMatedInQuickPass()) return ROOT_MOVE_OPEN;
+    if (!IsReplyMatedInQuickPass(child)) return ROOT_MOVE_OPEN;
   }
   if (bReplied) return RESULT_MATE;
   return m_BlackKingChecker != CHECKER_NONE ? RESULT_MATE : RESULT_NO_MATE;
 }
 
-bool TChessboard::IsReplyMatedInQuickPass() {
-  if (MayReadTempRegisterInShallowTest() && LookupInTempRegister(m_nMoves, m_nMoves) == REGISTER_MATE) return true;
+namespace {
+
+// The quick pass on the position after a black reply (White to move).
+bool IsReplyMatedInQuickPass(TChessboard& position) {
+  if (position.MayReadTempRegisterInShallowTest() &&
+      position.LookupInTempRegister(position.m_nMoves, position.m_nMoves) == REGISTER_MATE)
+    return true;
   TMove known;
-  FindWhiteMoveWithKnownMate(known);
-  if (!IsNullEntry(known) || HasWhiteMateInOne()) return true;
-  if (m_nMoves < 2) return false;
-  if (HasMateWithinThreePliesCapped()) return true;
+  position.FindWhiteMoveWithKnownMate(known);
+  if (!IsNullEntry(known) || position.HasWhiteMateInOne()) return true;
+  if (position.m_nMoves < 2) return false;
+  if (position.HasMateWithinThreePliesCapped()) return true;
   // With 4 plies the shortcut search is the capped test above.
-  return m_nMoves > 4 && FindMateWithShortcutBelow5Plies();
+  return position.m_nMoves > 4 && position.FindMateWithShortcutBelow5Plies();
 }
+
+}  // namespace
 
 // The mate after a Black pass: a white move that gives no check survives
 // beside the black king only when White, given a free move, mates.

@@ -180,8 +180,3 @@ void SizeTempRegisterForProblem();
 // Carries out the redirect ControlRootMoveLoop confirmed: reorders the first
 // moves and sets index to the next one to examine.
 void ApplyRedirect(TRootMoves& root, int& index);
-
-// Steps of the quick pass
-
-// The quick pass on the position after a black reply (White to move).
-bool IsReplyMatedInQuickPass();

@@ -19,7 +19,7 @@
 #include "board/geometry.h"
 #include "board/material.h"
 #include "board/search_data.h"
-#include "chess/candidate_analysis.h"
+#include "chess/patterns/candidate_analysis.h"
 #include "engine/run_state.h"
 #include "online/lichess_cache.h"
 #include "platform/scoped_value.h"

@@ -5,7 +5,7 @@
 #include "board/figure_guards.h"
 #include "board/geometry.h"
 #include "board/material.h"
-#include "chess/material.h"
+#include "chess/material/material.h"
 #include "search/screening/reduced_screening.h"
 #include "search/screening/reply_score_stages.h"
 

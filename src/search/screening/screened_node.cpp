@@ -12,7 +12,7 @@
 #include "board/figure_guards.h"
 #include "board/geometry.h"
 #include "board/material.h"
-#include "chess/material.h"
+#include "chess/material/material.h"
 #include "search/screening/reply_stages.h"
 
 namespace screening {

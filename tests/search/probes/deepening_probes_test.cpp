@@ -1,0 +1,181 @@
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+#include <vector>
+
+#include "search/probes/deepening_probes.h"
+#include "search/solve_support.h"
+
+namespace {
+
+// What a try saw of the probe state.
+struct TTrySeen {
+  uint16_t m_nHorizon;
+  int16_t m_shMoves;
+  int16_t m_shExtraMoves;
+  uint8_t m_nNesting;
+};
+
+// A try that records the probe state and answers mate at one horizon.
+struct TRecordingTry {
+  std::vector<TTrySeen>* m_pSeen;
+  uint16_t m_nMateAt = 0;
+  int8_t operator()(TChessboard& position) const {
+    const TSearchData& data = *position.m_pSearchData;
+    m_pSeen->push_back({position.m_nMoves, data.m_shProbeMoves, data.m_shProbeExtraMoves, data.m_nProbeNesting});
+    return position.m_nMoves == m_nMateAt ? 1 : 0;
+  }
+};
+
+std::vector<uint16_t> Horizons(const std::vector<TTrySeen>& seen) {
+  std::vector<uint16_t> horizons;
+  for (const TTrySeen& entry : seen) horizons.push_back(entry.m_nHorizon);
+  return horizons;
+}
+
+// A quiet position without a queen (the queen-pin test stays out).
+class DeepeningProbe : public ::testing::Test {
+ protected:
+  DeepeningProbe() : m_Problem("7k/8/6K1/8/8/8/8/1R6 w - - 0 1", 25) {}
+  TChessboard& Position(uint16_t plies) {
+    TChessboard& root = m_Problem.Root();
+    root.m_nMoves = plies;
+    return root;
+  }
+  TSearchData& Data() { return *m_Problem.Root().m_pSearchData; }
+  TSearchProblem m_Problem;
+  std::vector<TTrySeen> m_Seen;
+};
+
+TEST_F(DeepeningProbe, OutermostProbeGrantsExtraMovesThreeTriesBeforeItsDeepest) {
+  TChessboard& position = Position(25);
+  EXPECT_FALSE(position.RunDeepeningTries(7, TRecordingTry{&m_Seen}));
+  ASSERT_EQ(Horizons(m_Seen), (std::vector<uint16_t>{1, 3, 5, 7}));
+  const int16_t expected[] = {12, 11, 10, 9};
+  for (size_t i = 0; i < m_Seen.size(); ++i) {
+    EXPECT_EQ(m_Seen[i].m_shExtraMoves, expected[i]) << "horizon " << m_Seen[i].m_nHorizon;
+    EXPECT_EQ(m_Seen[i].m_shMoves, expected[i]);
+    EXPECT_EQ(m_Seen[i].m_nNesting, 1);
+  }
+}
+
+TEST_F(DeepeningProbe, ExtraMovesGrantedOnlyFarFromTheHorizonAndWithoutPrecalculatedData) {
+  TChessboard& position = Position(19);  // at the granting try (13) only 6 plies lie below
+  EXPECT_FALSE(position.RunDeepeningTries(19, TRecordingTry{&m_Seen}));
+  for (const TTrySeen& entry : m_Seen) EXPECT_EQ(entry.m_shExtraMoves, 0) << entry.m_nHorizon;
+
+  m_Seen.clear();
+  TChessboard& deep = Position(41);
+  deep.m_wFlags |= F_GLOBAL_REGISTER_PROBE;
+  EXPECT_FALSE(deep.RunDeepeningTries(19, TRecordingTry{&m_Seen}));
+  for (const TTrySeen& entry : m_Seen) EXPECT_EQ(entry.m_shExtraMoves, 0) << entry.m_nHorizon;
+
+  m_Seen.clear();
+  deep.m_wFlags &= ~F_GLOBAL_REGISTER_PROBE;
+  Data().m_bProbeExtraNeedsLoneOfficer = 1;  // one white rook against no officer: granted
+  Data().m_bProbeExtraMovesUsed = 1;
+  EXPECT_FALSE(deep.RunDeepeningTries(19, TRecordingTry{&m_Seen}));
+  ASSERT_EQ(m_Seen.size(), 10u);
+  EXPECT_EQ(m_Seen[5].m_shExtraMoves, 0);   // horizon 11
+  EXPECT_EQ(m_Seen[6].m_nHorizon, 13);
+  EXPECT_EQ(m_Seen[6].m_shExtraMoves, 14);  // (41 - 13) / 2
+  EXPECT_EQ(Data().m_bProbeExtraMovesUsed, 0);
+}
+
+TEST_F(DeepeningProbe, TriesEveryOddHorizonUpToTheBoundAndLeavesEverythingAsFound) {
+  TChessboard& position = Position(7);
+  position.m_pProblem->m_nAnalysedPositions = 1234;
+  Data().m_ashPlyValue[7] = 5;
+  TChessboard before;
+  before = position;
+  EXPECT_FALSE(position.RunDeepeningTries(std::min<uint16_t>(9, 7), TRecordingTry{&m_Seen}));
+  EXPECT_EQ(Horizons(m_Seen), (std::vector<uint16_t>{1, 3, 5, 7}));
+  EXPECT_TRUE(AreSameRecords(before, position));
+  EXPECT_EQ(Data().m_nProbeNesting, 0);
+  EXPECT_EQ(Data().m_shProbeMoves, 0);
+  EXPECT_EQ(Data().m_shProbeExtraMoves, 0);
+  EXPECT_EQ(position.m_pProblem->m_nAnalysedPositions, 1234u);
+  EXPECT_EQ(Data().m_ashPlyValue[3], 5);  // each try starts from the ply value of the probe's position
+}
+
+TEST_F(DeepeningProbe, StopsAtTheFirstMateAndHandlesTheSmallestCounts) {
+  EXPECT_TRUE(Position(7).RunDeepeningTries(7, TRecordingTry{&m_Seen, 3}));
+  EXPECT_EQ(Horizons(m_Seen), (std::vector<uint16_t>{1, 3}));
+  EXPECT_EQ(Position(7).m_nMoves, 7);
+
+  m_Seen.clear();
+  EXPECT_TRUE(Position(1).RunDeepeningTries(1, TRecordingTry{&m_Seen, 1}));
+  EXPECT_EQ(Horizons(m_Seen), (std::vector<uint16_t>{1}));
+
+  m_Seen.clear();
+  EXPECT_FALSE(Position(0).RunDeepeningTries(0, TRecordingTry{&m_Seen}));
+  EXPECT_TRUE(m_Seen.empty());
+  EXPECT_EQ(Data().m_nProbeNesting, 0);
+}
+
+TEST_F(DeepeningProbe, NestedProbeAddsItsSlackAndGivesTheOuterStateBack) {
+  TChessboard& position = Position(25);
+  std::vector<TTrySeen> inner;
+  auto outerTry = [&](TChessboard& board) -> int8_t {
+    m_Seen.push_back({board.m_nMoves, Data().m_shProbeMoves, Data().m_shProbeExtraMoves, Data().m_nProbeNesting});
+    if (board.m_nMoves == 3) {  // a node of this try probes again, from a position 2 plies lower
+      board.m_nMoves = 1;
+      TChessboard& child = board.m_pSearchData->m_pPlyStack[1];
+      child = board;
+      child.m_nMoves = 9;
+      EXPECT_FALSE(child.RunDeepeningTries(5, TRecordingTry{&inner}));
+      EXPECT_EQ(Data().m_nProbeNesting, 1);
+      EXPECT_EQ(Data().m_shProbeMoves, 11);
+      EXPECT_EQ(Data().m_shProbeExtraMoves, 11);
+    }
+    return 0;
+  };
+  EXPECT_FALSE(position.RunDeepeningTries(7, outerTry));
+  ASSERT_EQ(Horizons(inner), (std::vector<uint16_t>{1, 3, 5}));
+  // The outer try at 3 saves 11 moves; the inner tries save (9 - i) / 2 more.
+  EXPECT_EQ(inner[0].m_shMoves, 11 + 4);
+  EXPECT_EQ(inner[0].m_shExtraMoves, 11 + 4);
+  EXPECT_EQ(inner[2].m_shMoves, 11 + 2);
+  EXPECT_EQ(inner[2].m_nNesting, 2);
+  EXPECT_EQ(Data().m_nProbeNesting, 0);
+}
+
+TEST_F(DeepeningProbe, AnExceptionOfATryRestoresTheProbeState) {
+  TChessboard& position = Position(25);
+  Data().m_nProbeNesting = 2;  // inside probes of the caller
+  Data().m_shProbeMoves = 3;
+  Data().m_shProbeExtraMoves = 3;
+  auto failingTry = [](TChessboard& board) -> int8_t {
+    if (board.m_nMoves == 5) throw std::runtime_error("stop");
+    return 0;
+  };
+  EXPECT_THROW(position.RunDeepeningTries(7, failingTry), std::runtime_error);
+  EXPECT_EQ(Data().m_nProbeNesting, 2);
+  EXPECT_EQ(Data().m_shProbeMoves, 3);
+  EXPECT_EQ(Data().m_shProbeExtraMoves, 3);
+  EXPECT_EQ(position.m_nMoves, 25);
+}
+
+TEST(DeepeningProbeQueenPin, QuickTestRunsOnceFromAThirdOfTheDepth) {
+  // The queen pins the rook beside the king; the quick test's threat search
+  // lets White pass in the ply slot of the plies left, which the tries watch.
+  TSearchProblem problem("7k/6r1/7K/8/8/8/8/Q7 w - - 0 1", 21, 1);
+  TChessboard& position = problem.Root();
+  TChessboard& passSlot = position.m_pSearchData->m_pPlyStack[21];
+  std::vector<uint16_t> afterQuickTest;
+  auto watchingTry = [&](TChessboard& board) -> int8_t {
+    if (passSlot.m_LastMove.IsPass()) afterQuickTest.push_back(board.m_nMoves);
+    passSlot.m_LastMove = TMove{0, 8, 0, 0};
+    return 0;
+  };
+  passSlot.m_LastMove = TMove{0, 8, 0, 0};
+  EXPECT_FALSE(position.RunDeepeningTries(11, watchingTry));
+  EXPECT_EQ(afterQuickTest, (std::vector<uint16_t>{7}));
+
+  afterQuickTest.clear();
+  position.m_nPass = 2;  // never in the final pass
+  EXPECT_FALSE(position.RunDeepeningTries(11, watchingTry));
+  EXPECT_TRUE(afterQuickTest.empty());
+}
+
+}  // namespace

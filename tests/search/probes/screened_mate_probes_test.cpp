@@ -1,0 +1,113 @@
+#include <gtest/gtest.h>
+
+#include "board/search_data.h"
+#include "registers/temporary_register.h"
+#include "search/search_problem_support.h"
+#include "support/positions.h"
+
+namespace {
+
+constexpr const char* MATE_IN_TWO = "3k1K2/8/8/1B6/8/2Q5/8/8 w - - 0 1";
+constexpr const char* MATE_IN_ONE = "k7/8/1K6/8/8/8/8/7R w - - 0 1";
+constexpr const char* NO_QUICK_MATE = "8/8/8/4k3/8/8/8/R5K1 w - - 0 1";
+// Bd4-b6 stalemates the cornered king; king and bishop never mate.
+constexpr const char* ONLY_STALEMATE = "k7/2K5/8/8/3B4/8/8/8 w - - 0 1";
+// h2-h3 a7-a6 leads to the mate in two below the root.
+constexpr const char* MATE_IN_TWO_AFTER_WAITING = "3k1K2/p7/8/1B6/8/2Q5/7P/8 w - - 0 1";
+
+TChessboard& WithPlies(TSearchProblem& problem, uint16_t plies, uint16_t rootPlies) {
+  TChessboard& root = problem.Root();
+  root.m_nMoves = plies;
+  root.m_nRootMoves = rootPlies;
+  return root;
+}
+
+uint8_t Known(const TSearchProblem& problem, const TChessboard& position, uint16_t plies) {
+  return const_cast<TSearchProblem&>(problem).Problem().m_tempRegister.Lookup(
+      plies, position.m_Board, position.m_SpecialHeuristics, position.m_HeurParams);
+}
+
+TEST(ScreenedMateProbes, ShortPositionsGetTheFixedShallowTests) {
+  struct TCase {
+    const char* fen;
+    uint16_t plies;
+  };
+  // Mate in two with 1, 3 and 4 plies left; mate in one with 1 ply.
+  for (const TCase& c : {TCase{MATE_IN_TWO, 1}, TCase{MATE_IN_TWO, 3}, TCase{MATE_IN_TWO, 4}, TCase{MATE_IN_ONE, 1},
+                         TCase{NO_QUICK_MATE, 3}}) {
+    TSearchProblem probe(c.fen, c.plies), reference(c.fen, c.plies);
+    TChessboard& position = WithPlies(probe, c.plies, 11);
+    TChessboard& same = WithPlies(reference, c.plies, 11);
+    SCOPED_TRACE(std::string(c.fen) + " plies " + std::to_string(c.plies));
+    const bool bExpected = c.plies == 1 ? same.HasWhiteMateInOne() : same.HasMateWithinThreePliesCapped();
+    EXPECT_EQ(position.HasScreenedMateWithinFivePlies(), bExpected);
+    EXPECT_EQ(position.HasScreenedMateWithinSevenPlies(), bExpected);
+  }
+}
+
+TEST(ScreenedMateProbes, FindMatesWithinTheirDepthAndNeverCountAStalemate) {
+  TSearchProblem mate(MATE_IN_TWO, 9), none(NO_QUICK_MATE, 9), stalemate(ONLY_STALEMATE, 9);
+  EXPECT_TRUE(WithPlies(mate, 9, 9).HasScreenedMateWithinFivePlies());
+  EXPECT_FALSE(WithPlies(none, 9, 9).HasScreenedMateWithinSevenPlies());
+  EXPECT_FALSE(WithPlies(stalemate, 5, 9).HasScreenedMateWithinFivePlies());
+  EXPECT_FALSE(WithPlies(stalemate, 7, 9).HasScreenedMateWithinSevenPlies());
+}
+
+// The position after h2-h3 a7-a6, deep in a long search, with a parent.
+TChessboard& BelowTheRoot(TSearchProblem& problem) {
+  TChessboard& root = WithPlies(problem, 11, 13);
+  TChessboard& afterWhite = *Play(root, "h2h3").m_pChild;
+  return *Play(afterWhite, "a7a6").m_pChild;
+}
+
+TEST(ScreenedMateProbes, ShareTheirAnswersUnderTheirOwnDepth) {
+  TSearchProblem problem(MATE_IN_TWO_AFTER_WAITING, 11);
+  TChessboard& position = BelowTheRoot(problem);
+  EXPECT_TRUE(position.HasScreenedMateWithinFivePlies());
+  EXPECT_EQ(Known(problem, position, 5), REGISTER_MATE);
+
+  // A record contradicting the position shows that it was read.
+  TSearchProblem recorded(MATE_IN_TWO_AFTER_WAITING, 11);
+  TChessboard& same = BelowTheRoot(recorded);
+  recorded.Problem().m_tempRegister.Insert(7, same, false);
+  EXPECT_FALSE(same.HasScreenedMateWithinSevenPlies());
+}
+
+TEST(ScreenedMateProbes, ADoubtfulNoMateIsBelievedOnlyWhileHeuristicsPrune) {
+  for (const uint8_t pass : {uint8_t(1), uint8_t(2)}) {
+    TSearchProblem problem(MATE_IN_TWO_AFTER_WAITING, 11, pass);
+    TChessboard& position = BelowTheRoot(problem);
+    problem.Problem().m_tempRegister.InsertNoMateIntoSubregister(5, position.m_Board, position.m_SpecialHeuristics,
+                                                                 position.m_HeurParams);
+    EXPECT_EQ(position.HasScreenedMateWithinFivePlies(), pass == 2) << "pass " << int(pass);
+  }
+}
+
+TEST(ScreenedMateProbes, NoRegisterAfterAnEnPassantChance) {
+  // Black's d7-d5 beside the white e5 pawn: the squares do not tell the position.
+  TSearchProblem problem("3k4/8/8/3pP3/8/8/8/3QK3 w - d6 0 1", 9);
+  TChessboard& position = WithPlies(problem, 9, 11);
+  ASSERT_TRUE(position.m_pParent);
+  position.HasScreenedMateWithinFivePlies();
+  EXPECT_EQ(Known(problem, position, 5), REGISTER_UNKNOWN);
+}
+
+TEST(ScreenedMateProbes, EveryBlackReplyAllowsQuickMate) {
+  struct TCase {
+    const char* fen;
+    uint16_t plies;
+    bool bExpected;
+  };
+  const TCase cases[] = {
+      {"8/8/8/4k3/8/8/8/R5K1 b - - 0 1", 6, false},  // the central king is not mated within five plies
+      {"k7/8/1K6/8/8/8/8/6R1 b - - 0 1", 2, true},   // the only reply Ka8-b8 is met by Rg1-g8 mate
+      {"k7/2Q5/1K6/8/8/8/8/8 b - - 0 1", 2, true},   // stalemated: no reply to meet
+  };
+  for (const TCase& c : cases) {
+    TSearchProblem problem(c.fen, c.plies);
+    SCOPED_TRACE(c.fen);
+    EXPECT_EQ(WithPlies(problem, c.plies, 11).DoesEveryBlackReplyAllowQuickMate(), c.bExpected);
+  }
+}
+
+}  // namespace

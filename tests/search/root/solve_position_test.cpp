@@ -1,0 +1,184 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <thread>
+
+#include "board/search_data.h"
+#include "search/reference_solver_support.h"
+#include "search/root/solve_position.h"
+#include "search/threads/worker_ids.h"
+#include "search/solve_support.h"
+#include "support/positions.h"
+#include "support/public_problems.h"
+
+namespace {
+
+// The public problems of at most three moves, by both routes: the final
+// pass alone on an emptied register, and the quick pass, the pass of the
+// special heuristics and the final pass; the reference agrees.
+TEST(SolveProblemPosition, FindsExactlyTheKeysOfShortPublicProblemsByBothRoutes) {
+  for (const TPublicProblem& entry : LoadPublicProblems(3)) {
+    const uint16_t plies = uint16_t(2 * entry.m_nMoves - 1);
+    TSearchProblem finalPass(entry.m_sFEN, plies), allPasses(entry.m_sFEN, plies);
+    EXPECT_EQ(SolveKeys(finalPass, true), AsSet(entry.m_Keys)) << entry.m_sId;
+    EXPECT_EQ(SolveKeys(allPasses, false), AsSet(entry.m_Keys)) << entry.m_sId;
+    TSearchProblem reference(entry.m_sFEN, plies);
+    EXPECT_EQ(AsSet(ReferenceKeys(reference.Root())), AsSet(entry.m_Keys)) << entry.m_sId;
+  }
+}
+
+// The driver with the search log finds the same keys as the one without.
+TEST(SolveProblemPosition, WithTheSearchLogFindsTheSameKeys) {
+  const std::filesystem::path previous = std::filesystem::current_path();
+  const std::filesystem::path folder = std::filesystem::temp_directory_path() / "corvanel-solve-log-test";
+  std::filesystem::create_directories(folder);
+  std::filesystem::current_path(folder);
+  for (const TPublicProblem& entry : LoadPublicProblems(2)) {
+    TSearchProblem search(entry.m_sFEN, uint16_t(2 * entry.m_nMoves - 1));
+    EXPECT_EQ(SolveKeys(search, true, true), AsSet(entry.m_Keys)) << entry.m_sId;
+  }
+  std::filesystem::current_path(previous);
+  std::filesystem::remove_all(folder);
+}
+
+TEST(SolveProblemPosition, AgreesWithTheReferenceOnRandomMatesInTwo) {
+  int compared = 0, withKeys = 0;
+  for (uint32_t seed = 1000; compared < 120; ++seed) {
+    const std::string fen = RandomMiniatureFEN(seed);
+    auto reference = TryMakeSearchProblem(fen, 3);
+    if (!reference) continue;
+    ++compared;
+    const std::set<std::string> keys = AsSet(ReferenceKeys(reference->Root()));
+    withKeys += !keys.empty();
+    auto finalPass = TryMakeSearchProblem(fen, 3), allPasses = TryMakeSearchProblem(fen, 3);
+    EXPECT_EQ(SolveKeys(*finalPass, true), keys) << fen;
+    EXPECT_EQ(SolveKeys(*allPasses, false), keys) << fen;
+  }
+  EXPECT_GT(withKeys, 4);
+}
+
+TEST(SolveProblemPosition, LeavesTheThreadCountersAndTheRootAsItFoundThem) {
+  TSearchProblem problem("3k1K2/8/8/1B6/8/2Q5/8/8 w - - 0 1", 3);
+  const int64_t running = g_nMainThreadsRunning, runningExclLevels = g_nMainThreadsRunningExclMTLThreads;
+  problem.Root().m_pSearchData->m_nRelaxationStep = 3;
+  EXPECT_EQ(SolveKeys(problem, false), (std::set<std::string>{"f8g7"}));
+  EXPECT_EQ(g_nMainThreadsRunning, running);
+  EXPECT_EQ(g_nMainThreadsRunningExclMTLThreads, runningExclLevels);
+  EXPECT_EQ(problem.Root().m_pSearchData->m_nRelaxationStep, 3);
+  EXPECT_EQ(problem.Root().m_nPass, 2);
+  EXPECT_EQ(problem.Root().m_nMoves, 3);
+}
+
+// A three-mover with eight keys.
+constexpr const char* EIGHT_KEYS = "k7/1pRN1p2/p3r2p/Q2N2p1/3PPP2/8/5P1P/R5K1 w - - 0 1";
+
+int8_t Solve(TSearchProblem& search, TMoveList& keys, const TChessboard::TSolvePositionOptions& options = {}) {
+  keys.m_bRefuseDuplicates = true;
+  TChessboard& root = search.Root();
+  return root.SolveProblemPosition<0>(root.m_nRootMoves, &keys, options);
+}
+
+TEST(SolveProblemPosition, StopsWhereTheModeAndTheStopOptionsSay) {
+  TSearchProblem firstKey(EIGHT_KEYS, 5);
+  firstKey.Problem().m_nSolveMode = SOLVE_SINGLE_SOLUTION;
+  TMoveList keys;
+  EXPECT_EQ(Solve(firstKey, keys), DRIVER_KEY_FOUND);
+  EXPECT_EQ(keys.size(), 1u);
+
+  TSearchProblem threeKeys(EIGHT_KEYS, 5);
+  threeKeys.Problem().m_nSolveMode = SOLVE_ALL_SOLUTIONS;
+  threeKeys.Problem().m_nOptions = ProblemOption::StopOn3Sol;
+  std::vector<TMove> reported;
+  threeKeys.Problem().m_pfnProgress = [&](const TMove& move, const std::string&, int32_t, const std::string*) {
+    reported.push_back(move);
+  };
+  keys.clear();
+  EXPECT_EQ(Solve(threeKeys, keys), DRIVER_KEY_FOUND);
+  EXPECT_EQ(keys.size(), 3u);
+  EXPECT_EQ(reported.size(), 3u);
+
+  TSearchProblem prepareOnly(EIGHT_KEYS, 5);
+  keys.clear();
+  EXPECT_EQ(Solve(prepareOnly, keys, {.bPrepareOnly = true}), DRIVER_PREPARED_ONLY);
+  EXPECT_TRUE(keys.empty());
+}
+
+TEST(SolveProblemPosition, QuickRefusalOfALongMainRunWithManyKeysKnown) {
+  TSearchProblem problem(EIGHT_KEYS, 13);
+  problem.Root().m_wFlags |= F_DEEP_POSITION;
+  TMoveList keys;
+  for (const char* key : {"a5a6", "a5b4", "a5b5", "a5c5"}) keys.Add(MakeMove(key));
+  EXPECT_EQ(Solve(problem, keys, {.bMainRun = true}), DRIVER_QUICK_REFUSAL);
+}
+
+TEST(SolveProblemPosition, AStopEndsThePassesAndAPauseWaits) {
+  TSearchProblem stopped(EIGHT_KEYS, 5);
+  stopped.Problem().m_nSolveMode = SOLVE_ALL_SOLUTIONS;
+  stopped.Problem().StopAllSolving();
+  TMoveList keys;
+  EXPECT_EQ(Solve(stopped, keys), DRIVER_DONE);  // the driver starts the run, so only a later stop counts
+  EXPECT_EQ(keys.size(), 8u);
+
+  TSearchProblem paused(EIGHT_KEYS, 5);
+  paused.Problem().m_nSolveMode = SOLVE_ALL_SOLUTIONS;
+  std::atomic<bool> bReleased{false};
+  std::thread releaser;
+  paused.Problem().m_pfnProgress = [&](const TMove&, const std::string&, int32_t, const std::string*) {
+    if (releaser.joinable()) return;
+    // The first key pauses the run; another thread resumes it.
+    paused.Problem().SetSolvingState(SOLVING_PAUSE, SOLVING_OWNER_ALL);
+    releaser = std::thread([&] {
+      std::this_thread::sleep_for(std::chrono::milliseconds(250));
+      bReleased = true;
+      paused.Problem().SetSolvingState(SOLVING_RUN, SOLVING_OWNER_ALL);
+    });
+  };
+  keys.clear();
+  EXPECT_EQ(Solve(paused, keys), DRIVER_DONE);
+  releaser.join();
+  EXPECT_TRUE(bReleased);
+  EXPECT_EQ(keys.size(), 8u);
+}
+
+TEST(SolveProblemPosition, ARedirectReordersTheFirstMoves) {
+  TSearchProblem problem(EIGHT_KEYS, 5);
+  TProblem& owner = problem.Problem();
+  TChessboard& root = problem.Root();
+  TChessboard::TRootMoves moves;
+  const char* texts[] = {"a5a6", "a5b4", "a5b5", "a5c5"};
+  for (int i = 0; i < 4; ++i) {
+    moves.m_aMoves[i] = MakeMove(texts[i]);
+    moves.m_aResults[i] = int8_t(-1 - i);
+  }
+  moves.m_nCount = 4;
+  auto redirect = [&](uint8_t kind, int8_t step, const char* target) {
+    owner.m_nRedirectParam = kind;
+    owner.m_nRedirectAction = step;
+    owner.m_RedirectMove = MakeMove(target);
+    owner.SetSolvingState(SOLVING_REDIRECT, SOLVING_OWNER_ALL);
+  };
+
+  redirect(2, 1, "a1a1");  // the interrupted move goes last, the loop goes on at its place
+  int index = 2;
+  EXPECT_EQ(root.ControlRootMoveLoop(moves, index), TChessboard::TRootControl::Search);
+  EXPECT_EQ(index, 1);
+  EXPECT_EQ(MoveText(moves.m_aMoves[1]), "a5b5");
+  EXPECT_EQ(MoveText(moves.m_aMoves[3]), "a5b4");
+  EXPECT_EQ(moves.m_aResults[3], -2);  // the result byte moves with its move
+  EXPECT_EQ(owner.GetSolvingState().m_nState, SOLVING_RUN);
+
+  redirect(1, 0, "a5b4");  // swap with the next, then go to the named move
+  index = 1;
+  root.ControlRootMoveLoop(moves, index);
+  EXPECT_EQ(MoveText(moves.m_aMoves[0]), "a5b5");
+  EXPECT_EQ(MoveText(moves.m_aMoves[1]), "a5a6");
+  EXPECT_EQ(index, 3);
+
+  redirect(0, 5, "a1a1");  // no reordering; skip ahead, at most to the last move
+  index = 1;
+  root.ControlRootMoveLoop(moves, index);
+  EXPECT_EQ(index, 3);
+}
+
+}  // namespace

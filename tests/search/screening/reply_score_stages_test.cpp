@@ -1,0 +1,618 @@
+#include "search/screening/defence_screening.h"
+#include "search/screening/reply_score_stages.h"
+#include "search/screening/closing_stages.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "board/material.h"
+#include "board/search_data.h"
+#include "search/screening/screened_reply_support.h"
+#include "problems/problem.h"
+#include "support/positions.h"
+
+namespace {
+
+using namespace screening;
+
+TEST(SpecialHeuristicScores, SeaSnakeCheckThatTakesAKnight) {
+  TReplyFixture fixture("k6r/8/8/7N/8/8/PP6/7K b - - 0 1", "h8h5");
+  fixture.Node().m_SpecialHeuristics = SH_SEASNAKE;
+  TScreeningState state = fixture.State();
+  TScreenedReply reply = fixture.Reply();
+  ScoreSpecialHeuristics(state, reply);
+  EXPECT_EQ(reply.nScoreMajor, -12 - 20);
+}
+
+struct TCentreWayCase {
+  const char* fen;
+  const char* reply;
+  bool bQuickSearchDeeper;
+  int major;
+  const char* why;
+};
+
+TEST(SpecialHeuristicScores, TheBlackKingsWayToTheCentre) {
+  const TCentreWayCase cases[] = {
+      {"7k/8/8/8/8/8/P7/K7 b - - 0 1", "h8g7", false, -1, "one step nearer"},
+      {"7k/8/8/8/8/8/P7/K7 b - - 0 1", "h8g7", true, -2, "counted twice with the deeper quick searches"},
+      {"8/6k1/8/8/8/8/P7/K7 b - - 0 1", "g7h8", false, 1, "one step away"},
+      // The knight shuts the bishop's diagonal, and Bxd4 opens it again.
+      {"7k/p7/8/1n6/8/8/1B6/1K6 b - - 0 1", "b5d4", false, 0, "White takes the gain back"},
+      {"7k/p7/8/1np5/8/8/1B6/1K6 b - - 0 1", "b5d4", false, -1, "the pawn guards the knight"},
+  };
+  for (const TCentreWayCase& c : cases) {
+    TReplyFixture fixture(c.fen, c.reply);
+    fixture.Node().m_SpecialHeuristics = SH_KEEPKINGWITHINEXTEDGE;
+    if (c.bQuickSearchDeeper) fixture.Node().m_wFlags |= F_QUICK_SEARCH_DEEPER;
+    fixture.Values().nBlackKingCentreDistance = fixture.Node().GetBlackKingDistanceToCentre();
+    const TScreenedReply reply = fixture.Run(ScoreSpecialHeuristics);
+    EXPECT_EQ(reply.nScoreMajor, c.major) << c.why;
+    EXPECT_TRUE(reply.bKingDistanceScored) << c.why;
+  }
+}
+
+TEST(SpecialHeuristicScores, TheCentreWayIsLeftToHeavyFigures) {
+  TReplyFixture fixture("7k/8/8/8/8/8/R7/K7 b - - 0 1", "h8g7");
+  fixture.Node().m_SpecialHeuristics = SH_KEEPKINGWITHINEXTEDGE;
+  fixture.Values().nBlackKingCentreDistance = fixture.Node().GetBlackKingDistanceToCentre();
+  const TScreenedReply reply = fixture.Run(ScoreSpecialHeuristics);
+  EXPECT_EQ(reply.nScoreMajor, 0);
+  EXPECT_FALSE(reply.bKingDistanceScored);
+}
+
+TEST(SpecialHeuristicScores, TheDiagonalKeyFigureLeavingTheKingsDiagonals) {
+  TReplyFixture fixture("8/8/8/8/3b4/8/1k6/7K b - - 0 1", "d4c5");
+  fixture.Values().sqDiagonalKeyFigure = TSquare(SquareOf("d4"));
+  TScreeningState state = fixture.State();
+  TScreenedReply reply = fixture.Reply();
+  ScoreSpecialHeuristics(state, reply);
+  EXPECT_EQ(reply.nScoreMajor, -20) << "c5 shares no diagonal with b2";
+}
+
+TEST(CaptureScores, TakingTheOnlyWhiteQueenUnderForcedMate) {
+  TReplyFixture fixture("k7/8/8/8/3Q4/8/PP1r4/6K1 b - - 0 1", "d2d4");
+  fixture.Node().m_SpecialHeuristics = SH_FINDFORCEDMATE;
+  TScreeningState state = fixture.State();
+  TScreenedReply reply = fixture.Reply();
+  ScoreCaptureGroup(state, reply);
+  EXPECT_EQ(reply.nCapturedClass, 4);
+  EXPECT_EQ(reply.nScoreMajor, -11) << "no white pawn can promote with check";
+}
+
+TEST(CaptureScores, AQueenCaptureWeighsEighteenWithStrongBlackMaterial) {
+  TReplyFixture fixture("k7/8/8/8/3Q4/8/PP1r4/6K1 b - - 0 1", "d2d4");
+  fixture.Values().bBlackMaterialStrong = true;
+  TScreeningState state = fixture.State();
+  TScreenedReply reply = fixture.Reply();
+  ScoreCaptureGroup(state, reply);
+  // 18 for the class, 2 more for the loss of White's one heavy figure, and 1
+  // because the queen on d4 bore on the black king's zone (a7) while the king
+  // has at most one flight.
+  EXPECT_EQ(reply.nScoreMinor, -18 - 2 - 1);
+}
+
+TEST(CaptureScores, AQuietFigureSteppingBesideItsKing) {
+  TReplyFixture fixture("8/8/8/3n4/8/1k6/8/6K1 b - - 0 1", "d5c3");
+  fixture.Values().bHorizonWithin14 = true;
+  TScreeningState state = fixture.State();
+  TScreenedReply reply = fixture.Reply();
+  ScoreCaptureGroup(state, reply);
+  EXPECT_EQ(reply.nScoreMinor, 1);
+  TReplyFixture already("8/8/8/8/2n5/1k6/8/6K1 b - - 0 1", "c4a3");
+  already.Values().bHorizonWithin14 = true;
+  TScreeningState alreadyState = already.State();
+  TScreenedReply alreadyReply = already.Reply();
+  ScoreCaptureGroup(alreadyState, alreadyReply);
+  EXPECT_EQ(alreadyReply.nScoreMinor, 0) << "from a square beside the king already";
+}
+
+}  // namespace
+
+namespace {
+
+TEST(PromotionScores, ASafeQueenAgainstOneWhiteOfficer) {
+  // e2-e1=Q, nothing of White's reaches e1; 9 plies left after the reply.
+  TReplyFixture fixture("7K/1B6/8/8/2k5/8/P3p3/8 b - - 0 1", "e2e1q", 10);
+  TScreeningState state = fixture.State();
+  TScreenedReply reply = fixture.Reply();
+  ScorePromotion(state, reply);
+  EXPECT_EQ(PriorityOfScores(reply.nScoreMajor, reply.nScoreMinor), -26);
+}
+
+TEST(PromotionScores, AQueenWhiteTakesSafelyLosesItsBonus) {
+  // e2-e1=Q on the rook's rank: Rxe1+ takes it safely, and the rook could
+  // not have taken the pawn on e2.
+  TReplyFixture fixture("7K/8/8/8/4k3/8/P3p3/7R b - - 0 1", "e2e1q", 10);
+  TScreeningState state = fixture.State();
+  TScreenedReply reply = fixture.Reply();
+  ScorePromotion(state, reply);
+  EXPECT_EQ(reply.nScoreMajor, 0);
+  EXPECT_EQ(reply.nScoreMinor, -1);
+}
+
+TEST(PromotionScores, OtherRepliesPassThrough) {
+  TReplyFixture fixture("7K/1B6/8/8/2k5/8/P3p3/8 b - - 0 1", "c4d4", 10);
+  TScreeningState state = fixture.State();
+  TScreenedReply reply = fixture.Reply();
+  ScorePromotion(state, reply);
+  EXPECT_EQ(reply.nScoreMajor, 0);
+  EXPECT_EQ(reply.nScoreMinor, 0);
+}
+
+}  // namespace
+
+// The knight, rook and queen replies, and the in-place follow-ups.
+namespace {
+
+struct TKnightPlacementCase {
+  const char* fen;
+  const char* reply;
+  bool bKingTerm;
+  int minor;
+};
+
+TEST(OfficerReplyScores, KnightPlacementByCentreAndKingDistance) {
+  const TKnightPlacementCase cases[] = {
+      // Centre distance 0 to 2 under the distance rule.
+      {"k7/8/8/8/3n4/8/7P/7K b - - 0 1", "d4b3", false, 2},
+      // The king term of (5 - 4) / 2 truncates to 0.
+      {"k7/8/8/8/3n4/8/7P/7K b - - 0 1", "d4b3", true, 2},
+      // b3 to d4: centre 2 to 0, the king term (4 - 5) / 2 truncates to 0.
+      {"k7/8/8/8/8/1n6/7P/7K b - - 0 1", "b3d4", true, -2},
+      // e5 to g4: centre 0 to 2, king distance 4 to 6 from a8 gives +1.
+      {"k7/8/8/4n3/8/8/7P/7K b - - 0 1", "e5g4", true, 3},
+      // g4 to e5: -2 and the king term (4 - 6) / 2 = -1.
+      {"k7/8/8/8/6n1/8/7P/7K b - - 0 1", "g4e5", true, -3},
+      // A corner square adds 1 by either rule.
+      {"k7/8/8/8/8/8/2n4P/7K b - - 0 1", "c2a1", false, 1},
+  };
+  for (const TKnightPlacementCase& c : cases) {
+    TReplyFixture fixture(c.fen, c.reply);
+    fixture.Values().bHorizonWithin14 = true;
+    if (c.bKingTerm) fixture.Node().m_wFlags |= 0x2;
+    TScreeningState state = fixture.State();
+    TScreenedReply reply = fixture.Reply();
+    ScoreOfficerReply(state, reply);
+    EXPECT_EQ(reply.nScoreMinor, c.minor) << c.fen << " " << c.reply;
+    EXPECT_EQ(reply.nScoreMajor, 0);
+  }
+}
+
+TEST(OfficerReplyScores, ACheckingKnightSkipsItsPlacement) {
+  TReplyFixture fixture("k7/8/8/8/3n4/8/7P/7K b - - 0 1", "d4f2");
+  fixture.Values().bHorizonWithin14 = true;
+  TScreeningState state = fixture.State();
+  TScreenedReply reply = fixture.Reply();
+  ScoreOfficerReply(state, reply);
+  EXPECT_EQ(reply.nScoreMinor, 0);
+}
+
+TEST(OfficerReplyScores, RookGuardedAsOftenAsAPawnAttacksIt) {
+  TReplyFixture fixture("k2r4/8/2p5/8/4P3/8/8/7K b - - 0 1", "d8d5");
+  TScreeningState state = fixture.State();
+  TScreenedReply reply = fixture.Reply();
+  ScoreOfficerReply(state, reply);
+  EXPECT_EQ(reply.nScoreMajor, 3);
+  EXPECT_EQ(reply.nScoreMinor, 0);
+}
+
+TEST(OfficerReplyScores, RookShortOfDefendersGivingCheck) {
+  // d1 checks the white king on e1; the knight on b2 and the king attack it.
+  TReplyFixture fixture("k2r4/8/8/8/8/8/1N6/4K3 b - - 0 1", "d8d1");
+  TScreeningState state = fixture.State();
+  TScreenedReply reply = fixture.Reply();
+  ScoreOfficerReply(state, reply);
+  EXPECT_EQ(reply.nScoreMajor, 3 + 3) << "16 plies left";
+}
+
+TEST(OfficerReplyScores, UndefendedQueenAttackedByARook) {
+  TReplyFixture fixture("k7/8/8/8/8/8/q7/3R3K b - - 0 1", "a2d2");
+  TScreeningState state = fixture.State();
+  TScreenedReply reply = fixture.Reply();
+  ScoreOfficerReply(state, reply);
+  EXPECT_EQ(reply.nScoreMajor, 5);
+  EXPECT_EQ(reply.nScoreMinor, 0) << "the exchange penalty stops the queen stage";
+}
+
+TEST(OfficerReplyScores, QueenNearTheHorizonOnlyCountsItsLines) {
+  TReplyFixture fixture("k7/8/8/8/8/8/q7/3R3K b - - 0 1", "a2d2");
+  fixture.Values().bHorizonWithin8 = true;
+  fixture.Values().bHorizonWithin14 = true;
+  TScreeningState state = fixture.State();
+  TScreenedReply reply = fixture.Reply();
+  ScoreOfficerReply(state, reply);
+  EXPECT_EQ(reply.nScoreMajor, 0) << "no exchange test near the horizon";
+}
+
+TEST(InPlaceFollowUps, BoardComesBackWhole) {
+  TOwnedChessboard position = FENPosition("k7/1n6/8/8/8/8/6P1/4K2R w K - 0 1", 8);
+  const TChessboard before = PlainCopyOf(*position);
+  EXPECT_TRUE((position->TestAfterMoveInPlace<TInPlaceFollowUp::UNATTACKED_BLACK_OFFICER_NEXT_TO_KING>(0, 4, 6)))
+      << "castling leaves the knight beside its king unattacked";
+  EXPECT_TRUE((position->TestAfterMoveInPlace<TInPlaceFollowUp::SAFE_BLACK_FIGURE_MOVE>(49, 14, 22)))
+      << "after g2-g3 the b7 knight still has free squares";
+  EXPECT_EQ(0, std::memcmp(position->m_Board, before.m_Board, sizeof before.m_Board));
+  EXPECT_EQ(0, std::memcmp(position->m_aFigureCounts, before.m_aFigureCounts, sizeof before.m_aFigureCounts));
+  EXPECT_EQ(position->m_WhiteKing.Square(), before.m_WhiteKing.Square());
+  EXPECT_EQ(position->m_WhiteKingChecker, before.m_WhiteKingChecker);
+  EXPECT_EQ(position->m_BlackKingChecker, before.m_BlackKingChecker);
+  EXPECT_TRUE(position->m_LastMove.IsSameMove(before.m_LastMove));
+}
+
+TEST(InPlaceFollowUps, NoOfficerBesideTheKing) {
+  TOwnedChessboard position = FENPosition("k7/8/1n6/8/8/8/6P1/4K2R w K - 0 1", 8);
+  EXPECT_FALSE((position->TestAfterMoveInPlace<TInPlaceFollowUp::UNATTACKED_BLACK_OFFICER_NEXT_TO_KING>(0, 14, 22)));
+}
+
+// The threat on the officers White attacked in the node, after the reply.
+// A listed officer: the square and its flag, with the plies far enough from
+// the horizon for the stage to look.
+void ListAttackedOfficer(TReplyFixture& fixture, const char* square, uint8_t flag) {
+  TScreenedNode& values = fixture.Values();
+  values.nAttackedBlackOfficers = 1;
+  values.AttackedBlackOfficers[0] = TSquare(SquareOf(square));
+  values.AttackedOfficerFlags[0] = flag;
+}
+
+TEST(AttackedOfficerThreats, ThreatScoreGoesToTheMinorScore) {
+  struct Case {
+    const char* fen;
+    const char* reply;
+    const char* officer;
+    uint8_t flag;
+    uint16_t plies;
+    bool bKingCaptureWins;
+    int16_t minor;
+    const char* why;
+  } cases[] = {
+      // The black queen on d5 attacked by the knight on c3: the full 20, and the lines are not looked at.
+      {"7k/8/8/3q4/8/2N5/8/4K3 b - - 0 1", "h8g8", "d5", 1, 21, false, 20, "a queen attacked by a cheaper figure"},
+      {"7k/8/8/3q4/8/2N5/8/4K3 b - - 0 1", "h8g8", "d5", 1, 19, false, 0, "not beyond the ply limit"},
+      // The rook on d5 hangs to the white rook (12); the king took a rook of the same worth.
+      {"7k/8/8/3r4/8/8/3R4/4K3 b - - 0 1", "h8g8", "d5", 0, 21, false, 12, "an undefended rook"},
+      {"7k/8/8/3r4/8/8/3R4/4K3 b - - 0 1", "h8g8", "d5", 0, 21, true, 0, "the king's capture outweighs it"},
+  };
+  for (const Case& c : cases) {
+    TReplyFixture fixture(c.fen, c.reply, c.plies);
+    ListAttackedOfficer(fixture, c.officer, c.flag);
+    TScreeningState state = fixture.State();
+    TScreenedReply reply = fixture.Reply();
+    reply.bKingCaptureWins = c.bKingCaptureWins;
+    if (c.bKingCaptureWins) reply.nCapturedKind = ROOK;
+    ScoreThreatsToAttackedOfficers(state, reply);
+    EXPECT_EQ(reply.nScoreMinor, c.minor) << c.why;
+    EXPECT_EQ(reply.nScoreMajor, 0) << c.why;
+  }
+}
+
+// The listed knight on d5 stays attacked; Rxd5 checks the king on d8 and
+// then wins the bishop on g5 as well: the reply is searched later still.
+TEST(AttackedOfficerThreats, CheckingCaptureOfTheListedOfficerWinsMore) {
+  TReplyFixture fixture("3k4/p7/8/3n2b1/8/8/8/3R3K b - - 0 1", "a7a6", 21);
+  ListAttackedOfficer(fixture, "d5", 0);
+  TScreeningState state = fixture.State();
+  TScreenedReply reply = fixture.Reply();
+  ScoreThreatsToAttackedOfficers(state, reply);
+  EXPECT_EQ(reply.nScoreMinor, 8) << "an undefended knight";
+  EXPECT_EQ(reply.nScoreMajor, 1);
+}
+
+// The knight leaves a3 and opens the white rook's file onto the bishop on a6:
+// it counts in full when undefended, nothing when Black guards it.
+TEST(AttackedOfficerThreats, UncoveredLineOntoABlackFigure) {
+  struct Case {
+    const char* fen;
+    int16_t minor;
+  } cases[] = {
+      {"7k/8/b7/8/8/n7/8/R3K3 b - - 0 1", 8},
+      {"7k/1p6/b7/8/8/n7/8/R3K3 b - - 0 1", 0},
+  };
+  for (const Case& c : cases) {
+    TReplyFixture fixture(c.fen, "a3b5", 21);
+    TScreeningState state = fixture.State();
+    TScreenedReply reply = fixture.Reply();
+    ScoreThreatsToAttackedOfficers(state, reply);
+    EXPECT_EQ(reply.nScoreMinor, c.minor) << c.fen;
+  }
+}
+
+// The closing corrections, as differences to the same reply without the
+// circumstance that brings them.
+TEST(ClosingAdjustments, MaterialWinningReplyIsSearchedEarlier) {
+  TReplyFixture fixture("7k/p7/8/8/8/8/8/1R2K3 b - - 0 1", "a7a6", 21);
+  TScreeningState state = fixture.State();
+  TScreenedReply plain = fixture.Reply();
+  ASSERT_TRUE(ScoreClosingAdjustments(state, plain).GoesOn());
+  fixture.Values().nMaterialWinningReplies = 1;
+  fixture.Values().MaterialWinningReplies[0] = MakeMove("a7a6");
+  TScreenedReply listed = fixture.Reply();
+  ASSERT_TRUE(ScoreClosingAdjustments(state, listed).GoesOn());
+  EXPECT_EQ(4 * (listed.nScoreMajor - plain.nScoreMajor) + listed.nScoreMinor - plain.nScoreMinor, -20);
+}
+
+// In a forced-mate run a reply White mates at once goes late.
+TEST(ClosingAdjustments, ForcedMateRunAndWhiteMateInOne) {
+  TReplyFixture fixture("7k/p4K2/8/8/8/8/8/6Q1 b - - 0 1", "a7a6", 16);
+  TScreeningState state = fixture.State();
+  TScreenedReply plain = fixture.Reply();
+  ASSERT_TRUE(ScoreClosingAdjustments(state, plain).GoesOn());
+  EXPECT_EQ(plain.nScoreMajor, 0) << "without the forced-mate run";
+  fixture.Node().m_SpecialHeuristics = SH_FINDFORCEDMATE;
+  TScreenedReply run = fixture.Reply();
+  ASSERT_TRUE(ScoreClosingAdjustments(state, run).GoesOn());
+  EXPECT_EQ(run.nScoreMajor, 6);
+}
+
+// The black queen lands beside the white king on f1, guarded by the bishop
+// on a6: every white move lets Black mate, the white move is refuted. The
+// same queen unguarded is taken.
+TEST(ClosingAdjustments, GuardedQueenBesideTheWhiteKingRefutes) {
+  struct Case {
+    const char* fen;
+    bool bRefutes;
+  } cases[] = {
+      {"6k1/8/b7/8/2q5/8/5PPP/6K1 b - - 0 1", true},
+      {"6k1/8/8/8/2q5/8/5PPP/6K1 b - - 0 1", false},
+  };
+  for (const Case& c : cases) {
+    TReplyFixture fixture(c.fen, "c4f1", 21);
+    TScreeningState state = fixture.State();
+    TScreenedReply reply = fixture.Reply();
+    const TStageExit exit = ScoreClosingAdjustments(state, reply);
+    EXPECT_EQ(exit.EndsScreening(), c.bRefutes) << c.fen;
+    if (c.bRefutes) {
+      EXPECT_EQ(exit.Code(), SCREENING_NO_MATE);
+    }
+  }
+}
+
+// The black rook on d8 makes White's only rook takeable: held by its king it
+// stands safe and is searched a little earlier; far from its king it is lost
+// to the rook and the reply gets nothing.
+TEST(ClosingAdjustments, ReplyThatMakesTheSoleHeavyFigureTakeable) {
+  struct Case {
+    const char* fen;
+    int16_t minor;
+  } cases[] = {
+      {"r7/4k3/8/8/8/7P/7K/3R4 b - - 0 1", -3},
+      {"r7/6k1/8/8/8/7P/7K/3R4 b - - 0 1", 0},
+  };
+  for (const Case& c : cases) {
+    TReplyFixture fixture(c.fen, "a8d8", 21);
+    TScreeningState state = fixture.State();
+    TScreenedReply reply = fixture.Reply();
+    ASSERT_TRUE(ScoreClosingAdjustments(state, reply).GoesOn());
+    EXPECT_EQ(reply.nScoreMinor, c.minor) << c.fen;
+    EXPECT_EQ(reply.nScoreMajor, 0) << c.fen;
+  }
+}
+
+}  // namespace
+
+// The black king replies and the squares around the king's new square.
+namespace {
+
+// A king reply near the horizon (the later steps left out) with the node's
+// edge weight as the screening computes it.
+struct TKingReplyFixture {
+  TKingReplyFixture(const char* fen, const char* move, TSpecialHeuristics word = 0) : fixture(fen, move) {
+    fixture.Node().m_SpecialHeuristics = word;
+    fixture.Values().bHorizonWithin14 = true;
+    fixture.Values().nBlackKingEdgeWeight = BlackKingEdgeWeight(fixture.Node(), fixture.Node().m_wFlags);
+  }
+  TScreenedReply Score(uint8_t flightsBefore = 0, uint8_t flightsAfter = 0) {
+    fixture.Values().nBlackKingFlights = flightsBefore;
+    TScreeningState state = fixture.State();
+    TScreenedReply reply = fixture.Reply();
+    reply.nReplyBlackKingFlights = flightsAfter;
+    ScoreKingReply(state, reply);
+    nKingReplies = state.loop.nKingReplies;
+    return reply;
+  }
+  TReplyFixture fixture;
+  int nKingReplies = 0;
+};
+
+TEST(KingReplyScores, LeavingTheEdgeZoneUnderTheEdgeHeuristics) {
+  TKingReplyFixture onEdge("8/8/8/8/4k3/8/P7/K7 b - - 0 1", "e4e5", SH_KEEPKINGONTHEEDGE);
+  EXPECT_EQ(onEdge.Score().nScoreMinor, -4 - (3 + 3));
+  // Next to the edge: only a step away from it counts, from b2 (1 and 1).
+  TKingReplyFixture nextEdge("8/8/8/8/8/8/1k5P/6K1 b - - 0 1", "b2c3", SH_KEEPKINGWITHINEXTEDGE);
+  EXPECT_EQ(nextEdge.Score().nScoreMinor, -2 - (1 + 1) - 1) << "and -1 from the edge weights, 0 on b2 and -1 on c3";
+  TKingReplyFixture alongEdge("8/8/8/8/8/8/1k5P/6K1 b - - 0 1", "b2c2", SH_KEEPKINGWITHINEXTEDGE);
+  EXPECT_EQ(alongEdge.Score().nScoreMinor, 0);
+}
+
+TEST(KingReplyScores, TheSurroundedKingsFlights) {
+  struct {
+    const char* move;
+    uint8_t before, after;
+    int minor;
+  } const cases[] = {
+      {"e4f5", 2, 4, -4},
+      {"e4f5", 4, 2, 4},
+      {"e4d3", 4, 2, 0},  // the king takes the knight
+  };
+  for (const auto& c : cases) {
+    TKingReplyFixture king("8/8/8/8/4k3/3N4/P7/K7 b - - 0 1", c.move, SH_ASSERTBLACKKINGSURROUNDED);
+    EXPECT_EQ(king.Score(c.before, c.after).nScoreMinor, c.minor) << c.move;
+  }
+}
+
+TEST(KingReplyScores, TheLoneWhitePawn) {
+  // Black has only its king; the king takes White's only pawn, White keeping
+  // bishop and knight (with one minor figure the move maker ends the line).
+  TKingReplyFixture takes("8/8/8/8/8/3k4/3P4/K1N4B b - - 0 1", "d3d2");
+  takes.fixture.Node().m_wFlags |= F_BLACK_BARE_KING;
+  const TScreenedReply taken = takes.Score();
+  EXPECT_EQ(taken.nScoreMajor, -1);
+  EXPECT_EQ(taken.nScoreMinor, 0);
+  // Toward the square in front of it: d4 (2) to e4 (3) moves away.
+  TKingReplyFixture walks("8/8/8/8/3k4/8/3P4/K7 b - - 0 1", "d4e4");
+  walks.fixture.Node().m_wFlags |= F_BLACK_BARE_KING;
+  EXPECT_EQ(walks.Score().nScoreMinor, 1);
+}
+
+TEST(KingReplyScores, NoForcingWhiteAnswerUnderForcedMate) {
+  struct {
+    const char* fen;
+    int major;
+  } const cases[] = {
+      {"8/8/8/3k4/8/8/7P/K7 b - - 0 1", -3},
+      {"8/8/8/3k4/3n4/4P3/7P/K7 b - - 0 1", -1},  // exd4 opens the king's front
+  };
+  for (const auto& c : cases) {
+    TKingReplyFixture king(c.fen, "d5e5", SH_FINDFORCEDMATE);
+    king.fixture.Values().bHorizonWithin14 = false;
+    EXPECT_EQ(king.Score().nScoreMajor, c.major) << c.fen;
+  }
+}
+
+TEST(KingReplyScores, AScoredKingDistanceEndsTheStageButTheReplyCounts) {
+  TKingReplyFixture king("8/8/8/8/4k3/8/P7/K7 b - - 0 1", "e4e5", SH_KEEPKINGONTHEEDGE);
+  king.fixture.Values().nBlackKingFlights = 0;
+  TScreeningState state = king.fixture.State();
+  TScreenedReply reply = king.fixture.Reply();
+  reply.bKingDistanceScored = true;
+  ScoreKingReply(state, reply);
+  ScoreKingReply(state, reply);
+  EXPECT_EQ(reply.nScoreMinor, 0);
+  EXPECT_EQ(state.loop.nKingReplies, 2);
+}
+
+TEST(KingNeighbourhoodScores, AnUncoveredWhiteKnightBesideTheNewSquare) {
+  TKingReplyFixture king("8/5N2/8/3k4/8/8/P7/K7 b - - 0 1", "d5e6");
+  const TScreenedReply reply = king.Score(3, 5);
+  EXPECT_EQ(reply.nScoreMajor, -1) << "the king gains flights: the first rule that fits decides";
+  EXPECT_EQ(reply.nScoreMinor, 1) << "e6's edge weight only";
+}
+
+TEST(KingNeighbourhoodScores, TheKingInFrontOfItsOwnPawn) {
+  // White has one officer, so Black plays strong; the queen stops the pawn.
+  TKingReplyFixture king("8/8/8/3pk3/8/8/Q7/7K b - - 0 1", "e5d4");
+  EXPECT_EQ(king.Score(3, 3).nScoreMinor, 2);
+  TKingReplyFixture blocked("8/8/8/3pk3/8/8/Q1P5/7K b - - 0 1", "e5d4");
+  EXPECT_EQ(blocked.Score(3, 3).nScoreMinor, 0) << "a white pawn in the files below";
+}
+
+TEST(KingNeighbourhoodScores, AnOfficerLeftBehindUnderAttack) {
+  // Bishop and rook attack c4, the knight defends it.
+  TKingReplyFixture king("8/8/1n6/3k4/2r5/8/B7/K1R5 b - - 0 1", "d5e6");
+  EXPECT_EQ(king.Score(3, 3).nScoreMajor, 3);
+  TKingReplyFixture guarded("8/8/1n6/3k4/2r5/1p6/B7/K1R5 b - - 0 1", "d5e6");
+  EXPECT_EQ(guarded.Score(3, 3).nScoreMajor, 0) << "the b3 pawn blocks the bishop";
+}
+
+}  // namespace
+
+// The listed black pawns and the moved-figure stages of pawns and bishops.
+namespace {
+
+struct TListedPawnCase {
+  const char* fen;
+  const char* reply;
+  const char* pawn;
+  uint8_t flag;
+  int minor;
+  const char* why;
+};
+
+TEST(ListedPawnScores, WhatTheReplyChangesForAListedPawn) {
+  const TListedPawnCase cases[] = {
+      {"k7/8/8/2p5/n7/8/8/K1R5 b - - 0 1", "a4c3", "c5", 2, -4, "safe to take before, out of reach now"},
+      {"k7/8/8/2p5/8/n7/8/K1R5 b - - 0 1", "a3c4", "c5", 0, 2, "the knight blocks the square in front"},
+      {"k7/8/8/8/8/8/2p5/K6R b - - 0 1", "c2c1q", "c2", 2, 0, "a pawn promoting is no longer watched"},
+      {"k7/8/8/8/8/2p5/7R/K7 b - - 0 1", "c3c2", "c3", 0, 4, "the pushed pawn is judged where it stands now"},
+  };
+  for (const TListedPawnCase& c : cases) {
+    TReplyFixture fixture(c.fen, c.reply);
+    fixture.Values().bPawnListsByCapture = true;
+    fixture.Values().BlackPawnsA.AddUnique(TSquare(SquareOf(c.pawn)));
+    fixture.Values().BlackPawnFlags[0] = c.flag;
+    const TScreenedReply reply = fixture.Run(ScoreListedPawns);
+    EXPECT_EQ(reply.nScoreMinor, c.minor) << c.why;
+  }
+}
+
+TEST(PawnReplyScores, ThePawnsRaceAndItsAdvanceToTheSecondRank) {
+  const struct {
+    const char* fen;
+    const char* reply;
+    int minor;
+    const char* why;
+  } cases[] = {
+      {"K7/8/8/7k/8/4p3/P7/8 b - - 0 1", "e3e2", -2 - 6, "a free push, nothing attacked, no fork"},
+      {"K7/8/8/7k/8/4p3/P7/3R4 b - - 0 1", "e3e2", -2, "lost: the rook takes the new queen"},
+      {"K7/8/8/8/8/4p3/P4k2/3R4 b - - 0 1", "e3e2", -2 - 6 + 1, "the king covers the square the rook attacks"},
+      {"K7/8/8/7k/4p3/8/P3p3/8 b - - 0 1", "e4e3", 4, "the own pawn below, few officers"},
+      {"K7/8/8/7k/4p3/8/P3p3/NNN5 b - - 0 1", "e4e3", 0, "the own pawn below, three white officers"},
+  };
+  for (const auto& c : cases) {
+    TReplyFixture fixture(c.fen, c.reply);
+    const TScreenedReply reply = fixture.Run(ScorePawnReply);
+    EXPECT_EQ(reply.nScoreMinor, c.minor) << c.why;
+    EXPECT_EQ(reply.nScoreMajor, 0) << c.why;
+  }
+}
+
+TEST(PawnReplyScores, ADoubleStepGainsOnlyInQuickMode) {
+  int minor[2];
+  for (const uint8_t pass : {uint8_t(1), uint8_t(2)}) {
+    TReplyFixture fixture("K7/4p3/8/7k/8/8/P7/8 b - - 0 1", "e7e5");
+    fixture.Node().m_nPass = pass;
+    const TScreenedReply reply = fixture.Run(ScorePawnReply);
+    minor[pass - 1] = reply.nScoreMinor;
+  }
+  EXPECT_EQ(minor[0] - minor[1], 2) << "the exact pass is no quick mode";
+}
+
+TEST(BishopReplyScores, ShuttingACorneredKnightIn) {
+  struct {
+    const char* fen;
+    const char* reply;
+    int major;
+  } const cases[] = {
+      {"7K/8/8/8/6P1/1b6/8/N6k b - - 0 1", "b3d1", -2},
+      {"7K/8/8/8/6P1/8/8/N2b3k b - - 0 1", "d1a4", -2 + 2},
+  };
+  for (const auto& c : cases) {
+    TReplyFixture fixture(c.fen, c.reply);
+    const TScreenedReply reply = fixture.Run(ScoreBishopReply);
+    EXPECT_EQ(reply.nScoreMajor, c.major) << c.reply;
+  }
+}
+
+TEST(BishopReplyScores, AHangingBishopForfeitsTheKeyDiagonal) {
+  struct {
+    const char* fen;
+    int minor;
+    int major;
+    const char* why;
+  } const cases[] = {
+      {"7K/8/8/8/8/8/1b5k/2R5 b - - 0 1", 8, 0, "the rook takes on c3 unanswered"},
+      {"7K/8/8/8/8/8/1b1k4/2R5 b - - 0 1", 0, -3, "beside its king with one attacker: no penalty"},
+      {"7K/8/8/8/7P/8/1b5k/8 b - - 0 1", 0, -3, "safe on the key diagonal"},
+  };
+  TProblem problem;
+  problem.m_shKeyDiagonal = (0 << 8) | 63;  // a1-h8
+  for (const auto& c : cases) {
+    TReplyFixture fixture(c.fen, "b2c3");
+    fixture.Node().m_pProblem = &problem;
+    fixture.Node().m_SpecialHeuristics = SH_KEYDIAGONAL;
+    fixture.Values().bHorizonWithin14 = true;
+    const TScreenedReply reply = fixture.Run(ScoreBishopReply);
+    EXPECT_EQ(reply.nScoreMinor, c.minor) << c.why;
+    EXPECT_EQ(reply.nScoreMajor, c.major) << c.why;
+  }
+}
+
+TEST(BishopReplyScores, AFigureBelowAListedPawn) {
+  TReplyFixture fixture("k7/8/8/2p5/n7/8/8/K1R5 b - - 0 1", "a4b6");
+  fixture.Values().BlackPawnsA.AddUnique(TSquare(SquareOf("b7")));
+  const TScreenedReply reply = fixture.Run(ScoreBishopReply);
+  EXPECT_EQ(reply.nScoreMinor, 1);
+}
+
+}  // namespace

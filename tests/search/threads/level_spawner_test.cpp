@@ -1,0 +1,369 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <future>
+#include <set>
+#include <stdexcept>
+#include <thread>
+
+#include "search/threads/level_spawner_support.h"
+#include "platform/system.h"
+#include "search/forced_mate/forced_mate.h"
+#include "search/nodes/node_control.h"
+#include "search/threads/levels.h"
+#include "search/threads/worker_ids.h"
+
+namespace {
+
+std::vector<TMove> SomeMoves(int count) {
+  std::vector<TMove> moves(count);
+  for (int i = 0; i < count; ++i) moves[i] = TMove{uint8_t(i % 64), uint8_t((i + 1) % 64), 0, 0};
+  return moves;
+}
+
+// A forced-mate level with the arguments of a level-2 search.
+int8_t RunForcedMate(TLevelFixture& fixture, const std::vector<TMove>& moves) {
+  return RunForcedMateLevel<2, -1, 0, 1, 0, 9>(fixture.m_Node, uint8_t(moves.size()), moves.data(),
+                                                 fixture.Hooks<TLevelWorker>());
+}
+
+int8_t RunPlain(TLevelFixture& fixture, const std::vector<TMove>& moves, bool bUseWorkerIdPool = false) {
+  return RunPlainLevel<0, 0>(fixture.m_Node, uint8_t(moves.size()), moves.data(), bUseWorkerIdPool,
+                             fixture.Hooks<TPlainLevelWorker>());
+}
+
+void ScriptWorkers(TLevelFixture& fixture, const std::vector<TWorkerScript>& scripts) {
+  const int16_t first = fixture.FirstWorkerId();
+  for (size_t i = 0; i < scripts.size(); ++i) fixture.m_Scripts[int16_t(first + i)] = scripts[i];
+}
+
+// Runs the level in a thread of its own so that the test can act meanwhile.
+template <class TRun>
+std::future<int8_t> StartLevel(TRun run) {
+  return std::async(std::launch::async, run);
+}
+
+TEST(LevelWorkerCount, ByMovesPassThreadsAndRunKind) {
+  struct TCase {
+    TLevelWorkerCountFacts facts;
+    uint8_t expected;
+  };
+  const TCase cases[] = {
+      {{3, 8, 0, false, 16, false}, 3},    // not more workers than moves
+      {{100, 80, 0, false, 16, false}, 64},
+      {{10, 4, 0, false, 16, false}, 4},
+      {{2, 4, 0, false, 16, false}, 2},
+      {{10, 4, 2, false, 16, false}, 2},  // the previous run's thread count
+      {{10, 4, 1, false, 16, false}, 4},
+      {{5, 4, 0, true, 16, false}, 16},   // the mate search from the shown position
+      {{3, 4, 0, true, 300, false}, 64},
+      {{10, 4, 0, false, 16, true}, 2},   // a plain level of a brute-force run
+  };
+  for (const TCase& c : cases) EXPECT_EQ(CountLevelWorkers(c.facts), c.expected) << int(c.facts.m_nMoves);
+}
+
+TEST(LevelSpawner, FoldsTheSmallestResultAndTheLargestRepetitionHeight) {
+  TLevelFixture fixture;
+  ScriptWorkers(fixture, {Returns(0), Returns(-1), Returns(-3, 7), Returns(-3, 12)});
+  EXPECT_EQ(RunForcedMate(fixture, SomeMoves(4)), -3);
+  EXPECT_EQ(fixture.m_Data.m_ashPlyValue[12], 12);
+
+  TLevelFixture other;
+  ScriptWorkers(other, {Returns(0), Returns(-1), Returns(-4)});
+  other.m_Data.m_ashPlyValue[12] = 5;
+  EXPECT_EQ(RunForcedMate(other, SomeMoves(3)), -4);
+  EXPECT_EQ(other.m_Data.m_ashPlyValue[12], 5);  // only a repetition result writes it
+}
+
+TEST(LevelSpawner, StartsNoMoreWorkersThanMovesAndEachMoveIsTakenOnce) {
+  TLevelFixture fixture;
+  fixture.m_Data.m_nRootWorkers = 8;
+  std::mutex mutex;
+  std::multiset<int> taken;
+  const int16_t first = fixture.FirstWorkerId();
+  for (int i = 0; i < 8; ++i)
+    fixture.m_Scripts[int16_t(first + i)] = [&](TChessboard& slot) {
+      TSharedMoveList& list = *slot.m_pSearchData->m_pSharedMoveList;
+      for (int index; (index = list.TakeNextMoveIndex()) < list.m_nCount;) {
+        std::lock_guard lock(mutex);
+        taken.insert(index);
+      }
+      return int8_t(0);
+    };
+  EXPECT_EQ(RunForcedMate(fixture, SomeMoves(3)), 0);
+  EXPECT_EQ(fixture.m_nSearches.load(), 3);
+  EXPECT_EQ(taken, (std::multiset<int>{0, 1, 2}));
+
+  TLevelFixture wide;
+  wide.m_Data.m_nRootWorkers = 80;
+  const int16_t wideFirst = wide.FirstWorkerId();
+  for (int i = 0; i < 80; ++i) wide.m_Scripts[int16_t(wideFirst + i)] = Returns(0);
+  EXPECT_EQ(RunForcedMate(wide, SomeMoves(100)), 0);
+  EXPECT_EQ(wide.m_nSearches.load(), 64);
+}
+
+TEST(LevelSpawner, AMateStopsTheOtherWorkersOneAtATimeInTheirOwnNames) {
+  TLevelFixture fixture;
+  const int16_t first = fixture.FirstWorkerId();
+  ScriptWorkers(fixture, {[&](TChessboard&) {
+                            fixture.WaitForSearches(4);
+                            return int8_t(1);
+                          },
+                          fixture.RunsUntilStopped(), fixture.RunsUntilStopped(), fixture.RunsUntilStopped()});
+  EXPECT_EQ(RunForcedMate(fixture, SomeMoves(4)), 1);
+  EXPECT_EQ(fixture.StopsSeen(), (std::vector<int16_t>{int16_t(first + 1), int16_t(first + 2), int16_t(first + 3)}));
+  EXPECT_EQ(fixture.m_Problem.GetSolvingState().m_nState, SOLVING_RUN);
+}
+
+TEST(LevelSpawner, AMateSeenOnlyByTheCollectionStillCounts) {
+  TLevelFixture fixture;
+  ScriptWorkers(fixture, {Returns(0), Returns(-1), Returns(0), [](TChessboard& slot) {
+                            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+                            return Returns(1)(slot);
+                          }});
+  EXPECT_EQ(RunForcedMate(fixture, SomeMoves(4)), 1);
+}
+
+TEST(LevelSpawner, AStopForTheSpawningThreadIsRelayedToEachRunningWorker) {
+  TLevelFixture fixture;
+  const int16_t first = fixture.FirstWorkerId();
+  ScriptWorkers(fixture, std::vector<TWorkerScript>(4, fixture.RunsUntilStopped()));
+  std::future<int8_t> level = StartLevel([&] { return RunForcedMate(fixture, SomeMoves(4)); });
+  fixture.WaitForSearches(4);
+  fixture.SetSolvingState(SOLVING_STOP, 0);
+  EXPECT_EQ(level.get(), 0);
+  EXPECT_EQ(fixture.StopsSeen(), (std::vector<int16_t>{first, int16_t(first + 1), int16_t(first + 2),
+                                                       int16_t(first + 3)}));
+  EXPECT_EQ(fixture.m_Problem.GetSolvingState(), (TSolvingState{SOLVING_STOP, 0}));
+}
+
+TEST(LevelSpawner, NothingStartsWithoutMovesOrWhenTheThreadIsStopped) {
+  TLevelFixture fixture;
+  ScriptWorkers(fixture, {Returns(1), Returns(1)});
+  EXPECT_EQ(RunForcedMate(fixture, {}), 0);
+  fixture.SetSolvingState(SOLVING_STOP, 0);
+  EXPECT_EQ(RunForcedMate(fixture, SomeMoves(2)), 0);
+  fixture.SetSolvingState(SOLVING_STOP, SOLVING_OWNER_ALL);
+  EXPECT_EQ(RunForcedMate(fixture, SomeMoves(2)), 0);
+  EXPECT_EQ(fixture.m_nSearches.load(), 0);
+  fixture.SetSolvingState(SOLVING_PAUSE, SOLVING_OWNER_ALL);
+  EXPECT_EQ(RunForcedMate(fixture, SomeMoves(2)), 1);
+}
+
+// The sea-snake candidates may fill a list of 255 moves; the shared list of
+// a level holds 248, so a longer list stays with the spawning node.
+TEST(LevelSpawner, ListsLongerThanTheSharedListAreRefusedUnsearched) {
+  TLevelFixture fixture;
+  ScriptWorkers(fixture, {Returns(1), Returns(1)});
+  for (const int count : {TSharedMoveList::CAPACITY + 1, CANDIDATE_LIST_SIZE}) {
+    EXPECT_EQ(RunPlain(fixture, SomeMoves(count)), LEVEL_NOT_SET_UP) << count;
+    EXPECT_EQ(RunForcedMate(fixture, SomeMoves(count)), LEVEL_NOT_SET_UP) << count;
+  }
+  EXPECT_EQ(fixture.m_nSearches.load(), 0);
+}
+
+TEST(LevelSpawner, AFailedThreadStartReleasesTheStartedWorkersUnsearched) {
+  TLevelFixture fixture;
+  ScriptWorkers(fixture, {Returns(1), Returns(1), Returns(1), Returns(1)});
+  TLevelHooks<TLevelWorker> hooks = fixture.Hooks<TLevelWorker>();
+  int starts = 0;
+  hooks.m_StartThread = [&starts](std::function<void()> body, size_t stackBytes) {
+    return ++starts == 3 ? nullptr : StartLevelThread(std::move(body), stackBytes);
+  };
+  TLineHookCounter lines;
+  fixture.m_Data.m_ashPlyValue[12] = 9;
+  const std::vector<TMove> moves = SomeMoves(4);
+  const int64_t running = g_nMainThreadsRunning.load();
+  EXPECT_EQ((RunForcedMateLevel<2, -1, 0, 1, 0, 9>(fixture.m_Node, 4, moves.data(), hooks)), LEVEL_NOT_SET_UP);
+  EXPECT_EQ(fixture.m_nSearches.load(), 0);
+  EXPECT_EQ(TLineHookCounter::Calls(), 0);
+  EXPECT_EQ(fixture.m_Data.m_ashPlyValue[12], 9);
+  EXPECT_EQ(fixture.m_Problem.GetSolvingState(), (TSolvingState{SOLVING_RUN, 0}));
+  EXPECT_EQ(g_nMainThreadsRunning.load(), running);
+}
+
+TEST(LevelSpawner, AWorkerFailureIsThrownInTheSpawningThreadAfterTheOthersStopped) {
+  TLevelFixture fixture;
+  ScriptWorkers(fixture, {[&](TChessboard&) -> int8_t {
+                            fixture.WaitForSearches(3);
+                            throw std::runtime_error("worker out of memory");
+                          },
+                          fixture.RunsUntilStopped(), fixture.RunsUntilStopped()});
+  try {
+    RunForcedMate(fixture, SomeMoves(3));
+    ADD_FAILURE() << "the failure was taken for a result";
+  } catch (const std::runtime_error& error) {
+    EXPECT_STREQ(error.what(), "worker out of memory");
+  }
+  EXPECT_EQ(fixture.StopsSeen().size(), 2u);
+  EXPECT_EQ(fixture.m_nRunning.load(), 0);
+}
+
+TEST(LevelSpawner, AnUnwindSignalReachesTheSpawningThread) {
+  for (bool bPlain : {false, true}) {
+    TLevelFixture fixture;
+    ScriptWorkers(fixture, {fixture.RunsUntilStopped(), [&](TChessboard&) -> int8_t {
+                              fixture.WaitForSearches(2);
+                              throw TUnwindSignal{5, 1};
+                            }});
+    try {
+      bPlain ? RunPlain(fixture, SomeMoves(2)) : RunForcedMate(fixture, SomeMoves(2));
+      ADD_FAILURE() << "the signal was dropped";
+    } catch (const TUnwindSignal& signal) {
+      EXPECT_EQ(signal.m_shTarget, 5);
+      EXPECT_EQ(signal.m_nResult, 1);
+    }
+    EXPECT_EQ(fixture.StopsSeen().size(), 1u);
+  }
+}
+
+TEST(LevelSpawner, AStopAWorkerWonMovesUpToTheSpawningThread) {
+  TLevelFixture fixture;
+  fixture.m_Data.m_shWorkerId = 2;
+  ScriptWorkers(fixture, {Returns(0), [&](TChessboard& slot) {
+                            EXPECT_TRUE(slot.TryStopProblemAsWinner());
+                            return int8_t(0);
+                          }});
+  EXPECT_EQ(RunForcedMate(fixture, SomeMoves(2)), 0);
+  EXPECT_EQ(fixture.m_Problem.GetSolvingState(), (TSolvingState{SOLVING_STOP, 2}));
+  EXPECT_EQ(fixture.m_Data.m_bWonStop, 1);
+}
+
+TEST(LevelSpawner, TheDisplayForgetsEachWorkerLine) {
+  TLevelFixture fixture;
+  ScriptWorkers(fixture, {Returns(0), Returns(0), Returns(0)});
+  TLineHookCounter lines;
+  EXPECT_EQ(RunForcedMate(fixture, SomeMoves(3)), 0);
+  EXPECT_EQ(TLineHookCounter::Calls(), 3);
+}
+
+// The level above addresses its stop to this thread while its cut-off waits
+// for another group's stop to be lifted: it relays instead of waiting for
+// ever, and the mate still counts.
+TEST(LevelSpawner, ACutOffThatIsStoppedFromAboveRelaysInstead) {
+  TLevelFixture fixture;
+  const int16_t first = fixture.FirstWorkerId();
+  std::atomic<bool> bMate{false};
+  ScriptWorkers(fixture, {[&](TChessboard&) {
+                            while (!bMate) std::this_thread::yield();
+                            return int8_t(1);
+                          },
+                          fixture.RunsUntilStopped()});
+  std::future<int8_t> level = StartLevel([&] { return RunForcedMate(fixture, SomeMoves(2)); });
+  fixture.WaitForSearches(2);
+  fixture.SetSolvingState(SOLVING_STOP, 999);  // another group's handover in force
+  bMate = true;
+  std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  fixture.SetSolvingState(SOLVING_STOP, 0);  // the level above stops this thread
+  EXPECT_EQ(level.get(), 1);
+  EXPECT_EQ(fixture.StopsSeen(), std::vector<int16_t>{int16_t(first + 1)});
+  EXPECT_EQ(fixture.m_Problem.GetSolvingState(), (TSolvingState{SOLVING_STOP, 0}));
+}
+
+// A plain level's cut-off waits for the handover section that its parent
+// may hold while it waits for this thread: a stop from above ends the wait.
+TEST(LevelSpawner, APlainCutOffNeverBlocksOnTheHandoverSection) {
+  TLevelFixture fixture;
+  const int16_t first = fixture.FirstWorkerId();
+  ScriptWorkers(fixture, {[&](TChessboard&) {
+                            fixture.WaitForSearches(2);
+                            return int8_t(1);
+                          },
+                          fixture.RunsUntilStopped()});
+  std::unique_lock handover(g_csLevelStopHandover);
+  std::future<int8_t> level = StartLevel([&] { return RunPlain(fixture, SomeMoves(2)); });
+  fixture.WaitForSearches(2);
+  std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  fixture.SetSolvingState(SOLVING_STOP, 0);
+  EXPECT_EQ(level.get(), 1);
+  handover.unlock();
+  EXPECT_EQ(fixture.StopsSeen(), std::vector<int16_t>{int16_t(first + 1)});
+}
+
+TEST(PlainLevel, TheLastRunningWorkerIsMarkedUnlessItRanAlone) {
+  TLevelFixture fixture;
+  std::atomic<bool> bMarked{false};
+  ScriptWorkers(fixture, {Returns(0), Returns(0), [&](TChessboard& slot) {
+                            fixture.WaitForSearches(3);
+                            TSpinWait wait;
+                            for (int round = 0; round < 2000 && !slot.m_pSearchData->m_bLastLevelWorker; ++round)
+                              wait.Pause();
+                            bMarked = slot.m_pSearchData->m_bLastLevelWorker != 0;
+                            return int8_t(0);
+                          }});
+  EXPECT_EQ(RunPlain(fixture, SomeMoves(3)), 0);
+  EXPECT_TRUE(bMarked);
+
+  TLevelFixture single;
+  single.m_Data.m_nRootWorkers = 1;
+  ScriptWorkers(single, {[&](TChessboard& slot) {
+                  bMarked = slot.m_pSearchData->m_bLastLevelWorker != 0;
+                  return int8_t(0);
+                }});
+  EXPECT_EQ(RunPlain(single, SomeMoves(3)), 0);
+  EXPECT_FALSE(bMarked);
+}
+
+TEST(PlainLevel, ABruteForceRunSplitsInTwoWithIdsFromThePool) {
+  TLevelFixture fixture;
+  fixture.m_Problem.m_bBruteForceRun = 1;
+  const int16_t first = TWorkerIdPool::FirstId(GetProcessorCount(true, true));
+  fixture.m_Scripts[first] = Returns(0);
+  fixture.m_Scripts[int16_t(first + 1)] = Returns(-1);
+  EXPECT_EQ(RunPlain(fixture, SomeMoves(10), true), -1);
+  EXPECT_EQ(fixture.m_nSearches.load(), 2);
+  EXPECT_EQ(fixture.m_Problem.m_WorkerIdPool.Allocate(GetProcessorCount(true, true)), first);  // given back
+}
+
+TEST(PlainLevel, AWorkerOfAnUnbuiltNodeKindFailsInsteadOfAnswering) {
+  TPlainLevelWorker worker;
+  TLevelFixture fixture;
+  worker.m_pPlySlot = &fixture.m_Node;
+  worker.nBlackNodeKind = 3;
+  EXPECT_THROW(RunPlainLevelWorkerSearch(worker), std::runtime_error);
+}
+
+TEST(ForcedMateLevel, ArgumentsWithoutAnInstanceAreFailuresWithTheirMessages) {
+  struct TCase {
+    uint8_t level;
+    int8_t verify;
+    int16_t depth;
+    const char* message;
+  };
+  const TCase cases[] = {
+      {10, 0, 9, "bAllowExceptions"},
+      {2, 2, 9, "VerifyHeuristics"},
+      {2, 0, 10, "m_shLookForQuickerMateDepth"},
+      {2, 0, -11, "m_shLookForQuickerMateDepth"},
+  };
+  TLevelFixture fixture;
+  for (const TCase& c : cases) {
+    TLevelWorker worker;
+    worker.m_pPlySlot = &fixture.m_Node;
+    worker.FFMLevel = c.level;
+    worker.VerifyHeuristics = c.verify;
+    worker.m_shLookForQuickerMateDepth = c.depth;
+    try {
+      RouteForcedMateWorker(worker);
+      ADD_FAILURE() << c.message;
+    } catch (const std::runtime_error& error) {
+      EXPECT_EQ(std::string(error.what()),
+                std::string("Error: no implementation in FindMateMultithreadingLevelThreadProcFFM for ") + c.message);
+    }
+  }
+}
+
+TEST(ForcedMateLevel, IsRefusedWhileItsSearchCannotRun) {
+  TLevelFixture fixture;
+  const std::vector<TMove> moves = SomeMoves(4);
+  // A depth no dispatcher serves, and the forced-mate search not built.
+  EXPECT_EQ((fixture.m_Node.RunFindMateMultithreadingLevelFFM<3, 0, 0, 1, 1, 0>(4, moves.data(), 0x7fff)),
+            LEVEL_NOT_SET_UP);
+  TLevelWorker worker;
+  worker.m_pPlySlot = &fixture.m_Node;
+  worker.m_shLookForQuickerMateDepth = 9;
+  EXPECT_THROW(RouteForcedMateWorker(worker), std::logic_error);
+  EXPECT_FALSE(IsForcedMateSearchAvailable());
+}
+
+}  // namespace
