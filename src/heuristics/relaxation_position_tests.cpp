@@ -13,8 +13,6 @@
 
 namespace {
 
-bool IsWhiteHeavyFigure(TFigureCode code) { return code == WHITE_ROOK || code == WHITE_QUEEN; }
-
 // The squares strictly between two squares of one file or rank hold nothing.
 bool IsLineOpenBetween(const TChessboard& position, int from, int to) {
   const int step = StepTowards(from, to);
