@@ -4,7 +4,7 @@
 set -euo pipefail
 
 packages=(
-  build-essential cmake ninja-build g++ pkg-config ccache
+  build-essential cmake ninja-build g++ pkg-config ccache lld
   libgtest-dev libgmock-dev libbenchmark-dev
   libboost-dev libtbb-dev
   libcurl4-openssl-dev

@@ -67,6 +67,9 @@ uint8_t TChessboard::GenerateKnightMovesOf(int file, int rank, TMove* pMoves) co
   return static_cast<uint8_t>(out - pMoves);
 }
 
+template uint8_t TChessboard::GenerateKnightMovesOf<WHITE>(int, int, TMove*) const;
+template uint8_t TChessboard::GenerateKnightMovesOf<BLACK>(int, int, TMove*) const;
+
 const TChessboard& TChessboard::OwnerChessboard() const {
   return m_pSearchData && m_pSearchData->m_pOwnerChessboard ? *m_pSearchData->m_pOwnerChessboard : *this;
 }

@@ -18,8 +18,6 @@ bool HasWhitePawnOnRanksSixToEight(const TChessboard& position);
 bool IsMoveOntoHeldListedFigure(TChessboard& position, const TMove& move);
 bool CanQueenReachBlackKingNeighbourDiagonally(const TChessboard& position, int square);
 
-bool IsWhiteHeavyFigure(TFigureCode code) { return code == WHITE_ROOK || code == WHITE_QUEEN; }
-
 // The squares strictly between two squares of one file or rank hold nothing.
 bool IsLineOpenBetween(const TChessboard& position, int from, int to) {
   const int step = StepTowards(from, to);

@@ -38,7 +38,7 @@ namespace {
 
 // From square, "-", to square, then the promoted figure's letter.
 std::string CoordinateMoveText(const TMove& move) {
-  char text[16];
+  char text[32];  // room for whatever two ints the format might print
   std::snprintf(text, sizeof text, "%c%d-%c%d", 'a' + FileOf(move.m_From), RankOf(move.m_From) + 1,
                 'a' + FileOf(move.m_To), RankOf(move.m_To) + 1);
   std::string result = text;

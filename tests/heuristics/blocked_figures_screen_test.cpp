@@ -36,7 +36,9 @@ TEST(BlockedFiguresScreen, RookWalledInByItsOwnFiguresIsListed) {
     TOwnedChessboard position = FENPosition(c.fen);
     const TScreened screened = Screen(*position);
     ASSERT_EQ(screened.count, c.listed) << c.fen;
-    if (c.listed) EXPECT_EQ(screened.list[0], Sq("a8")) << c.fen;
+    if (c.listed) {
+      EXPECT_EQ(screened.list[0], Sq("a8")) << c.fen;
+    }
   }
 }
 

@@ -13,7 +13,9 @@
 namespace {
 
 // A quiet move under the smallest key marks the map's class.
-TQuietMoveMap OneQuietMove() { return {{0, {TMove{SquareOf("a1"), SquareOf("a2"), 0, 0}}}}; }
+TQuietMoveMap OneQuietMove() {
+  return {{0, {TMove{static_cast<TSquare>(SquareOf("a1")), static_cast<TSquare>(SquareOf("a2")), 0, 0}}}};
+}
 
 struct TChoice {
   TSpecialHeuristics word;

@@ -378,6 +378,7 @@ template uint8_t TChessboard::CanWhiteKingStandOnSeaSnakeSquare<4>(int, int, con
 template bool TChessboard::DoAllBlackMovesLoseWithWhiteKingOn<2>(int, int, const TSeaSnakeRecord&, TSquareSet*);
 template bool TChessboard::DoAllBlackMovesLoseWithWhiteKingOn<3>(int, int, const TSeaSnakeRecord&, TSquareSet*);
 template uint8_t TChessboard::CanWhiteKeepSeaSnakeAfterBlackMove<0>(TMove, TSquareSet*, const TSeaSnakeRecord&);
+template uint8_t TChessboard::CanWhiteKeepSeaSnakeAfterBlackMove<2>(TMove, TSquareSet*, const TSeaSnakeRecord&);
 template uint8_t TChessboard::CanWhiteKeepSeaSnakeAfterBlackMove<4>(TMove, TSquareSet*, const TSeaSnakeRecord&);
 template bool TChessboard::HasBlackEscapeOtherThanMoveBack<0>(const TMove&);
 template bool TChessboard::HasBlackEscapeOtherThanMoveBack<1>(const TMove&);

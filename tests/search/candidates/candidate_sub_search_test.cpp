@@ -32,7 +32,9 @@ TEST(CandidateSubSearch, CandidatesThatEndOrCannotBePlayed) {
     EXPECT_EQ(record.m_bMate, c.bMate) << c.fen;
     EXPECT_EQ(record.m_nLegalReplies, 0) << c.fen;
     EXPECT_EQ(record.m_pChild, &problem.Root().m_pSearchData->m_pPlyStack[problem.Root().m_nMoves]) << c.fen;
-    if (c.result == SUBSEARCH_ILLEGAL) EXPECT_FALSE(record.m_bCheck || record.m_bPromotionUnstoppable) << c.fen;
+    if (c.result == SUBSEARCH_ILLEGAL) {
+      EXPECT_FALSE(record.m_bCheck || record.m_bPromotionUnstoppable) << c.fen;
+    }
   }
 }
 

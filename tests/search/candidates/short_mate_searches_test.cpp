@@ -58,7 +58,9 @@ TEST(CandidateMateInMoves, AgreesWithTheReferenceOnRandomMiniatures) {
     const bool bMate = ReferenceWhiteMates(root);
     const bool bFound = root.FindMateInMoves<1>(3);
     EXPECT_EQ(root.m_SpecialHeuristics, word) << fen;
-    if (bFound) EXPECT_TRUE(bMate) << fen;
+    if (bFound) {
+      EXPECT_TRUE(bMate) << fen;
+    }
     mates += bMate;
     found += bFound;
   }

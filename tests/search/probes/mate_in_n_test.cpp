@@ -30,11 +30,15 @@ TEST(FindMateInNMoves, AgreesWithTheReferenceOnRandomMiniatures) {
     if (!threePlies) continue;
     ++compared;
     const bool bMateInTwo = ReferenceWhiteMates(threePlies->Root());
-    if (threePlies->Root().FindMateInNMoves(2)) EXPECT_TRUE(bMateInTwo) << fen;
+    if (threePlies->Root().FindMateInNMoves(2)) {
+      EXPECT_TRUE(bMateInTwo) << fen;
+    }
     auto fivePlies = TryMakeSearchProblem(fen, 5);
     const bool bMateInThree = ReferenceWhiteMates(fivePlies->Root());
     const bool bFound = fivePlies->Root().FindMateInNMoves(3);
-    if (bFound) EXPECT_TRUE(bMateInThree) << fen;
+    if (bFound) {
+      EXPECT_TRUE(bMateInThree) << fen;
+    }
     mates += bMateInThree;
     found += bFound;
   }

@@ -50,7 +50,9 @@ TEST(MoveTreeSearch, BlackNodeMatedStalematedOrRefuting) {
     TSearchProblem problem(c.fen, 2);
     TMoveTreeNode tree;
     EXPECT_EQ(problem.Root().FindMateWithMoveTreeBlackNode(2, false, &tree), c.bMated) << c.fen;
-    if (!c.bMated) EXPECT_TRUE(tree.m_Children.empty()) << c.fen;
+    if (!c.bMated) {
+      EXPECT_TRUE(tree.m_Children.empty()) << c.fen;
+    }
   }
 }
 

@@ -109,16 +109,22 @@ TEST_P(ShortMateSoundness, MatesClaimedAndRecordsStoredHold) {
       TChessboard& position = problem.Root();
       position.m_nMoves = SEARCH_PLIES;
       position.m_nRootMoves = ROOT_PLIES;
-      if ((position.*claim.search)()) EXPECT_TRUE(IsMateWithin(fen, claim.plies)) << claim.name << " " << fen;
+      if ((position.*claim.search)()) {
+        EXPECT_TRUE(IsMateWithin(fen, claim.plies)) << claim.name << " " << fen;
+      }
       // The record of the position, if any: a mate within 3, 5 or 9 plies
       // (the last holds within 7), or no mate within 3.
       const auto known = [&](uint16_t plies) {
         return problem.Problem().m_tempRegister.Lookup(plies, position.m_Board, 0, 0);
       };
-      if (known(3) == REGISTER_NO_MATE) EXPECT_FALSE(IsMateWithin(fen, 3)) << claim.name << " " << fen;
+      if (known(3) == REGISTER_NO_MATE) {
+        EXPECT_FALSE(IsMateWithin(fen, 3)) << claim.name << " " << fen;
+      }
       const uint16_t mateDepth = known(3) == REGISTER_MATE ? 3 : known(5) == REGISTER_MATE ? 5
                                  : known(9) == REGISTER_MATE ? 7 : 0;
-      if (mateDepth) EXPECT_TRUE(IsMateWithin(fen, mateDepth)) << claim.name << " record " << fen;
+      if (mateDepth) {
+        EXPECT_TRUE(IsMateWithin(fen, mateDepth)) << claim.name << " record " << fen;
+      }
     }
   }
 }

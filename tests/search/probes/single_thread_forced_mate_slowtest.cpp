@@ -47,7 +47,9 @@ TEST_P(SingleThreadForcedMateOnPublicProblem, SameAnswerAtTheRootAndForEveryFirs
     if (IsKeyBySingleThreadSearch(problem.Root(), moves[i], n)) keys.insert(MoveText(moves[i]));
   const std::set<std::string> listed = AsSet(entry.m_Keys);
   EXPECT_TRUE(std::includes(listed.begin(), listed.end(), keys.begin(), keys.end()));
-  if (bRootMate) EXPECT_FALSE(keys.empty());
+  if (bRootMate) {
+    EXPECT_FALSE(keys.empty());
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(UpToMateInThree, SingleThreadForcedMateOnPublicProblem,

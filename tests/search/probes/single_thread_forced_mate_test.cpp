@@ -62,7 +62,9 @@ TEST(SingleThreadForcedMate, AgreesWithTheReferenceOnRandomMiniatures) {
     ++compared;
     const bool bMate = ReferenceWhiteMates(fivePlies->Root());
     const bool bFound = fivePlies->Root().FindForcedMateSingleThreaded(3);
-    if (bFound) EXPECT_TRUE(bMate) << fen;
+    if (bFound) {
+      EXPECT_TRUE(bMate) << fen;
+    }
     mates += bMate;
     found += bFound;
   }

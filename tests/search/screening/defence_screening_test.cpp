@@ -138,7 +138,9 @@ TEST(DefenceScreeningRegister, RecordedNoMateEndsTheScreening) {
     uint8_t flag = 0;
     const int result = node.ScreenDefences<0, 0, 0>(uint8_t(count), moves, &flag);
     EXPECT_EQ(c.result ? result : 0, c.result) << c.fen;
-    if (!c.result) EXPECT_EQ(result, count) << c.fen;
+    if (!c.result) {
+      EXPECT_EQ(result, count) << c.fen;
+    }
   }
 }
 
@@ -231,7 +233,9 @@ TEST(DefenceScreeningRepetition, CutsQuicklyOrSearchesTheTempoFirst) {
     const int result = node.ScreenDefences<0, 0, 0>(uint8_t(count), moves, &flag);
     EXPECT_EQ(result, c.result == KEPT ? count : c.result) << c.name;
     const int16_t mark = node.m_pSearchData->m_ashPlyValue[node.m_nMoves];
-    if (c.result == RESULT_REPETITION) EXPECT_EQ(mark, c.rootPlies) << c.name << ": the node's depth mark";
+    if (c.result == RESULT_REPETITION) {
+      EXPECT_EQ(mark, c.rootPlies) << c.name << ": the node's depth mark";
+    }
     if (c.repeatingPriority) {
       EXPECT_EQ(MoveText(moves[0]), c.repeating) << c.name;
       EXPECT_EQ(moves[0].m_Priority, c.repeatingPriority) << c.name;

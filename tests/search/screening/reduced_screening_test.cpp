@@ -201,7 +201,9 @@ TEST(ReducedScreeningRepetition, CutsAtOnceAfterThePassOrSearchesTheTempoFirst) 
     const int result = ScreenReduced<0>(node, moves, count);
     EXPECT_EQ(result, c.result == KEPT ? count : c.result) << c.name;
     const int16_t mark = node.m_pSearchData->m_ashPlyValue[node.m_nMoves];
-    if (c.result == RESULT_REPETITION) EXPECT_EQ(mark, c.rootPlies) << c.name << ": raised to the repeated ply";
+    if (c.result == RESULT_REPETITION) {
+      EXPECT_EQ(mark, c.rootPlies) << c.name << ": raised to the repeated ply";
+    }
     if (c.repeatingPriority) {
       EXPECT_EQ(MoveText(moves[0]), c.repeating) << c.name;
       EXPECT_EQ(moves[0].m_Priority, c.repeatingPriority) << c.name;

@@ -27,8 +27,10 @@ TEST(SchedulerKeys, ADeepProblemGivesTheKeysOfOneThread) {
     for (int schedulerLevels : {2, 3}) {
       g_nFinishedJobs = 0;
       EXPECT_EQ(SolveKeysWithThreads(fen, moves, 8, levels, schedulerLevels), oneThread) << moves << schedulerLevels;
-      if (moves >= 10)
-        EXPECT_GT(g_nFinishedJobs.load(), 0) << "no job in the mate in " << moves << " with " << schedulerLevels << " levels";
+      if (moves >= 10) {
+        EXPECT_GT(g_nFinishedJobs.load(), 0)
+            << "no job in the mate in " << moves << " with " << schedulerLevels << " levels";
+      }
     }
   }
   g_pfnSchedulerDisplayHook = previous;
