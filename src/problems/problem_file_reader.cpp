@@ -45,6 +45,17 @@ void SetPlies(TProblem& problem, uint16_t plies) {
   problem.m_pStartChessboard->m_nMoves = problem.m_pStartChessboard->m_nRootMoves = plies;
 }
 
+// A mate in n takes 2n - 1 plies, a selfmate in n 2n + 1.
+int64_t ExtraPlies(bool bSelfmate) { return bSelfmate ? 1 : -1; }
+
+// The n of the default clauses that name the problem's stipulation; 0 for a
+// moves-only problem, which no clause names.
+int64_t StipulationMoves(const TProblem& problem) {
+  if (problem.m_nType == PROBLEM_MOVES_ONLY) return 0;
+  return (problem.m_nPliesAsRead - ExtraPlies(problem.m_nType == PROBLEM_SELFMATE)) / 2;
+}
+
+// AllSolutions is the one word a default clause may give.
 void ApplyDefaultOptions(TProblem& problem, const TDefaultOptionMap& defaults, int64_t moves) {
   const auto found = defaults.find(static_cast<int>(moves));
   if (found == defaults.end()) return;
@@ -72,9 +83,8 @@ std::string ReadStipulation(TProblem& problem, const char*& cursor, const TDefau
     return NextLexeme(cursor, true, true);
   }
   const std::string number = NextIdentifier(cursor);
-  // A mate in n takes 2n - 1 plies, a selfmate in n 2n + 1; the engine
-  // searches no more than its ply stack holds.
-  const int64_t extraPlies = bSelfmate ? 1 : -1;
+  // The engine searches no more plies than its ply stack holds.
+  const int64_t extraPlies = ExtraPlies(bSelfmate);
   const int64_t maxMoves = (MAX_STIPULATION_PLIES - extraPlies) / 2;
   const int64_t moves = LeadingNumber(number);
   if (moves == 0 || moves > maxMoves)
@@ -100,18 +110,23 @@ void ShowDuplicateIdWarning(int32_t id) {
                            TMessageButtons::Ok, TMessageAnswer::Ok);
 }
 
-// Puts the problem into the collection in the current language's names of
-// its main variant and theme tags.
-bool InsertProblem(TProblemCollection& collection, std::unique_ptr<TProblem> problem) {
+// Puts the entry of the problem read from it into the collection, at rest;
+// its tags join the tags of every problem read.
+bool InsertProblem(TProblemCollection& collection, const TProblem& problem, TProblemEntry entry) {
   std::lock_guard lock(g_csProblemCollection);
-  const int32_t id = problem->m_nId;
+  const int32_t id = problem.m_nId;
   const bool bDuplicate = collection.contains(id);
-  TranslateMainVariantName(problem->m_mapVariants);
-  AllTags.insert(problem->m_setTags.begin(), problem->m_setTags.end());
-  TranslateThemeTags(*problem, g_nLanguageId.load(std::memory_order_relaxed));
-  collection.insert_or_assign(id, std::move(problem));
+  AllTags.insert(problem.m_setTags.begin(), problem.m_setTags.end());
+  collection.insert_or_assign(id, std::move(entry));
   std::printf("Problem %d read from file.\n", id);
   return bDuplicate;
+}
+
+// An entry's text starts at its id: the blanks and comments before it
+// belong to no entry.
+const char* EntryStart(const char* cursor) {
+  const std::string id = ScanLexeme(cursor, false, false);
+  return cursor - id.size();
 }
 
 bool IsUtf8Marker(const char*& cursor) {
@@ -265,14 +280,28 @@ void ReadProblemFileText(std::string_view text, TProblemCollection& collection, 
   }
   for (;;) {
     if (pbStop && pbStop->load(std::memory_order_relaxed)) throw TProblemFileReadStopped{};
-    // At rest: a file of many problems must not hold a solving board each.
-    auto problem = std::make_unique<TProblem>(TProblem::TAtRest{});
-    cursor = ParseProblem(*problem, cursor, bUtf8, defaults);
-    const int32_t id = problem->m_nId;
-    if (InsertProblem(collection, std::move(problem))) ShowDuplicateIdWarning(id);
+    // Each entry is read whole, so that a bad one refuses the file, and kept
+    // as its text: a file of many problems costs memory by its size.
+    const char* start = EntryStart(cursor);
+    TProblem problem{TProblem::TAtRest{}};
+    cursor = ParseProblem(problem, cursor, bUtf8, defaults);
+    const TProblemEntry::TTextForm form{.m_bUtf8 = bUtf8,
+                                        .m_bAllSolutionsByDefault = defaults.contains(static_cast<int>(StipulationMoves(problem)))};
+    if (InsertProblem(collection, problem, TProblemEntry(std::string(start, cursor), form)))
+      ShowDuplicateIdWarning(problem.m_nId);
     const char* peek = cursor;
     if (NextLexeme(peek, false, false).empty()) return;
   }
+}
+
+std::unique_ptr<TProblem> ReadProblemEntry(const std::string& text, TProblemEntry::TTextForm form) {
+  static const TDefaultOptionMap NO_DEFAULTS;
+  auto problem = std::make_unique<TProblem>(TProblem::TAtRest{});
+  ParseProblem(*problem, text.c_str(), form.m_bUtf8, NO_DEFAULTS);
+  if (form.m_bAllSolutionsByDefault) problem->m_nOptions |= AllSolutions;
+  TranslateMainVariantName(problem->m_mapVariants);
+  TranslateThemeTags(*problem, g_nLanguageId.load(std::memory_order_relaxed));
+  return problem;
 }
 
 std::filesystem::path ProblemFileReadPath(const std::filesystem::path& path) {

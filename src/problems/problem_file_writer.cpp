@@ -260,8 +260,8 @@ std::string WriteProblemEntry(const TProblem& problem, bool bWithComments) {
 
 std::string WriteProblemFileText(const TProblemCollection& collection, bool bWithComments) {
   std::string text = "UTF-8\n\n";
-  for (const auto& [id, problem] : collection)
-    text += WriteProblemEntry(*problem, bWithComments);
+  std::unique_ptr<TProblem> scratch;  // an entry at rest is read for its text and let go
+  for (const auto& [id, entry] : collection) text += WriteProblemEntry(entry.Peek(scratch), bWithComments);
   return text;
 }
 
