@@ -9,6 +9,7 @@
 #include "app/settings.h"
 #include "board/search_data.h"
 #include "search/screening/reduced_screening.h"
+#include "search/search_log_support.h"
 #include "search/search_problem_support.h"
 #include "support/positions.h"
 
@@ -230,6 +231,49 @@ TEST(ReducedScreeningVerdict, DoubtfulChildEndsOnlyTheVerifiedInstanceOutsideThe
   node->m_nPass = EXACT_PASS;
   EXPECT_EQ(ScreenReduced<1>(*node, moves, count), count);
   EXPECT_EQ(node->m_pSearchData->m_nScreenNesting, 0);
+}
+
+// The logging form writes one line, for the reply a verdict ends the
+// screening on, and ends as the form without the log does; in the exact
+// pass it asks no verdict and writes nothing. A rook alone cannot mate in
+// one ply (doubtful); after d4-d3 White's lone pawn cannot mate at all.
+TEST(ReducedScreeningVerdict, LoggingFormWritesOneLineBeforeTheVerdictsEnd) {
+  struct Case {
+    const char* fen;
+    uint16_t plies;
+    std::initializer_list<const char*> line;
+    const char* first;
+    int result;
+  } cases[] = {
+      {"4k3/8/8/8/8/8/8/R3K3 w - - 0 1", 3, {"a1a2"}, "e8d8", -PATTERN_DOUBTFUL},
+      {"1k6/8/8/8/3p4/8/4P3/7K w - - 0 1", 7, {"e2e4"}, "d4d3", -PATTERN_NO_MATE},
+  };
+  int32_t id = 72000;
+  for (const Case& c : cases) {
+    for (const uint8_t pass : {HEURISTICS_PASS, EXACT_PASS}) {
+      TSearchProblem problem(c.fen, c.plies, pass);
+      TChessboard& node = PlayVariantLine(problem.Root(), c.line);
+      TMove moves[64];
+      const int count = LegalMoves(node, false, moves);
+      std::stable_partition(moves, moves + count, [&](const TMove& m) { return MoveText(m) == c.first; });
+      TMove plain[64];
+      std::copy(moves, moves + count, plain);
+      TSearchLogCapture log(problem.Root(), ++id);
+      uint8_t flag = 99;
+      const int result = node.ScreenDefencesReduced<1, 1>(uint8_t(count), moves, &flag);
+      const std::string text = log.Take();
+      EXPECT_EQ(result, ScreenReduced<1>(node, plain, count)) << c.fen;
+      EXPECT_FALSE(log.Exists()) << "the form without the log writes nothing";
+      if (pass == EXACT_PASS) {
+        EXPECT_GT(result, 0) << c.fen;
+        EXPECT_TRUE(text.empty()) << c.fen;
+        continue;
+      }
+      EXPECT_EQ(result, c.result) << c.fen;
+      EXPECT_EQ(CountLinesWith(text, " ... "), 1) << text;
+      EXPECT_EQ(CountLinesWith(text, std::string(c.first).substr(2)), 1) << text;
+    }
+  }
 }
 
 // Without SH_FINDFORCEDMATE, in the exact pass and without repetitions the
