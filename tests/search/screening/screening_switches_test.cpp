@@ -383,4 +383,127 @@ TEST(ScreeningSwitches, EnPassantReplyIsTextedAsAStepAndLoggedAsACapture) {
   EXPECT_EQ(CountLinesWith(logged.log, "1 ... d4:e3"), 1) << logged.log;
 }
 
+// The frame as both reporting forms run it, row by row: they agree, and
+// give the frame's values.
+TEST(ScreeningSwitches, ReportingFormsRunTheFrameAlike) {
+  struct TCase {
+    const char* name;
+    const char* fen;
+    uint16_t plies;
+    std::vector<const char*> replies;
+    int result;
+    std::vector<const char*> first;  // the leading replies afterwards
+  } cases[] = {
+      {"no replies", "4k3/8/8/8/8/8/4R3/4K3 b - - 0 1", 9, {}, 0, {}},
+      {"only illegal replies", "4k3/8/8/8/8/8/4R3/4K3 b - - 0 1", 9, {"e8e7", "e8e6"}, 0, {}},
+      // d6d5 leaves White a bare bishop: it is searched alone.
+      {"the move maker's refutation", "8/8/3k4/3P4/8/8/8/1B2K3 b - - 0 1", 9, {"d6c7", "d6e6", "d6d5", "d6e7"}, 1,
+       {"d6d5"}},
+  };
+  for (const TCase& c : cases) {
+    std::vector<TMove> replies;
+    for (const char* text : c.replies) replies.push_back(MakeMove(text));
+    if (!replies.empty()) replies.back().m_Priority = 55;
+    TSearchProblem problem(c.fen, c.plies, 2);
+    TChessboard& node = problem.Root();
+    const TScreened with = Screen<1, 1, 1>(node, replies.data(), int(replies.size()));
+    const TScreened without = Screen<0, 1, 1>(node, replies.data(), int(replies.size()));
+    EXPECT_TRUE(AreSame(with, without)) << c.name;
+    EXPECT_EQ(with.result, c.result) << c.name;
+    EXPECT_EQ(with.flag, 0) << c.name;
+    for (size_t i = 0; i < c.first.size(); ++i) EXPECT_EQ(MoveText(with.moves[i]), c.first[i]) << c.name;
+    if (c.result == 0) {
+      for (const TMove& move : with.moves) EXPECT_EQ(move.m_Priority, MOVE_DROPPED) << c.name;
+    } else if (c.result == 1) {
+      EXPECT_EQ(with.moves.back().m_Priority, 55) << c.name << ": the replies after it are not screened";
+    }
+    EXPECT_EQ(node.m_pSearchData->m_nScreenNesting, 0) << c.name;
+  }
+}
+
+// Every kept reply moves the black rook on h1, far from its walled-in king:
+// both forms screen the node a second time.
+TEST(ScreeningSwitches, ReportingFormsScreenAgainForOneFarFigure) {
+  TSearchProblem problem("k7/8/K7/4B3/8/8/2Q5/7r b - - 0 1", 9, 2);
+  TChessboard& node = problem.Root();
+  TMove moves[MAX_SIDE_MOVES];
+  const int count = LegalMoves(node, false, moves);
+  screening::TDefenceScreening<1, 1, 1> logging(node, count, moves);
+  EXPECT_EQ(logging.Run(), count);
+  EXPECT_TRUE(logging.Loop().bRestarted);
+  screening::TDefenceScreening<0, 1, 1> plain(node, count, moves);
+  EXPECT_EQ(plain.Run(), count);
+  EXPECT_TRUE(plain.Loop().bRestarted);
+}
+
+// The quick mate passes after the cut run only in a pass under special
+// heuristics: without a word, or in the exact pass, the search data's
+// quick-mate depth is never touched.
+TEST(ScreeningSwitches, QuickMatePassesRunOnlyUnderSpecialHeuristics) {
+  constexpr uint16_t UNTOUCHED = 77;
+  struct TCase {
+    uint8_t pass;
+    TSpecialHeuristics word;
+    bool bRuns;
+  } cases[] = {{1, 0, false}, {2, SH_AREKINGSNEAR, false}, {1, SH_AREKINGSNEAR, true}};
+  for (const TCase& c : cases) {
+    for (const bool bLogged : {false, true}) {
+      TSearchProblem problem("4k3/R7/8/8/8/8/8/4K3 b - - 0 1", 15, c.pass);
+      TChessboard& node = problem.Root();
+      node.m_nRootMoves = 17;
+      node.m_SpecialHeuristics = c.word;
+      node.m_HeurParams = node.ComputeHeurParams();
+      node.m_pSearchData->m_nQuickMateDepth = UNTOUCHED;
+      TSearchLogCapture log(node, LOG_ID_BASE + 970);
+      TMove moves[MAX_SIDE_MOVES];
+      const int count = LegalMoves(node, false, moves);
+      const int result = bLogged ? Screen<1, 1, 1>(node, moves, count).result : Screen<0, 1, 1>(node, moves, count).result;
+      EXPECT_GT(result, 0);
+      EXPECT_EQ(node.m_pSearchData->m_nQuickMateDepth != UNTOUCHED, c.bRuns) << int(c.pass) << " " << c.word;
+    }
+  }
+}
+
+// The repetition along the line under SafeMode: four plies back with 14
+// plies left the reply is reported and the screening ends with the
+// repetition after the loop, the node's bound raised to the repeated ply;
+// six plies back with 20 plies left the reply is searched first and not
+// reported.
+TEST(ScreeningSwitches, ReportingFormsDeferTheNearRepetition) {
+  struct TCase {
+    const char* name;
+    uint16_t rootPlies;
+    std::initializer_list<const char*> line;
+    const char* repeating;
+    bool bDeferred;
+  } cases[] = {
+      {"4 back", 17, {"e1d1", "e8d8", "d1e1"}, "d8e8", true},
+      {"6 back", 25, {"e1d1", "e8d8", "d1d2", "d8d7", "d2e1"}, "d7e8", false},
+  };
+  for (const TCase& c : cases) {
+    for (const bool bLogged : {false, true}) {
+      TSearchProblem problem("4k3/8/8/8/8/8/8/R3K3 w - - 0 1", c.rootPlies, 1);
+      problem.Problem().m_bSafeMode = 1;
+      TChessboard& node = PlayVariantLine(problem.Root(), c.line);
+      TReports reports;
+      CollectReports(problem.Problem(), reports);
+      TSearchLogCapture log(problem.Root(), LOG_ID_BASE + 980);
+      TMove moves[MAX_SIDE_MOVES];
+      const int count = LegalMoves(node, false, moves);
+      const TScreened screened = bLogged ? Screen<1, 1, 1>(node, moves, count) : Screen<0, 1, 1>(node, moves, count);
+      const bool bReported = IsMoveAmong(reports.moves.data(), int(reports.moves.size()), MakeMove(c.repeating));
+      EXPECT_EQ(bReported, c.bDeferred) << c.name;
+      if (c.bDeferred) {
+        EXPECT_EQ(screened.result, RESULT_REPETITION) << c.name;
+        EXPECT_EQ(node.m_pSearchData->m_ashPlyValue[node.m_nMoves], c.rootPlies) << c.name;
+      } else {
+        EXPECT_GT(screened.result, 0) << c.name;
+        EXPECT_EQ(MoveText(screened.moves[0]), c.repeating) << c.name;
+        EXPECT_EQ(screened.moves[0].m_Priority, screening::PRIORITY_LOWEST) << c.name;
+      }
+      problem.Problem().m_pfnReportDefence = nullptr;
+    }
+  }
+}
+
 }  // namespace
