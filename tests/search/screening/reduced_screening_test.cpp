@@ -276,6 +276,48 @@ TEST(ReducedScreeningVerdict, LoggingFormWritesOneLineBeforeTheVerdictsEnd) {
   }
 }
 
+// The verified forms with and without the log: the evaluator's drop
+// removes only that reply and sets the flag; a near repetition ends the
+// pass with the repetition and leaves the list in its order.
+TEST(ReducedScreeningVerdict, VerifiedFormsDropAndDeferAlike) {
+  for (const bool bLogged : {false, true}) {
+    const auto screen = [bLogged](TChessboard& node, TMove* moves, int count, uint8_t& flag) {
+      return bLogged ? node.ScreenDefencesReduced<1, 1>(uint8_t(count), moves, &flag)
+                     : node.ScreenDefencesReduced<0, 1>(uint8_t(count), moves, &flag);
+    };
+    {
+      // Kb6 and Rh1 against the cornered king under the strict edge rule:
+      // after a8b8 Rh8 mates.
+      TSearchProblem problem("k7/3p4/1K6/8/8/8/8/7R b - - 0 1", 6, HEURISTICS_PASS);
+      TChessboard& node = problem.Root();
+      TSearchLogCapture log(node, 72100 + bLogged);
+      node.m_SpecialHeuristics = SH_KEEPKINGONTHEEDGE | SH_FINDFORCEDMATE;
+      node.m_pSearchData->m_bKeepKingStrict = 1;
+      TMove moves[64];
+      const int count = LegalMoves(node, false, moves);
+      uint8_t flag = 99;
+      EXPECT_EQ(screen(node, moves, count, flag), count - 1) << bLogged;
+      EXPECT_EQ(flag, 1);
+      EXPECT_EQ(MoveText(moves[count - 1]), "a8b8");
+      EXPECT_EQ(moves[count - 1].m_Priority, MOVE_DROPPED);
+      EXPECT_TRUE(log.Take().empty()) << "a drop writes no line";
+    }
+    {
+      TSearchProblem problem("4k3/8/8/8/8/8/8/R3K3 w - - 0 1", 23, HEURISTICS_PASS);
+      problem.Problem().m_bSafeMode = true;
+      TChessboard& node = PlayVariantLine(problem.Root(), {"e1d1", "e8d8", "d1e1"});
+      TMove moves[64];
+      const int count = LegalMoves(node, false, moves);
+      std::stable_partition(moves, moves + count, [](const TMove& m) { return MoveText(m) != "d8e8"; });
+      std::vector<TMove> before(moves, moves + count);
+      uint8_t flag = 99;
+      EXPECT_EQ(screen(node, moves, count, flag), RESULT_REPETITION) << bLogged;
+      for (int i = 0; i < count; ++i) EXPECT_EQ(MoveText(moves[i]), MoveText(before[size_t(i)])) << "unsorted";
+      EXPECT_EQ(node.m_pSearchData->m_ashPlyValue[node.m_nMoves], 23);
+    }
+  }
+}
+
 // Without SH_FINDFORCEDMATE, in the exact pass and without repetitions the
 // two instances differ nowhere.
 TEST(ReducedScreeningInstances, GiveTheSameOrderAndScoresInTheExactPass) {
