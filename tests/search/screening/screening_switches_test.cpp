@@ -464,26 +464,29 @@ TEST(ScreeningSwitches, QuickMatePassesRunOnlyUnderSpecialHeuristics) {
   }
 }
 
-// The repetition along the line under SafeMode: four plies back with 14
-// plies left the reply is reported and the screening ends with the
-// repetition after the loop, the node's bound raised to the repeated ply;
-// six plies back with 20 plies left the reply is searched first and not
-// reported.
-TEST(ScreeningSwitches, ReportingFormsDeferTheNearRepetition) {
+// The repetition along the line: without SafeMode the reply is reported
+// and ends the screening at once; under SafeMode, four plies back with 14
+// plies left, the reply is reported and the screening ends with the
+// repetition after the loop; either way the node's bound is raised to the
+// repeated ply. Six plies back with 20 plies left the reply is searched
+// first and not reported.
+TEST(ScreeningSwitches, ReportingFormsReportTheNearRepetition) {
   struct TCase {
     const char* name;
     uint16_t rootPlies;
     std::initializer_list<const char*> line;
     const char* repeating;
+    bool bSafeMode;
     bool bDeferred;
   } cases[] = {
-      {"4 back", 17, {"e1d1", "e8d8", "d1e1"}, "d8e8", true},
-      {"6 back", 25, {"e1d1", "e8d8", "d1d2", "d8d7", "d2e1"}, "d7e8", false},
+      {"4 back, quick mode", 17, {"e1d1", "e8d8", "d1e1"}, "d8e8", false, true},
+      {"4 back", 17, {"e1d1", "e8d8", "d1e1"}, "d8e8", true, true},
+      {"6 back", 25, {"e1d1", "e8d8", "d1d2", "d8d7", "d2e1"}, "d7e8", true, false},
   };
   for (const TCase& c : cases) {
     for (const bool bLogged : {false, true}) {
       TSearchProblem problem("4k3/8/8/8/8/8/8/R3K3 w - - 0 1", c.rootPlies, 1);
-      problem.Problem().m_bSafeMode = 1;
+      problem.Problem().m_bSafeMode = c.bSafeMode;
       TChessboard& node = PlayVariantLine(problem.Root(), c.line);
       TReports reports;
       CollectReports(problem.Problem(), reports);
