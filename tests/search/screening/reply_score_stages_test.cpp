@@ -25,6 +25,20 @@ TEST(SpecialHeuristicScores, SeaSnakeCheckThatTakesAKnight) {
   EXPECT_EQ(reply.nScoreMajor, -12 - 20);
 }
 
+// Under SH_SWEEPINGWHITEROOK a quiet pawn step is a tempo the sweeping rook
+// has to answer: the double step most.
+TEST(SpecialHeuristicScores, SweepingRookAgainstPawnSteps) {
+  const std::pair<const char*, int> cases[] = {{"g7g5", 7}, {"g7g6", 5}, {"e8d8", 0}};
+  for (const auto& [move, major] : cases) {
+    TReplyFixture fixture("4k3/6p1/8/8/8/8/8/R3K3 b - - 0 1", move);
+    fixture.SetSpecialHeuristics(SH_SWEEPINGWHITEROOK);
+    TScreeningState state = fixture.State();
+    TScreenedReply reply = fixture.Reply();
+    ScoreSpecialHeuristics(state, reply);
+    EXPECT_EQ(reply.nScoreMajor, major) << move;
+  }
+}
+
 struct TCentreWayCase {
   const char* fen;
   const char* reply;
