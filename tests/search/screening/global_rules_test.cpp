@@ -139,6 +139,7 @@ TEST(GlobalRulesStage, EveryScreeningFormRefutesAlike) {
   for (const TCase& c : cases) {
     TGlobalRulesSetting setting(c.bSetting);
     TOwnedChessboard node = FENPosition(c.fen, 6);
+    node->m_pSearchData->m_bLogMoves = 0;  // the logging forms run too; their lines are not looked at here
     node->m_nRootMoves = 19;
     node->m_nPass = 2;
     std::vector<TMove> replies;

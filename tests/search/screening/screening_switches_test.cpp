@@ -509,4 +509,33 @@ TEST(ScreeningSwitches, ReportingFormsReportTheNearRepetition) {
   }
 }
 
+// Black in check with two flights, after either reply with one: far from
+// the horizon every reply after which Black survives White's checks moves
+// five points forward, in every form alike.
+TEST(ScreeningSwitches, EveryFormMovesCheckSurvivorsForward) {
+  const auto priorities = [](uint16_t plies, auto screen) {
+    TOwnedChessboard node = FENPosition("k7/8/4B3/1P1N4/8/8/8/R6K b - - 0 1", plies);
+    node->m_pSearchData->m_bLogMoves = 0;  // a problem without an id names no log of its own
+    node->m_nPass = 2;
+    node->m_nRootMoves = 19;
+    TMove moves[MAX_SIDE_MOVES];
+    const int count = LegalMoves(*node, false, moves);
+    const TScreened screened = screen(*node, moves, count);
+    std::vector<std::pair<std::string, int>> result;
+    for (int i = 0; i < screened.result; ++i)
+      result.emplace_back(MoveText(screened.moves[size_t(i)]), screened.moves[size_t(i)].m_Priority);
+    return result;
+  };
+  const auto plain = [](TChessboard& n, TMove* m, int c) { return Screen<0, 0, 0>(n, m, c); };
+  const auto reporting = [](TChessboard& n, TMove* m, int c) { return Screen<0, 1, 1>(n, m, c); };
+  const auto logging = [](TChessboard& n, TMove* m, int c) { return Screen<1, 1, 1>(n, m, c); };
+  // 16 plies are too near the horizon for the survival test.
+  const std::vector<std::pair<std::string, int>> near = {{"a8b7", -8}, {"a8b8", -4}};
+  const std::vector<std::pair<std::string, int>> far = {{"a8b7", -8 - 5}, {"a8b8", -4 - 5}};
+  EXPECT_EQ(priorities(16, plain), near);
+  EXPECT_EQ(priorities(18, plain), far);
+  EXPECT_EQ(priorities(18, reporting), far);
+  EXPECT_EQ(priorities(18, logging), far);
+}
+
 }  // namespace
