@@ -505,7 +505,7 @@ void ReadDescription(TProblem& problem, const char*& cursor, bool bUtf8) {
 // is written back in the one form the writer uses.
 std::string ReadFen(TChessboard& root, const char*& cursor) {
   if (NextLexeme(cursor, true, false) != ":") throw std::string("Colon ':' expected after FEN identifier.");
-  const std::string word = ReadWordToBlank(cursor);
+  const std::string word = NextToken(cursor);
   bool bCastlingDiffers, bEnPassantGiven;
   bool bRead = false;
   try {
