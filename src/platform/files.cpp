@@ -183,22 +183,19 @@ TSharedLogRun::TSharedLogRun(const fs::path& log) {
   for (int tries = 0; tries < 100; ++tries) {
     const int descriptor = OpenAppendingDescriptor(log);
     if (descriptor < 0) return;
-    // Alone with the log: the run rotates it, once, while no other can start
-    // writing; else it joins the runs that hold it.
-    bool bHeld = false;
-    if (flock(descriptor, LOCK_EX | LOCK_NB) == 0 && IsStillAt(descriptor, log)) {
-      struct stat status;
-      if (!bRotated && fstat(descriptor, &status) == 0 && status.st_size > 0) {
-        bRotated = true;
-        rename(log.c_str(), backup.c_str());
-        close(descriptor);
-        continue;
-      }
-      bHeld = LockEintr(descriptor, LOCK_SH) == 0;
-    } else {
-      bHeld = LockEintr(descriptor, LOCK_SH) == 0;
+    // Alone with the log (no other run holds it): the run rotates it, once,
+    // then joins the runs that hold it. An empty log stays: another run has
+    // just made it, and the ".BAK" holds the log of before. Every further
+    // try follows a rotation by another run.
+    struct stat status;
+    const bool bAlone = flock(descriptor, LOCK_EX | LOCK_NB) == 0 && IsStillAt(descriptor, log);
+    if (bAlone && !bRotated && fstat(descriptor, &status) == 0 && status.st_size > 0) {
+      bRotated = true;
+      rename(log.c_str(), backup.c_str());
+      close(descriptor);
+      continue;
     }
-    if (bHeld && IsStillAt(descriptor, log)) {
+    if (LockEintr(descriptor, LOCK_SH) == 0 && IsStillAt(descriptor, log)) {
       m_nDescriptor = descriptor;
       return;
     }
