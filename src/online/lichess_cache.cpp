@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
 #include <mutex>
+#include <sstream>
 #include <vector>
 
 #include "app/host.h"
@@ -12,6 +12,7 @@
 #include "board/position_text.h"
 #include "board/types.h"
 #include "online/tablebase_query.h"
+#include "platform/files.h"
 #include "platform/thread.h"
 
 namespace {
@@ -239,16 +240,14 @@ bool SaveLichessCacheFile(std::string_view key, const TLichessAnswer& answer, co
   // Without the folder every answer would be lost, each with its message.
   std::error_code error;
   std::filesystem::create_directories(path.parent_path(), error);
-  std::ofstream file(path, std::ios::binary | std::ios::app);
-  if (!file) {
+  // One append, never through a link planted at the file's name.
+  if (!AppendToFile(path, record)) {
     if (g_sLastFailedFileName != path.string()) ReportWriteError(path.string());
     g_sLastFailedFileName = path.string();
     return false;
   }
   g_sLastFailedFileName.clear();
-  file.write(record.data(), static_cast<std::streamsize>(record.size()));
-  file.close();
-  return static_cast<bool>(file);
+  return true;
 }
 
 bool ReadLichessCacheRecords(std::istream& in, const std::string& fileName, bool bWarnDuplicates) {
@@ -267,10 +266,22 @@ bool ReadLichessCacheRecords(std::istream& in, const std::string& fileName, bool
   }
 }
 
+// A root's answers: a few kilobytes each, a few thousand at most.
+constexpr TFileReadLimits LICHESS_CACHE_FILE_LIMITS{.m_nMaxBytes = uint64_t{64} << 20, .m_Links = TLinkPolicy::Refuse};
+
 bool LoadLichessCacheFile(bool /*bWithWindow*/, const TChessboard& position, bool bWarnDuplicates) {
   const std::filesystem::path path = GetLichessCacheFilePath(TChessboardId(position.m_Board));
   std::lock_guard fileLock(g_LichessFileLock);
-  std::ifstream file(path, std::ios::binary);
-  if (!file) return false;
+  // The program's own file, never read through a link somebody planted, nor
+  // a pipe or a device that would block or feed the reader without end.
+  std::string records;
+  const TFileRead read = ReadRegularFile(path, LICHESS_CACHE_FILE_LIMITS, records);
+  if (read == TFileRead::Missing) return false;
+  if (read != TFileRead::Done) {
+    CurrentHost().Inform("Error", "Error reading file " + path.string() + " (" +
+                                      FileReadFailureText(read, LICHESS_CACHE_FILE_LIMITS) + ")");
+    return false;
+  }
+  std::istringstream file(std::move(records));
   return ReadLichessCacheRecords(file, path.string(), bWarnDuplicates);
 }

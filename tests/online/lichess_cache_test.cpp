@@ -11,6 +11,7 @@
 
 #include "app/host.h"
 #include "engine/solving_support.h"
+#include "support/hostile_files.h"
 
 namespace {
 
@@ -123,6 +124,42 @@ TEST_F(LichessCache, FilesThatAreEmptyLoadAndMissingOnesQuietlyDoNot) {
   EXPECT_TRUE(LoadLichessCacheFile(false, root, false));
   EXPECT_FALSE(FindInLichessCache(root).has_value());
   EXPECT_TRUE(m_Host.m_Messages.empty());
+}
+
+// What a user may leave at a cache file's name is refused at once and said
+// why; a link planted there is neither read nor written through.
+TEST_F(LichessCache, FilesRefusedAtTheirNameAreNeitherReadNorWrittenThrough) {
+  THangGuard guard(60);
+  TTempWorkingDirectory directory;
+  auto problem = MakeFenProblem("7k/8/6K1/8/8/8/8/1Q6 w - - 0 1", 1);
+  const TChessboard& root = *problem->m_pStartChessboard;
+  const TChessboardId id(root.m_Board);
+  const std::filesystem::path path = GetLichessCacheFilePath(id);
+  std::filesystem::create_directories(path.parent_path());
+  const std::string record = EncodeLichessRecord(KEY, MateInOne());
+  std::ofstream("elsewhere.lichess", std::ios::binary) << record;
+  struct TCase {
+    THostileFile m_Kind;
+    const char* m_sReason;
+  };
+  const TCase cases[] = {
+      {THostileFile::Pipe, "not a regular file"},
+      {THostileFile::LinkToZero, "a symbolic link"},
+      {THostileFile::Huge, "larger than 64 MB"},
+      {THostileFile::Link, "a symbolic link"},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(HostileFileName(c.m_Kind));
+    PlantHostileFile(path, c.m_Kind, (uint64_t{64} << 20) + 1, "elsewhere.lichess");
+    m_Host.m_Messages.clear();
+    EXPECT_FALSE(LoadLichessCacheFile(false, root, false));
+    EXPECT_EQ(m_Host.m_Messages,
+              std::vector<std::string>{"Error: Error reading file " + path.string() + " (" + c.m_sReason + ")"});
+    EXPECT_FALSE(FindInLichessCache(root).has_value());
+  }
+  EXPECT_FALSE(SaveLichessCacheFile(KEY, MateInOne(), id));
+  std::ifstream elsewhere("elsewhere.lichess", std::ios::binary);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(elsewhere), {}), record);
 }
 
 }  // namespace
