@@ -184,4 +184,20 @@ TEST_F(LichessCache, FilesThatAreEmptyLoadAndMissingOnesQuietlyDoNot) {
   EXPECT_TRUE(m_Host.m_Messages.empty());
 }
 
+// Without its folder an answer cannot be filed: said once, with a caption,
+// however many answers follow.
+TEST_F(LichessCache, AFolderThatCannotBeMadeIsReportedOnce) {
+  TTempWorkingDirectory directory;
+  auto problem = MakeFenProblem(FEN, 1);
+  const TChessboardId naming(problem->m_pStartChessboard->m_Board);
+  const std::filesystem::path path = GetLichessCacheFilePath(naming);
+  std::ofstream(path.parent_path()).close();  // a file where the folder should be
+  EXPECT_FALSE(SaveLichessCacheFile(KEY, MateInOne(), naming));
+  EXPECT_FALSE(SaveLichessCacheFile(KEY, MateInOne(), naming));
+  ASSERT_EQ(m_Host.m_Messages.size(), 1u);
+  EXPECT_TRUE(m_Host.m_Messages[0].starts_with("Error: Error writing to file " + path.string() +
+                                               "\n\nCurrent directory = "))
+      << m_Host.m_Messages[0];
+}
+
 }  // namespace
