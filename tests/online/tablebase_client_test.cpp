@@ -1,14 +1,15 @@
 // The online tablebase client against a canned server on 127.0.0.1: what a
-// query sends, what it caches and files, and which answers it refuses.
+// query sends, what it caches and files, which answers it refuses, and how
+// a run's queries are bounded in time and ended with the program.
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
-#include <thread>
 
 #include "app/settings.h"
 #include "board/chessboard_id.h"
