@@ -15,6 +15,7 @@
 #include "app/settings.h"
 #include "cli/cli_arguments.h"
 #include "cli/cli_commands.h"
+#include "online/tablebase_query.h"
 #include "platform/system.h"
 #include "search/current_line.h"
 
@@ -75,6 +76,8 @@ int main(int argc, char** argv) {
   const std::string executable = GetProcessExecutablePath(GetOwnProcessId());
   WriteProgramLog("Program opened (%s)", executable);
   const int status = RunCliCommand(command, stdout, stderr, &g_bInterrupted);
+  // A root position's tablebase query may still be under way.
+  EndOnlineTablebaseQueries();
   WriteProgramLog("Program close (%s)", executable);
   return status;
 }
