@@ -54,6 +54,14 @@ TEST(PawnRaceRule, RookAgainstKingBesideTheEdgeWithRoomOnBothSidesRefutes) {
   EXPECT_EQ(screening::RouteByPawnRace(*corner, PlayReply(*corner, "a3a2")), TGlobalRoute::FREE_KING_RULE);
 }
 
+// A white bishop that bears on the black king's zone asks the king for more
+// room before the queen's case refutes: Bf4's diagonal towards the king on
+// c3 reaches d2, beside it.
+TEST(PawnRaceRule, BishopBearingOnTheKingsZoneRaisesTheQueensRequirement) {
+  TOwnedChessboard node = ExactPassNode("8/8/8/8/3k1BKQ/8/8/8 b - - 0 1");
+  EXPECT_EQ(screening::RouteByPawnRace(*node, PlayReply(*node, "d4c3")), TGlobalRoute::FREE_KING_RULE);
+}
+
 TEST(PawnRaceRule, RunsOnlyInTheExactPassOfLongProblemsAndWithTheSetting) {
   std::vector<TMove> replies = {MakeMove("b4c4"), MakeMove("a3a2")};
   {
