@@ -153,8 +153,10 @@ void TChessboard::StoreInTempRegister(uint16_t plies, bool bMate) {
   TempRegisterOf(*this).Insert(plies, *this, bMate);
 }
 
-void TChessboard::StoreDoubtfulNoMateInTempRegister(uint16_t plies) {
+void TChessboard::StoreDoubtfulInTempRegister(uint16_t plies, bool bMate) {
   if (!MayStoreInTempRegister() || !HasRoomForEntry(TempRegisterOf(*this))) return;
   TBlackPassMarker marker(*this);
-  TempRegisterOf(*this).InsertNoMateIntoSubregister(plies, m_Board, m_SpecialHeuristics, m_HeurParams);
+  TempRegisterOf(*this).InsertIntoSubregister(plies, m_Board, m_SpecialHeuristics, m_HeurParams, !bMate);
 }
+
+void TChessboard::StoreDoubtfulNoMateInTempRegister(uint16_t plies) { StoreDoubtfulInTempRegister(plies, false); }

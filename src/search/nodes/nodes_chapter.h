@@ -126,6 +126,8 @@ bool MayStoreInTempRegister() const;
 // Under the store gate and when the register has or can make room: a mate or
 // a sure no-mate within plies into the register's own table ...
 void StoreInTempRegister(uint16_t plies, bool bMate);
-// ... and a doubtful no-mate into the sub-register of the position's special
-// heuristics and their parameters.
+// ... and a doubtful verdict, one that holds under the position's special
+// heuristics and their parameters only, into their sub-register (where a
+// lookup reads only its no-mates, as doubtful).
+void StoreDoubtfulInTempRegister(uint16_t plies, bool bMate);
 void StoreDoubtfulNoMateInTempRegister(uint16_t plies);

@@ -77,13 +77,25 @@ bool TChessboard::FindShortMateWithin() {
       continue;
     }
     if (child.AreKeptRepliesMated<K, kind>(uint8_t(kept), replies, bLostReplyDropped != 0)) {
-      StoreInTempRegister(K, true);
+      StoreShortMateResult<kind>(K, true);
       return true;
     }
   }
   // A screening that could not judge some move leaves the no-mate unproved.
-  if (!bInconclusive) StoreInTempRegister(K, false);
+  if (!bInconclusive) StoreShortMateResult<kind>(K, false);
   return false;
+}
+
+template <TChessboard::TShortMateSearch kind>
+void TChessboard::StoreShortMateResult(uint16_t plies, bool bMate) {
+  // Outside the exact pass a probe's verdict rests on the heuristics in
+  // force: the doubtful no-mates it believed, the replies its screening's
+  // patterns dropped as lost. It goes to their sub-register, which the exact
+  // pass never takes for proven.
+  if (kind == TShortMateSearch::ScreenedProbe && m_nPass < screening::EXACT_PASS)
+    StoreDoubtfulInTempRegister(plies, bMate);
+  else
+    StoreInTempRegister(plies, bMate);
 }
 
 bool TChessboard::FindMateWithShortcutBelow5Plies() { return FindShortMateWithin<5, TShortMateSearch::Shortcut>(); }
