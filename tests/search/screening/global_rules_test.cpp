@@ -6,6 +6,7 @@
 #include "board/search_data.h"
 #include "search/screening/defence_screening.h"
 #include "search/screening/global_rules.h"
+#include "search/search_problem_support.h"
 #include "support/positions.h"
 
 namespace {
@@ -82,6 +83,26 @@ TEST(PawnRaceRule, RunsOnlyInTheExactPassOfLongProblemsAndWithTheSetting) {
   TOwnedChessboard node = ExactPassNode(ROOK_AGAINST_B4);
   std::vector<TMove> list = replies;
   EXPECT_EQ(Screen(*node, list), 2);
+}
+
+// The reporting form of the final pass names the reply a global rule refutes
+// before the screening ends on it.
+TEST(PawnRaceRule, ItsRefutationIsReportedBeforeTheScreeningEnds) {
+  TGlobalRulesSetting on(true);
+  TSearchProblem problem(ROOK_AGAINST_B4, 6);
+  TChessboard& node = problem.Root();
+  node.m_nRootMoves = 25;
+  std::vector<std::string> texts;
+  problem.Problem().m_pfnReportDefence = [&texts](TProblem&, const TMove&, const std::string& text) {
+    texts.push_back(text);
+  };
+  std::vector<TMove> list = {MakeMove("a3a2"), MakeMove("b4c4")};
+  uint8_t flag = 0;
+  EXPECT_EQ((node.ScreenDefences<0, 1, 1>(uint8_t(list.size()), list.data(), &flag)), SCREENING_NO_MATE);
+  const std::vector<TMove>& reported = problem.Problem().GetReportedMoves();
+  ASSERT_EQ(reported.size(), 1u);
+  EXPECT_EQ(MoveText(reported[0]), "a3a2");
+  EXPECT_EQ(texts.size(), 1u);
 }
 
 // Reply positions, White to move with three moves left.
