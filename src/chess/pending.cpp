@@ -21,11 +21,9 @@ bool TChessboard::HasSafeWhiteMoveAmongSelected() { return false; }
 // Not yet built: the global register's verdict on the position with far black pawns lifted; neutral behaviour: false (not known as no mate).
 bool TChessboard::IsReducedPositionNoMateInGlobalRegister() { return false; }
 
-// Not yet built: a white pawn's safe advance near the black king; neutral behaviour: true (the pawn passes, so the
-// rules that ask it, the free-king rule among them, give no reply up for want of pawn play).
+// Not yet built: a white pawn's safe advance near the black king; neutral behaviour: true (passes: no reply given up for it).
 bool TChessboard::TestWhitePawnNearBlackKing(int, int) { return true; }
-// Not yet built: a white bishop's lines toward the black king's zone; neutral behaviour: true (the bishop passes, so
-// the rules that ask it, the pawn-race rule among them, want the most room of the king before they give a reply up).
+// Not yet built: a white bishop's lines toward the black king's zone; neutral behaviour: true (passes: the king needs most room).
 bool TChessboard::TestWhiteBishopAgainstBlackKing(int, int) { return true; }
 // Not yet built: whether a white figure's checks can be taken; neutral behaviour: 0 (the figure's checks do not save it).
 uint8_t TChessboard::AreChecksOfWhiteFigureCapturable(int) { return 0; }
