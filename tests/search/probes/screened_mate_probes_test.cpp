@@ -134,6 +134,25 @@ TEST(ScreenedMateProbes, AVerdictFoundUnderHeuristicsIsNoProofForTheExactPass) {
   }
 }
 
+// With the black pawns held at the first reply, any rook move off the
+// b-file mates by R-8 next: the shortcut search finds a mate that only the
+// held pawns allow (h7-h6 gives the king air). It stays the heuristics'
+// own, and the exact pass finds no mate.
+TEST(ScreenedMateProbes, AShortcutMateThatRestsOnARefusedReplyIsNoProof) {
+  TSearchProblem problem("7k/5ppp/8/1P6/8/8/1R6/K7 w - - 0 1", 5, 1);
+  TChessboard& root = WithPlies(problem, 5, 11);
+  root.m_SpecialHeuristics = SH_USEBLOCKBLACKPAWNSLEVEL;
+  root.m_HeurParams = root.ComputeHeurParams();
+  root.m_pSearchData->m_nBlockBlackPawnsPly = 4;
+  ASSERT_TRUE(root.FindMateWithShortcutBelow5Plies());
+
+  root.m_nPass = 2;
+  root.m_SpecialHeuristics = 0;
+  root.m_HeurParams = root.ComputeHeurParams();
+  EXPECT_EQ(Known(problem, root, 5), REGISTER_UNKNOWN);
+  EXPECT_FALSE(root.FindMateWithShortcutBelow5Plies());
+}
+
 TEST(ScreenedMateProbes, NoRegisterAfterAnEnPassantChance) {
   // Black's d7-d5 beside the white e5 pawn: the squares do not tell the position.
   TSearchProblem problem("3k4/8/8/3pP3/8/8/8/3QK3 w - d6 0 1", 9);
