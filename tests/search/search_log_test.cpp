@@ -145,3 +145,25 @@ TEST_F(SearchLog, CloneWithAnotherWorkerIdOpensItsOwnFile) {
             DASHES + "NextMultithreadingLevel analysis...\n" + "\t\t\t\t\t\t3 ... e7-e5\n");
   EXPECT_EQ(Log(), DASHES + "\t\t\t\t2 ... e2-e4\n\t\t\t\t2 ... d2-d4\n");
 }
+
+// The parent worker's last doubtful verdict was cut by a heuristic; a worker
+// cloned from it names no reason of its own for a doubtful result it got
+// without one, and its own reason stays its own.
+TEST_F(SearchLog, ACloneStartsWithoutItsParentsDoubtfulReason) {
+  data.m_nDoubtfulReason = int32_t(SH_SKIPWORSTWHITEMOVES);
+  TChessboard workerBoard;
+  TSearchData* clone = TSearchData::Clone(data, &workerBoard);
+  clone->m_pOwnerChessboard = root.get();
+  clone->m_shWorkerId = 7;
+  TChessboard workerPosition;
+  workerPosition = position;
+  workerPosition.m_pSearchData = clone;
+  workerPosition.m_nMoves = 697;
+  workerPosition.LogSearchMove(TMove{12, 28, 0, 0}, false);
+  workerPosition.LogSearchResult(RESULT_DOUBTFUL);
+  clone->m_nDoubtfulReason = -2;
+  delete clone;
+  EXPECT_EQ(ReadAndRemove(SearchLogFileName(problem.m_nId, 7)),
+            DASHES + "\t\t\t\t2 ... e2-e4\n" + "\t\t\t2.doubtful (0 (temp.reg.))\n");
+  EXPECT_EQ(data.m_nDoubtfulReason, int32_t(SH_SKIPWORSTWHITEMOVES));
+}
