@@ -16,6 +16,7 @@
 #include "board/chessboard.h"
 #include "board/material.h"
 #include "board/search_data.h"
+#include "platform/scoped_value.h"
 
 // Raises the probe nesting for one probe and restores the probe state of the
 // thread and the position's plies left on every exit.
@@ -86,16 +87,16 @@ bool TChessboard::RunDeepeningTries(uint16_t count, TTry&& tryAt) {
   for (uint16_t horizon = 1; horizon <= count; horizon += 2) {
     if (bQueenPinTest && m_bFigureListsValid && (horizon >= plies / 3 || horizon + 1 >= count) &&
         !data.m_bLogSuppressed) {
-      // The quick test runs as if outside this probe, once per probe.
+      // The quick test runs as if outside this probe, once per probe; the
+      // probe state comes back however the test ends.
       bQueenPinTest = false;
       m_nMoves = plies;
-      const int16_t moves = data.m_shProbeMoves, extraMoves = data.m_shProbeExtraMoves;
-      --data.m_nProbeNesting;
-      data.m_shProbeMoves = data.m_shProbeExtraMoves = 0;
-      const bool bProved = QuickTestQueenPinsRookBesideBlackKing<nBlackNodeKind>(nullptr);
-      data.m_shProbeMoves = moves;
-      data.m_shProbeExtraMoves = extraMoves;
-      ++data.m_nProbeNesting;
+      const bool bProved = [&] {
+        const TScopedValue nesting(data.m_nProbeNesting, uint8_t(data.m_nProbeNesting - 1));
+        const TScopedValue moves(data.m_shProbeMoves, int16_t(0));
+        const TScopedValue extraMoves(data.m_shProbeExtraMoves, int16_t(0));
+        return QuickTestQueenPinsRookBesideBlackKing<nBlackNodeKind>(nullptr);
+      }();
       if (bProved) return true;
     }
     const int16_t slack = int16_t((plies - horizon) / 2);

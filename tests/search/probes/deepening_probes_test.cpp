@@ -3,6 +3,7 @@
 #include <stdexcept>
 #include <vector>
 
+#include "search/current_line.h"
 #include "search/probes/deepening_probes.h"
 #include "search/solve_support.h"
 
@@ -179,3 +180,19 @@ TEST(DeepeningProbeQueenPin, QuickTestRunsOnceFromAThirdOfTheDepth) {
 }
 
 }  // namespace
+
+TEST(DeepeningProbeQueenPin, AnExceptionOfTheQuickTestRestoresTheProbeState) {
+  // The quick test runs as if outside the probe; the display of its final
+  // search's line throws from inside it.
+  TSearchProblem problem("7k/6r1/8/5K2/8/8/8/Q7 w - - 0 1", 25, 1);
+  TChessboard& position = problem.Root();
+  const TSearchData& data = *position.m_pSearchData;
+  const TCurrentLineHook previous = CurrentLineHook.exchange(
+      [](TChessboard*, const char*, const TChessboard*) { throw std::runtime_error("display"); });
+  EXPECT_THROW(position.RunDeepeningTries(11, [](TChessboard&) -> int8_t { return 0; }), std::runtime_error);
+  CurrentLineHook.store(previous);
+  EXPECT_EQ(data.m_nProbeNesting, 0);
+  EXPECT_EQ(data.m_shProbeMoves, 0);
+  EXPECT_EQ(data.m_shProbeExtraMoves, 0);
+  EXPECT_EQ(position.m_nMoves, 25);
+}
