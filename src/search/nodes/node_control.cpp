@@ -53,6 +53,17 @@ bool RestoreStateAfterRedirect(const TChessboard& node) {
   return true;
 }
 
+void RestoreStateAfterRedirectBelow(const TChessboard& node) {
+  TProblem& problem = *node.m_pProblem;
+  const TSolvingState state = problem.GetSolvingState();
+  const int16_t workerId = node.m_pSearchData->m_shWorkerId;
+  if (state.m_nState != SOLVING_REDIRECT || problem.m_shRedirectMoves >= node.m_nMoves) return;
+  if (state.m_shOwner != SOLVING_OWNER_ALL && state.m_shOwner != workerId && !node.IsWorkerOfNextLevel(state.m_shOwner))
+    return;
+  std::lock_guard<TSpinFlag> lock(problem.m_spinSolvingState);
+  problem.StoreSolvingStateLocked(problem.m_nRedirectSavedState, problem.m_shRedirectSavedOwner);
+}
+
 bool WaitWhileSuspendedByScheduler(const TChessboard& node) {
   const TSearchData& searchData = *node.m_pSearchData;
   while (searchData.m_nSchedulerState != 0) {
