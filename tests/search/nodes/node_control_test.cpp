@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <mutex>
+#include <thread>
 
 #include "board/search_data.h"
 #include "problems/problem.h"
@@ -50,6 +52,21 @@ TEST_F(RedirectBelow, GivesTheSavedStateBackOnlyForAPendingRedirectOfTheThreadBe
         c.bRestored ? TSolvingState{SOLVING_RUN, SOLVING_OWNER_ALL} : TSolvingState{SOLVING_REDIRECT, c.owner};
     EXPECT_EQ(Problem().GetSolvingState(), expected) << c.owner << " " << c.bound;
   }
+}
+
+TEST_F(RedirectBelow, AStopSetWhileTheThreadWaitsForTheSpinFlagStands) {
+  Redirect(SOLVING_OWNER_ALL, 7);
+  {
+    // The thread sees the redirect and waits for the flag, which the stop
+    // takes first.
+    std::unique_lock lock(Problem().m_spinSolvingState);
+    std::thread thread([&] { RestoreStateAfterRedirectBelow(Node()); });
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    Problem().StoreSolvingStateLocked(SOLVING_STOP, SOLVING_OWNER_ALL);
+    lock.unlock();
+    thread.join();
+  }
+  EXPECT_EQ(Problem().GetSolvingState(), (TSolvingState{SOLVING_STOP, SOLVING_OWNER_ALL}));
 }
 
 }  // namespace
