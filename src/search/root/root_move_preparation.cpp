@@ -522,6 +522,20 @@ uint8_t AppendDroppedMoves(uint8_t count, TMove* moves, const std::vector<TMove>
   return count;
 }
 
+// The depth that the sub-searches of the first moves publish bounds the
+// quicker-mate probes below them only; every exit of the preparation leaves
+// the passes without a bound (-1).
+class TSubSearchBoundReset {
+ public:
+  explicit TSubSearchBoundReset(int16_t& bound) : m_shBound(bound) {}
+  ~TSubSearchBoundReset() { m_shBound = -1; }
+  TSubSearchBoundReset(const TSubSearchBoundReset&) = delete;
+  TSubSearchBoundReset& operator=(const TSubSearchBoundReset&) = delete;
+
+ private:
+  int16_t& m_shBound;
+};
+
 }  // namespace
 
 uint8_t TChessboard::PrepareRootMoveList(uint8_t count, TMove* moves, uint8_t& nKeys) {
@@ -530,6 +544,7 @@ uint8_t TChessboard::PrepareRootMoveList(uint8_t count, TMove* moves, uint8_t& n
   // The node analysis reads both to know that it orders the root list.
   TScopedIncrement preparing(data.m_nRootPreparationNesting);
   TScopedIncrement nesting(data.m_nNodeAnalysisNesting);
+  const TSubSearchBoundReset subSearchBound(data.m_shSubSearchPlyBound);
   nKeys = 0;
 
   const bool bKeepWord = KeepsRestoredHeuristics(problem);
