@@ -1,6 +1,7 @@
 // Stand-ins for the engine threads the window starts, not built yet: each
 // ends at once, as a thread with no work does.
 
+#include "engine/engine_threads.h"
 #include "engine/run_state.h"
 
 namespace {
@@ -14,11 +15,15 @@ void FinishWithoutWork() {
 
 }  // namespace
 
-// Not yet built: the main solving thread with its result texts; neutral behaviour: ends at once, the problem no longer running.
-void EngineThreadProc() { FinishWithoutWork(); }
 // Not yet built: the mate search from the shown position; neutral behaviour: ends at once, the problem no longer running.
-void EngineThreadProc_AuxMate() { FinishWithoutWork(); }
+void EngineThreadProc_AuxMate() {
+  FinishWithoutWork();
+  LowerEngineCounter(EngineThreadProc_AuxMate_pending);
+}
 // Not yet built: Black's best defence in the shown position; neutral behaviour: ends at once, the problem no longer running.
-void EngineThreadProc_BlackMoves() { FinishWithoutWork(); }
+void EngineThreadProc_BlackMoves() {
+  FinishWithoutWork();
+  LowerEngineCounter(EngineThreadProc_BlackMoves_pending);
+}
 // Not yet built: the move of a problem of type 4; neutral behaviour: ends at once, the problem no longer running.
 void EngineMoveThreadProc() { FinishWithoutWork(); }
