@@ -76,6 +76,10 @@ class TRunCallbacks {
   TSaved* m_pSaved;
 };
 
+// The moves named in the last answer of Black's-defence analysis, equivalent
+// moves included.
+std::vector<TMove> GetBestDefences();
+
 // The result texts.
 
 // Appends "threat: " (after "; " with bSeparator) and the threats by length,

@@ -20,10 +20,5 @@ void EngineThreadProc_AuxMate() {
   FinishWithoutWork();
   LowerEngineCounter(EngineThreadProc_AuxMate_pending);
 }
-// Not yet built: Black's best defence in the shown position; neutral behaviour: ends at once, the problem no longer running.
-void EngineThreadProc_BlackMoves() {
-  FinishWithoutWork();
-  LowerEngineCounter(EngineThreadProc_BlackMoves_pending);
-}
 // Not yet built: the move of a problem of type 4; neutral behaviour: ends at once, the problem no longer running.
 void EngineMoveThreadProc() { FinishWithoutWork(); }

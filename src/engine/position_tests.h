@@ -66,3 +66,8 @@ size_t CountUnflaggedDefences(const TDefenceList& list);
 using TSearchedDepths = std::set<uint16_t>;
 // How many of them are deeper than the four shortcut depths 1, 3, 5 and 7.
 size_t CountDepthsBeyondShortcuts(const TSearchedDepths& depths);
+
+// A best-looking defence that under-promotes gives way to the same move
+// promoting to a queen further down the list (with the same threat flag,
+// unless the first follows the threat); the first entry afterwards.
+const TChessboard::TDefenceCandidate& PreferQueenPromotion(std::vector<TChessboard::TDefenceCandidate>& candidates);
