@@ -20,5 +20,3 @@ void EngineThreadProc_AuxMate() {
   FinishWithoutWork();
   LowerEngineCounter(EngineThreadProc_AuxMate_pending);
 }
-// Not yet built: the move of a problem of type 4; neutral behaviour: ends at once, the problem no longer running.
-void EngineMoveThreadProc() { FinishWithoutWork(); }
