@@ -7,6 +7,7 @@
 #include <atomic>
 #include <cstdint>
 #include <initializer_list>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -75,6 +76,19 @@ class TRunCallbacks {
   TProblem& m_Problem;
   TSaved* m_pSaved;
 };
+
+// The first key move played on the shown board with its highlight; with the
+// whole solution being shown (and bWholeSolution, its state when the run
+// began) the next move is asked for.
+void PlayKeyMoveOnBoard(TProblem& problem, const TMove& key, bool bWholeSolution);
+
+// The mate search from the shown position: the depths it searches for a
+// position of plies plies (odd), with the shortest mate the temporary
+// register knows (0 or less: none) and whether 13 plies may be searched.
+std::set<uint16_t> AuxMateDepths(uint16_t plies, int16_t registerDepth, bool bThirteenAllowed);
+// The white moves the temporary register proves to mate within the plies.
+class TMoveList;
+TMoveList ListRegisteredMatingMoves(const TChessboard& position, uint16_t plies);
 
 // The moves named in the last answer of Black's-defence analysis, equivalent
 // moves included.

@@ -222,6 +222,39 @@ void ShowThreadError(const TProblem& problem, const std::string& text) {
 
 void ShowEngineError(const std::string& text) { CurrentHost().Inform("An error occurred", text); }
 
+void PlayKeyMoveOnBoard(TProblem& problem, const TMove& key, bool bWholeSolution) {
+  TEngineHost& host = CurrentHost();
+  const TClock& clock = EngineThreadClock();
+  const uint32_t pause = AnimationPauseMs();
+  g_bHighlightMove = 1;
+  g_nHighlightedSquare = key.m_From;
+  host.Redraw(TRedrawArea::Board);
+  clock.Sleep(pause);
+  g_nHighlightedSquare = key.m_To;
+  TChessboard& copy = g_pCurrentChessboard.load()->CopyToNextPly();
+  TMove played = key;
+  copy.MakeWhiteMove_Ctl(played);
+  ShowOnBoard(copy);
+  host.TrimUndoneMoves(problem.GetId(), key);
+  g_bHighlightMove = 0;
+  g_bIsCurrentProblemRunningOrFinalizing = 0;
+  host.Redraw();
+  host.RefreshCommands();
+  clock.Sleep(pause);
+  uint8_t expected = key.m_To;
+  g_nHighlightedSquare.compare_exchange_strong(expected, NO_HIGHLIGHT);
+  host.Redraw(TRedrawArea::Board);
+
+  if (!bWholeSolution || g_bShowWholeSolution != 1 || g_pCurrentProblem.load() != &problem) return;
+  if (g_pCurrentChessboard.load()->m_nMoves > 0) {
+    clock.Sleep(WHOLE_SOLUTION_HANDOVER_MS);
+    host.StartSolvingLater(false, 0);
+  } else {
+    g_bShowWholeSolution = 0;
+    host.Redraw();
+  }
+}
+
 // The main solving thread.
 namespace {
 
@@ -320,41 +353,6 @@ std::string ResultText(TProblem& problem, const std::vector<TMove>& keys, const 
   return text;
 }
 
-// The first key move played on the board with its highlight; then the whole
-// solution goes on when it is being shown.
-void PlayKeyMove(TProblem& problem, const TMove& key, uint8_t wholeSolution) {
-  TEngineHost& host = CurrentHost();
-  const TClock& clock = EngineThreadClock();
-  const uint32_t pause = AnimationPauseMs();
-  g_bHighlightMove = 1;
-  g_nHighlightedSquare = key.m_From;
-  host.Redraw(TRedrawArea::Board);
-  clock.Sleep(pause);
-  g_nHighlightedSquare = key.m_To;
-  TChessboard& copy = problem.m_pCurrentChessboard->CopyToNextPly();
-  TMove played = key;
-  copy.MakeWhiteMove_Ctl(played);
-  ShowOnBoard(copy);
-  host.TrimUndoneMoves(problem.GetId(), key);
-  g_bHighlightMove = 0;
-  g_bIsCurrentProblemRunningOrFinalizing = 0;
-  host.Redraw();
-  host.RefreshCommands();
-  clock.Sleep(pause);
-  uint8_t expected = key.m_To;
-  g_nHighlightedSquare.compare_exchange_strong(expected, NO_HIGHLIGHT);
-  host.Redraw(TRedrawArea::Board);
-
-  if (wholeSolution != 1 || g_bShowWholeSolution != 1 || !IsStillCurrent(problem)) return;
-  if (g_pCurrentChessboard.load()->m_nMoves > 0) {
-    clock.Sleep(WHOLE_SOLUTION_HANDOVER_MS);
-    host.StartSolvingLater(false, 0);
-  } else {
-    g_bShowWholeSolution = 0;
-    host.Redraw();
-  }
-}
-
 void PresentResult(TProblem& problem, const std::vector<TMove>& keys, const TSolvedProblemInfo& info, uint64_t ms,
                    uint8_t wholeSolution) {
   TEngineHost& host = CurrentHost();
@@ -369,7 +367,7 @@ void PresentResult(TProblem& problem, const std::vector<TMove>& keys, const TSol
     if (keys.size() >= 2 && !g_bRegressionTestsPending)
       host.MessageBox(MateSearchResultCaption(), SeveralSolutionsText(problem, keys.size()), TMessageButtons::Ok,
                       TMessageAnswer::Ok);
-    PlayKeyMove(problem, keys[0], wholeSolution);
+    PlayKeyMoveOnBoard(problem, keys[0], wholeSolution == 1);
     return;
   }
   g_bIsCurrentProblemRunningOrFinalizing = 0;
