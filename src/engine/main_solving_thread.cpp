@@ -76,6 +76,12 @@ void ShowOnBoard(TChessboard& position) {
   g_pCurrentChessboard = &position;
 }
 
+void PrepareSolvingRunDisplay(int32_t /*problemId*/) {
+  TProblem& problem = *g_pSolvingProblem.load();
+  ShowOnBoard(*problem.PrepareForSolving(0));
+  g_bPreparingChessboard = 0;
+}
+
 void AnimateSolutionMove(const TMove& move, uint32_t ms, std::atomic<uint8_t>* pbDone) {
   TEngineHost& host = CurrentHost();
   TEngineCounterHold pending(AnimateSolutionMove_pending, TEngineCounterHold::TStart::Raise);
