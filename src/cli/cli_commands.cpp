@@ -130,15 +130,24 @@ int RunRegress(const TCliCommand& command, TCliTally& tally, std::FILE* err, con
   options.m_fnReportError = [err](const TProblem& problem, const std::string& text) {
     std::fputs(ThreadErrorText(problem, text).c_str(), err);
   };
+  // The console shows the problem it runs as the window would: its start
+  // position, then the key move the run found, on which the checks of the
+  // main variant go on.
   const TRegressionSolver solver = [&](TProblem& problem, const TSolveRequest& request) {
     TSolveRequest interruptible = request;
     interruptible.pbInterrupt = pbInterrupt;
+    g_pCurrentProblem = &problem;
+    g_pCurrentChessboard = problem.GetStartChessboard();
     SolveInConsole(problem, interruptible, command);
+    if (problem.m_pPositionAfterKeyMove) g_pCurrentChessboard = problem.m_pPositionAfterKeyMove;
+    problem.m_pCurrentChessboard = g_pCurrentChessboard.load();
     if (IsInterrupted(pbInterrupt)) g_bRegressionTestsPending = 0;
   };
   TRegressionTally regression;
   g_bRegressionTestsPending = 1;
   RunRegressionTests(problems, options, regression, solver);
+  g_pCurrentProblem = nullptr;
+  g_pCurrentChessboard = nullptr;
   tally.m_nPassed = regression.m_nPassed;
   tally.m_nFailed = regression.m_nFailed;
   tally.m_nErrors = regression.m_nErrors;
