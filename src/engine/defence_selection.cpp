@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <array>
+#include <functional>
 #include <map>
 #include <set>
 #include <stdexcept>
@@ -155,15 +156,27 @@ uint8_t TChessboard::PreAnalyseDefences(std::vector<TMoveWithText>& moves, bool 
 }
 
 uint16_t TChessboard::FindDefenceByGlobalRegister(std::vector<TMoveWithText>& moves, bool bThorough) {
-  if (CountMen(*this) > 7 && (!m_pSearchData || m_pSearchData->m_chSingleQueenChooseTargets == -1)) return GLOBAL_UNDECIDED;
+  if (CountMen(*this) > 7 && (!m_pSearchData || m_pSearchData->m_chSingleQueenChooseTargets == -1))
+    return GLOBAL_UNDECIDED;
+  TGlobalRegisterContainer* container = g_pGlobalRegisterContainer;
+  return FindDefenceByRegisterAnswers(*this, moves, bThorough, [container](const TChessboard& after) -> uint16_t {
+    TGlobalRegister* reg = container ? container->GetRegisterOfPositionForSearch(after) : nullptr;
+    if (!reg || !after.HasNoCastlingOrEnPassantRights()) return NO_REGISTER_ANSWER;
+    const uint16_t length = static_cast<uint16_t>(reg->IsMateByIndex(after));
+    TGlobalRegister::TouchLastUse(container, reg, false);
+    return length;
+  });
+}
+
+uint16_t FindDefenceByRegisterAnswers(TChessboard& position, std::vector<TMoveWithText>& moves, bool bThorough,
+                                      const std::function<uint16_t(const TChessboard& after)>& mateLengthAfter) {
   TMove list[BLACK_MOVE_LIST_SIZE];
-  const int count = ListBlackMoves(*this, list, true);
+  const int count = ListBlackMoves(position, list, true);
   if (count == 0) return GLOBAL_UNDECIDED;
   int32_t best = -1;
   int bestIndex = NO_INDEX;
   bool bAllKnown = true;
   std::map<int, bool> kept;  // move index -> outlasts the plies left
-  TGlobalRegisterContainer* container = g_pGlobalRegisterContainer;
   const auto escape = [&](int i) {
     if (!bThorough && best != ESCAPES) kept.clear();
     best = ESCAPES;
@@ -172,41 +185,36 @@ uint16_t TChessboard::FindDefenceByGlobalRegister(std::vector<TMoveWithText>& mo
   };
   for (int i = 0; i < count; ++i) {
     TChessboard* after;
-    const uint8_t made = PlayBlack(*this, list[i], after);
+    const uint8_t made = PlayBlack(position, list[i], after);
     if (made == MM_NOTMADE) continue;
     if (made == MM_DEFENDS) {
       escape(i);
       continue;
     }
-    TGlobalRegister* reg = container ? container->GetRegisterOfPositionForSearch(*after) : nullptr;
-    if (!reg || !after->HasNoCastlingOrEnPassantRights()) {
+    const uint16_t answer = mateLengthAfter(*after);
+    const int32_t length = answer;
+    if (answer == NO_REGISTER_ANSWER || answer == GLOBAL_UNDECIDED) {
       bAllKnown = false;
-      continue;
-    }
-    const int32_t length = static_cast<uint16_t>(reg->IsMateByIndex(*after));
-    TGlobalRegister::TouchLastUse(container, reg, false);
-    if (length == 0) {
+    } else if (length == 0) {
       escape(i);
-    } else if (length == GLOBAL_UNDECIDED) {
-      bAllKnown = false;
     } else if (length == best) {
-      kept[i] = m_nMoves < length;
+      kept[i] = position.m_nMoves < length;
     } else if (length > best) {
       if (!bThorough) kept.clear();
       best = length;
-      kept[i] = m_nMoves < length;
+      kept[i] = position.m_nMoves < length;
       bestIndex = i;
-    } else if (bThorough && m_nMoves < length) {
+    } else if (bThorough && position.m_nMoves < length) {
       kept[i] = true;
     }
   }
   if ((best != ESCAPES && !bAllKnown) || bestIndex == NO_INDEX) return GLOBAL_UNDECIDED;
   TChessboard* after;
-  PlayBlack(*this, list[bestIndex], after);
+  PlayBlack(position, list[bestIndex], after);
   moves.push_back(after->GetLastMoveWithText());
   if (bThorough)
     for (const auto& [i, bOutlasts] : kept)
-      if (i != bestIndex && bOutlasts && PlayBlack(*this, list[i], after) != MM_NOTMADE)
+      if (i != bestIndex && bOutlasts && PlayBlack(position, list[i], after) != MM_NOTMADE)
         moves.push_back(after->GetLastMoveWithText());
   return best == ESCAPES ? 0 : static_cast<uint16_t>(best);
 }

@@ -89,6 +89,50 @@ TEST_F(BlackDefenceThread, AnAnswerFromTheDatabaseIsMarked) {
   EXPECT_EQ(Status(), "Mate in the requested stipulation was refuted with: Kh8-h7 (from register)");
 }
 
+// Black's king in the corner after 1.Kf6: the replies Kg8 and Kh7.
+TEST_F(BlackDefenceThread, TheRegistersAnswerDecidesOnlyWhenItCoversEveryReply) {
+  ShowProblem(ROOK_MATE, 3);
+  PlayOnBoard({"g6f6"});
+  TChessboard& position = *g_pCurrentChessboard.load();
+  const TMove kg8 = MakeMove("h8g8");
+  struct TCase {
+    uint16_t afterKg8, afterKh7;
+    uint16_t result;
+    const char* answer;
+  };
+  const TCase cases[] = {
+      {3, NO_REGISTER_ANSWER, 0xFFFF, nullptr},  // one reply unknown, none escapes
+      {3, 0xFFFF, 0xFFFF, nullptr},
+      {0, NO_REGISTER_ANSWER, 0, "Kh8-g8"},      // an escape decides whatever the rest
+      {3, 5, 5, "Kh8-h7"},                       // the longest resistance
+  };
+  for (const TCase& test : cases) {
+    std::vector<TMoveWithText> moves;
+    const uint16_t result = FindDefenceByRegisterAnswers(position, moves, false, [&](const TChessboard& after) {
+      return after.m_LastMove.IsSameMove(kg8) ? test.afterKg8 : test.afterKh7;
+    });
+    EXPECT_EQ(result, test.result) << test.afterKg8 << " " << test.afterKh7;
+    if (test.answer) {
+      ASSERT_EQ(moves.size(), 1u);
+      EXPECT_EQ(moves[0].m_Text, test.answer);
+    } else {
+      EXPECT_TRUE(moves.empty());
+    }
+  }
+}
+
+TEST_F(BlackDefenceThread, ABestLookingSweepWithoutMateGivesNoMove) {
+  // No mate in one after either reply: the one sweep of depth 1 ends
+  // without a best move.
+  ShowProblem(ROOK_MATE, 3);
+  PlayOnBoard({"g6f6"});
+  std::vector<TChessboard::TDefenceCandidate> candidates;
+  const TMove chosen = g_pCurrentChessboard.load()->FindBestLookingDefence(1, nullptr, &candidates);
+  EXPECT_EQ(chosen.m_From, 0);
+  EXPECT_EQ(chosen.m_To, 0);
+  EXPECT_TRUE(candidates.empty());
+}
+
 TEST(PreferQueenPromotion, AQueenTakesTheFrontFromAnUnderPromotion) {
   using TCandidate = TChessboard::TDefenceCandidate;
   const auto candidate = [](const char* move, uint8_t follows) { return TCandidate{{MakeMove(move), move}, follows}; };
