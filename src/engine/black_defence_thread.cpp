@@ -32,16 +32,16 @@ constexpr uint16_t MAX_PLIES_FOR_BEST_LOOKING = 8;
 constexpr uint16_t THOROUGH_BEST_LOOKING_PLIES = 10;
 
 std::mutex g_csBestDefences;
-std::vector<TMove> g_vecBestDefencesList;  // under g_csBestDefences
+std::vector<TMove> g_vecBestDefences;  // under g_csBestDefences
 
 void ClearBestDefences() {
   std::lock_guard lock(g_csBestDefences);
-  g_vecBestDefencesList.clear();
+  g_vecBestDefences.clear();
 }
 
 void AddBestDefence(const TMove& move) {
   std::lock_guard lock(g_csBestDefences);
-  g_vecBestDefencesList.push_back(move);
+  g_vecBestDefences.push_back(move);
 }
 
 const char* RepetitionBeforeText() {
@@ -423,8 +423,10 @@ void TDefenceAnalysis::Present(TAnswer& answer) {
 }
 
 void TDefenceAnalysis::Run() {
-  SetUp();
+  // Nothing to analyse once the plies are used up; the selections of the
+  // set-up would look below the horizon.
   if (m_B.m_nMoves == 0) return EndWithoutText();
+  SetUp();
   StoreRunState(m_Problem);
   m_B.m_nPass = 1;
   m_B.RecalculateFromSquaresInChain(false);
@@ -453,7 +455,7 @@ void TDefenceAnalysis::Run() {
 
 std::vector<TMove> GetBestDefences() {
   std::lock_guard lock(g_csBestDefences);
-  return g_vecBestDefencesList;
+  return g_vecBestDefences;
 }
 
 void EngineThreadProc_BlackMoves() {
