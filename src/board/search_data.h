@@ -571,7 +571,8 @@ class TSearchData : public TSearchState {
   TScheduler* FindSchedulerJobAbove(uint16_t plies) const;
 
   // A record for a worker's board copy: the whole stack copied, every slot
-  // pointing at the clone, the state copied, both owner links set to board.
+  // pointing at the clone, the state copied but no doubtful reason, both
+  // owner links set to board.
   static TSearchData* Clone(const TSearchData& source, TChessboard* board);
 
   // Start values for a new search; keepOwner keeps both owner links. The
