@@ -133,6 +133,19 @@ TEST_F(BlackDefenceThread, ABestLookingSweepWithoutMateGivesNoMove) {
   EXPECT_TRUE(candidates.empty());
 }
 
+TEST_F(BlackDefenceThread, ALongRunStoresItsAnswerInTheDatabase) {
+  TProblem& problem = ShowProblem(ROOK_MATE, 8);
+  PlayOnBoard({"g6f6"});
+  const TChessboard& analysed = *g_pCurrentChessboard.load();
+  ASSERT_GE(analysed.m_nMoves, 13);
+  Run();
+  EXPECT_EQ(Status().rfind("Not found any defence against mate. The best looks: ", 0), 0u) << Status();
+  TMove stored{};
+  EXPECT_EQ(problem.m_solvedProblemsRegister.FindEntryAcrossMoveCounts(analysed.m_nMoves, analysed.m_Board, &stored),
+            0) << "stored as a mate";
+  EXPECT_TRUE(g_pCurrentChessboard.load()->m_LastMove.IsSameMove(stored)) << "the answer played is the one stored";
+}
+
 TEST(PreferQueenPromotion, AQueenTakesTheFrontFromAnUnderPromotion) {
   using TCandidate = TChessboard::TDefenceCandidate;
   const auto candidate = [](const char* move, uint8_t follows) { return TCandidate{{MakeMove(move), move}, follows}; };
