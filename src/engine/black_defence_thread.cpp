@@ -215,12 +215,21 @@ void TDefenceAnalysis::Search() {
   host.SetIconAnimation(1);
   const bool bSearch = !m_bOnlyReply && m_nGlobal == GLOBAL_UNDECIDED;
   if (bSearch && m_nSearch == SEARCH_UNDECIDED) {
+    // The heuristics of the problem's start position, unless a saved
+    // selection applies here.
+    if (!m_Problem.RestoreHeuristicsSnapshot(m_B) && !m_B.m_SpecialHeuristics) {
+      m_B.m_SpecialHeuristics = m_Problem.ComputeAutomaticSpecialHeuristics(nullptr);
+      m_B.m_HeurParams = m_B.ComputeHeurParams();
+    }
+    // Only a mate found, or a search without special heuristics, stands: a
+    // defence found under heuristics may be one they let through.
     for (;;) {
       m_nSearch = SearchOnce();
       if (m_nSearch > 0 || !m_B.m_SpecialHeuristics) break;
       const TSpecialHeuristics before = m_B.m_SpecialHeuristics;
       m_B.TryRelaxSpecialHeuristics();
-      if (m_B.m_SpecialHeuristics == before) break;
+      if (m_B.m_SpecialHeuristics == before) m_B.m_SpecialHeuristics = 0;
+      m_B.m_HeurParams = m_B.ComputeHeurParams();
     }
   }
   if (bSearch && m_nSearch < 0) {
