@@ -146,6 +146,24 @@ TEST_F(BlackDefenceThread, ALongRunStoresItsAnswerInTheDatabase) {
   EXPECT_TRUE(g_pCurrentChessboard.load()->m_LastMove.IsSameMove(stored)) << "the answer played is the one stored";
 }
 
+TEST_F(BlackDefenceThread, AStopEndsTheAnalysisWithTheMovesFoundSoFar) {
+  TProblem& problem = ShowProblem(ROOK_MATE, 3);
+  PlayOnBoard({"g6f6"});
+  m_Host.m_fnOnClockStart = [&](int32_t) { problem.StopAllSolving(); };
+  Run();
+  EXPECT_EQ(Status(), "Analysis stopped by user");
+  EXPECT_EQ(g_pCurrentChessboard.load()->m_nMoves, 4) << "nothing played";
+
+  m_Host.m_fnOnClockStart = [&](int32_t id) {
+    problem.StopAllSolving();
+    GetFoundSoFarText(MakeMove("h8h7"), "Kh8-h7", id, nullptr);
+  };
+  Run();
+  const std::string status = Status();
+  EXPECT_EQ(status.rfind("Mate in the requested stipulation was refuted with: ", 0), 0u) << status;
+  EXPECT_TRUE(status.ends_with(" (stopped by user)")) << status;
+}
+
 TEST(PreferQueenPromotion, AQueenTakesTheFrontFromAnUnderPromotion) {
   using TCandidate = TChessboard::TDefenceCandidate;
   const auto candidate = [](const char* move, uint8_t follows) { return TCandidate{{MakeMove(move), move}, follows}; };

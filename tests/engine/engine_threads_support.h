@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -22,12 +23,17 @@ class TWindowHost : public TEngineHost {
   void Inform(const std::string& caption, const std::string& text) override;
   void StartSolvingLater(bool bAllSolutions, uint8_t bruteForce) override;
   int PromptHeuristics(TProblem&, TChessboard&) override { return m_nPromptAnswer; }
+  // The clock starts as the search begins: a test acts there (a user's stop).
+  void StartSolvingClock(int32_t problemId) override {
+    if (m_fnOnClockStart) m_fnOnClockStart(problemId);
+  }
 
   // Message boxes and informations, "caption: text".
   std::vector<std::string> Messages();
   int StartRequests();
 
   int m_nPromptAnswer = 1;
+  std::function<void(int32_t problemId)> m_fnOnClockStart;
 
  private:
   std::mutex m_Mutex;
