@@ -40,6 +40,16 @@ TEST_F(BlackDefenceThread, TheOnlyLegalReplyIsPlayedWithoutSearch) {
   EXPECT_EQ(problem.m_nPlies, 3) << "the stipulation comes back";
 }
 
+TEST_F(BlackDefenceThread, TheOnlyReplyThatPreventsAShortMateNeedsNoSearch) {
+  // After the waiting move Ra2 every pawn move but h7-h6 allows Ra8 mate.
+  TProblem& problem = ShowProblem("7k/5Kpp/8/7P/8/8/8/R7 w - - 0 1", 2);
+  PlayOnBoard({"a1a2"});
+  const uint64_t nodes = problem.m_nAnalysedPositions.load();
+  Run();
+  EXPECT_EQ(Status(), "The only reply that prevents short mate: h7-h6");
+  EXPECT_EQ(problem.m_nAnalysedPositions.load(), nodes) << "no search";
+}
+
 TEST_F(BlackDefenceThread, AWrongKeyIsRefuted) {
   ShowProblem(ROOK_MATE, 2);
   PlayOnBoard({"g6f6"});
