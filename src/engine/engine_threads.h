@@ -15,6 +15,7 @@
 #include "board/move.h"
 
 class TClock;
+class TMoveList;
 class TProblem;
 struct TSolvedProblemInfo;
 
@@ -91,7 +92,6 @@ void PlayKeyMoveOnBoard(TProblem& problem, const TMove& key, bool bWholeSolution
 // register knows (0 or less: none) and whether 13 plies may be searched.
 std::set<uint16_t> AuxMateDepths(uint16_t plies, int16_t registerDepth, bool bThirteenAllowed);
 // The white moves the temporary register proves to mate within the plies.
-class TMoveList;
 TMoveList ListRegisteredMatingMoves(const TChessboard& position, uint16_t plies);
 
 // The moves named in the last answer of Black's-defence analysis, equivalent
