@@ -550,6 +550,9 @@ class TSearchData : public TSearchState {
   // Start values for a new search; keepOwner keeps both owner links. The
   // log file is forgotten, not closed.
   void ResetSearchState(bool keepOwner);
+  // The same start values before a mate search from the position a window
+  // shows: the owner links stay.
+  void ResetForDisplayedPositionSearch() { ResetSearchState(true); }
   // Per-ply move indices 255, counts 0, lists and root-move vectors null.
   void ClearPlyLists();
   // Copies the found moves, the scheduler-job map and the state part.
