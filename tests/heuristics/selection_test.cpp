@@ -124,5 +124,12 @@ TEST(SpecialHeuristicsSelection, TheSameChoiceEveryTimeOnThePublicSet) {
     EXPECT_EQ(a.m_nRelaxOnCaptures, b.m_nRelaxOnCaptures) << entry.m_sId;
     EXPECT_EQ(a.m_nDeferCheckMoves, b.m_nDeferCheckMoves) << entry.m_sId;
     EXPECT_EQ(a.m_nDLFUSquares, b.m_nDLFUSquares) << entry.m_sId;
+    EXPECT_EQ(a.m_sqKeyWhiteFigure, b.m_sqKeyWhiteFigure) << entry.m_sId;
+    EXPECT_EQ(a.m_nFFMLevel, b.m_nFFMLevel) << entry.m_sId;
+    EXPECT_EQ(a.m_nFFMStartLevel, b.m_nFFMStartLevel) << entry.m_sId;
+    EXPECT_EQ(a.m_nFFMRelaxCount, b.m_nFFMRelaxCount) << entry.m_sId;
+    EXPECT_EQ(a.m_chVerifyHeuristics, b.m_chVerifyHeuristics) << entry.m_sId;
+    EXPECT_EQ(a.m_nFFMCustomRelaxCount, b.m_nFFMCustomRelaxCount) << entry.m_sId;
+    EXPECT_EQ(a.m_chKingNearCorner, b.m_chKingNearCorner) << entry.m_sId;
   }
 }
