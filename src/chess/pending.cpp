@@ -13,8 +13,6 @@ bool TChessboard::IsWhiteFigureWalledIn(int) const { return false; }
 
 
 
-// Not yet built: the move list of the selection test of the shallow mate tests; neutral behaviour: no safe selected move.
-bool TChessboard::HasSafeWhiteMoveAmongSelected() { return false; }
 
 
 
@@ -48,5 +46,3 @@ uint8_t TChessboard::DoesMoveApproachBlockedDLFUFigure(int, int) { return 0; }
 // Not yet built: its plain form, the list left as it stands; neutral behaviour: false (none approached).
 bool TChessboard::CanDLFUFigureUnblock(int, int) const { return false; }
 
-// Not yet built: the sweeping white rook pattern; neutral behaviour: false (no sweep, the key white figure kept).
-bool TChessboard::IsSweepingWhiteRookPattern() { return false; }

@@ -38,9 +38,6 @@ bool TChessboard::IsSquarePairAlignedWithBlackKing(int, int) const { return fals
 bool TChessboard::FindWhitePawnBreak() { return false; }
 // Not yet built: a black figure's reach of its king's zone; neutral behaviour: false.
 bool TChessboard::CanBlackFigureReachKingZone(int, int) const { return false; }
-// Not yet built: the listed blocked figures against the key-square list; neutral behaviour: false.
-bool TChessboard::IsUnguardedListedBlockedFigureNear(int) { return false; }
-bool TChessboard::IsBlockedFigureRootInKeyList(int) const { return false; }
 // Not yet built: the promoted black figure trace; neutral behaviour: false (not promoted).
 bool TChessboard::IsPromotedBlackFigure(int) const { return false; }
 // Not yet built: the held white pawn below a square; neutral behaviour: false.
@@ -84,8 +81,6 @@ bool TChessboard::IsWhitePromotionForcedAfterMove() { return false; }
 bool TChessboard::HasWhitePawnPromotingInTime(TChessboard&) { return false; }
 // Not yet built: the white figure Black can take after the move; neutral behaviour: 255 (none).
 TSquare TChessboard::FindHangingWhiteFigureAfterMove(int) { return NO_SQUARE; }
-// Not yet built: a figure held blocked by SH_DONTLETFIGUREUNBLOCK; neutral behaviour: false (not held).
-bool TChessboard::IsBlockedFigureSquare(int) { return false; }
 // Not yet built: a safe promotion after every black reply; neutral behaviour: false (none).
 bool TChessboard::HasSafePromotionAfterEveryReply() { return false; }
 // Not yet built: a figure's attack with a square emptied; neutral behaviour: false (no attack).
@@ -93,8 +88,6 @@ bool TChessboard::IsAttackedByFigureWithSquareEmptied(int, int, int) { return fa
 
 // Not yet built: winning a black officer with a threat; neutral behaviour: false (no such capture).
 bool TChessboard::CanWhiteWinBlackOfficerWithThreat() { return false; }
-// Not yet built: the blockable black figures; neutral behaviour: none, so dynamic blocking never starts.
-uint8_t TChessboard::FindBlockableBlackFigureSquares(TSquare*, uint8_t) { return 0; }
 // Not yet built: the white officers closed in by pawns; neutral behaviour: none listed.
 uint8_t TChessboard::ListWhiteOfficersClosedByPawns(TSquare*) { return 0; }
 
