@@ -173,6 +173,15 @@ class TGlobalRegister {
   // squares; false without a "+" part or with a repeated square.
   bool PlaceFixedFigures(TChessboard& position, std::vector<TSquare>& squares) const;
 
+  // Longest mates: the largest stored value (moves) and up to `limit` of
+  // the indexes holding it; with bUseCache the ".idx" cache answers, and a
+  // scan fills it.
+  int16_t CollectMaxMateIndexes(std::set<uint64_t>& indexes, uint32_t limit, bool bUseCache);
+  std::string GetMaxMateIndexesCachePath() const;
+  // The cached longest value with its indexes; -1 without a cache file.
+  int16_t ReadMaxMateIndexesCache(std::set<uint64_t>& indexes) const;
+  bool WriteMaxMateIndexesCache(int16_t longest, const std::set<uint64_t>& indexes) const;
+
   // Gives back one use of a register the container handed out, stamping its
   // last use; nothing while the container's registers are held, unless bForce.
   static void TouchLastUse(TGlobalRegisterContainer& container, TGlobalRegister* reg, bool bForce);
