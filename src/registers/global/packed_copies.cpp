@@ -19,7 +19,6 @@
 namespace {
 
 constexpr uint64_t BUCKET_BYTES = 0x1000000;
-constexpr size_t BUCKET_WORK_BYTES = 16777231;
 constexpr size_t PACKED_FILE_HEADER = 32;
 constexpr uint32_t RUN_BLOCK = 2048;
 constexpr uint32_t LONGEST_RUN = 128;
@@ -78,7 +77,9 @@ bool WritePackedLZ4eFile(const std::string& fileName, std::FILE* source, uint64_
   const uint64_t buckets = (size + BUCKET_BYTES - 1) / BUCKET_BYTES;
   const size_t tableEnd = PACKED_FILE_HEADER + 8 * size_t(buckets);
   std::vector<uint8_t> head(tableEnd, 0), input;
-  uint8_t* work = static_cast<uint8_t*>(std::malloc(std::max(tableEnd, BUCKET_WORK_BYTES)));
+  // The encoder asks room for incompressible data.
+  const size_t workBytes = LZ4ContainerCapacity(BUCKET_BYTES);
+  uint8_t* work = static_cast<uint8_t*>(std::malloc(std::max(tableEnd, workBytes)));
   if (!work) return false;
   std::unique_ptr<uint8_t, decltype(&std::free)> owned(work, &std::free);
   std::FILE* file = CreateForWriting(fileName);
@@ -88,7 +89,7 @@ bool WritePackedLZ4eFile(const std::string& fileName, std::FILE* source, uint64_
   for (uint64_t bucket = 0; ok && bucket < buckets; ++bucket) {
     const size_t length = size_t(std::min(BUCKET_BYTES, size - packedBytes));
     input.resize(length);
-    size_t out = BUCKET_WORK_BYTES;
+    size_t out = workBytes;
     uint8_t* buffer = work;
     ok = std::fread(input.data(), 1, length, source) == length &&
          EncodeLZ4eBlockNoShrink(input.data(), length, buffer, out) && out >= LZ4_BLOCK_HEADER &&

@@ -1,0 +1,86 @@
+#include "registers/global/packed_copies.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+
+#include "app/settings.h"
+#include "codecs/lz4_codec.h"
+#include "global_register_support.h"
+#include "registers/global/position_types.h"
+
+TEST(PackedCopies, PackedNames) {
+  std::string name;
+  EXPECT_TRUE(GetPackedFileName("Q.precalc", name, true));
+  EXPECT_EQ(name, "Q.precalc.packed.lzw");
+  GetPackedFileName("Q.precalc.lz4", name, false);
+  EXPECT_EQ(name, "Q.precalc.lz4.packed.lz4");
+  GetPackedFileName("Q.precalc.LZ4", name, true);
+  EXPECT_EQ(name, "Q.precalc.packed.lzw");
+}
+
+TEST(PackedCopies, RandomAccessFileOfBuckets) {
+  TPrecalcFolder folder;
+  for (const uint64_t size : {uint64_t(16777216), uint64_t(16777217)}) {
+    const auto source = folder.Path() / "source";
+    std::vector<uint8_t> bytes(size, 3);
+    bytes[size - 1] = 9;
+    WriteFileBytes(source, bytes);
+    std::FILE* in = std::fopen(source.c_str(), "rb");
+    const std::string packed = (folder.Path() / "out.packed.lz4").string();
+    ASSERT_TRUE(WritePackedLZ4eFile(packed, in, size, 6));
+    std::fclose(in);
+    const std::vector<uint8_t> file = ReadFileBytes(packed);
+    const uint64_t buckets = size > 16777216 ? 2 : 1;
+    ASSERT_GE(file.size(), 32 + 8 * buckets);
+    EXPECT_EQ(ReadLE<uint64_t>(file.data() + 8), size);
+    EXPECT_EQ(ReadLE<uint64_t>(file.data() + 16), 0x1000000u);
+    EXPECT_EQ(ReadLE<uint16_t>(file.data() + 24), 6);
+    EXPECT_EQ(std::string(file.begin() + 28, file.begin() + 32), "LZ4e");
+    EXPECT_EQ(ReadLE<uint64_t>(file.data() + 32), 32 + 8 * buckets);  // the first stream right after the table
+    EXPECT_EQ(ReadLE<uint64_t>(file.data()), file.size() - 8 * buckets);
+    EXPECT_TRUE(std::filesystem::exists(packed + ".log"));
+  }
+}
+
+TEST(PackedCopies, FailedWriteLeavesNoFile) {
+  TPrecalcFolder folder;
+  const std::vector<uint8_t> data(1000, 1);
+  const auto ok = folder.Path() / "block.lz4";
+  ASSERT_TRUE(WritePackedLZ4eBlock(data.data(), data.size(), ok.string()));
+  uint8_t* decoded = nullptr;
+  size_t length = 0;
+  const std::vector<uint8_t> file = ReadFileBytes(ok);
+  ASSERT_TRUE(DecodeLZ4Container(file.data(), file.size(), decoded, length));
+  EXPECT_EQ(length, data.size());
+  std::free(decoded);
+  // A full disk: the short write removes what was written.
+  if (std::filesystem::exists("/dev/full")) {
+    EXPECT_FALSE(WritePackedLZ4eBlock(data.data(), data.size(), "/dev/full"));
+  }
+  const auto nowhere = folder.Path() / "missing" / "block.lz4";
+  EXPECT_FALSE(WritePackedLZ4eBlock(data.data(), data.size(), nowhere.string()));
+  EXPECT_FALSE(std::filesystem::exists(nowhere));
+}
+
+TEST(PackedCopies, OffersAskOnlyWhenTheSettingAllows) {
+  TPrecalcFolder folder;
+  TRecordingHost host;
+  folder.Write("QRB", "", {0});
+  TGlobalRegister qrb(PositionTypeCodeOf("QRB"));
+  const std::string path = qrb.GetFileName(0, false, false);
+  qrb.m_pDataFile = std::fopen(path.c_str(), "rb");
+  qrb.OfferPackedVersion(path, 3);
+  EXPECT_TRUE(host.m_Messages.empty());
+
+  g_nUseDataPackedForRandomAccess = 3;
+  g_nAskForGlobalRegisterRecompression = 3;
+  qrb.OfferPackedVersion(path, 3);
+  ASSERT_EQ(host.m_Messages.size(), 3u);  // each answered No
+  EXPECT_NE(host.m_Messages[0].second.find("(simple for random access)"), std::string::npos);
+  EXPECT_NE(host.m_Messages[1].second.find("(LZW for random access)"), std::string::npos);
+  EXPECT_NE(host.m_Messages[2].second.find("(LZ4e for random access)"), std::string::npos);
+  host.m_Messages.clear();
+  qrb.OfferPackedVersion(path, 0);
+  EXPECT_TRUE(host.m_Messages.empty());
+}
