@@ -162,6 +162,13 @@ class TGlobalRegister {
   int16_t ReadValueOfIndex(uint64_t index);
   // Stores a value in moves.
   void SetMateByIndex(uint64_t index, int16_t value);
+  // The generator's buffered writes of values into the details file: the
+  // file opened for update (created with `size` zero bytes when missing),
+  // and one buffered batch written in the order buffered.
+  FILE* OpenDetailsFileForUpdate(const std::string& path, uint64_t size);
+  bool FlushBitDataBuffer(const std::vector<uint64_t>& indexes, const std::vector<uint16_t>& values);
+  // The decoded one-byte values written to path + ".unpacked".
+  bool WriteUnpackedFile(const std::string& path) const;
   // Set while the register's data are being generated, cleared once loaded.
   bool IsBeingGenerated() const;
 
@@ -300,6 +307,14 @@ class TGlobalRegisterContainer {
 
 // The process-wide container; null while the program has none.
 extern TGlobalRegisterContainer* g_pGlobalRegisterContainer;
+
+// Buffers one value for the register's details file, writing a full batch
+// while other threads go on buffering; false when a write failed.
+bool SetBitData(TGlobalRegister& reg, uint64_t index, uint16_t value);
+
+// The number of indexes every pass of a generation level walks to.
+void InitGeneratorState(uint64_t indexes);
+uint64_t GeneratorIndexCount();
 
 // The first byte of a file, -1 when it cannot be opened or is empty.
 int ReadFirstByte(const std::string& path);

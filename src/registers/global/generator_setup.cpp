@@ -1,12 +1,14 @@
 // Set-up of a generator's board and the small register utilities the
 // generator shares with the container.
 
+#include <atomic>
 #include <stdexcept>
 #include <string>
 
 #include "board/chessboard.h"
 #include "registers/global/custom_register.h"
 #include "registers/global/position_types.h"
+#include "registers/global_register.h"
 
 namespace {
 
@@ -58,3 +60,10 @@ bool TChessboard::IsBlackAttackerOfSquareInSet(TSquare square, const TSquareList
   }
   return false;
 }
+
+namespace {
+std::atomic<uint64_t> g_nGeneratorIndexCount{0};
+}  // namespace
+
+void InitGeneratorState(uint64_t indexes) { g_nGeneratorIndexCount.store(indexes); }
+uint64_t GeneratorIndexCount() { return g_nGeneratorIndexCount.load(); }

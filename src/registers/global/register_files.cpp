@@ -346,3 +346,82 @@ bool TGlobalRegister::LoadUnpackedFromPackedCopy(bool bHoldMode, bool bPreferDis
   }
   return answer == 1 ? true : dropPacked();
 }
+
+// The generator's details file
+
+FILE* TGlobalRegister::OpenDetailsFileForUpdate(const std::string& path, uint64_t size) {
+  try {
+    for (auto* indexes : {&m_vecPrimaryIndexes, &m_vecSecondaryIndexes}) indexes->reserve(WRITE_BUFFER_PAIRS);
+    for (auto* values : {&m_vecPrimaryValues, &m_vecSecondaryValues}) values->reserve(WRITE_BUFFER_PAIRS);
+  } catch (const std::bad_alloc&) {
+    return nullptr;
+  }
+  std::FILE* file = std::fopen(path.c_str(), "r+b");
+  if (!file) {
+    file = std::fopen(path.c_str(), "wb");
+    if (!file) return nullptr;
+    constexpr size_t CHUNK = 1 << 20;
+    const std::vector<uint8_t> zeros(CHUNK, 0);
+    for (uint64_t left = size; left > 0;) {
+      const size_t bytes = size_t(std::min<uint64_t>(left, CHUNK));
+      if (std::fwrite(zeros.data(), 1, bytes, file) != bytes) {
+        std::fclose(file);
+        std::remove(path.c_str());
+        return nullptr;
+      }
+      left -= bytes;
+    }
+    std::rewind(file);
+  }
+  if (m_pDetailsFile) std::fclose(m_pDetailsFile);
+  m_pDetailsFile = file;
+  m_nDetailsPosition = 0;
+  return file;
+}
+
+bool TGlobalRegister::FlushBitDataBuffer(const std::vector<uint64_t>& indexes, const std::vector<uint16_t>& values) {
+  if (!m_pDetailsFile) return false;
+  for (size_t i = 0; i < indexes.size(); ++i) {
+    const uint64_t offset = indexes[i] << (m_nValueWidth - 1);
+    if (fseeko(m_pDetailsFile, off_t(int64_t(offset) - int64_t(m_nDetailsPosition)), SEEK_CUR) != 0) return false;
+    uint8_t bytes[2];
+    WriteLE<uint16_t>(bytes, values[i]);
+    const size_t written = std::fwrite(bytes, 1, m_nValueWidth, m_pDetailsFile);
+    if (written == 0) return false;
+    m_nDetailsPosition = offset + written;
+  }
+  return true;
+}
+
+bool SetBitData(TGlobalRegister& reg, uint64_t index, uint16_t value) {
+  for (;;) {
+    std::unique_lock registerLock(reg.m_csRegister);
+    if (reg.m_vecPrimaryIndexes.size() < WRITE_BUFFER_PAIRS) {
+      reg.m_vecPrimaryIndexes.push_back(index);
+      reg.m_vecPrimaryValues.push_back(value);
+      return true;
+    }
+    // Swap the full batch out; others buffer on while it is written.
+    std::lock_guard flush(reg.m_csFlush);
+    reg.m_vecSecondaryIndexes.swap(reg.m_vecPrimaryIndexes);
+    reg.m_vecSecondaryValues.swap(reg.m_vecPrimaryValues);
+    reg.m_vecPrimaryIndexes.clear();
+    reg.m_vecPrimaryValues.clear();
+    registerLock.unlock();
+    if (!reg.FlushBitDataBuffer(reg.m_vecSecondaryIndexes, reg.m_vecSecondaryValues)) return false;
+  }
+}
+
+bool TGlobalRegister::WriteUnpackedFile(const std::string& path) const {
+  const uint64_t count = std::min(GetPositionCount(), m_nDataBytes);
+  if (!m_pData) return false;
+  const std::string name = path + ".unpacked";
+  std::FILE* file = std::fopen(name.c_str(), "wb");
+  if (!file) return false;
+  const bool written = std::fwrite(m_pData, 1, size_t(count), file) == count;
+  if (std::fclose(file) != 0 || !written) {
+    std::remove(name.c_str());
+    return false;
+  }
+  return true;
+}

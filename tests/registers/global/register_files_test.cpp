@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <thread>
 
 #include "app/settings.h"
 #include "codecs/lz4_codec.h"
@@ -135,4 +136,23 @@ TEST(GlobalRegisterFiles, FolderAndNameRules) {
   EXPECT_EQ(named.GetFileName(1, false, false), (folder.Path() / "CustomPrecalc" / "x.precalc.lz4").string());
   EXPECT_EQ(named.GetFileName(2, false, false), (folder.Path() / "CustomPrecalc" / "x.precalc.lz4_SKIPTHIS").string());
   EXPECT_FALSE(named.LoadSubregister(false, false));  // no type
+}
+
+TEST(GlobalRegisterFiles, BufferedDetailsWritesLandInOrder) {
+  TPrecalcFolder folder;
+  TGlobalRegister q(PositionTypeCodeOf("Q"));
+  const std::string path = q.GetFileName(0, true, false);
+  ASSERT_TRUE(q.OpenDetailsFileForUpdate(path, Q_COUNT));
+  // More than one batch from several threads; the last batch stays buffered.
+  std::vector<std::thread> threads;
+  for (int t = 0; t < 4; ++t)
+    threads.emplace_back([&, t] {
+      for (uint64_t i = uint64_t(t); i < Q_COUNT; i += 4) ASSERT_TRUE(SetBitData(q, i, uint16_t(i % 7 + 1)));
+    });
+  for (std::thread& thread : threads) thread.join();
+  ASSERT_TRUE(q.FlushBitDataBuffer(q.m_vecPrimaryIndexes, q.m_vecPrimaryValues));
+  std::fflush(q.m_pDetailsFile);
+  const std::vector<uint8_t> bytes = ReadFileBytes(path);
+  ASSERT_EQ(bytes.size(), Q_COUNT);
+  for (uint64_t i = 0; i < Q_COUNT; ++i) ASSERT_EQ(bytes[i], i % 7 + 1) << i;
 }
