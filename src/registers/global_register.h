@@ -3,11 +3,15 @@
 // material type; TGlobalRegisterContainer: the process's registers and the
 // count of their users.
 //
-// Minimal form: the members that the search control reads and its small
-// routines on them, and what the move makers and board predicates ask: only
-// whether usable data exist for a position's material. They never keep a
-// register: one obtained from the container is given back at once with
-// TGlobalRegister::TouchLastUse. The global register's own code adds the rest.
+// A register holds one value per position index (registers/global/
+// position_index.h) in one of its storage kinds: a plain array, the
+// generator's 2-bit array, a run-length image, a packed LZW buffer, or its
+// data file read at need. The container loads each type once for all
+// threads (registers/global/register_files.cpp), counts the uses it hands
+// out and frees a register only when no user holds it; the least recently
+// used registers nobody uses are released for the memory quota. A register
+// obtained from the container is given back with TGlobalRegister::TouchLastUse
+// or a TGlobalRegisterUseGuard.
 //
 // Beside them: the numbering of the square sets of equal figures that a
 // register's index uses, the lookups of a position's register, and what the
@@ -274,6 +278,7 @@ class TGlobalRegisterContainer {
   void GiveBack(TGlobalRegister* reg, bool bForce);
   // Takes the register out of the container; it is freed once its last user
   // gives it back. Waits for its quota users unless held and not bForce.
+  // Nothing for a register the container no longer holds.
   void DeleteRegister(TGlobalRegister* reg, bool bForce);
   // Drops the register of the board's type (an entry without one too).
   void DropRegisterOfPosition(const TChessboard& position);
@@ -287,8 +292,8 @@ class TGlobalRegisterContainer {
   bool TestMemoryQuota(uint64_t bytes, const TRegisterKey& key);
   bool CheckGenerationMemoryQuota(uint64_t bytes, const TRegisterKey& key);
   // Bytes of the loaded registers and of the pending loads but the one of
-  // the code. The caller holds the map and the pending lock.
-  uint64_t MemoryInUse(const TRegisterKey& excludedKey);
+  // the key (none when null). The caller holds the map and the pending lock.
+  uint64_t MemoryInUse(const TRegisterKey* excludedKey);
   uint64_t GetMemoryUsage();
   void CollectRegistersByLastAccess(TLastAccessGroups& out);
   void CollectRegisterReport(std::map<std::string, TRegisterInfo>& out);
@@ -303,6 +308,22 @@ class TGlobalRegisterContainer {
   const TClock& m_Clock;
   // Registers taken out of the map while users still held them.
   std::set<TGlobalRegister*> m_setRetired;
+};
+
+// Gives back the use of a register obtained from the container when the
+// scope ends, also when an exception passes.
+class TGlobalRegisterUseGuard {
+ public:
+  TGlobalRegisterUseGuard(TGlobalRegisterContainer* container, TGlobalRegister* reg)
+      : m_pContainer(container), m_pRegister(reg) {}
+  ~TGlobalRegisterUseGuard() { TGlobalRegister::TouchLastUse(m_pContainer, m_pRegister, false); }
+  TGlobalRegisterUseGuard(const TGlobalRegisterUseGuard&) = delete;
+  TGlobalRegisterUseGuard& operator=(const TGlobalRegisterUseGuard&) = delete;
+  TGlobalRegister* get() const { return m_pRegister; }
+
+ private:
+  TGlobalRegisterContainer* m_pContainer;
+  TGlobalRegister* m_pRegister;
 };
 
 // The process-wide container; null while the program has none.

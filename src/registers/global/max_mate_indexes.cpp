@@ -89,10 +89,13 @@ int16_t LongestOfBoard(TChessboard& board, TRegisterLookup lookup) {
   const bool present = FindGlobalRegisterOfPosition(board) != nullptr;
   TGlobalRegister* reg = container->GetRegisterOfPosition(board, lookup);
   if (!reg) return 0;
-  std::set<uint64_t> indexes;
-  const int16_t longest = reg->CollectMaxMateIndexes(indexes, 0, false);
-  TGlobalRegister::TouchLastUse(container, reg, false);
-  if (!present) container->DeleteRegister(reg, true);
+  int16_t longest;
+  {
+    TGlobalRegisterUseGuard use(container, reg);
+    std::set<uint64_t> indexes;
+    longest = reg->CollectMaxMateIndexes(indexes, 0, false);
+  }
+  if (!present) container->DropRegisterOfPosition(board);
   return longest;
 }
 

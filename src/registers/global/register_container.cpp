@@ -136,6 +136,7 @@ TGlobalRegister* TGlobalRegisterContainer::GetRegisterOfPosition(const TChessboa
       std::lock_guard pending(m_csPending);
       if (!m_mapPendingLoads.count(key)) {
         m_mapPendingLoads[key] = 0;
+        load.release();  // Load leaves the load lock once the register is counted in use
         break;
       }
     }
@@ -151,7 +152,7 @@ TGlobalRegister* TGlobalRegisterContainer::Load(TChessboard& position, const TRe
                                                 const TSquareList64& fixed, bool bFullLoad) {
   m_nLoadsStarted.fetch_add(1, std::memory_order_relaxed);
   TGlobalRegister* reg = nullptr;
-  bool loaded = false;
+  bool loaded = false, loadLockHeld = true;
   try {
     reg = fixed.m_nCount ? new TGlobalRegister(key.first, position, FixedSquareSet(fixed))
                          : new TGlobalRegister(key.first);
@@ -161,10 +162,11 @@ TGlobalRegister* TGlobalRegisterContainer::Load(TChessboard& position, const TRe
       m_mapRegistersInUse[reg] = {1, 0, 1};
     }
     m_csLoad.unlock();
+    loadLockHeld = false;
     loaded = reg->LoadSubregister(IsHeld(), bFullLoad);
   } catch (...) {
-    // A failed construction leaves the load lock held.
-    if (!reg) m_csLoad.unlock();
+    // A type whose register cannot be built or loaded counts as without data.
+    if (loadLockHeld) m_csLoad.unlock();
   }
   if (loaded) {
     reg->m_bLoaded = 1;
@@ -249,10 +251,12 @@ void TGlobalRegisterContainer::DeleteRegister(TGlobalRegister* reg, bool bForce)
     }
   }
   {
+    // A register already taken out by another release is not freed twice.
     std::lock_guard map(m_csMap);
     const auto it = std::find_if(m_mapRegisters.begin(), m_mapRegisters.end(),
                                  [reg](const auto& entry) { return entry.second == reg; });
-    if (it != m_mapRegisters.end()) m_mapRegisters.erase(it);
+    if (it == m_mapRegisters.end()) return;
+    m_mapRegisters.erase(it);
   }
   FreeOrRetire(reg);
 }
@@ -263,11 +267,19 @@ void TGlobalRegisterContainer::DropRegisterOfPosition(const TChessboard& positio
   const TPositionTypeCode code = board.GetRegisterPositionTypeCode(fixed, keyedPawns);
   if (code == 0) return;
   const TRegisterKey key{code, fixed.m_nCount ? GetCustomPositionType(board, FixedSquareSet(fixed), true) : std::string()};
-  std::lock_guard map(m_csMap);
-  const auto it = m_mapRegisters.find(key);
-  if (it == m_mapRegisters.end()) return;
-  if (it->second) DeleteRegister(it->second, false);
-  else m_mapRegisters.erase(it);
+  TGlobalRegister* reg;
+  {
+    std::lock_guard map(m_csMap);
+    const auto it = m_mapRegisters.find(key);
+    if (it == m_mapRegisters.end()) return;
+    reg = it->second;
+    if (!reg) {
+      m_mapRegisters.erase(it);
+      return;
+    }
+  }
+  // Not under the map lock: the register's users may look up others meanwhile.
+  DeleteRegister(reg, false);
 }
 
 void TGlobalRegisterContainer::ReleaseRegisters(bool bKeepInUse) {
@@ -317,19 +329,19 @@ void TGlobalRegisterContainer::HoldRegisters(const std::string& type, bool bOn) 
 
 // The memory quota
 
-uint64_t TGlobalRegisterContainer::MemoryInUse(const TRegisterKey& excludedKey) {
+uint64_t TGlobalRegisterContainer::MemoryInUse(const TRegisterKey* excludedKey) {
   uint64_t used = 0;
   for (const auto& [key, reg] : m_mapRegisters)
     if (reg) used += reg->GetDataMemorySize();
   for (const auto& [key, bytes] : m_mapPendingLoads)
-    if (key != excludedKey) used += bytes;
+    if (!excludedKey || key != *excludedKey) used += bytes;
   return used;
 }
 
 uint64_t TGlobalRegisterContainer::GetMemoryUsage() {
   std::lock_guard map(m_csMap);
   std::lock_guard pending(m_csPending);
-  return MemoryInUse({0, std::string("\\x01")});
+  return MemoryInUse(nullptr);
 }
 
 // The room left for a load of the key, announcing its bytes; true when the
@@ -340,7 +352,7 @@ bool TGlobalRegisterContainer::QuotaRoom(uint64_t bytes, const TRegisterKey& key
   {
     std::lock_guard pending(m_csPending);
     if (const auto it = m_mapPendingLoads.find(key); it != m_mapPendingLoads.end()) it->second = bytes;
-    used = MemoryInUse(key);
+    used = MemoryInUse(&key);
   }
   room = quota - int64_t(used);
   if (room >= int64_t(bytes)) return true;

@@ -35,3 +35,13 @@ TEST(GeneratorSetup, RegisterTypeOfABoard) {
   TOwnedChessboard position = MakeOwnedPosition("Ke1 Ra1 Rh1 ke8 pd7");
   EXPECT_EQ(position->GetRegisterPositionType(), "RRp");
 }
+
+TEST(GeneratorSetup, BlackAttackersStandingOnASet) {
+  TOwnedChessboard position = MakeOwnedPosition("Ke1 kh8 ra8 bb1");
+  TSquareList64 set;
+  set.AddUnique(TSquare(SquareOf("a8")));
+  EXPECT_TRUE(position->IsBlackAttackerOfSquareInSet(TSquare(SquareOf("d8")), set));
+  EXPECT_FALSE(position->IsBlackAttackerOfSquareInSet(TSquare(SquareOf("d7")), set));
+  set.AddUnique(TSquare(SquareOf("b1")));
+  EXPECT_TRUE(position->IsBlackAttackerOfSquareInSet(TSquare(SquareOf("d3")), set));
+}

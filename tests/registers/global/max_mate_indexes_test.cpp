@@ -80,3 +80,18 @@ TEST(MaxMateIndexes, NextCombinationWalksAllSubsets) {
   while (NextCombination(4, 2, subset)) ++count;
   EXPECT_EQ(count, 6);
 }
+
+TEST(MaxMateIndexes, LongestMatesOfRelatedTypesLoadAndDropTheirRegisters) {
+  TPrecalcFolder folder;
+  for (const auto& [type, longest] : {std::pair{"Q", 10}, std::pair{"R", 16}}) {
+    std::vector<uint8_t> values = ValueFile(40960, 0, 1);
+    values[77] = uint8_t(longest);
+    folder.Write(type, "", values);
+  }
+  TOwnedChessboard templatePosition;
+  EXPECT_EQ(LongestMateOfType("Q", *templatePosition), 10);
+  EXPECT_FALSE(FindGlobalRegisterOfPosition(MakePosition("Kf7 Qa2 kh7")));  // dropped again
+  TGlobalRegister qr(PositionTypeCodeOf("QR"));
+  EXPECT_EQ(LongestMateOfRelatedTypes(qr, *templatePosition), 16);  // by capturing the queen
+  g_pGlobalRegisterContainer->ReleaseRegisters(false);
+}
