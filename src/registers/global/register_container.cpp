@@ -132,15 +132,21 @@ TGlobalRegister* TGlobalRegisterContainer::GetRegisterOfPosition(const TChessboa
     if (lookup == TRegisterLookup::Search && !NestingGateAllows(position, men, standard)) return nullptr;
     if (standard && men > MAX_REGISTER_MEN) return nullptr;
     std::unique_lock load(m_csLoad);
+    bool loadedMeanwhile;
     {
+      // A load that ended since the look-up above has entered its register
+      // and left the pending loads in one step under these locks.
+      std::lock_guard map(m_csMap);
       std::lock_guard pending(m_csPending);
-      if (!m_mapPendingLoads.count(key)) {
+      loadedMeanwhile = m_mapRegisters.count(key) != 0;
+      if (!loadedMeanwhile && !m_mapPendingLoads.count(key)) {
         m_mapPendingLoads[key] = 0;
         load.release();  // Load leaves the load lock once the register is counted in use
         break;
       }
     }
     load.unlock();
+    if (loadedMeanwhile) continue;
     m_Clock.Sleep(1);
     if (position.m_pProblem && position.m_pProblem->IsStoppedForAllConfirmed()) return nullptr;
   }
@@ -178,11 +184,9 @@ TGlobalRegister* TGlobalRegisterContainer::Load(TChessboard& position, const TRe
     delete reg;
     reg = nullptr;
   }
-  {
-    std::lock_guard map(m_csMap);
-    m_mapRegisters[key] = reg;
-  }
+  std::lock_guard map(m_csMap);
   std::lock_guard pending(m_csPending);
+  m_mapRegisters[key] = reg;
   m_mapPendingLoads.erase(key);
   return reg;
 }
@@ -455,7 +459,8 @@ void TGlobalRegisterContainer::CollectRegisterReport(std::map<std::string, TRegi
 // The global-register marking of a position: set when precalculated data of
 // its material are loaded or can be loaded, the register given back at once.
 bool TChessboard::MarkGlobalRegisterPosition() {
-  TGlobalRegisterContainer* container = g_pGlobalRegisterContainer;
+  // A memory ratio of 0 leaves no room for precalculated data.
+  TGlobalRegisterContainer* container = g_nMaxMemRatioForPrecalculatedData.load() ? g_pGlobalRegisterContainer : nullptr;
   TGlobalRegister* reg = container ? container->GetRegisterOfPosition(*this) : nullptr;
   SetGlobalRegisterFlag(reg != nullptr);
   TGlobalRegister::TouchLastUse(container, reg, false);

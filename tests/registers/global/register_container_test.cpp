@@ -160,3 +160,38 @@ TEST_F(GlobalRegisterContainer, ThreadsLookUpAndReleaseUnderASmallQuota) {
   for (std::thread& thread : threads) thread.join();
   EXPECT_EQ(wrong.load(), 0);
 }
+
+TEST_F(GlobalRegisterContainer, LastAccessGroupsDropsAndHolds) {
+  WriteType("Q");
+  WriteType("R");
+  TGlobalRegister* q = Get("Ke1 Qd1 ke8");
+  TGlobalRegister* r = Get("Ke1 Rd1 ke8");
+  EXPECT_FALSE(Get("Ke1 Bd1 ke8"));  // recorded without data
+  m_Clock.SetMs(5000);
+  TGlobalRegister::TouchLastUse(m_Container, r, false);
+  TGlobalRegisterContainer::TLastAccessGroups groups;
+  m_Container.CollectRegistersByLastAccess(groups);
+  ASSERT_EQ(groups.size(), 3u);
+  EXPECT_EQ(groups.begin()->second.begin()->first, q);  // never given back: stamp 0, first
+  EXPECT_EQ(groups.at(5000).begin()->first, r);
+  EXPECT_EQ(groups.rbegin()->second.begin()->first, nullptr);  // the failed type comes last
+
+  TGlobalRegister::TouchLastUse(m_Container, q, false);
+  TOwnedChessboard queen = MakeOwnedPosition("Kf1 Qa5 kh8"), bishop = MakeOwnedPosition("Ke1 Bd1 ke8");
+  m_Container.DropRegisterOfPosition(*queen);
+  m_Container.DropRegisterOfPosition(*bishop);
+  EXPECT_FALSE(Holds("Q"));
+  EXPECT_EQ(m_Container.m_mapRegisters.size(), 1u);
+
+  m_Container.HoldRegisters("R", true);
+  m_Container.HoldRegisters("R", true);
+  EXPECT_TRUE(m_Container.IsHeld());
+  TGlobalRegister* held = Get("Ke1 Rd1 ke8");
+  EXPECT_EQ(held, r);
+  EXPECT_EQ(Uses(r), 0);  // frozen while held
+  TGlobalRegister::TouchLastUse(m_Container, held, false);
+  m_Container.HoldRegisters("R", false);
+  m_Container.HoldRegisters("R", false);
+  EXPECT_FALSE(m_Container.IsHeld());
+  EXPECT_TRUE(m_Container.m_mapHeldTypes.empty());
+}
