@@ -17,7 +17,7 @@ using TPositionType = std::string;
 inline constexpr const char POSITION_TYPE_LETTERS[] = "QRBNPqrbnpXx";
 // Bit 63 of a key: a custom register, not decodable into letters.
 constexpr TPositionTypeCode CUSTOM_POSITION_TYPE_BIT = TPositionTypeCode(1) << 63;
-// Keys below this are standard keys the register report decodes.
+// Keys up to this are standard keys the register report decodes.
 constexpr TPositionTypeCode LARGEST_DECODED_KEY = 0x10000000;
 
 inline bool IsPawnLetter(char letter) { return letter == 'P' || letter == 'p'; }

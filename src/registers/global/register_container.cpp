@@ -444,8 +444,8 @@ void TGlobalRegisterContainer::CollectRegisterReport(std::map<std::string, TRegi
   std::lock_guard map(m_csMap);
   std::lock_guard inUse(m_csInUse);
   for (const auto& [key, reg] : m_mapRegisters) {
-    const std::string name = key.first < LARGEST_DECODED_KEY + 1 ? PositionTypeOfCode(key.first)
-                                                                 : "CustomRegister (details not available)";
+    const std::string name = key.first <= LARGEST_DECODED_KEY ? PositionTypeOfCode(key.first)
+                                                              : "CustomRegister (details not available)";
     if (!reg) {
       out[name] = {-1, 0, 0, nullptr};
       continue;
