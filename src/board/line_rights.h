@@ -87,6 +87,12 @@ class TSetupHistory {
 
 // The marker square for the squares and pass bits; NO_SQUARE for none.
 TSquare FindBlackPassMarkerSquare(const TFigureCode* board, uint8_t passBits);
+// The position's key can tell its pass right: no marker is asked for, or the
+// marker has its square. Without one the key would be the bare board's.
+inline bool CanCarryBlackPassMarker(const TChessboard& position) {
+  const uint8_t bits = position.m_OneColorPlayMode;
+  return (bits != 1 && bits != 2) || FindBlackPassMarkerSquare(position.m_Board, bits) != NO_SQUARE;
+}
 
 // Places the marker on the position for the guard's lifetime.
 class TBlackPassMarker {

@@ -56,6 +56,7 @@ TSearchData* TSearchData::Clone(const TSearchData& source, TChessboard* board) {
   for (int slot = 0; slot < PLY_STACK_SIZE; ++slot) clone->m_pPlyStack[slot].m_pSearchData = clone;
   clone->AssignState(source);
   clone->m_bLogFileOpenedHere = false;  // the parent's file stays the parent's
+  clone->m_nDoubtfulReason = 0;         // the parent's last cut names none of the worker's results
   clone->m_pOwnerChessboard = board;
   clone->m_pRootChessboard = board;
   clone->m_SetupHistory.CopyFrom(source.m_SetupHistory, clone, board);

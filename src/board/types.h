@@ -22,6 +22,9 @@ using TSquare = uint8_t;
 using TFigureCode = uint8_t;
 
 constexpr TSquare NO_SQUARE = 255;
+// The answer of the finders of a promoting white pawn when none promotes:
+// a1, where no white pawn of the seventh rank can stand.
+constexpr TSquare NO_PROMOTING_PAWN = 0;
 
 // The 64 squares of a position, a1 first: a board image kept apart from its record.
 using TBoardImage = std::array<TFigureCode, 64>;

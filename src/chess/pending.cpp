@@ -21,10 +21,10 @@ bool TChessboard::HasSafeWhiteMoveAmongSelected() { return false; }
 // Not yet built: the global register's verdict on the position with far black pawns lifted; neutral behaviour: false (not known as no mate).
 bool TChessboard::IsReducedPositionNoMateInGlobalRegister() { return false; }
 
-// Not yet built: a white pawn's capture test near the black king; neutral behaviour: false (the pawn does not pass).
-bool TChessboard::TestWhitePawnNearBlackKing(int, int) { return false; }
-// Not yet built: a white bishop's lines toward the black king's zone; neutral behaviour: false (the bishop does not pass).
-bool TChessboard::TestWhiteBishopAgainstBlackKing(int, int) { return false; }
+// Not yet built: a white pawn's safe advance near the black king; neutral behaviour: true (passes: no reply given up for it).
+bool TChessboard::TestWhitePawnNearBlackKing(int, int) { return true; }
+// Not yet built: a white bishop's lines toward the black king's zone; neutral behaviour: true (passes: the king needs most room).
+bool TChessboard::TestWhiteBishopAgainstBlackKing(int, int) { return true; }
 // Not yet built: whether a white figure's checks can be taken; neutral behaviour: 0 (the figure's checks do not save it).
 uint8_t TChessboard::AreChecksOfWhiteFigureCapturable(int) { return 0; }
 // Not yet built: the move evaluation of winnable white figures; neutral behaviour: value 0 (nothing winnable).

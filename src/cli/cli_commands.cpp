@@ -10,6 +10,7 @@
 #include "engine/run_state.h"
 #include "engine/solve_problem.h"
 #include "engine/solve_report.h"
+#include "platform/files.h"
 #include "platform/text.h"
 #include "problems/problem.h"
 #include "problems/problem_file.h"
@@ -145,7 +146,9 @@ int RunSolve(const TCliCommand& command, TCliTally& tally, std::FILE* err, const
 int RunRegress(const TCliCommand& command, TCliTally& tally, std::FILE* err, const std::atomic<bool>* pbInterrupt) {
   TProblemCollection problems;
   if (!ReadProblems(command, problems, err, pbInterrupt)) return NothingReadStatus(pbInterrupt);
-  BackupFileAsBak(GetRegressionTestLogFileName(), true);
+  // Runs in one folder share the log: the first of them moves the log of
+  // before to ".BAK", and none loses another's entries.
+  const TSharedLogRun logRun(GetRegressionTestLogFileName());
   TRegressionOptions options;
   options.m_fnReportError = [err](const TProblem& problem, const std::string& text) {
     std::fputs(ThreadErrorText(problem, text).c_str(), err);

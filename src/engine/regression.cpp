@@ -273,7 +273,8 @@ const std::string& GetRegressionTestLogFileName() {
 
 void AppendToRegressionTestLog(std::string_view text) {
   std::lock_guard lock(g_csRegressionTestLog);
-  const bool bWritten = AppendToFile(GetRegressionTestLogFileName(), text);
+  // One append per entry: entries of other runs land before or after it.
+  const bool bWritten = AppendToSharedLog(GetRegressionTestLogFileName(), text);
   // A full or read-only folder loses the test's record: the user hears of
   // it, once until the log can be written again.
   if (!bWritten && !g_bRegressionTestLogFailureTold)

@@ -265,14 +265,18 @@ bool TChessboard::ProbeHeuristicsByShortSearch(THeuristicProbeMemo* pMemo, uint8
   if (pMemo) {
     pEntry = &pMemo->m_Entries[{uint32_t(m_SpecialHeuristics), m_HeurParams}];
     if (pEntry->m_nDepth >= depths.nDepth) {
-      if (pEntry->m_bMateFound) return false;
+      if (pEntry->m_bBlackEscapes) return false;
       if (pEntry->m_nDepth >= depths.nCap) return true;
     }
   }
-  const bool bMate = FindQuickMateByDeepening(2, depths.nDepth, true) != 0;
+  // The fixed-depth step answers 0 while it cannot exclude White's mate
+  // (also when it does not search: a mate in one, inside a deepening probe);
+  // any other answer shows Black escaping under the word (or a stop), and
+  // the word fails.
+  const bool bBlackEscapes = FindQuickMateByDeepening(2, depths.nDepth, true) != STEP_MATE_NOT_EXCLUDED;
   data.m_nLastProbeDepth = depths.nDepth;
-  if (pEntry && depths.nDepth > pEntry->m_nDepth) *pEntry = {depths.nDepth, uint8_t(bMate)};
-  if (bMate) return false;
+  if (pEntry && depths.nDepth > pEntry->m_nDepth) *pEntry = {depths.nDepth, uint8_t(bBlackEscapes)};
+  if (bBlackEscapes) return false;
   if (depths.nCap <= depths.nDepth) return true;
   const bool bDeeperClean = ProbeHeuristicsByShortSearch(pMemo, depths.nCap);
   if (bDeeperClean) data.m_bDeepProbeConfirmed = 1;

@@ -325,7 +325,9 @@ bool HasWhiteDoubleCheckNet();
 
 // Heuristic probes by short mate search (heuristic_probes.cpp). Each puts
 // its word in force and the problem in safe mode for the probe only; true
-// means the short search found no mate under the word. The memo may be null.
+// means the word holds: the short search under it did not show Black
+// escaping the mate (the fixed-depth step's answer 0 at every depth). The
+// memo may be null.
 
 // The probe of the word in force: depth 0 chooses the depth (and a deeper
 // confirming depth) from the position.

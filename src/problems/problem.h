@@ -12,7 +12,7 @@
 // Threads: the solving state is one atomic value, written only under
 // m_spinSolvingState, so a thread that reads it without the lock still sees
 // a state and owner that belong together. The counters that search threads
-// raise are atomic. Everything else is written by the window's thread or by
+// raise are atomic, and so is the safe-mode switch. Everything else is written by the window's thread or by
 // the solving driver before it starts the search threads.
 //
 // Before the class: the constants of the problem record (types, options,
@@ -413,7 +413,9 @@ class TProblem {
   uint32_t m_nSolveNesting = 0;
   // The start position's material, indexed by TProblemMaterial.
   uint8_t m_aMaterial[10] = {};
-  uint8_t m_bSafeMode = 0;
+  // Any search thread may switch safe mode on (estimate rules, relaxation);
+  // the others read it at their next node.
+  TRelaxedAtomic<uint8_t> m_bSafeMode = 0;
   uint8_t m_nSchedulerLevels = 0;
   uint8_t m_bCustomScheduler = 0;
   uint8_t m_bAuxiliaryAnalysis = 0;

@@ -2,10 +2,6 @@
 // collection. The file and its entries, the default clauses and the played
 // moves; the header options of an entry; its body in braces.
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
@@ -24,6 +20,7 @@
 #include "board/search_data.h"
 #include "board/special_heuristic_names.h"
 #include "board/types.h"
+#include "platform/files.h"
 #include "platform/text.h"
 #include "problems/problem.h"
 #include "problems/problem_file.h"
@@ -137,35 +134,20 @@ bool IsUtf8Marker(const char*& cursor) {
   return true;
 }
 
-// Problem files are texts of modest size; the reader takes no more.
-constexpr off_t MAX_PROBLEM_FILE_BYTES = off_t{256} << 20;
+// Problem files are texts of modest size; the reader takes no more. A link
+// is read through: collections may be kept elsewhere.
+constexpr TFileReadLimits PROBLEM_FILE_LIMITS{.m_nMaxBytes = uint64_t{256} << 20};
 
-// The whole text of the file; nothing when it cannot be opened or read. A
-// device, a pipe or a folder could be read without end (or block the
+// The whole text of the file; nothing when it is missing or cannot be read.
+// A device, a pipe or a folder could be read without end (or block the
 // reader), and a file above the bound would take the memory of the machine:
 // both are refused with the open error and the reason.
 std::optional<std::string> ReadWholeFile(const std::filesystem::path& path, const std::string& shownPath) {
-  // Without blocking: opening a pipe would wait for a writer.
-  const int descriptor = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-  if (descriptor < 0) return std::nullopt;
-  const std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(::fdopen(descriptor, "rb"), &std::fclose);
-  if (!file) {
-    ::close(descriptor);
-    return std::nullopt;
-  }
-  struct stat status;
-  if (::fstat(descriptor, &status) != 0) return std::nullopt;
-  if (!S_ISREG(status.st_mode)) throw "Error opening file: " + shownPath + " (not a regular file)";
-  const std::string tooLarge = "Error opening file: " + shownPath + " (larger than 256 MB)";
-  if (status.st_size > MAX_PROBLEM_FILE_BYTES) throw tooLarge;
   std::string text;
-  char buffer[1 << 16];
-  while (const size_t count = std::fread(buffer, 1, sizeof buffer, file.get())) {
-    // The file may grow while it is read.
-    if (static_cast<off_t>(text.size() + count) > MAX_PROBLEM_FILE_BYTES) throw tooLarge;
-    text.append(buffer, count);
-  }
-  if (std::ferror(file.get())) return std::nullopt;
+  const TFileRead read = ReadRegularFile(path, PROBLEM_FILE_LIMITS, text);
+  if (read == TFileRead::NotRegular || read == TFileRead::TooLarge)
+    throw "Error opening file: " + shownPath + " (" + FileReadFailureText(read, PROBLEM_FILE_LIMITS) + ")";
+  if (read != TFileRead::Done) return std::nullopt;
   return text;
 }
 
@@ -505,7 +487,7 @@ void ReadDescription(TProblem& problem, const char*& cursor, bool bUtf8) {
 // is written back in the one form the writer uses.
 std::string ReadFen(TChessboard& root, const char*& cursor) {
   if (NextLexeme(cursor, true, false) != ":") throw std::string("Colon ':' expected after FEN identifier.");
-  const std::string word = ReadWordToBlank(cursor);
+  const std::string word = NextToken(cursor);
   bool bCastlingDiffers, bEnPassantGiven;
   bool bRead = false;
   try {

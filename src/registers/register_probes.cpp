@@ -14,7 +14,7 @@
 // Probes of a position in its problem's temporary register, by the engine
 // threads.
 
-bool TChessboard::IsRegisterSafe() const { return IsDeterminedBySquares(); }
+bool TChessboard::IsRegisterSafe() const { return IsDeterminedBySquares() && CanCarryBlackPassMarker(*this); }
 
 bool TChessboard::IsMateInTemporaryRegister() const {
   if (!m_pProblem || !IsRegisterSafe()) return false;

@@ -11,7 +11,9 @@
 // en-passant or castling situation differs from what its squares suggest is
 // never looked up: false after a pawn's double step that an enemy pawn
 // beside it may take, and when a king and rook stand on their squares
-// without the castling right. A position without a parent is always safe.
+// without the castling right; false too when Black may pass and the pass
+// marker finds no square. Every read and write of the temporary register
+// passes this gate.
 bool IsRegisterSafe() const;
 // True when the position is register-safe and its problem's temporary
 // register holds it as a mate within its plies. A position in which Black

@@ -7,8 +7,10 @@
 #include "support/positions.h"
 
 // The heuristic probes by short mate search: the memo, the depths, what a
-// probe puts back, and the pruning of the blocked-figure list. A remembered
-// mate in the memo stands for a short search that found one.
+// probe puts back, and the pruning of the blocked-figure list. A word holds
+// while the short search under it cannot exclude White's mate (the
+// fixed-depth step's answer 0); an escape remembered in the memo stands for
+// a short search that showed Black escaping.
 
 namespace {
 
@@ -25,9 +27,9 @@ TProbeMemoEntry& EntryOf(THeuristicProbeMemo& memo, const TChessboard& position)
   return EntryOf(memo, position.m_SpecialHeuristics, position.m_HeurParams);
 }
 
-// Inside an iterative-deepening probe the short search answers "nothing
-// found" at once, whatever the fixed-depth step would say: the memo and the
-// probe's bookkeeping are then seen alone.
+// Inside an iterative-deepening probe the short search answers 0 at once
+// (no escape shown), whatever the fixed-depth step would say: the memo and
+// the probe's bookkeeping are then seen alone.
 TChessboard& WithShortSearchAnsweringNothing(TChessboard& position) {
   position.m_pSearchData->m_nProbeNesting = 1;
   return position;
@@ -44,15 +46,34 @@ TEST(HeuristicProbes, ShortSearchFillsTheMemo) {
   EXPECT_EQ(kings->m_pSearchData->m_bDeepProbeConfirmed, 0) << "no deeper depth for a short problem";
   const TProbeMemoEntry& entry = EntryOf(memo, *kings);
   EXPECT_EQ(entry.m_nDepth, 4);
-  EXPECT_EQ(entry.m_bMateFound, 0);
+  EXPECT_EQ(entry.m_bBlackEscapes, 0);
 
   EXPECT_TRUE(FENPosition(MATE_IN_ONE, 5)->ProbeHeuristicsByShortSearch(nullptr, 0))
-      << "a mate in one is not what the probe looks for";
+      << "a mate in one shows no escape";
+}
+
+// The probe reads the fixed-depth step as the screening does: 0 (White's
+// mate not excluded) lets the word hold, a no-mate answer fails it.
+TEST(HeuristicProbes, ReadTheFixedDepthStepInItsOwnSense) {
+  struct TCase {
+    const char* m_szFEN;
+    bool m_bHolds;  // the step's answer by deepening to depth 4 is 0
+  };
+  const TCase cases[] = {
+      {"7k/8/5K2/8/8/8/8/1R6 w - -", true},  // Kg6 and Rb8 mate
+      {BARE_KINGS, false},                   // Black escapes
+  };
+  for (const TCase& c : cases) {
+    TSearchProblem problem(c.m_szFEN, 5, 1);
+    const uint8_t step = problem.Root().FindQuickMateByDeepening(2, 4, true);
+    EXPECT_EQ(step == STEP_MATE_NOT_EXCLUDED, c.m_bHolds) << c.m_szFEN << ": step " << int(step);
+    EXPECT_EQ(problem.Root().ProbeHeuristicsByShortSearch(nullptr, 4), c.m_bHolds) << c.m_szFEN;
+  }
 }
 
 TEST(HeuristicProbes, MemoAnswersWithoutSearching) {
-  // A remembered mate at depth 6 answers probes at depth 4 and 6 of a
-  // position without any mate; a deeper probe searches again.
+  // A remembered escape at depth 6 answers probes at depth 4 and 6; a
+  // deeper probe searches again.
   TOwnedChessboard kings = FENPosition(BARE_KINGS, 9);
   WithShortSearchAnsweringNothing(*kings);
   THeuristicProbeMemo memo;
@@ -61,15 +82,15 @@ TEST(HeuristicProbes, MemoAnswersWithoutSearching) {
   EXPECT_FALSE(kings->ProbeHeuristicsByShortSearch(&memo, 6));
   EXPECT_TRUE(kings->ProbeHeuristicsByShortSearch(&memo, 8));
   EXPECT_EQ(EntryOf(memo, *kings).m_nDepth, 8);
-  EXPECT_EQ(EntryOf(memo, *kings).m_bMateFound, 0);
+  EXPECT_EQ(EntryOf(memo, *kings).m_bBlackEscapes, 0);
   // A word not in the memo is searched.
   EXPECT_TRUE(kings->ProbeHeuristicWord(SH_KEEPKINGWITHINEXTEDGE, &memo, 4));
   EXPECT_EQ(memo.m_Entries.size(), 2u);
 }
 
 TEST(HeuristicProbes, ThinMaterialIsConfirmedByADeeperProbe) {
-  // A lone white king against two knights with many plies left: no mate at
-  // depth 4, nor at the deeper depth 10, which confirms it.
+  // A lone white king against two knights with many plies left: the step
+  // shows no escape at depth 4, nor at the deeper depth 10, which confirms it.
   TOwnedChessboard position = FENPosition("4k3/8/8/8/8/8/nn6/4K3 w - -", 29);
   THeuristicProbeMemo memo;
   EXPECT_TRUE(position->ProbeHeuristicsByShortSearch(&memo, 0));
@@ -77,7 +98,7 @@ TEST(HeuristicProbes, ThinMaterialIsConfirmedByADeeperProbe) {
   EXPECT_EQ(position->m_pSearchData->m_nLastProbeDepth, 10);
   EXPECT_EQ(EntryOf(memo, *position).m_nDepth, 10);
 
-  // A mate remembered at the deeper depth: the confirmation fails.
+  // An escape remembered at the deeper depth: the confirmation fails.
   THeuristicProbeMemo failing;
   EntryOf(failing, *position) = {10, 1};
   EXPECT_FALSE(position->ProbeHeuristicsByShortSearch(&failing, 0));
@@ -129,12 +150,12 @@ TEST(HeuristicProbes, CachedAnswersAndTheFallbackWord) {
   THeuristicProbeMemo memo;
   const TSpecialHeuristics a = SH_KEEPKINGONTHEEDGE, b = SH_DONTLETPROMOTEDQUEENMOVE;
   EXPECT_EQ(position->ProbeWordWithFallback(a, b, &memo), PROBE_COMBINED_HOLDS);
-  for (auto& [key, entry] : memo.m_Entries) entry.m_bMateFound = 1;
+  for (auto& [key, entry] : memo.m_Entries) entry.m_bBlackEscapes = 1;
   EXPECT_EQ(position->ProbeWordWithFallback(a, b, &memo), PROBE_COMBINED_FAILS);
-  for (auto& [key, entry] : memo.m_Entries) entry.m_bMateFound = 1;
+  for (auto& [key, entry] : memo.m_Entries) entry.m_bBlackEscapes = 1;
   EXPECT_EQ(position->ProbeWordWithFallback(a, b, &memo), PROBE_SECOND_FAILS_TOO);
   EXPECT_EQ(position->ProbeWordWithFallback(a, 0, &memo), PROBE_COMBINED_HOLDS);
-  for (auto& [key, entry] : memo.m_Entries) entry.m_bMateFound = 1;
+  for (auto& [key, entry] : memo.m_Entries) entry.m_bBlackEscapes = 1;
   EXPECT_EQ(position->ProbeWordWithFallback(a, 0, &memo), PROBE_COMBINED_FAILS) << "no second word to fall back on";
 }
 

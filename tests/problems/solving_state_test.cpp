@@ -92,4 +92,23 @@ TEST(SolvingState, ConcurrentWritersNeverTearStateAndOwner) {
   EXPECT_EQ(problem.GetSolvingState(), (TSolvingState{SOLVING_STOP, SOLVING_OWNER_ALL}));
 }
 
+// Safe mode is switched on by whichever search thread meets a rule that asks
+// for it, while the other threads of the pass read it at every node (the
+// thread sanitizer watches this one).
+TEST(SafeMode, SetByOneSearchThreadWhileTheOthersReadIt) {
+  TProblem problem;
+  problem.m_bSafeMode = 0;
+  std::atomic<int> seen{0};
+  std::vector<std::thread> readers;
+  for (int r = 0; r < 3; ++r)
+    readers.emplace_back([&] {
+      while (!problem.m_bSafeMode) std::this_thread::yield();
+      ++seen;
+    });
+  std::thread writer([&] { problem.m_bSafeMode = 1; });
+  writer.join();
+  for (std::thread& reader : readers) reader.join();
+  EXPECT_EQ(seen.load(), 3);
+}
+
 }  // namespace

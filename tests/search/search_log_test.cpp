@@ -101,6 +101,16 @@ TEST_F(SearchLog, NothingWhileAProbeRunsOrTheLogIsOff) {
   EXPECT_FALSE(std::filesystem::exists(SearchLogFileName(problem.m_nId, 2)));
 }
 
+TEST_F(SearchLog, NoLineGoesThroughALinkPlantedAtTheFilesName) {
+  const std::string victim = "victim_" + std::to_string(problem.m_nId);
+  std::ofstream(victim) << "precious\n";
+  std::filesystem::create_symlink(std::filesystem::absolute(victim), SearchLogFileName(problem.m_nId, 2));
+  position.m_nMoves = 697;
+  position.LogSearchMove(TMove{12, 28, 0, 0}, false);
+  EXPECT_EQ(data.m_pLogFile, nullptr);
+  EXPECT_EQ(ReadAndRemove(victim), "precious\n");
+}
+
 TEST_F(SearchLog, FirstMoveNamesItsPass) {
   TChessboard parent;
   parent = position;  // shares the search data: only its squares matter
@@ -134,4 +144,26 @@ TEST_F(SearchLog, CloneWithAnotherWorkerIdOpensItsOwnFile) {
   EXPECT_EQ(ReadAndRemove(SearchLogFileName(problem.m_nId, 7)),
             DASHES + "NextMultithreadingLevel analysis...\n" + "\t\t\t\t\t\t3 ... e7-e5\n");
   EXPECT_EQ(Log(), DASHES + "\t\t\t\t2 ... e2-e4\n\t\t\t\t2 ... d2-d4\n");
+}
+
+// The parent worker's last doubtful verdict was cut by a heuristic; a worker
+// cloned from it names no reason of its own for a doubtful result it got
+// without one, and its own reason stays its own.
+TEST_F(SearchLog, ACloneStartsWithoutItsParentsDoubtfulReason) {
+  data.m_nDoubtfulReason = int32_t(SH_SKIPWORSTWHITEMOVES);
+  TChessboard workerBoard;
+  TSearchData* clone = TSearchData::Clone(data, &workerBoard);
+  clone->m_pOwnerChessboard = root.get();
+  clone->m_shWorkerId = 7;
+  TChessboard workerPosition;
+  workerPosition = position;
+  workerPosition.m_pSearchData = clone;
+  workerPosition.m_nMoves = 697;
+  workerPosition.LogSearchMove(TMove{12, 28, 0, 0}, false);
+  workerPosition.LogSearchResult(RESULT_DOUBTFUL);
+  clone->m_nDoubtfulReason = -2;
+  delete clone;
+  EXPECT_EQ(ReadAndRemove(SearchLogFileName(problem.m_nId, 7)),
+            DASHES + "\t\t\t\t2 ... e2-e4\n" + "\t\t\t2.doubtful (0 (temp.reg.))\n");
+  EXPECT_EQ(data.m_nDoubtfulReason, int32_t(SH_SKIPWORSTWHITEMOVES));
 }

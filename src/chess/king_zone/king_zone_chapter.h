@@ -520,8 +520,9 @@ uint8_t TestBlackKingSquareAfterMove(int square, const TMove& move);
 // Mobility, material and pawn tests of the defence screening
 // (screening_mobility_tests.cpp).
 
-// The white pawn on (file, rank) can capture near the black king; the white
-// bishop on (file, rank) has lines toward the black king's zone.
+// The white pawn on (file, rank) has a safe advance, a push or a capture,
+// into the black king's zone; the white bishop on (file, rank) has lines
+// toward the black king's zone.
 bool TestWhitePawnNearBlackKing(int file, int rank);
 bool TestWhiteBishopAgainstBlackKing(int file, int rank);
 

@@ -108,7 +108,7 @@ bool HasBlackKingTempoInPawnEnding(TChessboard& position) {
     TLiftedFigure lifted(position, TSquare(king));
     if (position.CountBlackKingFlightSquares() <= 1) return false;
   }
-  if (position.FindWhitePawnWithLegalPromotion() != NO_SQUARE) return false;
+  if (position.FindWhitePawnWithLegalPromotion() != NO_PROMOTING_PAWN) return false;
   const TSquare guard = position.FindBlackGuardOfWhitePawnPath();
   if (guard != NO_SQUARE && position.CanWhiteForcePromotionOrMateViaSquare(guard)) return false;
   TSquare listed[2];

@@ -417,7 +417,7 @@ bool HasPawnOrWhiteKingInFileBandAboveRank(int file, int rank) const;
 
 // Promotions now: scans over the pawns of the seventh (Black: second) rank,
 // the push before the captures toward the a- and the h-file. The finders
-// answer the pawn's square, 0 when none.
+// answer the pawn's square, NO_PROMOTING_PAWN when none.
 
 // The first white pawn with a legal promotion (the white king not left in check).
 TSquare FindWhitePawnWithLegalPromotion();

@@ -17,7 +17,7 @@ namespace {
 bool CanWhitePushMeetOwnCheck(const TChessboard& position, int push);
 
 // The first white pawn of the seventh rank with a promotion move that passes
-// test(from, to); 0 when none (no such pawn stands on a1).
+// test(from, to); NO_PROMOTING_PAWN when none.
 template <class TTest>
 TSquare FindWhitePawnPromotingWhere(const TChessboard& position, TTest&& test) {
   for (int pawn = 48; pawn < 56; ++pawn) {
@@ -27,7 +27,7 @@ TSquare FindWhitePawnPromotingWhere(const TChessboard& position, TTest&& test) {
     if (file > 0 && IsBlack(position.m_Board[pawn + 7]) && test(pawn, pawn + 7)) return static_cast<TSquare>(pawn);
     if (file < 7 && IsBlack(position.m_Board[pawn + 9]) && test(pawn, pawn + 9)) return static_cast<TSquare>(pawn);
   }
-  return 0;
+  return NO_PROMOTING_PAWN;
 }
 
 // The black twin for the pawns of the second rank; true at the first move.
@@ -53,7 +53,7 @@ bool DoesEveryRecaptureLeavePromotion(TChessboard& position, int square) {
   TMove recaptures[MAX_SIDE_MOVES];
   const uint8_t count = position.GenerateLegalBlackMovesToSquare(square, recaptures);
   for (auto [recaptured, reply, made] : PlayedBlackReplies(position, count, recaptures)) {
-    if (made != MM_MADE || recaptured.FindWhitePawnWithLegalPromotion() == 0) return false;
+    if (made != MM_MADE || recaptured.FindWhitePawnWithLegalPromotion() == NO_PROMOTING_PAWN) return false;
   }
   return true;
 }
@@ -85,7 +85,7 @@ bool TChessboard::CanWhiteCaptureOnSquareKeepingPromotion(int square) {
 bool TChessboard::HasWhitePawnWithSafeLegalPromotion() {
   return FindWhitePawnPromotingWhere(*this, [&](int from, int to) {
            return IsWhitePawnMoveLegalAndSafe(FileOf(from), RankOf(from), FileOf(to), RankOf(to));
-         }) != 0;
+         }) != NO_PROMOTING_PAWN;
 }
 
 TSquare TChessboard::FindWhitePawnWithSafeCheckingPromotion() {

@@ -103,9 +103,6 @@ bool TChessboard::DoesWhiteMoveGuardSquareWithFigureLifted(const TMove& move, in
   return IsSquareAttackedByWhite(FileOf(square), RankOf(square));
 }
 
-// The seventh-rank finders answer 0 for no pawn: no white pawn promotes from a1.
-constexpr TSquare NO_PROMOTING_PAWN = 0;
-
 bool TChessboard::CanWhiteForcePromotionOrMateViaSquare(int square) {
   TMove captures[MAX_SIDE_MOVES];
   const uint8_t count = GenerateWhiteCapturesOnSquare<TCaptureSource::Legal>(captures, square);

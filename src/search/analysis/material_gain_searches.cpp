@@ -257,7 +257,7 @@ uint8_t TChessboard::CanWhiteConvertMaterialLead(uint16_t depth, TMove* pMoves, 
     return 1;
   std::vector<TMove> candidates;
   if (m_WhiteKingChecker == CHECKER_NONE) {
-    if (FindWhitePawnWithLegalPromotion() != 0) return bTop ? 0 : 1;
+    if (FindWhitePawnWithLegalPromotion() != NO_PROMOTING_PAWN) return bTop ? 0 : 1;
     if (!bTop && IsLeadDecisive(*this, balance)) return 1;
     if (depth <= 1) return 0;
     ListConversionCandidates(*this, candidates);

@@ -103,7 +103,7 @@ uint8_t TChessboard::AppendChecksAndPromotionThreats(uint8_t count, TMove* pMove
       TChessboard& passed = m_pSearchData->m_pPlyStack[child.m_nMoves];
       passed = child;
       passed.m_pParent = &child;
-      bAppend = passed.MakeBlackNullMove() && passed.FindWhitePawnWithLegalPromotion() != 0;
+      bAppend = passed.MakeBlackNullMove() && passed.FindWhitePawnWithLegalPromotion() != NO_PROMOTING_PAWN;
     }
     if (bAppend) pMoves[count++] = evasions[i];
   }

@@ -279,7 +279,7 @@ class TCandidateSubSearch {
         m_Rec.m_bPromotionUnstoppable = false;
         return int16_t(m_nEscapes + SUBSEARCH_REFUTED_BY_STORE);
       }
-      if (reply.m_To == m_nTo || position.FindWhitePawnWithLegalPromotion() == 0) m_Rec.m_bPromotionUnstoppable = false;
+      if (reply.m_To == m_nTo || position.FindWhitePawnWithLegalPromotion() == NO_PROMOTING_PAWN) m_Rec.m_bPromotionUnstoppable = false;
       bool bMated = false;
       if (auto refuted = TryStoresAndPatterns(position, bMated)) return *refuted;
       // The searches below leave the reply position in its slot.

@@ -150,7 +150,7 @@ std::optional<uint8_t> AskStepRegisters(TChessboard& position, uint16_t depth) {
   }
   const TSearchData& data = *position.m_pSearchData;
   const bool bProbeGrants = data.m_nProbeNesting != 0 && data.m_shProbeExtraMoves != 0;
-  if (position.m_nRootMoves <= 9 || (position.m_nMoves < 3 && !bProbeGrants) || !position.IsDeterminedBySquares())
+  if (position.m_nRootMoves <= 9 || (position.m_nMoves < 3 && !bProbeGrants) || !position.IsRegisterSafe())
     return std::nullopt;
   TBlackPassMarker marker(position);
   TAggregatedTemporaryChessboardRegister& reg = TempRegisterOf(position);

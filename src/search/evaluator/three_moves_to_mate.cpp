@@ -219,7 +219,7 @@ int TChessboard::CountPawnEndingTempoDelay() {
   if (CountWhiteOfficers(*this) != 0 || CountBlackOfficers(*this) == 0) return 0;
   const int king = m_BlackKing.Square();
   if (BlackKingEdgeDistance() == 0 && SquareDistance(king, m_WhiteKing.Square()) <= 3) return 0;
-  if (CountBlackKingFlightSquaresKingLifted() <= 1 || FindWhitePawnWithLegalPromotion() != NO_SQUARE) return 0;
+  if (CountBlackKingFlightSquaresKingLifted() <= 1 || FindWhitePawnWithLegalPromotion() != NO_PROMOTING_PAWN) return 0;
   const TSquare guard = FindBlackGuardOfWhitePawnPath();
   if (guard != NO_SQUARE && CanWhiteForcePromotionOrMateViaSquare(guard)) return 0;
   if (RankOf(king) < SEVENTH_RANK) return 1;

@@ -186,10 +186,10 @@ bool HasWhitePromotionEscape(TChessboard& position, int target) {
   // With a queen on the board a new one decides: White does not need the
   // blocked figure to stay put.
   if (!position.m_aFigureCounts[FC_WHITE_QUEENS]) return false;
-  if (position.FindWhitePawnWithLegalPromotion() != 0) return true;
+  if (position.FindWhitePawnWithLegalPromotion() != NO_PROMOTING_PAWN) return true;
   if (position.m_WhiteKingChecker != CHECKER_NONE) {
     const TSquare pawn = position.FindWhitePawnWithPromotionMove();
-    if (pawn != 0 && !position.IsSquareAttackedByBlack(FileOf(pawn), RankOf(pawn)) &&
+    if (pawn != NO_PROMOTING_PAWN && !position.IsSquareAttackedByBlack(FileOf(pawn), RankOf(pawn)) &&
         (g_abbKingAttacks[pawn] & RankSquares(RankOf(pawn)) & position.FiguresWithBits(WHITE, PAWN)) &&
         position.HasWhiteKingFlightSquareInCheck())
       return true;

@@ -53,6 +53,21 @@ bool RestoreStateAfterRedirect(const TChessboard& node) {
   return true;
 }
 
+void RestoreStateAfterRedirectBelow(const TChessboard& node) {
+  TProblem& problem = *node.m_pProblem;
+  const auto isServedBelow = [&] {
+    const TSolvingState state = problem.GetSolvingState();
+    if (state.m_nState != SOLVING_REDIRECT || problem.m_shRedirectMoves >= node.m_nMoves) return false;
+    return state.m_shOwner == SOLVING_OWNER_ALL || state.m_shOwner == node.m_pSearchData->m_shWorkerId ||
+           node.IsWorkerOfNextLevel(state.m_shOwner);
+  };
+  if (!isServedBelow()) return;
+  // Asked again under the flag: a stop or another state set since the first
+  // look stands.
+  std::lock_guard<TSpinFlag> lock(problem.m_spinSolvingState);
+  if (isServedBelow()) problem.StoreSolvingStateLocked(problem.m_nRedirectSavedState, problem.m_shRedirectSavedOwner);
+}
+
 bool WaitWhileSuspendedByScheduler(const TChessboard& node) {
   const TSearchData& searchData = *node.m_pSearchData;
   while (searchData.m_nSchedulerState != 0) {

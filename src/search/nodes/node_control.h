@@ -32,6 +32,12 @@ bool IsStopMeantForThread(const TChessboard& node);
 // stop meant for the thread, or the scheduler cancelled it).
 bool RestoreStateAfterRedirect(const TChessboard& node);
 
+// After a black reply of the node: a redirect that is still pending, meant
+// for the thread or a worker of its next level, with its ply bound below the
+// node, was carried out below it; the state it saved comes back. The test
+// and the write are made under the spin flag.
+void RestoreStateAfterRedirectBelow(const TChessboard& node);
+
 // The scheduler's suspension point of a black-to-move job: waits while the
 // job is suspended; false when it was cancelled or stopped.
 bool WaitWhileSuspendedByScheduler(const TChessboard& node);

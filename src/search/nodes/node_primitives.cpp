@@ -123,7 +123,7 @@ TAggregatedTemporaryChessboardRegister& TempRegisterOf(const TChessboard& positi
 }  // namespace
 
 uint8_t TChessboard::LookupInTempRegister(uint16_t plies, uint16_t bound) {
-  if (!m_pProblem || !IsDeterminedBySquares()) return REGISTER_UNKNOWN;
+  if (!m_pProblem || !IsRegisterSafe()) return REGISTER_UNKNOWN;
   const TAggregatedTemporaryChessboardRegister& reg = TempRegisterOf(*this);
   TBlackPassMarker marker(*this);
   return bound > plies ? reg.LookupWithQuickerMateBound(plies, bound, m_Board, m_SpecialHeuristics, m_HeurParams)
@@ -131,7 +131,7 @@ uint8_t TChessboard::LookupInTempRegister(uint16_t plies, uint16_t bound) {
 }
 
 int16_t TChessboard::FindShortestMateDepthInTempRegister(uint16_t plies) {
-  if (!m_pProblem || !IsDeterminedBySquares()) return int8_t(REGISTER_UNKNOWN);
+  if (!m_pProblem || !IsRegisterSafe()) return int8_t(REGISTER_UNKNOWN);
   TBlackPassMarker marker(*this);
   return m_pProblem->m_tempRegister.FindShortestMateDepth(plies, m_Board, m_SpecialHeuristics, m_HeurParams);
 }
@@ -144,7 +144,7 @@ bool TChessboard::MayStoreInTempRegister() const {
       (state.m_shOwner == SOLVING_OWNER_ALL || state.m_shOwner == thread.m_shWorkerId))
     return false;
   if (thread.m_nSchedulerState >= 2 || thread.m_nSchedulerStops != 0) return false;
-  return IsDeterminedBySquares();
+  return IsRegisterSafe();
 }
 
 void TChessboard::StoreInTempRegister(uint16_t plies, bool bMate) {
@@ -153,8 +153,10 @@ void TChessboard::StoreInTempRegister(uint16_t plies, bool bMate) {
   TempRegisterOf(*this).Insert(plies, *this, bMate);
 }
 
-void TChessboard::StoreDoubtfulNoMateInTempRegister(uint16_t plies) {
+void TChessboard::StoreDoubtfulInTempRegister(uint16_t plies, bool bMate) {
   if (!MayStoreInTempRegister() || !HasRoomForEntry(TempRegisterOf(*this))) return;
   TBlackPassMarker marker(*this);
-  TempRegisterOf(*this).InsertNoMateIntoSubregister(plies, m_Board, m_SpecialHeuristics, m_HeurParams);
+  TempRegisterOf(*this).InsertIntoSubregister(plies, m_Board, m_SpecialHeuristics, m_HeurParams, !bMate);
 }
+
+void TChessboard::StoreDoubtfulNoMateInTempRegister(uint16_t plies) { StoreDoubtfulInTempRegister(plies, false); }

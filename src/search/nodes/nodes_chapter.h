@@ -108,12 +108,12 @@ bool HasWhiteMateInOneForwarder();
 bool HasMatingMoveOntoLastTarget();
 
 // The temporary register as the searches read and write it. Each access
-// applies the key gate (IsDeterminedBySquares) and the black pass marker.
+// applies the key gate (IsRegisterSafe) and the black pass marker.
 
 // The register's answer for the position: REGISTER_NO_MATE, REGISTER_MATE,
 // REGISTER_QUICKER_MATE (mate only within bound, when bound > plies),
 // REGISTER_DOUBTFUL_NO_MATE, or REGISTER_UNKNOWN when the position has no
-// problem or its squares do not identify it.
+// problem or its key does not identify it.
 uint8_t LookupInTempRegister(uint16_t plies, uint16_t bound);
 // The shortest stored mate, stepping down from plies by two while the
 // register's own table still answers mate; the register's answer as a signed
@@ -121,11 +121,13 @@ uint8_t LookupInTempRegister(uint16_t plies, uint16_t bound);
 int16_t FindShortestMateDepthInTempRegister(uint16_t plies);
 // The store gate: more than 9 plies at the search root, at least 3 plies
 // left, no stop or redirect meant for the thread, the scheduler neither
-// cancelling nor having cancelled, and the squares identify the position.
+// cancelling nor having cancelled, and the key identifies the position.
 bool MayStoreInTempRegister() const;
 // Under the store gate and when the register has or can make room: a mate or
 // a sure no-mate within plies into the register's own table ...
 void StoreInTempRegister(uint16_t plies, bool bMate);
-// ... and a doubtful no-mate into the sub-register of the position's special
-// heuristics and their parameters.
+// ... and a doubtful verdict, one that holds under the position's special
+// heuristics and their parameters only, into their sub-register (where a
+// lookup reads only its no-mates, as doubtful).
+void StoreDoubtfulInTempRegister(uint16_t plies, bool bMate);
 void StoreDoubtfulNoMateInTempRegister(uint16_t plies);

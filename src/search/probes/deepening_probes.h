@@ -13,9 +13,13 @@
 // Included by the probe members' instance file and by tests, which drive the
 // loop with a try of their own.
 
+#include <utility>
+
 #include "board/chessboard.h"
 #include "board/material.h"
 #include "board/search_data.h"
+#include "platform/scoped_value.h"
+#include "problems/problem.h"
 
 // Raises the probe nesting for one probe and restores the probe state of the
 // thread and the position's plies left on every exit.
@@ -49,6 +53,26 @@ class TProbeScope {
 
 namespace probe_detail {
 
+// A position searched outside a problem (a display's or a test's own) is
+// probed inside a problem of the default settings, which lives as long as
+// the probe.
+class TProblemOfTheProbe {
+ public:
+  explicit TProblemOfTheProbe(TChessboard& position) : m_Position(position), m_Problem(TProblem::TAtRest{}) {
+    m_Problem.m_nPlies = position.m_nMoves;
+    m_Problem.m_tempRegister.Resize(REGISTER_SLOTS, false);
+    position.m_pProblem = &m_Problem;
+  }
+  ~TProblemOfTheProbe() { m_Position.m_pProblem = nullptr; }
+  TProblemOfTheProbe(const TProblemOfTheProbe&) = delete;
+  TProblemOfTheProbe& operator=(const TProblemOfTheProbe&) = delete;
+
+ private:
+  static constexpr uint32_t REGISTER_SLOTS = 0x4000;
+  TChessboard& m_Position;
+  TProblem m_Problem;
+};
+
 // The queen-pin quick test may run in this probe: not in the final pass, not
 // in check, not inside its own final search, only with enough plies left, and
 // not under SH_SWEEPINGWHITEROOK.
@@ -72,6 +96,10 @@ inline bool MayGrantExtraMoves(const TChessboard& position, uint16_t plies, uint
 
 template <int nBlackNodeKind, class TTry>
 bool TChessboard::RunDeepeningTries(uint16_t count, TTry&& tryAt) {
+  if (!m_pProblem) {
+    const probe_detail::TProblemOfTheProbe problem(*this);
+    return RunDeepeningTries<nBlackNodeKind>(count, std::forward<TTry>(tryAt));
+  }
   TSearchData& data = *m_pSearchData;
   const uint16_t plies = m_nMoves;
   TProbeScope scope(*this);
@@ -86,16 +114,16 @@ bool TChessboard::RunDeepeningTries(uint16_t count, TTry&& tryAt) {
   for (uint16_t horizon = 1; horizon <= count; horizon += 2) {
     if (bQueenPinTest && m_bFigureListsValid && (horizon >= plies / 3 || horizon + 1 >= count) &&
         !data.m_bLogSuppressed) {
-      // The quick test runs as if outside this probe, once per probe.
+      // The quick test runs as if outside this probe, once per probe; the
+      // probe state comes back however the test ends.
       bQueenPinTest = false;
       m_nMoves = plies;
-      const int16_t moves = data.m_shProbeMoves, extraMoves = data.m_shProbeExtraMoves;
-      --data.m_nProbeNesting;
-      data.m_shProbeMoves = data.m_shProbeExtraMoves = 0;
-      const bool bProved = QuickTestQueenPinsRookBesideBlackKing<nBlackNodeKind>(nullptr);
-      data.m_shProbeMoves = moves;
-      data.m_shProbeExtraMoves = extraMoves;
-      ++data.m_nProbeNesting;
+      const bool bProved = [&] {
+        const TScopedValue nesting(data.m_nProbeNesting, uint8_t(data.m_nProbeNesting - 1));
+        const TScopedValue moves(data.m_shProbeMoves, int16_t(0));
+        const TScopedValue extraMoves(data.m_shProbeExtraMoves, int16_t(0));
+        return QuickTestQueenPinsRookBesideBlackKing<nBlackNodeKind>(nullptr);
+      }();
       if (bProved) return true;
     }
     const int16_t slack = int16_t((plies - horizon) / 2);

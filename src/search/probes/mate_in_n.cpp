@@ -12,7 +12,6 @@
 // White, gives a reply it cannot mate to the single-thread search as well.
 
 #include <algorithm>
-#include <mutex>
 
 #include "board/figure_guards.h"
 #include "board/material.h"
@@ -36,7 +35,6 @@ bool ProbeMateWithoutHeuristics(TChessboard& position, uint16_t bound, uint16_t&
 void StoreMateFromMateInN(TChessboard& position, uint16_t plies);
 TMateInNControl ControlMateInNMoveLoop(TChessboard& position, TMove* moves, uint8_t count, uint8_t& index);
 bool IsMatedByForcedMateAtLevelThree(TChessboard& position, uint16_t nMoves);
-void RestoreRedirectAfterMateInNReply(TChessboard& position);
 bool IsReplyRescuedForMateInN(TChessboard& position, TChessboard& afterWhiteMove);
 
 constexpr uint32_t SUSPENSION_SLEEP_MS = 10;
@@ -140,10 +138,9 @@ bool TChessboard::ProveMateOnOwnLoop(uint16_t nMoves, bool& bBeyondBound) {
     index = data.m_pSharedMoveList->TakeNextMoveIndex();
   }
   if (bVerified && searched >= 13) {
-    bool bMateFound = false, bAppliedDLFU = false;
+    bool bAppliedDLFU = false;
     uint8_t leadCount = 0;
-    count = ScoreAndFilterAttackerMoves(count, moves, bMateFound, leadCount, true, bAppliedDLFU);
-    if (bMateFound) return true;
+    count = ScoreAndFilterAttackerMoves(count, moves, leadCount, true, bAppliedDLFU);
   }
   data.m_aMoveCount[plies] = count;
   data.m_apMoveList[plies] = moves;
@@ -308,7 +305,7 @@ bool TChessboard::DoesWhiteMoveMateOnOwnLoop(TMove& move, uint8_t index, uint16_
     bool bMated = reply.ProveMateOnOwnLoop<S>(uint16_t(nMoves - 1), bReplyBeyondBound);
     if (S == TOwnLoopSearch::CandidateMate && !bMated && bRepetitionAfterCaptures)
       bMated = IsMatedByForcedMateAtLevelThree(reply, uint16_t(nMoves - 1));
-    RestoreRedirectAfterMateInNReply(*this);
+    RestoreStateAfterRedirectBelow(*this);
     if (bMated) {
       bBeyondBound |= bReplyBeyondBound;
       continue;
@@ -335,19 +332,6 @@ bool IsMatedByForcedMateAtLevelThree(TChessboard& position, uint16_t nMoves) {
   const bool bMated = position.FindForcedMateSingleThreaded(nMoves);
   data.m_nFFMLevel = savedLevel;
   return bMated;
-}
-
-// A redirect carried out below gives the solving state back.
-void RestoreRedirectAfterMateInNReply(TChessboard& position) {
-  TProblem& problem = *position.m_pProblem;
-  const TSolvingState state = problem.GetSolvingState();
-  const int16_t workerId = position.m_pSearchData->m_shWorkerId;
-  if (state.m_nState != SOLVING_REDIRECT || problem.m_shRedirectMoves >= position.m_nMoves) return;
-  if (state.m_shOwner != SOLVING_OWNER_ALL && state.m_shOwner != workerId &&
-      !position.IsWorkerOfNextLevel(state.m_shOwner))
-    return;
-  std::lock_guard<TSpinFlag> lock(problem.m_spinSolvingState);
-  problem.StoreSolvingStateLocked(problem.m_nRedirectSavedState, problem.m_shRedirectSavedOwner);
 }
 
 // On a reply after which the recursion found no mate: White took Black's

@@ -697,6 +697,11 @@ bool FindShortMateWithin();
 // mate within K - 2 plies, and Black is not stalemated.
 template <int K, TShortMateSearch kind>
 bool AreKeptRepliesMated(uint8_t count, TMove* replies, bool bLostReplyDropped);
+// Stores the search's verdict within plies: as doubtful a probe's outside
+// the exact pass and one reached past a move refused by a special heuristic
+// since m_nHeuristicRefusals read refusalsBefore, every other as a fact.
+template <TShortMateSearch kind>
+void StoreShortMateResult(uint16_t plies, bool bMate, uint32_t refusalsBefore);
 
 // Steps of the mate in N moves and the single-thread forced mate
 

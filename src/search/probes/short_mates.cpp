@@ -14,7 +14,6 @@
 
 #include "board/figure_guards.h"
 #include "board/geometry.h"
-#include "board/line_rights.h"
 #include "board/search_data.h"
 
 namespace {
@@ -26,21 +25,12 @@ bool IsNewWhiteQueenSafe(TChessboard& position, int square);
 
 }  // namespace
 
-// The register protocol of the short searches.
-
-namespace {
-
-// While Black may pass, the marker bishop tells the register so; a board
-// without an empty square of the marker's parity cannot carry it.
-bool CanCarryPassMarker(const TChessboard& position) {
-  const uint8_t bits = position.m_OneColorPlayMode;
-  return (bits != 1 && bits != 2) || FindBlackPassMarkerSquare(position.m_Board, bits) != NO_SQUARE;
-}
-
-}  // namespace
+// The register protocol of the short searches. The register's own gate
+// keeps out a position whose key cannot tell it (a pass marker without a
+// square among them).
 
 uint8_t TChessboard::ProbeShortSearchRegister(uint16_t depth) {
-  if (!MayReadTempRegisterInShallowTest() || !CanCarryPassMarker(*this)) return REGISTER_UNKNOWN;
+  if (!MayReadTempRegisterInShallowTest()) return REGISTER_UNKNOWN;
   const uint16_t plies = std::min(m_nMoves, depth);
   // A no-mate known only under the special heuristics in force is no fact.
   const uint8_t known = LookupInTempRegister(plies, plies);
@@ -48,7 +38,6 @@ uint8_t TChessboard::ProbeShortSearchRegister(uint16_t depth) {
 }
 
 void TChessboard::StoreShortSearchResult(uint16_t plies, bool bMate, uint32_t refusalsBefore) {
-  if (!CanCarryPassMarker(*this)) return;
   TSearchData& data = *m_pSearchData;
   if (data.m_nHeuristicRefusals != refusalsBefore) {
     ++data.m_nUnstoredHeuristicResults;

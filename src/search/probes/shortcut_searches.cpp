@@ -62,6 +62,7 @@ bool TChessboard::FindShortMateWithin() {
     // heuristics of a pruning pass there; the exact pass searches again.
     if (bProbe && known == REGISTER_DOUBTFUL_NO_MATE && m_nPass < screening::EXACT_PASS) return false;
   }
+  const uint32_t refusalsBefore = m_pSearchData->m_nHeuristicRefusals;
   TMove moves[SIDE_MOVE_LIST_SIZE];
   const uint8_t count = GenerateWhiteMoveList(*this, moves);
   bool bInconclusive = false;
@@ -77,13 +78,27 @@ bool TChessboard::FindShortMateWithin() {
       continue;
     }
     if (child.AreKeptRepliesMated<K, kind>(uint8_t(kept), replies, bLostReplyDropped != 0)) {
-      StoreInTempRegister(K, true);
+      StoreShortMateResult<kind>(K, true, refusalsBefore);
       return true;
     }
   }
   // A screening that could not judge some move leaves the no-mate unproved.
-  if (!bInconclusive) StoreInTempRegister(K, false);
+  if (!bInconclusive) StoreShortMateResult<kind>(K, false, refusalsBefore);
   return false;
+}
+
+template <TChessboard::TShortMateSearch kind>
+void TChessboard::StoreShortMateResult(uint16_t plies, bool bMate, uint32_t refusalsBefore) {
+  // A verdict resting on the heuristics in force goes to their sub-register,
+  // which the exact pass never takes for proven: a probe's outside the exact
+  // pass (the doubtful no-mates it believed, the replies its screening's
+  // patterns dropped as lost), and any verdict reached past a move a special
+  // heuristic refused.
+  const bool bProbeUnderHeuristics = kind == TShortMateSearch::ScreenedProbe && m_nPass < screening::EXACT_PASS;
+  if (bProbeUnderHeuristics || m_pSearchData->m_nHeuristicRefusals != refusalsBefore)
+    StoreDoubtfulInTempRegister(plies, bMate);
+  else
+    StoreInTempRegister(plies, bMate);
 }
 
 bool TChessboard::FindMateWithShortcutBelow5Plies() { return FindShortMateWithin<5, TShortMateSearch::Shortcut>(); }

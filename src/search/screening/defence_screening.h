@@ -138,7 +138,11 @@ class TDefenceScreening {
   // up to the rescue is skipped; the rescue is asked only for replies of a
   // bishop, rook, queen or knight.
   TStageExit ScreenReply(TScreenedReply& reply) {
-    if (const TStageExit exit = ApplyGlobalRules(m_State, reply); !exit.GoesOn()) return exit;
+    if (const TStageExit exit = ApplyGlobalRules(m_State, reply); !exit.GoesOn()) {
+      // The reporting form names a global rule's refutation before the screening ends on it.
+      if constexpr (bReportDefences) Report(reply.move);
+      return exit;
+    }
     const TStageExit repetition = TestReplyRepetition(m_State, reply);
     if constexpr (bReportDefences) {
       if (reply.bRepetitionCut) Report(reply.move);

@@ -235,3 +235,24 @@ TEST(PawnRaces, OnePawnsRaceAndTheSixthRankStep) {
   EXPECT_FALSE(step->IsWhitePawnPromotionUnstoppable());
   EXPECT_TRUE(step->IsWhitePawnPromotionUnstoppable2());
 }
+
+TEST(PawnRaces, BlackKingTempoInThePawnEnding) {
+  // Pawns against a black officer: a free black king costs White one move
+  // more than the pawn's own steps (five from b3), unless it stands on the
+  // edge near the white king. The knight b1 gives no spare tempo: the white
+  // king takes it.
+  struct Case {
+    const char* fen;
+    uint16_t estimate;
+  } cases[] = {
+      {"8/8/8/4k3/8/1P6/8/Kn6 w - -", 6},  // the king in the middle
+      {"8/8/8/8/8/1P6/8/Kn5k w - -", 6},   // on the edge, far from the white king
+      {"8/8/8/8/k7/1P6/8/Kn6 w - -", 5},   // on the edge, three squares from it
+      {"8/8/8/4k3/8/1P6/8/K7 w - -", 5},   // no black officer
+  };
+  for (const Case& c : cases) {
+    TOwnedChessboard position = FENPosition(c.fen, 15);
+    ASSERT_EQ(position->GetMinWhitePawnMovesToPromotion(), 5) << c.fen;
+    EXPECT_EQ(position->EstimateWhitePawnRace(), c.estimate) << c.fen;
+  }
+}

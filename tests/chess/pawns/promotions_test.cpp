@@ -43,7 +43,7 @@ TEST(Promotions, SafeAndCheckingScans) {
   TOwnedChessboard checked = FENPosition("6k1/P7/8/8/8/8/2n5/K7 w - -", 9);
   EXPECT_EQ(checked->FindWhitePawnWithSafeCheckingPromotion(), 0);
   EXPECT_FALSE(checked->HasWhitePawnWithSafeLegalPromotion());
-  EXPECT_EQ(checked->FindWhitePawnWithLegalPromotion(), 0);
+  EXPECT_EQ(checked->FindWhitePawnWithLegalPromotion(), NO_PROMOTING_PAWN);
   EXPECT_EQ(checked->FindWhitePawnWithSafeCheckingPromotionIgnoringOwnCheck(), SquareOf("a7"));
 
   // After the white king steps out of check the checking promotion is there.

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 
 #include "board/search_data.h"
 #include "support/positions.h"
@@ -78,6 +79,19 @@ TEST(ThreeMovesToMate, PromotionRaceWithoutWhitePawns) {
   // The second stage alone never judges four White moves.
   after.m_nMoves = 7;
   EXPECT_FALSE(after.IsPromotionRaceLostAtFivePlies());
+}
+
+TEST(ThreeMovesToMate, PawnEndingTempoOfAFreeBlackKing) {
+  // The b-pawn needs three moves, the five plies give White three: the free
+  // black king's tempo against a lone pawn makes it four while Black keeps an
+  // officer (the knight, which the white king takes at once, gives none).
+  for (const auto& [fen, lost] : {std::pair{"8/8/8/1P2k3/8/8/8/Kn6 b - - 0 1", true},
+                                  std::pair{"8/8/8/1P2k3/8/8/8/K7 b - - 0 1", false}}) {
+    TOwnedChessboard start = FENPosition(fen, 6);
+    TChessboard& after = AfterBlackMove(start, "e5e4", 21, SH_3MOVESTOMATE);
+    ASSERT_EQ(after.GetMinWhitePawnMovesToPromotion(), 3) << fen;
+    EXPECT_EQ(after.IsPromotionRaceLostAtFivePlies(), lost) << fen;
+  }
 }
 
 TEST(ThreeMovesToMate, LoneRookAgainstAKingOneStepFromTheEdge) {

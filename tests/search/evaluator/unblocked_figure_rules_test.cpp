@@ -216,7 +216,7 @@ TEST(UnblockedFigureServices, PromotionWithoutRegardToCheck) {
   };
   for (const TCase& c : cases) {
     TOwnedChessboard position = FENPosition(c.fen, 5);
-    EXPECT_EQ(position->FindWhitePawnWithLegalPromotion(), c.legal ? SquareOf(c.legal) : 0) << c.fen;
+    EXPECT_EQ(position->FindWhitePawnWithLegalPromotion(), c.legal ? SquareOf(c.legal) : NO_PROMOTING_PAWN) << c.fen;
     EXPECT_EQ(position->FindWhitePawnWithPromotionMove(), c.move ? SquareOf(c.move) : 0) << c.fen;
   }
 }

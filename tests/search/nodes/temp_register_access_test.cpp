@@ -73,3 +73,22 @@ TEST_F(TempRegisterAccess, PassPositionsKeyWithTheMarker) {
   root->m_OneColorPlayMode = 0;
   EXPECT_EQ(root->LookupInTempRegister(11, 11), REGISTER_MATE);
 }
+
+// Every even square taken: the marker of pass bits 2 finds no square, and
+// its key would be the bare board's. Such a position is neither read nor
+// written.
+TEST_F(TempRegisterAccess, PassPositionWithoutAMarkerSquareIsNeitherReadNorWritten) {
+  TOwnedChessboard root =
+      FENPosition("n1b1k1r1/p1p1p1p1/p1p1p1p1/q1r1b1n1/Q1R1B1N1/P1P1P1P1/P1P1P1P1/N1B1K1R1 w - -", 11);
+  Attach(root);
+  root->StoreInTempRegister(11, true);
+  ASSERT_EQ(m_Problem.m_tempRegister.GetCount(), 1u);
+  root->m_OneColorPlayMode = 2;
+  ASSERT_EQ(FindBlackPassMarkerSquare(root->m_Board, 2), NO_SQUARE);
+  EXPECT_EQ(root->LookupInTempRegister(11, 11), REGISTER_UNKNOWN) << "the bare board's mate is not this position's";
+  EXPECT_FALSE(root->IsMateInTemporaryRegister());
+  EXPECT_FALSE(root->MayStoreInTempRegister());
+  root->StoreInTempRegister(9, false);
+  root->StoreDoubtfulNoMateInTempRegister(9);
+  EXPECT_EQ(m_Problem.m_tempRegister.GetCount(), 1u);
+}

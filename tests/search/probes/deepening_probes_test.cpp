@@ -3,6 +3,8 @@
 #include <stdexcept>
 #include <vector>
 
+#include "search/current_line.h"
+#include "support/positions.h"
 #include "search/probes/deepening_probes.h"
 #include "search/solve_support.h"
 
@@ -176,6 +178,46 @@ TEST(DeepeningProbeQueenPin, QuickTestRunsOnceFromAThirdOfTheDepth) {
   position.m_nPass = 2;  // never in the final pass
   EXPECT_FALSE(position.RunDeepeningTries(11, watchingTry));
   EXPECT_TRUE(afterQuickTest.empty());
+}
+
+TEST(DeepeningProbeQueenPin, AnExceptionOfTheQuickTestRestoresTheProbeState) {
+  // The quick test runs as if outside the probe; the display of its final
+  // search's line throws from inside it.
+  TSearchProblem problem("7k/6r1/8/5K2/8/8/8/Q7 w - - 0 1", 25, 1);
+  TChessboard& position = problem.Root();
+  const TSearchData& data = *position.m_pSearchData;
+  const TCurrentLineHook previous = CurrentLineHook.exchange(
+      [](TChessboard*, const char*, const TChessboard*) { throw std::runtime_error("display"); });
+  EXPECT_THROW(position.RunDeepeningTries(11, [](TChessboard&) -> int8_t { return 0; }), std::runtime_error);
+  CurrentLineHook.store(previous);
+  EXPECT_EQ(data.m_nProbeNesting, 0);
+  EXPECT_EQ(data.m_shProbeMoves, 0);
+  EXPECT_EQ(data.m_shProbeExtraMoves, 0);
+  EXPECT_EQ(position.m_nMoves, 25);
+}
+
+// A position of its own without a problem (a display or a test) is probed as
+// in a problem with the default settings.
+TEST(DeepeningProbeWithoutProblem, AnswersAsInAProblemWithDefaultSettings) {
+  struct TCase {
+    const char* m_szFEN;
+    uint16_t m_nPlies;
+    bool m_bMate;
+  };
+  const TCase cases[] = {
+      {"7k/8/6K1/8/8/8/8/1R6 w - - 0 1", 7, true},     // mate in one
+      {"7k/8/5K2/8/8/8/8/1R6 w - - 0 1", 7, true},     // mate in two
+      {"7k/8/8/8/8/8/8/K1R5 w - - 0 1", 5, false},     // too far for three moves
+      {"8/8/8/8/8/5k2/8/K7 w - - 0 1", 7, false},      // kings alone
+  };
+  for (const TCase& c : cases) {
+    TSearchProblem problem(c.m_szFEN, c.m_nPlies);
+    TOwnedChessboard alone = FENPosition(c.m_szFEN, c.m_nPlies);
+    ASSERT_EQ(alone->m_pProblem, nullptr);
+    EXPECT_EQ(problem.Root().FindMateByIterativeDeepeningUpTo(c.m_nPlies), c.m_bMate) << c.m_szFEN;
+    EXPECT_EQ(alone->FindMateByIterativeDeepeningUpTo(c.m_nPlies), c.m_bMate) << c.m_szFEN;
+    EXPECT_EQ(alone->m_pSearchData->m_nProbeNesting, 0);
+  }
 }
 
 }  // namespace

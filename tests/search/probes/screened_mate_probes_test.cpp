@@ -3,6 +3,7 @@
 #include "board/search_data.h"
 #include "registers/temporary_register.h"
 #include "search/search_problem_support.h"
+#include "support/legal_moves.h"
 #include "support/positions.h"
 
 namespace {
@@ -81,6 +82,75 @@ TEST(ScreenedMateProbes, ADoubtfulNoMateIsBelievedOnlyWhileHeuristicsPrune) {
                                                                  position.m_HeurParams);
     EXPECT_EQ(position.HasScreenedMateWithinFivePlies(), pass == 2) << "pass " << int(pass);
   }
+}
+
+// Every position two plies below, recorded as no mate within five plies
+// under its special heuristics, as a pass under them would have left it.
+void RecordDoubtfulNoMatesTwoPliesBelow(TSearchProblem& problem, TChessboard& position) {
+  TMove moves[MAX_SIDE_MOVES];
+  const int count = LegalMoves(position, true, moves);
+  for (int i = 0; i < count; ++i) {
+    TChessboard& child = position.CopyToNextPly();
+    TMove move = moves[i];
+    if (child.MakeWhiteMove(move) != MM_MADE) continue;
+    TMove replies[MAX_SIDE_MOVES];
+    const int replyCount = LegalMoves(child, false, replies);
+    for (int j = 0; j < replyCount; ++j) {
+      TChessboard& grandchild = child.CopyToNextPly();
+      TMove reply = replies[j];
+      if (grandchild.MakeBlackMove(reply, false) != MM_MADE) continue;
+      problem.Problem().m_tempRegister.InsertNoMateIntoSubregister(5, grandchild.m_Board, grandchild.m_SpecialHeuristics,
+                                                                   grandchild.m_HeurParams);
+    }
+  }
+}
+
+// Under special heuristics the seven-ply probe believes the doubtful
+// no-mates two plies below and finds no mate, and it finds the mate in one.
+// Both verdicts hold under those heuristics only: the exact pass takes
+// neither for proven, and finds the mate in two the heuristic pass missed.
+TEST(ScreenedMateProbes, AVerdictFoundUnderHeuristicsIsNoProofForTheExactPass) {
+  struct TCase {
+    const char* fen;
+    bool bMateUnderHeuristics;
+  };
+  for (const TCase& c : {TCase{"3k1K2/p7/6P1/1B6/8/2Q5/7P/8 w - - 0 1", false},
+                         TCase{"3k1K2/p7/8/1B6/8/2Q5/7P/6R1 w - - 0 1", true}}) {
+    SCOPED_TRACE(c.fen);
+    TSearchProblem problem(c.fen, 9, 1);
+    TChessboard& root = WithPlies(problem, 9, 13);
+    root.m_SpecialHeuristics = SH_SKIPWORSTWHITEMOVES;
+    root.m_HeurParams = root.ComputeHeurParams();
+    TChessboard& position = *Play(*Play(root, "h2h3").m_pChild, "a7a6").m_pChild;
+    RecordDoubtfulNoMatesTwoPliesBelow(problem, position);
+    ASSERT_EQ(position.HasScreenedMateWithinSevenPlies(), c.bMateUnderHeuristics);
+
+    position.m_nPass = 2;
+    position.m_SpecialHeuristics = 0;
+    position.m_HeurParams = position.ComputeHeurParams();
+    EXPECT_EQ(Known(problem, position, 7), REGISTER_UNKNOWN);
+    EXPECT_TRUE(position.HasScreenedMateWithinSevenPlies());
+    EXPECT_EQ(Known(problem, position, 7), REGISTER_MATE) << "the exact pass's own verdict is a fact";
+  }
+}
+
+// With the black pawns held at the first reply, any rook move off the
+// b-file mates by R-8 next: the shortcut search finds a mate that only the
+// held pawns allow (h7-h6 gives the king air). It stays the heuristics'
+// own, and the exact pass finds no mate.
+TEST(ScreenedMateProbes, AShortcutMateThatRestsOnARefusedReplyIsNoProof) {
+  TSearchProblem problem("7k/5ppp/8/1P6/8/8/1R6/K7 w - - 0 1", 5, 1);
+  TChessboard& root = WithPlies(problem, 5, 11);
+  root.m_SpecialHeuristics = SH_USEBLOCKBLACKPAWNSLEVEL;
+  root.m_HeurParams = root.ComputeHeurParams();
+  root.m_pSearchData->m_nBlockBlackPawnsPly = 4;
+  ASSERT_TRUE(root.FindMateWithShortcutBelow5Plies());
+
+  root.m_nPass = 2;
+  root.m_SpecialHeuristics = 0;
+  root.m_HeurParams = root.ComputeHeurParams();
+  EXPECT_EQ(Known(problem, root, 5), REGISTER_UNKNOWN);
+  EXPECT_FALSE(root.FindMateWithShortcutBelow5Plies());
 }
 
 TEST(ScreenedMateProbes, NoRegisterAfterAnEnPassantChance) {

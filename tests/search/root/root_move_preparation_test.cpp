@@ -128,6 +128,17 @@ TEST_F(RootMovePreparation, InterferenceMoveIsScoredOneAndLeads) {
   EXPECT_EQ(Texts(prepared.moves), LegalTexts(problem));
 }
 
+// The depths that the sub-searches of the first moves publish bound the
+// quicker-mate probes below those sub-searches only: the passes that follow
+// the preparation find no bound left, also when the prompt stops the problem.
+TEST_F(RootMovePreparation, LeavesNoSubSearchBoundToThePasses) {
+  for (const int answer : {1, 0}) {
+    TSearchProblem problem("6k1/5ppp/8/8/8/8/5PPP/R2Q2K1 w - - 0 1", 11, 1);
+    Prepare(problem, answer);
+    EXPECT_EQ(problem.Root().m_pSearchData->m_shSubSearchPlyBound, -1) << "prompt answer " << answer;
+  }
+}
+
 TEST_F(RootMovePreparation, PromptAnswerOtherThanOneStopsTheProblem) {
   TSearchProblem problem("6k1/5ppp/8/8/8/8/5PPP/R5K1 w - - 0 1", 7, 1);
   const TPrepared prepared = Prepare(problem, 0);

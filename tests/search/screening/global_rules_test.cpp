@@ -6,6 +6,7 @@
 #include "board/search_data.h"
 #include "search/screening/defence_screening.h"
 #include "search/screening/global_rules.h"
+#include "search/search_problem_support.h"
 #include "support/positions.h"
 
 namespace {
@@ -54,6 +55,14 @@ TEST(PawnRaceRule, RookAgainstKingBesideTheEdgeWithRoomOnBothSidesRefutes) {
   EXPECT_EQ(screening::RouteByPawnRace(*corner, PlayReply(*corner, "a3a2")), TGlobalRoute::FREE_KING_RULE);
 }
 
+// A white bishop that bears on the black king's zone asks the king for more
+// room before the queen's case refutes: Bf4's diagonal towards the king on
+// c3 reaches d2, beside it.
+TEST(PawnRaceRule, BishopBearingOnTheKingsZoneRaisesTheQueensRequirement) {
+  TOwnedChessboard node = ExactPassNode("8/8/8/8/3k1BKQ/8/8/8 b - - 0 1");
+  EXPECT_EQ(screening::RouteByPawnRace(*node, PlayReply(*node, "d4c3")), TGlobalRoute::FREE_KING_RULE);
+}
+
 TEST(PawnRaceRule, RunsOnlyInTheExactPassOfLongProblemsAndWithTheSetting) {
   std::vector<TMove> replies = {MakeMove("b4c4"), MakeMove("a3a2")};
   {
@@ -76,6 +85,26 @@ TEST(PawnRaceRule, RunsOnlyInTheExactPassOfLongProblemsAndWithTheSetting) {
   EXPECT_EQ(Screen(*node, list), 2);
 }
 
+// The reporting form of the final pass names the reply a global rule refutes
+// before the screening ends on it.
+TEST(PawnRaceRule, ItsRefutationIsReportedBeforeTheScreeningEnds) {
+  TGlobalRulesSetting on(true);
+  TSearchProblem problem(ROOK_AGAINST_B4, 6);
+  TChessboard& node = problem.Root();
+  node.m_nRootMoves = 25;
+  std::vector<std::string> texts;
+  problem.Problem().m_pfnReportDefence = [&texts](TProblem&, const TMove&, const std::string& text) {
+    texts.push_back(text);
+  };
+  std::vector<TMove> list = {MakeMove("a3a2"), MakeMove("b4c4")};
+  uint8_t flag = 0;
+  EXPECT_EQ((node.ScreenDefences<0, 1, 1>(uint8_t(list.size()), list.data(), &flag)), SCREENING_NO_MATE);
+  const std::vector<TMove>& reported = problem.Problem().GetReportedMoves();
+  ASSERT_EQ(reported.size(), 1u);
+  EXPECT_EQ(MoveText(reported[0]), "a3a2");
+  EXPECT_EQ(texts.size(), 1u);
+}
+
 // Reply positions, White to move with three moves left.
 struct TFreeKingCase {
   const char* fen;
@@ -90,6 +119,9 @@ TEST(FreeKingRule, JudgesByMaterialDistanceAndPawnRuns) {
       {"k7/8/8/8/8/8/8/N6K w - - 0 1", false, "a king in the corner is never judged on the edge"},
       {"8/8/P3k3/8/7B/8/8/7K w - - 0 1", true, "a pawn two moves from promotion comes too late"},
       {"8/3Pk3/8/8/7B/8/8/7K w - - 0 1", false, "the pawn queens with the king left two flights"},
+      // Until the pawn's advance test is built every white pawn passes it, so
+      // the queen's case gives no reply up on its account.
+      {"6nn/8/8/k7/8/7Q/7P/7K w - - 0 1", false, "the queen's pawn is not yet judged"},
   };
   for (const TFreeKingCase& c : cases) {
     TOwnedChessboard child = FENPosition(c.fen, 5);

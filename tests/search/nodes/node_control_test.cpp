@@ -1,0 +1,72 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <mutex>
+#include <thread>
+
+#include "board/search_data.h"
+#include "problems/problem.h"
+#include "search/nodes/node_control.h"
+#include "search/search_problem_support.h"
+
+namespace {
+
+// A node with nine plies left in a thread with worker id 3; the redirect
+// saved the state "run, every thread".
+class RedirectBelow : public ::testing::Test {
+ protected:
+  RedirectBelow() : m_Search("7k/8/6K1/8/8/8/8/1R6 w - - 0 1", 9) {
+    Node().m_pSearchData->m_shWorkerId = 3;
+    Problem().m_nRedirectSavedState = SOLVING_RUN;
+    Problem().m_shRedirectSavedOwner = SOLVING_OWNER_ALL;
+  }
+  TChessboard& Node() { return m_Search.Root(); }
+  TProblem& Problem() { return m_Search.Problem(); }
+  void Redirect(int16_t owner, int16_t bound) {
+    Problem().m_shRedirectMoves = bound;
+    std::lock_guard lock(Problem().m_spinSolvingState);
+    Problem().StoreSolvingStateLocked(SOLVING_REDIRECT, owner);
+  }
+
+  TSearchProblem m_Search;
+};
+
+TEST_F(RedirectBelow, GivesTheSavedStateBackOnlyForAPendingRedirectOfTheThreadBelowTheNode) {
+  const int16_t nextLevelWorker = int16_t(Node().GetNextLevelFirstWorkerId(-1));
+  ASSERT_GT(nextLevelWorker, 3);
+  struct Case {
+    int16_t owner, bound;
+    bool bRestored;
+  } cases[] = {
+      {SOLVING_OWNER_ALL, 7, true},
+      {3, 7, true},
+      {nextLevelWorker, 7, true},      // served by a worker of the level below
+      {2, 7, false},                   // another thread's
+      {SOLVING_OWNER_ALL, 9, false},   // served at this node, not below it
+      {SOLVING_OWNER_ALL, 11, false},  // above it
+  };
+  for (const Case& c : cases) {
+    Redirect(c.owner, c.bound);
+    RestoreStateAfterRedirectBelow(Node());
+    const TSolvingState expected =
+        c.bRestored ? TSolvingState{SOLVING_RUN, SOLVING_OWNER_ALL} : TSolvingState{SOLVING_REDIRECT, c.owner};
+    EXPECT_EQ(Problem().GetSolvingState(), expected) << c.owner << " " << c.bound;
+  }
+}
+
+TEST_F(RedirectBelow, AStopSetWhileTheThreadWaitsForTheSpinFlagStands) {
+  Redirect(SOLVING_OWNER_ALL, 7);
+  {
+    // The thread sees the redirect and waits for the flag, which the stop
+    // takes first.
+    std::unique_lock lock(Problem().m_spinSolvingState);
+    std::thread thread([&] { RestoreStateAfterRedirectBelow(Node()); });
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    Problem().StoreSolvingStateLocked(SOLVING_STOP, SOLVING_OWNER_ALL);
+    lock.unlock();
+    thread.join();
+  }
+  EXPECT_EQ(Problem().GetSolvingState(), (TSolvingState{SOLVING_STOP, SOLVING_OWNER_ALL}));
+}
+
+}  // namespace
