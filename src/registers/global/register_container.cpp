@@ -75,6 +75,8 @@ TRegisterKey RegisterKeyOf(const TGlobalRegister& reg) {
 TGlobalRegisterContainer::TGlobalRegisterContainer(const TClock& clock) : m_Clock(clock) {}
 
 TGlobalRegisterContainer::~TGlobalRegisterContainer() {
+  // At the end of the program nothing reaches the process's container any more.
+  if (g_pGlobalRegisterContainer == this) g_pGlobalRegisterContainer = nullptr;
   ReleaseRegisters(false);
   for (TGlobalRegister* reg : m_setRetired) delete reg;
 }
