@@ -84,3 +84,50 @@ TEST(PackedCopies, OffersAskOnlyWhenTheSettingAllows) {
   qrb.OfferPackedVersion(path, 0);
   EXPECT_TRUE(host.m_Messages.empty());
 }
+
+namespace {
+
+// Answers every question Yes.
+class TYesHost : public TEngineHost {
+ public:
+  TYesHost() : m_pPrevious(SetCurrentHost(this)) {}
+  ~TYesHost() override { SetCurrentHost(m_pPrevious); }
+  TMessageAnswer MessageBox(const std::string&, const std::string& text, TMessageButtons buttons,
+                            TMessageAnswer) override {
+    m_Texts.push_back(text);
+    return buttons == TMessageButtons::Ok ? TMessageAnswer::Ok : TMessageAnswer::Yes;
+  }
+  std::vector<std::string> m_Texts;
+
+ private:
+  TEngineHost* m_pPrevious;
+};
+
+}  // namespace
+
+TEST(PackedCopies, SimplePackerTurnsADiskRegisterIntoAnArray) {
+  TPrecalcFolder folder;
+  std::vector<uint8_t> values = ValueFile(40960, 0, 0);
+  for (size_t i = 1; i < values.size(); i += 3) values[i] = 4;
+  const std::string path = folder.Write("Q", "", values).string();
+  TGlobalRegister q(PositionTypeCodeOf("Q"));
+  ASSERT_TRUE(q.LoadSubregister(false, false));
+  ASSERT_TRUE(q.HasOpenDataFile());
+  {
+    TYesHost host;
+    ASSERT_TRUE(q.WriteSimplePackedFile(path));
+    ASSERT_EQ(host.m_Texts.size(), 1u);
+    EXPECT_EQ(host.m_Texts[0].rfind("Possible mem.save ratio = ", 0), 0u);
+  }
+  EXPECT_TRUE(q.IsPlainArray());
+  EXPECT_EQ(q.ReadValueOfIndex(4), 7);
+  // The written copy is the LZ4e-packed run-length image of the values.
+  const std::vector<uint8_t> file = ReadFileBytes(path + ".packed.lz4");
+  uint8_t* decoded = nullptr;
+  size_t length = 0;
+  ASSERT_TRUE(DecodeLZ4Container(file.data(), file.size(), decoded, length));
+  std::string image;
+  ASSERT_TRUE(BuildRunLengthImage(values.data(), values.size(), image));
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(decoded), length), image);
+  std::free(decoded);
+}
