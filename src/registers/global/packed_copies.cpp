@@ -2,11 +2,12 @@
 
 #include "registers/global/packed_copies.h"
 
-#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <memory>
 #include <vector>
 
@@ -14,6 +15,7 @@
 #include "app/settings.h"
 #include "codecs/lz4_codec.h"
 #include "codecs/random_access_lzw_buffer.h"
+#include "platform/files.h"
 #include "registers/global_register.h"
 
 namespace {
@@ -25,14 +27,44 @@ constexpr uint32_t LONGEST_RUN = 128;
 constexpr uint8_t FIRST_REPEAT = 0x80, LAST_REPEAT = 0xFE;
 constexpr int SIMPLE_OFFER_LETTERS = 3;
 
-// A new file for writing that never goes through a link planted at its name.
-std::FILE* CreateForWriting(const std::string& name) {
-  const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0644);
-  if (fd < 0) return nullptr;
-  std::FILE* file = ::fdopen(fd, "wb");
-  if (!file) ::close(fd);
-  return file;
-}
+// A packed copy is written beside its name and renamed into place only when
+// whole, so a failed write leaves whatever the name held as it was. A name
+// that holds something other than a regular file (a device, a pipe, a
+// folder) is never replaced.
+class TPackedCopyFile {
+ public:
+  explicit TPackedCopyFile(const std::string& target) : m_Target(target), m_Partial(PartialFilePath(target)) {
+    struct stat existing;
+    if (::lstat(m_Target.c_str(), &existing) == 0 && !S_ISREG(existing.st_mode)) return;
+    ::unlink(m_Partial.c_str());
+    m_pFile = OpenForWriting(m_Partial, TCreation::New);
+  }
+  ~TPackedCopyFile() {
+    if (m_pFile) std::fclose(m_pFile);
+    if (!m_bCommitted) ::unlink(m_Partial.c_str());
+  }
+  TPackedCopyFile(const TPackedCopyFile&) = delete;
+  TPackedCopyFile& operator=(const TPackedCopyFile&) = delete;
+
+  std::FILE* Stream() const { return m_pFile; }
+
+  // The copy put in place when `written` and its closing succeeds; false,
+  // with the name unchanged, otherwise.
+  bool Commit(bool written) {
+    const bool closed = std::fclose(m_pFile) == 0;
+    m_pFile = nullptr;
+    std::error_code error;
+    if (written && closed) std::filesystem::rename(m_Partial, m_Target, error);
+    m_bCommitted = written && closed && !error;
+    return m_bCommitted;
+  }
+
+ private:
+  std::filesystem::path m_Target;
+  std::filesystem::path m_Partial;
+  std::FILE* m_pFile = nullptr;
+  bool m_bCommitted = false;
+};
 
 bool WriteAll(std::FILE* file, const void* data, size_t bytes) { return std::fwrite(data, 1, bytes, file) == bytes; }
 
@@ -63,14 +95,9 @@ bool WritePackedLZ4eBlock(const uint8_t* data, size_t size, const std::string& f
   size_t packedLength = 0;
   if (!EncodeLZ4eBlock(data, size, packed, packedLength)) return false;
   std::unique_ptr<uint8_t, decltype(&std::free)> owned(packed, &std::free);
-  std::FILE* file = CreateForWriting(fileName);
-  if (!file) return false;
-  const bool written = WriteAll(file, packed, packedLength);
-  if (std::fclose(file) != 0 || !written) {
-    std::remove(fileName.c_str());
-    return false;
-  }
-  return true;
+  TPackedCopyFile copy(fileName);
+  if (!copy.Stream()) return false;
+  return copy.Commit(WriteAll(copy.Stream(), packed, packedLength));
 }
 
 bool WritePackedLZ4eFile(const std::string& fileName, std::FILE* source, uint64_t size, uint16_t flags) {
@@ -82,7 +109,8 @@ bool WritePackedLZ4eFile(const std::string& fileName, std::FILE* source, uint64_
   uint8_t* work = static_cast<uint8_t*>(std::malloc(std::max(tableEnd, workBytes)));
   if (!work) return false;
   std::unique_ptr<uint8_t, decltype(&std::free)> owned(work, &std::free);
-  std::FILE* file = CreateForWriting(fileName);
+  TPackedCopyFile copy(fileName);
+  std::FILE* file = copy.Stream();
   if (!file) return false;
   bool ok = WriteAll(file, head.data(), head.size());
   uint64_t streamBytes = 0, packedBytes = 0;
@@ -98,7 +126,7 @@ bool WritePackedLZ4eFile(const std::string& fileName, std::FILE* source, uint64_
     WriteLE<uint64_t>(head.data() + PACKED_FILE_HEADER + 8 * bucket, tableEnd + streamBytes);
     streamBytes += out - LZ4_BLOCK_HEADER;
     packedBytes += length;
-    if (std::FILE* log = CreateForWriting(fileName + ".log")) {
+    if (std::FILE* log = OpenForWriting(fileName + ".log")) {
       std::fprintf(log, "Compressed bucket %zd. Packed %llu of %llu (%llu%%). Compression ratio %0.1f%%\n",
                    size_t(bucket), (unsigned long long)packedBytes, (unsigned long long)size,
                    (unsigned long long)(packedBytes * 100 / size), double(32 + streamBytes) * 100 / double(packedBytes));
@@ -113,9 +141,7 @@ bool WritePackedLZ4eFile(const std::string& fileName, std::FILE* source, uint64_
     std::memcpy(head.data() + 28, "LZ4e", 4);
     ok = std::fseek(file, 0, SEEK_SET) == 0 && WriteAll(file, head.data(), head.size());
   }
-  if (std::fclose(file) != 0) ok = false;
-  if (!ok) std::remove(fileName.c_str());
-  return ok;
+  return copy.Commit(ok);
 }
 
 bool BuildRunLengthImage(const uint8_t* values, uint64_t count, std::string& image) {

@@ -17,6 +17,7 @@
 #include "app/settings.h"
 #include "codecs/lz4_codec.h"
 #include "codecs/random_access_lzw_buffer.h"
+#include "platform/files.h"
 #include "platform/system.h"
 #include "registers/global/position_index.h"
 #include "registers/global/position_types.h"
@@ -317,7 +318,7 @@ bool TGlobalRegister::LoadUnpackedFromPackedCopy(bool bHoldMode, bool bPreferDis
     if (g_bAskIfSaveAfterDecompressAllToMem.load() &&
         CurrentHost().MessageBox(QuestionCaption(), "Save full decompressed data file " + L0 + "?",
                                  TMessageButtons::YesNo, TMessageAnswer::No) == TMessageAnswer::Yes) {
-      std::FILE* out = std::fopen(L0.c_str(), "wb");
+      std::FILE* out = OpenForWriting(L0);
       const bool saved = out && std::fwrite(m_pData, 1, m_nDataBytes, out) == m_nDataBytes;
       if (out && std::fclose(out) != 0) std::remove(L0.c_str());
       CurrentHost().MessageBox(saved ? "Info" : InformationCaption(), saved ? "File saved." : "Error saving file " + L0,
@@ -358,7 +359,7 @@ FILE* TGlobalRegister::OpenDetailsFileForUpdate(const std::string& path, uint64_
   }
   std::FILE* file = std::fopen(path.c_str(), "r+b");
   if (!file) {
-    file = std::fopen(path.c_str(), "wb");
+    file = OpenForWriting(path, TCreation::New);
     if (!file) return nullptr;
     constexpr size_t CHUNK = 1 << 20;
     const std::vector<uint8_t> zeros(CHUNK, 0);
@@ -416,7 +417,7 @@ bool TGlobalRegister::WriteUnpackedFile(const std::string& path) const {
   const uint64_t count = std::min(GetPositionCount(), m_nDataBytes);
   if (!m_pData) return false;
   const std::string name = path + ".unpacked";
-  std::FILE* file = std::fopen(name.c_str(), "wb");
+  std::FILE* file = OpenForWriting(name);
   if (!file) return false;
   const bool written = std::fwrite(m_pData, 1, size_t(count), file) == count;
   if (std::fclose(file) != 0 || !written) {

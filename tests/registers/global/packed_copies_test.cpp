@@ -2,12 +2,43 @@
 
 #include <gtest/gtest.h>
 
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+
 #include <cstdio>
+#include <filesystem>
+#include <random>
 
 #include "app/settings.h"
 #include "codecs/lz4_codec.h"
 #include "global_register_support.h"
+#include "platform/files.h"
 #include "registers/global/position_types.h"
+
+namespace {
+
+// Files of this process may not grow past the limit while it stands: a
+// write beyond fails as on a full disk, instead of raising SIGXFSZ.
+class TFileSizeLimit {
+ public:
+  explicit TFileSizeLimit(rlim_t bytes) {
+    m_pfnSignal = ::signal(SIGXFSZ, SIG_IGN);
+    ::getrlimit(RLIMIT_FSIZE, &m_Saved);
+    const rlimit limit{bytes, m_Saved.rlim_max};
+    ::setrlimit(RLIMIT_FSIZE, &limit);
+  }
+  ~TFileSizeLimit() {
+    ::setrlimit(RLIMIT_FSIZE, &m_Saved);
+    ::signal(SIGXFSZ, m_pfnSignal);
+  }
+
+ private:
+  rlimit m_Saved{};
+  sighandler_t m_pfnSignal;
+};
+
+}  // namespace
 
 TEST(PackedCopies, PackedNames) {
   std::string name;
@@ -43,7 +74,7 @@ TEST(PackedCopies, RandomAccessFileOfBuckets) {
   }
 }
 
-TEST(PackedCopies, FailedWriteLeavesNoFile) {
+TEST(PackedCopies, AFailedWriteLeavesWhatTheNameHeld) {
   TPrecalcFolder folder;
   const std::vector<uint8_t> data(1000, 1);
   const auto ok = folder.Path() / "block.lz4";
@@ -54,10 +85,23 @@ TEST(PackedCopies, FailedWriteLeavesNoFile) {
   ASSERT_TRUE(DecodeLZ4Container(file.data(), file.size(), decoded, length));
   EXPECT_EQ(length, data.size());
   std::free(decoded);
-  // A full disk: the short write removes what was written.
-  if (std::filesystem::exists("/dev/full")) {
-    EXPECT_FALSE(WritePackedLZ4eBlock(data.data(), data.size(), "/dev/full"));
+  // A full disk (a file-size limit stands in for it): the copy fails and
+  // what the name held before stays whole, with nothing left beside it.
+  std::mt19937 random(7);
+  std::vector<uint8_t> noise(20000);
+  for (uint8_t& byte : noise) byte = uint8_t(random());
+  {
+    TFileSizeLimit limit(4096);
+    EXPECT_FALSE(WritePackedLZ4eBlock(noise.data(), noise.size(), ok.string()));
   }
+  EXPECT_EQ(ReadFileBytes(ok), file);
+  EXPECT_FALSE(std::filesystem::exists(PartialFilePath(ok)));
+  // Something other than a regular file at the name is neither written into
+  // nor replaced.
+  const auto pipe = folder.Path() / "pipe.lz4";
+  ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+  EXPECT_FALSE(WritePackedLZ4eBlock(data.data(), data.size(), pipe.string()));
+  EXPECT_TRUE(std::filesystem::is_fifo(pipe));
   const auto nowhere = folder.Path() / "missing" / "block.lz4";
   EXPECT_FALSE(WritePackedLZ4eBlock(data.data(), data.size(), nowhere.string()));
   EXPECT_FALSE(std::filesystem::exists(nowhere));
