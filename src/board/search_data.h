@@ -252,6 +252,10 @@ struct TSearchState {
   uint16_t m_nProbeStartPlies = 0;
   uint8_t m_nQuickDeepeningNesting = 0;
   TChessboard* m_pQuickDeepeningStart = nullptr;
+  // Both non-zero ask the loader of precalculated data for a full load into
+  // memory rather than disk access.
+  uint8_t m_bFullLoadRequested = 0;
+  uint16_t m_nFullLoadRequests = 0;
   // The depth limit of the last deepening TryQuickMateBeforeScreening
   // started; the screening's later quick mate searches go deeper than it.
   uint16_t m_nQuickMateDepth = 0;
