@@ -8,8 +8,8 @@
 #include <cstdint>
 #include <cstdio>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <filesystem>
-#include <fstream>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -17,6 +17,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "platform/files.h"
 #include "platform/thread.h"
 
 namespace fs = std::filesystem;
@@ -86,30 +87,31 @@ bool GetFileAttributesCached(const fs::path& path) {
   return answers.try_emplace(path, isFolder).first->second;
 }
 
+namespace {
+
+// Files of the program read whole: data of modest size, linked in from
+// elsewhere if the user likes.
+constexpr TFileReadLimits WHOLE_FILE_LIMITS{.m_nMaxBytes = uint64_t{256} << 20};
+
+}  // namespace
+
 bool ReadWholeFile(const fs::path& path, std::string& content) {
-  std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.c_str(), "rb"), std::fclose);
-  if (!file) return false;
   std::string bytes;
-  char chunk[65536];
-  for (size_t count; (count = std::fread(chunk, 1, sizeof chunk, file.get())) != 0;) bytes.append(chunk, count);
-  if (std::ferror(file.get()) || bytes.empty()) return false;
+  if (ReadRegularFile(path, WHOLE_FILE_LIMITS, bytes) != TFileRead::Done || bytes.empty()) return false;
   content = std::move(bytes);
   return true;
 }
 
 int64_t GetFileSizeByName(const std::string& path) {
-  std::ifstream file(path, std::ios::binary);
-  if (!file) return -1;
-  std::error_code error;
-  uintmax_t size = std::filesystem::file_size(path, error);
-  return error ? -1 : int64_t(size);
+  const TOpenedFile file = OpenRegularFile(path, {.m_nMaxBytes = UINT64_MAX});
+  struct stat status;
+  if (!file.File() || fstat(fileno(file.File()), &status) != 0) return -1;
+  return int64_t(status.st_size);
 }
 
 bool CreateEmptyFileIfMissing(const std::string& path) {
-  std::error_code error;
-  if (std::filesystem::exists(path, error)) return false;
-  std::ofstream file(path);
-  return bool(file);
+  std::FILE* file = OpenForWriting(path, TCreation::New);
+  return file && std::fclose(file) == 0;
 }
 
 // The start directory and the settings file.
@@ -206,10 +208,15 @@ bool WriteAll(int descriptor, const uint8_t* data, size_t size) {
   return true;
 }
 
+// The widened copy goes to a sibling created anew (a stale one removed
+// first), so that no link planted at its name is followed.
 bool WriteWidenedCopy(const fs::path& source, const fs::path& target) {
-  TFileDescriptor in(open(source.c_str(), O_RDONLY | O_CLOEXEC));
+  const TOpenedFile opened = OpenRegularFile(source, {.m_nMaxBytes = UINT64_MAX});
+  if (!opened.File()) return false;
+  TFileDescriptor in(dup(fileno(opened.File())));
   if (in.Get() < 0) return false;
-  TFileDescriptor out(open(target.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666));
+  unlink(target.c_str());
+  TFileDescriptor out(open(target.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666));
   if (out.Get() < 0) return false;
   std::vector<uint8_t> bytes(READ_CHUNK_BYTES);
   std::vector<uint8_t> entries(2 * READ_CHUNK_BYTES);
@@ -231,7 +238,7 @@ bool WriteWidenedCopy(const fs::path& source, const fs::path& target) {
 bool ReplaceFileViaCopy(const fs::path& dataFile, const fs::path& backupFile) {
   // The rename below would replace a file at the backup path.
   if (!BackupFileAsBak(backupFile.string(), false)) return false;
-  const fs::path widened = dataFile.string() + ".widening";
+  const fs::path widened = PartialFilePath(dataFile);
   std::error_code error;
   if (!WriteWidenedCopy(dataFile, widened)) {
     fs::remove(widened, error);

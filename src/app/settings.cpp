@@ -2,8 +2,11 @@
 
 #include <algorithm>
 #include <mutex>
+#include <optional>
+#include <string>
 #include <string_view>
 #include <variant>
+#include <vector>
 
 #include "app/file_utils.h"
 #include "app/host.h"
@@ -196,8 +199,66 @@ void WarnAboutFullSearchLog() {
       "makes solving last much longer and produces large log files)");
 }
 
+// The settings file's text, read once per run and again only after the
+// program writes the file: reading it for every key would parse a large file
+// dozens of times.
+struct TKeptOptions {
+  std::mutex m_Mutex;
+  std::optional<TIniDocument> m_Document;  // nothing once the file is written
+  std::filesystem::path m_File;
+};
+
+TKeptOptions& KeptOptions() {
+  static TKeptOptions kept;
+  return kept;
+}
+
+void KeepOptions(const std::filesystem::path& file, TIniDocument document) {
+  TKeptOptions& kept = KeptOptions();
+  std::lock_guard lock(kept.m_Mutex);
+  kept.m_Document = std::move(document);
+  kept.m_File = file;
+}
+
+void ForgetKeptOptions() {
+  TKeptOptions& kept = KeptOptions();
+  std::lock_guard lock(kept.m_Mutex);
+  kept.m_Document.reset();
+}
+
+// The key's value as ReadProfileInt reads it, from the kept text.
+int32_t ReadKeptInt(std::string_view key, int32_t defaultValue) {
+  TKeptOptions& kept = KeptOptions();
+  std::lock_guard lock(kept.m_Mutex);
+  const std::filesystem::path file = GetOptionsIniPath();
+  if (!kept.m_Document || kept.m_File != file) {
+    kept.m_Document.emplace();
+    ReadIniDocument(file, *kept.m_Document);
+    kept.m_File = file;
+  }
+  const std::optional<std::string> value = kept.m_Document->Find(SECTION, key);
+  return value && !value->empty() ? ParseProfileInt(*value) : defaultValue;
+}
+
 void WriteOption(std::string_view key, const std::string& value) {
   WriteProfileString(GetOptionsIniPath(), SECTION, key, value);
+  ForgetKeptOptions();
+}
+
+void WarnAboutRefusedFile(const std::filesystem::path& file, TFileRead read) {
+  CurrentHost().MessageBox(SelectLangText("Ostrzeżenie", "Warning", "Увага"),
+                           file.filename().string() + ": " + FileReadFailureText(read, INI_FILE_LIMITS) +
+                               "; the default settings are used.",
+                           TMessageButtons::Ok, TMessageAnswer::Ok);
+}
+
+// "LichessLevels=off" reads as 0, which is not off: the user hears of every
+// such value, in one warning.
+void WarnAboutValuesThatAreNoNumbers(const std::filesystem::path& file, const std::string& values) {
+  if (values.empty()) return;
+  CurrentHost().MessageBox(SelectLangText("Ostrzeżenie", "Warning", "Увага"),
+                           "Values in " + file.filename().string() + " that are not numbers:" + values,
+                           TMessageButtons::Ok, TMessageAnswer::Ok);
 }
 
 }  // namespace
@@ -273,11 +334,23 @@ void UpdateMemoryBudgets(uint64_t totalPhysicalBytes) {
 void LoadOptions() { LoadOptions(GetOptionsIniPath(), TotalPhysicalBytes()); }
 
 void LoadOptions(const std::filesystem::path& file, uint64_t totalPhysicalBytes) {
-  for (const TOption& option : OPTIONS)
-    Store(option.m_pGlobal, FromFile(option.m_Form, ReadProfileInt(file, SECTION, option.m_Key, option.m_nDefault)));
-  g_wsPrecalcPath = ReadProfileString(file, SECTION, "PrecalcPath", "");
-  SetTablebaseUrl(ReadProfileString(file, SECTION, "TablebaseUrl", DEFAULT_TABLEBASE_URL));
+  TIniDocument document;
+  const TFileRead read = ReadIniDocument(file, document);
+  if (read != TFileRead::Done && read != TFileRead::Missing) WarnAboutRefusedFile(file, read);
+  std::string notNumbers;
+  for (const TOption& option : OPTIONS) {
+    const std::optional<std::string> value = document.Find(SECTION, option.m_Key);
+    const bool given = value && !value->empty();
+    const int32_t number = given ? ParseProfileInt(*value) : option.m_nDefault;
+    if (given && !IsProfileNumber(*value))
+      notNumbers += "\n" + std::string(option.m_Key) + "=" + *value + " (read as " + std::to_string(number) + ")";
+    Store(option.m_pGlobal, FromFile(option.m_Form, number));
+  }
+  g_wsPrecalcPath = document.Find(SECTION, "PrecalcPath").value_or("");
+  SetTablebaseUrl(document.Find(SECTION, "TablebaseUrl").value_or(DEFAULT_TABLEBASE_URL));
+  KeepOptions(file, std::move(document));
   UpdateMemoryBudgets(totalPhysicalBytes);
+  WarnAboutValuesThatAreNoNumbers(file, notNumbers);
   CapRecompressionToPacking();
   WarnAboutFullSearchLog();
 }
@@ -285,24 +358,26 @@ void LoadOptions(const std::filesystem::path& file, uint64_t totalPhysicalBytes)
 void SaveOptions() { SaveOptions(GetOptionsIniPath()); }
 
 void SaveOptions(const std::filesystem::path& file) {
+  std::vector<std::string> values;
+  values.reserve(std::size(SAVED_KEYS));
   for (std::string_view key : SAVED_KEYS) {
     const TOption& option = *FindOption(key);
-    WriteProfileString(file, SECTION, key, ToFile(option.m_Form, Load(option.m_pGlobal)));
+    values.push_back(ToFile(option.m_Form, Load(option.m_pGlobal)));
   }
+  std::vector<TProfileEntry> entries;
+  for (size_t i = 0; i < values.size(); ++i) entries.push_back({SAVED_KEYS[i], values[i]});
+  WriteProfileStrings(file, SECTION, entries);
+  ForgetKeptOptions();
 }
 
 void SaveLanguageId() { WriteOption("LanguageId", std::to_string(g_nLanguageId.load())); }
 
 void SaveScalingWarningDismissed() { WriteOption("ScalingWarningDismissed", "1"); }
 
-uint32_t ReadLastProcessedMsgId() {
-  return static_cast<uint32_t>(ReadProfileInt(GetOptionsIniPath(), SECTION, "LastProcessedMsgId", 0));
-}
+uint32_t ReadLastProcessedMsgId() { return static_cast<uint32_t>(ReadKeptInt("LastProcessedMsgId", 0)); }
 
 void SaveLastProcessedMsgId(uint32_t id) { WriteOption("LastProcessedMsgId", std::to_string(id)); }
 
-int32_t ReadShortRegTestSeconds() { return ReadProfileInt(GetOptionsIniPath(), SECTION, "ShortRegTestSeconds", 64); }
+int32_t ReadShortRegTestSeconds() { return ReadKeptInt("ShortRegTestSeconds", 64); }
 
-bool ReadRunRegressionTestInLoop() {
-  return ReadProfileInt(GetOptionsIniPath(), SECTION, "RunRegressionTestInLoop", 0) != 0;
-}
+bool ReadRunRegressionTestInLoop() { return ReadKeptInt("RunRegressionTestInLoop", 0) != 0; }

@@ -78,7 +78,11 @@ extern std::atomic<uint64_t> g_nPrecalculatedDataMemoryLimit;  // MaxMemRatioFor
 // the budgets from the machine's physical memory. A missing or unreadable
 // file gives the defaults. Warns through the engine host when a full search
 // log is on and when AskForGlobalRegisterRecompression exceeds
-// UseDataPackedForRandomAccess (which then caps it; the file keeps its value).
+// UseDataPackedForRandomAccess (which then caps it; the file keeps its value),
+// in one warning about the values that are not numbers (each read as its
+// leading digits, as ever), and when the file is refused (a pipe, a device or
+// a file above INI_FILE_LIMITS). The file's text is kept: the keys read
+// later come from it, and it is read again only after the program writes it.
 void LoadOptions();
 void LoadOptions(const std::filesystem::path& file, uint64_t totalPhysicalBytes);
 
@@ -90,7 +94,8 @@ void SaveOptions(const std::filesystem::path& file);
 // Recomputes the three budgets from the current ratios.
 void UpdateMemoryBudgets(uint64_t totalPhysicalBytes);
 
-// Keys read or written outside the options dialog, each when it is needed.
+// Keys read or written outside the options dialog, each when it is needed,
+// from the text LoadOptions kept.
 void SaveLanguageId();               // g_nLanguageId, when the user picks another language
 void SaveScalingWarningDismissed();  // "1"
 uint32_t ReadLastProcessedMsgId();   // the last announcement of the maker's server shown

@@ -10,6 +10,7 @@
 #include "engine/run_state.h"
 #include "engine/solve_problem.h"
 #include "engine/solve_report.h"
+#include "platform/files.h"
 #include "platform/text.h"
 #include "problems/problem.h"
 #include "problems/problem_file.h"
@@ -100,8 +101,12 @@ void CountVerdict(TRunVerdict verdict, TCliTally& tally) {
   if (verdict == TRunVerdict::Interrupted) ++tally.m_nInterrupted;
 }
 
-void SolveOne(TProblem& problem, const TCliCommand& command, TCliTally& tally, std::FILE* err,
+// The problem is built for its run and rests again after it: the next
+// problems need the memory more.
+void SolveOne(TProblemEntry& entry, const TCliCommand& command, TCliTally& tally, std::FILE* err,
               const std::atomic<bool>* pbInterrupt) {
+  const TProblemUse use(entry);
+  TProblem& problem = *use;
   TRunReport report;
   TSolveRequest request;
   request.pbTimeLimitHit = &g_bTimeLimitHit;
@@ -116,7 +121,6 @@ void SolveOne(TProblem& problem, const TCliCommand& command, TCliTally& tally, s
   }
   CountVerdict(report.m_Verdict, tally);
   LogRunResult(problem, report);
-  problem.ReleaseSolvingBoard();  // the next problems need the memory more
 }
 
 int RunSolve(const TCliCommand& command, TCliTally& tally, std::FILE* err, const std::atomic<bool>* pbInterrupt) {
@@ -129,12 +133,12 @@ int RunSolve(const TCliCommand& command, TCliTally& tally, std::FILE* err, const
                    EscapeControlCharacters(command.m_sFile).c_str());
       return CLI_EXIT_ERROR;
     }
-    SolveOne(*found->second, command, tally, err, pbInterrupt);
+    SolveOne(found->second, command, tally, err, pbInterrupt);
     return CliExitCode(tally);
   }
-  for (auto& [id, problem] : problems) {
+  for (auto& [id, entry] : problems) {
     if (IsInterrupted(pbInterrupt)) break;
-    SolveOne(*problem, command, tally, err, pbInterrupt);
+    SolveOne(entry, command, tally, err, pbInterrupt);
   }
   return CliExitCode(tally);
 }
@@ -142,7 +146,9 @@ int RunSolve(const TCliCommand& command, TCliTally& tally, std::FILE* err, const
 int RunRegress(const TCliCommand& command, TCliTally& tally, std::FILE* err, const std::atomic<bool>* pbInterrupt) {
   TProblemCollection problems;
   if (!ReadProblems(command, problems, err, pbInterrupt)) return NothingReadStatus(pbInterrupt);
-  BackupFileAsBak(GetRegressionTestLogFileName(), true);
+  // Runs in one folder share the log: the first of them moves the log of
+  // before to ".BAK", and none loses another's entries.
+  const TSharedLogRun logRun(GetRegressionTestLogFileName());
   TRegressionOptions options;
   options.m_fnReportError = [err](const TProblem& problem, const std::string& text) {
     std::fputs(ThreadErrorText(problem, text).c_str(), err);

@@ -7,6 +7,7 @@
 
 #include <atomic>
 #include <cstdio>
+#include <new>
 #include <variant>
 
 #include "app/file_utils.h"
@@ -14,6 +15,7 @@
 #include "app/settings.h"
 #include "cli/cli_arguments.h"
 #include "cli/cli_commands.h"
+#include "online/tablebase_query.h"
 #include "platform/system.h"
 #include "search/current_line.h"
 
@@ -40,6 +42,19 @@ void StopOnSignals() {
   }
 }
 
+// The settings and the log's name: memory the run cannot start without.
+// False, having said so, when it cannot be had.
+bool StartUp() {
+  try {
+    LoadOptions();
+    g_wsProgramLogPath = g_wszStartDirectory / "rarovORO.log";
+    return true;
+  } catch (const std::bad_alloc&) {
+    std::fputs("corvanel-cli: not enough memory to start\n", stderr);
+    return false;
+  }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -55,13 +70,14 @@ int main(int argc, char** argv) {
   }
 
   StopOnSignals();
-  LoadOptions();
+  if (!StartUp()) return CLI_EXIT_ERROR;
   // Progress lines that overwrite one another belong on a terminal only.
   g_bConsoleProgress = ::isatty(STDERR_FILENO) != 0;
-  g_wsProgramLogPath = g_wszStartDirectory / "rarovORO.log";
   const std::string executable = GetProcessExecutablePath(GetOwnProcessId());
   WriteProgramLog("Program opened (%s)", executable);
   const int status = RunCliCommand(command, stdout, stderr, &g_bInterrupted);
+  // A root position's tablebase query may still be under way.
+  EndOnlineTablebaseQueries();
   WriteProgramLog("Program close (%s)", executable);
   return status;
 }

@@ -4,6 +4,8 @@
 
 #include "codecs/random_access_lzw_buffer.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
@@ -11,6 +13,7 @@
 #include "app/host.h"
 #include "app/settings.h"
 #include "codecs/lz4_codec.h"
+#include "platform/files.h"
 
 namespace RandomAccessLZWBuffer {
 
@@ -47,7 +50,7 @@ bool CRandomAccessLZWBuffer<T, N, Zero3, F, U, Zero6>::PackFileToFile(
   if (blocks > 0xFFFFFFFF) return false;
   const size_t chunkEntries = size_t(std::clamp<uint64_t>(entries, 1, CHUNK_ENTRIES));
   std::unique_ptr<T, TFree> chunk(static_cast<T*>(std::malloc(chunkEntries * sizeof(T))));
-  std::unique_ptr<std::FILE, TClose> out(std::fopen(path.c_str(), "w+b"));
+  std::unique_ptr<std::FILE, TClose> out(OpenForWriting(path));
   if (!chunk || !out) return false;
   std::vector<uint8_t> table(TPackedLZWImage::HEADER + 8 * size_t(blocks));
   if (std::fwrite(table.data(), 1, table.size(), out.get()) != table.size()) return false;
@@ -171,10 +174,14 @@ bool TPackedLZWImage::OffsetsAreOrdered() const {
 bool TPackedLZWImage::Load(const std::filesystem::path& path, bool keepOnDisk,
                            uint32_t blockLength, bool plainDictionary) {
   Reset();
-  std::error_code error;
-  const uint64_t fileLength = std::filesystem::file_size(path, error);
-  std::unique_ptr<std::FILE, TClose> file(std::fopen(path.c_str(), "rb"));
-  if (error || !file || !ReadHeader(file.get(), blockLength, plainDictionary) ||
+  // Data may be linked in from elsewhere, but only a regular file is read:
+  // a pipe would block the reader.
+  TOpenedFile opened = OpenRegularFile(path, {.m_nMaxBytes = UINT64_MAX});
+  struct stat status;
+  const bool sized = opened.File() && fstat(fileno(opened.File()), &status) == 0;
+  const uint64_t fileLength = sized ? uint64_t(status.st_size) : 0;
+  std::unique_ptr<std::FILE, TClose> file(opened.Release());
+  if (!sized || !ReadHeader(file.get(), blockLength, plainDictionary) ||
       m_size > fileLength) {
     Reset();
     return false;
@@ -214,7 +221,7 @@ bool TPackedLZWImage::Save(const std::filesystem::path& path, uint16_t flags,
   WriteLE<uint16_t>(data + 24, flags);
   WriteLE<uint16_t>(data + 26, 0);
   WriteLE<uint32_t>(data + 28, 0);
-  std::unique_ptr<std::FILE, TClose> out(std::fopen(path.c_str(), "wb"));
+  std::unique_ptr<std::FILE, TClose> out(OpenForWriting(path));
   if (!out) return false;
   uint8_t first[8];
   WriteLE<uint64_t>(first, m_size | (plainDictionary ? PLAIN_DICTIONARY : 0));

@@ -274,7 +274,9 @@ void RedirectSolving(uint16_t level, int16_t owner, uint8_t mode, int8_t count) 
 
 void StopAllProblems(TProblemCollection& problems) {
   const size_t running = CountRunningProblems();
-  for (auto& [id, problem] : problems) StoreSolvingState(*problem, SOLVING_STOP, SOLVING_OWNER_ALL);
+  // A problem at rest has no run to stop.
+  for (auto& [id, entry] : problems)
+    if (TProblem* problem = entry.BuiltProblem()) StoreSolvingState(*problem, SOLVING_STOP, SOLVING_OWNER_ALL);
   if (running) SleepMs(STOP_ALL_SETTLE_MS);
   ClearRunningProblems();
 }

@@ -191,7 +191,6 @@ void TestProblem(TProblem& problem, const TRegressionOptions& options, TRegressi
   }
   problem.m_tempRegister.Clear(0);
   if (TGlobalRegisterContainer* container = g_pGlobalRegisterContainer) container->ReleaseRegisters(true);
-  problem.ReleaseSolvingBoard();
 }
 
 }  // namespace
@@ -226,10 +225,12 @@ void RunRegressionTests(TProblemCollection& problems, const TRegressionOptions& 
   const uint32_t savedLimit = g_nSolvingTimeLimitSeconds.load();
   if (options.m_bShortTest) g_nSolvingTimeLimitSeconds = static_cast<uint32_t>(ReadShortRegTestSeconds());
   do {
-    for (auto& [id, problem] : problems) {
+    for (auto& [id, entry] : problems) {
       if (!IsPending()) break;
       // The window's scratch problem takes the largest id; the test leaves it alone.
-      if (id != MAX_PROBLEM_ID) TestProblem(*problem, options, tally, solver);
+      if (id == MAX_PROBLEM_ID) continue;
+      const TProblemUse use(entry);  // each problem rests again after its test
+      TestProblem(*use, options, tally, solver);
     }
   } while (options.m_bWithWindow && g_bRunRegressionTestInLoop.load() && IsPending());
   g_bRegressionTestsPending = 0;
@@ -272,7 +273,8 @@ const std::string& GetRegressionTestLogFileName() {
 
 void AppendToRegressionTestLog(std::string_view text) {
   std::lock_guard lock(g_csRegressionTestLog);
-  const bool bWritten = AppendToFile(GetRegressionTestLogFileName(), text);
+  // One append per entry: entries of other runs land before or after it.
+  const bool bWritten = AppendToSharedLog(GetRegressionTestLogFileName(), text);
   // A full or read-only folder loses the test's record: the user hears of
   // it, once until the log can be written again.
   if (!bWritten && !g_bRegressionTestLogFailureTold)

@@ -13,6 +13,7 @@
 #include "board/search_data.h"
 #include "engine/online_root_queries.h"
 #include "engine/run_state.h"
+#include "online/tablebase_budget.h"
 #include "platform/clock.h"
 #include "platform/scoped_value.h"
 #include "problems/auto_save.h"
@@ -53,6 +54,7 @@ void ClearRunState(TProblem& problem, const TClock& clock) {
   problem.ClearGuardedSet();
   problem.m_nLastAutoSaveTick = clock.NowMs();
   problem.ClearAnalysedCountStatistics();
+  StartTablebaseQueryRun();
 }
 
 // The database files of the start position are read when a window first

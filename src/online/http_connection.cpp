@@ -2,6 +2,7 @@
 
 #include <curl/curl.h>
 
+#include <algorithm>
 #include <atomic>
 #include <memory>
 #include <new>
@@ -13,6 +14,7 @@ constexpr const char* USER_AGENT = "InetURL:/1.0";
 constexpr long HTTP_OK = 200;
 
 std::atomic<bool> g_bPlainHttpAllowed{false};
+std::atomic<bool> g_bTransfersAbandoned{false};
 
 void InitCurlOnce() {
   // curl_global_init is not thread-safe: it runs once, before any transfer.
@@ -42,6 +44,23 @@ size_t AppendChunk(char* data, size_t size, size_t count, void* userdata) {
   return bytes;
 }
 
+// libcurl calls it about once a second even while nothing arrives; a
+// non-zero answer ends the transfer.
+int AbandonWhenProgramEnds(void*, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
+  return g_bTransfersAbandoned.load() ? 1 : 0;
+}
+
+THttpOutcome OutcomeOf(CURLcode code) {
+  switch (code) {
+    case CURLE_OK: return THttpOutcome::Answered;
+    case CURLE_OPERATION_TIMEDOUT: return THttpOutcome::TimedOut;
+    case CURLE_ABORTED_BY_CALLBACK: return THttpOutcome::Abandoned;
+    default: return THttpOutcome::Failed;
+  }
+}
+
+THttpPage PageWithout(THttpOutcome outcome) { return {.m_sBody = {}, .m_Outcome = outcome}; }
+
 // A handle that reaches only the server's own answer: verified https (plain
 // http only in the client's tests), no redirects, bounded in time. Proxies
 // come from the environment, as libcurl reads them.
@@ -58,12 +77,16 @@ bool ConfigureRequest(CURL* curl, const std::string& url, const THttpTimeouts& t
          curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L) == CURLE_OK &&
          curl_easy_setopt(curl, CURLOPT_USERAGENT, USER_AGENT) == CURLE_OK &&
          curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, AppendChunk) == CURLE_OK &&
-         curl_easy_setopt(curl, CURLOPT_WRITEDATA, &buffer) == CURLE_OK;
+         curl_easy_setopt(curl, CURLOPT_WRITEDATA, &buffer) == CURLE_OK &&
+         curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L) == CURLE_OK &&
+         curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, AbandonWhenProgramEnds) == CURLE_OK;
 }
 
 }  // namespace
 
 void AllowPlainHttpForTests(bool bAllow) { g_bPlainHttpAllowed = bAllow; }
+
+void AbandonHttpTransfers() { g_bTransfersAbandoned = true; }
 
 HTTPConnect::HTTPConnect(std::string_view server) {
   InitCurlOnce();
@@ -85,7 +108,9 @@ void HTTPConnect::SetTimeouts(THttpTimeouts timeouts) {
   m_Timeouts = timeouts;
 }
 
-std::string HTTPConnect::GetHTMLPage(std::string_view path) const {
+std::string HTTPConnect::GetHTMLPage(std::string_view path) const { return FetchHTMLPage(path).m_sBody; }
+
+THttpPage HTTPConnect::FetchHTMLPage(std::string_view path, uint32_t limitMs) const {
   std::string server;
   THttpTimeouts timeouts;
   {
@@ -94,15 +119,19 @@ std::string HTTPConnect::GetHTMLPage(std::string_view path) const {
     timeouts = m_Timeouts;
   }
   if (server.empty()) return {};
+  if (g_bTransfersAbandoned.load()) return PageWithout(THttpOutcome::Abandoned);
+  limitMs = std::max(limitMs, uint32_t{1});  // 0 would mean no time-out at all
+  timeouts.m_nConnectMs = std::min(timeouts.m_nConnectMs, limitMs);
+  timeouts.m_nTotalMs = std::min(timeouts.m_nTotalMs, limitMs);
   std::unique_ptr<CURL, TCurlDeleter> curl(curl_easy_init());
   if (!curl) return {};
   TAnswerBuffer buffer;
   if (!ConfigureRequest(curl.get(), server + std::string(path), timeouts, buffer)) return {};
   const CURLcode code = curl_easy_perform(curl.get());
-  if (buffer.m_bOutOfMemory) return "Exception occurred in GetHTMLPage()";
+  if (buffer.m_bOutOfMemory) return {.m_sBody = "Exception occurred in GetHTMLPage()", .m_Outcome = THttpOutcome::Failed};
   long status = 0;
-  if (code != CURLE_OK || curl_easy_getinfo(curl.get(), CURLINFO_RESPONSE_CODE, &status) != CURLE_OK ||
-      status != HTTP_OK)
-    return {};
-  return std::move(buffer.m_sText);
+  const THttpOutcome outcome = OutcomeOf(code);
+  if (outcome != THttpOutcome::Answered) return PageWithout(outcome);
+  if (curl_easy_getinfo(curl.get(), CURLINFO_RESPONSE_CODE, &status) != CURLE_OK || status != HTTP_OK) return {};
+  return {.m_sBody = std::move(buffer.m_sText), .m_Outcome = THttpOutcome::Answered};
 }

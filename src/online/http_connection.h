@@ -8,6 +8,8 @@
 // once. What reaches the caller must come from the server named: peer and
 // host are verified, plain http is refused, redirects are not followed, and
 // a request that stalls ends at its time-out (search threads wait in it).
+// At the end of the program the transfers still running are abandoned
+// (AbandonHttpTransfers), so that none outlives the program's own end.
 
 #include <cstdint>
 #include <mutex>
@@ -21,6 +23,16 @@ struct THttpTimeouts {
 
 // Answers bigger than this are no tablebase answer: the transfer is dropped.
 constexpr size_t MAX_HTTP_ANSWER_BYTES = 1 << 20;
+
+// How a transfer ended: with the server's page, without one (no server, no
+// connection, an error status, an answer too big), at its time-out, or
+// abandoned because the program ends.
+enum class THttpOutcome : uint8_t { Answered, Failed, TimedOut, Abandoned };
+
+struct THttpPage {
+  std::string m_sBody;  // the page when Answered; else empty, or the text of an answer too big to hold
+  THttpOutcome m_Outcome = THttpOutcome::Failed;
+};
 
 class HTTPConnect {
  public:
@@ -40,6 +52,10 @@ class HTTPConnect {
   // error page is no answer). An answer that could not be held gives
   // "Exception occurred in GetHTMLPage()".
   std::string GetHTMLPage(std::string_view path) const;
+  // The same with the way the transfer ended; limitMs (at least 1), when
+  // below the object's time-outs, bounds the connection and the whole
+  // transfer instead.
+  THttpPage FetchHTMLPage(std::string_view path, uint32_t limitMs = UINT32_MAX) const;
 
  private:
   mutable std::mutex m_Mutex;  // guards replacing the server and the time-outs
@@ -50,3 +66,7 @@ class HTTPConnect {
 // The client's tests talk to a server of their own on 127.0.0.1 over plain
 // http; only they switch it on. Never on in the program.
 void AllowPlainHttpForTests(bool bAllow);
+
+// The program ends: every transfer running now ends within about a second
+// as Abandoned, and every later one at once. There is no way back.
+void AbandonHttpTransfers();

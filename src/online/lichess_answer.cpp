@@ -188,13 +188,17 @@ bool AreSameLichessAnswers(const TLichessAnswer& first, const TLichessAnswer& se
 
 CLiChessHTTP::CLiChessHTTP() : HTTPConnect(GetTablebaseUrl()) {}
 
-TLichessAnswer CLiChessHTTP::QueryPosition(std::string_view key) {
+TLichessAnswer CLiChessHTTP::QueryPosition(std::string_view key, uint32_t limitMs, THttpOutcome& outcome) {
   // The setting may have changed since the last query (a reload, a test).
   const std::string url = GetTablebaseUrl();
   if (Server() != url) Connect(url);
-  const std::string text =
-      url.empty() ? std::string("No internet connection") : GetHTMLPage("/standard?fen=" + std::string(key));
-  return ReadLichessAnswer(text);
+  if (url.empty()) {
+    outcome = THttpOutcome::Failed;
+    return ReadLichessAnswer("No internet connection");
+  }
+  THttpPage page = FetchHTMLPage("/standard?fen=" + std::string(key), limitMs);
+  outcome = page.m_Outcome;
+  return ReadLichessAnswer(page.m_sBody);
 }
 
 CLiChessHTTP& LichessConnection() {

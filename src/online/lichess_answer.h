@@ -79,11 +79,12 @@ bool AreSameLichessAnswers(const TLichessAnswer& first, const TLichessAnswer& se
 class CLiChessHTTP : public HTTPConnect {
  public:
   CLiChessHTTP();
-  // The answer for a key (the FEN with '_' for its blanks). Throws like
+  // The answer for a key (the FEN with '_' for its blanks), asked within
+  // limitMs; outcome tells how the transfer ended. Throws like
   // ReadLichessAnswer.
-  TLichessAnswer QueryPosition(std::string_view key);
+  TLichessAnswer QueryPosition(std::string_view key, uint32_t limitMs, THttpOutcome& outcome);
 };
 
-// The one tablebase client of the process. It is never destroyed: a detached
-// query thread may still use it while the program ends.
+// The one tablebase client of the process. It is never destroyed: a query
+// thread may still use it while the program ends.
 CLiChessHTTP& LichessConnection();

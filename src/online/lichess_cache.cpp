@@ -1,17 +1,22 @@
 #include "online/lichess_cache.h"
 
 #include <algorithm>
+#include <array>
 #include <filesystem>
-#include <fstream>
 #include <mutex>
+#include <sstream>
+#include <set>
 #include <vector>
 
 #include "app/host.h"
 #include "app/settings.h"
-#include "board/owned_chessboard.h"
 #include "board/position_text.h"
 #include "board/types.h"
+#include "online/lichess_answer_check.h"
+#include "online/tablebase_budget.h"
 #include "online/tablebase_query.h"
+#include "platform/files.h"
+#include "platform/clock.h"
 #include "platform/thread.h"
 
 namespace {
@@ -19,6 +24,13 @@ namespace {
 constexpr size_t RECORD_HEAD_BYTES = 8;  // L, n, result, dtm, dtz, count; the key comes on top
 constexpr size_t MOVE_ENTRY_BYTES = 8;
 constexpr size_t MAX_KEY_BYTES = 255;
+// The frame of a checked record: its mark (no key is empty, so no bare
+// record starts with 0), the format, the length of the record inside, and
+// after it the CRC-32 of the frame's head and the record.
+constexpr uint8_t CHECKED_RECORD_MARK = 0;
+constexpr uint8_t CHECKED_RECORD_FORMAT = 1;
+constexpr size_t FRAME_HEAD_BYTES = 4;
+constexpr size_t CHECK_BYTES = 4;
 constexpr size_t READ_CHUNK_BYTES = 16384;
 constexpr size_t MAX_CURRENT_DIRECTORY_CHARS = 260;
 
@@ -56,6 +68,49 @@ TLichessMoveEntry GetMove(const uint8_t* bytes) {
                            bytes[7]};
 }
 
+// CRC-32 (the polynomial of zip and PNG, reflected).
+constexpr std::array<uint32_t, 256> CRC_TABLE = [] {
+  std::array<uint32_t, 256> table{};
+  for (uint32_t i = 0; i < 256; ++i) {
+    uint32_t crc = i;
+    for (int bit = 0; bit < 8; ++bit) crc = (crc >> 1) ^ ((crc & 1) ? 0xEDB88320u : 0);
+    table[i] = crc;
+  }
+  return table;
+}();
+
+uint32_t Crc32(const uint8_t* bytes, size_t count) {
+  uint32_t crc = 0xFFFFFFFFu;
+  for (size_t i = 0; i < count; ++i) crc = CRC_TABLE[(crc ^ bytes[i]) & 0xFF] ^ (crc >> 8);
+  return ~crc;
+}
+
+void PutUint32(std::string& out, uint32_t value) {
+  for (int shift = 0; shift < 32; shift += 8) out.push_back(static_cast<char>((value >> shift) & 0xFF));
+}
+
+uint32_t GetUint32(const uint8_t* bytes) {
+  return uint32_t{bytes[0]} | uint32_t{bytes[1]} << 8 | uint32_t{bytes[2]} << 16 | uint32_t{bytes[3]} << 24;
+}
+
+// The record of the earlier format, which a checked record frames: empty
+// for a key or move list that does not fit.
+std::string EncodeBareRecord(std::string_view key, const TLichessAnswer& answer) {
+  if (key.empty() || key.size() > MAX_KEY_BYTES || answer.m_shMoveCount < 0 ||
+      answer.m_Moves.size() != static_cast<size_t>(answer.m_shMoveCount))
+    return {};
+  std::string record;
+  record.push_back(static_cast<char>(key.size()));
+  record.push_back(static_cast<char>(answer.m_shMoveCount & 0xFF));
+  record.append(key);
+  record.push_back(static_cast<char>(answer.m_nResult));
+  PutInt16(record, answer.m_shDtm);
+  record.push_back(static_cast<char>(answer.m_nDtz));
+  PutInt16(record, answer.m_shMoveCount);
+  for (const TLichessMoveEntry& move : answer.m_Moves) PutMove(record, move);
+  return record;
+}
+
 void StoreInCache(const std::string& key, const TLichessAnswer& answer) {
   std::lock_guard lock(g_csLichessCache);
   g_LichessCache.insert_or_assign(key, answer);
@@ -65,7 +120,7 @@ void ReportWriteError(const std::string& fileName) {
   std::error_code error;
   std::string directory = std::filesystem::current_path(error).string();
   if (directory.size() > MAX_CURRENT_DIRECTORY_CHARS) directory.resize(MAX_CURRENT_DIRECTORY_CHARS);
-  CurrentHost().Inform("", "Error writing do file " + fileName + "\n\nCurrent directory = " + directory);
+  CurrentHost().Inform("Error", "Error writing to file " + fileName + "\n\nCurrent directory = " + directory);
 }
 
 // Reads the records of a file from a buffer that it refills: a record is
@@ -97,29 +152,17 @@ class TRecordReader {
   size_t m_nStart = 0;
 };
 
-enum class TRecordRead : uint8_t { Read, End, Broken };
+// What the next record of a file is: none, a cut or damaged one (the rest of
+// the file cannot be trusted), an intact checked one, a checked one that
+// decodes to nothing usable, or a bare record of the earlier format.
+enum class TRecordRead : uint8_t { End, Broken, Checked, Undecodable, Unchecked };
 
-// Whether the key names a position: the key text with blanks for its '_'.
-bool IsValidFenKey(std::string_view key, TChessboard& scratch) {
-  std::string fen(key);
-  std::replace(fen.begin(), fen.end(), '_', ' ');
-  bool bCastlingDiffers, bEnPassantGiven;
-  try {
-    return scratch.SetFromFEN(fen, bCastlingDiffers, bEnPassantGiven);
-  } catch (const ChessException&) {
-  } catch (const std::string&) {
-  }
-  return false;
-}
-
-TRecordRead ReadRecord(TRecordReader& reader, TChessboard& scratch, std::string& key, TLichessAnswer& answer) {
-  if (!reader.Ensure(1)) return TRecordRead::End;
-  if (!reader.Ensure(2)) return TRecordRead::Broken;
-  const size_t keyBytes = reader.Unread()[0];
-  const size_t countByte = reader.Unread()[1];
-  const size_t recordBytes = keyBytes + RECORD_HEAD_BYTES + MOVE_ENTRY_BYTES * countByte;
-  if (keyBytes == 0 || !reader.Ensure(recordBytes)) return TRecordRead::Broken;
-  const uint8_t* record = reader.Unread();
+// The record of the earlier format in bytes: false when its lengths and its
+// two move counts disagree.
+bool DecodeBareRecord(const uint8_t* record, size_t bytes, std::string& key, TLichessAnswer& answer) {
+  const size_t keyBytes = record[0];
+  const size_t countByte = record[1];
+  if (keyBytes == 0 || bytes != keyBytes + RECORD_HEAD_BYTES + MOVE_ENTRY_BYTES * countByte) return false;
   key.assign(reinterpret_cast<const char*>(record + 2), keyBytes);
   const uint8_t* values = record + 2 + keyBytes;
   answer.m_nResult = static_cast<int8_t>(values[0]);
@@ -128,15 +171,47 @@ TRecordRead ReadRecord(TRecordReader& reader, TChessboard& scratch, std::string&
   answer.m_shMoveCount = GetInt16(values + 4);
   // The move array is sized by the 16-bit count, which must agree with the
   // count byte that sized the record.
-  if (answer.m_shMoveCount < 0 || static_cast<size_t>(answer.m_shMoveCount) != countByte)
-    return TRecordRead::Broken;
+  if (answer.m_shMoveCount < 0 || static_cast<size_t>(answer.m_shMoveCount) != countByte) return false;
   answer.m_Moves.clear();
   for (size_t i = 0; i < countByte; ++i) answer.m_Moves.push_back(GetMove(values + 6 + MOVE_ENTRY_BYTES * i));
-  reader.Skip(recordBytes);
-  if (answer.m_nResult < LICHESS_UNKNOWN || answer.m_nResult > LICHESS_WIN || !AreLichessMovesPlausible(answer) ||
-      !IsValidFenKey(key, scratch))
+  return true;
+}
+
+TRecordRead ReadBareRecord(TRecordReader& reader, std::string& key, TLichessAnswer& answer) {
+  if (!reader.Ensure(2)) return TRecordRead::Broken;
+  const size_t recordBytes = reader.Unread()[0] + RECORD_HEAD_BYTES + MOVE_ENTRY_BYTES * reader.Unread()[1];
+  if (!reader.Ensure(recordBytes) || !DecodeBareRecord(reader.Unread(), recordBytes, key, answer))
     return TRecordRead::Broken;
-  return TRecordRead::Read;
+  reader.Skip(recordBytes);
+  return TRecordRead::Unchecked;
+}
+
+TRecordRead ReadRecord(TRecordReader& reader, std::string& key, TLichessAnswer& answer) {
+  if (!reader.Ensure(1)) return TRecordRead::End;
+  if (reader.Unread()[0] != CHECKED_RECORD_MARK) return ReadBareRecord(reader, key, answer);
+  if (!reader.Ensure(FRAME_HEAD_BYTES)) return TRecordRead::Broken;
+  const size_t bodyBytes = reader.Unread()[2] | (reader.Unread()[3] << 8);
+  const size_t frameBytes = FRAME_HEAD_BYTES + bodyBytes + CHECK_BYTES;
+  if (reader.Unread()[1] != CHECKED_RECORD_FORMAT || !reader.Ensure(frameBytes)) return TRecordRead::Broken;
+  const uint8_t* frame = reader.Unread();
+  if (Crc32(frame, FRAME_HEAD_BYTES + bodyBytes) != GetUint32(frame + FRAME_HEAD_BYTES + bodyBytes))
+    return TRecordRead::Broken;
+  const bool bDecoded = DecodeBareRecord(frame + FRAME_HEAD_BYTES, bodyBytes, key, answer);
+  reader.Skip(frameBytes);
+  return bDecoded ? TRecordRead::Checked : TRecordRead::Undecodable;
+}
+
+void ReportUnusedRecord(const std::string& fileName, const std::string& what) {
+  CurrentHost().Inform("Warning", "Entry " + what + " of file " + fileName + " is not used");
+}
+
+// Bare records carry no check: a damaged or planted one cannot be told from
+// a good one, so none is used, and the search asks about its position again.
+// Said once per file, unless a checked record of the same key followed.
+void ReportUncheckedRecords(const std::set<std::string>& keys, const std::string& fileName) {
+  if (keys.empty()) return;
+  CurrentHost().Inform("Warning", std::to_string(keys.size()) + " entries of file " + fileName +
+                                      " carry no check and are not used: their positions are asked again");
 }
 
 void WarnAboutDuplicate(const std::string& key, const TLichessAnswer& answer, const std::string& fileName) {
@@ -187,46 +262,50 @@ uint8_t QueryLichessIntoCache(CLiChessHTTP& connection, std::string key, std::op
   TInFlightRelease release;
   if (g_shLichessLevels.load() < 0) return LICHESS_QUERY_FAILED;
   std::replace(key.begin(), key.end(), ' ', '_');
-  bool bCached;
+  const auto answerWith = [&](uint8_t code) {
+    if (callback) callback(key, code);
+    return code;
+  };
+  const uint32_t limitMs = TablebaseQueryTimeLeftMs();
   {
     std::lock_guard lock(g_csLichessCache);
-    bCached = FindInLichessCacheByKey(key, g_LichessCache) != g_LichessCache.end();
-    if (!bCached) g_LichessCache.insert_or_assign(key, TLichessAnswer{});
-  }
-  if (bCached) {
-    if (callback) callback(key, LICHESS_QUERY_CACHED);
-    return LICHESS_QUERY_CACHED;
+    if (FindInLichessCacheByKey(key, g_LichessCache) != g_LichessCache.end()) return answerWith(LICHESS_QUERY_CACHED);
+    // A run that asks nothing more leaves the position unasked, not failed.
+    if (limitMs == 0) return answerWith(LICHESS_QUERY_FAILED);
+    g_LichessCache.insert_or_assign(key, TLichessAnswer{});
   }
   std::optional<TLichessAnswer> answer;
+  const uint64_t startMs = SystemClock().NowMs();
+  THttpOutcome outcome = THttpOutcome::Failed;
   try {
-    answer = connection.QueryPosition(key);
+    answer = connection.QueryPosition(key, limitMs, outcome);
   } catch (const std::string&) {
   } catch (const std::exception&) {
   }
+  ChargeTablebaseQuery(SystemClock().NowMs() - startMs, outcome);
   if (!answer || !IsPlausibleLichessAnswer(*answer)) {
     YieldThread();
-    if (callback) callback(key, LICHESS_QUERY_FAILED);
-    return LICHESS_QUERY_FAILED;
+    return answerWith(LICHESS_QUERY_FAILED);
+  }
+  if (const TLichessAnswerFault fault = FindLichessAnswerFault(key, *answer); fault != TLichessAnswerFault::None) {
+    CurrentHost().Inform("Warning", "The online tablebase's answer for " + key +
+                                        " is not used: " + DescribeLichessAnswerFault(fault));
+    return answerWith(LICHESS_QUERY_FAILED);
   }
   StoreInCache(key, *answer);
   if (naming) SaveLichessCacheFile(key, *answer, *naming);
-  if (callback) callback(key, LICHESS_QUERY_STORED);
-  return LICHESS_QUERY_STORED;
+  return answerWith(LICHESS_QUERY_STORED);
 }
 
 std::string EncodeLichessRecord(std::string_view key, const TLichessAnswer& answer) {
-  if (key.empty() || key.size() > MAX_KEY_BYTES || answer.m_shMoveCount < 0 ||
-      answer.m_Moves.size() != static_cast<size_t>(answer.m_shMoveCount))
-    return {};
+  const std::string body = EncodeBareRecord(key, answer);
+  if (body.empty()) return {};
   std::string record;
-  record.push_back(static_cast<char>(key.size()));
-  record.push_back(static_cast<char>(answer.m_shMoveCount & 0xFF));
-  record.append(key);
-  record.push_back(static_cast<char>(answer.m_nResult));
-  PutInt16(record, answer.m_shDtm);
-  record.push_back(static_cast<char>(answer.m_nDtz));
-  PutInt16(record, answer.m_shMoveCount);
-  for (const TLichessMoveEntry& move : answer.m_Moves) PutMove(record, move);
+  record.push_back(static_cast<char>(CHECKED_RECORD_MARK));
+  record.push_back(static_cast<char>(CHECKED_RECORD_FORMAT));
+  PutInt16(record, static_cast<int16_t>(body.size()));
+  record.append(body);
+  PutUint32(record, Crc32(reinterpret_cast<const uint8_t*>(record.data()), record.size()));
   return record;
 }
 
@@ -239,38 +318,58 @@ bool SaveLichessCacheFile(std::string_view key, const TLichessAnswer& answer, co
   // Without the folder every answer would be lost, each with its message.
   std::error_code error;
   std::filesystem::create_directories(path.parent_path(), error);
-  std::ofstream file(path, std::ios::binary | std::ios::app);
-  if (!file) {
+  // One append, never through a link planted at the file's name.
+  if (!AppendToFile(path, record)) {
     if (g_sLastFailedFileName != path.string()) ReportWriteError(path.string());
     g_sLastFailedFileName = path.string();
     return false;
   }
   g_sLastFailedFileName.clear();
-  file.write(record.data(), static_cast<std::streamsize>(record.size()));
-  file.close();
-  return static_cast<bool>(file);
+  return true;
 }
 
 bool ReadLichessCacheRecords(std::istream& in, const std::string& fileName, bool bWarnDuplicates) {
   TRecordReader reader(in);
-  TOwnedChessboard scratch;
+  std::set<std::string> unchecked;
   std::string key;
   TLichessAnswer answer;
   for (;;) {
-    switch (ReadRecord(reader, *scratch, key, answer)) {
-      case TRecordRead::End: return true;
-      case TRecordRead::Broken: CurrentHost().Inform("Error", "Error reading file " + fileName); return false;
-      case TRecordRead::Read: break;
+    switch (ReadRecord(reader, key, answer)) {
+      case TRecordRead::End: ReportUncheckedRecords(unchecked, fileName); return true;
+      case TRecordRead::Broken:
+        ReportUncheckedRecords(unchecked, fileName);
+        CurrentHost().Inform("Error", "Error reading file " + fileName);
+        return false;
+      case TRecordRead::Unchecked: unchecked.insert(key); continue;
+      case TRecordRead::Undecodable: ReportUnusedRecord(fileName, "that cannot be decoded"); continue;
+      case TRecordRead::Checked: break;
     }
+    if (const TLichessAnswerFault fault = FindLichessAnswerFault(key, answer); fault != TLichessAnswerFault::None) {
+      ReportUnusedRecord(fileName, key + " (" + DescribeLichessAnswerFault(fault) + ")");
+      continue;
+    }
+    unchecked.erase(key);
     if (bWarnDuplicates) WarnAboutDuplicate(key, answer, fileName);
     StoreInCache(key, answer);
   }
 }
 
+// A root's answers: a few kilobytes each, a few thousand at most.
+constexpr TFileReadLimits LICHESS_CACHE_FILE_LIMITS{.m_nMaxBytes = uint64_t{64} << 20, .m_Links = TLinkPolicy::Refuse};
+
 bool LoadLichessCacheFile(bool /*bWithWindow*/, const TChessboard& position, bool bWarnDuplicates) {
   const std::filesystem::path path = GetLichessCacheFilePath(TChessboardId(position.m_Board));
   std::lock_guard fileLock(g_LichessFileLock);
-  std::ifstream file(path, std::ios::binary);
-  if (!file) return false;
+  // The program's own file, never read through a link somebody planted, nor
+  // a pipe or a device that would block or feed the reader without end.
+  std::string records;
+  const TFileRead read = ReadRegularFile(path, LICHESS_CACHE_FILE_LIMITS, records);
+  if (read == TFileRead::Missing) return false;
+  if (read != TFileRead::Done) {
+    CurrentHost().Inform("Error", "Error reading file " + path.string() + " (" +
+                                      FileReadFailureText(read, LICHESS_CACHE_FILE_LIMITS) + ")");
+    return false;
+  }
+  std::istringstream file(std::move(records));
   return ReadLichessCacheRecords(file, path.string(), bWarnDuplicates);
 }

@@ -11,10 +11,20 @@
 //
 // File: "./SavedTmpSyzygyData/<root id>.<letter case>.lichess" of the
 // problem's root position (GetLichessCacheFilePath), a plain sequence of
-// records, little-endian (L key length, n move count):
-//   0 L | 1 n (low byte) | 2 key (L bytes) | 2+L result | 3+L dtm (2) |
-//   5+L dtz | 6+L n (2) | 8+L n moves of 8 bytes (TLichessMoveEntry)
-// A file only grows; the later of two records of one key wins.
+// records, little-endian. A record is checked: a frame around the bare
+// record of the earlier format (L key length, n move count):
+//   frame:  0 0x00 | 1 format 1 | 2 B, the bare record's length (2) |
+//           4 the bare record (B bytes) | 4+B CRC-32 of bytes 0 to 3+B (4)
+//   bare:   0 L | 1 n (low byte) | 2 key (L bytes) | 2+L result | 3+L dtm (2) |
+//           5+L dtz | 6+L n (2) | 8+L n moves of 8 bytes (TLichessMoveEntry)
+// A file only grows; the later of two records of one key wins. Files of
+// earlier versions hold bare records, which are read past but never used:
+// without a check a damaged or planted record cannot be told from a good
+// one, and asking the tablebase again costs one query.
+//
+// Every answer, from the server or from a file, must fit the position its
+// key names (FindLichessAnswerFault) before it is stored; one that does not
+// is reported and dropped, and never written.
 //
 // Locks: the file lock admits one reader or writer of ".lichess" files and
 // is taken before the cache lock; the network request and the file write run
@@ -46,12 +56,13 @@ TLichessCache::const_iterator FindInLichessCacheByKey(std::string_view key, cons
 std::optional<TLichessAnswer> FindInLichessCache(const TChessboard& position);
 void ClearLichessCache();
 
-// Asks the tablebase about the key unless the cache knows it, stores a
-// plausible answer and appends it to the ".lichess" file of the naming root
-// (none: nothing written; a second instance of the program writes nothing
-// either). The caller has added 1 to g_nLichessQueriesInFlight; this gives it
-// back. The callback (may be null) gets the key and the code returned, except
-// when the setting LichessLevels switches queries off.
+// Asks the tablebase about the key unless the cache knows it or the run's
+// query budget is spent, stores an answer that fits the position and
+// appends it to the ".lichess" file of the naming root (none: nothing
+// written; a second instance of the program writes nothing either). The
+// caller has added 1 to g_nLichessQueriesInFlight; this gives it back. The
+// callback (may be null) gets the key and the code returned, except when the
+// setting LichessLevels switches queries off.
 uint8_t QueryLichessIntoCache(CLiChessHTTP& connection, std::string key, std::optional<TChessboardId> naming,
                               TTablebaseAnswerCallback callback);
 
@@ -60,15 +71,17 @@ uint8_t QueryLichessIntoCache(CLiChessHTTP& connection, std::string key, std::op
 // opened is reported once for as long as no other name fails.
 bool SaveLichessCacheFile(std::string_view key, const TLichessAnswer& answer, const TChessboardId& naming);
 // Reads the ".lichess" file of the position (the problem's root) into the
-// cache; false for a missing file (silently) and for a broken one ("Error
-// reading file "; the records before the broken one stay). With
-// bWarnDuplicates a key the cache holds already is reported. Messages go
-// through the host, which knows whether there is a window, and never block
-// the caller.
+// cache; false for a missing file (silently) and for a broken one, cut short
+// or damaged ("Error reading file "; the records before the broken one
+// stay). A checked record that does not fit its position, and the bare
+// records the file holds, are reported and left out. With bWarnDuplicates a
+// key the cache holds already is reported. Messages go through the host,
+// which knows whether there is a window, and never block the caller.
 bool LoadLichessCacheFile(bool bWithWindow, const TChessboard& position, bool bWarnDuplicates);
 // The records of a ".lichess" file's contents into the cache; false at the
-// first broken or truncated record. fileName names the file in messages.
+// first broken, damaged or truncated record. fileName names the file in
+// messages.
 bool ReadLichessCacheRecords(std::istream& in, const std::string& fileName, bool bWarnDuplicates);
 
-// One record of a ".lichess" file; empty for a key that does not fit.
+// One checked record of a ".lichess" file; empty for a key that does not fit.
 std::string EncodeLichessRecord(std::string_view key, const TLichessAnswer& answer);

@@ -1,14 +1,19 @@
 #include "online/tablebase_query.h"
 
+#include <functional>
+#include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <system_error>
 #include <thread>
+#include <vector>
 
 #include "app/settings.h"
 #include "board/chessboard_id.h"
 #include "board/material.h"
 #include "online/lichess_cache.h"
+#include "online/tablebase_budget.h"
 #include "platform/clock.h"
 #include "platform/thread.h"
 #include "problems/problem.h"
@@ -28,9 +33,11 @@ constexpr uint16_t KEY_MOVE_NUMBER = 64;
 
 enum class TSlot : uint8_t { GatedOut, TimedOut, Taken };
 
+// A run whose query budget is spent waits for nothing either.
 bool AllowsQuery(const TChessboard& position) {
   const bool bProblemAsks = position.m_pProblem && position.m_pProblem->m_shLichessLevels > 0;
-  return (g_shLichessLevels.load() >= 0 || bProblemAsks) && CountMen(position) <= MAX_MEN_FOR_QUERY;
+  return (g_shLichessLevels.load() >= 0 || bProblemAsks) && CountMen(position) <= MAX_MEN_FOR_QUERY &&
+         TablebaseQueryTimeLeftMs() != 0;
 }
 
 // The gate and the wait that both starters apply: a short wait of yields, then
@@ -49,6 +56,51 @@ TSlot TakeQuerySlot(const TChessboard& position, const TClock& clock) {
   }
   g_nLichessQueriesInFlight.fetch_add(1);
   return TSlot::Taken;
+}
+
+// The root-query threads, joined when they are done (at the next start) or
+// at the end of the program.
+class TQueryThreads {
+ public:
+  void Start(std::function<void()> query) {
+    std::lock_guard lock(m_Mutex);
+    JoinFinished();
+    auto done = std::make_shared<std::atomic<bool>>(false);
+    m_Threads.reserve(m_Threads.size() + 1);  // no allocation may fail once the thread runs
+    m_Threads.push_back({std::thread([query = std::move(query), done] {
+                           query();
+                           done->store(true);
+                         }),
+                         done});
+  }
+
+  void JoinAll() {
+    std::lock_guard lock(m_Mutex);
+    for (TEntry& entry : m_Threads) entry.m_Thread.join();
+    m_Threads.clear();
+  }
+
+ private:
+  struct TEntry {
+    std::thread m_Thread;
+    std::shared_ptr<std::atomic<bool>> m_pDone;
+  };
+
+  void JoinFinished() {
+    std::erase_if(m_Threads, [](TEntry& entry) {
+      if (!entry.m_pDone->load()) return false;
+      entry.m_Thread.join();
+      return true;
+    });
+  }
+
+  std::mutex m_Mutex;
+  std::vector<TEntry> m_Threads;
+};
+
+TQueryThreads& QueryThreads() {
+  static TQueryThreads* threads = new TQueryThreads();  // outlives every caller, as the connection does
+  return *threads;
 }
 
 // The answer goes to the ".lichess" file of the problem's root position.
@@ -83,8 +135,7 @@ uint8_t TChessboard::StartOnlineTablebaseQueryThread(TTablebaseAnswerCallback ca
   const std::optional<TChessboardId> naming = NamingRootOf(*this);
   for (int attempt = 0; attempt < THREAD_START_TRIES; ++attempt) {
     try {
-      std::thread([callback, key, naming] { QueryLichessIntoCache(LichessConnection(), key, naming, callback); })
-          .detach();
+      QueryThreads().Start([callback, key, naming] { QueryLichessIntoCache(LichessConnection(), key, naming, callback); });
       return TABLEBASE_QUERY_STARTED;
     } catch (const std::system_error&) {
       SleepMs(1);
@@ -92,4 +143,9 @@ uint8_t TChessboard::StartOnlineTablebaseQueryThread(TTablebaseAnswerCallback ca
   }
   g_nLichessQueriesInFlight.fetch_sub(1);
   return TABLEBASE_QUERY_REFUSED;
+}
+
+void EndOnlineTablebaseQueries() {
+  AbandonHttpTransfers();
+  QueryThreads().JoinAll();
 }

@@ -1,6 +1,7 @@
 #include "platform/files.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -21,8 +22,42 @@ bool WriteAll(int descriptor, std::string_view text) {
   return true;
 }
 
-int OpenAppendingDescriptor(const fs::path& file) {
-  return open(file.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0666);
+bool IsRegular(int descriptor) {
+  struct stat status;
+  return fstat(descriptor, &status) == 0 && S_ISREG(status.st_mode);
+}
+
+// Opens for writing without blocking (a pipe without a reader fails at once
+// instead of waiting for one) and keeps the descriptor only on a regular
+// file, in blocking mode again.
+int OpenWritingDescriptor(const fs::path& file, int flags) {
+  const int descriptor = open(file.c_str(), flags | O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0666);
+  if (descriptor < 0) return -1;
+  if (!IsRegular(descriptor) || fcntl(descriptor, F_SETFL, fcntl(descriptor, F_GETFL) & ~O_NONBLOCK) != 0) {
+    close(descriptor);
+    return -1;
+  }
+  return descriptor;
+}
+
+int OpenAppendingDescriptor(const fs::path& file) { return OpenWritingDescriptor(file, O_APPEND | O_CREAT); }
+
+std::FILE* StreamOf(int descriptor, const char* mode) {
+  if (descriptor < 0) return nullptr;
+  std::FILE* stream = fdopen(descriptor, mode);
+  if (!stream) close(descriptor);
+  return stream;
+}
+
+TFileRead OpenFailure(int error) {
+  switch (error) {
+    case ENOENT:
+    case ENOTDIR: return TFileRead::Missing;
+    case ELOOP: return TFileRead::Link;
+    case ENXIO:
+    case ENODEV: return TFileRead::NotRegular;
+    default: return TFileRead::Failed;
+  }
 }
 
 // A rename is kept across a crash only once its folder is synced; a folder
@@ -37,6 +72,69 @@ void SyncFolderOf(const fs::path& file) {
 
 }  // namespace
 
+TOpenedFile OpenRegularFile(const fs::path& file, const TFileReadLimits& limits) {
+  const int nofollow = limits.m_Links == TLinkPolicy::Refuse ? O_NOFOLLOW : 0;
+  // Without blocking: opening a pipe would wait for a writer.
+  const int descriptor = open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | nofollow);
+  if (descriptor < 0) return {OpenFailure(errno), nullptr};
+  struct stat status;
+  TFileRead result = TFileRead::Done;
+  if (fstat(descriptor, &status) != 0)
+    result = TFileRead::Failed;
+  else if (!S_ISREG(status.st_mode))
+    result = TFileRead::NotRegular;
+  else if (uint64_t(status.st_size) > limits.m_nMaxBytes)
+    result = TFileRead::TooLarge;
+  std::FILE* stream = result == TFileRead::Done ? fdopen(descriptor, "rb") : nullptr;
+  if (!stream) {
+    close(descriptor);
+    if (result == TFileRead::Done) result = TFileRead::Failed;
+  }
+  return {result, stream};
+}
+
+TFileRead ReadRegularFile(const fs::path& file, const TFileReadLimits& limits, std::string& content) {
+  const TOpenedFile opened = OpenRegularFile(file, limits);
+  if (opened.Result() != TFileRead::Done) return opened.Result();
+  std::string text;
+  char block[1 << 16];
+  while (const size_t count = std::fread(block, 1, sizeof block, opened.File())) {
+    // The file may grow while it is read.
+    if (text.size() + count > limits.m_nMaxBytes) return TFileRead::TooLarge;
+    text.append(block, count);
+  }
+  if (std::ferror(opened.File())) return TFileRead::Failed;
+  content = std::move(text);
+  return TFileRead::Done;
+}
+
+std::string FileReadFailureText(TFileRead result, const TFileReadLimits& limits) {
+  switch (result) {
+    case TFileRead::Done: return "read";
+    case TFileRead::Missing: return "no such file";
+    case TFileRead::NotRegular: return "not a regular file";
+    case TFileRead::Link: return "a symbolic link";
+    case TFileRead::TooLarge: {
+      const uint64_t bytes = limits.m_nMaxBytes;
+      if (bytes >= (1 << 20) && bytes % (1 << 20) == 0) return "larger than " + std::to_string(bytes >> 20) + " MB";
+      if (bytes >= (1 << 10) && bytes % (1 << 10) == 0) return "larger than " + std::to_string(bytes >> 10) + " KB";
+      return "larger than " + std::to_string(bytes) + " bytes";
+    }
+    case TFileRead::Failed: break;
+  }
+  return "cannot be read";
+}
+
+std::FILE* OpenForWriting(const fs::path& file, TCreation creation) {
+  const int descriptor = OpenWritingDescriptor(file, creation == TCreation::New ? O_CREAT | O_EXCL : O_CREAT);
+  // Emptied only once known to be a regular file of our own.
+  if (descriptor >= 0 && creation == TCreation::Truncate && ftruncate(descriptor, 0) != 0) {
+    close(descriptor);
+    return nullptr;
+  }
+  return StreamOf(descriptor, "wb");
+}
+
 bool AppendToFile(const fs::path& file, std::string_view text) {
   const int descriptor = OpenAppendingDescriptor(file);
   if (descriptor < 0) return false;
@@ -44,12 +142,69 @@ bool AppendToFile(const fs::path& file, std::string_view text) {
   return close(descriptor) == 0 && written;
 }
 
-std::FILE* OpenForAppending(const fs::path& file) {
-  const int descriptor = OpenAppendingDescriptor(file);
-  if (descriptor < 0) return nullptr;
-  std::FILE* stream = fdopen(descriptor, "a");
-  if (!stream) close(descriptor);
-  return stream;
+std::FILE* OpenForAppending(const fs::path& file) { return StreamOf(OpenAppendingDescriptor(file), "a"); }
+
+namespace {
+
+// Whether the descriptor still is the file at the name: a rotation by
+// another run may have moved it away since it was opened.
+bool IsStillAt(int descriptor, const fs::path& file) {
+  struct stat opened, named;
+  return fstat(descriptor, &opened) == 0 && lstat(file.c_str(), &named) == 0 && opened.st_dev == named.st_dev &&
+         opened.st_ino == named.st_ino;
+}
+
+int LockEintr(int descriptor, int operation) {
+  int result;
+  while ((result = flock(descriptor, operation)) != 0 && errno == EINTR) {
+  }
+  return result;
+}
+
+}  // namespace
+
+bool AppendToSharedLog(const fs::path& log, std::string_view text) {
+  // A log rotated between its opening and its lock is opened again.
+  for (int tries = 0; tries < 100; ++tries) {
+    const int descriptor = OpenAppendingDescriptor(log);
+    if (descriptor < 0) return false;
+    if (LockEintr(descriptor, LOCK_SH) == 0 && IsStillAt(descriptor, log)) {
+      const bool written = WriteAll(descriptor, text);
+      return close(descriptor) == 0 && written;
+    }
+    close(descriptor);
+  }
+  return false;
+}
+
+TSharedLogRun::TSharedLogRun(const fs::path& log) {
+  const fs::path backup = log.string() + ".BAK";
+  bool bRotated = false;
+  for (int tries = 0; tries < 100; ++tries) {
+    const int descriptor = OpenAppendingDescriptor(log);
+    if (descriptor < 0) return;
+    // Alone with the log (no other run holds it): the run rotates it, once,
+    // then joins the runs that hold it. An empty log stays: another run has
+    // just made it, and the ".BAK" holds the log of before. Every further
+    // try follows a rotation by another run.
+    struct stat status;
+    const bool bAlone = flock(descriptor, LOCK_EX | LOCK_NB) == 0 && IsStillAt(descriptor, log);
+    if (bAlone && !bRotated && fstat(descriptor, &status) == 0 && status.st_size > 0) {
+      bRotated = true;
+      rename(log.c_str(), backup.c_str());
+      close(descriptor);
+      continue;
+    }
+    if (LockEintr(descriptor, LOCK_SH) == 0 && IsStillAt(descriptor, log)) {
+      m_nDescriptor = descriptor;
+      return;
+    }
+    close(descriptor);
+  }
+}
+
+TSharedLogRun::~TSharedLogRun() {
+  if (m_nDescriptor >= 0) close(m_nDescriptor);
 }
 
 // The stream buffer of a partial file: the content in blocks to its

@@ -4,10 +4,8 @@
 #include "platform/ini.h"
 
 #include <algorithm>
-#include <fstream>
 #include <mutex>
 #include <optional>
-#include <sstream>
 #include <string>
 
 #include "platform/files.h"
@@ -78,15 +76,12 @@ std::string OneLine(std::string_view value) {
 
 TIniDocument::TIniDocument(std::string_view text) {
   while (!text.empty()) {
-    const size_t newline = text.find('\n');
-    std::string_view line = text.substr(0, newline);
-    std::string end = newline == std::string_view::npos ? "" : "\n";
-    if (!end.empty() && !line.empty() && line.back() == '\r') {
-      line.remove_suffix(1);
-      end = "\r\n";
-    }
-    m_Lines.push_back({std::string(line), end});
-    text.remove_prefix(newline == std::string_view::npos ? text.size() : newline + 1);
+    const size_t brk = text.find_first_of("\r\n");
+    const std::string_view line = text.substr(0, brk);
+    size_t endLength = 0;
+    if (brk != std::string_view::npos) endLength = text.compare(brk, 2, "\r\n") == 0 ? 2 : 1;
+    m_Lines.push_back({std::string(line), std::string(text.substr(line.size(), endLength))});
+    text.remove_prefix(line.size() + endLength);
   }
 }
 
@@ -179,26 +174,20 @@ std::mutex& ProfileWriteMutex() {
   return mutex;
 }
 
-// The file's text; "" for a missing file, nothing when it exists but cannot
-// be read (then it must not be replaced).
-std::optional<std::string> ReadFileText(const fs::path& file) {
-  std::error_code error;
-  if (!fs::exists(file, error)) return error ? std::nullopt : std::optional<std::string>("");
-  std::ifstream in(file, std::ios::binary);
-  if (!in) return std::nullopt;
-  std::ostringstream text;
-  text << in.rdbuf();
-  if (in.bad()) return std::nullopt;
-  return text.str();
-}
-
 std::optional<std::string> FindValue(const fs::path& file, std::string_view section, std::string_view key) {
-  const auto text = ReadFileText(file);
-  if (!text) return std::nullopt;
-  return TIniDocument(*text).Find(section, key);
+  TIniDocument document;
+  ReadIniDocument(file, document);
+  return document.Find(section, key);
 }
 
 }  // namespace
+
+TFileRead ReadIniDocument(const fs::path& file, TIniDocument& document) {
+  std::string text;
+  const TFileRead read = ReadRegularFile(file, INI_FILE_LIMITS, text);
+  document = read == TFileRead::Done ? TIniDocument(text) : TIniDocument();
+  return read;
+}
 
 std::string ReadProfileString(const fs::path& file, std::string_view section, std::string_view key,
                               std::string_view defaultValue) {
@@ -223,16 +212,30 @@ int32_t ParseProfileInt(std::string_view text) {
   return static_cast<int32_t>(negative ? 0u - magnitude : magnitude);
 }
 
+bool IsProfileNumber(std::string_view text) {
+  text = Trim(text);
+  if (!text.empty() && (text.front() == '-' || text.front() == '+')) text.remove_prefix(1);
+  return !text.empty() && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
 bool WriteProfileString(const fs::path& file, std::string_view section, std::string_view key,
                         std::string_view value) {
+  const TProfileEntry entry{key, value};
+  return WriteProfileStrings(file, section, {&entry, 1});
+}
+
+bool WriteProfileStrings(const fs::path& file, std::string_view section, std::span<const TProfileEntry> entries) {
   std::lock_guard lock(ProfileWriteMutex());
   // Through a link the file it points to is changed, not the link.
   std::error_code error;
   const bool isLink = fs::symlink_status(file, error).type() == fs::file_type::symlink;
   const fs::path target = isLink ? fs::canonical(file, error) : file;
   if (isLink && error) return false;
-  const auto text = ReadFileText(target);
-  if (!text) return false;
-  TIniDocument document(*text);
-  return document.Set(section, key, value) && ReplaceFileText(target, document.Text());
+  // A file that exists but cannot be read must not be replaced.
+  TIniDocument document;
+  const TFileRead read = ReadIniDocument(target, document);
+  if (read != TFileRead::Done && read != TFileRead::Missing) return false;
+  for (const TProfileEntry& entry : entries)
+    if (!document.Set(section, entry.m_Key, entry.m_Value)) return false;
+  return ReplaceFileText(target, document.Text());
 }

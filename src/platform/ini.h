@@ -5,9 +5,12 @@
 #include <cstdint>
 #include <filesystem>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "platform/files.h"
 
 // The text of an INI settings file, read and edited with the rules of the
 // profile functions the settings were designed for:
@@ -16,7 +19,8 @@
 // - names and values are read with blanks and tabs trimmed, and a value
 //   enclosed in a pair of equal quotes (" or ') loses them;
 // - lines starting with ';' are comments, lines without '=' name no key;
-// - lines before the first section belong to no section.
+// - lines before the first section belong to no section;
+// - a line ends with LF, CR LF or a lone CR (old Macintosh files).
 // Edits change only the line they concern: every other byte of the text,
 // comments and line ends included, is kept.
 class TIniDocument {
@@ -38,7 +42,7 @@ class TIniDocument {
  private:
   struct TLine {
     std::string m_sText;  // without its line end
-    std::string m_sEnd;   // "\n", "\r\n" or "" for a last line without one
+    std::string m_sEnd;   // "\n", "\r\n", "\r" or "" for a last line without one
   };
 
   // The line range [m_nHeader + 1, m_nEnd) holds the section's lines.
@@ -54,6 +58,14 @@ class TIniDocument {
 
   std::vector<TLine> m_Lines;
 };
+
+// Settings files are a few kilobytes; a link is read through (the user may
+// keep them elsewhere), a pipe or a device is not.
+inline constexpr TFileReadLimits INI_FILE_LIMITS{.m_nMaxBytes = 1 << 20};
+
+// The file's document, with the checks of INI_FILE_LIMITS: empty unless the
+// answer is Done (Missing for a file not made yet).
+TFileRead ReadIniDocument(const std::filesystem::path& file, TIniDocument& document);
 
 // Settings files read and written one key at a time, with the behaviour of
 // the profile functions the settings were designed for (see TIniDocument
@@ -80,8 +92,22 @@ int32_t ReadProfileInt(const std::filesystem::path& file, std::string_view secti
 // numbers wrap around modulo 2^32, as the original parser's 32-bit sum did.
 int32_t ParseProfileInt(std::string_view text);
 
+// Whether the text is a number whole: blanks around an optional sign and
+// decimal digits. Any other text still reads as ParseProfileInt reads it,
+// but is no number the user meant.
+bool IsProfileNumber(std::string_view text);
+
 // Creates the file, the section or the key as needed; false when the name is
 // unusable (TIniDocument::Set) or the file cannot be read or written, and
 // then the file is unchanged.
 bool WriteProfileString(const std::filesystem::path& file, std::string_view section, std::string_view key,
                         std::string_view value);
+
+// Several keys of one section written with one replacement of the file: all
+// of them, or none when any fails.
+struct TProfileEntry {
+  std::string_view m_Key;
+  std::string_view m_Value;
+};
+bool WriteProfileStrings(const std::filesystem::path& file, std::string_view section,
+                         std::span<const TProfileEntry> entries);

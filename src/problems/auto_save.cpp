@@ -1,9 +1,13 @@
 #include "problems/auto_save.h"
 
 #include <algorithm>
+#include <mutex>
+#include <string>
 #include <system_error>
+#include <vector>
 
 #include "app/file_utils.h"
+#include "app/host.h"
 #include "app/settings.h"
 #include "board/chessboard.h"
 #include "platform/files.h"
@@ -35,6 +39,24 @@ std::string AutoSaveProblemText(const TProblem& problem, const std::string& plac
   return "1 #" + std::to_string(moves) + " " + ModeWord(problem) + "\r\n{  FEN: " + placement + "\r\n}\r\n";
 }
 
+// The settings of an auto-save. A pipe, a device or a huge file at their name
+// reads as a missing file, at once; it is told once while it stays.
+TIniDocument ReadAutoSaveIni(const fs::path& iniPath) {
+  static std::mutex mutex;
+  static std::string refused;  // the file last told of, under mutex
+  TIniDocument document;
+  const TFileRead read = ReadIniDocument(iniPath, document);
+  std::lock_guard lock(mutex);
+  if (read == TFileRead::Done || read == TFileRead::Missing) {
+    if (refused == iniPath.string()) refused.clear();
+  } else if (refused != iniPath.string()) {
+    refused = iniPath.string();
+    CurrentHost().Inform("Error", "Error reading file " + iniPath.string() + " (" +
+                                      FileReadFailureText(read, INI_FILE_LIMITS) + ")");
+  }
+  return document;
+}
+
 }  // namespace
 
 fs::path GetTmpRegisterFolder() { return g_wszStartDirectory / "SavedTmpRegisterData"; }
@@ -56,7 +78,7 @@ void WriteAutoSaveIni(const TProblem& problem, const fs::path& iniPath, const fs
   const int moves = current.m_nRootMoves / 2 + 1;
   const bool bBruteForce = problem.m_nHybridBruteForcePhase != HYBRID_OFF || problem.m_bBruteForceRun;
   const uint32_t processId = GetOwnProcessId();
-  const std::pair<const char*, std::string> keys[] = {
+  const std::pair<std::string_view, std::string> keys[] = {
       {"FEN", placement},
       {"Stipulation", std::to_string(moves)},
       {"Description", EscapeIniText(problem.m_wsDescription)},
@@ -68,13 +90,17 @@ void WriteAutoSaveIni(const TProblem& problem, const fs::path& iniPath, const fs
       {"ProcessId", std::to_string(processId)},
       {"ProcessFileName", GetProcessProgramPath(processId)},
   };
-  for (const auto& [key, value] : keys) WriteProfileString(iniPath, SECTION, key, value);
+  // Read first: a file refused there is told, and the write keeps off it.
+  ReadAutoSaveIni(iniPath);
+  std::vector<TProfileEntry> entries;
+  for (const auto& [key, value] : keys) entries.push_back({key, value});
+  WriteProfileStrings(iniPath, SECTION, entries);
   if (!problemPath.empty())
     ReplaceFileText(problemPath, Utf8ToCp1250(AutoSaveProblemText(problem, placement, moves)));
 }
 
 std::string ReadAutoSaveDescription(const fs::path& iniPath) {
-  return UnescapeIniText(ReadProfileString(iniPath, SECTION, "Description", ""));
+  return UnescapeIniText(ReadAutoSaveIni(iniPath).Find(SECTION, "Description").value_or(""));
 }
 
 void MoveAutoSaveTmpRegToBackup(bool bOnlyIfOwn) {
@@ -82,7 +108,7 @@ void MoveAutoSaveTmpRegToBackup(bool bOnlyIfOwn) {
   std::error_code error;
   if (!fs::is_regular_file(tmpReg, error)) return;
   if (bOnlyIfOwn) {
-    const std::string owner = ReadProfileString(GetAutoSaveIniPath(tmpReg), SECTION, "ProcessId", "");
+    const std::string owner = ReadAutoSaveIni(GetAutoSaveIniPath(tmpReg)).Find(SECTION, "ProcessId").value_or("");
     if (static_cast<uint32_t>(ParseProfileInt(owner.substr(0, 127))) != GetOwnProcessId()) return;
   }
   const fs::path backup = tmpReg.string() + ".BAK";

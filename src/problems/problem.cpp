@@ -207,11 +207,11 @@ void TProblem::BuildSolvingBoard() {
   if (!HasSolvingBoard()) BuildSolvingBoardFromRest(m_nRootThreads);
 }
 
+bool TProblem::IsInUse() const { return m_bRunActive.load() || g_pCurrentProblem.load() == this; }
+
 bool TProblem::ReleaseSolvingBoard() {
   if (!HasSolvingBoard()) return true;
-  if (m_bRunActive.load() || g_pCurrentProblem.load() == this || m_pCurrentChessboard != m_pStartChessboard ||
-      m_pStartChessboard->m_pParent)
-    return false;
+  if (IsInUse() || m_pCurrentChessboard != m_pStartChessboard || m_pStartChessboard->m_pParent) return false;
   auto rest = std::make_unique<TChessboard>();
   *rest = *m_pStartChessboard;
   rest->m_pSearchData = nullptr;

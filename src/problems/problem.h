@@ -481,19 +481,20 @@ class TProblem {
   // own (its ply stack, the thread state of a search, the made-up line of a
   // FEN's castling and en-passant rights), which a search, the moves played
   // from the start position and the navigation from it need. A problem at
-  // rest holds its start position as a plain record without one, so that a
-  // file of many problems costs memory by its size: the file reader makes
-  // its problems at rest, and the console driver puts a problem back at rest
-  // after its run.
+  // rest holds its start position as a plain record without one: the file
+  // reader reads its problems at rest, and a problem goes back to rest after
+  // a console or regression run (TProblemUse, problems/problem_file.h).
   bool HasSolvingBoard() const { return m_pRestPosition == nullptr; }
   // Builds the solving board from the position at rest (every member of the
   // record kept), for the thread count the problem was last built for. The
   // window builds it before it shows the problem.
   void BuildSolvingBoard();
-  // Puts the problem at rest; false, with nothing changed, while a run is
-  // active, the window shows the problem, or a position beyond the start (a
-  // played move, a FEN's made-up line) lives in the search data.
+  // Puts the problem at rest; false, with nothing changed, while it is in
+  // use or a position beyond the start (a played move, a FEN's made-up line)
+  // lives in the search data.
   bool ReleaseSolvingBoard();
+  // A run is active or the window shows the problem: others hold it.
+  bool IsInUse() const;
 
   // Threads of the start position.
   // Builds a new start position for the count when it is not built for it

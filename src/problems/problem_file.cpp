@@ -1,9 +1,11 @@
-// The open collection, the look-ups over a collection's problems, and the
-// flag options and line rule that the reader and the writer share.
+// The entries of a collection, the open collection, the look-ups over a
+// collection's problems, and the flag options and line rule that the reader
+// and the writer share.
 
 #include "problems/problem_file.h"
 
 #include <algorithm>
+#include <mutex>
 
 #include "app/string_utils.h"
 #include "platform/text.h"
@@ -12,12 +14,57 @@
 TProblemFile g_ProblemFile;
 TCriticalSection g_csProblemCollection{4000};
 
+// The entries of a collection: at rest as their text, built on demand.
+namespace {
+
+// Guards every entry's change between rest and built.
+std::mutex g_EntryBuilds;
+
+}  // namespace
+
+TProblemEntry::TProblemEntry(std::string text, TTextForm form) : m_sText(std::move(text)), m_Form(form) {}
+
+TProblemEntry::TProblemEntry(std::unique_ptr<TProblem> problem) : m_pProblem(std::move(problem)) {}
+
+std::unique_ptr<TProblem> TProblemEntry::ReadFromText() const { return ReadProblemEntry(m_sText, m_Form); }
+
+TProblem& TProblemEntry::operator*() const {
+  std::lock_guard lock(g_EntryBuilds);
+  if (!m_pProblem) m_pProblem = ReadFromText();
+  return *m_pProblem;
+}
+
+TProblem* TProblemEntry::BuiltProblem() const {
+  std::lock_guard lock(g_EntryBuilds);
+  return m_pProblem.get();
+}
+
+const TProblem& TProblemEntry::Peek(std::unique_ptr<TProblem>& scratch) const {
+  if (const TProblem* built = BuiltProblem()) return *built;
+  scratch = ReadFromText();
+  return *scratch;
+}
+
+bool TProblemEntry::Rest() {
+  std::lock_guard lock(g_EntryBuilds);
+  if (!m_pProblem) return true;
+  const bool bMadeInMemory = m_sText.empty();
+  if (bMadeInMemory || m_pProblem->IsInUse()) return false;
+  m_pProblem.reset();
+  return true;
+}
+
+TProblemUse::~TProblemUse() {
+  if (!m_bBuiltBefore && m_Entry.Rest()) return;
+  if (TProblem* problem = m_Entry.BuiltProblem()) problem->ReleaseSolvingBoard();
+}
+
 // Look-ups over the problems of a collection.
 namespace {
 
-bool HasSquares(const TProblem& problem, const TFigureCode* squares) {
+bool HasSquares(const TProblem& problem, const TSquares64& squares) {
   const TFigureCode* start = problem.GetStartChessboard()->m_Board;
-  return std::equal(start, start + 64, squares);
+  return std::equal(start, start + 64, squares.begin());
 }
 
 }  // namespace
@@ -25,24 +72,30 @@ bool HasSquares(const TProblem& problem, const TFigureCode* squares) {
 std::string DescribeOtherProblemWithSamePosition(int32_t id, const TProblemFile& file) {
   auto named = file.m_mapProblems.find(id);
   if (named == file.m_mapProblems.end()) return {};
-  const TFigureCode* squares = named->second->GetStartChessboard()->m_Board;
-  for (const auto& [otherId, other] : file.m_mapProblems) {
-    if (otherId == id || !HasSquares(*other, squares)) continue;
-    return IntToString(otherId) + ". #" + IntToString((other->m_nPlies + 1) / 2) + " " + other->m_wsDescription;
+  std::unique_ptr<TProblem> scratch;
+  const TSquares64 squares = SquaresOf(*named->second.Peek(scratch).GetStartChessboard());
+  for (const auto& [otherId, entry] : file.m_mapProblems) {
+    if (otherId == id) continue;
+    const TProblem& other = entry.Peek(scratch);
+    if (!HasSquares(other, squares)) continue;
+    return IntToString(otherId) + ". #" + IntToString((other.m_nPlies + 1) / 2) + " " + other.m_wsDescription;
   }
   return {};
 }
 
 int32_t FindProblemIdByPosition(const TFigureCode* squares, const TProblemFile& file) {
-  for (const auto& [id, problem] : file.m_mapProblems)
-    if (HasSquares(*problem, squares)) return id;
+  TSquares64 wanted;
+  std::copy(squares, squares + 64, wanted.begin());
+  std::unique_ptr<TProblem> scratch;
+  for (const auto& [id, entry] : file.m_mapProblems)
+    if (HasSquares(entry.Peek(scratch), wanted)) return id;
   return -1;
 }
 
-std::unordered_map<std::string, TProblem*> BuildProblemsByPlacementIndex(const TProblemFile& file) {
-  std::unordered_map<std::string, TProblem*> index;
-  for (const auto& [id, problem] : file.m_mapProblems)
-    index[problem->GetStartChessboard()->GetFEN(true)] = problem.get();
+std::unordered_map<std::string, int32_t> BuildProblemsByPlacementIndex(const TProblemFile& file) {
+  std::unordered_map<std::string, int32_t> index;
+  std::unique_ptr<TProblem> scratch;
+  for (const auto& [id, entry] : file.m_mapProblems) index[entry.Peek(scratch).GetStartChessboard()->GetFEN(true)] = id;
   return index;
 }
 

@@ -18,9 +18,80 @@
 #include "platform/sync.h"
 #include "problems/problem.h"
 
+// One problem of a collection. A problem read from a file rests as the text
+// of its entry, which is all it costs until it is needed: the problem record,
+// with its start position, registers and solving state, is read from that
+// text when a caller first asks for the problem (to show, solve or change it),
+// and goes back to the text when the use that built it is over (TProblemUse).
+// A problem made in memory has no text and stays built; so does, for the
+// window, the problem it shows and every problem it changed, as the text
+// holds none of the changes.
+//
+// Threads: entries are built and put back to rest under one lock, so a
+// thread that asks for a problem another thread is building gets the same one.
+class TProblemEntry {
+ public:
+  // How the text of an entry reads back as it was read from its file.
+  struct TTextForm {
+    bool m_bUtf8 = true;
+    // A default clause of the file ("//!default #n AllSolutions") named the
+    // entry's stipulation.
+    bool m_bAllSolutionsByDefault = false;
+  };
+
+  // At rest: the text of one entry, from its id to its closing brace.
+  TProblemEntry(std::string text, TTextForm form);
+  // A problem made in memory; implicit, as a collection takes one as it is.
+  TProblemEntry(std::unique_ptr<TProblem> problem);
+
+  // The problem, read from the text when the entry rests. Throws the
+  // reader's message, which a text read once already gives only when memory
+  // runs out.
+  TProblem& operator*() const;
+  TProblem* operator->() const { return &**this; }
+  // The problem when it is built; null at rest.
+  TProblem* BuiltProblem() const;
+  bool IsBuilt() const { return BuiltProblem() != nullptr; }
+
+  // The problem to read and let go, for callers that go over every entry
+  // (the writer, the look-ups): the built one, or one read from the text into
+  // scratch; the entry stays at rest.
+  const TProblem& Peek(std::unique_ptr<TProblem>& scratch) const;
+
+  // Back to the text: the problem built from it goes, with whatever its use
+  // did to it. False, with nothing changed, for a problem made in memory and
+  // while the problem is in use (TProblem::IsInUse).
+  bool Rest();
+
+ private:
+  std::unique_ptr<TProblem> ReadFromText() const;
+
+  std::string m_sText;
+  TTextForm m_Form;
+  mutable std::unique_ptr<TProblem> m_pProblem;
+};
+
+// The problem of an entry for one use (a console run, a regression test):
+// built for it when the entry rests, and at the end of the use back to rest,
+// an entry to its text and a problem that was built before without its
+// solving board.
+class TProblemUse {
+ public:
+  explicit TProblemUse(TProblemEntry& entry) : m_Entry(entry), m_bBuiltBefore(entry.IsBuilt()) {}
+  TProblemUse(const TProblemUse&) = delete;
+  TProblemUse& operator=(const TProblemUse&) = delete;
+  ~TProblemUse();
+  TProblem& operator*() const { return *m_Entry; }
+  TProblem* operator->() const { return &*m_Entry; }
+
+ private:
+  TProblemEntry& m_Entry;
+  bool m_bBuiltBefore;
+};
+
 // TProblemFile: the open collection, the problems of one problem file by id.
 // The problem-file reader fills one; the window keeps the open one.
-using TProblemCollection = std::map<int32_t, std::unique_ptr<TProblem>>;
+using TProblemCollection = std::map<int32_t, TProblemEntry>;
 
 class TProblemFile {
  public:
@@ -46,9 +117,9 @@ std::string DescribeOtherProblemWithSamePosition(int32_t id, const TProblemFile&
 // exactly these squares; -1 when none has.
 int32_t FindProblemIdByPosition(const TFigureCode* squares, const TProblemFile& file = g_ProblemFile);
 
-// Every problem by the FEN placement of its start position; of problems
-// with one placement the last in id order.
-std::unordered_map<std::string, TProblem*> BuildProblemsByPlacementIndex(const TProblemFile& file = g_ProblemFile);
+// The id of every problem by the FEN placement of its start position; of
+// problems with one placement the last in id order.
+std::unordered_map<std::string, int32_t> BuildProblemsByPlacementIndex(const TProblemFile& file = g_ProblemFile);
 
 std::string IntToString(int n);
 
@@ -137,6 +208,11 @@ bool ParseDefaultClause(const char*& cursor, TDefaultOptionMap& defaults);
 
 // One entry into a fresh problem; the cursor after its closing brace.
 const char* ParseProblem(TProblem& problem, const char* cursor, bool bUtf8, const TDefaultOptionMap& defaults);
+
+// The problem of an entry's text that the reader took before, read as the
+// reader read it (at rest, unless played moves need the solving board), its
+// main variant and theme tags named in the current language.
+std::unique_ptr<TProblem> ReadProblemEntry(const std::string& text, TProblemEntry::TTextForm form);
 
 // One played move of a Moves section ("e2-e4", "Ng1:f3", "e7-e8Q", "0-0" and
 // "0-0-0" for the side to move), or nothing consumed and false when the next

@@ -2,10 +2,6 @@
 // collection. The file and its entries, the default clauses and the played
 // moves; the header options of an entry; its body in braces.
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
@@ -24,6 +20,7 @@
 #include "board/search_data.h"
 #include "board/special_heuristic_names.h"
 #include "board/types.h"
+#include "platform/files.h"
 #include "platform/text.h"
 #include "problems/problem.h"
 #include "problems/problem_file.h"
@@ -45,6 +42,17 @@ void SetPlies(TProblem& problem, uint16_t plies) {
   problem.m_pStartChessboard->m_nMoves = problem.m_pStartChessboard->m_nRootMoves = plies;
 }
 
+// A mate in n takes 2n - 1 plies, a selfmate in n 2n + 1.
+int64_t ExtraPlies(bool bSelfmate) { return bSelfmate ? 1 : -1; }
+
+// The n of the default clauses that name the problem's stipulation; 0 for a
+// moves-only problem, which no clause names.
+int64_t StipulationMoves(const TProblem& problem) {
+  if (problem.m_nType == PROBLEM_MOVES_ONLY) return 0;
+  return (problem.m_nPliesAsRead - ExtraPlies(problem.m_nType == PROBLEM_SELFMATE)) / 2;
+}
+
+// AllSolutions is the one word a default clause may give.
 void ApplyDefaultOptions(TProblem& problem, const TDefaultOptionMap& defaults, int64_t moves) {
   const auto found = defaults.find(static_cast<int>(moves));
   if (found == defaults.end()) return;
@@ -72,9 +80,8 @@ std::string ReadStipulation(TProblem& problem, const char*& cursor, const TDefau
     return NextLexeme(cursor, true, true);
   }
   const std::string number = NextIdentifier(cursor);
-  // A mate in n takes 2n - 1 plies, a selfmate in n 2n + 1; the engine
-  // searches no more than its ply stack holds.
-  const int64_t extraPlies = bSelfmate ? 1 : -1;
+  // The engine searches no more plies than its ply stack holds.
+  const int64_t extraPlies = ExtraPlies(bSelfmate);
   const int64_t maxMoves = (MAX_STIPULATION_PLIES - extraPlies) / 2;
   const int64_t moves = LeadingNumber(number);
   if (moves == 0 || moves > maxMoves)
@@ -100,18 +107,23 @@ void ShowDuplicateIdWarning(int32_t id) {
                            TMessageButtons::Ok, TMessageAnswer::Ok);
 }
 
-// Puts the problem into the collection in the current language's names of
-// its main variant and theme tags.
-bool InsertProblem(TProblemCollection& collection, std::unique_ptr<TProblem> problem) {
+// Puts the entry of the problem read from it into the collection, at rest;
+// its tags join the tags of every problem read.
+bool InsertProblem(TProblemCollection& collection, const TProblem& problem, TProblemEntry entry) {
   std::lock_guard lock(g_csProblemCollection);
-  const int32_t id = problem->m_nId;
+  const int32_t id = problem.m_nId;
   const bool bDuplicate = collection.contains(id);
-  TranslateMainVariantName(problem->m_mapVariants);
-  AllTags.insert(problem->m_setTags.begin(), problem->m_setTags.end());
-  TranslateThemeTags(*problem, g_nLanguageId.load(std::memory_order_relaxed));
-  collection.insert_or_assign(id, std::move(problem));
+  AllTags.insert(problem.m_setTags.begin(), problem.m_setTags.end());
+  collection.insert_or_assign(id, std::move(entry));
   std::printf("Problem %d read from file.\n", id);
   return bDuplicate;
+}
+
+// An entry's text starts at its id: the blanks and comments before it
+// belong to no entry.
+const char* EntryStart(const char* cursor) {
+  const std::string id = ScanLexeme(cursor, false, false);
+  return cursor - id.size();
 }
 
 bool IsUtf8Marker(const char*& cursor) {
@@ -122,35 +134,20 @@ bool IsUtf8Marker(const char*& cursor) {
   return true;
 }
 
-// Problem files are texts of modest size; the reader takes no more.
-constexpr off_t MAX_PROBLEM_FILE_BYTES = off_t{256} << 20;
+// Problem files are texts of modest size; the reader takes no more. A link
+// is read through: collections may be kept elsewhere.
+constexpr TFileReadLimits PROBLEM_FILE_LIMITS{.m_nMaxBytes = uint64_t{256} << 20};
 
-// The whole text of the file; nothing when it cannot be opened or read. A
-// device, a pipe or a folder could be read without end (or block the
+// The whole text of the file; nothing when it is missing or cannot be read.
+// A device, a pipe or a folder could be read without end (or block the
 // reader), and a file above the bound would take the memory of the machine:
 // both are refused with the open error and the reason.
 std::optional<std::string> ReadWholeFile(const std::filesystem::path& path, const std::string& shownPath) {
-  // Without blocking: opening a pipe would wait for a writer.
-  const int descriptor = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-  if (descriptor < 0) return std::nullopt;
-  const std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(::fdopen(descriptor, "rb"), &std::fclose);
-  if (!file) {
-    ::close(descriptor);
-    return std::nullopt;
-  }
-  struct stat status;
-  if (::fstat(descriptor, &status) != 0) return std::nullopt;
-  if (!S_ISREG(status.st_mode)) throw "Error opening file: " + shownPath + " (not a regular file)";
-  const std::string tooLarge = "Error opening file: " + shownPath + " (larger than 256 MB)";
-  if (status.st_size > MAX_PROBLEM_FILE_BYTES) throw tooLarge;
   std::string text;
-  char buffer[1 << 16];
-  while (const size_t count = std::fread(buffer, 1, sizeof buffer, file.get())) {
-    // The file may grow while it is read.
-    if (static_cast<off_t>(text.size() + count) > MAX_PROBLEM_FILE_BYTES) throw tooLarge;
-    text.append(buffer, count);
-  }
-  if (std::ferror(file.get())) return std::nullopt;
+  const TFileRead read = ReadRegularFile(path, PROBLEM_FILE_LIMITS, text);
+  if (read == TFileRead::NotRegular || read == TFileRead::TooLarge)
+    throw "Error opening file: " + shownPath + " (" + FileReadFailureText(read, PROBLEM_FILE_LIMITS) + ")";
+  if (read != TFileRead::Done) return std::nullopt;
   return text;
 }
 
@@ -265,14 +262,28 @@ void ReadProblemFileText(std::string_view text, TProblemCollection& collection, 
   }
   for (;;) {
     if (pbStop && pbStop->load(std::memory_order_relaxed)) throw TProblemFileReadStopped{};
-    // At rest: a file of many problems must not hold a solving board each.
-    auto problem = std::make_unique<TProblem>(TProblem::TAtRest{});
-    cursor = ParseProblem(*problem, cursor, bUtf8, defaults);
-    const int32_t id = problem->m_nId;
-    if (InsertProblem(collection, std::move(problem))) ShowDuplicateIdWarning(id);
+    // Each entry is read whole, so that a bad one refuses the file, and kept
+    // as its text: a file of many problems costs memory by its size.
+    const char* start = EntryStart(cursor);
+    TProblem problem{TProblem::TAtRest{}};
+    cursor = ParseProblem(problem, cursor, bUtf8, defaults);
+    const TProblemEntry::TTextForm form{.m_bUtf8 = bUtf8,
+                                        .m_bAllSolutionsByDefault = defaults.contains(static_cast<int>(StipulationMoves(problem)))};
+    if (InsertProblem(collection, problem, TProblemEntry(std::string(start, cursor), form)))
+      ShowDuplicateIdWarning(problem.m_nId);
     const char* peek = cursor;
     if (NextLexeme(peek, false, false).empty()) return;
   }
+}
+
+std::unique_ptr<TProblem> ReadProblemEntry(const std::string& text, TProblemEntry::TTextForm form) {
+  static const TDefaultOptionMap NO_DEFAULTS;
+  auto problem = std::make_unique<TProblem>(TProblem::TAtRest{});
+  ParseProblem(*problem, text.c_str(), form.m_bUtf8, NO_DEFAULTS);
+  if (form.m_bAllSolutionsByDefault) problem->m_nOptions |= AllSolutions;
+  TranslateMainVariantName(problem->m_mapVariants);
+  TranslateThemeTags(*problem, g_nLanguageId.load(std::memory_order_relaxed));
+  return problem;
 }
 
 std::filesystem::path ProblemFileReadPath(const std::filesystem::path& path) {
@@ -476,7 +487,7 @@ void ReadDescription(TProblem& problem, const char*& cursor, bool bUtf8) {
 // is written back in the one form the writer uses.
 std::string ReadFen(TChessboard& root, const char*& cursor) {
   if (NextLexeme(cursor, true, false) != ":") throw std::string("Colon ':' expected after FEN identifier.");
-  const std::string word = ReadWordToBlank(cursor);
+  const std::string word = NextToken(cursor);
   bool bCastlingDiffers, bEnPassantGiven;
   bool bRead = false;
   try {

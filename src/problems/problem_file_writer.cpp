@@ -1,6 +1,5 @@
 #include "problems/problem_file.h"
 
-#include <fstream>
 #include <vector>
 
 #include "app/file_utils.h"
@@ -235,7 +234,9 @@ const char* NewFileDescription() {
 }
 
 bool MayReplaceExistingFile(const std::filesystem::path& path, int mode) {
-  if (!std::ifstream(path).is_open()) return true;
+  // Asked of the name, not by opening it: a pipe there would block the open.
+  std::error_code error;
+  if (!std::filesystem::exists(std::filesystem::symlink_status(path, error))) return true;
   if (mode == NEW_FILE_NEVER_OVERWRITE) return false;
   if (mode != NEW_FILE_ASK_BEFORE_OVERWRITING) return true;
   const std::string name = path.string();
@@ -260,8 +261,8 @@ std::string WriteProblemEntry(const TProblem& problem, bool bWithComments) {
 
 std::string WriteProblemFileText(const TProblemCollection& collection, bool bWithComments) {
   std::string text = "UTF-8\n\n";
-  for (const auto& [id, problem] : collection)
-    text += WriteProblemEntry(*problem, bWithComments);
+  std::unique_ptr<TProblem> scratch;  // an entry at rest is read for its text and let go
+  for (const auto& [id, entry] : collection) text += WriteProblemEntry(entry.Peek(scratch), bWithComments);
   return text;
 }
 

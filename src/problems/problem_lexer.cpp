@@ -109,7 +109,7 @@ std::string NextFenWord(const char*& cursor) {
   return word;
 }
 
-std::string ReadWordToBlank(const char*& cursor) {
+std::string NextToken(const char*& cursor) {
   const char* p = cursor;
   while (*p == ' ' || *p == '\t') ++p;
   const char* start = p;

@@ -38,8 +38,9 @@ std::string NextIdentifier(const char*& cursor);
 std::string NextFenWord(const char*& cursor);
 
 // Spaces and tabs, then the characters up to the next space, tab, line feed
-// or the end; "" when a line feed or the end comes first.
-std::string ReadWordToBlank(const char*& cursor);
+// or the end; "" when a line feed or the end comes first. The cursor stays on
+// the character that ended the token.
+std::string NextToken(const char*& cursor);
 
 // Whether the next character after tabs, line feeds and spaces is '}'.
 bool NextCharIsClosingBrace(const char* text);

@@ -5,8 +5,6 @@
 #include <cstring>
 #include <ctime>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <vector>
 
 #include "app/file_utils.h"
@@ -28,12 +26,17 @@ constexpr uint64_t MAX_RESULT_RECORDS = 13797;  // 13,797 * 76 bytes stay just u
 constexpr size_t SUMMARY_BYTES = 48;
 constexpr const char* DATABASE_FOLDER = "SolvedProblemsDB";
 
-// The file's bytes, or false when it cannot be opened or read.
-bool ReadWholeFile(const std::string& path, std::vector<uint8_t>& data) {
-  std::ifstream file(path, std::ios::binary);
-  if (!file) return false;
-  data.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
-  return !file.bad();
+// The database's own files: never read through a link somebody planted, nor
+// a pipe or a device, and no larger than their records allow.
+constexpr TFileReadLimits RESULTS_FILE_LIMITS{.m_nMaxBytes = 1 << 20, .m_Links = TLinkPolicy::Refuse};
+constexpr TFileReadLimits SUMMARY_FILE_LIMITS{.m_nMaxBytes = 64 << 10, .m_Links = TLinkPolicy::Refuse};
+
+// The file's bytes, with the checks of the limits.
+TFileRead ReadWholeFile(const std::string& path, const TFileReadLimits& limits, std::vector<uint8_t>& data) {
+  std::string bytes;
+  const TFileRead read = ReadRegularFile(path, limits, bytes);
+  if (read == TFileRead::Done) data.assign(bytes.begin(), bytes.end());
+  return read;
 }
 
 // Writes the file anew so that a complete one is always in its place: the
@@ -145,10 +148,13 @@ template <class TResult>
 bool TChessboardRegister<TResult>::LoadSolvedProblemsDBRecords() {
   if (m_bTemporary) return false;
   std::vector<uint8_t> data;
-  if (!ReadWholeFile(m_strResultsFile, data)) {
-    TWriterLockGuard writer(m_Lock);
-    Clear();
-    return false;
+  if (const TFileRead read = ReadWholeFile(m_strResultsFile, RESULTS_FILE_LIMITS, data); read != TFileRead::Done) {
+    {
+      TWriterLockGuard writer(m_Lock);
+      Clear();
+    }
+    if (read == TFileRead::Missing) return false;
+    return RefuseLoad(m_strResultsFile, FileReadFailureText(read, RESULTS_FILE_LIMITS) + "; nothing was loaded.");
   }
   if (data.size() % RESULT_RECORD_BYTES != 0)
     return RefuseLoad(m_strResultsFile, "the results file is cut short; nothing was loaded.");
@@ -184,7 +190,10 @@ template <class TResult>
 bool TChessboardRegister<TResult>::LoadSolvedProblemsDBHeader() {
   if (m_bTemporary) return false;
   std::vector<uint8_t> data;
-  if (!ReadWholeFile(m_strSummaryFile, data)) return false;
+  if (const TFileRead read = ReadWholeFile(m_strSummaryFile, SUMMARY_FILE_LIMITS, data); read != TFileRead::Done) {
+    if (read == TFileRead::Missing) return false;
+    return RefuseLoad(m_strSummaryFile, FileReadFailureText(read, SUMMARY_FILE_LIMITS) + "; nothing was loaded.");
+  }
   if (data.size() < SUMMARY_BYTES) return RefuseLoad(m_strSummaryFile, "the summary file is cut short.");
   const TSolvedProblemSummary summary = DecodeSummary(data.data());
   const int32_t count = summary.m_nKeyMoveCount;

@@ -9,7 +9,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <istream>
 #include <memory>
 #include <mutex>
@@ -93,8 +92,9 @@ TMallocBuffer UnpackTmpReg(const std::vector<uint8_t>& raw, int64_t fileSize, si
     throw std::string("An error occurred during LZ4 decompression.");
   TMallocBuffer buffer(unpacked, &std::free);
   if constexpr (bLog) {
-    std::ofstream copy("UncompressedTmpRegLoadData.tmpReg", std::ios::binary | std::ios::trunc);
-    if (copy) copy.write(reinterpret_cast<const char*>(unpacked), std::streamsize(length));
+    // Put in place whole, in place of whatever was at the name: a link
+    // planted there is replaced, not followed.
+    ReplaceFileText("UncompressedTmpRegLoadData.tmpReg", {reinterpret_cast<const char*>(unpacked), length});
   }
   return buffer;
 }

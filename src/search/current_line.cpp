@@ -12,6 +12,7 @@
 #include "board/chessboard_id.h"
 #include "board/search_data.h"
 #include "heuristics/heuristics_text.h"
+#include "platform/files.h"
 #include "problems/problem.h"
 #include "registers/temporary_register.h"
 
@@ -251,7 +252,7 @@ void TSearchData::MovesLogger() {
   const TChessboard* owner = m_pOwnerChessboard;
   const int32_t problemId = owner && owner->m_pProblem ? owner->m_pProblem->m_nId : 0;
   m_nLogWorkerId = workerId;
-  m_pLogFile = std::fopen(SearchLogFileName(problemId, workerId).c_str(), "a");
+  m_pLogFile = OpenForAppending(SearchLogFileName(problemId, workerId));
   if (!m_pLogFile) return;
   m_bLogFileOpenedHere = true;
   std::fputs("----------------------------------------------------\n", m_pLogFile);

@@ -6,6 +6,8 @@
 #include <string>
 
 #include "app/file_utils.h"
+#include "platform/files.h"
+#include "support/hostile_files.h"
 #include "support/test_folder.h"
 
 namespace {
@@ -138,7 +140,7 @@ TEST_F(FileUtils, WideningKeepsTheOldFileAsBackup) {
   EXPECT_EQ(Read(data), std::string("\x01\x00\xFF\x00\x00\x00", 6));
   EXPECT_EQ(Read(backup), std::string("\x01\xFF\x00", 3));
   EXPECT_EQ(Read(Path("register.dat.old.BAK")), "previous backup");
-  EXPECT_FALSE(fs::exists(Path("register.dat.widening")));
+  EXPECT_FALSE(fs::exists(PartialFilePath(data)));
 }
 
 TEST_F(FileUtils, FailedWideningLeavesTheDataFile) {
@@ -151,7 +153,33 @@ TEST_F(FileUtils, FailedWideningLeavesTheDataFile) {
   fs::create_directories(Path("backup") / "inside");
   EXPECT_FALSE(ReplaceFileViaCopy(data, Path("backup")));
   EXPECT_EQ(Read(data), "ab");
-  EXPECT_FALSE(fs::exists(Path("register.dat.widening")));
+  EXPECT_FALSE(fs::exists(PartialFilePath(data)));
+}
+
+// Files made or widened here follow no link planted at their names, and a
+// pipe or a device in place of a file read or sized is refused at once.
+TEST_F(FileUtils, NoLinkIsFollowedAndNothingButARegularFileIsRead) {
+  THangGuard guard(60);
+  Write(Path("victim"), "precious");
+  const fs::path data = Path("register.dat");
+  Write(data, "ab");
+  PlantHostileFile(PartialFilePath(data), THostileFile::Link, 0, Path("victim"));
+  ASSERT_TRUE(ReplaceFileViaCopy(data, Path("register.dat.old")));
+  EXPECT_EQ(Read(data), std::string("a\0b\0", 4));
+  PlantHostileFile(Path("dangling"), THostileFile::Link, 0, Path("made through the link"));
+  EXPECT_FALSE(CreateEmptyFileIfMissing(Path("dangling").string()));
+  EXPECT_FALSE(fs::exists(Path("made through the link")));
+  EXPECT_EQ(Read(Path("victim")), "precious");
+
+  PlantHostileFile(Path("pipe"), THostileFile::Pipe);
+  PlantHostileFile(Path("zero"), THostileFile::LinkToZero);
+  for (const char* name : {"pipe", "zero"}) {
+    SCOPED_TRACE(name);
+    std::string content = "before";
+    EXPECT_FALSE(ReadWholeFile(Path(name), content));
+    EXPECT_EQ(GetFileSizeByName(Path(name).string()), -1);
+    EXPECT_FALSE(ReplaceFileViaCopy(Path(name), Path("backup")));
+  }
 }
 
 }  // namespace

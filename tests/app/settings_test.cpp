@@ -1,6 +1,8 @@
 #include "app/settings.h"
 
 #include <gtest/gtest.h>
+#include <sys/inotify.h>
+#include <unistd.h>
 
 #include <fstream>
 #include <functional>
@@ -11,6 +13,7 @@
 #include "app/file_utils.h"
 #include "app/host.h"
 #include "platform/system.h"
+#include "support/hostile_files.h"
 #include "support/test_folder.h"
 
 namespace {
@@ -266,6 +269,7 @@ TEST_F(Settings, KeysReadAndWrittenOutsideTheDialog) {
   EXPECT_FALSE(ReadRunRegressionTestInLoop());
   EXPECT_EQ(ReadLastProcessedMsgId(), 0u);
   WriteText("[chess]\nShortRegTestSeconds=10\nRunRegressionTestInLoop=2\n");
+  LoadOptions();  // a run reads the file at its start
   EXPECT_EQ(ReadShortRegTestSeconds(), 10);
   EXPECT_TRUE(ReadRunRegressionTestInLoop());
 
@@ -278,6 +282,86 @@ TEST_F(Settings, KeysReadAndWrittenOutsideTheDialog) {
   EXPECT_EQ(g_nLanguageId.load(), 0);
   EXPECT_EQ(g_bScalingWarningDismissed.load(), 1);
   EXPECT_EQ(g_nAutoSaveMinutes.load(), 240);
+}
+
+// A value that is not a number still reads as one ("off" as 0, which asks
+// the tablebase at the root): the user is told, in one warning for all.
+TEST_F(Settings, ValuesThatAreNoNumbersAreToldInOneWarning) {
+  Load("[chess]\nLichessLevels=off\nQuickMode=yes\nLanguageId= 1 \nAutoSaveMB=\nMinimizeToTray=-1\n");
+  EXPECT_EQ(g_shLichessLevels.load(), 0);
+  EXPECT_EQ(g_bQuickMode.load(), 0);
+  EXPECT_EQ(g_nAutoSaveMB.load(), 256);
+  ASSERT_EQ(m_Host.m_Messages.size(), 1u);
+  EXPECT_EQ(m_Host.m_Messages[0].first, "Warning");
+  EXPECT_EQ(m_Host.m_Messages[0].second,
+            "Values in options.ini that are not numbers:\nQuickMode=yes (read as 0)\nLichessLevels=off (read as 0)");
+}
+
+TEST_F(Settings, LinesEndedByALoneCarriageReturnAreRead) {
+  Load("[chess]\rLichessLevels=-1\rQuickMode=0\r");
+  EXPECT_EQ(g_shLichessLevels.load(), -1);
+  EXPECT_EQ(g_bQuickMode.load(), 0);
+  EXPECT_TRUE(m_Host.m_Messages.empty());
+}
+
+TEST_F(Settings, RefusedFileGivesTheDefaultsWithAWarning) {
+  THangGuard guard(60);
+  for (const THostileFile kind : {THostileFile::Pipe, THostileFile::LinkToZero, THostileFile::Huge}) {
+    SCOPED_TRACE(HostileFileName(kind));
+    fs::remove(m_File);
+    Load("[chess]\nLichessLevels=-1\n");
+    PlantHostileFile(m_File, kind, uint64_t{100} << 20);
+    m_Host.m_Messages.clear();
+    LoadOptions(m_File, 16 * GIB);
+    EXPECT_EQ(g_shLichessLevels.load(), 1);
+    ASSERT_EQ(m_Host.m_Messages.size(), 1u);
+    EXPECT_EQ(m_Host.m_Messages[0].second,
+              std::string("options.ini: ") + (kind == THostileFile::Huge ? "larger than 1 MB" : "not a regular file") +
+                  "; the default settings are used.");
+  }
+}
+
+// The opens of the settings file, watched on its folder.
+class TOpenCounter {
+ public:
+  TOpenCounter(const fs::path& folder, std::string name)
+      : m_nDescriptor(inotify_init1(IN_NONBLOCK | IN_CLOEXEC)), m_sName(std::move(name)) {
+    inotify_add_watch(m_nDescriptor, folder.c_str(), IN_OPEN);
+  }
+  ~TOpenCounter() { close(m_nDescriptor); }
+  // The opens since the last call.
+  int Opens() {
+    int opens = 0;
+    alignas(inotify_event) char buffer[4096];
+    for (ssize_t length; (length = read(m_nDescriptor, buffer, sizeof buffer)) > 0;)
+      for (ssize_t at = 0; at < length;) {
+        const auto* event = reinterpret_cast<const inotify_event*>(buffer + at);
+        if (event->len != 0 && m_sName == event->name) ++opens;
+        at += ssize_t(sizeof(inotify_event) + event->len);
+      }
+    return opens;
+  }
+
+ private:
+  int m_nDescriptor;
+  std::string m_sName;
+};
+
+TEST_F(Settings, TheFileIsReadOncePerRunAndAgainAfterTheProgramWritesIt) {
+  WriteText("[chess]\nShortRegTestSeconds=10\nLastProcessedMsgId=3\n");
+  TOpenCounter counter(m_Folder, "options.ini");
+  LoadOptions();
+  EXPECT_EQ(ReadShortRegTestSeconds(), 10);
+  EXPECT_FALSE(ReadRunRegressionTestInLoop());
+  EXPECT_EQ(ReadLastProcessedMsgId(), 3u);
+  EXPECT_EQ(counter.Opens(), 1);
+
+  SaveLastProcessedMsgId(4);  // reads the file to keep the rest
+  EXPECT_EQ(ReadLastProcessedMsgId(), 4u);
+  EXPECT_EQ(ReadShortRegTestSeconds(), 10);
+  EXPECT_EQ(counter.Opens(), 2);
+  SaveOptions();
+  EXPECT_EQ(counter.Opens(), 1);
 }
 
 }  // namespace

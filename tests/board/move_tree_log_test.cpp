@@ -46,6 +46,19 @@ TEST(MoveTreeLog, WritesMovesByDepthAndTheRegisterMarker) {
   EXPECT_EQ(ReadFile(path), block + block);
 }
 
+TEST(MoveTreeLog, NoTreeGoesThroughALinkPlantedAtTheFilesName) {
+  const std::filesystem::path path = FreshLogPath("P3.log");
+  const std::filesystem::path victim = FreshLogPath("P3.victim");
+  std::ofstream(victim) << "precious\n";
+  std::filesystem::create_symlink(victim, path);
+  TMoveTreeNode root;
+  root.AddChild(TMove{12, 28, 0, 0});
+  root.AppendToLogFile(path);
+  EXPECT_EQ(ReadFile(victim), "precious\n");
+  std::filesystem::remove(path);
+  std::filesystem::remove(victim);
+}
+
 TEST(MoveTreeLog, ClearChildrenEmptiesTheTree) {
   TMoveTreeNode root;
   root.AddChild(TMove{12, 28, 0, 0}).AddChild(TMove{52, 36, 0, 0});

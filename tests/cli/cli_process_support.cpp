@@ -58,6 +58,13 @@ TCliResult CliProcess::Run(const std::string& arguments, const std::string& outp
           ReadFile("err.txt")};
 }
 
+TCliResult CliProcess::RunWithin(int seconds, const std::string& arguments) {
+  const std::string command = "cd " + Quoted(m_Directory.string()) + " && timeout -s KILL " + std::to_string(seconds) +
+                              " " + Quoted(CORVANEL_CLI_PATH) + " " + arguments + " >out.txt 2>err.txt </dev/null";
+  const int status = std::system(command.c_str());
+  return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, ReadFile("out.txt"), ReadFile("err.txt")};
+}
+
 TCliResult CliProcess::RunAndSignalWhileSolving(const std::vector<std::string>& arguments, int signal) {
   std::vector<char*> argv{const_cast<char*>(CORVANEL_CLI_PATH)};
   for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));

@@ -26,6 +26,9 @@ class CliProcess : public testing::Test {
   // standard output into the file output (its text read back when it is
   // out.txt, the default).
   TCliResult Run(const std::string& arguments, const std::string& output = "out.txt");
+  // Run, but the program is killed when it has not ended within the seconds
+  // (the status is then 137), so that a run which hangs fails its test.
+  TCliResult RunWithin(int seconds, const std::string& arguments);
   // Runs the program with the arguments and sends it the signal once its
   // first solving run has shown a second of progress on standard error. The
   // program starts with the signals' default dispositions, as from a

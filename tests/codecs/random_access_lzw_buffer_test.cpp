@@ -12,6 +12,7 @@
 
 #include "app/host.h"
 #include "codecs/lz4_codec.h"
+#include "support/hostile_files.h"
 
 namespace RandomAccessLZWBuffer {
 namespace {
@@ -204,6 +205,35 @@ TEST(PackedBuffer, PackFileToFileWritesAPlainDictionaryFile) {
   input = std::fopen((dir / "raw").c_str(), "rb");
   EXPECT_FALSE(packer.PackFileToFile(dir / "x", input, values.size() + 1, 4));
   std::fclose(input);
+}
+
+// Data files are written only to regular files of their own: a link planted
+// at the name is not followed, and a pipe there fails at once. Reading takes
+// a link to a regular file (data may lie elsewhere) but nothing else.
+TEST(PackedBuffer, FilesGoOnlyToAndComeOnlyFromRegularFiles) {
+  THangGuard guard(60);
+  TempDir dir;
+  std::ofstream(dir / "victim") << "precious";
+  PackerBytes packer;
+  const auto values = Values<unsigned char>(20000, true);
+  ASSERT_TRUE(packer.Pack(20000, values.data(), true, 0, 0));
+  ASSERT_TRUE(packer.SaveToFile(dir / "good", false, 0));
+  PlantHostileFile(dir / "link", THostileFile::Link, 0, dir / "victim");
+  PlantHostileFile(dir / "pipe", THostileFile::Pipe);
+  for (const char* name : {"link", "pipe"}) {
+    SCOPED_TRACE(name);
+    EXPECT_FALSE(packer.SaveToFile(dir / name, false, 0));
+    std::FILE* input = std::fopen((dir / "good").c_str(), "rb");
+    EXPECT_FALSE(packer.PackFileToFile(dir / name, input, 100, 0));
+    std::fclose(input);
+    SharedBytes16k loaded(true);
+    EXPECT_FALSE(loaded.LoadFromFile(dir / name, false));
+  }
+  std::ifstream victim(dir / "victim");
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(victim), {}), "precious");
+  PlantHostileFile(dir / "link", THostileFile::Link, 0, dir / "good");
+  SharedBytes16k loaded(true);
+  EXPECT_TRUE(loaded.LoadFromFile(dir / "link", true));
 }
 
 TEST(PackedBuffer, CollectIndexesOfMaxValue) {

@@ -64,10 +64,10 @@ class RegressionTests : public testing::Test {
   }
 
   TProblem& Add(int32_t id, const char* fen, int moves, uint32_t options = 0) {
-    auto& problem = m_Problems[id] = MakeFenProblem(fen, moves);
-    problem->m_nId = id;
-    problem->m_nOptions |= options;
-    return *problem;
+    TProblem& problem = *m_Problems.insert_or_assign(id, MakeFenProblem(fen, moves)).first->second;
+    problem.m_nId = id;
+    problem.m_nOptions |= options;
+    return problem;
   }
 
   // Records every run and answers with the next verdict (Ok when they run out).
@@ -201,8 +201,8 @@ TEST_F(RegressionTests, CountsVerdictsAndErrorsAndRestoresAfterAnError) {
   EXPECT_EQ(m_Tally.m_nFailed, 1);
   EXPECT_EQ(m_Tally.m_nErrors, 1);
   EXPECT_EQ(errors, std::vector<std::string>{"2 Illegal number of kings."});
-  EXPECT_EQ(m_Problems[2]->GetStartChessboard()->GetFEN(true), "8/3Q4/5k2/8/8/3PB1P1/8/K2B4");
-  EXPECT_EQ(m_Problems[2]->m_wsDescription, "two keys");
+  EXPECT_EQ(m_Problems.at(2)->GetStartChessboard()->GetFEN(true), "8/3Q4/5k2/8/8/3PB1P1/8/K2B4");
+  EXPECT_EQ(m_Problems.at(2)->m_wsDescription, "two keys");
 }
 
 // A start position the engine refuses fails its mirrored run as it fails
@@ -229,8 +229,8 @@ TEST_F(RegressionTests, ARefusedPositionGetsOneErrorAndTheTestGoesOn) {
                                               "2 Illegal number of kings."}));
   EXPECT_EQ(m_Tally.m_nErrors, 2);
   EXPECT_EQ(m_Tally.m_nPassed, 2);
-  EXPECT_EQ(m_Problems[1]->GetStartChessboard()->GetFEN(true), fen);
-  EXPECT_EQ(m_Problems[1]->m_bMirroredRun, 0);
+  EXPECT_EQ(m_Problems.at(1)->GetStartChessboard()->GetFEN(true), fen);
+  EXPECT_EQ(m_Problems.at(1)->m_bMirroredRun, 0);
 }
 
 TEST_F(RegressionTests, AStopEndsTheTestAndTheShortTestLimitIsGivenBack) {

@@ -192,8 +192,8 @@ TEST_F(EngineControl, RedirectToAChosenMoveOrNoneAtAll) {
 
 TEST_F(EngineControl, StopAllProblemsStopsEveryProblemAndForgetsTheRunningSet) {
   TProblemCollection problems;
-  problems[1] = std::make_unique<TProblem>();
-  problems[2] = std::make_unique<TProblem>();
+  problems.emplace(1, std::make_unique<TProblem>());
+  problems.emplace(2, std::make_unique<TProblem>());
   SetProblemRunning(true, 1);
   StopAllProblems(problems);
   for (const auto& [id, problem] : problems)

@@ -7,6 +7,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -54,7 +55,8 @@ class TPublicProblemTest : public ::testing::TestWithParam<TPublicProblem> {
   int16_t m_nLichessLevels = 0;
 };
 
-// Answers every question with a fixed answer and counts them.
+// Answers every question with a fixed answer and counts them; keeps the
+// messages that need no answer apart.
 class TRecordingHost : public TEngineHost {
  public:
   explicit TRecordingHost(TMessageAnswer answer) : m_Answer(answer) { m_pPrevious = SetCurrentHost(this); }
@@ -65,10 +67,20 @@ class TRecordingHost : public TEngineHost {
     m_vTexts.push_back(caption + ": " + text);
     return m_Answer;
   }
+  void Inform(const std::string& caption, const std::string& text) override {
+    std::lock_guard lock(m_InformedMutex);  // search threads inform too
+    m_vInformed.push_back(caption + ": " + text);
+  }
+  std::vector<std::string> Informed() {
+    std::lock_guard lock(m_InformedMutex);
+    return m_vInformed;
+  }
 
   std::vector<std::string> m_vTexts;
 
  private:
   TMessageAnswer m_Answer;
   TEngineHost* m_pPrevious;
+  std::mutex m_InformedMutex;
+  std::vector<std::string> m_vInformed;
 };

@@ -71,7 +71,8 @@ TEST(SeaSnakeTests, StalemateAndMateWithoutAFigure) {
   };
   for (const Case& c : cases) {
     TOwnedChessboard position = FENPosition(c.fen, c.plies);
-    const TChessboard before = *position;
+    TChessboard before;
+    before = *position;  // the plain copy: no search data of its own to leak
     EXPECT_EQ(position->IsMateWithinThreePliesWithoutFigure(SquareOf(c.square)), c.expected) << c.why;
     EXPECT_TRUE(std::equal(before.m_Board.begin(), before.m_Board.end(), position->m_Board.begin())) << c.why;
     EXPECT_EQ(position->m_SpecialHeuristics, before.m_SpecialHeuristics);

@@ -33,7 +33,12 @@ void SendAll(int connection, const std::string& text) {
 
 }  // namespace
 
-TCannedHttpServer::TCannedHttpServer(int status, std::string body) : m_nStatus(status), m_sBody(std::move(body)) {
+TCannedHttpServer::TCannedHttpServer(int status, std::string body)
+    : TCannedHttpServer([body = std::move(body)](const std::string&) { return body; }) {
+  m_nStatus = status;
+}
+
+TCannedHttpServer::TCannedHttpServer(TBodyOf bodyOf) : m_BodyOf(std::move(bodyOf)) {
   m_nListener = ::socket(AF_INET, SOCK_STREAM, 0);
   sockaddr_in address{};
   address.sin_family = AF_INET;
@@ -50,8 +55,8 @@ TCannedHttpServer::TCannedHttpServer(int status, std::string body) : m_nStatus(s
 
 TCannedHttpServer::~TCannedHttpServer() {
   m_bStopping = true;
-  ReleaseAnswers();
   m_Thread.join();
+  ReleaseAnswers();
   ::close(m_nListener);
 }
 
@@ -68,11 +73,16 @@ void TCannedHttpServer::HoldAnswers() {
 }
 
 void TCannedHttpServer::ReleaseAnswers() {
+  std::vector<THeldRequest> held;
   {
     std::lock_guard lock(m_Mutex);
     m_bHolding = false;
+    held.swap(m_Held);
   }
-  m_Released.notify_all();
+  for (const THeldRequest& request : held) {
+    Answer(request.m_nConnection, request.m_sRequestLine);
+    ::close(request.m_nConnection);
+  }
 }
 
 void TCannedHttpServer::Serve() {
@@ -81,19 +91,31 @@ void TCannedHttpServer::Serve() {
     if (::poll(&waiting, 1, POLL_INTERVAL_MS) <= 0) continue;
     const int connection = ::accept(m_nListener, nullptr, nullptr);
     if (connection < 0) continue;
-    Answer(connection);
+    const std::string head = ReadRequestHead(connection);
+    const std::string requestLine = head.substr(0, head.find("\r\n"));
+    {
+      std::lock_guard lock(m_Mutex);
+      m_RequestLines.push_back(requestLine);
+      if (m_bHolding) {
+        m_Held.push_back({connection, requestLine});
+        continue;
+      }
+    }
+    Answer(connection, requestLine);
     ::close(connection);
   }
 }
 
-void TCannedHttpServer::Answer(int connection) {
-  const std::string head = ReadRequestHead(connection);
-  {
-    std::unique_lock lock(m_Mutex);
-    m_RequestLines.push_back(head.substr(0, head.find("\r\n")));
-    m_Released.wait(lock, [this] { return !m_bHolding; });
-  }
+void TCannedHttpServer::Answer(int connection, const std::string& requestLine) const {
+  const std::string body = m_BodyOf(requestLine);
   SendAll(connection, "HTTP/1.1 " + std::to_string(m_nStatus) + " Canned\r\nContent-Type: application/json\r\n" +
-                          "Content-Length: " + std::to_string(m_sBody.size()) + "\r\nConnection: close\r\n\r\n" +
-                          m_sBody);
+                          "Content-Length: " + std::to_string(body.size()) + "\r\nConnection: close\r\n\r\n" + body);
+}
+
+std::string RequestedFen(const std::string& requestLine) {
+  const std::string marker = "fen=";
+  const size_t start = requestLine.find(marker);
+  if (start == std::string::npos) return {};
+  const size_t end = requestLine.find(' ', start);
+  return requestLine.substr(start + marker.size(), end - start - marker.size());
 }

@@ -1,11 +1,13 @@
 #pragma once
 // A canned HTTP server on 127.0.0.1, on a port the system picks, for the
 // tablebase client's tests: it answers every request with one status and
-// body, or holds the answers until it is told to let them go (a stalled
-// server). It records the request line of every request.
+// body, or with the body a function gives for the request line, or holds
+// the answers until it is told to let them go (a stalled server; held
+// requests do not keep it from taking the next ones). It records the request
+// line of every request.
 
 #include <atomic>
-#include <condition_variable>
+#include <functional>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -13,7 +15,11 @@
 
 class TCannedHttpServer {
  public:
+  using TBodyOf = std::function<std::string(const std::string& requestLine)>;
+
   TCannedHttpServer(int status, std::string body);
+  // Status 200 with the body of each request line.
+  explicit TCannedHttpServer(TBodyOf bodyOf);
   ~TCannedHttpServer();
   TCannedHttpServer(const TCannedHttpServer&) = delete;
   TCannedHttpServer& operator=(const TCannedHttpServer&) = delete;
@@ -26,17 +32,25 @@ class TCannedHttpServer {
   void ReleaseAnswers();
 
  private:
+  struct THeldRequest {
+    int m_nConnection;
+    std::string m_sRequestLine;
+  };
+
   void Serve();
-  void Answer(int connection);
+  void Answer(int connection, const std::string& requestLine) const;
 
   int m_nListener = -1;
   int m_nPort = 0;
-  int m_nStatus;
-  std::string m_sBody;
+  int m_nStatus = 200;
+  TBodyOf m_BodyOf;
   mutable std::mutex m_Mutex;
-  std::condition_variable m_Released;
   bool m_bHolding = false;
+  std::vector<THeldRequest> m_Held;
   std::vector<std::string> m_RequestLines;
   std::atomic<bool> m_bStopping{false};
   std::thread m_Thread;
 };
+
+// The FEN of a request line "GET /standard?fen=... HTTP/1.1", '_' as sent.
+std::string RequestedFen(const std::string& requestLine);

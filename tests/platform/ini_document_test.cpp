@@ -83,6 +83,18 @@ TEST(IniDocument, RefusesNamesThatCannotBeWritten) {
   EXPECT_EQ(document.Text(), "[a]\nx=1\n");
 }
 
+// Old Macintosh files end their lines with a lone CR; mixed ends are read
+// line by line, and an edit keeps every line's own end.
+TEST(IniDocument, ALoneCarriageReturnEndsALine) {
+  TIniDocument document("[chess]\rLichessLevels=-1\rQuickMode=0\r\n[other]\nx=1");
+  EXPECT_EQ(document.Find("chess", "LichessLevels"), "-1");
+  EXPECT_EQ(document.Find("chess", "QuickMode"), "0");
+  EXPECT_EQ(document.Find("other", "x"), "1");
+  ASSERT_TRUE(document.Set("chess", "LichessLevels", "2"));
+  ASSERT_TRUE(document.Set("chess", "LanguageId", "0"));
+  EXPECT_EQ(document.Text(), "[chess]\rLichessLevels=2\rQuickMode=0\r\nLanguageId=0\r[other]\nx=1");
+}
+
 TEST(IniDocument, ByteOrderMarkBeforeTheFirstSectionIsSkipped) {
   const TIniDocument document("\xEF\xBB\xBF[chess]\nQuickMode=0\n");
   EXPECT_EQ(document.Find("chess", "QuickMode"), "0");

@@ -6,6 +6,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "support/hostile_files.h"
 #include "support/test_folder.h"
 
 namespace {
@@ -44,6 +45,12 @@ TEST(ProfileInt, ParsesLeadingDecimalDigits) {
   for (const TCase& c : cases) EXPECT_EQ(ParseProfileInt(c.text), c.expected) << c.text;
 }
 
+TEST(ProfileInt, NumbersWholeAreTellableFromTextReadAsNumbers) {
+  for (const char* number : {"42", " -7 ", "+15", "\t0", "4294967296"}) EXPECT_TRUE(IsProfileNumber(number)) << number;
+  for (const char* text : {"off", "12abc", "0x1F", "3.9", "- 5", "-", "", "1 2"})
+    EXPECT_FALSE(IsProfileNumber(text)) << text;
+}
+
 TEST_F(IniProfile, MissingFileSectionOrKeyGivesTheDefault) {
   EXPECT_EQ(ReadProfileInt(m_File, "chess", "LanguageId", 1), 1);
   EXPECT_EQ(ReadProfileString(m_File, "chess", "PrecalcPath", "none  "), "none");
@@ -73,6 +80,34 @@ TEST_F(IniProfile, ReplacedFileKeepsItsPermissionsAndLeavesNoTemporary) {
   ASSERT_TRUE(WriteProfileString(m_File, "chess", "QuickMode", "0"));
   EXPECT_EQ(fs::status(m_File).permissions(), fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
   EXPECT_EQ(std::distance(fs::directory_iterator(m_Folder), fs::directory_iterator()), 1);
+}
+
+// A pipe, a device or a huge file at the name gives the defaults at once,
+// and no write replaces it.
+TEST_F(IniProfile, RefusedFileGivesTheDefaultsAndIsNotReplaced) {
+  THangGuard guard(60);
+  for (const THostileFile kind : {THostileFile::Pipe, THostileFile::LinkToZero, THostileFile::Huge}) {
+    SCOPED_TRACE(HostileFileName(kind));
+    PlantHostileFile(m_File, kind, INI_FILE_LIMITS.m_nMaxBytes + 1);
+    EXPECT_EQ(ReadProfileInt(m_File, "chess", "LanguageId", 1), 1);
+    TIniDocument document;
+    EXPECT_NE(ReadIniDocument(m_File, document), TFileRead::Done);
+    EXPECT_FALSE(WriteProfileString(m_File, "chess", "LanguageId", "2"));
+    if (kind == THostileFile::Huge)
+      EXPECT_EQ(fs::file_size(m_File), INI_FILE_LIMITS.m_nMaxBytes + 1);
+    else
+      EXPECT_NE(fs::symlink_status(m_File).type(), fs::file_type::regular) << "replaced";
+  }
+}
+
+TEST_F(IniProfile, SeveralKeysAreWrittenTogetherOrNotAtAll) {
+  WriteText("[chess]\nQuickMode=1\n");
+  const TProfileEntry entries[] = {{"QuickMode", "0"}, {"LanguageId", "2"}};
+  ASSERT_TRUE(WriteProfileStrings(m_File, "chess", entries));
+  EXPECT_EQ(ReadText(), "[chess]\nQuickMode=0\nLanguageId=2\n");
+  const TProfileEntry refused[] = {{"QuickMode", "1"}, {"Bad=Key", "0"}};
+  EXPECT_FALSE(WriteProfileStrings(m_File, "chess", refused));
+  EXPECT_EQ(ReadText(), "[chess]\nQuickMode=0\nLanguageId=2\n");
 }
 
 TEST_F(IniProfile, FailedWriteLeavesNothingChanged) {

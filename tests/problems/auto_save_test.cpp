@@ -5,11 +5,15 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <string>
+#include <vector>
 
 #include "app/file_utils.h"
+#include "app/host.h"
 #include "platform/ini.h"
 #include "platform/system.h"
 #include "problems/problem.h"
+#include "support/hostile_files.h"
 
 namespace {
 
@@ -95,6 +99,56 @@ TEST_F(AutoSave, BackupOnlyOfTheOwnAutoSaveWhenAsked) {
   WriteProfileString(GetAutoSaveIniPath(tmpReg), "AutoSave", "ProcessId", std::to_string(GetOwnProcessId()));
   MoveAutoSaveTmpRegToBackup(true);
   EXPECT_EQ(FileText(backup), "newer");
+}
+
+// Records the messages that need no answer.
+class TInformHost : public TEngineHost {
+ public:
+  TInformHost() : m_pPrevious(SetCurrentHost(this)) {}
+  ~TInformHost() override { SetCurrentHost(m_pPrevious); }
+  TMessageAnswer MessageBox(const std::string&, const std::string&, TMessageButtons,
+                            TMessageAnswer defaultAnswer) override {
+    return defaultAnswer;
+  }
+  void Inform(const std::string& caption, const std::string& text) override {
+    m_Messages.push_back(caption + ": " + text);
+  }
+  std::vector<std::string> m_Messages;
+
+ private:
+  TEngineHost* m_pPrevious;
+};
+
+// A pipe, a device or a huge file at the settings file's name is read as a
+// missing file at once, said once while it stays, and never replaced.
+TEST_F(AutoSave, RefusedSettingsFileIsToldAndKeepsNothingWaiting) {
+  THangGuard guard(60);
+  TInformHost host;
+  const fs::path tmpReg = GetAutoSaveTmpRegPath();
+  const fs::path ini = GetAutoSaveIniPath(tmpReg);
+  std::ofstream(tmpReg) << "register";
+  struct TCase {
+    THostileFile m_Kind;
+    const char* m_sReason;
+  };
+  const TCase cases[] = {{THostileFile::Pipe, "not a regular file"},
+                         {THostileFile::LinkToZero, "not a regular file"},
+                         {THostileFile::Huge, "larger than 1 MB"}};
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(HostileFileName(c.m_Kind));
+    fs::remove(ini);
+    MoveAutoSaveTmpRegToBackup(true);  // readable again: a refusal is told anew
+    PlantHostileFile(ini, c.m_Kind, uint64_t{1} << 30);
+    host.m_Messages.clear();
+    MoveAutoSaveTmpRegToBackup(true);
+    MoveAutoSaveTmpRegToBackup(true);
+    EXPECT_TRUE(fs::exists(tmpReg));
+    EXPECT_EQ(ReadAutoSaveDescription(ini), "");
+    WriteAutoSaveIni(problem, ini, "");
+    EXPECT_EQ(host.m_Messages,
+              std::vector<std::string>{"Error: Error reading file " + ini.string() + " (" + c.m_sReason + ")"});
+    EXPECT_NE(fs::symlink_status(ini).type() == fs::file_type::regular, c.m_Kind != THostileFile::Huge);
+  }
 }
 
 TEST(AutoSaveText, EscapingRoundTrips) {

@@ -12,6 +12,7 @@
 #include "problem_file_support.h"
 #include "problems/problem.h"
 #include "problems/problem_file.h"
+#include "support/hostile_files.h"
 
 namespace {
 
@@ -202,6 +203,16 @@ TEST_F(ProblemFileIo, MissingFileIsCreatedWithOneProblem) {
   WriteText(path, "changed");
   EXPECT_TRUE(CreateNewProblemFile(path, NEW_FILE_OVERWRITE));
   EXPECT_EQ(FileText(path).substr(0, 5), "UTF-8");
+}
+
+// A pipe at the name counts as a file there, asked of at once: opening it to
+// find out would wait for a writer.
+TEST_F(ProblemFileIo, APipeAtTheNameIsAnExistingFile) {
+  THangGuard guard(60);
+  const fs::path path = folder / "pipe.cp";
+  PlantHostileFile(path, THostileFile::Pipe);
+  EXPECT_FALSE(CreateNewProblemFile(path, NEW_FILE_NEVER_OVERWRITE));
+  EXPECT_EQ(fs::symlink_status(path).type(), fs::file_type::fifo);
 }
 
 TEST_F(ProblemFileIo, SavingKeepsTheLastVersionAsBackup) {

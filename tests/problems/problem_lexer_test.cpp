@@ -78,9 +78,9 @@ TEST(ProblemLexer, IdentifiersFenWordsAndWords) {
   const char* last = "8/8 ";
   EXPECT_THROW(NextFenWord(last), std::string);
   const char* word = " \t4k3/8 w\n";
-  EXPECT_EQ(ReadWordToBlank(word), "4k3/8");
-  EXPECT_EQ(ReadWordToBlank(word), "w");
-  EXPECT_EQ(ReadWordToBlank(word), "");  // a line end ends the words
+  EXPECT_EQ(NextToken(word), "4k3/8");
+  EXPECT_EQ(NextToken(word), "w");
+  EXPECT_EQ(NextToken(word), "");  // a line end ends the words
   EXPECT_STREQ(word, "\n");
   EXPECT_TRUE(NextCharIsClosingBrace(" \n\t}"));
   EXPECT_FALSE(NextCharIsClosingBrace(" \r}"));

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "board/search_data.h"
+#include "problem_file_support.h"
 #include "problem_support.h"
 #include "problems/problem.h"
 #include "problems/problem_file.h"
@@ -69,28 +70,35 @@ TEST(Transforms, ShiftsPushFiguresOffTheBoard) {
   EXPECT_EQ(problem.m_wsDescription, "kept");
 }
 
+// The look-ups read the problems of a file at rest and leave them so; a
+// problem made in memory is read as it is.
 TEST(ProblemLookups, ProblemsWithTheSamePositionFindEachOther) {
   TProblemFile file;
-  for (int id : {5, 3, 8}) {
-    auto problem = std::make_unique<TProblem>();
-    problem->m_nId = id;
-    problem->m_nPlies = 5;
-    problem->m_wsDescription = "Problem " + std::to_string(id);
-    SetPosition(*problem->GetStartChessboard(),
-                id == 8 ? "4k3/8/8/8/8/8/8/R3K3 w - - 0 1" : "4k3/8/8/8/8/8/8/4K2R w - - 0 1");
-    file.m_mapProblems[id] = std::move(problem);
-  }
+  ASSERT_EQ(ReadError("5 #3 { D: Problem 5\n FEN: 4k3/8/8/8/8/8/8/4K2R }\n"
+                      "8 #3 { D: Problem 8\n FEN: 4k3/8/8/8/8/8/8/R3K3 }\n",
+                      file.m_mapProblems),
+            "");
+  auto made = std::make_unique<TProblem>();
+  made->m_nId = 3;
+  made->m_nPlies = 5;
+  made->m_wsDescription = "Problem 3";
+  SetPosition(*made->GetStartChessboard(), "4k3/8/8/8/8/8/8/4K2R w - - 0 1");
+  const TFigureCode* squares = made->GetStartChessboard()->m_Board;
+  file.m_mapProblems.insert_or_assign(3, std::move(made));
+
   EXPECT_EQ(DescribeOtherProblemWithSamePosition(5, file), "3. #3 Problem 3");
   EXPECT_EQ(DescribeOtherProblemWithSamePosition(3, file), "5. #3 Problem 5");
   EXPECT_EQ(DescribeOtherProblemWithSamePosition(8, file), "");
   EXPECT_EQ(DescribeOtherProblemWithSamePosition(42, file), "");
-  EXPECT_EQ(FindProblemIdByPosition(file.m_mapProblems[5]->GetStartChessboard()->m_Board, file), 3);
+  EXPECT_EQ(FindProblemIdByPosition(squares, file), 3);
   TFigureCode empty[64] = {};
   EXPECT_EQ(FindProblemIdByPosition(empty, file), -1);
 
   auto index = BuildProblemsByPlacementIndex(file);
   EXPECT_EQ(index.size(), 2u);
-  EXPECT_EQ(index.at("4k3/8/8/8/8/8/8/4K2R"), file.m_mapProblems[5].get()) << "the last in id order";
+  EXPECT_EQ(index.at("4k3/8/8/8/8/8/8/4K2R"), 5) << "the last in id order";
+  EXPECT_FALSE(file.m_mapProblems.at(5).IsBuilt());
+  EXPECT_FALSE(file.m_mapProblems.at(8).IsBuilt());
 }
 
 TEST(ProblemLookups, TagsText) {

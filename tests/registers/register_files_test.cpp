@@ -11,6 +11,7 @@
 #include "registers/aggregated_temporary_register.h"
 #include "registers/temporary_register.h"
 #include "registers/tmpreg_file.h"
+#include "support/hostile_files.h"
 
 namespace {
 
@@ -142,6 +143,25 @@ TEST_F(TmpRegFileTest, DamagedFilesAreRefusedAndAddNothing) {
   }
 }
 
+// The loader with its log keeps a copy of the unpacked stream, never written
+// through a link planted at the copy's name.
+TEST_F(TmpRegFileTest, CopyOfTheUnpackedStreamFollowsNoPlantedLink) {
+  // Without records: the load log, which stays open, is not started.
+  TAggregatedTemporaryChessboardRegister empty;
+  empty.Resize(0x100, false);
+  ASSERT_EQ(empty.SaveToFile("packed.tmpReg", 9, 16, true, true), 1);
+  ASSERT_EQ(empty.SaveToFile("plain.tmpReg", 9, 16, false, true), 1);
+  WriteFileBytes("victim", {1, 2, 3});
+  std::filesystem::create_symlink(std::filesystem::absolute("victim"), "UncompressedTmpRegLoadData.tmpReg");
+  std::ifstream file("packed.tmpReg", std::ios::binary);
+  m_Loaded.Load<true>(file, 0x200, int64_t(std::filesystem::file_size("packed.tmpReg")));
+  EXPECT_EQ(ReadFileBytes("victim"), (std::vector<uint8_t>{1, 2, 3}));
+  EXPECT_EQ(std::filesystem::symlink_status("UncompressedTmpRegLoadData.tmpReg").type(),
+            std::filesystem::file_type::regular);
+  EXPECT_EQ(ReadFileBytes("UncompressedTmpRegLoadData.tmpReg"), ReadFileBytes("plain.tmpReg"));
+  EXPECT_FALSE(std::filesystem::exists("TmpRegLoad.log"));
+}
+
 TEST_F(TmpRegFileTest, InterruptedSaveLeavesThePreviousFile) {
   ASSERT_EQ(m_Saved.SaveToFile("kept.tmpReg", 9, 16, false, true), 1);
   const std::vector<uint8_t> before = ReadFileBytes("kept.tmpReg");
@@ -231,6 +251,41 @@ TEST_F(SolvedProblemsDbTest, DamagedFilesAreRefusedAndChangeNothing) {
   WriteFileBytes(m_Register.m_strSummaryFile, withCount(5, false));
   EXPECT_TRUE(m_Register.LoadSolvedProblemsDBHeader());
   EXPECT_TRUE(m_Register.m_KeyMoves.empty());
+}
+
+// A pipe, a device, a huge file or a link planted at a database file's name
+// is refused at once and said why; the register loads nothing of it.
+TEST_F(SolvedProblemsDbTest, WhatIsNoRegularFileOfItsSizeIsRefused) {
+  THangGuard guard(60);
+  m_Register.Insert(9, TestBoard(1).data(), true, nullptr, true);
+  m_Register.RecordBestResultSummary(nullptr, 9, 10);
+  for (const std::string& file : {m_Register.m_strResultsFile, m_Register.m_strSummaryFile})
+    std::filesystem::rename(file, file + ".elsewhere");
+  struct TCase {
+    THostileFile m_Kind;
+    const char* m_sReason;
+  };
+  const TCase cases[] = {
+      {THostileFile::Pipe, "not a regular file"},
+      {THostileFile::LinkToZero, "a symbolic link"},
+      {THostileFile::Huge, nullptr},
+      {THostileFile::Link, "a symbolic link"},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(HostileFileName(c.m_Kind));
+    for (const bool bResults : {true, false}) {
+      const std::string& file = bResults ? m_Register.m_strResultsFile : m_Register.m_strSummaryFile;
+      PlantHostileFile(file, c.m_Kind, uint64_t{2} << 20, file + ".elsewhere");
+      const std::string reason = c.m_sReason ? c.m_sReason : bResults ? "larger than 1 MB" : "larger than 64 KB";
+      TChessboardRegister<bool> loaded;
+      loaded.m_RootPosition[0] = 1;  // another root, so that the next is loaded
+      loaded.SetRootPosition(m_Register.m_RootPosition, nullptr);
+      EXPECT_EQ(loaded.GetLoadError(), file + ": " + reason + "; nothing was loaded.");
+      EXPECT_EQ(loaded.m_nElements, 0u);
+      EXPECT_FALSE(loaded.HasBestResultSummary(9));
+      std::filesystem::remove(file);
+    }
+  }
 }
 
 TEST_F(SolvedProblemsDbTest, EmptyResultsFileLoadsAsEmptyRegister) {

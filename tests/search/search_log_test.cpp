@@ -101,6 +101,16 @@ TEST_F(SearchLog, NothingWhileAProbeRunsOrTheLogIsOff) {
   EXPECT_FALSE(std::filesystem::exists(SearchLogFileName(problem.m_nId, 2)));
 }
 
+TEST_F(SearchLog, NoLineGoesThroughALinkPlantedAtTheFilesName) {
+  const std::string victim = "victim_" + std::to_string(problem.m_nId);
+  std::ofstream(victim) << "precious\n";
+  std::filesystem::create_symlink(std::filesystem::absolute(victim), SearchLogFileName(problem.m_nId, 2));
+  position.m_nMoves = 697;
+  position.LogSearchMove(TMove{12, 28, 0, 0}, false);
+  EXPECT_EQ(data.m_pLogFile, nullptr);
+  EXPECT_EQ(ReadAndRemove(victim), "precious\n");
+}
+
 TEST_F(SearchLog, FirstMoveNamesItsPass) {
   TChessboard parent;
   parent = position;  // shares the search data: only its squares matter

@@ -11,12 +11,12 @@
 // blocked-figure list switched on here) for its subtree.
 uint8_t ScoreAndFilterAttackerMoves(uint8_t count, TMove* moves);
 // The white node's form: bScored is the node's own switch, read by the
-// choice of the first pass; bMateFound is set when the tablebase proved the
-// node a mate (the list then holds the moves it names); leadCount counts the
-// moves the estimate pass singles out, which the scheduler weighs;
-// bAppliedDLFU is set (never cleared) when the analysis switched on
-// SH_DONTLETFIGUREUNBLOCK by itself and kept it.
-uint8_t ScoreAndFilterAttackerMoves(uint8_t count, TMove* moves, bool& bMateFound, uint8_t& leadCount, bool bScored,
+// choice of the first pass; leadCount counts the moves the estimate pass
+// singles out, which the scheduler weighs; bAppliedDLFU is set (never
+// cleared) when the analysis switched on SH_DONTLETFIGUREUNBLOCK by itself
+// and kept it. An online tablebase answer only orders the list: the moves it
+// sees mating in time first, the ones it sees not winning last, none dropped.
+uint8_t ScoreAndFilterAttackerMoves(uint8_t count, TMove* moves, uint8_t& leadCount, bool bScored,
                                     bool& bAppliedDLFU);
 // Whether a side could capture on the square now (the figure there, of
 // either colour, or none; en passant only for a pawn that has just made its

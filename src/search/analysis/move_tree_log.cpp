@@ -1,7 +1,9 @@
 #include "search/analysis/move_tree_log.h"
 
-#include <fstream>
+#include <sstream>
 #include <string>
+
+#include "platform/files.h"
 
 TMoveTreeNode::TMoveTreeNode() : m_Move{0, 0, 0, 0} {}
 
@@ -17,10 +19,11 @@ void TMoveTreeNode::ClearChildren() { m_Children.clear(); }
 
 void TMoveTreeNode::AppendToLogFile(const std::filesystem::path& fileName) const {
   if (m_Children.empty()) return;
-  std::ofstream out(fileName, std::ios::app);
-  if (!out) return;
+  // One append, never through a link planted at the log's name.
+  std::ostringstream out;
   out << std::string(58, '-') << '\n';
   WriteTree(out, 0);
+  AppendToFile(fileName, out.str());
 }
 
 void TMoveTreeNode::WriteTree(std::ostream& out, int depth) const {

@@ -27,6 +27,7 @@ namespace {
 void GuardPromotedQueen(TChessboard& position);
 bool ConsultEndgameStores(TChessboard& position, TNodeAnalysis& analysis);
 bool NarrowByTablebase(TChessboard& position, TNodeAnalysis& analysis);
+uint8_t BringBackTablebaseLosers(const TNodeAnalysis& analysis, uint8_t kept);
 
 constexpr int MAX_MEN_FOR_ENDGAME_STORES = 7;
 constexpr int ENDGAME_STORES_MIN_PLIES = 13;
@@ -54,13 +55,13 @@ uint8_t TChessboard::CutWorstWhiteMoves(int kept) const {
 }
 
 uint8_t TChessboard::ScoreAndFilterAttackerMoves(uint8_t count, TMove* moves) {
-  bool bMateFound = false, bAppliedDLFU = false;
+  bool bAppliedDLFU = false;
   uint8_t leadCount = 0;
-  return ScoreAndFilterAttackerMoves(count, moves, bMateFound, leadCount, false, bAppliedDLFU);
+  return ScoreAndFilterAttackerMoves(count, moves, leadCount, false, bAppliedDLFU);
 }
 
-uint8_t TChessboard::ScoreAndFilterAttackerMoves(uint8_t count, TMove* moves, bool& bMateFound, uint8_t& leadCount,
-                                                 bool bScored, bool& bAppliedDLFU) {
+uint8_t TChessboard::ScoreAndFilterAttackerMoves(uint8_t count, TMove* moves, uint8_t& leadCount, bool bScored,
+                                                 bool& bAppliedDLFU) {
   // While the analysis runs the forced-mate searches below do not fan out
   // to level workers.
   TScopedIncrement nesting(m_pSearchData->m_nNodeAnalysisNesting);
@@ -71,20 +72,18 @@ uint8_t TChessboard::ScoreAndFilterAttackerMoves(uint8_t count, TMove* moves, bo
   analysis.m_bCallerFlag = bScored;
   analysis.m_pSwitchedOnDLFU = &bAppliedDLFU;
   leadCount = 0;
-  bMateFound = false;
 
   GuardPromotedQueen(*this);
-  if (MayConsultEndgameStores(*this) && ConsultEndgameStores(*this, analysis)) {
-    bMateFound = true;
-    return analysis.m_nCount;
-  }
+  if (MayConsultEndgameStores(*this) && ConsultEndgameStores(*this, analysis))
+    return BringBackTablebaseLosers(analysis, analysis.m_nCount);
   if (!(m_wFlags & F_QUICK_SEARCH_DEEPER) && m_nMoves != m_nRootMoves) AnalyseDecisivePromotion();
   ComputeNodeAnalysisSetUp(analysis);
   if (ChooseEstimatePass(analysis)) {
-    if (const std::optional<uint8_t> kept = RunCandidateEstimatePass(analysis)) return *kept;
+    if (const std::optional<uint8_t> kept = RunCandidateEstimatePass(analysis))
+      return BringBackTablebaseLosers(analysis, *kept);
     m_pSearchData->m_bEstimatePass = 0;  // it gave way at the root
   }
-  return RunMainAnalysis(analysis);
+  return BringBackTablebaseLosers(analysis, RunMainAnalysis(analysis));
 }
 
 namespace {
@@ -111,8 +110,9 @@ void GuardPromotedQueen(TChessboard& position) {
 
 // Gate 2. Precalculated data that cover the position leave the moves to the
 // later phases with the global-register flag set; otherwise the tablebase is
-// asked, and its answer narrows the list to the winning moves or settles the
-// node. True at the tablebase exit (a mate within the plies left is proven).
+// asked, and its answer puts the moves it does not see winning behind the
+// list, and the ones it sees mating in time at its front. True at the
+// tablebase exit: the answer's order stands, and the search proves it.
 bool ConsultEndgameStores(TChessboard& position, TNodeAnalysis& analysis) {
   // The gate asked for at least 13 plies, so the register's data are always
   // near enough to the root to be read from disk.
@@ -134,6 +134,9 @@ bool ConsultEndgameStores(TChessboard& position, TNodeAnalysis& analysis) {
   return NarrowByTablebase(position, analysis);
 }
 
+// An answer from outside proves nothing: the moves it does not see winning
+// stay after the analysed list's end (the filters partition the list) and
+// come back behind the moves the analysis keeps.
 bool NarrowByTablebase(TChessboard& position, TNodeAnalysis& analysis) {
   position.QueryLichessForPosition();
   const std::optional<TLichessAnswer> answer = FindInLichessCache(position);
@@ -141,29 +144,40 @@ bool NarrowByTablebase(TChessboard& position, TNodeAnalysis& analysis) {
   // An answer whose moves cannot be grouped says nothing about them.
   if (!answer || !GroupLichessMovesByDistance(&*answer, groups, position)) return false;
   TMove* moves = analysis.m_pMoves;
-  uint8_t count = position.FilterMovesByTablebaseGroups(moves, analysis.m_nCount, groups);
+  const uint8_t listed = analysis.m_nCount;
+  uint8_t count = position.FilterMovesByTablebaseGroups(moves, listed, groups);
   analysis.m_bTablebaseUsed = true;
   // Each entry stays with its move: the second narrowing may drop moves
   // from the middle of the list.
   TMove narrowed[256];
   std::copy(moves, moves + count, narrowed);
   const uint8_t narrowedCount = count;
+  bool bMatesInTime = false;
   if (HasTablebaseGroupWithMateDistance(groups)) {
     const auto [newCount, matingMoves] = position.FilterAndSortMovesByTablebaseGroups(moves, count, groups);
     count = newCount;
-    if (matingMoves != 0) {
-      analysis.m_nCount = count;
-      analysis.m_nTablebaseMates = matingMoves;
-      return true;
-    }
+    bMatesInTime = matingMoves != 0;
   }
+  analysis.m_nCount = analysis.m_nTablebaseListEnd = count;
+  analysis.m_nTablebaseBehind = uint8_t(listed - count);
+  if (bMatesInTime) return true;
   for (uint8_t i = 0; i < count; ++i) {
     const TMove* entry = std::find_if(narrowed, narrowed + narrowedCount,
                                       [&](const TMove& move) { return move.IsSameMove(moves[i]); });
     analysis.m_aTablebaseEntries[i] = entry != narrowed + narrowedCount ? uint8_t(entry->m_Priority) : 255;
   }
-  analysis.m_nCount = count;
   return false;
+}
+
+// The list as the caller gets it: the moves the analysis kept, the moves the
+// tablebase put behind, then the moves the analysis dropped.
+uint8_t BringBackTablebaseLosers(const TNodeAnalysis& analysis, uint8_t kept) {
+  const uint8_t behind = analysis.m_nTablebaseBehind;
+  if (behind == 0) return kept;
+  TMove* moves = analysis.m_pMoves;
+  const uint8_t end = analysis.m_nTablebaseListEnd;
+  std::rotate(moves + kept, moves + end, moves + end + behind);
+  return uint8_t(kept + behind);
 }
 
 }  // namespace

@@ -13,15 +13,17 @@ struct TNodeAnalysis {
   // The call's arguments.
   uint8_t m_nCount = 0;
   TMove* m_pMoves = nullptr;
-  int m_nTablebaseMates = 0;       // answer moves the tablebase shows mating in time
   uint8_t* m_pMarkedMoves = nullptr;  // raised by the estimate pass per move it singles out
   bool m_bCallerFlag = false;
   bool* m_pSwitchedOnDLFU = nullptr;  // null when the caller does not ask
 
   // The tablebase narrowed the list; each kept move's distance to zeroing
-  // (255 none), paired with the move's index in the list.
+  // (255 none), paired with the move's index in the list. The moves it put
+  // behind wait from the narrowed list's end on, out of the analysis's way.
   bool m_bTablebaseUsed = false;
   uint8_t m_aTablebaseEntries[256] = {};
+  uint8_t m_nTablebaseListEnd = 0;
+  uint8_t m_nTablebaseBehind = 0;
 
   // Key figure of SH_KEYWHITEFIGURE, NO_SQUARE without the bit.
   TSquare m_sqKeyFigure = NO_SQUARE;

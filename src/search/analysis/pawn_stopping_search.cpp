@@ -3,6 +3,8 @@
 // moves; and whether the white king and one officer deal with two black
 // pawns. Moves are played on the ply slots below the position.
 
+#include <algorithm>
+
 #include "board/chessboard.h"
 #include "board/figure_guards.h"
 #include "board/geometry.h"
@@ -48,6 +50,10 @@ bool DoesCaptureOfPawnStand(TChessboard& child, int pawn) {
 }  // namespace
 
 bool TChessboard::CanWhiteFigureStopBlackPawn(int pawn, int figure, int budget) {
+  // The moves are played on the ply slots below the position: the search goes
+  // no deeper than the plies it has, and a position at the horizon plays none.
+  budget = std::min<int>(budget, m_nMoves);
+  if (budget == 0) return false;
   if (!IsWhiteToMove(*this)) {
     if (m_Board[pawn] != BLACK_PAWN) return false;
     TMove replies[SIDE_MOVE_LIST_SIZE];

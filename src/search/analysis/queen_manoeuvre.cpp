@@ -100,10 +100,7 @@ bool SearchWhiteNode(TChessboard& position, int plies, std::vector<TMoveLineNode
   TMove moves[MAX_FIGURE_MOVES];
   uint8_t count = position.GenerateWhiteFigureMoves(queen, moves);
   if (plies > ANALYSED_PLIES) {
-    bool bMateFound = false, bAppliedDLFU = false;
-    uint8_t leadCount = 0;
-    count = position.ScoreAndFilterAttackerMoves(count, moves, bMateFound, leadCount, false, bAppliedDLFU);
-    if (bMateFound) return true;
+    count = position.ScoreAndFilterAttackerMoves(count, moves);
   }
   for (uint8_t i = 0; i < count; ++i) {
     TMove& move = moves[i];

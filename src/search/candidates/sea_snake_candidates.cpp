@@ -154,10 +154,7 @@ TStep AnswerKingBetweenPawns(TChessboard& node, TMove* moves) {
     return std::nullopt;
   DropSeaSnakeForGood(node);
   const uint8_t count = node.GenerateWhiteMovesOrEvasions(moves);
-  bool bMate = false, bAppliedDLFU = false;
-  uint8_t leads = 0;
-  const uint8_t kept = node.ScoreAndFilterAttackerMoves(count, moves, bMate, leads, false, bAppliedDLFU);
-  return TSeaSnakeCandidates{kept, bMate};
+  return TSeaSnakeCandidates{node.ScoreAndFilterAttackerMoves(count, moves), false};
 }
 
 TStep AnswerBlackPromotion(TChessboard& node, TMove* moves) {

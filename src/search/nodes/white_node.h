@@ -402,10 +402,7 @@ class TWhiteNodeSearch {
       if (bSortedOnly) {
         m_nCount = m_Node.ScoreAndSortWhiteMoves(m_nCount, m_aMoves);
       } else {
-        bool bMateFound = false;
-        m_nCount =
-            m_Node.ScoreAndFilterAttackerMoves(m_nCount, m_aMoves, bMateFound, m_nLeadCount, bScored, m_bAppliedDLFU);
-        if (bMateFound) return RESULT_MATE;
+        m_nCount = m_Node.ScoreAndFilterAttackerMoves(m_nCount, m_aMoves, m_nLeadCount, bScored, m_bAppliedDLFU);
       }
     }
     m_nSavedCount = m_nCount;

@@ -140,10 +140,9 @@ bool TChessboard::ProveMateOnOwnLoop(uint16_t nMoves, bool& bBeyondBound) {
     index = data.m_pSharedMoveList->TakeNextMoveIndex();
   }
   if (bVerified && searched >= 13) {
-    bool bMateFound = false, bAppliedDLFU = false;
+    bool bAppliedDLFU = false;
     uint8_t leadCount = 0;
-    count = ScoreAndFilterAttackerMoves(count, moves, bMateFound, leadCount, true, bAppliedDLFU);
-    if (bMateFound) return true;
+    count = ScoreAndFilterAttackerMoves(count, moves, leadCount, true, bAppliedDLFU);
   }
   data.m_aMoveCount[plies] = count;
   data.m_apMoveList[plies] = moves;

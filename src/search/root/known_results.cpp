@@ -77,6 +77,10 @@ TReplyAnswer AnswerReply(TChessboard& reply, uint16_t depth, TReplyProof proof) 
 }
 
 uint8_t TestRepliesByKnownResults(TChessboard& position, uint16_t depth, TReplyProof proof) {
+  // Black to move at the horizon: White has no move left, so only a mate on
+  // the board counts, and no reply may be played below the last ply slot.
+  if (position.m_nMoves == 0)
+    return position.m_BlackKingChecker != CHECKER_NONE && !position.HasBlackLegalMove() ? KNOWN_MATE : KNOWN_NO_MATE;
   TMove replies[SIDE_MOVE_LIST_SIZE];
   const uint8_t count = GenerateBlackReplyList(position, replies);
   bool bReplied = false, bKnown = true;

@@ -86,7 +86,8 @@ bool IsBareMaterialDraw(const TChessboard& root) {
   return root.HasOnlySameColouredBishopsAgainstBareKing();
 }
 
-// The tablebase's cached answer keeps only the moves of winning groups.
+// The tablebase's cached answer brings the moves of winning groups to the
+// front and returns their number; the others follow.
 uint8_t KeepCachedTablebaseWins(TChessboard& root, uint8_t count, TMove* moves) {
   if (CountMen(root) > MAX_TABLEBASE_MEN) return count;
   const std::optional<TLichessAnswer> answer = FindInLichessCache(root);
@@ -538,13 +539,13 @@ uint8_t TChessboard::PrepareRootMoveList(uint8_t count, TMove* moves, uint8_t& n
     data.m_nDLFUSquares = FindBlockedBlackFigures(data.m_aDLFUSquares);
   }
   if (IsBareMaterialDraw(*this)) return 0;
+  // Every legal move stays in the list: what the tablebase answer leaves out
+  // comes back at the end, since an answer from outside proves nothing.
+  const std::vector<TMove> legal(moves, moves + count);
   if (IsTablebaseEnabled(problem)) {
     UpdateRootGlobalRegisterFlag();
     if (!(m_wFlags & F_GLOBAL_REGISTER_PROBE)) count = KeepCachedTablebaseWins(*this, count, moves);
   }
-  // A tablebase answer is exact: what it drops is no key. From here on the
-  // list keeps every move.
-  const std::vector<TMove> legal(moves, moves + count);
 
   TRootPreparation prep;
   MeasureRoot(*this, prep);
@@ -570,7 +571,7 @@ uint8_t TChessboard::PrepareRootMoveList(uint8_t count, TMove* moves, uint8_t& n
     count = OrderCheaply(*this, prep, moves);
     if (CheapOrderStands(*this, count, moves)) {
       problem.CheckExpectedSortWhiteMoves(moves, count, this);
-      return count;
+      return AppendDroppedMoves(count, moves, legal);
     }
   }
   return AppendDroppedMoves(OrderFully(*this, prep, count, moves), moves, legal);

@@ -1,0 +1,98 @@
+// corvanel-cli among the files of its working folder as a careless or
+// hostile user leaves them: a pipe, a link to /dev/zero or a huge file in
+// place of a file it reads is refused at once with a message naming it, and
+// the solution is found all the same; runs in one folder share the
+// regression log without losing an entry of it.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "cli_process_support.h"
+#include "support/hostile_files.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// Two directmates: one of ten men, which never asks the online tablebase
+// even with the default settings, and one of three men, whose root loads the
+// tablebase cache file. Their roots name the database and cache files.
+constexpr const char* TEN_MEN = "UTF-8\n1 #7\n{\nFEN: 8/8/8/1p4p1/pP2N3/P4P1p/5K2/7k\n}\n";
+constexpr const char* THREE_MEN = "UTF-8\n1 #9\n{\nFEN: 8/8/8/3k4/8/8/8/KQ6\n}\n";
+constexpr const char* THREE_MEN_ID = "x400000600000.0";
+
+TEST_F(CliProcess, FilesThatAreNoRegularFilesOfTheirSizeAreRefusedAtOnce) {
+  WriteFile("ten.cp", TEN_MEN);
+  WriteFile("three.cp", THREE_MEN);
+  fs::create_directories(m_Directory / "SolvedProblemsDB");
+  fs::create_directories(m_Directory / "SavedTmpSyzygyData");
+  fs::create_directories(m_Directory / "SavedTmpRegisterData");
+  WriteFile("SavedTmpRegisterData/AutoSave.tmpReg", "an auto-saved register");  // its settings are read
+  struct TPlace {
+    std::string m_sFile;
+    bool m_bFollowsLinks;   // a link is read through to what it names
+    const char* m_sSolve;   // the command
+    const char* m_sResult;  // and its result line
+  };
+  const std::string three = THREE_MEN_ID;
+  const TPlace places[] = {
+      {"options.ini", true, "solve ten.cp --threads 2", "Prob.#1 M0 Ne4-g3"},
+      {"SavedTmpRegisterData/AutoSave.tmpReg.ini", true, "solve ten.cp --threads 2", "Prob.#1 M0 Ne4-g3"},
+      {"SolvedProblemsDB/" + three + ".cspdb", false, "solve three.cp --threads 2", "Prob.#1 M0 Qb1-"},
+      {"SolvedProblemsDB/" + three + ".cpdb", false, "solve three.cp --threads 2", "Prob.#1 M0 Qb1-"},
+      {"SavedTmpSyzygyData/" + three + ".lichess", false, "solve three.cp --threads 2", "Prob.#1 M0 Qb1-"},
+  };
+  for (const TPlace& place : places) {
+    for (const THostileFile kind : {THostileFile::Pipe, THostileFile::LinkToZero, THostileFile::Huge}) {
+      SCOPED_TRACE(place.m_sFile + ": " + HostileFileName(kind));
+      PlantHostileFile(m_Directory / place.m_sFile, kind, uint64_t{100} << 20);
+      const TCliResult result = RunWithin(5, place.m_sSolve);
+      EXPECT_EQ(result.m_nStatus, 0) << result.m_sErr;
+      EXPECT_TRUE(Contains(result.m_sOut, place.m_sResult)) << result.m_sOut;
+      const char* reason = kind == THostileFile::Huge                          ? "larger than "
+                           : kind == THostileFile::Pipe || place.m_bFollowsLinks ? "not a regular file"
+                                                                                 : "a symbolic link";
+      EXPECT_TRUE(Contains(result.m_sErr, fs::path(place.m_sFile).filename().string())) << result.m_sErr;
+      EXPECT_TRUE(Contains(result.m_sErr, reason)) << result.m_sErr;
+    }
+    fs::remove(m_Directory / place.m_sFile);
+    if (place.m_sFile == "options.ini") WriteFile("options.ini", "[chess]\nLichessLevels=-1\n");
+  }
+}
+
+// "off" reads as 0, which still asks the tablebase at the root: the user is
+// told, whether the file's lines end in LF or, as on old Macintoshes, in CR.
+TEST_F(CliProcess, SettingsThatAreNoNumbersAreTold) {
+  WriteFile("ten.cp", TEN_MEN);
+  for (const char* settings : {"[chess]\nLichessLevels=off\n", "[chess]\rLichessLevels=off\r"}) {
+    WriteFile("options.ini", settings);
+    const TCliResult result = RunWithin(60, "solve ten.cp --threads 2");
+    EXPECT_EQ(result.m_nStatus, 0);
+    EXPECT_TRUE(
+        Contains(result.m_sErr, "Warning: Values in options.ini that are not numbers:\nLichessLevels=off (read as 0)"))
+        << result.m_sErr;
+  }
+}
+
+// Regression runs started one after the other while the earlier ones still
+// run: every result line of every run is kept, in the log or its ".BAK".
+TEST_F(CliProcess, RegressRunsInOneFolderLoseNoLogEntry) {
+  std::string problems = "UTF-8\n";
+  constexpr int PROBLEMS = 30, RUNS = 6;
+  for (int id = 1; id <= PROBLEMS; ++id)
+    problems += std::to_string(id) + " #1\n{\nFEN: 7k/8/6K1/8/8/8/8/8\nAnswer:\n}\n";
+  WriteFile("many.cp", problems);
+  WriteFile("RegressionTest_8_0_0__1004.log", "earlier\n");
+  std::string command = "cd '" + m_Directory.string() + "' && for run in";
+  for (int run = 0; run < RUNS; ++run) command += " " + std::to_string(run);
+  command += "; do timeout -s KILL 120 '" + std::string(CORVANEL_CLI_PATH) +
+             "' regress many.cp --threads 1 >out$run.txt 2>&1 </dev/null & sleep 0.02; done; wait";
+  ASSERT_EQ(std::system(command.c_str()), 0);
+  const std::string log = ReadFile("RegressionTest_8_0_0__1004.log.BAK") + ReadFile("RegressionTest_8_0_0__1004.log");
+  EXPECT_EQ(CountTestLines(log), RUNS * PROBLEMS * 2);
+  EXPECT_EQ(ReadFile("RegressionTest_8_0_0__1004.log.BAK"), "earlier\n");
+}
+
+}  // namespace
