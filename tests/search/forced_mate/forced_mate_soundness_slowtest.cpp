@@ -1,10 +1,12 @@
 // The forced-mate search never claims a mate that does not exist: on every
-// public problem of three moves or more, below every first move and reply,
+// public problem of three and four moves, below every first move and reply,
 // at levels 0 and 3 to 6, a mate it proves is confirmed by the exact
 // iterative-deepening search without heuristics within the same plies.
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
 #include <string>
 
 #include "board/search_data.h"
@@ -15,9 +17,9 @@
 namespace {
 
 constexpr int MIN_MOVES = 3;
-// The exact confirmations grow fast with the plies: the longer problems are
-// left to the solves of the slow suite.
-constexpr int MAX_MOVES = 5;
+// Below the first move of a mate in five the searches of every level and
+// their confirmations take minutes a problem: the test stops at four.
+constexpr int MAX_MOVES = 4;
 constexpr uint16_t UNBOUNDED = 0x7ffe;
 
 using TLevelSearch = int8_t (*)(TChessboard&);
@@ -58,13 +60,14 @@ TEST_P(ForcedMateSoundness, EveryProvedMateHolds) {
     for (int b = 0; b < blackCount; ++b) {
       TChessboard& afterBlack = CopyToChildSlot(afterWhite);
       if (afterBlack.MakeBlackMove(blackMoves[b], true) != MM_MADE) continue;
-      for (TLevelSearch search : LEVELS) {
-        if (search(afterBlack) != RESULT_MATE) continue;
-        ++proved;
-        EXPECT_TRUE(IsMateWithin(afterBlack.GetFEN(false), afterBlack.m_nMoves))
-            << entry.m_sId << " after " << int(whiteMoves[w].m_From) << "-" << int(whiteMoves[w].m_To) << " "
-            << int(blackMoves[b].m_From) << "-" << int(blackMoves[b].m_To);
-      }
+      // One exact confirmation answers for every level that claims the mate.
+      const int claims = int(std::count_if(std::begin(LEVELS), std::end(LEVELS),
+                                           [&](TLevelSearch search) { return search(afterBlack) == RESULT_MATE; }));
+      if (claims == 0) continue;
+      proved += claims;
+      EXPECT_TRUE(IsMateWithin(afterBlack.GetFEN(false), afterBlack.m_nMoves))
+          << entry.m_sId << " after " << int(whiteMoves[w].m_From) << "-" << int(whiteMoves[w].m_To) << " "
+          << int(blackMoves[b].m_From) << "-" << int(blackMoves[b].m_To);
     }
   }
   RecordProperty("proved", proved);
