@@ -16,7 +16,6 @@
 // Included only by the instance files in search/instances/.
 
 #include <algorithm>
-#include <cassert>
 #include <optional>
 #include <stdexcept>
 
