@@ -123,6 +123,22 @@ int8_t TChessboard::ApplySaveQueenDeadlineRules(TPatternCall& call) {
   return JudgeSaveQueenLoss(call, captured);
 }
 
+namespace {
+
+// The forced-mate search of checking moves within the moves, the depth cut
+// after a queen move. The list hand-over of a level pending at the node
+// under evaluation belongs to the node's own search: kept for it.
+bool HasForcedMateByChecks(TChessboard& position, uint16_t moves) {
+  TSearchData& data = *position.m_pSearchData;
+  const uint8_t listMode = data.m_nRootListMode;
+  data.m_nRootListMode = 0;
+  const int8_t result = position.FindForcedMate<0, VERIFY_HEURISTICS_NO, 0, 1, 1, 0>(moves);
+  data.m_nRootListMode = listMode;
+  return IsMate(result);
+}
+
+}  // namespace
+
 int8_t TChessboard::JudgeSaveQueenLoss(TPatternCall& call, TFigureCode captured) {
   TChessboard& parent = *m_pParent;
   TSearchData& data = *m_pSearchData;
@@ -131,7 +147,7 @@ int8_t TChessboard::JudgeSaveQueenLoss(TPatternCall& call, TFigureCode captured)
     // spares the search, the deadline will see to it.
     if (HasWhiteMateInOne()) return PATTERN_DROP;
     const bool bAdvancedPawn = FiguresWithBits(WHITE, PAWN) & 0xFFFFFF0000000000ULL;
-    if (!(bAdvancedPawn && CanWhitePawnPromoteUnopposed()) && FindForcedMateInMoves(QUICK_MATE_MOVES))
+    if (!(bAdvancedPawn && CanWhitePawnPromoteUnopposed()) && HasForcedMateByChecks(*this, QUICK_MATE_MOVES))
       return PATTERN_DROP;
   }
   if (IsRecaptureKnownMate()) {

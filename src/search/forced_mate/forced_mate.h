@@ -8,11 +8,6 @@
 
 #include "search/threads/level_spawner.h"
 
-// Whether the forced-mate search can run. Until it can, a forced-mate level
-// refuses to set up (128), so no worker ever runs a search that would
-// answer nothing.
-bool IsForcedMateSearchAvailable();
-
 // Routing of a forced-mate level worker to the search instance with the
 // arguments its record names: by FFMLevel (0 to 9), VerifyHeuristics (-1, 0,
 // 1) and bLogMoves to one of 60 dispatchers, each of which picks the
@@ -51,7 +46,6 @@ int8_t TChessboard::RunFindMateMultithreadingLevelFFM(uint8_t count, const TMove
   if constexpr (!IsServedForcedMateDepth(shLookForQuickerMateDepth)) {
     return LEVEL_NOT_SET_UP;
   } else {
-    if (!IsForcedMateSearchAvailable()) return LEVEL_NOT_SET_UP;
     const TLevelHooks<TLevelWorker> hooks{RouteForcedMateWorker};
     return RunForcedMateLevel<FFMLevel, VerifyHeuristics, bLogMoves, bProbeTempReg, bCapDepthAfterQueenMove,
                               shLookForQuickerMateDepth>(*this, count, moves, hooks);

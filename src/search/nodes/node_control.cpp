@@ -84,3 +84,26 @@ void ApplyRedirectListOperation(TMove* moves, uint8_t count, uint8_t from, uint8
     std::rotate(moves + from, moves + from + 1, moves + count);
   }
 }
+
+TOwnMoveLoopControl ControlOwnMoveLoop(TChessboard& node, TMove* moves, uint8_t count, uint8_t& index) {
+  const TSearchData& data = *node.m_pSearchData;
+  for (;;) {
+    if (data.m_nSchedulerState != 0 && !WaitWhileSuspendedByScheduler(node)) return TOwnMoveLoopControl::Stop;
+    switch (PollSolvingState(node, SUSPENSION_SLEEP_MS)) {
+      case TNodeControl::Search: return TOwnMoveLoopControl::Search;
+      case TNodeControl::Stop: return TOwnMoveLoopControl::Stop;
+      case TNodeControl::Redirect: break;
+    }
+    const TProblem& problem = *node.m_pProblem;
+    const int bound = problem.m_shRedirectMoves;
+    // Above the redirect's depth the redirect answers for the node.
+    if (node.m_nMoves < bound)
+      return bound == node.m_nMoves + 1 ? TOwnMoveLoopControl::RedirectBelow : TOwnMoveLoopControl::Stop;
+    if (problem.m_nRedirectParam != 0 && index > 0) {
+      ApplyRedirectListOperation(moves, count, uint8_t(index - 1), problem.m_nRedirectParam);
+      --index;
+      node.m_pSearchData->m_apMoveList[node.m_nMoves] = moves;
+    }
+    if (!RestoreStateAfterRedirect(node)) return TOwnMoveLoopControl::Stop;
+  }
+}

@@ -42,6 +42,14 @@ void RestoreStateAfterRedirectBelow(const TChessboard& node);
 // job is suspended; false when it was cancelled or stopped.
 bool WaitWhileSuspendedByScheduler(const TChessboard& node);
 
+// The look of a search with its own move loop (the forced-mate searches)
+// before each white move, taking the scheduler's holds, pauses and
+// redirects: Search to play the move at index (a redirect may have moved
+// it), RedirectBelow when the node lies one ply below a redirect's target,
+// Stop otherwise.
+enum class TOwnMoveLoopControl : uint8_t { Search, RedirectBelow, Stop };
+TOwnMoveLoopControl ControlOwnMoveLoop(TChessboard& node, TMove* moves, uint8_t count, uint8_t& index);
+
 // Moves entry from of a move list per the redirect's list operation: 1 swaps
 // it with the next entry, any other nonzero value moves it to the end.
 void ApplyRedirectListOperation(TMove* moves, uint8_t count, uint8_t from, uint8_t operation);

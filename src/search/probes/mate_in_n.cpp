@@ -25,19 +25,8 @@
 
 namespace {
 
-// What the entry's move loop does after a look at the solving state and the
-// scheduler: go on (a redirect may have moved index), or answer.
-enum class TMateInNControl : uint8_t { Search, Mate, NoMate };
-
-void ShowCurrentLineForMateInN(TChessboard& position);
 bool ProbeMateKeepingHeuristics(TChessboard& position, uint16_t bound, uint16_t& probePlies);
-bool ProbeMateWithoutHeuristics(TChessboard& position, uint16_t bound, uint16_t& probePlies);
-void StoreMateFromMateInN(TChessboard& position, uint16_t plies);
-TMateInNControl ControlMateInNMoveLoop(TChessboard& position, TMove* moves, uint8_t count, uint8_t& index);
 bool IsMatedByForcedMateAtLevelThree(TChessboard& position, uint16_t nMoves);
-bool IsReplyRescuedForMateInN(TChessboard& position, TChessboard& afterWhiteMove);
-
-constexpr uint32_t SUSPENSION_SLEEP_MS = 10;
 
 // Where the white-move list comes from.
 enum class TListSource : uint8_t { Own, Preset, Shared };
@@ -105,20 +94,14 @@ bool TChessboard::ProveMateOnOwnLoop(uint16_t nMoves, bool& bBeyondBound) {
     return HasWhiteMateInOne() || HasMateWithinThreePliesCapped();
   }
   if (!bVerified && m_nRootMoves > 9) {
-    switch (LookupInTempRegister(searched, searched)) {
-      case REGISTER_NO_MATE: return false;
-      case REGISTER_MATE: return true;
-      case REGISTER_DOUBTFUL_NO_MATE:
-        if (m_nPass != 2 && (m_SpecialHeuristics & SH_FINDFORCEDMATE)) return false;
-        break;
-      default: break;
-    }
+    const int8_t known = ReadForcedMateVerdictInTempRegister(searched);
+    if (known != RESULT_NO_VERDICT) return known == RESULT_MATE;
   }
-  ShowCurrentLineForMateInN(*this);
+  ReportCurrentLineOfForcedMate();
   uint16_t probePlies = 0;
   if (bVerified ? ProbeMateKeepingHeuristics(*this, bound, probePlies)
-                : ProbeMateWithoutHeuristics(*this, bound, probePlies)) {
-    StoreMateFromMateInN(*this, probePlies);
+                : ProbeMateWithoutHeuristicsWithin(bound, probePlies)) {
+    StoreMateWithProbeExtraMoves(probePlies);
     return true;
   }
   const bool bRepetitionAfterCaptures = S == TOwnLoopSearch::CandidateMate && IsRepetitionAfterWhiteCaptures(8);
@@ -146,17 +129,17 @@ bool TChessboard::ProveMateOnOwnLoop(uint16_t nMoves, bool& bBeyondBound) {
   data.m_apMoveList[plies] = moves;
 
   while (index < count) {
-    switch (ControlMateInNMoveLoop(*this, moves, count, index)) {
-      case TMateInNControl::Search: break;
+    switch (ControlOwnMoveLoop(*this, moves, count, index)) {
+      case TOwnMoveLoopControl::Search: break;
       // A redirect proves nothing to the candidate sub-search: its reply
       // stays undecided and nothing is stored.
-      case TMateInNControl::Mate: return S != TOwnLoopSearch::CandidateMate;
-      case TMateInNControl::NoMate: return false;
+      case TOwnMoveLoopControl::RedirectBelow: return S != TOwnLoopSearch::CandidateMate;
+      case TOwnMoveLoopControl::Stop: return false;
     }
     bool bMoveBeyondBound = false;
     if (DoesWhiteMoveMateOnOwnLoop<S>(moves[index], index, nMoves, bRepetitionAfterCaptures, bMoveBeyondBound)) {
       bBeyondBound = bMoveBeyondBound;
-      StoreMateFromMateInN(*this, uint16_t(bMoveBeyondBound ? plies : searched));
+      StoreMateWithProbeExtraMoves(uint16_t(bMoveBeyondBound ? plies : searched));
       return true;
     }
     index = source == TListSource::Shared ? data.m_pSharedMoveList->TakeNextMoveIndex() : uint8_t(index + 1);
@@ -164,25 +147,58 @@ bool TChessboard::ProveMateOnOwnLoop(uint16_t nMoves, bool& bBeyondBound) {
   return false;
 }
 
-namespace {
-
-void ShowCurrentLineForMateInN(TChessboard& position) {
-  const uint16_t plies = position.m_nMoves;
-  if (plies % 32 != 11 || (plies != 11 && position.m_nRootMoves - plies < 11)) return;
-  if (TCurrentLineHook hook = CurrentLineHook.load()) {
-    hook(&position, nullptr, position.m_pSearchData->m_pPlyStack);
-    position.m_pSearchData->m_nLastCurrentLineTick = SystemClock().NowMs();
+int8_t TChessboard::ReadForcedMateVerdictInTempRegister(uint16_t plies) {
+  switch (LookupInTempRegister(plies, plies)) {
+    case REGISTER_NO_MATE: return RESULT_NO_MATE;
+    case REGISTER_MATE: return RESULT_MATE;
+    // The heuristics' own no-mate settles the question only while the
+    // forced-mate heuristic holds, and never in the exact pass.
+    case REGISTER_DOUBTFUL_NO_MATE:
+      return m_nPass < 2 && (m_SpecialHeuristics & SH_FINDFORCEDMATE) ? RESULT_NO_MATE : RESULT_NO_VERDICT;
+    default: return RESULT_NO_VERDICT;
   }
 }
 
-// The quick probe without special heuristics up to bound - 2 plies (3 or
-// 5); probePlies receives the plies probed.
-bool ProbeMateWithoutHeuristics(TChessboard& position, uint16_t bound, uint16_t& probePlies) {
-  const THeuristicsScope none(position, 0);
-  probePlies = std::min<uint16_t>(uint16_t(bound - 2), position.m_nMoves);
-  return probePlies >= 5 ? position.FindMateByIterativeDeepeningUpTo5Plies()
-                         : position.FindMateByIterativeDeepeningUpTo3Plies();
+void TChessboard::ReportCurrentLineOfForcedMate() {
+  if (m_nMoves % 32 != 11 || (m_nMoves != 11 && m_nRootMoves - m_nMoves < 11)) return;
+  if (TCurrentLineHook hook = CurrentLineHook.load()) {
+    hook(this, nullptr, m_pSearchData->m_pPlyStack);
+    m_pSearchData->m_nLastCurrentLineTick = SystemClock().NowMs();
+  }
 }
+
+bool TChessboard::ProbeMateWithoutHeuristicsWithin(uint16_t bound, uint16_t& probePlies) {
+  const THeuristicsScope none(*this, 0);
+  probePlies = std::min<uint16_t>(uint16_t(bound - 2), m_nMoves);
+  return probePlies >= 5 ? FindMateByIterativeDeepeningUpTo5Plies() : FindMateByIterativeDeepeningUpTo3Plies();
+}
+
+bool TChessboard::FindMateByIterativeDeepeningWithin(uint16_t plies) {
+  switch (plies) {
+    case 0: return false;
+    case 1:
+    case 2: return HasWhiteMateInOneForwarder();
+    case 3:
+    case 4: return FindMateByIterativeDeepeningUpTo3Plies();
+    case 5:
+    case 6: return FindMateByIterativeDeepeningUpTo5Plies();
+    case 7:
+    case 8: return FindMateByIterativeDeepeningUpTo7Plies();
+    case 9:
+    case 10: return FindMateByIterativeDeepeningUpTo9Plies();
+    case 11:
+    case 12: return FindMateByIterativeDeepeningUpTo11Plies();
+    default: return FindMateByIterativeDeepeningUpTo13Plies();
+  }
+}
+
+void TChessboard::StoreMateWithProbeExtraMoves(uint16_t plies) {
+  const TSearchData& data = *m_pSearchData;
+  const uint16_t extra = data.m_bProbeExtraMovesUsed ? uint16_t(2 * data.m_shProbeExtraMoves) : 0;
+  StoreInTempRegister(uint16_t(plies + extra), true);
+}
+
+namespace {
 
 // The single-thread search's quick probe: SH_FINDFORCEDMATE off (and
 // SH_ASSERTBLACKKINGSURROUNDED with verified heuristics), at most 11 plies,
@@ -192,35 +208,13 @@ bool ProbeMateKeepingHeuristics(TChessboard& position, uint16_t bound, uint16_t&
   if (position.m_pSearchData->m_chVerifyHeuristics > VERIFY_HEURISTICS_NO) kept &= ~SH_ASSERTBLACKKINGSURROUNDED;
   const THeuristicsScope keeping(position, kept);
   const uint16_t plies = position.m_nMoves;
-  bool bMate = false;
   if (bound > 15) {
     // Deep searches probe a fixed depth; at 11 plies left the depth the root allows.
     probePlies = plies != 11 ? std::min<uint16_t>(7, plies) : position.m_nRootMoves <= 13 ? 9 : 11;
   } else {
     probePlies = std::min<uint16_t>({uint16_t(bound - 2), plies, 11});
   }
-  switch (probePlies) {
-    case 0: break;
-    case 1:
-    case 2: bMate = position.HasWhiteMateInOneForwarder(); break;
-    case 3:
-    case 4: bMate = position.FindMateByIterativeDeepeningUpTo3Plies(); break;
-    case 5:
-    case 6: bMate = position.FindMateByIterativeDeepeningUpTo5Plies(); break;
-    case 7:
-    case 8: bMate = position.FindMateByIterativeDeepeningUpTo7Plies(); break;
-    case 9:
-    case 10: bMate = position.FindMateByIterativeDeepeningUpTo9Plies(); break;
-    default: bMate = position.FindMateByIterativeDeepeningUpTo11Plies(); break;
-  }
-  return bMate;
-}
-
-// A mate within plies (and the extra moves a probe granted) into the register.
-void StoreMateFromMateInN(TChessboard& position, uint16_t plies) {
-  const TSearchData& data = *position.m_pSearchData;
-  const uint16_t extra = data.m_bProbeExtraMovesUsed ? uint16_t(2 * data.m_shProbeExtraMoves) : 0;
-  position.StoreInTempRegister(uint16_t(plies + extra), true);
+  return position.FindMateByIterativeDeepeningWithin(probePlies);
 }
 
 }  // namespace
@@ -240,33 +234,6 @@ uint8_t TChessboard::BuildMateInNCandidates(TMove* moves, bool bRepetitionAfterC
   }
   return BuildForcedMateCandidates<nBaseType, nVerifyHeuristics, FFM_PLY_DEEPER>(moves, bRepetitionAfterCaptures);
 }
-
-namespace {
-
-TMateInNControl ControlMateInNMoveLoop(TChessboard& position, TMove* moves, uint8_t count, uint8_t& index) {
-  const TSearchData& data = *position.m_pSearchData;
-  for (;;) {
-    if (data.m_nSchedulerState != 0 && !WaitWhileSuspendedByScheduler(position)) return TMateInNControl::NoMate;
-    switch (PollSolvingState(position, SUSPENSION_SLEEP_MS)) {
-      case TNodeControl::Search: return TMateInNControl::Search;
-      case TNodeControl::Stop: return TMateInNControl::NoMate;
-      case TNodeControl::Redirect: break;
-    }
-    const TProblem& problem = *position.m_pProblem;
-    const int bound = problem.m_shRedirectMoves;
-    // Above the redirect's depth the redirect answers for the node.
-    if (position.m_nMoves < bound)
-      return bound == position.m_nMoves + 1 ? TMateInNControl::Mate : TMateInNControl::NoMate;
-    if (problem.m_nRedirectParam != 0 && index > 0) {
-      ApplyRedirectListOperation(moves, count, uint8_t(index - 1), problem.m_nRedirectParam);
-      --index;
-      position.m_pSearchData->m_apMoveList[position.m_nMoves] = moves;
-    }
-    if (!RestoreStateAfterRedirect(position)) return TMateInNControl::NoMate;
-  }
-}
-
-}  // namespace
 
 template <TChessboard::TOwnLoopSearch S>
 bool TChessboard::DoesWhiteMoveMateOnOwnLoop(TMove& move, uint8_t index, uint16_t nMoves,
@@ -310,7 +277,7 @@ bool TChessboard::DoesWhiteMoveMateOnOwnLoop(TMove& move, uint8_t index, uint16_
       bBeyondBound |= bReplyBeyondBound;
       continue;
     }
-    if (reply.m_nMoves <= 1 || !IsReplyRescuedForMateInN(reply, child)) return false;
+    if (reply.m_nMoves <= 1 || !reply.IsMatedByRescueSearch(child)) return false;
     // The rescue proves a mate within the reply's plies left, not within N - 1 moves.
     bBeyondBound = true;
   }
@@ -334,11 +301,10 @@ bool IsMatedByForcedMateAtLevelThree(TChessboard& position, uint16_t nMoves) {
   return bMated;
 }
 
-// On a reply after which the recursion found no mate: White took Black's
-// last queen or left Black's officers immobile, and a full search proves the
-// mate (with the edge heuristics traded for saving White's heavy figures
-// when the first try fails).
-bool IsReplyRescuedForMateInN(TChessboard& position, TChessboard& afterWhiteMove) {
+}  // namespace
+
+bool TChessboard::IsMatedByRescueSearch(TChessboard& afterWhiteMove) {
+  TChessboard& position = *this;
   if (!TookLastBlackQueen(afterWhiteMove) && !afterWhiteMove.DidCaptureLeaveBlackOfficersImmobile()) return false;
   if (!HasRescueMaterial(position)) return false;
   const uint16_t entryPlies = uint16_t(position.m_nMoves + 2);
@@ -359,5 +325,3 @@ bool IsReplyRescuedForMateInN(TChessboard& position, TChessboard& afterWhiteMove
   if (entry != NO_SQUARE) position.RemoveDLFUSquareAt(entry);
   return bMated;
 }
-
-}  // namespace

@@ -616,6 +616,31 @@ uint8_t FilterBlackMovesAvoidingMate(TMove* pMoves, uint8_t count);
 // cannot take the new figure (a second white pawn on the square counts).
 bool HasWhitePawnSafePromotion();
 
+// Steps the forced-mate searches share
+
+// The temporary register's verdict on a mate within plies: RESULT_MATE,
+// RESULT_NO_MATE (the heuristics' own no-mate counts while SH_FINDFORCEDMATE
+// holds outside the exact pass), else RESULT_NO_VERDICT.
+int8_t ReadForcedMateVerdictInTempRegister(uint16_t plies);
+// The position to the current-line hook, at 11 plies left and every 32
+// plies further down.
+void ReportCurrentLineOfForcedMate();
+// The quick probe without special heuristics up to bound - 2 plies (3 or
+// 5); probePlies receives the plies probed.
+bool ProbeMateWithoutHeuristicsWithin(uint16_t bound, uint16_t& probePlies);
+// The iterative-deepening probe of the odd depth at most plies (13 at most;
+// the mate in one below 3).
+bool FindMateByIterativeDeepeningWithin(uint16_t plies);
+// A proved mate within plies, and the extra moves a probe granted, into the
+// register's own table.
+void StoreMateWithProbeExtraMoves(uint16_t plies);
+// On the position after a black reply that the recursion did not mate:
+// White took Black's last queen or left Black's officers immobile with its
+// move (afterWhiteMove), and a full search proves the mate within the plies
+// left (with the edge heuristics traded for saving White's heavy figures
+// when the first try fails).
+bool IsMatedByRescueSearch(TChessboard& afterWhiteMove);
+
  private:
 // The two forms of the reply judgement (queen_rook_search.cpp): the queen
 // searches' and the pattern win searches'.
@@ -719,3 +744,4 @@ uint8_t BuildMateInNCandidates(TMove* moves, bool bRepetitionAfterCaptures);
 template <TOwnLoopSearch S>
 bool DoesWhiteMoveMateOnOwnLoop(TMove& move, uint8_t index, uint16_t nMoves, bool bRepetitionAfterCaptures,
                                 bool& bBeyondBound);
+

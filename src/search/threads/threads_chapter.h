@@ -36,6 +36,17 @@ int8_t FindForcedMate(uint16_t nMoves);
 template <int FFMLevel, int VerifyHeuristics, int bLogMoves, int bProbeTempReg, int bCapDepthAfterQueenMove,
           int shLookForQuickerMateDepth>
 int8_t RunFindMateMultithreadingLevelFFM(uint8_t count, const TMove* moves, int16_t nMoves);
+// The forced-mate search's last quick probe (run without special
+// heuristics): a white rook or queen move onto a file or rank beside the
+// black king after which every black reply is mated within nine plies, or
+// which mates at once. The position is left as it was.
+bool TryWhiteLineMovesBesideBlackKing();
+// How much stands between the black king and the square, walking like the
+// king toward it (a pawn counts twice); 0 within two squares of the king.
+uint8_t GetBlackKingLineObstruction(int file, int rank) const;
+// The square lies on a file or rank at most one from the black king's and
+// near it, or with the line to the king almost free.
+bool IsGuardSquareNearBlackKing(int file, int rank) const;
 
 // The pass driver's root steps
 

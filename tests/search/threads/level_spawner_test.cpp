@@ -374,17 +374,16 @@ TEST(ForcedMateLevel, ArgumentsWithoutAnInstanceAreFailuresWithTheirMessages) {
   }
 }
 
-TEST(ForcedMateLevel, IsRefusedWhileItsSearchCannotRun) {
+TEST(ForcedMateLevel, IsRefusedAtADepthNoDispatcherServes) {
   TLevelFixture fixture;
   const std::vector<TMove> moves = SomeMoves(4);
-  // A depth no dispatcher serves, and the forced-mate search not built.
+  // A depth no dispatcher serves; a cell whose search is not built throws.
   EXPECT_EQ((fixture.m_Node.RunFindMateMultithreadingLevelFFM<3, 0, 0, 1, 1, 0>(4, moves.data(), 0x7fff)),
             LEVEL_NOT_SET_UP);
   TLevelWorker worker;
   worker.m_pPlySlot = &fixture.m_Node;
   worker.m_shLookForQuickerMateDepth = 9;
   EXPECT_THROW(RouteForcedMateWorker(worker), std::logic_error);
-  EXPECT_FALSE(IsForcedMateSearchAvailable());
 }
 
 }  // namespace

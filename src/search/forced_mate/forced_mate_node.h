@@ -1,0 +1,420 @@
+#pragma once
+// The forced-mate search below one white move: can White, playing only the
+// candidates of the forced-mate level in force, mate against every black
+// reply within the plies left? One node runs: the shallow endings, the
+// temporary register, a short probe without special heuristics, the
+// candidate list (built, handed down, or taken from a level's shared list),
+// the fan-out to a multithreading level near the root, and the white move
+// loop with the black replies searched by the same search one move shorter.
+//
+// Level 0 pursues only checking white moves; levels 3 to 6 pursue every
+// candidate and answer a quiet move with all of Black's replies (the pass
+// too, where Black may pass). The depth forms: 9, the probe block with the
+// line-move probe; 0 and 3, the pattern evaluator's bounded searches, with
+// no probe or one short probe, and the queen-move depth cap.
+//
+// Included only by the instance files in search/instances/.
+
+#include <algorithm>
+#include <optional>
+#include <stdexcept>
+
+#include "board/figure_guards.h"
+#include "board/material.h"
+#include "board/geometry.h"
+#include "board/search_data.h"
+#include "problems/problem.h"
+#include "search/forced_mate/forced_mate.h"
+#include "search/instances/ffm_cells.h"
+#include "search/nodes/node_control.h"
+#include "search/threads/level_spawner.h"
+#include "search/threads/worker_ids.h"
+
+namespace forced_mate {
+
+// The argument sets whose search is built. Every other cell of the dispatch
+// keeps throwing, which a level worker keeps as its failure, never as "no
+// mate".
+template <int L, int V, int G, int P, int C, int D>
+constexpr bool IsBuiltCell() {
+  if (V != VERIFY_HEURISTICS_NO || G != 0 || P != 1) return false;
+  const bool bReferenceLevel = L == 0 || (L >= 3 && L <= 6);
+  const bool bReference = bReferenceLevel && C == 0 && D == 9;
+  const bool bEvaluator = (C == 1 && D == 0 && (L == 0 || L == 3)) || (C == 0 && D == 3 && L == 3);
+  return bReference || bEvaluator;
+}
+
+// A whole number of white moves from 0x4000 up sets no forced-mate depth.
+constexpr uint16_t UNBOUNDED_WHITE_MOVES = 0x4000;
+constexpr uint16_t ANALYSIS_MIN_PLIES = 13;
+constexpr uint16_t MATCH_MIN_PLIES = 13;
+constexpr uint16_t LINE_PROBE_ABOVE_PLIES = 15;
+// After a queen move in the evaluator's searches the replies get at most this many moves.
+constexpr uint16_t QUEEN_MOVE_CAP_MOVES = 4;
+constexpr uint8_t QUEEN_MOVE_CAP_MAX_OFFICERS = 3;
+
+// The figure-value comparisons of the probe choice.
+inline int ValueAt(const TChessboard& position, int square) { return FigureValue(position.m_Board[square]); }
+
+// Puts the thread's forced-mate level back on every way out of a fallback.
+struct TLevelRestore {
+  TSearchData& m_Data;
+  uint8_t m_nLevel;
+  ~TLevelRestore() { m_Data.m_nFFMLevel = m_nLevel; }
+};
+
+template <int FFMLevel, int bCapDepthAfterQueenMove, int Depth>
+class TForcedMateNode {
+  static constexpr bool bChecksOnly = FFMLevel == 0;
+  static constexpr bool bHasLevelThreeFallback = FFMLevel <= 2;
+
+ public:
+  TForcedMateNode(TChessboard& node, uint16_t nWhiteMoves)
+      : m_Node(node),
+        m_Data(*node.m_pSearchData),
+        m_nWhiteMoves(nWhiteMoves),
+        m_nPlies(node.m_nMoves),
+        m_nDepth(uint16_t(2 * nWhiteMoves - 1)),
+        m_nSearched(std::min(m_nPlies, m_nDepth)) {}
+
+  int8_t Search() {
+    // The hand-over of a list belongs to the first entry below its caller only.
+    m_nListMode = m_Data.m_nRootListMode;
+    m_Data.m_nRootListMode = 0;
+    if (m_nWhiteMoves == 0) return RESULT_NO_MATE;
+    if (m_nPlies <= 3 || m_nDepth <= 3) return ShallowEnding();
+    if (m_Node.m_nRootMoves > 9) {
+      const int8_t known = m_Node.ReadForcedMateVerdictInTempRegister(m_nSearched);
+      if (known != RESULT_NO_VERDICT) return known;
+    }
+    FindMatches();
+    if constexpr (Depth == 9) m_Node.ReportCurrentLineOfForcedMate();
+    if (const uint16_t probed = ProbeQuickly()) {
+      m_Node.StoreMateWithProbeExtraMoves(std::min(m_nPlies, probed));
+      return RESULT_MATE;
+    }
+    TakeList();
+    if (const auto level = FanOut()) return *level;
+    m_Data.m_aMoveCount[m_nPlies] = m_nCount;
+    m_Data.m_apMoveList[m_nPlies] = m_aMoves;
+    return WalkWhiteMoves();
+  }
+
+ private:
+  TChessboard& m_Node;
+  TSearchData& m_Data;
+  const uint16_t m_nWhiteMoves, m_nPlies, m_nDepth, m_nSearched;
+  uint8_t m_nListMode = 0;
+  bool m_bNodeMatch = false, m_bGrandparentMatch = false, m_bRepetitionAfterCaptures = false;
+  TMove m_aMoves[CANDIDATE_LIST_SIZE];
+  uint8_t m_nCount = 0, m_nIndex = 0;
+
+  bool IsSharedList() const { return m_nListMode >= 3; }
+
+  // Too shallow for a search: a mate in one, or within three plies on a copy
+  // that stands in for the node with three plies left.
+  int8_t ShallowEnding() {
+    if (m_nSearched != 3) return m_Node.HasWhiteMateInOne();
+    return m_Node.HasWhiteMateInOne() || m_Node.HasMateWithinThreePliesCapped();
+  }
+
+  // White is back at the stored position (or two plies above it) with a
+  // black pawn won: the lists and the probe reach further there.
+  void FindMatches() {
+    if (m_nPlies < MATCH_MIN_PLIES) return;
+    m_bNodeMatch = m_Node.MatchesStoredPositionOrAncestor();
+    const TChessboard* grandparent = m_Node.m_pParent ? m_Node.m_pParent->m_pParent : nullptr;
+    m_bGrandparentMatch = !m_bNodeMatch && m_Node.m_nRootMoves - m_nPlies >= 6 && grandparent &&
+                          grandparent->MatchesStoredPositionOrAncestor();
+  }
+
+  // The short probe without special heuristics; the plies of the mate it
+  // proves, 0 when it proves none. Word and parameters are put back.
+  uint16_t ProbeQuickly() {
+    if constexpr (Depth == 0) {
+      return 0;
+    } else if constexpr (Depth == 3) {
+      uint16_t probePlies = 0;
+      return m_Node.ProbeMateWithoutHeuristicsWithin(m_nDepth, probePlies) ? probePlies : 0;
+    } else {
+      const THeuristicsScope none(m_Node, 0);
+      const uint16_t plies = ChooseProbePlies();
+      if (m_Node.FindMateByIterativeDeepeningWithin(plies)) return plies;
+      if (m_nDepth > LINE_PROBE_ABOVE_PLIES && plies == 9 && m_nPlies > LINE_PROBE_ABOVE_PLIES &&
+          m_Node.TryWhiteLineMovesBesideBlackKing())
+        return 11;
+      return 0;
+    }
+  }
+
+  uint16_t ChooseProbePlies() const {
+    if (m_nDepth <= LINE_PROBE_ABOVE_PLIES) return std::min<uint16_t>({uint16_t(m_nDepth - 2), m_nPlies, 11});
+    if (m_nPlies == 11) return m_Node.m_nRootMoves > 13 ? 11 : 9;
+    if (m_nPlies <= 9) return 9;
+    if (m_bNodeMatch || m_bGrandparentMatch || TookQueenLastWhiteMove()) return 13;
+    const uint8_t checker = m_Node.m_WhiteKingChecker;
+    if (checker < CHECKER_DOUBLE && m_Node.m_Board[checker] == BLACK_QUEEN && CanWinCheckingQueen(checker)) return 13;
+    if (checker != CHECKER_NONE) return 11;
+    if (m_nPlies == m_Node.m_nRootMoves - 2 && DidBlackKingLeaveCorner()) return 11;
+    return 9;
+  }
+
+  // Black has no queen left since White took one with its last move.
+  bool TookQueenLastWhiteMove() const {
+    const TChessboard* parent = m_Node.m_pParent;
+    if (m_Node.m_aFigureCounts[FC_BLACK_QUEENS] != 0 || m_nPlies == m_Node.m_nRootMoves || !parent ||
+        !parent->m_pParent)
+      return false;
+    return KindOf(parent->m_pParent->m_Board[parent->m_LastMove.m_To]) == QUEEN;
+  }
+
+  // Black's king left a corner for a square off the edge with its last move.
+  bool DidBlackKingLeaveCorner() const {
+    const TMove& last = m_Node.m_LastMove;
+    return m_Node.m_Board[last.m_To] == BLACK_KING && IsCornerSquare(last.m_From) && !IsEdgeSquare(last.m_To);
+  }
+
+  // The black queen checking the white king can be won: by a cheaper
+  // attacker, by the king when nothing guards it, or by an exchange of queens
+  // that the guards of its square do not make good.
+  bool CanWinCheckingQueen(int queen) const {
+    TChessboard& position = m_Node;
+    const int file = FileOf(queen), rank = RankOf(queen);
+    uint8_t attackers[32];
+    const uint8_t n = position.ListWhiteAttackersOfSquare<King, MarkPinned, XRay>(file, rank, attackers);
+    if (n == 0) return false;
+    const TSquare least = position.PickLeastValuableFigure(n, attackers);
+    if (least == NO_SQUARE) return false;
+    const int queenValue = ValueAt(position, queen);
+    const TFigureCode taker = position.m_Board[least];
+    if (KindOf(taker) != QUEEN && KindOf(taker) != KING && queenValue > FigureValue(taker)) return true;
+    const int blackKing = position.m_BlackKing.Square();
+    if (KindOf(taker) == KING) {
+      uint8_t guard = 0;
+      return SquareDistance(blackKing, queen) > 1 &&
+             !position.FindBlackAttackerOfSquareWithSquareEmptied<NoKing, SkipPinned>(file, rank, guard, least);
+    }
+    uint8_t guards[32];
+    const uint8_t m =
+        n == 1 ? position.ListBlackAttackersOfSquareWithSquareEmptied<NoKing, SkipPinned, NoXRay>(file, rank, guards,
+                                                                                                  least)
+               : position.ListBlackAttackersOfSquare<NoKing, SkipPinned, NoXRay>(file, rank, guards);
+    if (m == 0) return !(n == 1 && SquareDistance(blackKing, queen) <= 1);
+    const int unmarked = int(std::count_if(attackers, attackers + n, [](uint8_t a) { return a < ATTACKER_PINNED; }));
+    const TSquare cheapestGuard = position.PickLeastValuableFigure(m, guards);
+    const int guardValue = cheapestGuard == NO_SQUARE ? 0 : ValueAt(position, cheapestGuard);
+    if (n >= 2 && unmarked >= 2) {
+      const TSquare next = position.PickLeastValuableFigureExcept(n, attackers, least);
+      if (next != NO_SQUARE && guardValue > ValueAt(position, next)) return true;
+    }
+    if (m == 1 && unmarked >= 2 && FigureValue(taker) <= guardValue)
+      return SquareDistance(blackKing, queen) >= 2 || unmarked >= 3;
+    return false;
+  }
+
+  // The list: the shared list of a level, a preset list, or the level's own
+  // candidates (reaching further near the stored position); node analysis
+  // when many plies remain.
+  void TakeList() {
+    if constexpr (bHasLevelThreeFallback) m_bRepetitionAfterCaptures = m_Node.IsRepetitionAfterWhiteCaptures(8);
+    if (IsSharedList()) {
+      TSharedMoveList& shared = *m_Data.m_pSharedMoveList;
+      m_nCount = shared.m_nCount;
+      std::copy(shared.m_aMoves, shared.m_aMoves + m_nCount, m_aMoves);
+      m_nIndex = shared.TakeNextMoveIndex();
+    } else if (m_nListMode != 0) {
+      m_nCount = std::min<uint8_t>(m_Data.m_nRootCandidates, CANDIDATE_LIST_SIZE);
+      std::copy(m_Data.m_pRootCandidates, m_Data.m_pRootCandidates + m_nCount, m_aMoves);
+    } else {
+      m_nCount = BuildCandidates();
+    }
+    constexpr bool bScores = Depth != 0;
+    if (bScores && m_nSearched >= ANALYSIS_MIN_PLIES) {
+      uint8_t leadCount = 0;
+      bool bAppliedDLFU = false;
+      m_nCount = m_Node.ScoreAndFilterAttackerMoves(m_nCount, m_aMoves, leadCount, true, bAppliedDLFU);
+    }
+  }
+
+  uint8_t BuildCandidates() {
+    constexpr int ownType = FFMLevel;
+    if (m_bNodeMatch)
+      return m_Node.BuildForcedMateCandidatesOfType<VERIFY_HEURISTICS_NO>(ownType + 2, m_aMoves,
+                                                                          m_bRepetitionAfterCaptures);
+    if (m_bGrandparentMatch)
+      return m_Node.BuildForcedMateCandidatesOfType<VERIFY_HEURISTICS_NO>(ownType + 1, m_aMoves,
+                                                                          m_bRepetitionAfterCaptures);
+    return m_Node.BuildForcedMateCandidates<ownType, VERIFY_HEURISTICS_NO, FFM_PLY_DEEPER>(
+        m_aMoves, m_bRepetitionAfterCaptures);
+  }
+
+  bool MayFanOut() const {
+    const TProblem& problem = *m_Node.m_pProblem;
+    if (m_nWhiteMoves < UNBOUNDED_WHITE_MOVES) return false;
+    if (m_nPlies < 11 || (m_nPlies < 13 && !(m_Node.m_wFlags & F_DEEP_POSITION))) return false;
+    const int whiteMovesPlayed = (int(m_Node.m_nRootMoves) - int(m_nPlies)) / 2;
+    const int lastLevel = problem.m_bAuxMateSearch ? problem.m_nMultithreadingLevels : problem.m_nMultithreadingLevels - 1;
+    if (whiteMovesPlayed > lastLevel) return false;
+    if (m_Data.m_nProbeNesting != 0 || m_Data.m_nQuickDeepeningNesting != 0) return false;
+    if (m_nPlies == m_Node.m_nRootMoves || m_nListMode != 0 || m_nCount < 2) return false;
+    if (m_Data.m_shQueenPinTestDepth != -1 || (m_Node.m_SpecialHeuristics & SH_ZUGZWANGTRIANGLES)) return false;
+    // A list longer than the shared list is searched here: the spawner would refuse it anyway.
+    if (m_nCount > TSharedMoveList::CAPACITY) return false;
+    return m_Data.m_nScreenNesting == 0 && m_Data.m_nNodeAnalysisNesting == 0;
+  }
+
+  // The node's list spread over a multithreading level; the node's answer,
+  // or nothing when the level could not be set up and the node walks the
+  // list itself.
+  std::optional<int8_t> FanOut() {
+    if (!MayFanOut()) return std::nullopt;
+    int8_t level;
+    {
+      TThreadCountPause waiting(g_nMainThreadsRunning);
+      level = m_Node.RunFindMateMultithreadingLevelFFM<FFMLevel, VERIFY_HEURISTICS_NO, 0, 1, bCapDepthAfterQueenMove,
+                                                       Depth>(m_nCount, m_aMoves, int16_t(m_nWhiteMoves));
+    }
+    if (level == LEVEL_NOT_SET_UP) return std::nullopt;
+    if (IsStopMeantForThread(m_Node)) return IsMate(level) ? RESULT_MATE : RESULT_NO_MATE;
+    if (IsMate(level)) {
+      m_Node.StoreInTempRegister(m_nPlies, true);
+      return RESULT_MATE;
+    }
+    // A level that gave up for a redirect claims nothing.
+    if (level == RESULT_NO_VERDICT) return RESULT_NO_VERDICT;
+    if (level == RESULT_DEPTH_END && !MayStoreDoubtfulAfterDepthEnd()) return RESULT_NO_MATE;
+    // Only the heuristics' own sub-register takes this verdict: the pass
+    // marker's key is safe only there.
+    m_Node.StoreDoubtfulNoMateInTempRegister(m_nPlies);
+    return RESULT_NO_MATE;
+  }
+
+  // A worker ran out of depth: its no-mate is the heuristics' verdict only
+  // while special heuristics cut (never in the exact pass or the safe mode,
+  // nor with the king held on the edge against a lone officer).
+  bool MayStoreDoubtfulAfterDepthEnd() const {
+    const TChessboard& node = m_Node;
+    if (node.m_SpecialHeuristics == 0 || node.m_nPass >= 2 || node.m_pProblem->m_bSafeMode) return false;
+    const bool bKingHeldAgainstLoneOfficer = (node.m_SpecialHeuristics & SH_KEEPKINGONTHEEDGE) &&
+                                             m_Data.m_bKeepKingStrict && m_Data.m_bKeepKingAllowExceptions &&
+                                             CountWhiteOfficers(node) <= 1;
+    return !bKingHeldAgainstLoneOfficer;
+  }
+
+  int8_t WalkWhiteMoves() {
+    while (m_nIndex < m_nCount) {
+      switch (ControlOwnMoveLoop(m_Node, m_aMoves, m_nCount, m_nIndex)) {
+        case TOwnMoveLoopControl::Search: break;
+        // A redirect proves nothing: the caller leaves the move undecided.
+        case TOwnMoveLoopControl::RedirectBelow: return RESULT_NO_VERDICT;
+        case TOwnMoveLoopControl::Stop: return RESULT_NO_MATE;
+      }
+      bool bBeyondBound = false;
+      const int8_t verdict = TryWhiteMove(m_aMoves[m_nIndex], bBeyondBound);
+      if (verdict != RESULT_NO_MATE) {
+        // A rescue proves a mate within the plies left, not within the moves asked.
+        if (verdict == RESULT_MATE) StoreMate(bBeyondBound ? m_nPlies : m_nSearched);
+        return verdict;
+      }
+      m_nIndex = IsSharedList() ? m_Data.m_pSharedMoveList->TakeNextMoveIndex() : uint8_t(m_nIndex + 1);
+    }
+    return RESULT_NO_MATE;
+  }
+
+  // Mates only ever go to the register's own table.
+  void StoreMate(uint16_t plies) { m_Node.StoreMateWithProbeExtraMoves(plies); }
+
+  // The white move forces mate against every reply: RESULT_MATE; it fails:
+  // RESULT_NO_MATE; a redirect below left it undecided: RESULT_NO_VERDICT.
+  // bBeyondBound: a rescue search proved a reply's mate.
+  int8_t TryWhiteMove(TMove& move, bool& bBeyondBound) {
+    TChessboard& child = CopyToChildSlot(m_Node);
+    if (child.MakeWhiteMove(move) != MM_MADE) return RESULT_NO_MATE;
+    const bool bCheck = child.m_BlackKingChecker != CHECKER_NONE;
+    if (bChecksOnly && !bCheck) return RESULT_NO_MATE;
+    m_Data.m_aCurMoveIndex[m_nPlies] = m_nIndex;
+    m_Data.m_aCurMoveIndex2[m_nPlies] = m_nIndex;
+    if (child.FindRepeatedAncestor(m_Node.m_pProblem->m_nPlies)) return RESULT_NO_MATE;
+    if (bCheck && !child.HasBlackAnswerToCheck()) return RESULT_MATE;
+
+    TMove replies[SIDE_MOVE_LIST_SIZE];
+    int count = GenerateBlackReplyList(child, replies);
+    uint8_t accepted = 0;
+    if (count >= 2 && m_nPlies >= 4) {
+      count = child.ScreenDefences<0, 0, 0>(uint8_t(count), replies, &accepted);
+      if (count < 0) return RESULT_NO_MATE;
+    }
+    m_Data.m_aMoveCount[child.m_nMoves] = uint8_t(count);
+    m_Data.m_apMoveList[child.m_nMoves] = replies;
+    const uint16_t replyMoves = RepliesWhiteMoves(child);
+    for (int i = 0; i < count; ++i) {
+      TChessboard& reply = CopyToChildSlot(child);
+      const uint8_t made = reply.MakeBlackMove(replies[i], false);
+      if (made == MM_NOTMADE) continue;
+      ++accepted;
+      if (made != MM_MADE) return RESULT_NO_MATE;
+      m_Data.m_aCurMoveIndex[child.m_nMoves] = uint8_t(i);
+      m_Data.m_aCurMoveIndex2[child.m_nMoves] = uint8_t(i);
+      if (reply.FindRepeatedAncestor(m_Node.m_pProblem->m_nPlies)) return RESULT_NO_MATE;
+      int8_t refuted = SearchReply(reply, replyMoves);
+      RestoreStateAfterRedirectBelow(m_Node);
+      if (refuted == RESULT_NO_VERDICT) return RESULT_NO_VERDICT;
+      if (IsMate(refuted)) continue;
+      if (reply.m_nMoves <= 1 || !reply.IsMatedByRescueSearch(child)) return RESULT_NO_MATE;
+      bBeyondBound = true;
+    }
+    // Black, not in check and without a reply that was played, is stalemated.
+    return bCheck || accepted != 0 ? RESULT_MATE : RESULT_NO_MATE;
+  }
+
+  // The moves the replies get: one fewer, cut after a queen move in the
+  // evaluator's searches while Black has few officers left.
+  uint16_t RepliesWhiteMoves(const TChessboard& child) const {
+    const uint16_t moves = uint16_t(m_nWhiteMoves - 1);
+    if constexpr (bCapDepthAfterQueenMove != 0) {
+      if (child.m_Board[child.m_LastMove.m_To] == WHITE_QUEEN && moves > QUEEN_MOVE_CAP_MOVES &&
+          m_Node.CountBlackOfficersOutsideDLFUList() < QUEEN_MOVE_CAP_MAX_OFFICERS)
+        return QUEEN_MOVE_CAP_MOVES;
+    }
+    return moves;
+  }
+
+  // The reply searched one move shorter; below level 3, after White's
+  // captures came round in a cycle, searched again at level 3.
+  int8_t SearchReply(TChessboard& reply, uint16_t moves) {
+    int8_t result = reply.FindForcedMate<FFMLevel, VERIFY_HEURISTICS_NO, 0, 1, bCapDepthAfterQueenMove, Depth>(moves);
+    if constexpr (bHasLevelThreeFallback) {
+      if (result == RESULT_NO_MATE && m_bRepetitionAfterCaptures) {
+        const uint8_t savedLevel = m_Data.m_nFFMLevel;
+        m_Data.m_nFFMLevel = 3;
+        reply.m_HeurParams = reply.ComputeHeurParams();
+        TLevelRestore restore{m_Data, savedLevel};
+        result = reply.FindForcedMate<3, VERIFY_HEURISTICS_NO, 0, 1, bCapDepthAfterQueenMove, Depth>(moves);
+      }
+    }
+    return result;
+  }
+};
+
+}  // namespace forced_mate
+
+template <int FFMLevel, int VerifyHeuristics, int bLogMoves, int bProbeTempReg, int bCapDepthAfterQueenMove,
+          int shLookForQuickerMateDepth>
+int8_t TChessboard::FindForcedMate(uint16_t nWhiteMoves) {
+  if constexpr (!forced_mate::IsBuiltCell<FFMLevel, VerifyHeuristics, bLogMoves, bProbeTempReg,
+                                          bCapDepthAfterQueenMove, shLookForQuickerMateDepth>()) {
+    throw std::logic_error("The forced-mate search is not built for these arguments.");
+  } else {
+    forced_mate::TForcedMateNode<FFMLevel, bCapDepthAfterQueenMove, shLookForQuickerMateDepth> node(*this,
+                                                                                                    nWhiteMoves);
+    return node.Search();
+  }
+}
+
+// Every cell is instantiated once, in the instance files; a recursion or
+// fallback into another cell is not compiled again where it is called.
+#define FFM_EXTERN_CELL(L, V, G, P, C, D) \
+  extern template int8_t TChessboard::FindForcedMate<L, V, G, P, C, D>(uint16_t);
+FFM_CELLS(FFM_EXTERN_CELL)
+FFM_EVALUATOR_CELLS(FFM_EXTERN_CELL)
+#undef FFM_EXTERN_CELL

@@ -1,0 +1,146 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+
+#include "board/search_data.h"
+#include "problems/problem.h"
+#include "search/reference_solver_support.h"
+#include "search/search_problem_support.h"
+#include "search/solve_support.h"
+#include "support/positions.h"
+
+namespace {
+
+constexpr const char* MATE_IN_ONE = "k7/8/1K6/8/8/8/8/7R w - - 0 1";
+constexpr const char* MATE_IN_TWO = "3k1K2/8/8/1B6/8/2Q5/8/8 w - - 0 1";
+// Mate in three, the only key the quiet king's step Kd7.
+constexpr const char* MATE_IN_THREE = "8/8/R2K1k2/6r1/7R/Q7/8/8 w - - 0 1";
+constexpr uint16_t UNBOUNDED = 0x7ffe;
+
+int8_t Level0(TChessboard& position, uint16_t moves) { return position.FindForcedMate<0, 0, 0, 1, 0, 9>(moves); }
+int8_t Level3(TChessboard& position, uint16_t moves) { return position.FindForcedMate<3, 0, 0, 1, 0, 9>(moves); }
+
+// What every call leaves as it found it.
+struct TNodeRecord {
+  std::array<TFigureCode, 64> m_Squares;
+  TSpecialHeuristics m_Word;
+  uint32_t m_nParams;
+  uint16_t m_nMoves;
+  explicit TNodeRecord(const TChessboard& position)
+      : m_Word(position.m_SpecialHeuristics), m_nParams(position.m_HeurParams), m_nMoves(position.m_nMoves) {
+    std::copy(position.m_Board.begin(), position.m_Board.end(), m_Squares.begin());
+  }
+  bool operator==(const TNodeRecord&) const = default;
+};
+
+TEST(ForcedMateSearch, ShallowEndingsAndTheCallContract) {
+  struct TCase {
+    const char* fen;
+    uint16_t plies, whiteMoves;
+    int8_t expected;
+  };
+  const TCase cases[] = {
+      {MATE_IN_ONE, 9, 1, 1},          // only the mate in one
+      {MATE_IN_TWO, 9, 1, 0},
+      {MATE_IN_TWO, 9, 2, 1},          // on a copy cut to three plies
+      {MATE_IN_TWO, 3, UNBOUNDED, 1},  // the three-ply test
+      {MATE_IN_TWO, 1, UNBOUNDED, 0},  // the mate in one alone
+      {MATE_IN_THREE, 5, 2, 0},
+      {MATE_IN_ONE, 9, 0, 0},
+  };
+  for (const TCase& c : cases) {
+    TSearchProblem problem(c.fen, c.plies, 1);
+    TChessboard& root = problem.Root();
+    root.m_SpecialHeuristics = SH_FINDFORCEDMATE;
+    root.m_HeurParams = root.ComputeHeurParams();
+    const TNodeRecord before(root);
+    root.m_pSearchData->m_nRootListMode = 0;
+    EXPECT_EQ(Level0(root, c.whiteMoves), c.expected) << c.fen << " " << c.whiteMoves;
+    EXPECT_EQ(Level3(root, c.whiteMoves), c.expected) << c.fen << " " << c.whiteMoves;
+    EXPECT_TRUE(TNodeRecord(root) == before) << c.fen;
+    EXPECT_EQ(root.m_pSearchData->m_nRootListMode, 0);
+  }
+}
+
+TEST(ForcedMateSearch, LevelZeroPursuesChecksOnlyAndHigherLevelsQuietMoves) {
+  // A mate in three with a quiet first move only: level 0 never finds it;
+  // level 6 does in its move loop (the three-ply probe finds nothing). Kd7
+  // of the other mate in three checks by discovery: level 0 finds that one.
+  TSearchProblem quiet("R7/2P3K1/6P1/8/8/8/8/6k1 w - - 0 1", 5), discovered(MATE_IN_THREE, 5);
+  EXPECT_EQ(Level0(quiet.Root(), 3), 0);
+  EXPECT_EQ((quiet.Root().FindForcedMate<6, 0, 0, 1, 0, 9>(3)), 1);
+  EXPECT_EQ(Level0(discovered.Root(), 3), 1);
+  EXPECT_EQ(Level3(discovered.Root(), 3), 1);
+}
+
+TEST(ForcedMateSearch, StalematingQuietMoveIsNoMate) {
+  TSearchProblem stalemate("k7/2K5/8/8/3B4/8/8/8 w - - 0 1", 5);
+  for (int8_t result : {Level3(stalemate.Root(), 3), stalemate.Root().FindForcedMate<4, 0, 0, 1, 0, 9>(3),
+                        stalemate.Root().FindForcedMate<5, 0, 0, 1, 0, 9>(3)})
+    EXPECT_EQ(result, 0);
+}
+
+TEST(ForcedMateSearch, RepetitionWithinTheLimitDefeatsTheWhiteMove) {
+  TSearchProblem problem(MATE_IN_THREE, 9);
+  TChessboard& again = PlayVariantLine(problem.Root(), {"d6d7", "f6f5", "d7d6", "f5f6"});
+  ASSERT_EQ(again.m_nMoves, 5);
+  EXPECT_EQ(Level3(again, 3), 0);
+  problem.Problem().m_nPlies = 5;
+  EXPECT_EQ(Level3(again, 3), 1) << "the earlier positions lie beyond the limit";
+}
+
+TEST(ForcedMateSearch, StopsMeantForTheThreadEndTheMoveLoop) {
+  TSearchProblem running(MATE_IN_THREE, 5), other(MATE_IN_THREE, 5), stopped(MATE_IN_THREE, 5);
+  EXPECT_EQ(Level3(running.Root(), 3), 1);
+  ASSERT_TRUE(other.Problem().SetSolvingState(SOLVING_STOP, int16_t(other.Root().m_pSearchData->m_shWorkerId + 7)));
+  EXPECT_EQ(Level3(other.Root(), 3), 1) << "a stop for another worker";
+  ASSERT_TRUE(stopped.Problem().SetSolvingState(SOLVING_STOP, SOLVING_OWNER_ALL));
+  EXPECT_EQ(Level3(stopped.Root(), 3), 0);
+}
+
+TEST(ForcedMateSearch, MatesGoToTheRegistersOwnTableOnlyBelowDeepRoots) {
+  // A root of 9 plies never stores; one of 11 stores the mate it proves.
+  TSearchProblem shallow(MATE_IN_TWO, 9), deep(MATE_IN_TWO, 11);
+  EXPECT_EQ(Level0(shallow.Root(), UNBOUNDED), 1);
+  EXPECT_EQ(shallow.Root().LookupInTempRegister(9, 9), REGISTER_UNKNOWN);
+  EXPECT_EQ(Level0(deep.Root(), UNBOUNDED), 1);
+  EXPECT_EQ(deep.Root().LookupInTempRegister(11, 11), REGISTER_MATE);
+  EXPECT_EQ(Level0(deep.Root(), UNBOUNDED), 1) << "answered by the register";
+}
+
+TEST(ForcedMateSearch, LineMoveProbeNeedsElevenPlies) {
+  // Rg8 mates on the king's rank.
+  TSearchProblem problem("k7/8/1K6/8/8/8/8/6R1 w - - 0 1", 11);
+  EXPECT_TRUE(problem.Root().TryWhiteLineMovesBesideBlackKing());
+  problem.Root().m_nMoves = 10;
+  EXPECT_FALSE(problem.Root().TryWhiteLineMovesBesideBlackKing());
+}
+
+// Random miniatures against the reference: a mate the search claims at any
+// level is always there.
+TEST(ForcedMateSearch, EveryClaimedMateHoldsOnRandomMiniatures) {
+  int compared = 0, found = 0, mates = 0;
+  for (uint32_t seed = 7000; compared < 80; ++seed) {
+    const std::string fen = RandomMiniatureFEN(seed);
+    auto fivePlies = TryMakeSearchProblem(fen, 5);
+    if (!fivePlies) continue;
+    ++compared;
+    TChessboard& root = fivePlies->Root();
+    const bool bMate = ReferenceWhiteMates(root);
+    const int8_t results[] = {Level0(root, 3), Level3(root, 3), root.FindForcedMate<4, 0, 0, 1, 0, 9>(3),
+                              root.FindForcedMate<5, 0, 0, 1, 0, 9>(3), root.FindForcedMate<6, 0, 0, 1, 0, 9>(3)};
+    for (int8_t result : results) {
+      EXPECT_TRUE(result == 0 || result == 1) << fen;
+      if (result == 1) {
+        EXPECT_TRUE(bMate) << fen;
+      }
+    }
+    found += results[4];
+    mates += bMate;
+  }
+  EXPECT_GT(mates, 3);
+  EXPECT_GT(found, mates / 2);
+}
+
+}  // namespace

@@ -1,0 +1,86 @@
+// The forced-mate search never claims a mate that does not exist: on every
+// public problem of three and four moves, below every first move and reply,
+// at levels 0 and 3 to 6, a mate it proves is confirmed by the exact
+// iterative-deepening search without heuristics within the same plies.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <iterator>
+#include <string>
+
+#include "board/search_data.h"
+#include "search/search_problem_support.h"
+#include "support/legal_moves.h"
+#include "support/public_problems.h"
+
+namespace {
+
+constexpr int MIN_MOVES = 3;
+// Below the first move of a mate in five the searches of every level and
+// their confirmations take minutes a problem: the test stops at four.
+constexpr int MAX_MOVES = 4;
+constexpr uint16_t UNBOUNDED = 0x7ffe;
+
+using TLevelSearch = int8_t (*)(TChessboard&);
+
+template <int L>
+int8_t SearchAtLevel(TChessboard& position) {
+  position.m_pSearchData->m_nFFMLevel = L;
+  position.m_HeurParams = position.ComputeHeurParams();
+  return position.FindForcedMate<L, 0, 0, 1, 0, 9>(UNBOUNDED);
+}
+
+constexpr TLevelSearch LEVELS[] = {SearchAtLevel<0>, SearchAtLevel<3>, SearchAtLevel<4>, SearchAtLevel<5>,
+                                   SearchAtLevel<6>};
+
+bool IsMateWithin(const std::string& fen, uint16_t plies) {
+  TSearchProblem problem(fen, plies);
+  problem.Root().m_nMoves = plies;
+  return problem.Root().FindMateByIterativeDeepeningUpToPliesLeft();
+}
+
+class ForcedMateSoundness : public testing::TestWithParam<TPublicProblem> {};
+
+TEST_P(ForcedMateSoundness, EveryProvedMateHolds) {
+  const TPublicProblem& entry = GetParam();
+  const uint16_t plies = uint16_t(2 * entry.m_nMoves - 1);
+  TSearchProblem problem(entry.m_sFEN, plies, 1);
+  TChessboard& root = problem.Root();
+  root.m_SpecialHeuristics = SH_FINDFORCEDMATE;
+  root.m_HeurParams = root.ComputeHeurParams();
+  TMove whiteMoves[MAX_SIDE_MOVES];
+  const int whiteCount = LegalMoves(root, true, whiteMoves);
+  int proved = 0;
+  for (int w = 0; w < whiteCount; ++w) {
+    TChessboard& afterWhite = CopyToChildSlot(root);
+    if (afterWhite.MakeWhiteMove(whiteMoves[w]) != MM_MADE) continue;
+    TMove blackMoves[MAX_SIDE_MOVES];
+    const int blackCount = LegalMoves(afterWhite, false, blackMoves);
+    for (int b = 0; b < blackCount; ++b) {
+      TChessboard& afterBlack = CopyToChildSlot(afterWhite);
+      if (afterBlack.MakeBlackMove(blackMoves[b], true) != MM_MADE) continue;
+      // One exact confirmation answers for every level that claims the mate.
+      const int claims = int(std::count_if(std::begin(LEVELS), std::end(LEVELS),
+                                           [&](TLevelSearch search) { return search(afterBlack) == RESULT_MATE; }));
+      if (claims == 0) continue;
+      proved += claims;
+      EXPECT_TRUE(IsMateWithin(afterBlack.GetFEN(false), afterBlack.m_nMoves))
+          << entry.m_sId << " after " << int(whiteMoves[w].m_From) << "-" << int(whiteMoves[w].m_To) << " "
+          << int(blackMoves[b].m_From) << "-" << int(blackMoves[b].m_To);
+    }
+  }
+  RecordProperty("proved", proved);
+}
+
+std::vector<TPublicProblem> ProblemsInRange() {
+  std::vector<TPublicProblem> problems;
+  for (TPublicProblem& entry : LoadPublicProblems(MAX_MOVES))
+    if (entry.m_nMoves >= MIN_MOVES) problems.push_back(std::move(entry));
+  return problems;
+}
+
+INSTANTIATE_TEST_SUITE_P(Public, ForcedMateSoundness, testing::ValuesIn(ProblemsInRange()),
+                         [](const testing::TestParamInfo<TPublicProblem>& info) { return AsTestName(info.param.m_sId); });
+
+}  // namespace
