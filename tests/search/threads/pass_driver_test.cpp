@@ -12,6 +12,7 @@
 #include "engine/run_state.h"
 #include "search/threads/pass_problem_support.h"
 #include "search/nodes/node_control.h"
+#include "support/legal_moves.h"
 #include "support/positions.h"
 #include "support/public_problems.h"
 
@@ -42,12 +43,14 @@ constexpr const char* QUIET_MINORS = "8/8/8/3k4/8/8/7P/B3K1N1 w - - 0 1";
 
 // Scripted searches of first moves share these; each test sets them first.
 std::atomic<int> g_nCalls{0};
+std::atomic<int> g_nFinalPassCalls{0};
 std::atomic<int> g_nStoppedWaits{0};
 std::atomic<int> g_nHighestWorker{-1};
 TMultithreadedRootChessboard* g_pRoot = nullptr;
 
 void ResetScript() {
   g_nCalls = 0;
+  g_nFinalPassCalls = 0;
   g_nStoppedWaits = 0;
   g_nHighestWorker = -1;
 }
@@ -77,7 +80,9 @@ int8_t NoMate(TChessboard& afterMove) {
 // Doubtful under the special heuristics, no mate in the final pass.
 int8_t DoubtfulUntilFinalPass(TChessboard& afterMove) {
   ++g_nCalls;
-  return afterMove.m_pParent->m_nPass == 2 ? 0 : -1;
+  if (afterMove.m_pParent->m_nPass != 2) return -1;
+  ++g_nFinalPassCalls;
+  return 0;
 }
 
 // The first search finds every first move decided (as other threads would
@@ -160,14 +165,22 @@ TEST(PassDriver, DoubtfulMovesAreDecidedInTheFinalPass) {
   TMoveList keys;
   EXPECT_EQ(problem.Run(keys, {&SystemClock(), &DoubtfulUntilFinalPass}), 0);
   TMultithreadedRootChessboard& root = problem.Root();
-  // Illegal first moves are decided when made; the others had both passes.
-  const auto searched = std::count(root.m_vecMovePasses.begin(), root.m_vecMovePasses.end(), 2);
-  EXPECT_GT(searched, 0);
-  EXPECT_EQ(std::count(root.m_vecMovePasses.begin(), root.m_vecMovePasses.end(), 1) + searched,
+  TMove moves[MAX_SIDE_MOVES];
+  const int legal = LegalMoves(root, true, moves);
+  ASSERT_GT(legal, 0);
+  // Every legal first move had both passes and was decided in the final one.
+  // An illegal one is decided when made, in whichever pass takes it first;
+  // one thread's first pass and another's final pass may both take it, so
+  // it may count two passes without a search.
+  const auto twice = std::count_if(root.m_vecMovePasses.begin(), root.m_vecMovePasses.end(),
+                                   [](uint8_t passes) { return passes >= 2; });
+  EXPECT_GE(twice, legal);
+  EXPECT_EQ(std::count(root.m_vecMovePasses.begin(), root.m_vecMovePasses.end(), 1) + twice,
             std::ptrdiff_t(root.m_RootMoves.size()));
   EXPECT_EQ(root.m_vecMoveState, std::vector<int8_t>(root.m_RootMoves.size(), 0));
   EXPECT_EQ(root.m_vecMoveThreads, std::vector<uint8_t>(root.m_RootMoves.size(), 0));
-  EXPECT_EQ(g_nCalls.load(), 2 * searched);
+  EXPECT_GE(g_nFinalPassCalls.load(), legal);
+  EXPECT_GE(g_nCalls.load() - g_nFinalPassCalls.load(), legal);
   EXPECT_EQ(problem.Problem().m_nFinishedPassWorkers.load(), 3);
 }
 
