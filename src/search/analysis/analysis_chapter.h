@@ -286,14 +286,6 @@ bool DoAllBlackRepliesAllowMateWithinFivePlies();
 
 // Neighbouring services of the estimate rules built later
 // (search/analysis/pending.cpp).
-TSquare GetSeaSnakeSquare() const;
-void SetSeaSnakePawnSquare(TSquare square);
-TSquare GetEdgeTargetSquare() const;
-bool HasBlockedFigureReleaseList() const;
-int16_t FindQueenWinOfBlackRooks(TMove& move, int depth);
-int16_t FindSeaSnakeWinWithin(TMove& move, int moves);
-int16_t FindSeaSnakeWinWithinAlt(TMove& move, int moves);
-int16_t FindSeaSnakeWinShort(TMove& move, int moves);
 bool IsQueenCheckSquareCovered(int square, const TMove& reply);
 bool CanWhiteAnswerSingleEscape(const TMove& reply);
 bool IsBlackKingEdgeEscapeCovered();

@@ -318,7 +318,7 @@ void KingAndBishop(TCtx& c) {
 
 // Rule 33.
 void EdgeSquareLine(TCtx& c) {
-  const TSquare target = c.node.GetEdgeTargetSquare();
+  const TSquare target = c.node.m_pSearchData->m_sqEdgeTarget;
   if (!(c.node.m_wFlags & F_ROOT_PREPARATION_MARK) || target == NO_SQUARE || c.mv.GivesCheck() || c.node.BlackKingEdgeDistance() != 0)
     return;
   const int to = c.mv.m_To;

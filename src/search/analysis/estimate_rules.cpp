@@ -313,7 +313,7 @@ void SeaSnakeQueenMove(TCtx& c) {
   if (!c.pass.m_bSeaSnakeRook || c.mv.m_Figure != WHITE_QUEEN) return;
   int& e = c.mv.m_E;
   const int to = c.mv.m_To, from = c.mv.m_From;
-  const int snake = c.node.GetSeaSnakeSquare();
+  const int snake = c.node.m_pSearchData->m_sqPatternKeySquare;
   const int king = BlackKingSquare(c.node);
   const bool bCheck = c.mv.GivesCheck();
   if (!bCheck) {
@@ -462,7 +462,7 @@ void ZugzwangMoves(TCtx& c) {
 
 // Rule 25.
 void ReleasedBlockedFigures(TCtx& c) {
-  if (!c.node.HasBlockedFigureReleaseList() || c.mv.m_Record.m_nEscapingRecaptures != 0) return;
+  if (c.node.m_pSearchData->m_lstBlockedFigureReleases.m_nCount == 0 || c.mv.m_Record.m_nEscapingRecaptures != 0) return;
   int& e = c.mv.m_E;
   const int to = c.mv.m_To;
   const auto easeByQuarter = [&] { e = e >= 5 ? e * 3 / 4 : std::max(e - 1, 0); };

@@ -13,17 +13,6 @@
 bool TChessboard::HasMateAfterWhiteCaptureReply() { return false; }
 
 // The neighbouring services of the estimate rules.
-// Not yet built: the sea-snake squares and the edge target of the search data; neutral behaviour: none set.
-TSquare TChessboard::GetSeaSnakeSquare() const { return NO_SQUARE; }
-void TChessboard::SetSeaSnakePawnSquare(TSquare) {}
-TSquare TChessboard::GetEdgeTargetSquare() const { return NO_SQUARE; }
-// Not yet built: the release list of blocked figures; neutral behaviour: empty.
-bool TChessboard::HasBlockedFigureReleaseList() const { return false; }
-// Not yet built: the sea-snake and queen-wins-rooks win tests; neutral behaviour: 0 (no win found).
-int16_t TChessboard::FindQueenWinOfBlackRooks(TMove&, int) { return 0; }
-int16_t TChessboard::FindSeaSnakeWinWithin(TMove&, int) { return 0; }
-int16_t TChessboard::FindSeaSnakeWinWithinAlt(TMove&, int) { return 0; }
-int16_t TChessboard::FindSeaSnakeWinShort(TMove&, int) { return 0; }
 // Not yet built: the queen check square's cover after the escape; neutral behaviour: false (not covered).
 bool TChessboard::IsQueenCheckSquareCovered(int, const TMove&) { return false; }
 // Not yet built: White's answer to a single escape; neutral behaviour: true (answered, nothing penalised).
