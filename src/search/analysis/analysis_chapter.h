@@ -240,6 +240,18 @@ void ComputeEstimatePassSetUp(TEstimatePass& pass);
 void ApplyQuietQueenRule(TNodeAnalysis& analysis, TEstimatedMove& mv);
 
 // Board tests of the estimate rules (estimate_board_tests.cpp).
+// After a promotion on the square: White keeps it, by another white figure
+// bearing on it, or because neither the black king nor any other black
+// figure can take there (our reading of holding the promotion square).
+bool IsPromotionSquareHeld(int square) const;
+// A white rook on the square drops along its file to the rank next to the
+// black king, onto a free square Black does not attack, and from there
+// meets a black figure other than the king on a square next to the king.
+bool FindRookTargetNearBlackKing(int square);
+// The white king on the seventh or eighth rank: a black pawn on a file next
+// to it attacks, where it stands or after a push, an empty or white-pawn
+// square beside the king (our reading of a lever against its shelter).
+bool HasBlackPawnLeverNearWhiteKing();
 // Over the squares next to the black king, the white attackers of each:
 // unpinned ones with x-rays, or every one with the king and pinned ones.
 uint8_t CountUnpinnedWhiteAttackersAroundBlackKing() const;
@@ -286,23 +298,14 @@ bool DoAllBlackRepliesAllowMateWithinFivePlies();
 
 // Neighbouring services of the estimate rules built later
 // (search/analysis/pending.cpp).
-bool IsQueenCheckSquareCovered(int square, const TMove& reply);
-bool CanWhiteAnswerSingleEscape(const TMove& reply);
 bool IsBlackKingEdgeEscapeCovered();
-bool IsPromotionSquareHeld(int square);
 bool IsSquarePairAlignedWithBlackKing(int a, int b) const;
-bool FindWhitePawnBreak();
 bool CanBlackFigureReachKingZone(int file, int rank) const;
 bool IsUnguardedListedBlockedFigureNear(int square);
-bool IsPromotedBlackFigure(int square) const;
 bool IsBlockedFigureRootInKeyList(int square) const;
 bool IsWhitePawnBelowHeld(int file, int rank) const;
-bool FindRookTargetNearBlackKing(int square);
-uint8_t GetRookLineStatus(int file, int rank);
-bool HasBlackPawnLeverNearWhiteKing();
 bool IsLineToBlackKingBlockedForBishop(int file, int rank) const;
 bool IsEdgeOppositionPattern(int mode, bool bKingsTwoApart);
-bool HasSpecialBlackPawnNextToKing();
 
  private:
 

@@ -13,39 +13,21 @@
 bool TChessboard::HasMateAfterWhiteCaptureReply() { return false; }
 
 // The neighbouring services of the estimate rules.
-// Not yet built: the queen check square's cover after the escape; neutral behaviour: false (not covered).
-bool TChessboard::IsQueenCheckSquareCovered(int, const TMove&) { return false; }
-// Not yet built: White's answer to a single escape; neutral behaviour: true (answered, nothing penalised).
-bool TChessboard::CanWhiteAnswerSingleEscape(const TMove&) { return true; }
 // Not yet built: the edge escape test after every black move; neutral behaviour: true (covered).
 bool TChessboard::IsBlackKingEdgeEscapeCovered() { return true; }
-// Not yet built: White's hold of a promotion square; neutral behaviour: false.
-bool TChessboard::IsPromotionSquareHeld(int) { return false; }
 // Not yet built: two squares aligned with the black king; neutral behaviour: false.
 bool TChessboard::IsSquarePairAlignedWithBlackKing(int, int) const { return false; }
-// Not yet built: the white pawn break; neutral behaviour: false (none).
-bool TChessboard::FindWhitePawnBreak() { return false; }
 // Not yet built: a black figure's reach of its king's zone; neutral behaviour: false.
 bool TChessboard::CanBlackFigureReachKingZone(int, int) const { return false; }
 // Not yet built: the listed blocked figures against the key-square list; neutral behaviour: false.
 bool TChessboard::IsUnguardedListedBlockedFigureNear(int) { return false; }
 bool TChessboard::IsBlockedFigureRootInKeyList(int) const { return false; }
-// Not yet built: the promoted black figure trace; neutral behaviour: false (not promoted).
-bool TChessboard::IsPromotedBlackFigure(int) const { return false; }
 // Not yet built: the held white pawn below a square; neutral behaviour: false.
 bool TChessboard::IsWhitePawnBelowHeld(int, int) const { return false; }
-// Not yet built: the rook's target next to the black king; neutral behaviour: false.
-bool TChessboard::FindRookTargetNearBlackKing(int) { return false; }
-// Not yet built: the rook's line status; neutral behaviour: 0 (no open line).
-uint8_t TChessboard::GetRookLineStatus(int, int) { return 0; }
-// Not yet built: the black pawn lever at the white king; neutral behaviour: false.
-bool TChessboard::HasBlackPawnLeverNearWhiteKing() { return false; }
 // Not yet built: the bishop's blocked approach to the black king; neutral behaviour: true (blocked).
 bool TChessboard::IsLineToBlackKingBlockedForBishop(int, int) const { return true; }
 // Not yet built: the edge opposition pattern; neutral behaviour: false.
 bool TChessboard::IsEdgeOppositionPattern(int, bool) { return false; }
-// Not yet built: a black pawn next to the king of that routine's kind; neutral behaviour: false.
-bool TChessboard::HasSpecialBlackPawnNextToKing() { return false; }
 // Not yet built: the king-and-pawns test of a won pawn ending; neutral behaviour: false (not known won).
 bool TChessboard::IsPawnEndingWonForWhite() { return false; }
 // Not yet built: the lone officer's hold of the black pawns; neutral behaviour: false (not held).
