@@ -163,8 +163,6 @@ uint8_t BuildWhitePawnRaceList(TSquareList64& list) const;
 // With the figure on the square lifted, a white pawn promotes within the
 // moves left.
 bool HasWhitePromotionWithoutFigure(int square);
-// The king-and-pawns test of a won pawn ending.
-bool IsPawnEndingWonForWhite();
 // The lone white officer holds the listed black pawns (mode 0).
 bool CanSingleOfficerHoldBlackPawns(const TSquareSet& pawns, int mode);
 // The first half of the main analysis's scoring of a legal move
@@ -178,14 +176,6 @@ std::optional<int8_t> ScoreFirstHalfOfMainAnalysis(TNodeAnalysis& analysis, TMai
 // The material Black wins back on the square of the white figure that has
 // just moved (an exchange estimate there), 0 when it stands safe.
 uint8_t GetRecaptureValueOfLastMove(int mode);
-// Black to move: no reply takes a white officer, and after every reply a
-// white pawn still promotes in time or a blocked-pawn break holds.
-bool IsWhitePromotionForcedAfterMove();
-// Some white pawn of the node promotes in time; the child slot is restored.
-bool HasWhitePawnPromotingInTime(TChessboard& child);
-// Black to move: the square of a white figure, the queen first, Black can
-// take without loss; 255 none.
-TSquare FindHangingWhiteFigureAfterMove(int mode);
 // SH_DONTLETFIGUREUNBLOCK holds the figure on the square blocked, by the
 // position's list and the root's.
 bool IsBlockedFigureSquare(int square);
@@ -193,22 +183,12 @@ bool IsBlockedFigureSquare(int square);
 bool HasSafePromotionAfterEveryReply();
 // With the square emptied, the figure on figureSquare attacks the target.
 bool IsAttackedByFigureWithSquareEmptied(int target, int emptied, int figureSquare);
-// The move lists and verdicts of the node values: White's mate threats, the
-// break moves (with rooks: kind 10, without: kind 1) over a shared work
-// list, the queen net after a queen promotion, the single guard of a white
-// promotion square (0 an unguarded one, 255 none), the squeeze squares
-// (black pawns in front of white pawns), the lone black bishop rated with
-// the white queen lifted (255 none), Black's escape verdict over its
-// attacked officers, and with Black allowed to pass White's safe capture on
-// a square of the open colour.
-uint8_t ListMateThreatMoves(int depth, TMove* pMoves, int mode);
-uint8_t ListBreakMoves(int depth, int kind, int mode, TMove* pMoves, TMove* pWork, int square);
-bool TestQueenNetMoves(int depth, int value, int mode, TMove* pFirst, TMove* pSecond, int square);
+// The single guard of a white promotion square (0 an unguarded one, 255
+// none), and the squeeze squares (black pawns in front of white pawns).
 TSquare FindSinglePromotionSquareGuard();
 void CollectSqueezeSquares(TSquareSet& squares);
-uint8_t RateBlackBishopWithoutWhiteQueen(int bishop, int queen);
+// Black's escape verdict over the officers White attacks.
 uint8_t EvaluateBlackEscape();
-bool GetPassVerdict();
 // The node values of the main analysis, computed once before its move loop:
 // pawns, promotions and the queen ending, the black knight to win with the
 // root pre-search, then kings, threats and the listed moves.

@@ -349,20 +349,11 @@ int FindRookWinnableBlackPawnAbove(int square);
 bool TestRookNetAgainstMinor();
 // The white line piece on (file, rank) reaches the target along its line.
 bool CanWhiteLinePieceReachSquare(int file, int rank, int targetFile, int targetRank);
-// Black to move: after every black reply onto the square a white pawn of
-// the sixth rank or higher still advances.
-bool DoesPawnBreakSurviveBlackCaptures(int square);
 // Black to move: White mates quickly after every black reply, the mate
 // test's depth derived from the depth code and the value.
 bool DoAllBlackRepliesAllowQuickMate(int depthCode, int value, uint8_t edgeBits);
 // Black to move: some reply saves the black figure on (file, rank).
 bool CanBlackSaveFigure(int file, int rank);
-// A check Black can only answer by king moves, each of them toward the edge
-// or into a follow-up the check holds.
-bool DoesSafeCheckDriveKingToEdge();
-// A white pawn on the seventh rank whose free promotion square Black can
-// neither attack nor guard.
-bool HasUnguardableWhitePromotionSquare();
 // White's single officer, lifted, still holds the listed black pawns after
 // the move; and the same after the white king took a pawn two steps from
 // the black king.
@@ -370,9 +361,6 @@ bool JudgePawnListAfterMove(const TSquareSet& pawns, TSquareSet& work);
 bool IsPawnListHeldAfterKingCapture(const TSquareSet& pawns, TSquareSet& work);
 // The rook on the first rank holds the black pawn pair against the black king.
 bool IsRookPawnPairHeld();
-// White reaches a square of the box (files firstFile..lastFile, ranks
-// 0..lastRank) that Black's figures besides the king leave alone.
-bool CanWhiteReachSquareInBox(int firstFile, int unused, int lastFile, int lastRank);
 
 // Material-gain searches (material_gain_searches.cpp): whether White wins a
 // target of material (figure values) within `depth` plies against every

@@ -97,7 +97,7 @@ void TMoveScoring::ScoreLoneBlackMinor() {
   }
   const bool bBishop = m_Board.m_Board[minor] == BLACK_BISHOP;
   if (bBishop && v.m_nKingDistance < 4 && m_Board.m_nMoves >= BISHOP_CHECK_MIN_PLIES &&
-      m_Child.DoesSafeCheckDriveKingToEdge())
+      m_Child.IsCheckOnBlackKingDecisive())
     AddSecondary(-2);
   if (m_Board.m_nMoves < QUEEN_ENDING_DEEP_PLIES || v.m_nBishopVerdictBefore < BISHOP_VERDICT_HELD ||
       m_Move.m_To == minor)
@@ -176,7 +176,7 @@ TScoringOutcome TMoveScoring::ScoreDangerousPawnThreats() {
   bool bPushPinned = false;
   int level = DangerousPawnThreatLevel(bPushPinned);
   if (level >= 3 && !ChildGivesCheck() && pawn < 16) {
-    if (m_Move.PromotedKind() == QUEEN && m_Board.HasUnguardableWhitePromotionSquare()) {
+    if (m_Move.PromotedKind() == QUEEN && m_Board.HasFreeWhitePawnOnSeventh()) {
       if (m_Child.EvaluateBlackPawnPromotionOnFile(file, rank) >= 1) level += 3;
       // The evaluation played in the child's ply slot: play the move again.
       TChessboard& child = m_Board.CopyToNextPly();

@@ -176,7 +176,7 @@ void TMoveScoring::ScoreKnightMove() {
   const bool bNoBlackHeavy = counts[FC_BLACK_ROOKS] == 0 && counts[FC_BLACK_QUEENS] == 0;
   const bool bNoPawnTargets = v.m_lstTargetBlackPawns.m_nCount == 0 && v.m_lstFlaggedBlackPawns.m_nCount == 0;
   // A hanging knight that the move saves is not to be weighed by its approach.
-  const bool bSavesItself = IsMoveOf(TSquare(v.m_nHangingWhiteFigure)) && m_Child.FindWhiteFigureBlackCanWin() == NO_SQUARE;
+  const bool bSavesItself = IsMoveOf(TSquare(v.m_nHangingWhiteFigure)) && m_Child.FindHangingWhiteFigure() < 0;
   if (bNoBlackHeavy && (bNoPawnTargets || bHeavy) && !bSavesItself)
     AddSecondary(-approach);
   else

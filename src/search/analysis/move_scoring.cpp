@@ -194,7 +194,7 @@ void TMoveScoring::ScorePassAndPawnShape() {
   const int whiteOfficers = CountWhiteOfficers(m_Board);
   const bool bLoneMinorAtMost = whiteOfficers == 0 || (whiteOfficers == 1 && CountHeavyFigures(m_Board.m_aFigureCounts, WHITE) == 0);
   if (m_Figure == TMovedFigure::Pawn && mv.m_nRecaptureValue >= 1 && m_Board.m_aFigureCounts[FC_WHITE_PAWNS] >= 2 &&
-      !v.m_bPromotionWins && bLoneMinorAtMost && m_Child.DoesPawnBreakSurviveBlackCaptures(m_Move.m_To))
+      !v.m_bPromotionWins && bLoneMinorAtMost && m_Child.DoesWhitePromoteAfterBlackTakesOn(m_Move.m_To))
     AddPrimary(-(2 + mv.m_nRecaptureValue));
 
   // A black bishop is met on its own colour.

@@ -58,7 +58,7 @@ void TChessboard::ComputePawnNodeValues(TNodeAnalysis& analysis, TMainAnalysis& 
        (IsWhitePawnDecisiveWithoutFigure(values.m_nLoneBlackMinor) ||
         HasWhitePromotionWithoutFigure(values.m_nLoneBlackMinor)));
   values.m_bNoOfficers = analysis.m_nWhiteOfficers == 0 && analysis.m_nBlackOfficers == 0;
-  values.m_bPawnEndingWon = values.m_bPromotionNow && values.m_bNoOfficers && IsPawnEndingWonForWhite();
+  values.m_bPawnEndingWon = values.m_bPromotionNow && values.m_bNoOfficers && analysis.m_nPawnEndingVerdict == 1;
   if (values.m_bNoOfficers) {
     values.m_nBlackPawnRaceSteps = BuildBlackPawnRaceList(values.m_lstBlackPawnRace, values.m_nBlackPawnRaceLimit);
     values.m_nWhitePawnRaceSteps = BuildWhitePawnRaceList(values.m_lstWhitePawnRace);

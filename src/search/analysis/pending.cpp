@@ -28,33 +28,16 @@ bool TChessboard::IsWhitePawnBelowHeld(int, int) const { return false; }
 bool TChessboard::IsLineToBlackKingBlockedForBishop(int, int) const { return true; }
 // Not yet built: the edge opposition pattern; neutral behaviour: false.
 bool TChessboard::IsEdgeOppositionPattern(int, bool) { return false; }
-// Not yet built: the king-and-pawns test of a won pawn ending; neutral behaviour: false (not known won).
-bool TChessboard::IsPawnEndingWonForWhite() { return false; }
 // Not yet built: the lone officer's hold of the black pawns; neutral behaviour: false (not held).
 bool TChessboard::CanSingleOfficerHoldBlackPawns(const TSquareSet&, int) { return false; }
-// Not yet built: the move lists of the main analysis's node values; neutral behaviour: none listed.
-uint8_t TChessboard::ListMateThreatMoves(int, TMove*, int) { return 0; }
-uint8_t TChessboard::ListBreakMoves(int, int, int, TMove*, TMove*, int) { return 0; }
-// Not yet built: the queen net after a queen promotion; neutral behaviour: false (no net).
-bool TChessboard::TestQueenNetMoves(int, int, int, TMove*, TMove*, int) { return false; }
 // Not yet built: the single guard of a white promotion square; neutral behaviour: 255 (none).
 TSquare TChessboard::FindSinglePromotionSquareGuard() { return NO_SQUARE; }
 // Not yet built: the squeeze squares; neutral behaviour: none collected.
 void TChessboard::CollectSqueezeSquares(TSquareSet&) {}
-// Not yet built: the lone black bishop's verdict; neutral behaviour: 255 (none).
-uint8_t TChessboard::RateBlackBishopWithoutWhiteQueen(int, int) { return 255; }
 // Not yet built: Black's escape verdict; neutral behaviour: 0 (no escape).
 uint8_t TChessboard::EvaluateBlackEscape() { return 0; }
-// Not yet built: the verdict with Black allowed to pass; neutral behaviour: false (no safe capture).
-bool TChessboard::GetPassVerdict() { return false; }
 // Not yet built: what Black wins back on the moved figure's square; neutral behaviour: 0 (nothing).
 uint8_t TChessboard::GetRecaptureValueOfLastMove(int) { return 0; }
-// Not yet built: a white promotion forced after every reply; neutral behaviour: false (not forced).
-bool TChessboard::IsWhitePromotionForcedAfterMove() { return false; }
-// Not yet built: a white pawn promoting in time; neutral behaviour: false (none).
-bool TChessboard::HasWhitePawnPromotingInTime(TChessboard&) { return false; }
-// Not yet built: the white figure Black can take after the move; neutral behaviour: 255 (none).
-TSquare TChessboard::FindHangingWhiteFigureAfterMove(int) { return NO_SQUARE; }
 // Not yet built: a figure held blocked by SH_DONTLETFIGUREUNBLOCK; neutral behaviour: false (not held).
 bool TChessboard::IsBlockedFigureSquare(int) { return false; }
 // Not yet built: a safe promotion after every black reply; neutral behaviour: false (none).
@@ -90,21 +73,13 @@ bool TChessboard::TestRookNetAgainstMinor() { return false; }
 bool TChessboard::CanWhiteLinePieceReachSquare(int, int, int, int) { return false; }
 
 // The neighbouring services the move scoring of the main analysis calls.
-// Not yet built: the pawn break against Black's captures; neutral behaviour: false (the break is not counted).
-bool TChessboard::DoesPawnBreakSurviveBlackCaptures(int) { return false; }
 // Not yet built: the quick mate after every black reply; neutral behaviour: false (no net is proved).
 bool TChessboard::DoAllBlackRepliesAllowQuickMate(int, int, uint8_t) { return false; }
 // Not yet built: Black saving an attacked figure; neutral behaviour: true (the figure is not won).
 bool TChessboard::CanBlackSaveFigure(int, int) { return true; }
-// Not yet built: the check that drives the black king to the edge; neutral behaviour: false (none).
-bool TChessboard::DoesSafeCheckDriveKingToEdge() { return false; }
-// Not yet built: the white promotion square Black cannot guard; neutral behaviour: false (none).
-bool TChessboard::HasUnguardableWhitePromotionSquare() { return false; }
 // Not yet built: the pawn-list verdicts after a move; neutral behaviour: false (the pawns are not held), true
 // after a king capture (the king's capture keeps them).
 bool TChessboard::JudgePawnListAfterMove(const TSquareSet&, TSquareSet&) { return false; }
 bool TChessboard::IsPawnListHeldAfterKingCapture(const TSquareSet&, TSquareSet&) { return true; }
 // Not yet built: the rook's hold on the black pawn pair; neutral behaviour: false (not held).
 bool TChessboard::IsRookPawnPairHeld() { return false; }
-// Not yet built: White's reach of a box of squares; neutral behaviour: false (not reached).
-bool TChessboard::CanWhiteReachSquareInBox(int, int, int, int) { return false; }
