@@ -163,8 +163,11 @@ uint8_t BuildWhitePawnRaceList(TSquareList64& list) const;
 // With the figure on the square lifted, a white pawn promotes within the
 // moves left.
 bool HasWhitePromotionWithoutFigure(int square);
-// The lone white officer holds the listed black pawns (mode 0).
-bool CanSingleOfficerHoldBlackPawns(const TSquareSet& pawns, int mode);
+// White has one officer, and it or the white king stops each listed black
+// pawn within the plies of the pawn stop search (our reading of the lone
+// officer's hold; an empty list is not held). Asked on the node and, after a
+// white move, on the child.
+bool CanSingleOfficerHoldBlackPawns(const TSquareSet& pawns);
 // The first half of the main analysis's scoring of a legal move
 // (move.m_pMove, move.m_pChild the position after it): an early verdict
 // (repetition, register, sort indication) as the move's score byte; else
@@ -187,7 +190,10 @@ bool IsAttackedByFigureWithSquareEmptied(int target, int emptied, int figureSqua
 // none), and the squeeze squares (black pawns in front of white pawns).
 TSquare FindSinglePromotionSquareGuard();
 void CollectSqueezeSquares(TSquareSet& squares);
-// Black's escape verdict over the officers White attacks.
+// Black's escape verdict: BLACK_OFFICER_ESCAPES when one of the officers
+// White attacks (black king lifted) has a move White cannot punish, else 0
+// (our reading of the verdict byte).
+static constexpr uint8_t BLACK_OFFICER_ESCAPES = 1;
 uint8_t EvaluateBlackEscape();
 // The node values of the main analysis, computed once before its move loop:
 // pawns, promotions and the queen ending, the black knight to win with the

@@ -349,18 +349,22 @@ int FindRookWinnableBlackPawnAbove(int square);
 bool TestRookNetAgainstMinor();
 // The white line piece on (file, rank) reaches the target along its line.
 bool CanWhiteLinePieceReachSquare(int file, int rank, int targetFile, int targetRank);
-// Black to move: White mates quickly after every black reply, the mate
-// test's depth derived from the depth code and the value.
-bool DoAllBlackRepliesAllowQuickMate(int depthCode, int value, uint8_t edgeBits);
+// Black to move: after every legal reply (the pass while Black may pass,
+// the evasions in check) White mates within the plies: 1 the mate in one, 3
+// the capped three-ply test, 5 the screened five-ply probe. False when the
+// move maker judges a reply hopeless for White, and without a legal reply
+// unless Black is mated. The material adjustment of the depth is not made.
+bool DoAllBlackRepliesAllowQuickMate(int plies);
 // Black to move: some reply saves the black figure on (file, rank).
 bool CanBlackSaveFigure(int file, int rank);
-// White's single officer, lifted, still holds the listed black pawns after
-// the move; and the same after the white king took a pawn two steps from
-// the black king.
-bool JudgePawnListAfterMove(const TSquareSet& pawns, TSquareSet& work);
-bool IsPawnListHeldAfterKingCapture(const TSquareSet& pawns, TSquareSet& work);
-// The rook on the first rank holds the black pawn pair against the black king.
-bool IsRookPawnPairHeld();
+// The white king, exactly two steps from the square, steps to a free common
+// neighbour Black does not attack (black king lifted) from which the lone
+// officer's hold of the listed pawns succeeds; the position is restored.
+bool IsPawnListHeldAfterKingCapture(const TSquareSet& pawns, int square);
+// Every black pawn with an empty square in front has that square covered by
+// White or off the black king's lines, so no pawn step shields the king
+// (our reading of the rook's hold on the pawn pair).
+bool IsRookPawnPairHeld() const;
 
 // Material-gain searches (material_gain_searches.cpp): whether White wins a
 // target of material (figure values) within `depth` plies against every

@@ -314,11 +314,10 @@ void TMoveScoring::ScorePawnListVerdict() {
                      : v.m_nLeadingWhitePawn == NO_SQUARE ? -1 : RankOf(v.m_nLeadingWhitePawn);
     if (8 - rank < m_Board.m_BlackKing.m_Rank - 1) return;
   }
-  TSquareSet work;
-  bool bHeld = m_Child.JudgePawnListAfterMove(v.m_lstAllBlackPawnTargets, work);
+  bool bHeld = m_Child.CanSingleOfficerHoldBlackPawns(v.m_lstAllBlackPawnTargets);
   if (!bHeld && v.m_bBlackPawnsHeld && m_Figure == TMovedFigure::King && IsCapture()) {
     const bool bKingComesBack = m_Child.CanBlackKingReachSquareInTwoSteps(m_Move.m_From) &&
-                                (KingDistance(m_Child) <= 2 || !m_Child.IsPawnListHeldAfterKingCapture(v.m_lstAllBlackPawnTargets, work));
+                                (KingDistance(m_Child) <= 2 || !m_Child.IsPawnListHeldAfterKingCapture(v.m_lstAllBlackPawnTargets, m_Move.m_From));
     bHeld = !bKingComesBack;
   }
   if (bHeld == v.m_bBlackPawnsHeld) return;

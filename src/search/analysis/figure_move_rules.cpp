@@ -203,7 +203,7 @@ void TMoveScoring::ScorePawnMove() {
     AddPrimary(-5);
     const int pliesNeeded = m_Board.m_nPass == 2 ? 13 : 5;
     if (m_Board.m_nMoves > pliesNeeded &&
-        m_Child.DoAllBlackRepliesAllowQuickMate(5, 2, m_Board.m_wFlags2 & F2_BLACK_KING_EDGE_DISTANCE))
+        m_Child.DoAllBlackRepliesAllowQuickMate(5))
       AddPrimary(-1);
     return;
   }

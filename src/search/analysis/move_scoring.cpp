@@ -298,10 +298,9 @@ void TMoveScoring::ScoreListedMoves() {
   const bool bBruteForce = m_Board.m_pProblem && m_Board.m_pProblem->m_bBruteForceRun;
   if (m_Board.m_OneColorPlayMode != 0 || bBruteForce || v.m_nBlackPawnEscape != 0 || m_Move.PromotedKind() == QUEEN)
     return;
-  const uint8_t edgeBits = m_Board.m_wFlags2 & F2_BLACK_KING_EDGE_DISTANCE;
   if (m_Board.m_pParent && m_Board.m_pParent->m_LastMove.PromotedKind() == QUEEN) {
-    if (m_Child.DoAllBlackRepliesAllowQuickMate(v.m_nQueenNetDepth, 2, edgeBits)) AddPrimary(-4);
-  } else if (m_Child.DoAllBlackRepliesAllowQuickMate(1, 2, edgeBits)) {
+    if (m_Child.DoAllBlackRepliesAllowQuickMate(v.m_nQueenNetDepth)) AddPrimary(-4);
+  } else if (m_Child.DoAllBlackRepliesAllowQuickMate(1)) {
     AddPrimary(CountBlackOfficers(m_Child) == 1 ? -4 : -2);
   }
 }

@@ -265,7 +265,7 @@ void ComputeBlackPawnStopValues(TChessboard& position, const TNodeAnalysis& anal
   const bool bNoBlackPawnToHold = values.m_nDangerousBlackPawn == NO_SQUARE &&
                                   !values.m_lstTargetBlackPawns.m_nCount && !values.m_lstFlaggedBlackPawns.m_nCount;
   values.m_bBlackPawnsHeld = analysis.m_nLockedShuttle != 1 && !bNoBlackPawnToHold &&
-                             position.CanSingleOfficerHoldBlackPawns(values.m_lstAllBlackPawnTargets, 0);
+                             position.CanSingleOfficerHoldBlackPawns(values.m_lstAllBlackPawnTargets);
   values.m_nRookFileBetweenPawns = analysis.m_nPawnEndingVerdict != 0
                                        ? position.GetRookFileBetweenPromotingBlackPawns(values.m_lstAllBlackPawnTargets)
                                        : 0;

@@ -28,14 +28,10 @@ bool TChessboard::IsWhitePawnBelowHeld(int, int) const { return false; }
 bool TChessboard::IsLineToBlackKingBlockedForBishop(int, int) const { return true; }
 // Not yet built: the edge opposition pattern; neutral behaviour: false.
 bool TChessboard::IsEdgeOppositionPattern(int, bool) { return false; }
-// Not yet built: the lone officer's hold of the black pawns; neutral behaviour: false (not held).
-bool TChessboard::CanSingleOfficerHoldBlackPawns(const TSquareSet&, int) { return false; }
 // Not yet built: the single guard of a white promotion square; neutral behaviour: 255 (none).
 TSquare TChessboard::FindSinglePromotionSquareGuard() { return NO_SQUARE; }
 // Not yet built: the squeeze squares; neutral behaviour: none collected.
 void TChessboard::CollectSqueezeSquares(TSquareSet&) {}
-// Not yet built: Black's escape verdict; neutral behaviour: 0 (no escape).
-uint8_t TChessboard::EvaluateBlackEscape() { return 0; }
 // Not yet built: what Black wins back on the moved figure's square; neutral behaviour: 0 (nothing).
 uint8_t TChessboard::GetRecaptureValueOfLastMove(int) { return 0; }
 // Not yet built: a figure held blocked by SH_DONTLETFIGUREUNBLOCK; neutral behaviour: false (not held).
@@ -73,13 +69,5 @@ bool TChessboard::TestRookNetAgainstMinor() { return false; }
 bool TChessboard::CanWhiteLinePieceReachSquare(int, int, int, int) { return false; }
 
 // The neighbouring services the move scoring of the main analysis calls.
-// Not yet built: the quick mate after every black reply; neutral behaviour: false (no net is proved).
-bool TChessboard::DoAllBlackRepliesAllowQuickMate(int, int, uint8_t) { return false; }
 // Not yet built: Black saving an attacked figure; neutral behaviour: true (the figure is not won).
 bool TChessboard::CanBlackSaveFigure(int, int) { return true; }
-// Not yet built: the pawn-list verdicts after a move; neutral behaviour: false (the pawns are not held), true
-// after a king capture (the king's capture keeps them).
-bool TChessboard::JudgePawnListAfterMove(const TSquareSet&, TSquareSet&) { return false; }
-bool TChessboard::IsPawnListHeldAfterKingCapture(const TSquareSet&, TSquareSet&) { return true; }
-// Not yet built: the rook's hold on the black pawn pair; neutral behaviour: false (not held).
-bool TChessboard::IsRookPawnPairHeld() { return false; }
