@@ -104,9 +104,6 @@ uint8_t KeepMovesOfWinningTablebaseGroups(TMove* moves, uint8_t count, const TTa
 uint8_t FilterMovesByTablebaseGroups(TMove* moves, uint8_t count, const TTablebaseGroups& groups) const;
 std::pair<uint8_t, uint8_t> FilterAndSortMovesByTablebaseGroups(TMove* moves, uint8_t count,
                                                                 const TTablebaseGroups& groups) const;
-// Some legal white capture of a black officer that Black cannot take back
-// and after which White checks or threatens mate in one.
-bool CanWhiteWinBlackOfficerWithThreat();
 // The squares of black figures the blocked-figure heuristic may hold blocked.
 uint8_t FindBlockableBlackFigureSquares(TSquare* squares, uint8_t flag);
 // The white officers whose lines or jumps pawns all close, in square order.

@@ -331,24 +331,17 @@ bool FindWhiteOfficerAttackingSquare(int file, int rank, int& fromFile, int& fro
 bool TestBlackRepliesForSquare(int square);
 // The black pawn heading for (file, rank) cannot be stopped.
 bool IsBlackPawnPathUnstoppable(int file, int rank);
-// The black knight can reach a safe square from which it stops a pawn
-// heading for (file, rank).
-bool CanBlackKnightStopPawnSquare(int knight, int file, int rank);
-// Some white officer reaches the square's file at or below its rank in time.
-bool CanWhiteOfficerReachSquareSafely(int square);
-// White's moves the move maker accepts that pass the material and capture
-// filters of the rook nets; their number.
+// White's moves (the evasions in check) the move maker accepts on the next
+// ply after which the moved figure is not en prise (our reading of the rook
+// nets' material and capture filters); their number.
 uint8_t ListFilteredWhiteMoves(TMove* pMoves);
-// After a pass White threatens a mate in one.
-bool HasWhiteMateThreatAfterPass();
-// Black has a reply against the threat on square a, up to the first reply onto b.
+// Black to move, over its replies in generation order up to and including
+// the first onto b: one the move maker judges hopeless for White, or one
+// after which a black figure other than the king attacks a. The further
+// test on the following ply is not made.
 bool HasBlackReplyAgainstThreatSquare(int a, int b);
-// The undefended black pawn first above the square that a white rook wins; 0 when none.
-int FindRookWinnableBlackPawnAbove(int square);
 // Two white rooks against a lone black minor near a corner: the net holds.
 bool TestRookNetAgainstMinor();
-// The white line piece on (file, rank) reaches the target along its line.
-bool CanWhiteLinePieceReachSquare(int file, int rank, int targetFile, int targetRank);
 // Black to move: after every legal reply (the pass while Black may pass,
 // the evasions in check) White mates within the plies: 1 the mate in one, 3
 // the capped three-ply test, 5 the screened five-ply probe. False when the

@@ -370,7 +370,7 @@ void TMoveScoring::ScoreBlackPawnReplies() {
       AddPrimary(3);
       return;
     }
-    if (FileOf(reply.m_From) == FileOf(reply.m_To) && !after.CanWhiteOfficerReachSquareSafely(reply.m_To)) {
+    if (FileOf(reply.m_From) == FileOf(reply.m_To) && !after.CanWhiteOfficerReachBlackPawnPath(reply.m_To)) {
       AddPrimary(2);
       return;
     }

@@ -83,14 +83,14 @@ void SweepingRookQuietOrPawn(TCtx& c) {
     const bool bOnKingLine = ShareRankOrFile(to, king);
     if (!c.mv.m_Record.m_bWhiteFigureInDanger && RankOf(to) == 0 && child.FindRookTargetNearBlackKing(to)) e /= 2;
     if (!bOnKingLine && FileOf(to) != FileOf(from) && c.pass.m_nSweepingRookValue >= 0 &&
-        child.FindRookWinnableBlackPawnAbove(to))
+        child.FindDecisiveRookCaptureOfBlackPawn(to))
       e /= 3;
     if (ShareRankOrFile(from, king) && !bOnKingLine && SquareDistance(from, to) == 2)
       e += 1 + (c.mv.m_T2 < 2 ? SWEEP_SHORT_STEP_PENALTY : 0);
   }
   if (!c.pass.m_bWhiteCanWinBlackOfficer && RankOf(king) != 0 && RankOf(from) < RankOf(king) - 1 &&
       FileOf(from) != FileOf(king) && IsRankClearBetween(c.node, RankOf(from), FileOf(from), FileOf(king))) {
-    if (child.FindRookWinnableBlackPawnAbove(to) && e >= 1) --e;
+    if (child.FindDecisiveRookCaptureOfBlackPawn(to) && e >= 1) --e;
     if (RankOf(to) < RankOf(from)) ++e;
   }
 }

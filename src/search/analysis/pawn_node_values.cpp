@@ -148,7 +148,7 @@ void TChessboard::ComputeDangerousBlackPawnValues(TMainAnalysis& values) {
                                      !counts[FC_WHITE_BISHOPS] &&
                                      SquareDistance(m_WhiteKing.Square(), pawn) > rank + 1 &&
                                      CheckWhitePawnRaceAgainstBlackPawn(pawn);
-  values.m_bDangerousPawnFree = !CanWhiteOfficerReachSquareSafely(pawn);
+  values.m_bDangerousPawnFree = !CanWhiteOfficerReachBlackPawnPath(pawn);
   uint8_t guards[MAX_SAFE_CAPTURERS];
   uint8_t guardCount = 0;
   if (rank == SECOND_RANK) {

@@ -118,7 +118,7 @@ bool TChessboard::CanWhiteOfficerReachBlackPawnPath(int square) {
           if (IsSquareAttackedByBlack(file, rank - j)) continue;
           if (j >= 1 || officer == target) return true;
           if (ShareLine(officer, target) &&
-              CanWhiteLinePieceReachSquare(FileOf(officer), RankOf(officer), file, rank - j))
+              CanLineBeClearedForWhite(FileOf(officer), RankOf(officer), file, rank - j))
             return true;
         }
         break;

@@ -41,8 +41,6 @@ bool TChessboard::HasSafePromotionAfterEveryReply() { return false; }
 // Not yet built: a figure's attack with a square emptied; neutral behaviour: false (no attack).
 bool TChessboard::IsAttackedByFigureWithSquareEmptied(int, int, int) { return false; }
 
-// Not yet built: winning a black officer with a threat; neutral behaviour: false (no such capture).
-bool TChessboard::CanWhiteWinBlackOfficerWithThreat() { return false; }
 // Not yet built: the blockable black figures; neutral behaviour: none, so dynamic blocking never starts.
 uint8_t TChessboard::FindBlockableBlackFigureSquares(TSquare*, uint8_t) { return 0; }
 // Not yet built: the white officers closed in by pawns; neutral behaviour: none listed.
@@ -51,22 +49,8 @@ uint8_t TChessboard::ListWhiteOfficersClosedByPawns(TSquare*) { return 0; }
 // The neighbouring services the board tests of the node analysis call.
 // Not yet built: the white king's step releasing a black pawn; neutral behaviour: false (no pawn is let go).
 bool TChessboard::WouldWhiteKingStepReleaseBlackPawn(int) { return false; }
-// Not yet built: the black knight's stop of a pawn; neutral behaviour: true (the knight stops it).
-bool TChessboard::CanBlackKnightStopPawnSquare(int, int, int) { return true; }
-// Not yet built: a white officer reaching a file in time; neutral behaviour: false (none reaches it).
-bool TChessboard::CanWhiteOfficerReachSquareSafely(int) { return false; }
-// Not yet built: the filtered white moves of the rook nets; neutral behaviour: none (no net is proved).
-uint8_t TChessboard::ListFilteredWhiteMoves(TMove*) { return 0; }
-// Not yet built: the mate threat after a pass; neutral behaviour: false (no threat).
-bool TChessboard::HasWhiteMateThreatAfterPass() { return false; }
-// Not yet built: Black's reply against a threat square; neutral behaviour: true (Black has one).
-bool TChessboard::HasBlackReplyAgainstThreatSquare(int, int) { return true; }
-// Not yet built: the black pawn a rook wins above a square; neutral behaviour: 0 (none).
-int TChessboard::FindRookWinnableBlackPawnAbove(int) { return 0; }
 // Not yet built: the rook net against a lone black minor; neutral behaviour: false (the net does not hold).
 bool TChessboard::TestRookNetAgainstMinor() { return false; }
-// Not yet built: a white line piece's walk to a square; neutral behaviour: false (it does not get there).
-bool TChessboard::CanWhiteLinePieceReachSquare(int, int, int, int) { return false; }
 
 // The neighbouring services the move scoring of the main analysis calls.
 // Not yet built: Black saving an attacked figure; neutral behaviour: true (the figure is not won).
