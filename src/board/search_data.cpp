@@ -92,6 +92,10 @@ void TSearchData::ResetSearchState(bool keepOwner) {
   m_bDLFUDroppedInVariantB = 0;
   m_bTryDLFUFirst = 0;
   m_bEdgeKingHasFlights = 0;
+  m_sqEdgeTarget = NO_SQUARE;
+  m_lstBlockedFigureReleases.Clear();
+  m_sqPatternKeySquare = -1;
+  m_sqKeySquareGuardPawn = NO_SQUARE;
   m_nDLFUListChanges = 0;
   m_nBlockedBlackQueens = m_nBlockedBlackRooks = m_nBlockedBlackBishops = m_nBlockedBlackKnights = 255;
   m_nMobileBlackOfficers = -1;

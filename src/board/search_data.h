@@ -161,8 +161,9 @@ struct TSearchState {
   // Set by the node analysis for the pattern win searches of the
   // queen-against-rook endings: the key square (negative: no pattern, the
   // searches are off); the single undefended black pawn guarding it, whose
-  // replies are strong in the guard-pawn form; the first move found.
-  int8_t m_sqPatternKeySquare = 0;
+  // replies are strong in the guard-pawn form; the first move found. Nothing
+  // sets the key square yet, so the searches stay off.
+  int8_t m_sqPatternKeySquare = -1;
   TSquare m_sqKeySquareGuardPawn = NO_SQUARE;
   TMove m_mvPatternWin{};
   // The node analysis's attacker list, set just before the check tests read it.
@@ -191,6 +192,11 @@ struct TSearchState {
   uint8_t m_bRelaxPromotedQueenFirst = 0;
   uint8_t m_bRelaxQueenCheckTwiceFirst = 0;
   uint8_t m_bEdgeKingHasFlights = 0;
+  // The edge square the estimate rules steer the white king to, and the
+  // blocked black figures a white move may release. No selection sets
+  // either yet: NO_SQUARE and empty, and the rules reading them stay silent.
+  TSquare m_sqEdgeTarget = NO_SQUARE;
+  TSquareSet m_lstBlockedFigureReleases{};
   uint8_t m_nDLFUListChanges = 0;
   uint8_t m_nBlockedBlackQueens = 0;
   uint8_t m_nBlockedBlackRooks = 0;

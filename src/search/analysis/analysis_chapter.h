@@ -104,9 +104,6 @@ uint8_t KeepMovesOfWinningTablebaseGroups(TMove* moves, uint8_t count, const TTa
 uint8_t FilterMovesByTablebaseGroups(TMove* moves, uint8_t count, const TTablebaseGroups& groups) const;
 std::pair<uint8_t, uint8_t> FilterAndSortMovesByTablebaseGroups(TMove* moves, uint8_t count,
                                                                 const TTablebaseGroups& groups) const;
-// Some legal white capture of a black officer that Black cannot take back
-// and after which White checks or threatens mate in one.
-bool CanWhiteWinBlackOfficerWithThreat();
 // The white officers whose lines or jumps pawns all close, in square order.
 uint8_t ListWhiteOfficersClosedByPawns(TSquare* squares);
 // With the white figure on the square lifted, the white king has a route
@@ -158,10 +155,11 @@ uint8_t BuildWhitePawnRaceList(TSquareList64& list) const;
 // With the figure on the square lifted, a white pawn promotes within the
 // moves left.
 bool HasWhitePromotionWithoutFigure(int square);
-// The king-and-pawns test of a won pawn ending.
-bool IsPawnEndingWonForWhite();
-// The lone white officer holds the listed black pawns (mode 0).
-bool CanSingleOfficerHoldBlackPawns(const TSquareSet& pawns, int mode);
+// White has one officer, and it or the white king stops each listed black
+// pawn within the plies of the pawn stop search (our reading of the lone
+// officer's hold; an empty list is not held). Asked on the node and, after a
+// white move, on the child.
+bool CanSingleOfficerHoldBlackPawns(const TSquareSet& pawns);
 // The first half of the main analysis's scoring of a legal move
 // (move.m_pMove, move.m_pChild the position after it): an early verdict
 // (repetition, register, sort indication) as the move's score byte; else
@@ -173,34 +171,19 @@ std::optional<int8_t> ScoreFirstHalfOfMainAnalysis(TNodeAnalysis& analysis, TMai
 // The material Black wins back on the square of the white figure that has
 // just moved (an exchange estimate there), 0 when it stands safe.
 uint8_t GetRecaptureValueOfLastMove(int mode);
-// Black to move: no reply takes a white officer, and after every reply a
-// white pawn still promotes in time or a blocked-pawn break holds.
-bool IsWhitePromotionForcedAfterMove();
-// Some white pawn of the node promotes in time; the child slot is restored.
-bool HasWhitePawnPromotingInTime(TChessboard& child);
-// Black to move: the square of a white figure, the queen first, Black can
-// take without loss; 255 none.
-TSquare FindHangingWhiteFigureAfterMove(int mode);
 // Black to move: a safe promotion remains after every reply.
 bool HasSafePromotionAfterEveryReply();
 // With the square emptied, the figure on figureSquare attacks the target.
 bool IsAttackedByFigureWithSquareEmptied(int target, int emptied, int figureSquare);
-// The move lists and verdicts of the node values: White's mate threats, the
-// break moves (with rooks: kind 10, without: kind 1) over a shared work
-// list, the queen net after a queen promotion, the single guard of a white
-// promotion square (0 an unguarded one, 255 none), the squeeze squares
-// (black pawns in front of white pawns), the lone black bishop rated with
-// the white queen lifted (255 none), Black's escape verdict over its
-// attacked officers, and with Black allowed to pass White's safe capture on
-// a square of the open colour.
-uint8_t ListMateThreatMoves(int depth, TMove* pMoves, int mode);
-uint8_t ListBreakMoves(int depth, int kind, int mode, TMove* pMoves, TMove* pWork, int square);
-bool TestQueenNetMoves(int depth, int value, int mode, TMove* pFirst, TMove* pSecond, int square);
+// The single guard of a white promotion square (0 an unguarded one, 255
+// none), and the squeeze squares (black pawns in front of white pawns).
 TSquare FindSinglePromotionSquareGuard();
 void CollectSqueezeSquares(TSquareSet& squares);
-uint8_t RateBlackBishopWithoutWhiteQueen(int bishop, int queen);
+// Black's escape verdict: BLACK_OFFICER_ESCAPES when one of the officers
+// White attacks (black king lifted) has a move White cannot punish, else 0
+// (our reading of the verdict byte).
+static constexpr uint8_t BLACK_OFFICER_ESCAPES = 1;
 uint8_t EvaluateBlackEscape();
-bool GetPassVerdict();
 // The node values of the main analysis, computed once before its move loop:
 // pawns, promotions and the queen ending, the black knight to win with the
 // root pre-search, then kings, threats and the listed moves.
@@ -232,6 +215,18 @@ void ComputeEstimatePassSetUp(TEstimatePass& pass);
 void ApplyQuietQueenRule(TNodeAnalysis& analysis, TEstimatedMove& mv);
 
 // Board tests of the estimate rules (estimate_board_tests.cpp).
+// After a promotion on the square: White keeps it, by another white figure
+// bearing on it, or because neither the black king nor any other black
+// figure can take there (our reading of holding the promotion square).
+bool IsPromotionSquareHeld(int square) const;
+// A white rook on the square drops along its file to the rank next to the
+// black king, onto a free square Black does not attack, and from there
+// meets a black figure other than the king on a square next to the king.
+bool FindRookTargetNearBlackKing(int square);
+// The white king on the seventh or eighth rank: a black pawn on a file next
+// to it attacks, where it stands or after a push, an empty or white-pawn
+// square beside the king (our reading of a lever against its shelter).
+bool HasBlackPawnLeverNearWhiteKing();
 // Over the squares next to the black king, the white attackers of each:
 // unpinned ones with x-rays, or every one with the king and pinned ones.
 uint8_t CountUnpinnedWhiteAttackersAroundBlackKing() const;
@@ -278,29 +273,12 @@ bool DoAllBlackRepliesAllowMateWithinFivePlies();
 
 // Neighbouring services of the estimate rules built later
 // (search/analysis/pending.cpp).
-TSquare GetSeaSnakeSquare() const;
-void SetSeaSnakePawnSquare(TSquare square);
-TSquare GetEdgeTargetSquare() const;
-bool HasBlockedFigureReleaseList() const;
-int16_t FindQueenWinOfBlackRooks(TMove& move, int depth);
-int16_t FindSeaSnakeWinWithin(TMove& move, int moves);
-int16_t FindSeaSnakeWinWithinAlt(TMove& move, int moves);
-int16_t FindSeaSnakeWinShort(TMove& move, int moves);
-bool IsQueenCheckSquareCovered(int square, const TMove& reply);
-bool CanWhiteAnswerSingleEscape(const TMove& reply);
 bool IsBlackKingEdgeEscapeCovered();
-bool IsPromotionSquareHeld(int square);
 bool IsSquarePairAlignedWithBlackKing(int a, int b) const;
-bool FindWhitePawnBreak();
 bool CanBlackFigureReachKingZone(int file, int rank) const;
-bool IsPromotedBlackFigure(int square) const;
 bool IsWhitePawnBelowHeld(int file, int rank) const;
-bool FindRookTargetNearBlackKing(int square);
-uint8_t GetRookLineStatus(int file, int rank);
-bool HasBlackPawnLeverNearWhiteKing();
 bool IsLineToBlackKingBlockedForBishop(int file, int rank) const;
 bool IsEdgeOppositionPattern(int mode, bool bKingsTwoApart);
-bool HasSpecialBlackPawnNextToKing();
 
  private:
 

@@ -331,48 +331,33 @@ bool FindWhiteOfficerAttackingSquare(int file, int rank, int& fromFile, int& fro
 bool TestBlackRepliesForSquare(int square);
 // The black pawn heading for (file, rank) cannot be stopped.
 bool IsBlackPawnPathUnstoppable(int file, int rank);
-// The black knight can reach a safe square from which it stops a pawn
-// heading for (file, rank).
-bool CanBlackKnightStopPawnSquare(int knight, int file, int rank);
-// Some white officer reaches the square's file at or below its rank in time.
-bool CanWhiteOfficerReachSquareSafely(int square);
-// White's moves the move maker accepts that pass the material and capture
-// filters of the rook nets; their number.
+// White's moves (the evasions in check) the move maker accepts on the next
+// ply after which the moved figure is not en prise (our reading of the rook
+// nets' material and capture filters); their number.
 uint8_t ListFilteredWhiteMoves(TMove* pMoves);
-// After a pass White threatens a mate in one.
-bool HasWhiteMateThreatAfterPass();
-// Black has a reply against the threat on square a, up to the first reply onto b.
+// Black to move, over its replies in generation order up to and including
+// the first onto b: one the move maker judges hopeless for White, or one
+// after which a black figure other than the king attacks a. The further
+// test on the following ply is not made.
 bool HasBlackReplyAgainstThreatSquare(int a, int b);
-// The undefended black pawn first above the square that a white rook wins; 0 when none.
-int FindRookWinnableBlackPawnAbove(int square);
 // Two white rooks against a lone black minor near a corner: the net holds.
 bool TestRookNetAgainstMinor();
-// The white line piece on (file, rank) reaches the target along its line.
-bool CanWhiteLinePieceReachSquare(int file, int rank, int targetFile, int targetRank);
-// Black to move: after every black reply onto the square a white pawn of
-// the sixth rank or higher still advances.
-bool DoesPawnBreakSurviveBlackCaptures(int square);
-// Black to move: White mates quickly after every black reply, the mate
-// test's depth derived from the depth code and the value.
-bool DoAllBlackRepliesAllowQuickMate(int depthCode, int value, uint8_t edgeBits);
+// Black to move: after every legal reply (the pass while Black may pass,
+// the evasions in check) White mates within the plies: 1 the mate in one, 3
+// the capped three-ply test, 5 the screened five-ply probe. False when the
+// move maker judges a reply hopeless for White, and without a legal reply
+// unless Black is mated. The material adjustment of the depth is not made.
+bool DoAllBlackRepliesAllowQuickMate(int plies);
 // Black to move: some reply saves the black figure on (file, rank).
 bool CanBlackSaveFigure(int file, int rank);
-// A check Black can only answer by king moves, each of them toward the edge
-// or into a follow-up the check holds.
-bool DoesSafeCheckDriveKingToEdge();
-// A white pawn on the seventh rank whose free promotion square Black can
-// neither attack nor guard.
-bool HasUnguardableWhitePromotionSquare();
-// White's single officer, lifted, still holds the listed black pawns after
-// the move; and the same after the white king took a pawn two steps from
-// the black king.
-bool JudgePawnListAfterMove(const TSquareSet& pawns, TSquareSet& work);
-bool IsPawnListHeldAfterKingCapture(const TSquareSet& pawns, TSquareSet& work);
-// The rook on the first rank holds the black pawn pair against the black king.
-bool IsRookPawnPairHeld();
-// White reaches a square of the box (files firstFile..lastFile, ranks
-// 0..lastRank) that Black's figures besides the king leave alone.
-bool CanWhiteReachSquareInBox(int firstFile, int unused, int lastFile, int lastRank);
+// The white king, exactly two steps from the square, steps to a free common
+// neighbour Black does not attack (black king lifted) from which the lone
+// officer's hold of the listed pawns succeeds; the position is restored.
+bool IsPawnListHeldAfterKingCapture(const TSquareSet& pawns, int square);
+// Every black pawn with an empty square in front has that square covered by
+// White or off the black king's lines, so no pawn step shields the king
+// (our reading of the rook's hold on the pawn pair).
+bool IsRookPawnPairHeld() const;
 
 // Material-gain searches (material_gain_searches.cpp): whether White wins a
 // target of material (figure values) within `depth` plies against every

@@ -97,7 +97,7 @@ void TMoveScoring::ScoreLoneBlackMinor() {
   }
   const bool bBishop = m_Board.m_Board[minor] == BLACK_BISHOP;
   if (bBishop && v.m_nKingDistance < 4 && m_Board.m_nMoves >= BISHOP_CHECK_MIN_PLIES &&
-      m_Child.DoesSafeCheckDriveKingToEdge())
+      m_Child.IsCheckOnBlackKingDecisive())
     AddSecondary(-2);
   if (m_Board.m_nMoves < QUEEN_ENDING_DEEP_PLIES || v.m_nBishopVerdictBefore < BISHOP_VERDICT_HELD ||
       m_Move.m_To == minor)
@@ -176,7 +176,7 @@ TScoringOutcome TMoveScoring::ScoreDangerousPawnThreats() {
   bool bPushPinned = false;
   int level = DangerousPawnThreatLevel(bPushPinned);
   if (level >= 3 && !ChildGivesCheck() && pawn < 16) {
-    if (m_Move.PromotedKind() == QUEEN && m_Board.HasUnguardableWhitePromotionSquare()) {
+    if (m_Move.PromotedKind() == QUEEN && m_Board.HasFreeWhitePawnOnSeventh()) {
       if (m_Child.EvaluateBlackPawnPromotionOnFile(file, rank) >= 1) level += 3;
       // The evaluation played in the child's ply slot: play the move again.
       TChessboard& child = m_Board.CopyToNextPly();
@@ -314,11 +314,10 @@ void TMoveScoring::ScorePawnListVerdict() {
                      : v.m_nLeadingWhitePawn == NO_SQUARE ? -1 : RankOf(v.m_nLeadingWhitePawn);
     if (8 - rank < m_Board.m_BlackKing.m_Rank - 1) return;
   }
-  TSquareSet work;
-  bool bHeld = m_Child.JudgePawnListAfterMove(v.m_lstAllBlackPawnTargets, work);
+  bool bHeld = m_Child.CanSingleOfficerHoldBlackPawns(v.m_lstAllBlackPawnTargets);
   if (!bHeld && v.m_bBlackPawnsHeld && m_Figure == TMovedFigure::King && IsCapture()) {
     const bool bKingComesBack = m_Child.CanBlackKingReachSquareInTwoSteps(m_Move.m_From) &&
-                                (KingDistance(m_Child) <= 2 || !m_Child.IsPawnListHeldAfterKingCapture(v.m_lstAllBlackPawnTargets, work));
+                                (KingDistance(m_Child) <= 2 || !m_Child.IsPawnListHeldAfterKingCapture(v.m_lstAllBlackPawnTargets, m_Move.m_From));
     bHeld = !bKingComesBack;
   }
   if (bHeld == v.m_bBlackPawnsHeld) return;
@@ -371,7 +370,7 @@ void TMoveScoring::ScoreBlackPawnReplies() {
       AddPrimary(3);
       return;
     }
-    if (FileOf(reply.m_From) == FileOf(reply.m_To) && !after.CanWhiteOfficerReachSquareSafely(reply.m_To)) {
+    if (FileOf(reply.m_From) == FileOf(reply.m_To) && !after.CanWhiteOfficerReachBlackPawnPath(reply.m_To)) {
       AddPrimary(2);
       return;
     }

@@ -273,7 +273,7 @@ TOutrightVerdict JudgeOutright(TChessboard& position, TNodeAnalysis& analysis, T
   mv.m_bMarked = true;
   MarkFewEscapes(analysis, mv, !record.m_bMateKnownInRegister);
   if (record.m_bCheck && mv.m_Figure == WHITE_QUEEN &&
-      (mv.m_E == 0 || mv.m_pChild->IsQueenCheckSquareCovered(mv.m_To, record.m_lastEscape)))
+      (mv.m_E == 0 || mv.m_pChild->HasWhiteFigureSafeMoveAfterBlackMove(mv.m_To, record.m_lastEscape)))
     mv.m_bQueenCheckHit = true;
   if (mv.m_E == 1) {
     mv.m_bSingleEscape = true;
@@ -281,7 +281,7 @@ TOutrightVerdict JudgeOutright(TChessboard& position, TNodeAnalysis& analysis, T
         position.m_pSearchData->m_nFFMLevel <= SINGLE_ESCAPE_MAX_FFM_LEVEL &&
         position.m_nMoves != position.m_nRootMoves &&
         position.m_aFigureCounts[FC_WHITE_ROOKS] >= SINGLE_ESCAPE_MIN_ROOKS)
-      mv.m_bSingleEscapeOk = mv.m_pChild->CanWhiteAnswerSingleEscape(record.m_lastEscape);
+      mv.m_bSingleEscapeOk = mv.m_pChild->HasCheckingWinAfterBlackMove(record.m_lastEscape);
     return TOutrightVerdict::Estimate;
   }
   if (record.m_bMate) {

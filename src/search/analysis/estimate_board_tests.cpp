@@ -219,3 +219,60 @@ bool TChessboard::HasWhiteMateWithinSevenPlies() { return FindForcedMateInMoves(
 bool TChessboard::DoAllBlackRepliesAllowMateWithinFivePlies() {
   return SweepBlackReplies(*this, [](TChessboard& child, const TMove&) { return child.HasWhiteMateWithinFivePlies(); });
 }
+
+// Promotion, rook and pawn-lever tests of the estimate rules.
+
+bool TChessboard::IsPromotionSquareHeld(int square) const {
+  if (IsSquareAttackedByOtherWhiteFigure(square, square)) return true;
+  return SquareDistance(m_BlackKing.Square(), square) > 1 &&
+         !IsSquareAttackedByBlackExceptKing(FileOf(square), RankOf(square));
+}
+
+bool TChessboard::FindRookTargetNearBlackKing(int square) {
+  const int file = FileOf(square), rank = RankOf(square);
+  const int kingFile = m_BlackKing.m_File, kingRank = m_BlackKing.m_Rank;
+  if (LineDistance(rank, kingRank) <= 1) return false;
+  const int dropRank = kingRank > rank ? kingRank - 1 : kingRank + 1;
+  const int drop = MakeSquare(file, dropRank);
+  if (m_Board[drop] != EMPTY || !IsPathEmpty(square, drop) ||
+      IsSquareAttackedByBlackWithSquareEmptied(file, dropRank, square))
+    return false;
+  // From the drop square along its rank to the first square next to the king.
+  const int fileStep = kingFile > file ? 1 : kingFile < file ? -1 : 0;
+  if (fileStep == 0) return false;
+  for (int f = file + fileStep;; f += fileStep) {
+    const TFigureCode code = m_Board[MakeSquare(f, dropRank)];
+    if (LineDistance(f, kingFile) <= 1) return IsBlack(code) && KindOf(code) != KING;
+    if (code != EMPTY) return false;
+  }
+}
+
+bool TChessboard::HasBlackPawnLeverNearWhiteKing() {
+  const int kingFile = m_WhiteKing.m_File, kingRank = m_WhiteKing.m_Rank;
+  if (kingRank < SEVENTH_RANK) return false;
+  // A square beside the white king the pawn attacks from `stop`.
+  auto attacksShelter = [&](int stop) {
+    for (int fileStep : {-1, 1}) {
+      const int f = FileOf(stop) + fileStep, r = RankOf(stop) - 1;
+      if (!IsOnBoard(f, r) || SquareDistance(f, r, kingFile, kingRank) != 1) continue;
+      const TFigureCode code = m_Board[MakeSquare(f, r)];
+      if (code == EMPTY || code == WHITE_PAWN) return true;
+    }
+    return false;
+  };
+  for (int fileStep : {-1, 1}) {
+    const int file = kingFile + fileStep;
+    if (file < 0 || file > 7) continue;
+    for (int rank = 1; rank < 7; ++rank) {
+      const int pawn = MakeSquare(file, rank);
+      if (m_Board[pawn] != BLACK_PAWN) continue;
+      if (attacksShelter(pawn)) return true;
+      // The single step, and the double step from the seventh rank.
+      for (int stop = pawn - 8, steps = 1; steps <= (rank == SEVENTH_RANK ? 2 : 1); stop -= 8, ++steps) {
+        if (m_Board[stop] != EMPTY || IsFigurePinnedForMove<BLACK>(pawn, stop)) break;
+        if (attacksShelter(stop)) return true;
+      }
+    }
+  }
+  return false;
+}

@@ -83,14 +83,14 @@ void SweepingRookQuietOrPawn(TCtx& c) {
     const bool bOnKingLine = ShareRankOrFile(to, king);
     if (!c.mv.m_Record.m_bWhiteFigureInDanger && RankOf(to) == 0 && child.FindRookTargetNearBlackKing(to)) e /= 2;
     if (!bOnKingLine && FileOf(to) != FileOf(from) && c.pass.m_nSweepingRookValue >= 0 &&
-        child.FindRookWinnableBlackPawnAbove(to))
+        child.FindDecisiveRookCaptureOfBlackPawn(to))
       e /= 3;
     if (ShareRankOrFile(from, king) && !bOnKingLine && SquareDistance(from, to) == 2)
       e += 1 + (c.mv.m_T2 < 2 ? SWEEP_SHORT_STEP_PENALTY : 0);
   }
   if (!c.pass.m_bWhiteCanWinBlackOfficer && RankOf(king) != 0 && RankOf(from) < RankOf(king) - 1 &&
       FileOf(from) != FileOf(king) && IsRankClearBetween(c.node, RankOf(from), FileOf(from), FileOf(king))) {
-    if (child.FindRookWinnableBlackPawnAbove(to) && e >= 1) --e;
+    if (child.FindDecisiveRookCaptureOfBlackPawn(to) && e >= 1) --e;
     if (RankOf(to) < RankOf(from)) ++e;
   }
 }
@@ -259,7 +259,7 @@ void RookLineStatus(TCtx& c) {
   if (c.mv.m_Figure != WHITE_ROOK || !(node.m_wFlags & F_DEEP_POSITION) ||
       node.m_aFigureCounts[FC_BLACK_PAWNS] < ROOK_LINE_MIN_BLACK_PAWNS || c.mv.m_Record.m_bWhiteFigureInDanger)
     return;
-  const uint8_t status = c.child.GetRookLineStatus(FileOf(to), RankOf(to));
+  const uint8_t status = c.child.RateRookLinesThroughSquare(FileOf(to), RankOf(to));
   const int open = status & 3;
   if (open == 0) return;
   bool bNearKing = SquareDistance(from, king) <= 1;
@@ -277,7 +277,7 @@ void RookLineStatus(TCtx& c) {
     }
   }
   if (bNearKing && !(open == 3 && c.mv.m_nBoxedIn <= 0)) return;
-  const uint8_t before = node.GetRookLineStatus(FileOf(from), RankOf(from));
+  const uint8_t before = node.RateRookLinesThroughSquare(FileOf(from), RankOf(from));
   if (open <= (before & 3) || (open == 2 && (before & 3) == 1)) return;
   const uint8_t gained = status & ~before;
   if (gained & 0x0c)
@@ -318,7 +318,7 @@ void KingAndBishop(TCtx& c) {
 
 // Rule 33.
 void EdgeSquareLine(TCtx& c) {
-  const TSquare target = c.node.GetEdgeTargetSquare();
+  const TSquare target = c.node.m_pSearchData->m_sqEdgeTarget;
   if (!(c.node.m_wFlags & F_ROOT_PREPARATION_MARK) || target == NO_SQUARE || c.mv.GivesCheck() || c.node.BlackKingEdgeDistance() != 0)
     return;
   const int to = c.mv.m_To;
@@ -452,7 +452,7 @@ void RecordMultipliersAndKingWalk(TCtx& c) {
     e /= 3;
     return;
   }
-  if ((c.node.m_SpecialHeuristics & SH_KEYSQUARE) && c.child.HasSpecialBlackPawnNextToKing()) e *= 2;
+  if ((c.node.m_SpecialHeuristics & SH_KEYSQUARE) && c.child.HasBlackPawnBesideKingFreeMove()) e *= 2;
   const TSquare step = c.analysis.m_sqKingStep;
   if (step == NO_SQUARE) {
     if (!c.mv.GivesCheck()) e *= 2;

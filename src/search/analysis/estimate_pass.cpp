@@ -29,8 +29,6 @@ constexpr int SEA_SNAKE_BASE_PLIES = 11;
 constexpr int SEA_SNAKE_PLIES_PER_EXTRA_PAWN = 4;
 constexpr int SEA_SNAKE_MAX_DEPTH = 9;
 constexpr int SEA_SNAKE_MIN_PLIES = 23;
-constexpr int SEA_SNAKE_MOVES = 7;
-constexpr int SEA_SNAKE_SHORT_MOVES = 4;
 // The second sea-snake test is preferred unless it needs more than two
 // moves beyond the first.
 constexpr int SEA_SNAKE_ALTERNATIVE_SLACK = 2;
@@ -130,17 +128,20 @@ bool MaySubSearchRetry(const TChessboard& node, const TEstimatePass& pass) {
 void FindSeaSnakeMoves(TChessboard& node, TEstimatePass& pass) {
   const uint8_t* counts = node.m_aFigureCounts;
   const int depth = SeaSnakeHuntDepth(node.m_nMoves, counts[FC_BLACK_PAWNS], counts[FC_WHITE_PAWNS]);
-  pass.m_shQueenWinsRooksDepth = node.FindQueenWinOfBlackRooks(pass.m_QueenWinsRooksMove, depth);
+  pass.m_shQueenWinsRooksDepth = int16_t(node.FindBlackRookWinByDeepening(pass.m_QueenWinsRooksMove, uint16_t(depth)));
   if (pass.m_shQueenWinsRooksDepth != 0) return;
-  const TSquare pawn = node.GetUndefendedSolePawnDefender(node.GetSeaSnakeSquare());
-  node.SetSeaSnakePawnSquare(pawn);
+  TSearchData& data = *node.m_pSearchData;
+  const TSquare pawn = node.GetUndefendedSolePawnDefender(data.m_sqPatternKeySquare);
+  // The searches compare the guard pawn with a reply's origin: no pawn is
+  // NO_SQUARE there, so that a figure on a1 never passes for it.
+  data.m_sqKeySquareGuardPawn = pawn == 0 ? NO_SQUARE : pawn;
   if (pawn == 0) {
-    pass.m_shSeaSnakeDepth = node.FindSeaSnakeWinShort(pass.m_SeaSnakeMove, SEA_SNAKE_SHORT_MOVES);
+    pass.m_shSeaSnakeDepth = int16_t(node.FindPatternWinDepthShort(pass.m_SeaSnakeMove));
     return;
   }
-  pass.m_shSeaSnakeDepth = node.FindSeaSnakeWinWithin(pass.m_SeaSnakeMove, SEA_SNAKE_MOVES);
+  pass.m_shSeaSnakeDepth = int16_t(node.FindPatternWinDepth(pass.m_SeaSnakeMove));
   TMove alternative{};
-  const int16_t alternativeDepth = node.FindSeaSnakeWinWithinAlt(alternative, SEA_SNAKE_MOVES);
+  const int16_t alternativeDepth = int16_t(node.FindPatternWinDepthGuardPawnRule(alternative));
   if (alternativeDepth != 0 && alternativeDepth <= pass.m_shSeaSnakeDepth + SEA_SNAKE_ALTERNATIVE_SLACK) {
     pass.m_shSeaSnakeDepth = alternativeDepth;
     pass.m_SeaSnakeMove = alternative;
@@ -195,7 +196,7 @@ void ComputeEstimatePassFeatures(TChessboard& node, const TNodeAnalysis& analysi
   pass.m_nBlackMaterial = MaterialOf(counts, BLACK);
   pass.m_shKingZonePressure = node.ScoreWhitePressureOnBlackKingZone();
   pass.m_bSubSearchRetry = MaySubSearchRetry(node, pass);
-  pass.m_bSeaSnakeRook = node.GetSeaSnakeSquare() != NO_SQUARE && counts[FC_BLACK_ROOKS] > 0;
+  pass.m_bSeaSnakeRook = data.m_sqPatternKeySquare >= 0 && counts[FC_BLACK_ROOKS] > 0;
   if (node.m_nMoves >= SEA_SNAKE_MIN_PLIES && pass.m_bSeaSnakeRook) FindSeaSnakeMoves(node, pass);
 }
 

@@ -83,6 +83,13 @@ constexpr uint8_t WINNABLE_CLASS_BY_VALUE[10] = {0, 1, 2, 2, 3, 3, 3, 3, 4, 4};
 using TCtx = TEstimateRuleContext;
 
 bool IsWhiteKingMove(const TCtx& c) { return c.mv.m_Figure == WHITE_KING; }
+
+// A white pawn promotes in time while staying within two files of the black
+// king and not above it: a break beside the king rather than a far runner.
+bool HasWhitePawnBreak(TChessboard& node) {
+  uint8_t nearKing = 0;
+  return node.FindWhitePawnPromotingInTime(&nearKing) && nearKing == 1;
+}
 int BlackKingSquare(const TChessboard& position) { return position.m_BlackKing.Square(); }
 bool IsNextToBlackKing(const TChessboard& position, int square) {
   return SquareDistance(square, BlackKingSquare(position)) == 1;
@@ -313,7 +320,7 @@ void SeaSnakeQueenMove(TCtx& c) {
   if (!c.pass.m_bSeaSnakeRook || c.mv.m_Figure != WHITE_QUEEN) return;
   int& e = c.mv.m_E;
   const int to = c.mv.m_To, from = c.mv.m_From;
-  const int snake = c.node.GetSeaSnakeSquare();
+  const int snake = c.node.m_pSearchData->m_sqPatternKeySquare;
   const int king = BlackKingSquare(c.node);
   const bool bCheck = c.mv.GivesCheck();
   if (!bCheck) {
@@ -422,7 +429,7 @@ void CapturesNearBlackKing(TCtx& c) {
   if ((node.m_wFlags & F_QUICK_SEARCH_DEEPER) && node.BlackKingEdgeDistance() != 0) {
     if (!bPawnTaken && CountWhiteOfficers(node) == 1 && !node.IsSquareAttackedByBlack(FileOf(to), RankOf(to)) &&
         !(node.m_aFigureCounts[FC_WHITE_PAWNS] > 1 && node.CountWhitePawnsInWideZoneOfBlackKing() >= 2) &&
-        CountFlightsWithKingLifted(node) >= 3 && (node.FindLastWhitePawnSquare() < 32 || !node.FindWhitePawnBreak()))
+        CountFlightsWithKingLifted(node) >= 3 && (node.FindLastWhitePawnSquare() < 32 || !HasWhitePawnBreak(node)))
       e = 0;
   } else if (node.m_wFlags & F_QUICK_SEARCH_DEEPER) {
     bPawnItem = false;
@@ -462,7 +469,7 @@ void ZugzwangMoves(TCtx& c) {
 
 // Rule 25.
 void ReleasedBlockedFigures(TCtx& c) {
-  if (!c.node.HasBlockedFigureReleaseList() || c.mv.m_Record.m_nEscapingRecaptures != 0) return;
+  if (c.node.m_pSearchData->m_lstBlockedFigureReleases.m_nCount == 0 || c.mv.m_Record.m_nEscapingRecaptures != 0) return;
   int& e = c.mv.m_E;
   const int to = c.mv.m_To;
   const auto easeByQuarter = [&] { e = e >= 5 ? e * 3 / 4 : std::max(e - 1, 0); };
@@ -473,7 +480,7 @@ void ReleasedBlockedFigures(TCtx& c) {
   }
   const bool bPromotedTaken = c.mv.m_Captured != BLACK_PAWN &&
                               (c.node.m_SpecialHeuristics & SH_DONTLETPROMOTEDFIGUREMOVE) &&
-                              c.node.IsPromotedBlackFigure(to);
+                              c.node.IsFigureFromRecentBlackPawnMove(to);
   if (!c.node.IsDLFUExtraSquareFigure(to) && !bPromotedTaken) return;
   if (c.mv.GivesCheck())
     e = e >= 4 ? e * 2 / 3 : std::max(e - 2, 0);

@@ -176,7 +176,7 @@ void TMoveScoring::ScoreKnightMove() {
   const bool bNoBlackHeavy = counts[FC_BLACK_ROOKS] == 0 && counts[FC_BLACK_QUEENS] == 0;
   const bool bNoPawnTargets = v.m_lstTargetBlackPawns.m_nCount == 0 && v.m_lstFlaggedBlackPawns.m_nCount == 0;
   // A hanging knight that the move saves is not to be weighed by its approach.
-  const bool bSavesItself = IsMoveOf(TSquare(v.m_nHangingWhiteFigure)) && m_Child.FindWhiteFigureBlackCanWin() == NO_SQUARE;
+  const bool bSavesItself = IsMoveOf(TSquare(v.m_nHangingWhiteFigure)) && m_Child.FindHangingWhiteFigure() < 0;
   if (bNoBlackHeavy && (bNoPawnTargets || bHeavy) && !bSavesItself)
     AddSecondary(-approach);
   else
@@ -203,7 +203,7 @@ void TMoveScoring::ScorePawnMove() {
     AddPrimary(-5);
     const int pliesNeeded = m_Board.m_nPass == 2 ? 13 : 5;
     if (m_Board.m_nMoves > pliesNeeded &&
-        m_Child.DoAllBlackRepliesAllowQuickMate(5, 2, m_Board.m_wFlags2 & F2_BLACK_KING_EDGE_DISTANCE))
+        m_Child.DoAllBlackRepliesAllowQuickMate(5))
       AddPrimary(-1);
     return;
   }

@@ -69,7 +69,7 @@ void TChessboard::ComputeKingNodeValues(const TNodeAnalysis& analysis, TMainAnal
   const bool bBlackMayPass = m_OneColorPlayMode != 0;
   values.m_nBlackPawnEscape = bBlackMayPass ? 0 : EvaluateBlackEscape();
   values.m_bSafePromotion = FindSafePromotionPawn() != NO_SQUARE;
-  values.m_bPassVerdict = bBlackMayPass && GetPassVerdict();
+  values.m_bPassVerdict = bBlackMayPass && CanWhiteSafelyCaptureBlackFigure();
 }
 
 namespace {
@@ -95,22 +95,22 @@ void ComputeListedMoves(TChessboard& position, TMainAnalysis& values) {
   const bool bBlackMayPass = position.m_OneColorPlayMode != 0;
   TMove moves[TListedMoves::CAPACITY];
   if (position.m_nMoves >= MATE_THREAT_MIN_PLIES && !bBlackMayPass)
-    ListMoves(values.m_lstMateThreatMoves, moves, position.ListMateThreatMoves(MATE_THREAT_DEPTH, moves, 0));
+    ListMoves(values.m_lstMateThreatMoves, moves, position.CanWhiteConvertMaterialLead(MATE_THREAT_DEPTH, moves, 0));
   if (position.m_nMoves >= BREAK_MOVES_MIN_PLIES && !bBlackMayPass) {
     const uint8_t* counts = position.m_aFigureCounts;
     const int blackOfficers = CountOfficers(counts, BLACK);
-    TMove work[TListedMoves::CAPACITY];
     if (CountHeavyFigures(counts, BLACK) || blackOfficers >= 2)
       ListMoves(values.m_lstBreakMovesWithRooks, moves,
-                position.ListBreakMoves(BREAK_MOVES_DEPTH, BREAK_MOVES_WITH_ROOKS, 0, moves, work, NO_SQUARE));
+                position.CountMaterialWinningWhiteMoves(BREAK_MOVES_DEPTH, BREAK_MOVES_WITH_ROOKS, 0, moves));
     if (blackOfficers == 0)
       ListMoves(values.m_lstBreakMovesNoRooks, moves,
-                position.ListBreakMoves(BREAK_MOVES_DEPTH, BREAK_MOVES_NO_ROOKS, 0, moves, work, NO_SQUARE));
+                position.CountMaterialWinningWhiteMoves(BREAK_MOVES_DEPTH, BREAK_MOVES_NO_ROOKS, 0, moves));
   }
-  // A queen White has just promoted may already close a net.
+  // A queen White has just promoted may already close a net: a short
+  // search in which White wins material with it.
   const bool bAfterQueenPromotion = position.m_pParent && position.m_pParent->m_LastMove.PromotedKind() == QUEEN;
   if (bAfterQueenPromotion &&
-      position.TestQueenNetMoves(QUEEN_NET_TEST_DEPTH, QUEEN_NET_TEST_VALUE, 0, nullptr, nullptr, NO_SQUARE))
+      position.CountMaterialWinningWhiteMoves(QUEEN_NET_TEST_DEPTH, QUEEN_NET_TEST_VALUE, 0) != 0)
     values.m_nQueenNetDepth = QUEEN_NET_FOUND_DEPTH;
   values.m_nPromotionGuardSquare =
       values.m_lstMateThreatMoves.Count() ? NO_SQUARE : position.FindSinglePromotionSquareGuard();
@@ -125,7 +125,7 @@ void ComputeQueenEndingSqueeze(TChessboard& position, const TNodeAnalysis& analy
   const int minor = values.m_nLoneBlackMinor;
   if (bFarFromHorizon && bQueenEnding && minor >= 0 && position.m_Board[minor] == BLACK_BISHOP)
     values.m_nBishopVerdictBefore =
-        int8_t(position.RateBlackBishopWithoutWhiteQueen(minor, position.FindWhiteQueenSquare()));
+        int8_t(position.GetBishopDistanceToBlackKingZoneWithFigureLifted(minor, position.FindWhiteQueenSquare()));
   values.m_nWhiteKingStepsBefore = bFarFromHorizon ? position.GetWhiteKingStepsToBlackKing() : 255;
   values.m_nBlackKingRegionWidth = bQueenEnding && bFarFromHorizon ? position.GetBlackKingRegionWidth()
                                                                    : uint8_t(values.m_nBlackKingEdgeDistance + 1);

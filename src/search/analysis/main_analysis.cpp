@@ -180,7 +180,7 @@ void StartMoveScores(TChessboard& position, const TNodeAnalysis& analysis, const
   const int minor = values.m_nLoneBlackMinor;
   if (analysis.m_nQueenEndingMark != 0 && bFarFromHorizon && minor >= 0 && position.m_Board[minor] == BLACK_BISHOP &&
       child.m_BlackKingChecker == CHECKER_NONE && played.m_To != minor)
-    move.m_nBishopVerdict = move.m_pChild->RateBlackBishopWithoutWhiteQueen(minor, child.FindWhiteQueenSquare());
+    move.m_nBishopVerdict = move.m_pChild->GetBishopDistanceToBlackKingZoneWithFigureLifted(minor, child.FindWhiteQueenSquare());
   move.m_nRecaptureValue = move.m_pChild->GetRecaptureValueOfLastMove(1);
   move.m_bQueenPromotion = played.PromotedKind() == QUEEN;
   const TFigureCode target = position.m_Board[played.m_To];
@@ -200,7 +200,7 @@ void ApplyOfficerCaptureRules(TChessboard& position, const TNodeAnalysis& analys
     move.SetPrimary(PROMOTION_GUARD_CAPTURE_SCORE);
   if (!values.m_bPromotionWins) {
     const bool bPromotionDecides = HasWhitePawnFromSixthRank(child) && child.DoesWhitePromotionDecide();
-    if (bPromotionDecides || child.IsWhitePromotionForcedAfterMove()) move.AddToPrimary(-2);
+    if (bPromotionDecides || child.AreBlackRepliesMetByWinOrPromotion()) move.AddToPrimary(-2);
   }
   if (analysis.m_nQueenEndingMark != 0 && to == values.m_nLoneBlackMinor) {
     const TFigureCode capturer = child.m_Board[to];
@@ -279,7 +279,7 @@ void ApplyAfterCaptureRules(TChessboard& position, const TNodeAnalysis& analysis
   const int to = move.m_pMove->m_To;
   if (!values.m_bPromotionNow) {
     if (analysis.m_nQueenEndingMark != 0 && !values.m_bPromotionWins && position.m_nMoves >= KING_STEPS_MIN_PLIES &&
-        child.IsWhitePromotionForcedAfterMove())
+        child.AreBlackRepliesMetByWinOrPromotion())
       move.AddToSecondary(-6);
   } else if (CountBlackOfficers(child) == 0 && HasWhitePawnFromSixthRank(child) && child.DoesWhitePromotionDecide()) {
     if (KindOf(move.m_nCapturedFigure) != PAWN ||
@@ -312,7 +312,7 @@ void ApplyCaptureBalance(TChessboard& position, const TMainAnalysis& values, TMa
       const bool bBishopMover = move.m_nMovingFigure == WHITE_BISHOP;
       const bool bTwoMinors = uint8_t(CountMinorFigures(counts, WHITE) - (bHeavyMover ? 0 : 1)) >= 2 &&
                               position.m_aFigureCounts[FC_WHITE_BISHOPS] != (bBishopMover ? 1 : 0);
-      if (bOtherHeavy || bTwoMinors || position.HasWhitePawnPromotingInTime(child)) gain = recapture + 1;
+      if (bOtherHeavy || bTwoMinors || position.CanSomeWhitePawnPromoteInTime(child)) gain = recapture + 1;
     }
   }
   move.m_nCaptureGain = int8_t(gain);
@@ -339,8 +339,8 @@ void ApplyCaptureBalance(TChessboard& position, const TMainAnalysis& values, TMa
 void ApplyQuietMoveMaterialRules(TChessboard& position, const TMainAnalysis& values, TMainAnalysisMove& move) {
   TChessboard& child = *move.m_pChild;
   const int to = move.m_pMove->m_To;
-  const TSquare hanging = child.FindHangingWhiteFigureAfterMove(0);
-  const int value = hanging == NO_SQUARE || hanging == to ? 0 : FigureValue(child.m_Board[hanging]);
+  const int hanging = child.FindHangingWhiteFigure();  // negative: none
+  const int value = hanging < 0 || hanging == to ? 0 : FigureValue(child.m_Board[hanging]);
   move.AddToPrimary(value - values.m_nHangingWhiteValue);
   const int lured = values.m_nHangingWhiteFigure;
   if (move.m_pMove->PromotedKind() == 0 || values.m_nHangingWhiteValue < 2 || CountBlackOfficers(child) != 1) return;

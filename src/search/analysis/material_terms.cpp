@@ -125,3 +125,16 @@ bool TChessboard::IsBlackQueenAttackedByLastMove() const {
   }
   return false;
 }
+
+uint8_t TChessboard::EvaluateBlackEscape() {
+  TSquare officers[MAX_SAFE_CAPTURERS];
+  uint8_t flags[MAX_SAFE_CAPTURERS];
+  uint8_t count;
+  {
+    TEmptiedSquare lifted(*this, m_BlackKing.Square());
+    count = ListAttackedBlackOfficers(officers, flags);
+  }
+  for (uint8_t i = 0; i < count; ++i)
+    if (HasBlackFigureSafeMove(officers[i])) return BLACK_OFFICER_ESCAPES;
+  return 0;
+}

@@ -194,7 +194,7 @@ void TMoveScoring::ScorePassAndPawnShape() {
   const int whiteOfficers = CountWhiteOfficers(m_Board);
   const bool bLoneMinorAtMost = whiteOfficers == 0 || (whiteOfficers == 1 && CountHeavyFigures(m_Board.m_aFigureCounts, WHITE) == 0);
   if (m_Figure == TMovedFigure::Pawn && mv.m_nRecaptureValue >= 1 && m_Board.m_aFigureCounts[FC_WHITE_PAWNS] >= 2 &&
-      !v.m_bPromotionWins && bLoneMinorAtMost && m_Child.DoesPawnBreakSurviveBlackCaptures(m_Move.m_To))
+      !v.m_bPromotionWins && bLoneMinorAtMost && m_Child.DoesWhitePromoteAfterBlackTakesOn(m_Move.m_To))
     AddPrimary(-(2 + mv.m_nRecaptureValue));
 
   // A black bishop is met on its own colour.
@@ -298,10 +298,9 @@ void TMoveScoring::ScoreListedMoves() {
   const bool bBruteForce = m_Board.m_pProblem && m_Board.m_pProblem->m_bBruteForceRun;
   if (m_Board.m_OneColorPlayMode != 0 || bBruteForce || v.m_nBlackPawnEscape != 0 || m_Move.PromotedKind() == QUEEN)
     return;
-  const uint8_t edgeBits = m_Board.m_wFlags2 & F2_BLACK_KING_EDGE_DISTANCE;
   if (m_Board.m_pParent && m_Board.m_pParent->m_LastMove.PromotedKind() == QUEEN) {
-    if (m_Child.DoAllBlackRepliesAllowQuickMate(v.m_nQueenNetDepth, 2, edgeBits)) AddPrimary(-4);
-  } else if (m_Child.DoAllBlackRepliesAllowQuickMate(1, 2, edgeBits)) {
+    if (m_Child.DoAllBlackRepliesAllowQuickMate(v.m_nQueenNetDepth)) AddPrimary(-4);
+  } else if (m_Child.DoAllBlackRepliesAllowQuickMate(1)) {
     AddPrimary(CountBlackOfficers(m_Child) == 1 ? -4 : -2);
   }
 }

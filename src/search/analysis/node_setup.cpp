@@ -161,7 +161,7 @@ bool MayStartDynamicBlocking(TChessboard& position, const TNodeAnalysis&, uint8_
                                                   position.m_pParent->CountBlackNonPawnsAroundBlackKing();
   if (!bCrowded && !position.IsWhiteKingWalkPattern(0)) return false;
   if (CountFlightsWithKingLifted(position) > 1) return false;
-  if (position.CanWhiteWinBlackOfficerWithThreat()) return false;
+  if (position.HasWhiteSafeCaptureWithThreat()) return false;
   blockable = position.FindBlockedBlackFigures(squares, true);
   if (blockable == 0) return false;
   if (position.m_Board[squares[0]] == BLACK_QUEEN) return true;

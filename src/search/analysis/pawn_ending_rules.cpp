@@ -283,7 +283,7 @@ void TMoveScoring::ScoreKingStepBesidePawnPair() {
   if (m_Board.m_Board[MakeSquare(farFile, m_nToRank - 1)] != BLACK_PAWN) return;
   if (m_Board.m_Board[MakeSquare(m_nFromFile, m_nToRank)] != BLACK_PAWN) return;
   if (m_Board.IsSquareAttackedByBlack(m_nFromFile, m_nToRank)) return;
-  if (m_Child.CanWhiteReachSquareInBox(farFile, 0, farFile, m_nToRank - 2)) AddPrimary(1);
+  if (m_Child.HasWhiteControlledSquareInArea(farFile, farFile, m_nToRank - 2)) AddPrimary(1);
 }
 
 // Group J: the no-move data against split black pawns.

@@ -58,7 +58,7 @@ void TChessboard::ComputePawnNodeValues(TNodeAnalysis& analysis, TMainAnalysis& 
        (IsWhitePawnDecisiveWithoutFigure(values.m_nLoneBlackMinor) ||
         HasWhitePromotionWithoutFigure(values.m_nLoneBlackMinor)));
   values.m_bNoOfficers = analysis.m_nWhiteOfficers == 0 && analysis.m_nBlackOfficers == 0;
-  values.m_bPawnEndingWon = values.m_bPromotionNow && values.m_bNoOfficers && IsPawnEndingWonForWhite();
+  values.m_bPawnEndingWon = values.m_bPromotionNow && values.m_bNoOfficers && analysis.m_nPawnEndingVerdict == 1;
   if (values.m_bNoOfficers) {
     values.m_nBlackPawnRaceSteps = BuildBlackPawnRaceList(values.m_lstBlackPawnRace, values.m_nBlackPawnRaceLimit);
     values.m_nWhitePawnRaceSteps = BuildWhitePawnRaceList(values.m_lstWhitePawnRace);
@@ -148,7 +148,7 @@ void TChessboard::ComputeDangerousBlackPawnValues(TMainAnalysis& values) {
                                      !counts[FC_WHITE_BISHOPS] &&
                                      SquareDistance(m_WhiteKing.Square(), pawn) > rank + 1 &&
                                      CheckWhitePawnRaceAgainstBlackPawn(pawn);
-  values.m_bDangerousPawnFree = !CanWhiteOfficerReachSquareSafely(pawn);
+  values.m_bDangerousPawnFree = !CanWhiteOfficerReachBlackPawnPath(pawn);
   uint8_t guards[MAX_SAFE_CAPTURERS];
   uint8_t guardCount = 0;
   if (rank == SECOND_RANK) {
@@ -265,7 +265,7 @@ void ComputeBlackPawnStopValues(TChessboard& position, const TNodeAnalysis& anal
   const bool bNoBlackPawnToHold = values.m_nDangerousBlackPawn == NO_SQUARE &&
                                   !values.m_lstTargetBlackPawns.m_nCount && !values.m_lstFlaggedBlackPawns.m_nCount;
   values.m_bBlackPawnsHeld = analysis.m_nLockedShuttle != 1 && !bNoBlackPawnToHold &&
-                             position.CanSingleOfficerHoldBlackPawns(values.m_lstAllBlackPawnTargets, 0);
+                             position.CanSingleOfficerHoldBlackPawns(values.m_lstAllBlackPawnTargets);
   values.m_nRookFileBetweenPawns = analysis.m_nPawnEndingVerdict != 0
                                        ? position.GetRookFileBetweenPromotingBlackPawns(values.m_lstAllBlackPawnTargets)
                                        : 0;

@@ -8,6 +8,7 @@
 #include "board/chessboard.h"
 #include "board/figure_guards.h"
 #include "board/geometry.h"
+#include "board/material.h"
 #include "board/results.h"
 #include "board/search_data.h"
 #include "search/analysis/analysis_utilities.h"
@@ -16,6 +17,10 @@
 namespace {
 
 bool IsWhiteToMove(const TChessboard& position) { return position.m_nMoves & 1; }
+
+// The plies the pawn-list verdict gives each stop, by the side to move.
+constexpr int WHITE_TO_MOVE_STOP_BUDGET = 3;
+constexpr int BLACK_TO_MOVE_STOP_BUDGET = 2;
 
 // The white figure on the square stops the pawn on p at once.
 bool DoesFigureStopPawnNow(const TChessboard& position, int figure, int pawn) {
@@ -143,4 +148,42 @@ bool TChessboard::CanWhiteStopTwoBlackPawns(const TSquareSet& set) {
     }
   }
   return true;
+}
+
+// The lone white officer, or the white king, stops each listed black pawn.
+
+bool TChessboard::CanSingleOfficerHoldBlackPawns(const TSquareSet& pawns) {
+  if (CountWhiteOfficers(*this) != 1 || pawns.m_nCount == 0) return false;
+  const int officer = FindFirstWhiteOfficerSquare(), king = m_WhiteKing.Square();
+  const int budget = IsWhiteToMove(*this) ? WHITE_TO_MOVE_STOP_BUDGET : BLACK_TO_MOVE_STOP_BUDGET;
+  for (int i = 0; i < pawns.m_nCount; ++i) {
+    const int pawn = pawns.m_aSquares[i];
+    if (!CanWhiteFigureStopBlackPawn(pawn, officer, budget) && !CanWhiteFigureStopBlackPawn(pawn, king, budget))
+      return false;
+  }
+  return true;
+}
+
+bool TChessboard::IsPawnListHeldAfterKingCapture(const TSquareSet& pawns, int square) {
+  const int king = m_WhiteKing.Square();
+  if (SquareDistance(king, square) != 2) return false;
+  TSquareSet common;
+  GetCommonNeighbourSquares(king, square, common);
+  for (int i = 0; i < common.m_nCount; ++i) {
+    const int step = common.m_aSquares[i];
+    if (m_Board[step] != EMPTY) continue;
+    TChessboardRestorer restorer(this);
+    bool attacked;
+    {
+      TEmptiedSquare lifted(*this, m_BlackKing.Square());
+      attacked = IsSquareAttackedByBlack(FileOf(step), RankOf(step));
+    }
+    if (attacked) continue;
+    SetSquare(king, EMPTY);
+    SetSquare(step, WHITE_KING);
+    m_WhiteKing.m_File = int8_t(FileOf(step));
+    m_WhiteKing.m_Rank = int8_t(RankOf(step));
+    if (CanSingleOfficerHoldBlackPawns(pawns)) return true;
+  }
+  return false;
 }

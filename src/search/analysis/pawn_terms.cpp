@@ -118,7 +118,7 @@ bool TChessboard::CanWhiteOfficerReachBlackPawnPath(int square) {
           if (IsSquareAttackedByBlack(file, rank - j)) continue;
           if (j >= 1 || officer == target) return true;
           if (ShareLine(officer, target) &&
-              CanWhiteLinePieceReachSquare(FileOf(officer), RankOf(officer), file, rank - j))
+              CanLineBeClearedForWhite(FileOf(officer), RankOf(officer), file, rank - j))
             return true;
         }
         break;
@@ -230,4 +230,14 @@ uint8_t TChessboard::AreBlackPawnsFarFromBlackKingWithRoute(const TSquareSet& pa
 
 uint8_t TChessboard::AreBlackPawnsFarFromBlackKing(const TSquareSet& pawns) {
   return AreBlackPawnsFarFromBlackKingWithRoute(pawns, nullptr);
+}
+
+bool TChessboard::IsRookPawnPairHeld() const {
+  const int king = m_BlackKing.Square();
+  for (int pawn = 8; pawn < 56; ++pawn) {
+    if (m_Board[pawn] != BLACK_PAWN || m_Board[pawn - 8] != EMPTY) continue;
+    const int front = pawn - 8;
+    if (ShareLine(front, king) && !IsSquareAttackedByWhite(FileOf(front), RankOf(front))) return false;
+  }
+  return true;
 }

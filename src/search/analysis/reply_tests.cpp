@@ -253,3 +253,13 @@ bool TChessboard::IsCheckOnBlackKingDecisive() {
 }
 
 bool TChessboard::IsPassedWhitePawnUnstoppable(int file, int rank) { return IsWhitePawnFreeToPromote(file, rank); }
+
+// The quick mate after every reply.
+
+bool TChessboard::DoAllBlackRepliesAllowQuickMate(int plies) {
+  return SweepBlackReplies(*this, [plies](TChessboard& child, const TMove&) {
+    if (plies <= 1) return child.HasWhiteMateInOne();
+    if (plies <= 3) return child.HasMateWithinThreePliesCapped();
+    return child.HasScreenedMateWithinFivePlies();
+  });
+}

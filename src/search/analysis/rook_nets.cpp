@@ -95,7 +95,7 @@ bool PassesRookNetTest(TChessboard& position, int target) {
         child.HasBlackEscapeFromMateInOne(x))
       continue;
     const bool threat = child.m_WhiteKingChecker != CHECKER_NONE ? child.IsMateInOneAfterEveryBlackMove()
-                                                                 : child.HasWhiteMateThreatAfterPass();
+                                                                 : child.HasWhiteMateInOneAfterBlackPass2();
     if (threat && !child.HasBlackReplyAgainstThreatSquare(position.m_pSearchData->m_LastMatingMove.m_To, x))
       return true;
   }
@@ -161,12 +161,12 @@ int TChessboard::EvaluateSweepingRookAgainstPawns() {
       if (!IsPathEmpty(corner, pawn) || !IsPathEmpty(current, corner) || m_Board[corner] != EMPTY ||
           IsBlackDefending(*this, corner))
         continue;
-      const int won = FindRookWinnableBlackPawnAbove(corner);
+      const int won = FindDecisiveRookCaptureOfBlackPawn(corner);
       if (!won) continue;
       TChessboard& child = CopyToNextPly();
       TMove move{current, TSquare(corner), 0, 0};
       if (child.MakeWhiteMove(move) == MM_MADE && !child.CanBlackAttackSquareInOneMove(pawn)) return won;
-    } else if (const int won = FindRookWinnableBlackPawnAbove(current)) {
+    } else if (const int won = FindDecisiveRookCaptureOfBlackPawn(current)) {
       return -won;
     }
   }
@@ -326,7 +326,7 @@ bool TChessboard::IsLineBetweenHeldByLinePieces(int file1, int rank1, int file2,
 bool TChessboard::CanWhiteRookReachSquareSafely(int rook, int file, int rank, int moves) {
   const int target = MakeSquare(file, rank);
   if (rook == target) return true;
-  if (ShareRankOrFile(rook, target) && CanWhiteLinePieceReachSquare(FileOf(rook), RankOf(rook), file, rank)) return true;
+  if (ShareRankOrFile(rook, target) && CanLineBeClearedForWhite(FileOf(rook), RankOf(rook), file, rank)) return true;
   if (moves <= 1) return false;
   // Two moves by a corner square Black does not attack.
   for (const int corner : {MakeSquare(FileOf(rook), rank), MakeSquare(file, RankOf(rook))})
@@ -339,7 +339,7 @@ bool TChessboard::CanWhiteRookReachSquareSafely(int rook, int file, int rank, in
 bool TChessboard::CanWhiteBishopReachSquareSafely(int bishop, int file, int rank, int moves) {
   const int target = MakeSquare(file, rank);
   if (bishop == target) return true;
-  if (ShareDiagonal(bishop, target) && CanWhiteLinePieceReachSquare(FileOf(bishop), RankOf(bishop), file, rank))
+  if (ShareDiagonal(bishop, target) && CanLineBeClearedForWhite(FileOf(bishop), RankOf(bishop), file, rank))
     return true;
   if (moves <= 1) return false;
   for (int fileStep : {-1, 1})
@@ -462,4 +462,29 @@ bool TChessboard::FindBlackPawnPairAgainstFirstRankRook(uint8_t* pFiles) const {
     pFiles[1] = uint8_t(b);
   }
   return true;
+}
+
+// The move lists and reply tests of the rook nets.
+
+uint8_t TChessboard::ListFilteredWhiteMoves(TMove* pMoves) {
+  TMove moves[SIDE_MOVE_LIST_SIZE];
+  const uint8_t count = GenerateWhiteMoveList(*this, moves);
+  uint8_t kept = 0;
+  for (auto [child, move] : PlayedWhiteMoves(*this, count, moves))
+    if (!child.IsLastMovedWhiteFigureEnPrise()) pMoves[kept++] = move;
+  return kept;
+}
+
+bool TChessboard::HasBlackReplyAgainstThreatSquare(int a, int b) {
+  TMove replies[SIDE_MOVE_LIST_SIZE];
+  const uint8_t count = GenerateBlackReplyList(*this, replies);
+  for (int i = 0; i < count; ++i) {
+    TChessboard& child = CopyToNextPly();
+    TMove played = replies[i];
+    const uint8_t made = child.MakeBlackMove(played, false);
+    if (made == MM_DEFENDS) return true;
+    if (made == MM_MADE && child.IsSquareAttackedByBlackExceptKing(FileOf(a), RankOf(a))) return true;
+    if (replies[i].m_To == b) break;
+  }
+  return false;
 }

@@ -145,7 +145,7 @@ bool TChessboard::IsMovedWhitePawnUnstoppable(int previousRank, int file, int ra
     const int front = MakeSquare(file, rank + 1);
     if (rank >= PROMOTION_RANK || m_Board[front] != EMPTY) return false;
     for (int square = 0; square < 64; ++square)
-      if (m_Board[square] == BLACK_KNIGHT && CanBlackKnightStopPawnSquare(square, file, rank + 1)) return false;
+      if (m_Board[square] == BLACK_KNIGHT && CanBlackKnightCatchWhitePawn(square, file, rank + 1)) return false;
   } else if (officers > 0) {
     if (officers != 1 || !m_aFigureCounts[FC_BLACK_BISHOPS]) return false;
     if (CanBlackBishopStopWhitePawn(FindFirstOf(*this, BLACK_BISHOP), file, rank)) return false;
@@ -255,7 +255,7 @@ bool TChessboard::CheckWhitePawnRaceAgainstBlackPawn(int square) {
     else if (FileOf(pawn) < 7 && IsBlack(m_Board[pawn + 9])) next = pawn + 9;
     else if (m_Board[pawn + 8] == EMPTY) next = pawn + 8;
     if (next >= 0 && IsCapturableBlackPawnBelowOnTargetFile(pawn, next)) return false;
-    if (CountWhiteOfficers(*this) > 0 && CanWhiteOfficerReachSquareSafely(square)) return false;
+    if (CountWhiteOfficers(*this) > 0 && CanWhiteOfficerReachBlackPawnPath(square)) return false;
   }
   return true;
 }

@@ -435,3 +435,50 @@ TEST(EstimateRules, QuietQueenPin) {
     EXPECT_EQ(mv.m_E, c.estimate) << c.fen;
   }
 }
+
+TEST(EstimateBoardTests, PromotionSquareRookDropAndPawnLever) {
+  struct HeldCase {
+    const char* fen;  // Black to move after a promotion on a8
+    bool bHeld;
+  } held[] = {
+      {"Q7/1k6/8/8/8/8/8/R6K b - - 0 1", true},    // the rook covers a8 beside the king
+      {"Q7/1k6/8/8/8/8/8/7K b - - 0 1", false},    // the king takes
+      {"Q7/8/8/8/8/8/5k2/7K b - - 0 1", true},     // nothing of Black reaches a8
+      {"Q6r/8/8/8/8/5k2/8/6K1 b - - 0 1", false},  // the rook takes
+  };
+  for (const HeldCase& c : held)
+    EXPECT_EQ(FENPosition(c.fen, 14)->IsPromotionSquareHeld(SquareOf("a8")), c.bHeld) << c.fen;
+
+  struct DropCase {
+    const char* fen;  // a white rook on c1
+    bool bTarget;
+  } drops[] = {
+      {"8/8/8/4k3/3n4/8/8/2R4K b - - 0 1", true},    // Rc4 meets the knight beside the king
+      {"8/8/b7/4k3/3n4/8/8/2R4K b - - 0 1", false},  // c4 is covered by the bishop
+      {"8/8/8/4k3/8/8/8/2R4K b - - 0 1", false},     // nothing beside the king on d4
+      {"8/8/8/4k3/3n4/8/2P5/2R4K b - - 0 1", false}, // the file is blocked
+  };
+  for (const DropCase& c : drops)
+    EXPECT_EQ(FENPosition(c.fen, 14)->FindRookTargetNearBlackKing(SquareOf("c1")), c.bTarget) << c.fen;
+
+  struct LeverCase {
+    const char* fen;
+    bool bLever;
+  } levers[] = {
+      {"8/5pK1/8/8/8/8/8/k7 b - - 0 1", true},     // f7 bears on g6 beside the king
+      {"8/5p2/8/6K1/8/8/8/k7 b - - 0 1", false},   // the king below the seventh rank
+      {"8/4p1K1/8/8/8/8/8/k7 b - - 0 1", false},   // no pawn on a file next to the king
+      {"8/5pK1/6N1/8/8/8/8/k7 b - - 0 1", false},  // g6 holds a white knight
+  };
+  for (const LeverCase& c : levers)
+    EXPECT_EQ(FENPosition(c.fen, 14)->HasBlackPawnLeverNearWhiteKing(), c.bLever) << c.fen;
+}
+
+TEST(EstimatePassFeatures, SearchDataMarksStartUnset) {
+  TOwnedChessboard node = FENPosition("7k/8/8/8/8/8/8/R6K w - - 0 1", 15);
+  const TSearchData& data = *node->m_pSearchData;
+  EXPECT_EQ(data.m_sqPatternKeySquare, -1);
+  EXPECT_EQ(data.m_sqKeySquareGuardPawn, NO_SQUARE);
+  EXPECT_EQ(data.m_sqEdgeTarget, NO_SQUARE);
+  EXPECT_EQ(data.m_lstBlockedFigureReleases.m_nCount, 0);
+}

@@ -92,3 +92,9 @@ TEST(MaterialTerms, BlackQueenAttackedByTheLastMove) {
   closed.m_LastMove = MakeMove("b3d2");
   EXPECT_FALSE(closed.IsBlackQueenAttackedByLastMove());
 }
+
+TEST(MaterialTerms, BlackEscapeOfAnAttackedOfficer) {
+  // The rook attacks the knight, which has safe squares; on a1 it attacks nothing.
+  EXPECT_EQ(FENPosition("7k/8/8/8/3n4/8/8/3R3K w - - 0 1", 9)->EvaluateBlackEscape(), TChessboard::BLACK_OFFICER_ESCAPES);
+  EXPECT_EQ(FENPosition("7k/8/8/8/3n4/8/8/R6K w - - 0 1", 9)->EvaluateBlackEscape(), 0);
+}

@@ -53,3 +53,25 @@ TEST(AnalysisPawnStopping, TwoBlackPawns) {
   TOwnedChessboard kingAlone = FENPosition("7k/8/8/8/2p4p/4K3/8/8 w - - 0 1", 9);
   EXPECT_FALSE(kingAlone->CanWhiteStopTwoBlackPawns(SetOf({"c4", "h4"})));  // the king deals with one only
 }
+
+TEST(AnalysisPawnStopping, LoneOfficerHoldsTheListedPawns) {
+  struct Case {
+    const char* fen;
+    bool bHeld;
+  } cases[] = {
+      {"7k/8/8/8/2p5/8/8/2R1K3 w - - 0 1", true},
+      {"7k/8/8/8/2p5/8/8/2R1KB2 w - - 0 1", false},  // two officers
+      {"7k/8/8/8/2p5/8/8/4K3 w - - 0 1", false},     // none
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(FENPosition(c.fen, 9)->CanSingleOfficerHoldBlackPawns(SetOf({"c4"})), c.bHeld) << c.fen;
+  EXPECT_FALSE(FENPosition(cases[0].fen, 9)->CanSingleOfficerHoldBlackPawns(SetOf({}))) << "nothing listed";
+
+  // The white king two steps from the square steps beside it first.
+  TOwnedChessboard position = FENPosition("7k/8/8/8/2p5/8/8/2R1K3 b - - 0 1", 9);
+  const TChessboard before = PlainCopyOf(*position);
+  EXPECT_TRUE(position->IsPawnListHeldAfterKingCapture(SetOf({"c4"}), SquareOf("e3")));
+  EXPECT_TRUE(HasSameRecord(before, *position));
+  EXPECT_FALSE(position->IsPawnListHeldAfterKingCapture(SetOf({"c4"}), SquareOf("c4"))) << "three steps away";
+  EXPECT_FALSE(position->IsPawnListHeldAfterKingCapture(SetOf({"c4"}), SquareOf("d2"))) << "one step away";
+}

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "board/search_data.h"
+#include "support/legal_moves.h"
 #include "support/positions.h"
 
 // Tests over every black reply of the node analysis.
@@ -50,4 +51,60 @@ TEST(AnalysisReplyTests, RookCutOffFreesThePassedPawn) {
   TChessboard& blocked = *Play(*Play(*start, "a1a6").m_pChild, "c7c6").m_pChild;
   EXPECT_FALSE(blocked.IsPassedWhitePawnUnstoppable(2, 4));
   EXPECT_TRUE(Play(blocked, "a6c6").m_pChild->IsPassedWhitePawnUnstoppable(2, 4));
+}
+
+namespace {
+
+// White to move: some legal move leaves Black checkmated.
+bool HasMateInOneByBruteForce(TChessboard& position) {
+  TMove moves[SIDE_MOVE_LIST_SIZE];
+  const int count = LegalMoves(position, true, moves);
+  for (int i = 0; i < count; ++i) {
+    TChessboard child = PlainCopyOf(position);
+    PlayMoveForTest(position, moves[i], child);
+    TMove replies[SIDE_MOVE_LIST_SIZE];
+    if (child.m_BlackKingChecker != CHECKER_NONE && LegalMoves(child, false, replies) == 0) return true;
+  }
+  return false;
+}
+
+// Black to move: every legal reply allows a mate in one, and without a
+// reply Black is mated.
+bool IsEveryReplyMatedInOneByBruteForce(TChessboard& position) {
+  TMove replies[SIDE_MOVE_LIST_SIZE];
+  const int count = LegalMoves(position, false, replies);
+  if (count == 0) return position.m_BlackKingChecker != CHECKER_NONE;
+  for (int i = 0; i < count; ++i) {
+    TChessboard child = PlainCopyOf(position);
+    PlayMoveForTest(position, replies[i], child);
+    if (!HasMateInOneByBruteForce(child)) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+TEST(AnalysisReplyTests, QuickMateAfterEveryReply) {
+  struct Case {
+    const char* fen;  // Black to move
+    int plies;
+    bool bMated;
+  } cases[] = {
+      {"k7/1Q6/1K6/8/8/8/8/8 b - -", 1, true},    // already mated
+      {"k7/2Q5/1K6/8/8/8/8/8 b - -", 1, false},   // stalemate
+      {"7k/8/6K1/8/8/8/8/R7 b - -", 1, true},     // ...Kg8 Ra8 mate
+      {"6k1/8/6K1/8/8/8/8/R7 b - -", 1, false},   // ...Kf8 or ...Kh8 and no mate in one after Kf8
+      {"7k/8/6K1/8/8/8/8/R7 b - -", 3, true},     // the same within three plies
+  };
+  for (const Case& c : cases) {
+    TOwnedChessboard position = FENPosition(c.fen, 9);
+    EXPECT_EQ(position->DoAllBlackRepliesAllowQuickMate(c.plies), c.bMated) << c.fen << " in " << c.plies;
+  }
+  // The one-ply form against plain move generation.
+  for (const char* fen : {"7k/8/6K1/8/8/8/8/R7 b - -", "6k1/8/6K1/8/8/8/8/R7 b - -", "k7/1Q6/1K6/8/8/8/8/8 b - -",
+                          "k7/2Q5/1K6/8/8/8/8/8 b - -", "4k3/8/4K3/8/8/8/8/7R b - -", "5k2/8/5K2/8/8/8/1Q6/8 b - -",
+                          "r6k/6pp/8/8/8/8/8/R5K1 b - -", "7k/5Q2/6K1/8/8/8/8/8 b - -"}) {
+    TOwnedChessboard position = FENPosition(fen, 9);
+    EXPECT_EQ(position->DoAllBlackRepliesAllowQuickMate(1), IsEveryReplyMatedInOneByBruteForce(*position)) << fen;
+  }
 }

@@ -1,5 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "board/search_data.h"
+#include "support/legal_moves.h"
 #include "support/positions.h"
 
 // Rooks against black pawns and rook nets of the node analysis.
@@ -8,9 +14,10 @@ TEST(AnalysisRookNets, SweepingRookAgainstBlackPawns) {
   // The rook on the a-file wins the undefended a-pawn above the lowest pawn.
   TOwnedChessboard wins = FENPosition("7k/8/8/p7/8/3p4/8/R6K w - - 0 1", 15);
   EXPECT_EQ(wins->EvaluateSweepingRookAgainstPawns(), -SquareOf("a5"));
-  // Defended by its neighbour it is not won.
+  // Defended by its neighbour it is not won; the rook goes to d1 instead and
+  // the undefended d-pawn falls.
   TOwnedChessboard defended = FENPosition("7k/8/1p6/p7/8/3p4/8/R6K w - - 0 1", 15);
-  EXPECT_EQ(defended->EvaluateSweepingRookAgainstPawns(), 0);
+  EXPECT_EQ(defended->EvaluateSweepingRookAgainstPawns(), SquareOf("d3"));
   // Two black pawns on the second rank: nothing to sweep.
   TOwnedChessboard second = FENPosition("7k/8/p7/8/8/8/1p1p4/R6K w - - 0 1", 15);
   EXPECT_EQ(second->EvaluateSweepingRookAgainstPawns(), 0);
@@ -74,4 +81,36 @@ TEST(AnalysisRookNets, FirstRankRookAgainstBlackPawns) {
   TOwnedChessboard between = FENPosition("7k/8/8/8/8/8/1p3p2/R6K w - - 0 1", 15);
   EXPECT_EQ(between->GetRookFileBetweenPromotingBlackPawns(pawns), 3);  // the d-file
   EXPECT_EQ(split->GetRookFileBetweenPromotingBlackPawns(pawns), 0);    // the white pawn on g2 has no black pawn ahead
+}
+
+TEST(RookNets, FilteredWhiteMovesAgainstMoveGeneration) {
+  // Every legal white move the move maker plays is kept unless Black can then
+  // take the moved figure for profit; in check only the evasions.
+  for (const char* fen : {"4k3/8/8/3p4/8/8/8/R3K2R w - - 0 1", "4k3/8/2n5/8/3Q4/8/8/4K3 w - - 0 1",
+                          "4k3/8/8/8/8/8/4r3/4K3 w - - 0 1", "4k3/8/8/8/8/8/4r3/4K2R w - - 0 1"}) {
+    TOwnedChessboard position = FENPosition(fen, 9);
+    TMove legal[SIDE_MOVE_LIST_SIZE], listed[SIDE_MOVE_LIST_SIZE];
+    const int count = LegalMoves(*position, true, legal);
+    std::vector<std::string> expected;
+    for (int i = 0; i < count; ++i) {
+      TChessboard& child = position->CopyToNextPly();
+      TMove move = legal[i];
+      if (child.MakeWhiteMove(move) == MM_MADE && !child.IsLastMovedWhiteFigureEnPrise())
+        expected.push_back(MoveText(legal[i]));
+    }
+    const uint8_t kept = position->ListFilteredWhiteMoves(listed);
+    std::vector<std::string> got = MoveTexts(listed, kept);
+    std::sort(expected.begin(), expected.end());
+    std::sort(got.begin(), got.end());
+    EXPECT_EQ(got, expected) << fen;
+  }
+}
+
+TEST(RookNets, BlackReplyAgainstTheThreatSquare) {
+  // The knight's replies come first and none of them bears on d2; the rook's
+  // ...Rh2 or ...Rd7 does.
+  TOwnedChessboard position = FENPosition("7k/7r/8/K7/8/8/8/1n6 b - - 0 1", 9);
+  EXPECT_TRUE(position->HasBlackReplyAgainstThreatSquare(SquareOf("d2"), NO_SQUARE));
+  EXPECT_FALSE(position->HasBlackReplyAgainstThreatSquare(SquareOf("d2"), SquareOf("a3"))) << "stops at ...Na3";
+  EXPECT_FALSE(position->HasBlackReplyAgainstThreatSquare(SquareOf("a1"), NO_SQUARE)) << "nothing reaches a1";
 }

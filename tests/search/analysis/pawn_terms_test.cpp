@@ -111,3 +111,15 @@ TEST(PawnTerms, AWhiteOfficerReachesTheBlackPawnsPath) {
 }
 
 }  // namespace
+
+TEST(PawnTerms, RookHoldsThePawnPair) {
+  struct Case {
+    const char* fen;
+    bool bHeld;
+  } cases[] = {
+      {"8/8/8/4k3/4p3/8/8/R6K b - - 0 1", false},  // ...e3 steps onto the king's file unhindered
+      {"8/8/8/4k3/4p3/8/8/4R2K b - - 0 1", true},  // the rook covers e3
+      {"8/8/8/4k3/1p6/8/8/R6K b - - 0 1", true},   // b3 is on no line of the king
+  };
+  for (const Case& c : cases) EXPECT_EQ(FENPosition(c.fen, 9)->IsRookPawnPairHeld(), c.bHeld) << c.fen;
+}

@@ -44,6 +44,7 @@ TEST(PatternWins, MateInTwoStoredWritesTheKeyMove) {
 TEST(PatternWins, ForcedWinsByPatternsAndTheWatchSwitch) {
   // Ra8 mates at once: the helpless black king is a pattern win at level 1.
   TOwnedChessboard position = FENPosition("7k/8/6K1/8/8/8/8/R7 w - -", 9);
+  position->m_pSearchData->m_sqPatternKeySquare = int8_t(SquareOf("h8"));
   EXPECT_TRUE(position->CanWhiteForceWinByPatterns(1));
   EXPECT_TRUE(position->CanWhiteForceWinByPatterns2(2));
   position->m_pSearchData->m_sqPatternKeySquare = -1;
@@ -53,6 +54,10 @@ TEST(PatternWins, ForcedWinsByPatternsAndTheWatchSwitch) {
 
 TEST(PatternWins, DepthSearchesFindTheFirstDepthAndItsMove) {
   TOwnedChessboard position = FENPosition("7k/8/6K1/8/8/8/8/R7 w - -", 9);
+  EXPECT_EQ(position->m_pSearchData->m_sqPatternKeySquare, -1) << "no key square until one is set";
+  TMove none{};
+  EXPECT_EQ(position->FindPatternWinDepthShort(none), 0);
+  position->m_pSearchData->m_sqPatternKeySquare = int8_t(SquareOf("h8"));
   TMove move{};
   EXPECT_EQ(position->FindPatternWinDepth(move), 1);
   EXPECT_EQ(MoveText(move), "a1a8");
