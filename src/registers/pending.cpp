@@ -1,5 +1,5 @@
 // Stand-ins for the parts of the registers not built yet: the global
-// register of precalculated data (container, storage, loading, marking) and the doubtful entries of the temporary register. Each keeps the
+// register of precalculated data (container, storage, loading, marking). Each keeps the
 // neutral behaviour the rest of the program relies on.
 
 #include "board/chessboard.h"
@@ -36,6 +36,3 @@ bool TChessboard::MarkGlobalRegisterPosition() {
 int16_t TGlobalRegister::IsMateByIndex(const TChessboard&) { return -1; }
 // Not yet built: the generation mark of precalculated data; neutral behaviour: not being generated.
 bool TGlobalRegister::IsBeingGenerated() const { return false; }
-
-// Not yet built: the doubtful entries of the temporary register; neutral behaviour: none.
-uint32_t CountDoubtfulEntries(const TAggregatedTemporaryChessboardRegister&) { return 0; }

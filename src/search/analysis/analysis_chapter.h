@@ -109,8 +109,6 @@ std::pair<uint8_t, uint8_t> FilterAndSortMovesByTablebaseGroups(TMove* moves, ui
 bool CanWhiteWinBlackOfficerWithThreat();
 // The squares of black figures the blocked-figure heuristic may hold blocked.
 uint8_t FindBlockableBlackFigureSquares(TSquare* squares, uint8_t flag);
-// The white officers whose lines or jumps pawns all close, in square order.
-uint8_t ListWhiteOfficersClosedByPawns(TSquare* squares);
 // With the white figure on the square lifted, the white king has a route
 // step toward the black king.
 bool CanWhiteKingRouteWithFigureLifted(int square);
@@ -175,9 +173,6 @@ bool CanSingleOfficerHoldBlackPawns(const TSquareSet& pawns, int mode);
 std::optional<int8_t> ScoreFirstHalfOfMainAnalysis(TNodeAnalysis& analysis, TMainAnalysis& values,
                                                    TMainAnalysisMove& move);
 // Neighbouring services of the main analysis.
-// The material Black wins back on the square of the white figure that has
-// just moved (an exchange estimate there), 0 when it stands safe.
-uint8_t GetRecaptureValueOfLastMove(int mode);
 // Black to move: no reply takes a white officer, and after every reply a
 // white pawn still promotes in time or a blocked-pawn break holds.
 bool IsWhitePromotionForcedAfterMove();
@@ -189,10 +184,6 @@ TSquare FindHangingWhiteFigureAfterMove(int mode);
 // SH_DONTLETFIGUREUNBLOCK holds the figure on the square blocked, by the
 // position's list and the root's.
 bool IsBlockedFigureSquare(int square);
-// Black to move: a safe promotion remains after every reply.
-bool HasSafePromotionAfterEveryReply();
-// With the square emptied, the figure on figureSquare attacks the target.
-bool IsAttackedByFigureWithSquareEmptied(int target, int emptied, int figureSquare);
 // The move lists and verdicts of the node values: White's mate threats, the
 // break moves (with rooks: kind 10, without: kind 1) over a shared work
 // list, the queen net after a queen promotion, the single guard of a white
@@ -204,8 +195,6 @@ bool IsAttackedByFigureWithSquareEmptied(int target, int emptied, int figureSqua
 uint8_t ListMateThreatMoves(int depth, TMove* pMoves, int mode);
 uint8_t ListBreakMoves(int depth, int kind, int mode, TMove* pMoves, TMove* pWork, int square);
 bool TestQueenNetMoves(int depth, int value, int mode, TMove* pFirst, TMove* pSecond, int square);
-TSquare FindSinglePromotionSquareGuard();
-void CollectSqueezeSquares(TSquareSet& squares);
 uint8_t RateBlackBishopWithoutWhiteQueen(int bishop, int queen);
 uint8_t EvaluateBlackEscape();
 bool GetPassVerdict();
@@ -300,11 +289,9 @@ bool IsBlackKingEdgeEscapeCovered();
 bool IsPromotionSquareHeld(int square);
 bool IsSquarePairAlignedWithBlackKing(int a, int b) const;
 bool FindWhitePawnBreak();
-bool CanBlackFigureReachKingZone(int file, int rank) const;
 bool IsUnguardedListedBlockedFigureNear(int square);
 bool IsPromotedBlackFigure(int square) const;
 bool IsBlockedFigureRootInKeyList(int square) const;
-bool IsWhitePawnBelowHeld(int file, int rank) const;
 bool FindRookTargetNearBlackKing(int square);
 uint8_t GetRookLineStatus(int file, int rank);
 bool HasBlackPawnLeverNearWhiteKing();

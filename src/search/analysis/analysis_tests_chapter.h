@@ -320,9 +320,6 @@ bool CanWhiteStopTwoBlackPawns(const TSquareSet& set);
 // Neighbouring services the tests above call (the analysis's pending.cpp holds
 // the stand-ins of those not built yet).
 
-// With the white king on the square: a black pawn on the second or third
-// rank whose way White now holds would be let go.
-bool WouldWhiteKingStepReleaseBlackPawn(int square);
 // The first white knight, queen, rook or bishop attacking the empty square
 // along a clear line; its file and rank written out.
 bool FindWhiteOfficerAttackingSquare(int file, int rank, int& fromFile, int& fromRank) const;
@@ -355,8 +352,6 @@ bool DoesPawnBreakSurviveBlackCaptures(int square);
 // Black to move: White mates quickly after every black reply, the mate
 // test's depth derived from the depth code and the value.
 bool DoAllBlackRepliesAllowQuickMate(int depthCode, int value, uint8_t edgeBits);
-// Black to move: some reply saves the black figure on (file, rank).
-bool CanBlackSaveFigure(int file, int rank);
 // A check Black can only answer by king moves, each of them toward the edge
 // or into a follow-up the check holds.
 bool DoesSafeCheckDriveKingToEdge();

@@ -9,9 +9,6 @@
 #include "search/analysis/main_analysis.h"
 #include "search/analysis/node_analysis.h"
 
-// Not yet built: node analysis's mate after Black's reply to White's officer capture; neutral behaviour: false (no mate known).
-bool TChessboard::HasMateAfterWhiteCaptureReply() { return false; }
-
 // The neighbouring services of the estimate rules.
 // Not yet built: the sea-snake squares and the edge target of the search data; neutral behaviour: none set.
 TSquare TChessboard::GetSeaSnakeSquare() const { return NO_SQUARE; }
@@ -36,15 +33,11 @@ bool TChessboard::IsPromotionSquareHeld(int) { return false; }
 bool TChessboard::IsSquarePairAlignedWithBlackKing(int, int) const { return false; }
 // Not yet built: the white pawn break; neutral behaviour: false (none).
 bool TChessboard::FindWhitePawnBreak() { return false; }
-// Not yet built: a black figure's reach of its king's zone; neutral behaviour: false.
-bool TChessboard::CanBlackFigureReachKingZone(int, int) const { return false; }
 // Not yet built: the listed blocked figures against the key-square list; neutral behaviour: false.
 bool TChessboard::IsUnguardedListedBlockedFigureNear(int) { return false; }
 bool TChessboard::IsBlockedFigureRootInKeyList(int) const { return false; }
 // Not yet built: the promoted black figure trace; neutral behaviour: false (not promoted).
 bool TChessboard::IsPromotedBlackFigure(int) const { return false; }
-// Not yet built: the held white pawn below a square; neutral behaviour: false.
-bool TChessboard::IsWhitePawnBelowHeld(int, int) const { return false; }
 // Not yet built: the rook's target next to the black king; neutral behaviour: false.
 bool TChessboard::FindRookTargetNearBlackKing(int) { return false; }
 // Not yet built: the rook's line status; neutral behaviour: 0 (no open line).
@@ -66,18 +59,12 @@ uint8_t TChessboard::ListMateThreatMoves(int, TMove*, int) { return 0; }
 uint8_t TChessboard::ListBreakMoves(int, int, int, TMove*, TMove*, int) { return 0; }
 // Not yet built: the queen net after a queen promotion; neutral behaviour: false (no net).
 bool TChessboard::TestQueenNetMoves(int, int, int, TMove*, TMove*, int) { return false; }
-// Not yet built: the single guard of a white promotion square; neutral behaviour: 255 (none).
-TSquare TChessboard::FindSinglePromotionSquareGuard() { return NO_SQUARE; }
-// Not yet built: the squeeze squares; neutral behaviour: none collected.
-void TChessboard::CollectSqueezeSquares(TSquareSet&) {}
 // Not yet built: the lone black bishop's verdict; neutral behaviour: 255 (none).
 uint8_t TChessboard::RateBlackBishopWithoutWhiteQueen(int, int) { return 255; }
 // Not yet built: Black's escape verdict; neutral behaviour: 0 (no escape).
 uint8_t TChessboard::EvaluateBlackEscape() { return 0; }
 // Not yet built: the verdict with Black allowed to pass; neutral behaviour: false (no safe capture).
 bool TChessboard::GetPassVerdict() { return false; }
-// Not yet built: what Black wins back on the moved figure's square; neutral behaviour: 0 (nothing).
-uint8_t TChessboard::GetRecaptureValueOfLastMove(int) { return 0; }
 // Not yet built: a white promotion forced after every reply; neutral behaviour: false (not forced).
 bool TChessboard::IsWhitePromotionForcedAfterMove() { return false; }
 // Not yet built: a white pawn promoting in time; neutral behaviour: false (none).
@@ -86,21 +73,13 @@ bool TChessboard::HasWhitePawnPromotingInTime(TChessboard&) { return false; }
 TSquare TChessboard::FindHangingWhiteFigureAfterMove(int) { return NO_SQUARE; }
 // Not yet built: a figure held blocked by SH_DONTLETFIGUREUNBLOCK; neutral behaviour: false (not held).
 bool TChessboard::IsBlockedFigureSquare(int) { return false; }
-// Not yet built: a safe promotion after every black reply; neutral behaviour: false (none).
-bool TChessboard::HasSafePromotionAfterEveryReply() { return false; }
-// Not yet built: a figure's attack with a square emptied; neutral behaviour: false (no attack).
-bool TChessboard::IsAttackedByFigureWithSquareEmptied(int, int, int) { return false; }
 
 // Not yet built: winning a black officer with a threat; neutral behaviour: false (no such capture).
 bool TChessboard::CanWhiteWinBlackOfficerWithThreat() { return false; }
 // Not yet built: the blockable black figures; neutral behaviour: none, so dynamic blocking never starts.
 uint8_t TChessboard::FindBlockableBlackFigureSquares(TSquare*, uint8_t) { return 0; }
-// Not yet built: the white officers closed in by pawns; neutral behaviour: none listed.
-uint8_t TChessboard::ListWhiteOfficersClosedByPawns(TSquare*) { return 0; }
 
 // The neighbouring services the board tests of the node analysis call.
-// Not yet built: the white king's step releasing a black pawn; neutral behaviour: false (no pawn is let go).
-bool TChessboard::WouldWhiteKingStepReleaseBlackPawn(int) { return false; }
 // Not yet built: the black knight's stop of a pawn; neutral behaviour: true (the knight stops it).
 bool TChessboard::CanBlackKnightStopPawnSquare(int, int, int) { return true; }
 // Not yet built: a white officer reaching a file in time; neutral behaviour: false (none reaches it).
@@ -123,8 +102,6 @@ bool TChessboard::CanWhiteLinePieceReachSquare(int, int, int, int) { return fals
 bool TChessboard::DoesPawnBreakSurviveBlackCaptures(int) { return false; }
 // Not yet built: the quick mate after every black reply; neutral behaviour: false (no net is proved).
 bool TChessboard::DoAllBlackRepliesAllowQuickMate(int, int, uint8_t) { return false; }
-// Not yet built: Black saving an attacked figure; neutral behaviour: true (the figure is not won).
-bool TChessboard::CanBlackSaveFigure(int, int) { return true; }
 // Not yet built: the check that drives the black king to the edge; neutral behaviour: false (none).
 bool TChessboard::DoesSafeCheckDriveKingToEdge() { return false; }
 // Not yet built: the white promotion square Black cannot guard; neutral behaviour: false (none).
