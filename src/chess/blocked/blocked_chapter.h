@@ -79,7 +79,10 @@ static bool IsBlackFigureWalledInByNeighbours(const TChessboard& position, int f
 // Every line neighbour (jump square of a knight) holds a white figure other
 // than the king.
 bool IsWhiteFigureWalledInByOwnFigures(int square) const;
-// The white figure cannot leave its square for its neighbours, white figures.
+// The white figure cannot leave its square for its neighbours, white figures;
+// for a bishop an empty diagonal neighbour also shuts it in when it is next
+// to the black king and no other white figure covers it (read as the
+// bishop's being taken there).
 bool IsWhiteFigureWalledIn(int square) const;
 // The white officer on the square cannot usefully move; the count of such
 // bishops, rooks, queens and knights.

@@ -291,11 +291,6 @@ bool MatchesQueenVersusRookPattern() const;
 
 // The black king's surroundings (king_surroundings.cpp).
 
-// White without pawns: the position with the black pawns far from the black
-// king (and off White's lines onto it) lifted is known to the global
-// register as no mate, or as a mate longer than the plies left plus 2. Lifts
-// pawns in place: callers save and restore the position.
-bool IsReducedPositionNoMateInGlobalRegister();
 
 // Board tests of the quicker-mate probe's endgame patterns and of the
 // queen-pin quick test.

@@ -285,8 +285,14 @@ int16_t FindSeaSnakeWinWithinAlt(TMove& move, int moves);
 int16_t FindSeaSnakeWinShort(TMove& move, int moves);
 bool IsQueenCheckSquareCovered(int square, const TMove& reply);
 bool CanWhiteAnswerSingleEscape(const TMove& reply);
+// Black to move: after every black reply (the evasions in check, the pass
+// while Black may pass) the black king stands off the edge or White mates in
+// one; a reply the move maker judges hopeless for White fails it. (The edge
+// escape is read as the king's reaching the edge unpunished.)
 bool IsBlackKingEdgeEscapeCovered();
 bool IsPromotionSquareHeld(int square);
+// Both squares and the black king on one rank or one file, every square
+// between the three empty.
 bool IsSquarePairAlignedWithBlackKing(int a, int b) const;
 bool FindWhitePawnBreak();
 bool IsUnguardedListedBlockedFigureNear(int square);
@@ -295,7 +301,12 @@ bool IsBlockedFigureRootInKeyList(int square) const;
 bool FindRookTargetNearBlackKing(int square);
 uint8_t GetRookLineStatus(int file, int rank);
 bool HasBlackPawnLeverNearWhiteKing();
+// No diagonal from (file, rank) that comes no farther from the black king
+// reaches a square next to it over empty squares.
 bool IsLineToBlackKingBlockedForBishop(int file, int rank) const;
+// The black king on the edge and the kings two apart on one file or rank:
+// at once with the flag set, else after some legal white king move (the
+// evasions in check). The mode, 2, is that one move's depth.
 bool IsEdgeOppositionPattern(int mode, bool bKingsTwoApart);
 bool HasSpecialBlackPawnNextToKing();
 

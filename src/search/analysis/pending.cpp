@@ -25,12 +25,8 @@ int16_t TChessboard::FindSeaSnakeWinShort(TMove&, int) { return 0; }
 bool TChessboard::IsQueenCheckSquareCovered(int, const TMove&) { return false; }
 // Not yet built: White's answer to a single escape; neutral behaviour: true (answered, nothing penalised).
 bool TChessboard::CanWhiteAnswerSingleEscape(const TMove&) { return true; }
-// Not yet built: the edge escape test after every black move; neutral behaviour: true (covered).
-bool TChessboard::IsBlackKingEdgeEscapeCovered() { return true; }
 // Not yet built: White's hold of a promotion square; neutral behaviour: false.
 bool TChessboard::IsPromotionSquareHeld(int) { return false; }
-// Not yet built: two squares aligned with the black king; neutral behaviour: false.
-bool TChessboard::IsSquarePairAlignedWithBlackKing(int, int) const { return false; }
 // Not yet built: the white pawn break; neutral behaviour: false (none).
 bool TChessboard::FindWhitePawnBreak() { return false; }
 // Not yet built: the listed blocked figures against the key-square list; neutral behaviour: false.
@@ -44,10 +40,6 @@ bool TChessboard::FindRookTargetNearBlackKing(int) { return false; }
 uint8_t TChessboard::GetRookLineStatus(int, int) { return 0; }
 // Not yet built: the black pawn lever at the white king; neutral behaviour: false.
 bool TChessboard::HasBlackPawnLeverNearWhiteKing() { return false; }
-// Not yet built: the bishop's blocked approach to the black king; neutral behaviour: true (blocked).
-bool TChessboard::IsLineToBlackKingBlockedForBishop(int, int) const { return true; }
-// Not yet built: the edge opposition pattern; neutral behaviour: false.
-bool TChessboard::IsEdgeOppositionPattern(int, bool) { return false; }
 // Not yet built: a black pawn next to the king of that routine's kind; neutral behaviour: false.
 bool TChessboard::HasSpecialBlackPawnNextToKing() { return false; }
 // Not yet built: the king-and-pawns test of a won pawn ending; neutral behaviour: false (not known won).
