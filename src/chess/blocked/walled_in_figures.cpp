@@ -105,9 +105,9 @@ bool TChessboard::IsWhiteFigureWalledIn(int square) const {
     const int neighbour = MakeSquare(f, r);
     const TFigureCode code = m_Board[neighbour];
     if (IsWhite(code) && code != WHITE_KING) continue;
-    if (code != EMPTY || SquareDistance(neighbour, blackKing) != 1 ||
-        WhiteAttacksAmong(SquareBit(neighbour), SquareBit(square)) != 0)
-      return false;
+    if (code != EMPTY || SquareDistance(neighbour, blackKing) != 1) return false;
+    for (TBitboard others = FiguresOf(WHITE) & ~SquareBit(square); others;)
+      if (IsSquareAttackedByFigureAt(neighbour, PopLowestSquare(others))) return false;
   }
   return true;
 }
