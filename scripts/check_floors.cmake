@@ -39,6 +39,13 @@ set(ALLOWED_UPWARD_INCLUDES
   "chess/pawns/black_promotions.cpp -> problems/problem.h"
   # A position is looked up in the temporary register of its own problem.
   "registers/register_probes.cpp -> problems/problem.h"
+  # The key of a locked position is made only under the problem's
+  # per-level workers with a single-queen mate, or at the search root.
+  "registers/global/position_types.cpp -> problems/problem.h"
+  # A register lookup waiting for another thread's load gives up when its
+  # problem is stopped for all threads; the search's depth gate reads the
+  # problem's all-solutions mode.
+  "registers/global/register_container.cpp -> problems/problem.h"
   # The root of the solved-problems database marks its problem's database
   # load as pending.
   "registers/solved_problems_db.cpp -> problems/problem.h"

@@ -37,3 +37,4 @@ TEngineHost* SetCurrentHost(TEngineHost* host) {
 }
 
 std::optional<TMove> TEngineHost::AskMove(const TChessboard& /*position*/) { return std::nullopt; }
+

@@ -17,6 +17,13 @@ struct TMove;
 enum class TMessageButtons { Ok, YesNo, YesNoCancel };
 enum class TMessageAnswer { Ok, Yes, No, Cancel };
 
+// What a repaint covers: the whole window, the progress and status panel
+// below the board, the board itself, or the line of the status text.
+enum class TRedrawArea { Window, ProgressPanel, Board, StatusLine };
+
+// The search's current-line display (search/current_line.h).
+using TCurrentLineHook = void (*)(TChessboard* position, const char* note, const TChessboard* plyStack);
+
 class TEngineHost {
  public:
   virtual ~TEngineHost() = default;
@@ -40,11 +47,30 @@ class TEngineHost {
   virtual bool HasMainWindow() { return false; }
   virtual void RepaintMainWindow() {}
 
-  // The window's status line below the board; nothing without a window.
-  virtual void SetStatusText(const std::string& /*text*/) {}
   // Menus and toolbar follow a change of the engine's state.
   virtual void RefreshCommands() {}
-  virtual void Redraw() {}
+  // Repaints what an engine thread changed (the status text, the shown
+  // position, the highlighted square).
+  virtual void Redraw(TRedrawArea /*area*/ = TRedrawArea::Window) {}
+  // Makes the position the shown one and returns once the window has taken
+  // it; false without a window, where the engine sets the shown position
+  // itself.
+  virtual bool ShowPosition(TChessboard& /*position*/) { return false; }
+  // The problem's solving clock starts again from 0.
+  virtual void ResetSolvingClock(int32_t /*problemId*/) {}
+  // A move was played on the problem's board: the moves stepped back over
+  // lose the last one when it is that move, and are all forgotten otherwise.
+  virtual void TrimUndoneMoves(int32_t /*problemId*/, const TMove& /*played*/) {}
+  // The whole solution goes on: the window starts the next engine thread on
+  // its own thread, as a solve command does. Nothing without a window,
+  // where no whole solution is shown.
+  virtual void StartSolvingLater(bool /*bAllSolutions*/, uint8_t /*bruteForce*/) {}
+  // The window's display of the search's current line; null without a
+  // window, and then the display in force stays.
+  virtual TCurrentLineHook CurrentLineHook() { return nullptr; }
+  // The heuristics prompt before a search from the shown position: 1 goes
+  // on, anything else stops. Without a window it goes on.
+  virtual int PromptHeuristics(TProblem& /*problem*/, TChessboard& /*root*/) { return 1; }
   // The solving run rebuilt the problem's start position: a window that
   // shows the problem shows the new one.
   virtual void OnRootPositionChanged(TProblem& /*problem*/) {}

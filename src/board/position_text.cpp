@@ -490,6 +490,7 @@ TSquareSet ParseSetOfSquares(const std::string& text) {
   while (at < text.size()) {
     if (const size_t separator = SeparatorLength(text, at)) {
       at += separator;
+      if (at >= text.size()) return fail();  // the text ends in a separator
       continue;
     }
     if (at + 1 >= text.size()) return fail();
@@ -497,7 +498,6 @@ TSquareSet ParseSetOfSquares(const std::string& text) {
     const int rank = text[at + 1] - '1';
     if (file < 0 || file > 7 || rank < 0 || rank > 7) return fail();
     at += 2;
-    if (at < text.size() && !SeparatorLength(text, at)) return fail();
     if (!squares.AddUnique(static_cast<TSquare>(MakeSquare(file, rank)))) return fail();
   }
   return squares;

@@ -69,6 +69,7 @@ bool MatchesFENPlacementPattern(const TChessboard& position, std::string_view pl
 // write it: "e4 f5,g6".
 
 // Reads up to 23 squares, each once, separated by blanks, tabs, commas or
-// no-break spaces. Throws the text "Error in ParseSetOfSquares: " followed
-// by the text when a piece is not a square or there are too many.
+// no-break spaces, or written one after the other. Throws the text "Error
+// in ParseSetOfSquares: " followed by the text when a piece is not a
+// square, there are too many, or the text ends in a separator.
 TSquareSet ParseSetOfSquares(const std::string& text);

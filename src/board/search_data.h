@@ -252,6 +252,10 @@ struct TSearchState {
   uint16_t m_nProbeStartPlies = 0;
   uint8_t m_nQuickDeepeningNesting = 0;
   TChessboard* m_pQuickDeepeningStart = nullptr;
+  // Both non-zero ask the loader of precalculated data for a full load into
+  // memory rather than disk access.
+  uint8_t m_bFullLoadRequested = 0;
+  uint16_t m_nFullLoadRequests = 0;
   // The depth limit of the last deepening TryQuickMateBeforeScreening
   // started; the screening's later quick mate searches go deeper than it.
   uint16_t m_nQuickMateDepth = 0;
@@ -550,6 +554,9 @@ class TSearchData : public TSearchState {
   // Start values for a new search; keepOwner keeps both owner links. The
   // log file is forgotten, not closed.
   void ResetSearchState(bool keepOwner);
+  // The same start values before a mate search from the position a window
+  // shows: the owner links stay.
+  void ResetForDisplayedPositionSearch() { ResetSearchState(true); }
   // Per-ply move indices 255, counts 0, lists and root-move vectors null.
   void ClearPlyLists();
   // Copies the found moves, the scheduler-job map and the state part.

@@ -54,9 +54,10 @@ std::string GetSpecialHeuristicName(TSpecialHeuristics bit) {
 }
 
 int FindSpecialHeuristicByName(std::string_view name) {
+  // The reserved bits go by the placeholder "...", so that text names the first of them.
   for (int index = 0; index < 32; ++index) {
-    const char* candidate = NAMES[index];
-    if (candidate && std::strlen(candidate) == name.size() && strncasecmp(candidate, name.data(), name.size()) == 0)
+    const std::string candidate = GetSpecialHeuristicName(TSpecialHeuristics(1u << index));
+    if (candidate.size() == name.size() && strncasecmp(candidate.c_str(), name.data(), name.size()) == 0)
       return static_cast<int>(1u << index);
   }
   return -1;

@@ -12,5 +12,5 @@
 std::string GetSpecialHeuristicName(TSpecialHeuristics bit);
 
 // The first single bit, from the lowest, whose name is the text without
-// regard to case; -1 when none is.
+// regard to case ("..." names the first reserved bit, 0x100); -1 when none is.
 int FindSpecialHeuristicByName(std::string_view name);

@@ -165,8 +165,8 @@ enum TAttackerPins : bool { SkipPinned = false, MarkPinned = true };
 enum TAttackerXRay : bool { NoXRay = false, XRay = true };
 // The follow-up test of TChessboard::TestAfterMoveInPlace.
 enum class TInPlaceFollowUp : uint8_t {
-  SAFE_BLACK_FIGURE_MOVE,        // the black figure on square can move to safety: 0/1
-  COUNTED_OFFICER_TEST,          // black officers' safe moves for square that threaten a white officer: the count
+  SAFE_BLACK_FIGURE_MOVE,        // a black figure can guard square where White cannot take it: 0/1
+  COUNTED_OFFICER_TEST,          // such guarding moves of black officers that threaten a white officer: the count
   UNATTACKED_BLACK_OFFICER_NEXT_TO_KING,  // a black officer beside its king White does not attack: 0/1
   WHITE_FIGURE_WINS_BLACK_OFFICER,        // the white figure on square wins a black officer: 0/1
 };

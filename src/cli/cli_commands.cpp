@@ -6,6 +6,7 @@
 
 #include "app/file_utils.h"
 #include "app/program_log.h"
+#include "engine/engine_threads.h"
 #include "engine/regression.h"
 #include "engine/run_state.h"
 #include "engine/solve_problem.h"
@@ -16,21 +17,6 @@
 #include "problems/problem_file.h"
 
 namespace {
-
-// Log modes of GetSolveModeLogTags.
-constexpr int LOG_MODE_PLAIN = 0;
-constexpr int LOG_MODE_ALL_SOLUTIONS = 1;
-constexpr int LOG_MODE_BRUTE_FORCE = 2;
-constexpr int LOG_MODE_HYBRID_BRUTE_FORCE = 3;
-
-const char* LogModeTag(int mode) {
-  switch (mode) {
-    case LOG_MODE_ALL_SOLUTIONS: return " (AllSolutions) ";
-    case LOG_MODE_BRUTE_FORCE: return " (BruteForce) ";
-    case LOG_MODE_HYBRID_BRUTE_FORCE: return " (HybridBruteForce) ";
-    default: return "";
-  }
-}
 
 bool IsInterrupted(const std::atomic<bool>* pbInterrupt) { return pbInterrupt && pbInterrupt->load(); }
 
@@ -73,12 +59,6 @@ void SolveInConsole(TProblem& problem, const TSolveRequest& request, const TCliC
 // The exit status of a command that found nothing to solve.
 int NothingReadStatus(const std::atomic<bool>* pbInterrupt) {
   return IsInterrupted(pbInterrupt) ? CLI_EXIT_FAILED : CLI_EXIT_ERROR;
-}
-
-int LogModeOf(const TProblem& problem) {
-  if (problem.m_bBruteForceRun)
-    return problem.m_nHybridBruteForcePhase != HYBRID_OFF ? LOG_MODE_HYBRID_BRUTE_FORCE : LOG_MODE_BRUTE_FORCE;
-  return problem.m_nSolveMode & SOLVE_ALL_SOLUTIONS ? LOG_MODE_ALL_SOLUTIONS : LOG_MODE_PLAIN;
 }
 
 // The program log's line of a finished run: the key moves with their mates
@@ -153,15 +133,24 @@ int RunRegress(const TCliCommand& command, TCliTally& tally, std::FILE* err, con
   options.m_fnReportError = [err](const TProblem& problem, const std::string& text) {
     std::fputs(ThreadErrorText(problem, text).c_str(), err);
   };
+  // The console shows the problem it runs as the window would: its start
+  // position, then the key move the run found, on which the checks of the
+  // main variant go on.
   const TRegressionSolver solver = [&](TProblem& problem, const TSolveRequest& request) {
     TSolveRequest interruptible = request;
     interruptible.pbInterrupt = pbInterrupt;
+    g_pCurrentProblem = &problem;
+    g_pCurrentChessboard = problem.GetStartChessboard();
     SolveInConsole(problem, interruptible, command);
+    if (problem.m_pPositionAfterKeyMove) g_pCurrentChessboard = problem.m_pPositionAfterKeyMove;
+    problem.m_pCurrentChessboard = g_pCurrentChessboard.load();
     if (IsInterrupted(pbInterrupt)) g_bRegressionTestsPending = 0;
   };
   TRegressionTally regression;
   g_bRegressionTestsPending = 1;
   RunRegressionTests(problems, options, regression, solver);
+  g_pCurrentProblem = nullptr;
+  g_pCurrentChessboard = nullptr;
   tally.m_nPassed = regression.m_nPassed;
   tally.m_nFailed = regression.m_nFailed;
   tally.m_nErrors = regression.m_nErrors;
@@ -170,13 +159,6 @@ int RunRegress(const TCliCommand& command, TCliTally& tally, std::FILE* err, con
 }
 
 }  // namespace
-
-void GetSolveModeLogTags(const TChessboard& board, std::string_view format, std::string_view argument, int mode) {
-  // A FEN and the tags hold no '%': put before the format they come out unchanged.
-  const std::string tags =
-      board.GetFEN(false) + " #" + std::to_string(board.m_nMoves / 2 + 1) + LogModeTag(mode) + ": ";
-  WriteProgramLog(tags + std::string(format), argument);
-}
 
 int CliExitCode(const TCliTally& tally) {
   if (tally.m_nErrors) return CLI_EXIT_ERROR;

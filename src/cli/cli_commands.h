@@ -35,12 +35,6 @@ int CliExitCode(const TCliTally& tally);
 // The command's thread count and levels as the problem's own.
 void ApplyCliOverrides(TProblem& problem, const TCliCommand& command);
 
-// The program log's line about a solving run of the position: its FEN, " #",
-// the stipulated number of moves, the tag of the mode (1 " (AllSolutions) ",
-// 2 " (BruteForce) ", 3 " (HybridBruteForce) ", none for other values), ": ",
-// then the format with its argument.
-void GetSolveModeLogTags(const TChessboard& board, std::string_view format, std::string_view argument, int mode);
-
 // Runs solve or regress; the final count goes to out, errors to err. When
 // pbInterrupt becomes true the run at hand is stopped and nothing further
 // is solved.

@@ -148,6 +148,10 @@ bool TPackedLZWImage::ReadHeader(std::FILE* file, uint32_t blockLength, bool pla
       bool(first & PLAIN_DICTIONARY) != plainDictionary || m_size < HEADER ||
       blocks > std::min(MAX_BLOCKS, (m_size - HEADER) / 8))
     return false;
+  // A damaged header may claim an image larger than the file: nothing is
+  // allocated for what the file cannot hold.
+  struct stat status;
+  if (fstat(fileno(file), &status) != 0 || uint64_t(status.st_size) < m_size) return false;
   m_blocks = uint32_t(blocks);
   m_data.reset(static_cast<uint8_t*>(std::malloc(TableEnd())));
   if (!m_data) return false;

@@ -6,7 +6,9 @@
 #include "app/host.h"
 #include "app/settings.h"
 #include "board/types.h"
+#include "engine/engine_threads.h"
 #include "engine/run_state.h"
+#include "engine/status_texts.h"
 #include "registers/tmpreg_file.h"
 #include "search/threads/worker_ids.h"
 
@@ -47,8 +49,12 @@ bool IsPausedForAll(const TProblem& problem) {
 }
 
 // Starts the thread with the problem's priority; a refused start is tried
-// again a millisecond later, once only for the move thread.
-void StartEngineThread(std::function<void()> body, size_t stackBytes, int priority, int tries) {
+// again a millisecond later, once only for the move thread. The thread's
+// counter, when it has one, counts it before it starts, so that whoever
+// waits for such threads sees it at once; the thread takes the count over.
+void StartEngineThread(std::function<void()> body, size_t stackBytes, int priority, int tries,
+                       std::atomic<int64_t>* counter = nullptr) {
+  if (counter) counter->fetch_add(1);
   for (int attempt = 0; attempt < tries; ++attempt) {
     if (attempt) SleepMs(1);
     if (std::unique_ptr<TThread> thread = TThread::Start(body, stackBytes)) {
@@ -57,13 +63,14 @@ void StartEngineThread(std::function<void()> body, size_t stackBytes, int priori
       return;
     }
   }
+  if (counter) LowerEngineCounter(*counter);
   if (tries > 1) throw ChessException("Cannot start a solving thread.");
 }
 
 void EmptyTemporaryRegisterForStart(TProblem& problem) {
   if (!g_bClearRegisterOnStartSolving || g_bUseStoredResults || !problem.m_wsTmpRegFile.empty()) return;
   g_bCleaningTempReg = 1;
-  CurrentHost().SetStatusText(RemovingTemporaryDataText());
+  SetStatusText(RemovingTemporaryDataText());
   CurrentHost().Redraw();
   problem.m_tempRegister.Clear(0);
   g_bCleaningTempReg = 0;
@@ -112,7 +119,7 @@ void StopAnimations() {
     g_bStopAnimateVariant = 1;
     g_bVariantAnimationPending = 1;  // a paused animation must see the stop
   }
-  CurrentHost().SetStatusText("");
+  SetStatusText("");
   CurrentHost().RefreshCommands();
   CurrentHost().Redraw();
 }
@@ -148,14 +155,14 @@ int StartSolving(bool bAllSolutions, uint8_t bruteForce) {
     shown->m_nRootMoves = shown->m_nMoves;
     g_pAuxMateChessboard = shown;
     StartEngineThread(EngineThreadProc_AuxMate, SearchThreadStackBytes(shown->m_nRootMoves),
-                      problem->m_nThreadPriority, THREAD_START_TRIES);
+                      problem->m_nThreadPriority, THREAD_START_TRIES, &EngineThreadProc_AuxMate_pending);
   } else if (shown->m_nMoves > 0) {
     SetCurrentProblemRunning(true);
     host.Redraw();
     g_bQuickDefenceAnalysis = !bAllSolutions;
     if (EngineThreadProc_BlackMoves_pending) YieldThread();
     StartEngineThread(EngineThreadProc_BlackMoves, SearchThreadStackBytes(shown->m_nRootMoves),
-                      problem->m_nThreadPriority, THREAD_START_TRIES);
+                      problem->m_nThreadPriority, THREAD_START_TRIES, &EngineThreadProc_BlackMoves_pending);
   }
   return 0;
 }
@@ -180,7 +187,7 @@ void StopSolving() {
       TWriterLockGuard writer(g_lockRunningProblemsIds);
       setRunningProblemsIds.erase(problem->GetId());
     }
-    if (IsProblemBeingStopped(problem->GetId())) host.SetStatusText(StopPendingText());
+    if (IsProblemBeingStopped(problem->GetId())) SetStatusText(StopPendingText());
     host.Redraw();
   }
   g_bShowWholeSolution = 0;
@@ -268,7 +275,7 @@ void RedirectSolving(uint16_t level, int16_t owner, uint8_t mode, int8_t count) 
     }
     problem->StoreSolvingStateLocked(SOLVING_REDIRECT, owner);
   }
-  CurrentHost().SetStatusText("");
+  SetStatusText("");
   CurrentHost().Redraw();
 }
 

@@ -1,24 +1,8 @@
-// Stand-ins for the engine threads the window starts, not built yet: each
-// ends at once, as a thread with no work does.
+// Stand-ins for what the engine threads call and no engine code builds yet.
 
-#include "engine/run_state.h"
+#include "board/chessboard.h"
+#include "engine/engine_threads.h"
+#include "registers/move_list.h"
 
-namespace {
-
-// What every thread does at its end: the shown position is taken over and
-// the current problem no longer runs.
-void FinishWithoutWork() {
-  g_bPreparingChessboard = 0;
-  SetCurrentProblemRunning(false);
-}
-
-}  // namespace
-
-// Not yet built: the main solving thread with its result texts; neutral behaviour: ends at once, the problem no longer running.
-void EngineThreadProc() { FinishWithoutWork(); }
-// Not yet built: the mate search from the shown position; neutral behaviour: ends at once, the problem no longer running.
-void EngineThreadProc_AuxMate() { FinishWithoutWork(); }
-// Not yet built: Black's best defence in the shown position; neutral behaviour: ends at once, the problem no longer running.
-void EngineThreadProc_BlackMoves() { FinishWithoutWork(); }
-// Not yet built: the move of a problem of type 4; neutral behaviour: ends at once, the problem no longer running.
-void EngineMoveThreadProc() { FinishWithoutWork(); }
+// Not yet built: the white moves the temporary register proves to mate within the plies; neutral behaviour: none, so the search finds them.
+TMoveList ListRegisteredMatingMoves(const TChessboard& /*position*/, uint16_t /*plies*/) { return {}; }

@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <set>
 #include <string>
 #include <string_view>
@@ -66,3 +67,17 @@ size_t CountUnflaggedDefences(const TDefenceList& list);
 using TSearchedDepths = std::set<uint16_t>;
 // How many of them are deeper than the four shortcut depths 1, 3, 5 and 7.
 size_t CountDepthsBeyondShortcuts(const TSearchedDepths& depths);
+
+// A best-looking defence that under-promotes gives way to the same move
+// promoting to a queen further down the list (with the same threat flag,
+// unless the first follows the threat); the first entry afterwards.
+const TChessboard::TDefenceCandidate& PreferQueenPromotion(std::vector<TChessboard::TDefenceCandidate>& candidates);
+
+// The answer of the precalculated data for every legal reply, as
+// TChessboard::FindDefenceByGlobalRegister reads it: mateLengthAfter gives
+// the stored mate length in plies of the position after a reply (0 none,
+// 0xFFFF unknown, NO_REGISTER_ANSWER without data for it). 0xFFFF
+// undecided, 0 a reply escapes, else the longest mate.
+constexpr uint16_t NO_REGISTER_ANSWER = 0xFFFE;
+uint16_t FindDefenceByRegisterAnswers(TChessboard& position, std::vector<TMoveWithText>& moves, bool bThorough,
+                                      const std::function<uint16_t(const TChessboard& after)>& mateLengthAfter);

@@ -14,6 +14,8 @@
 #include "app/settings.h"
 #include "board/chessboard.h"
 #include "board/move.h"
+#include "engine/engine_control.h"
+#include "engine/engine_threads.h"
 #include "engine/run_state.h"
 #include "engine/solve_problem.h"
 #include "online/lichess_cache.h"
@@ -141,6 +143,139 @@ class TMirroredProblem {
   bool m_bMirrored = false;
 };
 
+// The engine threads of the window on the positions of a solution: the walk
+// of the main variant and the best defences after a given line. They run as
+// the user's solve command starts them, one after the other.
+
+constexpr uint32_t WALK_SETTLE_MS = 50;
+
+// Waits until the engine threads of the counters (and the main solving
+// thread) have ended, the move each played being on the board.
+void WaitForEngineThreads(std::initializer_list<const std::atomic<int64_t>*> counters) {
+  EngineThreadClock().Sleep(WALK_SETTLE_MS);
+  WaitUntilCountersAreZero(counters);
+  while (g_bEngineThreadProcRunning) EngineThreadClock().Sleep(15);
+  if (g_pEngineThread) g_pEngineThread->Join();
+}
+
+// The move with the figure and capture mark of the position it is played in.
+std::string MoveTextIn(const TChessboard& position, const TMove& move) {
+  char text[MOVE_TEXT_SIZE];
+  if (move.m_From >= 64 || move.m_To >= 64) return Move2String(move, text, EMPTY, false);
+  return Move2String(move, text, position.m_Board[move.m_From], position.m_Board[move.m_To] != EMPTY);
+}
+
+void LogFailedCheck(const std::string& text, const TRegressionOptions& options, TRegressionTally& tally) {
+  const std::string line = "Failed: " + text;
+  AppendToRegressionTestLog(line);
+  if (!options.m_bWithWindow) std::fputs(line.c_str(), stdout);
+  ++tally.m_nFailed;
+}
+
+// The shown position's last move against the expected one; false, with the
+// failure logged, when they differ.
+bool CheckPlayedMove(const TMove& expected, const char* what, const TRegressionOptions& options,
+                     TRegressionTally& tally) {
+  const TChessboard& shown = *g_pCurrentChessboard.load();
+  if (shown.m_pParent && shown.m_LastMove.IsSameMove(expected)) return true;
+  if (IsPending() && shown.m_pParent)
+    LogFailedCheck(std::string(what) + ":\n\nexpected " + MoveTextIn(*shown.m_pParent, expected) + "\nfound " +
+                       MoveTextIn(*shown.m_pParent, shown.m_LastMove) + "\n",
+                   options, tally);
+  return false;
+}
+
+void ShowStartPosition(TProblem& problem) {
+  problem.m_pCurrentChessboard = problem.GetStartChessboard();
+  g_pCurrentChessboard = problem.GetStartChessboard();
+}
+
+// Black's defence and then White's reply against the main variant, move
+// after move up to the depth the problem gives (GUICHECK n: 2n - 1 moves
+// after the key). With GUICHECKBESTDEFENCE alone only Black's moves are
+// compared; the mate search plays White's between them.
+void WalkMainVariant(const TProblem& problem, const TVariant& variant, const TRegressionOptions& options,
+                     TRegressionTally& tally) {
+  const std::vector<TVariantMove>& moves = variant.m_vMoves;
+  const bool bAllSolutions = problem.m_nOptions & AllSolutions;
+  const bool bBlackOnly = !(problem.m_nOptions & GuiCheck);
+  const size_t checked = 2 * std::max<size_t>(1, problem.m_shGuiCheckCount) - 1;
+  if (moves.size() < 2) return;
+  for (size_t j = 1; j <= checked && j < moves.size() && IsPending(); ++j) {
+    WaitForEngineThreads({&AnimateSolutionMove_pending});
+    const TChessboard* shown = g_pCurrentChessboard.load();
+    if (!shown || !shown->m_pParent) return;
+    const bool bBlackToMove = shown->m_nMoves % 2 == 0;
+    StartSolving(bAllSolutions, 0);
+    if (bBlackOnly) {
+      WaitForEngineThreads(
+          {&EngineThreadProc_BlackMoves_pending, &EngineThreadProc_AuxMate_pending, &AnimateSolutionMove_pending});
+      if (bBlackToMove && !CheckPlayedMove(moves[j].m_Move, "Error in best defence", options, tally)) return;
+      continue;
+    }
+    WaitForEngineThreads({&EngineThreadProc_BlackMoves_pending, &AnimateSolutionMove_pending});
+    if (!CheckPlayedMove(moves[j].m_Move, "Error in best defence", options, tally)) return;
+    if (++j > checked || j >= moves.size() || moves.size() <= 2 || !IsPending()) return;
+    StartSolving(bAllSolutions, 0);
+    WaitForEngineThreads({&EngineThreadProc_AuxMate_pending, &AnimateSolutionMove_pending});
+    if (!CheckPlayedMove(moves[j].m_Move, "Error in auxMate", options, tally)) return;
+  }
+}
+
+// The line of LOOKFORBESTDEFENCESAFTER played from the start position, each
+// move on the position the one before left; the thorough analysis of Black's
+// defence there must name the expected best defences. A line that cannot be
+// played or leaves White to move checks nothing.
+void CheckBestDefencesAfterLine(TProblem& problem, const TRegressionOptions& options, TRegressionTally& tally) {
+  TChessboard* position = problem.GetStartChessboard();
+  for (const TVariantMove& move : problem.m_variantLookForBestDefencesAfter.m_vMoves) {
+    TChessboard& next = position->CopyToNextPly();
+    TMove played = move.m_Move;
+    const bool bPlayed = position->m_nMoves % 2 ? next.MakeWhiteMove_Ctl(played) != MM_NOTMADE
+                                                : next.MakeBlackMove_Ctl(played, false);
+    if (!bPlayed) return;
+    position = &next;
+  }
+  if (position->m_nMoves % 2 == 1 || position->m_nMoves == 0) return;
+  problem.m_pCurrentChessboard = position;
+  g_pCurrentChessboard = position;
+  g_bQuickDefenceAnalysis = 0;
+  SetCurrentProblemRunning(true);
+  EngineThreadProc_BlackMoves_pending.fetch_add(1);  // the thread body takes the count over
+  EngineThreadProc_BlackMoves();
+  const std::vector<TMove> found = GetBestDefences();
+  const std::vector<TMove>& expected = problem.m_vLookForBestDefencesAfter;
+  if (found.size() != expected.size()) {
+    LogFailedCheck("Error in count of bestDefences (LookForBestDefencesAfter):\n\nexpected " +
+                       std::to_string(expected.size()) + "\nfound " + std::to_string(found.size()) + "\n",
+                   options, tally);
+    return;
+  }
+  for (const TMove& defence : expected)
+    if (std::none_of(found.begin(), found.end(), [&](const TMove& move) { return move.IsSameMove(defence); })) {
+      LogFailedCheck("Error in bestDefences (LookForBestDefencesAfter):\n\n expected defence but not found by engine: " +
+                         MoveTextIn(*position, defence) + "\n",
+                     options, tally);
+      return;
+    }
+}
+
+// The checks with the engine threads after a run, the shown position being
+// the start position with the key move the run played.
+void CheckWithEngineThreads(TProblem& problem, bool bFirstRun, const TRegressionOptions& options,
+                            TRegressionTally& tally) {
+  if (g_pCurrentProblem.load() != &problem || !g_pCurrentChessboard.load()) return;
+  const TVariant* main = problem.FindMainVariant();
+  if (main && IsPending() && (problem.m_nOptions & (GuiCheck | GuiCheckBestDefence)))
+    WalkMainVariant(problem, *main, options, tally);
+  WaitForEngineThreads(
+      {&EngineThreadProc_BlackMoves_pending, &EngineThreadProc_AuxMate_pending, &AnimateSolutionMove_pending});
+  ShowStartPosition(problem);
+  if (bFirstRun && IsPending() && !problem.m_variantLookForBestDefencesAfter.m_vMoves.empty())
+    CheckBestDefencesAfterLine(problem, options, tally);
+  ShowStartPosition(problem);
+}
+
 void CountVerdict(const TRunReport& report, TRegressionTally& tally) {
   if (report.m_Verdict == TRunVerdict::Ok) ++tally.m_nPassed;
   if (report.m_Verdict == TRunVerdict::Failed) ++tally.m_nFailed;
@@ -165,6 +300,7 @@ bool SolveRun(TProblem& problem, bool bMirrorRun, const TRegressionOptions& opti
     if (bMirrorRun && !mirrored.emplace(problem).IsMirrored()) return true;  // castling has no mirror image
     TScopedValue mirrorRun(problem.m_bMirrorTestRun, uint8_t{bMirrorRun});
     solver(problem, request);
+    CheckWithEngineThreads(problem, !bMirrorRun, options, tally);
   } catch (...) {
     ++tally.m_nErrors;
     if (options.m_fnReportError) options.m_fnReportError(problem, RunErrorText(std::current_exception()));
@@ -185,12 +321,14 @@ void TestProblem(TProblem& problem, const TRegressionOptions& options, TRegressi
     if (!bMirrorRun && (problem.m_nOptions & MirrorOnly)) continue;
     if (bMirrorRun && (problem.m_nOptions & NoMirror)) continue;
     if (!SolveRun(problem, bMirrorRun, options, tally, solver)) break;
-    // The walk of the main variant and the best defences after a given line
-    // need Black's defence analysis and the mate search from a position,
-    // which the engine does not offer yet: they check nothing.
   }
   problem.m_tempRegister.Clear(0);
   if (TGlobalRegisterContainer* container = g_pGlobalRegisterContainer) container->ReleaseRegisters(true);
+  // Without a window the problem rests after its test: nothing shows it.
+  if (!options.m_bWithWindow && g_pCurrentProblem.load() == &problem) {
+    g_pCurrentProblem = nullptr;
+    g_pCurrentChessboard = nullptr;
+  }
 }
 
 }  // namespace

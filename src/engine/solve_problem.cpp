@@ -11,6 +11,7 @@
 #include "app/host.h"
 #include "app/settings.h"
 #include "board/search_data.h"
+#include "engine/engine_threads.h"
 #include "engine/online_root_queries.h"
 #include "engine/run_state.h"
 #include "online/tablebase_budget.h"
@@ -389,7 +390,11 @@ std::vector<TMove> TProblem::SolveCurrentProblem(const TSolveRequest& request) {
   // The window's solving thread prepared the problem for a normal run; each
   // phase is prepared for its own (a console run prepares itself).
   auto prepareWindowRun = [&] {
-    if (request.bWithWindow && !request.bRegression) PrepareForSolving(0);
+    if (!request.bWithWindow || request.bRegression) return;
+    if (g_pSolvingProblem.load() == this)
+      PrepareSolvingRunDisplay(GetId());
+    else
+      PrepareForSolving(0);
   };
 
   std::vector<TMove> result;

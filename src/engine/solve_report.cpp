@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <mutex>
 
+#include "app/program_log.h"
 #include "app/settings.h"
 #include "board/chessboard.h"
 #include "engine/regression.h"
@@ -238,4 +239,25 @@ std::string FormatSolvingTimeText(uint64_t milliseconds) {
   else
     std::snprintf(text, sizeof text, "%llu sec.", static_cast<unsigned long long>(seconds));
   return text;
+}
+
+// The program log's line about a run.
+namespace {
+
+const char* LogModeTag(int mode) {
+  switch (mode) {
+    case LOG_MODE_ALL_SOLUTIONS: return " (AllSolutions) ";
+    case LOG_MODE_BRUTE_FORCE: return " (BruteForce) ";
+    case LOG_MODE_HYBRID_BRUTE_FORCE: return " (HybridBruteForce) ";
+    default: return "";
+  }
+}
+
+}  // namespace
+
+void GetSolveModeLogTags(const TChessboard& board, std::string_view format, std::string_view argument, int mode) {
+  // A FEN and the tags hold no '%': put before the format they come out unchanged.
+  const std::string tags =
+      board.GetFEN(false) + " #" + std::to_string(board.m_nMoves / 2 + 1) + LogModeTag(mode) + ": ";
+  WriteProgramLog(tags + std::string(format), argument);
 }

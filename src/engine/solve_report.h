@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "board/move.h"
@@ -32,3 +33,15 @@ std::string GetSolutionsText(const std::vector<TMove>& moves, const std::vector<
 // there on, the fraction left out when its digits are all zero:
 // 42 ms "0.042 sec.", 12987 ms "12.98 sec.", 5000 ms "5 sec.".
 std::string FormatSolvingTimeText(uint64_t milliseconds);
+
+// The log modes of the program log's line about a solving run.
+constexpr int LOG_MODE_PLAIN = 0;
+constexpr int LOG_MODE_ALL_SOLUTIONS = 1;
+constexpr int LOG_MODE_BRUTE_FORCE = 2;
+constexpr int LOG_MODE_HYBRID_BRUTE_FORCE = 3;
+
+// The program log's line about a solving run of the position: its FEN, " #",
+// the stipulated number of moves, the tag of the mode (1 " (AllSolutions) ",
+// 2 " (BruteForce) ", 3 " (HybridBruteForce) ", none for other values), ": ",
+// then the format with its argument.
+void GetSolveModeLogTags(const TChessboard& board, std::string_view format, std::string_view argument, int mode);

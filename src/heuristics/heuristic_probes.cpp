@@ -288,7 +288,7 @@ bool TChessboard::ProbeHeuristicWord(TSpecialHeuristics word, THeuristicProbeMem
   // sweeping rook, where the rook must be free to sweep.
   const bool bRoot = m_nMoves == m_nRootMoves;
   if ((word & SH_KEEPKINGONTHEEDGE) && (m_SpecialHeuristics & SH_KEYWHITEFIGURE) &&
-      !(bRoot && IsSweepingWhiteRookPattern()))
+      !(bRoot && IsWhiteRookFirstRankPattern()))
     word |= SH_KEYWHITEFIGURE;
   const uint8_t passMode = m_OneColorPlayMode;
   m_OneColorPlayMode = 0;

@@ -14,28 +14,17 @@
 // candidate moves.
 uint16_t SelectSpecialHeuristics(uint8_t count, const TQuietMoveMap& moveMap);
 
-// Board questions the selection asks (some built in pending.cpp for now).
+// Board questions the selection asks.
 
-// The material reduces to positions the global register knows: nonzero,
-// -1 when only in part.
-int8_t TestReductionToGlobalRegister();
-// The black queen's checks: 0 when they never matter, negative when the
-// rule on them should be relaxed first.
-int TestBlackQueenChecks();
-// The forced-mate block: whether to search "#1" with verification (the
-// follow-up plan and its application are with the relaxation below).
-bool ShouldFindForcedMateWithOtherHeuristics(int whiteMaterial, int blackMaterial, uint8_t flights);
-bool HasActiveBlackHeavyFigure();
-bool TryShortWinWithKingSurrounded(uint8_t depth, uint8_t mode);
-uint8_t AdjustForcedMateForHeuristics();
-// Confinement questions.
-bool HasWhiteSafeCheckOrSafeMove();
-uint8_t AddWhiteFiguresWithSafeMoves(TSquareSet& figures);
-void SelectKeyWhiteFigure();
+// The black king may be asserted surrounded instead of kept on the edge: not
+// while the key white rook holds it along its edge line; not without a white
+// queen and a minor figure when the material class flag F_QUICK_SEARCH_DEEPER
+// is set or White has at most two officers, nor then where the edge king's
+// inner neighbours are all black or a black queen may free it; not against
+// two white heavy figures with less black material, nor in a corner against
+// four officers with a white heavy figure at it. Otherwise true when the
+// lifted king has fewer than three flights.
 bool IsBlackKingHeldOnEdge();
-bool IsWhiteRookOffFirstRankOrBlackKingFree();
-// The corner zone of the black king for SH_KEEPKINGNEARCORNER, 0 for none.
-int8_t GetBlackKingCornerZone();
 // Black officers not in the SH_DONTLETFIGUREUNBLOCK list, and the black
 // pawns in it.
 uint8_t CountUnlistedBlackOfficers() const;
@@ -51,9 +40,6 @@ uint16_t SelectSpecialHeuristicsByMaterial(bool bUseResult, bool bGlobalRegister
 // The black figures next to the black king are few: none in a corner, at
 // most one on the edge, at most three elsewhere.
 bool HasFewBlackFiguresBesideBlackKing() const;
-// The black bishop on (file, rank) is shut in by black pawns that white pawns
-// block: the bounding pawns and the region it can reach are written out.
-bool IsBlackBishopRegionClosed(int file, int rank, uint8_t depth, TSquareSet& pawns, TSquareFlags64& region);
 
 // Predefined settings of known problems (predefined_settings.cpp)
 
@@ -683,12 +669,6 @@ bool KeepOnlyHeavyDLFUFigures();
 // The extended edge may count the king's corner in: three gate squares of
 // the corner's zone are closed by pawns. True when it marked it.
 bool MarkCornerForExtEdge();
-// A follow-up forced-mate plan when the verified run has reached its
-// limit: a relaxation count in the low byte, a level offset in the high
-// byte; 0 when there is none. The apply form writes the search data's
-// forced-mate block from it.
-uint16_t ChooseForcedMateFollowUp(int16_t whiteMaterial, int16_t blackMaterial, uint8_t flights);
-void ApplyForcedMateFollowUp(uint16_t code);
 // SH_KEEPKINGONTHEEDGE (strict, no second relaxation count) with White's
 // officers a queen and a bishop only: replaced by
 // SH_ASSERTBLACKKINGSURROUNDED; true when replaced. Callers restore the word.
@@ -784,7 +764,9 @@ bool HasWhiteMateInTwoMoves();
 // diagonal way out ends on squares unpinned white pawns hold. visited (null:
 // a fresh list) collects the squares looked at.
 bool IsBlackBishopConfinedByWhitePawns(int square, TSquareList64* pVisited);
-// The test of one square of the SH_DONTLETFIGUREUNBLOCK list by its index.
+// The test of one square of the SH_DONTLETFIGUREUNBLOCK list by its index:
+// the entry's figure still stands on its listed square, boxed in (the king
+// counting, the confinement walk on). The map is not read.
 bool CheckDontLetFigureUnblockSquare(uint8_t index, const THeuristicAnalysisMap* pMap);
 // The kings within three: a free step of the white king Black does not
 // attack that brings it nearer the black king (not next to it); NO_SQUARE

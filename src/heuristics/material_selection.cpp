@@ -146,12 +146,16 @@ void ApplyClosedBishopRule(TChessboard& position) {
   if (open < 3 || open > 11) return;
   TSearchData& data = *position.m_pSearchData;
   TSquareSet pawns{};
-  TSquareFlags64 region{};
-  if (!position.IsBlackBishopRegionClosed(FileOf(bishop), RankOf(bishop), 0, pawns, region)) return;
+  TSquareList64 region{};
+  TSquare path[64];
+  const int file = FileOf(bishop), rank = RankOf(bishop);
+  if (!TChessboard::CollectSealedDiagonalRegion(position.m_Board, file, rank, path, 0, pawns, region)) return;
   position.m_SpecialHeuristics |= SH_ONECOLORPLAYPOSSIBLE;
   position.m_OneColorPlayMode = 3;
   data.m_ClosedBishopPawns = pawns;
-  data.m_ClosedBishopRegion = region;
+  data.m_ClosedBishopRegion = {};
+  for (int i = 0; i < region.m_nCount; ++i) data.m_ClosedBishopRegion.m_aFlags[region.m_aSquares[i]] = 1;
+  data.m_ClosedBishopRegion.m_nCount = region.m_nCount;
 }
 
 void ApplyOppositeBishopsRule(TChessboard& position, TMaterialClass& cls) {

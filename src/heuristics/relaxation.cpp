@@ -240,11 +240,11 @@ int8_t RelaxForcedMate(TChessboard& position, TRelaxationContext& context, uint8
   }
   if (data.m_chVerifyHeuristics > VERIFY_HEURISTICS_NO) {
     const uint8_t flights = CountFlightsWithKingLifted(position);
-    const uint16_t code =
-        position.ChooseForcedMateFollowUp(int16_t(CountOfficerPoints(position.m_aFigureCounts, WHITE)),
-                                          int16_t(CountMaterialPoints(position.m_aFigureCounts, BLACK)), flights);
-    if (code != 0) {
-      position.ApplyForcedMateFollowUp(code);
+    const uint16_t advice =
+        position.AdviseForcedMate(int16_t(CountMaterialPoints(position.m_aFigureCounts, WHITE)),
+                                  int16_t(CountMaterialPoints(position.m_aFigureCounts, BLACK)), flights);
+    if (advice != 0) {
+      position.ApplyForcedMateAdvice(advice);
       return FinishRelaxationStep(position);
     }
   }

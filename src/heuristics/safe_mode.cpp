@@ -402,3 +402,12 @@ bool TChessboard::IsBlackBishopConfinedByWhitePawns(int square, TSquareList64* p
     }
   return true;
 }
+
+// No analysis map is built yet, so the entry is judged by the board alone.
+bool TChessboard::CheckDontLetFigureUnblockSquare(uint8_t index, const THeuristicAnalysisMap*) {
+  const TSearchData& data = *m_pSearchData;
+  if (index >= data.m_nDLFUSquares || index >= std::size(m_aDLFUSquares)) return false;
+  const TSquare square = data.m_aDLFUSquares[index];
+  if (square >= 64 || m_aDLFUSquares[index] != square || !IsBlack(m_Board[square])) return false;
+  return IsBlackFigureBoxedIn(square, {.kingCounts = true, .confinement = true});
+}

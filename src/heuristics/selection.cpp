@@ -101,9 +101,8 @@ void Measure(TChessboard& position, TSelectionTerms& t) {
   position.CountFiguresAndPawns(t.Nk, t.Np, t.Nwk, t.Nwp);
   t.Nbk = t.Nk - t.Nwk, t.Nb = t.Nbk + t.Np - t.Nwp;
 
-  const int8_t reduction = position.TestReductionToGlobalRegister();
-  position.m_SpecialHeuristics = reduction ? SH_REDUCTIONTOGLOBREGPOS : 0;
-  if (reduction < 0) data.m_bReductionToGlobRegPartial = 1;
+  // Only the full form of the reduction arises (m_bReductionToGlobRegPartial stays clear).
+  position.m_SpecialHeuristics = position.GetQueenVersusRookReductionKind() ? SH_REDUCTIONTOGLOBREGPOS : 0;
   t.F = CountFlightsWithKingLifted(position);
   t.M = position.CountMobileBlackFigures(true);
   data.m_nMobileBlackFigures = t.M;
@@ -205,7 +204,7 @@ void ApplyForcedMateBlock(TChessboard& position, TSelectionTerms& t) {
   data.m_bFFMCycleTwice = 0;
   if (position.m_nMoves < FORCED_MATE_MIN_PLIES || t.M == 0 || int8_t(position.HasBlackOfficerEscapingQuickMate()) < 1)
     return;
-  if (position.ShouldFindForcedMateWithOtherHeuristics(t.Mw, t.Mb, t.F)) {
+  if (position.IsPositionForVerifiedForcedMate(int16_t(t.Mw), int16_t(t.Mb), t.F)) {
     data.m_chVerifyHeuristics = VERIFY_HEURISTICS_YES;
     data.m_nFFMRelaxCount = 0;
     if (t.Mw > t.Mb / 2) {
@@ -225,12 +224,12 @@ void ApplyForcedMateBlock(TChessboard& position, TSelectionTerms& t) {
     position.m_SpecialHeuristics |= SH_FINDFORCEDMATE;
     return;
   }
-  const uint16_t code = position.ChooseForcedMateFollowUp(int16_t(t.Mw), int16_t(t.Mb), t.F);
-  if (code == 0) return;
-  if (position.m_nMoves >= 24 && data.m_bDLFUDynamic && position.HasActiveBlackHeavyFigure() &&
-      position.TryShortWinWithKingSurrounded(5, 1))
+  const uint16_t advice = position.AdviseForcedMate(int16_t(t.Mw), int16_t(t.Mb), t.F);
+  if (advice == 0) return;
+  if (position.m_nMoves >= 24 && data.m_bDLFUDynamic && position.HasNearlyImmobileBlackHeavyFigure() &&
+      position.ProbeForcedMateWithDynamicDLFU(5, 1) != 0)
     return;
-  position.ApplyForcedMateFollowUp(code);
+  position.ApplyForcedMateAdvice(advice);
   position.m_SpecialHeuristics |= SH_FINDFORCEDMATE;
 }
 
@@ -279,11 +278,8 @@ void ApplyPromotionAndKingRules(TChessboard& position, TSelectionTerms& t) {
   if (t.E >= 2 && position.IsQueenKnightAgainstLooseBlackKing()) position.m_SpecialHeuristics |= SH_DONTRECEDEBLACKKING;
   TSearchData& data = *position.m_pSearchData;
   if (t.bQ > data.m_nBlockedBlackQueens) position.m_SpecialHeuristics |= SH_DONTLETBLACKQUEENCHECKTWICE;
-  if (t.bQ) {
-    const int checks = position.TestBlackQueenChecks();
-    if (checks == 0) position.m_SpecialHeuristics &= ~SH_DONTLETBLACKQUEENCHECKTWICE;
-    if (checks < 0) data.m_bRelaxQueenCheckTwiceFirst = 1;
-  }
+  if (t.bQ && position.IsBlackQueenCheckHeuristicNeeded() == 0)
+    position.m_SpecialHeuristics &= ~SH_DONTLETBLACKQUEENCHECKTWICE;
 }
 
 void ApplyManyMenMaterialRules(TChessboard& position, TSelectionTerms& t) {
@@ -312,7 +308,8 @@ void ApplyManyMenMaterialRules(TChessboard& position, TSelectionTerms& t) {
 
 uint16_t CloseFewMenPath(TChessboard& position, TSelectionTerms& t) {
   if (t.L) position.m_SpecialHeuristics &= ~SH_AREKINGSNEAR;
-  if (t.bQ && (position.m_SpecialHeuristics & SH_DONTLETBLACKQUEENCHECKTWICE) && position.TestBlackQueenChecks() == 0)
+  if (t.bQ && (position.m_SpecialHeuristics & SH_DONTLETBLACKQUEENCHECKTWICE) &&
+      position.IsBlackQueenCheckHeuristicNeeded() == 0)
     position.m_SpecialHeuristics &= ~SH_DONTLETBLACKQUEENCHECKTWICE;
   position.DecideSafeMode(0, nullptr);
   CloseSelection(position);

@@ -97,7 +97,7 @@ void ApplyFlightPoorKingRule(TChessboard& position, TSelectionTerms& t) {
     n = reaching.m_nCount;
   }
   if (s + t.wN < 2) return;
-  if (t.O + 2 * s <= 3 && t.wR + t.wQ == 0 && !position.HasWhiteSafeCheckOrSafeMove()) return;
+  if (t.O + 2 * s <= 3 && t.wR + t.wQ == 0 && !position.HasWhiteSafeCheckOrSafeSelectedMove()) return;
   auto confirmed = [&] { return !t.S || position.ProbeKeepKingOnEdge(true, false, false, &t.memo); };
   const bool net = s != 0 || V + A >= 11 ||
                    (guards.m_nCount >= 5 && n >= 2 && position.CollectWhiteLinePiecesGuardingBlackKingZone().m_nCount >= 4);
@@ -297,7 +297,7 @@ TQueenVerdict JudgeEdgeKingQueenTests(TChessboard& position, TSelectionTerms& t)
   if (t.D >= 5) {
     TSquareSet white{}, black{};
     position.AddWhiteNonPawnFiguresControllingBlackKingZone(white);
-    position.AddWhiteFiguresWithSafeMoves(white);
+    position.CollectWhiteOfficersPassingMoveTest(white);
     if (white.m_nCount >= 3 && position.CollectBlackNonPawnFiguresControllingBlackKingZone(black) == 0)
       return TQueenVerdict::Loosen;
   }
@@ -329,7 +329,7 @@ bool EndIteration(TChessboard& position, TSelectionTerms& t, int iteration) {
   if (!HasHeuristic(position, SH_KEEPKINGONTHEEDGE | SH_KEEPKINGWITHINEXTEDGE) && t.F < 2)
     WordOf(position) |= SH_ASSERTBLACKKINGSURROUNDED;
   if (position.m_nMoves < CONFINEMENT_PROBE_PLIES) return false;
-  if (t.Nb >= 3 || t.F != 0) position.SelectKeyWhiteFigure();
+  if (t.Nb >= 3 || t.F != 0) position.TrySelectKeyWhiteFigure();
   if (!HasHeuristic(position, SH_KEEPKINGONTHEEDGE) || !HasHeuristic(position, SH_KEYWHITEFIGURE) || data.m_bKeepKingStrict != 1)
     return false;
   t.aEdgeProbe[0] = PROBE_NOT_ASKED;

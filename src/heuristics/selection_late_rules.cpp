@@ -198,15 +198,15 @@ void ApplyPatternRules(TChessboard& position, TSelectionTerms& t) {
       CountSquares(g_abbKingAttacks[position.m_BlackKing.Square()] & position.FiguresOf(BLACK)) == 0)
     WordOf(position) = (WordOf(position) & ~SH_KEEPKINGONTHEEDGE) | SH_ASSERTBLACKKINGSURROUNDED;
   if (position.IsWhiteKingWalkPattern(1) || position.FindWhiteKingWalkPatternInPlies(1)) position.m_wFlags2 |= F2_KEY_SQUARE_TEST;
-  if (position.IsSweepingWhiteRookPattern()) {
+  if (position.IsWhiteRookFirstRankPattern()) {
     WordOf(position) |= SH_SWEEPINGWHITEROOK;
     const TSquare key = data.m_sqKeyWhiteFigure;
     if (HasHeuristic(position, SH_KEYWHITEFIGURE) && key < 64 && position.m_Board[key] == WHITE_ROOK && (t.wR == 1 || RankOf(key) == 0))
-      WordOf(position) &= position.IsWhiteRookOffFirstRankOrBlackKingFree() ? ~SH_KEYWHITEFIGURE : ~SH_SWEEPINGWHITEROOK;
+      WordOf(position) &= position.IsFirstRankRookPatternAbsent() ? ~SH_KEYWHITEFIGURE : ~SH_SWEEPINGWHITEROOK;
   }
   if (HasHeuristic(position, SH_FINDFORCEDMATE) && data.m_chVerifyHeuristics != VERIFY_HEURISTICS_YES &&
       data.m_bFFMPreliminary == 0)
-    position.AdjustForcedMateForHeuristics();
+    position.ChooseCustomForcedMateRelaxation();
 }
 
 void ApplySafeModeAndCornerRules(TChessboard& position, TSelectionTerms& t) {
@@ -221,7 +221,7 @@ void ApplySafeModeAndCornerRules(TChessboard& position, TSelectionTerms& t) {
     }
   }
   if (HasHeuristic(position, SH_KEEPKINGWITHINEXTEDGE) && position.IsExtendedEdgeStrict()) data.m_bExtEdgeStrict = 1;
-  if (const int8_t corner = position.GetBlackKingCornerZone()) {
+  if (const uint8_t corner = position.GetBishopsVersusRookFilePawnsLevel()) {
     WordOf(position) |= SH_KEEPKINGNEARCORNER | SH_DONTLETPROMOTEDQUEENMOVE;
     data.m_chKingNearCorner = corner;
     WordOf(position) &= ~(SH_DONTLETPROMOTEDFIGUREMOVE | EDGE_RULES);
@@ -265,7 +265,7 @@ void ApplyFollowUpPositionRules(TChessboard& position) {
   TSearchData& data = *position.m_pSearchData;
   const TSquare capture = c.m_pParent ? c.m_pParent->m_LastMove.m_To : NO_SQUARE;
   if (!HasHeuristic(position, SH_KEYWHITEFIGURE)) {
-    c.SelectKeyWhiteFigure();
+    c.TrySelectKeyWhiteFigure();
     if (HasHeuristic(c, SH_KEYWHITEFIGURE) && data.m_sqKeyWhiteFigure != capture) WordOf(position) |= SH_KEYWHITEFIGURE;
   }
   TSquare squares[8];

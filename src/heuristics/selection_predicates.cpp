@@ -1,10 +1,12 @@
 // Position tests of the special-heuristics selection and of the solving
 // drivers: whether a forced-mate run with verified heuristics suits the
 // position, whether a black heavy figure is nearly immobile, the switch from
-// keeping the black king on the edge to asserting it surrounded, and whether
+// keeping the black king on the edge to asserting it surrounded, whether the
+// black king is held firmly enough to be asserted surrounded, and whether
 // Black mates at once.
 
 #include "board/chessboard.h"
+#include "board/figure_guards.h"
 #include "board/geometry.h"
 #include "board/material.h"
 #include "board/results.h"
@@ -132,4 +134,77 @@ bool TChessboard::HasBlackMateInOne() {
   m_SpecialHeuristics = word;
   m_HeurParams = params;
   return mates;
+}
+
+namespace {
+
+// The white rook on the key square holds the edge king along the edge line
+// itself, so surrounding the king would only shut it in.
+bool IsKeyRookOnBlackKingEdgeLine(const TChessboard& position) {
+  if (!(position.m_SpecialHeuristics & SH_KEYWHITEFIGURE)) return false;
+  const TSquare key = position.m_pSearchData->m_sqKeyWhiteFigure;
+  if (key >= 64 || position.m_Board[key] != WHITE_ROOK) return false;
+  const int king = position.m_BlackKing.Square();
+  return (IsEdgeLine(FileOf(king)) && FileOf(key) == FileOf(king)) ||
+         (IsEdgeLine(RankOf(king)) && RankOf(key) == RankOf(king));
+}
+
+// White's queen with a minor figure beside her, unless Black's only officer
+// is a rook standing by its king.
+bool HasQueenWithMinorAgainstEdgeKing(const TChessboard& position) {
+  const uint8_t* counts = position.m_aFigureCounts;
+  if (!counts[FC_WHITE_QUEENS] || CountMinorFigures(counts, WHITE) == 0) return false;
+  if (CountOfficers(counts, BLACK) != 1 || !counts[FC_BLACK_ROOKS]) return true;
+  return !IsFigureBeside(position, position.m_BlackKing.Square(), [](TFigureCode code) { return code == BLACK_ROOK; });
+}
+
+// Every square beside the edge king off the edge holds a black figure.
+bool AreInnerSquaresBesideBlackKingBlack(const TChessboard& position) {
+  const int king = position.m_BlackKing.Square();
+  for (const auto& step : g_abKingSteps) {
+    const int f = FileOf(king) + step[0], r = RankOf(king) + step[1];
+    if (!IsOnBoardSquare(f, r) || IsEdgeSquare(MakeSquare(f, r))) continue;
+    if (!IsBlack(position.m_Board[MakeSquare(f, r)])) return false;
+  }
+  return true;
+}
+
+// The white king stands on the third line from the edge king's edge, close
+// to it (file and rank distances adding up to at most 3).
+bool IsWhiteKingInFrontOfEdgeKing(const TChessboard& position) {
+  const int black = position.m_BlackKing.Square(), white = position.m_WhiteKing.Square();
+  if (ManhattanDistance(black, white) > 3) return false;
+  const int file = FileOf(black), rank = RankOf(black);
+  if (file == 0) return FileOf(white) == 2;
+  if (file == 7) return FileOf(white) == 5;
+  if (rank == 7) return RankOf(white) == 5;
+  return rank == 0 && RankOf(white) == 2;
+}
+
+// With a black queen on the board and the kings two squares apart, an edge
+// king in the corner, or faced by the white king from the third line, gets
+// checks enough to slip out of a surrounding net.
+bool CanBlackQueenFreeEdgeKing(const TChessboard& position) {
+  const int black = position.m_BlackKing.Square(), white = position.m_WhiteKing.Square();
+  if (!position.m_aFigureCounts[FC_BLACK_QUEENS] || SquareDistance(black, white) != 2) return false;
+  return IsCornerSquare(black) || IsWhiteKingInFrontOfEdgeKing(position);
+}
+
+}  // namespace
+
+bool TChessboard::IsBlackKingHeldOnEdge() {
+  const uint8_t* counts = m_aFigureCounts;
+  const int king = m_BlackKing.Square();
+  const bool bEdge = IsEdgeSquare(king);
+  if (bEdge && IsKeyRookOnBlackKingEdgeLine(*this)) return false;
+  const bool bQueenWithMinor = HasQueenWithMinorAgainstEdgeKing(*this);
+  if ((m_wFlags & F_QUICK_SEARCH_DEEPER) && !bQueenWithMinor) return false;
+  if (CountOfficers(counts, WHITE) <= 2) {
+    if (!bQueenWithMinor) return false;
+    if (bEdge && (AreInnerSquaresBesideBlackKingBlack(*this) || CanBlackQueenFreeEdgeKing(*this))) return false;
+  }
+  if (CountHeavyFigures(counts, WHITE) >= 2 && CountMaterialPoints(counts, BLACK) < CountMaterialPoints(counts, WHITE))
+    return false;
+  if (IsCornerSquare(king) && CountOfficers(counts, WHITE) >= 4 && IsWhiteHeavyFigureAtBlackKing()) return false;
+  return CountFlightsWithKingLifted(*this) < 3;
 }

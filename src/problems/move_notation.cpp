@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdio>
 
 #include "app/string_utils.h"
 #include "board/chessboard.h"
@@ -364,4 +365,41 @@ std::string TChessboard::GetLastMoveShortText() const {
 uint8_t CountLetters(std::string_view text) {
   return static_cast<uint8_t>(
       std::count_if(text.begin(), text.end(), [](char c) { return std::isalpha(static_cast<unsigned char>(c)); }));
+}
+
+// The move text of the pass lists.
+namespace {
+
+char ListFigureLetter(uint8_t kind) {
+  switch (kind) {
+    case KING: return 'K';
+    case PAWN: return ' ';
+    case BISHOP: return 'B';
+    case ROOK: return 'R';
+    case QUEEN: return 'Q';
+    case KNIGHT: return 'N';
+    default: return 'E';
+  }
+}
+
+}  // namespace
+
+void WriteMoveText(const TMove& move, char* buffer, const TFigureCode* squares) {
+  char text[MOVE_LIST_TEXT_SIZE + 8] = {};
+  const TFigureCode figure = squares ? squares[move.m_From] : EMPTY;
+  const bool bPawn = KindOf(figure) == PAWN;
+  if (squares && KindOf(figure) == KING && FileDistance(move.m_From, move.m_To) > 1) {
+    std::snprintf(text, sizeof text, "%s", move.m_To < move.m_From ? "0-0-0" : "0-0");
+  } else {
+    const bool bCapture = (squares && squares[move.m_To] != EMPTY) || (bPawn && FileOf(move.m_From) != FileOf(move.m_To));
+    int length = 0;
+    if (squares && !bPawn) text[length++] = ListFigureLetter(KindOf(figure));
+    length += std::snprintf(text + length, sizeof text - length, "%c%d%c%c%d", 'a' + FileOf(move.m_From),
+                            RankOf(move.m_From) + 1, bCapture ? ':' : '-', 'a' + FileOf(move.m_To), RankOf(move.m_To) + 1);
+    if (move.PromotedKind()) text[length] = ListFigureLetter(move.PromotedKind());
+  }
+  if (buffer)
+    std::snprintf(buffer, MOVE_LIST_TEXT_SIZE, "%s", text);
+  else
+    std::fputs(text, stdout);
 }

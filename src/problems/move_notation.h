@@ -18,6 +18,16 @@
 
 class TChessboard;
 
+// The move as the lists of the passes write it: castling "0-0" or "0-0-0"
+// when the squares (the 64 figure codes before the move) show a king moving
+// two files, else the figure letter (a blank for a pawn; only with the
+// squares), the from square, ":" for a capture (an occupied target, or a
+// pawn changing its file) or "-", the to square and the promoted figure.
+// Written into buffer (MOVE_LIST_TEXT_SIZE characters), or to standard
+// output without one. A figure outside the table is written "E".
+constexpr int MOVE_LIST_TEXT_SIZE = 8;
+void WriteMoveText(const TMove& move, char* buffer, const TFigureCode* squares);
+
 // Told of every move MakeMove plays: the move and -1.
 using TMoveCallback = std::function<void(const TMove& move, int index)>;
 

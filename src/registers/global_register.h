@@ -3,11 +3,15 @@
 // material type; TGlobalRegisterContainer: the process's registers and the
 // count of their users.
 //
-// Minimal form: the members that the search control reads and its small
-// routines on them, and what the move makers and board predicates ask: only
-// whether usable data exist for a position's material. They never keep a
-// register: one obtained from the container is given back at once with
-// TGlobalRegister::TouchLastUse. The global register's own code adds the rest.
+// A register holds one value per position index (registers/global/
+// position_index.h) in one of its storage kinds: a plain array, the
+// generator's 2-bit array, a run-length image, a packed LZW buffer, or its
+// data file read at need. The container loads each type once for all
+// threads (registers/global/register_files.cpp), counts the uses it hands
+// out and frees a register only when no user holds it; the least recently
+// used registers nobody uses are released for the memory quota. A register
+// obtained from the container is given back with TGlobalRegister::TouchLastUse
+// or a TGlobalRegisterUseGuard.
 //
 // Beside them: the numbering of the square sets of equal figures that a
 // register's index uses, the lookups of a position's register, and what the
@@ -17,11 +21,13 @@
 #include <cstdint>
 #include <cstdio>
 #include <map>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "board/chessboard.h"
+#include "platform/clock.h"
 #include "platform/sync.h"
 #include "registers/chessboard_register.h"
 
@@ -38,31 +44,81 @@ class CMappingCombinationIndexIntoSetBase {
   virtual uint64_t GetIndex(const uint8_t* squares) const = 0;
 };
 
+namespace RandomAccessLZWBuffer {
 class CRandomAccessPackedBufferBase;
+}
+using RandomAccessLZWBuffer::CRandomAccessPackedBufferBase;
 class TGlobalRegisterContainer;
 
-constexpr uint8_t GLOBAL_REGISTER_PACKED = 2;  // storage kind: data in a packed buffer
-constexpr int MAX_GLOBAL_REGISTER_FIGURES = 8;  // two kings and up to six figures
+// How a register holds its values.
+constexpr uint8_t GLOBAL_REGISTER_ARRAY = 0;     // plain array, or the generator's 2-bit array
+constexpr uint8_t GLOBAL_REGISTER_RUN_LENGTH = 1;  // run-length image of the simple packer
+constexpr uint8_t GLOBAL_REGISTER_PACKED = 2;    // data in a packed buffer
+constexpr int MAX_GLOBAL_REGISTER_FIGURES = 8;   // two kings and up to six figures
+
+// Stored values: moves to mate, 0 none, 255 in a one-byte store not yet
+// generated. Read in plies: 2n - 1, 0, and this for an unknown value.
+constexpr int16_t REGISTER_VALUE_UNKNOWN = -1;  // 0xFFFF
+constexpr uint8_t REGISTER_BYTE_UNKNOWN = 255;
 
 class TGlobalRegister {
  public:
+  // An empty register, filled by the generator or given an explicit file.
+  TGlobalRegister();
+  // The standard register of a key: letters, pawn flags and place values.
+  explicit TGlobalRegister(TPositionTypeCode code);
+  // A custom register over the fixed squares of the board.
+  TGlobalRegister(TPositionTypeCode code, TChessboard& position, const std::set<int8_t>& fixedSquares);
+  ~TGlobalRegister();
+  TGlobalRegister(const TGlobalRegister&) = delete;
+  TGlobalRegister& operator=(const TGlobalRegister&) = delete;
+
   std::string m_Type;  // the position type: letters of "QRBNPqrbnpXx", custom registers also "+" and "("
   uint64_t m_aPlaceValues[MAX_GLOBAL_REGISTER_FIGURES] = {};  // multipliers of the position index
   uint8_t m_bLoaded = 0;
-  // Per letter: the numbering of the run of equal letters it starts, or null.
+  uint8_t m_aPawnFlags[64] = {};  // per letter before "+": a pawn
+  uint8_t m_bHasPawns = 0;
+  uint8_t m_bPawnsOn48Squares = 0;  // pawn letters count a2..h7 in the position count
+  uint8_t m_bHasX = 0;
+  uint8_t m_bCombinationIndex = 0;  // runs of equal letters are numbered as square sets
+  // Per letter: the numbering of the run of equal letters it starts, or null;
+  // the run's length and its number of sets.
   std::vector<CMappingCombinationIndexIntoSetBase*> m_vecCombinationMappings;
+  std::vector<std::unique_ptr<CMappingCombinationIndexIntoSetBase>> m_vecOwnedMappings;  // those built for the register
+  std::vector<uint8_t> m_vecRunLengths;
+  std::vector<uint64_t> m_vecRunCounts;
   FILE* m_pDataFile = nullptr;  // open while the values are read from disk
-  uint8_t m_nStorageKind = 0;
-  CRandomAccessPackedBufferBase* m_pPackedBuffer = nullptr;
+  std::atomic<uint8_t> m_bGenerating{0};  // the generator fills this register
+  uint8_t m_bTwoBitStore = 0;  // the data are the generator's 2-bit array
+  FILE* m_pDetailsFile = nullptr;  // the generator's value file, open for update
+  TCriticalSection m_csRegister{2000};  // guards the primary write buffer
+  std::vector<uint64_t> m_vecPrimaryIndexes;
+  std::vector<uint16_t> m_vecPrimaryValues;
+  std::vector<uint64_t> m_vecSecondaryIndexes;
+  std::vector<uint16_t> m_vecSecondaryValues;
+  TCriticalSection m_csFlush{4000};  // guards the secondary buffer and the details file
+  uint64_t m_nDetailsPosition = 0;
+  uint8_t m_nValueWidth = 1;  // bytes per stored value, little-endian
+  uint8_t m_nStorageKind = GLOBAL_REGISTER_ARRAY;
+  uint32_t m_nRunLengthImageSize = 0;
+  CRandomAccessPackedBufferBase* m_pPackedBuffer = nullptr;  // owned
+  uint8_t m_bPawnGroupsWithoutOrigins = 1;
+  uint8_t* m_pData = nullptr;  // plain array, 2-bit array or run-length image (malloc)
+  uint64_t m_nDataBytes = 0;   // the real length of m_pData: no read goes past it
   std::set<int8_t> m_setFixedSquares;  // custom registers only
-  // A custom register made for one material code and read from its own file.
+  uint8_t m_aSquareRemap[64] = {};     // custom registers: 255 fixed, else the number among the free squares
+  // A register made for one material code and read from its own file.
   TPositionTypeCode m_nTypeCode = 0;
   std::string m_sDataFileName;
+  TGlobalRegisterContainer* m_pContainer = nullptr;  // whose quota a load is counted in
 
   uint8_t IsLoaded() const { return m_bLoaded; }
   bool HasOpenDataFile() const { return m_pDataFile != nullptr; }
   CRandomAccessPackedBufferBase* GetPackedBuffer() const { return m_pPackedBuffer; }
   bool IsPacked() const { return m_nStorageKind == GLOBAL_REGISTER_PACKED; }
+  bool IsCustom() const { return !m_setFixedSquares.empty(); }
+  // Letters of the type before the first "+".
+  int GetLetterCount() const;
   // Men of the register's type, the two kings included.
   uint8_t GetFigureCount() const;
   // Fills the multipliers of the position index from the type letters; a
@@ -73,57 +129,221 @@ class TGlobalRegister {
 
   // The register's data are loaded.
   bool IsReady() const;
-  // Loads the data file with its size, header and memory-quota checks;
-  // false when it cannot be loaded.
-  bool LoadSubregister(int first, int second);
+  // Loads the data from the type's files with the size, header and
+  // memory-quota checks; false when nothing usable was found. bHoldMode: the
+  // container's registers are held (generation or verification running).
+  bool LoadSubregister(bool bHoldMode, bool bFullLoad);
   // The data are read from a file at need (an open data file, or a packed
   // buffer whose blocks come from a file) rather than held in memory.
   bool IsServedFromDisk() const;
   // The data are held in memory as a plain array, not packed.
   bool IsPlainArray() const;
 
+  // The path of one of the type's files: kind 0 the value file, 1 ".lz4",
+  // 2 ".packed.lzw", 3 ".packed.lz4"; bDetails the generator's ".details";
+  // bPrecalcPath in the folder of the setting PrecalcPath (empty when unset).
+  std::string GetFileName(int kind, bool bDetails, bool bPrecalcPath) const;
+  // Decodes a ".lz4" file into the plain array.
+  bool LoadFromLZ4File(const std::string& path);
+  // Opens a ".packed.lzw" file as the packed buffer.
+  bool LoadPackedLZW(const std::string& path, bool bKeepOnDisk, bool bSkipQuota);
+  // Asks whether to prepare packed copies of a data file read from disk
+  // (level 3; 0 offers nothing).
+  void OfferPackedVersion(const std::string& path, int level);
+  // The run-length image of the one-byte values, LZ4e-packed to the
+  // ".packed.lz4" name of the path.
+  bool WriteSimplePackedFile(const std::string& path);
+
+  // Number of index slots.
+  uint64_t GetPositionCount() const;
+  // Bytes counted against the memory quota.
+  uint64_t GetDataMemorySize() const;
+
   // The stored mate length of the position in plies: 0 no mate, -1 the
-  // register has no answer.
+  // register has no answer; the 2-bit store gives its two bits.
   int16_t IsMateByIndex(const TChessboard& position);
+  // The same for a position index.
+  int16_t ReadValueOfIndex(uint64_t index);
+  // Stores a value in moves.
+  void SetMateByIndex(uint64_t index, int16_t value);
+  // The generator's buffered writes of values into the details file: the
+  // file opened for update (created with `size` zero bytes when missing),
+  // and one buffered batch written in the order buffered.
+  FILE* OpenDetailsFileForUpdate(const std::string& path, uint64_t size);
+  bool FlushBitDataBuffer(const std::vector<uint64_t>& indexes, const std::vector<uint16_t>& values);
+  // The decoded one-byte values written to path + ".unpacked".
+  bool WriteUnpackedFile(const std::string& path) const;
   // Set while the register's data are being generated, cleared once loaded.
   bool IsBeingGenerated() const;
 
+  // The position index of the board (custom registers: their own index).
+  uint64_t GetIndex(const TChessboard& position) const;
+  // The custom index of a board over the register's fixed squares.
+  uint64_t GetCustomIndex(const TChessboard& position) const;
+  // Writes the fixed figures of a custom type onto the board and lists their
+  // squares; false without a "+" part or with a repeated square.
+  bool PlaceFixedFigures(TChessboard& position, std::vector<TSquare>& squares) const;
+
+  // Longest mates: the largest stored value (moves) and up to `limit` of
+  // the indexes holding it; with bUseCache the ".idx" cache answers, and a
+  // scan fills it.
+  int16_t CollectMaxMateIndexes(std::set<uint64_t>& indexes, uint32_t limit, bool bUseCache);
+  std::string GetMaxMateIndexesCachePath() const;
+  // The cached longest value with its indexes; -1 without a cache file.
+  int16_t ReadMaxMateIndexesCache(std::set<uint64_t>& indexes) const;
+  bool WriteMaxMateIndexesCache(int16_t longest, const std::set<uint64_t>& indexes) const;
+
   // Gives back one use of a register the container handed out, stamping its
-  // last use; nothing while the container is switched off, unless bForce.
+  // last use; nothing while the container's registers are held, unless bForce.
   static void TouchLastUse(TGlobalRegisterContainer& container, TGlobalRegister* reg, bool bForce);
   static void TouchLastUse(TGlobalRegisterContainer* pContainer, TGlobalRegister* pRegister, bool bForce);
+
+ private:
+  void InitFromType();
+  void FreeData();
+  uint16_t ReadRunLengthValue(uint64_t index) const;
+  bool LoadValueFile(const std::string& path, bool bHoldMode, bool bPreferDisk);
+  bool LoadUnpackedFromPackedCopy(bool bHoldMode, bool bPreferDisk);
+  bool ApplyCombinationFlag(bool bOn);
+  TGlobalRegisterContainer* Container() const;
+  friend class TGlobalRegisterFiles;
+};
+
+// A register's key in the container: its type code, and for a custom
+// register its whole type, which names every fixed square.
+using TRegisterKey = std::pair<TPositionTypeCode, std::string>;
+TRegisterKey RegisterKeyOf(const TGlobalRegister& reg);
+
+// The lookups of a position's register: which key, which gates before a
+// load and whether a full load may be asked for.
+enum class TRegisterLookup : uint8_t {
+  Board,    // the register key with the custom path, at most seven men
+  Search,   // the same behind the depth and nesting gates of the search
+  Tools,    // the plain key; never a full load (regression tests, longest mates)
+  Display,  // the plain key (board display)
+  Window,   // the window's register key
 };
 
 class TGlobalRegisterContainer {
  public:
   struct TUse {
-    int32_t m_nCount;
+    int32_t m_nCount;        // uses counted for the quota release; frozen while held
     uint64_t m_nLastAccess;  // tick of the last use
+    int32_t m_nHolders = 0;  // uses handed out and not given back, never frozen
   };
+  // One entry of the least-recently-used walk and of the memory report.
+  struct TRegisterInfo {
+    int64_t m_nSize;
+    int32_t m_nUseCount;
+    uint64_t m_nLastAccess;
+    TGlobalRegister* m_pRegister;
+  };
+  using TLastAccessGroups = std::map<uint64_t, std::map<TGlobalRegister*, TRegisterInfo>>;
 
-  uint8_t m_bDisabled = 0;
+  explicit TGlobalRegisterContainer(const TClock& clock = SystemClock());
+  ~TGlobalRegisterContainer();
+  TGlobalRegisterContainer(const TGlobalRegisterContainer&) = delete;
+  TGlobalRegisterContainer& operator=(const TGlobalRegisterContainer&) = delete;
+
+  // The registers by key; null records a type whose data failed to load.
+  std::map<TRegisterKey, TGlobalRegister*> m_mapRegisters;
+  TRecursiveCriticalSection m_csMap{4000};  // guards m_mapRegisters; the quota release re-enters it
+  std::atomic<uint8_t> m_nHoldCount{0};
+  std::map<std::string, int64_t> m_mapHeldTypes;
+  TCriticalSection m_csHold{4000};  // guards the holds
   std::map<TGlobalRegister*, TUse> m_mapRegistersInUse;
-  TCriticalSection m_csInUse{4000};  // guards m_mapRegistersInUse
+  TCriticalSection m_csInUse{4000};  // guards m_mapRegistersInUse and the retired registers
+  // Types being loaded, with the bytes their quota check announced.
+  std::map<TRegisterKey, uint64_t> m_mapPendingLoads;
+  TCriticalSection m_csPending{2000};
+  TCriticalSection m_csLoad{2000};  // serialises the start of loads and ReleaseRegisters
+  std::atomic<uint64_t> m_nLoadsStarted{0};  // loads begun, for the statistics
 
-  bool IsDisabled() const { return m_bDisabled; }
+  bool IsHeld() const { return m_nHoldCount.load(std::memory_order_relaxed) != 0; }
+  const TClock& Clock() const { return m_Clock; }
 
   // The register of the position's material, loaded when missing; null when
   // none applies. A register returned is counted in use until given back.
   TGlobalRegister* GetRegisterOfPosition(const TChessboard& position);
+  TGlobalRegister* GetRegisterOfPosition(const TChessboard& position, TRegisterLookup lookup);
   // The same, but null wherever the search may not use precalculated data.
   TGlobalRegister* GetRegisterOfPositionForSearch(const TChessboard& position);
   // The loaded register of a material code, under the map's lock; nothing is
   // loaded and nothing counted in use. Null when the code is not loaded.
   TGlobalRegister* FindLoadedRegister(TPositionTypeCode code);
+  // Counts a use of a register the container holds; true while held.
+  bool TryMarkInUse(TGlobalRegister* reg);
+  // Gives back a use: the quota count (unless held and not bForce) and the
+  // hold of the user; a register taken out meanwhile is freed by its last user.
+  void GiveBack(TGlobalRegister* reg, bool bForce);
+  // Takes the register out of the container; it is freed once its last user
+  // gives it back. Waits for its quota users unless held and not bForce.
+  // Nothing for a register the container no longer holds.
+  void DeleteRegister(TGlobalRegister* reg, bool bForce);
+  // Drops the register of the board's type (an entry without one too).
+  void DropRegisterOfPosition(const TChessboard& position);
   // Frees the loaded registers: with bKeepInUse only those nobody uses.
   void ReleaseRegisters(bool bKeepInUse);
+  // While held, use counts and stamps stand still (generation, verification).
+  void HoldRegisters(const std::string& type, bool bOn);
+
+  // The memory quota: the test without release, and the check that releases
+  // the least recently used registers nobody uses.
+  bool TestMemoryQuota(uint64_t bytes, const TRegisterKey& key);
+  bool CheckGenerationMemoryQuota(uint64_t bytes, const TRegisterKey& key);
+  // Bytes of the loaded registers and of the pending loads but the one of
+  // the key (none when null). The caller holds the map and the pending lock.
+  uint64_t MemoryInUse(const TRegisterKey* excludedKey);
+  uint64_t GetMemoryUsage();
+  void CollectRegistersByLastAccess(TLastAccessGroups& out);
+  void CollectRegisterReport(std::map<std::string, TRegisterInfo>& out);
+
+ private:
+  TGlobalRegister* FindCounted(const TRegisterKey& key, bool& found);
+  TGlobalRegister* Load(TChessboard& position, const TRegisterKey& key, const TSquareList64& fixed, bool bFullLoad);
+  bool QuotaRoom(uint64_t bytes, const TRegisterKey& key, int64_t& room);
+  void FreeOrRetire(TGlobalRegister* reg);
+  void ShowQuotaRefusal();
+
+  const TClock& m_Clock;
+  // Registers taken out of the map while users still held them.
+  std::set<TGlobalRegister*> m_setRetired;
+};
+
+// Gives back the use of a register obtained from the container when the
+// scope ends, also when an exception passes.
+class TGlobalRegisterUseGuard {
+ public:
+  TGlobalRegisterUseGuard(TGlobalRegisterContainer* container, TGlobalRegister* reg)
+      : m_pContainer(container), m_pRegister(reg) {}
+  ~TGlobalRegisterUseGuard() { TGlobalRegister::TouchLastUse(m_pContainer, m_pRegister, false); }
+  TGlobalRegisterUseGuard(const TGlobalRegisterUseGuard&) = delete;
+  TGlobalRegisterUseGuard& operator=(const TGlobalRegisterUseGuard&) = delete;
+  TGlobalRegister* get() const { return m_pRegister; }
+
+ private:
+  TGlobalRegisterContainer* m_pContainer;
+  TGlobalRegister* m_pRegister;
 };
 
 // The process-wide container; null while the program has none.
 extern TGlobalRegisterContainer* g_pGlobalRegisterContainer;
 
+// Buffers one value for the register's details file, writing a full batch
+// while other threads go on buffering; false when a write failed.
+bool SetBitData(TGlobalRegister& reg, uint64_t index, uint16_t value);
+
+// The number of indexes every pass of a generation level walks to.
+void InitGeneratorState(uint64_t indexes);
+uint64_t GeneratorIndexCount();
+
+// The first byte of a file, -1 when it cannot be opened or is empty.
+int ReadFirstByte(const std::string& path);
+
 // The memory the precalculated data may take, in bytes; the solving driver
 // sets it before each run.
+// The number of register types being loaded.
+uint64_t GlobalRegisterLoadsPending();
 extern std::atomic<uint64_t> g_nPrecalculatedDataQuotaBytes;
 
 // The loaded register of the position's material (null with more than five

@@ -42,6 +42,28 @@ bool TakeGlobalRegisterVerdict(TGlobalRegister* pRegister, bool bSlowRule);
 // memory, from 3 plies left (5 without a white queen).
 void SetGlobalRegisterFlagFromMemory();
 
+// Position types of the precalculated data
+
+// The letters of the board's figure counts, Q R B N P q r b n p (no kings).
+std::string GetPositionType() const;
+// The key of the register lookups of the search: the standard key up to
+// five figures besides the kings; above, at the root of a search only, the
+// custom key of a locked position over its fixed squares, with the fixed
+// squares and the keyed black pawns filled in (their counts stay 0
+// otherwise). The board is left as it was.
+TPositionTypeCode GetRegisterPositionTypeCode(TSquareList64& fixed, TSquareList64& keyedPawns);
+// The same for the position the window shows: at any depth.
+TPositionTypeCode GetRegisterPositionTypeCodeForWindow(TSquareList64& fixed, TSquareList64& keyedPawns);
+// The type as the register names it: the custom type without origins when
+// the key has fixed squares, else the plain type.
+std::string GetRegisterPositionType();
+// Sets the figure counts from type letters for a generator's board; the
+// piece-lists flag is cleared when the lists cannot hold the figures.
+void InitForGenerator(const std::string& letters);
+// A black figure that attacks the square, neither pinned nor behind
+// another, stands on a square of the set.
+bool IsBlackAttackerOfSquareInSet(TSquare square, const TSquareList64& set);
+
 // The global-register marking of a position (the solving driver applies it
 // to the root): F_GLOBAL_REGISTER_PROBE is set when precalculated data may
 // answer the position and cleared otherwise; true when set.

@@ -101,6 +101,30 @@ TEST_F(CliProcess, RegressRunsEachProblemPlainAndMirroredAndKeepsTheOldLog) {
   EXPECT_TRUE(Contains(ReadFile("RegressionTest_8_0_0__1004.log"), "Test #1 M1 ok ("));
 }
 
+// A mate in 2 of the public set with its main variant walked by the engine
+// threads and the best defence after the key named.
+std::string WalkedMateInTwo(const char* options, const char* blackDefence) {
+  return std::string("UTF-8\n1 #2 GUICHECK 1 ") + options +
+         " LookForBestDefencesAfter(Kf8-g7 ; Kd8-e7)\n//!VARIANTS\n//!{Main variant} Kf8-g7 " + blackDefence +
+         " Qc3-e5\n//!ENDVARIANTS\n{\nFEN: 3k1K2/8/8/1B6/8/2Q5/8/8\nAnswer: f8-g7\n}\n";
+}
+
+TEST_F(CliProcess, RegressWalksTheMainVariantWithTheEngineThreads) {
+  WriteFile("walk.cp", WalkedMateInTwo("", "Kd8-e7"));
+  const TCliResult right = Run("regress walk.cp --threads 1");
+  EXPECT_EQ(right.m_nStatus, 0) << right.m_sOut << right.m_sErr;
+  EXPECT_FALSE(Contains(right.m_sOut, "Failed:")) << right.m_sOut;
+  EXPECT_TRUE(right.m_sOut.ends_with("2 passed, 0 failed\n")) << right.m_sOut;
+
+  WriteFile("wrong.cp", WalkedMateInTwo("NoMirror", "Kd8-c7"));
+  const TCliResult wrong = Run("regress wrong.cp --threads 1");
+  EXPECT_EQ(wrong.m_nStatus, 1);
+  EXPECT_TRUE(Contains(wrong.m_sOut, "Failed: Error in best defence:\n\nexpected Kd8-c7\nfound Kd8-e7\n")) << wrong.m_sOut;
+  const std::string log = ReadFile("RegressionTest_8_0_0__1004.log");
+  EXPECT_EQ(log.find("Failed:"), log.rfind("Failed:")) << "exactly one failed check: " << log;
+  EXPECT_TRUE(wrong.m_sOut.ends_with("1 passed, 1 failed\n")) << wrong.m_sOut;
+}
+
 TEST_F(CliProcess, SolvesTheSampleProblems) {
   CopySampleProblems();
   TCliResult sample = Run("solve sample_problems.cp --threads 1");

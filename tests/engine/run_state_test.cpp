@@ -8,6 +8,7 @@
 #include "app/host.h"
 #include "engine/engine_control.h"
 #include "engine/run_state.h"
+#include "engine/status_texts.h"
 #include "problems/problem.h"
 
 namespace {
@@ -15,7 +16,6 @@ namespace {
 class TControlHost : public TEngineHost {
  public:
   std::vector<std::string> m_vMessages;
-  std::vector<std::string> m_vStatusTexts;
   std::vector<int> m_vIconStates;
   int16_t m_shObservedWorker = -1;
   std::optional<TMove> m_AskedMove;
@@ -25,7 +25,6 @@ class TControlHost : public TEngineHost {
     m_vMessages.push_back(caption + ": " + text);
     return defaultAnswer;
   }
-  void SetStatusText(const std::string& text) override { m_vStatusTexts.push_back(text); }
   void SetIconAnimation(int state) override { m_vIconStates.push_back(state); }
   int16_t ObservedWorkerId() override { return m_shObservedWorker; }
   std::optional<TMove> AskMove(const TChessboard&) override { return m_AskedMove; }
@@ -163,7 +162,7 @@ TEST_F(EngineControl, StopOfAPausedProblemResumesTheIconFirstAndWaitsForTheThrea
   EXPECT_EQ(m_Host.m_vIconStates.back(), 2);
   EXPECT_FALSE(IsCurrentProblemRunning());
   EXPECT_TRUE(IsProblemBeingStopped(m_Problem.GetId())) << "until the engine thread's end";
-  EXPECT_EQ(m_Host.m_vStatusTexts.back(), "Stop pending...");
+  EXPECT_EQ(GetStatusText(), "Stop pending...");
 }
 
 TEST_F(EngineControl, RedirectAtTheWholeStipulationStoresItsMoves) {

@@ -191,3 +191,22 @@ TEST_F(Relaxation, EveryWordRelaxesToNothing) {
   EXPECT_EQ(position->m_SpecialHeuristics, 0u);
   EXPECT_EQ(position->m_HeurParams, 0u);
 }
+
+// A verified forced-mate run at its limit asks for the advice once more
+// (White's material counted with its pawns) and goes on with the block it
+// writes: partially verified, from its level on, with its relaxation count.
+TEST_F(Relaxation, VerifiedForcedMateAtItsLimitTakesTheAdvice) {
+  TOwnedChessboard position = FENPosition("4r2n/3R3B/p2p4/2RP4/1PNk1P2/1Kn2b1r/2PN1P2/4B3 w - -", 11);
+  position->m_SpecialHeuristics = SH_FINDFORCEDMATE;
+  TSearchData& data = *position->m_pSearchData;
+  data.m_bRelaxHeuristics = 1;
+  data.m_chVerifyHeuristics = VERIFY_HEURISTICS_YES;
+  data.m_nFFMLevel = data.m_nFFMStartLevel = 3;
+  data.m_nFFMRelaxCount = 0;
+  EXPECT_EQ(position->TryRelaxSpecialHeuristics(m_Context), RELAXED_ONE_STEP);
+  EXPECT_TRUE(position->m_SpecialHeuristics & SH_FINDFORCEDMATE);
+  EXPECT_EQ(data.m_chVerifyHeuristics, VERIFY_HEURISTICS_PARTIALLY);
+  EXPECT_EQ(data.m_nFFMLevel, 3);
+  EXPECT_EQ(data.m_nFFMStartLevel, 3);
+  EXPECT_EQ(data.m_nFFMRelaxCount, 3);
+}

@@ -70,3 +70,28 @@ TEST_F(SafeMode, BlackBishopConfinedByWhitePawns) {
   EXPECT_FALSE(Root("7b/8/5P2/8/8/8/8/k3K3 w - -")->IsBlackBishopConfinedByWhitePawns(SquareOf("h8"), nullptr))
       << "g7 free and h8 opens the long diagonal";
 }
+
+// One entry of the SH_DONTLETFIGUREUNBLOCK list holds while its figure stays
+// boxed in on its listed square (the black king counting as a wall).
+TEST_F(SafeMode, ListedFigureHoldsWhileBoxedInOnItsSquare) {
+  struct TCase {
+    const char* fen;
+    const char* listed;  // the listed square
+    const char* now;     // where the position's list says the figure stands
+    bool holds;
+  } cases[] = {
+      {"rk6/p7/8/8/8/8/8/7K w - -", "a8", "a8", true},   // the king and the pawn wall it in
+      {"r1k5/p7/8/8/8/8/8/7K w - -", "a8", "a8", false},  // b8 is free
+      {"rk6/p7/8/8/8/8/8/7K w - -", "a8", "b7", false},   // the figure left its square
+      {"1k6/p7/8/8/8/8/8/7K w - -", "a8", "a8", false},   // nothing stands there
+  };
+  for (const TCase& c : cases) {
+    TOwnedChessboard position = Root(c.fen);
+    TSearchData& data = *position->m_pSearchData;
+    data.m_nDLFUSquares = 1;
+    data.m_aDLFUSquares[0] = data.m_aDLFUOriginSquares[0] = TSquare(SquareOf(c.listed));
+    position->m_aDLFUSquares[0] = uint8_t(SquareOf(c.now));
+    EXPECT_EQ(position->CheckDontLetFigureUnblockSquare(0, nullptr), c.holds) << c.fen << " " << c.now;
+    EXPECT_FALSE(position->CheckDontLetFigureUnblockSquare(1, nullptr)) << "past the list";
+  }
+}

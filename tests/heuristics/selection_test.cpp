@@ -124,5 +124,63 @@ TEST(SpecialHeuristicsSelection, TheSameChoiceEveryTimeOnThePublicSet) {
     EXPECT_EQ(a.m_nRelaxOnCaptures, b.m_nRelaxOnCaptures) << entry.m_sId;
     EXPECT_EQ(a.m_nDeferCheckMoves, b.m_nDeferCheckMoves) << entry.m_sId;
     EXPECT_EQ(a.m_nDLFUSquares, b.m_nDLFUSquares) << entry.m_sId;
+    EXPECT_EQ(a.m_sqKeyWhiteFigure, b.m_sqKeyWhiteFigure) << entry.m_sId;
+    EXPECT_EQ(a.m_nFFMLevel, b.m_nFFMLevel) << entry.m_sId;
+    EXPECT_EQ(a.m_nFFMStartLevel, b.m_nFFMStartLevel) << entry.m_sId;
+    EXPECT_EQ(a.m_nFFMRelaxCount, b.m_nFFMRelaxCount) << entry.m_sId;
+    EXPECT_EQ(a.m_chVerifyHeuristics, b.m_chVerifyHeuristics) << entry.m_sId;
+    EXPECT_EQ(a.m_nFFMCustomRelaxCount, b.m_nFFMCustomRelaxCount) << entry.m_sId;
+    EXPECT_EQ(a.m_chKingNearCorner, b.m_chKingNearCorner) << entry.m_sId;
   }
+}
+
+// The position tests behind the late rules choose by the position: the key
+// white rook behind the black bishop on the king's file, the rook sweeping
+// the first rank (only with more than 13 plies at the root), the corner of
+// bishops against rook-file pawns with its level.
+TEST(SpecialHeuristicsSelection, PatternRulesChooseByThePosition) {
+  struct TCase {
+    const char* fen;
+    uint16_t plies;
+    TSpecialHeuristics present;
+    TSpecialHeuristics absent;
+    const char* key;  // the key white figure, or nullptr
+    int8_t corner;    // m_chKingNearCorner
+  } cases[] = {
+      {"4k3/8/4b3/p1p5/P1P5/8/8/K3R3 w - -", 21, SH_KEYWHITEFIGURE, 0, "e1", 0},
+      {"8/8/8/2p1p3/2P1P3/1p6/8/R3K2k w - -", 21, SH_SWEEPINGWHITEROOK, SH_KEYWHITEFIGURE, nullptr, 0},
+      {"8/8/8/2p1p3/2P1P3/1p6/8/R3K2k w - -", 13, 0, SH_SWEEPINGWHITEROOK, nullptr, 0},
+      {"k7/p7/p7/p7/p7/3B4/8/1B1K4 w - -", 15, SH_KEEPKINGNEARCORNER, 0, nullptr, 1},
+      {"1k6/p7/p7/p7/p7/3B4/8/1B1K4 w - -", 15, SH_KEEPKINGNEARCORNER, 0, nullptr, 2},
+  };
+  for (const TCase& c : cases) {
+    TSearchProblem problem(c.fen, c.plies, 1);
+    const TChoice choice = Select(problem, OneQuietMove());
+    EXPECT_EQ(choice.word & c.present, c.present) << c.fen << " " << c.plies;
+    EXPECT_EQ(choice.word & c.absent, 0u) << c.fen << " " << c.plies;
+    const TSearchData& data = *problem.Root().m_pSearchData;
+    if (c.key) {
+      EXPECT_EQ(data.m_sqKeyWhiteFigure, SquareOf(c.key)) << c.fen;
+    }
+    EXPECT_EQ(data.m_chKingNearCorner, c.corner) << c.fen;
+  }
+}
+
+// The forced-mate advice of a position writes the forced-mate block: a run
+// of partially verified heuristics from its level on, with its relaxation
+// count.
+TEST(SpecialHeuristicsSelection, ForcedMateAdviceWritesTheBlock) {
+  for (const TPublicProblem& entry : LoadPublicProblems()) {
+    if (entry.m_sId != "mt-0375") continue;
+    TSearchProblem problem(entry.m_sFEN, uint16_t(2 * entry.m_nMoves - 1), 1);
+    const TChoice choice = Select(problem, OneQuietMove());
+    EXPECT_TRUE(choice.word & SH_FINDFORCEDMATE);
+    const TSearchData& data = *problem.Root().m_pSearchData;
+    EXPECT_EQ(data.m_chVerifyHeuristics, VERIFY_HEURISTICS_PARTIALLY);
+    EXPECT_EQ(data.m_nFFMLevel, 3);
+    EXPECT_EQ(data.m_nFFMStartLevel, 3);
+    EXPECT_EQ(data.m_nFFMRelaxCount, 3);
+    return;
+  }
+  FAIL() << "mt-0375 is not in the public set";
 }

@@ -189,6 +189,19 @@ TEST_F(SolvedProblemsDbTest, FilesAreNamedAfterTheRootPosition) {
   EXPECT_EQ(m_Register.m_strSummaryFile, "SolvedProblemsDB/" + id + "." + LetterCaseToAlphanum5(id) + ".cpdb");
 }
 
+TEST_F(SolvedProblemsDbTest, NamesKeepTheLetterCaseAndTheSummaryItsSize) {
+  // The case part of the name tells apart what a case-blind folder would not.
+  EXPECT_NE(LetterCaseToAlphanum5("aB3"), LetterCaseToAlphanum5("Ab3"));
+  EXPECT_EQ(LetterCaseToAlphanum5("123"), "") << "no letter: two dots in a row";
+  const TMove key{12, 28, 0, 0};
+  m_Register.RecordBestResultSummary(&key, 9, 10);
+  EXPECT_EQ(std::filesystem::file_size(m_Register.m_strSummaryFile), 48u);
+  TMoveList keys;
+  for (uint8_t to : {28, 20, 36}) keys.Add(TMove{12, to, 0, 0});
+  m_Register.RecordAllSolutionsSummary(keys, 9, 20);
+  EXPECT_EQ(std::filesystem::file_size(m_Register.m_strSummaryFile), 60u);
+}
+
 TEST_F(SolvedProblemsDbTest, ResultsAndSummaryRoundTrip) {
   const TMove key{12, 28, 0, 0}, defence{52, 36, 0, 0};
   m_Register.Insert(9, TestBoard(1).data(), true, &key, false);

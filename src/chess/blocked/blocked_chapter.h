@@ -87,10 +87,6 @@ bool IsWhiteFigureWalledIn(int square) const;
 // The white officer on the square cannot usefully move; the count of such
 // bishops, rooks, queens and knights.
 bool IsWhiteOfficerImmobile(int square);
-// At least 14 plies at the root, no white pawn able to move and black pawns
-// on the board: a white rook sweeps the first rank while White's other line
-// figures stay free and Black hardly has a safe move.
-bool IsSweepingWhiteRookPattern();
 static uint8_t CountImmobileWhiteOfficers(TChessboard& position);
 // A white pawn takes on the square (en passant included) as its pin allows;
 // false in check from elsewhere and on the first two ranks.

@@ -132,9 +132,8 @@ bool TChessboard::IsBlackKingNearEdgeWithFewFlights() const {
          CountBlackKingFlightSquaresFrom(m_BlackKing.m_File, m_BlackKing.m_Rank) <= 2;
 }
 
-// These conditions give 1 or 0 only; which positions should give -1 (the
-// selection's second form of SH_REDUCTIONTOGLOBREGPOS) is for the
-// selection to settle.
+// These conditions give 1 or 0 only: no position takes the partial form -1
+// of SH_REDUCTIONTOGLOBREGPOS, so the selection never marks it.
 int8_t TChessboard::GetQueenVersusRookReductionKind() const {
   const uint8_t* counts = m_aFigureCounts;
   if (!counts[FC_BLACK_PAWNS] || counts[FC_WHITE_PAWNS] || counts[FC_WHITE_QUEENS] != 1 ||

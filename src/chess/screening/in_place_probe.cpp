@@ -235,11 +235,15 @@ template <TInPlaceFollowUp F>
 uint8_t TChessboard::TestAfterMoveInPlace(int square, int from, int to) {
   const TChessboardRestorer restorer(this);
   PlayMoveInPlace(TMove{TSquare(from), TSquare(to), 0, 0});
+  // The screens ask these two with the white king taking a black figure on
+  // the square: whether Black then checks the king there with a figure White
+  // cannot take, and how many such checks also threaten a white officer.
   if constexpr (F == TInPlaceFollowUp::SAFE_BLACK_FIGURE_MOVE) {
-    return CanBlackFigureMoveToSafety(FileOf(square), RankOf(square));
+    TMove moves[MAX_SIDE_GUARD_MOVES];
+    return ListSafeBlackGuardingMoves(FileOf(square), RankOf(square), moves) != 0;
   } else if constexpr (F == TInPlaceFollowUp::COUNTED_OFFICER_TEST) {
-    TMove moves[MAX_SIDE_MOVES];
-    const int count = ListBlackMovesForSquare(FileOf(square), RankOf(square), moves);
+    TMove moves[MAX_SIDE_GUARD_MOVES];
+    const int count = ListSafeBlackGuardingMoves(FileOf(square), RankOf(square), moves);
     uint8_t threats = 0;
     for (int i = 0; i < count; ++i)
       if (IsBlackOfficer(m_Board[moves[i].m_From]) && DoesBlackMoveThreatenWhiteOfficer(moves[i].m_To, moves[i])) ++threats;

@@ -7,6 +7,7 @@
 #include "board/figure_guards.h"
 #include "board/geometry.h"
 #include "board/move.h"
+#include "board/search_data.h"
 
 namespace {
 
@@ -216,4 +217,17 @@ bool TChessboard::HasBlackSafeMoveAfterMove(TMove move) {
 
 bool TChessboard::HasWhiteSafeCheckOrSafeSelectedMove() {
   return HasWhiteSafeCheckEntry() || HasSafeWhiteMoveAmongSelected();
+}
+
+// The selection's own list of White's moves is specified nowhere: every
+// generated white move stands for it (the check evasions when in check).
+bool TChessboard::HasSafeWhiteMoveAmongSelected() {
+  TMove moves[MAX_SIDE_MOVES];
+  const uint8_t count = GenerateWhiteMoveList(*this, moves);
+  for (uint8_t i = 0; i < count; ++i) {
+    TChessboard& child = CopyToNextPly();
+    if (child.MakeWhiteMove(moves[i]) == MM_NOTMADE) continue;
+    if (!child.IsSquareAttackedByBlack(FileOf(moves[i].m_To), RankOf(moves[i].m_To))) return true;
+  }
+  return false;
 }

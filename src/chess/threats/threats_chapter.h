@@ -308,6 +308,9 @@ bool CanBlackSurviveWhiteChecksForPlies(uint8_t plies);
 bool HasBlackSafeMoveAfterMove(TMove move);
 // White has a safe check, or a safe move among the selected ones.
 bool HasWhiteSafeCheckOrSafeSelectedMove();
+// White to move: some generated white move (a check evasion when in check)
+// that the move maker accepts puts the moved figure where Black does not
+// attack it.
 bool HasSafeWhiteMoveAmongSelected();
 
 // Checks given by a move not yet played. Exact for every legal move: a direct

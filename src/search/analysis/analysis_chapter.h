@@ -107,8 +107,6 @@ std::pair<uint8_t, uint8_t> FilterAndSortMovesByTablebaseGroups(TMove* moves, ui
 // Some legal white capture of a black officer that Black cannot take back
 // and after which White checks or threatens mate in one.
 bool CanWhiteWinBlackOfficerWithThreat();
-// The squares of black figures the blocked-figure heuristic may hold blocked.
-uint8_t FindBlockableBlackFigureSquares(TSquare* squares, uint8_t flag);
 // With the white figure on the square lifted, the white king has a route
 // step toward the black king.
 bool CanWhiteKingRouteWithFigureLifted(int square);
@@ -140,9 +138,6 @@ TSquare FindLeastBlockedMostAdvancedWhitePawn();
 
 // The board tests and sub-searches of the sea-snake candidates.
 
-// The square is in the blocked-figure list and its entry's root square among
-// the search data's key squares (false while that list is empty).
-bool IsBlockedFigureRootInKeyList(TSquare square) const;
 
 // The register-probed shallow mate tests of the pattern evaluator (White to
 // move). They read the temporary register before searching and store what
@@ -181,9 +176,6 @@ bool HasWhitePawnPromotingInTime(TChessboard& child);
 // Black to move: the square of a white figure, the queen first, Black can
 // take without loss; 255 none.
 TSquare FindHangingWhiteFigureAfterMove(int mode);
-// SH_DONTLETFIGUREUNBLOCK holds the figure on the square blocked, by the
-// position's list and the root's.
-bool IsBlockedFigureSquare(int square);
 // The move lists and verdicts of the node values: White's mate threats, the
 // break moves (with rooks: kind 10, without: kind 1) over a shared work
 // list, the queen net after a queen promotion, the single guard of a white
@@ -295,9 +287,7 @@ bool IsPromotionSquareHeld(int square);
 // between the three empty.
 bool IsSquarePairAlignedWithBlackKing(int a, int b) const;
 bool FindWhitePawnBreak();
-bool IsUnguardedListedBlockedFigureNear(int square);
 bool IsPromotedBlackFigure(int square) const;
-bool IsBlockedFigureRootInKeyList(int square) const;
 bool FindRookTargetNearBlackKing(int square);
 uint8_t GetRookLineStatus(int file, int rank);
 bool HasBlackPawnLeverNearWhiteKing();

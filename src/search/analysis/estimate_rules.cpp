@@ -467,14 +467,14 @@ void ReleasedBlockedFigures(TCtx& c) {
   const int to = c.mv.m_To;
   const auto easeByQuarter = [&] { e = e >= 5 ? e * 3 / 4 : std::max(e - 1, 0); };
   if (!c.mv.IsCapture()) {
-    if (c.mv.GivesCheck() && c.mv.m_Figure == WHITE_QUEEN && c.node.IsUnguardedListedBlockedFigureNear(to))
+    if (c.mv.GivesCheck() && c.mv.m_Figure == WHITE_QUEEN && c.node.HasUndefendedDLFUExtraFigureNear(to))
       easeByQuarter();
     return;
   }
   const bool bPromotedTaken = c.mv.m_Captured != BLACK_PAWN &&
                               (c.node.m_SpecialHeuristics & SH_DONTLETPROMOTEDFIGUREMOVE) &&
                               c.node.IsPromotedBlackFigure(to);
-  if (!c.node.IsBlockedFigureRootInKeyList(to) && !bPromotedTaken) return;
+  if (!c.node.IsDLFUExtraSquareFigure(to) && !bPromotedTaken) return;
   if (c.mv.GivesCheck())
     e = e >= 4 ? e * 2 / 3 : std::max(e - 2, 0);
   else

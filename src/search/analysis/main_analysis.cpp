@@ -387,7 +387,7 @@ void ApplyCheckingMoveMaterialRules(TChessboard& position, const TMainAnalysis& 
     int best = 0, bestSquare = -1;
     for (uint8_t i = 0; i < count; ++i) {
       const int square = officers[i];
-      if (child.TestBlackRepliesForSquare(square) || child.IsBlockedFigureSquare(square)) continue;
+      if (child.TestBlackRepliesForSquare(square) || child.IsDLFUFigureOnListedSquare(square)) continue;
       if (FigureValue(position.m_Board[square]) <= best) continue;
       if (wasThreatened(square) && child.CanBlackKingStepOffEdgeOrCapture()) continue;
       best = FigureValue(position.m_Board[square]);

@@ -162,7 +162,7 @@ bool MayStartDynamicBlocking(TChessboard& position, const TNodeAnalysis&, uint8_
   if (!bCrowded && !position.IsWhiteKingWalkPattern(0)) return false;
   if (CountFlightsWithKingLifted(position) > 1) return false;
   if (position.CanWhiteWinBlackOfficerWithThreat()) return false;
-  blockable = position.FindBlockableBlackFigureSquares(squares, 1);
+  blockable = position.FindBlockedBlackFigures(squares, true);
   if (blockable == 0) return false;
   if (position.m_Board[squares[0]] == BLACK_QUEEN) return true;
   return blockable >= 2 && std::any_of(squares, squares + blockable, [&](TSquare square) {

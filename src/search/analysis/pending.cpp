@@ -29,9 +29,6 @@ bool TChessboard::CanWhiteAnswerSingleEscape(const TMove&) { return true; }
 bool TChessboard::IsPromotionSquareHeld(int) { return false; }
 // Not yet built: the white pawn break; neutral behaviour: false (none).
 bool TChessboard::FindWhitePawnBreak() { return false; }
-// Not yet built: the listed blocked figures against the key-square list; neutral behaviour: false.
-bool TChessboard::IsUnguardedListedBlockedFigureNear(int) { return false; }
-bool TChessboard::IsBlockedFigureRootInKeyList(int) const { return false; }
 // Not yet built: the promoted black figure trace; neutral behaviour: false (not promoted).
 bool TChessboard::IsPromotedBlackFigure(int) const { return false; }
 // Not yet built: the rook's target next to the black king; neutral behaviour: false.
@@ -63,13 +60,8 @@ bool TChessboard::IsWhitePromotionForcedAfterMove() { return false; }
 bool TChessboard::HasWhitePawnPromotingInTime(TChessboard&) { return false; }
 // Not yet built: the white figure Black can take after the move; neutral behaviour: 255 (none).
 TSquare TChessboard::FindHangingWhiteFigureAfterMove(int) { return NO_SQUARE; }
-// Not yet built: a figure held blocked by SH_DONTLETFIGUREUNBLOCK; neutral behaviour: false (not held).
-bool TChessboard::IsBlockedFigureSquare(int) { return false; }
-
 // Not yet built: winning a black officer with a threat; neutral behaviour: false (no such capture).
 bool TChessboard::CanWhiteWinBlackOfficerWithThreat() { return false; }
-// Not yet built: the blockable black figures; neutral behaviour: none, so dynamic blocking never starts.
-uint8_t TChessboard::FindBlockableBlackFigureSquares(TSquare*, uint8_t) { return 0; }
 
 // The neighbouring services the board tests of the node analysis call.
 // Not yet built: the black knight's stop of a pawn; neutral behaviour: true (the knight stops it).

@@ -234,7 +234,7 @@ class TCandidateSubSearch {
     if (IsCheckingPromotionAhead()) return cap;
     if (child.m_aFigureCounts[FC_WHITE_QUEENS] >= 4 && (captured == BLACK_ROOK || captured == BLACK_QUEEN)) return cap;
     if (IsOfficer(captured) && KingDistance(m_Node) == 2 && CountWhiteOfficers(m_Node) <= 2 &&
-        m_Node.IsBlockedFigureRootInKeyList(m_nTo) && !CanBlackTakeOn(child, m_nTo))
+        m_Node.IsDLFUExtraSquareFigure(m_nTo) && !CanBlackTakeOn(child, m_nTo))
       return MAX_SEARCH_DEPTH;
     if (m_bRetry) return m_bPromotionReady ? 3 : 1;
     const uint16_t plies = m_Node.m_nMoves;
@@ -245,7 +245,7 @@ class TCandidateSubSearch {
     if (plies >= 21 && !m_Rec.m_bCheck && m_nReplies <= 10) return ROOT_ANALYSIS_DEPTH;
     const uint8_t* counts = m_Node.m_aFigureCounts;
     if (plies >= 23 && KingDistance(m_Node) == 2 && CountHeavyFigures(counts, WHITE) >= 2 &&
-        !counts[FC_WHITE_QUEENS] && !counts[FC_BLACK_QUEENS] && m_Node.CountLongRangeWhiteRooks() >= 2)
+        !counts[FC_WHITE_QUEENS] && !counts[FC_BLACK_QUEENS] && m_Node.CountWhiteHeavyFiguresBearingOnBlackKing() >= 2)
       return MAX_SEARCH_DEPTH;
     return 3;
   }
@@ -443,7 +443,7 @@ class TCandidateSubSearch {
     m_Rec.m_shMinPressure = std::min(m_Rec.m_shMinPressure, pressure);
     if (reply.m_To == m_nTo) m_Rec.m_shMinPressureOnRecapture = std::min(m_Rec.m_shMinPressureOnRecapture, pressure);
     if (m_nDepth == ROOT_ANALYSIS_DEPTH) {
-      if (position.TestBlackPawnPath(reply.m_To, true)) {
+      if (position.IsBlackPawnPathBlocked(reply.m_To, true)) {
         m_RootPawns.AddUnique(reply.m_From);
       } else {
         m_nDepth = 3;
@@ -554,7 +554,7 @@ class TCandidateSubSearch {
                             CountWhiteAttackers(position, reply.m_To) <= 1);
     if (!bDefended || position.HasWhiteFigureSafeMoveEntry(checker) || position.CanWhiteFigureWinBlackOfficer(checker))
       return;
-    if (position.DidBlackMinorLeaveEdgeDefended()) m_Rec.m_bQueenCheckRepelled = true;
+    if (position.DidBlackMinorLeaveEdgeForDefendedSquare()) m_Rec.m_bQueenCheckRepelled = true;
   }
 
   static int CountWhiteAttackers(const TChessboard& position, int square) {
@@ -656,7 +656,8 @@ class TCandidateSubSearch {
     } else {
       TChessboard& position = CopyToChildSlot(child);
       const uint8_t made = position.MakeBlackMove(reply, false);
-      m_Rec.m_bSingleEscapeVerdict = made == MM_DEFENDS || (made == MM_MADE && position.DoesCandidateUnblockBlackPawn());
+      m_Rec.m_bSingleEscapeVerdict =
+          made == MM_DEFENDS || (made == MM_MADE && position.DoesVacatedSquareLetBlackPawnUnblockListedFigure());
     }
     return result;
   }
@@ -682,8 +683,8 @@ class TCandidateSubSearch {
     }
     const int king = child.m_BlackKing.Square();
     if (first.m_From != king || second.m_From != king || (m_Node.m_SpecialHeuristics & SH_DONTLETFIGUREUNBLOCK)) return;
-    TMove a = first, b = second;
-    const uint8_t rateA = child.RateBlackMoveWithBlockedListKept(a), rateB = child.RateBlackMoveWithBlockedListKept(b);
+    const uint8_t rateA = child.FindBlockedBlackFiguresAfterBlackMove(first),
+                  rateB = child.FindBlockedBlackFiguresAfterBlackMove(second);
     if (!rateA && !rateB) return;
     const TMove& tried = rateB < rateA ? second : first;
     const TMove& other = rateB < rateA ? first : second;
@@ -731,6 +732,11 @@ class TCandidateSubSearch {
     }
   }
 
+  // The figure's own kind's test, the black king counting as a wall.
+  static bool IsBoxedIn(TChessboard& position, int square) {
+    return position.IsBlackFigureBoxedIn(square, {.kingCounts = true, .confinement = true});
+  }
+
   // Step 13, the root analysis: only pawn moves that keep Black's pawns
   // locked escape a quiet candidate.
   void TestPawnZugzwang() {
@@ -747,7 +753,7 @@ class TCandidateSubSearch {
         if (SquareDistance(reply.m_From, king) > 1 && SquareDistance(reply.m_To, king) > 1) continue;
         TChessboard& position = CopyToChildSlot(child);
         if (position.MakeBlackMove(reply, false) != MM_MADE || !position.HasWhiteMateInOne()) return;
-      } else if (reply.m_From == king || !child.IsBlackFigureImmobilised(reply.m_From, true, true)) {
+      } else if (reply.m_From == king || !IsBoxedIn(child, reply.m_From)) {
         bOtherMove = true;
       }
     }

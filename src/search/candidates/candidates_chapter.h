@@ -213,34 +213,21 @@ bool HasMateByForcingChecks(TSquare excluded);
 template <int bSweepingWhiteRook, int nCallSite>
 int16_t SubSearchCandidateMove(TCandidateMoveAnalysis& rec, bool bRetry, bool bCollectPins,
                                bool bWhiteKingInCheckHint);
-// Board tests the sub-search asks of the node, the position after the
-// candidate or a reply position (search/candidates/pending.cpp until built).
+// Board tests the sub-search asks of the node or of the position after the
+// candidate (sub_search_board_tests.cpp).
 //
-// Node, candidate not leaving a pawn on its target: whether the moved figure
-// is in danger (rec.m_bWhiteFigureInDanger) and its second verdict
-// (rec.m_bMovedFigureHint), judged on child.
+// Node, candidate not leaving a pawn on its target: the moved figure is in
+// danger (rec.m_bWhiteFigureInDanger) when Black wins back at least two pawns'
+// worth after it on child (a pass or a king move never is). The second
+// verdict, rec.m_bMovedFigureHint, is left clear.
 void AssessMovedWhiteFigure(TCandidateMoveAnalysis& rec, TChessboard& child);
-// White rooks and queens beside the black king's file or rank that reach a
-// square next to it along a free line.
-uint8_t CountLongRangeWhiteRooks() const;
-// The black pawn on the square keeps a path that White cannot cut.
-bool TestBlackPawnPath(TSquare square, bool bFirstCall) const;
 // A figure of the blocked-figure list, other than the one on the square, is
 // attacked from the square and not pinned to its king.
 bool AttacksUnpinnedBlockedFigure(TSquare square) const;
-// After a black move: a black bishop or knight left an undefended edge
-// square for a defended inner one.
-bool DidBlackMinorLeaveEdgeDefended() const;
-// The black king may take on the unattacked edge square next to it.
+// Black to move: the black king may take on the edge square next to it that
+// White does not attack with the king lifted, and White has no mate in one
+// after the capture.
 bool CanBlackKingTakeOnEdgeSquare(int file, int rank);
-// After the single escaping reply, under SH_DONTLETFIGUREUNBLOCK: the
-// candidate let a black pawn behind it advance.
-bool DoesCandidateUnblockBlackPawn();
-// The black move's position rated with the blocked-figure list kept; 0 when
-// the move is illegal.
-uint8_t RateBlackMoveWithBlockedListKept(TMove& move);
-// The black figure on the square is boxed in by its kind's test.
-bool IsBlackFigureImmobilised(int square, bool bStrict, bool bCountPins);
 
 // The forced-mate candidate lists of White's moves.
 //

@@ -629,7 +629,7 @@ TStep AnswerEarlierPromotionCapture(TChessboard& node, const TChessboard& x, con
         LineDistance(node.m_WhiteKing.m_File, FileOf(returnSquare)) == 1 &&
         node.CountMovableBlackPawnsOnSecondRank() != 0 && node.m_Board[returnSquare] == record.m_nReturnFigure) {
       const auto [square, origin] = FindMovedBlackOfficer(node, y);
-      if (WithoutSeaSnake(node, [&] { return node.HasMateAfterOfficerReturn(7, square, origin); })) return MATE_PROVED;
+      if (WithoutSeaSnake(node, [&, square = square, origin = origin] { return node.HasMateAfterOfficerReturn(7, square, origin); })) return MATE_PROVED;
     }
     return std::nullopt;
   }

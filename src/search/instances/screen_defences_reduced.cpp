@@ -7,3 +7,6 @@
 
 template int TChessboard::ScreenDefencesReduced<0, 0>(uint8_t, TMove*, uint8_t*);
 template int TChessboard::ScreenDefencesReduced<0, 1>(uint8_t, TMove*, uint8_t*);
+
+// The logging form, for the black node of kind 2 with the search log.
+template int TChessboard::ScreenDefencesReduced<1, 1>(uint8_t, TMove*, uint8_t*);

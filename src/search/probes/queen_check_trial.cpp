@@ -10,6 +10,7 @@
 // the problem and the results found before stay as they are.
 
 #include <algorithm>
+#include <cassert>
 
 #include "board/chessboard.h"
 #include "board/figure_guards.h"
@@ -149,6 +150,9 @@ uint8_t TChessboard::IsBlackQueenCheckHeuristicNeeded() {
 namespace {
 
 bool RunQueenCheckTrial(TChessboard& position) {
+  // The trial hands its own register to the thread's search data without a
+  // lock: only the selection at the root, before any pass thread, asks it.
+  assert(position.m_nMoves == position.m_nRootMoves && !position.m_pSearchData->m_pTrialRegister);
   TAggregatedTemporaryChessboardRegister trialRegister;
   trialRegister.m_pProblem = position.m_pProblem;
   trialRegister.Resize(TRIAL_REGISTER_CAPACITY, false);

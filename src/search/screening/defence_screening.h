@@ -222,7 +222,7 @@ class TDefenceScreening {
       }
       if (verdict < 0) startScore = EARLY_REPLY_START_SCORE;
       if (verdict <= 0) return TStageExit::GoOn();
-      return RefuteByQuickResult(reply, uint8_t(verdict));
+      return RefuteByQuickResult(reply, uint8_t(verdict), TQuickResultLog::LOGGED);
     }
   }
 
@@ -232,19 +232,26 @@ class TDefenceScreening {
     if constexpr (!bVerifyHeuristics) return TStageExit::GoOn();
     if (!reply.bPromotionChecksCrampedKing || m_Node.m_nPass >= EXACT_PASS) return TStageExit::GoOn();
     const uint8_t result = reply.child.FindQuickMateByDeepening(PROMOTION_QUICK_MATE_DEPTH, PROMOTION_QUICK_MATE_DEPTH, true);
-    return result == 0 ? TStageExit::GoOn() : RefuteByQuickResult(reply, result);
+    return result == 0 ? TStageExit::GoOn() : RefuteByQuickResult(reply, result, TQuickResultLog::UNLOGGED);
   }
+
+  // Whether the search log shows the reply a quick result refutes by: the
+  // pattern evaluator's verdict is logged, the promotion's quick mate is not.
+  enum class TQuickResultLog { LOGGED, UNLOGGED };
 
   // A verdict or quick search result r > 0 on the reply: the screening ends
   // with -r, after the node's depth mark went to the next ply on a depth
-  // bound. The reporting form reports the reply and screens it on.
-  TStageExit RefuteByQuickResult(TScreenedReply& reply, uint8_t result) {
+  // bound. The reporting form reports the reply and screens it on; the log
+  // line is written either way.
+  TStageExit RefuteByQuickResult(TScreenedReply& reply, uint8_t result, TQuickResultLog log) {
     if (result == QUICK_MATE_DEPTH_BOUND) CopyDepthMarkToNextPly(m_Data, m_Node.m_nMoves);
+    if constexpr (bLogMoves) {
+      if (log == TQuickResultLog::LOGGED) reply.child.LogSearchMove(reply.move, true);
+    }
     if constexpr (bReportDefences) {
       Report(reply.move);
       return TStageExit::GoOn();
     }
-    if constexpr (bLogMoves) reply.child.LogSearchMove(reply.move, true);
     return TStageExit::EndScreening(-int(result));
   }
 

@@ -12,7 +12,7 @@
 // that pass the only cuts are the global rules and the move maker's own
 // verdicts, every other stage only orders.
 //
-// One template body serves both instances; they live in
+// One template body serves every instance; they live in
 // search/instances/screen_defences_reduced.cpp.
 
 #include <algorithm>
@@ -152,7 +152,11 @@ class TReducedScreening {
     reply.nCapturedKind = move.IsPass() ? 0 : KindOf(m_Node.m_Board[move.m_To]);
     if (const TStageExit exit = TestRepetition(reply); !exit.GoesOn()) return exit;
     const TPatternJudgement judgement = JudgeByPattern(reply);
-    if (judgement.nVerdict > 0) return VerdictExit(judgement.nVerdict);
+    if (judgement.nVerdict > 0) {
+      // The one line the logging form writes: the reply a verdict refutes by.
+      if constexpr (bLogMoves) reply.child.LogSearchMove(reply.entry, true);
+      return VerdictExit(judgement.nVerdict);
+    }
     if (judgement.bDropped) {
       reply.entry.m_Priority = MOVE_DROPPED;
       // An empty list of kept replies is then a win for White, not a stalemate.
@@ -199,7 +203,7 @@ class TReducedScreening {
   TPatternJudgement JudgeByPattern(TScreenedReply& reply) {
     if (m_Node.m_nPass >= EXACT_PASS) return {};
     if constexpr (bVerifyHeuristics) {
-      const int8_t verdict = reply.child.EvaluateMatePatterns<0>(&reply.entry);
+      const int8_t verdict = reply.child.EvaluateMatePatterns<bLogMoves>(&reply.entry);
       if (verdict == PATTERN_NO_MATE || verdict == PATTERN_DOUBTFUL) return {.nVerdict = verdict};
       if (verdict == PATTERN_DROP) return {.bDropped = true};
       if (verdict == PATTERN_RANK_LOWER) return {.nStart = PATTERN_RANK_LOWER_START};

@@ -122,17 +122,23 @@ uint8_t CountLevelWorkers(const TLevelWorkerCountFacts& facts) {
 
 // The search of a plain level's worker.
 
+// Black's-defence analysis starts no levels while its statistics are on; a
+// level of one of its white nodes searches with the node of the same kind.
 int8_t RunPlainLevelWorkerSearch(TPlainLevelWorker& worker) {
   TChessboard& slot = *worker.m_pPlySlot;
-  if (worker.nBlackNodeKind == NODE_KIND_SOLVING) {
-    if (worker.bLogMoves) return slot.FindMate<NODE_KIND_SOLVING, 1, 1>(true);
-    return slot.FindMate<NODE_KIND_SOLVING, 0, 1>(true);
+  switch (worker.nBlackNodeKind) {
+    case NODE_KIND_SOLVING:
+      if (worker.bLogMoves) return slot.FindMate<NODE_KIND_SOLVING, 1, 1>(true);
+      return slot.FindMate<NODE_KIND_SOLVING, 0, 1>(true);
+    case NODE_KIND_DEFENCE_REPORT:
+      if (worker.bLogMoves) return slot.FindMate<NODE_KIND_DEFENCE_REPORT, 1, 1>(true);
+      return slot.FindMate<NODE_KIND_DEFENCE_REPORT, 0, 1>(true);
+    case NODE_KIND_DEFENCE_PROOF:
+      if (worker.bLogMoves) return slot.FindMate<NODE_KIND_DEFENCE_PROOF, 1, 1>(true);
+      return slot.FindMate<NODE_KIND_DEFENCE_PROOF, 0, 1>(true);
+    default:
+      throw std::runtime_error("Error: no implementation in FindMateMultithreadingLevelThreadProc for nBlackNodeKind");
   }
-  // Black's-defence analysis starts no levels while its statistics are on;
-  // a level of its white node would search with the same node.
-  if (worker.nBlackNodeKind == NODE_KIND_DEFENCE_PROOF && !worker.bLogMoves)
-    return slot.FindMate<NODE_KIND_DEFENCE_PROOF, 0, 1>(true);
-  throw std::runtime_error("Error: no implementation in FindMateMultithreadingLevelThreadProc for nBlackNodeKind");
 }
 
 // Whether a white node hands its candidate list to a plain level.
@@ -265,7 +271,10 @@ int8_t TChessboard::HandOffToLevelWorkers(uint8_t count, TMove* moves, bool bPro
 
 template int8_t TChessboard::HandOffToLevelWorkers<0, 0>(uint8_t, TMove*, bool, uint8_t);
 template int8_t TChessboard::HandOffToLevelWorkers<0, 1>(uint8_t, TMove*, bool, uint8_t);
+template int8_t TChessboard::HandOffToLevelWorkers<1, 0>(uint8_t, TMove*, bool, uint8_t);
+template int8_t TChessboard::HandOffToLevelWorkers<1, 1>(uint8_t, TMove*, bool, uint8_t);
 template int8_t TChessboard::HandOffToLevelWorkers<2, 0>(uint8_t, TMove*, bool, uint8_t);
+template int8_t TChessboard::HandOffToLevelWorkers<2, 1>(uint8_t, TMove*, bool, uint8_t);
 
 // The shared move list.
 

@@ -236,6 +236,33 @@ TEST(PawnRaces, OnePawnsRaceAndTheSixthRankStep) {
   EXPECT_TRUE(step->IsWhitePawnPromotionUnstoppable2());
 }
 
+// The screenings' safe promotion of a seventh-rank pawn: the push, then the
+// captures of a black figure, each the pawn may make without exposing its
+// king and Black cannot answer on the square.
+TEST(PawnRaces, ScreeningsSafePromotionOfASeventhRankPawn) {
+  struct Case {
+    const char* fen;
+    const char* pawn;
+    bool bSafe;
+  } cases[] = {
+      {"n3k3/P7/8/8/8/8/8/4K3 w - -", "a7", false},   // the push blocked, nothing to take
+      {"n3k3/P6r/8/8/8/8/8/4K3 w - -", "a7", false},  // the rook on h7 is no capture of an a-pawn
+      {"8/3P4/8/8/8/8/8/k6K w - -", "d7", true},      // the free push
+      {"4b3/3P4/8/8/K7/8/8/7k w - -", "d7", true},    // pinned on a4-e8: not the push, but dxe8
+      {"2b5/3P4/8/8/8/7K/8/k7 w - -", "d7", true},    // pinned on h3-c8: not the push, but dxc8
+      {"8/K2P3r/8/8/8/8/8/7k w - -", "d7", false},    // pinned along the rank: no move keeps it
+      // bxc8 with the push blocked: the knight e7 guards c8, but the pawn d7
+      // takes back and no second black figure guards it; the queen c1 does.
+      {"1br5/1P1Pn3/8/8/8/8/8/k6K w - -", "b7", true},
+      {"1br5/1P1Pn3/8/8/8/8/8/k1q4K w - -", "b7", false},
+  };
+  for (const Case& c : cases) {
+    TOwnedChessboard position = FENPosition(c.fen, 9);
+    EXPECT_EQ(position->IsWhitePawnPromotionSafe(SquareOf(c.pawn)), c.bSafe) << c.fen;
+    EXPECT_EQ(position->m_Board[SquareOf(c.pawn)], WHITE_PAWN) << "the pawn is back";
+  }
+}
+
 TEST(PawnRaces, BlackKingTempoInThePawnEnding) {
   // Pawns against a black officer: a free black king costs White one move
   // more than the pawn's own steps (five from b3), unless it stands on the

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "board/query_crosscheck_support.h"
 #include "support/positions.h"
 
 TEST(CheckChances, QueenContactChecks) {
@@ -94,4 +95,47 @@ TEST(CheckChances, BlackSafeMoveAfterAWhiteMove) {
   EXPECT_FALSE(position->HasBlackSafeMoveAfterMove(MakeMove("a1a8"))) << "mate leaves no move";
   EXPECT_TRUE(position->HasBlackSafeMoveAfterMove(MakeMove("a1a7")));
   EXPECT_EQ(position->GetFEN(true), "7k/8/6K1/8/8/8/8/R7") << "the position is restored";
+}
+
+TEST(CheckChances, SafeMoveAmongWhitesMoves) {
+  struct Case {
+    const char* fen;
+    bool safe;
+  } cases[] = {
+      // Kg1 runs into the bishop, both pawn captures land where a black pawn takes.
+      {"k7/8/8/2b5/6pp/6pp/6PP/7K w - -", false},
+      {"k7/8/8/2b5/6pp/6pp/6PP/N6K w - -", true},  // Nb3 is safe
+      {"k7/8/8/8/8/1p6/1P6/7K w - -", true},       // a king move is safe wherever it is legal
+      {"k7/8/8/8/8/1p6/1P4q1/7K w - -", true},     // Kxg2 takes the checking queen
+      {"k7/8/8/8/8/1p3p2/1P4q1/7K w - -", false},  // ... guarded by the pawn: mate
+  };
+  for (const Case& c : cases) {
+    TOwnedChessboard position = FENPosition(c.fen, 9);
+    EXPECT_EQ(position->HasSafeWhiteMoveAmongSelected(), c.safe) << c.fen;
+    EXPECT_EQ(position->HasWhiteSafeCheckOrSafeSelectedMove(), c.safe) << c.fen;
+  }
+}
+
+// Against the legal moves: some legal white move leaves the moved figure
+// where Black does not attack it.
+TEST(CheckChances, SafeMoveAgreesWithTheLegalMoves) {
+  uint64_t asked = 0;
+  for (const char* fen : {"r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq -",
+                          "8/2p5/3p4/KP5r/1R3p1k/8/4P1P1/8 w - -", "k7/8/8/2b5/6pp/6pp/6PP/N6K w - -"}) {
+    TOwnedChessboard start = FENPosition(fen, 9);
+    VisitTree(*start, 2, [&](TChessboard& position) {
+      if ((position.m_nMoves & 1) == 0) return;  // Black to move
+      TMove moves[MAX_SIDE_MOVES];
+      const int count = LegalMoves(position, true, moves);
+      bool expected = false;
+      for (int i = 0; i < count && !expected; ++i) {
+        TChessboard child = PlainCopyOf(position);
+        PlayMoveForTest(position, moves[i], child);
+        expected = !child.IsSquareAttackedByBlack(FileOf(moves[i].m_To), RankOf(moves[i].m_To));
+      }
+      ++asked;
+      EXPECT_EQ(position.HasSafeWhiteMoveAmongSelected(), expected) << position.GetFEN(true);
+    });
+  }
+  EXPECT_GT(asked, 100u);
 }

@@ -7,9 +7,11 @@
 #include <utility>
 
 #include "board/search_data.h"
+#include "search/search_log_support.h"
 #include "search/search_problem_support.h"
 #include "search/solve_support.h"
 #include "support/positions.h"
+#include "support/public_problems.h"
 
 namespace {
 
@@ -236,6 +238,61 @@ TEST(QuickerMateProbeKind2, LeavesTheCountersAsOtherThreadsLeaveThem) {
   EXPECT_TRUE(bFound);
   EXPECT_EQ(owner.m_nAnalysedPositions.load(), 1234u + added);
   EXPECT_EQ(owner.m_nAnalysedPositionsRun.load(), 99u + added);
+}
+
+// The nodes of the analysis with the search log: on the roots of the public
+// problems of two moves, the logging white nodes of kinds 1 and 2 give
+// the verdict of the analysis's white node and write a search log; after
+// the first key the logging black nodes and their entries give the verdicts
+// of the ones without the log.
+TEST(DefenceAnalysisLoggingNodes, GiveTheVerdictsOfTheNodesWithoutTheLog) {
+  int32_t id = 74000;
+  int problems = 0;
+  for (const TPublicProblem& entry : LoadPublicProblems(2)) {
+    if (entry.m_nMoves < 2) continue;  // a mate in one writes no line
+    ++problems;
+    const uint16_t plies = uint16_t(2 * entry.m_nMoves - 1);
+    const auto withLog = [&](auto search) {
+      TAnalysisProblem problem(entry.m_sFEN, plies);
+      TSearchLogCapture log(problem.Root(), ++id);
+      const int8_t result = search(problem.Root());
+      EXPECT_FALSE(log.Take().empty()) << entry.m_sId;
+      return result;
+    };
+    const auto withoutLog = [&](auto search) {
+      TAnalysisProblem problem(entry.m_sFEN, plies);
+      problem.Root().m_pSearchData->m_bLogMoves = 0;
+      return search(problem.Root());
+    };
+    const int8_t verdict = withoutLog([](TChessboard& root) { return AnalysisWhiteNode(root); });
+    EXPECT_EQ(verdict, entry.m_Keys.empty() ? RESULT_NO_MATE : RESULT_MATE) << entry.m_sId;
+    EXPECT_EQ(withLog([](TChessboard& root) { return root.FindMate<NODE_KIND_DEFENCE_PROOF, 1, 1>(true); }), verdict)
+        << entry.m_sId;
+    EXPECT_EQ(withLog([](TChessboard& root) { return root.FindMate<NODE_KIND_DEFENCE_REPORT, 1, 1>(true); }), verdict)
+        << entry.m_sId;
+    EXPECT_EQ(withoutLog([](TChessboard& root) { return root.FindMate<NODE_KIND_DEFENCE_REPORT, 0, 1>(true); }), verdict)
+        << entry.m_sId;
+    if (entry.m_Keys.empty()) continue;
+    const auto afterKey = [&](auto search) {
+      return [&entry, search](TChessboard& root) {
+        TChessboard& node = PlayVariantLine(root, {entry.m_Keys[0].c_str()});
+        return search(node);
+      };
+    };
+    const std::pair<int8_t (*)(TChessboard&), int8_t (*)(TChessboard&)> blackNodes[] = {
+        {[](TChessboard& n) { return n.FindMateBlackNode<NODE_KIND_DEFENCE_PROOF, 0>(); },
+         [](TChessboard& n) { return n.FindMateBlackNode<NODE_KIND_DEFENCE_PROOF, 1>(); }},
+        {[](TChessboard& n) { return n.FindMateBlackNodeEntry<NODE_KIND_DEFENCE_PROOF, 0>(); },
+         [](TChessboard& n) { return n.FindMateBlackNodeEntry<NODE_KIND_DEFENCE_PROOF, 1>(); }},
+        {[](TChessboard& n) { return n.FindMateBlackNode<NODE_KIND_DEFENCE_REPORT, 0>(); },
+         [](TChessboard& n) { return n.FindMateBlackNode<NODE_KIND_DEFENCE_REPORT, 1>(); }},
+        {[](TChessboard& n) { return n.FindMateBlackNodeEntry<NODE_KIND_DEFENCE_REPORT, 0>(); },
+         [](TChessboard& n) { return n.FindMateBlackNodeEntry<NODE_KIND_DEFENCE_REPORT, 1>(); }},
+    };
+    for (const auto& [plain, logging] : blackNodes)
+      EXPECT_EQ(withLog(afterKey(logging)), withoutLog(afterKey(plain))) << entry.m_sId << " " << entry.m_Keys[0];
+  }
+  EXPECT_GT(problems, 3);
 }
 
 }  // namespace

@@ -60,7 +60,7 @@ TEST(GlobalRegister, TouchLastUseGivesBackOneUse) {
   TGlobalRegister::TouchLastUse(container, &reg, false);
   EXPECT_EQ(container.m_mapRegistersInUse[&reg].m_nCount, 1);
   EXPECT_NE(container.m_mapRegistersInUse[&reg].m_nLastAccess, 0u);
-  container.m_bDisabled = 1;
+  container.HoldRegisters("Q", true);
   TGlobalRegister::TouchLastUse(container, &reg, false);
   EXPECT_EQ(container.m_mapRegistersInUse[&reg].m_nCount, 1);
   TGlobalRegister::TouchLastUse(container, &reg, true);

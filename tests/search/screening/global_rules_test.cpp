@@ -6,6 +6,8 @@
 #include "board/search_data.h"
 #include "search/screening/defence_screening.h"
 #include "search/screening/global_rules.h"
+#include "search/screening/reduced_screening.h"
+#include "search/reference_solver_support.h"
 #include "search/search_problem_support.h"
 #include "support/positions.h"
 
@@ -147,6 +149,65 @@ TEST(MinorFiguresRule, RefutesOnlyOffTheEdgeAndWithinSevenWhiteMoves) {
   for (const Case& c : cases) {
     TOwnedChessboard child = FENPosition(c.fen, c.plies);
     EXPECT_EQ(screening::DoesMinorFiguresRuleRefute(*child), c.bRefutes) << c.fen << " " << c.plies;
+  }
+}
+
+// The stage as every screening form runs it, on a node of 6 plies below a
+// root of 19 in the exact pass: a lone far pawn against a free king refutes
+// White's move in every form; with the king kept on the edge and a white
+// knight nothing refutes; without the setting no rule runs. Every reply the
+// stage refutes the exact search confirms as no mate.
+TEST(GlobalRulesStage, EveryScreeningFormRefutesAlike) {
+  struct TCase {
+    const char* name;
+    const char* fen;
+    std::vector<const char*> replies;
+    bool bSetting;
+    bool bRefutes;
+  } cases[] = {
+      {"far pawn, free king", "8/8/8/4k3/8/8/P7/7K b - - 0 1", {"e5d5", "e5e4", "e5f5", "e5d6"}, true, true},
+      {"king on the edge, knight", "4k3/8/8/8/8/8/P7/6NK b - - 0 1", {"e8d8", "e8f8"}, true, false},
+      {"the setting off", "8/8/8/4k3/8/8/P7/7K b - - 0 1", {"e5d5", "e5e4", "e5f5", "e5d6"}, false, false},
+  };
+  for (const TCase& c : cases) {
+    TGlobalRulesSetting setting(c.bSetting);
+    TOwnedChessboard node = FENPosition(c.fen, 6);
+    node->m_pSearchData->m_bLogMoves = 0;  // the logging forms run too; their lines are not looked at here
+    node->m_nRootMoves = 19;
+    node->m_nPass = 2;
+    std::vector<TMove> replies;
+    for (const char* text : c.replies) replies.push_back(MakeMove(text));
+    const auto screen = [&](auto form) {
+      std::vector<TMove> list = replies;
+      uint8_t flag = 0;
+      return form(*node, list, flag) == SCREENING_NO_MATE;
+    };
+    EXPECT_EQ(screen([](TChessboard& n, std::vector<TMove>& l, uint8_t& f) {
+                return n.ScreenDefences<0, 0, 0>(uint8_t(l.size()), l.data(), &f);
+              }),
+              c.bRefutes)
+        << c.name;
+    EXPECT_EQ(screen([](TChessboard& n, std::vector<TMove>& l, uint8_t& f) {
+                return n.ScreenDefences<0, 1, 1>(uint8_t(l.size()), l.data(), &f);
+              }),
+              c.bRefutes)
+        << c.name;
+    EXPECT_EQ(screen([](TChessboard& n, std::vector<TMove>& l, uint8_t& f) {
+                return n.ScreenDefences<1, 1, 1>(uint8_t(l.size()), l.data(), &f);
+              }),
+              c.bRefutes)
+        << c.name;
+    EXPECT_EQ(screen([](TChessboard& n, std::vector<TMove>& l, uint8_t& f) {
+                return n.ScreenDefencesReduced<1, 1>(uint8_t(l.size()), l.data(), &f);
+              }),
+              c.bRefutes)
+        << c.name;
+    for (const char* text : c.replies) {
+      TChessboard& child = PlayReply(*node, text);
+      if (screening::DoGlobalRulesRefute(*node, child)) {
+        EXPECT_FALSE(ReferenceWhiteMates(child)) << c.name << " " << text;
+      }
+    }
   }
 }
 

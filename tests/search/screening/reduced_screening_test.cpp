@@ -9,6 +9,7 @@
 #include "app/settings.h"
 #include "board/search_data.h"
 #include "search/screening/reduced_screening.h"
+#include "search/search_log_support.h"
 #include "search/search_problem_support.h"
 #include "support/positions.h"
 
@@ -230,6 +231,91 @@ TEST(ReducedScreeningVerdict, DoubtfulChildEndsOnlyTheVerifiedInstanceOutsideThe
   node->m_nPass = EXACT_PASS;
   EXPECT_EQ(ScreenReduced<1>(*node, moves, count), count);
   EXPECT_EQ(node->m_pSearchData->m_nScreenNesting, 0);
+}
+
+// The logging form writes one line, for the reply a verdict ends the
+// screening on, and ends as the form without the log does; in the exact
+// pass it asks no verdict and writes nothing. A rook alone cannot mate in
+// one ply (doubtful); after d4-d3 White's lone pawn cannot mate at all.
+TEST(ReducedScreeningVerdict, LoggingFormWritesOneLineBeforeTheVerdictsEnd) {
+  struct Case {
+    const char* fen;
+    uint16_t plies;
+    std::initializer_list<const char*> line;
+    const char* first;
+    int result;
+  } cases[] = {
+      {"4k3/8/8/8/8/8/8/R3K3 w - - 0 1", 3, {"a1a2"}, "e8d8", -PATTERN_DOUBTFUL},
+      {"1k6/8/8/8/3p4/8/4P3/7K w - - 0 1", 7, {"e2e4"}, "d4d3", -PATTERN_NO_MATE},
+  };
+  int32_t id = 72000;
+  for (const Case& c : cases) {
+    for (const uint8_t pass : {HEURISTICS_PASS, EXACT_PASS}) {
+      TSearchProblem problem(c.fen, c.plies, pass);
+      TChessboard& node = PlayVariantLine(problem.Root(), c.line);
+      TMove moves[64];
+      const int count = LegalMoves(node, false, moves);
+      std::stable_partition(moves, moves + count, [&](const TMove& m) { return MoveText(m) == c.first; });
+      TMove plain[64];
+      std::copy(moves, moves + count, plain);
+      TSearchLogCapture log(problem.Root(), ++id);
+      uint8_t flag = 99;
+      const int result = node.ScreenDefencesReduced<1, 1>(uint8_t(count), moves, &flag);
+      const std::string text = log.Take();
+      EXPECT_EQ(result, ScreenReduced<1>(node, plain, count)) << c.fen;
+      EXPECT_FALSE(log.Exists()) << "the form without the log writes nothing";
+      if (pass == EXACT_PASS) {
+        EXPECT_GT(result, 0) << c.fen;
+        EXPECT_TRUE(text.empty()) << c.fen;
+        continue;
+      }
+      EXPECT_EQ(result, c.result) << c.fen;
+      EXPECT_EQ(CountLinesWith(text, " ... "), 1) << text;
+      EXPECT_EQ(CountLinesWith(text, std::string(c.first).substr(2)), 1) << text;
+    }
+  }
+}
+
+// The verified forms with and without the log: the evaluator's drop
+// removes only that reply and sets the flag; a near repetition ends the
+// pass with the repetition and leaves the list in its order.
+TEST(ReducedScreeningVerdict, VerifiedFormsDropAndDeferAlike) {
+  for (const bool bLogged : {false, true}) {
+    const auto screen = [bLogged](TChessboard& node, TMove* moves, int count, uint8_t& flag) {
+      return bLogged ? node.ScreenDefencesReduced<1, 1>(uint8_t(count), moves, &flag)
+                     : node.ScreenDefencesReduced<0, 1>(uint8_t(count), moves, &flag);
+    };
+    {
+      // Kb6 and Rh1 against the cornered king under the strict edge rule:
+      // after a8b8 Rh8 mates.
+      TSearchProblem problem("k7/3p4/1K6/8/8/8/8/7R b - - 0 1", 6, HEURISTICS_PASS);
+      TChessboard& node = problem.Root();
+      TSearchLogCapture log(node, 72100 + bLogged);
+      node.m_SpecialHeuristics = SH_KEEPKINGONTHEEDGE | SH_FINDFORCEDMATE;
+      node.m_pSearchData->m_bKeepKingStrict = 1;
+      TMove moves[64];
+      const int count = LegalMoves(node, false, moves);
+      uint8_t flag = 99;
+      EXPECT_EQ(screen(node, moves, count, flag), count - 1) << bLogged;
+      EXPECT_EQ(flag, 1);
+      EXPECT_EQ(MoveText(moves[count - 1]), "a8b8");
+      EXPECT_EQ(moves[count - 1].m_Priority, MOVE_DROPPED);
+      EXPECT_TRUE(log.Take().empty()) << "a drop writes no line";
+    }
+    {
+      TSearchProblem problem("4k3/8/8/8/8/8/8/R3K3 w - - 0 1", 23, HEURISTICS_PASS);
+      problem.Problem().m_bSafeMode = true;
+      TChessboard& node = PlayVariantLine(problem.Root(), {"e1d1", "e8d8", "d1e1"});
+      TMove moves[64];
+      const int count = LegalMoves(node, false, moves);
+      std::stable_partition(moves, moves + count, [](const TMove& m) { return MoveText(m) != "d8e8"; });
+      std::vector<TMove> before(moves, moves + count);
+      uint8_t flag = 99;
+      EXPECT_EQ(screen(node, moves, count, flag), RESULT_REPETITION) << bLogged;
+      for (int i = 0; i < count; ++i) EXPECT_EQ(MoveText(moves[i]), MoveText(before[size_t(i)])) << "unsorted";
+      EXPECT_EQ(node.m_pSearchData->m_ashPlyValue[node.m_nMoves], 23);
+    }
+  }
 }
 
 // Without SH_FINDFORCEDMATE, in the exact pass and without repetitions the

@@ -25,6 +25,20 @@ TEST(SpecialHeuristicScores, SeaSnakeCheckThatTakesAKnight) {
   EXPECT_EQ(reply.nScoreMajor, -12 - 20);
 }
 
+// Under SH_SWEEPINGWHITEROOK a quiet pawn step is a tempo the sweeping rook
+// has to answer: the double step most.
+TEST(SpecialHeuristicScores, SweepingRookAgainstPawnSteps) {
+  const std::pair<const char*, int> cases[] = {{"g7g5", 7}, {"g7g6", 5}, {"e8d8", 0}};
+  for (const auto& [move, major] : cases) {
+    TReplyFixture fixture("4k3/6p1/8/8/8/8/8/R3K3 b - - 0 1", move);
+    fixture.SetSpecialHeuristics(SH_SWEEPINGWHITEROOK);
+    TScreeningState state = fixture.State();
+    TScreenedReply reply = fixture.Reply();
+    ScoreSpecialHeuristics(state, reply);
+    EXPECT_EQ(reply.nScoreMajor, major) << move;
+  }
+}
+
 struct TCentreWayCase {
   const char* fen;
   const char* reply;
@@ -207,6 +221,32 @@ TEST(OfficerReplyScores, RookShortOfDefendersGivingCheck) {
   EXPECT_EQ(reply.nScoreMajor, 3 + 3) << "16 plies left";
 }
 
+// The rook takes the knight beside the white king with check, three black
+// officers against White's queen and rook. When the king takes, Qb1 checks
+// it where White cannot take the queen: the king's capture is bait, Black's
+// material stands the rook's loss, and only its placement scores (as a loss
+// the rook short of defenders would score 2 + 1 and 3 for the check).
+TEST(OfficerReplyScores, RookTakingBesideTheKingIsBaitWhenBlackChecksAfterTheKingTakes) {
+  TReplyFixture fixture("2b2r1k/1q6/8/8/Q7/R7/8/5NK1 b - - 0 1", "f8f1");
+  EXPECT_TRUE((fixture.Child().TestAfterMoveInPlace<TInPlaceFollowUp::SAFE_BLACK_FIGURE_MOVE>(
+      SquareOf("f1"), SquareOf("g1"), SquareOf("f1"))));
+  TScreeningState state = fixture.State();
+  TScreenedReply reply = fixture.Reply();
+  ScoreOfficerReply(state, reply);
+  EXPECT_EQ(reply.nScoreMajor, 0);
+}
+
+// After the king takes on f1 the queen, pinned by the bishop on e4, has no
+// check, and Bh3 would stand where the rook takes it: no bait.
+TEST(InPlaceFollowUps, NoSafeCheckAfterTheKingTakes) {
+  TOwnedChessboard position = FENPosition("k1b5/1q6/8/8/1Q2B3/1R6/8/5rK1 w - - 0 1", 16);
+  EXPECT_FALSE((position->TestAfterMoveInPlace<TInPlaceFollowUp::SAFE_BLACK_FIGURE_MOVE>(
+      SquareOf("f1"), SquareOf("g1"), SquareOf("f1"))));
+  EXPECT_EQ((position->TestAfterMoveInPlace<TInPlaceFollowUp::COUNTED_OFFICER_TEST>(SquareOf("f1"), SquareOf("g1"),
+                                                                                   SquareOf("f1"))),
+            0);
+}
+
 TEST(OfficerReplyScores, UndefendedQueenAttackedByARook) {
   TReplyFixture fixture("k7/8/8/8/8/8/q7/3R3K b - - 0 1", "a2d2");
   TScreeningState state = fixture.State();
@@ -231,8 +271,8 @@ TEST(InPlaceFollowUps, BoardComesBackWhole) {
   const TChessboard before = PlainCopyOf(*position);
   EXPECT_TRUE((position->TestAfterMoveInPlace<TInPlaceFollowUp::UNATTACKED_BLACK_OFFICER_NEXT_TO_KING>(0, 4, 6)))
       << "castling leaves the knight beside its king unattacked";
-  EXPECT_TRUE((position->TestAfterMoveInPlace<TInPlaceFollowUp::SAFE_BLACK_FIGURE_MOVE>(49, 14, 22)))
-      << "after g2-g3 the b7 knight still has free squares";
+  EXPECT_TRUE((position->TestAfterMoveInPlace<TInPlaceFollowUp::SAFE_BLACK_FIGURE_MOVE>(SquareOf("c4"), 14, 22)))
+      << "after g2-g3 the knight guards c4 from a5 or d6, where White cannot take it";
   EXPECT_EQ(0, std::memcmp(position->m_Board, before.m_Board, sizeof before.m_Board));
   EXPECT_EQ(0, std::memcmp(position->m_aFigureCounts, before.m_aFigureCounts, sizeof before.m_aFigureCounts));
   EXPECT_EQ(position->m_WhiteKing.Square(), before.m_WhiteKing.Square());

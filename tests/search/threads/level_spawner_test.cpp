@@ -10,6 +10,8 @@
 #include "platform/system.h"
 #include "search/forced_mate/forced_mate.h"
 #include "search/nodes/node_control.h"
+#include "search/search_log_support.h"
+#include "search/search_problem_support.h"
 #include "search/threads/levels.h"
 #include "search/threads/worker_ids.h"
 
@@ -321,6 +323,25 @@ TEST(PlainLevel, AWorkerOfAnUnbuiltNodeKindFailsInsteadOfAnswering) {
   worker.m_pPlySlot = &fixture.m_Node;
   worker.nBlackNodeKind = 3;
   EXPECT_THROW(RunPlainLevelWorkerSearch(worker), std::runtime_error);
+}
+
+// A worker of every node kind, with and without the search log, runs the
+// white node of its record: Rh8 mates.
+TEST(PlainLevel, AWorkerOfEveryNodeKindSearchesWithItsWhiteNode) {
+  int32_t id = 73000;
+  for (const int kind : {NODE_KIND_SOLVING, NODE_KIND_DEFENCE_REPORT, NODE_KIND_DEFENCE_PROOF}) {
+    for (const bool bLogMoves : {false, true}) {
+      TSearchProblem problem("k7/8/1K6/8/8/8/8/7R w - - 0 1", 3);
+      problem.Root().m_nRootMoves = 5;
+      TSearchLogCapture log(problem.Root(), ++id);
+      TPlainLevelWorker worker;
+      worker.m_pPlySlot = &problem.Root();
+      worker.nBlackNodeKind = kind;
+      worker.bLogMoves = bLogMoves;
+      EXPECT_EQ(RunPlainLevelWorkerSearch(worker), RESULT_MATE) << kind << " " << bLogMoves;
+      EXPECT_EQ(!log.Take().empty(), bLogMoves) << kind;
+    }
+  }
 }
 
 TEST(ForcedMateLevel, ArgumentsWithoutAnInstanceAreFailuresWithTheirMessages) {

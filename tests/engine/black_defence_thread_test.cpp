@@ -1,0 +1,194 @@
+#include <gtest/gtest.h>
+
+#include "engine/engine_threads.h"
+#include "engine/engine_threads_support.h"
+#include "engine/position_tests.h"
+#include "engine/run_state.h"
+#include "engine/status_texts.h"
+#include "support/positions.h"
+
+namespace {
+
+// White's king and rook against the bare king in the corner: 1.Ra7 leaves
+// Black the one move Kg8, 2.Ra8 mates.
+constexpr const char* ROOK_MATE = "7k/8/6K1/8/8/8/8/R7 w - - 0 1";
+constexpr const char* DUAL_MATE_IN_2 = "8/3Q4/5k2/8/8/3PB1P1/8/K2B4 w - - 0 1";
+
+class BlackDefenceThread : public EngineThreadTest {
+ protected:
+  void Run() {
+    SetCurrentProblemRunning(true);
+    g_bQuickDefenceAnalysis = 1;
+    EngineThreadProc_BlackMoves_pending.fetch_add(1);  // as the start of the thread counts it
+    EngineThreadProc_BlackMoves();
+  }
+  std::string Status() const { return GetStatusText(); }
+};
+
+TEST_F(BlackDefenceThread, TheOnlyLegalReplyIsPlayedWithoutSearch) {
+  TProblem& problem = ShowProblem(ROOK_MATE, 2);
+  PlayOnBoard({"a1a7"});
+  const uint64_t nodes = problem.m_nAnalysedPositions.load();
+  Run();
+  EXPECT_EQ(Status(), "The only reply: Kh8-g8");
+  EXPECT_EQ(problem.m_nAnalysedPositions.load(), nodes) << "no search";
+  EXPECT_TRUE(g_pCurrentChessboard.load()->m_LastMove.IsSameMove(MakeMove("h8g8")));
+  EXPECT_EQ(GetBestDefences().size(), 1u);
+  EXPECT_EQ(EngineThreadProc_BlackMoves_pending, 0);
+  EXPECT_EQ(g_bIsCurrentProblemRunningOrFinalizing, 0);
+  EXPECT_FALSE(IsCurrentProblemRunning());
+  EXPECT_EQ(problem.m_nPlies, 3) << "the stipulation comes back";
+}
+
+TEST_F(BlackDefenceThread, TheOnlyReplyThatPreventsAShortMateNeedsNoSearch) {
+  // After the waiting move Ra2 every pawn move but h7-h6 allows Ra8 mate.
+  TProblem& problem = ShowProblem("7k/5Kpp/8/7P/8/8/8/R7 w - - 0 1", 2);
+  PlayOnBoard({"a1a2"});
+  const uint64_t nodes = problem.m_nAnalysedPositions.load();
+  Run();
+  EXPECT_EQ(Status(), "The only reply that prevents short mate: h7-h6");
+  EXPECT_EQ(problem.m_nAnalysedPositions.load(), nodes) << "no search";
+}
+
+TEST_F(BlackDefenceThread, AWrongKeyIsRefuted) {
+  ShowProblem(ROOK_MATE, 2);
+  PlayOnBoard({"g6f6"});
+  Run();
+  EXPECT_EQ(Status().rfind("Mate in the requested stipulation was refuted with: ", 0), 0u) << Status();
+  EXPECT_EQ(g_pCurrentChessboard.load()->m_nMoves, 1) << "the refutation is on the board";
+}
+
+TEST_F(BlackDefenceThread, MateAgainstEveryDefenceShowsTheBestLooking) {
+  ShowProblem(DUAL_MATE_IN_2, 2);
+  PlayOnBoard({"d1b3"});
+  Run();
+  EXPECT_EQ(Status().rfind("Not found any defence against mate. The best looks: Kf6-", 0), 0u) << Status();
+  EXPECT_FALSE(GetBestDefences().empty());
+}
+
+TEST_F(BlackDefenceThread, NoPliesLeftEndsWithoutText) {
+  ShowProblem(ROOK_MATE, 2);
+  PlayOnBoard({"a1a7", "h8g8", "a7a8"});
+  Run();
+  EXPECT_EQ(Status(), "");
+  EXPECT_TRUE(m_Host.Messages().empty());
+  EXPECT_FALSE(IsCurrentProblemRunning());
+}
+
+TEST_F(BlackDefenceThread, ARepeatedPositionEndsWithTheBoxAndNoSearch) {
+  TProblem& problem = ShowProblem(ROOK_MATE, 4);
+  PlayOnBoard({"a1a2", "h8g8", "a2a1", "g8h8", "a1a2"});
+  const uint64_t nodes = problem.m_nAnalysedPositions.load();
+  Run();
+  const std::vector<std::string> messages = m_Host.Messages();
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_EQ(messages[0].rfind("Information: Program detected position repetition\n", 0), 0u) << messages[0];
+  EXPECT_EQ(problem.m_nAnalysedPositions.load(), nodes);
+  EXPECT_EQ(Status(), "");
+}
+
+TEST_F(BlackDefenceThread, AnAnswerFromTheDatabaseIsMarked) {
+  TProblem& problem = ShowProblem(ROOK_MATE, 6);
+  PlayOnBoard({"g6f6"});
+  const TChessboard& shown = *g_pCurrentChessboard.load();
+  TMove stored = MakeMove("h8h7");
+  problem.m_solvedProblemsRegister.InsertDefence(shown.m_nMoves, shown.m_Board, true, &stored, false);
+  g_bUseStoredResults = 1;
+  Run();
+  g_bUseStoredResults = 0;
+  EXPECT_EQ(Status(), "Mate in the requested stipulation was refuted with: Kh8-h7 (from register)");
+}
+
+// Black's king in the corner after 1.Kf6: the replies Kg8 and Kh7.
+TEST_F(BlackDefenceThread, TheRegistersAnswerDecidesOnlyWhenItCoversEveryReply) {
+  ShowProblem(ROOK_MATE, 3);
+  PlayOnBoard({"g6f6"});
+  TChessboard& position = *g_pCurrentChessboard.load();
+  const TMove kg8 = MakeMove("h8g8");
+  struct TCase {
+    uint16_t afterKg8, afterKh7;
+    uint16_t result;
+    const char* answer;
+  };
+  const TCase cases[] = {
+      {3, NO_REGISTER_ANSWER, 0xFFFF, nullptr},  // one reply unknown, none escapes
+      {3, 0xFFFF, 0xFFFF, nullptr},
+      {0, NO_REGISTER_ANSWER, 0, "Kh8-g8"},      // an escape decides whatever the rest
+      {3, 5, 5, "Kh8-h7"},                       // the longest resistance
+  };
+  for (const TCase& test : cases) {
+    std::vector<TMoveWithText> moves;
+    const uint16_t result = FindDefenceByRegisterAnswers(position, moves, false, [&](const TChessboard& after) {
+      return after.m_LastMove.IsSameMove(kg8) ? test.afterKg8 : test.afterKh7;
+    });
+    EXPECT_EQ(result, test.result) << test.afterKg8 << " " << test.afterKh7;
+    if (test.answer) {
+      ASSERT_EQ(moves.size(), 1u);
+      EXPECT_EQ(moves[0].m_Text, test.answer);
+    } else {
+      EXPECT_TRUE(moves.empty());
+    }
+  }
+}
+
+TEST_F(BlackDefenceThread, ABestLookingSweepWithoutMateGivesNoMove) {
+  // No mate in one after either reply: the one sweep of depth 1 ends
+  // without a best move.
+  ShowProblem(ROOK_MATE, 3);
+  PlayOnBoard({"g6f6"});
+  std::vector<TChessboard::TDefenceCandidate> candidates;
+  const TMove chosen = g_pCurrentChessboard.load()->FindBestLookingDefence(1, nullptr, &candidates);
+  EXPECT_EQ(chosen.m_From, 0);
+  EXPECT_EQ(chosen.m_To, 0);
+  EXPECT_TRUE(candidates.empty());
+}
+
+TEST_F(BlackDefenceThread, ALongRunStoresItsAnswerInTheDatabase) {
+  TProblem& problem = ShowProblem(ROOK_MATE, 8);
+  PlayOnBoard({"g6f6"});
+  const TChessboard& analysed = *g_pCurrentChessboard.load();
+  ASSERT_GE(analysed.m_nMoves, 13);
+  Run();
+  EXPECT_EQ(Status().rfind("Not found any defence against mate. The best looks: ", 0), 0u) << Status();
+  TMove stored{};
+  EXPECT_EQ(problem.m_solvedProblemsRegister.FindEntryAcrossMoveCounts(analysed.m_nMoves, analysed.m_Board, &stored),
+            0) << "stored as a mate";
+  EXPECT_TRUE(g_pCurrentChessboard.load()->m_LastMove.IsSameMove(stored)) << "the answer played is the one stored";
+}
+
+TEST_F(BlackDefenceThread, AStopEndsTheAnalysisWithTheMovesFoundSoFar) {
+  TProblem& problem = ShowProblem(ROOK_MATE, 3);
+  PlayOnBoard({"g6f6"});
+  m_Host.m_fnOnClockStart = [&](int32_t) { problem.StopAllSolving(); };
+  Run();
+  EXPECT_EQ(Status(), "Analysis stopped by user");
+  EXPECT_EQ(g_pCurrentChessboard.load()->m_nMoves, 4) << "nothing played";
+
+  m_Host.m_fnOnClockStart = [&](int32_t id) {
+    problem.StopAllSolving();
+    GetFoundSoFarText(MakeMove("h8h7"), "Kh8-h7", id, nullptr);
+  };
+  Run();
+  const std::string status = Status();
+  EXPECT_EQ(status.rfind("Mate in the requested stipulation was refuted with: ", 0), 0u) << status;
+  EXPECT_TRUE(status.ends_with(" (stopped by user)")) << status;
+}
+
+TEST(PreferQueenPromotion, AQueenTakesTheFrontFromAnUnderPromotion) {
+  using TCandidate = TChessboard::TDefenceCandidate;
+  const auto candidate = [](const char* move, uint8_t follows) { return TCandidate{{MakeMove(move), move}, follows}; };
+  struct TCase {
+    std::vector<TCandidate> list;
+    const char* front;
+  };
+  const TCase cases[] = {
+      {{candidate("b2b1n", 0), candidate("c7c6", 0), candidate("b2b1q", 0)}, "b2b1q"},
+      {{candidate("b2b1r", 0), candidate("b2b1q", 1)}, "b2b1r"},  // the queen follows the threat, the rook not
+      {{candidate("b2b1r", 1), candidate("b2b1q", 0)}, "b2b1q"},
+      {{candidate("b2b1q", 0), candidate("b2b1n", 0)}, "b2b1q"},
+      {{candidate("b2b1n", 0)}, "b2b1n"},
+  };
+  for (TCase test : cases) EXPECT_STREQ(PreferQueenPromotion(test.list).m_Move.m_Text.c_str(), test.front);
+}
+
+}  // namespace

@@ -1,0 +1,97 @@
+#include <gtest/gtest.h>
+
+#include "engine/engine_control.h"
+#include "engine/engine_threads.h"
+#include "engine/engine_threads_support.h"
+#include "engine/run_state.h"
+#include "engine/status_texts.h"
+#include "support/positions.h"
+
+namespace {
+
+constexpr const char* ROOK_MATE = "7k/8/6K1/8/8/8/8/R7 w - - 0 1";  // 1.Ra7 Kg8 2.Ra8 mate
+
+TEST(AuxMateDepths, ShortDepthsFirstThinnedAboveFive) {
+  struct TCase {
+    uint16_t plies;
+    int16_t registerDepth;
+    bool bThirteen;
+    std::set<uint16_t> depths;
+  };
+  const TCase cases[] = {
+      {1, 0, true, {1}},
+      {9, 0, true, {1, 3, 5, 9}},
+      {9, 7, true, {1, 3, 5, 7, 9}},  // the register's shortest mate joins
+      {15, 0, true, {1, 3, 5, 7, 9, 11, 15}},
+      {17, 0, true, {1, 3, 5, 7, 9, 11, 13, 17}},
+      {17, 0, false, {1, 3, 5, 7, 9, 11, 17}},
+  };
+  for (const TCase& test : cases)
+    EXPECT_EQ(AuxMateDepths(test.plies, test.registerDepth, test.bThirteen), test.depths) << test.plies;
+}
+
+TEST(AuxMateTimeText, FractionDigitsByTheSeconds) {
+  const std::pair<uint64_t, const char*> cases[] = {
+      {500, " (0.500 sec.)"}, {5, " (0.005 sec.)"},   {12345, " (12.34 sec.)"},
+      {65900, " (65.9 sec.)"}, {700400, " (700 sec.)"}, {12004, " (12 sec.)"},
+  };
+  for (const auto& [ms, text] : cases) EXPECT_EQ(ElapsedTimeText(ms), text) << ms;
+}
+
+class DisplayedPositionSearch : public EngineThreadTest {
+ protected:
+  // As the solve command starts the thread for the shown position.
+  void Run() {
+    TChessboard* shown = g_pCurrentChessboard.load();
+    shown->m_nRootMoves = shown->m_nMoves;
+    g_pAuxMateChessboard = shown;
+    SetCurrentProblemRunning(true);
+    EngineThreadProc_AuxMate_pending.fetch_add(1);
+    EngineThreadProc_AuxMate();
+  }
+};
+
+TEST_F(DisplayedPositionSearch, FindsThePlayedLinesMateAndPlaysIt) {
+  TProblem& problem = ShowProblem(ROOK_MATE, 2);
+  PlayOnBoard({"a1a7", "h8g8"});
+  Run();
+  EXPECT_EQ(GetStatusText().rfind("Ra7-a8x ideal mate (", 0), 0u) << GetStatusText();
+  EXPECT_TRUE(g_pCurrentChessboard.load()->m_LastMove.IsSameMove(MakeMove("a7a8")));
+  EXPECT_EQ(g_pCurrentChessboard.load()->m_nMoves, 0);
+  EXPECT_EQ(problem.m_nPlies, 3);
+  EXPECT_EQ(problem.m_bAuxMateSearch, 0);
+  EXPECT_EQ(EngineThreadProc_AuxMate_pending, 0);
+  EXPECT_FALSE(IsCurrentProblemRunning());
+  EXPECT_TRUE(m_Host.Messages().empty());
+}
+
+TEST_F(DisplayedPositionSearch, NoMateLeftIsTold) {
+  ShowProblem(ROOK_MATE, 2);
+  PlayOnBoard({"g6f6", "h8h7"});
+  Run();
+  EXPECT_EQ(m_Host.Messages(), std::vector<std::string>{"Result of analysis: No solution found"});
+  EXPECT_EQ(g_pCurrentChessboard.load()->m_nMoves, 1) << "nothing played";
+}
+
+// The whole solution of a mate in 2 from the public set, one engine thread
+// after the other: the key, Black's defence, the mate.
+TEST_F(DisplayedPositionSearch, TheWholeSolutionWalksTheLine) {
+  TProblem& problem = ShowProblem("3k1K2/8/8/1B6/8/2Q5/8/8 w - - 0 1", 2);
+  g_bShowWholeSolution = 1;
+  StartSolving(false, 0);
+  for (int requests = 0;; ++requests) {
+    ASSERT_TRUE(g_pEngineThread);
+    g_pEngineThread->Join();
+    if (m_Host.StartRequests() == requests) break;
+    StartSolving(false, 0);
+  }
+  const TChessboard* shown = g_pCurrentChessboard.load();
+  ASSERT_EQ(shown->m_nMoves, 0) << "the line is played to the mate";
+  EXPECT_TRUE(shown->m_pParent->m_pParent->m_LastMove.IsSameMove(MakeMove("f8g7")));
+  EXPECT_EQ(shown->m_pParent->m_pParent->m_pParent, problem.GetStartChessboard());
+  EXPECT_EQ(m_Host.StartRequests(), 2);
+  EXPECT_EQ(g_bShowWholeSolution, 0);
+  EXPECT_FALSE(IsCurrentProblemRunning());
+}
+
+}  // namespace

@@ -1,0 +1,36 @@
+#include "global_register_support.h"
+
+#include "app/file_utils.h"
+#include "app/settings.h"
+#include "registers/global/position_types.h"
+
+TPrecalcFolder::TPrecalcFolder()
+    : m_PreviousStart(g_wszStartDirectory), m_nPreviousQuota(g_nPrecalculatedDataQuotaBytes.load()) {
+  g_wszStartDirectory = m_Folder.Path();
+  std::filesystem::create_directories(m_Folder.Path() / "Precalc");
+  g_bGlobalRegisterForceDiskAccess = 1;
+  g_nUseDataPackedForRandomAccess = 2;
+  g_nAskForGlobalRegisterRecompression = 0;
+  g_nPrecalculatedDataQuotaBytes = uint64_t(1) << 30;  // as a fifth of a machine's memory would give
+}
+
+TPrecalcFolder::~TPrecalcFolder() {
+  g_wszStartDirectory = m_PreviousStart;
+  g_nPrecalculatedDataQuotaBytes = m_nPreviousQuota;
+  g_bGlobalRegisterForceDiskAccess = 1;
+  g_nUseDataPackedForRandomAccess = 2;
+  g_nAskForGlobalRegisterRecompression = 0;
+}
+
+std::filesystem::path TPrecalcFolder::Write(const std::string& type, const std::string& suffix,
+                                            const std::vector<uint8_t>& bytes) {
+  const std::filesystem::path path = Path() / "Precalc" / (GetPositionTypeFileName(type) + ".precalc" + suffix);
+  WriteFileBytes(path, bytes);
+  return path;
+}
+
+std::vector<uint8_t> ValueFile(uint64_t count, uint8_t header, uint8_t fill) {
+  std::vector<uint8_t> bytes(count, fill);
+  bytes[0] = header;
+  return bytes;
+}

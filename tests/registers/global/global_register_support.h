@@ -1,0 +1,30 @@
+#pragma once
+// Test helpers of the global register: a scratch start directory with the
+// type's data files written in the loader's layouts.
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "registers/global_register.h"
+#include "registers/register_support.h"
+
+// A scratch folder that is the start directory for the length of a test,
+// with the register settings at their defaults and a quota of 1 GiB.
+class TPrecalcFolder {
+ public:
+  TPrecalcFolder();
+  ~TPrecalcFolder();
+  const std::filesystem::path& Path() const { return m_Folder.Path(); }
+  // Writes Precalc/<type's file name>.precalc<suffix>.
+  std::filesystem::path Write(const std::string& type, const std::string& suffix, const std::vector<uint8_t>& bytes);
+
+ private:
+  TScratchFolder m_Folder;
+  std::filesystem::path m_PreviousStart;
+  uint64_t m_nPreviousQuota;
+};
+
+// count values, the header byte first.
+std::vector<uint8_t> ValueFile(uint64_t count, uint8_t header, uint8_t fill);

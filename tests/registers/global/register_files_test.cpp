@@ -1,0 +1,158 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <thread>
+
+#include "app/settings.h"
+#include "codecs/lz4_codec.h"
+#include "codecs/random_access_lzw_buffer.h"
+#include "global_register_support.h"
+#include "registers/global/position_types.h"
+#include "registers/global_register.h"
+
+namespace {
+
+using TPacker = RandomAccessLZWBuffer::CRandomAccessLZWBuffer<unsigned char, 16384, 0, 1, 0, 0>;
+constexpr uint64_t Q_COUNT = 40960;
+
+void WritePacked(TPrecalcFolder& folder, const std::string& type, const std::vector<uint8_t>& values) {
+  TPacker packer;
+  ASSERT_TRUE(packer.Pack(values.size(), values.data(), true, 0, 0));
+  ASSERT_TRUE(packer.SaveToFile(folder.Path() / "Precalc" / (type + ".precalc.packed.lzw"), true, 0));
+}
+
+}  // namespace
+
+TEST(GlobalRegisterFiles, DefaultSettingsReadFromDiskOrPacked) {
+  TPrecalcFolder folder;
+  TRecordingHost host;
+  std::vector<uint8_t> values = ValueFile(Q_COUNT, 0, 0);
+  values[7] = 3;
+  folder.Write("Q", "", values);
+  WritePacked(folder, "R", values);
+
+  TGlobalRegister q(PositionTypeCodeOf("Q"));
+  ASSERT_TRUE(q.LoadSubregister(false, false));
+  EXPECT_TRUE(q.HasOpenDataFile());
+  EXPECT_EQ(q.ReadValueOfIndex(7), 5);
+  TGlobalRegister r(PositionTypeCodeOf("R"));
+  ASSERT_TRUE(r.LoadSubregister(false, false));
+  EXPECT_TRUE(r.IsPacked());
+  EXPECT_EQ(r.ReadValueOfIndex(7), 5);
+  TGlobalRegister b(PositionTypeCodeOf("B"));
+  EXPECT_FALSE(b.LoadSubregister(false, false));
+  EXPECT_TRUE(host.m_Messages.empty());
+}
+
+TEST(GlobalRegisterFiles, BitFileNeedsItsDetails) {
+  TPrecalcFolder folder;
+  folder.Write("Q", "", std::vector<uint8_t>(Q_COUNT / 4, 0x0C));
+  TGlobalRegister missing(PositionTypeCodeOf("Q"));
+  EXPECT_FALSE(missing.LoadSubregister(false, false));
+
+  folder.Write("Q", ".details", ValueFile(Q_COUNT, 0, 0));
+  TGlobalRegister bits(PositionTypeCodeOf("Q"));
+  ASSERT_TRUE(bits.LoadSubregister(false, false));
+  EXPECT_TRUE(bits.m_bTwoBitStore);
+  EXPECT_EQ(bits.ReadValueOfIndex(1), 3);
+  EXPECT_EQ(bits.ReadValueOfIndex(0), 0);
+}
+
+TEST(GlobalRegisterFiles, ShortFileWarnsAndStillLoads) {
+  TPrecalcFolder folder;
+  TRecordingHost host;
+  folder.Write("Q", "", ValueFile(Q_COUNT - 1, 0, 1));
+  TGlobalRegister q(PositionTypeCodeOf("Q"));
+  ASSERT_TRUE(q.LoadSubregister(false, false));
+  ASSERT_EQ(host.m_Messages.size(), 1u);
+  EXPECT_NE(host.m_Messages[0].second.find("File size=40959\nExpected file size=40960"), std::string::npos);
+  EXPECT_EQ(q.ReadValueOfIndex(Q_COUNT - 2), 1);
+  EXPECT_EQ(q.ReadValueOfIndex(Q_COUNT - 1), REGISTER_VALUE_UNKNOWN);  // nothing past the end
+}
+
+TEST(GlobalRegisterFiles, FullLoadsFromTheValueFileAndTheLZ4Copy) {
+  TPrecalcFolder folder;
+  g_bGlobalRegisterForceDiskAccess = 0;
+  g_nPrecalculatedDataQuotaBytes = 1 << 20;
+  std::vector<uint8_t> values = ValueFile(Q_COUNT, 0, 2);
+  values[9] = 255;
+  folder.Write("Q", "", values);
+  {
+    TRecordingHost host;
+    TGlobalRegister q(PositionTypeCodeOf("Q"));
+    ASSERT_TRUE(q.LoadSubregister(false, false));
+    EXPECT_TRUE(q.IsPlainArray());
+    EXPECT_EQ(q.ReadValueOfIndex(5), 3);
+    ASSERT_EQ(host.m_Messages.size(), 1u);  // not fully generated
+    EXPECT_EQ(host.m_Messages[0].second, "Dane dla pozycji typu Q wyglądają na nie do końca wygenerowane.");
+  }
+  uint8_t* packed = nullptr;
+  size_t length = 0;
+  ASSERT_TRUE(EncodeLZ4eBlock(values.data(), values.size(), packed, length));
+  folder.Write("R", ".lz4", std::vector<uint8_t>(packed, packed + length));
+  std::free(packed);
+  TGlobalRegister r(PositionTypeCodeOf("R"));
+  ASSERT_TRUE(r.LoadSubregister(false, false));
+  EXPECT_TRUE(r.IsPlainArray());
+  EXPECT_EQ(r.ReadValueOfIndex(5), 3);
+}
+
+TEST(GlobalRegisterFiles, DamagedFilesInstallNothing) {
+  TPrecalcFolder folder;
+  std::vector<uint8_t> values = ValueFile(Q_COUNT, 0, 1);
+  WritePacked(folder, "Q", values);
+  const auto path = folder.Path() / "Precalc" / "Q.precalc.packed.lzw";
+  std::vector<uint8_t> bytes = ReadFileBytes(path);
+  bytes.resize(bytes.size() / 2);
+  WriteFileBytes(path, bytes);
+  TGlobalRegister q(PositionTypeCodeOf("Q"));
+  EXPECT_FALSE(q.LoadSubregister(false, false));
+  EXPECT_FALSE(q.GetPackedBuffer());
+
+  g_bGlobalRegisterForceDiskAccess = 0;
+  g_nPrecalculatedDataQuotaBytes = 1 << 20;
+  folder.Write("R", ".lz4", {'L', 'Z', '4', 'e', 0xFF, 0xFF, 0, 0});
+  TGlobalRegister r(PositionTypeCodeOf("R"));
+  EXPECT_FALSE(r.LoadSubregister(false, false));
+  EXPECT_FALSE(r.m_pData);
+}
+
+TEST(GlobalRegisterFiles, FolderAndNameRules) {
+  TPrecalcFolder folder;
+  const std::string previous = g_wsPrecalcPath;
+  g_wsPrecalcPath.clear();
+  TGlobalRegister qr(PositionTypeCodeOf("Qr")), qp(PositionTypeCodeOf("Qp"));
+  EXPECT_EQ(qr.GetFileName(0, false, true), "");
+  EXPECT_EQ(qr.GetFileName(2, true, false), (folder.Path() / "Precalc" / "Qr_.precalc.details.packed.lzw").string());
+  // A folder by the number of men, asked once per run.
+  std::filesystem::create_directories(folder.Path() / "Precalc" / "4pieces+pawns");
+  EXPECT_EQ(qp.GetFileName(1, false, false), (folder.Path() / "Precalc" / "4pieces+pawns" / "Qp_.precalc.lz4").string());
+  g_wsPrecalcPath = (folder.Path() / "elsewhere").string();
+  EXPECT_EQ(qr.GetFileName(0, false, true), (folder.Path() / "elsewhere" / "Qr_.precalc").string());
+  g_wsPrecalcPath = previous;
+
+  TGlobalRegister named;
+  named.m_sDataFileName = "CustomPrecalc/x.precalc.lz4";
+  EXPECT_EQ(named.GetFileName(1, false, false), (folder.Path() / "CustomPrecalc" / "x.precalc.lz4").string());
+  EXPECT_EQ(named.GetFileName(2, false, false), (folder.Path() / "CustomPrecalc" / "x.precalc.lz4_SKIPTHIS").string());
+  EXPECT_FALSE(named.LoadSubregister(false, false));  // no type
+}
+
+TEST(GlobalRegisterFiles, BufferedDetailsWritesLandInOrder) {
+  TPrecalcFolder folder;
+  TGlobalRegister q(PositionTypeCodeOf("Q"));
+  const std::string path = q.GetFileName(0, true, false);
+  ASSERT_TRUE(q.OpenDetailsFileForUpdate(path, Q_COUNT));
+  // More than one batch from several threads; the last batch stays buffered.
+  std::vector<std::thread> threads;
+  for (int t = 0; t < 4; ++t)
+    threads.emplace_back([&, t] {
+      for (uint64_t i = uint64_t(t); i < Q_COUNT; i += 4) ASSERT_TRUE(SetBitData(q, i, uint16_t(i % 7 + 1)));
+    });
+  for (std::thread& thread : threads) thread.join();
+  ASSERT_TRUE(q.FlushBitDataBuffer(q.m_vecPrimaryIndexes, q.m_vecPrimaryValues));
+  std::fflush(q.m_pDetailsFile);
+  const std::vector<uint8_t> bytes = ReadFileBytes(path);
+  ASSERT_EQ(bytes.size(), Q_COUNT);
+  for (uint64_t i = 0; i < Q_COUNT; ++i) ASSERT_EQ(bytes[i], i % 7 + 1) << i;
+}
