@@ -48,7 +48,7 @@ bool HasWhiteMateAfterCapture(TChessboard& position) {
   if (plies <= 3) return position.HasMateWithinThreePlies();
   if (plies <= 5) return position.HasMateWithinFivePlies();
   TChessboard& probe = plies > CAPTURE_MATE_PLIES ? CopyWithPliesCapped(position, CAPTURE_MATE_PLIES) : position;
-  return probe.HasQuickMateWithinNinePlies();
+  return probe.HasMateWithinNinePliesByForcingSecondMove();
 }
 
 // White's capture wins: a check, or an officer taken for good, and after

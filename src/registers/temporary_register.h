@@ -139,9 +139,3 @@ struct TTmpRegLoadStats {
   // The load report that the main window shows after its first line.
   std::string ToText() const;
 };
-
-// Counts of a temporary register that the progress texts show.
-class TAggregatedTemporaryChessboardRegister;
-
-// Entries stored under doubtful heuristic settings (no-mates of sub-registers).
-uint32_t CountDoubtfulEntries(const TAggregatedTemporaryChessboardRegister& reg);

@@ -105,7 +105,7 @@ void TChessboard::FormatConsoleProgressLine(char* buffer) const {
       const uint32_t count = problem->m_tempRegister.GetCount();
       const size_t used = std::char_traits<char>::length(heuristics);
       std::snprintf(heuristics + used, sizeof heuristics - used, ",TR:%d(%d)", int(count),
-                    int(count - CountDoubtfulEntries(problem->m_tempRegister)));
+                    int(count - problem->m_tempRegister.GetDoubtfulCount()));
     }
     char tail[96];
     std::snprintf(tail, sizeof tail, "%0.1f%% %llu             \r",

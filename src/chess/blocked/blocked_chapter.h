@@ -79,7 +79,10 @@ static bool IsBlackFigureWalledInByNeighbours(const TChessboard& position, int f
 // Every line neighbour (jump square of a knight) holds a white figure other
 // than the king.
 bool IsWhiteFigureWalledInByOwnFigures(int square) const;
-// The white figure cannot leave its square for its neighbours, white figures.
+// The white figure cannot leave its square for its neighbours, white figures;
+// for a bishop an empty diagonal neighbour also shuts it in when it is next
+// to the black king and no other white figure covers it (read as the
+// bishop's being taken there).
 bool IsWhiteFigureWalledIn(int square) const;
 // The white officer on the square cannot usefully move; the count of such
 // bishops, rooks, queens and knights.
@@ -154,11 +157,14 @@ bool IsLastMoveTargetInDLFUList() const;
 // The listed figures near the square c are still shut in once a black figure
 // stands there (x does not count as a free square): 0, 1 or 2.
 uint8_t TestDLFUFiguresStillBlocked(int c, int x);
-// After Black's move from, to: the moved figure comes near a listed figure
-// that the square to lets out (1, else 0); the position's list follows the
-// moved figure on the way.
+// After Black's move from, to: a listed figure still shut in, within two
+// steps of its root square, could use the square to (a knight's jump, a
+// pawn's step, or a free line beyond which it gets on or turns off round the
+// next square): 1, else 0; the position's list follows the moved figure entry
+// by entry as the scan reaches it (from is not read). The turn-off step is
+// the built test of the square beyond's neighbours.
 uint8_t DoesMoveApproachBlockedDLFUFigure(int from, int to);
-// The same test with the list left as it stands (from is not read).
+// The same test with the list left as it stands.
 bool CanDLFUFigureUnblock(int from, int to) const;
 // The move from, to frees a listed figure: 0 no, 1 only toward a black
 // figure or the edge, 2 yes.

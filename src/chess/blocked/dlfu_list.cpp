@@ -360,19 +360,39 @@ uint8_t TChessboard::DoesMoveUnblockDLFUFigure(int from, int to) const {
   return 0;
 }
 
-uint8_t TChessboard::CanBlockedBlackFigureReachSquare(int, int target) {
-  const TSearchData& data = *m_pSearchData;
+namespace {
+
+// A listed figure still shut in, near enough its root square, could use the
+// target square. With bFollowLastMove the position's list follows its last
+// move entry by entry as the scan reaches it, so the entries behind the first
+// hit keep their old squares.
+template <bool bFollowLastMove, class TPosition>
+bool CanShutInListedFigureUseSquare(TPosition& position, int target) {
+  const TSearchData& data = *position.m_pSearchData;
   for (int i = 0; i < ListedCount(data); ++i) {
-    TSquare square = m_aDLFUSquares[i];
+    TSquare square = position.m_aDLFUSquares[i];
     if (square > 63) continue;
     // The figure followed its own move: the list goes with it.
-    if (m_LastMove.m_From == square) square = m_aDLFUSquares[i] = m_LastMove.m_To;
-    if (square == target || CountFreeWaysOut(*this, square, 2) >= 2) continue;
+    if constexpr (bFollowLastMove)
+      if (position.m_LastMove.m_From == square) square = position.m_aDLFUSquares[i] = position.m_LastMove.m_To;
+    if (square == target || CountFreeWaysOut(position, square, 2) >= 2) continue;
     if (SquareDistance(data.m_aDLFUSquares[i], target) > 2) continue;
-    if (CanListedFigureUseSquare(*this, square, target)) return 1;
+    if (CanListedFigureUseSquare(position, square, target)) return true;
   }
-  return 0;
+  return false;
 }
+
+}  // namespace
+
+uint8_t TChessboard::CanBlockedBlackFigureReachSquare(int, int target) {
+  return CanShutInListedFigureUseSquare<true>(*this, target);
+}
+
+uint8_t TChessboard::DoesMoveApproachBlockedDLFUFigure(int, int to) {
+  return CanShutInListedFigureUseSquare<true>(*this, to);
+}
+
+bool TChessboard::CanDLFUFigureUnblock(int, int to) const { return CanShutInListedFigureUseSquare<false>(*this, to); }
 
 namespace {
 

@@ -94,6 +94,24 @@ bool TChessboard::IsWhiteFigureWalledInByOwnFigures(int square) const {
   }
 }
 
+bool TChessboard::IsWhiteFigureWalledIn(int square) const {
+  if (m_Board[square] != WHITE_BISHOP) return IsWhiteFigureWalledInByOwnFigures(square);
+  // A bishop is also shut in by an empty diagonal neighbour next to the black
+  // king that no other white figure covers: it would be taken there.
+  const int file = FileOf(square), rank = RankOf(square), blackKing = m_BlackKing.Square();
+  for (const auto& step : g_abDiagonalSteps) {
+    const int f = file + step[0], r = rank + step[1];
+    if (!IsOnBoardSquare(f, r)) continue;
+    const int neighbour = MakeSquare(f, r);
+    const TFigureCode code = m_Board[neighbour];
+    if (IsWhite(code) && code != WHITE_KING) continue;
+    if (code != EMPTY || SquareDistance(neighbour, blackKing) != 1) return false;
+    for (TBitboard others = FiguresOf(WHITE) & ~SquareBit(square); others;)
+      if (IsSquareAttackedByFigureAt(neighbour, PopLowestSquare(others))) return false;
+  }
+  return true;
+}
+
 namespace {
 
 bool IsWhitePawnCaptureFree(const TChessboard& position, int pawn, int target) {

@@ -520,11 +520,6 @@ uint8_t TestBlackKingSquareAfterMove(int square, const TMove& move);
 // Mobility, material and pawn tests of the defence screening
 // (screening_mobility_tests.cpp).
 
-// The white pawn on (file, rank) has a safe advance, a push or a capture,
-// into the black king's zone; the white bishop on (file, rank) has lines
-// toward the black king's zone.
-bool TestWhitePawnNearBlackKing(int file, int rank);
-bool TestWhiteBishopAgainstBlackKing(int file, int rank);
 
 // How free the black king stands against light white material
 // (free_king_tests.cpp).

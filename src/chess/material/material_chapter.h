@@ -218,20 +218,8 @@ bool CanWhiteWinFigureOnSquareByCheck(int square, uint8_t flag);
 // figure on the move's target square.
 bool IsMoveTestValueAtLeastFigureValue(const TMove& move);
 
-// Capture and recapture tests of the defence screening
-// (capture_recapture_tests.cpp); Black's recapture test is CanBlackTakeOnSquare.
-
-// Plays the move in place and writes the value and square of the most
-// valuable white officer Black could then win (value 0 when none); the board
-// is restored.
-void GetBestWinnableWhiteFigureAfterMove(uint8_t* pValueAndSquare, const TMove& move);
-
 // The black king's surroundings (king_surroundings.cpp).
 
-// Of the defence screening's capture group, built with the exchange tests
-// (chess/pending.cpp meanwhile): White wins the black figure that has just
-// moved.
-bool CanWhiteWinLastMovedFigure();
 
 // White's moves and captures onto one square, in fixed orders (the search
 // tries them first to last).

@@ -89,7 +89,6 @@ bool TChessboard::CanWhiteWinFigureOnSquareByCheck(int square, uint8_t) {
 }
 
 bool TChessboard::IsMoveTestValueAtLeastFigureValue(const TMove& move) {
-  uint8_t valueAndSquare[2];
-  GetBestWinnableWhiteFigureAfterMove(valueAndSquare, move);
-  return valueAndSquare[0] != 0 && valueAndSquare[0] >= FigureValue(m_Board[move.m_To]);
+  const TValueAndSquare won = FindWhiteFigureWonByBlackAfterMove(move);
+  return won.m_nValue != 0 && won.m_nValue >= FigureValue(m_Board[move.m_To]);
 }

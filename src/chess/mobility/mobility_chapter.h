@@ -72,8 +72,9 @@ bool FindWhiteCaptureWithQuickMate();
 // Black rescues and safe black captures (black_rescues.cpp). A landing
 // square is safe when White cannot take the figure there at once.
 
-// The first legal move of the figure on the square after which the opponent
-// cannot capture on its target; a pass (from = to) when none.
+// The first legal move, in generation order (castling included), of the
+// figure on the square, of either colour, after which the other side does not
+// attack its target; a pass (from = to) when none.
 TMove FindSafeMoveOfFigure(int square);
 
 // Board tests the search asks of a position. Moves are tried in the child

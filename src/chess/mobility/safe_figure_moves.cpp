@@ -7,6 +7,7 @@
 #include "board/chessboard.h"
 #include "board/figure_guards.h"
 #include "board/geometry.h"
+#include "board/search_data.h"
 #include "platform/scoped_value.h"
 
 namespace {
@@ -302,3 +303,24 @@ bool CanWhiteQueenInterposeSafely(TChessboard& position, int square) {
 }
 
 }  // namespace
+
+// The first safe move of a figure of either colour.
+
+TMove TChessboard::FindSafeMoveOfFigure(int square) {
+  const bool bWhite = IsWhite(m_Board[square]);
+  TMove moves[MAX_FIGURE_MOVES];
+  uint8_t count = bWhite ? GenerateWhiteFigureMoves(square, moves) : GenerateBlackFigureMoves(square, moves);
+  count = bWhite ? FilterLegalWhiteMoves(moves, count) : FilterLegalBlackMoves(moves, count);
+  for (int i = 0; i < count; ++i) {
+    // Played on the next ply slot, a king's own square is empty for the
+    // attack test on its target.
+    TChessboard& child = CopyToChildSlot(*this);
+    child.PlayMoveInPlace(moves[i]);
+    const int file = FileOf(moves[i].m_To), rank = RankOf(moves[i].m_To);
+    if (bWhite ? child.IsSquareAttackedByBlack(file, rank) : child.IsSquareAttackedByWhite(file, rank)) continue;
+    TMove safe = moves[i];
+    safe.m_Priority = 0;
+    return safe;
+  }
+  return TMove{TSquare(square), TSquare(square), 0, 0};
+}

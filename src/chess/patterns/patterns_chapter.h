@@ -17,6 +17,9 @@ bool DoesWhiteRookConfineBlackKing();
 // can reach a square of its own king's zone free of black figures with one
 // move.
 bool CanBlackFigureReachBlackKingZoneAfterMove(int file, int rank, const TMove& move);
+// True when the black figure on (file, rank) can reach a square of its own
+// king's zone free of black figures with one move.
+bool CanBlackFigureReachBlackKingZone(int file, int rank) const;
 
 // The black king's zone: the on-board squares next to the black king. Its
 // controllers are the figures other than the king that attack a zone square
@@ -288,11 +291,6 @@ bool MatchesQueenVersusRookPattern() const;
 
 // The black king's surroundings (king_surroundings.cpp).
 
-// White without pawns: the position with the black pawns far from the black
-// king (and off White's lines onto it) lifted is known to the global
-// register as no mate, or as a mate longer than the plies left plus 2. Lifts
-// pawns in place: callers save and restore the position.
-bool IsReducedPositionNoMateInGlobalRegister();
 
 // Board tests of the quicker-mate probe's endgame patterns and of the
 // queen-pin quick test.
@@ -601,10 +599,6 @@ void CollectKingSquaresForCapture(TSquareList64& squares, const TMove& capture);
 void CollectKingSquaresOnWhiteMove(TSquareList64& squares, const TMove& capture);
 // A black pawn stepping this way leaves a line on which it shields its king (key_figure_mobility.cpp).
 bool IsBlackPawnPinnedForStep(int pawn, int fileStep, int rankStep) const;
-
-// True when the black figure on (file, rank) can reach a square of its own
-// king's zone free of black figures with one move.
-bool CanBlackFigureReachBlackKingZone(int file, int rank) const;
 
 // Among the unpinned black attackers of the square other than the king there
 // is an officer, or a pawn whose own square passes the same test.

@@ -283,7 +283,9 @@ bool CanBlackPawnReachSquareFrom(int targetFile, int targetRank, int pawnSquare)
 
 // The black figure that alone guards the promotion square of a white
 // seventh-rank pawn, a target for deflection (a later pawn wins); NO_SQUARE
-// when there is none, also when a promotion square has no black guard at all.
+// when there is none; FREE_PROMOTION_SQUARE_GUARD (0) as soon as a promotion
+// square has no black guard but the king at all.
+static constexpr TSquare FREE_PROMOTION_SQUARE_GUARD = 0;
 TSquare FindLoneDefenderOfPromotionSquare() const;
 // Into the emptied set: the undefended black pawns that stop a white pawn
 // directly (or a square ahead) which, with the black pawn gone, runs free.

@@ -31,8 +31,8 @@ TSquare TChessboard::FindLoneDefenderOfPromotionSquare() const {
     uint8_t guards[32];
     const uint8_t guardCount = ListBlackAttackersOfSquare<NoKing, SkipPinned, XRay>(FileOf(promotion), RankOf(promotion), guards);
     // A promotion square nothing but the king guards: there is no defender
-    // to deflect, the promotion is simply free.
-    if (guardCount == 0) return NO_SQUARE;
+    // to deflect, the promotion is simply free; the node analysis reads 0.
+    if (guardCount == 0) return FREE_PROMOTION_SQUARE_GUARD;
     if (guardCount > 1) continue;
     const int guard = guards[0];
     const bool kingHoldsSquare = SquareDistance(m_BlackKing.Square(), promotion) == 1 &&

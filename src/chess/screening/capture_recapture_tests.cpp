@@ -38,8 +38,9 @@ bool TChessboard::CanBlackCaptureSoleHeavyFigure() {
 
 bool TChessboard::CanBlackCaptureFigureOnSquare(int square) {
   if (square >= 64 || !CanBlackTakeOnSquare(square)) return false;
-  // A figure that mates or wins an officer on its way out is not lost.
-  return AreChecksOfWhiteFigureCapturable(square) == 0 && !CanWhiteFigureWinBlackOfficer(square);
+  // A figure with a check Black cannot take, or that wins an officer on its
+  // way out, is not lost.
+  return !HasWhiteFigureSafeCheckOrCheckThreat(square) && !CanWhiteFigureWinBlackOfficer(square);
 }
 
 // White's captures of black officers.
@@ -176,10 +177,9 @@ bool TChessboard::CanWhiteCaptureOnSquareWithoutRecapture(int square) {
   const uint8_t count = GenerateWhiteCapturesOnSquare<TCaptureSource::Legal>(captures, square);
   const uint8_t taken = FigureValue(m_Board[square]);
   for (int i = 0; i < count; ++i) {
-    uint8_t evaluation[2] = {0, NO_SQUARE};
-    GetBestWinnableWhiteFigureAfterMove(evaluation, captures[i]);
-    if (evaluation[0] == 0 || evaluation[0] < taken || !m_pParent) continue;
-    if (!m_pParent->CanBlackTakeOnSquare(evaluation[1])) return true;
+    const TValueAndSquare won = FindWhiteFigureWonByBlackAfterMove(captures[i]);
+    if (won.m_nValue == 0 || won.m_nValue < taken || !m_pParent) continue;
+    if (!m_pParent->CanBlackTakeOnSquare(won.m_Square)) return true;
   }
   return false;
 }

@@ -135,7 +135,7 @@ uint8_t TChessboard::GetNearestBlockedBlackPawnDistance(int square) {
 bool TChessboard::AnyWhitePawnPassesTest() {
   for (TBitboard pawns = FiguresWithBits(WHITE, PAWN); pawns;) {
     const int pawn = PopLowestSquare(pawns);
-    if (TestWhitePawnNearBlackKing(FileOf(pawn), RankOf(pawn))) return true;
+    if (CanWhitePawnAdvanceSafelyNearBlackKing(FileOf(pawn), RankOf(pawn))) return true;
   }
   return false;
 }
@@ -143,7 +143,7 @@ bool TChessboard::AnyWhitePawnPassesTest() {
 bool TChessboard::AnyWhiteBishopPassesTest() {
   for (TBitboard bishops = FiguresWithBits(WHITE, BISHOP) & ~FiguresWithBits(WHITE, QUEEN); bishops;) {
     const int bishop = PopLowestSquare(bishops);
-    if (TestWhiteBishopAgainstBlackKing(FileOf(bishop), RankOf(bishop))) return true;
+    if (DoesWhiteFigureReachBlackKingZone2(FileOf(bishop), RankOf(bishop))) return true;
   }
   return false;
 }

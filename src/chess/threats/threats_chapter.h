@@ -154,13 +154,6 @@ bool CanBlackReachSquareWithoutMateInOne(int file, int rank);
 // two ply slots below the position are as before (retreat_check.cpp).
 uint8_t FindWhiteCheckForcingRetreatWithoutRepetition(TMove* pMove);
 
-// Capture and recapture tests of the defence screening
-// (capture_recapture_tests.cpp); Black's recapture test is CanBlackTakeOnSquare.
-
-// White to move: 0 when a move of the white figure on the square checks and
-// Black cannot take the checker, else 1.
-uint8_t AreChecksOfWhiteFigureCapturable(int square);
-
 // The black king's surroundings (king_surroundings.cpp).
 
 // Check chains against single defences (check_chains.cpp), White to move:

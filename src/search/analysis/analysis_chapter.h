@@ -104,8 +104,6 @@ uint8_t KeepMovesOfWinningTablebaseGroups(TMove* moves, uint8_t count, const TTa
 uint8_t FilterMovesByTablebaseGroups(TMove* moves, uint8_t count, const TTablebaseGroups& groups) const;
 std::pair<uint8_t, uint8_t> FilterAndSortMovesByTablebaseGroups(TMove* moves, uint8_t count,
                                                                 const TTablebaseGroups& groups) const;
-// The white officers whose lines or jumps pawns all close, in square order.
-uint8_t ListWhiteOfficersClosedByPawns(TSquare* squares);
 // With the white figure on the square lifted, the white king has a route
 // step toward the black king.
 bool CanWhiteKingRouteWithFigureLifted(int square);
@@ -168,17 +166,6 @@ bool CanSingleOfficerHoldBlackPawns(const TSquareSet& pawns);
 std::optional<int8_t> ScoreFirstHalfOfMainAnalysis(TNodeAnalysis& analysis, TMainAnalysis& values,
                                                    TMainAnalysisMove& move);
 // Neighbouring services of the main analysis.
-// The material Black wins back on the square of the white figure that has
-// just moved (an exchange estimate there), 0 when it stands safe.
-uint8_t GetRecaptureValueOfLastMove(int mode);
-// Black to move: a safe promotion remains after every reply.
-bool HasSafePromotionAfterEveryReply();
-// With the square emptied, the figure on figureSquare attacks the target.
-bool IsAttackedByFigureWithSquareEmptied(int target, int emptied, int figureSquare);
-// The single guard of a white promotion square (0 an unguarded one, 255
-// none), and the squeeze squares (black pawns in front of white pawns).
-TSquare FindSinglePromotionSquareGuard();
-void CollectSqueezeSquares(TSquareSet& squares);
 // Black's escape verdict: BLACK_OFFICER_ESCAPES when one of the officers
 // White attacks (black king lifted) has a move White cannot punish, else 0
 // (our reading of the verdict byte).
@@ -271,13 +258,21 @@ bool HasWhiteMateWithinFivePlies();
 bool HasWhiteMateWithinSevenPlies();
 bool DoAllBlackRepliesAllowMateWithinFivePlies();
 
-// Neighbouring services of the estimate rules built later
-// (search/analysis/pending.cpp).
+// Neighbouring services of the estimate rules.
+// Black to move: after every black reply (the evasions in check, the pass
+// while Black may pass) the black king stands off the edge or White mates in
+// one; a reply the move maker judges hopeless for White fails it. (The edge
+// escape is read as the king's reaching the edge unpunished.)
 bool IsBlackKingEdgeEscapeCovered();
+// Both squares and the black king on one rank or one file, every square
+// between the three empty.
 bool IsSquarePairAlignedWithBlackKing(int a, int b) const;
-bool CanBlackFigureReachKingZone(int file, int rank) const;
-bool IsWhitePawnBelowHeld(int file, int rank) const;
+// No diagonal from (file, rank) that comes no farther from the black king
+// reaches a square next to it over empty squares.
 bool IsLineToBlackKingBlockedForBishop(int file, int rank) const;
+// The black king on the edge and the kings two apart on one file or rank:
+// at once with the flag set, else after some legal white king move (the
+// evasions in check). The mode, 2, is that one move's depth.
 bool IsEdgeOppositionPattern(int mode, bool bKingsTwoApart);
 
  private:

@@ -320,9 +320,6 @@ bool CanWhiteStopTwoBlackPawns(const TSquareSet& set);
 // Neighbouring services the tests above call (the analysis's pending.cpp holds
 // the stand-ins of those not built yet).
 
-// With the white king on the square: a black pawn on the second or third
-// rank whose way White now holds would be let go.
-bool WouldWhiteKingStepReleaseBlackPawn(int square);
 // The first white knight, queen, rook or bishop attacking the empty square
 // along a clear line; its file and rank written out.
 bool FindWhiteOfficerAttackingSquare(int file, int rank, int& fromFile, int& fromRank) const;

@@ -66,7 +66,7 @@ void TMoveScoring::ScoreRunningPawnByQueen() {
     const bool bQueenSafe = !m_Child.IsSquareAttackedByBlackExceptKing(m_nToFile, m_nToRank) &&
                             (!AreAdjacentOrEqual(m_Child.m_BlackKing.Square(), m_Move.m_To) ||
                              m_Child.IsSquareAttackedByWhite(m_nToFile, m_nToRank));
-    if (bQueenSafe && !m_Child.CanBlackSaveFigure(FileOf(pawn), RankOf(pawn)))
+    if (bQueenSafe && !m_Child.HasBlackMoveSavingFigureOnSquare(FileOf(pawn), RankOf(pawn)))
       AddPrimary(v.m_lstFlaggedBlackPawns.m_nCount >= FLAGGED_PAWNS_MANY ? -6 : -4);
   }
   if (m_Move.m_To == front) {
@@ -91,7 +91,7 @@ void TMoveScoring::ScoreLoneBlackMinor() {
                             (ChildGivesCheck() && m_Child.IsSquareAttackedByWhite(FileOf(minor), RankOf(minor))) ||
                             m_Child.DoesWhiteLinePiecePinImmobileBlackFigure(queen);
       if (bAttacks && !m_Child.CanBlackTakeOn(FileOf(queen), RankOf(queen)) &&
-          !m_Child.CanBlackSaveFigure(FileOf(minor), RankOf(minor)))
+          !m_Child.HasBlackMoveSavingFigureOnSquare(FileOf(minor), RankOf(minor)))
         AddPrimary(-5);
     }
   }

@@ -55,7 +55,7 @@ void SweepingRookQuietOrPawn(TCtx& c) {
   const int king = BlackKingSquare(c.node);
   const bool bCheck = c.mv.GivesCheck();
   if (c.mv.m_Captured == BLACK_PAWN) {
-    if (child.IsWhitePawnBelowHeld(FileOf(to), RankOf(to)) && c.node.m_aFigureCounts[FC_BLACK_PAWNS] >= 2) {
+    if (child.IsWhitePawnBelowBlockedWithoutCapture(FileOf(to), RankOf(to)) && c.node.m_aFigureCounts[FC_BLACK_PAWNS] >= 2) {
       e *= 2;
     } else {
       const int firstPawn = std::find(child.m_Board.begin(), child.m_Board.end(), BLACK_PAWN) - child.m_Board.begin();

@@ -446,8 +446,8 @@ void CapturesNearBlackKing(TCtx& c) {
   const TChessboard* parent = node.m_pParent;
   if (to != node.m_LastMove.m_To || !parent) return;
   const int from = node.m_LastMove.m_From;
-  if (!node.CanBlackFigureReachKingZone(FileOf(to), RankOf(to)) ||
-      parent->CanBlackFigureReachKingZone(FileOf(from), RankOf(from)))
+  if (!node.CanBlackFigureReachBlackKingZone(FileOf(to), RankOf(to)) ||
+      parent->CanBlackFigureReachBlackKingZone(FileOf(from), RankOf(from)))
     return;
   if (!BlackCanTakeOn(c.child, to)) e /= 2;
 }

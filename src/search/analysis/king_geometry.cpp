@@ -85,7 +85,7 @@ void TChessboard::ExpandWhiteKingDistanceMap(int8_t* pDistances, TSquareList64& 
       m_WhiteKing = saved;
       if (placedFlights > 0) return false;
     }
-    return !WouldWhiteKingStepReleaseBlackPawn(square);
+    return !DoesWhiteKingStepFreeBlackPawn(square);
   };
   while (frontier.m_nCount) {
     TSquareList64 next;
@@ -211,7 +211,7 @@ TChessboard::TKingRoute TChessboard::FindWhiteKingRouteToBlackKing() {
     for (int square = 0; square < 64; ++square) {
       const bool free = !IsWhite(m_Board[square]);
       const bool safe = square == blackKing || !IsSquareAttackedByBlackExceptKing(FileOf(square), RankOf(square));
-      const bool holdsPawns = SquareDistance(square, blackKing) <= 1 || !WouldWhiteKingStepReleaseBlackPawn(square);
+      const bool holdsPawns = SquareDistance(square, blackKing) <= 1 || !DoesWhiteKingStepFreeBlackPawn(square);
       allowed[square] = free && safe && holdsPawns ? 1 : KING_ROUTE_BARRED;
     }
   }

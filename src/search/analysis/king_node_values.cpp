@@ -113,13 +113,13 @@ void ComputeListedMoves(TChessboard& position, TMainAnalysis& values) {
       position.CountMaterialWinningWhiteMoves(QUEEN_NET_TEST_DEPTH, QUEEN_NET_TEST_VALUE, 0) != 0)
     values.m_nQueenNetDepth = QUEEN_NET_FOUND_DEPTH;
   values.m_nPromotionGuardSquare =
-      values.m_lstMateThreatMoves.Count() ? NO_SQUARE : position.FindSinglePromotionSquareGuard();
+      values.m_lstMateThreatMoves.Count() ? NO_SQUARE : position.FindLoneDefenderOfPromotionSquare();
 }
 
 void ComputeQueenEndingSqueeze(TChessboard& position, const TNodeAnalysis& analysis, TMainAnalysis& values) {
   values.m_lstSqueezeSquares.Clear();
-  position.CollectSqueezeSquares(values.m_lstSqueezeSquares);
-  values.m_nClosedWhiteOfficers = position.ListWhiteOfficersClosedByPawns(nullptr);
+  position.CollectBlackPawnsStoppingWhitePassers(values.m_lstSqueezeSquares);
+  values.m_nClosedWhiteOfficers = position.CollectWhiteFiguresShutInByPawns(nullptr);
   const bool bQueenEnding = analysis.m_nQueenEndingMark != 0;
   const bool bFarFromHorizon = position.m_nMoves >= KING_STEPS_MIN_PLIES;
   const int minor = values.m_nLoneBlackMinor;

@@ -181,7 +181,7 @@ void StartMoveScores(TChessboard& position, const TNodeAnalysis& analysis, const
   if (analysis.m_nQueenEndingMark != 0 && bFarFromHorizon && minor >= 0 && position.m_Board[minor] == BLACK_BISHOP &&
       child.m_BlackKingChecker == CHECKER_NONE && played.m_To != minor)
     move.m_nBishopVerdict = move.m_pChild->GetBishopDistanceToBlackKingZoneWithFigureLifted(minor, child.FindWhiteQueenSquare());
-  move.m_nRecaptureValue = move.m_pChild->GetRecaptureValueOfLastMove(1);
+  move.m_nRecaptureValue = move.m_pChild->GetBlackGainAfterWhiteMove(true);
   move.m_bQueenPromotion = played.PromotedKind() == QUEEN;
   const TFigureCode target = position.m_Board[played.m_To];
   move.m_nCapturedFigure = IsBlack(target) ? target : EMPTY;
@@ -211,7 +211,7 @@ void ApplyOfficerCaptureRules(TChessboard& position, const TNodeAnalysis& analys
         move.AddToSecondary(-2);
     }
   }
-  if (values.m_bSafePromotion && played.PromotedKind() == 0 && child.HasSafePromotionAfterEveryReply())
+  if (values.m_bSafePromotion && played.PromotedKind() == 0 && child.CanWhitePromoteAfterEveryBlackMove())
     move.AddToPrimary(-2);
   if (analysis.m_nBlackOfficers == 1) move.AddToSecondary(-2);
 }
@@ -287,7 +287,7 @@ void ApplyAfterCaptureRules(TChessboard& position, const TNodeAnalysis& analysis
       move.AddToPrimary(-6);
   }
   if (values.m_nClosedWhiteOfficers != 0 &&
-      child.ListWhiteOfficersClosedByPawns(nullptr) < values.m_nClosedWhiteOfficers &&
+      child.CollectWhiteFiguresShutInByPawns(nullptr) < values.m_nClosedWhiteOfficers &&
       (IsKingOrPawnCode(child.m_Board[to]) || !child.CanBlackTakeOn(FileOf(to), RankOf(to))))
     move.AddToPrimary(-3);
   if (!values.m_lstSqueezeSquares.Contains(TSquare(to)) && child.DidLastMoveFreeWhitePawnPath()) move.AddToPrimary(-3);
@@ -350,7 +350,7 @@ void ApplyQuietMoveMaterialRules(TChessboard& position, const TMainAnalysis& val
   if (!IsBlack(position.m_Board[attacker]) || KindOf(position.m_Board[attacker]) == PAWN ||
       KindOf(position.m_Board[attacker]) == KING)
     return;
-  if (!child.IsAttackedByFigureWithSquareEmptied(lured, to, attacker)) return;
+  if (!child.IsSquareAttackedByFigureAtWithSquareEmptied(lured, to, attacker)) return;
   const uint8_t guards = child.ListBlackAttackersOfSquare<NoKing, SkipPinned, NoXRay>(FileOf(to), RankOf(to), attackers);
   const bool bSafe =
       guards == 0 ||

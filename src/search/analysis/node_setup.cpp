@@ -118,11 +118,11 @@ void ComputeKingWalkValues(TChessboard& position, TNodeAnalysis& analysis) {
   }
   analysis.m_sqKingStep = position.FindWhiteKingPathStepTowardBlackKing();
   if (analysis.m_sqKingStep != NO_SQUARE) return;
-  TSquare closed[MAX_FIGURES_OF_A_SIDE];
-  const uint8_t count = position.ListWhiteOfficersClosedByPawns(closed);
+  TSquareList64 closed;
+  const uint8_t count = position.CollectWhiteFiguresShutInByPawns(&closed);
   const int king = position.m_WhiteKing.Square();
   for (uint8_t i = 0; i < count; ++i) {
-    const int officer = closed[i];
+    const int officer = closed.m_aSquares[i];
     if (AreAdjacentOrEqual(officer, king) && position.IsSquareAttackedByFigureAt(king, officer)) {
       const TSquare near = position.FindUnattackedSquareNear(king, officer);
       if (near != NO_SQUARE && position.CanWhiteKingRouteWithFigureLifted(officer)) {

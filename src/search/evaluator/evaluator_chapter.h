@@ -36,10 +36,6 @@ uint8_t HasMateWithinFivePliesForBlockedFigure();
 // Near its listed square only after a capture (or, White in check, when a
 // neighbour gets out); elsewhere unless White can take it safely.
 bool HasBlockedFigureBrokenFree(uint8_t index);
-// A listed figure of at least the value of figure `index` (captured) near
-// it can move out; a listed figure near figure `index` can move out.
-bool IsNearbyStrongerBlockedFigureFreed(uint8_t index);
-bool IsNearbyBlockedFigureFreed(uint8_t index);
 
 // Tests of the short rule blocks. A black pawn stands next to the black king.
 bool IsBlackPawnNextToBlackKing() const;
@@ -119,9 +115,6 @@ bool FindForcedMateInMoves(int moves);
 // on the square: the same count, -1 when that capture is not on.
 int8_t CountWhiteMovesToFreePromotion(bool bWithCaptures);
 int8_t CountWhiteMovesToFreePromotionAfterKingCapture(int square);
-// White to move: a pawn of the sixth to eighth rank queens where Black
-// cannot stop it.
-bool CanWhitePawnPromoteUnopposed();
 
  private:
 

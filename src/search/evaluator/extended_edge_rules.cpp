@@ -89,7 +89,7 @@ bool TChessboard::IsExtendedEdgeRelaxedByMaterial() {
     }
   }
   const TBitboard advancedPawns = FiguresWithBits(WHITE, PAWN) & (RankSquares(5) | RankSquares(6) | RankSquares(7));
-  if (gain < captures && advancedPawns && CanWhitePawnPromoteUnopposed())
+  if (gain < captures && advancedPawns && IsWhitePawnPromotionUnstoppable())
     ++gain;
   return gain >= captures;
 }
@@ -99,7 +99,7 @@ int8_t TChessboard::JudgeBlackKingEscapeFromExtendedEdge(TPatternCall& call) {
   const int king = m_BlackKing.Square();
   const uint16_t plies = m_nMoves;
   const int blackOfficers = CountBlackOfficers(*this), whiteOfficers = CountWhiteOfficers(*this);
-  if (data.m_bRelaxOnAdvancedPawn && CanWhitePawnPromoteUnopposed()) return PATTERN_GO_ON;
+  if (data.m_bRelaxOnAdvancedPawn && IsWhitePawnPromotionUnstoppable()) return PATTERN_GO_ON;
   if (blackOfficers == 0 && whiteOfficers > 0 && IsC3TypeSquare(king)) return PATTERN_GO_ON;
   if (m_wFlags2 & F2_EDGE_KING_STEP) return plies < data.m_nDeferCheckUntil ? PATTERN_DOUBTFUL : PATTERN_GO_ON;
   if (data.m_bEdgeInclCorner && IsC3TypeSquare(king)) return PATTERN_GO_ON;

@@ -147,7 +147,7 @@ int8_t TChessboard::JudgeSaveQueenLoss(TPatternCall& call, TFigureCode captured)
     // spares the search, the deadline will see to it.
     if (HasWhiteMateInOne()) return PATTERN_DROP;
     const bool bAdvancedPawn = FiguresWithBits(WHITE, PAWN) & 0xFFFFFF0000000000ULL;
-    if (!(bAdvancedPawn && CanWhitePawnPromoteUnopposed()) && HasForcedMateByChecks(*this, QUICK_MATE_MOVES))
+    if (!(bAdvancedPawn && IsWhitePawnPromotionUnstoppable()) && HasForcedMateByChecks(*this, QUICK_MATE_MOVES))
       return PATTERN_DROP;
   }
   if (IsRecaptureKnownMate()) {

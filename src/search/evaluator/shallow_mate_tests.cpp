@@ -128,13 +128,13 @@ uint8_t TChessboard::JudgeRepliesForBlockedFigure(TMove* replies, uint8_t count)
 
 bool TChessboard::HasBlockedFigureBrokenFree(uint8_t index) {
   const TSquare present = m_aDLFUSquares[index];
-  if (present & 0x80) return IsNearbyStrongerBlockedFigureFreed(index);
+  if (present & 0x80) return CanStrongerDLFUFigureGetFree(index);
   const TSquare listed = m_pSearchData->m_aDLFUSquares[index];
   if (SquareDistance(present, listed) <= 1) {
     // Still at home: free only when it took something, or when White's king,
     // in check, lets a neighbour out.
     const bool bCaptured = m_pParent && !m_LastMove.IsPass() && m_pParent->m_Board[m_LastMove.m_To] != EMPTY;
-    if (!bCaptured && !(m_WhiteKingChecker != CHECKER_NONE && IsNearbyBlockedFigureFreed(index))) return false;
+    if (!bCaptured && !(m_WhiteKingChecker != CHECKER_NONE && CanNoWeakerDLFUFigureGetFree(index))) return false;
   }
-  return !CanWhiteCaptureOnSquareSafely(FileOf(present), RankOf(present)) || IsNearbyBlockedFigureFreed(index);
+  return !CanWhiteCaptureOnSquareSafely(FileOf(present), RankOf(present)) || CanNoWeakerDLFUFigureGetFree(index);
 }

@@ -146,7 +146,7 @@ int8_t TChessboard::ApplyReductionRules(TPatternCall&) {
   bool bNoMate;
   {
     TChessboardRestorer saved(this);
-    bNoMate = IsReducedPositionNoMateInGlobalRegister();
+    bNoMate = IsNoMateProvenWithoutBlockedBlackPawns();
   }
   return bNoMate ? PATTERN_DOUBTFUL : PATTERN_GO_ON;
 }

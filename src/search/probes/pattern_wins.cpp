@@ -62,7 +62,7 @@ bool TChessboard::CanWhiteForceWinByPatternsAs(uint16_t levels) {
     bool bTempo = false;
     if (!child.DoesWhiteMoveLeaveBlackHelpless() && !child.IsKeySquareMoveDecisive()) {
       if (levels < 2) continue;
-      bTempo = Level == TPatternLevel::TempoTop && child.IsQueenAgainstRookTempo();
+      bTempo = Level == TPatternLevel::TempoTop && child.CanBlackPawnStillGuardKeySquare();
       if (!repliesLose(child, uint16_t(bTempo ? levels + 2 : levels - 1))) continue;
     }
     if constexpr (Level != TPatternLevel::Inner) m_pSearchData->m_mvPatternWin = moves[i];

@@ -57,11 +57,6 @@ uint16_t FindPatternWinDepthShort(TMove& move);
 bool CanWhiteForcePatternWin(int n);
 bool CanWhiteForcePatternWinGuardPawnRule(int n);
 bool CanWhiteForcePatternWinExtended(int n);
-// After a white move: the queen-against-rook tempo pattern (one white queen
-// against one black rook, Black not in check, the kings two steps apart, the
-// queen safe, the key square's condition met, no white mate in one after a
-// black pass).
-bool IsQueenAgainstRookTempo();
 // A plain mate in two: the mating first move goes to the search data's key
 // move. The answer, mate or not, is stored in the temporary register for
 // three plies under its store gate.
@@ -343,8 +338,6 @@ void FindMatingMoveFromRegisters(TMove& out, uint16_t plies);
 // the whole position). The solving drivers ask it for each black reply of a
 // first move in the quick pass.
 void FindWhiteMoveWithKnownMate(TMove& out);
-// The same answer through the pass drivers' probe of the registers.
-void FindMatingMoveFromRegistersUnlocked(TMove& out);
 // The mate search from the displayed position: the white moves that lead to
 // known mates when the temporary register knows this position as a mate.
 // Without a list the first one; with a list every one. count receives their
@@ -484,13 +477,6 @@ TKeyFigurePlacement& BuildKeyFigurePlacementMapWithExtraSquares(TKeyFigurePlacem
 // figure. NO_SQUARE when none. The position is restored.
 TSquare FindWhiteKingApproachSquare(TSquare a, TSquare b, const TSeaSnakeRecord& record);
 
-// White to move: the quick mate tests of the pattern evaluator within five
-// and within nine plies.
-bool HasQuickMateWithinFivePlies();
-bool HasQuickMateWithinNinePlies();
-// White to move after Black's reply to White's capture of an officer: the
-// node analysis finds a mate.
-bool HasMateAfterWhiteCaptureReply();
 
 // The sea-snake king walk over its king-walk table (king_routes.cpp,
 // king_walk_plan.cpp).

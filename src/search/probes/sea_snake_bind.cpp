@@ -50,9 +50,9 @@ bool HasQuickMateByPlies(TChessboard& position) {
   const uint16_t plies = position.m_nMoves;
   if (plies <= 1) return position.HasWhiteMateInOne();
   if (plies <= 3) return position.HasMateWithinThreePlies();
-  if (plies <= 5) return position.HasQuickMateWithinFivePlies();
-  if (plies <= 9) return position.HasQuickMateWithinNinePlies();
-  return CopyWithPliesCapped(position, 9).HasQuickMateWithinNinePlies();
+  if (plies <= 5) return position.HasMateWithinFivePliesByForcingSecondMove();
+  if (plies <= 9) return position.HasMateWithinNinePliesByForcingSecondMove();
+  return CopyWithPliesCapped(position, 9).HasMateWithinNinePliesByForcingSecondMove();
 }
 
 // White to move after Black's reply to a capture: White mates quickly.
@@ -277,7 +277,7 @@ bool AreRepliesToCaptureLost(TChessboard& position, TChessboard& capture, bool b
     bExamined = true;
     if (IsReplyMatedQuickly(child)) continue;
     if constexpr (L == TOP_LEVEL) {
-      if (bTookOfficer && child.HasMateAfterWhiteCaptureReply()) continue;
+      if (bTookOfficer && child.HasScreenedMateWithinSevenPlies()) continue;
     }
     if (IsOfficer(capture.m_Board[reply.m_To]) && IsWhite(capture.m_Board[reply.m_To])) return false;
     if (!bTookOfficer || !capture.DoAllBlackMovesExceptKeyFigureAllowQuickMate(pair.m_aSquares)) return false;

@@ -35,7 +35,7 @@ bool DoesWhiteWinTakerBack(const TScreeningState& state, TScreenedReply& reply) 
   TChessboard& child = reply.child;
   if (state.values.bHorizonWithin14 || child.DidLastMoveTakeDecisiveWhiteFigure()) return false;
   const int blackAfterRecapture = Material(child, BLACK) - FigureValue(child.m_Board[reply.move.m_To]);
-  return blackAfterRecapture <= Material(child, WHITE) && child.CanWhiteWinLastMovedFigure();
+  return blackAfterRecapture <= Material(child, WHITE) && child.CanWhiteWinLastMovedBlackFigure();
 }
 
 // Whether the figure on t was pinned to the black king for a capture on to.

@@ -356,7 +356,7 @@ void ScoreSoleHeavyFigure(TScreeningState& state, TScreenedReply& reply) {
   }
   if (!HasMadeSoleHeavyFigureTakeable(state, reply)) return;
   if (reply.nMovingFigure != BLACK_KING) {
-    if (child.CanWhiteWinLastMovedFigure() || !IsMovedFigureSafe(state, reply)) return;
+    if (child.CanWhiteWinLastMovedBlackFigure() || !IsMovedFigureSafe(state, reply)) return;
     if (IsOfficerKind(KindOf(child.m_Board[to])) && child.CanWhiteWinFigureOnSquareByCheck(to, 0)) return;
   }
   if (!child.CanWhiteCaptureBlackOfficerSafely()) reply.nScoreMinor -= 3;

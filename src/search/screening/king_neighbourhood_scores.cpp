@@ -85,7 +85,7 @@ void ScoreWhiteFigureBeside(TKingMove& move, int square) {
     reply.nScoreMajor -= 1;
   } else if (TChessboard::GetActiveBlackMaterial(node) + flights < 3 * Material(node, WHITE) / 2 + replyFlights) {
     reply.nScoreMajor -= 1;
-  } else if (child.AreChecksOfWhiteFigureCapturable(square) ||
+  } else if (!child.HasWhiteFigureSafeCheckOrCheckThreat(square) ||
              (CountHeavyFigures(childCounts, BLACK) >= 2 && CountHeavyFigures(childCounts, WHITE) == 0 &&
               flights >= ROOMY_FLIGHTS)) {
     reply.nScoreMinor -= 2;

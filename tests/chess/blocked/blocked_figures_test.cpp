@@ -219,3 +219,20 @@ TEST(PawnWalls, ZoneBelowABlackPawn) {
   TOwnedChessboard clear = MakeOwnedPosition("Kh1 ke8 pd5 Pa2");
   EXPECT_TRUE(clear->IsZoneBelowSquareClear(3, 4));
 }
+
+// A white figure walled in by its own figures; a bishop also by an empty
+// square next to the black king that nothing else of White's covers.
+TEST(WalledIn, WhiteFiguresByTheirNeighbours) {
+  const TSquareCase cases[] = {
+      {"Ka1 Nb1 Pa3 Pc3 Qd2 kh8", "b1", true},  // every jump square holds a white figure
+      {"Ka1 Nb1 Pa3 Pc3 kh8", "b1", false},     // d2 is free
+      {"Kh1 Bh8 kf8", "h8", true},              // on g7 the king takes it
+      {"Kh1 Rg1 Bh8 kf8", "h8", false},         // the rook covers g7
+      {"Kh1 Bh8 ka1", "h8", false},             // g7 is far from the king
+      {"Kh1 Ra1 Pa2 Nb1 kh8", "a1", true},
+  };
+  for (const auto& entry : cases) {
+    TOwnedChessboard position = MakeOwnedPosition(entry.m_szFigures);
+    EXPECT_EQ(position->IsWhiteFigureWalledIn(SquareOf(entry.m_szSquare)), entry.m_bExpected) << entry.m_szFigures;
+  }
+}

@@ -214,3 +214,25 @@ TEST(OfficerMaterial, SumsFromTheCounts) {
   EXPECT_EQ(position->GetWhiteOfficersMaterial(), 21);
   EXPECT_EQ(position->GetBlackOfficersMaterial(), 0) << "king and pawns count nothing";
 }
+
+// The unblocking test of a black reply: the knight on a8 may jump to b6. The
+// updating form lets the list follow the reply entry by entry, up to the hit.
+TEST(DLFUList, ReplyLetsAShutInFigureOut) {
+  TOwnedChessboard root = FENPosition("n3k3/2p5/8/8/8/7K/8/1r6 w - -", 9);
+  ListSquares(*root, {"a8", "b1"});
+  TChessboard& toKnight = PlayVariantLine(*root, {"h3h4", "b1b6"});
+  toKnight.m_aDLFUSquares[1] = Sq("b1");
+  EXPECT_TRUE(toKnight.CanDLFUFigureUnblock(Sq("b1"), Sq("b6")));
+  EXPECT_EQ(toKnight.m_aDLFUSquares[1], Sq("b1")) << "the plain form leaves the list";
+  EXPECT_EQ(toKnight.DoesMoveApproachBlockedDLFUFigure(Sq("b1"), Sq("b6")), 1);
+  EXPECT_EQ(toKnight.m_aDLFUSquares[1], Sq("b1")) << "behind the hit on a8";
+  TChessboard& away = PlayVariantLine(*root, {"h3h4", "b1h1"});
+  away.m_aDLFUSquares[1] = Sq("b1");
+  EXPECT_FALSE(away.CanDLFUFigureUnblock(Sq("b1"), Sq("h1")));
+  EXPECT_EQ(away.DoesMoveApproachBlockedDLFUFigure(Sq("b1"), Sq("h1")), 0);
+  EXPECT_EQ(away.m_aDLFUSquares[1], Sq("h1")) << "the rook's entry follows it";
+  // A listed rook with two free two-step ways is never reported.
+  TOwnedChessboard rook = FENPosition("4k3/8/8/8/8/8/8/r6K b - -", 9);
+  ListSquares(*rook, {"a1"});
+  EXPECT_FALSE(rook->CanDLFUFigureUnblock(0, Sq("a3")));
+}

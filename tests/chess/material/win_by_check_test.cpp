@@ -30,3 +30,12 @@ TEST(WinByCheck, SweepingRookCountsOnlyRooksInTheExchange) {
   position->m_SpecialHeuristics = SH_SWEEPINGWHITEROOK;
   EXPECT_FALSE(position->CanWhiteWinFigureOnSquareByCheck(SquareOf("a8"), 0));
 }
+
+// A white capture weighed by what Black wins after it: the rook's capture
+// opens the d-file onto the queen.
+TEST(WinByCheck, CaptureAgainstTheFigureBlackThenWins) {
+  TOwnedChessboard opens = FENPosition("3r2k1/8/8/8/3R3n/8/8/3Q3K w - - 0 1");
+  EXPECT_TRUE(opens->IsMoveTestValueAtLeastFigureValue(MakeMove("d4h4"))) << "Black then wins the queen";
+  TOwnedChessboard quiet = FENPosition("6k1/8/8/8/3R3n/8/8/7K w - - 0 1");
+  EXPECT_FALSE(quiet->IsMoveTestValueAtLeastFigureValue(MakeMove("d4h4"))) << "nothing to win";
+}

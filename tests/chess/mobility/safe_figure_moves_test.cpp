@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include "board/search_data.h"
+#include "support/check_fixture.h"
+#include "support/legal_moves.h"
 #include "support/positions.h"
 
 // Whether a white figure has a move that does not simply lose it, out of
@@ -77,4 +80,67 @@ TEST(WhiteRecapture, WithTheMovedFigureLifted) {
   EXPECT_FALSE(position->CanWhiteRecaptureOnSquare(3, 3, SquareOf("d1"), SquareOf("h5")));
   EXPECT_TRUE(position->CanWhiteRecaptureOnSquare(3, 3, SquareOf("h4"), SquareOf("h5"))) << "the rook on d1";
   EXPECT_EQ(position->m_Board[SquareOf("d1")], WHITE_ROOK) << "put back";
+}
+
+// The first move of a figure, of either colour, after which the other side
+// cannot take it; a pass when none.
+TEST(SafeMoveOfFigure, FirstSafeLegalMoveOrAPass) {
+  struct TCase {
+    const char* fen;
+    const char* square;
+    const char* move;  // null: a pass
+    const char* why;
+  } cases[] = {
+      {"7k/8/8/8/8/6R1/8/n2K4 w - -", "a1", nullptr, "b3 is the rook's, c2 the king's"},
+      {"7k/8/8/8/8/6R1/8/n3K3 w - -", "a1", "a1c2", "c2 is free"},
+      {"7k/8/8/8/8/r7/8/2n1K1N1 w - -", "g1", nullptr, "the rook covers f3 and h3, the knight e2"},
+      {"k7/n7/8/8/8/8/8/R3K3 w - -", "a7", nullptr, "the pinned knight has no legal move"},
+  };
+  for (const TCase& c : cases) {
+    TOwnedChessboard position = FENPosition(c.fen, 9);
+    const TMove safe = position->FindSafeMoveOfFigure(SquareOf(c.square));
+    if (c.move)
+      EXPECT_EQ(MoveText(safe), c.move) << c.why;
+    else
+      EXPECT_TRUE(safe.IsPass()) << c.why << ": " << MoveText(safe);
+  }
+}
+
+// Against the move makers: out of check, the first legal move of each figure
+// of the side to move in list order that, once made, leaves its square
+// unattacked by the other side.
+TEST(SafeMoveOfFigure, AgreesWithTheMoveMakersOnTheFixture) {
+  int figures = 0, safe = 0;
+  VisitCheckFixture(37, [&](TChessboard& position) {
+    const bool white = position.m_nMoves % 2 == 1;
+    if ((white ? position.m_WhiteKingChecker : position.m_BlackKingChecker) != CHECKER_NONE) return;
+    TMove legal[MAX_SIDE_MOVES + 1];
+    const int count = LegalMoves(position, white, legal);
+    for (int square = 0; square < 64; ++square) {
+      const TFigureCode code = position.m_Board[square];
+      if (code == EMPTY || IsWhite(code) != white) continue;
+      TMove expected{TSquare(square), TSquare(square), 0, 0};
+      bool bJudged = true;
+      for (int i = 0; i < count && expected.IsPass(); ++i) {
+        if (legal[i].m_From != square) continue;
+        TMove move = legal[i];
+        TChessboard& child = position.CopyToNextPly();
+        if ((white ? child.MakeWhiteMove(move) : child.MakeBlackMove(move, false)) == MM_NOTMADE) {
+          bJudged = false;  // refused by a rule of the maker: not a question of legality
+          break;
+        }
+        const int file = FileOf(move.m_To), rank = RankOf(move.m_To);
+        if (!(white ? child.IsSquareAttackedByBlack(file, rank) : child.IsSquareAttackedByWhite(file, rank)))
+          expected = legal[i];
+      }
+      if (!bJudged) continue;
+      const TMove found = position.FindSafeMoveOfFigure(square);
+      ++figures;
+      safe += !found.IsPass();
+      EXPECT_TRUE(found.IsSameMove(expected) || (found.IsPass() && expected.IsPass()))
+          << MoveText(found) << " against " << MoveText(expected) << " of " << square;
+    }
+  });
+  EXPECT_GT(figures, 1000);
+  EXPECT_GT(safe, 100);
 }

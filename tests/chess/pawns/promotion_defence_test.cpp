@@ -12,7 +12,7 @@ TEST(LoneDefenderOfPromotionSquare, TheOneBlackGuardToDeflect) {
       {"7r/1P6/4k3/8/8/8/8/K7 w - -", 63},               // the rook h8 alone covers b8
       {"7r/1P4b1/4k3/8/8/8/8/K7 w - -", NO_SQUARE},      // g7 guards the rook: not worth deflecting
       {"7r/1P4k1/8/8/8/8/8/K7 w - -", NO_SQUARE},        // beside its king, out of White's reach
-      {"8/1P6/4k3/8/8/8/8/K7 w - -", NO_SQUARE},         // a free promotion has no defender
+      {"8/1P6/4k3/8/8/8/8/K7 w - -", TChessboard::FREE_PROMOTION_SQUARE_GUARD},  // a free promotion has no defender
       {"1r5r/1P6/4k3/8/8/8/8/K7 w - -", NO_SQUARE},      // b8 occupied
   };
   for (const auto& c : cases) EXPECT_EQ(FENPosition(c.fen)->FindLoneDefenderOfPromotionSquare(), c.defender) << c.fen;

@@ -179,3 +179,20 @@ TEST(CaptureRecaptureTests, WhitePawnTakingInFrontOfTheBlackKing) {
   for (const auto& test : cases)
     EXPECT_EQ(FENPosition(test.m_szFEN)->CanWhitePawnCaptureBeforeBlackKing(), test.m_bTakes) << test.m_szFEN;
 }
+
+// Black takes a white figure unless the figure has a check of its own: here
+// after a black pass the rook checks from h8, where Black cannot take it.
+TEST(CaptureRecaptureTests, BlackCapturesFigureWithoutCheckOfItsOwn) {
+  struct TCase {
+    const char* m_szFEN;
+    bool m_bCaptured;
+    const char* m_szWhy;
+  } cases[] = {
+      {"4k3/8/8/8/4p3/5n2/7R/K7 b - - 0 1", false, "Rh8+ after a pass saves the rook"},
+      {"4k3/7p/8/8/4p3/5n2/7R/K7 b - - 0 1", true, "the rook has no check"},
+  };
+  for (const auto& test : cases) {
+    TOwnedChessboard position = FENPosition(test.m_szFEN);
+    EXPECT_EQ(position->CanBlackCaptureFigureOnSquare(SquareOf("h2")), test.m_bCaptured) << test.m_szWhy;
+  }
+}

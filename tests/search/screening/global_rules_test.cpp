@@ -121,9 +121,10 @@ TEST(FreeKingRule, JudgesByMaterialDistanceAndPawnRuns) {
       {"k7/8/8/8/8/8/8/N6K w - - 0 1", false, "a king in the corner is never judged on the edge"},
       {"8/8/P3k3/8/7B/8/8/7K w - - 0 1", true, "a pawn two moves from promotion comes too late"},
       {"8/3Pk3/8/8/7B/8/8/7K w - - 0 1", false, "the pawn queens with the king left two flights"},
-      // Until the pawn's advance test is built every white pawn passes it, so
-      // the queen's case gives no reply up on its account.
-      {"6nn/8/8/k7/8/7Q/7P/7K w - - 0 1", false, "the queen's pawn is not yet judged"},
+      // The queen's pawn on h2 has no safe advance near the king on a5: the
+      // queen alone cannot mate there in three moves.
+      {"6nn/8/8/k7/8/7Q/7P/7K w - - 0 1", true, "the queen's pawn is far from the king"},
+      {"6nn/8/1P6/k7/8/7Q/8/7K w - - 0 1", false, "the pawn on b6 advances beside the king"},
   };
   for (const TFreeKingCase& c : cases) {
     TOwnedChessboard child = FENPosition(c.fen, 5);
