@@ -1,14 +1,26 @@
-// The forced-mate search as the threads run it: the routing of a
-// forced-mate level worker to its search instance, the root search of a
-// first move under SH_FINDFORCEDMATE, and the count of forcing first moves
-// the pass driver weighs.
+// The forced-mate search as the threads run it: the node's one store into
+// the register's own table, the routing of a forced-mate level worker to its
+// search instance, the root search of a first move under SH_FINDFORCEDMATE,
+// and the count of forcing first moves the pass driver weighs.
 
 #include "search/forced_mate/forced_mate.h"
 
+#include <cassert>
 #include <stdexcept>
 
 #include "board/search_data.h"
 #include "search/threads/level_spawner.h"
+
+// The node's store into the register's own table.
+
+void StoreForcedMateVerdict(TChessboard& node, int8_t verdict, uint16_t plies, bool bAddProbeExtraMoves) {
+  assert(IsMate(verdict) && "only a proved mate of the forced-mate search goes to the register's own table");
+  if (!IsMate(verdict)) return;
+  if (bAddProbeExtraMoves)
+    node.StoreMateWithProbeExtraMoves(plies);
+  else
+    node.StoreInTempRegister(plies, true);
+}
 
 // The routing of a level worker.
 

@@ -19,6 +19,15 @@ constexpr bool IsServedForcedMateDepth(int depth) { return depth == 9 || depth =
 
 int8_t RouteForcedMateWorker(TLevelWorker& worker);
 
+// The forced-mate node's one way into the temporary register's own table:
+// a proved mate within plies (plus the probe's extra moves when
+// bAddProbeExtraMoves). The node's no-mate is the verdict of its heuristics
+// and goes only to their sub-register: the pass marker's key is shared with
+// a real position that has a black bishop on the marker's square, so a
+// no-mate in the own table could answer for that position. Any verdict but a
+// mate is the caller's fault: debug builds stop, other builds store nothing.
+void StoreForcedMateVerdict(TChessboard& node, int8_t verdict, uint16_t plies, bool bAddProbeExtraMoves);
+
 // The multithreading level of the forced-mate search: its workers run the
 // forced-mate search with the spawning node's six template arguments.
 //

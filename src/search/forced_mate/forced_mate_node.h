@@ -90,7 +90,7 @@ class TForcedMateNode {
     FindMatches();
     if constexpr (Depth == 9) m_Node.ReportCurrentLineOfForcedMate();
     if (const uint16_t probed = ProbeQuickly()) {
-      m_Node.StoreMateWithProbeExtraMoves(std::min(m_nPlies, probed));
+      StoreForcedMateVerdict(m_Node, RESULT_MATE, std::min(m_nPlies, probed), true);
       return RESULT_MATE;
     }
     TakeList();
@@ -277,7 +277,7 @@ class TForcedMateNode {
     if (level == LEVEL_NOT_SET_UP) return std::nullopt;
     if (IsStopMeantForThread(m_Node)) return IsMate(level) ? RESULT_MATE : RESULT_NO_MATE;
     if (IsMate(level)) {
-      m_Node.StoreInTempRegister(m_nPlies, true);
+      StoreForcedMateVerdict(m_Node, level, m_nPlies, false);
       return RESULT_MATE;
     }
     // A level that gave up for a redirect claims nothing.
@@ -313,16 +313,14 @@ class TForcedMateNode {
       const int8_t verdict = TryWhiteMove(m_aMoves[m_nIndex], bBeyondBound);
       if (verdict != RESULT_NO_MATE) {
         // A rescue proves a mate within the plies left, not within the moves asked.
-        if (verdict == RESULT_MATE) StoreMate(bBeyondBound ? m_nPlies : m_nSearched);
+        if (verdict == RESULT_MATE)
+          StoreForcedMateVerdict(m_Node, verdict, bBeyondBound ? m_nPlies : m_nSearched, true);
         return verdict;
       }
       m_nIndex = IsSharedList() ? m_Data.m_pSharedMoveList->TakeNextMoveIndex() : uint8_t(m_nIndex + 1);
     }
     return RESULT_NO_MATE;
   }
-
-  // Mates only ever go to the register's own table.
-  void StoreMate(uint16_t plies) { m_Node.StoreMateWithProbeExtraMoves(plies); }
 
   // The white move forces mate against every reply: RESULT_MATE; it fails:
   // RESULT_NO_MATE; a redirect below left it undecided: RESULT_NO_VERDICT.

@@ -1,0 +1,167 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <mutex>
+#include <set>
+#include <thread>
+
+#include "board/search_data.h"
+#include "problems/problem.h"
+#include "search/current_line.h"
+#include "search/forced_mate/forced_mate.h"
+#include "search/search_problem_support.h"
+
+namespace {
+
+constexpr uint16_t UNBOUNDED = 0x7ffe;
+constexpr uint16_t ROOT_PLIES = 15, NODE_PLIES = 13;
+// Mate in six and not in five: the node's nine-ply probe misses it, the
+// level's workers find it.
+constexpr const char* MATE_IN_SIX = "8/8/3k4/8/8/3K4/8/Q7 w - - 0 1";
+// A lone knight never mates; its two checks still make a list to spread.
+constexpr const char* KNIGHT_CHECKS = "8/8/8/4k3/8/8/8/K3N3 w - - 0 1";
+
+// The threads that forced-mate nodes report their current line from while
+// it lives: a report from another thread shows that level workers searched.
+class TReportingThreads {
+ public:
+  TReportingThreads() {
+    std::lock_guard lock(s_Mutex);
+    s_Threads.clear();
+    SetCurrentLineCallback(Record);
+  }
+  ~TReportingThreads() { SetCurrentLineCallback(nullptr); }
+  TReportingThreads(const TReportingThreads&) = delete;
+  TReportingThreads& operator=(const TReportingThreads&) = delete;
+
+  static bool SawWorkers() {
+    std::lock_guard lock(s_Mutex);
+    return std::any_of(s_Threads.begin(), s_Threads.end(),
+                       [](std::thread::id id) { return id != std::this_thread::get_id(); });
+  }
+
+ private:
+  static void Record(TChessboard*, const char*, const TChessboard*) {
+    std::lock_guard lock(s_Mutex);
+    s_Threads.insert(std::this_thread::get_id());
+  }
+  static inline std::mutex s_Mutex;
+  static inline std::set<std::thread::id> s_Threads;
+};
+
+// A node one white move below a root of 15 plies, in its slot of the
+// thread's ply stack, in a pass with the forced-mate heuristics, four pass
+// threads and two multithreading levels: a list of two or more moves is
+// spread over a level.
+struct TFanOutNode {
+  explicit TFanOutNode(const char* fen, int slotOffset = 1)
+      : m_Problem(fen, ROOT_PLIES, 1), m_Node(Data().m_pPlyStack[NODE_PLIES + slotOffset]) {
+    TChessboard& root = m_Problem.Root();
+    root.m_SpecialHeuristics = SH_FINDFORCEDMATE;
+    root.m_HeurParams = root.ComputeHeurParams();
+    m_Problem.Problem().m_nMultithreadingLevels = 2;
+    Data().m_nRootWorkers = 4;
+    m_Node = root;
+    m_Node.m_nMoves = NODE_PLIES;
+    m_Node.m_pParent = &root;
+  }
+  TSearchData& Data() { return *m_Problem.Root().m_pSearchData; }
+  // The register's answer for the node under its heuristics: the own table
+  // answers first, the heuristics' sub-register only for a position the own
+  // table does not hold.
+  uint8_t Stored() { return m_Node.LookupInTempRegister(NODE_PLIES, NODE_PLIES); }
+
+  TSearchProblem m_Problem;
+  TChessboard& m_Node;
+};
+
+template <int L>
+int8_t Search(TChessboard& node) {
+  return node.FindForcedMate<L, 0, 0, 1, 0, 9>(UNBOUNDED);
+}
+
+bool IsMateWithin(const char* fen, uint16_t plies) {
+  TSearchProblem problem(fen, plies);
+  return problem.Root().FindMateByIterativeDeepeningUpToPliesLeft();
+}
+
+TEST(ForcedMateFanOut, TheReferenceKnowsTheAnswers) {
+  EXPECT_FALSE(IsMateWithin(MATE_IN_SIX, 9));
+  EXPECT_TRUE(IsMateWithin(MATE_IN_SIX, 11));
+  EXPECT_FALSE(IsMateWithin(KNIGHT_CHECKS, NODE_PLIES));
+}
+
+// The workers' mate is the node's, stored in the register's own table; their
+// no-mate only in the sub-register of the heuristics. The node is left as
+// found either way.
+TEST(ForcedMateFanOut, LevelVerdictsGoWhereTheyBelong) {
+  struct TCase {
+    const char* fen;
+    int8_t (*search)(TChessboard&);
+    int8_t expected;
+    uint8_t stored;
+  };
+  const TCase cases[] = {
+      {MATE_IN_SIX, Search<0>, RESULT_MATE, REGISTER_MATE},
+      {MATE_IN_SIX, Search<3>, RESULT_MATE, REGISTER_MATE},
+      {KNIGHT_CHECKS, Search<0>, RESULT_NO_MATE, REGISTER_DOUBTFUL_NO_MATE},
+      {KNIGHT_CHECKS, Search<5>, RESULT_NO_MATE, REGISTER_DOUBTFUL_NO_MATE},
+  };
+  for (const TCase& c : cases) {
+    TReportingThreads threads;
+    TFanOutNode fixture(c.fen);
+    TChessboard& node = fixture.m_Node;
+    const auto squares = node.m_Board;
+    const TSpecialHeuristics word = node.m_SpecialHeuristics;
+    const uint32_t params = node.m_HeurParams;
+    EXPECT_EQ(c.search(node), c.expected) << c.fen;
+    EXPECT_TRUE(TReportingThreads::SawWorkers()) << c.fen;
+    EXPECT_EQ(fixture.Stored(), c.stored) << c.fen;
+    EXPECT_TRUE(std::equal(squares.begin(), squares.end(), node.m_Board.begin())) << c.fen;
+    EXPECT_EQ(node.m_SpecialHeuristics, word) << c.fen;
+    EXPECT_EQ(node.m_HeurParams, params) << c.fen;
+    EXPECT_EQ(fixture.Data().m_nRootListMode, 0);
+  }
+}
+
+// A stop meant for the spawning thread ends the node with a no-mate and
+// nothing stored.
+TEST(ForcedMateFanOut, AStopForTheThreadEndsTheNodeWithNothingStored) {
+  for (const int16_t owner : {int16_t(0), SOLVING_OWNER_ALL}) {
+    TFanOutNode stopped(MATE_IN_SIX);
+    ASSERT_EQ(stopped.Data().m_shWorkerId, 0);
+    ASSERT_TRUE(stopped.m_Problem.Problem().SetSolvingState(SOLVING_STOP, owner));
+    EXPECT_EQ(Search<0>(stopped.m_Node), RESULT_NO_MATE) << owner;
+    EXPECT_EQ(stopped.Stored(), REGISTER_UNKNOWN) << owner;
+  }
+}
+
+// A level that cannot be set up (here: the node is not in the slot the
+// workers copy it from) leaves the list to the node, whose answer is that of
+// the search without levels.
+TEST(ForcedMateFanOut, ALevelNotSetUpLeavesTheListToTheNode) {
+  for (const char* fen : {MATE_IN_SIX, KNIGHT_CHECKS}) {
+    TFanOutNode single(fen);
+    single.m_Problem.Problem().m_nMultithreadingLevels = 0;
+    const int8_t expected = Search<3>(single.m_Node);
+    TReportingThreads threads;
+    TFanOutNode displaced(fen, 2);
+    EXPECT_EQ(Search<3>(displaced.m_Node), expected) << fen;
+    EXPECT_FALSE(TReportingThreads::SawWorkers()) << fen;
+  }
+}
+
+// The own table takes only a mate of the node: debug builds stop at any
+// other verdict, other builds store nothing for it.
+TEST(ForcedMateFanOut, TheOwnTableTakesOnlyMates) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  TFanOutNode fixture(KNIGHT_CHECKS);
+  for (const int8_t verdict : {RESULT_NO_MATE, RESULT_DOUBTFUL, RESULT_DEPTH_END}) {
+    EXPECT_DEBUG_DEATH(StoreForcedMateVerdict(fixture.m_Node, verdict, NODE_PLIES, false), "own table") << int(verdict);
+    EXPECT_EQ(fixture.Stored(), REGISTER_UNKNOWN) << int(verdict);
+  }
+  StoreForcedMateVerdict(fixture.m_Node, RESULT_MATE, NODE_PLIES, false);
+  EXPECT_EQ(fixture.Stored(), REGISTER_MATE);
+}
+
+}  // namespace
