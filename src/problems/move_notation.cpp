@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
+#include <cstring>
 
 #include "app/string_utils.h"
 #include "board/chessboard.h"
@@ -398,8 +399,12 @@ void WriteMoveText(const TMove& move, char* buffer, const TFigureCode* squares) 
                             RankOf(move.m_From) + 1, bCapture ? ':' : '-', 'a' + FileOf(move.m_To), RankOf(move.m_To) + 1);
     if (move.PromotedKind()) text[length] = ListFigureLetter(move.PromotedKind());
   }
-  if (buffer)
-    std::snprintf(buffer, MOVE_LIST_TEXT_SIZE, "%s", text);
-  else
+  // The longest text, a promotion with capture ("a7:b8Q"), and a figure move
+  // with capture ("Ra1:a8") fit the buffer with their terminating zero.
+  if (buffer) {
+    std::memcpy(buffer, text, MOVE_LIST_TEXT_SIZE - 1);
+    buffer[MOVE_LIST_TEXT_SIZE - 1] = '\0';
+  } else {
     std::fputs(text, stdout);
+  }
 }
