@@ -12,6 +12,7 @@
 #include "app/settings.h"
 #include "registers/global/position_types.h"
 #include "registers/global_register.h"
+#include "search/search_problem_support.h"
 #include "support/positions.h"
 
 namespace {
@@ -43,6 +44,24 @@ TEST(AuxMateTimeText, FractionDigitsByTheSeconds) {
       {65900, " (65.9 sec.)"}, {700400, " (700 sec.)"}, {12004, " (12 sec.)"},
   };
   for (const auto& [ms, text] : cases) EXPECT_EQ(ElapsedTimeText(ms), text) << ms;
+}
+
+// The temporary register proves the mate in 2 of the rook at 11 plies: the
+// root and the position after Ra7 Kg8 are stored as mates.
+TEST(RegisteredMatingMoves, WhiteMovesWhoseEveryReplyIsARegisteredMate) {
+  const auto listed = [](bool bRootStored, uint16_t plies) {
+    TSearchProblem problem(ROOK_MATE, plies);
+    TChessboard& root = problem.Root();
+    root.m_nRootMoves = plies;
+    if (bRootStored) problem.Problem().m_tempRegister.Insert(plies, root, true);
+    problem.Problem().m_tempRegister.Insert(plies - 2, PlayLine(root, {"a1a7", "h8g8"}), true);
+    std::vector<std::string> moves;
+    for (const TMove& move : ListRegisteredMatingMoves(root, plies)) moves.push_back(MoveText(move));
+    return moves;
+  };
+  EXPECT_EQ(listed(true, 11), (std::vector<std::string>{"a1a7", "a1a8"}));  // the mate at once too
+  EXPECT_TRUE(listed(false, 11).empty()) << "the position itself is no registered mate";
+  EXPECT_TRUE(listed(true, 9).empty()) << "below ten plies the register is not asked";
 }
 
 class DisplayedPositionSearch : public EngineThreadTest {
