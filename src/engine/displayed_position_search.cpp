@@ -321,7 +321,11 @@ void TDisplayedPositionSearch::LookupWalk(const std::set<uint16_t>& depths) {
     const TChessboard saved = m_S;
     m_S.InitSearchAtStartPosition(depth, false, start);
     m_S.m_nMoves = m_S.m_nRootMoves = depth;
-    const TMoveList found = ListRegisteredMatingMoves(m_S, depth);
+    TMoveList found = ListRegisteredMatingMoves(m_S, depth);
+    // A spare black bishop may be traded for Black's right to pass, as the
+    // search itself does; the register knows such positions by the pass mark.
+    if (m_S.TryBishopPassReduction())
+      for (const TMove& key : ListRegisteredMatingMoves(m_S, depth)) found.Add(key);
     m_S = saved;
     for (const TMove& key : found) {
       if (m_mapKeyDepths.contains(key)) continue;
