@@ -9,6 +9,7 @@
 #include <initializer_list>
 
 #include "app/settings.h"
+#include "board/black_move_verdicts.h"
 #include "board/chessboard.h"
 #include "board/geometry.h"
 #include "board/material.h"
@@ -334,6 +335,22 @@ bool IsMaterialCutOff(TChessboard& position, bool bCaptured, bool bWhiteCaptured
   const int kingsApart = KingDistance(position);
   return kingsApart > 2 ? tightness < 5 : tightness < 4;
 }
+
+}  // namespace
+
+bool WhiteCannotMateByMaterial(TChessboard& position) {
+  const TChessboard* parent = position.m_pParent;
+  const TMove blackMove = position.m_LastMove;
+  const bool captured = parent && !blackMove.IsPass() &&
+                        (parent->m_Board[blackMove.m_To] != EMPTY || blackMove.m_Priority == 1);
+  const bool whiteMoveKnown = parent && parent->m_pParent;
+  const TMove whiteMove = whiteMoveKnown ? parent->m_LastMove : TMove{};
+  const bool whiteCapturedLast = whiteMoveKnown && !whiteMove.IsPass() &&
+                                 parent->m_pParent->m_Board[whiteMove.m_To] != EMPTY;
+  return IsMaterialCutOff(position, captured, whiteCapturedLast);
+}
+
+namespace {
 
 bool IsWrongBishopFortress(TChessboard& position, bool bFortressTest) {
   const uint8_t* counts = position.m_aFigureCounts;

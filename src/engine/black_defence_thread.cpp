@@ -295,6 +295,7 @@ void TDefenceAnalysis::ChooseMoves(TAnswer& answer) {
   }
   if (m_bOnlyReply) {
     answer.m_vMoves.push_back(m_OnlyMove);
+    answer.m_vEquivalent = m_vPreAnalysis;
     return;
   }
   TMove candidate = m_Problem.m_vDefences.empty() ? TMove{} : m_Problem.m_vDefences.front();

@@ -9,6 +9,9 @@
 
 #include "app/host.h"
 #include "app/settings.h"
+#include "board/black_move_verdicts.h"
+#include "board/material.h"
+#include "board/results.h"
 #include "board/search_data.h"
 #include "engine/engine_threads.h"
 #include "engine/position_tests.h"
@@ -19,6 +22,7 @@
 #include "platform/clock.h"
 #include "problems/move_notation.h"
 #include "problems/problem.h"
+#include "registers/global_register.h"
 #include "registers/move_list.h"
 #include "registers/temp_register_capacity.h"
 #include "registers/tmpreg_file.h"
@@ -36,9 +40,61 @@ std::set<uint16_t> AuxMateDepths(uint16_t plies, int16_t registerDepth, bool bTh
 
 namespace {
 
+constexpr uint16_t MIN_ROOT_PLIES_FOR_REGISTERED_MATES = 10;
+
+// After the white move: Black is mated, or every black reply leaves a mate
+// the temporary register holds within the plies left.
+bool IsRegisteredMateAfter(TChessboard& afterWhite) {
+  TMove replies[256];
+  const int count = afterWhite.GenerateBlackMovesOrEvasions(replies);
+  bool bLegalReply = false;
+  for (int i = 0; i < count; ++i) {
+    TChessboard& afterReply = afterWhite.CopyToNextPly();
+    TMove reply = replies[i];
+    const uint8_t made = afterReply.MakeBlackMove(reply, false);
+    if (made == MM_NOTMADE) continue;
+    if (made == MM_DEFENDS || !afterReply.IsMateInTemporaryRegister()) return false;
+    bLegalReply = true;
+  }
+  return bLegalReply || afterWhite.m_BlackKingChecker != CHECKER_NONE;
+}
+
+}  // namespace
+
+TMoveList ListRegisteredMatingMoves(const TChessboard& position, uint16_t plies) {
+  TMoveList mating;
+  mating.m_bRefuseDuplicates = true;
+  if (plies < MIN_ROOT_PLIES_FOR_REGISTERED_MATES || position.m_nRootMoves < MIN_ROOT_PLIES_FOR_REGISTERED_MATES ||
+      !position.IsDeterminedBySquares() || !position.IsMateInTemporaryRegister())
+    return mating;
+  TMove moves[WHITE_MOVE_LIST_SIZE];
+  const int count = ListWhiteMoves(position, moves);
+  for (int i = 0; i < count; ++i) {
+    TChessboard& afterWhite = position.CopyToNextPly();
+    TMove move = moves[i];
+    if (afterWhite.MakeWhiteMove(move) != MM_NOTMADE && IsRegisteredMateAfter(afterWhite)) mating.Add(moves[i]);
+  }
+  return mating;
+}
+
+namespace {
+
 constexpr uint16_t MIN_PLIES_FOR_DATABASE = 13;
 constexpr uint32_t PAUSE_POLL_MS = 100;
 constexpr uint16_t SEARCHED_FLAG_NO_13 = 4;  // of the second flag word: the pass drivers exclude 13 plies
+
+constexpr int BLACK_REPLY_LIST_SIZE = 256;
+
+// The pre-screen's groups of white moves: 0 = no mate, 1 = mate at once,
+// k >= 3 = mate in k plies from the searched position.
+constexpr uint16_t GROUP_NO_MATE = 0;
+constexpr uint16_t GROUP_MATE_AT_ONCE = 1;
+using TVerdictGroups = std::map<uint16_t, TMoveList>;
+
+// What the precalculated data and the material tell of a position after a
+// black reply: White mates in so many plies, cannot mate, or nobody knows.
+constexpr int16_t REPLY_NO_MATE = 0;
+constexpr int16_t REPLY_UNDECIDED = -1;
 
 struct TMoveOrder {
   bool operator()(const TMove& a, const TMove& b) const {
@@ -63,7 +119,13 @@ class TDisplayedPositionSearch {
 
  private:
   void SetUp();
+  bool PreScreenByPrecalculatedData(TVerdictGroups& groups);
+  uint16_t GroupOfWhiteMove(TChessboard& afterWhite, bool& bUndecided);
+  void BuildPreScreenTexts(const TVerdictGroups& groups);
+  void Search(const std::set<uint16_t>& depths);
+  void LookupWalk(const std::set<uint16_t>& depths);
   void SearchWalk(const std::set<uint16_t>& depths);
+  void Conclude(uint64_t start);
   bool MayGoOn();
   void RecordKeys(const TMoveList& found, uint16_t depth);
   void RebuildSolutionText();
@@ -79,6 +141,8 @@ class TDisplayedPositionSearch {
   uint16_t m_wSelectionFlags = 0;
   bool m_bPrompt = false;
   bool m_bFound = false;
+  bool m_bFromRegister = false;
+  bool m_bLabelsGiven = false;  // the lookup walk named the depths already
   TMoveList m_Keys;
   std::map<TMove, uint16_t, TMoveOrder> m_mapKeyDepths;
   std::map<uint16_t, std::vector<std::string>> m_mapDepthTexts;
@@ -107,6 +171,102 @@ void TDisplayedPositionSearch::SetUp() {
   m_bPrompt = g_bPromptHeuristicsBeforeStart != 0;
 }
 
+// The mate length after the reply by the precalculated data, or by the
+// material alone when no data cover the position.
+int16_t JudgeReplyByPrecalculatedData(TChessboard& afterReply) {
+  const auto byMaterial = [&afterReply] {
+    return WhiteCannotMateByMaterial(afterReply) ? REPLY_NO_MATE : REPLY_UNDECIDED;
+  };
+  if (!afterReply.HasNoCastlingOrEnPassantRights()) return byMaterial();
+  TGlobalRegisterContainer* container = g_pGlobalRegisterContainer;
+  // The container applies the larger-material conditions itself.
+  TGlobalRegister* reg = container && CountMen(afterReply) > 2 ? container->GetRegisterOfPosition(afterReply) : nullptr;
+  if (!reg) {
+    afterReply.SetGlobalRegisterFlag(false);
+    return byMaterial();
+  }
+  afterReply.SetGlobalRegisterFlag(true);
+  // Data still being generated hold no final lengths.
+  const int16_t length =
+      reg->IsReady() && !reg->IsBeingGenerated() ? reg->IsMateByIndex(afterReply) : REGISTER_VALUE_UNKNOWN;
+  TGlobalRegister::TouchLastUse(container, reg, false);
+  return length < 0 ? REPLY_UNDECIDED : length;
+}
+
+// The group of a white move already played: its longest mate over Black's
+// replies, group 0 when a reply escapes.
+uint16_t TDisplayedPositionSearch::GroupOfWhiteMove(TChessboard& afterWhite, bool& bUndecided) {
+  TMove replies[BLACK_REPLY_LIST_SIZE];
+  const int count = afterWhite.GenerateBlackMovesOrEvasions(replies);
+  bool bLegalReply = false;
+  int16_t longest = 0;
+  for (int i = 0; i < count; ++i) {
+    TChessboard& afterReply = afterWhite.CopyToNextPly();
+    TMove reply = replies[i];
+    const uint8_t made = afterReply.MakeBlackMove(reply, false);
+    if (made == MM_NOTMADE) continue;
+    if (made == MM_DEFENDS) return GROUP_NO_MATE;
+    bLegalReply = true;
+    const int16_t length = JudgeReplyByPrecalculatedData(afterReply);
+    if (length == REPLY_UNDECIDED) {
+      bUndecided = true;
+      return GROUP_NO_MATE;
+    }
+    if (length == REPLY_NO_MATE) return GROUP_NO_MATE;
+    longest = std::max(longest, length);
+  }
+  if (!bLegalReply) return afterWhite.m_BlackKingChecker != CHECKER_NONE ? GROUP_MATE_AT_ONCE : GROUP_NO_MATE;
+  return longest ? static_cast<uint16_t>(longest + 2) : GROUP_NO_MATE;
+}
+
+// Every white move judged by the precalculated data of Black's replies:
+// false when some reply is covered by neither the data nor the material.
+bool TDisplayedPositionSearch::PreScreenByPrecalculatedData(TVerdictGroups& groups) {
+  if (m_nPlies < 3) return false;
+  TGlobalRegister* typeRegister = nullptr;
+  m_S.GetGlobalRegisterOfPositionType(typeRegister);
+  if (!typeRegister) return false;
+  TGlobalRegister::TouchLastUse(g_pGlobalRegisterContainer, typeRegister, false);
+
+  const TSpecialHeuristics savedHeuristics = m_S.m_SpecialHeuristics;
+  const uint32_t savedParams = m_S.m_HeurParams;
+  m_S.m_SpecialHeuristics &= SH_SINGLEQUEENMATE;
+  m_S.m_HeurParams = m_S.ComputeHeurParams();
+  TMove moves[WHITE_MOVE_LIST_SIZE];
+  const int count = ListWhiteMoves(m_S, moves);
+  bool bUndecided = false;
+  for (int i = 0; i < count && !bUndecided; ++i) {
+    TChessboard& afterWhite = m_S.CopyToNextPly();
+    TMove move = moves[i];
+    if (afterWhite.MakeWhiteMove(move) == MM_NOTMADE) continue;
+    const uint16_t group = GroupOfWhiteMove(afterWhite, bUndecided);
+    if (bUndecided) break;
+    TMoveList& list = groups[group];
+    list.m_bRefuseDuplicates = true;
+    list.Add(moves[i]);
+  }
+  m_S.m_SpecialHeuristics = savedHeuristics;
+  m_S.m_HeurParams = savedParams;
+  return !bUndecided;
+}
+
+// The key moves and texts of a pre-screen that placed every white move: the
+// groups within the plies left are keys, the longer ones mate beyond them.
+void TDisplayedPositionSearch::BuildPreScreenTexts(const TVerdictGroups& groups) {
+  for (const auto& [key, moves] : groups) {
+    if (key == GROUP_NO_MATE || moves.empty()) continue;
+    if (key <= m_nPlies)
+      for (const TMove& move : moves) m_Keys.Add(move);
+    const std::string mateIn = " >> #" + std::to_string((m_nOddStipulation - m_nPlies + key + 1) / 2) + " ";
+    const std::vector<TMove> list(moves.begin(), moves.end());
+    std::vector<uint8_t> qualities;
+    for (const TMove& move : list) qualities.push_back(GetMateQualityAfterMove(m_S, move));
+    if (!m_sSolutionText.empty()) m_sSolutionText += key > m_nPlies ? mateIn : std::string(" | ");
+    m_sSolutionText += GetSolutionsText(list, &qualities, &m_S, false);
+    if (m_Keys.empty()) m_sBeyondText += mateIn + GetSolutionsText(list, nullptr, &m_S, false);
+  }
+}
+
 bool TDisplayedPositionSearch::MayGoOn() {
   if (m_bFound && !IsAllSolutions()) return false;
   for (;;) {
@@ -122,7 +282,8 @@ void TDisplayedPositionSearch::RebuildSolutionText() {
   uint16_t previous = 0;
   for (const auto& [depth, texts] : m_mapDepthTexts) {
     if (texts.empty()) continue;
-    if (!m_sSolutionText.empty()) m_sSolutionText += " (#" + std::to_string(previous / 2 + 1) + ")  | ";
+    if (!m_sSolutionText.empty())
+      m_sSolutionText += m_bLabelsGiven ? std::string(" | ") : " (#" + std::to_string(previous / 2 + 1) + ")  | ";
     for (size_t i = 0; i < texts.size(); ++i) m_sSolutionText += (i ? ", " : "") + texts[i];
     previous = depth;
   }
@@ -147,6 +308,43 @@ void TDisplayedPositionSearch::RecordKeys(const TMoveList& found, uint16_t depth
     const uint16_t da = m_mapKeyDepths[a], db = m_mapKeyDepths[b];
     return da != db ? da < db : TMoveOrder{}(a, b);
   });
+}
+
+// The depths at which the temporary register already proves mates: each
+// move is named once, at the first depth that lists it.
+void TDisplayedPositionSearch::LookupWalk(const std::set<uint16_t>& depths) {
+  const TChessboard* start = m_Problem.GetStartChessboard();
+  uint16_t previous = 0;
+  for (const uint16_t depth : depths) {
+    if (!MayGoOn()) return;
+    if (depth < 2 || !m_S.IsDeterminedBySquares()) continue;
+    const TChessboard saved = m_S;
+    m_S.InitSearchAtStartPosition(depth, false, start);
+    m_S.m_nMoves = m_S.m_nRootMoves = depth;
+    TMoveList found = ListRegisteredMatingMoves(m_S, depth);
+    // A spare black bishop may be traded for Black's right to pass, as the
+    // search itself does; the register knows such positions by the pass mark.
+    if (m_S.TryBishopPassReduction())
+      for (const TMove& key : ListRegisteredMatingMoves(m_S, depth)) found.Add(key);
+    m_S = saved;
+    for (const TMove& key : found) {
+      if (m_mapKeyDepths.contains(key)) continue;
+      const std::vector<uint8_t> quality{GetMateQualityAfterMove(m_S, key)};
+      const std::string text = GetSolutionsText({key}, &quality, &m_S, false);
+      if (!m_sSolutionText.empty())
+        m_sSolutionText += depth == previous ? std::string(", ")
+                                             : " (#" + std::to_string(previous / 2 + 1) +
+                                                   SelectLangText(" lub mniej) ", " or less) ", " або менш) ") + " | ";
+      m_sSolutionText += text;
+      m_Keys.Add(key);
+      m_mapKeyDepths[key] = depth;
+      m_mapDepthTexts[depth].push_back(text);
+      if (IsAllSolutions()) GetFoundSoFarText(key, KeyMoveText(m_S, key), m_Problem.GetId(), nullptr);
+      previous = depth;
+      m_bFound = true;
+      m_bLabelsGiven = true;
+    }
+  }
 }
 
 void TDisplayedPositionSearch::SearchWalk(const std::set<uint16_t>& depths) {
@@ -218,9 +416,11 @@ void TDisplayedPositionSearch::PresentResult(uint64_t ms) {
   } else {
     text = m_sBeyondText;
   }
-  SetStatusText(text + ElapsedTimeText(ms) + threats);
+  const std::string source =
+      m_bFromRegister ? SelectLangText(" (z rejestru)", " (from register)", " (з реєстру)") : ElapsedTimeText(ms);
+  SetStatusText(text + source + threats);
   SetProblemRunning(false, m_Problem.GetId());
-  if (m_Problem.GetSolvingState().m_nState != SOLVING_STOP && m_nPlies >= MIN_PLIES_FOR_DATABASE &&
+  if (!m_bFromRegister && m_Problem.GetSolvingState().m_nState != SOLVING_STOP && m_nPlies >= MIN_PLIES_FOR_DATABASE &&
       m_S.IsDeterminedBySquares())
     m_Problem.m_solvedProblemsRegister.Insert(m_nPlies, m_S.m_Board, !m_Keys.empty(),
                                               m_Keys.empty() ? nullptr : &m_Keys[0], true);
@@ -245,9 +445,7 @@ void TDisplayedPositionSearch::PresentResult(uint64_t ms) {
 }
 
 void TDisplayedPositionSearch::Run() {
-  TEngineHost& host = CurrentHost();
-  const TClock& clock = EngineThreadClock();
-  const uint64_t start = clock.NowMs();
+  const uint64_t start = EngineThreadClock().NowMs();
   SetUp();
   TRunCallbacks callbacks(m_Problem);
   GetFoundSoFarText(TMove{}, std::string(), m_Problem.GetId(), nullptr);
@@ -262,6 +460,17 @@ void TDisplayedPositionSearch::Run() {
                          !(data.m_bQueenRookPatternStored && m_S.MatchesQueenVersusRookPattern());
   const std::set<uint16_t> depths = AuxMateDepths(m_nPlies, registerDepth, bThirteen);
 
+  TVerdictGroups groups;
+  m_bFromRegister = PreScreenByPrecalculatedData(groups);
+  if (m_bFromRegister)
+    BuildPreScreenTexts(groups);
+  else
+    Search(depths);
+  Conclude(start);
+}
+
+void TDisplayedPositionSearch::Search(const std::set<uint16_t>& depths) {
+  TEngineHost& host = CurrentHost();
   host.SetIconAnimation(1);
   host.ResetSolvingClock(m_Problem.GetId());
   host.StartSolvingClock(m_Problem.GetId());
@@ -272,16 +481,14 @@ void TDisplayedPositionSearch::Run() {
   TMove legal[256];
   m_Problem.m_nProgressTotal = m_S.FilterLegalWhiteMoves(legal, ListWhiteMoves(m_S, legal));
   if (!m_Problem.m_bSnapshotRestored) m_Problem.m_bAuxFlag1 = 1;
-  for (const uint16_t depth : depths) {
-    if (depth < 2 || !m_S.IsDeterminedBySquares()) continue;
-    for (const TMove& key : ListRegisteredMatingMoves(m_S, depth)) m_Keys.Add(key);
-  }
-  m_bFound = !m_Keys.empty();
+  LookupWalk(depths);
   SearchWalk(depths);
   host.SetIconAnimation(0);
   host.StopSolvingClock(m_Problem.GetId());
+}
 
-  const uint64_t elapsed = clock.NowMs() - start;
+void TDisplayedPositionSearch::Conclude(uint64_t start) {
+  const uint64_t elapsed = EngineThreadClock().NowMs() - start;
   const uint64_t excluded = g_nExcludedSolvingTimeMs.load();
   m_Problem.m_bAuxMateSearch = 0;
   m_Problem.m_bAuxFlag1 = 0;

@@ -1,10 +1,18 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+
 #include "engine/engine_control.h"
 #include "engine/engine_threads.h"
 #include "engine/engine_threads_support.h"
 #include "engine/run_state.h"
 #include "engine/status_texts.h"
+#include "app/file_utils.h"
+#include "app/settings.h"
+#include "registers/global/position_types.h"
+#include "registers/global_register.h"
+#include "search/search_problem_support.h"
 #include "support/positions.h"
 
 namespace {
@@ -36,6 +44,24 @@ TEST(AuxMateTimeText, FractionDigitsByTheSeconds) {
       {65900, " (65.9 sec.)"}, {700400, " (700 sec.)"}, {12004, " (12 sec.)"},
   };
   for (const auto& [ms, text] : cases) EXPECT_EQ(ElapsedTimeText(ms), text) << ms;
+}
+
+// The temporary register proves the mate in 2 of the rook at 11 plies: the
+// root and the position after Ra7 Kg8 are stored as mates.
+TEST(RegisteredMatingMoves, WhiteMovesWhoseEveryReplyIsARegisteredMate) {
+  const auto listed = [](bool bRootStored, uint16_t plies) {
+    TSearchProblem problem(ROOK_MATE, plies);
+    TChessboard& root = problem.Root();
+    root.m_nRootMoves = plies;
+    if (bRootStored) problem.Problem().m_tempRegister.Insert(plies, root, true);
+    problem.Problem().m_tempRegister.Insert(plies - 2, PlayLine(root, {"a1a7", "h8g8"}), true);
+    std::vector<std::string> moves;
+    for (const TMove& move : ListRegisteredMatingMoves(root, plies)) moves.push_back(MoveText(move));
+    return moves;
+  };
+  EXPECT_EQ(listed(true, 11), (std::vector<std::string>{"a1a7", "a1a8"}));  // the mate at once too
+  EXPECT_TRUE(listed(false, 11).empty()) << "the position itself is no registered mate";
+  EXPECT_TRUE(listed(true, 9).empty()) << "below ten plies the register is not asked";
 }
 
 class DisplayedPositionSearch : public EngineThreadTest {
@@ -71,6 +97,61 @@ TEST_F(DisplayedPositionSearch, NoMateLeftIsTold) {
   Run();
   EXPECT_EQ(m_Host.Messages(), std::vector<std::string>{"Result of analysis: No solution found"});
   EXPECT_EQ(g_pCurrentChessboard.load()->m_nMoves, 1) << "nothing played";
+}
+
+// Precalculated data of king and rook against king that claim a mate in 3
+// plies everywhere: the shown position is answered from them alone.
+class PreScreenedPosition : public DisplayedPositionSearch {
+ protected:
+  void ShowWithData(const std::string& fen) {
+    m_PreviousStart = g_wszStartDirectory;
+    m_nPreviousQuota = g_nPrecalculatedDataQuotaBytes.load();
+    g_wszStartDirectory = m_Directory.Path();
+    g_nPrecalculatedDataQuotaBytes = uint64_t(1) << 30;
+    g_bGlobalRegisterForceDiskAccess = 1;
+    g_nUseDataPackedForRandomAccess = 2;
+    g_nAskForGlobalRegisterRecompression = 0;
+    std::filesystem::create_directories(m_Directory.Path() / "Precalc");
+    std::vector<uint8_t> values(40960, 2);  // one officer without pawns; the header byte first
+    values[0] = 0;
+    std::ofstream(m_Directory.Path() / "Precalc" / (GetPositionTypeFileName("R") + ".precalc"), std::ios::binary)
+        .write(reinterpret_cast<const char*>(values.data()), std::streamsize(values.size()));
+    ShowProblem(fen, 2);
+    g_pGlobalRegisterContainer->ReleaseRegisters(false);  // earlier searches found no data
+    // The data are loaded as a search of more plies would load them.
+    TGlobalRegister* reg = g_pGlobalRegisterContainer->GetRegisterOfPosition(*g_pCurrentChessboard.load());
+    ASSERT_TRUE(reg);
+    TGlobalRegister::TouchLastUse(g_pGlobalRegisterContainer, reg, false);
+  }
+  void TearDown() override {
+    g_pGlobalRegisterContainer->ReleaseRegisters(false);
+    if (!m_PreviousStart.empty()) g_wszStartDirectory = m_PreviousStart;
+    g_nPrecalculatedDataQuotaBytes = m_nPreviousQuota;
+    DisplayedPositionSearch::TearDown();
+  }
+  std::filesystem::path m_PreviousStart;
+  uint64_t m_nPreviousQuota = 0;
+};
+
+TEST_F(PreScreenedPosition, MatesWithinThePliesAreKeysTheLongerOnesFollow) {
+  ShowWithData("k7/7R/1K6/8/8/8/8/8 w - - 0 1");  // Rh8 mates, Rb7 stalemates
+  Run();
+  const std::string status = GetStatusText();
+  EXPECT_EQ(status.rfind("Rh7-h8x", 0), 0u) << status;
+  EXPECT_NE(status.find(" >> #3 "), std::string::npos) << status;
+  EXPECT_EQ(status.find("h7-b7"), std::string::npos) << "a stalemate is no mate: " << status;
+  EXPECT_NE(status.find(" (from register)"), std::string::npos) << status;
+  EXPECT_EQ(status.find("sec.)"), std::string::npos) << "no search ran: " << status;
+  EXPECT_TRUE(g_pCurrentChessboard.load()->m_LastMove.IsSameMove(MakeMove("h7h8")));
+}
+
+TEST_F(PreScreenedPosition, MatesBeyondThePliesAloneAreNoSolution) {
+  ShowWithData("7k/8/5K2/8/8/8/8/R7 w - - 0 1");
+  Run();
+  const std::vector<std::string> messages = m_Host.Messages();
+  ASSERT_EQ(messages.size(), 1u) << GetStatusText();
+  EXPECT_EQ(messages[0].rfind("Result of analysis: No solution found ( >> #3 Ra1-a2, ", 0), 0u) << messages[0];
+  EXPECT_EQ(g_pCurrentChessboard.load()->m_nMoves, 3) << "nothing played";
 }
 
 // The whole solution of a mate in 2 from the public set, one engine thread
