@@ -485,18 +485,9 @@ void EngineThreadProc_BlackMoves() {
     analysis.Run();
   } catch (...) {
     analysis.SwapRegistersBack();
-    SetProblemRunning(false, problem.GetId());
-    g_bIsCurrentProblemRunningOrFinalizing = 0;
     problem.m_bAuxiliaryAnalysis = 0;
     problem.m_nPlies = stipulation;
-    SetStatusText("");
-    const std::string text = RunErrorText(std::current_exception());
-    if (g_pCurrentProblem.load() == &problem) {
-      CurrentHost().Redraw();
-      ShowEngineError(text);
-    } else {
-      ShowThreadError(problem, text);
-    }
+    ReportAnalysisThreadError(problem, RunErrorText(std::current_exception()));
   }
   analysis.SwapRegistersBack();
   problem.m_bAuxiliaryAnalysis = 0;

@@ -513,18 +513,9 @@ void EngineThreadProc_AuxMate() {
   try {
     TDisplayedPositionSearch(problem, searched).Run();
   } catch (...) {
-    SetProblemRunning(false, problem.GetId());
-    g_bIsCurrentProblemRunningOrFinalizing = 0;
     problem.m_bAuxMateSearch = 0;
     problem.m_bAuxFlag1 = 0;
     problem.m_nPlies = stipulation;
-    SetStatusText("");
-    const std::string text = RunErrorText(std::current_exception());
-    if (g_pCurrentProblem.load() == &problem) {
-      CurrentHost().Redraw();
-      ShowEngineError(text);
-    } else {
-      ShowThreadError(problem, text);
-    }
+    ReportAnalysisThreadError(problem, RunErrorText(std::current_exception()));
   }
 }

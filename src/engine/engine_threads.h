@@ -120,3 +120,7 @@ void ShowCompletionMessage(const TProblem& problem, const std::vector<TMove>& mo
 void ShowThreadError(const TProblem& problem, const std::string& text);
 // "An error occurred" with the text, for the problem shown.
 void ShowEngineError(const std::string& text);
+// An analysis thread (Black's defence, mate from the shown position) ended
+// with the error: the status text cleared, the problem no longer running,
+// and the error shown for the problem shown, else with the problem's id.
+void ReportAnalysisThreadError(const TProblem& problem, const std::string& text);

@@ -228,6 +228,18 @@ void ShowThreadError(const TProblem& problem, const std::string& text) {
 
 void ShowEngineError(const std::string& text) { CurrentHost().Inform("An error occurred", text); }
 
+void ReportAnalysisThreadError(const TProblem& problem, const std::string& text) {
+  SetProblemRunning(false, problem.GetId());
+  g_bIsCurrentProblemRunningOrFinalizing = 0;
+  SetStatusText("");
+  if (g_pCurrentProblem.load() == &problem) {
+    CurrentHost().Redraw();
+    ShowEngineError(text);
+  } else {
+    ShowThreadError(problem, text);
+  }
+}
+
 void PlayKeyMoveOnBoard(TProblem& problem, const TMove& key, bool bWholeSolution) {
   TEngineHost& host = CurrentHost();
   const TClock& clock = EngineThreadClock();
