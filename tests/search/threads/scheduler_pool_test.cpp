@@ -11,11 +11,14 @@ namespace {
 
 constexpr size_t STACK = 1 << 20;
 
-// Jobs that wait for the gate, then note what they were given.
+// Jobs that wait for the gate, then note what they were given. The job of
+// the late slot also waits for the late gate, so that it ends, and its
+// thread parks, after the others.
 class TGatedJobs : public TSchedulerJobRunner {
  public:
   void RunJob(uint8_t slot) override {
     m_Gate.Wait();
+    if (slot == m_nLateSlot) m_LateGate.Wait();
     std::lock_guard lock(m_Mutex);
     m_Runs.push_back({slot, CurrentThreadId()});
   }
@@ -30,6 +33,8 @@ class TGatedJobs : public TSchedulerJobRunner {
   }
 
   TEvent m_Gate{TEvent::TReset::Manual, true};
+  uint8_t m_nLateSlot = 255;
+  TEvent m_LateGate{TEvent::TReset::Manual, true};
 
  private:
   std::mutex m_Mutex;
@@ -51,12 +56,17 @@ class SchedulerThreadPool : public ::testing::Test {
 TEST_F(SchedulerThreadPool, ParkedThreadTakesTheNextJobNewestFirst) {
   TSchedulerThreadPool pool(m_bEnabled);
   m_Jobs.m_Gate.Reset();
+  m_Jobs.m_nLateSlot = 2;
+  m_Jobs.m_LateGate.Reset();
   const TSchedulerThreadHandle first = pool.AcquireThread(m_Jobs, 1, STACK, 0);
   const TSchedulerThreadHandle second = pool.AcquireThread(m_Jobs, 2, STACK, 0);
   ASSERT_TRUE(first && second);
   EXPECT_NE(first, second);
   m_Jobs.m_Gate.Set();
+  WaitUntil([&] { return pool.CountParked() == 1; });
+  m_Jobs.m_LateGate.Set();
   WaitUntil([&] { return pool.CountParked() == 2; });
+  // The thread of the late slot parked last.
   const uint32_t newest = m_Jobs.Runs().back().m_nThreadId;
 
   const TSchedulerThreadHandle reused = pool.AcquireThread(m_Jobs, 3, STACK, 0);
