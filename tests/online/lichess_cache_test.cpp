@@ -12,6 +12,7 @@
 #include "app/host.h"
 #include "engine/solving_support.h"
 #include "support/hostile_files.h"
+#include "support/inform_host.h"
 #include "support/tablebase_answers.h"
 
 namespace {
@@ -23,24 +24,6 @@ constexpr const char* OTHER_KEY = "6k1/8/6K1/8/8/8/8/1Q6_w_-_-_0_64";
 // checksum after it.
 constexpr size_t FRAME_HEAD_BYTES = 4;
 constexpr size_t CHECK_BYTES = 4;
-
-// Records the messages that need no answer.
-class TInformHost : public TEngineHost {
- public:
-  TInformHost() : m_pPrevious(SetCurrentHost(this)) {}
-  ~TInformHost() override { SetCurrentHost(m_pPrevious); }
-  TMessageAnswer MessageBox(const std::string&, const std::string&, TMessageButtons,
-                            TMessageAnswer defaultAnswer) override {
-    return defaultAnswer;
-  }
-  void Inform(const std::string& caption, const std::string& text) override {
-    m_Messages.push_back(caption + ": " + text);
-  }
-  std::vector<std::string> m_Messages;
-
- private:
-  TEngineHost* m_pPrevious;
-};
 
 // White mates at once with Qb8 or Qh7 (or, in the other position, Qb8 or
 // Qg7): the answer fits the position of the key.

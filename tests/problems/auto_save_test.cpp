@@ -14,6 +14,7 @@
 #include "platform/system.h"
 #include "problems/problem.h"
 #include "support/hostile_files.h"
+#include "support/inform_host.h"
 
 namespace {
 
@@ -100,24 +101,6 @@ TEST_F(AutoSave, BackupOnlyOfTheOwnAutoSaveWhenAsked) {
   MoveAutoSaveTmpRegToBackup(true);
   EXPECT_EQ(FileText(backup), "newer");
 }
-
-// Records the messages that need no answer.
-class TInformHost : public TEngineHost {
- public:
-  TInformHost() : m_pPrevious(SetCurrentHost(this)) {}
-  ~TInformHost() override { SetCurrentHost(m_pPrevious); }
-  TMessageAnswer MessageBox(const std::string&, const std::string&, TMessageButtons,
-                            TMessageAnswer defaultAnswer) override {
-    return defaultAnswer;
-  }
-  void Inform(const std::string& caption, const std::string& text) override {
-    m_Messages.push_back(caption + ": " + text);
-  }
-  std::vector<std::string> m_Messages;
-
- private:
-  TEngineHost* m_pPrevious;
-};
 
 // A pipe, a device or a huge file at the settings file's name is read as a
 // missing file at once, said once while it stays, and never replaced.
