@@ -46,13 +46,6 @@ TMove MirroredMove(TMove move) {
   return move;
 }
 
-// File letters a-h exchange (a-h, b-g, c-f, d-e); other characters stay.
-std::string MirroredMoveText(std::string text) {
-  for (char& c : text)
-    if (c >= 'a' && c <= 'h') c = static_cast<char>('a' + 'h' - c);
-  return text;
-}
-
 // A register of precalculated data exists for the position type.
 bool HasPrecalculatedData(const std::string& figures) {
   TChessboard position;
@@ -348,12 +341,8 @@ bool BuildRequiredPositionType(const std::string& figures, TChessboard& position
 }
 
 TVariant MirroredVariant(const TVariant& variant) {
-  TVariant mirrored;
-  mirrored.m_wsName = variant.m_wsName;
-  for (const TVariantMove& move : variant.m_vMoves) {
-    if (move.m_sText.starts_with("0")) break;  // castling has no mirror image
-    mirrored.m_vMoves.push_back({MirroredMove(move.m_Move), MirroredMoveText(move.m_sText), move.m_wsComment});
-  }
+  TVariant mirrored = variant;
+  mirrored.MirrorFiles();
   return mirrored;
 }
 
