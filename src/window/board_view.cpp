@@ -3,6 +3,7 @@
 #include <QFontMetrics>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QTimer>
 #include <mutex>
 
 #include "app/settings.h"
@@ -33,6 +34,7 @@ const QColor TAB_FRAME(160, 174, 184);
 const QColor TAB_TEXT(184, 174, 160);
 
 constexpr int TITLE_SCALING_LIMIT = 18;
+constexpr int PREPARING_REPAINT_MS = 10;
 
 QFont SmallFont() {
   QFont font("Liberation Sans");
@@ -134,9 +136,13 @@ void BoardView::paintEvent(QPaintEvent*) {
   }
   std::lock_guard statusLock(g_csStatusText);
   painter.fillRect(rect(), palette().window());
-  while (g_bPreparingChessboard) YieldThread();
+  // While an engine thread takes over the shown position (it may rebuild
+  // it), the board shows the squares painted last and is painted again
+  // soon; the window's thread never waits for the engine.
+  const bool bPreparing = g_bPreparingChessboard != 0;
+  if (bPreparing) QTimer::singleShot(PREPARING_REPAINT_MS, this, qOverload<>(&QWidget::update));
   TProblem* problem = CurrentProblem();
-  TChessboard* shown = g_pCurrentChessboard.load();
+  TChessboard* shown = bPreparing ? nullptr : g_pCurrentChessboard.load();
   const bool bRunning = IsShownProblemRunning();
   try {
     painter.setPen(BAND_FRAME);
@@ -205,7 +211,8 @@ void BoardView::PaintBoard(QPainter& painter, const TChessboard* shown) {
   const bool bFlipped = g_bBoardFlipped;
   for (int square = 0; square < 64; ++square) {
     const TPoint origin = SquareOrigin(square, bFlipped);
-    const TFigureCode code = shown ? DrawnFigure(shown->m_Board[square]) : EMPTY;
+    if (shown) m_aPaintedSquares[square] = shown->m_Board[square];
+    const TFigureCode code = DrawnFigure(shown || g_bPreparingChessboard ? m_aPaintedSquares[square] : EMPTY);
     painter.drawPixmap(origin.x, origin.y, FigurePicture(code, SquareColour(square)));
     const bool bMarked = square == g_nDragFromSquare || square == g_nDragOverSquare ||
                          (g_bHighlightMove && square == g_nHighlightedSquare);

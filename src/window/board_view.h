@@ -10,6 +10,7 @@
 #include <atomic>
 #include <vector>
 
+#include "board/types.h"
 #include "view/board_geometry.h"
 
 class TChessboard;
@@ -57,4 +58,5 @@ class BoardView final : public QWidget {
   bool m_bFirstReadyPaintDone = false;
   int m_nLoadingCount = 0;
   std::atomic<int> m_nPaintCount{0};
+  TFigureCode m_aPaintedSquares[64] = {};
 };

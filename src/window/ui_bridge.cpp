@@ -113,7 +113,7 @@ void UiBridge::Redraw(TRedrawArea area) {
 }
 
 bool UiBridge::ShowPosition(TChessboard& position) {
-  RunBlocking([&] { SetCurrentChessboard(&position, false, false); });
+  RunBlocking([&] { SetCurrentChessboard(&position, true, false); });
   return true;
 }
 

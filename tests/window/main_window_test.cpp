@@ -10,6 +10,7 @@
 
 #include "app/settings.h"
 #include "board/chessboard.h"
+#include "engine/engine_control.h"
 #include "engine/run_state.h"
 #include "engine/status_texts.h"
 #include "problems/problem.h"
@@ -234,4 +235,13 @@ TEST_F(WindowTest, SecondInstanceWarnsAsTheSettingSays) {
   EXPECT_EQ(m_Prompts.m_vShown[0].m_sCaption, "Informacja");  // the language read before the settings: Polish
   g_bSecondInstance = false;
   g_nWarnAboutSecondInstanceOfProgram = 2;
+}
+
+TEST_F(WindowTest, SolvingFromTheWindowReportsThroughTheHost) {
+  std::filesystem::copy_file(CORVANEL_SAMPLE_PROBLEMS, m_Folder.Path() / "sample_problems.cp");
+  Open("sample_problems.cp");
+  StartSolving(false, 0);
+  ASSERT_TRUE(WaitFor([] { return !IsCurrentProblemRunning() && !g_bEngineThreadProcRunning; }));
+  for (int i = 0; i < 20; ++i) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+  EXPECT_NE(GetStatusText().find("Bd1-h5"), std::string::npos) << GetStatusText();  // the keys of sample 1
 }
