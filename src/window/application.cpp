@@ -12,6 +12,7 @@
 #include "platform/ini.h"
 #include "platform/system.h"
 #include "problems/auto_save.h"
+#include "view/server_messages.h"
 #include "view/startup_checks.h"
 #include "view/view_state.h"
 #include "window/board_view.h"
@@ -79,6 +80,9 @@ int ApplicationMain(QApplication& application, const std::string& commandLine) {
   g_wsProgramLogPath = g_wszStartDirectory / "rarovORO.log";
   const std::string executable = GetProcessExecutablePath(GetOwnProcessId());
   WriteProgramLog("Program opened (%s)", executable);
+  FetchServerMessages([](const std::string& caption, const std::string& text) {
+    CurrentPrompts().Show(caption, text, TMessageButtons::Ok, TPromptIcon::Information);
+  });
   OfferInterruptedAnalysis();
 
   if (!LoadBoardBitmaps())
