@@ -19,6 +19,7 @@
 #include "engine/run_state.h"
 #include "engine/solve_problem.h"
 #include "online/lichess_cache.h"
+#include "platform/signal_stack.h"
 #include "platform/files.h"
 #include "platform/scoped_value.h"
 #include "problems/problem.h"
@@ -381,7 +382,10 @@ void RegressionsTestsProc(uint8_t mirror, uint8_t shortTest) {
 }
 
 std::thread StartRegressionTestThread(bool bMirror, bool bShortTest) {
-  return std::thread(RegressionsTestsProc, uint8_t{bMirror}, uint8_t{bShortTest});
+  return std::thread([bMirror, bShortTest] {
+    const TSignalStack signalStack;  // the crash handler runs on it
+    RegressionsTestsProc(uint8_t{bMirror}, uint8_t{bShortTest});
+  });
 }
 
 // The regression-test log.
