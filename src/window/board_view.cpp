@@ -147,7 +147,7 @@ void BoardView::paintEvent(QPaintEvent*) {
   try {
     painter.setPen(BAND_FRAME);
     painter.drawRect(0, 0, 639, 29);
-    painter.drawRect(0, 470, 639, 29);
+    if (!m_bPanelEnlarged) painter.drawRect(0, 470, 639, 29);
     PaintTitle(painter, problem);
     painter.drawPixmap(0, 0, BoardPicture(Picture::PREVIOUS_PROBLEM));
     painter.drawPixmap(599, 0, BoardPicture(Picture::NEXT_PROBLEM));
@@ -241,7 +241,12 @@ void BoardView::PaintTools(QPainter& painter, TProblem* problem, const TChessboa
     start = shown->m_nMoves == 0 ? NO_MOVE : DEFENCE_UNKNOWN;
   }
   painter.drawPixmap(0, 463, BoardPicture(start));
-  painter.drawPixmap(430, 30, BoardPicture(g_bPlayMode ? PALETTE : PALETTE_SETTING));
+  if (g_bPlayMode && shown && FindInLichessCache(*shown)) {
+    PaintTabs(painter);
+  } else {
+    g_nRightPanelMode = 0;
+    painter.drawPixmap(430, 30, BoardPicture(g_bPlayMode ? PALETTE : PALETTE_SETTING));
+  }
   if (bRunning && problem) {
     painter.fillRect(QRect(QPoint(427, 92), QPoint(493, 128)), palette().window());
     painter.setFont(TextFont(15));
@@ -277,6 +282,29 @@ void BoardView::PaintTools(QPainter& painter, TProblem* problem, const TChessboa
   }
   painter.drawPixmap(590, 90, BoardPicture(IsCurrentProblemChanged() || g_bNewProblem ? CHANGED : SAVED));
   painter.drawPixmap(400, 430, BoardPicture(g_bPlayMode ? HAND_PLAY : HAND_SETTING));
+}
+
+void BoardView::PaintTabs(QPainter& painter) {
+  painter.fillRect(QRect(QPoint(429, 30), QPoint(622, 84)), PANEL_COLOUR);
+  const QRect tabs[2] = {QRect(QPoint(430, 37), QPoint(525, 76)), QRect(QPoint(527, 37), QPoint(621, 76))};
+  const char* captions[2] = {SelectLangText("Dotychczasowe ruchy", "Moves made so far", "Зроблені ходи"),
+                             SelectLangText("Szczegóły pozycji", "Position details", "Деталі позиції")};
+  painter.setFont(SmallFont());
+  for (int tab = 0; tab < 2; ++tab) {
+    const bool bSelected = tab == g_nRightPanelMode;
+    painter.setPen(bSelected ? TAB_SELECTED_FRAME : TAB_FRAME);
+    const QRect& box = tabs[tab];
+    if (bSelected) {
+      painter.drawLine(box.bottomLeft(), box.topLeft());
+      painter.drawLine(box.topLeft(), box.topRight());
+      painter.drawLine(box.topRight(), box.bottomRight());
+    } else {
+      painter.drawRect(box);
+    }
+    painter.setPen(bSelected ? TAB_SELECTED_TEXT : TAB_TEXT);
+    painter.drawText(box.adjusted(2, 2, -2, 0), Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap,
+                     QString::fromUtf8(captions[tab]));
+  }
 }
 
 void BoardView::PaintMoveList(QPainter& painter, TProblem* problem, TChessboard* shown) {

@@ -49,6 +49,7 @@ class BoardView final : public QWidget {
   void PaintTitle(QPainter& painter, TProblem* problem);
   void PaintBoard(QPainter& painter, const TChessboard* shown);
   void PaintTools(QPainter& painter, TProblem* problem, const TChessboard* shown, bool bRunning);
+  void PaintTabs(QPainter& painter);
   void PaintMoveList(QPainter& painter, TProblem* problem, TChessboard* shown);
   void PaintProgressPanel(QPainter& painter, const QRect& area);
   void PaintRegisterCounter(QPainter& painter, TProblem* problem);

@@ -115,6 +115,8 @@ void StartupLoader::HandOver() {
   g_bPlayMode = true;
   g_bNewProblem = false;
   g_bWindowReady = true;
+  // The window opens with the enlarged progress panel.
+  if (!m_Window.Board().IsProgressPanelEnlarged()) m_Window.UpdateMainWindowHeight(true);
   m_Window.Board().update();
   m_bFinished = true;
   emit finished();

@@ -5,6 +5,7 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QImage>
+#include <QSystemTrayIcon>
 #include <fstream>
 #include <thread>
 
@@ -13,6 +14,7 @@
 #include "engine/engine_control.h"
 #include "engine/run_state.h"
 #include "engine/status_texts.h"
+#include "platform/system.h"
 #include "problems/problem.h"
 #include "view/startup_checks.h"
 #include "view/view_state.h"
@@ -139,15 +141,39 @@ TEST_F(WindowTest, EnlargedPanelHeightFollowsThePliesAndTogglesBack) {
   WriteFile("corners.cp", ROOK_AND_KNIGHT);
   Open("corners.cp");
   BoardView& board = m_pWindow->Board();
-  EXPECT_EQ(board.height(), BOARD_VIEW_HEIGHT);
-  EXPECT_TRUE(m_pWindow->UpdateMainWindowHeight(true));
-  EXPECT_EQ(board.height(), BOARD_VIEW_HEIGHT + 82);  // #2: 3 plies
+  EXPECT_EQ(board.height(), BOARD_VIEW_HEIGHT + 82);  // opened enlarged; #2: 3 plies
   CurrentProblem()->GetStartChessboard()->m_nRootMoves = 99;
   EXPECT_TRUE(m_pWindow->UpdateMainWindowHeight(false));
   EXPECT_EQ(board.height(), BOARD_VIEW_HEIGHT + 152);
   EXPECT_TRUE(m_pWindow->UpdateMainWindowHeight(true));
   EXPECT_EQ(board.height(), BOARD_VIEW_HEIGHT);
   EXPECT_FALSE(m_pWindow->UpdateMainWindowHeight(false));
+  EXPECT_TRUE(m_pWindow->UpdateMainWindowHeight(true));
+  EXPECT_EQ(board.height(), BOARD_VIEW_HEIGHT + 152);
+}
+
+TEST_F(WindowTest, WithoutATrayTheWindowStaysAndSaysSo) {
+  Open("");
+  ASSERT_FALSE(QSystemTrayIcon::isSystemTrayAvailable());  // offscreen
+  EXPECT_FALSE(m_pWindow->SetTrayIcon());
+  ASSERT_EQ(m_Prompts.m_vShown.size(), 1u);
+  EXPECT_EQ(m_Prompts.m_vShown[0].m_sText, "Unable to Set Tray Icon");
+  EXPECT_TRUE(m_pWindow->isVisible());
+}
+
+TEST_F(WindowTest, CancellingTheResumeOfAnInterruptedAnalysisKeepsItsRegisterAsBackup) {
+  const auto folder = m_Folder.Path() / "SavedTmpRegisterData";
+  std::filesystem::create_directories(folder);
+  std::ofstream(folder / "AutoSave.tmpReg") << "register";
+  std::ofstream(folder / "AutoSave.cp") << ROOK_AND_KNIGHT;
+  std::ofstream(folder / "AutoSave.tmpReg.ini") << "[AutoSave]\nProcessId=" << GetOwnProcessId() << "\n";
+  m_Prompts.m_Answers.push_back(TMessageAnswer::Cancel);
+  OfferInterruptedAnalysis();
+  ASSERT_EQ(m_Prompts.m_vShown.size(), 1u);
+  EXPECT_EQ(m_Prompts.m_vShown[0].m_Buttons, TMessageButtons::YesNoCancel);
+  EXPECT_FALSE(g_bResumeInterruptedAnalysis);
+  EXPECT_FALSE(std::filesystem::exists(folder / "AutoSave.tmpReg"));
+  EXPECT_TRUE(std::filesystem::exists(folder / "AutoSave.tmpReg.BAK"));
 }
 
 TEST_F(WindowTest, ReloadingAnEmptiedFileKeepsTheProblemsAndMarksTheChange) {
