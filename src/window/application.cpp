@@ -22,14 +22,6 @@
 #include "window/prompts.h"
 #include "window/ui_bridge.h"
 
-namespace {
-
-// "Below normal": set before the first thread starts, so every thread
-// inherits it, and before the platform layer reads the process's value.
-constexpr int BELOW_NORMAL_NICE = 10;
-
-}  // namespace
-
 std::string CommandLinePath(int argc, char** argv) {
   std::string path;
   for (int i = 1; i < argc; ++i) {
@@ -68,8 +60,9 @@ void OfferInterruptedAnalysis() {
   }
 }
 
+void LowerProcessPriority() { setpriority(PRIO_PROCESS, 0, BELOW_NORMAL_NICE); }
+
 int ApplicationMain(QApplication& application, const std::string& commandLine) {
-  setpriority(PRIO_PROCESS, 0, BELOW_NORMAL_NICE);
   g_wszStartDirectory = std::filesystem::current_path();
   CheckSecondInstance();
   LoadOptions();

@@ -12,6 +12,12 @@ class QApplication;
 // joined with single blanks (the whole command line is the path).
 std::string CommandLinePath(int argc, char** argv);
 
+// "Below normal" priority: nice 10, set before the first thread starts so
+// that every thread inherits it, and before the platform layer reads the
+// process's value at its first change of a thread's priority.
+constexpr int BELOW_NORMAL_NICE = 10;
+void LowerProcessPriority();
+
 // Runs the program on the application; returns its exit code.
 int ApplicationMain(QApplication& application, const std::string& commandLine);
 

@@ -14,6 +14,7 @@
 #include "window/application.h"
 
 int main(int argc, char** argv) {
+  LowerProcessPriority();
   // Takes Qt's own arguments out of argc and argv.
   QApplication application(argc, argv);
   QApplication::setApplicationName("Corvanel");
