@@ -282,6 +282,15 @@ void BoardView::PaintTools(QPainter& painter, TProblem* problem, const TChessboa
   }
   painter.drawPixmap(590, 90, BoardPicture(IsCurrentProblemChanged() || g_bNewProblem ? CHANGED : SAVED));
   painter.drawPixmap(400, 430, BoardPicture(g_bPlayMode ? HAND_PLAY : HAND_SETTING));
+  if (bRunning && problem && problem->m_nThreads > 1) {
+    // The thread the progress panel peeks at: "A" for all.
+    painter.drawPixmap(610, 480, BoardPicture(THREAD_PEEK));
+    const int16_t observed = g_nObservedThread;
+    painter.setFont(SmallFont());
+    painter.setPen(QColor(30, 34, 38));
+    painter.drawText(QRect(620, 477, 20, 20), Qt::AlignLeft | Qt::AlignVCenter,
+                     observed == -1 ? QString("A") : QString::number(observed));
+  }
 }
 
 void BoardView::PaintTabs(QPainter& painter) {
