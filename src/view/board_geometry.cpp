@@ -65,7 +65,7 @@ std::optional<std::string> MoveListText(const TMove& move) {
     case KNIGHT: promotion = 'N'; break;
     default: return std::nullopt;
   }
-  char text[8];
+  char text[32];
   std::snprintf(text, sizeof text, "%c%d-%c%d%c", 'a' + FileOf(move.m_From), RankOf(move.m_From) + 1,
                 'a' + FileOf(move.m_To), RankOf(move.m_To) + 1, promotion);
   return std::string(text);
