@@ -7,13 +7,17 @@
 #include <atomic>
 #include <cmath>
 #include <cstdlib>
+#include <vector>
 
 #include "platform/ini.h"
 #include "platform/system.h"
+#include "engine/run_state.h"
 #include "problems/auto_save.h"
+#include "problems/problem.h"
 
 std::atomic<bool> g_bSecondInstance{false};
 std::atomic<bool> g_bResumeInterruptedAnalysis{false};
+std::atomic<bool> g_bStartSolvingOnNextPaint{false};
 
 std::filesystem::path InstanceLockPath() {
   if (const char* runtime = std::getenv("XDG_RUNTIME_DIR"); runtime && *runtime)
@@ -55,6 +59,26 @@ TInterruptedAnalysis CheckInterruptedAnalysis(const std::filesystem::path& regis
   if (bOwnedByRunningInstance) return TInterruptedAnalysis::None;
   if (problemPath.empty() || !std::filesystem::exists(problemPath, error)) return TInterruptedAnalysis::RegisterOnly;
   return TInterruptedAnalysis::Resumable;
+}
+
+void PrepareResumedAnalysis(TProblem& problem) {
+  g_bClearRegisterOnStartSolving = 0;  // the loaded register must survive the start
+  const std::filesystem::path registerPath = GetAutoSaveTmpRegPath();
+  const std::filesystem::path ini = GetAutoSaveIniPath(registerPath);
+  problem.m_wsDescription = ReadAutoSaveDescription(ini);
+  const int32_t dataRatio = ReadProfileInt(ini, "AutoSave", "MaxMemRatioForPrecalculatedData", -1);
+  const int32_t problemRatio = ReadProfileInt(ini, "AutoSave", "MaxMemRatioPerProblem", -1);
+  const uint32_t self = GetOwnProcessId();
+  const std::string id = std::to_string(self), program = GetProcessExecutablePath(self);
+  const std::vector<TProfileEntry> owner = {{"ProcessId", id}, {"ProcessFileName", program}};
+  WriteProfileStrings(ini, "AutoSave", owner);
+  g_bSkipAutoSaveBackupOnce = 1;
+  if (dataRatio != -1) g_nMaxMemRatioForPrecalculatedData = uint8_t(dataRatio);
+  if (problemRatio != -1) g_nMaxMemRatioForTempReg = uint8_t(problemRatio);
+  UpdateMemoryBudgets(GetTotalPhysicalMemory());
+  problem.LoadTmpRegFile(registerPath.string(), true);
+  g_bStartSolvingOnNextPaint = true;
+  g_bAcceptThreadCountOnce = 1;
 }
 
 namespace {

@@ -9,6 +9,8 @@
 #include <functional>
 #include <string>
 
+class TProblem;
+
 #include "app/settings.h"  // g_bSecondInstance, set here at start-up
 
 // The user chose to resume the analysis the auto-save files hold.
@@ -47,6 +49,14 @@ struct TProcessProbe {
 TProcessProbe SystemProcessProbe();
 TInterruptedAnalysis CheckInterruptedAnalysis(const std::filesystem::path& registerPath,
                                               const std::filesystem::path& problemPath, const TProcessProbe& probe);
+// Set when the analysis is resumed; the next completed paint of the window
+// starts solving the first problem.
+extern std::atomic<bool> g_bStartSolvingOnNextPaint;
+// Prepares the first problem of the auto-save problem file for resuming:
+// its description, the memory ratios and the register of the auto-save
+// files, and this process as their owner.
+void PrepareResumedAnalysis(TProblem& problem);
+
 // The two texts the start shows for an interrupted analysis.
 std::string InterruptedAnalysisInformation(const std::filesystem::path& registerPath);
 std::string InterruptedAnalysisQuestion(const std::filesystem::path& registerPath);

@@ -99,6 +99,8 @@ void StartupLoader::FinishOnWindowThread() {
   }
   if (g_ProblemFile.m_mapProblems.empty()) CreateFirstProblem();
   try {
+    if (g_bResumeInterruptedAnalysis && m_sCommandLine.empty() && m_sError.empty())
+      PrepareResumedAnalysis(*g_ProblemFile.m_mapProblems.begin()->second);
     ShowProblem(g_ProblemFile.m_mapProblems.begin());
   } catch (const std::string& text) {
     CurrentPrompts().Show("An error occurred", text, TMessageButtons::Ok, TPromptIcon::Warning);

@@ -18,6 +18,7 @@
 #include "problems/problem.h"
 #include "registers/register_map.h"
 #include "view/progress_panel.h"
+#include "view/startup_checks.h"
 #include "view/view_state.h"
 #include "window/board_view.h"
 #include "window/file_watch.h"
@@ -97,7 +98,12 @@ MainWindow::MainWindow(UiBridge& bridge, QWidget* parent) : QMainWindow(parent),
   connect(&bridge, &UiBridge::iconAnimationRequested, this, &MainWindow::OnIconAnimation);
   connect(&bridge, &UiBridge::solveRequested, this, [](bool bAll, int bruteForce) { StartSolving(bAll, uint8_t(bruteForce)); });
   connect(&bridge, &UiBridge::commandsRefreshRequested, this, [this] { SetMainWindowTitle(); });
-  connect(m_pBoard, &BoardView::painted, this, [this](bool) { ShowScalingWarningOnce(); });
+  connect(m_pBoard, &BoardView::painted, this, [this](bool) {
+    ShowScalingWarningOnce();
+    // A resumed analysis starts once the window shows its problem.
+    if (g_bWindowReady && g_bStartSolvingOnNextPaint.exchange(false))
+      QTimer::singleShot(0, this, [] { StartSolving(false, 0); });
+  });
   connect(&m_IconTimer, &QTimer::timeout, this, [this] {
     const QIcon frame = AnimationFrameIcon(m_nIconFrame++);
     setWindowIcon(frame);

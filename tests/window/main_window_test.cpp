@@ -14,6 +14,7 @@
 #include "engine/engine_control.h"
 #include "engine/run_state.h"
 #include "engine/status_texts.h"
+#include "platform/ini.h"
 #include "platform/system.h"
 #include "problems/problem.h"
 #include "view/startup_checks.h"
@@ -270,4 +271,25 @@ TEST_F(WindowTest, SolvingFromTheWindowReportsThroughTheHost) {
   ASSERT_TRUE(WaitFor([] { return !IsCurrentProblemRunning() && !g_bEngineThreadProcRunning; }));
   for (int i = 0; i < 20; ++i) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
   EXPECT_NE(GetStatusText().find("Bd1-h5"), std::string::npos) << GetStatusText();  // the keys of sample 1
+}
+
+TEST_F(WindowTest, AResumedAnalysisOpensTheAutoSavedProblemAndSolvesIt) {
+  const auto folder = m_Folder.Path() / "SavedTmpRegisterData";
+  std::filesystem::create_directories(folder);
+  std::ofstream(folder / "AutoSave.tmpReg") << "register";
+  std::ofstream(folder / "AutoSave.cp") << ROOK_AND_KNIGHT;
+  std::ofstream(folder / "AutoSave.tmpReg.ini") << "[AutoSave]\nDescription=\"resumed\"\nProcessId=1\n";
+  g_bResumeInterruptedAnalysis = true;
+  Open("");
+  g_bResumeInterruptedAnalysis = false;
+  ASSERT_NE(CurrentProblem(), nullptr);
+  EXPECT_EQ(CurrentProblem()->GetId(), 7);
+  EXPECT_EQ(CurrentProblem()->m_wsDescription, "resumed");
+  EXPECT_EQ(ReadProfileInt(folder / "AutoSave.tmpReg.ini", "AutoSave", "ProcessId", 0), int32_t(GetOwnProcessId()));
+  EXPECT_FALSE(std::filesystem::exists(m_Folder.Path() / "myChessProblems.cp"));
+  ASSERT_TRUE(WaitFor([] { return !g_bStartSolvingOnNextPaint && !IsCurrentProblemRunning() && !g_bEngineThreadProcRunning; }));
+  EXPECT_NE(GetStatusText().find("no solution"), std::string::npos) << GetStatusText();  // the run reported
+  g_bSkipAutoSaveBackupOnce = 0;
+  g_bAcceptThreadCountOnce = 0;
+  g_bClearRegisterOnStartSolving = 1;
 }
