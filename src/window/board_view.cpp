@@ -317,6 +317,7 @@ void BoardView::PaintTabs(QPainter& painter) {
 }
 
 void BoardView::PaintMoveList(QPainter& painter, TProblem* problem, TChessboard* shown) {
+  using namespace Picture;
   if (!problem) return;
   if (!g_bPlayMode) {
     painter.fillRect(QRect(QPoint(436, 131), QPoint(609, 446)), QColor(244, 248, 252));
@@ -346,6 +347,7 @@ void BoardView::PaintMoveList(QPainter& painter, TProblem* problem, TChessboard*
   // stepped back over.
   struct TListMove {
     std::string m_sText;
+    TMove m_Move;
     bool m_bPlayed;
   };
   std::vector<TListMove> moves;
@@ -353,10 +355,27 @@ void BoardView::PaintMoveList(QPainter& painter, TProblem* problem, TChessboard*
   std::vector<TChessboard*> chain;
   for (TChessboard* node = shown; node && node != start && node->m_pParent; node = node->m_pParent) chain.push_back(node);
   for (auto it = chain.rbegin(); it != chain.rend(); ++it)
-    moves.push_back({(*it)->GetLastMoveWithText().m_Text + MoveSign(**it), true});
+    moves.push_back({(*it)->GetLastMoveWithText().m_Text + MoveSign(**it), (*it)->m_LastMove, true});
+  const size_t played = moves.size();
   if (auto redo = g_mapRedoMoves.find(problem->GetId()); redo != g_mapRedoMoves.end())
     for (auto it = redo->second.rbegin(); it != redo->second.rend(); ++it)
-      moves.push_back({it->m_Text + (it == redo->second.rbegin() ? "..." : ""), false});
+      moves.push_back({it->m_Text + (it == redo->second.rbegin() ? "..." : ""), it->m_Move, false});
+
+  // How far the line follows the main variant.
+  const TVariant* main = problem->FindMainVariant();
+  size_t mainPrefix = 0;
+  while (main && mainPrefix < moves.size() && mainPrefix < main->m_vMoves.size() &&
+         moves[mainPrefix].m_Move.IsSameMove(main->m_vMoves[mainPrefix].m_Move))
+    ++mainPrefix;
+  if (main) {
+    const int mark = played == 0 ? MAIN_VARIANT_START
+                     : played == main->m_vMoves.size() && mainPrefix >= played ? IS_MAIN_VARIANT
+                                                                                 : NOT_MAIN_VARIANT;
+    const size_t offsetCells = start && start->m_nMoves % 2 == 0 ? 1 : 0;
+    const int lastWhiteRow = played == 0 ? -1 : int((played - 1 + offsetCells) / 2);
+    const int rowHeight = moves.size() < 25 ? 25 : 16;
+    painter.drawPixmap(607, lastWhiteRow < 0 ? 131 : 131 + std::min(lastWhiteRow, 20) * rowHeight, BoardPicture(mark));
+  }
   if (moves.empty()) return;
 
   // Black to move at the start leaves White's first cell empty.
@@ -377,7 +396,9 @@ void BoardView::PaintMoveList(QPainter& painter, TProblem* problem, TChessboard*
     }
     if (cell < offset) continue;
     const TListMove& move = moves[cell - offset];
-    painter.setPen(move.m_bPlayed ? QColor(Qt::black) : QColor(186, 186, 186));
+    const bool bMain = cell - offset < mainPrefix;
+    painter.setPen(move.m_bPlayed ? (bMain ? QColor(0, 64, 0) : QColor(Qt::black))
+                                  : (bMain ? QColor(166, 240, 166) : QColor(186, 186, 186)));
     const QRect box(475 + 80 * column, y, 75, rowHeight);
     painter.drawText(box, Qt::AlignLeft | Qt::AlignVCenter,
                      metrics.elidedText(QString::fromStdString(move.m_sText), Qt::ElideRight, box.width()));

@@ -293,3 +293,14 @@ TEST_F(WindowTest, AResumedAnalysisOpensTheAutoSavedProblemAndSolvesIt) {
   g_bAcceptThreadCountOnce = 0;
   g_bClearRegisterOnStartSolving = 1;
 }
+
+TEST_F(WindowTest, TheMainVariantMarkShowsTheStartOfTheLine) {
+  WriteFile("variant.cp",
+            "UTF-8\n7 #2\n//!VARIANTS\n//!{Main variant} Ra1-a2\n//!ENDVARIANTS\n{\n    FEN: 7n/8/8/8/8/4k3/8/R3K3\n}\n");
+  Open("variant.cp");
+  ASSERT_NE(CurrentProblem()->FindMainVariant(), nullptr);
+  const QImage mark = BoardPicture(Picture::MAIN_VARIANT_START).toImage();
+  const QImage shown = Grab().copy(607, 131, mark.width(), mark.height());
+  // The mark is drawn over the white panel: its opaque middle pixel shows.
+  EXPECT_EQ(shown.pixel(8, 8), mark.convertToFormat(QImage::Format_RGB32).pixel(8, 8));
+}
