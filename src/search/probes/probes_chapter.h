@@ -618,8 +618,8 @@ void ReportCurrentLineOfForcedMate();
 // The quick probe without special heuristics up to bound - 2 plies (3 or
 // 5); probePlies receives the plies probed.
 bool ProbeMateWithoutHeuristicsWithin(uint16_t bound, uint16_t& probePlies);
-// The iterative-deepening probe of the odd depth at most plies (13 at most;
-// the mate in one below 3).
+// The iterative-deepening probe of the odd depth at most plies (the mate in
+// one below 3; none at 0 or from 19 up).
 bool FindMateByIterativeDeepeningWithin(uint16_t plies);
 // A proved mate within plies, and the extra moves a probe granted, into the
 // register's own table.
