@@ -223,6 +223,19 @@ void ExpectQuickerMateProbeUpToTwoPliesShortOfTheHorizon() {
   EXPECT_TRUE(bounded.Root().LookForQuickerMateInBlackNode<nBlackNodeKind>());
 }
 
+// The analysis's probes of a fixed bound: the bound with the quicker-mate
+// switch, every ply but the last two without it.
+TEST(AnalysisDeepeningProbe, IsBoundedByTheSwitch) {
+  constexpr const char* MATE_IN_THREE = "8/8/R2K1k2/6r1/7R/Q7/8/8 w - - 0 1";
+  for (const bool bSwitch : {true, false}) {
+    TAnalysisProblem problem(MATE_IN_THREE, 7);
+    problem.Problem().m_bQuickerMateSearch = bSwitch;
+    EXPECT_EQ((problem.Root().FindMateByIterativeDeepening<NODE_KIND_DEFENCE_PROOF, 3>()), !bSwitch) << bSwitch;
+    EXPECT_TRUE((problem.Root().FindMateByIterativeDeepening<NODE_KIND_DEFENCE_PROOF, 17>())) << bSwitch;
+    EXPECT_EQ(problem.Root().m_nMoves, 7);
+  }
+}
+
 TEST(QuickerMateProbeKind2, SearchesUpToTwoPliesShortOfTheHorizon) {
   ExpectQuickerMateProbeUpToTwoPliesShortOfTheHorizon<NODE_KIND_DEFENCE_PROOF>();
   ExpectQuickerMateProbeUpToTwoPliesShortOfTheHorizon<NODE_KIND_DEFENCE_REPORT>();
