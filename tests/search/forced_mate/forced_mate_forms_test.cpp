@@ -6,9 +6,11 @@
 
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include "board/search_data.h"
 #include "problems/problem.h"
+#include "search/current_line.h"
 #include "search/forced_mate/forced_mate.h"
 #include "search/search_problem_support.h"
 #include "search/solve_support.h"
@@ -174,6 +176,39 @@ TEST_F(LevelTwoSideSearch, RunsAfterTheQueenCaptureWithTheFallbackOn) {
   EXPECT_EQ(SearchNode(QUEEN_TAKEN, true), 1);
   EXPECT_EQ(SearchNode(QUEEN_TAKEN, false), 0) << "no side search without the fallback";
   EXPECT_EQ(SearchNode(ROOK_TAKEN, true), 0) << "no side search after a rook capture";
+}
+
+// The side search runs with the thread's level as it found it: the white
+// nodes of its probes report the current line and see level 8, as do those
+// of the node's own probe.
+std::vector<uint8_t> g_LevelsSeen;
+
+TEST_F(LevelTwoSideSearch, SeesTheLevelOfTheNodeThroughout) {
+  // Rxb2 takes the queen, b6: no mate within eleven plies.
+  constexpr const char* FAR_FROM_MATE = "8/1p6/8/3k4/8/8/1q6/1R5K w - - 0 1";
+  std::vector<size_t> reports;
+  const TCurrentLineHook previous = CurrentLineHook.exchange([](TChessboard* position, const char*, const TChessboard*) {
+    g_LevelsSeen.push_back(position->m_pSearchData->m_nFFMLevel);
+  });
+  for (const bool bFallback : {false, true}) {
+    g_LevelsSeen.clear();
+    m_pProblem = std::make_unique<TSearchProblem>(FAR_FROM_MATE, 13, 1);
+    m_pProblem->Problem().m_shLookForQuickerMateDepth = 9;
+    TChessboard& node = PlayVariantLine(m_pProblem->Root(), {"b1b2", "b7b6"});
+    TSearchData& data = *node.m_pSearchData;
+    data.m_bHeuristicsFallback = bFallback;
+    data.m_nFFMLevel = 8;
+    data.m_pRootCandidates = &m_NoMove;
+    data.m_nRootCandidates = 0;
+    data.m_nRootListMode = 1;
+    EXPECT_EQ((node.FindForcedMate<8, 0, 0, 1, 0, QUICKER>(UNBOUNDED)), 0);
+    EXPECT_EQ(data.m_nFFMLevel, 8);
+    for (uint8_t level : g_LevelsSeen) EXPECT_EQ(level, 8);
+    reports.push_back(g_LevelsSeen.size());
+  }
+  CurrentLineHook.store(previous);
+  EXPECT_GT(reports[0], 0u);
+  EXPECT_GT(reports[1], reports[0]) << "the side search probed too";
 }
 
 TEST_F(LevelTwoSideSearch, NotAfterTakingAQueenPromotedOnTheLine) {
