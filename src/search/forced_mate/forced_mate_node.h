@@ -7,11 +7,16 @@
 // the fan-out to a multithreading level near the root, and the white move
 // loop with the black replies searched by the same search one move shorter.
 //
-// Level 0 pursues only checking white moves; levels 3 to 6 pursue every
+// Level 0 pursues only checking white moves; levels 1 to 9 pursue every
 // candidate and answer a quiet move with all of Black's replies (the pass
-// too, where Black may pass). The depth forms: 9, the probe block with the
-// line-move probe; 0 and 3, the pattern evaluator's bounded searches, with
-// no probe or one short probe, and the queen-move depth cap.
+// too, where Black may pass). Levels 0 to 2 search a failed reply again at
+// level 3 after White's captures came round in a cycle; levels 7 to 9 first
+// try a level-2 search after White took the black queen. The depth forms:
+// 9, the probe block with the line-move probe (levels 0 to 6); 11, a plain
+// probe of at most 11 plies (levels 7 to 9, and the levels 2 and 3 of their
+// side search); 0x7fff, the probe of the problem's quicker-mate depth; 0 and
+// 3, the pattern evaluator's bounded searches, with no probe or one short
+// probe, and the queen-move depth cap.
 //
 // Included only by the instance files in search/instances/.
 
@@ -32,14 +37,18 @@
 
 namespace forced_mate {
 
+constexpr int QUICKER_MATE_FORM = FORCED_MATE_QUICKER_MATE_FORM;
+
 // The argument sets whose search is built. Every other cell of the dispatch
 // keeps throwing, which a level worker keeps as its failure, never as "no
 // mate".
 template <int L, int V, int G, int P, int C, int D>
 constexpr bool IsBuiltCell() {
   if (V != VERIFY_HEURISTICS_NO || G != 0 || P != 1) return false;
-  const bool bReferenceLevel = L == 0 || (L >= 3 && L <= 6);
-  const bool bReference = bReferenceLevel && C == 0 && D == 9;
+  // Levels 0 to 6 in the depth-9 form, 7 to 9 in the depth-11 form with the
+  // levels 2 and 3 of their side search, every level in the quicker-mate form.
+  const bool bDepthForm = D == 9 ? L <= 6 : D == 11 ? (L >= 7 || L == 2 || L == 3) : D == QUICKER_MATE_FORM;
+  const bool bReference = C == 0 && bDepthForm;
   const bool bEvaluator = (C == 1 && D == 0 && (L == 0 || L == 3)) || (C == 0 && D == 3 && L == 3);
   return bReference || bEvaluator;
 }
@@ -67,6 +76,7 @@ template <int FFMLevel, int bCapDepthAfterQueenMove, int Depth>
 class TForcedMateNode {
   static constexpr bool bChecksOnly = FFMLevel == 0;
   static constexpr bool bHasLevelThreeFallback = FFMLevel <= 2;
+  static constexpr bool bHasLevelTwoSideSearch = FFMLevel >= 7;
 
  public:
   TForcedMateNode(TChessboard& node, uint16_t nWhiteMoves)
@@ -92,6 +102,10 @@ class TForcedMateNode {
     if (const uint16_t probed = ProbeQuickly()) {
       StoreForcedMateVerdict(m_Node, RESULT_MATE, std::min(m_nPlies, probed), true);
       return RESULT_MATE;
+    }
+    if constexpr (bHasLevelTwoSideSearch) {
+      // The side search stores its own results.
+      if (const int8_t side = SearchLevelTwoAfterQueenCapture(); side != RESULT_NO_MATE) return side;
     }
     TakeList();
     if (const auto level = FanOut()) return *level;
@@ -138,18 +152,33 @@ class TForcedMateNode {
       return m_Node.ProbeMateWithoutHeuristicsWithin(m_nDepth, probePlies) ? probePlies : 0;
     } else {
       const THeuristicsScope none(m_Node, 0);
-      const uint16_t plies = ChooseProbePlies();
-      if (m_Node.FindMateByIterativeDeepeningWithin(plies)) return plies;
-      if (m_nDepth > LINE_PROBE_ABOVE_PLIES && plies == 9 && m_nPlies > LINE_PROBE_ABOVE_PLIES &&
-          m_Node.TryWhiteLineMovesBesideBlackKing())
-        return 11;
+      const TForcedMateProbe probe = ChooseProbe();
+      if (RunProbe(probe.m_nBound)) return probe.m_nPlies;
+      if constexpr (Depth == 9) {
+        if (m_nDepth > LINE_PROBE_ABOVE_PLIES && probe.m_nBound == 9 && m_nPlies > LINE_PROBE_ABOVE_PLIES &&
+            m_Node.TryWhiteLineMovesBesideBlackKing())
+          return 11;
+      }
       return 0;
     }
   }
 
-  uint16_t ChooseProbePlies() const {
-    if (m_nDepth <= LINE_PROBE_ABOVE_PLIES) return std::min<uint16_t>({uint16_t(m_nDepth - 2), m_nPlies, 11});
-    if (m_nPlies == 11) return m_Node.m_nRootMoves > 13 ? 11 : 9;
+  bool RunProbe(uint16_t bound) {
+    if (bound == FORCED_MATE_PROBE_ALL_PLIES) return m_Node.FindMateByIterativeDeepeningUpToPliesLeft();
+    return m_Node.FindMateByIterativeDeepeningWithin(bound);
+  }
+
+  TForcedMateProbe ChooseProbe() const {
+    // The quicker-mate depth is read at every node: a change takes effect from the next one.
+    const int16_t asked = Depth == QUICKER_MATE_FORM ? m_Node.m_pProblem->m_shLookForQuickerMateDepth : int16_t(-1);
+    if (const auto probe = ChooseForcedMateProbe(Depth, m_nDepth, m_nPlies, m_Node.m_nRootMoves, asked)) return *probe;
+    const uint16_t plies = ChooseProbePliesByPosition();
+    return {plies, plies};
+  }
+
+  // The depth-9 form far from the forced-mate depth and not at 11 plies:
+  // signs of a short mate reach further.
+  uint16_t ChooseProbePliesByPosition() const {
     if (m_nPlies <= 9) return 9;
     if (m_bNodeMatch || m_bGrandparentMatch || TookQueenLastWhiteMove()) return 13;
     const uint8_t checker = m_Node.m_WhiteKingChecker;
@@ -166,6 +195,24 @@ class TForcedMateNode {
         !parent->m_pParent)
       return false;
     return KindOf(parent->m_pParent->m_Board[parent->m_LastMove.m_To]) == QUEEN;
+  }
+
+  // White's last move took a black queen that no black pawn's promotion
+  // produced on the way (whatever the queen's origin when the capture was a
+  // root move), and the heuristics fallback is on: the level-2 search of the
+  // node's form, run with the thread's level unchanged, may settle the node.
+  int8_t SearchLevelTwoAfterQueenCapture() {
+    const TChessboard* parent = m_Node.m_pParent;
+    if (!parent || !parent->m_pParent) return RESULT_NO_MATE;
+    const TChessboard& beforeCapture = *parent->m_pParent;
+    const int captured = parent->m_LastMove.m_To;
+    if (beforeCapture.m_Board[captured] != BLACK_QUEEN) return RESULT_NO_MATE;
+    if (m_Node.m_nRootMoves - m_nPlies >= 3 && beforeCapture.IsFigureFromBlackPawnMove(captured))
+      return RESULT_NO_MATE;
+    if (!m_Data.m_bHeuristicsFallback) return RESULT_NO_MATE;
+    const int8_t result =
+        m_Node.FindForcedMate<2, VERIFY_HEURISTICS_NO, 0, 1, bCapDepthAfterQueenMove, Depth>(m_nWhiteMoves);
+    return IsMate(result) ? RESULT_MATE : result;
   }
 
   // Black's king left a corner for a square off the edge with its last move.

@@ -12,5 +12,3 @@ bool TChessboard::FindForcedMateRoot(uint16_t) {
 FFM_ROOT_CELLS(FFM_ROOT_CELL)
 #undef FFM_ROOT_CELL
 
-// Not yet built: the single nine-ply try of the quicker-mate deepening loop; neutral behaviour: no mate found (false).
-bool TChessboard::FindMateBySingleTryUpTo9Plies() { return false; }

@@ -188,7 +188,13 @@ bool TChessboard::FindMateByIterativeDeepeningWithin(uint16_t plies) {
     case 10: return FindMateByIterativeDeepeningUpTo9Plies();
     case 11:
     case 12: return FindMateByIterativeDeepeningUpTo11Plies();
-    default: return FindMateByIterativeDeepeningUpTo13Plies();
+    case 13:
+    case 14: return FindMateByIterativeDeepeningUpTo13Plies();
+    case 15:
+    case 16: return FindMateByIterativeDeepeningUpTo15Plies();
+    case 17:
+    case 18: return FindMateByIterativeDeepeningUpTo17Plies();
+    default: return false;  // deeper than any probe
   }
 }
 

@@ -1,7 +1,8 @@
 // The forced-mate search never claims a mate that does not exist: on every
 // public problem of three and four moves, below every first move and reply,
-// at levels 0 and 3 to 6, a mate it proves is confirmed by the exact
-// iterative-deepening search without heuristics within the same plies.
+// at every level in its own form and at some levels in the quicker-mate
+// form, a mate it proves is confirmed by the exact iterative-deepening
+// search without heuristics within the same plies.
 
 #include <gtest/gtest.h>
 
@@ -24,15 +25,25 @@ constexpr uint16_t UNBOUNDED = 0x7ffe;
 
 using TLevelSearch = int8_t (*)(TChessboard&);
 
-template <int L>
+// The quicker-mate form probes this deep, so that its lists are searched.
+constexpr int16_t QUICKER_MATE_PLIES = 3;
+
+template <int L, int D = 9>
 int8_t SearchAtLevel(TChessboard& position) {
-  position.m_pSearchData->m_nFFMLevel = L;
+  TSearchData& data = *position.m_pSearchData;
+  data.m_nFFMLevel = L;
+  // The deep levels try their level-2 search after a queen capture.
+  data.m_bHeuristicsFallback = L >= 7;
+  position.m_pProblem->m_shLookForQuickerMateDepth = D == 0x7fff ? QUICKER_MATE_PLIES : -1;
   position.m_HeurParams = position.ComputeHeurParams();
-  return position.FindForcedMate<L, 0, 0, 1, 0, 9>(UNBOUNDED);
+  return position.FindForcedMate<L, 0, 0, 1, 0, D>(UNBOUNDED);
 }
 
-constexpr TLevelSearch LEVELS[] = {SearchAtLevel<0>, SearchAtLevel<3>, SearchAtLevel<4>, SearchAtLevel<5>,
-                                   SearchAtLevel<6>};
+constexpr TLevelSearch LEVELS[] = {
+    SearchAtLevel<0>,          SearchAtLevel<1>,          SearchAtLevel<2>,          SearchAtLevel<3>,
+    SearchAtLevel<4>,          SearchAtLevel<5>,          SearchAtLevel<6>,          SearchAtLevel<7, 11>,
+    SearchAtLevel<8, 11>,      SearchAtLevel<9, 11>,      SearchAtLevel<0, 0x7fff>,  SearchAtLevel<1, 0x7fff>,
+    SearchAtLevel<2, 0x7fff>,  SearchAtLevel<4, 0x7fff>,  SearchAtLevel<7, 0x7fff>,  SearchAtLevel<9, 0x7fff>};
 
 bool IsMateWithin(const std::string& fen, uint16_t plies) {
   TSearchProblem problem(fen, plies);
