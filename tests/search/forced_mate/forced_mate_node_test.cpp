@@ -74,6 +74,51 @@ TEST(ForcedMateSearch, LevelZeroPursuesChecksOnlyAndHigherLevelsQuietMoves) {
   EXPECT_EQ(Level3(discovered.Root(), 3), 1);
 }
 
+// The verification modes change what the tree prunes and what its probes
+// see, never the node's contract: checks only at level 0, the stalemate
+// refuted, and the node, its heuristics and the strict edge flag left as found.
+template <int L, int V>
+int8_t Row(TChessboard& position, uint16_t moves) {
+  return position.FindForcedMate<L, V, 0, 1, 0, 9>(moves);
+}
+
+TEST(ForcedMateSearch, EveryModeKeepsTheNodesContract) {
+  using TRow = int8_t (*)(TChessboard&, uint16_t);
+  struct TMode {
+    TRow level0, level3, level5;
+    // Under the strict edge rule: only the verified screening holds it in
+    // the tree, where the king's steps of the mate make it doubtful.
+    int8_t strictEdgeResult;
+  };
+  const TMode modes[] = {
+      {Row<0, VERIFY_HEURISTICS_NO>, Row<3, VERIFY_HEURISTICS_NO>, Row<5, VERIFY_HEURISTICS_NO>, 1},
+      {Row<0, VERIFY_HEURISTICS_YES>, Row<3, VERIFY_HEURISTICS_YES>, Row<5, VERIFY_HEURISTICS_YES>, 0},
+      {Row<0, VERIFY_HEURISTICS_PARTIALLY>, Row<3, VERIFY_HEURISTICS_PARTIALLY>, Row<5, VERIFY_HEURISTICS_PARTIALLY>,
+       1},
+  };
+  for (const TMode& mode : modes) {
+    const auto index = &mode - modes;
+    TSearchProblem quiet("R7/2P3K1/6P1/8/8/8/8/6k1 w - - 0 1", 5), stalemate("k7/2K5/8/8/3B4/8/8/8 w - - 0 1", 5);
+    EXPECT_EQ(mode.level0(quiet.Root(), 3), 0) << index << ": level 0 follows checks only";
+    EXPECT_EQ(mode.level5(quiet.Root(), 3), 1) << index;
+    EXPECT_EQ(mode.level3(stalemate.Root(), 3), 0) << index;
+    for (const TSpecialHeuristics word : {SH_FINDFORCEDMATE, SH_FINDFORCEDMATE | SH_KEEPKINGONTHEEDGE}) {
+      TSearchProblem problem(MATE_IN_THREE, 5, 1);
+      TChessboard& root = problem.Root();
+      TSearchData& data = *root.m_pSearchData;
+      root.m_SpecialHeuristics = word;
+      data.m_bKeepKingStrict = 1;
+      root.m_HeurParams = root.ComputeHeurParams();
+      const TNodeRecord before(root);
+      const int8_t expected = word == SH_FINDFORCEDMATE ? 1 : mode.strictEdgeResult;
+      EXPECT_EQ(mode.level0(root, UNBOUNDED), expected) << index << " " << word;
+      EXPECT_EQ(mode.level3(root, UNBOUNDED), expected) << index << " " << word;
+      EXPECT_TRUE(TNodeRecord(root) == before) << index << " " << word;
+      EXPECT_EQ(data.m_bKeepKingStrict, 1) << index << " " << word;
+    }
+  }
+}
+
 TEST(ForcedMateSearch, StalematingQuietMoveIsNoMate) {
   TSearchProblem stalemate("k7/2K5/8/8/3B4/8/8/8 w - - 0 1", 5);
   for (int8_t result : {Level3(stalemate.Root(), 3), stalemate.Root().FindForcedMate<4, 0, 0, 1, 0, 9>(3),
