@@ -75,9 +75,9 @@ struct TFanOutNode {
   TChessboard& m_Node;
 };
 
-template <int L>
+template <int L, int V = VERIFY_HEURISTICS_NO>
 int8_t Search(TChessboard& node) {
-  return node.FindForcedMate<L, 0, 0, 1, 0, 9>(UNBOUNDED);
+  return node.FindForcedMate<L, V, 0, 1, 0, 9>(UNBOUNDED);
 }
 
 bool IsMateWithin(const char* fen, uint16_t plies) {
@@ -106,6 +106,9 @@ TEST(ForcedMateFanOut, LevelVerdictsGoWhereTheyBelong) {
       {MATE_IN_SIX, Search<3>, RESULT_MATE, REGISTER_MATE},
       {KNIGHT_CHECKS, Search<0>, RESULT_NO_MATE, REGISTER_DOUBTFUL_NO_MATE},
       {KNIGHT_CHECKS, Search<5>, RESULT_NO_MATE, REGISTER_DOUBTFUL_NO_MATE},
+      {MATE_IN_SIX, Search<0, VERIFY_HEURISTICS_YES>, RESULT_MATE, REGISTER_MATE},
+      {MATE_IN_SIX, Search<4, VERIFY_HEURISTICS_PARTIALLY>, RESULT_MATE, REGISTER_MATE},
+      {KNIGHT_CHECKS, Search<3, VERIFY_HEURISTICS_PARTIALLY>, RESULT_NO_MATE, REGISTER_DOUBTFUL_NO_MATE},
   };
   for (const TCase& c : cases) {
     TReportingThreads threads;
@@ -140,14 +143,16 @@ TEST(ForcedMateFanOut, AStopForTheThreadEndsTheNodeWithNothingStored) {
 // workers copy it from) leaves the list to the node, whose answer is that of
 // the search without levels.
 TEST(ForcedMateFanOut, ALevelNotSetUpLeavesTheListToTheNode) {
-  for (const char* fen : {MATE_IN_SIX, KNIGHT_CHECKS}) {
-    TFanOutNode single(fen);
-    single.m_Problem.Problem().m_nMultithreadingLevels = 0;
-    const int8_t expected = Search<3>(single.m_Node);
-    TReportingThreads threads;
-    TFanOutNode displaced(fen, 2);
-    EXPECT_EQ(Search<3>(displaced.m_Node), expected) << fen;
-    EXPECT_FALSE(TReportingThreads::SawWorkers()) << fen;
+  for (const auto search : {Search<3>, Search<3, VERIFY_HEURISTICS_YES>, Search<3, VERIFY_HEURISTICS_PARTIALLY>}) {
+    for (const char* fen : {MATE_IN_SIX, KNIGHT_CHECKS}) {
+      TFanOutNode single(fen);
+      single.m_Problem.Problem().m_nMultithreadingLevels = 0;
+      const int8_t expected = search(single.m_Node);
+      TReportingThreads threads;
+      TFanOutNode displaced(fen, 2);
+      EXPECT_EQ(search(displaced.m_Node), expected) << fen;
+      EXPECT_FALSE(TReportingThreads::SawWorkers()) << fen;
+    }
   }
 }
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <stdexcept>
+#include <utility>
 #include <vector>
 
 #include "board/search_data.h"
@@ -140,6 +141,30 @@ TEST(ForcedMateBlock, PreliminaryPassOrCycleTwiceRunVerifiedHeuristics) {
     data.m_bFFMCycleTwice = c.bCycleTwice;
     EXPECT_EQ(ForcedMateBlockOf(data), c.block) << int(c.byte) << " " << int(c.bPreliminary) << int(c.bCycleTwice);
     EXPECT_EQ(data.m_chVerifyHeuristics, c.byte) << "the byte keeps its value";
+  }
+}
+
+// A level worker runs the row of its record, mode included: under the
+// strict edge rule only the verified screening, in the tree, makes the
+// king's steps of this mate in three doubtful.
+TEST(ForcedMateBlock, AWorkerRunsTheRowOfItsMode) {
+  const std::pair<int8_t, int8_t> cases[] = {
+      {VERIFY_HEURISTICS_YES, RESULT_NO_MATE},
+      {VERIFY_HEURISTICS_PARTIALLY, RESULT_MATE},
+      {VERIFY_HEURISTICS_NO, RESULT_MATE},
+  };
+  for (const auto& [mode, expected] : cases) {
+    TSearchProblem problem("8/8/R2K1k2/6r1/7R/Q7/8/8 w - - 0 1", 5, 1);
+    TChessboard& node = problem.Root();
+    node.m_SpecialHeuristics = FFM | EDGE;
+    node.m_pSearchData->m_bKeepKingStrict = 1;
+    node.m_HeurParams = node.ComputeHeurParams();
+    TLevelWorker worker;
+    worker.m_pPlySlot = &node;
+    worker.FFMLevel = 3;
+    worker.VerifyHeuristics = mode;
+    worker.m_shLookForQuickerMateDepth = 9;
+    EXPECT_EQ(RouteForcedMateWorker(worker), expected) << int(mode);
   }
 }
 
