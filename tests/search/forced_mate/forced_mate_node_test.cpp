@@ -154,6 +154,29 @@ TEST(ForcedMateSearch, MatesGoToTheRegistersOwnTableOnlyBelowDeepRoots) {
   EXPECT_EQ(Level0(deep.Root(), UNBOUNDED), 1) << "answered by the register";
 }
 
+// The rescue of a reply the recursion did not mate opens only after a white
+// move that took Black's last queen (or left Black's officers immobile):
+// Ng5 with the capture of the queen lets Ra8 mate after Kh8 be found; the
+// same move and reply without the capture stay refuted.
+TEST(ForcedMateSearch, RescueOfARefutedReplyNeedsTheCapture) {
+  struct TCase {
+    const char* fen;
+    const char* whiteMove;
+    bool bRescued;
+  };
+  const TCase cases[] = {
+      {"8/7k/5K2/6q1/4N3/8/8/R7 w - - 0 1", "e4g5", true},
+      {"8/7k/5K2/8/4N3/8/8/R7 w - - 0 1", "e4g5", false},
+  };
+  for (const TCase& c : cases) {
+    TSearchProblem problem(c.fen, 5, 1);
+    problem.Root().m_SpecialHeuristics = SH_FINDFORCEDMATE;
+    problem.Root().m_HeurParams = problem.Root().ComputeHeurParams();
+    TChessboard& reply = PlayLine(problem.Root(), {c.whiteMove, "h7h8"});
+    EXPECT_EQ(reply.IsMatedByRescueSearch(*reply.m_pParent), c.bRescued) << c.fen;
+  }
+}
+
 TEST(ForcedMateSearch, LineMoveProbeNeedsElevenPlies) {
   // Rg8 mates on the king's rank.
   TSearchProblem problem("k7/8/1K6/8/8/8/8/6R1 w - - 0 1", 11);
