@@ -41,6 +41,14 @@ TProbeHeuristics Choose(int8_t mode, TChessboard& node) {
   }
 }
 
+int8_t LevelThreeRow(int8_t mode, TChessboard& node, uint16_t moves) {
+  switch (mode) {
+    case VERIFY_HEURISTICS_YES: return node.FindForcedMate<3, VERIFY_HEURISTICS_YES, 0, 1, 0, 9>(moves);
+    case VERIFY_HEURISTICS_NO: return node.FindForcedMate<3, VERIFY_HEURISTICS_NO, 0, 1, 0, 9>(moves);
+    default: return node.FindForcedMate<3, VERIFY_HEURISTICS_PARTIALLY, 0, 1, 0, 9>(moves);
+  }
+}
+
 TEST(ForcedMateProbeHeuristics, WordAndStrictKingByMode) {
   struct TCase {
     int8_t mode;
@@ -165,6 +173,45 @@ TEST(ForcedMateBlock, AWorkerRunsTheRowOfItsMode) {
     worker.VerifyHeuristics = mode;
     worker.m_shLookForQuickerMateDepth = 9;
     EXPECT_EQ(RouteForcedMateWorker(worker), expected) << int(mode);
+  }
+}
+
+// A quiet move whose replies the verified screening all drops on the pattern
+// verdict (the published reply count is 0) is no stalemate: the dropped
+// replies were moves Black could play, and the move counts as mate. The
+// other modes screen without the evaluator and search the replies.
+TEST(ForcedMateBlock, RepliesDroppedOnThePatternVerdictAreNoStalemate) {
+  struct TCase {
+    const char* fen;
+    const char* quietMove;
+  };
+  const TCase cases[] = {
+      {"8/8/2k5/2B5/8/1QR5/8/1K6 w - - 0 1", "b3f7"},
+      {"3n4/4B3/8/8/3K4/4B3/4k3/2Q5 w - - 0 1", "d4e4"},
+  };
+  constexpr uint16_t PLIES = 5;
+  for (const TCase& c : cases) {
+    for (const int8_t mode : {VERIFY_HEURISTICS_YES, VERIFY_HEURISTICS_NO, VERIFY_HEURISTICS_PARTIALLY}) {
+      TSearchProblem problem(c.fen, PLIES, 1);
+      TChessboard& node = problem.Root();
+      TSearchData& data = *node.m_pSearchData;
+      node.m_SpecialHeuristics = FFM | EDGE;
+      data.m_bKeepKingStrict = 0;
+      data.m_bKeepKingAllowExceptions = 1;
+      node.m_HeurParams = node.ComputeHeurParams();
+      // The node tries the quiet move alone.
+      TMove list[] = {MakeMove(c.quietMove)};
+      data.m_nRootListMode = 1;
+      data.m_pRootCandidates = list;
+      data.m_nRootCandidates = 1;
+      data.m_aMoveCount[PLIES - 1] = 99;
+      EXPECT_EQ(LevelThreeRow(mode, node, 3), RESULT_MATE) << c.fen << " " << int(mode);
+      const uint8_t left = data.m_aMoveCount[PLIES - 1];
+      if (mode == VERIFY_HEURISTICS_YES)
+        EXPECT_EQ(left, 0) << c.fen << ": every reply dropped";
+      else
+        EXPECT_GT(left, 0) << c.fen << " " << int(mode) << ": the replies are searched";
+    }
   }
 }
 
