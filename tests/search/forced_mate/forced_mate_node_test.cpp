@@ -146,12 +146,15 @@ TEST(ForcedMateSearch, StopsMeantForTheThreadEndTheMoveLoop) {
 
 TEST(ForcedMateSearch, MatesGoToTheRegistersOwnTableOnlyBelowDeepRoots) {
   // A root of 9 plies never stores; one of 11 stores the mate it proves.
-  TSearchProblem shallow(MATE_IN_TWO, 9), deep(MATE_IN_TWO, 11);
-  EXPECT_EQ(Level0(shallow.Root(), UNBOUNDED), 1);
-  EXPECT_EQ(shallow.Root().LookupInTempRegister(9, 9), REGISTER_UNKNOWN);
-  EXPECT_EQ(Level0(deep.Root(), UNBOUNDED), 1);
-  EXPECT_EQ(deep.Root().LookupInTempRegister(11, 11), REGISTER_MATE);
-  EXPECT_EQ(Level0(deep.Root(), UNBOUNDED), 1) << "answered by the register";
+  for (const auto level0 : {Row<0, VERIFY_HEURISTICS_NO>, Row<0, VERIFY_HEURISTICS_YES>,
+                            Row<0, VERIFY_HEURISTICS_PARTIALLY>}) {
+    TSearchProblem shallow(MATE_IN_TWO, 9), deep(MATE_IN_TWO, 11);
+    EXPECT_EQ(level0(shallow.Root(), UNBOUNDED), 1);
+    EXPECT_EQ(shallow.Root().LookupInTempRegister(9, 9), REGISTER_UNKNOWN);
+    EXPECT_EQ(level0(deep.Root(), UNBOUNDED), 1);
+    EXPECT_EQ(deep.Root().LookupInTempRegister(11, 11), REGISTER_MATE);
+    EXPECT_EQ(level0(deep.Root(), UNBOUNDED), 1) << "answered by the register";
+  }
 }
 
 // The rescue of a reply the recursion did not mate opens only after a white
