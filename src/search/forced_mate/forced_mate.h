@@ -113,6 +113,13 @@ constexpr int16_t FORCED_MATE_UNBOUNDED_DEPTH = 0x7fff;
 // 0x7fff; 0 for a level above 9, which has no root search.
 int16_t ForcedMateRootDepth(uint8_t level, int16_t quickerMateDepth);
 
+// The block of instances a forced-mate pass runs (VERIFY_HEURISTICS_YES,
+// _NO or _PARTIALLY): a cycle run twice ("-Custom") or opened by a pass with
+// the edge heuristic ("-Preliminary") runs with verified heuristics
+// throughout, whatever the mode; otherwise the mode decides, any value but
+// YES and NO giving PARTIALLY.
+int8_t ForcedMateBlockOf(const TSearchData& data);
+
 // True when the root search proved mate after the first move; false also
 // for a level above 9, which searches nothing.
 template <int VerifyHeuristics, int bLogMoves>
