@@ -96,6 +96,8 @@ int8_t RouteForcedMateWorker(TLevelWorker& worker) {
 
 // The root search of a first move.
 
+std::atomic<TForcedMateRootObserver> ForcedMateRootObserver{nullptr};
+
 template <int bLogMoves>
 int8_t TChessboard::RunFindForcedMateRoot() {
   const TSearchData& data = *m_pSearchData;

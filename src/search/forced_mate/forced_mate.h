@@ -4,6 +4,7 @@
 // multithreading level of the forced-mate search, and the root dispatchers
 // of the forced-mate passes.
 
+#include <atomic>
 #include <cstdint>
 
 #include "search/threads/level_spawner.h"
@@ -72,6 +73,11 @@ constexpr int16_t FORCED_MATE_UNBOUNDED_DEPTH = 0x7fff;
 // levels 7 to 9 when no quicker mate is asked (a negative depth), else
 // 0x7fff; 0 for a level above 9, which has no root search.
 int16_t ForcedMateRootDepth(uint8_t level, int16_t quickerMateDepth);
+
+// Called, when set, with the four template arguments of every root search
+// as it starts: the tests see which one the dispatch chose.
+using TForcedMateRootObserver = void (*)(int level, int verifyHeuristics, int bLogMoves, int depth);
+extern std::atomic<TForcedMateRootObserver> ForcedMateRootObserver;
 
 // True when the root search proved mate after the first move; false also
 // for a level above 9, which searches nothing.

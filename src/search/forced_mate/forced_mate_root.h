@@ -172,6 +172,7 @@ class TForcedMateRoot {
       if (result == RESULT_NO_VERDICT || IsStopMeantForThread(m_Root)) return TOutcome::Stopped;
       if (IsMate(result)) continue;
       if (reply.m_nMoves < 2 || !reply.IsMatedByRescueSearch<bLogMoves>(slot)) return TOutcome::GivenUp;
+      if (IsStopMeantForThread(m_Root)) return TOutcome::Stopped;
     }
     // Black, not in check and without a reply that was played, is stalemated.
     if (!bCheck && played == 0) return TOutcome::GivenUp;
@@ -209,6 +210,8 @@ class TForcedMateRoot {
 
 template <int FFMLevel, int VerifyHeuristics, int bLogMoves, int depth>
 bool TChessboard::FindForcedMateRoot(uint16_t) {
+  if (const TForcedMateRootObserver observer = ForcedMateRootObserver.load(std::memory_order_relaxed))
+    observer(FFMLevel, VerifyHeuristics, bLogMoves, depth);
   forced_mate_root::TForcedMateRoot<FFMLevel, VerifyHeuristics, bLogMoves, depth> root(*this);
   return root.Search();
 }

@@ -58,6 +58,10 @@ TEST(ForcedMateRoot, AnalysesOnlyTheFirstMoveItsLevelLists) {
       {MATE_IN_THREE, 5, "a3a1", 3, false},  // no threat: not listed
       {MATE_IN_THREE, 5, "d6f7", 3, false},  // illegal
       {MATE_IN_ONE, 3, "b6b7", 0, false},    // illegal, into check
+      // Qb6 threatens Qb7 mate but leaves Black no move: stalemate.
+      {"k7/8/2K5/8/8/8/8/1Q6 w - - 0 1", 5, "b1b6", 1, false},
+      {"k7/8/2K5/8/8/8/8/1Q6 w - - 0 1", 5, "b1b6", 3, false},
+      {"k7/8/2K5/8/8/8/8/1Q6 w - - 0 1", 5, "b1b7", 3, true},
   };
   for (const TCase& c : cases) {
     TRootProblem problem(c.fen, c.plies, c.level, c.move);
@@ -79,6 +83,42 @@ TEST(ForcedMateRoot, AMoveThatMatesAtOnceIsProvedAtEveryLevelByEveryDispatcher) 
               bLog ? problem.Root().RunFindForcedMateRoot<1>() : problem.Root().RunFindForcedMateRoot<0>();
           EXPECT_TRUE(IsMate(result)) << int(level) << " " << int(verify) << " " << quickerMateDepth << " " << bLog;
         }
+}
+
+TEST(ForcedMateRoot, TheDispatchReachesTheRootOfTheModeLevelAndDepth) {
+  struct TCell {
+    int level, verify, log, depth;
+    bool operator==(const TCell&) const = default;
+  };
+  static TCell seen;
+  ForcedMateRootObserver = [](int level, int verify, int log, int depth) { seen = {level, verify, log, depth}; };
+  for (int8_t verify : {VERIFY_HEURISTICS_YES, VERIFY_HEURISTICS_NO, VERIFY_HEURISTICS_PARTIALLY})
+    for (uint8_t bTwice : {0, 1})
+      for (uint8_t bPreliminary : {0, 1})
+        for (int16_t quickerMateDepth : {-1, 0})
+          for (uint8_t level : {0, 3, 7, 9})
+            for (int bLog : {0, 1}) {
+              TRootProblem problem(MATE_IN_ONE, 3, level, "h1h8");
+              TSearchData& data = problem.Data();
+              data.m_chVerifyHeuristics = verify;
+              data.m_bFFMCycleTwice = bTwice;
+              data.m_bFFMPreliminary = bPreliminary;
+              data.m_bLogMoves = 0;
+              problem.Problem().m_shLookForQuickerMateDepth = quickerMateDepth;
+              seen = {};
+              if (bLog)
+                problem.Root().RunFindForcedMateRoot<1>();
+              else
+                problem.Root().RunFindForcedMateRoot<0>();
+              const int expectedVerify = verify == VERIFY_HEURISTICS_YES || bTwice || bPreliminary ? VERIFY_HEURISTICS_YES
+                                         : verify == VERIFY_HEURISTICS_NO                      ? VERIFY_HEURISTICS_NO
+                                                                                               : VERIFY_HEURISTICS_PARTIALLY;
+              const int expectedDepth = quickerMateDepth >= 0 ? 0x7fff : level <= 6 ? 9 : 11;
+              EXPECT_TRUE((seen == TCell{level, expectedVerify, bLog, expectedDepth}))
+                  << int(verify) << int(bTwice) << int(bPreliminary) << " " << quickerMateDepth << " " << int(level)
+                  << " " << bLog << ": " << seen.level << " " << seen.verify << " " << seen.log << " " << seen.depth;
+            }
+  ForcedMateRootObserver = nullptr;
 }
 
 TEST(ForcedMateRoot, TheStartArgumentChangesNothing) {
