@@ -58,6 +58,10 @@ class TForcedMateRoot {
   explicit TForcedMateRoot(TChessboard& root) : m_Root(root), m_Data(*root.m_pSearchData) {}
 
   bool Search() {
+    // A redirect may register the root's own list at the root's ply: the
+    // caller's list is back there when the root returns.
+    const TRegistration callers{m_Data, m_Root.m_nMoves, m_Data.m_aMoveCount[m_Root.m_nMoves],
+                                m_Data.m_apMoveList[m_Root.m_nMoves]};
     // Only level workers hand lists down, and they never run a root.
     m_Data.m_nRootListMode = 0;
     const TMove first = m_Data.m_nCurrentRootMove;
@@ -92,13 +96,17 @@ class TForcedMateRoot {
  private:
   enum class TOutcome : uint8_t { Proved, GivenUp, Stopped };
 
-  // The registered reply list lives no longer than the root.
-  struct TReplyRegistration {
+  // A list registered for the progress display at a ply, put back (or
+  // cleared) when the root is done with its own: the root's lists live no
+  // longer than the root.
+  struct TRegistration {
     TSearchData& m_Data;
     uint16_t m_nPly;
-    ~TReplyRegistration() {
-      m_Data.m_aMoveCount[m_nPly] = 0;
-      m_Data.m_apMoveList[m_nPly] = nullptr;
+    uint8_t m_nCount = 0;
+    TMove* m_pList = nullptr;
+    ~TRegistration() {
+      m_Data.m_aMoveCount[m_nPly] = m_nCount;
+      m_Data.m_apMoveList[m_nPly] = m_pList;
     }
   };
 
@@ -150,7 +158,7 @@ class TForcedMateRoot {
       if (count < 0) return TOutcome::GivenUp;
     }
     const uint16_t ply = slot.m_nMoves;
-    const TReplyRegistration registration{m_Data, ply};
+    const TRegistration registration{m_Data, ply};
     m_Data.m_aMoveCount[ply] = uint8_t(count);
     m_Data.m_apMoveList[ply] = m_aReplies;
     // The replies the screening dropped as mated count as played.

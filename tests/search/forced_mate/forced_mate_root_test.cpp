@@ -8,6 +8,8 @@
 #include "board/search_data.h"
 #include "problems/problem.h"
 #include "search/forced_mate/forced_mate.h"
+#include "search/current_line.h"
+#include "search/nodes/node_control.h"
 #include "search/search_log_support.h"
 #include "search/search_problem_support.h"
 #include "support/positions.h"
@@ -185,6 +187,27 @@ TEST(ForcedMateRoot, TheSolvingStateHoldsEndsOrSparesTheRoot) {
   }
 }
 
+TEST(ForcedMateRoot, AStopWonInTheThreadsNameDuringAReplySearchEndsTheMoveUnproved) {
+  // The reply's forced-mate search reports its line at 11 plies left; there
+  // the thread claims a stop as a winner would (another thread found the
+  // move a key). The root gives the move up, storing nothing; the stop given
+  // back, the thread runs on.
+  const TCurrentLineHook saved = CurrentLineHook.load();
+  for (bool bWin : {false, true}) {
+    TRootProblem problem(MATE_IN_THREE, 13, 3, "d6d7");
+    if (bWin)
+      CurrentLineHook = [](TChessboard* position, const char*, const TChessboard*) {
+        if (position && position->m_nMoves == 11) position->TryStopProblemAsWinner();
+      };
+    EXPECT_EQ(problem.Run(), !bWin);
+    CurrentLineHook = saved;
+    EXPECT_EQ(problem.Stored(13), !bWin);
+    EXPECT_EQ(problem.Data().m_bWonStop, uint8_t(bWin));
+    problem.Root().GiveBackWonStop();
+    EXPECT_EQ(problem.Problem().GetSolvingState().m_nState, SOLVING_RUN);
+  }
+}
+
 TEST(ForcedMateRoot, APauseForAllThreadsHoldsTheRootUntilTheRunResumes) {
   TRootProblem problem(MATE_IN_ONE, 11, 3, "h1h8");
   problem.SetState(SOLVING_PAUSE, SOLVING_OWNER_ALL);
@@ -210,8 +233,30 @@ TEST(ForcedMateRoot, ARedirectAtTheRootMovesTheLeftMoveAndResumes) {
   p.m_shRedirectMoves = 5;
   p.m_nRedirectParam = 2;
   problem.SetState(SOLVING_REDIRECT, WORKER);
+  TMove passList[1] = {MakeMove("d6d7")};
+  problem.Data().m_aMoveCount[5] = 1;
+  problem.Data().m_apMoveList[5] = passList;
   EXPECT_TRUE(problem.Run());
   EXPECT_EQ(p.GetSolvingState(), (TSolvingState{SOLVING_RUN, SOLVING_OWNER_ALL}));
+  // The caller's registration at the root's ply is back.
+  EXPECT_EQ(problem.Data().m_aMoveCount[5], 1);
+  EXPECT_EQ(problem.Data().m_apMoveList[5], passList);
+}
+
+TEST(ForcedMateRoot, TheRedirectOperationsMoveTheLeftMove) {
+  // The left move stands before the move about to be analysed (index 3).
+  struct TCase {
+    uint8_t operation;
+    const char* order;
+  };
+  for (const TCase& c : {TCase{1, "013245"}, TCase{2, "013452"}}) {
+    TMove moves[6];
+    for (uint8_t i = 0; i < 6; ++i) moves[i] = TMove{TSquare(i), TSquare(i + 8), 0, 0};
+    ApplyRedirectListOperation(moves, 6, 2, c.operation);
+    std::string order;
+    for (const TMove& move : moves) order += char('0' + move.m_From);
+    EXPECT_EQ(order, c.order) << int(c.operation);
+  }
 }
 
 TEST(ForcedMateRoot, TheLogInstanceDecidesAsTheOtherAndLogsAMateAtOnceInTwoLines) {
