@@ -102,6 +102,8 @@ int8_t ForcedMateBlockOf(const TSearchData& data) {
   return data.m_chVerifyHeuristics == VERIFY_HEURISTICS_NO ? VERIFY_HEURISTICS_NO : VERIFY_HEURISTICS_PARTIALLY;
 }
 
+std::atomic<TForcedMateRootObserver> ForcedMateRootObserver{nullptr};
+
 template <int bLogMoves>
 int8_t TChessboard::RunFindForcedMateRoot() {
   switch (ForcedMateBlockOf(*m_pSearchData)) {

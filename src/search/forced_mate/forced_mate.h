@@ -5,6 +5,7 @@
 // of the forced-mate passes.
 
 #include <algorithm>
+#include <atomic>
 #include <cstdint>
 #include <optional>
 
@@ -119,6 +120,11 @@ int16_t ForcedMateRootDepth(uint8_t level, int16_t quickerMateDepth);
 // throughout, whatever the mode; otherwise the mode decides, any value but
 // YES and NO giving PARTIALLY.
 int8_t ForcedMateBlockOf(const TSearchData& data);
+
+// Called, when set, with the four template arguments of every root search
+// as it starts: the tests see which one the dispatch chose.
+using TForcedMateRootObserver = void (*)(int level, int verifyHeuristics, int bLogMoves, int depth);
+extern std::atomic<TForcedMateRootObserver> ForcedMateRootObserver;
 
 // True when the root search proved mate after the first move; false also
 // for a level above 9, which searches nothing.

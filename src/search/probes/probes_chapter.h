@@ -628,7 +628,8 @@ void StoreMateWithProbeExtraMoves(uint16_t plies);
 // White took Black's last queen or left Black's officers immobile with its
 // move (afterWhiteMove), and a full search proves the mate within the plies
 // left (with the edge heuristics traded for saving White's heavy figures
-// when the first try fails).
+// when the first try fails). bLogMoves picks the white node's logging form.
+template <int bLogMoves = 0>
 bool IsMatedByRescueSearch(TChessboard& afterWhiteMove);
 
  private:
