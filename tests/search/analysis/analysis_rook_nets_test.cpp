@@ -49,6 +49,25 @@ TEST(AnalysisRookNets, RooksCuttingTheBlackKingOffAnEdge) {
   EXPECT_EQ(position->FindWhiteRookCuttingBlackKingFile(none), 0);
 }
 
+TEST(AnalysisRookNets, TwoRooksNetAgainstALoneMinorInTheCorner) {
+  struct TCase {
+    const char* fen;
+    bool bHolds;
+    const char* why;
+  };
+  const TCase cases[] = {
+      {"k7/7R/8/3b4/8/8/8/1R4KN w - - 0 1", true, "the b-file and the seventh rank shut the king in"},
+      {"k7/7R/8/8/4b3/8/8/1R4KN w - - 0 1", false, "the black bishop attacks both rooks"},
+      {"1k6/7R/8/3b4/8/8/8/R5KN w - - 0 1", false, "c8 is a flight"},
+      {"k7/8/7R/3b4/8/8/8/1R4KN w - - 0 1", false, "the sixth-rank rook cuts nothing off"},
+  };
+  for (const TCase& c : cases) {
+    TOwnedChessboard position = FENPosition(c.fen, 15);
+    EXPECT_EQ(position->TestRookNetAgainstMinor(), c.bHolds) << c.why;
+    EXPECT_EQ(position->IsTwoRooksAndMinorAgainstMinorInCorner(), c.bHolds ? 1 : 0) << c.why;
+  }
+}
+
 TEST(AnalysisRookNets, MinorReachOfTheEdgeLines) {
   EXPECT_EQ(FENPosition("7k/8/8/8/8/8/8/B6K w - - 0 1", 15)->RateWhiteMinorReachOfEdgeLines(0, 0), 2);
   EXPECT_EQ(FENPosition("7k/8/8/8/8/8/8/B6K w - - 0 1", 15)->RateWhiteMinorReachOfEdgeLines(7, 0), 1);  // h8 is taken
