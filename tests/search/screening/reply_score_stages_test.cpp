@@ -146,6 +146,40 @@ TEST(PromotionScores, AQueenWhiteTakesSafelyLosesItsBonus) {
   EXPECT_EQ(reply.nScoreMinor, -1);
 }
 
+// An under-promotion White cannot take at once costs by the new figure's
+// order, less when Black's material compares with White's; the rook on h7
+// keeps the knight's order from being raised, and neither new figure checks.
+TEST(PromotionScores, UnderPromotionCostsByTheFiguresOrder) {
+  struct TCase {
+    const char* reply;
+    bool bMaterialComparable;
+    int16_t minor;
+  } cases[] = {{"e2e1n", false, -2 - 8}, {"e2e1n", true, -2 - 6}, {"e2e1r", false, -2 - 12}, {"e2e1r", true, -2 - 10}};
+  for (const TCase& c : cases) {
+    TReplyFixture fixture("k7/7R/8/8/8/K7/4p3/8 b - - 0 1", c.reply, 16);
+    fixture.Values().bBlackMaterialStrong = c.bMaterialComparable;
+    TScreeningState state = fixture.State();
+    TScreenedReply reply = fixture.Reply();
+    ScorePromotion(state, reply);
+    EXPECT_EQ(reply.nScoreMajor, 0) << c.reply;
+    EXPECT_EQ(reply.nScoreMinor, c.minor) << c.reply << " " << c.bMaterialComparable;
+  }
+}
+
+// e2-e1=Q checks the king walled in by its pawns (Ng1 only blocks): from
+// 13 plies on the check against the cramped king costs 2 more and calls for
+// the quick mate search of the verifying screening; nearer the horizon it
+// does neither.
+TEST(PromotionScores, CheckingPromotionAgainstACrampedKingFromThirteenPlies) {
+  for (const uint16_t plies : {uint16_t(12), uint16_t(14)}) {
+    TReplyFixture fixture("k7/7R/8/8/8/7N/4p1PP/7K b - - 0 1", "e2e1q", plies);
+    TScreeningState state = fixture.State();
+    TScreenedReply reply = fixture.Reply();
+    ScorePromotion(state, reply);
+    EXPECT_EQ(reply.bPromotionChecksCrampedKing, plies >= 13) << plies;
+  }
+}
+
 TEST(PromotionScores, OtherRepliesPassThrough) {
   TReplyFixture fixture("7K/1B6/8/8/2k5/8/P3p3/8 b - - 0 1", "c4d4", 10);
   TScreeningState state = fixture.State();

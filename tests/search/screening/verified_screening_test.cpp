@@ -110,6 +110,25 @@ TEST(VerifiedScreeningNodeValues, EdgeWeightOfTheKingOnTheEdge) {
   }
 }
 
+// The attacked black officers are listed for the threat rules beyond 19
+// plies, or beyond 33 when a heuristic holds the black king: the knight on
+// d5 stands in the rook's file.
+TEST(VerifiedScreeningNodeValues, AttackedOfficersAreListedFromTwentyPlies) {
+  struct TCase {
+    uint16_t plies;
+    TSpecialHeuristics word;
+    bool bListed;
+  } cases[] = {{19, 0, false}, {20, 0, true}, {20, SH_KEEPKINGONTHEEDGE, false}, {34, SH_KEEPKINGONTHEEDGE, true}};
+  for (const TCase& c : cases) {
+    TOwnedChessboard node = FENPosition("k7/8/8/3n4/8/8/8/K2R4 b - - 0 1", c.plies);
+    node->m_nMoves = c.plies;
+    node->m_nRootMoves = uint16_t(c.plies + 1);
+    node->m_SpecialHeuristics = c.word;
+    node->m_HeurParams = node->ComputeHeurParams();
+    EXPECT_EQ(NodeValues(*node).nAttackedBlackOfficers != 0, c.bListed) << c.plies << " " << c.word;
+  }
+}
+
 // The reply the move maker refuses gets the drop mark, the others stay;
 // no reply at all leaves nothing to do.
 TEST(VerifiedScreening, RefusedReplyIsDroppedAndTheOthersStay) {
@@ -286,6 +305,21 @@ TEST(VerifiedScreening, QuickMateSearchesOfTheKeptReplies) {
     EXPECT_EQ(screened.result, int(c.replies.size())) << int(c.pass) << " " << c.word;
     // The first series starts from 0; with one reply it leaves it there.
     EXPECT_EQ(node.m_pSearchData->m_nQuickMateDepth, c.bSeriesRuns ? 0 : UNTOUCHED) << int(c.pass) << " " << c.word;
+  }
+}
+
+// e2-e1=Q checks the king walled in by its pawns (Ng1 only blocks): from
+// 13 plies on, in a pass under heuristics, the verifying screening tries a
+// quick mate after it (the quick search notes where it started); nearer the
+// horizon it does not.
+TEST(VerifiedScreening, CheckingPromotionIsSearchedQuicklyFromThirteenPlies) {
+  for (const uint16_t plies : {uint16_t(12), uint16_t(14)}) {
+    TSearchProblem problem("k7/7R/8/8/8/7N/4p1PP/7K b - - 0 1", plies, 1);
+    TChessboard& node = problem.Root();
+    node.m_nMoves = plies;
+    node.m_pSearchData->m_pQuickDeepeningStart = nullptr;
+    Screen<0>(node, Replies({"e2e1q"}));
+    EXPECT_EQ(node.m_pSearchData->m_pQuickDeepeningStart != nullptr, plies >= 13) << plies;
   }
 }
 
