@@ -95,6 +95,43 @@ TEST(CaptureScores, TakingTheOnlyWhiteQueenUnderForcedMate) {
   EXPECT_EQ(reply.nScoreMajor, -11) << "no white pawn can promote with check";
 }
 
+// White's only rook taken in a forced-mate run, no pawn of White's able to
+// promote safely: White keeps play with a pawn, and loses it with no pawn
+// and one minor figure.
+TEST(CaptureScores, TakingTheOnlyWhiteRookUnderForcedMate) {
+  struct Case {
+    const char* fen;
+    int16_t major;
+  } cases[] = {
+      {"k7/8/8/8/3R4/8/PP1r4/6K1 b - - 0 1", -7},
+      {"k7/8/8/8/3R4/8/3r4/5NK1 b - - 0 1", -11},
+  };
+  for (const Case& c : cases) {
+    TReplyFixture fixture(c.fen, "d2d4");
+    fixture.Node().m_SpecialHeuristics = SH_FINDFORCEDMATE;
+    TScreeningState state = fixture.State();
+    TScreenedReply reply = fixture.Reply();
+    ScoreCaptureGroup(state, reply);
+    EXPECT_EQ(reply.nScoreMajor, c.major) << c.fen;
+  }
+}
+
+// A pawn taken that could neither run through nor cover a square beside its
+// king is harmless: the reply comes 3 later, unless the flag word's bit 1
+// asks for the king's safety first.
+TEST(CaptureScores, TakingAHarmlessPawn) {
+  int16_t minor[2];
+  for (const uint16_t flags : {uint16_t(0), uint16_t(0x2)}) {
+    TReplyFixture fixture("k7/8/8/8/3P4/7R/3r3P/6K1 b - - 0 1", "d2d4");
+    fixture.Node().m_wFlags = flags;
+    TScreeningState state = fixture.State();
+    TScreenedReply reply = fixture.Reply();
+    ScoreCaptureGroup(state, reply);
+    minor[flags != 0] = reply.nScoreMinor;
+  }
+  EXPECT_EQ(minor[0] - minor[1], 3);
+}
+
 TEST(CaptureScores, AQueenCaptureWeighsEighteenWithStrongBlackMaterial) {
   TReplyFixture fixture("k7/8/8/8/3Q4/8/PP1r4/6K1 b - - 0 1", "d2d4");
   fixture.Values().bBlackMaterialStrong = true;
@@ -417,6 +454,35 @@ TEST(ClosingAdjustments, ForcedMateRunAndWhiteMateInOne) {
   TScreenedReply run = fixture.Reply();
   ASSERT_TRUE(ScoreClosingAdjustments(state, run).GoesOn());
   EXPECT_EQ(run.nScoreMajor, 6);
+  // One ply nearer the horizon White's answers are not looked at.
+  fixture.Values().nPliesLeft = 15;
+  TScreenedReply nearer = fixture.Reply();
+  ASSERT_TRUE(ScoreClosingAdjustments(state, nearer).GoesOn());
+  EXPECT_EQ(nearer.nScoreMajor, 0);
+}
+
+// Without special heuristics a check White cannot meet by taking the
+// checker comes earlier among more than seven men, counted before the
+// reply: Nb4-d3+ among eight, among seven, and taking the d3 pawn among
+// eight.
+TEST(ClosingAdjustments, CheckWhiteCannotTakeAmongMoreThanSevenMen) {
+  struct Case {
+    const char* fen;
+    int16_t minor;
+  } cases[] = {
+      {"7k/pp6/8/8/1n6/8/P5PP/4K3 b - - 0 1", -6},
+      {"7k/p7/8/8/1n6/8/P5PP/4K3 b - - 0 1", 0},
+      {"7k/p7/8/8/1n6/3P4/P5PP/4K3 b - - 0 1", -6},
+  };
+  for (const Case& c : cases) {
+    TReplyFixture fixture(c.fen, "b4d3", 21);
+    fixture.Values().bHorizonWithin14 = true;  // the far-horizon rules left out
+    TScreeningState state = fixture.State();
+    TScreenedReply reply = fixture.Reply();
+    ASSERT_TRUE(ScoreClosingAdjustments(state, reply).GoesOn());
+    EXPECT_EQ(reply.nScoreMinor, c.minor) << c.fen;
+    EXPECT_EQ(reply.nScoreMajor, 0) << c.fen;
+  }
 }
 
 // The black queen lands beside the white king on f1, guarded by the bishop
