@@ -565,6 +565,30 @@ TEST(KingReplyScores, LeavingTheEdgeZoneUnderTheEdgeHeuristics) {
   EXPECT_EQ(alongEdge.Score().nScoreMinor, 0);
 }
 
+// With bit 1 of the flag word an edge change moves 8 further from 0: the
+// king stepping onto the edge (12) from a square weighing 8 gains 4 + 8;
+// after taking a knight the gain is dropped.
+TEST(KingReplyScores, EdgeChangeUnderTheDeeperSearchFlag) {
+  struct {
+    const char* fen;
+    const char* move;
+    int minor;
+  } const cases[] = {
+      {"8/8/8/8/8/8/3k3P/6K1 b - - 0 1", "d2d1", 4 + 8},
+      {"8/8/8/8/8/8/3k3P/3N2K1 b - - 0 1", "d2d1", 0},
+  };
+  for (const auto& c : cases) {
+    TKingReplyFixture king(c.fen, c.move);
+    king.fixture.Node().m_wFlags = F_QUICK_SEARCH_DEEPER;
+    king.fixture.Values().nBlackKingEdgeWeight = 8;
+    TScreeningState state = king.fixture.State();
+    TScreenedReply reply = king.fixture.Reply();
+    reply.nCapturedClass = PlainClassOfKind(reply.nCapturedKind);
+    ScoreKingReply(state, reply);
+    EXPECT_EQ(reply.nScoreMinor, c.minor) << c.fen;
+  }
+}
+
 TEST(KingReplyScores, TheSurroundedKingsFlights) {
   struct {
     const char* move;
