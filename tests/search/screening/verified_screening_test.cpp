@@ -323,6 +323,31 @@ TEST(VerifiedScreening, CheckingPromotionIsSearchedQuicklyFromThirteenPlies) {
   }
 }
 
+// After the cut, a quiet kept reply gets its deepening only on a hot line:
+// here Black's last move ran the d-pawn to its third rank, where it still
+// threatens; one step less far the king's quiet step is left alone (the
+// quick search notes where it started).
+TEST(VerifiedScreening, PawnRunMakesTheLineHotForTheDeepening) {
+  struct TCase {
+    const char* fen;
+    std::initializer_list<const char*> line;
+    bool bDeepened;
+  } cases[] = {
+      {"7k/8/1Q6/8/3p4/8/8/7K w - - 0 1", {"h1g1", "d4d3", "g1h1"}, true},
+      {"7k/8/1Q6/3p4/8/8/8/7K w - - 0 1", {"h1g1", "d5d4", "g1h1"}, false},
+  };
+  for (const TCase& c : cases) {
+    TSearchProblem problem(c.fen, 19, 1);
+    problem.Root().m_SpecialHeuristics = SH_AREKINGSNEAR;
+    problem.Root().m_HeurParams = problem.Root().ComputeHeurParams();
+    TChessboard& node = PlayVariantLine(problem.Root(), c.line);
+    node.m_pSearchData->m_pQuickDeepeningStart = nullptr;
+    const TScreened screened = Screen<0>(node, Replies({"h8g8"}));
+    EXPECT_EQ(screened.result, 1) << c.fen;
+    EXPECT_EQ(node.m_pSearchData->m_pQuickDeepeningStart != nullptr, c.bDeepened) << c.fen;
+  }
+}
+
 // The reports a problem receives: the texts handed to its callback.
 std::vector<std::string>& CollectTexts(TProblem& problem, std::vector<std::string>& texts) {
   problem.m_pfnReportDefence = [&texts](TProblem&, const TMove&, const std::string& text) { texts.push_back(text); };
