@@ -337,6 +337,24 @@ TEST(OfficerReplyScores, QueenNearTheHorizonOnlyCountsItsLines) {
   EXPECT_EQ(reply.nScoreMajor, 0) << "no exchange test near the horizon";
 }
 
+// The queen's reach around the kings: Qd4-b6 keeps f2 beside the white
+// king and newly covers the squares around its own king, which count only
+// when White has three line figures to use them. The counts before the
+// reply are kept per origin square for the next reply from it.
+TEST(OfficerReplyScores, QueenZoneCoverageAroundBothKings) {
+  TReplyFixture fixture("k7/8/8/8/3q4/8/8/6K1 b - - 0 1", "d4b6");
+  TScreenedReply reply = fixture.Reply();
+  TScreeningState state = fixture.State();
+  fixture.Values().nWhiteLineFigures = 2;
+  EXPECT_EQ(ZoneLinesGain(state, reply), 0) << "the white king's zone only";
+  fixture.Values().nWhiteLineFigures = 3;
+  const int both = ZoneLinesGain(state, reply);
+  EXPECT_GT(both, 0) << "the black king's zone too";
+  // A second reply from d4 reads the kept counts.
+  state.loop.anWhiteKingZoneOnLines[SquareOf("d4")] += 1;
+  EXPECT_EQ(ZoneLinesGain(state, reply), both - 1);
+}
+
 TEST(InPlaceFollowUps, BoardComesBackWhole) {
   TOwnedChessboard position = FENPosition("k7/1n6/8/8/8/8/6P1/4K2R w K - 0 1", 8);
   const TChessboard before = PlainCopyOf(*position);
