@@ -70,7 +70,8 @@ TEST(DefenceScreening, ScoresBecomePrioritiesBelowTheDropMark) {
   struct Case {
     int16_t major, minor;
     int8_t priority;
-  } cases[] = {{40, 0, 126}, {0, -200, -128}, {31, 2, 126}, {-32, 0, -128}, {3, -5, 7}, {0, 0, 0}};
+  } cases[] = {{40, 0, 126},    {40, -3, 126}, {0, -200, -128}, {-40, 0, -128},
+               {31, 2, 126},    {-32, 0, -128}, {3, -5, 7},     {0, 0, 0}};
   for (const Case& c : cases)
     EXPECT_EQ(screening::PriorityOfScores(c.major, c.minor), c.priority) << c.major << " " << c.minor;
 }
@@ -172,10 +173,18 @@ TEST(ScreeningScope, NarrowsTheForcedMateWordAndRestoresIt) {
   }
   EXPECT_EQ(node->m_SpecialHeuristics, SH_FINDFORCEDMATE | SH_KEEPKINGONTHEEDGE);
   EXPECT_EQ(node->m_HeurParams, 12345u);
-  {
+  // The searches that verify the heuristics narrow nothing, and only the
+  // nesting count comes back on the way out.
+  try {
     const screening::TScreeningScope verifying(*node, false);
     EXPECT_EQ(node->m_SpecialHeuristics, SH_FINDFORCEDMATE | SH_KEEPKINGONTHEEDGE) << "verified heuristics";
+    EXPECT_EQ(node->m_HeurParams, 12345u);
+    EXPECT_EQ(node->m_pSearchData->m_nScreenNesting, 1);
+    throw std::runtime_error("a called routine fails");
+  } catch (const std::runtime_error&) {
   }
+  EXPECT_EQ(node->m_pSearchData->m_nScreenNesting, 0);
+  EXPECT_EQ(node->m_SpecialHeuristics, SH_FINDFORCEDMATE | SH_KEEPKINGONTHEEDGE);
   node->m_SpecialHeuristics = SH_KEEPKINGONTHEEDGE;
   {
     const screening::TScreeningScope scope(*node, true);

@@ -95,6 +95,43 @@ TEST(CaptureScores, TakingTheOnlyWhiteQueenUnderForcedMate) {
   EXPECT_EQ(reply.nScoreMajor, -11) << "no white pawn can promote with check";
 }
 
+// White's only rook taken in a forced-mate run, no pawn of White's able to
+// promote safely: White keeps play with a pawn, and loses it with no pawn
+// and one minor figure.
+TEST(CaptureScores, TakingTheOnlyWhiteRookUnderForcedMate) {
+  struct Case {
+    const char* fen;
+    int16_t major;
+  } cases[] = {
+      {"k7/8/8/8/3R4/8/PP1r4/6K1 b - - 0 1", -7},
+      {"k7/8/8/8/3R4/8/3r4/5NK1 b - - 0 1", -11},
+  };
+  for (const Case& c : cases) {
+    TReplyFixture fixture(c.fen, "d2d4");
+    fixture.Node().m_SpecialHeuristics = SH_FINDFORCEDMATE;
+    TScreeningState state = fixture.State();
+    TScreenedReply reply = fixture.Reply();
+    ScoreCaptureGroup(state, reply);
+    EXPECT_EQ(reply.nScoreMajor, c.major) << c.fen;
+  }
+}
+
+// A pawn taken that could neither run through nor cover a square beside its
+// king is harmless: the reply comes 3 later, unless the flag word's bit 1
+// asks for the king's safety first.
+TEST(CaptureScores, TakingAHarmlessPawn) {
+  int16_t minor[2];
+  for (const uint16_t flags : {uint16_t(0), uint16_t(0x2)}) {
+    TReplyFixture fixture("k7/8/8/8/3P4/7R/3r3P/6K1 b - - 0 1", "d2d4");
+    fixture.Node().m_wFlags = flags;
+    TScreeningState state = fixture.State();
+    TScreenedReply reply = fixture.Reply();
+    ScoreCaptureGroup(state, reply);
+    minor[flags != 0] = reply.nScoreMinor;
+  }
+  EXPECT_EQ(minor[0] - minor[1], 3);
+}
+
 TEST(CaptureScores, AQueenCaptureWeighsEighteenWithStrongBlackMaterial) {
   TReplyFixture fixture("k7/8/8/8/3Q4/8/PP1r4/6K1 b - - 0 1", "d2d4");
   fixture.Values().bBlackMaterialStrong = true;
@@ -144,6 +181,40 @@ TEST(PromotionScores, AQueenWhiteTakesSafelyLosesItsBonus) {
   ScorePromotion(state, reply);
   EXPECT_EQ(reply.nScoreMajor, 0);
   EXPECT_EQ(reply.nScoreMinor, -1);
+}
+
+// An under-promotion White cannot take at once costs by the new figure's
+// order, less when Black's material compares with White's; the rook on h7
+// keeps the knight's order from being raised, and neither new figure checks.
+TEST(PromotionScores, UnderPromotionCostsByTheFiguresOrder) {
+  struct TCase {
+    const char* reply;
+    bool bMaterialComparable;
+    int16_t minor;
+  } cases[] = {{"e2e1n", false, -2 - 8}, {"e2e1n", true, -2 - 6}, {"e2e1r", false, -2 - 12}, {"e2e1r", true, -2 - 10}};
+  for (const TCase& c : cases) {
+    TReplyFixture fixture("k7/7R/8/8/8/K7/4p3/8 b - - 0 1", c.reply, 16);
+    fixture.Values().bBlackMaterialStrong = c.bMaterialComparable;
+    TScreeningState state = fixture.State();
+    TScreenedReply reply = fixture.Reply();
+    ScorePromotion(state, reply);
+    EXPECT_EQ(reply.nScoreMajor, 0) << c.reply;
+    EXPECT_EQ(reply.nScoreMinor, c.minor) << c.reply << " " << c.bMaterialComparable;
+  }
+}
+
+// e2-e1=Q checks the king walled in by its pawns (Ng1 only blocks): from
+// 13 plies on the check against the cramped king costs 2 more and calls for
+// the quick mate search of the verifying screening; nearer the horizon it
+// does neither.
+TEST(PromotionScores, CheckingPromotionAgainstACrampedKingFromThirteenPlies) {
+  for (const uint16_t plies : {uint16_t(12), uint16_t(14)}) {
+    TReplyFixture fixture("k7/7R/8/8/8/7N/4p1PP/7K b - - 0 1", "e2e1q", plies);
+    TScreeningState state = fixture.State();
+    TScreenedReply reply = fixture.Reply();
+    ScorePromotion(state, reply);
+    EXPECT_EQ(reply.bPromotionChecksCrampedKing, plies >= 13) << plies;
+  }
 }
 
 TEST(PromotionScores, OtherRepliesPassThrough) {
@@ -266,6 +337,24 @@ TEST(OfficerReplyScores, QueenNearTheHorizonOnlyCountsItsLines) {
   EXPECT_EQ(reply.nScoreMajor, 0) << "no exchange test near the horizon";
 }
 
+// The queen's reach around the kings: Qd4-b6 keeps f2 beside the white
+// king and newly covers the squares around its own king, which count only
+// when White has three line figures to use them. The counts before the
+// reply are kept per origin square for the next reply from it.
+TEST(OfficerReplyScores, QueenZoneCoverageAroundBothKings) {
+  TReplyFixture fixture("k7/8/8/8/3q4/8/8/6K1 b - - 0 1", "d4b6");
+  TScreenedReply reply = fixture.Reply();
+  TScreeningState state = fixture.State();
+  fixture.Values().nWhiteLineFigures = 2;
+  EXPECT_EQ(ZoneLinesGain(state, reply), 0) << "the white king's zone only";
+  fixture.Values().nWhiteLineFigures = 3;
+  const int both = ZoneLinesGain(state, reply);
+  EXPECT_GT(both, 0) << "the black king's zone too";
+  // A second reply from d4 reads the kept counts.
+  state.loop.anWhiteKingZoneOnLines[SquareOf("d4")] += 1;
+  EXPECT_EQ(ZoneLinesGain(state, reply), both - 1);
+}
+
 TEST(InPlaceFollowUps, BoardComesBackWhole) {
   TOwnedChessboard position = FENPosition("k7/1n6/8/8/8/8/6P1/4K2R w K - 0 1", 8);
   const TChessboard before = PlainCopyOf(*position);
@@ -383,6 +472,35 @@ TEST(ClosingAdjustments, ForcedMateRunAndWhiteMateInOne) {
   TScreenedReply run = fixture.Reply();
   ASSERT_TRUE(ScoreClosingAdjustments(state, run).GoesOn());
   EXPECT_EQ(run.nScoreMajor, 6);
+  // One ply nearer the horizon White's answers are not looked at.
+  fixture.Values().nPliesLeft = 15;
+  TScreenedReply nearer = fixture.Reply();
+  ASSERT_TRUE(ScoreClosingAdjustments(state, nearer).GoesOn());
+  EXPECT_EQ(nearer.nScoreMajor, 0);
+}
+
+// Without special heuristics a check White cannot meet by taking the
+// checker comes earlier among more than seven men, counted before the
+// reply: Nb4-d3+ among eight, among seven, and taking the d3 pawn among
+// eight.
+TEST(ClosingAdjustments, CheckWhiteCannotTakeAmongMoreThanSevenMen) {
+  struct Case {
+    const char* fen;
+    int16_t minor;
+  } cases[] = {
+      {"7k/pp6/8/8/1n6/8/P5PP/4K3 b - - 0 1", -6},
+      {"7k/p7/8/8/1n6/8/P5PP/4K3 b - - 0 1", 0},
+      {"7k/p7/8/8/1n6/3P4/P5PP/4K3 b - - 0 1", -6},
+  };
+  for (const Case& c : cases) {
+    TReplyFixture fixture(c.fen, "b4d3", 21);
+    fixture.Values().bHorizonWithin14 = true;  // the far-horizon rules left out
+    TScreeningState state = fixture.State();
+    TScreenedReply reply = fixture.Reply();
+    ASSERT_TRUE(ScoreClosingAdjustments(state, reply).GoesOn());
+    EXPECT_EQ(reply.nScoreMinor, c.minor) << c.fen;
+    EXPECT_EQ(reply.nScoreMajor, 0) << c.fen;
+  }
 }
 
 // The black queen lands beside the white king on f1, guarded by the bishop
@@ -463,6 +581,30 @@ TEST(KingReplyScores, LeavingTheEdgeZoneUnderTheEdgeHeuristics) {
   EXPECT_EQ(nextEdge.Score().nScoreMinor, -2 - (1 + 1) - 1) << "and -1 from the edge weights, 0 on b2 and -1 on c3";
   TKingReplyFixture alongEdge("8/8/8/8/8/8/1k5P/6K1 b - - 0 1", "b2c2", SH_KEEPKINGWITHINEXTEDGE);
   EXPECT_EQ(alongEdge.Score().nScoreMinor, 0);
+}
+
+// With bit 1 of the flag word an edge change moves 8 further from 0: the
+// king stepping onto the edge (12) from a square weighing 8 gains 4 + 8;
+// after taking a knight the gain is dropped.
+TEST(KingReplyScores, EdgeChangeUnderTheDeeperSearchFlag) {
+  struct {
+    const char* fen;
+    const char* move;
+    int minor;
+  } const cases[] = {
+      {"8/8/8/8/8/8/3k3P/6K1 b - - 0 1", "d2d1", 4 + 8},
+      {"8/8/8/8/8/8/3k3P/3N2K1 b - - 0 1", "d2d1", 0},
+  };
+  for (const auto& c : cases) {
+    TKingReplyFixture king(c.fen, c.move);
+    king.fixture.Node().m_wFlags = F_QUICK_SEARCH_DEEPER;
+    king.fixture.Values().nBlackKingEdgeWeight = 8;
+    TScreeningState state = king.fixture.State();
+    TScreenedReply reply = king.fixture.Reply();
+    reply.nCapturedClass = PlainClassOfKind(reply.nCapturedKind);
+    ScoreKingReply(state, reply);
+    EXPECT_EQ(reply.nScoreMinor, c.minor) << c.fen;
+  }
 }
 
 TEST(KingReplyScores, TheSurroundedKingsFlights) {

@@ -75,6 +75,51 @@ TEST(ScreeningSwitches, SearchLogChangesNoResult) {
     }
   }
   EXPECT_GT(nodes, 100);
+
+  // The log member's own lines, on fixtures, beside the silent member: with
+  // the thread's log off it writes nothing; the evaluator's verdict 2 on
+  // d4-d3 writes the reply's line once; a global rule's refutation (the
+  // pawn race of the exact pass) writes none; the mating check Ra1 writes
+  // its line before the end.
+  struct TLogCase {
+    const char* name;
+    const char* fen;
+    uint16_t plies;
+    uint8_t pass;
+    std::initializer_list<const char*> line;
+    uint16_t rootPlies;  // 0: as the problem's
+    bool bLogOn;
+    const char* logged;  // the reply's text in the log; nullptr: no line
+    int result;
+  } logCases[] = {
+      {"verdict 2", "1k6/8/8/8/3p4/8/4P3/7K w - - 0 1", 7, 1, {"e2e4"}, 0, true, "1 ... d4-d3", SCREENING_NO_MATE},
+      {"log off", "1k6/8/8/8/3p4/8/4P3/7K w - - 0 1", 7, 1, {"e2e4"}, 0, false, nullptr, SCREENING_NO_MATE},
+      {"global rule", "7K/8/8/p7/1k6/p7/8/7R b - - 0 1", 6, 2, {}, 25, true, nullptr, SCREENING_NO_MATE},
+      {"no answer to the check", "r5k1/8/8/3N4/8/8/6PP/7K b - - 0 1", 15, 2, {}, 0, true, "Ra8-a1",
+       SCREENING_NO_MATE},
+  };
+  int32_t logId = 71800;
+  for (const TLogCase& c : logCases) {
+    TSearchProblem problem(c.fen, c.plies, c.pass);
+    if (c.rootPlies) problem.Root().m_nRootMoves = c.rootPlies;
+    TChessboard& node = c.line.size() ? PlayVariantLine(problem.Root(), c.line) : problem.Root();
+    TSearchLogCapture log(problem.Root(), ++logId);
+    if (!c.bLogOn) node.m_pSearchData->m_bLogMoves = 0;
+    TMove moves[MAX_SIDE_MOVES];
+    const int count = LegalMoves(node, false, moves);
+    // The reply the case is about first, where the screening meets it.
+    std::stable_partition(moves, moves + count, [](const TMove& m) { return MoveText(m) == "d4d3"; });
+    const TScreened silent = Screen<0, 1, 0>(node, moves, count);
+    const TScreened logging = Screen<1, 1, 0>(node, moves, count);
+    EXPECT_TRUE(AreSame(silent, logging)) << c.name;
+    EXPECT_EQ(logging.result, c.result) << c.name;
+    const std::string text = log.Take();
+    if (c.logged) {
+      EXPECT_EQ(CountLinesWith(text, c.logged), 1) << c.name << "\n" << text;
+    } else if (!c.bLogOn || c.rootPlies) {
+      EXPECT_TRUE(text.empty()) << c.name << "\n" << text;
+    }
+  }
 }
 
 // Kb6 and Rh1 against the cornered king under the strict edge rule: after
