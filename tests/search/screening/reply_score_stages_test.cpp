@@ -495,6 +495,26 @@ TEST(KingReplyScores, TheLoneWhitePawn) {
   EXPECT_EQ(walks.Score().nScoreMinor, 1);
 }
 
+// In the wrong-bishop ending the king reply weighs its distance to the path
+// of White's last pawn; without a white pawn there is no path to weigh.
+TEST(KingReplyScores, TheLastWhitePawnsPathOnlyWithAPawn) {
+  struct {
+    const char* fen;
+    int16_t pathTerm;
+  } cases[] = {
+      {"8/8/8/8/3k4/8/P7/KBN5 b - - 0 1", 1},  // d4e5 steps one file farther from the a-pawn's path
+      {"8/8/8/8/3k4/8/8/KBN5 b - - 0 1", 0},   // no pawn: nothing, though the record reads a1
+  };
+  for (const auto& c : cases) {
+    TKingReplyFixture plain(c.fen, "d4e5");
+    const int16_t without = plain.Score().nScoreMajor;
+    TKingReplyFixture wrongBishop(c.fen, "d4e5");
+    wrongBishop.fixture.Node().m_wFlags2 |= F2_WRONG_BISHOP_ENDING;
+    wrongBishop.fixture.Values().LastWhitePawn = FindLastWhitePawn(wrongBishop.fixture.Node());
+    EXPECT_EQ(wrongBishop.Score().nScoreMajor - without, c.pathTerm) << c.fen;
+  }
+}
+
 TEST(KingReplyScores, NoForcingWhiteAnswerUnderForcedMate) {
   struct {
     const char* fen;
