@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <iterator>
 #include <stdexcept>
+#include <utility>
 #include <vector>
 
 #include "board/search_data.h"
@@ -303,6 +305,70 @@ TEST(LoggingScreening, RepetitionWeighsBlacksCastling) {
     TChessboard& node = PlayVariantLine(problem.Root(), c.line);
     const TBothForms screened = ScreenByBothForms(problem, node, Replies({"e8f8", c.back, "e8d8"}), ++id);
     EXPECT_EQ(screened.result, c.result ? c.result : 3) << c.fen << " " << c.back;
+  }
+}
+
+// The surveys of the node before the reply loop, the same in the logging
+// form and in the reference form.
+TEST(LoggingScreening, SurveysOfTheNode) {
+  constexpr int ANY = -1;
+  struct Case {
+    const char* name;
+    const char* fen;
+    uint16_t plies;
+    TSpecialHeuristics word = 0;
+    uint16_t wFlags = 0;
+    int officerLimit = ANY, attackedOfficers = ANY, blackPawn = ANY, materialAhead = ANY, edgeWeight = ANY,
+        whitePawn = ANY;
+  } cases[] = {
+      {.name = "attacked rook deep in the search", .fen = "4k3/8/8/3r4/8/1B6/8/4K3 b - - 0 1", .plies = 20,
+       .officerLimit = 19, .attackedOfficers = 1},
+      {.name = "attacked rook, king kept on the edge", .fen = "4k3/8/8/3r4/8/1B6/8/4K3 b - - 0 1", .plies = 20,
+       .word = SH_KEEPKINGONTHEEDGE, .officerLimit = 33, .attackedOfficers = 0},
+      {.name = "pawn on b2 before a free b1", .fen = "7k/8/8/8/4K3/8/1p6/8 b - - 0 1", .plies = 15, .blackPawn = 9},
+      // Black 12 against White 9: at least 4/3 of it, short of 3/2.
+      {.name = "queen and bishop against queen", .fen = "4k3/8/8/3qb3/8/8/8/Q3K3 b - - 0 1", .plies = 15,
+       .materialAhead = 1},
+      {.name = "queen and bishop against queen, a word", .fen = "4k3/8/8/3qb3/8/8/8/Q3K3 b - - 0 1", .plies = 15,
+       .word = SH_KEEPKINGONTHEEDGE, .materialAhead = 0},
+      {.name = "cornered king of a deeper quick search", .fen = "7k/8/8/8/8/8/8/K6R b - - 0 1", .plies = 15,
+       .wFlags = F_QUICK_SEARCH_DEEPER, .edgeWeight = 20},
+      {.name = "edge king of a deeper quick search", .fen = "8/8/8/7k/8/8/8/K6R b - - 0 1", .plies = 15,
+       .wFlags = F_QUICK_SEARCH_DEEPER, .edgeWeight = 12},
+      // c7-c8 runs into the rook, e7-e8 too; c7xd8 stands, the e7 pawn
+      // guarding d8 against the bishop behind the pawn.
+      {.name = "two pawns against rook and bishop", .fen = "3r3k/2P1P3/8/b7/8/8/8/K7 b - - 0 1", .plies = 15,
+       .whitePawn = 50},
+  };
+  for (const Case& c : cases) {
+    TOwnedChessboard logged = FENPosition(c.fen, c.plies), plain = FENPosition(c.fen, c.plies);
+    for (TChessboard* node : {&*logged, &*plain}) {
+      node->m_SpecialHeuristics = c.word;
+      node->m_wFlags |= c.wFlags;
+    }
+    TMove moves[64], copy[64];
+    const int count = LegalMoves(*logged, false, moves);
+    std::copy(moves, moves + count, copy);
+    screening::TDefenceScreening<1, 0, 0> loggedScreening(*logged, count, moves);
+    screening::TDefenceScreening<0, 0, 0> plainScreening(*plain, count, copy);
+    EXPECT_EQ(loggedScreening.Run(), plainScreening.Run()) << c.name;
+    EXPECT_EQ(0, std::memcmp(moves, copy, count * sizeof(TMove))) << c.name;
+    const screening::TScreenedNode& v = loggedScreening.Node();
+    const screening::TScreenedNode& w = plainScreening.Node();
+    const std::pair<int, std::pair<int, int>> checks[] = {
+        {c.officerLimit, {v.nAttackedOfficerPlyLimit, w.nAttackedOfficerPlyLimit}},
+        {c.attackedOfficers, {v.nAttackedBlackOfficers, w.nAttackedBlackOfficers}},
+        {c.blackPawn, {v.sqBlackPromotingPawn, w.sqBlackPromotingPawn}},
+        {c.materialAhead, {v.bBlackMaterialStrong, w.bBlackMaterialStrong}},
+        {c.edgeWeight, {v.nBlackKingEdgeWeight, w.nBlackKingEdgeWeight}},
+        {c.whitePawn, {v.sqWhitePromotingPawn, w.sqWhitePromotingPawn}},
+    };
+    for (int i = 0; i < int(std::size(checks)); ++i) {
+      const auto& [expected, found] = checks[i];
+      if (expected == ANY) continue;
+      EXPECT_EQ(found.first, expected) << c.name << ", value " << i;
+      EXPECT_EQ(found.second, expected) << c.name << ", value " << i << " of the reference form";
+    }
   }
 }
 
