@@ -676,3 +676,34 @@ TEST(BishopReplyScores, AFigureBelowAListedPawn) {
 }
 
 }  // namespace
+
+// The search of a sound black promotion.
+namespace {
+
+// Without a pawn that promotes at once, the best candidate's count weighs
+// twice on the minor score when White has a sound answer to the promotion,
+// four times otherwise. Re1 shuts the h1 rook off d1 under the bishop's
+// guard: count 2; the knight on a1 answers the promotion.
+TEST(BlackMaterialStage, ThePromotionCandidateByWhitesAnswer) {
+  struct {
+    const char* fen;
+    int8_t answer;
+    int16_t minor;
+  } cases[] = {
+      {"1k6/4r3/8/8/7b/K7/3p4/7R b - - 0 1", PROMOTION_DOUBTFUL, -8},
+      {"1k6/4r3/8/8/7b/K7/3p4/N6R b - - 0 1", PROMOTION_ANSWERED, -4},
+  };
+  for (const auto& c : cases) {
+    TReplyFixture fixture(c.fen, "e7e1", 20);
+    int8_t count = 0;
+    TSquare candidate = NO_SQUARE;
+    fixture.Child().GetBestBlackPromotionCandidate(count, candidate);
+    ASSERT_EQ(count, 2) << c.fen;
+    EXPECT_EQ(fixture.Child().EvaluateBlackPawnPromotionOnFile(FileOf(candidate), RankOf(candidate)), c.answer);
+    const TScreenedReply reply = fixture.Run(ScoreBlackMaterial);
+    EXPECT_EQ(reply.nScoreMinor, c.minor) << c.fen;
+    EXPECT_EQ(reply.nScoreMajor, 0) << c.fen;
+  }
+}
+
+}  // namespace
