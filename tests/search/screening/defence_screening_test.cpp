@@ -73,7 +73,7 @@ TEST(DefenceScreening, ScoresBecomePrioritiesBelowTheDropMark) {
   struct Case {
     int16_t major, minor;
     int8_t priority;
-  } cases[] = {{40, 0, 126}, {0, -200, -128}, {31, 2, 126}, {-32, 0, -128}, {3, -5, 7}, {0, 0, 0}};
+  } cases[] = {{40, 0, 126}, {0, -200, -128}, {50, 0, 126}, {-75, 0, -128}, {31, 2, 126}, {-32, 0, -128}, {3, -5, 7}, {0, 0, 0}};
   for (const Case& c : cases)
     EXPECT_EQ(screening::PriorityOfScores(c.major, c.minor), c.priority) << c.major << " " << c.minor;
 }
