@@ -383,6 +383,29 @@ TEST(ClosingAdjustments, ForcedMateRunAndWhiteMateInOne) {
   TScreenedReply run = fixture.Reply();
   ASSERT_TRUE(ScoreClosingAdjustments(state, run).GoesOn());
   EXPECT_EQ(run.nScoreMajor, 6);
+  fixture.Values().nPliesLeft = 15;  // one ply short of the mate tests
+  TScreenedReply shorter = fixture.Reply();
+  ASSERT_TRUE(ScoreClosingAdjustments(state, shorter).GoesOn());
+  EXPECT_EQ(shorter.nScoreMajor, 0);
+}
+
+// A knight check White cannot answer by taking the knight is a poor defence
+// on a full board; with seven men or fewer it is not judged.
+TEST(ClosingAdjustments, UntakeableCheckByTheNumberOfMen) {
+  struct Case {
+    const char* fen;
+    int16_t minor;
+  } cases[] = {
+      {"7k/6pp/8/8/3n4/8/PP4P1/K7 b - - 0 1", -6},  // eight men
+      {"7k/6pp/8/8/3n4/8/PP6/K7 b - - 0 1", 0},     // seven
+  };
+  for (const Case& c : cases) {
+    TReplyFixture fixture(c.fen, "d4c2");
+    TScreeningState state = fixture.State();
+    TScreenedReply reply = fixture.Reply();
+    ASSERT_TRUE(ScoreClosingAdjustments(state, reply).GoesOn()) << c.fen;
+    EXPECT_EQ(reply.nScoreMinor, c.minor) << c.fen;
+  }
 }
 
 // The black queen lands beside the white king on f1, guarded by the bishop
