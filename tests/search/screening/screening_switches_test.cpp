@@ -78,12 +78,15 @@ void VisitBlackNodes(TChessboard& position, int whiteMoves, int stride, const Vi
 // heuristics and in the exact pass.
 TEST(ScreeningSwitches, SearchLogChangesNoResult) {
   int nodes = 0, deepNodes = 0;
+  int32_t logId = 70500;  // the log's lines go to a file of the problem's own
   for (const TPublicProblem& problem : LoadPublicProblems(6)) {
     const uint16_t plies = uint16_t(2 * problem.m_nMoves - 1);
-    TOwnedChessboard root = FENPosition(problem.m_sFEN, plies);
-    VisitBlackNodes(*root, 2, 3, [&](TChessboard& node, const TMove* replies, int count) {
+    TSearchProblem search(problem.m_sFEN, plies);
+    TChessboard& root = search.Root();
+    const TSearchLogCapture log(root, ++logId);
+    VisitBlackNodes(root, 2, 3, [&](TChessboard& node, const TMove* replies, int count) {
       std::string where = problem.m_sId;
-      for (const TChessboard* p = &node; p != &*root; p = p->m_pParent) where += " " + MoveText(p->m_LastMove);
+      for (const TChessboard* p = &node; p != &root; p = p->m_pParent) where += " " + MoveText(p->m_LastMove);
       deepNodes += node.m_nMoves < plies - 1;
       for (const uint8_t pass : {uint8_t(1), uint8_t(2)}) {
         node.m_nPass = pass;
