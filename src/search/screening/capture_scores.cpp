@@ -89,7 +89,10 @@ void ScoreRemovedThreat(TScreeningState& state, TScreenedReply& reply) {
     return;
   const bool bFullWeight = !node.IsSquareAttackedByFigureAt(to, t) || IsPinnedForCapture(node, t, to) ||
                            DidWhiteGuardSquare(node, to);
-  reply.nScoreMinor -= bFullWeight ? CaptureWeight(PlainClassOfKind(KindOf(node.m_Board[t])), state.values.bBlackMaterialStrong) : 1;
+  // The saved figure weighs by its class on this board: a minor figure as a
+  // rook without heavy figures, unless a black pawn is about to promote.
+  const uint8_t savedClass = uint8_t(FigureClassOnNode(state, KindOf(node.m_Board[t]), true));
+  reply.nScoreMinor -= bFullWeight ? CaptureWeight(savedClass, state.values.bBlackMaterialStrong) : 1;
 }
 
 // The head of the group: the captured class and its reward.

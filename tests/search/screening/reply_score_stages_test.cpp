@@ -107,6 +107,20 @@ TEST(CaptureScores, AQueenCaptureWeighsEighteenWithStrongBlackMaterial) {
   EXPECT_EQ(reply.nScoreMinor, -18 - 2 - 1);
 }
 
+// Taking the bishop that was winning the undefended knight on a6 saves the
+// knight: the reply is charged the knight's class too, raised to a rook's
+// with no queens or rooks on the board (the knight on a8 was never hit).
+TEST(CaptureScores, TheCaptureRemovesAThreatToAMinorFigure) {
+  const auto minor = [](const char* fen) {
+    TReplyFixture fixture(fen, "d5c4", 20);
+    TScreeningState state = fixture.State();
+    TScreenedReply reply = fixture.Reply();
+    ScoreCaptureGroup(state, reply);
+    return reply.nScoreMinor;
+  };
+  EXPECT_EQ(minor("7k/8/n7/3p4/2B5/8/6PP/5N1K b - - 0 1") - minor("n6k/8/8/3p4/2B5/8/6PP/5N1K b - - 0 1"), -4 * 3);
+}
+
 TEST(CaptureScores, AQuietFigureSteppingBesideItsKing) {
   TReplyFixture fixture("8/8/8/3n4/8/1k6/8/6K1 b - - 0 1", "d5c3");
   fixture.Values().bHorizonWithin14 = true;
