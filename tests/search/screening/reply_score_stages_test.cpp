@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstring>
 
 #include "board/material.h"
@@ -15,6 +16,8 @@
 namespace {
 
 using namespace screening;
+
+constexpr int16_t ANY_SCORE = INT16_MIN;  // a table's "not checked"
 
 TEST(SpecialHeuristicScores, SeaSnakeCheckThatTakesAKnight) {
   TReplyFixture fixture("k6r/8/8/7N/8/8/PP6/7K b - - 0 1", "h8h5");
@@ -93,6 +96,37 @@ TEST(CaptureScores, TakingTheOnlyWhiteQueenUnderForcedMate) {
   ScoreCaptureGroup(state, reply);
   EXPECT_EQ(reply.nCapturedClass, 4);
   EXPECT_EQ(reply.nScoreMajor, -11) << "no white pawn can promote with check";
+}
+
+// White's last heavy figure taken. Under the forced-mate run a queen is
+// weighed 11 unless a 7th-rank pawn promotes with check (g8 sees the king on
+// b8, not on a7); a rook 11 unless a pawn promotes safely, and then by the
+// material step (6). Without the run the rook costs 2, and 11 more when White
+// keeps no pawn and at most one minor figure.
+TEST(CaptureScores, WhitesLastHeavyFigureTaken) {
+  struct {
+    const char* fen;
+    TSpecialHeuristics word;
+    int16_t major, minor;  // minor beside the class charge
+  } cases[] = {
+      {"1k6/6P1/8/8/3Q4/8/PP1r4/7K b - - 0 1", SH_FINDFORCEDMATE, 0, ANY_SCORE},
+      {"8/k5P1/8/8/3Q4/8/PP1r4/7K b - - 0 1", SH_FINDFORCEDMATE, -11, ANY_SCORE},
+      {"k7/8/8/8/3R4/8/3r4/5N1K b - - 0 1", 0, -11, -2},
+      {"k7/8/8/8/3R4/7P/3r4/5N1K b - - 0 1", 0, 0, -2},
+      {"k7/8/8/8/3R4/8/3r4/5N1K b - - 0 1", SH_FINDFORCEDMATE, -11, 0},
+      {"k7/6P1/8/8/3R4/8/3r4/5N1K b - - 0 1", SH_FINDFORCEDMATE, 0, -6},
+  };
+  for (const auto& c : cases) {
+    TReplyFixture fixture(c.fen, "d2d4", 20);
+    fixture.Node().m_SpecialHeuristics = c.word;
+    TScreeningState state = fixture.State();
+    TScreenedReply reply = fixture.Reply();
+    ScoreCaptureGroup(state, reply);
+    EXPECT_EQ(reply.nScoreMajor, c.major) << c.fen << " " << c.word;
+    if (c.minor != ANY_SCORE) {
+      EXPECT_EQ(reply.nScoreMinor, c.minor - 4 * 3) << c.fen << " " << c.word;
+    }
+  }
 }
 
 TEST(CaptureScores, AQueenCaptureWeighsEighteenWithStrongBlackMaterial) {
