@@ -155,6 +155,29 @@ TEST(CaptureScores, TheCaptureRemovesAThreatToAMinorFigure) {
   EXPECT_EQ(minor("7k/8/n7/3p4/2B5/8/6PP/5N1K b - - 0 1") - minor("n6k/8/8/3p4/2B5/8/6PP/5N1K b - - 0 1"), -4 * 3);
 }
 
+// Nc8xe7 takes a pawn that was about to promote safely: by White's heavy
+// figures, 10 with none, 6 with a rook, nothing with a queen; beside the
+// pawn's class (4) and 2 for a pawn White could not stop (1 when White takes
+// back, as the queen on a3 does).
+TEST(CaptureScores, TakingAPawnThatPromotesSafely) {
+  struct {
+    const char* fen;
+    int16_t minor;
+  } cases[] = {
+      {"2n4k/4P3/8/8/8/8/8/K3N3 b - - 0 1", -4 - 10 - 2},
+      {"2n4k/4P3/8/8/8/R7/8/K3N3 b - - 0 1", -4 - 6 - 2},
+      {"2n4k/4P3/8/8/8/Q7/8/K3N3 b - - 0 1", -4 - 0 - 1},
+  };
+  for (const auto& c : cases) {
+    TReplyFixture fixture(c.fen, "c8e7", 20);
+    TScreeningState state = fixture.State();
+    TScreenedReply reply = fixture.Reply();
+    ScoreCaptureGroup(state, reply);
+    EXPECT_EQ(reply.nScoreMinor, c.minor) << c.fen;
+    EXPECT_EQ(reply.nScoreMajor, 0) << c.fen;
+  }
+}
+
 TEST(CaptureScores, AQuietFigureSteppingBesideItsKing) {
   TReplyFixture fixture("8/8/8/3n4/8/1k6/8/6K1 b - - 0 1", "d5c3");
   fixture.Values().bHorizonWithin14 = true;
