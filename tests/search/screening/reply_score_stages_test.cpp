@@ -150,6 +150,7 @@ TEST(CaptureScores, TheCaptureRemovesAThreatToAMinorFigure) {
     TScreeningState state = fixture.State();
     TScreenedReply reply = fixture.Reply();
     ScoreCaptureGroup(state, reply);
+    EXPECT_EQ(reply.nCapturedClass, 3) << "the bishop taken as a rook";
     return reply.nScoreMinor;
   };
   EXPECT_EQ(minor("7k/8/n7/3p4/2B5/8/6PP/5N1K b - - 0 1") - minor("n6k/8/8/3p4/2B5/8/6PP/5N1K b - - 0 1"), -4 * 3);
