@@ -179,6 +179,22 @@ TEST(CaptureScores, TakingAPawnThatPromotesSafely) {
   }
 }
 
+// In a deeper quick search, a capture along the edge that leaves the king
+// three flights costs 3 on the major score unless White takes back safely:
+// the black king's own capture too.
+TEST(CaptureScores, AnUnansweredCaptureAlongTheEdge) {
+  for (const auto& [fen, move] : {std::pair{"3Nk3/8/8/8/8/8/PP6/K6B b - - 0 1", "e8d8"},
+                                  std::pair{"3Nk2r/8/8/8/8/8/PP6/K6B b - - 0 1", "h8d8"}}) {
+    TReplyFixture fixture(fen, move, 20);
+    fixture.Node().m_wFlags |= F_QUICK_SEARCH_DEEPER;
+    TScreeningState state = fixture.State();
+    TScreenedReply reply = fixture.Reply();
+    reply.nReplyBlackKingFlights = 3;
+    ScoreCaptureGroup(state, reply);
+    EXPECT_EQ(reply.nScoreMajor, -3) << move;
+  }
+}
+
 TEST(CaptureScores, AQuietFigureSteppingBesideItsKing) {
   TReplyFixture fixture("8/8/8/3n4/8/1k6/8/6K1 b - - 0 1", "d5c3");
   fixture.Values().bHorizonWithin14 = true;
