@@ -626,6 +626,33 @@ TEST(KingReplyScores, TheLastWhitePawnsPathOnlyWithAPawn) {
   }
 }
 
+// The escort sum of the pawns Black may lead: the change of the king's
+// weighted distances, a quarter of it, truncated toward zero. Kh5-g5 comes
+// one step nearer each pawn: -1 - 2 on c6 and c4 (nothing), -2 - 2 on c5
+// and c4 (-1).
+TEST(KingNeighbourhoodScores, TheEscortSumTruncatesTowardZero) {
+  struct {
+    const char* fen;
+    const char* pawns[2];
+    int16_t change;
+  } cases[] = {
+      {"8/8/2p5/7k/2p5/8/8/KBN5 b - - 0 1", {"c6", "c4"}, 0},
+      {"8/8/8/2p4k/2p5/8/8/KBN5 b - - 0 1", {"c5", "c4"}, -1},
+  };
+  for (const auto& c : cases) {
+    const auto minor = [&c](bool bListed) {
+      TKingReplyFixture fixture(c.fen, "h5g5");
+      TScreenedNode& values = fixture.fixture.Values();
+      values.bHorizonWithin14 = false;
+      values.bBlackCounterplay = true;
+      if (bListed)
+        for (const char* pawn : c.pawns) values.BlackPawnsB.AddUnique(TSquare(SquareOf(pawn)));
+      return fixture.Score().nScoreMinor;
+    };
+    EXPECT_EQ(minor(true) - minor(false), c.change) << c.fen;
+  }
+}
+
 TEST(KingReplyScores, NoForcingWhiteAnswerUnderForcedMate) {
   struct {
     const char* fen;
