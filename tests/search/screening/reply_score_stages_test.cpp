@@ -344,6 +344,29 @@ TEST(OfficerReplyScores, UndefendedQueenAttackedByARook) {
   EXPECT_EQ(reply.nScoreMinor, 0) << "the exchange penalty stops the queen stage";
 }
 
+// A free queen's gain of room: a quarter of it from a boxed square (three
+// moves or fewer), a sixth otherwise, truncated toward zero. A capturing
+// queen is not weighed by its room.
+TEST(OfficerReplyScores, TheQueensGainOfRoom) {
+  struct {
+    const char* fen;
+    const char* reply;
+    int16_t major;
+  } cases[] = {
+      {"qn5k/2p5/2p5/p7/8/8/8/K6N b - - 0 1", "a8a6", -1},  // 3 to 10: 7 / 4
+      {"1q5k/ppp5/8/8/8/8/8/K6N b - - 0 1", "b8d8", -1},    // 6 to 17: 11 / 6
+      {"1q5k/ppp5/8/8/8/8/8/K6N b - - 0 1", "b8c8", 0},     // 6 to 11: 5 / 6
+      {"qn5k/2p5/P1p5/p7/8/8/8/K6N b - - 0 1", "a8a6", 0},  // takes the pawn
+  };
+  for (const auto& c : cases) {
+    TReplyFixture fixture(c.fen, c.reply);
+    TScreeningState state = fixture.State();
+    TScreenedReply reply = fixture.Reply();
+    ScoreOfficerReply(state, reply);
+    EXPECT_EQ(reply.nScoreMajor, c.major) << c.fen << " " << c.reply;
+  }
+}
+
 TEST(OfficerReplyScores, QueenNearTheHorizonOnlyCountsItsLines) {
   TReplyFixture fixture("k7/8/8/8/8/8/q7/3R3K b - - 0 1", "a2d2");
   fixture.Values().bHorizonWithin8 = true;
