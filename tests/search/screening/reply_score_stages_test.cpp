@@ -195,6 +195,29 @@ TEST(CaptureScores, AnUnansweredCaptureAlongTheEdge) {
   }
 }
 
+// Under the surround assertion a capture two squares from the black king,
+// White holding three officers and no safe promotion, comes 5 later on the
+// major score; with a fourth officer it does not.
+TEST(CaptureScores, ACaptureBesideTheSurroundedKing) {
+  struct {
+    const char* fen;
+    TSpecialHeuristics word;
+    int16_t major;
+  } cases[] = {
+      {"r7/8/8/8/8/1k5B/7K/R5N1 b - - 0 1", SH_ASSERTBLACKKINGSURROUNDED, -5},
+      {"r7/8/8/8/8/1k5B/7K/R5N1 b - - 0 1", 0, 0},
+      {"r7/8/8/8/8/1k5B/7K/R4NN1 b - - 0 1", SH_ASSERTBLACKKINGSURROUNDED, 0},
+  };
+  for (const auto& c : cases) {
+    TReplyFixture fixture(c.fen, "a8a1", 20);
+    fixture.Node().m_SpecialHeuristics = c.word;
+    TScreeningState state = fixture.State();
+    TScreenedReply reply = fixture.Reply();
+    ScoreCaptureGroup(state, reply);
+    EXPECT_EQ(reply.nScoreMajor, c.major) << c.fen << " " << c.word;
+  }
+}
+
 TEST(CaptureScores, AQuietFigureSteppingBesideItsKing) {
   TReplyFixture fixture("8/8/8/3n4/8/1k6/8/6K1 b - - 0 1", "d5c3");
   fixture.Values().bHorizonWithin14 = true;
