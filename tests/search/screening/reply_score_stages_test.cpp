@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstring>
 
 #include "board/material.h"
@@ -15,6 +16,8 @@
 namespace {
 
 using namespace screening;
+
+constexpr int16_t ANY_SCORE = INT16_MIN;  // a table's "not checked"
 
 TEST(SpecialHeuristicScores, SeaSnakeCheckThatTakesAKnight) {
   TReplyFixture fixture("k6r/8/8/7N/8/8/PP6/7K b - - 0 1", "h8h5");
@@ -132,6 +135,37 @@ TEST(CaptureScores, TakingAHarmlessPawn) {
   EXPECT_EQ(minor[0] - minor[1], 3);
 }
 
+// White's last heavy figure taken. Under the forced-mate run a queen is
+// weighed 11 unless a 7th-rank pawn promotes with check (g8 sees the king on
+// b8, not on a7); a rook 11 unless a pawn promotes safely, and then by the
+// material step (6). Without the run the rook costs 2, and 11 more when White
+// keeps no pawn and at most one minor figure.
+TEST(CaptureScores, WhitesLastHeavyFigureTaken) {
+  struct {
+    const char* fen;
+    TSpecialHeuristics word;
+    int16_t major, minor;  // minor beside the class charge
+  } cases[] = {
+      {"1k6/6P1/8/8/3Q4/8/PP1r4/7K b - - 0 1", SH_FINDFORCEDMATE, 0, ANY_SCORE},
+      {"8/k5P1/8/8/3Q4/8/PP1r4/7K b - - 0 1", SH_FINDFORCEDMATE, -11, ANY_SCORE},
+      {"k7/8/8/8/3R4/8/3r4/5N1K b - - 0 1", 0, -11, -2},
+      {"k7/8/8/8/3R4/7P/3r4/5N1K b - - 0 1", 0, 0, -2},
+      {"k7/8/8/8/3R4/8/3r4/5N1K b - - 0 1", SH_FINDFORCEDMATE, -11, 0},
+      {"k7/6P1/8/8/3R4/8/3r4/5N1K b - - 0 1", SH_FINDFORCEDMATE, 0, -6},
+  };
+  for (const auto& c : cases) {
+    TReplyFixture fixture(c.fen, "d2d4", 20);
+    fixture.Node().m_SpecialHeuristics = c.word;
+    TScreeningState state = fixture.State();
+    TScreenedReply reply = fixture.Reply();
+    ScoreCaptureGroup(state, reply);
+    EXPECT_EQ(reply.nScoreMajor, c.major) << c.fen << " " << c.word;
+    if (c.minor != ANY_SCORE) {
+      EXPECT_EQ(reply.nScoreMinor, c.minor - 4 * 3) << c.fen << " " << c.word;
+    }
+  }
+}
+
 TEST(CaptureScores, AQueenCaptureWeighsEighteenWithStrongBlackMaterial) {
   TReplyFixture fixture("k7/8/8/8/3Q4/8/PP1r4/6K1 b - - 0 1", "d2d4");
   fixture.Values().bBlackMaterialStrong = true;
@@ -142,6 +176,83 @@ TEST(CaptureScores, AQueenCaptureWeighsEighteenWithStrongBlackMaterial) {
   // because the queen on d4 bore on the black king's zone (a7) while the king
   // has at most one flight.
   EXPECT_EQ(reply.nScoreMinor, -18 - 2 - 1);
+}
+
+// Taking the bishop that was winning the undefended knight on a6 saves the
+// knight: the reply is charged the knight's class too, raised to a rook's
+// with no queens or rooks on the board (the knight on a8 was never hit).
+TEST(CaptureScores, TheCaptureRemovesAThreatToAMinorFigure) {
+  const auto minor = [](const char* fen) {
+    TReplyFixture fixture(fen, "d5c4", 20);
+    TScreeningState state = fixture.State();
+    TScreenedReply reply = fixture.Reply();
+    ScoreCaptureGroup(state, reply);
+    EXPECT_EQ(reply.nCapturedClass, 3) << "the bishop taken as a rook";
+    return reply.nScoreMinor;
+  };
+  EXPECT_EQ(minor("7k/8/n7/3p4/2B5/8/6PP/5N1K b - - 0 1") - minor("n6k/8/8/3p4/2B5/8/6PP/5N1K b - - 0 1"), -4 * 3);
+}
+
+// Nc8xe7 takes a pawn that was about to promote safely: by White's heavy
+// figures, 10 with none, 6 with a rook, nothing with a queen; beside the
+// pawn's class (4) and 2 for a pawn White could not stop (1 when White takes
+// back, as the queen on a3 does).
+TEST(CaptureScores, TakingAPawnThatPromotesSafely) {
+  struct {
+    const char* fen;
+    int16_t minor;
+  } cases[] = {
+      {"2n4k/4P3/8/8/8/8/8/K3N3 b - - 0 1", -4 - 10 - 2},
+      {"2n4k/4P3/8/8/8/R7/8/K3N3 b - - 0 1", -4 - 6 - 2},
+      {"2n4k/4P3/8/8/8/Q7/8/K3N3 b - - 0 1", -4 - 0 - 1},
+  };
+  for (const auto& c : cases) {
+    TReplyFixture fixture(c.fen, "c8e7", 20);
+    TScreeningState state = fixture.State();
+    TScreenedReply reply = fixture.Reply();
+    ScoreCaptureGroup(state, reply);
+    EXPECT_EQ(reply.nScoreMinor, c.minor) << c.fen;
+    EXPECT_EQ(reply.nScoreMajor, 0) << c.fen;
+  }
+}
+
+// In a deeper quick search, a capture along the edge that leaves the king
+// three flights costs 3 on the major score unless White takes back safely:
+// the black king's own capture too.
+TEST(CaptureScores, AnUnansweredCaptureAlongTheEdge) {
+  for (const auto& [fen, move] : {std::pair{"3Nk3/8/8/8/8/8/PP6/K6B b - - 0 1", "e8d8"},
+                                  std::pair{"3Nk2r/8/8/8/8/8/PP6/K6B b - - 0 1", "h8d8"}}) {
+    TReplyFixture fixture(fen, move, 20);
+    fixture.Node().m_wFlags |= F_QUICK_SEARCH_DEEPER;
+    TScreeningState state = fixture.State();
+    TScreenedReply reply = fixture.Reply();
+    reply.nReplyBlackKingFlights = 3;
+    ScoreCaptureGroup(state, reply);
+    EXPECT_EQ(reply.nScoreMajor, -3) << move;
+  }
+}
+
+// Under the surround assertion a capture two squares from the black king,
+// White holding three officers and no safe promotion, comes 5 later on the
+// major score; with a fourth officer it does not.
+TEST(CaptureScores, ACaptureBesideTheSurroundedKing) {
+  struct {
+    const char* fen;
+    TSpecialHeuristics word;
+    int16_t major;
+  } cases[] = {
+      {"r7/8/8/8/8/1k5B/7K/R5N1 b - - 0 1", SH_ASSERTBLACKKINGSURROUNDED, -5},
+      {"r7/8/8/8/8/1k5B/7K/R5N1 b - - 0 1", 0, 0},
+      {"r7/8/8/8/8/1k5B/7K/R4NN1 b - - 0 1", SH_ASSERTBLACKKINGSURROUNDED, 0},
+  };
+  for (const auto& c : cases) {
+    TReplyFixture fixture(c.fen, "a8a1", 20);
+    fixture.Node().m_SpecialHeuristics = c.word;
+    TScreeningState state = fixture.State();
+    TScreenedReply reply = fixture.Reply();
+    ScoreCaptureGroup(state, reply);
+    EXPECT_EQ(reply.nScoreMajor, c.major) << c.fen << " " << c.word;
+  }
 }
 
 TEST(CaptureScores, AQuietFigureSteppingBesideItsKing) {
@@ -325,6 +436,29 @@ TEST(OfficerReplyScores, UndefendedQueenAttackedByARook) {
   ScoreOfficerReply(state, reply);
   EXPECT_EQ(reply.nScoreMajor, 5);
   EXPECT_EQ(reply.nScoreMinor, 0) << "the exchange penalty stops the queen stage";
+}
+
+// A free queen's gain of room: a quarter of it from a boxed square (three
+// moves or fewer), a sixth otherwise, truncated toward zero. A capturing
+// queen is not weighed by its room.
+TEST(OfficerReplyScores, TheQueensGainOfRoom) {
+  struct {
+    const char* fen;
+    const char* reply;
+    int16_t major;
+  } cases[] = {
+      {"qn5k/2p5/2p5/p7/8/8/8/K6N b - - 0 1", "a8a6", -1},  // 3 to 10: 7 / 4
+      {"1q5k/ppp5/8/8/8/8/8/K6N b - - 0 1", "b8d8", -1},    // 6 to 17: 11 / 6
+      {"1q5k/ppp5/8/8/8/8/8/K6N b - - 0 1", "b8c8", 0},     // 6 to 11: 5 / 6
+      {"qn5k/2p5/P1p5/p7/8/8/8/K6N b - - 0 1", "a8a6", 0},  // takes the pawn
+  };
+  for (const auto& c : cases) {
+    TReplyFixture fixture(c.fen, c.reply);
+    TScreeningState state = fixture.State();
+    TScreenedReply reply = fixture.Reply();
+    ScoreOfficerReply(state, reply);
+    EXPECT_EQ(reply.nScoreMajor, c.major) << c.fen << " " << c.reply;
+  }
 }
 
 TEST(OfficerReplyScores, QueenNearTheHorizonOnlyCountsItsLines) {
@@ -637,6 +771,53 @@ TEST(KingReplyScores, TheLoneWhitePawn) {
   EXPECT_EQ(walks.Score().nScoreMinor, 1);
 }
 
+// In the wrong-bishop ending the king reply weighs its distance to the path
+// of White's last pawn; without a white pawn there is no path to weigh.
+TEST(KingReplyScores, TheLastWhitePawnsPathOnlyWithAPawn) {
+  struct {
+    const char* fen;
+    int16_t pathTerm;
+  } cases[] = {
+      {"8/8/8/8/3k4/8/P7/KBN5 b - - 0 1", 1},  // d4e5 steps one file farther from the a-pawn's path
+      {"8/8/8/8/3k4/8/8/KBN5 b - - 0 1", 0},   // no pawn: nothing, though the record reads a1
+  };
+  for (const auto& c : cases) {
+    TKingReplyFixture plain(c.fen, "d4e5");
+    const int16_t without = plain.Score().nScoreMajor;
+    TKingReplyFixture wrongBishop(c.fen, "d4e5");
+    wrongBishop.fixture.Node().m_wFlags2 |= F2_WRONG_BISHOP_ENDING;
+    wrongBishop.fixture.Values().LastWhitePawn = FindLastWhitePawn(wrongBishop.fixture.Node());
+    EXPECT_EQ(wrongBishop.Score().nScoreMajor - without, c.pathTerm) << c.fen;
+  }
+}
+
+// The escort sum of the pawns Black may lead: the change of the king's
+// weighted distances, a quarter of it, truncated toward zero. Kh5-g5 comes
+// one step nearer each pawn: -1 - 2 on c6 and c4 (nothing), -2 - 2 on c5
+// and c4 (-1).
+TEST(KingNeighbourhoodScores, TheEscortSumTruncatesTowardZero) {
+  struct {
+    const char* fen;
+    const char* pawns[2];
+    int16_t change;
+  } cases[] = {
+      {"8/8/2p5/7k/2p5/8/8/KBN5 b - - 0 1", {"c6", "c4"}, 0},
+      {"8/8/8/2p4k/2p5/8/8/KBN5 b - - 0 1", {"c5", "c4"}, -1},
+  };
+  for (const auto& c : cases) {
+    const auto minor = [&c](bool bListed) {
+      TKingReplyFixture fixture(c.fen, "h5g5");
+      TScreenedNode& values = fixture.fixture.Values();
+      values.bHorizonWithin14 = false;
+      values.bBlackCounterplay = true;
+      if (bListed)
+        for (const char* pawn : c.pawns) values.BlackPawnsB.AddUnique(TSquare(SquareOf(pawn)));
+      return fixture.Score().nScoreMinor;
+    };
+    EXPECT_EQ(minor(true) - minor(false), c.change) << c.fen;
+  }
+}
+
 TEST(KingReplyScores, NoForcingWhiteAnswerUnderForcedMate) {
   struct {
     const char* fen;
@@ -795,6 +976,37 @@ TEST(BishopReplyScores, AFigureBelowAListedPawn) {
   fixture.Values().BlackPawnsA.AddUnique(TSquare(SquareOf("b7")));
   const TScreenedReply reply = fixture.Run(ScoreBishopReply);
   EXPECT_EQ(reply.nScoreMinor, 1);
+}
+
+}  // namespace
+
+// The search of a sound black promotion.
+namespace {
+
+// Without a pawn that promotes at once, the best candidate's count weighs
+// twice on the minor score when White has a sound answer to the promotion,
+// four times otherwise. Re1 shuts the h1 rook off d1 under the bishop's
+// guard: count 2; the knight on a1 answers the promotion.
+TEST(BlackMaterialStage, ThePromotionCandidateByWhitesAnswer) {
+  struct {
+    const char* fen;
+    int8_t answer;
+    int16_t minor;
+  } cases[] = {
+      {"1k6/4r3/8/8/7b/K7/3p4/7R b - - 0 1", PROMOTION_DOUBTFUL, -8},
+      {"1k6/4r3/8/8/7b/K7/3p4/N6R b - - 0 1", PROMOTION_ANSWERED, -4},
+  };
+  for (const auto& c : cases) {
+    TReplyFixture fixture(c.fen, "e7e1", 20);
+    int8_t count = 0;
+    TSquare candidate = NO_SQUARE;
+    fixture.Child().GetBestBlackPromotionCandidate(count, candidate);
+    ASSERT_EQ(count, 2) << c.fen;
+    EXPECT_EQ(fixture.Child().EvaluateBlackPawnPromotionOnFile(FileOf(candidate), RankOf(candidate)), c.answer);
+    const TScreenedReply reply = fixture.Run(ScoreBlackMaterial);
+    EXPECT_EQ(reply.nScoreMinor, c.minor) << c.fen;
+    EXPECT_EQ(reply.nScoreMajor, 0) << c.fen;
+  }
 }
 
 }  // namespace

@@ -48,33 +48,57 @@ bool AreSame(const TScreened& a, const TScreened& b) {
          std::memcmp(a.moves.data(), b.moves.data(), a.moves.size() * sizeof(TMove)) == 0;
 }
 
-// Every black node one white move below the public problems of up to six
-// moves, far enough from the horizon for the whole chain, screened with and
-// without the log, in a pass under special heuristics and in the exact pass.
+// The black nodes one white move below the position (every stride-th of
+// White's moves) and, while White has moves to spare, the black nodes one
+// full move below those, by sparser strides.
+template <class Visit>
+void VisitBlackNodes(TChessboard& position, int whiteMoves, int stride, const Visit& visit) {
+  TMove white[MAX_SIDE_MOVES];
+  const int whiteCount = LegalMoves(position, true, white);
+  for (int i = 0; i < whiteCount; i += stride) {
+    TChessboard& node = position.CopyToNextPly();
+    TMove move = white[i];
+    if (node.MakeWhiteMove(move) != MM_MADE || node.m_nMoves < 4) continue;
+    TMove replies[MAX_SIDE_MOVES];
+    const int count = LegalMoves(node, false, replies);
+    if (count < 2) continue;
+    visit(node, replies, count);
+    if (whiteMoves <= 1) continue;
+    for (int j = 0; j < count; j += stride + 1) {
+      TChessboard& next = node.CopyToNextPly();
+      TMove reply = replies[j];
+      if (next.MakeBlackMove(reply, false) == MM_MADE) VisitBlackNodes(next, whiteMoves - 1, stride + 4, visit);
+    }
+  }
+}
+
+// The black nodes of the public problems of up to six moves, one and two
+// white moves below the start, far enough from the horizon for the whole
+// chain, screened with and without the log, in a pass under special
+// heuristics and in the exact pass.
 TEST(ScreeningSwitches, SearchLogChangesNoResult) {
-  int nodes = 0;
+  int nodes = 0, deepNodes = 0;
+  int32_t logId = 70500;  // the log's lines go to a file of the problem's own
   for (const TPublicProblem& problem : LoadPublicProblems(6)) {
-    TOwnedChessboard root = FENPosition(problem.m_sFEN, uint16_t(2 * problem.m_nMoves - 1));
-    TMove first[MAX_SIDE_MOVES];
-    const int firstCount = LegalMoves(*root, true, first);
-    for (int i = 0; i < firstCount; i += 3) {
-      TChessboard& node = root->CopyToNextPly();
-      TMove move = first[i];
-      if (node.MakeWhiteMove(move) != MM_MADE || node.m_nMoves < 4) continue;
-      TMove replies[MAX_SIDE_MOVES];
-      const int count = LegalMoves(node, false, replies);
-      if (count < 2) continue;
+    const uint16_t plies = uint16_t(2 * problem.m_nMoves - 1);
+    TSearchProblem search(problem.m_sFEN, plies);
+    TChessboard& root = search.Root();
+    const TSearchLogCapture log(root, ++logId);
+    VisitBlackNodes(root, 2, 3, [&](TChessboard& node, const TMove* replies, int count) {
+      std::string where = problem.m_sId;
+      for (const TChessboard* p = &node; p != &root; p = p->m_pParent) where += " " + MoveText(p->m_LastMove);
+      deepNodes += node.m_nMoves < plies - 1;
       for (const uint8_t pass : {uint8_t(1), uint8_t(2)}) {
         node.m_nPass = pass;
         ++nodes;
-        EXPECT_TRUE(AreSame(Screen<0, 0, 0>(node, replies, count), Screen<1, 0, 0>(node, replies, count)))
-            << problem.m_sId << " " << MoveText(first[i]);
+        EXPECT_TRUE(AreSame(Screen<0, 0, 0>(node, replies, count), Screen<1, 0, 0>(node, replies, count))) << where;
         EXPECT_TRUE(AreSame(Screen<0, 1, 0>(node, replies, count), Screen<1, 1, 0>(node, replies, count)))
-            << problem.m_sId << " " << MoveText(first[i]) << " verified";
+            << where << " verified";
       }
-    }
+    });
   }
   EXPECT_GT(nodes, 100);
+  EXPECT_GT(deepNodes, 1000);
 
   // The log member's own lines, on fixtures, beside the silent member: with
   // the thread's log off it writes nothing; the evaluator's verdict 2 on
@@ -98,7 +122,7 @@ TEST(ScreeningSwitches, SearchLogChangesNoResult) {
       {"no answer to the check", "r5k1/8/8/3N4/8/8/6PP/7K b - - 0 1", 15, 2, {}, 0, true, "Ra8-a1",
        SCREENING_NO_MATE},
   };
-  int32_t logId = 71800;
+  logId = 71800;
   for (const TLogCase& c : logCases) {
     TSearchProblem problem(c.fen, c.plies, c.pass);
     if (c.rootPlies) problem.Root().m_nRootMoves = c.rootPlies;
