@@ -64,6 +64,33 @@ void InitForGenerator(const std::string& letters);
 // another, stands on a square of the set.
 bool IsBlackAttackerOfSquareInSet(TSquare square, const TSquareList64& set);
 
+// The searches by global register
+
+// The light move makers of those searches, on a ply copy of the parent:
+// false or MM_NOTMADE for an illegal move; a white capture that leaves White
+// only knights (or nothing) against a black king that cannot be mated any
+// more is refused too, and MM_DEFENDS tells that after Black's move White
+// can no longer mate with the material left.
+bool MakeWhiteMoveForRegisterSearch(TMove& move);
+uint8_t MakeBlackMoveForRegisterSearch(TMove& move);
+
+// The generator's mate tests (registers/global/generator_search.cpp), asked
+// of a position decoded from an index of the register under generation:
+// plies left are also the board's m_nMoves. Positions of the register's
+// material are read from the register's own storage at an index derived
+// from the parent's; other material from the finished registers of the
+// container. White node: some white move leaves Black lost within the plies
+// left. Black node: every legal reply leaves White a mate within them (no
+// reply: true only when checkmated). The Container form of the black node
+// reads every value through the container (index unused). Failures are
+// thrown as std::string.
+enum class TRegisterMaterial : uint8_t { Pawns, NoPawns };
+enum class TRegisterStorage : uint8_t { BitData, PackedBuffer, Plain, Container };
+template <TRegisterMaterial Material, TRegisterStorage Storage>
+bool FindMateByGlobalRegister(TGlobalRegister& reg, uint16_t plies, uint64_t index);
+template <TRegisterMaterial Material, TRegisterStorage Storage>
+bool FindMateByGlobalRegisterBlackSide(TGlobalRegister& reg, uint16_t plies, uint64_t index);
+
 // The global-register marking of a position (the solving driver applies it
 // to the root): F_GLOBAL_REGISTER_PROBE is set when precalculated data may
 // answer the position and cleared otherwise; true when set.
