@@ -131,6 +131,7 @@ int8_t Generate_MainLoop2(TGenerationWorker& w) {
   const bool finalPass = !bBitData && Side == TSide::White && level == FINAL_LEVEL;
   board.InitForGenerator(PositionTypeLetters(lookup.m_Type));
   for (uint64_t x = w.m_nWorker; x < count; x += w.m_nWorkers) {
+    ReportProgress(w, x, count);
     if (WaitWhilePaused(*w.m_pProblem) == GENERATION_STOPPED) return int8_t(GENERATION_STOPPED);
     if (shared.m_bFailed.load(std::memory_order_relaxed)) return GENERATION_FAILED;
     if (finalPass) {
@@ -177,7 +178,6 @@ int8_t Generate_MainLoop2(TGenerationWorker& w) {
       }
       shared.m_nResolved.fetch_add(1, std::memory_order_relaxed);
     }
-    ReportProgress(w, x, count);
   }
   return GENERATION_DONE;
 }
@@ -263,6 +263,7 @@ class TGenerationDriver {
   std::string m_sDataFile;
   uint64_t m_nCount = 0;
   uint16_t m_nLevel = 1;
+  uint16_t m_nRepeatedLevel = 0;  // the saved level the resume repeats
   int m_nBoundLevel = 0;
 };
 
@@ -307,6 +308,14 @@ uint8_t TGenerationDriver::SetUp() {
                                      "\n\nThis indicates a failure during save.\nGeneration cannot be continued.");
     return GENERATION_STOPPED;
   }
+  // Packed copies of earlier data would be loaded in place of the levels
+  // saved now: they are kept aside as ".BAK".
+  for (const int kind : {1, 2, 3}) {
+    if (!BackupFileAsBak(m_Reg.GetFileName(kind, false, false), false)) {
+      Inform(ErrorCaption(), "Cannot open file to write: " + m_Reg.GetFileName(kind, false, false) + ".BAK");
+      return GENERATION_FAILED;
+    }
+  }
   m_nBoundLevel = 2 * LongestMateOfRelatedTypes(m_Reg, start) - 1;
   std::free(m_Reg.m_pData);
   m_Reg.m_pData = static_cast<uint8_t*>(std::malloc(m_nCount));
@@ -348,6 +357,7 @@ uint8_t TGenerationDriver::Resume() {
   if (answer == TMessageAnswer::Cancel) return GENERATION_STOPPED;
   // No repeats the saved level on the data read, keeping every shorter mate.
   m_nLevel = uint16_t(answer == TMessageAnswer::Yes ? stored + 1 : stored);
+  if (answer != TMessageAnswer::Yes) m_nRepeatedLevel = m_nLevel;
   return GENERATION_DONE;
 }
 
@@ -463,8 +473,19 @@ uint8_t TGenerationDriver::Fail() {
   std::string text = SelectLangText("Błąd generowania danych.\n", "An error occurred during data generation.\n",
                                     "An error occurred during data generation.\n");
   if (g_GenerationErrors.Count()) text += g_GenerationErrors.First() + "\n";
-  // The files of the last saved level stay: a later start resumes from them.
-  Inform(InformationCaption(), text);
+  if (m_nLevel == 1 || !FileExists(m_sDataFile)) {
+    Inform(InformationCaption(), text);
+    return GENERATION_FAILED;
+  }
+  // Unless the user removes them, the files of the last saved level stay
+  // and a later start resumes from them.
+  if (Ask(text + SelectLangText("\nCzy usunąć częściowo wygenerowany/e plik(i)?",
+                                "\nShould partially generated file(s) be removed from disk?",
+                                "\nShould partially generated file(s) be removed from disk?"))) {
+    std::error_code error;
+    fs::remove(m_sDataFile, error);
+    fs::remove(m_sDataFile + ".iter", error);
+  }
   return GENERATION_FAILED;
 }
 
@@ -556,7 +577,10 @@ uint8_t TGenerationDriver::Run() {
     }
     if (SaveLevel() != GENERATION_DONE || ReloadLookup() != GENERATION_DONE) return GENERATION_FAILED;
     if (m_nLevel == FINAL_LEVEL) return Finish();
-    if (resolved == 0 && int(m_nLevel) > m_nBoundLevel + 2) m_nLevel = FINAL_LEVEL;
+    // A repeated level finds nothing new: only a level computed for the
+    // first time may end the generation.
+    const bool repeated = m_nLevel == m_nRepeatedLevel;
+    if (resolved == 0 && !repeated && int(m_nLevel) > m_nBoundLevel + 2) m_nLevel = FINAL_LEVEL;
     else ++m_nLevel;
   }
 }

@@ -69,8 +69,16 @@ class PrecalcGeneration : public ::testing::Test {
   }
 
   // The data file of the type after a generation with the workers.
-  uint8_t Generate(const std::string& fen, uint64_t workers, const TGenerationProgress& progress = {}) {
+  // With stopAtMoves the problem is stopped as the White-to-move level of
+  // that many moves reports its progress.
+  uint8_t Generate(const std::string& fen, uint64_t workers, uint16_t stopAtMoves = 0) {
     std::unique_ptr<TProblem> problem = ProblemOf(fen);
+    TProblem* stopped = problem.get();
+    TGenerationProgress progress;
+    if (stopAtMoves)
+      progress = [stopped, stopAtMoves](uint16_t moves, double, bool black, uint16_t) {
+        if (moves == stopAtMoves && !black) stopped->StopAllSolving();
+      };
     TGlobalRegister reg;
     const uint8_t result = GeneratePrecalculatedData(reg, *problem, progress, workers);
     m_sDataFile = reg.GetFileName(0, false, false);
@@ -113,6 +121,64 @@ TEST_F(PrecalcGeneration, LongestMatesOfQueenAndRookAndByteIdenticalFilesForAnyW
   ASSERT_EQ(Generate(KPK, 8), GENERATION_DONE);
   EXPECT_EQ(Data(), pawnOne);
   EXPECT_GT(*std::max_element(pawnOne.begin(), pawnOne.end()), 16);
+}
+
+TEST_F(PrecalcGeneration, StoppedGenerationResumesFromItsLastSavedLevel) {
+  ASSERT_EQ(Generate(KRK, 2), GENERATION_DONE);
+  const std::vector<uint8_t> whole = Data();
+  for (const TMessageAnswer answer : {TMessageAnswer::Yes, TMessageAnswer::No}) {
+    SCOPED_TRACE(answer == TMessageAnswer::Yes ? "Yes" : "No");
+    fs::remove(m_sDataFile);
+    fs::remove(m_sDataFile + ".iter");
+    // Stopped in level 9 (mate in 5): the files of level 8 stay.
+    ASSERT_EQ(Generate(KRK, 2, 5), GENERATION_STOPPED);
+    const std::vector<uint8_t> iter = ReadBytes(m_sDataFile + ".iter");
+    ASSERT_EQ(iter, (std::vector<uint8_t>{8, 0, 0, 0}));
+    const std::vector<uint8_t> partial = Data();
+    EXPECT_EQ(*std::max_element(partial.begin(), partial.end(), [](uint8_t a, uint8_t b) {
+      return (a & 0x7F) % 0x7F < (b & 0x7F) % 0x7F;
+    }) & 0x7F, 4);
+    m_Host.m_vTexts.clear();
+    m_Host.m_Answer = answer;
+    ASSERT_EQ(Generate(KRK, 2), GENERATION_DONE);
+    ASSERT_FALSE(m_Host.m_vTexts.empty());
+    EXPECT_NE(m_Host.m_vTexts.front().find("contains up to #5."), std::string::npos) << m_Host.m_vTexts.front();
+    // Either answer keeps the shorter mates: the same data as in one run.
+    EXPECT_EQ(Data(), whole);
+  }
+}
+
+TEST_F(PrecalcGeneration, LeftoverSaveMarkerBlocksTheType) {
+  std::unique_ptr<TProblem> problem = ProblemOf(KQK);
+  TGlobalRegister probe;
+  probe.SetStandardType(problem->GetStartChessboard()->GetPositionTypeCode());
+  const std::string marker = probe.GetFileName(0, false, false) + ".SAVE_PENDING";
+  std::ofstream(marker).put('\0');
+  for (int run = 0; run < 2; ++run) {
+    m_Host.m_vTexts.clear();
+    EXPECT_EQ(Generate(KQK, 1), GENERATION_STOPPED);
+    ASSERT_EQ(m_Host.m_vTexts.size(), 1u);
+    EXPECT_NE(m_Host.m_vTexts[0].find("The following file exists: " + marker), std::string::npos);
+  }
+  EXPECT_FALSE(fs::exists(m_sDataFile));
+  fs::remove(marker);
+  EXPECT_EQ(Generate(KQK, 1), GENERATION_DONE);
+}
+
+TEST_F(PrecalcGeneration, MissingRegisterOfAPromotionFailsWithItsType) {
+  for (const TMessageAnswer answer : {TMessageAnswer::No, TMessageAnswer::Yes}) {
+    m_Host.m_vTexts.clear();
+    m_Host.m_Answer = answer;
+    // The first promotions are tried in level 3, after two saved levels.
+    EXPECT_EQ(Generate(KPK, 3), GENERATION_FAILED);
+    ASSERT_FALSE(m_Host.m_vTexts.empty());
+    const std::string& text = m_Host.m_vTexts.back();
+    EXPECT_NE(text.find("No global register found for position type Q"), std::string::npos) << text;
+    EXPECT_NE(text.find("Should partially generated file(s) be removed from disk?"), std::string::npos);
+    // No keeps the files of level 2, Yes removes them.
+    EXPECT_EQ(fs::exists(m_sDataFile + ".iter"), answer == TMessageAnswer::No);
+    EXPECT_EQ(fs::exists(m_sDataFile), answer == TMessageAnswer::No);
+  }
 }
 
 }  // namespace
