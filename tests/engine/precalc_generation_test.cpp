@@ -12,11 +12,10 @@
 #include <string>
 #include <vector>
 
+#include "app/file_utils.h"
 #include "app/settings.h"
-#include "app/host.h"
+#include "engine/solving_support.h"
 #include "problems/problem.h"
-#include "registers/generation_errors.h"
-#include "registers/global/global_register_support.h"
 #include "registers/global_register.h"
 
 namespace fs = std::filesystem;
@@ -28,51 +27,45 @@ std::vector<uint8_t> ReadBytes(const fs::path& path) {
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-// Answers every question with its answer of the moment; keeps the texts.
-class TAnsweringHost : public TEngineHost {
+// A scratch working folder that is also the start directory, with the
+// register settings that would ask questions switched off.
+class TGenerationFolder {
  public:
-  TAnsweringHost() : m_pPrevious(SetCurrentHost(this)) {}
-  ~TAnsweringHost() override { SetCurrentHost(m_pPrevious); }
-  TMessageAnswer MessageBox(const std::string& caption, const std::string& text, TMessageButtons buttons,
-                            TMessageAnswer) override {
-    m_vTexts.push_back(caption + ": " + text);
-    return buttons == TMessageButtons::Ok ? TMessageAnswer::Ok : m_Answer;
+  TGenerationFolder()
+      : m_PreviousStart(g_wszStartDirectory), m_nPreviousQuota(g_nPrecalculatedDataQuotaBytes.load()),
+        m_nPreviousPacked(g_nUseDataPackedForRandomAccess.load()),
+        m_nPreviousDisk(g_bGlobalRegisterForceDiskAccess.load()) {
+    g_wszStartDirectory = m_Directory.Path();
+    fs::create_directories(m_Directory.Path() / "Precalc");
+    g_nUseDataPackedForRandomAccess = 0;
+    g_bGlobalRegisterForceDiskAccess = 0;
+    g_nPrecalculatedDataQuotaBytes = uint64_t(1) << 30;
   }
-  TMessageAnswer m_Answer = TMessageAnswer::Yes;
-  std::vector<std::string> m_vTexts;
+  ~TGenerationFolder() {
+    if (g_pGlobalRegisterContainer) g_pGlobalRegisterContainer->ReleaseRegisters(false);
+    g_wszStartDirectory = m_PreviousStart;
+    g_nPrecalculatedDataQuotaBytes = m_nPreviousQuota;
+    g_nUseDataPackedForRandomAccess = m_nPreviousPacked;
+    g_bGlobalRegisterForceDiskAccess = m_nPreviousDisk;
+  }
+  const fs::path& Path() const { return m_Directory.Path(); }
 
  private:
-  TEngineHost* m_pPrevious;
+  TTempWorkingDirectory m_Directory;
+  fs::path m_PreviousStart;
+  uint64_t m_nPreviousQuota;
+  uint8_t m_nPreviousPacked, m_nPreviousDisk;
 };
-
-std::unique_ptr<TProblem> ProblemOf(const std::string& fen) {
-  auto problem = std::make_unique<TProblem>();
-  problem->SetThreadCount(1);
-  problem->SetMoves(2);
-  TChessboard& root = *problem->m_pStartChessboard;
-  root.m_nMoves = root.m_nRootMoves = problem->m_nPlies;
-  bool bCastlingDiffers = false, bEnPassantGiven = false;
-  if (!root.SetFromFEN(fen, bCastlingDiffers, bEnPassantGiven)) throw std::invalid_argument(fen);
-  return problem;
-}
 
 // Generations into a scratch start directory, the questions answered by a
 // recording host.
 class PrecalcGeneration : public ::testing::Test {
  protected:
-  PrecalcGeneration() {
-    g_bGlobalRegisterForceDiskAccess = 0;
-    g_nUseDataPackedForRandomAccess = 0;
-  }
-  ~PrecalcGeneration() override {
-    if (g_pGlobalRegisterContainer) g_pGlobalRegisterContainer->ReleaseRegisters(false);
-  }
-
   // The data file of the type after a generation with the workers.
   // With stopAtMoves the problem is stopped as the White-to-move level of
   // that many moves reports its progress.
   uint8_t Generate(const std::string& fen, uint64_t workers, uint16_t stopAtMoves = 0) {
-    std::unique_ptr<TProblem> problem = ProblemOf(fen);
+    std::unique_ptr<TProblem> problem = MakeFenProblem(fen, 2);
     TProblem* stopped = problem.get();
     TGenerationProgress progress;
     if (stopAtMoves)
@@ -86,8 +79,8 @@ class PrecalcGeneration : public ::testing::Test {
   }
   std::vector<uint8_t> Data() const { return ReadBytes(m_sDataFile); }
 
-  TPrecalcFolder m_Folder;
-  TAnsweringHost m_Host;
+  TGenerationFolder m_Folder;
+  TRecordingHost m_Host{TMessageAnswer::Yes};
   std::string m_sDataFile;
 };
 
@@ -139,7 +132,7 @@ TEST_F(PrecalcGeneration, StoppedGenerationResumesFromItsLastSavedLevel) {
       return (a & 0x7F) % 0x7F < (b & 0x7F) % 0x7F;
     }) & 0x7F, 4);
     m_Host.m_vTexts.clear();
-    m_Host.m_Answer = answer;
+    m_Host.SetAnswer(answer);
     ASSERT_EQ(Generate(KRK, 2), GENERATION_DONE);
     ASSERT_FALSE(m_Host.m_vTexts.empty());
     EXPECT_NE(m_Host.m_vTexts.front().find("contains up to #5."), std::string::npos) << m_Host.m_vTexts.front();
@@ -149,7 +142,7 @@ TEST_F(PrecalcGeneration, StoppedGenerationResumesFromItsLastSavedLevel) {
 }
 
 TEST_F(PrecalcGeneration, LeftoverSaveMarkerBlocksTheType) {
-  std::unique_ptr<TProblem> problem = ProblemOf(KQK);
+  std::unique_ptr<TProblem> problem = MakeFenProblem(KQK, 2);
   TGlobalRegister probe;
   probe.SetStandardType(problem->GetStartChessboard()->GetPositionTypeCode());
   const std::string marker = probe.GetFileName(0, false, false) + ".SAVE_PENDING";
@@ -168,7 +161,7 @@ TEST_F(PrecalcGeneration, LeftoverSaveMarkerBlocksTheType) {
 TEST_F(PrecalcGeneration, MissingRegisterOfAPromotionFailsWithItsType) {
   for (const TMessageAnswer answer : {TMessageAnswer::No, TMessageAnswer::Yes}) {
     m_Host.m_vTexts.clear();
-    m_Host.m_Answer = answer;
+    m_Host.SetAnswer(answer);
     // The first promotions are tried in level 3, after two saved levels.
     EXPECT_EQ(Generate(KPK, 3), GENERATION_FAILED);
     ASSERT_FALSE(m_Host.m_vTexts.empty());
