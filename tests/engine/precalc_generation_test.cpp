@@ -8,11 +8,15 @@
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <random>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "app/file_utils.h"
+#include "board/owned_chessboard.h"
+#include "registers/global/position_types.h"
+#include "support/legal_moves.h"
 #include "app/settings.h"
 #include "engine/solving_support.h"
 #include "problems/problem.h"
@@ -84,6 +88,71 @@ class PrecalcGeneration : public ::testing::Test {
   std::string m_sDataFile;
 };
 
+constexpr int NO_MATE = 1000;
+
+// The stored mate of a white-to-move position in moves, NO_MATE for none
+// (also for a type without a register: no mating material).
+int StoredMoves(TChessboard& position) {
+  TGlobalRegister* reg = g_pGlobalRegisterContainer->GetRegisterOfPosition(position);
+  if (!reg) return NO_MATE;
+  TGlobalRegisterUseGuard use(g_pGlobalRegisterContainer, reg);
+  const int16_t plies = reg->IsMateByIndex(position);
+  EXPECT_GE(plies, 0);
+  return plies > 0 ? (plies + 1) / 2 : NO_MATE;
+}
+
+bool IsCastling(const TChessboard& position, const TMove& move) {
+  return KindOf(position.m_Board[move.m_From]) == KING && std::abs(move.m_To - move.m_From) == 2;
+}
+
+// The mate of a white-to-move position one move deep from the stored values
+// of the positions after each reply, with the board's own legal moves:
+// what the stored value of the position must be.
+int MatesFromSuccessors(TChessboard& position) {
+  int best = NO_MATE;
+  TMove moves[256];
+  const int count = LegalMoves(position, true, moves);
+  for (int i = 0; i < count; ++i) {
+    if (IsCastling(position, moves[i])) continue;  // no index records a castling right
+    TChessboard& child = position.CopyToNextPly();
+    if (child.MakeWhiteMoveForText(moves[i]) != MM_MADE) continue;
+    TMove replies[256];
+    const int replyCount = LegalMoves(child, false, replies);
+    int worst = 0, legal = 0;
+    for (int j = 0; j < replyCount && worst < NO_MATE; ++j) {
+      TChessboard& after = child.CopyToNextPly();
+      if (!after.MakeBlackMoveForVariant(replies[j], false)) continue;
+      ++legal;
+      worst = std::max(worst, StoredMoves(after));
+    }
+    if (legal == 0) worst = child.m_BlackKingChecker != CHECKER_NONE ? 0 : NO_MATE;
+    best = std::min(best, worst == NO_MATE ? NO_MATE : worst + 1);
+  }
+  return best;
+}
+
+// Random legal white-to-move positions of the type agree with their
+// successors' values.
+void ExpectConsistentWithSuccessors(const std::string& letters, int positions) {
+  SCOPED_TRACE(letters);
+  TGlobalRegister reg(PositionTypeCodeOf(letters));
+  std::mt19937_64 random(11);
+  TOwnedChessboard board;
+  for (int checked = 0; checked < positions;) {
+    const uint64_t index = random() % reg.GetPositionCount();
+    TChessboard& position = *board;
+    const bool placed = reg.m_bHasPawns ? reg.DecodeIndexWithPawns(index, position)
+                                        : reg.DecodeIndexWithoutPawns(index, position);
+    position.InitForGenerator(letters);
+    if (!placed || !position.RecomputeCheckersAndKingEdge() || position.m_BlackKingChecker != CHECKER_NONE) continue;
+    position.m_nMoves = position.m_nRootMoves = 99;
+    position.m_LastMove = TMove{};
+    const int stored = StoredMoves(position);
+    EXPECT_EQ(stored, MatesFromSuccessors(position)) << "index " << index;
+    ++checked;
+  }
+}
+
 constexpr const char* KQK = "8/8/8/8/8/2k5/8/KQ6 w - - 0 1";
 constexpr const char* KRK = "8/8/8/8/8/2k5/8/KR6 w - - 0 1";
 constexpr const char* KPK = "8/8/8/8/8/2k5/P7/K7 w - - 0 1";
@@ -114,6 +183,8 @@ TEST_F(PrecalcGeneration, LongestMatesOfQueenAndRookAndByteIdenticalFilesForAnyW
   ASSERT_EQ(Generate(KPK, 8), GENERATION_DONE);
   EXPECT_EQ(Data(), pawnOne);
   EXPECT_GT(*std::max_element(pawnOne.begin(), pawnOne.end()), 16);
+
+  for (const char* letters : {"Q", "R", "P"}) ExpectConsistentWithSuccessors(letters, 200);
 }
 
 TEST_F(PrecalcGeneration, StoppedGenerationResumesFromItsLastSavedLevel) {
