@@ -74,6 +74,18 @@ bool IsBlackAttackerOfSquareInSet(TSquare square, const TSquareList64& set);
 bool MakeWhiteMoveForRegisterSearch(TMove& move);
 uint8_t MakeBlackMoveForRegisterSearch(TMove& move);
 
+// The mate search by global register over fixed squares (the fill of custom
+// registers asks it): White to move mates within n moves when every position
+// after a black reply is looked up in the register of its type (an unknown
+// value is no mate). Figures on fixed squares never move; of them only those
+// on capturable squares may be taken. The black side answers for a position
+// after White's move. The context is passed on unused. Throws std::string
+// when a register is missing or no ply is left for a longer search.
+bool FindMateByGlobalRegister(uint16_t n, const TSquareList64& fixed, const TSquareList64& capturable,
+                              TGlobalRegister* context);
+bool FindMateByGlobalRegisterBlackSide(uint16_t n, const TSquareList64& fixed, const TSquareList64& capturable,
+                                       TGlobalRegister* context);
+
 // The generator's mate tests (registers/global/generator_search.cpp), asked
 // of a position decoded from an index of the register under generation:
 // plies left are also the board's m_nMoves. Positions of the register's
