@@ -73,6 +73,13 @@ bool IsBlackAttackerOfSquareInSet(TSquare square, const TSquareList64& set);
 // can no longer mate with the material left.
 bool MakeWhiteMoveForRegisterSearch(TMove& move);
 uint8_t MakeBlackMoveForRegisterSearch(TMove& move);
+// White to move: the plies of White's shortest mate that starts with an
+// en-passant capture, which no register records; 0 when none. The
+// positions after the capture and each reply are read from their registers
+// (an unknown value gives the capture up), without one from the material
+// test; a position neither decides shows and throws "Register not found or
+// loaded for position ... !". reg is the register of the board's own type.
+uint16_t FindShortestMateByEnPassant(TGlobalRegister& reg);
 
 // The mate search by global register over fixed squares (the fill of custom
 // registers asks it): White to move mates within n moves when every position

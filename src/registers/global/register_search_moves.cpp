@@ -1,12 +1,17 @@
 // The light move makers of the searches by global register: the move on a
 // ply copy, and the material verdict the register searches need after it
-// (which captures leave White no mate at all).
+// (which captures leave White no mate at all); and the mate by an
+// en-passant capture, which no register records.
 
 #include <cstdlib>
 
+#include <algorithm>
+
+#include "app/host.h"
 #include "board/chessboard.h"
 #include "board/geometry.h"
 #include "board/search_data.h"
+#include "registers/global_register.h"
 
 namespace {
 
@@ -161,4 +166,91 @@ uint8_t TChessboard::MakeBlackMoveForRegisterSearch(TMove& move) {
   if (c[FC_WHITE_BISHOPS] + c[FC_WHITE_KNIGHTS] == 1 && !c[FC_WHITE_PAWNS]) return LoneMinorVerdict(*this);
   if (c[FC_WHITE_BISHOPS] + c[FC_WHITE_KNIGHTS] == 0 && !c[FC_WHITE_PAWNS]) return MM_DEFENDS;
   return MM_MADE;
+}
+
+// The shortest mate that starts with an en-passant capture.
+
+namespace {
+
+constexpr int EN_PASSANT_MOVE_LIST = 256;
+constexpr uint16_t MATE_PLY = 1;
+constexpr uint16_t MATE_IN_ONE_PLIES = 3, MATE_IN_TWO_PLIES = 5;
+
+bool IsEnPassantCapture(const TChessboard& position, const TMove& move) {
+  return position.m_Board[move.m_From] == WHITE_PAWN && FileOf(move.m_From) != FileOf(move.m_To) &&
+         position.m_Board[move.m_To] == EMPTY;
+}
+
+bool IsBlackDoubleStepBesideWhitePawn(const TChessboard& position, const TMove& move) {
+  const int to = move.m_To;
+  if (position.m_Board[to] != BLACK_PAWN || move.m_From - to != 16) return false;
+  return (FileOf(to) > 0 && position.m_Board[to - 1] == WHITE_PAWN) ||
+         (FileOf(to) < 7 && position.m_Board[to + 1] == WHITE_PAWN);
+}
+
+// The plies of the grandchild's mate from its register, or without one from
+// the material test; 0 no mate (an unknown value counts as none).
+int ReplyMatePlies(TChessboard& afterReply, TGlobalRegister* reg) {
+  if (reg) {
+    const int16_t plies = reg->IsMateByIndex(afterReply);
+    return plies > 0 ? plies : 0;
+  }
+  const uint8_t known = afterReply.TestMatePossibleByMaterial();
+  if (known == KNOWN_NO_MATE) return 0;
+  if (known == KNOWN_MATE) return afterReply.HasWhiteMateInOne() ? MATE_IN_ONE_PLIES : MATE_IN_TWO_PLIES;
+  const std::string text = "Register not found or loaded for position " + afterReply.GetFEN(false) + " !";
+  CurrentHost().MessageBox("Info", text, TMessageButtons::Ok, TMessageAnswer::Ok);
+  throw text;
+}
+
+}  // namespace
+
+uint16_t TChessboard::FindShortestMateByEnPassant(TGlobalRegister& /*reg*/) {
+  TGlobalRegisterContainer* container = g_pGlobalRegisterContainer;
+  TMove moves[EN_PASSANT_MOVE_LIST];
+  const int count = GenerateWhiteMovesOrEvasions(moves);
+  int shortest = 0;
+  for (int i = 0; i < count; ++i) {
+    TMove& move = moves[i];
+    if (!IsEnPassantCapture(*this, move)) continue;
+    TChessboard& child = CopyToNextPly();
+    if (!child.MakeWhiteMoveForRegisterSearch(move)) continue;
+    TGlobalRegister* childReg = container ? container->GetRegisterOfPosition(child, TRegisterLookup::Display) : nullptr;
+    TGlobalRegisterUseGuard childUse(container, childReg);
+    TMove replies[EN_PASSANT_MOVE_LIST];
+    const int replyCount = child.GenerateBlackMovesOrEvasions(replies);
+    int longest = 0, legal = 0;
+    bool abandoned = false;
+    for (int j = 0; j < replyCount && !abandoned; ++j) {
+      TMove& reply = replies[j];
+      if (reply.m_From == 60 && (reply.m_To == 58 || reply.m_To == 62) && child.m_Board[60] == BLACK_KING) continue;
+      TChessboard& afterReply = child.CopyToNextPly();
+      const uint8_t made = afterReply.MakeBlackMoveForRegisterSearch(reply);
+      if (made == MM_NOTMADE) continue;
+      if (made == MM_DEFENDS) {
+        abandoned = true;
+        break;
+      }
+      ++legal;
+      const bool changed = IsCapture(afterReply, reply) || reply.PromotedKind();
+      TGlobalRegister* replyReg =
+          changed ? (container ? container->GetRegisterOfPosition(afterReply, TRegisterLookup::Display) : nullptr)
+                  : childReg;
+      TGlobalRegisterUseGuard replyUse(container, changed ? replyReg : nullptr);
+      int plies = ReplyMatePlies(afterReply, replyReg);
+      if (IsBlackDoubleStepBesideWhitePawn(afterReply, reply) && replyReg) {
+        const int byCapture = afterReply.FindShortestMateByEnPassant(*replyReg);
+        if (byCapture && (plies == 0 || byCapture < plies)) plies = byCapture;
+      }
+      if (plies == 0) abandoned = true;
+      else longest = std::max(longest, plies + 2);
+    }
+    if (abandoned) continue;
+    if (legal == 0) {
+      if (child.m_BlackKingChecker == CHECKER_NONE) continue;
+      longest = MATE_PLY;
+    }
+    if (shortest == 0 || longest < shortest) shortest = longest;
+  }
+  return uint16_t(shortest);
 }

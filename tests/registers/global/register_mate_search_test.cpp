@@ -62,3 +62,34 @@ TEST_F(RegisterMateSearch, BlackRepliesDecidedWithoutRegister) {
 }
 
 }  // namespace
+
+namespace {
+
+constexpr uint64_t PAWN_TYPE_COUNT = 98304;  // king and pawn against king
+
+// White's e5 pawn may take d5 en passant; after it every position of king
+// and pawn against king holds the value written.
+class ShortestMateByEnPassant : public RegisterMateSearch {
+ protected:
+  uint16_t Shortest(const char* fen) {
+    TOwnedChessboard position = FENPosition(fen, 9);
+    TGlobalRegister reg;
+    const uint16_t plies = position->FindShortestMateByEnPassant(reg);
+    g_pGlobalRegisterContainer->ReleaseRegisters(false);
+    return plies;
+  }
+};
+
+TEST_F(ShortestMateByEnPassant, LongestReplyToTheCaptureAndUnknownValuesGiveItUp) {
+  const char* capture = "8/8/8/3pP3/8/8/8/K1k5 w - d6 0 1";
+  m_Folder.Write("P", "", ValueFile(PAWN_TYPE_COUNT, 0, 2));
+  // Mate in 2 after every reply: 3 plies, plus the capture and the reply.
+  EXPECT_EQ(Shortest(capture), 5);
+  // Without the right to take en passant there is no such mate.
+  EXPECT_EQ(Shortest("8/8/8/3pP3/8/8/8/K1k5 w - - 0 1"), 0);
+  // An unknown value is no mate.
+  m_Folder.Write("P", "", ValueFile(PAWN_TYPE_COUNT, 0, 255));
+  EXPECT_EQ(Shortest(capture), 0);
+}
+
+}  // namespace
