@@ -17,6 +17,7 @@
 #include "board/owned_chessboard.h"
 #include "registers/global/position_types.h"
 #include "support/legal_moves.h"
+#include "support/positions.h"
 #include "app/settings.h"
 #include "engine/solving_support.h"
 #include "problems/problem.h"
@@ -210,6 +211,28 @@ TEST_F(PrecalcGeneration, StoppedGenerationResumesFromItsLastSavedLevel) {
     // Either answer keeps the shorter mates: the same data as in one run.
     EXPECT_EQ(Data(), whole);
   }
+}
+
+TEST_F(PrecalcGeneration, DefenceFromTheGeneratedRegister) {
+  ASSERT_EQ(Generate(KRK, 4), GENERATION_DONE);
+  // Black takes the rook: the reply escapes.
+  TOwnedChessboard escaping = FENPosition("8/8/8/8/8/2k5/3R4/7K b - - 0 1", 40);
+  std::vector<TMoveWithText> moves;
+  EXPECT_EQ(escaping->FindDefenceByGlobalRegister(moves, false), 0);
+  ASSERT_EQ(moves.size(), 1u);
+  // Otherwise the longest stored mate after a reply, with its move.
+  TOwnedChessboard position = FENPosition("8/8/8/8/8/2k5/8/KR6 b - - 0 1", 40);
+  int longest = 0;
+  TMove replies[256];
+  const int count = LegalMoves(*position, false, replies);
+  for (int i = 0; i < count; ++i) {
+    TChessboard& after = position->CopyToNextPly();
+    if (after.MakeBlackMoveForVariant(replies[i], false)) longest = std::max(longest, StoredMoves(after));
+  }
+  ASSERT_LT(longest, NO_MATE);
+  moves.clear();
+  EXPECT_EQ(position->FindDefenceByGlobalRegister(moves, false), 2 * longest - 1);
+  EXPECT_EQ(moves.size(), 1u);
 }
 
 TEST_F(PrecalcGeneration, LeftoverSaveMarkerBlocksTheType) {
