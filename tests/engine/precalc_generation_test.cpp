@@ -10,6 +10,7 @@
 #include <memory>
 #include <random>
 #include <stdexcept>
+#include <thread>
 #include <string>
 #include <vector>
 
@@ -266,6 +267,62 @@ TEST_F(PrecalcGeneration, MissingRegisterOfAPromotionFailsWithItsType) {
     EXPECT_EQ(fs::exists(m_sDataFile + ".iter"), answer == TMessageAnswer::No);
     EXPECT_EQ(fs::exists(m_sDataFile), answer == TMessageAnswer::No);
   }
+}
+
+// One worker of a white level over a byte store of "Qr" whose every value
+// is open; it examines only the index given.
+class GenerationWorker : public ::testing::Test {
+ protected:
+  GenerationWorker() : m_Reg(PositionTypeCodeOf("Qr")) {
+    m_nCount = m_Reg.GetPositionCount();
+    m_Reg.m_bTwoBitStore = 0;
+    m_Reg.m_pData = static_cast<uint8_t*>(std::malloc(m_nCount));
+    m_Reg.m_nDataBytes = m_nCount;
+    std::fill(m_Reg.m_pData, m_Reg.m_pData + m_nCount, 0x7F);
+    InitGeneratorState(m_nCount);
+    m_Worker.m_pRegister = m_Worker.m_pLookupRegister = &m_Reg;
+    m_Worker.m_pProblem = &m_Problem;
+    m_Worker.m_pBoard = m_Board.get();
+    m_Worker.m_nLevel = 1;
+    m_Worker.m_nBoundLevel = 0;
+    m_Worker.m_pProgress = nullptr;
+    m_Worker.m_pShared = &m_Shared;
+    m_Worker.m_nWorkers = m_nCount;
+  }
+  int8_t Run(uint64_t index) {
+    m_Worker.m_nWorker = index;
+    return RunGenerationWorker(m_Worker);
+  }
+
+  TGlobalRegister m_Reg;
+  uint64_t m_nCount;
+  TProblem m_Problem;
+  TOwnedChessboard m_Board;
+  TGenerationLevelState m_Shared;
+  TGenerationWorker m_Worker;
+};
+
+// White king a1, black king h8, queen h1 checking it, rook a8 checking back.
+constexpr uint64_t BOTH_KINGS_IN_CHECK = ((uint64_t(7) * 64 + 56) * 64 + 63) * 10 + 0;
+
+TEST_F(GenerationWorker, EdgesOfTheWalk) {
+  // A first index beyond the count examines nothing.
+  EXPECT_EQ(Run(m_nCount), int8_t(GENERATION_DONE));
+  // Both kings in check: no position, its value 0.
+  EXPECT_EQ(Run(BOTH_KINGS_IN_CHECK), int8_t(GENERATION_DONE));
+  EXPECT_EQ(m_Reg.m_pData[BOTH_KINGS_IN_CHECK], 0);
+  // Another worker failed: this one gives up at its next index.
+  m_Shared.m_bFailed = true;
+  EXPECT_EQ(Run(1), int8_t(GENERATION_FAILED));
+  m_Shared.m_bFailed = false;
+  // A stop while paused ends the walk.
+  m_Problem.StoreSolvingStateLocked(SOLVING_PAUSE, SOLVING_OWNER_ALL);
+  std::thread stopper([this] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(150));
+    m_Problem.StopAllSolving();
+  });
+  EXPECT_EQ(Run(1), int8_t(GENERATION_STOPPED));
+  stopper.join();
 }
 
 }  // namespace
