@@ -54,6 +54,8 @@ constexpr uint32_t PAUSE_SLEEP_MS = 100;
 constexpr uint32_t WAIT_SLICE_MS = 1000;
 constexpr int TWO_BIT_MIN_MEN = 6;
 constexpr uint32_t GENERATION_TEMP_REGISTER_ENTRIES = 0x4000;
+constexpr int RANDOM_ACCESS_MIN_MEN = 5;
+constexpr int HEADER_TWO_BYTE_VALUES = 0x4;  // first byte of a data file: two-byte values
 
 enum class TSide : uint8_t { White, Black };
 
@@ -247,6 +249,7 @@ class TGenerationDriver {
   uint8_t ReloadLookup();
   uint8_t Fail();
   uint8_t Finish();
+  bool PackForRandomAccess() const;
   bool Ask(const std::string& text) const;
   void Inform(const std::string& caption, const std::string& text) const {
     CurrentHost().MessageBox(caption, text, TMessageButtons::Ok, TMessageAnswer::Ok);
@@ -489,11 +492,36 @@ uint8_t TGenerationDriver::Fail() {
   return GENERATION_FAILED;
 }
 
+// The final data: the LZ4e copy, and from five men the copy packed for
+// random access.
 uint8_t TGenerationDriver::Finish() {
   const bool packed = WritePackedLZ4eBlock(m_pLookup->m_pData, m_nCount, m_Reg.GetFileName(1, false, false));
   GiveBackLookup();
   if (Container()) Container()->DropRegisterOfPosition(*m_pStart);
-  return packed ? GENERATION_DONE : GENERATION_FAILED;
+  if (!packed) return GENERATION_FAILED;
+  if (m_Reg.GetFigureCount() >= RANDOM_ACCESS_MIN_MEN && !PackForRandomAccess())
+    CurrentHost().MessageBox(InformationCaption(),
+                             SelectLangText("Wystąpił błąd podczas kompresowania danych.",
+                                            "An error occurred during data compression",
+                                            "An error occurred during data compression"),
+                             TMessageButtons::Ok, TMessageAnswer::Ok);
+  return GENERATION_DONE;
+}
+
+bool TGenerationDriver::PackForRandomAccess() const {
+  const int header = ReadFirstByte(m_sDataFile);
+  if (header < 0) return true;  // nothing to pack
+  std::FILE* data = std::fopen(m_sDataFile.c_str(), "rb");
+  if (!data) return true;
+  using namespace RandomAccessLZWBuffer;
+  std::unique_ptr<CRandomAccessPackedBufferBase> buffer;
+  if (header & HEADER_TWO_BYTE_VALUES) buffer = std::make_unique<CRandomAccessLZWBuffer<unsigned short, 16384, 0, 1, 0, 0>>();
+  else buffer = std::make_unique<CRandomAccessLZWBuffer<unsigned char, 16384, 0, 1, 0, 0>>();
+  std::string name;
+  GetPackedFileName(m_sDataFile, name, true);
+  const bool ok = buffer->PackFileToFile(name, data, m_nCount, uint16_t(header));
+  std::fclose(data);
+  return ok;
 }
 
 uint8_t TGenerationDriver::Run() {
