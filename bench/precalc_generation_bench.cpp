@@ -40,7 +40,7 @@ uint8_t GenerateType(const char* fen, uint64_t workers) {
   bool bCastlingDiffers = false, bEnPassantGiven = false;
   if (!root.SetFromFEN(fen, bCastlingDiffers, bEnPassantGiven)) throw std::invalid_argument(fen);
   TGlobalRegister reg;
-  return GeneratePrecalculatedData(reg, *problem, {}, workers);
+  return GeneratePrecalculatedData(reg, *problem, {}, {.m_nWorkers = workers});
 }
 
 void BM_GeneratePrecalculatedData(benchmark::State& state, TType type) {

@@ -34,6 +34,7 @@
 #include "registers/generation_errors.h"
 #include "registers/global/max_mate_indexes.h"
 #include "registers/global/packed_copies.h"
+#include "registers/global/position_index.h"
 #include "registers/global/position_types.h"
 #include "registers/global_register.h"
 
@@ -52,7 +53,7 @@ constexpr uint64_t PROGRESS_STRIDE = 1024;
 constexpr uint64_t PROGRESS_INTERVAL_MS = 1000;
 constexpr uint32_t PAUSE_SLEEP_MS = 100;
 constexpr uint32_t WAIT_SLICE_MS = 1000;
-constexpr int TWO_BIT_MIN_MEN = 6;
+constexpr uint16_t TWO_BIT_HIGHEST_LEVEL = 32767;
 constexpr uint32_t GENERATION_TEMP_REGISTER_ENTRIES = 0x4000;
 constexpr int RANDOM_ACCESS_MIN_MEN = 5;
 constexpr int HEADER_TWO_BYTE_VALUES = 0x4;  // first byte of a data file: two-byte values
@@ -169,7 +170,7 @@ int8_t Generate_MainLoop2(TGenerationWorker& w) {
     } else {
       if constexpr (bBitData) {
         lookup.SetMateByIndex(x, Side == TSide::White ? BIT_WHITE_MATED : BIT_BLACK_LOST);
-        if (Side == TSide::White && !SetBitData(*w.m_pRegister, x, uint16_t((level + 1) / 2))) {
+        if (Side == TSide::White && !SetBitData(lookup, x, uint16_t((level + 1) / 2))) {
           g_GenerationErrors.Add("Error in Generate_MainLoop2 in call to SetBitData()");
           return GENERATION_FAILED;
         }
@@ -237,8 +238,13 @@ namespace {
 
 class TGenerationDriver {
  public:
-  TGenerationDriver(TGlobalRegister& reg, TProblem& problem, const TGenerationProgress& progress, uint64_t workers)
-      : m_Reg(reg), m_Problem(problem), m_Progress(progress), m_nWorkers(std::max<uint64_t>(workers, 1)) {}
+  TGenerationDriver(TGlobalRegister& reg, TProblem& problem, const TGenerationProgress& progress,
+                    const TGenerationOptions& options)
+      : m_Reg(reg),
+        m_Problem(problem),
+        m_Progress(progress),
+        m_Options(options),
+        m_nWorkers(std::max<uint64_t>(options.m_nWorkers, 1)) {}
   uint8_t Run();
 
  private:
@@ -246,6 +252,10 @@ class TGenerationDriver {
   uint8_t Resume();
   uint8_t RunLevel(uint64_t& resolved, bool& allResolved);
   uint8_t SaveLevel();
+  uint8_t SaveTwoBitLevel();
+  bool FlushDetails(TGlobalRegister& reg) const;
+  bool WidenDetails();
+  uint8_t FinishTwoBit();
   uint8_t ReloadLookup();
   uint8_t Fail();
   uint8_t Finish();
@@ -260,11 +270,15 @@ class TGenerationDriver {
   TGlobalRegister& m_Reg;
   TProblem& m_Problem;
   const TGenerationProgress& m_Progress;
+  TGenerationOptions m_Options;
   uint64_t m_nWorkers;
+  bool m_bTwoBit = false;  // two bits per index in memory, the values in the details file
+  uint16_t m_nHighestLevel = FINAL_LEVEL;
   TChessboard* m_pStart = nullptr;
   TGlobalRegister* m_pLookup = nullptr;  // the register itself, or the container's reload of its files
   std::string m_sDataFile;
   uint64_t m_nCount = 0;
+  uint64_t DataBytes() const { return m_bTwoBit ? (m_nCount + 3) / 4 : m_nCount; }
   uint16_t m_nLevel = 1;
   uint16_t m_nRepeatedLevel = 0;  // the saved level the resume repeats
   int m_nBoundLevel = 0;
@@ -296,11 +310,13 @@ uint8_t TGenerationDriver::SetUp() {
   }
   m_Reg.SetStandardType(code);
   m_Reg.m_bGenerating.store(1);
-  if (m_Reg.GetFigureCount() >= TWO_BIT_MIN_MEN || PositionTypeLetters(m_Reg.m_Type) == "PPp") {
-    Inform(InformationCaption(), "Generation of types of six men or more is not available.");
-    return GENERATION_FAILED;
-  }
-  m_Reg.m_bTwoBitStore = 0;
+  m_Reg.m_bPawnsOn48Squares = m_Reg.m_bHasPawns;
+  m_Reg.m_bCombinationIndex = BuildCombinationMappings(m_Reg);
+  m_Reg.SetIndexRadices();
+  m_bTwoBit = m_Reg.GetFigureCount() >= m_Options.m_nTwoBitMinMen || PositionTypeLetters(m_Reg.m_Type) == "PPp";
+  m_Reg.m_bTwoBitStore = m_bTwoBit;
+  m_Reg.m_nValueWidth = 1;
+  m_nHighestLevel = m_bTwoBit ? TWO_BIT_HIGHEST_LEVEL : FINAL_LEVEL;
   m_nCount = m_Reg.GetPositionCount();
   const uint64_t memory = GetTotalPhysicalMemory();
   if (m_nCount > (Container() && Container()->IsHeld() ? memory / 4 * 3 : memory / 2)) return GENERATION_FAILED;
@@ -321,10 +337,20 @@ uint8_t TGenerationDriver::SetUp() {
   }
   m_nBoundLevel = 2 * LongestMateOfRelatedTypes(m_Reg, start) - 1;
   std::free(m_Reg.m_pData);
-  m_Reg.m_pData = static_cast<uint8_t*>(std::malloc(m_nCount));
+  const uint64_t bytes = DataBytes();
+  m_Reg.m_pData = static_cast<uint8_t*>(std::malloc(bytes));
+  if (!m_Reg.m_pData && m_bTwoBit) {
+    Container()->ReleaseRegisters(false);
+    m_Reg.m_pData = static_cast<uint8_t*>(std::malloc(bytes));
+    if (!m_Reg.m_pData) Inform(InformationCaption(), "Not enough memory to allocate buffer for data generation.");
+  }
   if (!m_Reg.m_pData) return GENERATION_FAILED;
-  m_Reg.m_nDataBytes = m_nCount;
-  std::fill(m_Reg.m_pData, m_Reg.m_pData + m_nCount, WHITE_UNKNOWN);
+  m_Reg.m_nDataBytes = bytes;
+  std::fill(m_Reg.m_pData, m_Reg.m_pData + bytes, m_bTwoBit ? 0 : WHITE_UNKNOWN);
+  if (m_bTwoBit && !m_Reg.OpenDetailsFileForUpdate(m_Reg.GetFileName(0, true, false), m_nCount)) {
+    Inform(InformationCaption(), "Cannot create file (not enough disk space?)");
+    return GENERATION_FAILED;
+  }
   m_pLookup = &m_Reg;
   return GENERATION_DONE;
 }
@@ -334,16 +360,18 @@ uint8_t TGenerationDriver::Resume() {
   std::error_code error;
   if (!fs::exists(m_sDataFile, error)) return GENERATION_DONE;
   std::string content;
-  const TFileReadLimits limits{.m_nMaxBytes = m_nCount, .m_Links = TLinkPolicy::Refuse};
-  if (ReadRegularFile(m_sDataFile, limits, content) != TFileRead::Done || content.size() != m_nCount)
+  const TFileReadLimits limits{.m_nMaxBytes = DataBytes(), .m_Links = TLinkPolicy::Refuse};
+  if (ReadRegularFile(m_sDataFile, limits, content) != TFileRead::Done || content.size() != DataBytes()) {
+    Inform(InformationCaption(), "The data file " + m_sDataFile + " is not the one of a generation of this type.");
     return GENERATION_FAILED;
+  }
   std::string iter;
   const TFileReadLimits iterLimits{.m_nMaxBytes = 4, .m_Links = TLinkPolicy::Refuse};
   if (ReadRegularFile(m_sDataFile + ".iter", iterLimits, iter) != TFileRead::Done || iter.size() != 4)
     return GENERATION_FAILED;
   const uint32_t stored = uint32_t(uint8_t(iter[0])) | uint32_t(uint8_t(iter[1])) << 8 |
                           uint32_t(uint8_t(iter[2])) << 16 | uint32_t(uint8_t(iter[3])) << 24;
-  if (stored == 0 || stored > FINAL_LEVEL) return GENERATION_FAILED;
+  if (stored == 0 || stored > m_nHighestLevel) return GENERATION_FAILED;
   std::copy(content.begin(), content.end(), m_Reg.m_pData);
   const std::string text =
       SelectLangText("Plik już istnieje i zawiera maksymalnie #", "File already exists and contains up to #",
@@ -422,6 +450,7 @@ bool WriteWholeFile(const std::string& path, const uint8_t* data, uint64_t size)
 }
 
 uint8_t TGenerationDriver::SaveLevel() {
+  if (m_bTwoBit) return SaveTwoBitLevel();
   const std::string pending = m_sDataFile + ".SAVE_PENDING";
   std::error_code error;
   fs::create_directories(fs::path(m_sDataFile).parent_path(), error);
@@ -432,7 +461,7 @@ uint8_t TGenerationDriver::SaveLevel() {
     return GENERATION_FAILED;
   }
   std::fclose(marker);
-  if (!WriteWholeFile(m_sDataFile, m_pLookup->m_pData, m_nCount)) {
+  if (!WriteWholeFile(m_sDataFile, m_pLookup->m_pData, DataBytes())) {
     fs::remove(pending, error);
     Inform(ErrorCaption(), "Error writing to file: " + m_sDataFile);
     return GENERATION_FAILED;
@@ -447,6 +476,91 @@ uint8_t TGenerationDriver::SaveLevel() {
   return GENERATION_DONE;
 }
 
+bool TGenerationDriver::FlushDetails(TGlobalRegister& reg) const {
+  std::lock_guard flush(reg.m_csFlush);
+  if (!reg.FlushBitDataBuffer(reg.m_vecPrimaryIndexes, reg.m_vecPrimaryValues)) return false;
+  reg.m_vecPrimaryIndexes.clear();
+  reg.m_vecPrimaryValues.clear();
+  return reg.m_pDetailsFile && std::fflush(reg.m_pDetailsFile) == 0;
+}
+
+// The header value of the details file's slot 0: 4 for two-byte values, 2
+// with combination mappings, 1 for pawns on 48 squares.
+uint16_t DetailsHeader(const TGlobalRegister& reg, bool bTwoBytes) {
+  return uint16_t((bTwoBytes ? 4 : 0) + (reg.m_bCombinationIndex ? 2 : 0) +
+                  (reg.m_bHasPawns && reg.m_bPawnsOn48Squares ? 1 : 0));
+}
+
+// Two bytes per value once a mate passes 254 moves.
+bool TGenerationDriver::WidenDetails() {
+  TGlobalRegister& reg = *m_pLookup;
+  const std::string details = m_Reg.GetFileName(0, true, false);
+  std::fclose(reg.m_pDetailsFile);
+  reg.m_pDetailsFile = nullptr;
+  std::string narrow;
+  const TFileReadLimits limits{.m_nMaxBytes = m_nCount, .m_Links = TLinkPolicy::Refuse};
+  if (ReadRegularFile(details, limits, narrow) != TFileRead::Done || narrow.size() != m_nCount) return false;
+  BackupProblemFileAsBak(details);
+  std::vector<uint8_t> wide(2 * m_nCount, 0);
+  for (uint64_t i = 0; i < m_nCount; ++i) wide[2 * i] = uint8_t(narrow[i]);
+  const uint16_t header = DetailsHeader(m_Reg, true);
+  wide[0] = uint8_t(header);
+  wide[1] = uint8_t(header >> 8);
+  if (!WriteWholeFile(details, wide.data(), wide.size())) return false;
+  reg.m_pDetailsFile = std::fopen(details.c_str(), "r+b");
+  reg.m_nDetailsPosition = 0;
+  reg.m_nValueWidth = 2;
+  return reg.m_pDetailsFile != nullptr;
+}
+
+uint8_t TGenerationDriver::SaveTwoBitLevel() {
+  TGlobalRegister& reg = *m_pLookup;
+  if (m_nLevel == 1) {
+    const uint16_t header = DetailsHeader(m_Reg, false);
+    if (header && !SetBitData(reg, 0, header)) return GENERATION_FAILED;
+  }
+  if (!FlushDetails(reg)) return GENERATION_FAILED;
+  const std::string pending = m_sDataFile + ".SAVE_PENDING";
+  std::error_code error;
+  BackupProblemFileAsBak(m_sDataFile);
+  std::FILE* marker = OpenForWriting(pending, TCreation::Truncate);
+  if (!marker) return GENERATION_FAILED;
+  std::fclose(marker);
+  // The flags of the bit file replace the pair of index 0.
+  reg.m_pData[0] = uint8_t((reg.m_pData[0] & ~3) | (m_Reg.m_bCombinationIndex ? 2 : 0) |
+                           (m_Reg.m_bPawnsOn48Squares ? 1 : 0));
+  const uint8_t iter[4] = {uint8_t(m_nLevel), uint8_t(m_nLevel >> 8), 0, 0};
+  const bool saved = WriteWholeFile(m_sDataFile, reg.m_pData, DataBytes()) &&
+                     WriteWholeFile(m_sDataFile + ".iter", iter, sizeof iter) &&
+                     (reg.m_nValueWidth != 1 || (m_nLevel != 509 && m_nLevel != 510) || WidenDetails());
+  if (!saved) {
+    fs::remove(pending, error);
+    return GENERATION_FAILED;
+  }
+  fs::remove(pending, error);
+  return GENERATION_DONE;
+}
+
+// The values file becomes the data file; the last bit file is kept.
+uint8_t TGenerationDriver::FinishTwoBit() {
+  if (m_pLookup && m_pLookup->m_pDetailsFile) {
+    std::fclose(m_pLookup->m_pDetailsFile);
+    m_pLookup->m_pDetailsFile = nullptr;
+  }
+  GiveBackLookup();
+  if (Container()) Container()->DropRegisterOfPosition(*m_pStart);
+  const std::string details = m_Reg.GetFileName(0, true, false);
+  if (!RenameFileWithRetry(m_sDataFile, m_sDataFile + ".BIT_DATA", 3) || !RenameFileWithRetry(details, m_sDataFile, 3))
+    return GENERATION_DONE;
+  if (m_Reg.GetFigureCount() >= RANDOM_ACCESS_MIN_MEN && !PackForRandomAccess())
+    CurrentHost().MessageBox(InformationCaption(),
+                             SelectLangText("Wystąpił błąd podczas kompresowania danych.",
+                                            "An error occurred during data compression",
+                                            "An error occurred during data compression"),
+                             TMessageButtons::Ok, TMessageAnswer::Ok);
+  return GENERATION_DONE;
+}
+
 // The next level works on the register the container loads from the files
 // just written.
 uint8_t TGenerationDriver::ReloadLookup() {
@@ -457,8 +571,15 @@ uint8_t TGenerationDriver::ReloadLookup() {
   std::free(m_Reg.m_pData);
   m_Reg.m_pData = nullptr;
   m_Reg.m_nDataBytes = 0;
+  if (m_Reg.m_pDetailsFile) {
+    std::fclose(m_Reg.m_pDetailsFile);
+    m_Reg.m_pDetailsFile = nullptr;
+  }
   m_pLookup = container->GetRegisterOfPosition(*m_pStart);
-  if (!m_pLookup || !m_pLookup->m_pData || m_pLookup->m_nDataBytes != m_nCount || m_pLookup->m_nValueWidth != 1) {
+  const bool usable = m_pLookup && m_pLookup->m_pData && m_pLookup->m_nDataBytes == DataBytes() &&
+                      bool(m_pLookup->m_bTwoBitStore) == m_bTwoBit &&
+                      (m_bTwoBit ? m_pLookup->m_pDetailsFile != nullptr : m_pLookup->m_nValueWidth == 1);
+  if (!usable) {
     GiveBackLookup();
     Inform(InformationCaption(),
            SelectLangText("Błąd odczytu zapisanego rejestru (brak pamięci? UseDataPackedForRandomAccess off?)",
@@ -488,6 +609,7 @@ uint8_t TGenerationDriver::Fail() {
     std::error_code error;
     fs::remove(m_sDataFile, error);
     fs::remove(m_sDataFile + ".iter", error);
+    if (m_bTwoBit) fs::remove(m_Reg.GetFileName(0, true, false), error);
   }
   return GENERATION_FAILED;
 }
@@ -592,6 +714,7 @@ uint8_t TGenerationDriver::Run() {
   if (const uint8_t resumed = Resume(); resumed != GENERATION_DONE) return resumed;
   if (m_nLevel > 1 && ReloadLookup() != GENERATION_DONE) return GENERATION_FAILED;
   for (;;) {
+    if (m_nLevel > m_nHighestLevel) return m_bTwoBit ? FinishTwoBit() : Finish();
     uint64_t resolved = 0;
     bool allResolved = true;
     const uint8_t result = RunLevel(resolved, allResolved);
@@ -604,11 +727,16 @@ uint8_t TGenerationDriver::Run() {
       return Fail();
     }
     if (SaveLevel() != GENERATION_DONE || ReloadLookup() != GENERATION_DONE) return GENERATION_FAILED;
-    if (m_nLevel == FINAL_LEVEL) return Finish();
     // A repeated level finds nothing new: only a level computed for the
     // first time may end the generation.
-    const bool repeated = m_nLevel == m_nRepeatedLevel;
-    if (resolved == 0 && !repeated && int(m_nLevel) > m_nBoundLevel + 2) m_nLevel = FINAL_LEVEL;
+    const bool exhausted = resolved == 0 && m_nLevel != m_nRepeatedLevel && int(m_nLevel) > m_nBoundLevel + 2;
+    if (m_bTwoBit) {
+      if (exhausted || (m_nLevel == FINAL_LEVEL && allResolved)) return FinishTwoBit();
+      ++m_nLevel;
+      continue;
+    }
+    if (m_nLevel == FINAL_LEVEL) return Finish();
+    if (exhausted) m_nLevel = FINAL_LEVEL;
     else ++m_nLevel;
   }
 }
@@ -616,6 +744,6 @@ uint8_t TGenerationDriver::Run() {
 }  // namespace
 
 uint8_t GeneratePrecalculatedData(TGlobalRegister& reg, TProblem& problem, const TGenerationProgress& progress,
-                                  uint64_t workers) {
-  return TGenerationDriver(reg, problem, progress, workers).Run();
+                                  const TGenerationOptions& options) {
+  return TGenerationDriver(reg, problem, progress, options).Run();
 }

@@ -53,8 +53,15 @@ int8_t RunGenerationWorker(TGenerationWorker& worker);
 // The thread body: runs the worker and records its result.
 void GenerationWorkerThreadProc(TGenerationWorker& worker);
 
+struct TGenerationOptions {
+  uint64_t m_nWorkers = 1;
+  // From this many men (and for "PPp") the levels are kept two bits per
+  // index in memory, the mate lengths in the details file.
+  uint8_t m_nTwoBitMinMen = 6;
+};
+
 // Generates the data of the problem's start position's type into the
-// files of reg (a fresh register the caller owns) with `workers` threads.
+// files of reg (a fresh register the caller owns).
 // GENERATION_DONE, GENERATION_FAILED or GENERATION_STOPPED.
 uint8_t GeneratePrecalculatedData(TGlobalRegister& reg, TProblem& problem, const TGenerationProgress& progress,
-                                  uint64_t workers);
+                                  const TGenerationOptions& options);

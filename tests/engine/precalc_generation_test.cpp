@@ -70,7 +70,7 @@ class PrecalcGeneration : public ::testing::Test {
   // The data file of the type after a generation with the workers.
   // With stopAtMoves the problem is stopped as the White-to-move level of
   // that many moves reports its progress.
-  uint8_t Generate(const std::string& fen, uint64_t workers, uint16_t stopAtMoves = 0) {
+  uint8_t Generate(const std::string& fen, uint64_t workers, uint16_t stopAtMoves = 0, uint8_t twoBitMinMen = 6) {
     std::unique_ptr<TProblem> problem = MakeFenProblem(fen, 2);
     TProblem* stopped = problem.get();
     TGenerationProgress progress;
@@ -79,7 +79,8 @@ class PrecalcGeneration : public ::testing::Test {
         if (moves == stopAtMoves && !black) stopped->StopAllSolving();
       };
     TGlobalRegister reg;
-    const uint8_t result = GeneratePrecalculatedData(reg, *problem, progress, workers);
+    const uint8_t result = GeneratePrecalculatedData(reg, *problem, progress,
+                                                     {.m_nWorkers = workers, .m_nTwoBitMinMen = twoBitMinMen});
     m_sDataFile = reg.GetFileName(0, false, false);
     return result;
   }
@@ -192,26 +193,54 @@ TEST_F(PrecalcGeneration, LongestMatesOfQueenAndRookAndByteIdenticalFilesForAnyW
 TEST_F(PrecalcGeneration, StoppedGenerationResumesFromItsLastSavedLevel) {
   ASSERT_EQ(Generate(KRK, 2), GENERATION_DONE);
   const std::vector<uint8_t> whole = Data();
-  for (const TMessageAnswer answer : {TMessageAnswer::Yes, TMessageAnswer::No}) {
-    SCOPED_TRACE(answer == TMessageAnswer::Yes ? "Yes" : "No");
-    fs::remove(m_sDataFile);
-    fs::remove(m_sDataFile + ".iter");
-    // Stopped in level 9 (mate in 5): the files of level 8 stay.
-    ASSERT_EQ(Generate(KRK, 2, 5), GENERATION_STOPPED);
-    const std::vector<uint8_t> iter = ReadBytes(m_sDataFile + ".iter");
-    ASSERT_EQ(iter, (std::vector<uint8_t>{8, 0, 0, 0}));
-    const std::vector<uint8_t> partial = Data();
-    EXPECT_EQ(*std::max_element(partial.begin(), partial.end(), [](uint8_t a, uint8_t b) {
-      return (a & 0x7F) % 0x7F < (b & 0x7F) % 0x7F;
-    }) & 0x7F, 4);
-    m_Host.m_vTexts.clear();
-    m_Host.SetAnswer(answer);
-    ASSERT_EQ(Generate(KRK, 2), GENERATION_DONE);
-    ASSERT_FALSE(m_Host.m_vTexts.empty());
-    EXPECT_NE(m_Host.m_vTexts.front().find("contains up to #5."), std::string::npos) << m_Host.m_vTexts.front();
-    // Either answer keeps the shorter mates: the same data as in one run.
-    EXPECT_EQ(Data(), whole);
+  // The byte store, then the two-bit store with the values file.
+  for (const uint8_t twoBitMinMen : {6, 3}) {
+    for (const TMessageAnswer answer : {TMessageAnswer::Yes, TMessageAnswer::No}) {
+      SCOPED_TRACE(std::string(answer == TMessageAnswer::Yes ? "Yes" : "No") + (twoBitMinMen == 3 ? ", two bits" : ""));
+      fs::remove(m_sDataFile);
+      fs::remove(m_sDataFile + ".iter");
+      m_Host.SetAnswer(TMessageAnswer::Yes);
+      // Stopped in level 9 (mate in 5): the files of level 8 stay.
+      ASSERT_EQ(Generate(KRK, 2, 5, twoBitMinMen), GENERATION_STOPPED);
+      const std::vector<uint8_t> iter = ReadBytes(m_sDataFile + ".iter");
+      ASSERT_EQ(iter, (std::vector<uint8_t>{8, 0, 0, 0}));
+      if (twoBitMinMen == 6) {
+        const std::vector<uint8_t> partial = Data();
+        EXPECT_EQ(*std::max_element(partial.begin(), partial.end(), [](uint8_t a, uint8_t b) {
+          return (a & 0x7F) % 0x7F < (b & 0x7F) % 0x7F;
+        }) & 0x7F, 4);
+      }
+      m_Host.m_vTexts.clear();
+      m_Host.SetAnswer(answer);
+      ASSERT_EQ(Generate(KRK, 2, 0, twoBitMinMen), GENERATION_DONE);
+      ASSERT_FALSE(m_Host.m_vTexts.empty());
+      EXPECT_NE(m_Host.m_vTexts.front().find("contains up to #5."), std::string::npos) << m_Host.m_vTexts.front();
+      // Either answer keeps the shorter mates: the same data as in one run.
+      EXPECT_EQ(Data(), whole);
+    }
   }
+}
+
+TEST_F(PrecalcGeneration, TwoBitStoreGivesTheValuesOfTheByteStore) {
+  ASSERT_EQ(Generate(KQK, 2), GENERATION_DONE);
+  const std::string queenFile = m_sDataFile;
+  const std::vector<uint8_t> queen = Data();
+  ASSERT_EQ(Generate(KRK, 2), GENERATION_DONE);
+  ASSERT_EQ(Generate(KPK, 2), GENERATION_DONE);
+  const std::string pawnFile = m_sDataFile;
+  std::vector<uint8_t> pawn = Data();
+  for (const std::string& file : {queenFile, pawnFile}) {
+    fs::remove(file);
+    fs::remove(file + ".iter");
+  }
+  ASSERT_EQ(Generate(KQK, 4, 0, 3), GENERATION_DONE);
+  EXPECT_EQ(Data(), queen);
+  ASSERT_EQ(Generate(KPK, 4, 0, 3), GENERATION_DONE);
+  // The data file is the former values file, slot 0 the header (pawns on
+  // 48 squares); the last bit file stays beside it.
+  pawn[0] = 1;
+  EXPECT_EQ(Data(), pawn);
+  EXPECT_EQ(fs::file_size(m_sDataFile + ".BIT_DATA"), pawn.size() / 4);
 }
 
 TEST_F(PrecalcGeneration, DefenceFromTheGeneratedRegister) {
