@@ -491,26 +491,19 @@ uint16_t DetailsHeader(const TGlobalRegister& reg, bool bTwoBytes) {
                   (reg.m_bHasPawns && reg.m_bPawnsOn48Squares ? 1 : 0));
 }
 
-// Two bytes per value once a mate passes 254 moves.
+// Two bytes per value once a mate passes 254 moves: the values file is
+// widened (the narrow one kept as ".BAK") and its slot 0 says so.
 bool TGenerationDriver::WidenDetails() {
   TGlobalRegister& reg = *m_pLookup;
   const std::string details = m_Reg.GetFileName(0, true, false);
   std::fclose(reg.m_pDetailsFile);
   reg.m_pDetailsFile = nullptr;
-  std::string narrow;
-  const TFileReadLimits limits{.m_nMaxBytes = m_nCount, .m_Links = TLinkPolicy::Refuse};
-  if (ReadRegularFile(details, limits, narrow) != TFileRead::Done || narrow.size() != m_nCount) return false;
-  BackupProblemFileAsBak(details);
-  std::vector<uint8_t> wide(2 * m_nCount, 0);
-  for (uint64_t i = 0; i < m_nCount; ++i) wide[2 * i] = uint8_t(narrow[i]);
-  const uint16_t header = DetailsHeader(m_Reg, true);
-  wide[0] = uint8_t(header);
-  wide[1] = uint8_t(header >> 8);
-  if (!WriteWholeFile(details, wide.data(), wide.size())) return false;
+  const bool widened = ReplaceFileViaCopy(details, details + ".BAK");
   reg.m_pDetailsFile = std::fopen(details.c_str(), "r+b");
   reg.m_nDetailsPosition = 0;
+  if (!widened || !reg.m_pDetailsFile) return false;
   reg.m_nValueWidth = 2;
-  return reg.m_pDetailsFile != nullptr;
+  return SetBitData(reg, 0, DetailsHeader(m_Reg, true)) && FlushDetails(reg);
 }
 
 uint8_t TGenerationDriver::SaveTwoBitLevel() {
