@@ -259,11 +259,11 @@ class TGenerationDriver {
   uint8_t ReloadLookup();
   uint8_t Fail();
   uint8_t Finish();
-  bool PackForRandomAccess() const;
+  void PackForRandomAccess() const;
+  bool PackDataFile() const;
   bool Ask(const std::string& text) const;
-  void Inform(const std::string& caption, const std::string& text) const {
-    CurrentHost().MessageBox(caption, text, TMessageButtons::Ok, TMessageAnswer::Ok);
-  }
+  // Failures need no answer.
+  void Inform(const std::string& caption, const std::string& text) const { CurrentHost().Inform(caption, text); }
   TGlobalRegisterContainer* Container() const { return g_pGlobalRegisterContainer; }
   void GiveBackLookup();
 
@@ -545,12 +545,7 @@ uint8_t TGenerationDriver::FinishTwoBit() {
   const std::string details = m_Reg.GetFileName(0, true, false);
   if (!RenameFileWithRetry(m_sDataFile, m_sDataFile + ".BIT_DATA", 3) || !RenameFileWithRetry(details, m_sDataFile, 3))
     return GENERATION_DONE;
-  if (m_Reg.GetFigureCount() >= RANDOM_ACCESS_MIN_MEN && !PackForRandomAccess())
-    CurrentHost().MessageBox(InformationCaption(),
-                             SelectLangText("Wystąpił błąd podczas kompresowania danych.",
-                                            "An error occurred during data compression",
-                                            "An error occurred during data compression"),
-                             TMessageButtons::Ok, TMessageAnswer::Ok);
+  PackForRandomAccess();
   return GENERATION_DONE;
 }
 
@@ -607,23 +602,26 @@ uint8_t TGenerationDriver::Fail() {
   return GENERATION_FAILED;
 }
 
-// The final data: the LZ4e copy, and from five men the copy packed for
-// random access.
+// The final byte store: its LZ4e copy.
 uint8_t TGenerationDriver::Finish() {
   const bool packed = WritePackedLZ4eBlock(m_pLookup->m_pData, m_nCount, m_Reg.GetFileName(1, false, false));
   GiveBackLookup();
   if (Container()) Container()->DropRegisterOfPosition(*m_pStart);
   if (!packed) return GENERATION_FAILED;
-  if (m_Reg.GetFigureCount() >= RANDOM_ACCESS_MIN_MEN && !PackForRandomAccess())
-    CurrentHost().MessageBox(InformationCaption(),
-                             SelectLangText("Wystąpił błąd podczas kompresowania danych.",
-                                            "An error occurred during data compression",
-                                            "An error occurred during data compression"),
-                             TMessageButtons::Ok, TMessageAnswer::Ok);
+  PackForRandomAccess();
   return GENERATION_DONE;
 }
 
-bool TGenerationDriver::PackForRandomAccess() const {
+// From five men the final data are also packed for random access; a
+// failure is told and loses nothing.
+void TGenerationDriver::PackForRandomAccess() const {
+  if (m_Reg.GetFigureCount() < RANDOM_ACCESS_MIN_MEN || PackDataFile()) return;
+  Inform(InformationCaption(), SelectLangText("Wystąpił błąd podczas kompresowania danych.",
+                                              "An error occurred during data compression",
+                                              "An error occurred during data compression"));
+}
+
+bool TGenerationDriver::PackDataFile() const {
   const int header = ReadFirstByte(m_sDataFile);
   if (header < 0) return true;  // nothing to pack
   std::FILE* data = std::fopen(m_sDataFile.c_str(), "rb");

@@ -271,11 +271,10 @@ TEST_F(PrecalcGeneration, LeftoverSaveMarkerBlocksTheType) {
   probe.SetStandardType(problem->GetStartChessboard()->GetPositionTypeCode());
   const std::string marker = probe.GetFileName(0, false, false) + ".SAVE_PENDING";
   std::ofstream(marker).put('\0');
-  for (int run = 0; run < 2; ++run) {
-    m_Host.m_vTexts.clear();
+  for (size_t run = 1; run <= 2; ++run) {
     EXPECT_EQ(Generate(KQK, 1), GENERATION_STOPPED);
-    ASSERT_EQ(m_Host.m_vTexts.size(), 1u);
-    EXPECT_NE(m_Host.m_vTexts[0].find("The following file exists: " + marker), std::string::npos);
+    ASSERT_EQ(m_Host.Informed().size(), run);
+    EXPECT_NE(m_Host.Informed().back().find("The following file exists: " + marker), std::string::npos);
   }
   EXPECT_FALSE(fs::exists(m_sDataFile));
   fs::remove(marker);
