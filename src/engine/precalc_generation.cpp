@@ -132,7 +132,6 @@ int8_t Generate_MainLoop2(TGenerationWorker& w) {
   const uint64_t count = GeneratorIndexCount();
   constexpr bool bBitData = Storage == S::BitData;
   const bool finalPass = !bBitData && Side == TSide::White && level == FINAL_LEVEL;
-  board.InitForGenerator(PositionTypeLetters(lookup.m_Type));
   for (uint64_t x = w.m_nWorker; x < count; x += w.m_nWorkers) {
     ReportProgress(w, x, count);
     if (WaitWhilePaused(*w.m_pProblem) == GENERATION_STOPPED) return int8_t(GENERATION_STOPPED);
@@ -691,6 +690,8 @@ uint8_t TGenerationDriver::Run() {
                                                       bDiskOff ? uint8_t(0) : g_bGlobalRegisterForceDiskAccess.load());
   TScopedValue<std::atomic<uint64_t>, uint64_t> quota(g_nPrecalculatedDataQuotaBytes,
                                                       GetTotalPhysicalMemory() / 10 * 9);
+  // The levels set the problem's stipulation; it is the user's again afterwards.
+  TScopedValue<uint16_t, uint16_t> plies(m_Problem.m_nPlies, m_Problem.m_nPlies);
   g_GenerationErrors.Clear();
   container->ReleaseRegisters(false);
   const std::string type = m_pStart->GetPositionType();
