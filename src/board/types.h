@@ -186,10 +186,13 @@ enum class TCaptureSource : uint8_t { PieceLists, RayScan, AttackerList, Legal }
 // after a black pass White mates in one; or has a mating check; or mates
 // within three plies; within five; by the shortcut searches below five or
 // seven plies; by one try of up to nine plies.
-// The two forms of a forced-mate candidate list: at the root of a search,
-// with the moves to squares two black line pieces hit, or deeper.
+// The forms of a forced-mate candidate list: at the root of a search, with
+// the moves to squares two black line pieces hit, or deeper; at the root of a
+// forced-mate pass, the root form with the moves that pass the follow-up test
+// and the first move under analysis when it threatens mate.
 constexpr int FFM_PLY_DEEPER = 0;
 constexpr int FFM_PLY_ROOT = 1;
+constexpr int FFM_PLY_PASS_ROOT = 2;
 
 // The kinds of the mate search's nodes (nBlackNodeKind of the white and the
 // black node, their retries and probes, and the plain levels): which black

@@ -4,6 +4,7 @@
 // sources come first (the precalculated data, the registers, the shallow
 // selections); the search runs on a fresh temporary register of its own.
 
+#include <algorithm>
 #include <mutex>
 #include <optional>
 #include <stdexcept>
@@ -295,7 +296,13 @@ void TDefenceAnalysis::ChooseMoves(TAnswer& answer) {
   }
   if (m_bOnlyReply) {
     answer.m_vMoves.push_back(m_OnlyMove);
+    // The equivalent moves are named after the list's first entry, which
+    // must be the reply shown: the pre-analysis lists its group in
+    // generation order.
     answer.m_vEquivalent = m_vPreAnalysis;
+    const auto only = std::find_if(answer.m_vEquivalent.begin(), answer.m_vEquivalent.end(),
+                                   [&](const TMoveWithText& entry) { return entry.m_Move.IsSameMove(m_OnlyMove); });
+    if (only != answer.m_vEquivalent.end()) std::rotate(answer.m_vEquivalent.begin(), only, only + 1);
     return;
   }
   TMove candidate = m_Problem.m_vDefences.empty() ? TMove{} : m_Problem.m_vDefences.front();

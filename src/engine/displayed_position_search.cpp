@@ -77,6 +77,27 @@ TMoveList ListRegisteredMatingMoves(const TChessboard& position, uint16_t plies)
   return mating;
 }
 
+void AppendRegisteredKeyText(std::string& solution, const std::string& text, uint16_t depth, uint16_t previousDepth) {
+  if (!solution.empty())
+    solution += depth == previousDepth ? std::string(", ")
+                                       : " (#" + std::to_string(previousDepth / 2 + 1) +
+                                             SelectLangText(" lub mniej) ", " or less) ", " або менш) ") + " | ";
+  solution += text;
+}
+
+TMoveList ListRegisteredKeysAtDepth(TChessboard& searched, uint16_t depth, const TChessboard* start) {
+  const TChessboard saved = searched;
+  searched.InitSearchAtStartPosition(depth, false, start);
+  searched.m_nMoves = searched.m_nRootMoves = depth;
+  TMoveList found = ListRegisteredMatingMoves(searched, depth);
+  // A spare black bishop may be traded for Black's right to pass, as the
+  // search itself does; the register knows such positions by the pass mark.
+  if (searched.TryBishopPassReduction())
+    for (const TMove& key : ListRegisteredMatingMoves(searched, depth)) found.Add(key);
+  searched = saved;
+  return found;
+}
+
 namespace {
 
 constexpr uint16_t MIN_PLIES_FOR_DATABASE = 13;
@@ -318,24 +339,11 @@ void TDisplayedPositionSearch::LookupWalk(const std::set<uint16_t>& depths) {
   for (const uint16_t depth : depths) {
     if (!MayGoOn()) return;
     if (depth < 2 || !m_S.IsDeterminedBySquares()) continue;
-    const TChessboard saved = m_S;
-    m_S.InitSearchAtStartPosition(depth, false, start);
-    m_S.m_nMoves = m_S.m_nRootMoves = depth;
-    TMoveList found = ListRegisteredMatingMoves(m_S, depth);
-    // A spare black bishop may be traded for Black's right to pass, as the
-    // search itself does; the register knows such positions by the pass mark.
-    if (m_S.TryBishopPassReduction())
-      for (const TMove& key : ListRegisteredMatingMoves(m_S, depth)) found.Add(key);
-    m_S = saved;
-    for (const TMove& key : found) {
+    for (const TMove& key : ListRegisteredKeysAtDepth(m_S, depth, start)) {
       if (m_mapKeyDepths.contains(key)) continue;
       const std::vector<uint8_t> quality{GetMateQualityAfterMove(m_S, key)};
       const std::string text = GetSolutionsText({key}, &quality, &m_S, false);
-      if (!m_sSolutionText.empty())
-        m_sSolutionText += depth == previous ? std::string(", ")
-                                             : " (#" + std::to_string(previous / 2 + 1) +
-                                                   SelectLangText(" lub mniej) ", " or less) ", " або менш) ") + " | ";
-      m_sSolutionText += text;
+      AppendRegisteredKeyText(m_sSolutionText, text, depth, previous);
       m_Keys.Add(key);
       m_mapKeyDepths[key] = depth;
       m_mapDepthTexts[depth].push_back(text);
@@ -360,6 +368,10 @@ void TDisplayedPositionSearch::SearchWalk(const std::set<uint16_t>& depths) {
     m_S.MarkGlobalRegisterPosition();
     m_S.m_pSearchData->m_nRelaxationStep = 0;
     if (depth == last) m_Problem.m_bAuxFlag1 = 0;
+    // Each depth's root preparation sets the passes of that depth as the
+    // whole of the progress, so the count of analysed root moves starts
+    // again with it.
+    m_Problem.m_nProgressDone = 0;
 
     const TChessboard saved = m_S;
     const TSearchState state = m_S.m_pSearchData->CopyConstructState();
@@ -377,7 +389,6 @@ void TDisplayedPositionSearch::SearchWalk(const std::set<uint16_t>& depths) {
     }
     m_S.m_pSearchData->AssignState(state);
     m_S = saved;
-    if (depth <= 7) m_Problem.m_nProgressDone = 0;
     m_bFound = m_bFound || !found.empty();
     RecordKeys(found, depth);
   }
@@ -478,8 +489,12 @@ void TDisplayedPositionSearch::Search(const std::set<uint16_t>& depths) {
     std::lock_guard lock(m_Problem.m_spinSolvingState);
     m_Problem.StoreSolvingStateLocked(SOLVING_RUN, SOLVING_OWNER_ALL);
   }
+  // The progress shown is that of the depth being searched: the root move
+  // count is its factor here, and each depth's root preparation sets its
+  // passes. A pass estimate over all depths would be replaced by the first
+  // of them before any root move is counted.
   TMove legal[256];
-  m_Problem.m_nProgressTotal = m_S.FilterLegalWhiteMoves(legal, ListWhiteMoves(m_S, legal));
+  m_Problem.m_nProgressFactor = m_S.FilterLegalWhiteMoves(legal, ListWhiteMoves(m_S, legal));
   if (!m_Problem.m_bSnapshotRestored) m_Problem.m_bAuxFlag1 = 1;
   LookupWalk(depths);
   SearchWalk(depths);

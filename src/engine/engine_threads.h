@@ -93,6 +93,14 @@ void PlayKeyMoveOnBoard(TProblem& problem, const TMove& key, bool bWholeSolution
 std::set<uint16_t> AuxMateDepths(uint16_t plies, int16_t registerDepth, bool bThirteenAllowed);
 // The white moves the temporary register proves to mate within the plies.
 TMoveList ListRegisteredMatingMoves(const TChessboard& position, uint16_t plies);
+// Those moves at one depth of the lookup walk, the searched position set up
+// for that depth (and put back): also those of the position with a spare
+// black bishop traded for Black's right to pass, as the search trades it.
+TMoveList ListRegisteredKeysAtDepth(TChessboard& searched, uint16_t depth, const TChessboard* start);
+// The lookup walk's solution text grows by the text of a move found at the
+// depth: ", " after a move of the same depth, else " (#k or less)  | ", k the
+// mate length in moves of the depth before.
+void AppendRegisteredKeyText(std::string& solution, const std::string& text, uint16_t depth, uint16_t previousDepth);
 
 // The moves named in the last answer of Black's-defence analysis, equivalent
 // moves included.

@@ -18,6 +18,11 @@ void TGenerationErrors::Clear() {
   m_vecTexts.clear();
 }
 
+std::string TGenerationErrors::First() const {
+  std::lock_guard lock(m_Lock);
+  return m_vecTexts.empty() ? std::string() : m_vecTexts.front();
+}
+
 size_t TGenerationErrors::Count() const {
   std::lock_guard lock(m_Lock);
   return m_vecTexts.size();

@@ -17,6 +17,8 @@ class TGenerationErrors {
   void Add(std::string text);
   void Clear();
   size_t Count() const;
+  // The first fault reported; empty when there is none.
+  std::string First() const;
 
  private:
   mutable std::mutex m_Lock;

@@ -43,18 +43,21 @@ int16_t PliesOfStoredValue(uint16_t value, bool oneByte) {
 
 TGlobalRegister::TGlobalRegister() : m_bPawnsOn48Squares(0) {}
 
-TGlobalRegister::TGlobalRegister(TPositionTypeCode code) : m_nTypeCode(code) {
-  m_Type = PositionTypeOfCode(code);
-  m_bPawnsOn48Squares = 1;
-  InitFromType();
-  m_bTwoBitStore = GetLetterCount() + 2 >= TWO_BIT_STORE_MIN_MEN;
-}
+TGlobalRegister::TGlobalRegister(TPositionTypeCode code) { SetStandardType(code); }
 
 TGlobalRegister::~TGlobalRegister() {
   if (m_pDataFile) std::fclose(m_pDataFile);
   if (m_pDetailsFile) std::fclose(m_pDetailsFile);
   std::free(m_pData);
   delete m_pPackedBuffer;
+}
+
+void TGlobalRegister::SetStandardType(TPositionTypeCode code) {
+  m_nTypeCode = code;
+  m_Type = PositionTypeOfCode(code);
+  m_bPawnsOn48Squares = 1;
+  InitFromType();
+  m_bTwoBitStore = GetLetterCount() + 2 >= TWO_BIT_STORE_MIN_MEN;
 }
 
 void TGlobalRegister::InitFromType() {

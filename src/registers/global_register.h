@@ -117,6 +117,9 @@ class TGlobalRegister {
   CRandomAccessPackedBufferBase* GetPackedBuffer() const { return m_pPackedBuffer; }
   bool IsPacked() const { return m_nStorageKind == GLOBAL_REGISTER_PACKED; }
   bool IsCustom() const { return !m_setFixedSquares.empty(); }
+  // Makes an empty register the standard register of the key, as the key's
+  // constructor does (the generator fills such a register).
+  void SetStandardType(TPositionTypeCode code);
   // Letters of the type before the first "+".
   int GetLetterCount() const;
   // Men of the register's type, the two kings included.
@@ -175,6 +178,17 @@ class TGlobalRegister {
   bool WriteUnpackedFile(const std::string& path) const;
   // Set while the register's data are being generated, cleared once loaded.
   bool IsBeingGenerated() const;
+
+  // The generator's conversions of a standard register: an index decoded
+  // into the board's squares and king squares (with or without the white
+  // officers' lists; false for no placement: kings together, two figures on
+  // one square), and the index of a position of the register's material.
+  bool DecodeIndexWithPawns(uint64_t index, TChessboard& position) const;
+  bool DecodeIndexWithPawnsNoPieceLists(uint64_t index, TChessboard& position) const;
+  bool DecodeIndexWithoutPawns(uint64_t index, TChessboard& position) const;
+  bool DecodeIndexWithoutPawnsNoPieceLists(uint64_t index, TChessboard& position) const;
+  uint64_t GetStandardIndexWithPawns(const TChessboard& position) const;
+  uint64_t GetStandardIndexWithoutPawns(const TChessboard& position) const;
 
   // The position index of the board (custom registers: their own index).
   uint64_t GetIndex(const TChessboard& position) const;

@@ -64,6 +64,52 @@ void InitForGenerator(const std::string& letters);
 // another, stands on a square of the set.
 bool IsBlackAttackerOfSquareInSet(TSquare square, const TSquareList64& set);
 
+// The searches by global register
+
+// The light move makers of those searches, on a ply copy of the parent:
+// false or MM_NOTMADE for an illegal move; a white capture that leaves White
+// only knights (or nothing) against a black king that cannot be mated any
+// more is refused too, and MM_DEFENDS tells that after Black's move White
+// can no longer mate with the material left.
+bool MakeWhiteMoveForRegisterSearch(TMove& move);
+uint8_t MakeBlackMoveForRegisterSearch(TMove& move);
+// White to move: the plies of White's shortest mate that starts with an
+// en-passant capture, which no register records; 0 when none. The
+// positions after the capture and each reply are read from their registers
+// (an unknown value gives the capture up), without one from the material
+// test; a position neither decides shows and throws "Register not found or
+// loaded for position ... !". reg is the register of the board's own type.
+uint16_t FindShortestMateByEnPassant(TGlobalRegister& reg);
+
+// The mate search by global register over fixed squares (the fill of custom
+// registers asks it): White to move mates within n moves when every position
+// after a black reply is looked up in the register of its type (an unknown
+// value is no mate). Figures on fixed squares never move; of them only those
+// on capturable squares may be taken. The black side answers for a position
+// after White's move. The context is passed on unused. Throws std::string
+// when a register is missing or no ply is left for a longer search.
+bool FindMateByGlobalRegister(uint16_t n, const TSquareList64& fixed, const TSquareList64& capturable,
+                              TGlobalRegister* context);
+bool FindMateByGlobalRegisterBlackSide(uint16_t n, const TSquareList64& fixed, const TSquareList64& capturable,
+                                       TGlobalRegister* context);
+
+// The generator's mate tests (registers/global/generator_search.cpp), asked
+// of a position decoded from an index of the register under generation:
+// plies left are also the board's m_nMoves. Positions of the register's
+// material are read from the register's own storage at an index derived
+// from the parent's; other material from the finished registers of the
+// container. White node: some white move leaves Black lost within the plies
+// left. Black node: every legal reply leaves White a mate within them (no
+// reply: true only when checkmated). The Container form of the black node
+// reads every value through the container (index unused). Failures are
+// thrown as std::string.
+enum class TRegisterMaterial : uint8_t { Pawns, NoPawns };
+enum class TRegisterStorage : uint8_t { BitData, PackedBuffer, Plain, Container };
+template <TRegisterMaterial Material, TRegisterStorage Storage>
+bool FindMateByGlobalRegister(TGlobalRegister& reg, uint16_t plies, uint64_t index);
+template <TRegisterMaterial Material, TRegisterStorage Storage>
+bool FindMateByGlobalRegisterBlackSide(TGlobalRegister& reg, uint16_t plies, uint64_t index);
+
 // The global-register marking of a position (the solving driver applies it
 // to the root): F_GLOBAL_REGISTER_PROBE is set when precalculated data may
 // answer the position and cleared otherwise; true when set.

@@ -50,6 +50,27 @@ TEST_F(BlackDefenceThread, TheOnlyReplyThatPreventsAShortMateNeedsNoSearch) {
   EXPECT_EQ(problem.m_nAnalysedPositions.load(), nodes) << "no search";
 }
 
+// After 1.Qg2 only ...Kd7 avoids a mate the short tests find; ...Ke7 is
+// mated in four, which only the seven-ply test sees. The register holds both
+// as mates within the plies left: the pre-analysis ranks them together
+// (...Ke7 first, in generation order), and the only reply names the other as
+// its equivalent move, never itself.
+TEST_F(BlackDefenceThread, TheOnlyReplyListsItsEquivalentMoves) {
+  TProblem& problem = ShowProblem("4k3/8/8/5K2/8/8/3Q4/8 w - - 0 1", 7);
+  PlayOnBoard({"d2g2"});
+  TChessboard& shown = *g_pCurrentChessboard.load();
+  problem.m_tempRegister.Resize(0x4000, false);
+  for (const char* reply : {"e8d7", "e8e7"}) {
+    TChessboard& after = shown.CopyToNextPly();
+    TMove move = MakeMove(reply);
+    ASSERT_NE(after.MakeBlackMove(move, false), MM_NOTMADE);
+    problem.m_tempRegister.Insert(after.m_nMoves, after, true);
+  }
+  Run();
+  EXPECT_EQ(Status(), "The only reply that prevents short mate: Ke8-d7\nEquivalent moves: Ke8-e7");
+  EXPECT_EQ(GetBestDefences().size(), 2u) << "the equivalent move is named too";
+}
+
 TEST_F(BlackDefenceThread, AWrongKeyIsRefuted) {
   ShowProblem(ROOK_MATE, 2);
   PlayOnBoard({"g6f6"});

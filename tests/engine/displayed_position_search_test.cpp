@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "board/line_rights.h"
 #include "engine/engine_control.h"
 #include "engine/engine_threads.h"
 #include "engine/engine_threads_support.h"
@@ -64,6 +65,50 @@ TEST(RegisteredMatingMoves, WhiteMovesWhoseEveryReplyIsARegisteredMate) {
   EXPECT_TRUE(listed(true, 9).empty()) << "below ten plies the register is not asked";
 }
 
+// The lookup walk names each depth by the mate length of the one before.
+TEST(RegisteredMatingMoves, TheLookupTextLabelsEachDepthByTheOneBefore) {
+  std::string text;
+  AppendRegisteredKeyText(text, "Ra1-a8", 11, 0);
+  AppendRegisteredKeyText(text, "Rb1-b8", 11, 11);
+  AppendRegisteredKeyText(text, "Rc1-c8", 13, 11);
+  AppendRegisteredKeyText(text, "Rd1-d8", 15, 13);
+  EXPECT_EQ(text, "Ra1-a8, Rb1-b8 (#6 or less)  | Rc1-c8 (#7 or less)  | Rd1-d8");
+}
+
+// The register knows the mate only with the black bishop traded for Black's
+// right to pass on the light squares: the lookup finds it by that trade, and
+// the searched position comes back whole.
+TEST(RegisteredMatingMoves, TheLookupTradesASpareBlackBishopForThePass) {
+  TSearchProblem problem("4k3/8/2b5/8/8/8/8/K1B5 w - - 0 1", 13, 1);
+  TChessboard& root = problem.Root();
+  problem.Problem().m_bAuxMateSearch = 1;
+  root.m_SpecialHeuristics |= SH_ONECOLORPLAYPOSSIBLE;
+  root.m_HeurParams = root.ComputeHeurParams();
+  const auto storeMate = [&](TChessboard& position) {
+    TBlackPassMarker marker(position);
+    problem.Problem().m_tempRegister.Insert(position.m_nMoves, position, true);
+  };
+  {
+    TChessboard reduced = root;
+    ASSERT_TRUE(reduced.TryBishopPassReduction());
+    storeMate(reduced);
+    TChessboard& afterKey = PlayLine(reduced, {"c1g5"});
+    TMove replies[256];
+    const int count = afterKey.GenerateBlackMovesOrEvasions(replies);
+    for (int i = 0; i < count; ++i) {
+      TChessboard& afterReply = afterKey.CopyToNextPly();
+      TMove reply = replies[i];
+      if (afterReply.MakeBlackMove(reply, false) != MM_NOTMADE) storeMate(afterReply);
+    }
+  }
+  ASSERT_TRUE(ListRegisteredMatingMoves(root, 13).empty()) << "the position with its bishop is not registered";
+  std::vector<std::string> keys;
+  for (const TMove& key : ListRegisteredKeysAtDepth(root, 13, &root)) keys.push_back(MoveText(key));
+  EXPECT_EQ(keys, std::vector<std::string>{"c1g5"});
+  EXPECT_EQ(root.m_Board[SquareOf("c6")], BLACK_BISHOP);
+  EXPECT_EQ(root.m_OneColorPlayMode, 0);
+}
+
 class DisplayedPositionSearch : public EngineThreadTest {
  protected:
   // As the solve command starts the thread for the shown position.
@@ -89,6 +134,17 @@ TEST_F(DisplayedPositionSearch, FindsThePlayedLinesMateAndPlaysIt) {
   EXPECT_EQ(EngineThreadProc_AuxMate_pending, 0);
   EXPECT_FALSE(IsCurrentProblemRunning());
   EXPECT_TRUE(m_Host.Messages().empty());
+}
+
+// The progress shown is that of the depth searched, over the root moves of
+// the shown position (20 here), not those of an earlier run.
+TEST_F(DisplayedPositionSearch, TheProgressCountsTheShownPositionsRootMoves) {
+  TProblem& problem = ShowProblem(ROOK_MATE, 3);
+  PlayOnBoard({"g6f6", "h8g8"});
+  problem.m_nProgressFactor = 3;
+  Run();
+  EXPECT_EQ(GetStatusText().rfind("Ra1-h1", 0), 0u) << GetStatusText();
+  EXPECT_EQ(problem.m_nProgressFactor, 20);
 }
 
 TEST_F(DisplayedPositionSearch, NoMateLeftIsTold) {

@@ -76,6 +76,7 @@ class TRecordingHost : public TEngineHost {
     return m_vInformed;
   }
 
+  void SetAnswer(TMessageAnswer answer) { m_Answer = answer; }
   std::vector<std::string> m_vTexts;
 
  private:

@@ -154,8 +154,17 @@ static constexpr uint8_t NO_LIST_INDEX = 255;
 uint8_t FindUnblockListIndex(int square) const;
 bool IsDLFUSquare(int square) const;
 bool IsLastMoveTargetInDLFUList() const;
-// The listed figures near the square c are still shut in once a black figure
-// stands there (x does not count as a free square): 0, 1 or 2.
+// With the heuristic in force: a figure the search data still lists but the
+// position's list no longer follows (its entry emptied, so the position's
+// list holds fewer live entries than the search data's count) is freed
+// through the square c: a shut-in knight a jump from c gives 2; a shut-in
+// line figure beside c along its lines gives 2 when the square beyond c is
+// on the board and holds no black figure, else 1; under "EFF" (m_bDLFUEff,
+// the list's check flag) a figure whose square a move of the line reached is
+// passed over, and one two steps from c along its line gives 2 when the
+// middle square is empty and is not x. Else 0. No copy of the board is kept
+// when the list is made, so "still on its square" is read as a black figure
+// there that no move of the line reached.
 uint8_t TestDLFUFiguresStillBlocked(int c, int x);
 // After Black's move from, to: a listed figure still shut in, within two
 // steps of its root square, could use the square to (a knight's jump, a

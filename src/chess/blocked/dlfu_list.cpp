@@ -326,6 +326,59 @@ int CountFreeWaysOut(const TChessboard& position, int square, int limit) {
 
 }  // namespace
 
+namespace {
+
+// The listed square the position's list no longer follows: its figure left
+// the list (taken) while the search data still lists it. Squares still
+// followed are known by their origin squares.
+bool IsFollowedByPositionList(const TChessboard& position, int square) {
+  const TSearchData& data = *position.m_pSearchData;
+  for (int i = 0; i < ListedCount(data); ++i)
+    if (position.m_aDLFUSquares[i] < 64 && data.m_aDLFUOriginSquares[i] == square) return true;
+  return false;
+}
+
+// Some position of the line, this one up to the first without a parent, was
+// reached by a move onto the square.
+bool DidLineMoveOntoSquare(const TChessboard& position, int square) {
+  for (const TChessboard* p = &position; p->m_pParent; p = p->m_pParent)
+    if (p->m_LastMove.m_To == square) return true;
+  return false;
+}
+
+}  // namespace
+
+uint8_t TChessboard::TestDLFUFiguresStillBlocked(int c, int x) {
+  if (!(m_SpecialHeuristics & SH_DONTLETFIGUREUNBLOCK)) return 0;
+  const TSearchData& data = *m_pSearchData;
+  const int count = ListedCount(data);
+  const int followed = int(std::count_if(m_aDLFUSquares, m_aDLFUSquares + count, [](TSquare s) { return s < 64; }));
+  if (count <= followed) return 0;
+  const bool bChecked = data.m_bDLFUEff != 0;
+  for (int i = 0; i < count; ++i) {
+    const int s = data.m_aDLFUSquares[i];
+    if (s > 63 || IsFollowedByPositionList(*this, s) || s == c) continue;
+    const TFigureCode code = m_Board[s];
+    if (!IsBlack(code) || (bChecked && DidLineMoveOntoSquare(*this, s))) continue;
+    if (KindOf(code) == KNIGHT) {
+      if (CountFreeWaysOut(*this, s, 2) < 2 && IsKnightJump(s, c)) return 2;
+      continue;
+    }
+    if ((code & (ROOK | BISHOP)) == 0 || CountFreeWaysOut(*this, s, 2) >= 2) continue;
+    const int df = FileOf(c) - FileOf(s), dr = RankOf(c) - RankOf(s);
+    const int distance = SquareDistance(s, c);
+    if (distance <= 1 && MovesAlong(code, df, dr)) {
+      const int f = FileOf(c) + df, r = RankOf(c) + dr;
+      return IsOnBoardSquare(f, r) && !IsBlack(m_Board[MakeSquare(f, r)]) ? 2 : 1;
+    }
+    if (bChecked && distance == 2 && ShareLine(s, c) && MovesAlong(code, Sign(df), Sign(dr))) {
+      const int middle = (s + c) / 2;
+      if (m_Board[middle] == EMPTY && middle != x) return 2;
+    }
+  }
+  return 0;
+}
+
 uint8_t TChessboard::DoesMoveUnblockDLFUFigure(int from, int to) const {
   const TSearchData& data = *m_pSearchData;
   const bool ownList = data.m_bDLFUEff != 0;

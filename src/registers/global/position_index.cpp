@@ -92,7 +92,26 @@ bool AreKingsApart(TSquare white, TSquare black) {
   return std::max(std::abs(FileOf(white) - FileOf(black)), std::abs(RankOf(white) - RankOf(black))) >= 2;
 }
 
-// Places the kings and the letters' figures of the figure digits i.
+// The white officers' lists of a decoded position: the first rook, bishop
+// or knight decoded fills slot 0, every later one slot 1; the queen's one
+// slot keeps the last queen decoded.
+struct TDecodedFigureLists {
+  uint8_t m_nRooks = 0, m_nBishops = 0, m_nKnights = 0;
+  void Record(TChessboard& position, TFigureCode code, TSquare square) {
+    auto slot = [](uint8_t& count) { return count++ == 0 ? 0 : 1; };
+    switch (code) {
+      case WHITE_ROOK: position.m_aWhiteRooks[slot(m_nRooks)] = square; break;
+      case WHITE_BISHOP: position.m_aWhiteBishops[slot(m_nBishops)] = square; break;
+      case WHITE_KNIGHT: position.m_aWhiteKnights[slot(m_nKnights)] = square; break;
+      case WHITE_QUEEN: position.m_WhiteQueen = square; break;
+      default: break;
+    }
+  }
+};
+
+// Places the kings and the letters' figures of the figure digits i; with
+// bFigureLists the white officers' lists follow.
+template <bool bFigureLists = false>
 bool PlaceFigures(const TGlobalRegister& reg, uint64_t i, TSquare whiteKing, TSquare blackKing,
                   TChessboard& position) {
   position.SetSquares(kEmptyBoard);
@@ -113,9 +132,12 @@ bool PlaceFigures(const TGlobalRegister& reg, uint64_t i, TSquare whiteKing, TSq
     units[count++] = {l, length};
     l += length;
   }
+  TDecodedFigureLists lists;
   auto place = [&](TSquare square, char letter) {
     if (position.m_Board[square] != EMPTY) return false;
-    position.SetSquare(square, FigureCodeOfTypeLetter(letter));
+    const TFigureCode code = FigureCodeOfTypeLetter(letter);
+    position.SetSquare(square, code);
+    if constexpr (bFigureLists) lists.Record(position, code, square);
     return true;
   };
   for (int u = count - 1; u >= 0; --u) {
@@ -215,16 +237,12 @@ uint64_t GetIndexWithoutPawns(const TGlobalRegister& reg, const TChessboard& pos
 
 bool GetPositionOfIndexWithPawns(const TGlobalRegister& reg, uint64_t index, TChessboard& position) {
   if (reg.IsCustom()) return GetPositionOfCustomIndex(reg, index, position);
-  const TSquare whiteKing = TSquare(((index >> 2) & 7) * 8 + (index & 3));
-  const TSquare blackKing = TSquare((index >> 5) & 63);
-  return PlaceFigures(reg, index >> 11, whiteKing, blackKing, position);
+  return reg.DecodeIndexWithPawnsNoPieceLists(index, position);
 }
 
 bool GetPositionOfIndexWithoutPawns(const TGlobalRegister& reg, uint64_t index, TChessboard& position) {
   if (reg.IsCustom()) return GetPositionOfCustomIndex(reg, index, position);
-  const TSquare whiteKing = kTriangleSquares[index % 10];
-  const TSquare blackKing = TSquare((index / 10) & 63);
-  return PlaceFigures(reg, index / 640, whiteKing, blackKing, position);
+  return reg.DecodeIndexWithoutPawnsNoPieceLists(index, position);
 }
 
 bool GetPositionOfIndex(const TGlobalRegister& reg, uint64_t index, TChessboard& position) {
@@ -240,3 +258,39 @@ bool HasRepeatedLetter(const TGlobalRegister& reg) {
 }
 
 void ThrowNotImplemented() { throw std::string("Not implemented yet!!!"); }
+
+// The generator's forms: standard registers only, the white king's digit
+// decoded first (so a placement with the kings together costs nothing more).
+
+namespace {
+
+TSquare WhiteKingOfIndexWithPawns(uint64_t index) { return TSquare(((index >> 2) & 7) * 8 + (index & 3)); }
+TSquare BlackKingOfIndexWithPawns(uint64_t index) { return TSquare((index >> 5) & 63); }
+
+}  // namespace
+
+bool TGlobalRegister::DecodeIndexWithPawns(uint64_t index, TChessboard& position) const {
+  return PlaceFigures<true>(*this, index >> 11, WhiteKingOfIndexWithPawns(index), BlackKingOfIndexWithPawns(index),
+                            position);
+}
+
+bool TGlobalRegister::DecodeIndexWithPawnsNoPieceLists(uint64_t index, TChessboard& position) const {
+  return PlaceFigures<false>(*this, index >> 11, WhiteKingOfIndexWithPawns(index), BlackKingOfIndexWithPawns(index),
+                             position);
+}
+
+bool TGlobalRegister::DecodeIndexWithoutPawns(uint64_t index, TChessboard& position) const {
+  return PlaceFigures<true>(*this, index / 640, kTriangleSquares[index % 10], TSquare((index / 10) & 63), position);
+}
+
+bool TGlobalRegister::DecodeIndexWithoutPawnsNoPieceLists(uint64_t index, TChessboard& position) const {
+  return PlaceFigures<false>(*this, index / 640, kTriangleSquares[index % 10], TSquare((index / 10) & 63), position);
+}
+
+uint64_t TGlobalRegister::GetStandardIndexWithPawns(const TChessboard& position) const {
+  return GetIndexWithPawns(*this, position);
+}
+
+uint64_t TGlobalRegister::GetStandardIndexWithoutPawns(const TChessboard& position) const {
+  return GetIndexWithoutPawns(*this, position);
+}

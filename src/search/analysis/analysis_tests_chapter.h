@@ -337,7 +337,11 @@ uint8_t ListFilteredWhiteMoves(TMove* pMoves);
 // after which a black figure other than the king attacks a. The further
 // test on the following ply is not made.
 bool HasBlackReplyAgainstThreatSquare(int a, int b);
-// Two white rooks against a lone black minor near a corner: the net holds.
+// Two white rooks against a lone black minor near a corner: the net holds
+// (our reading, rook by rook): each of exactly two white rooks stands on a
+// rank or file next to the black king's and no black figure but the king
+// attacks it, and the black king, lifted off the board, has no flight: every
+// neighbour holds a black figure or is guarded by White.
 bool TestRookNetAgainstMinor();
 // Black to move: after every legal reply (the pass while Black may pass,
 // the evasions in check) White mates within the plies: 1 the mate in one, 3

@@ -7,6 +7,7 @@
 // are put back.
 
 #include <algorithm>
+#include <bit>
 #include <cstdlib>
 
 #include "board/chessboard.h"
@@ -296,6 +297,20 @@ uint8_t TChessboard::RateWhiteMinorReachOfEdgeLines(int file, int rank, int) {
     if (m_Board[square] == WHITE_KNIGHT) knight = square;
   if (knight < 0) return 0;
   return uint8_t((LineDistance(FileOf(knight), file) < 3) + (LineDistance(RankOf(knight), rank) <= 2));
+}
+
+bool TChessboard::TestRookNetAgainstMinor() {
+  const int king = m_BlackKing.Square();
+  const TBitboard rooks = FiguresWithBits(WHITE, ROOK) & ~FiguresWithBits(WHITE, QUEEN);
+  if (std::popcount(rooks) != 2) return false;
+  for (TBitboard rest = rooks; rest;) {
+    const int rook = PopLowestSquare(rest);
+    const bool bCuts = LineDistance(RankOf(rook), RankOf(king)) == 1 || LineDistance(FileOf(rook), FileOf(king)) == 1;
+    if (!bCuts || IsSquareAttackedByBlackExceptKing(FileOf(rook), RankOf(rook))) return false;
+  }
+  // The king lifted: every neighbour holds a black figure or is guarded.
+  const TBitboard flights = g_abbKingAttacks[king] & ~FiguresOf(BLACK);
+  return (WhiteAttacksAmong(flights, SquareBit(king)) & flights) == flights;
 }
 
 uint8_t TChessboard::IsTwoRooksAndMinorAgainstMinorInCorner() {

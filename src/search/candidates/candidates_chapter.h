@@ -261,6 +261,15 @@ uint8_t FindFirstForcedMateCandidate(TMove* pMoves, bool bRepetitionAfterCapture
 // test, the given root move when it threatens mate, captures of the black
 // queen with two white queens, and the sort-indication move.
 uint8_t BuildRootCandidates(TMove* pMoves, const TMove* pGiven);
+// The root lists of the forced-mate passes of levels 1 to 9 (Level), in the
+// verified form (VerifyHeuristics 1) or the other (0): the level's list at
+// the root of a search, with the moves passing the follow-up test and the
+// given first move when it threatens mate before the captures, promotions
+// and the sort-indication move. bRepetitionAfterCaptures is read by levels 1
+// and 2 only. Written from pMoves[0] (room for CANDIDATE_LIST_SIZE moves);
+// their number.
+template <int Level, int VerifyHeuristics>
+uint8_t GenerateRootForcedMateCandidates(TMove* pMoves, const TMove& given, bool bRepetitionAfterCaptures);
 
 // The candidate passes of the lists. Each appends behind the count moves of
 // pMoves the moves it accepts that are not among them and returns the new
@@ -430,7 +439,11 @@ bool CanBlackTakeMovedWhiteFigure(const TMove& move, TFigureCode moved);
 
 // Helpers of the forced-mate candidate lists.
 template <int Type, int VerifyHeuristics, int Ply, int bFirstOnly>
-uint8_t CollectForcedMateCandidates(TMove* pMoves, bool bRepetitionAfterCaptures);
+uint8_t CollectForcedMateCandidates(TMove* pMoves, bool bRepetitionAfterCaptures, const TMove* pGiven = nullptr);
+// The given first move, when it is not listed yet and threatens mate: a king
+// walking in to two squares from the black king by the shortcut test, any
+// other move by mate in one after a black pass.
+uint8_t AppendRootMoveThreateningMate(uint8_t count, TMove* pMoves, const TMove& given);
 template <int Type, int VerifyHeuristics, int bFirstOnly>
 uint8_t AppendForcingMovesOfType(uint8_t count, TMove* pMoves);
 uint8_t AppendLegalWhiteChecks(TMove* pMoves);

@@ -175,29 +175,26 @@ uint8_t TChessboard::AppendSortIndicationMove(uint8_t count, TMove* pMoves) {
   return count;
 }
 
-// The level-0 root list.
+// The level-0 root list, and the first move the pass roots add.
 
-namespace {
-
-// The root move under analysis threatens mate: a king walking in to two
-// squares from the black king by the deeper test, any other by mate in one.
-bool DoesRootMoveThreatenMate(TChessboard& position, TMove move) {
-  TChessboard& child = CopyToChildSlot(position);
-  if (child.MakeWhiteMove(move) != MM_MADE) return false;
-  const int king = position.m_BlackKing.Square();
-  const bool bKingApproach = position.m_Board[move.m_From] == WHITE_KING && SquareDistance(move.m_From, king) > 2 &&
-                             SquareDistance(move.m_To, king) == 2;
-  return bKingApproach ? child.DoesWhiteThreatenMateWithShortcutBelow7Plies() : child.DoesWhiteThreatenMateInOne2();
+uint8_t TChessboard::AppendRootMoveThreateningMate(uint8_t count, TMove* pMoves, const TMove& given) {
+  if (count >= CANDIDATE_LIST_SIZE || IsMoveAmong(pMoves, count, given)) return count;
+  TChessboard& child = CopyToChildSlot(*this);
+  TMove move = given;
+  if (child.MakeWhiteMove(move) != MM_MADE) return count;
+  const int king = m_BlackKing.Square();
+  const bool bKingApproach = m_Board[given.m_From] == WHITE_KING && SquareDistance(given.m_From, king) > 2 &&
+                             SquareDistance(given.m_To, king) == 2;
+  const bool bThreat =
+      bKingApproach ? child.DoesWhiteThreatenMateWithShortcutBelow7Plies() : child.DoesWhiteThreatenMateInOne2();
+  if (bThreat) pMoves[count++] = given;
+  return count;
 }
-
-}  // namespace
 
 uint8_t TChessboard::BuildRootCandidates(TMove* pMoves, const TMove* pGiven) {
   uint8_t count = AppendLegalWhiteChecks(pMoves);
   count = AppendWhiteMovesPassingTestAfterMove(count, pMoves);
-  if (pGiven && count < CANDIDATE_LIST_SIZE && !IsMoveAmong(pMoves, count, *pGiven) &&
-      DoesRootMoveThreatenMate(*this, *pGiven))
-    pMoves[count++] = *pGiven;
+  if (pGiven) count = AppendRootMoveThreateningMate(count, pMoves, *pGiven);
   if (m_aFigureCounts[FC_WHITE_QUEENS] >= 2) count = AppendCapturesOfBlackQueenOrChecker<0>(count, pMoves);
   return AppendSortIndicationMove(count, pMoves);
 }

@@ -63,7 +63,7 @@ uint8_t TChessboard::AppendForcingMovesOfType(uint8_t count, TMove* pMoves) {
 }
 
 template <int Type, int VerifyHeuristics, int Ply, int bFirstOnly>
-uint8_t TChessboard::CollectForcedMateCandidates(TMove* pMoves, bool bRepetitionAfterCaptures) {
+uint8_t TChessboard::CollectForcedMateCandidates(TMove* pMoves, bool bRepetitionAfterCaptures, const TMove* pGiven) {
   using namespace ffm_lists_detail;
   using T = TThreatTest;
   uint8_t count = 0;
@@ -107,9 +107,13 @@ uint8_t TChessboard::CollectForcedMateCandidates(TMove* pMoves, bool bRepetition
       if (ends(AppendCapturesOfLoneBlackQueen(count, pMoves))) return count;
       if (WasBlackQueenJustTaken() && ends(AppendPawnAdvancesWithLastingThreat<PawnAdvanceThreat(Type)>(count, pMoves)))
         return count;
-      if constexpr (Ply == FFM_PLY_ROOT) {
+      if constexpr (Ply != FFM_PLY_DEEPER) {
         if (ends(AppendMovesToSquaresHitByTwoBlackLinePieces(count, pMoves, CANDIDATE_LIST_SIZE))) return count;
       }
+    }
+    if constexpr (Ply == FFM_PLY_PASS_ROOT) {
+      count = AppendWhiteMovesPassingTestAfterMove(count, pMoves);
+      count = AppendRootMoveThreateningMate(count, pMoves, *pGiven);
     }
     if (bTwoQueens) count = AppendCapturesOfBlackQueenOrChecker<bFirstOnly>(count, pMoves);
     if constexpr (Type >= 5) {
@@ -128,4 +132,11 @@ uint8_t TChessboard::BuildForcedMateCandidates(TMove* pMoves, bool bRepetitionAf
 template <int Type, int VerifyHeuristics, int Ply>
 uint8_t TChessboard::FindFirstForcedMateCandidate(TMove* pMoves, bool bRepetitionAfterCaptures) {
   return CollectForcedMateCandidates<Type, VerifyHeuristics, Ply, 1>(pMoves, bRepetitionAfterCaptures);
+}
+
+template <int Level, int VerifyHeuristics>
+uint8_t TChessboard::GenerateRootForcedMateCandidates(TMove* pMoves, const TMove& given, bool bRepetitionAfterCaptures) {
+  static_assert(Level >= 1 && Level <= 9, "level 0 roots list by BuildRootCandidates");
+  return CollectForcedMateCandidates<Level, VerifyHeuristics, FFM_PLY_PASS_ROOT, 0>(pMoves, bRepetitionAfterCaptures,
+                                                                                   &given);
 }

@@ -96,16 +96,21 @@ int8_t RouteForcedMateWorker(TLevelWorker& worker) {
 
 // The root search of a first move.
 
+int8_t ForcedMateBlockOf(const TSearchData& data) {
+  if (data.m_chVerifyHeuristics == VERIFY_HEURISTICS_YES || data.m_bFFMPreliminary || data.m_bFFMCycleTwice)
+    return VERIFY_HEURISTICS_YES;
+  return data.m_chVerifyHeuristics == VERIFY_HEURISTICS_NO ? VERIFY_HEURISTICS_NO : VERIFY_HEURISTICS_PARTIALLY;
+}
+
+std::atomic<TForcedMateRootObserver> ForcedMateRootObserver{nullptr};
+
 template <int bLogMoves>
 int8_t TChessboard::RunFindForcedMateRoot() {
-  const TSearchData& data = *m_pSearchData;
-  // A cycle run twice ("-Custom") or opened by a pass with the edge
-  // heuristic ("-Preliminary") runs with verified heuristics throughout.
-  if (data.m_chVerifyHeuristics == VERIFY_HEURISTICS_YES || data.m_bFFMPreliminary || data.m_bFFMCycleTwice)
-    return DispatchFindForcedMateRoot<VERIFY_HEURISTICS_YES, bLogMoves>(*this);
-  if (data.m_chVerifyHeuristics != VERIFY_HEURISTICS_NO)
-    return DispatchFindForcedMateRoot<VERIFY_HEURISTICS_PARTIALLY, bLogMoves>(*this);
-  return DispatchFindForcedMateRoot<VERIFY_HEURISTICS_NO, bLogMoves>(*this);
+  switch (ForcedMateBlockOf(*m_pSearchData)) {
+    case VERIFY_HEURISTICS_YES: return DispatchFindForcedMateRoot<VERIFY_HEURISTICS_YES, bLogMoves>(*this);
+    case VERIFY_HEURISTICS_NO: return DispatchFindForcedMateRoot<VERIFY_HEURISTICS_NO, bLogMoves>(*this);
+    default: return DispatchFindForcedMateRoot<VERIFY_HEURISTICS_PARTIALLY, bLogMoves>(*this);
+  }
 }
 
 template int8_t TChessboard::RunFindForcedMateRoot<0>();

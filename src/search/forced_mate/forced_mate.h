@@ -4,7 +4,10 @@
 // multithreading level of the forced-mate search, and the root dispatchers
 // of the forced-mate passes.
 
+#include <algorithm>
+#include <atomic>
 #include <cstdint>
+#include <optional>
 
 #include "search/threads/level_spawner.h"
 
@@ -18,6 +21,44 @@
 constexpr bool IsServedForcedMateDepth(int depth) { return depth == 9 || depth == 11 || depth == 0x7fff; }
 
 int8_t RouteForcedMateWorker(TLevelWorker& worker);
+
+// The probe a forced-mate node runs before its list, without special
+// heuristics: the bound of its iterative deepening (0 none, 1 or 2 the mate
+// in one, 3 to 18 the probe of that odd bound or one less, 19 and more none,
+// FORCED_MATE_PROBE_ALL_PLIES every ply left) and the plies a mate it finds
+// is stored with.
+struct TForcedMateProbe {
+  uint16_t m_nBound;
+  uint16_t m_nPlies;
+};
+constexpr uint16_t FORCED_MATE_PROBE_ALL_PLIES = 0x7fff;
+// The depth argument of the form that probes as the problem's quicker-mate depth asks.
+constexpr int FORCED_MATE_QUICKER_MATE_FORM = 0x7fff;
+
+// The probe as far as the numbers decide it, for a node of the form (9, 11
+// or 0x7fff) with the forced-mate depth, its plies left, the plies at the
+// root of the search and the problem's quicker-mate depth (read by the
+// quicker-mate form only; negative: unset). Nothing where the depth-9 form
+// weighs the position: a forced-mate depth above 15, other than 11 plies.
+constexpr std::optional<TForcedMateProbe> ChooseForcedMateProbe(int form, uint16_t depth, uint16_t plies,
+                                                               uint16_t rootPlies, int16_t quickerMateDepth) {
+  constexpr uint16_t NEAR_DEPTH = 15, DEEP_FORM_PLIES = 11;
+  if (form == FORCED_MATE_QUICKER_MATE_FORM && quickerMateDepth >= 0) {
+    const uint16_t asked = std::min<uint16_t>(uint16_t(quickerMateDepth), plies);
+    return TForcedMateProbe{asked, asked};
+  }
+  if (depth <= NEAR_DEPTH) {
+    const uint16_t near = std::min<uint16_t>({uint16_t(depth - 2), plies, DEEP_FORM_PLIES});
+    return TForcedMateProbe{near, near};
+  }
+  if (plies == 11) {
+    const uint16_t eleven = rootPlies > 13 ? 11 : 9;
+    return TForcedMateProbe{eleven, eleven};
+  }
+  if (form == FORCED_MATE_QUICKER_MATE_FORM) return TForcedMateProbe{FORCED_MATE_PROBE_ALL_PLIES, plies};
+  if (form == 11) return TForcedMateProbe{DEEP_FORM_PLIES, std::min(plies, DEEP_FORM_PLIES)};
+  return std::nullopt;
+}
 
 // The forced-mate node's one way into the temporary register's own table:
 // a proved mate within plies (plus the probe's extra moves when
@@ -72,6 +113,18 @@ constexpr int16_t FORCED_MATE_UNBOUNDED_DEPTH = 0x7fff;
 // levels 7 to 9 when no quicker mate is asked (a negative depth), else
 // 0x7fff; 0 for a level above 9, which has no root search.
 int16_t ForcedMateRootDepth(uint8_t level, int16_t quickerMateDepth);
+
+// The block of instances a forced-mate pass runs (VERIFY_HEURISTICS_YES,
+// _NO or _PARTIALLY): a cycle run twice ("-Custom") or opened by a pass with
+// the edge heuristic ("-Preliminary") runs with verified heuristics
+// throughout, whatever the mode; otherwise the mode decides, any value but
+// YES and NO giving PARTIALLY.
+int8_t ForcedMateBlockOf(const TSearchData& data);
+
+// Called, when set, with the four template arguments of every root search
+// as it starts: the tests see which one the dispatch chose.
+using TForcedMateRootObserver = void (*)(int level, int verifyHeuristics, int bLogMoves, int depth);
+extern std::atomic<TForcedMateRootObserver> ForcedMateRootObserver;
 
 // True when the root search proved mate after the first move; false also
 // for a level above 9, which searches nothing.

@@ -7,11 +7,23 @@
 // the fan-out to a multithreading level near the root, and the white move
 // loop with the black replies searched by the same search one move shorter.
 //
-// Level 0 pursues only checking white moves; levels 3 to 6 pursue every
+// Level 0 pursues only checking white moves; levels 1 to 9 pursue every
 // candidate and answer a quiet move with all of Black's replies (the pass
-// too, where Black may pass). The depth forms: 9, the probe block with the
-// line-move probe; 0 and 3, the pattern evaluator's bounded searches, with
-// no probe or one short probe, and the queen-move depth cap.
+// too, where Black may pass). Levels 0 to 2 search a failed reply again at
+// level 3 after White's captures came round in a cycle; levels 7 to 9 first
+// try a level-2 search after White took the black queen. The depth forms:
+// 9, the probe block with the line-move probe (levels 0 to 6); 11, a plain
+// probe of at most 11 plies (levels 7 to 9, and the levels 2 and 3 of their
+// side search); 0x7fff, the probe of the problem's quicker-mate depth; 0 and
+// 3, the pattern evaluator's bounded searches, with no probe or one short
+// probe, and the queen-move depth cap.
+//
+// The VerifyHeuristics modes: NO builds and screens the tree without the
+// verified heuristics and probes without special heuristics; YES builds and
+// screens it with them (the screening asks the pattern evaluator about every
+// reply) and probes under the node's other heuristics; PARTIALLY builds and
+// screens as NO (the screening adds its two checks of the other heuristics,
+// by the search data's mode) and probes as YES with the edge rule softened.
 //
 // Included only by the instance files in search/instances/.
 
@@ -25,6 +37,7 @@
 #include "board/search_data.h"
 #include "problems/problem.h"
 #include "search/forced_mate/forced_mate.h"
+#include "search/forced_mate/probe_heuristics.h"
 #include "search/instances/ffm_cells.h"
 #include "search/nodes/node_control.h"
 #include "search/threads/level_spawner.h"
@@ -32,14 +45,20 @@
 
 namespace forced_mate {
 
+constexpr int QUICKER_MATE_FORM = FORCED_MATE_QUICKER_MATE_FORM;
+
 // The argument sets whose search is built. Every other cell of the dispatch
 // keeps throwing, which a level worker keeps as its failure, never as "no
 // mate".
 template <int L, int V, int G, int P, int C, int D>
 constexpr bool IsBuiltCell() {
-  if (V != VERIFY_HEURISTICS_NO || G != 0 || P != 1) return false;
-  const bool bReferenceLevel = L == 0 || (L >= 3 && L <= 6);
-  const bool bReference = bReferenceLevel && C == 0 && D == 9;
+  if (G != 0 || P != 1) return false;
+  // Levels 0 to 6 in the depth-9 form, 7 to 9 in the depth-11 form with the
+  // levels 2 and 3 of their side search, every level in the quicker-mate form.
+  const bool bDepthForm = D == 9 ? L <= 6 : D == 11 ? (L >= 7 || L == 2 || L == 3) : D == QUICKER_MATE_FORM;
+  const bool bReference = C == 0 && bDepthForm;
+  // The rows with verified and partially verified heuristics: the passes' rows.
+  if (V != VERIFY_HEURISTICS_NO) return bReference;
   const bool bEvaluator = (C == 1 && D == 0 && (L == 0 || L == 3)) || (C == 0 && D == 3 && L == 3);
   return bReference || bEvaluator;
 }
@@ -63,10 +82,15 @@ struct TLevelRestore {
   ~TLevelRestore() { m_Data.m_nFFMLevel = m_nLevel; }
 };
 
-template <int FFMLevel, int bCapDepthAfterQueenMove, int Depth>
+template <int FFMLevel, int VerifyHeuristics, int bCapDepthAfterQueenMove, int Depth>
 class TForcedMateNode {
   static constexpr bool bChecksOnly = FFMLevel == 0;
   static constexpr bool bHasLevelThreeFallback = FFMLevel <= 2;
+  static constexpr bool bHasLevelTwoSideSearch = FFMLevel >= 7;
+  // The candidate builders and the screening: PARTIALLY takes the forms of NO.
+  static constexpr int BuilderForm = VerifyHeuristics == VERIFY_HEURISTICS_YES ? VERIFY_HEURISTICS_YES
+                                                                                : VERIFY_HEURISTICS_NO;
+  static constexpr int bVerifiedScreening = BuilderForm == VERIFY_HEURISTICS_YES;
 
  public:
   TForcedMateNode(TChessboard& node, uint16_t nWhiteMoves)
@@ -92,6 +116,10 @@ class TForcedMateNode {
     if (const uint16_t probed = ProbeQuickly()) {
       StoreForcedMateVerdict(m_Node, RESULT_MATE, std::min(m_nPlies, probed), true);
       return RESULT_MATE;
+    }
+    if constexpr (bHasLevelTwoSideSearch) {
+      // The side search stores its own results.
+      if (const int8_t side = SearchLevelTwoAfterQueenCapture(); side != RESULT_NO_MATE) return side;
     }
     TakeList();
     if (const auto level = FanOut()) return *level;
@@ -128,8 +156,9 @@ class TForcedMateNode {
                           grandparent->MatchesStoredPositionOrAncestor();
   }
 
-  // The short probe without special heuristics; the plies of the mate it
-  // proves, 0 when it proves none. Word and parameters are put back.
+  // The short probe under the mode's probe heuristics; the plies of the mate
+  // it proves, 0 when it proves none. Word, parameters and the strict edge
+  // flag are put back.
   uint16_t ProbeQuickly() {
     if constexpr (Depth == 0) {
       return 0;
@@ -137,19 +166,34 @@ class TForcedMateNode {
       uint16_t probePlies = 0;
       return m_Node.ProbeMateWithoutHeuristicsWithin(m_nDepth, probePlies) ? probePlies : 0;
     } else {
-      const THeuristicsScope none(m_Node, 0);
-      const uint16_t plies = ChooseProbePlies();
-      if (m_Node.FindMateByIterativeDeepeningWithin(plies)) return plies;
-      if (m_nDepth > LINE_PROBE_ABOVE_PLIES && plies == 9 && m_nPlies > LINE_PROBE_ABOVE_PLIES &&
-          m_Node.TryWhiteLineMovesBesideBlackKing())
-        return 11;
+      const TProbeHeuristicsScope<VerifyHeuristics> probeHeuristics(m_Node);
+      const TForcedMateProbe probe = ChooseProbe();
+      if (RunProbe(probe.m_nBound)) return probe.m_nPlies;
+      if constexpr (Depth == 9) {
+        if (m_nDepth > LINE_PROBE_ABOVE_PLIES && probe.m_nBound == 9 && m_nPlies > LINE_PROBE_ABOVE_PLIES &&
+            m_Node.TryWhiteLineMovesBesideBlackKing())
+          return 11;
+      }
       return 0;
     }
   }
 
-  uint16_t ChooseProbePlies() const {
-    if (m_nDepth <= LINE_PROBE_ABOVE_PLIES) return std::min<uint16_t>({uint16_t(m_nDepth - 2), m_nPlies, 11});
-    if (m_nPlies == 11) return m_Node.m_nRootMoves > 13 ? 11 : 9;
+  bool RunProbe(uint16_t bound) {
+    if (bound == FORCED_MATE_PROBE_ALL_PLIES) return m_Node.FindMateByIterativeDeepeningUpToPliesLeft();
+    return m_Node.FindMateByIterativeDeepeningWithin(bound);
+  }
+
+  TForcedMateProbe ChooseProbe() const {
+    // The quicker-mate depth is read at every node: a change takes effect from the next one.
+    const int16_t asked = Depth == QUICKER_MATE_FORM ? m_Node.m_pProblem->m_shLookForQuickerMateDepth : int16_t(-1);
+    if (const auto probe = ChooseForcedMateProbe(Depth, m_nDepth, m_nPlies, m_Node.m_nRootMoves, asked)) return *probe;
+    const uint16_t plies = ChooseProbePliesByPosition();
+    return {plies, plies};
+  }
+
+  // The depth-9 form far from the forced-mate depth and not at 11 plies:
+  // signs of a short mate reach further.
+  uint16_t ChooseProbePliesByPosition() const {
     if (m_nPlies <= 9) return 9;
     if (m_bNodeMatch || m_bGrandparentMatch || TookQueenLastWhiteMove()) return 13;
     const uint8_t checker = m_Node.m_WhiteKingChecker;
@@ -168,6 +212,24 @@ class TForcedMateNode {
     return KindOf(parent->m_pParent->m_Board[parent->m_LastMove.m_To]) == QUEEN;
   }
 
+  // White's last move took a black queen that no black pawn's promotion
+  // produced on the way (whatever the queen's origin when the capture was a
+  // root move), and the heuristics fallback is on: the level-2 search of the
+  // node's form, run with the thread's level unchanged, may settle the node.
+  int8_t SearchLevelTwoAfterQueenCapture() {
+    const TChessboard* parent = m_Node.m_pParent;
+    if (!parent || !parent->m_pParent) return RESULT_NO_MATE;
+    const TChessboard& beforeCapture = *parent->m_pParent;
+    const int captured = parent->m_LastMove.m_To;
+    if (beforeCapture.m_Board[captured] != BLACK_QUEEN) return RESULT_NO_MATE;
+    if (m_Node.m_nRootMoves - m_nPlies >= 3 && beforeCapture.IsFigureFromBlackPawnMove(captured))
+      return RESULT_NO_MATE;
+    if (!m_Data.m_bHeuristicsFallback) return RESULT_NO_MATE;
+    const int8_t result =
+        m_Node.FindForcedMate<2, VerifyHeuristics, 0, 1, bCapDepthAfterQueenMove, Depth>(m_nWhiteMoves);
+    return IsMate(result) ? RESULT_MATE : result;
+  }
+
   // Black's king left a corner for a square off the edge with its last move.
   bool DidBlackKingLeaveCorner() const {
     const TMove& last = m_Node.m_LastMove;
@@ -181,7 +243,9 @@ class TForcedMateNode {
     TChessboard& position = m_Node;
     const int file = FileOf(queen), rank = RankOf(queen);
     uint8_t attackers[32];
-    const uint8_t n = position.ListWhiteAttackersOfSquare<King, MarkPinned, XRay>(file, rank, attackers);
+    uint8_t n = position.ListWhiteAttackersOfSquare<King, MarkPinned, XRay>(file, rank, attackers);
+    // Read under the probe heuristics: the sweeping rook's rule lets only rooks win the queen.
+    if (position.m_SpecialHeuristics & SH_SWEEPINGWHITEROOK) position.KeepWhiteRookSquares(attackers, n);
     if (n == 0) return false;
     const TSquare least = position.PickLeastValuableFigure(n, attackers);
     if (least == NO_SQUARE) return false;
@@ -239,13 +303,12 @@ class TForcedMateNode {
   uint8_t BuildCandidates() {
     constexpr int ownType = FFMLevel;
     if (m_bNodeMatch)
-      return m_Node.BuildForcedMateCandidatesOfType<VERIFY_HEURISTICS_NO>(ownType + 2, m_aMoves,
-                                                                          m_bRepetitionAfterCaptures);
+      return m_Node.BuildForcedMateCandidatesOfType<BuilderForm>(ownType + 2, m_aMoves, m_bRepetitionAfterCaptures);
     if (m_bGrandparentMatch)
-      return m_Node.BuildForcedMateCandidatesOfType<VERIFY_HEURISTICS_NO>(ownType + 1, m_aMoves,
-                                                                          m_bRepetitionAfterCaptures);
-    return m_Node.BuildForcedMateCandidates<ownType, VERIFY_HEURISTICS_NO, FFM_PLY_DEEPER>(
-        m_aMoves, m_bRepetitionAfterCaptures);
+      return m_Node.BuildForcedMateCandidatesOfType<BuilderForm>(ownType + 1, m_aMoves, m_bRepetitionAfterCaptures);
+    // Level 0's builder has one form for every mode.
+    constexpr int ownForm = FFMLevel == 0 ? VERIFY_HEURISTICS_NO : BuilderForm;
+    return m_Node.BuildForcedMateCandidates<ownType, ownForm, FFM_PLY_DEEPER>(m_aMoves, m_bRepetitionAfterCaptures);
   }
 
   bool MayFanOut() const {
@@ -271,7 +334,7 @@ class TForcedMateNode {
     int8_t level;
     {
       TThreadCountPause waiting(g_nMainThreadsRunning);
-      level = m_Node.RunFindMateMultithreadingLevelFFM<FFMLevel, VERIFY_HEURISTICS_NO, 0, 1, bCapDepthAfterQueenMove,
+      level = m_Node.RunFindMateMultithreadingLevelFFM<FFMLevel, VerifyHeuristics, 0, 1, bCapDepthAfterQueenMove,
                                                        Depth>(m_nCount, m_aMoves, int16_t(m_nWhiteMoves));
     }
     if (level == LEVEL_NOT_SET_UP) return std::nullopt;
@@ -339,7 +402,9 @@ class TForcedMateNode {
     int count = GenerateBlackReplyList(child, replies);
     uint8_t accepted = 0;
     if (count >= 2 && m_nPlies >= 4) {
-      count = child.ScreenDefences<0, 0, 0>(uint8_t(count), replies, &accepted);
+      // Replies the verified screening dropped on the pattern verdict were
+      // moves Black could play: they start the count of the stalemate test.
+      count = child.ScreenDefences<0, bVerifiedScreening, 0>(uint8_t(count), replies, &accepted);
       if (count < 0) return RESULT_NO_MATE;
     }
     m_Data.m_aMoveCount[child.m_nMoves] = uint8_t(count);
@@ -380,14 +445,14 @@ class TForcedMateNode {
   // The reply searched one move shorter; below level 3, after White's
   // captures came round in a cycle, searched again at level 3.
   int8_t SearchReply(TChessboard& reply, uint16_t moves) {
-    int8_t result = reply.FindForcedMate<FFMLevel, VERIFY_HEURISTICS_NO, 0, 1, bCapDepthAfterQueenMove, Depth>(moves);
+    int8_t result = reply.FindForcedMate<FFMLevel, VerifyHeuristics, 0, 1, bCapDepthAfterQueenMove, Depth>(moves);
     if constexpr (bHasLevelThreeFallback) {
       if (result == RESULT_NO_MATE && m_bRepetitionAfterCaptures) {
         const uint8_t savedLevel = m_Data.m_nFFMLevel;
         m_Data.m_nFFMLevel = 3;
         reply.m_HeurParams = reply.ComputeHeurParams();
         TLevelRestore restore{m_Data, savedLevel};
-        result = reply.FindForcedMate<3, VERIFY_HEURISTICS_NO, 0, 1, bCapDepthAfterQueenMove, Depth>(moves);
+        result = reply.FindForcedMate<3, VerifyHeuristics, 0, 1, bCapDepthAfterQueenMove, Depth>(moves);
       }
     }
     return result;
@@ -403,8 +468,8 @@ int8_t TChessboard::FindForcedMate(uint16_t nWhiteMoves) {
                                           bCapDepthAfterQueenMove, shLookForQuickerMateDepth>()) {
     throw std::logic_error("The forced-mate search is not built for these arguments.");
   } else {
-    forced_mate::TForcedMateNode<FFMLevel, bCapDepthAfterQueenMove, shLookForQuickerMateDepth> node(*this,
-                                                                                                    nWhiteMoves);
+    forced_mate::TForcedMateNode<FFMLevel, VerifyHeuristics, bCapDepthAfterQueenMove, shLookForQuickerMateDepth> node(
+        *this, nWhiteMoves);
     return node.Search();
   }
 }

@@ -17,6 +17,12 @@ bool FindMateByDeepeningUpTo(TChessboard& position, uint16_t bound) {
 
 template <int nBlackNodeKind, uint16_t N>
 bool TChessboard::FindMateByIterativeDeepening() {
+  // Black's-defence analysis without the quicker-mate switch wants any
+  // shorter mate: every ply but the last two (below two plies, every ply).
+  if constexpr (nBlackNodeKind == NODE_KIND_DEFENCE_PROOF) {
+    if (m_pProblem && !m_pProblem->m_bQuickerMateSearch)
+      return FindMateByDeepeningUpTo<nBlackNodeKind>(*this, uint16_t(m_nMoves - 2));
+  }
   return FindMateByDeepeningUpTo<nBlackNodeKind>(*this, N);
 }
 
@@ -56,6 +62,13 @@ bool TChessboard::FindMateByIterativeDeepeningUpTo17Plies() {
 }
 bool TChessboard::FindMateByIterativeDeepeningUpTo19Plies() {
   return FindMateByIterativeDeepening<NODE_KIND_SOLVING, 19>();
+}
+// One try at the deepest horizon (none with no ply left).
+bool TChessboard::FindMateBySingleTryUpTo9Plies() {
+  const uint16_t horizon = std::min<uint16_t>(9, m_nMoves);
+  return RunDeepeningTries(
+      horizon, [](TChessboard& tried) { return tried.FindMate<NODE_KIND_SOLVING, 0, 1>(true); },
+      std::max<uint16_t>(horizon, 1));
 }
 bool TChessboard::FindMateByIterativeDeepeningUpToPliesLeft() {
   return FindMateByIterativeDeepening<NODE_KIND_SOLVING, ALL_PLIES_LEFT>();

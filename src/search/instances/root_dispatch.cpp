@@ -1,5 +1,6 @@
 // The six root dispatchers and the table of root searches each reaches.
 
+#include <cassert>
 #include <utility>
 
 #include "board/search_data.h"
@@ -33,6 +34,9 @@ int16_t ForcedMateRootDepth(uint8_t level, int16_t quickerMateDepth) {
 template <int VerifyHeuristics, int bLogMoves>
 bool DispatchFindForcedMateRoot(TChessboard& position) {
   const uint8_t level = position.m_pSearchData->m_nFFMLevel;
+  // No writer sets a level above 9: the settings, the selection and its
+  // relaxation stay within it, and the heuristics dialog refuses more.
+  assert(level <= MAX_FORCED_MATE_LEVEL && "a forced-mate level above 9 has no root search");
   const int16_t depth = ForcedMateRootDepth(level, position.m_pProblem->m_shLookForQuickerMateDepth);
   if (depth == 0) return false;
   return RunRootSearch<VerifyHeuristics, bLogMoves>(position, level, depth == FORCED_MATE_UNBOUNDED_DEPTH,

@@ -5,3 +5,5 @@
 #include "search/nodes/white_node.h"
 
 template int8_t TChessboard::FindMate<NODE_KIND_DEFENCE_REPORT, 0, 1>(bool);
+// Without the registers: the final search of the kind's queen-pin quick test.
+template int8_t TChessboard::FindMate<NODE_KIND_DEFENCE_REPORT, 0, 0>(bool);

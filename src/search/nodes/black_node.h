@@ -471,7 +471,7 @@ class TBlackNodeSearch {
     if constexpr (bReports) {
       if (!IsStoredMateShort(child)) {
         if (!(child.m_SpecialHeuristics & SH_ZUGZWANGTRIANGLES) && child.m_OneColorPlayMode == 0 &&
-            child.LookForQuickerMateKind2())
+            child.LookForQuickerMateInBlackNode<NODE_KIND_DEFENCE_PROOF>())
           return false;
       } else {
         m_Report.m_Timing->MarkQuick();
@@ -532,7 +532,7 @@ class TBlackNodeSearch {
     if constexpr (nBlackNodeKind == NODE_KIND_SOLVING)
       return child.LookForQuickerMate();
     else
-      return child.LookForQuickerMateKind2();
+      return child.LookForQuickerMateInBlackNode<NODE_KIND_DEFENCE_PROOF>();
   }
 
   // The final pass probes only as deep as the king's situation suggests.

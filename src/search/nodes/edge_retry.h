@@ -94,7 +94,7 @@ bool TChessboard::IsMateAfterBlackBishopOnEverySquare() {
         !IsSquareAttackedByBlackExceptKing(m_WhiteKing.m_File, m_WhiteKing.m_Rank))
       m_WhiteKingChecker = CHECKER_NONE;
     const bool bProbed = m_nMoves > 2 && !(m_SpecialHeuristics & SH_ZUGZWANGTRIANGLES) &&
-                         (nBlackNodeKind == NODE_KIND_SOLVING ? LookForQuickerMate() : LookForQuickerMateKind2());
+                         (nBlackNodeKind == NODE_KIND_SOLVING ? LookForQuickerMate() : LookForQuickerMateInBlackNode<NODE_KIND_DEFENCE_PROOF>());
     if (bProbed || IsMate(FindMate<nBlackNodeKind, bLogMoves, 1>(true))) continue;
     *this = saved;
     m_OneColorPlayMode = mode;

@@ -102,6 +102,7 @@ TOwnMoveLoopControl ControlOwnMoveLoop(TChessboard& node, TMove* moves, uint8_t 
     if (problem.m_nRedirectParam != 0 && index > 0) {
       ApplyRedirectListOperation(moves, count, uint8_t(index - 1), problem.m_nRedirectParam);
       --index;
+      node.m_pSearchData->m_aMoveCount[node.m_nMoves] = count;
       node.m_pSearchData->m_apMoveList[node.m_nMoves] = moves;
     }
     if (!RestoreStateAfterRedirect(node)) return TOwnMoveLoopControl::Stop;

@@ -95,10 +95,10 @@ inline bool MayGrantExtraMoves(const TChessboard& position, uint16_t plies, uint
 }  // namespace probe_detail
 
 template <int nBlackNodeKind, class TTry>
-bool TChessboard::RunDeepeningTries(uint16_t count, TTry&& tryAt) {
+bool TChessboard::RunDeepeningTries(uint16_t count, TTry&& tryAt, uint16_t first) {
   if (!m_pProblem) {
     const probe_detail::TProblemOfTheProbe problem(*this);
-    return RunDeepeningTries<nBlackNodeKind>(count, std::forward<TTry>(tryAt));
+    return RunDeepeningTries<nBlackNodeKind>(count, std::forward<TTry>(tryAt), first);
   }
   TSearchData& data = *m_pSearchData;
   const uint16_t plies = m_nMoves;
@@ -111,7 +111,7 @@ bool TChessboard::RunDeepeningTries(uint16_t count, TTry&& tryAt) {
     data.m_nProbeStartPlies = plies;
     data.m_pProbeStart = this;
   }
-  for (uint16_t horizon = 1; horizon <= count; horizon += 2) {
+  for (uint16_t horizon = first; horizon <= count; horizon += 2) {
     if (bQueenPinTest && m_bFigureListsValid && (horizon >= plies / 3 || horizon + 1 >= count) &&
         !data.m_bLogSuppressed) {
       // The quick test runs as if outside this probe, once per probe; the

@@ -188,7 +188,13 @@ bool TChessboard::FindMateByIterativeDeepeningWithin(uint16_t plies) {
     case 10: return FindMateByIterativeDeepeningUpTo9Plies();
     case 11:
     case 12: return FindMateByIterativeDeepeningUpTo11Plies();
-    default: return FindMateByIterativeDeepeningUpTo13Plies();
+    case 13:
+    case 14: return FindMateByIterativeDeepeningUpTo13Plies();
+    case 15:
+    case 16: return FindMateByIterativeDeepeningUpTo15Plies();
+    case 17:
+    case 18: return FindMateByIterativeDeepeningUpTo17Plies();
+    default: return false;  // deeper than any probe
   }
 }
 
@@ -303,6 +309,7 @@ bool IsMatedByForcedMateAtLevelThree(TChessboard& position, uint16_t nMoves) {
 
 }  // namespace
 
+template <int bLogMoves>
 bool TChessboard::IsMatedByRescueSearch(TChessboard& afterWhiteMove) {
   TChessboard& position = *this;
   if (!TookLastBlackQueen(afterWhiteMove) && !afterWhiteMove.DidCaptureLeaveBlackOfficersImmobile()) return false;
@@ -312,7 +319,7 @@ bool TChessboard::IsMatedByRescueSearch(TChessboard& afterWhiteMove) {
   if (CountHeavyFigures(position.m_aFigureCounts, WHITE) > 1 && entryPlies > 13)
     position.m_SpecialHeuristics |= SH_SKIPWORSTWHITEMOVES;
   position.m_HeurParams = position.ComputeHeurParams();
-  if (IsMate(position.FindMate<NODE_KIND_SOLVING, 0, 1>(true))) return true;
+  if (IsMate(position.FindMate<NODE_KIND_SOLVING, bLogMoves, 1>(true))) return true;
 
   constexpr TSpecialHeuristics EDGE = SH_KEEPKINGONTHEEDGE | SH_KEEPKINGWITHINEXTEDGE | SH_ASSERTBLACKKINGSURROUNDED;
   if (!(position.m_SpecialHeuristics & EDGE)) return false;
@@ -321,7 +328,10 @@ bool TChessboard::IsMatedByRescueSearch(TChessboard& afterWhiteMove) {
   const int officer = FirstBlackOfficerSquare(position);
   const uint8_t entry = officer >= 0 ? position.AddDLFUSquare(uint8_t(officer)) : NO_SQUARE;
   position.m_HeurParams = position.ComputeHeurParams();
-  const bool bMated = IsMate(position.FindMate<NODE_KIND_SOLVING, 0, 1>(true));
+  const bool bMated = IsMate(position.FindMate<NODE_KIND_SOLVING, bLogMoves, 1>(true));
   if (entry != NO_SQUARE) position.RemoveDLFUSquareAt(entry);
   return bMated;
 }
+
+template bool TChessboard::IsMatedByRescueSearch<0>(TChessboard&);
+template bool TChessboard::IsMatedByRescueSearch<1>(TChessboard&);

@@ -122,12 +122,13 @@ bool FindMateByIterativeDeepeningUpTo(uint16_t plies);
 // NODE_KIND_DEFENCE_PROOF inside Black's-defence analysis (N = 3, 5 ... 17).
 template <int nBlackNodeKind, uint16_t N>
 bool FindMateByIterativeDeepening();
-// The loop of every probe with horizons 1, 3 ... count: tryAt(position) runs
-// one try on this position with its plies left set to the horizon and answers
-// like the white node (above 0: mate). nBlackNodeKind: the node kind of the
-// queen-pin quick test the loop may run.
+// The loop of every probe with horizons first, first + 2 ... count (first:
+// 1, or count for a single try): tryAt(position) runs one try on this
+// position with its plies left set to the horizon and answers like the white
+// node (above 0: mate). nBlackNodeKind: the node kind of the queen-pin quick
+// test the loop may run.
 template <int nBlackNodeKind = NODE_KIND_SOLVING, class TTry>
-bool RunDeepeningTries(uint16_t count, TTry&& tryAt);
+bool RunDeepeningTries(uint16_t count, TTry&& tryAt, uint16_t first = 1);
 
 // The quicker-mate probe
 
@@ -135,11 +136,14 @@ bool RunDeepeningTries(uint16_t count, TTry&& tryAt);
 // with a bound from the problem's quicker-mate depth or else from the plies,
 // the special heuristics and the material; then a few endgame patterns.
 bool LookForQuickerMate();
-// Its twin for the nodes of Black's-defence analysis: the probe loop with the
-// kind-2 white node, the bound two plies short of the horizon while the
-// problem's quicker-mate switch is clear, and no endgame patterns after it.
-// The probe's own nodes count in neither of the problem's counters.
-bool LookForQuickerMateKind2();
+// Its twin for the black nodes of Black's-defence analysis (nBlackNodeKind
+// NODE_KIND_DEFENCE_REPORT or NODE_KIND_DEFENCE_PROOF): the probe loop with
+// the white node of the kind, the bound two plies short of the horizon while
+// the problem's quicker-mate switch is clear (every ply left below two), and
+// no endgame patterns after it. The probe's own nodes count in neither of
+// the problem's counters.
+template <int nBlackNodeKind>
+bool LookForQuickerMateInBlackNode();
 // The bound of the quicker-mate probe, called with the probe nesting already
 // raised; -1 when the probe gives up at once.
 int16_t ComputeQuickerMateBound();
@@ -614,8 +618,8 @@ void ReportCurrentLineOfForcedMate();
 // The quick probe without special heuristics up to bound - 2 plies (3 or
 // 5); probePlies receives the plies probed.
 bool ProbeMateWithoutHeuristicsWithin(uint16_t bound, uint16_t& probePlies);
-// The iterative-deepening probe of the odd depth at most plies (13 at most;
-// the mate in one below 3).
+// The iterative-deepening probe of the odd depth at most plies (the mate in
+// one below 3; none at 0 or from 19 up).
 bool FindMateByIterativeDeepeningWithin(uint16_t plies);
 // A proved mate within plies, and the extra moves a probe granted, into the
 // register's own table.
@@ -624,7 +628,8 @@ void StoreMateWithProbeExtraMoves(uint16_t plies);
 // White took Black's last queen or left Black's officers immobile with its
 // move (afterWhiteMove), and a full search proves the mate within the plies
 // left (with the edge heuristics traded for saving White's heavy figures
-// when the first try fails).
+// when the first try fails). bLogMoves picks the white node's logging form.
+template <int bLogMoves = 0>
 bool IsMatedByRescueSearch(TChessboard& afterWhiteMove);
 
  private:

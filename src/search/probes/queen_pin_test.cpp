@@ -5,8 +5,10 @@
 
 #include <algorithm>
 
+#include "board/figure_guards.h"
 #include "board/geometry.h"
 #include "board/search_data.h"
+#include "platform/scoped_value.h"
 #include "problems/problem.h"
 
 namespace {
@@ -58,16 +60,11 @@ bool IsInterrupted(const TChessboard& position) {
 // quick test's search of the given depth; its result.
 template <class TSearch>
 int8_t SearchWithBlockedBlackPawns(TChessboard& position, int16_t depth, TSearch&& search) {
-  TSearchData& data = *position.m_pSearchData;
-  const uint32_t params = position.m_HeurParams;
-  data.m_shQueenPinTestDepth = depth;
-  position.m_SpecialHeuristics |= SH_USEBLOCKBLACKPAWNSLEVEL;
+  const TScopedValue marker(position.m_pSearchData->m_shQueenPinTestDepth, depth);
+  const TScopedValue params(position.m_HeurParams, position.m_HeurParams);
+  const TScopedValue word(position.m_SpecialHeuristics, position.m_SpecialHeuristics | SH_USEBLOCKBLACKPAWNSLEVEL);
   position.m_HeurParams = position.ComputeHeurParams();
-  const int8_t result = search(position);
-  position.m_HeurParams = params;
-  data.m_shQueenPinTestDepth = -1;
-  position.m_SpecialHeuristics &= ~SH_USEBLOCKBLACKPAWNSLEVEL;
-  return result;
+  return search(position);
 }
 
 }  // namespace
@@ -145,15 +142,14 @@ bool TChessboard::QuickTestQueenPinsRookBesideBlackKing(TMove* pKeyMove) {
   // The final search under SH_ZUGZWANGTRIANGLES.
   record.m_nSpare = uint8_t(depth + 1);
   std::copy(std::begin(m_Board), std::end(m_Board), record.m_Board);
-  data.m_bQueenPinTestRunning = 1;
   data.m_bQueenRookPatternStored = 1;
-  m_SpecialHeuristics |= SH_ZUGZWANGTRIANGLES;
   m_wFlags |= F_ROOT_PREPARATION_MARK;
-  m_HeurParams = ComputeHeurParams();
-  const int8_t result = FindMate<nBlackNodeKind, 0, 0>(true);
-  m_SpecialHeuristics &= ~SH_ZUGZWANGTRIANGLES;
-  m_HeurParams = ComputeHeurParams();
-  data.m_bQueenPinTestRunning = 0;
+  const int8_t result = [&] {
+    // The probes inside do not start the test again; the flag falls however the search ends.
+    const TScopedValue running(data.m_bQueenPinTestRunning, uint8_t(1));
+    const THeuristicsScope triangles(*this, m_SpecialHeuristics | SH_ZUGZWANGTRIANGLES);
+    return FindMate<nBlackNodeKind, 0, 0>(true);
+  }();
   if (result != RESULT_MATE) {
     data.m_bQueenRookPatternStored = 0;
     return false;
@@ -163,4 +159,5 @@ bool TChessboard::QuickTestQueenPinsRookBesideBlackKing(TMove* pKeyMove) {
 }
 
 template bool TChessboard::QuickTestQueenPinsRookBesideBlackKing<NODE_KIND_SOLVING>(TMove*);
+template bool TChessboard::QuickTestQueenPinsRookBesideBlackKing<NODE_KIND_DEFENCE_REPORT>(TMove*);
 template bool TChessboard::QuickTestQueenPinsRookBesideBlackKing<NODE_KIND_DEFENCE_PROOF>(TMove*);

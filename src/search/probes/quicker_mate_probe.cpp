@@ -150,15 +150,26 @@ bool TChessboard::LookForQuickerMate() {
   return WinsKingAndQueenChase(*this) || WinsByCandidateCapture(*this);
 }
 
-bool TChessboard::LookForQuickerMateKind2() {
+template <int nBlackNodeKind>
+bool TChessboard::LookForQuickerMateInBlackNode() {
   if (m_pSearchData->m_nQuickDeepeningNesting != 0) return false;
-  // Without the switch the analysis wants any shorter mate, however long.
-  const int16_t bound = m_pProblem->m_bQuickerMateSearch ? ComputeQuickerMateBound() : int16_t(m_nMoves - 2);
-  if (bound < 0) return false;
-  const uint16_t count = uint16_t(std::min<int>(m_nMoves, bound));
-  return RunDeepeningTries<NODE_KIND_DEFENCE_PROOF>(
-      count, [](TChessboard& position) { return position.FindMate<NODE_KIND_DEFENCE_PROOF, 0, 1>(true); });
+  uint16_t bound;
+  if (m_pProblem->m_bQuickerMateSearch) {
+    const int16_t computed = ComputeQuickerMateBound();
+    if (computed < 0) return false;
+    bound = uint16_t(computed);
+  } else {
+    // Without the switch the analysis wants any shorter mate, however long;
+    // with fewer than two plies left the bound wraps to every ply left.
+    bound = uint16_t(m_nMoves - 2);
+  }
+  return RunDeepeningTries<nBlackNodeKind>(std::min(m_nMoves, bound), [](TChessboard& position) {
+    return position.FindMate<nBlackNodeKind, 0, 1>(true);
+  });
 }
+
+template bool TChessboard::LookForQuickerMateInBlackNode<NODE_KIND_DEFENCE_REPORT>();
+template bool TChessboard::LookForQuickerMateInBlackNode<NODE_KIND_DEFENCE_PROOF>();
 
 namespace {
 

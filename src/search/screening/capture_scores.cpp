@@ -89,7 +89,10 @@ void ScoreRemovedThreat(TScreeningState& state, TScreenedReply& reply) {
     return;
   const bool bFullWeight = !node.IsSquareAttackedByFigureAt(to, t) || IsPinnedForCapture(node, t, to) ||
                            DidWhiteGuardSquare(node, to);
-  reply.nScoreMinor -= bFullWeight ? CaptureWeight(PlainClassOfKind(KindOf(node.m_Board[t])), state.values.bBlackMaterialStrong) : 1;
+  // The saved figure weighs by its class on this board: a minor figure as a
+  // rook without heavy figures, unless a black pawn is about to promote.
+  const uint8_t savedClass = uint8_t(FigureClassOnNode(state, KindOf(node.m_Board[t]), true));
+  reply.nScoreMinor -= bFullWeight ? CaptureWeight(savedClass, state.values.bBlackMaterialStrong) : 1;
 }
 
 // The head of the group: the captured class and its reward.
@@ -235,15 +238,14 @@ void ScoreCaptureTail(TScreeningState& state, TScreenedReply& reply) {
   TChessboard& child = reply.child;
   const int from = reply.move.m_From, to = reply.move.m_To;
   if (reply.nCapturedClass != 0) {
-    if (reply.nMovingFigure == BLACK_KING) {
-      if (!values.bHorizonWithin14) ScoreKingCapture(state, reply);
-      return;
-    }
-    if (!values.bHorizonWithin14 && (node.m_wFlags & 0x2) && (node.m_wFlags2 & 0x18) == 0 &&
-        (child.m_wFlags2 & 0x18) == 0 && (CountHeavyFigures(child.m_aFigureCounts, WHITE) == 0 || reply.nCapturedClass >= 3) &&
+    if (values.bHorizonWithin14) return;  // the cover test passes captures by
+    // The king's own capture included: White cannot take a king back.
+    if ((node.m_wFlags & 0x2) && (node.m_wFlags2 & 0x18) == 0 && (child.m_wFlags2 & 0x18) == 0 &&
+        (CountHeavyFigures(child.m_aFigureCounts, WHITE) == 0 || reply.nCapturedClass >= 3) &&
         reply.nReplyBlackKingFlights >= 3 && !child.CanWhiteCaptureOnSquareSafely(FileOf(to), RankOf(to)))
       reply.nScoreMajor -= 3;
-    return;  // the cover test passes captures by
+    if (reply.nMovingFigure == BLACK_KING) ScoreKingCapture(state, reply);
+    return;
   }
   if (reply.nMovingFigure == BLACK_KING) return;
   const int blackKing = node.m_BlackKing.Square();

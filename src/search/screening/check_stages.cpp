@@ -6,6 +6,7 @@
 
 #include "board/geometry.h"
 #include "board/material.h"
+#include "search/screening/reply_score_stages.h"
 #include "search/screening/reply_stages.h"
 
 namespace screening {
@@ -20,12 +21,6 @@ constexpr int THIN_WHITE_ARMY = 2;
 constexpr int COUNTERPLAY_MATERIAL = 11;
 constexpr uint8_t ROOMY_KING_FLIGHTS = 3;
 constexpr uint8_t UNREAD = 255;
-
-// The capture weight of a class: graded steeply when Black's material is strong.
-int CaptureWeight(int figureClass, bool bBlackMaterialStrong) {
-  static constexpr int GRADED[6] = {0, 2, 6, 10, 18, 19};
-  return bBlackMaterialStrong ? GRADED[figureClass] : 4 * figureClass;
-}
 
 bool IsThinWhiteArmy(const TScreeningState& state) { return state.values.nWhiteOfficers <= THIN_WHITE_ARMY; }
 
@@ -94,7 +89,7 @@ void ScoreKingTakingChecker(const TScreeningState& state, TScreenedReply& reply,
   TMove capture{TSquare(child.m_WhiteKing.Square()), TSquare(checker), 0, 0};
   if (after.MakeWhiteMove(capture) == MM_NOTMADE || !after.IsUndefendedBlackKnightNearSquare(exchange)) return;
   reply.nScoreMajor -= white <= THIN_WHITE_ARMY ? 2 : 1;
-  reply.nScoreMinor -= CaptureWeight(checkerClass, state.values.bBlackMaterialStrong);
+  reply.nScoreMinor -= CaptureWeight(uint8_t(checkerClass), state.values.bBlackMaterialStrong);
 }
 
 // Step 4: White's answers to a check that wins a figure behind the king.

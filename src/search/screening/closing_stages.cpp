@@ -261,7 +261,9 @@ void ScoreWithoutHeuristics(TScreeningState& state, TScreenedReply& reply) {
         (node.m_BlackKingChecker != CHECKER_NONE || node.TestWhiteFigureMovesAgainstBlackAttacksKeepBoard(TSquare(to), child)))
       reply.nScoreMinor -= 3;
   }
-  if (child.m_WhiteKingChecker == CHECKER_NONE || CountMen(child) <= WHITE_KING_MEN_FOR_CHECKS) return;
+  // The men are counted before the reply: a checking capture that leaves
+  // seven still counts as a check among eight.
+  if (child.m_WhiteKingChecker == CHECKER_NONE || CountMen(node) <= WHITE_KING_MEN_FOR_CHECKS) return;
   if (child.m_WhiteKingChecker == CHECKER_DOUBLE) {
     const bool bKingMayTake = SquareDistance(to, child.m_WhiteKing.Square()) == 1 &&
                               !child.IsSquareAttackedByBlack(FileOf(to), RankOf(to));

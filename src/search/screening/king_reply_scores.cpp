@@ -147,9 +147,7 @@ void ScoreKingMove(TScreeningState& state, TScreenedReply& reply) {
   TChessboard& child = reply.child;
   const TScreenedNode& values = state.values;
   const TSpecialHeuristics word = node.m_SpecialHeuristics;
-  if (node.m_wFlags2 & F2_WRONG_BISHOP_ENDING)
-    reply.nScoreMajor += int16_t(child.GetBlackKingDistanceToPawnPath(values.LastWhitePawn.nFile, values.LastWhitePawn.nRank) -
-                                 values.LastWhitePawn.nDistance);
+  reply.nScoreMajor += LastWhitePawnPathGain(node, child, values.LastWhitePawn);
   ScoreEdgeHeuristics(state, reply);
   ScoreSurroundedKing(state, reply);
   if (!ScoreLoneWhitePawn(state, reply)) {

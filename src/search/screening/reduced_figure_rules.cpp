@@ -84,9 +84,7 @@ void ScoreKingReply(const TReducedState& state, TScreenedReply& reply) {
   TReducedNode& v = state.values;
   const int from = reply.move.m_From, to = reply.move.m_To;
   ++v.nKingReplies;
-  if (node.m_wFlags2 & F2_WRONG_BISHOP_ENDING)
-    reply.nScoreMajor += int16_t(child.GetBlackKingDistanceToPawnPath(v.LastWhitePawn.nFile, v.LastWhitePawn.nRank) -
-                                 v.LastWhitePawn.nDistance);
+  reply.nScoreMajor += LastWhitePawnPathGain(node, child, v.LastWhitePawn);
   const TSpecialHeuristics word = node.m_SpecialHeuristics;
   const int fromRing = g_abEdgeDistance[FileOf(from)] + g_abEdgeDistance[RankOf(from)];
   if (word & SH_KEEPKINGONTHEEDGE) {

@@ -68,6 +68,10 @@ struct TLastWhitePawn {
   uint8_t nDistance = 0;
 };
 TLastWhitePawn FindLastWhitePawn(const TChessboard& node);
+// A black king reply under bit 0x800: how much farther the king stands from
+// that pawn's path after the reply; 0 when White has no pawn, whose zero
+// record names no path.
+int16_t LastWhitePawnPathGain(const TChessboard& node, const TChessboard& child, const TLastWhitePawn& pawn);
 
 // SH_DONTLEAVEMAINDIAGONAL: where the key figure went, when it still stands
 // on a diagonal through the black king; NO_SQUARE otherwise.

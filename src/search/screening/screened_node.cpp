@@ -184,6 +184,11 @@ TLastWhitePawn FindLastWhitePawn(const TChessboard& node) {
   return {};
 }
 
+int16_t LastWhitePawnPathGain(const TChessboard& node, const TChessboard& child, const TLastWhitePawn& pawn) {
+  if (!(node.m_wFlags2 & F2_WRONG_BISHOP_ENDING) || node.m_aFigureCounts[FC_WHITE_PAWNS] == 0) return 0;
+  return int16_t(child.GetBlackKingDistanceToPawnPath(pawn.nFile, pawn.nRank) - pawn.nDistance);
+}
+
 TSquare FindDiagonalKeyFigure(const TChessboard& node) {
   const TSquare key = node.m_pSearchData->m_sqMainDiagonalFigure;
   if (!(node.m_SpecialHeuristics & SH_DONTLEAVEMAINDIAGONAL) || key == NO_SQUARE) return NO_SQUARE;

@@ -5,6 +5,7 @@
 
 #include "search/screening/screening_switches.h"
 
+#include <cassert>
 #include <mutex>
 
 #include "board/geometry.h"
@@ -27,6 +28,7 @@ constexpr uint16_t DEEPENING_LIMIT = 6;
 constexpr uint16_t DEEPENING_LIMIT_FAR = 8;
 constexpr int DEEPENING_FAR_PLIES = 21;
 constexpr int KING_ESCAPE_STEPS = 2;
+constexpr int BLACK_PAWN_THREAT_MAX_RANK = 2;  // the 3rd rank
 constexpr TSpecialHeuristics NO_DEEPENING_HEURISTICS =
     SH_SWEEPINGWHITEROOK | SH_ONECOLORPLAYPOSSIBLE | SH_ZUGZWANGTRIANGLES | SH_USEBLOCKBLACKPAWNSLEVEL | SH_SEASNAKE;
 
@@ -78,7 +80,19 @@ bool WasSharpCapture(TChessboard& position, bool bSurroundedKingEnding) {
   return bBlackTook ? position.HasBlackKingFlightSquareFrom(king.m_File, king.m_Rank) : position.HasWhiteKingFlightSquare();
 }
 
-// The line is hot when the play just before the node was sharp: every kept
+// Black's last move brought a pawn to its 2nd or 3rd rank, where it still
+// stands and threatens to run through, seen from the node or else from the
+// position before White's answer.
+bool DidLastMoveMakePawnThreat(TChessboard& node, TChessboard& afterBlack) {
+  const TMove& move = afterBlack.m_LastMove;
+  if (move.IsPass() || RankOf(move.m_To) > BLACK_PAWN_THREAT_MAX_RANK) return false;
+  if (afterBlack.m_Board[move.m_To] != BLACK_PAWN || node.m_Board[move.m_To] != BLACK_PAWN) return false;
+  const int file = FileOf(move.m_To), rank = RankOf(move.m_To);
+  return node.EvaluateBlackPawnThreat(file, rank) != 0 || afterBlack.EvaluateBlackPawnThreat(file, rank) != 0;
+}
+
+// The line is hot when the play just before the node was sharp (a capture,
+// a promotion, a capture answered by check, a pawn run begun): every kept
 // reply is then worth a deepening, not only the sharp ones.
 bool IsLineHot(TChessboard& node) {
   const uint8_t* counts = node.m_aFigureCounts;
@@ -95,8 +109,10 @@ bool IsLineHot(TChessboard& node) {
   if (WasSharpCapture(*afterBlack, bSurrounded) || afterBlack->m_LastMove.PromotedKind() != 0) return true;
   TChessboard* afterWhite = afterBlack->m_pParent;
   TChessboard* afterEarlierBlack = afterWhite ? afterWhite->m_pParent : nullptr;
-  return afterEarlierBlack && afterWhite->m_BlackKingChecker != CHECKER_NONE &&
-         WasSharpCapture(*afterEarlierBlack, bSurrounded);
+  if (afterEarlierBlack && afterWhite->m_BlackKingChecker != CHECKER_NONE &&
+      WasSharpCapture(*afterEarlierBlack, bSurrounded))
+    return true;
+  return afterEarlierBlack && DidLastMoveMakePawnThreat(node, *afterBlack);
 }
 
 // A reply worth a deepening on a quiet line: it takes an officer, promotes,
@@ -139,12 +155,18 @@ bool IsSecondSeriesDue(const TChessboard& node, const TSearchData& data) {
          data.m_bFFMCycleTwice;
 }
 
-// A nonzero result of a quick mate search on the child: logged, and the
-// node's depth mark handed down on a depth bound.
-void NoteQuickMateResult(TScreeningState& state, TChessboard& child, const TMove& reply, uint8_t result,
-                         const TQuickMateOptions& options) {
-  if (result == QUICK_MATE_DEPTH_BOUND) CopyDepthMarkToNextPly(state.data, state.node.m_nMoves);
+// A nonzero result of a quick mate search on the child: logged first; then
+// a depth bound hands the node's depth mark to the next ply, unless the
+// first series finds the search redirected above where it started, which
+// ends the screening with the repetition code (true).
+enum class TRedirectTest { ASKED, NOT_ASKED };
+bool NoteQuickMateResult(TScreeningState& state, TChessboard& child, const TMove& reply, uint8_t result,
+                         const TQuickMateOptions& options, TRedirectTest redirect) {
   if (options.bLogMoves) child.LogSearchMove(reply, true);
+  if (result != QUICK_MATE_DEPTH_BOUND) return false;
+  if (redirect == TRedirectTest::ASKED && IsRedirectedAbove(state.node, state.data)) return true;
+  CopyDepthMarkToNextPly(state.data, state.node.m_nMoves);
+  return false;
 }
 
 }  // namespace
@@ -152,6 +174,8 @@ void NoteQuickMateResult(TScreeningState& state, TChessboard& child, const TMove
 void ReportDefence(const TChessboard& node, const TMove& reply) {
   TProblem* problem = node.m_pProblem;
   if (!problem || !IsReportedNode(node)) return;
+  // The reported moves have one writer, the analysis thread: no lock.
+  assert(problem->IsOnDefenceAnalysisThread());
   problem->SetBlackMoveFlag(reply, false);
   if (!problem->m_pfnReportDefence) return;
   char text[MOVE_TEXT_SIZE];
@@ -161,7 +185,10 @@ void ReportDefence(const TChessboard& node, const TMove& reply) {
 }
 
 void ReportRegisterDefence(const TChessboard& node, const TMove& reply) {
-  if (node.m_pProblem) node.m_pProblem->AddReportedMoveAtFront(reply);
+  TProblem* problem = node.m_pProblem;
+  if (!problem) return;
+  assert(problem->IsOnDefenceAnalysisThread());
+  problem->AddReportedMoveAtFront(reply);
 }
 
 int TryQuickMatesOnKeptReplies(TScreeningState& state, TMove* pMoves, int kept, const TQuickMateOptions& options) {
@@ -176,8 +203,8 @@ int TryQuickMatesOnKeptReplies(TScreeningState& state, TMove* pMoves, int kept, 
     TChessboard* child = PlayKeptReply(node, pMoves[index]);
     const uint8_t result = child ? child->TryQuickMateBeforeScreening() : 0;
     if (result == 0) continue;
-    if (result == QUICK_MATE_DEPTH_BOUND && IsRedirectedAbove(node, data)) return RESULT_REPETITION;
-    NoteQuickMateResult(state, *child, pMoves[index], result, options);
+    if (NoteQuickMateResult(state, *child, pMoves[index], result, options, TRedirectTest::ASKED))
+      return RESULT_REPETITION;
     if (!options.bCollectRefutations) return -int(result);
   }
 
@@ -193,7 +220,7 @@ int TryQuickMatesOnKeptReplies(TScreeningState& state, TMove* pMoves, int kept, 
     if (!child || (!bHot && !IsSharpReply(node, *child, pMoves[index])) || FindGlobalRegisterOfPosition(*child)) continue;
     const uint8_t result = child->FindQuickMateByDeepening(start, limit, true);
     if (result == 0) continue;
-    NoteQuickMateResult(state, *child, pMoves[index], result, options);
+    NoteQuickMateResult(state, *child, pMoves[index], result, options, TRedirectTest::NOT_ASKED);
     if (!options.bCollectRefutations) return -int(result);
   }
   return kept;

@@ -137,6 +137,50 @@ TEST(DLFUList, BlockedFigureUsesAGivenUpSquare) {
   EXPECT_EQ(knight->CanBlockedBlackFigureReachSquare(0, Sq("b6")), 1);
 }
 
+// A figure the search data lists but the position's list no longer follows,
+// and whether the square c lets it out.
+TEST(DLFUList, UnfollowedFigureFreedThroughASquare) {
+  struct TCase {
+    const char* fen;
+    const char* listed;
+    const char* c;
+    const char* x;
+    bool bFollowed;
+    bool bChecked;  // "EFF"
+    uint8_t expected;
+    const char* why;
+  };
+  const TCase cases[] = {
+      {"n6k/2p5/1p6/8/8/8/8/4K3 w - -", "a8", "c7", "h1", false, true, 2, "a knight a jump from c, c held"},
+      {"b6k/8/2p5/8/8/8/8/4K3 w - -", "a8", "b7", "h1", false, true, 1, "a black pawn beyond c"},
+      {"b6k/8/8/8/8/8/8/4K3 w - -", "a8", "b7", "h1", false, true, 2, "the square beyond c is empty"},
+      {"b6k/8/8/8/8/8/8/4K3 w - -", "a8", "b7", "h1", true, true, 0, "the position still follows it"},
+      {"r6k/8/8/8/8/8/8/4K3 w - -", "a8", "a7", "h1", false, true, 0, "a rook with two free ways"},
+      {"rn5k/8/8/8/8/8/8/4K3 w - -", "a8", "a6", "h1", false, true, 2, "two steps along the file, a7 empty"},
+      {"rn5k/8/8/8/8/8/8/4K3 w - -", "a8", "a6", "a7", false, true, 0, "the middle square is x"},
+      {"rn5k/8/8/8/8/8/8/4K3 w - -", "a8", "a6", "h1", false, false, 0, "two steps only under EFF"},
+  };
+  for (const TCase& c : cases) {
+    TOwnedChessboard position = FENPosition(c.fen, 9);
+    ListSquares(*position, {c.listed});
+    position->m_pSearchData->m_bDLFUEff = c.bChecked;
+    if (!c.bFollowed) position->m_aDLFUSquares[0] = NO_SQUARE;
+    EXPECT_EQ(position->TestDLFUFiguresStillBlocked(Sq(c.c), Sq(c.x)), c.expected) << c.why;
+    position->m_SpecialHeuristics &= ~SH_DONTLETFIGUREUNBLOCK;
+    EXPECT_EQ(position->TestDLFUFiguresStillBlocked(Sq(c.c), Sq(c.x)), 0) << "the heuristic is off: " << c.why;
+  }
+  // A move of the line onto the listed square: under EFF the figure there is
+  // not the one listed.
+  TOwnedChessboard root = FENPosition("n6k/2p5/8/8/8/8/8/4K3 w - -", 9);
+  ListSquares(*root, {"a8"});
+  TChessboard& onto = PlayVariantLine(*root, {"e1e2", "a8b6", "e2e1", "b6a8"});
+  onto.m_aDLFUSquares[0] = NO_SQUARE;
+  onto.m_pSearchData->m_bDLFUEff = 1;
+  EXPECT_EQ(onto.TestDLFUFiguresStillBlocked(Sq("c7"), Sq("h1")), 0);
+  onto.m_pSearchData->m_bDLFUEff = 0;
+  EXPECT_EQ(onto.TestDLFUFiguresStillBlocked(Sq("c7"), Sq("h1")), 2);
+}
+
 TEST(DLFUList, RemoveFarthestKnight) {
   TOwnedChessboard root = FENPosition("n3k2n/8/8/8/8/8/8/4K3 w - -", 9);
   ListSquares(*root, {"a8", "h8"});

@@ -1,6 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <optional>
+#include <vector>
+
 #include "board/search_data.h"
+#include "support/check_fixture.h"
+#include "support/legal_moves.h"
 #include "support/positions.h"
 
 TEST(CaptureDefenceTests, BlackWinsAWhiteFigure) {
@@ -107,4 +113,58 @@ TEST(CaptureDefenceTests, PawnThatFreesAListedFigure) {
   blocked->m_pSearchData->m_AuxBlackOfficerSquares.AddUnique(SquareOf("c5"));
   blocked->m_pSearchData->m_nDLFUSquares = 1;
   EXPECT_FALSE(blocked->CanBlackPawnMoveFreeListedFigure()) << "the pawn cannot move";
+}
+
+// Against the legal moves of the check fixture: a black figure White attacks
+// is saved when some legal reply leaves White no legal move that takes it
+// where it then stands (White not in check after the reply, where a capture
+// the static tests see may be illegal), or when the figure takes a white
+// officer.
+TEST(CaptureDefenceTests, SavingMoveAgainstTheLegalMoves) {
+  int figures = 0, saved = 0;
+  VisitCheckFixture(23, [&](TChessboard& position) {
+    if (position.m_nMoves & 1 || position.m_nMoves < 2) return;
+    // After each legal reply: the squares on which White can take a black
+    // figure (en passant included), or none when White is in check.
+    TMove replies[SIDE_MOVE_LIST_SIZE];
+    const int count = LegalMoves(position, false, replies);
+    std::vector<std::optional<TBitboard>> takenAfter(count);
+    const auto squaresWhiteTakes = [&](int i) {
+      if (!takenAfter[i]) {
+        TChessboard child = PlainCopyOf(position);
+        PlayMoveForTest(position, replies[i], child);
+        TBitboard taken = 0;
+        TMove answers[SIDE_MOVE_LIST_SIZE];
+        const int answerCount = child.m_WhiteKingChecker != CHECKER_NONE ? 0 : LegalMoves(child, true, answers);
+        for (int j = 0; j < answerCount; ++j) {
+          const TMove& answer = answers[j];
+          if (IsBlack(child.m_Board[answer.m_To])) taken |= SquareBit(answer.m_To);
+          const bool bEnPassant = child.m_Board[answer.m_From] == WHITE_PAWN &&
+                                  FileOf(answer.m_From) != FileOf(answer.m_To) && child.m_Board[answer.m_To] == EMPTY;
+          if (bEnPassant) taken |= SquareBit(answer.m_To - 8);
+        }
+        takenAfter[i] = child.m_WhiteKingChecker != CHECKER_NONE ? ~TBitboard(0) : taken;
+      }
+      return *takenAfter[i];
+    };
+    for (int square = 0; square < 64; ++square) {
+      const TFigureCode code = position.m_Board[square];
+      if (!IsBlack(code) || code == BLACK_KING || !position.IsSquareAttackedByWhite(FileOf(square), RankOf(square)))
+        continue;
+      ++figures;
+      bool bSavedByPlay = false;
+      for (int i = 0; i < count && !bSavedByPlay; ++i) {
+        const int standsOn = replies[i].m_From == square ? replies[i].m_To : square;
+        const TFigureCode taken = position.m_Board[replies[i].m_To];
+        bSavedByPlay = (replies[i].m_From == square && IsWhite(taken) && KindOf(taken) > PAWN) ||
+                       !(squaresWhiteTakes(i) & SquareBit(standsOn));
+      }
+      if (!bSavedByPlay) continue;
+      ++saved;
+      EXPECT_TRUE(position.HasBlackMoveSavingFigureOnSquare(FileOf(square), RankOf(square)))
+          << position.GetFEN(false) << " " << square;
+    }
+  });
+  EXPECT_GT(figures, 100);
+  EXPECT_GT(saved, 0);
 }

@@ -131,6 +131,7 @@ TEST(CaptureRecaptureTests, ExchangeTestCountsTakersAgainstDefenders) {
       {"8/8/4k3/3n4/2K5/8/8/8 b - - 0 1", "d5", nullptr},     // the king alone, the black king beside
       {"k3r3/8/8/3n4/8/4N3/8/4K3 b - - 0 1", "d5", nullptr},   // the only taker pinned on the e-file
       {"4k3/8/4p3/3n4/4P3/1B6/8/4K3 b - - 0 1", "d5", "e4"},   // the pawn takes first
+      {"4k3/8/2p5/3r4/8/8/8/3RK3 b - - 0 1", "d5", nullptr},   // a rook for a rook and the pawn takes back
   };
   for (const auto& test : cases) {
     TOwnedChessboard position = FENPosition(test.m_szFEN);

@@ -28,13 +28,17 @@ TEST(AnalysisPawnRaces, WhitePawnFreeToPromote) {
   }
 }
 
-TEST(AnalysisPawnRaces, MovedPawnRaceCountsADoubleStepFromTheThirdRank) {
+TEST(AnalysisPawnRaces, MovedPawnRaceAgainstTheBlackKingAndKnights) {
   // The king on g2 is six steps from a8: after a2-a4 the race is counted
   // from a3, five moves, so the pawn runs; on e3 it is five steps and catches it.
   TOwnedChessboard far = FENPosition("7K/8/8/8/P7/8/6k1/8 b - - 0 1", 14);
   EXPECT_TRUE(far->IsMovedWhitePawnUnstoppable(1, 0, 3));
   TOwnedChessboard near = FENPosition("7K/8/8/8/P7/4k3/8/8 b - - 0 1", 14);
   EXPECT_FALSE(near->IsMovedWhitePawnUnstoppable(1, 0, 3));
+  // A black knight counts only when it can catch the pawn on its way: from
+  // h1 it is too late for a7-a8, from b6 it covers a8.
+  EXPECT_TRUE(FENPosition("7K/P7/8/8/8/8/6k1/7n b - - 0 1", 14)->IsMovedWhitePawnUnstoppable(5, 0, 6));
+  EXPECT_FALSE(FENPosition("7K/P7/1n6/8/8/8/6k1/8 b - - 0 1", 14)->IsMovedWhitePawnUnstoppable(5, 0, 6));
 }
 
 TEST(AnalysisPawnRaces, BlackBishopAgainstAWhitePawn) {

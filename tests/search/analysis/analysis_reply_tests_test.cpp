@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <random>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
 #include "board/search_data.h"
 #include "support/legal_moves.h"
 #include "support/positions.h"
@@ -82,6 +87,89 @@ bool IsEveryReplyMatedInOneByBruteForce(TChessboard& position) {
   return true;
 }
 
+// White to move: a mate within the moves, by trying every legal line.
+bool HasMateWithinByBruteForce(TChessboard& position, int moves) {
+  if (moves == 1) return HasMateInOneByBruteForce(position);
+  TMove list[SIDE_MOVE_LIST_SIZE];
+  const int count = LegalMoves(position, true, list);
+  for (int i = 0; i < count; ++i) {
+    TChessboard child = PlainCopyOf(position);
+    PlayMoveForTest(position, list[i], child);
+    TMove replies[SIDE_MOVE_LIST_SIZE];
+    const int replyCount = LegalMoves(child, false, replies);
+    if (replyCount == 0) {
+      if (child.m_BlackKingChecker != CHECKER_NONE) return true;
+      continue;
+    }
+    bool bAllMated = true;
+    for (int j = 0; j < replyCount && bAllMated; ++j) {
+      TChessboard grandchild = PlainCopyOf(child);
+      PlayMoveForTest(child, replies[j], grandchild);
+      bAllMated = HasMateWithinByBruteForce(grandchild, moves - 1);
+    }
+    if (bAllMated) return true;
+  }
+  return false;
+}
+
+// Black to move: every legal reply is mated within the moves.
+bool IsEveryReplyMatedWithinByBruteForce(TChessboard& position, int moves) {
+  TMove replies[SIDE_MOVE_LIST_SIZE];
+  const int count = LegalMoves(position, false, replies);
+  if (count == 0) return position.m_BlackKingChecker != CHECKER_NONE;
+  for (int i = 0; i < count; ++i) {
+    TChessboard child = PlainCopyOf(position);
+    PlayMoveForTest(position, replies[i], child);
+    if (!HasMateWithinByBruteForce(child, moves)) return false;
+  }
+  return true;
+}
+
+// Black to move with a white king and one or two white officers against the
+// lone black king, placed at random from a fixed seed: the legal ones.
+std::vector<std::string> RandomLightEndings(int wanted) {
+  std::mt19937 random(6501);
+  std::vector<std::string> fens;
+  while (int(fens.size()) < wanted) {
+    std::string board(64, '.');
+    const char figures[] = {'K', 'k', "QRR"[random() % 3], random() % 2 ? 'R' : '.'};
+    bool bPlaced = true;
+    for (const char figure : figures) {
+      if (figure == '.') continue;
+      const int square = int(random() % 64);
+      if (board[square] != '.') bPlaced = false;
+      board[square] = figure;
+    }
+    if (!bPlaced) continue;
+    std::string fen;
+    for (int rank = 7; rank >= 0; --rank) {
+      int empty = 0;
+      for (int file = 0; file < 8; ++file) {
+        const char c = board[rank * 8 + file];
+        if (c == '.') {
+          ++empty;
+          continue;
+        }
+        if (empty) fen += char('0' + empty), empty = 0;
+        fen += c;
+      }
+      if (empty) fen += char('0' + empty);
+      if (rank) fen += '/';
+    }
+    fen += " b - - 0 1";
+    try {
+      TOwnedChessboard position = TOwnedChessboard::FromFEN(fen, 9);
+      if (!position || position->m_WhiteKingChecker != CHECKER_NONE ||
+          SquareDistance(position->m_WhiteKing.Square(), position->m_BlackKing.Square()) < 2)
+        continue;
+    } catch (const std::exception&) {
+      continue;  // both kings in check
+    }
+    fens.push_back(fen);
+  }
+  return fens;
+}
+
 }  // namespace
 
 TEST(AnalysisReplyTests, QuickMateAfterEveryReply) {
@@ -107,4 +195,24 @@ TEST(AnalysisReplyTests, QuickMateAfterEveryReply) {
     TOwnedChessboard position = FENPosition(fen, 9);
     EXPECT_EQ(position->DoAllBlackRepliesAllowQuickMate(1), IsEveryReplyMatedInOneByBruteForce(*position)) << fen;
   }
+}
+
+// The three- and five-ply forms never claim more than play shows: true means
+// every legal reply is mated within the plies by brute force.
+TEST(AnalysisReplyTests, QuickMateAfterEveryReplyAgainstBruteForce) {
+  int threePlyMates = 0, fivePlyMates = 0;
+  const std::vector<std::string> fens = RandomLightEndings(160);
+  for (const std::string& fen : fens) {
+    TOwnedChessboard position = FENPosition(fen, 9);
+    if (position->DoAllBlackRepliesAllowQuickMate(3)) {
+      ++threePlyMates;
+      EXPECT_TRUE(IsEveryReplyMatedWithinByBruteForce(*position, 2)) << fen << " in 3 plies";
+    }
+    if (position->DoAllBlackRepliesAllowQuickMate(5)) {
+      ++fivePlyMates;
+      EXPECT_TRUE(IsEveryReplyMatedWithinByBruteForce(*position, 3)) << fen << " in 5 plies";
+    }
+  }
+  EXPECT_GT(threePlyMates, 0) << "the fixture holds quick mates";
+  EXPECT_GT(fivePlyMates, 0) << "the fixture holds quick mates";
 }

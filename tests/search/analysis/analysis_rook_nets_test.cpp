@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "board/search_data.h"
+#include "support/check_fixture.h"
 #include "support/legal_moves.h"
 #include "support/positions.h"
 
@@ -47,6 +49,25 @@ TEST(AnalysisRookNets, RooksCuttingTheBlackKingOffAnEdge) {
   EXPECT_EQ(position->FindWhiteRookCuttingBlackKingFile(rook), 255);
   TSquare none = NO_SQUARE;
   EXPECT_EQ(position->FindWhiteRookCuttingBlackKingFile(none), 0);
+}
+
+TEST(AnalysisRookNets, TwoRooksNetAgainstALoneMinorInTheCorner) {
+  struct TCase {
+    const char* fen;
+    bool bHolds;
+    const char* why;
+  };
+  const TCase cases[] = {
+      {"k7/7R/8/3b4/8/8/8/1R4KN w - - 0 1", true, "the b-file and the seventh rank shut the king in"},
+      {"k7/7R/8/8/4b3/8/8/1R4KN w - - 0 1", false, "the black bishop attacks both rooks"},
+      {"1k6/7R/8/3b4/8/8/8/R5KN w - - 0 1", false, "c8 is a flight"},
+      {"k7/8/7R/3b4/8/8/8/1R4KN w - - 0 1", false, "the sixth-rank rook cuts nothing off"},
+  };
+  for (const TCase& c : cases) {
+    TOwnedChessboard position = FENPosition(c.fen, 15);
+    EXPECT_EQ(position->TestRookNetAgainstMinor(), c.bHolds) << c.why;
+    EXPECT_EQ(position->IsTwoRooksAndMinorAgainstMinorInCorner(), c.bHolds ? 1 : 0) << c.why;
+  }
 }
 
 TEST(AnalysisRookNets, MinorReachOfTheEdgeLines) {
@@ -113,4 +134,35 @@ TEST(RookNets, BlackReplyAgainstTheThreatSquare) {
   EXPECT_TRUE(position->HasBlackReplyAgainstThreatSquare(SquareOf("d2"), NO_SQUARE));
   EXPECT_FALSE(position->HasBlackReplyAgainstThreatSquare(SquareOf("d2"), SquareOf("a3"))) << "stops at ...Na3";
   EXPECT_FALSE(position->HasBlackReplyAgainstThreatSquare(SquareOf("a1"), NO_SQUARE)) << "nothing reaches a1";
+}
+
+// After Black's pass White mates in one exactly when some legal white move of
+// the same placement, White to move, leaves Black checkmated.
+TEST(RookNets, MateInOneAfterTheBlackPassAgainstTheLegalMoves) {
+  const auto whiteMatesInOne = [](const std::string& fen) {
+    TOwnedChessboard position = FENPosition(fen, 9);
+    TMove moves[SIDE_MOVE_LIST_SIZE];
+    const int count = LegalMoves(*position, true, moves);
+    for (int i = 0; i < count; ++i) {
+      TChessboard child = PlainCopyOf(*position);
+      PlayMoveForTest(*position, moves[i], child);
+      TMove replies[SIDE_MOVE_LIST_SIZE];
+      if (child.m_BlackKingChecker != CHECKER_NONE && LegalMoves(child, false, replies) == 0) return true;
+    }
+    return false;
+  };
+  int positions = 0, mates = 0;
+  VisitCheckFixture(31, [&](TChessboard& position) {
+    if (position.m_nMoves & 1 || position.m_nMoves < 2 || position.m_BlackKingChecker != CHECKER_NONE) return;
+    // The same placement with White to move; a pass leaves no en passant.
+    std::istringstream fields(position.GetFEN(false));
+    std::string placement, side, castling;
+    fields >> placement >> side >> castling;
+    const bool expected = whiteMatesInOne(placement + " w " + castling + " - 0 1");
+    ++positions;
+    mates += expected;
+    EXPECT_EQ(position.HasWhiteMateInOneAfterBlackPass2(), expected) << position.GetFEN(false);
+  });
+  EXPECT_GT(positions, 100);
+  EXPECT_GT(mates, 0);
 }

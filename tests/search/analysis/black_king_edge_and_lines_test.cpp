@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include "board/geometry.h"
+#include "board/search_data.h"
+#include "support/check_fixture.h"
+#include "support/legal_moves.h"
 #include "support/positions.h"
 
 // The estimate rules' board predicates about the black king: edge escapes,
@@ -68,4 +72,68 @@ TEST(BlackKingLineTests, BishopLineToTheKing) {
     const int square = SquareOf(c.bishop);
     EXPECT_EQ(FENPosition(c.fen, 9)->IsLineToBlackKingBlockedForBishop(square % 8, square / 8), c.blocked) << c.why;
   }
+}
+
+namespace {
+
+bool IsEdgeSquareOfBoard(int square) {
+  return FileOf(square) == 0 || FileOf(square) == 7 || RankOf(square) == 0 || RankOf(square) == 7;
+}
+
+// White to move: some legal move leaves Black checkmated.
+bool WhiteMatesInOne(TChessboard& position) {
+  TMove moves[SIDE_MOVE_LIST_SIZE];
+  const int count = LegalMoves(position, true, moves);
+  for (int i = 0; i < count; ++i) {
+    TChessboard child = PlainCopyOf(position);
+    PlayMoveForTest(position, moves[i], child);
+    TMove replies[SIDE_MOVE_LIST_SIZE];
+    if (child.m_BlackKingChecker != CHECKER_NONE && LegalMoves(child, false, replies) == 0) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+// Against the legal moves of the check fixture: a covered edge escape means
+// every legal reply leaves the black king off the edge or allows a mate in
+// one (a reply the move maker refuses may make the test fail where play
+// would not); the edge opposition is the black king on the edge and a legal
+// white king move two squares from it on its file or rank.
+TEST(BlackKingEdgeTests, EscapeAndOppositionAgainstTheLegalMoves) {
+  int covered = 0, blackPositions = 0, opposition = 0, whitePositions = 0;
+  VisitCheckFixture(13, [&](TChessboard& position) {
+    if (position.m_nMoves < 2) return;
+    const int blackKing = position.m_BlackKing.Square();
+    TMove moves[SIDE_MOVE_LIST_SIZE];
+    if (position.m_nMoves & 1) {
+      ++whitePositions;
+      bool expected = false;
+      const int count = LegalMoves(position, true, moves);
+      for (int i = 0; i < count; ++i) {
+        const int to = moves[i].m_To;
+        expected |= moves[i].m_From == position.m_WhiteKing.Square() && SquareDistance(to, blackKing) == 2 &&
+                    (FileOf(to) == FileOf(blackKing) || RankOf(to) == RankOf(blackKing));
+      }
+      expected &= IsEdgeSquareOfBoard(blackKing);
+      opposition += expected;
+      EXPECT_EQ(position.IsEdgeOppositionPattern(2, false), expected) << position.GetFEN(false);
+      EXPECT_EQ(position.IsEdgeOppositionPattern(2, true), IsEdgeSquareOfBoard(blackKing)) << position.GetFEN(false);
+      return;
+    }
+    ++blackPositions;
+    if (!position.IsBlackKingEdgeEscapeCovered()) return;
+    ++covered;
+    const int count = LegalMoves(position, false, moves);
+    for (int i = 0; i < count; ++i) {
+      TChessboard child = PlainCopyOf(position);
+      PlayMoveForTest(position, moves[i], child);
+      EXPECT_TRUE(!IsEdgeSquareOfBoard(child.m_BlackKing.Square()) || WhiteMatesInOne(child))
+          << position.GetFEN(false) << " " << MoveText(moves[i]);
+    }
+  });
+  EXPECT_GT(blackPositions, 100);
+  EXPECT_GT(whitePositions, 100);
+  EXPECT_GT(covered, 0);
+  EXPECT_GT(opposition, 0);
 }

@@ -334,3 +334,35 @@ TEST(MainAnalysisLoop, AStopLeavesTheListUnsortedWithItsCount) {
     EXPECT_EQ(moves[i].m_Priority, given[i].m_Priority) << i;
   }
 }
+
+// The king node's values follow the built tests: the safe capture while Black
+// may pass counts only on the colour of the pass, and the short material
+// search lists the one move that wins queen and rook.
+TEST(MainAnalysisKingValues, PassVerdictAndBreakMoves) {
+  struct TCase {
+    uint8_t m_nPassMode;
+    bool m_bVerdict;
+    const char* m_szWhy;
+  };
+  // The rook takes the undefended pawn on a2, a light square.
+  const TCase cases[] = {
+      {1, true, "Black passes on the light squares"},
+      {2, false, "a2 is of the other colour"},
+      {0, false, "Black may not pass"},
+  };
+  for (const TCase& c : cases) {
+    TOwnedChessboard position = FENPosition("7k/8/8/8/8/8/p7/R6K w - -", 17);
+    position->m_OneColorPlayMode = c.m_nPassMode;
+    TNodeAnalysis analysis;
+    position->ComputeNodeAnalysisSetUp(analysis);
+    auto values = std::make_unique<TMainAnalysis>();
+    position->ComputeMainAnalysisNodeValues(analysis, *values);
+    EXPECT_EQ(values->m_bPassVerdict, c.m_bVerdict) << c.m_szWhy;
+  }
+  // Qxd5+ and Qxh1 win queen and rook; Qxh1 first loses the queen to ...Qxh1.
+  const auto run = RunNodeValues("k7/8/8/3q4/8/8/2K5/3Q3r w - - 0 1", 13);
+  std::vector<std::string> breaks;
+  for (const TMove& move : run->m_Values.m_lstBreakMovesWithRooks.m_Moves) breaks.push_back(MoveText(move));
+  EXPECT_EQ(breaks, std::vector<std::string>{"d1d5"});
+  EXPECT_TRUE(run->m_Values.m_lstBreakMovesNoRooks.m_Moves.empty()) << "Black has officers";
+}

@@ -317,6 +317,33 @@ TEST(ExtendedEdgeRules, MaterialWonAndTheDeferredCheck) {
   EXPECT_EQ(Evaluate(position), PATTERN_UNDECIDED);
 }
 
+// A white pawn that runs through: with the relaxation on an advanced pawn
+// the king's run from the edge goes on, and the pawn makes up the one unit
+// the material relaxation still misses. Blocked by its own king on a8 it
+// does neither, and the run with room is doubtful as without the pawn.
+TEST(ExtendedEdgeRules, AnUnstoppablePawnLetsTheKingsRunGoOn) {
+  struct TCase {
+    const char* fen;
+    int verdict;
+  };
+  const TCase cases[] = {
+      {"8/P7/8/8/4k3/8/8/K6R b - - 0 1", PATTERN_UNDECIDED},
+      {"K7/P7/8/8/4k3/8/8/7R b - - 0 1", PATTERN_DOUBTFUL},
+  };
+  for (const TCase& c : cases) {
+    TOwnedChessboard relaxed = FENPosition(c.fen, 8);
+    TChessboard& afterRelaxed = AfterMoves(relaxed, {"e4e5"}, SH_KEEPKINGWITHINEXTEDGE);
+    afterRelaxed.m_pSearchData->m_bRelaxOnAdvancedPawn = 1;
+    EXPECT_EQ(Evaluate(afterRelaxed), c.verdict) << "relaxed on the pawn: " << c.fen;
+
+    TOwnedChessboard material = FENPosition(c.fen, 12);
+    TChessboard& afterMaterial = AfterMoves(material, {"e4e5"}, SH_KEEPKINGWITHINEXTEDGE);
+    SharedProblem().m_aMaterial[PROBLEM_MATERIAL_BLACK_FIGURES] = 1;  // nothing won yet
+    afterMaterial.m_pSearchData->m_nRelaxOnCaptures = 1;
+    EXPECT_EQ(Evaluate(afterMaterial), c.verdict) << "one unit short: " << c.fen;
+  }
+}
+
 TEST(ExtendedEdgeRules, StrictFormJudgesEveryStepOffTheEdge) {
   struct TCase {
     const char* move;

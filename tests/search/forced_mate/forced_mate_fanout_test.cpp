@@ -14,7 +14,7 @@
 namespace {
 
 constexpr uint16_t UNBOUNDED = 0x7ffe;
-constexpr uint16_t ROOT_PLIES = 15, NODE_PLIES = 13;
+constexpr uint16_t NODE_PLIES = 13;  // one white move below the root
 // Mate in six and not in five: the node's nine-ply probe misses it, the
 // level's workers find it.
 constexpr const char* MATE_IN_SIX = "8/8/3k4/8/8/3K4/8/Q7 w - - 0 1";
@@ -49,20 +49,20 @@ class TReportingThreads {
   static inline std::set<std::thread::id> s_Threads;
 };
 
-// A node one white move below a root of 15 plies, in its slot of the
-// thread's ply stack, in a pass with the forced-mate heuristics, four pass
-// threads and two multithreading levels: a list of two or more moves is
-// spread over a level.
+// A node one white move below its root (13 plies left unless told), in its
+// slot of the thread's ply stack, in a pass with the forced-mate heuristics,
+// four pass threads and two multithreading levels: a list of two or more
+// moves is spread over a level.
 struct TFanOutNode {
-  explicit TFanOutNode(const char* fen, int slotOffset = 1)
-      : m_Problem(fen, ROOT_PLIES, 1), m_Node(Data().m_pPlyStack[NODE_PLIES + slotOffset]) {
+  explicit TFanOutNode(const char* fen, int slotOffset = 1, uint16_t nodePlies = NODE_PLIES)
+      : m_Problem(fen, uint16_t(nodePlies + 2), 1), m_Node(Data().m_pPlyStack[nodePlies + slotOffset]) {
     TChessboard& root = m_Problem.Root();
     root.m_SpecialHeuristics = SH_FINDFORCEDMATE;
     root.m_HeurParams = root.ComputeHeurParams();
     m_Problem.Problem().m_nMultithreadingLevels = 2;
     Data().m_nRootWorkers = 4;
     m_Node = root;
-    m_Node.m_nMoves = NODE_PLIES;
+    m_Node.m_nMoves = nodePlies;
     m_Node.m_pParent = &root;
   }
   TSearchData& Data() { return *m_Problem.Root().m_pSearchData; }
@@ -75,9 +75,9 @@ struct TFanOutNode {
   TChessboard& m_Node;
 };
 
-template <int L>
+template <int L, int V = VERIFY_HEURISTICS_NO>
 int8_t Search(TChessboard& node) {
-  return node.FindForcedMate<L, 0, 0, 1, 0, 9>(UNBOUNDED);
+  return node.FindForcedMate<L, V, 0, 1, 0, 9>(UNBOUNDED);
 }
 
 bool IsMateWithin(const char* fen, uint16_t plies) {
@@ -106,6 +106,9 @@ TEST(ForcedMateFanOut, LevelVerdictsGoWhereTheyBelong) {
       {MATE_IN_SIX, Search<3>, RESULT_MATE, REGISTER_MATE},
       {KNIGHT_CHECKS, Search<0>, RESULT_NO_MATE, REGISTER_DOUBTFUL_NO_MATE},
       {KNIGHT_CHECKS, Search<5>, RESULT_NO_MATE, REGISTER_DOUBTFUL_NO_MATE},
+      {MATE_IN_SIX, Search<0, VERIFY_HEURISTICS_YES>, RESULT_MATE, REGISTER_MATE},
+      {MATE_IN_SIX, Search<4, VERIFY_HEURISTICS_PARTIALLY>, RESULT_MATE, REGISTER_MATE},
+      {KNIGHT_CHECKS, Search<3, VERIFY_HEURISTICS_PARTIALLY>, RESULT_NO_MATE, REGISTER_DOUBTFUL_NO_MATE},
   };
   for (const TCase& c : cases) {
     TReportingThreads threads;
@@ -140,14 +143,31 @@ TEST(ForcedMateFanOut, AStopForTheThreadEndsTheNodeWithNothingStored) {
 // workers copy it from) leaves the list to the node, whose answer is that of
 // the search without levels.
 TEST(ForcedMateFanOut, ALevelNotSetUpLeavesTheListToTheNode) {
-  for (const char* fen : {MATE_IN_SIX, KNIGHT_CHECKS}) {
-    TFanOutNode single(fen);
-    single.m_Problem.Problem().m_nMultithreadingLevels = 0;
-    const int8_t expected = Search<3>(single.m_Node);
+  for (const auto search : {Search<3>, Search<3, VERIFY_HEURISTICS_YES>, Search<3, VERIFY_HEURISTICS_PARTIALLY>}) {
+    for (const char* fen : {MATE_IN_SIX, KNIGHT_CHECKS}) {
+      TFanOutNode single(fen);
+      single.m_Problem.Problem().m_nMultithreadingLevels = 0;
+      const int8_t expected = search(single.m_Node);
+      TReportingThreads threads;
+      TFanOutNode displaced(fen, 2);
+      EXPECT_EQ(search(displaced.m_Node), expected) << fen;
+      EXPECT_FALSE(TReportingThreads::SawWorkers()) << fen;
+    }
+  }
+}
+
+// Eleven or twelve plies from the horizon a node spreads its list only in
+// a position with many figures (F_DEEP_POSITION); from thirteen on always.
+TEST(ForcedMateFanOut, ElevenPliesLeftSpreadOnlyInADeepPosition) {
+  for (const bool bDeep : {false, true}) {
     TReportingThreads threads;
-    TFanOutNode displaced(fen, 2);
-    EXPECT_EQ(Search<3>(displaced.m_Node), expected) << fen;
-    EXPECT_FALSE(TReportingThreads::SawWorkers()) << fen;
+    TFanOutNode fixture(KNIGHT_CHECKS, 1, 11);
+    if (bDeep)
+      fixture.m_Node.m_wFlags |= F_DEEP_POSITION;
+    else
+      fixture.m_Node.m_wFlags &= ~F_DEEP_POSITION;
+    EXPECT_EQ((Search<3, VERIFY_HEURISTICS_PARTIALLY>(fixture.m_Node)), RESULT_NO_MATE);
+    EXPECT_EQ(TReportingThreads::SawWorkers(), bDeep);
   }
 }
 

@@ -74,6 +74,51 @@ TEST(ForcedMateSearch, LevelZeroPursuesChecksOnlyAndHigherLevelsQuietMoves) {
   EXPECT_EQ(Level3(discovered.Root(), 3), 1);
 }
 
+// The verification modes change what the tree prunes and what its probes
+// see, never the node's contract: checks only at level 0, the stalemate
+// refuted, and the node, its heuristics and the strict edge flag left as found.
+template <int L, int V>
+int8_t Row(TChessboard& position, uint16_t moves) {
+  return position.FindForcedMate<L, V, 0, 1, 0, 9>(moves);
+}
+
+TEST(ForcedMateSearch, EveryModeKeepsTheNodesContract) {
+  using TRow = int8_t (*)(TChessboard&, uint16_t);
+  struct TMode {
+    TRow level0, level3, level5;
+    // Under the strict edge rule: only the verified screening holds it in
+    // the tree, where the king's steps of the mate make it doubtful.
+    int8_t strictEdgeResult;
+  };
+  const TMode modes[] = {
+      {Row<0, VERIFY_HEURISTICS_NO>, Row<3, VERIFY_HEURISTICS_NO>, Row<5, VERIFY_HEURISTICS_NO>, 1},
+      {Row<0, VERIFY_HEURISTICS_YES>, Row<3, VERIFY_HEURISTICS_YES>, Row<5, VERIFY_HEURISTICS_YES>, 0},
+      {Row<0, VERIFY_HEURISTICS_PARTIALLY>, Row<3, VERIFY_HEURISTICS_PARTIALLY>, Row<5, VERIFY_HEURISTICS_PARTIALLY>,
+       1},
+  };
+  for (const TMode& mode : modes) {
+    const auto index = &mode - modes;
+    TSearchProblem quiet("R7/2P3K1/6P1/8/8/8/8/6k1 w - - 0 1", 5), stalemate("k7/2K5/8/8/3B4/8/8/8 w - - 0 1", 5);
+    EXPECT_EQ(mode.level0(quiet.Root(), 3), 0) << index << ": level 0 follows checks only";
+    EXPECT_EQ(mode.level5(quiet.Root(), 3), 1) << index;
+    EXPECT_EQ(mode.level3(stalemate.Root(), 3), 0) << index;
+    for (const TSpecialHeuristics word : {SH_FINDFORCEDMATE, SH_FINDFORCEDMATE | SH_KEEPKINGONTHEEDGE}) {
+      TSearchProblem problem(MATE_IN_THREE, 5, 1);
+      TChessboard& root = problem.Root();
+      TSearchData& data = *root.m_pSearchData;
+      root.m_SpecialHeuristics = word;
+      data.m_bKeepKingStrict = 1;
+      root.m_HeurParams = root.ComputeHeurParams();
+      const TNodeRecord before(root);
+      const int8_t expected = word == SH_FINDFORCEDMATE ? 1 : mode.strictEdgeResult;
+      EXPECT_EQ(mode.level0(root, UNBOUNDED), expected) << index << " " << word;
+      EXPECT_EQ(mode.level3(root, UNBOUNDED), expected) << index << " " << word;
+      EXPECT_TRUE(TNodeRecord(root) == before) << index << " " << word;
+      EXPECT_EQ(data.m_bKeepKingStrict, 1) << index << " " << word;
+    }
+  }
+}
+
 TEST(ForcedMateSearch, StalematingQuietMoveIsNoMate) {
   TSearchProblem stalemate("k7/2K5/8/8/3B4/8/8/8 w - - 0 1", 5);
   for (int8_t result : {Level3(stalemate.Root(), 3), stalemate.Root().FindForcedMate<4, 0, 0, 1, 0, 9>(3),
@@ -101,12 +146,38 @@ TEST(ForcedMateSearch, StopsMeantForTheThreadEndTheMoveLoop) {
 
 TEST(ForcedMateSearch, MatesGoToTheRegistersOwnTableOnlyBelowDeepRoots) {
   // A root of 9 plies never stores; one of 11 stores the mate it proves.
-  TSearchProblem shallow(MATE_IN_TWO, 9), deep(MATE_IN_TWO, 11);
-  EXPECT_EQ(Level0(shallow.Root(), UNBOUNDED), 1);
-  EXPECT_EQ(shallow.Root().LookupInTempRegister(9, 9), REGISTER_UNKNOWN);
-  EXPECT_EQ(Level0(deep.Root(), UNBOUNDED), 1);
-  EXPECT_EQ(deep.Root().LookupInTempRegister(11, 11), REGISTER_MATE);
-  EXPECT_EQ(Level0(deep.Root(), UNBOUNDED), 1) << "answered by the register";
+  for (const auto level0 : {Row<0, VERIFY_HEURISTICS_NO>, Row<0, VERIFY_HEURISTICS_YES>,
+                            Row<0, VERIFY_HEURISTICS_PARTIALLY>}) {
+    TSearchProblem shallow(MATE_IN_TWO, 9), deep(MATE_IN_TWO, 11);
+    EXPECT_EQ(level0(shallow.Root(), UNBOUNDED), 1);
+    EXPECT_EQ(shallow.Root().LookupInTempRegister(9, 9), REGISTER_UNKNOWN);
+    EXPECT_EQ(level0(deep.Root(), UNBOUNDED), 1);
+    EXPECT_EQ(deep.Root().LookupInTempRegister(11, 11), REGISTER_MATE);
+    EXPECT_EQ(level0(deep.Root(), UNBOUNDED), 1) << "answered by the register";
+  }
+}
+
+// The rescue of a reply the recursion did not mate opens only after a white
+// move that took Black's last queen (or left Black's officers immobile):
+// Ng5 with the capture of the queen lets Ra8 mate after Kh8 be found; the
+// same move and reply without the capture stay refuted.
+TEST(ForcedMateSearch, RescueOfARefutedReplyNeedsTheCapture) {
+  struct TCase {
+    const char* fen;
+    const char* whiteMove;
+    bool bRescued;
+  };
+  const TCase cases[] = {
+      {"8/7k/5K2/6q1/4N3/8/8/R7 w - - 0 1", "e4g5", true},
+      {"8/7k/5K2/8/4N3/8/8/R7 w - - 0 1", "e4g5", false},
+  };
+  for (const TCase& c : cases) {
+    TSearchProblem problem(c.fen, 5, 1);
+    problem.Root().m_SpecialHeuristics = SH_FINDFORCEDMATE;
+    problem.Root().m_HeurParams = problem.Root().ComputeHeurParams();
+    TChessboard& reply = PlayLine(problem.Root(), {c.whiteMove, "h7h8"});
+    EXPECT_EQ(reply.IsMatedByRescueSearch(*reply.m_pParent), c.bRescued) << c.fen;
+  }
 }
 
 TEST(ForcedMateSearch, LineMoveProbeNeedsElevenPlies) {

@@ -1,13 +1,18 @@
 // The forced-mate search never claims a mate that does not exist: on every
 // public problem of three and four moves, below every first move and reply,
-// at levels 0 and 3 to 6, a mate it proves is confirmed by the exact
-// iterative-deepening search without heuristics within the same plies.
+// at every level in its own form and at some levels in the quicker-mate
+// form, a mate it proves is confirmed by the exact iterative-deepening
+// search without heuristics within the same plies. The search without
+// verified heuristics runs under the forced-mate heuristic alone; the
+// searches with verified and with partially verified heuristics under the
+// word the automatic selection gives the problem, with it.
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <iterator>
 #include <string>
+#include <tuple>
 
 #include "board/search_data.h"
 #include "search/search_problem_support.h"
@@ -24,15 +29,50 @@ constexpr uint16_t UNBOUNDED = 0x7ffe;
 
 using TLevelSearch = int8_t (*)(TChessboard&);
 
-template <int L>
+// The quicker-mate form probes this deep, so that its lists are searched.
+constexpr int16_t QUICKER_MATE_PLIES = 3;
+
+template <int L, int V, int D = 9>
 int8_t SearchAtLevel(TChessboard& position) {
-  position.m_pSearchData->m_nFFMLevel = L;
+  TSearchData& data = *position.m_pSearchData;
+  data.m_nFFMLevel = L;
+  // The deep levels try their level-2 search after a queen capture.
+  data.m_bHeuristicsFallback = L >= 7;
+  position.m_pProblem->m_shLookForQuickerMateDepth = D == 0x7fff ? QUICKER_MATE_PLIES : -1;
   position.m_HeurParams = position.ComputeHeurParams();
-  return position.FindForcedMate<L, 0, 0, 1, 0, 9>(UNBOUNDED);
+  return position.FindForcedMate<L, V, 0, 1, 0, D>(UNBOUNDED);
 }
 
-constexpr TLevelSearch LEVELS[] = {SearchAtLevel<0>, SearchAtLevel<3>, SearchAtLevel<4>, SearchAtLevel<5>,
-                                   SearchAtLevel<6>};
+template <int V>
+constexpr TLevelSearch LEVELS[] = {
+    SearchAtLevel<0, V>,         SearchAtLevel<1, V>,         SearchAtLevel<2, V>,         SearchAtLevel<3, V>,
+    SearchAtLevel<4, V>,         SearchAtLevel<5, V>,         SearchAtLevel<6, V>,         SearchAtLevel<7, V, 11>,
+    SearchAtLevel<8, V, 11>,     SearchAtLevel<9, V, 11>,     SearchAtLevel<0, V, 0x7fff>, SearchAtLevel<1, V, 0x7fff>,
+    SearchAtLevel<2, V, 0x7fff>, SearchAtLevel<4, V, 0x7fff>, SearchAtLevel<7, V, 0x7fff>, SearchAtLevel<9, V, 0x7fff>};
+constexpr int LEVEL_COUNT = int(std::size(LEVELS<VERIFY_HEURISTICS_NO>));
+
+struct TMode {
+  int8_t verify;
+  const TLevelSearch* levels;
+};
+constexpr TMode MODES[] = {{VERIFY_HEURISTICS_NO, LEVELS<VERIFY_HEURISTICS_NO>},
+                           {VERIFY_HEURISTICS_YES, LEVELS<VERIFY_HEURISTICS_YES>},
+                           {VERIFY_HEURISTICS_PARTIALLY, LEVELS<VERIFY_HEURISTICS_PARTIALLY>}};
+
+// The root's word: the forced-mate heuristic alone, or the automatic
+// selection's word with it (its search data as the selection leaves it).
+void SetRootHeuristics(TChessboard& root, int8_t verify) {
+  if (verify != VERIFY_HEURISTICS_NO) {
+    TMove moves[MAX_SIDE_MOVES];
+    uint8_t keys = 0;
+    root.PrepareRootMoveList(root.GenerateRootMoves(moves), moves, keys);
+    root.m_SpecialHeuristics |= SH_FINDFORCEDMATE;
+  } else {
+    root.m_SpecialHeuristics = SH_FINDFORCEDMATE;
+  }
+  root.m_pSearchData->m_chVerifyHeuristics = verify;
+  root.m_HeurParams = root.ComputeHeurParams();
+}
 
 bool IsMateWithin(const std::string& fen, uint16_t plies) {
   TSearchProblem problem(fen, plies);
@@ -40,15 +80,15 @@ bool IsMateWithin(const std::string& fen, uint16_t plies) {
   return problem.Root().FindMateByIterativeDeepeningUpToPliesLeft();
 }
 
-class ForcedMateSoundness : public testing::TestWithParam<TPublicProblem> {};
+class ForcedMateSoundness : public testing::TestWithParam<std::tuple<TPublicProblem, TMode>> {};
 
 TEST_P(ForcedMateSoundness, EveryProvedMateHolds) {
-  const TPublicProblem& entry = GetParam();
+  const TPublicProblem& entry = std::get<0>(GetParam());
+  const TMode& mode = std::get<1>(GetParam());
   const uint16_t plies = uint16_t(2 * entry.m_nMoves - 1);
   TSearchProblem problem(entry.m_sFEN, plies, 1);
   TChessboard& root = problem.Root();
-  root.m_SpecialHeuristics = SH_FINDFORCEDMATE;
-  root.m_HeurParams = root.ComputeHeurParams();
+  SetRootHeuristics(root, mode.verify);
   TMove whiteMoves[MAX_SIDE_MOVES];
   const int whiteCount = LegalMoves(root, true, whiteMoves);
   int proved = 0;
@@ -61,12 +101,12 @@ TEST_P(ForcedMateSoundness, EveryProvedMateHolds) {
       TChessboard& afterBlack = CopyToChildSlot(afterWhite);
       if (afterBlack.MakeBlackMove(blackMoves[b], true) != MM_MADE) continue;
       // One exact confirmation answers for every level that claims the mate.
-      const int claims = int(std::count_if(std::begin(LEVELS), std::end(LEVELS),
+      const int claims = int(std::count_if(mode.levels, mode.levels + LEVEL_COUNT,
                                            [&](TLevelSearch search) { return search(afterBlack) == RESULT_MATE; }));
       if (claims == 0) continue;
       proved += claims;
       EXPECT_TRUE(IsMateWithin(afterBlack.GetFEN(false), afterBlack.m_nMoves))
-          << entry.m_sId << " after " << int(whiteMoves[w].m_From) << "-" << int(whiteMoves[w].m_To) << " "
+          << entry.m_sId << " mode " << int(mode.verify) << " after " << int(whiteMoves[w].m_From) << "-" << int(whiteMoves[w].m_To) << " "
           << int(blackMoves[b].m_From) << "-" << int(blackMoves[b].m_To);
     }
   }
@@ -80,7 +120,19 @@ std::vector<TPublicProblem> ProblemsInRange() {
   return problems;
 }
 
-INSTANTIATE_TEST_SUITE_P(Public, ForcedMateSoundness, testing::ValuesIn(ProblemsInRange()),
-                         [](const testing::TestParamInfo<TPublicProblem>& info) { return AsTestName(info.param.m_sId); });
+std::string ModeName(int8_t verify) {
+  switch (verify) {
+    case VERIFY_HEURISTICS_YES: return "Verified";
+    case VERIFY_HEURISTICS_NO: return "Unverified";
+    default: return "PartiallyVerified";
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Public, ForcedMateSoundness,
+                         testing::Combine(testing::ValuesIn(ProblemsInRange()), testing::ValuesIn(MODES)),
+                         [](const testing::TestParamInfo<std::tuple<TPublicProblem, TMode>>& info) {
+                           return AsTestName(std::get<0>(info.param).m_sId) + "_" +
+                                  ModeName(std::get<1>(info.param).verify);
+                         });
 
 }  // namespace

@@ -65,6 +65,9 @@ TEST(AnalysisNodeWithoutRegisters, AnswersOnePlyByTheMateInOneAndSearchesDeeper)
     TAnalysisProblem problem(c.fen, c.plies, c.passKind);
     EXPECT_EQ((problem.Root().FindMate<NODE_KIND_DEFENCE_PROOF, 0, 0>(false)), c.result) << c.fen << " " << c.plies;
     EXPECT_EQ(problem.Root().m_nMoves, c.plies);
+    // The reporting kind's node, entered only by its queen-pin quick test.
+    TAnalysisProblem reporting(c.fen, c.plies, c.passKind);
+    EXPECT_EQ((reporting.Root().FindMate<NODE_KIND_DEFENCE_REPORT, 0, 0>(true)), c.result) << c.fen << " " << c.plies;
   }
 }
 
@@ -201,19 +204,44 @@ TEST(DefenceAnalysisBlackNode, EntryRestoresTheWordParametersAndStrictness) {
 
 // The probe of the analysis: without the quicker-mate switch every depth up
 // to two plies short of the horizon.
-TEST(QuickerMateProbeKind2, SearchesUpToTwoPliesShortOfTheHorizon) {
+template <int nBlackNodeKind>
+void ExpectQuickerMateProbeUpToTwoPliesShortOfTheHorizon() {
   const std::pair<uint16_t, bool> cases[] = {{5, true}, {3, false}};  // the mate takes 3 plies
   for (const auto& [plies, bFound] : cases) {
     TAnalysisProblem problem(MATE_IN_TWO, plies);
     problem.Problem().m_bQuickerMateSearch = 0;
     TChessboard before;
     before = problem.Root();
-    EXPECT_EQ(problem.Root().LookForQuickerMateKind2(), bFound) << plies;
+    EXPECT_EQ(problem.Root().LookForQuickerMateInBlackNode<nBlackNodeKind>(), bFound) << plies;
     EXPECT_TRUE(AreSameRecords(before, problem.Root())) << plies;
   }
+  // With the switch the problem's quicker-mate depth bounds it.
+  TAnalysisProblem bounded(MATE_IN_TWO, 9);
+  bounded.Problem().m_shLookForQuickerMateDepth = 1;
+  EXPECT_FALSE(bounded.Root().LookForQuickerMateInBlackNode<nBlackNodeKind>());
+  bounded.Problem().m_shLookForQuickerMateDepth = 3;
+  EXPECT_TRUE(bounded.Root().LookForQuickerMateInBlackNode<nBlackNodeKind>());
+}
+
+// The analysis's probes of a fixed bound: the bound with the quicker-mate
+// switch, every ply but the last two without it.
+TEST(AnalysisDeepeningProbe, IsBoundedByTheSwitch) {
+  constexpr const char* MATE_IN_THREE = "8/8/R2K1k2/6r1/7R/Q7/8/8 w - - 0 1";
+  for (const bool bSwitch : {true, false}) {
+    TAnalysisProblem problem(MATE_IN_THREE, 7);
+    problem.Problem().m_bQuickerMateSearch = bSwitch;
+    EXPECT_EQ((problem.Root().FindMateByIterativeDeepening<NODE_KIND_DEFENCE_PROOF, 3>()), !bSwitch) << bSwitch;
+    EXPECT_TRUE((problem.Root().FindMateByIterativeDeepening<NODE_KIND_DEFENCE_PROOF, 17>())) << bSwitch;
+    EXPECT_EQ(problem.Root().m_nMoves, 7);
+  }
+}
+
+TEST(QuickerMateProbeKind2, SearchesUpToTwoPliesShortOfTheHorizon) {
+  ExpectQuickerMateProbeUpToTwoPliesShortOfTheHorizon<NODE_KIND_DEFENCE_PROOF>();
+  ExpectQuickerMateProbeUpToTwoPliesShortOfTheHorizon<NODE_KIND_DEFENCE_REPORT>();
   TAnalysisProblem inside(MATE_IN_TWO, 9);
   inside.Root().m_pSearchData->m_nQuickDeepeningNesting = 1;  // inside the quick mate search before screening
-  EXPECT_FALSE(inside.Root().LookForQuickerMateKind2());
+  EXPECT_FALSE(inside.Root().LookForQuickerMateInBlackNode<NODE_KIND_DEFENCE_PROOF>());
 }
 
 // The probe's own nodes count in neither counter, and what another thread
@@ -232,7 +260,7 @@ TEST(QuickerMateProbeKind2, LeavesTheCountersAsOtherThreadsLeaveThem) {
       ++added;
     }
   });
-  const bool bFound = problem.Root().LookForQuickerMateKind2();
+  const bool bFound = problem.Root().LookForQuickerMateInBlackNode<NODE_KIND_DEFENCE_PROOF>();
   bProbing = false;
   other.join();
   EXPECT_TRUE(bFound);

@@ -3,6 +3,7 @@
 #include <chrono>
 #include <mutex>
 #include <thread>
+#include <vector>
 
 #include "board/search_data.h"
 #include "problems/problem.h"
@@ -67,6 +68,41 @@ TEST_F(RedirectBelow, AStopSetWhileTheThreadWaitsForTheSpinFlagStands) {
     thread.join();
   }
   EXPECT_EQ(Problem().GetSolvingState(), (TSolvingState{SOLVING_STOP, SOLVING_OWNER_ALL}));
+}
+
+// At the redirect's own depth the loop reorders its list and goes on: mode
+// 2 puts the move whose search was cut short (the one before the index) at
+// the end of the list, mode 1 swaps it with the next; the saved state comes
+// back. Above that depth the redirect answers for the node.
+TEST_F(RedirectBelow, TheOwnMoveLoopReordersAtTheRedirectsDepth) {
+  struct Case {
+    uint8_t mode;
+    int16_t bound;
+    TOwnMoveLoopControl control;
+    uint8_t index;
+    std::vector<int> order;
+  } cases[] = {
+      {2, 6, TOwnMoveLoopControl::Search, 2, {0, 1, 3, 4, 5, 2}},
+      {1, 9, TOwnMoveLoopControl::Search, 2, {0, 1, 3, 2, 4, 5}},
+      {0, 9, TOwnMoveLoopControl::Search, 3, {0, 1, 2, 3, 4, 5}},
+      {2, 10, TOwnMoveLoopControl::RedirectBelow, 3, {0, 1, 2, 3, 4, 5}},
+      {2, 11, TOwnMoveLoopControl::Stop, 3, {0, 1, 2, 3, 4, 5}},
+  };
+  for (const Case& c : cases) {
+    TMove moves[6];
+    for (int i = 0; i < 6; ++i) moves[i] = TMove{uint8_t(i), uint8_t(i + 8), 0, 0};
+    Problem().m_nRedirectParam = c.mode;
+    Redirect(SOLVING_OWNER_ALL, c.bound);
+    uint8_t index = 3;
+    EXPECT_EQ(ControlOwnMoveLoop(Node(), moves, 6, index), c.control) << int(c.mode) << " " << c.bound;
+    EXPECT_EQ(index, c.index) << int(c.mode) << " " << c.bound;
+    std::vector<int> order;
+    for (const TMove& move : moves) order.push_back(move.m_From);
+    EXPECT_EQ(order, c.order) << int(c.mode) << " " << c.bound;
+    if (c.control == TOwnMoveLoopControl::Search) {
+      EXPECT_EQ(Problem().GetSolvingState(), (TSolvingState{SOLVING_RUN, SOLVING_OWNER_ALL}));
+    }
+  }
 }
 
 }  // namespace

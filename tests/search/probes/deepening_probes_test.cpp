@@ -180,6 +180,27 @@ TEST(DeepeningProbeQueenPin, QuickTestRunsOnceFromAThirdOfTheDepth) {
   EXPECT_TRUE(afterQuickTest.empty());
 }
 
+TEST_F(DeepeningProbe, ASingleTryStartsAtTheHorizon) {
+  EXPECT_FALSE(Position(13).RunDeepeningTries(9, TRecordingTry{&m_Seen}, 9));
+  EXPECT_EQ(Horizons(m_Seen), (std::vector<uint16_t>{9}));
+  EXPECT_EQ(m_Seen[0].m_shExtraMoves, 0);
+}
+
+TEST(DeepeningProbeQueenPin, NeverRunsInCheck) {
+  // The rook checks the white king: the quick test's threat search never lets White pass.
+  TSearchProblem problem("7k/6r1/8/8/8/8/8/Q5K1 w - - 0 1", 21, 1);
+  TChessboard& position = problem.Root();
+  ASSERT_NE(position.m_WhiteKingChecker, CHECKER_NONE);
+  TChessboard& passSlot = position.m_pSearchData->m_pPlyStack[21];
+  passSlot.m_LastMove = TMove{0, 8, 0, 0};
+  bool bPassed = false;
+  EXPECT_FALSE(position.RunDeepeningTries(11, [&](TChessboard&) -> int8_t {
+    bPassed = bPassed || passSlot.m_LastMove.IsPass();
+    return 0;
+  }));
+  EXPECT_FALSE(bPassed);
+}
+
 TEST(DeepeningProbeQueenPin, AnExceptionOfTheQuickTestRestoresTheProbeState) {
   // The quick test runs as if outside the probe; the display of its final
   // search's line throws from inside it.
@@ -189,11 +210,59 @@ TEST(DeepeningProbeQueenPin, AnExceptionOfTheQuickTestRestoresTheProbeState) {
   const TCurrentLineHook previous = CurrentLineHook.exchange(
       [](TChessboard*, const char*, const TChessboard*) { throw std::runtime_error("display"); });
   EXPECT_THROW(position.RunDeepeningTries(11, [](TChessboard&) -> int8_t { return 0; }), std::runtime_error);
-  CurrentLineHook.store(previous);
   EXPECT_EQ(data.m_nProbeNesting, 0);
   EXPECT_EQ(data.m_shProbeMoves, 0);
   EXPECT_EQ(data.m_shProbeExtraMoves, 0);
   EXPECT_EQ(position.m_nMoves, 25);
+  // Inside an outer probe the nesting count and the outer state come back too.
+  TSearchData& inside = *position.m_pSearchData;
+  inside.m_nProbeNesting = 1;
+  inside.m_shProbeMoves = 4;
+  inside.m_shProbeExtraMoves = 2;
+  EXPECT_THROW(position.RunDeepeningTries(11, [](TChessboard&) -> int8_t { return 0; }), std::runtime_error);
+  CurrentLineHook.store(previous);
+  EXPECT_EQ(inside.m_nProbeNesting, 1);
+  EXPECT_EQ(inside.m_shProbeMoves, 4);
+  EXPECT_EQ(inside.m_shProbeExtraMoves, 2);
+  EXPECT_EQ(position.m_nMoves, 25);
+}
+
+// The members over real positions: the loop finds the shortest mate, the
+// single try only a mate within its one horizon, and the position, the probe
+// state and the problem's counters are as before.
+TEST(DeepeningProbeMembers, FindTheMateWithinTheirHorizonsAndLeaveEverythingAsFound) {
+  struct TCase {
+    const char* m_sName;
+    const char* m_szFEN;
+    uint16_t m_nPlies;
+    bool (TChessboard::*m_Member)();
+    bool m_bMate;
+  };
+  constexpr const char* MATE_IN_TWO = "7k/8/5K2/8/8/8/8/1R6 w - - 0 1";
+  const TCase cases[] = {
+      {"every ply left", MATE_IN_TWO, 15, &TChessboard::FindMateByIterativeDeepeningUpToPliesLeft, true},
+      {"every ply left, too few", MATE_IN_TWO, 1, &TChessboard::FindMateByIterativeDeepeningUpToPliesLeft, false},
+      {"single try at 5 of 5", MATE_IN_TWO, 5, &TChessboard::FindMateBySingleTryUpTo9Plies, true},
+      {"single try at 3 of 3", MATE_IN_TWO, 3, &TChessboard::FindMateBySingleTryUpTo9Plies, true},
+      {"single try at 9 of 13", MATE_IN_TWO, 13, &TChessboard::FindMateBySingleTryUpTo9Plies, true},
+      {"single try at 1 of 1", MATE_IN_TWO, 1, &TChessboard::FindMateBySingleTryUpTo9Plies, false},
+  };
+  for (const TCase& c : cases) {
+    TSearchProblem problem(c.m_szFEN, c.m_nPlies, 1);
+    TChessboard& position = problem.Root();
+    const TSearchData& data = *position.m_pSearchData;
+    position.m_pProblem->m_nAnalysedPositions = 1234;
+    position.m_pProblem->m_nAnalysedPositionsRun = 99;
+    TChessboard before;
+    before = position;
+    EXPECT_EQ((position.*c.m_Member)(), c.m_bMate) << c.m_sName;
+    EXPECT_TRUE(AreSameRecords(before, position)) << c.m_sName;
+    EXPECT_EQ(data.m_nProbeNesting, 0);
+    EXPECT_EQ(data.m_shProbeMoves, 0);
+    EXPECT_EQ(data.m_shProbeExtraMoves, 0);
+    EXPECT_EQ(position.m_pProblem->m_nAnalysedPositions, 1234u) << c.m_sName;
+    EXPECT_EQ(position.m_pProblem->m_nAnalysedPositionsRun, 99u) << c.m_sName;
+  }
 }
 
 // A position of its own without a problem (a display or a test) is probed as

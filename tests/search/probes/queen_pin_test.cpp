@@ -49,4 +49,27 @@ TEST(QueenPinQuickTest, NeverRunsInTheFinalPassInCheckOrWithFewPlies) {
   EXPECT_FALSE(shortSearch.Root().QuickTestQueenPinsRookBesideBlackKing(nullptr));
 }
 
+// The threat search lets White pass, re-bases a copy of that in the slot
+// below to each depth i it tries, with i + 1 plies left: the deepest depth
+// tried (0: none).
+template <int nBlackNodeKind>
+int DeepestThreatDepthTried(const char* fen, uint16_t plies) {
+  TSearchProblem problem(fen, plies, 1);
+  TChessboard& root = problem.Root();
+  TChessboard& threat = root.m_pSearchData->m_pPlyStack[plies - 1];
+  threat.m_LastMove = TMove{0, 8, 0, 0};
+  EXPECT_FALSE(root.QuickTestQueenPinsRookBesideBlackKing<nBlackNodeKind>(nullptr));
+  return threat.m_LastMove.IsPass() ? threat.m_nMoves - 1 : 0;
+}
+
+TEST(QueenPinQuickTest, TheThreatSearchReachesAThirdOfThePliesInEveryKind) {
+  // White threatens nothing: depths 2, 4 ... (21 / 3 | 1) + 1 are tried.
+  constexpr const char* NO_THREAT = "7k/6r1/8/8/8/8/8/Q4K2 w - - 0 1";
+  EXPECT_EQ(DeepestThreatDepthTried<NODE_KIND_SOLVING>(NO_THREAT, 21), 8);
+  EXPECT_EQ(DeepestThreatDepthTried<NODE_KIND_DEFENCE_REPORT>(NO_THREAT, 21), 8);
+  EXPECT_EQ(DeepestThreatDepthTried<NODE_KIND_DEFENCE_PROOF>(NO_THREAT, 21), 8);
+  // A queen beside the king never starts it.
+  EXPECT_EQ(DeepestThreatDepthTried<NODE_KIND_DEFENCE_REPORT>("7k/6Q1/8/8/8/8/8/5K2 w - - 0 1", 21), 0);
+}
+
 }  // namespace

@@ -1,12 +1,15 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <iterator>
 #include <stdexcept>
+#include <utility>
 #include <vector>
 
 #include "board/search_data.h"
 #include "registers/temporary_register.h"
 #include "search/screening/defence_screening.h"
+#include "search/search_log_support.h"
 #include "search/search_problem_support.h"
 #include "support/positions.h"
 
@@ -70,7 +73,8 @@ TEST(DefenceScreening, ScoresBecomePrioritiesBelowTheDropMark) {
   struct Case {
     int16_t major, minor;
     int8_t priority;
-  } cases[] = {{40, 0, 126}, {0, -200, -128}, {31, 2, 126}, {-32, 0, -128}, {3, -5, 7}, {0, 0, 0}};
+  } cases[] = {{40, 0, 126},  {40, -3, 126}, {0, -200, -128}, {-40, 0, -128}, {50, 0, 126},
+               {-75, 0, -128}, {31, 2, 126},  {-32, 0, -128}, {3, -5, 7},      {0, 0, 0}};
   for (const Case& c : cases)
     EXPECT_EQ(screening::PriorityOfScores(c.major, c.minor), c.priority) << c.major << " " << c.minor;
 }
@@ -157,6 +161,218 @@ TEST(DefenceScreening, ReplyThatMatesWhiteRefutesTheWhiteMove) {
   EXPECT_EQ((node->ScreenDefences<0, 0, 0>(uint8_t(count), moves, &flag)), count);
 }
 
+// The logging form against the reference form: the node screened by each
+// on its own copy of the list. The codes, flags and lists agree, both leave
+// the word, its parameters and the nesting counter as they found them, and
+// only the logging form writes lines.
+struct TBothForms {
+  int result;
+  std::vector<TMove> moves;
+  std::string log;
+  int32_t doubtfulReason;  // the logging form's
+};
+
+TBothForms ScreenByBothForms(TSearchProblem& problem, TChessboard& node, const std::vector<TMove>& moves, int32_t id) {
+  TSearchData& data = *node.m_pSearchData;
+  const TSpecialHeuristics word = node.m_SpecialHeuristics;
+  const uint32_t params = node.m_HeurParams;
+  TSearchLogCapture log(problem.Root(), id);
+  std::vector<TMove> plain = moves, logged = moves;
+  uint8_t plainFlag = 99, loggedFlag = 99;
+  data.m_nDoubtfulReason = 0;
+  const int plainResult = node.ScreenDefences<0, 0, 0>(uint8_t(plain.size()), plain.data(), &plainFlag);
+  EXPECT_FALSE(log.Exists()) << "the reference form writes no line";
+  EXPECT_EQ(data.m_nDoubtfulReason, 0) << "the reference form names no doubtful reason";
+  const int loggedResult = node.ScreenDefences<1, 0, 0>(uint8_t(logged.size()), logged.data(), &loggedFlag);
+  EXPECT_EQ(loggedResult, plainResult);
+  EXPECT_EQ(plainFlag, 0);
+  EXPECT_EQ(loggedFlag, 0);
+  EXPECT_EQ(0, std::memcmp(plain.data(), logged.data(), plain.size() * sizeof(TMove))) << "the same list";
+  EXPECT_EQ(node.m_SpecialHeuristics, word);
+  EXPECT_EQ(node.m_HeurParams, params);
+  EXPECT_EQ(data.m_nScreenNesting, 0);
+  return {loggedResult, logged, log.Take(), data.m_nDoubtfulReason};
+}
+
+constexpr TSpecialHeuristics FORCED_MATE_WORD = SH_FINDFORCEDMATE | SH_KEEPKINGONTHEEDGE;
+constexpr int32_t LOG_ID_BASE = 77000;
+
+// Every way out of the screening, each through both forms, the forced-mate
+// word with other bits narrowed while it runs and back after it.
+TEST(LoggingScreening, EveryExitAsTheReferenceFormWithItsOwnLines) {
+  struct Case {
+    const char* name;
+    const char* fen;
+    uint16_t plies;
+    uint8_t pass;
+    TSpecialHeuristics word;
+    std::initializer_list<const char*> line;     // played from the problem's start
+    std::initializer_list<const char*> replies;  // empty: every legal reply
+    int result;                                  // KEPT: more than 0
+    const char* first;                           // the list's first entry, or nullptr
+    const char* logged;                          // the one line's move, or nullptr for none
+  };
+  constexpr int KEPT = 100;
+  const Case cases[] = {
+      {"mating check", "r5k1/8/8/3N4/8/8/6PP/7K b - - 0 1", 15, 2, 0, {}, {}, SCREENING_NO_MATE, nullptr, "Ra8-a1"},
+      {"mating check, forced-mate word", "r5k1/8/8/3N4/8/8/6PP/7K b - - 0 1", 15, 2, FORCED_MATE_WORD, {}, {},
+       SCREENING_NO_MATE, nullptr, "Ra8-a1"},
+      {"refused third reply", BISHOP_ENDING, 9, 2, FORCED_MATE_WORD, {}, {"d6c7", "d6e6", "d6d5", "d6e7"}, 1, "d6d5",
+       nullptr},
+      {"repetition", "4k3/8/8/8/8/8/8/R3K3 w - - 0 1", 9, 1, FORCED_MATE_WORD, {"e1d1", "e8d8", "d1e1"}, {},
+       RESULT_REPETITION, nullptr, nullptr},
+      // The black king keeps eight flights and White has no quick mate: the
+      // surround assertion fails for the first reply.
+      {"surround assertion", "8/8/8/3k4/8/8/8/K6R b - - 0 1", 9, 1, SH_FINDFORCEDMATE | SH_ASSERTBLACKKINGSURROUNDED,
+       {}, {"d5c6", "d5e5"}, RESULT_DOUBTFUL, nullptr, "Kd5-c6"},
+      {"normal end, forced-mate word", "4k3/8/8/8/8/8/4R3/4K3 b - - 0 1", 9, 2, FORCED_MATE_WORD, {},
+       {"e8e7", "e8d8", "e8d7", "e8f7"}, KEPT, nullptr, nullptr},
+  };
+  int32_t id = LOG_ID_BASE;
+  for (const Case& c : cases) {
+    TSearchProblem problem(c.fen, c.plies, c.pass);
+    TChessboard& node = PlayVariantLine(problem.Root(), c.line);
+    node.m_SpecialHeuristics = c.word;
+    node.m_HeurParams = 12345;
+    std::vector<TMove> moves = Replies(c.replies);
+    if (moves.empty()) {
+      TMove legal[64];
+      moves.assign(legal, legal + LegalMoves(node, false, legal));
+    }
+    const TBothForms screened = ScreenByBothForms(problem, node, moves, ++id);
+    if (c.result == KEPT)
+      EXPECT_GT(screened.result, 0) << c.name;
+    else
+      EXPECT_EQ(screened.result, c.result) << c.name;
+    if (c.first) {
+      EXPECT_EQ(MoveText(screened.moves[0]), c.first) << c.name;
+    }
+    // A logged line of play is indented; the separator before it is not.
+    EXPECT_EQ(CountLinesWith(screened.log, "\t"), c.logged ? 1 : 0) << c.name << ":\n" << screened.log;
+    if (c.logged) {
+      EXPECT_EQ(CountLinesWith(screened.log, c.logged), 1) << c.name << ":\n" << screened.log;
+    }
+    EXPECT_EQ(screened.doubtfulReason, c.result == RESULT_DOUBTFUL ? int32_t(SH_ASSERTBLACKKINGSURROUNDED) : 0)
+        << c.name;
+  }
+}
+
+// The register's no-mate record of a reply position ends both forms without
+// a line; a search of 9 plies from the root does not ask it, nor does a
+// reply position with an en-passant capture open.
+TEST(LoggingScreening, RegisterAnswersOnlyDeepSearchesOfPositionsItsSquaresTell) {
+  struct Case {
+    const char* fen;
+    uint16_t rootPlies;
+    const char* recorded;
+    int result;  // 0: every reply kept
+  } cases[] = {
+      {"4k3/R7/8/8/8/8/8/4K3 b - - 0 1", 15, "e8f8", SCREENING_NO_MATE},
+      {"4k3/R7/8/8/8/8/8/4K3 b - - 0 1", 9, "e8f8", 0},
+      {"4k3/R2p4/8/4P3/8/8/8/4K3 b - - 0 1", 15, "d7d5", 0},
+  };
+  int32_t id = LOG_ID_BASE + 100;
+  for (const Case& c : cases) {
+    TSearchProblem problem(c.fen, 15);
+    TChessboard& node = problem.Root();
+    node.m_nRootMoves = c.rootPlies;
+    TChessboard& recorded = *Play(node, c.recorded).m_pChild;
+    problem.Problem().m_tempRegister.Insert(recorded.m_nMoves, recorded, false);
+    TMove legal[64];
+    const std::vector<TMove> moves(legal, legal + LegalMoves(node, false, legal));
+    const TBothForms screened = ScreenByBothForms(problem, node, moves, ++id);
+    EXPECT_EQ(screened.result, c.result ? c.result : int(moves.size())) << c.fen << " " << c.rootPlies;
+    EXPECT_TRUE(screened.log.empty());
+  }
+}
+
+// A black rook that went a8-b8-a8 has lost its castling: the position it
+// returns to differs from the one it left, where a knight's shuttle repeats.
+// (Without the right in the start position the rook's return repeats too.)
+TEST(LoggingScreening, RepetitionWeighsBlacksCastling) {
+  struct Case {
+    const char* fen;
+    std::initializer_list<const char*> line;
+    const char* back;
+    int result;  // 0: every reply kept
+  } cases[] = {
+      {"r3k1n1/8/8/8/8/8/8/R3K3 w q - 0 1", {"e1d1", "g8h6", "d1e1"}, "h6g8", RESULT_REPETITION},
+      {"r3k1n1/8/8/8/8/8/8/R3K3 w q - 0 1", {"e1d1", "a8b8", "d1e1"}, "b8a8", 0},
+      {"r3k1n1/8/8/8/8/8/8/R3K3 w - - 0 1", {"e1d1", "a8b8", "d1e1"}, "b8a8", RESULT_REPETITION},
+  };
+  int32_t id = LOG_ID_BASE + 200;
+  for (const Case& c : cases) {
+    TSearchProblem problem(c.fen, 9, 1);
+    TChessboard& node = PlayVariantLine(problem.Root(), c.line);
+    const TBothForms screened = ScreenByBothForms(problem, node, Replies({"e8f8", c.back, "e8d8"}), ++id);
+    EXPECT_EQ(screened.result, c.result ? c.result : 3) << c.fen << " " << c.back;
+  }
+}
+
+// The surveys of the node before the reply loop, the same in the logging
+// form and in the reference form.
+TEST(LoggingScreening, SurveysOfTheNode) {
+  constexpr int ANY = -1;
+  struct Case {
+    const char* name;
+    const char* fen;
+    uint16_t plies;
+    TSpecialHeuristics word = 0;
+    uint16_t wFlags = 0;
+    int officerLimit = ANY, attackedOfficers = ANY, blackPawn = ANY, materialAhead = ANY, edgeWeight = ANY,
+        whitePawn = ANY;
+  } cases[] = {
+      {.name = "attacked rook deep in the search", .fen = "4k3/8/8/3r4/8/1B6/8/4K3 b - - 0 1", .plies = 20,
+       .officerLimit = 19, .attackedOfficers = 1},
+      {.name = "attacked rook, king kept on the edge", .fen = "4k3/8/8/3r4/8/1B6/8/4K3 b - - 0 1", .plies = 20,
+       .word = SH_KEEPKINGONTHEEDGE, .officerLimit = 33, .attackedOfficers = 0},
+      {.name = "pawn on b2 before a free b1", .fen = "7k/8/8/8/4K3/8/1p6/8 b - - 0 1", .plies = 15, .blackPawn = 9},
+      // Black 12 against White 9: at least 4/3 of it, short of 3/2.
+      {.name = "queen and bishop against queen", .fen = "4k3/8/8/3qb3/8/8/8/Q3K3 b - - 0 1", .plies = 15,
+       .materialAhead = 1},
+      {.name = "queen and bishop against queen, a word", .fen = "4k3/8/8/3qb3/8/8/8/Q3K3 b - - 0 1", .plies = 15,
+       .word = SH_KEEPKINGONTHEEDGE, .materialAhead = 0},
+      {.name = "cornered king of a deeper quick search", .fen = "7k/8/8/8/8/8/8/K6R b - - 0 1", .plies = 15,
+       .wFlags = F_QUICK_SEARCH_DEEPER, .edgeWeight = 20},
+      {.name = "edge king of a deeper quick search", .fen = "8/8/8/7k/8/8/8/K6R b - - 0 1", .plies = 15,
+       .wFlags = F_QUICK_SEARCH_DEEPER, .edgeWeight = 12},
+      // c7-c8 runs into the rook, e7-e8 too; c7xd8 stands, the e7 pawn
+      // guarding d8 against the bishop behind the pawn.
+      {.name = "two pawns against rook and bishop", .fen = "3r3k/2P1P3/8/b7/8/8/8/K7 b - - 0 1", .plies = 15,
+       .whitePawn = 50},
+  };
+  for (const Case& c : cases) {
+    TOwnedChessboard logged = FENPosition(c.fen, c.plies), plain = FENPosition(c.fen, c.plies);
+    for (TChessboard* node : {&*logged, &*plain}) {
+      node->m_SpecialHeuristics = c.word;
+      node->m_wFlags |= c.wFlags;
+    }
+    TMove moves[64], copy[64];
+    const int count = LegalMoves(*logged, false, moves);
+    std::copy(moves, moves + count, copy);
+    screening::TDefenceScreening<1, 0, 0> loggedScreening(*logged, count, moves);
+    screening::TDefenceScreening<0, 0, 0> plainScreening(*plain, count, copy);
+    EXPECT_EQ(loggedScreening.Run(), plainScreening.Run()) << c.name;
+    EXPECT_EQ(0, std::memcmp(moves, copy, count * sizeof(TMove))) << c.name;
+    const screening::TScreenedNode& v = loggedScreening.Node();
+    const screening::TScreenedNode& w = plainScreening.Node();
+    const std::pair<int, std::pair<int, int>> checks[] = {
+        {c.officerLimit, {v.nAttackedOfficerPlyLimit, w.nAttackedOfficerPlyLimit}},
+        {c.attackedOfficers, {v.nAttackedBlackOfficers, w.nAttackedBlackOfficers}},
+        {c.blackPawn, {v.sqBlackPromotingPawn, w.sqBlackPromotingPawn}},
+        {c.materialAhead, {v.bBlackMaterialStrong, w.bBlackMaterialStrong}},
+        {c.edgeWeight, {v.nBlackKingEdgeWeight, w.nBlackKingEdgeWeight}},
+        {c.whitePawn, {v.sqWhitePromotingPawn, w.sqWhitePromotingPawn}},
+    };
+    for (int i = 0; i < int(std::size(checks)); ++i) {
+      const auto& [expected, found] = checks[i];
+      if (expected == ANY) continue;
+      EXPECT_EQ(found.first, expected) << c.name << ", value " << i;
+      EXPECT_EQ(found.second, expected) << c.name << ", value " << i << " of the reference form";
+    }
+  }
+}
+
 // The entry bookkeeping: the word narrowed to SH_FINDFORCEDMATE alone while
 // the screening runs, back on every way out, an exception's included.
 TEST(ScreeningScope, NarrowsTheForcedMateWordAndRestoresIt) {
@@ -173,9 +389,29 @@ TEST(ScreeningScope, NarrowsTheForcedMateWordAndRestoresIt) {
   EXPECT_EQ(node->m_SpecialHeuristics, SH_FINDFORCEDMATE | SH_KEEPKINGONTHEEDGE);
   EXPECT_EQ(node->m_HeurParams, 12345u);
   {
+    // Level 5 of the forced-mate run, the dynamic unblock list (the fold's
+    // low bit), no verification, no custom run: 2 * (8 * 5 + 64 - 14).
+    TSearchData& data = *node->m_pSearchData;
+    data.m_nFFMLevel = 5;
+    data.m_bDLFUDynamic = 1;
+    data.m_chVerifyHeuristics = VERIFY_HEURISTICS_NO;
+    data.m_bFFMCycleTwice = 0;
+    data.m_bFFMPreliminary = 0;
+    const screening::TScreeningScope scope(*node, true);
+    EXPECT_EQ(node->m_HeurParams, 180u);
+  }
+  // The searches that verify the heuristics narrow nothing, and only the
+  // nesting count comes back on the way out.
+  try {
     const screening::TScreeningScope verifying(*node, false);
     EXPECT_EQ(node->m_SpecialHeuristics, SH_FINDFORCEDMATE | SH_KEEPKINGONTHEEDGE) << "verified heuristics";
+    EXPECT_EQ(node->m_HeurParams, 12345u);
+    EXPECT_EQ(node->m_pSearchData->m_nScreenNesting, 1);
+    throw std::runtime_error("a called routine fails");
+  } catch (const std::runtime_error&) {
   }
+  EXPECT_EQ(node->m_pSearchData->m_nScreenNesting, 0);
+  EXPECT_EQ(node->m_SpecialHeuristics, SH_FINDFORCEDMATE | SH_KEEPKINGONTHEEDGE);
   node->m_SpecialHeuristics = SH_KEEPKINGONTHEEDGE;
   {
     const screening::TScreeningScope scope(*node, true);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <utility>
 #include <vector>
 
 #include "app/settings.h"
@@ -105,6 +106,50 @@ TEST(PawnRaceRule, ItsRefutationIsReportedBeforeTheScreeningEnds) {
   ASSERT_EQ(reported.size(), 1u);
   EXPECT_EQ(MoveText(reported[0]), "a3a2");
   EXPECT_EQ(texts.size(), 1u);
+}
+
+// The pawn-race rule's own limits: a pawn that promotes within White's three
+// moves is in time, one that needs a fourth is not; White's want of officers against Black's knight lowers
+// the king's need to four flights on both sides of the reply.
+TEST(PawnRaceRule, PawnInTimeAndTheLoneBlackOfficer) {
+  struct Case {
+    const char* name;
+    const char* fen;
+    const char* reply;
+    TGlobalRoute route;
+  } cases[] = {
+      {"the e-pawn on the 7th rank", "7K/4P3/8/p7/1k6/p7/8/7R b - - 0 1", "a3a2", TGlobalRoute::FREE_KING_RULE},
+      // Three moves to queen, one more for Black's two mobile pawns: late.
+      {"the e-pawn on the 5th rank", "7K/8/8/p3P3/1k6/p7/8/7R b - - 0 1", "a3a2", TGlobalRoute::REFUTES},
+      {"four flights against pawns alone, Black keeping a knight", "7n/8/8/k7/8/2P5/8/7K b - - 0 1", "h8g6",
+       TGlobalRoute::REFUTES},
+      {"four flights against pawns alone, Black keeping a pawn", "8/7p/8/k7/8/2P5/8/7K b - - 0 1", "h7h6",
+       TGlobalRoute::FREE_KING_RULE},
+  };
+  for (const Case& c : cases) {
+    TOwnedChessboard node = ExactPassNode(c.fen);
+    TChessboard& child = PlayReply(*node, c.reply);
+    EXPECT_EQ(screening::RouteByPawnRace(*node, child), c.route) << c.name;
+    if (c.route == TGlobalRoute::REFUTES) {
+      EXPECT_FALSE(ReferenceWhiteMates(child)) << c.name << ": the exact search agrees";
+    }
+  }
+}
+
+// Which rules the stage runs: none below five plies left, the pawn-race rule
+// only from 19 plies at the root, the minor-figures rule up to 13 plies left.
+TEST(GlobalRulesStage, RunsEachRuleWithinItsPlies) {
+  TGlobalRulesSetting on(true);
+  constexpr const char* MINOR_FIGURES_REFUTE = "8/4pr2/6K1/1k6/r7/8/8/1q6 w - - 0 1";
+  for (const auto& [plies, bRefutes] : {std::pair{5, true}, std::pair{4, false}, std::pair{15, false}}) {
+    TOwnedChessboard child = FENPosition(MINOR_FIGURES_REFUTE);
+    child->m_nMoves = uint16_t(plies);  // 4 stands for a probe's odd count
+    EXPECT_EQ(screening::DoGlobalRulesRefute(*child, *child), bRefutes) << plies;
+  }
+  TOwnedChessboard node = ExactPassNode(ROOK_AGAINST_B4);
+  node->m_nRootMoves = 18;
+  std::vector<TMove> list = {MakeMove("b4c4"), MakeMove("a3a2")};
+  EXPECT_EQ(Screen(*node, list), 2) << "18 plies at the root";
 }
 
 // Reply positions, White to move with three moves left.

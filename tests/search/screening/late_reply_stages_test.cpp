@@ -105,6 +105,8 @@ TEST(WhiteQueenStage, DiscoveredAttackOnABoxedQueen) {
       {"8/8/8/8/2K5/8/PP5k/Q3b2r b - - 0 1", "e1d2", true, {-7, 0}, "the same near the horizon"},
       {"1R6/8/8/8/2K5/8/PP5k/Q3b2r b - - 0 1", "e1d2", false, {0, 0}, "White keeps a rook"},
       {"8/8/8/8/2K5/8/P6k/Q3b2r b - - 0 1", "e1d2", false, {0, 0}, "the queen has b2"},
+      // Ne1-c2, held by the e4 bishop, hits the queen and opens the rook on her.
+      {"8/8/8/8/4b3/2K5/PP5k/Q3n2r b - - 0 1", "e1c2", false, {-14, -2}, "the knight's attack and the rook's, each losing the queen"},
   };
   ExpectCases(std::begin(cases), std::end(cases), ScoreWhiteQueenThreats, [](TReplyFixture&) {});
 }

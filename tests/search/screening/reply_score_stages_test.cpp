@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstring>
 
 #include "board/material.h"
@@ -15,6 +16,8 @@
 namespace {
 
 using namespace screening;
+
+constexpr int16_t ANY_SCORE = INT16_MIN;  // a table's "not checked"
 
 TEST(SpecialHeuristicScores, SeaSnakeCheckThatTakesAKnight) {
   TReplyFixture fixture("k6r/8/8/7N/8/8/PP6/7K b - - 0 1", "h8h5");
@@ -95,6 +98,74 @@ TEST(CaptureScores, TakingTheOnlyWhiteQueenUnderForcedMate) {
   EXPECT_EQ(reply.nScoreMajor, -11) << "no white pawn can promote with check";
 }
 
+// White's only rook taken in a forced-mate run, no pawn of White's able to
+// promote safely: White keeps play with a pawn, and loses it with no pawn
+// and one minor figure.
+TEST(CaptureScores, TakingTheOnlyWhiteRookUnderForcedMate) {
+  struct Case {
+    const char* fen;
+    int16_t major;
+  } cases[] = {
+      {"k7/8/8/8/3R4/8/PP1r4/6K1 b - - 0 1", -7},
+      {"k7/8/8/8/3R4/8/3r4/5NK1 b - - 0 1", -11},
+  };
+  for (const Case& c : cases) {
+    TReplyFixture fixture(c.fen, "d2d4");
+    fixture.Node().m_SpecialHeuristics = SH_FINDFORCEDMATE;
+    TScreeningState state = fixture.State();
+    TScreenedReply reply = fixture.Reply();
+    ScoreCaptureGroup(state, reply);
+    EXPECT_EQ(reply.nScoreMajor, c.major) << c.fen;
+  }
+}
+
+// A pawn taken that could neither run through nor cover a square beside its
+// king is harmless: the reply comes 3 later, unless the flag word's bit 1
+// asks for the king's safety first.
+TEST(CaptureScores, TakingAHarmlessPawn) {
+  int16_t minor[2];
+  for (const uint16_t flags : {uint16_t(0), uint16_t(0x2)}) {
+    TReplyFixture fixture("k7/8/8/8/3P4/7R/3r3P/6K1 b - - 0 1", "d2d4");
+    fixture.Node().m_wFlags = flags;
+    TScreeningState state = fixture.State();
+    TScreenedReply reply = fixture.Reply();
+    ScoreCaptureGroup(state, reply);
+    minor[flags != 0] = reply.nScoreMinor;
+  }
+  EXPECT_EQ(minor[0] - minor[1], 3);
+}
+
+// White's last heavy figure taken. Under the forced-mate run a queen is
+// weighed 11 unless a 7th-rank pawn promotes with check (g8 sees the king on
+// b8, not on a7); a rook 11 unless a pawn promotes safely, and then by the
+// material step (6). Without the run the rook costs 2, and 11 more when White
+// keeps no pawn and at most one minor figure.
+TEST(CaptureScores, WhitesLastHeavyFigureTaken) {
+  struct {
+    const char* fen;
+    TSpecialHeuristics word;
+    int16_t major, minor;  // minor beside the class charge
+  } cases[] = {
+      {"1k6/6P1/8/8/3Q4/8/PP1r4/7K b - - 0 1", SH_FINDFORCEDMATE, 0, ANY_SCORE},
+      {"8/k5P1/8/8/3Q4/8/PP1r4/7K b - - 0 1", SH_FINDFORCEDMATE, -11, ANY_SCORE},
+      {"k7/8/8/8/3R4/8/3r4/5N1K b - - 0 1", 0, -11, -2},
+      {"k7/8/8/8/3R4/7P/3r4/5N1K b - - 0 1", 0, 0, -2},
+      {"k7/8/8/8/3R4/8/3r4/5N1K b - - 0 1", SH_FINDFORCEDMATE, -11, 0},
+      {"k7/6P1/8/8/3R4/8/3r4/5N1K b - - 0 1", SH_FINDFORCEDMATE, 0, -6},
+  };
+  for (const auto& c : cases) {
+    TReplyFixture fixture(c.fen, "d2d4", 20);
+    fixture.Node().m_SpecialHeuristics = c.word;
+    TScreeningState state = fixture.State();
+    TScreenedReply reply = fixture.Reply();
+    ScoreCaptureGroup(state, reply);
+    EXPECT_EQ(reply.nScoreMajor, c.major) << c.fen << " " << c.word;
+    if (c.minor != ANY_SCORE) {
+      EXPECT_EQ(reply.nScoreMinor, c.minor - 4 * 3) << c.fen << " " << c.word;
+    }
+  }
+}
+
 TEST(CaptureScores, AQueenCaptureWeighsEighteenWithStrongBlackMaterial) {
   TReplyFixture fixture("k7/8/8/8/3Q4/8/PP1r4/6K1 b - - 0 1", "d2d4");
   fixture.Values().bBlackMaterialStrong = true;
@@ -105,6 +176,83 @@ TEST(CaptureScores, AQueenCaptureWeighsEighteenWithStrongBlackMaterial) {
   // because the queen on d4 bore on the black king's zone (a7) while the king
   // has at most one flight.
   EXPECT_EQ(reply.nScoreMinor, -18 - 2 - 1);
+}
+
+// Taking the bishop that was winning the undefended knight on a6 saves the
+// knight: the reply is charged the knight's class too, raised to a rook's
+// with no queens or rooks on the board (the knight on a8 was never hit).
+TEST(CaptureScores, TheCaptureRemovesAThreatToAMinorFigure) {
+  const auto minor = [](const char* fen) {
+    TReplyFixture fixture(fen, "d5c4", 20);
+    TScreeningState state = fixture.State();
+    TScreenedReply reply = fixture.Reply();
+    ScoreCaptureGroup(state, reply);
+    EXPECT_EQ(reply.nCapturedClass, 3) << "the bishop taken as a rook";
+    return reply.nScoreMinor;
+  };
+  EXPECT_EQ(minor("7k/8/n7/3p4/2B5/8/6PP/5N1K b - - 0 1") - minor("n6k/8/8/3p4/2B5/8/6PP/5N1K b - - 0 1"), -4 * 3);
+}
+
+// Nc8xe7 takes a pawn that was about to promote safely: by White's heavy
+// figures, 10 with none, 6 with a rook, nothing with a queen; beside the
+// pawn's class (4) and 2 for a pawn White could not stop (1 when White takes
+// back, as the queen on a3 does).
+TEST(CaptureScores, TakingAPawnThatPromotesSafely) {
+  struct {
+    const char* fen;
+    int16_t minor;
+  } cases[] = {
+      {"2n4k/4P3/8/8/8/8/8/K3N3 b - - 0 1", -4 - 10 - 2},
+      {"2n4k/4P3/8/8/8/R7/8/K3N3 b - - 0 1", -4 - 6 - 2},
+      {"2n4k/4P3/8/8/8/Q7/8/K3N3 b - - 0 1", -4 - 0 - 1},
+  };
+  for (const auto& c : cases) {
+    TReplyFixture fixture(c.fen, "c8e7", 20);
+    TScreeningState state = fixture.State();
+    TScreenedReply reply = fixture.Reply();
+    ScoreCaptureGroup(state, reply);
+    EXPECT_EQ(reply.nScoreMinor, c.minor) << c.fen;
+    EXPECT_EQ(reply.nScoreMajor, 0) << c.fen;
+  }
+}
+
+// In a deeper quick search, a capture along the edge that leaves the king
+// three flights costs 3 on the major score unless White takes back safely:
+// the black king's own capture too.
+TEST(CaptureScores, AnUnansweredCaptureAlongTheEdge) {
+  for (const auto& [fen, move] : {std::pair{"3Nk3/8/8/8/8/8/PP6/K6B b - - 0 1", "e8d8"},
+                                  std::pair{"3Nk2r/8/8/8/8/8/PP6/K6B b - - 0 1", "h8d8"}}) {
+    TReplyFixture fixture(fen, move, 20);
+    fixture.Node().m_wFlags |= F_QUICK_SEARCH_DEEPER;
+    TScreeningState state = fixture.State();
+    TScreenedReply reply = fixture.Reply();
+    reply.nReplyBlackKingFlights = 3;
+    ScoreCaptureGroup(state, reply);
+    EXPECT_EQ(reply.nScoreMajor, -3) << move;
+  }
+}
+
+// Under the surround assertion a capture two squares from the black king,
+// White holding three officers and no safe promotion, comes 5 later on the
+// major score; with a fourth officer it does not.
+TEST(CaptureScores, ACaptureBesideTheSurroundedKing) {
+  struct {
+    const char* fen;
+    TSpecialHeuristics word;
+    int16_t major;
+  } cases[] = {
+      {"r7/8/8/8/8/1k5B/7K/R5N1 b - - 0 1", SH_ASSERTBLACKKINGSURROUNDED, -5},
+      {"r7/8/8/8/8/1k5B/7K/R5N1 b - - 0 1", 0, 0},
+      {"r7/8/8/8/8/1k5B/7K/R4NN1 b - - 0 1", SH_ASSERTBLACKKINGSURROUNDED, 0},
+  };
+  for (const auto& c : cases) {
+    TReplyFixture fixture(c.fen, "a8a1", 20);
+    fixture.Node().m_SpecialHeuristics = c.word;
+    TScreeningState state = fixture.State();
+    TScreenedReply reply = fixture.Reply();
+    ScoreCaptureGroup(state, reply);
+    EXPECT_EQ(reply.nScoreMajor, c.major) << c.fen << " " << c.word;
+  }
 }
 
 TEST(CaptureScores, AQuietFigureSteppingBesideItsKing) {
@@ -144,6 +292,40 @@ TEST(PromotionScores, AQueenWhiteTakesSafelyLosesItsBonus) {
   ScorePromotion(state, reply);
   EXPECT_EQ(reply.nScoreMajor, 0);
   EXPECT_EQ(reply.nScoreMinor, -1);
+}
+
+// An under-promotion White cannot take at once costs by the new figure's
+// order, less when Black's material compares with White's; the rook on h7
+// keeps the knight's order from being raised, and neither new figure checks.
+TEST(PromotionScores, UnderPromotionCostsByTheFiguresOrder) {
+  struct TCase {
+    const char* reply;
+    bool bMaterialComparable;
+    int16_t minor;
+  } cases[] = {{"e2e1n", false, -2 - 8}, {"e2e1n", true, -2 - 6}, {"e2e1r", false, -2 - 12}, {"e2e1r", true, -2 - 10}};
+  for (const TCase& c : cases) {
+    TReplyFixture fixture("k7/7R/8/8/8/K7/4p3/8 b - - 0 1", c.reply, 16);
+    fixture.Values().bBlackMaterialStrong = c.bMaterialComparable;
+    TScreeningState state = fixture.State();
+    TScreenedReply reply = fixture.Reply();
+    ScorePromotion(state, reply);
+    EXPECT_EQ(reply.nScoreMajor, 0) << c.reply;
+    EXPECT_EQ(reply.nScoreMinor, c.minor) << c.reply << " " << c.bMaterialComparable;
+  }
+}
+
+// e2-e1=Q checks the king walled in by its pawns (Ng1 only blocks): from
+// 13 plies on the check against the cramped king costs 2 more and calls for
+// the quick mate search of the verifying screening; nearer the horizon it
+// does neither.
+TEST(PromotionScores, CheckingPromotionAgainstACrampedKingFromThirteenPlies) {
+  for (const uint16_t plies : {uint16_t(12), uint16_t(14)}) {
+    TReplyFixture fixture("k7/7R/8/8/8/7N/4p1PP/7K b - - 0 1", "e2e1q", plies);
+    TScreeningState state = fixture.State();
+    TScreenedReply reply = fixture.Reply();
+    ScorePromotion(state, reply);
+    EXPECT_EQ(reply.bPromotionChecksCrampedKing, plies >= 13) << plies;
+  }
 }
 
 TEST(PromotionScores, OtherRepliesPassThrough) {
@@ -256,6 +438,29 @@ TEST(OfficerReplyScores, UndefendedQueenAttackedByARook) {
   EXPECT_EQ(reply.nScoreMinor, 0) << "the exchange penalty stops the queen stage";
 }
 
+// A free queen's gain of room: a quarter of it from a boxed square (three
+// moves or fewer), a sixth otherwise, truncated toward zero. A capturing
+// queen is not weighed by its room.
+TEST(OfficerReplyScores, TheQueensGainOfRoom) {
+  struct {
+    const char* fen;
+    const char* reply;
+    int16_t major;
+  } cases[] = {
+      {"qn5k/2p5/2p5/p7/8/8/8/K6N b - - 0 1", "a8a6", -1},  // 3 to 10: 7 / 4
+      {"1q5k/ppp5/8/8/8/8/8/K6N b - - 0 1", "b8d8", -1},    // 6 to 17: 11 / 6
+      {"1q5k/ppp5/8/8/8/8/8/K6N b - - 0 1", "b8c8", 0},     // 6 to 11: 5 / 6
+      {"qn5k/2p5/P1p5/p7/8/8/8/K6N b - - 0 1", "a8a6", 0},  // takes the pawn
+  };
+  for (const auto& c : cases) {
+    TReplyFixture fixture(c.fen, c.reply);
+    TScreeningState state = fixture.State();
+    TScreenedReply reply = fixture.Reply();
+    ScoreOfficerReply(state, reply);
+    EXPECT_EQ(reply.nScoreMajor, c.major) << c.fen << " " << c.reply;
+  }
+}
+
 TEST(OfficerReplyScores, QueenNearTheHorizonOnlyCountsItsLines) {
   TReplyFixture fixture("k7/8/8/8/8/8/q7/3R3K b - - 0 1", "a2d2");
   fixture.Values().bHorizonWithin8 = true;
@@ -264,6 +469,24 @@ TEST(OfficerReplyScores, QueenNearTheHorizonOnlyCountsItsLines) {
   TScreenedReply reply = fixture.Reply();
   ScoreOfficerReply(state, reply);
   EXPECT_EQ(reply.nScoreMajor, 0) << "no exchange test near the horizon";
+}
+
+// The queen's reach around the kings: Qd4-b6 keeps f2 beside the white
+// king and newly covers the squares around its own king, which count only
+// when White has three line figures to use them. The counts before the
+// reply are kept per origin square for the next reply from it.
+TEST(OfficerReplyScores, QueenZoneCoverageAroundBothKings) {
+  TReplyFixture fixture("k7/8/8/8/3q4/8/8/6K1 b - - 0 1", "d4b6");
+  TScreenedReply reply = fixture.Reply();
+  TScreeningState state = fixture.State();
+  fixture.Values().nWhiteLineFigures = 2;
+  EXPECT_EQ(ZoneLinesGain(state, reply), 0) << "the white king's zone only";
+  fixture.Values().nWhiteLineFigures = 3;
+  const int both = ZoneLinesGain(state, reply);
+  EXPECT_GT(both, 0) << "the black king's zone too";
+  // A second reply from d4 reads the kept counts.
+  state.loop.anWhiteKingZoneOnLines[SquareOf("d4")] += 1;
+  EXPECT_EQ(ZoneLinesGain(state, reply), both - 1);
 }
 
 TEST(InPlaceFollowUps, BoardComesBackWhole) {
@@ -383,6 +606,35 @@ TEST(ClosingAdjustments, ForcedMateRunAndWhiteMateInOne) {
   TScreenedReply run = fixture.Reply();
   ASSERT_TRUE(ScoreClosingAdjustments(state, run).GoesOn());
   EXPECT_EQ(run.nScoreMajor, 6);
+  // One ply nearer the horizon White's answers are not looked at.
+  fixture.Values().nPliesLeft = 15;
+  TScreenedReply nearer = fixture.Reply();
+  ASSERT_TRUE(ScoreClosingAdjustments(state, nearer).GoesOn());
+  EXPECT_EQ(nearer.nScoreMajor, 0);
+}
+
+// Without special heuristics a check White cannot meet by taking the
+// checker comes earlier among more than seven men, counted before the
+// reply: Nb4-d3+ among eight, among seven, and taking the d3 pawn among
+// eight.
+TEST(ClosingAdjustments, CheckWhiteCannotTakeAmongMoreThanSevenMen) {
+  struct Case {
+    const char* fen;
+    int16_t minor;
+  } cases[] = {
+      {"7k/pp6/8/8/1n6/8/P5PP/4K3 b - - 0 1", -6},
+      {"7k/p7/8/8/1n6/8/P5PP/4K3 b - - 0 1", 0},
+      {"7k/p7/8/8/1n6/3P4/P5PP/4K3 b - - 0 1", -6},
+  };
+  for (const Case& c : cases) {
+    TReplyFixture fixture(c.fen, "b4d3", 21);
+    fixture.Values().bHorizonWithin14 = true;  // the far-horizon rules left out
+    TScreeningState state = fixture.State();
+    TScreenedReply reply = fixture.Reply();
+    ASSERT_TRUE(ScoreClosingAdjustments(state, reply).GoesOn());
+    EXPECT_EQ(reply.nScoreMinor, c.minor) << c.fen;
+    EXPECT_EQ(reply.nScoreMajor, 0) << c.fen;
+  }
 }
 
 // The black queen lands beside the white king on f1, guarded by the bishop
@@ -465,6 +717,30 @@ TEST(KingReplyScores, LeavingTheEdgeZoneUnderTheEdgeHeuristics) {
   EXPECT_EQ(alongEdge.Score().nScoreMinor, 0);
 }
 
+// With bit 1 of the flag word an edge change moves 8 further from 0: the
+// king stepping onto the edge (12) from a square weighing 8 gains 4 + 8;
+// after taking a knight the gain is dropped.
+TEST(KingReplyScores, EdgeChangeUnderTheDeeperSearchFlag) {
+  struct {
+    const char* fen;
+    const char* move;
+    int minor;
+  } const cases[] = {
+      {"8/8/8/8/8/8/3k3P/6K1 b - - 0 1", "d2d1", 4 + 8},
+      {"8/8/8/8/8/8/3k3P/3N2K1 b - - 0 1", "d2d1", 0},
+  };
+  for (const auto& c : cases) {
+    TKingReplyFixture king(c.fen, c.move);
+    king.fixture.Node().m_wFlags = F_QUICK_SEARCH_DEEPER;
+    king.fixture.Values().nBlackKingEdgeWeight = 8;
+    TScreeningState state = king.fixture.State();
+    TScreenedReply reply = king.fixture.Reply();
+    reply.nCapturedClass = PlainClassOfKind(reply.nCapturedKind);
+    ScoreKingReply(state, reply);
+    EXPECT_EQ(reply.nScoreMinor, c.minor) << c.fen;
+  }
+}
+
 TEST(KingReplyScores, TheSurroundedKingsFlights) {
   struct {
     const char* move;
@@ -493,6 +769,53 @@ TEST(KingReplyScores, TheLoneWhitePawn) {
   TKingReplyFixture walks("8/8/8/8/3k4/8/3P4/K7 b - - 0 1", "d4e4");
   walks.fixture.Node().m_wFlags |= F_BLACK_BARE_KING;
   EXPECT_EQ(walks.Score().nScoreMinor, 1);
+}
+
+// In the wrong-bishop ending the king reply weighs its distance to the path
+// of White's last pawn; without a white pawn there is no path to weigh.
+TEST(KingReplyScores, TheLastWhitePawnsPathOnlyWithAPawn) {
+  struct {
+    const char* fen;
+    int16_t pathTerm;
+  } cases[] = {
+      {"8/8/8/8/3k4/8/P7/KBN5 b - - 0 1", 1},  // d4e5 steps one file farther from the a-pawn's path
+      {"8/8/8/8/3k4/8/8/KBN5 b - - 0 1", 0},   // no pawn: nothing, though the record reads a1
+  };
+  for (const auto& c : cases) {
+    TKingReplyFixture plain(c.fen, "d4e5");
+    const int16_t without = plain.Score().nScoreMajor;
+    TKingReplyFixture wrongBishop(c.fen, "d4e5");
+    wrongBishop.fixture.Node().m_wFlags2 |= F2_WRONG_BISHOP_ENDING;
+    wrongBishop.fixture.Values().LastWhitePawn = FindLastWhitePawn(wrongBishop.fixture.Node());
+    EXPECT_EQ(wrongBishop.Score().nScoreMajor - without, c.pathTerm) << c.fen;
+  }
+}
+
+// The escort sum of the pawns Black may lead: the change of the king's
+// weighted distances, a quarter of it, truncated toward zero. Kh5-g5 comes
+// one step nearer each pawn: -1 - 2 on c6 and c4 (nothing), -2 - 2 on c5
+// and c4 (-1).
+TEST(KingNeighbourhoodScores, TheEscortSumTruncatesTowardZero) {
+  struct {
+    const char* fen;
+    const char* pawns[2];
+    int16_t change;
+  } cases[] = {
+      {"8/8/2p5/7k/2p5/8/8/KBN5 b - - 0 1", {"c6", "c4"}, 0},
+      {"8/8/8/2p4k/2p5/8/8/KBN5 b - - 0 1", {"c5", "c4"}, -1},
+  };
+  for (const auto& c : cases) {
+    const auto minor = [&c](bool bListed) {
+      TKingReplyFixture fixture(c.fen, "h5g5");
+      TScreenedNode& values = fixture.fixture.Values();
+      values.bHorizonWithin14 = false;
+      values.bBlackCounterplay = true;
+      if (bListed)
+        for (const char* pawn : c.pawns) values.BlackPawnsB.AddUnique(TSquare(SquareOf(pawn)));
+      return fixture.Score().nScoreMinor;
+    };
+    EXPECT_EQ(minor(true) - minor(false), c.change) << c.fen;
+  }
 }
 
 TEST(KingReplyScores, NoForcingWhiteAnswerUnderForcedMate) {
@@ -653,6 +976,37 @@ TEST(BishopReplyScores, AFigureBelowAListedPawn) {
   fixture.Values().BlackPawnsA.AddUnique(TSquare(SquareOf("b7")));
   const TScreenedReply reply = fixture.Run(ScoreBishopReply);
   EXPECT_EQ(reply.nScoreMinor, 1);
+}
+
+}  // namespace
+
+// The search of a sound black promotion.
+namespace {
+
+// Without a pawn that promotes at once, the best candidate's count weighs
+// twice on the minor score when White has a sound answer to the promotion,
+// four times otherwise. Re1 shuts the h1 rook off d1 under the bishop's
+// guard: count 2; the knight on a1 answers the promotion.
+TEST(BlackMaterialStage, ThePromotionCandidateByWhitesAnswer) {
+  struct {
+    const char* fen;
+    int8_t answer;
+    int16_t minor;
+  } cases[] = {
+      {"1k6/4r3/8/8/7b/K7/3p4/7R b - - 0 1", PROMOTION_DOUBTFUL, -8},
+      {"1k6/4r3/8/8/7b/K7/3p4/N6R b - - 0 1", PROMOTION_ANSWERED, -4},
+  };
+  for (const auto& c : cases) {
+    TReplyFixture fixture(c.fen, "e7e1", 20);
+    int8_t count = 0;
+    TSquare candidate = NO_SQUARE;
+    fixture.Child().GetBestBlackPromotionCandidate(count, candidate);
+    ASSERT_EQ(count, 2) << c.fen;
+    EXPECT_EQ(fixture.Child().EvaluateBlackPawnPromotionOnFile(FileOf(candidate), RankOf(candidate)), c.answer);
+    const TScreenedReply reply = fixture.Run(ScoreBlackMaterial);
+    EXPECT_EQ(reply.nScoreMinor, c.minor) << c.fen;
+    EXPECT_EQ(reply.nScoreMajor, 0) << c.fen;
+  }
 }
 
 }  // namespace

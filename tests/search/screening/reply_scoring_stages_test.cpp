@@ -53,6 +53,34 @@ TEST(RescueStage, EnPriseQueenEscapingToSafeSquare) {
   EXPECT_EQ(stillHit.nScoreMinor, 0) << "the knight still takes the queen on f5";
 }
 
+// An officer worth more than its cheapest attacker is lost where it stood,
+// guarded or not; its flight to a safe square costs its class. The judgement
+// of the square left is kept for the next reply of the same figure.
+TEST(RescueStage, FlightOfAnOfficerWorthMoreThanItsAttacker) {
+  struct {
+    const char* fen;
+    const char* flight;
+    int16_t minor;
+  } cases[] = {
+      {"k7/8/4p3/3q4/4P3/8/8/K7 b - - 0 1", "d5h5", -4},  // the queen guarded by e6, hit by the e4 pawn
+      {"k7/8/8/3r4/8/1B6/8/K7 b - - 0 1", "d5h5", -3},    // the rook hit by the b3 bishop
+  };
+  for (const auto& c : cases) {
+    TStageFixture fixture(c.fen);
+    TScreeningState state = fixture.State();
+    TScreenedReply flight = fixture.Play(c.flight);
+    screening::ScoreRescueOfThreatenedFigure(state, flight);
+    EXPECT_EQ(flight.nScoreMinor, c.minor) << c.fen;
+    EXPECT_EQ(flight.nScoreMajor, 0) << c.fen;
+    EXPECT_EQ(fixture.loop.sqEnPriseTestedFrom, SquareOf("d5"));
+    // A second flight of the same figure reads the kept judgement.
+    fixture.loop.bMovedFigureWasEnPrise = false;
+    TScreenedReply second = fixture.Play("d5g5");
+    screening::ScoreRescueOfThreatenedFigure(state, second);
+    EXPECT_EQ(second.nScoreMinor, 0) << c.fen << ": judged again";
+  }
+}
+
 TEST(RescueStage, RookGuardingWinnableKnight) {
   // The rook on d1 wins the loose knight on d5 until the black rook guards it.
   TStageFixture fixture("k6r/8/8/3n4/8/8/8/K2R4 b - - 0 1");

@@ -48,33 +48,102 @@ bool AreSame(const TScreened& a, const TScreened& b) {
          std::memcmp(a.moves.data(), b.moves.data(), a.moves.size() * sizeof(TMove)) == 0;
 }
 
-// Every black node one white move below the public problems of up to six
-// moves, far enough from the horizon for the whole chain, screened with and
-// without the log, in a pass under special heuristics and in the exact pass.
+// The black nodes one white move below the position (every stride-th of
+// White's moves) and, while White has moves to spare, the black nodes one
+// full move below those, by sparser strides.
+template <class Visit>
+void VisitBlackNodes(TChessboard& position, int whiteMoves, int stride, const Visit& visit) {
+  TMove white[MAX_SIDE_MOVES];
+  const int whiteCount = LegalMoves(position, true, white);
+  for (int i = 0; i < whiteCount; i += stride) {
+    TChessboard& node = position.CopyToNextPly();
+    TMove move = white[i];
+    if (node.MakeWhiteMove(move) != MM_MADE || node.m_nMoves < 4) continue;
+    TMove replies[MAX_SIDE_MOVES];
+    const int count = LegalMoves(node, false, replies);
+    if (count < 2) continue;
+    visit(node, replies, count);
+    if (whiteMoves <= 1) continue;
+    for (int j = 0; j < count; j += stride + 1) {
+      TChessboard& next = node.CopyToNextPly();
+      TMove reply = replies[j];
+      if (next.MakeBlackMove(reply, false) == MM_MADE) VisitBlackNodes(next, whiteMoves - 1, stride + 4, visit);
+    }
+  }
+}
+
+// The black nodes of the public problems of up to six moves, one and two
+// white moves below the start, far enough from the horizon for the whole
+// chain, screened with and without the log, in a pass under special
+// heuristics and in the exact pass.
 TEST(ScreeningSwitches, SearchLogChangesNoResult) {
-  int nodes = 0;
+  int nodes = 0, deepNodes = 0;
+  int32_t logId = 70500;  // the log's lines go to a file of the problem's own
   for (const TPublicProblem& problem : LoadPublicProblems(6)) {
-    TOwnedChessboard root = FENPosition(problem.m_sFEN, uint16_t(2 * problem.m_nMoves - 1));
-    TMove first[MAX_SIDE_MOVES];
-    const int firstCount = LegalMoves(*root, true, first);
-    for (int i = 0; i < firstCount; i += 3) {
-      TChessboard& node = root->CopyToNextPly();
-      TMove move = first[i];
-      if (node.MakeWhiteMove(move) != MM_MADE || node.m_nMoves < 4) continue;
-      TMove replies[MAX_SIDE_MOVES];
-      const int count = LegalMoves(node, false, replies);
-      if (count < 2) continue;
+    const uint16_t plies = uint16_t(2 * problem.m_nMoves - 1);
+    TSearchProblem search(problem.m_sFEN, plies);
+    TChessboard& root = search.Root();
+    const TSearchLogCapture log(root, ++logId);
+    VisitBlackNodes(root, 2, 3, [&](TChessboard& node, const TMove* replies, int count) {
+      std::string where = problem.m_sId;
+      for (const TChessboard* p = &node; p != &root; p = p->m_pParent) where += " " + MoveText(p->m_LastMove);
+      deepNodes += node.m_nMoves < plies - 1;
       for (const uint8_t pass : {uint8_t(1), uint8_t(2)}) {
         node.m_nPass = pass;
         ++nodes;
-        EXPECT_TRUE(AreSame(Screen<0, 0, 0>(node, replies, count), Screen<1, 0, 0>(node, replies, count)))
-            << problem.m_sId << " " << MoveText(first[i]);
+        EXPECT_TRUE(AreSame(Screen<0, 0, 0>(node, replies, count), Screen<1, 0, 0>(node, replies, count))) << where;
         EXPECT_TRUE(AreSame(Screen<0, 1, 0>(node, replies, count), Screen<1, 1, 0>(node, replies, count)))
-            << problem.m_sId << " " << MoveText(first[i]) << " verified";
+            << where << " verified";
       }
-    }
+    });
   }
   EXPECT_GT(nodes, 100);
+  EXPECT_GT(deepNodes, 1000);
+
+  // The log member's own lines, on fixtures, beside the silent member: with
+  // the thread's log off it writes nothing; the evaluator's verdict 2 on
+  // d4-d3 writes the reply's line once; a global rule's refutation (the
+  // pawn race of the exact pass) writes none; the mating check Ra1 writes
+  // its line before the end.
+  struct TLogCase {
+    const char* name;
+    const char* fen;
+    uint16_t plies;
+    uint8_t pass;
+    std::initializer_list<const char*> line;
+    uint16_t rootPlies;  // 0: as the problem's
+    bool bLogOn;
+    const char* logged;  // the reply's text in the log; nullptr: no line
+    int result;
+  } logCases[] = {
+      {"verdict 2", "1k6/8/8/8/3p4/8/4P3/7K w - - 0 1", 7, 1, {"e2e4"}, 0, true, "1 ... d4-d3", SCREENING_NO_MATE},
+      {"log off", "1k6/8/8/8/3p4/8/4P3/7K w - - 0 1", 7, 1, {"e2e4"}, 0, false, nullptr, SCREENING_NO_MATE},
+      {"global rule", "7K/8/8/p7/1k6/p7/8/7R b - - 0 1", 6, 2, {}, 25, true, nullptr, SCREENING_NO_MATE},
+      {"no answer to the check", "r5k1/8/8/3N4/8/8/6PP/7K b - - 0 1", 15, 2, {}, 0, true, "Ra8-a1",
+       SCREENING_NO_MATE},
+  };
+  logId = 71800;
+  for (const TLogCase& c : logCases) {
+    TSearchProblem problem(c.fen, c.plies, c.pass);
+    if (c.rootPlies) problem.Root().m_nRootMoves = c.rootPlies;
+    TChessboard& node = c.line.size() ? PlayVariantLine(problem.Root(), c.line) : problem.Root();
+    TSearchLogCapture log(problem.Root(), ++logId);
+    if (!c.bLogOn) node.m_pSearchData->m_bLogMoves = 0;
+    TMove moves[MAX_SIDE_MOVES];
+    const int count = LegalMoves(node, false, moves);
+    // The reply the case is about first, where the screening meets it.
+    std::stable_partition(moves, moves + count, [](const TMove& m) { return MoveText(m) == "d4d3"; });
+    const TScreened silent = Screen<0, 1, 0>(node, moves, count);
+    const TScreened logging = Screen<1, 1, 0>(node, moves, count);
+    EXPECT_TRUE(AreSame(silent, logging)) << c.name;
+    EXPECT_EQ(logging.result, c.result) << c.name;
+    const std::string text = log.Take();
+    if (c.logged) {
+      EXPECT_EQ(CountLinesWith(text, c.logged), 1) << c.name << "\n" << text;
+    } else if (!c.bLogOn || c.rootPlies) {
+      EXPECT_TRUE(text.empty()) << c.name << "\n" << text;
+    }
+  }
 }
 
 // Kb6 and Rh1 against the cornered king under the strict edge rule: after

@@ -383,6 +383,7 @@ TEST(ForcedMateLevel, IsRefusedAtADepthNoDispatcherServes) {
   TLevelWorker worker;
   worker.m_pPlySlot = &fixture.m_Node;
   worker.m_shLookForQuickerMateDepth = 9;
+  worker.bCapDepthAfterQueenMove = 1;  // the queen-move cap belongs to the evaluator's depths only
   EXPECT_THROW(RouteForcedMateWorker(worker), std::logic_error);
 }
 

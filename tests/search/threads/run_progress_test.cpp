@@ -115,6 +115,20 @@ TEST_F(CurrentLine, ConsoleLineNumbersEveryWhiteMoveByItsPlies) {
   EXPECT_EQ(std::string(line).substr(0, 13), "Pass 1SH:84h,");
 }
 
+// The register's part of the line: all its entries, then those not doubtful
+// (a doubtful entry is a no-mate of one heuristic setting's sub-register).
+TEST_F(CurrentLine, ConsoleLineCountsTheRegisterWithoutItsDoubtfulEntries) {
+  TChessboard& position = Line(2, 5);
+  char line[PROGRESS_LINE_SIZE];
+  position.FormatConsoleProgressLine(line);
+  EXPECT_EQ(std::string(line).find(",TR:"), std::string::npos) << "an empty register is not shown";
+  problem.m_tempRegister.Resize(0x4000, false);
+  problem.m_tempRegister.Insert(5, position, true);
+  problem.m_tempRegister.InsertNoMateIntoSubregister(7, nodes.front().m_Board, 0x84, 1);
+  position.FormatConsoleProgressLine(line);
+  EXPECT_EQ(std::string(line).substr(0, 15), "Pass 1,TR:2(1),") << line;
+}
+
 TEST_F(CurrentLine, EntriesStartAboveThePositionAndStopAtTheLimit) {
   TChessboard& deep = Line(30, 40);
   deep.BuildCurrentLineEntries();

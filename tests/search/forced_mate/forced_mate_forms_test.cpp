@@ -1,0 +1,222 @@
+// The forced-mate levels 1, 2 and 7 to 9, the depth-11 and quicker-mate
+// forms of the probe before the list, and the level-2 search of the deep
+// levels after White took the black queen.
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "board/search_data.h"
+#include "problems/problem.h"
+#include "search/current_line.h"
+#include "search/forced_mate/forced_mate.h"
+#include "search/search_problem_support.h"
+#include "search/solve_support.h"
+#include "support/positions.h"
+
+namespace {
+
+constexpr const char* MATE_IN_ONE = "k7/8/1K6/8/8/8/8/7R w - - 0 1";
+// Mate in two by checks.
+constexpr const char* MATE_IN_TWO = "3k1K2/8/8/1B6/8/2Q5/8/8 w - - 0 1";
+constexpr uint16_t UNBOUNDED = 0x7ffe;
+constexpr int QUICKER = 0x7fff;
+
+using TLevelSearch = int8_t (*)(TChessboard&, uint16_t);
+
+template <int L, int D>
+int8_t Search(TChessboard& position, uint16_t moves) {
+  return position.FindForcedMate<L, 0, 0, 1, 0, D>(moves);
+}
+
+TEST(ForcedMateLevels, AQuietMoveThatStalematesIsNoMateAtEveryLevelThatPlaysQuietMoves) {
+  // Bb6 stalemates; no other move mates in two or three moves.
+  const TLevelSearch searches[] = {Search<1, 9>,  Search<2, 9>,  Search<1, QUICKER>, Search<2, QUICKER>,
+                                   Search<7, 11>, Search<8, 11>, Search<9, 11>,      Search<9, QUICKER>};
+  for (TLevelSearch search : searches) {
+    TSearchProblem stalemate("k7/2K5/8/8/3B4/8/8/8 w - - 0 1", 5);
+    EXPECT_EQ(search(stalemate.Root(), 3), 0);
+  }
+}
+
+TEST(ForcedMateLevels, EveryLevelAndFormFindsAMateByChecksAndLeavesTheLevelAsItWas) {
+  const TLevelSearch searches[] = {Search<1, 9>,       Search<2, 9>,       Search<7, 11>,      Search<8, 11>,
+                                   Search<9, 11>,      Search<0, QUICKER>, Search<1, QUICKER>, Search<2, QUICKER>,
+                                   Search<3, QUICKER>, Search<7, QUICKER>, Search<9, QUICKER>, Search<2, 11>,
+                                   Search<3, 11>};
+  for (TLevelSearch search : searches) {
+    TSearchProblem problem(MATE_IN_TWO, 7);
+    problem.Root().m_pSearchData->m_nFFMLevel = 8;
+    EXPECT_EQ(search(problem.Root(), UNBOUNDED), 1);
+    EXPECT_EQ(problem.Root().m_pSearchData->m_nFFMLevel, 8);
+  }
+}
+
+struct TChoiceCase {
+  const char* m_sName;
+  int m_nForm;
+  uint16_t m_nDepth, m_nPlies, m_nRootPlies;
+  int16_t m_shQuickerMateDepth;
+  std::optional<TForcedMateProbe> m_Probe;
+};
+
+constexpr uint16_t FAR = 0x7ffd;  // the forced-mate depth of every live call
+constexpr uint16_t ALL = FORCED_MATE_PROBE_ALL_PLIES;
+
+const TChoiceCase CHOICE_CASES[] = {
+    {"depth 11, 11 plies below 13", 11, FAR, 11, 13, -1, TForcedMateProbe{9, 9}},
+    {"depth 11, 11 plies below 15", 11, FAR, 11, 15, -1, TForcedMateProbe{11, 11}},
+    {"depth 11, 10 plies", 11, FAR, 10, 15, -1, TForcedMateProbe{11, 10}},
+    {"depth 11, 14 plies: never 13", 11, FAR, 14, 15, -1, TForcedMateProbe{11, 11}},
+    {"depth 11, forced-mate depth 9", 11, 9, 14, 15, -1, TForcedMateProbe{7, 7}},
+    {"quicker mate in one", QUICKER, FAR, 17, 19, 1, TForcedMateProbe{1, 1}},
+    {"quicker mate of 10 plies at 15", QUICKER, FAR, 15, 17, 10, TForcedMateProbe{10, 10}},
+    {"quicker mate of 31 plies at 19: no probe", QUICKER, FAR, 19, 21, 31, TForcedMateProbe{19, 19}},
+    {"quicker mate of 31 plies at 17: all of them", QUICKER, FAR, 17, 21, 31, TForcedMateProbe{17, 17}},
+    {"quicker mate of 0: no probe", QUICKER, FAR, 17, 21, 0, TForcedMateProbe{0, 0}},
+    {"unset, 13 plies: every ply left", QUICKER, FAR, 13, 15, -1, TForcedMateProbe{ALL, 13}},
+    {"unset, 11 plies below 13: as the depth-9 form", QUICKER, FAR, 11, 13, -1, TForcedMateProbe{9, 9}},
+    {"unset, forced-mate depth 15", QUICKER, 15, 21, 23, -1, TForcedMateProbe{11, 11}},
+    {"depth 9, 11 plies below 15", 9, FAR, 11, 15, -1, TForcedMateProbe{11, 11}},
+    {"depth 9, 17 plies: the position decides", 9, FAR, 17, 19, -1, std::nullopt},
+};
+
+TEST(ForcedMateForms, TheProbeBeforeTheListByTheNumbers) {
+  for (const TChoiceCase& c : CHOICE_CASES) {
+    const auto probe =
+        ChooseForcedMateProbe(c.m_nForm, c.m_nDepth, c.m_nPlies, c.m_nRootPlies, c.m_shQuickerMateDepth);
+    ASSERT_EQ(probe.has_value(), c.m_Probe.has_value()) << c.m_sName;
+    if (!probe) continue;
+    EXPECT_EQ(probe->m_nBound, c.m_Probe->m_nBound) << c.m_sName;
+    EXPECT_EQ(probe->m_nPlies, c.m_Probe->m_nPlies) << c.m_sName;
+  }
+}
+
+struct TProbeCase {
+  const char* m_sName;
+  TLevelSearch m_Search;
+  const char* m_sFEN;
+  uint16_t m_nRootPlies, m_nPlies;
+  int16_t m_shQuickerMateDepth;
+  uint16_t m_nStored;
+};
+
+const TProbeCase PROBE_CASES[] = {
+    {"depth 11 below 13", Search<7, 11>, MATE_IN_TWO, 13, 11, -1, 9},
+    {"depth 11 at 14 plies", Search<9, 11>, MATE_IN_TWO, 15, 14, -1, 11},
+    {"quicker mate in one, level 3", Search<3, QUICKER>, MATE_IN_ONE, 13, 11, 1, 1},
+    {"quicker mate of 10 at 15, level 0", Search<0, QUICKER>, MATE_IN_TWO, 17, 15, 10, 10},
+    {"quicker mate of 31 at 17, level 3", Search<3, QUICKER>, MATE_IN_TWO, 19, 17, 31, 17},
+    {"unset at 13 plies, level 8", Search<8, QUICKER>, MATE_IN_TWO, 15, 13, -1, 13},
+};
+
+// The probe settles the node before any list is built, and the mate goes to
+// the register within the plies of the probe.
+TEST(ForcedMateForms, TheProbeSettlesTheNodeBeforeItsList) {
+  for (const TProbeCase& c : PROBE_CASES) {
+    TSearchProblem problem(c.m_sFEN, c.m_nRootPlies, 1);
+    problem.Problem().m_shLookForQuickerMateDepth = c.m_shQuickerMateDepth;
+    TChessboard& node = problem.Root();
+    node.m_nMoves = c.m_nPlies;
+    TSearchData& data = *node.m_pSearchData;
+    data.m_aMoveCount[c.m_nPlies] = 0xee;
+    EXPECT_EQ(c.m_Search(node, UNBOUNDED), 1) << c.m_sName;
+    EXPECT_EQ(data.m_aMoveCount[c.m_nPlies], 0xee) << c.m_sName;
+    EXPECT_EQ(node.LookupInTempRegister(c.m_nStored, c.m_nStored), REGISTER_MATE) << c.m_sName;
+  }
+}
+
+TEST(ForcedMateForms, AQuickerMateDepthThatMapsToNoProbeLeavesTheNodeToItsList) {
+  for (int16_t depth : {int16_t(0), int16_t(31)}) {
+    TSearchProblem problem(MATE_IN_TWO, 21, 1);
+    problem.Problem().m_shLookForQuickerMateDepth = depth;
+    TChessboard& node = problem.Root();
+    node.m_nMoves = 19;
+    node.m_pSearchData->m_aMoveCount[19] = 0xee;
+    EXPECT_EQ((Search<3, QUICKER>(node, UNBOUNDED)), 1) << depth;
+    EXPECT_NE(node.m_pSearchData->m_aMoveCount[19], 0xee) << depth;
+  }
+}
+
+// The level-2 search after White took the black queen. The node is handed
+// an empty list, so only the side search, which builds its own list, can
+// prove the mate.
+class LevelTwoSideSearch : public ::testing::Test {
+ protected:
+  // Qxe4 takes the queen, b6, then White mates on the back rank.
+  static constexpr const char* QUEEN_TAKEN = "6k1/1p6/6K1/8/4q3/8/8/R6Q w - - 0 1";
+  static constexpr const char* ROOK_TAKEN = "6k1/1p6/6K1/8/4r3/8/8/R6Q w - - 0 1";
+
+  int8_t SearchNode(const char* fen, bool bFallback) { return SearchNode(fen, 7, {"h1e4", "b7b6"}, bFallback); }
+
+  // The node five plies from the end after the line.
+  int8_t SearchNode(const char* fen, uint16_t rootPlies, std::initializer_list<const char*> line, bool bFallback) {
+    m_pProblem = std::make_unique<TSearchProblem>(fen, rootPlies, 1);
+    m_pProblem->Problem().m_shLookForQuickerMateDepth = 0;  // no probe before the list
+    TChessboard& node = PlayVariantLine(m_pProblem->Root(), line);
+    TSearchData& data = *node.m_pSearchData;
+    data.m_bHeuristicsFallback = bFallback;
+    data.m_nFFMLevel = 8;
+    data.m_pRootCandidates = &m_NoMove;
+    data.m_nRootCandidates = 0;
+    data.m_nRootListMode = 1;
+    const int8_t result = node.FindForcedMate<8, 0, 0, 1, 0, QUICKER>(3);
+    EXPECT_EQ(data.m_nFFMLevel, 8);
+    EXPECT_EQ(data.m_nRootListMode, 0);
+    return result;
+  }
+
+  std::unique_ptr<TSearchProblem> m_pProblem;
+  TMove m_NoMove{};
+};
+
+TEST_F(LevelTwoSideSearch, RunsAfterTheQueenCaptureWithTheFallbackOn) {
+  EXPECT_EQ(SearchNode(QUEEN_TAKEN, true), 1);
+  EXPECT_EQ(SearchNode(QUEEN_TAKEN, false), 0) << "no side search without the fallback";
+  EXPECT_EQ(SearchNode(ROOK_TAKEN, true), 0) << "no side search after a rook capture";
+}
+
+// The side search runs with the thread's level as it found it: the white
+// nodes of its probes report the current line and see level 8, as do those
+// of the node's own probe.
+std::vector<uint8_t> g_LevelsSeen;
+
+TEST_F(LevelTwoSideSearch, SeesTheLevelOfTheNodeThroughout) {
+  // Rxb2 takes the queen, b6: no mate within eleven plies.
+  constexpr const char* FAR_FROM_MATE = "8/1p6/8/3k4/8/8/1q6/1R5K w - - 0 1";
+  std::vector<size_t> reports;
+  const TCurrentLineHook previous = CurrentLineHook.exchange([](TChessboard* position, const char*, const TChessboard*) {
+    g_LevelsSeen.push_back(position->m_pSearchData->m_nFFMLevel);
+  });
+  for (const bool bFallback : {false, true}) {
+    g_LevelsSeen.clear();
+    m_pProblem = std::make_unique<TSearchProblem>(FAR_FROM_MATE, 13, 1);
+    m_pProblem->Problem().m_shLookForQuickerMateDepth = 9;
+    TChessboard& node = PlayVariantLine(m_pProblem->Root(), {"b1b2", "b7b6"});
+    TSearchData& data = *node.m_pSearchData;
+    data.m_bHeuristicsFallback = bFallback;
+    data.m_nFFMLevel = 8;
+    data.m_pRootCandidates = &m_NoMove;
+    data.m_nRootCandidates = 0;
+    data.m_nRootListMode = 1;
+    EXPECT_EQ((node.FindForcedMate<8, 0, 0, 1, 0, QUICKER>(UNBOUNDED)), 0);
+    EXPECT_EQ(data.m_nFFMLevel, 8);
+    for (uint8_t level : g_LevelsSeen) EXPECT_EQ(level, 8);
+    reports.push_back(g_LevelsSeen.size());
+  }
+  CurrentLineHook.store(previous);
+  EXPECT_GT(reports[0], 0u);
+  EXPECT_GT(reports[1], reports[0]) << "the side search probed too";
+}
+
+TEST_F(LevelTwoSideSearch, NotAfterTakingAQueenPromotedOnTheLine) {
+  constexpr const char* PROMOTING = "6k1/1p6/6K1/8/8/8/4p3/R6Q w - - 0 1";
+  EXPECT_EQ(SearchNode(PROMOTING, 9, {"a1a2", "e2e1q", "h1e1", "b7b6"}, true), 0);
+  EXPECT_EQ(SearchNode(PROMOTING, 9, {"a1a2", "e2e1r", "h1e1", "b7b6"}, true), 0) << "a rook";
+  EXPECT_EQ(SearchNode("6k1/1p6/6K1/8/8/8/4q3/R6Q w - - 0 1", 9, {"a1a2", "e2e1", "h1e1", "b7b6"}, true), 1)
+      << "a queen that was there from the start";
+}
+
+}  // namespace
