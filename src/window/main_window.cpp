@@ -101,8 +101,12 @@ MainWindow::MainWindow(UiBridge& bridge, QWidget* parent) : QMainWindow(parent),
   connect(m_pBoard, &BoardView::painted, this, [this](bool) {
     ShowScalingWarningOnce();
     // A resumed analysis starts once the window shows its problem.
-    if (g_bWindowReady && g_bStartSolvingOnNextPaint.exchange(false))
-      QTimer::singleShot(0, this, [] { StartSolving(false, 0); });
+    if (!g_bWindowReady || !g_bStartSolvingOnNextPaint || m_bResumeQueued) return;
+    m_bResumeQueued = true;
+    QTimer::singleShot(0, this, [this] {
+      m_bResumeQueued = false;
+      if (g_bStartSolvingOnNextPaint.exchange(false)) StartSolving(false, 0);
+    });
   });
   connect(&m_IconTimer, &QTimer::timeout, this, [this] {
     const QIcon frame = AnimationFrameIcon(m_nIconFrame++);

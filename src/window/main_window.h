@@ -60,6 +60,7 @@ class MainWindow final : public QMainWindow {
   int m_nIconPaused = 0;
   bool m_bScalingWarningShown = false;
   bool m_bReloadOffered = false;
+  bool m_bResumeQueued = false;
 };
 
 // The program's icons: idle, running (animated through eight frames), paused.
