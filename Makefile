@@ -4,7 +4,7 @@
 BUILD ?= build
 JOBS ?= $(shell nproc)
 
-.PHONY: all deps configure build test test-slow run bench clean
+.PHONY: all deps configure build test test-slow run screenshot bench clean
 
 all: build
 
@@ -24,7 +24,10 @@ test-slow: build
 	@ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS) -L slow
 
 run: build
-	@./$(BUILD)/src/corvanel-cli solve sample_problems.cp
+	@./$(BUILD)/src/corvanel sample_problems.cp
+
+screenshot: build
+	@bash scripts/screenshot.sh
 
 clean:
 	@rm -rf $(BUILD)

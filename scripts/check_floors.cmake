@@ -12,7 +12,7 @@
 
 cmake_minimum_required(VERSION 3.25)
 
-set(FLOORS platform app codecs board chess registers problems heuristics online search engine cli window)
+set(FLOORS platform app codecs board chess registers problems heuristics online search engine view cli window)
 
 # TChessboard is declared whole in board/chessboard.h from the chapters of
 # every area, included inside its class body.

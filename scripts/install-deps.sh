@@ -8,6 +8,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libboost-dev libtbb-dev
   libcurl4-openssl-dev
+  qt6-base-dev fonts-liberation fonts-dejavu-core
 )
 
 missing=()

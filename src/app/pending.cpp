@@ -9,6 +9,3 @@ std::atomic<uint8_t> g_bSmallTempRegister{0};
 // Not yet built: the save dialog of the temporary register; neutral behaviour: 256 MB, compressed.
 std::atomic<uint32_t> g_nTmpRegSaveSizeMB{256};
 std::atomic<uint8_t> g_bTmpRegSaveCompress{1};
-
-// Not yet built: the single-instance check at start-up; neutral behaviour: never a second instance.
-std::atomic<bool> g_bSecondInstance{false};

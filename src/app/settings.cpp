@@ -290,6 +290,7 @@ constinit std::atomic<uint8_t> g_nUseDataPackedForRandomAccess{DefaultOf(g_nUseD
 constinit std::atomic<uint8_t> g_bUseGlobalRules{DefaultOf(g_bUseGlobalRules)};
 constinit std::atomic<uint8_t> g_bGlobalRegisterForceDiskAccess{DefaultOf(g_bGlobalRegisterForceDiskAccess)};
 std::string g_wsPrecalcPath;
+std::string g_sServerUrl;
 
 namespace {
 
@@ -347,6 +348,7 @@ void LoadOptions(const std::filesystem::path& file, uint64_t totalPhysicalBytes)
     Store(option.m_pGlobal, FromFile(option.m_Form, number));
   }
   g_wsPrecalcPath = document.Find(SECTION, "PrecalcPath").value_or("");
+  g_sServerUrl = document.Find(SECTION, "ServerUrl").value_or("");
   SetTablebaseUrl(document.Find(SECTION, "TablebaseUrl").value_or(DEFAULT_TABLEBASE_URL));
   KeepOptions(file, std::move(document));
   UpdateMemoryBudgets(totalPhysicalBytes);

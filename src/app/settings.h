@@ -48,6 +48,10 @@ extern std::atomic<uint8_t> g_nUseDataPackedForRandomAccess;
 extern std::atomic<uint8_t> g_bUseGlobalRules;
 extern std::atomic<uint8_t> g_bGlobalRegisterForceDiskAccess;  // precalculated data read from disk
 extern std::string g_wsPrecalcPath;  // extra folder of precalculated data; written only by LoadOptions
+// ServerUrl: scheme and host of the maker's server (announcements at the
+// start, crash reports); empty, the default, asks it nothing. Written only
+// by LoadOptions.
+extern std::string g_sServerUrl;
 // TablebaseUrl: scheme and host of the online endgame tablebase, without a
 // path. Query threads read it while a test or a reload may change it, so it
 // is read and written whole under a lock.

@@ -18,6 +18,7 @@
 #include "online/tablebase_query.h"
 #include "platform/system.h"
 #include "search/current_line.h"
+#include "view/crash_handler.h"
 
 namespace {
 
@@ -71,6 +72,7 @@ int main(int argc, char** argv) {
 
   StopOnSignals();
   if (!StartUp()) return CLI_EXIT_ERROR;
+  InstallCrashHandler({.m_bConsole = true});
   // Progress lines that overwrite one another belong on a terminal only.
   g_bConsoleProgress = ::isatty(STDERR_FILENO) != 0;
   const std::string executable = GetProcessExecutablePath(GetOwnProcessId());

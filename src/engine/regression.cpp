@@ -19,6 +19,7 @@
 #include "engine/run_state.h"
 #include "engine/solve_problem.h"
 #include "online/lichess_cache.h"
+#include "platform/signal_stack.h"
 #include "platform/files.h"
 #include "platform/scoped_value.h"
 #include "problems/problem.h"
@@ -44,13 +45,6 @@ TMove MirroredMove(TMove move) {
   move.m_From = MirroredSquare(move.m_From);
   move.m_To = MirroredSquare(move.m_To);
   return move;
-}
-
-// File letters a-h exchange (a-h, b-g, c-f, d-e); other characters stay.
-std::string MirroredMoveText(std::string text) {
-  for (char& c : text)
-    if (c >= 'a' && c <= 'h') c = static_cast<char>('a' + 'h' - c);
-  return text;
 }
 
 // A register of precalculated data exists for the position type.
@@ -348,12 +342,8 @@ bool BuildRequiredPositionType(const std::string& figures, TChessboard& position
 }
 
 TVariant MirroredVariant(const TVariant& variant) {
-  TVariant mirrored;
-  mirrored.m_wsName = variant.m_wsName;
-  for (const TVariantMove& move : variant.m_vMoves) {
-    if (move.m_sText.starts_with("0")) break;  // castling has no mirror image
-    mirrored.m_vMoves.push_back({MirroredMove(move.m_Move), MirroredMoveText(move.m_sText), move.m_wsComment});
-  }
+  TVariant mirrored = variant;
+  mirrored.MirrorFiles();
   return mirrored;
 }
 
@@ -392,7 +382,10 @@ void RegressionsTestsProc(uint8_t mirror, uint8_t shortTest) {
 }
 
 std::thread StartRegressionTestThread(bool bMirror, bool bShortTest) {
-  return std::thread(RegressionsTestsProc, uint8_t{bMirror}, uint8_t{bShortTest});
+  return std::thread([bMirror, bShortTest] {
+    const TSignalStack signalStack;  // the crash handler runs on it
+    RegressionsTestsProc(uint8_t{bMirror}, uint8_t{bShortTest});
+  });
 }
 
 // The regression-test log.

@@ -52,6 +52,12 @@ void SetStatusText(const std::string& text) {
   CurrentHost().Redraw(TRedrawArea::ProgressPanel);
 }
 
+void LeaveStatusMode() {
+  std::lock_guard lock(g_csStatusText);
+  g_StatusPanel.m_bStatusMode = false;
+  g_StatusPanel.m_vItems.clear();
+}
+
 TStatusPanel GetStatusPanel() {
   std::lock_guard lock(g_csStatusText);
   return g_StatusPanel;

@@ -34,6 +34,9 @@ struct TStatusPanel {
 // Puts the panel into status mode with the text (no hover, no items) and
 // redraws the panel. Any thread.
 void SetStatusText(const std::string& text);
+// The panel shows the progress of a search again (an accepted report of
+// the current line); the status text stays for the next status mode.
+void LeaveStatusMode();
 // A copy of the panel, taken under the status lock.
 TStatusPanel GetStatusPanel();
 std::string GetStatusText();

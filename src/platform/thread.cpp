@@ -12,6 +12,8 @@
 #include <optional>
 #include <thread>
 
+#include "platform/signal_stack.h"
+
 struct TThreadState {
   std::function<void()> m_Body;
   pthread_t m_Handle{};
@@ -82,6 +84,7 @@ void* ThreadEntry(void* argument) {
   delete static_cast<std::shared_ptr<TThreadState>*>(argument);
   PublishId(*state);
   state->m_Resumed.Wait();
+  const TSignalStack signalStack;
   if (!state->m_bAbandoned) {
     try {
       state->m_Body();

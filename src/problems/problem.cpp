@@ -224,6 +224,15 @@ bool TProblem::ReleaseSolvingBoard() {
 
 void TProblem::SetMoves(int n) { m_nPlies = m_nPliesAsRead = static_cast<uint16_t>(2 * n - 1); }
 
+std::string TProblem::GetStipulationText() const {
+  switch (m_nType) {
+    case PROBLEM_DIRECTMATE: return "#" + std::to_string((m_nPlies + 1) / 2);
+    case PROBLEM_SELFMATE: return "s#" + std::to_string(m_nPlies / 2);
+    case PROBLEM_MOVES_ONLY: return {};
+    default: throw std::string("Only mate problems (type=1) supported currently.");
+  }
+}
+
 void TProblem::SetThreadCount(int requested) {
   int threads = m_nThreadsOption >= 0 ? m_nThreadsOption : requested;
   threads = threads == 0 ? PhysicalCores() : std::min(threads, MAX_THREADS);

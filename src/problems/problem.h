@@ -475,6 +475,14 @@ class TProblem {
   int32_t GetId() const { return m_nId; }
   // A mate in n: 2n-1 plies.
   void SetMoves(int n);
+  // The move-count selector's index i: a mate in i + 1.
+  void SetMoveCountIndex(int index) { SetMoves(index + 1); }
+  // Reads the problem's temporary register from a saved register file;
+  // bQuiet reports only a file read with errors. False when nothing was read.
+  bool LoadTmpRegFile(const std::string& path, bool bQuiet);
+  // "#3" for a directmate, "s#3" for a selfmate, empty for moves only;
+  // throws for another type.
+  std::string GetStipulationText() const;
   // Lengthens (shortens, for negative moves) the stipulation, 1 to 599 plies
   // (engine/position_tests.cpp).
   void AddMovesToStipulation(int moves);

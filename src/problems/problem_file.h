@@ -93,11 +93,48 @@ class TProblemUse {
 // The problem-file reader fills one; the window keeps the open one.
 using TProblemCollection = std::map<int32_t, TProblemEntry>;
 
+// The watch of the open file's folder: the window's file watcher behind it.
+// Signalled once something in the folder changed, until re-armed.
+class TChangeWatch {
+ public:
+  virtual ~TChangeWatch() = default;
+  virtual bool IsSignalled() const = 0;
+  virtual void Rearm() = 0;
+};
+// Makes the watch of a folder and a file; without one installed (the
+// console) no file is watched.
+using TChangeWatchFactory = std::unique_ptr<TChangeWatch> (*)(const std::string& folder, const std::string& file);
+void SetChangeWatchFactory(TChangeWatchFactory factory);
+
 class TProblemFile {
  public:
   TProblemCollection m_mapProblems;  // ordered by id
   std::string m_wsPath;
+  int64_t m_nWriteTime = 0;  // of the file when its watch started; 0 when it could not be read
+  std::string m_wsFolder;    // up to the last separator; "." without one
+  std::string m_wsFileName;  // after the last separator
+  std::unique_ptr<TChangeWatch> m_pChangeWatch;
+
+  TProblemFile() = default;
+  TProblemFile(TProblemFile&& other) noexcept;
+  TProblemFile& operator=(TProblemFile&&) = delete;
+
+  size_t GetProblemCount() const { return m_mapProblems.size(); }
+  // Deletes every problem; the path and the watch stay.
+  void Close() { m_mapProblems.clear(); }
+  // Takes the file's write time and watches its folder.
+  void StartChangeWatch();
+  void RestartChangeWatch(const std::string& path);
+  // The open file takes over the other's problems, path and watch.
+  static TProblemFile& MoveIntoOpenFile(TProblemFile& other);
+  // The watch saw a change of the folder: re-arms it, stores the file's
+  // write time and answers whether that time changed. False without a
+  // signal, so a change of another file of the folder changes nothing.
+  bool TakeOutsideChange();
 };
+
+// The last-write time of a file in nanoseconds; 0 when it cannot be read.
+int64_t FileLastWriteTime(const std::string& path);
 
 // The collection open in the window.
 extern TProblemFile g_ProblemFile;

@@ -90,6 +90,29 @@ bool IsMainVariantName(const std::string& name) {
   return name == POLISH_MAIN_VARIANT || name == ENGLISH_MAIN_VARIANT || name == UKRAINIAN_MAIN_VARIANT;
 }
 
+bool TVariant::MirrorFiles() {
+  for (size_t i = 0; i < m_vMoves.size(); ++i) {
+    TVariantMove& move = m_vMoves[i];
+    if (move.m_sText.starts_with("0")) {
+      m_vMoves.resize(i);
+      return false;
+    }
+    for (char& c : move.m_sText)
+      if (c >= 'a' && c <= 'h') c = static_cast<char>('a' + 'h' - c);
+    move.m_Move.m_From = static_cast<TSquare>(MakeSquare(7 - FileOf(move.m_Move.m_From), RankOf(move.m_Move.m_From)));
+    move.m_Move.m_To = static_cast<TSquare>(MakeSquare(7 - FileOf(move.m_Move.m_To), RankOf(move.m_Move.m_To)));
+  }
+  return true;
+}
+
+bool TVariant::EqualTexts(const TVariant& other, bool bCompareName) const {
+  if ((bCompareName && m_wsName != other.m_wsName) || m_vMoves.size() != other.m_vMoves.size()) return false;
+  for (size_t i = 0; i < m_vMoves.size(); ++i)
+    if (m_vMoves[i].m_sText != other.m_vMoves[i].m_sText || m_vMoves[i].m_wsComment != other.m_vMoves[i].m_wsComment)
+      return false;
+  return true;
+}
+
 void TranslateMainVariantName(std::map<std::string, TVariant>& variants) {
   const std::string& current = MainVariantName();
   if (variants.empty() || variants.contains(current)) return;

@@ -58,6 +58,14 @@ class TVariant {
 
   // The text form.
   std::string ToText(const TVariantTextOptions& options) const;
+
+  // Mirrors the moves left to right (files a-h exchanged), for the mirror
+  // image of a problem. Castling has no mirror image: the variant is cut
+  // before the first castling, and false says so.
+  bool MirrorFiles();
+  // Equal names (with bCompareName), and move by move the same texts and
+  // comments.
+  bool EqualTexts(const TVariant& other, bool bCompareName) const;
 };
 
 // The English main-variant name, which the problem files carry.

@@ -1,0 +1,20 @@
+#pragma once
+// An alternate signal stack for the calling thread, so that a handler of a
+// fatal signal still runs when the thread's own stack is exhausted. Every
+// thread of the platform layer takes one; other threads take one with a
+// TSignalStack for their life.
+
+#include <cstddef>
+#include <memory>
+
+class TSignalStack {
+ public:
+  TSignalStack();
+  ~TSignalStack();
+  TSignalStack(const TSignalStack&) = delete;
+  TSignalStack& operator=(const TSignalStack&) = delete;
+
+ private:
+  std::unique_ptr<char[]> m_pStack;
+  bool m_bInstalled = false;
+};

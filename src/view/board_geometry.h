@@ -1,0 +1,79 @@
+#pragma once
+// The fixed geometry of the main window's board view and the small texts its
+// painters share: rectangles and their hit test, where a square is drawn,
+// the move texts of the progress panel's move list, and the compact counts
+// and sizes of the registers. No window library: the painters of the window
+// and the tests use the same rules.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "board/move.h"
+
+// A rectangle in client pixels. The hit test counts the right edge outside
+// and the bottom edge inside, as the window's tools were laid out.
+struct TRect {
+  int32_t left = 0;
+  int32_t top = 0;
+  int32_t right = 0;
+  int32_t bottom = 0;
+  bool operator==(const TRect&) const = default;
+};
+
+TRect SetRectLTRB(int32_t left, int32_t top, int32_t right, int32_t bottom);
+// right = max(x, x + width - 1), bottom likewise: the last pixel inside.
+TRect SetRectXYWH(int32_t x, int32_t y, int32_t width, int32_t height);
+bool RectContainsPoint(const TRect& rect, int32_t x, int32_t y);
+// One pixel inwards on each axis that is wider than one pixel.
+TRect ShrinkRectByOne(TRect rect);
+bool RectsDiffer(const TRect& a, const TRect& b);
+
+// The board: 50-pixel squares from (0, 30) to (400, 430), rank 1 at the
+// bottom unless the view is flipped.
+constexpr int BOARD_SQUARE_SIZE = 50;
+constexpr int BOARD_TOP = 30;
+constexpr int BOARD_BOTTOM = 430;
+constexpr int BOARD_RIGHT = 400;
+
+// A file or rank as the view shows it: mirrored when flipped.
+inline int ViewCoordinate(int coordinate, bool bFlipped) { return bFlipped ? 7 - coordinate : coordinate; }
+// The top-left corner of a square (a1 = 0) in client pixels.
+struct TPoint {
+  int32_t x = 0;
+  int32_t y = 0;
+  bool operator==(const TPoint&) const = default;
+};
+TPoint SquareOrigin(int square, bool bFlipped);
+// The square under a point of the board; none off the board.
+std::optional<int> SquareAtPoint(int32_t x, int32_t y, bool bFlipped);
+
+// What a board code is drawn as: one of the twelve figures or the empty
+// square. A black pawn with the 0x20 flag is a black pawn; any other code
+// outside the twelve, a flagged white figure among them, is empty.
+TFigureCode DrawnFigure(TFigureCode code);
+
+// The move list of one ply in the progress panel: at most this many moves,
+// in columns of 20 rows of 15 pixels, 50 pixels apart.
+constexpr int MOVE_LIST_MAX_MOVES = 248;
+constexpr int MOVE_LIST_ROWS = 20;
+// "e2-e4 " or "e7-e8Q": squares by file letter and rank, a promotion letter
+// or a blank. None for a move the list skips (off-board or equal squares,
+// a promotion kind no figure has).
+std::optional<std::string> MoveListText(const TMove& move);
+// The cell of drawn row r of a list at origin (x, y).
+TRect MoveListCell(int row, int32_t x, int32_t y);
+
+// "%dMB" of whole megabytes, "%0.1fGB" from 1000 MB.
+std::string FormatMemorySize(uint64_t bytes);
+// The compact count of a register's positions: "949", "1.0k", "10k",
+// "1.0M", "10M", "0.9G"; empty for none.
+std::string FormatRegisterCount(uint32_t count);
+
+// The main window's board view: 640 x 510 logical pixels, and taller by the
+// enlarged progress panel by the plies at the root (up to 60, 128, more).
+constexpr int BOARD_VIEW_WIDTH = 640;
+constexpr int BOARD_VIEW_HEIGHT = 510;
+int EnlargedPanelExtraHeight(uint16_t pliesAtRoot);
+// The progress panel's rectangle, enlarged or not.
+TRect ProgressPanelRect(bool bEnlarged, uint16_t pliesAtRoot);

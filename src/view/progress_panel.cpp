@@ -1,0 +1,182 @@
+#include "view/progress_panel.h"
+
+#include <cstdio>
+#include <mutex>
+
+#include "app/host.h"
+#include "app/settings.h"
+#include "board/chessboard.h"
+#include "board/search_data.h"
+#include "engine/status_texts.h"
+#include "problems/problem.h"
+#include "view/board_geometry.h"
+
+std::atomic<int16_t> g_nObservedThread{-1};
+
+namespace {
+
+// Under g_csStatusText, as the status text it stands beside.
+TProgressPanel g_ProgressPanel;
+TReportThrottle g_Throttle;
+// The reporting threads by the key of their ply stack, numbered in the order
+// they first reported.
+std::map<const void*, int16_t> g_mapReportingThreads;
+std::atomic<const TClock*> g_pPanelClock{nullptr};
+
+const TClock& PanelClock() {
+  const TClock* clock = g_pPanelClock.load();
+  return clock ? *clock : SystemClock();
+}
+
+// The temporary register's estimated bytes: 96 bytes an element, and the
+// table kept at most 73% full.
+constexpr double REGISTER_BYTES_PER_ELEMENT = 96 * 1.36986301369863;
+
+bool IsStoppedForAll(const TProblem& problem) {
+  return problem.GetSolvingState() == TSolvingState{SOLVING_STOP, SOLVING_OWNER_ALL};
+}
+
+int16_t ThreadNumber(const void* key) {
+  auto [it, inserted] = g_mapReportingThreads.emplace(key, int16_t(g_mapReportingThreads.size() + 1));
+  return it->second;
+}
+
+}  // namespace
+
+bool TReportThrottle::Accept(uint64_t nowMs, bool bObservedThread, bool bBelowRoot) {
+  if (!bObservedThread && m_bAny && nowMs - m_nLastShownMs < PANEL_REPORT_INTERVAL_MS) return false;
+  if (bBelowRoot || !m_bAny) {
+    m_nLastShownMs = nowMs;
+    m_bAny = true;
+  }
+  return true;
+}
+
+TProgressPanel GetProgressPanel() {
+  std::lock_guard lock(g_csStatusText);
+  TProgressPanel panel = g_ProgressPanel;
+  const TStatusPanel status = GetStatusPanel();
+  panel.m_bStatusMode = status.m_bStatusMode;
+  panel.m_sStatusText = status.m_sText;
+  return panel;
+}
+
+void SetProgressPanelClock(const TClock* clock) { g_pPanelClock = clock; }
+
+void ResetProgressPanelReports() {
+  std::lock_guard lock(g_csStatusText);
+  g_Throttle = {};
+  g_mapReportingThreads.clear();
+}
+
+void OnCurrentLine(TChessboard* position, const char*, const TChessboard* plyStack) {
+  std::lock_guard lock(g_csStatusText);
+  if (!position) {
+    g_mapReportingThreads.erase(plyStack);
+    return;
+  }
+  TProblem* problem = position->m_pProblem;
+  if (!problem || problem != g_pCurrentProblem.load() || IsStoppedForAll(*problem)) return;
+  const TSearchData* searchData = position->m_pSearchData;
+  const void* key = searchData ? static_cast<const void*>(searchData->m_pPlyStack) : plyStack;
+  const int16_t number = ThreadNumber(key);
+  const int16_t observed = g_nObservedThread.load();
+  if (observed != -1 && number != observed) return;
+  const bool bBelowRoot = position->m_pParent != nullptr;
+  if (!g_Throttle.Accept(PanelClock().NowMs(), observed != -1, bBelowRoot)) return;
+
+  TProgressPanel& panel = g_ProgressPanel;
+  panel.m_nProblemId = problem->GetId();
+  panel.m_sProgressText = GetFoundSoFarTextOf(problem->GetId());
+  panel.m_nHeuristics = position->BuildCurrentLineEntries();
+  if (panel.m_nHeuristics == 0) panel.m_nHeuristics = position->m_SpecialHeuristics;
+  panel.m_vLine = g_vecCurrentLineEntries;
+  panel.m_nPass = position->m_nPass;
+  panel.m_nPassLetter = searchData ? searchData->m_nRelaxationStep : 0;
+  panel.m_bSafeModeShown = problem->m_bSafeMode != 0 && problem->m_bSafeMode == g_bQuickMode.load();
+  panel.m_nRegisterCount = problem->m_tempRegister.GetCount();
+  panel.m_fPercent = problem->m_fProgressPercent.load();
+  panel.m_nCounter = problem->m_nAnalysedPositions.load();
+  panel.m_bDefenceAnalysis = problem->m_bAuxiliaryAnalysis != 0;
+  panel.m_sThreadsText = problem->m_nMultithreadingLevels == 0
+                             ? std::string()
+                             : PanelThreadsText({.m_nThreadsPerLevel = problem->m_nThreads,
+                                                 .m_nEndedPassThreads = problem->m_nFinishedPassWorkers.load(),
+                                                 .m_nLevels = problem->m_nMultithreadingLevels});
+  LeaveStatusMode();
+  CurrentHost().Redraw(g_mapReportingThreads.size() == 1 ? TRedrawArea::Window : TRedrawArea::ProgressPanel);
+}
+
+std::string PanelPassText(uint8_t pass, uint8_t letterIndex, uint32_t heuristics, bool bSafeModeShown) {
+  std::string text = "Pass " + std::to_string(pass);
+  if (pass < 2 && letterIndex != 0) text += char('a' + letterIndex);
+  if (heuristics != 0) {
+    char word[24];
+    std::snprintf(word, sizeof word, " SH(%xh)", heuristics);
+    text += word;
+  }
+  text += ' ';
+  if (bSafeModeShown) text += "Safe mode ON ";
+  return text;
+}
+
+std::string PanelRegisterText(uint64_t elements, uint64_t hits) {
+  std::string text = "TR=" + FormatMemorySize(uint64_t(double(elements) * REGISTER_BYTES_PER_ELEMENT));
+  if (hits != 0) text += "(" + std::to_string(hits) + "bhits)";
+  return text;
+}
+
+std::string PanelThreadsText(const TPanelThreads& threads) {
+  std::string levels;
+  const bool bRootBetween = threads.m_nRootWorkersPerLevel > 0 && threads.m_nRootWorkersPerLevel < threads.m_nThreadsPerLevel;
+  for (int level = 1; level < threads.m_nLevels; ++level)
+    levels += "*" + std::to_string(bRootBetween ? threads.m_nRootWorkersPerLevel : threads.m_nThreadsPerLevel);
+  std::string text = " Thrds=" + std::to_string(threads.m_nThreadsPerLevel - threads.m_nEndedPassThreads) + levels;
+  if (threads.m_nBusyPoolThreads != 0) text += "+" + std::to_string(threads.m_nBusyPoolThreads);
+  return text;
+}
+
+std::string SolvingClockText(int64_t seconds) {
+  if (seconds < 0) return {};
+  char text[32];
+  if (seconds >= 3600)
+    std::snprintf(text, sizeof text, "%d:%02d:%02d", int(seconds / 3600), int(seconds / 60 % 60), int(seconds % 60));
+  else
+    std::snprintf(text, sizeof text, "%d:%02d", int(seconds / 60), int(seconds % 60));
+  return text;
+}
+
+std::string ProgressCaptionText(uint64_t registerElements, uint64_t globalRegisterBytes, uint16_t mateLength,
+                                double percent, bool bSecondPhase, int16_t lowerBound) {
+  std::string text = PanelRegisterText(registerElements, 0);
+  if (globalRegisterBytes != 0) text += " GR=" + FormatMemorySize(globalRegisterBytes);
+  const char* phase = bSecondPhase ? " (b)" : "";
+  char search[96];
+  if (lowerBound < 0)
+    std::snprintf(search, sizeof search, " Searching for #%d%s: %0.2f%%", mateLength, phase, percent);
+  else
+    std::snprintf(search, sizeof search, " Searching for #%d%s (of at least #%d) : %0.2f%%", mateLength, phase,
+                  int(lowerBound), percent);
+  return text + search;
+}
+
+namespace {
+std::mutex g_csSolvingClock;
+std::map<int32_t, int64_t> g_mapSolvingSeconds;  // under g_csSolvingClock
+}  // namespace
+
+void ResetSolvingClockSeconds(int32_t problemId) {
+  std::lock_guard lock(g_csSolvingClock);
+  g_mapSolvingSeconds[problemId] = 0;
+}
+
+void TickSolvingClock(int32_t problemId) {
+  std::lock_guard lock(g_csSolvingClock);
+  ++g_mapSolvingSeconds[problemId];
+}
+
+int64_t SolvingClockSeconds(int32_t problemId) {
+  std::lock_guard lock(g_csSolvingClock);
+  auto it = g_mapSolvingSeconds.find(problemId);
+  return it == g_mapSolvingSeconds.end() ? -1 : it->second;
+}

@@ -1,0 +1,236 @@
+#include "view/view_state.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "app/host.h"
+#include "app/settings.h"
+#include "board/chessboard.h"
+#include "board/results.h"
+#include "engine/run_state.h"
+#include "engine/status_texts.h"
+#include "online/lichess_cache.h"
+#include "platform/system.h"
+#include "problems/problem.h"
+#include "search/current_line.h"
+#include "view/progress_panel.h"
+
+// Unset (a default iterator) until a problem is first shown.
+TProblemCollection::iterator g_itCurrentProblem{};
+std::atomic<bool> g_bPlayMode{false};
+uint8_t g_nSelectedSquare = NO_SQUARE_SELECTED;
+uint8_t g_nDragFromSquare = NO_SQUARE_SELECTED;
+uint8_t g_nDragOverSquare = NO_SQUARE_SELECTED;
+TFigureCode g_nFigureInHand = EMPTY;
+std::atomic<bool> g_bBoardFlipped{false};
+uint8_t g_nRightPanelMode = 0;
+bool g_bNewProblem = false;
+std::atomic<bool> g_bAnimatingMove{false};
+std::atomic<bool> g_bWindowReady{false};
+std::atomic<uint64_t> g_nEngineThreads{GetProcessorCount(false, true)};
+uint64_t g_nProblemFileGeneration = 0;
+std::map<int32_t, std::vector<TMoveWithText>> g_mapRedoMoves;
+TProblemSnapshot g_CurrentProblemSnapshot;
+
+namespace {
+
+// The problem and file generation SetCurrentChessboard last prepared.
+const TProblem* g_pPreparedProblem = nullptr;
+uint64_t g_nPreparedGeneration = ~uint64_t{0};
+
+constexpr int MAX_TABLEBASE_MEN = 7;
+
+int StipulationMoves(const TProblem& problem) { return (problem.m_nPlies + 1) / 2; }
+
+int CountMen(const TChessboard& board) {
+  return int(std::count_if(board.m_Board.begin(), board.m_Board.end(), [](TFigureCode code) { return code != EMPTY; }));
+}
+
+}  // namespace
+
+TProblem* CurrentProblem() {
+  if (g_itCurrentProblem == TProblemCollection::iterator{} || g_itCurrentProblem == g_ProblemFile.m_mapProblems.end())
+    return nullptr;
+  return g_itCurrentProblem->second.BuiltProblem();
+}
+
+void SetCurrentChessboard(TChessboard* board, bool bClearPreparing, bool bNoOnlineQuery) {
+  TProblem* problem = board ? board->m_pProblem : nullptr;
+  const bool bProblemChanged = problem != g_pPreparedProblem || g_nProblemFileGeneration != g_nPreparedGeneration;
+  if (problem) problem->m_bSolvedProblemsDBLoadPending = 0;
+  g_pCurrentChessboard = board;
+  g_pCurrentProblem = problem;
+  if (problem) problem->m_pCurrentChessboard = board;
+  bRunning = IsCurrentProblemRunning();
+  if (bProblemChanged) {
+    g_pPreparedProblem = problem;
+    g_nPreparedGeneration = g_nProblemFileGeneration;
+    if (problem && !bRunning) {
+      if (!IsAnyProblemRunning()) ClearLichessCache();
+      const TChessboard* start = problem->GetStartChessboard();
+      if (g_shLichessLevels >= 0 && start && CountMen(*start) <= MAX_TABLEBASE_MEN)
+        LoadLichessCacheFile(true, *start, true);
+    }
+  }
+  if (bClearPreparing) g_bPreparingChessboard = 0;
+  CurrentHost().RefreshCommands();
+  if (board && !bNoOnlineQuery && !g_bVariantAnimationPending)
+    board->StartOnlineTablebaseQueryThread(OnOnlineTablebaseAnswer, SystemClock());
+  CurrentHost().Redraw();
+}
+
+void ShowProblem(TProblemCollection::iterator entry) {
+  g_itCurrentProblem = entry;
+  if (entry == g_ProblemFile.m_mapProblems.end()) {
+    SetCurrentChessboard(nullptr, false, true);
+    return;
+  }
+  TProblem& problem = *entry->second;  // builds a problem at rest from its text
+  if (!problem.HasSolvingBoard()) problem.BuildSolvingBoard();
+  TChessboard* start = problem.GetStartChessboard();
+  SetCurrentChessboard(start, false, false);
+  ResetCurrentProblemView(false);
+  try {
+    start->InitSearchAtStartPosition(start->m_nRootMoves, true, nullptr);
+  } catch (...) {
+    // An illegal position is shown as it stands; solving reports it.
+  }
+}
+
+void ResetCurrentProblemView(bool bNewProblem) {
+  if (bNewProblem) {
+    g_CurrentProblemSnapshot = {};
+    g_CurrentProblemSnapshot.m_wsDescription = "New Problem";
+    g_bNewProblem = true;
+    return;
+  }
+  const TProblem* problem = CurrentProblem();
+  if (!problem) return;
+  TProblemSnapshot& snapshot = g_CurrentProblemSnapshot;
+  snapshot.m_nType = problem->m_nType;
+  snapshot.m_nMoves = StipulationMoves(*problem);
+  snapshot.m_wsDescription = problem->m_wsDescription;
+  if (const TChessboard* start = problem->GetStartChessboard())
+    std::copy(start->m_Board.begin(), start->m_Board.end(), snapshot.m_aSquares);
+  snapshot.m_mapVariants = problem->m_mapVariants;
+  snapshot.m_wsTmpRegFile = problem->m_wsTmpRegFile;
+  snapshot.m_setTags = problem->m_setTags;
+  g_bNewProblem = false;
+}
+
+bool IsCurrentProblemChanged() {
+  const TProblem* problem = CurrentProblem();
+  if (!problem) return false;
+  const TProblemSnapshot& snapshot = g_CurrentProblemSnapshot;
+  if (StipulationMoves(*problem) != snapshot.m_nMoves || int32_t(problem->m_nType) != snapshot.m_nType) return true;
+  if (problem->m_wsDescription != snapshot.m_wsDescription) return true;
+  const TChessboard* start = problem->GetStartChessboard();
+  if (start && !std::equal(start->m_Board.begin(), start->m_Board.end(), snapshot.m_aSquares)) return true;
+  if (problem->m_mapVariants.size() != snapshot.m_mapVariants.size()) return true;
+  if (problem->m_wsTmpRegFile != snapshot.m_wsTmpRegFile) return true;
+  auto theirs = snapshot.m_mapVariants.begin();
+  for (const auto& [name, variant] : problem->m_mapVariants) {
+    if (name != theirs->first || !variant.EqualTexts(theirs->second, true)) return true;
+    ++theirs;
+  }
+  return problem->m_setTags != snapshot.m_setTags;
+}
+
+bool RevertCurrentProblemChanges() {
+  TProblem* problem = CurrentProblem();
+  if (!problem) return false;
+  TProblemCollection& problems = g_ProblemFile.m_mapProblems;
+  if (g_bNewProblem) {
+    problems.erase(g_itCurrentProblem);
+    g_bNewProblem = false;
+    auto last = problems.end();
+    for (auto it = problems.begin(); it != problems.end(); ++it)
+      if (it->first != SCRATCH_PROBLEM_ID) last = it;
+    g_itCurrentProblem = last;
+    if (last == problems.end()) {
+      SetCurrentChessboard(nullptr, false, true);
+      return true;
+    }
+    ShowProblem(last);
+    return true;
+  }
+  const TProblemSnapshot& snapshot = g_CurrentProblemSnapshot;
+  problem->m_nType = uint8_t(snapshot.m_nType);
+  problem->SetMoves(snapshot.m_nMoves);
+  problem->m_wsDescription = snapshot.m_wsDescription;
+  problem->m_setTags = snapshot.m_setTags;
+  problem->m_mapVariants = snapshot.m_mapVariants;
+  problem->m_wsTmpRegFile = snapshot.m_wsTmpRegFile;
+  if (TChessboard* start = problem->GetStartChessboard()) {
+    if (g_pCurrentChessboard.load() != start) SetCurrentChessboard(start, false, true);
+    start->SetSquares(snapshot.m_aSquares);
+    const uint16_t plies = uint16_t(2 * (snapshot.m_nMoves % 32768) - 1);
+    try {
+      start->InitSearchAtStartPosition(plies, false, nullptr);
+    } catch (...) {
+      // The snapshot's position was shown before; it stays shown as it is.
+    }
+  }
+  return false;
+}
+
+int32_t GetLargestProblemId(const TProblemFile& file) {
+  const TProblemCollection& problems = file.m_mapProblems;
+  for (auto it = problems.rbegin(); it != problems.rend(); ++it)
+    if (it->first != SCRATCH_PROBLEM_ID) return it->first;
+  return -1;
+}
+
+void StepBackDisplayedPosition(bool bClearStatus, bool bNoOnlineQuery) {
+  TProblem* problem = CurrentProblem();
+  TChessboard* shown = g_pCurrentChessboard.load();
+  if (!problem || !shown || shown == problem->GetStartChessboard()) return;
+  const int played = int(shown->m_nRootMoves) - int(shown->m_nMoves);
+  if (played <= 0) return;
+  g_mapRedoMoves[problem->GetId()].push_back(shown->GetLastMoveWithText());
+  if (played == 1) {
+    g_bPlayMode = true;
+    SetCurrentChessboard(problem->GetStartChessboard(), false, bNoOnlineQuery);
+  } else {
+    SetCurrentChessboard(shown->m_pParent, false, bNoOnlineQuery);
+  }
+  if (bClearStatus) SetStatusText("");
+}
+
+uint8_t PieceToColumn(TFigureCode figure) {
+  switch (KindOf(figure)) {
+    case 0: return 255;
+    case KING: return 0;
+    case QUEEN: return 1;
+    case ROOK: return 2;
+    case BISHOP: return 3;
+    case KNIGHT: return 4;
+    case PAWN: return 5;
+    default: throw std::string("Unknown figure code passed to PieceToColumn.");
+  }
+}
+
+uint8_t ColumnToPiece(uint8_t column) {
+  static constexpr uint8_t KINDS[] = {KING, QUEEN, ROOK, BISHOP, KNIGHT, PAWN, PAWN};
+  if (column >= std::size(KINDS)) throw std::string("Cannot convert column to piece.");
+  return KINDS[column];
+}
+
+void OnProblemRootBoardReplaced(TProblem& problem) {
+  if (&problem != g_pCurrentProblem.load()) return;
+  g_pCurrentChessboard = problem.GetStartChessboard();
+  problem.m_pCurrentChessboard = problem.GetStartChessboard();
+  SetCurrentLineCallback(OnCurrentLine);
+  CurrentHost().Redraw();
+}
+
+void OnOnlineTablebaseAnswer(const std::string& key, uint8_t status) {
+  if (status != LICHESS_QUERY_STORED) return;
+  const TChessboard* shown = g_pCurrentChessboard.load();
+  if (!shown) return;
+  std::string fen = shown->GetFEN(false);
+  std::replace(fen.begin(), fen.end(), ' ', '_');
+  const size_t cut = key.rfind('_');
+  const std::string head = cut == std::string::npos ? key : key.substr(0, cut);
+  if (fen.starts_with(head)) CurrentHost().Redraw();
+}

@@ -1,0 +1,92 @@
+#include "window/application.h"
+
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <QApplication>
+#include <QEventLoop>
+
+#include "app/file_utils.h"
+#include "app/program_log.h"
+#include "app/settings.h"
+#include "platform/ini.h"
+#include "platform/system.h"
+#include "problems/auto_save.h"
+#include "view/server_messages.h"
+#include "view/startup_checks.h"
+#include "view/view_state.h"
+#include "window/board_view.h"
+#include "window/loader.h"
+#include "window/main_window.h"
+#include "window/pictures.h"
+#include "window/prompts.h"
+#include "window/ui_bridge.h"
+
+std::string CommandLinePath(int argc, char** argv) {
+  std::string path;
+  for (int i = 1; i < argc; ++i) {
+    if (!path.empty()) path += ' ';
+    path += argv[i];
+  }
+  return path;
+}
+
+void CheckSecondInstance() {
+  g_bSecondInstance = !TakeInstanceLock(InstanceLockPath());
+  if (!g_bSecondInstance || g_nWarnAboutSecondInstanceOfProgram <= 1) return;
+  // Read before the settings are: 0 (Polish) when the key is missing.
+  const int32_t language = ReadProfileInt(GetOptionsIniPath(), "chess", "LanguageId", 0);
+  const char* caption = language == 0 ? "Informacja" : language == 2 ? "Інформація" : "Information";
+  CurrentPrompts().Show(caption, SecondInstanceText(language), TMessageButtons::Ok, TPromptIcon::Information);
+}
+
+void OfferInterruptedAnalysis() {
+  g_bResumeInterruptedAnalysis = false;
+  const auto registerPath = GetAutoSaveTmpRegPath();
+  switch (CheckInterruptedAnalysis(registerPath, GetAutoSaveProblemPath(), SystemProcessProbe())) {
+    case TInterruptedAnalysis::None:
+      return;
+    case TInterruptedAnalysis::RegisterOnly:
+      CurrentPrompts().Show(InformationCaption(), InterruptedAnalysisInformation(registerPath), TMessageButtons::Ok,
+                            TPromptIcon::Information);
+      return;
+    case TInterruptedAnalysis::Resumable:
+      switch (CurrentPrompts().Show(InformationCaption(), InterruptedAnalysisQuestion(registerPath),
+                                    TMessageButtons::YesNoCancel, TPromptIcon::Question)) {
+        case TMessageAnswer::Yes: g_bResumeInterruptedAnalysis = true; break;
+        case TMessageAnswer::Cancel: MoveAutoSaveTmpRegToBackup(false); break;
+        default: break;
+      }
+  }
+}
+
+void LowerProcessPriority() { setpriority(PRIO_PROCESS, 0, BELOW_NORMAL_NICE); }
+
+int ApplicationMain(QApplication& application, const std::string& commandLine) {
+  g_wszStartDirectory = std::filesystem::current_path();
+  CheckSecondInstance();
+  LoadOptions();
+  const TThreadDefaults defaults = ApplyProcessorRule(GetProcessorCount(false, true), GetProcessorCount(true, true),
+                                                      {g_nEngineThreads, g_nMultithreadingLevels});
+  g_nEngineThreads = defaults.m_nThreadsPerLevel;
+  g_nMultithreadingLevels = defaults.m_nLevels;
+  g_wsProgramLogPath = g_wszStartDirectory / "rarovORO.log";
+  const std::string executable = GetProcessExecutablePath(GetOwnProcessId());
+  WriteProgramLog("Program opened (%s)", executable);
+  FetchServerMessages([](const std::string& caption, const std::string& text) {
+    CurrentPrompts().Show(caption, text, TMessageButtons::Ok, TPromptIcon::Information);
+  });
+  OfferInterruptedAnalysis();
+
+  if (!LoadBoardBitmaps())
+    CurrentPrompts().Show("An error occurred", "Error loading bitmaps.", TMessageButtons::Ok, TPromptIcon::Warning);
+  UiBridge bridge;
+  MainWindow window(bridge);
+  window.show();
+  StartupLoader loader(window, commandLine);
+  loader.Start();
+  const int exitCode = application.exec();
+  g_bApplicationQuitting = true;
+  WriteProgramLog("Program close (%s)", executable);
+  return exitCode;
+}

@@ -1,0 +1,63 @@
+#pragma once
+// The board view: the whole fixed layout of the main window in one widget,
+// painted in one pass from the shared state: the title band with the
+// problem's number, stipulation and description, the board and its strips,
+// the tool buttons, the right panel (palette or tabs, the moves made so far
+// or the position details), the progress panel and the register counters.
+// Until the window is ready it shows the start screen.
+
+#include <QWidget>
+#include <atomic>
+#include <vector>
+
+#include "board/types.h"
+#include "view/board_geometry.h"
+
+class TChessboard;
+class TProblem;
+
+class BoardView final : public QWidget {
+  Q_OBJECT
+
+ public:
+  explicit BoardView(QWidget* parent = nullptr);
+
+  // The enlarged progress panel makes the view taller by the shown
+  // problem's plies at the root.
+  void SetProgressPanelEnlarged(bool bEnlarged);
+  bool IsProgressPanelEnlarged() const { return m_bPanelEnlarged; }
+  // Follows the shown problem's stipulation while the panel is enlarged.
+  void UpdateHeight();
+  // The progress panel's rectangle in the view.
+  TRect ProgressPanelArea() const;
+
+  int PaintCount() const { return m_nPaintCount.load(); }
+  // The title text was taller than 18 pixels at the last paint (display
+  // scaling the fixed layout does not expect).
+  bool IsNonStandardScaling() const { return m_bNonStandardScaling; }
+  // The problems read so far while the start screen shows.
+  void SetLoadingCount(int count) { m_nLoadingCount = count; }
+
+ signals:
+  void painted(bool bFirstReadyPaint);
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+
+ private:
+  void PaintStartScreen(QPainter& painter);
+  void PaintTitle(QPainter& painter, TProblem* problem);
+  void PaintBoard(QPainter& painter, const TChessboard* shown);
+  void PaintTools(QPainter& painter, TProblem* problem, const TChessboard* shown, bool bRunning);
+  void PaintTabs(QPainter& painter);
+  void PaintMoveList(QPainter& painter, TProblem* problem, TChessboard* shown);
+  void PaintProgressPanel(QPainter& painter, const QRect& area);
+  void PaintRegisterCounter(QPainter& painter, TProblem* problem);
+
+  bool m_bPanelEnlarged = false;
+  bool m_bNonStandardScaling = false;
+  bool m_bFirstReadyPaintDone = false;
+  int m_nLoadingCount = 0;
+  std::atomic<int> m_nPaintCount{0};
+  TFigureCode m_aPaintedSquares[64] = {};
+};

@@ -1,0 +1,32 @@
+// corvanel: the desktop program. Its whole command line is the path of the
+// problem file to open.
+
+#include <QApplication>
+
+#include <filesystem>
+
+#include "app/file_utils.h"
+#include "app/settings.h"
+#include "online/tablebase_query.h"
+#include "platform/ini.h"
+#include "platform/system.h"
+#include "view/crash_handler.h"
+#include "window/application.h"
+
+int main(int argc, char** argv) {
+  LowerProcessPriority();
+  // Takes Qt's own arguments out of argc and argv.
+  QApplication application(argc, argv);
+  QApplication::setApplicationName("Corvanel");
+  QApplication::setDesktopFileName("corvanel");
+  // The crash handler is the first thing the program sets up, unless the
+  // settings leave crashes to the system; the report helper lies beside the
+  // program.
+  const std::filesystem::path executable = GetProcessExecutablePath(GetOwnProcessId());
+  g_bUseSystemCrashHandler = uint8_t(ReadProfileInt(GetOptionsIniPath(), "chess", "UseSystemCrashHandler", 0) != 0);
+  InstallCrashHandler({.m_sReportHelper = (executable.parent_path() / "corvanel-crash-report").string()});
+  const int exitCode = ApplicationMain(application, CommandLinePath(argc, argv));
+  // A position's tablebase query may still be under way.
+  EndOnlineTablebaseQueries();
+  return exitCode;
+}

@@ -1,0 +1,310 @@
+#include "window/main_window.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QGuiApplication>
+#include <QLayout>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPainter>
+#include <QWindowStateChangeEvent>
+#include <fstream>
+#include <iterator>
+
+#include "app/settings.h"
+#include "engine/engine_control.h"
+#include "engine/run_state.h"
+#include "engine/status_texts.h"
+#include "problems/problem.h"
+#include "registers/register_map.h"
+#include "view/progress_panel.h"
+#include "view/startup_checks.h"
+#include "view/view_state.h"
+#include "window/board_view.h"
+#include "window/file_watch.h"
+#include "window/loader.h"
+#include "window/pictures.h"
+#include "window/prompts.h"
+#include "window/ui_bridge.h"
+
+namespace {
+
+constexpr int ICON_FRAME_MS = 100;
+constexpr int SOLVING_CLOCK_MS = 1000;
+constexpr int CHANGE_POLL_MS = 250;
+constexpr int ANIMATION_FRAMES = 8;
+
+QPixmap IconPicture(const QColor& ring, double sweepStart, bool bPaused) {
+  QPixmap picture(64, 64);
+  picture.fill(Qt::transparent);
+  QPainter painter(&picture);
+  painter.setRenderHint(QPainter::Antialiasing);
+  painter.setPen(Qt::NoPen);
+  painter.setBrush(QColor(250, 250, 246));
+  painter.drawRoundedRect(QRectF(2, 2, 60, 60), 12, 12);
+  painter.setBrush(DarkSquareColour());
+  painter.drawRect(QRectF(12, 12, 20, 20));
+  painter.drawRect(QRectF(32, 32, 20, 20));
+  painter.setBrush(LightSquareColour());
+  painter.drawRect(QRectF(32, 12, 20, 20));
+  painter.drawRect(QRectF(12, 32, 20, 20));
+  if (sweepStart >= 0 || bPaused) {
+    painter.setPen(QPen(ring, 6, Qt::SolidLine, Qt::RoundCap));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawArc(QRectF(6, 6, 52, 52), int(sweepStart * 16), bPaused ? 360 * 16 : 120 * 16);
+  }
+  return picture;
+}
+
+// A file of blanks, perhaps after the "UTF-8" marker, holds no problem.
+bool HoldsNothing(const std::string& path) {
+  std::ifstream file(path, std::ios::binary);
+  std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+  if (!file.eof() && !file) return false;
+  std::string_view rest(text);
+  if (rest.starts_with("\xEF\xBB\xBF")) rest.remove_prefix(3);
+  const size_t first = rest.find_first_not_of(" \t\r\n");
+  if (first != std::string_view::npos && rest.substr(first).starts_with("UTF-8")) rest.remove_prefix(first + 5);
+  return rest.find_first_not_of(" \t\r\n") == std::string_view::npos;
+}
+
+bool IsAnyEngineThreadActive() {
+  return g_bEngineThreadProcRunning || EngineThreadProc_AuxMate_pending || EngineThreadProc_BlackMoves_pending ||
+         AnimateSolutionMove_pending || g_bRegressionTestsPending || g_bRegressionsTestsProcPending;
+}
+
+const char* ErrorOccurredCaption() {
+  return SelectLangText("Wystąpił błąd", "An error occurred", "Сталась помилка");
+}
+
+}  // namespace
+
+QIcon ProgramIcon() { return QIcon(IconPicture(QColor(), -1, false)); }
+QIcon AnimationFrameIcon(int frame) {
+  return QIcon(IconPicture(QColor(53, 132, 228), 90.0 - 45.0 * (frame % ANIMATION_FRAMES), false));
+}
+QIcon PausedIcon() { return QIcon(IconPicture(QColor(226, 160, 36), 0, true)); }
+
+MainWindow::MainWindow(UiBridge& bridge, QWidget* parent) : QMainWindow(parent), m_Bridge(bridge) {
+  InstallQtChangeWatch();
+  m_pBoard = new BoardView(this);
+  setCentralWidget(m_pBoard);
+  layout()->setSizeConstraint(QLayout::SetFixedSize);
+  setWindowIcon(ProgramIcon());
+  BuildMenus();
+  SetMainWindowTitle();
+  connect(&bridge, &UiBridge::redrawRequested, this, &MainWindow::OnRedrawRequested);
+  connect(&bridge, &UiBridge::solvingClockRequested, this, &MainWindow::OnSolvingClock);
+  connect(&bridge, &UiBridge::iconAnimationRequested, this, &MainWindow::OnIconAnimation);
+  connect(&bridge, &UiBridge::solveRequested, this, [](bool bAll, int bruteForce) { StartSolving(bAll, uint8_t(bruteForce)); });
+  connect(&bridge, &UiBridge::commandsRefreshRequested, this, [this] { SetMainWindowTitle(); });
+  connect(m_pBoard, &BoardView::painted, this, [this](bool) {
+    ShowScalingWarningOnce();
+    // A resumed analysis starts once the window shows its problem.
+    if (!g_bWindowReady || !g_bStartSolvingOnNextPaint || m_bResumeQueued) return;
+    m_bResumeQueued = true;
+    QTimer::singleShot(0, this, [this] {
+      m_bResumeQueued = false;
+      if (g_bStartSolvingOnNextPaint.exchange(false)) StartSolving(false, 0);
+    });
+  });
+  connect(&m_IconTimer, &QTimer::timeout, this, [this] {
+    const QIcon frame = AnimationFrameIcon(m_nIconFrame++);
+    setWindowIcon(frame);
+    if (m_pTray) m_pTray->setIcon(frame);
+  });
+  connect(&m_ChangePoll, &QTimer::timeout, this, &MainWindow::PollOpenFileChange);
+  m_ChangePoll.start(CHANGE_POLL_MS);
+}
+
+MainWindow::~MainWindow() = default;
+
+void MainWindow::BuildMenus() {
+  // English labels; the command table gives every command its handler and
+  // the three languages.
+  QMenu* file = menuBar()->addMenu("&File");
+  file->addAction("E&xit", QKeySequence::Quit, this, &QWidget::close);
+  QMenu* view = menuBar()->addMenu("&View");
+  view->addAction("&Flip board", QKeySequence(Qt::CTRL | Qt::Key_F), this, [this] {
+    g_bBoardFlipped = !g_bBoardFlipped;
+    m_pBoard->update();
+  });
+  view->addAction("&Enlarged progress panel", QKeySequence(Qt::CTRL | Qt::Key_E), this,
+                  [this] { UpdateMainWindowHeight(true); });
+  QMenu* engine = menuBar()->addMenu("&Engine");
+  engine->addAction("&Solve", QKeySequence(Qt::Key_F5), this, [] {
+    if (!IsCurrentProblemRunning()) StartSolving(false, 0);
+  });
+  engine->addAction("S&top", QKeySequence(Qt::Key_Escape), this, [] { StopSolving(); });
+}
+
+void MainWindow::SetMainWindowTitle() {
+  QString title = "Corvanel 8.0";
+  if (!g_ProblemFile.m_wsFileName.empty()) title += " - " + QString::fromStdString(g_ProblemFile.m_wsFileName);
+  setWindowTitle(title);
+}
+
+bool MainWindow::UpdateMainWindowHeight(bool bToggle) {
+  if (!bToggle && !m_pBoard->IsProgressPanelEnlarged()) return false;
+  m_pBoard->SetProgressPanelEnlarged(bToggle ? !m_pBoard->IsProgressPanelEnlarged() : true);
+  adjustSize();
+  return true;
+}
+
+void MainWindow::OnRedrawRequested(int areas) {
+  if (areas & (REDRAW_WINDOW | REDRAW_BOARD)) {
+    m_pBoard->UpdateHeight();
+    m_pBoard->update();
+    return;
+  }
+  if (areas & (REDRAW_PROGRESS_PANEL | REDRAW_STATUS_LINE)) {
+    const TRect panel = m_pBoard->ProgressPanelArea();
+    m_pBoard->update(QRect(QPoint(panel.left, panel.top), QPoint(panel.right, panel.bottom)));
+  }
+}
+
+void MainWindow::OnSolvingClock(int problemId, bool bOn) {
+  if (!bOn) {
+    m_mapClockTimers.erase(problemId);
+    return;
+  }
+  auto timer = std::make_unique<QTimer>();
+  connect(timer.get(), &QTimer::timeout, this, [this, problemId] {
+    TickSolvingClock(problemId);
+    const TProblem* shown = CurrentProblem();
+    if (shown && shown->GetId() == problemId) m_pBoard->update(QRect(427, 92, 67, 37));
+  });
+  timer->start(SOLVING_CLOCK_MS);
+  m_mapClockTimers[problemId] = std::move(timer);
+}
+
+void MainWindow::OnIconAnimation(int state) {
+  if (state > 0 && state != 2) state = 1;
+  if (state < 0 && state != -1) state = 0;
+  if (state == 2) {
+    m_nIconPaused = std::max(0, m_nIconPaused - 1);
+    state = 1;
+  } else if (state == -1) {
+    ++m_nIconPaused;
+    state = 0;
+  }
+  if (state == 1) {
+    if (m_nIconUsers++ == 0) m_IconTimer.start(ICON_FRAME_MS);
+    return;
+  }
+  if (m_nIconUsers == 0 || --m_nIconUsers > 0) return;
+  m_IconTimer.stop();
+  const QIcon icon = m_nIconPaused > 0 ? PausedIcon() : ProgramIcon();
+  setWindowIcon(icon);
+  if (m_pTray) m_pTray->setIcon(icon);
+}
+
+bool MainWindow::SetTrayIcon() {
+  if (!m_pTray) {
+    if (!QSystemTrayIcon::isSystemTrayAvailable()) {
+      CurrentPrompts().Show("", "Unable to Set Tray Icon", TMessageButtons::Ok, TPromptIcon::Warning);
+      return false;
+    }
+    m_pTray = std::make_unique<QSystemTrayIcon>(windowIcon());
+    auto* menu = new QMenu(this);
+    menu->addAction("Show program", this, &MainWindow::ShowFromTray);
+    menu->addAction("Close program", this, &QWidget::close);
+    m_pTray->setContextMenu(menu);
+    connect(m_pTray.get(), &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reason) {
+      if (reason == QSystemTrayIcon::Trigger) m_pTray->contextMenu()->popup(QCursor::pos());
+    });
+    m_pTray->show();
+  }
+  hide();
+  return true;
+}
+
+void MainWindow::ShowFromTray() {
+  m_pTray.reset();
+  showNormal();
+  activateWindow();
+}
+
+void MainWindow::changeEvent(QEvent* event) {
+  QMainWindow::changeEvent(event);
+  if (event->type() != QEvent::WindowStateChange || !(windowState() & Qt::WindowMinimized)) return;
+  const uint8_t mode = g_nMinimizeToTray;
+  if (mode == 1 || (mode != 0 && m_Bridge.IsControlKeyDown())) {
+    // Leave the minimised state first, or the window comes back minimised.
+    setWindowState(windowState() & ~Qt::WindowMinimized);
+    SetTrayIcon();
+  }
+}
+
+void MainWindow::ShowScalingWarningOnce() {
+  if (!m_pBoard->IsNonStandardScaling() || m_bScalingWarningShown || g_bScalingWarningDismissed) return;
+  m_bScalingWarningShown = true;
+  QTimer::singleShot(0, this, [] {
+    const TMessageAnswer answer = CurrentPrompts().Show(
+        InformationCaption(),
+        "It looks like non-standard display scaling is on (it is a non-standard enlargement of displayed elements "
+        "on relatively small monitors with high resolution to make them more visible).\n\nNon-standard scaling can "
+        "occasionally cause display problems in this program. If you experience such problems, it is recommended to "
+        "switch to standard scaling or set scaling off (reduce to 100%) in display settings.\n\nSelect 'No' to "
+        "prevent displaying this message again.",
+        TMessageButtons::YesNo, TPromptIcon::Information);
+    if (answer == TMessageAnswer::No) {
+      g_bScalingWarningDismissed = 1;
+      SaveScalingWarningDismissed();
+    }
+  });
+}
+
+void MainWindow::PollOpenFileChange() {
+  if (m_bReloadOffered || !g_bWindowReady || IsAnyEngineThreadActive()) return;
+  if (!g_ProblemFile.TakeOutsideChange()) return;
+  m_bReloadOffered = true;
+  if (IsCurrentProblemChanged()) {
+    CurrentPrompts().Show(
+        InformationCaption(),
+        "The opened file has been changed by an external application.\n\nIt is strongly recommended to reopen it "
+        "(close and open it again)\n\nAny unsaved changes will be lost.\nIf you want to save them, it is recommended "
+        "to save to another file (File... Save As).",
+        TMessageButtons::Ok, TPromptIcon::Warning);
+  } else if (CurrentPrompts().Show(QuestionCaption(),
+                                   "The opened file has been changed by an external application.\n\nIt is strongly "
+                                   "recommended to reopen it (close and open it again)\n\nDo you want to reload the file?",
+                                   TMessageButtons::YesNo, TPromptIcon::Question) == TMessageAnswer::Yes) {
+    ReloadOpenProblemFile();
+  }
+  m_bReloadOffered = false;
+}
+
+void MainWindow::ReloadOpenProblemFile() {
+  SetStatusText(SelectLangText("Otwieranie pliku...", "Opening file...", "Відкриття файлу..."));
+  const std::string path = g_ProblemFile.m_wsPath;
+  TProblemFile previous(std::move(g_ProblemFile));
+  g_ProblemFile.m_wsPath.clear();
+  try {
+    if (HoldsNothing(path)) throw std::string("File cannot be empty.");
+    ReadProblemFile(path, g_ProblemFile.m_mapProblems, false);
+    if (g_ProblemFile.m_mapProblems.empty()) throw std::string("File cannot be empty.");
+    ++g_nProblemFileGeneration;
+    g_ProblemFile.RestartChangeWatch(path);
+    g_mapRedoMoves.clear();
+    ShowProblem(g_ProblemFile.m_mapProblems.begin());
+    SetStatusText(FileInfoText());
+  } catch (const std::string& text) {
+    g_ProblemFile.Close();
+    TProblemFile::MoveIntoOpenFile(previous);
+    g_ProblemFile.StartChangeWatch();
+    g_CurrentProblemSnapshot.m_wsDescription += ' ';
+    CurrentPrompts().Show(ErrorOccurredCaption(), text, TMessageButtons::Ok, TPromptIcon::Warning);
+    SetStatusText("");
+  }
+  m_pBoard->update();
+}
+
+void MainWindow::closeEvent(QCloseEvent* event) {
+  g_bProgramClosing = true;
+  g_bRegressionTestsPending = 0;
+  StopAllProblems(g_ProblemFile.m_mapProblems);
+  WaitWithEventLoop([] { return !g_bRegressionsTestsProcPending; });
+  m_pTray.reset();
+  event->accept();
+}

@@ -1,0 +1,168 @@
+#include "window/ui_bridge.h"
+
+#include <QCoreApplication>
+#include <QEventLoop>
+#include <QGuiApplication>
+#include <QThread>
+#include <QTimer>
+
+#include "board/chessboard.h"
+#include "problems/problem.h"
+#include "view/progress_panel.h"
+#include "view/view_state.h"
+#include "window/prompts.h"
+
+std::atomic<bool> g_bApplicationQuitting{false};
+
+namespace {
+
+constexpr int LOCAL_WAIT_STEP_MS = 10;
+
+TPromptIcon IconOfCaption(TMessageButtons buttons, const std::string& caption) {
+  if (buttons != TMessageButtons::Ok) return TPromptIcon::Question;
+  return caption == InformationCaption() ? TPromptIcon::Information : TPromptIcon::Warning;
+}
+
+}  // namespace
+
+uint8_t RedrawAreaBit(TRedrawArea area) {
+  switch (area) {
+    case TRedrawArea::Window: return REDRAW_WINDOW;
+    case TRedrawArea::ProgressPanel: return REDRAW_PROGRESS_PANEL;
+    case TRedrawArea::Board: return REDRAW_BOARD;
+    case TRedrawArea::StatusLine: return REDRAW_STATUS_LINE;
+  }
+  return REDRAW_WINDOW;
+}
+
+void WaitWithEventLoop(const std::function<bool()>& done) {
+  if (done()) return;
+  QEventLoop loop;
+  QTimer check;
+  QObject::connect(&check, &QTimer::timeout, &loop, [&] {
+    if (done() || g_bApplicationQuitting) loop.quit();
+  });
+  check.start(LOCAL_WAIT_STEP_MS);
+  loop.exec();
+}
+
+UiBridge::UiBridge(QObject* parent) : QObject(parent) {
+  m_fnModifiers = [] { return QGuiApplication::queryKeyboardModifiers(); };
+  m_pPreviousHost = SetCurrentHost(this);
+}
+
+UiBridge::~UiBridge() { SetCurrentHost(m_pPreviousHost); }
+
+bool UiBridge::OnWindowThread() const { return QThread::currentThread() == thread(); }
+
+void UiBridge::RunBlocking(const std::function<void()>& call) {
+  if (OnWindowThread()) {
+    call();
+    return;
+  }
+  QMetaObject::invokeMethod(this, call, Qt::BlockingQueuedConnection);
+}
+
+TMessageAnswer UiBridge::MessageBox(const std::string& caption, const std::string& text, TMessageButtons buttons,
+                                    TMessageAnswer defaultAnswer) {
+  if (g_bApplicationQuitting) return defaultAnswer;
+  TMessageAnswer answer = defaultAnswer;
+  RunBlocking([&] { answer = CurrentPrompts().Show(caption, text, buttons, IconOfCaption(buttons, caption)); });
+  return answer;
+}
+
+void UiBridge::Inform(const std::string& caption, const std::string& text) {
+  QMetaObject::invokeMethod(
+      this, [caption, text] { CurrentPrompts().Show(caption, text, TMessageButtons::Ok, TPromptIcon::Warning); },
+      Qt::QueuedConnection);
+}
+
+void UiBridge::PumpWindowMessages() {
+  if (!OnWindowThread() || g_bApplicationQuitting) return;
+  QEventLoop loop;
+  QTimer::singleShot(LOCAL_WAIT_STEP_MS, &loop, &QEventLoop::quit);
+  loop.exec();
+}
+
+void UiBridge::RepaintMainWindow() {
+  Redraw(TRedrawArea::Window);
+  PumpWindowMessages();
+}
+
+void UiBridge::RefreshCommands() {
+  if (m_bRefreshQueued.exchange(true)) return;
+  QMetaObject::invokeMethod(
+      this,
+      [this] {
+        m_bRefreshQueued = false;
+        emit commandsRefreshRequested();
+      },
+      Qt::QueuedConnection);
+}
+
+void UiBridge::Redraw(TRedrawArea area) {
+  m_nPendingAreas.fetch_or(RedrawAreaBit(area));
+  if (m_bRedrawQueued.exchange(true)) return;
+  QMetaObject::invokeMethod(
+      this,
+      [this] {
+        m_bRedrawQueued = false;
+        emit redrawRequested(m_nPendingAreas.exchange(0));
+      },
+      Qt::QueuedConnection);
+}
+
+bool UiBridge::ShowPosition(TChessboard& position) {
+  RunBlocking([&] { SetCurrentChessboard(&position, true, false); });
+  return true;
+}
+
+void UiBridge::ResetSolvingClock(int32_t problemId) { ResetSolvingClockSeconds(problemId); }
+
+void UiBridge::TrimUndoneMoves(int32_t problemId, const TMove& played) {
+  RunBlocking([&] {
+    auto it = g_mapRedoMoves.find(problemId);
+    if (it == g_mapRedoMoves.end() || it->second.empty()) return;
+    if (it->second.back().m_Move.IsSameMove(played))
+      it->second.pop_back();
+    else
+      it->second.clear();
+  });
+}
+
+void UiBridge::StartSolvingLater(bool bAllSolutions, uint8_t bruteForce) {
+  QMetaObject::invokeMethod(
+      this, [this, bAllSolutions, bruteForce] { emit solveRequested(bAllSolutions, bruteForce); },
+      Qt::QueuedConnection);
+}
+
+TCurrentLineHook UiBridge::CurrentLineHook() { return OnCurrentLine; }
+
+void UiBridge::OnRootPositionChanged(TProblem& problem) { OnProblemRootBoardReplaced(problem); }
+
+bool UiBridge::IsControlKeyDown() { return m_fnModifiers().testFlag(Qt::ControlModifier); }
+bool UiBridge::IsShiftKeyDown() { return m_fnModifiers().testFlag(Qt::ShiftModifier); }
+bool UiBridge::IsPlayMode() { return g_bPlayMode; }
+
+bool UiBridge::LeavePositionSettingMode() {
+  g_bPlayMode = true;
+  Redraw();
+  return true;
+}
+
+uint8_t UiBridge::ThreadCountSetting() { return uint8_t(g_nEngineThreads.load()); }
+int16_t UiBridge::ObservedWorkerId() { return g_nObservedThread.load(); }
+
+void UiBridge::StartSolvingClock(int32_t problemId) {
+  QMetaObject::invokeMethod(this, [this, problemId] { emit solvingClockRequested(problemId, true); },
+                            Qt::QueuedConnection);
+}
+
+void UiBridge::StopSolvingClock(int32_t problemId) {
+  QMetaObject::invokeMethod(this, [this, problemId] { emit solvingClockRequested(problemId, false); },
+                            Qt::QueuedConnection);
+}
+
+void UiBridge::SetIconAnimation(int state) {
+  QMetaObject::invokeMethod(this, [this, state] { emit iconAnimationRequested(state); }, Qt::QueuedConnection);
+}

@@ -1,0 +1,86 @@
+#include "view/crash_handler.h"
+
+#include <gtest/gtest.h>
+#include <signal.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "platform/thread.h"
+#include "support/test_folder.h"
+
+namespace {
+
+std::string ReadWhole(const std::filesystem::path& path) {
+  std::ifstream file(path);
+  std::stringstream text;
+  text << file.rdbuf();
+  return text.str();
+}
+
+std::vector<std::filesystem::path> CrashLogs(const std::filesystem::path& folder) {
+  std::vector<std::filesystem::path> logs;
+  for (const auto& entry : std::filesystem::directory_iterator(folder))
+    if (entry.path().filename().string().starts_with("crash_log_")) logs.push_back(entry.path());
+  std::sort(logs.begin(), logs.end());
+  return logs;
+}
+
+// A worker thread of the platform layer reads through a null pointer.
+[[noreturn]] void CrashInWorker(const std::filesystem::path& folder) {
+  std::filesystem::current_path(folder);
+  InstallCrashHandler({.m_bConsole = true});
+  auto worker = TThread::Start([] {
+    volatile int* nowhere = nullptr;
+    *nowhere = 1;
+  });
+  worker->Join();
+  _exit(0);
+}
+
+}  // namespace
+
+TEST(CrashHandler, ACrashInAWorkerLeavesALogAndEndsWithCodeOne) {
+  const auto folder = MakeTestFolder("crash_log");
+  EXPECT_EXIT(CrashInWorker(folder), testing::ExitedWithCode(1), "Unhandled exception caught: 3221225477 Access Violation");
+  const auto logs = CrashLogs(folder);
+  ASSERT_EQ(logs.size(), 1u);
+  const std::string log = ReadWhole(logs[0]);
+  EXPECT_NE(log.find("Process File Name: /"), std::string::npos);
+  EXPECT_NE(log.find("Exception Code: 0xC0000005 (Access Violation)\n"), std::string::npos) << log;
+  EXPECT_NE(log.find("Register Dump"), std::string::npos);
+  EXPECT_NE(log.find("RAX: 0x"), std::string::npos);
+  EXPECT_NE(log.find("CS: 0x"), std::string::npos);
+  EXPECT_NE(log.find("Call Stack Trace"), std::string::npos);
+  const size_t extended = log.find("Extended Info");
+  ASSERT_NE(extended, std::string::npos);
+  const std::string state = log.substr(log.find("----\n", extended) + 5);
+  EXPECT_EQ(std::count(state.begin(), state.end(), '\n'), 21) << state;  // no problem: no position lines
+  EXPECT_EQ(state.rfind("g_bIsCurrentProblemRunningOrFinalizing=0\n", 0), 0u);
+  EXPECT_NE(state.find("setProblemsBeingStoppedIds.size()=0\n"), std::string::npos);
+
+  // A second crash within the same second gets a log of its own.
+  EXPECT_EXIT(CrashInWorker(folder), testing::ExitedWithCode(1), "Access Violation");
+  EXPECT_EQ(CrashLogs(folder).size(), 2u);
+}
+
+TEST(CrashHandler, SignalsMapOntoExceptionCodes) {
+  const uintptr_t stack = 0x7f0000100000;
+  EXPECT_EQ(CrashCodeOf(SIGSEGV, SEGV_MAPERR, 0x10, stack), CRASH_ACCESS_VIOLATION);
+  EXPECT_EQ(CrashCodeOf(SIGSEGV, SEGV_ACCERR, stack - 100, stack), CRASH_STACK_OVERFLOW);
+  EXPECT_EQ(CrashCodeOf(SIGILL, ILL_ILLOPC, 0, stack), CRASH_ILLEGAL_INSTRUCTION);
+  EXPECT_EQ(CrashCodeOf(SIGFPE, FPE_INTDIV, 0, stack), CRASH_INTEGER_DIVIDE_BY_ZERO);
+  EXPECT_EQ(CrashCodeOf(SIGFPE, FPE_FLTDIV, 0, stack), CRASH_FLOAT_DIVIDE_BY_ZERO);
+  EXPECT_EQ(CrashCodeOf(SIGBUS, BUS_ADRALN, 0, stack), CRASH_DATATYPE_MISALIGNMENT);
+  EXPECT_STREQ(GetExceptionCodeName(CrashCodeOf(SIGABRT, 0, 0, stack)), "Unknown Exception");
+  EXPECT_STREQ(GetExceptionCodeName(CRASH_STACK_OVERFLOW), "Stack Overflow");
+  EXPECT_STREQ(GetExceptionCodeName(CRASH_CPP_EXCEPTION), "C++ Exception (using throw)");
+}
+
+TEST(CrashHandler, ReportQueryEncodesItsPositions) {
+  EXPECT_EQ(CrashReportQuery(3, "8/8/8/8/8/8/8/K6k w - - 0 1", 2, "8/8 b"),
+            "cfg/report.php?&ver=8.0.0&mb=3,8%2F8%2F8%2F8%2F8%2F8%2F8%2FK6k%20w%20-%20-%200%201&b=2,8%2F8%20b");
+  const std::string none = CrashReportQuery(0, "", 0, "");
+  EXPECT_NE(none.find("&mb=0,"), std::string::npos);
+  EXPECT_NE(none.find("&b=0,"), std::string::npos);
+}

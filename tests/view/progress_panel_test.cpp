@@ -1,0 +1,52 @@
+#include "view/progress_panel.h"
+
+#include <gtest/gtest.h>
+
+TEST(ProgressPanel, PassTextShowsTheLetterBelowPassTwoOnly) {
+  EXPECT_EQ(PanelPassText(1, 2, 0x240, false), "Pass 1c SH(240h) ");
+  EXPECT_EQ(PanelPassText(2, 1, 0, false), "Pass 2 ");
+  EXPECT_EQ(PanelPassText(1, 0, 0, true), "Pass 1 Safe mode ON ");
+}
+
+TEST(ProgressPanel, RegisterMemoryIsEstimatedFromItsElements) {
+  EXPECT_EQ(PanelRegisterText(1000000, 0), "TR=125MB");
+  EXPECT_EQ(PanelRegisterText(0, 42), "TR=0MB(42bhits)");
+}
+
+TEST(ProgressPanel, ThreadsTextNamesEachLevel) {
+  EXPECT_EQ(PanelThreadsText({.m_nThreadsPerLevel = 4, .m_nEndedPassThreads = 1, .m_nLevels = 3, .m_nRootWorkersPerLevel = 3}),
+            " Thrds=3*3*3");
+  EXPECT_EQ(PanelThreadsText({.m_nThreadsPerLevel = 4, .m_nLevels = 2}), " Thrds=4*4");
+  EXPECT_EQ(PanelThreadsText({.m_nThreadsPerLevel = 8, .m_nLevels = 1, .m_nBusyPoolThreads = 2}), " Thrds=8+2");
+}
+
+TEST(ProgressPanel, ReportsWithinHalfASecondAreIgnoredUnlessObserved) {
+  TReportThrottle throttle;
+  EXPECT_TRUE(throttle.Accept(1000, false, true));
+  EXPECT_FALSE(throttle.Accept(1499, false, true));
+  EXPECT_TRUE(throttle.Accept(1499, true, true));  // the observed thread's report
+  EXPECT_FALSE(throttle.Accept(1998, false, true));
+  EXPECT_TRUE(throttle.Accept(1999, false, true));
+}
+
+TEST(ProgressPanel, ClockShowsHoursFromTheFirstHour) {
+  EXPECT_EQ(SolvingClockText(0), "0:00");
+  EXPECT_EQ(SolvingClockText(3599), "59:59");
+  EXPECT_EQ(SolvingClockText(3600), "1:00:00");
+  EXPECT_EQ(SolvingClockText(-1), "");
+}
+
+TEST(ProgressPanel, SolvingClockCountsPerProblem) {
+  ResetSolvingClockSeconds(7);
+  TickSolvingClock(7);
+  TickSolvingClock(7);
+  EXPECT_EQ(SolvingClockSeconds(7), 2);
+  EXPECT_EQ(SolvingClockSeconds(8), -1);
+}
+
+TEST(ProgressPanel, GeneratorCaption) {
+  EXPECT_EQ(ProgressCaptionText(0, 0, 12, 37.5, false, -1), "TR=0MB Searching for #12: 37.50%");
+  EXPECT_EQ(ProgressCaptionText(0, 0, 12, 37.5, true, -1), "TR=0MB Searching for #12 (b): 37.50%");
+  EXPECT_EQ(ProgressCaptionText(0, 3ull << 20, 12, 10, false, 9),
+            "TR=0MB GR=3MB Searching for #12 (of at least #9) : 10.00%");
+}

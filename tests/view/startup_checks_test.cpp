@@ -1,0 +1,82 @@
+#include "view/startup_checks.h"
+
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <fstream>
+
+#include "app/file_utils.h"
+#include "problems/auto_save.h"
+#include "support/test_folder.h"
+
+TEST(StartupChecks, ProcessorRuleOfLargeMachines) {
+  const TThreadDefaults unchanged{6, 1};
+  EXPECT_EQ(ApplyProcessorRule(6, 12, unchanged), (TThreadDefaults{4, 2}));
+  EXPECT_EQ(ApplyProcessorRule(6, 8, unchanged), unchanged);
+  EXPECT_EQ(ApplyProcessorRule(16, 32, unchanged), (TThreadDefaults{4, 2}));
+  EXPECT_EQ(ApplyProcessorRule(36, 72, unchanged), (TThreadDefaults{6, 2}));
+  EXPECT_EQ(ApplyProcessorRule(4, 4, unchanged), unchanged);
+}
+
+TEST(StartupChecks, ASecondProcessFindsTheLockTaken) {
+  const auto path = MakeTestFolder("instance_lock") / "corvanel.lock";
+  ASSERT_TRUE(TakeInstanceLock(path));
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) _exit(TakeInstanceLock(path) ? 0 : 1);
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 1);
+}
+
+namespace {
+
+// The auto-save files of an earlier run, owned by the process id given.
+class InterruptedAnalysisTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    m_Folder = MakeTestFolder("interrupted");
+    m_Register = m_Folder / "AutoSave.tmpReg";
+    m_Problems = m_Folder / "AutoSave.cp";
+    std::ofstream(m_Register) << "register";
+    std::ofstream(m_Problems) << "UTF-8\n";
+  }
+  void Own(uint32_t processId, const std::string& program) {
+    std::ofstream(GetAutoSaveIniPath(m_Register))
+        << "[AutoSave]\nProcessId=" << processId << "\nProcessFileName=" << program << "\n";
+  }
+  // A machine where process 500 runs /usr/bin/corvanel and this one is 100.
+  TProcessProbe Probe() const {
+    return {[] { return 100u; }, [](uint32_t id) { return id == 100 || id == 500; },
+            [](uint32_t id) { return id == 500 ? std::string("/usr/bin/corvanel") : std::string("/usr/bin/me"); }};
+  }
+  std::filesystem::path m_Folder, m_Register, m_Problems;
+};
+
+}  // namespace
+
+TEST_F(InterruptedAnalysisTest, OwnerDecidesWhetherTheRunWasInterrupted) {
+  Own(100, "/usr/bin/me");  // our own id: a restart that reused it
+  EXPECT_EQ(CheckInterruptedAnalysis(m_Register, m_Problems, Probe()), TInterruptedAnalysis::Resumable);
+  Own(500, "/usr/bin/corvanel");  // another running instance owns the files
+  EXPECT_EQ(CheckInterruptedAnalysis(m_Register, m_Problems, Probe()), TInterruptedAnalysis::None);
+  Own(500, "/usr/bin/corvanel-old");  // the id was reused by another program
+  EXPECT_EQ(CheckInterruptedAnalysis(m_Register, m_Problems, Probe()), TInterruptedAnalysis::Resumable);
+  Own(700, "/usr/bin/corvanel");  // that process has ended
+  EXPECT_EQ(CheckInterruptedAnalysis(m_Register, m_Problems, Probe()), TInterruptedAnalysis::Resumable);
+}
+
+TEST_F(InterruptedAnalysisTest, WithoutItsProblemFileTheRunIsOnlyReported) {
+  Own(700, "/usr/bin/corvanel");
+  std::filesystem::remove(m_Problems);
+  EXPECT_EQ(CheckInterruptedAnalysis(m_Register, m_Problems, Probe()), TInterruptedAnalysis::RegisterOnly);
+}
+
+TEST_F(InterruptedAnalysisTest, NoRegisterOrNoOwnerIsNoInterruptedRun) {
+  EXPECT_EQ(CheckInterruptedAnalysis(m_Register, m_Problems, Probe()), TInterruptedAnalysis::None);  // no .ini
+  Own(700, "/usr/bin/corvanel");
+  std::filesystem::remove(m_Register);
+  EXPECT_EQ(CheckInterruptedAnalysis(m_Register, m_Problems, Probe()), TInterruptedAnalysis::None);
+}

@@ -1,0 +1,306 @@
+#include "window/main_window.h"
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QImage>
+#include <QSystemTrayIcon>
+#include <fstream>
+#include <thread>
+
+#include "app/settings.h"
+#include "board/chessboard.h"
+#include "engine/engine_control.h"
+#include "engine/run_state.h"
+#include "engine/status_texts.h"
+#include "platform/ini.h"
+#include "platform/system.h"
+#include "problems/problem.h"
+#include "view/startup_checks.h"
+#include "view/view_state.h"
+#include "window/application.h"
+#include "window/board_view.h"
+#include "window/loader.h"
+#include "window/pictures.h"
+#include "window/ui_bridge.h"
+#include "window/window_fixture.h"
+
+namespace {
+
+constexpr int WAIT_LIMIT_MS = 10000;
+
+// Runs the events until the condition holds; false after the time limit.
+bool WaitFor(const std::function<bool()>& done) {
+  QElapsedTimer timer;
+  timer.start();
+  while (!done()) {
+    if (timer.elapsed() > WAIT_LIMIT_MS) return false;
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+  }
+  return true;
+}
+
+// A started window on a folder of its own, with the loader run on the
+// command line given.
+class WindowTest : public testing::Test {
+ protected:
+  explicit WindowTest(const char* name = "main") : m_Folder(name) {}
+  void Open(const std::string& commandLine) {
+    m_pWindow = std::make_unique<MainWindow>(m_Bridge);
+    m_pWindow->show();
+    m_pLoader = std::make_unique<StartupLoader>(*m_pWindow, commandLine, m_Clock);
+    m_pLoader->Start();
+    m_Clock.AdvanceMs(1000);  // the start screen's second has passed
+    ASSERT_TRUE(WaitFor([this] { return m_pLoader->IsFinished(); }));
+  }
+  void WriteFile(const std::string& name, const std::string& text) { std::ofstream(m_Folder.Path() / name) << text; }
+  QImage Grab() { return m_pWindow->Board().grab().toImage().convertToFormat(QImage::Format_RGB32); }
+
+  TWindowTestFolder m_Folder;
+  TFakePrompts m_Prompts;
+  TManualClock m_Clock;
+  UiBridge m_Bridge;
+  std::unique_ptr<MainWindow> m_pWindow;
+  std::unique_ptr<StartupLoader> m_pLoader;
+};
+
+const char* const ROOK_AND_KNIGHT =
+    "UTF-8\n7 #2\n{\n    Description: corners\n    FEN: 7n/8/8/8/8/4k3/8/R3K3\n}\n";
+
+QImage Tile(TFigureCode figure, int square) {
+  return FigurePicture(figure, SquareColour(square)).toImage().convertToFormat(QImage::Format_RGB32);
+}
+
+}  // namespace
+
+TEST_F(WindowTest, OpensOnTheFirstProblemOfTheFile) {
+  std::filesystem::copy_file(CORVANEL_SAMPLE_PROBLEMS, m_Folder.Path() / "sample_problems.cp");
+  Open("sample_problems.cp");
+  EXPECT_TRUE(m_Prompts.m_vShown.empty());
+  ASSERT_NE(CurrentProblem(), nullptr);
+  EXPECT_EQ(CurrentProblem()->GetId(), g_ProblemFile.m_mapProblems.begin()->first);
+  EXPECT_EQ(g_pCurrentChessboard.load(), CurrentProblem()->GetStartChessboard());
+  EXPECT_TRUE(g_bWindowReady);
+  EXPECT_EQ(GetStatusText().rfind("Number of chess problems in this file: ", 0), 0u) << GetStatusText();
+  EXPECT_EQ(g_ProblemFile.m_wsFileName, "sample_problems.cp");
+  EXPECT_EQ(g_ProblemFile.m_wsFolder, ".");  // a bare file name is watched in the current folder
+  EXPECT_NE(g_ProblemFile.m_pChangeWatch, nullptr);
+}
+
+TEST_F(WindowTest, AMissingFileOfTheCommandLineIsReportedAndNotCreated) {
+  Open("missing.cp");
+  ASSERT_EQ(m_Prompts.m_vShown.size(), 1u);
+  EXPECT_EQ(m_Prompts.m_vShown[0].m_sCaption, "An error occurred");
+  EXPECT_NE(m_Prompts.m_vShown[0].m_sText.find("missing.cp"), std::string::npos) << m_Prompts.m_vShown[0].m_sText;
+  EXPECT_FALSE(std::filesystem::exists(m_Folder.Path() / "missing.cp"));
+  ASSERT_NE(CurrentProblem(), nullptr);
+  EXPECT_EQ(CurrentProblem()->GetId(), 1);
+  const TChessboard& shown = *g_pCurrentChessboard.load();
+  EXPECT_EQ(shown.m_Board[MakeSquare(4, 0)], WHITE_KING);
+  EXPECT_EQ(shown.m_Board[MakeSquare(4, 7)], BLACK_KING);
+}
+
+TEST_F(WindowTest, AMissingDefaultFileIsCreated) {
+  Open("");
+  EXPECT_TRUE(m_Prompts.m_vShown.empty());
+  EXPECT_TRUE(std::filesystem::exists(m_Folder.Path() / "myChessProblems.cp"));
+  EXPECT_NE(CurrentProblem(), nullptr);
+}
+
+TEST_F(WindowTest, BoardTilesFollowTheViewDirection) {
+  WriteFile("corners.cp", ROOK_AND_KNIGHT);
+  Open("corners.cp");
+  const int a1 = MakeSquare(0, 0), h8 = MakeSquare(7, 7);
+  QImage image = Grab();
+  EXPECT_EQ(image.copy(0, 380, 50, 50), Tile(WHITE_ROOK, a1));
+  EXPECT_EQ(image.copy(350, 30, 50, 50), Tile(BLACK_KNIGHT, h8));
+  g_bBoardFlipped = true;
+  image = Grab();
+  g_bBoardFlipped = false;
+  EXPECT_EQ(image.copy(350, 30, 50, 50), Tile(WHITE_ROOK, a1));
+  EXPECT_EQ(image.copy(0, 380, 50, 50), Tile(BLACK_KNIGHT, h8));
+}
+
+TEST_F(WindowTest, FlaggedCodesDrawAsTheirFigureOnlyForTheBlackPawn) {
+  WriteFile("corners.cp", ROOK_AND_KNIGHT);
+  Open("corners.cp");
+  TChessboard& shown = *g_pCurrentChessboard.load();
+  TFigureCode squares[64];
+  std::copy(shown.m_Board.begin(), shown.m_Board.end(), squares);
+  const int b3 = MakeSquare(1, 2), c3 = MakeSquare(2, 2);
+  squares[b3] = 0xA2;
+  squares[c3] = WHITE_PAWN | 0x20;
+  shown.SetSquares(squares);
+  const QImage image = Grab();
+  const TPoint b3Origin = SquareOrigin(b3, false), c3Origin = SquareOrigin(c3, false);
+  EXPECT_EQ(image.copy(b3Origin.x, b3Origin.y, 50, 50), Tile(BLACK_PAWN, b3));
+  EXPECT_EQ(image.copy(c3Origin.x, c3Origin.y, 50, 50), Tile(EMPTY, c3));
+}
+
+TEST_F(WindowTest, EnlargedPanelHeightFollowsThePliesAndTogglesBack) {
+  WriteFile("corners.cp", ROOK_AND_KNIGHT);
+  Open("corners.cp");
+  BoardView& board = m_pWindow->Board();
+  EXPECT_EQ(board.height(), BOARD_VIEW_HEIGHT + 82);  // opened enlarged; #2: 3 plies
+  CurrentProblem()->GetStartChessboard()->m_nRootMoves = 99;
+  EXPECT_TRUE(m_pWindow->UpdateMainWindowHeight(false));
+  EXPECT_EQ(board.height(), BOARD_VIEW_HEIGHT + 152);
+  EXPECT_TRUE(m_pWindow->UpdateMainWindowHeight(true));
+  EXPECT_EQ(board.height(), BOARD_VIEW_HEIGHT);
+  EXPECT_FALSE(m_pWindow->UpdateMainWindowHeight(false));
+  EXPECT_TRUE(m_pWindow->UpdateMainWindowHeight(true));
+  EXPECT_EQ(board.height(), BOARD_VIEW_HEIGHT + 152);
+}
+
+TEST_F(WindowTest, WithoutATrayTheWindowStaysAndSaysSo) {
+  Open("");
+  ASSERT_FALSE(QSystemTrayIcon::isSystemTrayAvailable());  // offscreen
+  EXPECT_FALSE(m_pWindow->SetTrayIcon());
+  ASSERT_EQ(m_Prompts.m_vShown.size(), 1u);
+  EXPECT_EQ(m_Prompts.m_vShown[0].m_sText, "Unable to Set Tray Icon");
+  EXPECT_TRUE(m_pWindow->isVisible());
+}
+
+TEST_F(WindowTest, CancellingTheResumeOfAnInterruptedAnalysisKeepsItsRegisterAsBackup) {
+  const auto folder = m_Folder.Path() / "SavedTmpRegisterData";
+  std::filesystem::create_directories(folder);
+  std::ofstream(folder / "AutoSave.tmpReg") << "register";
+  std::ofstream(folder / "AutoSave.cp") << ROOK_AND_KNIGHT;
+  std::ofstream(folder / "AutoSave.tmpReg.ini") << "[AutoSave]\nProcessId=" << GetOwnProcessId() << "\n";
+  m_Prompts.m_Answers.push_back(TMessageAnswer::Cancel);
+  OfferInterruptedAnalysis();
+  ASSERT_EQ(m_Prompts.m_vShown.size(), 1u);
+  EXPECT_EQ(m_Prompts.m_vShown[0].m_Buttons, TMessageButtons::YesNoCancel);
+  EXPECT_FALSE(g_bResumeInterruptedAnalysis);
+  EXPECT_FALSE(std::filesystem::exists(folder / "AutoSave.tmpReg"));
+  EXPECT_TRUE(std::filesystem::exists(folder / "AutoSave.tmpReg.BAK"));
+}
+
+TEST_F(WindowTest, ReloadingAnEmptiedFileKeepsTheProblemsAndMarksTheChange) {
+  WriteFile("corners.cp", ROOK_AND_KNIGHT);
+  Open("corners.cp");
+  WriteFile("corners.cp", "");
+  m_pWindow->ReloadOpenProblemFile();
+  ASSERT_EQ(m_Prompts.m_vShown.size(), 1u);
+  EXPECT_EQ(m_Prompts.m_vShown[0].m_sText, "File cannot be empty.");
+  EXPECT_EQ(g_ProblemFile.GetProblemCount(), 1u);
+  EXPECT_EQ(g_ProblemFile.m_wsFileName, "corners.cp");
+  ASSERT_NE(CurrentProblem(), nullptr);
+  EXPECT_EQ(CurrentProblem()->GetId(), 7);
+  EXPECT_TRUE(IsCurrentProblemChanged());
+}
+
+TEST_F(WindowTest, AnOutsideChangeIsOfferedOnlyOnceNoSearchRuns) {
+  WriteFile("corners.cp", ROOK_AND_KNIGHT);
+  Open("corners.cp");
+  EngineThreadProc_AuxMate_pending = 1;
+  std::filesystem::last_write_time(m_Folder.Path() / "corners.cp",
+                                   std::filesystem::last_write_time(m_Folder.Path() / "corners.cp") - std::chrono::hours(1));
+  WriteFile("other.txt", "x");
+  ASSERT_TRUE(WaitFor([] { return g_ProblemFile.m_pChangeWatch->IsSignalled(); }));
+  m_pWindow->PollOpenFileChange();
+  EXPECT_TRUE(m_Prompts.m_vShown.empty());
+  EngineThreadProc_AuxMate_pending = 0;
+  m_pWindow->PollOpenFileChange();
+  ASSERT_EQ(m_Prompts.m_vShown.size(), 1u);
+  EXPECT_EQ(m_Prompts.m_vShown[0].m_Buttons, TMessageButtons::YesNo);
+  EXPECT_NE(m_Prompts.m_vShown[0].m_sText.find("Do you want to reload the file?"), std::string::npos);
+  m_pWindow->PollOpenFileChange();  // the change was taken
+  EXPECT_EQ(m_Prompts.m_vShown.size(), 1u);
+}
+
+TEST_F(WindowTest, AnEngineThreadsQuestionIsAnsweredWhileTheWindowWaits) {
+  Open("");
+  m_Prompts.m_Answers.push_back(TMessageAnswer::Yes);
+  std::atomic<bool> bAnswered{false};
+  TMessageAnswer answer = TMessageAnswer::Cancel;
+  std::thread engine([&] {
+    answer = CurrentHost().MessageBox("Question", "Go on?", TMessageButtons::YesNo, TMessageAnswer::No);
+    bAnswered = true;
+  });
+  // The window's thread waits as StopSolving does: pumping its events.
+  QElapsedTimer timer;
+  timer.start();
+  while (!bAnswered && timer.elapsed() < WAIT_LIMIT_MS) CurrentHost().PumpWindowMessages();
+  engine.join();
+  EXPECT_TRUE(bAnswered);
+  EXPECT_EQ(answer, TMessageAnswer::Yes);
+}
+
+TEST_F(WindowTest, ABurstOfRedrawsFromManyThreadsCostsFewPaints) {
+  Open("");
+  ASSERT_TRUE(WaitFor([] { return true; }));
+  QCoreApplication::processEvents();
+  const int before = m_pWindow->Board().PaintCount();
+  std::vector<std::thread> threads;
+  for (int t = 0; t < 8; ++t)
+    threads.emplace_back([] {
+      for (int i = 0; i < 125; ++i) CurrentHost().Redraw(i % 2 ? TRedrawArea::Window : TRedrawArea::ProgressPanel);
+    });
+  for (std::thread& thread : threads) thread.join();
+  for (int i = 0; i < 10; ++i) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+  const int paints = m_pWindow->Board().PaintCount() - before;
+  EXPECT_GE(paints, 1);
+  EXPECT_LE(paints, 3);
+}
+
+TEST_F(WindowTest, SecondInstanceWarnsAsTheSettingSays) {
+  qputenv("XDG_RUNTIME_DIR", QByteArray::fromStdString(m_Folder.Path().string()));
+  ASSERT_TRUE(TakeInstanceLock(InstanceLockPath()));  // the first instance
+  g_nWarnAboutSecondInstanceOfProgram = 0;
+  CheckSecondInstance();
+  EXPECT_TRUE(g_bSecondInstance);
+  EXPECT_TRUE(m_Prompts.m_vShown.empty());
+  g_nWarnAboutSecondInstanceOfProgram = 1;
+  CheckSecondInstance();
+  EXPECT_TRUE(m_Prompts.m_vShown.empty());
+  EXPECT_EQ(FileInfoText().rfind("WARNING: This is not the first instance of the program running.\n", 0), 0u);
+  g_nWarnAboutSecondInstanceOfProgram = 2;
+  CheckSecondInstance();
+  ASSERT_EQ(m_Prompts.m_vShown.size(), 1u);
+  EXPECT_EQ(m_Prompts.m_vShown[0].m_sCaption, "Informacja");  // the language read before the settings: Polish
+  g_bSecondInstance = false;
+  g_nWarnAboutSecondInstanceOfProgram = 2;
+}
+
+TEST_F(WindowTest, SolvingFromTheWindowReportsThroughTheHost) {
+  std::filesystem::copy_file(CORVANEL_SAMPLE_PROBLEMS, m_Folder.Path() / "sample_problems.cp");
+  Open("sample_problems.cp");
+  StartSolving(false, 0);
+  ASSERT_TRUE(WaitFor([] { return !IsCurrentProblemRunning() && !g_bEngineThreadProcRunning; }));
+  for (int i = 0; i < 20; ++i) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+  EXPECT_NE(GetStatusText().find("Bd1-h5"), std::string::npos) << GetStatusText();  // the keys of sample 1
+}
+
+TEST_F(WindowTest, AResumedAnalysisOpensTheAutoSavedProblemAndSolvesIt) {
+  const auto folder = m_Folder.Path() / "SavedTmpRegisterData";
+  std::filesystem::create_directories(folder);
+  std::ofstream(folder / "AutoSave.tmpReg") << "register";
+  std::ofstream(folder / "AutoSave.cp") << ROOK_AND_KNIGHT;
+  std::ofstream(folder / "AutoSave.tmpReg.ini") << "[AutoSave]\nDescription=\"resumed\"\nProcessId=1\n";
+  g_bResumeInterruptedAnalysis = true;
+  Open("");
+  g_bResumeInterruptedAnalysis = false;
+  ASSERT_NE(CurrentProblem(), nullptr);
+  EXPECT_EQ(CurrentProblem()->GetId(), 7);
+  EXPECT_EQ(CurrentProblem()->m_wsDescription, "resumed");
+  EXPECT_EQ(ReadProfileInt(folder / "AutoSave.tmpReg.ini", "AutoSave", "ProcessId", 0), int32_t(GetOwnProcessId()));
+  EXPECT_FALSE(std::filesystem::exists(m_Folder.Path() / "myChessProblems.cp"));
+  ASSERT_TRUE(WaitFor([] { return !g_bStartSolvingOnNextPaint && !IsCurrentProblemRunning() && !g_bEngineThreadProcRunning; }));
+  EXPECT_NE(GetStatusText().find("no solution"), std::string::npos) << GetStatusText();  // the run reported
+  g_bSkipAutoSaveBackupOnce = 0;
+  g_bAcceptThreadCountOnce = 0;
+  g_bClearRegisterOnStartSolving = 1;
+}
+
+TEST_F(WindowTest, TheMainVariantMarkShowsTheStartOfTheLine) {
+  WriteFile("variant.cp",
+            "UTF-8\n7 #2\n//!VARIANTS\n//!{Main variant} Ra1-a2\n//!ENDVARIANTS\n{\n    FEN: 7n/8/8/8/8/4k3/8/R3K3\n}\n");
+  Open("variant.cp");
+  ASSERT_NE(CurrentProblem()->FindMainVariant(), nullptr);
+  const QImage mark = BoardPicture(Picture::MAIN_VARIANT_START).toImage();
+  const QImage shown = Grab().copy(607, 131, mark.width(), mark.height());
+  // The mark is drawn over the white panel: its opaque middle pixel shows.
+  EXPECT_EQ(shown.pixel(8, 8), mark.convertToFormat(QImage::Format_RGB32).pixel(8, 8));
+}

@@ -1,0 +1,32 @@
+#include "window/window_fixture.h"
+
+#include <fstream>
+
+#include "app/file_utils.h"
+#include "app/settings.h"
+#include "problems/problem.h"
+#include "support/test_folder.h"
+#include "view/view_state.h"
+
+TWindowTestFolder::TWindowTestFolder(const std::string& name)
+    : m_Path(MakeTestFolder("window_" + name)), m_Previous(std::filesystem::current_path()) {
+  std::filesystem::current_path(m_Path);
+  g_wszStartDirectory = m_Path;
+  std::ofstream("options.ini") << "[chess]\nLichessLevels=-1\n";
+  LoadOptions();
+}
+
+TWindowTestFolder::~TWindowTestFolder() {
+  ResetOpenFile();
+  std::filesystem::current_path(m_Previous);
+}
+
+void ResetOpenFile() {
+  g_pCurrentChessboard = nullptr;
+  g_pCurrentProblem = nullptr;
+  g_itCurrentProblem = TProblemCollection::iterator{};
+  g_ProblemFile.m_pChangeWatch.reset();
+  g_ProblemFile.Close();
+  g_ProblemFile.m_wsPath.clear();
+  g_bWindowReady = false;
+}

@@ -1,0 +1,52 @@
+#pragma once
+// What the window's tests share: prompts that record and answer as told, and
+// a fresh working folder with the settings a test needs (no network).
+
+#include <deque>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "window/prompts.h"
+
+class TFakePrompts final : public TPrompts {
+ public:
+  struct TShown {
+    std::string m_sCaption;
+    std::string m_sText;
+    TMessageButtons m_Buttons;
+  };
+  TFakePrompts() : m_pPrevious(SetCurrentPrompts(this)) {}
+  ~TFakePrompts() override { SetCurrentPrompts(m_pPrevious); }
+  TMessageAnswer Show(const std::string& caption, const std::string& text, TMessageButtons buttons,
+                      TPromptIcon) override {
+    m_vShown.push_back({caption, text, buttons});
+    if (m_Answers.empty()) return buttons == TMessageButtons::Ok ? TMessageAnswer::Ok : TMessageAnswer::No;
+    const TMessageAnswer answer = m_Answers.front();
+    m_Answers.pop_front();
+    return answer;
+  }
+  std::vector<TShown> m_vShown;
+  std::deque<TMessageAnswer> m_Answers;
+
+ private:
+  TPrompts* m_pPrevious;
+};
+
+// Makes a fresh folder the current one and the start directory; the
+// settings are read from it with the online queries off. The previous
+// current folder comes back at the end.
+class TWindowTestFolder {
+ public:
+  explicit TWindowTestFolder(const std::string& name);
+  ~TWindowTestFolder();
+  const std::filesystem::path& Path() const { return m_Path; }
+
+ private:
+  std::filesystem::path m_Path;
+  std::filesystem::path m_Previous;
+};
+
+// Forgets the open file and the shown problem, so that every test starts
+// without one.
+void ResetOpenFile();
