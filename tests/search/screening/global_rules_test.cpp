@@ -66,6 +66,34 @@ TEST(PawnRaceRule, BishopBearingOnTheKingsZoneRaisesTheQueensRequirement) {
   EXPECT_EQ(screening::RouteByPawnRace(*node, PlayReply(*node, "d4c3")), TGlobalRoute::FREE_KING_RULE);
 }
 
+// Without a heavy figure a king on the edge has room enough against the
+// white king alone with five flights on both sides of the reply; beside a
+// white bishop or knight the edge leaves the reply to the free-king rule.
+TEST(PawnRaceRule, AKingOnTheEdgeAgainstAMinorFigureIsLeftToTheFreeKingRule) {
+  const std::pair<const char*, TGlobalRoute> cases[] = {
+      {"7K/8/8/k7/8/2p5/8/8 b - - 0 1", TGlobalRoute::REFUTES},
+      {"7K/8/8/k7/8/2p5/8/7B b - - 0 1", TGlobalRoute::FREE_KING_RULE},
+  };
+  for (const auto& [fen, route] : cases) {
+    TOwnedChessboard node = ExactPassNode(fen);
+    EXPECT_EQ(screening::RouteByPawnRace(*node, PlayReply(*node, "c3c2")), route) << fen;
+  }
+}
+
+// Rook and two bishops against the king on b4: within three squares of the
+// white king the king needs all eight flights, farther off seven.
+TEST(PawnRaceRule, TwoMinorFiguresNearTheKingsAskForEightFlights) {
+  const std::pair<const char*, TGlobalRoute> cases[] = {
+      {"8/8/8/p7/1k6/p6B/7B/4K2R b - - 0 1", TGlobalRoute::FREE_KING_RULE},
+      {"8/8/8/8/1k6/p6B/7B/4K2R b - - 0 1", TGlobalRoute::REFUTES},
+      {"7K/8/8/p7/1k6/p6B/7B/7R b - - 0 1", TGlobalRoute::REFUTES},
+  };
+  for (const auto& [fen, route] : cases) {
+    TOwnedChessboard node = ExactPassNode(fen);
+    EXPECT_EQ(screening::RouteByPawnRace(*node, PlayReply(*node, "a3a2")), route) << fen;
+  }
+}
+
 TEST(PawnRaceRule, RunsOnlyInTheExactPassOfLongProblemsAndWithTheSetting) {
   std::vector<TMove> replies = {MakeMove("b4c4"), MakeMove("a3a2")};
   {
