@@ -149,6 +149,12 @@ TEST(PawnRaceRule, PawnInTimeAndTheLoneBlackOfficer) {
       {"the e-pawn on the 7th rank", "7K/4P3/8/p7/1k6/p7/8/7R b - - 0 1", "a3a2", TGlobalRoute::FREE_KING_RULE},
       // Three moves to queen, one more for Black's two mobile pawns: late.
       {"the e-pawn on the 5th rank", "7K/8/8/p3P3/1k6/p7/8/7R b - - 0 1", "a3a2", TGlobalRoute::REFUTES},
+      // Black's last pawn blocked on a2 in front of the rook: nothing adds to
+      // the three moves, and three are in time with 5 plies left.
+      {"the e-pawn on the 5th rank, Black without a mobile figure", "7K/8/8/4P3/1k6/p7/8/R7 b - - 0 1", "a3a2",
+       TGlobalRoute::FREE_KING_RULE},
+      {"the e-pawn on the 4th rank, Black without a mobile figure", "7K/8/8/8/1k2P3/p7/8/R7 b - - 0 1", "a3a2",
+       TGlobalRoute::REFUTES},
       {"four flights against pawns alone, Black keeping a knight", "7n/8/8/k7/8/2P5/8/7K b - - 0 1", "h8g6",
        TGlobalRoute::REFUTES},
       {"four flights against pawns alone, Black keeping a pawn", "8/7p/8/k7/8/2P5/8/7K b - - 0 1", "h7h6",
@@ -222,6 +228,30 @@ TEST(MinorFiguresRule, RefutesOnlyOffTheEdgeAndWithinSevenWhiteMoves) {
   for (const Case& c : cases) {
     TOwnedChessboard child = FENPosition(c.fen, c.plies);
     EXPECT_EQ(screening::DoesMinorFiguresRuleRefute(*child), c.bRefutes) << c.fen << " " << c.plies;
+  }
+}
+
+// Two white bishops walled in on a1 and h1 behind guarded black pawns, so
+// White has no safe move, against the king on e5 and two black knights. The
+// white king three squares off and free to take the opposition on e3 asks
+// the king for all eight flights (six and two for the bishops); from h2 it
+// takes no opposition and six flights will do; two squares off a white
+// officer always keeps the rule from refuting.
+TEST(MinorFiguresRule, KingDistanceOppositionAndBishopsSetTheFlightsNeeded) {
+  const struct {
+    const char* fen;
+    bool bRefutes;
+    const char* why;
+  } cases[] = {
+      {"n6n/8/8/4k3/8/p6p/1p2K1p1/B6B w - - 0 1", true, "eight flights, opposition on e3"},
+      {"n7/8/5n2/4k3/8/p6p/1p2K1p1/B6B w - - 0 1", false, "seven flights, opposition on e3"},
+      {"n7/8/5n2/4k3/8/p6p/1p4pK/B6B w - - 0 1", true, "seven flights, no opposition"},
+      {"n6n/8/8/4k3/8/p3K2p/1p4p1/B6B w - - 0 1", false, "the kings two squares apart"},
+  };
+  for (const auto& c : cases) {
+    TOwnedChessboard child = FENPosition(c.fen, 5);
+    ASSERT_FALSE(child->HasWhiteSafeMove()) << c.why;
+    EXPECT_EQ(screening::DoesMinorFiguresRuleRefute(*child), c.bRefutes) << c.why;
   }
 }
 
