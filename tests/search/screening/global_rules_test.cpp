@@ -197,6 +197,12 @@ TEST(FreeKingRule, JudgesByMaterialDistanceAndPawnRuns) {
   const TFreeKingCase cases[] = {
       {"8/8/8/3k4/8/8/8/N6K w - - 0 1", true, "a lone knight, the king in the centre four steps off"},
       {"8/8/8/3k4/8/8/8/RR5K w - - 0 1", false, "two heavy figures pass at once"},
+      // Against a lone knight without pawns White's three moves must fall
+      // short of the kings' distance less two plus the king's edge distance:
+      // three from c6 against the king on f3, four against the king on g2.
+      {"8/8/2k5/8/8/5K2/8/7N w - - 0 1", false, "three moves and three to cover, Black without a spare move"},
+      {"8/p6p/2k5/8/8/5K2/8/7N w - - 0 1", true, "three moves and three to cover, two black pawns to move"},
+      {"8/8/2k5/8/8/8/6K1/7N w - - 0 1", true, "three moves and four to cover"},
       {"k7/8/8/8/8/8/8/N6K w - - 0 1", false, "a king in the corner is never judged on the edge"},
       {"8/8/P3k3/8/7B/8/8/7K w - - 0 1", true, "a pawn two moves from promotion comes too late"},
       {"8/3Pk3/8/8/7B/8/8/7K w - - 0 1", false, "the pawn queens with the king left two flights"},
