@@ -357,6 +357,27 @@ TEST(PromotionScores, CheckingPromotionAgainstACrampedKingFromThirteenPlies) {
   }
 }
 
+// White's capture on a square while in check: a figure may take the checker,
+// but against a double check only the king's own capture counts.
+TEST(WhiteCaptureRule, InDoubleCheckOnlyTheKingTakes) {
+  const struct {
+    const char* fen;
+    const char* square;
+    uint8_t checker;
+    bool bTakes;
+    const char* why;
+  } cases[] = {
+      {"7k/8/8/8/8/3n4/8/1B2K3 w - - 0 1", "d3", uint8_t(SquareOf("d3")), true, "the bishop takes the checking knight"},
+      {"4r2k/8/8/8/8/3n4/8/1B2K3 w - - 0 1", "d3", CHECKER_DOUBLE, false, "knight and rook check together"},
+      {"4r2k/8/8/8/8/8/3p4/4K3 w - - 0 1", "d2", CHECKER_DOUBLE, true, "the king takes the pawn beside it"},
+  };
+  for (const auto& c : cases) {
+    TOwnedChessboard position = FENPosition(c.fen, 5);
+    ASSERT_EQ(position->m_WhiteKingChecker, c.checker) << c.why;
+    EXPECT_EQ(CanWhiteCaptureOnSquareByRuleW(*position, SquareOf(c.square)), c.bTakes) << c.why;
+  }
+}
+
 TEST(PromotionScores, OtherRepliesPassThrough) {
   TReplyFixture fixture("7K/1B6/8/8/2k5/8/P3p3/8 b - - 0 1", "c4d4", 10);
   TScreeningState state = fixture.State();
