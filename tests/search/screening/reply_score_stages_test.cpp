@@ -1063,6 +1063,7 @@ TEST(BishopReplyScores, ShuttingACorneredKnightIn) {
   } const cases[] = {
       {"7K/8/8/8/6P1/1b6/8/N6k b - - 0 1", "b3d1", -2},
       {"7K/8/8/8/6P1/8/8/N2b3k b - - 0 1", "d1a4", -2 + 2},
+      {"7K/8/8/8/6P1/8/8/N2b3k b - - 0 1", "d1e2", 2},
   };
   for (const auto& c : cases) {
     TReplyFixture fixture(c.fen, c.reply);
