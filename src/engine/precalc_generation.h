@@ -8,20 +8,18 @@
 
 #include <atomic>
 #include <cstdint>
-#include <functional>
+
+#include "registers/global/custom_register_fill.h"
 
 class TChessboard;
 class TGlobalRegister;
 class TProblem;
 
-constexpr uint8_t GENERATION_FAILED = 0;
-constexpr uint8_t GENERATION_DONE = 1;
-constexpr uint8_t GENERATION_STOPPED = 255;  // cancelled, or the problem stopped
 constexpr int8_t WORKER_RUNNING = int8_t(0xFE);
 
-// The progress of a level: moves (level + 1) / 2 rounded up, percent of the
-// indexes, Black to move, the longest mate of the related types plus one.
-using TGenerationProgress = std::function<void(uint16_t moves, double percent, bool bBlackToMove, uint16_t atLeast)>;
+// TGenerationProgress of a level: moves (level + 1) / 2 rounded up, percent
+// of the indexes, Black to move, the longest mate of the related types plus
+// one.
 
 // What the workers of one level share.
 struct TGenerationLevelState {

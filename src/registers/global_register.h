@@ -120,6 +120,9 @@ class TGlobalRegister {
   // Makes an empty register the standard register of the key, as the key's
   // constructor does (the generator fills such a register).
   void SetStandardType(TPositionTypeCode code);
+  // Makes an empty register the custom register of the key, type and fixed
+  // squares, as the custom constructor does.
+  void SetCustomType(TPositionTypeCode code, const std::string& type, const std::set<int8_t>& fixedSquares);
   // Letters of the type before the first "+".
   int GetLetterCount() const;
   // Men of the register's type, the two kings included.
