@@ -312,8 +312,6 @@ class TGenerationDriver {
   uint8_t RunLevel(uint64_t& resolved, bool& allResolved);
   uint8_t SaveLevel();
   uint8_t SaveTwoBitLevel();
-  bool FlushDetails(TGlobalRegister& reg) const;
-  bool WidenDetails();
   uint8_t FinishTwoBit();
   uint8_t ReloadLookup();
   uint8_t Fail();
@@ -565,34 +563,11 @@ uint8_t TGenerationDriver::SaveLevel() {
   return GENERATION_DONE;
 }
 
-bool TGenerationDriver::FlushDetails(TGlobalRegister& reg) const {
-  std::lock_guard flush(reg.m_csFlush);
-  if (!reg.FlushBitDataBuffer(reg.m_vecPrimaryIndexes, reg.m_vecPrimaryValues)) return false;
-  reg.m_vecPrimaryIndexes.clear();
-  reg.m_vecPrimaryValues.clear();
-  return reg.m_pDetailsFile && std::fflush(reg.m_pDetailsFile) == 0;
-}
-
 // The header value of the details file's slot 0: 4 for two-byte values, 2
 // with combination mappings, 1 for pawns on 48 squares.
 uint16_t DetailsHeader(const TGlobalRegister& reg, bool bTwoBytes) {
   return uint16_t((bTwoBytes ? 4 : 0) + (reg.m_bCombinationIndex ? 2 : 0) +
                   (reg.m_bHasPawns && reg.m_bPawnsOn48Squares ? 1 : 0));
-}
-
-// Two bytes per value once a mate passes 254 moves: the values file is
-// widened (the narrow one kept as ".BAK") and its slot 0 says so.
-bool TGenerationDriver::WidenDetails() {
-  TGlobalRegister& reg = *m_pLookup;
-  const std::string details = m_Reg.GetFileName(0, true, false);
-  std::fclose(reg.m_pDetailsFile);
-  reg.m_pDetailsFile = nullptr;
-  const bool widened = ReplaceFileViaCopy(details, details + ".BAK");
-  reg.m_pDetailsFile = std::fopen(details.c_str(), "r+b");
-  reg.m_nDetailsPosition = 0;
-  if (!widened || !reg.m_pDetailsFile) return false;
-  reg.m_nValueWidth = 2;
-  return SetBitData(reg, 0, DetailsHeader(m_Reg, true)) && FlushDetails(reg);
 }
 
 uint8_t TGenerationDriver::SaveTwoBitLevel() {
@@ -601,7 +576,7 @@ uint8_t TGenerationDriver::SaveTwoBitLevel() {
     const uint16_t header = DetailsHeader(m_Reg, false);
     if (header && !SetBitData(reg, 0, header)) return GENERATION_FAILED;
   }
-  if (!FlushDetails(reg)) return GENERATION_FAILED;
+  if (!FlushDetailsFile(reg)) return GENERATION_FAILED;
   const std::string pending = m_sDataFile + ".SAVE_PENDING";
   std::error_code error;
   BackupProblemFileAsBak(m_sDataFile);
@@ -614,7 +589,8 @@ uint8_t TGenerationDriver::SaveTwoBitLevel() {
   const uint8_t iter[4] = {uint8_t(m_nLevel), uint8_t(m_nLevel >> 8), 0, 0};
   const bool saved = WriteWholeFile(m_sDataFile, reg.m_pData, DataBytes()) &&
                      WriteWholeFile(m_sDataFile + ".iter", iter, sizeof iter) &&
-                     (reg.m_nValueWidth != 1 || (m_nLevel != 509 && m_nLevel != 510) || WidenDetails());
+                     (reg.m_nValueWidth != 1 || (m_nLevel != 509 && m_nLevel != 510) ||
+                      WidenDetailsFile(reg, m_Reg.GetFileName(0, true, false), DetailsHeader(m_Reg, true)));
   if (!saved) {
     fs::remove(pending, error);
     return GENERATION_FAILED;
