@@ -57,7 +57,6 @@ constexpr uint32_t PAUSE_SLEEP_MS = 100;
 constexpr uint32_t WAIT_SLICE_MS = 1000;
 constexpr uint16_t TWO_BIT_HIGHEST_LEVEL = 32767;
 constexpr uint32_t GENERATION_TEMP_REGISTER_ENTRIES = 0x4000;
-constexpr int RANDOM_ACCESS_MIN_MEN = 5;
 constexpr int TWO_BIT_MIN_MEN_FOR_MEMORY = 6;  // the memory check of the buffer applies below
 constexpr int HEADER_TWO_BYTE_VALUES = 0x4;  // first byte of a data file: two-byte values
 
@@ -680,7 +679,7 @@ uint8_t TGenerationDriver::Finish() {
 // From five men the final data are also packed for random access; a
 // failure is told and loses nothing.
 void TGenerationDriver::PackForRandomAccess() const {
-  if (m_Reg.GetFigureCount() < RANDOM_ACCESS_MIN_MEN || PackDataFile()) return;
+  if (m_Reg.GetFigureCount() < m_Options.m_nRandomAccessMinMen || PackDataFile()) return;
   Inform(InformationCaption(), SelectLangText("Wystąpił błąd podczas kompresowania danych.",
                                               "An error occurred during data compression",
                                               "An error occurred during data compression"));

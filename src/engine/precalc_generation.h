@@ -56,6 +56,9 @@ struct TGenerationOptions {
   // From this many men (and for "PPp") the levels are kept two bits per
   // index in memory, the mate lengths in the details file.
   uint8_t m_nTwoBitMinMen = 6;
+  // From this many men the final data are also packed for random access
+  // (".packed.lzw").
+  uint8_t m_nRandomAccessMinMen = 5;
 };
 
 // Generates the data of the problem's start position's type into the

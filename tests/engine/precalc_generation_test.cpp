@@ -16,6 +16,7 @@
 
 #include "app/file_utils.h"
 #include "board/owned_chessboard.h"
+#include "codecs/random_access_lzw_buffer.h"
 #include "registers/global/custom_register.h"
 #include "registers/global/position_types.h"
 #include "support/legal_moves.h"
@@ -71,7 +72,8 @@ class PrecalcGeneration : public ::testing::Test {
   // The data file of the type after a generation with the workers.
   // With stopAtMoves the problem is stopped as the White-to-move level of
   // that many moves reports its progress.
-  uint8_t Generate(const std::string& fen, uint64_t workers, uint16_t stopAtMoves = 0, uint8_t twoBitMinMen = 6) {
+  uint8_t Generate(const std::string& fen, uint64_t workers, uint16_t stopAtMoves = 0, uint8_t twoBitMinMen = 6,
+                   uint8_t randomAccessMinMen = 5) {
     std::unique_ptr<TProblem> problem = MakeFenProblem(fen, 2);
     TProblem* stopped = problem.get();
     TGenerationProgress progress;
@@ -81,7 +83,9 @@ class PrecalcGeneration : public ::testing::Test {
       };
     TGlobalRegister reg;
     const uint8_t result = GeneratePrecalculatedData(reg, *problem, progress,
-                                                     {.m_nWorkers = workers, .m_nTwoBitMinMen = twoBitMinMen});
+                                                     {.m_nWorkers = workers,
+                                                      .m_nTwoBitMinMen = twoBitMinMen,
+                                                      .m_nRandomAccessMinMen = randomAccessMinMen});
     m_sDataFile = reg.GetFileName(0, false, false);
     return result;
   }
@@ -242,6 +246,21 @@ TEST_F(PrecalcGeneration, TwoBitStoreGivesTheValuesOfTheByteStore) {
   pawn[0] = 1;
   EXPECT_EQ(Data(), pawn);
   EXPECT_EQ(fs::file_size(m_sDataFile + ".BIT_DATA"), pawn.size() / 4);
+}
+
+// The copy packed for random access gives back every value of the data
+// file, one byte per value and two.
+TEST_F(PrecalcGeneration, RandomAccessCopyHoldsTheFinalData) {
+  for (const uint8_t twoBitMinMen : {6, 3}) {
+    SCOPED_TRACE(twoBitMinMen == 3 ? "two bits" : "bytes");
+    ASSERT_EQ(Generate(KQK, 2, 0, twoBitMinMen, 3), GENERATION_DONE);
+    const std::vector<uint8_t> data = Data();
+    TGlobalRegister packed(PositionTypeCodeOf("Q"));
+    ASSERT_TRUE(packed.LoadPackedLZW(m_sDataFile + ".packed.lzw", false, true));
+    ASSERT_NE(packed.GetPackedBuffer(), nullptr);
+    for (uint64_t i = 1; i < data.size(); ++i) ASSERT_EQ(packed.GetPackedBuffer()->GetValue(i, false), data[i]) << i;
+    for (const std::string& file : {m_sDataFile, m_sDataFile + ".iter", m_sDataFile + ".packed.lzw"}) fs::remove(file);
+  }
 }
 
 TEST_F(PrecalcGeneration, DefenceFromTheGeneratedRegister) {
