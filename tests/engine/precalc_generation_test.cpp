@@ -423,6 +423,19 @@ int CustomMatesFromSuccessors(TChessboard& position, const TGlobalRegister& reg,
 TEST_F(PrecalcGeneration, FillOfARegisterOverFixedSquares) {
   std::unique_ptr<TProblem> problem = MakeFenProblem(LOCKED_CORNER, 5);
   const std::string before = problem->GetStartChessboard()->GetFEN(false);
+  {
+    // A stop while paused ends the fill before its first level is saved.
+    problem->StoreSolvingStateLocked(SOLVING_PAUSE, SOLVING_OWNER_ALL);
+    std::thread stopper([&problem] {
+      std::this_thread::sleep_for(std::chrono::milliseconds(150));
+      problem->StopAllSolving();
+    });
+    TGlobalRegister stopped;
+    EXPECT_EQ(GeneratePrecalculatedData(stopped, *problem, {}, {.m_nWorkers = 1}), GENERATION_STOPPED);
+    stopper.join();
+    EXPECT_FALSE(fs::exists(stopped.GetFileName(0, false, false)));
+    problem->StoreSolvingStateLocked(SOLVING_RUN, SOLVING_OWNER_ALL);
+  }
   TGlobalRegister reg;
   ASSERT_EQ(GeneratePrecalculatedData(reg, *problem, {}, {.m_nWorkers = 1}), GENERATION_DONE);
   EXPECT_EQ(reg.m_Type, "Qk+Ka1+Nc1e1+bb1d1+pa2c2e2");
