@@ -57,7 +57,7 @@ constexpr uint32_t PAUSE_SLEEP_MS = 100;
 constexpr uint32_t WAIT_SLICE_MS = 1000;
 constexpr uint16_t TWO_BIT_HIGHEST_LEVEL = 32767;
 constexpr uint32_t GENERATION_TEMP_REGISTER_ENTRIES = 0x4000;
-constexpr int TWO_BIT_MIN_MEN_FOR_MEMORY = 6;  // the memory check of the buffer applies below
+constexpr int MEMORY_CHECK_BELOW_MEN = 6;  // fewer men: the buffer must fit the physical memory
 constexpr int HEADER_TWO_BYTE_VALUES = 0x4;  // first byte of a data file: two-byte values
 
 enum class TSide : uint8_t { White, Black };
@@ -375,13 +375,12 @@ uint8_t TGenerationDriver::SetUp() {
   m_Reg.m_bHasPawns = m_Reg.m_bPawnsOn48Squares = pawns;
   m_nCount = m_Reg.GetPositionCount();
   const uint64_t memory = GetTotalPhysicalMemory();
-  if (m_Reg.GetFigureCount() < TWO_BIT_MIN_MEN_FOR_MEMORY &&
+  if (m_Reg.GetFigureCount() < MEMORY_CHECK_BELOW_MEN &&
       m_nCount > (Container() && Container()->IsHeld() ? memory / 4 * 3 : memory / 2))
     return GENERATION_FAILED;
   m_Problem.m_nSolveMode = SOLVE_SINGLE_SOLUTION;
-  if (!BackUpPackedCopies()) return GENERATION_FAILED;
   // The fill of a custom register keeps its own data and files.
-  if (m_Reg.IsCustom()) return GENERATION_DONE;
+  if (m_Reg.IsCustom()) return BackUpPackedCopies() ? GENERATION_DONE : GENERATION_FAILED;
   m_bTwoBit = m_Reg.GetFigureCount() >= m_Options.m_nTwoBitMinMen || PositionTypeLetters(m_Reg.m_Type) == "PPp";
   m_Reg.m_bTwoBitStore = m_bTwoBit;
   m_Reg.m_nValueWidth = 1;
@@ -393,6 +392,7 @@ uint8_t TGenerationDriver::SetUp() {
                                      "\n\nThis indicates a failure during save.\nGeneration cannot be continued.");
     return GENERATION_STOPPED;
   }
+  if (!BackUpPackedCopies()) return GENERATION_FAILED;
   m_nBoundLevel = 2 * LongestMateOfRelatedTypes(m_Reg, start) - 1;
   std::free(m_Reg.m_pData);
   const uint64_t bytes = DataBytes();
