@@ -212,29 +212,31 @@ std::vector<std::string> RegisterRecords(TProblem& problem, uint16_t maxPlies) {
 }
 
 // The logging row answers as its silent twin and stores the same records,
-// in every verification mode, at every level and depth form.
+// in every verification mode, at every level and depth form; the thread's
+// level reads the row's level afterwards.
 using TRow = int8_t (*)(TChessboard&, uint16_t);
 struct TTwins {
   const char* name;
+  uint8_t level;
   TRow silent, logged;
 };
 template <int V>
 constexpr TTwins TWINS[] = {
-    {"0", Row<0, V, 0>, Row<0, V, 1>},
-    {"1", Row<1, V, 0>, Row<1, V, 1>},
-    {"2", Row<2, V, 0>, Row<2, V, 1>},
-    {"3", Row<3, V, 0>, Row<3, V, 1>},
-    {"4", Row<4, V, 0>, Row<4, V, 1>},
-    {"5", Row<5, V, 0>, Row<5, V, 1>},
-    {"6", Row<6, V, 0>, Row<6, V, 1>},
-    {"7/11", Row<7, V, 0, 11>, Row<7, V, 1, 11>},
-    {"8/11", Row<8, V, 0, 11>, Row<8, V, 1, 11>},
-    {"9/11", Row<9, V, 0, 11>, Row<9, V, 1, 11>},
-    {"2/11", Row<2, V, 0, 11>, Row<2, V, 1, 11>},
-    {"3/11", Row<3, V, 0, 11>, Row<3, V, 1, 11>},
-    {"1/q", Row<1, V, 0, 0x7fff>, Row<1, V, 1, 0x7fff>},
-    {"5/q", Row<5, V, 0, 0x7fff>, Row<5, V, 1, 0x7fff>},
-    {"8/q", Row<8, V, 0, 0x7fff>, Row<8, V, 1, 0x7fff>},
+    {"0", 0, Row<0, V, 0>, Row<0, V, 1>},
+    {"1", 1, Row<1, V, 0>, Row<1, V, 1>},
+    {"2", 2, Row<2, V, 0>, Row<2, V, 1>},
+    {"3", 3, Row<3, V, 0>, Row<3, V, 1>},
+    {"4", 4, Row<4, V, 0>, Row<4, V, 1>},
+    {"5", 5, Row<5, V, 0>, Row<5, V, 1>},
+    {"6", 6, Row<6, V, 0>, Row<6, V, 1>},
+    {"7/11", 7, Row<7, V, 0, 11>, Row<7, V, 1, 11>},
+    {"8/11", 8, Row<8, V, 0, 11>, Row<8, V, 1, 11>},
+    {"9/11", 9, Row<9, V, 0, 11>, Row<9, V, 1, 11>},
+    {"2/11", 2, Row<2, V, 0, 11>, Row<2, V, 1, 11>},
+    {"3/11", 3, Row<3, V, 0, 11>, Row<3, V, 1, 11>},
+    {"1/q", 1, Row<1, V, 0, 0x7fff>, Row<1, V, 1, 0x7fff>},
+    {"5/q", 5, Row<5, V, 0, 0x7fff>, Row<5, V, 1, 0x7fff>},
+    {"8/q", 8, Row<8, V, 0, 0x7fff>, Row<8, V, 1, 0x7fff>},
 };
 
 TEST_F(ForcedMateLog, TheLogChangesNoAnswerAndNoRecord) {
@@ -272,10 +274,12 @@ TEST_F(ForcedMateLog, TheLogChangesNoAnswerAndNoRecord) {
           data.m_chVerifyHeuristics = mode.verify;
           data.m_bHeuristicsFallback = 1;
           data.m_bLogMoves = uint8_t(bLog);
+          data.m_nFFMLevel = row.level;
           root.m_HeurParams = root.ComputeHeurParams();
           root.m_nRootMoves = uint16_t(p.plies + 2);
           results[bLog] = (bLog ? row.logged : row.silent)(root, p.whiteMoves);
           records[bLog] = RegisterRecords(problem.Problem(), p.plies);
+          EXPECT_EQ(data.m_nFFMLevel, row.level) << "a level-3 retry gives the level back";
           data.CloseLogFile();
         }
         const std::string where = std::string(p.fen) + " mode " + std::to_string(mode.verify) + " row " + row.name;
