@@ -25,6 +25,15 @@
 // screens as NO (the screening adds its two checks of the other heuristics,
 // by the search data's mode) and probes as YES with the edge rule softened.
 //
+// The logging rows (bLogMoves 1) search exactly as their silent twins and
+// write the thread's search log besides: a line for every white move followed
+// and every black reply made, "mate" after a move proved mating, the shallow
+// ending's verdict, and "doubtful" on a node whose moves all failed. A node
+// that the register, a probe, the level-2 side search or a fan-out decides
+// writes nothing; an empty list built at the node names the forced-mate
+// heuristic as the doubtful reason. They call the logging screening, rescue
+// search, spawner and recursion; the level-2 side search stays silent.
+//
 // Included only by the instance files in search/instances/.
 
 #include <algorithm>
@@ -460,7 +469,8 @@ class TForcedMateNode {
   // The reply searched one move shorter; below level 3, after White's
   // captures came round in a cycle, searched again at level 3.
   int8_t SearchReply(TChessboard& reply, uint16_t moves) {
-    int8_t result = reply.FindForcedMate<FFMLevel, VerifyHeuristics, bLogMoves, 1, bCapDepthAfterQueenMove, Depth>(moves);
+    int8_t result =
+        reply.FindForcedMate<FFMLevel, VerifyHeuristics, bLogMoves, 1, bCapDepthAfterQueenMove, Depth>(moves);
     if constexpr (bHasLevelThreeFallback) {
       if (result == RESULT_NO_MATE && m_bRepetitionAfterCaptures) {
         const uint8_t savedLevel = m_Data.m_nFFMLevel;

@@ -162,7 +162,8 @@ TEST_F(ForcedMateLog, TheMoveLoopWritesMovesRepliesAndResults) {
     EXPECT_EQ(line.find("end of FindForcedMate depth"), std::string::npos) << line;
   }
   EXPECT_EQ(lines.back(), "\t\t\t2.mate");
-  auto key = std::find_if(lines.begin(), lines.end(), [](const std::string& l) { return l.starts_with("\t\t\t2.Kd6-d7 "); });
+  auto key = std::find_if(lines.begin(), lines.end(),
+                          [](const std::string& l) { return l.starts_with("\t\t\t2.Kd6-d7 "); });
   ASSERT_NE(key, lines.end());
   EXPECT_EQ(std::count_if(key + 1, lines.end(), [](const std::string& l) { return Tabs(l) == 3; }), 1)
       << "only the mate follows the key at its depth";
