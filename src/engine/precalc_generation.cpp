@@ -305,7 +305,7 @@ class TGenerationDriver {
 
  private:
   uint8_t SetUp();
-  void SetUpCustomType(TPositionTypeCode code);
+  bool SetUpCustomType(TPositionTypeCode code);
   bool BackUpPackedCopies() const;
   uint8_t Resume();
   uint8_t RunLevel(uint64_t& resolved, bool& allResolved);
@@ -364,7 +364,7 @@ uint8_t TGenerationDriver::SetUp() {
     return GENERATION_FAILED;
   }
   if (m_Fixed.m_nCount) {
-    SetUpCustomType(code);
+    if (!SetUpCustomType(code)) return GENERATION_FAILED;
   } else {
     m_Reg.SetStandardType(code);
     m_Reg.m_bCombinationIndex = BuildCombinationMappings(m_Reg);
@@ -425,20 +425,31 @@ bool TGenerationDriver::BackUpPackedCopies() const {
   return true;
 }
 
-// A type over fixed squares: with unblocked black pawns the user chooses
-// between the short analysis (they stand anywhere) and the full one (they
-// walk down their files from their origins).
-void TGenerationDriver::SetUpCustomType(TPositionTypeCode code) {
+// A type over fixed squares. With unblocked black pawns the user is asked
+// for the short analysis (the pawns anywhere) or the full one (the pawns
+// walking down their files from their origins). Only the full one can be
+// made: the search, and the fill itself for the positions after each
+// reply, find such a register only by its pawns' origins, so data without
+// them would never be read. The short analysis ends before any file is
+// touched.
+bool TGenerationDriver::SetUpCustomType(TPositionTypeCode code) {
   const TChessboard& start = *m_pStart;
   bool freeBlackPawn = false;
   for (int square = 0; square < 64; ++square)
     freeBlackPawn |= start.m_Board[square] == BLACK_PAWN && !m_Fixed.Contains(TSquare(square));
-  const bool fullAnalysis =
-      freeBlackPawn && !Ask(SelectLangText("Czy przeprowadzić skróconą analizę dla niezablokowanych cz.pionków?",
-                                           "Should short analysis for unblocked black pawns be used?",
-                                           "Should short analysis for unblocked black pawns be used?"));
+  if (freeBlackPawn && Ask(SelectLangText("Czy przeprowadzić skróconą analizę dla niezablokowanych cz.pionków?",
+                                          "Should short analysis for unblocked black pawns be used?",
+                                          "Should short analysis for unblocked black pawns be used?"))) {
+    const char* text =
+        "The short analysis for unblocked black pawns is not available: the solver reads the data of this "
+        "position only with the start squares of those pawns.\nNothing was generated; start again and select "
+        "'No' for the full analysis.";
+    Inform(InformationCaption(), text);
+    return false;
+  }
   const std::set<int8_t> fixed = FixedSquareSet(m_Fixed);
-  m_Reg.SetCustomType(code, GetCustomPositionType(start, fixed, !freeBlackPawn || fullAnalysis), fixed);
+  m_Reg.SetCustomType(code, GetCustomPositionType(start, fixed, true), fixed);
+  return true;
 }
 
 // Reads the data file and its level; the resume question.

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "app/file_utils.h"
+#include "platform/files.h"
 #include "board/owned_chessboard.h"
 #include "codecs/random_access_lzw_buffer.h"
 #include "registers/global/custom_register.h"
@@ -483,6 +484,39 @@ TEST_F(PrecalcGeneration, FillOfARegisterOverFixedSquares) {
   EXPECT_NE(m_Host.m_vTexts.back().find("contains up to #" + std::to_string(longest) + "."), std::string::npos)
       << m_Host.m_vTexts.back();
   EXPECT_EQ(ReadBytes(file), data);
+}
+
+// The locked corner with a black pawn stopped by a white one, but free to
+// walk down its file in the register's positions.
+constexpr const char* LOCKED_CORNER_FREE_PAWN = "7k/8/8/3Q4/7p/7P/p1p1p3/KbNbN3 w - - 0 1";
+
+TEST_F(PrecalcGeneration, ShortAnalysisOfFreeBlackPawnsIsRefusedAndTouchesNoData) {
+  std::unique_ptr<TProblem> problem = MakeFenProblem(LOCKED_CORNER_FREE_PAWN, 5);
+  TChessboard& start = *problem->GetStartChessboard();
+  start.TrySetSingleQueenMate();
+  TSquareList64 fixed, keyedPawns;
+  const TPositionTypeCode code = start.GetRegisterPositionTypeCode(fixed, keyedPawns);
+  ASSERT_TRUE(code & CUSTOM_POSITION_TYPE_BIT);
+  // The data of an earlier full analysis of the type stay as they are.
+  const TGlobalRegister full(code, start, FixedSquareSet(fixed));
+  EXPECT_EQ(full.m_Type, "Qkp(h7)+Ka1+Nc1e1+Ph3+bb1d1+pa2c2e2");
+  const fs::path file = full.GetFileName(0, false, false);
+  fs::create_directories(file.parent_path());
+  const std::string earlier(full.GetPositionCount(), char(3)), packed = "packed";
+  ASSERT_TRUE(ReplaceFileText(file.string(), earlier));
+  ASSERT_TRUE(ReplaceFileText(full.GetFileName(1, false, false), packed));
+
+  m_Host.SetAnswer(TMessageAnswer::Yes);
+  TGlobalRegister reg;
+  EXPECT_EQ(GeneratePrecalculatedData(reg, *problem, {}, {.m_nWorkers = 1}), GENERATION_FAILED);
+  ASSERT_EQ(m_Host.m_vTexts.size(), 1u);
+  EXPECT_NE(m_Host.m_vTexts[0].find("Should short analysis for unblocked black pawns be used?"), std::string::npos);
+  const std::vector<std::string> informed = m_Host.Informed();
+  ASSERT_EQ(informed.size(), 1u);
+  EXPECT_NE(informed[0].find("short analysis"), std::string::npos) << informed[0];
+  EXPECT_EQ(ReadBytes(file), std::vector<uint8_t>(earlier.begin(), earlier.end()));
+  EXPECT_EQ(ReadBytes(full.GetFileName(1, false, false)), std::vector<uint8_t>(packed.begin(), packed.end()));
+  EXPECT_EQ(std::distance(fs::directory_iterator(file.parent_path()), fs::directory_iterator()), 2);
 }
 
 }  // namespace

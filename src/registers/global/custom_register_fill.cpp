@@ -133,9 +133,9 @@ uint8_t TCustomRegisterFill::Run() {
   m_sDataFile = m_Reg.GetFileName(0, false, false);
   m_Letters = ParseFillLetters(m_Reg);
   m_Board = *m_pStart;
-  m_nBound = LongestMateOfReducedCustomTypes(m_Reg, *m_pStart, FixedSquareSet(m_KeyedPawns));
   m_nLastProgressMs = GetTickCountMs() - 10 * PROGRESS_INTERVAL_MS;
   try {
+    m_nBound = LongestMateOfReducedCustomTypes(m_Reg, *m_pStart, FixedSquareSet(m_KeyedPawns));
     for (bool first = true; m_nLevel <= FINAL_LEVEL; first = false) {
       if (const uint8_t read = ReadDataFile(first); read != GENERATION_DONE) return read;
       if (const uint8_t level = RunLevel(); level != GENERATION_DONE) return level;
