@@ -103,7 +103,6 @@ std::string PercentEncode(std::string_view text) {
   return encoded;
 }
 
-std::filesystem::path DefaultProblemFilePath() { return g_wszStartDirectory / "myChessProblems.cp"; }
 std::filesystem::path SampleProblemFilePath() { return g_wszStartDirectory / "sample_problems.cp"; }
 std::filesystem::path HelpPicturePath() { return g_wszStartDirectory / "help.png"; }
 std::filesystem::path ReadmePath() { return g_wszStartDirectory / "readme.txt"; }

@@ -28,8 +28,8 @@ bool IsOpenableUrl(std::string_view url);
 // The text with every byte outside the unreserved characters as %XX.
 std::string PercentEncode(std::string_view text);
 
-// "myChessProblems.cp" and "sample_problems.cp" in the start directory.
-std::filesystem::path DefaultProblemFilePath();
+// "sample_problems.cp" in the start directory (the default file is the
+// loader's DefaultProblemFilePath).
 std::filesystem::path SampleProblemFilePath();
 // "help.png" and "readme.txt" in the start directory.
 std::filesystem::path HelpPicturePath();
