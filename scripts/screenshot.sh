@@ -32,16 +32,17 @@ cat > "$work/capture.sh" <<'INNER'
 #!/usr/bin/env bash
 set -euo pipefail
 cd "$1"
-QT_QPA_PLATFORM=xcb "$2" sample_problems.cp &
+file="${4:-sample_problems.cp}"
+QT_QPA_PLATFORM=xcb "$2" "$file" &
 pid=$!
 trap 'kill $pid 2>/dev/null || true' EXIT
 # Poll until the window exists and shows more than the start screen: the
 # program's title names the open file once the loader has finished.
 for _ in $(seq 1 100); do
-  if xwininfo -root -tree 2>/dev/null | grep -q '"Corvanel 8.0 - sample_problems.cp"'; then break; fi
+  if xwininfo -root -tree 2>/dev/null | grep -qF "\"Corvanel 8.0 - $file\""; then break; fi
   sleep 0.1
 done
-id="$(xwininfo -root -tree | awk '/"Corvanel 8.0 - sample_problems.cp"/ {print $1; exit}')"
+id="$(xwininfo -root -tree | awk -v title="\"Corvanel 8.0 - $file\"" 'index($0, title) {print $1; exit}')"
 [ -n "$id" ] || { echo "screenshot: no window appeared" >&2; exit 1; }
 geometry="$(xwininfo -id "$id" | awk '/Width:/ {w=$2} /Height:/ {h=$2} /Absolute upper-left X:/ {x=$4} /Absolute upper-left Y:/ {y=$4} END {printf "%dx%d+%d+%d", w, h, x, y}')"
 # The loader hands the window over right after setting the title; poll until
@@ -58,12 +59,18 @@ echo "screenshot: the window did not settle" >&2
 exit 1
 INNER
 chmod +x "$work/capture.sh"
-xvfb-run -a -s "-screen 0 1280x900x24" "$work/capture.sh" "$work" "$program" "$out/main-window.png"
+# A problem whose description cites two databases and a web link.
+printf 'UTF-8\r\n1 #2\r\n{\r\n    Description: J. Smith, A. Jones, Magazine 1990, P0001234, see Y12\r\n    FEN: 4k3/8/4K3/8/8/8/8/R7\r\n}\r\n' > "$work/links.cp"
 
-# A blank picture has a single colour.
-colours="$(convert "$out/main-window.png" -format '%k' info:)"
-if [ "$colours" -lt 16 ]; then
-  echo "screenshot: the picture is blank ($colours colours)" >&2
-  exit 1
-fi
-echo "saved $out/main-window.png ($colours colours)"
+capture() {
+  xvfb-run -a -s "-screen 0 1280x900x24" "$work/capture.sh" "$work" "$program" "$out/$1" "$2"
+  # A blank picture has a single colour.
+  colours="$(convert "$out/$1" -format '%k' info:)"
+  if [ "$colours" -lt 16 ]; then
+    echo "screenshot: the picture is blank ($colours colours)" >&2
+    exit 1
+  fi
+  echo "saved $out/$1 ($colours colours)"
+}
+capture main-window.png sample_problems.cp
+capture description-links.png links.cp
