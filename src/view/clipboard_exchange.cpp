@@ -432,7 +432,7 @@ TPasteResult PastePosition(TProblem& problem, const TPasteInput& input, bool bMi
     backup.Restore(problem);
     g_dqUndoHistory.pop_back();
     g_dqRedoHistory = std::move(redoBefore);
-    Tell(message);
+    if (!message.empty()) Tell(message);
     CurrentHost().RefreshCommands();
     return TPasteResult::Failed;
   };
@@ -444,10 +444,10 @@ TPasteResult PastePosition(TProblem& problem, const TPasteInput& input, bool bMi
     g_mapRedoMoves.erase(problem.m_nId);
     SetCurrentChessboard(start, false, true);
     try {
-      if (input.m_RecognisePicture(squares)) {
-        start->SetSquares(squares);
-        start->TryRecalculateFromSquares(false);
-      }
+      // A picture that is not recognised has said so and changes nothing.
+      if (!input.m_RecognisePicture(squares)) return fail({});
+      start->SetSquares(squares);
+      start->TryRecalculateFromSquares(false);
       if (bMirror)
         MirrorStartPosition(problem, false,
                             SelectLangText("Uwaga: w pozycji lustrzanej zmieniają się możliwości roszady",

@@ -4,9 +4,13 @@
 #include <QCoreApplication>
 #include <QDesktopServices>
 #include <QGuiApplication>
+#include <QImage>
 #include <QMimeData>
 #include <QProcess>
 #include <QUrl>
+#include <cstring>
+#include <memory>
+#include <vector>
 
 #include "app/file_utils.h"
 #include "app/settings.h"
@@ -14,6 +18,7 @@
 #include "engine/run_state.h"
 #include "problems/problem.h"
 #include "problems/problem_text.h"
+#include "view/diagram_recognition.h"
 #include "view/view_state.h"
 #include "window/prompts.h"
 
@@ -125,7 +130,19 @@ TPasteResult PasteClipboardIntoCurrentProblem(bool bMirror) {
   TPasteInput input;
   if (const QClipboard* clipboard = QGuiApplication::clipboard()) {
     const QMimeData* data = clipboard->mimeData();
-    if (data && data->hasText()) input.m_sText = clipboard->text().toStdString();
+    if (data && data->hasText()) {
+      input.m_sText = clipboard->text().toStdString();
+    } else if (data && data->hasImage()) {
+      // Qt converts every clipboard picture; its rows run top-down.
+      const QImage image = clipboard->image().convertToFormat(QImage::Format_RGB32);
+      auto pixels = std::make_shared<std::vector<uint8_t>>(size_t(image.width()) * size_t(image.height()) * 4);
+      for (int y = 0; y < image.height(); ++y)
+        std::memcpy(pixels->data() + size_t(y) * size_t(image.width()) * 4, image.constScanLine(y),
+                    size_t(image.width()) * 4);
+      input.m_RecognisePicture = [pixels, width = image.width(), height = image.height()](TFigureCode* squares) {
+        return RecogniseBoardPicture(width, height, 32, pixels->data(), squares);
+      };
+    }
   }
   try {
     return PastePosition(*problem, input, bMirror);
