@@ -119,11 +119,14 @@ TSquareFeatures MeasureSquare(const TDiagramPicture& picture, const TSquareRect&
   if (t < 0) return f;
   f.m_nHeight = b - t + 1;
 
+  // The right reference is the right end of the base: of its last row, or
+  // of the row examined when the figure has no base.
   int rightReference = w - 1;
   for (int y = b; y >= t; --y) {
     const auto left = row(y).Left();
     const auto right = row(y).Right();
-    if (right) rightReference = right->second;
+    if (right && (f.m_nBaseRows == 0 || (left && right->first - left->first + 1 >= 2 * w / 3)))
+      rightReference = right->second;
     if (!left || !right || right->first - left->first + 1 < 2 * w / 3) break;
     ++f.m_nBaseRows;
   }
