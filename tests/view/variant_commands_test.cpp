@@ -4,10 +4,13 @@
 
 #include "app/settings.h"
 #include "board/chessboard.h"
+#include "engine/run_state.h"
+#include "platform/clock.h"
 #include "problems/problem.h"
 #include "problems/undo_snapshots.h"
 #include "view/answering_host.h"
 #include "view/clipboard_exchange.h"
+#include "view/variant_animation.h"
 #include "view/view_state.h"
 
 namespace {
@@ -117,3 +120,50 @@ TEST_F(VariantCommandsTest, TagsComeAndGoWithTheProblemsThatHaveThem) {
 }
 
 }  // namespace
+
+namespace {
+
+// Counts the positions the animation shows, the window's thread standing in.
+class TShowingHost final : public TEngineHost {
+ public:
+  TShowingHost() : m_pPrevious(SetCurrentHost(this)) {}
+  ~TShowingHost() override { SetCurrentHost(m_pPrevious); }
+  TMessageAnswer MessageBox(const std::string&, const std::string& text, TMessageButtons,
+                            TMessageAnswer answer) override {
+    m_vTexts.push_back(text);
+    return answer;
+  }
+  bool ShowPosition(TChessboard& position) override {
+    m_vShown.push_back(position.m_LastMove.m_To);
+    return true;
+  }
+  std::vector<std::string> m_vTexts;
+  std::vector<int> m_vShown;
+
+ private:
+  TEngineHost* m_pPrevious;
+};
+
+}  // namespace
+
+TEST_F(VariantCommandsTest, AnimationShowsEveryMoveOrNothingForAnIllegalOne) {
+  TShowingHost host;
+  TManualClock clock;
+  Play("e4 e5 Nf3");
+  ASSERT_TRUE(SaveMovesAsMainVariant(Problem()));
+  ASSERT_TRUE(StartMainVariantAnimation(Problem(), clock));
+  JoinVariantAnimation();
+  EXPECT_EQ(host.m_vShown, (std::vector<int>{28, 36, 21}));
+  EXPECT_EQ(g_bVariantAnimationPending.load(), 0);
+  EXPECT_GE(clock.NowMs(), 3 * 800u);
+
+  TVariant bad = Problem().m_mapVariants.at(MainVariantName());
+  bad.m_wsName = "bad";
+  bad.m_vMoves[1].m_Move = TMove{52, 28, 0, 0};  // e7 to e4, where White's pawn stands
+  host.m_vShown.clear();
+  EXPECT_FALSE(StartVariantAnimation(Problem(), bad, clock));
+  JoinVariantAnimation();
+  EXPECT_TRUE(host.m_vShown.empty());
+  ASSERT_FALSE(host.m_vTexts.empty());
+  EXPECT_NE(host.m_vTexts.back().find("in the stored variant is invalid"), std::string::npos);
+}
