@@ -27,6 +27,7 @@ namespace {
 class TDesktopUrlOpener final : public IUrlOpener {
  public:
   bool OpenUrl(const std::string& url) override {
+    if (!IsOpenableUrl(url)) return false;
     return QDesktopServices::openUrl(QUrl(QString::fromStdString(url), QUrl::StrictMode));
   }
 };
