@@ -19,6 +19,7 @@
 #include "problems/problem_text.h"
 #include "problems/undo_snapshots.h"
 #include "problems/variant.h"
+#include "view/variant_commands.h"
 #include "view/view_state.h"
 
 namespace {
@@ -194,6 +195,10 @@ void MirrorStartPosition(TProblem& problem, bool bFromProblemText, const char* c
     Tell(SelectLangText("Niektóre warianty pozycji nie zostały poprawnie odbite (roszady)",
                         "Some variants that position contains were not rotated properly (castling)",
                         "Деякі варіанти позиції не були правильно віддзеркалені (рокіровка)"));
+  if (g_bShowMainVariant) {
+    SetCurrentChessboard(&start, false, true);
+    ReplayMainVariant(problem, {.bReturnToStart = true});
+  }
 }
 
 // "123 #2 ..." read as the problem text "#2 ...".
