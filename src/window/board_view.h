@@ -8,6 +8,9 @@
 
 #include <QWidget>
 #include <atomic>
+#include <optional>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "board/types.h"
@@ -37,6 +40,9 @@ class BoardView final : public QWidget {
   bool IsNonStandardScaling() const { return m_bNonStandardScaling; }
   // The problems read so far while the start screen shows.
   void SetLoadingCount(int count) { m_nLoadingCount = count; }
+  // The address of the description's link under the point, as last painted.
+  std::optional<std::string> LinkAt(const QPoint& point) const;
+  int LinkAreaCount() const { return int(m_vLinkAreas.size()); }
 
  signals:
   void painted(bool bFirstReadyPaint);
@@ -60,4 +66,5 @@ class BoardView final : public QWidget {
   int m_nLoadingCount = 0;
   std::atomic<int> m_nPaintCount{0};
   TFigureCode m_aPaintedSquares[64] = {};
+  std::vector<std::pair<QRect, std::string>> m_vLinkAreas;
 };

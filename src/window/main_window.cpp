@@ -21,6 +21,7 @@
 #include "view/startup_checks.h"
 #include "view/view_state.h"
 #include "window/board_view.h"
+#include "window/exchange_menu.h"
 #include "window/file_watch.h"
 #include "window/loader.h"
 #include "window/pictures.h"
@@ -136,6 +137,8 @@ void MainWindow::BuildMenus() {
     if (!IsCurrentProblemRunning()) StartSolving(false, 0);
   });
   engine->addAction("S&top", QKeySequence(Qt::Key_Escape), this, [] { StopSolving(); });
+  // The exchange commands, until the command table takes them over.
+  AddExchangeMenus(*menuBar(), *m_pBoard);
 }
 
 void MainWindow::SetMainWindowTitle() {
