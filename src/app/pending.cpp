@@ -3,9 +3,6 @@
 
 #include "app/settings.h"
 
-// Not yet built: the search over problem files by heuristics; neutral behaviour: no such search runs.
-std::atomic<uint8_t> g_bSmallTempRegister{0};
-
 // Not yet built: the save dialog of the temporary register; neutral behaviour: 256 MB, compressed.
 std::atomic<uint32_t> g_nTmpRegSaveSizeMB{256};
 std::atomic<uint8_t> g_bTmpRegSaveCompress{1};
