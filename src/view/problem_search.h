@@ -31,9 +31,10 @@ enum class TMenCount : uint8_t {
 };
 constexpr int MEN_COUNT_KINDS = 12;
 
+// As typed: a bound beyond the limits is kept so that the check refuses it.
 struct TCountRange {
-  uint8_t m_nFrom;
-  uint8_t m_nTo;
+  int16_t m_nFrom;
+  int16_t m_nTo;
   bool operator==(const TCountRange&) const = default;
 };
 
