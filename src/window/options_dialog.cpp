@@ -27,7 +27,6 @@ class TRows {
 
   QHBoxLayout& Row(const QString& label) {
     auto* text = new QLabel(label, &m_Dialog);
-    text->setWordWrap(true);
     auto* controls = new QHBoxLayout;
     m_Grid.addWidget(text, m_nRow, 0);
     m_Grid.addLayout(controls, m_nRow, 1);
@@ -127,7 +126,7 @@ OptionsDialog::OptionsDialog(QWidget* parent) : QDialog(parent) {
     row.addStretch();
   }
   {
-    const QString label = QString::fromStdString("Num.of move levels with solutions taken from " +
+    const QString label = QString::fromStdString("Num.of move levels with solutions taken from\n" +
                                                  GetTablebaseUrl() + " (default=1, off=0, even in GUI off=-1)");
     QHBoxLayout& row = rows.Row(label);
     rows.Edit(row, C::TablebaseLevels, 3);
