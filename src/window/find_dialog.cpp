@@ -94,15 +94,15 @@ FindDialog::FindDialog(QWidget* parent) : QDialog(parent) {
   setWindowTitle(SelectLangText("Znajdź", "Find", "Знайти"));
   auto* layout = new QVBoxLayout(this);
 
-  auto* textLabel = new QLabel("Search in problem description\n(or provide FEN/id):", this);
+  auto* textLabel = new QLabel(SelectLangText("Szukaj w opisie problemu\n(lub podaj FEN/id):", "Search in problem description\n(or provide FEN/id):", "Шукати в описі задачі\n(або вкажіть FEN/id):"), this);
   auto* text = Named(new QLineEdit(this), Id::Text);
   text->setMaxLength(254);
   textLabel->setBuddy(text);
   layout->addWidget(Named(textLabel, 720));
   layout->addWidget(text);
   auto* switches = new QHBoxLayout;
-  switches->addWidget(Named(new QCheckBox("&Case sensitive", this), Id::CaseSensitive));
-  switches->addWidget(Named(new QCheckBox("&Regular expression", this), Id::RegularExpression));
+  switches->addWidget(Named(new QCheckBox(SelectLangText("&Uwzględniaj wielkość liter", "&Case sensitive", "&Враховувати регістр"), this), Id::CaseSensitive));
+  switches->addWidget(Named(new QCheckBox(SelectLangText("&Wyrażenie regularne", "&Regular expression", "&Регулярний вираз"), this), Id::RegularExpression));
   switches->addStretch();
   layout->addLayout(switches);
 
@@ -116,12 +116,12 @@ FindDialog::FindDialog(QWidget* parent) : QDialog(parent) {
     for (QLineEdit* edit : {from, to}) edit->setMaximumWidth(edit->fontMetrics().horizontalAdvance('0') * 6);
     caption->setBuddy(from);
     grid->addWidget(caption, row, column);
-    grid->addWidget(new QLabel("from", this), row, column + 1);
+    grid->addWidget(new QLabel(SelectLangText("od", "from", "від"), this), row, column + 1);
     grid->addWidget(from, row, column + 2);
-    grid->addWidget(new QLabel("to", this), row, column + 3);
+    grid->addWidget(new QLabel(SelectLangText("do", "to", "до"), this), row, column + 3);
     grid->addWidget(to, row, column + 4);
   };
-  range("Mate in (stipulation):", 740, Id::MovesFrom, Id::MovesTo, 0);
+  range(SelectLangText("Mat w (warunek):", "Mate in (stipulation):", "Мат у (умова):"), 740, Id::MovesFrom, Id::MovesTo, 0);
   ++row;
   const auto& rules = CountRangeRules();
   const auto ruleOf = [&](TMenCount kind) { return rules[int(kind)]; };
@@ -134,13 +134,13 @@ FindDialog::FindDialog(QWidget* parent) : QDialog(parent) {
     TMenCount m_White;
     TMenCount m_Black;
   } rows[] = {
-      {"Num.of pieces on board:", 750, TMenCount::Pieces, "including white/black pieces:", 770,
+      {SelectLangText("Liczba bierek na szachownicy:", "Num.of pieces on board:", "Кількість фігур і пішаків:"), 750, TMenCount::Pieces, SelectLangText("w tym białych/czarnych bierek:", "including white/black pieces:", "з них білих/чорних:"), 770,
        TMenCount::WhitePieces, TMenCount::BlackPieces},
-      {"Num.of figures on board:", 760, TMenCount::Figures, "including white/black figures:", 780,
+      {SelectLangText("Liczba figur na szachownicy:", "Num.of figures on board:", "Кількість фігур на шахівниці:"), 760, TMenCount::Figures, SelectLangText("w tym białych/czarnych figur:", "including white/black figures:", "з них білих/чорних фігур:"), 780,
        TMenCount::WhiteFigures, TMenCount::BlackFigures},
-      {"Number of major figures:", 790, TMenCount::MajorFigures, "incl.white/black major figures:", 800,
+      {SelectLangText("Liczba ciężkich figur:", "Number of major figures:", "Кількість важких фігур:"), 790, TMenCount::MajorFigures, SelectLangText("w tym białych/czarnych ciężkich:", "incl.white/black major figures:", "з них білих/чорних важких:"), 800,
        TMenCount::WhiteMajorFigures, TMenCount::BlackMajorFigures},
-      {"Number of pawns:", 805, TMenCount::Pawns, "Including white/black pawns:", 810, TMenCount::WhitePawns,
+      {SelectLangText("Liczba pionów:", "Number of pawns:", "Кількість пішаків:"), 805, TMenCount::Pawns, SelectLangText("w tym białych/czarnych pionów:", "Including white/black pawns:", "з них білих/чорних пішаків:"), 810, TMenCount::WhitePawns,
        TMenCount::BlackPawns},
   };
   for (const auto& r : rows) {
@@ -151,19 +151,19 @@ FindDialog::FindDialog(QWidget* parent) : QDialog(parent) {
     auto* from = Named(new QLineEdit(this), ruleOf(r.m_Black).m_nFromControl);
     auto* to = Named(new QLineEdit(this), ruleOf(r.m_Black).m_nToControl);
     for (QLineEdit* edit : {from, to}) edit->setMaximumWidth(edit->fontMetrics().horizontalAdvance('0') * 6);
-    black->addWidget(new QLabel("/ from", this));
+    black->addWidget(new QLabel(SelectLangText("/ od", "/ from", "/ від"), this));
     black->addWidget(from);
-    black->addWidget(new QLabel("to", this));
+    black->addWidget(new QLabel(SelectLangText("do", "to", "до"), this));
     black->addWidget(to);
     grid->addLayout(black, row, 5);
     ++row;
   }
   layout->addLayout(grid);
 
-  layout->addWidget(Named(new QCheckBox("Only when black king on the &edge", this), Id::BlackKingOnEdge));
-  layout->addWidget(Named(new QCheckBox("Only &unsolved problems", this), Id::UnsolvedOnly));
+  layout->addWidget(Named(new QCheckBox(SelectLangText("Tylko gdy czarny król na &brzegu", "Only when black king on the &edge", "Лише коли чорний король на &краю"), this), Id::BlackKingOnEdge));
+  layout->addWidget(Named(new QCheckBox(SelectLangText("Tylko &nierozwiązane problemy", "Only &unsolved problems", "Лише &нерозв'язані задачі"), this), Id::UnsolvedOnly));
   auto* fenRow = new QHBoxLayout;
-  auto* fenLabel = Named(new QLabel("Search by &FEN code:", this), 820);
+  auto* fenLabel = Named(new QLabel(SelectLangText("Szukaj wg kodu &FEN:", "Search by &FEN code:", "Пошук за кодом &FEN:"), this), 820);
   auto* fen = Named(new QLineEdit(this), Id::FenFilter);
   fen->setMaxLength(254);
   fenLabel->setBuddy(fen);
@@ -172,7 +172,7 @@ FindDialog::FindDialog(QWidget* parent) : QDialog(parent) {
   layout->addLayout(fenRow);
 
   auto* tagRow = new QHBoxLayout;
-  auto* tagLabel = Named(new QLabel("Search by &tag(s):", this), 830);
+  auto* tagLabel = Named(new QLabel(SelectLangText("Szukaj wg &znaczników:", "Search by &tag(s):", "Пошук за &мітками:"), this), 830);
   tagRow->addWidget(tagLabel);
   for (int i = 0; i < 2; ++i) {
     m_pTags[i] = Named(new QComboBox(this), i == 0 ? Id::FirstTag : Id::SecondTag);
@@ -185,10 +185,10 @@ FindDialog::FindDialog(QWidget* parent) : QDialog(parent) {
   layout->addLayout(tagRow);
 
   auto* heuristicsRow = new QHBoxLayout;
-  auto* heuristicsLabel = Named(new QLabel("Search by &heuristics:", this), 840);
+  auto* heuristicsLabel = Named(new QLabel(SelectLangText("Szukaj wg &heurystyk:", "Search by &heuristics:", "Пошук за &евристиками:"), this), 840);
   heuristicsRow->addWidget(heuristicsLabel);
   heuristicsRow->addStretch();
-  heuristicsRow->addWidget(Named(new QLabel("Incl.relaxed heuristics:", this), 841));
+  heuristicsRow->addWidget(Named(new QLabel(SelectLangText("Także złagodzone heurystyki:", "Incl.relaxed heuristics:", "Також послаблені евристики:"), this), 841));
   heuristicsRow->addWidget(Named(new QCheckBox(this), Id::IncludeRelaxed));
   layout->addLayout(heuristicsRow);
   m_pHeuristics = Named(new QComboBox(this), Id::Heuristics);
@@ -196,16 +196,16 @@ FindDialog::FindDialog(QWidget* parent) : QDialog(parent) {
   m_pHeuristics->setInsertPolicy(QComboBox::NoInsert);
   heuristicsLabel->setBuddy(m_pHeuristics);
   layout->addWidget(m_pHeuristics);
-  layout->addWidget(Named(new QCheckBox("Only with forced &SafeMode", this), Id::ForcedSafeMode));
+  layout->addWidget(Named(new QCheckBox(SelectLangText("Tylko z wymuszonym &SafeMode", "Only with forced &SafeMode", "Лише з примусовим &SafeMode"), this), Id::ForcedSafeMode));
 
   m_pProgress = Named(new QLabel(this), Id::Progress);
   m_pProgress->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
   layout->addWidget(m_pProgress);
 
   auto* buttons = new QDialogButtonBox(this);
-  QPushButton* reset = Named(buttons->addButton("R&eset", QDialogButtonBox::ResetRole), Id::Reset);
+  QPushButton* reset = Named(buttons->addButton(SelectLangText("&Resetuj", "R&eset", "С&кинути"), QDialogButtonBox::ResetRole), Id::Reset);
   m_pOk = Named(buttons->addButton(QDialogButtonBox::Ok), 1);
-  QPushButton* stop = Named(buttons->addButton("&Stop", QDialogButtonBox::RejectRole), 2);
+  QPushButton* stop = Named(buttons->addButton(SelectLangText("&Zatrzymaj", "&Stop", "&Зупинити"), QDialogButtonBox::RejectRole), 2);
   m_pOk->setDefault(true);
   connect(m_pOk, &QPushButton::clicked, this, &FindDialog::OnOk);
   connect(stop, &QPushButton::clicked, this, &FindDialog::OnStop);
