@@ -8,6 +8,7 @@ set -euo pipefail
 
 root="$(cd "$(dirname "$0")/.." && pwd)"
 program="${CORVANEL:-$root/build/src/corvanel}"
+gallery="${CORVANEL_DIALOGS:-$root/build/tests/dialog_gallery}"
 out="$root/docs/screenshots"
 
 needed=()
@@ -115,3 +116,43 @@ capture() {
 capture main-window.png sample_problems.cp
 capture description-links.png links.cp
 capture pasted-diagram.png links.cp "$work/diagram.png"
+
+# The dialogs, each shown by itself over the same settings: the window of the
+# given title is grabbed once it has settled.
+cat > "$work/dialog.sh" <<'INNER'
+#!/usr/bin/env bash
+set -euo pipefail
+cd "$1"
+QT_QPA_PLATFORM=xcb "$2" "$3" &
+pid=$!
+trap 'kill $pid 2>/dev/null || true' EXIT
+for _ in $(seq 1 100); do
+  if xwininfo -root -tree 2>/dev/null | grep -q "\"$4\""; then break; fi
+  sleep 0.1
+done
+id="$(xwininfo -root -tree | awk -v t="\"$4\"" 'index($0, t) {print $1; exit}')"
+[ -n "$id" ] || { echo "screenshot: no $4 dialog appeared" >&2; exit 1; }
+geometry="$(xwininfo -id "$id" | awk '/Width:/ {w=$2} /Height:/ {h=$2} /Absolute upper-left X:/ {x=$4} /Absolute upper-left Y:/ {y=$4} END {printf "%dx%d+%d+%d", w, h, x, y}')"
+previous=""
+for _ in $(seq 1 50); do
+  import -window root -crop "$geometry" "$5"
+  current="$(md5sum < "$5")"
+  [ "$current" = "$previous" ] && exit 0
+  previous="$current"
+  sleep 0.2
+done
+echo "screenshot: the $4 dialog did not settle" >&2
+exit 1
+INNER
+chmod +x "$work/dialog.sh"
+if [ -x "$gallery" ]; then
+  for dialog in options:Options find:Find about:About; do
+    name="${dialog%%:*}"
+    title="${dialog#*:}"
+    xvfb-run -a -s "-screen 0 1280x900x24" "$work/dialog.sh" "$work" "$gallery" "$name" "$title" \
+      "$out/$name-dialog.png"
+    echo "saved $out/$name-dialog.png"
+  done
+else
+  echo "screenshot: $gallery is not built; no dialog pictures" >&2
+fi

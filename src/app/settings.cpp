@@ -401,3 +401,8 @@ void SaveLastProcessedMsgId(uint32_t id) { WriteOption("LastProcessedMsgId", std
 int32_t ReadShortRegTestSeconds() { return ReadKeptInt("ShortRegTestSeconds", 64); }
 
 bool ReadRunRegressionTestInLoop() { return ReadKeptInt("RunRegressionTestInLoop", 0) != 0; }
+
+// What the save dialog of the temporary register stored last; before it is
+// first shown, a file of 256 MB, compressed.
+std::atomic<uint32_t> g_nTmpRegSaveSizeMB{256};
+std::atomic<uint8_t> g_bTmpRegSaveCompress{1};
