@@ -16,7 +16,10 @@
 // probe of at most 11 plies (levels 7 to 9, and the levels 2 and 3 of their
 // side search); 0x7fff, the probe of the problem's quicker-mate depth; 0 and
 // 3, the pattern evaluator's bounded searches, with no probe or one short
-// probe, and the queen-move depth cap.
+// probe, and the queen-move depth cap; -11 and -0x7fff, the heuristics
+// fallback that the roots of levels 7 to 9 run after White took the black
+// queen: a level-2 node without a probe of its own whose replies go to the
+// level-2 search of the depth 11 or 0x7fff (the level-3 retry alike).
 //
 // The VerifyHeuristics modes: NO builds and screens the tree without the
 // verified heuristics and probes without special heuristics; YES builds and
@@ -62,6 +65,9 @@ constexpr int QUICKER_MATE_FORM = FORCED_MATE_QUICKER_MATE_FORM;
 template <int L, int V, int G, int P, int C, int D>
 constexpr bool IsBuiltCell() {
   if (P != 1) return false;
+  // The heuristics fallback of the roots: level 2 without the cap, every
+  // mode, never logged.
+  if (IsFallbackForcedMateDepth(D)) return L == 2 && C == 0 && G == 0;
   // Levels 0 to 6 in the depth-9 form, 7 to 9 in the depth-11 form with the
   // levels 2 and 3 of their side search, every level in the quicker-mate form.
   const bool bDepthForm = D == 9 ? L <= 6 : D == 11 ? (L >= 7 || L == 2 || L == 3) : D == QUICKER_MATE_FORM;
@@ -97,6 +103,10 @@ class TForcedMateNode {
   static constexpr bool bChecksOnly = FFMLevel == 0;
   static constexpr bool bHasLevelThreeFallback = FFMLevel <= 2;
   static constexpr bool bHasLevelTwoSideSearch = FFMLevel >= 7;
+  // The heuristics fallback probes nothing at its own node and hands its
+  // replies to the searches of the depth it names.
+  static constexpr bool bFallback = IsFallbackForcedMateDepth(Depth);
+  static constexpr int ReplyDepth = bFallback ? -Depth : Depth;
   // The candidate builders and the screening: PARTIALLY takes the forms of NO.
   static constexpr int BuilderForm = VerifyHeuristics == VERIFY_HEURISTICS_YES ? VERIFY_HEURISTICS_YES
                                                                                 : VERIFY_HEURISTICS_NO;
@@ -174,7 +184,7 @@ class TForcedMateNode {
   // it proves, 0 when it proves none. Word, parameters and the strict edge
   // flag are put back.
   uint16_t ProbeQuickly() {
-    if constexpr (Depth == 0) {
+    if constexpr (Depth == 0 || bFallback) {
       return 0;
     } else if constexpr (Depth == 3) {
       uint16_t probePlies = 0;
@@ -466,18 +476,19 @@ class TForcedMateNode {
     return moves;
   }
 
-  // The reply searched one move shorter; below level 3, after White's
-  // captures came round in a cycle, searched again at level 3.
+  // The reply searched one move shorter (by the fallback's searches of the
+  // depth it names); below level 3, after White's captures came round in a
+  // cycle, searched again at level 3.
   int8_t SearchReply(TChessboard& reply, uint16_t moves) {
     int8_t result =
-        reply.FindForcedMate<FFMLevel, VerifyHeuristics, bLogMoves, 1, bCapDepthAfterQueenMove, Depth>(moves);
+        reply.FindForcedMate<FFMLevel, VerifyHeuristics, bLogMoves, 1, bCapDepthAfterQueenMove, ReplyDepth>(moves);
     if constexpr (bHasLevelThreeFallback) {
       if (result == RESULT_NO_MATE && m_bRepetitionAfterCaptures) {
         const uint8_t savedLevel = m_Data.m_nFFMLevel;
         m_Data.m_nFFMLevel = 3;
         reply.m_HeurParams = reply.ComputeHeurParams();
         TLevelRestore restore{m_Data, savedLevel};
-        result = reply.FindForcedMate<3, VerifyHeuristics, bLogMoves, 1, bCapDepthAfterQueenMove, Depth>(moves);
+        result = reply.FindForcedMate<3, VerifyHeuristics, bLogMoves, 1, bCapDepthAfterQueenMove, ReplyDepth>(moves);
       }
     }
     return result;
