@@ -76,6 +76,17 @@ std::string MoveText(const TChessboard& position, const TMove& move) {
 
 bool IsEmptyMove(const TMove& move) { return move.m_From == 0 && move.m_To == 0; }
 
+// The equivalent moves are named after the list's first entry, which must be
+// the move shown; a list kept in generation order may hold it further on.
+// Moving it to the front leaves the others in their order, so a split
+// between groups stays where it was for the moves after it.
+std::vector<TMoveWithText> HeadedByShownMove(std::vector<TMoveWithText> list, const TMove& shown) {
+  const auto found = std::find_if(list.begin(), list.end(),
+                                  [&](const TMoveWithText& entry) { return entry.m_Move.IsSameMove(shown); });
+  if (found != list.end()) std::rotate(list.begin(), found, found + 1);
+  return list;
+}
+
 void StoreRunState(TProblem& problem) {
   std::lock_guard lock(problem.m_spinSolvingState);
   problem.StoreSolvingStateLocked(SOLVING_RUN, SOLVING_OWNER_ALL);
@@ -296,13 +307,7 @@ void TDefenceAnalysis::ChooseMoves(TAnswer& answer) {
   }
   if (m_bOnlyReply) {
     answer.m_vMoves.push_back(m_OnlyMove);
-    // The equivalent moves are named after the list's first entry, which
-    // must be the reply shown: the pre-analysis lists its group in
-    // generation order.
-    answer.m_vEquivalent = m_vPreAnalysis;
-    const auto only = std::find_if(answer.m_vEquivalent.begin(), answer.m_vEquivalent.end(),
-                                   [&](const TMoveWithText& entry) { return entry.m_Move.IsSameMove(m_OnlyMove); });
-    if (only != answer.m_vEquivalent.end()) std::rotate(answer.m_vEquivalent.begin(), only, only + 1);
+    answer.m_vEquivalent = HeadedByShownMove(m_vPreAnalysis, m_OnlyMove);
     return;
   }
   TMove candidate = m_Problem.m_vDefences.empty() ? TMove{} : m_Problem.m_vDefences.front();
@@ -331,7 +336,8 @@ void TDefenceAnalysis::ChooseMoves(TAnswer& answer) {
   if (!m_Problem.m_vDefences.empty() && !m_Problem.m_vDefences.front().IsSameMove(candidate))
     m_Problem.m_vDefences.front() = candidate;
   answer.m_vMoves.assign(m_Problem.m_vDefences.begin(), m_Problem.m_vDefences.end());
-  answer.m_vEquivalent = m_vPreAnalysis;
+  answer.m_vEquivalent =
+      answer.m_vMoves.empty() ? m_vPreAnalysis : HeadedByShownMove(m_vPreAnalysis, answer.m_vMoves.front());
 }
 
 bool TDefenceAnalysis::IsMate() const {

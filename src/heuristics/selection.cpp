@@ -26,6 +26,9 @@ constexpr int MATERIAL_SELECTION_MEN = 13;
 constexpr int DEEP_POSITION_MEN = 12;
 constexpr uint16_t FORCED_MATE_MIN_PLIES = 11;
 constexpr uint16_t PRELIMINARY_PASS_PLIES = 61;
+// The fewest plies the rules can look at: a white pass, a black move and a
+// white mate in one.
+constexpr uint16_t MIN_SELECTION_PLIES = 3;
 constexpr uint8_t FFM_LEVEL_MATE_IN_ONE = 3;  // FFMLevel "#1"
 
 // Reset and measurements.
@@ -321,6 +324,14 @@ uint16_t CloseFewMenPath(TChessboard& position, TSelectionTerms& t) {
 uint16_t TChessboard::SelectSpecialHeuristics(uint8_t, const TQuietMoveMap& moveMap) {
   TSelectionTerms t;
   Reset(*this, t);
+  // A mate in one is searched without special heuristics: the rules look at
+  // Black's moves after a white pass and at White's mates after them, which
+  // a position of one ply cannot hold.
+  if (m_nMoves < MIN_SELECTION_PLIES) {
+    m_SpecialHeuristics = 0;
+    m_HeurParams = ComputeHeurParams();
+    return 0;
+  }
   Measure(*this, t);
   ApplyEarlyRules(*this, t);
   if (t.Nk + t.Np < FEW_MEN) {

@@ -184,3 +184,19 @@ TEST(SpecialHeuristicsSelection, ForcedMateAdviceWritesTheBlock) {
   }
   FAIL() << "mt-0375 is not in the public set";
 }
+
+// A mate in one gets no special heuristics: the rules would look at Black's
+// moves after a white pass and at White's mates beyond the plies left (the
+// count of free black figures runs off the ply stack there).
+TEST(SpecialHeuristicsSelection, AMateInOneGetsNoSpecialHeuristics) {
+  constexpr const char* WALLED_KING = "rn2kbnr/3ppp2/8/8/8/8/3PPP2/RQ2K2R w - -";
+  for (const char* fen : {WALLED_KING, MANY_MEN, FEW_MEN}) {
+    TSearchProblem mateInOne(fen, 1);
+    const TChoice choice = Select(mateInOne, OneQuietMove(), SH_KEEPKINGONTHEEDGE);
+    EXPECT_EQ(choice.word, 0u) << fen;
+    EXPECT_EQ(choice.params, mateInOne.Root().ComputeHeurParams()) << fen;
+    EXPECT_EQ(choice.flags, 0u) << fen;
+    TSearchProblem mateInTwo(fen, 3);
+    EXPECT_NE(Select(mateInTwo, OneQuietMove()).word, 0u) << fen << ": from a mate in two on the rules choose";
+  }
+}

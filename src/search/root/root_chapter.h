@@ -101,6 +101,12 @@ int8_t JudgeFirstMoveInQuickPass();
 // new count; keys proved on the way stand at the front of the list, their
 // number in nKeys.
 uint8_t PrepareRootMoveList(uint8_t count, TMove* moves, uint8_t& nKeys);
+// The passes the run expects, the whole of its progress: the first pass
+// under the chosen heuristics, the relaxation steps that bring no new
+// setting (a new setting counts itself when it is tried) and the final pass
+// when it runs. The aux mate search shows the progress of the depth it
+// searches, so its share done starts again with each depth.
+void StartProgressOfPasses();
 // SH_SEASNAKE at the root, with the record's two pendulum squares set and
 // the position's pattern not yet in the board-pattern cache: the squares the
 // white king may use (unguarded by Black and usable) are stored there with

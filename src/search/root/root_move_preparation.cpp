@@ -251,17 +251,6 @@ void SubSearchNullMove(TChessboard& root, const TRootPreparation& prep) {
   SubSearchRootMove(root, prep, rec);
 }
 
-// The aux mate search shows its own progress: its passes are the
-// relaxation steps of the word just chosen, one exact pass after them and
-// the final pass when it runs.
-void RestartAuxMateProgress(TChessboard& root) {
-  TProblem& problem = *root.m_pProblem;
-  const int steps = root.CountPossibleRelaxationSteps(false).first;
-  problem.m_nProgressDone = 0;
-  problem.m_fProgressPercent.exchange(0.0f);
-  problem.m_nProgressTotal = uint64_t(steps + 1 + (root.m_pSearchData->m_bRunFinalPass != 0));
-}
-
 void StoreHeuristicsText(TChessboard& root) {
   root.m_pProblem->m_sInitialHeuristics = root.m_SpecialHeuristics == 0 ? "none" : root.GetSpecialHeuristicsText(false);
 }
@@ -567,10 +556,7 @@ uint8_t TChessboard::PrepareRootMoveList(uint8_t count, TMove* moves, uint8_t& n
   for (uint8_t i = 0; i < count; ++i) TRootMoveScorer(*this, prep, moves[i]).Run();
   SubSearchNullMove(*this, prep);
   if (!bKeepWord) m_wFlags = SelectSpecialHeuristics(count, prep.quietMoves);
-  if (problem.m_bAuxMateSearch)
-    RestartAuxMateProgress(*this);
-  else
-    StoreHeuristicsText(*this);
+  if (!problem.m_bAuxMateSearch) StoreHeuristicsText(*this);
   UpdateRootGlobalRegisterFlag(TRegisterTestVariant::Search);
   if (!ConfirmHeuristics(*this, count, moves)) return 0;
   if (problem.ZugzwangMapHasNullMove()) {

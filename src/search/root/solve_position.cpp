@@ -61,6 +61,16 @@ void TChessboard::StartRootRun(uint16_t plies, uint8_t nPassKind) {
   UpdateRootGlobalRegisterFlag();
 }
 
+void TChessboard::StartProgressOfPasses() {
+  TProblem& problem = *m_pProblem;
+  const auto [steps, newSettings] = CountPossibleRelaxationSteps(false);
+  problem.m_nProgressTotal =
+      uint64_t(steps - newSettings + (m_pSearchData->m_bRunFinalPass != 0) + (m_SpecialHeuristics != 0));
+  if (!problem.m_bAuxMateSearch) return;
+  problem.m_nProgressDone = 0;
+  problem.m_fProgressPercent.exchange(0.0f);
+}
+
 int TChessboard::PrepareRootMoves(TRootMoves& root, TMoveList* keyMoves, const TSolvePositionOptions& options) {
   const bool bMainRun = options.bMainRun, bPrepareOnly = options.bPrepareOnly;
   TProblem& problem = *m_pProblem;
@@ -73,8 +83,7 @@ int TChessboard::PrepareRootMoves(TRootMoves& root, TMoveList* keyMoves, const T
     root.m_nCount = ScoreAndSortWhiteMoves(root.m_nCount, root.m_aMoves);
   else
     root.m_nCount = PrepareRootMoveList(root.m_nCount, root.m_aMoves, nKeys);
-  const auto [steps, newSettings] = CountPossibleRelaxationSteps(false);
-  problem.m_nProgressTotal = uint64_t(steps - newSettings + (data.m_bRunFinalPass != 0) + (m_SpecialHeuristics != 0));
+  StartProgressOfPasses();
   if (m_SpecialHeuristics == 0 && !bMainRun) {
     problem.m_bExactPassReached = 1;
     m_nPass = 2;

@@ -138,6 +138,9 @@ int8_t TChessboard::SolveProblemPosition(uint16_t plies, TMoveList* keyMoves, co
     if (const int verdict = PrepareRootMoves(root, keyMoves, options);
         verdict != ROOT_PREPARED)
       return int8_t(verdict);
+  } else if (bAtRoot && problem.m_bAuxMateSearch) {
+    // Too short for a root preparation: the progress of the depth starts here.
+    StartProgressOfPasses();
   }
 
   // The passes: each decides the moves still open, until none is.

@@ -112,9 +112,7 @@ class TPassDriverRun {
       m_nCount = m_Root.PrepareRootMoveList(m_nCount, m_aMoves, nKeys);
     if (const TRunOverrides* run = m_Problem.GetSolvingRunRecord(); run && run->m_shDriverValue != 0)
       m_Problem.m_shLookForQuickerMateDepth = run->m_shDriverValue < 0 ? int16_t(-1) : int16_t(2 * run->m_shDriverValue - 1);
-    const auto [steps, newSettings] = m_Root.CountPossibleRelaxationSteps(false);
-    m_Problem.m_nProgressTotal =
-        uint64_t(steps - newSettings + (m_Data.m_bRunFinalPass != 0) + (m_Root.m_SpecialHeuristics != 0));
+    m_Root.StartProgressOfPasses();
     if (m_Root.m_SpecialHeuristics == 0 && !m_bMayNegotiate) m_Root.m_nPass = 2;
     if (nKeys == 0) return std::nullopt;
 

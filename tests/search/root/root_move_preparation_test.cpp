@@ -148,29 +148,16 @@ TEST_F(RootMovePreparation, PromptAnswerOtherThanOneStopsTheProblem) {
   EXPECT_EQ(problem.Problem().GetSolvingState().m_nState, SOLVING_STOP);
 }
 
-// The aux mate search starts its own progress at every preparation: done
-// and shown share back to 0, the expected passes the relaxation steps of the
-// chosen word, the exact pass, and the final pass only when it runs.
-TEST_F(RootMovePreparation, AuxMateSearchRestartsItsProgress) {
-  for (const uint8_t bFinal : {uint8_t(1), uint8_t(0)}) {
+// The preparation leaves the progress to its callers, which count the
+// passes after the heuristics are confirmed.
+TEST_F(RootMovePreparation, LeavesTheProgressToItsCallers) {
+  for (const uint8_t bAux : {uint8_t(1), uint8_t(0)}) {
     TSearchProblem problem("6k1/5ppp/8/8/8/8/5PPP/R2Q2K1 w - - 0 1", 11, 1);
-    TProblem& owner = problem.Problem();
-    owner.m_bAuxMateSearch = 1;
-    owner.m_nProgressDone = 5;
-    owner.m_fProgressPercent = 50.0f;
-    owner.m_nProgressTotal = 99;
-    problem.Root().m_pSearchData->m_bRunFinalPass = bFinal;
+    problem.Problem().m_bAuxMateSearch = bAux;
+    problem.Problem().m_nProgressTotal = 99;
     Prepare(problem);
-    const int steps = problem.Root().CountPossibleRelaxationSteps(false).first;
-    EXPECT_EQ(owner.m_nProgressDone.load(), 0u);
-    EXPECT_EQ(owner.m_fProgressPercent.load(), 0.0f);
-    EXPECT_EQ(owner.m_nProgressTotal, uint64_t(steps + 1 + bFinal)) << int(bFinal);
+    EXPECT_EQ(problem.Problem().m_nProgressTotal, 99u) << int(bAux);
   }
-  // Outside it the callers count the passes themselves.
-  TSearchProblem problem("6k1/5ppp/8/8/8/8/5PPP/R2Q2K1 w - - 0 1", 11, 1);
-  problem.Problem().m_nProgressTotal = 99;
-  Prepare(problem);
-  EXPECT_EQ(problem.Problem().m_nProgressTotal, 99u);
 }
 
 // The global-register test takes its deepening form only inside an

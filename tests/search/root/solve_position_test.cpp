@@ -79,6 +79,29 @@ int8_t Solve(TSearchProblem& search, TMoveList& keys, const TChessboard::TSolveP
   return root.SolveProblemPosition<0>(root.m_nRootMoves, &keys, options);
 }
 
+// The aux mate search shows the progress of the depth it searches, short
+// depths without a root preparation included: done and shown share start
+// again, and the whole is the passes of that depth.
+TEST(SolveProblemPosition, TheAuxMateSearchShowsTheProgressOfTheDepthSearched) {
+  for (const uint16_t plies : {uint16_t(1), uint16_t(3), uint16_t(5)}) {
+    TSearchProblem search(EIGHT_KEYS, plies);
+    TProblem& problem = search.Problem();
+    problem.m_bAuxMateSearch = 1;
+    problem.m_nProgressFactor = 40;
+    problem.m_nProgressTotal = 99;
+    problem.m_nProgressDone = 500;
+    problem.m_fProgressPercent = 12.5f;
+    TMoveList keys;
+    Solve(search, keys, {.nPassKind = 2});
+    const auto [steps, newSettings] = search.Root().CountPossibleRelaxationSteps(false);
+    EXPECT_EQ(problem.m_nProgressTotal, uint64_t(steps - newSettings + 1 + (search.Root().m_SpecialHeuristics != 0)))
+        << plies;
+    EXPECT_LT(problem.m_nProgressDone.load(), 500u) << plies << ": counted from 0 at this depth";
+    const float share = 100.0f * float(problem.m_nProgressDone.load()) / (40.0f * float(problem.m_nProgressTotal));
+    EXPECT_LE(problem.m_fProgressPercent.load(), share + 0.01f) << plies << ": the share of this depth alone";
+  }
+}
+
 TEST(SolveProblemPosition, StopsWhereTheModeAndTheStopOptionsSay) {
   TSearchProblem firstKey(EIGHT_KEYS, 5);
   firstKey.Problem().m_nSolveMode = SOLVE_SINGLE_SOLUTION;
