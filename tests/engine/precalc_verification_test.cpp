@@ -1,0 +1,149 @@
+#include "engine/precalc_verification.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "board/owned_chessboard.h"
+#include "engine/precalc_generation.h"
+#include "engine/precalc_support.h"
+#include "engine/status_texts.h"
+#include "problems/problem.h"
+#include "registers/global/position_types.h"
+
+namespace {
+
+constexpr const char* KRK = "8/8/8/8/8/2k5/8/KR6 w - - 0 1";
+
+std::vector<std::string> ReadLines(const std::string& path) {
+  std::ifstream in(path);
+  std::vector<std::string> lines;
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
+}
+
+// The KRK data generated into a scratch folder, verified with the answers
+// of a recording host.
+class PrecalcVerification : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    m_pProblem = MakeFenProblem(KRK, 2);
+    TGlobalRegister reg;
+    ASSERT_EQ(GeneratePrecalculatedData(reg, *m_pProblem, {}, {.m_nWorkers = 1}), GENERATION_DONE);
+    m_sDataFile = reg.GetFileName(0, false, false);
+    // The values are read from the value file, which the tests damage.
+    std::filesystem::remove(reg.GetFileName(1, false, false));
+    g_bPrecalcVerifyBatch = 0;
+  }
+
+  TChessboard& Displayed() { return *m_pProblem->m_pStartChessboard; }
+
+  std::string Verify() {
+    m_pProblem->StoreSolvingStateLocked(SOLVING_RUN, SOLVING_OWNER_ALL);
+    EXPECT_EQ(VerifyAndFixPrecalculatedData(*m_pProblem, Displayed(), TPrecalcVerifyMode::Complete),
+              TPrecalcVerifyResult::Checked);
+    return GetStatusText();
+  }
+
+  // The first index past 0 whose position is legal with White to move and
+  // passes the test, with its stored value in moves.
+  uint64_t FindIndex(const std::function<bool(TChessboard&, uint8_t)>& wanted, uint8_t& stored) {
+    TGlobalRegister reg(PositionTypeCodeOf("R"));
+    const std::vector<uint8_t> data = Bytes();
+    TOwnedChessboard board;
+    for (uint64_t index = 1; index < reg.GetPositionCount(); ++index) {
+      TChessboard& position = *board;
+      if (!reg.DecodeIndexWithoutPawns(index, position)) continue;
+      position.InitForGenerator("R");
+      if (!position.RecomputeCheckersAndKingEdge()) continue;
+      if (wanted(position, data[index])) {
+        stored = data[index];
+        return index;
+      }
+    }
+    ADD_FAILURE() << "no such index";
+    return 0;
+  }
+
+  std::vector<uint8_t> Bytes() const {
+    std::ifstream in(m_sDataFile, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  }
+  void SetByte(uint64_t index, uint8_t value) {
+    g_pGlobalRegisterContainer->ReleaseRegisters(false);
+    std::fstream file(m_sDataFile, std::ios::binary | std::ios::in | std::ios::out);
+    file.seekp(std::streamoff(index));
+    file.put(char(value));
+  }
+
+  TGenerationFolder m_Folder;
+  TRecordingHost m_Host{TMessageAnswer::Yes};
+  std::unique_ptr<TProblem> m_pProblem;
+  std::string m_sDataFile;
+  const std::string m_sLog = PrecalcFailureLogName("R", false);
+};
+
+bool QuietMate(TChessboard& position, uint8_t moves) {
+  return position.m_BlackKingChecker == CHECKER_NONE && moves >= 3;
+}
+
+TEST_F(PrecalcVerification, LongerStoredMateIsLoggedAndRepairedOnceAndShorterOneOnlyLogged) {
+  EXPECT_EQ(Verify(), "Complete (0 fault(s) found, 0 fixable, 0 fixed)");
+  EXPECT_FALSE(std::filesystem::exists(m_sLog));
+
+  uint8_t stored = 0;
+  const uint64_t index = FindIndex(QuietMate, stored);
+  SetByte(index, uint8_t(stored + 1));
+  EXPECT_EQ(Verify(), "Complete (1 fault(s) found, 1 fixable, 1 fixed)");
+  const std::vector<std::string> lines = ReadLines(m_sLog);
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_EQ(lines[0].substr(0, lines[0].find(',')), std::to_string(index));
+  EXPECT_NE(lines[0].find("," + std::to_string(2 * stored + 1) + "," + std::to_string(2 * stored - 1)),
+            std::string::npos)
+      << lines[0];
+  EXPECT_EQ(Bytes()[index], stored);
+  EXPECT_TRUE(std::filesystem::exists(m_sDataFile + ".BAK"));
+
+  // The second run (a second pass over the log) finds nothing more.
+  EXPECT_EQ(Verify(), "Complete (0 fault(s) found, 0 fixable, 0 fixed)");
+
+  std::filesystem::remove(m_sLog);
+  SetByte(index, uint8_t(stored - 1));
+  EXPECT_EQ(Verify(), "Complete (1 fault(s) found, 0 fixable, 0 fixed)");
+  EXPECT_EQ(Bytes()[index], stored - 1);
+  EXPECT_EQ(ReadLines(m_sLog).size(), 1u);
+}
+
+TEST_F(PrecalcVerification, BlackKingInCheckIsNeverAFault) {
+  uint8_t stored = 0;
+  const uint64_t index =
+      FindIndex([](TChessboard& position, uint8_t) { return position.m_BlackKingChecker != CHECKER_NONE; }, stored);
+  SetByte(index, uint8_t(stored + 5));
+  EXPECT_EQ(Verify(), "Complete (0 fault(s) found, 0 fixable, 0 fixed)");
+}
+
+TEST_F(PrecalcVerification, BatchModeAsksNothingAndWritesNothing) {
+  uint8_t stored = 0;
+  const uint64_t index = FindIndex(QuietMate, stored);
+  SetByte(index, uint8_t(stored + 1));
+  g_bPrecalcVerifyBatch = 1;
+  EXPECT_EQ(Verify(), "Complete (1 fault(s) found, 1 fixable, 0 fixed)");
+  g_bPrecalcVerifyBatch = 0;
+  EXPECT_EQ(Bytes()[index], stored + 1);
+  EXPECT_TRUE(m_Host.m_vTexts.empty());
+  EXPECT_EQ(g_nPrecalcVerifyFaults.load(), 1u);
+  EXPECT_EQ(m_pProblem->GetSolvingState().m_nState, SOLVING_RUN);
+}
+
+TEST_F(PrecalcVerification, AnEmptyFailureLogOffersNoSecondPass) {
+  std::ofstream(m_sLog).close();
+  Verify();
+  for (const std::string& text : m_Host.m_vTexts) EXPECT_EQ(text.find("Unempty log file"), std::string::npos);
+}
+
+}  // namespace
