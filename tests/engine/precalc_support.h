@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <string>
 
 #include "app/file_utils.h"
 #include "app/settings.h"
@@ -40,3 +41,11 @@ class TGenerationFolder {
   uint8_t m_nPreviousPacked, m_nPreviousDisk;
 };
 
+
+// Generates the data of the type of the FEN's position (White to move) into
+// the folder and leaves them in the value file alone, whose path it returns
+// (the tests change single values in it).
+std::string GenerateValueFile(const std::string& fen);
+// Writes one stored value (moves; 255 unknown) into a one-byte value file;
+// the container's registers are released first, so the next lookup reads it.
+void StoreValue(const std::string& dataFile, uint64_t index, uint8_t value);

@@ -32,12 +32,8 @@ std::vector<std::string> ReadLines(const std::string& path) {
 class PrecalcVerification : public ::testing::Test {
  protected:
   void SetUp() override {
+    m_sDataFile = GenerateValueFile(KRK);
     m_pProblem = MakeFenProblem(KRK, 2);
-    TGlobalRegister reg;
-    ASSERT_EQ(GeneratePrecalculatedData(reg, *m_pProblem, {}, {.m_nWorkers = 1}), GENERATION_DONE);
-    m_sDataFile = reg.GetFileName(0, false, false);
-    // The values are read from the value file, which the tests damage.
-    std::filesystem::remove(reg.GetFileName(1, false, false));
     g_bPrecalcVerifyBatch = 0;
   }
 
@@ -74,12 +70,7 @@ class PrecalcVerification : public ::testing::Test {
     std::ifstream in(m_sDataFile, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
   }
-  void SetByte(uint64_t index, uint8_t value) {
-    g_pGlobalRegisterContainer->ReleaseRegisters(false);
-    std::fstream file(m_sDataFile, std::ios::binary | std::ios::in | std::ios::out);
-    file.seekp(std::streamoff(index));
-    file.put(char(value));
-  }
+  void SetByte(uint64_t index, uint8_t value) { StoreValue(m_sDataFile, index, value); }
 
   TGenerationFolder m_Folder;
   TRecordingHost m_Host{TMessageAnswer::Yes};

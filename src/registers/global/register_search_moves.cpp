@@ -12,6 +12,7 @@
 #include "board/geometry.h"
 #include "board/search_data.h"
 #include "registers/global_register.h"
+#include "registers/global/register_search_moves.h"
 
 namespace {
 
@@ -156,14 +157,16 @@ uint8_t TChessboard::MakeBlackMoveForRegisterSearch(TMove& move) {
   const TMove whiteMove = parent ? parent->m_LastMove : TMove{};
   const bool promotedToMinor = whiteMove.PromotedKind() == BISHOP || whiteMove.PromotedKind() == KNIGHT;
   if (!captured && !promotedToMinor) return MM_MADE;
-  const uint8_t* c = m_aFigureCounts;
+  const bool whiteCaptured =
+      parent && parent->m_pParent && whiteMove.m_From != whiteMove.m_To && IsCapture(*parent, whiteMove);
+  return WhiteMatingChancesAfterBlackMove(*this, captured || whiteCaptured);
+}
+
+uint8_t WhiteMatingChancesAfterBlackMove(TChessboard& position, bool bCaptureBefore) {
+  const uint8_t* c = position.m_aFigureCounts;
   if (c[FC_WHITE_QUEENS] || c[FC_WHITE_ROOKS] || c[FC_WHITE_BISHOPS] + c[FC_WHITE_KNIGHTS] > 2) return MM_MADE;
-  if (c[FC_WHITE_KNIGHTS] == 2 && !c[FC_WHITE_BISHOPS]) {
-    const bool whiteCaptured = parent && parent->m_pParent && whiteMove.m_From != whiteMove.m_To &&
-                               IsCapture(*parent, whiteMove);
-    return TwoKnightsVerdict(*this, captured || whiteCaptured);
-  }
-  if (c[FC_WHITE_BISHOPS] + c[FC_WHITE_KNIGHTS] == 1 && !c[FC_WHITE_PAWNS]) return LoneMinorVerdict(*this);
+  if (c[FC_WHITE_KNIGHTS] == 2 && !c[FC_WHITE_BISHOPS]) return TwoKnightsVerdict(position, bCaptureBefore);
+  if (c[FC_WHITE_BISHOPS] + c[FC_WHITE_KNIGHTS] == 1 && !c[FC_WHITE_PAWNS]) return LoneMinorVerdict(position);
   if (c[FC_WHITE_BISHOPS] + c[FC_WHITE_KNIGHTS] == 0 && !c[FC_WHITE_PAWNS]) return MM_DEFENDS;
   return MM_MADE;
 }
