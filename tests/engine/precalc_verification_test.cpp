@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -25,6 +26,10 @@ std::vector<std::string> ReadLines(const std::string& path) {
   std::vector<std::string> lines;
   for (std::string line; std::getline(in, line);) lines.push_back(line);
   return lines;
+}
+
+bool QuietMate(TChessboard& position, uint8_t moves) {
+  return position.m_BlackKingChecker == CHECKER_NONE && moves >= 3;
 }
 
 // The KRK data generated into a scratch folder, verified with the answers
@@ -77,11 +82,9 @@ class PrecalcVerification : public ::testing::Test {
   std::unique_ptr<TProblem> m_pProblem;
   std::string m_sDataFile;
   const std::string m_sLog = PrecalcFailureLogName("R", false);
+  uint8_t m_nStored = 0;
 };
 
-bool QuietMate(TChessboard& position, uint8_t moves) {
-  return position.m_BlackKingChecker == CHECKER_NONE && moves >= 3;
-}
 
 TEST_F(PrecalcVerification, LongerStoredMateIsLoggedAndRepairedOnceAndShorterOneOnlyLogged) {
   EXPECT_EQ(Verify(), "Complete (0 fault(s) found, 0 fixable, 0 fixed)");
@@ -110,6 +113,22 @@ TEST_F(PrecalcVerification, LongerStoredMateIsLoggedAndRepairedOnceAndShorterOne
   EXPECT_EQ(ReadLines(m_sLog).size(), 1u);
 }
 
+TEST_F(PrecalcVerification, PartialDataMayStoreNoMateForTheLongestMates) {
+  uint8_t stored = 0;
+  const uint64_t longest = FindIndex([](TChessboard& position, uint8_t moves) {
+    return position.m_BlackKingChecker == CHECKER_NONE && moves == 16;
+  }, stored);
+  SetByte(longest, 0);
+  m_pProblem->StoreSolvingStateLocked(SOLVING_RUN, SOLVING_OWNER_ALL);
+  VerifyAndFixPrecalculatedData(*m_pProblem, Displayed(), TPrecalcVerifyMode::Partial);
+  EXPECT_EQ(GetStatusText(), "Complete (0 fault(s) found, 0 fixable, 0 fixed)");
+  EXPECT_NE(std::find(m_Host.m_vTexts.begin(), m_Host.m_vTexts.end(),
+                      "Information: Max. mate in the partially generated file is #16"),
+            m_Host.m_vTexts.end());
+  EXPECT_EQ(Verify(), "Complete (1 fault(s) found, 1 fixable, 1 fixed)");
+  EXPECT_EQ(Bytes()[longest], 16);
+}
+
 TEST_F(PrecalcVerification, BlackKingInCheckIsNeverAFault) {
   uint8_t stored = 0;
   const uint64_t index =
@@ -135,6 +154,70 @@ TEST_F(PrecalcVerification, AnEmptyFailureLogOffersNoSecondPass) {
   std::ofstream(m_sLog).close();
   Verify();
   for (const std::string& text : m_Host.m_vTexts) EXPECT_EQ(text.find("Unempty log file"), std::string::npos);
+}
+
+}  // namespace
+
+namespace {
+
+// The check of the data on disk over the folder's data, the shown problem
+// being the KRK one.
+class DiskCheck : public PrecalcVerification {
+ protected:
+  void SetUp() override {
+    PrecalcVerification::SetUp();
+    g_nLanguageId = 1;
+    g_pCurrentProblem = m_pProblem.get();
+    g_pCurrentChessboard = &Displayed();
+  }
+  void TearDown() override {
+    g_pCurrentProblem = nullptr;
+    g_pCurrentChessboard = nullptr;
+    g_bPrecalcVerifyBatch = 0;
+  }
+};
+
+TEST_F(DiskCheck, ListsMissingTypesGroupByGroupUntilTheAnswerIsNo) {
+  m_Host.SetAnswer(TMessageAnswer::No);
+  VerifyPrecalculatedData(false, nullptr);
+  // R has data, B and N are not expected: Q is the one missing type of
+  // three men without pawns.
+  ASSERT_EQ(m_Host.m_vTexts.size(), 1u);
+  EXPECT_EQ(m_Host.m_vTexts[0],
+            "Information: List of missing precalculated data for positions with 3 pieces without pawns:\nQ"
+            "\n\nShould program look for missing precalculated data for positions with more pieces?");
+  EXPECT_EQ(g_bPrecalcVerifyBatch.load(), 0);  // nothing verified
+}
+
+TEST_F(DiskCheck, TheLastGroupEndsTheToolAndPawnGroupsListOnlyPawnTypes) {
+  m_Host.SetAnswer(TMessageAnswer::Yes);
+  VerifyPrecalculatedData(false, nullptr);
+  ASSERT_EQ(m_Host.m_vTexts.size(), 10u);
+  EXPECT_EQ(m_Host.m_vTexts[1],
+            "Information: List of missing precalculated data for positions with 3 pieces with pawns:\nP"
+            "\n\nShould program look for missing precalculated data for positions with more pieces?");
+  const std::string& last = m_Host.m_vTexts.back();
+  EXPECT_NE(last.find("positions with 7 pieces with pawns:\n"), std::string::npos);
+  EXPECT_EQ(last.find("Should program"), std::string::npos);
+  // A pawn group lists no type without a pawn letter.
+  const std::string& pawns4 = m_Host.m_vTexts[3];
+  const std::string list = pawns4.substr(pawns4.find(":\n") + 2, pawns4.find("\n\n") - pawns4.find(":\n") - 2);
+  for (size_t from = 0; from < list.size();) {
+    const size_t to = std::min(list.find("; ", from), list.size());
+    EXPECT_NE(list.substr(from, to - from).find_first_of("Pp"), std::string::npos) << list.substr(from, to - from);
+    from = to + 2;
+  }
+}
+
+TEST_F(DiskCheck, VerificationResumesAtTheStartType) {
+  m_Host.SetAnswer(TMessageAnswer::No);
+  SetByte(FindIndex(QuietMate, m_nStored), uint8_t(m_nStored + 1));
+  g_nPrecalcVerifyFaults = 0;
+  TOwnedChessboard start = TOwnedChessboard::FromFEN(KRK, 5);
+  VerifyPrecalculatedData(true, start.get());
+  EXPECT_EQ(g_nPrecalcVerifyFaults.load(), 1u);  // R was verified in batch mode
+  EXPECT_EQ(g_bPrecalcVerifyBatch.load(), 1);
+  EXPECT_EQ(ReadLines(m_sLog).size(), 1u);
 }
 
 }  // namespace
