@@ -2,6 +2,10 @@
 # Starts the desktop program on sample_problems.cp under Xvfb (the real "xcb"
 # platform, not offscreen), waits until the window has painted, and saves
 # what the X server shows of it in docs/screenshots/main-window.png.
+# With CORVANEL_PRECALC naming a folder that holds precalculated data of
+# king and rook against king (its "Precalc" subfolder), a second picture,
+# docs/screenshots/move-list-precalc.png, shows a position of that type with
+# its moves annotated from the data.
 # Not part of `make test`. Exits non-zero when no window appears or the
 # picture is blank.
 set -euo pipefail
@@ -32,16 +36,17 @@ cat > "$work/capture.sh" <<'INNER'
 #!/usr/bin/env bash
 set -euo pipefail
 cd "$1"
-QT_QPA_PLATFORM=xcb "$2" sample_problems.cp &
+file="${4:-sample_problems.cp}"
+QT_QPA_PLATFORM=xcb "$2" "$file" &
 pid=$!
 trap 'kill $pid 2>/dev/null || true' EXIT
 # Poll until the window exists and shows more than the start screen: the
 # program's title names the open file once the loader has finished.
 for _ in $(seq 1 100); do
-  if xwininfo -root -tree 2>/dev/null | grep -q '"Corvanel 8.0 - sample_problems.cp"'; then break; fi
+  if xwininfo -root -tree 2>/dev/null | grep -q "\"Corvanel 8.0 - $file\""; then break; fi
   sleep 0.1
 done
-id="$(xwininfo -root -tree | awk '/"Corvanel 8.0 - sample_problems.cp"/ {print $1; exit}')"
+id="$(xwininfo -root -tree | awk -v title="\"Corvanel 8.0 - $file\"" 'index($0, title) {print $1; exit}')"
 [ -n "$id" ] || { echo "screenshot: no window appeared" >&2; exit 1; }
 geometry="$(xwininfo -id "$id" | awk '/Width:/ {w=$2} /Height:/ {h=$2} /Absolute upper-left X:/ {x=$4} /Absolute upper-left Y:/ {y=$4} END {printf "%dx%d+%d+%d", w, h, x, y}')"
 # The loader hands the window over right after setting the title; poll until
@@ -61,9 +66,21 @@ chmod +x "$work/capture.sh"
 xvfb-run -a -s "-screen 0 1280x900x24" "$work/capture.sh" "$work" "$program" "$out/main-window.png"
 
 # A blank picture has a single colour.
-colours="$(convert "$out/main-window.png" -format '%k' info:)"
-if [ "$colours" -lt 16 ]; then
-  echo "screenshot: the picture is blank ($colours colours)" >&2
-  exit 1
+check_picture() {
+  local colours
+  colours="$(convert "$1" -format '%k' info:)"
+  if [ "$colours" -lt 16 ]; then
+    echo "screenshot: the picture is blank ($colours colours)" >&2
+    exit 1
+  fi
+  echo "saved $1 ($colours colours)"
+}
+check_picture "$out/main-window.png"
+
+if [ -n "${CORVANEL_PRECALC:-}" ]; then
+  cp -r "$CORVANEL_PRECALC/Precalc" "$work/"
+  printf 'UTF-8\r\n\r\n\r\n1 #9\r\n{\r\n\tDescription: king and rook against king\r\n\tFEN: 8/8/8/3k4/8/8/1R6/K7\r\n}\r\n' \
+    > "$work/krk.cp"
+  xvfb-run -a -s "-screen 0 1280x900x24" "$work/capture.sh" "$work" "$program" "$out/move-list-precalc.png" krk.cp
+  check_picture "$out/move-list-precalc.png"
 fi
-echo "saved $out/main-window.png ($colours colours)"
