@@ -477,21 +477,28 @@ std::string MissingDataText(int men, bool bWithPawns, const std::vector<std::str
   return text;
 }
 
+// Verifies the shown position's type as the running problem, its registers
+// held; the faults found.
+uint64_t VerifyAsRunningProblem(TProblem& problem, const std::string& type, TPrecalcVerifyMode mode) {
+  SetCurrentProblemRunning(true);
+  CurrentHost().RefreshCommands();
+  problem.StoreSolvingStateLocked(SOLVING_RUN, SOLVING_OWNER_ALL);
+  g_pGlobalRegisterContainer->HoldRegisters(type, true);
+  VerifyAndFixPrecalculatedData(mode);
+  const uint64_t faults = g_nPrecalcVerifyFaults.load();
+  g_pGlobalRegisterContainer->HoldRegisters(type, false);
+  SetCurrentProblemRunning(false);
+  CurrentHost().RefreshCommands();
+  return faults;
+}
+
 // One type verified in batch mode; false when the user stopped it.
 bool VerifyTypeInBatch(TProblem& problem, TChessboard& displayed, const TChessboard& sample) {
   g_bPrecalcVerifyBatch = 1;
   displayed = sample;
   const std::string type = displayed.GetPositionType();
   WriteProgramLog("Starting verification of precalculated data for position type " + type);
-  SetCurrentProblemRunning(true);
-  CurrentHost().RefreshCommands();
-  problem.StoreSolvingStateLocked(SOLVING_RUN, SOLVING_OWNER_ALL);
-  g_pGlobalRegisterContainer->HoldRegisters(type, true);
-  VerifyAndFixPrecalculatedData(TPrecalcVerifyMode::Complete);
-  const uint64_t faults = g_nPrecalcVerifyFaults.load();
-  g_pGlobalRegisterContainer->HoldRegisters(type, false);
-  SetCurrentProblemRunning(false);
-  CurrentHost().RefreshCommands();
+  const uint64_t faults = VerifyAsRunningProblem(problem, type, TPrecalcVerifyMode::Complete);
   const bool stopped = IsStopped(problem);
   std::string line = "Verification of precalculated data for position type " + type +
                      (faults ? " complete: " + std::to_string(faults) + " failure(s) detected" : " complete - all OK");
@@ -539,4 +546,34 @@ void VerifyPrecalculatedData(bool bVerify, const TChessboard* start) {
                                  last ? TMessageButtons::Ok : TMessageButtons::YesNo, TMessageAnswer::No);
     if (last || answer != TMessageAnswer::Yes) return;
   }
+}
+
+void VerifyShownPositionType(TPrecalcVerifyMode mode) {
+  TProblem* problem = g_pCurrentProblem.load();
+  TChessboard* displayed = g_pCurrentChessboard.load();
+  if (!problem || !displayed || !g_pGlobalRegisterContainer) return;
+  g_bPrecalcVerifyBatch = 0;
+  CurrentHost().SetIconAnimation(1);
+  VerifyAsRunningProblem(*problem, displayed->GetPositionType(), mode);
+  CurrentHost().SetIconAnimation(0);
+  CurrentHost().Redraw(TRedrawArea::Window);
+}
+
+void VerifyPrecalculatedDataOnDisk(bool bResume) {
+  TChessboard* displayed = g_pCurrentChessboard.load();
+  if (bResume) {
+    if (!displayed) return;
+    const TChessboard start = *displayed;
+    VerifyPrecalculatedData(true, &start);
+    return;
+  }
+  const bool verify =
+      Ask(SelectLangText("Sprawdzić poprawność danych?\n\n(znacznie spowolni operację - w przypadku wykrycia błędów "
+                         "jako rezultat utworzone zostaną logi błędów)",
+                         "Should correctness of data be verified?\n\n(it would slow down significantly - in case of "
+                         "error detection, error logs will be created)",
+                         "Перевірити, чи правильні дані?\n\n(це значно уповільнить роботу - якщо будуть виявлені "
+                         "помилки, в результаті будуть створені журнали помилок)"),
+          TMessageButtons::YesNo, TMessageAnswer::No) == TMessageAnswer::Yes;
+  VerifyPrecalculatedData(verify, nullptr);
 }

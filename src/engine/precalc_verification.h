@@ -48,3 +48,10 @@ std::string PrecalcFailureLogName(const std::string& letters, bool bSecondPass);
 // type that has data is verified in batch mode, from the first type on, or
 // with a start position from its type on.
 void VerifyPrecalculatedData(bool bVerify, const TChessboard* start);
+
+// The window's commands: the verification of the shown position's type
+// (complete or partial data) as the running problem with its registers
+// held; and the check of the data on disk, after asking whether to verify
+// too, or verifying from the shown position's type on (resume).
+void VerifyShownPositionType(TPrecalcVerifyMode mode);
+void VerifyPrecalculatedDataOnDisk(bool bResume);
