@@ -297,7 +297,11 @@ std::string RunCheck(TPrecalcCheck& check, const TChessboard& displayed) {
   check.m_vPool.clear();
   for (int i = 0; i < arena.max_concurrency(); ++i) {
     check.m_vPool.emplace_back(displayed, *displayed.m_pSearchData);
-    check.m_vPool.back()->InitForGenerator(check.m_sLetters);
+    TChessboard& board = *check.m_vPool.back();
+    board.InitForGenerator(check.m_sLetters);
+    // Every decoded position is a root: no move led to it.
+    board.m_pParent = nullptr;
+    board.m_LastMove = TMove{};
   }
   try {
     if (check.m_nCount == 1) {
@@ -322,7 +326,7 @@ TPrecalcVerifyResult VerifyAndFixPrecalculatedData(TProblem& problem, TChessboar
   g_bPrecalcToolBusy = 0;
   const bool batch = g_bPrecalcVerifyBatch.load();
   TGlobalRegisterContainer* container = g_pGlobalRegisterContainer;
-  if (!container) return TPrecalcVerifyResult::Abandoned;
+  if (!container || !displayed.m_pSearchData) return TPrecalcVerifyResult::Abandoned;
   CurrentHost().Redraw(TRedrawArea::Window);
   container->ReleaseRegisters(false);
   problem.m_tempRegister.Resize(VERIFY_TEMP_REGISTER_SLOTS, false);
