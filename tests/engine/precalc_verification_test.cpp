@@ -129,6 +129,25 @@ TEST_F(PrecalcVerification, PartialDataMayStoreNoMateForTheLongestMates) {
   EXPECT_EQ(Bytes()[longest], 16);
 }
 
+TEST_F(PrecalcVerification, CancelOnTheFixQuestionRepairsMatesAndAsksAtTheFirstNoMate) {
+  m_Host.SetAnswer(TMessageAnswer::Cancel);
+  uint8_t stored = 0;
+  const uint64_t longer = FindIndex(QuietMate, stored);
+  SetByte(longer, uint8_t(stored + 1));
+  EXPECT_EQ(Verify(), "Complete (1 fault(s) found, 1 fixable, 1 fixed)");
+  EXPECT_EQ(Bytes()[longer], stored);
+  EXPECT_EQ(std::count_if(m_Host.m_vTexts.begin(), m_Host.m_vTexts.end(),
+                          [](const std::string& text) { return text.find("Error encountered") != std::string::npos; }),
+            0);
+
+  std::filesystem::remove(m_sLog);
+  SetByte(longer, 0);
+  m_Host.m_vTexts.clear();
+  EXPECT_EQ(Verify(), "Complete (1 fault(s) found, 1 fixable, 0 fixed)");  // the answer was no Yes
+  EXPECT_EQ(Bytes()[longer], 0);
+  EXPECT_EQ(std::count(m_Host.m_vTexts.begin(), m_Host.m_vTexts.end(), "Question: Error encountered. Try fix?"), 1);
+}
+
 TEST_F(PrecalcVerification, BlackKingInCheckIsNeverAFault) {
   uint8_t stored = 0;
   const uint64_t index =
