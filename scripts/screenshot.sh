@@ -2,6 +2,10 @@
 # Starts the desktop program on sample_problems.cp under Xvfb (the real "xcb"
 # platform, not offscreen), waits until the window has painted, and saves
 # what the X server shows of it in docs/screenshots/main-window.png.
+# With CORVANEL_PRECALC naming a folder that holds precalculated data of
+# king and rook against king (its "Precalc" subfolder), a further picture,
+# docs/screenshots/move-list-precalc.png, shows a position of that type with
+# its moves annotated from the data.
 # Not part of `make test`. Exits non-zero when no window appears or the
 # picture is blank.
 set -euo pipefail
@@ -116,6 +120,12 @@ capture() {
 capture main-window.png sample_problems.cp
 capture description-links.png links.cp
 capture pasted-diagram.png links.cp "$work/diagram.png"
+if [ -n "${CORVANEL_PRECALC:-}" ]; then
+  cp -r "$CORVANEL_PRECALC/Precalc" "$work/"
+  printf 'UTF-8\r\n\r\n\r\n1 #9\r\n{\r\n\tDescription: king and rook against king\r\n\tFEN: 8/8/8/3k4/8/8/1R6/K7\r\n}\r\n' \
+    > "$work/krk.cp"
+  capture move-list-precalc.png krk.cp
+fi
 
 # The dialogs, each shown by itself over the same settings: the window of the
 # given title is grabbed once it has settled.

@@ -80,6 +80,11 @@ uint8_t MakeBlackMoveForRegisterSearch(TMove& move);
 // test; a position neither decides shows and throws "Register not found or
 // loaded for position ... !". reg is the register of the board's own type.
 uint16_t FindShortestMateByEnPassant(TGlobalRegister& reg);
+// White to move: the plies of White's shortest forced mate that the stored
+// values of the positions after each White move and Black reply give, over
+// all of White's moves, by the same rules; 0 when they give none. The
+// verification of precalculated data compares it with the stored value.
+uint16_t GetMateLengthFromSuccessorRegisters(TGlobalRegister& reg);
 
 // The mate search by global register over fixed squares (the fill of custom
 // registers asks it): White to move mates within n moves when every position

@@ -1,8 +1,9 @@
 #pragma once
 // The position details of the right panel: every legal move of the shown
 // position with what a store knows of it, grouped by result. Without the
-// global register (not loaded in this program yet) the source is the online
-// tablebase's answer for the position.
+// global register the source is the online
+// tablebase's answer for the position; with it, the moves annotated from
+// the precalculated data.
 
 #include <cstdint>
 #include <map>
@@ -10,6 +11,7 @@
 #include <vector>
 
 #include "board/move.h"
+#include "engine/move_annotation.h"
 #include "online/lichess_answer.h"
 
 // Results of a move for the side that makes it: d > 0 mates in d plies,
@@ -32,3 +34,11 @@ struct TDetailEntry {
 // wins, draws, losses longest first, then the unknown. pliesLeft colours a
 // mate longer than the stipulation apart.
 std::vector<TDetailEntry> TablebaseDetailEntries(const std::map<int, std::vector<TMove>>& annotated, int pliesLeft);
+
+// The moves annotated from the precalculated data: White's in ascending,
+// Black's in descending key order; "#k" for a mate by White, "L#k" by Black,
+// "Draw" where neither mates ("No #" when some value rests on missing data)
+// and "n.a." for an unknown value. movesLeft colours a mate longer than the
+// stipulation apart.
+std::vector<TDetailEntry> GlobalRegisterDetailEntries(const TMoveAnnotations& annotated, bool bComplete,
+                                                      bool bWhiteToMove, int movesLeft);

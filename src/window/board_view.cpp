@@ -17,11 +17,25 @@
 #include "view/description_fit.h"
 #include "view/position_details.h"
 #include "view/problem_links.h"
+#include "registers/global_register.h"
 #include "view/progress_panel.h"
 #include "view/view_state.h"
 #include "window/pictures.h"
 
 namespace {
+
+// The moves of the shown position annotated from the precalculated data of
+// its type; none without a register.
+std::vector<TDetailEntry> RegisterDetailEntries(TChessboard& shown) {
+  TGlobalRegisterContainer* container = g_pGlobalRegisterContainer;
+  if (!container || !shown.m_pSearchData) return {};
+  TGlobalRegister* reg = container->GetRegisterOfPosition(shown, TRegisterLookup::Display);
+  TGlobalRegisterUseGuard use(container, reg);
+  if (!reg) return {};
+  TMoveAnnotations annotated;
+  const bool complete = AnnotateMovesFromGlobalRegister(shown, *reg, annotated);
+  return GlobalRegisterDetailEntries(annotated, complete, shown.m_nMoves % 2 == 1, (shown.m_nMoves + 1) / 2);
+}
 
 // Colours of the layout; 0x00BBGGRR values of the window's design become
 // QColor(r, g, b).
@@ -353,10 +367,13 @@ void BoardView::PaintMoveList(QPainter& painter, TProblem* problem, TChessboard*
                      "a whole position.");
     return;
   }
-  std::optional<TLichessAnswer> answer;
-  if (g_nRightPanelMode == 1) answer = FindInLichessCache(*shown);
-  if (answer && !answer->m_Moves.empty()) {
-    const auto entries = TablebaseDetailEntries(AnnotateMovesFromLichessAnswer(*answer), shown->m_nMoves);
+  // Precalculated data of the shown position's type annotate its moves;
+  // without them the details tab shows the online tablebase's answer.
+  std::vector<TDetailEntry> entries = shown ? RegisterDetailEntries(*shown) : std::vector<TDetailEntry>{};
+  if (entries.empty() && g_nRightPanelMode == 1)
+    if (std::optional<TLichessAnswer> answer = FindInLichessCache(*shown); answer && !answer->m_Moves.empty())
+      entries = TablebaseDetailEntries(AnnotateMovesFromLichessAnswer(*answer), shown->m_nMoves);
+  if (!entries.empty()) {
     painter.setFont(SmallFont());
     for (size_t i = 0; i < entries.size() && i < 42; ++i) {
       const QRect cell(440 + 96 * int(i / 21), 130 + 16 * int(i % 21), 95, 15);

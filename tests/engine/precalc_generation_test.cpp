@@ -1,4 +1,5 @@
 #include "engine/precalc_generation.h"
+#include "engine/precalc_support.h"
 
 #include <gtest/gtest.h>
 
@@ -35,36 +36,6 @@ std::vector<uint8_t> ReadBytes(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
-
-// A scratch working folder that is also the start directory, with the
-// register settings that would ask questions switched off.
-class TGenerationFolder {
- public:
-  TGenerationFolder()
-      : m_PreviousStart(g_wszStartDirectory), m_nPreviousQuota(g_nPrecalculatedDataQuotaBytes.load()),
-        m_nPreviousPacked(g_nUseDataPackedForRandomAccess.load()),
-        m_nPreviousDisk(g_bGlobalRegisterForceDiskAccess.load()) {
-    g_wszStartDirectory = m_Directory.Path();
-    fs::create_directories(m_Directory.Path() / "Precalc");
-    g_nUseDataPackedForRandomAccess = 0;
-    g_bGlobalRegisterForceDiskAccess = 0;
-    g_nPrecalculatedDataQuotaBytes = uint64_t(1) << 30;
-  }
-  ~TGenerationFolder() {
-    if (g_pGlobalRegisterContainer) g_pGlobalRegisterContainer->ReleaseRegisters(false);
-    g_wszStartDirectory = m_PreviousStart;
-    g_nPrecalculatedDataQuotaBytes = m_nPreviousQuota;
-    g_nUseDataPackedForRandomAccess = m_nPreviousPacked;
-    g_bGlobalRegisterForceDiskAccess = m_nPreviousDisk;
-  }
-  const fs::path& Path() const { return m_Directory.Path(); }
-
- private:
-  TTempWorkingDirectory m_Directory;
-  fs::path m_PreviousStart;
-  uint64_t m_nPreviousQuota;
-  uint8_t m_nPreviousPacked, m_nPreviousDisk;
-};
 
 // Generations into a scratch start directory, the questions answered by a
 // recording host.

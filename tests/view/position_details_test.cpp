@@ -32,3 +32,18 @@ TEST(PositionDetails, MovesAreGroupedByTheirResultBestFirst) {
   EXPECT_EQ(entries[1].m_nColour, 0x333F8Au);  // longer than it
   EXPECT_EQ(entries[0].m_Move.m_To, 6);
 }
+
+TEST(PositionDetails, RegisterAnnotationsInKeyOrderBySide) {
+  TMoveAnnotations annotated;
+  for (const int16_t key : {int16_t(-2), int16_t(1), int16_t(3), ANNOTATION_NO_MATE, ANNOTATION_UNKNOWN})
+    annotated[key].push_back({TMove{0, 1, 0, 0}, ""});
+  const auto texts = [&](bool complete, bool white) {
+    std::vector<std::string> out;
+    for (const TDetailEntry& entry : GlobalRegisterDetailEntries(annotated, complete, white, 2))
+      out.push_back(entry.m_sText);
+    return out;
+  };
+  EXPECT_EQ(texts(true, true), (std::vector<std::string>{"n.a.", "L#2", "#1", "#3", "Draw"}));
+  EXPECT_EQ(texts(false, false), (std::vector<std::string>{"No #", "#3", "#1", "L#2", "n.a."}));
+  EXPECT_EQ(GlobalRegisterDetailEntries(annotated, true, true, 2)[3].m_nColour, 0x333F8Au);  // beyond 2 moves
+}

@@ -216,6 +216,12 @@ void ResetMaxMateIndexList() {
   g_Stepping.m_bFilled = false;
 }
 
+TMaxMateListPlace MaxMateIndexListPlace() {
+  if (!g_Stepping.m_bFilled) return {0, true, false};
+  return {g_Stepping.m_List.size(), g_Stepping.m_Cursor == g_Stepping.m_List.begin(),
+          g_Stepping.m_Cursor == g_Stepping.m_List.end()};
+}
+
 template <TStepDirection Direction>
 int16_t StepMaxMateIndexList(TGlobalRegister& reg, TChessboard& position, const std::vector<TSquare>* required,
                              uint32_t& skipped) {

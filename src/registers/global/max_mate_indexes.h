@@ -22,6 +22,15 @@ int16_t StepMaxMateIndexList(TGlobalRegister& reg, TChessboard& position, const 
                              uint32_t& skipped);
 // Empties the stepping list (another type, or the tool closed).
 void ResetMaxMateIndexList();
+// Where the stepping stands: the number of listed indexes (0 before the
+// list is filled), and whether the cursor is on the first entry or behind
+// the last.
+struct TMaxMateListPlace {
+  size_t m_nEntries;
+  bool m_bAtFirst;
+  bool m_bPastLast;
+};
+TMaxMateListPlace MaxMateIndexListPlace();
 
 // The longest mate of the type built on a board with the template's other
 // fields: kings f7 and h7, the letters' figures from a2 on.

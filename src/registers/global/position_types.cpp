@@ -4,7 +4,9 @@
 #include "registers/global/position_types.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstring>
+#include <set>
 #include <stdexcept>
 
 #include "board/material.h"
@@ -145,4 +147,38 @@ TPositionTypeCode TChessboard::GetRegisterPositionTypeCodeForWindow(TSquareList6
   if (!IsSingleQueenMateShortcut(*this) && !IsLockedForCustomRegister(*this, false)) return 0;
   SplitFigureAndBlackPawnSquareLists(fixed, keyedPawns);
   return BuildCustomPositionTypeCode(*this, fixed, keyedPawns);
+}
+
+// The walk over the signatures of one length
+
+namespace {
+
+// The letter after this one in the walk's order, 0 for the last.
+char NextSignatureLetter(char letter, bool bWithPawns) {
+  const char* order = bWithPawns ? "QRBNPqrbnp" : "QRBNqrbn";
+  const char* at = std::strchr(order, letter);
+  return at && at[1] ? at[1] : 0;
+}
+
+bool IsBlackFigureBesidesPawn(char letter) { return letter == 'q' || letter == 'r' || letter == 'b' || letter == 'n'; }
+
+}  // namespace
+
+bool NextPositionType(int length, char* letters, bool bWithPawns) {
+  for (int i = length - 1; i >= 0; --i) {
+    const char next = NextSignatureLetter(letters[i], bWithPawns);
+    if (!next) continue;
+    // The first letter stays white: past the last white letter it ends the walk.
+    if (i == 0 && std::islower(static_cast<unsigned char>(next))) return false;
+    for (int j = i; j < length; ++j) letters[j] = next;
+    return true;
+  }
+  return false;
+}
+
+bool IsMateImpossibleMaterial(const std::string& letters) {
+  static const std::set<std::string> kListed = {"B",  "N",  "NN", "Nq", "Nr",  "Nb",  "Nn",  "Bq",  "Br",
+                                                "Bb", "Bn", "Bp", "NNq", "NNr", "Bqp", "Brp"};
+  if (kListed.count(letters)) return true;
+  return letters.size() == 3 && (letters[0] == 'N' || letters[0] == 'B') && IsBlackFigureBesidesPawn(letters[1]);
 }

@@ -47,3 +47,12 @@ TPositionType RemoveFromPosType(const TPositionType& type, char letter);
 // shorter one, or -1; throws std::runtime_error unless the longer type has
 // exactly one letter more.
 int64_t GetIndexToRemoveToObtainOtherPosType(const TPositionType& longer, const TPositionType& shorter);
+
+// The walk over the material signatures of one length that the check of the
+// data on disk makes: the letters in the order Q R B N [P] q r b n [p], each
+// at or after the one before it, the first always white. Advances the first
+// `length` letters to the next signature; false after the last.
+bool NextPositionType(int length, char* letters, bool bWithPawns);
+// The signatures with which White cannot force mate, so that no data are
+// expected for them.
+bool IsMateImpossibleMaterial(const std::string& letters);

@@ -354,10 +354,19 @@ uint64_t TGlobalRegisterContainer::MemoryInUse(const TRegisterKey* excludedKey) 
   return used;
 }
 
+// The loaded registers under the map's lock, then the loads under way under
+// the load lock: never both at once, so a report never waits on a load.
 uint64_t TGlobalRegisterContainer::GetMemoryUsage() {
-  std::lock_guard map(m_csMap);
+  uint64_t used = 0;
+  {
+    std::lock_guard map(m_csMap);
+    for (const auto& [key, reg] : m_mapRegisters)
+      if (reg) used += reg->GetDataMemorySize();
+  }
+  std::lock_guard load(m_csLoad);
   std::lock_guard pending(m_csPending);
-  return MemoryInUse(nullptr);
+  for (const auto& [key, bytes] : m_mapPendingLoads) used += bytes;
+  return used;
 }
 
 // The room left for a load of the key, announcing its bytes; true when the

@@ -12,6 +12,7 @@
 #include "board/geometry.h"
 #include "board/search_data.h"
 #include "registers/global_register.h"
+#include "registers/global/register_search_moves.h"
 
 namespace {
 
@@ -156,14 +157,16 @@ uint8_t TChessboard::MakeBlackMoveForRegisterSearch(TMove& move) {
   const TMove whiteMove = parent ? parent->m_LastMove : TMove{};
   const bool promotedToMinor = whiteMove.PromotedKind() == BISHOP || whiteMove.PromotedKind() == KNIGHT;
   if (!captured && !promotedToMinor) return MM_MADE;
-  const uint8_t* c = m_aFigureCounts;
+  const bool whiteCaptured =
+      parent && parent->m_pParent && whiteMove.m_From != whiteMove.m_To && IsCapture(*parent, whiteMove);
+  return WhiteMatingChancesAfterBlackMove(*this, captured || whiteCaptured);
+}
+
+uint8_t WhiteMatingChancesAfterBlackMove(TChessboard& position, bool bCaptureBefore) {
+  const uint8_t* c = position.m_aFigureCounts;
   if (c[FC_WHITE_QUEENS] || c[FC_WHITE_ROOKS] || c[FC_WHITE_BISHOPS] + c[FC_WHITE_KNIGHTS] > 2) return MM_MADE;
-  if (c[FC_WHITE_KNIGHTS] == 2 && !c[FC_WHITE_BISHOPS]) {
-    const bool whiteCaptured = parent && parent->m_pParent && whiteMove.m_From != whiteMove.m_To &&
-                               IsCapture(*parent, whiteMove);
-    return TwoKnightsVerdict(*this, captured || whiteCaptured);
-  }
-  if (c[FC_WHITE_BISHOPS] + c[FC_WHITE_KNIGHTS] == 1 && !c[FC_WHITE_PAWNS]) return LoneMinorVerdict(*this);
+  if (c[FC_WHITE_KNIGHTS] == 2 && !c[FC_WHITE_BISHOPS]) return TwoKnightsVerdict(position, bCaptureBefore);
+  if (c[FC_WHITE_BISHOPS] + c[FC_WHITE_KNIGHTS] == 1 && !c[FC_WHITE_PAWNS]) return LoneMinorVerdict(position);
   if (c[FC_WHITE_BISHOPS] + c[FC_WHITE_KNIGHTS] == 0 && !c[FC_WHITE_PAWNS]) return MM_DEFENDS;
   return MM_MADE;
 }
@@ -203,20 +206,30 @@ int ReplyMatePlies(TChessboard& afterReply, TGlobalRegister* reg) {
   throw text;
 }
 
-}  // namespace
+bool SameMaterial(const TChessboard& a, const TChessboard& b) {
+  return std::equal(a.m_aFigureCounts, a.m_aFigureCounts + FC_COUNT, b.m_aFigureCounts);
+}
 
-uint16_t TChessboard::FindShortestMateByEnPassant(TGlobalRegister& /*reg*/) {
+// White to move: the plies of White's shortest forced mate over the moves
+// the filter keeps, read one move deep from the stored values of the
+// positions after each reply (0 none). own is the register of the board's
+// material; other material is looked up in its own register.
+template <typename TMoveFilter>
+uint16_t ShortestMateFromSuccessorRegisters(TChessboard& position, TGlobalRegister* own, TMoveFilter keep) {
   TGlobalRegisterContainer* container = g_pGlobalRegisterContainer;
   TMove moves[EN_PASSANT_MOVE_LIST];
-  const int count = GenerateWhiteMovesOrEvasions(moves);
+  const int count = position.GenerateWhiteMovesOrEvasions(moves);
   int shortest = 0;
   for (int i = 0; i < count; ++i) {
     TMove& move = moves[i];
-    if (!IsEnPassantCapture(*this, move)) continue;
-    TChessboard& child = CopyToNextPly();
+    if (!keep(position, move)) continue;
+    TChessboard& child = position.CopyToNextPly();
     if (!child.MakeWhiteMoveForRegisterSearch(move)) continue;
-    TGlobalRegister* childReg = container ? container->GetRegisterOfPosition(child, TRegisterLookup::Display) : nullptr;
-    TGlobalRegisterUseGuard childUse(container, childReg);
+    const bool childOwn = own && SameMaterial(child, position);
+    TGlobalRegister* childReg = childOwn ? own
+                                : container ? container->GetRegisterOfPosition(child, TRegisterLookup::Display)
+                                            : nullptr;
+    TGlobalRegisterUseGuard childUse(container, childOwn ? nullptr : childReg);
     TMove replies[EN_PASSANT_MOVE_LIST];
     const int replyCount = child.GenerateBlackMovesOrEvasions(replies);
     int longest = 0, legal = 0;
@@ -253,4 +266,14 @@ uint16_t TChessboard::FindShortestMateByEnPassant(TGlobalRegister& /*reg*/) {
     if (shortest == 0 || longest < shortest) shortest = longest;
   }
   return uint16_t(shortest);
+}
+
+}  // namespace
+
+uint16_t TChessboard::FindShortestMateByEnPassant(TGlobalRegister& reg) {
+  return ShortestMateFromSuccessorRegisters(*this, &reg, IsEnPassantCapture);
+}
+
+uint16_t TChessboard::GetMateLengthFromSuccessorRegisters(TGlobalRegister& reg) {
+  return ShortestMateFromSuccessorRegisters(*this, &reg, [](const TChessboard&, const TMove&) { return true; });
 }

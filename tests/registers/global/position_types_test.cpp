@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <stdexcept>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "board/owned_chessboard.h"
 #include "support/positions.h"
@@ -57,4 +60,34 @@ TEST(PositionTypes, FileNamesAndLetterRemoval) {
   EXPECT_THROW(GetIndexToRemoveToObtainOtherPosType("QRp", "Q"), std::runtime_error);
   EXPECT_EQ(GetIndexToRemoveToObtainOtherPosType("QRp", "Qp"), 1);
   EXPECT_EQ(GetIndexToRemoveToObtainOtherPosType("QRp", "Bp"), -1);
+}
+
+TEST(PositionTypeWalk, NextSignatureAndTheSignaturesWithoutData) {
+  struct TStep {
+    const char* from;
+    bool pawns;
+    const char* to;  // null: the walk ends
+  };
+  for (const TStep& step : {TStep{"QQ", false, "QR"}, {"QR", false, "QB"}, {"QB", false, "QN"}, {"QN", false, "Qq"},
+                            {"QN", true, "QP"}, {"NP", true, "Nq"}, {"Qn", false, "RR"}, {"Nn", false, nullptr},
+                            {"Np", true, "PP"}, {"Pp", true, nullptr}, {"N", false, nullptr}, {"N", true, "P"}, {"P", true, nullptr},
+                            {"Qnn", false, "RRR"}, {"QRp", true, "QBB"}}) {
+    SCOPED_TRACE(step.from);
+    std::string letters = step.from;
+    const bool advanced = NextPositionType(int(letters.size()), letters.data(), step.pawns);
+    EXPECT_EQ(advanced, step.to != nullptr);
+    if (step.to) {
+      EXPECT_EQ(letters, step.to);
+    }
+  }
+  int count = 0;
+  for (std::string letters = "QQ"; ++count < 100 && NextPositionType(2, letters.data(), false);) {
+  }
+  EXPECT_EQ(count, 26);  // 4 white first letters times the letters at or after them, Nn the last
+
+  for (const auto& [letters, impossible] : std::vector<std::pair<std::string, bool>>{
+           {"B", true}, {"N", true}, {"Q", false}, {"Bp", true}, {"Np", false}, {"NN", true}, {"Nqq", true},
+           {"Npq", false}, {"NNq", true}, {"NNp", false}, {"Bqp", true}, {"Bpp", false}, {"Bnn", true},
+           {"NNqq", false}, {"RRq", false}})
+    EXPECT_EQ(IsMateImpossibleMaterial(letters), impossible) << letters;
 }

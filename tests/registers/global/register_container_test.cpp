@@ -13,6 +13,7 @@
 #include "problems/problem.h"
 #include "registers/global/custom_register.h"
 #include "registers/global/position_types.h"
+#include "registers/global/register_report.h"
 #include "registers/global_register.h"
 #include "support/positions.h"
 
@@ -238,3 +239,25 @@ TEST_F(GlobalRegisterContainer, DropOfACustomTypeTakesEveryRegisterOverItsFile) 
 }
 
 }  // namespace
+
+TEST_F(GlobalRegisterContainer, MemoryReportListsSizesUsesAgesAndUnavailableTypes) {
+  g_nLanguageId = 1;
+  EXPECT_EQ(FormatGlobalRegisterStatus(m_Container), "Current size of global register in memory: 0 MB");
+
+  WriteType("Q");
+  WriteType("R");
+  TGlobalRegister* q = Get("Ke1 Qd1 ke8");
+  TGlobalRegister* r = Get("Ke1 Rd1 ke8");
+  EXPECT_FALSE(Get("Ke1 Bd1 ke8"));
+  m_Clock.SetMs(5000);
+  TGlobalRegister::TouchLastUse(m_Container, r, false);
+  m_Clock.SetMs(7499);  // 2.499 s after the last use: 2 s
+  EXPECT_EQ(FormatGlobalRegisterStatus(m_Container),
+            "Current size of global register in memory: 0 MB\n\nDetails:\n"
+            "Q 0 MB AllocCount=1\n"
+            "R 0 MB LastAccess 2 sec(s). ago\n"
+            "B - unavailable/redundant/not enough memory\n");
+  m_Clock.SetMs(7500);
+  EXPECT_NE(FormatGlobalRegisterStatus(m_Container).find("R 0 MB LastAccess 3 sec(s). ago"), std::string::npos);
+  TGlobalRegister::TouchLastUse(m_Container, q, false);
+}

@@ -1,0 +1,85 @@
+// Verification time of precalculated data by type, on one core and on all
+// physical cores: KRK and KQKR (on top of KQK), generated into a scratch
+// start directory outside the timing and verified in batch mode.
+
+#include <benchmark/benchmark.h>
+#include <tbb/global_control.h>
+
+#include <filesystem>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+#include "app/file_utils.h"
+#include "app/settings.h"
+#include "engine/precalc_generation.h"
+#include "engine/precalc_verification.h"
+#include "platform/system.h"
+#include "problems/problem.h"
+#include "registers/global_register.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const char* const KQK = "8/8/8/8/8/2k5/8/KQ6 w - - 0 1";
+const char* const KRK = "8/8/8/8/8/2k5/8/KR6 w - - 0 1";
+const char* const KQKR = "8/8/8/8/8/2k5/7r/KQ6 w - - 0 1";
+
+std::unique_ptr<TProblem> ProblemOf(const char* fen) {
+  auto problem = std::make_unique<TProblem>();
+  problem->SetThreadCount(1);
+  problem->SetMoves(2);
+  TChessboard& root = *problem->m_pStartChessboard;
+  root.m_nMoves = root.m_nRootMoves = problem->m_nPlies;
+  bool bCastlingDiffers = false, bEnPassantGiven = false;
+  if (!root.SetFromFEN(fen, bCastlingDiffers, bEnPassantGiven)) throw std::invalid_argument(fen);
+  return problem;
+}
+
+void Generate(const char* fen) {
+  TGlobalRegister reg;
+  if (GeneratePrecalculatedData(reg, *ProblemOf(fen), {}, {.m_nWorkers = 6}) != GENERATION_DONE)
+    throw std::runtime_error(fen);
+}
+
+// Argument 0: all physical cores.
+void BM_VerifyPrecalculatedData(benchmark::State& state, std::vector<const char*> types) {
+  const uint64_t cores = state.range(0) ? uint64_t(state.range(0)) : GetProcessorCount(false, true);
+  tbb::global_control limit(tbb::global_control::max_allowed_parallelism, cores);
+  const fs::path previous = g_wszStartDirectory;
+  const fs::path folder = fs::temp_directory_path() / ("corvanel-verification-bench-" + std::to_string(::getpid()));
+  fs::remove_all(folder);
+  fs::create_directories(folder / "Precalc");
+  g_wszStartDirectory = folder;
+  g_nUseDataPackedForRandomAccess = 0;
+  g_bGlobalRegisterForceDiskAccess = 0;
+  g_nPrecalculatedDataQuotaBytes = uint64_t(1) << 32;
+  for (const char* type : types) Generate(type);
+  g_bPrecalcVerifyBatch = 1;
+  std::unique_ptr<TProblem> problem = ProblemOf(types.back());
+  for (auto _ : state) {
+    if (VerifyAndFixPrecalculatedData(*problem, *problem->m_pStartChessboard, TPrecalcVerifyMode::Complete) !=
+            TPrecalcVerifyResult::Checked ||
+        g_nPrecalcVerifyFaults.load() != 0)
+      state.SkipWithError("verification failed");
+  }
+  state.counters["cores"] = double(cores);
+  if (g_pGlobalRegisterContainer) g_pGlobalRegisterContainer->ReleaseRegisters(false);
+  g_wszStartDirectory = previous;
+  fs::remove_all(folder);
+}
+
+BENCHMARK_CAPTURE(BM_VerifyPrecalculatedData, KRK, std::vector<const char*>{KRK})
+    ->Arg(1)
+    ->Arg(0)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_VerifyPrecalculatedData, KQKR, std::vector<const char*>{KQK, KQKR})
+    ->Arg(1)
+    ->Arg(0)
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
+
+}  // namespace
