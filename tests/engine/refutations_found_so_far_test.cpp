@@ -68,16 +68,14 @@ TEST_F(RefutationsFoundSoFar, AnotherThreadReadsTheTextWhileTheAnalysisReports) 
     bDone = true;
   });
   const std::string heading = "Refutations found so far: ";
-  int reads = 0;
-  while (!bDone) {
+  // At least one read, however soon the analysis ends on a busy machine.
+  do {
     const std::string text = GetFoundSoFarTextOf(PROBLEM_ID);
     if (!text.empty()) {
       EXPECT_EQ(text.rfind(heading, 0), 0u) << text;
     }
-    ++reads;
-  }
+  } while (!bDone);
   analysis.join();
-  EXPECT_GT(reads, 0);
   EXPECT_EQ(GetFoundSoFarTextOf(PROBLEM_ID), heading + "d4-d3");
 }
 
