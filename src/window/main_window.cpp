@@ -21,6 +21,7 @@
 #include "view/startup_checks.h"
 #include "view/view_state.h"
 #include "window/board_view.h"
+#include "window/file_commands.h"
 #include "window/file_watch.h"
 #include "window/loader.h"
 #include "window/pictures.h"
@@ -92,12 +93,14 @@ MainWindow::MainWindow(UiBridge& bridge, QWidget* parent) : QMainWindow(parent),
   layout()->setSizeConstraint(QLayout::SetFixedSize);
   setWindowIcon(ProgramIcon());
   BuildMenus();
+  AddWindowCommands();
+  AddPlugInCommands(*this);
   SetMainWindowTitle();
   connect(&bridge, &UiBridge::redrawRequested, this, &MainWindow::OnRedrawRequested);
   connect(&bridge, &UiBridge::solvingClockRequested, this, &MainWindow::OnSolvingClock);
   connect(&bridge, &UiBridge::iconAnimationRequested, this, &MainWindow::OnIconAnimation);
   connect(&bridge, &UiBridge::solveRequested, this, [](bool bAll, int bruteForce) { StartSolving(bAll, uint8_t(bruteForce)); });
-  connect(&bridge, &UiBridge::commandsRefreshRequested, this, [this] { SetMainWindowTitle(); });
+  connect(&bridge, &UiBridge::commandsRefreshRequested, this, &MainWindow::RefreshMenuAndToolbarState);
   connect(m_pBoard, &BoardView::painted, this, [this](bool) {
     ShowScalingWarningOnce();
     // A resumed analysis starts once the window shows its problem.
@@ -118,25 +121,6 @@ MainWindow::MainWindow(UiBridge& bridge, QWidget* parent) : QMainWindow(parent),
 }
 
 MainWindow::~MainWindow() = default;
-
-void MainWindow::BuildMenus() {
-  // English labels; the command table gives every command its handler and
-  // the three languages.
-  QMenu* file = menuBar()->addMenu("&File");
-  file->addAction("E&xit", QKeySequence::Quit, this, &QWidget::close);
-  QMenu* view = menuBar()->addMenu("&View");
-  view->addAction("&Flip board", QKeySequence(Qt::CTRL | Qt::Key_F), this, [this] {
-    g_bBoardFlipped = !g_bBoardFlipped;
-    m_pBoard->update();
-  });
-  view->addAction("&Enlarged progress panel", QKeySequence(Qt::CTRL | Qt::Key_E), this,
-                  [this] { UpdateMainWindowHeight(true); });
-  QMenu* engine = menuBar()->addMenu("&Engine");
-  engine->addAction("&Solve", QKeySequence(Qt::Key_F5), this, [] {
-    if (!IsCurrentProblemRunning()) StartSolving(false, 0);
-  });
-  engine->addAction("S&top", QKeySequence(Qt::Key_Escape), this, [] { StopSolving(); });
-}
 
 void MainWindow::SetMainWindowTitle() {
   QString title = "Corvanel 8.0";
@@ -301,6 +285,10 @@ void MainWindow::ReloadOpenProblemFile() {
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {
+  if (!g_bProgramClosing && g_bWindowReady && !QueryCloseMainWindow()) {
+    event->ignore();
+    return;
+  }
   g_bProgramClosing = true;
   g_bRegressionTestsPending = 0;
   StopAllProblems(g_ProblemFile.m_mapProblems);

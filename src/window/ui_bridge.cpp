@@ -10,6 +10,7 @@
 #include "problems/problem.h"
 #include "view/progress_panel.h"
 #include "view/view_state.h"
+#include "window/navigation.h"
 #include "window/prompts.h"
 
 std::atomic<bool> g_bApplicationQuitting{false};
@@ -145,9 +146,9 @@ bool UiBridge::IsShiftKeyDown() { return m_fnModifiers().testFlag(Qt::ShiftModif
 bool UiBridge::IsPlayMode() { return g_bPlayMode; }
 
 bool UiBridge::LeavePositionSettingMode() {
-  g_bPlayMode = true;
-  Redraw();
-  return true;
+  bool bLeft = true;
+  RunBlocking([&bLeft] { bLeft = LeavePositionSettingModeForSolving(); });
+  return bLeft;
 }
 
 uint8_t UiBridge::ThreadCountSetting() { return uint8_t(g_nEngineThreads.load()); }
