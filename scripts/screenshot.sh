@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Starts the desktop program on sample_problems.cp under Xvfb (the real "xcb"
 # platform, not offscreen), waits until the window has painted, and saves
-# what the X server shows of it in docs/screenshots/main-window.png.
+# what the X server shows of it in docs/screenshots/main-window.png, then
+# the window with its File menu open (file-menu.png) and the context menu of
+# the progress panel (progress-panel-menu.png).
 # Not part of `make test`. Exits non-zero when no window appears or the
 # picture is blank.
 set -euo pipefail
@@ -15,6 +17,7 @@ command -v xvfb-run >/dev/null || needed+=(xvfb)
 command -v xauth >/dev/null || needed+=(xauth)
 command -v import >/dev/null || needed+=(imagemagick)
 command -v xwininfo >/dev/null || needed+=(x11-utils)
+command -v xdotool >/dev/null || needed+=(xdotool)
 if [ ${#needed[@]} -gt 0 ]; then
   sudo=""
   [ "$(id -u)" -eq 0 ] || sudo="sudo"
@@ -43,27 +46,49 @@ for _ in $(seq 1 100); do
 done
 id="$(xwininfo -root -tree | awk '/"Corvanel 8.0 - sample_problems.cp"/ {print $1; exit}')"
 [ -n "$id" ] || { echo "screenshot: no window appeared" >&2; exit 1; }
-geometry="$(xwininfo -id "$id" | awk '/Width:/ {w=$2} /Height:/ {h=$2} /Absolute upper-left X:/ {x=$4} /Absolute upper-left Y:/ {y=$4} END {printf "%dx%d+%d+%d", w, h, x, y}')"
-# The loader hands the window over right after setting the title; poll until
-# two captures in a row agree, so the picture is the painted window.
-previous=""
-for _ in $(seq 1 50); do
-  import -window root -crop "$geometry" "$3"
-  current="$(md5sum < "$3")"
-  [ "$current" = "$previous" ] && exit 0
-  previous="$current"
-  sleep 0.2
-done
-echo "screenshot: the window did not settle" >&2
-exit 1
+# The view starts below the menu bar.
+menu_bar="${MENU_BAR_HEIGHT:-30}"
+# Captures the screen around the window until two captures in a row agree,
+# so the picture is the painted window; extra is room below it for menus.
+capture() {
+  local extra="$1" file="$2" previous="" current
+  local area
+  area="$(xwininfo -id "$id" | awk -v extra="$extra" '/Width:/ {w=$2} /Height:/ {h=$2} /Absolute upper-left X:/ {x=$4} /Absolute upper-left Y:/ {y=$4} END {printf "%dx%d+%d+%d", w + extra, h + extra, x, y}')"
+  for _ in $(seq 1 50); do
+    import -window root -crop "$area" "$file"
+    current="$(md5sum < "$file")"
+    [ "$current" = "$previous" ] && return 0
+    previous="$current"
+    sleep 0.2
+  done
+  echo "screenshot: the window did not settle" >&2
+  exit 1
+}
+capture 0 "$3/main-window.png"
+xdotool windowactivate --sync "$id" 2>/dev/null || xdotool windowfocus --sync "$id"
+# The File menu by its mnemonic.
+xdotool key --window "$id" alt+f
+sleep 0.5
+capture 200 "$3/file-menu.png"
+xdotool key --window "$id" Escape
+sleep 0.3
+# A right press on the progress panel below the board.
+x0="$(xwininfo -id "$id" | awk '/Absolute upper-left X:/ {print $4}')"
+y0="$(xwininfo -id "$id" | awk '/Absolute upper-left Y:/ {print $4}')"
+xdotool mousemove "$((x0 + 300))" "$((y0 + menu_bar + 480))" click 3
+sleep 0.5
+capture 200 "$3/progress-panel-menu.png"
+exit 0
 INNER
 chmod +x "$work/capture.sh"
-xvfb-run -a -s "-screen 0 1280x900x24" "$work/capture.sh" "$work" "$program" "$out/main-window.png"
+xvfb-run -a -s "-screen 0 1280x1024x24" "$work/capture.sh" "$work" "$program" "$out"
 
 # A blank picture has a single colour.
-colours="$(convert "$out/main-window.png" -format '%k' info:)"
-if [ "$colours" -lt 16 ]; then
-  echo "screenshot: the picture is blank ($colours colours)" >&2
-  exit 1
-fi
-echo "saved $out/main-window.png ($colours colours)"
+for picture in main-window file-menu progress-panel-menu; do
+  colours="$(convert "$out/$picture.png" -format '%k' info:)"
+  if [ "$colours" -lt 16 ]; then
+    echo "screenshot: $picture.png is blank ($colours colours)" >&2
+    exit 1
+  fi
+  echo "saved $out/$picture.png ($colours colours)"
+done

@@ -156,6 +156,25 @@ void ReturnToStartPosition(bool bClearStatus, bool bNoOnlineQuery) {
     StepBackDisplayedPosition(bClearStatus, bNoOnlineQuery);
 }
 
+std::string WhiteMoveStatusText(TProblem& problem, TChessboard& next) {
+  std::string text;
+  if (problem.m_nType == PROBLEM_DIRECTMATE) {
+    if (next.IsBlackStalemated()) return SelectLangText("Pat", "Stalemate", "Патова ситуація");
+    next.m_SpecialHeuristics = {};
+    next.m_HeurParams = next.ComputeHeurParams();
+    TChessboard::TThreatMap threats;
+    if (next.CollectThreats(7, threats) > 0) {
+      text = SelectLangText("grozi ", "threat: ", "загроза: ");
+      for (const auto& [plies, moves] : threats) {
+        for (size_t i = 0; i < moves.size(); ++i) text += (i ? ", " : "") + moves[i].m_Text;
+        text += " (#" + std::to_string(plies / 2 + 1) + ")";
+      }
+      return text;
+    }
+  }
+  return GetMateQualityText(next.IsCheckmate(true));
+}
+
 void RedoMove(bool bNoOnlineQuery) {
   TProblem* problem = CurrentProblem();
   TChessboard* shown = g_pCurrentChessboard.load();
@@ -171,12 +190,7 @@ void RedoMove(bool bNoOnlineQuery) {
     return;
   }
   TChessboard& next = shown->m_pSearchData->m_pPlyStack[shown->m_nMoves];
-  std::string text;
-  if (bWhite) {
-    if (problem->m_nType == PROBLEM_DIRECTMATE && next.IsBlackStalemated())
-      text = SelectLangText("Pat", "Stalemate", "Патова ситуація");
-    if (text.empty()) text = GetMateQualityText(next.IsCheckmate(true));
-  }
+  const std::string text = bWhite ? WhiteMoveStatusText(*problem, next) : "";
   SetCurrentChessboard(&next, false, bNoOnlineQuery);
   undone.pop_back();
   SetStatusText(text);

@@ -5,8 +5,10 @@
 // the undo history and empties the redo history.
 
 #include <cstdint>
+#include <string>
 
 class TChessboard;
+class TProblem;
 
 // Records the start position's problem in the undo history, the redo
 // history emptied first when asked, and refreshes the commands.
@@ -33,6 +35,9 @@ bool RedoLastChange();
 // Back to the start position of the shown problem, the moves made kept for
 // replay; bClearStatus empties the status line.
 void ReturnToStartPosition(bool bClearStatus, bool bNoOnlineQuery);
+// The status line after a white move: stalemate or White's threats in a
+// problem of mates, else the quality of a mate.
+std::string WhiteMoveStatusText(TProblem& problem, TChessboard& next);
 // Replays the last move stepped back over. An illegal one stays in the list
 // and "Illegal move" is shown.
 void RedoMove(bool bNoOnlineQuery);

@@ -103,11 +103,12 @@ void StartupLoader::FinishOnWindowThread() {
 }
 
 void StartupLoader::HandOver() {
-  g_bPlayMode = true;
+  g_bPlayMode = false;  // the start position is open for editing; the hand tool leaves it
   g_bNewProblem = false;
   g_bWindowReady = true;
   // The window opens with the enlarged progress panel.
   if (!m_Window.Board().IsProgressPanelEnlarged()) m_Window.UpdateMainWindowHeight(true);
+  m_Window.RefreshMenuAndToolbarState();
   m_Window.Board().update();
   m_bFinished = true;
   emit finished();

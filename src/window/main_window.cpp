@@ -6,6 +6,7 @@
 #include <QLayout>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QWindowStateChangeEvent>
 #include <fstream>
@@ -20,6 +21,7 @@
 #include "view/progress_panel.h"
 #include "view/startup_checks.h"
 #include "view/view_state.h"
+#include "window/board_input.h"
 #include "window/board_view.h"
 #include "window/file_commands.h"
 #include "window/file_watch.h"
@@ -117,10 +119,37 @@ MainWindow::MainWindow(UiBridge& bridge, QWidget* parent) : QMainWindow(parent),
     if (m_pTray) m_pTray->setIcon(frame);
   });
   connect(&m_ChangePoll, &QTimer::timeout, this, &MainWindow::PollOpenFileChange);
+  ConnectMouse();
   m_ChangePoll.start(CHANGE_POLL_MS);
 }
 
 MainWindow::~MainWindow() = default;
+
+void MainWindow::ConnectMouse() {
+  auto keysOf = [](const QMouseEvent* event) {
+    return TMouseKeys{.m_bCtrl = bool(event->modifiers() & Qt::ControlModifier),
+                      .m_bShift = bool(event->modifiers() & Qt::ShiftModifier)};
+  };
+  connect(m_pBoard, &BoardView::mousePressed, this, [this, keysOf](QMouseEvent* event) {
+    const QPoint at = event->position().toPoint();
+    if (event->button() == Qt::LeftButton) OnLeftButtonDown(at.x(), at.y());
+    if (event->button() == Qt::RightButton) OnRightButtonDown(*this, at.x(), at.y(), keysOf(event));
+    RefreshMenuAndToolbarState();
+    m_pBoard->update();
+  });
+  connect(m_pBoard, &BoardView::mouseMoved, this, [this](QMouseEvent* event) {
+    if (g_nSelectedSquare == NO_SQUARE_SELECTED) return;
+    OnMouseMove(event->position().toPoint().x(), event->position().toPoint().y());
+    m_pBoard->update();
+  });
+  connect(m_pBoard, &BoardView::mouseReleased, this, [this, keysOf](QMouseEvent* event) {
+    if (event->button() != Qt::LeftButton && event->button() != Qt::MiddleButton) return;
+    const QPoint at = event->position().toPoint();
+    OnBoardClick(*this, at.x(), at.y(), event->button() == Qt::MiddleButton, keysOf(event));
+    RefreshMenuAndToolbarState();
+    m_pBoard->update();
+  });
+}
 
 void MainWindow::SetMainWindowTitle() {
   QString title = "Corvanel 8.0";

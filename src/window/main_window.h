@@ -69,6 +69,7 @@ class MainWindow final : public QMainWindow {
 
  private:
   void BuildMenus();
+  void ConnectMouse();
   void AddCommandAction(const TCommandRow& row, QMenu* menu);
   void AddWindowCommands();
   void BuildMenusForLanguage();
