@@ -389,8 +389,7 @@ void OnBoardClick(MainWindow& window, int x, int y, bool bMiddleButton, TMouseKe
     return;
   }
   const TRect arrows = window.Board().StipulationArrowsArea();
-  if (Hits(arrows, x, y) && IsSettingStartPosition() && ChangeStipulation(y <= (arrows.bottom - arrows.top) / 2 ? 1 : -1))
-    return;
+  if (Hits(arrows, x, y) && ChangeStipulation(y <= (arrows.bottom - arrows.top) / 2 ? 1 : -1)) return;
   if (IsSettingStartPosition() && !IsCurrentProblemRunning()) {
     if (square || g_nSelectedSquare != NO_SQUARE_SELECTED) EditStartPosition(x, y);
     if (Hits(PALETTE, x, y)) {
