@@ -20,6 +20,7 @@
 #include "engine/regression.h"
 #include "engine/run_state.h"
 #include "platform/system.h"
+#include "platform/thread.h"
 #include "problems/problem.h"
 #include "view/view_state.h"
 #include "window/board_view.h"
@@ -66,6 +67,8 @@ void SetProcessPriority(uint16_t id) {
   // Raising needs a privilege most users lack; the menu then shows what
   // the process still has.
   ForEachThread([nice](pid_t thread) { setpriority(PRIO_PROCESS, id_t(thread), nice); });
+  // Threads started later take their priorities around the class now held.
+  SetProcessNiceBase(getpriority(PRIO_PROCESS, 0));
 }
 
 // Flips one processor; the checked items must still be the process's mask,
