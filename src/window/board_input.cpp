@@ -359,6 +359,10 @@ void OnBoardClick(MainWindow& window, int x, int y, bool bMiddleButton, TMouseKe
     window.OnCommand(Cmd::SelectProblemNumber);
     return;
   }
+  if (Hits(window.Board().DescriptionArea(), x, y)) {
+    window.OpenDescriptionEditor();
+    return;
+  }
   const std::optional<int> square = SquareAtPoint(x, y, g_bBoardFlipped);
   TChessboard* shown = g_pCurrentChessboard.load();
   if (IsMoveInputActive() && g_nSelectedSquare != NO_SQUARE_SELECTED) {

@@ -200,10 +200,11 @@ void BoardView::PaintTitle(QPainter& painter, TProblem* problem) {
   painter.drawPixmap(arrowsLeft, 0,
                      BoardPicture(g_bPlayMode ? Picture::STIPULATION_ARROWS : Picture::STIPULATION_ARROWS_SETTING));
   const QString description = QString::fromStdString(problem->m_wsDescription);
+  const int bandLeft = std::max((w1 + w2 + 22) / 2, arrowsLeft + 24);
+  m_rcDescription = SetRectXYWH(bandLeft, 0, 597 - bandLeft, 30);
   if (description.isEmpty()) return;
   painter.setFont(TextFont(13));
   const QFontMetrics small(painter.font());
-  const int bandLeft = std::max((w1 + w2 + 22) / 2, arrowsLeft + 24);
   const int available = std::min(558 - w1 - w2, 597 - bandLeft - 4);
   const QString fitted = small.elidedText(description, Qt::ElideRight, std::max(available, 0));
   painter.setPen(QColor(52, 58, 64));

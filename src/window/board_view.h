@@ -40,6 +40,7 @@ class BoardView final : public QWidget {
   // Where the last paint drew the problem number and the stipulation arrows.
   TRect ProblemNumberArea() const { return m_rcProblemNumber; }
   TRect StipulationArrowsArea() const { return m_rcStipulationArrows; }
+  TRect DescriptionArea() const { return m_rcDescription; }
 
  signals:
   void painted(bool bFirstReadyPaint);
@@ -72,4 +73,5 @@ class BoardView final : public QWidget {
   TFigureCode m_aPaintedSquares[64] = {};
   TRect m_rcProblemNumber;
   TRect m_rcStipulationArrows;
+  TRect m_rcDescription;
 };

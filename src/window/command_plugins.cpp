@@ -34,7 +34,7 @@ void AddPlugInCommands(MainWindow& window) {
                    Cmd::LoadRegisterFrom, Cmd::RegisterStatus});
 
   // ---- The window's in-place editors and boxes ----------------------------
-  Pending(window, {Cmd::AddComment, Cmd::EditComment, Cmd::EditDescription, Cmd::SelectProblemNumber,
+  Pending(window, {Cmd::AddComment, Cmd::EditComment, Cmd::SelectProblemNumber,
                    Cmd::SelectProblemFromList});
 
   // ---- Generation and register tools --------------------------------------

@@ -219,6 +219,8 @@ void MainWindow::OnCommand(uint16_t id) {
   if (const QAction* action = Action(command); action && !action->isEnabled()) return;
   const auto handler = m_mapHandlers.find(key);
   if (handler == m_mapHandlers.end()) return;
+  // A command works on the problem as edited.
+  CommitDescriptionEdit(false);
   handler->second(command);
   RefreshMenuAndToolbarState();
   m_pBoard->update();
@@ -291,6 +293,7 @@ void MainWindow::AddWindowCommands() {
   on({Cmd::HistoryBack}, [] { StepThroughVisitHistory(-1); });
   on({Cmd::HistoryForward}, [] { StepThroughVisitHistory(1); });
   on({Cmd::AppendTags}, [] { AppendTagsFromProblemFile(); });
+  on({Cmd::EditDescription}, [this] { OpenDescriptionEditor(); });
   // View
   on({Cmd::FlipBoard}, [] { g_bBoardFlipped = !g_bBoardFlipped; });
   on({Cmd::EnlargePanel}, [this] { UpdateMainWindowHeight(true); });

@@ -63,6 +63,19 @@ class MainWindow final : public QMainWindow {
   // Shows a context menu at a point of the view.
   void PopupContextMenu(TMenu menu, const QPoint& at);
 
+  // The description editor over the title band: Enter or the focus leaving
+  // commits (an edit is recorded for undo only when the text changed),
+  // Escape takes the text back. The keyboard's shortcuts rest meanwhile.
+  void OpenDescriptionEditor();
+  void CommitDescriptionEdit(bool bCancel);
+  bool IsDescriptionEditorOpen() const { return m_pDescriptionEditor != nullptr; }
+  class QLineEdit* DescriptionEditor() const { return m_pDescriptionEditor; }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ public:
+
  protected:
   void closeEvent(QCloseEvent* event) override;
   void changeEvent(QEvent* event) override;
@@ -70,6 +83,7 @@ class MainWindow final : public QMainWindow {
  private:
   void BuildMenus();
   void ConnectMouse();
+  void SetShortcutsActive(bool bActive);
   void AddCommandAction(const TCommandRow& row, QMenu* menu);
   void AddWindowCommands();
   void BuildMenusForLanguage();
@@ -98,6 +112,9 @@ class MainWindow final : public QMainWindow {
   std::map<uint16_t, std::vector<QAction*>> m_mapActions;
   std::vector<QAction*> m_vRowActions;  // by row of the command table; null for a separator
   std::map<TMenu, QMenu*> m_mapMenus;
+  class QLineEdit* m_pDescriptionEditor = nullptr;
+  std::string m_sDescriptionBeforeEdit;
+  std::map<QAction*, QList<QKeySequence>> m_mapRestingShortcuts;
   int m_nAppliedLanguage = 0;
   bool m_bFirstMenuBuild = true;
 };

@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QLineEdit>
 #include <QMenu>
 #include <QTest>
 #include <fstream>
@@ -481,6 +482,35 @@ TEST_F(CommandTest, QueryCloseAsksAboutTheEdits) {
   EXPECT_TRUE(IsCurrentProblemChanged());
   m_Prompts.m_Answers = {TMessageAnswer::No};
   EXPECT_TRUE(QueryCloseMainWindow());
+  EXPECT_EQ(Current().m_wsDescription, "rook");
+}
+
+TEST_F(CommandTest, TheDescriptionEditorRecordsOnlyRealChanges) {
+  Open(TWO_PROBLEMS);
+  g_dqRedoHistory.push_back(TakeUndoSnapshot(*Current().GetStartChessboard()));
+  m_pWindow->OnCommand(Cmd::EditDescription);
+  ASSERT_TRUE(m_pWindow->IsDescriptionEditorOpen());
+  EXPECT_TRUE(m_pWindow->Action(Cmd::Undo)->shortcuts().isEmpty());  // the keys rest while typing
+  QTest::keyClick(m_pWindow->DescriptionEditor(), Qt::Key_Return);
+  EXPECT_FALSE(m_pWindow->IsDescriptionEditorOpen());
+  EXPECT_TRUE(g_dqUndoHistory.empty());
+  EXPECT_EQ(g_dqRedoHistory.size(), 1u);
+  EXPECT_FALSE(m_pWindow->Action(Cmd::Undo)->shortcuts().isEmpty());
+
+  m_pWindow->OpenDescriptionEditor();
+  QTest::keyClick(m_pWindow->DescriptionEditor(), Qt::Key_S);
+  EXPECT_EQ(Current().m_wsDescription, "rooks");
+  QTest::keyClick(m_pWindow->DescriptionEditor(), Qt::Key_Return);
+  ASSERT_EQ(g_dqUndoHistory.size(), 1u);
+  EXPECT_EQ(g_dqUndoHistory.back()->m_wsDescription, "rook");
+  EXPECT_TRUE(g_dqRedoHistory.empty());
+
+  m_pWindow->OpenDescriptionEditor();
+  QTest::keyClicks(m_pWindow->DescriptionEditor(), "!!");
+  QTest::keyClick(m_pWindow->DescriptionEditor(), Qt::Key_Escape);
+  EXPECT_EQ(Current().m_wsDescription, "rooks");
+  EXPECT_EQ(g_dqUndoHistory.size(), 1u);
+  m_pWindow->OnCommand(Cmd::Undo);
   EXPECT_EQ(Current().m_wsDescription, "rook");
 }
 
