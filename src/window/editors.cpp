@@ -3,7 +3,9 @@
 
 #include <QAction>
 #include <QKeyEvent>
+#include <QHelpEvent>
 #include <QLineEdit>
+#include <QToolTip>
 
 #include "app/host.h"
 #include "problems/problem.h"
@@ -74,6 +76,11 @@ void MainWindow::CommitDescriptionEdit(bool bCancel) {
 }
 
 bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == m_pBoard && event->type() == QEvent::ToolTip) {
+    const auto* help = static_cast<QHelpEvent*>(event);
+    if (!ShowToolTip(help->pos(), help->globalPos())) QToolTip::hideText();
+    return true;
+  }
   if (watched == m_pDescriptionEditor && event->type() == QEvent::KeyPress &&
       static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
     CommitDescriptionEdit(true);

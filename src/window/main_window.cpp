@@ -120,6 +120,7 @@ MainWindow::MainWindow(UiBridge& bridge, QWidget* parent) : QMainWindow(parent),
   });
   connect(&m_ChangePoll, &QTimer::timeout, this, &MainWindow::PollOpenFileChange);
   ConnectMouse();
+  m_pBoard->installEventFilter(this);
   m_ChangePoll.start(CHANGE_POLL_MS);
 }
 

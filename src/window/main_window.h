@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "view/command_table.h"
+#include "view/ui_state.h"
 
 class BoardView;
 class UiBridge;
@@ -70,6 +71,9 @@ class MainWindow final : public QMainWindow {
   void CommitDescriptionEdit(bool bCancel);
   bool IsDescriptionEditorOpen() const { return m_pDescriptionEditor != nullptr; }
   class QLineEdit* DescriptionEditor() const { return m_pDescriptionEditor; }
+  // Shows the tooltip of the tool under a point of the view; false when
+  // none is there or its tooltip is silent now.
+  bool ShowToolTip(const QPoint& at, const QPoint& globalAt);
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
@@ -112,6 +116,7 @@ class MainWindow final : public QMainWindow {
   std::map<uint16_t, std::vector<QAction*>> m_mapActions;
   std::vector<QAction*> m_vRowActions;  // by row of the command table; null for a separator
   std::map<TMenu, QMenu*> m_mapMenus;
+  TUiState m_UiState;  // of the last refresh: the tooltips that speak
   class QLineEdit* m_pDescriptionEditor = nullptr;
   std::string m_sDescriptionBeforeEdit;
   std::map<QAction*, QList<QKeySequence>> m_mapRestingShortcuts;

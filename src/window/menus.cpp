@@ -153,8 +153,9 @@ int MainWindow::PriorityItem() const {
 void MainWindow::RefreshMenuAndToolbarState() {
   if (!g_bWindowReady) return;
   BuildMenusForLanguage();
-  const TUiState state = ComputeUiState(
+  m_UiState = ComputeUiState(
       CollectUiStateInput(PriorityItem(), g_VisitHistory.m_nIndex, int(g_VisitHistory.m_vIds.size())));
+  const TUiState& state = m_UiState;
   for (auto& [id, actions] : m_mapActions) {
     const auto it = state.m_mapItems.find(id);
     if (it == state.m_mapItems.end()) continue;

@@ -6,6 +6,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QTest>
+#include <QToolTip>
 #include <fstream>
 #include <sstream>
 
@@ -512,6 +513,20 @@ TEST_F(CommandTest, TheDescriptionEditorRecordsOnlyRealChanges) {
   EXPECT_EQ(g_dqUndoHistory.size(), 1u);
   m_pWindow->OnCommand(Cmd::Undo);
   EXPECT_EQ(Current().m_wsDescription, "rook");
+}
+
+TEST_F(CommandTest, ToolTipsShowTheTitleAboveThePolishBodyOrNothing) {
+  Open(TWO_PROBLEMS, "LanguageId=1\n");
+  const QPoint save(600, 100);
+  EXPECT_FALSE(m_pWindow->ShowToolTip(save, Board().mapToGlobal(save)));  // nothing to save: silent
+  Current().m_wsDescription = "edited";
+  m_pWindow->RefreshMenuAndToolbarState();
+  ASSERT_TRUE(m_pWindow->ShowToolTip(save, Board().mapToGlobal(save)));
+  EXPECT_EQ(QToolTip::text().toStdString(), "Save changes to file\n\nZapisz zmiany do pliku");
+  g_nLanguageId = 0;
+  ASSERT_TRUE(m_pWindow->ShowToolTip(save, Board().mapToGlobal(save)));
+  EXPECT_EQ(QToolTip::text().toStdString(), "Zapisz zmiany do pliku");
+  QToolTip::hideText();
 }
 
 TEST(FileDialogTest, FiltersAndTagBlocks) {
