@@ -34,8 +34,7 @@ void AddPlugInCommands(MainWindow& window) {
                    Cmd::LoadRegisterFrom, Cmd::RegisterStatus});
 
   // ---- The window's in-place editors and boxes ----------------------------
-  Pending(window, {Cmd::AddComment, Cmd::EditComment, Cmd::SelectProblemNumber,
-                   Cmd::SelectProblemFromList});
+  Pending(window, {Cmd::AddComment, Cmd::EditComment});
 
   // ---- Generation and register tools --------------------------------------
   Pending(window, {Cmd::Precalculate, 188, Cmd::CheckPartialData, Cmd::MaxMateNext, Cmd::MaxMatePrevious,

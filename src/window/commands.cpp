@@ -221,6 +221,7 @@ void MainWindow::OnCommand(uint16_t id) {
   if (handler == m_mapHandlers.end()) return;
   // A command works on the problem as edited.
   CommitDescriptionEdit(false);
+  CloseProblemListBox();
   handler->second(command);
   RefreshMenuAndToolbarState();
   m_pBoard->update();
@@ -294,6 +295,8 @@ void MainWindow::AddWindowCommands() {
   on({Cmd::HistoryForward}, [] { StepThroughVisitHistory(1); });
   on({Cmd::AppendTags}, [] { AppendTagsFromProblemFile(); });
   on({Cmd::EditDescription}, [this] { OpenDescriptionEditor(); });
+  on({Cmd::SelectProblemNumber}, [this] { OpenProblemSelectionCombo(false); });
+  on({Cmd::SelectProblemFromList}, [this] { OpenProblemSelectionCombo(true); });
   // View
   on({Cmd::FlipBoard}, [] { g_bBoardFlipped = !g_bBoardFlipped; });
   on({Cmd::EnlargePanel}, [this] { UpdateMainWindowHeight(true); });

@@ -1,7 +1,8 @@
-// The in-place editors of the main window: the description of the current
-// problem over the title band.
+// The in-place editors and boxes of the main window: the description of the
+// current problem over the title band, and the list of the file's problems.
 
 #include <QAction>
+#include <QComboBox>
 #include <QKeyEvent>
 #include <QHelpEvent>
 #include <QLineEdit>
@@ -12,6 +13,8 @@
 #include "problems/undo_snapshots.h"
 #include "view/view_state.h"
 #include "window/board_view.h"
+#include "window/file_commands.h"
+#include "window/navigation.h"
 #include "window/main_window.h"
 
 namespace {
@@ -75,7 +78,57 @@ void MainWindow::CommitDescriptionEdit(bool bCancel) {
   m_pBoard->update();
 }
 
+void MainWindow::OpenProblemSelectionCombo(bool bWide) {
+  if (m_pProblemList || !CurrentProblem() || AskToSaveChanges(false) != TSaveAnswer::GoOn) return;
+  constexpr size_t MAX_DESCRIPTION = 1000;
+  const TRect number = m_pBoard->ProblemNumberArea();
+  const int digits = int(std::to_string(std::max(GetLargestProblemId(), 1)).size());
+  const int estimate = (5 * digits + 10) * 2 + (bWide ? 250 : 0);
+  auto* box = new QComboBox(m_pBoard);
+  if (bWide)
+    box->setGeometry(400, number.top + 27, 634 - 400, 24);
+  else
+    box->setGeometry(number.left, number.top + 2, std::max(number.right - number.left, estimate), 24);
+  std::unique_ptr<TProblem> scratch;
+  const int32_t current = CurrentProblem()->GetId();
+  for (const auto& [id, entry] : g_ProblemFile.m_mapProblems) {
+    if (id == SCRATCH_PROBLEM_ID) continue;
+    QString line = QString::number(id);
+    if (bWide) {
+      const TProblem& problem = entry.Peek(scratch);
+      line += ". #" + QString::number((problem.m_nPlies + 1) / 2) + " " +
+              QString::fromStdString(problem.m_wsDescription.substr(0, MAX_DESCRIPTION));
+    }
+    box->addItem(line, id);
+    if (id == current) box->setCurrentIndex(box->count() - 1);
+  }
+  m_pProblemList = box;
+  box->installEventFilter(this);
+  connect(box, &QComboBox::activated, this, [this](int index) {
+    const int32_t id = m_pProblemList->itemData(index).toInt();
+    CloseProblemListBox();
+    NavigateToProblem(TNavigation::ById, id);
+    RefreshMenuAndToolbarState();
+  });
+  box->show();
+  box->setFocus();
+  box->showPopup();
+}
+
+void MainWindow::CloseProblemListBox() {
+  if (!m_pProblemList) return;
+  m_pProblemList->hide();
+  m_pProblemList->deleteLater();
+  m_pProblemList = nullptr;
+  m_pBoard->update();
+}
+
 bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == m_pProblemList && event->type() == QEvent::KeyPress &&
+      static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
+    CloseProblemListBox();
+    return true;
+  }
   if (watched == m_pBoard && event->type() == QEvent::ToolTip) {
     const auto* help = static_cast<QHelpEvent*>(event);
     if (!ShowToolTip(help->pos(), help->globalPos())) QToolTip::hideText();

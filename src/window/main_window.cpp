@@ -134,6 +134,7 @@ void MainWindow::ConnectMouse() {
   connect(m_pBoard, &BoardView::mousePressed, this, [this, keysOf](QMouseEvent* event) {
     const QPoint at = event->position().toPoint();
     CommitDescriptionEdit(false);
+    CloseProblemListBox();
     if (event->button() == Qt::LeftButton) OnLeftButtonDown(at.x(), at.y());
     if (event->button() == Qt::RightButton) OnRightButtonDown(*this, at.x(), at.y(), keysOf(event));
     RefreshMenuAndToolbarState();

@@ -71,6 +71,11 @@ class MainWindow final : public QMainWindow {
   void CommitDescriptionEdit(bool bCancel);
   bool IsDescriptionEditorOpen() const { return m_pDescriptionEditor != nullptr; }
   class QLineEdit* DescriptionEditor() const { return m_pDescriptionEditor; }
+  // The box of the problems of the file over the problem number (bWide: with
+  // their stipulations and descriptions); choosing one goes there.
+  void OpenProblemSelectionCombo(bool bWide);
+  void CloseProblemListBox();
+  class QComboBox* ProblemListBox() const { return m_pProblemList; }
   // Shows the tooltip of the tool under a point of the view; false when
   // none is there or its tooltip is silent now.
   bool ShowToolTip(const QPoint& at, const QPoint& globalAt);
@@ -118,6 +123,7 @@ class MainWindow final : public QMainWindow {
   std::map<TMenu, QMenu*> m_mapMenus;
   TUiState m_UiState;  // of the last refresh: the tooltips that speak
   class QLineEdit* m_pDescriptionEditor = nullptr;
+  class QComboBox* m_pProblemList = nullptr;
   std::string m_sDescriptionBeforeEdit;
   std::map<QAction*, QList<QKeySequence>> m_mapRestingShortcuts;
   int m_nAppliedLanguage = 0;

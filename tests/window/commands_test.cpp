@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QLineEdit>
@@ -527,6 +528,20 @@ TEST_F(CommandTest, ToolTipsShowTheTitleAboveThePolishBodyOrNothing) {
   ASSERT_TRUE(m_pWindow->ShowToolTip(save, Board().mapToGlobal(save)));
   EXPECT_EQ(QToolTip::text().toStdString(), "Zapisz zmiany do pliku");
   QToolTip::hideText();
+}
+
+TEST_F(CommandTest, TheProblemListGoesToTheChosenProblem) {
+  Open(TWO_PROBLEMS + Problem(SCRATCH_PROBLEM_ID, "#2", "7k/8/8/8/8/8/8/K7", "scratch"));
+  m_pWindow->OnCommand(Cmd::SelectProblemFromList);
+  QComboBox* box = m_pWindow->ProblemListBox();
+  ASSERT_NE(box, nullptr);
+  ASSERT_EQ(box->count(), 2);
+  EXPECT_EQ(box->itemText(1).toStdString(), "2. #2 queen");
+  EXPECT_EQ(box->currentIndex(), 0);
+  box->hidePopup();
+  emit box->activated(1);
+  EXPECT_EQ(Current().GetId(), 2);
+  EXPECT_EQ(m_pWindow->ProblemListBox(), nullptr);
 }
 
 TEST(FileDialogTest, FiltersAndTagBlocks) {
