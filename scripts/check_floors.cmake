@@ -46,6 +46,10 @@ set(ALLOWED_UPWARD_INCLUDES
   # problem is stopped for all threads; the search's depth gate reads the
   # problem's all-solutions mode.
   "registers/global/register_container.cpp -> problems/problem.h"
+  # The fill of a register over fixed squares places its positions on the
+  # problem's start position, sets the problem's stipulation level by level
+  # and waits while the problem is paused.
+  "registers/global/custom_register_fill.cpp -> problems/problem.h"
   # The root of the solved-problems database marks its problem's database
   # load as pending.
   "registers/solved_problems_db.cpp -> problems/problem.h"

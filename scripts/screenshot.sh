@@ -3,13 +3,14 @@
 # platform, not offscreen), waits until the window has painted, and saves
 # what the X server shows of it in docs/screenshots/main-window.png, then
 # the window with its File menu open (file-menu.png) and the context menu of
-# the progress panel (progress-panel-menu.png).
+# the progress panel (progress-panel-menu.png), and the other pictures below.
 # Not part of `make test`. Exits non-zero when no window appears or the
 # picture is blank.
 set -euo pipefail
 
 root="$(cd "$(dirname "$0")/.." && pwd)"
 program="${CORVANEL:-$root/build/src/corvanel}"
+gallery="${CORVANEL_DIALOGS:-$root/build/tests/dialog_gallery}"
 out="$root/docs/screenshots"
 
 needed=()
@@ -17,6 +18,7 @@ command -v xvfb-run >/dev/null || needed+=(xvfb)
 command -v xauth >/dev/null || needed+=(xauth)
 command -v import >/dev/null || needed+=(imagemagick)
 command -v xwininfo >/dev/null || needed+=(x11-utils)
+command -v xclip >/dev/null || needed+=(xclip)
 command -v xdotool >/dev/null || needed+=(xdotool)
 if [ ${#needed[@]} -gt 0 ]; then
   sudo=""
@@ -35,28 +37,38 @@ cat > "$work/capture.sh" <<'INNER'
 #!/usr/bin/env bash
 set -euo pipefail
 cd "$1"
-QT_QPA_PLATFORM=xcb "$2" sample_problems.cp &
+file="${4:-sample_problems.cp}"
+QT_QPA_PLATFORM=xcb "$2" "$file" &
 pid=$!
 trap 'kill $pid 2>/dev/null || true' EXIT
 # Poll until the window exists and shows more than the start screen: the
 # program's title names the open file once the loader has finished.
 for _ in $(seq 1 100); do
-  if xwininfo -root -tree 2>/dev/null | grep -q '"Corvanel 8.0 - sample_problems.cp"'; then break; fi
+  if xwininfo -root -tree 2>/dev/null | grep -qF "\"Corvanel 8.0 - $file\""; then break; fi
   sleep 0.1
 done
-id="$(xwininfo -root -tree | awk '/"Corvanel 8.0 - sample_problems.cp"/ {print $1; exit}')"
+id="$(xwininfo -root -tree | awk -v title="\"Corvanel 8.0 - $file\"" 'index($0, title) {print $1; exit}')"
 [ -n "$id" ] || { echo "screenshot: no window appeared" >&2; exit 1; }
+# With a picture given, it goes onto the clipboard and Ctrl+V pastes it.
+if [ -n "${4:-}" ] && [ -n "${5:-}" ]; then
+  sleep 1
+  xclip -selection clipboard -t image/png -i "$5" &
+  sleep 0.5
+  xdotool windowactivate --sync "$id" 2>/dev/null || xdotool windowfocus --sync "$id"
+  xdotool key --window "$id" ctrl+v
+  sleep 1
+fi
 # The view starts below the menu bar.
 menu_bar="${MENU_BAR_HEIGHT:-30}"
-# Captures the screen around the window until two captures in a row agree,
-# so the picture is the painted window; extra is room below it for menus.
-capture() {
-  local extra="$1" file="$2" previous="" current
-  local area
+# The loader hands the window over right after setting the title; captures
+# the screen around the window until two captures in a row agree, so the
+# picture is the painted window; extra is room below it for menus.
+settle() {
+  local extra="$1" picture="$2" previous="" current area
   area="$(xwininfo -id "$id" | awk -v extra="$extra" '/Width:/ {w=$2} /Height:/ {h=$2} /Absolute upper-left X:/ {x=$4} /Absolute upper-left Y:/ {y=$4} END {printf "%dx%d+%d+%d", w + extra, h + extra, x, y}')"
   for _ in $(seq 1 50); do
-    import -window root -crop "$area" "$file"
-    current="$(md5sum < "$file")"
+    import -window root -crop "$area" "$picture"
+    current="$(md5sum < "$picture")"
     [ "$current" = "$previous" ] && return 0
     previous="$current"
     sleep 0.2
@@ -64,31 +76,112 @@ capture() {
   echo "screenshot: the window did not settle" >&2
   exit 1
 }
-capture 0 "$3/main-window.png"
-xdotool windowactivate --sync "$id" 2>/dev/null || xdotool windowfocus --sync "$id"
-# The File menu by its mnemonic.
-xdotool key --window "$id" alt+f
-sleep 0.5
-capture 200 "$3/file-menu.png"
-xdotool key --window "$id" Escape
-sleep 0.3
-# A right press on the progress panel below the board.
-x0="$(xwininfo -id "$id" | awk '/Absolute upper-left X:/ {print $4}')"
-y0="$(xwininfo -id "$id" | awk '/Absolute upper-left Y:/ {print $4}')"
-xdotool mousemove "$((x0 + 300))" "$((y0 + menu_bar + 480))" click 3
-sleep 0.5
-capture 200 "$3/progress-panel-menu.png"
+settle 0 "$3"
+# With a folder given, the File menu by its mnemonic and a right press on the
+# progress panel below the board.
+if [ -n "${6:-}" ]; then
+  xdotool windowactivate --sync "$id" 2>/dev/null || xdotool windowfocus --sync "$id"
+  xdotool key --window "$id" alt+f
+  sleep 0.5
+  settle 200 "$6/file-menu.png"
+  xdotool key --window "$id" Escape
+  sleep 0.3
+  x0="$(xwininfo -id "$id" | awk '/Absolute upper-left X:/ {print $4}')"
+  y0="$(xwininfo -id "$id" | awk '/Absolute upper-left Y:/ {print $4}')"
+  xdotool mousemove "$((x0 + 300))" "$((y0 + menu_bar + 480))" click 3
+  sleep 0.5
+  settle 200 "$6/progress-panel-menu.png"
+fi
 exit 0
 INNER
 chmod +x "$work/capture.sh"
-xvfb-run -a -s "-screen 0 1280x1024x24" "$work/capture.sh" "$work" "$program" "$out"
+# A problem whose description cites two databases and a web link.
+printf 'UTF-8\r\n1 #2\r\n{\r\n    Description: J. Smith, A. Jones, Magazine 1990, P0001234, see Y12\r\n    FEN: 4k3/8/4K3/8/8/8/8/R7\r\n}\r\n' > "$work/links.cp"
+
+# A printed diagram: a frame, white and grey squares, the figures as the
+# chess glyphs of DejaVu Sans in black (white ones filled white).
+diagram() {
+  local draw=() size=40 x y
+  for rank in 0 1 2 3 4 5 6 7; do
+    for file in 0 1 2 3 4 5 6 7; do
+      if [ $(((file + rank) % 2)) -eq 0 ]; then
+        x=$((12 + file * size)); y=$((12 + (7 - rank) * size))
+        draw+=(-fill '#969696' -draw "rectangle $x,$y $((x + size - 1)),$((y + size - 1))")
+      fi
+    done
+  done
+  # file rank glyph-of-white glyph-of-black colour
+  for figure in "4 0 ♔ ♚ w" "0 0 ♖ ♜ w" "2 0 ♗ ♝ w" "4 1 ♙ ♟ w" "6 0 ♘ ♞ w" "3 0 ♕ ♛ w" \
+                "4 7 ♔ ♚ b" "7 7 ♖ ♜ b" "5 6 ♙ ♟ b" "2 7 ♗ ♝ b" "1 7 ♘ ♞ b" "3 7 ♕ ♛ b"; do
+    read -r file rank white black colour <<< "$figure"
+    x=$((12 + file * size + 3)); y=$((12 + (8 - rank) * size - 5))
+    if [ "$colour" = w ]; then
+      draw+=(-fill white -annotate "+$x+$y" "$black" -fill black -annotate "+$x+$y" "$white")
+    else
+      draw+=(-fill black -annotate "+$x+$y" "$black")
+    fi
+  done
+  convert -size $((8 * size + 24))x$((8 * size + 24)) xc:white -stroke none -font DejaVu-Sans -pointsize 36 \
+    "${draw[@]}" -fill none -stroke black -strokewidth 2 -draw "rectangle 11,11 $((12 + 8 * size)),$((12 + 8 * size))" "$1"
+}
+diagram "$work/diagram.png"
+cp "$work/diagram.png" "$out/pasted-diagram-source.png"
 
 # A blank picture has a single colour.
-for picture in main-window file-menu progress-panel-menu; do
-  colours="$(convert "$out/$picture.png" -format '%k' info:)"
+check() {
+  colours="$(convert "$out/$1" -format '%k' info:)"
   if [ "$colours" -lt 16 ]; then
-    echo "screenshot: $picture.png is blank ($colours colours)" >&2
+    echo "screenshot: $1 is blank ($colours colours)" >&2
     exit 1
   fi
-  echo "saved $out/$picture.png ($colours colours)"
+  echo "saved $out/$1 ($colours colours)"
+}
+capture() {
+  xvfb-run -a -s "-screen 0 1280x1024x24" "$work/capture.sh" "$work" "$program" "$out/$1" "$2" "${3:-}" "${4:-}"
+  check "$1"
+}
+capture main-window.png sample_problems.cp "" "$out"
+check file-menu.png
+check progress-panel-menu.png
+capture description-links.png links.cp
+capture pasted-diagram.png links.cp "$work/diagram.png"
+
+# The dialogs, each shown by itself over the same settings: the window of the
+# given title is grabbed once it has settled.
+cat > "$work/dialog.sh" <<'INNER'
+#!/usr/bin/env bash
+set -euo pipefail
+cd "$1"
+QT_QPA_PLATFORM=xcb "$2" "$3" &
+pid=$!
+trap 'kill $pid 2>/dev/null || true' EXIT
+for _ in $(seq 1 100); do
+  if xwininfo -root -tree 2>/dev/null | grep -q "\"$4\""; then break; fi
+  sleep 0.1
 done
+id="$(xwininfo -root -tree | awk -v t="\"$4\"" 'index($0, t) {print $1; exit}')"
+[ -n "$id" ] || { echo "screenshot: no $4 dialog appeared" >&2; exit 1; }
+geometry="$(xwininfo -id "$id" | awk '/Width:/ {w=$2} /Height:/ {h=$2} /Absolute upper-left X:/ {x=$4} /Absolute upper-left Y:/ {y=$4} END {printf "%dx%d+%d+%d", w, h, x, y}')"
+previous=""
+for _ in $(seq 1 50); do
+  import -window root -crop "$geometry" "$5"
+  current="$(md5sum < "$5")"
+  [ "$current" = "$previous" ] && exit 0
+  previous="$current"
+  sleep 0.2
+done
+echo "screenshot: the $4 dialog did not settle" >&2
+exit 1
+INNER
+chmod +x "$work/dialog.sh"
+if [ -x "$gallery" ]; then
+  for dialog in options:Options find:Find about:About; do
+    name="${dialog%%:*}"
+    title="${dialog#*:}"
+    xvfb-run -a -s "-screen 0 1280x900x24" "$work/dialog.sh" "$work" "$gallery" "$name" "$title" \
+      "$out/$name-dialog.png"
+    echo "saved $out/$name-dialog.png"
+  done
+else
+  echo "screenshot: $gallery is not built; no dialog pictures" >&2
+fi

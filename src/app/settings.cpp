@@ -297,6 +297,16 @@ namespace {
 std::mutex g_TablebaseUrlMutex;
 std::string g_sTablebaseUrl = DEFAULT_TABLEBASE_URL;
 
+struct TDatabaseHost {
+  char m_cMarker;
+  const char* m_sDefault;
+  std::string m_sHost;
+};
+TDatabaseHost g_aDatabaseHosts[] = {
+    {'Y', "www.yacpdb.org", {}},  {'P', "www.softdecc.com/pdb", {}},   {'A', "www.dieschwalbe.de/albrecht", {}},
+    {'M', "www.mesonchess.com", {}}, {'G', "gameknot.com", {}}, {'S', "www.chessstar.com", {}},
+};
+
 }  // namespace
 
 std::string GetTablebaseUrl() {
@@ -349,6 +359,8 @@ void LoadOptions(const std::filesystem::path& file, uint64_t totalPhysicalBytes)
   }
   g_wsPrecalcPath = document.Find(SECTION, "PrecalcPath").value_or("");
   g_sServerUrl = document.Find(SECTION, "ServerUrl").value_or("");
+  for (TDatabaseHost& host : g_aDatabaseHosts)
+    host.m_sHost = document.Find(SECTION, std::string("ProblemDatabaseHost") + host.m_cMarker).value_or("");
   SetTablebaseUrl(document.Find(SECTION, "TablebaseUrl").value_or(DEFAULT_TABLEBASE_URL));
   KeepOptions(file, std::move(document));
   UpdateMemoryBudgets(totalPhysicalBytes);
@@ -358,6 +370,12 @@ void LoadOptions(const std::filesystem::path& file, uint64_t totalPhysicalBytes)
 }
 
 void SaveOptions() { SaveOptions(GetOptionsIniPath()); }
+
+std::string GetProblemDatabaseHost(char marker) {
+  for (const TDatabaseHost& host : g_aDatabaseHosts)
+    if (host.m_cMarker == marker) return host.m_sHost.empty() ? host.m_sDefault : host.m_sHost;
+  return {};
+}
 
 void SaveOptions(const std::filesystem::path& file) {
   std::vector<std::string> values;
@@ -383,3 +401,8 @@ void SaveLastProcessedMsgId(uint32_t id) { WriteOption("LastProcessedMsgId", std
 int32_t ReadShortRegTestSeconds() { return ReadKeptInt("ShortRegTestSeconds", 64); }
 
 bool ReadRunRegressionTestInLoop() { return ReadKeptInt("RunRegressionTestInLoop", 0) != 0; }
+
+// What the save dialog of the temporary register stored last; before it is
+// first shown, a file of 256 MB, compressed.
+std::atomic<uint32_t> g_nTmpRegSaveSizeMB{256};
+std::atomic<uint8_t> g_bTmpRegSaveCompress{1};

@@ -52,6 +52,11 @@ extern std::string g_wsPrecalcPath;  // extra folder of precalculated data; writ
 // start, crash reports); empty, the default, asks it nothing. Written only
 // by LoadOptions.
 extern std::string g_sServerUrl;
+// ProblemDatabaseHostY, ...P, ...A, ...M, ...G, ...S: the host of the online
+// problem database that the marker letter cites in descriptions (Yacpdb, Pdb,
+// Albrecht, Meson, Gameknot, chessStar); the public host when not set.
+// Written only by LoadOptions.
+std::string GetProblemDatabaseHost(char marker);
 // TablebaseUrl: scheme and host of the online endgame tablebase, without a
 // path. Query threads read it while a test or a reload may change it, so it
 // is read and written whole under a lock.

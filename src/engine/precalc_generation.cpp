@@ -24,6 +24,7 @@
 #include "app/settings.h"
 #include "board/chessboard.h"
 #include "board/owned_chessboard.h"
+#include "board/search_data.h"
 #include "codecs/random_access_lzw_buffer.h"
 #include "platform/clock.h"
 #include "platform/files.h"
@@ -32,6 +33,7 @@
 #include "platform/thread.h"
 #include "problems/problem.h"
 #include "registers/generation_errors.h"
+#include "registers/global/custom_register.h"
 #include "registers/global/max_mate_indexes.h"
 #include "registers/global/packed_copies.h"
 #include "registers/global/position_index.h"
@@ -55,7 +57,7 @@ constexpr uint32_t PAUSE_SLEEP_MS = 100;
 constexpr uint32_t WAIT_SLICE_MS = 1000;
 constexpr uint16_t TWO_BIT_HIGHEST_LEVEL = 32767;
 constexpr uint32_t GENERATION_TEMP_REGISTER_ENTRIES = 0x4000;
-constexpr int RANDOM_ACCESS_MIN_MEN = 5;
+constexpr int MEMORY_CHECK_BELOW_MEN = 6;  // fewer men: the buffer must fit the physical memory
 constexpr int HEADER_TWO_BYTE_VALUES = 0x4;  // first byte of a data file: two-byte values
 
 enum class TSide : uint8_t { White, Black };
@@ -235,6 +237,61 @@ void GenerationWorkerThreadProc(TGenerationWorker& worker) {
 
 namespace {
 
+constexpr uint8_t GENERATION_TEMP_REGISTER_RATIO = 3;  // percent of the physical memory, at most
+
+// During a generation the temporary register stays small: its memory ratio
+// at most 3 %, the budget recomputed from it and the quota applied again;
+// the user's ratio and budget are back afterwards.
+class TSmallTemporaryRegister {
+ public:
+  explicit TSmallTemporaryRegister(TProblem& problem)
+      : m_Problem(problem),
+        m_nRatio(g_nMaxMemRatioForTempReg.load()),
+        m_nBudgetMB(g_nTempRegMemoryBudgetMB.load()) {
+    const uint8_t ratio = std::min(m_nRatio, GENERATION_TEMP_REGISTER_RATIO);
+    g_nMaxMemRatioForTempReg = ratio;
+    g_nTempRegMemoryBudgetMB = uint32_t((GetTotalPhysicalMemory() >> 20) * ratio / 100);
+    m_Problem.m_tempRegister.UpdateMemoryQuota();
+  }
+  ~TSmallTemporaryRegister() {
+    g_nMaxMemRatioForTempReg = m_nRatio;
+    g_nTempRegMemoryBudgetMB = m_nBudgetMB;
+    m_Problem.m_tempRegister.UpdateMemoryQuota();
+  }
+  TSmallTemporaryRegister(const TSmallTemporaryRegister&) = delete;
+  TSmallTemporaryRegister& operator=(const TSmallTemporaryRegister&) = delete;
+
+ private:
+  TProblem& m_Problem;
+  uint8_t m_nRatio;
+  uint32_t m_nBudgetMB;
+};
+
+// The single-queen mode the set-up may switch on in the start position's
+// search data.
+class TSingleQueenModeRestore {
+ public:
+  explicit TSingleQueenModeRestore(TSearchData* data) : m_pData(data) {
+    if (m_pData) {
+      m_nMode = m_pData->m_chSingleQueenChooseTargets;
+      std::copy(std::begin(m_pData->m_aSingleQueenMateSquares), std::end(m_pData->m_aSingleQueenMateSquares),
+                m_aSquares);
+    }
+  }
+  ~TSingleQueenModeRestore() {
+    if (!m_pData) return;
+    m_pData->m_chSingleQueenChooseTargets = m_nMode;
+    std::copy(std::begin(m_aSquares), std::end(m_aSquares), m_pData->m_aSingleQueenMateSquares);
+  }
+  TSingleQueenModeRestore(const TSingleQueenModeRestore&) = delete;
+  TSingleQueenModeRestore& operator=(const TSingleQueenModeRestore&) = delete;
+
+ private:
+  TSearchData* m_pData;
+  int8_t m_nMode = -1;
+  TSquare m_aSquares[4] = {};
+};
+
 class TGenerationDriver {
  public:
   TGenerationDriver(TGlobalRegister& reg, TProblem& problem, const TGenerationProgress& progress,
@@ -248,12 +305,12 @@ class TGenerationDriver {
 
  private:
   uint8_t SetUp();
+  bool SetUpCustomType(TPositionTypeCode code);
+  bool BackUpPackedCopies() const;
   uint8_t Resume();
   uint8_t RunLevel(uint64_t& resolved, bool& allResolved);
   uint8_t SaveLevel();
   uint8_t SaveTwoBitLevel();
-  bool FlushDetails(TGlobalRegister& reg) const;
-  bool WidenDetails();
   uint8_t FinishTwoBit();
   uint8_t ReloadLookup();
   uint8_t Fail();
@@ -274,6 +331,7 @@ class TGenerationDriver {
   bool m_bTwoBit = false;  // two bits per index in memory, the values in the details file
   uint16_t m_nHighestLevel = FINAL_LEVEL;
   TChessboard* m_pStart = nullptr;
+  TSquareList64 m_Fixed{}, m_KeyedPawns{};  // types over fixed squares
   TGlobalRegister* m_pLookup = nullptr;  // the register itself, or the container's reload of its files
   std::string m_sDataFile;
   uint64_t m_nCount = 0;
@@ -297,28 +355,36 @@ uint8_t TGenerationDriver::SetUp() {
   TChessboard& start = *m_pStart;
   start.m_SpecialHeuristics = 0;
   start.m_HeurParams = start.ComputeHeurParams();
-  TSquareList64 fixed, keyedPawns;
-  const TPositionTypeCode code = start.GetRegisterPositionTypeCode(fixed, keyedPawns);
-  if (fixed.m_nCount) {
-    Inform(InformationCaption(), "Generation of registers over fixed squares is not available.");
-    return GENERATION_FAILED;
-  }
+  // The single-queen mode keys the positions below the root of a locked
+  // type: the mate search over fixed squares finds their registers.
+  if (start.m_pSearchData) start.TrySetSingleQueenMate();
+  const TPositionTypeCode code = start.GetRegisterPositionTypeCode(m_Fixed, m_KeyedPawns);
   if (!code) {
     Inform(InformationCaption(), "No precalculated data can be generated for this position.");
     return GENERATION_FAILED;
   }
-  m_Reg.SetStandardType(code);
+  if (m_Fixed.m_nCount) {
+    if (!SetUpCustomType(code)) return GENERATION_FAILED;
+  } else {
+    m_Reg.SetStandardType(code);
+    m_Reg.m_bCombinationIndex = BuildCombinationMappings(m_Reg);
+    m_Reg.SetIndexRadices();
+  }
   m_Reg.m_bGenerating.store(1);
-  m_Reg.m_bPawnsOn48Squares = m_Reg.m_bHasPawns;
-  m_Reg.m_bCombinationIndex = BuildCombinationMappings(m_Reg);
-  m_Reg.SetIndexRadices();
+  const bool pawns = start.m_aFigureCounts[FC_WHITE_PAWNS] || start.m_aFigureCounts[FC_BLACK_PAWNS];
+  m_Reg.m_bHasPawns = m_Reg.m_bPawnsOn48Squares = pawns;
+  m_nCount = m_Reg.GetPositionCount();
+  const uint64_t memory = GetTotalPhysicalMemory();
+  if (m_Reg.GetFigureCount() < MEMORY_CHECK_BELOW_MEN &&
+      m_nCount > (Container() && Container()->IsHeld() ? memory / 4 * 3 : memory / 2))
+    return GENERATION_FAILED;
+  m_Problem.m_nSolveMode = SOLVE_SINGLE_SOLUTION;
+  // The fill of a custom register keeps its own data and files.
+  if (m_Reg.IsCustom()) return BackUpPackedCopies() ? GENERATION_DONE : GENERATION_FAILED;
   m_bTwoBit = m_Reg.GetFigureCount() >= m_Options.m_nTwoBitMinMen || PositionTypeLetters(m_Reg.m_Type) == "PPp";
   m_Reg.m_bTwoBitStore = m_bTwoBit;
   m_Reg.m_nValueWidth = 1;
   m_nHighestLevel = m_bTwoBit ? TWO_BIT_HIGHEST_LEVEL : FINAL_LEVEL;
-  m_nCount = m_Reg.GetPositionCount();
-  const uint64_t memory = GetTotalPhysicalMemory();
-  if (m_nCount > (Container() && Container()->IsHeld() ? memory / 4 * 3 : memory / 2)) return GENERATION_FAILED;
   m_sDataFile = m_Reg.GetFileName(0, false, false);
   const std::string pending = m_sDataFile + ".SAVE_PENDING";
   if (FileExists(pending)) {
@@ -326,14 +392,7 @@ uint8_t TGenerationDriver::SetUp() {
                                      "\n\nThis indicates a failure during save.\nGeneration cannot be continued.");
     return GENERATION_STOPPED;
   }
-  // Packed copies of earlier data would be loaded in place of the levels
-  // saved now: they are kept aside as ".BAK".
-  for (const int kind : {1, 2, 3}) {
-    if (!BackupFileAsBak(m_Reg.GetFileName(kind, false, false), false)) {
-      Inform(ErrorCaption(), "Cannot open file to write: " + m_Reg.GetFileName(kind, false, false) + ".BAK");
-      return GENERATION_FAILED;
-    }
-  }
+  if (!BackUpPackedCopies()) return GENERATION_FAILED;
   m_nBoundLevel = 2 * LongestMateOfRelatedTypes(m_Reg, start) - 1;
   std::free(m_Reg.m_pData);
   const uint64_t bytes = DataBytes();
@@ -352,6 +411,45 @@ uint8_t TGenerationDriver::SetUp() {
   }
   m_pLookup = &m_Reg;
   return GENERATION_DONE;
+}
+
+// Packed copies of earlier data would be loaded in place of the levels
+// saved now: they are kept aside as ".BAK".
+bool TGenerationDriver::BackUpPackedCopies() const {
+  for (const int kind : {1, 2, 3}) {
+    if (!BackupFileAsBak(m_Reg.GetFileName(kind, false, false), false)) {
+      Inform(ErrorCaption(), "Cannot open file to write: " + m_Reg.GetFileName(kind, false, false) + ".BAK");
+      return false;
+    }
+  }
+  return true;
+}
+
+// A type over fixed squares. With unblocked black pawns the user is asked
+// for the short analysis (the pawns anywhere) or the full one (the pawns
+// walking down their files from their origins). Only the full one can be
+// made: the search, and the fill itself for the positions after each
+// reply, find such a register only by its pawns' origins, so data without
+// them would never be read. The short analysis ends before any file is
+// touched.
+bool TGenerationDriver::SetUpCustomType(TPositionTypeCode code) {
+  const TChessboard& start = *m_pStart;
+  bool freeBlackPawn = false;
+  for (int square = 0; square < 64; ++square)
+    freeBlackPawn |= start.m_Board[square] == BLACK_PAWN && !m_Fixed.Contains(TSquare(square));
+  if (freeBlackPawn && Ask(SelectLangText("Czy przeprowadzić skróconą analizę dla niezablokowanych cz.pionków?",
+                                          "Should short analysis for unblocked black pawns be used?",
+                                          "Should short analysis for unblocked black pawns be used?"))) {
+    const char* text =
+        "The short analysis for unblocked black pawns is not available: the solver reads the data of this "
+        "position only with the start squares of those pawns.\nNothing was generated; start again and select "
+        "'No' for the full analysis.";
+    Inform(InformationCaption(), text);
+    return false;
+  }
+  const std::set<int8_t> fixed = FixedSquareSet(m_Fixed);
+  m_Reg.SetCustomType(code, GetCustomPositionType(start, fixed, true), fixed);
+  return true;
 }
 
 // Reads the data file and its level; the resume question.
@@ -475,34 +573,11 @@ uint8_t TGenerationDriver::SaveLevel() {
   return GENERATION_DONE;
 }
 
-bool TGenerationDriver::FlushDetails(TGlobalRegister& reg) const {
-  std::lock_guard flush(reg.m_csFlush);
-  if (!reg.FlushBitDataBuffer(reg.m_vecPrimaryIndexes, reg.m_vecPrimaryValues)) return false;
-  reg.m_vecPrimaryIndexes.clear();
-  reg.m_vecPrimaryValues.clear();
-  return reg.m_pDetailsFile && std::fflush(reg.m_pDetailsFile) == 0;
-}
-
 // The header value of the details file's slot 0: 4 for two-byte values, 2
 // with combination mappings, 1 for pawns on 48 squares.
 uint16_t DetailsHeader(const TGlobalRegister& reg, bool bTwoBytes) {
   return uint16_t((bTwoBytes ? 4 : 0) + (reg.m_bCombinationIndex ? 2 : 0) +
                   (reg.m_bHasPawns && reg.m_bPawnsOn48Squares ? 1 : 0));
-}
-
-// Two bytes per value once a mate passes 254 moves: the values file is
-// widened (the narrow one kept as ".BAK") and its slot 0 says so.
-bool TGenerationDriver::WidenDetails() {
-  TGlobalRegister& reg = *m_pLookup;
-  const std::string details = m_Reg.GetFileName(0, true, false);
-  std::fclose(reg.m_pDetailsFile);
-  reg.m_pDetailsFile = nullptr;
-  const bool widened = ReplaceFileViaCopy(details, details + ".BAK");
-  reg.m_pDetailsFile = std::fopen(details.c_str(), "r+b");
-  reg.m_nDetailsPosition = 0;
-  if (!widened || !reg.m_pDetailsFile) return false;
-  reg.m_nValueWidth = 2;
-  return SetBitData(reg, 0, DetailsHeader(m_Reg, true)) && FlushDetails(reg);
 }
 
 uint8_t TGenerationDriver::SaveTwoBitLevel() {
@@ -511,7 +586,7 @@ uint8_t TGenerationDriver::SaveTwoBitLevel() {
     const uint16_t header = DetailsHeader(m_Reg, false);
     if (header && !SetBitData(reg, 0, header)) return GENERATION_FAILED;
   }
-  if (!FlushDetails(reg)) return GENERATION_FAILED;
+  if (!FlushDetailsFile(reg)) return GENERATION_FAILED;
   const std::string pending = m_sDataFile + ".SAVE_PENDING";
   std::error_code error;
   BackupProblemFileAsBak(m_sDataFile);
@@ -524,7 +599,8 @@ uint8_t TGenerationDriver::SaveTwoBitLevel() {
   const uint8_t iter[4] = {uint8_t(m_nLevel), uint8_t(m_nLevel >> 8), 0, 0};
   const bool saved = WriteWholeFile(m_sDataFile, reg.m_pData, DataBytes()) &&
                      WriteWholeFile(m_sDataFile + ".iter", iter, sizeof iter) &&
-                     (reg.m_nValueWidth != 1 || (m_nLevel != 509 && m_nLevel != 510) || WidenDetails());
+                     (reg.m_nValueWidth != 1 || (m_nLevel != 509 && m_nLevel != 510) ||
+                      WidenDetailsFile(reg, m_Reg.GetFileName(0, true, false), DetailsHeader(m_Reg, true)));
   if (!saved) {
     fs::remove(pending, error);
     return GENERATION_FAILED;
@@ -614,7 +690,7 @@ uint8_t TGenerationDriver::Finish() {
 // From five men the final data are also packed for random access; a
 // failure is told and loses nothing.
 void TGenerationDriver::PackForRandomAccess() const {
-  if (m_Reg.GetFigureCount() < RANDOM_ACCESS_MIN_MEN || PackDataFile()) return;
+  if (m_Reg.GetFigureCount() < m_Options.m_nRandomAccessMinMen || PackDataFile()) return;
   Inform(InformationCaption(), SelectLangText("Wystąpił błąd podczas kompresowania danych.",
                                               "An error occurred during data compression",
                                               "An error occurred during data compression"));
@@ -690,8 +766,17 @@ uint8_t TGenerationDriver::Run() {
                                                       bDiskOff ? uint8_t(0) : g_bGlobalRegisterForceDiskAccess.load());
   TScopedValue<std::atomic<uint64_t>, uint64_t> quota(g_nPrecalculatedDataQuotaBytes,
                                                       GetTotalPhysicalMemory() / 10 * 9);
-  // The levels set the problem's stipulation; it is the user's again afterwards.
+  TSmallTemporaryRegister smallTempRegister(m_Problem);
+  // The levels set the problem's stipulation, run mode and start position's
+  // heuristics; they are the user's again afterwards.
   TScopedValue<uint16_t, uint16_t> plies(m_Problem.m_nPlies, m_Problem.m_nPlies);
+  TScopedValue<uint16_t, uint16_t> pliesAsRead(m_Problem.m_nPliesAsRead, m_Problem.m_nPliesAsRead);
+  TScopedValue<uint8_t, uint8_t> solveMode(m_Problem.m_nSolveMode, m_Problem.m_nSolveMode);
+  TScopedValue<TSpecialHeuristics, TSpecialHeuristics> heuristics(m_pStart->m_SpecialHeuristics,
+                                                                  m_pStart->m_SpecialHeuristics);
+  TScopedValue<decltype(m_pStart->m_HeurParams), decltype(m_pStart->m_HeurParams)> heurParams(
+      m_pStart->m_HeurParams, m_pStart->m_HeurParams);
+  TSingleQueenModeRestore singleQueenMode(m_pStart->m_pSearchData);
   g_GenerationErrors.Clear();
   container->ReleaseRegisters(false);
   const std::string type = m_pStart->GetPositionType();
@@ -703,6 +788,7 @@ uint8_t TGenerationDriver::Run() {
   } endHold{container, type};
 
   if (const uint8_t setUp = SetUp(); setUp != GENERATION_DONE) return setUp;
+  if (m_Reg.IsCustom()) return GenerateLevelByLevel(m_Reg, m_Problem, m_Fixed, m_KeyedPawns, m_Progress);
   if (const uint8_t resumed = Resume(); resumed != GENERATION_DONE) return resumed;
   if (m_nLevel > 1 && ReloadLookup() != GENERATION_DONE) return GENERATION_FAILED;
   for (;;) {

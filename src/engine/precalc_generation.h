@@ -8,20 +8,18 @@
 
 #include <atomic>
 #include <cstdint>
-#include <functional>
+
+#include "registers/global/custom_register_fill.h"
 
 class TChessboard;
 class TGlobalRegister;
 class TProblem;
 
-constexpr uint8_t GENERATION_FAILED = 0;
-constexpr uint8_t GENERATION_DONE = 1;
-constexpr uint8_t GENERATION_STOPPED = 255;  // cancelled, or the problem stopped
 constexpr int8_t WORKER_RUNNING = int8_t(0xFE);
 
-// The progress of a level: moves (level + 1) / 2 rounded up, percent of the
-// indexes, Black to move, the longest mate of the related types plus one.
-using TGenerationProgress = std::function<void(uint16_t moves, double percent, bool bBlackToMove, uint16_t atLeast)>;
+// TGenerationProgress of a level: moves (level + 1) / 2 rounded up, percent
+// of the indexes, Black to move, the longest mate of the related types plus
+// one.
 
 // What the workers of one level share.
 struct TGenerationLevelState {
@@ -58,6 +56,9 @@ struct TGenerationOptions {
   // From this many men (and for "PPp") the levels are kept two bits per
   // index in memory, the mate lengths in the details file.
   uint8_t m_nTwoBitMinMen = 6;
+  // From this many men the final data are also packed for random access
+  // (".packed.lzw").
+  uint8_t m_nRandomAccessMinMen = 5;
 };
 
 // Generates the data of the problem's start position's type into the

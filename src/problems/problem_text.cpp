@@ -203,7 +203,8 @@ std::string WriteProblemText(const TChessboard& position, const TProblemTextOpti
   return text;
 }
 
-std::string MakeProblemFromPosition(uint16_t pliesPlayed, uint16_t pliesLeft, const std::string& description) {
+std::string MakeProblemFromPosition(uint16_t pliesPlayed, uint16_t pliesLeft, const std::string& description,
+                                    const uint8_t* squares) {
   try {
     TProblem problem;
     const bool bBlackToMove = pliesLeft % 2 == 0;
@@ -212,7 +213,9 @@ std::string MakeProblemFromPosition(uint16_t pliesPlayed, uint16_t pliesLeft, co
     problem.m_nPlies = problem.m_nPliesAsRead = static_cast<uint16_t>(pliesLeft + (bBlackToMove ? 1 : 0));
     TChessboard& root = *problem.m_pStartChessboard;
     root.m_nMoves = root.m_nRootMoves = pliesLeft;
-    if (const TChessboard* shown = g_pCurrentChessboard.load())
+    if (squares)
+      root.SetSquares(squares);
+    else if (const TChessboard* shown = g_pCurrentChessboard.load())
       root.SetSquares(shown->m_Board);
     return WriteProblemText(root, {.bWithVariants = true, .bWithTags = true});
   } catch (...) {

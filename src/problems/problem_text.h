@@ -36,5 +36,7 @@ struct TProblemTextOptions {
 std::string WriteProblemText(const TChessboard& position, const TProblemTextOptions& options = {});
 
 // The text of a new problem whose start position is the board shown in the
-// window, pliesPlayed into its line with pliesLeft to go; "" on any error.
-std::string MakeProblemFromPosition(uint16_t pliesPlayed, uint16_t pliesLeft, const std::string& description);
+// window (or the squares given), pliesPlayed into its line with pliesLeft to
+// go; "" on any error.
+std::string MakeProblemFromPosition(uint16_t pliesPlayed, uint16_t pliesLeft, const std::string& description,
+                                    const uint8_t* squares = nullptr);

@@ -120,6 +120,9 @@ class TGlobalRegister {
   // Makes an empty register the standard register of the key, as the key's
   // constructor does (the generator fills such a register).
   void SetStandardType(TPositionTypeCode code);
+  // Makes an empty register the custom register of the key, type and fixed
+  // squares, as the custom constructor does.
+  void SetCustomType(TPositionTypeCode code, const std::string& type, const std::set<int8_t>& fixedSquares);
   // Letters of the type before the first "+".
   int GetLetterCount() const;
   // Men of the register's type, the two kings included.
@@ -346,6 +349,12 @@ extern TGlobalRegisterContainer* g_pGlobalRegisterContainer;
 // Buffers one value for the register's details file, writing a full batch
 // while other threads go on buffering; false when a write failed.
 bool SetBitData(TGlobalRegister& reg, uint64_t index, uint16_t value);
+// Writes the buffered values to the values file and flushes it.
+bool FlushDetailsFile(TGlobalRegister& reg);
+// Two bytes per value once a mate passes 254 moves: the values file at the
+// path is rewritten wide (the narrow one kept as ".BAK"), reopened for
+// update, the register's width becomes 2 and slot 0 gets the header.
+bool WidenDetailsFile(TGlobalRegister& reg, const std::string& details, uint16_t header);
 
 // The number of indexes every pass of a generation level walks to.
 void InitGeneratorState(uint64_t indexes);

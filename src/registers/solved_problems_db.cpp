@@ -15,6 +15,7 @@
 #include "platform/files.h"
 #include "problems/problem.h"
 #include "registers/chessboard_register.h"
+#include "registers/solved_problems_summary.h"
 #include "registers/tmpreg_file.h"
 
 namespace fs = std::filesystem;
@@ -101,6 +102,16 @@ void LocalDateAndTime(uint32_t& date, uint32_t& time) {
 }
 
 }  // namespace
+
+bool HasSolvedProblemsSummary(const TFigureCode* squares) {
+  const std::string id = TChessboardId(squares).ToAlphanum6();
+  const fs::path file = fs::path(DATABASE_FOLDER) / (id + "." + LetterCaseToAlphanum5(id) + ".cpdb");
+  std::vector<uint8_t> data;
+  if (ReadWholeFile(file.string(), SUMMARY_FILE_LIMITS, data) != TFileRead::Done || data.size() < SUMMARY_BYTES)
+    return false;
+  const TSolvedProblemSummary summary = DecodeSummary(data.data());
+  return summary.m_bBestResult || summary.m_bAllSolutions;
+}
 
 template <class TResult>
 void TChessboardRegister<TResult>::NameDatabaseFiles() {

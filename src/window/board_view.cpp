@@ -14,7 +14,9 @@
 #include "platform/system.h"
 #include "problems/problem.h"
 #include "problems/problem_file.h"
+#include "view/description_fit.h"
 #include "view/position_details.h"
+#include "view/problem_links.h"
 #include "view/progress_panel.h"
 #include "view/view_state.h"
 #include "window/board_input.h"
@@ -199,16 +201,38 @@ void BoardView::PaintTitle(QPainter& painter, TProblem* problem) {
   m_rcStipulationArrows = SetRectXYWH(arrowsLeft, 0, 22, 30);
   painter.drawPixmap(arrowsLeft, 0,
                      BoardPicture(g_bPlayMode ? Picture::STIPULATION_ARROWS : Picture::STIPULATION_ARROWS_SETTING));
-  const QString description = QString::fromStdString(problem->m_wsDescription);
+  m_vLinkAreas.clear();
+  const std::string& description = problem->m_wsDescription;
   const int bandLeft = std::max((w1 + w2 + 22) / 2, arrowsLeft + 24);
   m_rcDescription = SetRectXYWH(bandLeft, 0, 597 - bandLeft, 30);
-  if (description.isEmpty()) return;
+  if (description.empty()) return;
   painter.setFont(TextFont(13));
   const QFontMetrics small(painter.font());
-  const int available = std::min(558 - w1 - w2, 597 - bandLeft - 4);
-  const QString fitted = small.elidedText(description, Qt::ElideRight, std::max(available, 0));
-  painter.setPen(QColor(52, 58, 64));
-  painter.drawText(QRect(bandLeft, 0, 597 - bandLeft, 30), Qt::AlignCenter, fitted);
+  const int available = std::max(std::min(558 - w1 - w2, 597 - bandLeft - 4), 0);
+  const auto measure = [&small](std::string_view text) {
+    return small.horizontalAdvance(QString::fromUtf8(text.data(), qsizetype(text.size())));
+  };
+  std::vector<TDescriptionSegment> segments = SegmentDescription(description);
+  const std::string fitted = FitDescriptionLine(description, measure, available, segments);
+  if (segments.empty()) segments.push_back({fitted, {}, {}});
+  int x = bandLeft + (597 - bandLeft - measure(fitted)) / 2;
+  for (const TDescriptionSegment& segment : segments) {
+    const QString text = QString::fromStdString(segment.m_wsText);
+    const int width = small.horizontalAdvance(text);
+    QFont font = TextFont(13);
+    font.setUnderline(!segment.m_sLink.empty());
+    painter.setFont(font);
+    painter.setPen(segment.m_sLink.empty() ? QColor(52, 58, 64) : QColor(20, 70, 190));
+    painter.drawText(QRect(x, 0, width + 1, 30), Qt::AlignLeft | Qt::AlignVCenter, text);
+    if (!segment.m_sLink.empty()) m_vLinkAreas.push_back({QRect(x, 6, width, 18), segment.m_sLink});
+    x += width;
+  }
+}
+
+std::optional<std::string> BoardView::LinkAt(const QPoint& point) const {
+  for (const auto& [area, link] : m_vLinkAreas)
+    if (area.contains(point)) return link;
+  return std::nullopt;
 }
 
 // The four promotion figures in the quarters of the target square: queen

@@ -8,6 +8,9 @@
 
 #include <QWidget>
 #include <atomic>
+#include <optional>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "board/types.h"
@@ -41,6 +44,9 @@ class BoardView final : public QWidget {
   TRect ProblemNumberArea() const { return m_rcProblemNumber; }
   TRect StipulationArrowsArea() const { return m_rcStipulationArrows; }
   TRect DescriptionArea() const { return m_rcDescription; }
+  // The address of the description's link under the point, as last painted.
+  std::optional<std::string> LinkAt(const QPoint& point) const;
+  int LinkAreaCount() const { return int(m_vLinkAreas.size()); }
 
  signals:
   void painted(bool bFirstReadyPaint);
@@ -74,4 +80,5 @@ class BoardView final : public QWidget {
   TRect m_rcProblemNumber;
   TRect m_rcStipulationArrows;
   TRect m_rcDescription;
+  std::vector<std::pair<QRect, std::string>> m_vLinkAreas;
 };

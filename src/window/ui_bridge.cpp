@@ -1,5 +1,6 @@
 #include "window/ui_bridge.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QEventLoop>
 #include <QGuiApplication>
@@ -12,6 +13,7 @@
 #include "view/view_state.h"
 #include "window/navigation.h"
 #include "window/prompts.h"
+#include "window/small_dialogs.h"
 
 std::atomic<bool> g_bApplicationQuitting{false};
 
@@ -166,4 +168,12 @@ void UiBridge::StopSolvingClock(int32_t problemId) {
 
 void UiBridge::SetIconAnimation(int state) {
   QMetaObject::invokeMethod(this, [this, state] { emit iconAnimationRequested(state); }, Qt::QueuedConnection);
+}
+
+// The redirection of a running analysis asks for the move in dialog 1008.
+std::optional<TMove> UiBridge::AskMove(const TChessboard& /*position*/) {
+  if (g_bApplicationQuitting) return std::nullopt;
+  std::optional<TMove> move;
+  RunBlocking([&] { move = AskMoveInDialog(QApplication::activeWindow()); });
+  return move;
 }

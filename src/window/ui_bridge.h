@@ -58,6 +58,7 @@ class UiBridge final : public QObject, public TEngineHost {
   void StartSolvingClock(int32_t problemId) override;
   void StopSolvingClock(int32_t problemId) override;
   void SetIconAnimation(int state) override;
+  std::optional<TMove> AskMove(const TChessboard& position) override;
 
   // The keyboard's modifiers as the window reads them; tests set their own.
   using TModifierSource = std::function<Qt::KeyboardModifiers()>;

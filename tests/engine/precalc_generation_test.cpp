@@ -15,7 +15,10 @@
 #include <vector>
 
 #include "app/file_utils.h"
+#include "platform/files.h"
 #include "board/owned_chessboard.h"
+#include "codecs/random_access_lzw_buffer.h"
+#include "registers/global/custom_register.h"
 #include "registers/global/position_types.h"
 #include "support/legal_moves.h"
 #include "support/positions.h"
@@ -70,7 +73,8 @@ class PrecalcGeneration : public ::testing::Test {
   // The data file of the type after a generation with the workers.
   // With stopAtMoves the problem is stopped as the White-to-move level of
   // that many moves reports its progress.
-  uint8_t Generate(const std::string& fen, uint64_t workers, uint16_t stopAtMoves = 0, uint8_t twoBitMinMen = 6) {
+  uint8_t Generate(const std::string& fen, uint64_t workers, uint16_t stopAtMoves = 0, uint8_t twoBitMinMen = 6,
+                   uint8_t randomAccessMinMen = 5) {
     std::unique_ptr<TProblem> problem = MakeFenProblem(fen, 2);
     TProblem* stopped = problem.get();
     TGenerationProgress progress;
@@ -80,7 +84,9 @@ class PrecalcGeneration : public ::testing::Test {
       };
     TGlobalRegister reg;
     const uint8_t result = GeneratePrecalculatedData(reg, *problem, progress,
-                                                     {.m_nWorkers = workers, .m_nTwoBitMinMen = twoBitMinMen});
+                                                     {.m_nWorkers = workers,
+                                                      .m_nTwoBitMinMen = twoBitMinMen,
+                                                      .m_nRandomAccessMinMen = randomAccessMinMen});
     m_sDataFile = reg.GetFileName(0, false, false);
     return result;
   }
@@ -243,6 +249,21 @@ TEST_F(PrecalcGeneration, TwoBitStoreGivesTheValuesOfTheByteStore) {
   EXPECT_EQ(fs::file_size(m_sDataFile + ".BIT_DATA"), pawn.size() / 4);
 }
 
+// The copy packed for random access gives back every value of the data
+// file, one byte per value and two.
+TEST_F(PrecalcGeneration, RandomAccessCopyHoldsTheFinalData) {
+  for (const uint8_t twoBitMinMen : {6, 3}) {
+    SCOPED_TRACE(twoBitMinMen == 3 ? "two bits" : "bytes");
+    ASSERT_EQ(Generate(KQK, 2, 0, twoBitMinMen, 3), GENERATION_DONE);
+    const std::vector<uint8_t> data = Data();
+    TGlobalRegister packed(PositionTypeCodeOf("Q"));
+    ASSERT_TRUE(packed.LoadPackedLZW(m_sDataFile + ".packed.lzw", false, true));
+    ASSERT_NE(packed.GetPackedBuffer(), nullptr);
+    for (uint64_t i = 1; i < data.size(); ++i) ASSERT_EQ(packed.GetPackedBuffer()->GetValue(i, false), data[i]) << i;
+    for (const std::string& file : {m_sDataFile, m_sDataFile + ".iter", m_sDataFile + ".packed.lzw"}) fs::remove(file);
+  }
+}
+
 TEST_F(PrecalcGeneration, DefenceFromTheGeneratedRegister) {
   ASSERT_EQ(Generate(KRK, 4), GENERATION_DONE);
   // Black takes the rook: the reply escapes.
@@ -351,6 +372,151 @@ TEST_F(GenerationWorker, EdgesOfTheWalk) {
   });
   EXPECT_EQ(Run(1), int8_t(GENERATION_STOPPED));
   stopper.join();
+}
+
+}  // namespace
+
+namespace {
+
+// White's king and knights and Black's bishops and pawns locked on the
+// first two ranks: a register over those fixed squares holds the queen and
+// the black king.
+constexpr const char* LOCKED_CORNER = "7k/8/8/3Q4/8/8/p1p1p3/KbNbN3 w - - 0 1";
+
+// The value a placement of the custom register must hold, from the stored
+// values after each reply: a mate in one by any white figure, else the
+// queen's best move (never onto a fixed square or one a fixed black figure
+// takes) against the black king's worst reply.
+int CustomMatesFromSuccessors(TChessboard& position, const TGlobalRegister& reg, const std::vector<uint8_t>& data,
+                              const TSquareList64& fixed) {
+  auto stored = [&](const TChessboard& after) {
+    const uint8_t value = data[reg.GetCustomIndex(after)];
+    return value == 0 ? NO_MATE : int(value);
+  };
+  TMove moves[256];
+  const int count = LegalMoves(position, true, moves);
+  int best = NO_MATE;
+  for (int i = 0; i < count; ++i) {
+    TChessboard& child = position.CopyToNextPly();
+    const bool queen = position.m_Board[moves[i].m_From] == WHITE_QUEEN;
+    if (child.MakeWhiteMoveForText(moves[i]) != MM_MADE) continue;
+    TMove replies[256];
+    const int replyCount = LegalMoves(child, false, replies);
+    int worst = 0, kept = 0;
+    for (int j = 0; j < replyCount; ++j) {
+      if (fixed.Contains(replies[j].m_From) || fixed.Contains(replies[j].m_To)) continue;
+      ++kept;
+      TChessboard& after = child.CopyToNextPly();
+      if (!after.MakeBlackMoveForVariant(replies[j], false)) continue;
+      worst = std::max(worst, after.m_aFigureCounts[FC_WHITE_QUEENS] ? stored(after) : NO_MATE);
+    }
+    const bool mates = replyCount == 0 && child.m_BlackKingChecker != CHECKER_NONE;
+    if (mates) return 1;
+    if (!queen || fixed.Contains(moves[i].m_To) || child.IsBlackAttackerOfSquareInSet(moves[i].m_To, fixed)) continue;
+    // Every reply takes a fixed figure: mate within the register's rules,
+    // found from the second level on.
+    if (kept == 0) worst = child.m_BlackKingChecker != CHECKER_NONE ? 1 : NO_MATE;
+    best = std::min(best, worst == NO_MATE ? NO_MATE : worst + 1);
+  }
+  return best;
+}
+
+TEST_F(PrecalcGeneration, FillOfARegisterOverFixedSquares) {
+  std::unique_ptr<TProblem> problem = MakeFenProblem(LOCKED_CORNER, 5);
+  const std::string before = problem->GetStartChessboard()->GetFEN(false);
+  {
+    // A stop while paused ends the fill before its first level is saved.
+    problem->StoreSolvingStateLocked(SOLVING_PAUSE, SOLVING_OWNER_ALL);
+    std::thread stopper([&problem] {
+      std::this_thread::sleep_for(std::chrono::milliseconds(150));
+      problem->StopAllSolving();
+    });
+    TGlobalRegister stopped;
+    EXPECT_EQ(GeneratePrecalculatedData(stopped, *problem, {}, {.m_nWorkers = 1}), GENERATION_STOPPED);
+    stopper.join();
+    EXPECT_FALSE(fs::exists(stopped.GetFileName(0, false, false)));
+    problem->StoreSolvingStateLocked(SOLVING_RUN, SOLVING_OWNER_ALL);
+  }
+  TGlobalRegister reg;
+  ASSERT_EQ(GeneratePrecalculatedData(reg, *problem, {}, {.m_nWorkers = 1}), GENERATION_DONE);
+  EXPECT_EQ(reg.m_Type, "Qk+Ka1+Nc1e1+bb1d1+pa2c2e2");
+  EXPECT_EQ(problem->GetStartChessboard()->GetFEN(false), before);
+  const std::string file = reg.GetFileName(0, false, false);
+  EXPECT_EQ(fs::path(file).parent_path().filename(), "CustomPrecalc");
+  EXPECT_TRUE(fs::exists(reg.GetFileName(1, false, false)));
+  EXPECT_FALSE(fs::exists(file + ".iter"));
+  EXPECT_FALSE(fs::exists(file + ".SAVE_PENDING"));
+  const std::vector<uint8_t> data = ReadBytes(file);
+  ASSERT_EQ(data.size(), 56u * 56u);
+
+  TSquareList64 fixed{};
+  for (const int8_t square : reg.m_setFixedSquares) fixed.AddUnique(TSquare(square));
+  TOwnedChessboard board;
+  int longest = 0;
+  for (uint64_t index = 0; index < data.size(); ++index) {
+    TChessboard& position = *board;
+    const bool placed = GetPositionOfCustomIndex(reg, index, position);
+    // The queen and the king on one square: no placement, never visited.
+    if (!placed) {
+      EXPECT_EQ(data[index], 0xFF) << index;
+      continue;
+    }
+    ASSERT_NE(data[index], 0xFF) << index;
+    if (!position.TryRecalculateFromSquares(true) || position.m_BlackKingChecker != CHECKER_NONE) {
+      EXPECT_EQ(data[index], 0) << index;
+      continue;
+    }
+    position.m_nMoves = position.m_nRootMoves = 99;
+    position.m_LastMove = TMove{};
+    position.m_pParent = nullptr;
+    const int stored = data[index] ? data[index] : NO_MATE;
+    EXPECT_EQ(stored, CustomMatesFromSuccessors(position, reg, data, fixed)) << position.GetFEN(false);
+    if (stored != NO_MATE) longest = std::max(longest, stored);
+  }
+  EXPECT_GT(longest, 1);
+
+  // A second start asks where to go on from: the longest mate stored.
+  m_Host.m_vTexts.clear();
+  m_Host.SetAnswer(TMessageAnswer::No);
+  TGlobalRegister again;
+  ASSERT_EQ(GeneratePrecalculatedData(again, *problem, {}, {.m_nWorkers = 1}), GENERATION_DONE);
+  ASSERT_FALSE(m_Host.m_vTexts.empty());
+  EXPECT_NE(m_Host.m_vTexts.back().find("contains up to #" + std::to_string(longest) + "."), std::string::npos)
+      << m_Host.m_vTexts.back();
+  EXPECT_EQ(ReadBytes(file), data);
+}
+
+// The locked corner with a black pawn stopped by a white one, but free to
+// walk down its file in the register's positions.
+constexpr const char* LOCKED_CORNER_FREE_PAWN = "7k/8/8/3Q4/7p/7P/p1p1p3/KbNbN3 w - - 0 1";
+
+TEST_F(PrecalcGeneration, ShortAnalysisOfFreeBlackPawnsIsRefusedAndTouchesNoData) {
+  std::unique_ptr<TProblem> problem = MakeFenProblem(LOCKED_CORNER_FREE_PAWN, 5);
+  TChessboard& start = *problem->GetStartChessboard();
+  start.TrySetSingleQueenMate();
+  TSquareList64 fixed, keyedPawns;
+  const TPositionTypeCode code = start.GetRegisterPositionTypeCode(fixed, keyedPawns);
+  ASSERT_TRUE(code & CUSTOM_POSITION_TYPE_BIT);
+  // The data of an earlier full analysis of the type stay as they are.
+  const TGlobalRegister full(code, start, FixedSquareSet(fixed));
+  EXPECT_EQ(full.m_Type, "Qkp(h7)+Ka1+Nc1e1+Ph3+bb1d1+pa2c2e2");
+  const fs::path file = full.GetFileName(0, false, false);
+  fs::create_directories(file.parent_path());
+  const std::string earlier(full.GetPositionCount(), char(3)), packed = "packed";
+  ASSERT_TRUE(ReplaceFileText(file.string(), earlier));
+  ASSERT_TRUE(ReplaceFileText(full.GetFileName(1, false, false), packed));
+
+  m_Host.SetAnswer(TMessageAnswer::Yes);
+  TGlobalRegister reg;
+  EXPECT_EQ(GeneratePrecalculatedData(reg, *problem, {}, {.m_nWorkers = 1}), GENERATION_FAILED);
+  ASSERT_EQ(m_Host.m_vTexts.size(), 1u);
+  EXPECT_NE(m_Host.m_vTexts[0].find("Should short analysis for unblocked black pawns be used?"), std::string::npos);
+  const std::vector<std::string> informed = m_Host.Informed();
+  ASSERT_EQ(informed.size(), 1u);
+  EXPECT_NE(informed[0].find("short analysis"), std::string::npos) << informed[0];
+  EXPECT_EQ(ReadBytes(file), std::vector<uint8_t>(earlier.begin(), earlier.end()));
+  EXPECT_EQ(ReadBytes(full.GetFileName(1, false, false)), std::vector<uint8_t>(packed.begin(), packed.end()));
+  EXPECT_EQ(std::distance(fs::directory_iterator(file.parent_path()), fs::directory_iterator()), 2);
 }
 
 }  // namespace

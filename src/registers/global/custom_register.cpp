@@ -187,11 +187,21 @@ std::string GetCustomPositionType(const TChessboard& position, const std::set<in
   return type + fixedPart;
 }
 
-TGlobalRegister::TGlobalRegister(TPositionTypeCode code, TChessboard& position, const std::set<int8_t>& fixedSquares)
-    : m_bPawnsOn48Squares(1), m_bPawnGroupsWithoutOrigins(0), m_setFixedSquares(fixedSquares), m_nTypeCode(code) {
-  m_Type = GetCustomPositionType(position, fixedSquares, true);
+TGlobalRegister::TGlobalRegister(TPositionTypeCode code, TChessboard& position, const std::set<int8_t>& fixedSquares) {
+  SetCustomType(code, GetCustomPositionType(position, fixedSquares, true), fixedSquares);
+}
+
+void TGlobalRegister::SetCustomType(TPositionTypeCode code, const std::string& type,
+                                    const std::set<int8_t>& fixedSquares) {
+  m_nTypeCode = code;
+  m_Type = type;
+  m_setFixedSquares = fixedSquares;
+  m_bPawnsOn48Squares = 1;
+  m_bPawnGroupsWithoutOrigins = type.find('(') == std::string::npos && PositionTypeHasPawns(type);
   InitFromType();
   m_bTwoBitStore = 0;
+  m_nValueWidth = 1;
+  m_nStorageKind = GLOBAL_REGISTER_ARRAY;
   uint8_t free = 0;
   for (int square = 0; square < 64; ++square)
     m_aSquareRemap[square] = fixedSquares.count(int8_t(square)) ? NOT_FREE : free++;

@@ -273,19 +273,29 @@ void TGlobalRegisterContainer::DropRegisterOfPosition(const TChessboard& positio
   const TPositionTypeCode code = board.GetRegisterPositionTypeCode(fixed, keyedPawns);
   if (code == 0) return;
   const TRegisterKey key{code, fixed.m_nCount ? GetCustomPositionType(board, FixedSquareSet(fixed), true) : std::string()};
-  TGlobalRegister* reg;
+  // A custom type's file is named by its type alone, while its keys also
+  // record which fixed pawns no black officer guards, and that changes with
+  // the mobile figures: every register over the file goes, so none keeps
+  // older data of it.
+  auto sameFile = [&key](const TRegisterKey& other) {
+    return key.second.empty() ? other == key : other.second == key.second;
+  };
+  std::vector<TGlobalRegister*> dropped;
   {
     std::lock_guard map(m_csMap);
-    const auto it = m_mapRegisters.find(key);
-    if (it == m_mapRegisters.end()) return;
-    reg = it->second;
-    if (!reg) {
-      m_mapRegisters.erase(it);
-      return;
+    for (auto it = m_mapRegisters.begin(); it != m_mapRegisters.end();) {
+      if (!sameFile(it->first)) {
+        ++it;
+      } else if (!it->second) {
+        it = m_mapRegisters.erase(it);
+      } else {
+        dropped.push_back(it->second);
+        ++it;
+      }
     }
   }
-  // Not under the map lock: the register's users may look up others meanwhile.
-  DeleteRegister(reg, false);
+  // Not under the map lock: the registers' users may look up others meanwhile.
+  for (TGlobalRegister* reg : dropped) DeleteRegister(reg, false);
 }
 
 void TGlobalRegisterContainer::ReleaseRegisters(bool bKeepInUse) {

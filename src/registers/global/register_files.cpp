@@ -413,6 +413,26 @@ bool SetBitData(TGlobalRegister& reg, uint64_t index, uint16_t value) {
   }
 }
 
+bool FlushDetailsFile(TGlobalRegister& reg) {
+  std::lock_guard flush(reg.m_csFlush);
+  if (!reg.FlushBitDataBuffer(reg.m_vecPrimaryIndexes, reg.m_vecPrimaryValues)) return false;
+  reg.m_vecPrimaryIndexes.clear();
+  reg.m_vecPrimaryValues.clear();
+  return reg.m_pDetailsFile && std::fflush(reg.m_pDetailsFile) == 0;
+}
+
+bool WidenDetailsFile(TGlobalRegister& reg, const std::string& details, uint16_t header) {
+  if (!FlushDetailsFile(reg)) return false;
+  std::fclose(reg.m_pDetailsFile);
+  reg.m_pDetailsFile = nullptr;
+  const bool widened = ReplaceFileViaCopy(details, details + ".BAK");
+  reg.m_pDetailsFile = std::fopen(details.c_str(), "r+b");
+  reg.m_nDetailsPosition = 0;
+  if (!widened || !reg.m_pDetailsFile) return false;
+  reg.m_nValueWidth = 2;
+  return SetBitData(reg, 0, header) && FlushDetailsFile(reg);
+}
+
 bool TGlobalRegister::WriteUnpackedFile(const std::string& path) const {
   const uint64_t count = std::min(GetPositionCount(), m_nDataBytes);
   if (!m_pData) return false;

@@ -19,6 +19,14 @@ bool IsKept(const TMove& move, const TSquareList64& fixed, const TSquareList64& 
   return !fixed.Contains(move.m_To) || capturable.Contains(move.m_To);
 }
 
+// Only figures off the fixed squares move in this search: a white side
+// left without one can never mate.
+bool HasMobileWhiteFigure(const TChessboard& position, const TSquareList64& fixed) {
+  for (int square = 0; square < 64; ++square)
+    if (IsWhite(position.m_Board[square]) && !fixed.Contains(TSquare(square))) return true;
+  return false;
+}
+
 bool IsCheckmated(TChessboard& position) {
   return position.m_BlackKingChecker != CHECKER_NONE && !position.HasBlackAnswerToCheck();
 }
@@ -116,10 +124,14 @@ bool TChessboard::FindMateByGlobalRegisterBlackSide(uint16_t n, const TSquareLis
     TMove& reply = replies[i];
     if (!IsKept(reply, fixed, capturable)) continue;
     if (reply.m_From == 60 && (reply.m_To == 58 || reply.m_To == 62) && m_Board[60] == BLACK_KING) continue;
+    const bool takes = IsWhite(m_Board[reply.m_To]);
     TChessboard& child = CopyToNextPly();
     const uint8_t made = child.MakeBlackMoveForRegisterSearch(reply);
     if (made == MM_NOTMADE) continue;
     if (made == MM_DEFENDS) return false;
+    // Taking White's last mobile figure (the queen) refutes: no register
+    // is kept for a type whose white figures cannot move.
+    if (takes && !HasMobileWhiteFigure(child, fixed)) return false;
     const TReplyTest test = ReplyTestByMaterial(child);
     if (test == TReplyTest::Refutes) return false;
     ++examined;

@@ -43,6 +43,14 @@ int8_t DispatchByDepth(TLevelWorker& worker) {
       return slot.FindForcedMate<L, V, G, P, C, 11>(NO_DEPTH_LIMIT);
     case 0x7fff:
       return slot.FindForcedMate<L, V, G, P, C, 0x7fff>(NO_DEPTH_LIMIT);
+    case -11:
+      if constexpr (IsServedForcedMateLevel(L, G, P, C, -11))
+        return slot.FindForcedMate<L, V, G, P, C, -11>(NO_DEPTH_LIMIT);
+      ThrowNoImplementation("m_shLookForQuickerMateDepth");
+    case -0x7fff:
+      if constexpr (IsServedForcedMateLevel(L, G, P, C, -0x7fff))
+        return slot.FindForcedMate<L, V, G, P, C, -0x7fff>(NO_DEPTH_LIMIT);
+      ThrowNoImplementation("m_shLookForQuickerMateDepth");
     default:
       ThrowNoImplementation("m_shLookForQuickerMateDepth");
   }

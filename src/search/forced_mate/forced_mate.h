@@ -16,9 +16,21 @@
 // 1) and bLogMoves to one of 60 dispatchers, each of which picks the
 // instance by bProbeTempReg, bCapDepthAfterQueenMove and the depth (9, 11 or
 // 0x7fff), run on the worker's ply slot without a forced-mate depth limit.
-// An argument outside these sets throws std::runtime_error, which the worker
-// keeps as its failure.
+// The level-2 dispatchers without the log also serve the depths of the
+// heuristics fallback at the root (-11 and -0x7fff, probe flag set, no cap):
+// the workers of its level run it again on the shared list. An argument
+// outside these sets throws std::runtime_error, which the worker keeps as
+// its failure.
 constexpr bool IsServedForcedMateDepth(int depth) { return depth == 9 || depth == 11 || depth == 0x7fff; }
+// The depth arguments of the fallback search: the negated depth of the
+// searches its replies go to.
+constexpr bool IsFallbackForcedMateDepth(int depth) { return depth == -11 || depth == -0x7fff; }
+constexpr bool IsServedForcedMateLevel(int level, int bLogMoves, int bProbeTempReg, int bCapDepthAfterQueenMove,
+                                       int depth) {
+  if (IsFallbackForcedMateDepth(depth))
+    return level == 2 && bLogMoves == 0 && bProbeTempReg == 1 && bCapDepthAfterQueenMove == 0;
+  return IsServedForcedMateDepth(depth);
+}
 
 int8_t RouteForcedMateWorker(TLevelWorker& worker);
 
@@ -87,13 +99,14 @@ int8_t RunForcedMateLevel(TChessboard& node, uint8_t count, const TMove* moves,
   });
 }
 
-// A depth that no dispatcher serves (the variant-B members) would give a
-// level of workers that search nothing: the level is refused and the node
-// searches its moves itself.
+// Arguments that no dispatcher serves would give a level of workers that
+// search nothing: the level is refused and the node searches its moves
+// itself.
 template <int FFMLevel, int VerifyHeuristics, int bLogMoves, int bProbeTempReg, int bCapDepthAfterQueenMove,
           int shLookForQuickerMateDepth>
 int8_t TChessboard::RunFindMateMultithreadingLevelFFM(uint8_t count, const TMove* moves, int16_t) {
-  if constexpr (!IsServedForcedMateDepth(shLookForQuickerMateDepth)) {
+  if constexpr (!IsServedForcedMateLevel(FFMLevel, bLogMoves, bProbeTempReg, bCapDepthAfterQueenMove,
+                                         shLookForQuickerMateDepth)) {
     return LEVEL_NOT_SET_UP;
   } else {
     const TLevelHooks<TLevelWorker> hooks{RouteForcedMateWorker};

@@ -16,7 +16,10 @@
 // probe of at most 11 plies (levels 7 to 9, and the levels 2 and 3 of their
 // side search); 0x7fff, the probe of the problem's quicker-mate depth; 0 and
 // 3, the pattern evaluator's bounded searches, with no probe or one short
-// probe, and the queen-move depth cap.
+// probe, and the queen-move depth cap; -11 and -0x7fff, the heuristics
+// fallback that the roots of levels 7 to 9 run after White took the black
+// queen: a level-2 node without a probe of its own whose replies go to the
+// level-2 search of the depth 11 or 0x7fff (the level-3 retry alike).
 //
 // The VerifyHeuristics modes: NO builds and screens the tree without the
 // verified heuristics and probes without special heuristics; YES builds and
@@ -24,6 +27,15 @@
 // reply) and probes under the node's other heuristics; PARTIALLY builds and
 // screens as NO (the screening adds its two checks of the other heuristics,
 // by the search data's mode) and probes as YES with the edge rule softened.
+//
+// The logging rows (bLogMoves 1) search exactly as their silent twins and
+// write the thread's search log besides: a line for every white move followed
+// and every black reply made, "mate" after a move proved mating, the shallow
+// ending's verdict, and "doubtful" on a node whose moves all failed. A node
+// that the register, a probe, the level-2 side search or a fan-out decides
+// writes nothing; an empty list built at the node names the forced-mate
+// heuristic as the doubtful reason. They call the logging screening, rescue
+// search, spawner and recursion; the level-2 side search stays silent.
 //
 // Included only by the instance files in search/instances/.
 
@@ -52,13 +64,17 @@ constexpr int QUICKER_MATE_FORM = FORCED_MATE_QUICKER_MATE_FORM;
 // mate".
 template <int L, int V, int G, int P, int C, int D>
 constexpr bool IsBuiltCell() {
-  if (G != 0 || P != 1) return false;
+  if (P != 1) return false;
+  // The heuristics fallback of the roots: level 2 without the cap, every
+  // mode, never logged.
+  if (IsFallbackForcedMateDepth(D)) return L == 2 && C == 0 && G == 0;
   // Levels 0 to 6 in the depth-9 form, 7 to 9 in the depth-11 form with the
   // levels 2 and 3 of their side search, every level in the quicker-mate form.
   const bool bDepthForm = D == 9 ? L <= 6 : D == 11 ? (L >= 7 || L == 2 || L == 3) : D == QUICKER_MATE_FORM;
   const bool bReference = C == 0 && bDepthForm;
-  // The rows with verified and partially verified heuristics: the passes' rows.
-  if (V != VERIFY_HEURISTICS_NO) return bReference;
+  // The rows with verified and partially verified heuristics, and the logging
+  // rows of every mode: the passes' rows.
+  if (V != VERIFY_HEURISTICS_NO || G != 0) return bReference;
   const bool bEvaluator = (C == 1 && D == 0 && (L == 0 || L == 3)) || (C == 0 && D == 3 && L == 3);
   return bReference || bEvaluator;
 }
@@ -82,11 +98,15 @@ struct TLevelRestore {
   ~TLevelRestore() { m_Data.m_nFFMLevel = m_nLevel; }
 };
 
-template <int FFMLevel, int VerifyHeuristics, int bCapDepthAfterQueenMove, int Depth>
+template <int FFMLevel, int VerifyHeuristics, int bLogMoves, int bCapDepthAfterQueenMove, int Depth>
 class TForcedMateNode {
   static constexpr bool bChecksOnly = FFMLevel == 0;
   static constexpr bool bHasLevelThreeFallback = FFMLevel <= 2;
   static constexpr bool bHasLevelTwoSideSearch = FFMLevel >= 7;
+  // The heuristics fallback probes nothing at its own node and hands its
+  // replies to the searches of the depth it names.
+  static constexpr bool bFallback = IsFallbackForcedMateDepth(Depth);
+  static constexpr int ReplyDepth = bFallback ? -Depth : Depth;
   // The candidate builders and the screening: PARTIALLY takes the forms of NO.
   static constexpr int BuilderForm = VerifyHeuristics == VERIFY_HEURISTICS_YES ? VERIFY_HEURISTICS_YES
                                                                                 : VERIFY_HEURISTICS_NO;
@@ -142,8 +162,12 @@ class TForcedMateNode {
   // Too shallow for a search: a mate in one, or within three plies on a copy
   // that stands in for the node with three plies left.
   int8_t ShallowEnding() {
-    if (m_nSearched != 3) return m_Node.HasWhiteMateInOne();
-    return m_Node.HasWhiteMateInOne() || m_Node.HasMateWithinThreePliesCapped();
+    const bool bMate = m_Node.HasWhiteMateInOne() || (m_nSearched == 3 && m_Node.HasMateWithinThreePliesCapped());
+    if constexpr (bLogMoves) {
+      // Short of the horizon a failed test says only that the depth ran out.
+      m_Node.LogSearchResult(bMate ? RESULT_MATE : m_nDepth < m_nPlies ? RESULT_DEPTH_END : RESULT_NO_MATE);
+    }
+    return bMate;
   }
 
   // White is back at the stored position (or two plies above it) with a
@@ -160,7 +184,7 @@ class TForcedMateNode {
   // it proves, 0 when it proves none. Word, parameters and the strict edge
   // flag are put back.
   uint16_t ProbeQuickly() {
-    if constexpr (Depth == 0) {
+    if constexpr (Depth == 0 || bFallback) {
       return 0;
     } else if constexpr (Depth == 3) {
       uint16_t probePlies = 0;
@@ -291,6 +315,9 @@ class TForcedMateNode {
       std::copy(m_Data.m_pRootCandidates, m_Data.m_pRootCandidates + m_nCount, m_aMoves);
     } else {
       m_nCount = BuildCandidates();
+      if constexpr (bLogMoves) {
+        if (m_nCount == 0) m_Data.m_nDoubtfulReason = int32_t(SH_FINDFORCEDMATE);
+      }
     }
     constexpr bool bScores = Depth != 0;
     if (bScores && m_nSearched >= ANALYSIS_MIN_PLIES) {
@@ -334,8 +361,9 @@ class TForcedMateNode {
     int8_t level;
     {
       TThreadCountPause waiting(g_nMainThreadsRunning);
-      level = m_Node.RunFindMateMultithreadingLevelFFM<FFMLevel, VerifyHeuristics, 0, 1, bCapDepthAfterQueenMove,
-                                                       Depth>(m_nCount, m_aMoves, int16_t(m_nWhiteMoves));
+      level = m_Node.RunFindMateMultithreadingLevelFFM<FFMLevel, VerifyHeuristics, bLogMoves, 1,
+                                                       bCapDepthAfterQueenMove, Depth>(m_nCount, m_aMoves,
+                                                                                      int16_t(m_nWhiteMoves));
     }
     if (level == LEVEL_NOT_SET_UP) return std::nullopt;
     if (IsStopMeantForThread(m_Node)) return IsMate(level) ? RESULT_MATE : RESULT_NO_MATE;
@@ -373,28 +401,33 @@ class TForcedMateNode {
         case TOwnMoveLoopControl::Stop: return RESULT_NO_MATE;
       }
       bool bBeyondBound = false;
-      const int8_t verdict = TryWhiteMove(m_aMoves[m_nIndex], bBeyondBound);
+      TChessboard& child = CopyToChildSlot(m_Node);
+      const int8_t verdict = TryWhiteMove(child, m_aMoves[m_nIndex], bBeyondBound);
       if (verdict != RESULT_NO_MATE) {
-        // A rescue proves a mate within the plies left, not within the moves asked.
-        if (verdict == RESULT_MATE)
+        if (verdict == RESULT_MATE) {
+          // A rescue proves a mate within the plies left, not within the moves asked.
           StoreForcedMateVerdict(m_Node, verdict, bBeyondBound ? m_nPlies : m_nSearched, true);
+          if constexpr (bLogMoves) child.LogSearchResult(RESULT_MATE);
+        }
         return verdict;
       }
       m_nIndex = IsSharedList() ? m_Data.m_pSharedMoveList->TakeNextMoveIndex() : uint8_t(m_nIndex + 1);
     }
+    // No list, a shared list used up by other workers, or every move failed.
+    if constexpr (bLogMoves) m_Node.LogSearchResult(RESULT_DOUBTFUL);
     return RESULT_NO_MATE;
   }
 
   // The white move forces mate against every reply: RESULT_MATE; it fails:
   // RESULT_NO_MATE; a redirect below left it undecided: RESULT_NO_VERDICT.
   // bBeyondBound: a rescue search proved a reply's mate.
-  int8_t TryWhiteMove(TMove& move, bool& bBeyondBound) {
-    TChessboard& child = CopyToChildSlot(m_Node);
+  int8_t TryWhiteMove(TChessboard& child, TMove& move, bool& bBeyondBound) {
     if (child.MakeWhiteMove(move) != MM_MADE) return RESULT_NO_MATE;
     const bool bCheck = child.m_BlackKingChecker != CHECKER_NONE;
     if (bChecksOnly && !bCheck) return RESULT_NO_MATE;
     m_Data.m_aCurMoveIndex[m_nPlies] = m_nIndex;
     m_Data.m_aCurMoveIndex2[m_nPlies] = m_nIndex;
+    if constexpr (bLogMoves) child.LogSearchMove(move, true);
     if (child.FindRepeatedAncestor(m_Node.m_pProblem->m_nPlies)) return RESULT_NO_MATE;
     if (bCheck && !child.HasBlackAnswerToCheck()) return RESULT_MATE;
 
@@ -404,7 +437,7 @@ class TForcedMateNode {
     if (count >= 2 && m_nPlies >= 4) {
       // Replies the verified screening dropped on the pattern verdict were
       // moves Black could play: they start the count of the stalemate test.
-      count = child.ScreenDefences<0, bVerifiedScreening, 0>(uint8_t(count), replies, &accepted);
+      count = child.ScreenDefences<bLogMoves, bVerifiedScreening, 0>(uint8_t(count), replies, &accepted);
       if (count < 0) return RESULT_NO_MATE;
     }
     m_Data.m_aMoveCount[child.m_nMoves] = uint8_t(count);
@@ -418,12 +451,13 @@ class TForcedMateNode {
       if (made != MM_MADE) return RESULT_NO_MATE;
       m_Data.m_aCurMoveIndex[child.m_nMoves] = uint8_t(i);
       m_Data.m_aCurMoveIndex2[child.m_nMoves] = uint8_t(i);
+      if constexpr (bLogMoves) reply.LogSearchMove(replies[i], true);
       if (reply.FindRepeatedAncestor(m_Node.m_pProblem->m_nPlies)) return RESULT_NO_MATE;
       int8_t refuted = SearchReply(reply, replyMoves);
       RestoreStateAfterRedirectBelow(m_Node);
       if (refuted == RESULT_NO_VERDICT) return RESULT_NO_VERDICT;
       if (IsMate(refuted)) continue;
-      if (reply.m_nMoves <= 1 || !reply.IsMatedByRescueSearch(child)) return RESULT_NO_MATE;
+      if (reply.m_nMoves <= 1 || !reply.IsMatedByRescueSearch<bLogMoves>(child)) return RESULT_NO_MATE;
       bBeyondBound = true;
     }
     // Black, not in check and without a reply that was played, is stalemated.
@@ -442,17 +476,19 @@ class TForcedMateNode {
     return moves;
   }
 
-  // The reply searched one move shorter; below level 3, after White's
-  // captures came round in a cycle, searched again at level 3.
+  // The reply searched one move shorter (by the fallback's searches of the
+  // depth it names); below level 3, after White's captures came round in a
+  // cycle, searched again at level 3.
   int8_t SearchReply(TChessboard& reply, uint16_t moves) {
-    int8_t result = reply.FindForcedMate<FFMLevel, VerifyHeuristics, 0, 1, bCapDepthAfterQueenMove, Depth>(moves);
+    int8_t result =
+        reply.FindForcedMate<FFMLevel, VerifyHeuristics, bLogMoves, 1, bCapDepthAfterQueenMove, ReplyDepth>(moves);
     if constexpr (bHasLevelThreeFallback) {
       if (result == RESULT_NO_MATE && m_bRepetitionAfterCaptures) {
         const uint8_t savedLevel = m_Data.m_nFFMLevel;
         m_Data.m_nFFMLevel = 3;
         reply.m_HeurParams = reply.ComputeHeurParams();
         TLevelRestore restore{m_Data, savedLevel};
-        result = reply.FindForcedMate<3, VerifyHeuristics, 0, 1, bCapDepthAfterQueenMove, Depth>(moves);
+        result = reply.FindForcedMate<3, VerifyHeuristics, bLogMoves, 1, bCapDepthAfterQueenMove, ReplyDepth>(moves);
       }
     }
     return result;
@@ -468,8 +504,9 @@ int8_t TChessboard::FindForcedMate(uint16_t nWhiteMoves) {
                                           bCapDepthAfterQueenMove, shLookForQuickerMateDepth>()) {
     throw std::logic_error("The forced-mate search is not built for these arguments.");
   } else {
-    forced_mate::TForcedMateNode<FFMLevel, VerifyHeuristics, bCapDepthAfterQueenMove, shLookForQuickerMateDepth> node(
-        *this, nWhiteMoves);
+    forced_mate::TForcedMateNode<FFMLevel, VerifyHeuristics, bLogMoves, bCapDepthAfterQueenMove,
+                                 shLookForQuickerMateDepth>
+        node(*this, nWhiteMoves);
     return node.Search();
   }
 }

@@ -32,14 +32,11 @@ constexpr uint16_t SCREENING_MIN_PLIES = 4;
 constexpr int PRE_SEARCH_ORIGIN_TEST_PLIES = 2;
 
 // A forced-mate cell the root calls. A cell that is not built yet proves
-// nothing; a logging cell whose log branch is not built yet runs its
-// counterpart without the log.
+// nothing.
 template <int L, int V, int G, int D>
 int8_t SearchForcedMate(TChessboard& position, uint16_t nWhiteMoves) {
   if constexpr (forced_mate::IsBuiltCell<L, V, G, 1, 0, D>()) {
     return position.FindForcedMate<L, V, G, 1, 0, D>(nWhiteMoves);
-  } else if constexpr (G != 0 && forced_mate::IsBuiltCell<L, V, 0, 1, 0, D>()) {
-    return position.FindForcedMate<L, V, 0, 1, 0, D>(nWhiteMoves);
   } else {
     return RESULT_NO_MATE;
   }

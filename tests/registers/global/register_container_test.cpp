@@ -1,14 +1,17 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <filesystem>
 #include <thread>
 #include <vector>
 
 #include "app/settings.h"
 #include "board/owned_chessboard.h"
+#include "board/search_data.h"
 #include "global_register_support.h"
 #include "platform/clock.h"
 #include "problems/problem.h"
+#include "registers/global/custom_register.h"
 #include "registers/global/position_types.h"
 #include "registers/global_register.h"
 #include "support/positions.h"
@@ -195,3 +198,43 @@ TEST_F(GlobalRegisterContainer, LastAccessGroupsDropsAndHolds) {
   EXPECT_FALSE(m_Container.IsHeld());
   EXPECT_TRUE(m_Container.m_mapHeldTypes.empty());
 }
+
+namespace {
+
+// A locked custom type whose pawn a2 is guarded by the bishop d5 from afar:
+// with the queen on c4 in between, the key records a2 as unguarded.
+constexpr const char* GUARDED_FROM_AFAR = "7k/8/8/3b4/8/8/p1p1p3/KN4Q1 w - - 0 1";
+constexpr const char* GUARD_BLOCKED = "7k/8/8/3b4/2Q5/8/p1p1p3/KN6 w - - 0 1";
+
+TEST_F(GlobalRegisterContainer, DropOfACustomTypeTakesEveryRegisterOverItsFile) {
+  std::vector<TOwnedChessboard> positions;
+  for (const char* fen : {GUARDED_FROM_AFAR, GUARD_BLOCKED}) {
+    positions.push_back(TOwnedChessboard::FromFEN(fen, 9));
+    positions.back()->m_pSearchData->m_chSingleQueenChooseTargets = 0;  // keyed below the root too
+  }
+  TSquareList64 fixed, keyedPawns, keyedWhenBlocked;
+  const TPositionTypeCode code = positions[0]->GetRegisterPositionTypeCode(fixed, keyedPawns);
+  ASSERT_NE(code, positions[1]->GetRegisterPositionTypeCode(fixed, keyedWhenBlocked));
+  EXPECT_EQ(keyedWhenBlocked.m_nCount, keyedPawns.m_nCount + 1);
+  const TGlobalRegister custom(code, *positions[0], FixedSquareSet(fixed));
+  std::filesystem::create_directories(std::filesystem::path(custom.GetFileName(0, false, false)).parent_path());
+  WriteFileBytes(custom.GetFileName(0, false, false), ValueFile(custom.GetPositionCount(), 0, 0));
+
+  TGlobalRegister* guarded = m_Container.GetRegisterOfPosition(*positions[0]);
+  TGlobalRegister* blocked = m_Container.GetRegisterOfPosition(*positions[1]);
+  ASSERT_TRUE(guarded && blocked);
+  EXPECT_EQ(blocked->m_Type, guarded->m_Type);
+  TGlobalRegister::TouchLastUse(m_Container, guarded, false);
+  TGlobalRegister::TouchLastUse(m_Container, blocked, false);
+  WriteType("Q");
+  TGlobalRegister* queen = Get("Ke1 Qd1 ke8");
+  ASSERT_TRUE(queen);
+  TGlobalRegister::TouchLastUse(m_Container, queen, false);
+
+  // Both read the one file: after it was written again neither may stay.
+  m_Container.DropRegisterOfPosition(*positions[0]);
+  EXPECT_EQ(m_Container.m_mapRegisters.size(), 1u);
+  EXPECT_TRUE(Holds("Q"));
+}
+
+}  // namespace

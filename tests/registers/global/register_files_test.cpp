@@ -156,3 +156,36 @@ TEST(GlobalRegisterFiles, BufferedDetailsWritesLandInOrder) {
   ASSERT_EQ(bytes.size(), Q_COUNT);
   for (uint64_t i = 0; i < Q_COUNT; ++i) ASSERT_EQ(bytes[i], i % 7 + 1) << i;
 }
+
+namespace {
+
+// A mate beyond 254 moves: the values file becomes two bytes per value, the
+// narrow one kept, the header in slot 0, and later values land wide.
+TEST(GlobalRegisterFiles, WideningTheValuesFileKeepsEveryValue) {
+  TPrecalcFolder folder;
+  TGlobalRegister q(PositionTypeCodeOf("Q"));
+  const std::string path = q.GetFileName(0, true, false);
+  ASSERT_TRUE(q.OpenDetailsFileForUpdate(path, Q_COUNT));
+  for (uint64_t i = 1; i < Q_COUNT; i += 3) ASSERT_TRUE(SetBitData(q, i, uint16_t(i % 250 + 1)));
+  // Buffered values are written before the file is rewritten.
+  ASSERT_TRUE(WidenDetailsFile(q, path, 4));
+  EXPECT_EQ(q.m_nValueWidth, 2);
+  ASSERT_TRUE(SetBitData(q, 2, 300));
+  ASSERT_TRUE(FlushDetailsFile(q));
+  const std::vector<uint8_t> narrow = ReadFileBytes(path + ".BAK");
+  const std::vector<uint8_t> wide = ReadFileBytes(path);
+  ASSERT_EQ(narrow.size(), Q_COUNT);
+  ASSERT_EQ(wide.size(), 2 * Q_COUNT);
+  EXPECT_EQ(wide[0] | wide[1] << 8, 4);
+  EXPECT_EQ(wide[4] | wide[5] << 8, 300);
+  for (uint64_t i = 1; i < Q_COUNT; ++i) {
+    if (i == 2) continue;
+    const unsigned expected = i % 3 == 1 ? unsigned(i % 250 + 1) : 0;
+    ASSERT_EQ(narrow[i], expected) << i;
+    ASSERT_EQ(unsigned(wide[2 * i] | wide[2 * i + 1] << 8), expected) << i;
+  }
+  std::fclose(q.m_pDetailsFile);
+  q.m_pDetailsFile = nullptr;
+}
+
+}  // namespace

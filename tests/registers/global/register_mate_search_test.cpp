@@ -53,6 +53,10 @@ TEST_F(RegisterMateSearch, BlackRepliesDecidedWithoutRegister) {
       // Every black move comes from a fixed square: mated only in check.
       {"k7/8/2K5/8/8/8/8/7R b - - 0 1", Squares({"a8"}), false},
       {"k7/8/2K5/8/8/8/8/R7 b - - 0 1", Squares({"a8"}), true},
+      // Over fixed squares the king takes the queen, White's only figure
+      // that moves: refuted without a register.
+      {"8/8/8/8/8/2k5/p1pQp3/KbNbN3 b - - 0 1",
+       Squares({"a1", "b1", "c1", "d1", "e1", "a2", "c2", "e2"}), false},
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.m_sFEN);

@@ -28,6 +28,7 @@ class TReportingThreads {
   TReportingThreads() {
     std::lock_guard lock(s_Mutex);
     s_Threads.clear();
+    s_nForgotten = 0;
     SetCurrentLineCallback(Record);
   }
   ~TReportingThreads() { SetCurrentLineCallback(nullptr); }
@@ -39,14 +40,21 @@ class TReportingThreads {
     return std::any_of(s_Threads.begin(), s_Threads.end(),
                        [](std::thread::id id) { return id != std::this_thread::get_id(); });
   }
+  // The spawner has the display forget each worker's line when its level ends.
+  static int WorkerLinesForgotten() {
+    std::lock_guard lock(s_Mutex);
+    return s_nForgotten;
+  }
 
  private:
-  static void Record(TChessboard*, const char*, const TChessboard*) {
+  static void Record(TChessboard* position, const char*, const TChessboard*) {
     std::lock_guard lock(s_Mutex);
+    if (position == nullptr) ++s_nForgotten;
     s_Threads.insert(std::this_thread::get_id());
   }
   static inline std::mutex s_Mutex;
   static inline std::set<std::thread::id> s_Threads;
+  static inline int s_nForgotten = 0;
 };
 
 // A node one white move below its root (13 plies left unless told), in its
@@ -78,6 +86,13 @@ struct TFanOutNode {
 template <int L, int V = VERIFY_HEURISTICS_NO>
 int8_t Search(TChessboard& node) {
   return node.FindForcedMate<L, V, 0, 1, 0, 9>(UNBOUNDED);
+}
+
+// The heuristics fallback of the deep levels' roots, whose replies go to the
+// level-2 searches of the depth it names.
+template <int D, int V>
+int8_t SearchFallback(TChessboard& node) {
+  return node.FindForcedMate<2, V, 0, 1, 0, D>(0x7fff);
 }
 
 bool IsMateWithin(const char* fen, uint16_t plies) {
@@ -124,6 +139,38 @@ TEST(ForcedMateFanOut, LevelVerdictsGoWhereTheyBelong) {
     EXPECT_EQ(node.m_SpecialHeuristics, word) << c.fen;
     EXPECT_EQ(node.m_HeurParams, params) << c.fen;
     EXPECT_EQ(fixture.Data().m_nRootListMode, 0);
+  }
+}
+
+// The fallback spreads its list over a level of its own, whose workers run
+// it once each on the shared list and spread no further; the answer is that
+// of the search without levels, and the thread's level is the caller's
+// throughout.
+TEST(ForcedMateFanOut, TheFallbackSpreadsItsListAndAnswersAsAlone) {
+  struct TCase {
+    const char* fen;
+    int8_t (*search)(TChessboard&);
+    int8_t expected;
+  };
+  const TCase cases[] = {
+      {MATE_IN_SIX, SearchFallback<-11, VERIFY_HEURISTICS_NO>, RESULT_MATE},
+      {MATE_IN_SIX, SearchFallback<-0x7fff, VERIFY_HEURISTICS_PARTIALLY>, RESULT_MATE},
+      {MATE_IN_SIX, SearchFallback<-11, VERIFY_HEURISTICS_YES>, RESULT_MATE},
+      {KNIGHT_CHECKS, SearchFallback<-11, VERIFY_HEURISTICS_PARTIALLY>, RESULT_NO_MATE},
+      {KNIGHT_CHECKS, SearchFallback<-0x7fff, VERIFY_HEURISTICS_NO>, RESULT_NO_MATE},
+  };
+  for (const TCase& c : cases) {
+    TFanOutNode single(c.fen);
+    single.m_Problem.Problem().m_nMultithreadingLevels = 0;
+    single.Data().m_nFFMLevel = 8;
+    EXPECT_EQ(c.search(single.m_Node), c.expected) << c.fen;
+    TReportingThreads threads;
+    TFanOutNode fixture(c.fen);
+    fixture.Data().m_nFFMLevel = 8;
+    EXPECT_EQ(c.search(fixture.m_Node), c.expected) << c.fen;
+    EXPECT_GE(TReportingThreads::WorkerLinesForgotten(), 2) << c.fen;
+    EXPECT_EQ(fixture.Data().m_nFFMLevel, 8) << c.fen;
+    EXPECT_EQ(fixture.Data().m_nRootListMode, 0) << c.fen;
   }
 }
 

@@ -106,6 +106,8 @@ struct TProbeCase {
 const TProbeCase PROBE_CASES[] = {
     {"depth 11 below 13", Search<7, 11>, MATE_IN_TWO, 13, 11, -1, 9},
     {"depth 11 at 14 plies", Search<9, 11>, MATE_IN_TWO, 15, 14, -1, 11},
+    {"depth 11 below 15, level 2", Search<2, 11>, MATE_IN_TWO, 15, 11, -1, 11},
+    {"depth 11 below 13, level 3", Search<3, 11>, MATE_IN_TWO, 13, 11, -1, 9},
     {"quicker mate in one, level 3", Search<3, QUICKER>, MATE_IN_ONE, 13, 11, 1, 1},
     {"quicker mate of 10 at 15, level 0", Search<0, QUICKER>, MATE_IN_TWO, 17, 15, 10, 10},
     {"quicker mate of 31 at 17, level 3", Search<3, QUICKER>, MATE_IN_TWO, 19, 17, 31, 17},
@@ -137,6 +139,38 @@ TEST(ForcedMateForms, AQuickerMateDepthThatMapsToNoProbeLeavesTheNodeToItsList) 
     node.m_pSearchData->m_aMoveCount[19] = 0xee;
     EXPECT_EQ((Search<3, QUICKER>(node, UNBOUNDED)), 1) << depth;
     EXPECT_NE(node.m_pSearchData->m_aMoveCount[19], 0xee) << depth;
+  }
+}
+
+// The heuristics fallback of the deep levels' roots: the shallow endings
+// alone within three plies; beyond them no probe of its own, straight to its
+// list, whose replies the searches of the depth it names settle. The
+// thread's level stays the caller's.
+TEST(ForcedMateForms, TheFallbackProbesNothingAtItsOwnNode) {
+  struct TCase {
+    const char* fen;
+    uint16_t plies;
+    int8_t expected;
+    bool bListBuilt;
+  };
+  const TCase cases[] = {
+      {MATE_IN_TWO, 11, 1, true},
+      {MATE_IN_TWO, 3, 1, false},  // the three-ply test
+      {MATE_IN_TWO, 1, 0, false},  // the mate in one alone
+      {MATE_IN_ONE, 1, 1, false},
+  };
+  for (const TLevelSearch search : {Search<2, -11>, Search<2, -QUICKER>}) {
+    for (const TCase& c : cases) {
+      TSearchProblem problem(c.fen, 13, 1);
+      TChessboard& node = problem.Root();
+      node.m_nMoves = c.plies;
+      TSearchData& data = *node.m_pSearchData;
+      data.m_nFFMLevel = 9;
+      data.m_aMoveCount[c.plies] = 0xee;
+      EXPECT_EQ(search(node, 0x7fff), c.expected) << c.fen << " " << c.plies;
+      EXPECT_EQ(data.m_aMoveCount[c.plies] != 0xee, c.bListBuilt) << c.fen << " " << c.plies;
+      EXPECT_EQ(data.m_nFFMLevel, 9);
+    }
   }
 }
 

@@ -281,6 +281,47 @@ TEST(ForcedMateRoot, AnEmptyRootListLeavesTheDoubtfulReasonOfTheForcedMateSearch
   EXPECT_EQ(log.Take(), "");
 }
 
+// After White took the black queen the levels 7 to 9 first run the level-2
+// search of the heuristics fallback on the root position, three plies from
+// the end. The first move named, Kg7, is illegal, so only the fallback can
+// prove the mate (Qe8); it runs with the level of the root and leaves it so.
+TEST(ForcedMateRoot, TheDeepLevelsFallBackOnALevelTwoSearchAfterTakingTheQueen) {
+  struct TCase {
+    const char* fen;
+    uint16_t plies;
+    std::initializer_list<const char*> line;
+    bool bFallback;
+    bool bProved;
+  };
+  constexpr const char* QUEEN_TAKEN = "6k1/1p6/6K1/8/4q3/8/8/R6Q w - - 0 1";
+  const TCase cases[] = {
+      {QUEEN_TAKEN, 5, {"h1e4", "b7b6"}, true, true},
+      {QUEEN_TAKEN, 5, {"h1e4", "b7b6"}, false, false},  // the switch is off
+      {"6k1/1p6/6K1/8/4r3/8/8/R6Q w - - 0 1", 5, {"h1e4", "b7b6"}, true, false},  // a rook taken
+      // Four plies below the search root the captured queen's origin counts:
+      // not after a promoted one, after one that stood there from the start.
+      {"6k1/1p6/6K1/8/8/8/4p3/R6Q w - - 0 1", 7, {"a1a2", "e2e1q", "h1e1", "b7b6"}, true, false},
+      {"6k1/1p6/6K1/8/8/8/4q3/R6Q w - - 0 1", 7, {"a1a2", "e2e1", "h1e1", "b7b6"}, true, true},
+  };
+  for (const TCase& c : cases) {
+    for (const uint8_t level : {7, 8, 9}) {
+      for (const int16_t quickerMate : {int16_t(-1), int16_t(5)}) {
+        TSearchProblem search(c.fen, c.plies, 1);
+        search.Problem().m_shLookForQuickerMateDepth = quickerMate;
+        TChessboard& root = PlayVariantLine(search.Root(), c.line);
+        TSearchData& data = *root.m_pSearchData;
+        data.m_nFFMLevel = level;
+        data.m_chVerifyHeuristics = VERIFY_HEURISTICS_NO;
+        data.m_bHeuristicsFallback = c.bFallback;
+        data.m_nCurrentRootMove = MakeMove("g6g7");
+        EXPECT_EQ(IsMate(root.RunFindForcedMateRoot<0>()), c.bProved)
+            << c.fen << " level " << int(level) << " quicker mate " << quickerMate;
+        EXPECT_EQ(data.m_nFFMLevel, level);
+      }
+    }
+  }
+}
+
 TEST(ForcedMateRoot, ALevelAboveNineHasNoRootSearch) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   TRootProblem problem(MATE_IN_ONE, 3, 10, "h1h8");

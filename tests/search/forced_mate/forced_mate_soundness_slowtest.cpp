@@ -1,11 +1,12 @@
 // The forced-mate search never claims a mate that does not exist: on every
 // public problem of three and four moves, below every first move and reply,
-// at every level in its own form and at some levels in the quicker-mate
-// form, a mate it proves is confirmed by the exact iterative-deepening
-// search without heuristics within the same plies. The search without
-// verified heuristics runs under the forced-mate heuristic alone; the
-// searches with verified and with partially verified heuristics under the
-// word the automatic selection gives the problem, with it.
+// at every level in its own form, at some levels in the quicker-mate form and
+// in the heuristics fallback of the deep levels' roots, a mate it proves is
+// confirmed by the exact iterative-deepening search without heuristics
+// within the same plies. The search without verified heuristics runs under
+// the forced-mate heuristic alone; the searches with verified and with
+// partially verified heuristics under the word the automatic selection gives
+// the problem, with it.
 
 #include <gtest/gtest.h>
 
@@ -38,7 +39,7 @@ int8_t SearchAtLevel(TChessboard& position) {
   data.m_nFFMLevel = L;
   // The deep levels try their level-2 search after a queen capture.
   data.m_bHeuristicsFallback = L >= 7;
-  position.m_pProblem->m_shLookForQuickerMateDepth = D == 0x7fff ? QUICKER_MATE_PLIES : -1;
+  position.m_pProblem->m_shLookForQuickerMateDepth = D == 0x7fff || D == -0x7fff ? QUICKER_MATE_PLIES : -1;
   position.m_HeurParams = position.ComputeHeurParams();
   return position.FindForcedMate<L, V, 0, 1, 0, D>(UNBOUNDED);
 }
@@ -48,7 +49,8 @@ constexpr TLevelSearch LEVELS[] = {
     SearchAtLevel<0, V>,         SearchAtLevel<1, V>,         SearchAtLevel<2, V>,         SearchAtLevel<3, V>,
     SearchAtLevel<4, V>,         SearchAtLevel<5, V>,         SearchAtLevel<6, V>,         SearchAtLevel<7, V, 11>,
     SearchAtLevel<8, V, 11>,     SearchAtLevel<9, V, 11>,     SearchAtLevel<0, V, 0x7fff>, SearchAtLevel<1, V, 0x7fff>,
-    SearchAtLevel<2, V, 0x7fff>, SearchAtLevel<4, V, 0x7fff>, SearchAtLevel<7, V, 0x7fff>, SearchAtLevel<9, V, 0x7fff>};
+    SearchAtLevel<2, V, 0x7fff>, SearchAtLevel<4, V, 0x7fff>, SearchAtLevel<7, V, 0x7fff>, SearchAtLevel<9, V, 0x7fff>,
+    SearchAtLevel<2, V, -11>,    SearchAtLevel<2, V, -0x7fff>};
 constexpr int LEVEL_COUNT = int(std::size(LEVELS<VERIFY_HEURISTICS_NO>));
 
 struct TMode {

@@ -66,6 +66,34 @@ TEST(PawnRaceRule, BishopBearingOnTheKingsZoneRaisesTheQueensRequirement) {
   EXPECT_EQ(screening::RouteByPawnRace(*node, PlayReply(*node, "d4c3")), TGlobalRoute::FREE_KING_RULE);
 }
 
+// Without a heavy figure a king on the edge has room enough against the
+// white king alone with five flights on both sides of the reply; beside a
+// white bishop or knight the edge leaves the reply to the free-king rule.
+TEST(PawnRaceRule, AKingOnTheEdgeAgainstAMinorFigureIsLeftToTheFreeKingRule) {
+  const std::pair<const char*, TGlobalRoute> cases[] = {
+      {"7K/8/8/k7/8/2p5/8/8 b - - 0 1", TGlobalRoute::REFUTES},
+      {"7K/8/8/k7/8/2p5/8/7B b - - 0 1", TGlobalRoute::FREE_KING_RULE},
+  };
+  for (const auto& [fen, route] : cases) {
+    TOwnedChessboard node = ExactPassNode(fen);
+    EXPECT_EQ(screening::RouteByPawnRace(*node, PlayReply(*node, "c3c2")), route) << fen;
+  }
+}
+
+// Rook and two bishops against the king on b4: within three squares of the
+// white king the king needs all eight flights, farther off seven.
+TEST(PawnRaceRule, TwoMinorFiguresNearTheKingsAskForEightFlights) {
+  const std::pair<const char*, TGlobalRoute> cases[] = {
+      {"8/8/8/p7/1k6/p6B/7B/4K2R b - - 0 1", TGlobalRoute::FREE_KING_RULE},
+      {"8/8/8/8/1k6/p6B/7B/4K2R b - - 0 1", TGlobalRoute::REFUTES},
+      {"7K/8/8/p7/1k6/p6B/7B/7R b - - 0 1", TGlobalRoute::REFUTES},
+  };
+  for (const auto& [fen, route] : cases) {
+    TOwnedChessboard node = ExactPassNode(fen);
+    EXPECT_EQ(screening::RouteByPawnRace(*node, PlayReply(*node, "a3a2")), route) << fen;
+  }
+}
+
 TEST(PawnRaceRule, RunsOnlyInTheExactPassOfLongProblemsAndWithTheSetting) {
   std::vector<TMove> replies = {MakeMove("b4c4"), MakeMove("a3a2")};
   {
@@ -121,6 +149,12 @@ TEST(PawnRaceRule, PawnInTimeAndTheLoneBlackOfficer) {
       {"the e-pawn on the 7th rank", "7K/4P3/8/p7/1k6/p7/8/7R b - - 0 1", "a3a2", TGlobalRoute::FREE_KING_RULE},
       // Three moves to queen, one more for Black's two mobile pawns: late.
       {"the e-pawn on the 5th rank", "7K/8/8/p3P3/1k6/p7/8/7R b - - 0 1", "a3a2", TGlobalRoute::REFUTES},
+      // Black's last pawn blocked on a2 in front of the rook: nothing adds to
+      // the three moves, and three are in time with 5 plies left.
+      {"the e-pawn on the 5th rank, Black without a mobile figure", "7K/8/8/4P3/1k6/p7/8/R7 b - - 0 1", "a3a2",
+       TGlobalRoute::FREE_KING_RULE},
+      {"the e-pawn on the 4th rank, Black without a mobile figure", "7K/8/8/8/1k2P3/p7/8/R7 b - - 0 1", "a3a2",
+       TGlobalRoute::REFUTES},
       {"four flights against pawns alone, Black keeping a knight", "7n/8/8/k7/8/2P5/8/7K b - - 0 1", "h8g6",
        TGlobalRoute::REFUTES},
       {"four flights against pawns alone, Black keeping a pawn", "8/7p/8/k7/8/2P5/8/7K b - - 0 1", "h7h6",
@@ -163,6 +197,12 @@ TEST(FreeKingRule, JudgesByMaterialDistanceAndPawnRuns) {
   const TFreeKingCase cases[] = {
       {"8/8/8/3k4/8/8/8/N6K w - - 0 1", true, "a lone knight, the king in the centre four steps off"},
       {"8/8/8/3k4/8/8/8/RR5K w - - 0 1", false, "two heavy figures pass at once"},
+      // Against a lone knight without pawns White's three moves must fall
+      // short of the kings' distance less two plus the king's edge distance:
+      // three from c6 against the king on f3, four against the king on g2.
+      {"8/8/2k5/8/8/5K2/8/7N w - - 0 1", false, "three moves and three to cover, Black without a spare move"},
+      {"8/p6p/2k5/8/8/5K2/8/7N w - - 0 1", true, "three moves and three to cover, two black pawns to move"},
+      {"8/8/2k5/8/8/8/6K1/7N w - - 0 1", true, "three moves and four to cover"},
       {"k7/8/8/8/8/8/8/N6K w - - 0 1", false, "a king in the corner is never judged on the edge"},
       {"8/8/P3k3/8/7B/8/8/7K w - - 0 1", true, "a pawn two moves from promotion comes too late"},
       {"8/3Pk3/8/8/7B/8/8/7K w - - 0 1", false, "the pawn queens with the king left two flights"},
@@ -194,6 +234,30 @@ TEST(MinorFiguresRule, RefutesOnlyOffTheEdgeAndWithinSevenWhiteMoves) {
   for (const Case& c : cases) {
     TOwnedChessboard child = FENPosition(c.fen, c.plies);
     EXPECT_EQ(screening::DoesMinorFiguresRuleRefute(*child), c.bRefutes) << c.fen << " " << c.plies;
+  }
+}
+
+// Two white bishops walled in on a1 and h1 behind guarded black pawns, so
+// White has no safe move, against the king on e5 and two black knights. The
+// white king three squares off and free to take the opposition on e3 asks
+// the king for all eight flights (six and two for the bishops); from h2 it
+// takes no opposition and six flights will do; two squares off a white
+// officer always keeps the rule from refuting.
+TEST(MinorFiguresRule, KingDistanceOppositionAndBishopsSetTheFlightsNeeded) {
+  const struct {
+    const char* fen;
+    bool bRefutes;
+    const char* why;
+  } cases[] = {
+      {"n6n/8/8/4k3/8/p6p/1p2K1p1/B6B w - - 0 1", true, "eight flights, opposition on e3"},
+      {"n7/8/5n2/4k3/8/p6p/1p2K1p1/B6B w - - 0 1", false, "seven flights, opposition on e3"},
+      {"n7/8/5n2/4k3/8/p6p/1p4pK/B6B w - - 0 1", true, "seven flights, no opposition"},
+      {"n6n/8/8/4k3/8/p3K2p/1p4p1/B6B w - - 0 1", false, "the kings two squares apart"},
+  };
+  for (const auto& c : cases) {
+    TOwnedChessboard child = FENPosition(c.fen, 5);
+    ASSERT_FALSE(child->HasWhiteSafeMove()) << c.why;
+    EXPECT_EQ(screening::DoesMinorFiguresRuleRefute(*child), c.bRefutes) << c.why;
   }
 }
 

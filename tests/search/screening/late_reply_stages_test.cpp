@@ -131,6 +131,19 @@ TEST(LeadWhitePawnStage, CapturesAndControlOfThePawnsPath) {
   });
 }
 
+// A rook or bishop that gives up its attack on the pawn's square, the square
+// in front held as before (here by neither): 4 on the minor score.
+TEST(LeadWhitePawnStage, AnAttackOnThePawnGivenUp) {
+  const TStageCase cases[] = {
+      {"k7/8/8/8/3P3r/8/8/7K b - - 0 1", "h4h3", false, {0, 4}, "the rook leaves the fourth rank"},
+      {"k7/8/5b2/8/3P4/8/8/7K b - - 0 1", "f6g5", false, {0, 4}, "the bishop leaves the diagonal"},
+  };
+  ExpectCases(std::begin(cases), std::end(cases), ScoreLeadWhitePawn, [](TReplyFixture& f) {
+    f.Node().m_wFlags |= F_PAWN_MATERIAL_FREE_BLACK_KING;
+    f.Values().LeadWhitePawn = {.sqPawn = TSquare(SquareOf("d4")), .bSquareAttacked = true, .bNextSquareAttacked = false};
+  });
+}
+
 TEST(LeadWhitePawnStage, NothingWithoutItsFlag) {
   const TStageCase c{"k7/8/2n5/8/3P4/8/7R/7K b - - 0 1", "c6d4", false, {0, 0}, "flag 8 clear"};
   const TScores got = RunStage(c, ScoreLeadWhitePawn, [](TReplyFixture& f) { f.Values().LeadWhitePawn.sqPawn = TSquare(SquareOf("d4")); });
@@ -144,10 +157,11 @@ TEST(WhitePromotionStages, APromotionStoppedForGood) {
   const TStageCase cases[] = {
       {"7k/6P1/8/8/8/8/Q7/1R2K3 b - - 0 1", "h8g7", false, {-5, -2}, "with a white queen"},
       {"7k/6P1/8/8/8/8/N7/1R2K3 b - - 0 1", "h8g7", false, {-13, -2}, "save-queen-or-rook and no queen"},
+      {"7k/6P1/8/8/8/8/Q7/1R2K3 b - - 0 1", "h8g7", false, {-12, -2}, "save-queen-or-rook with a queen"},
   };
   ExpectCases(cases, cases + 1, ScoreWhitePromotion,
               [](TReplyFixture& f) { f.Values().sqWhitePromotingPawn = TSquare(SquareOf("g7")); });
-  ExpectCases(cases + 1, cases + 2, ScoreWhitePromotion, [](TReplyFixture& f) {
+  ExpectCases(cases + 1, cases + 3, ScoreWhitePromotion, [](TReplyFixture& f) {
     f.Values().sqWhitePromotingPawn = TSquare(SquareOf("g7"));
     f.SetSpecialHeuristics(SH_SAVEQUEENROOK);
   });

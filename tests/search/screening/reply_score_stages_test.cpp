@@ -283,6 +283,35 @@ TEST(PromotionScores, ASafeQueenAgainstOneWhiteOfficer) {
   EXPECT_EQ(PriorityOfScores(reply.nScoreMajor, reply.nScoreMinor), -26);
 }
 
+// The charges of a queen White cannot take at once, one at a time on
+// e2-e1=Q against the lone bishop: 4 on the major score, or 18 on the minor
+// one when Black's material compares with White's; 2 more on the minor score
+// from 19 plies on; a promoted figure the heuristics want kept still costs
+// 1 + 2 against two officers or fewer; saving the queen or rook costs 7.
+TEST(PromotionScores, TheChargesOfAQueenWhiteCannotTake) {
+  struct {
+    uint16_t plies;
+    TSpecialHeuristics word;
+    bool bMaterialComparable;
+    int16_t major, minor;
+    const char* why;
+  } const cases[] = {
+      {10, 0, false, -4 - 2, -2, "one white officer"},
+      {10, 0, true, -2, -2 - 18, "Black's material compares"},
+      {20, 0, false, -4 - 2, -2 - 2, "19 plies left after the reply"},
+      {10, SH_DONTLETPROMOTEDQUEENMOVE, false, -4 - 2 - 3, -2, "the promoted queen kept still"},
+      {10, SH_SAVEQUEENROOK, false, -4 - 2 - 7, -2, "queen or rook saved"},
+  };
+  for (const auto& c : cases) {
+    TReplyFixture fixture("7K/1B6/8/8/2k5/8/P3p3/8 b - - 0 1", "e2e1q", c.plies);
+    fixture.SetSpecialHeuristics(c.word);
+    fixture.Values().bBlackMaterialStrong = c.bMaterialComparable;
+    const TScreenedReply reply = fixture.Run(ScorePromotion);
+    EXPECT_EQ(reply.nScoreMajor, c.major) << c.why;
+    EXPECT_EQ(reply.nScoreMinor, c.minor) << c.why;
+  }
+}
+
 TEST(PromotionScores, AQueenWhiteTakesSafelyLosesItsBonus) {
   // e2-e1=Q on the rook's rank: Rxe1+ takes it safely, and the rook could
   // not have taken the pawn on e2.
@@ -325,6 +354,27 @@ TEST(PromotionScores, CheckingPromotionAgainstACrampedKingFromThirteenPlies) {
     TScreenedReply reply = fixture.Reply();
     ScorePromotion(state, reply);
     EXPECT_EQ(reply.bPromotionChecksCrampedKing, plies >= 13) << plies;
+  }
+}
+
+// White's capture on a square while in check: a figure may take the checker,
+// but against a double check only the king's own capture counts.
+TEST(WhiteCaptureRule, InDoubleCheckOnlyTheKingTakes) {
+  const struct {
+    const char* fen;
+    const char* square;
+    uint8_t checker;
+    bool bTakes;
+    const char* why;
+  } cases[] = {
+      {"7k/8/8/8/8/3n4/8/1B2K3 w - - 0 1", "d3", uint8_t(SquareOf("d3")), true, "the bishop takes the checking knight"},
+      {"4r2k/8/8/8/8/3n4/8/1B2K3 w - - 0 1", "d3", CHECKER_DOUBLE, false, "knight and rook check together"},
+      {"4r2k/8/8/8/8/8/3p4/4K3 w - - 0 1", "d2", CHECKER_DOUBLE, true, "the king takes the pawn beside it"},
+  };
+  for (const auto& c : cases) {
+    TOwnedChessboard position = FENPosition(c.fen, 5);
+    ASSERT_EQ(position->m_WhiteKingChecker, c.checker) << c.why;
+    EXPECT_EQ(CanWhiteCaptureOnSquareByRuleW(*position, SquareOf(c.square)), c.bTakes) << c.why;
   }
 }
 
@@ -394,13 +444,27 @@ TEST(OfficerReplyScores, RookGuardedAsOftenAsAPawnAttacksIt) {
   EXPECT_EQ(reply.nScoreMinor, 0);
 }
 
+// Rd8-d1 checks the white king on e1; the knight on b2 and the king attack
+// d1, nothing defends it. Short of defenders the rook costs 3, 2 after taking
+// a heavy figure with Black ahead and at 15 or more; its check 2 more, and 1
+// more from 12 plies on.
 TEST(OfficerReplyScores, RookShortOfDefendersGivingCheck) {
-  // d1 checks the white king on e1; the knight on b2 and the king attack it.
-  TReplyFixture fixture("k2r4/8/8/8/8/8/1N6/4K3 b - - 0 1", "d8d1");
-  TScreeningState state = fixture.State();
-  TScreenedReply reply = fixture.Reply();
-  ScoreOfficerReply(state, reply);
-  EXPECT_EQ(reply.nScoreMajor, 3 + 3) << "16 plies left";
+  struct {
+    const char* fen;
+    uint16_t plies;
+    int16_t major;
+    const char* why;
+  } const cases[] = {
+      {"k2r4/8/8/8/8/8/1N6/4K3 b - - 0 1", 16, 3 + 3, "16 plies left"},
+      {"k2r4/8/8/8/8/8/1N6/4K3 b - - 0 1", 12, 3 + 3, "12 plies left"},
+      {"k2r4/8/8/8/8/8/1N6/4K3 b - - 0 1", 10, 3 + 2, "10 plies left"},
+      {"k2r4/7p/6q1/8/7Q/8/1N6/3RK3 b - - 0 1", 16, 2 + 3, "the white rook taken, Black 15 against 12"},
+  };
+  for (const auto& c : cases) {
+    TReplyFixture fixture(c.fen, "d8d1", c.plies);
+    const TScreenedReply reply = fixture.Run(ScoreOfficerReply);
+    EXPECT_EQ(reply.nScoreMajor, c.major) << c.why;
+  }
 }
 
 // The rook takes the knight beside the white king with check, three black
@@ -458,6 +522,34 @@ TEST(OfficerReplyScores, TheQueensGainOfRoom) {
     TScreenedReply reply = fixture.Reply();
     ScoreOfficerReply(state, reply);
     EXPECT_EQ(reply.nScoreMajor, c.major) << c.fen << " " << c.reply;
+  }
+}
+
+// Under the forced-mate heuristic the queen's gain of room is never raised
+// by Black's checking chances: a sixth of it from 12 to 24 squares lowers the
+// minor score by 2 when both counts are above 10, the major score when one
+// is not (8 to 20).
+TEST(OfficerReplyScores, TheQueensRoomUnderForcedMate) {
+  struct {
+    const char* fen;
+    const char* reply;
+    int before, after;
+    int16_t major, minor;
+  } const cases[] = {
+      {"q6k/8/8/p7/8/5p2/7P/7K b - - 0 1", "a8e4", 12, 24, 0, -2},
+      {"q6k/1p6/8/p7/8/8/7P/7K b - - 0 1", "a8e8", 8, 20, -2, 0},
+  };
+  for (const auto& c : cases) {
+    TReplyFixture fixture(c.fen, c.reply);
+    fixture.SetSpecialHeuristics(SH_FINDFORCEDMATE);
+    const int from = SquareOf(c.reply), to = SquareOf(c.reply + 2);
+    ASSERT_EQ(fixture.Node().CountBlackBishopMobility(from) + fixture.Node().CountBlackRookMobility(from), c.before);
+    ASSERT_EQ(fixture.Child().CountBlackBishopMobility(to) + fixture.Child().CountBlackRookMobility(to), c.after);
+    TScreeningState state = fixture.State();
+    TScreenedReply reply = fixture.Reply();
+    ScoreOfficerReply(state, reply);
+    EXPECT_EQ(reply.nScoreMajor, c.major) << c.reply;
+    EXPECT_EQ(reply.nScoreMinor + ZoneLinesGain(state, reply), c.minor) << c.reply << ", less the zone term";
   }
 }
 
@@ -741,6 +833,25 @@ TEST(KingReplyScores, EdgeChangeUnderTheDeeperSearchFlag) {
   }
 }
 
+// Under the deeper-search flag only a change of 4 or more moves 8 further
+// from 0: Kd2-d1 onto the edge (12) from a square weighing 7, 17 or 9. A
+// king that stays as heavy on the edge against fewer than two white heavy
+// figures costs 2 on the major score.
+TEST(KingReplyScores, TheEdgeStepMovesOnlyChangesOfFour) {
+  struct {
+    int8_t before;
+    int16_t minor, major;
+  } const cases[] = {{7, 5 + 8, 0}, {17, -5 - 8, 0}, {9, 3, 0}, {12, 0, -2}};
+  for (const auto& c : cases) {
+    TKingReplyFixture king("8/8/8/8/8/8/3k3P/6K1 b - - 0 1", "d2d1");
+    king.fixture.Node().m_wFlags = F_QUICK_SEARCH_DEEPER;
+    king.fixture.Values().nBlackKingEdgeWeight = c.before;
+    const TScreenedReply reply = king.Score();
+    EXPECT_EQ(reply.nScoreMinor, c.minor) << int(c.before);
+    EXPECT_EQ(reply.nScoreMajor, c.major) << int(c.before);
+  }
+}
+
 TEST(KingReplyScores, TheSurroundedKingsFlights) {
   struct {
     const char* move;
@@ -885,6 +996,7 @@ struct TListedPawnCase {
 TEST(ListedPawnScores, WhatTheReplyChangesForAListedPawn) {
   const TListedPawnCase cases[] = {
       {"k7/8/8/2p5/n7/8/8/K1R5 b - - 0 1", "a4c3", "c5", 2, -4, "safe to take before, out of reach now"},
+      {"k7/8/8/2p5/n7/8/8/K1R5 b - - 0 1", "a4c3", "c5", 1, -2, "takeable before, twice the old grade"},
       {"k7/8/8/2p5/8/n7/8/K1R5 b - - 0 1", "a3c4", "c5", 0, 2, "the knight blocks the square in front"},
       {"k7/8/8/8/8/8/2p5/K6R b - - 0 1", "c2c1q", "c2", 2, 0, "a pawn promoting is no longer watched"},
       {"k7/8/8/8/8/2p5/7R/K7 b - - 0 1", "c3c2", "c3", 0, 4, "the pushed pawn is judged where it stands now"},
@@ -920,6 +1032,18 @@ TEST(PawnReplyScores, ThePawnsRaceAndItsAdvanceToTheSecondRank) {
   }
 }
 
+// A pawn's own push is weighed only while it can still run: e5-e4 reaches
+// the fourth rank, too far with 7 plies left after the reply, in time with
+// 9, where the push costs 1 and the free pawn's threat 1 more.
+TEST(PawnReplyScores, ThePushCountsOnlyWhileThePawnCanRun) {
+  for (const uint16_t plies : {uint16_t(8), uint16_t(10)}) {
+    TReplyFixture fixture("K7/8/8/4p3/8/8/P7/7k b - - 0 1", "e5e4", plies);
+    const TScreenedReply reply = fixture.Run(ScorePawnReply);
+    EXPECT_EQ(reply.nScoreMinor, plies == 8 ? 0 : -1 - 1) << plies;
+    EXPECT_EQ(reply.nScoreMajor, 0) << plies;
+  }
+}
+
 TEST(PawnReplyScores, ADoubleStepGainsOnlyInQuickMode) {
   int minor[2];
   for (const uint8_t pass : {uint8_t(1), uint8_t(2)}) {
@@ -939,6 +1063,7 @@ TEST(BishopReplyScores, ShuttingACorneredKnightIn) {
   } const cases[] = {
       {"7K/8/8/8/6P1/1b6/8/N6k b - - 0 1", "b3d1", -2},
       {"7K/8/8/8/6P1/8/8/N2b3k b - - 0 1", "d1a4", -2 + 2},
+      {"7K/8/8/8/6P1/8/8/N2b3k b - - 0 1", "d1e2", 2},
   };
   for (const auto& c : cases) {
     TReplyFixture fixture(c.fen, c.reply);

@@ -106,6 +106,17 @@ TEST(CheckStage, RestartAndKindOfCheck) {
   EXPECT_EQ(restarted.nScoreMinor, 0);
 }
 
+// e2-e1=N checks the king on c2: a knight's promotion with check costs 2,
+// and no other rule of the kind of check applies.
+TEST(CheckStage, AKnightPromotionWithCheck) {
+  TStageFixture fixture("k7/8/8/8/8/8/2K1p3/8 b - - 0 1");
+  TScreenedReply check = fixture.Play("e2e1n");
+  TScreeningState state = fixture.State();
+  screening::ScoreCheckingReply(state, check);
+  EXPECT_EQ(check.nScoreMinor, -2);
+  EXPECT_EQ(check.nScoreMajor, 0);
+}
+
 TEST(BlackMaterialStage, PromotingPawnTermsSkipThePawnsOwnMove) {
   // The rook on h3 attacks the undefended pawn on b3.
   TStageFixture board("1k6/8/8/8/8/1p5R/8/6K1 b - - 0 1");

@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <future>
+#include <mutex>
 #include <set>
 #include <stdexcept>
 #include <thread>
@@ -184,6 +185,30 @@ TEST(LevelSpawner, AFailedThreadStartReleasesTheStartedWorkersUnsearched) {
   EXPECT_EQ(g_nMainThreadsRunning.load(), running);
 }
 
+// A worker's stack grows with the plies at the root beyond 512 plies.
+TEST(LevelSpawner, WorkerStacksGrowWithThePliesAtTheRoot) {
+  EXPECT_EQ(SearchThreadStackBytes(100), 1048576u);
+  EXPECT_EQ(SearchThreadStackBytes(512), 1048576u);
+  EXPECT_EQ(SearchThreadStackBytes(600), 1228800u);
+  for (const uint16_t rootPlies : {uint16_t(100), uint16_t(600)}) {
+    TLevelFixture fixture(uint16_t(rootPlies - 2));
+    fixture.m_Root->m_nRootMoves = fixture.m_Root->m_nMoves = rootPlies;
+    fixture.m_Node.m_nRootMoves = rootPlies;
+    ScriptWorkers(fixture, {Returns(0), Returns(0)});
+    TLevelHooks<TLevelWorker> hooks = fixture.Hooks<TLevelWorker>();
+    std::mutex mutex;
+    std::set<size_t> sizes;
+    hooks.m_StartThread = [&](std::function<void()> body, size_t stackBytes) {
+      std::lock_guard lock(mutex);
+      sizes.insert(stackBytes);
+      return StartLevelThread(std::move(body), stackBytes);
+    };
+    const std::vector<TMove> moves = SomeMoves(2);
+    EXPECT_EQ((RunForcedMateLevel<2, -1, 0, 1, 0, -11>(fixture.m_Node, 2, moves.data(), hooks)), RESULT_NO_MATE);
+    EXPECT_EQ(sizes, std::set<size_t>{SearchThreadStackBytes(rootPlies)}) << rootPlies;
+  }
+}
+
 TEST(LevelSpawner, AWorkerFailureIsThrownInTheSpawningThreadAfterTheOthersStopped) {
   TLevelFixture fixture;
   ScriptWorkers(fixture, {[&](TChessboard&) -> int8_t {
@@ -355,7 +380,8 @@ TEST(ForcedMateLevel, ArgumentsWithoutAnInstanceAreFailuresWithTheirMessages) {
       {10, 0, 9, "bAllowExceptions"},
       {2, 2, 9, "VerifyHeuristics"},
       {2, 0, 10, "m_shLookForQuickerMateDepth"},
-      {2, 0, -11, "m_shLookForQuickerMateDepth"},
+      {3, 0, -11, "m_shLookForQuickerMateDepth"},  // the fallback's depths serve level 2 only
+      {7, -1, -0x7fff, "m_shLookForQuickerMateDepth"},
   };
   TLevelFixture fixture;
   for (const TCase& c : cases) {
@@ -372,6 +398,44 @@ TEST(ForcedMateLevel, ArgumentsWithoutAnInstanceAreFailuresWithTheirMessages) {
                 std::string("Error: no implementation in FindMateMultithreadingLevelThreadProcFFM for ") + c.message);
     }
   }
+}
+
+// Every worker record of a forced-mate level holds the six arguments of the
+// spawning search, and the worker routes to the search of those arguments.
+template <int L, int V, int G, int P, int C, int D>
+void ExpectRecordsOfLevel() {
+  TLevelFixture fixture;
+  struct TSeen {
+    int level, verify, log, probe, cap, depth;
+    auto operator<=>(const TSeen&) const = default;
+  };
+  std::mutex mutex;
+  std::set<TSeen> seen;
+  int records = 0;
+  const TLevelHooks<TLevelWorker> hooks{[&](TLevelWorker& worker) {
+    std::lock_guard lock(mutex);
+    ++records;
+    seen.insert({worker.FFMLevel, worker.VerifyHeuristics, worker.bLogMoves, worker.bProbeTempReg,
+                 worker.bCapDepthAfterQueenMove, worker.m_shLookForQuickerMateDepth});
+    return int8_t(RESULT_NO_MATE);
+  }};
+  const std::vector<TMove> moves = SomeMoves(4);
+  EXPECT_EQ((RunForcedMateLevel<L, V, G, P, C, D>(fixture.m_Node, 4, moves.data(), hooks)), RESULT_NO_MATE);
+  EXPECT_EQ(records, 4) << L << " " << V << " " << D;
+  EXPECT_TRUE((seen == std::set<TSeen>{{L, V, G, P, C, D}})) << L << " " << V << " " << D;
+}
+
+TEST(ForcedMateLevel, EveryRecordHoldsTheArgumentsOfTheSpawningSearch) {
+  ExpectRecordsOfLevel<2, VERIFY_HEURISTICS_PARTIALLY, 0, 1, 0, -11>();
+  ExpectRecordsOfLevel<2, VERIFY_HEURISTICS_YES, 0, 1, 0, -0x7fff>();
+  ExpectRecordsOfLevel<3, VERIFY_HEURISTICS_NO, 0, 1, 0, 11>();
+  ExpectRecordsOfLevel<8, VERIFY_HEURISTICS_PARTIALLY, 1, 1, 0, 11>();
+  ExpectRecordsOfLevel<0, VERIFY_HEURISTICS_YES, 0, 1, 0, 9>();
+  ExpectRecordsOfLevel<5, VERIFY_HEURISTICS_NO, 1, 1, 0, 0x7fff>();
+  // The record's depth field holds the fallback's depths as they are.
+  TLevelWorker worker;
+  worker.m_shLookForQuickerMateDepth = -11;
+  EXPECT_EQ(uint16_t(worker.m_shLookForQuickerMateDepth), 0xfff5);
 }
 
 TEST(ForcedMateLevel, IsRefusedAtADepthNoDispatcherServes) {
