@@ -32,6 +32,8 @@ constexpr int THREAD_SUM_LIMIT = 32767;
 // The tools as the paint pass lays them out.
 const TRect START_BUTTON = SetRectLTRB(0, 462, 52, 501);
 const TRect HAND_TOOL = SetRectLTRB(400, 430, 434, 468);
+const TRect TAG_TOOL = SetRectXYWH(498, 93, 33, 33);
+const TRect OPTIONS_TOOL = SetRectXYWH(532, 95, 26, 26);
 const TRect TAKE_BACK = SetRectLTRB(430, 95, 459, 123);
 const TRect FORWARD = SetRectLTRB(463, 95, 494, 124);
 const TRect THREADS = SetRectLTRB(562, 93, 590, 125);
@@ -369,6 +371,14 @@ void OnBoardClick(MainWindow& window, int x, int y, bool bMiddleButton, TMouseKe
     if (square && *square != g_nSelectedSquare && shown)
       PlayMoveOnBoard(*shown, MoveTo(*shown, g_nSelectedSquare, *square, x, y, true));
     ClearSelection();
+    return;
+  }
+  if (Hits(TAG_TOOL, x, y)) {
+    window.OnCommand(Cmd::AddTag);
+    return;
+  }
+  if (Hits(OPTIONS_TOOL, x, y)) {
+    window.OnCommand(Cmd::Options);
     return;
   }
   if (Hits(MOVES_TAB, x, y)) g_nRightPanelMode = 0;

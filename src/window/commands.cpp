@@ -23,6 +23,7 @@
 #include "platform/thread.h"
 #include "problems/problem.h"
 #include "view/view_state.h"
+#include "view/outside_links.h"
 #include "window/board_view.h"
 #include "window/edit_commands.h"
 #include "window/file_commands.h"
@@ -233,7 +234,7 @@ void MainWindow::AddWindowCommands() {
   };
   // File
   on({Cmd::OpenDefaultFile}, [] { OpenProblemFile(DefaultProblemFilePath().string(), false); });
-  on({Cmd::OpenSampleFile}, [] { OpenProblemFile((g_wszStartDirectory / "sample_problems.cp").string(), false); });
+  on({Cmd::OpenSampleFile}, [] { OpenProblemFile(SampleProblemFilePath().string(), false); });
   on({Cmd::OpenFile}, [] { OpenProblemFile("", false); });
   on({Cmd::SaveFile}, [] { SaveProblemFile(); });
   on({Cmd::SaveFileAs}, [] { SaveProblemFileAs(); });

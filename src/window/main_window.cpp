@@ -23,6 +23,8 @@
 #include "view/view_state.h"
 #include "window/board_input.h"
 #include "window/board_view.h"
+#include "window/command_plugins.h"
+#include "window/exchange_commands.h"
 #include "window/file_commands.h"
 #include "window/file_watch.h"
 #include "window/loader.h"
@@ -135,6 +137,13 @@ void MainWindow::ConnectMouse() {
     const QPoint at = event->position().toPoint();
     CommitDescriptionEdit(false);
     CloseProblemListBox();
+    if (event->button() == Qt::RightButton) {
+      if (const std::optional<std::string> link = m_pBoard->LinkAt(at)) {
+        SetContextLink(*link);
+        PopupContextMenu(TMenu::LinkContext, at + QPoint(0, m_pBoard->y()));
+        return;
+      }
+    }
     if (event->button() == Qt::LeftButton) OnLeftButtonDown(at.x(), at.y());
     if (event->button() == Qt::RightButton) OnRightButtonDown(*this, at.x(), at.y(), keysOf(event));
     RefreshMenuAndToolbarState();
@@ -148,6 +157,13 @@ void MainWindow::ConnectMouse() {
   connect(m_pBoard, &BoardView::mouseReleased, this, [this, keysOf](QMouseEvent* event) {
     if (event->button() != Qt::LeftButton && event->button() != Qt::MiddleButton) return;
     const QPoint at = event->position().toPoint();
+    // A description link opens in the browser.
+    if (event->button() == Qt::LeftButton) {
+      if (const std::optional<std::string> link = m_pBoard->LinkAt(at)) {
+        OpenWebAddress(*link);
+        return;
+      }
+    }
     OnBoardClick(*this, at.x(), at.y(), event->button() == Qt::MiddleButton, keysOf(event));
     RefreshMenuAndToolbarState();
     m_pBoard->update();

@@ -1,6 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QMenuBar>
+#include <QTimer>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -20,13 +25,17 @@
 #include "view/progress_panel.h"
 #include "view/view_state.h"
 #include "window/board_input.h"
+#include "window/about_window.h"
 #include "window/board_view.h"
+#include "window/command_plugins.h"
 #include "window/edit_commands.h"
+#include "window/exchange_commands.h"
 #include "window/file_commands.h"
 #include "window/file_dialogs.h"
 #include "window/loader.h"
 #include "window/main_window.h"
 #include "window/navigation.h"
+#include "window/options_dialog.h"
 #include "window/ui_bridge.h"
 #include "window/window_fixture.h"
 
@@ -44,6 +53,49 @@ class TFakeChooser final : public TFileChooser {
  private:
   TFileChooser* m_pPrevious;
 };
+
+// Records the addresses handed to the browser.
+class TRecordingUrlOpener final : public IUrlOpener {
+ public:
+  TRecordingUrlOpener() : m_pPrevious(SetCurrentUrlOpener(this)) {}
+  ~TRecordingUrlOpener() override { SetCurrentUrlOpener(m_pPrevious); }
+  bool OpenUrl(const std::string& url) override {
+    m_vOpened.push_back(url);
+    return true;
+  }
+  std::vector<std::string> m_vOpened;
+
+ private:
+  IUrlOpener* m_pPrevious;
+};
+
+// Answers the name questions with the text given, nothing for a cancel.
+class TFakeChoiceAsker final : public TChoiceAsker {
+ public:
+  TFakeChoiceAsker() : m_pPrevious(SetCurrentChoiceAsker(this)) {}
+  ~TFakeChoiceAsker() override { SetCurrentChoiceAsker(m_pPrevious); }
+  std::optional<std::string> AskChoice(const std::string&, const std::set<std::string>& choices, bool) override {
+    m_vChoices.push_back(choices);
+    return m_sAnswer;
+  }
+  std::optional<std::string> m_sAnswer;
+  std::vector<std::set<std::string>> m_vChoices;
+
+ private:
+  TChoiceAsker* m_pPrevious;
+};
+
+// Closes the next modal dialog once it shows; true when it was a T.
+template <class T>
+std::shared_ptr<bool> CloseNextDialogAs() {
+  auto bSeen = std::make_shared<bool>(false);
+  QTimer::singleShot(0, [bSeen] {
+    QWidget* modal = QApplication::activeModalWidget();
+    *bSeen = qobject_cast<T*>(modal) != nullptr;
+    if (auto* dialog = qobject_cast<QDialog*>(modal)) dialog->reject();
+  });
+  return bSeen;
+}
 
 bool WaitFor(const std::function<bool()>& done) {
   QElapsedTimer timer;
@@ -542,6 +594,65 @@ TEST_F(CommandTest, TheProblemListGoesToTheChosenProblem) {
   emit box->activated(1);
   EXPECT_EQ(Current().GetId(), 2);
   EXPECT_EQ(m_pWindow->ProblemListBox(), nullptr);
+}
+
+TEST_F(CommandTest, TheExchangeAndDialogCommandsReachTheirFunctions) {
+  Open("UTF-8\n" + Problem(1, "#3", "4k3/8/8/8/8/8/8/R3K3", "J. Smith, P0001234"));
+  TRecordingUrlOpener opener;
+  TFakeChoiceAsker asker;
+  m_pWindow->OnCommand(Cmd::CopyFen);
+  EXPECT_EQ(QGuiApplication::clipboard()->text().toStdString(), "4k3/8/8/8/8/8/8/R3K3");
+  QGuiApplication::clipboard()->setText("7k/8/8/8/8/8/8/K6R w - - 0 1");
+  m_pWindow->OnCommand(620);  // the accelerator twin of Paste
+  EXPECT_EQ(Current().GetStartChessboard()->GetFEN(true), "7k/8/8/8/8/8/8/K6R");
+  m_pWindow->OnCommand(Cmd::SearchYacpdb);
+  ASSERT_EQ(opener.m_vOpened.size(), 1u);
+  EXPECT_TRUE(opener.m_vOpened[0].ends_with("/1")) << opener.m_vOpened[0];
+
+  // A click on the description's link opens it instead of the editor.
+  Board().repaint();
+  ASSERT_TRUE(WaitFor([this] { return Board().LinkAreaCount() == 1; }));
+  std::optional<QPoint> link;
+  for (int x = 0; x < 640 && !link; ++x)
+    if (Board().LinkAt(QPoint(x, 15))) link = QPoint(x, 15);
+  ASSERT_TRUE(link);
+  Click(link->x(), link->y());
+  ASSERT_EQ(opener.m_vOpened.size(), 2u);
+  EXPECT_NE(opener.m_vOpened[1].find("1234"), std::string::npos) << opener.m_vOpened[1];
+  EXPECT_FALSE(m_pWindow->IsDescriptionEditorOpen());
+
+  // The dialogs: About from the menu, Options from the gear on the board.
+  m_pWindow->OnCommand(Cmd::About);
+  AboutWindow* about = m_pWindow->findChild<AboutWindow*>();
+  ASSERT_NE(about, nullptr);
+  EXPECT_TRUE(about->isVisible());
+  delete about;
+  auto bOptions = CloseNextDialogAs<OptionsDialog>();
+  Click(545, 108);
+  EXPECT_TRUE(*bOptions);
+
+  // A tag asked for among the file's tags; a cancel adds none.
+  m_pWindow->OnCommand(Cmd::AddTag);
+  EXPECT_TRUE(Current().m_setTags.empty());
+  ASSERT_EQ(asker.m_vChoices.size(), 1u);
+  asker.m_sAnswer = "twin";
+  m_Prompts.m_Answers = {TMessageAnswer::Ok};
+  m_pWindow->OnCommand(Cmd::AddTag);
+  EXPECT_EQ(Current().m_setTags, std::set<std::string>{"twin"});
+}
+
+TEST_F(CommandTest, TheMenuBarHoldsOnlyTheTableMenus) {
+  Open("UTF-8\n" + Problem(1, "#3", "4k3/8/8/8/8/8/8/R3K3", "rook"));
+  std::set<std::string> titles;
+  int manuals = 0;
+  for (QAction* menu : m_pWindow->menuBar()->actions()) {
+    EXPECT_TRUE(titles.insert(menu->text().toStdString()).second) << menu->text().toStdString();
+    if (!menu->menu()) continue;
+    for (QAction* item : menu->menu()->actions()) manuals += item->text() == "Open &manual (quick start)";
+  }
+  EXPECT_EQ(manuals, 1);
+  for (uint16_t id : {Cmd::CopyProblem, Cmd::Paste, Cmd::SearchPdb, Cmd::ManualPicture, Cmd::FindProblem, Cmd::About})
+    EXPECT_EQ(m_pWindow->Actions(id).size(), 1u) << id;
 }
 
 TEST(FileDialogTest, FiltersAndTagBlocks) {
