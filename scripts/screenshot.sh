@@ -2,7 +2,8 @@
 # Starts the desktop program on sample_problems.cp under Xvfb (the real "xcb"
 # platform, not offscreen), waits until the window has painted, and saves
 # what the X server shows of it in docs/screenshots/main-window.png, then
-# the window with its File menu open (file-menu.png) and the context menu of
+# the window with its File and Position menus open (file-menu.png,
+# position-menu.png) and the context menu of
 # the progress panel (progress-panel-menu.png), and the other pictures below.
 # Not part of `make test`. Exits non-zero when no window appears or the
 # picture is blank.
@@ -86,6 +87,12 @@ if [ -n "${6:-}" ]; then
   settle 200 "$6/file-menu.png"
   xdotool key --window "$id" Escape
   sleep 0.3
+  # The Position menu, which holds the copy and paste commands.
+  xdotool key --window "$id" alt+p
+  sleep 0.5
+  settle 200 "$6/position-menu.png"
+  xdotool key --window "$id" Escape
+  sleep 0.3
   x0="$(xwininfo -id "$id" | awk '/Absolute upper-left X:/ {print $4}')"
   y0="$(xwininfo -id "$id" | awk '/Absolute upper-left Y:/ {print $4}')"
   xdotool mousemove "$((x0 + 300))" "$((y0 + menu_bar + 480))" click 3
@@ -142,6 +149,7 @@ capture() {
 }
 capture main-window.png sample_problems.cp "" "$out"
 check file-menu.png
+check position-menu.png
 check progress-panel-menu.png
 capture description-links.png links.cp
 capture pasted-diagram.png links.cp "$work/diagram.png"
