@@ -1,7 +1,10 @@
 #!/usr/bin/env bash
 # Starts the desktop program on sample_problems.cp under Xvfb (the real "xcb"
 # platform, not offscreen), waits until the window has painted, and saves
-# what the X server shows of it in docs/screenshots/main-window.png.
+# what the X server shows of it in docs/screenshots/main-window.png, then
+# the window with its File and Position menus open (file-menu.png,
+# position-menu.png) and the context menu of
+# the progress panel (progress-panel-menu.png), and the other pictures below.
 # With CORVANEL_PRECALC naming a folder that holds precalculated data of
 # king and rook against king (its "Precalc" subfolder), a further picture,
 # docs/screenshots/move-list-precalc.png, shows a position of that type with
@@ -51,7 +54,6 @@ for _ in $(seq 1 100); do
 done
 id="$(xwininfo -root -tree | awk -v title="\"Corvanel 8.0 - $file\"" 'index($0, title) {print $1; exit}')"
 [ -n "$id" ] || { echo "screenshot: no window appeared" >&2; exit 1; }
-geometry="$(xwininfo -id "$id" | awk '/Width:/ {w=$2} /Height:/ {h=$2} /Absolute upper-left X:/ {x=$4} /Absolute upper-left Y:/ {y=$4} END {printf "%dx%d+%d+%d", w, h, x, y}')"
 # With a picture given, it goes onto the clipboard and Ctrl+V pastes it.
 if [ -n "${4:-}" ] && [ -n "${5:-}" ]; then
   sleep 1
@@ -61,18 +63,47 @@ if [ -n "${4:-}" ] && [ -n "${5:-}" ]; then
   xdotool key --window "$id" ctrl+v
   sleep 1
 fi
-# The loader hands the window over right after setting the title; poll until
-# two captures in a row agree, so the picture is the painted window.
-previous=""
-for _ in $(seq 1 50); do
-  import -window root -crop "$geometry" "$3"
-  current="$(md5sum < "$3")"
-  [ "$current" = "$previous" ] && exit 0
-  previous="$current"
-  sleep 0.2
-done
-echo "screenshot: the window did not settle" >&2
-exit 1
+# The view starts below the menu bar.
+menu_bar="${MENU_BAR_HEIGHT:-30}"
+# The loader hands the window over right after setting the title; captures
+# the screen around the window until two captures in a row agree, so the
+# picture is the painted window; extra is room below it for menus.
+settle() {
+  local extra="$1" picture="$2" previous="" current area
+  area="$(xwininfo -id "$id" | awk -v extra="$extra" '/Width:/ {w=$2} /Height:/ {h=$2} /Absolute upper-left X:/ {x=$4} /Absolute upper-left Y:/ {y=$4} END {printf "%dx%d+%d+%d", w + extra, h + extra, x, y}')"
+  for _ in $(seq 1 50); do
+    import -window root -crop "$area" "$picture"
+    current="$(md5sum < "$picture")"
+    [ "$current" = "$previous" ] && return 0
+    previous="$current"
+    sleep 0.2
+  done
+  echo "screenshot: the window did not settle" >&2
+  exit 1
+}
+settle 0 "$3"
+# With a folder given, the File menu by its mnemonic and a right press on the
+# progress panel below the board.
+if [ -n "${6:-}" ]; then
+  xdotool windowactivate --sync "$id" 2>/dev/null || xdotool windowfocus --sync "$id"
+  xdotool key --window "$id" alt+f
+  sleep 0.5
+  settle 200 "$6/file-menu.png"
+  xdotool key --window "$id" Escape
+  sleep 0.3
+  # The Position menu, which holds the copy and paste commands.
+  xdotool key --window "$id" alt+p
+  sleep 0.5
+  settle 200 "$6/position-menu.png"
+  xdotool key --window "$id" Escape
+  sleep 0.3
+  x0="$(xwininfo -id "$id" | awk '/Absolute upper-left X:/ {print $4}')"
+  y0="$(xwininfo -id "$id" | awk '/Absolute upper-left Y:/ {print $4}')"
+  xdotool mousemove "$((x0 + 300))" "$((y0 + menu_bar + 480))" click 3
+  sleep 0.5
+  settle 200 "$6/progress-panel-menu.png"
+fi
+exit 0
 INNER
 chmod +x "$work/capture.sh"
 # A problem whose description cites two databases and a web link.
@@ -107,17 +138,23 @@ diagram() {
 diagram "$work/diagram.png"
 cp "$work/diagram.png" "$out/pasted-diagram-source.png"
 
-capture() {
-  xvfb-run -a -s "-screen 0 1280x900x24" "$work/capture.sh" "$work" "$program" "$out/$1" "$2" "${3:-}"
-  # A blank picture has a single colour.
+# A blank picture has a single colour.
+check() {
   colours="$(convert "$out/$1" -format '%k' info:)"
   if [ "$colours" -lt 16 ]; then
-    echo "screenshot: the picture is blank ($colours colours)" >&2
+    echo "screenshot: $1 is blank ($colours colours)" >&2
     exit 1
   fi
   echo "saved $out/$1 ($colours colours)"
 }
-capture main-window.png sample_problems.cp
+capture() {
+  xvfb-run -a -s "-screen 0 1280x1024x24" "$work/capture.sh" "$work" "$program" "$out/$1" "$2" "${3:-}" "${4:-}"
+  check "$1"
+}
+capture main-window.png sample_problems.cp "" "$out"
+check file-menu.png
+check position-menu.png
+check progress-panel-menu.png
 capture description-links.png links.cp
 capture pasted-diagram.png links.cp "$work/diagram.png"
 if [ -n "${CORVANEL_PRECALC:-}" ]; then

@@ -14,7 +14,7 @@ class TChessboard;
 class TProblem;
 struct TMove;
 
-enum class TMessageButtons { Ok, YesNo, YesNoCancel };
+enum class TMessageButtons { Ok, YesNo, YesNoCancel, OkCancel };
 enum class TMessageAnswer { Ok, Yes, No, Cancel };
 
 // What a repaint covers: the whole window, the progress and status panel

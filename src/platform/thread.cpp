@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <exception>
@@ -32,16 +33,29 @@ struct TThreadState {
 
 namespace {
 
+// The process's nice value, read once; a change of the process's priority
+// class moves it.
+std::atomic<int>& ProcessNice() {
+  static std::atomic<int> nice{getpriority(PRIO_PROCESS, static_cast<id_t>(getpid()))};
+  return nice;
+}
+
 // The engine's priority levels spread over nice values around the process's
 // own (that of its main thread): one level is two nice steps, the extremes go
 // to the ends of the range.
 int NiceForPriority(int priority) {
-  static const int processNice = getpriority(PRIO_PROCESS, static_cast<id_t>(getpid()));
+  const int processNice = ProcessNice().load(std::memory_order_relaxed);
   int offset = -2 * priority;
   if (priority <= THREAD_PRIORITY_IDLE) offset = 19 - processNice;
   if (priority >= THREAD_PRIORITY_TIME_CRITICAL) offset = -20 - processNice;
   return std::clamp(processNice + offset, -20, 19);
 }
+
+}  // namespace
+
+void SetProcessNiceBase(int nice) { ProcessNice().store(nice, std::memory_order_relaxed); }
+
+namespace {
 
 bool ApplyPriority(uint32_t threadId, int priority) {
   return setpriority(PRIO_PROCESS, threadId, NiceForPriority(priority)) == 0;

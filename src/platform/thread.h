@@ -31,6 +31,10 @@ constexpr int THREAD_PRIORITY_ABOVE_NORMAL = 1;
 constexpr int THREAD_PRIORITY_HIGHEST = 2;
 constexpr int THREAD_PRIORITY_TIME_CRITICAL = 15;
 
+// The nice value around which the engine's thread priorities are placed:
+// the process's, read at the first use; the window's priority class moves it.
+void SetProcessNiceBase(int nice);
+
 class TThread {
  public:
   enum class TStart { Running, Suspended };

@@ -20,6 +20,7 @@
 #include "registers/global_register.h"
 #include "view/progress_panel.h"
 #include "view/view_state.h"
+#include "window/board_input.h"
 #include "window/pictures.h"
 
 namespace {
@@ -210,14 +211,17 @@ void BoardView::PaintTitle(QPainter& painter, TProblem* problem) {
   const int w2 = metrics.horizontalAdvance(title);
   m_bNonStandardScaling = metrics.boundingRect(title).height() > TITLE_SCALING_LIMIT;
   const int arrowsLeft = 31 + w2 + 2;
+  m_rcProblemNumber = SetRectXYWH(31, 0, w1, 30);
+  m_rcStipulationArrows = SetRectXYWH(arrowsLeft, 0, 22, 30);
   painter.drawPixmap(arrowsLeft, 0,
                      BoardPicture(g_bPlayMode ? Picture::STIPULATION_ARROWS : Picture::STIPULATION_ARROWS_SETTING));
   m_vLinkAreas.clear();
   const std::string& description = problem->m_wsDescription;
+  const int bandLeft = std::max((w1 + w2 + 22) / 2, arrowsLeft + 24);
+  m_rcDescription = SetRectXYWH(bandLeft, 0, 597 - bandLeft, 30);
   if (description.empty()) return;
   painter.setFont(TextFont(13));
   const QFontMetrics small(painter.font());
-  const int bandLeft = std::max((w1 + w2 + 22) / 2, arrowsLeft + 24);
   const int available = std::max(std::min(558 - w1 - w2, 597 - bandLeft - 4), 0);
   const auto measure = [&small](std::string_view text) {
     return small.horizontalAdvance(QString::fromUtf8(text.data(), qsizetype(text.size())));
@@ -245,6 +249,20 @@ std::optional<std::string> BoardView::LinkAt(const QPoint& point) const {
   return std::nullopt;
 }
 
+// The four promotion figures in the quarters of the target square: queen
+// and rook above, bishop and knight below, as a click there chooses.
+static void PaintPromotionChoice(QPainter& painter, const TPoint& origin, const TChessboard* shown) {
+  const bool bWhite = !shown || shown->m_nMoves % 2 == 1;
+  const TFigureCode colour = bWhite ? WHITE : BLACK;
+  const TFigureCode figures[4] = {TFigureCode(colour | QUEEN), TFigureCode(colour | ROOK),
+                                  TFigureCode(colour | BISHOP), TFigureCode(colour | KNIGHT)};
+  painter.fillRect(origin.x + 3, origin.y + 3, 44, 44, QColor(255, 255, 255, 200));
+  for (int quarter = 0; quarter < 4; ++quarter) {
+    const QPixmap picture = FigurePicture(figures[quarter], 1).scaled(25, 25, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    painter.drawPixmap(origin.x + 25 * (quarter % 2), origin.y + 25 * (quarter / 2), picture);
+  }
+}
+
 void BoardView::PaintBoard(QPainter& painter, const TChessboard* shown) {
   const bool bFlipped = g_bBoardFlipped;
   for (int square = 0; square < 64; ++square) {
@@ -255,9 +273,13 @@ void BoardView::PaintBoard(QPainter& painter, const TChessboard* shown) {
     const bool bMarked = square == g_nDragFromSquare || square == g_nDragOverSquare ||
                          (g_bHighlightMove && square == g_nHighlightedSquare);
     if (bMarked) {
-      painter.setPen(QPen(g_bPlayMode ? QColor(0x22, 0xCC, 0x22) : QColor(0xFF, 0x80, 0x80), 1));
+      const QColor frameColour = !g_bPlayMode          ? QColor(0xFF, 0x80, 0x80)
+                                 : g_bDragTargetIllegal ? QColor(0xE0, 0x20, 0x20)
+                                                        : QColor(0x22, 0xCC, 0x22);
+      painter.setPen(QPen(frameColour, 1));
       for (int frame = 0; frame < 3; ++frame)
         painter.drawRect(origin.x + frame, origin.y + frame, 49 - 2 * frame, 49 - 2 * frame);
+      if (square == g_nDragOverSquare && g_bPromotionChoicePending) PaintPromotionChoice(painter, origin, shown);
     }
   }
   painter.drawPixmap(0, 430, BoardPicture(bFlipped ? Picture::FILES_STRIP_FLIPPED : Picture::FILES_STRIP));

@@ -40,15 +40,26 @@ class BoardView final : public QWidget {
   bool IsNonStandardScaling() const { return m_bNonStandardScaling; }
   // The problems read so far while the start screen shows.
   void SetLoadingCount(int count) { m_nLoadingCount = count; }
+  // Where the last paint drew the problem number and the stipulation arrows.
+  TRect ProblemNumberArea() const { return m_rcProblemNumber; }
+  TRect StipulationArrowsArea() const { return m_rcStipulationArrows; }
+  TRect DescriptionArea() const { return m_rcDescription; }
   // The address of the description's link under the point, as last painted.
   std::optional<std::string> LinkAt(const QPoint& point) const;
   int LinkAreaCount() const { return int(m_vLinkAreas.size()); }
 
  signals:
   void painted(bool bFirstReadyPaint);
+  // The mouse in the view's pixels: pressed, moved or released.
+  void mousePressed(QMouseEvent* event);
+  void mouseMoved(QMouseEvent* event);
+  void mouseReleased(QMouseEvent* event);
 
  protected:
   void paintEvent(QPaintEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override { emit mousePressed(event); }
+  void mouseMoveEvent(QMouseEvent* event) override { emit mouseMoved(event); }
+  void mouseReleaseEvent(QMouseEvent* event) override { emit mouseReleased(event); }
 
  private:
   void PaintStartScreen(QPainter& painter);
@@ -66,5 +77,8 @@ class BoardView final : public QWidget {
   int m_nLoadingCount = 0;
   std::atomic<int> m_nPaintCount{0};
   TFigureCode m_aPaintedSquares[64] = {};
+  TRect m_rcProblemNumber;
+  TRect m_rcStipulationArrows;
+  TRect m_rcDescription;
   std::vector<std::pair<QRect, std::string>> m_vLinkAreas;
 };

@@ -12,6 +12,7 @@
 #include "view/startup_checks.h"
 #include "view/view_state.h"
 #include "window/board_view.h"
+#include "window/file_commands.h"
 #include "window/main_window.h"
 #include "window/prompts.h"
 
@@ -23,18 +24,6 @@ constexpr uint64_t START_SCREEN_MIN_MS = 1000;
 int LoadedProblemCount() {
   std::lock_guard lock(g_csProblemCollection);
   return int(g_ProblemFile.m_mapProblems.size());
-}
-
-// Problem 1, a mate in 2 with the two kings on e1 and e8, in an empty file.
-void CreateFirstProblem() {
-  auto problem = std::make_unique<TProblem>();
-  problem->m_nId = 1;
-  TFigureCode squares[64] = {};
-  squares[MakeSquare(4, 0)] = WHITE_KING;
-  squares[MakeSquare(4, 7)] = BLACK_KING;
-  problem->GetStartChessboard()->SetSquares(squares);
-  g_ProblemFile.m_mapProblems.emplace(1, TProblemEntry(std::move(problem)));
-  g_ProblemFile.RestartChangeWatch("");
 }
 
 }  // namespace
@@ -97,7 +86,7 @@ void StartupLoader::FinishOnWindowThread() {
     g_ProblemFile.Close();
     CurrentPrompts().Show("An error occurred", m_sError, TMessageButtons::Ok, TPromptIcon::Warning);
   }
-  if (g_ProblemFile.m_mapProblems.empty()) CreateFirstProblem();
+  CreateFirstProblemIfFileEmpty();
   try {
     if (g_bResumeInterruptedAnalysis && m_sCommandLine.empty() && m_sError.empty())
       PrepareResumedAnalysis(*g_ProblemFile.m_mapProblems.begin()->second);
@@ -114,11 +103,12 @@ void StartupLoader::FinishOnWindowThread() {
 }
 
 void StartupLoader::HandOver() {
-  g_bPlayMode = true;
+  g_bPlayMode = false;  // the start position is open for editing; the hand tool leaves it
   g_bNewProblem = false;
   g_bWindowReady = true;
   // The window opens with the enlarged progress panel.
   if (!m_Window.Board().IsProgressPanelEnlarged()) m_Window.UpdateMainWindowHeight(true);
+  m_Window.RefreshMenuAndToolbarState();
   m_Window.Board().update();
   m_bFinished = true;
   emit finished();

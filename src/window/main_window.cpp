@@ -6,6 +6,7 @@
 #include <QLayout>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QWindowStateChangeEvent>
 #include <fstream>
@@ -20,8 +21,11 @@
 #include "view/progress_panel.h"
 #include "view/startup_checks.h"
 #include "view/view_state.h"
+#include "window/board_input.h"
 #include "window/board_view.h"
-#include "window/exchange_menu.h"
+#include "window/command_plugins.h"
+#include "window/exchange_commands.h"
+#include "window/file_commands.h"
 #include "window/file_watch.h"
 #include "window/loader.h"
 #include "window/pictures.h"
@@ -93,12 +97,14 @@ MainWindow::MainWindow(UiBridge& bridge, QWidget* parent) : QMainWindow(parent),
   layout()->setSizeConstraint(QLayout::SetFixedSize);
   setWindowIcon(ProgramIcon());
   BuildMenus();
+  AddWindowCommands();
+  AddPlugInCommands(*this);
   SetMainWindowTitle();
   connect(&bridge, &UiBridge::redrawRequested, this, &MainWindow::OnRedrawRequested);
   connect(&bridge, &UiBridge::solvingClockRequested, this, &MainWindow::OnSolvingClock);
   connect(&bridge, &UiBridge::iconAnimationRequested, this, &MainWindow::OnIconAnimation);
   connect(&bridge, &UiBridge::solveRequested, this, [](bool bAll, int bruteForce) { StartSolving(bAll, uint8_t(bruteForce)); });
-  connect(&bridge, &UiBridge::commandsRefreshRequested, this, [this] { SetMainWindowTitle(); });
+  connect(&bridge, &UiBridge::commandsRefreshRequested, this, &MainWindow::RefreshMenuAndToolbarState);
   connect(m_pBoard, &BoardView::painted, this, [this](bool) {
     ShowScalingWarningOnce();
     // A resumed analysis starts once the window shows its problem.
@@ -115,30 +121,53 @@ MainWindow::MainWindow(UiBridge& bridge, QWidget* parent) : QMainWindow(parent),
     if (m_pTray) m_pTray->setIcon(frame);
   });
   connect(&m_ChangePoll, &QTimer::timeout, this, &MainWindow::PollOpenFileChange);
+  ConnectMouse();
+  m_pBoard->installEventFilter(this);
   m_ChangePoll.start(CHANGE_POLL_MS);
 }
 
 MainWindow::~MainWindow() = default;
 
-void MainWindow::BuildMenus() {
-  // English labels; the command table gives every command its handler and
-  // the three languages.
-  QMenu* file = menuBar()->addMenu("&File");
-  file->addAction("E&xit", QKeySequence::Quit, this, &QWidget::close);
-  QMenu* view = menuBar()->addMenu("&View");
-  view->addAction("&Flip board", QKeySequence(Qt::CTRL | Qt::Key_F), this, [this] {
-    g_bBoardFlipped = !g_bBoardFlipped;
+void MainWindow::ConnectMouse() {
+  auto keysOf = [](const QMouseEvent* event) {
+    return TMouseKeys{.m_bCtrl = bool(event->modifiers() & Qt::ControlModifier),
+                      .m_bShift = bool(event->modifiers() & Qt::ShiftModifier)};
+  };
+  connect(m_pBoard, &BoardView::mousePressed, this, [this, keysOf](QMouseEvent* event) {
+    const QPoint at = event->position().toPoint();
+    CommitDescriptionEdit(false);
+    CloseProblemListBox();
+    if (event->button() == Qt::RightButton) {
+      if (const std::optional<std::string> link = m_pBoard->LinkAt(at)) {
+        SetContextLink(*link);
+        PopupContextMenu(TMenu::LinkContext, at + QPoint(0, m_pBoard->y()));
+        return;
+      }
+    }
+    if (event->button() == Qt::LeftButton) OnLeftButtonDown(at.x(), at.y());
+    if (event->button() == Qt::RightButton) OnRightButtonDown(*this, at.x(), at.y(), keysOf(event));
+    RefreshMenuAndToolbarState();
     m_pBoard->update();
   });
-  view->addAction("&Enlarged progress panel", QKeySequence(Qt::CTRL | Qt::Key_E), this,
-                  [this] { UpdateMainWindowHeight(true); });
-  QMenu* engine = menuBar()->addMenu("&Engine");
-  engine->addAction("&Solve", QKeySequence(Qt::Key_F5), this, [] {
-    if (!IsCurrentProblemRunning()) StartSolving(false, 0);
+  connect(m_pBoard, &BoardView::mouseMoved, this, [this](QMouseEvent* event) {
+    if (g_nSelectedSquare == NO_SQUARE_SELECTED) return;
+    OnMouseMove(event->position().toPoint().x(), event->position().toPoint().y());
+    m_pBoard->update();
   });
-  engine->addAction("S&top", QKeySequence(Qt::Key_Escape), this, [] { StopSolving(); });
-  // The exchange commands, until the command table takes them over.
-  AddExchangeMenus(*menuBar(), *m_pBoard);
+  connect(m_pBoard, &BoardView::mouseReleased, this, [this, keysOf](QMouseEvent* event) {
+    if (event->button() != Qt::LeftButton && event->button() != Qt::MiddleButton) return;
+    const QPoint at = event->position().toPoint();
+    // A description link opens in the browser.
+    if (event->button() == Qt::LeftButton) {
+      if (const std::optional<std::string> link = m_pBoard->LinkAt(at)) {
+        OpenWebAddress(*link);
+        return;
+      }
+    }
+    OnBoardClick(*this, at.x(), at.y(), event->button() == Qt::MiddleButton, keysOf(event));
+    RefreshMenuAndToolbarState();
+    m_pBoard->update();
+  });
 }
 
 void MainWindow::SetMainWindowTitle() {
@@ -304,6 +333,10 @@ void MainWindow::ReloadOpenProblemFile() {
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {
+  if (!g_bProgramClosing && g_bWindowReady && !QueryCloseMainWindow()) {
+    event->ignore();
+    return;
+  }
   g_bProgramClosing = true;
   g_bRegressionTestsPending = 0;
   StopAllProblems(g_ProblemFile.m_mapProblems);

@@ -7,12 +7,22 @@
 #include <QMainWindow>
 #include <QSystemTrayIcon>
 #include <QTimer>
+#include <functional>
 #include <map>
 #include <memory>
+#include <vector>
+
+#include "view/command_table.h"
+#include "view/ui_state.h"
 
 class BoardView;
 class UiBridge;
 class QAction;
+class QMenu;
+
+// What a command does; the id is the one that reached the dispatch, after
+// its twins were folded into it.
+using TCommandHandler = std::function<void(uint16_t id)>;
 
 class MainWindow final : public QMainWindow {
   Q_OBJECT
@@ -37,12 +47,57 @@ class MainWindow final : public QMainWindow {
   // The window title: "Corvanel 8.0" and the open file's name.
   void SetMainWindowTitle();
 
+  // The one dispatch of every command: menus, shortcuts, context menus,
+  // child controls and the other parts of the program. Ids without a
+  // handler, and those of greyed items, do nothing.
+  void OnCommand(uint16_t id);
+  // Gives a command its handler (replacing one set before).
+  void SetCommandHandler(uint16_t id, TCommandHandler handler);
+  // The menus in the current language and the enabled and checked states
+  // of every item, from the state of the program now.
+  void RefreshMenuAndToolbarState();
+  // The item of a command in the menu bar (else in a context menu); null
+  // when no menu holds it. The menus of the window by kind.
+  QAction* Action(uint16_t id) const;
+  std::vector<QAction*> Actions(uint16_t id) const;
+  QMenu* Menu(TMenu menu) const;
+  // Shows a context menu at a point of the view.
+  void PopupContextMenu(TMenu menu, const QPoint& at);
+
+  // The description editor over the title band: Enter or the focus leaving
+  // commits (an edit is recorded for undo only when the text changed),
+  // Escape takes the text back. The keyboard's shortcuts rest meanwhile.
+  void OpenDescriptionEditor();
+  void CommitDescriptionEdit(bool bCancel);
+  bool IsDescriptionEditorOpen() const { return m_pDescriptionEditor != nullptr; }
+  class QLineEdit* DescriptionEditor() const { return m_pDescriptionEditor; }
+  // The box of the problems of the file over the problem number (bWide: with
+  // their stipulations and descriptions); choosing one goes there.
+  void OpenProblemSelectionCombo(bool bWide);
+  void CloseProblemListBox();
+  class QComboBox* ProblemListBox() const { return m_pProblemList; }
+  // Shows the tooltip of the tool under a point of the view; false when
+  // none is there or its tooltip is silent now.
+  bool ShowToolTip(const QPoint& at, const QPoint& globalAt);
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ public:
+
  protected:
   void closeEvent(QCloseEvent* event) override;
   void changeEvent(QEvent* event) override;
 
  private:
   void BuildMenus();
+  void ConnectMouse();
+  void SetShortcutsActive(bool bActive);
+  void AddCommandAction(const TCommandRow& row, QMenu* menu);
+  void AddWindowCommands();
+  void BuildMenusForLanguage();
+  void RetextMenus(int language);
+  int PriorityItem() const;
   void OnRedrawRequested(int areas);
   void OnSolvingClock(int problemId, bool bOn);
   void OnIconAnimation(int state);
@@ -61,7 +116,23 @@ class MainWindow final : public QMainWindow {
   bool m_bScalingWarningShown = false;
   bool m_bReloadOffered = false;
   bool m_bResumeQueued = false;
+
+  std::map<uint16_t, TCommandHandler> m_mapHandlers;
+  std::map<uint16_t, std::vector<QAction*>> m_mapActions;
+  std::vector<QAction*> m_vRowActions;  // by row of the command table; null for a separator
+  std::map<TMenu, QMenu*> m_mapMenus;
+  TUiState m_UiState;  // of the last refresh: the tooltips that speak
+  class QLineEdit* m_pDescriptionEditor = nullptr;
+  class QComboBox* m_pProblemList = nullptr;
+  std::string m_sDescriptionBeforeEdit;
+  std::map<QAction*, QList<QKeySequence>> m_mapRestingShortcuts;
+  int m_nAppliedLanguage = 0;
+  bool m_bFirstMenuBuild = true;
 };
+
+// The handlers the other areas of the window add to the dispatch, one place
+// for each (window/command_plugins.cpp).
+void AddPlugInCommands(MainWindow& window);
 
 // The program's icons: idle, running (animated through eight frames), paused.
 QIcon ProgramIcon();

@@ -1,5 +1,6 @@
 #include "window/prompts.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QMessageBox>
 
@@ -14,10 +15,12 @@ class TMessageBoxPrompts final : public TPrompts {
     QMessageBox box(IconOf(icon), QString::fromStdString(caption), QString::fromStdString(text),
                     ButtonsOf(buttons), QApplication::activeWindow());
     box.setTextFormat(Qt::PlainText);
+    NameButtons(box);
     switch (box.exec()) {
       case QMessageBox::Yes: return TMessageAnswer::Yes;
       case QMessageBox::No: return TMessageAnswer::No;
       case QMessageBox::Cancel: return TMessageAnswer::Cancel;
+      case QMessageBox::Ok: return TMessageAnswer::Ok;
       default: return buttons == TMessageButtons::Ok ? TMessageAnswer::Ok : TMessageAnswer::Cancel;
     }
   }
@@ -36,8 +39,20 @@ class TMessageBoxPrompts final : public TPrompts {
       case TMessageButtons::Ok: return QMessageBox::Ok;
       case TMessageButtons::YesNo: return QMessageBox::Yes | QMessageBox::No;
       case TMessageButtons::YesNoCancel: return QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
+      case TMessageButtons::OkCancel: return QMessageBox::Ok | QMessageBox::Cancel;
     }
     return QMessageBox::Ok;
+  }
+  // The buttons speak the program's language, whatever Qt's translation.
+  static void NameButtons(QMessageBox& box) {
+    const std::pair<QMessageBox::StandardButton, const char*> names[] = {
+        {QMessageBox::Yes, SelectLangText("&Tak", "&Yes", "&Так")},
+        {QMessageBox::No, SelectLangText("&Nie", "&No", "&Ні")},
+        {QMessageBox::Cancel, SelectLangText("Anuluj", "Cancel", "Скасувати")},
+        {QMessageBox::Ok, "OK"},
+    };
+    for (const auto& [button, name] : names)
+      if (QAbstractButton* shown = box.button(button)) shown->setText(QString::fromUtf8(name));
   }
 };
 

@@ -11,6 +11,7 @@
 #include "problems/problem.h"
 #include "view/progress_panel.h"
 #include "view/view_state.h"
+#include "window/navigation.h"
 #include "window/prompts.h"
 #include "window/small_dialogs.h"
 
@@ -147,9 +148,9 @@ bool UiBridge::IsShiftKeyDown() { return m_fnModifiers().testFlag(Qt::ShiftModif
 bool UiBridge::IsPlayMode() { return g_bPlayMode; }
 
 bool UiBridge::LeavePositionSettingMode() {
-  g_bPlayMode = true;
-  Redraw();
-  return true;
+  bool bLeft = true;
+  RunBlocking([&bLeft] { bLeft = LeavePositionSettingModeForSolving(); });
+  return bLeft;
 }
 
 uint8_t UiBridge::ThreadCountSetting() { return uint8_t(g_nEngineThreads.load()); }

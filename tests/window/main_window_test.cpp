@@ -111,6 +111,7 @@ TEST_F(WindowTest, AMissingDefaultFileIsCreated) {
 TEST_F(WindowTest, BoardTilesFollowTheViewDirection) {
   WriteFile("corners.cp", ROOK_AND_KNIGHT);
   Open("corners.cp");
+  g_bPlayMode = true;  // the setting mode frames the board
   const int a1 = MakeSquare(0, 0), h8 = MakeSquare(7, 7);
   QImage image = Grab();
   EXPECT_EQ(image.copy(0, 380, 50, 50), Tile(WHITE_ROOK, a1));
@@ -298,6 +299,7 @@ TEST_F(WindowTest, TheMainVariantMarkShowsTheStartOfTheLine) {
   WriteFile("variant.cp",
             "UTF-8\n7 #2\n//!VARIANTS\n//!{Main variant} Ra1-a2\n//!ENDVARIANTS\n{\n    FEN: 7n/8/8/8/8/4k3/8/R3K3\n}\n");
   Open("variant.cp");
+  g_bPlayMode = true;  // the setting mode shows no mark
   ASSERT_NE(CurrentProblem()->FindMainVariant(), nullptr);
   const QImage mark = BoardPicture(Picture::MAIN_VARIANT_START).toImage();
   const QImage shown = Grab().copy(607, 131, mark.width(), mark.height());

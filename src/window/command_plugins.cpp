@@ -1,0 +1,200 @@
+// The commands other areas of the window carry out. Each area replaces the
+// no-op handlers of its section with its own, through
+// MainWindow::SetCommandHandler, and keeps its code in its own files; the
+// command table (view/command_table.cpp) already holds every item, key and
+// text. A command without a handler does nothing.
+
+#include "window/command_plugins.h"
+
+#include <QApplication>
+#include <QFileInfo>
+#include <QInputDialog>
+#include <QStringList>
+
+#include "app/settings.h"
+#include "platform/clock.h"
+#include "problems/auto_save.h"
+#include "problems/problem.h"
+#include "view/variant_animation.h"
+#include "view/variant_commands.h"
+#include "view/view_state.h"
+#include "window/about_window.h"
+#include "window/exchange_commands.h"
+#include "window/file_dialogs.h"
+#include "window/find_dialog.h"
+#include "window/main_window.h"
+#include "window/options_dialog.h"
+#include "window/small_dialogs.h"
+
+namespace {
+
+void Pending(MainWindow& window, std::initializer_list<uint16_t> ids) {
+  for (uint16_t id : ids) window.SetCommandHandler(id, [](uint16_t) {});
+}
+
+// An input box on the active window.
+class TInputBoxAsker final : public TChoiceAsker {
+ public:
+  std::optional<std::string> AskChoice(const std::string& label, const std::set<std::string>& choices,
+                                       bool bEditable) override {
+    QStringList items;
+    for (const std::string& choice : choices) items << QString::fromStdString(choice);
+    bool bOk = false;
+    const QString text = QInputDialog::getItem(QApplication::activeWindow(), "Corvanel",
+                                               QString::fromStdString(label), items, 0, bEditable, &bOk);
+    if (!bOk || text.trimmed().isEmpty()) return std::nullopt;
+    return text.trimmed().toStdString();
+  }
+};
+
+TInputBoxAsker g_InputBoxAsker;
+TChoiceAsker* g_pChoiceAsker = nullptr;
+std::string g_sContextLink;
+std::string g_sContextVariant;
+
+// The variant the context menu was opened on, else the one the user picks.
+std::optional<std::string> ChosenVariant(const TProblem& problem) {
+  if (!g_sContextVariant.empty() && problem.m_mapVariants.contains(g_sContextVariant)) return g_sContextVariant;
+  std::set<std::string> names;
+  for (const auto& [name, variant] : problem.m_mapVariants) names.insert(name);
+  if (names.empty()) return std::nullopt;
+  return CurrentChoiceAsker().AskChoice(SelectLangText("Wariant:", "Variant:", "Варіант:"), names, false);
+}
+
+// The handler that runs the action on the current problem, when there is one.
+TCommandHandler OnProblem(std::function<void(TProblem&)> action) {
+  return [action](uint16_t) {
+    if (TProblem* problem = CurrentProblem()) action(*problem);
+  };
+}
+
+// The register save dialog, then the file, with its size and compression.
+void SaveRegisterThroughDialog(MainWindow& window, bool bPin) {
+  TProblem* problem = CurrentProblem();
+  if (!problem || ShowSaveTmpRegDialog(&window) != QDialog::Accepted) return;
+  const std::string path = CurrentFileChooser().AskSaveFileName("tmpReg");
+  if (path.empty()) return;
+  const uint8_t result = SaveTemporaryRegisterToFile(*problem, path, g_bTmpRegSaveCompress != 0, false);
+  if (bPin && result != 0) {
+    problem->m_wsTmpRegFile = QFileInfo(QString::fromStdString(path)).fileName().toStdString();
+    problem->m_nTmpRegFileMoves = problem->m_nPlies;
+  }
+}
+
+}  // namespace
+
+TChoiceAsker& CurrentChoiceAsker() { return g_pChoiceAsker ? *g_pChoiceAsker : g_InputBoxAsker; }
+
+TChoiceAsker* SetCurrentChoiceAsker(TChoiceAsker* asker) {
+  TChoiceAsker* previous = g_pChoiceAsker;
+  g_pChoiceAsker = asker;
+  return previous;
+}
+
+void SetContextLink(const std::string& url) { g_sContextLink = url; }
+void SetContextVariant(const std::string& name) { g_sContextVariant = name; }
+
+void AddPlugInCommands(MainWindow& window) {
+  // ---- Clipboard, variants, tags, links and help --------------------------
+  window.SetCommandHandler(Cmd::CopyProblem, [](uint16_t) { CopyProblemToClipboard({}); });
+  window.SetCommandHandler(Cmd::PanelCopyProblem, [](uint16_t) { CopyProblemToClipboard({}); });
+  window.SetCommandHandler(Cmd::CopyWithoutVariants,
+                           [](uint16_t) { CopyProblemToClipboard({.bWithVariants = false}); });
+  window.SetCommandHandler(Cmd::CopyWithoutVariantsOrTags, [](uint16_t) {
+    CopyProblemToClipboard({.bWithVariants = false, .bWithTags = false});
+  });
+  window.SetCommandHandler(Cmd::CopyFen, [](uint16_t) { CopyFenToClipboard(true); });
+  window.SetCommandHandler(Cmd::CopyFullFen, [](uint16_t) { CopyFenToClipboard(false); });
+  window.SetCommandHandler(Cmd::PanelCopyFen, [](uint16_t) { CopyPreviewFenToClipboard({}); });
+  window.SetCommandHandler(Cmd::CopyMovesShort, [](uint16_t) { CopyPlayedMovesToClipboard(true); });
+  window.SetCommandHandler(Cmd::CopyMovesFull, [](uint16_t) { CopyPlayedMovesToClipboard(false); });
+  window.SetCommandHandler(Cmd::CopyVariantsShort, [](uint16_t) { CopyVariantsToClipboard(true); });
+  window.SetCommandHandler(Cmd::CopyVariantsFull, [](uint16_t) { CopyVariantsToClipboard(false); });
+  window.SetCommandHandler(Cmd::Paste, [](uint16_t) { PasteClipboardIntoCurrentProblem(false); });
+  window.SetCommandHandler(Cmd::PasteMirror, [](uint16_t) { PasteClipboardIntoCurrentProblem(true); });
+  window.SetCommandHandler(Cmd::PanelNewInstance, [](uint16_t) { ShowPositionInNewInstance({}); });
+  Pending(window, {Cmd::PositionId});
+
+  window.SetCommandHandler(Cmd::SaveMainVariant, OnProblem([](TProblem& p) { SaveMovesAsMainVariant(p); }));
+  window.SetCommandHandler(Cmd::SaveVariantAs, OnProblem([](TProblem& p) {
+                             const std::optional<std::string> name = CurrentChoiceAsker().AskChoice(
+                                 SelectLangText("Nazwa wariantu:", "Variant name:", "Назва варіанта:"), {}, true);
+                             if (name) StoreVariant(p, CollectPlayedMoves(p, *name));
+                           }));
+  window.SetCommandHandler(Cmd::ShowMainVariant,
+                           OnProblem([](TProblem& p) { ReplayMainVariant(p, {.bReturnToStart = true}); }));
+  window.SetCommandHandler(Cmd::ShowVariant, OnProblem([](TProblem& p) {
+                             if (const std::optional<std::string> name = ChosenVariant(p))
+                               CheckStoredVariant(p, p.m_mapVariants.at(*name), {.bReturnToStart = true});
+                           }));
+  window.SetCommandHandler(Cmd::AnimateMainVariant,
+                           OnProblem([](TProblem& p) { StartMainVariantAnimation(p, SystemClock()); }));
+  window.SetCommandHandler(Cmd::AnimateVariant, OnProblem([](TProblem& p) {
+                             if (const std::optional<std::string> name = ChosenVariant(p))
+                               StartVariantAnimation(p, p.m_mapVariants.at(*name), SystemClock());
+                           }));
+  window.SetCommandHandler(Cmd::StopAnimation, [](uint16_t) { StopVariantAnimation(); });
+  window.SetCommandHandler(Cmd::RenameVariant, OnProblem([](TProblem& p) {
+                             const std::optional<std::string> name = ChosenVariant(p);
+                             if (!name) return;
+                             const std::optional<std::string> newName = CurrentChoiceAsker().AskChoice(
+                                 SelectLangText("Nowa nazwa wariantu:", "New variant name:", "Нова назва варіанта:"),
+                                 {*name}, true);
+                             if (newName) RenameVariant(p, *name, *newName);
+                           }));
+  window.SetCommandHandler(Cmd::RemoveVariant, OnProblem([](TProblem& p) {
+                             if (const std::optional<std::string> name = ChosenVariant(p)) RemoveVariant(p, *name);
+                           }));
+  Pending(window, {Cmd::BranchFirst});
+
+  window.SetCommandHandler(Cmd::AddTag, OnProblem([](TProblem& p) {
+                             const std::optional<std::string> tag = CurrentChoiceAsker().AskChoice(
+                                 SelectLangText("Etykieta:", "Tag:", "Мітка:"), KnownTags(), true);
+                             if (tag) AddTag(p, *tag);
+                           }));
+  window.SetCommandHandler(Cmd::RemoveTag, OnProblem([](TProblem& p) {
+                             if (p.m_setTags.empty()) return;
+                             const std::optional<std::string> tag = CurrentChoiceAsker().AskChoice(
+                                 SelectLangText("Etykieta:", "Tag:", "Мітка:"), p.m_setTags, false);
+                             if (tag) RemoveTag(p, *tag);
+                           }));
+
+  window.SetCommandHandler(Cmd::OpenLink, [](uint16_t) { OpenWebAddress(g_sContextLink); });
+  window.SetCommandHandler(Cmd::CopyLink, [](uint16_t) {
+    if (!g_sContextLink.empty()) CopyTextToClipboard(g_sContextLink);
+  });
+  window.SetCommandHandler(Cmd::SearchPdb, [](uint16_t) { SearchPositionInDatabase('P'); });
+  window.SetCommandHandler(Cmd::SearchYacpdb, [](uint16_t) { SearchPositionInDatabase('Y'); });
+
+  window.SetCommandHandler(Cmd::ManualPicture, [](uint16_t) { OpenHelpPicture(); });
+  window.SetCommandHandler(Cmd::Readme, [](uint16_t) { OpenReadme(); });
+  window.SetCommandHandler(Cmd::FaqPage, [](uint16_t) { OpenHelpPage(THelpPage::Faq); });
+  window.SetCommandHandler(Cmd::SolveModesPage, [](uint16_t) { OpenHelpPage(THelpPage::SolutionModes); });
+  Pending(window, {Cmd::ThreadHelp});
+
+  // ---- Dialogs and problem search -----------------------------------------
+  window.SetCommandHandler(Cmd::FindProblem, [&window](uint16_t) { ShowFindDialog(&window); });
+  window.SetCommandHandler(Cmd::FindNext, [](uint16_t) { ShowSearchResults(TSearchStep::Next, false); });
+  window.SetCommandHandler(Cmd::FindPrevious, [](uint16_t) { ShowSearchResults(TSearchStep::Previous, false); });
+  window.SetCommandHandler(Cmd::SimilarPositions, [](uint16_t) { SearchSimilarPositions(); });
+  window.SetCommandHandler(Cmd::Options, [&window](uint16_t) { ShowOptionsDialog(&window); });
+  window.SetCommandHandler(Cmd::SortIndications, [&window](uint16_t) {
+    if (TProblem* problem = CurrentProblem(); problem && problem->m_pCurrentChessboard)
+      ShowSortIndicationsDialog(*problem->m_pCurrentChessboard, &window);
+  });
+  window.SetCommandHandler(Cmd::About, [&window](uint16_t) { ShowAboutWindow(&window); });
+  Pending(window, {Cmd::SolveModes, Cmd::RedirectChoose});
+  window.SetCommandHandler(Cmd::SaveRegisterAs, [&window](uint16_t) { SaveRegisterThroughDialog(window, false); });
+  window.SetCommandHandler(Cmd::SaveAndPinRegister,
+                           [&window](uint16_t) { SaveRegisterThroughDialog(window, true); });
+  Pending(window, {Cmd::SaveRegister, Cmd::LoadRegister, Cmd::LoadRegisterFrom, Cmd::RegisterStatus});
+
+  // ---- The window's in-place editors and boxes ----------------------------
+  Pending(window, {Cmd::AddComment, Cmd::EditComment});
+
+  // ---- Generation and register tools --------------------------------------
+  Pending(window, {Cmd::Precalculate, 188, Cmd::CheckPartialData, Cmd::MaxMateNext, Cmd::MaxMatePrevious,
+                   Cmd::PositionInformation, Cmd::PasteByIndex, Cmd::NextOfType, Cmd::PreviousOfType,
+                   Cmd::GlobalRegisterStatus, Cmd::VerifyData, Cmd::VerifyDataResume, Cmd::ScanFens,
+                   Cmd::DoubtfulVerdict, Cmd::NewEngineMoveProblem});
+}

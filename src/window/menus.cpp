@@ -1,0 +1,188 @@
+// The menus of the main window, built from the command table: the bar with
+// its popups, the context menus, the keyboard shortcuts, the texts in the
+// language of the settings and the states the state rules give.
+
+#include <sys/resource.h>
+
+#include <QAction>
+#include <QMenu>
+#include <QMenuBar>
+
+#include "app/settings.h"
+#include "platform/system.h"
+#include "problems/problem.h"
+#include "problems/theme_tags.h"
+#include "problems/variant.h"
+#include "view/command_table.h"
+#include "view/ui_state.h"
+#include "view/view_state.h"
+#include "window/main_window.h"
+#include "window/navigation.h"
+
+namespace {
+
+constexpr int MAX_AFFINITY_ITEMS = 64;
+
+bool IsContextMenu(TMenu menu) {
+  return menu == TMenu::Tray || menu == TMenu::ProgressPanel || menu == TMenu::VariantContext ||
+         menu == TMenu::CommentContext || menu == TMenu::LinkContext;
+}
+
+QString ItemText(const TCommandRow& row, int language) {
+  QString text = QString::fromUtf8(CommandItemText(row, language).c_str());
+  if (row.m_nId == Cmd::QuickRegressionTest) text.replace("%d", QString::number(ReadShortRegTestSeconds()));
+  return text;
+}
+
+// Gives the main variants and theme tags of the open file the names of the
+// language.
+void TranslateOpenFile(int language) {
+  TranslateMainVariantName(g_CurrentProblemSnapshot.m_mapVariants);
+  for (auto& [id, entry] : g_ProblemFile.m_mapProblems) {
+    TProblem* problem = entry.BuiltProblem();
+    if (!problem) continue;
+    TranslateMainVariantName(problem->m_mapVariants);
+    TranslateThemeTags(*problem, language, &g_CurrentProblemSnapshot.m_setTags);
+  }
+  // The snapshot follows the names, so that a translation is no edit.
+  if (const TProblem* current = CurrentProblem()) g_CurrentProblemSnapshot.m_setTags = current->m_setTags;
+}
+
+}  // namespace
+
+void MainWindow::BuildMenus() {
+  for (TMenu kind : BAR_MENUS) {
+    QMenu* menu = menuBar()->addMenu(QString());
+    m_mapMenus[kind] = menu;
+    if (kind == TMenu::Problem) {
+      m_mapMenus[TMenu::ProblemType] = menu->addMenu(QString());
+      menu->addSeparator();
+    }
+  }
+  for (TMenu kind : {TMenu::Tray, TMenu::ProgressPanel, TMenu::VariantContext, TMenu::CommentContext,
+                     TMenu::LinkContext})
+    m_mapMenus[kind] = new QMenu(this);
+  for (const TCommandRow& row : CommandTable()) {
+    if (row.m_nId == 0) {
+      m_mapMenus[row.m_Menu]->addSeparator();
+      m_vRowActions.push_back(nullptr);
+      continue;
+    }
+    AddCommandAction(row, *row.m_Label.m_szEnglish ? m_mapMenus[row.m_Menu] : nullptr);
+  }
+  // The processors, after a separator at the end of Priority.
+  QMenu* priority = m_mapMenus[TMenu::Priority];
+  priority->addSeparator();
+  QMenu* affinity = priority->addMenu(QString());
+  m_mapMenus[TMenu::Affinity] = affinity;
+  const int processors = std::min<int>(MAX_AFFINITY_ITEMS, int(GetProcessorCount(false, false)));
+  for (int i = 0; i < processors; ++i) {
+    QAction* item = affinity->addAction(QString::number(i + 1));
+    const uint16_t id = uint16_t(Cmd::AffinityFirst + i);
+    item->setData(id);
+    item->setCheckable(true);
+    connect(item, &QAction::triggered, this, [this, id] { OnCommand(id); });
+    m_mapActions[id].push_back(item);
+  }
+  RetextMenus(g_nLanguageId);
+}
+
+void MainWindow::AddCommandAction(const TCommandRow& row, QMenu* menu) {
+  const bool bContext = menu && IsContextMenu(row.m_Menu);
+  auto* action = new QAction(this);
+  action->setData(row.m_nId);
+  action->setCheckable(row.m_bCheckable);
+  // The keys belong to the bar's item; a context menu's twin shows none.
+  if (!bContext && *row.m_szKeys) {
+    QList<QKeySequence> keys;
+    for (const QString& key : QString(row.m_szKeys).split("; ", Qt::SkipEmptyParts))
+      keys.append(QKeySequence::fromString(key, QKeySequence::PortableText));
+    action->setShortcuts(keys);
+    action->setShortcutContext(Qt::WindowShortcut);
+  }
+  const uint16_t id = row.m_nId;
+  connect(action, &QAction::triggered, this, [this, id] { OnCommand(id); });
+  if (menu)
+    menu->addAction(action);
+  else
+    addAction(action);  // a key without an item
+  m_vRowActions.push_back(action);
+  auto& actions = m_mapActions[id];
+  // The bar's item first: Action() answers it.
+  if (bContext)
+    actions.push_back(action);
+  else
+    actions.insert(actions.begin(), action);
+}
+
+void MainWindow::RetextMenus(int language) {
+  for (auto& [kind, menu] : m_mapMenus) menu->setTitle(QString::fromUtf8(MenuTitle(kind, language)));
+  const auto rows = CommandTable();
+  for (size_t i = 0; i < rows.size(); ++i)
+    if (m_vRowActions[i]) m_vRowActions[i]->setText(ItemText(rows[i], language));
+  QMenu* help = m_mapMenus[TMenu::Help];
+  if (g_bAddTestCrashHandlerMenuItem && Actions(Cmd::TestCrashHandler).empty()) {
+    QAction* item = help->addAction("Test crash handler");
+    item->setData(Cmd::TestCrashHandler);
+    connect(item, &QAction::triggered, this, [this] { OnCommand(Cmd::TestCrashHandler); });
+    m_mapActions[Cmd::TestCrashHandler].push_back(item);
+  }
+}
+
+void MainWindow::BuildMenusForLanguage() {
+  const int language = g_nLanguageId;
+  if (language == m_nAppliedLanguage && !m_bFirstMenuBuild) return;
+  m_bFirstMenuBuild = false;
+  if (language != m_nAppliedLanguage) {
+    m_nAppliedLanguage = language;
+    SaveLanguageId();
+    TranslateOpenFile(language);
+  }
+  RetextMenus(language);
+}
+
+int MainWindow::PriorityItem() const {
+  const int nice = getpriority(PRIO_PROCESS, 0);
+  if (nice <= -10) return Cmd::PriorityHigh;
+  if (nice < 0) return Cmd::PriorityAboveNormal;
+  if (nice == 0) return Cmd::PriorityNormal;
+  if (nice <= 10) return Cmd::PriorityBelowNormal;
+  return Cmd::PriorityIdle;
+}
+
+void MainWindow::RefreshMenuAndToolbarState() {
+  if (!g_bWindowReady) return;
+  BuildMenusForLanguage();
+  m_UiState = ComputeUiState(
+      CollectUiStateInput(PriorityItem(), g_VisitHistory.m_nIndex, int(g_VisitHistory.m_vIds.size())));
+  const TUiState& state = m_UiState;
+  for (auto& [id, actions] : m_mapActions) {
+    const auto it = state.m_mapItems.find(id);
+    if (it == state.m_mapItems.end()) continue;
+    for (QAction* action : actions) {
+      action->setEnabled(it->second.m_bEnabled);
+      if (action->isCheckable()) action->setChecked(it->second.m_bChecked);
+    }
+  }
+  SetMainWindowTitle();
+}
+
+QAction* MainWindow::Action(uint16_t id) const {
+  const auto it = m_mapActions.find(id);
+  return it == m_mapActions.end() || it->second.empty() ? nullptr : it->second.front();
+}
+
+std::vector<QAction*> MainWindow::Actions(uint16_t id) const {
+  const auto it = m_mapActions.find(id);
+  return it == m_mapActions.end() ? std::vector<QAction*>{} : it->second;
+}
+
+QMenu* MainWindow::Menu(TMenu menu) const {
+  const auto it = m_mapMenus.find(menu);
+  return it == m_mapMenus.end() ? nullptr : it->second;
+}
+
+void MainWindow::PopupContextMenu(TMenu menu, const QPoint& at) {
+  RefreshMenuAndToolbarState();
+  if (QMenu* shown = Menu(menu)) shown->popup(mapToGlobal(at));
+}

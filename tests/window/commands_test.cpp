@@ -1,0 +1,686 @@
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QMenuBar>
+#include <QTimer>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QLineEdit>
+#include <QMenu>
+#include <QTest>
+#include <QToolTip>
+#include <fstream>
+#include <sstream>
+
+#include "app/settings.h"
+#include "board/chessboard.h"
+#include "engine/run_state.h"
+#include "platform/clock.h"
+#include "problems/problem.h"
+#include "problems/undo_snapshots.h"
+#include "view/progress_panel.h"
+#include "view/view_state.h"
+#include "window/board_input.h"
+#include "window/about_window.h"
+#include "window/board_view.h"
+#include "window/command_plugins.h"
+#include "window/edit_commands.h"
+#include "window/exchange_commands.h"
+#include "window/file_commands.h"
+#include "window/file_dialogs.h"
+#include "window/loader.h"
+#include "window/main_window.h"
+#include "window/navigation.h"
+#include "window/options_dialog.h"
+#include "window/ui_bridge.h"
+#include "window/window_fixture.h"
+
+namespace {
+
+// Answers the file dialogs with the path given, "" for a cancelled one.
+class TFakeChooser final : public TFileChooser {
+ public:
+  TFakeChooser() : m_pPrevious(SetCurrentFileChooser(this)) {}
+  ~TFakeChooser() override { SetCurrentFileChooser(m_pPrevious); }
+  std::string AskOpenFileName(const std::string&) override { return m_sAnswer; }
+  std::string AskSaveFileName(const std::string&) override { return m_sAnswer; }
+  std::string m_sAnswer;
+
+ private:
+  TFileChooser* m_pPrevious;
+};
+
+// Records the addresses handed to the browser.
+class TRecordingUrlOpener final : public IUrlOpener {
+ public:
+  TRecordingUrlOpener() : m_pPrevious(SetCurrentUrlOpener(this)) {}
+  ~TRecordingUrlOpener() override { SetCurrentUrlOpener(m_pPrevious); }
+  bool OpenUrl(const std::string& url) override {
+    m_vOpened.push_back(url);
+    return true;
+  }
+  std::vector<std::string> m_vOpened;
+
+ private:
+  IUrlOpener* m_pPrevious;
+};
+
+// Answers the name questions with the text given, nothing for a cancel.
+class TFakeChoiceAsker final : public TChoiceAsker {
+ public:
+  TFakeChoiceAsker() : m_pPrevious(SetCurrentChoiceAsker(this)) {}
+  ~TFakeChoiceAsker() override { SetCurrentChoiceAsker(m_pPrevious); }
+  std::optional<std::string> AskChoice(const std::string&, const std::set<std::string>& choices, bool) override {
+    m_vChoices.push_back(choices);
+    return m_sAnswer;
+  }
+  std::optional<std::string> m_sAnswer;
+  std::vector<std::set<std::string>> m_vChoices;
+
+ private:
+  TChoiceAsker* m_pPrevious;
+};
+
+// Closes the next modal dialog once it shows; true when it was a T.
+template <class T>
+std::shared_ptr<bool> CloseNextDialogAs() {
+  auto bSeen = std::make_shared<bool>(false);
+  QTimer::singleShot(0, [bSeen] {
+    QWidget* modal = QApplication::activeModalWidget();
+    *bSeen = qobject_cast<T*>(modal) != nullptr;
+    if (auto* dialog = qobject_cast<QDialog*>(modal)) dialog->reject();
+  });
+  return bSeen;
+}
+
+bool WaitFor(const std::function<bool()>& done) {
+  QElapsedTimer timer;
+  timer.start();
+  while (!done()) {
+    if (timer.elapsed() > 10000) return false;
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+  }
+  return true;
+}
+
+std::string ReadText(const std::filesystem::path& path) {
+  std::ifstream file(path, std::ios::binary);
+  std::stringstream text;
+  text << file.rdbuf();
+  return text.str();
+}
+
+std::string Problem(int id, const std::string& stipulation, const std::string& fen, const std::string& description) {
+  return std::to_string(id) + " " + stipulation + "\n{\n    Description: " + description + "\n    FEN: " + fen + "\n}\n";
+}
+
+const std::string TWO_PROBLEMS = "UTF-8\n" + Problem(1, "#3", "4k3/8/8/8/8/8/8/R3K3", "rook") +
+                                 Problem(2, "#2", "7k/8/8/8/8/8/8/QK6", "queen");
+
+class CommandTest : public testing::Test {
+ protected:
+  CommandTest() : m_Folder("commands") {
+    g_dqUndoHistory.clear();
+    g_dqRedoHistory.clear();
+    g_mapRedoMoves.clear();
+  }
+  ~CommandTest() override {
+    g_nLanguageId = 1;
+    g_bBoardFlipped = false;
+    ClearVisitHistory();
+  }
+  void Open(const std::string& text, const std::string& settings = "") {
+    if (!settings.empty()) {
+      std::ofstream(m_Folder.Path() / "options.ini") << "[chess]\nLichessLevels=-1\n" << settings;
+      LoadOptions();
+    }
+    std::ofstream(m_Folder.Path() / "problems.cp") << text;
+    m_pWindow = std::make_unique<MainWindow>(m_Bridge);
+    m_pWindow->show();
+    m_pLoader = std::make_unique<StartupLoader>(*m_pWindow, "problems.cp", m_Clock);
+    m_pLoader->Start();
+    m_Clock.AdvanceMs(1000);
+    ASSERT_TRUE(WaitFor([this] { return m_pLoader->IsFinished(); }));
+  }
+  BoardView& Board() { return m_pWindow->Board(); }
+  TChessboard& Shown() { return *g_pCurrentChessboard.load(); }
+  TProblem& Current() { return *CurrentProblem(); }
+  void Click(int x, int y, Qt::MouseButton button = Qt::LeftButton) {
+    QTest::mousePress(&Board(), button, {}, QPoint(x, y));
+    QTest::mouseRelease(&Board(), button, {}, QPoint(x, y));
+  }
+  void Drag(QPoint from, QPoint to) {
+    QTest::mousePress(&Board(), Qt::LeftButton, {}, from);
+    OnMouseMove(to.x(), to.y());
+    QTest::mouseRelease(&Board(), Qt::LeftButton, {}, to);
+  }
+  // The centre of a square of the board as shown.
+  static QPoint At(int square) {
+    const TPoint origin = SquareOrigin(square, g_bBoardFlipped);
+    return QPoint(origin.x + 25, origin.y + 25);
+  }
+  bool Shows(const std::string& text) const {
+    for (const auto& shown : m_Prompts.m_vShown)
+      if (shown.m_sText.find(text) != std::string::npos) return true;
+    return false;
+  }
+
+  TWindowTestFolder m_Folder;
+  TFakePrompts m_Prompts;
+  TFakeChooser m_Chooser;
+  TManualClock m_Clock;
+  UiBridge m_Bridge;
+  std::unique_ptr<MainWindow> m_pWindow;
+  std::unique_ptr<StartupLoader> m_pLoader;
+};
+
+constexpr int E7 = MakeSquare(4, 6), E8 = MakeSquare(4, 7), D8 = MakeSquare(3, 7), H1 = MakeSquare(7, 0);
+
+TEST_F(CommandTest, TheStipulationChangesOnlyInTheSettingModeWithinItsBounds) {
+  Open("UTF-8\n" + Problem(1, "#3", "4k3/8/8/8/8/8/8/R3K3", "rook"));
+  ASSERT_FALSE(g_bPlayMode);
+  m_pWindow->OnCommand(Cmd::StipulationDown10);
+  EXPECT_EQ(Current().m_nPlies, 1);
+  EXPECT_EQ(Shown().m_nMoves, 1);
+  Current().m_nPlies = 595;
+  m_pWindow->OnCommand(Cmd::StipulationUp10);
+  EXPECT_EQ(Current().m_nPlies, 599);
+  EXPECT_EQ(g_dqUndoHistory.size(), 2u);
+  g_bPlayMode = true;
+  m_pWindow->OnCommand(Cmd::StipulationUp);
+  EXPECT_EQ(Current().m_nPlies, 599);
+  EXPECT_TRUE(Shows("Tool to change stipulation"));
+}
+
+TEST_F(CommandTest, TheProblemTypeKeepsWhitesMoves) {
+  Open("UTF-8\n" + Problem(1, "#3", "4k3/8/8/8/8/8/8/R3K3", "rook"));
+  m_pWindow->OnCommand(Cmd::Selfmate);
+  EXPECT_EQ(Current().m_nType, PROBLEM_SELFMATE);
+  EXPECT_EQ(Current().m_nPlies, 7);
+  m_pWindow->OnCommand(Cmd::Directmate);
+  EXPECT_EQ(Current().m_nPlies, 5);
+  EXPECT_TRUE(m_pWindow->Action(Cmd::Directmate)->isChecked());
+}
+
+TEST_F(CommandTest, UndoAndRedoStepThroughTransforms) {
+  Open("UTF-8\n" + Problem(1, "#3", "4k3/8/8/8/8/8/8/R3K3", "rook"));
+  m_pWindow->OnCommand(Cmd::StipulationUp);
+  m_pWindow->OnCommand(Cmd::ShiftRight);
+  EXPECT_EQ(Shown().m_Board[MakeSquare(1, 0)], WHITE_ROOK);
+  EXPECT_TRUE(m_pWindow->Action(Cmd::Undo)->isEnabled());
+  m_pWindow->OnCommand(Cmd::Undo);
+  EXPECT_EQ(Shown().m_Board[MakeSquare(0, 0)], WHITE_ROOK);
+  EXPECT_EQ(Current().m_nPlies, 7);
+  m_pWindow->OnCommand(Cmd::Undo);
+  EXPECT_EQ(Current().m_nPlies, 5);
+  EXPECT_FALSE(m_pWindow->Action(Cmd::Undo)->isEnabled());
+  m_pWindow->OnCommand(Cmd::Redo);
+  m_pWindow->OnCommand(Cmd::Redo);
+  EXPECT_EQ(Shown().m_Board[MakeSquare(1, 0)], WHITE_ROOK);
+  EXPECT_EQ(Current().m_nPlies, 7);
+  // A new edit makes the undone ones unreachable.
+  m_pWindow->OnCommand(Cmd::Undo);
+  m_pWindow->OnCommand(Cmd::SwapColours);
+  EXPECT_TRUE(g_dqRedoHistory.empty());
+}
+
+TEST_F(CommandTest, WhileSolvingOnlyTextEditsUndo) {
+  Open("UTF-8\n" + Problem(1, "#3", "4k3/8/8/8/8/8/8/R3K3", "rook"));
+  m_pWindow->OnCommand(Cmd::ShiftRight);
+  PushUndoSnapshot(*Current().GetStartChessboard(), true);
+  Current().m_wsDescription = "rook and king";
+  SetProblemRunning(true, 1);
+  EXPECT_TRUE(UndoLastChange());  // the description
+  EXPECT_EQ(Current().m_wsDescription, "rook");
+  EXPECT_FALSE(UndoLastChange());  // the shift waits
+  EXPECT_EQ(Shown().m_Board[MakeSquare(1, 0)], WHITE_ROOK);
+  SetProblemRunning(false, 1);
+  EXPECT_TRUE(UndoLastChange());
+  EXPECT_EQ(Shown().m_Board[MakeSquare(0, 0)], WHITE_ROOK);
+}
+
+TEST_F(CommandTest, ATransformWhileMovesAreShownAsksFirst) {
+  Open("UTF-8\n" + Problem(1, "#3", "4k3/8/8/8/8/8/8/R3K3", "rook"));
+  m_pWindow->OnCommand(Cmd::ToggleSettingMode);
+  ASSERT_TRUE(g_bPlayMode);
+  Drag(At(MakeSquare(0, 0)), At(MakeSquare(0, 1)));
+  ASSERT_NE(&Shown(), Current().GetStartChessboard());
+  m_Prompts.m_Answers = {TMessageAnswer::No};
+  m_pWindow->OnCommand(Cmd::ShiftUp);
+  EXPECT_TRUE(Shows("Operation will be performed on a starting position"));
+  EXPECT_NE(&Shown(), Current().GetStartChessboard());
+  m_Prompts.m_Answers = {TMessageAnswer::Yes};
+  m_pWindow->OnCommand(Cmd::ShiftUp);
+  EXPECT_EQ(&Shown(), Current().GetStartChessboard());
+  EXPECT_EQ(Shown().m_Board[MakeSquare(0, 1)], WHITE_ROOK);
+}
+
+TEST_F(CommandTest, ThePolishMenusOfAFirstStartWriteNothing) {
+  Open(TWO_PROBLEMS, "LanguageId=0\n");
+  const std::string before = ReadText(m_Folder.Path() / "options.ini");
+  m_pWindow->RefreshMenuAndToolbarState();
+  EXPECT_EQ(m_pWindow->Action(Cmd::Redo)->text().toStdString(), "Ponów ostatnią zmianę\tCtrl+Y");
+  EXPECT_EQ(m_pWindow->Menu(TMenu::File)->title().toStdString(), "&Plik");
+  EXPECT_TRUE(m_pWindow->Action(Cmd::Polish)->isChecked());
+  EXPECT_EQ(ReadText(m_Folder.Path() / "options.ini"), before);
+}
+
+TEST_F(CommandTest, AnotherLanguageIsWrittenBackAndRenamesTheMainVariants) {
+  Open("UTF-8\n1 #2\n//!VARIANTS\n//!{Wariant główny} Ra1-a2\n//!ENDVARIANTS\n{\n    FEN: 4k3/8/8/8/8/8/8/R3K3\n}\n",
+       "LanguageId=1\n");
+  EXPECT_NE(ReadText(m_Folder.Path() / "options.ini").find("LanguageId=1"), std::string::npos);
+  EXPECT_TRUE(Current().m_mapVariants.contains("Main variant"));
+  EXPECT_FALSE(IsCurrentProblemChanged());
+  EXPECT_EQ(m_pWindow->Menu(TMenu::File)->title().toStdString(), "&File");
+}
+
+TEST_F(CommandTest, AnUnknownLanguageShowsEnglishAndMarksNoItem) {
+  Open(TWO_PROBLEMS, "LanguageId=5\nAddTestCrashHandlerMenuItem=1\n");
+  EXPECT_EQ(m_pWindow->Action(Cmd::Undo)->text().toStdString(), "&Undo last change\tCtrl+Z");
+  for (uint16_t id : {Cmd::Polish, Cmd::English, Cmd::Ukrainian}) EXPECT_FALSE(m_pWindow->Action(id)->isChecked());
+  m_pWindow->OnCommand(Cmd::English);
+  m_pWindow->OnCommand(Cmd::Ukrainian);
+  EXPECT_EQ(m_pWindow->Menu(TMenu::File)->title().toStdString(), "Ф&айл");
+  m_pWindow->OnCommand(Cmd::English);
+  int crashItems = 0;
+  for (QAction* item : m_pWindow->Menu(TMenu::Help)->actions()) crashItems += item->data().toInt() == Cmd::TestCrashHandler;
+  EXPECT_EQ(crashItems, 1);
+}
+
+TEST_F(CommandTest, TheFlippedBoardIsReadAsItIsDrawn) {
+  Open("UTF-8\n" + Problem(1, "#2", "4k3/8/8/8/8/8/8/4K2R", "corner"));
+  g_bBoardFlipped = true;
+  QTest::mousePress(&Board(), Qt::LeftButton, {}, QPoint(10, 40));
+  EXPECT_EQ(g_nSelectedSquare, H1);
+  QTest::mouseRelease(&Board(), Qt::LeftButton, {}, QPoint(10, 40));
+}
+
+TEST_F(CommandTest, APawnPromotesToTheFigureOfTheQuarterClicked) {
+  struct TCase {
+    bool m_bFlipped;
+    QPoint m_Offset;  // from the target square's top-left corner
+    TFigureCode m_Promoted;
+  };
+  const TCase cases[] = {{false, {10, 10}, WHITE_QUEEN}, {false, {40, 40}, WHITE_KNIGHT},
+                         {false, {40, 10}, WHITE_ROOK},  {true, {10, 10}, WHITE_QUEEN},
+                         {true, {40, 40}, WHITE_KNIGHT}};
+  Open("UTF-8\n" + Problem(1, "#2", "8/4P3/8/8/8/k7/8/4K3", "pawn"));
+  m_pWindow->OnCommand(Cmd::ToggleSettingMode);
+  for (const TCase& c : cases) {
+    ReturnToStartPosition(true, true);
+    g_bBoardFlipped = c.m_bFlipped;
+    const TPoint corner = SquareOrigin(E8, c.m_bFlipped);
+    Drag(At(E7), QPoint(corner.x, corner.y) + c.m_Offset);
+    EXPECT_EQ(Shown().m_Board[E8], c.m_Promoted) << c.m_Offset.x() << "," << c.m_Offset.y() << " " << c.m_bFlipped;
+  }
+}
+
+TEST_F(CommandTest, TheDragMarksLegalPromotionsAndIllegalTargets) {
+  Open("UTF-8\n" + Problem(1, "#2", "8/4P3/8/8/8/k7/8/4K3", "pawn"));
+  m_pWindow->OnCommand(Cmd::ToggleSettingMode);
+  QTest::mousePress(&Board(), Qt::LeftButton, {}, At(E7));
+  OnMouseMove(At(E8).x(), At(E8).y());
+  EXPECT_FALSE(g_bDragTargetIllegal);
+  EXPECT_TRUE(g_bPromotionChoicePending);
+  OnMouseMove(At(D8).x(), At(D8).y());
+  EXPECT_TRUE(g_bDragTargetIllegal);
+  EXPECT_FALSE(g_bPromotionChoicePending);
+  QTest::mouseRelease(&Board(), Qt::LeftButton, {}, At(D8));
+  EXPECT_EQ(&Shown(), Current().GetStartChessboard());
+}
+
+TEST_F(CommandTest, TheStartPositionIsEditedWithThePaletteAndByDragging) {
+  Open("UTF-8\n" + Problem(1, "#2", "4k3/8/8/8/8/8/8/R3K3", "rook"));
+  ASSERT_FALSE(g_bPlayMode);
+  Drag(At(MakeSquare(0, 0)), QPoint(500, 300));  // off the board
+  EXPECT_EQ(Shown().m_Board[MakeSquare(0, 0)], EMPTY);
+  Click(430 + 32 * 1 + 5, 40);  // the white queen of the palette
+  EXPECT_EQ(g_nFigureInHand, WHITE_QUEEN);
+  Click(At(MakeSquare(3, 3)).x(), At(MakeSquare(3, 3)).y());
+  EXPECT_EQ(Shown().m_Board[MakeSquare(3, 3)], WHITE_QUEEN);
+  Click(At(MakeSquare(3, 3)).x(), At(MakeSquare(3, 3)).y(), Qt::RightButton);
+  EXPECT_EQ(Shown().m_Board[MakeSquare(3, 3)], EMPTY);
+  EXPECT_EQ(g_dqUndoHistory.size(), 3u);
+  EXPECT_TRUE(IsCurrentProblemChanged());
+}
+
+TEST_F(CommandTest, TheThreadsIconStaysWithinItsBounds) {
+  Open("UTF-8\n" + Problem(1, "#2", "4k3/8/8/8/8/8/8/R3K3", "rook"));
+  const uint8_t levels = g_nMultithreadingLevels;
+  g_nMultithreadingLevels = 1;
+  g_nEngineThreads = 32;
+  Click(575, 96);
+  EXPECT_EQ(g_nEngineThreads, 32u);
+  g_nEngineThreads = 1;
+  Click(575, 122);
+  EXPECT_EQ(g_nEngineThreads, 1u);
+  g_nMultithreadingLevels = 3;
+  g_nEngineThreads = 31;  // 32 + 32^2 + 32^3 would pass 32767
+  Click(575, 96);
+  EXPECT_EQ(g_nEngineThreads, 31u);
+  g_nMultithreadingLevels = levels;
+}
+
+// Clicks again while the box of the first click is open.
+class TNestedClickPrompts final : public TPrompts {
+ public:
+  TNestedClickPrompts(MainWindow& window) : m_Window(window), m_pPrevious(SetCurrentPrompts(this)) {}
+  ~TNestedClickPrompts() override { SetCurrentPrompts(m_pPrevious); }
+  TMessageAnswer Show(const std::string&, const std::string&, TMessageButtons, TPromptIcon) override {
+    ++m_nShown;
+    OnBoardClick(m_Window, 410, 440, false, {});  // the hand tool
+    return TMessageAnswer::Ok;
+  }
+  int m_nShown = 0;
+
+ private:
+  MainWindow& m_Window;
+  TPrompts* m_pPrevious;
+};
+
+TEST_F(CommandTest, AClickWhileABoxOfAnEarlierClickIsOpenIsIgnored) {
+  Open("UTF-8\n" + Problem(1, "#2", "4k3/8/8/8/8/8/8/R3K3", "rook"));
+  m_pWindow->OnCommand(Cmd::ToggleSettingMode);
+  ASSERT_TRUE(g_bPlayMode);
+  TNestedClickPrompts prompts(*m_pWindow);
+  const TRect arrows = Board().StipulationArrowsArea();
+  Click(arrows.left + 5, 5);  // refused outside the setting mode: a box
+  EXPECT_EQ(prompts.m_nShown, 1);
+  EXPECT_TRUE(g_bPlayMode);
+}
+
+TEST_F(CommandTest, ARightPressOnTakeBackTakesBackUpToTenPlies) {
+  Open("UTF-8\n" + Problem(1, "#3", "4k3/8/8/8/8/8/8/R3K3", "rook"));
+  m_pWindow->OnCommand(Cmd::ToggleSettingMode);
+  Drag(At(MakeSquare(0, 0)), At(MakeSquare(0, 1)));
+  Drag(At(MakeSquare(4, 7)), At(MakeSquare(3, 7)));
+  Drag(At(MakeSquare(0, 1)), At(MakeSquare(0, 2)));
+  ASSERT_EQ(Shown().m_nRootMoves - Shown().m_nMoves, 3);
+  Click(440, 105, Qt::RightButton);
+  EXPECT_EQ(&Shown(), Current().GetStartChessboard());
+  EXPECT_EQ(g_mapRedoMoves[1].size(), 3u);
+  // The moves come back one by one, the last taken back first.
+  m_pWindow->OnCommand(Cmd::RedoMove);
+  EXPECT_EQ(Shown().m_Board[MakeSquare(0, 1)], WHITE_ROOK);
+  EXPECT_EQ(g_mapRedoMoves[1].size(), 2u);
+}
+
+TEST_F(CommandTest, RedoMoveReplaysOnlyLegalMoves) {
+  Open("UTF-8\n" + Problem(1, "#3", "4k3/8/8/8/8/8/8/R3K3", "rook"));
+  m_pWindow->OnCommand(Cmd::ToggleSettingMode);
+  RedoMove(false);  // nothing taken back: nothing happens
+  EXPECT_TRUE(m_Prompts.m_vShown.empty());
+  ReturnToStartPosition(true, true);  // at the start already
+  EXPECT_EQ(&Shown(), Current().GetStartChessboard());
+  Drag(At(MakeSquare(0, 0)), At(MakeSquare(0, 7)));  // Ra8+
+  StepBackDisplayedPosition(true, false);
+  ASSERT_EQ(&Shown(), Current().GetStartChessboard());
+  Current().GetStartChessboard()->SetSquare(MakeSquare(0, 4), BLACK_ROOK);  // blocks the file
+  RedoMove(false);
+
+  EXPECT_TRUE(Shows("Illegal move"));
+  EXPECT_EQ(g_mapRedoMoves[1].size(), 1u);
+}
+
+TEST_F(CommandTest, ReplayedMovesTellMateAndStalemate) {
+  Open("UTF-8\n" + Problem(1, "#1", "k7/8/1K6/8/8/8/8/7R", "mate") + Problem(2, "#1", "k7/8/8/1Q6/8/8/8/2K5", "pat"));
+  m_pWindow->OnCommand(Cmd::ToggleSettingMode);
+  Drag(At(MakeSquare(7, 0)), At(MakeSquare(7, 7)));  // Rh8#
+  EXPECT_TRUE(Shown().IsCheckmate(false));
+  NavigateToProblem(TNavigation::Next);
+  ASSERT_TRUE(g_bPlayMode);  // leaving a problem leaves the setting mode
+  Drag(At(MakeSquare(1, 4)), At(MakeSquare(1, 5)));  // Qb6 stalemates
+  StepBackDisplayedPosition(true, false);
+  RedoMove(false);
+  EXPECT_EQ(GetProgressPanel().m_sStatusText, "Stalemate");
+}
+
+TEST_F(CommandTest, NavigationWrapsAsksAndSkipsTheScratchProblem) {
+  Open(TWO_PROBLEMS + Problem(SCRATCH_PROBLEM_ID, "#2", "7k/8/8/8/8/8/8/K7", "scratch"));
+  EXPECT_FALSE(m_pWindow->Action(Cmd::PreviousProblem)->isEnabled());
+  Click(10, 10);  // the arrow wraps to the last regular problem
+  EXPECT_EQ(Current().GetId(), 2);
+  m_Prompts.m_Answers = {TMessageAnswer::No};
+  m_pWindow->OnCommand(Cmd::NextProblem);
+  EXPECT_TRUE(Shows("This is the last problem."));
+  EXPECT_EQ(Current().GetId(), 2);
+  m_Prompts.m_Answers = {TMessageAnswer::Yes};
+  m_pWindow->OnCommand(Cmd::NextProblem);
+  EXPECT_EQ(Current().GetId(), 3);
+  EXPECT_FALSE(g_bPlayMode);
+  EXPECT_TRUE(IsCurrentProblemChanged());
+}
+
+TEST_F(CommandTest, NoToStoppingKeepsTheSearch) {
+  Open(TWO_PROBLEMS);
+  SetProblemRunning(true, 1);
+  m_Prompts.m_Answers = {TMessageAnswer::No};
+  EXPECT_TRUE(NavigateToProblem(TNavigation::Next));
+  EXPECT_TRUE(IsProblemRunning(1, false));
+  EXPECT_EQ(Current().GetId(), 2);
+  SetProblemRunning(false, 1);
+}
+
+TEST_F(CommandTest, TheHistoryDropsTheLaterEntriesOnANewVisit) {
+  Open(TWO_PROBLEMS + Problem(3, "#2", "7k/8/8/8/8/8/8/1Q1K4", "third"));
+  PushVisitedProblem(1);
+  NavigateToProblem(TNavigation::Next);
+  NavigateToProblem(TNavigation::Next);
+  m_pWindow->OnCommand(Cmd::HistoryBack);
+  m_pWindow->OnCommand(Cmd::HistoryBack);
+  EXPECT_EQ(Current().GetId(), 1);
+  EXPECT_TRUE(m_pWindow->Action(Cmd::HistoryForward)->isEnabled());
+  NavigateToProblem(TNavigation::ById, 3);
+  m_pWindow->RefreshMenuAndToolbarState();
+  EXPECT_EQ(g_VisitHistory.m_vIds, (std::vector<int32_t>{1, 3}));
+  EXPECT_FALSE(m_pWindow->Action(Cmd::HistoryForward)->isEnabled());
+}
+
+TEST_F(CommandTest, ADuplicatePositionAnsweredNoKeepsTheEdit) {
+  Open("UTF-8\n" + Problem(1, "#2", "4k3/8/8/8/8/8/8/R3K3", "one") + Problem(2, "#3", "4k3/8/8/8/8/8/8/R3K3", "two"));
+  const std::string before = ReadText(m_Folder.Path() / "problems.cp");
+  Current().m_wsDescription = "edited";
+  m_Prompts.m_Answers = {TMessageAnswer::No};
+  EXPECT_FALSE(SaveProblemFile());
+  EXPECT_TRUE(Shows("The same position already exists"));
+  EXPECT_TRUE(IsCurrentProblemChanged());
+  EXPECT_EQ(ReadText(m_Folder.Path() / "problems.cp"), before);
+  // Leaving asks again; Cancel keeps the problem.
+  m_Prompts.m_Answers = {TMessageAnswer::Cancel};
+  EXPECT_FALSE(NavigateToProblem(TNavigation::Next));
+  EXPECT_EQ(Current().GetId(), 1);
+  m_Prompts.m_Answers = {TMessageAnswer::Yes, TMessageAnswer::Yes};
+  EXPECT_TRUE(NavigateToProblem(TNavigation::Next));
+  EXPECT_NE(ReadText(m_Folder.Path() / "problems.cp").find("edited"), std::string::npos);
+  EXPECT_TRUE(std::filesystem::exists(m_Folder.Path() / "problems.cp.BAK") ||
+              std::filesystem::exists(m_Folder.Path() / "problems.BAK"));
+}
+
+TEST_F(CommandTest, AFileWithoutAPathAsksForOneAndACancelIsNoSave) {
+  Open(TWO_PROBLEMS);
+  g_ProblemFile.m_wsPath.clear();
+  Current().m_wsDescription = "edited";
+  m_Chooser.m_sAnswer = "";
+  EXPECT_FALSE(SaveProblemFile());
+  EXPECT_TRUE(IsCurrentProblemChanged());
+  m_Chooser.m_sAnswer = (m_Folder.Path() / "new.cp").string();
+  EXPECT_TRUE(SaveProblemFile());
+  EXPECT_FALSE(IsCurrentProblemChanged());
+  EXPECT_NE(ReadText(m_Folder.Path() / "new.cp").find("edited"), std::string::npos);
+}
+
+TEST_F(CommandTest, AppendingAndRemovingComparePositions) {
+  Open(TWO_PROBLEMS);
+  std::ofstream(m_Folder.Path() / "same.cp") << "UTF-8\n" + Problem(5, "#3", "4k3/8/8/8/8/8/8/R3K3", "again") +
+                                                    Problem(6, "#4", "7k/8/8/8/8/8/8/QK6", "longer");
+  AppendProblemsFromFile((m_Folder.Path() / "same.cp").string());
+  EXPECT_TRUE(Shows("Appended problems: 0"));
+  EXPECT_TRUE(Shows("\n2 / 6"));
+  EXPECT_EQ(g_ProblemFile.GetProblemCount(), 2u);
+  m_Prompts.m_vShown.clear();
+  std::ofstream(m_Folder.Path() / "current.cp") << "UTF-8\n" + Problem(9, "#3", "4k3/8/8/8/8/8/8/R3K3", "current");
+  RemoveProblemsPresentInFile((m_Folder.Path() / "current.cp").string());
+  EXPECT_TRUE(Shows("Removed problems: 0\nWarning: the current problem cannot be removed."));
+  EXPECT_EQ(g_ProblemFile.GetProblemCount(), 2u);
+}
+
+TEST_F(CommandTest, QueryCloseAsksAboutTheEdits) {
+  Open(TWO_PROBLEMS);
+  Current().m_wsDescription = "edited";
+  m_Prompts.m_Answers = {TMessageAnswer::Cancel};
+  EXPECT_FALSE(QueryCloseMainWindow());
+  EXPECT_TRUE(IsCurrentProblemChanged());
+  m_Prompts.m_Answers = {TMessageAnswer::No};
+  EXPECT_TRUE(QueryCloseMainWindow());
+  EXPECT_EQ(Current().m_wsDescription, "rook");
+}
+
+TEST_F(CommandTest, TheDescriptionEditorRecordsOnlyRealChanges) {
+  Open(TWO_PROBLEMS);
+  g_dqRedoHistory.push_back(TakeUndoSnapshot(*Current().GetStartChessboard()));
+  m_pWindow->OnCommand(Cmd::EditDescription);
+  ASSERT_TRUE(m_pWindow->IsDescriptionEditorOpen());
+  EXPECT_TRUE(m_pWindow->Action(Cmd::Undo)->shortcuts().isEmpty());  // the keys rest while typing
+  QTest::keyClick(m_pWindow->DescriptionEditor(), Qt::Key_Return);
+  EXPECT_FALSE(m_pWindow->IsDescriptionEditorOpen());
+  EXPECT_TRUE(g_dqUndoHistory.empty());
+  EXPECT_EQ(g_dqRedoHistory.size(), 1u);
+  EXPECT_FALSE(m_pWindow->Action(Cmd::Undo)->shortcuts().isEmpty());
+
+  m_pWindow->OpenDescriptionEditor();
+  QTest::keyClick(m_pWindow->DescriptionEditor(), Qt::Key_S);
+  EXPECT_EQ(Current().m_wsDescription, "rooks");
+  QTest::keyClick(m_pWindow->DescriptionEditor(), Qt::Key_Return);
+  ASSERT_EQ(g_dqUndoHistory.size(), 1u);
+  EXPECT_EQ(g_dqUndoHistory.back()->m_wsDescription, "rook");
+  EXPECT_TRUE(g_dqRedoHistory.empty());
+
+  m_pWindow->OpenDescriptionEditor();
+  QTest::keyClicks(m_pWindow->DescriptionEditor(), "!!");
+  QTest::keyClick(m_pWindow->DescriptionEditor(), Qt::Key_Escape);
+  EXPECT_EQ(Current().m_wsDescription, "rooks");
+  EXPECT_EQ(g_dqUndoHistory.size(), 1u);
+  m_pWindow->OnCommand(Cmd::Undo);
+  EXPECT_EQ(Current().m_wsDescription, "rook");
+}
+
+TEST_F(CommandTest, ToolTipsShowTheTitleAboveThePolishBodyOrNothing) {
+  Open(TWO_PROBLEMS, "LanguageId=1\n");
+  const QPoint save(600, 100);
+  EXPECT_FALSE(m_pWindow->ShowToolTip(save, Board().mapToGlobal(save)));  // nothing to save: silent
+  Current().m_wsDescription = "edited";
+  m_pWindow->RefreshMenuAndToolbarState();
+  ASSERT_TRUE(m_pWindow->ShowToolTip(save, Board().mapToGlobal(save)));
+  EXPECT_EQ(QToolTip::text().toStdString(), "Save changes to file\n\nZapisz zmiany do pliku");
+  g_nLanguageId = 0;
+  ASSERT_TRUE(m_pWindow->ShowToolTip(save, Board().mapToGlobal(save)));
+  EXPECT_EQ(QToolTip::text().toStdString(), "Zapisz zmiany do pliku");
+  QToolTip::hideText();
+}
+
+TEST_F(CommandTest, TheProblemListGoesToTheChosenProblem) {
+  Open(TWO_PROBLEMS + Problem(SCRATCH_PROBLEM_ID, "#2", "7k/8/8/8/8/8/8/K7", "scratch"));
+  m_pWindow->OnCommand(Cmd::SelectProblemFromList);
+  QComboBox* box = m_pWindow->ProblemListBox();
+  ASSERT_NE(box, nullptr);
+  ASSERT_EQ(box->count(), 2);
+  EXPECT_EQ(box->itemText(1).toStdString(), "2. #2 queen");
+  EXPECT_EQ(box->currentIndex(), 0);
+  box->hidePopup();
+  emit box->activated(1);
+  EXPECT_EQ(Current().GetId(), 2);
+  EXPECT_EQ(m_pWindow->ProblemListBox(), nullptr);
+}
+
+TEST_F(CommandTest, TheExchangeAndDialogCommandsReachTheirFunctions) {
+  Open("UTF-8\n" + Problem(1, "#3", "4k3/8/8/8/8/8/8/R3K3", "J. Smith, P0001234"));
+  TRecordingUrlOpener opener;
+  TFakeChoiceAsker asker;
+  m_pWindow->OnCommand(Cmd::CopyFen);
+  EXPECT_EQ(QGuiApplication::clipboard()->text().toStdString(), "4k3/8/8/8/8/8/8/R3K3");
+  QGuiApplication::clipboard()->setText("7k/8/8/8/8/8/8/K6R w - - 0 1");
+  m_pWindow->OnCommand(620);  // the accelerator twin of Paste
+  EXPECT_EQ(Current().GetStartChessboard()->GetFEN(true), "7k/8/8/8/8/8/8/K6R");
+  m_pWindow->OnCommand(Cmd::SearchYacpdb);
+  ASSERT_EQ(opener.m_vOpened.size(), 1u);
+  EXPECT_TRUE(opener.m_vOpened[0].ends_with("/1")) << opener.m_vOpened[0];
+
+  // A click on the description's link opens it instead of the editor.
+  Board().repaint();
+  ASSERT_TRUE(WaitFor([this] { return Board().LinkAreaCount() == 1; }));
+  std::optional<QPoint> link;
+  for (int x = 0; x < 640 && !link; ++x)
+    if (Board().LinkAt(QPoint(x, 15))) link = QPoint(x, 15);
+  ASSERT_TRUE(link);
+  Click(link->x(), link->y());
+  ASSERT_EQ(opener.m_vOpened.size(), 2u);
+  EXPECT_NE(opener.m_vOpened[1].find("1234"), std::string::npos) << opener.m_vOpened[1];
+  EXPECT_FALSE(m_pWindow->IsDescriptionEditorOpen());
+
+  // The dialogs: About from the menu, Options from the gear on the board.
+  m_pWindow->OnCommand(Cmd::About);
+  AboutWindow* about = m_pWindow->findChild<AboutWindow*>();
+  ASSERT_NE(about, nullptr);
+  EXPECT_TRUE(about->isVisible());
+  delete about;
+  auto bOptions = CloseNextDialogAs<OptionsDialog>();
+  Click(545, 108);
+  EXPECT_TRUE(*bOptions);
+
+  // A tag asked for among the file's tags; a cancel adds none.
+  m_pWindow->OnCommand(Cmd::AddTag);
+  EXPECT_TRUE(Current().m_setTags.empty());
+  ASSERT_EQ(asker.m_vChoices.size(), 1u);
+  asker.m_sAnswer = "twin";
+  m_Prompts.m_Answers = {TMessageAnswer::Ok};
+  m_pWindow->OnCommand(Cmd::AddTag);
+  EXPECT_EQ(Current().m_setTags, std::set<std::string>{"twin"});
+}
+
+TEST_F(CommandTest, TheMenuBarHoldsOnlyTheTableMenus) {
+  Open("UTF-8\n" + Problem(1, "#3", "4k3/8/8/8/8/8/8/R3K3", "rook"));
+  std::set<std::string> titles;
+  int manuals = 0;
+  for (QAction* menu : m_pWindow->menuBar()->actions()) {
+    EXPECT_TRUE(titles.insert(menu->text().toStdString()).second) << menu->text().toStdString();
+    if (!menu->menu()) continue;
+    for (QAction* item : menu->menu()->actions()) manuals += item->text() == "Open &manual (quick start)";
+  }
+  EXPECT_EQ(manuals, 1);
+  for (uint16_t id : {Cmd::CopyProblem, Cmd::Paste, Cmd::SearchPdb, Cmd::ManualPicture, Cmd::FindProblem, Cmd::About})
+    EXPECT_EQ(m_pWindow->Actions(id).size(), 1u) << id;
+}
+
+TEST(FileDialogTest, FiltersAndTagBlocks) {
+  EXPECT_EQ(FileFilterFor(".cp"), "CP Files (*.cp)");
+  EXPECT_EQ(FileFilterFor("cp"), "CP Files (*.cp)");
+  EXPECT_EQ(ReadTagBlocks(" UTF-8\n//#TAGS\n//#Miniature\n//#Twin\n1 #2\n//#Later\n"),
+            (std::set<std::string>{"Miniature", "Twin"}));
+  EXPECT_TRUE(ReadTagBlocks("//#TAGS \n//#Miniature\n").empty());
+}
+
+TEST(SmallRoutinesTest, NumbersAndFenTexts) {
+  EXPECT_EQ(GroupThousands(123456), "123,456");
+  EXPECT_EQ(GroupThousands(1234567), "1,234,567");
+  EXPECT_EQ(GroupThousands(12), "12");
+  EXPECT_TRUE(IsFenText("8/8/8/8/8/8/8/K6k "));
+  EXPECT_FALSE(IsFenText("KK5k"));
+  EXPECT_EQ(NormaliseFindText(" 8/8/8/8/8/8/8/K6k w - - 0 1 "), "8/8/8/8/8/8/8/K6k w - - 0 1");
+  EXPECT_EQ(ParseIntOrDefault(" 42x", 7), 42);
+  EXPECT_EQ(ParseIntOrDefault("x", 7), 7);
+}
+
+TEST(VariantCycleTest, GoesRoundTheVariants) {
+  ResetVariantCycle();
+  const TVariant* a = reinterpret_cast<const TVariant*>(0x10);
+  const TVariant* b = reinterpret_cast<const TVariant*>(0x20);
+  std::vector<const TVariant*> chosen;
+  for (int i = 0; i < 4; ++i) chosen.push_back(CycleVariantChoice({a, b}));
+  EXPECT_EQ(chosen, (std::vector<const TVariant*>{a, b, a, b}));
+}
+
+}  // namespace
