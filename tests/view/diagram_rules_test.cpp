@@ -110,6 +110,13 @@ TEST(DiagramRulesTest, ADiagramIsReadOnlyWhenItsFiguresAreSure) {
   // A knight whose base is under two thirds of the square: its reading is
   // chance.
   EXPECT_EQ(ReadBoard({King(4, 0, false), King(4, 7, true), Knight(2, 2, 26)}, picture), TDiagramResult::Uncertain);
+  // A cross over a wide base: the bishop rule (a narrow top, not plain, a
+  // base) comes before the king rule and reads it as a bishop, so the board
+  // has one king only.
+  TPlaced kingOnABase = King(4, 0, false);
+  kingOnABase.m_vOutline = {{4, 7, 19, 21}, {8, 35, 5, 36}};
+  EXPECT_EQ(ReadBoard({kingOnABase, King(4, 7, true)}, picture), TDiagramResult::Uncertain);
+  EXPECT_EQ(picture.m_aSquares[4], WHITE_BISHOP);
   // An empty board is sure.
   EXPECT_EQ(ReadBoard({}, picture), TDiagramResult::Recognised);
   // Unsure, the paste says so and changes no square.
