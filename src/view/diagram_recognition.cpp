@@ -68,6 +68,27 @@ bool HasBoardRuns(const TDiagramPicture& picture, int length, Pixel pixel) {
   return lightRuns + otherRuns >= 8 && lightRuns >= 4 && otherRuns >= 4;
 }
 
+// Whether the figure is drawn as the rules read figures: a rook, bishop,
+// queen or knight stands on a base at least two thirds of the square wide
+// (a king is told by its top, a pawn by its narrow head). Smaller figures
+// (a font drawn well inside its squares) pass the width tests by chance,
+// and kings, queens and knights are then read as other kinds.
+bool IsWithinTheRules(const TSquareFeatures& features, TFigureCode code) {
+  return KindOf(code) == PAWN || KindOf(code) == KING || features.m_nBaseRows >= 2;
+}
+
+// Whether the figures read hold one king of each colour, or there are none.
+bool HasItsKings(const TFigureCode* squares) {
+  int figures = 0, whiteKings = 0, blackKings = 0;
+  for (int square = 0; square < 64; ++square) {
+    const TFigureCode code = squares[square];
+    if (code == EMPTY) continue;
+    ++figures;
+    if (KindOf(code) == KING) ++(IsWhite(code) ? whiteKings : blackKings);
+  }
+  return figures == 0 || (whiteKings == 1 && blackKings == 1);
+}
+
 void Tell(const char* text) {
   CurrentHost().MessageBox(SelectLangText("Informacja", "Information", "Інформація"), text, TMessageButtons::Ok,
                            TMessageAnswer::Ok);
@@ -235,15 +256,18 @@ TDiagramResult RecogniseDiagram(TDiagramPicture& picture, int width, int height,
     return TDiagramResult::NotRecognised;
   const double boardWidth = picture.BoardWidth();
   const double boardHeight = picture.BoardHeight();
+  bool bSure = true;
   for (int rank = 0; rank < 8; ++rank)
     for (int file = 0; file < 8; ++file) {
       const TSquareRect square{picture.m_nLeft + int(boardWidth * file / 8),
                                picture.m_nTop + int(boardHeight * (7 - rank) / 8),
                                picture.m_nLeft + int(boardWidth * (file + 1) / 8) - 1,
                                picture.m_nTop + int(boardHeight * (8 - rank) / 8) - 1};
-      picture.m_aSquares[file + 8 * rank] = ClassifySquare(picture, square, file, rank);
+      const TFigureCode code = ClassifySquare(picture, square, file, rank);
+      picture.m_aSquares[file + 8 * rank] = code;
+      if (code != EMPTY && !IsWithinTheRules(MeasureSquare(picture, square), code)) bSure = false;
     }
-  return TDiagramResult::Recognised;
+  return bSure && HasItsKings(picture.m_aSquares) ? TDiagramResult::Recognised : TDiagramResult::Uncertain;
 }
 
 bool RecogniseBoardPicture(int width, int height, int bitsPerPixel, const uint8_t* pixels, TFigureCode* squares) {
@@ -256,6 +280,11 @@ bool RecogniseBoardPicture(int width, int height, int bitsPerPixel, const uint8_
     case TDiagramResult::NotRecognised:
       Tell(SelectLangText("Obraz nie został poprawnie rozpoznany", "Image was not recognized properly",
                           "Зображення не було розпізнано правильно"));
+      return false;
+    case TDiagramResult::Uncertain:
+      Tell(SelectLangText("Nie udało się odczytać diagramu: figury nie zostały rozpoznane z pewnością",
+                          "The diagram could not be read: its figures were not recognised with certainty",
+                          "Не вдалося прочитати діаграму: фігури не розпізнано напевно"));
       return false;
     case TDiagramResult::Recognised: break;
   }

@@ -50,11 +50,14 @@ struct TSquareFeatures {
   int m_nAsymmetricRows = 0;
 };
 
-enum class TDiagramResult { Recognised, UnsupportedFormat, NotRecognised };
+enum class TDiagramResult { Recognised, UnsupportedFormat, NotRecognised, Uncertain };
 
 // Reads the picture: width × height pixels of bitsPerPixel bits, rows
 // top-down, 4 bytes a pixel in the order blue, green, red, unused. Only 32
-// bits per pixel are read.
+// bits per pixel are read. Uncertain when the figures read are not sure:
+// a rook, bishop, queen or knight without a base two thirds of the square
+// wide, or figures without one king of each colour (the squares then hold
+// what was read).
 TDiagramResult RecogniseDiagram(TDiagramPicture& picture, int width, int height, int bitsPerPixel,
                                 const uint8_t* pixels);
 // The light threshold the grey levels give (the initial one when none).
@@ -65,7 +68,8 @@ TSquareFeatures MeasureSquare(const TDiagramPicture& picture, const TSquareRect&
 // The figure in the square (EMPTY for none); file and rank from a1.
 TFigureCode ClassifySquare(const TDiagramPicture& picture, const TSquareRect& square, int file, int rank);
 
-// RecogniseDiagram with its messages: "Program is unable handle this format"
-// or "Image was not recognized properly". On success the squares are
-// written; otherwise they stay as they were.
+// RecogniseDiagram with its messages: "Program is unable handle this
+// format", "Image was not recognized properly" or "The diagram could not be
+// read: …". On success the squares are written; otherwise they stay as they
+// were.
 bool RecogniseBoardPicture(int width, int height, int bitsPerPixel, const uint8_t* pixels, TFigureCode* squares);
