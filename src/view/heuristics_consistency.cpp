@@ -464,5 +464,7 @@ bool CheckHeuristicsConsistency(TChessboard& position, TDialogFields& fields) {
     problem.m_shLookForQuickerMateDepth = static_cast<int16_t>(2 * moves - 1);
   }
   position.m_HeurParams = position.ComputeHeurParams();
+  // Without special heuristics the root starts in the exact pass.
+  if (position.m_SpecialHeuristics == 0) position.m_nPass = 2;
   return true;
 }

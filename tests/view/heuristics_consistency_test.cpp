@@ -41,7 +41,8 @@ class HeuristicsConsistency : public ::testing::Test {
 
 TEST_F(HeuristicsConsistency, DefaultFieldsPassAndClearTheWord) {
   EXPECT_TRUE(Check());
-  EXPECT_EQ(m_pRoot->m_SpecialHeuristics & ~SH_QUEENCHECKTRIAL, 0u);
+  EXPECT_EQ(m_pRoot->m_SpecialHeuristics, 0u);
+  EXPECT_EQ(m_pRoot->m_nPass, 2);
   EXPECT_TRUE(m_Fields.m_vMessages.empty());
   EXPECT_EQ(Problem().m_shLookForQuickerMateDepth, -1);
 }
