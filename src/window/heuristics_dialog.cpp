@@ -83,24 +83,6 @@ class TBuilder {
   QWidget& m_Dialog;
 };
 
-const std::vector<TControlHelp>& HeuristicsDialogHelp() {
-  static const std::vector<TControlHelp> help = {
-      {{C::DontLetKingMove}, "In a pass with this heuristics on checkmate is considered doubtful after any move by black king (when there is no immediate mate after such move)"},
-      {{C::KeepOnEdge}, "When this option is on, black king is supposed to stay on the edge line of the chessboard); otherwise checkmate is considered doubtful (unless immediate mate)"},
-      {{C::ExtEdge}, "When this option is on, black king is supposed to stay on the edge line of the chessboard or its adjacent line); otherwise checkmate is considered doubtful (unless immediate mate)"},
-      {{C::KingNearCorner}, "When this option is on, black king is supposed to stay near the corner of the chessboard; otherwise checkmate is considered doubtful (unless immediate mate).\n\nThis heuristics requires additionally:\n1) to enter the maximum allowed distance\n2) mark the radio button to specify, if distance is in squares (e.g. c2 is 3 is squares from the corner) or moves (c2 is 2 moves by King from the corner)"},
-      {{C::Surrounded}, "In a pass with this heuristics on checkmate is considered doubtful when there are more than three unattacked squares around black king (there is quite a large set of quite precisely tailored exceptions)"},
-      {{C::Unblock}, "When this heuristics is on, black figure or a set of them is not supposed to move from its initial position more than 1 square (without en prise, immediate mate etc.)"},
-      {{C::KeyFigure}, "This heuristics is useful when there is a safely located white figure that pins an important black figure (and black king is immovable, so the position is stable as far as the pinning is concerned)."},
-      {{C::ForcedMate}, "This heuristics lets considerably speed up analysis by reducing number of moves by white: only moves that check and/or cause a mate threat are considered. There is a set of predefined/built-in exceptions. It suits a very broad range of long chess problems."},
-      {{C::FFMRelaxations}, "Use this field to instruct the engine how many FindForcedMate runs are needed. For example if #1 is selected and this field specifies to perform 2 relaxations, also passes FFM#1+ and FFM#2 will be run. After last FFM run, this heuristics will be taken off."},
-      {{C::RelaxHeuristics}, "Heuristics dialog window displays set of heuristics used in Pass 1. However this set of heuristics may prove to be too restrictive/selective and some solution(s) may be missed in this run. This is why, when this option is on (recommended), program tries to relax set of heuristics as soon as this pass is complete. Subsequent passes with heuristics are called 1, 1b, 1c, 1d etc. There is a small button 'Show' just on the right of this check box: you can use it in order to display the whole path of heuristics relaxation."},
-      {{C::RunPass2}, "While passes with heuristics are numbered 1, 1b, 1c and so on, pass 2 is a pass without heuristics (so it is expected to run very slow, but it will find all the solutions that might be missed in runs with heuristics)"},
-      {{C::QuickerMate}, "In every position that engine analyzes, first it runs search for a short mate. Leave this field blank for default depth (usually #7, rarely engine selects #6 or #8), which is recommended. Occasionally (in very specific positions) it may turn out that another value of this parameter speeds up solving."},
-  };
-  return help;
-}
-
 }  // namespace
 
 std::string GetSolvingModeInfoText(const TChessboard& position) {

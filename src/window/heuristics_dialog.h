@@ -9,6 +9,9 @@
 
 #include <QDialog>
 #include <string>
+#include <vector>
+
+#include "window/dialog_controls.h"
 
 class TChessboard;
 
@@ -34,6 +37,9 @@ std::string GetSolvingModeInfoText(const TChessboard& position);
 // The list of passes "Show" displays, from the position's settings: the
 // position is left as the last relaxation step leaves it.
 std::string ListHeuristicsPasses(TChessboard& position);
+
+// The help texts of the dialog's controls.
+const std::vector<TControlHelp>& HeuristicsDialogHelp();
 
 // Shows the dialog modally for the root: 1 after OK, 2 after Cancel.
 int ShowHeuristicsDialog(TChessboard& root, QWidget* parent);

@@ -65,6 +65,16 @@ TEST_F(HeuristicsDialogTest, ShowsTheStoredSettings) {
   EXPECT_EQ(Text(dialog, C::QuickerMate), "");
 }
 
+TEST_F(HeuristicsDialogTest, EveryHelpTextBelongsToAControl) {
+  HeuristicsDialog dialog(*m_pRoot);
+  for (const TControlHelp& help : HeuristicsDialogHelp())
+    for (int id : help.m_vIds) {
+      QWidget* control = Control<QWidget>(dialog, id);
+      ASSERT_NE(control, nullptr) << id;
+      EXPECT_EQ(control->toolTipDuration(), 32000) << id;
+    }
+}
+
 TEST_F(HeuristicsDialogTest, AFailedOkKeepsTheDialogOpenAndTheProblemMarked) {
   TFakePrompts prompts;
   m_pRoot->m_pProblem->m_bHeuristicsDialogOpen = 1;  // as the prompt sets it
