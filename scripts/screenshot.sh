@@ -193,7 +193,7 @@ exit 1
 INNER
 chmod +x "$work/dialog.sh"
 if [ -x "$gallery" ]; then
-  for dialog in options:Options find:Find about:About; do
+  for dialog in options:Options find:Find heuristics:"Selection of heuristics" about:About; do
     name="${dialog%%:*}"
     title="${dialog#*:}"
     xvfb-run -a -s "-screen 0 1280x900x24" "$work/dialog.sh" "$work" "$gallery" "$name" "$title" \

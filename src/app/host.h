@@ -71,6 +71,9 @@ class TEngineHost {
   // The heuristics prompt before a search from the shown position: 1 goes
   // on, anything else stops. Without a window it goes on.
   virtual int PromptHeuristics(TProblem& /*problem*/, TChessboard& /*root*/) { return 1; }
+  // A solve of the window's engine thread starts: the heuristics confirmed
+  // in an earlier solve are asked for again.
+  virtual void BeginSolve() {}
   // The solving run rebuilt the problem's start position: a window that
   // shows the problem shows the new one.
   virtual void OnRootPositionChanged(TProblem& /*problem*/) {}

@@ -416,6 +416,7 @@ void EngineThreadProc() {
   const uint8_t wholeSolution = g_bShowWholeSolution;
   TProblem& problem = *g_pSolvingProblem.load();
   g_nExcludedSolvingTimeMs = 0;
+  host.BeginSolve();
   try {
     TChessboard& root = *problem.PrepareForSolving(0);
     ShowOnBoard(root);

@@ -24,6 +24,7 @@
 #include "window/find_dialog.h"
 #include "window/main_window.h"
 #include "window/options_dialog.h"
+#include "window/precalc_commands.h"
 #include "window/small_dialogs.h"
 
 namespace {
@@ -193,8 +194,17 @@ void AddPlugInCommands(MainWindow& window) {
   Pending(window, {Cmd::AddComment, Cmd::EditComment});
 
   // ---- Generation and register tools --------------------------------------
-  Pending(window, {Cmd::Precalculate, 188, Cmd::CheckPartialData, Cmd::MaxMateNext, Cmd::MaxMatePrevious,
-                   Cmd::PositionInformation, Cmd::PasteByIndex, Cmd::NextOfType, Cmd::PreviousOfType,
-                   Cmd::GlobalRegisterStatus, Cmd::VerifyData, Cmd::VerifyDataResume, Cmd::ScanFens,
-                   Cmd::DoubtfulVerdict, Cmd::NewEngineMoveProblem});
+  constexpr uint16_t VERIFY_SHOWN_TYPE = 188;  // a command of the tools, with no menu item of its own
+  window.SetCommandHandler(VERIFY_SHOWN_TYPE, [](uint16_t) { OnVerifyShownPositionType(false); });
+  window.SetCommandHandler(Cmd::CheckPartialData, [](uint16_t) { OnVerifyShownPositionType(true); });
+  window.SetCommandHandler(Cmd::VerifyData, [](uint16_t) { OnVerifyPrecalculatedDataOnDisk(false); });
+  window.SetCommandHandler(Cmd::VerifyDataResume, [](uint16_t) { OnVerifyPrecalculatedDataOnDisk(true); });
+  window.SetCommandHandler(Cmd::GlobalRegisterStatus, [](uint16_t) { OnShowGlobalRegisterStatus(); });
+  window.SetCommandHandler(Cmd::NextOfType, [](uint16_t) { OnStepToAdjacentPositionOfType(+1); });
+  window.SetCommandHandler(Cmd::PreviousOfType, [](uint16_t) { OnStepToAdjacentPositionOfType(-1); });
+  window.SetCommandHandler(Cmd::PositionInformation, [](uint16_t) { OnShowPositionRegisterInfo(); });
+  window.SetCommandHandler(Cmd::PasteByIndex, [](uint16_t) { OnPastePositionByIndex(); });
+  window.SetCommandHandler(Cmd::MaxMateNext, [](uint16_t) { OnStepLongestMatePositions(false); });
+  window.SetCommandHandler(Cmd::MaxMatePrevious, [](uint16_t) { OnStepLongestMatePositions(true); });
+  Pending(window, {Cmd::Precalculate, Cmd::ScanFens, Cmd::DoubtfulVerdict, Cmd::NewEngineMoveProblem});
 }

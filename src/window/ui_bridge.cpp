@@ -8,9 +8,12 @@
 #include <QTimer>
 
 #include "board/chessboard.h"
+#include "platform/clock.h"
 #include "problems/problem.h"
+#include "view/heuristics_prompt.h"
 #include "view/progress_panel.h"
 #include "view/view_state.h"
+#include "window/heuristics_dialog.h"
 #include "window/navigation.h"
 #include "window/prompts.h"
 #include "window/small_dialogs.h"
@@ -171,6 +174,18 @@ void UiBridge::SetIconAnimation(int state) {
 }
 
 // The redirection of a running analysis asks for the move in dialog 1008.
+int UiBridge::PromptHeuristics(TProblem& problem, TChessboard& root) {
+  if (g_bApplicationQuitting) return 1;
+  const THeuristicsPrompt::TShowDialog show = [this](TProblem&, TChessboard& position) {
+    int result = 2;
+    RunBlocking([&] { result = ShowHeuristicsDialog(position, QApplication::activeWindow()); });
+    return result;
+  };
+  return ProgramHeuristicsPrompt().Prompt(problem, root, show, SystemClock());
+}
+
+void UiBridge::BeginSolve() { ProgramHeuristicsPrompt().BeginSolve(); }
+
 std::optional<TMove> UiBridge::AskMove(const TChessboard& /*position*/) {
   if (g_bApplicationQuitting) return std::nullopt;
   std::optional<TMove> move;

@@ -59,6 +59,10 @@ class UiBridge final : public QObject, public TEngineHost {
   void StopSolvingClock(int32_t problemId) override;
   void SetIconAnimation(int state) override;
   std::optional<TMove> AskMove(const TChessboard& position) override;
+  // Waits for the heuristics dialog on the window's thread, one prompt at a
+  // time; heuristics confirmed in a solve hold for its later prompts.
+  int PromptHeuristics(TProblem& problem, TChessboard& root) override;
+  void BeginSolve() override;
 
   // The keyboard's modifiers as the window reads them; tests set their own.
   using TModifierSource = std::function<Qt::KeyboardModifiers()>;

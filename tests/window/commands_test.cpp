@@ -641,6 +641,19 @@ TEST_F(CommandTest, TheExchangeAndDialogCommandsReachTheirFunctions) {
   EXPECT_EQ(Current().m_setTags, std::set<std::string>{"twin"});
 }
 
+// The register tools answer through their own routines: a position without
+// precalculated data says so, and Black to move has no information.
+TEST_F(CommandTest, TheRegisterToolsReachTheirRoutines) {
+  Open("UTF-8\n" + Problem(1, "#3", "4k3/8/8/8/8/8/8/R3K3", "rook"));
+  m_Prompts.m_vShown.clear();
+  m_pWindow->OnCommand(Cmd::PositionInformation);
+  ASSERT_EQ(m_Prompts.m_vShown.size(), 1u);
+  EXPECT_EQ(m_Prompts.m_vShown[0].m_sText, "No information about positions of this type");
+  m_pWindow->OnCommand(Cmd::NextOfType);
+  ASSERT_EQ(m_Prompts.m_vShown.size(), 2u);
+  EXPECT_EQ(m_Prompts.m_vShown[1].m_sText, "No info on positions of this type");
+}
+
 TEST_F(CommandTest, TheMenuBarHoldsOnlyTheTableMenus) {
   Open("UTF-8\n" + Problem(1, "#3", "4k3/8/8/8/8/8/8/R3K3", "rook"));
   std::set<std::string> titles;

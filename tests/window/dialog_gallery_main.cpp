@@ -1,5 +1,6 @@
 // Shows one of the program's dialogs by itself, for the screenshots of
-// scripts/screenshot.sh: "dialog_gallery options", "find" or "about".
+// scripts/screenshot.sh: "dialog_gallery options", "find", "heuristics" or
+// "about".
 // The dialog opens over the settings of the current folder.
 
 #include <QApplication>
@@ -7,7 +8,11 @@
 
 #include "app/settings.h"
 #include "window/about_window.h"
+#include "board/chessboard.h"
+#include "problems/problem.h"
+#include "problems/problem_file.h"
 #include "window/find_dialog.h"
+#include "window/heuristics_dialog.h"
 #include "window/pictures.h"
 #include "window/options_dialog.h"
 
@@ -22,6 +27,17 @@ int main(int argc, char** argv) {
   }
   if (std::strcmp(name, "find") == 0) {
     FindDialog dialog;
+    return dialog.exec();
+  }
+  if (std::strcmp(name, "heuristics") == 0) {
+    // A miniature whose start position the engine gives edge heuristics.
+    TProblemCollection problems;
+    ReadProblemFileText("UTF-8\n\n1 #3\n{\n\tFEN: 8/8/8/8/8/1K6/8/k1Q5\n}\n", problems);
+    TChessboard* root = problems.at(1)->PrepareForSolving(0);
+    if (!root) return 1;
+    root->m_SpecialHeuristics |= SH_KEEPKINGONTHEEDGE | SH_3MOVESTOMATE;
+    root->m_HeurParams = root->ComputeHeurParams();
+    HeuristicsDialog dialog(*root);
     return dialog.exec();
   }
   OptionsDialog dialog;
