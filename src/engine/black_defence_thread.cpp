@@ -292,7 +292,12 @@ void TDefenceAnalysis::SelectBestLooking(TMove& candidate, TAnswer& answer) {
     depth = 9;
   const TMove chosen = m_B.FindBestLookingDefence(depth, reference ? &*reference : nullptr, &m_vBestLooking);
   if (m_vBestLooking.size() == 1) candidate = chosen;
-  if (m_vBestLooking.size() > 1) candidate = PreferQueenPromotion(m_vBestLooking).m_Move.m_Move;
+  if (m_vBestLooking.size() > 1) {
+    // Equally good-looking defences: the one the search worked longest on
+    // resists best, and a queen promotion before its under-promotions.
+    PreferMostSearchedDefence(m_vBestLooking, m_Problem.m_mapDefenceEffort);
+    candidate = PreferQueenPromotion(m_vBestLooking).m_Move.m_Move;
+  }
   SetProblemRunning(false, m_Problem.GetId());
   answer.m_nSplit = 0;
   for (const TChessboard::TDefenceCandidate& entry : m_vBestLooking) answer.m_nSplit += !entry.m_bFollowsThreat;

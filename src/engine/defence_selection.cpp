@@ -16,6 +16,7 @@
 #include "board/material.h"
 #include "board/search_data.h"
 #include "engine/position_tests.h"
+#include "problems/best_defence.h"
 #include "problems/problem.h"
 #include "registers/global_register.h"
 #include "registers/move_list.h"
@@ -484,5 +485,22 @@ const TChessboard::TDefenceCandidate& PreferQueenPromotion(std::vector<TChessboa
       break;
     }
   }
+  return candidates.front();
+}
+
+const TChessboard::TDefenceCandidate& PreferMostSearchedDefence(std::vector<TChessboard::TDefenceCandidate>& candidates,
+                                                                const std::map<uint32_t, int64_t>& effort) {
+  size_t best = candidates.size();
+  int64_t bestEffort = 0;
+  for (size_t i = 0; i < candidates.size(); ++i) {
+    if (candidates[i].m_bFollowsThreat) continue;
+    const auto found = effort.find(DefenceKey(candidates[i].m_Move.m_Move));
+    if (found == effort.end()) continue;
+    if (best == candidates.size() || found->second > bestEffort) {
+      best = i;
+      bestEffort = found->second;
+    }
+  }
+  if (best != candidates.size() && best != 0) std::swap(candidates.front(), candidates[best]);
   return candidates.front();
 }

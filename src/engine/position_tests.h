@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <set>
 #include <string>
 #include <string_view>
@@ -72,6 +73,13 @@ size_t CountDepthsBeyondShortcuts(const TSearchedDepths& depths);
 // promoting to a queen further down the list (with the same threat flag,
 // unless the first follows the threat); the first entry afterwards.
 const TChessboard::TDefenceCandidate& PreferQueenPromotion(std::vector<TChessboard::TDefenceCandidate>& candidates);
+
+// Among the best-looking defences that do not follow the threat, the first
+// with the most positions searched after it (effort by DefenceKey) changes
+// place with the front entry; defences without an effort are not weighed.
+// The front entry afterwards.
+const TChessboard::TDefenceCandidate& PreferMostSearchedDefence(std::vector<TChessboard::TDefenceCandidate>& candidates,
+                                                                const std::map<uint32_t, int64_t>& effort);
 
 // The answer of the precalculated data for every legal reply, as
 // TChessboard::FindDefenceByGlobalRegister reads it: mateLengthAfter gives

@@ -542,7 +542,10 @@ bool TChessboard::RemoveRecordedDLFUSquares() {
     TSquare* const found = std::find(data.m_aDLFUSquares, end, data.m_aDLFURemovalSquares.m_aSquares[i]);
     if (found == end) continue;
     if (!bRemoved) data.m_nDLFUSquaresSaved = data.m_nDLFUSquares;
-    *found = *(end - 1);
+    // The origin of each entry stays beside its square.
+    const ptrdiff_t index = found - data.m_aDLFUSquares, last = end - 1 - data.m_aDLFUSquares;
+    data.m_aDLFUSquares[index] = data.m_aDLFUSquares[last];
+    data.m_aDLFUOriginSquares[index] = data.m_aDLFUOriginSquares[last];
     --data.m_nDLFUSquares;
     bRemoved = true;
   }

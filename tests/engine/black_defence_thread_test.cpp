@@ -5,6 +5,7 @@
 #include "engine/position_tests.h"
 #include "engine/run_state.h"
 #include "engine/status_texts.h"
+#include "problems/best_defence.h"
 #include "support/positions.h"
 
 namespace {
@@ -210,6 +211,43 @@ TEST(PreferQueenPromotion, AQueenTakesTheFrontFromAnUnderPromotion) {
       {{candidate("b2b1n", 0)}, "b2b1n"},
   };
   for (TCase test : cases) EXPECT_STREQ(PreferQueenPromotion(test.list).m_Move.m_Text.c_str(), test.front);
+}
+
+TEST(PreferMostSearchedDefence, TheDefenceSearchedLongestTakesTheFront) {
+  using TCandidate = TChessboard::TDefenceCandidate;
+  const auto candidate = [](const char* move, uint8_t follows) { return TCandidate{{MakeMove(move), move}, follows}; };
+  struct TCase {
+    std::vector<TCandidate> list;
+    std::vector<std::pair<const char*, int64_t>> effort;
+    std::vector<const char*> order;
+  };
+  const TCase cases[] = {
+      // the most searched goes to the front; the entries change places
+      {{candidate("a7a6", 0), candidate("b7b6", 0), candidate("c7c6", 0)},
+       {{"a7a6", 10}, {"b7b6", 30}, {"c7c6", 20}},
+       {"b7b6", "a7a6", "c7c6"}},
+      {{candidate("a7a6", 0), candidate("b7b6", 0), candidate("c7c6", 0)},
+       {{"c7c6", 5}},
+       {"c7c6", "b7b6", "a7a6"}},
+      // equal work keeps the first of them
+      {{candidate("a7a6", 0), candidate("b7b6", 0), candidate("c7c6", 0)},
+       {{"b7b6", 30}, {"c7c6", 30}},
+       {"b7b6", "a7a6", "c7c6"}},
+      // a move that follows the threat is not weighed
+      {{candidate("a7a6", 0), candidate("b7b6", 1)}, {{"a7a6", 1}, {"b7b6", 99}}, {"a7a6", "b7b6"}},
+      // no work known: the order stays
+      {{candidate("a7a6", 0), candidate("b7b6", 0)}, {{"h7h6", 50}}, {"a7a6", "b7b6"}},
+      // the promotion kind tells the moves apart
+      {{candidate("b2b1q", 0), candidate("b2b1n", 0)}, {{"b2b1q", 4}, {"b2b1n", 8}}, {"b2b1n", "b2b1q"}},
+  };
+  for (TCase test : cases) {
+    std::map<uint32_t, int64_t> effort;
+    for (const auto& [move, positions] : test.effort) effort[DefenceKey(MakeMove(move))] = positions;
+    EXPECT_STREQ(PreferMostSearchedDefence(test.list, effort).m_Move.m_Text.c_str(), test.order.front());
+    std::vector<std::string> order;
+    for (const TCandidate& entry : test.list) order.push_back(entry.m_Move.m_Text);
+    EXPECT_EQ(order, std::vector<std::string>(test.order.begin(), test.order.end()));
+  }
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -175,6 +176,42 @@ TEST_F(Relaxation, KeyFigureAndBlockedFiguresTakeTurns) {
   EXPECT_EQ(position->TryRelaxSpecialHeuristics(m_Context), RELAXED_ONE_STEP);
   EXPECT_EQ(data.m_bDLFUKeyFigureSwapPending, 0);
   EXPECT_EQ(position->m_SpecialHeuristics & SH_KEYWHITEFIGURE, 0u);
+}
+
+TEST(BlockedFiguresList, RemovedEntriesTakeTheirOriginsWithThem) {
+  TOwnedChessboard position = FENPosition("4k3/p7/1b6/8/4n3/8/8/4K3 w - -", 9);
+  TSearchData& data = *position->m_pSearchData;
+  const auto square = [](const char* name) { return static_cast<TSquare>(SquareOf(name)); };
+  // Each figure's origin differs from its square, as after it moved.
+  const std::pair<const char*, const char*> listed[] = {{"a7", "a8"}, {"b6", "b8"}, {"e4", "e8"}, {"e8", "d8"}};
+  struct TCase {
+    std::vector<const char*> removed;
+    bool bResult;
+    uint8_t nLeft;
+  };
+  const TCase cases[] = {
+      {{"a7"}, true, 3},
+      {{"b6", "a7"}, true, 2},
+      {{"h1"}, false, 4},  // nothing listed there
+      {{"a7", "b6", "e4", "e8"}, false, 0},
+  };
+  for (const TCase& test : cases) {
+    data.m_nDLFUSquares = 4;
+    for (int i = 0; i < 4; ++i) {
+      data.m_aDLFUSquares[i] = square(listed[i].first);
+      data.m_aDLFUOriginSquares[i] = square(listed[i].second);
+    }
+    for (const char* name : test.removed) data.m_aDLFURemovalSquares.AddUnique(square(name));
+    EXPECT_EQ(position->RemoveRecordedDLFUSquares(), test.bResult) << test.removed.front();
+    EXPECT_EQ(data.m_aDLFURemovalSquares.m_nCount, 0);
+    ASSERT_EQ(data.m_nDLFUSquares, test.nLeft) << test.removed.front();
+    for (int i = 0; i < data.m_nDLFUSquares; ++i) {
+      const auto entry = std::find_if(std::begin(listed), std::end(listed),
+                                      [&](const auto& pair) { return square(pair.first) == data.m_aDLFUSquares[i]; });
+      ASSERT_NE(entry, std::end(listed));
+      EXPECT_EQ(data.m_aDLFUOriginSquares[i], square(entry->second)) << test.removed.front() << " entry " << i;
+    }
+  }
 }
 
 TEST_F(Relaxation, EveryWordRelaxesToNothing) {
