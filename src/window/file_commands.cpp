@@ -75,6 +75,20 @@ void ShowFirstProblem() {
   ShowProblem(problems.begin());
 }
 
+// The other file the user chose (or the one given), read whole, once the
+// searches are stopped and the edits saved or dropped; false after a refusal,
+// a cancel or a read error, which is shown.
+bool ReadChosenOtherFile(const std::string& chosen, TProblemCollection& others) {
+  if (!StopSearchesFirst(false) || AskToSaveChanges(false) == TSaveAnswer::Cancel) return false;
+  const std::string path = chosen.empty() ? CurrentFileChooser().AskOpenFileName("cp") : chosen;
+  if (path.empty()) return false;
+  if (const std::string error = ReadOtherFile(path, others); !error.empty()) {
+    ShowWarning(ErrorOccurredCaption(), error);
+    return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 TSaveAnswer AskToSaveChanges(bool bNoNoButton) {
@@ -198,14 +212,8 @@ void OpenProblemFile(const std::string& chosen, bool bNewFile) {
 void NewProblemFile() { OpenProblemFile("", true); }
 
 void AppendProblemsFromFile(const std::string& chosen) {
-  if (!StopSearchesFirst(false) || AskToSaveChanges(false) == TSaveAnswer::Cancel) return;
-  const std::string path = chosen.empty() ? CurrentFileChooser().AskOpenFileName("cp") : chosen;
-  if (path.empty()) return;
   TProblemCollection others;
-  if (const std::string error = ReadOtherFile(path, others); !error.empty()) {
-    ShowWarning(ErrorOccurredCaption(), error);
-    return;
-  }
+  if (!ReadChosenOtherFile(chosen, others)) return;
   const int32_t current = CurrentProblem() ? CurrentProblem()->GetId() : -1;
   int32_t next = GetLargestProblemId() + 1;
   std::vector<int32_t> appended;
@@ -249,14 +257,8 @@ void AppendProblemsFromFile(const std::string& chosen) {
 }
 
 void RemoveProblemsPresentInFile(const std::string& chosen) {
-  if (!StopSearchesFirst(false) || AskToSaveChanges(false) == TSaveAnswer::Cancel) return;
-  const std::string path = chosen.empty() ? CurrentFileChooser().AskOpenFileName("cp") : chosen;
-  if (path.empty()) return;
   TProblemCollection others;
-  if (const std::string error = ReadOtherFile(path, others); !error.empty()) {
-    ShowWarning(ErrorOccurredCaption(), error);
-    return;
-  }
+  if (!ReadChosenOtherFile(chosen, others)) return;
   const int32_t current = CurrentProblem() ? CurrentProblem()->GetId() : -1;
   bool bCurrentMatched = false;
   TProblemCollection removed;
