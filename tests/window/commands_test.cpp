@@ -54,21 +54,6 @@ class TFakeChooser final : public TFileChooser {
   TFileChooser* m_pPrevious;
 };
 
-// Records the addresses handed to the browser.
-class TRecordingUrlOpener final : public IUrlOpener {
- public:
-  TRecordingUrlOpener() : m_pPrevious(SetCurrentUrlOpener(this)) {}
-  ~TRecordingUrlOpener() override { SetCurrentUrlOpener(m_pPrevious); }
-  bool OpenUrl(const std::string& url) override {
-    m_vOpened.push_back(url);
-    return true;
-  }
-  std::vector<std::string> m_vOpened;
-
- private:
-  IUrlOpener* m_pPrevious;
-};
-
 // Answers the name questions with the text given, nothing for a cancel.
 class TFakeChoiceAsker final : public TChoiceAsker {
  public:

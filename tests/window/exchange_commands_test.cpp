@@ -21,20 +21,6 @@
 
 namespace {
 
-class TRecordingUrlOpener final : public IUrlOpener {
- public:
-  TRecordingUrlOpener() : m_pPrevious(SetCurrentUrlOpener(this)) {}
-  ~TRecordingUrlOpener() override { SetCurrentUrlOpener(m_pPrevious); }
-  bool OpenUrl(const std::string& url) override {
-    m_vOpened.push_back(url);
-    return true;
-  }
-  std::vector<std::string> m_vOpened;
-
- private:
-  IUrlOpener* m_pPrevious;
-};
-
 bool WaitFor(const std::function<bool()>& done) {
   QElapsedTimer timer;
   timer.start();

@@ -1,12 +1,14 @@
 #pragma once
-// What the window's tests share: prompts that record and answer as told, and
-// a fresh working folder with the settings a test needs (no network).
+// What the window's tests share: prompts that record and answer as told, a
+// URL opener that records, and a fresh working folder with the settings a
+// test needs (no network).
 
 #include <deque>
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include "window/exchange_commands.h"
 #include "window/prompts.h"
 
 class TFakePrompts final : public TPrompts {
@@ -31,6 +33,21 @@ class TFakePrompts final : public TPrompts {
 
  private:
   TPrompts* m_pPrevious;
+};
+
+// Records the addresses handed to the browser, in place of opening them.
+class TRecordingUrlOpener final : public IUrlOpener {
+ public:
+  TRecordingUrlOpener() : m_pPrevious(SetCurrentUrlOpener(this)) {}
+  ~TRecordingUrlOpener() override { SetCurrentUrlOpener(m_pPrevious); }
+  bool OpenUrl(const std::string& url) override {
+    m_vOpened.push_back(url);
+    return true;
+  }
+  std::vector<std::string> m_vOpened;
+
+ private:
+  IUrlOpener* m_pPrevious;
 };
 
 // Makes a fresh folder the current one and the start directory; the
