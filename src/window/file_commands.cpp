@@ -211,6 +211,21 @@ void OpenProblemFile(const std::string& chosen, bool bNewFile) {
 
 void NewProblemFile() { OpenProblemFile("", true); }
 
+namespace {
+
+// Tells the changes made to the open file and asks whether to save them;
+// true once they are on the disk.
+bool AskToSaveFileChanges(std::string text) {
+  text += SelectLangText("\n\nCzy chcesz zapisać zmiany? (wybierz 'Nie', aby je odrzucić)",
+                         "\n\nDo you want to save changes? (select 'No' to reject them)",
+                         "\n\nЗберегти зміни? (виберіть 'Ні', щоб відхилити їх)");
+  return CurrentPrompts().Show(QuestionCaption(), text, TMessageButtons::YesNo, TPromptIcon::Question) ==
+             TMessageAnswer::Yes &&
+         SaveProblemFile();
+}
+
+}  // namespace
+
 void AppendProblemsFromFile(const std::string& chosen) {
   TProblemCollection others;
   if (!ReadChosenOtherFile(chosen, others)) return;
@@ -243,12 +258,7 @@ void AppendProblemsFromFile(const std::string& chosen) {
   if (appended.empty()) {
     CurrentPrompts().Show(InformationCaption(), text, TMessageButtons::Ok, TPromptIcon::Information);
   } else {
-    text += SelectLangText("\n\nCzy chcesz zapisać zmiany? (wybierz 'Nie', aby je odrzucić)",
-                           "\n\nDo you want to save changes? (select 'No' to reject them)",
-                           "\n\nЗберегти зміни? (виберіть 'Ні', щоб відхилити їх)");
-    const bool bSaved = CurrentPrompts().Show(QuestionCaption(), text, TMessageButtons::YesNo, TPromptIcon::Question) ==
-                            TMessageAnswer::Yes &&
-                        SaveProblemFile();
+    const bool bSaved = AskToSaveFileChanges(text);
     if (!bSaved)
       for (int32_t id : appended) g_ProblemFile.m_mapProblems.erase(id);
   }
@@ -283,12 +293,7 @@ void RemoveProblemsPresentInFile(const std::string& chosen) {
   if (removed.empty()) {
     CurrentPrompts().Show(InformationCaption(), text, TMessageButtons::Ok, TPromptIcon::Information);
   } else {
-    text += SelectLangText("\n\nCzy chcesz zapisać zmiany? (wybierz 'Nie', aby je odrzucić)",
-                           "\n\nDo you want to save changes? (select 'No' to reject them)",
-                           "\n\nЗберегти зміни? (виберіть 'Ні', щоб відхилити їх)");
-    const bool bSaved = CurrentPrompts().Show(QuestionCaption(), text, TMessageButtons::YesNo, TPromptIcon::Question) ==
-                            TMessageAnswer::Yes &&
-                        SaveProblemFile();
+    const bool bSaved = AskToSaveFileChanges(text);
     // Unless the smaller file is on the disk, the removed problems come back.
     if (!bSaved) g_ProblemFile.m_mapProblems.merge(removed);
   }
