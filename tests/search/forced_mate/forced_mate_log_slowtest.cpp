@@ -16,6 +16,7 @@
 #include "board/search_data.h"
 #include "problems/problem.h"
 #include "registers/tmpreg_file.h"
+#include "search/forced_mate/forced_mate_support.h"
 #include "search/search_problem_support.h"
 #include "support/legal_moves.h"
 #include "support/public_problems.h"
@@ -58,31 +59,6 @@ const TLevel LEVELS[] = {LevelOf<0, 9>("L0"),          LevelOf<1, 9>("L1"),     
                          LevelOf<2, 0x7fff>("L2_Q"),   LevelOf<5, 0x7fff>("L5_Q"),   LevelOf<9, 0x7fff>("L9_Q")};
 
 constexpr int8_t MODES[] = {VERIFY_HEURISTICS_NO, VERIFY_HEURISTICS_YES, VERIFY_HEURISTICS_PARTIALLY};
-
-void SetRootHeuristics(TChessboard& root, int8_t verify) {
-  if (verify != VERIFY_HEURISTICS_NO) {
-    TMove moves[MAX_SIDE_MOVES];
-    uint8_t keys = 0;
-    root.PrepareRootMoveList(root.GenerateRootMoves(moves), moves, keys);
-    root.m_SpecialHeuristics |= SH_FINDFORCEDMATE;
-  } else {
-    root.m_SpecialHeuristics = SH_FINDFORCEDMATE;
-  }
-  root.m_pSearchData->m_chVerifyHeuristics = verify;
-  root.m_HeurParams = root.ComputeHeurParams();
-}
-
-std::vector<std::string> RegisterRecords(TProblem& problem, uint16_t maxPlies) {
-  std::ostringstream file;
-  uint64_t bytes = 0;
-  for (uint16_t n = 0; n <= maxPlies + 2; ++n) problem.m_tempRegister.SaveExact(file, UINT64_MAX / 2, bytes, n);
-  const std::string text = file.str();
-  std::vector<std::string> records;
-  for (size_t at = 0; at + TMPREG_RECORD_BYTES <= text.size(); at += TMPREG_RECORD_BYTES)
-    records.push_back(text.substr(at, TMPREG_RECORD_BYTES));
-  std::sort(records.begin(), records.end());
-  return records;
-}
 
 // One side of the comparison: the first moves all of whose replies the
 // level proves mated, every answer in order, and the register afterwards.

@@ -13,6 +13,7 @@
 #include "registers/tmpreg_file.h"
 #include "search/current_line.h"
 #include "search/search_log_support.h"
+#include "search/forced_mate/forced_mate_support.h"
 #include "search/search_problem_support.h"
 #include "support/positions.h"
 
@@ -196,20 +197,6 @@ TEST_F(ForcedMateLog, AnEmptyListIsDoubtfulByTheForcedMateHeuristic) {
   EXPECT_EQ((Row<0, VERIFY_HEURISTICS_NO, 0>(silent.m_Node, UNBOUNDED)), 0);
   EXPECT_EQ(silent.Data().m_nDoubtfulReason, 0);
   EXPECT_TRUE(silent.Lines().empty());
-}
-
-// The temporary register's records, sorted: the own table and every
-// sub-register of every ply count.
-std::vector<std::string> RegisterRecords(TProblem& problem, uint16_t maxPlies) {
-  std::ostringstream file;
-  uint64_t bytes = 0;
-  for (uint16_t n = 0; n <= maxPlies + 2; ++n) problem.m_tempRegister.SaveExact(file, UINT64_MAX / 2, bytes, n);
-  const std::string text = file.str();
-  std::vector<std::string> records;
-  for (size_t at = 0; at + TMPREG_RECORD_BYTES <= text.size(); at += TMPREG_RECORD_BYTES)
-    records.push_back(text.substr(at, TMPREG_RECORD_BYTES));
-  std::sort(records.begin(), records.end());
-  return records;
 }
 
 // The logging row answers as its silent twin and stores the same records,

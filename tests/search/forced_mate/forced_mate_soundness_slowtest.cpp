@@ -16,6 +16,7 @@
 #include <tuple>
 
 #include "board/search_data.h"
+#include "search/forced_mate/forced_mate_support.h"
 #include "search/search_problem_support.h"
 #include "support/legal_moves.h"
 #include "support/public_problems.h"
@@ -60,21 +61,6 @@ struct TMode {
 constexpr TMode MODES[] = {{VERIFY_HEURISTICS_NO, LEVELS<VERIFY_HEURISTICS_NO>},
                            {VERIFY_HEURISTICS_YES, LEVELS<VERIFY_HEURISTICS_YES>},
                            {VERIFY_HEURISTICS_PARTIALLY, LEVELS<VERIFY_HEURISTICS_PARTIALLY>}};
-
-// The root's word: the forced-mate heuristic alone, or the automatic
-// selection's word with it (its search data as the selection leaves it).
-void SetRootHeuristics(TChessboard& root, int8_t verify) {
-  if (verify != VERIFY_HEURISTICS_NO) {
-    TMove moves[MAX_SIDE_MOVES];
-    uint8_t keys = 0;
-    root.PrepareRootMoveList(root.GenerateRootMoves(moves), moves, keys);
-    root.m_SpecialHeuristics |= SH_FINDFORCEDMATE;
-  } else {
-    root.m_SpecialHeuristics = SH_FINDFORCEDMATE;
-  }
-  root.m_pSearchData->m_chVerifyHeuristics = verify;
-  root.m_HeurParams = root.ComputeHeurParams();
-}
 
 bool IsMateWithin(const std::string& fen, uint16_t plies) {
   TSearchProblem problem(fen, plies);
