@@ -49,6 +49,8 @@ const QColor TAB_SELECTED_FRAME(62, 176, 247);
 const QColor TAB_SELECTED_TEXT(247, 176, 62);
 const QColor TAB_FRAME(160, 174, 184);
 const QColor TAB_TEXT(184, 174, 160);
+const QColor HOVER_YELLOW(0xFF, 0xFF, 0x00);
+const QColor HEURISTIC_BLUE(0x00, 0x00, 0xFF);
 
 constexpr int TITLE_SCALING_LIMIT = 18;
 constexpr int PREPARING_REPAINT_MS = 10;
@@ -103,8 +105,11 @@ class TFlowText {
     m_Painter.setPen(colour);
     m_Painter.drawText(box, Qt::AlignLeft | Qt::AlignVCenter, metrics.elidedText(text, Qt::ElideRight, box.width()));
     m_nX = x + width;
+    m_rcLast = box;
     return true;
   }
+  // Where the last piece added was drawn.
+  const QRect& LastBox() const { return m_rcLast; }
   void NewLine() {
     m_nY += m_nLineHeight;
     m_nX = m_Area.left();
@@ -116,7 +121,10 @@ class TFlowText {
   int m_nX;
   int m_nY;
   int m_nLineHeight = 12;
+  QRect m_rcLast;
 };
+
+TRect FromQRect(const QRect& rect) { return SetRectLTRB(rect.left(), rect.top(), rect.right() + 1, rect.bottom()); }
 
 }  // namespace
 
@@ -243,6 +251,11 @@ void BoardView::PaintTitle(QPainter& painter, TProblem* problem) {
   }
 }
 
+void BoardView::leaveEvent(QEvent* event) {
+  if (OnProgressPanelHover(-1, -1)) update();
+  QWidget::leaveEvent(event);
+}
+
 std::optional<std::string> BoardView::LinkAt(const QPoint& point) const {
   for (const auto& [area, link] : m_vLinkAreas)
     if (area.contains(point)) return link;
@@ -265,10 +278,15 @@ static void PaintPromotionChoice(QPainter& painter, const TPoint& origin, const 
 
 void BoardView::PaintBoard(QPainter& painter, const TChessboard* shown) {
   const bool bFlipped = g_bBoardFlipped;
+  // While a move of the progress panel's line is hovered, the board shows
+  // the position after it.
+  const TMovePreview preview = HoveredMovePreview();
   for (int square = 0; square < 64; ++square) {
     const TPoint origin = SquareOrigin(square, bFlipped);
     if (shown) m_aPaintedSquares[square] = shown->m_Board[square];
-    const TFigureCode code = DrawnFigure(shown || g_bPreparingChessboard ? m_aPaintedSquares[square] : EMPTY);
+    const TFigureCode code = DrawnFigure(preview.IsActive()                    ? preview.m_aSquares[square]
+                                         : shown || g_bPreparingChessboard ? m_aPaintedSquares[square]
+                                                                           : EMPTY);
     painter.drawPixmap(origin.x, origin.y, FigurePicture(code, SquareColour(square)));
     const bool bMarked = square == g_nDragFromSquare || square == g_nDragOverSquare ||
                          (g_bHighlightMove && square == g_nHighlightedSquare);
@@ -474,27 +492,41 @@ void BoardView::PaintProgressPanel(QPainter& painter, const QRect& area) {
     painter.drawRect(area.adjusted(-1, -1, 0, 0));
   }
   const TProgressPanel panel = GetProgressPanel();
+  TProgressPanelLayout layout{.m_rcPanel = FromQRect(area)};
   painter.setFont(TextFont(12));
   const QRect inner = area.adjusted(3, 2, -3, -1);
   if (panel.m_bStatusMode) {
     painter.setPen(QColor(30, 34, 38));
     painter.drawText(inner, Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, QString::fromStdString(panel.m_sStatusText));
+    PublishProgressPanelLayout(std::move(layout));
     return;
   }
+  // Publishes where the pieces went, also when the panel is full.
+  struct TPublish {
+    TProgressPanelLayout& m_Layout;
+    ~TPublish() { PublishProgressPanelLayout(std::move(m_Layout)); }
+  } publish{layout};
   TFlowText flow(painter, inner);
   if (!panel.m_sProgressText.empty() && !flow.Add(QString::fromStdString(panel.m_sProgressText + "... "), Qt::black))
     return;
+  const bool bHeuristicsList = IsHeuristicsListShown();
   flow.Add(QString::fromStdString(PanelPassText(panel.m_nPass, panel.m_nPassLetter, panel.m_nHeuristics,
                                                 panel.m_bSafeModeShown)),
-           Qt::black);
+           Qt::black, 5, bHeuristicsList ? HOVER_YELLOW : QColor());
+  layout.m_rcPassText = FromQRect(flow.LastBox());
   flow.Add(QString::fromStdString(PanelRegisterText(panel.m_nRegisterCount, panel.m_nRegisterHits) +
                                   (g_bCleaningTempReg ? " cleaning" : "") + panel.m_sThreadsText),
            GREY);
+  if (bHeuristicsList)
+    for (const std::string& name : panel.m_vHeuristicItems)
+      if (!flow.Add(QString::fromStdString(name), HEURISTIC_BLUE)) return;
+  const int hovered = HoveredMovePreview().m_nIndex;
   for (size_t i = 0; i < panel.m_vLine.size(); ++i) {
     const TCurrentLineEntry& entry = panel.m_vLine[i];
     QString text = QString::fromStdString(entry.m_sText);
     if (i % 2 == 0) text = QString::number((entry.m_nDepth + 1) / 2) + "." + text;
-    if (!flow.Add(text, Qt::black)) return;
+    if (!flow.Add(text, Qt::black, 5, int(i) == hovered ? HOVER_YELLOW : QColor())) return;
+    layout.m_vMoves.push_back(FromQRect(flow.LastBox()));
   }
   if (!panel.m_bDefenceAnalysis) {
     char percent[32];

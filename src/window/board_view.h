@@ -60,6 +60,8 @@ class BoardView final : public QWidget {
   void mousePressEvent(QMouseEvent* event) override { emit mousePressed(event); }
   void mouseMoveEvent(QMouseEvent* event) override { emit mouseMoved(event); }
   void mouseReleaseEvent(QMouseEvent* event) override { emit mouseReleased(event); }
+  // The pointer left the window: the progress panel's hover ends.
+  void leaveEvent(QEvent* event) override;
 
  private:
   void PaintStartScreen(QPainter& painter);

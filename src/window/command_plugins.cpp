@@ -12,9 +12,11 @@
 #include <QStringList>
 
 #include "app/settings.h"
+#include "engine/engine_control.h"
 #include "platform/clock.h"
 #include "problems/auto_save.h"
 #include "problems/problem.h"
+#include "view/progress_panel.h"
 #include "view/variant_animation.h"
 #include "view/variant_commands.h"
 #include "view/view_state.h"
@@ -52,6 +54,20 @@ TInputBoxAsker g_InputBoxAsker;
 TChoiceAsker* g_pChoiceAsker = nullptr;
 std::string g_sContextLink;
 std::string g_sContextVariant;
+
+// The move of the progress panel's line its menu was opened on.
+TMovePreview PanelMenuPreview() {
+  const std::optional<TPanelLine> line = PanelMenuLine();
+  return line ? line->m_Preview : TMovePreview{};
+}
+
+// How a redirect command moves the search on: the mode of RedirectSolving
+// and its count of moves, REDIRECT_ASK_MOVE to ask for the move to go to.
+struct TRedirect {
+  uint8_t m_nMode;
+  int8_t m_nCount;
+};
+constexpr int8_t REDIRECT_ASK_MOVE = -1;
 
 // The variant the context menu was opened on, else the one the user picks.
 std::optional<std::string> ChosenVariant(const TProblem& problem) {
@@ -97,23 +113,35 @@ void SetContextVariant(const std::string& name) { g_sContextVariant = name; }
 
 void AddPlugInCommands(MainWindow& window) {
   // ---- Clipboard, variants, tags, links and help --------------------------
-  window.SetCommandHandler(Cmd::CopyProblem, [](uint16_t) { CopyProblemToClipboard({}); });
-  window.SetCommandHandler(Cmd::PanelCopyProblem, [](uint16_t) { CopyProblemToClipboard({}); });
+  // The keys copy the progress panel's hovered move while there is one; the
+  // panel's menu copies the move it was opened on.
+  window.SetCommandHandler(Cmd::CopyProblem, [](uint16_t) { CopyProblemToClipboard({}, HoveredMovePreview()); });
+  window.SetCommandHandler(Cmd::PanelCopyProblem, [](uint16_t) { CopyProblemToClipboard({}, PanelMenuPreview()); });
   window.SetCommandHandler(Cmd::CopyWithoutVariants,
                            [](uint16_t) { CopyProblemToClipboard({.bWithVariants = false}); });
   window.SetCommandHandler(Cmd::CopyWithoutVariantsOrTags, [](uint16_t) {
     CopyProblemToClipboard({.bWithVariants = false, .bWithTags = false});
   });
-  window.SetCommandHandler(Cmd::CopyFen, [](uint16_t) { CopyFenToClipboard(true); });
-  window.SetCommandHandler(Cmd::CopyFullFen, [](uint16_t) { CopyFenToClipboard(false); });
-  window.SetCommandHandler(Cmd::PanelCopyFen, [](uint16_t) { CopyPreviewFenToClipboard({}); });
+  window.SetCommandHandler(Cmd::CopyFen, [](uint16_t) { CopyFenToClipboard(true, HoveredMovePreview()); });
+  window.SetCommandHandler(Cmd::CopyFullFen, [](uint16_t) { CopyFenToClipboard(false, HoveredMovePreview()); });
+  window.SetCommandHandler(Cmd::PanelCopyFen, [](uint16_t) { CopyPreviewFenToClipboard(PanelMenuPreview()); });
   window.SetCommandHandler(Cmd::CopyMovesShort, [](uint16_t) { CopyPlayedMovesToClipboard(true); });
   window.SetCommandHandler(Cmd::CopyMovesFull, [](uint16_t) { CopyPlayedMovesToClipboard(false); });
   window.SetCommandHandler(Cmd::CopyVariantsShort, [](uint16_t) { CopyVariantsToClipboard(true); });
   window.SetCommandHandler(Cmd::CopyVariantsFull, [](uint16_t) { CopyVariantsToClipboard(false); });
   window.SetCommandHandler(Cmd::Paste, [](uint16_t) { PasteClipboardIntoCurrentProblem(false); });
   window.SetCommandHandler(Cmd::PasteMirror, [](uint16_t) { PasteClipboardIntoCurrentProblem(true); });
-  window.SetCommandHandler(Cmd::PanelNewInstance, [](uint16_t) { ShowPositionInNewInstance({}); });
+  window.SetCommandHandler(Cmd::PanelNewInstance, [](uint16_t) { ShowPositionInNewInstance(PanelMenuPreview()); });
+  // The redirects of the search at the move the panel's menu was opened on.
+  const std::pair<uint16_t, TRedirect> redirects[] = {
+      {Cmd::RedirectNext, {.m_nMode = 0, .m_nCount = 1}},  {Cmd::RedirectSwap, {.m_nMode = 1, .m_nCount = 1}},
+      {Cmd::RedirectToEnd, {.m_nMode = 2, .m_nCount = 1}}, {Cmd::RedirectSkip5, {.m_nMode = 0, .m_nCount = 5}},
+      {Cmd::RedirectChoose, {.m_nMode = 0, .m_nCount = REDIRECT_ASK_MOVE}}};
+  for (const auto& [id, redirect] : redirects)
+    window.SetCommandHandler(id, [redirect](uint16_t) {
+      if (const std::optional<TPanelLine> line = PanelMenuLine())
+        RedirectSolving(line->m_nPliesLeft, line->m_shWorkerId, redirect.m_nMode, redirect.m_nCount);
+    });
   Pending(window, {Cmd::PositionId});
 
   window.SetCommandHandler(Cmd::SaveMainVariant, OnProblem([](TProblem& p) { SaveMovesAsMainVariant(p); }));
@@ -184,7 +212,7 @@ void AddPlugInCommands(MainWindow& window) {
       ShowSortIndicationsDialog(*problem->m_pCurrentChessboard, &window);
   });
   window.SetCommandHandler(Cmd::About, [&window](uint16_t) { ShowAboutWindow(&window); });
-  Pending(window, {Cmd::SolveModes, Cmd::RedirectChoose});
+  Pending(window, {Cmd::SolveModes});
   window.SetCommandHandler(Cmd::SaveRegisterAs, [&window](uint16_t) { SaveRegisterThroughDialog(window, false); });
   window.SetCommandHandler(Cmd::SaveAndPinRegister,
                            [&window](uint16_t) { SaveRegisterThroughDialog(window, true); });
