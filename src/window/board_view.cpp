@@ -1,9 +1,11 @@
 #include "window/board_view.h"
 
 #include <QFontMetrics>
+#include <QFontMetricsF>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QTimer>
+#include <cmath>
 #include <mutex>
 
 #include "app/settings.h"
@@ -91,8 +93,10 @@ class TFlowText {
   TFlowText(QPainter& painter, const QRect& area) : m_Painter(painter), m_Area(area), m_nX(area.left()), m_nY(area.top()) {}
 
   bool Add(const QString& text, const QColor& colour, int gap = 5, const QColor& background = QColor()) {
-    const QFontMetrics metrics(m_Painter.font());
-    const int width = metrics.horizontalAdvance(text);
+    // Measured as the painter draws it, rounded up, so that a piece that
+    // fits is never shortened.
+    const QFontMetrics metrics = m_Painter.fontMetrics();
+    const int width = int(std::ceil(QFontMetricsF(m_Painter.font(), m_Painter.device()).horizontalAdvance(text)));
     m_nLineHeight = std::max(m_nLineHeight, metrics.height() + 1);
     int x = m_nX == m_Area.left() ? m_nX : m_nX + gap;
     if (x + width > m_Area.right() && m_nX != m_Area.left()) {
