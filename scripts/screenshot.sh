@@ -65,7 +65,7 @@ if [ -n "${4:-}" ] && [ -n "${5:-}" ]; then
   sleep 1
 fi
 # The view starts below the menu bar.
-menu_bar="${MENU_BAR_HEIGHT:-30}"
+menu_bar="${MENU_BAR_HEIGHT:-19}"
 # The loader hands the window over right after setting the title; captures
 # the screen around the window until two captures in a row agree, so the
 # picture is the painted window; extra is room below it for menus.
@@ -117,9 +117,11 @@ if [ -n "${7:-}" ]; then
     for x in $(seq 150 14 600); do
       xdotool mousemove "$((x0 + x))" "$((y0 + y))"
       sleep 0.15
-      import -window root -crop "555x32+$((x0 + 55))+$((y0 + 470))" "$1/panel.png"
+      import -window root -crop "555x40+$((x0 + 55))+$((y0 + 466))" "$1/panel.png"
       left="$(convert "$1/panel.png" -fill black -fuzz 8% +opaque "#FFFF00" -trim -format '%X' info: 2>/dev/null || true)"
-      if [ -n "$left" ] && [ "${left#+}" -gt 20 ] 2>/dev/null; then found=yes; break 2; fi
+      # The pass text on yellow shows the heuristics' names in blue.
+      blue="$(convert "$1/panel.png" -fill black -fuzz 8% +opaque "#0000FF" -format '%[fx:maxima.b]' info: 2>/dev/null || echo 1)"
+      if [ "$blue" = 0 ] && [ -n "$left" ] && [ "${left#+}" -gt 20 ] 2>/dev/null; then found=yes; break 2; fi
     done
   done
   [ -n "$found" ] || { echo "screenshot: no move of the progress panel's line was hovered" >&2; exit 1; }

@@ -148,6 +148,10 @@ void OnCurrentLine(TChessboard* position, const char*, const TChessboard* plySta
                                                  .m_nEndedPassThreads = problem->m_nFinishedPassWorkers.load(),
                                                  .m_nLevels = problem->m_nMultithreadingLevels});
   LeaveStatusMode();
+  if (searchData) {
+    std::lock_guard source(g_mtxDisplayedSearchData);
+    g_pDisplayedSearchData = const_cast<TSearchData*>(searchData);
+  }
   const bool bPreviewChanged = FollowHoverIntoNewLine();
   CurrentHost().Redraw(bPreviewChanged || g_mapReportingThreads.size() == 1 ? TRedrawArea::Window
                                                                             : TRedrawArea::ProgressPanel);
@@ -205,6 +209,28 @@ std::optional<TPanelLine> HoveredPanelLine() {
   line.m_Preview.m_nIndex = g_nHoveredMove;
   std::copy(std::begin(g_aPreviewSquares), std::end(g_aPreviewSquares), std::begin(line.m_Preview.m_aSquares));
   return line;
+}
+
+std::optional<TPlyMoveList> HoveredPlyMoveList() {
+  std::lock_guard lock(g_csStatusText);
+  const TCurrentLineEntry* entry = HoveredEntry();
+  if (!entry) return std::nullopt;
+  std::lock_guard source(g_mtxDisplayedSearchData);
+  if (!g_pDisplayedSearchData) return std::nullopt;
+  TCurrentLinePly ply;
+  GetCurrentLineEntry(*g_pDisplayedSearchData, entry->m_nPliesLeft, ply);
+  if (!ply.m_pMoveList) return std::nullopt;
+  TPlyMoveList list{.m_nMovesDone = uint8_t(ply.m_nMoveIndex), .m_nSearchedIndex = uint8_t(ply.m_nMoveIndex2)};
+  list.m_vMoves.assign(ply.m_pMoveList, ply.m_pMoveList + std::min<size_t>(ply.m_nMoveCount, PLY_MOVE_LIST_LIMIT));
+  return list;
+}
+
+TPlyMoveState PlyMoveState(int row, const TPlyMoveList& list) {
+  const int searched = list.m_nSearchedIndex;
+  const int last = size_t(searched) < list.m_vMoves.size() ? searched : 0;
+  if (row < list.m_nMovesDone) return TPlyMoveState::Done;
+  if (row > last) return TPlyMoveState::Ahead;
+  return list.m_nMovesDone < searched ? TPlyMoveState::Between : TPlyMoveState::Searched;
 }
 
 void RememberPanelMenuLine(std::optional<TPanelLine> line) {

@@ -98,6 +98,23 @@ struct TPanelLine {
 };
 // The hovered move of the current line, if any.
 std::optional<TPanelLine> HoveredPanelLine();
+// The moves of the hovered move's ply, as the list beside the board shows
+// them while the search runs: read from the move-list source, the search
+// data of the last report (g_pDisplayedSearchData, which the search keeps
+// pointing at live data through ReplaceDisplayedSearchData). None when no
+// move is hovered or the search has no list at that ply now.
+struct TPlyMoveList {
+  std::vector<TMove> m_vMoves{};
+  uint8_t m_nMovesDone = 0;
+  uint8_t m_nSearchedIndex = 0;  // the move being searched
+};
+constexpr size_t PLY_MOVE_LIST_LIMIT = 248;
+std::optional<TPlyMoveList> HoveredPlyMoveList();
+// How the list shows a drawn row: a move done, the move being searched, the
+// moves between them, and the moves still ahead.
+enum class TPlyMoveState : uint8_t { Done, Searched, Between, Ahead };
+TPlyMoveState PlyMoveState(int row, const TPlyMoveList& list);
+
 // The line the panel's context menu was opened on; none until it opens
 // on a line.
 void RememberPanelMenuLine(std::optional<TPanelLine> line);

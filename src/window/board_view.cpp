@@ -187,7 +187,10 @@ void BoardView::paintEvent(QPaintEvent*) {
     painter.drawRect(QRect(QPoint(435, 130), QPoint(624, 466)));
     const TRect panel = ProgressPanelArea();
     PaintProgressPanel(painter, ToQRect(panel));
-    if (!bRunning && shown) PaintMoveList(painter, problem, shown);
+    if (const std::optional<TPlyMoveList> plyMoves = HoveredPlyMoveList())
+      PaintPlyMoveList(painter, *plyMoves);
+    else if (!bRunning && shown)
+      PaintMoveList(painter, problem, shown);
     PaintRegisterCounter(painter, problem);
   } catch (...) {
     painter.setPen(Qt::black);
@@ -487,6 +490,29 @@ void BoardView::PaintMoveList(QPainter& painter, TProblem* problem, TChessboard*
     const QRect box(475 + 80 * column, y, 75, rowHeight);
     painter.drawText(box, Qt::AlignLeft | Qt::AlignVCenter,
                      metrics.elidedText(QString::fromStdString(move.m_sText), Qt::ElideRight, box.width()));
+  }
+}
+
+// The moves of the hovered ply in columns of twenty, as many columns as the
+// area beside the board holds: done ones grey, the one searched green (the
+// ones between it and the last done orange), the rest black.
+void BoardView::PaintPlyMoveList(QPainter& painter, const TPlyMoveList& list) {
+  constexpr int LIST_X = 440, LIST_Y = 131, AREA_RIGHT = 624;
+  painter.setFont(SmallFont());
+  int row = 0;
+  for (const TMove& move : list.m_vMoves) {
+    const std::optional<std::string> text = MoveListText(move);
+    if (!text) continue;
+    const TRect cell = MoveListCell(row, LIST_X, LIST_Y);
+    if (cell.right > AREA_RIGHT) break;
+    switch (PlyMoveState(row, list)) {
+      case TPlyMoveState::Done: painter.setPen(GREY); break;
+      case TPlyMoveState::Searched: painter.setPen(COUNTER_GREEN); break;
+      case TPlyMoveState::Between: painter.setPen(QColor(0xFF, 0x80, 0x00)); break;
+      case TPlyMoveState::Ahead: painter.setPen(Qt::black); break;
+    }
+    painter.drawText(ToQRect(cell), Qt::AlignLeft | Qt::AlignVCenter, QString::fromStdString(*text));
+    ++row;
   }
 }
 

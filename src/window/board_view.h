@@ -18,6 +18,7 @@
 
 class TChessboard;
 class TProblem;
+struct TPlyMoveList;
 
 class BoardView final : public QWidget {
   Q_OBJECT
@@ -71,6 +72,7 @@ class BoardView final : public QWidget {
   void PaintTabs(QPainter& painter);
   void PaintMoveList(QPainter& painter, TProblem* problem, TChessboard* shown);
   void PaintProgressPanel(QPainter& painter, const QRect& area);
+  void PaintPlyMoveList(QPainter& painter, const TPlyMoveList& list);
   void PaintRegisterCounter(QPainter& painter, TProblem* problem);
 
   bool m_bPanelEnlarged = false;

@@ -17,6 +17,7 @@
 
 #include "app/settings.h"
 #include "board/chessboard.h"
+#include "board/search_data.h"
 #include "engine/run_state.h"
 #include "engine/status_texts.h"
 #include "platform/clock.h"
@@ -201,6 +202,43 @@ TEST_F(PanelHoverTest, ThePanelMenuOpensOnAMoveAndItsCommandsWorkOnThatMove) {
   m_pWindow->OnCommand(Cmd::CopyFullFen);
   ASSERT_FALSE(m_Prompts.m_vShown.empty());
   EXPECT_EQ(m_Prompts.m_vShown.back().m_sText, "FEN code is unavailable");
+}
+
+TEST_F(PanelHoverTest, TheHoveredMovesPlyListsItsMovesFromTheLastReportingSearch) {
+  Open("#3", "4k3/8/8/8/8/8/8/R3K3");
+  PlayThreeMovesAndReport();
+  const std::optional<QPoint> overRook = PointOverMove(0);
+  ASSERT_TRUE(overRook);
+  MoveMouse(*overRook);
+  EXPECT_FALSE(HoveredPlyMoveList());  // no search lists the moves of that ply
+
+  // The search lists three moves of Ra7's ply, five plies before the end,
+  // and has done one of them.
+  TMove moves[3] = {{TSquare(A1), TSquare(A7), 0, 0}, {TSquare(A1), TSquare(B7), 0, 0}, {TSquare(A1), TSquare(H1), 0, 0}};
+  TSearchData& search = *Shown().m_pSearchData;
+  search.m_apMoveList[5] = moves;
+  search.m_aMoveCount[5] = 3;
+  search.m_aCurMoveIndex[5] = 1;
+  search.m_aCurMoveIndex2[5] = 1;
+  const std::optional<TPlyMoveList> list = HoveredPlyMoveList();
+  search.m_apMoveList[5] = nullptr;
+  ASSERT_TRUE(list);
+  ASSERT_EQ(list->m_vMoves.size(), 3u);
+  EXPECT_TRUE(list->m_vMoves[2].IsSameMove(moves[2]));
+  EXPECT_EQ(PlyMoveState(0, *list), TPlyMoveState::Done);
+  EXPECT_EQ(PlyMoveState(1, *list), TPlyMoveState::Searched);
+  EXPECT_EQ(PlyMoveState(2, *list), TPlyMoveState::Ahead);
+}
+
+TEST(PlyMoveList, RowsBetweenTheMovesDoneAndTheOneSearchedAreMarked) {
+  const TPlyMoveList list{.m_vMoves = std::vector<TMove>(6), .m_nMovesDone = 2, .m_nSearchedIndex = 4};
+  const TPlyMoveState expected[] = {TPlyMoveState::Done,    TPlyMoveState::Done,    TPlyMoveState::Between,
+                                    TPlyMoveState::Between, TPlyMoveState::Between, TPlyMoveState::Ahead};
+  for (int row = 0; row < 6; ++row) EXPECT_EQ(PlyMoveState(row, list), expected[row]) << row;
+  // An index beyond the list (255: none searched) marks the first row only.
+  const TPlyMoveList idle{.m_vMoves = std::vector<TMove>(3), .m_nMovesDone = 0, .m_nSearchedIndex = 255};
+  EXPECT_EQ(PlyMoveState(0, idle), TPlyMoveState::Between);
+  EXPECT_EQ(PlyMoveState(1, idle), TPlyMoveState::Ahead);
 }
 
 TEST(PanelLine, TheOrderOfItsMovesMayChangeBelowTheFirstMoveAndOutsideTheScheduledWhiteMoves) {
