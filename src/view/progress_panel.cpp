@@ -132,8 +132,15 @@ void OnCurrentLine(TChessboard* position, const char*, const TChessboard* plySta
   panel.m_nHeuristics = position->BuildCurrentLineEntries();
   if (panel.m_nHeuristics == 0) panel.m_nHeuristics = position->m_SpecialHeuristics;
   panel.m_vHeuristicItems.clear();
+  const TPanelHeuristicsChoice choice =
+      searchData ? TPanelHeuristicsChoice{searchData->m_chVerifyHeuristics,
+                                          searchData->m_chVerifyHeuristics == VERIFY_HEURISTICS_PARTIALLY &&
+                                              searchData->m_bFFMPreliminary != 0,
+                                          searchData->m_bFFMCycleTwice != 0}
+                 : TPanelHeuristicsChoice{VERIFY_HEURISTICS_PARTIALLY, false, false};
   for (const uint32_t bit : CollectSpecialHeuristicBits(panel.m_nHeuristics))
-    panel.m_vHeuristicItems.push_back(FormatSpecialHeuristicItem(TSpecialHeuristics(bit), *position));
+    panel.m_vHeuristicItems.push_back({FormatSpecialHeuristicItem(TSpecialHeuristics(bit), *position),
+                                       PanelHeuristicColour(panel.m_nHeuristics, bit, choice)});
   panel.m_vLine = g_vecCurrentLineEntries;
   panel.m_nPass = position->m_nPass;
   panel.m_nPassLetter = searchData ? searchData->m_nRelaxationStep : 0;
@@ -247,6 +254,18 @@ bool MayReorderPanelLine(const TPanelLine& line, uint8_t schedulerLevels) {
   if (line.m_nDepth == 1) return false;
   const bool bWhiteMove = line.m_nDepth % 2 == 1;
   return !(schedulerLevels > 0 && bWhiteMove && line.m_nDepth <= 2 * schedulerLevels + 1);
+}
+
+uint32_t PanelHeuristicColour(uint32_t word, uint32_t bit, const TPanelHeuristicsChoice& choice) {
+  constexpr uint32_t BLUE = 0x0000FF, ORANGE_RED = 0xFF4500, LIGHT_GREY = 0xC8C8C8, LIGHT_BLUE = 0xC8C8FF;
+  if (!(word & SH_FINDFORCEDMATE) || bit == SH_FINDFORCEDMATE) {
+    if (bit == SH_FINDFORCEDMATE && choice.m_bPreliminaryEdgePass) return ORANGE_RED;
+    return BLUE;
+  }
+  if (choice.m_bPreliminaryEdgePass) return bit == SH_KEEPKINGWITHINEXTEDGE ? ORANGE_RED : BLUE;
+  if (choice.m_chVerifyHeuristics == VERIFY_HEURISTICS_NO) return LIGHT_GREY;
+  if (choice.m_chVerifyHeuristics == VERIFY_HEURISTICS_PARTIALLY && !choice.m_bCycleTwice) return LIGHT_BLUE;
+  return BLUE;
 }
 
 std::string PanelPassText(uint8_t pass, uint8_t letterIndex, uint32_t heuristics, bool bSafeModeShown) {

@@ -18,6 +18,23 @@
 
 class TChessboard;
 
+// One entry of the list of special heuristics under the pass text, and its
+// colour (0xRRGGBB).
+struct TPanelHeuristic {
+  std::string m_sText;
+  uint32_t m_nRgb;
+};
+// The colour of a heuristic of the list: with the forced-mate heuristic in
+// the word, the heuristics dialog's choices of the search tell how the
+// others take part (only in its preliminary pass, not at all, or after a
+// first cycle with all of them); every other list is blue.
+struct TPanelHeuristicsChoice {
+  int8_t m_chVerifyHeuristics;  // the VerifyHeuristics mode
+  bool m_bPreliminaryEdgePass;  // "Partially + initial pass with edge heur."
+  bool m_bCycleTwice;           // "run the whole FFM cycle twice"
+};
+uint32_t PanelHeuristicColour(uint32_t word, uint32_t bit, const TPanelHeuristicsChoice& choice);
+
 // What the panel shows of the last accepted report.
 struct TProgressPanel {
   bool m_bStatusMode = true;
@@ -28,7 +45,7 @@ struct TProgressPanel {
   uint32_t m_nHeuristics = 0;
   // Each special heuristic of the word with its parameters, as the list
   // under the pass text names them.
-  std::vector<std::string> m_vHeuristicItems;
+  std::vector<TPanelHeuristic> m_vHeuristicItems;
   bool m_bSafeModeShown = false;
   uint32_t m_nRegisterCount = 0;
   uint64_t m_nRegisterHits = 0;

@@ -52,7 +52,6 @@ const QColor TAB_SELECTED_TEXT(247, 176, 62);
 const QColor TAB_FRAME(160, 174, 184);
 const QColor TAB_TEXT(184, 174, 160);
 const QColor HOVER_YELLOW(0xFF, 0xFF, 0x00);
-const QColor HEURISTIC_BLUE(0x00, 0x00, 0xFF);
 
 constexpr int TITLE_SCALING_LIMIT = 18;
 constexpr int PREPARING_REPAINT_MS = 10;
@@ -548,8 +547,8 @@ void BoardView::PaintProgressPanel(QPainter& painter, const QRect& area) {
                                   (g_bCleaningTempReg ? " cleaning" : "") + panel.m_sThreadsText),
            GREY);
   if (bHeuristicsList)
-    for (const std::string& name : panel.m_vHeuristicItems)
-      if (!flow.Add(QString::fromStdString(name), HEURISTIC_BLUE)) return;
+    for (const TPanelHeuristic& heuristic : panel.m_vHeuristicItems)
+      if (!flow.Add(QString::fromStdString(heuristic.m_sText), FromRgb(heuristic.m_nRgb))) return;
   const int hovered = HoveredMovePreview().m_nIndex;
   for (size_t i = 0; i < panel.m_vLine.size(); ++i) {
     const TCurrentLineEntry& entry = panel.m_vLine[i];
