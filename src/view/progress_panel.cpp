@@ -8,6 +8,7 @@
 #include "app/settings.h"
 #include "board/chessboard.h"
 #include "board/search_data.h"
+#include "engine/run_state.h"
 #include "engine/status_texts.h"
 #include "heuristics/heuristics_text.h"
 #include "problems/problem.h"
@@ -219,6 +220,9 @@ std::optional<TPanelLine> HoveredPanelLine() {
 }
 
 std::optional<TPlyMoveList> HoveredPlyMoveList() {
+  // The lists lie on the stacks of the search's threads: read only while
+  // the search runs.
+  if (!IsCurrentProblemRunning()) return std::nullopt;
   std::lock_guard lock(g_csStatusText);
   const TCurrentLineEntry* entry = HoveredEntry();
   if (!entry) return std::nullopt;

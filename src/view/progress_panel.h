@@ -119,7 +119,8 @@ std::optional<TPanelLine> HoveredPanelLine();
 // them while the search runs: read from the move-list source, the search
 // data of the last report (g_pDisplayedSearchData, which the search keeps
 // pointing at live data through ReplaceDisplayedSearchData). None when no
-// move is hovered or the search has no list at that ply now.
+// move is hovered, the search has no list at that ply now, or it no longer
+// runs.
 struct TPlyMoveList {
   std::vector<TMove> m_vMoves{};
   uint8_t m_nMovesDone = 0;

@@ -220,7 +220,10 @@ TEST_F(PanelHoverTest, TheHoveredMovesPlyListsItsMovesFromTheLastReportingSearch
   search.m_aMoveCount[5] = 3;
   search.m_aCurMoveIndex[5] = 1;
   search.m_aCurMoveIndex2[5] = 1;
+  EXPECT_FALSE(HoveredPlyMoveList());  // not while the search does not run
+  SetCurrentProblemRunning(true);
   const std::optional<TPlyMoveList> list = HoveredPlyMoveList();
+  SetCurrentProblemRunning(false);
   search.m_apMoveList[5] = nullptr;
   ASSERT_TRUE(list);
   ASSERT_EQ(list->m_vMoves.size(), 3u);
