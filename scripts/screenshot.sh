@@ -46,7 +46,8 @@ cd "$1"
 file="${4:-sample_problems.cp}"
 QT_QPA_PLATFORM=xcb "$2" "$file" &
 pid=$!
-trap 'kill $pid 2>/dev/null || true' EXIT
+# A program still searching takes a moment to go; the next capture waits.
+trap 'kill $pid 2>/dev/null || true; wait $pid 2>/dev/null || true' EXIT
 # Poll until the window exists and shows more than the start screen: the
 # program's title names the open file once the loader has finished.
 for _ in $(seq 1 100); do
@@ -100,21 +101,27 @@ if [ -n "${6:-}" ]; then
   sleep 0.3
 fi
 # With a picture named for it, the search runs (F5) and the pointer goes
-# along the progress panel's line until a move of it is hovered (drawn on
-# yellow, after the pass text at the panel's left edge); a right press
-# there opens the panel's menu on that move.
+# along the progress panel's line, its second row first, until a move of it
+# is hovered (drawn on yellow, after the pass text at the panel's left edge);
+# a right press there opens the panel's menu on that move.
 if [ -n "${7:-}" ]; then
   xdotool windowactivate --sync "$id" 2>/dev/null || xdotool windowfocus --sync "$id"
   xdotool key --window "$id" F5
   # The engine asks whether it may use another number of threads: Yes.
-  sleep 2
-  xdotool key Return
+  for _ in $(seq 1 50); do
+    if xwininfo -root -tree 2>/dev/null | grep -qF '"Question"'; then
+      sleep 0.3
+      xdotool key Return
+      break
+    fi
+    sleep 0.2
+  done
   sleep 3
   x0="$(xwininfo -id "$id" | awk '/Absolute upper-left X:/ {print $4}')"
   y0="$((  $(xwininfo -id "$id" | awk '/Absolute upper-left Y:/ {print $4}') + menu_bar ))"
   found=""
-  for y in 476 483 490 497; do
-    for x in $(seq 150 14 600); do
+  for y in 490 497 476 483; do
+    for x in $(seq 80 14 540); do
       xdotool mousemove "$((x0 + x))" "$((y0 + y))"
       sleep 0.15
       import -window root -crop "555x40+$((x0 + 55))+$((y0 + 466))" "$1/panel.png"

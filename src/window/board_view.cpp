@@ -1,5 +1,6 @@
 #include "window/board_view.h"
 
+#include <QApplication>
 #include <QFontMetrics>
 #include <QFontMetricsF>
 #include <QPaintEvent>
@@ -258,7 +259,9 @@ void BoardView::PaintTitle(QPainter& painter, TProblem* problem) {
 }
 
 void BoardView::leaveEvent(QEvent* event) {
-  if (OnProgressPanelHover(-1, -1)) update();
+  // A context menu opening over the view keeps the hovered move: the menu
+  // works on it.
+  if (!QApplication::activePopupWidget() && OnProgressPanelHover(-1, -1)) update();
   QWidget::leaveEvent(event);
 }
 

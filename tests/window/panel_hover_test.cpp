@@ -171,8 +171,13 @@ TEST_F(PanelHoverTest, ThePanelMenuOpensOnAMoveAndItsCommandsWorkOnThatMove) {
   EXPECT_FALSE(m_pWindow->Action(Cmd::RedirectSwap)->isEnabled());
   EXPECT_FALSE(m_pWindow->Action(Cmd::RedirectToEnd)->isEnabled());
   EXPECT_TRUE(m_pWindow->Action(Cmd::RedirectNext)->isEnabled());
+  QEvent leave(QEvent::Leave);
+  QApplication::sendEvent(&Board(), &leave);  // the menu opening over the view keeps the hover
+  EXPECT_TRUE(HoveredMovePreview().IsActive());
   menu->hide();
-  MoveMouse(At(E8));  // the menu's move stays when the pointer goes
+  QApplication::sendEvent(&Board(), &leave);  // the pointer leaving the window ends it
+  EXPECT_FALSE(HoveredMovePreview().IsActive());
+  // The menu's move stays when the hover has gone.
 
   m_pWindow->OnCommand(Cmd::PanelCopyFen);
   EXPECT_EQ(QGuiApplication::clipboard()->text().toStdString(), "4k3/R7/8/8/8/8/8/4K3");
