@@ -9,7 +9,6 @@
 
 #include "app/file_utils.h"
 #include "app/host.h"
-#include "app/string_utils.h"
 #include "board/chessboard.h"
 #include "codecs/lz4_codec.h"
 #include "platform/files.h"

@@ -3,6 +3,7 @@
 #include "app/settings.h"
 #include "board/chessboard.h"
 #include "board/chessboard_id.h"
+#include "platform/scoped_value.h"
 #include "problems/problem.h"
 
 std::string PositionIdText(const TFigureCode* squares, const std::string& fenPlacement) {
@@ -72,9 +73,20 @@ std::string SolveModesText(const TProblem& problem) {
   return text;
 }
 
+namespace {
+
+// The white node cuts White's moves only in the pass with special
+// heuristics: the verdict asks what it would cut there.
+bool IsCutAfterWhiteMove(TChessboard& position) {
+  const TScopedValue pass(position.m_nPass, uint8_t{1});
+  return position.IsWhiteMoveCut();
+}
+
+}  // namespace
+
 std::string DoubtfulVerdictText(TChessboard& position) {
   const bool bWhiteToMove = position.m_nMoves % 2 == 1;
-  const bool bDoubtful = bWhiteToMove ? position.EvaluateMatePatterns<0>(nullptr) > 0 : position.IsWhiteMoveCut();
+  const bool bDoubtful = bWhiteToMove ? position.EvaluateMatePatterns<0>(nullptr) > 0 : IsCutAfterWhiteMove(position);
   return position.GetSpecialHeuristicsText(true) + " " + (bDoubtful ? "Doubtful" : "No");
 }
 

@@ -81,9 +81,20 @@ TEST_F(InfoCommandTest, TheBoxesThatOnlyInform) {
   EXPECT_TRUE(id.ends_with("\n FEN code: 4k3/8/8/8/8/8/8/R3K3")) << id;
   EXPECT_EQ(QGuiApplication::clipboard()->text().toStdString(), id);
 
+  // With White to move the evaluator judges, with Black to move the cut
+  // after White's move; the position without special heuristics is no
+  // doubtful one.
   m_pWindow->OnCommand(Cmd::DoubtfulVerdict);
   EXPECT_EQ(LastShown().m_sCaption, "IsMateDoubtful");
-  EXPECT_TRUE(LastShown().m_sText.ends_with(" No") || LastShown().m_sText.ends_with(" Doubtful"));
+  EXPECT_TRUE(LastShown().m_sText.ends_with(" No")) << LastShown().m_sText;
+  TChessboard& next = g_pCurrentChessboard.load()->CopyToNextPly();
+  TMove move{};
+  move.m_From = MakeSquare(0, 0);
+  move.m_To = MakeSquare(0, 6);
+  ASSERT_NE(next.MakeWhiteMove_Ctl(move), MM_NOTMADE);
+  SetCurrentChessboard(&next, false, true);
+  m_pWindow->OnCommand(Cmd::DoubtfulVerdict);
+  EXPECT_TRUE(LastShown().m_sText.ends_with(" No")) << LastShown().m_sText;
 
   m_pWindow->OnCommand(Cmd::ThreadHelp);
   EXPECT_TRUE(LastShown().m_sText.starts_with("Click the button with the thread icon at its bottom"));
