@@ -390,8 +390,8 @@ void RegressionsTestsProc(uint8_t mirror, uint8_t shortTest) {
                      [](TProblem& problem, const TSolveRequest& request) { SolveOnEngineThread(problem, request); });
 }
 
-std::thread StartRegressionTestThread(bool bMirror, bool bShortTest) {
-  return std::thread([bMirror, bShortTest] {
+std::jthread StartRegressionTestThread(bool bMirror, bool bShortTest) {
+  return std::jthread([bMirror, bShortTest] {
     const TSignalStack signalStack;  // the crash handler runs on it
     RegressionsTestsProc(uint8_t{bMirror}, uint8_t{bShortTest});
   });

@@ -36,7 +36,7 @@
 
 namespace {
 
-std::thread g_RegressionThread;
+std::jthread g_RegressionThread;
 
 void Inform(const std::string& text) {
   CurrentPrompts().Show(InformationCaption(), text, TMessageButtons::Ok, TPromptIcon::Information);

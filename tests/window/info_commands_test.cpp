@@ -46,6 +46,8 @@ class TOpenAnswer final : public TFileChooser {
 class InfoCommandTest : public testing::Test {
  protected:
   void SetUp() override {
+    ClearVisitHistory();
+    g_mapRedoMoves.clear();
     std::ofstream("problems.cp") << "UTF-8\n"
                                     "1 #3\n{\n    FEN: 4k3/8/8/8/8/8/8/R3K3\n}\n"
                                     "2 #2\n{\n    FEN: 7k/8/8/8/8/8/8/QK6\n}\n";
@@ -194,6 +196,22 @@ TEST_F(InfoCommandTest, TheRegressionTestAsksForTheEditsFirst) {
   EXPECT_TRUE(LastShown().m_sText.starts_with("There are changes in the current problem."));
   EXPECT_EQ(g_bRegressionTestsPending, 0);
   EXPECT_EQ(CurrentProblem()->m_wsDescription, "edited");
+}
+
+}  // namespace
+
+namespace {
+
+// The real test over the open file: the window shows each problem in turn,
+// and the test ends with the last one shown at its start.
+TEST_F(InfoCommandTest, TheRegressionTestWalksThroughTheWindow) {
+  m_Prompts.m_Answers = {TMessageAnswer::No};  // no mirrored positions
+  m_pWindow->OnCommand(Cmd::QuickRegressionTest);
+  ASSERT_EQ(g_bRegressionTestsPending, 1);
+  EXPECT_TRUE(WaitFor([] { return !g_bRegressionTestsPending && !g_bRegressionsTestsProcPending; }));
+  EXPECT_EQ(g_VisitHistory.m_vIds, (std::vector<int32_t>{2}));  // 1 was shown already
+  EXPECT_EQ(CurrentProblem()->GetId(), 2);
+  EXPECT_EQ(g_pCurrentChessboard.load(), CurrentProblem()->GetStartChessboard());
 }
 
 }  // namespace
