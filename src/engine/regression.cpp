@@ -317,6 +317,7 @@ bool SolveRun(TProblem& problem, bool bMirrorRun, const TRegressionOptions& opti
 // only repeat the error.
 void TestProblem(TProblem& problem, const TRegressionOptions& options, TRegressionTally& tally,
                  const TRegressionSolver& solver) {
+  // Without a window nothing shows the problem before its runs.
   if (options.m_bWithWindow) SelectProblem(problem, options);
   if (!CheckRequirements(problem)) return;
   for (int run = 0; run <= options.m_nMirrorRuns && IsPending(); ++run) {
