@@ -24,7 +24,9 @@
 #include "window/exchange_commands.h"
 #include "window/file_dialogs.h"
 #include "window/find_dialog.h"
+#include "window/info_commands.h"
 #include "window/main_window.h"
+#include "window/navigation.h"
 #include "window/options_dialog.h"
 #include "window/precalc_commands.h"
 #include "window/small_dialogs.h"
@@ -142,7 +144,7 @@ void AddPlugInCommands(MainWindow& window) {
       if (const std::optional<TPanelLine> line = PanelMenuLine())
         RedirectSolving(line->m_nPliesLeft, line->m_shWorkerId, redirect.m_nMode, redirect.m_nCount);
     });
-  Pending(window, {Cmd::PositionId});
+  window.SetCommandHandler(Cmd::PositionId, [](uint16_t) { ShowPositionId(HoveredMovePreview()); });
 
   window.SetCommandHandler(Cmd::SaveMainVariant, OnProblem([](TProblem& p) { SaveMovesAsMainVariant(p); }));
   window.SetCommandHandler(Cmd::SaveVariantAs, OnProblem([](TProblem& p) {
@@ -199,7 +201,7 @@ void AddPlugInCommands(MainWindow& window) {
   window.SetCommandHandler(Cmd::Readme, [](uint16_t) { OpenReadme(); });
   window.SetCommandHandler(Cmd::FaqPage, [](uint16_t) { OpenHelpPage(THelpPage::Faq); });
   window.SetCommandHandler(Cmd::SolveModesPage, [](uint16_t) { OpenHelpPage(THelpPage::SolutionModes); });
-  Pending(window, {Cmd::ThreadHelp});
+  window.SetCommandHandler(Cmd::ThreadHelp, [](uint16_t) { ShowThreadButtonHelp(); });
 
   // ---- Dialogs and problem search -----------------------------------------
   window.SetCommandHandler(Cmd::FindProblem, [&window](uint16_t) { ShowFindDialog(&window); });
@@ -212,7 +214,7 @@ void AddPlugInCommands(MainWindow& window) {
       ShowSortIndicationsDialog(*problem->m_pCurrentChessboard, &window);
   });
   window.SetCommandHandler(Cmd::About, [&window](uint16_t) { ShowAboutWindow(&window); });
-  Pending(window, {Cmd::SolveModes});
+  window.SetCommandHandler(Cmd::SolveModes, [](uint16_t) { GetSolveModesText(); });
   window.SetCommandHandler(Cmd::SaveRegisterAs, [&window](uint16_t) { SaveRegisterThroughDialog(window, false); });
   window.SetCommandHandler(Cmd::SaveAndPinRegister,
                            [&window](uint16_t) { SaveRegisterThroughDialog(window, true); });
@@ -234,5 +236,8 @@ void AddPlugInCommands(MainWindow& window) {
   window.SetCommandHandler(Cmd::PasteByIndex, [](uint16_t) { OnPastePositionByIndex(); });
   window.SetCommandHandler(Cmd::MaxMateNext, [](uint16_t) { OnStepLongestMatePositions(false); });
   window.SetCommandHandler(Cmd::MaxMatePrevious, [](uint16_t) { OnStepLongestMatePositions(true); });
-  Pending(window, {Cmd::Precalculate, Cmd::ScanFens, Cmd::DoubtfulVerdict, Cmd::NewEngineMoveProblem});
+  Pending(window, {Cmd::Precalculate});
+  window.SetCommandHandler(Cmd::ScanFens, [](uint16_t) { AskAndScanTextFileForMissingFens(); });
+  window.SetCommandHandler(Cmd::DoubtfulVerdict, [](uint16_t) { ShowDoubtfulVerdict(); });
+  window.SetCommandHandler(Cmd::NewEngineMoveProblem, [](uint16_t) { NewEngineMoveProblem(); });
 }

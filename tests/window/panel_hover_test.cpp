@@ -207,6 +207,11 @@ TEST_F(PanelHoverTest, ThePanelMenuOpensOnAMoveAndItsCommandsWorkOnThatMove) {
   m_pWindow->OnCommand(Cmd::CopyFullFen);
   ASSERT_FALSE(m_Prompts.m_vShown.empty());
   EXPECT_EQ(m_Prompts.m_vShown.back().m_sText, "FEN code is unavailable");
+  // The identifier of the hovered position, which has no FEN of its own.
+  m_pWindow->OnCommand(Cmd::PositionId);
+  const std::string id = QGuiApplication::clipboard()->text().toStdString();
+  EXPECT_EQ(id.rfind(" Id: ", 0), 0u) << id;
+  EXPECT_EQ(id.find("FEN"), std::string::npos) << id;
 }
 
 TEST_F(PanelHoverTest, TheHoveredMovesPlyListsItsMovesFromTheLastReportingSearch) {
