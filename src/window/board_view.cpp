@@ -179,7 +179,8 @@ void BoardView::paintEvent(QPaintEvent*) {
     PaintRegisterCounter(painter, problem);
   } catch (...) {
     painter.setPen(Qt::black);
-    painter.drawText(QRect(5, 5, 635, 25), Qt::AlignVCenter, "Out of memory...");
+    painter.drawText(QRect(5, 5, 635, 25), Qt::AlignVCenter,
+                     SelectLangText("Brak pamięci...", "Out of memory...", "Недостатньо пам'яті..."));
   }
   const bool bFirst = !m_bFirstReadyPaintDone;
   m_bFirstReadyPaintDone = true;
@@ -384,9 +385,15 @@ void BoardView::PaintMoveList(QPainter& painter, TProblem* problem, TChessboard*
     painter.setPen(QColor(50, 117, 168));
     painter.setFont(SmallFont());
     painter.drawText(QRect(440, 134, 166, 308), Qt::AlignCenter | Qt::TextWordWrap,
-                     "Position setting mode\n\nDrag pieces from the palette above onto the board; drag them off the "
-                     "board (or use the right mouse button) to remove them.\n\nPaste a FEN code into the window to set "
-                     "a whole position.");
+                     SelectLangText("Tryb ustawiania pozycji\n\nPrzeciągaj bierki z palety powyżej na szachownicę; "
+                                    "aby je usunąć, przeciągnij je poza szachownicę (lub użyj prawego przycisku "
+                                    "myszy).\n\nWklej kod FEN do okna, aby ustawić całą pozycję.",
+                                    "Position setting mode\n\nDrag pieces from the palette above onto the board; drag "
+                                    "them off the board (or use the right mouse button) to remove them.\n\nPaste a FEN "
+                                    "code into the window to set a whole position.",
+                                    "Режим розстановки позиції\n\nПеретягуйте фігури з палітри вище на шахівницю; щоб "
+                                    "прибрати їх, перетягніть їх за межі шахівниці (або скористайтеся правою кнопкою "
+                                    "миші).\n\nВставте у вікно код FEN, щоб розставити всю позицію."));
     return;
   }
   // Precalculated data of the shown position's type annotate its moves;

@@ -6,6 +6,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 
+#include "app/settings.h"
 #include "window/prompts.h"
 
 namespace {
@@ -31,9 +32,10 @@ void SetControlHelp(QWidget& control, const std::string& text) {
 }
 
 void ApplyControlHelp(QWidget& dialog, const std::vector<TControlHelp>& help) {
+  const int language = g_nLanguageId;
   for (const TControlHelp& entry : help)
     for (const int id : entry.m_vIds)
-      if (QWidget* control = FindControl(dialog, id)) SetControlHelp(*control, entry.m_szText);
+      if (QWidget* control = FindControl(dialog, id)) SetControlHelp(*control, entry.m_Text.In(language));
 }
 
 QWidget* FindControl(QWidget& dialog, int id) { return dialog.findChild<QWidget*>(QString::number(id)); }

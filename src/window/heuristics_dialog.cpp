@@ -65,13 +65,16 @@ class TBuilder {
     row.addWidget(label);
     return label;
   }
-  void Radios(QBoxLayout& row, std::initializer_list<std::pair<int, const char*>> buttons) {
-    auto* group = new QButtonGroup(&m_Dialog);
+  // A group of radio buttons, or more buttons of a group begun on an earlier row.
+  QButtonGroup* Radios(QBoxLayout& row, std::initializer_list<std::pair<int, const char*>> buttons,
+                       QButtonGroup* group = nullptr) {
+    if (!group) group = new QButtonGroup(&m_Dialog);
     for (const auto& [id, text] : buttons) {
       auto* radio = Named(new QRadioButton(text, &m_Dialog), id);
       group->addButton(radio, id);
       row.addWidget(radio);
     }
+    return group;
   }
   static QHBoxLayout* Row(QBoxLayout& column) {
     auto* row = new QHBoxLayout;
@@ -86,9 +89,16 @@ class TBuilder {
 }  // namespace
 
 std::string GetSolvingModeInfoText(const TChessboard& position) {
-  if (!position.m_pProblem->m_bSafeMode) return "> Quick Mode implicit heuristics ON (see Options)";
-  if (g_bQuickMode) return "> Safe Mode forced by engine";
-  return "> Safe Mode (Quick Mode heuristics is OFF)";
+  if (!position.m_pProblem->m_bSafeMode)
+    return SelectLangText("> Niejawna heurystyka trybu szybkiego WŁĄCZONA (zob. Opcje)",
+                          "> Quick Mode implicit heuristics ON (see Options)",
+                          "> Неявну евристику швидкого режиму УВІМКНЕНО (див. Параметри)");
+  if (g_bQuickMode)
+    return SelectLangText("> Tryb bezpieczny wymuszony przez silnik", "> Safe Mode forced by engine",
+                          "> Безпечний режим увімкнено рушієм");
+  return SelectLangText("> Tryb bezpieczny (heurystyka trybu szybkiego WYŁĄCZONA)",
+                        "> Safe Mode (Quick Mode heuristics is OFF)",
+                        "> Безпечний режим (евристику швидкого режиму ВИМКНЕНО)");
 }
 
 std::string ListHeuristicsPasses(TChessboard& position) {
@@ -100,12 +110,13 @@ std::string ListHeuristicsPasses(TChessboard& position) {
     position.m_SpecialHeuristics |= SH_KEEPKINGWITHINEXTEDGE;
     position.m_HeurParams = position.ComputeHeurParams();
   }
-  std::string text = "Pass 1: " + position.GetSpecialHeuristicsText(true);
+  const std::string pass = SelectLangText("Przebieg 1", "Pass 1", "Прохід 1");
+  std::string text = pass + ": " + position.GetSpecialHeuristicsText(true);
   char letter = 'b';
   if (!(position.m_SpecialHeuristics & SH_SEASNAKE) && !problem.m_setSeaSnakeMoves.empty()) {
     std::string list;
     if (problem.m_setSeaSnakeMoves.size() >= 64) {
-      list = "some moves";
+      list = SelectLangText("pewnych ruchach", "some moves", "певних ходів");
     } else {
       int number = 1;
       for (const TMove& move : problem.m_setSeaSnakeMoves) {
@@ -114,7 +125,9 @@ std::string ListHeuristicsPasses(TChessboard& position) {
         list += std::to_string(number++) + ". " + buffer;
       }
     }
-    text += ", SH_SEASNAKE(after " + list + " only)\n\nPass 1b: " + position.GetSpecialHeuristicsText(true);
+    text += SelectLangText<std::string>(", SH_SEASNAKE(tylko po " + list + ")", ", SH_SEASNAKE(after " + list + " only)",
+                                        ", SH_SEASNAKE(лише після " + list + ")") +
+            "\n\n" + pass + "b: " + position.GetSpecialHeuristicsText(true);
     letter = 'c';
   }
   problem.m_nRelaxationStartTick = problem.m_pRelaxationClock->NowMs();
@@ -123,12 +136,16 @@ std::string ListHeuristicsPasses(TChessboard& position) {
   for (int8_t result; (result = position.TryRelaxSpecialHeuristics()) != 0 && letter <= 'z'; ++letter) {
     const bool bStepTimed = (static_cast<uint8_t>(result) & 0x80) != 0;
     bTimed = bTimed || bStepTimed;
-    text += std::string("\n\nPass 1") + letter + (bStepTimed ? "*" : "") + ": " + position.GetSpecialHeuristicsText(true);
+    text += "\n\n" + pass + letter + (bStepTimed ? "*" : "") + ": " + position.GetSpecialHeuristicsText(true);
   }
   data.m_nRelaxationStep = step;
   if (bTimed)
-    text += "\n\n* time-dependent relaxation (non-deterministic) - possible, but actually occurs only if all previous "
-            "passes are completed in a short time";
+    text += SelectLangText("\n\n* złagodzenie zależne od czasu (niedeterministyczne) - możliwe, ale następuje tylko "
+                           "wtedy, gdy wszystkie wcześniejsze przebiegi zakończą się w krótkim czasie",
+                           "\n\n* time-dependent relaxation (non-deterministic) - possible, but actually occurs only if all "
+                           "previous passes are completed in a short time",
+                           "\n\n* послаблення, що залежить від часу (недетерміноване), — можливе, але відбувається лише "
+                           "тоді, коли всі попередні проходи завершуються за короткий час");
   return text;
 }
 
@@ -143,30 +160,44 @@ HeuristicsDialog::HeuristicsDialog(TChessboard& root, QWidget* parent) : QDialog
   auto* kingColumn = new QVBoxLayout(king);
   {
     QHBoxLayout* row = TBuilder::Row(*kingColumn);
-    b.Check(*row, C::DontLetKingMove, "Don't let bl.king &move (unless immed.mate)");
-    b.Check(*row, C::AllowExceptions, "allow exc");
+    b.Check(*row, C::DontLetKingMove,
+            SelectLangText("Nie pozwól cz. królowi się &ruszać (chyba że nat. mat)",
+                           "Don't let bl.king &move (unless immed.mate)",
+                           "Не дати ч. королю &ходити (хіба що негайний мат)"));
+    b.Check(*row, C::AllowExceptions, SelectLangText("z wyjątk.", "allow exc", "з винятк."));
     row->addStretch();
     row = TBuilder::Row(*kingColumn);
-    b.Check(*row, C::KeepOnEdge, "Don't let bl.king out of the &edge");
-    b.Check(*row, C::EdgeInclCorner, "incl.b2/b7/g2/g7");
+    b.Check(*row, C::KeepOnEdge,
+            SelectLangText("Nie pozwól cz. królowi zejść z &brzegu", "Don't let bl.king out of the &edge",
+                           "Не дати ч. королю зійти з кр&аю"));
+    b.Check(*row, C::EdgeInclCorner, SelectLangText("wraz z b2/b7/g2/g7", "incl.b2/b7/g2/g7", "разом з b2/b7/g2/g7"));
     row->addStretch();
     row = TBuilder::Row(*kingColumn);
-    b.Label(*row, 1032, "Don't let bl.king");
-    b.Check(*row, C::ExtEdge, "out of ext.edge");
-    b.Check(*row, C::MoveUnlessOnEdge, "move unless on the edge");
+    b.Label(*row, 1032, SelectLangText("Nie pozwól cz. królowi", "Don't let bl.king", "Не дати ч. королю"));
+    b.Check(*row, C::ExtEdge, SelectLangText("wyjść z poszerz. brzegu", "out of ext.edge", "вийти з розшир. краю"));
+    b.Check(*row, C::MoveUnlessOnEdge,
+            SelectLangText("ruszać się, chyba że na brzeg", "move unless on the edge", "ходити, хіба що на край"));
     row->addStretch();
     row = TBuilder::Row(*kingColumn);
-    b.Check(*row, C::KingNearCorner, "Keep king near co&rner, max.");
+    b.Check(*row, C::KingNearCorner,
+            SelectLangText("Trzymaj króla przy ro&gu, maks.", "Keep king near co&rner, max.",
+                           "Тримати короля біля к&ута, макс."));
     b.Edit(*row, C::CornerDistance, 2);
-    b.Radios(*row, {{C::CornerSquares, "squares"}, {C::CornerMoves, "moves away"}});
+    b.Radios(*row, {{C::CornerSquares, SelectLangText("pól", "squares", "полів")},
+                    {C::CornerMoves, SelectLangText("ruchów", "moves away", "ходів")}});
     row->addStretch();
     row = TBuilder::Row(*kingColumn);
-    b.Check(*row, C::Surrounded, "Assert black king &surrounded");
-    b.Check(*row, C::SurroundedStrict, "strict (max 2 free sqrs)");
+    b.Check(
+        *row, C::Surrounded,
+        SelectLangText("Cz. król musi być &otoczony", "Assert black king &surrounded", "Ч. король має бути &оточений"));
+    b.Check(*row, C::SurroundedStrict,
+            SelectLangText("ściśle (maks. 2 wolne pola)", "strict (max 2 free sqrs)", "строго (макс. 2 вільні поля)"));
     row->addStretch();
     row = TBuilder::Row(*kingColumn);
-    b.Check(*row, C::DontRecede, "Don't recede bl&ack king");
-    b.Check(*row, C::KingsNear, "Are kings near?");
+    b.Check(
+        *row, C::DontRecede,
+        SelectLangText("Nie oddalaj się od cz. kró&la", "Don't recede bl&ack king", "Не віддалятися від ч. корол&я"));
+    b.Check(*row, C::KingsNear, SelectLangText("Królowie blisko?", "Are kings near?", "Королі поруч?"));
     row->addStretch();
   }
   left->addWidget(king);
@@ -175,35 +206,56 @@ HeuristicsDialog::HeuristicsDialog(TChessboard& root, QWidget* parent) : QDialog
   auto* figureColumn = new QVBoxLayout(figures);
   {
     QHBoxLayout* row = TBuilder::Row(*figureColumn);
-    b.Check(*row, C::SweepingRook, "Sweeping white rook");
-    b.Check(*row, C::SaveQueenRook, "Save queen/rook");
+    b.Check(*row, C::SweepingRook, SelectLangText("Zamiatająca biała wieża", "Sweeping white rook", "Біла тура-мітла"));
+    b.Check(*row, C::SaveQueenRook, SelectLangText("Chroń hetmana/wieżę", "Save queen/rook", "Берегти ферзя/туру"));
     row->addStretch();
     row = TBuilder::Row(*figureColumn);
-    b.Check(*row, C::DontLoseFigures, "Don't lose any figures");
-    b.Check(*row, C::LoseInclPawns, "including pawns");
-    b.Check(*row, C::LoseInclPromotable, "including promotable pawns");
+    b.Check(*row, C::DontLoseFigures,
+            SelectLangText("Nie trać żadnych figur", "Don't lose any figures", "Не втрачати жодних фігур"));
+    b.Check(*row, C::LoseInclPawns, SelectLangText("także pionki", "including pawns", "також пішаки"));
+    b.Check(*row, C::LoseInclPromotable,
+            SelectLangText("także pionki bliskie promocji", "including promotable pawns",
+                           "також пішаки перед перетворенням"));
     row->addStretch();
     row = TBuilder::Row(*figureColumn);
-    b.Check(*row, C::MainDiagonal, "Don't leave main diagonal (wh.bishop)");
+    b.Check(*row, C::MainDiagonal,
+            SelectLangText("Nie schodź z długiej przekątnej (b. goniec)", "Don't leave main diagonal (wh.bishop)",
+                           "Не сходити з великої діагоналі (б. слон)"));
     QLineEdit* diagonal = b.Edit(*row, C::MainDiagonalFigure, 3);
-    row->insertWidget(row->count() - 1, Named(new QLabel("Black piece not let leave main diagonal:", this), 1092));
+    row->insertWidget(row->count() - 1, Named(new QLabel(SelectLangText("Cz. bierka trzymana na przekątnej:",
+                                                                        "Black piece not let leave main diagonal:",
+                                                                        "Ч. фігура, що лишається на діагоналі:"),
+                                                         this),
+                                              1092));
     static_cast<QLabel*>(FindControl(*this, 1092))->setBuddy(diagonal);
     row->addStretch();
     row = TBuilder::Row(*figureColumn);
-    b.Check(*row, C::Promoted, "Don't let promoted");
-    b.Radios(*row, {{C::PromotedQueen, "queen"}, {C::PromotedAny, "any figure move"}});
-    b.Check(*row, C::PromotedStrict, "strict (less exceptions)");
+    b.Check(*row, C::Promoted,
+            SelectLangText("Blokuj promowaną bierkę:", "Don't let promoted",
+                           "Блокувати перетворену фігуру:"));
+    b.Radios(*row, {{C::PromotedQueen, SelectLangText("hetman", "queen", "ферзь")},
+                    {C::PromotedAny, SelectLangText("dowolna figura", "any figure move", "будь-яка фігура")}});
+    b.Check(*row, C::PromotedStrict,
+            SelectLangText("ściśle (mniej wyjątków)", "strict (less exceptions)", "строго (менше винятків)"));
     row->addStretch();
     row = TBuilder::Row(*figureColumn);
-    b.Check(*row, C::QueenCheckTwice, "Don't let black queen check twice");
-    b.Check(*row, C::CaptureKnight, "Capture black knight");
+    b.Check(*row, C::QueenCheckTwice,
+            SelectLangText("Nie pozwól cz. hetmanowi szachować dwa razy", "Don't let black queen check twice",
+                           "Не дати ч. ферзю шахувати двічі"));
+    b.Check(*row, C::CaptureKnight,
+            SelectLangText("Zbij czarnego skoczka", "Capture black knight", "Побити чорного коня"));
     row->addStretch();
     row = TBuilder::Row(*figureColumn);
-    b.Check(*row, C::Unblock, "Don't let &unblock figure");
+    b.Check(
+        *row, C::Unblock,
+        SelectLangText("Nie pozwól odblo&kować figury", "Don't let &unblock figure", "Не дати роз&блокувати фігуру"));
     for (int i = 0; i < 8; ++i) b.Edit(*row, C::UnblockFirst + i, 2);
     row->addStretch();
     row = TBuilder::Row(*figureColumn);
-    b.Check(*row, C::UnblockDynamic, "let program apply this heuristics dynamically");
+    b.Check(*row, C::UnblockDynamic,
+            SelectLangText("pozwól programowi stosować tę heurystykę dynamicznie",
+                           "let program apply this heuristics dynamically",
+                           "дозволити програмі застосовувати цю евристику динамічно"));
     row->addStretch();
   }
   left->addWidget(figures);
@@ -226,46 +278,78 @@ HeuristicsDialog::HeuristicsDialog(TChessboard& root, QWidget* parent) : QDialog
       return field;
     };
     auto label = [&](int id, const char* text) { return Named(new QLabel(text, this), id); };
-    add(check(C::Reduction, "Try reduce pos.to global reg. (endgame tablebase)"), {});
-    add(check(C::ThreeMoves, "Check position on 3 moves to mate"), {});
-    add(check(C::SingleQueen, "Single queen mate"), {label(C::SingleQueenSquares, ""), check(C::SkipWorst, "Skip worst wh.moves")});
-    add(check(C::OneColor, "One color play possible"), {});
-    add(check(C::KeyFigure, "Key white figure"), {edit(C::KeyFigureSquare, 3)});
-    add(check(C::KeyLine, "Key line (vertical)"), {edit(C::KeyLineFile, 2)});
-    add(check(C::KeyDiagonal, "Key diagonal"), {edit(C::KeyDiagonal1, 3), edit(C::KeyDiagonal2, 3)});
-    add(check(C::Zugzwang, "Zugzwang position to return to"), {label(1372, "after"), edit(C::ZugzwangMoves, 14)});
-    add(check(C::SeaSnake, "Sea snake"), {label(1364, "approach"), edit(C::SeaSnakeApproach, 2), label(1368, "turn back"),
-                                          edit(C::SeaSnakeTurnBack, 2)});
-    add(label(1373, "pendulum"), {edit(C::SeaSnakePendulum1, 2), label(1374, "-"), edit(C::SeaSnakePendulum2, 2),
-                                  label(1369, "only after"), edit(C::SeaSnakeOnlyAfter, 10)});
+    add(check(C::Reduction, SelectLangText("Próbuj redukować poz. do rejestru glob. (baza końcówek)",
+                                           "Try reduce pos.to global reg. (endgame tablebase)",
+                                           "Пробувати зводити поз. до глоб. реєстру (база ендшпілів)")),
+        {});
+    add(check(C::ThreeMoves,
+              SelectLangText("Sprawdzaj pozycję na 3 ruchy przed matem", "Check position on 3 moves to mate",
+                             "Перевіряти позицію за 3 ходи до мату")),
+        {});
+    add(check(C::SingleQueen, SelectLangText("Mat samym hetmanem", "Single queen mate", "Мат одним ферзем")),
+        {label(C::SingleQueenSquares, ""),
+         check(C::SkipWorst,
+               SelectLangText("Pomijaj najgorsze ruchy b.", "Skip worst wh.moves", "Пропускати найгірші ходи б."))});
+    add(check(C::OneColor, SelectLangText("Możliwa gra na polach jednego koloru", "One color play possible",
+                                          "Можлива гра полями одного кольору")),
+        {});
+    add(check(C::KeyFigure, SelectLangText("Kluczowa biała figura", "Key white figure", "Ключова біла фігура")),
+        {edit(C::KeyFigureSquare, 3)});
+    add(check(C::KeyLine, SelectLangText("Kluczowa linia (pionowa)", "Key line (vertical)", "Ключова вертикаль")),
+        {edit(C::KeyLineFile, 2)});
+    add(check(C::KeyDiagonal, SelectLangText("Kluczowa przekątna", "Key diagonal", "Ключова діагональ")),
+        {edit(C::KeyDiagonal1, 3), edit(C::KeyDiagonal2, 3)});
+    add(check(C::Zugzwang, SelectLangText("Pozycja zugzwangowa do powrotu", "Zugzwang position to return to",
+                                          "Позиція цугцвангу для повернення")),
+        {label(1372, SelectLangText("po", "after", "після")), edit(C::ZugzwangMoves, 14)});
+    add(check(C::SeaSnake, SelectLangText("Wąż morski", "Sea snake", "Морський змій")),
+        {label(1364, SelectLangText("podejście", "approach", "підхід")), edit(C::SeaSnakeApproach, 2),
+         label(1368, SelectLangText("zawrót", "turn back", "поворот")), edit(C::SeaSnakeTurnBack, 2)});
+    add(label(1373, SelectLangText("wahadło", "pendulum", "маятник")),
+        {edit(C::SeaSnakePendulum1, 2), label(1374, "-"), edit(C::SeaSnakePendulum2, 2),
+         label(1369, SelectLangText("tylko po", "only after", "лише після")), edit(C::SeaSnakeOnlyAfter, 10)});
   }
   left->addWidget(other);
   columns->addLayout(left, 1);
 
   // The dynamic relaxation, the passes and FindForcedMate.
   auto* right = new QVBoxLayout;
-  auto* relax = new QGroupBox("&Dynamically relax edge/ext.edge heuristics", this);
+  auto* relax = new QGroupBox(SelectLangText("&Dynamicznie łagodź heurystyki brzegu/poszerz. brzegu",
+                                             "&Dynamically relax edge/ext.edge heuristics",
+                                             "&Динамічно послаблювати евристики краю/розшир. краю"),
+                              this);
   auto* relaxColumn = new QVBoxLayout(relax);
   {
     QHBoxLayout* row = TBuilder::Row(*relaxColumn);
-    b.Check(*row, C::RelaxOnAdvancedPawn, "on advanced pawn");
+    b.Check(*row, C::RelaxOnAdvancedPawn,
+            SelectLangText("przy zaawansowanym pionku", "on advanced pawn", "при просунутому пішаку"));
     row = TBuilder::Row(*relaxColumn);
-    QLabel* captured = b.Label(*row, 1410, "on figure(s) captured");
+    QLabel* captured =
+        b.Label(*row, 1410, SelectLangText("po zbiciu figur(y)", "on figure(s) captured", "після взяття фігур(и)"));
     captured->setBuddy(b.Edit(*row, C::RelaxOnCaptures, 3));
-    b.Label(*row, 1415, "(0 = off)");
-    b.Check(*row, C::RelaxInclPawns, "also pawn(s)");
+    b.Label(*row, 1415, SelectLangText("(0 = wył.)", "(0 = off)", "(0 = вимк.)"));
+    b.Check(*row, C::RelaxInclPawns, SelectLangText("także pionki", "also pawn(s)", "також пішаки"));
     row->addStretch();
     row = TBuilder::Row(*relaxColumn);
-    QLabel* defer = b.Label(*row, 1430, "defer check");
+    QLabel* defer =
+        b.Label(*row, 1430, SelectLangText("odrocz sprawdzenie o", "defer check", "відкласти перевірку на"));
     defer->setBuddy(b.Edit(*row, C::DeferMoves, 5));
-    b.Label(*row, 1435, "moves");
+    b.Label(*row, 1435, SelectLangText("ruchów", "moves", "ходів"));
     row->addStretch();
     row = TBuilder::Row(*relaxColumn);
-    b.Check(*row, C::RelaxExtEdgeOnly, "applicable for ext.edge version ONLY");
+    b.Check(*row, C::RelaxExtEdgeOnly,
+            SelectLangText("TYLKO dla wersji z poszerz. brzegiem", "applicable for ext.edge version ONLY",
+                           "ЛИШЕ для варіанта з розшир. краєм"));
     row = TBuilder::Row(*relaxColumn);
-    b.Check(*row, C::SkipDefer, "skip defer check if balance change impossible");
+    b.Check(
+        *row, C::SkipDefer,
+        SelectLangText("bez odroczenia, gdy zmiana bilansu niemożliwa", "skip defer check if balance change impossible",
+                       "без відкладення, якщо зміна балансу неможлива"));
     row = TBuilder::Row(*relaxColumn);
-    b.Check(*row, C::AutoDynRelax, "let program automatically dyn.relax heuristics");
+    b.Check(*row, C::AutoDynRelax,
+            SelectLangText("pozwól programowi samemu dyn. łagodzić heurystyki",
+                           "let program automatically dyn.relax heuristics",
+                           "дозволити програмі самій дин. послаблювати евристики"));
   }
   right->addWidget(relax);
 
@@ -273,21 +357,31 @@ HeuristicsDialog::HeuristicsDialog(TChessboard& root, QWidget* parent) : QDialog
   auto* passColumn = new QVBoxLayout(passes);
   {
     QHBoxLayout* row = TBuilder::Row(*passColumn);
-    b.Check(*row, C::RelaxHeuristics, "Let relax &heuristics");
-    auto* show = Named(new QPushButton("Sho&w", this), C::Show);
+    b.Check(*row, C::RelaxHeuristics,
+            SelectLangText("Łagodź &heurystyki", "Let relax &heuristics", "Послаблювати &евристики"));
+    auto* show = Named(new QPushButton(SelectLangText("Pok&aż", "Sho&w", "Показа&ти"), this), C::Show);
     row->addWidget(show);
     row->addStretch();
     connect(show, &QPushButton::clicked, this, &HeuristicsDialog::ShowPasses);
     row = TBuilder::Row(*passColumn);
-    b.Check(*row, C::RunPass2, "Let program run pass &2 (without heuristics)");
+    b.Check(*row, C::RunPass2,
+            SelectLangText("Uruchom przebieg &2 (bez heurystyk)", "Let program run pass &2 (without heuristics)",
+                           "Запускати прохід &2 (без евристик)"));
     row = TBuilder::Row(*passColumn);
-    b.Check(*row, C::Fallback, "Enable heur.fall&back");
+    b.Check(*row, C::Fallback,
+            SelectLangText("Zezwól na &zaostrzanie heur.", "Enable heur.fall&back", "Дозволити по&силення евр."));
     row = TBuilder::Row(*passColumn);
-    QLabel* depth = b.Label(*row, 1625, "Depth for &quicker mate\n(empty for default)");
+    QLabel* depth = b.Label(
+        *row, 1625,
+        SelectLangText("Głębokość &szybszego mata\n(puste = domyślna)", "Depth for &quicker mate\n(empty for default)",
+                       "Глибина &швидшого мату\n(порожньо = типова)"));
     depth->setBuddy(b.Edit(*row, C::QuickerMate, 2));
     row->addStretch();
     row = TBuilder::Row(*passColumn);
-    auto* sort = Named(new QPushButton("Sort i&ndications...", this), C::SortIndications);
+    auto* sort =
+        Named(new QPushButton(
+                  SelectLangText("&Wskazówki sortowania...", "Sort i&ndications...", "Вказівки сортува&ння..."), this),
+              C::SortIndications);
     row->addWidget(sort);
     row->addStretch();
     connect(sort, &QPushButton::clicked, this, [this] { ShowSortIndicationsDialog(m_Root, this); });
@@ -298,24 +392,50 @@ HeuristicsDialog::HeuristicsDialog(TChessboard& root, QWidget* parent) : QDialog
   auto* ffmColumn = new QVBoxLayout(ffm);
   {
     QHBoxLayout* row = TBuilder::Row(*ffmColumn);
-    b.Check(*row, C::ForcedMate, "First run FindForcedMa&te");
+    b.Check(*row, C::ForcedMate,
+            SelectLangText("Najpierw uruchom FindForcedMa&te", "First run FindForcedMa&te",
+                           "Спершу запустити FindForcedMa&te"));
     row->addStretch();
     row = TBuilder::Row(*ffmColumn);
-    b.Radios(*row, {{C::FFMLevel2, "check+excps"}, {C::FFMLevel3, "threat #1"}, {C::FFMLevel4, "#1+"}, {C::FFMLevel5, "#2"},
-                    {C::FFMLevel6, "#2+"}, {C::FFMLevel7, "#3"}, {C::FFMLevel8, "#4"}, {C::FFMLevel9, "#5"}});
+    b.Radios(*row, {{C::FFMLevel2, SelectLangText("szach+wyjątki", "check+excps", "шах+винятки")},
+                    {C::FFMLevel3, SelectLangText("groźba #1", "threat #1", "загроза #1")},
+                    {C::FFMLevel4, "#1+"},
+                    {C::FFMLevel5, "#2"},
+                    {C::FFMLevel6, "#2+"},
+                    {C::FFMLevel7, "#3"},
+                    {C::FFMLevel8, "#4"},
+                    {C::FFMLevel9, "#5"}});
     row->addStretch();
     row = TBuilder::Row(*ffmColumn);
-    b.Check(*row, C::FFMKingZoneCaptures, "add captures of fig.in bl.king neighborh.in FFM #2/#2+...");
+    b.Check(*row, C::FFMKingZoneCaptures,
+            SelectLangText("dodaj bicia figur w pobliżu cz. króla w FFM #2/#2+...",
+                           "add captures of fig.in bl.king neighborh.in FFM #2/#2+...",
+                           "додати взяття фігур біля ч. короля у FFM #2/#2+..."));
     row = TBuilder::Row(*ffmColumn);
-    b.Label(*row, 1619, "FFM with other heuristics");
-    b.Radios(*row, {{C::VerifyNo, "No"}, {C::VerifyYes, "Yes"}, {C::VerifyPartially, "Partially"},
-                    {C::VerifyPartiallyEdge, "Partially + initial pass with edge heur."}});
+    b.Label(*row, 1619,
+            SelectLangText("FFM z innymi heurystykami", "FFM with other heuristics", "FFM з іншими евристиками"));
+    QButtonGroup* verify = b.Radios(*row, {{C::VerifyNo, SelectLangText("Nie", "No", "Ні")},
+                                           {C::VerifyYes, SelectLangText("Tak", "Yes", "Так")},
+                                           {C::VerifyPartially, SelectLangText("Częściowo", "Partially", "Частково")}});
+    row->addStretch();
+    // The longer choices each take a row of their own, so the dialog stays narrow in every language.
+    row = TBuilder::Row(*ffmColumn);
+    b.Radios(*row,
+             {{C::VerifyPartiallyEdge,
+               SelectLangText("Częściowo + wstępny przebieg z heur. brzegu", "Partially + initial pass with edge heur.",
+                              "Частково + початковий прохід з евр. краю")}},
+             verify);
     row->addStretch();
     row = TBuilder::Row(*ffmColumn);
-    QLabel* relaxFfm = b.Label(*row, 1630, "Let relax FFM");
+    QLabel* relaxFfm = b.Label(*row, 1630, SelectLangText("Łagodź FFM", "Let relax FFM", "Послаблювати FFM"));
     relaxFfm->setBuddy(b.Edit(*row, C::FFMRelaxations, 2));
-    b.Label(*row, 1632, "time(s) and");
-    b.Check(*row, C::FFMCycleTwice, "run the whole FFM cycle twice (first with all other heuristics on)");
+    b.Label(*row, 1632, SelectLangText("raz(y) i", "time(s) and", "раз(и) і"));
+    row->addStretch();
+    row = TBuilder::Row(*ffmColumn);
+    b.Check(*row, C::FFMCycleTwice,
+            SelectLangText("wykonaj cały cykl FFM dwukrotnie (najpierw z innymi heurystykami)",
+                           "run the whole FFM cycle twice (first with all other heuristics on)",
+                           "виконати весь цикл FFM двічі (спершу з усіма іншими евристиками)"));
     row->addStretch();
   }
   right->addWidget(ffm);
@@ -463,7 +583,8 @@ void HeuristicsDialog::ShowPasses() {
   TWidgetFields fields(*this);
   if (!CheckHeuristicsConsistency(m_Root, fields)) return;
   if (m_Root.m_SpecialHeuristics == 0) {
-    fields.Message(TDialogNotice::Information, "No heuristics selected.");
+    fields.Message(TDialogNotice::Information,
+                   SelectLangText("Nie wybrano żadnych heurystyk.", "No heuristics selected.", "Не вибрано жодної евристики."));
     return;
   }
   fields.Message(TDialogNotice::Information, ListHeuristicsPasses(m_Root));
