@@ -8,7 +8,10 @@
 # With CORVANEL_PRECALC naming a folder that holds precalculated data of
 # king and rook against king (its "Precalc" subfolder), a further picture,
 # docs/screenshots/move-list-precalc.png, shows a position of that type with
-# its moves annotated from the data.
+# its moves annotated from the data. With the dialog gallery built, each
+# dialog (options, Find, heuristics, About, sort indications, enter move) is
+# shown by itself in Polish, English and Ukrainian: NAME-dialog-pl.png,
+# NAME-dialog.png and NAME-dialog-uk.png.
 # Not part of `make test`. Exits non-zero when no window appears or the
 # picture is blank.
 set -euo pipefail

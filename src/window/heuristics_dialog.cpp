@@ -174,13 +174,13 @@ HeuristicsDialog::HeuristicsDialog(TChessboard& root, QWidget* parent) : QDialog
     row->addStretch();
     row = TBuilder::Row(*kingColumn);
     b.Label(*row, 1032, SelectLangText("Nie pozwól cz. królowi", "Don't let bl.king", "Не дати ч. королю"));
-    b.Check(*row, C::ExtEdge, SelectLangText("wyjść z poszerz. brzegu", "out of ext.edge", "вийти з розшир. краю"));
+    b.Check(*row, C::ExtEdge, SelectLangText("wyjść z rozszerz. brzegu", "out of ext.edge", "вийти з розшир. краю"));
     b.Check(*row, C::MoveUnlessOnEdge,
             SelectLangText("ruszać się, chyba że na brzeg", "move unless on the edge", "ходити, хіба що на край"));
     row->addStretch();
     row = TBuilder::Row(*kingColumn);
     b.Check(*row, C::KingNearCorner,
-            SelectLangText("Trzymaj króla przy ro&gu, maks.", "Keep king near co&rner, max.",
+            SelectLangText("Trzymaj króla blisko ro&gu, maks.", "Keep king near co&rner, max.",
                            "Тримати короля біля к&ута, макс."));
     b.Edit(*row, C::CornerDistance, 2);
     b.Radios(*row, {{C::CornerSquares, SelectLangText("pól", "squares", "полів")},
@@ -314,7 +314,7 @@ HeuristicsDialog::HeuristicsDialog(TChessboard& root, QWidget* parent) : QDialog
 
   // The dynamic relaxation, the passes and FindForcedMate.
   auto* right = new QVBoxLayout;
-  auto* relax = new QGroupBox(SelectLangText("&Dynamicznie łagodź heurystyki brzegu/poszerz. brzegu",
+  auto* relax = new QGroupBox(SelectLangText("&Dynamicznie łagodź heurystyki brzegu/rozszerz. brzegu",
                                              "&Dynamically relax edge/ext.edge heuristics",
                                              "&Динамічно послаблювати евристики краю/розшир. краю"),
                               this);
@@ -338,7 +338,7 @@ HeuristicsDialog::HeuristicsDialog(TChessboard& root, QWidget* parent) : QDialog
     row->addStretch();
     row = TBuilder::Row(*relaxColumn);
     b.Check(*row, C::RelaxExtEdgeOnly,
-            SelectLangText("TYLKO dla wersji z poszerz. brzegiem", "applicable for ext.edge version ONLY",
+            SelectLangText("TYLKO dla wersji z rozszerz. brzegiem", "applicable for ext.edge version ONLY",
                            "ЛИШЕ для варіанта з розшир. краєм"));
     row = TBuilder::Row(*relaxColumn);
     b.Check(

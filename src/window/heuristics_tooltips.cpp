@@ -154,7 +154,7 @@ const std::vector<TControlHelp>& HeuristicsDialogHelp() {
         "Dynamic heuristics relaxation is a relaxation during the analysis (removal or using a less strict one) after some event in the position occurs.\n\nThe engine should also by able to perform such dynamic relaxation automatically in specific positions it finds suitable, so this option should be on. It can be off only if, for some reason, in need to increase stability.",
         "Динамічне послаблення евристик — це послаблення під час аналізу (зняття евристики або заміна її м'якшою), коли в позиції відбувається певна подія.\n\nРушій також має вміти виконувати таке динамічне послаблення самостійно в позиціях, які вважає придатними, тому цю опцію слід увімкнути. Вимикати її варто лише тоді, коли з якоїсь причини треба підвищити стабільність."}},
       {{1445},
-       {"Jeśli to pole jest zaznaczone, dynamiczne łagodzenie dotyczy tylko heurystyki „Nie pozwól cz. królowi wyjść z poszerz. brzegu” (a NIE dotyczy wersji „Nie pozwól cz. królowi zejść z brzegu”)",
+       {"Jeśli to pole jest zaznaczone, dynamiczne łagodzenie dotyczy tylko heurystyki „Nie pozwól cz. królowi wyjść z rozszerz. brzegu” (a NIE dotyczy wersji „Nie pozwól cz. królowi zejść z brzegu”)",
         "If this checkbox is selected, then the dynamic relaxation will apply only to 'Don't black king out of ext.edge' (and will NOT apply to 'Don't let king out of the edge' version of heuristics)",
         "Якщо цей прапорець позначено, динамічне послаблення стосується лише евристики «Не дати ч. королю вийти з розшир. краю» (і НЕ стосується варіанта «Не дати ч. королю зійти з краю»)"}},
       {{1626},
