@@ -161,6 +161,7 @@ void BoardView::paintEvent(QPaintEvent*) {
   TProblem* problem = CurrentProblem();
   TChessboard* shown = bPreparing ? nullptr : g_pCurrentChessboard.load();
   const bool bRunning = IsShownProblemRunning();
+  m_rcMainVariantMark = m_rcThreadPeek = TRect{};
   try {
     painter.setPen(BAND_FRAME);
     painter.drawRect(0, 0, 639, 29);
@@ -346,6 +347,7 @@ void BoardView::PaintTools(QPainter& painter, TProblem* problem, const TChessboa
   if (bRunning && problem && problem->m_nThreads > 1) {
     // The thread the progress panel peeks at: "A" for all.
     painter.drawPixmap(610, 480, BoardPicture(THREAD_PEEK));
+    m_rcThreadPeek = SetRectLTRB(610, 477, 640, 497);
     const int16_t observed = g_nObservedThread;
     painter.setFont(SmallFont());
     painter.setPen(QColor(30, 34, 38));
@@ -444,7 +446,9 @@ void BoardView::PaintMoveList(QPainter& painter, TProblem* problem, TChessboard*
     const size_t offsetCells = start && start->m_nMoves % 2 == 0 ? 1 : 0;
     const int lastWhiteRow = played == 0 ? -1 : int((played - 1 + offsetCells) / 2);
     const int rowHeight = moves.size() < 25 ? 25 : 16;
-    painter.drawPixmap(607, lastWhiteRow < 0 ? 131 : 131 + std::min(lastWhiteRow, 20) * rowHeight, BoardPicture(mark));
+    const int top = lastWhiteRow < 0 ? 131 : 131 + std::min(lastWhiteRow, 20) * rowHeight;
+    painter.drawPixmap(607, top, BoardPicture(mark));
+    m_rcMainVariantMark = SetRectXYWH(607, top, 16, 16);
   }
   if (moves.empty()) return;
 
