@@ -38,6 +38,10 @@ mkdir -p "$out"
 
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
+# A runtime folder of its own, so that a program running elsewhere on the
+# machine holds no instance lock the pictures' programs would meet.
+export XDG_RUNTIME_DIR="$work/runtime"
+mkdir -m 700 "$XDG_RUNTIME_DIR"
 cp "$root/sample_problems.cp" "$work/"
 printf '[chess]\nLichessLevels=-1\nWarnAboutSecondInstanceOfProgram=0\n' > "$work/options.ini"
 

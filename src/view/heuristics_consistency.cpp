@@ -94,8 +94,8 @@ int ParseSeaSnakeOnlyAfterMoves(TDialogFields& fields, TChessboard& position, st
     }
     if (!bGood) {
       fields.Message(TDialogNotice::Information,
-                     SelectLangText("Niepoprawny ruch: \"Wąż morski: tylko po\"", "Invalid move: \nSea snake: Only after\"",
-                                    "Неправильний хід: \"Морський змій: лише після\""));
+                     SelectLangText<std::string>("Niepoprawny ruch: \"", "Invalid move: \n", "Неправильний хід: \"") +
+                         "Sea snake: Only after\"");
       return -2;
     }
   }
@@ -131,8 +131,7 @@ bool ReadZugzwangMoves(TChessboard& position, TDialogFields& fields) {
 bool ReadKeyWhiteFigure(TChessboard& position, TDialogFields& fields) {
   TSearchData& data = *position.m_pSearchData;
   data.m_sqKeyWhiteFigure = NO_SQUARE;
-  const uint8_t key = ReadSquareField(fields, C::KeyFigureSquare,
-                                      SelectLangText("Kluczowa biała figura", "Key white figure", "Ключова біла фігура"), false);
+  const uint8_t key = ReadSquareField(fields, C::KeyFigureSquare, "Key white figure", false);
   if (key == 254) return false;
   const TFigureCode figure = position.m_Board[key];
   if (figure != WHITE_BISHOP && figure != WHITE_ROOK && figure != WHITE_QUEEN)
@@ -171,9 +170,7 @@ bool ReadUnblockList(TChessboard& position, TDialogFields& fields) {
   std::fill(std::begin(position.m_aDLFUSquares), std::end(position.m_aDLFUSquares), NO_SQUARE);
   uint8_t count = 0;
   for (int k = 1; k <= 8; ++k) {
-    const std::string name = SelectLangText(" Figura nie do odblokowania nr ", " Figure not let unblock #",
-                                            " Фігура, яку не розблоковувати, №") +
-                             std::to_string(k);
+    const std::string name = " Figure not let unblock #" + std::to_string(k);
     const uint8_t square = ReadSquareField(fields, C::UnblockFirst + k - 1, name.substr(1), k != 1);
     if (square == 254) return false;
     if (square == NO_SQUARE) continue;
@@ -201,21 +198,11 @@ bool ReadSeaSnake(TChessboard& position, TDialogFields& fields) {
   if (problem.m_setSeaSnakeMoves.empty()) SetBit(position, SH_SEASNAKE, bChecked);
   data.m_bSeaSnakeByHand = bChecked;
   if (!bChecked) return true;
-  const uint8_t approach = ReadSquareField(
-      fields, C::SeaSnakeApproach,
-      SelectLangText("Wąż morski - pole podejścia", "Sea snake - approach square", "Морський змій - поле підходу"), false);
-  const uint8_t turnBack = ReadSquareField(
-      fields, C::SeaSnakeTurnBack,
-      SelectLangText("Wąż morski - pole zawrotu", "Sea snake - turn back square", "Морський змій - поле повороту"), true);
+  const uint8_t approach = ReadSquareField(fields, C::SeaSnakeApproach, "Sea snake - approach square", false);
+  const uint8_t turnBack = ReadSquareField(fields, C::SeaSnakeTurnBack, "Sea snake - turn back square", true);
   const uint8_t pendulum1 =
-      ReadSquareField(fields, C::SeaSnakePendulum1,
-                      SelectLangText("Wąż morski - pole wahadła 1 (osiągalne)", "Sea snake - pendulum square 1 (approachable)",
-                                     "Морський змій - поле маятника 1 (досяжне)"),
-                      false);
-  const uint8_t pendulum2 = ReadSquareField(
-      fields, C::SeaSnakePendulum2,
-      SelectLangText("Wąż morski - pole wahadła 2", "Sea snake - pendulum square 2", "Морський змій - поле маятника 2"),
-      false);
+      ReadSquareField(fields, C::SeaSnakePendulum1, "Sea snake - pendulum square 1 (approachable)", false);
+  const uint8_t pendulum2 = ReadSquareField(fields, C::SeaSnakePendulum2, "Sea snake - pendulum square 2", false);
   std::vector<TMove> moves;
   const int read = ParseSeaSnakeOnlyAfterMoves(fields, position, moves);
   if (approach >= 254 || turnBack == 254 || pendulum1 == 254 || pendulum2 == 254 || read == -2) return false;
@@ -291,8 +278,7 @@ uint8_t ReadSquareField(TDialogFields& fields, int id, const std::string& name, 
     const char rank = text[1];
     if (file >= 'A' && file <= 'H' && rank >= '1' && rank <= '8') return static_cast<uint8_t>(file - 'A' + 8 * (rank - '1'));
   }
-  fields.Message(TDialogNotice::Information,
-                 SelectLangText("Niepoprawna bierka (", "Invalid piece (", "Неправильна фігура (") + name + ")");
+  fields.Message(TDialogNotice::Information, "Invalid piece (" + name + ")");
   return 254;
 }
 
@@ -322,11 +308,11 @@ bool CheckHeuristicsConsistency(TChessboard& position, TDialogFields& fields) {
                                          "Конфлікт евристик (\"Не дозволяти чорному королю рухатися\" і \"Не випускати "
                                          "чорного короля з краю та/або розширеного краю\") "));
   if (!bDontMove && bExceptions)
-    return Refuse(fields, SelectLangText("Heurystyka 'Nie pozwól ruszyć się czarnemu królowi' jest wyłączona, a 'z wyjątk.' "
-                                         "jest włączone.\nWymaga to poprawienia.",
+    return Refuse(fields, SelectLangText("Heurystyka 'Nie pozwól ruszyć się czarnemu królowi' jest wyłączona, a 'allow "
+                                         "exc' jest włączone.\nWymaga to poprawienia.",
                                          "Heuristics 'Don't let black king move' is off, while 'allow exc' is on.\nIt "
                                          "requires correction.",
-                                         "Евристику 'Не дозволяти чорному королю рухатися' вимкнено, а 'з винятк.' "
+                                         "Евристику 'Не дозволяти чорному королю рухатися' вимкнено, а 'allow exc' "
                                          "увімкнено.\nЦе потребує виправлення."));
   // Step 4: the corner.
   data.m_bEdgeInclCorner = fields.IsChecked(C::EdgeInclCorner);
@@ -371,12 +357,7 @@ bool CheckHeuristicsConsistency(TChessboard& position, TDialogFields& fields) {
                                          "Неправильна кількість ходів відкладення"));
   data.m_nDeferCheckMoves = static_cast<uint16_t>(defer);
   if (defer != 0 && data.m_nRelaxOnCaptures == 0 && !data.m_bRelaxOnAdvancedPawn)
-    return Refuse(fields, SelectLangText("Odroczenie sprawdzenia ma sens tylko wtedy, gdy wybrano 'przy zaawansowanym "
-                                         "pionku' lub 'po zbiciu figur(y)'.",
-                                         "Defer check is meaningful only when 'on advanced pawn' or 'on figure captured' "
-                                         "selected.",
-                                         "Відкладення перевірки має сенс лише тоді, коли вибрано 'при просунутому пішаку' "
-                                         "або 'після взяття фігур(и)'."));
+    return Refuse(fields, "Defer check is meaningful only when 'on advanced pawn' or 'on figure captured' selected.");
   // Steps 11 to 13.
   SetBit(position, SH_AREKINGSNEAR, fields.IsChecked(C::KingsNear));
   SetBit(position, SH_DONTRECEDEBLACKKING, fields.IsChecked(C::DontRecede));
@@ -384,22 +365,14 @@ bool CheckHeuristicsConsistency(TChessboard& position, TDialogFields& fields) {
   const bool bInclPawns = fields.IsChecked(C::LoseInclPawns);
   const bool bInclPromotable = fields.IsChecked(C::LoseInclPromotable);
   if (bInclPawns && bInclPromotable)
-    return Refuse(fields, SelectLangText("Można wybrać tylko jedną z dodatkowych opcji heurystyki 'Nie trać żadnych "
-                                         "figur' ('także pionki' lub 'także pionki bliskie promocji').",
-                                         "Only one of additional options of Don't lose any figures (incl. pawns + "
-                                         "incl.promotable pawns) can be selected.",
-                                         "Можна вибрати лише одну з додаткових опцій евристики 'Не втрачати жодних фігур' "
-                                         "('також пішаки' або 'також пішаки перед перетворенням')."));
+    return Refuse(fields, "Only one of additional options of Don't lose any figures (incl. pawns + incl.promotable "
+                          "pawns) can be selected.");
   SetBit(position, SH_DONTLOSEANYFIGURES, fields.IsChecked(C::DontLoseFigures) || bInclPawns || bInclPromotable);
   data.m_nDontLoseFiguresScope = bInclPawns ? 1 : bInclPromotable ? 2 : 0;
   SetBit(position, SH_DONTLEAVEMAINDIAGONAL, fields.IsChecked(C::MainDiagonal));
   // Step 14: the black figure kept on a long diagonal.
   const uint8_t diagonal =
-      ReadSquareField(fields, C::MainDiagonalFigure,
-                      SelectLangText("Czarna figura, która nie może opuścić głównej przekątnej",
-                                     "Black figure not let leave main diagonal",
-                                     "Чорна фігура, якій не можна залишати головну діагональ"),
-                      true);
+      ReadSquareField(fields, C::MainDiagonalFigure, "Black figure not let leave main diagonal", true);
   if (diagonal == 254) return false;
   if (diagonal != NO_SQUARE &&
       (!IsBlack(position.m_Board[diagonal]) || (diagonal % 8 != diagonal / 8 && diagonal % 8 != 7 - diagonal / 8)))
@@ -439,8 +412,7 @@ bool CheckHeuristicsConsistency(TChessboard& position, TDialogFields& fields) {
     const std::string text = Trimmed(fields.Text(C::KeyLineFile), 7);
     const char file = text.size() == 1 ? static_cast<char>(std::toupper(static_cast<unsigned char>(text[0]))) : 0;
     if (file < 'A' || file > 'H')
-      return Refuse(fields, SelectLangText("Niepoprawne pole 'Kluczowa linia'", "Invalid field Key line",
-                                           "Неправильне поле 'Ключова вертикаль'"));
+      return Refuse(fields, SelectLangText("Niepoprawne pole Key line", "Invalid field Key line", "Неправильне поле Key line"));
     problem.m_nKeyLineFile = static_cast<int8_t>(file - 'A');
   }
   // Step 22: the key diagonal, its squares in the high and the low byte.
@@ -449,16 +421,12 @@ bool CheckHeuristicsConsistency(TChessboard& position, TDialogFields& fields) {
   } else {
     position.m_SpecialHeuristics |= SH_KEYDIAGONAL;
     problem.m_shKeyDiagonal = -1;
-    const uint8_t first = ReadSquareField(
-        fields, C::KeyDiagonal1,
-        SelectLangText("Kluczowa przekątna - pole 1", "Key diagonal - field 1", "Ключова діагональ - поле 1"), false);
-    const uint8_t second = ReadSquareField(
-        fields, C::KeyDiagonal2,
-        SelectLangText("Kluczowa przekątna - pole 2", "Key diagonal - field 2", "Ключова діагональ - поле 2"), false);
+    const uint8_t first = ReadSquareField(fields, C::KeyDiagonal1, "Key diagonal - field 1", false);
+    const uint8_t second = ReadSquareField(fields, C::KeyDiagonal2, "Key diagonal - field 2", false);
     if (first == 254 || second == 254) return false;
     if (std::abs(first % 8 - second % 8) != std::abs(first / 8 - second / 8))
-      return Refuse(fields, SelectLangText("Niepoprawne pole 'Kluczowa przekątna'", "Invalid field Key diagonal",
-                                           "Неправильне поле 'Ключова діагональ'"));
+      return Refuse(fields, SelectLangText("Niepoprawne pole Key diagonal", "Invalid field Key diagonal",
+                                           "Неправильне поле Key diagonal"));
     problem.m_shKeyDiagonal = static_cast<int16_t>(first << 8 | second);
   }
   // Steps 23 to 25.
@@ -492,10 +460,7 @@ bool CheckHeuristicsConsistency(TChessboard& position, TDialogFields& fields) {
     problem.m_shLookForQuickerMateDepth = -1;
   } else {
     const long long moves = LeadingInteger(depth);
-    if (moves < 1 || moves > 16)
-      return Refuse(fields, SelectLangText("Głębokość szybszego mata jest poza zakresem.",
-                                           "Value of depth for quicker mate is out of range.",
-                                           "Глибина швидшого мату поза допустимими межами."));
+    if (moves < 1 || moves > 16) return Refuse(fields, "Value of depth for quicker mate is out of range.");
     problem.m_shLookForQuickerMateDepth = static_cast<int16_t>(2 * moves - 1);
   }
   position.m_HeurParams = position.ComputeHeurParams();

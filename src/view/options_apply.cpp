@@ -188,9 +188,7 @@ TOptionsApplyResult ApplyOptionsDialog(TDialogFields& fields, uint64_t totalPhys
     if (typed >= 0) {
       levels = int(std::clamp<long long>(typed, 1, MAX_LEVELS));
       if (levels != typed)
-        fields.Message(info, SelectLangText("Nieprawidłowa liczba poziomów wielowątkowości: wartość obcięta/poprawiona",
-                                            "Improper value in multithreading levels option: value truncated/adjusted",
-                                            "Неправильна кількість рівнів багатопотоковості: значення обрізано/скориговано"));
+        fields.Message(info, "Improper value in multithreading levels option: value truncated/adjusted");
     }
   }
   g_nMultithreadingLevels = uint8_t(levels);

@@ -175,28 +175,16 @@ std::vector<std::string> CriteriaLines(const TSearchCriteria& c) {
                                    "Search positions when black king on band only",
                                    "Пошук позицій лише з чорним королем на краю"));
   if (c.m_bUnsolvedOnly)
-    lines.push_back(SelectLangText("Szukaj tylko nierozwiązanych problemów (rozwiązane są oznaczone znakiem książki w "
-                                   "lewym dolnym rogu)",
-                                   "Search for unsolved problems only (solved problems are marked with book(s) sign in "
-                                   "the left bottom corner)",
-                                   "Пошук лише нерозв'язаних задач (розв'язані позначено значком книжки в лівому "
-                                   "нижньому куті)"));
+    lines.push_back(
+        "Search for unsolved problems only (solved problems are marked with book(s) sign in the left bottom corner)");
   const auto& rules = CountRangeRules();
-  const int language = g_nLanguageId;
   for (int i = 0; i < MEN_COUNT_KINDS; ++i)
     if (c.m_aCounts[i] != rules[i].m_Default)
-      lines.push_back(SelectLangText("Szukaj wg liczby ", "Search by num.of ", "Пошук за кількістю ") +
-                      std::string(rules[i].m_Words.In(language)) +
-                      SelectLangText(" na szachownicy: od ", " on board: from ", " на шахівниці: від ") +
-                      std::to_string(c.m_aCounts[i].m_nFrom) + SelectLangText(" do ", " to ", " до ") +
-                      std::to_string(c.m_aCounts[i].m_nTo));
+      lines.push_back(std::string("Search by num.of ") + rules[i].m_szWords + " on board: from " +
+                      std::to_string(c.m_aCounts[i].m_nFrom) + " to " + std::to_string(c.m_aCounts[i].m_nTo));
   if (c.m_nHeuristic != 0)
-    lines.push_back(SelectLangText("Szukaj wg następującej heurystyki: ", "Search by the following heuristics: ",
-                                   "Пошук за такою евристикою: ") +
-                    GetSpecialHeuristicName(c.m_nHeuristic));
-  if (c.m_bForcedSafeModeOnly)
-    lines.push_back(SelectLangText("Szukaj tylko pozycji z wymuszonym SafeMode", "Search positions with forced SafeMode only",
-                                   "Пошук лише позицій з примусовим SafeMode"));
+    lines.push_back("Search by the following heuristics: " + GetSpecialHeuristicName(c.m_nHeuristic));
+  if (c.m_bForcedSafeModeOnly) lines.push_back("Search positions with forced SafeMode only");
   return lines;
 }
 
@@ -320,18 +308,18 @@ std::array<TCountRange, MEN_COUNT_KINDS> TSearchCriteria::DefaultCounts() {
 
 const std::array<TCountRangeRule, MEN_COUNT_KINDS>& CountRangeRules() {
   static const std::array<TCountRangeRule, MEN_COUNT_KINDS> rules = {{
-      {{3, 64}, 754, 758, {"bierek", "pieces", "фігур і пішаків"}},
-      {{2, 64}, 764, 768, {"figur", "figures", "фігур"}},
-      {{2, 63}, 774, 778, {"białych bierek", "white pieces", "білих фігур і пішаків"}},
-      {{1, 63}, 773, 777, {"czarnych bierek", "black pieces", "чорних фігур і пішаків"}},
-      {{1, 63}, 784, 788, {"białych figur", "white figures", "білих фігур"}},
-      {{1, 63}, 783, 787, {"czarnych figur", "black figures", "чорних фігур"}},
-      {{0, 62}, 794, 798, {"ciężkich figur", "major figures", "важких фігур"}},
-      {{0, 62}, 802, 804, {"białych ciężkich figur", "white major figures", "білих важких фігур"}},
-      {{0, 62}, 793, 797, {"czarnych ciężkich figur", "black major figures", "чорних важких фігур"}},
-      {{0, 62}, 807, 809, {"pionów", "pawns", "пішаків"}},
-      {{0, 62}, 812, 814, {"białych pionów", "white pawns", "білих пішаків"}},
-      {{0, 62}, 763, 767, {"czarnych pionów", "black pawns", "чорних пішаків"}},
+      {{3, 64}, 754, 758, "pieces"},
+      {{2, 64}, 764, 768, "figures"},
+      {{2, 63}, 774, 778, "white pieces"},
+      {{1, 63}, 773, 777, "black pieces"},
+      {{1, 63}, 784, 788, "white figures"},
+      {{1, 63}, 783, 787, "black figures"},
+      {{0, 62}, 794, 798, "major figures"},
+      {{0, 62}, 802, 804, "white major figures"},
+      {{0, 62}, 793, 797, "black major figures"},
+      {{0, 62}, 807, 809, "pawns"},
+      {{0, 62}, 812, 814, "white pawns"},
+      {{0, 62}, 763, 767, "black pawns"},
   }};
   return rules;
 }

@@ -13,7 +13,6 @@
 
 #include "board/types.h"
 #include "problems/problem_file.h"
-#include "view/command_table.h"
 
 // The twelve counts of men, in the order they are tested.
 enum class TMenCount : uint8_t {
@@ -45,7 +44,7 @@ struct TCountRangeRule {
   TCountRange m_Default;
   int m_nFromControl;
   int m_nToControl;
-  TLangText m_Words;  // "white pieces", as the criteria line names the count
+  const char* m_szWords;  // "white pieces", as the criteria line names the count
 };
 const std::array<TCountRangeRule, MEN_COUNT_KINDS>& CountRangeRules();
 

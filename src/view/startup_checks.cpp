@@ -9,7 +9,6 @@
 #include <cstdlib>
 #include <vector>
 
-#include "app/settings.h"
 #include "platform/ini.h"
 #include "platform/system.h"
 #include "engine/run_state.h"
@@ -85,41 +84,23 @@ void PrepareResumedAnalysis(TProblem& problem) {
 namespace {
 
 std::string InterruptedHead(const std::filesystem::path& registerPath) {
-  return SelectLangText("Wygląda na to, że ostatnia analiza programu została przerwana w sposób wymuszony.\n\nCzęściowe "
-                        "dane rozwiązania są dostępne w pliku\n",
-                        "The last program analysis seems to have been closed forcibly.\n\nPartial solution data is "
-                        "available in file\n",
-                        "Схоже, останній аналіз програми було примусово перервано.\n\nЧасткові дані розв'язку "
-                        "доступні у файлі\n") +
+  return "The last program analysis seems to have been closed forcibly.\n\nPartial solution data is available in "
+         "file\n" +
          registerPath.string() +
-         SelectLangText("\n(można je wczytać poleceniem menu 'Zaawansowane->Wczytaj rejestr tymczasowy z pliku' i wznowić "
-                        "analizę)\n\n",
-                        "\n(you can load it using menu 'Advanced->Read temporary register from file' and restart "
-                        "analysis)\n\n",
-                        "\n(їх можна завантажити командою меню 'Додатково->Прочитати тимчасовий реєстр з файлу' і "
-                        "відновити аналіз)\n\n");
+         "\n(you can load it using menu 'Advanced->Read temporary register from file' and restart analysis)\n\n";
 }
 
 }  // namespace
 
 std::string InterruptedAnalysisInformation(const std::filesystem::path& registerPath) {
   return InterruptedHead(registerPath) +
-         SelectLangText("Jeśli te dane nie są potrzebne, można usunąć ten plik ręcznie, aby ta informacja więcej się nie "
-                        "pojawiała.",
-                        "If this data is not needed, you can delete this file manually to prevent displaying this "
-                        "information again.",
-                        "Якщо ці дані не потрібні, можна вручну видалити цей файл, щоб ця інформація більше не "
-                        "з'являлася.");
+         "If this data is not needed, you can delete this file manually to prevent displaying this information again.";
 }
 
 std::string InterruptedAnalysisQuestion(const std::filesystem::path& registerPath) {
   return InterruptedHead(registerPath) +
-         SelectLangText("Czy użyć ich automatycznie i wznowić przerwaną analizę?\n\nNaciśnij Anuluj, aby ten komunikat "
-                        "więcej się nie pojawiał (rozszerzenie pliku zostanie zmienione na .BAK)",
-                        "Do you want to use it automatically and resume interrupted analysis?\n\nPress Cancel to avoid "
-                        "displaying this message again (the file extention will be changed to .BAK)",
-                        "Використати їх автоматично і відновити перерваний аналіз?\n\nНатисніть «Скасувати», щоб це "
-                        "повідомлення більше не з'являлося (розширення файлу буде змінено на .BAK)");
+         "Do you want to use it automatically and resume interrupted analysis?\n\nPress Cancel to avoid displaying "
+         "this message again (the file extention will be changed to .BAK)";
 }
 
 std::string SecondInstanceText(int32_t language) {

@@ -187,7 +187,7 @@ bool RenameVariant(TProblem& problem, const std::string& oldName, const std::str
 bool RemoveVariant(TProblem& problem, const std::string& name) {
   const auto found = problem.m_mapVariants.find(name);
   if (found == problem.m_mapVariants.end()) {
-    Tell(SelectLangText("Wystąpił błąd", "An error occurred", "Сталася помилка"));
+    Tell("An error occurred");
     return false;
   }
   if (!Ask(std::string(SelectLangText("Czy na pewno usunąć wariant ", "Do you really want to delete variant ",

@@ -139,12 +139,7 @@ void StartRegressionTest(bool bShort) {
   g_bRegressionTestsPending = 1;
   g_bRunRegressionTestInLoop = ReadRunRegressionTestInLoop();
   if (g_bRunRegressionTestInLoop &&
-      CurrentPrompts().Show(InformationCaption(),
-                            SelectLangText("Ustawienie RunRegressionTestInLoop w pliku ini jest WŁĄCZONE.\n\nCzy chcesz "
-                                           "z niego skorzystać?",
-                                           "Ini setting RunRegressionTestInLoop is ON.\n\nDo you want to use it?",
-                                           "Налаштування RunRegressionTestInLoop у файлі ini УВІМКНЕНО.\n\nСкористатися "
-                                           "ним?"),
+      CurrentPrompts().Show(InformationCaption(), "Ini setting RunRegressionTestInLoop is ON.\n\nDo you want to use it?",
                             TMessageButtons::YesNo, TPromptIcon::Information) == TMessageAnswer::No)
     g_bRunRegressionTestInLoop = 0;
   try {
@@ -159,39 +154,19 @@ void StartRegressionTest(bool bShort) {
 void StartBruteForce(bool bHybrid) {
   if (!bHybrid) {
     if (CurrentPrompts().Show(QuestionCaption(),
-                              SelectLangText("Przebieg metodą siłową to przebieg bez żadnych heurystyk, z wieloma "
-                                             "ustawieniami zmienionymi tak, by wyszukiwanie sprawnie wykluczyło istnienie "
-                                             "jakichkolwiek rozwiązań.\n\nCzy kontynuować?",
-                                             "Brute force run is a run without any heuristics and with many settings "
-                                             "overridden for optimized search to exclude existence of any "
-                                             "solutions.\n\nDo you want to continue?",
-                                             "Прохід повним перебором — це прохід без жодних евристик, із багатьма "
-                                             "зміненими налаштуваннями, щоб пошук ефективно виключив існування будь-яких "
-                                             "розв'язків.\n\nПродовжити?"),
+                              "Brute force run is a run without any heuristics and with many settings overridden for "
+                              "optimized search to exclude existence of any solutions.\n\nDo you want to continue?",
                               TMessageButtons::OkCancel, TPromptIcon::Question) == TMessageAnswer::Ok)
       StartSolving(true, 1);
     return;
   }
   const TMessageAnswer answer = CurrentPrompts().Show(
       QuestionCaption(),
-      SelectLangText("Hybrydowy przebieg metodą siłową składa się z dwóch faz:\n* zwykłego przebiegu z heurystykami, "
-                     "który ma znaleźć jedno rozwiązanie,\n* przebiegu metodą siłową, który upewnia się, że innych "
-                     "rozwiązań nie ma.\n\nW drugiej fazie (metodą siłową) wiele ustawień jest zmienionych (liczba "
-                     "wątków, harmonogram, MTL, tryb bezpieczny, głębokość LFQM).\n\n* Wybierz „Tak”, aby w pierwszej "
-                     "fazie użyć zwykłych heurystyk\n* Wybierz „Nie”, aby wyświetlić okno wyboru heurystyk (dla "
-                     "pierwszej fazy hybrydowego przebiegu metodą siłową)",
-                     "Hybrid brute force run consists of two phases:\n* a standard run with heuristics to find one "
-                     "solution\n* a brute force run to make sure that no other solutions exist.\n\nNote that in the "
-                     "second phase (brute force run) many settings are overridden (number of threads, scheduler, MTL, "
-                     "safe mode, LFQM depth).\n\n* Select 'Yes' to proceed with standard heuristics for the first "
-                     "stage\n* Select 'No' to display heuristics selection window (for the first stage of hybrid brute "
-                     "force)",
-                     "Гібридний прохід повним перебором складається з двох фаз:\n* звичайного проходу з евристиками, "
-                     "що має знайти один розв'язок,\n* проходу повним перебором, який переконується, що інших "
-                     "розв'язків немає.\n\nЗверніть увагу: у другій фазі (повний перебір) багато налаштувань змінено "
-                     "(кількість потоків, планувальник, MTL, безпечний режим, глибина LFQM).\n\n* Виберіть «Так», щоб "
-                     "у першій фазі застосувати звичайні евристики\n* Виберіть «Ні», щоб відкрити вікно вибору "
-                     "евристик (для першої фази гібридного повного перебору)"),
+      "Hybrid brute force run consists of two phases:\n* a standard run with heuristics to find one solution\n* a "
+      "brute force run to make sure that no other solutions exist.\n\nNote that in the second phase (brute force "
+      "run) many settings are overridden (number of threads, scheduler, MTL, safe mode, LFQM depth).\n\n* Select "
+      "'Yes' to proceed with standard heuristics for the first stage\n* Select 'No' to display heuristics selection "
+      "window (for the first stage of hybrid brute force)",
       TMessageButtons::YesNoCancel, TPromptIcon::Question);
   if (answer == TMessageAnswer::Cancel) return;
   if (answer == TMessageAnswer::No) g_bPromptHeuristicsBeforeStart = 1;
@@ -216,11 +191,8 @@ void UnpinRegisterFile() {
   TProblem* problem = CurrentProblem();
   if (!problem || problem->m_wsTmpRegFile.empty()) return;
   if (CurrentPrompts().Show(QuestionCaption(),
-                            SelectLangText<std::string>(
-                                "Czy na pewno odpiąć plik\n" + problem->m_wsTmpRegFile + "\nod bieżącego problemu?",
-                                "Are you sure you want to unpin file\n" + problem->m_wsTmpRegFile +
-                                    "\nfrom current problem?",
-                                "Справді відкріпити файл\n" + problem->m_wsTmpRegFile + "\nвід поточної задачі?"),
+                            "Are you sure you want to unpin file\n" + problem->m_wsTmpRegFile +
+                                "\nfrom current problem?",
                             TMessageButtons::YesNo, TPromptIcon::Question) == TMessageAnswer::Yes)
     problem->m_wsTmpRegFile.clear();
 }

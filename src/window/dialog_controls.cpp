@@ -6,7 +6,6 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 
-#include "app/settings.h"
 #include "window/prompts.h"
 
 namespace {
@@ -32,10 +31,9 @@ void SetControlHelp(QWidget& control, const std::string& text) {
 }
 
 void ApplyControlHelp(QWidget& dialog, const std::vector<TControlHelp>& help) {
-  const int language = g_nLanguageId;
   for (const TControlHelp& entry : help)
     for (const int id : entry.m_vIds)
-      if (QWidget* control = FindControl(dialog, id)) SetControlHelp(*control, entry.m_Text.In(language));
+      if (QWidget* control = FindControl(dialog, id)) SetControlHelp(*control, entry.m_szText);
 }
 
 QWidget* FindControl(QWidget& dialog, int id) { return dialog.findChild<QWidget*>(QString::number(id)); }

@@ -7,20 +7,19 @@
 #include <string>
 #include <vector>
 
-#include "view/command_table.h"
 #include "view/dialog_fields.h"
 
 class QAbstractButton;
 class QLineEdit;
 
-// The help text of one or more controls, in the three languages.
+// The help text of one or more controls.
 struct TControlHelp {
   std::vector<int> m_vIds;
-  TLangText m_Text;
+  const char* m_szText;
 };
 
-// Sets the help of every control named, in the language in force: shown for
-// 32 s, at most 750 pixels wide.
+// Sets the help of every control named: shown for 32 s, at most 750
+// pixels wide.
 void ApplyControlHelp(QWidget& dialog, const std::vector<TControlHelp>& help);
 void SetControlHelp(QWidget& control, const std::string& text);
 

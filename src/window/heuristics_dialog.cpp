@@ -65,16 +65,13 @@ class TBuilder {
     row.addWidget(label);
     return label;
   }
-  // A group of radio buttons, or more buttons of a group begun on an earlier row.
-  QButtonGroup* Radios(QBoxLayout& row, std::initializer_list<std::pair<int, const char*>> buttons,
-                       QButtonGroup* group = nullptr) {
-    if (!group) group = new QButtonGroup(&m_Dialog);
+  void Radios(QBoxLayout& row, std::initializer_list<std::pair<int, const char*>> buttons) {
+    auto* group = new QButtonGroup(&m_Dialog);
     for (const auto& [id, text] : buttons) {
       auto* radio = Named(new QRadioButton(text, &m_Dialog), id);
       group->addButton(radio, id);
       row.addWidget(radio);
     }
-    return group;
   }
   static QHBoxLayout* Row(QBoxLayout& column) {
     auto* row = new QHBoxLayout;
@@ -89,16 +86,9 @@ class TBuilder {
 }  // namespace
 
 std::string GetSolvingModeInfoText(const TChessboard& position) {
-  if (!position.m_pProblem->m_bSafeMode)
-    return SelectLangText("> Niejawna heurystyka trybu szybkiego WŁĄCZONA (zob. Opcje)",
-                          "> Quick Mode implicit heuristics ON (see Options)",
-                          "> Неявну евристику швидкого режиму УВІМКНЕНО (див. Параметри)");
-  if (g_bQuickMode)
-    return SelectLangText("> Tryb bezpieczny wymuszony przez silnik", "> Safe Mode forced by engine",
-                          "> Безпечний режим увімкнено рушієм");
-  return SelectLangText("> Tryb bezpieczny (heurystyka trybu szybkiego WYŁĄCZONA)",
-                        "> Safe Mode (Quick Mode heuristics is OFF)",
-                        "> Безпечний режим (евристику швидкого режиму ВИМКНЕНО)");
+  if (!position.m_pProblem->m_bSafeMode) return "> Quick Mode implicit heuristics ON (see Options)";
+  if (g_bQuickMode) return "> Safe Mode forced by engine";
+  return "> Safe Mode (Quick Mode heuristics is OFF)";
 }
 
 std::string ListHeuristicsPasses(TChessboard& position) {
@@ -110,13 +100,12 @@ std::string ListHeuristicsPasses(TChessboard& position) {
     position.m_SpecialHeuristics |= SH_KEEPKINGWITHINEXTEDGE;
     position.m_HeurParams = position.ComputeHeurParams();
   }
-  const std::string pass = SelectLangText("Przebieg 1", "Pass 1", "Прохід 1");
-  std::string text = pass + ": " + position.GetSpecialHeuristicsText(true);
+  std::string text = "Pass 1: " + position.GetSpecialHeuristicsText(true);
   char letter = 'b';
   if (!(position.m_SpecialHeuristics & SH_SEASNAKE) && !problem.m_setSeaSnakeMoves.empty()) {
     std::string list;
     if (problem.m_setSeaSnakeMoves.size() >= 64) {
-      list = SelectLangText("pewnych ruchach", "some moves", "певних ходів");
+      list = "some moves";
     } else {
       int number = 1;
       for (const TMove& move : problem.m_setSeaSnakeMoves) {
@@ -125,9 +114,7 @@ std::string ListHeuristicsPasses(TChessboard& position) {
         list += std::to_string(number++) + ". " + buffer;
       }
     }
-    text += SelectLangText<std::string>(", SH_SEASNAKE(tylko po " + list + ")", ", SH_SEASNAKE(after " + list + " only)",
-                                        ", SH_SEASNAKE(лише після " + list + ")") +
-            "\n\n" + pass + "b: " + position.GetSpecialHeuristicsText(true);
+    text += ", SH_SEASNAKE(after " + list + " only)\n\nPass 1b: " + position.GetSpecialHeuristicsText(true);
     letter = 'c';
   }
   problem.m_nRelaxationStartTick = problem.m_pRelaxationClock->NowMs();
@@ -136,131 +123,94 @@ std::string ListHeuristicsPasses(TChessboard& position) {
   for (int8_t result; (result = position.TryRelaxSpecialHeuristics()) != 0 && letter <= 'z'; ++letter) {
     const bool bStepTimed = (static_cast<uint8_t>(result) & 0x80) != 0;
     bTimed = bTimed || bStepTimed;
-    text += "\n\n" + pass + letter + (bStepTimed ? "*" : "") + ": " + position.GetSpecialHeuristicsText(true);
+    text += std::string("\n\nPass 1") + letter + (bStepTimed ? "*" : "") + ": " + position.GetSpecialHeuristicsText(true);
   }
   data.m_nRelaxationStep = step;
   if (bTimed)
-    text += SelectLangText("\n\n* złagodzenie zależne od czasu (niedeterministyczne) - możliwe, ale następuje tylko "
-                           "wtedy, gdy wszystkie wcześniejsze przebiegi zakończą się w krótkim czasie",
-                           "\n\n* time-dependent relaxation (non-deterministic) - possible, but actually occurs only if all "
-                           "previous passes are completed in a short time",
-                           "\n\n* послаблення, що залежить від часу (недетерміноване), — можливе, але відбувається лише "
-                           "тоді, коли всі попередні проходи завершуються за короткий час");
+    text += "\n\n* time-dependent relaxation (non-deterministic) - possible, but actually occurs only if all previous "
+            "passes are completed in a short time";
   return text;
 }
 
 HeuristicsDialog::HeuristicsDialog(TChessboard& root, QWidget* parent) : QDialog(parent), m_Root(root) {
+  // Only the caption follows the language; the controls and their help are
+  // English in every language.
   setWindowTitle(SelectLangText("Wybór heurystyk", "Selection of heuristics", "Вибір евристик"));
   TBuilder b(*this);
   auto* columns = new QHBoxLayout;
 
   // The black king, the men and the other heuristics.
   auto* left = new QVBoxLayout;
-  auto* king = new QGroupBox(SelectLangText("&Czarny król", "Black &king", "Чорний &король"), this);
+  auto* king = new QGroupBox("Black &king", this);
   auto* kingColumn = new QVBoxLayout(king);
   {
     QHBoxLayout* row = TBuilder::Row(*kingColumn);
-    b.Check(*row, C::DontLetKingMove,
-            SelectLangText("Nie pozwól cz. królowi się &ruszać (chyba że nat. mat)",
-                           "Don't let bl.king &move (unless immed.mate)",
-                           "Не дати ч. королю &ходити (хіба що негайний мат)"));
-    b.Check(*row, C::AllowExceptions, SelectLangText("z wyjątk.", "allow exc", "з винятк."));
+    b.Check(*row, C::DontLetKingMove, "Don't let bl.king &move (unless immed.mate)");
+    b.Check(*row, C::AllowExceptions, "allow exc");
     row->addStretch();
     row = TBuilder::Row(*kingColumn);
-    b.Check(*row, C::KeepOnEdge,
-            SelectLangText("Nie pozwól cz. królowi zejść z &brzegu", "Don't let bl.king out of the &edge",
-                           "Не дати ч. королю зійти з кр&аю"));
-    b.Check(*row, C::EdgeInclCorner, SelectLangText("wraz z b2/b7/g2/g7", "incl.b2/b7/g2/g7", "разом з b2/b7/g2/g7"));
+    b.Check(*row, C::KeepOnEdge, "Don't let bl.king out of the &edge");
+    b.Check(*row, C::EdgeInclCorner, "incl.b2/b7/g2/g7");
     row->addStretch();
     row = TBuilder::Row(*kingColumn);
-    b.Label(*row, 1032, SelectLangText("Nie pozwól cz. królowi", "Don't let bl.king", "Не дати ч. королю"));
-    b.Check(*row, C::ExtEdge, SelectLangText("wyjść z rozszerz. brzegu", "out of ext.edge", "вийти з розшир. краю"));
-    b.Check(*row, C::MoveUnlessOnEdge,
-            SelectLangText("ruszać się, chyba że na brzeg", "move unless on the edge", "ходити, хіба що на край"));
+    b.Label(*row, 1032, "Don't let bl.king");
+    b.Check(*row, C::ExtEdge, "out of ext.edge");
+    b.Check(*row, C::MoveUnlessOnEdge, "move unless on the edge");
     row->addStretch();
     row = TBuilder::Row(*kingColumn);
-    b.Check(*row, C::KingNearCorner,
-            SelectLangText("Trzymaj króla blisko ro&gu, maks.", "Keep king near co&rner, max.",
-                           "Тримати короля біля к&ута, макс."));
+    b.Check(*row, C::KingNearCorner, "Keep king near co&rner, max.");
     b.Edit(*row, C::CornerDistance, 2);
-    b.Radios(*row, {{C::CornerSquares, SelectLangText("pól", "squares", "полів")},
-                    {C::CornerMoves, SelectLangText("ruchów", "moves away", "ходів")}});
+    b.Radios(*row, {{C::CornerSquares, "squares"}, {C::CornerMoves, "moves away"}});
     row->addStretch();
     row = TBuilder::Row(*kingColumn);
-    b.Check(
-        *row, C::Surrounded,
-        SelectLangText("Cz. król musi być &otoczony", "Assert black king &surrounded", "Ч. король має бути &оточений"));
-    b.Check(*row, C::SurroundedStrict,
-            SelectLangText("ściśle (maks. 2 wolne pola)", "strict (max 2 free sqrs)", "строго (макс. 2 вільні поля)"));
+    b.Check(*row, C::Surrounded, "Assert black king &surrounded");
+    b.Check(*row, C::SurroundedStrict, "strict (max 2 free sqrs)");
     row->addStretch();
     row = TBuilder::Row(*kingColumn);
-    b.Check(
-        *row, C::DontRecede,
-        SelectLangText("Nie oddalaj się od cz. kró&la", "Don't recede bl&ack king", "Не віддалятися від ч. корол&я"));
-    b.Check(*row, C::KingsNear, SelectLangText("Królowie blisko?", "Are kings near?", "Королі поруч?"));
+    b.Check(*row, C::DontRecede, "Don't recede bl&ack king");
+    b.Check(*row, C::KingsNear, "Are kings near?");
     row->addStretch();
   }
   left->addWidget(king);
 
-  auto* figures = new QGroupBox(SelectLangText("&Figury", "&Figures", "&Фігури"), this);
+  auto* figures = new QGroupBox("&Figures", this);
   auto* figureColumn = new QVBoxLayout(figures);
   {
     QHBoxLayout* row = TBuilder::Row(*figureColumn);
-    b.Check(*row, C::SweepingRook, SelectLangText("Zamiatająca biała wieża", "Sweeping white rook", "Біла тура-мітла"));
-    b.Check(*row, C::SaveQueenRook, SelectLangText("Chroń hetmana/wieżę", "Save queen/rook", "Берегти ферзя/туру"));
+    b.Check(*row, C::SweepingRook, "Sweeping white rook");
+    b.Check(*row, C::SaveQueenRook, "Save queen/rook");
     row->addStretch();
     row = TBuilder::Row(*figureColumn);
-    b.Check(*row, C::DontLoseFigures,
-            SelectLangText("Nie trać żadnych figur", "Don't lose any figures", "Не втрачати жодних фігур"));
-    b.Check(*row, C::LoseInclPawns, SelectLangText("także pionki", "including pawns", "також пішаки"));
-    b.Check(*row, C::LoseInclPromotable,
-            SelectLangText("także pionki bliskie promocji", "including promotable pawns",
-                           "також пішаки перед перетворенням"));
+    b.Check(*row, C::DontLoseFigures, "Don't lose any figures");
+    b.Check(*row, C::LoseInclPawns, "including pawns");
+    b.Check(*row, C::LoseInclPromotable, "including promotable pawns");
     row->addStretch();
     row = TBuilder::Row(*figureColumn);
-    b.Check(*row, C::MainDiagonal,
-            SelectLangText("Nie schodź z długiej przekątnej (b. goniec)", "Don't leave main diagonal (wh.bishop)",
-                           "Не сходити з великої діагоналі (б. слон)"));
+    b.Check(*row, C::MainDiagonal, "Don't leave main diagonal (wh.bishop)");
     QLineEdit* diagonal = b.Edit(*row, C::MainDiagonalFigure, 3);
-    row->insertWidget(row->count() - 1, Named(new QLabel(SelectLangText("Cz. bierka trzymana na przekątnej:",
-                                                                        "Black piece not let leave main diagonal:",
-                                                                        "Ч. фігура, що лишається на діагоналі:"),
-                                                         this),
-                                              1092));
+    row->insertWidget(row->count() - 1, Named(new QLabel("Black piece not let leave main diagonal:", this), 1092));
     static_cast<QLabel*>(FindControl(*this, 1092))->setBuddy(diagonal);
     row->addStretch();
     row = TBuilder::Row(*figureColumn);
-    b.Check(*row, C::Promoted,
-            SelectLangText("Blokuj promowaną bierkę:", "Don't let promoted",
-                           "Блокувати перетворену фігуру:"));
-    b.Radios(*row, {{C::PromotedQueen, SelectLangText("hetman", "queen", "ферзь")},
-                    {C::PromotedAny, SelectLangText("dowolna figura", "any figure move", "будь-яка фігура")}});
-    b.Check(*row, C::PromotedStrict,
-            SelectLangText("ściśle (mniej wyjątków)", "strict (less exceptions)", "строго (менше винятків)"));
+    b.Check(*row, C::Promoted, "Don't let promoted");
+    b.Radios(*row, {{C::PromotedQueen, "queen"}, {C::PromotedAny, "any figure move"}});
+    b.Check(*row, C::PromotedStrict, "strict (less exceptions)");
     row->addStretch();
     row = TBuilder::Row(*figureColumn);
-    b.Check(*row, C::QueenCheckTwice,
-            SelectLangText("Nie pozwól cz. hetmanowi szachować dwa razy", "Don't let black queen check twice",
-                           "Не дати ч. ферзю шахувати двічі"));
-    b.Check(*row, C::CaptureKnight,
-            SelectLangText("Zbij czarnego skoczka", "Capture black knight", "Побити чорного коня"));
+    b.Check(*row, C::QueenCheckTwice, "Don't let black queen check twice");
+    b.Check(*row, C::CaptureKnight, "Capture black knight");
     row->addStretch();
     row = TBuilder::Row(*figureColumn);
-    b.Check(
-        *row, C::Unblock,
-        SelectLangText("Nie pozwól odblo&kować figury", "Don't let &unblock figure", "Не дати роз&блокувати фігуру"));
+    b.Check(*row, C::Unblock, "Don't let &unblock figure");
     for (int i = 0; i < 8; ++i) b.Edit(*row, C::UnblockFirst + i, 2);
     row->addStretch();
     row = TBuilder::Row(*figureColumn);
-    b.Check(*row, C::UnblockDynamic,
-            SelectLangText("pozwól programowi stosować tę heurystykę dynamicznie",
-                           "let program apply this heuristics dynamically",
-                           "дозволити програмі застосовувати цю евристику динамічно"));
+    b.Check(*row, C::UnblockDynamic, "let program apply this heuristics dynamically");
     row->addStretch();
   }
   left->addWidget(figures);
 
-  auto* other = new QGroupBox(SelectLangText("&Inne", "&Other", "&Інші"), this);
+  auto* other = new QGroupBox("&Other", this);
   auto* otherGrid = new QGridLayout(other);
   {
     int line = 0;
@@ -278,110 +228,68 @@ HeuristicsDialog::HeuristicsDialog(TChessboard& root, QWidget* parent) : QDialog
       return field;
     };
     auto label = [&](int id, const char* text) { return Named(new QLabel(text, this), id); };
-    add(check(C::Reduction, SelectLangText("Próbuj redukować poz. do rejestru glob. (baza końcówek)",
-                                           "Try reduce pos.to global reg. (endgame tablebase)",
-                                           "Пробувати зводити поз. до глоб. реєстру (база ендшпілів)")),
-        {});
-    add(check(C::ThreeMoves,
-              SelectLangText("Sprawdzaj pozycję na 3 ruchy przed matem", "Check position on 3 moves to mate",
-                             "Перевіряти позицію за 3 ходи до мату")),
-        {});
-    add(check(C::SingleQueen, SelectLangText("Mat samym hetmanem", "Single queen mate", "Мат одним ферзем")),
-        {label(C::SingleQueenSquares, ""),
-         check(C::SkipWorst,
-               SelectLangText("Pomijaj najgorsze ruchy b.", "Skip worst wh.moves", "Пропускати найгірші ходи б."))});
-    add(check(C::OneColor, SelectLangText("Możliwa gra na polach jednego koloru", "One color play possible",
-                                          "Можлива гра полями одного кольору")),
-        {});
-    add(check(C::KeyFigure, SelectLangText("Kluczowa biała figura", "Key white figure", "Ключова біла фігура")),
-        {edit(C::KeyFigureSquare, 3)});
-    add(check(C::KeyLine, SelectLangText("Kluczowa linia (pionowa)", "Key line (vertical)", "Ключова вертикаль")),
-        {edit(C::KeyLineFile, 2)});
-    add(check(C::KeyDiagonal, SelectLangText("Kluczowa przekątna", "Key diagonal", "Ключова діагональ")),
-        {edit(C::KeyDiagonal1, 3), edit(C::KeyDiagonal2, 3)});
-    add(check(C::Zugzwang, SelectLangText("Pozycja zugzwangowa do powrotu", "Zugzwang position to return to",
-                                          "Позиція цугцвангу для повернення")),
-        {label(1372, SelectLangText("po", "after", "після")), edit(C::ZugzwangMoves, 14)});
-    add(check(C::SeaSnake, SelectLangText("Wąż morski", "Sea snake", "Морський змій")),
-        {label(1364, SelectLangText("podejście", "approach", "підхід")), edit(C::SeaSnakeApproach, 2),
-         label(1368, SelectLangText("zawrót", "turn back", "поворот")), edit(C::SeaSnakeTurnBack, 2)});
-    add(label(1373, SelectLangText("wahadło", "pendulum", "маятник")),
-        {edit(C::SeaSnakePendulum1, 2), label(1374, "-"), edit(C::SeaSnakePendulum2, 2),
-         label(1369, SelectLangText("tylko po", "only after", "лише після")), edit(C::SeaSnakeOnlyAfter, 10)});
+    add(check(C::Reduction, "Try reduce pos.to global reg. (endgame tablebase)"), {});
+    add(check(C::ThreeMoves, "Check position on 3 moves to mate"), {});
+    add(check(C::SingleQueen, "Single queen mate"), {label(C::SingleQueenSquares, ""), check(C::SkipWorst, "Skip worst wh.moves")});
+    add(check(C::OneColor, "One color play possible"), {});
+    add(check(C::KeyFigure, "Key white figure"), {edit(C::KeyFigureSquare, 3)});
+    add(check(C::KeyLine, "Key line (vertical)"), {edit(C::KeyLineFile, 2)});
+    add(check(C::KeyDiagonal, "Key diagonal"), {edit(C::KeyDiagonal1, 3), edit(C::KeyDiagonal2, 3)});
+    add(check(C::Zugzwang, "Zugzwang position to return to"), {label(1372, "after"), edit(C::ZugzwangMoves, 14)});
+    add(check(C::SeaSnake, "Sea snake"), {label(1364, "approach"), edit(C::SeaSnakeApproach, 2), label(1368, "turn back"),
+                                          edit(C::SeaSnakeTurnBack, 2)});
+    add(label(1373, "pendulum"), {edit(C::SeaSnakePendulum1, 2), label(1374, "-"), edit(C::SeaSnakePendulum2, 2),
+                                  label(1369, "only after"), edit(C::SeaSnakeOnlyAfter, 10)});
   }
   left->addWidget(other);
   columns->addLayout(left, 1);
 
   // The dynamic relaxation, the passes and FindForcedMate.
   auto* right = new QVBoxLayout;
-  auto* relax = new QGroupBox(SelectLangText("&Dynamicznie łagodź heurystyki brzegu/rozszerz. brzegu",
-                                             "&Dynamically relax edge/ext.edge heuristics",
-                                             "&Динамічно послаблювати евристики краю/розшир. краю"),
-                              this);
+  auto* relax = new QGroupBox("&Dynamically relax edge/ext.edge heuristics", this);
   auto* relaxColumn = new QVBoxLayout(relax);
   {
     QHBoxLayout* row = TBuilder::Row(*relaxColumn);
-    b.Check(*row, C::RelaxOnAdvancedPawn,
-            SelectLangText("przy zaawansowanym pionku", "on advanced pawn", "при просунутому пішаку"));
+    b.Check(*row, C::RelaxOnAdvancedPawn, "on advanced pawn");
     row = TBuilder::Row(*relaxColumn);
-    QLabel* captured =
-        b.Label(*row, 1410, SelectLangText("po zbiciu figur(y)", "on figure(s) captured", "після взяття фігур(и)"));
+    QLabel* captured = b.Label(*row, 1410, "on figure(s) captured");
     captured->setBuddy(b.Edit(*row, C::RelaxOnCaptures, 3));
-    b.Label(*row, 1415, SelectLangText("(0 = wył.)", "(0 = off)", "(0 = вимк.)"));
-    b.Check(*row, C::RelaxInclPawns, SelectLangText("także pionki", "also pawn(s)", "також пішаки"));
+    b.Label(*row, 1415, "(0 = off)");
+    b.Check(*row, C::RelaxInclPawns, "also pawn(s)");
     row->addStretch();
     row = TBuilder::Row(*relaxColumn);
-    QLabel* defer =
-        b.Label(*row, 1430, SelectLangText("odrocz sprawdzenie o", "defer check", "відкласти перевірку на"));
+    QLabel* defer = b.Label(*row, 1430, "defer check");
     defer->setBuddy(b.Edit(*row, C::DeferMoves, 5));
-    b.Label(*row, 1435, SelectLangText("ruchów", "moves", "ходів"));
+    b.Label(*row, 1435, "moves");
     row->addStretch();
     row = TBuilder::Row(*relaxColumn);
-    b.Check(*row, C::RelaxExtEdgeOnly,
-            SelectLangText("TYLKO dla wersji z rozszerz. brzegiem", "applicable for ext.edge version ONLY",
-                           "ЛИШЕ для варіанта з розшир. краєм"));
+    b.Check(*row, C::RelaxExtEdgeOnly, "applicable for ext.edge version ONLY");
     row = TBuilder::Row(*relaxColumn);
-    b.Check(
-        *row, C::SkipDefer,
-        SelectLangText("bez odroczenia, gdy zmiana bilansu niemożliwa", "skip defer check if balance change impossible",
-                       "без відкладення, якщо зміна балансу неможлива"));
+    b.Check(*row, C::SkipDefer, "skip defer check if balance change impossible");
     row = TBuilder::Row(*relaxColumn);
-    b.Check(*row, C::AutoDynRelax,
-            SelectLangText("pozwól programowi samemu dyn. łagodzić heurystyki",
-                           "let program automatically dyn.relax heuristics",
-                           "дозволити програмі самій дин. послаблювати евристики"));
+    b.Check(*row, C::AutoDynRelax, "let program automatically dyn.relax heuristics");
   }
   right->addWidget(relax);
 
-  auto* passes = new QGroupBox(SelectLangText("&Przebiegi", "&Passes", "&Проходи"), this);
+  auto* passes = new QGroupBox("&Passes", this);
   auto* passColumn = new QVBoxLayout(passes);
   {
     QHBoxLayout* row = TBuilder::Row(*passColumn);
-    b.Check(*row, C::RelaxHeuristics,
-            SelectLangText("Łagodź &heurystyki", "Let relax &heuristics", "Послаблювати &евристики"));
-    auto* show = Named(new QPushButton(SelectLangText("Pok&aż", "Sho&w", "Показа&ти"), this), C::Show);
+    b.Check(*row, C::RelaxHeuristics, "Let relax &heuristics");
+    auto* show = Named(new QPushButton("Sho&w", this), C::Show);
     row->addWidget(show);
     row->addStretch();
     connect(show, &QPushButton::clicked, this, &HeuristicsDialog::ShowPasses);
     row = TBuilder::Row(*passColumn);
-    b.Check(*row, C::RunPass2,
-            SelectLangText("Uruchom przebieg &2 (bez heurystyk)", "Let program run pass &2 (without heuristics)",
-                           "Запускати прохід &2 (без евристик)"));
+    b.Check(*row, C::RunPass2, "Let program run pass &2 (without heuristics)");
     row = TBuilder::Row(*passColumn);
-    b.Check(*row, C::Fallback,
-            SelectLangText("Zezwól na &zaostrzanie heur.", "Enable heur.fall&back", "Дозволити по&силення евр."));
+    b.Check(*row, C::Fallback, "Enable heur.fall&back");
     row = TBuilder::Row(*passColumn);
-    QLabel* depth = b.Label(
-        *row, 1625,
-        SelectLangText("Głębokość &szybszego mata\n(puste = domyślna)", "Depth for &quicker mate\n(empty for default)",
-                       "Глибина &швидшого мату\n(порожньо = типова)"));
+    QLabel* depth = b.Label(*row, 1625, "Depth for &quicker mate\n(empty for default)");
     depth->setBuddy(b.Edit(*row, C::QuickerMate, 2));
     row->addStretch();
     row = TBuilder::Row(*passColumn);
-    auto* sort =
-        Named(new QPushButton(
-                  SelectLangText("&Wskazówki sortowania...", "Sort i&ndications...", "Вказівки сортува&ння..."), this),
-              C::SortIndications);
+    auto* sort = Named(new QPushButton("Sort i&ndications...", this), C::SortIndications);
     row->addWidget(sort);
     row->addStretch();
     connect(sort, &QPushButton::clicked, this, [this] { ShowSortIndicationsDialog(m_Root, this); });
@@ -392,50 +300,24 @@ HeuristicsDialog::HeuristicsDialog(TChessboard& root, QWidget* parent) : QDialog
   auto* ffmColumn = new QVBoxLayout(ffm);
   {
     QHBoxLayout* row = TBuilder::Row(*ffmColumn);
-    b.Check(*row, C::ForcedMate,
-            SelectLangText("Najpierw uruchom FindForcedMa&te", "First run FindForcedMa&te",
-                           "Спершу запустити FindForcedMa&te"));
+    b.Check(*row, C::ForcedMate, "First run FindForcedMa&te");
     row->addStretch();
     row = TBuilder::Row(*ffmColumn);
-    b.Radios(*row, {{C::FFMLevel2, SelectLangText("szach+wyjątki", "check+excps", "шах+винятки")},
-                    {C::FFMLevel3, SelectLangText("groźba #1", "threat #1", "загроза #1")},
-                    {C::FFMLevel4, "#1+"},
-                    {C::FFMLevel5, "#2"},
-                    {C::FFMLevel6, "#2+"},
-                    {C::FFMLevel7, "#3"},
-                    {C::FFMLevel8, "#4"},
-                    {C::FFMLevel9, "#5"}});
+    b.Radios(*row, {{C::FFMLevel2, "check+excps"}, {C::FFMLevel3, "threat #1"}, {C::FFMLevel4, "#1+"}, {C::FFMLevel5, "#2"},
+                    {C::FFMLevel6, "#2+"}, {C::FFMLevel7, "#3"}, {C::FFMLevel8, "#4"}, {C::FFMLevel9, "#5"}});
     row->addStretch();
     row = TBuilder::Row(*ffmColumn);
-    b.Check(*row, C::FFMKingZoneCaptures,
-            SelectLangText("dodaj bicia figur w pobliżu cz. króla w FFM #2/#2+...",
-                           "add captures of fig.in bl.king neighborh.in FFM #2/#2+...",
-                           "додати взяття фігур біля ч. короля у FFM #2/#2+..."));
+    b.Check(*row, C::FFMKingZoneCaptures, "add captures of fig.in bl.king neighborh.in FFM #2/#2+...");
     row = TBuilder::Row(*ffmColumn);
-    b.Label(*row, 1619,
-            SelectLangText("FFM z innymi heurystykami", "FFM with other heuristics", "FFM з іншими евристиками"));
-    QButtonGroup* verify = b.Radios(*row, {{C::VerifyNo, SelectLangText("Nie", "No", "Ні")},
-                                           {C::VerifyYes, SelectLangText("Tak", "Yes", "Так")},
-                                           {C::VerifyPartially, SelectLangText("Częściowo", "Partially", "Частково")}});
-    row->addStretch();
-    // The longer choices each take a row of their own, so the dialog stays narrow in every language.
-    row = TBuilder::Row(*ffmColumn);
-    b.Radios(*row,
-             {{C::VerifyPartiallyEdge,
-               SelectLangText("Częściowo + wstępny przebieg z heur. brzegu", "Partially + initial pass with edge heur.",
-                              "Частково + початковий прохід з евр. краю")}},
-             verify);
+    b.Label(*row, 1619, "FFM with other heuristics");
+    b.Radios(*row, {{C::VerifyNo, "No"}, {C::VerifyYes, "Yes"}, {C::VerifyPartially, "Partially"},
+                    {C::VerifyPartiallyEdge, "Partially + initial pass with edge heur."}});
     row->addStretch();
     row = TBuilder::Row(*ffmColumn);
-    QLabel* relaxFfm = b.Label(*row, 1630, SelectLangText("Łagodź FFM", "Let relax FFM", "Послаблювати FFM"));
+    QLabel* relaxFfm = b.Label(*row, 1630, "Let relax FFM");
     relaxFfm->setBuddy(b.Edit(*row, C::FFMRelaxations, 2));
-    b.Label(*row, 1632, SelectLangText("raz(y) i", "time(s) and", "раз(и) і"));
-    row->addStretch();
-    row = TBuilder::Row(*ffmColumn);
-    b.Check(*row, C::FFMCycleTwice,
-            SelectLangText("wykonaj cały cykl FFM dwukrotnie (najpierw z innymi heurystykami)",
-                           "run the whole FFM cycle twice (first with all other heuristics on)",
-                           "виконати весь цикл FFM двічі (спершу з усіма іншими евристиками)"));
+    b.Label(*row, 1632, "time(s) and");
+    b.Check(*row, C::FFMCycleTwice, "run the whole FFM cycle twice (first with all other heuristics on)");
     row->addStretch();
   }
   right->addWidget(ffm);
@@ -444,9 +326,8 @@ HeuristicsDialog::HeuristicsDialog(TChessboard& root, QWidget* parent) : QDialog
   columns->addLayout(right, 1);
 
   auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-  Named(buttons->button(QDialogButtonBox::Ok), C::Ok)->setText(SelectLangText("&OK", "&OK", "&OK"));
-  Named(buttons->button(QDialogButtonBox::Cancel), C::Cancel)
-      ->setText(SelectLangText("&Anuluj", "&Cancel", "&Скасувати"));
+  Named(buttons->button(QDialogButtonBox::Ok), C::Ok)->setText("&OK");
+  Named(buttons->button(QDialogButtonBox::Cancel), C::Cancel)->setText("&Cancel");
   connect(buttons, &QDialogButtonBox::accepted, this, &HeuristicsDialog::accept);
   connect(buttons, &QDialogButtonBox::rejected, this, &HeuristicsDialog::reject);
 
@@ -583,8 +464,7 @@ void HeuristicsDialog::ShowPasses() {
   TWidgetFields fields(*this);
   if (!CheckHeuristicsConsistency(m_Root, fields)) return;
   if (m_Root.m_SpecialHeuristics == 0) {
-    fields.Message(TDialogNotice::Information,
-                   SelectLangText("Nie wybrano żadnych heurystyk.", "No heuristics selected.", "Не вибрано жодної евристики."));
+    fields.Message(TDialogNotice::Information, "No heuristics selected.");
     return;
   }
   fields.Message(TDialogNotice::Information, ListHeuristicsPasses(m_Root));

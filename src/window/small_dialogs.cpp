@@ -24,13 +24,15 @@ void Inform(const std::string& text) {
   CurrentPrompts().Show(InformationCaption(), text, TMessageButtons::Ok, TPromptIcon::Information);
 }
 
-// The dialog's OK and Cancel, with OK handled by the dialog itself.
+// The dialog's OK and Cancel, with OK handled by the dialog itself. Only the
+// save dialog names Cancel in the language in force; the others are English.
 template <class TDialog>
-QDialogButtonBox* OkCancel(TDialog* dialog, void (TDialog::*onOk)()) {
+QDialogButtonBox* OkCancel(TDialog* dialog, void (TDialog::*onOk)(), const char* cancelText = "&Cancel") {
   auto* buttons = new QDialogButtonBox(dialog);
   QPushButton* ok = Named(buttons->addButton(QDialogButtonBox::Ok), 1);
   QPushButton* cancel = Named(buttons->addButton(QDialogButtonBox::Cancel), 2);
-  cancel->setText(SelectLangText("&Anuluj", "&Cancel", "&Скасувати"));
+  ok->setText("&OK");
+  cancel->setText(cancelText);
   ok->setDefault(true);
   QObject::connect(ok, &QPushButton::clicked, dialog, onOk);
   QObject::connect(buttons, &QDialogButtonBox::rejected, dialog, &QDialog::reject);
@@ -60,7 +62,7 @@ SaveTmpRegDialog::SaveTmpRegDialog(QWidget* parent) : QDialog(parent) {
       new QCheckBox(SelectLangText("&Kompresuj dane", "&Compress data", "&Стиснути дані"), this), 1715);
   m_pCompress->setChecked(true);
   layout->addWidget(m_pCompress);
-  layout->addWidget(OkCancel(this, &SaveTmpRegDialog::OnOk));
+  layout->addWidget(OkCancel(this, &SaveTmpRegDialog::OnOk, SelectLangText("&Anuluj", "&Cancel", "&Скасувати")));
   m_pSize->selectAll();
 }
 
@@ -76,7 +78,7 @@ void SaveTmpRegDialog::OnOk() {
 }
 
 EnterMoveDialog::EnterMoveDialog(QWidget* parent) : QDialog(parent) {
-  setWindowTitle(SelectLangText("Wprowadź ruch", "Enter move", "Введіть хід"));
+  setWindowTitle("Enter move");
   auto* layout = new QVBoxLayout(this);
   m_pMove = Named(new QLineEdit(this), 1009);
   m_pMove->setMinimumWidth(m_pMove->fontMetrics().horizontalAdvance('0') * 24);
@@ -94,7 +96,7 @@ void EnterMoveDialog::OnOk() {
     Inform(text);
     return;
   } catch (...) {
-    Inform(SelectLangText("Wystąpił błąd.", "An error occurred.", "Сталася помилка."));
+    Inform("An error occurred.");
     return;
   }
   accept();
@@ -102,34 +104,20 @@ void EnterMoveDialog::OnOk() {
 
 SortIndicationsDialog::SortIndicationsDialog(TProblem& problem, QWidget* parent)
     : QDialog(parent), m_Problem(problem) {
-  setWindowTitle(SelectLangText("Wskazówki sortowania", "Sort indications", "Вказівки сортування"));
+  setWindowTitle("Sort indications");
   auto* layout = new QVBoxLayout(this);
   m_pText = Named(new QLineEdit(QString::fromStdString(problem.m_sortIndications.ToText()), this), 1007);
   m_pText->setMinimumWidth(m_pText->fontMetrics().horizontalAdvance('0') * 48);
   layout->addWidget(m_pText);
-  const std::pair<int, TLangText> help[] = {
-      {1800,
-       {"Składnia: [ ~ ] [n.] [F] poleZ [| - | : | > ] poleNa [ + | * ]",
-        "Syntax: [ ~ ] [n.] [F] sqrFrom [| - | : | > ] sqrTo [ + | * ]",
-        "Синтаксис: [ ~ ] [n.] [F] полеЗ [| - | : | > ] полеНа [ + | * ]"}},
-      {1801,
-       {"Ruchy należy oddzielać przecinkiem lub średnikiem.", "Moves should be separated with a comma or semicolon.",
-        "Ходи слід розділяти комою або крапкою з комою."}},
-      {1802,
-       {"  ~ oznacza sugestię, by sortować ten ruch jako najgorszy",
-        "  ~ means a suggestion to sort this move as the worst", "  ~ означає пораду сортувати цей хід як найгірший"}},
-      {1803,
-       {"  * tylko jeśli tej bierki nie można zbić po ruchu", "  * only if this piece cannot be captured after the move",
-        "  * лише якщо цю фігуру не можна побити після ходу"}},
-      {1804,
-       {"  > oznacza ruch, który nie jest biciem ('-' to dowolny ruch)",
-        "  > means a move that is not a capture ('-' is for any move)",
-        "  > означає хід без взяття ('-' — будь-який хід)"}},
-      {1805,
-       {"  n to opcjonalny numer ruchu", "  n is an optional move number", "  n — необов'язковий номер ходу"}},
+  const std::pair<int, const char*> help[] = {
+      {1800, "Syntax: [ ~ ] [n.] [F] sqrFrom [| - | : | > ] sqrTo [ + | * ]"},
+      {1801, "Moves should be separated with a comma or semicolon."},
+      {1802, "  ~ means a suggestion to sort this move as the worst"},
+      {1803, "  * only if this piece cannot be captured after the move"},
+      {1804, "  > means a move that is not a capture ('-' is for any move)"},
+      {1805, "  n is an optional move number"},
   };
-  const int language = g_nLanguageId;
-  for (const auto& [id, text] : help) layout->addWidget(Named(new QLabel(text.In(language), this), id));
+  for (const auto& [id, text] : help) layout->addWidget(Named(new QLabel(text, this), id));
   layout->addWidget(OkCancel(this, &SortIndicationsDialog::OnOk));
 }
 
