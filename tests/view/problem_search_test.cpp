@@ -4,6 +4,7 @@
 
 #include <regex>
 
+#include "app/settings.h"
 #include "board/chessboard.h"
 #include "board/chessboard_id.h"
 #include "platform/thread.h"
@@ -111,6 +112,20 @@ TEST_F(ProblemSearch, ByTextAndCriteria) {
   Search(threeMovers);
   EXPECT_EQ(g_SearchResult.m_vCriteriaLines,
             std::vector<std::string>{"Search by stipulation (num.of moves) : from #3 to #300"});
+}
+
+TEST_F(ProblemSearch, CriteriaLinesInPolishKeepTheEnglishOnlyOnes) {
+  const int32_t previous = g_nLanguageId;
+  g_nLanguageId = 0;
+  TSearchCriteria criteria{.m_nMovesFrom = 2, .m_bUnsolvedOnly = true};
+  criteria.m_aCounts[int(TMenCount::Pieces)] = {3, 10};
+  Search(criteria);
+  g_nLanguageId = previous;
+  ASSERT_EQ(g_SearchResult.m_vCriteriaLines.size(), 3u);
+  EXPECT_EQ(g_SearchResult.m_vCriteriaLines[0].find("Search"), std::string::npos);
+  EXPECT_EQ(g_SearchResult.m_vCriteriaLines[1], "Search for unsolved problems only (solved problems are marked with "
+                                                "book(s) sign in the left bottom corner)");
+  EXPECT_EQ(g_SearchResult.m_vCriteriaLines[2], "Search by num.of pieces on board: from 3 to 10");
 }
 
 TEST_F(ProblemSearch, APlacementWithoutExactHitFindsSimilarOnes) {
