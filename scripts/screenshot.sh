@@ -9,7 +9,10 @@
 # With CORVANEL_PRECALC naming a folder that holds precalculated data of
 # king and rook against king (its "Precalc" subfolder), a further picture,
 # docs/screenshots/move-list-precalc.png, shows a position of that type with
-# its moves annotated from the data.
+# its moves annotated from the data. With the dialog gallery built, each
+# dialog (options, Find, heuristics, About, sort indications, enter move) is
+# shown by itself in Polish, English and Ukrainian: NAME-dialog-pl.png,
+# NAME-dialog.png and NAME-dialog-uk.png.
 # Not part of `make test`. Exits non-zero when no window appears or the
 # picture is blank.
 set -euo pipefail
@@ -36,6 +39,10 @@ mkdir -p "$out"
 
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
+# A runtime folder of its own, so that a program running elsewhere on the
+# machine holds no instance lock the pictures' programs would meet.
+export XDG_RUNTIME_DIR="$work/runtime"
+mkdir -m 700 "$XDG_RUNTIME_DIR"
 cp "$root/sample_problems.cp" "$work/"
 printf '[chess]\nLichessLevels=-1\nWarnAboutSecondInstanceOfProgram=0\n' > "$work/options.ini"
 
@@ -202,21 +209,23 @@ if [ -n "${CORVANEL_PRECALC:-}" ]; then
   capture move-list-precalc.png krk.cp
 fi
 
-# The dialogs, each shown by itself over the same settings: the window of the
-# given title is grabbed once it has settled.
+# The dialogs, each shown by itself over the same settings and in each
+# language (Polish -pl, English, Ukrainian -uk): the gallery's window is
+# grabbed once it has settled.
 cat > "$work/dialog.sh" <<'INNER'
 #!/usr/bin/env bash
 set -euo pipefail
 cd "$1"
-QT_QPA_PLATFORM=xcb "$2" "$3" &
+QT_QPA_PLATFORM=xcb "$2" "$3" "$4" &
 pid=$!
 trap 'kill $pid 2>/dev/null || true' EXIT
+id=""
 for _ in $(seq 1 100); do
-  if xwininfo -root -tree 2>/dev/null | grep -q "\"$4\""; then break; fi
+  id="$(xdotool search --onlyvisible --pid "$pid" 2>/dev/null | head -n 1 || true)"
+  [ -n "$id" ] && break
   sleep 0.1
 done
-id="$(xwininfo -root -tree | awk -v t="\"$4\"" 'index($0, t) {print $1; exit}')"
-[ -n "$id" ] || { echo "screenshot: no $4 dialog appeared" >&2; exit 1; }
+[ -n "$id" ] || { echo "screenshot: no $3 dialog appeared" >&2; exit 1; }
 geometry="$(xwininfo -id "$id" | awk '/Width:/ {w=$2} /Height:/ {h=$2} /Absolute upper-left X:/ {x=$4} /Absolute upper-left Y:/ {y=$4} END {printf "%dx%d+%d+%d", w, h, x, y}')"
 previous=""
 for _ in $(seq 1 50); do
@@ -226,17 +235,23 @@ for _ in $(seq 1 50); do
   previous="$current"
   sleep 0.2
 done
-echo "screenshot: the $4 dialog did not settle" >&2
+echo "screenshot: the $3 dialog did not settle" >&2
 exit 1
 INNER
 chmod +x "$work/dialog.sh"
 if [ -x "$gallery" ]; then
-  for dialog in options:Options find:Find heuristics:"Selection of heuristics" about:About; do
-    name="${dialog%%:*}"
-    title="${dialog#*:}"
-    xvfb-run -a -s "-screen 0 1280x900x24" "$work/dialog.sh" "$work" "$gallery" "$name" "$title" \
-      "$out/$name-dialog.png"
-    echo "saved $out/$name-dialog.png"
+  for name in options find heuristics about sort-indications enter-move; do
+    case "$name" in
+      sort-indications) shown=sort ;;
+      enter-move) shown=move ;;
+      *) shown="$name" ;;
+    esac
+    for language in 0:-pl 1: 2:-uk; do
+      picture="$out/$name-dialog${language#*:}.png"
+      xvfb-run -a -s "-screen 0 1280x900x24" "$work/dialog.sh" "$work" "$gallery" "$shown" "${language%%:*}" \
+        "$picture"
+      echo "saved $picture"
+    done
   done
 else
   echo "screenshot: $gallery is not built; no dialog pictures" >&2

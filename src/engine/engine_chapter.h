@@ -74,8 +74,13 @@ bool AreFiguresSafe(uint8_t colour) const;
 // The derived members within their ranges: figure counts, king squares on
 // the board, checker codes, the figure-list mark.
 bool AreDerivedFieldsConsistent() const;
-// The black pawns that may move without losing at once.
-TSquareSet& ListMovableBlackPawns(TSquareSet& pawns);
+// The position a zugzwang key move reaches (Black to move), made a target
+// of the SH_ZUGZWANG map: its own heuristics become at most
+// SH_ASSERTBLACKKINGSURROUNDED, and pawns lists the black pawns that may
+// move without losing at once. It searches only in the ply slots below the
+// position, so the root it came from, and a solve waiting there, keep their
+// state.
+TSquareSet& PrepareZugzwangTarget(TSquareSet& pawns);
 // The special heuristics the root preparation would choose, and the
 // problem's safe-mode flag.
 std::pair<TSpecialHeuristics, uint8_t> GetPositionHeuristics(bool bClearRegisters);

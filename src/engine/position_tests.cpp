@@ -160,15 +160,16 @@ int TChessboard::CollectThreatsAfterKeyMove(const TMove& keyMove, TThreatMap& th
   return afterKey.CollectThreats(7, threats);
 }
 
-// The black pawns that may move without losing at once: those with a move
-// after which White finds no mate within eleven plies.
+// A zugzwang target: the black pawns that may move without losing at once,
+// those with a move after which White finds no mate within eleven plies
+// (fewer when fewer are left).
 namespace {
 
 constexpr int PAWN_MOVE_BUFFER = 32;  // one pawn's moves
 
 }  // namespace
 
-TSquareSet& TChessboard::ListMovableBlackPawns(TSquareSet& pawns) {
+TSquareSet& TChessboard::PrepareZugzwangTarget(TSquareSet& pawns) {
   m_SpecialHeuristics = 0;
   // The flights are counted with the king lifted, so that squares behind it
   // on a white line count as attacked.

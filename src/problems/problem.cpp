@@ -437,9 +437,13 @@ void TProblem::AddZugzwangMove(const TChessboard& position, const TMove& move, c
     if (child.MakeWhiteMove(played) != MM_MADE) return;
     reached = &child;
   }
+  KeepZugzwangPosition(move, *reached, record);
+}
+
+void TProblem::KeepZugzwangPosition(const TMove& move, const TChessboard& reached, const TZugzwangRecord& record) {
   if (!m_pZugzwangMap) m_pZugzwangMap = std::make_unique<TZugzwangMap>();
   TZugzwangEntry& entry = (*m_pZugzwangMap)[TZugzwangKey::Of(move)];
-  entry.m_Position = *reached;
+  entry.m_Position = reached;
   entry.m_Record = record;
 }
 

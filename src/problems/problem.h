@@ -24,6 +24,7 @@
 #include <atomic>
 #include <compare>
 #include <cstdint>
+#include <cstring>
 #include <functional>
 #include <map>
 #include <memory>
@@ -144,8 +145,16 @@ struct TZugzwangKey {
   static TZugzwangKey Of(const TMove& move) { return {move.m_From, move.m_To, move.PromotedKind()}; }
 };
 
-// The record the root move preparation hands over with a move of the map.
+// The record that comes with a move of the map: the squares of the black
+// pawns concerned, as a TSquareSet.
 using TZugzwangRecord = std::array<uint8_t, 24>;
+
+inline TZugzwangRecord ZugzwangRecordOf(const TSquareSet& pawns) {
+  static_assert(sizeof(TSquareSet) == sizeof(TZugzwangRecord));
+  TZugzwangRecord record;
+  std::memcpy(record.data(), &pawns, sizeof pawns);
+  return record;
+}
 
 // The position reached by a move of the map and the record the root move
 // preparation hands over with it. The position is a plain record copy: it
@@ -591,6 +600,8 @@ class TProblem {
   // The text of the first failed expected move (its mark taken off), or "".
   std::string GetExpectedSortWhiteMovesFailure();
   void AddZugzwangMove(const TChessboard& position, const TMove& move, const TZugzwangRecord& record);
+  // Keeps the position that a move of the map reached, with its record.
+  void KeepZugzwangPosition(const TMove& move, const TChessboard& reached, const TZugzwangRecord& record);
   bool ZugzwangMapHasNullMove() const;
   bool IsInZugzwangMap(const TMove& move) const;
   void KeepMatePosition(const TChessboard& position, uint16_t plies);

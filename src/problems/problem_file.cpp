@@ -54,8 +54,15 @@ bool TProblemEntry::Rest() {
   return true;
 }
 
+TProblemUse::TProblemUse(TProblemEntry& entry, TBoardAfterUse board) : m_Entry(entry) {
+  const TProblem* built = entry.BuiltProblem();
+  m_bBuiltBefore = built != nullptr;
+  m_bKeepBoard = board == TBoardAfterUse::KeptWhenBuiltBefore && built && built->HasSolvingBoard();
+}
+
 TProblemUse::~TProblemUse() {
   if (!m_bBuiltBefore && m_Entry.Rest()) return;
+  if (m_bKeepBoard) return;
   if (TProblem* problem = m_Entry.BuiltProblem()) problem->ReleaseSolvingBoard();
 }
 

@@ -71,13 +71,16 @@ class TProblemEntry {
   mutable std::unique_ptr<TProblem> m_pProblem;
 };
 
-// The problem of an entry for one use (a console run, a regression test):
-// built for it when the entry rests, and at the end of the use back to rest,
-// an entry to its text and a problem that was built before without its
-// solving board.
+// The problem of an entry for one use (a console run, a regression test, a
+// heuristics search): built for it when the entry rests, and at the end of
+// the use back to rest, an entry to its text and a problem that was built
+// before without its solving board. A use that must leave what was there
+// before keeps the solving board of a problem that had one.
 class TProblemUse {
  public:
-  explicit TProblemUse(TProblemEntry& entry) : m_Entry(entry), m_bBuiltBefore(entry.IsBuilt()) {}
+  enum class TBoardAfterUse : uint8_t { Released, KeptWhenBuiltBefore };
+
+  explicit TProblemUse(TProblemEntry& entry, TBoardAfterUse board = TBoardAfterUse::Released);
   TProblemUse(const TProblemUse&) = delete;
   TProblemUse& operator=(const TProblemUse&) = delete;
   ~TProblemUse();
@@ -87,6 +90,7 @@ class TProblemUse {
  private:
   TProblemEntry& m_Entry;
   bool m_bBuiltBefore;
+  bool m_bKeepBoard;
 };
 
 // TProblemFile: the open collection, the problems of one problem file by id.

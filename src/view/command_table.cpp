@@ -218,7 +218,7 @@ const TCommandRow ROWS[] = {
      {"Wybierz heurystyki i znajdź &wszystkie rozwiązania", "Select heuristics and find &all solutions",
       "Вибрати евристики й знайти &всі розв'язки"}, "Shift+Ctrl+F5", "Ctrl+Shift+F5"},
     {Cmd::SortIndications, M::Advanced,
-     {"Sortuj &wskazania...", "Sort &indications...", "Сортувати в&казівки..."}, "Ctrl+W", "Ctrl+W"},
+     {"Wskazówki &sortowania...", "Sort &indications...", "Вказівки &сортування..."}, "Ctrl+W", "Ctrl+W"},
     SEP(Advanced),
     {Cmd::Options, M::Advanced, {"&Opcje", "&Options", "&Параметри"}, "", ""},
     SEP(Advanced),

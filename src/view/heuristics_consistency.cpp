@@ -102,6 +102,18 @@ int ParseSeaSnakeOnlyAfterMoves(TDialogFields& fields, TChessboard& position, st
   return static_cast<int>(moves.size());
 }
 
+// A white move of the zugzwang list, played in the next ply slot: the
+// position it reaches becomes a target of the map. False when the move
+// cannot be made there.
+bool AddZugzwangTarget(TChessboard& position, const TMove& move) {
+  TChessboard& reached = position.CopyToNextPly();
+  TMove played = move;
+  if (reached.MakeWhiteMove_Ctl(played) != MM_MADE) return false;
+  TSquareSet pawns;
+  position.m_pProblem->KeepZugzwangPosition(move, reached, ZugzwangRecordOf(reached.PrepareZugzwangTarget(pawns)));
+  return true;
+}
+
 bool ReadZugzwangMoves(TChessboard& position, TDialogFields& fields) {
   TProblem& problem = *position.m_pProblem;
   std::string known;
@@ -115,10 +127,12 @@ bool ReadZugzwangMoves(TChessboard& position, TDialogFields& fields) {
   if (!text.empty() && text == known) return true;
   if (problem.m_pZugzwangMap) problem.m_pZugzwangMap->clear();
   for (const std::string& word : Words(text)) {
+    bool bAdded = false;
     try {
-      const TMove move = ParseMoveDescription(position, word);
-      problem.AddZugzwangMove(position, move, TZugzwangRecord{});
+      bAdded = AddZugzwangTarget(position, ParseMoveDescription(position, word));
     } catch (const ChessException&) {
+    }
+    if (!bAdded) {
       if (problem.m_pZugzwangMap) problem.m_pZugzwangMap->clear();
       return Refuse(fields, SelectLangText("Niepoprawny ruch dla SH_ZUGZWANG", "Invalid move for SH_ZUGZWANG",
                                            "Неправильний хід для SH_ZUGZWANG"));

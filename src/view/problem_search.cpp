@@ -397,6 +397,9 @@ void SearchProblems(const TSearchCriteria& criteria, TProblemCollection& problem
         std::ofstream(HEURISTICS_LOG, std::ios::app) << id << "\n";
         if (examined % 10 == 1 && control.m_fnProgress)
           control.m_fnProgress(double(examined) / double(problems.size()), found.size());
+        // The analysis builds the problem for real: a problem that rested
+        // goes back to rest after it, one built before stays as it was.
+        const TProblemUse use(entry, TProblemUse::TBoardAfterUse::KeptWhenBuiltBefore);
         if (!PassesHeuristics(criteria, engine, id, id == control.m_nShownProblemId, heuristicsText)) continue;
       }
       log << id << "\n";

@@ -8,6 +8,7 @@
 #include "board/chessboard.h"
 #include "board/chessboard_id.h"
 #include "board/search_data.h"
+#include "engine/status_texts.h"
 #include "problems/problem.h"
 #include "registers/solved_problems_summary.h"
 #include "registers/global_register.h"
@@ -22,6 +23,9 @@ class TEngineSearchHeuristics final : public TSearchHeuristics {
   TRootHeuristics Compute(int32_t id, bool bFreeAfterwards) override {
     TChessboard* root = Root(id);
     if (!root) return {};
+    // The solutions shown so far go with the key moves that the analysis
+    // forgets.
+    GetFoundSoFarText(TMove{}, std::string(), id, nullptr);
     root->m_pProblem->StampSolvingStart(SystemClock());
     const auto [word, safeMode] = root->GetPositionHeuristics(bFreeAfterwards);
     const TSearchData& data = *root->m_pSearchData;
@@ -50,10 +54,13 @@ class TEngineSearchHeuristics final : public TSearchHeuristics {
   }
 
  private:
+  // The start position of the problem, with its solving board built.
   TChessboard* Root(int32_t id) {
     const auto it = m_Problems.find(id);
     if (it == m_Problems.end()) return nullptr;
-    return (*it->second).GetStartChessboard();
+    TProblem& problem = *it->second;
+    problem.BuildSolvingBoard();
+    return problem.GetStartChessboard();
   }
   // The strictness of SH_DONTLETKINGMOVE, plus its exceptions when strict.
   static uint8_t KingMoveVariant(const TChessboard& root) {

@@ -65,7 +65,8 @@ uint64_t ShowServerMessage(std::string_view line, uint64_t last, const std::stri
   if (fields.size() != 4) return 0;
   const uint64_t number = uint64_t(int64_t(std::atoi(std::string(Trim(fields[0])).c_str())));
   if (number <= last || !IsAnnouncementForThisVersion(fields[1])) return 0;
-  show("Message received from " + HostOf(server), std::string(Trim(fields[3])));
+  show(SelectLangText("Wiadomość od ", "Message received from ", "Повідомлення від ") + HostOf(server),
+       std::string(Trim(fields[3])));
   return number;
 }
 

@@ -79,7 +79,10 @@ int ApplicationMain(QApplication& application, const std::string& commandLine) {
   OfferInterruptedAnalysis();
 
   if (!LoadBoardBitmaps())
-    CurrentPrompts().Show("An error occurred", "Error loading bitmaps.", TMessageButtons::Ok, TPromptIcon::Warning);
+    CurrentPrompts().Show(ErrorOccurredCaption(),
+                          SelectLangText("Błąd wczytywania obrazków.", "Error loading bitmaps.",
+                                         "Помилка завантаження зображень."),
+                          TMessageButtons::Ok, TPromptIcon::Warning);
   UiBridge bridge;
   MainWindow window(bridge);
   window.show();

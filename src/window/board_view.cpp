@@ -173,6 +173,7 @@ void BoardView::paintEvent(QPaintEvent*) {
   TProblem* problem = CurrentProblem();
   TChessboard* shown = bPreparing ? nullptr : g_pCurrentChessboard.load();
   const bool bRunning = IsShownProblemRunning();
+  m_rcMainVariantMark = m_rcThreadPeek = TRect{};
   try {
     painter.setPen(BAND_FRAME);
     painter.drawRect(0, 0, 639, 29);
@@ -194,7 +195,8 @@ void BoardView::paintEvent(QPaintEvent*) {
     PaintRegisterCounter(painter, problem);
   } catch (...) {
     painter.setPen(Qt::black);
-    painter.drawText(QRect(5, 5, 635, 25), Qt::AlignVCenter, "Out of memory...");
+    painter.drawText(QRect(5, 5, 635, 25), Qt::AlignVCenter,
+                     SelectLangText("Brak pamięci...", "Out of memory...", "Недостатньо пам'яті..."));
   }
   const bool bFirst = !m_bFirstReadyPaintDone;
   m_bFirstReadyPaintDone = true;
@@ -372,6 +374,7 @@ void BoardView::PaintTools(QPainter& painter, TProblem* problem, const TChessboa
   if (bRunning && problem && problem->m_nThreads > 1) {
     // The thread the progress panel peeks at: "A" for all.
     painter.drawPixmap(610, 480, BoardPicture(THREAD_PEEK));
+    m_rcThreadPeek = SetRectLTRB(610, 477, 640, 497);
     const int16_t observed = g_nObservedThread;
     painter.setFont(SmallFont());
     painter.setPen(QColor(30, 34, 38));
@@ -411,9 +414,15 @@ void BoardView::PaintMoveList(QPainter& painter, TProblem* problem, TChessboard*
     painter.setPen(QColor(50, 117, 168));
     painter.setFont(SmallFont());
     painter.drawText(QRect(440, 134, 166, 308), Qt::AlignCenter | Qt::TextWordWrap,
-                     "Position setting mode\n\nDrag pieces from the palette above onto the board; drag them off the "
-                     "board (or use the right mouse button) to remove them.\n\nPaste a FEN code into the window to set "
-                     "a whole position.");
+                     SelectLangText("Tryb ustawiania pozycji\n\nPrzeciągaj bierki z palety powyżej na szachownicę; "
+                                    "aby je usunąć, przeciągnij je poza szachownicę (lub użyj prawego przycisku "
+                                    "myszy).\n\nWklej kod FEN do okna, aby ustawić całą pozycję.",
+                                    "Position setting mode\n\nDrag pieces from the palette above onto the board; drag "
+                                    "them off the board (or use the right mouse button) to remove them.\n\nPaste a FEN "
+                                    "code into the window to set a whole position.",
+                                    "Режим розстановки позиції\n\nПеретягуйте фігури з палітри вище на шахівницю; щоб "
+                                    "прибрати їх, перетягніть їх за межі шахівниці (або скористайтеся правою кнопкою "
+                                    "миші).\n\nВставте у вікно код FEN, щоб розставити всю позицію."));
     return;
   }
   // Precalculated data of the shown position's type annotate its moves;
@@ -464,7 +473,9 @@ void BoardView::PaintMoveList(QPainter& painter, TProblem* problem, TChessboard*
     const size_t offsetCells = start && start->m_nMoves % 2 == 0 ? 1 : 0;
     const int lastWhiteRow = played == 0 ? -1 : int((played - 1 + offsetCells) / 2);
     const int rowHeight = moves.size() < 25 ? 25 : 16;
-    painter.drawPixmap(607, lastWhiteRow < 0 ? 131 : 131 + std::min(lastWhiteRow, 20) * rowHeight, BoardPicture(mark));
+    const int top = lastWhiteRow < 0 ? 131 : 131 + std::min(lastWhiteRow, 20) * rowHeight;
+    painter.drawPixmap(607, top, BoardPicture(mark));
+    m_rcMainVariantMark = SetRectXYWH(607, top, 16, 16);
   }
   if (moves.empty()) return;
 

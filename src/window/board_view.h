@@ -45,6 +45,10 @@ class BoardView final : public QWidget {
   TRect ProblemNumberArea() const { return m_rcProblemNumber; }
   TRect StipulationArrowsArea() const { return m_rcStipulationArrows; }
   TRect DescriptionArea() const { return m_rcDescription; }
+  // Where the last paint drew the main-variant mark and the thread-peek
+  // icon; empty when it drew neither.
+  TRect MainVariantMarkArea() const { return m_rcMainVariantMark; }
+  TRect ThreadPeekArea() const { return m_rcThreadPeek; }
   // The address of the description's link under the point, as last painted.
   std::optional<std::string> LinkAt(const QPoint& point) const;
   int LinkAreaCount() const { return int(m_vLinkAreas.size()); }
@@ -84,5 +88,7 @@ class BoardView final : public QWidget {
   TRect m_rcProblemNumber;
   TRect m_rcStipulationArrows;
   TRect m_rcDescription;
+  TRect m_rcMainVariantMark;
+  TRect m_rcThreadPeek;
   std::vector<std::pair<QRect, std::string>> m_vLinkAreas;
 };

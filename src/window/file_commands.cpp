@@ -18,8 +18,6 @@
 
 namespace {
 
-const char* ErrorOccurredCaption() { return SelectLangText("Wystąpił błąd", "An error occurred", "Сталась помилка"); }
-
 void ShowWarning(const std::string& caption, const std::string& text) {
   CurrentPrompts().Show(caption, text, TMessageButtons::Ok, TPromptIcon::Warning);
 }

@@ -377,9 +377,10 @@ void FindDialog::OnStop() {
 }
 
 void FindDialog::ShowProgress(double fraction, size_t found) {
+  const char* label = SelectLangText("Znalezione problemy: ", "Problems found: ", "Знайдено задач: ");
   char text[64];
-  std::snprintf(text, sizeof text, "Problems found: %d...\n%0.1f%%", int(found), fraction * 100);
-  m_pProgress->setText(text);
+  std::snprintf(text, sizeof text, "%d...\n%0.1f%%", int(found), fraction * 100);
+  m_pProgress->setText(QString::fromUtf8(label) + text);
 }
 
 int ShowFindDialog(QWidget* parent) {

@@ -133,13 +133,15 @@ std::string ListHeuristicsPasses(TChessboard& position) {
 }
 
 HeuristicsDialog::HeuristicsDialog(TChessboard& root, QWidget* parent) : QDialog(parent), m_Root(root) {
+  // Only the caption follows the language; the controls and their help are
+  // English in every language.
   setWindowTitle(SelectLangText("Wybór heurystyk", "Selection of heuristics", "Вибір евристик"));
   TBuilder b(*this);
   auto* columns = new QHBoxLayout;
 
   // The black king, the men and the other heuristics.
   auto* left = new QVBoxLayout;
-  auto* king = new QGroupBox(SelectLangText("&Czarny król", "Black &king", "Чорний &король"), this);
+  auto* king = new QGroupBox("Black &king", this);
   auto* kingColumn = new QVBoxLayout(king);
   {
     QHBoxLayout* row = TBuilder::Row(*kingColumn);
@@ -171,7 +173,7 @@ HeuristicsDialog::HeuristicsDialog(TChessboard& root, QWidget* parent) : QDialog
   }
   left->addWidget(king);
 
-  auto* figures = new QGroupBox(SelectLangText("&Figury", "&Figures", "&Фігури"), this);
+  auto* figures = new QGroupBox("&Figures", this);
   auto* figureColumn = new QVBoxLayout(figures);
   {
     QHBoxLayout* row = TBuilder::Row(*figureColumn);
@@ -208,7 +210,7 @@ HeuristicsDialog::HeuristicsDialog(TChessboard& root, QWidget* parent) : QDialog
   }
   left->addWidget(figures);
 
-  auto* other = new QGroupBox(SelectLangText("&Inne", "&Other", "&Інші"), this);
+  auto* other = new QGroupBox("&Other", this);
   auto* otherGrid = new QGridLayout(other);
   {
     int line = 0;
@@ -269,7 +271,7 @@ HeuristicsDialog::HeuristicsDialog(TChessboard& root, QWidget* parent) : QDialog
   }
   right->addWidget(relax);
 
-  auto* passes = new QGroupBox(SelectLangText("&Przebiegi", "&Passes", "&Проходи"), this);
+  auto* passes = new QGroupBox("&Passes", this);
   auto* passColumn = new QVBoxLayout(passes);
   {
     QHBoxLayout* row = TBuilder::Row(*passColumn);
@@ -324,9 +326,8 @@ HeuristicsDialog::HeuristicsDialog(TChessboard& root, QWidget* parent) : QDialog
   columns->addLayout(right, 1);
 
   auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-  Named(buttons->button(QDialogButtonBox::Ok), C::Ok)->setText(SelectLangText("&OK", "&OK", "&OK"));
-  Named(buttons->button(QDialogButtonBox::Cancel), C::Cancel)
-      ->setText(SelectLangText("&Anuluj", "&Cancel", "&Скасувати"));
+  Named(buttons->button(QDialogButtonBox::Ok), C::Ok)->setText("&OK");
+  Named(buttons->button(QDialogButtonBox::Cancel), C::Cancel)->setText("&Cancel");
   connect(buttons, &QDialogButtonBox::accepted, this, &HeuristicsDialog::accept);
   connect(buttons, &QDialogButtonBox::rejected, this, &HeuristicsDialog::reject);
 

@@ -72,7 +72,7 @@ void StartupLoader::ReadOnWorker() {
   } catch (const std::exception& error) {
     m_sError = error.what();
   } catch (...) {
-    m_sError = "Error reading file: " + m_sPath;
+    m_sError = SelectLangText("Błąd odczytu pliku: ", "Error reading file: ", "Помилка читання файлу: ") + m_sPath;
   }
   QMetaObject::invokeMethod(this, [this] { FinishOnWindowThread(); }, Qt::QueuedConnection);
 }
@@ -84,7 +84,7 @@ void StartupLoader::FinishOnWindowThread() {
   g_ProblemFile.RestartChangeWatch(m_sPath);
   if (!m_sError.empty()) {
     g_ProblemFile.Close();
-    CurrentPrompts().Show("An error occurred", m_sError, TMessageButtons::Ok, TPromptIcon::Warning);
+    CurrentPrompts().Show(ErrorOccurredCaption(), m_sError, TMessageButtons::Ok, TPromptIcon::Warning);
   }
   CreateFirstProblemIfFileEmpty();
   try {
@@ -92,7 +92,7 @@ void StartupLoader::FinishOnWindowThread() {
       PrepareResumedAnalysis(*g_ProblemFile.m_mapProblems.begin()->second);
     ShowProblem(g_ProblemFile.m_mapProblems.begin());
   } catch (const std::string& text) {
-    CurrentPrompts().Show("An error occurred", text, TMessageButtons::Ok, TPromptIcon::Warning);
+    CurrentPrompts().Show(ErrorOccurredCaption(), text, TMessageButtons::Ok, TPromptIcon::Warning);
   }
   SetStatusText(FileInfoText());
   m_LoadingTimer.stop();

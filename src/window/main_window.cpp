@@ -78,10 +78,6 @@ bool IsAnyEngineThreadActive() {
          AnimateSolutionMove_pending || g_bRegressionTestsPending || g_bRegressionsTestsProcPending;
 }
 
-const char* ErrorOccurredCaption() {
-  return SelectLangText("Wystąpił błąd", "An error occurred", "Сталась помилка");
-}
-
 }  // namespace
 
 QIcon ProgramIcon() { return QIcon(IconPicture(QColor(), -1, false)); }
@@ -239,13 +235,17 @@ void MainWindow::OnIconAnimation(int state) {
 bool MainWindow::SetTrayIcon() {
   if (!m_pTray) {
     if (!QSystemTrayIcon::isSystemTrayAvailable()) {
-      CurrentPrompts().Show("", "Unable to Set Tray Icon", TMessageButtons::Ok, TPromptIcon::Warning);
+      CurrentPrompts().Show("",
+                            SelectLangText("Nie można umieścić ikony w obszarze powiadomień", "Unable to Set Tray Icon",
+                                           "Не вдалося додати значок в область сповіщень"),
+                            TMessageButtons::Ok, TPromptIcon::Warning);
       return false;
     }
     m_pTray = std::make_unique<QSystemTrayIcon>(windowIcon());
     auto* menu = new QMenu(this);
-    menu->addAction("Show program", this, &MainWindow::ShowFromTray);
-    menu->addAction("Close program", this, &QWidget::close);
+    const int language = g_nLanguageId;
+    menu->addAction(FindCommandRow(Cmd::ShowProgram)->m_Label.In(language), this, &MainWindow::ShowFromTray);
+    menu->addAction(FindCommandRow(Cmd::CloseProgram)->m_Label.In(language), this, &QWidget::close);
     m_pTray->setContextMenu(menu);
     connect(m_pTray.get(), &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reason) {
       if (reason == QSystemTrayIcon::Trigger) m_pTray->contextMenu()->popup(QCursor::pos());
@@ -279,11 +279,22 @@ void MainWindow::ShowScalingWarningOnce() {
   QTimer::singleShot(0, this, [] {
     const TMessageAnswer answer = CurrentPrompts().Show(
         InformationCaption(),
-        "It looks like non-standard display scaling is on (it is a non-standard enlargement of displayed elements "
-        "on relatively small monitors with high resolution to make them more visible).\n\nNon-standard scaling can "
-        "occasionally cause display problems in this program. If you experience such problems, it is recommended to "
-        "switch to standard scaling or set scaling off (reduce to 100%) in display settings.\n\nSelect 'No' to "
-        "prevent displaying this message again.",
+        SelectLangText("Wygląda na to, że włączone jest niestandardowe skalowanie ekranu (niestandardowe powiększenie "
+                       "wyświetlanych elementów na stosunkowo małych monitorach o wysokiej rozdzielczości, by były "
+                       "lepiej widoczne).\n\nNiestandardowe skalowanie może czasem powodować problemy z wyświetlaniem "
+                       "w tym programie. Jeśli wystąpią takie problemy, zaleca się przełączenie na standardowe "
+                       "skalowanie lub wyłączenie skalowania (zmniejszenie do 100%) w ustawieniach ekranu.\n\nWybierz "
+                       "„Nie”, aby ten komunikat więcej się nie pojawiał.",
+                       "It looks like non-standard display scaling is on (it is a non-standard enlargement of displayed "
+                       "elements on relatively small monitors with high resolution to make them more "
+                       "visible).\n\nNon-standard scaling can occasionally cause display problems in this program. If "
+                       "you experience such problems, it is recommended to switch to standard scaling or set scaling off "
+                       "(reduce to 100%) in display settings.\n\nSelect 'No' to prevent displaying this message again.",
+                       "Схоже, увімкнено нестандартне масштабування екрана (нестандартне збільшення елементів на "
+                       "порівняно малих моніторах із високою роздільністю, щоб їх було краще видно).\n\nНестандартне "
+                       "масштабування іноді спричиняє проблеми з відображенням у цій програмі. Якщо вони виникнуть, "
+                       "радимо перейти на стандартне масштабування або вимкнути його (зменшити до 100%) у налаштуваннях "
+                       "екрана.\n\nВиберіть «Ні», щоб це повідомлення більше не з'являлося."),
         TMessageButtons::YesNo, TPromptIcon::Information);
     if (answer == TMessageAnswer::No) {
       g_bScalingWarningDismissed = 1;
@@ -299,13 +310,26 @@ void MainWindow::PollOpenFileChange() {
   if (IsCurrentProblemChanged()) {
     CurrentPrompts().Show(
         InformationCaption(),
-        "The opened file has been changed by an external application.\n\nIt is strongly recommended to reopen it "
-        "(close and open it again)\n\nAny unsaved changes will be lost.\nIf you want to save them, it is recommended "
-        "to save to another file (File... Save As).",
+        SelectLangText("Otwarty plik został zmieniony przez inny program.\n\nZdecydowanie zaleca się otworzyć go "
+                       "ponownie (zamknąć i otworzyć jeszcze raz)\n\nWszystkie niezapisane zmiany zostaną utracone.\n"
+                       "Aby je zachować, zaleca się zapisać je do innego pliku (Plik... Zapisz jako).",
+                       "The opened file has been changed by an external application.\n\nIt is strongly recommended to "
+                       "reopen it (close and open it again)\n\nAny unsaved changes will be lost.\nIf you want to save "
+                       "them, it is recommended to save to another file (File... Save As).",
+                       "Відкритий файл змінила інша програма.\n\nНаполегливо радимо відкрити його знову (закрити й "
+                       "відкрити ще раз)\n\nУсі незбережені зміни буде втрачено.\nЩоб зберегти їх, радимо записати "
+                       "їх в інший файл (Файл... Зберегти як)."),
         TMessageButtons::Ok, TPromptIcon::Warning);
   } else if (CurrentPrompts().Show(QuestionCaption(),
-                                   "The opened file has been changed by an external application.\n\nIt is strongly "
-                                   "recommended to reopen it (close and open it again)\n\nDo you want to reload the file?",
+                                   SelectLangText("Otwarty plik został zmieniony przez inny program.\n\nZdecydowanie "
+                                                  "zaleca się otworzyć go ponownie (zamknąć i otworzyć jeszcze "
+                                                  "raz)\n\nCzy wczytać plik ponownie?",
+                                                  "The opened file has been changed by an external "
+                                                  "application.\n\nIt is strongly recommended to reopen it (close and "
+                                                  "open it again)\n\nDo you want to reload the file?",
+                                                  "Відкритий файл змінила інша програма.\n\nНаполегливо радимо "
+                                                  "відкрити його знову (закрити й відкрити ще раз)\n\nПерезавантажити "
+                                                  "файл?"),
                                    TMessageButtons::YesNo, TPromptIcon::Question) == TMessageAnswer::Yes) {
     ReloadOpenProblemFile();
   }
@@ -317,10 +341,11 @@ void MainWindow::ReloadOpenProblemFile() {
   const std::string path = g_ProblemFile.m_wsPath;
   TProblemFile previous(std::move(g_ProblemFile));
   g_ProblemFile.m_wsPath.clear();
+  const std::string empty = SelectLangText("Plik nie może być pusty.", "File cannot be empty.", "Файл не може бути порожнім.");
   try {
-    if (HoldsNothing(path)) throw std::string("File cannot be empty.");
+    if (HoldsNothing(path)) throw empty;
     ReadProblemFile(path, g_ProblemFile.m_mapProblems, false);
-    if (g_ProblemFile.m_mapProblems.empty()) throw std::string("File cannot be empty.");
+    if (g_ProblemFile.m_mapProblems.empty()) throw empty;
     ++g_nProblemFileGeneration;
     g_ProblemFile.RestartChangeWatch(path);
     g_mapRedoMoves.clear();

@@ -22,7 +22,9 @@ TPrompts& CurrentPrompts();
 // Installs prompts (null puts the real boxes back) and returns the previous.
 TPrompts* SetCurrentPrompts(TPrompts* prompts);
 
-// The captions by language: "Question", "Information", "Error".
+// The captions by language: "Question", "Information", "Error", "An error
+// occurred".
 const char* QuestionCaption();
 const char* InformationCaption();
 const char* ErrorCaption();
+const char* ErrorOccurredCaption();

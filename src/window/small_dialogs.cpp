@@ -24,13 +24,15 @@ void Inform(const std::string& text) {
   CurrentPrompts().Show(InformationCaption(), text, TMessageButtons::Ok, TPromptIcon::Information);
 }
 
-// The dialog's OK and Cancel, with OK handled by the dialog itself.
+// The dialog's OK and Cancel, with OK handled by the dialog itself. Only the
+// save dialog names Cancel in the language in force; the others are English.
 template <class TDialog>
-QDialogButtonBox* OkCancel(TDialog* dialog, void (TDialog::*onOk)()) {
+QDialogButtonBox* OkCancel(TDialog* dialog, void (TDialog::*onOk)(), const char* cancelText = "&Cancel") {
   auto* buttons = new QDialogButtonBox(dialog);
   QPushButton* ok = Named(buttons->addButton(QDialogButtonBox::Ok), 1);
   QPushButton* cancel = Named(buttons->addButton(QDialogButtonBox::Cancel), 2);
-  cancel->setText(SelectLangText("&Anuluj", "&Cancel", "&Скасувати"));
+  ok->setText("&OK");
+  cancel->setText(cancelText);
   ok->setDefault(true);
   QObject::connect(ok, &QPushButton::clicked, dialog, onOk);
   QObject::connect(buttons, &QDialogButtonBox::rejected, dialog, &QDialog::reject);
@@ -60,7 +62,7 @@ SaveTmpRegDialog::SaveTmpRegDialog(QWidget* parent) : QDialog(parent) {
       new QCheckBox(SelectLangText("&Kompresuj dane", "&Compress data", "&Стиснути дані"), this), 1715);
   m_pCompress->setChecked(true);
   layout->addWidget(m_pCompress);
-  layout->addWidget(OkCancel(this, &SaveTmpRegDialog::OnOk));
+  layout->addWidget(OkCancel(this, &SaveTmpRegDialog::OnOk, SelectLangText("&Anuluj", "&Cancel", "&Скасувати")));
   m_pSize->selectAll();
 }
 

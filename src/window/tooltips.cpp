@@ -20,6 +20,17 @@ struct TToolTip {
 
 std::vector<TToolTip> ToolTips(const BoardView& board) {
   return {
+      // Drawn over the progress panel and the move list: tested first.
+      {board.MainVariantMarkArea(),
+       {"Oznacz jako wariant główny (prawy klawisz: menu kontekstowe)",
+        "Mark as main variant (right click: display context menu)",
+        "Позначити як головний варіант (правий клік: контекстне меню)"},
+       TTip::MainVariantMark},
+      {board.ThreadPeekArea(),
+       {"Kliknij u dołu/u góry, aby zmienić podglądany wątek (A = losowo informacja z różnych wątków)",
+        "Click at the bottom/top of the icon to change thread to peek (A = info from various threads)",
+        "Клацніть унизу/угорі значка, щоб змінити потік для перегляду (A = дані з різних потоків)"},
+       TTip::ThreadPeek},
       {board.StipulationArrowsArea(),
        {"Kliknij u dołu/u góry, by zmniejszyć/zwiększyć ilość ruchów (w trybie ustawiania pozycji)",
         "Click at the top/bottom to increase/decrease number of moves (stipulation) in pos.setting mode",

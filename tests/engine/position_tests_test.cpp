@@ -154,30 +154,30 @@ TEST(MirrorFiles, PassesTheErrorOfAnImpossiblePosition) {
   EXPECT_THROW(position.MirrorFiles(), ChessException);
 }
 
-TEST(ListMovableBlackPawns, ListsPawnsWithALegalMove) {
+TEST(PrepareZugzwangTarget, ListsPawnsWithALegalMove) {
   auto problem = MakeFenProblem("4k3/p2p4/8/1B5p/7P/8/8/7K b - - 0 1", 2);  // d7 pinned, h5 blocked
   TChessboard& position = *problem->GetStartChessboard();
   TSquareSet pawns;
-  position.ListMovableBlackPawns(pawns);
+  position.PrepareZugzwangTarget(pawns);
   ASSERT_EQ(pawns.m_nCount, 1);
   EXPECT_EQ(pawns.m_aSquares[0], SquareOf("a7"));
   EXPECT_EQ(position.m_SpecialHeuristics, 0u);
 }
 
-TEST(ListMovableBlackPawns, LeavesOutPawnsWhoseEveryMoveIsMated) {
+TEST(PrepareZugzwangTarget, LeavesOutPawnsWhoseEveryMoveIsMated) {
   auto problem = MakeFenProblem("7k/p5pp/8/8/8/8/8/1R4K1 b - - 0 1", 2);  // a7 moves allow Rb8#
   TSquareSet pawns;
-  problem->GetStartChessboard()->ListMovableBlackPawns(pawns);
+  problem->GetStartChessboard()->PrepareZugzwangTarget(pawns);
   ASSERT_EQ(pawns.m_nCount, 2);
   EXPECT_EQ(pawns.m_aSquares[0], SquareOf("g7"));
   EXPECT_EQ(pawns.m_aSquares[1], SquareOf("h7"));
 }
 
-TEST(ListMovableBlackPawns, MarksASurroundedKing) {
+TEST(PrepareZugzwangTarget, MarksASurroundedKing) {
   auto problem = MakeFenProblem("7k/p7/8/8/8/8/8/1B1K2R1 b - - 0 1", 2);  // g-file and h7 taken
   TChessboard& position = *problem->GetStartChessboard();
   TSquareSet pawns;
-  position.ListMovableBlackPawns(pawns);
+  position.PrepareZugzwangTarget(pawns);
   EXPECT_EQ(position.m_SpecialHeuristics, SH_ASSERTBLACKKINGSURROUNDED);
 }
 

@@ -2,11 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include "board/chessboard.h"
 #include "board/search_data.h"
 #include "fake_fields.h"
 #include "problems/problem.h"
 #include "problems/problem_file.h"
+#include "support/positions.h"
 
 namespace {
 
@@ -178,6 +181,36 @@ TEST_F(HeuristicsConsistency, ZugzwangMovesKeptWhenUnchangedAndEmptiedByABadMove
   EXPECT_FALSE(Check());
   EXPECT_EQ(LastMessage(), "Invalid move for SH_ZUGZWANG");
   EXPECT_TRUE(Problem().m_pZugzwangMap->empty());
+}
+
+// A zugzwang move of the list reaches a target: the position after it,
+// Black to move, with its own heuristics word and the black pawns that may
+// move without a quick mate; the root the dialog edits keeps its state.
+TEST_F(HeuristicsConsistency, AZugzwangMoveKeepsTheTargetItReaches) {
+  Load("7k/p5pp/8/8/8/8/8/R5K1");  // after Ra1-b1, a7's moves allow Rb8#
+  const std::string rootFen = m_pRoot->GetFEN(false);
+  const uint16_t rootPlies = m_pRoot->m_nMoves;
+  m_Fields.m_setChecked = {C::Zugzwang};
+  m_Fields.m_mapTexts[C::ZugzwangMoves] = "Ra1-b1";
+  ASSERT_TRUE(Check()) << LastMessage();
+
+  ASSERT_EQ(Problem().m_pZugzwangMap->size(), 1u);
+  const auto& [key, entry] = *Problem().m_pZugzwangMap->begin();
+  EXPECT_EQ(key.m_From, SquareOf("a1"));
+  EXPECT_EQ(key.m_To, SquareOf("b1"));
+  EXPECT_EQ(entry.m_Position.GetFEN(true), "7k/p5pp/8/8/8/8/8/1R4K1");
+  EXPECT_EQ(entry.m_Position.m_nMoves, rootPlies - 1);
+  EXPECT_EQ(entry.m_Position.m_SpecialHeuristics, 0u) << "one rook does not surround the king";
+  TSquareSet pawns;
+  std::memcpy(&pawns, entry.m_Record.data(), sizeof pawns);
+  ASSERT_EQ(pawns.m_nCount, 2);
+  EXPECT_EQ(pawns.m_aSquares[0], SquareOf("g7"));
+  EXPECT_EQ(pawns.m_aSquares[1], SquareOf("h7"));
+
+  EXPECT_EQ(m_pRoot->GetFEN(false), rootFen);
+  EXPECT_EQ(m_pRoot->m_nMoves, rootPlies);
+  EXPECT_EQ(m_pRoot->m_SpecialHeuristics, SH_ZUGZWANG);
+  EXPECT_EQ(m_pRoot->m_HeurParams, m_pRoot->ComputeHeurParams());
 }
 
 }  // namespace

@@ -4,10 +4,14 @@
 
 #include <regex>
 
+#include "app/settings.h"
 #include "board/chessboard.h"
+#include "app/settings.h"
 #include "board/chessboard_id.h"
+#include "engine/status_texts.h"
 #include "platform/thread.h"
 #include "problems/problem.h"
+#include "support/positions.h"
 #include "support/test_folder.h"
 #include "view/search_result.h"
 
@@ -113,6 +117,20 @@ TEST_F(ProblemSearch, ByTextAndCriteria) {
             std::vector<std::string>{"Search by stipulation (num.of moves) : from #3 to #300"});
 }
 
+TEST_F(ProblemSearch, CriteriaLinesInPolishKeepTheEnglishOnlyOnes) {
+  const int32_t previous = g_nLanguageId;
+  g_nLanguageId = 0;
+  TSearchCriteria criteria{.m_nMovesFrom = 2, .m_bUnsolvedOnly = true};
+  criteria.m_aCounts[int(TMenCount::Pieces)] = {3, 10};
+  Search(criteria);
+  g_nLanguageId = previous;
+  ASSERT_EQ(g_SearchResult.m_vCriteriaLines.size(), 3u);
+  EXPECT_EQ(g_SearchResult.m_vCriteriaLines[0].find("Search"), std::string::npos);
+  EXPECT_EQ(g_SearchResult.m_vCriteriaLines[1], "Search for unsolved problems only (solved problems are marked with "
+                                                "book(s) sign in the left bottom corner)");
+  EXPECT_EQ(g_SearchResult.m_vCriteriaLines[2], "Search by num.of pieces on board: from 3 to 10");
+}
+
 TEST_F(ProblemSearch, APlacementWithoutExactHitFindsSimilarOnes) {
   // 7 men, one of them moved: no exact hit, then tolerance 7 / 5 + 1 = 2.
   EXPECT_EQ(Search({.m_wsText = "8/3Q4/5k2/8/8/3PB1P1/7K/3B4"}), (std::set<int32_t>{1, 5}));
@@ -204,3 +222,32 @@ TEST_F(ProblemSearch, ByHeuristicsWithRelaxationAndStop) {
   m_Control.m_pRunning = &running;
   EXPECT_EQ(Search(TSearchCriteria{.m_nHeuristic = SH_SEASNAKE}), std::set<int32_t>{1});
 }
+
+namespace {
+
+// The engine's analysis of a heuristics search builds each problem for real:
+// afterwards a problem that rested rests again, one built before (the shown
+// one, one visited before) stays built with its board, and the solutions
+// found so far of each analysed problem are gone.
+TEST_F(ProblemSearch, TheEnginesHeuristicsSearchPutsProblemsBackToRest) {
+  const int16_t lichessLevels = g_shLichessLevels.exchange(-1);
+  TProblem& shown = *m_Problems.at(2);
+  shown.BuildSolvingBoard();
+  m_Problems.at(5)->BuildSolvingBoard();
+  g_pCurrentProblem = &shown;
+  m_Control.m_nShownProblemId = 2;
+  GetFoundSoFarText(MakeMove("d7d8"), "Qd7-d8", 1, nullptr);
+
+  Search({.m_nHeuristic = SH_KEEPKINGONTHEEDGE, .m_bIncludeRelaxedHeuristics = true});
+
+  g_pCurrentProblem = nullptr;
+  g_shLichessLevels = lichessLevels;
+  for (const int32_t id : {1, 3}) EXPECT_FALSE(m_Problems.at(id).IsBuilt()) << id;
+  for (const int32_t id : {2, 5}) {
+    ASSERT_TRUE(m_Problems.at(id).IsBuilt()) << id;
+    EXPECT_TRUE(m_Problems.at(id)->HasSolvingBoard()) << id;
+  }
+  EXPECT_EQ(GetFoundSoFarTextOf(1), "");
+}
+
+}  // namespace

@@ -567,6 +567,24 @@ TEST_F(CommandTest, ToolTipsShowTheTitleAboveThePolishBodyOrNothing) {
   QToolTip::hideText();
 }
 
+TEST_F(CommandTest, TheMainVariantMarkHasItsToolTipWhereItIsDrawn) {
+  Open("UTF-8\n7 #2\n//!VARIANTS\n//!{Main variant} Ra1-a2\n//!ENDVARIANTS\n{\n    FEN: 7n/8/8/8/8/4k3/8/R3K3\n}\n",
+       "LanguageId=2\n");
+  const bool bPlayMode = g_bPlayMode;
+  g_bPlayMode = true;  // the setting mode shows no mark
+  Board().repaint();
+  g_bPlayMode = bPlayMode;
+  const TRect mark = Board().MainVariantMarkArea();
+  ASSERT_LT(mark.left, mark.right);
+  const QPoint at((mark.left + mark.right) / 2, (mark.top + mark.bottom) / 2);
+  ASSERT_TRUE(m_pWindow->ShowToolTip(at, Board().mapToGlobal(at)));
+  EXPECT_EQ(QToolTip::text().toStdString(),
+            "Позначити як головний варіант (правий клік: контекстне меню)\n\n"
+            "Oznacz jako wariant główny (prawy klawisz: menu kontekstowe)");
+  QToolTip::hideText();
+  EXPECT_EQ(Board().ThreadPeekArea(), TRect{});  // drawn only while several threads solve
+}
+
 TEST_F(CommandTest, TheProblemListGoesToTheChosenProblem) {
   Open(TWO_PROBLEMS + Problem(SCRATCH_PROBLEM_ID, "#2", "7k/8/8/8/8/8/8/K7", "scratch"));
   m_pWindow->OnCommand(Cmd::SelectProblemFromList);

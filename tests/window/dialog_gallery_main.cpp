@@ -1,9 +1,11 @@
 // Shows one of the program's dialogs by itself, for the screenshots of
-// scripts/screenshot.sh: "dialog_gallery options", "find", "heuristics" or
-// "about".
+// scripts/screenshot.sh: "dialog_gallery options", "find", "heuristics",
+// "sort", "move" or "about", and optionally the language (0 Polish,
+// 1 English, 2 Ukrainian).
 // The dialog opens over the settings of the current folder.
 
 #include <QApplication>
+#include <cstdlib>
 #include <cstring>
 
 #include "app/settings.h"
@@ -15,11 +17,13 @@
 #include "window/heuristics_dialog.h"
 #include "window/pictures.h"
 #include "window/options_dialog.h"
+#include "window/small_dialogs.h"
 
 int main(int argc, char** argv) {
   QApplication application(argc, argv);
   LoadOptions();
   const char* name = argc > 1 ? argv[1] : "options";
+  if (argc > 2) g_nLanguageId = std::atoi(argv[2]);
   LoadBoardBitmaps();
   if (std::strcmp(name, "about") == 0) {
     AboutWindow window;
@@ -29,7 +33,11 @@ int main(int argc, char** argv) {
     FindDialog dialog;
     return dialog.exec();
   }
-  if (std::strcmp(name, "heuristics") == 0) {
+  if (std::strcmp(name, "move") == 0) {
+    EnterMoveDialog dialog;
+    return dialog.exec();
+  }
+  if (std::strcmp(name, "heuristics") == 0 || std::strcmp(name, "sort") == 0) {
     // A miniature whose start position the engine gives edge heuristics.
     TProblemCollection problems;
     ReadProblemFileText("UTF-8\n\n1 #3\n{\n\tFEN: 8/8/8/8/8/1K6/8/k1Q5\n}\n", problems);
@@ -37,6 +45,10 @@ int main(int argc, char** argv) {
     if (!root) return 1;
     root->m_SpecialHeuristics |= SH_KEEPKINGONTHEEDGE | SH_3MOVESTOMATE;
     root->m_HeurParams = root->ComputeHeurParams();
+    if (std::strcmp(name, "sort") == 0) {
+      SortIndicationsDialog dialog(*problems.at(1));
+      return dialog.exec();
+    }
     HeuristicsDialog dialog(*root);
     return dialog.exec();
   }

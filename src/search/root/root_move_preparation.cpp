@@ -10,7 +10,6 @@
 // filter dropped without proof come back at its end.
 
 #include <algorithm>
-#include <cstring>
 #include <optional>
 #include <vector>
 
@@ -118,20 +117,13 @@ uint8_t FindIndicationMark(const TProblem& problem, int number, const TChessboar
   return hit->m_sPattern.empty() ? 1 : CountLetters(hit->m_sPattern);
 }
 
-TZugzwangRecord ZugzwangRecordOf(const TCandidateMoveAnalysis& rec) {
-  static_assert(sizeof(TSquareSet) <= sizeof(TZugzwangRecord));
-  TZugzwangRecord record{};
-  std::memcpy(record.data(), &rec.m_pawnSquares, sizeof(TSquareSet));
-  return record;
-}
-
 // The sub-search of one first move (the pass for White's null move) with
 // the root's depth rules; a pawn zugzwang found after it goes to the
 // problem's map.
 int16_t SubSearchRootMove(TChessboard& root, const TRootPreparation& prep, TCandidateMoveAnalysis& rec) {
   const bool bRetry = root.m_nMoves <= RETRY_DEEPER_MAX_PLIES && prep.promotingPawn == NO_SQUARE;
   const int16_t r = root.SubSearchCandidateMove<0, 2>(rec, bRetry, false, false);
-  if (rec.m_bPawnZugzwang) root.m_pProblem->AddZugzwangMove(root, rec.m_move, ZugzwangRecordOf(rec));
+  if (rec.m_bPawnZugzwang) root.m_pProblem->AddZugzwangMove(root, rec.m_move, ZugzwangRecordOf(rec.m_pawnSquares));
   return r;
 }
 
