@@ -283,6 +283,37 @@ void OnMouseMove(int x, int y) {
   }
 }
 
+namespace {
+
+// The right press on the move list: the branch menu of a marker, the
+// comment menu of a move that belongs to a variant, the variant menu of the
+// main-variant mark.
+void OnMoveListRightPress(MainWindow& window, int x, int y) {
+  TProblem* problem = CurrentProblem();
+  TChessboard* shown = g_pCurrentChessboard.load();
+  if (!problem || !shown || IsCurrentProblemRunning()) return;
+  const QPoint at(x, y + window.Board().y());
+  if (const BoardView::TPaintedBranchMarker* marker = window.Board().BranchMarkerAt(x, y)) {
+    const size_t ply = marker->m_nCell - window.Board().MoveListLayout().m_nOffset;
+    std::vector<const TVariant*> candidates;
+    for (const std::string& name : marker->m_Marker.m_setVariants)
+      if (const auto found = problem->m_mapVariants.find(name);
+          found != problem->m_mapVariants.end() && found->second.m_vMoves.size() > ply)
+        candidates.push_back(&found->second);
+    window.PopupBranchMenu(BuildBranchMenu(candidates, marker->m_nCell, ply), at);
+    return;
+  }
+  if (RectContainsPoint(window.Board().MainVariantMarkArea(), x, y)) {
+    window.PopupContextMenu(TMenu::VariantContext, at);
+    return;
+  }
+  const std::optional<size_t> ply = g_nRightPanelMode == 0 ? window.Board().MoveListPlyAt(x, y) : std::nullopt;
+  if (!ply) return;
+  window.OpenCommentMenu(FindCommentableMove(*problem, shown, *ply), at);
+}
+
+}  // namespace
+
 void OnRightButtonDown(MainWindow& window, int x, int y, TMouseKeys keys) {
   if (!g_bWindowReady || g_bAnimatingMove) return;
   const TRect panel = window.Board().ProgressPanelArea();
@@ -328,6 +359,11 @@ void OnRightButtonDown(MainWindow& window, int x, int y, TMouseKeys keys) {
     ChangeStipulation(y > (arrows.bottom - arrows.top) / 2 ? -10 : 10);
     return;
   }
+  if (Hits(TAG_TOOL, x, y)) {
+    window.OpenTagCombo(true);
+    return;
+  }
+  OnMoveListRightPress(window, x, y);
 }
 
 void OnBoardClick(MainWindow& window, int x, int y, bool bMiddleButton, TMouseKeys keys) {

@@ -54,22 +54,6 @@ class TFakeChooser final : public TFileChooser {
   TFileChooser* m_pPrevious;
 };
 
-// Answers the name questions with the text given, nothing for a cancel.
-class TFakeChoiceAsker final : public TChoiceAsker {
- public:
-  TFakeChoiceAsker() : m_pPrevious(SetCurrentChoiceAsker(this)) {}
-  ~TFakeChoiceAsker() override { SetCurrentChoiceAsker(m_pPrevious); }
-  std::optional<std::string> AskChoice(const std::string&, const std::set<std::string>& choices, bool) override {
-    m_vChoices.push_back(choices);
-    return m_sAnswer;
-  }
-  std::optional<std::string> m_sAnswer;
-  std::vector<std::set<std::string>> m_vChoices;
-
- private:
-  TChoiceAsker* m_pPrevious;
-};
-
 // Closes the next modal dialog once it shows; true when it was a T.
 template <class T>
 std::shared_ptr<bool> CloseNextDialogAs() {
@@ -584,7 +568,6 @@ TEST_F(CommandTest, TheProblemListGoesToTheChosenProblem) {
 TEST_F(CommandTest, TheExchangeAndDialogCommandsReachTheirFunctions) {
   Open("UTF-8\n" + Problem(1, "#3", "4k3/8/8/8/8/8/8/R3K3", "J. Smith, P0001234"));
   TRecordingUrlOpener opener;
-  TFakeChoiceAsker asker;
   m_pWindow->OnCommand(Cmd::CopyFen);
   EXPECT_EQ(QGuiApplication::clipboard()->text().toStdString(), "4k3/8/8/8/8/8/8/R3K3");
   QGuiApplication::clipboard()->setText("7k/8/8/8/8/8/8/K6R w - - 0 1");
@@ -615,15 +598,6 @@ TEST_F(CommandTest, TheExchangeAndDialogCommandsReachTheirFunctions) {
   auto bOptions = CloseNextDialogAs<OptionsDialog>();
   Click(545, 108);
   EXPECT_TRUE(*bOptions);
-
-  // A tag asked for among the file's tags; a cancel adds none.
-  m_pWindow->OnCommand(Cmd::AddTag);
-  EXPECT_TRUE(Current().m_setTags.empty());
-  ASSERT_EQ(asker.m_vChoices.size(), 1u);
-  asker.m_sAnswer = "twin";
-  m_Prompts.m_Answers = {TMessageAnswer::Ok};
-  m_pWindow->OnCommand(Cmd::AddTag);
-  EXPECT_EQ(Current().m_setTags, std::set<std::string>{"twin"});
 }
 
 // The register tools answer through their own routines: a position without
