@@ -96,13 +96,8 @@ void MainWindow::OpenDescriptionEditor() {
 }
 
 void MainWindow::CommitDescriptionEdit(bool bCancel) {
-  if (!m_pDescriptionEditor) return;
-  QLineEdit* editor = m_pDescriptionEditor;
-  m_pDescriptionEditor = nullptr;
-  editor->disconnect(this);  // the focus leaving it must not close the next editor
-  editor->hide();
-  editor->deleteLater();
-  RestShortcutsWhileEditing();
+  if (m_pDescriptionEditor) m_pDescriptionEditor->disconnect(this);  // its focus leaving must not close the next
+  if (!Dismiss(m_pDescriptionEditor)) return;
   TProblem* problem = CurrentProblem();
   if (!problem) return;
   if (bCancel) {
@@ -153,14 +148,8 @@ void MainWindow::OpenCommentEditor(const TVariantMoveRef& move) {
       m_bCommentHadBracket = StoreMoveComment(*shown, *m_CommentMove, text.toStdString());
     CurrentHost().RefreshCommands();
   });
-  // Queued: the commit may ask, and the editor it deletes must not be in
-  // the middle of its own key handling then.
-  connect(
-      m_pCommentEditor, &QLineEdit::editingFinished, this,
-      [this, editor = m_pCommentEditor] {
-        if (m_pCommentEditor == editor) CommitCommentEdit(false);
-      },
-      Qt::QueuedConnection);
+  connect(m_pCommentEditor, &QLineEdit::editingFinished, this,
+          [this] { AfterItsEvent(m_pCommentEditor, [this] { CommitCommentEdit(false); }); });
   m_bCommentHadBracket = false;
   RestShortcutsWhileEditing();
   m_pCommentEditor->show();
@@ -168,12 +157,7 @@ void MainWindow::OpenCommentEditor(const TVariantMoveRef& move) {
 }
 
 void MainWindow::CommitCommentEdit(bool bCancel) {
-  if (!m_pCommentEditor) return;
-  QLineEdit* editor = m_pCommentEditor;
-  m_pCommentEditor = nullptr;
-  editor->hide();
-  editor->deleteLater();
-  RestShortcutsWhileEditing();
+  if (!Dismiss(m_pCommentEditor)) return;
   TProblem* problem = CurrentProblem();
   const std::optional<TVariantMoveRef> move = std::exchange(m_CommentMove, std::nullopt);
   if (problem && move && bCancel) {
@@ -231,11 +215,7 @@ void MainWindow::OpenProblemSelectionCombo(bool bWide) {
 }
 
 void MainWindow::CloseProblemListBox() {
-  if (!m_pProblemList) return;
-  m_pProblemList->hide();
-  m_pProblemList->deleteLater();
-  m_pProblemList = nullptr;
-  m_pBoard->update();
+  if (Dismiss(m_pProblemList)) m_pBoard->update();
 }
 
 bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
@@ -253,13 +233,7 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
     return true;
   }
   if (watched == m_pCommentEditor && IsEscape(event)) {
-    // Queued, as the commit on Enter: the editor is in its key handling.
-    QMetaObject::invokeMethod(
-        this,
-        [this, editor = m_pCommentEditor] {
-          if (m_pCommentEditor == editor) CommitCommentEdit(true);
-        },
-        Qt::QueuedConnection);
+    AfterItsEvent(m_pCommentEditor, [this] { CommitCommentEdit(true); });
     return true;
   }
   if (FilterNameBoxEvent(watched, event)) return true;

@@ -74,7 +74,10 @@ const TVariant* VariantOfMovesMade(TProblem& problem) {
 
 }  // namespace
 
-QComboBox* MainWindow::NewNameBox(int top, const QString& text, const std::set<std::string>& items) {
+// The box opens with the text selected over its list; Enter applies the
+// name once the key is handled.
+void MainWindow::OpenNameBox(QComboBox*& slot, int top, const QString& text, const std::vector<std::string>& items,
+                             void (MainWindow::*apply)()) {
   auto* box = new QComboBox(m_pBoard);
   box->setEditable(true);
   box->setInsertPolicy(QComboBox::NoInsert);
@@ -85,20 +88,12 @@ QComboBox* MainWindow::NewNameBox(int top, const QString& text, const std::set<s
   box->lineEdit()->selectAll();
   box->installEventFilter(this);
   box->lineEdit()->installEventFilter(this);
+  slot = box;
+  connect(box->lineEdit(), &QLineEdit::returnPressed, this,
+          [this, &slot, apply] { AfterItsEvent(slot, [this, apply] { (this->*apply)(); }); });
+  RestShortcutsWhileEditing();
   box->show();
   box->setFocus();
-  return box;
-}
-
-// Enter applies the name once the key is handled: applying may ask, and
-// closing deletes the box, which must not be in its own key handling then.
-void MainWindow::ApplyOnEnter(QComboBox* box, QComboBox* const& open, void (MainWindow::*apply)()) {
-  connect(
-      box->lineEdit(), &QLineEdit::returnPressed, this,
-      [this, box, &open, apply] {
-        if (open == box) (this->*apply)();
-      },
-      Qt::QueuedConnection);
 }
 
 void MainWindow::OpenTagCombo(bool bRemove) {
@@ -121,18 +116,12 @@ void MainWindow::OpenTagCombo(bool bRemove) {
                                                 "Виберіть мітку для вилучення")
                                : SelectLangText("Wybierz lub wpisz tag", "Select or enter tag/label",
                                                 "Виберіть або введіть мітку");
-  m_pTagBox = NewNameBox(TAG_BUTTON_BOTTOM + BOX_GAP, QString::fromUtf8(prompt), tags);
-  ApplyOnEnter(m_pTagBox, m_pTagBox, &MainWindow::ApplyTag);
-  RestShortcutsWhileEditing();
+  OpenNameBox(m_pTagBox, TAG_BUTTON_BOTTOM + BOX_GAP, QString::fromUtf8(prompt), {tags.begin(), tags.end()},
+              &MainWindow::ApplyTag);
 }
 
 void MainWindow::CloseTagBox() {
-  if (!m_pTagBox) return;
-  m_pTagBox->hide();
-  m_pTagBox->deleteLater();
-  m_pTagBox = nullptr;
-  RestShortcutsWhileEditing();
-  m_pBoard->update();
+  if (Dismiss(m_pTagBox)) m_pBoard->update();
 }
 
 void MainWindow::ApplyTag() {
@@ -148,9 +137,11 @@ void MainWindow::ApplyTag() {
 void MainWindow::OpenVariantNameCombo(TVariantNameMode mode) {
   TProblem* problem = CurrentProblem();
   if (m_pVariantNameBox || !problem) return;
-  std::set<std::string> names;
+  // Saving as: the main variant's name comes first, then the others.
+  std::vector<std::string> names;
+  if (mode == TVariantNameMode::SaveAs) names.push_back(MainVariantName());
   for (const auto& [name, variant] : problem->m_mapVariants)
-    if (mode != TVariantNameMode::SaveAs || name != MainVariantName()) names.insert(name);
+    if (mode != TVariantNameMode::SaveAs || name != MainVariantName()) names.push_back(name);
   QString text = QString::fromUtf8(SelectLangText("Wybierz/wpisz nazwę", "Select/enter name", "Виберіть/введіть назву"));
   if (mode == TVariantNameMode::Rename) {
     const TVariant* renamed = VariantOfMovesMade(*problem);
@@ -161,22 +152,11 @@ void MainWindow::OpenVariantNameCombo(TVariantNameMode mode) {
   m_VariantNameMode = mode;
   const TRect mark = m_pBoard->MainVariantMarkArea();
   const int top = (mark.bottom > 0 ? mark.bottom : 146) + BOX_GAP;
-  m_pVariantNameBox = NewNameBox(top, text, names);
-  // Saving as: the main variant's name comes first, then the others.
-  if (mode == TVariantNameMode::SaveAs) m_pVariantNameBox->insertItem(0, QString::fromStdString(MainVariantName()));
-  m_pVariantNameBox->setEditText(text);
-  m_pVariantNameBox->lineEdit()->selectAll();
-  ApplyOnEnter(m_pVariantNameBox, m_pVariantNameBox, &MainWindow::ApplyVariantName);
-  RestShortcutsWhileEditing();
+  OpenNameBox(m_pVariantNameBox, top, text, names, &MainWindow::ApplyVariantName);
 }
 
 void MainWindow::CloseVariantNameBox() {
-  if (!m_pVariantNameBox) return;
-  m_pVariantNameBox->hide();
-  m_pVariantNameBox->deleteLater();
-  m_pVariantNameBox = nullptr;
-  RestShortcutsWhileEditing();
-  m_pBoard->update();
+  if (Dismiss(m_pVariantNameBox)) m_pBoard->update();
 }
 
 void MainWindow::ApplyVariantName() {

@@ -13,6 +13,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "problems/variant.h"
@@ -173,11 +174,35 @@ class MainWindow final : public QMainWindow {
   std::map<QAction*, QList<QKeySequence>> m_mapRestingShortcuts;
   // The comment editor, the name boxes and the branch menu.
   void RestShortcutsWhileEditing();
+  // Forgets an open in-place editor or box first (closing it moves the
+  // focus, which may close it again), then hides and deletes it; false
+  // when none was open.
+  // Runs the action once the open widget's present event is handled, unless
+  // the widget was closed meanwhile: the action may ask, and closing deletes
+  // the widget, which must not be in the middle of its own event handling.
+  template <class TWidget>
+  void AfterItsEvent(TWidget* const& open, std::function<void()> action) {
+    QMetaObject::invokeMethod(
+        this,
+        [&open, widget = open, action = std::move(action)] {
+          if (open == widget) action();
+        },
+        Qt::QueuedConnection);
+  }
+  template <class TWidget>
+  bool Dismiss(TWidget*& widget) {
+    TWidget* closing = std::exchange(widget, nullptr);
+    if (!closing) return false;
+    closing->hide();
+    closing->deleteLater();
+    RestShortcutsWhileEditing();
+    return true;
+  }
   bool FilterNameBoxEvent(QObject* watched, QEvent* event);
-  void ApplyOnEnter(class QComboBox* box, class QComboBox* const& open, void (MainWindow::*apply)());
+  void OpenNameBox(class QComboBox*& slot, int top, const QString& text, const std::vector<std::string>& items,
+                   void (MainWindow::*apply)());
   void ApplyTag();
   void ApplyVariantName();
-  class QComboBox* NewNameBox(int top, const QString& text, const std::set<std::string>& items);
   class QLineEdit* m_pCommentEditor = nullptr;
   std::optional<TVariantMoveRef> m_CommentMove;  // the move being commented
   std::optional<TVariantMoveRef> m_CommentMenuMove;

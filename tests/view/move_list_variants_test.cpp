@@ -8,6 +8,7 @@
 #include "problems/variant.h"
 #include "view/answering_host.h"
 #include "view/clipboard_exchange.h"
+#include "view/shown_problem_support.h"
 #include "view/view_state.h"
 
 namespace {
@@ -20,42 +21,27 @@ TVariant Variant(const std::string& text) {
 
 // One problem in the game's initial position, shown, with the main variant
 // 1.e4 e5 2.Nf3 and the saved variants of the test.
-class MoveListVariantsTest : public testing::Test {
+class MoveListVariantsTest : public ShownProblemTest {
  protected:
   void SetUp() override {
-    m_nSavedLevels = g_shLichessLevels;
+    ShownProblemTest::SetUp();
     m_nSavedLanguage = g_nLanguageId;
-    g_shLichessLevels = -1;
     g_nLanguageId = 1;
-    auto problem = std::make_unique<TProblem>();
-    problem->m_nId = 1;
-    problem->SetMoves(5);
-    problem->GetStartChessboard()->SetInitialPosition();
+    TProblem& problem = AddProblem(1);
     for (const char* text : {"{Main variant} e2-e4 e7-e5 Ng1-f3", "{Italian} e2-e4 e7-e5 Bf1-c4",
                              "{French} e2-e4 e7-e6 d2-d4"}) {
       TVariant variant = Variant(text);
-      problem->m_mapVariants.emplace(variant.m_wsName, variant);
+      problem.m_mapVariants.emplace(variant.m_wsName, variant);
     }
-    g_ProblemFile.m_mapProblems.emplace(1, TProblemEntry(std::move(problem)));
-    ShowProblem(g_ProblemFile.m_mapProblems.begin());
+    ShowFirstProblem();
   }
   void TearDown() override {
-    g_mapRedoMoves.clear();
-    g_pCurrentChessboard = nullptr;
-    g_pCurrentProblem = nullptr;
-    g_itCurrentProblem = TProblemCollection::iterator{};
-    g_ProblemFile.Close();
-    g_shLichessLevels = m_nSavedLevels;
+    ShownProblemTest::TearDown();
     g_nLanguageId = m_nSavedLanguage;
   }
-  TProblem& Problem() { return *CurrentProblem(); }
   const TChessboard* Shown() { return g_pCurrentChessboard.load(); }
-  void Play(const std::string& moves) {
-    ASSERT_EQ(PastePosition(Problem(), {.m_sText = moves, .m_RecognisePicture = {}}, false), TPasteResult::Moves);
-  }
 
   TAnsweringHost m_Host;
-  int16_t m_nSavedLevels = 0;
   int32_t m_nSavedLanguage = 1;
 };
 

@@ -66,16 +66,6 @@ std::shared_ptr<bool> CloseNextDialogAs() {
   return bSeen;
 }
 
-bool WaitFor(const std::function<bool()>& done) {
-  QElapsedTimer timer;
-  timer.start();
-  while (!done()) {
-    if (timer.elapsed() > 10000) return false;
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-  }
-  return true;
-}
-
 std::string ReadText(const std::filesystem::path& path) {
   std::ifstream file(path, std::ios::binary);
   std::stringstream text;
@@ -90,9 +80,9 @@ std::string Problem(int id, const std::string& stipulation, const std::string& f
 const std::string TWO_PROBLEMS = "UTF-8\n" + Problem(1, "#3", "4k3/8/8/8/8/8/8/R3K3", "rook") +
                                  Problem(2, "#2", "7k/8/8/8/8/8/8/QK6", "queen");
 
-class CommandTest : public testing::Test {
+class CommandTest : public StartedWindowTest {
  protected:
-  CommandTest() : m_Folder("commands") {
+  CommandTest() : StartedWindowTest("commands") {
     g_dqUndoHistory.clear();
     g_dqRedoHistory.clear();
     g_mapRedoMoves.clear();
@@ -108,12 +98,7 @@ class CommandTest : public testing::Test {
       LoadOptions();
     }
     std::ofstream(m_Folder.Path() / "problems.cp") << text;
-    m_pWindow = std::make_unique<MainWindow>(m_Bridge);
-    m_pWindow->show();
-    m_pLoader = std::make_unique<StartupLoader>(*m_pWindow, "problems.cp", m_Clock);
-    m_pLoader->Start();
-    m_Clock.AdvanceMs(1000);
-    ASSERT_TRUE(WaitFor([this] { return m_pLoader->IsFinished(); }));
+    StartedWindowTest::Open("problems.cp");
   }
   BoardView& Board() { return m_pWindow->Board(); }
   TChessboard& Shown() { return *g_pCurrentChessboard.load(); }
@@ -127,24 +112,8 @@ class CommandTest : public testing::Test {
     OnMouseMove(to.x(), to.y());
     QTest::mouseRelease(&Board(), Qt::LeftButton, {}, to);
   }
-  // The centre of a square of the board as shown.
-  static QPoint At(int square) {
-    const TPoint origin = SquareOrigin(square, g_bBoardFlipped);
-    return QPoint(origin.x + 25, origin.y + 25);
-  }
-  bool Shows(const std::string& text) const {
-    for (const auto& shown : m_Prompts.m_vShown)
-      if (shown.m_sText.find(text) != std::string::npos) return true;
-    return false;
-  }
 
-  TWindowTestFolder m_Folder;
-  TFakePrompts m_Prompts;
   TFakeChooser m_Chooser;
-  TManualClock m_Clock;
-  UiBridge m_Bridge;
-  std::unique_ptr<MainWindow> m_pWindow;
-  std::unique_ptr<StartupLoader> m_pLoader;
 };
 
 constexpr int E7 = MakeSquare(4, 6), E8 = MakeSquare(4, 7), D8 = MakeSquare(3, 7), H1 = MakeSquare(7, 0);

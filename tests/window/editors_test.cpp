@@ -7,7 +7,6 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QMenu>
 #include <QTest>
@@ -39,28 +38,19 @@ const std::string ROOK_WALK =
     "//!{Short} Ra1-a2 Ke8-f8\n//!ENDVARIANTS\n{\n    FEN: 4k3/8/8/8/8/8/8/R3K3\n}\n"
     "2 #2\n//#TAGS\n//#twin\n{\n    FEN: 7k/8/8/8/8/8/8/QK6\n}\n";
 
-class EditorsTest : public testing::Test {
+class EditorsTest : public StartedWindowTest {
  protected:
-  EditorsTest() : m_Folder("editors") {
+  EditorsTest() : StartedWindowTest("editors") {
     g_dqUndoHistory.clear();
     g_dqRedoHistory.clear();
     g_mapRedoMoves.clear();
+  }
+  void SetUp() override {
     std::ofstream(m_Folder.Path() / "problems.cp") << ROOK_WALK;
-    m_pWindow = std::make_unique<MainWindow>(m_Bridge);
-    m_pWindow->show();
-    m_pLoader = std::make_unique<StartupLoader>(*m_pWindow, "problems.cp", m_Clock);
-    m_pLoader->Start();
-    m_Clock.AdvanceMs(1000);
-    Wait([this] { return m_pLoader->IsFinished(); });
+    Open("problems.cp");
     m_pWindow->OnCommand(Cmd::ToggleSettingMode);  // play mode
   }
   ~EditorsTest() override { g_nLanguageId = 1; }
-  void Wait(const std::function<bool()>& done) {
-    QElapsedTimer timer;
-    timer.start();
-    while (!done() && timer.elapsed() < 10000) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    ASSERT_TRUE(done());
-  }
   TProblem& Current() { return *CurrentProblem(); }
   TChessboard& Shown() { return *g_pCurrentChessboard.load(); }
   std::string& MainComment(size_t move) { return Current().m_mapVariants.at("Main variant").m_vMoves[move].m_wsComment; }
@@ -75,24 +65,8 @@ class EditorsTest : public testing::Test {
     QTest::keyClick(editor, end);
     QCoreApplication::processEvents();
   }
-  static QPoint Centre(int square) {
-    const TPoint origin = SquareOrigin(square, false);
-    return QPoint(origin.x + 25, origin.y + 25);
-  }
   void RightPress(int x, int y) { QTest::mousePress(&m_pWindow->Board(), Qt::RightButton, {}, QPoint(x, y)); }
   void EnterIn(QComboBox* box, const QString& text) { Type(box->lineEdit(), text, Qt::Key_Return); }
-  bool Said(const std::string& text) const {
-    for (const auto& shown : m_Prompts.m_vShown)
-      if (shown.m_sText.find(text) != std::string::npos) return true;
-    return false;
-  }
-
-  TWindowTestFolder m_Folder;
-  TFakePrompts m_Prompts;
-  TManualClock m_Clock;
-  UiBridge m_Bridge;
-  std::unique_ptr<MainWindow> m_pWindow;
-  std::unique_ptr<StartupLoader> m_pLoader;
 };
 
 // The comment of the last move made: Escape takes the text back, Enter
@@ -150,17 +124,17 @@ TEST_F(EditorsTest, TheMoveListsCommentMenuEditsTheMoveUnderTheCursor) {
   // Black's king goes back to e8 instead, which no variant plays.
   StepBackDisplayedPosition(false, true);
   g_mapRedoMoves.clear();
-  const QPoint from = Centre(MakeSquare(3, 7)), to = Centre(MakeSquare(4, 7));
+  const QPoint from = At(MakeSquare(3, 7)), to = At(MakeSquare(4, 7));
   QTest::mousePress(&m_pWindow->Board(), Qt::LeftButton, {}, from);
   OnMouseMove(to.x(), to.y());
   QTest::mouseRelease(&m_pWindow->Board(), Qt::LeftButton, {}, to);
   ASSERT_EQ(Shown().m_LastMove.m_To, MakeSquare(4, 7));
   m_pWindow->Board().repaint();
   RightPress(560, 165);  // Black's second move
-  EXPECT_TRUE(Said("You can add comments only to moves that belong to a variant"));
+  EXPECT_TRUE(Shows("You can add comments only to moves that belong to a variant"));
   m_Prompts.m_vShown.clear();
   m_pWindow->OnCommand(Cmd::AddComment);
-  EXPECT_TRUE(Said("You can add comments only to moves that belong to a variant"));
+  EXPECT_TRUE(Shows("You can add comments only to moves that belong to a variant"));
   EXPECT_EQ(m_pWindow->CommentEditor(), nullptr);
 }
 
@@ -179,7 +153,7 @@ TEST_F(EditorsTest, TheTagBoxAddsAndRemovesTheTagEntered) {
   box->lineEdit()->clear();
   m_Prompts.m_Answers = {TMessageAnswer::Ok};
   EnterIn(box, "study");
-  EXPECT_TRUE(Said("create a new tag:\nstudy"));
+  EXPECT_TRUE(Shows("create a new tag:\nstudy"));
   EXPECT_EQ(Current().m_setTags, (std::set<std::string>{"miniature", "study"}));
   EXPECT_EQ(m_pWindow->TagBox(), nullptr);
 
@@ -203,7 +177,7 @@ TEST_F(EditorsTest, TheTagBoxAddsAndRemovesTheTagEntered) {
   EXPECT_TRUE(Current().m_setTags.empty());
   m_pWindow->OnCommand(Cmd::RemoveTag);
   EXPECT_EQ(m_pWindow->TagBox(), nullptr);
-  EXPECT_TRUE(Said("No tags are assigned to this problem"));
+  EXPECT_TRUE(Shows("No tags are assigned to this problem"));
 }
 
 // The variant-name box by its mode: saving lists the main variant first and
@@ -230,7 +204,7 @@ TEST_F(EditorsTest, TheVariantNameBoxActsOnTheNameByItsMode) {
   EXPECT_EQ(box->currentText(), "Main variant");
   box->lineEdit()->clear();
   EnterIn(box, "Short");
-  EXPECT_TRUE(Said("Cannot rename variant \"Main variant\" to \"Short\""));
+  EXPECT_TRUE(Shows("Cannot rename variant \"Main variant\" to \"Short\""));
   EXPECT_EQ(m_pWindow->VariantNameBox(), nullptr);
 
   m_pWindow->OnCommand(Cmd::RemoveVariant);
