@@ -265,9 +265,6 @@ void MainWindow::UpdateRemainingMovesBox(bool bShown) {
       m_pBoard->update(QRect(QPoint(panel.left, panel.top), QPoint(panel.right, panel.bottom)));
     });
   }
-  const int language = g_nLanguageId;
-  QString tip = QString::fromUtf8(REMAINING_MOVES_TIP.m_szPolish);
-  if (language == 1 || language == 2) tip = QString::fromUtf8(REMAINING_MOVES_TIP.In(language)) + "\n\n" + tip;
-  m_pRemainingMovesBox->setToolTip(tip);
+  m_pRemainingMovesBox->setToolTip(ToolTipText(REMAINING_MOVES_TIP));
   m_pRemainingMovesBox->setVisible(bShown);
 }

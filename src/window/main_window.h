@@ -85,6 +85,9 @@ class MainWindow final : public QMainWindow {
   // Shows the tooltip of the tool under a point of the view; false when
   // none is there or its tooltip is silent now.
   bool ShowToolTip(const QPoint& at, const QPoint& globalAt);
+  // A tooltip's text in the current language: the English or Ukrainian
+  // title above the Polish body.
+  static QString ToolTipText(const TLangText& text);
 
   // ---- The comment editor, the tag and variant-name boxes, the branch menu ----
   // Commits the open editors and closes the open boxes, before anything
@@ -199,6 +202,7 @@ class MainWindow final : public QMainWindow {
     return true;
   }
   bool FilterNameBoxEvent(QObject* watched, QEvent* event);
+  std::optional<QString> MoveListToolTip(const QPoint& at) const;
   void OpenNameBox(class QComboBox*& slot, int top, const QString& text, const std::vector<std::string>& items,
                    void (MainWindow::*apply)());
   void ApplyTag();

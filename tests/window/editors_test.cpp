@@ -4,12 +4,14 @@
 
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QLineEdit>
 #include <QMenu>
 #include <QTest>
+#include <QToolTip>
 #include <fstream>
 
 #include "app/settings.h"
@@ -97,6 +99,10 @@ TEST_F(EditorsTest, TheCommentEditorCommitsThroughTheUndoHistory) {
   ASSERT_FALSE(m_Prompts.m_vShown.empty());
   EXPECT_EQ(m_Prompts.m_vShown.back().m_sCaption, "Information");
   EXPECT_EQ(m_Prompts.m_vShown.back().m_sText, "Komentarze nie mogą zawierać znaku ']'");
+  // The listed move shows its comment as its tooltip.
+  m_pWindow->Board().repaint();
+  ASSERT_TRUE(m_pWindow->ShowToolTip(QPoint(480, 165), m_pWindow->Board().mapToGlobal(QPoint(480, 165))));
+  EXPECT_EQ(QToolTip::text(), "the key");
 
   m_pWindow->OnCommand(Cmd::AddComment);
   Type(m_pWindow->CommentEditor(), "", Qt::Key_Return);
@@ -167,9 +173,12 @@ TEST_F(EditorsTest, TheTagBoxAddsAndRemovesTheTagEntered) {
   EXPECT_EQ(Current().m_setTags, std::set<std::string>{"study"});
   EXPECT_EQ(g_dqUndoHistory.size(), 2u);
 
+  // The keyboard's shortcuts rest while the box is open.
   m_pWindow->OnCommand(Cmd::RemoveTag);
+  EXPECT_TRUE(m_pWindow->Action(Cmd::AddTag)->shortcuts().isEmpty());
   QTest::keyClick(m_pWindow->TagBox()->lineEdit(), Qt::Key_Escape);
   EXPECT_EQ(m_pWindow->TagBox(), nullptr);
+  EXPECT_FALSE(m_pWindow->Action(Cmd::AddTag)->shortcuts().isEmpty());
   m_Prompts.m_Answers = {TMessageAnswer::Ok};
   m_pWindow->OnCommand(Cmd::RemoveTag);
   m_pWindow->TagBox()->setCurrentIndex(0);  // chosen from the list
