@@ -67,6 +67,10 @@ class EditorsTest : public StartedWindowTest {
     QTest::keyClick(editor, end);
     QCoreApplication::processEvents();
   }
+  void LeftClick(int x, int y) {
+    QTest::mousePress(&m_pWindow->Board(), Qt::LeftButton, {}, QPoint(x, y));
+    QTest::mouseRelease(&m_pWindow->Board(), Qt::LeftButton, {}, QPoint(x, y));
+  }
   void RightPress(int x, int y) { QTest::mousePress(&m_pWindow->Board(), Qt::RightButton, {}, QPoint(x, y)); }
   void EnterIn(QComboBox* box, const QString& text) { Type(box->lineEdit(), text, Qt::Key_Return); }
 };
@@ -254,6 +258,24 @@ TEST_F(EditorsTest, TheBranchMenuShowsTheVariantUpToItsMove) {
   EXPECT_EQ(Shown().m_LastMove.m_To, MakeSquare(1, 7));
   m_pWindow->OnCommand(Cmd::BranchFirst + 1);  // the separator
   EXPECT_EQ(Shown().m_nMoves, 3);
+}
+
+// A left click on a listed move steps the board to right after it; on a
+// branch marker it shows the variant that branches there.
+TEST_F(EditorsTest, ALeftClickOnTheMoveListStepsOrShowsTheBranch) {
+  PlayMainVariant(8);
+  LeftClick(480, 165);  // White's second move
+  EXPECT_EQ(Shown().m_nMoves, 6);
+  m_pWindow->Board().repaint();
+  LeftClick(480, 215);  // White's fourth move, ahead of the shown position
+  EXPECT_EQ(Shown().m_nMoves, 2);
+  m_pWindow->Board().repaint();
+  LeftClick(547, 142);
+  EXPECT_EQ(Shown().m_nMoves, 7);
+  EXPECT_EQ(Shown().m_LastMove.m_To, MakeSquare(5, 7));
+  m_pWindow->Board().repaint();
+  LeftClick(547, 142);  // the main variant now branches off "Short" there
+  EXPECT_EQ(Shown().m_nMoves, 1);
 }
 
 // The check box shows while the engine works and numbers the current line
