@@ -10,6 +10,7 @@
 #include <QFileInfo>
 
 #include "app/settings.h"
+#include "engine/engine_control.h"
 #include "platform/clock.h"
 #include "problems/auto_save.h"
 #include "problems/problem.h"
@@ -20,7 +21,9 @@
 #include "window/exchange_commands.h"
 #include "window/file_dialogs.h"
 #include "window/find_dialog.h"
+#include "window/info_commands.h"
 #include "window/main_window.h"
+#include "window/navigation.h"
 #include "window/options_dialog.h"
 #include "window/precalc_commands.h"
 #include "window/small_dialogs.h"
@@ -76,7 +79,7 @@ void AddPlugInCommands(MainWindow& window) {
   window.SetCommandHandler(Cmd::Paste, [](uint16_t) { PasteClipboardIntoCurrentProblem(false); });
   window.SetCommandHandler(Cmd::PasteMirror, [](uint16_t) { PasteClipboardIntoCurrentProblem(true); });
   window.SetCommandHandler(Cmd::PanelNewInstance, [](uint16_t) { ShowPositionInNewInstance({}); });
-  Pending(window, {Cmd::PositionId});
+  window.SetCommandHandler(Cmd::PositionId, [](uint16_t) { ShowPositionId(); });
 
   using TMode = MainWindow::TVariantNameMode;
   const std::pair<uint16_t, TMode> nameBoxes[] = {{Cmd::SaveVariantAs, TMode::SaveAs},
@@ -108,7 +111,7 @@ void AddPlugInCommands(MainWindow& window) {
   window.SetCommandHandler(Cmd::Readme, [](uint16_t) { OpenReadme(); });
   window.SetCommandHandler(Cmd::FaqPage, [](uint16_t) { OpenHelpPage(THelpPage::Faq); });
   window.SetCommandHandler(Cmd::SolveModesPage, [](uint16_t) { OpenHelpPage(THelpPage::SolutionModes); });
-  Pending(window, {Cmd::ThreadHelp});
+  window.SetCommandHandler(Cmd::ThreadHelp, [](uint16_t) { ShowThreadButtonHelp(); });
 
   // ---- Dialogs and problem search -----------------------------------------
   window.SetCommandHandler(Cmd::FindProblem, [&window](uint16_t) { ShowFindDialog(&window); });
@@ -121,7 +124,11 @@ void AddPlugInCommands(MainWindow& window) {
       ShowSortIndicationsDialog(*problem->m_pCurrentChessboard, &window);
   });
   window.SetCommandHandler(Cmd::About, [&window](uint16_t) { ShowAboutWindow(&window); });
-  Pending(window, {Cmd::SolveModes, Cmd::RedirectChoose});
+  window.SetCommandHandler(Cmd::SolveModes, [](uint16_t) { GetSolveModesText(); });
+  // The move is asked for in the "Enter move" dialog (a count of 0 or less);
+  // the redirect goes to every thread at the root.
+  window.SetCommandHandler(Cmd::RedirectChoose,
+                           [](uint16_t) { RedirectSolving(WHOLE_STIPULATION_LEVEL, SOLVING_OWNER_ALL, 0, -1); });
   window.SetCommandHandler(Cmd::SaveRegisterAs, [&window](uint16_t) { SaveRegisterThroughDialog(window, false); });
   window.SetCommandHandler(Cmd::SaveAndPinRegister,
                            [&window](uint16_t) { SaveRegisterThroughDialog(window, true); });
@@ -146,5 +153,8 @@ void AddPlugInCommands(MainWindow& window) {
   window.SetCommandHandler(Cmd::PasteByIndex, [](uint16_t) { OnPastePositionByIndex(); });
   window.SetCommandHandler(Cmd::MaxMateNext, [](uint16_t) { OnStepLongestMatePositions(false); });
   window.SetCommandHandler(Cmd::MaxMatePrevious, [](uint16_t) { OnStepLongestMatePositions(true); });
-  Pending(window, {Cmd::Precalculate, Cmd::ScanFens, Cmd::DoubtfulVerdict, Cmd::NewEngineMoveProblem});
+  Pending(window, {Cmd::Precalculate});
+  window.SetCommandHandler(Cmd::ScanFens, [](uint16_t) { AskAndScanTextFileForMissingFens(); });
+  window.SetCommandHandler(Cmd::DoubtfulVerdict, [](uint16_t) { ShowDoubtfulVerdict(); });
+  window.SetCommandHandler(Cmd::NewEngineMoveProblem, [](uint16_t) { NewEngineMoveProblem(); });
 }
