@@ -11,7 +11,6 @@
 #include <map>
 #include <memory>
 #include <optional>
-#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -177,9 +176,6 @@ class MainWindow final : public QMainWindow {
   std::map<QAction*, QList<QKeySequence>> m_mapRestingShortcuts;
   // The comment editor, the name boxes and the branch menu.
   void RestShortcutsWhileEditing();
-  // Forgets an open in-place editor or box first (closing it moves the
-  // focus, which may close it again), then hides and deletes it; false
-  // when none was open.
   // Runs the action once the open widget's present event is handled, unless
   // the widget was closed meanwhile: the action may ask, and closing deletes
   // the widget, which must not be in the middle of its own event handling.
@@ -192,6 +188,9 @@ class MainWindow final : public QMainWindow {
         },
         Qt::QueuedConnection);
   }
+  // Forgets an open in-place editor or box first (closing it moves the
+  // focus, which may close it again), then hides and deletes it; false
+  // when none was open.
   template <class TWidget>
   bool Dismiss(TWidget*& widget) {
     TWidget* closing = std::exchange(widget, nullptr);
