@@ -4,7 +4,8 @@
 # what the X server shows of it in docs/screenshots/main-window.png, then
 # the window with its File and Position menus open (file-menu.png,
 # position-menu.png) and the context menu of
-# the progress panel (progress-panel-menu.png), and the other pictures below.
+# the progress panel (progress-panel-menu.png), the tag box opened by its
+# key (tag-box.png), and the other pictures below.
 # With CORVANEL_PRECALC naming a folder that holds precalculated data of
 # king and rook against king (its "Precalc" subfolder), a further picture,
 # docs/screenshots/move-list-precalc.png, shows a position of that type with
@@ -109,6 +110,12 @@ if [ -n "${6:-}" ]; then
   xdotool mousemove "$((x0 + 300))" "$((y0 + menu_bar + 480))" click 3
   sleep 0.5
   settle 200 "$6/progress-panel-menu.png"
+  # The tag box over the move list, opened by its key.
+  xdotool key --window "$id" Escape
+  sleep 0.3
+  xdotool key --window "$id" ctrl+t
+  sleep 0.5
+  settle 0 "$6/tag-box.png"
 fi
 exit 0
 INNER
@@ -162,6 +169,7 @@ capture main-window.png sample_problems.cp "" "$out"
 check file-menu.png
 check position-menu.png
 check progress-panel-menu.png
+check tag-box.png
 capture description-links.png links.cp
 capture pasted-diagram.png links.cp "$work/diagram.png"
 if [ -n "${CORVANEL_PRECALC:-}" ]; then

@@ -24,6 +24,7 @@ uint8_t g_nDragOverSquare = NO_SQUARE_SELECTED;
 TFigureCode g_nFigureInHand = EMPTY;
 std::atomic<bool> g_bBoardFlipped{false};
 uint8_t g_nRightPanelMode = 0;
+std::atomic<bool> g_bShowRemainingMoves{false};
 bool g_bNewProblem = false;
 std::atomic<bool> g_bAnimatingMove{false};
 std::atomic<bool> g_bWindowReady{false};

@@ -33,6 +33,7 @@ extern uint8_t g_nDragOverSquare;
 extern TFigureCode g_nFigureInHand;
 extern std::atomic<bool> g_bBoardFlipped;
 extern uint8_t g_nRightPanelMode;  // 0 the moves made so far, 1 the position details
+extern std::atomic<bool> g_bShowRemainingMoves;  // the current line numbered by the moves left
 extern bool g_bNewProblem;
 extern std::atomic<bool> g_bAnimatingMove;
 extern std::atomic<bool> g_bWindowReady;

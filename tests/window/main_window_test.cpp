@@ -30,39 +30,12 @@ namespace {
 
 constexpr int WAIT_LIMIT_MS = 10000;
 
-// Runs the events until the condition holds; false after the time limit.
-bool WaitFor(const std::function<bool()>& done) {
-  QElapsedTimer timer;
-  timer.start();
-  while (!done()) {
-    if (timer.elapsed() > WAIT_LIMIT_MS) return false;
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-  }
-  return true;
-}
-
-// A started window on a folder of its own, with the loader run on the
-// command line given.
-class WindowTest : public testing::Test {
+// A started window on a folder of its own.
+class WindowTest : public StartedWindowTest {
  protected:
-  explicit WindowTest(const char* name = "main") : m_Folder(name) {}
-  void Open(const std::string& commandLine) {
-    m_pWindow = std::make_unique<MainWindow>(m_Bridge);
-    m_pWindow->show();
-    m_pLoader = std::make_unique<StartupLoader>(*m_pWindow, commandLine, m_Clock);
-    m_pLoader->Start();
-    m_Clock.AdvanceMs(1000);  // the start screen's second has passed
-    ASSERT_TRUE(WaitFor([this] { return m_pLoader->IsFinished(); }));
-  }
+  explicit WindowTest(const char* name = "main") : StartedWindowTest(name) {}
   void WriteFile(const std::string& name, const std::string& text) { std::ofstream(m_Folder.Path() / name) << text; }
   QImage Grab() { return m_pWindow->Board().grab().toImage().convertToFormat(QImage::Format_RGB32); }
-
-  TWindowTestFolder m_Folder;
-  TFakePrompts m_Prompts;
-  TManualClock m_Clock;
-  UiBridge m_Bridge;
-  std::unique_ptr<MainWindow> m_pWindow;
-  std::unique_ptr<StartupLoader> m_pLoader;
 };
 
 const char* const ROOK_AND_KNIGHT =

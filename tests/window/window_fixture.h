@@ -3,13 +3,21 @@
 // URL opener that records, and a fresh working folder with the settings a
 // test needs (no network).
 
+#include <gtest/gtest.h>
+
 #include <deque>
 #include <filesystem>
+#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "platform/clock.h"
 #include "window/exchange_commands.h"
+#include "window/loader.h"
+#include "window/main_window.h"
 #include "window/prompts.h"
+#include "window/ui_bridge.h"
 
 class TFakePrompts final : public TPrompts {
  public:
@@ -67,3 +75,25 @@ class TWindowTestFolder {
 // Forgets the open file and the shown problem, so that every test starts
 // without one.
 void ResetOpenFile();
+
+// Runs the events until the condition holds; false after ten seconds.
+bool WaitFor(const std::function<bool()>& done);
+
+// A main window on a test folder of its own, started by the loader on the
+// command line given, with prompts that record and a clock the test moves.
+class StartedWindowTest : public testing::Test {
+ protected:
+  explicit StartedWindowTest(const std::string& folder) : m_Folder(folder) {}
+  void Open(const std::string& commandLine);
+  // A box showed a text that holds this one.
+  bool Shows(const std::string& text) const;
+  // The centre of a square of the board as shown.
+  static QPoint At(int square);
+
+  TWindowTestFolder m_Folder;
+  TFakePrompts m_Prompts;
+  TManualClock m_Clock;
+  UiBridge m_Bridge;
+  std::unique_ptr<MainWindow> m_pWindow;
+  std::unique_ptr<StartupLoader> m_pLoader;
+};
