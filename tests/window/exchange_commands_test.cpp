@@ -3,8 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <QClipboard>
-#include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QImage>
 #include <fstream>
@@ -21,16 +19,6 @@
 
 namespace {
 
-bool WaitFor(const std::function<bool()>& done) {
-  QElapsedTimer timer;
-  timer.start();
-  while (!done()) {
-    if (timer.elapsed() > 10000) return false;
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-  }
-  return true;
-}
-
 // The window on a file of one problem whose description cites two databases.
 class ExchangeCommandsTest : public testing::Test {
  protected:
@@ -38,25 +26,19 @@ class ExchangeCommandsTest : public testing::Test {
   void SetUp() override {
     std::ofstream(m_Folder.Path() / "links.cp")
         << "UTF-8\n3 #2\n{\n    Description: Source P0001234, see Y12\n    FEN: 4k3/8/8/8/8/8/8/R3K3\n}\n";
-    m_pWindow = std::make_unique<MainWindow>(m_Bridge);
-    m_pWindow->show();
-    m_pLoader = std::make_unique<StartupLoader>(*m_pWindow, "links.cp", m_Clock);
-    m_pLoader->Start();
-    m_Clock.AdvanceMs(1000);
-    ASSERT_TRUE(WaitFor([this] { return m_pLoader->IsFinished(); }));
+    ASSERT_TRUE(m_Loaded.Open("links.cp"));
+    m_pWindow = m_Loaded.m_pWindow.get();
     ASSERT_NE(CurrentProblem(), nullptr);
   }
   void TearDown() override {
-    m_pWindow.reset();
+    m_Loaded.m_pWindow.reset();
     ResetOpenFile();
   }
 
   TWindowTestFolder m_Folder;
   TFakePrompts m_Prompts;
-  TManualClock m_Clock;
-  UiBridge m_Bridge;
-  std::unique_ptr<MainWindow> m_pWindow;
-  std::unique_ptr<StartupLoader> m_pLoader;
+  TLoadedWindow m_Loaded;
+  MainWindow* m_pWindow = nullptr;
 };
 
 }  // namespace
@@ -86,7 +68,7 @@ TEST_F(ExchangeCommandsTest, CopiedFenPastesBackAsThePosition) {
 TEST_F(ExchangeCommandsTest, DescriptionLinksAreDrawnAndOpenOnlyWebAddresses) {
   TRecordingUrlOpener opener;
   m_pWindow->Board().repaint();
-  ASSERT_TRUE(WaitFor([this] { return m_pWindow->Board().LinkAreaCount() == 2; }));
+  ASSERT_TRUE(RunEventsUntil([this] { return m_pWindow->Board().LinkAreaCount() == 2; }));
   for (const char* url : {"file:///etc/passwd", "javascript:alert(1)", "not a url"}) EXPECT_FALSE(OpenWebAddress(url));
   EXPECT_TRUE(opener.m_vOpened.empty());
   SearchPositionInDatabase('Y');

@@ -17,6 +17,8 @@
 #include "platform/ini.h"
 #include "platform/system.h"
 #include "problems/problem.h"
+#include "registers/aggregated_temporary_register.h"
+#include "registers/temporary_register.h"
 #include "view/startup_checks.h"
 #include "view/view_state.h"
 #include "window/application.h"
@@ -30,17 +32,6 @@ namespace {
 
 constexpr int WAIT_LIMIT_MS = 10000;
 
-// Runs the events until the condition holds; false after the time limit.
-bool WaitFor(const std::function<bool()>& done) {
-  QElapsedTimer timer;
-  timer.start();
-  while (!done()) {
-    if (timer.elapsed() > WAIT_LIMIT_MS) return false;
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-  }
-  return true;
-}
-
 // A started window on a folder of its own, with the loader run on the
 // command line given.
 class WindowTest : public testing::Test {
@@ -52,7 +43,7 @@ class WindowTest : public testing::Test {
     m_pLoader = std::make_unique<StartupLoader>(*m_pWindow, commandLine, m_Clock);
     m_pLoader->Start();
     m_Clock.AdvanceMs(1000);  // the start screen's second has passed
-    ASSERT_TRUE(WaitFor([this] { return m_pLoader->IsFinished(); }));
+    ASSERT_TRUE(RunEventsUntil([this] { return m_pLoader->IsFinished(); }));
   }
   void WriteFile(const std::string& name, const std::string& text) { std::ofstream(m_Folder.Path() / name) << text; }
   QImage Grab() { return m_pWindow->Board().grab().toImage().convertToFormat(QImage::Format_RGB32); }
@@ -199,7 +190,7 @@ TEST_F(WindowTest, AnOutsideChangeIsOfferedOnlyOnceNoSearchRuns) {
   std::filesystem::last_write_time(m_Folder.Path() / "corners.cp",
                                    std::filesystem::last_write_time(m_Folder.Path() / "corners.cp") - std::chrono::hours(1));
   WriteFile("other.txt", "x");
-  ASSERT_TRUE(WaitFor([] { return g_ProblemFile.m_pChangeWatch->IsSignalled(); }));
+  ASSERT_TRUE(RunEventsUntil([] { return g_ProblemFile.m_pChangeWatch->IsSignalled(); }));
   m_pWindow->PollOpenFileChange();
   EXPECT_TRUE(m_Prompts.m_vShown.empty());
   EngineThreadProc_AuxMate_pending = 0;
@@ -231,7 +222,7 @@ TEST_F(WindowTest, AnEngineThreadsQuestionIsAnsweredWhileTheWindowWaits) {
 
 TEST_F(WindowTest, ABurstOfRedrawsFromManyThreadsCostsFewPaints) {
   Open("");
-  ASSERT_TRUE(WaitFor([] { return true; }));
+  ASSERT_TRUE(RunEventsUntil([] { return true; }));
   QCoreApplication::processEvents();
   const int before = m_pWindow->Board().PaintCount();
   std::vector<std::thread> threads;
@@ -269,7 +260,7 @@ TEST_F(WindowTest, SolvingFromTheWindowReportsThroughTheHost) {
   std::filesystem::copy_file(CORVANEL_SAMPLE_PROBLEMS, m_Folder.Path() / "sample_problems.cp");
   Open("sample_problems.cp");
   StartSolving(false, 0);
-  ASSERT_TRUE(WaitFor([] { return !IsCurrentProblemRunning() && !g_bEngineThreadProcRunning; }));
+  ASSERT_TRUE(RunEventsUntil([] { return !IsCurrentProblemRunning() && !g_bEngineThreadProcRunning; }));
   for (int i = 0; i < 20; ++i) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
   EXPECT_NE(GetStatusText().find("Bd1-h5"), std::string::npos) << GetStatusText();  // the keys of sample 1
 }
@@ -277,7 +268,19 @@ TEST_F(WindowTest, SolvingFromTheWindowReportsThroughTheHost) {
 TEST_F(WindowTest, AResumedAnalysisOpensTheAutoSavedProblemAndSolvesIt) {
   const auto folder = m_Folder.Path() / "SavedTmpRegisterData";
   std::filesystem::create_directories(folder);
-  std::ofstream(folder / "AutoSave.tmpReg") << "register";
+  {
+    // Two results of mate in 3 that the interrupted analysis had found.
+    TAggregatedTemporaryChessboardRegister saved;
+    saved.Resize(0x100, false);
+    TFigureCode board[64] = {};
+    board[4] = WHITE_KING, board[60] = BLACK_KING;
+    for (int square : {0, 7}) {
+      board[square] = WHITE_ROOK;
+      saved.InsertLoadedRecords(5, board, true);
+      board[square] = EMPTY;
+    }
+    ASSERT_EQ(saved.SaveToFile((folder / "AutoSave.tmpReg").string(), 5, 16, false, true), 1);
+  }
   std::ofstream(folder / "AutoSave.cp") << ROOK_AND_KNIGHT;
   std::ofstream(folder / "AutoSave.tmpReg.ini") << "[AutoSave]\nDescription=\"resumed\"\nProcessId=1\n";
   g_bResumeInterruptedAnalysis = true;
@@ -288,8 +291,14 @@ TEST_F(WindowTest, AResumedAnalysisOpensTheAutoSavedProblemAndSolvesIt) {
   EXPECT_EQ(CurrentProblem()->m_wsDescription, "resumed");
   EXPECT_EQ(ReadProfileInt(folder / "AutoSave.tmpReg.ini", "AutoSave", "ProcessId", 0), int32_t(GetOwnProcessId()));
   EXPECT_FALSE(std::filesystem::exists(m_Folder.Path() / "myChessProblems.cp"));
-  ASSERT_TRUE(WaitFor([] { return !g_bStartSolvingOnNextPaint && !IsCurrentProblemRunning() && !g_bEngineThreadProcRunning; }));
+  ASSERT_TRUE(RunEventsUntil([] { return !g_bStartSolvingOnNextPaint && !IsCurrentProblemRunning() && !g_bEngineThreadProcRunning; }));
   EXPECT_NE(GetStatusText().find("no solution"), std::string::npos) << GetStatusText();  // the run reported
+  // The register was read back quietly and survived the start of the run.
+  ASSERT_EQ(m_Prompts.m_vShown.size(), 1u);
+  EXPECT_EQ(m_Prompts.m_vShown[0].m_sText, "Not found any solutions for #2");
+  TRegisterStatistics statistics;
+  CurrentProblem()->m_tempRegister.CollectStatistics(statistics);
+  EXPECT_EQ(statistics.m_mapMate[5], 2u);
   g_bSkipAutoSaveBackupOnce = 0;
   g_bAcceptThreadCountOnce = 0;
   g_bClearRegisterOnStartSolving = 1;

@@ -1,5 +1,7 @@
 #include "window/window_fixture.h"
 
+#include <QCoreApplication>
+#include <QElapsedTimer>
 #include <fstream>
 
 #include "app/file_utils.h"
@@ -29,4 +31,23 @@ void ResetOpenFile() {
   g_ProblemFile.Close();
   g_ProblemFile.m_wsPath.clear();
   g_bWindowReady = false;
+}
+
+bool RunEventsUntil(const std::function<bool()>& done) {
+  QElapsedTimer timer;
+  timer.start();
+  while (!done()) {
+    if (timer.elapsed() > 10000) return false;
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+  }
+  return true;
+}
+
+bool TLoadedWindow::Open(const std::string& commandLine) {
+  m_pWindow = std::make_unique<MainWindow>(m_Bridge);
+  m_pWindow->show();
+  m_pLoader = std::make_unique<StartupLoader>(*m_pWindow, commandLine, m_Clock);
+  m_pLoader->Start();
+  m_Clock.AdvanceMs(1000);
+  return RunEventsUntil([this] { return m_pLoader->IsFinished(); });
 }

@@ -1,15 +1,23 @@
 #pragma once
 // What the window's tests share: prompts that record and answer as told, a
-// URL opener that records, and a fresh working folder with the settings a
-// test needs (no network).
+// URL opener that records, file dialogs that answer as told, a fresh working
+// folder with the settings a test needs (no network), and a wait that keeps
+// the events running.
 
 #include <deque>
 #include <filesystem>
+#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "platform/clock.h"
 #include "window/exchange_commands.h"
+#include "window/file_dialogs.h"
+#include "window/loader.h"
+#include "window/main_window.h"
 #include "window/prompts.h"
+#include "window/ui_bridge.h"
 
 class TFakePrompts final : public TPrompts {
  public:
@@ -48,6 +56,34 @@ class TRecordingUrlOpener final : public IUrlOpener {
 
  private:
   IUrlOpener* m_pPrevious;
+};
+
+// Answers the file dialogs with the path given, "" for a cancelled one.
+class TFakeFileChooser final : public TFileChooser {
+ public:
+  TFakeFileChooser() : m_pPrevious(SetCurrentFileChooser(this)) {}
+  ~TFakeFileChooser() override { SetCurrentFileChooser(m_pPrevious); }
+  std::string AskOpenFileName(const std::string&) override { return m_sAnswer; }
+  std::string AskSaveFileName(const std::string&) override { return m_sAnswer; }
+  std::string m_sAnswer;
+
+ private:
+  TFileChooser* m_pPrevious;
+};
+
+// Runs the events until the condition holds; false after ten seconds.
+bool RunEventsUntil(const std::function<bool()>& done);
+
+// The main window shown, with its loader run on a command line (the start
+// screen's second passed on a manual clock).
+struct TLoadedWindow {
+  // False when the loader did not finish in time.
+  bool Open(const std::string& commandLine);
+
+  TManualClock m_Clock;
+  UiBridge m_Bridge;
+  std::unique_ptr<MainWindow> m_pWindow;
+  std::unique_ptr<StartupLoader> m_pLoader;
 };
 
 // Makes a fresh folder the current one and the start directory; the
