@@ -44,33 +44,41 @@ void Report(const std::string& text) {
   CurrentHost().MessageBox(InformationCaption(), text, TMessageButtons::Ok, TMessageAnswer::Ok);
 }
 
-}  // namespace
-
-bool TProblem::LoadTmpRegFile(const std::string& path, bool bQuiet) {
+// Adds the file to the register; the report of a file that could not be
+// read, empty when it was.
+std::string LoadIntoRegister(TProblem& problem, const std::string& path, TTmpRegLoadStats& stats) {
   const int64_t fileSize = GetFileSizeByName(path);  // refuses what is not a regular file
   std::ifstream file;
   if (fileSize >= 0) file.open(path, std::ios::binary);
-  if (!file.is_open()) {
-    Report(ReadFailedText(path));
-    return false;
-  }
-  const TChessboard* start = GetStartChessboard();
-  const uint32_t capacity = TempRegisterCapacity(start ? start->m_nRootMoves : m_nPlies);
-  TTmpRegLoadStats stats;
+  if (!file.is_open()) return ReadFailedText(path);
+  const TChessboard* start = problem.GetStartChessboard();
+  const uint32_t capacity = TempRegisterCapacity(start ? start->m_nRootMoves : problem.m_nPlies);
   try {
-    if (g_bLogToFileTmpRegLoad) m_tempRegister.Load<true>(file, capacity, fileSize, &stats);
-    else m_tempRegister.Load<false>(file, capacity, fileSize, &stats);
+    if (g_bLogToFileTmpRegLoad) problem.m_tempRegister.Load<true>(file, capacity, fileSize, &stats);
+    else problem.m_tempRegister.Load<false>(file, capacity, fileSize, &stats);
   } catch (const std::string& error) {
-    Report(ReadFailedText(path) + "\n\n" + error);
-    return false;
+    return ReadFailedText(path) + "\n\n" + error;
   } catch (const std::bad_alloc&) {
-    Report(ReadFailedText(path) + "\n\nError allocating memory");
-    return false;
+    return ReadFailedText(path) + "\n\nError allocating memory";
   }
-  if (!bQuiet) {
+  return {};
+}
+
+}  // namespace
+
+bool TProblem::LoadTmpRegFile(const std::string& path, bool bQuiet) {
+  TTmpRegLoadStats stats;
+  const std::string failure = LoadIntoRegister(*this, path, stats);
+  if (!bQuiet) {  // the status line no longer says the file is being read
     SetStatusText("");
     CurrentHost().Redraw();
     CurrentHost().PumpWindowMessages();
+  }
+  if (!failure.empty()) {
+    Report(failure);
+    return false;
+  }
+  if (!bQuiet) {
     std::string text = ReadDoneText(path) + "\n\n" + stats.ToText();
     if (g_bClearRegisterOnStartSolving && m_wsTmpRegFile.empty()) text += ClearOnStartNote();
     Report(text);

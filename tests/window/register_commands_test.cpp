@@ -118,6 +118,14 @@ TEST_F(RegisterCommandTest, ASavedRegisterComesBackThroughTheMenus) {
   m_pWindow->OnCommand(Cmd::LoadRegisterFrom);
   EXPECT_EQ(Register().GetCount(), 3u);
   EXPECT_TRUE(Current().m_wsTmpRegFile.empty());
+
+  // A damaged file: reported, nothing lost, the status line no longer busy.
+  m_Chooser.m_sAnswer = (m_Folder.Path() / "damaged.tmpReg").string();
+  std::ofstream(m_Chooser.m_sAnswer, std::ios::binary) << InvalidRegisterFile();
+  m_pWindow->OnCommand(Cmd::LoadRegisterFrom);
+  EXPECT_EQ(LastMessage().rfind("Error reading file " + m_Chooser.m_sAnswer + "\n\n", 0), 0u);
+  EXPECT_EQ(Register().GetCount(), 3u);
+  EXPECT_EQ(GetStatusText(), "");
 }
 
 TEST_F(RegisterCommandTest, AnExistingFileIsReplacedOnlyAfterAsking) {
