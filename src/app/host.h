@@ -56,6 +56,10 @@ class TEngineHost {
   // it; false without a window, where the engine sets the shown position
   // itself.
   virtual bool ShowPosition(TChessboard& /*position*/) { return false; }
+  // Selects the problem in the window as the user's move to it by id does,
+  // shows its start position and forgets the moves stepped back over; it
+  // returns once the window shows it. Nothing without a window.
+  virtual void NavigateToProblem(int32_t /*problemId*/) {}
   // The problem's solving clock starts again from 0.
   virtual void ResetSolvingClock(int32_t /*problemId*/) {}
   // A move was played on the problem's board: the moves stepped back over

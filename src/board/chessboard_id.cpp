@@ -113,8 +113,11 @@ bool ChessboardFromIdText(TFigureCode* board, std::string_view text) {
   return true;
 }
 
+std::string TChessboardId::ToUniqueFileStem() const {
+  const std::string text = ToAlphanum6();
+  return text + "." + LetterCaseToAlphanum5(text);
+}
+
 std::filesystem::path GetLichessCacheFilePath(const TChessboardId& id) {
-  std::string text = id.ToAlphanum6();
-  return std::filesystem::path(".") / "SavedTmpSyzygyData" /
-         (text + "." + LetterCaseToAlphanum5(text) + ".lichess");
+  return std::filesystem::path(".") / "SavedTmpSyzygyData" / (id.ToUniqueFileStem() + ".lichess");
 }

@@ -40,6 +40,9 @@ class TChessboardId {
 
   // Six bits per character: '0'-'9', 'a'-'z', 'A'-'Z', '(' and ')'.
   std::string ToAlphanum6() const;
+  // The text form, "." and the case pattern of its letters: the stem of the
+  // files named after a position, unique on file systems that ignore case.
+  std::string ToUniqueFileStem() const;
   // Rebuilds the identifier from its text form; false for a character outside
   // the alphabet or a text too long for the buffer.
   bool FromAlphanum6(std::string_view text);

@@ -16,7 +16,6 @@ namespace {
 
 // A thread that cannot be created is tried again, but not for ever.
 constexpr int THREAD_START_TRIES = 100;
-constexpr uint16_t WHOLE_STIPULATION_LEVEL = 599;
 constexpr uint32_t STOP_SETTLE_MS = 50;
 constexpr uint32_t STOP_ALL_SETTLE_MS = 300;
 constexpr uint32_t STOP_WAIT_STEP_MS = 10;

@@ -20,10 +20,12 @@ void StopSolving();
 // observes.
 void PauseSolving(bool bOneThread);
 void ResumeSolving();
-// Redirects the search at the level (in moves; 599 the whole stipulation):
+// Redirects the search at the level (in moves; WHOLE_STIPULATION_LEVEL the
+// root of the whole stipulation):
 // mode 0 goes on with the next root move, 1 swaps the order with the next,
 // 2 moves the current root move to the end. count 0 or less asks the window
 // for the move to go to.
+constexpr uint16_t WHOLE_STIPULATION_LEVEL = 599;
 void RedirectSolving(uint16_t level, int16_t owner, uint8_t mode, int8_t count);
 // Stops every problem of the collection and forgets the running set.
 void StopAllProblems(TProblemCollection& problems);

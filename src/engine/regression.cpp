@@ -184,6 +184,13 @@ void ShowStartPosition(TProblem& problem) {
   g_pCurrentChessboard = problem.GetStartChessboard();
 }
 
+// The window shows the problem tested from its start position, as the
+// user's move to it would; the checks read the shown position.
+void SelectProblem(TProblem& problem, const TRegressionOptions& options) {
+  if (options.m_bWithWindow) CurrentHost().NavigateToProblem(problem.GetId());
+  ShowStartPosition(problem);
+}
+
 // Black's defence and then White's reply against the main variant, move
 // after move up to the depth the problem gives (GUICHECK n: 2n - 1 moves
 // after the key). With GUICHECKBESTDEFENCE alone only Black's moves are
@@ -264,10 +271,10 @@ void CheckWithEngineThreads(TProblem& problem, bool bFirstRun, const TRegression
     WalkMainVariant(problem, *main, options, tally);
   WaitForEngineThreads(
       {&EngineThreadProc_BlackMoves_pending, &EngineThreadProc_AuxMate_pending, &AnimateSolutionMove_pending});
-  ShowStartPosition(problem);
+  SelectProblem(problem, options);
   if (bFirstRun && IsPending() && !problem.m_variantLookForBestDefencesAfter.m_vMoves.empty())
     CheckBestDefencesAfterLine(problem, options, tally);
-  ShowStartPosition(problem);
+  SelectProblem(problem, options);
 }
 
 void CountVerdict(const TRunReport& report, TRegressionTally& tally) {
@@ -290,6 +297,7 @@ bool SolveRun(TProblem& problem, bool bMirrorRun, const TRegressionOptions& opti
   request.pbTimeLimitHit = &g_bTimeLimitHit;
   request.pReport = &report;
   try {
+    if (options.m_bWithWindow) SelectProblem(problem, options);
     std::optional<TMirroredProblem> mirrored;
     if (bMirrorRun && !mirrored.emplace(problem).IsMirrored()) return true;  // castling has no mirror image
     TScopedValue mirrorRun(problem.m_bMirrorTestRun, uint8_t{bMirrorRun});
@@ -309,6 +317,8 @@ bool SolveRun(TProblem& problem, bool bMirrorRun, const TRegressionOptions& opti
 // only repeat the error.
 void TestProblem(TProblem& problem, const TRegressionOptions& options, TRegressionTally& tally,
                  const TRegressionSolver& solver) {
+  // Without a window nothing shows the problem before its runs.
+  if (options.m_bWithWindow) SelectProblem(problem, options);
   if (!CheckRequirements(problem)) return;
   for (int run = 0; run <= options.m_nMirrorRuns && IsPending(); ++run) {
     const bool bMirrorRun = run >= 1;
@@ -381,8 +391,8 @@ void RegressionsTestsProc(uint8_t mirror, uint8_t shortTest) {
                      [](TProblem& problem, const TSolveRequest& request) { SolveOnEngineThread(problem, request); });
 }
 
-std::thread StartRegressionTestThread(bool bMirror, bool bShortTest) {
-  return std::thread([bMirror, bShortTest] {
+std::jthread StartRegressionTestThread(bool bMirror, bool bShortTest) {
+  return std::jthread([bMirror, bShortTest] {
     const TSignalStack signalStack;  // the crash handler runs on it
     RegressionsTestsProc(uint8_t{bMirror}, uint8_t{bShortTest});
   });

@@ -59,8 +59,9 @@ void RunRegressionTests(TProblemCollection& problems, const TRegressionOptions& 
 // file, each run on an engine thread.
 void RegressionsTestsProc(uint8_t mirror, uint8_t shortTest);
 // Starts that thread (default stack); throws std::system_error when it
-// cannot be created.
-std::thread StartRegressionTestThread(bool bMirror, bool bShortTest);
+// cannot be created. The thread object joins when it goes, so a program
+// that ends after a test waits for its thread instead of aborting.
+std::jthread StartRegressionTestThread(bool bMirror, bool bShortTest);
 
 // The position with the white king on f8, the black king on h8 and the
 // figures of the text (FEN letters) from a2 on: the position type a

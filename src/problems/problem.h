@@ -52,6 +52,7 @@
 constexpr uint8_t PROBLEM_DIRECTMATE = 1;
 constexpr uint8_t PROBLEM_SELFMATE = 2;
 constexpr uint8_t PROBLEM_MOVES_ONLY = 4;  // no stipulation: moves to play from the start position
+constexpr uint16_t MOVES_ONLY_PLIES = 255;  // the stipulation of a problem of moves only
 
 // The largest TProblem::m_nId a problem file can hold.
 constexpr int32_t MAX_PROBLEM_ID = 0x7FFFFFFF;

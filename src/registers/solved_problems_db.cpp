@@ -9,7 +9,6 @@
 
 #include "app/file_utils.h"
 #include "app/host.h"
-#include "app/string_utils.h"
 #include "board/chessboard.h"
 #include "codecs/lz4_codec.h"
 #include "platform/files.h"
@@ -104,8 +103,7 @@ void LocalDateAndTime(uint32_t& date, uint32_t& time) {
 }  // namespace
 
 bool HasSolvedProblemsSummary(const TFigureCode* squares) {
-  const std::string id = TChessboardId(squares).ToAlphanum6();
-  const fs::path file = fs::path(DATABASE_FOLDER) / (id + "." + LetterCaseToAlphanum5(id) + ".cpdb");
+  const fs::path file = fs::path(DATABASE_FOLDER) / (TChessboardId(squares).ToUniqueFileStem() + ".cpdb");
   std::vector<uint8_t> data;
   if (ReadWholeFile(file.string(), SUMMARY_FILE_LIMITS, data) != TFileRead::Done || data.size() < SUMMARY_BYTES)
     return false;
@@ -115,8 +113,7 @@ bool HasSolvedProblemsSummary(const TFigureCode* squares) {
 
 template <class TResult>
 void TChessboardRegister<TResult>::NameDatabaseFiles() {
-  const std::string id = m_RootId.ToAlphanum6();
-  const std::string stem = (fs::path(DATABASE_FOLDER) / (id + "." + LetterCaseToAlphanum5(id))).string();
+  const std::string stem = (fs::path(DATABASE_FOLDER) / m_RootId.ToUniqueFileStem()).string();
   m_strResultsFile = stem + ".cspdb";
   m_strSummaryFile = stem + ".cpdb";
 }

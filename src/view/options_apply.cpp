@@ -6,6 +6,8 @@
 #include "app/host.h"
 #include "app/settings.h"
 #include "app/string_utils.h"
+#include "problems/problem.h"
+#include "problems/problem_file.h"
 #include "search/threads/scheduler_pool.h"
 #include "view/view_state.h"
 
@@ -259,6 +261,15 @@ TOptionsApplyResult ApplyOptionsDialog(TDialogFields& fields, uint64_t totalPhys
                                   "Note: Due to SchedulerLevels=0, Custom scheduler will be off",
                                   "Увага: через SchedulerLevels=0 власний планувальник буде вимкнено"));
 
-  UpdateMemoryBudgets(totalPhysicalBytes);
+  UpdateTempRegMemoryBudget(totalPhysicalBytes);
   return {true, bThreadsChanged};
+}
+
+void UpdateTempRegMemoryBudget(uint64_t totalPhysicalBytes) {
+  const uint32_t before = g_nTempRegMemoryBudgetMB;
+  UpdateMemoryBudgets(totalPhysicalBytes);
+  if (g_nTempRegMemoryBudgetMB == before) return;
+  std::lock_guard lock(g_csProblemCollection);  // no entry is built or put to rest meanwhile
+  for (auto& [id, entry] : g_ProblemFile.m_mapProblems)
+    if (TProblem* problem = entry.BuiltProblem()) problem->m_tempRegister.UpdateMemoryQuota();
 }

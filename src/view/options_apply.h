@@ -72,5 +72,11 @@ struct TOptionsApplyResult {
 // error. Notices that need no answer are shown on the way.
 TOptionsApplyResult ApplyOptionsDialog(TDialogFields& fields, uint64_t totalPhysicalBytes);
 
+// Recomputes the memory budgets from the ratios in force; when the
+// temporary registers' budget changed, every problem of the open file with
+// its register built takes the new quota (a problem at rest takes it when
+// it is built).
+void UpdateTempRegMemoryBudget(uint64_t totalPhysicalBytes);
+
 // The message shown after "Save settings" when the thread settings changed.
 const char* ThreadSettingsNotSavedText();

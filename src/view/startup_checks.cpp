@@ -14,6 +14,7 @@
 #include "engine/run_state.h"
 #include "problems/auto_save.h"
 #include "problems/problem.h"
+#include "view/options_apply.h"
 
 std::atomic<bool> g_bSecondInstance{false};
 std::atomic<bool> g_bResumeInterruptedAnalysis{false};
@@ -75,7 +76,7 @@ void PrepareResumedAnalysis(TProblem& problem) {
   g_bSkipAutoSaveBackupOnce = 1;
   if (dataRatio != -1) g_nMaxMemRatioForPrecalculatedData = uint8_t(dataRatio);
   if (problemRatio != -1) g_nMaxMemRatioForTempReg = uint8_t(problemRatio);
-  UpdateMemoryBudgets(GetTotalPhysicalMemory());
+  UpdateTempRegMemoryBudget(GetTotalPhysicalMemory());
   problem.LoadTmpRegFile(registerPath.string(), true);
   g_bStartSolvingOnNextPaint = true;
   g_bAcceptThreadCountOnce = 1;

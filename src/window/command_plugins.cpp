@@ -11,6 +11,7 @@
 #include <QStringList>
 
 #include "app/settings.h"
+#include "engine/engine_control.h"
 #include "platform/clock.h"
 #include "problems/problem.h"
 #include "view/variant_animation.h"
@@ -20,7 +21,9 @@
 #include "window/exchange_commands.h"
 #include "window/file_dialogs.h"
 #include "window/find_dialog.h"
+#include "window/info_commands.h"
 #include "window/main_window.h"
+#include "window/navigation.h"
 #include "window/options_dialog.h"
 #include "window/precalc_commands.h"
 #include "window/register_commands.h"
@@ -100,7 +103,7 @@ void AddPlugInCommands(MainWindow& window) {
   window.SetCommandHandler(Cmd::Paste, [](uint16_t) { PasteClipboardIntoCurrentProblem(false); });
   window.SetCommandHandler(Cmd::PasteMirror, [](uint16_t) { PasteClipboardIntoCurrentProblem(true); });
   window.SetCommandHandler(Cmd::PanelNewInstance, [](uint16_t) { ShowPositionInNewInstance({}); });
-  Pending(window, {Cmd::PositionId});
+  window.SetCommandHandler(Cmd::PositionId, [](uint16_t) { ShowPositionId(); });
 
   window.SetCommandHandler(Cmd::SaveMainVariant, OnProblem([](TProblem& p) { SaveMovesAsMainVariant(p); }));
   window.SetCommandHandler(Cmd::SaveVariantAs, OnProblem([](TProblem& p) {
@@ -157,7 +160,7 @@ void AddPlugInCommands(MainWindow& window) {
   window.SetCommandHandler(Cmd::Readme, [](uint16_t) { OpenReadme(); });
   window.SetCommandHandler(Cmd::FaqPage, [](uint16_t) { OpenHelpPage(THelpPage::Faq); });
   window.SetCommandHandler(Cmd::SolveModesPage, [](uint16_t) { OpenHelpPage(THelpPage::SolutionModes); });
-  Pending(window, {Cmd::ThreadHelp});
+  window.SetCommandHandler(Cmd::ThreadHelp, [](uint16_t) { ShowThreadButtonHelp(); });
 
   // ---- Dialogs and problem search -----------------------------------------
   window.SetCommandHandler(Cmd::FindProblem, [&window](uint16_t) { ShowFindDialog(&window); });
@@ -170,7 +173,11 @@ void AddPlugInCommands(MainWindow& window) {
       ShowSortIndicationsDialog(*problem->m_pCurrentChessboard, &window);
   });
   window.SetCommandHandler(Cmd::About, [&window](uint16_t) { ShowAboutWindow(&window); });
-  Pending(window, {Cmd::SolveModes, Cmd::RedirectChoose});
+  window.SetCommandHandler(Cmd::SolveModes, [](uint16_t) { GetSolveModesText(); });
+  // The move is asked for in the "Enter move" dialog (a count of 0 or less);
+  // the redirect goes to every thread at the root.
+  window.SetCommandHandler(Cmd::RedirectChoose,
+                           [](uint16_t) { RedirectSolving(WHOLE_STIPULATION_LEVEL, SOLVING_OWNER_ALL, 0, -1); });
   // The temporary register of the current problem.
   const std::pair<uint16_t, TRegisterSave> registerSaves[] = {{Cmd::SaveRegister, TRegisterSave::DefaultFile},
                                                               {Cmd::SaveRegisterAs, TRegisterSave::ChosenFile},
@@ -198,5 +205,7 @@ void AddPlugInCommands(MainWindow& window) {
   window.SetCommandHandler(Cmd::MaxMateNext, [](uint16_t) { OnStepLongestMatePositions(false); });
   window.SetCommandHandler(Cmd::MaxMatePrevious, [](uint16_t) { OnStepLongestMatePositions(true); });
   window.SetCommandHandler(Cmd::Precalculate, [](uint16_t) { OnGeneratePrecalculatedData(); });
-  Pending(window, {Cmd::ScanFens, Cmd::DoubtfulVerdict, Cmd::NewEngineMoveProblem});
+  window.SetCommandHandler(Cmd::ScanFens, [](uint16_t) { AskAndScanTextFileForMissingFens(); });
+  window.SetCommandHandler(Cmd::DoubtfulVerdict, [](uint16_t) { ShowDoubtfulVerdict(); });
+  window.SetCommandHandler(Cmd::NewEngineMoveProblem, [](uint16_t) { NewEngineMoveProblem(); });
 }

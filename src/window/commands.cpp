@@ -36,7 +36,7 @@
 
 namespace {
 
-std::thread g_RegressionThread;
+std::jthread g_RegressionThread;
 
 void Inform(const std::string& text) {
   CurrentPrompts().Show(InformationCaption(), text, TMessageButtons::Ok, TPromptIcon::Information);
@@ -132,6 +132,9 @@ void StartRegressionTest(bool bShort) {
                          "\n\nРозв'язати також усі дзеркальні позиції (крім позицій з можливістю рокіровки)?"),
       TMessageButtons::YesNoCancel, TPromptIcon::Question);
   if (mirror == TMessageAnswer::Cancel) return;
+  // The test moves between the problems without asking: the edits of the
+  // shown problem are saved or dropped now, as the user says.
+  if (AskToSaveChanges(false) == TSaveAnswer::Cancel) return;
   if (g_RegressionThread.joinable()) g_RegressionThread.join();
   std::error_code ignored;
   std::filesystem::remove(log + ".BAK", ignored);
@@ -302,7 +305,7 @@ void MainWindow::AddWindowCommands() {
   on({Cmd::FlipBoard}, [] { g_bBoardFlipped = !g_bBoardFlipped; });
   on({Cmd::EnlargePanel}, [this] { UpdateMainWindowHeight(true); });
   // Advanced
-  on({Cmd::SkipRootMove}, [] { RedirectSolving(599, -1, 0, 1); });
+  on({Cmd::SkipRootMove}, [] { RedirectSolving(WHOLE_STIPULATION_LEVEL, SOLVING_OWNER_ALL, 0, 1); });
   on({Cmd::ClearRegister}, [] { ClearTemporaryRegister(); });
   on({Cmd::UnpinRegister}, [] { UnpinRegisterFile(); });
   on({Cmd::RegressionTest}, [] { StartRegressionTest(false); });

@@ -71,9 +71,8 @@ TProblemCollection::iterator LastRegularProblem() {
   return problems.end();
 }
 
-// Puts a problem with the two kings under the id and makes it current, in
-// the position-setting mode.
-void InsertNewProblem(int32_t id) {
+// A problem with the two kings on e1 and e8.
+std::unique_ptr<TProblem> TwoKingsProblem(int32_t id) {
   auto problem = std::make_unique<TProblem>();
   problem->m_nId = id;
   TFigureCode squares[64] = {};
@@ -82,6 +81,13 @@ void InsertNewProblem(int32_t id) {
   TChessboard* start = problem->GetStartChessboard();
   start->SetSquares(squares);
   start->TryRecalculateFromSquares(false);
+  return problem;
+}
+
+// Puts the new problem into the open file under its id and makes it
+// current, in the position-setting mode.
+void InsertNewProblem(std::unique_ptr<TProblem> problem) {
+  const int32_t id = problem->GetId();
   TProblemCollection::iterator entry;
   {
     std::lock_guard lock(g_csProblemCollection);
@@ -107,6 +113,12 @@ void ShowEntry(TProblemCollection::iterator entry, bool bRecordVisit) {
   g_bIsCurrentProblemRunningOrFinalizing = IsCurrentProblemRunning();
   SetStatusText("");
   Refresh();
+}
+
+// The id after the last regular problem; 1 in a file without one.
+int32_t IdAfterLastProblem() {
+  const int32_t last = GetLargestProblemId();
+  return last < 0 ? 1 : last + 1;
 }
 
 std::string Trimmed(const std::string& text) {
@@ -157,7 +169,7 @@ bool NavigateToProblem(TNavigation where, int32_t id, bool bRecordVisit) {
                                                  "This is the last problem.\nDo you want to create a new one?",
                                                  "Це остання задача.\nСтворити нову?"),
                                   TMessageButtons::YesNo, TPromptIcon::Question) == TMessageAnswer::Yes)
-          InsertNewProblem(here->first + 1);
+          InsertNewProblem(TwoKingsProblem(here->first + 1));
         return false;
       }
       break;
@@ -182,8 +194,21 @@ void NewProblem() {
   if (!LeaveCurrentProblem()) return;
   g_bPlayMode = false;
   SetStatusText("");
-  const int32_t last = GetLargestProblemId();
-  InsertNewProblem(last < 0 ? 1 : last + 1);
+  InsertNewProblem(TwoKingsProblem(IdAfterLastProblem()));
+}
+
+void NewEngineMoveProblem() {
+  if (!LeaveCurrentProblem()) return;
+  SetStatusText("");
+  auto problem = std::make_unique<TProblem>();
+  problem->m_nId = IdAfterLastProblem();
+  problem->m_nType = PROBLEM_MOVES_ONLY;
+  problem->m_nPlies = problem->m_nPliesAsRead = MOVES_ONLY_PLIES;
+  TChessboard* start = problem->GetStartChessboard();
+  start->SetInitialPosition();
+  start->m_nMoves = start->m_nRootMoves = MOVES_ONLY_PLIES;
+  start->TryRecalculateFromSquares(false);
+  InsertNewProblem(std::move(problem));
 }
 
 bool TogglePositionSettingMode() {

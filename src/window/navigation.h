@@ -29,6 +29,9 @@ void StepThroughVisitHistory(int direction);
 // A problem with the two kings, after the last regular one, in the
 // position-setting mode.
 void NewProblem();
+// A problem without stipulation from the initial position of a game, in
+// which the engine plays the moves, after the last regular one.
+void NewEngineMoveProblem();
 
 // Enters or leaves the position-setting mode; leaving checks the position.
 // False when the mode could not be left (or was entered).

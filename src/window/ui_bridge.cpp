@@ -13,6 +13,7 @@
 #include "view/heuristics_prompt.h"
 #include "view/progress_panel.h"
 #include "view/view_state.h"
+#include "window/edit_commands.h"
 #include "window/heuristics_dialog.h"
 #include "window/navigation.h"
 #include "window/prompts.h"
@@ -121,6 +122,17 @@ void UiBridge::Redraw(TRedrawArea area) {
 bool UiBridge::ShowPosition(TChessboard& position) {
   RunBlocking([&] { SetCurrentChessboard(&position, true, false); });
   return true;
+}
+
+void UiBridge::NavigateToProblem(int32_t problemId) {
+  if (g_bApplicationQuitting) return;
+  RunBlocking([problemId] {
+    ::NavigateToProblem(TNavigation::ById, problemId);
+    const TProblem* shown = CurrentProblem();
+    if (!shown || shown->GetId() != problemId) return;
+    ReturnToStartPosition(false, true);
+    g_mapRedoMoves.erase(problemId);
+  });
 }
 
 void UiBridge::ResetSolvingClock(int32_t problemId) { ResetSolvingClockSeconds(problemId); }

@@ -44,6 +44,7 @@ class UiBridge final : public QObject, public TEngineHost {
   void RefreshCommands() override;
   void Redraw(TRedrawArea area = TRedrawArea::Window) override;
   bool ShowPosition(TChessboard& position) override;
+  void NavigateToProblem(int32_t problemId) override;
   void ResetSolvingClock(int32_t problemId) override;
   void TrimUndoneMoves(int32_t problemId, const TMove& played) override;
   void StartSolvingLater(bool bAllSolutions, uint8_t bruteForce) override;

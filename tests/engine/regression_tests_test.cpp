@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 
@@ -122,6 +123,27 @@ TEST_F(RegressionTests, ChoosesThePlainAndMirroredRunsOfEachProblem) {
   g_bRegressionTestsPending = 1;
   RunRegressionTests(m_Problems, m_Options, m_Tally, Recorder());
   EXPECT_EQ(m_vSeen.size(), 3u) << "without mirrored runs a MirrorOnly problem is not solved at all";
+}
+
+// With the window the test selects each problem there before its runs, as
+// the user would; the scratch problem is never selected.
+TEST_F(RegressionTests, TheWindowShowsEachProblemBeforeItsRuns) {
+  struct TSelectingHost final : TRecordingHost {
+    TSelectingHost() : TRecordingHost(TMessageAnswer::Ok) {}
+    void NavigateToProblem(int32_t id) override { m_vSelected.push_back(id); }
+    std::vector<int32_t> m_vSelected;
+  } host;
+  Add(1, MATE_IN_ONE, 1);
+  Add(2, MATE_IN_ONE, 1, NoMirror);
+  Add(MAX_PROBLEM_ID, MATE_IN_ONE, 1);
+  m_Options.m_bWithWindow = true;
+  std::vector<int32_t> selectedAtRun;
+  RunRegressionTests(m_Problems, m_Options, m_Tally, [&](TProblem& problem, const TSolveRequest&) {
+    selectedAtRun.push_back(host.m_vSelected.empty() ? -1 : host.m_vSelected.back());
+    EXPECT_EQ(selectedAtRun.back(), problem.GetId());
+  });
+  EXPECT_EQ(selectedAtRun, (std::vector<int32_t>{1, 1, 2}));  // problem 1 also mirrored
+  EXPECT_EQ(std::count(host.m_vSelected.begin(), host.m_vSelected.end(), MAX_PROBLEM_ID), 0);
 }
 
 TEST_F(RegressionTests, TheMirroredRunSeesAMirroredProblemThatIsRestoredExactly) {

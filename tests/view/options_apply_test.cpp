@@ -5,6 +5,8 @@
 
 #include "app/file_utils.h"
 #include "app/settings.h"
+#include "problems/problem.h"
+#include "problems/problem_file.h"
 #include "support/test_folder.h"
 #include "view/fake_fields.h"
 #include "view/view_state.h"
@@ -224,4 +226,23 @@ TEST(OptionsIniPath, StaysInTheStartDirectory) {
   EXPECT_EQ(GetOptionsIniPath(), before);
   std::filesystem::current_path(current);
   EXPECT_EQ(before.filename(), "options.ini");
+}
+
+// The open file's built problems take a changed budget at once; a problem
+// at rest takes it when it is built.
+TEST(TempRegMemoryBudget, ReachesTheBuiltProblemsOfTheOpenFile) {
+  const uint8_t ratio = g_nMaxMemRatioForTempReg;
+  g_nMaxMemRatioForTempReg = 25;
+  UpdateTempRegMemoryBudget(4 * GIB);
+  TProblem& built = *g_ProblemFile.m_mapProblems.insert_or_assign(7, std::make_unique<TProblem>()).first->second;
+  EXPECT_EQ(built.m_tempRegister.m_nMemoryQuota, GIB);
+
+  g_nMaxMemRatioForTempReg = 50;
+  UpdateTempRegMemoryBudget(4 * GIB);
+  EXPECT_EQ(g_nTempRegMemoryBudgetMB, 2048u);
+  EXPECT_EQ(built.m_tempRegister.m_nMemoryQuota, 2 * GIB);
+
+  g_ProblemFile.Close();
+  g_nMaxMemRatioForTempReg = ratio;
+  UpdateMemoryBudgets(TOTAL);
 }
