@@ -58,7 +58,8 @@ extern TProblemSnapshot g_CurrentProblemSnapshot;
 TProblem* CurrentProblem();
 
 // Makes the board the displayed position: the problem's solved-problems
-// data and tablebase cache come with a change of problem; bClearPreparing
+// data, tablebase cache and pinned register file come with a change of
+// problem; bClearPreparing
 // ends the hand-over to an engine thread; bNoOnlineQuery asks the tablebase
 // nothing about it.
 void SetCurrentChessboard(TChessboard* board, bool bClearPreparing, bool bNoOnlineQuery);

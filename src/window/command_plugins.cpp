@@ -6,13 +6,10 @@
 
 #include "window/command_plugins.h"
 
-#include <QApplication>
-#include <QFileInfo>
 
 #include "app/settings.h"
 #include "engine/engine_control.h"
 #include "platform/clock.h"
-#include "problems/auto_save.h"
 #include "problems/problem.h"
 #include "view/variant_animation.h"
 #include "view/variant_commands.h"
@@ -26,13 +23,10 @@
 #include "window/navigation.h"
 #include "window/options_dialog.h"
 #include "window/precalc_commands.h"
+#include "window/register_commands.h"
 #include "window/small_dialogs.h"
 
 namespace {
-
-void Pending(MainWindow& window, std::initializer_list<uint16_t> ids) {
-  for (uint16_t id : ids) window.SetCommandHandler(id, [](uint16_t) {});
-}
 
 std::string g_sContextLink;
 
@@ -41,19 +35,6 @@ TCommandHandler OnProblem(std::function<void(TProblem&)> action) {
   return [action](uint16_t) {
     if (TProblem* problem = CurrentProblem()) action(*problem);
   };
-}
-
-// The register save dialog, then the file, with its size and compression.
-void SaveRegisterThroughDialog(MainWindow& window, bool bPin) {
-  TProblem* problem = CurrentProblem();
-  if (!problem || ShowSaveTmpRegDialog(&window) != QDialog::Accepted) return;
-  const std::string path = CurrentFileChooser().AskSaveFileName("tmpReg");
-  if (path.empty()) return;
-  const uint8_t result = SaveTemporaryRegisterToFile(*problem, path, g_bTmpRegSaveCompress != 0, false);
-  if (bPin && result != 0) {
-    problem->m_wsTmpRegFile = QFileInfo(QString::fromStdString(path)).fileName().toStdString();
-    problem->m_nTmpRegFileMoves = problem->m_nPlies;
-  }
 }
 
 }  // namespace
@@ -129,10 +110,15 @@ void AddPlugInCommands(MainWindow& window) {
   // the redirect goes to every thread at the root.
   window.SetCommandHandler(Cmd::RedirectChoose,
                            [](uint16_t) { RedirectSolving(WHOLE_STIPULATION_LEVEL, SOLVING_OWNER_ALL, 0, -1); });
-  window.SetCommandHandler(Cmd::SaveRegisterAs, [&window](uint16_t) { SaveRegisterThroughDialog(window, false); });
-  window.SetCommandHandler(Cmd::SaveAndPinRegister,
-                           [&window](uint16_t) { SaveRegisterThroughDialog(window, true); });
-  Pending(window, {Cmd::SaveRegister, Cmd::LoadRegister, Cmd::LoadRegisterFrom, Cmd::RegisterStatus});
+  // The temporary register of the current problem.
+  const std::pair<uint16_t, TRegisterSave> registerSaves[] = {{Cmd::SaveRegister, TRegisterSave::DefaultFile},
+                                                              {Cmd::SaveRegisterAs, TRegisterSave::ChosenFile},
+                                                              {Cmd::SaveAndPinRegister, TRegisterSave::ChosenFileAndPin}};
+  for (const auto& [id, how] : registerSaves)
+    window.SetCommandHandler(id, [&window, how](uint16_t) { SaveRegisterFromMenu(&window, how); });
+  window.SetCommandHandler(Cmd::LoadRegister, [](uint16_t) { LoadRegisterFromMenu(false); });
+  window.SetCommandHandler(Cmd::LoadRegisterFrom, [](uint16_t) { LoadRegisterFromMenu(true); });
+  window.SetCommandHandler(Cmd::RegisterStatus, [](uint16_t) { ShowRegisterStatus(); });
 
   // ---- The window's in-place editors and boxes ----------------------------
   window.SetCommandHandler(Cmd::AddComment, [&window](uint16_t) { window.AddCommentToMove(); });
@@ -153,7 +139,7 @@ void AddPlugInCommands(MainWindow& window) {
   window.SetCommandHandler(Cmd::PasteByIndex, [](uint16_t) { OnPastePositionByIndex(); });
   window.SetCommandHandler(Cmd::MaxMateNext, [](uint16_t) { OnStepLongestMatePositions(false); });
   window.SetCommandHandler(Cmd::MaxMatePrevious, [](uint16_t) { OnStepLongestMatePositions(true); });
-  Pending(window, {Cmd::Precalculate});
+  window.SetCommandHandler(Cmd::Precalculate, [](uint16_t) { OnGeneratePrecalculatedData(); });
   window.SetCommandHandler(Cmd::ScanFens, [](uint16_t) { AskAndScanTextFileForMissingFens(); });
   window.SetCommandHandler(Cmd::DoubtfulVerdict, [](uint16_t) { ShowDoubtfulVerdict(); });
   window.SetCommandHandler(Cmd::NewEngineMoveProblem, [](uint16_t) { NewEngineMoveProblem(); });

@@ -41,19 +41,6 @@
 
 namespace {
 
-// Answers the file dialogs with the path given, "" for a cancelled one.
-class TFakeChooser final : public TFileChooser {
- public:
-  TFakeChooser() : m_pPrevious(SetCurrentFileChooser(this)) {}
-  ~TFakeChooser() override { SetCurrentFileChooser(m_pPrevious); }
-  std::string AskOpenFileName(const std::string&) override { return m_sAnswer; }
-  std::string AskSaveFileName(const std::string&) override { return m_sAnswer; }
-  std::string m_sAnswer;
-
- private:
-  TFileChooser* m_pPrevious;
-};
-
 // Closes the next modal dialog once it shows; true when it was a T.
 template <class T>
 std::shared_ptr<bool> CloseNextDialogAs() {
@@ -113,7 +100,7 @@ class CommandTest : public StartedWindowTest {
     QTest::mouseRelease(&Board(), Qt::LeftButton, {}, to);
   }
 
-  TFakeChooser m_Chooser;
+  TFakeFileChooser m_Chooser;
 };
 
 constexpr int E7 = MakeSquare(4, 6), E8 = MakeSquare(4, 7), D8 = MakeSquare(3, 7), H1 = MakeSquare(7, 0);

@@ -3,8 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <QClipboard>
-#include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QImage>
 #include <fstream>

@@ -1,7 +1,8 @@
 #pragma once
 // What the window's tests share: prompts that record and answer as told, a
-// URL opener that records, and a fresh working folder with the settings a
-// test needs (no network).
+// URL opener that records, file dialogs that answer as told, a fresh working
+// folder with the settings a test needs (no network), and a wait that keeps
+// the events running.
 
 #include <gtest/gtest.h>
 
@@ -14,6 +15,7 @@
 
 #include "platform/clock.h"
 #include "window/exchange_commands.h"
+#include "window/file_dialogs.h"
 #include "window/loader.h"
 #include "window/main_window.h"
 #include "window/prompts.h"
@@ -56,6 +58,19 @@ class TRecordingUrlOpener final : public IUrlOpener {
 
  private:
   IUrlOpener* m_pPrevious;
+};
+
+// Answers the file dialogs with the path given, "" for a cancelled one.
+class TFakeFileChooser final : public TFileChooser {
+ public:
+  TFakeFileChooser() : m_pPrevious(SetCurrentFileChooser(this)) {}
+  ~TFakeFileChooser() override { SetCurrentFileChooser(m_pPrevious); }
+  std::string AskOpenFileName(const std::string&) override { return m_sAnswer; }
+  std::string AskSaveFileName(const std::string&) override { return m_sAnswer; }
+  std::string m_sAnswer;
+
+ private:
+  TFileChooser* m_pPrevious;
 };
 
 // Makes a fresh folder the current one and the start directory; the
