@@ -22,6 +22,8 @@ TWindowTestFolder::TWindowTestFolder(const std::string& name)
 TWindowTestFolder::~TWindowTestFolder() {
   ResetOpenFile();
   std::filesystem::current_path(m_Previous);
+  std::error_code ignored;  // a folder still held open stays for the system to clear
+  std::filesystem::remove_all(m_Path, ignored);
 }
 
 void ResetOpenFile() {

@@ -75,7 +75,7 @@ class TFakeFileChooser final : public TFileChooser {
 
 // Makes a fresh folder the current one and the start directory; the
 // settings are read from it with the online queries off. The previous
-// current folder comes back at the end.
+// current folder comes back at the end, and the fresh one is removed.
 class TWindowTestFolder {
  public:
   explicit TWindowTestFolder(const std::string& name);
