@@ -3,9 +3,9 @@
 # platform, not offscreen), waits until the window has painted, and saves
 # what the X server shows of it in docs/screenshots/main-window.png, then
 # the window with its File and Position menus open (file-menu.png,
-# position-menu.png), the context menu of a move of the progress panel's
-# line while a search runs (progress-panel-menu.png), and the other pictures
-# below.
+# position-menu.png), the tag box opened by its key (tag-box.png), the
+# context menu of a move of the progress panel's line while a search runs
+# (progress-panel-menu.png), and the other pictures below.
 # With CORVANEL_PRECALC naming a folder that holds precalculated data of
 # king and rook against king (its "Precalc" subfolder), a further picture,
 # docs/screenshots/move-list-precalc.png, shows a position of that type with
@@ -91,8 +91,8 @@ settle() {
   exit 1
 }
 settle 0 "$3"
-# With a folder given, the File menu by its mnemonic and a right press on the
-# progress panel below the board.
+# With a folder given, the File and Position menus by their mnemonics and
+# the tag box by its key.
 if [ -n "${6:-}" ]; then
   xdotool windowactivate --sync "$id" 2>/dev/null || xdotool windowfocus --sync "$id"
   xdotool key --window "$id" alt+f
@@ -106,6 +106,10 @@ if [ -n "${6:-}" ]; then
   settle 200 "$6/position-menu.png"
   xdotool key --window "$id" Escape
   sleep 0.3
+  # The tag box over the move list, opened by its key.
+  xdotool key --window "$id" ctrl+t
+  sleep 0.5
+  settle 0 "$6/tag-box.png"
 fi
 # With a picture named for it, the search runs (F5) and the pointer goes
 # along the progress panel's line, its second row first, until a move of it
@@ -194,6 +198,7 @@ capture() {
 capture main-window.png sample_problems.cp "" "$out"
 check file-menu.png
 check position-menu.png
+check tag-box.png
 # All the mates in 8 of a crowded position keep the search running.
 printf 'UTF-8\r\n1 #8 AllSolutions\r\n{\r\n    Description: a long analysis\r\n    FEN: 8/K2N2N1/pp1p1P1p/4P1b1/1QP1pk2/1nr2PR1/2r4P/3q1BB1\r\n}\r\n' \
   > "$work/search.cp"

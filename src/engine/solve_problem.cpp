@@ -71,14 +71,18 @@ void LoadPendingSolvedProblemsDatabase(TProblem& problem) {
 }
 
 // A register file the problem names, or a brute-force run that must keep
-// what the heuristic phase stored, keeps the register's content.
-bool MustKeepTempRegister(const TProblem& problem) {
+// what the heuristic phase stored, keeps the register's content. So does a
+// window's run while ClearRegisterOnStartSolving is off: the window empties
+// the register itself when the setting is on, and a register read from a
+// file, or the one of a resumed analysis, is there to be used.
+bool MustKeepTempRegister(const TProblem& problem, const TSolveRequest& request) {
+  if (request.bWithWindow && !request.bRegression && !g_bClearRegisterOnStartSolving) return true;
   const TRunOverrides* overrides = problem.GetSolvingRunRecord();
   return !problem.m_wsTmpRegFile.empty() || (overrides && overrides->m_aDriverBytes[0] == 0);
 }
 
-void SizeTempRegister(TProblem& problem, uint16_t plies) {
-  const bool bKeep = MustKeepTempRegister(problem);
+void SizeTempRegister(TProblem& problem, const TSolveRequest& request, uint16_t plies) {
+  const bool bKeep = MustKeepTempRegister(problem, request);
   if (!bKeep) problem.m_tempRegister.Clear(0);
   problem.m_tempRegister.Resize(TempRegisterCapacity(plies), bKeep);
 }
@@ -126,7 +130,7 @@ std::vector<TMove> TProblem::SolveProblem(const TSolveRequest& request) {
   LoadPendingSolvedProblemsDatabase(*this);
 
   if (g_bSkipAutoSaveBackupOnce.exchange(0) == 0) MoveAutoSaveTmpRegToBackup(true);
-  SizeTempRegister(*this, run.m_nPlies);
+  SizeTempRegister(*this, request, run.m_nPlies);
   SetPrecalculatedDataQuota(*this);
   // Without a window the run prepares the problem itself; the window's
   // solving thread has done so already.

@@ -487,8 +487,10 @@ class TProblem {
   void SetMoves(int n);
   // The move-count selector's index i: a mate in i + 1.
   void SetMoveCountIndex(int index) { SetMoves(index + 1); }
-  // Reads the problem's temporary register from a saved register file;
-  // bQuiet reports only a file read with errors. False when nothing was read.
+  // Adds a saved register file (".tmpReg") to the problem's temporary
+  // register (engine/tmpreg_load.cpp). A file that cannot be read or is
+  // damaged adds nothing and is reported even when bQuiet; bQuiet keeps
+  // only the report of a good load back. False when nothing was read.
   bool LoadTmpRegFile(const std::string& path, bool bQuiet);
   // "#3" for a directmate, "s#3" for a selfmate, empty for moves only;
   // throws for another type.

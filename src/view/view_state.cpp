@@ -11,6 +11,7 @@
 #include "engine/status_texts.h"
 #include "online/lichess_cache.h"
 #include "platform/system.h"
+#include "problems/auto_save.h"
 #include "problems/problem.h"
 #include "search/current_line.h"
 #include "view/progress_panel.h"
@@ -24,6 +25,7 @@ uint8_t g_nDragOverSquare = NO_SQUARE_SELECTED;
 TFigureCode g_nFigureInHand = EMPTY;
 std::atomic<bool> g_bBoardFlipped{false};
 uint8_t g_nRightPanelMode = 0;
+std::atomic<bool> g_bShowRemainingMoves{false};
 bool g_bNewProblem = false;
 std::atomic<bool> g_bAnimatingMove{false};
 std::atomic<bool> g_bWindowReady{false};
@@ -71,6 +73,9 @@ void SetCurrentChessboard(TChessboard* board, bool bClearPreparing, bool bNoOnli
       if (g_shLichessLevels >= 0 && start && CountMen(*start) <= MAX_TABLEBASE_MEN)
         LoadLichessCacheFile(true, *start, true);
     }
+    // A pinned register comes back with its problem.
+    if (problem && !problem->m_wsTmpRegFile.empty())
+      problem->LoadTmpRegFile(GetProblemTmpRegPath(problem->m_wsTmpRegFile).string(), true);
   }
   if (bClearPreparing) g_bPreparingChessboard = 0;
   CurrentHost().RefreshCommands();

@@ -33,6 +33,7 @@ extern uint8_t g_nDragOverSquare;
 extern TFigureCode g_nFigureInHand;
 extern std::atomic<bool> g_bBoardFlipped;
 extern uint8_t g_nRightPanelMode;  // 0 the moves made so far, 1 the position details
+extern std::atomic<bool> g_bShowRemainingMoves;  // the current line numbered by the moves left
 extern bool g_bNewProblem;
 extern std::atomic<bool> g_bAnimatingMove;
 extern std::atomic<bool> g_bWindowReady;
@@ -57,7 +58,8 @@ extern TProblemSnapshot g_CurrentProblemSnapshot;
 TProblem* CurrentProblem();
 
 // Makes the board the displayed position: the problem's solved-problems
-// data and tablebase cache come with a change of problem; bClearPreparing
+// data, tablebase cache and pinned register file come with a change of
+// problem; bClearPreparing
 // ends the hand-over to an engine thread; bNoOnlineQuery asks the tablebase
 // nothing about it.
 void SetCurrentChessboard(TChessboard* board, bool bClearPreparing, bool bNoOnlineQuery);

@@ -14,6 +14,7 @@
 #include "view/board_geometry.h"
 #include "view/command_table.h"
 #include "view/progress_panel.h"
+#include "view/variant_commands.h"
 #include "view/view_state.h"
 #include "window/board_view.h"
 #include "window/edit_commands.h"
@@ -46,6 +47,14 @@ constexpr int START_BUTTON_STOP_PART = 17;
 
 uint8_t g_nBoardClickDepth = 0;
 std::set<const TVariant*> g_setCycledVariants;
+// The branch marker clicked last: its cell and the listed move there, and
+// how many variants branched; repeated clicks on it cycle through them.
+struct TMarkerClick {
+  size_t m_nCell = 0;
+  std::optional<TMove> m_Move;  // none for a marker past the moves made
+  size_t m_nVariants = 0;
+};
+std::optional<TMarkerClick> g_PreviousMarkerClick;
 
 bool Hits(const TRect& rect, int x, int y) { return RectContainsPoint(rect, x, y); }
 
@@ -284,6 +293,84 @@ void OnMouseMove(int x, int y) {
   }
 }
 
+namespace {
+
+// A left click on a branch marker shows a variant that branches there, the
+// next one at each further click on the same marker; its name goes to the
+// status line.
+void ClickBranchMarker(const BoardView::TPaintedBranchMarker& marker, TProblem& problem, size_t ply) {
+  const std::vector<TMove> line = ListedLine(problem, g_pCurrentChessboard.load());
+  const TMarkerClick click{marker.m_nCell, ply < line.size() ? std::optional<TMove>(line[ply]) : std::nullopt,
+                           marker.m_Marker.m_setVariants.size()};
+  std::vector<const TVariant*> variants;
+  for (const std::string& name : marker.m_Marker.m_setVariants)
+    if (const auto found = problem.m_mapVariants.find(name); found != problem.m_mapVariants.end())
+      variants.push_back(&found->second);
+  if (variants.empty()) return;
+  const bool bSameMarker = g_PreviousMarkerClick && click.m_Move && g_PreviousMarkerClick->m_Move &&
+                           g_PreviousMarkerClick->m_nCell == click.m_nCell &&
+                           g_PreviousMarkerClick->m_Move->IsSameMove(*click.m_Move) &&
+                           g_PreviousMarkerClick->m_nVariants == click.m_nVariants;
+  if (!bSameMarker) {
+    g_setCycledVariants.clear();
+    g_PreviousMarkerClick = click.m_Move ? std::optional<TMarkerClick>(click) : std::nullopt;
+  }
+  const TVariant* shown = CycleVariantChoice(variants);
+  CheckStoredVariant(problem, *shown, {});
+  SetStatusText(shown->m_wsName);
+}
+
+// A left click on the list of moves made: on a branch marker, a variant
+// that branches there; on a listed move, the board steps to right after it.
+// False off the list.
+bool OnMoveListClick(MainWindow& window, int x, int y) {
+  TProblem* problem = CurrentProblem();
+  TChessboard* shown = g_pCurrentChessboard.load();
+  if (!problem || !shown || g_nRightPanelMode != 0 || !IsEngineIdle()) return false;
+  const BoardView& board = window.Board();
+  if (const BoardView::TPaintedBranchMarker* marker = board.BranchMarkerAt(x, y)) {
+    ClickBranchMarker(*marker, *problem, marker->m_nCell - board.MoveListLayout().m_nOffset);
+    return true;
+  }
+  const std::optional<size_t> ply = board.MoveListPlyAt(x, y);
+  if (!ply) return false;
+  int played = 0;
+  for (const TChessboard* at = shown; at && at != problem->GetStartChessboard(); at = at->m_pParent) ++played;
+  const int steps = int(*ply) + 1 - played;
+  for (int step = 0; step < steps; ++step) RedoMove(step + 1 < steps);
+  for (int step = 0; step < -steps; ++step) StepBackDisplayedPosition(true, step + 1 < -steps);
+  return true;
+}
+
+// The right press on the move list: the branch menu of a marker, the
+// comment menu of a move that belongs to a variant, the variant menu of the
+// main-variant mark.
+void OnMoveListRightPress(MainWindow& window, int x, int y) {
+  TProblem* problem = CurrentProblem();
+  TChessboard* shown = g_pCurrentChessboard.load();
+  if (!problem || !shown || IsCurrentProblemRunning()) return;
+  const QPoint at(x, y + window.Board().y());
+  if (const BoardView::TPaintedBranchMarker* marker = window.Board().BranchMarkerAt(x, y)) {
+    const size_t ply = marker->m_nCell - window.Board().MoveListLayout().m_nOffset;
+    std::vector<const TVariant*> candidates;
+    for (const std::string& name : marker->m_Marker.m_setVariants)
+      if (const auto found = problem->m_mapVariants.find(name);
+          found != problem->m_mapVariants.end() && found->second.m_vMoves.size() > ply)
+        candidates.push_back(&found->second);
+    window.PopupBranchMenu(BuildBranchMenu(candidates, marker->m_nCell, ply), at);
+    return;
+  }
+  if (RectContainsPoint(window.Board().MainVariantMarkArea(), x, y)) {
+    window.PopupContextMenu(TMenu::VariantContext, at);
+    return;
+  }
+  const std::optional<size_t> ply = g_nRightPanelMode == 0 ? window.Board().MoveListPlyAt(x, y) : std::nullopt;
+  if (!ply) return;
+  window.OpenCommentMenu(FindCommentableMove(*problem, shown, *ply), at);
+}
+
+}  // namespace
+
 void OnRightButtonDown(MainWindow& window, int x, int y, TMouseKeys keys) {
   if (!g_bWindowReady || g_bAnimatingMove) return;
   // A move of the progress panel's line opens the panel's menu on that move.
@@ -332,6 +419,11 @@ void OnRightButtonDown(MainWindow& window, int x, int y, TMouseKeys keys) {
     ChangeStipulation(y > (arrows.bottom - arrows.top) / 2 ? -10 : 10);
     return;
   }
+  if (Hits(TAG_TOOL, x, y)) {
+    window.OpenTagCombo(true);
+    return;
+  }
+  OnMoveListRightPress(window, x, y);
 }
 
 void OnBoardClick(MainWindow& window, int x, int y, bool bMiddleButton, TMouseKeys keys) {
@@ -377,6 +469,7 @@ void OnBoardClick(MainWindow& window, int x, int y, bool bMiddleButton, TMouseKe
     ClearSelection();
     return;
   }
+  if (OnMoveListClick(window, x, y)) return;
   if (Hits(TAG_TOOL, x, y)) {
     window.OnCommand(Cmd::AddTag);
     return;
@@ -432,4 +525,7 @@ const TVariant* CycleVariantChoice(const std::vector<const TVariant*>& variants)
   return variants.front();
 }
 
-void ResetVariantCycle() { g_setCycledVariants.clear(); }
+void ResetVariantCycle() {
+  g_setCycledVariants.clear();
+  g_PreviousMarkerClick.reset();
+}

@@ -188,6 +188,8 @@ void BoardView::paintEvent(QPaintEvent*) {
     painter.drawRect(QRect(QPoint(435, 130), QPoint(624, 466)));
     const TRect panel = ProgressPanelArea();
     PaintProgressPanel(painter, ToQRect(panel));
+    m_MoveList = {};
+    m_vBranchMarkers.clear();
     if (const std::optional<TPlyMoveList> plyMoves = HoveredPlyMoveList())
       PaintPlyMoveList(painter, *plyMoves);
     else if (!bRunning && shown)
@@ -265,6 +267,20 @@ void BoardView::leaveEvent(QEvent* event) {
   // works on it.
   if (!QApplication::activePopupWidget() && OnProgressPanelHover(-1, -1)) update();
   QWidget::leaveEvent(event);
+}
+
+std::optional<size_t> BoardView::MoveListPlyAt(int x, int y) const {
+  if (x < 440 || x > 600 || y < 130 || m_MoveList.m_nCells == 0) return std::nullopt;
+  const size_t row = size_t((y - 130) / m_MoveList.m_nRowHeight);
+  const size_t cell = m_MoveList.m_nFirstCell + row * 2 + size_t(std::min((x - 440) / 80, 1));
+  if (row >= 21 || cell < m_MoveList.m_nOffset || cell >= m_MoveList.m_nCells) return std::nullopt;
+  return cell - m_MoveList.m_nOffset;
+}
+
+const BoardView::TPaintedBranchMarker* BoardView::BranchMarkerAt(int x, int y) const {
+  for (const TPaintedBranchMarker& marker : m_vBranchMarkers)
+    if (RectContainsPoint(marker.m_Area, x, y)) return &marker;
+  return nullptr;
 }
 
 std::optional<std::string> BoardView::LinkAt(const QPoint& point) const {
@@ -473,9 +489,9 @@ void BoardView::PaintMoveList(QPainter& painter, TProblem* problem, TChessboard*
     const size_t offsetCells = start && start->m_nMoves % 2 == 0 ? 1 : 0;
     const int lastWhiteRow = played == 0 ? -1 : int((played - 1 + offsetCells) / 2);
     const int rowHeight = moves.size() < 25 ? 25 : 16;
-    const int top = lastWhiteRow < 0 ? 131 : 131 + std::min(lastWhiteRow, 20) * rowHeight;
-    painter.drawPixmap(607, top, BoardPicture(mark));
-    m_rcMainVariantMark = SetRectXYWH(607, top, 16, 16);
+    const int markTop = lastWhiteRow < 0 ? 131 : 131 + std::min(lastWhiteRow, 20) * rowHeight;
+    painter.drawPixmap(607, markTop, BoardPicture(mark));
+    m_rcMainVariantMark = SetRectXYWH(607, markTop, 16, 16);
   }
   if (moves.empty()) return;
 
@@ -485,6 +501,29 @@ void BoardView::PaintMoveList(QPainter& painter, TProblem* problem, TChessboard*
   const int rowHeight = moves.size() < 25 ? 25 : 16;
   constexpr size_t MAX_CELLS = 42;
   const size_t firstCell = cells > MAX_CELLS ? ((cells - MAX_CELLS + 1) / 2) * 2 : 0;
+  m_MoveList = {rowHeight, firstCell, offset, cells};
+  // The saved variants: a comment's picture and the branch markers left of
+  // their moves.
+  const auto cellOrigin = [&](size_t cell) {
+    return QPoint(475 + 80 * int(cell % 2), 130 + int((cell - firstCell) / 2) * rowHeight);
+  };
+  const auto isShown = [&](size_t cell) { return cell >= firstCell && cell < firstCell + MAX_CELLS; };
+  const std::vector<TMove> line = ListedLine(*problem, shown);
+  for (size_t ply = 0; ply < line.size(); ++ply)
+    if (const std::optional<TVariantMoveRef> ref = FindCommentableMove(*problem, shown, ply);
+        ref && isShown(ply + offset) &&
+        !problem->m_mapVariants.at(ref->m_sVariant).m_vMoves[ref->m_nMove].m_wsComment.empty()) {
+      const QPoint at = cellOrigin(ply + offset);
+      painter.drawPixmap(at.x() - 18, at.y() + (rowHeight - 15) / 2, BoardPicture(COMMENT));
+    }
+  for (TBranchMarker& marker : FindBranchMarkers(*problem, shown)) {
+    const size_t cell = marker.m_nPly + offset;
+    if (!isShown(cell)) continue;
+    const QPoint at = cellOrigin(cell);
+    const TRect area = SetRectXYWH(at.x() - 14, at.y() + (rowHeight - 13) / 2, 13, 13);
+    painter.drawPixmap(area.left, area.top, BoardPicture(BRANCH));
+    m_vBranchMarkers.push_back({area, cell, std::move(marker)});
+  }
   painter.setFont(TextFont(13));
   const QFontMetrics metrics(painter.font());
   for (size_t cell = firstCell; cell < cells && cell < firstCell + MAX_CELLS; ++cell) {
@@ -567,7 +606,8 @@ void BoardView::PaintProgressPanel(QPainter& painter, const QRect& area) {
   for (size_t i = 0; i < panel.m_vLine.size(); ++i) {
     const TCurrentLineEntry& entry = panel.m_vLine[i];
     QString text = QString::fromStdString(entry.m_sText);
-    if (i % 2 == 0) text = QString::number((entry.m_nDepth + 1) / 2) + "." + text;
+    if (i % 2 == 0)
+      text = QString::number(g_bShowRemainingMoves ? (entry.m_nPliesLeft + 1) / 2 : (entry.m_nDepth + 1) / 2) + "." + text;
     if (!flow.Add(text, Qt::black, 5, int(i) == hovered ? HOVER_YELLOW : QColor())) return;
     layout.m_vMoves.push_back(FromQRect(flow.LastBox()));
   }

@@ -15,6 +15,7 @@
 
 #include "board/types.h"
 #include "view/board_geometry.h"
+#include "view/move_list_variants.h"
 
 class TChessboard;
 class TProblem;
@@ -52,6 +53,27 @@ class BoardView final : public QWidget {
   // The address of the description's link under the point, as last painted.
   std::optional<std::string> LinkAt(const QPoint& point) const;
   int LinkAreaCount() const { return int(m_vLinkAreas.size()); }
+
+  // ---- The move list as last painted, for the mouse and the boxes over it ----
+  // Its rows (25 or 16 pixels high), the first cell shown, the empty cell
+  // before a first Black move, and the listed cells; the ply of the listed
+  // move under a point.
+  struct TMoveListLayout {
+    int m_nRowHeight = 25;
+    size_t m_nFirstCell = 0;
+    size_t m_nOffset = 0;
+    size_t m_nCells = 0;
+  };
+  const TMoveListLayout& MoveListLayout() const { return m_MoveList; }
+  std::optional<size_t> MoveListPlyAt(int x, int y) const;
+  // The branch markers drawn, each with its cell; the one under a point.
+  struct TPaintedBranchMarker {
+    TRect m_Area;
+    size_t m_nCell;
+    TBranchMarker m_Marker;
+  };
+  const TPaintedBranchMarker* BranchMarkerAt(int x, int y) const;
+  int BranchMarkerCount() const { return int(m_vBranchMarkers.size()); }
 
  signals:
   void painted(bool bFirstReadyPaint);
@@ -91,4 +113,6 @@ class BoardView final : public QWidget {
   TRect m_rcMainVariantMark;
   TRect m_rcThreadPeek;
   std::vector<std::pair<QRect, std::string>> m_vLinkAreas;
+  TMoveListLayout m_MoveList;
+  std::vector<TPaintedBranchMarker> m_vBranchMarkers;
 };

@@ -6,15 +6,10 @@
 
 #include "window/command_plugins.h"
 
-#include <QApplication>
-#include <QFileInfo>
-#include <QInputDialog>
-#include <QStringList>
 
 #include "app/settings.h"
 #include "engine/engine_control.h"
 #include "platform/clock.h"
-#include "problems/auto_save.h"
 #include "problems/problem.h"
 #include "view/progress_panel.h"
 #include "view/variant_animation.h"
@@ -29,33 +24,12 @@
 #include "window/navigation.h"
 #include "window/options_dialog.h"
 #include "window/precalc_commands.h"
+#include "window/register_commands.h"
 #include "window/small_dialogs.h"
 
 namespace {
 
-void Pending(MainWindow& window, std::initializer_list<uint16_t> ids) {
-  for (uint16_t id : ids) window.SetCommandHandler(id, [](uint16_t) {});
-}
-
-// An input box on the active window.
-class TInputBoxAsker final : public TChoiceAsker {
- public:
-  std::optional<std::string> AskChoice(const std::string& label, const std::set<std::string>& choices,
-                                       bool bEditable) override {
-    QStringList items;
-    for (const std::string& choice : choices) items << QString::fromStdString(choice);
-    bool bOk = false;
-    const QString text = QInputDialog::getItem(QApplication::activeWindow(), "Corvanel",
-                                               QString::fromStdString(label), items, 0, bEditable, &bOk);
-    if (!bOk || text.trimmed().isEmpty()) return std::nullopt;
-    return text.trimmed().toStdString();
-  }
-};
-
-TInputBoxAsker g_InputBoxAsker;
-TChoiceAsker* g_pChoiceAsker = nullptr;
 std::string g_sContextLink;
-std::string g_sContextVariant;
 
 // The move of the progress panel's line its menu was opened on.
 TMovePreview PanelMenuPreview() {
@@ -71,15 +45,6 @@ struct TRedirect {
 };
 constexpr int8_t REDIRECT_ASK_MOVE = -1;
 
-// The variant the context menu was opened on, else the one the user picks.
-std::optional<std::string> ChosenVariant(const TProblem& problem) {
-  if (!g_sContextVariant.empty() && problem.m_mapVariants.contains(g_sContextVariant)) return g_sContextVariant;
-  std::set<std::string> names;
-  for (const auto& [name, variant] : problem.m_mapVariants) names.insert(name);
-  if (names.empty()) return std::nullopt;
-  return CurrentChoiceAsker().AskChoice(SelectLangText("Wariant:", "Variant:", "Варіант:"), names, false);
-}
-
 // The handler that runs the action on the current problem, when there is one.
 TCommandHandler OnProblem(std::function<void(TProblem&)> action) {
   return [action](uint16_t) {
@@ -87,31 +52,9 @@ TCommandHandler OnProblem(std::function<void(TProblem&)> action) {
   };
 }
 
-// The register save dialog, then the file, with its size and compression.
-void SaveRegisterThroughDialog(MainWindow& window, bool bPin) {
-  TProblem* problem = CurrentProblem();
-  if (!problem || ShowSaveTmpRegDialog(&window) != QDialog::Accepted) return;
-  const std::string path = CurrentFileChooser().AskSaveFileName("tmpReg");
-  if (path.empty()) return;
-  const uint8_t result = SaveTemporaryRegisterToFile(*problem, path, g_bTmpRegSaveCompress != 0, false);
-  if (bPin && result != 0) {
-    problem->m_wsTmpRegFile = QFileInfo(QString::fromStdString(path)).fileName().toStdString();
-    problem->m_nTmpRegFileMoves = problem->m_nPlies;
-  }
-}
-
 }  // namespace
 
-TChoiceAsker& CurrentChoiceAsker() { return g_pChoiceAsker ? *g_pChoiceAsker : g_InputBoxAsker; }
-
-TChoiceAsker* SetCurrentChoiceAsker(TChoiceAsker* asker) {
-  TChoiceAsker* previous = g_pChoiceAsker;
-  g_pChoiceAsker = asker;
-  return previous;
-}
-
 void SetContextLink(const std::string& url) { g_sContextLink = url; }
-void SetContextVariant(const std::string& name) { g_sContextVariant = name; }
 
 void AddPlugInCommands(MainWindow& window) {
   // ---- Clipboard, variants, tags, links and help --------------------------
@@ -146,49 +89,24 @@ void AddPlugInCommands(MainWindow& window) {
     });
   window.SetCommandHandler(Cmd::PositionId, [](uint16_t) { ShowPositionId(HoveredMovePreview()); });
 
+  using TMode = MainWindow::TVariantNameMode;
+  const std::pair<uint16_t, TMode> nameBoxes[] = {{Cmd::SaveVariantAs, TMode::SaveAs},
+                                                  {Cmd::ShowVariant, TMode::Show},
+                                                  {Cmd::AnimateVariant, TMode::Animate},
+                                                  {Cmd::RemoveVariant, TMode::Remove},
+                                                  {Cmd::RenameVariant, TMode::Rename}};
+  for (const auto& [id, mode] : nameBoxes)
+    window.SetCommandHandler(id, [&window, mode](uint16_t) { window.OpenVariantNameCombo(mode); });
   window.SetCommandHandler(Cmd::SaveMainVariant, OnProblem([](TProblem& p) { SaveMovesAsMainVariant(p); }));
-  window.SetCommandHandler(Cmd::SaveVariantAs, OnProblem([](TProblem& p) {
-                             const std::optional<std::string> name = CurrentChoiceAsker().AskChoice(
-                                 SelectLangText("Nazwa wariantu:", "Variant name:", "Назва варіанта:"), {}, true);
-                             if (name) StoreVariant(p, CollectPlayedMoves(p, *name));
-                           }));
   window.SetCommandHandler(Cmd::ShowMainVariant,
                            OnProblem([](TProblem& p) { ReplayMainVariant(p, {.bReturnToStart = true}); }));
-  window.SetCommandHandler(Cmd::ShowVariant, OnProblem([](TProblem& p) {
-                             if (const std::optional<std::string> name = ChosenVariant(p))
-                               CheckStoredVariant(p, p.m_mapVariants.at(*name), {.bReturnToStart = true});
-                           }));
   window.SetCommandHandler(Cmd::AnimateMainVariant,
                            OnProblem([](TProblem& p) { StartMainVariantAnimation(p, SystemClock()); }));
-  window.SetCommandHandler(Cmd::AnimateVariant, OnProblem([](TProblem& p) {
-                             if (const std::optional<std::string> name = ChosenVariant(p))
-                               StartVariantAnimation(p, p.m_mapVariants.at(*name), SystemClock());
-                           }));
   window.SetCommandHandler(Cmd::StopAnimation, [](uint16_t) { StopVariantAnimation(); });
-  window.SetCommandHandler(Cmd::RenameVariant, OnProblem([](TProblem& p) {
-                             const std::optional<std::string> name = ChosenVariant(p);
-                             if (!name) return;
-                             const std::optional<std::string> newName = CurrentChoiceAsker().AskChoice(
-                                 SelectLangText("Nowa nazwa wariantu:", "New variant name:", "Нова назва варіанта:"),
-                                 {*name}, true);
-                             if (newName) RenameVariant(p, *name, *newName);
-                           }));
-  window.SetCommandHandler(Cmd::RemoveVariant, OnProblem([](TProblem& p) {
-                             if (const std::optional<std::string> name = ChosenVariant(p)) RemoveVariant(p, *name);
-                           }));
-  Pending(window, {Cmd::BranchFirst});
-
-  window.SetCommandHandler(Cmd::AddTag, OnProblem([](TProblem& p) {
-                             const std::optional<std::string> tag = CurrentChoiceAsker().AskChoice(
-                                 SelectLangText("Etykieta:", "Tag:", "Мітка:"), KnownTags(), true);
-                             if (tag) AddTag(p, *tag);
-                           }));
-  window.SetCommandHandler(Cmd::RemoveTag, OnProblem([](TProblem& p) {
-                             if (p.m_setTags.empty()) return;
-                             const std::optional<std::string> tag = CurrentChoiceAsker().AskChoice(
-                                 SelectLangText("Etykieta:", "Tag:", "Мітка:"), p.m_setTags, false);
-                             if (tag) RemoveTag(p, *tag);
-                           }));
+  window.SetCommandHandler(Cmd::BranchFirst,
+                           [&window](uint16_t id) { window.ShowBranchMenuItem(size_t(id - Cmd::BranchFirst)); });
+  window.SetCommandHandler(Cmd::AddTag, [&window](uint16_t) { window.OpenTagCombo(false); });
+  window.SetCommandHandler(Cmd::RemoveTag, [&window](uint16_t) { window.OpenTagCombo(true); });
 
   window.SetCommandHandler(Cmd::OpenLink, [](uint16_t) { OpenWebAddress(g_sContextLink); });
   window.SetCommandHandler(Cmd::CopyLink, [](uint16_t) {
@@ -215,13 +133,21 @@ void AddPlugInCommands(MainWindow& window) {
   });
   window.SetCommandHandler(Cmd::About, [&window](uint16_t) { ShowAboutWindow(&window); });
   window.SetCommandHandler(Cmd::SolveModes, [](uint16_t) { GetSolveModesText(); });
-  window.SetCommandHandler(Cmd::SaveRegisterAs, [&window](uint16_t) { SaveRegisterThroughDialog(window, false); });
-  window.SetCommandHandler(Cmd::SaveAndPinRegister,
-                           [&window](uint16_t) { SaveRegisterThroughDialog(window, true); });
-  Pending(window, {Cmd::SaveRegister, Cmd::LoadRegister, Cmd::LoadRegisterFrom, Cmd::RegisterStatus});
+  // The temporary register of the current problem.
+  const std::pair<uint16_t, TRegisterSave> registerSaves[] = {{Cmd::SaveRegister, TRegisterSave::DefaultFile},
+                                                              {Cmd::SaveRegisterAs, TRegisterSave::ChosenFile},
+                                                              {Cmd::SaveAndPinRegister, TRegisterSave::ChosenFileAndPin}};
+  for (const auto& [id, how] : registerSaves)
+    window.SetCommandHandler(id, [&window, how](uint16_t) { SaveRegisterFromMenu(&window, how); });
+  window.SetCommandHandler(Cmd::LoadRegister, [](uint16_t) { LoadRegisterFromMenu(false); });
+  window.SetCommandHandler(Cmd::LoadRegisterFrom, [](uint16_t) { LoadRegisterFromMenu(true); });
+  window.SetCommandHandler(Cmd::RegisterStatus, [](uint16_t) { ShowRegisterStatus(); });
 
   // ---- The window's in-place editors and boxes ----------------------------
-  Pending(window, {Cmd::AddComment, Cmd::EditComment});
+  window.SetCommandHandler(Cmd::AddComment, [&window](uint16_t) { window.AddCommentToMove(); });
+  window.SetCommandHandler(Cmd::EditComment, [&window](uint16_t) {
+    if (const std::optional<TVariantMoveRef> move = window.CommentMenuMove()) window.OpenCommentEditor(*move);
+  });
 
   // ---- Generation and register tools --------------------------------------
   constexpr uint16_t VERIFY_SHOWN_TYPE = 188;  // a command of the tools, with no menu item of its own
@@ -236,7 +162,7 @@ void AddPlugInCommands(MainWindow& window) {
   window.SetCommandHandler(Cmd::PasteByIndex, [](uint16_t) { OnPastePositionByIndex(); });
   window.SetCommandHandler(Cmd::MaxMateNext, [](uint16_t) { OnStepLongestMatePositions(false); });
   window.SetCommandHandler(Cmd::MaxMatePrevious, [](uint16_t) { OnStepLongestMatePositions(true); });
-  Pending(window, {Cmd::Precalculate});
+  window.SetCommandHandler(Cmd::Precalculate, [](uint16_t) { OnGeneratePrecalculatedData(); });
   window.SetCommandHandler(Cmd::ScanFens, [](uint16_t) { AskAndScanTextFileForMissingFens(); });
   window.SetCommandHandler(Cmd::DoubtfulVerdict, [](uint16_t) { ShowDoubtfulVerdict(); });
   window.SetCommandHandler(Cmd::NewEngineMoveProblem, [](uint16_t) { NewEngineMoveProblem(); });

@@ -224,8 +224,7 @@ void MainWindow::OnCommand(uint16_t id) {
   const auto handler = m_mapHandlers.find(key);
   if (handler == m_mapHandlers.end()) return;
   // A command works on the problem as edited.
-  CommitDescriptionEdit(false);
-  CloseProblemListBox();
+  CloseInPlaceEditors();
   handler->second(command);
   RefreshMenuAndToolbarState();
   m_pBoard->update();

@@ -1,5 +1,6 @@
 // The in-place editors and boxes of the main window: the description of the
-// current problem over the title band, and the list of the file's problems.
+// current problem over the title band, the comment of a variant's move below
+// the board, and the list of the file's problems.
 
 #include <QAction>
 #include <QComboBox>
@@ -9,6 +10,8 @@
 #include <QToolTip>
 
 #include "app/host.h"
+#include "app/settings.h"
+#include "board/chessboard.h"
 #include "problems/problem.h"
 #include "problems/undo_snapshots.h"
 #include "view/view_state.h"
@@ -16,13 +19,46 @@
 #include "window/file_commands.h"
 #include "window/navigation.h"
 #include "window/main_window.h"
+#include "window/prompts.h"
 
 namespace {
 
 constexpr int EDITOR_MAX_WIDTH = 490;
 constexpr int EDITOR_MIN_HEIGHT = 20;
+const TRect COMMENT_EDITOR = SetRectXYWH(50, 470, 570, 23);
+
+bool SameVariants(const std::map<std::string, TVariant>& a, const std::map<std::string, TVariant>& b) {
+  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](const auto& x, const auto& y) {
+           return x.first == y.first && x.second.EqualTexts(y.second, true);
+         });
+}
+
+void TellCommentsBelongToVariants() {
+  CurrentPrompts().Show(InformationCaption(),
+                        SelectLangText("Komentarze można dodawać tylko do ruchów należących do wariantu",
+                                       "You can add comments only to moves that belong to a variant",
+                                       "Коментарі можна додавати лише до ходів, що належать до варіанта"),
+                        TMessageButtons::Ok, TPromptIcon::Information);
+}
+
+bool IsEscape(QEvent* event) {
+  return event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape;
+}
 
 }  // namespace
+
+void MainWindow::CloseInPlaceEditors() {
+  CommitDescriptionEdit(false);
+  CommitCommentEdit(false);
+  CloseProblemListBox();
+  CloseTagBox();
+  CloseVariantNameBox();
+}
+
+// The keyboard's shortcuts rest while any editor or name box is open.
+void MainWindow::RestShortcutsWhileEditing() {
+  SetShortcutsActive(!m_pDescriptionEditor && !m_pCommentEditor && !m_pTagBox && !m_pVariantNameBox);
+}
 
 void MainWindow::SetShortcutsActive(bool bActive) {
   if (!bActive) {
@@ -54,18 +90,14 @@ void MainWindow::OpenDescriptionEditor() {
   });
   connect(m_pDescriptionEditor, &QLineEdit::returnPressed, this, [this] { CommitDescriptionEdit(false); });
   connect(m_pDescriptionEditor, &QLineEdit::editingFinished, this, [this] { CommitDescriptionEdit(false); });
-  SetShortcutsActive(false);
+  RestShortcutsWhileEditing();
   m_pDescriptionEditor->show();
   m_pDescriptionEditor->setFocus();
 }
 
 void MainWindow::CommitDescriptionEdit(bool bCancel) {
-  if (!m_pDescriptionEditor) return;
-  QLineEdit* editor = m_pDescriptionEditor;
-  m_pDescriptionEditor = nullptr;  // closing moves the focus, which commits again
-  editor->hide();
-  editor->deleteLater();
-  SetShortcutsActive(true);
+  if (m_pDescriptionEditor) m_pDescriptionEditor->disconnect(this);  // its focus leaving must not close the next
+  if (!Dismiss(m_pDescriptionEditor)) return;
   TProblem* problem = CurrentProblem();
   if (!problem) return;
   if (bCancel) {
@@ -76,6 +108,73 @@ void MainWindow::CommitDescriptionEdit(bool bCancel) {
   }
   RefreshMenuAndToolbarState();
   m_pBoard->update();
+}
+
+void MainWindow::AddCommentToMove() {
+  TProblem* problem = CurrentProblem();
+  TChessboard* shown = g_pCurrentChessboard.load();
+  if (!problem || !shown || shown == problem->GetStartChessboard()) return;
+  size_t played = 0;
+  for (const TChessboard* at = shown; at && at != problem->GetStartChessboard(); at = at->m_pParent) ++played;
+  if (const std::optional<TVariantMoveRef> move = FindCommentableMove(*problem, shown, played - 1))
+    OpenCommentEditor(*move);
+  else
+    TellCommentsBelongToVariants();
+}
+
+void MainWindow::OpenCommentMenu(std::optional<TVariantMoveRef> move, const QPoint& at) {
+  if (!move) {
+    TellCommentsBelongToVariants();
+    return;
+  }
+  m_CommentMenuMove = std::move(move);
+  PopupContextMenu(TMenu::CommentContext, at);
+}
+
+void MainWindow::OpenCommentEditor(const TVariantMoveRef& move) {
+  TProblem* problem = CurrentProblem();
+  if (m_pCommentEditor || !problem) return;
+  const auto variant = problem->m_mapVariants.find(move.m_sVariant);
+  if (variant == problem->m_mapVariants.end() || move.m_nMove >= variant->second.m_vMoves.size()) return;
+  m_CommentMove = move;
+  m_sCommentBeforeEdit = variant->second.m_vMoves[move.m_nMove].m_wsComment;
+  m_mapVariantsBeforeComment = problem->m_mapVariants;
+  m_pCommentEditor = new QLineEdit(QString::fromStdString(m_sCommentBeforeEdit), m_pBoard);
+  m_pCommentEditor->setGeometry(COMMENT_EDITOR.left, COMMENT_EDITOR.top, COMMENT_EDITOR.right - COMMENT_EDITOR.left + 1,
+                                COMMENT_EDITOR.bottom - COMMENT_EDITOR.top + 1);
+  m_pCommentEditor->installEventFilter(this);
+  connect(m_pCommentEditor, &QLineEdit::textEdited, this, [this](const QString& text) {
+    if (TProblem* shown = CurrentProblem(); shown && m_CommentMove)
+      m_bCommentHadBracket = StoreMoveComment(*shown, *m_CommentMove, text.toStdString());
+    CurrentHost().RefreshCommands();
+  });
+  connect(m_pCommentEditor, &QLineEdit::editingFinished, this,
+          [this] { AfterItsEvent(m_pCommentEditor, [this] { CommitCommentEdit(false); }); });
+  m_bCommentHadBracket = false;
+  RestShortcutsWhileEditing();
+  m_pCommentEditor->show();
+  m_pCommentEditor->setFocus();
+}
+
+void MainWindow::CommitCommentEdit(bool bCancel) {
+  if (!Dismiss(m_pCommentEditor)) return;
+  TProblem* problem = CurrentProblem();
+  const std::optional<TVariantMoveRef> move = std::exchange(m_CommentMove, std::nullopt);
+  if (problem && move && bCancel) {
+    StoreMoveComment(*problem, *move, m_sCommentBeforeEdit);
+  } else if (problem && !SameVariants(problem->m_mapVariants, m_mapVariantsBeforeComment) &&
+             problem->GetStartChessboard()) {
+    g_dqRedoHistory.clear();
+    PushUndoSnapshotWithVariants(*problem->GetStartChessboard(), m_mapVariantsBeforeComment);
+  }
+  m_mapVariantsBeforeComment.clear();
+  RefreshMenuAndToolbarState();
+  m_pBoard->update();
+  // The bracket closes a comment in the problem file; the message exists
+  // in Polish only.
+  if (std::exchange(m_bCommentHadBracket, false))
+    CurrentPrompts().Show(InformationCaption(), "Komentarze nie mogą zawierać znaku ']'", TMessageButtons::Ok,
+                          TPromptIcon::Information);
 }
 
 void MainWindow::OpenProblemSelectionCombo(bool bWide) {
@@ -116,16 +215,11 @@ void MainWindow::OpenProblemSelectionCombo(bool bWide) {
 }
 
 void MainWindow::CloseProblemListBox() {
-  if (!m_pProblemList) return;
-  m_pProblemList->hide();
-  m_pProblemList->deleteLater();
-  m_pProblemList = nullptr;
-  m_pBoard->update();
+  if (Dismiss(m_pProblemList)) m_pBoard->update();
 }
 
 bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == m_pProblemList && event->type() == QEvent::KeyPress &&
-      static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
+  if (watched == m_pProblemList && IsEscape(event)) {
     CloseProblemListBox();
     return true;
   }
@@ -134,10 +228,14 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
     if (!ShowToolTip(help->pos(), help->globalPos())) QToolTip::hideText();
     return true;
   }
-  if (watched == m_pDescriptionEditor && event->type() == QEvent::KeyPress &&
-      static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
+  if (watched == m_pDescriptionEditor && IsEscape(event)) {
     CommitDescriptionEdit(true);
     return true;
   }
+  if (watched == m_pCommentEditor && IsEscape(event)) {
+    AfterItsEvent(m_pCommentEditor, [this] { CommitCommentEdit(true); });
+    return true;
+  }
+  if (FilterNameBoxEvent(watched, event)) return true;
   return QMainWindow::eventFilter(watched, event);
 }

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <algorithm>
 #include <cctype>
 #include <fstream>
@@ -19,15 +20,19 @@ QWidget* DialogOwner() { return QApplication::activeWindow(); }
 
 class TRealFileChooser final : public TFileChooser {
  public:
-  std::string AskOpenFileName(const std::string& extension) override {
+  std::string AskOpenFileName(const std::string& extension) override { return AskOpenFileNameAt(extension, ""); }
+  std::string AskSaveFileName(const std::string& extension) override { return AskSaveFileNameAt(extension, ""); }
+  std::string AskOpenFileNameAt(const std::string& extension, const std::string& suggested) override {
     QFileDialog dialog(DialogOwner());
+    StartAt(dialog, suggested);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setFileMode(QFileDialog::ExistingFile);
     dialog.setNameFilter(QString::fromStdString(FileFilterFor(extension)));
     return Run(dialog);
   }
-  std::string AskSaveFileName(const std::string& extension) override {
+  std::string AskSaveFileNameAt(const std::string& extension, const std::string& suggested) override {
     QFileDialog dialog(DialogOwner());
+    StartAt(dialog, suggested);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setNameFilter(QString::fromStdString(FileFilterFor(extension)));
     std::string suffix = extension;
@@ -39,6 +44,12 @@ class TRealFileChooser final : public TFileChooser {
   }
 
  private:
+  static void StartAt(QFileDialog& dialog, const std::string& suggested) {
+    if (suggested.empty()) return;
+    const QFileInfo start(QString::fromStdString(suggested));
+    dialog.setDirectory(start.absolutePath());
+    dialog.selectFile(start.fileName());
+  }
   static std::string Run(QFileDialog& dialog) {
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return "";
     return dialog.selectedFiles().front().toStdString();

@@ -12,6 +12,14 @@ class TFileChooser {
   // The chosen path, or "" when the user cancelled.
   virtual std::string AskOpenFileName(const std::string& extension) = 0;
   virtual std::string AskSaveFileName(const std::string& extension) = 0;
+  // The same, starting at a suggested path (its folder and name); a chooser
+  // that shows no start asks as above.
+  virtual std::string AskOpenFileNameAt(const std::string& extension, const std::string& /*suggested*/) {
+    return AskOpenFileName(extension);
+  }
+  virtual std::string AskSaveFileNameAt(const std::string& extension, const std::string& /*suggested*/) {
+    return AskSaveFileName(extension);
+  }
 };
 
 TFileChooser& CurrentFileChooser();

@@ -131,8 +131,7 @@ void MainWindow::ConnectMouse() {
   };
   connect(m_pBoard, &BoardView::mousePressed, this, [this, keysOf](QMouseEvent* event) {
     const QPoint at = event->position().toPoint();
-    CommitDescriptionEdit(false);
-    CloseProblemListBox();
+    CloseInPlaceEditors();
     if (event->button() == Qt::RightButton) {
       if (const std::optional<std::string> link = m_pBoard->LinkAt(at)) {
         SetContextLink(*link);

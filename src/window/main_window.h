@@ -10,9 +10,14 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
+#include <string>
+#include <utility>
 #include <vector>
 
+#include "problems/variant.h"
 #include "view/command_table.h"
+#include "view/move_list_variants.h"
 #include "view/ui_state.h"
 
 class BoardView;
@@ -79,6 +84,49 @@ class MainWindow final : public QMainWindow {
   // Shows the tooltip of the tool under a point of the view; false when
   // none is there or its tooltip is silent now.
   bool ShowToolTip(const QPoint& at, const QPoint& globalAt);
+  // A tooltip's text in the current language: the English or Ukrainian
+  // title above the Polish body.
+  static QString ToolTipText(const TLangText& text);
+
+  // ---- The comment editor, the tag and variant-name boxes, the branch menu ----
+  // Commits the open editors and closes the open boxes, before anything
+  // else acts on the problem.
+  void CloseInPlaceEditors();
+  // The comment editor below the board over a move of a saved variant:
+  // Enter or the focus leaving commits (recorded for undo only when the
+  // variants changed), Escape takes the comment back.
+  void OpenCommentEditor(const TVariantMoveRef& move);
+  void CommitCommentEdit(bool bCancel);
+  class QLineEdit* CommentEditor() const { return m_pCommentEditor; }
+  // The comment of the last move made, when it belongs to a variant.
+  void AddCommentToMove();
+  // The move list's comment menu for a variant move (command 290 then
+  // edits its comment); without one, the note that only moves of variants
+  // take comments.
+  void OpenCommentMenu(std::optional<TVariantMoveRef> move, const QPoint& at);
+  const std::optional<TVariantMoveRef>& CommentMenuMove() const { return m_CommentMenuMove; }
+  // The tag box over the tools: Enter adds the tag typed or chosen (with
+  // bRemove removes one of the problem's); Escape or the focus leaving
+  // closes it.
+  void OpenTagCombo(bool bRemove);
+  void CloseTagBox();
+  class QComboBox* TagBox() const { return m_pTagBox; }
+  // The variant-name box: Enter does with the name what the mode says;
+  // Escape closes it.
+  enum class TVariantNameMode : uint8_t { SaveAs, Show, Animate, Remove, Rename };
+  void OpenVariantNameCombo(TVariantNameMode mode);
+  void CloseVariantNameBox();
+  class QComboBox* VariantNameBox() const { return m_pVariantNameBox; }
+  // The branch menu of a marker of the move list; its items are commands
+  // 1900 and on.
+  void PopupBranchMenu(std::vector<TBranchMenuItem> items, const QPoint& at);
+  const std::vector<TBranchMenuItem>& BranchMenuItems() const { return m_vBranchMenu; }
+  void ShowBranchMenuItem(size_t index);
+  // Creates the check box on the first call; shows or hides it.
+  void UpdateRemainingMovesBox(bool bShown);
+  // The check box of the progress panel that numbers the current line by
+  // the moves left; shown while the engine works.
+  class QCheckBox* RemainingMovesBox() const { return m_pRemainingMovesBox; }
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
@@ -126,6 +174,52 @@ class MainWindow final : public QMainWindow {
   class QComboBox* m_pProblemList = nullptr;
   std::string m_sDescriptionBeforeEdit;
   std::map<QAction*, QList<QKeySequence>> m_mapRestingShortcuts;
+  // The comment editor, the name boxes and the branch menu.
+  void RestShortcutsWhileEditing();
+  // Runs the action once the open widget's present event is handled, unless
+  // the widget was closed meanwhile: the action may ask, and closing deletes
+  // the widget, which must not be in the middle of its own event handling.
+  template <class TWidget>
+  void AfterItsEvent(TWidget* const& open, std::function<void()> action) {
+    QMetaObject::invokeMethod(
+        this,
+        [&open, widget = open, action = std::move(action)] {
+          if (open == widget) action();
+        },
+        Qt::QueuedConnection);
+  }
+  // Forgets an open in-place editor or box first (closing it moves the
+  // focus, which may close it again), then hides and deletes it; false
+  // when none was open.
+  template <class TWidget>
+  bool Dismiss(TWidget*& widget) {
+    TWidget* closing = std::exchange(widget, nullptr);
+    if (!closing) return false;
+    closing->hide();
+    closing->deleteLater();
+    RestShortcutsWhileEditing();
+    return true;
+  }
+  bool FilterNameBoxEvent(QObject* watched, QEvent* event);
+  std::optional<QString> MoveListToolTip(const QPoint& at) const;
+  void OpenNameBox(class QComboBox*& slot, int top, const QString& text, const std::vector<std::string>& items,
+                   void (MainWindow::*apply)());
+  void ApplyTag();
+  void ApplyVariantName();
+  class QLineEdit* m_pCommentEditor = nullptr;
+  std::optional<TVariantMoveRef> m_CommentMove;  // the move being commented
+  std::optional<TVariantMoveRef> m_CommentMenuMove;
+  std::string m_sCommentBeforeEdit;
+  bool m_bCommentHadBracket = false;
+  std::map<std::string, TVariant> m_mapVariantsBeforeComment;
+  class QComboBox* m_pTagBox = nullptr;
+  bool m_bTagBoxRemoves = false;
+  class QComboBox* m_pVariantNameBox = nullptr;
+  TVariantNameMode m_VariantNameMode = TVariantNameMode::SaveAs;
+  std::string m_sRenamedVariant;
+  std::vector<TBranchMenuItem> m_vBranchMenu;
+  class QMenu* m_pBranchMenu = nullptr;
+  class QCheckBox* m_pRemainingMovesBox = nullptr;
   int m_nAppliedLanguage = 0;
   bool m_bFirstMenuBuild = true;
 };

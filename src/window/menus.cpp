@@ -164,6 +164,7 @@ void MainWindow::RefreshMenuAndToolbarState() {
       if (action->isCheckable()) action->setChecked(it->second.m_bChecked);
     }
   }
+  UpdateRemainingMovesBox(state.m_bRemainingMovesBoxShown);
   SetMainWindowTitle();
 }
 

@@ -14,6 +14,7 @@
 #include "problems/undo_snapshots.h"
 #include "registers/global_register.h"
 #include "view/view_state.h"
+#include "window/board_input.h"
 #include "window/file_commands.h"
 #include "window/prompts.h"
 #include "window/ui_bridge.h"
@@ -102,6 +103,7 @@ void InsertNewProblem(std::unique_ptr<TProblem> problem) {
   g_bPlayMode = false;
   ResetCurrentProblemView(true);
   g_dqUndoHistory.clear();
+  ResetVariantCycle();
   g_bIsCurrentProblemRunningOrFinalizing = 0;
   Refresh();
 }
@@ -111,6 +113,7 @@ void ShowEntry(TProblemCollection::iterator entry, bool bRecordVisit) {
   if (bRecordVisit) PushVisitedProblem(entry->first);
   g_dqUndoHistory.clear();
   g_nRightPanelMode = 0;
+  ResetVariantCycle();
   g_bIsCurrentProblemRunningOrFinalizing = IsCurrentProblemRunning();
   SetStatusText("");
   Refresh();

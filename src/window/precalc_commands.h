@@ -1,9 +1,10 @@
 #pragma once
 // The main window's commands on the precalculated data: the verification
-// and the check of the data on disk, the register memory report, and the
-// browsing of the shown position's register. Each works on the shown
-// position and repaints the window.
+// and the check of the data on disk, the register memory report, the
+// browsing of the shown position's register, and the generation of the
+// data. Each works on the shown position and repaints the window.
 
+#include <cstdint>
 #include <string>
 
 // 188 (complete data) and 206 (partially generated data).
@@ -22,6 +23,14 @@ void OnPastePositionByIndex();
 // 173 (forward) and 174 (backward); only on the start position of the
 // shown problem.
 void OnStepLongestMatePositions(bool bBackward);
+
+// 172: generates the precalculated data of the shown problem's position
+// type on this thread, as the running problem, the progress in the status
+// line; tells the result.
+void OnGeneratePrecalculatedData();
+// The workers of a generation for the engine's thread settings: the threads
+// of all levels, as far as the physical cores go.
+uint64_t ClampThreadCountToCores(uint64_t threads, int levels);
 
 // The clipboard's text, empty when it holds none.
 std::string ReadClipboardIndexText();

@@ -5,6 +5,8 @@
 #include <QToolTip>
 
 #include "app/settings.h"
+#include "problems/problem.h"
+#include "view/view_state.h"
 #include "view/board_geometry.h"
 #include "view/command_table.h"
 #include "window/board_view.h"
@@ -88,17 +90,41 @@ std::vector<TToolTip> ToolTips(const BoardView& board) {
 
 }  // namespace
 
+QString MainWindow::ToolTipText(const TLangText& text) {
+  const int language = g_nLanguageId;
+  QString tip = QString::fromUtf8(text.m_szPolish);
+  if (language == 1 || language == 2) tip = QString::fromUtf8(text.In(language)) + "\n\n" + tip;
+  return tip;
+}
+
+// The move list: a branch marker's hint, and the comment of a listed move.
+std::optional<QString> MainWindow::MoveListToolTip(const QPoint& at) const {
+  if (m_pBoard->BranchMarkerAt(at.x(), at.y()))
+    return ToolTipText({"Kliknij prawym klawiszem, aby wyświetlić menu z wariantami/odgałęzieniami",
+                        "Right click to display context menu with variants/branches",
+                        "Клацніть правою кнопкою, щоб показати меню з варіантами/відгалуженнями"});
+  TProblem* problem = CurrentProblem();
+  const std::optional<size_t> ply = m_pBoard->MoveListPlyAt(at.x(), at.y());
+  if (!problem || !ply) return std::nullopt;
+  const std::optional<TVariantMoveRef> move = FindCommentableMove(*problem, g_pCurrentChessboard.load(), *ply);
+  if (!move) return std::nullopt;
+  const std::string& comment = problem->m_mapVariants.at(move->m_sVariant).m_vMoves[move->m_nMove].m_wsComment;
+  if (comment.empty()) return std::nullopt;
+  return QString::fromStdString(comment);
+}
+
 bool MainWindow::ShowToolTip(const QPoint& at, const QPoint& globalAt) {
+  if (const std::optional<QString> tip = MoveListToolTip(at)) {
+    QToolTip::showText(globalAt, *tip, m_pBoard);
+    return true;
+  }
   for (const TToolTip& tip : ToolTips(*m_pBoard)) {
     if (!RectContainsPoint(tip.m_Area, at.x(), at.y())) continue;
     if (tip.m_Rule) {
       const auto speaks = m_UiState.m_mapTipsSpeak.find(*tip.m_Rule);
       if (speaks != m_UiState.m_mapTipsSpeak.end() && !speaks->second) return false;
     }
-    const int language = g_nLanguageId;
-    QString text = QString::fromUtf8(tip.m_Text.m_szPolish);
-    if (language == 1 || language == 2) text = QString::fromUtf8(tip.m_Text.In(language)) + "\n\n" + text;
-    QToolTip::showText(globalAt, text, m_pBoard);
+    QToolTip::showText(globalAt, ToolTipText(tip.m_Text), m_pBoard);
     return true;
   }
   return false;

@@ -7,9 +7,12 @@ namespace {
 
 constexpr size_t UNIT = RECORD_UNIT_BYTES;
 
-bool InSameChunk(const void* a, const void* b) {
-  auto distance = reinterpret_cast<const uint8_t*>(a) - reinterpret_cast<const uint8_t*>(b);
-  return distance > -ptrdiff_t(sizeof(TRecordChunk)) && distance < ptrdiff_t(sizeof(TRecordChunk));
+// Whether the block lies in the chunk whose first unit is at chunkStart.
+// (Chunks may lie next to each other in memory, so nearness tells nothing.)
+bool InChunkAt(const void* block, const void* chunkStart) {
+  const auto* address = static_cast<const uint8_t*>(block);
+  const auto* start = static_cast<const uint8_t*>(chunkStart);
+  return address >= start && address < start + sizeof(TRecordChunk);
 }
 
 }  // namespace
@@ -26,7 +29,7 @@ TEST(RecordPool, TwoHalvesFillAChunkAndALongerRunNeedsANewOne) {
   TRecordPoolStatistics statistics = pool.GetStatistics();
   EXPECT_EQ(statistics.m_nChunks, 2u);
   EXPECT_EQ(statistics.m_nFreeUnits, 64u + 63u);
-  EXPECT_FALSE(InSameChunk(third, second));
+  EXPECT_FALSE(InChunkAt(third, first));  // the first block of a fresh pool starts its first chunk
 
   // The freed half serves a request that fits it.
   EXPECT_EQ(pool.Allocate(64 * UNIT), first);

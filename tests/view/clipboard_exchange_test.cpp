@@ -10,42 +10,26 @@
 #include "problems/problem.h"
 #include "problems/undo_snapshots.h"
 #include "view/answering_host.h"
+#include "view/shown_problem_support.h"
 #include "view/view_state.h"
 
 namespace {
 
 // The open file with one problem in the game's initial position, shown.
-class ClipboardExchangeTest : public testing::Test {
+class ClipboardExchangeTest : public ShownProblemTest {
  protected:
   void SetUp() override {
-    m_nSavedLevels = g_shLichessLevels;
-    g_shLichessLevels = -1;
-    auto problem = std::make_unique<TProblem>();
-    problem->m_nId = 7;
-    problem->SetMoves(5);
-    problem->GetStartChessboard()->SetInitialPosition();
-    g_ProblemFile.m_mapProblems.emplace(7, TProblemEntry(std::move(problem)));
-    ShowProblem(g_ProblemFile.m_mapProblems.begin());
+    ShownProblemTest::SetUp();
+    AddProblem(7);
+    ShowFirstProblem();
     ASSERT_NE(CurrentProblem(), nullptr);
   }
-  void TearDown() override {
-    g_dqUndoHistory.clear();
-    g_dqRedoHistory.clear();
-    g_mapRedoMoves.clear();
-    g_pCurrentChessboard = nullptr;
-    g_pCurrentProblem = nullptr;
-    g_itCurrentProblem = TProblemCollection::iterator{};
-    g_ProblemFile.Close();
-    g_shLichessLevels = m_nSavedLevels;
-  }
-  TProblem& Problem() { return *CurrentProblem(); }
   TChessboard& Start() { return *Problem().GetStartChessboard(); }
   TPasteResult Paste(const std::string& text, bool bMirror = false) {
     return PastePosition(Problem(), {.m_sText = text, .m_RecognisePicture = {}}, bMirror);
   }
 
   TAnsweringHost m_Host;
-  int16_t m_nSavedLevels = 0;
 };
 
 TEST_F(ClipboardExchangeTest, PasteReadsMovesFensAndProblemTexts) {

@@ -9,6 +9,7 @@
 #include "problems/problem.h"
 #include "problems/undo_snapshots.h"
 #include "view/answering_host.h"
+#include "view/shown_problem_support.h"
 #include "view/clipboard_exchange.h"
 #include "view/variant_animation.h"
 #include "view/view_state.h"
@@ -17,38 +18,16 @@ namespace {
 
 // Two problems in the game's initial position, the first one shown; the
 // second carries the tag "other".
-class VariantCommandsTest : public testing::Test {
+class VariantCommandsTest : public ShownProblemTest {
  protected:
   void SetUp() override {
-    m_nSavedLevels = g_shLichessLevels;
-    g_shLichessLevels = -1;
-    for (int32_t id : {1, 2}) {
-      auto problem = std::make_unique<TProblem>();
-      problem->m_nId = id;
-      problem->SetMoves(5);
-      problem->GetStartChessboard()->SetInitialPosition();
-      if (id == 2) problem->m_setTags = {"other"};
-      g_ProblemFile.m_mapProblems.emplace(id, TProblemEntry(std::move(problem)));
-    }
-    ShowProblem(g_ProblemFile.m_mapProblems.begin());
-  }
-  void TearDown() override {
-    g_dqUndoHistory.clear();
-    g_dqRedoHistory.clear();
-    g_mapRedoMoves.clear();
-    g_pCurrentChessboard = nullptr;
-    g_pCurrentProblem = nullptr;
-    g_itCurrentProblem = TProblemCollection::iterator{};
-    g_ProblemFile.Close();
-    g_shLichessLevels = m_nSavedLevels;
-  }
-  TProblem& Problem() { return *CurrentProblem(); }
-  void Play(const std::string& moves) {
-    ASSERT_EQ(PastePosition(Problem(), {.m_sText = moves, .m_RecognisePicture = {}}, false), TPasteResult::Moves);
+    ShownProblemTest::SetUp();
+    AddProblem(1);
+    AddProblem(2).m_setTags = {"other"};
+    ShowFirstProblem();
   }
 
   TAnsweringHost m_Host;
-  int16_t m_nSavedLevels = 0;
 };
 
 TEST_F(VariantCommandsTest, SavingTheSameMovesAgainAsksNothing) {

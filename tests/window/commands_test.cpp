@@ -41,35 +41,6 @@
 
 namespace {
 
-// Answers the file dialogs with the path given, "" for a cancelled one.
-class TFakeChooser final : public TFileChooser {
- public:
-  TFakeChooser() : m_pPrevious(SetCurrentFileChooser(this)) {}
-  ~TFakeChooser() override { SetCurrentFileChooser(m_pPrevious); }
-  std::string AskOpenFileName(const std::string&) override { return m_sAnswer; }
-  std::string AskSaveFileName(const std::string&) override { return m_sAnswer; }
-  std::string m_sAnswer;
-
- private:
-  TFileChooser* m_pPrevious;
-};
-
-// Answers the name questions with the text given, nothing for a cancel.
-class TFakeChoiceAsker final : public TChoiceAsker {
- public:
-  TFakeChoiceAsker() : m_pPrevious(SetCurrentChoiceAsker(this)) {}
-  ~TFakeChoiceAsker() override { SetCurrentChoiceAsker(m_pPrevious); }
-  std::optional<std::string> AskChoice(const std::string&, const std::set<std::string>& choices, bool) override {
-    m_vChoices.push_back(choices);
-    return m_sAnswer;
-  }
-  std::optional<std::string> m_sAnswer;
-  std::vector<std::set<std::string>> m_vChoices;
-
- private:
-  TChoiceAsker* m_pPrevious;
-};
-
 // Closes the next modal dialog once it shows; true when it was a T.
 template <class T>
 std::shared_ptr<bool> CloseNextDialogAs() {
@@ -80,16 +51,6 @@ std::shared_ptr<bool> CloseNextDialogAs() {
     if (auto* dialog = qobject_cast<QDialog*>(modal)) dialog->reject();
   });
   return bSeen;
-}
-
-bool WaitFor(const std::function<bool()>& done) {
-  QElapsedTimer timer;
-  timer.start();
-  while (!done()) {
-    if (timer.elapsed() > 10000) return false;
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-  }
-  return true;
 }
 
 std::string ReadText(const std::filesystem::path& path) {
@@ -106,9 +67,9 @@ std::string Problem(int id, const std::string& stipulation, const std::string& f
 const std::string TWO_PROBLEMS = "UTF-8\n" + Problem(1, "#3", "4k3/8/8/8/8/8/8/R3K3", "rook") +
                                  Problem(2, "#2", "7k/8/8/8/8/8/8/QK6", "queen");
 
-class CommandTest : public testing::Test {
+class CommandTest : public StartedWindowTest {
  protected:
-  CommandTest() : m_Folder("commands") {
+  CommandTest() : StartedWindowTest("commands") {
     g_dqUndoHistory.clear();
     g_dqRedoHistory.clear();
     g_mapRedoMoves.clear();
@@ -124,12 +85,7 @@ class CommandTest : public testing::Test {
       LoadOptions();
     }
     std::ofstream(m_Folder.Path() / "problems.cp") << text;
-    m_pWindow = std::make_unique<MainWindow>(m_Bridge);
-    m_pWindow->show();
-    m_pLoader = std::make_unique<StartupLoader>(*m_pWindow, "problems.cp", m_Clock);
-    m_pLoader->Start();
-    m_Clock.AdvanceMs(1000);
-    ASSERT_TRUE(WaitFor([this] { return m_pLoader->IsFinished(); }));
+    StartedWindowTest::Open("problems.cp");
   }
   BoardView& Board() { return m_pWindow->Board(); }
   TChessboard& Shown() { return *g_pCurrentChessboard.load(); }
@@ -143,24 +99,8 @@ class CommandTest : public testing::Test {
     OnMouseMove(to.x(), to.y());
     QTest::mouseRelease(&Board(), Qt::LeftButton, {}, to);
   }
-  // The centre of a square of the board as shown.
-  static QPoint At(int square) {
-    const TPoint origin = SquareOrigin(square, g_bBoardFlipped);
-    return QPoint(origin.x + 25, origin.y + 25);
-  }
-  bool Shows(const std::string& text) const {
-    for (const auto& shown : m_Prompts.m_vShown)
-      if (shown.m_sText.find(text) != std::string::npos) return true;
-    return false;
-  }
 
-  TWindowTestFolder m_Folder;
-  TFakePrompts m_Prompts;
-  TFakeChooser m_Chooser;
-  TManualClock m_Clock;
-  UiBridge m_Bridge;
-  std::unique_ptr<MainWindow> m_pWindow;
-  std::unique_ptr<StartupLoader> m_pLoader;
+  TFakeFileChooser m_Chooser;
 };
 
 constexpr int E7 = MakeSquare(4, 6), E8 = MakeSquare(4, 7), D8 = MakeSquare(3, 7), H1 = MakeSquare(7, 0);
@@ -602,7 +542,6 @@ TEST_F(CommandTest, TheProblemListGoesToTheChosenProblem) {
 TEST_F(CommandTest, TheExchangeAndDialogCommandsReachTheirFunctions) {
   Open("UTF-8\n" + Problem(1, "#3", "4k3/8/8/8/8/8/8/R3K3", "J. Smith, P0001234"));
   TRecordingUrlOpener opener;
-  TFakeChoiceAsker asker;
   m_pWindow->OnCommand(Cmd::CopyFen);
   EXPECT_EQ(QGuiApplication::clipboard()->text().toStdString(), "4k3/8/8/8/8/8/8/R3K3");
   QGuiApplication::clipboard()->setText("7k/8/8/8/8/8/8/K6R w - - 0 1");
@@ -633,15 +572,6 @@ TEST_F(CommandTest, TheExchangeAndDialogCommandsReachTheirFunctions) {
   auto bOptions = CloseNextDialogAs<OptionsDialog>();
   Click(545, 108);
   EXPECT_TRUE(*bOptions);
-
-  // A tag asked for among the file's tags; a cancel adds none.
-  m_pWindow->OnCommand(Cmd::AddTag);
-  EXPECT_TRUE(Current().m_setTags.empty());
-  ASSERT_EQ(asker.m_vChoices.size(), 1u);
-  asker.m_sAnswer = "twin";
-  m_Prompts.m_Answers = {TMessageAnswer::Ok};
-  m_pWindow->OnCommand(Cmd::AddTag);
-  EXPECT_EQ(Current().m_setTags, std::set<std::string>{"twin"});
 }
 
 // The register tools answer through their own routines: a position without

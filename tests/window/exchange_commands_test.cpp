@@ -3,8 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <QClipboard>
-#include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QImage>
 #include <fstream>
@@ -21,42 +19,20 @@
 
 namespace {
 
-bool WaitFor(const std::function<bool()>& done) {
-  QElapsedTimer timer;
-  timer.start();
-  while (!done()) {
-    if (timer.elapsed() > 10000) return false;
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-  }
-  return true;
-}
-
 // The window on a file of one problem whose description cites two databases.
-class ExchangeCommandsTest : public testing::Test {
+class ExchangeCommandsTest : public StartedWindowTest {
  protected:
-  ExchangeCommandsTest() : m_Folder("exchange") {}
+  ExchangeCommandsTest() : StartedWindowTest("exchange") {}
   void SetUp() override {
     std::ofstream(m_Folder.Path() / "links.cp")
         << "UTF-8\n3 #2\n{\n    Description: Source P0001234, see Y12\n    FEN: 4k3/8/8/8/8/8/8/R3K3\n}\n";
-    m_pWindow = std::make_unique<MainWindow>(m_Bridge);
-    m_pWindow->show();
-    m_pLoader = std::make_unique<StartupLoader>(*m_pWindow, "links.cp", m_Clock);
-    m_pLoader->Start();
-    m_Clock.AdvanceMs(1000);
-    ASSERT_TRUE(WaitFor([this] { return m_pLoader->IsFinished(); }));
+    Open("links.cp");
     ASSERT_NE(CurrentProblem(), nullptr);
   }
   void TearDown() override {
     m_pWindow.reset();
     ResetOpenFile();
   }
-
-  TWindowTestFolder m_Folder;
-  TFakePrompts m_Prompts;
-  TManualClock m_Clock;
-  UiBridge m_Bridge;
-  std::unique_ptr<MainWindow> m_pWindow;
-  std::unique_ptr<StartupLoader> m_pLoader;
 };
 
 }  // namespace

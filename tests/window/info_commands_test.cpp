@@ -3,8 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <QClipboard>
-#include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <fstream>
 #include <atomic>
@@ -43,36 +41,20 @@ class TOpenAnswer final : public TFileChooser {
 
 // The window on a file of two problems: a rook ending (1) and a queen
 // ending (2).
-class InfoCommandTest : public testing::Test {
+class InfoCommandTest : public StartedWindowTest {
  protected:
+  InfoCommandTest() : StartedWindowTest("info_commands") {}
   void SetUp() override {
     ClearVisitHistory();
     g_mapRedoMoves.clear();
     std::ofstream("problems.cp") << "UTF-8\n"
                                     "1 #3\n{\n    FEN: 4k3/8/8/8/8/8/8/R3K3\n}\n"
                                     "2 #2\n{\n    FEN: 7k/8/8/8/8/8/8/QK6\n}\n";
-    m_pWindow = std::make_unique<MainWindow>(m_Bridge);
-    m_pWindow->show();
-    m_pLoader = std::make_unique<StartupLoader>(*m_pWindow, "problems.cp", m_Clock);
-    m_pLoader->Start();
-    m_Clock.AdvanceMs(1000);
-    ASSERT_TRUE(WaitFor([this] { return m_pLoader->IsFinished(); }));
-  }
-  static bool WaitFor(const std::function<bool()>& done) {
-    QElapsedTimer timer;
-    timer.start();
-    while (!done() && timer.elapsed() < 10000) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    return done();
+    Open("problems.cp");
   }
   const TFakePrompts::TShown& LastShown() const { return m_Prompts.m_vShown.back(); }
 
-  TWindowTestFolder m_Folder{"info_commands"};
-  TFakePrompts m_Prompts;
   TOpenAnswer m_Chooser;
-  TManualClock m_Clock;
-  UiBridge m_Bridge;
-  std::unique_ptr<MainWindow> m_pWindow;
-  std::unique_ptr<StartupLoader> m_pLoader;
 };
 
 TEST_F(InfoCommandTest, TheBoxesThatOnlyInform) {

@@ -17,6 +17,8 @@
 #include "platform/ini.h"
 #include "platform/system.h"
 #include "problems/problem.h"
+#include "registers/aggregated_temporary_register.h"
+#include "registers/temporary_register.h"
 #include "view/startup_checks.h"
 #include "view/view_state.h"
 #include "window/application.h"
@@ -30,39 +32,12 @@ namespace {
 
 constexpr int WAIT_LIMIT_MS = 10000;
 
-// Runs the events until the condition holds; false after the time limit.
-bool WaitFor(const std::function<bool()>& done) {
-  QElapsedTimer timer;
-  timer.start();
-  while (!done()) {
-    if (timer.elapsed() > WAIT_LIMIT_MS) return false;
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-  }
-  return true;
-}
-
-// A started window on a folder of its own, with the loader run on the
-// command line given.
-class WindowTest : public testing::Test {
+// A started window on a folder of its own.
+class WindowTest : public StartedWindowTest {
  protected:
-  explicit WindowTest(const char* name = "main") : m_Folder(name) {}
-  void Open(const std::string& commandLine) {
-    m_pWindow = std::make_unique<MainWindow>(m_Bridge);
-    m_pWindow->show();
-    m_pLoader = std::make_unique<StartupLoader>(*m_pWindow, commandLine, m_Clock);
-    m_pLoader->Start();
-    m_Clock.AdvanceMs(1000);  // the start screen's second has passed
-    ASSERT_TRUE(WaitFor([this] { return m_pLoader->IsFinished(); }));
-  }
+  explicit WindowTest(const char* name = "main") : StartedWindowTest(name) {}
   void WriteFile(const std::string& name, const std::string& text) { std::ofstream(m_Folder.Path() / name) << text; }
   QImage Grab() { return m_pWindow->Board().grab().toImage().convertToFormat(QImage::Format_RGB32); }
-
-  TWindowTestFolder m_Folder;
-  TFakePrompts m_Prompts;
-  TManualClock m_Clock;
-  UiBridge m_Bridge;
-  std::unique_ptr<MainWindow> m_pWindow;
-  std::unique_ptr<StartupLoader> m_pLoader;
 };
 
 const char* const ROOK_AND_KNIGHT =
@@ -277,7 +252,19 @@ TEST_F(WindowTest, SolvingFromTheWindowReportsThroughTheHost) {
 TEST_F(WindowTest, AResumedAnalysisOpensTheAutoSavedProblemAndSolvesIt) {
   const auto folder = m_Folder.Path() / "SavedTmpRegisterData";
   std::filesystem::create_directories(folder);
-  std::ofstream(folder / "AutoSave.tmpReg") << "register";
+  {
+    // Two results of mate in 3 that the interrupted analysis had found.
+    TAggregatedTemporaryChessboardRegister saved;
+    saved.Resize(0x100, false);
+    TFigureCode board[64] = {};
+    board[4] = WHITE_KING, board[60] = BLACK_KING;
+    for (int square : {0, 7}) {
+      board[square] = WHITE_ROOK;
+      saved.InsertLoadedRecords(5, board, true);
+      board[square] = EMPTY;
+    }
+    ASSERT_EQ(saved.SaveToFile((folder / "AutoSave.tmpReg").string(), 5, 16, false, true), 1);
+  }
   std::ofstream(folder / "AutoSave.cp") << ROOK_AND_KNIGHT;
   std::ofstream(folder / "AutoSave.tmpReg.ini") << "[AutoSave]\nDescription=\"resumed\"\nProcessId=1\n";
   g_bResumeInterruptedAnalysis = true;
@@ -290,6 +277,12 @@ TEST_F(WindowTest, AResumedAnalysisOpensTheAutoSavedProblemAndSolvesIt) {
   EXPECT_FALSE(std::filesystem::exists(m_Folder.Path() / "myChessProblems.cp"));
   ASSERT_TRUE(WaitFor([] { return !g_bStartSolvingOnNextPaint && !IsCurrentProblemRunning() && !g_bEngineThreadProcRunning; }));
   EXPECT_NE(GetStatusText().find("no solution"), std::string::npos) << GetStatusText();  // the run reported
+  // The register was read back quietly and survived the start of the run.
+  ASSERT_EQ(m_Prompts.m_vShown.size(), 1u);
+  EXPECT_EQ(m_Prompts.m_vShown[0].m_sText, "Not found any solutions for #2");
+  TRegisterStatistics statistics;
+  CurrentProblem()->m_tempRegister.CollectStatistics(statistics);
+  EXPECT_EQ(statistics.m_mapMate[5], 2u);
   g_bSkipAutoSaveBackupOnce = 0;
   g_bAcceptThreadCountOnce = 0;
   g_bClearRegisterOnStartSolving = 1;

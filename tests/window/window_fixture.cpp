@@ -1,11 +1,14 @@
 #include "window/window_fixture.h"
 
+#include <QCoreApplication>
+#include <QElapsedTimer>
 #include <fstream>
 
 #include "app/file_utils.h"
 #include "app/settings.h"
 #include "problems/problem.h"
 #include "support/test_folder.h"
+#include "view/board_geometry.h"
 #include "view/view_state.h"
 
 TWindowTestFolder::TWindowTestFolder(const std::string& name)
@@ -19,6 +22,8 @@ TWindowTestFolder::TWindowTestFolder(const std::string& name)
 TWindowTestFolder::~TWindowTestFolder() {
   ResetOpenFile();
   std::filesystem::current_path(m_Previous);
+  std::error_code ignored;  // a folder still held open stays for the system to clear
+  std::filesystem::remove_all(m_Path, ignored);
 }
 
 void ResetOpenFile() {
@@ -29,4 +34,34 @@ void ResetOpenFile() {
   g_ProblemFile.Close();
   g_ProblemFile.m_wsPath.clear();
   g_bWindowReady = false;
+}
+
+bool WaitFor(const std::function<bool()>& done) {
+  QElapsedTimer timer;
+  timer.start();
+  while (!done()) {
+    if (timer.elapsed() > 10000) return false;
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+  }
+  return true;
+}
+
+void StartedWindowTest::Open(const std::string& commandLine) {
+  m_pWindow = std::make_unique<MainWindow>(m_Bridge);
+  m_pWindow->show();
+  m_pLoader = std::make_unique<StartupLoader>(*m_pWindow, commandLine, m_Clock);
+  m_pLoader->Start();
+  m_Clock.AdvanceMs(1000);  // the start screen's second has passed
+  ASSERT_TRUE(WaitFor([this] { return m_pLoader->IsFinished(); }));
+}
+
+bool StartedWindowTest::Shows(const std::string& text) const {
+  for (const auto& shown : m_Prompts.m_vShown)
+    if (shown.m_sText.find(text) != std::string::npos) return true;
+  return false;
+}
+
+QPoint StartedWindowTest::At(int square) {
+  const TPoint origin = SquareOrigin(square, g_bBoardFlipped);
+  return QPoint(origin.x + 25, origin.y + 25);
 }

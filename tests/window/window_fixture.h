@@ -1,15 +1,25 @@
 #pragma once
 // What the window's tests share: prompts that record and answer as told, a
-// URL opener that records, and a fresh working folder with the settings a
-// test needs (no network).
+// URL opener that records, file dialogs that answer as told, a fresh working
+// folder with the settings a test needs (no network), and a wait that keeps
+// the events running.
+
+#include <gtest/gtest.h>
 
 #include <deque>
 #include <filesystem>
+#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "platform/clock.h"
 #include "window/exchange_commands.h"
+#include "window/file_dialogs.h"
+#include "window/loader.h"
+#include "window/main_window.h"
 #include "window/prompts.h"
+#include "window/ui_bridge.h"
 
 class TFakePrompts final : public TPrompts {
  public:
@@ -50,9 +60,22 @@ class TRecordingUrlOpener final : public IUrlOpener {
   IUrlOpener* m_pPrevious;
 };
 
+// Answers the file dialogs with the path given, "" for a cancelled one.
+class TFakeFileChooser final : public TFileChooser {
+ public:
+  TFakeFileChooser() : m_pPrevious(SetCurrentFileChooser(this)) {}
+  ~TFakeFileChooser() override { SetCurrentFileChooser(m_pPrevious); }
+  std::string AskOpenFileName(const std::string&) override { return m_sAnswer; }
+  std::string AskSaveFileName(const std::string&) override { return m_sAnswer; }
+  std::string m_sAnswer;
+
+ private:
+  TFileChooser* m_pPrevious;
+};
+
 // Makes a fresh folder the current one and the start directory; the
 // settings are read from it with the online queries off. The previous
-// current folder comes back at the end.
+// current folder comes back at the end, and the fresh one is removed.
 class TWindowTestFolder {
  public:
   explicit TWindowTestFolder(const std::string& name);
@@ -67,3 +90,25 @@ class TWindowTestFolder {
 // Forgets the open file and the shown problem, so that every test starts
 // without one.
 void ResetOpenFile();
+
+// Runs the events until the condition holds; false after ten seconds.
+bool WaitFor(const std::function<bool()>& done);
+
+// A main window on a test folder of its own, started by the loader on the
+// command line given, with prompts that record and a clock the test moves.
+class StartedWindowTest : public testing::Test {
+ protected:
+  explicit StartedWindowTest(const std::string& folder) : m_Folder(folder) {}
+  void Open(const std::string& commandLine);
+  // A box showed a text that holds this one.
+  bool Shows(const std::string& text) const;
+  // The centre of a square of the board as shown.
+  static QPoint At(int square);
+
+  TWindowTestFolder m_Folder;
+  TFakePrompts m_Prompts;
+  TManualClock m_Clock;
+  UiBridge m_Bridge;
+  std::unique_ptr<MainWindow> m_pWindow;
+  std::unique_ptr<StartupLoader> m_pLoader;
+};

@@ -4,6 +4,17 @@
 #include "app/settings.h"
 #include "registers/global/position_types.h"
 
+namespace {
+
+// The container keeps what it loaded, and that a type had no data, until
+// its registers are released: what one folder held must not answer in the
+// next.
+void ForgetLoadedRegisters() {
+  if (TGlobalRegisterContainer* container = g_pGlobalRegisterContainer) container->ReleaseRegisters(false);
+}
+
+}  // namespace
+
 TPrecalcFolder::TPrecalcFolder()
     : m_PreviousStart(g_wszStartDirectory), m_nPreviousQuota(g_nPrecalculatedDataQuotaBytes.load()) {
   g_wszStartDirectory = m_Folder.Path();
@@ -12,9 +23,11 @@ TPrecalcFolder::TPrecalcFolder()
   g_nUseDataPackedForRandomAccess = 2;
   g_nAskForGlobalRegisterRecompression = 0;
   g_nPrecalculatedDataQuotaBytes = uint64_t(1) << 30;  // as a fifth of a machine's memory would give
+  ForgetLoadedRegisters();
 }
 
 TPrecalcFolder::~TPrecalcFolder() {
+  ForgetLoadedRegisters();
   g_wszStartDirectory = m_PreviousStart;
   g_nPrecalculatedDataQuotaBytes = m_nPreviousQuota;
   g_bGlobalRegisterForceDiskAccess = 1;
