@@ -3,9 +3,9 @@
 # platform, not offscreen), waits until the window has painted, and saves
 # what the X server shows of it in docs/screenshots/main-window.png, then
 # the window with its File and Position menus open (file-menu.png,
-# position-menu.png) and the context menu of
-# the progress panel (progress-panel-menu.png), the tag box opened by its
-# key (tag-box.png), and the other pictures below.
+# position-menu.png), the tag box opened by its key (tag-box.png), the
+# context menu of a move of the progress panel's line while a search runs
+# (progress-panel-menu.png), and the other pictures below.
 # With CORVANEL_PRECALC naming a folder that holds precalculated data of
 # king and rook against king (its "Precalc" subfolder), a further picture,
 # docs/screenshots/move-list-precalc.png, shows a position of that type with
@@ -53,7 +53,8 @@ cd "$1"
 file="${4:-sample_problems.cp}"
 QT_QPA_PLATFORM=xcb "$2" "$file" &
 pid=$!
-trap 'kill $pid 2>/dev/null || true' EXIT
+# A program still searching takes a moment to go; the next capture waits.
+trap 'kill $pid 2>/dev/null || true; wait $pid 2>/dev/null || true' EXIT
 # Poll until the window exists and shows more than the start screen: the
 # program's title names the open file once the loader has finished.
 for _ in $(seq 1 100); do
@@ -72,7 +73,7 @@ if [ -n "${4:-}" ] && [ -n "${5:-}" ]; then
   sleep 1
 fi
 # The view starts below the menu bar.
-menu_bar="${MENU_BAR_HEIGHT:-30}"
+menu_bar="${MENU_BAR_HEIGHT:-19}"
 # The loader hands the window over right after setting the title; captures
 # the screen around the window until two captures in a row agree, so the
 # picture is the painted window; extra is room below it for menus.
@@ -90,8 +91,8 @@ settle() {
   exit 1
 }
 settle 0 "$3"
-# With a folder given, the File menu by its mnemonic and a right press on the
-# progress panel below the board.
+# With a folder given, the File and Position menus by their mnemonics and
+# the tag box by its key.
 if [ -n "${6:-}" ]; then
   xdotool windowactivate --sync "$id" 2>/dev/null || xdotool windowfocus --sync "$id"
   xdotool key --window "$id" alt+f
@@ -105,17 +106,46 @@ if [ -n "${6:-}" ]; then
   settle 200 "$6/position-menu.png"
   xdotool key --window "$id" Escape
   sleep 0.3
-  x0="$(xwininfo -id "$id" | awk '/Absolute upper-left X:/ {print $4}')"
-  y0="$(xwininfo -id "$id" | awk '/Absolute upper-left Y:/ {print $4}')"
-  xdotool mousemove "$((x0 + 300))" "$((y0 + menu_bar + 480))" click 3
-  sleep 0.5
-  settle 200 "$6/progress-panel-menu.png"
   # The tag box over the move list, opened by its key.
-  xdotool key --window "$id" Escape
-  sleep 0.3
   xdotool key --window "$id" ctrl+t
   sleep 0.5
   settle 0 "$6/tag-box.png"
+fi
+# With a picture named for it, the search runs (F5) and the pointer goes
+# along the progress panel's line, its second row first, until a move of it
+# is hovered (drawn on yellow, after the pass text at the panel's left edge);
+# a right press there opens the panel's menu on that move.
+if [ -n "${7:-}" ]; then
+  xdotool windowactivate --sync "$id" 2>/dev/null || xdotool windowfocus --sync "$id"
+  xdotool key --window "$id" F5
+  # The engine asks whether it may use another number of threads: Yes.
+  for _ in $(seq 1 50); do
+    if xwininfo -root -tree 2>/dev/null | grep -qF '"Question"'; then
+      sleep 0.3
+      xdotool key Return
+      break
+    fi
+    sleep 0.2
+  done
+  sleep 3
+  x0="$(xwininfo -id "$id" | awk '/Absolute upper-left X:/ {print $4}')"
+  y0="$((  $(xwininfo -id "$id" | awk '/Absolute upper-left Y:/ {print $4}') + menu_bar ))"
+  found=""
+  for y in 490 497 476 483; do
+    for x in $(seq 80 14 540); do
+      xdotool mousemove "$((x0 + x))" "$((y0 + y))"
+      sleep 0.15
+      import -window root -crop "555x40+$((x0 + 55))+$((y0 + 466))" "$1/panel.png"
+      left="$(convert "$1/panel.png" -fill black -fuzz 8% +opaque "#FFFF00" -trim -format '%X' info: 2>/dev/null || true)"
+      # The pass text on yellow shows the heuristics' names in blue.
+      blue="$(convert "$1/panel.png" -fill black -fuzz 8% +opaque "#0000FF" -format '%[fx:maxima.b]' info: 2>/dev/null || echo 1)"
+      if [ "$blue" = 0 ] && [ -n "$left" ] && [ "${left#+}" -gt 20 ] 2>/dev/null; then found=yes; break 2; fi
+    done
+  done
+  [ -n "$found" ] || { echo "screenshot: no move of the progress panel's line was hovered" >&2; exit 1; }
+  xdotool click 3
+  sleep 0.5
+  settle 200 "$7"
 fi
 exit 0
 INNER
@@ -168,8 +198,13 @@ capture() {
 capture main-window.png sample_problems.cp "" "$out"
 check file-menu.png
 check position-menu.png
-check progress-panel-menu.png
 check tag-box.png
+# All the mates in 8 of a crowded position keep the search running.
+printf 'UTF-8\r\n1 #8 AllSolutions\r\n{\r\n    Description: a long analysis\r\n    FEN: 8/K2N2N1/pp1p1P1p/4P1b1/1QP1pk2/1nr2PR1/2r4P/3q1BB1\r\n}\r\n' \
+  > "$work/search.cp"
+xvfb-run -a -s "-screen 0 1280x1024x24" "$work/capture.sh" "$work" "$program" "$work/search.png" search.cp "" "" \
+  "$out/progress-panel-menu.png"
+check progress-panel-menu.png
 capture description-links.png links.cp
 capture pasted-diagram.png links.cp "$work/diagram.png"
 if [ -n "${CORVANEL_PRECALC:-}" ]; then

@@ -12,6 +12,7 @@
 #include "board/chessboard_id.h"
 #include "board/move.h"
 #include "board/position_text.h"
+#include "engine/position_status_line.h"
 #include "engine/run_state.h"
 #include "problems/move_notation.h"
 #include "problems/problem.h"
@@ -462,6 +463,7 @@ TPasteResult PastePosition(TProblem& problem, const TPasteInput& input, bool bMi
       return fail(failedPrefix + ExceptionText(std::current_exception()));
     }
     SetCurrentChessboard(start, false, false);
+    ShowPositionStatusLine(*start);
     CurrentHost().RepaintMainWindow();
     return TPasteResult::Picture;
   }
@@ -473,6 +475,7 @@ TPasteResult PastePosition(TProblem& problem, const TPasteInput& input, bool bMi
     if (!TrimBlanks(moves).empty()) {
       if (TChessboard* reached = PlayMoveSequenceText(*shown, moves)) {
         SetCurrentChessboard(reached, false, false);
+        ShowPositionStatusLine(*reached);
         CurrentHost().RefreshCommands();
         CurrentHost().RepaintMainWindow();
         return TPasteResult::Moves;
@@ -499,6 +502,8 @@ TPasteResult PastePosition(TProblem& problem, const TPasteInput& input, bool bMi
       problem.m_wsDescription = std::string(MIRROR_PREFIX) + paste.m_wsDescription;
   }
   SetCurrentChessboard(start, false, g_bVariantAnimationPending != 0);
+  TChessboard* current = g_pCurrentChessboard.load();
+  ShowPositionStatusLine(current ? *current : *start);
   CurrentHost().RepaintMainWindow();
   CurrentHost().RefreshCommands();
   if (paste.bFenNote)

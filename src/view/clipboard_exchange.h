@@ -16,17 +16,11 @@
 #include <string>
 
 #include "board/types.h"
+#include "view/progress_panel.h"
 
 class TChessboard;
 class TProblem;
 
-// The move of the current line under the mouse and the position after it;
-// index -1 when no move is hovered.
-struct TMovePreview {
-  int m_nIndex = -1;
-  TFigureCode m_aSquares[64] = {};
-  bool IsActive() const { return m_nIndex >= 0; }
-};
 
 // What a copy command copies.
 struct TProblemCopyOptions {

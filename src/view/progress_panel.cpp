@@ -1,5 +1,6 @@
 #include "view/progress_panel.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <mutex>
 
@@ -7,7 +8,9 @@
 #include "app/settings.h"
 #include "board/chessboard.h"
 #include "board/search_data.h"
+#include "engine/run_state.h"
 #include "engine/status_texts.h"
+#include "heuristics/heuristics_text.h"
 #include "problems/problem.h"
 #include "view/board_geometry.h"
 
@@ -34,6 +37,45 @@ constexpr double REGISTER_BYTES_PER_ELEMENT = 96 * 1.36986301369863;
 
 bool IsStoppedForAll(const TProblem& problem) {
   return problem.GetSolvingState() == TSolvingState{SOLVING_STOP, SOLVING_OWNER_ALL};
+}
+
+// The hover, under g_csStatusText like the line it points into.
+TProgressPanelLayout g_PanelLayout;
+int16_t g_nHoveredMove = -1;
+TFigureCode g_aPreviewSquares[64] = {};
+bool g_bHeuristicsListShown = false;
+std::optional<TPanelLine> g_PanelMenuLine;
+
+bool IsPreviewOf(const TCurrentLineEntry& entry) {
+  return std::equal(std::begin(entry.m_aSquares), std::end(entry.m_aSquares), std::begin(g_aPreviewSquares));
+}
+
+// Takes the move's position as the preview; true when it differs from the
+// one shown.
+bool TakePreviewOf(const TCurrentLineEntry& entry) {
+  if (IsPreviewOf(entry)) return false;
+  std::copy(std::begin(entry.m_aSquares), std::end(entry.m_aSquares), std::begin(g_aPreviewSquares));
+  return true;
+}
+
+// The hovered move, when the panel shows the line it belongs to.
+const TCurrentLineEntry* HoveredEntry() {
+  if (g_nHoveredMove < 0 || GetStatusPanel().m_bStatusMode) return nullptr;
+  const std::vector<TCurrentLineEntry>& line = g_ProgressPanel.m_vLine;
+  return size_t(g_nHoveredMove) < line.size() ? &line[size_t(g_nHoveredMove)] : nullptr;
+}
+
+// A new line: the hovered move takes its new position, a move beyond the
+// line's end is no longer hovered. True when the board must show another
+// position.
+bool FollowHoverIntoNewLine() {
+  if (g_nHoveredMove < 0) return false;
+  const std::vector<TCurrentLineEntry>& line = g_ProgressPanel.m_vLine;
+  if (size_t(g_nHoveredMove) >= line.size()) {
+    g_nHoveredMove = -1;
+    return true;
+  }
+  return TakePreviewOf(line[size_t(g_nHoveredMove)]);
 }
 
 int16_t ThreadNumber(const void* key) {
@@ -90,6 +132,16 @@ void OnCurrentLine(TChessboard* position, const char*, const TChessboard* plySta
   panel.m_sProgressText = GetFoundSoFarTextOf(problem->GetId());
   panel.m_nHeuristics = position->BuildCurrentLineEntries();
   if (panel.m_nHeuristics == 0) panel.m_nHeuristics = position->m_SpecialHeuristics;
+  panel.m_vHeuristicItems.clear();
+  const TPanelHeuristicsChoice choice =
+      searchData ? TPanelHeuristicsChoice{searchData->m_chVerifyHeuristics,
+                                          searchData->m_chVerifyHeuristics == VERIFY_HEURISTICS_PARTIALLY &&
+                                              searchData->m_bFFMPreliminary != 0,
+                                          searchData->m_bFFMCycleTwice != 0}
+                 : TPanelHeuristicsChoice{VERIFY_HEURISTICS_PARTIALLY, false, false};
+  for (const uint32_t bit : CollectSpecialHeuristicBits(panel.m_nHeuristics))
+    panel.m_vHeuristicItems.push_back({FormatSpecialHeuristicItem(TSpecialHeuristics(bit), *position),
+                                       PanelHeuristicColour(panel.m_nHeuristics, bit, choice)});
   panel.m_vLine = g_vecCurrentLineEntries;
   panel.m_nPass = position->m_nPass;
   panel.m_nPassLetter = searchData ? searchData->m_nRelaxationStep : 0;
@@ -104,7 +156,120 @@ void OnCurrentLine(TChessboard* position, const char*, const TChessboard* plySta
                                                  .m_nEndedPassThreads = problem->m_nFinishedPassWorkers.load(),
                                                  .m_nLevels = problem->m_nMultithreadingLevels});
   LeaveStatusMode();
-  CurrentHost().Redraw(g_mapReportingThreads.size() == 1 ? TRedrawArea::Window : TRedrawArea::ProgressPanel);
+  if (searchData) {
+    std::lock_guard source(g_mtxDisplayedSearchData);
+    g_pDisplayedSearchData = const_cast<TSearchData*>(searchData);
+  }
+  const bool bPreviewChanged = FollowHoverIntoNewLine();
+  CurrentHost().Redraw(bPreviewChanged || g_mapReportingThreads.size() == 1 ? TRedrawArea::Window
+                                                                            : TRedrawArea::ProgressPanel);
+}
+
+void PublishProgressPanelLayout(TProgressPanelLayout layout) {
+  std::lock_guard lock(g_csStatusText);
+  g_PanelLayout = std::move(layout);
+}
+
+bool OnProgressPanelHover(int x, int y) {
+  std::lock_guard lock(g_csStatusText);
+  const int16_t wasHovered = g_nHoveredMove;
+  const bool bListWasShown = g_bHeuristicsListShown;
+  if (!RectContainsPoint(g_PanelLayout.m_rcPanel, x, y)) {
+    g_nHoveredMove = -1;
+    g_bHeuristicsListShown = false;
+    return bListWasShown || wasHovered != -1;
+  }
+  const bool bProgress = !GetStatusPanel().m_bStatusMode;
+  if (RectContainsPoint(g_PanelLayout.m_rcPassText, x, y)) {
+    g_nHoveredMove = -1;
+    g_bHeuristicsListShown = bProgress && g_ProgressPanel.m_nHeuristics != 0;
+    return g_bHeuristicsListShown != bListWasShown || wasHovered != -1;
+  }
+  g_bHeuristicsListShown = false;
+  g_nHoveredMove = -1;
+  const std::vector<TCurrentLineEntry>& line = g_ProgressPanel.m_vLine;
+  const size_t moves = bProgress ? std::min(line.size(), g_PanelLayout.m_vMoves.size()) : 0;
+  for (size_t i = 0; i < moves && g_nHoveredMove < 0; ++i)
+    if (RectContainsPoint(g_PanelLayout.m_vMoves[i], x, y)) g_nHoveredMove = int16_t(i);
+  const bool bPreviewChanged = g_nHoveredMove >= 0 && TakePreviewOf(line[size_t(g_nHoveredMove)]);
+  return g_nHoveredMove != wasHovered || bListWasShown || bPreviewChanged;
+}
+
+TMovePreview HoveredMovePreview() {
+  std::lock_guard lock(g_csStatusText);
+  TMovePreview preview;
+  if (!HoveredEntry()) return preview;
+  preview.m_nIndex = g_nHoveredMove;
+  std::copy(std::begin(g_aPreviewSquares), std::end(g_aPreviewSquares), std::begin(preview.m_aSquares));
+  return preview;
+}
+
+bool IsHeuristicsListShown() {
+  std::lock_guard lock(g_csStatusText);
+  return g_bHeuristicsListShown && !GetStatusPanel().m_bStatusMode;
+}
+
+std::optional<TPanelLine> HoveredPanelLine() {
+  std::lock_guard lock(g_csStatusText);
+  const TCurrentLineEntry* entry = HoveredEntry();
+  if (!entry) return std::nullopt;
+  TPanelLine line{.m_shWorkerId = entry->m_shWorkerId, .m_nPliesLeft = entry->m_nPliesLeft, .m_nDepth = entry->m_nDepth};
+  line.m_Preview.m_nIndex = g_nHoveredMove;
+  std::copy(std::begin(g_aPreviewSquares), std::end(g_aPreviewSquares), std::begin(line.m_Preview.m_aSquares));
+  return line;
+}
+
+std::optional<TPlyMoveList> HoveredPlyMoveList() {
+  // The lists lie on the stacks of the search's threads: read only while
+  // the search runs.
+  if (!IsCurrentProblemRunning()) return std::nullopt;
+  std::lock_guard lock(g_csStatusText);
+  const TCurrentLineEntry* entry = HoveredEntry();
+  if (!entry) return std::nullopt;
+  std::lock_guard source(g_mtxDisplayedSearchData);
+  if (!g_pDisplayedSearchData) return std::nullopt;
+  TCurrentLinePly ply;
+  GetCurrentLineEntry(*g_pDisplayedSearchData, entry->m_nPliesLeft, ply);
+  if (!ply.m_pMoveList) return std::nullopt;
+  TPlyMoveList list{.m_nMovesDone = uint8_t(ply.m_nMoveIndex), .m_nSearchedIndex = uint8_t(ply.m_nMoveIndex2)};
+  list.m_vMoves.assign(ply.m_pMoveList, ply.m_pMoveList + std::min<size_t>(ply.m_nMoveCount, PLY_MOVE_LIST_LIMIT));
+  return list;
+}
+
+TPlyMoveState PlyMoveState(int row, const TPlyMoveList& list) {
+  const int searched = list.m_nSearchedIndex;
+  const int last = size_t(searched) < list.m_vMoves.size() ? searched : 0;
+  if (row < list.m_nMovesDone) return TPlyMoveState::Done;
+  if (row > last) return TPlyMoveState::Ahead;
+  return list.m_nMovesDone < searched ? TPlyMoveState::Between : TPlyMoveState::Searched;
+}
+
+void RememberPanelMenuLine(std::optional<TPanelLine> line) {
+  std::lock_guard lock(g_csStatusText);
+  g_PanelMenuLine = std::move(line);
+}
+
+std::optional<TPanelLine> PanelMenuLine() {
+  std::lock_guard lock(g_csStatusText);
+  return g_PanelMenuLine;
+}
+
+bool MayReorderPanelLine(const TPanelLine& line, uint8_t schedulerLevels) {
+  if (line.m_nDepth == 1) return false;
+  const bool bWhiteMove = line.m_nDepth % 2 == 1;
+  return !(schedulerLevels > 0 && bWhiteMove && line.m_nDepth <= 2 * schedulerLevels + 1);
+}
+
+uint32_t PanelHeuristicColour(uint32_t word, uint32_t bit, const TPanelHeuristicsChoice& choice) {
+  constexpr uint32_t BLUE = 0x0000FF, ORANGE_RED = 0xFF4500, LIGHT_GREY = 0xC8C8C8, LIGHT_BLUE = 0xC8C8FF;
+  if (!(word & SH_FINDFORCEDMATE) || bit == SH_FINDFORCEDMATE) {
+    if (bit == SH_FINDFORCEDMATE && choice.m_bPreliminaryEdgePass) return ORANGE_RED;
+    return BLUE;
+  }
+  if (choice.m_bPreliminaryEdgePass) return bit == SH_KEEPKINGWITHINEXTEDGE ? ORANGE_RED : BLUE;
+  if (choice.m_chVerifyHeuristics == VERIFY_HEURISTICS_NO) return LIGHT_GREY;
+  if (choice.m_chVerifyHeuristics == VERIFY_HEURISTICS_PARTIALLY && !choice.m_bCycleTwice) return LIGHT_BLUE;
+  return BLUE;
 }
 
 std::string PanelPassText(uint8_t pass, uint8_t letterIndex, uint32_t heuristics, bool bSafeModeShown) {

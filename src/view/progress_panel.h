@@ -8,13 +8,32 @@
 
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "platform/clock.h"
 #include "search/current_line.h"
+#include "view/board_geometry.h"
 
 class TChessboard;
+
+// One entry of the list of special heuristics under the pass text, and its
+// colour (0xRRGGBB).
+struct TPanelHeuristic {
+  std::string m_sText;
+  uint32_t m_nRgb;
+};
+// The colour of a heuristic of the list: with the forced-mate heuristic in
+// the word, the heuristics dialog's choices of the search tell how the
+// others take part (only in its preliminary pass, not at all, or after a
+// first cycle with all of them); every other list is blue.
+struct TPanelHeuristicsChoice {
+  int8_t m_chVerifyHeuristics;  // the VerifyHeuristics mode
+  bool m_bPreliminaryEdgePass;  // "Partially + initial pass with edge heur."
+  bool m_bCycleTwice;           // "run the whole FFM cycle twice"
+};
+uint32_t PanelHeuristicColour(uint32_t word, uint32_t bit, const TPanelHeuristicsChoice& choice);
 
 // What the panel shows of the last accepted report.
 struct TProgressPanel {
@@ -24,6 +43,9 @@ struct TProgressPanel {
   uint8_t m_nPass = 0;
   uint8_t m_nPassLetter = 0;
   uint32_t m_nHeuristics = 0;
+  // Each special heuristic of the word with its parameters, as the list
+  // under the pass text names them.
+  std::vector<TPanelHeuristic> m_vHeuristicItems;
   bool m_bSafeModeShown = false;
   uint32_t m_nRegisterCount = 0;
   uint64_t m_nRegisterHits = 0;
@@ -48,6 +70,77 @@ void SetProgressPanelClock(const TClock* clock);
 void ResetProgressPanelReports();
 // The thread the panel observes (1..n), -1 for all.
 extern std::atomic<int16_t> g_nObservedThread;
+
+// The hover of the panel. The pointer over a move of the current line shows
+// the position after that move on the board (the preview) and is the move the
+// panel's context menu and the preview commands work on; over the pass text
+// it shows the names of the line's special heuristics. The paint pass
+// publishes where it drew the pieces; the hover is matched against that.
+
+// Where the last paint drew the panel, its pass text and each move of the
+// current line (by index; moves that did not fit have no rectangle), in the
+// view's pixels.
+struct TProgressPanelLayout {
+  TRect m_rcPanel{};
+  TRect m_rcPassText{};
+  std::vector<TRect> m_vMoves{};
+};
+void PublishProgressPanelLayout(TProgressPanelLayout layout);
+
+// The move of the current line under the mouse and the position after it;
+// index -1 when no move is hovered.
+struct TMovePreview {
+  int m_nIndex = -1;
+  TFigureCode m_aSquares[64] = {};
+  bool IsActive() const { return m_nIndex >= 0; }
+};
+
+// Follows the pointer (a point off the panel ends the hover); true when the
+// hovered move, the preview or the heuristics list changed, so the window
+// must be repainted.
+bool OnProgressPanelHover(int x, int y);
+// The hovered move; inactive when none is, and while the panel shows its
+// status text.
+TMovePreview HoveredMovePreview();
+bool IsHeuristicsListShown();
+
+// A move of the current line as its context menu works on it: the preview
+// commands take its position, the redirect commands its thread (worker id)
+// and the plies left before it, where the redirect acts.
+struct TPanelLine {
+  TMovePreview m_Preview{};
+  int16_t m_shWorkerId = 0;
+  uint16_t m_nPliesLeft = 0;  // of the position the move was played from
+  uint16_t m_nDepth = 0;      // ply number from the root, 1 for the first move
+};
+// The hovered move of the current line, if any.
+std::optional<TPanelLine> HoveredPanelLine();
+// The moves of the hovered move's ply, as the list beside the board shows
+// them while the search runs: read from the move-list source, the search
+// data of the last report (g_pDisplayedSearchData, which the search keeps
+// pointing at live data through ReplaceDisplayedSearchData). None when no
+// move is hovered, the search has no list at that ply now, or it no longer
+// runs.
+struct TPlyMoveList {
+  std::vector<TMove> m_vMoves{};
+  uint8_t m_nMovesDone = 0;
+  uint8_t m_nSearchedIndex = 0;  // the move being searched
+};
+constexpr size_t PLY_MOVE_LIST_LIMIT = 248;
+std::optional<TPlyMoveList> HoveredPlyMoveList();
+// How the list shows a drawn row: a move done, the move being searched, the
+// moves between them, and the moves still ahead.
+enum class TPlyMoveState : uint8_t { Done, Searched, Between, Ahead };
+TPlyMoveState PlyMoveState(int row, const TPlyMoveList& list);
+
+// The line the panel's context menu was opened on; none until it opens
+// on a line.
+void RememberPanelMenuLine(std::optional<TPanelLine> line);
+std::optional<TPanelLine> PanelMenuLine();
+// Whether the order of the line's moves may be changed (swapped with the
+// next one, or the move put last): not for the first move of the line, nor
+// for a White move in the levels the scheduler hands out.
+bool MayReorderPanelLine(const TPanelLine& line, uint8_t schedulerLevels);
 
 // Whether a report of the thread is shown, given the time of the last shown
 // one: at most one per 500 ms, except the observed thread's. Updates the

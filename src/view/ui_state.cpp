@@ -69,8 +69,8 @@ TUiState ComputeUiState(const TUiStateInput& in) {
   set({Cmd::PauseOneThread}, busy && !in.m_bPaused && in.m_bPeeking && !secondaryPaused);
   set({Cmd::Resume}, (in.m_bPaused || secondaryPaused) && active);
   set({Cmd::SkipRootMove}, busy);
-  set({Cmd::RedirectNext, Cmd::RedirectSwap, Cmd::RedirectToEnd, Cmd::RedirectSkip5, Cmd::RedirectChoose},
-      in.m_bManualEngineControl);
+  set({Cmd::RedirectNext, Cmd::RedirectSkip5, Cmd::RedirectChoose}, in.m_bManualEngineControl);
+  set({Cmd::RedirectSwap, Cmd::RedirectToEnd}, in.m_bManualEngineControl && in.m_bPanelLineReorderable);
   set({Cmd::FindPrevious, Cmd::FindNext}, in.m_bFindResults);
   set({Cmd::PreviousProblem}, !in.m_bFirstProblem);
   set({Cmd::HistoryBack}, in.m_nHistoryIndex >= 1);
@@ -105,6 +105,8 @@ TUiStateInput CollectUiStateInput(int priorityItem, int historyIndex, int histor
   const TProblem* problem = CurrentProblem();
   const TChessboard* shown = g_pCurrentChessboard.load();
   if (!problem || !shown) return in;
+  if (const std::optional<TPanelLine> line = PanelMenuLine())
+    in.m_bPanelLineReorderable = MayReorderPanelLine(*line, problem->m_nSchedulerLevels);
   in.m_bProblemShown = true;
   in.m_nProblemType = problem->m_nType;
   in.m_bBusy = IsCurrentProblemRunning() || g_bRegressionTestsPending;

@@ -35,6 +35,9 @@ struct TUiStateInput {
   int m_nPriorityItem = 202;  // the Priority item of the process's priority
   int m_nLanguage = 0;
   bool m_bManualEngineControl = false;
+  // The order of the moves of the line the progress panel's menu was
+  // opened on may be changed.
+  bool m_bPanelLineReorderable = false;
 };
 
 struct TItemState {

@@ -6,6 +6,7 @@
 #include "app/settings.h"
 #include "board/chessboard.h"
 #include "engine/engine_control.h"
+#include "engine/position_status_line.h"
 #include "engine/run_state.h"
 #include "engine/status_texts.h"
 #include "problems/move_notation.h"
@@ -145,7 +146,7 @@ void EditStartPosition(int x, int y) {
   };
   auto finish = [&] {
     start->TryRecalculateFromSquares(false);
-    SetStatusText("");
+    ShowPositionStatusLine(*start);
     CurrentHost().RefreshCommands();
   };
   if (square && g_nSelectedSquare != NO_SQUARE_SELECTED && *square != g_nSelectedSquare) {
@@ -372,8 +373,10 @@ void OnMoveListRightPress(MainWindow& window, int x, int y) {
 
 void OnRightButtonDown(MainWindow& window, int x, int y, TMouseKeys keys) {
   if (!g_bWindowReady || g_bAnimatingMove) return;
-  const TRect panel = window.Board().ProgressPanelArea();
-  if (Hits(panel, x, y)) {
+  // A move of the progress panel's line opens the panel's menu on that move.
+  OnProgressPanelHover(x, y);
+  if (std::optional<TPanelLine> line = HoveredPanelLine()) {
+    RememberPanelMenuLine(std::move(line));
     window.PopupContextMenu(TMenu::ProgressPanel, QPoint(x, y + window.Board().y()));
     return;
   }
@@ -399,6 +402,7 @@ void OnRightButtonDown(MainWindow& window, int x, int y, TMouseKeys keys) {
     PushUndoSnapshot(*start, true);
     start->SetSquare(TSquare(*square), EMPTY);
     start->TryRecalculateFromSquares(false);
+    ShowPositionStatusLine(*start);
     CurrentHost().RefreshCommands();
     return;
   }

@@ -1,9 +1,12 @@
 #include "window/board_view.h"
 
+#include <QApplication>
 #include <QFontMetrics>
+#include <QFontMetricsF>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QTimer>
+#include <cmath>
 #include <mutex>
 
 #include "app/settings.h"
@@ -49,6 +52,7 @@ const QColor TAB_SELECTED_FRAME(62, 176, 247);
 const QColor TAB_SELECTED_TEXT(247, 176, 62);
 const QColor TAB_FRAME(160, 174, 184);
 const QColor TAB_TEXT(184, 174, 160);
+const QColor HOVER_YELLOW(0xFF, 0xFF, 0x00);
 
 constexpr int TITLE_SCALING_LIMIT = 18;
 constexpr int PREPARING_REPAINT_MS = 10;
@@ -89,8 +93,10 @@ class TFlowText {
   TFlowText(QPainter& painter, const QRect& area) : m_Painter(painter), m_Area(area), m_nX(area.left()), m_nY(area.top()) {}
 
   bool Add(const QString& text, const QColor& colour, int gap = 5, const QColor& background = QColor()) {
-    const QFontMetrics metrics(m_Painter.font());
-    const int width = metrics.horizontalAdvance(text);
+    // Measured as the painter draws it, rounded up, so that a piece that
+    // fits is never shortened.
+    const QFontMetrics metrics = m_Painter.fontMetrics();
+    const int width = int(std::ceil(QFontMetricsF(m_Painter.font(), m_Painter.device()).horizontalAdvance(text)));
     m_nLineHeight = std::max(m_nLineHeight, metrics.height() + 1);
     int x = m_nX == m_Area.left() ? m_nX : m_nX + gap;
     if (x + width > m_Area.right() && m_nX != m_Area.left()) {
@@ -103,8 +109,11 @@ class TFlowText {
     m_Painter.setPen(colour);
     m_Painter.drawText(box, Qt::AlignLeft | Qt::AlignVCenter, metrics.elidedText(text, Qt::ElideRight, box.width()));
     m_nX = x + width;
+    m_rcLast = box;
     return true;
   }
+  // Where the last piece added was drawn.
+  const QRect& LastBox() const { return m_rcLast; }
   void NewLine() {
     m_nY += m_nLineHeight;
     m_nX = m_Area.left();
@@ -116,7 +125,10 @@ class TFlowText {
   int m_nX;
   int m_nY;
   int m_nLineHeight = 12;
+  QRect m_rcLast;
 };
+
+TRect FromQRect(const QRect& rect) { return SetRectLTRB(rect.left(), rect.top(), rect.right() + 1, rect.bottom()); }
 
 }  // namespace
 
@@ -178,7 +190,10 @@ void BoardView::paintEvent(QPaintEvent*) {
     PaintProgressPanel(painter, ToQRect(panel));
     m_MoveList = {};
     m_vBranchMarkers.clear();
-    if (!bRunning && shown) PaintMoveList(painter, problem, shown);
+    if (const std::optional<TPlyMoveList> plyMoves = HoveredPlyMoveList())
+      PaintPlyMoveList(painter, *plyMoves);
+    else if (!bRunning && shown)
+      PaintMoveList(painter, problem, shown);
     PaintRegisterCounter(painter, problem);
   } catch (...) {
     painter.setPen(Qt::black);
@@ -247,6 +262,13 @@ void BoardView::PaintTitle(QPainter& painter, TProblem* problem) {
   }
 }
 
+void BoardView::leaveEvent(QEvent* event) {
+  // A context menu opening over the view keeps the hovered move: the menu
+  // works on it.
+  if (!QApplication::activePopupWidget() && OnProgressPanelHover(-1, -1)) update();
+  QWidget::leaveEvent(event);
+}
+
 std::optional<size_t> BoardView::MoveListPlyAt(int x, int y) const {
   if (x < 440 || x > 600 || y < 130 || m_MoveList.m_nCells == 0) return std::nullopt;
   const size_t row = size_t((y - 130) / m_MoveList.m_nRowHeight);
@@ -283,10 +305,15 @@ static void PaintPromotionChoice(QPainter& painter, const TPoint& origin, const 
 
 void BoardView::PaintBoard(QPainter& painter, const TChessboard* shown) {
   const bool bFlipped = g_bBoardFlipped;
+  // While a move of the progress panel's line is hovered, the board shows
+  // the position after it.
+  const TMovePreview preview = HoveredMovePreview();
   for (int square = 0; square < 64; ++square) {
     const TPoint origin = SquareOrigin(square, bFlipped);
     if (shown) m_aPaintedSquares[square] = shown->m_Board[square];
-    const TFigureCode code = DrawnFigure(shown || g_bPreparingChessboard ? m_aPaintedSquares[square] : EMPTY);
+    const TFigureCode code = DrawnFigure(preview.IsActive()                    ? preview.m_aSquares[square]
+                                         : shown || g_bPreparingChessboard ? m_aPaintedSquares[square]
+                                                                           : EMPTY);
     painter.drawPixmap(origin.x, origin.y, FigurePicture(code, SquareColour(square)));
     const bool bMarked = square == g_nDragFromSquare || square == g_nDragOverSquare ||
                          (g_bHighlightMove && square == g_nHighlightedSquare);
@@ -518,34 +545,71 @@ void BoardView::PaintMoveList(QPainter& painter, TProblem* problem, TChessboard*
   }
 }
 
+// The moves of the hovered ply in columns of twenty, as many columns as the
+// area beside the board holds: done ones grey, the one searched green (the
+// ones between it and the last done orange), the rest black.
+void BoardView::PaintPlyMoveList(QPainter& painter, const TPlyMoveList& list) {
+  constexpr int LIST_X = 440, LIST_Y = 131, AREA_RIGHT = 624;
+  painter.setFont(SmallFont());
+  int row = 0;
+  for (const TMove& move : list.m_vMoves) {
+    const std::optional<std::string> text = MoveListText(move);
+    if (!text) continue;
+    const TRect cell = MoveListCell(row, LIST_X, LIST_Y);
+    if (cell.right > AREA_RIGHT) break;
+    switch (PlyMoveState(row, list)) {
+      case TPlyMoveState::Done: painter.setPen(GREY); break;
+      case TPlyMoveState::Searched: painter.setPen(COUNTER_GREEN); break;
+      case TPlyMoveState::Between: painter.setPen(QColor(0xFF, 0x80, 0x00)); break;
+      case TPlyMoveState::Ahead: painter.setPen(Qt::black); break;
+    }
+    painter.drawText(ToQRect(cell), Qt::AlignLeft | Qt::AlignVCenter, QString::fromStdString(*text));
+    ++row;
+  }
+}
+
 void BoardView::PaintProgressPanel(QPainter& painter, const QRect& area) {
   if (m_bPanelEnlarged) {
     painter.setPen(BAND_FRAME);
     painter.drawRect(area.adjusted(-1, -1, 0, 0));
   }
   const TProgressPanel panel = GetProgressPanel();
+  TProgressPanelLayout layout{.m_rcPanel = FromQRect(area)};
   painter.setFont(TextFont(12));
   const QRect inner = area.adjusted(3, 2, -3, -1);
   if (panel.m_bStatusMode) {
     painter.setPen(QColor(30, 34, 38));
     painter.drawText(inner, Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, QString::fromStdString(panel.m_sStatusText));
+    PublishProgressPanelLayout(std::move(layout));
     return;
   }
+  // Publishes where the pieces went, also when the panel is full.
+  struct TPublish {
+    TProgressPanelLayout& m_Layout;
+    ~TPublish() { PublishProgressPanelLayout(std::move(m_Layout)); }
+  } publish{layout};
   TFlowText flow(painter, inner);
   if (!panel.m_sProgressText.empty() && !flow.Add(QString::fromStdString(panel.m_sProgressText + "... "), Qt::black))
     return;
+  const bool bHeuristicsList = IsHeuristicsListShown();
   flow.Add(QString::fromStdString(PanelPassText(panel.m_nPass, panel.m_nPassLetter, panel.m_nHeuristics,
                                                 panel.m_bSafeModeShown)),
-           Qt::black);
+           Qt::black, 5, bHeuristicsList ? HOVER_YELLOW : QColor());
+  layout.m_rcPassText = FromQRect(flow.LastBox());
   flow.Add(QString::fromStdString(PanelRegisterText(panel.m_nRegisterCount, panel.m_nRegisterHits) +
                                   (g_bCleaningTempReg ? " cleaning" : "") + panel.m_sThreadsText),
            GREY);
+  if (bHeuristicsList)
+    for (const TPanelHeuristic& heuristic : panel.m_vHeuristicItems)
+      if (!flow.Add(QString::fromStdString(heuristic.m_sText), FromRgb(heuristic.m_nRgb))) return;
+  const int hovered = HoveredMovePreview().m_nIndex;
   for (size_t i = 0; i < panel.m_vLine.size(); ++i) {
     const TCurrentLineEntry& entry = panel.m_vLine[i];
     QString text = QString::fromStdString(entry.m_sText);
     if (i % 2 == 0)
       text = QString::number(g_bShowRemainingMoves ? (entry.m_nPliesLeft + 1) / 2 : (entry.m_nDepth + 1) / 2) + "." + text;
-    if (!flow.Add(text, Qt::black)) return;
+    if (!flow.Add(text, Qt::black, 5, int(i) == hovered ? HOVER_YELLOW : QColor())) return;
+    layout.m_vMoves.push_back(FromQRect(flow.LastBox()));
   }
   if (!panel.m_bDefenceAnalysis) {
     char percent[32];

@@ -19,6 +19,7 @@
 
 class TChessboard;
 class TProblem;
+struct TPlyMoveList;
 
 class BoardView final : public QWidget {
   Q_OBJECT
@@ -86,6 +87,8 @@ class BoardView final : public QWidget {
   void mousePressEvent(QMouseEvent* event) override { emit mousePressed(event); }
   void mouseMoveEvent(QMouseEvent* event) override { emit mouseMoved(event); }
   void mouseReleaseEvent(QMouseEvent* event) override { emit mouseReleased(event); }
+  // The pointer left the window: the progress panel's hover ends.
+  void leaveEvent(QEvent* event) override;
 
  private:
   void PaintStartScreen(QPainter& painter);
@@ -95,6 +98,7 @@ class BoardView final : public QWidget {
   void PaintTabs(QPainter& painter);
   void PaintMoveList(QPainter& painter, TProblem* problem, TChessboard* shown);
   void PaintProgressPanel(QPainter& painter, const QRect& area);
+  void PaintPlyMoveList(QPainter& painter, const TPlyMoveList& list);
   void PaintRegisterCounter(QPainter& painter, TProblem* problem);
 
   bool m_bPanelEnlarged = false;

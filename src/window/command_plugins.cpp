@@ -11,6 +11,7 @@
 #include "engine/engine_control.h"
 #include "platform/clock.h"
 #include "problems/problem.h"
+#include "view/progress_panel.h"
 #include "view/variant_animation.h"
 #include "view/variant_commands.h"
 #include "view/view_state.h"
@@ -30,6 +31,20 @@ namespace {
 
 std::string g_sContextLink;
 
+// The move of the progress panel's line its menu was opened on.
+TMovePreview PanelMenuPreview() {
+  const std::optional<TPanelLine> line = PanelMenuLine();
+  return line ? line->m_Preview : TMovePreview{};
+}
+
+// How a redirect command moves the search on: the mode of RedirectSolving
+// and its count of moves, REDIRECT_ASK_MOVE to ask for the move to go to.
+struct TRedirect {
+  uint8_t m_nMode;
+  int8_t m_nCount;
+};
+constexpr int8_t REDIRECT_ASK_MOVE = -1;
+
 // The handler that runs the action on the current problem, when there is one.
 TCommandHandler OnProblem(std::function<void(TProblem&)> action) {
   return [action](uint16_t) {
@@ -43,24 +58,36 @@ void SetContextLink(const std::string& url) { g_sContextLink = url; }
 
 void AddPlugInCommands(MainWindow& window) {
   // ---- Clipboard, variants, tags, links and help --------------------------
-  window.SetCommandHandler(Cmd::CopyProblem, [](uint16_t) { CopyProblemToClipboard({}); });
-  window.SetCommandHandler(Cmd::PanelCopyProblem, [](uint16_t) { CopyProblemToClipboard({}); });
+  // The keys copy the progress panel's hovered move while there is one; the
+  // panel's menu copies the move it was opened on.
+  window.SetCommandHandler(Cmd::CopyProblem, [](uint16_t) { CopyProblemToClipboard({}, HoveredMovePreview()); });
+  window.SetCommandHandler(Cmd::PanelCopyProblem, [](uint16_t) { CopyProblemToClipboard({}, PanelMenuPreview()); });
   window.SetCommandHandler(Cmd::CopyWithoutVariants,
                            [](uint16_t) { CopyProblemToClipboard({.bWithVariants = false}); });
   window.SetCommandHandler(Cmd::CopyWithoutVariantsOrTags, [](uint16_t) {
     CopyProblemToClipboard({.bWithVariants = false, .bWithTags = false});
   });
-  window.SetCommandHandler(Cmd::CopyFen, [](uint16_t) { CopyFenToClipboard(true); });
-  window.SetCommandHandler(Cmd::CopyFullFen, [](uint16_t) { CopyFenToClipboard(false); });
-  window.SetCommandHandler(Cmd::PanelCopyFen, [](uint16_t) { CopyPreviewFenToClipboard({}); });
+  window.SetCommandHandler(Cmd::CopyFen, [](uint16_t) { CopyFenToClipboard(true, HoveredMovePreview()); });
+  window.SetCommandHandler(Cmd::CopyFullFen, [](uint16_t) { CopyFenToClipboard(false, HoveredMovePreview()); });
+  window.SetCommandHandler(Cmd::PanelCopyFen, [](uint16_t) { CopyPreviewFenToClipboard(PanelMenuPreview()); });
   window.SetCommandHandler(Cmd::CopyMovesShort, [](uint16_t) { CopyPlayedMovesToClipboard(true); });
   window.SetCommandHandler(Cmd::CopyMovesFull, [](uint16_t) { CopyPlayedMovesToClipboard(false); });
   window.SetCommandHandler(Cmd::CopyVariantsShort, [](uint16_t) { CopyVariantsToClipboard(true); });
   window.SetCommandHandler(Cmd::CopyVariantsFull, [](uint16_t) { CopyVariantsToClipboard(false); });
   window.SetCommandHandler(Cmd::Paste, [](uint16_t) { PasteClipboardIntoCurrentProblem(false); });
   window.SetCommandHandler(Cmd::PasteMirror, [](uint16_t) { PasteClipboardIntoCurrentProblem(true); });
-  window.SetCommandHandler(Cmd::PanelNewInstance, [](uint16_t) { ShowPositionInNewInstance({}); });
-  window.SetCommandHandler(Cmd::PositionId, [](uint16_t) { ShowPositionId(); });
+  window.SetCommandHandler(Cmd::PanelNewInstance, [](uint16_t) { ShowPositionInNewInstance(PanelMenuPreview()); });
+  // The redirects of the search at the move the panel's menu was opened on.
+  const std::pair<uint16_t, TRedirect> redirects[] = {
+      {Cmd::RedirectNext, {.m_nMode = 0, .m_nCount = 1}},  {Cmd::RedirectSwap, {.m_nMode = 1, .m_nCount = 1}},
+      {Cmd::RedirectToEnd, {.m_nMode = 2, .m_nCount = 1}}, {Cmd::RedirectSkip5, {.m_nMode = 0, .m_nCount = 5}},
+      {Cmd::RedirectChoose, {.m_nMode = 0, .m_nCount = REDIRECT_ASK_MOVE}}};
+  for (const auto& [id, redirect] : redirects)
+    window.SetCommandHandler(id, [redirect](uint16_t) {
+      if (const std::optional<TPanelLine> line = PanelMenuLine())
+        RedirectSolving(line->m_nPliesLeft, line->m_shWorkerId, redirect.m_nMode, redirect.m_nCount);
+    });
+  window.SetCommandHandler(Cmd::PositionId, [](uint16_t) { ShowPositionId(HoveredMovePreview()); });
 
   using TMode = MainWindow::TVariantNameMode;
   const std::pair<uint16_t, TMode> nameBoxes[] = {{Cmd::SaveVariantAs, TMode::SaveAs},
@@ -106,10 +133,6 @@ void AddPlugInCommands(MainWindow& window) {
   });
   window.SetCommandHandler(Cmd::About, [&window](uint16_t) { ShowAboutWindow(&window); });
   window.SetCommandHandler(Cmd::SolveModes, [](uint16_t) { GetSolveModesText(); });
-  // The move is asked for in the "Enter move" dialog (a count of 0 or less);
-  // the redirect goes to every thread at the root.
-  window.SetCommandHandler(Cmd::RedirectChoose,
-                           [](uint16_t) { RedirectSolving(WHOLE_STIPULATION_LEVEL, SOLVING_OWNER_ALL, 0, -1); });
   // The temporary register of the current problem.
   const std::pair<uint16_t, TRegisterSave> registerSaves[] = {{Cmd::SaveRegister, TRegisterSave::DefaultFile},
                                                               {Cmd::SaveRegisterAs, TRegisterSave::ChosenFile},

@@ -172,7 +172,8 @@ std::string WhiteMoveStatusText(TProblem& problem, TChessboard& next) {
       return text;
     }
   }
-  return GetMateQualityText(next.IsCheckmate(true));
+  const uint8_t mate = next.IsCheckmate(true);
+  return mate ? GetMateQualityText(mate) : next.GetLastMoveNoMateText();
 }
 
 void RedoMove(bool bNoOnlineQuery) {

@@ -36,7 +36,8 @@ bool RedoLastChange();
 // replay; bClearStatus empties the status line.
 void ReturnToStartPosition(bool bClearStatus, bool bNoOnlineQuery);
 // The status line after a white move: stalemate or White's threats in a
-// problem of mates, else the quality of a mate.
+// problem of mates, else the quality of a mate; a last move that does not
+// mate says so and names Black's replies to its check.
 std::string WhiteMoveStatusText(TProblem& problem, TChessboard& next);
 // Replays the last move stepped back over. An illegal one stays in the list
 // and "Illegal move" is shown.

@@ -48,10 +48,11 @@ void ReportScan(const TFenScan& scan, const std::string& reportPath) {
 
 }  // namespace
 
-void ShowPositionId() {
+void ShowPositionId(const TMovePreview& preview) {
   const TChessboard* shown = g_pCurrentChessboard.load();
-  if (!shown) return;
-  const std::string text = PositionIdText(shown->m_Board, shown->GetFEN(true));
+  if (!shown && !preview.IsActive()) return;
+  const std::string text = preview.IsActive() ? PositionIdText(preview.m_aSquares, "")
+                                              : PositionIdText(shown->m_Board, shown->GetFEN(true));
   CopyTextToClipboard(text);
   Inform(text);
 }

@@ -5,9 +5,12 @@
 
 #include <string>
 
-// 183: the identifier of the shown position (and its FEN placement),
-// copied to the clipboard and shown.
-void ShowPositionId();
+#include "view/progress_panel.h"
+
+// 183: the identifier of the shown position (and its FEN placement), or of
+// the progress panel's hovered move (without a FEN), copied to the
+// clipboard and shown.
+void ShowPositionId(const TMovePreview& preview = {});
 // 218: asks for a text file of any kind and scans it for the FEN
 // placements the open file lacks, after the user agreed to the report file
 // (the path with ".FENNotFound.txt" appended).

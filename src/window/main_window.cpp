@@ -145,8 +145,13 @@ void MainWindow::ConnectMouse() {
     m_pBoard->update();
   });
   connect(m_pBoard, &BoardView::mouseMoved, this, [this](QMouseEvent* event) {
+    const QPoint at = event->position().toPoint();
+    // The progress panel follows the pointer over its line; a drag ends at
+    // its edge.
+    if (OnProgressPanelHover(at.x(), at.y())) m_pBoard->update();
+    if (RectContainsPoint(m_pBoard->ProgressPanelArea(), at.x(), at.y())) return;
     if (g_nSelectedSquare == NO_SQUARE_SELECTED) return;
-    OnMouseMove(event->position().toPoint().x(), event->position().toPoint().y());
+    OnMouseMove(at.x(), at.y());
     m_pBoard->update();
   });
   connect(m_pBoard, &BoardView::mouseReleased, this, [this, keysOf](QMouseEvent* event) {

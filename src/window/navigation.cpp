@@ -7,6 +7,7 @@
 #include "app/settings.h"
 #include "board/chessboard.h"
 #include "engine/engine_control.h"
+#include "engine/position_status_line.h"
 #include "engine/run_state.h"
 #include "engine/status_texts.h"
 #include "problems/problem.h"
@@ -245,7 +246,7 @@ bool TogglePositionSettingMode() {
   g_bPlayMode = false;
   g_mapRedoMoves[problem->GetId()].clear();
   SetCurrentChessboard(start, false, true);
-  SetStatusText("");
+  ShowPositionStatusLine(*start);
   Refresh();
   return false;
 }

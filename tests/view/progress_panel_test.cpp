@@ -50,3 +50,24 @@ TEST(ProgressPanel, GeneratorCaption) {
   EXPECT_EQ(ProgressCaptionText(0, 3ull << 20, 12, 10, false, 9),
             "TR=0MB GR=3MB Searching for #12 (of at least #9) : 10.00%");
 }
+
+TEST(ProgressPanel, HeuristicsListColoursFollowTheForcedMateChoices) {
+  constexpr uint32_t BLUE = 0x0000FF, ORANGE_RED = 0xFF4500, LIGHT_GREY = 0xC8C8C8, LIGHT_BLUE = 0xC8C8FF;
+  constexpr uint32_t FFM = SH_FINDFORCEDMATE, EDGE = SH_KEEPKINGWITHINEXTEDGE, OTHER = 0x1;
+  const TPanelHeuristicsChoice edgePass{VERIFY_HEURISTICS_PARTIALLY, true, false};
+  const TPanelHeuristicsChoice partially{VERIFY_HEURISTICS_PARTIALLY, false, false};
+  const TPanelHeuristicsChoice twice{VERIFY_HEURISTICS_PARTIALLY, false, true};
+  const TPanelHeuristicsChoice none{VERIFY_HEURISTICS_NO, false, false};
+  struct TCase {
+    uint32_t m_nWord, m_nBit;
+    TPanelHeuristicsChoice m_Choice;
+    uint32_t m_nRgb;
+  } cases[] = {
+      {FFM | EDGE | OTHER, FFM, edgePass, ORANGE_RED}, {FFM | EDGE | OTHER, EDGE, edgePass, ORANGE_RED},
+      {FFM | EDGE | OTHER, OTHER, edgePass, BLUE},     {FFM | OTHER, FFM, partially, BLUE},
+      {FFM | OTHER, OTHER, partially, LIGHT_BLUE},     {FFM | OTHER, OTHER, twice, BLUE},
+      {FFM | OTHER, OTHER, none, LIGHT_GREY},          {EDGE | OTHER, EDGE, edgePass, BLUE},
+  };
+  for (const TCase& c : cases)
+    EXPECT_EQ(PanelHeuristicColour(c.m_nWord, c.m_nBit, c.m_Choice), c.m_nRgb) << std::hex << c.m_nWord << " " << c.m_nBit;
+}
