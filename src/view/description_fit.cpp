@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "view/problem_links.h"
+#include "view/exchange/problem_links.h"
 
 namespace {
 

@@ -9,12 +9,12 @@
 #include <cstdlib>
 #include <vector>
 
+#include "engine/run_state.h"
 #include "platform/ini.h"
 #include "platform/system.h"
-#include "engine/run_state.h"
 #include "problems/auto_save.h"
 #include "problems/problem.h"
-#include "view/options_apply.h"
+#include "view/dialogs/options_apply.h"
 
 std::atomic<bool> g_bSecondInstance{false};
 std::atomic<bool> g_bResumeInterruptedAnalysis{false};

@@ -12,14 +12,14 @@
 #include "platform/ini.h"
 #include "platform/system.h"
 #include "problems/auto_save.h"
-#include "view/server_messages.h"
+#include "view/exchange/server_messages.h"
 #include "view/startup_checks.h"
 #include "view/view_state.h"
-#include "window/board_view.h"
+#include "window/board/board_view.h"
+#include "window/board/pictures.h"
+#include "window/dialogs/prompts.h"
 #include "window/loader.h"
 #include "window/main_window.h"
-#include "window/pictures.h"
-#include "window/prompts.h"
 #include "window/ui_bridge.h"
 
 std::string CommandLinePath(int argc, char** argv) {

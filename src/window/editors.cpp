@@ -15,11 +15,11 @@
 #include "problems/problem.h"
 #include "problems/undo_snapshots.h"
 #include "view/view_state.h"
-#include "window/board_view.h"
-#include "window/file_commands.h"
-#include "window/navigation.h"
+#include "window/board/board_view.h"
+#include "window/commands/file_commands.h"
+#include "window/commands/navigation.h"
+#include "window/dialogs/prompts.h"
 #include "window/main_window.h"
-#include "window/prompts.h"
 
 namespace {
 

@@ -22,9 +22,9 @@
 #include "view/variant_animation.h"
 #include "view/variant_commands.h"
 #include "view/view_state.h"
-#include "window/board_view.h"
+#include "window/board/board_view.h"
+#include "window/dialogs/prompts.h"
 #include "window/main_window.h"
-#include "window/prompts.h"
 
 namespace {
 

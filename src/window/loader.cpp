@@ -11,10 +11,10 @@
 #include "problems/problem_file.h"
 #include "view/startup_checks.h"
 #include "view/view_state.h"
-#include "window/board_view.h"
-#include "window/file_commands.h"
+#include "window/board/board_view.h"
+#include "window/commands/file_commands.h"
+#include "window/dialogs/prompts.h"
 #include "window/main_window.h"
-#include "window/prompts.h"
 
 namespace {
 

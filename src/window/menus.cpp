@@ -16,8 +16,8 @@
 #include "view/command_table.h"
 #include "view/ui_state.h"
 #include "view/view_state.h"
+#include "window/commands/navigation.h"
 #include "window/main_window.h"
-#include "window/navigation.h"
 
 namespace {
 

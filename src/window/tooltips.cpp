@@ -6,10 +6,10 @@
 
 #include "app/settings.h"
 #include "problems/problem.h"
-#include "view/view_state.h"
 #include "view/board_geometry.h"
 #include "view/command_table.h"
-#include "window/board_view.h"
+#include "view/view_state.h"
+#include "window/board/board_view.h"
 #include "window/main_window.h"
 
 namespace {

@@ -10,14 +10,14 @@
 #include "board/chessboard.h"
 #include "platform/clock.h"
 #include "problems/problem.h"
-#include "view/heuristics_prompt.h"
+#include "view/dialogs/heuristics_prompt.h"
 #include "view/progress_panel.h"
 #include "view/view_state.h"
-#include "window/edit_commands.h"
-#include "window/heuristics_dialog.h"
-#include "window/navigation.h"
-#include "window/prompts.h"
-#include "window/small_dialogs.h"
+#include "window/commands/edit_commands.h"
+#include "window/commands/navigation.h"
+#include "window/dialogs/heuristics_dialog.h"
+#include "window/dialogs/prompts.h"
+#include "window/dialogs/small_dialogs.h"
 
 std::atomic<bool> g_bApplicationQuitting{false};
 

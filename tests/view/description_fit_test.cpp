@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "view/problem_links.h"
+#include "view/exchange/problem_links.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "view/dialog_fields.h"
+#include "view/dialogs/dialog_fields.h"
 
 class TFakeFields final : public TDialogFields {
  public:

@@ -7,7 +7,7 @@
 #include "problems/problem.h"
 #include "problems/variant.h"
 #include "view/answering_host.h"
-#include "view/clipboard_exchange.h"
+#include "view/exchange/clipboard_exchange.h"
 #include "view/shown_problem_support.h"
 #include "view/view_state.h"
 

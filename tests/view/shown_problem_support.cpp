@@ -4,7 +4,7 @@
 #include "board/chessboard.h"
 #include "problems/problem.h"
 #include "problems/undo_snapshots.h"
-#include "view/clipboard_exchange.h"
+#include "view/exchange/clipboard_exchange.h"
 #include "view/view_state.h"
 
 void ShownProblemTest::SetUp() {

@@ -9,8 +9,8 @@
 #include "problems/problem.h"
 #include "problems/undo_snapshots.h"
 #include "view/answering_host.h"
+#include "view/exchange/clipboard_exchange.h"
 #include "view/shown_problem_support.h"
-#include "view/clipboard_exchange.h"
 #include "view/variant_animation.h"
 #include "view/view_state.h"
 

@@ -1,4 +1,4 @@
-#include "view/diagram_recognition.h"
+#include "view/exchange/diagram_recognition.h"
 
 #include <gtest/gtest.h>
 

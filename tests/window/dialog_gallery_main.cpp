@@ -9,15 +9,15 @@
 #include <cstring>
 
 #include "app/settings.h"
-#include "window/about_window.h"
 #include "board/chessboard.h"
 #include "problems/problem.h"
 #include "problems/problem_file.h"
-#include "window/find_dialog.h"
-#include "window/heuristics_dialog.h"
-#include "window/pictures.h"
-#include "window/options_dialog.h"
-#include "window/small_dialogs.h"
+#include "window/board/pictures.h"
+#include "window/dialogs/about_window.h"
+#include "window/dialogs/find_dialog.h"
+#include "window/dialogs/heuristics_dialog.h"
+#include "window/dialogs/options_dialog.h"
+#include "window/dialogs/small_dialogs.h"
 
 int main(int argc, char** argv) {
   QApplication application(argc, argv);

@@ -22,9 +22,9 @@
 #include "view/startup_checks.h"
 #include "view/view_state.h"
 #include "window/application.h"
-#include "window/board_view.h"
+#include "window/board/board_view.h"
+#include "window/board/pictures.h"
 #include "window/loader.h"
-#include "window/pictures.h"
 #include "window/ui_bridge.h"
 #include "window/window_fixture.h"
 

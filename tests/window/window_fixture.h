@@ -14,11 +14,11 @@
 #include <vector>
 
 #include "platform/clock.h"
-#include "window/exchange_commands.h"
-#include "window/file_dialogs.h"
+#include "window/commands/exchange_commands.h"
+#include "window/dialogs/file_dialogs.h"
+#include "window/dialogs/prompts.h"
 #include "window/loader.h"
 #include "window/main_window.h"
-#include "window/prompts.h"
 #include "window/ui_bridge.h"
 
 class TFakePrompts final : public TPrompts {

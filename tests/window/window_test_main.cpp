@@ -5,7 +5,7 @@
 
 #include <QApplication>
 
-#include "window/pictures.h"
+#include "window/board/pictures.h"
 
 int main(int argc, char** argv) {
   if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");

@@ -1,0 +1,629 @@
+#include "window/board/board_view.h"
+
+#include <QApplication>
+#include <QFontMetrics>
+#include <QFontMetricsF>
+#include <QPaintEvent>
+#include <QPainter>
+#include <QTimer>
+#include <cmath>
+#include <mutex>
+
+#include "app/settings.h"
+#include "board/chessboard.h"
+#include "engine/run_state.h"
+#include "engine/status_texts.h"
+#include "online/lichess_cache.h"
+#include "platform/system.h"
+#include "problems/problem.h"
+#include "problems/problem_file.h"
+#include "registers/global_register.h"
+#include "view/description_fit.h"
+#include "view/exchange/problem_links.h"
+#include "view/position_details.h"
+#include "view/progress_panel.h"
+#include "view/view_state.h"
+#include "window/board/board_input.h"
+#include "window/board/pictures.h"
+
+namespace {
+
+// The moves of the shown position annotated from the precalculated data of
+// its type; none without a register.
+std::vector<TDetailEntry> RegisterDetailEntries(TChessboard& shown) {
+  TGlobalRegisterContainer* container = g_pGlobalRegisterContainer;
+  if (!container || !shown.m_pSearchData) return {};
+  TGlobalRegister* reg = container->GetRegisterOfPosition(shown, TRegisterLookup::Display);
+  TGlobalRegisterUseGuard use(container, reg);
+  if (!reg) return {};
+  TMoveAnnotations annotated;
+  const bool complete = AnnotateMovesFromGlobalRegister(shown, *reg, annotated);
+  return GlobalRegisterDetailEntries(annotated, complete, shown.m_nMoves % 2 == 1, (shown.m_nMoves + 1) / 2);
+}
+
+// Colours of the layout; 0x00BBGGRR values of the window's design become
+// QColor(r, g, b).
+const QColor PANEL_COLOUR(0xC3, 0xE3, 0xEB);
+const QColor BAND_FRAME(0xC8, 0xCD, 0xD2);
+const QColor START_SCREEN_COLOUR(178, 194, 72);
+const QColor COUNTER_GREEN(0, 128, 0);
+const QColor GREY(0x80, 0x80, 0x80);
+const QColor TAB_SELECTED_FRAME(62, 176, 247);
+const QColor TAB_SELECTED_TEXT(247, 176, 62);
+const QColor TAB_FRAME(160, 174, 184);
+const QColor TAB_TEXT(184, 174, 160);
+const QColor HOVER_YELLOW(0xFF, 0xFF, 0x00);
+
+constexpr int TITLE_SCALING_LIMIT = 18;
+constexpr int PREPARING_REPAINT_MS = 10;
+
+QFont SmallFont() {
+  QFont font("Liberation Sans");
+  font.setPixelSize(12);
+  return font;
+}
+
+QFont TextFont(int pixelSize = 13) {
+  QFont font("Liberation Sans");
+  font.setPixelSize(pixelSize);
+  return font;
+}
+
+QRect ToQRect(const TRect& rect) { return QRect(QPoint(rect.left, rect.top), QPoint(rect.right - 1, rect.bottom - 1)); }
+
+QColor FromRgb(uint32_t rgb) { return QColor((rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF); }
+
+// The sign of the position a played move reached.
+std::string MoveSign(TChessboard& reached) {
+  if (reached.IsCheckmate(false)) return "x";
+  switch (reached.GetCheckState()) {
+    case 1: return "+";
+    case 2: return "++";
+  }
+  if (reached.m_nMoves % 2 == 0 && reached.IsBlackStalemated()) return "=";
+  return {};
+}
+
+bool IsShownProblemRunning() { return bRunning != 0 || g_bIsCurrentProblemRunningOrFinalizing != 0; }
+
+// Draws text pieces one after another, wrapping inside a rectangle; stops at
+// the first piece that no longer fits.
+class TFlowText {
+ public:
+  TFlowText(QPainter& painter, const QRect& area) : m_Painter(painter), m_Area(area), m_nX(area.left()), m_nY(area.top()) {}
+
+  bool Add(const QString& text, const QColor& colour, int gap = 5, const QColor& background = QColor()) {
+    // Measured as the painter draws it, rounded up, so that a piece that
+    // fits is never shortened.
+    const QFontMetrics metrics = m_Painter.fontMetrics();
+    const int width = int(std::ceil(QFontMetricsF(m_Painter.font(), m_Painter.device()).horizontalAdvance(text)));
+    m_nLineHeight = std::max(m_nLineHeight, metrics.height() + 1);
+    int x = m_nX == m_Area.left() ? m_nX : m_nX + gap;
+    if (x + width > m_Area.right() && m_nX != m_Area.left()) {
+      m_nY += m_nLineHeight;
+      x = m_Area.left();
+    }
+    if (m_nY + metrics.height() > m_Area.bottom() + 1) return false;
+    const QRect box(x, m_nY, std::min(width, m_Area.right() - x + 1), metrics.height());
+    if (background.isValid()) m_Painter.fillRect(box, background);
+    m_Painter.setPen(colour);
+    m_Painter.drawText(box, Qt::AlignLeft | Qt::AlignVCenter, metrics.elidedText(text, Qt::ElideRight, box.width()));
+    m_nX = x + width;
+    m_rcLast = box;
+    return true;
+  }
+  // Where the last piece added was drawn.
+  const QRect& LastBox() const { return m_rcLast; }
+  void NewLine() {
+    m_nY += m_nLineHeight;
+    m_nX = m_Area.left();
+  }
+
+ private:
+  QPainter& m_Painter;
+  QRect m_Area;
+  int m_nX;
+  int m_nY;
+  int m_nLineHeight = 12;
+  QRect m_rcLast;
+};
+
+TRect FromQRect(const QRect& rect) { return SetRectLTRB(rect.left(), rect.top(), rect.right() + 1, rect.bottom()); }
+
+}  // namespace
+
+BoardView::BoardView(QWidget* parent) : QWidget(parent) {
+  setFixedSize(BOARD_VIEW_WIDTH, BOARD_VIEW_HEIGHT);
+  setAttribute(Qt::WA_OpaquePaintEvent);
+  setMouseTracking(true);
+}
+
+void BoardView::SetProgressPanelEnlarged(bool bEnlarged) {
+  m_bPanelEnlarged = bEnlarged;
+  UpdateHeight();
+}
+
+void BoardView::UpdateHeight() {
+  const TChessboard* shown = g_pCurrentChessboard.load();
+  const uint16_t plies = shown ? shown->m_nRootMoves : 0;
+  setFixedHeight(BOARD_VIEW_HEIGHT + (m_bPanelEnlarged ? EnlargedPanelExtraHeight(plies) : 0));
+  update();
+}
+
+TRect BoardView::ProgressPanelArea() const {
+  const TChessboard* shown = g_pCurrentChessboard.load();
+  return ProgressPanelRect(m_bPanelEnlarged, shown ? shown->m_nRootMoves : 0);
+}
+
+void BoardView::paintEvent(QPaintEvent*) {
+  ++m_nPaintCount;
+  QPainter painter(this);
+  if (!g_bWindowReady) {
+    PaintStartScreen(painter);
+    emit painted(false);
+    return;
+  }
+  std::lock_guard statusLock(g_csStatusText);
+  painter.fillRect(rect(), palette().window());
+  // While an engine thread takes over the shown position (it may rebuild
+  // it), the board shows the squares painted last and is painted again
+  // soon; the window's thread never waits for the engine.
+  const bool bPreparing = g_bPreparingChessboard != 0;
+  if (bPreparing) QTimer::singleShot(PREPARING_REPAINT_MS, this, qOverload<>(&QWidget::update));
+  TProblem* problem = CurrentProblem();
+  TChessboard* shown = bPreparing ? nullptr : g_pCurrentChessboard.load();
+  const bool bRunning = IsShownProblemRunning();
+  m_rcMainVariantMark = m_rcThreadPeek = TRect{};
+  try {
+    painter.setPen(BAND_FRAME);
+    painter.drawRect(0, 0, 639, 29);
+    if (!m_bPanelEnlarged) painter.drawRect(0, 470, 639, 29);
+    PaintTitle(painter, problem);
+    painter.drawPixmap(0, 0, BoardPicture(Picture::PREVIOUS_PROBLEM));
+    painter.drawPixmap(599, 0, BoardPicture(Picture::NEXT_PROBLEM));
+    PaintBoard(painter, shown);
+    PaintTools(painter, problem, shown, bRunning);
+    painter.fillRect(QRect(QPoint(435, 130), QPoint(624, 466)), Qt::white);
+    painter.setPen(BAND_FRAME);
+    painter.drawRect(QRect(QPoint(435, 130), QPoint(624, 466)));
+    const TRect panel = ProgressPanelArea();
+    PaintProgressPanel(painter, ToQRect(panel));
+    m_MoveList = {};
+    m_vBranchMarkers.clear();
+    if (const std::optional<TPlyMoveList> plyMoves = HoveredPlyMoveList())
+      PaintPlyMoveList(painter, *plyMoves);
+    else if (!bRunning && shown)
+      PaintMoveList(painter, problem, shown);
+    PaintRegisterCounter(painter, problem);
+  } catch (...) {
+    painter.setPen(Qt::black);
+    painter.drawText(QRect(5, 5, 635, 25), Qt::AlignVCenter,
+                     SelectLangText("Brak pamięci...", "Out of memory...", "Недостатньо пам'яті..."));
+  }
+  const bool bFirst = !m_bFirstReadyPaintDone;
+  m_bFirstReadyPaintDone = true;
+  emit painted(bFirst);
+}
+
+void BoardView::PaintStartScreen(QPainter& painter) {
+  painter.fillRect(rect(), START_SCREEN_COLOUR);
+  painter.setFont(TextFont(14));
+  painter.setPen(Qt::black);
+  const QString text = QString::fromUtf8(SelectLangText("Inicjalizacja... ", "Initialization... ", "Ініціалізація... ")) +
+                       QString::number(m_nLoadingCount) + "...";
+  painter.drawText(QRect(5, 5, 635, 25), Qt::AlignLeft | Qt::AlignVCenter, text);
+  const QPixmap& picture = BoardPicture(Picture::START_SCREEN);
+  painter.drawPixmap((width() - picture.width()) / 2, 30, picture);
+}
+
+void BoardView::PaintTitle(QPainter& painter, TProblem* problem) {
+  if (!problem) return;
+  painter.setFont(TextFont(15));
+  const QFontMetrics metrics(painter.font());
+  const bool bPredefined = g_nUsePredefinedIndications > 1 && problem->UsesPredefinedSettings();
+  painter.setPen(bPredefined ? QColor(0, 128, 0) : QColor(30, 34, 38));
+  const QString number = QString::number(problem->GetId()) + ".";
+  const QString title = number + " " + QString::fromStdString(problem->GetStipulationText());
+  const QRect titleBox(31, 0, 609, 30);
+  painter.drawText(titleBox, Qt::AlignLeft | Qt::AlignVCenter, title);
+  const int w1 = metrics.horizontalAdvance(number);
+  const int w2 = metrics.horizontalAdvance(title);
+  m_bNonStandardScaling = metrics.boundingRect(title).height() > TITLE_SCALING_LIMIT;
+  const int arrowsLeft = 31 + w2 + 2;
+  m_rcProblemNumber = SetRectXYWH(31, 0, w1, 30);
+  m_rcStipulationArrows = SetRectXYWH(arrowsLeft, 0, 22, 30);
+  painter.drawPixmap(arrowsLeft, 0,
+                     BoardPicture(g_bPlayMode ? Picture::STIPULATION_ARROWS : Picture::STIPULATION_ARROWS_SETTING));
+  m_vLinkAreas.clear();
+  const std::string& description = problem->m_wsDescription;
+  const int bandLeft = std::max((w1 + w2 + 22) / 2, arrowsLeft + 24);
+  m_rcDescription = SetRectXYWH(bandLeft, 0, 597 - bandLeft, 30);
+  if (description.empty()) return;
+  painter.setFont(TextFont(13));
+  const QFontMetrics small(painter.font());
+  const int available = std::max(std::min(558 - w1 - w2, 597 - bandLeft - 4), 0);
+  const auto measure = [&small](std::string_view text) {
+    return small.horizontalAdvance(QString::fromUtf8(text.data(), qsizetype(text.size())));
+  };
+  std::vector<TDescriptionSegment> segments = SegmentDescription(description);
+  const std::string fitted = FitDescriptionLine(description, measure, available, segments);
+  if (segments.empty()) segments.push_back({fitted, {}, {}});
+  int x = bandLeft + (597 - bandLeft - measure(fitted)) / 2;
+  for (const TDescriptionSegment& segment : segments) {
+    const QString text = QString::fromStdString(segment.m_wsText);
+    const int width = small.horizontalAdvance(text);
+    QFont font = TextFont(13);
+    font.setUnderline(!segment.m_sLink.empty());
+    painter.setFont(font);
+    painter.setPen(segment.m_sLink.empty() ? QColor(52, 58, 64) : QColor(20, 70, 190));
+    painter.drawText(QRect(x, 0, width + 1, 30), Qt::AlignLeft | Qt::AlignVCenter, text);
+    if (!segment.m_sLink.empty()) m_vLinkAreas.push_back({QRect(x, 6, width, 18), segment.m_sLink});
+    x += width;
+  }
+}
+
+void BoardView::leaveEvent(QEvent* event) {
+  // A context menu opening over the view keeps the hovered move: the menu
+  // works on it.
+  if (!QApplication::activePopupWidget() && OnProgressPanelHover(-1, -1)) update();
+  QWidget::leaveEvent(event);
+}
+
+std::optional<size_t> BoardView::MoveListPlyAt(int x, int y) const {
+  if (x < 440 || x > 600 || y < 130 || m_MoveList.m_nCells == 0) return std::nullopt;
+  const size_t row = size_t((y - 130) / m_MoveList.m_nRowHeight);
+  const size_t cell = m_MoveList.m_nFirstCell + row * 2 + size_t(std::min((x - 440) / 80, 1));
+  if (row >= 21 || cell < m_MoveList.m_nOffset || cell >= m_MoveList.m_nCells) return std::nullopt;
+  return cell - m_MoveList.m_nOffset;
+}
+
+const BoardView::TPaintedBranchMarker* BoardView::BranchMarkerAt(int x, int y) const {
+  for (const TPaintedBranchMarker& marker : m_vBranchMarkers)
+    if (RectContainsPoint(marker.m_Area, x, y)) return &marker;
+  return nullptr;
+}
+
+std::optional<std::string> BoardView::LinkAt(const QPoint& point) const {
+  for (const auto& [area, link] : m_vLinkAreas)
+    if (area.contains(point)) return link;
+  return std::nullopt;
+}
+
+// The four promotion figures in the quarters of the target square: queen
+// and rook above, bishop and knight below, as a click there chooses.
+static void PaintPromotionChoice(QPainter& painter, const TPoint& origin, const TChessboard* shown) {
+  const bool bWhite = !shown || shown->m_nMoves % 2 == 1;
+  const TFigureCode colour = bWhite ? WHITE : BLACK;
+  const TFigureCode figures[4] = {TFigureCode(colour | QUEEN), TFigureCode(colour | ROOK),
+                                  TFigureCode(colour | BISHOP), TFigureCode(colour | KNIGHT)};
+  painter.fillRect(origin.x + 3, origin.y + 3, 44, 44, QColor(255, 255, 255, 200));
+  for (int quarter = 0; quarter < 4; ++quarter) {
+    const QPixmap picture = FigurePicture(figures[quarter], 1).scaled(25, 25, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    painter.drawPixmap(origin.x + 25 * (quarter % 2), origin.y + 25 * (quarter / 2), picture);
+  }
+}
+
+void BoardView::PaintBoard(QPainter& painter, const TChessboard* shown) {
+  const bool bFlipped = g_bBoardFlipped;
+  // While a move of the progress panel's line is hovered, the board shows
+  // the position after it.
+  const TMovePreview preview = HoveredMovePreview();
+  for (int square = 0; square < 64; ++square) {
+    const TPoint origin = SquareOrigin(square, bFlipped);
+    if (shown) m_aPaintedSquares[square] = shown->m_Board[square];
+    const TFigureCode code = DrawnFigure(preview.IsActive()                    ? preview.m_aSquares[square]
+                                         : shown || g_bPreparingChessboard ? m_aPaintedSquares[square]
+                                                                           : EMPTY);
+    painter.drawPixmap(origin.x, origin.y, FigurePicture(code, SquareColour(square)));
+    const bool bMarked = square == g_nDragFromSquare || square == g_nDragOverSquare ||
+                         (g_bHighlightMove && square == g_nHighlightedSquare);
+    if (bMarked) {
+      const QColor frameColour = !g_bPlayMode          ? QColor(0xFF, 0x80, 0x80)
+                                 : g_bDragTargetIllegal ? QColor(0xE0, 0x20, 0x20)
+                                                        : QColor(0x22, 0xCC, 0x22);
+      painter.setPen(QPen(frameColour, 1));
+      for (int frame = 0; frame < 3; ++frame)
+        painter.drawRect(origin.x + frame, origin.y + frame, 49 - 2 * frame, 49 - 2 * frame);
+      if (square == g_nDragOverSquare && g_bPromotionChoicePending) PaintPromotionChoice(painter, origin, shown);
+    }
+  }
+  painter.drawPixmap(0, 430, BoardPicture(bFlipped ? Picture::FILES_STRIP_FLIPPED : Picture::FILES_STRIP));
+  painter.drawPixmap(400, 30, BoardPicture(bFlipped ? Picture::RANKS_STRIP_FLIPPED : Picture::RANKS_STRIP));
+  if (!g_bPlayMode) {
+    painter.setPen(QPen(QColor(50, 117, 168), 1, Qt::DashLine));
+    painter.drawRect(0, 30, 399, 399);
+  }
+}
+
+void BoardView::PaintTools(QPainter& painter, TProblem* problem, const TChessboard* shown, bool bRunning) {
+  using namespace Picture;
+  int start = START;
+  if (bRunning || g_bShowWholeSolution || g_bVariantAnimationPending || g_bRegressionTestsPending) {
+    const bool bPaused = (problem && problem->GetSolvingState().m_nState == SOLVING_PAUSE) ||
+                         g_bShowWholeSolution > 1 || g_bVariantAnimationPending >= 2;
+    start = bPaused ? PAUSE : STOP;
+  } else if (shown && g_bPlayMode && shown->m_nMoves % 2 == 0 && problem && problem->m_nType != PROBLEM_MOVES_ONLY) {
+    start = shown->m_nMoves == 0 ? NO_MOVE : DEFENCE_UNKNOWN;
+  }
+  painter.drawPixmap(0, 463, BoardPicture(start));
+  if (g_bPlayMode && shown && FindInLichessCache(*shown)) {
+    PaintTabs(painter);
+  } else {
+    g_nRightPanelMode = 0;
+    painter.drawPixmap(430, 30, BoardPicture(g_bPlayMode ? PALETTE : PALETTE_SETTING));
+  }
+  if (bRunning && problem) {
+    painter.fillRect(QRect(QPoint(427, 92), QPoint(493, 128)), palette().window());
+    painter.setFont(TextFont(15));
+    painter.setPen(QColor(30, 34, 38));
+    painter.drawText(QRect(431, 95 + 5, 59, 30), Qt::AlignCenter,
+                     QString::fromStdString(SolvingClockText(SolvingClockSeconds(problem->GetId()))));
+  } else if (problem && shown) {
+    if (shown != problem->GetStartChessboard()) painter.drawPixmap(430, 95, BoardPicture(TAKE_BACK));
+    auto redo = g_mapRedoMoves.find(problem->GetId());
+    if (redo != g_mapRedoMoves.end() && !redo->second.empty()) painter.drawPixmap(463, 95, BoardPicture(FORWARD));
+  }
+  painter.drawPixmap(498, 93, BoardPicture(TAG));
+  painter.drawPixmap(532, 95, BoardPicture(OPTIONS));
+  const bool bAdjustable = !bRunning && problem && shown == problem->GetStartChessboard() && shown->m_nMoves % 2 == 1;
+  painter.drawPixmap(562, 93, BoardPicture(bAdjustable ? THREADS_ADJUSTABLE : THREADS_FIXED));
+  if (bAdjustable) {
+    const uint64_t threads = g_nEngineThreads;
+    const int levels = std::max<int>(1, g_nMultithreadingLevels);
+    uint64_t total = 1;
+    for (int level = 0; level < levels; ++level) total *= threads;
+    const uint64_t cores = GetProcessorCount(false, true), logical = GetProcessorCount(true, true);
+    const QColor colour = total > cores + logical ? QColor(255, 0, 0) : total > cores ? QColor(219, 109, 34) : QColor(0, 160, 0);
+    painter.setPen(colour);
+    painter.setFont(TextFont(13));
+    QRect icon(562, 93, 28, 33);
+    if (levels > 1 && threads > 1) {
+      painter.setFont(SmallFont());
+      painter.drawText(QRect(562, 95, 14, 14), Qt::AlignCenter, QString::number(levels));
+      painter.setFont(TextFont(13));
+      icon.translate(3, 3);
+    }
+    painter.drawText(icon, Qt::AlignCenter, QString::number(threads));
+  }
+  painter.drawPixmap(590, 90, BoardPicture(IsCurrentProblemChanged() || g_bNewProblem ? CHANGED : SAVED));
+  painter.drawPixmap(400, 430, BoardPicture(g_bPlayMode ? HAND_PLAY : HAND_SETTING));
+  if (bRunning && problem && problem->m_nThreads > 1) {
+    // The thread the progress panel peeks at: "A" for all.
+    painter.drawPixmap(610, 480, BoardPicture(THREAD_PEEK));
+    m_rcThreadPeek = SetRectLTRB(610, 477, 640, 497);
+    const int16_t observed = g_nObservedThread;
+    painter.setFont(SmallFont());
+    painter.setPen(QColor(30, 34, 38));
+    painter.drawText(QRect(620, 477, 20, 20), Qt::AlignLeft | Qt::AlignVCenter,
+                     observed == -1 ? QString("A") : QString::number(observed));
+  }
+}
+
+void BoardView::PaintTabs(QPainter& painter) {
+  painter.fillRect(QRect(QPoint(429, 30), QPoint(622, 84)), PANEL_COLOUR);
+  const QRect tabs[2] = {QRect(QPoint(430, 37), QPoint(525, 76)), QRect(QPoint(527, 37), QPoint(621, 76))};
+  const char* captions[2] = {SelectLangText("Dotychczasowe ruchy", "Moves made so far", "Зроблені ходи"),
+                             SelectLangText("Szczegóły pozycji", "Position details", "Деталі позиції")};
+  painter.setFont(SmallFont());
+  for (int tab = 0; tab < 2; ++tab) {
+    const bool bSelected = tab == g_nRightPanelMode;
+    painter.setPen(bSelected ? TAB_SELECTED_FRAME : TAB_FRAME);
+    const QRect& box = tabs[tab];
+    if (bSelected) {
+      painter.drawLine(box.bottomLeft(), box.topLeft());
+      painter.drawLine(box.topLeft(), box.topRight());
+      painter.drawLine(box.topRight(), box.bottomRight());
+    } else {
+      painter.drawRect(box);
+    }
+    painter.setPen(bSelected ? TAB_SELECTED_TEXT : TAB_TEXT);
+    painter.drawText(box.adjusted(2, 2, -2, 0), Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap,
+                     QString::fromUtf8(captions[tab]));
+  }
+}
+
+void BoardView::PaintMoveList(QPainter& painter, TProblem* problem, TChessboard* shown) {
+  using namespace Picture;
+  if (!problem) return;
+  if (!g_bPlayMode) {
+    painter.fillRect(QRect(QPoint(436, 131), QPoint(609, 446)), QColor(244, 248, 252));
+    painter.setPen(QColor(50, 117, 168));
+    painter.setFont(SmallFont());
+    painter.drawText(QRect(440, 134, 166, 308), Qt::AlignCenter | Qt::TextWordWrap,
+                     SelectLangText("Tryb ustawiania pozycji\n\nPrzeciągaj bierki z palety powyżej na szachownicę; "
+                                    "aby je usunąć, przeciągnij je poza szachownicę (lub użyj prawego przycisku "
+                                    "myszy).\n\nWklej kod FEN do okna, aby ustawić całą pozycję.",
+                                    "Position setting mode\n\nDrag pieces from the palette above onto the board; drag "
+                                    "them off the board (or use the right mouse button) to remove them.\n\nPaste a FEN "
+                                    "code into the window to set a whole position.",
+                                    "Режим розстановки позиції\n\nПеретягуйте фігури з палітри вище на шахівницю; щоб "
+                                    "прибрати їх, перетягніть їх за межі шахівниці (або скористайтеся правою кнопкою "
+                                    "миші).\n\nВставте у вікно код FEN, щоб розставити всю позицію."));
+    return;
+  }
+  // Precalculated data of the shown position's type annotate its moves;
+  // without them the details tab shows the online tablebase's answer.
+  std::vector<TDetailEntry> entries = shown ? RegisterDetailEntries(*shown) : std::vector<TDetailEntry>{};
+  if (entries.empty() && g_nRightPanelMode == 1)
+    if (std::optional<TLichessAnswer> answer = FindInLichessCache(*shown); answer && !answer->m_Moves.empty())
+      entries = TablebaseDetailEntries(AnnotateMovesFromLichessAnswer(*answer), shown->m_nMoves);
+  if (!entries.empty()) {
+    painter.setFont(SmallFont());
+    for (size_t i = 0; i < entries.size() && i < 42; ++i) {
+      const QRect cell(440 + 96 * int(i / 21), 130 + 16 * int(i % 21), 95, 15);
+      const std::string move = MoveListText(entries[i].m_Move).value_or("?");
+      painter.setPen(FromRgb(entries[i].m_nColour));
+      painter.drawText(cell, Qt::AlignLeft | Qt::AlignVCenter, QString::fromStdString(move + " " + entries[i].m_sText));
+    }
+    return;
+  }
+
+  // The line from the start position to the shown one, then the moves
+  // stepped back over.
+  struct TListMove {
+    std::string m_sText;
+    TMove m_Move;
+    bool m_bPlayed;
+  };
+  std::vector<TListMove> moves;
+  const TChessboard* start = problem->GetStartChessboard();
+  std::vector<TChessboard*> chain;
+  for (TChessboard* node = shown; node && node != start && node->m_pParent; node = node->m_pParent) chain.push_back(node);
+  for (auto it = chain.rbegin(); it != chain.rend(); ++it)
+    moves.push_back({(*it)->GetLastMoveWithText().m_Text + MoveSign(**it), (*it)->m_LastMove, true});
+  const size_t played = moves.size();
+  if (auto redo = g_mapRedoMoves.find(problem->GetId()); redo != g_mapRedoMoves.end())
+    for (auto it = redo->second.rbegin(); it != redo->second.rend(); ++it)
+      moves.push_back({it->m_Text + (it == redo->second.rbegin() ? "..." : ""), it->m_Move, false});
+
+  // How far the line follows the main variant.
+  const TVariant* main = problem->FindMainVariant();
+  size_t mainPrefix = 0;
+  while (main && mainPrefix < moves.size() && mainPrefix < main->m_vMoves.size() &&
+         moves[mainPrefix].m_Move.IsSameMove(main->m_vMoves[mainPrefix].m_Move))
+    ++mainPrefix;
+  if (main) {
+    const int mark = played == 0 ? MAIN_VARIANT_START
+                     : played == main->m_vMoves.size() && mainPrefix >= played ? IS_MAIN_VARIANT
+                                                                                 : NOT_MAIN_VARIANT;
+    const size_t offsetCells = start && start->m_nMoves % 2 == 0 ? 1 : 0;
+    const int lastWhiteRow = played == 0 ? -1 : int((played - 1 + offsetCells) / 2);
+    const int rowHeight = moves.size() < 25 ? 25 : 16;
+    const int markTop = lastWhiteRow < 0 ? 131 : 131 + std::min(lastWhiteRow, 20) * rowHeight;
+    painter.drawPixmap(607, markTop, BoardPicture(mark));
+    m_rcMainVariantMark = SetRectXYWH(607, markTop, 16, 16);
+  }
+  if (moves.empty()) return;
+
+  // Black to move at the start leaves White's first cell empty.
+  const size_t offset = start && start->m_nMoves % 2 == 0 ? 1 : 0;
+  const size_t cells = moves.size() + offset;
+  const int rowHeight = moves.size() < 25 ? 25 : 16;
+  constexpr size_t MAX_CELLS = 42;
+  const size_t firstCell = cells > MAX_CELLS ? ((cells - MAX_CELLS + 1) / 2) * 2 : 0;
+  m_MoveList = {rowHeight, firstCell, offset, cells};
+  // The saved variants: a comment's picture and the branch markers left of
+  // their moves.
+  const auto cellOrigin = [&](size_t cell) {
+    return QPoint(475 + 80 * int(cell % 2), 130 + int((cell - firstCell) / 2) * rowHeight);
+  };
+  const auto isShown = [&](size_t cell) { return cell >= firstCell && cell < firstCell + MAX_CELLS; };
+  const std::vector<TMove> line = ListedLine(*problem, shown);
+  for (size_t ply = 0; ply < line.size(); ++ply)
+    if (const std::optional<TVariantMoveRef> ref = FindCommentableMove(*problem, shown, ply);
+        ref && isShown(ply + offset) &&
+        !problem->m_mapVariants.at(ref->m_sVariant).m_vMoves[ref->m_nMove].m_wsComment.empty()) {
+      const QPoint at = cellOrigin(ply + offset);
+      painter.drawPixmap(at.x() - 18, at.y() + (rowHeight - 15) / 2, BoardPicture(COMMENT));
+    }
+  for (TBranchMarker& marker : FindBranchMarkers(*problem, shown)) {
+    const size_t cell = marker.m_nPly + offset;
+    if (!isShown(cell)) continue;
+    const QPoint at = cellOrigin(cell);
+    const TRect area = SetRectXYWH(at.x() - 14, at.y() + (rowHeight - 13) / 2, 13, 13);
+    painter.drawPixmap(area.left, area.top, BoardPicture(BRANCH));
+    m_vBranchMarkers.push_back({area, cell, std::move(marker)});
+  }
+  painter.setFont(TextFont(13));
+  const QFontMetrics metrics(painter.font());
+  for (size_t cell = firstCell; cell < cells && cell < firstCell + MAX_CELLS; ++cell) {
+    const int row = int((cell - firstCell) / 2);
+    const int column = int(cell % 2);
+    const int y = 130 + row * rowHeight;
+    if (column == 0) {
+      painter.setPen(GREY);
+      painter.drawText(QRect(440, y, 33, rowHeight), Qt::AlignLeft | Qt::AlignVCenter, QString::number(cell / 2 + 1) + ".");
+    }
+    if (cell < offset) continue;
+    const TListMove& move = moves[cell - offset];
+    const bool bMain = cell - offset < mainPrefix;
+    painter.setPen(move.m_bPlayed ? (bMain ? QColor(0, 64, 0) : QColor(Qt::black))
+                                  : (bMain ? QColor(166, 240, 166) : QColor(186, 186, 186)));
+    const QRect box(475 + 80 * column, y, 75, rowHeight);
+    painter.drawText(box, Qt::AlignLeft | Qt::AlignVCenter,
+                     metrics.elidedText(QString::fromStdString(move.m_sText), Qt::ElideRight, box.width()));
+  }
+}
+
+// The moves of the hovered ply in columns of twenty, as many columns as the
+// area beside the board holds: done ones grey, the one searched green (the
+// ones between it and the last done orange), the rest black.
+void BoardView::PaintPlyMoveList(QPainter& painter, const TPlyMoveList& list) {
+  constexpr int LIST_X = 440, LIST_Y = 131, AREA_RIGHT = 624;
+  painter.setFont(SmallFont());
+  int row = 0;
+  for (const TMove& move : list.m_vMoves) {
+    const std::optional<std::string> text = MoveListText(move);
+    if (!text) continue;
+    const TRect cell = MoveListCell(row, LIST_X, LIST_Y);
+    if (cell.right > AREA_RIGHT) break;
+    switch (PlyMoveState(row, list)) {
+      case TPlyMoveState::Done: painter.setPen(GREY); break;
+      case TPlyMoveState::Searched: painter.setPen(COUNTER_GREEN); break;
+      case TPlyMoveState::Between: painter.setPen(QColor(0xFF, 0x80, 0x00)); break;
+      case TPlyMoveState::Ahead: painter.setPen(Qt::black); break;
+    }
+    painter.drawText(ToQRect(cell), Qt::AlignLeft | Qt::AlignVCenter, QString::fromStdString(*text));
+    ++row;
+  }
+}
+
+void BoardView::PaintProgressPanel(QPainter& painter, const QRect& area) {
+  if (m_bPanelEnlarged) {
+    painter.setPen(BAND_FRAME);
+    painter.drawRect(area.adjusted(-1, -1, 0, 0));
+  }
+  const TProgressPanel panel = GetProgressPanel();
+  TProgressPanelLayout layout{.m_rcPanel = FromQRect(area)};
+  painter.setFont(TextFont(12));
+  const QRect inner = area.adjusted(3, 2, -3, -1);
+  if (panel.m_bStatusMode) {
+    painter.setPen(QColor(30, 34, 38));
+    painter.drawText(inner, Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, QString::fromStdString(panel.m_sStatusText));
+    PublishProgressPanelLayout(std::move(layout));
+    return;
+  }
+  // Publishes where the pieces went, also when the panel is full.
+  struct TPublish {
+    TProgressPanelLayout& m_Layout;
+    ~TPublish() { PublishProgressPanelLayout(std::move(m_Layout)); }
+  } publish{layout};
+  TFlowText flow(painter, inner);
+  if (!panel.m_sProgressText.empty() && !flow.Add(QString::fromStdString(panel.m_sProgressText + "... "), Qt::black))
+    return;
+  const bool bHeuristicsList = IsHeuristicsListShown();
+  flow.Add(QString::fromStdString(PanelPassText(panel.m_nPass, panel.m_nPassLetter, panel.m_nHeuristics,
+                                                panel.m_bSafeModeShown)),
+           Qt::black, 5, bHeuristicsList ? HOVER_YELLOW : QColor());
+  layout.m_rcPassText = FromQRect(flow.LastBox());
+  flow.Add(QString::fromStdString(PanelRegisterText(panel.m_nRegisterCount, panel.m_nRegisterHits) +
+                                  (g_bCleaningTempReg ? " cleaning" : "") + panel.m_sThreadsText),
+           GREY);
+  if (bHeuristicsList)
+    for (const TPanelHeuristic& heuristic : panel.m_vHeuristicItems)
+      if (!flow.Add(QString::fromStdString(heuristic.m_sText), FromRgb(heuristic.m_nRgb))) return;
+  const int hovered = HoveredMovePreview().m_nIndex;
+  for (size_t i = 0; i < panel.m_vLine.size(); ++i) {
+    const TCurrentLineEntry& entry = panel.m_vLine[i];
+    QString text = QString::fromStdString(entry.m_sText);
+    if (i % 2 == 0)
+      text = QString::number(g_bShowRemainingMoves ? (entry.m_nPliesLeft + 1) / 2 : (entry.m_nDepth + 1) / 2) + "." + text;
+    if (!flow.Add(text, Qt::black, 5, int(i) == hovered ? HOVER_YELLOW : QColor())) return;
+    layout.m_vMoves.push_back(FromQRect(flow.LastBox()));
+  }
+  if (!panel.m_bDefenceAnalysis) {
+    char percent[32];
+    std::snprintf(percent, sizeof percent, "%0.1f%%", double(panel.m_fPercent));
+    if (!flow.Add(percent, COUNTER_GREEN)) return;
+  }
+  flow.Add(QString::number(qulonglong(panel.m_nCounter)), Qt::black);
+}
+
+void BoardView::PaintRegisterCounter(QPainter& painter, TProblem* problem) {
+  if (!problem || (IsShownProblemRunning() && !g_bCleaningTempReg)) return;
+  const std::string count = FormatRegisterCount(problem->m_tempRegister.GetCount());
+  if (count.empty()) return;
+  painter.setFont(SmallFont());
+  painter.setPen(COUNTER_GREEN);
+  painter.drawText(QRect(QPoint(1, 492), QPoint(99, 507)), Qt::AlignLeft | Qt::AlignVCenter, QString::fromStdString(count));
+}

@@ -1,0 +1,199 @@
+#include "window/commands/edit_commands.h"
+
+#include <algorithm>
+
+#include "app/host.h"
+#include "app/settings.h"
+#include "board/chessboard.h"
+#include "engine/run_state.h"
+#include "engine/status_texts.h"
+#include "problems/move_notation.h"
+#include "problems/problem.h"
+#include "problems/undo_snapshots.h"
+#include "registers/global_register.h"
+#include "view/view_state.h"
+#include "window/dialogs/prompts.h"
+
+namespace {
+
+bool IsEngineIdle() { return !IsCurrentProblemRunning() && !g_bShowWholeSolution && !g_bVariantAnimationPending; }
+
+void Refresh() {
+  CurrentHost().RefreshCommands();
+  CurrentHost().Redraw();
+}
+
+// The problem's state before an edit, for the other history.
+void RecordInto(TUndoHistory& history, const TChessboard& start) { history.push_back(TakeUndoSnapshot(start)); }
+
+// Takes the problem to the snapshot: the start position and the stipulation
+// only while nothing runs, the texts always.
+void Restore(TProblem& problem, const TUndoSnapshot& snapshot, bool bRunning) {
+  TChessboard& start = *problem.GetStartChessboard();
+  if (!bRunning) {
+    ReturnToStartPosition(false, true);
+    g_mapRedoMoves[problem.GetId()].clear();
+    start.SetSquares(snapshot.m_Board);
+    problem.m_nPlies = problem.m_nPliesAsRead = uint16_t(snapshot.m_nPlies | 1);
+    start.m_nRootMoves = start.m_nMoves = problem.m_nPlies;
+    start.TryRecalculateFromSquares(false);
+    problem.m_mapVariants = snapshot.m_mapVariants;
+  }
+  problem.m_wsDescription = snapshot.m_wsDescription;
+  problem.m_setTags = snapshot.m_setTags;
+}
+
+// One step of undo (from the undo history into the redo one) or redo.
+bool StepThroughEdits(TUndoHistory& from, TUndoHistory& to, bool (*textOnly)()) {
+  TProblem* problem = CurrentProblem();
+  if (from.empty() || !problem || !problem->GetStartChessboard()) return false;
+  const bool bRunning = IsCurrentProblemRunning();
+  if (bRunning && !textOnly()) return false;
+  RecordInto(to, *problem->GetStartChessboard());
+  Restore(*problem, *from.back(), bRunning);
+  from.pop_back();
+  SetStatusText("");
+  Refresh();
+  return true;
+}
+
+}  // namespace
+
+void PushUndoSnapshot(const TChessboard& start, bool bClearRedo) {
+  if (bClearRedo) g_dqRedoHistory.clear();
+  RecordInto(g_dqUndoHistory, start);
+  CurrentHost().RefreshCommands();
+}
+
+bool ChangeStipulation(int8_t nMoves) {
+  TProblem* problem = CurrentProblem();
+  TChessboard* start = problem ? problem->GetStartChessboard() : nullptr;
+  if (!start || IsCurrentProblemRunning() || g_bPlayMode || g_pCurrentChessboard.load() != start) {
+    CurrentPrompts().Show(
+        InformationCaption(),
+        SelectLangText("Narzędzie zmiany warunku (długości analizy) jest teraz niedostępne.\n\nPrzejdź do trybu "
+                       "ustawiania pozycji (narzędzie 'ręka' w prawym dolnym rogu szachownicy - jest dostępne, gdy "
+                       "analiza pozycji nie trwa)",
+                       "Tool to change stipulation (length of analysis) is currently unavailable.\n\nSwitch to "
+                       "position setting mode (tool 'hand' in right bottom of chessboard - it is available when "
+                       "position analysis is not pending)",
+                       "Інструмент зміни умови (довжини аналізу) зараз недоступний.\n\nПерейдіть у режим "
+                       "розстановки позиції (інструмент 'рука' в правому нижньому куті шахівниці - він доступний, "
+                       "коли аналіз позиції не триває)"),
+        TMessageButtons::Ok, TPromptIcon::Information);
+    return false;
+  }
+  PushUndoSnapshot(*start, true);
+  problem->AddMovesToStipulation(nMoves);
+  Refresh();
+  return true;
+}
+
+bool TransformStartPosition(TStartTransform transform) {
+  TProblem* problem = CurrentProblem();
+  if (!problem || !problem->GetStartChessboard()) return false;
+  if (!IsEngineIdle()) {
+    CurrentPrompts().Show(InformationCaption(),
+                          SelectLangText("Analiza trwa - zmiana pozycji nie jest możliwa",
+                                         "Analysis pending - position modification is not possible",
+                                         "Аналіз триває - зміна позиції неможлива"),
+                          TMessageButtons::Ok, TPromptIcon::Information);
+    return false;
+  }
+  if (g_pCurrentChessboard.load() != problem->GetStartChessboard()) {
+    const TMessageAnswer answer = CurrentPrompts().Show(
+        QuestionCaption(),
+        SelectLangText("Operacja zostanie wykonana na pozycji wyjściowej problemu. Czy chcesz kontynuować?",
+                       "Operation will be performed on a starting position of the problem. Do you want to continue?",
+                       "Операцію буде виконано на початковій позиції задачі. Продовжити?"),
+        TMessageButtons::YesNo, TPromptIcon::Question);
+    if (answer != TMessageAnswer::Yes) return false;
+    ReturnToStartPosition(false, true);
+  }
+  g_mapRedoMoves[problem->GetId()].clear();
+  PushUndoSnapshot(*problem->GetStartChessboard(), true);
+  switch (transform) {
+    case TStartTransform::ShiftLeft: problem->ShiftPosition(-1); break;
+    case TStartTransform::ShiftRight: problem->ShiftPosition(1); break;
+    case TStartTransform::ShiftUp: problem->ShiftPosition(8); break;
+    case TStartTransform::ShiftDown: problem->ShiftPosition(-8); break;
+    case TStartTransform::Rotate90: problem->RotatePosition90(); break;
+    case TStartTransform::SwapColours: problem->SwapColours(); break;
+  }
+  Refresh();
+  return true;
+}
+
+void SetProblemType(uint8_t type) {
+  TProblem* problem = CurrentProblem();
+  if (!problem || !problem->GetStartChessboard() || (type != PROBLEM_DIRECTMATE && type != PROBLEM_SELFMATE)) return;
+  ReturnToStartPosition(false, true);
+  int plies = problem->m_nPlies;
+  if (type == PROBLEM_DIRECTMATE && problem->m_nType == PROBLEM_SELFMATE) plies = (plies >> 1) * 2 - 1;
+  if (type == PROBLEM_SELFMATE && problem->m_nType == PROBLEM_DIRECTMATE) plies = ((plies + 1) >> 1) * 2 + 1;
+  if (type != problem->m_nType) {
+    // The registers' verdicts belong to the other stipulation.
+    problem->m_tempRegister.Clear(0);
+    if (g_pGlobalRegisterContainer) g_pGlobalRegisterContainer->ReleaseRegisters(false);
+  }
+  problem->m_nType = type;
+  plies = std::clamp(plies, 1, int(MAX_STIPULATION_PLIES));
+  problem->m_nPlies = problem->m_nPliesAsRead = uint16_t(plies);
+  TChessboard& start = *problem->GetStartChessboard();
+  start.m_nRootMoves = start.m_nMoves = uint16_t(plies | 1);
+  Refresh();
+}
+
+bool UndoLastChange() { return StepThroughEdits(g_dqUndoHistory, g_dqRedoHistory, IsUndoTopTextOnlyChange); }
+bool RedoLastChange() { return StepThroughEdits(g_dqRedoHistory, g_dqUndoHistory, IsRedoTopTextOnlyChange); }
+
+void ReturnToStartPosition(bool bClearStatus, bool bNoOnlineQuery) {
+  TProblem* problem = CurrentProblem();
+  if (!problem) return;
+  for (TChessboard* shown = g_pCurrentChessboard.load(); shown && shown != problem->GetStartChessboard() &&
+                                                         shown->m_nRootMoves != shown->m_nMoves;
+       shown = g_pCurrentChessboard.load())
+    StepBackDisplayedPosition(bClearStatus, bNoOnlineQuery);
+}
+
+std::string WhiteMoveStatusText(TProblem& problem, TChessboard& next) {
+  std::string text;
+  if (problem.m_nType == PROBLEM_DIRECTMATE) {
+    if (next.IsBlackStalemated()) return SelectLangText("Pat", "Stalemate", "Патова ситуація");
+    next.m_SpecialHeuristics = {};
+    next.m_HeurParams = next.ComputeHeurParams();
+    TChessboard::TThreatMap threats;
+    if (next.CollectThreats(7, threats) > 0) {
+      text = SelectLangText("grozi ", "threat: ", "загроза: ");
+      for (const auto& [plies, moves] : threats) {
+        for (size_t i = 0; i < moves.size(); ++i) text += (i ? ", " : "") + moves[i].m_Text;
+        text += " (#" + std::to_string(plies / 2 + 1) + ")";
+      }
+      return text;
+    }
+  }
+  const uint8_t mate = next.IsCheckmate(true);
+  return mate ? GetMateQualityText(mate) : next.GetLastMoveNoMateText();
+}
+
+void RedoMove(bool bNoOnlineQuery) {
+  TProblem* problem = CurrentProblem();
+  TChessboard* shown = g_pCurrentChessboard.load();
+  if (!problem || !shown) return;
+  std::vector<TMoveWithText>& undone = g_mapRedoMoves[problem->GetId()];
+  if (undone.empty()) return;
+  const TMove move = undone.back().m_Move;
+  const bool bWhite = shown->m_nMoves % 2 == 1;
+  if (!shown->TryRecalculateFromSquaresInChain(false) || !shown->PlayMoveIfGenerated(move)) {
+    CurrentPrompts().Show(InformationCaption(),
+                          SelectLangText("Nieprawidłowe posunięcie", "Illegal move", "Незаконний хід"),
+                          TMessageButtons::Ok, TPromptIcon::Information);
+    return;
+  }
+  TChessboard& next = shown->m_pSearchData->m_pPlyStack[shown->m_nMoves];
+  const std::string text = bWhite ? WhiteMoveStatusText(*problem, next) : "";
+  SetCurrentChessboard(&next, false, bNoOnlineQuery);
+  undone.pop_back();
+  SetStatusText(text);
+  Refresh();
+}

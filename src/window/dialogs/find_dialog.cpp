@@ -1,0 +1,413 @@
+#include "window/dialogs/find_dialog.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QEventLoop>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "app/host.h"
+#include "app/settings.h"
+#include "app/string_utils.h"
+#include "board/chessboard.h"
+#include "board/position_text.h"
+#include "engine/run_state.h"
+#include "engine/status_texts.h"
+#include "platform/thread.h"
+#include "problems/problem.h"
+#include "problems/theme_tags.h"
+#include "view/dialogs/search_result.h"
+#include "view/view_state.h"
+#include "window/dialogs/dialog_controls.h"
+#include "window/dialogs/prompts.h"
+
+namespace {
+
+// The search's own stack: a regular expression that the matcher cannot
+// take in its flat form recurses per character of a description.
+constexpr size_t SEARCH_STACK_BYTES = size_t(64) << 20;
+
+namespace Id {
+enum : int {
+  Text = 710,
+  CaseSensitive = 730,
+  RegularExpression = 735,
+  MovesFrom = 744,
+  MovesTo = 748,
+  BlackKingOnEdge = 815,
+  UnsolvedOnly = 816,
+  Reset = 817,
+  FenFilter = 825,
+  FirstTag = 835,
+  SecondTag = 836,
+  IncludeRelaxed = 842,
+  Heuristics = 845,
+  Progress = 850,
+  ForcedSafeMode = 855,
+};
+}
+
+// The integer a range field holds: empty gives the default, else the
+// leading integer (0 when there is none).
+int ReadDialogInteger(const std::string& text, int defaultValue) {
+  const std::string trimmed = TrimBlanks(text.substr(0, 62));
+  if (trimmed.empty()) return defaultValue;
+  return int(std::clamp<long long>(LeadingInteger(trimmed), INT16_MIN, INT16_MAX));
+}
+
+void Inform(QWidget* parent, const std::string& text) {
+  (void)parent;
+  CurrentPrompts().Show(InformationCaption(), text, TMessageButtons::Ok, TPromptIcon::Information);
+}
+
+class TWindowNavigator final : public TSearchNavigator {
+ public:
+  bool ShownProblemId(int32_t& id) const override {
+    const TProblem* problem = CurrentProblem();
+    if (!problem) return false;
+    id = problem->m_nId;
+    return true;
+  }
+  void GoToProblem(int32_t id, const std::string& statusText) override {
+    const auto it = g_ProblemFile.m_mapProblems.find(id);
+    if (it == g_ProblemFile.m_mapProblems.end()) return;
+    ShowProblem(it);
+    SetStatusText(statusText);
+    CurrentHost().Redraw(TRedrawArea::Window);
+  }
+  void Inform(const std::string& text) override { ::Inform(nullptr, text); }
+  void ClearLineDisplay() override { CurrentHost().Redraw(TRedrawArea::Window); }
+};
+
+QLineEdit* EditOf(QWidget& dialog, int id) { return dialog.findChild<QLineEdit*>(QString::number(id)); }
+
+}  // namespace
+
+FindDialog::FindDialog(QWidget* parent) : QDialog(parent) {
+  setWindowTitle(SelectLangText("Znajdź", "Find", "Знайти"));
+  auto* layout = new QVBoxLayout(this);
+
+  auto* textLabel = new QLabel(SelectLangText("Szukaj w opisie problemu\n(lub podaj FEN/id):", "Search in problem description\n(or provide FEN/id):", "Шукати в описі задачі\n(або вкажіть FEN/id):"), this);
+  auto* text = Named(new QLineEdit(this), Id::Text);
+  text->setMaxLength(254);
+  textLabel->setBuddy(text);
+  layout->addWidget(Named(textLabel, 720));
+  layout->addWidget(text);
+  auto* switches = new QHBoxLayout;
+  switches->addWidget(Named(new QCheckBox(SelectLangText("&Uwzględniaj wielkość liter", "&Case sensitive", "&Враховувати регістр"), this), Id::CaseSensitive));
+  switches->addWidget(Named(new QCheckBox(SelectLangText("&Wyrażenie regularne", "&Regular expression", "&Регулярний вираз"), this), Id::RegularExpression));
+  switches->addStretch();
+  layout->addLayout(switches);
+
+  // The ranges: stipulation, then each count with its white/black split.
+  auto* grid = new QGridLayout;
+  int row = 0;
+  const auto range = [&](const char* label, int labelId, int fromId, int toId, int column) {
+    auto* caption = Named(new QLabel(label, this), labelId);
+    auto* from = Named(new QLineEdit(this), fromId);
+    auto* to = Named(new QLineEdit(this), toId);
+    for (QLineEdit* edit : {from, to}) edit->setMaximumWidth(edit->fontMetrics().horizontalAdvance('0') * 6);
+    caption->setBuddy(from);
+    grid->addWidget(caption, row, column);
+    grid->addWidget(new QLabel(SelectLangText("od", "from", "від"), this), row, column + 1);
+    grid->addWidget(from, row, column + 2);
+    grid->addWidget(new QLabel(SelectLangText("do", "to", "до"), this), row, column + 3);
+    grid->addWidget(to, row, column + 4);
+  };
+  range(SelectLangText("Mat w (warunek):", "Mate in (stipulation):", "Мат у (умова):"), 740, Id::MovesFrom, Id::MovesTo, 0);
+  ++row;
+  const auto& rules = CountRangeRules();
+  const auto ruleOf = [&](TMenCount kind) { return rules[int(kind)]; };
+  const struct {
+    const char* m_szLabel;
+    int m_nLabelId;
+    TMenCount m_Kind;
+    const char* m_szSplitLabel;
+    int m_nSplitLabelId;
+    TMenCount m_White;
+    TMenCount m_Black;
+  } rows[] = {
+      {SelectLangText("Liczba bierek na szachownicy:", "Num.of pieces on board:", "Кількість фігур і пішаків:"), 750, TMenCount::Pieces, SelectLangText("w tym białych/czarnych bierek:", "including white/black pieces:", "з них білих/чорних:"), 770,
+       TMenCount::WhitePieces, TMenCount::BlackPieces},
+      {SelectLangText("Liczba figur na szachownicy:", "Num.of figures on board:", "Кількість фігур на шахівниці:"), 760, TMenCount::Figures, SelectLangText("w tym białych/czarnych figur:", "including white/black figures:", "з них білих/чорних фігур:"), 780,
+       TMenCount::WhiteFigures, TMenCount::BlackFigures},
+      {SelectLangText("Liczba ciężkich figur:", "Number of major figures:", "Кількість важких фігур:"), 790, TMenCount::MajorFigures, SelectLangText("w tym białych/czarnych ciężkich:", "incl.white/black major figures:", "з них білих/чорних важких:"), 800,
+       TMenCount::WhiteMajorFigures, TMenCount::BlackMajorFigures},
+      {SelectLangText("Liczba pionów:", "Number of pawns:", "Кількість пішаків:"), 805, TMenCount::Pawns, SelectLangText("w tym białych/czarnych pionów:", "Including white/black pawns:", "з них білих/чорних пішаків:"), 810, TMenCount::WhitePawns,
+       TMenCount::BlackPawns},
+  };
+  for (const auto& r : rows) {
+    range(r.m_szLabel, r.m_nLabelId, ruleOf(r.m_Kind).m_nFromControl, ruleOf(r.m_Kind).m_nToControl, 0);
+    ++row;
+    range(r.m_szSplitLabel, r.m_nSplitLabelId, ruleOf(r.m_White).m_nFromControl, ruleOf(r.m_White).m_nToControl, 0);
+    auto* black = new QHBoxLayout;
+    auto* from = Named(new QLineEdit(this), ruleOf(r.m_Black).m_nFromControl);
+    auto* to = Named(new QLineEdit(this), ruleOf(r.m_Black).m_nToControl);
+    for (QLineEdit* edit : {from, to}) edit->setMaximumWidth(edit->fontMetrics().horizontalAdvance('0') * 6);
+    black->addWidget(new QLabel(SelectLangText("/ od", "/ from", "/ від"), this));
+    black->addWidget(from);
+    black->addWidget(new QLabel(SelectLangText("do", "to", "до"), this));
+    black->addWidget(to);
+    grid->addLayout(black, row, 5);
+    ++row;
+  }
+  layout->addLayout(grid);
+
+  layout->addWidget(Named(new QCheckBox(SelectLangText("Tylko gdy czarny król na &brzegu", "Only when black king on the &edge", "Лише коли чорний король на &краю"), this), Id::BlackKingOnEdge));
+  layout->addWidget(Named(new QCheckBox(SelectLangText("Tylko &nierozwiązane problemy", "Only &unsolved problems", "Лише &нерозв'язані задачі"), this), Id::UnsolvedOnly));
+  auto* fenRow = new QHBoxLayout;
+  auto* fenLabel = Named(new QLabel(SelectLangText("Szukaj wg kodu &FEN:", "Search by &FEN code:", "Пошук за кодом &FEN:"), this), 820);
+  auto* fen = Named(new QLineEdit(this), Id::FenFilter);
+  fen->setMaxLength(254);
+  fenLabel->setBuddy(fen);
+  fenRow->addWidget(fenLabel);
+  fenRow->addWidget(fen);
+  layout->addLayout(fenRow);
+
+  auto* tagRow = new QHBoxLayout;
+  auto* tagLabel = Named(new QLabel(SelectLangText("Szukaj wg &znaczników:", "Search by &tag(s):", "Пошук за &мітками:"), this), 830);
+  tagRow->addWidget(tagLabel);
+  for (int i = 0; i < 2; ++i) {
+    m_pTags[i] = Named(new QComboBox(this), i == 0 ? Id::FirstTag : Id::SecondTag);
+    m_pTags[i]->setEditable(true);
+    m_pTags[i]->setInsertPolicy(QComboBox::NoInsert);
+    m_pTags[i]->setMinimumContentsLength(16);
+    tagRow->addWidget(m_pTags[i], 1);
+  }
+  tagLabel->setBuddy(m_pTags[0]);
+  layout->addLayout(tagRow);
+
+  auto* heuristicsRow = new QHBoxLayout;
+  auto* heuristicsLabel = Named(new QLabel(SelectLangText("Szukaj wg &heurystyk:", "Search by &heuristics:", "Пошук за &евристиками:"), this), 840);
+  heuristicsRow->addWidget(heuristicsLabel);
+  heuristicsRow->addStretch();
+  heuristicsRow->addWidget(Named(new QLabel(SelectLangText("Także złagodzone heurystyki:", "Incl.relaxed heuristics:", "Також послаблені евристики:"), this), 841));
+  heuristicsRow->addWidget(Named(new QCheckBox(this), Id::IncludeRelaxed));
+  layout->addLayout(heuristicsRow);
+  m_pHeuristics = Named(new QComboBox(this), Id::Heuristics);
+  m_pHeuristics->setEditable(true);
+  m_pHeuristics->setInsertPolicy(QComboBox::NoInsert);
+  heuristicsLabel->setBuddy(m_pHeuristics);
+  layout->addWidget(m_pHeuristics);
+  layout->addWidget(Named(new QCheckBox(SelectLangText("Tylko z wymuszonym &SafeMode", "Only with forced &SafeMode", "Лише з примусовим &SafeMode"), this), Id::ForcedSafeMode));
+
+  m_pProgress = Named(new QLabel(this), Id::Progress);
+  m_pProgress->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+  layout->addWidget(m_pProgress);
+
+  auto* buttons = new QDialogButtonBox(this);
+  QPushButton* reset = Named(buttons->addButton(SelectLangText("&Resetuj", "R&eset", "С&кинути"), QDialogButtonBox::ResetRole), Id::Reset);
+  m_pOk = Named(buttons->addButton(QDialogButtonBox::Ok), 1);
+  QPushButton* stop = Named(buttons->addButton(SelectLangText("&Zatrzymaj", "&Stop", "&Зупинити"), QDialogButtonBox::RejectRole), 2);
+  m_pOk->setDefault(true);
+  connect(m_pOk, &QPushButton::clicked, this, &FindDialog::OnOk);
+  connect(stop, &QPushButton::clicked, this, &FindDialog::OnStop);
+  connect(reset, &QPushButton::clicked, this, &FindDialog::Reset);
+  layout->addWidget(buttons);
+
+  Fill();
+  text->setFocus();
+}
+
+void FindDialog::Fill() {
+  const TSearchCriteria& c = g_SearchCriteria;
+  EditOf(*this, Id::Text)->setText(QString::fromStdString(c.m_wsText));
+  EditOf(*this, Id::FenFilter)->setText(QString::fromStdString(c.m_sFenFilter));
+  const auto check = [this](int id, bool bOn) { findChild<QCheckBox*>(QString::number(id))->setChecked(bOn); };
+  check(Id::CaseSensitive, c.m_bCaseSensitive);
+  check(Id::RegularExpression, c.m_bRegularExpression);
+  check(Id::BlackKingOnEdge, c.m_bBlackKingOnEdgeOnly);
+  check(Id::UnsolvedOnly, c.m_bUnsolvedOnly);
+  check(Id::ForcedSafeMode, c.m_bForcedSafeModeOnly);
+  check(Id::IncludeRelaxed, false);
+  // A range field at its default stays empty.
+  const auto number = [this](int id, int value, int defaultValue) {
+    EditOf(*this, id)->setText(value == defaultValue ? QString() : QString::number(value));
+  };
+  number(Id::MovesFrom, c.m_nMovesFrom, 1);
+  number(Id::MovesTo, c.m_nMovesTo, MAX_STIPULATION_MOVES);
+  const auto& rules = CountRangeRules();
+  for (int i = 0; i < MEN_COUNT_KINDS; ++i) {
+    number(rules[i].m_nFromControl, c.m_aCounts[i].m_nFrom, rules[i].m_Default.m_nFrom);
+    number(rules[i].m_nToControl, c.m_aCounts[i].m_nTo, rules[i].m_Default.m_nTo);
+  }
+  auto tag = c.m_setTags.begin();
+  for (QComboBox* list : m_pTags) {
+    list->clear();
+    for (const std::string& name : AllTags) list->addItem(QString::fromStdString(name));
+    list->setCurrentIndex(-1);
+    list->setEditText({});
+    if (tag != c.m_setTags.end()) list->setCurrentIndex(list->findText(QString::fromStdString(*tag++)));
+  }
+  m_pHeuristics->clear();
+  for (const THeuristicsEntry& entry : HeuristicsSearchEntries())
+    m_pHeuristics->addItem(QString::fromStdString(entry.m_sText), entry.m_nValue);
+  m_pHeuristics->setCurrentIndex(-1);
+  m_pHeuristics->setEditText({});
+}
+
+void FindDialog::Reset() {
+  std::set<std::string> tags = std::move(g_SearchCriteria.m_setTags);
+  g_SearchCriteria = TSearchCriteria();
+  g_SearchCriteria.m_setTags = std::move(tags);  // selected again
+  Fill();
+}
+
+bool FindDialog::ReadCriteria() {
+  TSearchCriteria& c = g_SearchCriteria;
+  TWidgetFields fields(*this);
+  c.m_wsText = fields.Text(Id::Text).substr(0, 254);
+  const std::string fen = TrimBlanks(fields.Text(Id::FenFilter).substr(0, 254));
+  bool bFen = fen.empty();
+  if (!bFen) {
+    try {
+      bFen = IsValidFEN(fen);
+    } catch (...) {
+    }
+  }
+  if (!bFen) {
+    Inform(this, SelectLangText("Nieprawidłowy kod FEN.", "Improper FEN code.", "Неправильний код FEN."));
+    return false;
+  }
+  c.m_sFenFilter = fen;
+  c.m_bCaseSensitive = fields.IsChecked(Id::CaseSensitive);
+  c.m_bRegularExpression = fields.IsChecked(Id::RegularExpression);
+
+  // Each range is kept as typed, also when a later one is refused.
+  c.m_nMovesFrom = int16_t(ReadDialogInteger(fields.Text(Id::MovesFrom), 1));
+  c.m_nMovesTo = int16_t(ReadDialogInteger(fields.Text(Id::MovesTo), MAX_STIPULATION_MOVES));
+  const auto& rules = CountRangeRules();
+  for (int i = 0; i < MEN_COUNT_KINDS; ++i) {
+    c.m_aCounts[i].m_nFrom = int16_t(ReadDialogInteger(fields.Text(rules[i].m_nFromControl), rules[i].m_Default.m_nFrom));
+    c.m_aCounts[i].m_nTo = int16_t(ReadDialogInteger(fields.Text(rules[i].m_nToControl), rules[i].m_Default.m_nTo));
+  }
+  if (const std::string message = CheckSearchRanges(c); !message.empty()) {
+    Inform(this, message);
+    return false;
+  }
+  c.m_bBlackKingOnEdgeOnly = fields.IsChecked(Id::BlackKingOnEdge);
+  c.m_bUnsolvedOnly = fields.IsChecked(Id::UnsolvedOnly);
+  c.m_bForcedSafeModeOnly = fields.IsChecked(Id::ForcedSafeMode);
+
+  std::set<std::string> tags;
+  for (QComboBox* list : m_pTags) {
+    const std::string tag = TrimBlanks(list->currentText().left(127).toStdString());
+    if (!tag.empty()) tags.insert(tag);
+  }
+  c.m_setTags = std::move(tags);
+
+  // A chosen entry, else a typed name that is exactly a bit's.
+  const int chosen = m_pHeuristics->findText(m_pHeuristics->currentText(), Qt::MatchExactly);
+  c.m_nHeuristic = 0;
+  if (chosen >= 0) ApplyHeuristicsEntryValue(m_pHeuristics->itemData(chosen).toInt(), c);
+  else ApplyHeuristicsEntryValue(int32_t(HeuristicFromTypedName(m_pHeuristics->currentText().left(127).toStdString())), c);
+
+  c.m_bIncludeRelaxedHeuristics = false;
+  if (c.HeuristicsWanted()) {
+    if (IsAnyProblemRunning()) {
+      Inform(this, SelectLangText(
+                       "Trwa rozwiązywanie problemu - wyszukiwanie wg heurystyk jest niedostępne do jego zakończenia.",
+                       "Problem solving is pending - search by heuristics is unavailable until solving is complete.",
+                       "Триває розв'язування задачі - пошук за евристиками недоступний до його завершення."));
+      return false;
+    }
+    const TMessageAnswer answer = CurrentPrompts().Show(
+        QuestionCaption(),
+        SelectLangText("Wybrano wyszukiwanie wg heurystyk - może ono być czasochłonne. Czy kontynuować?",
+                       "Search by heuristics is selected - such search may be time-consuming. Do you want to continue?",
+                       "Вибрано пошук за евристиками - він може тривати довго. Продовжити?"),
+        TMessageButtons::YesNo, TPromptIcon::Question);
+    if (answer != TMessageAnswer::Yes) return false;
+    c.m_bIncludeRelaxedHeuristics = fields.IsChecked(Id::IncludeRelaxed);
+  }
+  return true;
+}
+
+void FindDialog::OnOk() {
+  if (m_bRunning || !ReadCriteria()) return;
+  // A FEN typed with blanks around it is kept without them.
+  const std::string trimmed = TrimBlanks(g_SearchCriteria.m_wsText);
+  if (trimmed != g_SearchCriteria.m_wsText) {
+    try {
+      if (IsValidFEN(trimmed)) g_SearchCriteria.m_wsText = trimmed;
+    } catch (...) {
+    }
+  }
+  RunSearch();
+  accept();
+}
+
+void FindDialog::RunSearch() {
+  m_bRunning = true;
+  m_pOk->setEnabled(false);
+  const TSearchCriteria criteria = g_SearchCriteria;
+  TSearchControl control;
+  control.m_pRunning = &m_bRunning;
+  control.m_nShownProblemId = CurrentProblem() ? CurrentProblem()->m_nId : -1;
+  control.m_fnProgress = [this](double fraction, size_t found) {
+    QMetaObject::invokeMethod(this, [this, fraction, found] { ShowProgress(fraction, found); }, Qt::QueuedConnection);
+  };
+  std::atomic<bool> bDone{false};
+  QEventLoop loop;
+  auto worker = TThread::Start(
+      [&] {
+        RunProblemSearch(criteria, g_ProblemFile.m_mapProblems, control);
+        bDone = true;
+        QMetaObject::invokeMethod(&loop, [&loop] { loop.quit(); }, Qt::QueuedConnection);
+      },
+      SEARCH_STACK_BYTES);
+  if (!bDone) loop.exec();
+  worker->Join();
+  QCoreApplication::sendPostedEvents(this);  // progress calls still queued
+  m_bRunning = false;
+  m_pOk->setEnabled(true);
+  CurrentHost().RefreshCommands();
+}
+
+void FindDialog::OnStop() {
+  if (m_bRunning) m_bRunning = false;
+  else reject();
+}
+
+void FindDialog::ShowProgress(double fraction, size_t found) {
+  const char* label = SelectLangText("Znalezione problemy: ", "Problems found: ", "Знайдено задач: ");
+  char text[64];
+  std::snprintf(text, sizeof text, "%d...\n%0.1f%%", int(found), fraction * 100);
+  m_pProgress->setText(QString::fromUtf8(label) + text);
+}
+
+int ShowFindDialog(QWidget* parent) {
+  FindDialog dialog(parent);
+  const int result = dialog.exec();
+  if (result == QDialog::Accepted) ShowSearchResults(TSearchStep::First, false);
+  return result;
+}
+
+void SearchSimilarPositions() {
+  const TProblem* problem = CurrentProblem();
+  const TChessboard* shown = problem ? problem->m_pCurrentChessboard : nullptr;
+  if (!shown) return;
+  const TSearchCriteria criteria = SimilarPositionCriteria(shown->GetFEN(true));
+  std::atomic<bool> running{true};
+  TSearchControl control;
+  control.m_pRunning = &running;
+  try {
+    auto worker = TThread::Start([&] { RunProblemSearch(criteria, g_ProblemFile.m_mapProblems, control); },
+                                 SEARCH_STACK_BYTES);
+    worker->Join();
+  } catch (...) {
+  }
+  ShowSearchResults(TSearchStep::First, true);
+}
+
+bool ShowSearchResults(TSearchStep step, bool bQuiet) {
+  TWindowNavigator navigator;
+  return ShowSearchResults(navigator, step, bQuiet);
+}

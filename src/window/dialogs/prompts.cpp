@@ -1,0 +1,77 @@
+#include "window/dialogs/prompts.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QMessageBox>
+
+#include "app/settings.h"
+
+namespace {
+
+class TMessageBoxPrompts final : public TPrompts {
+ public:
+  TMessageAnswer Show(const std::string& caption, const std::string& text, TMessageButtons buttons,
+                      TPromptIcon icon) override {
+    QMessageBox box(IconOf(icon), QString::fromStdString(caption), QString::fromStdString(text),
+                    ButtonsOf(buttons), QApplication::activeWindow());
+    box.setTextFormat(Qt::PlainText);
+    NameButtons(box);
+    switch (box.exec()) {
+      case QMessageBox::Yes: return TMessageAnswer::Yes;
+      case QMessageBox::No: return TMessageAnswer::No;
+      case QMessageBox::Cancel: return TMessageAnswer::Cancel;
+      case QMessageBox::Ok: return TMessageAnswer::Ok;
+      default: return buttons == TMessageButtons::Ok ? TMessageAnswer::Ok : TMessageAnswer::Cancel;
+    }
+  }
+
+ private:
+  static QMessageBox::Icon IconOf(TPromptIcon icon) {
+    switch (icon) {
+      case TPromptIcon::Question: return QMessageBox::Question;
+      case TPromptIcon::Information: return QMessageBox::Information;
+      case TPromptIcon::Warning: return QMessageBox::Warning;
+    }
+    return QMessageBox::NoIcon;
+  }
+  static QMessageBox::StandardButtons ButtonsOf(TMessageButtons buttons) {
+    switch (buttons) {
+      case TMessageButtons::Ok: return QMessageBox::Ok;
+      case TMessageButtons::YesNo: return QMessageBox::Yes | QMessageBox::No;
+      case TMessageButtons::YesNoCancel: return QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
+      case TMessageButtons::OkCancel: return QMessageBox::Ok | QMessageBox::Cancel;
+    }
+    return QMessageBox::Ok;
+  }
+  // The buttons speak the program's language, whatever Qt's translation.
+  static void NameButtons(QMessageBox& box) {
+    const std::pair<QMessageBox::StandardButton, const char*> names[] = {
+        {QMessageBox::Yes, SelectLangText("&Tak", "&Yes", "&Так")},
+        {QMessageBox::No, SelectLangText("&Nie", "&No", "&Ні")},
+        {QMessageBox::Cancel, SelectLangText("Anuluj", "Cancel", "Скасувати")},
+        {QMessageBox::Ok, "OK"},
+    };
+    for (const auto& [button, name] : names)
+      if (QAbstractButton* shown = box.button(button)) shown->setText(QString::fromUtf8(name));
+  }
+};
+
+TMessageBoxPrompts g_MessageBoxPrompts;
+std::atomic<TPrompts*> g_pPrompts{nullptr};
+
+}  // namespace
+
+TPrompts& CurrentPrompts() {
+  TPrompts* prompts = g_pPrompts.load();
+  return prompts ? *prompts : g_MessageBoxPrompts;
+}
+
+TPrompts* SetCurrentPrompts(TPrompts* prompts) {
+  TPrompts* previous = g_pPrompts.exchange(prompts);
+  return previous ? previous : &g_MessageBoxPrompts;
+}
+
+const char* QuestionCaption() { return SelectLangText("Pytanie", "Question", "Питання"); }
+const char* InformationCaption() { return SelectLangText("Informacja", "Information", "Інформація"); }
+const char* ErrorCaption() { return SelectLangText("Błąd", "Error", "Помилка"); }
+const char* ErrorOccurredCaption() { return SelectLangText("Wystąpił błąd", "An error occurred", "Сталася помилка"); }

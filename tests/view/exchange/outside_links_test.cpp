@@ -1,0 +1,77 @@
+#include "view/exchange/outside_links.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+
+#include "app/file_utils.h"
+#include "app/settings.h"
+#include "board/chessboard.h"
+
+namespace {
+
+TEST(OutsideLinksTest, PositionSearchListsTheKingsFirst) {
+  TChessboard kings(true);
+  TFigureCode squares[64] = {};
+  squares[4] = WHITE_KING;
+  squares[60] = BLACK_KING;
+  kings.SetSquares(squares);
+  kings.TryRecalculateFromSquares(false);
+  const std::string yacpdb = BuildPositionSearchUrl(kings, 'Y');
+  EXPECT_EQ(yacpdb, "https://" + GetProblemDatabaseHost('Y') + "/#q/Matrix(%22wKe1%20bKe8%22)/1");
+
+  squares[0] = WHITE_ROOK;
+  squares[9] = WHITE_PAWN;
+  kings.SetSquares(squares);
+  kings.TryRecalculateFromSquares(false);
+  EXPECT_EQ(BuildPositionSearchUrl(kings, 'P'), "https://" + GetProblemDatabaseHost('P') +
+                                                    "/search.jsp?expression=POSITION%3D%27wKe1%20wTa1%20wBb2%20sKe8%27");
+  EXPECT_EQ(BuildPositionSearchUrl(kings, 'Q'), "");
+}
+
+TEST(OutsideLinksTest, OnlyWebAddressesAreOpened) {
+  for (const char* url : {"https://yacpdb.org/?id=1", "HTTP://a.b/c?d='e'&f=(g);$h"}) EXPECT_TRUE(IsOpenableUrl(url));
+  for (const char* url : {"file:///etc/passwd", "javascript:alert(1)", "no url", "http://", "https:///x",
+                          "http://a b", "http://a\nb", "ftp://a.b"})
+    EXPECT_FALSE(IsOpenableUrl(url)) << url;
+  EXPECT_EQ(PercentEncode("a b&c/\xC3\xA9"), "a%20b%26c%2F%C3%A9");
+}
+
+TEST(OutsideLinksTest, HelpPagesNeedAServer) {
+  const std::string saved = g_sServerUrl;
+  g_sServerUrl.clear();
+  EXPECT_EQ(HelpPageUrl(THelpPage::Faq), "");
+  g_sServerUrl = "https://example.org";
+  EXPECT_EQ(HelpPageUrl(THelpPage::SolutionModes), "https://example.org/solution_modes.html");
+  g_sServerUrl = saved;
+}
+
+TEST(OutsideLinksTest, NewInstanceFilesAreNumberedAndHoldUtf8) {
+  const std::filesystem::path saved = std::filesystem::current_path();
+  const std::filesystem::path folder = std::filesystem::temp_directory_path() / "corvanel_new_instance_test";
+  std::filesystem::remove_all(folder);
+  std::filesystem::create_directories(folder);
+  std::filesystem::current_path(folder);
+  const uint8_t savedMode = g_bCommentCompatibilityMode;
+  g_bCommentCompatibilityMode = 0;
+  const std::string text = "#2\n{  Description: \xF0\x9F\x98\x80\n  FEN: 4k3/8/8/8/8/8/8/4K3\n}";
+  const auto first = WriteNewInstanceFile(5, text);
+  const auto second = WriteNewInstanceFile(5, text);
+  ASSERT_TRUE(first && second);
+  EXPECT_TRUE(first->ends_with("5_1.cp")) << *first;
+  EXPECT_TRUE(second->ends_with("5_2.cp")) << *second;
+  std::ifstream file(*first, std::ios::binary);
+  const std::string written((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+  EXPECT_NE(written.find("1 #2"), std::string::npos);
+  EXPECT_NE(written.find("\xF0\x9F\x98\x80"), std::string::npos);
+  g_bCommentCompatibilityMode = 1;
+  const auto marked = WriteNewInstanceFile(std::nullopt, text);
+  ASSERT_TRUE(marked);
+  EXPECT_TRUE(marked->ends_with(".cpx")) << *marked;
+  g_bCommentCompatibilityMode = savedMode;
+  std::filesystem::current_path(saved);
+  std::filesystem::remove_all(folder);
+}
+
+}  // namespace

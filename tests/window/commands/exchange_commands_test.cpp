@@ -1,0 +1,79 @@
+#include "window/commands/exchange_commands.h"
+
+#include <gtest/gtest.h>
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QImage>
+#include <fstream>
+
+#include "board/chessboard.h"
+#include "platform/clock.h"
+#include "problems/problem.h"
+#include "view/view_state.h"
+#include "window/board/board_view.h"
+#include "window/loader.h"
+#include "window/main_window.h"
+#include "window/ui_bridge.h"
+#include "window/window_fixture.h"
+
+namespace {
+
+// The window on a file of one problem whose description cites two databases.
+class ExchangeCommandsTest : public StartedWindowTest {
+ protected:
+  ExchangeCommandsTest() : StartedWindowTest("exchange") {}
+  void SetUp() override {
+    std::ofstream(m_Folder.Path() / "links.cp")
+        << "UTF-8\n3 #2\n{\n    Description: Source P0001234, see Y12\n    FEN: 4k3/8/8/8/8/8/8/R3K3\n}\n";
+    Open("links.cp");
+    ASSERT_NE(CurrentProblem(), nullptr);
+  }
+  void TearDown() override {
+    m_pWindow.reset();
+    ResetOpenFile();
+  }
+};
+
+}  // namespace
+
+TEST_F(ExchangeCommandsTest, TextAndPictureRoundTripThroughTheClipboard) {
+  QClipboard* clipboard = QGuiApplication::clipboard();
+  ASSERT_NE(clipboard, nullptr);
+  ASSERT_TRUE(CopyTextToClipboard("8/8/8/8 \xE2\x99\x94"));
+  EXPECT_EQ(ReadClipboardText(), "8/8/8/8 \xE2\x99\x94");
+  QImage picture(16, 8, QImage::Format_RGB32);
+  picture.fill(QColor(10, 200, 30));
+  clipboard->setImage(picture);
+  EXPECT_EQ(clipboard->image().convertToFormat(QImage::Format_RGB32), picture);
+}
+
+TEST_F(ExchangeCommandsTest, CopiedFenPastesBackAsThePosition) {
+  CopyFenToClipboard(true);
+  EXPECT_EQ(ReadClipboardText(), "4k3/8/8/8/8/8/8/R3K3");
+  CopyTextToClipboard("7k/8/8/8/8/8/8/K6R w - - 0 1");
+  EXPECT_EQ(PasteClipboardIntoCurrentProblem(false), TPasteResult::Position);
+  EXPECT_EQ(CurrentProblem()->GetStartChessboard()->GetFEN(true), "7k/8/8/8/8/8/8/K6R");
+  CopyTextToClipboard("3 #2 { broken");
+  EXPECT_EQ(PasteClipboardIntoCurrentProblem(false), TPasteResult::Failed);
+  EXPECT_EQ(CurrentProblem()->GetStartChessboard()->GetFEN(true), "7k/8/8/8/8/8/8/K6R");
+}
+
+TEST_F(ExchangeCommandsTest, DescriptionLinksAreDrawnAndOpenOnlyWebAddresses) {
+  TRecordingUrlOpener opener;
+  m_pWindow->Board().repaint();
+  ASSERT_TRUE(WaitFor([this] { return m_pWindow->Board().LinkAreaCount() == 2; }));
+  for (const char* url : {"file:///etc/passwd", "javascript:alert(1)", "not a url"}) EXPECT_FALSE(OpenWebAddress(url));
+  EXPECT_TRUE(opener.m_vOpened.empty());
+  SearchPositionInDatabase('Y');
+  ASSERT_EQ(opener.m_vOpened.size(), 1u);
+  EXPECT_TRUE(opener.m_vOpened[0].ends_with("/#q/Matrix(%22wKe1%20wRa1%20bKe8%22)/1")) << opener.m_vOpened[0];
+  bool bFound = false;
+  for (int x = 0; x < 640 && !bFound; ++x)
+    if (const std::optional<std::string> link = m_pWindow->Board().LinkAt(QPoint(x, 15))) {
+      bFound = true;
+      EXPECT_TRUE(OpenWebAddress(*link));
+    }
+  EXPECT_TRUE(bFound);
+  EXPECT_EQ(opener.m_vOpened.size(), 2u);
+}
