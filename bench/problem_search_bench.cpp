@@ -9,8 +9,8 @@
 #include <string>
 
 #include "problems/problem_file.h"
-#include "view/problem_search.h"
-#include "view/search_result.h"
+#include "view/dialogs/problem_search.h"
+#include "view/dialogs/search_result.h"
 
 namespace {
 

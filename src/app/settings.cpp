@@ -164,10 +164,6 @@ void Store(const TGlobal& global, int32_t value) {
 
 uint64_t TotalPhysicalBytes() { return GetPhysicalMemoryStatus().m_nTotalPhysicalBytes; }
 
-uint32_t TempRegBudgetMB(uint64_t totalBytes) {
-  return static_cast<uint32_t>((totalBytes >> 20) * g_nMaxMemRatioForTempReg.load() / 100);
-}
-
 uint32_t SchedulerBudgetMB(uint64_t totalBytes) { return static_cast<uint32_t>((totalBytes >> 20) * 20 / 100); }
 
 // ratio * bytes / 100 without the product overflowing.
@@ -330,6 +326,10 @@ constinit std::atomic<int32_t> g_nAutoSaveMB{DefaultOf(g_nAutoSaveMB)};
 constinit std::atomic<uint8_t> g_bExtendedTempRegDetails{DefaultOf(g_bExtendedTempRegDetails)};
 constinit std::atomic<uint8_t> g_bAddTestCrashHandlerMenuItem{DefaultOf(g_bAddTestCrashHandlerMenuItem)};
 constinit std::atomic<uint8_t> g_bUseSystemCrashHandler{DefaultOf(g_bUseSystemCrashHandler)};
+
+uint32_t TempRegBudgetMB(uint64_t totalBytes) {
+  return static_cast<uint32_t>((totalBytes >> 20) * g_nMaxMemRatioForTempReg.load() / 100);
+}
 
 // The ratios above are constant-initialised, so these may read them.
 std::atomic<uint32_t> g_nTempRegMemoryBudgetMB{TempRegBudgetMB(TotalPhysicalBytes())};

@@ -102,6 +102,8 @@ void SaveOptions(const std::filesystem::path& file);
 
 // Recomputes the three budgets from the current ratios.
 void UpdateMemoryBudgets(uint64_t totalPhysicalBytes);
+// The temporary registers' budget at the current ratio.
+uint32_t TempRegBudgetMB(uint64_t totalPhysicalBytes);
 
 // Keys read or written outside the options dialog, each when it is needed,
 // from the text LoadOptions kept.

@@ -250,7 +250,7 @@ class TSmallTemporaryRegister {
         m_nBudgetMB(g_nTempRegMemoryBudgetMB.load()) {
     const uint8_t ratio = std::min(m_nRatio, GENERATION_TEMP_REGISTER_RATIO);
     g_nMaxMemRatioForTempReg = ratio;
-    g_nTempRegMemoryBudgetMB = uint32_t((GetTotalPhysicalMemory() >> 20) * ratio / 100);
+    g_nTempRegMemoryBudgetMB = TempRegBudgetMB(GetTotalPhysicalMemory());
     m_Problem.m_tempRegister.UpdateMemoryQuota();
   }
   ~TSmallTemporaryRegister() {

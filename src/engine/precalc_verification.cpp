@@ -274,7 +274,7 @@ void ShrinkMemoryForTheRun(TProblem& problem) {
   const uint64_t total = GetTotalPhysicalMemory();
   g_nPrecalculatedDataQuotaBytes = uint64_t(VERIFY_PRECALC_MEMORY_SHARE * double(total));
   if (g_nMaxMemRatioForTempReg.load() > VERIFY_MAX_TEMP_RATIO) g_nMaxMemRatioForTempReg = VERIFY_MAX_TEMP_RATIO;
-  g_nTempRegMemoryBudgetMB = uint32_t((total >> 20) * g_nMaxMemRatioForTempReg.load() / 100);
+  g_nTempRegMemoryBudgetMB = TempRegBudgetMB(total);
   problem.m_tempRegister.UpdateMemoryQuota();
 }
 
