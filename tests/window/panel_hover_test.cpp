@@ -7,8 +7,6 @@
 
 #include <QApplication>
 #include <QClipboard>
-#include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QMenu>
 #include <QMouseEvent>
@@ -38,9 +36,9 @@ namespace {
 constexpr int A1 = MakeSquare(0, 0), A7 = MakeSquare(0, 6), E8 = MakeSquare(4, 7), F8 = MakeSquare(5, 7),
               B7 = MakeSquare(1, 6), H1 = MakeSquare(7, 0), H7 = MakeSquare(7, 6);
 
-class PanelHoverTest : public testing::Test {
+class PanelHoverTest : public StartedWindowTest {
  protected:
-  PanelHoverTest() : m_Folder("panel_hover") {}
+  PanelHoverTest() : StartedWindowTest("panel_hover") {}
   ~PanelHoverTest() override {
     g_bEnableManualEngineControl = 0;
     RememberPanelMenuLine(std::nullopt);
@@ -50,24 +48,12 @@ class PanelHoverTest : public testing::Test {
   void Open(const std::string& stipulation, const std::string& fen) {
     std::ofstream(m_Folder.Path() / "problems.cp")
         << "UTF-8\n1 " << stipulation << "\n{\n    Description: panel\n    FEN: " << fen << "\n}\n";
-    m_pWindow = std::make_unique<MainWindow>(m_Bridge);
-    m_pWindow->show();
-    m_pLoader = std::make_unique<StartupLoader>(*m_pWindow, "problems.cp", m_Clock);
-    m_pLoader->Start();
-    m_Clock.AdvanceMs(1000);
-    QElapsedTimer timer;
-    timer.start();
-    while (!m_pLoader->IsFinished() && timer.elapsed() < 10000) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    ASSERT_TRUE(m_pLoader->IsFinished());
+    StartedWindowTest::Open("problems.cp");
     SetProgressPanelClock(&m_Clock);
     ResetProgressPanelReports();
   }
   BoardView& Board() { return m_pWindow->Board(); }
   TChessboard& Shown() { return *g_pCurrentChessboard.load(); }
-  static QPoint At(int square) {
-    const TPoint origin = SquareOrigin(square, g_bBoardFlipped);
-    return QPoint(origin.x + 25, origin.y + 25);
-  }
   void Drag(int from, int to) {
     QTest::mousePress(&Board(), Qt::LeftButton, {}, At(from));
     OnMouseMove(At(to).x(), At(to).y());
@@ -107,13 +93,6 @@ class PanelHoverTest : public testing::Test {
     ReportShownLine();
     ASSERT_EQ(GetProgressPanel().m_vLine.size(), 2u);
   }
-
-  TWindowTestFolder m_Folder;
-  TFakePrompts m_Prompts;
-  TManualClock m_Clock;
-  UiBridge m_Bridge;
-  std::unique_ptr<MainWindow> m_pWindow;
-  std::unique_ptr<StartupLoader> m_pLoader;
 };
 
 TEST_F(PanelHoverTest, TheHoveredMoveIsPreviewedUntilThePointerLeavesOrTheLineEndsBeforeIt) {

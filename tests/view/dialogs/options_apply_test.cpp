@@ -23,14 +23,7 @@ class OptionsApply : public ::testing::Test {
  protected:
   void SetUp() override {
     m_Fields = TFakeFields();
-    g_nEngineThreads = 4;
-    g_nMultithreadingLevels = 1;
-    g_nMaxMemRatioForPrecalculatedData = 20;
-    g_nMaxMemRatioForTempReg = 20;
-    UpdateMemoryBudgets(TOTAL);
-    g_nSchedulerLevels = 6;
-    g_shLichessLevels = 1;
-    g_bEnableManualEngineControl = 0;
+    PutBackSettings();
     g_bLogMoves = 0;
     g_bSchedulerThreadPool = 1;
     m_Fields.m_mapTexts = {{C::Threads, "4"},        {C::Levels, "1"},           {C::TempRegRatio, "20"},
@@ -38,7 +31,8 @@ class OptionsApply : public ::testing::Test {
                            {C::AutoSaveMinutes, "240"}, {C::AutoSaveMB, "256"}};
     m_Fields.m_setChecked = {C::QuickMode, C::SchedulerThreadPool, C::GlobalRulesYes, C::TrayWithCtrl};
   }
-  void TearDown() override {
+  void TearDown() override { PutBackSettings(); }
+  static void PutBackSettings() {
     g_nEngineThreads = 4;
     g_nMultithreadingLevels = 1;
     g_nMaxMemRatioForPrecalculatedData = 20;
