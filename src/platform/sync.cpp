@@ -145,7 +145,7 @@ void AcquireGlobalSpinLock(TGlobalSpinLockGuard& guard) {
   }
 }
 
-// The spread counter.
+// The thread slots of the spread structures, and the spread counter.
 
 uint64_t TSpreadCounter::load() const {
   uint64_t sum = 0;
@@ -159,7 +159,7 @@ TSpreadCounter& TSpreadCounter::operator=(uint64_t value) {
   return *this;
 }
 
-size_t TSpreadCounter::TakeNextSlot() {
+size_t TakeNextThreadSpreadSlot() {
   static std::atomic<size_t> next{0};
-  return next.fetch_add(1, std::memory_order_relaxed) % SLOTS;
+  return next.fetch_add(1, std::memory_order_relaxed) % THREAD_SPREAD_SLOTS;
 }

@@ -108,16 +108,28 @@ class TRelaxedAtomic {
   std::atomic<T> m_Value;
 };
 
+// The slot a thread takes in the structures spread over cache lines by
+// thread (the spread counter, the readers of the registers' locks): threads
+// take the slots in turn as they first ask, so that the threads running at
+// one time rarely share one; more threads than slots share some.
+constexpr size_t THREAD_SPREAD_SLOTS = 64;
+size_t TakeNextThreadSpreadSlot();
+inline size_t ThreadSpreadSlot() {
+  static thread_local size_t slot = THREAD_SPREAD_SLOTS;
+  if (slot == THREAD_SPREAD_SLOTS) [[unlikely]]
+    slot = TakeNextThreadSpreadSlot();
+  return slot;
+}
+
 // TSpreadCounter: a count that every search thread raises at a high rate
 // (the positions of a problem) and that is read now and then. One atomic
 // word would move from core to core on every raise and stall all of them,
 // so each thread raises a slot of its own, one cache line each, and a read
 // adds the slots up. Raises are relaxed: while threads count, a read may lag
-// behind them; once they have ended it is exact. Threads take the slots in
-// turn as they first count; more threads than slots share some.
+// behind them; once they have ended it is exact.
 class TSpreadCounter {
  public:
-  static constexpr size_t SLOTS = 64;
+  static constexpr size_t SLOTS = THREAD_SPREAD_SLOTS;
 
   TSpreadCounter() = default;
   TSpreadCounter(const TSpreadCounter&) = delete;
@@ -139,14 +151,7 @@ class TSpreadCounter {
   struct alignas(64) TSlot {
     std::atomic<uint64_t> m_nCount{0};
   };
-  std::atomic<uint64_t>& ThreadSlot() { return m_aSlots[ThreadSlotIndex()].m_nCount; }
-  static size_t ThreadSlotIndex() {
-    static thread_local size_t slot = SLOTS;
-    if (slot == SLOTS) [[unlikely]]
-      slot = TakeNextSlot();
-    return slot;
-  }
-  static size_t TakeNextSlot();
+  std::atomic<uint64_t>& ThreadSlot() { return m_aSlots[ThreadSpreadSlot()].m_nCount; }
 
   TSlot m_aSlots[SLOTS];
 };
