@@ -1,10 +1,12 @@
 // Many cores at work: heavy public directmates (five- to eight-movers with
 // long single first moves) solved by the pass driver as a run of the program
 // does, every key asked, on a fresh problem each time, with 1, 8, 16 and 32
-// pass threads, and with two multithreading levels at 16 and 32. Reports the
-// wall time, the CPU time of the whole process, the cores busy on average
-// (CPU / wall) and the positions searched (against one thread: the extra
-// work of the threads). E.g. --benchmark_filter='ManyCores/mt-0252/'.
+// pass threads, with two multithreading levels at 16 and 32, and as the
+// window's start-up rule sets a 32-core machine (5 threads per level on two
+// levels). Reports the wall time, the CPU time of the whole process, the
+// cores busy on average (CPU / wall) and the positions searched (against one
+// thread: the extra work of the threads).
+// E.g. --benchmark_filter='ManyCores/mt-0252/'.
 
 #include <benchmark/benchmark.h>
 
@@ -48,6 +50,7 @@ void AddThreadCounts(benchmark::internal::Benchmark* bench) {
   bench->ArgNames({"threads", "levels"});
   for (int threads : {1, 8, 16, 32}) bench->Args({threads, 1});
   for (int threads : {16, 32}) bench->Args({threads, 2});
+  bench->Args({5, 2});
 }
 
 const bool registered = [] {
