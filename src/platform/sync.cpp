@@ -1,4 +1,5 @@
-// Events with the waits on several of them, and the global spin lock.
+// Events with the waits on several of them, the global spin lock and the
+// spread counter.
 
 #include "platform/sync.h"
 
@@ -142,4 +143,23 @@ void AcquireGlobalSpinLock(TGlobalSpinLockGuard& guard) {
     if (pass % 100 == 0) std::this_thread::yield();
     if (g_nGlobalSpinCounter.fetch_add(1, std::memory_order_acquire) + 1 <= 1) return;
   }
+}
+
+// The thread slots of the spread structures, and the spread counter.
+
+uint64_t TSpreadCounter::load() const {
+  uint64_t sum = 0;
+  for (const TSlot& slot : m_aSlots) sum += slot.m_nCount.load(std::memory_order_relaxed);
+  return sum;
+}
+
+TSpreadCounter& TSpreadCounter::operator=(uint64_t value) {
+  for (TSlot& slot : m_aSlots) slot.m_nCount.store(0, std::memory_order_relaxed);
+  m_aSlots[0].m_nCount.store(value, std::memory_order_relaxed);
+  return *this;
+}
+
+size_t TakeNextThreadSpreadSlot() {
+  static std::atomic<size_t> next{0};
+  return next.fetch_add(1, std::memory_order_relaxed) % THREAD_SPREAD_SLOTS;
 }

@@ -108,6 +108,54 @@ class TRelaxedAtomic {
   std::atomic<T> m_Value;
 };
 
+// The slot a thread takes in the structures spread over cache lines by
+// thread (the spread counter, the readers of the registers' locks): threads
+// take the slots in turn as they first ask, so that the threads running at
+// one time rarely share one; more threads than slots share some.
+constexpr size_t THREAD_SPREAD_SLOTS = 64;
+size_t TakeNextThreadSpreadSlot();
+inline size_t ThreadSpreadSlot() {
+  static thread_local size_t slot = THREAD_SPREAD_SLOTS;
+  if (slot == THREAD_SPREAD_SLOTS) [[unlikely]]
+    slot = TakeNextThreadSpreadSlot();
+  return slot;
+}
+
+// TSpreadCounter: a count that every search thread raises at a high rate
+// (the positions of a problem) and that is read now and then. One atomic
+// word would move from core to core on every raise and stall all of them,
+// so each thread raises a slot of its own, one cache line each, and a read
+// adds the slots up. Raises are relaxed: while threads count, a read may lag
+// behind them; once they have ended it is exact.
+class TSpreadCounter {
+ public:
+  static constexpr size_t SLOTS = THREAD_SPREAD_SLOTS;
+
+  TSpreadCounter() = default;
+  TSpreadCounter(const TSpreadCounter&) = delete;
+  TSpreadCounter& operator=(const TSpreadCounter&) = delete;
+
+  void fetch_add(uint64_t delta, std::memory_order order = std::memory_order_relaxed) {
+    ThreadSlot().fetch_add(delta, order);
+  }
+  TSpreadCounter& operator++() {
+    fetch_add(1);
+    return *this;
+  }
+  uint64_t load() const;
+  operator uint64_t() const { return load(); }
+  // Sets the count; only while no thread raises it.
+  TSpreadCounter& operator=(uint64_t value);
+
+ private:
+  struct alignas(64) TSlot {
+    std::atomic<uint64_t> m_nCount{0};
+  };
+  std::atomic<uint64_t>& ThreadSlot() { return m_aSlots[ThreadSpreadSlot()].m_nCount; }
+
+  TSlot m_aSlots[SLOTS];
+};
+
 // Events and waiting on several of them at once.
 //
 // A manual-reset event stays set until Reset; an auto-reset event is reset by

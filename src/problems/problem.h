@@ -401,7 +401,7 @@ class TProblem {
   // position drop what the moves before a mating move cost).
   std::atomic<uint64_t> m_nAnalysedPositionsRun{0};
   // The node counter: every white node with at most three plies left.
-  std::atomic<uint64_t> m_nAnalysedPositions{0};
+  TSpreadCounter m_nAnalysedPositions;
   // ANALYSED_DEPTHS values, each written by the thread entering that depth;
   // there while the problem has its solving board. The white nodes of
   // Black's-defence analysis keep the analysed-position counter at the start

@@ -39,6 +39,12 @@ bool HoldsWriterOfOtherThread(const TRecursiveRWSpinLock& lock, uint32_t self) {
 
 }  // namespace
 
+uint32_t TRecursiveRWSpinLock::CountReaders() const {
+  uint32_t readers = 0;
+  for (const TReaderSlot& slot : m_aReaderSlots) readers += slot.m_nReaders.load();
+  return readers;
+}
+
 TWriterLockGuard::TWriterLockGuard(TRecursiveRWSpinLock& lock) : m_pLock(&lock) {
   const uint32_t self = CurrentThreadId();
   for (long tries = 0;; ++tries) {
@@ -53,8 +59,11 @@ TWriterLockGuard::TWriterLockGuard(TRecursiveRWSpinLock& lock) : m_pLock(&lock) 
     if (tries >= 2 * SPINS_BEFORE_YIELD) YieldThread();
   }
   lock.m_nWaitingWriters.fetch_add(1);
-  for (int spins = 0; lock.m_nReaders.load() > 0; ++spins)
-    if (spins >= SPINS_BEFORE_YIELD) YieldThread();
+  // A slot found empty stays so: its later readers see m_nWriter and wait.
+  int spins = 0;
+  for (const TRecursiveRWSpinLock::TReaderSlot& slot : lock.m_aReaderSlots)
+    while (slot.m_nReaders.load() > 0)
+      if (++spins >= SPINS_BEFORE_YIELD) YieldThread();
   lock.m_nWaitingWriters.fetch_sub(1);
 }
 
@@ -79,9 +88,9 @@ void TReaderLockGuard::WaitAndEnter() {
     while (lock.m_nWriter.load() != 0) waitWriter.Pause();
   }
   for (;;) {
-    lock.m_nReaders.fetch_add(1);
+    m_pReaders->fetch_add(1);
     if (!HoldsWriterOfOtherThread(lock, self)) return;
-    lock.m_nReaders.fetch_sub(1);
+    m_pReaders->fetch_sub(1);
     TReaderBackoff waitWriter;
     while (lock.m_nWriter.load() != 0) waitWriter.Pause();
   }

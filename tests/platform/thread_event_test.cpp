@@ -2,6 +2,8 @@
 #include <pthread.h>
 
 #include <atomic>
+#include <memory>
+#include <vector>
 
 #include "platform/sync.h"
 #include "platform/system.h"
@@ -92,6 +94,27 @@ TEST(SpinFlag, GuardsACounterAcrossThreads) {
   first->Join();
   second->Join();
   EXPECT_EQ(counter, 20000);
+}
+
+// More threads than slots share some: the sum is exact all the same once
+// they have ended, and setting the count starts it afresh.
+TEST(SpreadCounter, SumsTheCountsOfEveryThread) {
+  TSpreadCounter counter;
+  counter = 5;
+  std::vector<std::unique_ptr<TThread>> threads;
+  const size_t count = TSpreadCounter::SLOTS + 3;
+  for (size_t t = 0; t < count; ++t)
+    threads.push_back(TThread::Start([&counter] {
+      for (int i = 0; i < 1000; ++i) ++counter;
+      counter.fetch_add(10);
+    }));
+  for (auto& thread : threads) {
+    ASSERT_TRUE(thread);
+    thread->Join();
+  }
+  EXPECT_EQ(counter.load(), 5 + count * 1010);
+  counter = 0;
+  EXPECT_EQ(uint64_t(counter), 0u);
 }
 
 TEST(SystemInfo, CountsAreConsistent) {

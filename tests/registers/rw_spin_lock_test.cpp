@@ -34,7 +34,7 @@ TEST(RecursiveRWSpinLock, OwningWriterReadsWhileOtherReadersWait) {
     TWriterLockGuard writer(lock);
     {
       TReaderLockGuard ownRead(lock);
-      EXPECT_EQ(lock.m_nReaders.load(), 1u);
+      EXPECT_EQ(lock.CountReaders(), 1u);
     }
     other = std::thread([&] {
       TReaderLockGuard read(lock);
@@ -45,7 +45,7 @@ TEST(RecursiveRWSpinLock, OwningWriterReadsWhileOtherReadersWait) {
   }
   other.join();
   EXPECT_TRUE(otherEntered.load());
-  EXPECT_EQ(lock.m_nReaders.load(), 0u);
+  EXPECT_EQ(lock.CountReaders(), 0u);
 }
 
 TEST(RecursiveRWSpinLock, ReaderArrivingWhileAWriterDrainsWaitsForTheWriter) {

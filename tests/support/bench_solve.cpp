@@ -1,5 +1,7 @@
 #include "support/bench_solve.h"
 
+#include <sys/resource.h>
+
 #include <algorithm>
 
 #include "app/settings.h"
@@ -25,22 +27,34 @@ uint64_t SolveForBenchmark(const std::string& fen, int moves, size_t& keys) {
 }
 
 size_t SolveByPassDriver(const std::string& fen, int moves, int threads) {
+  return RunPassDriverForBenchmark(fen, moves, {.nThreads = threads}).nKeys;
+}
+
+TDriverRunResult RunPassDriverForBenchmark(const std::string& fen, int moves, const TDriverRunSetting& setting) {
   TProblem problem;
   problem.m_nPlies = uint16_t(2 * moves - 1);
-  problem.SetThreadCount(std::max(threads, 2));
+  problem.SetThreadCount(std::max(setting.nThreads, 2));
   TMultithreadedRootChessboard& root = *problem.GetMultithreadedRoot();
-  root.SetThreadCount(threads);
+  root.SetThreadCount(setting.nThreads);
   bool bCastlingDiffers = false, bEnPassantGiven = false;
   root.SetFromFEN(fen, bCastlingDiffers, bEnPassantGiven);
   root.m_pProblem = &problem;
   root.m_nMoves = root.m_nRootMoves = problem.m_nPlies;
   problem.m_nSolveMode = SOLVE_ALL_SOLUTIONS | SOLVE_MULTITHREADED;
-  problem.m_nMultithreadingLevels = 1;
-  problem.m_nSchedulerLevels = 0;
+  problem.m_nMultithreadingLevels = uint8_t(setting.nLevels);
+  problem.m_nSchedulerLevels = uint8_t(setting.nSchedulerLevels);
+  problem.m_bCustomScheduler = 0;
   TMoveList keys;
   keys.m_bRefuseDuplicates = true;
   RunPassDriver<0, 1>(root, problem.m_nPlies, keys, false, nullptr);
-  return keys.size();
+  return {keys.size(), problem.m_nAnalysedPositions.load()};
+}
+
+double ProcessCpuSeconds() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  const auto seconds = [](const timeval& time) { return double(time.tv_sec) + double(time.tv_usec) * 1e-6; };
+  return seconds(usage.ru_utime) + seconds(usage.ru_stime);
 }
 
 namespace {

@@ -23,6 +23,21 @@ uint64_t SolveForBenchmark(const std::string& fen, int moves, size_t& keys);
 // without thread request. Returns the number of keys found.
 size_t SolveByPassDriver(const std::string& fen, int moves, int threads);
 
+// The same run with multithreading levels, and what it searched.
+struct TDriverRunSetting {
+  int nThreads = 1;
+  int nLevels = 1;           // multithreading levels
+  int nSchedulerLevels = 0;  // levels whose nodes the scheduler may slice
+};
+struct TDriverRunResult {
+  size_t nKeys = 0;
+  uint64_t nPositions = 0;  // as the engine counts them (white nodes with at most 3 plies left)
+};
+TDriverRunResult RunPassDriverForBenchmark(const std::string& fen, int moves, const TDriverRunSetting& setting);
+
+// The CPU time of the whole process so far (every thread, user and system).
+double ProcessCpuSeconds();
+
 // The White-to-move nodes of one line below each public directmate, played to
 // the stipulated depth by the move makers of the search into the ply stack of
 // its start (kept in starts, which owns the nodes), a check preferred wherever

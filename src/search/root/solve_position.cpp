@@ -293,7 +293,7 @@ void TChessboard::InitSearchAtStartPosition(uint16_t plies, bool bValidate, cons
   if (!m_pProblem) return;
   m_pProblem->m_fProgressPercent.exchange(0.0f);
   m_pProblem->m_nAnalysedPositionsRun.exchange(0);
-  m_pProblem->m_nAnalysedPositions.exchange(0);
+  m_pProblem->m_nAnalysedPositions = 0;
   StoreMaterial(countSource ? *countSource : *this, m_pProblem->m_aMaterial);
 }
 

@@ -5,6 +5,7 @@
 #include "search/threads/pass_driver.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <memory>
 #include <mutex>
@@ -19,6 +20,7 @@
 #include "platform/thread.h"
 #include "problems/problem.h"
 #include "search/current_line.h"
+#include "search/threads/pass_timeline.h"
 #include "search/threads/worker_ids.h"
 
 // The shared root and its first moves.
@@ -42,6 +44,7 @@ void TMultithreadedRootChessboard::FillRootMoves(const TMove* moves, uint8_t cou
   m_vecMoveThreads.clear();
   m_vecMovePasses.clear();
   m_RootMoves.reserve(count);
+  m_EveryMoveDecided.Reset();
   for (uint8_t i = 0; i < count; ++i) {
     const size_t before = m_RootMoves.size();
     m_RootMoves.Add(moves[i]);
@@ -76,8 +79,10 @@ void TMultithreadedRootChessboard::GiveBackFirstMove(uint8_t index) {
 
 void TMultithreadedRootChessboard::RecordResult(uint8_t index, int8_t result, uint8_t passKind) {
   std::lock_guard lock(m_csRoot);
-  if (!IsDecided(m_vecMoveState[index]))
+  if (!IsDecided(m_vecMoveState[index])) {
     m_vecMoveState[index] = passKind == 2 && !IsDecided(result) ? RESULT_NO_MATE : result;
+    if (AreAllRootMovesDecidedLocked()) m_EveryMoveDecided.Set();
+  }
   // Counted down whoever decided the move: the count is the threads at work on it.
   --m_vecMoveThreads[index];
 }
@@ -97,6 +102,10 @@ uint8_t TMultithreadedRootChessboard::GetLowestCompletedPass() {
 
 bool TMultithreadedRootChessboard::AreAllRootMovesDecided() {
   std::lock_guard lock(m_csRoot);
+  return AreAllRootMovesDecidedLocked();
+}
+
+bool TMultithreadedRootChessboard::AreAllRootMovesDecidedLocked() const {
   return std::none_of(m_vecMoveState.begin(), m_vecMoveState.end(), [](int8_t state) { return !IsDecided(state); });
 }
 
@@ -221,9 +230,25 @@ class TPassThreads {
 
   // All solutions: every first move must be decided. The threads end by
   // themselves when no move is left for them; once every move is decided
-  // the ones still searching a move another thread decided are stopped.
+  // the ones still searching a move another thread decided are stopped at
+  // once. The progress line and the time limit are looked at once a second.
   void WaitForAllSolutions(std::atomic<uint8_t>* pbTimedOut) {
-    while (WaitForAllEvents(m_Ended, WAIT_TICK_MS) != 0) {
+    std::vector<TEvent*> awaited = m_Ended;  // the decision, then the threads still running
+    awaited.insert(awaited.begin(), &m_Root.m_EveryMoveDecided);
+    auto nextTick = std::chrono::steady_clock::now() + std::chrono::milliseconds(WAIT_TICK_MS);
+    while (awaited.size() > 1) {
+      const auto untilTick = std::chrono::ceil<std::chrono::milliseconds>(nextTick - std::chrono::steady_clock::now());
+      const int index = WaitForAnyEvent(awaited, uint32_t(std::max<int64_t>(untilTick.count(), 0)));
+      if (index == 0) {
+        TimelineMark(TTimelineMark::AllDecided);
+        return;
+      }
+      if (index > 0) {
+        awaited.erase(awaited.begin() + index);
+        continue;
+      }
+      nextTick += std::chrono::milliseconds(WAIT_TICK_MS);
+      // A decision that reached the moves without a recorded result.
       if (OnTick(pbTimedOut) || m_Root.AreAllRootMovesDecided()) return;
     }
   }

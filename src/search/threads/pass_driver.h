@@ -60,6 +60,10 @@ class TMultithreadedRootChessboard : public TChessboard {
   std::vector<uint8_t> m_vecMovePasses;
   std::vector<TPassWorker*> m_vecPassWorkers;
   TCriticalSection m_csRoot{64000};  // guards the per-move vectors
+  // Set when a recorded result leaves no first move undecided: the driver
+  // ends the run at once, without waiting for the threads still searching
+  // moves that others decided.
+  TEvent m_EveryMoveDecided{TEvent::TReset::Manual};
   uint32_t m_nPreviousThreads = 0;
 
   // An empty root position with its own search data.
@@ -93,6 +97,9 @@ class TMultithreadedRootChessboard : public TChessboard {
   uint8_t GetLowestCompletedPass();
   // Every first move is decided.
   bool AreAllRootMovesDecided();
+
+ private:
+  bool AreAllRootMovesDecidedLocked() const;
 };
 
 // The pass threads of a problem solved with several threads. Each runs on

@@ -13,6 +13,7 @@
 #include "search/current_line.h"
 #include "search/root/solve_position.h"
 #include "search/threads/pass_driver.h"
+#include "search/threads/pass_timeline.h"
 
 namespace pass_driver {
 
@@ -63,6 +64,8 @@ class TPassDriverRun {
         m_List(root) {}
 
   int8_t Run() {
+    TimelineBeginRun(m_nPlies, m_Root.m_nThreads);
+    TimelineMark(TTimelineMark::Prepare);
     PrepareRoot();
     m_nCount = m_Root.GenerateRootMoves(m_aMoves);
     m_Root.m_nPass = 1;
@@ -239,7 +242,10 @@ class TPassDriverRun {
     m_Problem.m_nProgressFactor = m_nCount;
     const TPassThreadSettings settings{threads,     m_Options.m_pClock, m_nStartMs, m_Options.m_pfnSearch,
                                        bLogMoves != 0, bWithWindow == 0};
+    TimelineMark(TTimelineMark::ThreadsStart);
     const int8_t result = RunPassThreads(m_Root, m_aMoves, m_nCount, m_KeyMoves, m_pbTimedOut, settings);
+    TimelineMark(TTimelineMark::Joined);
+    TimelineEndRun();
     if (m_Problem.m_pfnProgress) m_Problem.m_pfnProgress(m_aMoves[0], std::string(), m_Problem.GetId(), nullptr);
     return result;
   }

@@ -22,6 +22,7 @@
 #include "search/current_line.h"
 #include "search/nodes/node_control.h"
 #include "search/threads/pass_driver.h"
+#include "search/threads/pass_timeline.h"
 #include "search/threads/worker_ids.h"
 
 namespace pass_worker {
@@ -121,7 +122,7 @@ class TPassWorkerRun {
     bool bMayShare = true;
     for (;;) {
       const bool bAllowSame = bMayShare && g_bLetAnalyzeTheSameMoveInTwoThreads.load(std::memory_order_relaxed);
-      const std::optional<TTakenRootMove> taken = m_Root.TakeFirstMove(m_nPassIndex, bAllowSame);
+      const std::optional<TTakenRootMove> taken = TakeFirstMove(bAllowSame);
       if (!taken) return;
       TTakenMoveClaim claim(m_Root, taken->m_nIndex);
       bMayShare = true;
@@ -140,9 +141,15 @@ class TPassWorkerRun {
     }
   }
 
+  std::optional<TTakenRootMove> TakeFirstMove(bool bAllowSame) {
+    const TTimelineScope span(m_Worker.m_nIndex, TTimelineSpan::Take);
+    return m_Root.TakeFirstMove(m_nPassIndex, bAllowSame);
+  }
+
   // Brings the thread to the pass the move has reached. A thread that enters
   // the final pass on a move another thread analyses leaves the move to it.
   TCatchUp CatchUp(const TTakenRootMove& taken) {
+    const TTimelineScope span(m_Worker.m_nIndex, TTimelineSpan::CatchUp, taken.m_nIndex, taken.m_nPasses);
     while (m_nPassIndex < taken.m_nPasses) {
       m_Problem.m_tempRegister.RemoveDoubtful(m_Board.m_SpecialHeuristics, m_Board.m_HeurParams);
       ++m_nPassIndex;
@@ -187,6 +194,7 @@ class TPassWorkerRun {
   // SH_SEASNAKE: a thread starts its next pass only when every move has
   // finished its first one, unless the run is stopped or redirected for it.
   void WaitForFirstPasses() {
+    const TTimelineScope span(m_Worker.m_nIndex, TTimelineSpan::FirstPassWait);
     while (m_Root.GetLowestCompletedPass() == 0 && !IsFirstPassWaitCancelled())
       SleepMs(pass_worker::FIRST_PASSES_SLEEP_MS);
   }
@@ -214,7 +222,7 @@ class TPassWorkerRun {
   // False when the thread ends: a key in solution mode.
   bool SearchAndRecord(const TTakenRootMove& taken, TTakenMoveClaim& claim) {
     const uint8_t passKind = m_Board.m_nPass;
-    const TMoveOutcome outcome = SearchFirstMove(taken);
+    const TMoveOutcome outcome = SearchFirstMoveOnTimeline(taken);
     // A search stopped for this thread answers nothing: the move stays open.
     const bool bMate = outcome.m_Kind == TMoveOutcome::TKind::Searched && outcome.m_nResult == RESULT_MATE;
     if (!bMate && outcome.m_Kind != TMoveOutcome::TKind::Illegal && IsStopMeantForThread(m_Board)) return false;
@@ -232,6 +240,13 @@ class TPassWorkerRun {
     }
     m_Problem.CountAnalysedRootMove();
     return true;
+  }
+
+  TMoveOutcome SearchFirstMoveOnTimeline(const TTakenRootMove& taken) {
+    TTimelineScope span(m_Worker.m_nIndex, TTimelineSpan::Search, taken.m_nIndex, m_nPassIndex);
+    const TMoveOutcome outcome = SearchFirstMove(taken);
+    span.m_nResult = outcome.m_Kind == TMoveOutcome::TKind::Searched ? outcome.m_nResult : 100 + int(outcome.m_Kind);
+    return outcome;
   }
 
   TMoveOutcome SearchFirstMove(const TTakenRootMove& taken) {

@@ -97,9 +97,13 @@ TEST_F(RootMoves, RecordingKeepsTheFirstDecision) {
   EXPECT_EQ(m_Root.m_vecMoveState, (std::vector<int8_t>{1, -1, 0, -1}));
   EXPECT_EQ(m_Root.m_vecMoveThreads, (std::vector<uint8_t>{0, 0, 0, 0}));
   EXPECT_FALSE(m_Root.AreAllRootMovesDecided());
+  EXPECT_FALSE(m_Root.m_EveryMoveDecided.IsSet());
   m_Root.RecordMiss(1, 2);
   m_Root.RecordResult(3, 0, 1);
   EXPECT_TRUE(m_Root.AreAllRootMovesDecided());
+  EXPECT_TRUE(m_Root.m_EveryMoveDecided.IsSet()) << "the driver is woken by the last decision";
+  Fill({0, 0});
+  EXPECT_FALSE(m_Root.m_EveryMoveDecided.IsSet()) << "a new run starts undecided";
 }
 
 TEST_F(RootMoves, LowestCompletedPass) {
