@@ -6,6 +6,7 @@
 // levels). Reports the wall time, the CPU time of the whole process, the
 // cores busy on average (CPU / wall) and the positions searched (against one
 // thread: the extra work of the threads).
+// The whole public set runs the same way as ManyCores/Public.
 // E.g. --benchmark_filter='ManyCores/mt-0252/'.
 
 #include <benchmark/benchmark.h>
@@ -57,12 +58,14 @@ const bool registered = [] {
   g_bClearRegisterOnStartSolving = 1;
   static std::vector<std::pair<std::string, std::vector<TPublicProblem>>> sets;
   std::vector<TPublicProblem> heavy;
-  for (const TPublicProblem& entry : LoadPublicProblems())
+  const std::vector<TPublicProblem> everyProblem = LoadPublicProblems();
+  for (const TPublicProblem& entry : everyProblem)
     if (std::find(std::begin(HEAVY_PROBLEMS), std::end(HEAVY_PROBLEMS), entry.m_sId) != std::end(HEAVY_PROBLEMS)) {
       sets.emplace_back(entry.m_sId, std::vector{entry});
       heavy.push_back(entry);
     }
   sets.emplace_back("Heavy", heavy);
+  sets.emplace_back("Public", everyProblem);
   for (const auto& [name, problems] : sets)
     benchmark::RegisterBenchmark(("ManyCores/" + name).c_str(), SolveHeavy, problems)
         ->Apply(AddThreadCounts)
